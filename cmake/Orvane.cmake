@@ -1,0 +1,102 @@
+# Build conventions shared by every folder of the suite.
+#
+#   orv_library(<target> [QT] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+#   orv_tests(<target> [WIDGETS] SOURCES ... [DEPS ...])
+#   orv_program(<target> SOURCES ... [DEPS ...])
+#   orv_benchmark(<target> SOURCES ... [DEPS ...])
+#
+# Includes are written from the repository root ("platform/cp932.h").
+# Libraries marked QT use Qt Widgets and live in a folder named qt/; every
+# other library stays free of Qt in its headers.
+
+find_program(ORV_CCACHE ccache)
+if(ORV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  # ccache only caches builds that use precompiled headers with this sloppiness.
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${ORV_CCACHE})
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(ORV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(ORV_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+cmake_path(NORMAL_PATH ORV_ROOT)
+
+set(ORV_QT_PCH
+  <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QVector>
+  <QtGui/QPainter> <QtGui/QFont> <QtGui/QColor> <QtGui/QImage>
+  <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QLayout>
+  <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QMainWindow>
+  <QtWidgets/QApplication>)
+
+function(orv_use_qt target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::Gui Qt6::Core)
+  target_precompile_headers(${target} PRIVATE ${ORV_QT_PCH})
+endfunction()
+
+function(orv_library target)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${ORV_ROOT})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(ARG_QT)
+    orv_use_qt(${target})
+  endif()
+endfunction()
+
+# One test executable per library; its tests/data folder is ORV_TEST_DATA_DIR.
+function(orv_tests target)
+  if(NOT ORV_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${ORV_ROOT})
+  target_compile_definitions(${target} PRIVATE
+    ORV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(env "LC_ALL=C.UTF-8"
+          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+          "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${target}")
+  if(ARG_WIDGETS)
+    # Widget tests run offscreen; QApplication is made by orv_qt_test_main.
+    orv_use_qt(${target})
+    target_link_libraries(${target} PRIVATE orv_qt_test_main)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen"
+                    "ASAN_OPTIONS=detect_leaks=0")
+  else()
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
+  endif()
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}")
+endfunction()
+
+function(orv_program target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${ORV_ROOT})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  orv_use_qt(${target})
+endfunction()
+
+function(orv_benchmark target)
+  if(NOT ORV_BUILD_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${ORV_ROOT})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,154 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+void SetError(std::string* error, const std::string& what, const std::filesystem::path& path,
+              int code) {
+  if (error) *error = what + " " + path.string() + ": " + std::strerror(code);
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes, std::string* error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, "cannot open", path, errno);
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    SetError(error, "cannot read", path, EISDIR);
+    return false;
+  }
+  bytes->clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int code = errno;
+      ::close(fd);
+      SetError(error, "cannot read", path, code);
+      return false;
+    }
+    if (got == 0) break;
+    bytes->append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string* error) {
+  AtomicFileWriter writer;
+  if (!writer.Open(path, error)) return false;
+  writer.Write(bytes);
+  return writer.Commit(error);
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+bool AtomicFileWriter::Open(const std::filesystem::path& target, std::string* error) {
+  Discard();
+  target_ = target;
+  failed_ = false;
+  saved_errno_ = 0;
+  written_ = 0;
+  std::string pattern =
+      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    SetError(error, "cannot create a file beside", target, errno);
+    return false;
+  }
+  temporary_ = pattern;
+  return true;
+}
+
+bool AtomicFileWriter::Write(const void* data, std::size_t size) {
+  if (fd_ < 0 || failed_) return false;
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t put = ::write(fd_, bytes, size);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      failed_ = true;
+      saved_errno_ = errno;
+      return false;
+    }
+    bytes += put;
+    size -= static_cast<std::size_t>(put);
+    written_ += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool AtomicFileWriter::Commit(std::string* error) {
+  if (fd_ < 0) {
+    SetError(error, "nothing open for", target_, EBADF);
+    return false;
+  }
+  if (failed_) {
+    SetError(error, "cannot write", target_, saved_errno_);
+    Discard();
+    return false;
+  }
+  // A new file gets the usual permissions; a replaced one keeps its own.
+  struct stat info {};
+  mode_t mode = 0666;
+  if (::stat(target_.c_str(), &info) == 0) {
+    mode = info.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+  ::fchmod(fd_, mode);
+  if (::fsync(fd_) != 0) {
+    SetError(error, "cannot write", target_, errno);
+    Discard();
+    return false;
+  }
+  ::close(fd_);
+  fd_ = -1;
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+    SetError(error, "cannot replace", target_, code);
+    return false;
+  }
+  temporary_.clear();
+  // Make the rename itself durable.
+  const std::filesystem::path folder =
+      target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+void AtomicFileWriter::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// Whole-file reads and crash-safe file replacement.
+//
+// Every writer of user files goes through AtomicFileWriter: the data goes to
+// a temporary file beside the target, is flushed to disk and then renamed over
+// the target, so a failed or interrupted save never damages the file that was
+// there before.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Reads a whole file. On failure returns false and describes why in *error.
+bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes,
+                   std::string* error = nullptr);
+
+// Writes a whole file atomically (see AtomicFileWriter).
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string* error = nullptr);
+
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();  // discards the temporary file unless committed
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  // Creates the temporary file beside `target`. The target is not touched.
+  bool Open(const std::filesystem::path& target, std::string* error = nullptr);
+  bool Write(const void* data, std::size_t size);
+  bool Write(std::string_view data) { return Write(data.data(), data.size()); }
+  // Flushes, keeps the permissions of an existing target and renames the
+  // temporary file over it. After a failure the target is unchanged.
+  bool Commit(std::string* error = nullptr);
+  // Drops the temporary file; the target is unchanged.
+  void Discard();
+
+  bool is_open() const { return fd_ >= 0; }
+  std::size_t bytes_written() const { return written_; }
+
+ private:
+  int fd_ = -1;
+  bool failed_ = false;
+  int saved_errno_ = 0;
+  std::size_t written_ = 0;
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+};
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#include "platform/qt/program_main.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QFont>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/qt/qt_user_services.h"
+
+#ifndef ORV_VERSION
+#define ORV_VERSION "0.0.0"
+#endif
+
+namespace platform {
+namespace {
+
+void PrintUsage(const ProgramInfo& info) {
+  std::printf(
+      "Usage: %s [options] [file]\n"
+      "%s\n\n"
+      "Options:\n"
+      "  --help                 show this help and exit\n"
+      "  --version              show the version and exit\n"
+      "  --screenshot FILE.png  start, write a picture of the main window, exit\n",
+      info.name.c_str(), info.description.c_str());
+}
+
+}  // namespace
+
+void InstallFontSubstitutes() {
+  const QStringList mincho = {"Noto Serif CJK JP", "IPAMincho", "IPAPMincho"};
+  const QStringList gothic = {"Noto Sans CJK JP", "IPAGothic", "IPAPGothic"};
+  const QStringList mono = {"Noto Sans Mono CJK JP", "IPAGothic"};
+  for (const char* face : {"ＭＳ 明朝", "ＭＳ Ｐ明朝", "MS Mincho", "MS PMincho", "HG明朝B",
+                           "HG明朝E"})
+    QFont::insertSubstitutions(QString::fromUtf8(face), mincho);
+  for (const char* face : {"ＭＳ Ｐゴシック", "MS PGothic", "MS UI Gothic", "メイリオ",
+                           "Meiryo", "Meiryo UI", "HGゴシックM", "HGゴシックE"})
+    QFont::insertSubstitutions(QString::fromUtf8(face), gothic);
+  for (const char* face : {"ＭＳ ゴシック", "MS Gothic"})
+    QFont::insertSubstitutions(QString::fromUtf8(face), mono);
+}
+
+bool SaveWidgetScreenshot(QWidget& widget, const std::string& png_path) {
+  const QImage image = widget.grab().toImage();
+  return !image.isNull() && image.save(QString::fromStdString(png_path), "PNG");
+}
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowFactory& factory) {
+  // The command line is read before Qt starts, so --help and --version work
+  // without a display.
+  ProgramArguments arguments;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+      PrintUsage(info);
+      return 0;
+    }
+    if (std::strcmp(arg, "--version") == 0) {
+      std::printf("%s %s\n", info.name.c_str(), ORV_VERSION);
+      return 0;
+    }
+    if (std::strcmp(arg, "--screenshot") == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s: --screenshot needs a file name\n", info.name.c_str());
+        return 2;
+      }
+      arguments.screenshot = argv[++i];
+      continue;
+    }
+    if (arg[0] == '-' && arg[1] == '-') {
+      std::fprintf(stderr, "%s: unknown option %s (see --help)\n", info.name.c_str(), arg);
+      return 2;
+    }
+    if (!arguments.file_to_open.empty()) {
+      std::fprintf(stderr, "%s: only one file can be given\n", info.name.c_str());
+      return 2;
+    }
+    arguments.file_to_open = arg;
+  }
+  // A screenshot needs no screen: without a display it renders offscreen.
+  if (!arguments.screenshot.empty() && !std::getenv("QT_QPA_PLATFORM") &&
+      !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QString::fromStdString(info.name));
+  QApplication::setApplicationDisplayName(QString::fromStdString(info.title));
+  QApplication::setApplicationVersion(ORV_VERSION);
+  InstallFontSubstitutes();
+
+  QtUserServices services(info.title);
+  ScopedUserServices installed(&services);
+
+  std::unique_ptr<QWidget> window = factory(arguments);
+  if (!window) return 1;
+  window->show();
+
+  if (arguments.screenshot.empty()) return application.exec();
+
+  int result = 0;
+  QTimer::singleShot(0, [&] {
+    QApplication::processEvents();
+    if (!SaveWidgetScreenshot(*window, arguments.screenshot)) {
+      std::fprintf(stderr, "%s: cannot write %s\n", info.name.c_str(),
+                   arguments.screenshot.c_str());
+      result = 1;
+    }
+    QApplication::closeAllWindows();
+    QApplication::exit(result);
+  });
+  application.exec();
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// The common start of the suite's programs: the command line (--help,
+// --version, --screenshot FILE.png, an optional file to open), Japanese font
+// substitutes, the user-facing services on Qt, and the event loop.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace platform {
+
+struct ProgramInfo {
+  std::string name;         // command name, "orvane"
+  std::string title;        // window caption and message-box caption
+  std::string description;  // one line for --help
+};
+
+struct ProgramArguments {
+  std::string file_to_open;  // empty when none was given
+  std::string screenshot;    // PNG to write, empty for a normal run
+};
+
+// Builds the main window; the window is shown and owned by RunProgram.
+using MainWindowFactory = std::function<std::unique_ptr<QWidget>(const ProgramArguments&)>;
+
+// Runs a program: parses the command line, makes the QApplication, shows the
+// main window and runs the loop. With --screenshot it renders the main window
+// into the PNG once the window is shown and exits with 0 (1 if the file could
+// not be written).
+int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowFactory& factory);
+
+// Maps the Windows Japanese face names that drawings and settings carry
+// ("ＭＳ 明朝", "ＭＳ ゴシック", ...) to the CJK fonts installed here.
+void InstallFontSubstitutes();
+
+// Writes a widget, as it is drawn now, into a PNG file.
+bool SaveWidgetScreenshot(QWidget& widget, const std::string& png_path);
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace platform {
+namespace {
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("orv-atomic-" + std::string(::testing::UnitTest::GetInstance()
+                                               ->current_test_info()->name()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::size_t FileCount() const {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder_),
+                                                  std::filesystem::directory_iterator()));
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(AtomicFileTest, ReplacesTheFileAndKeepsItsPermissions) {
+  const auto file = folder_ / "drawing.mpx";
+  ASSERT_TRUE(WriteFileAtomically(file, "old"));
+  ::chmod(file.c_str(), 0600);
+  ASSERT_TRUE(WriteFileAtomically(file, std::string("new\0data", 8)));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(file, &bytes));
+  EXPECT_EQ(bytes, std::string("new\0data", 8));
+  struct stat info {};
+  ::stat(file.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(FileCount(), 1u);  // no temporary file left behind
+}
+
+TEST_F(AtomicFileTest, AnUncommittedOrFailedWriteLeavesTheOldFile) {
+  const auto file = folder_ / "drawing.mpx";
+  ASSERT_TRUE(WriteFileAtomically(file, "good"));
+  {
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(file));
+    writer.Write("half written");
+  }  // dropped without Commit
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(file, &bytes));
+  EXPECT_EQ(bytes, "good");
+  EXPECT_EQ(FileCount(), 1u);
+
+  // Replacing a folder by a file fails; the folder and its contents stay.
+  std::filesystem::create_directory(folder_ / "folder");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomically(folder_ / "folder", "x", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "folder"));
+  EXPECT_EQ(FileCount(), 2u);
+}
+
+TEST_F(AtomicFileTest, ReportsMissingFilesAndFolders) {
+  std::string bytes;
+  std::string error;
+  EXPECT_FALSE(ReadWholeFile(folder_ / "missing", &bytes, &error));
+  EXPECT_NE(error.find("missing"), std::string::npos);
+  EXPECT_FALSE(ReadWholeFile(folder_, &bytes, &error));
+  EXPECT_FALSE(WriteFileAtomically(folder_ / "no" / "such" / "x", "x", &error));
+  AtomicFileWriter writer;
+  EXPECT_FALSE(writer.Commit(&error));  // nothing open
+}
+
+}  // namespace
+}  // namespace platform

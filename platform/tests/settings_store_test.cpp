@@ -1,0 +1,154 @@
+#include "platform/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/atomic_file.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kApp = "Software\\TeskSystem\\VEL-MOR4";
+
+class TempFolder {
+ public:
+  TempFolder() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("orv-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void FillEveryKind(SettingsStore& store) {
+  const std::string general = std::string(kApp) + "\\General";
+  store.SetValue(general, "nMaxMRU", SettingValue::OfNumber(16));
+  store.SetValue(general, "nNegative", SettingValue::OfNumber(0xFFFFFFFF));
+  store.SetValue(general, "TmpPath", SettingValue::OfString("C:\\TEMP\\"));
+  store.SetValue(general, "Tricky", SettingValue::OfString("a\"b\\c\nd\te\x01 ｷｬﾝｾﾙ 表"));
+  store.SetValue(general, "", SettingValue::OfString("default value"));
+  store.SetValue(std::string(kApp) + "\\Printer", "hDevMode",
+                 SettingValue::OfBinary({0, 1, 0x7F, 0x80, 0xFF}));
+  store.SetValue(std::string(kApp) + "\\Printer", "hDevNames", SettingValue::OfBinary({}));
+  store.CreateKey(std::string(kApp) + "\\Empty\\Below");
+}
+
+TEST(SettingsStore, TypedValuesReadBackWithDefaults) {
+  SettingsStore store;
+  FillEveryKind(store);
+  const std::string general = std::string(kApp) + "\\General";
+  EXPECT_EQ(store.GetNumber(general, "NMAXMRU", 4), 16u);     // names ignore case
+  EXPECT_EQ(store.GetNumber(general, "missing", 4), 4u);
+  EXPECT_EQ(store.GetNumber(general, "TmpPath", 4), 4u);       // wrong type: the default
+  EXPECT_EQ(store.GetString(general, "nMaxMRU", "x"), "x");
+  EXPECT_EQ(store.GetString("software\\teSKsystem\\vel-mor4\\general", "tmppath", ""),
+            "C:\\TEMP\\");
+  EXPECT_FALSE(store.GetBinary(general, "TmpPath").has_value());
+  EXPECT_EQ(store.GetBinary(std::string(kApp) + "\\Printer", "hDevNames"),
+            std::vector<std::uint8_t>{});
+  // A value set again keeps its place and the case it was created with.
+  store.SetValue(general, "NMAXMRU", SettingValue::OfNumber(8));
+  EXPECT_EQ(store.ValueNames(general).front(), "nMaxMRU");
+  EXPECT_EQ(store.GetNumber(general, "nMaxMRU", 0), 8u);
+}
+
+TEST(SettingsStore, EnumeratesAndDeletesTrees) {
+  SettingsStore store;
+  FillEveryKind(store);
+  EXPECT_EQ(store.SubKeyNames(kApp), (std::vector<std::string>{"General", "Printer", "Empty"}));
+  EXPECT_EQ(store.ValueNames(std::string(kApp) + "\\Printer"),
+            (std::vector<std::string>{"hDevMode", "hDevNames"}));
+  EXPECT_TRUE(store.KeyExists(std::string(kApp) + "\\EMPTY\\below"));
+  EXPECT_TRUE(store.DeleteKeyTree(std::string(kApp) + "\\Empty"));
+  EXPECT_FALSE(store.KeyExists(std::string(kApp) + "\\Empty\\Below"));
+  EXPECT_FALSE(store.DeleteKeyTree(std::string(kApp) + "\\Empty"));
+  EXPECT_FALSE(store.DeleteKeyTree(""));  // the root stays
+  EXPECT_TRUE(store.DeleteValue(std::string(kApp) + "\\General", "tmppath"));
+  EXPECT_FALSE(store.GetValue(std::string(kApp) + "\\General", "TmpPath"));
+  EXPECT_TRUE(store.SubKeyNames("No\\Such\\Key").empty());
+}
+
+TEST(SettingsStore, ReplaceKeyTreeSwapsASectionInOneStep) {
+  SettingsStore store;
+  const std::string keys = std::string(kApp) + "\\KeyAssign";
+  store.SetValue(keys, "Old", SettingValue::OfNumber(1));
+  store.CreateKey(keys + "\\OldSub");
+  SettingsStore fresh;
+  fresh.SetValue("Work", "New", SettingValue::OfString("x"));
+  store.ReplaceKeyTree(keys, fresh, "Work");
+  EXPECT_EQ(store.ValueNames(keys), std::vector<std::string>{"New"});
+  EXPECT_TRUE(store.SubKeyNames(keys).empty());
+}
+
+TEST(SettingsStore, EveryValueSurvivesTheFile) {
+  TempFolder folder;
+  const auto file = folder.path() / "sub" / "settings.reg";
+  {
+    SettingsStore store(file);
+    FillEveryKind(store);
+    ASSERT_TRUE(store.Save());
+  }
+  SettingsStore again(file);
+  EXPECT_FALSE(again.load_had_problems());
+  SettingsStore expected;
+  FillEveryKind(expected);
+  EXPECT_EQ(again.ToText(), expected.ToText());
+  const std::string general = std::string(kApp) + "\\General";
+  EXPECT_EQ(again.GetString(general, "Tricky", ""), "a\"b\\c\nd\te\x01 ｷｬﾝｾﾙ 表");
+  EXPECT_EQ(again.GetNumber(general, "nNegative", 0), 0xFFFFFFFFu);
+  EXPECT_EQ(again.GetString(general, "", ""), "default value");
+  EXPECT_TRUE(again.KeyExists(std::string(kApp) + "\\Empty\\Below"));
+}
+
+TEST(SettingsStore, DamagedFileKeepsWhatIsReadableAndACopy) {
+  TempFolder folder;
+  const auto file = folder.path() / "settings.reg";
+  const std::string damaged =
+      "[Software\\A]\n\"Good\"=dword:00000005\n\"Bad\"=dword:zz\ngarbage line\n"
+      "\"Cut\"=\"no end\n[Software\\B\n\"Orphan\"=\"x\"\n[Software\\C]\n\"AlsoGood\"=\"yes\"\n";
+  ASSERT_TRUE(WriteFileAtomically(file, damaged));
+  SettingsStore store(file);
+  EXPECT_TRUE(store.load_had_problems());
+  EXPECT_EQ(store.GetNumber("Software\\A", "Good", 0), 5u);
+  EXPECT_EQ(store.GetString("Software\\C", "AlsoGood", ""), "yes");
+  EXPECT_FALSE(store.GetValue("Software\\A", "Bad"));
+  ASSERT_TRUE(store.Save());
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(folder.path() / "settings.reg.damaged", &kept));
+  EXPECT_EQ(kept, damaged);
+}
+
+TEST(SettingsStore, DefaultFileFollowsXdgConfigHome) {
+  setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
+  EXPECT_EQ(SettingsStore::DefaultFile("orvane"), "/tmp/xdg-test/orvane/settings.reg");
+  setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored, as the spec of XDG says
+  setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(SettingsStore::DefaultFile("qrx"), "/home/someone/.config/qrx/settings.reg");
+}
+
+TEST(Profile, ReadsAndWritesSectionsOfTheApplicationKey) {
+  SettingsStore store;
+  Profile profile(store, kApp);
+  profile.WriteInt("General", "nDigit", -3);
+  profile.WriteString("Wline", "Width", "100.");
+  profile.WriteBinary("Printer", "hDevMode", {1, 2, 3});
+  EXPECT_EQ(profile.GetInt("General", "nDigit", 0), -3);
+  EXPECT_EQ(profile.GetInt("General", "Missing", 7), 7);
+  EXPECT_EQ(profile.GetInt("Wline", "Width", 7), 7);  // a text is not a number
+  EXPECT_EQ(profile.GetString("Wline", "Width"), "100.");
+  EXPECT_EQ(profile.GetBinary("Printer", "hDevMode"), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(store.GetString(std::string(kApp) + "\\Wline", "Width", ""), "100.");
+  EXPECT_TRUE(profile.DeleteSection("Wline"));
+  EXPECT_EQ(profile.GetString("Wline", "Width", "gone"), "gone");
+}
+
+}  // namespace
+}  // namespace platform
