@@ -9,11 +9,16 @@
 # Libraries marked QT use Qt Widgets and live in a folder named qt/; every
 # other library stays free of Qt in its headers.
 
+set(ORV_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+cmake_path(NORMAL_PATH ORV_ROOT)
+
 find_program(ORV_CCACHE ccache)
 if(ORV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  # ccache only caches builds that use precompiled headers with this sloppiness.
+  # ccache only caches builds that use precompiled headers with this
+  # sloppiness; paths relative to the checkout let clones share the cache.
   set(CMAKE_CXX_COMPILER_LAUNCHER
-      ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${ORV_CCACHE})
+      ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+      CCACHE_BASEDIR=${ORV_ROOT} CCACHE_NOHASHDIR=1 ${ORV_CCACHE})
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
@@ -25,8 +30,6 @@ if(ORV_SANITIZE)
 endif()
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-set(ORV_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
-cmake_path(NORMAL_PATH ORV_ROOT)
 
 set(ORV_QT_PCH
   <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QVector>
@@ -35,10 +38,28 @@ set(ORV_QT_PCH
   <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QMainWindow>
   <QtWidgets/QApplication>)
 
+# A precompiled header costs about as much as four ordinary sources to build,
+# so only targets with more sources than that get one.
+set(ORV_PCH_MIN_SOURCES 4)
+
+function(orv_pch_worth_it target result)
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources count)
+  if(count GREATER_EQUAL ORV_PCH_MIN_SOURCES)
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(orv_use_qt target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::Gui Qt6::Core)
-  target_precompile_headers(${target} PRIVATE ${ORV_QT_PCH})
+  orv_pch_worth_it(${target} worth)
+  if(worth)
+    target_precompile_headers(${target} PRIVATE ${ORV_QT_PCH})
+  endif()
 endfunction()
 
 function(orv_library target)
@@ -75,7 +96,10 @@ function(orv_tests target)
                     "ASAN_OPTIONS=detect_leaks=0")
   else()
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
+    orv_pch_worth_it(${target} worth)
+    if(worth)
+      target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
+    endif()
   endif()
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}")
