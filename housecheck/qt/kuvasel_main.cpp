@@ -1,8 +1,9 @@
-#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
 
 #include <cstdio>
 
 #include "housecheck/qt/main_form.h"
+#include "housecheck/qt/pictures.h"
 #include "platform/qt/program_main.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     // The forms' titles are shown as they are, without the program's name
     // appended by the window system integration.
     QGuiApplication::setApplicationDisplayName(QString());
+    QApplication::setWindowIcon(housecheck::ProgramIcon());
     return std::make_unique<MainForm>();
   });
 }

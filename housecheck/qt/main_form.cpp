@@ -68,7 +68,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
 
   result_ = new QLabel(this);
   result_->setObjectName(QStringLiteral("Label1"));
-  result_->setFrameShape(QFrame::Box);
+  result_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   result_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QFont result_font;
   result_font.setFamilies({QStringLiteral("Noto Serif CJK JP"), QStringLiteral("IPAMincho"),
@@ -102,8 +102,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   for (int half = 0; half < 2; ++half) {
     auto* column = new QVBoxLayout;
     column->setSpacing(8);
+    // The frames of the shorter column grow so that both columns end level.
     for (int group = half * 3; group < half * 3 + 3; ++group) column->addWidget(BuildGroup(group));
-    column->addStretch();
     columns->addLayout(column, 1);
   }
   layout->addLayout(columns, 1);
@@ -178,6 +178,7 @@ QWidget* MainForm::BuildGroup(int group_index) {
     if (i == group.initial_choice) radio->setChecked(true);
   }
   grid->setColumnStretch(0, 1);
+  grid->setRowStretch(row + 1, 1);  // a taller frame keeps its rows at the top
   return frame;
 }
 

@@ -2,6 +2,7 @@
 // program itself so that they scale cleanly and need no image files.
 #pragma once
 
+#include <QtGui/QIcon>
 #include <QtWidgets/QWidget>
 
 namespace housecheck {
@@ -55,5 +56,8 @@ class Picture : public QWidget {
 // Paints `kind` into a 160 x 120 logical box; the painter's transform maps
 // that box onto the target.
 void DrawPicture(QPainter& painter, PictureKind kind);
+
+// The program's window icon: the house of the verdict forms.
+QIcon ProgramIcon();
 
 }  // namespace housecheck

@@ -1,11 +1,13 @@
 #include "housecheck/qt/secondary_forms.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "housecheck/qt/pictures.h"
@@ -83,7 +85,10 @@ QLayout* Captioned(QWidget* form, PictureKind kind, const QString& caption,
   column->setSpacing(4);
   column->addWidget(new Picture(kind, size, form), 0, Qt::AlignHCenter);
   if (!caption.isEmpty()) {
-    QLabel* label = Wrapped(form, caption, size.width());
+    // A caption may be wider than its picture, up to a limit, rather than
+    // break in the middle of a word.
+    const int text_width = QFontMetrics(form->font()).horizontalAdvance(caption) + 6;
+    QLabel* label = Wrapped(form, caption, std::clamp(text_width, size.width(), 270));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(label, 0, Qt::AlignHCenter);
   }
@@ -94,7 +99,8 @@ QLayout* Captioned(QWidget* form, PictureKind kind, const QString& caption,
 QHBoxLayout* PictureRow(QWidget* form,
                         std::initializer_list<std::pair<PictureKind, const char*>> pictures) {
   auto* row = new QHBoxLayout;
-  row->setSpacing(12);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(18);
   for (const auto& [kind, caption] : pictures)
     row->addLayout(Captioned(form, kind, caption ? QString::fromUtf8(caption) : QString()));
   return row;
@@ -107,17 +113,20 @@ QFrame* Rule(QWidget* form) {
   return line;
 }
 
-// The width of a form's text: that of its widest picture row.
+// The width of a form's text: that of its picture row.
+int RowWidth(QLayout* row) { return row->sizeHint().width(); }
 int RowWidth(int pictures) { return pictures * 160 + (pictures - 1) * 12; }
 
 void BuildHelpGround(QWidget* form) {
   QVBoxLayout* layout = FixedLayout(form);
-  layout->addLayout(PictureRow(form, {{PictureKind::kFoundationReinforced, "鉄筋が入ったコンクリート基礎"},
-                                      {PictureKind::kFoundationPlain, "鉄筋がないコンクリート基礎"},
-                                      {PictureKind::kFoundationCracked, "ひび割れのあるコンクリート基礎"},
-                                      {PictureKind::kFoundationOther, "その他の基礎"}}));
+  QLayout* pictures =
+      PictureRow(form, {{PictureKind::kFoundationReinforced, "鉄筋が入ったコンクリート基礎"},
+                        {PictureKind::kFoundationPlain, "鉄筋がないコンクリート基礎"},
+                        {PictureKind::kFoundationCracked, "ひび割れのあるコンクリート基礎"},
+                        {PictureKind::kFoundationOther, "その他の基礎"}});
+  layout->addLayout(pictures);
   layout->addWidget(Rule(form));
-  const int width = RowWidth(4);
+  const int width = RowWidth(pictures);
   QLabel* heading = new QLabel(QStringLiteral("悪い地盤とは"), form);
   QFont bold = heading->font();
   bold.setBold(true);
@@ -170,17 +179,18 @@ void BuildHelpShape(QWidget* form) {
 
 void BuildHelpWallLayout(QWidget* form) {
   QVBoxLayout* layout = FixedLayout(form);
-  const int width = RowWidth(3);
+  QLayout* pictures = PictureRow(
+      form, {{PictureKind::kWallsAtCorners, "外壁の４すみに壁がある"},
+             {PictureKind::kWallsUnbalanced, "外壁が少ない面があり（バランスが悪い）"},
+             {PictureKind::kWallsMissingSide, "外壁に壁の全くない面がある"}});
+  const int width = RowWidth(pictures);
   layout->addWidget(Wrapped(
       form,
       QStringLiteral("建物の外壁（外周りの壁）を見て、北側にあるかべの長さと、南側にある壁の長さを"
                      "比べてみてください。"),
       width));
   layout->addWidget(Wrapped(form, QStringLiteral("（東側と西側も比べてみてください）"), width));
-  layout->addLayout(PictureRow(form, {{PictureKind::kWallsAtCorners, "外壁の４すみに壁がある"},
-                                      {PictureKind::kWallsUnbalanced,
-                                       "外壁が少ない面があり（バランスが悪い）"},
-                                      {PictureKind::kWallsMissingSide, "外壁に壁の全くない面がある"}}));
+  layout->addLayout(pictures);
   QLabel* note = Wrapped(form, QStringLiteral("※・特に”４すみの壁”が重要です。"), width);
   note->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
   layout->addWidget(note);
@@ -201,24 +211,26 @@ void BuildHelpBraces(QWidget* form) {
 
 void BuildHelpWallAmount(QWidget* form) {
   QVBoxLayout* layout = FixedLayout(form);
-  layout->addLayout(PictureRow(form, {{PictureKind::kWallsMany, "壁が多い"},
-                                      {PictureKind::kWallsSomewhatMany, "壁がやや多い"},
-                                      {PictureKind::kWallsFew, "壁が少ない"},
-                                      {PictureKind::kTatamiRooms, "ふすまで仕切った和室"}}));
+  QLayout* pictures = PictureRow(form, {{PictureKind::kWallsMany, "壁が多い"},
+                                        {PictureKind::kWallsSomewhatMany, "壁がやや多い"},
+                                        {PictureKind::kWallsFew, "壁が少ない"},
+                                        {PictureKind::kTatamiRooms, "ふすまで仕切った和室"}});
+  layout->addLayout(pictures);
   layout->addWidget(Wrapped(
       form,
       QStringLiteral("ふすまだけで仕切られた、和室の２間つづき以上の広間などがあると、"
                      "かべは少なくなります。"),
-      RowWidth(4)));
+      RowWidth(pictures)));
 }
 
 void BuildHelpDamage(QWidget* form) {
   QVBoxLayout* layout = FixedLayout(form);
-  layout->addLayout(PictureRow(form, {{PictureKind::kDecayedSill, "土台・柱の根元の腐れ"},
-                                      {PictureKind::kTermites, "シロアリの食害"}}));
+  QLayout* pictures = PictureRow(form, {{PictureKind::kDecayedSill, "土台・柱の根元の腐れ"},
+                                        {PictureKind::kTermites, "シロアリの食害"}});
+  layout->addLayout(pictures);
   layout->addWidget(Wrapped(
       form, QStringLiteral("土台や柱の下部など、地面に近い木材の部分を調べてください。"),
-      RowWidth(2)));
+      RowWidth(pictures)));
 }
 
 void BuildUsageNotes(QWidget* form) {

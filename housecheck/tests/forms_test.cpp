@@ -220,6 +220,10 @@ TEST_F(FormsTest, AClosedFormIsMadeAnewWhenShownAgain) {
 // minimise and maximise buttons, and none of its texts is cut off.
 TEST_F(FormsTest, SecondaryFormsAreFixedModelessAndUnclipped) {
   const char* shots = std::getenv("ORV_HOUSECHECK_SHOTS");  // to look at them
+  if (shots) {
+    Click("Command1");
+    form_.grab().save(QDir(QString::fromLocal8Bit(shots)).filePath("Form1.png"));
+  }
   for (int i = 0; i < kFormCount; ++i) {
     QWidget* form = form_.Forms().Show(static_cast<FormId>(i));
     QApplication::processEvents();
