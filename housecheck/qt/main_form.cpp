@@ -30,9 +30,9 @@ QString ColumnHeaderText(const QuestionGroup& group) {
   return header;
 }
 
-QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
+QPushButton* Button(const QString& caption, const QString& name, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
+  button->setObjectName(name);
   button->setAutoDefault(false);
   return button;
 }
@@ -61,10 +61,10 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   lead_font.setBold(true);
   lead->setFont(lead_font);
   auto* result_caption = new QLabel(QStringLiteral("４項目結果算出"), this);
-  auto* evaluate = Button(QStringLiteral("総合計算"), "Command1", this);
-  auto* clear = Button(QStringLiteral("消去"), "Command2", this);
-  auto* finish = Button(QStringLiteral("終了"), "Command3", this);
-  auto* notes = Button(QStringLiteral("使用上の注意"), "Command10", this);
+  auto* evaluate = Button(QStringLiteral("総合計算"), QStringLiteral("Command1"), this);
+  auto* clear = Button(QStringLiteral("消去"), QStringLiteral("Command2"), this);
+  auto* finish = Button(QStringLiteral("終了"), QStringLiteral("Command3"), this);
+  auto* notes = Button(QStringLiteral("使用上の注意"), QStringLiteral("Command10"), this);
 
   result_ = new QLabel(this);
   result_->setObjectName(QStringLiteral("Label1"));
@@ -112,6 +112,9 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   about->setObjectName(QStringLiteral("Label2"));
   about->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   about->setToolTip(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+  QFont small = about->font();
+  small.setPointSize(small.pointSize() - 1);
+  about->setFont(small);
   layout->addWidget(about, 0, Qt::AlignRight);
 
   connect(evaluate, &QPushButton::clicked, this, &MainForm::Evaluate);
@@ -134,9 +137,8 @@ QWidget* MainForm::BuildGroup(int group_index) {
 
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
-  const QString help_name = QStringLiteral("Command%1").arg(group_index + 4);
-  auto* help = Button(QStringLiteral("Help %1").arg(group_index + 1), "", frame);
-  help->setObjectName(help_name);
+  auto* help = Button(QStringLiteral("Help %1").arg(group_index + 1),
+                      QStringLiteral("Command%1").arg(group_index + 4), frame);
   connect(help, &QPushButton::clicked, this,
           [this, group_index] { forms_.Show(housecheck::HelpFormOfGroup(group_index)); });
   head->addWidget(help);

@@ -228,8 +228,8 @@ void House(QPainter& p) {
 
 // A dial split into the four bands with the needle in the band of `band`.
 void Gauge(QPainter& p, int band) {
-  const QPointF centre(80, 96);
-  const double radius = 64;
+  const QPointF centre(80, 88);
+  const double radius = 62;
   const QColor colors[] = {QColor(220, 50, 40), QColor(240, 140, 40), QColor(240, 210, 60),
                            QColor(70, 170, 80)};
   const char* labels[] = {"0.7", "1.0", "1.5"};
@@ -240,7 +240,7 @@ void Gauge(QPainter& p, int band) {
     p.drawPie(box, (180 - i * 45) * 16, -45 * 16);
   }
   p.setBrush(Qt::white);
-  p.drawEllipse(centre, radius * 0.45, radius * 0.45);
+  p.drawEllipse(centre, radius * 0.42, radius * 0.42);
   for (int i = 0; i < 3; ++i) {
     const double angle = (180.0 - (i + 1) * 45.0) * M_PI / 180.0;
     const QPointF at(centre.x() + std::cos(angle) * (radius + 8),
@@ -253,7 +253,7 @@ void Gauge(QPainter& p, int band) {
                              centre.y() - std::sin(needle) * radius * 0.9));
   p.setBrush(Qt::black);
   p.drawEllipse(centre, 4, 4);
-  Text(p, QRectF(0, 102, kWidth, 16), QStringLiteral("評点"), 10);
+  Text(p, QRectF(60, 94, 40, 16), QStringLiteral("評点"), 10);
 }
 
 void Sign(QPainter& p, int band) {

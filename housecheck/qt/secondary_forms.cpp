@@ -71,11 +71,23 @@ QVBoxLayout* FixedLayout(QWidget* form) {
   return layout;
 }
 
-// A label wrapped to `width`, sized so that none of its lines is cut off.
+// A label wrapped to at most `width`, sized so that none of its lines is cut
+// off. The block is narrowed as far as it keeps its number of lines, so that
+// the last line is not left with a character or two.
 QLabel* Wrapped(QWidget* form, const QString& text, int width) {
   auto* label = new QLabel(text, form);
   label->setWordWrap(true);
-  label->setFixedSize(width, label->heightForWidth(width));
+  const int height = label->heightForWidth(width);
+  int low = width / 2;
+  int high = width;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (label->heightForWidth(middle) <= height)
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  label->setFixedSize(high, height);
   return label;
 }
 
@@ -115,7 +127,6 @@ QFrame* Rule(QWidget* form) {
 
 // The width of a form's text: that of its picture row.
 int RowWidth(QLayout* row) { return row->sizeHint().width(); }
-int RowWidth(int pictures) { return pictures * 160 + (pictures - 1) * 12; }
 
 void BuildHelpGround(QWidget* form) {
   QVBoxLayout* layout = FixedLayout(form);
@@ -255,6 +266,7 @@ void BuildUsageNotes(QWidget* form) {
     QLabel* label = Wrapped(form, QString::fromUtf8(text), 320);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(label, 0, Qt::AlignVCenter);
+    row->addStretch();
     layout->addLayout(row);
   }
 }
@@ -271,7 +283,7 @@ void BuildVerdict(QWidget* form, Verdict verdict) {
   const int band = static_cast<int>(verdict);
   QVBoxLayout* layout = FixedLayout(form);
   auto* row = new QHBoxLayout;
-  row->setSpacing(12);
+  row->setSpacing(24);
   row->addWidget(new Picture(PictureKind::kHouse, QSize(160, 120), form));
   row->addWidget(new Picture(kGauges[band], QSize(160, 120), form));
   row->addWidget(new Picture(kSigns[band], QSize(160, 120), form));
@@ -284,13 +296,16 @@ void BuildVerdict(QWidget* form, Verdict verdict) {
   heading->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kColors[band])));
   heading->setAlignment(Qt::AlignCenter);
   layout->addWidget(heading);
-  QLabel* message = Wrapped(form, Utf8(BandOf(verdict).message), RowWidth(3));
-  QFont larger = message->font();
+  auto* text = new QWidget(form);
+  QFont larger = text->font();
   larger.setPointSize(larger.pointSize() + 2);
-  message->setFont(larger);
-  message->setFixedSize(RowWidth(3), message->heightForWidth(RowWidth(3)));
+  text->setFont(larger);
+  auto* text_layout = new QVBoxLayout(text);
+  text_layout->setContentsMargins(0, 0, 0, 0);
+  QLabel* message = Wrapped(text, Utf8(BandOf(verdict).message), 3 * 160 + 2 * 24);
   message->setObjectName(QStringLiteral("message"));
-  layout->addWidget(message);
+  text_layout->addWidget(message, 0, Qt::AlignHCenter);
+  layout->addWidget(text);
 }
 
 void BuildAbout(QWidget* form) {
@@ -382,6 +397,7 @@ QWidget* SecondaryForms::Show(FormId id) {
   // A closed form is hidden and waits for its deferred deletion; it must not
   // be shown again, so a new one takes its place.
   if (!slot || !slot->isVisible()) slot = CreateForm(id);
+  slot->setWindowState(slot->windowState() & ~Qt::WindowMinimized);
   slot->show();
   slot->raise();
   slot->activateWindow();

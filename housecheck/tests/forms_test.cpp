@@ -3,6 +3,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -12,9 +14,11 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <string>
 
 #include "housecheck/qt/main_form.h"
+#include "housecheck/qt/pictures.h"
 #include "housecheck/qt/system_info.h"
 #include "platform/user_services.h"
 
@@ -281,6 +285,33 @@ TEST_F(FormsTest, ExitClosesEveryFormAndEndsTheProgram) {
   EXPECT_FALSE(form_.isVisible());
   for (int i = 0; i < kFormCount; ++i)
     EXPECT_EQ(form_.Forms().Find(static_cast<FormId>(i)), nullptr);
+}
+
+// Each illustration draws a picture, not a blank box, and stays in its box.
+TEST(Pictures, EveryKindDrawsInsideItsBox) {
+  for (int kind = 0; kind <= static_cast<int>(PictureKind::kSignSafe); ++kind) {
+    QImage image(200, 160, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    {
+      QPainter painter(&image);
+      painter.translate(20, 20);
+      painter.fillRect(QRect(0, 0, 160, 120), Qt::white);
+      DrawPicture(painter, static_cast<PictureKind>(kind));
+    }
+    std::set<QRgb> colours;
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        if (QRect(20, 20, 160, 120).contains(x, y))
+          colours.insert(pixel);
+        else if (pixel != QColor(Qt::magenta).rgb())
+          ++outside;
+      }
+    }
+    EXPECT_GE(colours.size(), 4u) << "picture " << kind;
+    EXPECT_LE(outside, 40) << "picture " << kind;
+  }
 }
 
 TEST(SystemInformation, StartsOnlyAnInstalledProgramElseSaysSo) {
