@@ -82,8 +82,10 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   red_on_white.setColor(QPalette::Window, Qt::white);
   result_->setPalette(red_on_white);
   result_->setAutoFillBackground(true);
+  result_->setTextFormat(Qt::PlainText);
   // Room for the longest score text, 15 significant digits after "0.0".
-  result_->setMinimumWidth(result_->fontMetrics().horizontalAdvance(QStringLiteral("0.0000000000000000")) + 12);
+  const QString longest = QStringLiteral("0.0000000000000000");
+  result_->setMinimumWidth(result_->fontMetrics().horizontalAdvance(longest) + 12);
   result_->setMinimumHeight(evaluate->sizeHint().height());
 
   top->addWidget(result_caption, 0, 2, Qt::AlignLeft | Qt::AlignBottom);

@@ -57,7 +57,10 @@ int RunUntilQuit(const std::vector<std::function<void()>>& steps) {
 class FormsTest : public ::testing::Test {
  protected:
   FormsTest() : installed_(&services_) { form_.show(); }
-  ~FormsTest() override { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  ~FormsTest() override {
+    QLocale::setDefault(saved_locale_);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 
   void Click(const char* name) {
     auto* button = form_.findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -70,6 +73,9 @@ class FormsTest : public ::testing::Test {
   }
   QString Result() { return form_.findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
 
+  // Scores read with a decimal point whatever locale the tests run in.
+  const QLocale saved_locale_;
+  const bool c_locale_ = (QLocale::setDefault(QLocale::c()), true);
   platform::RecordingUserServices services_;
   platform::ScopedUserServices installed_;
   MainForm form_;
@@ -164,10 +170,8 @@ TEST_F(FormsTest, ClearBlanksTheLabelOnly) {
 }
 
 TEST_F(FormsTest, ScoreUsesTheUsersDecimalSeparator) {
-  const QLocale saved;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   Click("Command1");
-  QLocale::setDefault(saved);
   EXPECT_EQ(Result(), QStringLiteral("0,0672"));
 }
 
