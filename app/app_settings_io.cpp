@@ -17,7 +17,6 @@ using settings_values::ReadInt;
 using settings_values::ReadText;
 using settings_values::SplitNumbers;
 using settings_values::TruncateToInt;
-using settings_values::CutUtf8;
 
 constexpr const char* kGeneral = "General";
 
@@ -412,7 +411,7 @@ int COrvaneApp::LoadGeneralSettings() {
         if (static_cast<unsigned>(s.nMaxMRU) > 16u) s.nMaxMRU = 16;
         break;
       case Rule::InitDrawing:
-        s.InitDrawing = CutUtf8(s.InitDrawing, kMaxInitDrawingBytes);
+        s.InitDrawing = settings_values::CutCp932Field(s.InitDrawing, kMaxInitDrawingBytes);
         break;
       default:
         break;
@@ -708,7 +707,7 @@ int COrvaneApp::LoadKeyAssignments() {
       std::size_t comma = rest.find(',', start);
       std::string text =
           rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-      t.texts[k][c] = CutUtf8(text, KeyAssignTables::kMaxTextBytes);
+      t.texts[k][c] = settings_values::CutCp932Field(text, KeyAssignTables::kMaxTextBytes);
       start = comma == std::string::npos ? rest.size() + 1 : comma + 1;
     }
   }
@@ -764,7 +763,7 @@ int COrvaneApp::LoadAttributeSets() {
     set.line_type = static_cast<std::int16_t>(TruncateToInt(fields[3]));
     set.width = static_cast<std::int16_t>(TruncateToInt(fields[4]));
     set.group = TruncateToInt(fields[5]);
-    set.sixth = static_cast<std::int16_t>(TruncateToInt(fields[6]) & 0xFF);
+    set.sixth = static_cast<std::int16_t>(TruncateToInt(fields[6]));
   }
   return 0;
 }
@@ -836,7 +835,8 @@ int COrvaneApp::LoadOptionCommands() {
     OptionCommandRecord& record = option_commands[i];
     for (const OptionText& text : kOptionTexts)
       record.*text.field =
-          CutUtf8(ReadText(p, sub, text.key, ""), OptionCommandRecord::kMaxTextBytes);
+          settings_values::CutCp932Field(ReadText(p, sub, text.key, ""),
+                                         OptionCommandRecord::kMaxTextBytes);
     for (const OptionNumber& number : kOptionNumbers)
       record.*number.field = ReadInt(p, sub, number.key, 0);
     ++option_command_count;

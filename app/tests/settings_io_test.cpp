@@ -293,6 +293,28 @@ TEST_F(AppTest, CommandNamesSplitAtTheFirstComma) {
   EXPECT_EQ(profile.GetString("CommandName", std::to_string(rows[2].number)), ",OFFEN");
 }
 
+TEST_F(AppTest, TextsLongerThanTheirFieldsAreCut) {
+  const CommandIdRow* rows = CommandIdTable();
+  // 16 double-byte characters are 32 bytes in CP932: 15 fit in 31.
+  std::string japanese;
+  for (int i = 0; i < 16; ++i) japanese += "図";
+  profile.WriteString("CommandName", std::to_string(rows[1].number),
+                      std::string(40, 'a') + "," + japanese);
+  profile.WriteString("KeyAssign", "65", "1,0,0,0," + std::string(200, 'k'));
+  profile.WriteString("AttribSet", "3", std::string(50, 'n') + ",1,1,1,1,1,0");
+  profile.WriteInt("General", "SnapMode", 70000);
+  profile.WriteInt("General", "SearchDot", -1);
+  app->LoadAllSettings();
+  EXPECT_EQ(app->command_alias1[0], std::string(31, 'a'));
+  EXPECT_EQ(app->command_alias2[0], japanese.substr(0, 15 * 3));
+  EXPECT_EQ(app->key_assignments.texts[65][0].size(), 127u);
+  EXPECT_EQ(app->settings.AttribSets[3].name.size(), 31u);
+  EXPECT_EQ(app->settings.SnapMode, static_cast<std::int16_t>(70000));
+  EXPECT_EQ(app->settings.SearchDot, -1);
+  app->SaveGeneralSettings();
+  EXPECT_EQ(static_cast<int>(store.GetNumber(Section("General"), "SearchDot", 0)), -1);
+}
+
 TEST(CommandIds, TableHoldsEveryRowOnce) {
   const CommandIdRow* rows = CommandIdTable();
   EXPECT_EQ(rows[0].id, 0);
