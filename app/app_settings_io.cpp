@@ -301,13 +301,7 @@ int COrvaneApp::LoadAllSettings() {
 
 void COrvaneApp::ReplaceSection(std::string_view section,
                                 const std::function<void(platform::Profile&)>& write) {
-  platform::Profile& target = profile();
-  platform::SettingsStore scratch;
-  platform::Profile scratch_profile(scratch, target.application_key());
-  std::string key = target.SectionKey(section);
-  scratch.CreateKey(key);
-  write(scratch_profile);
-  target.store().ReplaceKeyTree(key, scratch, key);
+  settings_values::ReplaceProfileSection(profile(), section, write);
 }
 
 // --- General -------------------------------------------------------------

@@ -41,6 +41,16 @@ std::string DoubleText(double value) {
   return geometry::FormatDoubleString(value, geometry::kDecimalsTrimKeepPoint);
 }
 
+void ReplaceProfileSection(platform::Profile& profile, std::string_view section,
+                           const std::function<void(platform::Profile&)>& write) {
+  platform::SettingsStore scratch;
+  platform::Profile scratch_profile(scratch, profile.application_key());
+  const std::string key = profile.SectionKey(section);
+  scratch.CreateKey(key);
+  write(scratch_profile);
+  profile.store().ReplaceKeyTree(key, scratch, key);
+}
+
 void SplitNumbers(std::string_view text, double* values, int count) {
   std::size_t start = 0;
   for (int i = 0; i < count && start <= text.size(); ++i) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,12 @@ double ReadDouble(const platform::Profile& profile, std::string_view section,
 // The double text format: 14 significant digits, trailing zeros dropped,
 // the decimal point kept ("1.", "0.25").
 std::string DoubleText(double value);
+
+// Deletes a section with its sub-keys and writes it again as one change of
+// the store: `write` fills a scratch copy, which then replaces the section.
+// When `write` fails (throws), the stored section is left as it was.
+void ReplaceProfileSection(platform::Profile& profile, std::string_view section,
+                           const std::function<void(platform::Profile&)>& write);
 
 // Splits the text at commas and converts each field as a decimal number
 // into values[0..count-1] while fields last; later values stay as they are.

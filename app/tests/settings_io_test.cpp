@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 
+#include "app/settings_values.h"
 #include "app/tests/app_test_support.h"
 #include "platform/numbers.h"
 
@@ -75,6 +77,15 @@ TEST_F(AppTest, FirstSaveWritesTheDefaultsAndEveryKeyRoundTrips) {
   EXPECT_EQ(profile.GetString("General", "Color15"), "255,255,255");
   EXPECT_EQ(profile.GetString("HiddenSurface", "DefLightVz"), "0.91747714");
   EXPECT_FALSE(store.GetValue(Section("General"), "nMaxAllocate9X"));
+  EXPECT_EQ(store.SubKeyNames(root),
+            (std::vector<std::string>{"General", "ToolBar", "Save", "Symbol", "View", "Render",
+                                      "MppWrite", "MpwWrite", "MppRead", "MpwRead", "Snap", "Text",
+                                      "TextStyle", "CommandName", "KeyAssign", "Jump",
+                                      "AttribSet", "OptionCommand", "3D", "HiddenSurface"}));
+  std::vector<std::string> general = store.ValueNames(Section("General"));
+  EXPECT_EQ(general.front(), "IdleSel");
+  EXPECT_EQ(general[52], "Color0");  // after bAutoLinkCheck
+  EXPECT_EQ(general[51], "bAutoLinkCheck");
 
   // Change every stored value into another valid one.
   platform::SettingsStore changed;
@@ -272,6 +283,25 @@ TEST_F(AppTest, KeyAssignIsRebuiltWholeOnSave) {
   EXPECT_EQ(profile.GetString("KeyAssign", "120"), "0,32871,0,0,L*,,,");
   EXPECT_EQ(profile.GetString("KeyAssign", "65"), "0,0,57644,0,,,,");
   EXPECT_EQ(profile.GetString("KeyAssign", "ND:65"), "0,0,1,0");
+}
+
+TEST_F(AppTest, RewritingASectionIsOneStep) {
+  profile.WriteString("KeyAssign", "65", "0,0,57644,0,,,,");
+  profile.WriteString("KeyAssign\\Old", "x", "sub-key");
+  EXPECT_THROW(settings_values::ReplaceProfileSection(profile, "KeyAssign",
+                                                      [](platform::Profile& p) {
+                                                        p.WriteString("KeyAssign", "1", "new");
+                                                        throw std::runtime_error("disk full");
+                                                      }),
+               std::runtime_error);
+  EXPECT_EQ(profile.GetString("KeyAssign", "65"), "0,0,57644,0,,,,");
+  EXPECT_FALSE(store.GetValue(Section("KeyAssign"), "1"));
+
+  settings_values::ReplaceProfileSection(profile, "KeyAssign", [](platform::Profile& p) {
+    p.WriteString("KeyAssign", "1", "new");
+  });
+  EXPECT_EQ(store.ValueNames(Section("KeyAssign")), std::vector<std::string>{"1"});
+  EXPECT_TRUE(store.SubKeyNames(Section("KeyAssign")).empty());
 }
 
 TEST_F(AppTest, CommandNamesSplitAtTheFirstComma) {
