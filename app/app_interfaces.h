@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "app/color_pens.h"
-
-class TextStyle;
+#include "app/text_style.h"
 
 // The nine current attributes of a drawing that bUseSameActiveDoc carries
 // from one drawing to the next (layer, colour, line type, width, group and

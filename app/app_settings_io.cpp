@@ -6,6 +6,7 @@
 
 #include "app/orvane_app.h"
 #include "app/settings_values.h"
+#include "geometry/utilities.h"
 #include "platform/cp932.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -15,7 +16,6 @@ namespace {
 
 using settings_values::ReadInt;
 using settings_values::ReadText;
-using settings_values::SplitNumbers;
 using settings_values::TruncateToInt;
 
 constexpr const char* kGeneral = "General";
@@ -363,7 +363,7 @@ int COrvaneApp::LoadGeneralSettings() {
               p, entry.section, Numbered("Color%d", i),
               platform::FormatC("%d,%d,%d", RedOf(color), GreenOf(color), BlueOf(color)));
           double rgb[3] = {0, 0, 0};
-          SplitNumbers(text, rgb, 3);
+          geometry::ParseDoubleList(text, rgb, 3);
           color = Rgb(TruncateToInt(rgb[0]) & 0xFF, TruncateToInt(rgb[1]) & 0xFF,
                       TruncateToInt(rgb[2]) & 0xFF);
         }
@@ -709,7 +709,7 @@ int COrvaneApp::LoadKeyAssignments() {
     std::string value = ReadText(p, "KeyAssign", Numbered("ND:%d", k), "");
     if (value.empty()) continue;
     double flags[4] = {0, 0, 0, 0};
-    SplitNumbers(value, flags, 4);
+    geometry::ParseDoubleList(value, flags, 4);
     for (int c = 0; c < 4; ++c) t.flags[k][c] = static_cast<std::uint8_t>(TruncateToInt(flags[c]));
   }
   return 0;
@@ -751,7 +751,7 @@ int COrvaneApp::LoadAttributeSets() {
     double fields[7] = {0, static_cast<double>(set.layer), static_cast<double>(set.color),
                         static_cast<double>(set.line_type), static_cast<double>(set.width),
                         static_cast<double>(set.group), static_cast<double>(set.sixth)};
-    SplitNumbers(value, fields, 7);
+    geometry::ParseDoubleList(value, fields, 7);
     set.layer = static_cast<std::int16_t>(TruncateToInt(fields[1]));
     set.color = static_cast<std::int16_t>(TruncateToInt(fields[2]));
     set.line_type = static_cast<std::int16_t>(TruncateToInt(fields[3]));

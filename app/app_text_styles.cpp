@@ -94,12 +94,12 @@ int COrvaneApp::SetSystemVariable(std::string_view name, double value) {
 // --- Fonts and the default style ---------------------------------------------
 
 int COrvaneApp::CheckFontName(TextStyle* style) const {
-  std::string face = style->face();
+  std::string face = StyleFace(*style);
   bool available = !face.empty() && (!font_catalog_ || font_catalog_->HasFace(face) ||
                                      platform::EqualsCp932NoCase(face, kVectorFontName));
-  if (!available) style->set_face(kVectorFontName);
-  bool windows_font = !platform::EqualsCp932NoCase(style->face(), kVectorFontName);
-  style->set_font_type(windows_font ? 1 : 0);
+  if (!available) SetStyleFace(style, kVectorFontName);
+  bool windows_font = !platform::EqualsCp932NoCase(StyleFace(*style), kVectorFontName);
+  style->bytes[kStyleFontTypeOffset] = windows_font ? 1 : 0;
   return windows_font ? 1 : 0;
 }
 
@@ -125,7 +125,7 @@ int COrvaneApp::FindTextStyleIndex(std::string_view name) {
   if (!IsUsableStyleName(name)) return -1;
   if (SystemStylesInUse()) {
     for (int i = 0; i < system_style_count_; ++i)
-      if (!system_styles_[i].is_free() && platform::EqualsCp932NoCase(system_styles_[i].name(), name))
+      if (!IsFreeStyle(system_styles_[i]) && platform::EqualsCp932NoCase(system_styles_[i].name(), name))
         return i;
     return -1;
   }
@@ -174,7 +174,7 @@ int COrvaneApp::AddTextStyle(const TextStyle& style) {
     return slot < 0 ? -1 : slot;
   }
   for (int i = 0; i < system_style_count_; ++i) {
-    if (system_styles_[i].is_free()) {
+    if (IsFreeStyle(system_styles_[i])) {
       system_styles_[i] = copy;
       return i;
     }
@@ -205,7 +205,7 @@ int COrvaneApp::DeleteTextStyle(std::string_view name) {
     if (index < 0) return 1;
     for (AppDocument* document : host_->OpenDocuments())
       if (document) document->DetachTextStyle(name);
-    system_styles_[index] = TextStyle();
+    system_styles_[index] = TextStyle{};
     return 0;
   }
   AppDocument* document = GetCurrentDocument();
@@ -214,7 +214,7 @@ int COrvaneApp::DeleteTextStyle(std::string_view name) {
   TextStyle* style = slot < 1 ? nullptr : document->TextStyleSlot(slot);
   if (!style) return 1;
   document->DetachTextStyle(name);
-  *style = TextStyle();
+  *style = TextStyle{};
   return 0;
 }
 

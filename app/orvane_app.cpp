@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/settings_values.h"
+#include "geometry/utilities.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
@@ -42,7 +43,6 @@ std::string MakeUserTemporaryFolder() {
 
 using settings_values::ReadInt;
 using settings_values::ReadText;
-using settings_values::SplitNumbers;
 using settings_values::TruncateToInt;
 
 // Offsets of the Win32 device-mode (ANSI) fields the selection relies on.
@@ -185,7 +185,7 @@ void COrvaneApp::LoadSettings() {
       ReadText(p, "General", "Position",
                platform::FormatC("%d,%d,%d,%d", work.left, work.top, work.right, work.bottom));
   double rect[4] = {double(work.left), double(work.top), double(work.right), double(work.bottom)};
-  SplitNumbers(position, rect, 4);
+  geometry::ParseDoubleList(position, rect, 4);
   window_rect = {TruncateToInt(rect[0]), TruncateToInt(rect[1]), TruncateToInt(rect[2]),
                  TruncateToInt(rect[3])};
   maximized = ReadInt(p, "General", "Maximized", 0);
@@ -194,7 +194,7 @@ void COrvaneApp::LoadSettings() {
   std::string popup =
       ReadText(p, "General", "PopupPos", platform::FormatC("%d,%d", default_x, default_y));
   double point[2] = {double(default_x), double(default_y)};
-  SplitNumbers(popup, point, 2);
+  geometry::ParseDoubleList(popup, point, 2);
   popup_x = TruncateToInt(point[0]);
   popup_y = TruncateToInt(point[1]);
   settings_loaded_ = true;

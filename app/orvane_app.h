@@ -38,7 +38,7 @@ inline constexpr std::string_view kClipboardFileNameMime = "application/x-velmor
 // The current text-writing setting: a style, a justification code and the
 // value the text commands set with it.
 struct TextSetting {
-  TextStyle style = TextStyle::Defaults();
+  TextStyle style = MakeDefaultTextStyle();
   std::int32_t justification = 0;
   double value = 0.0;
 };
@@ -193,7 +193,7 @@ class COrvaneApp {
   int CheckFontName(TextStyle* style) const;
   void set_font_catalog(const FontCatalog* catalog) { font_catalog_ = catalog; }
   int GetDefaultTextStyle(TextStyle* buffer) const;
-  TextStyle default_text_style = TextStyle::Defaults();
+  TextStyle default_text_style = MakeDefaultTextStyle();
   TextSetting current_text_setting;
   int system_text_style_count() const { return system_style_count_; }
   int system_text_style_room() const { return static_cast<int>(system_styles_.size()); }

@@ -51,18 +51,6 @@ void ReplaceProfileSection(platform::Profile& profile, std::string_view section,
   profile.store().ReplaceKeyTree(key, scratch, key);
 }
 
-void SplitNumbers(std::string_view text, double* values, int count) {
-  std::size_t start = 0;
-  for (int i = 0; i < count && start <= text.size(); ++i) {
-    std::size_t comma = text.find(',', start);
-    std::string_view field =
-        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    values[i] = platform::ParseDouble(field);
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-}
-
 int TruncateToInt(double value) {
   if (std::isnan(value)) return 0;
   if (value >= static_cast<double>(std::numeric_limits<int>::max()))

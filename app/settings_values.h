@@ -33,9 +33,6 @@ std::string DoubleText(double value);
 void ReplaceProfileSection(platform::Profile& profile, std::string_view section,
                            const std::function<void(platform::Profile&)>& write);
 
-// Splits the text at commas and converts each field as a decimal number
-// into values[0..count-1] while fields last; later values stay as they are.
-void SplitNumbers(std::string_view text, double* values, int count);
 // The integer part, clamped to the int range (NaN gives 0).
 int TruncateToInt(double value);
 // At most max_bytes of UTF-8, never inside a character.

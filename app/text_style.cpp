@@ -47,79 +47,79 @@ std::string Key(std::string_view prefix, const char* name) {
 
 }  // namespace
 
-TextStyle TextStyle::Defaults() {
-  TextStyle style;
-  for (const RealField& field : kRealFields) style.set_real(field.offset, field.default_value);
-  for (const ByteField& field : kByteFields) style.set_byte(field.offset, field.default_value);
-  style.set_byte(kDigitSymbolOffset, ',');
-  style.set_byte(kDecimalSymbolOffset, '.');
-  style.set_face(kVectorFontName);
+TextStyle MakeDefaultTextStyle() {
+  TextStyle style{};
+  for (const RealField& field : kRealFields) SetStyleReal(&style, field.offset, field.default_value);
+  for (const ByteField& field : kByteFields) style.bytes[field.offset] = field.default_value;
+  style.bytes[kDigitSymbolOffset] = ',';
+  style.bytes[kDecimalSymbolOffset] = '.';
+  SetStyleFace(&style, kVectorFontName);
   return style;
 }
 
-double TextStyle::real(std::size_t offset) const {
+double StyleReal(const TextStyle& style, std::size_t offset) {
   std::uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes_[offset + i];
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | style.bytes[offset + i];
   double value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
 
-void TextStyle::set_real(std::size_t offset, double value) {
+void SetStyleReal(TextStyle* style, std::size_t offset, double value) {
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  for (int i = 0; i < 8; ++i) bytes_[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  for (int i = 0; i < 8; ++i) style->bytes[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
-std::string TextStyle::Text(std::size_t offset, std::size_t size) const {
-  const char* begin = reinterpret_cast<const char*>(bytes_.data() + offset);
-  return std::string(begin, strnlen(begin, size));
+std::string StyleFace(const TextStyle& style) {
+  const char* begin = reinterpret_cast<const char*>(style.bytes + kStyleFaceOffset);
+  return std::string(begin, strnlen(begin, kStyleFaceSize));
 }
 
-void TextStyle::SetText(std::size_t offset, std::size_t size, std::string_view cp932) {
-  std::string_view cut = platform::TruncateCp932(cp932.substr(0, cp932.find('\0')), size - 1);
-  std::memset(bytes_.data() + offset, 0, size);
-  std::memcpy(bytes_.data() + offset, cut.data(), cut.size());
+void SetStyleFace(TextStyle* style, std::string_view cp932) {
+  std::string_view cut =
+      platform::TruncateCp932(cp932.substr(0, cp932.find('\0')), kStyleFaceSize - 1);
+  std::memset(style->bytes + kStyleFaceOffset, 0, kStyleFaceSize);
+  std::memcpy(style->bytes + kStyleFaceOffset, cut.data(), cut.size());
 }
 
 void WriteTextStyleProfile(platform::Profile& profile, TextStyle& style,
                            std::string_view section, std::string_view prefix) {
   // A symbol of 0 is written as the usual one, and so becomes it in memory.
-  if (style.byte(kDigitSymbolOffset) == 0) style.set_byte(kDigitSymbolOffset, ',');
-  if (style.byte(kDecimalSymbolOffset) == 0) style.set_byte(kDecimalSymbolOffset, '.');
+  if (style.bytes[kDigitSymbolOffset] == 0) style.bytes[kDigitSymbolOffset] = ',';
+  if (style.bytes[kDecimalSymbolOffset] == 0) style.bytes[kDecimalSymbolOffset] = '.';
   profile.WriteString(section, Key(prefix, "StyleName"), platform::Cp932ToUtf8(style.name()));
-  profile.WriteString(section, Key(prefix, "Name"), platform::Cp932ToUtf8(style.face()));
+  profile.WriteString(section, Key(prefix, "Name"), platform::Cp932ToUtf8(StyleFace(style)));
   for (const RealField& field : kRealFields)
     profile.WriteString(section, Key(prefix, field.key),
-                        platform::FormatC("%f", style.real(field.offset)));
+                        platform::FormatC("%f", StyleReal(style, field.offset)));
   for (const ByteField& field : kByteFields) {
-    int value = style.byte(field.offset);
+    int value = style.bytes[field.offset];
     if (field.offset == 91 || field.offset == 92) value = static_cast<std::int8_t>(value);
     profile.WriteInt(section, Key(prefix, field.key), value);
   }
   profile.WriteString(section, Key(prefix, "SymbolOfDigit"),
-                      std::string(1, static_cast<char>(style.byte(kDigitSymbolOffset))));
+                      std::string(1, static_cast<char>(style.bytes[kDigitSymbolOffset])));
   profile.WriteString(section, Key(prefix, "SymbolOfDecimal"),
-                      std::string(1, static_cast<char>(style.byte(kDecimalSymbolOffset))));
+                      std::string(1, static_cast<char>(style.bytes[kDecimalSymbolOffset])));
 }
 
 void ReadTextStyleProfile(const platform::Profile& profile, TextStyle* style,
                           std::string_view section, std::string_view prefix) {
-  *style = TextStyle();
+  *style = TextStyle{};
   style->set_name(platform::Utf8ToCp932(profile.GetString(section, Key(prefix, "StyleName"), "")));
-  style->set_face(
-      platform::Utf8ToCp932(profile.GetString(section, Key(prefix, "Name"), kVectorFontName)));
+  SetStyleFace(style, platform::Utf8ToCp932(
+                          profile.GetString(section, Key(prefix, "Name"), kVectorFontName)));
   for (const RealField& field : kRealFields) {
     std::string text = profile.GetString(section, Key(prefix, field.key),
                                          platform::FormatC("%f", field.default_value));
-    style->set_real(field.offset, platform::ParseDouble(text));
+    SetStyleReal(style, field.offset, platform::ParseDouble(text));
   }
   for (const ByteField& field : kByteFields)
-    style->set_byte(field.offset, static_cast<std::uint8_t>(profile.GetInt(
-                                      section, Key(prefix, field.key), field.default_value)));
+    style->bytes[field.offset] = static_cast<std::uint8_t>(
+        profile.GetInt(section, Key(prefix, field.key), field.default_value));
   std::string digit = profile.GetString(section, Key(prefix, "SymbolOfDigit"), ",");
   std::string decimal = profile.GetString(section, Key(prefix, "SymbolOfDecimal"), ".");
-  style->set_byte(kDigitSymbolOffset, digit.empty() ? ',' : static_cast<std::uint8_t>(digit[0]));
-  style->set_byte(kDecimalSymbolOffset,
-                  decimal.empty() ? '.' : static_cast<std::uint8_t>(decimal[0]));
+  style->bytes[kDigitSymbolOffset] = digit.empty() ? ',' : static_cast<std::uint8_t>(digit[0]);
+  style->bytes[kDecimalSymbolOffset] = decimal.empty() ? '.' : static_cast<std::uint8_t>(decimal[0]);
 }

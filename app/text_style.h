@@ -1,67 +1,41 @@
-// The 128-byte text style record: the full set of attributes a text is
-// written with, under a name. Drawings and native files hold it byte for
-// byte, so it is kept as raw bytes with little-endian accessors.
+// The application's view of the 128-byte text style record of drawings and
+// native files (document::TextStyle): field offsets, the defaults of a style
+// read without stored keys, and its storage as settings keys.
 //
 // Texts inside the record (style name, face name) are CP932.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "document/text_style.h"
 
 namespace platform {
 class Profile;
 }
 
-class TextStyle {
- public:
-  static constexpr std::size_t kSize = 128;
-  static constexpr std::size_t kNameOffset = 0;
-  static constexpr std::size_t kNameSize = 32;
-  static constexpr std::size_t kHeightOffset = 32;
-  static constexpr std::size_t kWidthOffset = 40;
-  static constexpr std::size_t kIntervalOffset = 48;
-  static constexpr std::size_t kSlantOffset = 56;
-  static constexpr std::size_t kLineSpaceOffset = 64;
-  static constexpr std::size_t kFontTypeOffset = 72;
-  static constexpr std::size_t kFaceOffset = 93;
-  static constexpr std::size_t kFaceSize = 32;
-  static constexpr std::size_t kFitTextOffset = 125;
+using TextStyle = document::TextStyle;
 
-  // All zero: an empty (free) slot.
-  TextStyle() { bytes_.fill(0); }
-  // The defaults of a style read with no stored keys: height 1000, millimetre
-  // unit, digit grouping on, ',' '.', groups of 3, 2 decimals, the vector font.
-  static TextStyle Defaults();
+inline constexpr std::size_t kStyleHeightOffset = 32;
+inline constexpr std::size_t kStyleFontTypeOffset = 72;  // 0 vector font, 1 Windows font
+inline constexpr std::size_t kStyleFaceOffset = 93;
+inline constexpr std::size_t kStyleFaceSize = 32;
 
-  std::uint8_t* data() { return bytes_.data(); }
-  const std::uint8_t* data() const { return bytes_.data(); }
-  bool operator==(const TextStyle& other) const { return bytes_ == other.bytes_; }
+// The defaults of a style read with no stored keys: height 1000, millimetre
+// unit, digit grouping on, ',' '.', groups of 3, 2 decimals, the vector font.
+TextStyle MakeDefaultTextStyle();
 
-  // CP932 texts, cut to the field (31 bytes, never inside a character).
-  std::string name() const { return Text(kNameOffset, kNameSize); }
-  void set_name(std::string_view cp932) { SetText(kNameOffset, kNameSize, cp932); }
-  std::string face() const { return Text(kFaceOffset, kFaceSize); }
-  void set_face(std::string_view cp932) { SetText(kFaceOffset, kFaceSize, cp932); }
-  bool is_free() const { return bytes_[0] == 0; }
-
-  std::uint8_t byte(std::size_t offset) const { return bytes_[offset]; }
-  void set_byte(std::size_t offset, std::uint8_t value) { bytes_[offset] = value; }
-  double real(std::size_t offset) const;
-  void set_real(std::size_t offset, double value);
-
-  std::uint8_t font_type() const { return bytes_[kFontTypeOffset]; }
-  void set_font_type(std::uint8_t value) { bytes_[kFontTypeOffset] = value; }
-
- private:
-  std::string Text(std::size_t offset, std::size_t size) const;
-  void SetText(std::size_t offset, std::size_t size, std::string_view cp932);
-
-  std::array<std::uint8_t, kSize> bytes_;
-};
-
-static_assert(sizeof(TextStyle) == TextStyle::kSize);
+inline bool IsFreeStyle(const TextStyle& style) { return style.bytes[0] == 0; }
+std::string StyleFace(const TextStyle& style);
+// Stores a face cut to 31 bytes without splitting a double-byte character.
+void SetStyleFace(TextStyle* style, std::string_view cp932);
+double StyleReal(const TextStyle& style, std::size_t offset);
+void SetStyleReal(TextStyle* style, std::size_t offset, double value);
+inline std::uint8_t StyleFontType(const TextStyle& style) {
+  return style.bytes[kStyleFontTypeOffset];
+}
 
 // The name of the built-in vector font (CP932 and ASCII alike).
 inline constexpr std::string_view kVectorFontName = "VEL-MOR";
@@ -70,7 +44,7 @@ inline constexpr std::string_view kReservedStyleNameUtf8 = "個別設定";
 
 // Writes or reads every field of a style as profile keys made of `prefix`
 // and the field's key name ("DefaultFont Height"). Reading clears the style
-// and takes the defaults of TextStyle::Defaults() for missing keys.
+// and takes the defaults of MakeDefaultTextStyle() for missing keys.
 void WriteTextStyleProfile(platform::Profile& profile, TextStyle& style,
                            std::string_view section, std::string_view prefix);
 void ReadTextStyleProfile(const platform::Profile& profile, TextStyle* style,

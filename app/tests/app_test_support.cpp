@@ -4,7 +4,7 @@
 
 int FakeDocument::AddTextStyle(const TextStyle& style) {
   for (int slot = 1; slot <= 31; ++slot) {
-    if (slots[slot].is_free()) {
+    if (IsFreeStyle(slots[slot])) {
       slots[slot] = style;
       return slot;
     }
@@ -14,7 +14,7 @@ int FakeDocument::AddTextStyle(const TextStyle& style) {
 
 int FakeDocument::FindTextStyle(std::string_view name) const {
   for (int slot = 1; slot <= 31; ++slot)
-    if (!slots[slot].is_free() && platform::EqualsCp932NoCase(slots[slot].name(), name))
+    if (!IsFreeStyle(slots[slot]) && platform::EqualsCp932NoCase(slots[slot].name(), name))
       return slot;
   return -1;
 }
@@ -26,9 +26,9 @@ bool FakeFonts::HasFace(std::string_view face) const {
 }
 
 TextStyle NamedStyle(std::string_view utf8_name, std::string_view face) {
-  TextStyle style = TextStyle::Defaults();
+  TextStyle style = MakeDefaultTextStyle();
   style.set_name(platform::Utf8ToCp932(utf8_name));
-  style.set_face(face);
+  SetStyleFace(&style, face);
   return style;
 }
 

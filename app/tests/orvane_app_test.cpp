@@ -33,10 +33,10 @@ TEST_F(AppTest, FreshApplicationHoldsEveryDefault) {
   EXPECT_EQ(keys.ids[46][KeyAssignTables::kAlone], 32915);
   EXPECT_EQ(keys.ids[46][KeyAssignTables::kFourth], 0);
 
-  TextStyle style;
+  TextStyle style{};
   EXPECT_EQ(app->GetDefaultTextStyle(nullptr), 0);
   EXPECT_EQ(app->GetDefaultTextStyle(&style), 1);
-  EXPECT_EQ(style.face(), "VEL-MOR");
+  EXPECT_EQ(StyleFace(style), "VEL-MOR");
 
   COrvaneApp replacement(&host);
   EXPECT_EQ(TheApp(), &replacement);

@@ -414,11 +414,11 @@ TEST_F(AppTest, TextSettingsLoadAtMost128StylesAndTheDelayedSwitch) {
   EXPECT_EQ(app->settings.bUseSysTextStyle, 1);
   EXPECT_EQ(profile.GetInt("Text", "bUseSysTextStyle", 0), 1);
   EXPECT_FALSE(store.GetValue(Section("Text"), "bUseSysTextStyleDelay"));
-  TextStyle style;
+  TextStyle style{};
   ASSERT_EQ(app->GetTextStyle(127, &style), 127);
   EXPECT_EQ(style.name(), "last");
-  EXPECT_EQ(style.face(), "VEL-MOR");
-  EXPECT_EQ(style.real(TextStyle::kHeightOffset), 1000.0);
+  EXPECT_EQ(StyleFace(style), "VEL-MOR");
+  EXPECT_EQ(StyleReal(style, kStyleHeightOffset), 1000.0);
 
   profile.WriteInt("TextStyle", "SystemTextStyleCount", -3);
   app->LoadTextSettings();

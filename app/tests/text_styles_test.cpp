@@ -45,11 +45,11 @@ TEST_F(SystemStylesTest, AddFindsExistingNamesAndReusesFreeSlots) {
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(app->AddTextStyle(NamedStyle("S" + std::to_string(i))), i);
   TextStyle other = NamedStyle("s1");
-  other.set_real(TextStyle::kHeightOffset, 3.0);
+  SetStyleReal(&other, kStyleHeightOffset, 3.0);
   EXPECT_EQ(app->AddTextStyle(other), 1);  // registered one kept unchanged
-  TextStyle found;
+  TextStyle found{};
   EXPECT_EQ(app->FindTextStyle("S1", &found), 1);
-  EXPECT_EQ(found.real(TextStyle::kHeightOffset), 1000.0);
+  EXPECT_EQ(StyleReal(found, kStyleHeightOffset), 1000.0);
 
   EXPECT_EQ(app->DeleteTextStyle("S2"), 0);
   EXPECT_EQ(app->DeleteTextStyle("S2"), 1);
@@ -82,13 +82,13 @@ TEST_F(SystemStylesTest, TableRefusesTheHundredAndTwentyEighthStyle) {
 TEST_F(SystemStylesTest, FacesThatAreNotInstalledBecomeTheVectorFont) {
   EXPECT_EQ(app->AddTextStyle(NamedStyle("A", "MS Gothic")), 0);
   EXPECT_EQ(app->AddTextStyle(NamedStyle("B", "No Such Face")), 1);
-  TextStyle style;
+  TextStyle style{};
   app->GetTextStyle(0, &style);
-  EXPECT_EQ(style.face(), "MS Gothic");
-  EXPECT_EQ(style.font_type(), 1);
+  EXPECT_EQ(StyleFace(style), "MS Gothic");
+  EXPECT_EQ(StyleFontType(style), 1);
   app->GetTextStyle(1, &style);
-  EXPECT_EQ(style.face(), "VEL-MOR");
-  EXPECT_EQ(style.font_type(), 0);
+  EXPECT_EQ(StyleFace(style), "VEL-MOR");
+  EXPECT_EQ(StyleFontType(style), 0);
 }
 
 TEST_F(SystemStylesTest, RenameDeleteAndUpdateReachEveryDrawing) {
@@ -102,15 +102,15 @@ TEST_F(SystemStylesTest, RenameDeleteAndUpdateReachEveryDrawing) {
   EXPECT_EQ(app->FindTextStyleIndex("floor"), 0);
 
   TextStyle changed = NamedStyle("Section");
-  changed.set_real(TextStyle::kHeightOffset, 250.0);
+  SetStyleReal(&changed, kStyleHeightOffset, 250.0);
   EXPECT_EQ(app->UpdateTextStyle(changed), 1);
   EXPECT_EQ(first.applied, std::vector<std::string>{"Section"});
-  EXPECT_EQ(app->GetTextStylePtr(1)->real(TextStyle::kHeightOffset), 250.0);
+  EXPECT_EQ(StyleReal(*app->GetTextStylePtr(1), kStyleHeightOffset), 250.0);
   EXPECT_EQ(app->UpdateTextStyle(NamedStyle("Nothing")), -3);
 
   EXPECT_EQ(app->DeleteTextStyle("Floor"), 0);
   EXPECT_EQ(second.detached, std::vector<std::string>{"Floor"});
-  EXPECT_TRUE(app->GetTextStylePtr(0)->is_free());
+  EXPECT_TRUE(IsFreeStyle(*app->GetTextStylePtr(0)));
 }
 
 TEST_F(SystemStylesTest, UniqueNamesCountUpFromOne) {
@@ -141,7 +141,7 @@ TEST_F(AppTest, DrawingStylesAreUsedWithoutSystemStyles) {
   EXPECT_EQ(app->UpdateTextStyle(NamedStyle("None")), -1);
   EXPECT_EQ(app->DeleteTextStyle("Floor"), 0);
   EXPECT_EQ(drawing.detached, std::vector<std::string>{"Floor"});
-  EXPECT_TRUE(drawing.slots[1].is_free());
+  EXPECT_TRUE(IsFreeStyle(drawing.slots[1]));
   EXPECT_EQ(app->system_text_style_count(), 0);
 }
 
@@ -163,18 +163,18 @@ TEST_F(AppTest, TextSettingStackHoldsFive) {
 }
 
 TEST(TextStyleRecord, FieldsSitAtTheirOffsets) {
-  TextStyle style = TextStyle::Defaults();
-  EXPECT_EQ(style.byte(84), 19);
-  EXPECT_EQ(style.byte(88), 4);
-  EXPECT_EQ(style.byte(89), ',');
-  EXPECT_EQ(style.byte(92), 2);
-  EXPECT_EQ(style.data()[93], 'V');
+  TextStyle style = MakeDefaultTextStyle();
+  EXPECT_EQ(style.bytes[84], 19);
+  EXPECT_EQ(style.bytes[88], 4);
+  EXPECT_EQ(style.bytes[89], ',');
+  EXPECT_EQ(style.bytes[92], 2);
+  EXPECT_EQ(style.bytes[93], 'V');
   style.set_name(std::string(40, 'x'));
   EXPECT_EQ(style.name().size(), 31u);
-  EXPECT_EQ(style.byte(31), 0);
-  style.set_real(32, 1.0);
-  EXPECT_EQ(style.byte(39), 0x3F);
-  EXPECT_EQ(style.byte(38), 0xF0);
+  EXPECT_EQ(style.bytes[31], 0);
+  SetStyleReal(&style, 32, 1.0);
+  EXPECT_EQ(style.bytes[39], 0x3F);
+  EXPECT_EQ(style.bytes[38], 0xF0);
 }
 
 }  // namespace
