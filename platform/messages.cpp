@@ -14,6 +14,7 @@ struct MessageEntry {
 // Sorted by number; add new entries in their place.
 constexpr MessageEntry kMessages[] = {
     {43048, "半径には０より大きな値を入力してください"},
+    {51420, "参照する図形を指示"},
 };
 
 static_assert(std::is_sorted(std::begin(kMessages), std::end(kMessages),

@@ -1,10 +1,36 @@
+#include <memory>
+
+#include "app/orvane_app.h"
 #include "app/qt/main_window.h"
+#include "app/qt/qt_app_host.h"
 #include "platform/qt/program_main.h"
+#include "platform/settings_store.h"
 
 int main(int argc, char** argv) {
   const platform::ProgramInfo info{"orvane", "ORVANE",
                                    "2D/3D architectural CAD: drawings, 3D models, rendering"};
-  return platform::RunProgram(argc, argv, info, [](const platform::ProgramArguments&) {
-    return std::make_unique<CMainFrame>();
+  QtAppHost host;
+  std::unique_ptr<platform::SettingsStore> store;
+  std::unique_ptr<platform::Profile> profile;
+  std::unique_ptr<COrvaneApp> app;
+  int result = platform::RunProgram(argc, argv, info, [&](const platform::ProgramArguments& args)
+                                        -> std::unique_ptr<QWidget> {
+    // A screenshot run keeps its settings in memory and leaves the user's alone.
+    store = args.screenshot.empty() ? std::make_unique<platform::SettingsStore>(
+                                          platform::SettingsStore::DefaultFile("orvane"))
+                                    : std::make_unique<platform::SettingsStore>();
+    profile = std::make_unique<platform::Profile>(*store, std::string(kAppRegistryPath));
+    platform::SetAppProfile(profile.get());
+    app = std::make_unique<COrvaneApp>(&host);
+    auto frame = std::make_unique<CMainFrame>();
+    host.set_main_window(frame.get());
+    if (!app->InitInstance(args.file_to_open.empty() ? ShellCommand::kFileNew
+                                                     : ShellCommand::kFileOpen))
+      return nullptr;
+    return frame;
   });
+  host.set_main_window(nullptr);
+  if (app) app->ExitInstance();
+  platform::SetAppProfile(nullptr);
+  return result;
 }

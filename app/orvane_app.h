@@ -1,0 +1,246 @@
+// The application object of the drawing program, without any window: all
+// settings with their defaults, loading and saving them, start-up and
+// shutdown, the active view and document, colour pens, the jump list,
+// floating windows, the printer selection, system variables and the table
+// of system text styles. Every subsystem reaches it through TheApp().
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_interfaces.h"
+#include "app/app_settings.h"
+#include "app/color_pens.h"
+#include "app/command_id_table.h"
+#include "app/jump_list.h"
+#include "app/key_assign.h"
+#include "app/option_command.h"
+#include "app/text_style.h"
+
+namespace platform {
+class Profile;
+}
+
+// The settings key of the program and its sections.
+inline constexpr std::string_view kAppRegistryPath = "Software\\TeskSystem\\VEL-MOR4";
+
+// Clipboard formats of drawing data, registered at start-up in this order.
+inline constexpr std::string_view kClipboardMpwMime = "application/x-velmor-mpw";
+inline constexpr std::string_view kClipboardMpzMime = "application/x-velmor-mpz";
+inline constexpr std::string_view kClipboardFileNameMime = "application/x-velmor-filename";
+
+// The current text-writing setting: a style, a justification code and the
+// value the text commands set with it.
+struct TextSetting {
+  TextStyle style = MakeDefaultTextStyle();
+  std::int32_t justification = 0;
+  double value = 0.0;
+};
+
+enum class ShellCommand { kNothing, kFileNew, kFileOpen, kFilePrint };
+
+class COrvaneApp {
+ public:
+  // `host` (may be null: a default one) answers for the system around.
+  explicit COrvaneApp(AppHost* host = nullptr);
+  virtual ~COrvaneApp();
+  COrvaneApp(const COrvaneApp&) = delete;
+  COrvaneApp& operator=(const COrvaneApp&) = delete;
+
+  AppHost& host() { return *host_; }
+  // The settings profile ("Software\TeskSystem\VEL-MOR4"); by default the
+  // program's platform::AppProfile().
+  void set_profile(platform::Profile* profile) { profile_ = profile; }
+  platform::Profile& profile() const;
+
+  // --- Start-up and shutdown
+  // Runs the start-up steps that exist here; false ends the program.
+  bool InitInstance(ShellCommand shell_command = ShellCommand::kFileNew);
+  int ExitInstance();
+  virtual void LoadSettings();
+  bool settings_loaded() const { return settings_loaded_; }
+  void OnIdle() { idle_reached_ = true; }
+  bool idle_reached() const { return idle_reached_; }
+  void clear_idle_reached() { idle_reached_ = false; }
+  ShellCommand shell_command() const { return shell_command_; }
+  const std::vector<std::string>& clipboard_formats() const { return clipboard_formats_; }
+  const std::string& reference_prompt(int which) const { return reference_prompts_[which]; }
+  const std::string& program_version() const { return program_version_; }
+
+  // --- Settings store
+  AppSettings settings;
+  double GetProfileDouble(std::string_view section, std::string_view key, double default_value);
+  void WriteProfileDouble(std::string_view section, std::string_view key, double value);
+  int SaveSettings();
+  int LoadAllSettings();
+  int SaveGeneralSettings();
+  int LoadGeneralSettings();
+  int SaveMppMpwMaps();
+  int LoadMppMpwMaps();
+  int SaveSnapSettings();
+  int LoadSnapSettings();
+  int SaveTextSettings();
+  int LoadTextSettings();
+  int SaveCommandNames();
+  int LoadCommandNames();
+  int SaveKeyAssignments();
+  int LoadKeyAssignments();
+  int SaveJumpSettings();
+  int LoadJumpSettings();
+  int SaveAttributeSets();
+  int LoadAttributeSets();
+  int LoadPrintSettingIncrements();
+  int SaveOptionCommands();
+  int LoadOptionCommands();
+  int Save3DSettings();
+  int Load3DSettings();
+  // The temporary folder made at start-up when TmpPath names none.
+  const std::string& default_temporary_folder() const { return default_temporary_folder_; }
+
+  // Window placement ("General" Position, Maximized, PopupPos).
+  ScreenRect window_rect;
+  int maximized = 0;
+  int popup_x = 0, popup_y = 0;
+
+  // Recent files, newest first, at most nMaxMRU.
+  const std::vector<std::string>& recent_files() const { return recent_files_; }
+  void AddToRecentFileList(std::string_view path);
+
+  // Typed aliases: slot k belongs to CommandIdTable row k + 1.
+  std::array<std::string, kCommandAliasSlots> command_alias1, command_alias2;
+  KeyAssignTables key_assignments;
+  std::array<OptionCommandRecord, OptionCommandRecord::kSlots> option_commands;
+  int option_command_count = 0;
+
+  // --- Active view and document
+  void SetActiveView(AppView* view, AppDocument* document);
+  void ReleaseActiveView(AppView* view);
+  AppDocument* GetCurrentDocument() const;
+  AppView* active_view() const { return active_view_; }
+  int remembered_attribute(int which) const { return remembered_attributes_[which]; }
+
+  // --- Floating windows
+  int AddFloatingWindow(FloatingWindow* window);
+  int RemoveFloatingWindow(FloatingWindow* window);
+  int FindFloatingWindow(FloatingWindow* window) const;
+  int HideFloatingWindows();
+  int ShowFloatingWindows();
+  int floating_window_count() const { return static_cast<int>(floating_windows_.size()); }
+
+  // --- Printer selection (the blocks in their Win32 layouts)
+  int SelectDefaultPrinter();
+  int LoadPrinterSettings();
+  int SavePrinterSettings();
+  const std::optional<PrinterBlocks>& printer() const { return printer_; }
+  void set_printer(std::optional<PrinterBlocks> blocks) { printer_ = std::move(blocks); }
+
+  // --- Jump list
+  void ClearJumpList() { jump_list_.Clear(); }
+  int AddJumpEntry(std::string_view path, std::uint32_t value) { return jump_list_.Add(path, value); }
+  int AddRecentFont(std::string_view path, std::uint32_t value) { return AddJumpEntry(path, value); }
+  int RemoveJumpEntry(int index) { return jump_list_.Remove(index); }
+  int GetJumpEntry(int index, std::string* path, std::size_t size, std::uint32_t* value) {
+    return jump_list_.Get(index, path, size, value);
+  }
+  int SwapJumpEntries(int first, int second) { return jump_list_.Swap(first, second); }
+  const JumpList& jump_list() const { return jump_list_; }
+
+  // --- Colour pens and palettes
+  void CreateHalftonePalette() { palette_ = MakeHalftonePalette(); has_palette_ = true; }
+  void RebuildPalette(int mode);
+  void DeletePalette() { has_palette_ = false; }
+  bool has_palette() const { return has_palette_; }
+  const Palette& palette() const { return palette_; }
+  void CreateColorPens();
+  void CreateColorPensExact();
+  ColorValue GetOutputColor(const DrawingColor* table, int table_size, int index, bool printing,
+                            bool keep_color, int print_mode) const;
+  void SetColorPen(const DrawingColor* table, int table_size, int index, int style,
+                   bool printing, bool keep_color, int print_mode);
+  void SetColorBrush(const DrawingColor* table, int table_size, int index, bool printing,
+                     bool keep_color, int print_mode);
+  void CreateDefaultRubberBandPens();
+  void CreateRubberBandPens(const PenDescription& pen1, const PenDescription& pen2);
+  ColorValue cursor_xor_color() const { return cursor_xor_color_; }
+
+  // --- System variables ("@1", "@11".. "@16", "@21", "@22")
+  int GetSystemVariable(std::string_view name, double* value) const;
+  int SetSystemVariable(std::string_view name, double value);
+
+  // --- Text styles: the system table, or with bUseSysTextStyle 0 the
+  // active drawing's slots. Names are CP932.
+  int AddTextStyle(const TextStyle& style);
+  int FindTextStyle(std::string_view name, TextStyle* style);
+  int FindTextStyleIndex(std::string_view name);
+  int GetTextStyle(int index, TextStyle* style);
+  TextStyle* GetTextStylePtr(int index);
+  int GetTextStyleCount();
+  int RenameTextStyle(std::string_view old_name, std::string_view new_name);
+  int DeleteTextStyle(std::string_view name);
+  int UpdateTextStyle(const TextStyle& style);
+  std::string MakeUniqueTextStyleName(std::string_view name);
+  int PushTextSetting();
+  void PopTextSetting();
+  int text_setting_depth() const { return text_setting_depth_; }
+  // Replaces a face that is not installed by the vector font; 1 when the
+  // resulting face is a Windows font.
+  int CheckFontName(TextStyle* style) const;
+  void set_font_catalog(const FontCatalog* catalog) { font_catalog_ = catalog; }
+  int GetDefaultTextStyle(TextStyle* buffer) const;
+  TextStyle default_text_style = MakeDefaultTextStyle();
+  TextSetting current_text_setting;
+  int system_text_style_count() const { return system_style_count_; }
+  int system_text_style_room() const { return static_cast<int>(system_styles_.size()); }
+  // Grows or shrinks the room of the system table; false when it cannot.
+  bool ResizeSystemTextStyles(int room);
+
+ private:
+  bool SystemStylesInUse() const { return settings.bUseSysTextStyle != 0; }
+  void TakePathSetting(std::string_view key, std::string* field, bool bare_drive_always);
+  void LoadRecentFileList();
+  void SaveRecentFileList();
+  // Deletes a section with its sub-keys and writes it again as one change of
+  // the store, so a failure never leaves it half written or missing.
+  void ReplaceSection(std::string_view section,
+                      const std::function<void(platform::Profile&)>& write);
+
+  AppHost* host_;
+  std::unique_ptr<AppHost> own_host_;
+  platform::Profile* profile_ = nullptr;
+  bool settings_loaded_ = false;
+  bool idle_reached_ = true;
+  ShellCommand shell_command_ = ShellCommand::kNothing;
+  std::vector<std::string> clipboard_formats_;
+  std::array<std::string, 3> reference_prompts_;
+  std::string program_version_;
+  std::string default_temporary_folder_;
+  std::vector<std::string> recent_files_;
+
+  AppView* active_view_ = nullptr;
+  AppDocument* active_document_ = nullptr;
+  std::array<int, kRememberedAttributeCount> remembered_attributes_;
+
+  std::vector<FloatingWindow*> floating_windows_;
+  std::optional<PrinterBlocks> printer_;
+  JumpList jump_list_;
+
+  Palette palette_{};
+  bool has_palette_ = false;
+  ColorValue cursor_xor_color_ = 0;
+
+  const FontCatalog* font_catalog_ = nullptr;
+  std::vector<TextStyle> system_styles_;  // size() is the room
+  int system_style_count_ = 0;
+  std::array<TextSetting, 5> text_setting_stack_;
+  int text_setting_depth_ = 0;
+};
+
+// The one application object. The constructor sets it; tests may replace it.
+COrvaneApp* TheApp();
+void SetTheApp(COrvaneApp* app);

@@ -1,0 +1,34 @@
+#include "app/qt/qt_app_host.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
+#include <QtGui/QScreen>
+#include <QtWidgets/QWidget>
+
+ColorValue QtAppHost::SystemWindowColor() const {
+  QColor color = QGuiApplication::palette().color(QPalette::Base);
+  return Rgb(color.red(), color.green(), color.blue());
+}
+
+ScreenMetrics QtAppHost::Screen() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  QSize size = screen->size() * screen->devicePixelRatio();
+  return {size.width(), size.height(), screen->depth()};
+}
+
+ScreenRect QtAppHost::WorkArea() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return AppHost::WorkArea();
+  QRect area = screen->availableGeometry();
+  return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+std::string QtAppHost::ProgramFilePath() const {
+  return QCoreApplication::applicationFilePath().toStdString();
+}
+
+void QtAppHost::RepaintMainFrame() {
+  if (main_window_) main_window_->update();
+}

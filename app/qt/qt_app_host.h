@@ -1,0 +1,21 @@
+// The system around the application object on Qt: the screen, the work
+// area, the window colour and the main window.
+#pragma once
+
+#include "app/app_interfaces.h"
+
+class QWidget;
+
+class QtAppHost : public AppHost {
+ public:
+  void set_main_window(QWidget* window) { main_window_ = window; }
+
+  ColorValue SystemWindowColor() const override;
+  ScreenMetrics Screen() const override;
+  ScreenRect WorkArea() const override;
+  std::string ProgramFilePath() const override;
+  void RepaintMainFrame() override;
+
+ private:
+  QWidget* main_window_ = nullptr;
+};

@@ -1,0 +1,125 @@
+#include "app/text_style.h"
+
+#include <cstring>
+
+#include "platform/cp932.h"
+#include "platform/numbers.h"
+#include "platform/settings_store.h"
+
+namespace {
+
+// The one-byte fields stored as integer keys, with their defaults.
+struct ByteField {
+  const char* key;
+  std::size_t offset;
+  std::uint8_t default_value;
+};
+
+constexpr ByteField kByteFields[] = {
+    {"FontType", 72, 0},         {"RectText", 73, 0},   {"FitText", 125, 0},
+    {"UsePointUnit", 75, 0},     {"ScaleIndependent", 76, 0},
+    {"TateText", 77, 0},         {"CharSet", 78, 0},    {"PitchAndFamily", 79, 0},
+    {"Italic", 80, 0},           {"Bold", 81, 0},       {"Underline", 82, 0},
+    {"Strikeout", 83, 0},        {"Unit", 84, 19},      {"UnitDisp", 85, 0},
+    {"NumTextSetting", 88, 4},   {"NumberOfDigit", 91, 3},
+    {"NumberOfDecimal", 92, 2},
+};
+
+struct RealField {
+  const char* key;
+  std::size_t offset;
+  double default_value;
+};
+
+constexpr RealField kRealFields[] = {
+    {"Height", 32, 1000.0}, {"Width", 40, 0.0},    {"Interval", 48, 0.0},
+    {"Slant", 56, 0.0},     {"LineSpace", 64, 0.0},
+};
+
+constexpr std::size_t kDigitSymbolOffset = 89;
+constexpr std::size_t kDecimalSymbolOffset = 90;
+
+std::string Key(std::string_view prefix, const char* name) {
+  std::string key(prefix);
+  key += name;
+  return key;
+}
+
+}  // namespace
+
+TextStyle MakeDefaultTextStyle() {
+  TextStyle style{};
+  for (const RealField& field : kRealFields) SetStyleReal(&style, field.offset, field.default_value);
+  for (const ByteField& field : kByteFields) style.bytes[field.offset] = field.default_value;
+  style.bytes[kDigitSymbolOffset] = ',';
+  style.bytes[kDecimalSymbolOffset] = '.';
+  SetStyleFace(&style, kVectorFontName);
+  return style;
+}
+
+double StyleReal(const TextStyle& style, std::size_t offset) {
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | style.bytes[offset + i];
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+void SetStyleReal(TextStyle* style, std::size_t offset, double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 8; ++i) style->bytes[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+std::string StyleFace(const TextStyle& style) {
+  const char* begin = reinterpret_cast<const char*>(style.bytes + kStyleFaceOffset);
+  return std::string(begin, strnlen(begin, kStyleFaceSize));
+}
+
+void SetStyleFace(TextStyle* style, std::string_view cp932) {
+  std::string_view cut =
+      platform::TruncateCp932(cp932.substr(0, cp932.find('\0')), kStyleFaceSize - 1);
+  std::memset(style->bytes + kStyleFaceOffset, 0, kStyleFaceSize);
+  std::memcpy(style->bytes + kStyleFaceOffset, cut.data(), cut.size());
+}
+
+void WriteTextStyleProfile(platform::Profile& profile, TextStyle& style,
+                           std::string_view section, std::string_view prefix) {
+  // A symbol of 0 is written as the usual one, and so becomes it in memory.
+  if (style.bytes[kDigitSymbolOffset] == 0) style.bytes[kDigitSymbolOffset] = ',';
+  if (style.bytes[kDecimalSymbolOffset] == 0) style.bytes[kDecimalSymbolOffset] = '.';
+  profile.WriteString(section, Key(prefix, "StyleName"), platform::Cp932ToUtf8(style.name()));
+  profile.WriteString(section, Key(prefix, "Name"), platform::Cp932ToUtf8(StyleFace(style)));
+  for (const RealField& field : kRealFields)
+    profile.WriteString(section, Key(prefix, field.key),
+                        platform::FormatC("%f", StyleReal(style, field.offset)));
+  for (const ByteField& field : kByteFields) {
+    int value = style.bytes[field.offset];
+    if (field.offset == 91 || field.offset == 92) value = static_cast<std::int8_t>(value);
+    profile.WriteInt(section, Key(prefix, field.key), value);
+  }
+  profile.WriteString(section, Key(prefix, "SymbolOfDigit"),
+                      std::string(1, static_cast<char>(style.bytes[kDigitSymbolOffset])));
+  profile.WriteString(section, Key(prefix, "SymbolOfDecimal"),
+                      std::string(1, static_cast<char>(style.bytes[kDecimalSymbolOffset])));
+}
+
+void ReadTextStyleProfile(const platform::Profile& profile, TextStyle* style,
+                          std::string_view section, std::string_view prefix) {
+  *style = TextStyle{};
+  style->set_name(platform::Utf8ToCp932(profile.GetString(section, Key(prefix, "StyleName"), "")));
+  SetStyleFace(style, platform::Utf8ToCp932(
+                          profile.GetString(section, Key(prefix, "Name"), kVectorFontName)));
+  for (const RealField& field : kRealFields) {
+    std::string text = profile.GetString(section, Key(prefix, field.key),
+                                         platform::FormatC("%f", field.default_value));
+    SetStyleReal(style, field.offset, platform::ParseDouble(text));
+  }
+  for (const ByteField& field : kByteFields)
+    style->bytes[field.offset] = static_cast<std::uint8_t>(
+        profile.GetInt(section, Key(prefix, field.key), field.default_value));
+  std::string digit = profile.GetString(section, Key(prefix, "SymbolOfDigit"), ",");
+  std::string decimal = profile.GetString(section, Key(prefix, "SymbolOfDecimal"), ".");
+  style->bytes[kDigitSymbolOffset] = digit.empty() ? ',' : static_cast<std::uint8_t>(digit[0]);
+  style->bytes[kDecimalSymbolOffset] = decimal.empty() ? '.' : static_cast<std::uint8_t>(decimal[0]);
+}
