@@ -57,6 +57,8 @@ class DocumentView {
   virtual bool HasOffscreenCopy() const = 0;
   // True while the view shows its work plane.
   virtual bool ShowsWorkPlane() const = 0;
+  // True while a ray-trace view renders (undo and redo wait for it).
+  virtual bool IsRendering() const { return false; }
 
   // Draws the primitive at `index` of the document's array (or the one at
   // `record`) under the raster operation with a transparent background.

@@ -27,6 +27,7 @@ class RecordingDocumentView : public DocumentView {
   bool drawing_view = true;
   bool offscreen_copy = false;
   bool work_plane_shown = false;
+  bool rendering = false;
   // When set, GetTextExtents answers with this box.
   bool measures_text = false;
   double text_box[6] = {0, 0, 0, 0, 0, 0};
@@ -35,6 +36,7 @@ class RecordingDocumentView : public DocumentView {
   bool IsDrawingView() const override { return drawing_view; }
   bool HasOffscreenCopy() const override { return offscreen_copy; }
   bool ShowsWorkPlane() const override { return work_plane_shown; }
+  bool IsRendering() const override { return rendering; }
 
   void DrawPrimitiveAt(int index, const ViewDrawArgs& args, int rop) override;
   void DrawPrimitive(const geometry::PrimitiveRecord* record, const ViewDrawArgs& args,
