@@ -40,7 +40,7 @@ int ShowMessage(int id, unsigned style) {
   return UserServices().MessageBox(MessageText(id), {}, style);
 }
 
-void ErrorBeep() { UserServices().Beep(kBeepDefault); }
+void ErrorBeep() { UserServices().Beep(kBeepOk); }
 
 int RecordingUserServices::MessageBox(std::string_view text, std::string_view caption,
                                       unsigned style) {

@@ -72,7 +72,7 @@ void SetUserServices(UserServiceSink* sink);
 // Shows message `id` of the message table (see messages.h).
 int ShowMessage(int id, unsigned style = kMbOk | kMbIconExclamation);
 
-// The error beep for refused input.
+// The error beep for refused input: the default system sound (kBeepOk).
 void ErrorBeep();
 
 // Records everything, for tests. Message boxes answer from a queue of

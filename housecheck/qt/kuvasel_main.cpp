@@ -1,10 +1,23 @@
+#include <QtWidgets/QApplication>
+
+#include <cstdio>
+
 #include "housecheck/qt/main_form.h"
+#include "housecheck/qt/pictures.h"
 #include "platform/qt/program_main.h"
 
 int main(int argc, char** argv) {
-  const platform::ProgramInfo info{"kuvasel", "kuvasel",
+  const platform::ProgramInfo info{"kuvasel", "我が家の簡易耐震診断",
                                    "Seismic self-check of a wooden house of up to two storeys"};
-  return platform::RunProgram(argc, argv, info, [](const platform::ProgramArguments&) {
+  return platform::RunProgram(argc, argv, info, [](const platform::ProgramArguments& arguments) {
+    if (!arguments.file_to_open.empty()) {
+      std::fprintf(stderr, "kuvasel: opens no files (see --help)\n");
+      return std::unique_ptr<MainForm>();
+    }
+    // The forms' titles are shown as they are, without the program's name
+    // appended by the window system integration.
+    QGuiApplication::setApplicationDisplayName(QString());
+    QApplication::setWindowIcon(housecheck::ProgramIcon());
     return std::make_unique<MainForm>();
   });
 }

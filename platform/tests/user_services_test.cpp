@@ -21,7 +21,7 @@ TEST(UserServices, RecordsMessagesBeepsAndTexts) {
   EXPECT_EQ(recorder.messages[1].caption, "cap");
   EXPECT_EQ(recorder.messages[2].text, "半径には０より大きな値を入力してください");
   EXPECT_EQ(recorder.messages[2].style, kMbOk | kMbIconExclamation);
-  EXPECT_EQ(recorder.beeps, std::vector<unsigned>{kBeepDefault});
+  EXPECT_EQ(recorder.beeps, std::vector<unsigned>{kBeepOk});
   EXPECT_EQ(recorder.prompt_texts.back(), "参照する図形を指示");
   EXPECT_EQ(recorder.status_texts.back(), "ready");
 }

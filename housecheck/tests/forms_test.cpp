@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QLocale>
+#include <QtCore/QTimer>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QRadioButton>
+
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <set>
+#include <string>
+
+#include "housecheck/qt/main_form.h"
+#include "housecheck/qt/pictures.h"
+#include "housecheck/qt/system_info.h"
+#include "platform/user_services.h"
+
+namespace housecheck {
+namespace {
+
+// The visible top-level windows called `name`.
+QList<QWidget*> OpenWindows(const QString& name) {
+  QList<QWidget*> found;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget->objectName() == name) found.push_back(widget);
+  return found;
+}
+
+// Runs the event loop until the program quits by itself; `steps` run one
+// after another from the loop. Returns the loop's exit code, or -1 when the
+// program did not quit within a few seconds.
+int RunUntilQuit(const std::vector<std::function<void()>>& steps) {
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(-1); });
+  guard.start(5000);
+  std::vector<std::unique_ptr<QTimer>> timers;
+  int delay = 0;
+  for (const auto& step : steps) {
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, step);
+    timer->start(delay);
+    delay += 40;
+    timers.push_back(std::move(timer));
+  }
+  return QApplication::exec();
+}
+
+class FormsTest : public ::testing::Test {
+ protected:
+  FormsTest() : installed_(&services_) { form_.show(); }
+  ~FormsTest() override {
+    QLocale::setDefault(saved_locale_);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void Click(const char* name) {
+    auto* button = form_.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+  }
+  bool Checked(const char* name) {
+    auto* button = form_.findChild<QRadioButton*>(QString::fromLatin1(name));
+    return button && button->isChecked();
+  }
+  QString Result() { return form_.findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
+
+  // Scores read with a decimal point whatever locale the tests run in.
+  const QLocale saved_locale_;
+  const bool c_locale_ = (QLocale::setDefault(QLocale::c()), true);
+  platform::RecordingUserServices services_;
+  platform::ScopedUserServices installed_;
+  MainForm form_;
+};
+
+TEST_F(FormsTest, EvaluatingAtStartGivesTheLowestVerdict) {
+  EXPECT_EQ(Result(), QString());
+  Click("Command1");
+  EXPECT_EQ(Result(), QStringLiteral("0.0672"));
+  EXPECT_EQ(services_.beeps, std::vector<unsigned>{platform::kBeepDefault});
+  const QList<QWidget*> verdicts = OpenWindows(QStringLiteral("Dialog10"));
+  ASSERT_EQ(verdicts.size(), 1);
+  EXPECT_EQ(verdicts[0]->windowTitle(), QStringLiteral("非常に危険です。"));
+  EXPECT_EQ(verdicts[0]->findChild<QLabel*>(QStringLiteral("message"))->text(),
+            QStringLiteral("早急に、良識のある建築士による耐震診断を受けて、補強を検討してください。"));
+  // Modeless: the main form stays usable.
+  EXPECT_EQ(verdicts[0]->windowModality(), Qt::NonModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(form_.isEnabled());
+}
+
+TEST_F(FormsTest, ChoicesGiveTheirScoreBeepsAndVerdictForm) {
+  struct Case {
+    std::initializer_list<const char*> clicks;
+    const char* label;
+    std::size_t beeps;
+    const char* form;
+    const char* title;
+  };
+  const Case cases[] = {
+      {{"Option2", "Option7", "Option10", "Option14", "Option16", "Option21"}, "0.7", 2,
+       "Dialog9", "危険です。"},
+      {{"Option1", "Option7", "Option10", "Option14", "Option16", "Option21"}, "1", 3, "Dialog8",
+       "不安があります。"},
+      {{"Option13"}, "1.5", 4, "Dialog7", "安全です。"},
+      {{"Option14", "Option15"}, "1.5", 4, "Dialog7", "安全です。"},
+      {{"Option13", "Option15"}, "2.25", 4, "Dialog7", "安全です。"},
+      {{"Option6", "Option8", "Option14", "Option16"}, "0.36", 1, "Dialog10",
+       "非常に危険です。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const char* name : c.clicks) Click(name);
+    services_.Clear();
+    Click("Command1");
+    EXPECT_EQ(Result(), QString::fromUtf8(c.label));
+    EXPECT_EQ(services_.beeps.size(), c.beeps);
+    const QList<QWidget*> shown = OpenWindows(QString::fromLatin1(c.form));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->windowTitle(), QString::fromUtf8(c.title));
+  }
+}
+
+TEST_F(FormsTest, GridButtonsOfOneFrameExcludeEachOther) {
+  EXPECT_TRUE(Checked("Option25"));
+  Click("Option1");
+  EXPECT_TRUE(Checked("Option1"));
+  EXPECT_FALSE(Checked("Option25"));
+  Click("Option4");
+  EXPECT_FALSE(Checked("Option1"));
+  Click("Option15");
+  EXPECT_FALSE(Checked("Option20"));
+  EXPECT_TRUE(Checked("Option4"));  // other frames keep their choice
+  EXPECT_EQ(form_.CurrentSelection(), (Selection{3, 2, 2, 1, 0, 2}));
+}
+
+TEST_F(FormsTest, AVerdictFormExistsOnceAndDifferentVerdictsStayOpen) {
+  Click("Command1");
+  QWidget* first = OpenWindows(QStringLiteral("Dialog10")).value(0);
+  Click("Command1");
+  EXPECT_EQ(OpenWindows(QStringLiteral("Dialog10")), QList<QWidget*>{first});
+  Click("Option13");
+  Click("Option15");
+  Click("Option7");
+  Click("Option10");
+  Click("Option21");
+  Click("Option1");
+  Click("Command1");
+  EXPECT_EQ(OpenWindows(QStringLiteral("Dialog10")).size(), 1);
+  EXPECT_EQ(OpenWindows(QStringLiteral("Dialog7")).size(), 1);
+}
+
+TEST_F(FormsTest, ClearBlanksTheLabelOnly) {
+  Click("Option13");
+  Click("Command1");
+  const Selection before = form_.CurrentSelection();
+  Click("Command2");
+  EXPECT_EQ(Result(), QString(17, QLatin1Char(' ')));
+  EXPECT_EQ(form_.CurrentSelection(), before);
+  EXPECT_TRUE(Checked("Option13"));
+  EXPECT_EQ(OpenWindows(QStringLiteral("Dialog10")).size(), 1);
+}
+
+TEST_F(FormsTest, ScoreUsesTheUsersDecimalSeparator) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  Click("Command1");
+  EXPECT_EQ(Result(), QStringLiteral("0,0672"));
+}
+
+TEST_F(FormsTest, EachButtonShowsItsFormOnceAndRaisesItAgain) {
+  struct Case {
+    const char* button;
+    const char* form;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"Command4", "Dialog", "チェックポイント１・地盤と基礎"},
+      {"Command5", "Dialog1", "チェックポイント２・建物の形"},
+      {"Command6", "Dialog2", "チェックポイント３・壁の配置"},
+      {"Command7", "Dialog3", "チェックポイント４・すじかい"},
+      {"Command8", "Dialog4", "チェックポイント５・壁の割合"},
+      {"Command9", "Dialog5", "チェックポイント６・建物の傷み具合"},
+      {"Command10", "Dialog6", "使用上の注意"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    Click(c.button);
+    Click(c.button);
+    const QList<QWidget*> shown = OpenWindows(QString::fromLatin1(c.form));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->windowTitle(), QString::fromUtf8(c.title));
+  }
+  auto* about = form_.findChild<QLabel*>(QStringLiteral("Label2"));
+  ASSERT_NE(about, nullptr);
+  emit about->linkActivated(QStringLiteral("about"));
+  emit about->linkActivated(QStringLiteral("about"));
+  const QList<QWidget*> abouts = OpenWindows(QStringLiteral("frmAbout"));
+  ASSERT_EQ(abouts.size(), 1);
+  EXPECT_EQ(abouts[0]->windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+  abouts[0]->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+  EXPECT_TRUE(OpenWindows(QStringLiteral("frmAbout")).isEmpty());
+}
+
+TEST_F(FormsTest, AClosedFormIsMadeAnewWhenShownAgain) {
+  Click("Command4");
+  QWidget* help = form_.Forms().Find(FormId::kHelpGround);
+  ASSERT_NE(help, nullptr);
+  help->close();
+  EXPECT_EQ(form_.Forms().Find(FormId::kHelpGround), nullptr);
+  // Shown again before the closed one is gone: a fresh form, not the dying one.
+  Click("Command4");
+  QWidget* again = form_.Forms().Find(FormId::kHelpGround);
+  ASSERT_NE(again, nullptr);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(OpenWindows(QStringLiteral("Dialog")).size(), 1);
+  EXPECT_EQ(form_.Forms().Find(FormId::kHelpGround), OpenWindows(QStringLiteral("Dialog"))[0]);
+}
+
+// Every secondary form is a fixed-size, modeless window of its own without
+// minimise and maximise buttons, and none of its texts is cut off.
+TEST_F(FormsTest, SecondaryFormsAreFixedModelessAndUnclipped) {
+  const char* shots = std::getenv("ORV_HOUSECHECK_SHOTS");  // to look at them
+  if (shots) {
+    Click("Command1");
+    form_.grab().save(QDir(QString::fromLocal8Bit(shots)).filePath("Form1.png"));
+  }
+  for (int i = 0; i < kFormCount; ++i) {
+    QWidget* form = form_.Forms().Show(static_cast<FormId>(i));
+    QApplication::processEvents();
+    SCOPED_TRACE(form->objectName().toStdString());
+    EXPECT_EQ(form->parentWidget(), nullptr);
+    EXPECT_EQ(form->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_EQ(form->size(), form->minimumSize());
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_LE(form->width(), 1024);
+    EXPECT_LE(form->height(), 740);
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+      SCOPED_TRACE(label->text().toStdString());
+      if (label->wordWrap())
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+      else
+        EXPECT_GE(label->width(), label->sizeHint().width());
+      EXPECT_TRUE(form->rect().contains(label->geometry()));
+    }
+    if (shots)
+      form->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(form->objectName() + ".png"));
+  }
+  // The main form's texts fit as well.
+  for (QLabel* label : form_.findChildren<QLabel*>())
+    EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+  for (QAbstractButton* button : form_.findChildren<QAbstractButton*>())
+    EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+}
+
+TEST_F(FormsTest, ClosingTheMainFormLeavesTheProgramRunningUntilTheLastFormCloses) {
+  Click("Command4");
+  Click("Command1");
+  bool running_without_main = false;
+  const int code = RunUntilQuit({
+      [&] { form_.close(); },
+      [&] {
+        running_without_main = true;
+        form_.Forms().Find(FormId::kHelpGround)->close();
+      },
+      [&] { form_.Forms().Find(FormId::kVerdictVeryDangerous)->close(); },
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(running_without_main);
+}
+
+TEST_F(FormsTest, ExitClosesEveryFormAndEndsTheProgram) {
+  Click("Command4");
+  Click("Command10");
+  Click("Command1");
+  const int code = RunUntilQuit({[&] { Click("Command3"); }});
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(form_.isVisible());
+  for (int i = 0; i < kFormCount; ++i)
+    EXPECT_EQ(form_.Forms().Find(static_cast<FormId>(i)), nullptr);
+}
+
+// Each illustration draws a picture, not a blank box, and stays in its box.
+TEST(Pictures, EveryKindDrawsInsideItsBox) {
+  for (int kind = 0; kind <= static_cast<int>(PictureKind::kSignSafe); ++kind) {
+    QImage image(200, 160, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    {
+      QPainter painter(&image);
+      painter.translate(20, 20);
+      painter.fillRect(QRect(0, 0, 160, 120), Qt::white);
+      DrawPicture(painter, static_cast<PictureKind>(kind));
+    }
+    std::set<QRgb> colours;
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        if (QRect(20, 20, 160, 120).contains(x, y))
+          colours.insert(pixel);
+        else if (pixel != QColor(Qt::magenta).rgb())
+          ++outside;
+      }
+    }
+    EXPECT_GE(colours.size(), 4u) << "picture " << kind;
+    EXPECT_LE(outside, 40) << "picture " << kind;
+  }
+}
+
+TEST(SystemInformation, StartsOnlyAnInstalledProgramElseSaysSo) {
+  platform::RecordingUserServices services;
+  platform::ScopedUserServices installed(&services);
+  EXPECT_FALSE(StartSystemInformation({QStringLiteral("no-such-system-information-program"),
+                                       QStringLiteral("/usr/bin/true"),
+                                       QStringLiteral("../true"), QString()}));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].text, "現時点ではｼｽﾃﾑ情報を使用できません");
+  EXPECT_EQ(services.messages[0].style & platform::kMbButtonMask, platform::kMbOk);
+  services.Clear();
+  EXPECT_TRUE(StartSystemInformation({QStringLiteral("no-such-program"), QStringLiteral("true")}));
+  EXPECT_TRUE(services.messages.empty());
+}
+
+}  // namespace
+}  // namespace housecheck
