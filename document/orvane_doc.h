@@ -25,6 +25,8 @@
 
 namespace document {
 
+class PropertySetItem;
+
 using geometry::PrimitiveRecord;
 
 // The attributes every new primitive takes.
@@ -329,6 +331,22 @@ class COrvaneDoc {
   // Caps the records that the array and the undo buffer may grow to, so
   // that tests can see what happens when memory runs out; 0 for no cap.
   void SetRecordLimitForTesting(int records) { record_limit_for_testing_ = records; }
+
+  // --- Property records (property_records.cpp). Strings are CP932.
+  int FindProperty(std::string_view owner, int start) const;
+  int FindPropertyWithValue(std::string_view owner, std::string_view name, int start) const;
+  int ReadProperty(int index, PropertySetItem* item) const;
+  // Appends one property made in the current attributes; its index, or -1.
+  int AddPropertyRecords(std::string_view owner, std::uint8_t kind, std::uint8_t flag,
+                         std::string_view name, std::string_view value, std::uint16_t nbytes,
+                         std::uint16_t refno);
+  int AddProperty(const PropertySetItem& item);
+  // Removes every property of that owner and name: into the undo step
+  // (undoable) or by freeing its records.
+  void DeleteProperty(std::string_view owner, std::string_view name, bool undoable);
+  // Replaces the property of the item's owner and name; with `undoable` the
+  // replacement is one step of the open undo step. Its index, or -1.
+  int StoreProperty(const PropertySetItem& item, bool undoable);
 
  private:
   struct FreeDeleter {
