@@ -3,6 +3,7 @@
 #include "app/orvane_app.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_app_host.h"
+#include "geometry/vector_font/vector_font.h"
 #include "platform/qt/program_main.h"
 #include "platform/settings_store.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     platform::SetAppProfile(profile.get());
     app = std::make_unique<COrvaneApp>(&host);
     auto frame = std::make_unique<CMainFrame>();
+    geometry::LoadVectorFontResource();
     host.set_main_window(frame.get());
     if (!app->InitInstance(args.file_to_open.empty() ? ShellCommand::kFileNew
                                                      : ShellCommand::kFileOpen))
