@@ -6,6 +6,7 @@
 #include "geometry/angles.h"
 #include "geometry/ellipse_intersections.h"
 #include "geometry/intersections.h"
+#include "geometry/utilities.h"
 #include "geometry/numeric/ellipse_curve.h"
 #include "geometry/numeric/numeric_basics.h"
 
@@ -18,15 +19,6 @@ bool AllFinite(std::initializer_list<double> values) {
     if (!std::isfinite(v)) return false;
   }
   return true;
-}
-
-void ScaleToUnit(double* x, double* y, double* z) {
-  const double length = std::sqrt(*x * *x + *y * *y + *z * *z);
-  if (length != 0) {
-    *x /= length;
-    *y /= length;
-    *z /= length;
-  }
 }
 
 }  // namespace
@@ -119,10 +111,10 @@ int IsParallel3D(double x1, double y1, double z1, double x2, double y2, double z
                  double y3, double z3, double x4, double y4, double z4) {
   double d1x = x2 - x1, d1y = y2 - y1, d1z = z2 - z1;
   if (d1x == 0 && d1y == 0 && d1z == 0) return 0;
-  ScaleToUnit(&d1x, &d1y, &d1z);
+  NormalizeVector3(&d1x, &d1y, &d1z);
   double d2x = x4 - x3, d2y = y4 - y3, d2z = z4 - z3;
   if (d2x == 0 && d2y == 0 && d2z == 0) return 0;
-  ScaleToUnit(&d2x, &d2y, &d2z);
+  NormalizeVector3(&d2x, &d2y, &d2z);
   const double dot = d1x * d2x + d1y * d2y + d1z * d2z;
   return std::fabs(1 - std::fabs(dot)) < 0.0000001 ? 1 : 0;
 }
@@ -146,8 +138,8 @@ int IntersectLine3DLine3D(double x1, double y1, double z1, double x2, double y2,
   if (std::sqrt(d1x * d1x + d1y * d1y + d1z * d1z) < 0.0001) return -1;
   double d2x = x4 - x3, d2y = y4 - y3, d2z = z4 - z3;
   if (std::sqrt(d2x * d2x + d2y * d2y + d2z * d2z) < 0.0001) return -1;
-  ScaleToUnit(&d1x, &d1y, &d1z);
-  ScaleToUnit(&d2x, &d2y, &d2z);
+  NormalizeVector3(&d1x, &d1y, &d1z);
+  NormalizeVector3(&d2x, &d2y, &d2z);
   if (std::fabs(1 - std::fabs(d1x * d2x + d1y * d2y + d1z * d2z)) < 0.0001) return 0;
 
   // Shared end points, compared exactly.
