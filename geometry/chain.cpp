@@ -9,6 +9,7 @@
 
 #include "geometry/angles.h"
 #include "geometry/chain_internal.h"
+#include "geometry/record_walk.h"
 
 namespace geometry {
 
@@ -80,6 +81,41 @@ bool TryResize(std::vector<PrimitiveRecord>* block, int count) {
 }
 
 }  // namespace
+
+int GetChainEndPoints(PrimitiveRecord* element, int available, double* sx, double* sy,
+                      double* ex, double* ey) {
+  if (element == nullptr || available < 1) return 0;
+  switch (element->type()) {
+    case OBJ_LINE:
+      if (!ValidateLineRecord(element, false)) return 0;
+      break;
+    case OBJ_ARC:
+      if (available < 2 || !ValidateArcRecord(element, false)) return 0;
+      break;
+    case OBJ_POLYLINE: {
+      ValidatePolylineMembers(element, available);
+      const int n = BoundedCount(*element, available);
+      if (n < 2) return 0;
+      // The first and the last member must be usable on their own.
+      const PrimitiveRecord* members[2] = {element + 1, element + LastMemberOffset(element, n)};
+      for (const PrimitiveRecord* m : members) {
+        if (m->type() == OBJ_LINE) {
+          if (Get(m, line_f::x1) == Get(m, line_f::x2) && Get(m, line_f::y1) == Get(m, line_f::y2))
+            return 0;
+        } else if (m->type() == OBJ_ARC && m + 1 < element + n) {
+          if (!(Get(m, circle_f::r) > 0) || Get(m, circle_f::sdeg) == Get(m, circle_f::edeg))
+            return 0;
+        } else {
+          return 0;
+        }
+      }
+      break;
+    }
+    default:
+      return 0;
+  }
+  return ElementEnds(element, available, sx, sy, ex, ey) ? 1 : 0;
+}
 
 int ValidateLineRecord(PrimitiveRecord* line, bool member) {
   if (Get(line, line_f::x1) == Get(line, line_f::x2) &&
