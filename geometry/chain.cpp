@@ -54,6 +54,39 @@ bool ElementEnds(const PrimitiveRecord* e, int available, double* sx, double* sy
   return LineOrArcEnds(e + 1, sx, sy, &x, &y) && LineOrArcEnds(e + last, &x, &y, ex, ey);
 }
 
+namespace {
+bool IsDegenerateMember(const PrimitiveRecord* m, int available) {
+  if (m->type() == OBJ_LINE)
+    return Get(m, line_f::x1) == Get(m, line_f::x2) && Get(m, line_f::y1) == Get(m, line_f::y2);
+  if (m->type() == OBJ_ARC)
+    return available < 2 || !(Get(m, circle_f::r) > 0) ||
+           Get(m, circle_f::sdeg) == Get(m, circle_f::edeg);
+  return true;
+}
+}  // namespace
+
+bool UsableEnds(const PrimitiveRecord* e, int available, double* sx, double* sy, double* ex,
+                double* ey) {
+  if (e == nullptr || available < 1) return false;
+  switch (e->type()) {
+    case OBJ_LINE:
+    case OBJ_ARC:
+      if (IsDegenerateMember(e, available)) return false;
+      break;
+    case OBJ_POLYLINE: {
+      const int n = BoundedCount(*e, available);
+      if (n < 2) return false;
+      const int last = LastMemberOffset(e, n);
+      if (IsDegenerateMember(e + 1, n - 1) || IsDegenerateMember(e + last, n - last))
+        return false;
+      break;
+    }
+    default:
+      return false;
+  }
+  return ElementEnds(e, available, sx, sy, ex, ey);
+}
+
 }  // namespace chain_detail
 
 namespace {
@@ -87,34 +120,18 @@ int GetChainEndPoints(PrimitiveRecord* element, int available, double* sx, doubl
   if (element == nullptr || available < 1) return 0;
   switch (element->type()) {
     case OBJ_LINE:
-      if (!ValidateLineRecord(element, false)) return 0;
+      ValidateLineRecord(element, false);
       break;
     case OBJ_ARC:
-      if (available < 2 || !ValidateArcRecord(element, false)) return 0;
+      if (available >= 2) ValidateArcRecord(element, false);
       break;
-    case OBJ_POLYLINE: {
+    case OBJ_POLYLINE:
       ValidatePolylineMembers(element, available);
-      const int n = BoundedCount(*element, available);
-      if (n < 2) return 0;
-      // The first and the last member must be usable on their own.
-      const PrimitiveRecord* members[2] = {element + 1, element + LastMemberOffset(element, n)};
-      for (const PrimitiveRecord* m : members) {
-        if (m->type() == OBJ_LINE) {
-          if (Get(m, line_f::x1) == Get(m, line_f::x2) && Get(m, line_f::y1) == Get(m, line_f::y2))
-            return 0;
-        } else if (m->type() == OBJ_ARC && m + 1 < element + n) {
-          if (!(Get(m, circle_f::r) > 0) || Get(m, circle_f::sdeg) == Get(m, circle_f::edeg))
-            return 0;
-        } else {
-          return 0;
-        }
-      }
       break;
-    }
     default:
       return 0;
   }
-  return ElementEnds(element, available, sx, sy, ex, ey) ? 1 : 0;
+  return UsableEnds(element, available, sx, sy, ex, ey) ? 1 : 0;
 }
 
 int ValidateLineRecord(PrimitiveRecord* line, bool member) {
@@ -674,11 +691,8 @@ void CalcSweepsCW(double* a, double* b, double reference) {
 bool GrowRecordBuffer(RecordBuffer* buffer, int required) {
   const int capacity = buffer->capacity();
   if (required < capacity) return true;
-  const long long grown =
-      capacity + static_cast<long long>(RecordBuffer::kGrowthStep) *
-                     ((required - capacity) / RecordBuffer::kGrowthStep + 1);
-  if (grown > std::numeric_limits<int>::max() / kRecordSize) return false;
-  if (!buffer->Reallocate(static_cast<int>(grown))) return false;
+  // The count never exceeds the capacity, so the extra records are >= 0.
+  if (!buffer->Reserve(required - buffer->count())) return false;
   for (int i = capacity; i < buffer->capacity(); ++i) (*buffer)[i].set_type(EMARK);
   return true;
 }

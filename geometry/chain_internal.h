@@ -44,6 +44,12 @@ bool LineOrArcEnds(const PrimitiveRecord* element, double* sx, double* sy, doubl
 bool ElementEnds(const PrimitiveRecord* element, int available, double* sx, double* sy,
                  double* ex, double* ey);
 
+// Start and end of a chain element as GetChainEndPoints finds them, without
+// validating (changing) the records: false for a degenerate line, arc or
+// first or last polyline member, or another type.
+bool UsableEnds(const PrimitiveRecord* element, int available, double* sx, double* sy,
+                double* ex, double* ey);
+
 // Record offset of the last member of a polyline of n records (the arc whose
 // second record is the last record, when the record before the last is an
 // arc).
