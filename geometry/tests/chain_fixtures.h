@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "geometry/primitive_record.h"
 
 namespace geometry::testing {
@@ -82,5 +84,14 @@ inline double Y2(const PrimitiveRecord& r) { return Get(&r, fields::line::y2); }
 inline double Radius(const PrimitiveRecord* r) { return Get(r, fields::circle::r); }
 inline double Sdeg(const PrimitiveRecord* r) { return Get(r, fields::circle::sdeg); }
 inline double Edeg(const PrimitiveRecord* r) { return Get(r, fields::circle::edeg); }
+
+inline void ExpectLine(const PrimitiveRecord& r, double x1, double y1, double x2, double y2,
+                       const char* what = "", double eps = 1e-9) {
+  EXPECT_EQ(r.type(), OBJ_LINE) << what;
+  EXPECT_NEAR(X1(r), x1, eps) << what;
+  EXPECT_NEAR(Y1(r), y1, eps) << what;
+  EXPECT_NEAR(X2(r), x2, eps) << what;
+  EXPECT_NEAR(Y2(r), y2, eps) << what;
+}
 
 }  // namespace geometry::testing

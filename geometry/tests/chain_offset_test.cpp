@@ -14,15 +14,6 @@ using namespace testing;
 
 constexpr double kEps = 1e-9;
 
-void ExpectLine(const PrimitiveRecord& r, double x1, double y1, double x2, double y2,
-                const char* what, double eps = kEps) {
-  EXPECT_EQ(r.type(), OBJ_LINE) << what;
-  EXPECT_NEAR(X1(r), x1, eps) << what;
-  EXPECT_NEAR(Y1(r), y1, eps) << what;
-  EXPECT_NEAR(X2(r), x2, eps) << what;
-  EXPECT_NEAR(Y2(r), y2, eps) << what;
-}
-
 TEST(OffsetPairs, LinesMoveAlongTheirNormal) {
   PrimitiveRecord pair[2];
   MakeOffsetLinePair(0, 0, 10, 0, 1, pair);
