@@ -417,7 +417,13 @@ int OffsetChain(PrimitiveRecord* run, int picked, int count, double distance, do
   int last = count - 1;
   const int closed = IsChainClosed(run, 0, last, tolerance);
   if (closed < 0) return -1;
-  if (run[picked].type() == OBJ_ARC && HasFlag(run[picked], kFlagReversed)) side = 1 - side;
+  // Copy number `side` must lie on the point's side for every element: the
+  // copies of a clockwise arc are numbered the other way round. A polyline
+  // is decided by its first member, so that member counts here too.
+  const int side_element = run[picked].type() == OBJ_POLYLINE && picked + 1 < count ? picked + 1
+                                                                                      : picked;
+  if (run[side_element].type() == OBJ_ARC && HasFlag(run[side_element], kFlagReversed))
+    side = 1 - side;
 
   std::vector<PrimitiveRecord> output;
   try {

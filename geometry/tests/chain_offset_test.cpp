@@ -257,6 +257,25 @@ TEST(OffsetChainTest, ArcsJoinAndDisappear) {
   EXPECT_EQ(apart, before);
 }
 
+TEST(OffsetChainTest, ClockwiseArcsOffsetTowardsThePoint) {
+  struct Case {
+    bool in_polyline;
+    double px, py;
+    double radius;
+  };
+  const Case cases[] = {{false, 0.5, 0.5, 1}, {false, 5, 5, 3}, {true, 0.5, 0.5, 1},
+                        {true, 5, 5, 3}};
+  for (const Case& c : cases) {
+    Records run;
+    if (c.in_polyline) AddPolyline(&run, {{0, 2}});
+    AddArc(&run, 0, 0, 2, 0, 90, kFlagReversed | (c.in_polyline ? kFlagMember : 0));
+    if (c.in_polyline) run[0].set_nrec(3);
+    const int count = static_cast<int>(run.size());
+    ASSERT_EQ(Offset(&run, 0, 1, c.px, c.py), count);
+    EXPECT_EQ(Radius(&run[c.in_polyline ? 1 : 0]), c.radius) << c.in_polyline << " " << c.px;
+  }
+}
+
 TEST(OffsetChainTest, RefusesWhatItCannotOffset) {
   Records text;
   AddLine(&text, 0, 0, 1, 0);
