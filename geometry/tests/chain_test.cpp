@@ -527,7 +527,9 @@ TEST(ChainBuffers, GrowRecordBufferBySteps) {
     ASSERT_TRUE(GrowRecordBuffer(&buffer, c.required));
     EXPECT_EQ(buffer.capacity(), c.grown) << c.capacity << " " << c.required;
     for (int i = c.capacity; i < buffer.capacity(); ++i) ASSERT_EQ(buffer[i].type(), EMARK);
-    if (c.capacity > 0) EXPECT_EQ(buffer[c.capacity - 1].type(), OBJ_LINE);
+    if (c.capacity > 0) {
+      EXPECT_EQ(buffer[c.capacity - 1].type(), OBJ_LINE);
+    }
   }
 }
 
