@@ -421,6 +421,8 @@ int JoinRecordsIntoPolylines(RecordBuffer* array, double tolerance, std::uint8_t
       }
       members[kept++] = r;
     }
+    // A polyline counts its records in 16 bits.
+    if (kept + 1 > 0xFFFF) return 0;
     PrimitiveRecord& head = scratch[out];
     head.Clear();
     head.set_type(OBJ_POLYLINE);

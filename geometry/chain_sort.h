@@ -97,8 +97,9 @@ int CollectChainWithinTolerance(PrimitiveRecord* run, int count, double sx, doub
 // the fill byte (and with fill 253 the RGB value), and with set_closed the
 // closed bit of a closed chain. Polylines inside a chain give up their heads.
 // The array's count becomes the records written; its capacity grows by
-// whole steps of 1024 records when needed. 1, or 0 on failure (the array is
-// left as it was).
+// whole steps of 1024 records when needed. 1, or 0 (the array is left as it
+// was) when an element's end points cannot be found, a chain would need more
+// records than a polyline can count, or memory runs out.
 int JoinRecordsIntoPolylines(RecordBuffer* array, double tolerance, std::uint8_t fill,
                              std::uint32_t fill_rgb, bool set_closed);
 
