@@ -38,6 +38,9 @@ struct CurrentAttributes {
   std::uint8_t width = 1;
   std::uint16_t group = 1;
   std::uint8_t material = 0;
+  // Fill of closed polylines: a colour number (0 none, 253 the RGB below).
+  std::uint8_t fillcolor = 0;
+  std::uint32_t fillrgb = 0;
 };
 
 inline constexpr int kInitialRecordCapacity = 30000;
