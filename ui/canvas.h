@@ -38,6 +38,11 @@ struct CanvasOp {
   bool null_pen = false;
   std::string text;
   bool operator==(const CanvasOp&) const = default;
+
+  static CanvasOp Make(Kind kind, const Rect& rect, Rgb color, bool null_pen = false) {
+    CanvasOp op{kind, rect, color, null_pen, std::string()};
+    return op;
+  }
 };
 
 class Canvas {
@@ -75,8 +80,7 @@ class RecordingCanvas : public Canvas {
 
  private:
   void Add(CanvasOp::Kind kind, const Rect& rect, Rgb color, bool null_pen = false) {
-    CanvasOp op{kind, rect, color, null_pen, std::string()};
-    ops.push_back(std::move(op));
+    ops.push_back(CanvasOp::Make(kind, rect, color, null_pen));
   }
 };
 

@@ -140,6 +140,7 @@ void ColorTableDialog::OnInitDialog() {
   }
   special.colors = display_colors;
   ShowRgbText(table.Color(std::clamp(current_number, 1, 252)));
+  CCommandDialog::OnInitDialog();
   ShowEntry(current_number - 1);
 }
 

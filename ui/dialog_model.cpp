@@ -122,7 +122,6 @@ void DialogModel::Open() {
   result_ = 0;
   focus_request_ = -1;
   OnInitDialog();
-  UpdateData(false);
   Changed(0);
 }
 

@@ -73,7 +73,7 @@ class DialogModel {
   void SetPosition(int id, int position);
 
   // --- What the user does (the widgets and the tests call these).
-  // Runs OnInitDialog and data exchange into the controls.
+  // Runs OnInitDialog (which fills the controls from the members).
   void Open();
   bool is_open() const { return open_; }
   int result() const { return result_; }
@@ -102,7 +102,9 @@ class DialogModel {
   virtual void OnMessage(unsigned message, long wparam, long lparam) {}
 
  protected:
-  virtual void OnInitDialog() {}
+  // The base fills the controls from the members (as the framework's
+  // initialisation does); subclasses call it where they need it.
+  virtual void OnInitDialog() { UpdateData(false); }
   virtual bool ExchangeData(bool save) { return true; }
   virtual void OnOK();
   virtual void OnCancel();
