@@ -1,0 +1,120 @@
+#include "ui/qt/dialog_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+#include "ui/color_list.h"
+#include "ui/color_table.h"
+#include "ui/qt/color_dialogs.h"
+#include "ui/spin.h"
+
+namespace ui {
+namespace {
+
+void Type(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+  }
+}
+
+void Key(QWidget* widget, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+}
+
+class DialogWidgetTest : public ::testing::Test {
+ protected:
+  DialogWidgetTest() : profile(store, "Software\\TeskSystem\\VEL-MOR4") {
+    platform::SetAppProfile(&profile);
+    RegisterColorDialogWidgets();
+  }
+  ~DialogWidgetTest() override { platform::SetAppProfile(nullptr); }
+  platform::SettingsStore store;
+  platform::Profile profile;
+  platform::RecordingUserServices services;
+  platform::ScopedUserServices scoped{&services};
+};
+
+TEST_F(DialogWidgetTest, StepDialogOnScreenRefusesThenAccepts) {
+  SpinStepDialog dialog(kSpinInteger);
+  dialog.int_step = 10;
+  dialog.Open();
+  DialogWidget widget(dialog);
+  widget.show();
+  auto* edit = qobject_cast<QLineEdit*>(widget.ControlWidget(105));
+  auto* ok = qobject_cast<QPushButton*>(widget.ControlWidget(1));
+  ASSERT_TRUE(edit && ok);
+  EXPECT_EQ(edit->text(), "10");
+  EXPECT_TRUE(ok->isDefault());
+  // The label stands beside the edit and its mnemonic leads to it.
+  bool labelled = false;
+  for (QLabel* label : widget.findChildren<QLabel*>()) labelled |= label->buddy() == edit;
+  EXPECT_TRUE(labelled);
+  edit->selectAll();
+  Type(edit, "0");
+  EXPECT_EQ(dialog.Text(105), "0");
+  ok->click();
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_TRUE(widget.isVisible());
+  EXPECT_EQ(dialog.int_step, 10);
+  edit->selectAll();
+  Type(edit, "250");
+  Key(edit, Qt::Key_Return);  // the default button
+  EXPECT_FALSE(widget.isVisible());
+  EXPECT_EQ(dialog.result(), 1);
+  EXPECT_EQ(dialog.int_step, 250);
+}
+
+TEST_F(DialogWidgetTest, EscapeIsCancel) {
+  ColorListDialog dialog;
+  dialog.Open();
+  DialogWidget widget(dialog);
+  widget.show();
+  Key(&widget, Qt::Key_Escape);
+  EXPECT_FALSE(widget.isVisible());
+  EXPECT_EQ(dialog.result(), 2);
+  EXPECT_EQ(profile.GetString("ColorList", "1"), "1,255,255,255,白");
+}
+
+TEST_F(DialogWidgetTest, EveryTemplateShowsItsTextsWhole) {
+  for (const DialogTemplate* t : UiDialogTemplates()) {
+    std::unique_ptr<DialogModel> model;
+    if (t->id == kColorListDialog) model = std::make_unique<ColorListDialog>();
+    else if (t->id == kColorTableDialog) model = std::make_unique<ColorTableDialog>();
+    else model = std::make_unique<DialogModel>(*t);
+    model->Open();
+    DialogWidget widget(*model);
+    widget.show();
+    widget.adjustSize();
+    QApplication::processEvents();
+    EXPECT_TRUE(widget.ClippedTexts().isEmpty())
+        << t->id << ": " << widget.ClippedTexts().join(", ").toStdString();
+    EXPECT_EQ(widget.windowTitle().toStdString(), t->caption);
+  }
+}
+
+TEST_F(DialogWidgetTest, ModelessDialogShowsThroughTheInstalledView) {
+  InstallQtDialogs();
+  CCommandDialog dialog(kSpinStepDialog);
+  dialog.Create(nullptr);
+  dialog.ShowWindow(true);
+  QWidget* shown = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible() && top->windowTitle() == QString::fromUtf8("ｽﾋﾟﾝﾎﾞﾀﾝの設定")) shown = top;
+  }
+  EXPECT_NE(shown, nullptr);
+  dialog.DestroyWindow();
+  SetModalRunner(nullptr);
+  SetDialogViewFactory(nullptr);
+}
+
+}  // namespace
+}  // namespace ui
