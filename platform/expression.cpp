@@ -24,6 +24,9 @@ mu::Parser& SharedParser() {
     auto made = std::make_unique<mu::Parser>();
     made->DefineNameChars(
         "0123456789_@abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    // The library's own constants are cut after twelve decimals.
+    made->DefineConst("_pi", 3.14159265358979323846);
+    made->DefineConst("_e", 2.71828182845904523536);
     for (int i = 0; i < 26; ++i) {
       const std::string name = std::string("@") + static_cast<char>('A' + i);
       made->DefineVar(name, &Variables()[i]);

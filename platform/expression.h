@@ -1,6 +1,14 @@
 // The arithmetic expression evaluator behind every numeric field and the
 // prompt line: a small layer over muparser.
 //
+// The language (muparser's default grammar): decimal numbers ("12.5",
+// "1e3"); + - * / and ^ (power), unary minus, parentheses; comparisons
+// < <= > >= == != giving 1 or 0, && and ||, and "a ? b : c"; the functions
+// sin cos tan asin acos atan sinh cosh tanh asinh acosh atanh (radians),
+// log2 log10 log ln exp sqrt sign rint abs, and min max sum avg of any
+// number of arguments; the constants _pi and _e; the variables "@A" to "@Z",
+// which "@A=2" also sets. A text holding two values ("1,5") is refused.
+//
 // Texts come in the program's code page (CP932). A trailing "=" (what a
 // numeric field appends before evaluating) is accepted and ignored;
 // full-width digits, operators and letters typed through the input method

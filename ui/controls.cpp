@@ -69,6 +69,42 @@ void DrawEditButtonFace(Canvas& canvas, EditButtonGlyph glyph, int w, int h, boo
   }
 }
 
+void DrawEdge(Canvas& canvas, const Rect& rect, Rgb outer_tl, Rgb outer_br, Rgb inner_tl,
+              Rgb inner_br) {
+  auto frame = [&](const Rect& r, Rgb tl, Rgb br) {
+    canvas.Line(r.left, r.top, r.right, r.top, tl);
+    canvas.Line(r.left, r.top, r.left, r.bottom, tl);
+    canvas.Line(r.left, r.bottom - 1, r.right, r.bottom - 1, br);
+    canvas.Line(r.right - 1, r.top, r.right - 1, r.bottom, br);
+  };
+  frame(rect, outer_tl, outer_br);
+  frame(rect.Inset(1), inner_tl, inner_br);
+}
+
+void DrawColorButtonFace(Canvas& canvas, int w, int h, Rgb color, bool pressed, bool focused) {
+  const Rect all{0, 0, w, h};
+  canvas.Fill(all, color);
+  if (focused) canvas.Frame(all.Inset(4), kBlack);
+  if (pressed) {
+    DrawEdge(canvas, all, kBlack, kWhite, kGrey, kSilver);
+  } else {
+    DrawEdge(canvas, all, kWhite, kBlack, kSilver, kGrey);
+  }
+}
+
+bool DrawToggleColorButtonFace(Canvas& canvas, int w, int h, bool on, bool pressed, Rgb on_color,
+                               Rgb off_color) {
+  const bool shown = on != pressed;
+  const Rect all{0, 0, w, h};
+  canvas.Fill(all, shown ? on_color : off_color);
+  if (shown) {
+    DrawEdge(canvas, all, kBlack, kWhite, kGrey, kSilver);
+  } else {
+    DrawEdge(canvas, all, kWhite, kBlack, kSilver, kGrey);
+  }
+  return shown;
+}
+
 // --- Origin control.
 
 int OriginControlLogic::CellOfCode(int code) {

@@ -24,6 +24,23 @@ enum class EditButtonGlyph { Equals, PlusMinus, Zero };
 void DrawEditButtonFace(Canvas& canvas, EditButtonGlyph glyph, int w, int h, bool pressed,
                         bool focused, bool enabled);
 
+// A colour button: the colour, a focus frame inset by 4 and a two-pixel
+// 3-D border (raised, or sunken while pressed).
+void DrawColorButtonFace(Canvas& canvas, int w, int h, Rgb color, bool pressed, bool focused);
+// An on/off button: returns the state shown (the on flag, inverted while
+// pressed) after filling with its colour and drawing its edge (sunken when
+// shown on). The caller writes the text over it.
+bool DrawToggleColorButtonFace(Canvas& canvas, int w, int h, bool on, bool pressed, Rgb on_color,
+                               Rgb off_color);
+// Two one-pixel frames: outer and inner top-left / bottom-right colours.
+void DrawEdge(Canvas& canvas, const Rect& rect, Rgb outer_tl, Rgb outer_br, Rgb inner_tl,
+              Rgb inner_br);
+
+// The icon combo's button zone: the first 22 pixels report the selection
+// instead of opening the list.
+constexpr int kIconComboZoneWidth = 22;
+inline bool InIconComboZone(int x) { return x < kIconComboZoneWidth; }
+
 // --- Origin control: code = horizontal + 4 x vertical (0 left/bottom).
 class OriginControlLogic {
  public:

@@ -91,3 +91,22 @@ TEST(Expression, CommaDecimalLocaleChangesNoResult) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Expression, FunctionsConstantsAndComparisons) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {{"_pi", 3.14159265358979323846}, {"sin(_pi/2)", 1.0}, {"2<3", 1.0},
+               {"1 ? 5 : 6", 5.0},              {"avg(1,2,3)", 2.0}, {"sum(1,2,3)=", 6.0}};
+  for (const auto& c : cases) {
+    double value = 0;
+    EXPECT_EQ(EvaluateExpression(c.text, &value), 0) << c.text;
+    EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace platform

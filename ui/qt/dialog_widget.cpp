@@ -166,8 +166,12 @@ void DialogWidget::Build() {
         }
         if (!list) list = new QListWidget(parent);
         const int id = control.id;
-        connect(list, &QListWidget::currentRowChanged, this, [this, id](int row_index) {
-          if (!syncing_) model_.UserSelect(id, row_index);
+        // Selection, not the current row: a list that gets the focus makes
+        // its first row current without the user choosing anything.
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, list, id] {
+          if (syncing_) return;
+          const QList<QListWidgetItem*> selected = list->selectedItems();
+          model_.UserSelect(id, selected.isEmpty() ? -1 : list->row(selected.first()));
         });
         widget = list;
         break;
@@ -302,7 +306,11 @@ void DialogWidget::Sync(int id) {
     } else {
       for (int i = 0; i < list->count(); ++i) list->item(i)->setText(Q(state.items[i]));
     }
-    list->setCurrentRow(state.selection);
+    if (state.selection < 0) {
+      list->clearSelection();
+    } else {
+      list->setCurrentRow(state.selection);
+    }
     list->viewport()->update();
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     if (combo->count() != static_cast<int>(state.items.size())) {

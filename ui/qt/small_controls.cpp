@@ -78,6 +78,59 @@ void EditButton::paintEvent(QPaintEvent* event) {
   DrawEditButtonFace(canvas, glyph, width(), height(), isDown(), hasFocus(), isEnabled());
 }
 
+// --- Colour and toggle buttons.
+
+void ColorButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QtCanvas canvas(painter);
+  DrawColorButtonFace(canvas, width(), height(), color, isDown(), hasFocus());
+}
+
+void ToggleColorButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QtCanvas canvas(painter);
+  const bool shown = DrawToggleColorButtonFace(canvas, width(), height(), on, isDown(), on_color, off_color);
+  QFont face = font();
+  if (bold_when_on) face.setWeight(shown ? QFont::Bold : QFont::Normal);
+  if (italic_when_on) face.setItalic(shown);
+  painter.setFont(face);
+  painter.setPen(Qt::black);
+  painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+// --- Icon combo.
+
+IconComboBox::IconComboBox(QWidget* parent) : QComboBox(parent) { setMouseTracking(true); }
+
+void IconComboBox::mousePressEvent(QMouseEvent* event) {
+  const int x = event->position().toPoint().x();
+  if (event->button() == Qt::LeftButton && InIconComboZone(x) && currentIndex() >= 0) {
+    setFocus();
+    emit selectionReported(currentIndex());
+    event->accept();
+    return;
+  }
+  QComboBox::mousePressEvent(event);
+}
+
+void IconComboBox::mouseMoveEvent(QMouseEvent* event) {
+  setCursor(InIconComboZone(event->position().toPoint().x()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  QComboBox::mouseMoveEvent(event);
+}
+
+// --- Text edit with its own font.
+
+ImeEdit::ImeEdit(QWidget* parent, const QFont* font) : QPlainTextEdit(parent) {
+  if (font) {
+    setFont(*font);
+  } else {
+    QFont gothic(QString::fromUtf8("ＭＳ ゴシック"));
+    gothic.setPixelSize(15);
+    setFont(gothic);
+  }
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
 // --- Origin control.
 
 OriginControl::OriginControl(QWidget* parent) : QWidget(parent) {}

@@ -6,6 +6,7 @@
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QStyledItemDelegate>
@@ -41,6 +42,59 @@ class EditButton : public QPushButton {
   Kind kind_;
   QLineEdit* target_ = nullptr;
   QLineEdit* source_ = nullptr;
+};
+
+// A push button whose face is a colour swatch.
+class ColorButton : public QPushButton {
+  Q_OBJECT
+
+ public:
+  explicit ColorButton(QWidget* parent = nullptr) : QPushButton(parent) {}
+  Rgb color = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// An on/off button in one of two colours, its text bold or italic when on.
+// The owning dialog sets `on` and repaints; the button has no click logic.
+class ToggleColorButton : public QPushButton {
+  Q_OBJECT
+
+ public:
+  explicit ToggleColorButton(QWidget* parent = nullptr) : QPushButton(parent) {}
+  bool on = false;
+  Rgb on_color = kWhite;
+  Rgb off_color = kSilver;
+  bool bold_when_on = false;
+  bool italic_when_on = false;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A combo whose first 22 pixels act as a button reporting the selection.
+class IconComboBox : public QComboBox {
+  Q_OBJECT
+
+ public:
+  explicit IconComboBox(QWidget* parent = nullptr);
+
+ signals:
+  void selectionReported(int index);  // CBN_SELCHANGE and then 0x465
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+// A multi-line text edit with its own font ("ＭＳ ゴシック", 15 pixels,
+// unless the dialog gives one).
+class ImeEdit : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit ImeEdit(QWidget* parent = nullptr, const QFont* font = nullptr);
 };
 
 // The three-by-three base-point picker.

@@ -130,3 +130,32 @@ TEST(FullRowList, FittingWithEllipsis) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(ColorButtons, FacesAndToggleState) {
+  RecordingCanvas canvas;
+  DrawColorButtonFace(canvas, 30, 20, MakeRgb(1, 2, 3), false, true);
+  ASSERT_EQ(canvas.ops.size(), 2u + 8u);
+  EXPECT_EQ(canvas.ops[0], CanvasOp::Make(CanvasOp::Fill, {0, 0, 30, 20}, MakeRgb(1, 2, 3)));
+  EXPECT_EQ(canvas.ops[1], CanvasOp::Make(CanvasOp::Frame, {4, 4, 26, 16}, kBlack));
+  EXPECT_EQ(canvas.ops[2], CanvasOp::Make(CanvasOp::Line, {0, 0, 30, 0}, kWhite));
+  EXPECT_EQ(canvas.ops[4], CanvasOp::Make(CanvasOp::Line, {0, 19, 30, 19}, kBlack));
+  EXPECT_EQ(canvas.ops[6], CanvasOp::Make(CanvasOp::Line, {1, 1, 29, 1}, kSilver));
+  EXPECT_EQ(canvas.ops[9], CanvasOp::Make(CanvasOp::Line, {28, 1, 28, 19}, kGrey));
+  const struct {
+    bool on, pressed, shown;
+  } cases[] = {{false, false, false}, {true, false, true}, {true, true, false}, {false, true, true}};
+  for (const auto& c : cases) {
+    canvas.ops.clear();
+    EXPECT_EQ(DrawToggleColorButtonFace(canvas, 10, 10, c.on, c.pressed, kWhite, kSilver), c.shown);
+    EXPECT_EQ(canvas.ops[0].color, c.shown ? kWhite : kSilver);
+    EXPECT_EQ(canvas.ops[1].color, c.shown ? kBlack : kWhite);  // sunken when shown on
+  }
+  EXPECT_TRUE(InIconComboZone(21));
+  EXPECT_FALSE(InIconComboZone(22));
+}
+
+}  // namespace
+}  // namespace ui

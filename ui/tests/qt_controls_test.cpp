@@ -167,3 +167,26 @@ TEST(QtControls, SwatchPaintsItsGradient) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(QtControls, IconComboReportsFromItsButtonZone) {
+  IconComboBox combo;
+  combo.resize(120, 24);
+  combo.addItems({"a", "b"});
+  std::vector<int> reported;
+  QObject::connect(&combo, &IconComboBox::selectionReported, [&](int index) { reported.push_back(index); });
+  combo.setCurrentIndex(1);
+  Click(&combo, 5, 5);
+  EXPECT_EQ(reported, std::vector<int>{1});
+  ToggleColorButton toggle;
+  toggle.setText("ON");
+  toggle.on = true;
+  toggle.resize(40, 20);
+  const QImage image = toggle.grab().toImage();
+  EXPECT_EQ(QColor(image.pixel(20, 3)), QColor(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace ui
