@@ -63,7 +63,11 @@ DialogWidget::DialogWidget(DialogModel& model, QWidget* parent) : QDialog(parent
   model_.SetObserver([this](int id) { Sync(id); });
 }
 
-DialogWidget::~DialogWidget() {
+DialogWidget::~DialogWidget() { Detach(); }
+
+void DialogWidget::Detach() {
+  if (detached_) return;
+  detached_ = true;
   model_.SetObserver(nullptr);
   // Children still signal while they are torn down (an edit losing the
   // focus); the model must not hear of it any more.
@@ -250,7 +254,10 @@ void DialogWidget::Build() {
 }
 
 void DialogWidget::Press(int id) {
+  if (detached_) return;
   model_.PressButton(id);
+  // A modeless dialog may have been closed and its view let go by now.
+  if (detached_) return;
   const int focus = model_.focus_request();
   if (focus >= 0 && model_.is_open()) {
     if (QWidget* widget = ControlWidget(focus)) {
@@ -261,6 +268,10 @@ void DialogWidget::Press(int id) {
 }
 
 void DialogWidget::reject() {
+  if (detached_) {
+    QDialog::reject();
+    return;
+  }
   if (model_.HasControl(2) || !model_.is_open()) {
     Press(2);
   } else {
@@ -352,7 +363,14 @@ class QtDialogView : public DialogView {
   explicit QtDialogView(DialogModel& model) : widget_(new DialogWidget(model)) {
     widget_->setModal(false);
   }
-  ~QtDialogView() override { delete widget_; }
+  // The view may go while one of its own buttons is being handled (OK of an
+  // option dialog closes it), so the widget is deleted once control is back
+  // in the event loop.
+  ~QtDialogView() override {
+    widget_->Detach();
+    widget_->hide();
+    widget_->deleteLater();
+  }
   void Show(bool show) override { widget_->setVisible(show); }
 
  private:

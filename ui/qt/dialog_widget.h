@@ -37,6 +37,9 @@ class DialogWidget : public QDialog {
 
   void reject() override;  // Escape and the close box: id 2
 
+  // Stops mirroring the model (before the model or the widget goes away).
+  void Detach();
+
  private:
   void Build();
   void Sync(int id);
@@ -47,6 +50,7 @@ class DialogWidget : public QDialog {
   std::map<int, QWidget*> widgets_;
   bool syncing_ = false;
   bool finishing_ = false;
+  bool detached_ = false;
 };
 
 // Installs the Qt runner for modal dialogs and the view of modeless ones.

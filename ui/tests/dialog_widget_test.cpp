@@ -12,6 +12,7 @@
 #include "platform/user_services.h"
 #include "ui/color_list.h"
 #include "ui/color_table.h"
+#include "ui/command_dialog.h"
 #include "ui/qt/color_dialogs.h"
 #include "ui/spin.h"
 
@@ -101,17 +102,51 @@ TEST_F(DialogWidgetTest, EveryTemplateShowsItsTextsWhole) {
   }
 }
 
-TEST_F(DialogWidgetTest, ModelessDialogShowsThroughTheInstalledView) {
-  InstallQtDialogs();
-  CCommandDialog dialog(kSpinStepDialog);
-  dialog.Create(nullptr);
-  dialog.ShowWindow(true);
-  QWidget* shown = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->isVisible() && top->windowTitle() == QString::fromUtf8("ｽﾋﾟﾝﾎﾞﾀﾝの設定")) shown = top;
+// Just enough of the application for an option dialog on screen.
+class ScreenApp : public CommandDialogApp, public OptionDialogOwner {
+ public:
+  CCommandDialog* CurrentOptionDialog() const override { return current; }
+  void SetCurrentOptionDialog(CCommandDialog* dialog) override { current = dialog; }
+  OptionDialogOwner* CurrentCommand() const override { return const_cast<ScreenApp*>(this); }
+  void CloseOptionDialog(int result) override { CloseCommandDialog(*this, result); }
+  void AddFloatingWindow(const void*) override {}
+  void RemoveFloatingWindow(const void*) override {}
+  int ViewMode() const override { return view_mode; }
+  void SetViewMode(int mode) override { view_mode = mode; }
+  bool DialogModal() const override { return false; }
+  int OptionDialogClosed(int result) override {
+    closed.push_back(result);
+    return 0;
   }
-  EXPECT_NE(shown, nullptr);
-  dialog.DestroyWindow();
+  CCommandDialog* current = nullptr;
+  int view_mode = 0;
+  std::vector<int> closed;
+};
+
+TEST_F(DialogWidgetTest, OptionDialogOnScreenClosesThroughTheApplication) {
+  InstallQtDialogs();
+  ScreenApp app;
+  SetCommandDialogHost(&app, nullptr);
+  SpinStepDialog dialog(kSpinInteger);
+  dialog.Create(&app);
+  dialog.ShowWindow(true);
+  EXPECT_EQ(app.view_mode, kViewModeOptionDialog);
+  QPushButton* ok = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible() && top->windowTitle() == QString::fromUtf8("ｽﾋﾟﾝﾎﾞﾀﾝの設定")) {
+      for (QPushButton* button : top->findChildren<QPushButton*>()) {
+        if (button->text() == "OK") ok = button;
+      }
+    }
+  }
+  ASSERT_NE(ok, nullptr);
+  ok->click();  // closes and lets go of the window from inside its own click
+  EXPECT_EQ(app.closed, std::vector<int>{1});
+  EXPECT_FALSE(dialog.window_exists());
+  EXPECT_EQ(app.view_mode, 0);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  SetCommandDialogHost(nullptr, nullptr);
   SetModalRunner(nullptr);
   SetDialogViewFactory(nullptr);
 }
