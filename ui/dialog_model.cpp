@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/user_services.h"
+#include "ui/spin.h"
 
 namespace ui {
 
@@ -157,6 +158,42 @@ void DialogModel::UserSelect(int id, int index) {
 
 void DialogModel::UserLeaveControl(int id) {
   if (open_) OnLeaveControl(id);
+}
+
+SpinEditState& DialogModel::Spin(int id) {
+  std::unique_ptr<SpinEditState>& state = spins_[id];
+  if (!state) {
+    state = std::make_unique<SpinEditState>();
+    state->SetValueType(kSpinInteger);
+  }
+  return *state;
+}
+
+void DialogModel::UserStep(int id, int code) {
+  if (!open_ || !Control(id).enabled) return;
+  const std::string text = Text(id);
+  if (text.empty()) return;
+  UserSetText(id, StepSpinEditText(Spin(id), text, code));
+  Changed(id);
+}
+
+void DialogModel::UserEnter(int focus_id, bool ctrl_held) {
+  if (!open_) return;
+  const ControlDecl* control = template_->Find(focus_id);
+  if (control && control->kind == ControlKind::SpinEdit) {
+    const SpinEnterOutcome outcome = SpinEditEnter(Spin(focus_id), Text(focus_id), ctrl_held);
+    if (outcome.text_changed) {
+      UserSetText(focus_id, outcome.text);
+      Changed(focus_id);
+    }
+    if (outcome.swallow_key) return;
+  }
+  for (const ControlDecl& button : template_->controls) {
+    if (button.kind == ControlKind::Button && (button.flags & kControlDefault)) {
+      PressButton(button.id);
+      return;
+    }
+  }
 }
 
 void DialogModel::EndDialog(int result) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "ui/dialog_template.h"
 
 namespace ui {
+
+struct SpinEditState;  // ui/spin.h
 
 struct ControlState {
   std::string text;  // UTF-8
@@ -84,6 +87,15 @@ class DialogModel {
   void UserSetChecked(int id, bool checked);
   void UserSelect(int id, int index);
   void UserLeaveControl(int id);
+  // An arrow of a spin field (kLineUp raises the value).
+  void UserStep(int id, int code);
+  // Enter with the focus in control `focus_id`: a spin field evaluates its
+  // expression and may swallow the key; otherwise the default button acts.
+  void UserEnter(int focus_id, bool ctrl_held = false);
+
+  // The stepping state of a spin field: type, steps, range, template kind.
+  // Dialogs set it up in their constructor or OnInitDialog.
+  SpinEditState& Spin(int id);
   // The control that a refused value sent the focus to (-1 none).
   int focus_request() const { return focus_request_; }
 
@@ -129,6 +141,7 @@ class DialogModel {
   const DialogTemplate* template_;
   std::string caption_;
   std::map<int, ControlState> controls_;
+  std::map<int, std::unique_ptr<SpinEditState>> spins_;
   Observer observer_;
   bool open_ = false;
   int result_ = 0;

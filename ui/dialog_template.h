@@ -14,6 +14,7 @@ namespace ui {
 enum class ControlKind {
   Label,       // static text; a label directly before a field stands beside it
   Edit,        // one-line edit
+  SpinEdit,    // numeric edit with its arrow button (see DialogModel::Spin)
   MultiEdit,   // multi-line edit
   Button,      // push button (OK = 1 and Cancel = 2 go to the bottom row)
   CheckBox,
@@ -45,6 +46,7 @@ struct ControlDecl {
   unsigned flags = 0;
   int width = 0;        // preferred width in average characters (0: natural)
   int height = 0;       // preferred height in lines (lists, pictures)
+  int max_chars = 0;    // longest text an edit takes (0: no limit)
 };
 
 struct DialogTemplate {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ui/command_dialog.h"
+#include "ui/qt/spin_widgets.h"
 
 namespace ui {
 namespace {
@@ -33,6 +34,7 @@ QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), stati
 bool IsField(ControlKind kind) {
   switch (kind) {
     case ControlKind::Edit:
+    case ControlKind::SpinEdit:
     case ControlKind::MultiEdit:
     case ControlKind::ListBox:
     case ControlKind::ComboBox:
@@ -125,6 +127,7 @@ void DialogWidget::Build() {
       case ControlKind::Edit: {
         auto* edit = new QLineEdit(parent);
         edit->setReadOnly(control.flags & kControlReadOnly);
+        if (control.max_chars > 0) edit->setMaxLength(control.max_chars);
         const int id = control.id;
         connect(edit, &QLineEdit::textEdited, this,
                 [this, id](const QString& text) { model_.UserSetText(id, text.toStdString()); });
@@ -133,6 +136,41 @@ void DialogWidget::Build() {
         });
         widget = edit;
         break;
+      }
+      case ControlKind::SpinEdit: {
+        // The edit and its arrows side by side; the edit is the control.
+        auto* box = new QWidget(parent);
+        auto* layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(1);
+        auto* edit = new SpinEdit(box);
+        edit->UseState(&model_.Spin(control.id));
+        auto* arrows = new SpinButton(box);
+        arrows->SetBuddy(edit);
+        layout->addWidget(edit, 1);
+        layout->addWidget(arrows);
+        const int id = control.id;
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, id](const QString& text) { model_.UserSetText(id, text.toStdString()); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, id] {
+          if (!finishing_) model_.UserLeaveControl(id);
+        });
+        if (control.max_chars > 0) edit->setMaxLength(control.max_chars);
+        if (!control.role.empty()) box->setToolTip(Q(control.role));
+        if (control.width > 0) edit->setMinimumWidth(control.width * char_width);
+        widgets_[id] = edit;
+        if (pending_label) {
+          pending_label->setBuddy(edit);
+          row->addWidget(box, 1);
+          pending_label = nullptr;
+        } else {
+          if (!(control.flags & kControlSameRow) || !row) {
+            row = new QHBoxLayout;
+            stack.back()->addLayout(row);
+          }
+          row->addWidget(box, 1);
+        }
+        continue;
       }
       case ControlKind::MultiEdit: {
         auto* edit = new QPlainTextEdit(parent);

@@ -57,7 +57,7 @@ void EditButton::Act() {
       break;
     case Kind::Evaluate: {
       auto* spin = qobject_cast<SpinEdit*>(target_);
-      if (!EvaluateFieldText(text, spin != nullptr, spin ? spin->state.value_type : 0, &result)) return;
+      if (!EvaluateFieldText(text, spin != nullptr, spin ? spin->state().value_type : 0, &result)) return;
       break;
     }
   }

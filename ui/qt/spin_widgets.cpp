@@ -15,7 +15,7 @@ SpinEdit::SpinEdit(QWidget* parent) : QLineEdit(parent) {}
 void SpinEdit::Step(int code) {
   const std::string text = this->text().toStdString();
   if (text.empty()) return;
-  const std::string stepped = StepSpinEditText(state, text, code);
+  const std::string stepped = StepSpinEditText(state(), text, code);
   setText(QString::fromStdString(stepped));
   emit textEdited(this->text());
 }
@@ -23,7 +23,7 @@ void SpinEdit::Step(int code) {
 void SpinEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const SpinEnterOutcome outcome = SpinEditEnter(state, text().toStdString(), ctrl);
+    const SpinEnterOutcome outcome = SpinEditEnter(state(), text().toStdString(), ctrl);
     if (outcome.text_changed) {
       setText(QString::fromStdString(outcome.text));
       emit textEdited(text());
@@ -38,7 +38,7 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
 
 void SpinEdit::contextMenuEvent(QContextMenuEvent* event) {
   std::vector<std::string> items;
-  ReadSpinTemplateItems(state.template_kind, state.custom_template_path, &items);
+  ReadSpinTemplateItems(state().template_kind, state().custom_template_path, &items);
   QMenu menu(this);
   for (const MenuItem& item : SpinEditMenu(items)) {
     if (item.id == 0) {
@@ -55,17 +55,17 @@ void SpinEdit::contextMenuEvent(QContextMenuEvent* event) {
 void SpinEdit::RunMenuCommand(int id) {
   if (id >= kMenuFirstTemplateItem && id < kMenuFirstTemplateItem + kMaxSpinTemplateItems) {
     std::vector<std::string> items;
-    if (!ReadSpinTemplateItems(state.template_kind, state.custom_template_path, &items)) return;
+    if (!ReadSpinTemplateItems(state().template_kind, state().custom_template_path, &items)) return;
     const std::size_t index = static_cast<std::size_t>(id - kMenuFirstTemplateItem);
     setText(index < items.size() ? QString::fromStdString(platform::Cp932ToUtf8(items[index])) : QString());
     emit textEdited(text());
     return;
   }
   switch (id) {
-    case kMenuStepDialog: ShowSpinStepDialog(&state); break;
+    case kMenuStepDialog: ShowSpinStepDialog(&state()); break;
     case kMenuAddTemplate: {
       std::string value;
-      if (EditSpinTemplates(state, &value)) {
+      if (EditSpinTemplates(state(), &value)) {
         setText(QString::fromStdString(value));
         emit textEdited(text());
       }

@@ -18,7 +18,9 @@ class SpinEdit : public QLineEdit {
 
  public:
   explicit SpinEdit(QWidget* parent = nullptr);
-  SpinEditState state;
+  // The field's own state, or the one of its dialog model (UseState).
+  SpinEditState& state() { return *state_; }
+  void UseState(SpinEditState* state) { state_ = state ? state : &own_state_; }
 
   // One arrow step (kLineUp raises the value).
   void Step(int code);
@@ -29,6 +31,10 @@ class SpinEdit : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  SpinEditState own_state_;
+  SpinEditState* state_ = &own_state_;
 };
 
 // Up and down arrows; each click steps the buddy.

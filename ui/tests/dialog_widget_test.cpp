@@ -14,6 +14,7 @@
 #include "ui/color_table.h"
 #include "ui/command_dialog.h"
 #include "ui/qt/color_dialogs.h"
+#include "ui/qt/spin_widgets.h"
 #include "ui/spin.h"
 
 namespace ui {
@@ -100,6 +101,39 @@ TEST_F(DialogWidgetTest, EveryTemplateShowsItsTextsWhole) {
         << t->id << ": " << widget.ClippedTexts().join(", ").toStdString();
     EXPECT_EQ(widget.windowTitle().toStdString(), t->caption);
   }
+}
+
+const DialogTemplate kCountDialog{
+    9002,
+    "回数",
+    {
+        {ControlKind::Label, -1, "回数(&N)", "", 0, 0, 0},
+        {ControlKind::SpinEdit, 11, "", "", 0, 8, 0},
+        {ControlKind::Button, 1, "OK", "", kControlDefault, 0, 0},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ", "", 0, 0, 0},
+    }};
+
+TEST_F(DialogWidgetTest, SpinFieldOnScreenEvaluatesBeforeTheDefaultButton) {
+  DialogModel dialog(kCountDialog);
+  dialog.Spin(11).SetRange(0, 5);
+  dialog.Open();
+  DialogWidget widget(dialog);
+  widget.show();
+  auto* edit = qobject_cast<QLineEdit*>(widget.ControlWidget(11));
+  ASSERT_NE(edit, nullptr);
+  Key(edit, Qt::Key_Return);  // empty: nothing, the dialog stays
+  EXPECT_TRUE(widget.isVisible());
+  Type(edit, "4+3=");
+  Key(edit, Qt::Key_Return);
+  EXPECT_EQ(edit->text(), "7");
+  EXPECT_EQ(dialog.Text(11), "7");
+  EXPECT_TRUE(widget.isVisible());
+  // The arrows step within the range set in the model.
+  widget.findChild<SpinButton*>()->Delta(-1);  // up: 8 is clamped to 5
+  EXPECT_EQ(dialog.Text(11), "5");
+  Key(edit, Qt::Key_Return);
+  EXPECT_FALSE(widget.isVisible());
+  EXPECT_EQ(dialog.result(), 1);
 }
 
 // Just enough of the application for an option dialog on screen.

@@ -31,12 +31,12 @@ TEST(QtSpin, EnterEvaluatesAndArrowsStep) {
   platform::Profile profile(store, "Software\\TeskSystem\\VEL-MOR4");
   platform::SetAppProfile(&profile);
   SpinEdit edit;
-  edit.state.SetValueType(kSpinReal);
+  edit.state().SetValueType(kSpinReal);
   edit.setText("10+2.5");
   Key(&edit, Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(edit.text(), "12.5");
-  edit.state.SetValueType(kSpinInteger);
-  edit.state.SetRange(-100, 3);
+  edit.state().SetValueType(kSpinInteger);
+  edit.state().SetRange(-100, 3);
   edit.setText("5");
   SpinButton button;
   button.SetBuddy(&edit);
