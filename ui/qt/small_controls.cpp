@@ -285,11 +285,59 @@ int ProgressDialog::Close() {
   return 0;
 }
 
+// --- Font combo items: the kind picture, the face, and a raised line under
+// the last recent face.
+
+namespace {
+
+class FontItemDelegate : public QStyledItemDelegate {
+ public:
+  explicit FontItemDelegate(FontCombo* combo) : QStyledItemDelegate(combo), combo_(combo) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const int row = index.row();
+    const auto& items = combo_->logic.items();
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->save();
+    painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
+    painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+    if (row >= 0 && row < static_cast<int>(items.size())) {
+      const int type = items[row].entry ? items[row].entry->type : 0;
+      const QRect mark(option.rect.left() + 1, option.rect.top() + 2, 14, option.rect.height() - 4);
+      if (type & kTrueTypeFont) {
+        QFont small = painter->font();
+        small.setPixelSize(9);
+        small.setBold(true);
+        painter->setFont(small);
+        painter->drawText(mark, Qt::AlignCenter, "TT");
+        painter->setFont(option.font);
+      } else if (type & kDeviceFont) {
+        painter->drawRect(mark.adjusted(2, 2, -3, -3));
+      }
+      painter->drawText(option.rect.adjusted(17, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                        QString::fromStdString(items[row].text));
+      if (row == combo_->logic.recent_count() - 1) {
+        const int y = option.rect.bottom();
+        painter->setPen(option.palette.dark().color());
+        painter->drawLine(option.rect.left(), y, option.rect.right(), y);
+        painter->setPen(option.palette.light().color());
+        painter->drawLine(option.rect.left(), y - 1, option.rect.right(), y - 1);
+      }
+    }
+    painter->restore();
+  }
+
+ private:
+  FontCombo* combo_;
+};
+
+}  // namespace
+
 // --- Font combo.
 
 FontCombo::FontCombo(const std::vector<FontEntry>* fonts, QWidget* parent)
     : QComboBox(parent), logic(fonts) {
   setEditable(true);
+  setItemDelegate(new FontItemDelegate(this));
 }
 
 void FontCombo::Refill() {
@@ -304,6 +352,27 @@ int FontCombo::GetSelectedFont(FontEntry* chosen) {
   const int result = logic.GetSelectedFont(currentText().toStdString(), chosen);
   Refill();
   return result;
+}
+
+// --- Full-row lists.
+
+FullRowList::FullRowList(QWidget* parent, int margin) : QTreeWidget(parent) {
+  setRootIsDecorated(false);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setAllColumnsShowFocus(true);
+  plain_delegate_ = itemDelegate();
+  fitting_delegate_ = new FullRowDelegate(margin, this);
+  setItemDelegate(fitting_delegate_);
+}
+
+bool FullRowList::SetFullRowSelect(bool on) {
+  const bool previous = full_row_;
+  full_row_ = on;
+  setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+  setAllColumnsShowFocus(on);
+  setItemDelegate(on ? fitting_delegate_ : plain_delegate_);
+  viewport()->update();
+  return previous;
 }
 
 // --- Full-row delegate.

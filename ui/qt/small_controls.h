@@ -10,6 +10,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QWidget>
 
 #include <vector>
@@ -192,6 +193,23 @@ class FontCombo : public QComboBox {
   FontComboLogic logic;
   void Refill();  // items from the logic
   int GetSelectedFont(FontEntry* chosen);
+};
+
+// A report list that highlights whole rows (to the right edge of the list)
+// and fits its texts with "...".
+class FullRowList : public QTreeWidget {
+  Q_OBJECT
+
+ public:
+  explicit FullRowList(QWidget* parent = nullptr, int margin = 12);
+  // Off: the plain item drawing of the system; returns the previous flag.
+  bool SetFullRowSelect(bool on);
+  bool full_row_select() const { return full_row_; }
+
+ private:
+  bool full_row_ = true;
+  QAbstractItemDelegate* plain_delegate_;
+  QAbstractItemDelegate* fitting_delegate_;
 };
 
 // Draws list items fitted with "..." (a shortened right-aligned text is

@@ -190,3 +190,41 @@ TEST(QtControls, IconComboReportsFromItsButtonZone) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(QtControls, FontComboAndFullRowList) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\TeskSystem\\VEL-MOR4");
+  platform::SetAppProfile(&profile);
+  const std::vector<FontEntry> fonts = {{"Arial", kTrueTypeFont}, {"Courier", kDeviceFont}};
+  FontCombo combo(&fonts);
+  combo.logic.FillFontList();
+  combo.Refill();
+  ASSERT_EQ(combo.count(), 3);
+  combo.setCurrentIndex(2);
+  FontEntry chosen;
+  EXPECT_EQ(combo.GetSelectedFont(&chosen), 1);
+  EXPECT_EQ(chosen.face, "Courier");
+  EXPECT_EQ(combo.itemText(0), "Courier");
+  EXPECT_EQ(profile.GetString("General", "RecentFont1"), "Courier");
+  combo.resize(200, 24);
+  EXPECT_FALSE(combo.grab().isNull());
+  platform::SetAppProfile(nullptr);
+
+  FullRowList list;
+  list.setColumnCount(2);
+  auto* item = new QTreeWidgetItem(QStringList{"一行目", "とても長い説明の文字列"});
+  item->setTextAlignment(1, Qt::AlignRight);
+  list.addTopLevelItem(item);
+  list.resize(120, 80);
+  list.setCurrentItem(item);
+  EXPECT_TRUE(list.full_row_select());
+  EXPECT_FALSE(list.grab().isNull());
+  EXPECT_TRUE(list.SetFullRowSelect(false));
+  EXPECT_EQ(list.selectionBehavior(), QAbstractItemView::SelectItems);
+}
+
+}  // namespace
+}  // namespace ui
