@@ -40,8 +40,11 @@ bool CCommandDialog::Create(OptionDialogOwner* owner) {
     state_values[1] = 0;
     state_values[2] = -1;
     state_values[3] = -1;
-    // The application's list ignores a window it already holds.
-    if (g_app) g_app->AddFloatingWindow(this);
+    // Created again before its window was destroyed: already listed.
+    if (g_app && !in_floating_list_) {
+      g_app->AddFloatingWindow(this);
+      in_floating_list_ = true;
+    }
   }
   window_exists_ = true;
   shown_ = false;
@@ -102,7 +105,8 @@ void CCommandDialog::DestroyWindow() {
   if (shown_) ShowWindow(false);
   view_.reset();
   window_exists_ = false;
-  if (!modal_ && g_app) g_app->RemoveFloatingWindow(this);
+  if (in_floating_list_ && g_app) g_app->RemoveFloatingWindow(this);
+  in_floating_list_ = false;
 }
 
 void CCommandDialog::OnOK() {

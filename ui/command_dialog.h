@@ -122,6 +122,7 @@ class CCommandDialog : public DialogModel {
   int saved_view_mode_ = 0;
   bool fenced_frame_ = false;  // which fence was put up when shown
   bool greyed_menu_ = false;
+  bool in_floating_list_ = false;
   std::unique_ptr<DialogView> view_;
 };
 

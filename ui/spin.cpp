@@ -64,8 +64,9 @@ std::string StepSpinEditText(const SpinEditState& state, std::string_view text, 
   const bool up = code == kLineUp;
   if (code != kLineUp && code != kLineDown) return std::string(text);
   if (state.value_type == kSpinInteger) {
-    // The leading integer of the text, as the C library reads it.
-    long long value = platform::ParseLong(text);
+    // The leading integer of the text, as the C library reads it, kept to
+    // the range of the field's 32-bit value before the step is added.
+    long long value = std::clamp<long>(platform::ParseLong(text), INT_MIN, INT_MAX);
     value += up ? state.int_step : -static_cast<long long>(state.int_step);
     if (up && static_cast<double>(value) > state.maximum) {
       value = static_cast<long long>(std::clamp(state.maximum, -2147483648.0, 2147483647.0));
@@ -160,7 +161,7 @@ ComboStepOutcome StepSpinCombo(ComboStyle style, int value_type, int int_step, d
     case ComboStyle::DropDown:
       if (text.empty()) break;
       if (value_type == kSpinInteger) {
-        const long value = platform::ParseLong(text);
+        const long long value = std::clamp<long>(platform::ParseLong(text), INT_MIN, INT_MAX);
         const long long next =
             code == kLineUp ? value + int_step : code == kLineDown ? value - int_step : value;
         outcome.text = platform::FormatC("%d", static_cast<int>(std::clamp<long long>(next, INT_MIN, INT_MAX)));

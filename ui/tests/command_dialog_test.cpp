@@ -18,10 +18,7 @@ class FakeApp : public CommandDialogApp {
   void SetCurrentOptionDialog(CCommandDialog* dialog) override { current = dialog; }
   OptionDialogOwner* CurrentCommand() const override { return command; }
   void CloseOptionDialog(int result) override { CloseCommandDialog(*this, result); }
-  void AddFloatingWindow(const void* window) override {
-    if (std::find(floating.begin(), floating.end(), window) == floating.end())
-      floating.push_back(window);
-  }
+  void AddFloatingWindow(const void* window) override { floating.push_back(window); }
   void RemoveFloatingWindow(const void* window) override {
     floating.erase(std::remove(floating.begin(), floating.end(), window), floating.end());
   }

@@ -49,6 +49,8 @@ TEST(SpinStepping, EditTextStepsAndClamps) {
       {kSpinCharacter, 1, 1, 0, 0, "A", kLineUp, "B"},
       {kSpinCharacter, 1, 1, 0, 0, "xB", kLineDown, "xA"},
       {kSpinInteger, 1, 1, -1e9, 1e9, "", kLineUp, ""},
+      {kSpinInteger, 1, 1, -1e18, 1e18, "99999999999999999999", kLineUp, "2147483647"},
+      {kSpinInteger, 1, 1, -1e18, 1e18, "-99999999999999999999", kLineDown, "-2147483648"},
   };
   for (const Case& c : cases) {
     SpinEditState state;
@@ -101,6 +103,8 @@ TEST(SpinStepping, ComboStyles) {
   EXPECT_EQ(StepSpinCombo(ComboStyle::DropDown, kSpinInteger, 2, 1, -1, 0, "10", kLineUp).text, "12");
   EXPECT_EQ(StepSpinCombo(ComboStyle::DropDown, kSpinReal, 1, 0.5, -1, 0, "1", kLineDown).text, "0.5");
   EXPECT_FALSE(StepSpinCombo(ComboStyle::DropDown, kSpinInteger, 2, 1, -1, 0, "", kLineUp).text_changed);
+  EXPECT_EQ(StepSpinCombo(ComboStyle::DropDown, kSpinInteger, 1, 1, -1, 0, "9999999999999999999", kLineUp).text,
+            "2147483647");
   ComboStepOutcome index = StepSpinCombo(ComboStyle::DropDown, kSpinIndex, 1, 1, 4, 5, "x", kLineUp);
   EXPECT_EQ(index.selection, 4);
   EXPECT_TRUE(index.notify_selchange);
