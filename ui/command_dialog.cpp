@@ -1,5 +1,7 @@
 #include "ui/command_dialog.h"
 
+#include "platform/settings_store.h"
+
 namespace ui {
 namespace {
 
@@ -17,6 +19,10 @@ CommandDialogApp* g_app = nullptr;
 CommandDialogFrame* g_frame = nullptr;
 
 }  // namespace
+
+bool CommandDialogApp::DialogModal() const {
+  return platform::AppProfile().GetInt("General", "DialogModal", 0) != 0;
+}
 
 void SetDialogViewFactory(DialogViewFactory factory) { ViewFactory() = std::move(factory); }
 void SetModalRunner(ModalRunner runner) { Runner() = std::move(runner); }

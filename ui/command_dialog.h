@@ -47,8 +47,8 @@ class CommandDialogApp {
   virtual void RemoveFloatingWindow(const void* window) = 0;
   virtual int ViewMode() const = 0;
   virtual void SetViewMode(int mode) = 0;
-  // "General"/"DialogModal".
-  virtual bool DialogModal() const = 0;
+  // "General"/"DialogModal"; by default read from the application profile.
+  virtual bool DialogModal() const;
 };
 
 // What the dialog needs of the main frame.

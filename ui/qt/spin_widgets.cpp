@@ -6,7 +6,11 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QInputMethod>
+
 #include "platform/cp932.h"
+#include "platform/settings_store.h"
 
 namespace ui {
 
@@ -34,6 +38,26 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
     }
   }
   QLineEdit::keyPressEvent(event);
+}
+
+void SpinEdit::focusInEvent(QFocusEvent* event) {
+  const bool numeric = state().value_type == kSpinInteger || state().value_type == kSpinReal;
+  if (numeric && platform::AppProfile().GetInt("General", "Auto FEP Activate", 0) != 0) {
+    input_method_was_enabled_ = testAttribute(Qt::WA_InputMethodEnabled);
+    input_method_taken_ = true;
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+  }
+  QLineEdit::focusInEvent(event);
+}
+
+void SpinEdit::focusOutEvent(QFocusEvent* event) {
+  if (input_method_taken_) {
+    input_method_taken_ = false;
+    setAttribute(Qt::WA_InputMethodEnabled, input_method_was_enabled_);
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+  }
+  QLineEdit::focusOutEvent(event);
 }
 
 void SpinEdit::contextMenuEvent(QContextMenuEvent* event) {

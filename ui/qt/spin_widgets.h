@@ -31,8 +31,15 @@ class SpinEdit : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // With "General"/"Auto FEP Activate" on, numbers are typed without the
+  // input method: it is switched off while an integer or real field has
+  // the focus and given back afterwards.
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  bool input_method_was_enabled_ = true;
+  bool input_method_taken_ = false;
   SpinEditState own_state_;
   SpinEditState* state_ = &own_state_;
 };

@@ -50,6 +50,17 @@ TEST(QtSpin, EnterEvaluatesAndArrowsStep) {
   edit.setText("");
   QApplication::sendEvent(&edit, &enter);
   EXPECT_TRUE(enter.isAccepted());
+  // "Auto FEP Activate": no input method in a numeric field while focused.
+  profile.WriteInt("General", "Auto FEP Activate", 1);
+  QFocusEvent focus_in(QEvent::FocusIn), focus_out(QEvent::FocusOut);
+  QApplication::sendEvent(&edit, &focus_in);
+  EXPECT_FALSE(edit.testAttribute(Qt::WA_InputMethodEnabled));
+  QApplication::sendEvent(&edit, &focus_out);
+  EXPECT_TRUE(edit.testAttribute(Qt::WA_InputMethodEnabled));
+  edit.state().SetValueType(kSpinCharacter);
+  QApplication::sendEvent(&edit, &focus_in);
+  EXPECT_TRUE(edit.testAttribute(Qt::WA_InputMethodEnabled));
+  QApplication::sendEvent(&edit, &focus_out);
   SpinComboBox combo;
   combo.addItems({"a", "b", "c"});
   combo.setCurrentIndex(2);

@@ -235,5 +235,32 @@ TEST_F(SpinTemplates, SettingPathAndCustomPathAreUsedWhenUsable) {
   EXPECT_EQ(profile.GetString("General", "SpinTemplateCustom"), elsewhere.string());
 }
 
+TEST_F(SpinTemplates, TemplateDialogAddsTheValueAndSetsTheText) {
+  const auto path = folder / "spinangl.txt";
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "90 180"));
+  SpinEditState state;
+  state.template_kind = 2;
+  SetModalRunner([](DialogModel& model) {
+    model.Open();
+    EXPECT_EQ(model.Text(1565), "");
+    model.UserSetText(1565, "45");
+    model.PressButton(1);
+    return model.result();
+  });
+  std::string text;
+  EXPECT_TRUE(EditSpinTemplates(state, &text));
+  EXPECT_EQ(text, "45");
+  EXPECT_EQ(Read(path), "45\r\n90\r\n180");
+  // Cancel, or OK with nothing typed, adds nothing.
+  SetModalRunner([](DialogModel& model) {
+    model.Open();
+    model.PressButton(1);
+    return model.result();
+  });
+  EXPECT_FALSE(EditSpinTemplates(state, &text));
+  EXPECT_EQ(Read(path), "45\r\n90\r\n180");
+  SetModalRunner(nullptr);
+}
+
 }  // namespace
 }  // namespace ui
