@@ -335,9 +335,10 @@ void DialogWidget::Sync(int id) {
   if (!widget) return;
   const ControlState& state = model_.Control(id);
   syncing_ = true;
-  widget->setEnabled(state.enabled);
-  if (widget->isVisibleTo(this) != state.visible && isVisible()) widget->setVisible(state.visible);
-  if (!state.visible) widget->setVisible(false);
+  // A spin field is its edit and arrows together.
+  QWidget* frame = qobject_cast<SpinEdit*>(widget) ? widget->parentWidget() : widget;
+  frame->setEnabled(state.enabled);
+  if (frame->isHidden() == state.visible) frame->setVisible(state.visible);
   const QString text = Q(state.text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     if (edit->text() != text) edit->setText(text);

@@ -131,6 +131,15 @@ TEST_F(DialogWidgetTest, SpinFieldOnScreenEvaluatesBeforeTheDefaultButton) {
   // The arrows step within the range set in the model.
   widget.findChild<SpinButton*>()->Delta(-1);  // up: 8 is clamped to 5
   EXPECT_EQ(dialog.Text(11), "5");
+  // The model's enabling and visibility rules reach the field and arrows.
+  dialog.SetEnabled(11, false);
+  EXPECT_FALSE(edit->isEnabled());
+  EXPECT_FALSE(widget.findChild<SpinButton*>()->isEnabled());
+  dialog.SetVisible(11, false);
+  EXPECT_FALSE(edit->isVisible());
+  dialog.SetVisible(11, true);
+  dialog.SetEnabled(11, true);
+  EXPECT_TRUE(edit->isVisible());
   Key(edit, Qt::Key_Return);
   EXPECT_FALSE(widget.isVisible());
   EXPECT_EQ(dialog.result(), 1);

@@ -9,22 +9,12 @@
 #include "platform/expression.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "ui/tests/ui_test_support.h"
 
 namespace ui {
 namespace {
 
-// A fresh in-memory profile for each test.
-class ProfileFixture : public ::testing::Test {
- protected:
-  ProfileFixture() : profile(store, "Software\\TeskSystem\\VEL-MOR4") {
-    platform::SetAppProfile(&profile);
-  }
-  ~ProfileFixture() override { platform::SetAppProfile(nullptr); }
-  platform::SettingsStore store;
-  platform::Profile profile;
-  platform::RecordingUserServices services;
-  platform::ScopedUserServices scoped{&services};
-};
+using ProfileFixture = ProfileTest;
 
 TEST(SpinStepping, EditTextStepsAndClamps) {
   struct Case {
