@@ -184,6 +184,13 @@ std::string NoneColorComboLabel(int index, bool custom_enabled) {
   return AttributeComboLabel(0, index);
 }
 
+void DrawComboSelectionMark(Canvas& canvas, const Rect& r) {
+  canvas.Invert({r.left, r.top, r.right, r.top + 2});
+  canvas.Invert({r.right - 2, r.top + 2, r.right, r.bottom});
+  canvas.Invert({r.left, r.bottom - 2, r.right - 2, r.bottom});
+  canvas.Invert({r.left, r.top + 2, r.left + 2, r.bottom - 2});
+}
+
 // --- Full-row lists.
 
 std::string FitTextWithEllipsis(std::string_view text, int width, int margin,

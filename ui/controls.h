@@ -76,6 +76,11 @@ std::string AttributeComboLabel(int base, int index);
 // 253 "Custom" when enabled), or the plain label.
 std::string NoneColorComboLabel(int index, bool custom_enabled);
 
+// The selection mark of an attribute combo item: a two-pixel frame along
+// the inside of the item drawn by inverting four strips that do not overlap
+// (drawing it again removes it).
+void DrawComboSelectionMark(Canvas& canvas, const Rect& item);
+
 // --- Full-row lists: fits `text` into `width` with `margin` by cutting
 // characters from the end and appending "..."; `measure` gives pixel widths.
 std::string FitTextWithEllipsis(std::string_view text, int width, int margin,

@@ -163,8 +163,8 @@ void PaintAttributeItem(QPainter& painter, const QRect& rect, const AttributeCom
   const std::string label = none ? NoneColorComboLabel(index, combo.custom_item_enabled)
                                  : AttributeComboLabel(1, index);
   painter.save();
-  painter.fillRect(rect, selected ? combo.palette().highlight() : combo.palette().base());
-  painter.setPen(selected ? combo.palette().highlightedText().color() : combo.palette().text().color());
+  painter.fillRect(rect, combo.palette().base());
+  painter.setPen(combo.palette().text().color());
   painter.drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(label));
   const QRect picture(rect.left() + 30, rect.top() + 2, rect.width() - 32, rect.height() - 4);
   const bool has_value = index < static_cast<int>(combo.values.size());
@@ -184,6 +184,10 @@ void PaintAttributeItem(QPainter& painter, const QRect& rect, const AttributeCom
       color = combo.custom_color;
     }
     if (show) painter.fillRect(picture, ToQColor(color));
+  }
+  if (selected) {
+    QtCanvas canvas(painter);
+    DrawComboSelectionMark(canvas, {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1});
   }
   painter.restore();
 }

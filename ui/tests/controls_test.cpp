@@ -110,6 +110,19 @@ TEST(AttributeCombos, Labels) {
   EXPECT_EQ(NoneColorComboLabel(253, false), "");
 }
 
+TEST(AttributeCombos, SelectionMarkStripsDoNotOverlap) {
+  RecordingCanvas canvas;
+  DrawComboSelectionMark(canvas, {0, 0, 100, 20});
+  ASSERT_EQ(canvas.Count(CanvasOp::Invert), 4);
+  EXPECT_EQ(canvas.ops[0].rect, (Rect{0, 0, 100, 2}));
+  EXPECT_EQ(canvas.ops[1].rect, (Rect{98, 2, 100, 20}));
+  EXPECT_EQ(canvas.ops[2].rect, (Rect{0, 18, 98, 20}));
+  EXPECT_EQ(canvas.ops[3].rect, (Rect{0, 2, 2, 18}));
+  int area = 0;
+  for (const CanvasOp& op : canvas.ops) area += op.rect.width() * op.rect.height();
+  EXPECT_EQ(area, 100 * 20 - 96 * 16);  // every frame pixel exactly once
+}
+
 TEST(FullRowList, FittingWithEllipsis) {
   // Every character 10 pixels wide.
   auto measure = [](std::string_view text) {
