@@ -7,24 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "geometry/ellipse_intersections.h"
+#include "geometry/tests/point_matchers.h"
 #include "geometry/feet_tangents.h"
 
 namespace geometry {
 namespace {
 
-struct Pt { double x, y; };
-
-void ExpectSamePoints(int count, const double* xs, const double* ys, std::vector<Pt> want,
-                      double tol, const std::string& label) {
-  ASSERT_EQ(count, static_cast<int>(want.size())) << label;
-  for (int i = 0; i < count; ++i) {
-    auto match = std::find_if(want.begin(), want.end(), [&](const Pt& w) {
-      return std::fabs(w.x - xs[i]) <= tol && std::fabs(w.y - ys[i]) <= tol;
-    });
-    ASSERT_NE(match, want.end()) << label << ": unexpected (" << xs[i] << ", " << ys[i] << ")";
-    want.erase(match);
-  }
-}
+using testing::ExpectSamePoints;
+using testing::Pt;
 
 TEST(NormalFeet, EllipseTable) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
