@@ -17,6 +17,9 @@ constexpr MessageEntry kMessages[] = {
     {41000, "直前の操作を取り消しました"},
     {41001, "直前のUNDOを取り消しました"},
     {43048, "半径には０より大きな値を入力してください"},
+    {51300, "UNDOのための領域確保に失敗しました。\nUNDOﾃﾞｰﾀを削除します。"},
+    {51320, "エラーが発生しました。発生場所は PackSelectedBlock の CopyData です。"},
+    {51321, "エラーが発生しました。発生場所は PackSelectedBlock の PackSelectedEach です。"},
 };
 
 static_assert(std::is_sorted(std::begin(kMessages), std::end(kMessages),
