@@ -416,6 +416,10 @@ class COrvaneDoc {
   int PackSelectedEach(int run_start, int run_end, int* first, const PrimitiveRecord& end_marker);
   int CloneSelectionForEdit();
   void set_renumbering(RecordRenumbering* renumbering) { renumbering_ = renumbering; }
+  // Caps the scratch block of PackSelectedEach (0: no cap), and the size it
+  // last took, so that tests can see it shrink when memory runs short.
+  void SetScratchLimitForTesting(int records) { scratch_limit_for_testing_ = records; }
+  int last_scratch_records() const { return last_scratch_records_; }
   void MovePrimitive(int index, double dx, double dy, double dz);
   void MoveRecord(PrimitiveRecord* record, double dx, double dy, double dz);
   void ScalePrimitive(int index, double bx, double by, double bz, double sx, double sy,
@@ -491,6 +495,8 @@ class COrvaneDoc {
   // One primitive's checks of ValidateRecords; 0 when it was freed.
   int Validate(int index, int mask, bool old_version);
   bool ValidatePolyline(int index, bool old_version);
+  int scratch_limit_for_testing_ = 0;
+  int last_scratch_records_ = 0;
 };
 
 // Sets (set != 0) or clears the bits of `mask` in a record's flag byte.
@@ -499,5 +505,10 @@ void SetRecordFlags(PrimitiveRecord* record, std::uint8_t mask, int set);
 // (byte 12, which also clears the selected flag).
 void SetRecordCreatedLevel(PrimitiveRecord* record, int level);
 void SetRecordDeletedLevel(PrimitiveRecord* record, int level);
+
+// Multiplies the spacing (fitflag 1) or the width (fitflag 2) of the
+// selected live texts in paper units by |ratio|, for records pasted between
+// drawings of different scale; 1.
+int RescaleSelectedTexts(COrvaneDoc& doc, double ratio);
 
 }  // namespace document
