@@ -4,6 +4,7 @@
 
 #include "document/orvane_doc.h"
 #include "document/tests/doc_fakes.h"
+#include "geometry/record_walk.h"
 #include "platform/user_services.h"
 
 namespace document {
