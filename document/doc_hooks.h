@@ -31,9 +31,6 @@ enum : int {
 inline constexpr int kNumberBitmapSize = 8192;
 
 struct ValidationHooks {
-  // Recomputes the extents of every block definition and clears the kind
-  // and reference number of packages inside them.
-  std::function<void(COrvaneDoc&)> refresh_block_definitions;
   // The record count of the block definition that a block reference names,
   // or -1 when the drawing has no such definition.
   std::function<int(const COrvaneDoc&, const geometry::PrimitiveRecord& block)> block_record_count;

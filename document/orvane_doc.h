@@ -495,6 +495,9 @@ class COrvaneDoc {
   // One primitive's checks of ValidateRecords; 0 when it was freed.
   int Validate(int index, int mask, bool old_version);
   bool ValidatePolyline(int index, bool old_version);
+  // Recomputes every block definition's extents and makes the packages in
+  // definitions plain groups.
+  void RefreshBlockDefinitions();
   int scratch_limit_for_testing_ = 0;
   int last_scratch_records_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/attribute_word.h"
+#include "geometry/bounds.h"
 #include "geometry/record_walk.h"
 
 namespace document {
@@ -240,15 +241,50 @@ int COrvaneDoc::CleanPackage(int head) {
   return removed;
 }
 
+void COrvaneDoc::RefreshBlockDefinitions() {
+  block_extents_valid_ = 0;
+  BlockTable& table = block_table();
+  for (int b = 0; b < table.count(); ++b) {
+    BlockDefinition* entry = table.entry(b);
+    RecordBuffer* run = table.records(b);
+    const int stored = le::Load<std::int32_t>(entry->bytes + 36);
+    const int n = run == nullptr || run->data() == nullptr ? 0 : std::min(stored, run->capacity());
+    double box[6] = {-1, -1, 0, 1, 1, 0};  // minimum x, y, z, maximum x, y, z
+    if (n >= 1) {
+      InitBounds(box[0], box[1], box[2], box[3], box[4], box[5]);
+      PrimitiveRecord* rec = run->data();
+      for (PrimitiveSpan p : WalkPrimitives(rec, n)) {
+        if (!IsPrimitiveType(rec[p.index].type())) continue;
+        double r[6];
+        GetRecordExtentsIn(rec + p.index, n - p.index, r, 0, 0);
+        if (r[0] > r[3] || r[1] > r[4] || r[2] > r[5]) continue;
+        AddPointToBounds(r[0], r[1], r[2], box[0], box[1], box[2], box[3], box[4], box[5]);
+        AddPointToBounds(r[3], r[4], r[5], box[0], box[1], box[2], box[3], box[4], box[5]);
+      }
+      // Packages inside a definition are plain groups.
+      for (int i = 0; i < n && rec[i].type() != EMARK;) {
+        if (rec[i].type() == OBJ_PACKAGE) {
+          rec[i].bytes[16] = 0;
+          rec[i].Set<std::uint16_t>(20, 0);
+          ++i;
+        } else {
+          i += RecordStep(rec[i]);
+        }
+      }
+    }
+    for (int k = 0; k < 3; ++k) {
+      le::Store<double>(entry->bytes + 136 + 8 * k, box[k]);
+      le::Store<double>(entry->bytes + 112 + 8 * k, box[3 + k]);
+    }
+  }
+  block_extents_valid_ = 1;
+}
+
 int COrvaneDoc::ValidateRecords(int mask, int start) {
   if (mask == 0) mask = ~0;
   if (!(grid_x_ > 0)) grid_x_ = 1000;
   if (!(grid_y_ > 0)) grid_y_ = 1000;
-  if ((mask & kValidateBlocks) && validation_hooks_.refresh_block_definitions) {
-    block_extents_valid_ = 0;
-    validation_hooks_.refresh_block_definitions(*this);
-    block_extents_valid_ = 1;
-  }
+  if (mask & kValidateBlocks) RefreshBlockDefinitions();
   if (AttributeEntry* ltypes = ltype_table()) {
     for (int i = 0; i <= 32; ++i) {
       if (ltypes[i].Get<std::uint16_t>(6) == 0) {

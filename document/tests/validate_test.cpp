@@ -218,6 +218,32 @@ TEST_F(ValidateTest, CountsRunningPastTheArrayOrTheCompoundAreFreed) {
   EXPECT_EQ(At(last)->nrec(), 1);
 }
 
+TEST_F(ValidateTest, BlockDefinitionsGetTheirExtents) {
+  BlockTable& table = doc.block_table();
+  table.set_count(2);
+  PrimitiveRecord run[3]{};
+  doc.MakeLine(run, -1, 0, 2, 3, 0, 0);
+  run[1].set_type(OBJ_PACKAGE);
+  run[1].set_nrec(2);
+  run[1].bytes[16] = 1;
+  run[1].Set<std::uint16_t>(20, 9);
+  doc.MakePoint(run + 2, 5, 1, 0, 0);
+  ASSERT_TRUE(table.records(0)->Append(run, 3));
+  ASSERT_TRUE(table.records(0)->AppendEndMarker());
+  le::Store<std::int32_t>(table.entry(0)->bytes + 36, 3);
+  doc.ValidateRecords(kValidateBlocks);
+  const std::uint8_t* e = table.entry(0)->bytes;
+  EXPECT_EQ(le::Load<double>(e + 136), -1);  // xmin
+  EXPECT_EQ(le::Load<double>(e + 112), 5);   // xmax
+  EXPECT_EQ(le::Load<double>(e + 120), 3);   // ymax
+  EXPECT_EQ((*table.records(0))[1].bytes[16], 0);
+  EXPECT_EQ((*table.records(0))[1].Get<std::uint16_t>(20), 0);
+  const std::uint8_t* empty = table.entry(1)->bytes;
+  EXPECT_EQ(le::Load<double>(empty + 144), -1);  // ymin
+  EXPECT_EQ(le::Load<double>(empty + 120), 1);   // ymax
+  EXPECT_EQ(doc.block_extents_valid(), 1);
+}
+
 TEST_F(ValidateTest, MoveRecords) {
   doc.AddLine(0, 0, 1, 1, 0, 0);
   doc.AddLine(0, 0, 2, 2, 0, 0);
