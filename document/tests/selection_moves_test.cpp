@@ -173,6 +173,22 @@ TEST_F(SelectionMovesTest, DocumentTransformsAndTextRescale) {
   doc.RotateSelection(0, 0, 0, 180, -1, 0, 0);
   EXPECT_EQ(Get(doc.RecordAt(a + 1), fields::line::x1), -11);
 
+  // A mirrored polyline stays a continuous chain: the arc's direction flag
+  // is what orienting the chain afresh gives.
+  PrimitiveRecord p[5]{};
+  p[0].set_type(OBJ_POLYLINE);
+  p[0].set_nrec(5);
+  doc.MakeLine(p + 1, 0, 0, 1, 0, 0, 0);
+  doc.MakeArc(p + 2, 1, 1, 1, 270, 360, 0, 0);
+  doc.MakeLine(p + 4, 2, 1, 2, 3, 0, 0);
+  const int poly = doc.AddPrimitive(5, p);
+  for (double sx : {-1.0, 1.0}) {
+    doc.ScalePrimitive(poly, 0, 0, 0, sx, -sx, 1, 0);
+    const std::uint8_t flag = doc.RecordAt(poly + 2)->flag();
+    doc.OrientPolylineArcs(poly);
+    EXPECT_EQ(doc.RecordAt(poly + 2)->flag(), flag);
+  }
+
   PrimitiveRecord t[4]{};
   t[0].set_type(OBJ_TEXT);
   StoreTextString(t, "A");

@@ -144,6 +144,8 @@ TEST(RecordTransformTest, ScalesArcsWithMirrors) {
     EXPECT_NEAR(Get(r.data(), fields::circle::sdeg), c.sdeg, 1e-9);
     EXPECT_NEAR(Get(r.data(), fields::circle::edeg), c.edeg, 1e-9);
     EXPECT_EQ(Get(r.data(), fields::circle::r), std::fabs(c.sx));
+    // A single mirror reverses the direction of travel.
+    EXPECT_EQ((r[0].flag() & kFlagReversed) != 0, c.sx * c.sy < 0);
   }
   Records circle = Arc(1, 1, 2, 0, 360);
   circle[0].set_type(OBJ_CIRCLE);
