@@ -5,6 +5,7 @@
 #include "document/orvane_doc.h"
 #include "document/tests/doc_fakes.h"
 #include "geometry/record_walk.h"
+#include "platform/messages.h"
 #include "platform/user_services.h"
 
 namespace document {
@@ -111,6 +112,16 @@ TEST_F(SelectionMovesTest, PackingWithoutRoomUsesShrinkingScratchBlocks) {
   EXPECT_EQ(first, 12);
   EXPECT_EQ(Tags(), (std::vector<double>{0, 3, 4, 5, 1, 2}));
   EXPECT_TRUE(user.messages.empty());
+  // Without any scratch memory the move fails with its message, and
+  // nothing is lost.
+  doc.SetScratchLimitForTesting(-1);
+  const std::vector<double> before = Tags();
+  first = 18;
+  EXPECT_EQ(doc.PackSelectedBlock(0, 3, &first, EndMarkerRecord()), 0);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, platform::MessageText(51321));
+  EXPECT_EQ(Tags(), before);
+  EXPECT_EQ(first, 18);
   doc.SetScratchLimitForTesting(0);
   first = 18;
   EXPECT_EQ(doc.PackSelectedEach(0, 3, &first, EndMarkerRecord()), 1);
