@@ -38,6 +38,8 @@ std::string DisplayedLines(const std::string& shown) {
 // Appends a one-line copy of `source` holding `line` at (x, y).
 void AppendLine(const PrimitiveRecord* source, std::string_view line, double x, double y,
                 std::vector<PrimitiveRecord>* block) {
+  // Expanded field codes may make a line longer than a text can hold.
+  line = platform::TruncateCp932(line, kMaxTextLength);
   const int n = TextRecordCount(line.size());
   const std::size_t first = block->size();
   block->resize(first + n);
@@ -91,8 +93,9 @@ void WrapLines(const PrimitiveRecord* source, const std::string& s, double frame
   int chars = 0;
   double running = 0.0;
   auto emit = [&]() {
-    const int records = TextRecordCount(line.size());
+    const std::size_t before = block->size();
     AppendLine(source, line, x0, y, block);
+    const int records = static_cast<int>(block->size() - before);
     PrimitiveRecord* head = block->data() + block->size() - records;
     Set(head, tf::genten, 8);
     Set(head, tf::rectflag, 0);
