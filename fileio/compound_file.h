@@ -1,0 +1,37 @@
+// OLE compound files (structured storage), read and written whole.
+//
+// A small layer over libgsf: a file is a tree of storages and streams, kept
+// in memory with their names, class ids and bytes, so that parts the program
+// does not interpret (embedded objects) can be written back byte for byte.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fileio {
+
+struct CompoundEntry {
+  std::string name;  // as stored (UTF-8)
+  bool storage = false;
+  std::array<unsigned char, 16> class_id{};
+  std::string data;  // stream bytes
+  std::vector<CompoundEntry> children;  // storages only
+
+  const CompoundEntry* Child(const std::string& child_name) const;
+};
+
+// True when the bytes begin with the compound-file signature.
+bool HasCompoundSignature(const std::string& bytes);
+bool IsCompoundFile(const std::filesystem::path& path);
+
+// Parses a whole compound file into *root (the root storage). False with a
+// reason in *why when it is not a readable compound file.
+bool ParseCompoundFile(const std::string& bytes, CompoundEntry* root, std::string* why);
+
+// Builds the bytes of a compound file holding the tree under `root`.
+bool BuildCompoundFile(const CompoundEntry& root, std::string* bytes, std::string* why);
+
+}  // namespace fileio

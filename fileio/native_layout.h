@@ -1,0 +1,48 @@
+// The native layout: the header followed by its sections, as one run of
+// bytes. Both containers (the plain file and the compound file's "Contents"
+// stream) hold exactly these bytes; the compound file adds its item list
+// after them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "fileio/native_drawing.h"
+#include "fileio/native_header.h"
+
+namespace fileio {
+
+// Appends the native layout of the drawing to *out. The header's section
+// offsets count from the first byte written; with `compound` set, offset 80
+// holds the length of the layout (where the item list begins), else 0.
+// *header receives the header as written.
+void WriteNativeLayout(const NativeDrawing& drawing, const MainViewValues* main_view,
+                       const AppHeaderValues& app, bool compound, std::string* out,
+                       NativeFileHeader* header = nullptr);
+
+struct NativeReadLimits {
+  // Block definitions that would need more records than this get no memory:
+  // they keep their definition with no records (the reader still moves on by
+  // their recorded size).
+  std::size_t block_record_limit = std::numeric_limits<std::size_t>::max();
+};
+
+struct NativeReadResult {
+  NativeFileHeader header{};
+  int version = 0;
+  // Where the item list of a compound file begins (offset 80), 0 otherwise.
+  std::int64_t native_end = 0;
+};
+
+// Reads the native layout from `size` bytes into *drawing, which holds the
+// values that sections absent from the file keep (a reset drawing). The main
+// view (may be null) gets the header's view values. On failure (a damaged or
+// truncated layout) returns false with a reason in *why; *drawing may then
+// be partly filled, so callers read into a scratch drawing.
+bool ReadNativeLayout(const unsigned char* data, std::size_t size, NativeDrawing* drawing,
+                      MainViewValues* main_view, NativeReadResult* result, std::string* why,
+                      const NativeReadLimits& limits = {});
+
+}  // namespace fileio
