@@ -1,0 +1,46 @@
+#include "geometry/angles.h"
+
+#include <cmath>
+
+namespace geometry {
+
+double CalcAngleRad(double dx, double dy) {
+  if (dx == 0 && dy == 0) return 0;
+  double a = std::atan2(dy, dx);
+  if (a < 0) a += kTwoPi;
+  return a;
+}
+
+double CalcAngleDeg(double dx, double dy) {
+  if (dx == 0 && dy == 0) return 0;
+  double a = std::atan2(dy, dx) * kRadToDeg;
+  return NormalizeAngleDeg(&a);
+}
+
+double NormalizeAngleDeg(double* angle) {
+  double a = *angle;
+  if (!std::isfinite(a)) {
+    a = 0;
+  } else if (a < 0) {
+    // fmod is exact; the sum may round up to 360 for a tiny negative
+    // remainder, which is what stepping by 360 gives as well.
+    a = std::fmod(a, 360.0);
+    if (a < 0) a += 360.0;
+    else a = 0.0;  // a multiple of 360: fmod gave -0
+  } else if (a > 360) {
+    a = std::fmod(a, 360.0);
+    if (a == 0) a = 360.0;
+  }
+  *angle = a;
+  return a;
+}
+
+int IsAngleOnArc(double start, double end, double angle) {
+  NormalizeAngleDeg(&start);
+  NormalizeAngleDeg(&end);
+  NormalizeAngleDeg(&angle);
+  if (start < end) return start <= angle && angle <= end ? 1 : 0;
+  return angle <= end || angle >= start ? 1 : 0;
+}
+
+}  // namespace geometry

@@ -1,0 +1,35 @@
+// Direction angles and arcs in the plane.
+//
+// Angles in drawings are degrees, counter-clockwise from the positive x axis.
+// The normal range is the closed interval 0..360: 0 and 360 are both normal
+// and stay different values, so an arc ending at 90 does not contain 360.
+// An arc runs counter-clockwise from its start to its end angle; after
+// normalising, start > end means it runs through 0 and start == end is the
+// full circle.
+#pragma once
+
+namespace geometry {
+
+inline constexpr double kDegToRad = 0.017453292519943295;
+inline constexpr double kRadToDeg = 57.29577951308232;
+inline constexpr double kTwoPi = 6.283185307179586;
+
+// Direction of (dx, dy) in radians, 0 up to (not including) 2 pi; 0 for the
+// zero vector.
+double CalcAngleRad(double dx, double dy);
+
+// Direction of (dx, dy) in degrees, normalised into 0..360; 0 for the zero
+// vector. A direction a hair below the positive x axis comes out as 360.
+double CalcAngleDeg(double dx, double dy);
+
+// Brings *angle into 0..360, writes it back and returns it. Values already in
+// range are untouched; negative angles end in [0, 360) (-360 gives 0), angles
+// above 360 end in (0, 360] (720 gives 360). Takes the same time for any
+// magnitude; NaN and infinities become 0.
+double NormalizeAngleDeg(double* angle);
+
+// 1 when `angle` lies on the counter-clockwise arc from `start` to `end`,
+// ends included, else 0. All three are normalised first.
+int IsAngleOnArc(double start, double end, double angle);
+
+}  // namespace geometry

@@ -1,0 +1,73 @@
+// An owned run of primitive records: the drawing's array, work arrays, and
+// every buffer of records handed between the document and its callers.
+//
+// The buffer owns its memory (moving hands it over, destruction frees it),
+// counts in records, and keeps its capacity exactly as asked: growth rules
+// belong to the owner (the drawing's capacity is shown to users), and new
+// records are always zero-filled. Allocation failure is reported, never
+// thrown, and leaves the buffer as it was.
+#pragma once
+
+#include <cstddef>
+
+#include "geometry/primitive_record.h"
+
+namespace geometry {
+
+class RecordBuffer {
+ public:
+  // Growth step of work arrays.
+  static constexpr int kGrowthStep = 1024;
+
+  RecordBuffer() = default;
+  ~RecordBuffer();
+  RecordBuffer(RecordBuffer&& other) noexcept;
+  RecordBuffer& operator=(RecordBuffer&& other) noexcept;
+  RecordBuffer(const RecordBuffer&) = delete;
+  RecordBuffer& operator=(const RecordBuffer&) = delete;
+
+  // A copy of `count` records (capacity = count). An empty buffer when
+  // memory runs out.
+  static RecordBuffer CopyOf(const PrimitiveRecord* records, int count);
+
+  PrimitiveRecord* data() { return records_; }
+  const PrimitiveRecord* data() const { return records_; }
+  PrimitiveRecord& operator[](int i) { return records_[i]; }
+  const PrimitiveRecord& operator[](int i) const { return records_[i]; }
+
+  // Records allocated.
+  int capacity() const { return capacity_; }
+  // Records in use; the owner's business where an end marker stands.
+  int count() const { return count_; }
+  // Sets the count of records in use (0 .. capacity).
+  void set_count(int count);
+  bool empty() const { return count_ == 0; }
+
+  // Sets the capacity to exactly `capacity` records, keeping the contents
+  // that fit and zero-filling new records; the count is cut to the new
+  // capacity. False when memory runs out or the capacity is negative or too
+  // large (nothing changes).
+  bool Reallocate(int capacity);
+
+  // Makes sure `extra` more records fit behind the count, growing in steps of
+  // kGrowthStep records. False when memory runs out.
+  bool Reserve(int extra);
+
+  // Appends records behind the count (growing as Reserve does); false when
+  // memory runs out (nothing appended).
+  bool Append(const PrimitiveRecord* records, int count);
+  bool Append(const PrimitiveRecord& record) { return Append(&record, 1); }
+
+  // Writes an end marker behind the last used record without counting it.
+  bool AppendEndMarker();
+
+  // Frees the memory: capacity and count become 0.
+  void Release();
+
+ private:
+  PrimitiveRecord* records_ = nullptr;
+  int capacity_ = 0;
+  int count_ = 0;
+};
+
+}  // namespace geometry

@@ -1,0 +1,69 @@
+#include "geometry/angles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace geometry {
+namespace {
+
+TEST(Angles, NormalizeAngleDegKeepsTheClosedRange) {
+  struct Case {
+    double in, out;
+  };
+  const Case cases[] = {
+      {360, 360}, {0, 0},       {-90, 270},  {-360, 0},  {720, 360}, {725, 5},
+      {361, 1},   {-720, 0},    {-1, 359},   {359.5, 359.5},     {1080, 360},
+      {-450, 270}, {3.6e6 + 90, 90},
+  };
+  for (const Case& c : cases) {
+    double a = c.in;
+    EXPECT_EQ(NormalizeAngleDeg(&a), c.out) << c.in;
+    EXPECT_EQ(a, c.out) << c.in;
+    EXPECT_FALSE(std::signbit(a)) << c.in;
+  }
+}
+
+TEST(Angles, NormalizeAngleDegReturnsForAnyDouble) {
+  for (double in : {1e300, -1e300, std::numeric_limits<double>::max(),
+                    std::numeric_limits<double>::infinity(),
+                    -std::numeric_limits<double>::infinity(),
+                    std::numeric_limits<double>::quiet_NaN()}) {
+    double a = in;
+    const double out = NormalizeAngleDeg(&a);
+    EXPECT_GE(out, 0) << in;
+    EXPECT_LE(out, 360) << in;
+  }
+}
+
+TEST(Angles, DirectionAngles) {
+  EXPECT_EQ(CalcAngleDeg(0, 0), 0);
+  EXPECT_EQ(CalcAngleDeg(1, 0), 0);
+  EXPECT_EQ(CalcAngleDeg(0, -1), 270);
+  EXPECT_DOUBLE_EQ(CalcAngleDeg(-1, 1), 135);
+  EXPECT_EQ(CalcAngleRad(0, 0), 0);
+  EXPECT_DOUBLE_EQ(CalcAngleRad(0, -1), 3 * M_PI / 2);
+  EXPECT_GE(CalcAngleRad(1, -1e-300), 0);
+  // A hair below the positive x axis: 360, not 0.
+  EXPECT_EQ(CalcAngleDeg(1, -1e-17), 360);
+}
+
+TEST(Angles, IsAngleOnArc) {
+  struct Case {
+    double start, end, angle;
+    int on;
+  };
+  const Case cases[] = {
+      {0, 90, 90, 1},    {0, 90, 0, 1},      {0, 90, 360, 0},  {0, 90, 45, 1},
+      {0, 90, 91, 0},    {270, 90, 0, 1},    {270, 90, 300, 1}, {270, 90, 180, 0},
+      {45, 45, 200, 1},  {-90, 90, 0, 1},    {0, 360, 360, 1}, {90, 0, 0, 1},
+      {90, 0, 45, 0},    {0, 90, -270, 1},   {0, 90, 450, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsAngleOnArc(c.start, c.end, c.angle), c.on)
+        << c.start << " " << c.end << " " << c.angle;
+}
+
+}  // namespace
+}  // namespace geometry
