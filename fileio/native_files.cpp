@@ -68,20 +68,21 @@ std::string FileErrorText(const char* message, const std::filesystem::path& path
 }
 
 bool WriteFlatFile(const std::filesystem::path& path, const NativeDrawing& drawing,
-                   const MainViewValues* main_view, const AppHeaderValues& app) {
+                   const MainViewValues* main_view, const AppHeaderValues& app,
+                   NativeFileHeader* header) {
   std::string bytes;
-  WriteNativeLayout(drawing, main_view, app, /*compound=*/false, &bytes);
+  WriteNativeLayout(drawing, main_view, app, /*compound=*/false, &bytes, header);
   return WriteReported(path, bytes);
 }
 
 bool WriteCompoundDrawing(const std::filesystem::path& path, const NativeDrawing& drawing,
                           const MainViewValues* main_view, const AppHeaderValues& app,
-                          const EmbeddedObjects& objects) {
+                          const EmbeddedObjects& objects, NativeFileHeader* header) {
   CompoundEntry root;
   root.storage = true;
   CompoundEntry contents;
   contents.name = kContentsStream;
-  WriteNativeLayout(drawing, main_view, app, /*compound=*/true, &contents.data);
+  WriteNativeLayout(drawing, main_view, app, /*compound=*/true, &contents.data, header);
   contents.data += objects.item_list.empty() && objects.storages.empty() ? EmptyItemList()
                                                                         : objects.item_list;
   root.children.push_back(std::move(contents));
@@ -94,28 +95,20 @@ bool WriteCompoundDrawing(const std::filesystem::path& path, const NativeDrawing
   return WriteReported(path, bytes);
 }
 
-bool ReadFlatFile(const std::filesystem::path& path, NativeFileContent* content,
-                  const NativeReadLimits& limits) {
-  std::string bytes;
-  if (!platform::ReadWholeFile(path, &bytes) || !ParseLayout(bytes, bytes.size(), content, limits)) {
-    Report(kOpenFailedMessage, path);
-    return false;
-  }
+namespace {
+
+bool ReadFlat(const std::string& bytes, NativeFileContent* content, const NativeReadLimits& limits) {
+  if (!ParseLayout(bytes, bytes.size(), content, limits)) return false;
   content->objects.Clear();
   return true;
 }
 
-bool ReadCompoundDrawing(const std::filesystem::path& path, NativeFileContent* content,
-                         const NativeReadLimits& limits) {
-  std::string bytes;
+bool ReadCompound(const std::string& bytes, NativeFileContent* content,
+                  const NativeReadLimits& limits) {
   CompoundEntry root;
   const CompoundEntry* stream = nullptr;
-  if (platform::ReadWholeFile(path, &bytes) && ParseCompoundFile(bytes, &root, nullptr))
-    stream = root.Child(kContentsStream);
-  if (!stream || stream->storage) {
-    Report(kOpenFailedMessage, path);
-    return false;
-  }
+  if (ParseCompoundFile(bytes, &root, nullptr)) stream = root.Child(kContentsStream);
+  if (!stream || stream->storage) return false;
   const std::string& data = stream->data;
   // The native layout ends where offset 80 says; the item list follows.
   std::size_t native_end = data.size();
@@ -124,17 +117,12 @@ bool ReadCompoundDrawing(const std::filesystem::path& path, NativeFileContent* c
     const std::int32_t end = LoadI32(reinterpret_cast<const unsigned char*>(data.data()) + 80);
     if (version != 0) {
       if (end < static_cast<std::int32_t>(kHeaderSize) ||
-          static_cast<std::size_t>(end) > data.size()) {
-        Report(kOpenFailedMessage, path);
+          static_cast<std::size_t>(end) > data.size())
         return false;
-      }
       native_end = static_cast<std::size_t>(end);
     }
   }
-  if (!ParseLayout(data, native_end, content, limits)) {
-    Report(kOpenFailedMessage, path);
-    return false;
-  }
+  if (!ParseLayout(data, native_end, content, limits)) return false;
   content->objects.Clear();
   if (content->version != 0) {
     // A version-0 drawing has no item list and no embedded objects.
@@ -144,6 +132,35 @@ bool ReadCompoundDrawing(const std::filesystem::path& path, NativeFileContent* c
         content->objects.storages.push_back(std::move(child));
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadFlatFile(const std::filesystem::path& path, NativeFileContent* content,
+                  const NativeReadLimits& limits) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, &bytes) || !ReadFlat(bytes, content, limits)) {
+    Report(kOpenFailedMessage, path);
+    return false;
+  }
+  return true;
+}
+
+bool ReadCompoundDrawing(const std::filesystem::path& path, NativeFileContent* content,
+                         const NativeReadLimits& limits) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, &bytes) || !ReadCompound(bytes, content, limits)) {
+    Report(kOpenFailedMessage, path);
+    return false;
+  }
+  return true;
+}
+
+bool ReadNativeFileQuietly(const std::filesystem::path& path, NativeFileContent* content) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, &bytes)) return false;
+  return HasCompoundSignature(bytes) ? ReadCompound(bytes, content, {})
+                                     : ReadFlat(bytes, content, {});
 }
 
 }  // namespace fileio

@@ -54,13 +54,15 @@ struct NativeFileContent {
 std::string EmptyItemList();
 
 // Writes the drawing as a plain file.
+// *header (may be null) receives the header as written.
 bool WriteFlatFile(const std::filesystem::path& path, const NativeDrawing& drawing,
-                   const MainViewValues* main_view, const AppHeaderValues& app);
+                   const MainViewValues* main_view, const AppHeaderValues& app,
+                   NativeFileHeader* header = nullptr);
 
 // Writes the drawing as a compound file with the given embedded objects.
 bool WriteCompoundDrawing(const std::filesystem::path& path, const NativeDrawing& drawing,
                           const MainViewValues* main_view, const AppHeaderValues& app,
-                          const EmbeddedObjects& objects);
+                          const EmbeddedObjects& objects, NativeFileHeader* header = nullptr);
 
 // Reads a plain file. `content->drawing` holds the values that sections
 // absent from the file keep (a reset drawing); on failure it is unchanged.
@@ -70,6 +72,10 @@ bool ReadFlatFile(const std::filesystem::path& path, NativeFileContent* content,
 // Reads a compound file (its "Contents" stream and embedded objects).
 bool ReadCompoundDrawing(const std::filesystem::path& path, NativeFileContent* content,
                          const NativeReadLimits& limits = {});
+
+// Reads a native file of either container, told apart by its first bytes,
+// without reporting anything (template and frame drawings).
+bool ReadNativeFileQuietly(const std::filesystem::path& path, NativeFileContent* content);
 
 // The text shown for a file error: the message, a new line and the path.
 std::string FileErrorText(const char* message, const std::filesystem::path& path);
