@@ -60,6 +60,31 @@ bool ReadStorage(GsfInfile* storage, CompoundEntry* entry, int depth) {
   return true;
 }
 
+bool WriteBytes(GsfOutput* output, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t chunk = std::min<std::size_t>(bytes.size() - done, 1 << 20);
+    if (!gsf_output_write(output, chunk, reinterpret_cast<const guint8*>(bytes.data() + done)))
+      return false;
+    done += chunk;
+  }
+  return true;
+}
+
+bool ParseInput(GsfInput* input, CompoundEntry* root, std::string* why) {
+  GError* error = nullptr;
+  GsfInfile* file = gsf_infile_msole_new(input, &error);
+  g_object_unref(input);
+  if (!file) {
+    if (why) *why = TakeError(error, "unreadable compound file");
+    return false;
+  }
+  const bool ok = ReadStorage(file, root, 0);
+  g_object_unref(file);
+  if (!ok && why) *why = "unreadable compound-file entry";
+  return ok;
+}
+
 bool WriteChildren(GsfOutfile* parent, const CompoundEntry& storage) {
   for (const CompoundEntry& item : storage.children) {
     GsfOutput* child = gsf_outfile_new_child(parent, item.name.c_str(), item.storage);
@@ -68,14 +93,10 @@ bool WriteChildren(GsfOutfile* parent, const CompoundEntry& storage) {
     if (item.storage) {
       gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(child), item.class_id.data());
       ok = WriteChildren(GSF_OUTFILE(child), item);
+    } else if (item.pieces.empty()) {
+      ok = WriteBytes(child, item.data);
     } else {
-      std::size_t done = 0;
-      while (ok && done < item.data.size()) {
-        const std::size_t chunk = std::min<std::size_t>(item.data.size() - done, 1 << 20);
-        ok = gsf_output_write(child, chunk,
-                              reinterpret_cast<const guint8*>(item.data.data() + done));
-        done += chunk;
-      }
+      for (std::string_view piece : item.pieces) ok = ok && WriteBytes(child, piece);
     }
     ok = gsf_output_close(child) && ok;
     g_object_unref(child);
@@ -113,20 +134,38 @@ bool ParseCompoundFile(const std::string& bytes, CompoundEntry* root, std::strin
   }
   GsfInput* input = gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
                                          static_cast<gsf_off_t>(bytes.size()), FALSE);
-  GError* error = nullptr;
-  GsfInfile* file = gsf_infile_msole_new(input, &error);
-  g_object_unref(input);
-  if (!file) {
-    if (why) *why = TakeError(error, "unreadable compound file");
+  return ParseInput(input, root, why);
+}
+
+bool ReadCompoundFile(const std::filesystem::path& path, CompoundEntry* root, std::string* why) {
+  InitGsf();
+  *root = CompoundEntry{};
+  if (!IsCompoundFile(path)) {
+    if (why) *why = "not a compound file";
     return false;
   }
-  const bool ok = ReadStorage(file, root, 0);
-  g_object_unref(file);
-  if (!ok && why) *why = "unreadable compound-file entry";
-  return ok;
+  GError* error = nullptr;
+  GsfInput* input = gsf_input_mmap_new(path.c_str(), nullptr);
+  if (!input) input = gsf_input_stdio_new(path.c_str(), &error);
+  if (!input) {
+    if (why) *why = TakeError(error, "cannot open");
+    return false;
+  }
+  return ParseInput(input, root, why);
 }
 
 bool BuildCompoundFile(const CompoundEntry& root, std::string* bytes, std::string* why) {
+  bytes->clear();
+  return BuildCompoundFile(
+      root,
+      [bytes](const void* data, std::size_t size) {
+        bytes->append(static_cast<const char*>(data), size);
+        return true;
+      },
+      why);
+}
+
+bool BuildCompoundFile(const CompoundEntry& root, const ByteSink& out, std::string* why) {
   InitGsf();
   GsfOutput* sink = gsf_output_memory_new();
   GsfOutfile* file = gsf_outfile_msole_new(sink);
@@ -140,11 +179,11 @@ bool BuildCompoundFile(const CompoundEntry& root, std::string* bytes, std::strin
   if (ok) {
     const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
     const gsf_off_t size = gsf_output_size(sink);
-    bytes->assign(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
+    ok = out(data, static_cast<std::size_t>(size));
   } else if (why) {
     *why = "compound file could not be built";
   }
-  gsf_output_close(sink);
+  if (!gsf_output_is_closed(sink)) gsf_output_close(sink);
   g_object_unref(sink);
   return ok;
 }

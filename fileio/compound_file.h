@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fileio {
@@ -18,6 +20,9 @@ struct CompoundEntry {
   bool storage = false;
   std::array<unsigned char, 16> class_id{};
   std::string data;  // stream bytes
+  // For writing: when not empty, the stream's bytes are these runs in order
+  // (in place of `data`), so large streams are not copied together first.
+  std::vector<std::string_view> pieces;
   std::vector<CompoundEntry> children;  // storages only
 
   const CompoundEntry* Child(const std::string& child_name) const;
@@ -31,7 +36,15 @@ bool IsCompoundFile(const std::filesystem::path& path);
 // reason in *why when it is not a readable compound file.
 bool ParseCompoundFile(const std::string& bytes, CompoundEntry* root, std::string* why);
 
-// Builds the bytes of a compound file holding the tree under `root`.
+// Reads a compound file from disk into *root (through a mapping of the file
+// where the system allows it).
+bool ReadCompoundFile(const std::filesystem::path& path, CompoundEntry* root, std::string* why);
+
+// Builds a compound file holding the tree under `root` and hands its bytes
+// to `sink` (false from the sink fails the build).
+using ByteSink = std::function<bool(const void* data, std::size_t size)>;
+bool BuildCompoundFile(const CompoundEntry& root, const ByteSink& sink, std::string* why);
+// The same into a string.
 bool BuildCompoundFile(const CompoundEntry& root, std::string* bytes, std::string* why);
 
 }  // namespace fileio

@@ -85,6 +85,7 @@ bool LoadConversionTable(const std::filesystem::path& path, document::Conversion
 }
 
 void ApplyConversionTable(const document::ConversionTables& tables, NativeDrawing* drawing) {
+  drawing->OwnRecords();
   MapRecords(tables, drawing->records.data(), static_cast<std::size_t>(drawing->record_count));
   for (BlockDefinitionData& block : drawing->blocks)
     MapRecords(tables, block.records.data(), block.records.size() / kRecordSize);

@@ -37,12 +37,17 @@ NativeDrawing CaptureDrawing(COrvaneDoc& doc, const DrawingFileState& state) {
   d.settings.current.material = current.material;
 
   // The live records lead the array; the record after them goes too.
+  // The records are written straight from the document's array.
   const int n = std::max(0, doc.live_count());
-  d.records.assign((static_cast<std::size_t>(n) + 1) * kRecordSize, 0);
-  const int have = std::min(n + 1, doc.capacity());
-  if (have > 0) std::memcpy(d.records.data(), doc.records(), static_cast<std::size_t>(have) * kRecordSize);
-  if (have < n + 1) d.records[static_cast<std::size_t>(n) * kRecordSize] = kEndMarkType;
   d.record_count = n;
+  if (doc.capacity() >= n + 1) {
+    d.borrowed_records = reinterpret_cast<const unsigned char*>(doc.records());
+  } else {
+    d.records.assign((static_cast<std::size_t>(n) + 1) * kRecordSize, 0);
+    if (doc.capacity() > 0)
+      std::memcpy(d.records.data(), doc.records(), static_cast<std::size_t>(doc.capacity()) * kRecordSize);
+    d.records[static_cast<std::size_t>(n) * kRecordSize] = kEndMarkType;
+  }
 
   if (doc.layer_table()) CopyTables(doc, &d);
   d.view_states = state.view_states;
@@ -110,7 +115,7 @@ bool InstallDrawing(const NativeDrawing& d, COrvaneDoc* doc, DrawingFileState* s
     if (!doc->ResizePrimitiveArray(std::max(2 * n, n + 1))) return false;
   }
   if (!InstallTables(d, doc)) return false;
-  doc->SetRecords(0, n + 1, reinterpret_cast<const PrimitiveRecord*>(d.records.data()));
+  doc->SetRecords(0, n + 1, reinterpret_cast<const PrimitiveRecord*>(d.RecordBytes()));
   doc->set_used_count(n);
   doc->set_live_count(n);
   *doc->RecordAt(n) = geometry::EndMarkerRecord();

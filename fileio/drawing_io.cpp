@@ -1,7 +1,11 @@
 #include "fileio/drawing_io.h"
 
 #include <algorithm>
+#include <sys/mman.h>
+
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "fileio/conversion_table.h"
 #include "fileio/file_hooks.h"
@@ -33,7 +37,9 @@ void RememberFolder(const std::filesystem::path& path) {
   platform::AppProfile().WriteString("General", "FilePath", folder);
 }
 
-// The primitive array and its counts, kept while a save runs.
+// The primitive array and its counts, kept while a save runs and put back
+// after it, so that whatever the save did to the records for its format is
+// undone.
 class RecordsSnapshot {
  public:
   explicit RecordsSnapshot(COrvaneDoc* doc)
@@ -41,20 +47,38 @@ class RecordsSnapshot {
         used_(doc->used_count()),
         live_(doc->live_count()),
         selected_(doc->selected_count()),
-        copy_(geometry::RecordBuffer::CopyOf(doc->records(), std::min(doc->capacity(), used_ + 1))) {}
+        count_(std::min(doc->capacity(), used_ + 1)) {
+    if (count_ <= 0) return;
+    // Mapped with its pages made present in one step: far cheaper for a
+    // large drawing than faulting the pages in one by one while copying.
+    void* memory = ::mmap(nullptr, Bytes(), PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (memory == MAP_FAILED) return;
+    copy_ = static_cast<geometry::PrimitiveRecord*>(memory);
+    std::memcpy(copy_, doc->records(), Bytes());
+  }
   ~RecordsSnapshot() {
-    if (copy_.capacity() == 0) return;  // no memory was had for the copy
-    if (doc_->capacity() < copy_.capacity()) doc_->ResizePrimitiveArray(copy_.capacity());
-    doc_->SetRecords(0, copy_.capacity(), copy_.data());
+    if (!copy_) return;  // no memory was had for the copy
+    const bool same = doc_->used_count() == used_ && doc_->capacity() >= count_ &&
+                      std::memcmp(doc_->records(), copy_, Bytes()) == 0;
+    if (!same) {
+      if (doc_->capacity() < count_) doc_->ResizePrimitiveArray(count_);
+      doc_->SetRecords(0, count_, copy_);
+    }
     doc_->set_used_count(used_);
     doc_->set_live_count(live_);
     doc_->set_selected_count(selected_);
+    ::munmap(copy_, Bytes());
   }
+  RecordsSnapshot(const RecordsSnapshot&) = delete;
+  RecordsSnapshot& operator=(const RecordsSnapshot&) = delete;
 
  private:
+  std::size_t Bytes() const { return static_cast<std::size_t>(count_) * sizeof(geometry::PrimitiveRecord); }
+
   COrvaneDoc* doc_;
-  int used_, live_, selected_;
-  geometry::RecordBuffer copy_;
+  int used_, live_, selected_, count_;
+  geometry::PrimitiveRecord* copy_ = nullptr;
 };
 
 bool ConverterMissing(FileFormat format) {
@@ -69,7 +93,10 @@ bool ReadNative(const std::filesystem::path& path, bool compound, COrvaneDoc* do
   NativeFileContent content;
   content.drawing = CaptureDrawing(*doc, *state);
   if (MainViewValues* view = FileHooks().MainView(*doc)) content.view = *view;
-  const bool ok = compound ? ReadCompoundDrawing(path, &content) : ReadFlatFile(path, &content);
+  NativeReadLimits limits;
+  limits.borrow_records = true;  // copied once, into the document's array
+  const bool ok = compound ? ReadCompoundDrawing(path, &content, limits)
+                           : ReadFlatFile(path, &content, limits);
   if (!ok) return false;
   if (!InstallDrawing(content.drawing, doc, state)) {
     ShowText(FileErrorText(kOpenFailedMessage, path));

@@ -23,14 +23,26 @@ NativeDrawing::NativeDrawing()
   records[0] = kEndMarkType;
 }
 
+void NativeDrawing::OwnRecords() {
+  if (!borrowed_records) return;
+  const unsigned char* source = borrowed_records;
+  borrowed_records = nullptr;
+  records.assign(source, source + (static_cast<std::size_t>(record_count) + 1) * kRecordSize);
+}
+
 void NativeDrawing::SetRecords(const unsigned char* bytes, std::size_t count) {
-  records.assign((count + 1) * kRecordSize, 0);
-  if (count) std::memcpy(records.data(), bytes, count * kRecordSize);
-  records[count * kRecordSize] = kEndMarkType;
+  borrowed_records = nullptr;
+  const std::size_t size = count * kRecordSize;
+  records.resize(0);
+  records.reserve(size + kRecordSize);
+  if (count) records.assign(bytes, bytes + size);
+  records.resize(size + kRecordSize, 0);
+  records[size] = kEndMarkType;
   record_count = static_cast<std::int32_t>(count);
 }
 
 void NativeDrawing::AppendPrimitive(const unsigned char* bytes, std::size_t count) {
+  OwnRecords();
   const std::size_t used = static_cast<std::size_t>(record_count);
   records.resize((used + count + 1) * kRecordSize);
   std::memcpy(records.data() + used * kRecordSize, bytes, count * kRecordSize);

@@ -180,10 +180,22 @@ struct NativeDrawing {
   std::array<NamedLayerState, kNamedLayerStates> layer_states{};
   std::vector<BlockDefinitionData> blocks;
 
-  unsigned char* Record(std::size_t index) { return records.data() + index * kRecordSize; }
-  const unsigned char* Record(std::size_t index) const {
-    return records.data() + index * kRecordSize;
+  // When set, the record_count + 1 records are read from here instead of
+  // from `records`: the document's own array while it is written, or the
+  // bytes of a file that was read. Whoever sets it keeps that memory alive.
+  const unsigned char* borrowed_records = nullptr;
+
+  const unsigned char* RecordBytes() const {
+    return borrowed_records ? borrowed_records : records.data();
   }
+  std::size_t RecordBytesSize() const {
+    return borrowed_records ? (static_cast<std::size_t>(record_count) + 1) * kRecordSize
+                            : records.size();
+  }
+  // Copies borrowed records into `records`, so that they can be changed.
+  void OwnRecords();
+
+  const unsigned char* Record(std::size_t index) const { return RecordBytes() + index * kRecordSize; }
   // Sets the records to `count` copies given in `bytes` (count x 64) and
   // appends the end marker.
   void SetRecords(const unsigned char* bytes, std::size_t count);

@@ -1,5 +1,10 @@
 #include "fileio/native_files.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "fileio/byte_order.h"
@@ -12,39 +17,113 @@ namespace {
 constexpr char kContentsStream[] = "Contents";
 constexpr char kEmbeddingPrefix[] = "Embedding ";
 
+// A whole file mapped read-only, or read into memory where it cannot be
+// mapped.
+class FileBytes {
+ public:
+  ~FileBytes() {
+    if (map_) ::munmap(map_, size_);
+  }
+  bool Load(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return false;
+    }
+    size_ = static_cast<std::size_t>(info.st_size);
+    if (size_ > 0) {
+      void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (map != MAP_FAILED) map_ = map;
+    }
+    ::close(fd);
+    if (map_ || size_ == 0) return true;
+    size_ = 0;
+    if (!platform::ReadWholeFile(path, &copy_)) return false;
+    size_ = copy_.size();
+    return true;
+  }
+  const unsigned char* data() const {
+    return static_cast<const unsigned char*>(map_ ? map_ : static_cast<const void*>(copy_.data()));
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  void* map_ = nullptr;
+  std::size_t size_ = 0;
+  std::string copy_;
+};
+
 void Report(const char* message, const std::filesystem::path& path) {
   platform::UserServices().MessageBox(FileErrorText(message, path), "",
                                       platform::kMbOk | platform::kMbIconExclamation);
 }
 
-// Writes bytes beside the target and renames; reports failures.
-bool WriteReported(const std::filesystem::path& path, const std::string& bytes) {
-  platform::AtomicFileWriter writer;
-  if (!writer.Open(path)) {
-    Report(kCannotOpenMessage, path);
-    return false;
-  }
-  if (!writer.Write(bytes) || !writer.Commit()) {
-    writer.Discard();
-    Report(kWriteErrorMessage, path);
-    return false;
-  }
+// Opens the writer beside the target; reports failure.
+bool OpenReported(platform::AtomicFileWriter* writer, const std::filesystem::path& path) {
+  if (writer->Open(path)) return true;
+  Report(kCannotOpenMessage, path);
+  return false;
+}
+
+bool CommitReported(platform::AtomicFileWriter* writer, bool written,
+                    const std::filesystem::path& path) {
+  if (written && writer->Commit()) return true;
+  writer->Discard();
+  Report(kWriteErrorMessage, path);
+  return false;
+}
+
+// Parses a native layout of `size` bytes into a scratch drawing based on
+// content->drawing, and takes it only when the whole layout was good.
+bool ParseLayout(const unsigned char* data, std::size_t size, NativeFileContent* content,
+                 const NativeReadLimits& limits) {
+  NativeDrawing scratch = content->drawing;
+  MainViewValues view = content->view;
+  NativeReadResult result;
+  std::string why;
+  if (!ReadNativeLayout(data, size, &scratch, &view, &result, &why, limits)) return false;
+  content->drawing = std::move(scratch);
+  content->view = view;
+  content->header = result.header;
+  content->version = result.version;
   return true;
 }
 
-bool ParseLayout(const std::string& bytes, std::size_t size, NativeFileContent* content,
-                 const NativeReadLimits& limits) {
-  NativeFileContent scratch;
-  scratch.drawing = content->drawing;
-  NativeReadResult result;
-  std::string why;
-  if (!ReadNativeLayout(reinterpret_cast<const unsigned char*>(bytes.data()), size,
-                        &scratch.drawing, &scratch.view, &result, &why, limits))
-    return false;
-  content->drawing = std::move(scratch.drawing);
-  content->view = scratch.view;
-  content->header = result.header;
-  content->version = result.version;
+bool ReadFlat(const std::shared_ptr<FileBytes>& bytes, NativeFileContent* content,
+              const NativeReadLimits& limits) {
+  if (!ParseLayout(bytes->data(), bytes->size(), content, limits)) return false;
+  content->objects.Clear();
+  content->backing = bytes;
+  return true;
+}
+
+bool ReadCompound(CompoundEntry root, NativeFileContent* content, const NativeReadLimits& limits) {
+  CompoundEntry* stream = nullptr;
+  for (CompoundEntry& child : root.children)
+    if (child.name == kContentsStream && !child.storage) stream = &child;
+  if (!stream) return false;
+  auto data = std::make_shared<std::string>(std::move(stream->data));
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data->data());
+  // The native layout ends where offset 80 says; the item list follows.
+  std::size_t native_end = data->size();
+  if (data->size() >= kHeaderSize && LoadU16(bytes + 34) != 0) {
+    const std::int32_t end = LoadI32(bytes + 80);
+    if (end < static_cast<std::int32_t>(kHeaderSize) || static_cast<std::size_t>(end) > data->size())
+      return false;
+    native_end = static_cast<std::size_t>(end);
+  }
+  if (!ParseLayout(bytes, native_end, content, limits)) return false;
+  content->objects.Clear();
+  if (content->version != 0) {
+    // A version-0 drawing has no item list and no embedded objects.
+    content->objects.item_list = data->substr(native_end);
+    for (CompoundEntry& child : root.children)
+      if (child.storage && child.name.rfind(kEmbeddingPrefix, 0) == 0)
+        content->objects.storages.push_back(std::move(child));
+  }
+  content->backing = data;
   return true;
 }
 
@@ -70,76 +149,42 @@ std::string FileErrorText(const char* message, const std::filesystem::path& path
 bool WriteFlatFile(const std::filesystem::path& path, const NativeDrawing& drawing,
                    const MainViewValues* main_view, const AppHeaderValues& app,
                    NativeFileHeader* header) {
-  std::string bytes;
-  WriteNativeLayout(drawing, main_view, app, /*compound=*/false, &bytes, header);
-  return WriteReported(path, bytes);
+  NativeLayoutParts parts;
+  BuildNativeLayout(drawing, main_view, app, /*compound=*/false, &parts, header);
+  platform::AtomicFileWriter writer;
+  if (!OpenReported(&writer, path)) return false;
+  const bool written = writer.Write(parts.head) && writer.Write(parts.records) && writer.Write(parts.tail);
+  return CommitReported(&writer, written, path);
 }
 
 bool WriteCompoundDrawing(const std::filesystem::path& path, const NativeDrawing& drawing,
                           const MainViewValues* main_view, const AppHeaderValues& app,
                           const EmbeddedObjects& objects, NativeFileHeader* header) {
+  NativeLayoutParts parts;
+  BuildNativeLayout(drawing, main_view, app, /*compound=*/true, &parts, header);
+  const std::string empty_list = EmptyItemList();
   CompoundEntry root;
   root.storage = true;
   CompoundEntry contents;
   contents.name = kContentsStream;
-  WriteNativeLayout(drawing, main_view, app, /*compound=*/true, &contents.data, header);
-  contents.data += objects.item_list.empty() && objects.storages.empty() ? EmptyItemList()
-                                                                        : objects.item_list;
+  contents.pieces = {parts.head, parts.records, parts.tail,
+                     objects.item_list.empty() && objects.storages.empty()
+                         ? std::string_view(empty_list)
+                         : std::string_view(objects.item_list)};
   root.children.push_back(std::move(contents));
   for (const CompoundEntry& storage : objects.storages) root.children.push_back(storage);
-  std::string bytes;
-  if (!BuildCompoundFile(root, &bytes, nullptr)) {
-    Report(kWriteErrorMessage, path);
-    return false;
-  }
-  return WriteReported(path, bytes);
+  platform::AtomicFileWriter writer;
+  if (!OpenReported(&writer, path)) return false;
+  const bool written = BuildCompoundFile(
+      root, [&writer](const void* data, std::size_t size) { return writer.Write(data, size); },
+      nullptr);
+  return CommitReported(&writer, written, path);
 }
-
-namespace {
-
-bool ReadFlat(const std::string& bytes, NativeFileContent* content, const NativeReadLimits& limits) {
-  if (!ParseLayout(bytes, bytes.size(), content, limits)) return false;
-  content->objects.Clear();
-  return true;
-}
-
-bool ReadCompound(const std::string& bytes, NativeFileContent* content,
-                  const NativeReadLimits& limits) {
-  CompoundEntry root;
-  const CompoundEntry* stream = nullptr;
-  if (ParseCompoundFile(bytes, &root, nullptr)) stream = root.Child(kContentsStream);
-  if (!stream || stream->storage) return false;
-  const std::string& data = stream->data;
-  // The native layout ends where offset 80 says; the item list follows.
-  std::size_t native_end = data.size();
-  if (data.size() >= kHeaderSize) {
-    const std::int32_t version = LoadU16(reinterpret_cast<const unsigned char*>(data.data()) + 34);
-    const std::int32_t end = LoadI32(reinterpret_cast<const unsigned char*>(data.data()) + 80);
-    if (version != 0) {
-      if (end < static_cast<std::int32_t>(kHeaderSize) ||
-          static_cast<std::size_t>(end) > data.size())
-        return false;
-      native_end = static_cast<std::size_t>(end);
-    }
-  }
-  if (!ParseLayout(data, native_end, content, limits)) return false;
-  content->objects.Clear();
-  if (content->version != 0) {
-    // A version-0 drawing has no item list and no embedded objects.
-    content->objects.item_list = data.substr(native_end);
-    for (CompoundEntry& child : root.children)
-      if (child.storage && child.name.rfind(kEmbeddingPrefix, 0) == 0)
-        content->objects.storages.push_back(std::move(child));
-  }
-  return true;
-}
-
-}  // namespace
 
 bool ReadFlatFile(const std::filesystem::path& path, NativeFileContent* content,
                   const NativeReadLimits& limits) {
-  std::string bytes;
-  if (!platform::ReadWholeFile(path, &bytes) || !ReadFlat(bytes, content, limits)) {
+  auto bytes = std::make_shared<FileBytes>();
+  if (!bytes->Load(path) || !ReadFlat(bytes, content, limits)) {
     Report(kOpenFailedMessage, path);
     return false;
   }
@@ -148,8 +193,8 @@ bool ReadFlatFile(const std::filesystem::path& path, NativeFileContent* content,
 
 bool ReadCompoundDrawing(const std::filesystem::path& path, NativeFileContent* content,
                          const NativeReadLimits& limits) {
-  std::string bytes;
-  if (!platform::ReadWholeFile(path, &bytes) || !ReadCompound(bytes, content, limits)) {
+  CompoundEntry root;
+  if (!ReadCompoundFile(path, &root, nullptr) || !ReadCompound(std::move(root), content, limits)) {
     Report(kOpenFailedMessage, path);
     return false;
   }
@@ -157,10 +202,12 @@ bool ReadCompoundDrawing(const std::filesystem::path& path, NativeFileContent* c
 }
 
 bool ReadNativeFileQuietly(const std::filesystem::path& path, NativeFileContent* content) {
-  std::string bytes;
-  if (!platform::ReadWholeFile(path, &bytes)) return false;
-  return HasCompoundSignature(bytes) ? ReadCompound(bytes, content, {})
-                                     : ReadFlat(bytes, content, {});
+  if (IsCompoundFile(path)) {
+    CompoundEntry root;
+    return ReadCompoundFile(path, &root, nullptr) && ReadCompound(std::move(root), content, {});
+  }
+  auto bytes = std::make_shared<FileBytes>();
+  return bytes->Load(path) && ReadFlat(bytes, content, {});
 }
 
 }  // namespace fileio

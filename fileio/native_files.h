@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ struct EmbeddedObjects {
 // What a native read gives back.
 struct NativeFileContent {
   NativeDrawing drawing;
+  // Memory the drawing's records may borrow from (the bytes read).
+  std::shared_ptr<const void> backing;
   MainViewValues view;
   NativeFileHeader header{};
   int version = 0;
@@ -66,6 +69,7 @@ bool WriteCompoundDrawing(const std::filesystem::path& path, const NativeDrawing
 
 // Reads a plain file. `content->drawing` holds the values that sections
 // absent from the file keep (a reset drawing); on failure it is unchanged.
+// With `limits.borrow_records` the records stay in `content->backing`.
 bool ReadFlatFile(const std::filesystem::path& path, NativeFileContent* content,
                   const NativeReadLimits& limits = {});
 

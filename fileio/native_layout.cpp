@@ -23,29 +23,33 @@ void AppendEndMarker(std::string* out) {
 
 }  // namespace
 
-void WriteNativeLayout(const NativeDrawing& drawing, const MainViewValues* main_view,
-                       const AppHeaderValues& app, bool compound, std::string* out,
+void BuildNativeLayout(const NativeDrawing& drawing, const MainViewValues* main_view,
+                       const AppHeaderValues& app, bool compound, NativeLayoutParts* parts,
                        NativeFileHeader* header_out) {
   NativeFileHeader header;
   BuildFileHeader(drawing, main_view, app, &header);
-  const std::size_t start = out->size();
-  std::size_t total = kHeaderSize + (static_cast<std::size_t>(drawing.record_count) + 1) * kRecordSize +
-                      16320 + 16128 + 2048 + 1024 + 5888 + 4096 + 9472;
-  for (const BlockDefinitionData& block : drawing.blocks)
-    total += kBlockDefinitionSize + std::max<std::size_t>(block.records.size(), kRecordSize);
-  out->reserve(start + total);
-  Append(out, header.data(), header.size());
-  auto begin_section = [&](int offset_field) {
-    SetHeaderI32(header, offset_field, static_cast<std::int32_t>(out->size() - start));
-  };
 
-  // The live records and the one after them, normally the end marker.
-  begin_section(off::kRecords);
+  // The live records and the one after them, normally the end marker, come
+  // straight from the drawing; a short run is completed with an end marker.
   const std::size_t record_bytes = (static_cast<std::size_t>(drawing.record_count) + 1) * kRecordSize;
-  const std::size_t have = std::min(record_bytes, drawing.records.size());
-  Append(out, drawing.records.data(), have);
-  if (have < record_bytes) AppendEndMarker(out);
+  parts->padded_records.clear();
+  if (drawing.RecordBytesSize() >= record_bytes) {
+    parts->records = std::string_view(reinterpret_cast<const char*>(drawing.RecordBytes()), record_bytes);
+  } else {
+    parts->padded_records.assign(reinterpret_cast<const char*>(drawing.RecordBytes()),
+                                 drawing.RecordBytesSize());
+    parts->padded_records.resize(record_bytes - kRecordSize, '\0');
+    AppendEndMarker(&parts->padded_records);
+    parts->records = parts->padded_records;
+  }
 
+  std::string* out = &parts->tail;
+  out->clear();
+  const std::size_t base = kHeaderSize + record_bytes;
+  auto begin_section = [&](int offset_field) {
+    SetHeaderI32(header, offset_field, static_cast<std::int32_t>(base + out->size()));
+  };
+  SetHeaderI32(header, off::kRecords, static_cast<std::int32_t>(kHeaderSize));
   begin_section(off::kLayers);
   Append(out, drawing.layers.data() + kTableEntrySize, kFileLayers * kTableEntrySize);
   begin_section(off::kColors);
@@ -92,10 +96,20 @@ void WriteNativeLayout(const NativeDrawing& drawing, const MainViewValues* main_
       }
     }
   }
-  SetHeaderI32(header, off::kNativeEnd,
-               compound ? static_cast<std::int32_t>(out->size() - start) : 0);
-  std::memcpy(out->data() + start, header.data(), header.size());
+  SetHeaderI32(header, off::kNativeEnd, compound ? static_cast<std::int32_t>(base + out->size()) : 0);
+  parts->head.assign(reinterpret_cast<const char*>(header.data()), header.size());
   if (header_out) *header_out = header;
+}
+
+void WriteNativeLayout(const NativeDrawing& drawing, const MainViewValues* main_view,
+                       const AppHeaderValues& app, bool compound, std::string* out,
+                       NativeFileHeader* header_out) {
+  NativeLayoutParts parts;
+  BuildNativeLayout(drawing, main_view, app, compound, &parts, header_out);
+  out->reserve(out->size() + parts.size());
+  out->append(parts.head);
+  out->append(parts.records);
+  out->append(parts.tail);
 }
 
 bool ReadNativeLayout(const unsigned char* data, std::size_t size, NativeDrawing* drawing,
@@ -128,7 +142,13 @@ bool ReadNativeLayout(const unsigned char* data, std::size_t size, NativeDrawing
   // N whatever the file holds there.
   const std::int32_t n = HeaderI32(header, off::kRecordCount);
   if (section(off::kRecords, off::kRecordCount, &offset, &count)) {
-    drawing->SetRecords(data + offset, static_cast<std::size_t>(n));
+    if (limits.borrow_records) {
+      drawing->records.clear();
+      drawing->record_count = n;
+      drawing->borrowed_records = data + offset;
+    } else {
+      drawing->SetRecords(data + offset, static_cast<std::size_t>(n));
+    }
   } else {
     drawing->SetRecords(nullptr, 0);
   }

@@ -8,11 +8,31 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "fileio/native_drawing.h"
 #include "fileio/native_header.h"
 
 namespace fileio {
+
+// The native layout in three runs: the header, the records (taken from the
+// drawing's memory, not copied) and everything after them.
+struct NativeLayoutParts {
+  std::string head;
+  std::string_view records;
+  std::string tail;
+  std::string padded_records;  // used when the drawing's run was short
+
+  std::size_t size() const { return head.size() + records.size() + tail.size(); }
+};
+
+// Builds the native layout of the drawing. The header's section offsets
+// count from the first byte of the header; with `compound` set, offset 80
+// holds the length of the layout (where the item list begins), else 0.
+// *header receives the header as written.
+void BuildNativeLayout(const NativeDrawing& drawing, const MainViewValues* main_view,
+                       const AppHeaderValues& app, bool compound, NativeLayoutParts* parts,
+                       NativeFileHeader* header = nullptr);
 
 // Appends the native layout of the drawing to *out. The header's section
 // offsets count from the first byte written; with `compound` set, offset 80
@@ -27,6 +47,9 @@ struct NativeReadLimits {
   // they keep their definition with no records (the reader still moves on by
   // their recorded size).
   std::size_t block_record_limit = std::numeric_limits<std::size_t>::max();
+  // Leaves the records where they are in the bytes read (the drawing
+  // borrows them, see NativeDrawing::borrowed_records) instead of copying.
+  bool borrow_records = false;
 };
 
 struct NativeReadResult {

@@ -112,7 +112,7 @@ int LoadFrameFile(const std::filesystem::path& given, document::COrvaneDoc* doc,
   doc->set_used_count(0);
   doc->set_live_count(0);
   *doc->RecordAt(0) = geometry::EndMarkerRecord();
-  const auto* records = reinterpret_cast<const geometry::PrimitiveRecord*>(content.drawing.records.data());
+  const auto* records = reinterpret_cast<const geometry::PrimitiveRecord*>(content.drawing.RecordBytes());
   const int count = content.drawing.record_count;
   for (int i = 0; i < count;) {
     const geometry::PrimitiveRecord& r = records[i];
