@@ -2,6 +2,10 @@
 
 #include <gsf/gsf.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -22,9 +26,27 @@ std::string TakeError(GError* error, const char* fallback) {
   return text;
 }
 
+// Makes the pages of a large buffer present in one step; faulting them in
+// one by one costs far more than the copy itself.
+void PopulatePages(void* data, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
 bool ReadStream(GsfInput* input, std::string* data) {
   const gsf_off_t size = gsf_input_size(input);
   if (size < 0) return false;
+  if (size >= (1 << 20)) {
+    data->reserve(static_cast<std::size_t>(size));
+    PopulatePages(data->data(), static_cast<std::size_t>(size));
+  }
   data->resize(static_cast<std::size_t>(size));
   gsf_off_t done = 0;
   while (done < size) {
@@ -105,6 +127,38 @@ bool WriteChildren(GsfOutfile* parent, const CompoundEntry& storage) {
   return true;
 }
 
+// A libgsf output that hands every write with its position to a sink, so the
+// compound file goes to its destination without a copy in memory.
+struct SinkOutput {
+  GsfOutput base;
+  const PositionedSink* sink;
+};
+struct SinkOutputClass {
+  GsfOutputClass base;
+};
+
+gboolean SinkWrite(GsfOutput* output, size_t size, const guint8* data) {
+  auto* self = reinterpret_cast<SinkOutput*>(output);
+  return (*self->sink)(static_cast<std::uint64_t>(output->cur_offset), data, size);
+}
+// The position itself is kept by the base class.
+gboolean SinkSeek(GsfOutput*, gsf_off_t, GSeekType) { return TRUE; }
+gboolean SinkClose(GsfOutput*) { return TRUE; }
+
+void SinkClassInit(gpointer klass, gpointer) {
+  auto* output_class = static_cast<GsfOutputClass*>(klass);
+  output_class->Write = SinkWrite;
+  output_class->Seek = SinkSeek;
+  output_class->Close = SinkClose;
+}
+
+GType SinkOutputType() {
+  static GType type = g_type_register_static_simple(
+      GSF_OUTPUT_TYPE, "OrvCompoundSinkOutput", sizeof(SinkOutputClass), SinkClassInit,
+      sizeof(SinkOutput), nullptr, GTypeFlags(0));
+  return type;
+}
+
 }  // namespace
 
 const CompoundEntry* CompoundEntry::Child(const std::string& child_name) const {
@@ -158,17 +212,19 @@ bool BuildCompoundFile(const CompoundEntry& root, std::string* bytes, std::strin
   bytes->clear();
   return BuildCompoundFile(
       root,
-      [bytes](const void* data, std::size_t size) {
-        bytes->append(static_cast<const char*>(data), size);
+      [bytes](std::uint64_t offset, const void* data, std::size_t size) {
+        if (bytes->size() < offset + size) bytes->resize(offset + size);
+        std::memcpy(bytes->data() + offset, data, size);
         return true;
       },
       why);
 }
 
-bool BuildCompoundFile(const CompoundEntry& root, const ByteSink& out, std::string* why) {
+bool BuildCompoundFile(const CompoundEntry& root, const PositionedSink& out, std::string* why) {
   InitGsf();
-  GsfOutput* sink = gsf_output_memory_new();
-  GsfOutfile* file = gsf_outfile_msole_new(sink);
+  auto* sink = static_cast<SinkOutput*>(g_object_new(SinkOutputType(), nullptr));
+  sink->sink = &out;
+  GsfOutfile* file = gsf_outfile_msole_new(GSF_OUTPUT(sink));
   bool ok = file != nullptr;
   if (ok) {
     gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(file), root.class_id.data());
@@ -176,14 +232,8 @@ bool BuildCompoundFile(const CompoundEntry& root, const ByteSink& out, std::stri
     ok = gsf_output_close(GSF_OUTPUT(file)) && ok;
     g_object_unref(file);
   }
-  if (ok) {
-    const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
-    const gsf_off_t size = gsf_output_size(sink);
-    ok = out(data, static_cast<std::size_t>(size));
-  } else if (why) {
-    *why = "compound file could not be built";
-  }
-  if (!gsf_output_is_closed(sink)) gsf_output_close(sink);
+  if (!ok && why) *why = "compound file could not be built";
+  if (!gsf_output_is_closed(GSF_OUTPUT(sink))) gsf_output_close(GSF_OUTPUT(sink));
   g_object_unref(sink);
   return ok;
 }

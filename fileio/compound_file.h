@@ -40,10 +40,12 @@ bool ParseCompoundFile(const std::string& bytes, CompoundEntry* root, std::strin
 // where the system allows it).
 bool ReadCompoundFile(const std::filesystem::path& path, CompoundEntry* root, std::string* why);
 
-// Builds a compound file holding the tree under `root` and hands its bytes
-// to `sink` (false from the sink fails the build).
-using ByteSink = std::function<bool(const void* data, std::size_t size)>;
-bool BuildCompoundFile(const CompoundEntry& root, const ByteSink& sink, std::string* why);
+// Builds a compound file holding the tree under `root`, handing its bytes
+// to `sink` with their positions in the file (the writer goes back to fill
+// in its header; false from the sink fails the build).
+using PositionedSink =
+    std::function<bool(std::uint64_t offset, const void* data, std::size_t size)>;
+bool BuildCompoundFile(const CompoundEntry& root, const PositionedSink& sink, std::string* why);
 // The same into a string.
 bool BuildCompoundFile(const CompoundEntry& root, std::string* bytes, std::string* why);
 

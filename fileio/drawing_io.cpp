@@ -238,6 +238,14 @@ bool MakeBackupCopy(const std::filesystem::path& target) {
   return platform::ReadWholeFile(target, &bytes) && platform::WriteFileAtomically(backup, bytes);
 }
 
+void DeleteContents(COrvaneDoc* doc, DrawingFileState* state) {
+  doc->set_used_count(0);
+  doc->set_live_count(0);
+  doc->set_selected_count(0);
+  if (geometry::PrimitiveRecord* first = doc->RecordAt(0)) *first = geometry::EndMarkerRecord();
+  state->objects.Clear();
+}
+
 void DropOleObjects(COrvaneDoc* doc, DrawingFileState* state) {
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(doc->records(), doc->used_count())) {
     geometry::PrimitiveRecord* r = doc->RecordAt(p.index);

@@ -46,6 +46,11 @@ bool MakeBackupCopy(const std::filesystem::path& target);
 // The backup name of a target: "Backup~PLAN.MPZ" for "plan.mpz".
 std::filesystem::path BackupPathFor(const std::filesystem::path& target, const std::string& prefix);
 
+// Empties the drawing (the framework's clearing of a document before every
+// read and on closing): no records, the end marker at 0, no embedded
+// objects. The undo buffer is the undo model's.
+void DeleteContents(document::COrvaneDoc* doc, DrawingFileState* state);
+
 // Drops the embedded objects of the drawing (after a save in a format that
 // cannot hold them): the placement records are freed and the stored objects
 // forgotten; the modified flag is cleared.

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/user_services.h"
+
 namespace fileio {
 namespace {
 
@@ -22,6 +24,25 @@ bool ReadFlag(const std::filesystem::path& file) {
 
 bool DrawingFileHooks::IsRemovable(const std::filesystem::path& path) {
   return IsOnRemovableDevice(path);
+}
+
+void DrawingFileHooks::ReportShareViolation(const std::filesystem::path& path) {
+  ShowShareViolation(path);
+}
+
+int ShowShareViolation(const std::filesystem::path& path) {
+  platform::UserServiceSink& user = platform::UserServices();
+  if (!SessionFlags().drawing_opened) {
+    std::string text = kShareViolationAtStartup;
+    text.replace(text.find("%1"), 2, path.string());
+    return user.MessageBox(text, "", platform::kMbOk | platform::kMbIconStop);
+  }
+  const std::string text = std::string(kShareViolationQuestion) + "\n" + kShareViolationNote +
+                           "\n\n" + path.string();
+  const int answer = user.MessageBox(text, kShareViolationCaption,
+                                     platform::kMbOkCancel | platform::kMbIconExclamation);
+  if (answer == platform::kIdOk) FileHooks().OpenReadOnlyCopy(path);
+  return answer;
 }
 
 DrawingFileHooks& FileHooks() { return *g_hooks; }

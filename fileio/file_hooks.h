@@ -55,11 +55,30 @@ class DrawingFileHooks {
                                     const std::filesystem::path& path) {
     return false;
   }
-  // The share-violation dialog (or the start-up message) for a file in use.
-  virtual void ReportShareViolation(const std::filesystem::path& path) {}
+  // The share-violation dialog (or the start-up message) for a file in use;
+  // the default shows them through the user services (ShowShareViolation).
+  virtual void ReportShareViolation(const std::filesystem::path& path);
+  // Asked by the share-violation dialog's OK: open the file read-only as a
+  // copy (the main frame's business).
+  virtual void OpenReadOnlyCopy(const std::filesystem::path& path) {}
   // Whether a path lies on a removable drive.
   virtual bool IsRemovable(const std::filesystem::path& path);
 };
+
+// Texts of the share-violation dialog (dialog 357) and of the start-up
+// message shown in its place before the first drawing was opened.
+inline constexpr char kShareViolationCaption[] = "ﾌｧｲﾙの共有違反";
+inline constexpr char kShareViolationQuestion[] =
+    "現在、このﾌｧｲﾙは使われています。\n読み込み専用で開きますか？";
+inline constexpr char kShareViolationNote[] =
+    "開いた後で「上書き保存」はできません。\n登録する場合は「名前を変えて保存」してください。";
+inline constexpr char kShareViolationAtStartup[] =
+    "共有違反が発生しました。\n%1は開くことができません。\nVEL-MOR for Windowsを終了します。";
+
+// Reports a drawing file in use: after the first drawing was opened, the
+// share-violation dialog with the path (OK asks for a read-only copy through
+// OpenReadOnlyCopy); before it, the start-up message. Returns the button.
+int ShowShareViolation(const std::filesystem::path& path);
 
 DrawingFileHooks& FileHooks();
 void SetFileHooks(DrawingFileHooks* hooks);

@@ -176,7 +176,10 @@ bool WriteCompoundDrawing(const std::filesystem::path& path, const NativeDrawing
   platform::AtomicFileWriter writer;
   if (!OpenReported(&writer, path)) return false;
   const bool written = BuildCompoundFile(
-      root, [&writer](const void* data, std::size_t size) { return writer.Write(data, size); },
+      root,
+      [&writer](std::uint64_t offset, const void* data, std::size_t size) {
+        return writer.WriteAt(offset, data, size);
+      },
       nullptr);
   return CommitReported(&writer, written, path);
 }

@@ -490,5 +490,184 @@ TEST_F(DrawingIo, TemplateAndFrameDrawingOfANewDrawing) {
   }
 }
 
+TEST_F(DrawingIo, ShareViolationDialogAndStartupMessage) {
+  DrawingFileHooks plain;
+  SetFileHooks(&plain);
+  SessionFlags().drawing_opened = false;
+  ShowShareViolation("/a/PLAN.MPZ");
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text,
+            "共有違反が発生しました。\n/a/PLAN.MPZは開くことができません。\nVEL-MOR for Windowsを終了します。");
+  SessionFlags().drawing_opened = true;
+  user.QueueReply(platform::kIdCancel);
+  EXPECT_EQ(ShowShareViolation("/a/PLAN.MPZ"), platform::kIdCancel);
+  ASSERT_EQ(user.messages.size(), 2u);
+  EXPECT_EQ(user.messages[1].caption, "ﾌｧｲﾙの共有違反");
+  EXPECT_EQ(user.messages[1].text,
+            "現在、このﾌｧｲﾙは使われています。\n読み込み専用で開きますか？\n"
+            "開いた後で「上書き保存」はできません。\n登録する場合は「名前を変えて保存」してください。"
+            "\n\n/a/PLAN.MPZ");
+}
+
+TEST_F(DrawingIo, RemovableDriveRules) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state, "Plan1");
+  PrimitiveRecord item{};
+  item.set_type(geometry::OBJ_RECTITEM);
+  item.set_nrec(1);
+  doc.AddPrimitive(1, &item);
+  hooks.removable = true;
+  // Writing a drawing with embedded objects to a removable drive is refused.
+  EXPECT_FALSE(DoSave(folder / "FLOPPY.MPZ", true, &doc, &state));
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text.substr(0, 7), "Plan1\n\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "FLOPPY.MPZ"));
+  profile.WriteInt("General", "bEnableOleSaveFD", 1);
+  EXPECT_TRUE(DoSave(folder / "FLOPPY.MPZ", true, &doc, &state));
+
+  // Reading one with a linked object from a removable drive is refused too.
+  CompoundEntry link;
+  link.name = "Embedding 1";
+  link.storage = true;
+  link.children.push_back({"\001Ole", false, {}, std::string("\x01\0\0\x02\x01\0\0\0", 8), {}});
+  state.objects.storages.push_back(link);
+  ASSERT_EQ(GetOleItemFlags(doc, state), 3);
+  ASSERT_TRUE(SaveDrawing(folder / "LINKED.MPZ", &doc, &state));
+  profile.WriteInt("General", "bEnableOleSaveFD", 0);
+  user.Clear();
+  COrvaneDoc back;
+  DrawingFileState back_state;
+  EXPECT_FALSE(OpenDrawing(folder / "LINKED.MPZ", &back, &back_state));
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text.find((folder / "LINKED.MPZ").string() + "\n\n"), 0u);
+  hooks.removable = false;
+  EXPECT_TRUE(OpenDrawing(folder / "LINKED.MPZ", &back, &back_state));
+}
+
+TEST_F(DrawingIo, VersionZeroCompoundFileGivesAnEmptyDrawing) {
+  NativeDrawing empty = testing::SampleDrawing(1);
+  EmbeddedObjects objects;
+  CompoundEntry object;
+  object.name = "Embedding 1";
+  object.storage = true;
+  object.children.push_back({"CONTENTS", false, {}, "x", {}});
+  objects.storages.push_back(object);
+  ASSERT_TRUE(WriteCompoundDrawing(folder / "ZERO.MPZ", empty, nullptr, {}, objects));
+  // Turn the header into version 0 inside the compound file.
+  CompoundEntry root;
+  ASSERT_TRUE(ParseCompoundFile(ReadBytes(folder / "ZERO.MPZ"), &root, nullptr));
+  for (CompoundEntry& child : root.children)
+    if (child.name == "Contents") child.data[34] = 0;
+  std::string bytes;
+  ASSERT_TRUE(BuildCompoundFile(root, &bytes, nullptr));
+  std::ofstream(folder / "ZERO.MPZ", std::ios::binary | std::ios::trunc) << bytes;
+  COrvaneDoc doc;
+  DrawingFileState state;
+  ASSERT_TRUE(OpenDrawing(folder / "ZERO.MPZ", &doc, &state));
+  EXPECT_EQ(doc.used_count(), 0);
+  EXPECT_TRUE(state.objects.empty());
+}
+
+TEST_F(DrawingIo, NewDrawingDefaultsComeFromTheSettings) {
+  profile.WriteString("General", "PlotScale", "0.02");
+  profile.WriteInt("General", "PaperType", 5);
+  profile.WriteInt("General", "PaperDirection", 1);
+  profile.WriteString("General", "PaperSizeX", "210");
+  profile.WriteString("General", "PaperSizeY", "297");
+  profile.WriteString("General", "PaperOrgX", "-100");
+  profile.WriteString("General", "PaperOrgY", "14850");
+  profile.WriteInt("General", "WakuColor", 0x123456);
+  profile.WriteInt("General", "bSplineMasterDraw", 1);
+  const DrawingSettings s = NewDrawingSettings();
+  EXPECT_DOUBLE_EQ(s.scale, 0.02);
+  EXPECT_EQ(s.paper, 5);
+  EXPECT_EQ(s.orientation, 1);
+  EXPECT_DOUBLE_EQ(s.paper_left, -100);
+  EXPECT_DOUBLE_EQ(s.print.specified_scale, 0.02);
+  EXPECT_EQ(s.print.reduced_mode, 1);
+  EXPECT_EQ(s.print.spline_master_draw, 1);
+  EXPECT_EQ(s.frame_color, 0x123456);
+  EXPECT_EQ(s.frame_shown, 1);
+  EXPECT_EQ(s.workplane_choice, 1);
+  EXPECT_DOUBLE_EQ(s.grid_pitch[2], 1000.0);
+  EXPECT_DOUBLE_EQ(s.header_font.height_mm, 5.0);
+  // The print range is the paper rectangle.
+  EXPECT_DOUBLE_EQ(s.print_range[0], -100);
+  EXPECT_DOUBLE_EQ(s.print_range[1], 14850 - 297 / 0.02);
+  EXPECT_DOUBLE_EQ(s.print_range[2], -100 + 210 / 0.02);
+  EXPECT_DOUBLE_EQ(s.print_range[3], 14850);
+}
+
+TEST_F(DrawingIo, DeleteContentsAndSaveCopy) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  state.path = folder / "OWN.MPZ";
+  ASSERT_TRUE(SaveCopyAs(folder / "COPY.MPZ", &doc, &state));
+  EXPECT_EQ(state.path, folder / "OWN.MPZ");
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_FALSE(SaveCopyAs(folder / "missing" / "COPY.MPZ", &doc, &state));
+  ASSERT_EQ(user.messages.size(), 1u);  // the writer's own report
+  DeleteContents(&doc, &state);
+  EXPECT_EQ(doc.used_count(), 0);
+  EXPECT_EQ(doc.live_count(), 0);
+  EXPECT_EQ(doc.records()[0].type(), geometry::EMARK);
+}
+
+TEST_F(DrawingIo, CloseIsRefusedWhileACommandRuns) {
+  EXPECT_TRUE(OnFileClose(false));
+  EXPECT_FALSE(OnFileClose(true));
+  EXPECT_EQ(user.beeps.size(), 1u);
+}
+
+// A converter of a foreign format that records its calls.
+class FakeConverter : public FormatConverter {
+ public:
+  bool Import(const std::filesystem::path& path, COrvaneDoc* doc, DrawingFileState*) override {
+    imported.push_back(path);
+    const PrimitiveRecord line = Line(2, 2);
+    return doc->AddPrimitive(1, &line) >= 0;
+  }
+  bool Export(const std::filesystem::path& path, COrvaneDoc* doc, DrawingFileState*) override {
+    if (throws) throw std::runtime_error("converter failed");
+    // A converter may change the records for its format.
+    doc->RecordAt(0)->set_color(99);
+    std::ofstream(path) << "dxf";
+    exported.push_back(path);
+    return true;
+  }
+  std::vector<std::filesystem::path> imported, exported;
+  bool throws = false;
+};
+
+TEST_F(DrawingIo, ForeignFormatsPlugInThroughConverters) {
+  FakeConverter dxf;
+  SetFormatConverter(FileFormat::Dxf, &dxf);
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  const auto before = Records(doc);
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.DXF", &doc, &state));
+  EXPECT_EQ(Records(doc), before);  // the converter's changes are undone
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(hooks.jump_entries.back(), folder / "PLAN.DXF");
+
+  COrvaneDoc back;
+  DrawingFileState back_state;
+  ASSERT_TRUE(OpenDrawing(folder / "PLAN.DXF", &back, &back_state));
+  EXPECT_EQ(back.used_count(), 1);
+  EXPECT_EQ(back_state.path, folder / "PLAN.DXF");
+
+  // A copy whose writer fails unexpectedly is reported, not swallowed.
+  dxf.throws = true;
+  prompt.answers = {folder / "COPY.DXF"};
+  EXPECT_FALSE(OnFileSaveCopyAs(&doc, &state));
+  ASSERT_FALSE(user.messages.empty());
+  EXPECT_EQ(user.messages.back().text, kCopyNotWrittenMessage);
+  EXPECT_EQ(Records(doc), before);
+  SetFormatConverter(FileFormat::Dxf, nullptr);
+}
+
 }  // namespace
 }  // namespace fileio
