@@ -77,7 +77,7 @@ BENCHMARK(BM_WalkMillionLivePrimitives)->Unit(benchmark::kMillisecond);
 
 // All three in one run, as ratios to the memcpy (targets: add <= 5, walk <= 1).
 void BM_StoreAgainstMemcpy(benchmark::State& state) {
-  double add_ratio = 0, walk_ratio = 0;
+  double add_ratio = 0, walk_ratio = 0, last_copy = 0;
   for (auto _ : state) {
     document::COrvaneDoc doc;
     auto start = std::chrono::steady_clock::now();
@@ -87,11 +87,13 @@ void BM_StoreAgainstMemcpy(benchmark::State& state) {
     benchmark::DoNotOptimize(WalkLive(doc));
     const double walk = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double copy = MemcpySeconds(doc.records());
+    last_copy = copy;
     add_ratio = add / copy;
     walk_ratio = walk / copy;
   }
   state.counters["add_per_memcpy"] = add_ratio;
   state.counters["walk_per_memcpy"] = walk_ratio;
+  state.counters["memcpy_ms"] = last_copy * 1000;
 }
 BENCHMARK(BM_StoreAgainstMemcpy)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -97,6 +97,12 @@ int COrvaneDoc::SetRecords(int index, int count, const PrimitiveRecord* source) 
   return count * kRecordSize;
 }
 
+geometry::RecordBuffer COrvaneDoc::CopyRecords(int index, int count) const {
+  if (index < 0 || count < 1 || static_cast<long long>(index) + count > records_.capacity())
+    return geometry::RecordBuffer();
+  return geometry::RecordBuffer::CopyOf(records_.data() + index, count);
+}
+
 PrimitiveRecord* COrvaneDoc::RecordAt(int index) {
   return index >= 0 && index < records_.capacity() ? records_.data() + index : nullptr;
 }

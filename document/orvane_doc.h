@@ -77,11 +77,19 @@ class COrvaneDoc {
   // used count), or -1 when the array cannot grow or the arguments are
   // unusable (nothing changes). The records' contents are not looked at.
   int AddPrimitive(int count, const PrimitiveRecord* records);
+  // The same for a primitive built in a buffer (all its records).
+  int AddPrimitive(const geometry::RecordBuffer& primitive) {
+    return AddPrimitive(primitive.count(), primitive.data());
+  }
 
   // Copy `count` records out of / into the array at `index`; count * 64, or
   // 0 (nothing copied) when the range does not lie within the capacity.
   int GetRecords(int index, int count, PrimitiveRecord* destination) const;
   int SetRecords(int index, int count, const PrimitiveRecord* source);
+
+  // An owned copy of `count` records from `index`; empty when the range does
+  // not lie within the capacity or memory runs out.
+  geometry::RecordBuffer CopyRecords(int index, int count) const;
 
   // Address of record `index`, or null outside the capacity.
   PrimitiveRecord* RecordAt(int index);

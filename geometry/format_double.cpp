@@ -98,26 +98,39 @@ std::size_t FormatDouble(double value, char* buffer, std::size_t size, int mode)
 }
 
 void ConvertMbfToIeee(const std::uint8_t source[4], std::uint8_t destination[4]) {
-  std::uint8_t result[4] = {source[0], source[1], 0, 0};
   const std::uint8_t exponent = source[3];
-  if (exponent == 0) {
+  // Exponents 1 and 2 (below 2^-127) have no normal single: they become 0
+  // rather than a denormal or an infinity the old file never held.
+  if (exponent <= 2) {
     std::memset(destination, 0, 4);
     return;
   }
   const std::uint8_t e = static_cast<std::uint8_t>(exponent - 2);
-  result[2] = static_cast<std::uint8_t>(((e & 1) << 7) | (source[2] & 0x7F));
-  result[3] = static_cast<std::uint8_t>((source[2] & 0x80) | (e >> 1));
+  const std::uint8_t result[4] = {
+      source[0], source[1], static_cast<std::uint8_t>(((e & 1) << 7) | (source[2] & 0x7F)),
+      static_cast<std::uint8_t>((source[2] & 0x80) | (e >> 1))};
   std::memcpy(destination, result, 4);
 }
 
 void ConvertIeeeToMbf(const std::uint8_t source[4], std::uint8_t destination[4]) {
-  std::uint8_t result[4];
-  std::memcpy(result, source, 4);
-  if (source[0] | source[1] | source[2] | source[3]) {
-    result[2] = static_cast<std::uint8_t>((source[2] & 0x7F) | (source[3] & 0x80));
-    const unsigned exponent = ((source[3] & 0x7Fu) << 1) | (source[2] >> 7);
-    result[3] = static_cast<std::uint8_t>(exponent + 2);
+  const unsigned exponent = ((source[3] & 0x7Fu) << 1) | (source[2] >> 7);
+  const std::uint8_t sign = source[3] & 0x80;
+  const bool mantissa = source[0] | source[1] | (source[2] & 0x7F);
+  if (exponent == 0 || (exponent == 255 && mantissa)) {
+    // Zeros of either sign, denormals (below the smallest MBF value that the
+    // old formats use) and NaN become MBF zero.
+    std::memset(destination, 0, 4);
+    return;
   }
+  if (exponent >= 254) {
+    // Beyond the largest MBF value (infinities too): the largest of that sign.
+    const std::uint8_t largest[4] = {0xFF, 0xFF, static_cast<std::uint8_t>(0x7F | sign), 0xFF};
+    std::memcpy(destination, largest, 4);
+    return;
+  }
+  const std::uint8_t result[4] = {source[0], source[1],
+                                  static_cast<std::uint8_t>((source[2] & 0x7F) | sign),
+                                  static_cast<std::uint8_t>(exponent + 2)};
   std::memcpy(destination, result, 4);
 }
 

@@ -36,8 +36,10 @@ void FormatDouble(double value, std::string* text, int mode);
 std::size_t FormatDouble(double value, char* buffer, std::size_t size, int mode);
 
 // Microsoft Binary Format singles (older native files) <-> IEEE 754 singles,
-// 4 bytes each, little-endian. Zero stays zero; exponents without a
-// counterpart wrap modulo 256 as the old files expect.
+// 4 bytes each, little-endian. Zero stays zero. Values without a counterpart
+// are mapped to the nearest sound one: MBF exponents 1 and 2, IEEE zeros of
+// either sign, denormals and NaN become zero; IEEE values beyond the largest
+// MBF value (infinities included) become the largest MBF value of their sign.
 void ConvertMbfToIeee(const std::uint8_t source[4], std::uint8_t destination[4]);
 void ConvertIeeeToMbf(const std::uint8_t source[4], std::uint8_t destination[4]);
 

@@ -59,10 +59,10 @@ bool RecordBuffer::Reallocate(int capacity) {
 
 bool RecordBuffer::Reserve(int extra) {
   if (extra < 0) return false;
-  const long long needed = static_cast<long long>(count_) + extra;
-  if (needed <= capacity_) return true;
-  const long long steps = needed / kGrowthStep + 1;
-  const long long capacity = steps * kGrowthStep;
+  const long long required = static_cast<long long>(count_) + extra;
+  if (required < capacity_) return true;
+  const long long steps = (required - capacity_) / kGrowthStep + 1;
+  const long long capacity = capacity_ + steps * kGrowthStep;
   if (capacity > std::numeric_limits<int>::max()) return false;
   return Reallocate(static_cast<int>(capacity));
 }
@@ -81,7 +81,7 @@ bool RecordBuffer::Append(const PrimitiveRecord* records, int count) {
 }
 
 bool RecordBuffer::AppendEndMarker() {
-  if (!Reserve(1)) return false;
+  if (!Reserve(0)) return false;
   records_[count_] = EndMarkerRecord();
   return true;
 }

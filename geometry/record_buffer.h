@@ -49,8 +49,10 @@ class RecordBuffer {
   // large (nothing changes).
   bool Reallocate(int capacity);
 
-  // Makes sure `extra` more records fit behind the count, growing in steps of
-  // kGrowthStep records. False when memory runs out.
+  // Makes sure `extra` more records and one spare record (room for an end
+  // marker) fit behind the count: when count + extra reaches the capacity it
+  // rises by whole steps of kGrowthStep records until it exceeds it. False
+  // when memory runs out.
   bool Reserve(int extra);
 
   // Appends records behind the count (growing as Reserve does); false when

@@ -112,10 +112,23 @@ TEST(OrvaneDoc, RecordCopiesStayInsideTheArray) {
   EXPECT_EQ(doc.SetRecords(-1, 1, lines), 0);
   EXPECT_EQ(doc.SetRecords(99, 1, lines), 64);
 
+  // Owned runs handed out and taken back.
+  geometry::RecordBuffer copy = doc.CopyRecords(10, 3);
+  ASSERT_EQ(copy.count(), 3);
+  EXPECT_EQ(copy[1], lines[1]);
+  EXPECT_EQ(doc.CopyRecords(99, 2).count(), 0);
+  EXPECT_EQ(doc.CopyRecords(-1, 2).count(), 0);
+  copy[0].set_nrec(3);
+  EXPECT_EQ(doc.AddPrimitive(copy), 0);
+  EXPECT_EQ(doc.used_count(), 3);
+  EXPECT_EQ(doc.RecordAt(3)->type(), EMARK);
+  EXPECT_EQ(doc.capacity(), 5103);  // 3 + 1,000 reached 100: grown by 3 + 5,000
+  EXPECT_EQ(doc.AddPrimitive(geometry::RecordBuffer()), -1);
+
   // The array never shrinks below its used records and end marker.
   doc.set_used_count(50);
   EXPECT_EQ(doc.ResizePrimitiveArray(50), 0);
-  EXPECT_EQ(doc.capacity(), 100);
+  EXPECT_EQ(doc.capacity(), 5103);
   EXPECT_EQ(doc.ResizePrimitiveArray(51), 1);
   EXPECT_EQ(doc.capacity(), 51);
   EXPECT_EQ(doc.FreePrimitiveArray(), 1);

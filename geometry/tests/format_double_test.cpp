@@ -104,7 +104,33 @@ TEST(MbfConversion, KnownValuesAndRoundTrips) {
   ConvertMbfToIeee(dirty_zero, out);
   EXPECT_EQ(Bytes(out), 0u);
 
-  for (float value : {1.0f, -1.0f, 0.1f, 1e10f, -3.75e-20f}) {
+  struct Edge {
+    std::uint8_t from[4];
+    std::uint8_t to[4];
+  };
+  const Edge mbf_edges[] = {
+      {{5, 6, 7, 1}, {0, 0, 0, 0}},  // exponents 1 and 2: no normal single
+      {{5, 6, 0x87, 2}, {0, 0, 0, 0}},
+      {{0xFF, 0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF, 0xFE}},  // largest negative
+  };
+  for (const Edge& e : mbf_edges) {
+    ConvertMbfToIeee(e.from, out);
+    EXPECT_EQ(Bytes(out), Bytes(e.to));
+  }
+  const Edge ieee_edges[] = {
+      {{0, 0, 0, 0x80}, {0, 0, 0, 0}},                        // -0
+      {{1, 0, 0, 0}, {0, 0, 0, 0}},                           // a denormal
+      {{0, 0, 0xC0, 0x7F}, {0, 0, 0, 0}},                     // NaN
+      {{0, 0, 0x80, 0x7F}, {0xFF, 0xFF, 0x7F, 0xFF}},         // +infinity
+      {{0, 0, 0x80, 0xFF}, {0xFF, 0xFF, 0xFF, 0xFF}},         // -infinity
+      {{0xFF, 0xFF, 0x7F, 0x7F}, {0xFF, 0xFF, 0x7F, 0xFF}},   // FLT_MAX
+  };
+  for (const Edge& e : ieee_edges) {
+    ConvertIeeeToMbf(e.from, out);
+    EXPECT_EQ(Bytes(out), Bytes(e.to));
+  }
+
+  for (float value : {1.0f, -1.0f, 0.1f, 1e10f, -3.75e-20f, 8e37f, 2e-38f}) {
     std::uint8_t ieee[4], mbf[4], back[4];
     std::memcpy(ieee, &value, 4);
     ConvertIeeeToMbf(ieee, mbf);

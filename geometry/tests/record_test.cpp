@@ -165,6 +165,9 @@ TEST(RecordWalk, StepsOverFreedCountsZeroAndSystemRecords) {
 TEST(RecordWalk, CountsRunningPastTheBoundAreCut) {
   std::vector<PrimitiveRecord> run = {Head(OBJ_LINE, 1), Head(OBJ_TEXT, 60000), Head(CMARK, 0)};
   EXPECT_EQ(Visit(WalkPrimitives(run.data(), 3)), (Visits{{0, 1}, {1, 2}}));
+  // An unassigned type code is live and stepped over by its count.
+  std::vector<PrimitiveRecord> unknown = {Head(11, 2), Head(CMARK, 0), Head(OBJ_LINE, 1)};
+  EXPECT_EQ(Visit(WalkLivePrimitives(unknown.data(), 3)), (Visits{{0, 2}, {2, 1}}));
 }
 
 TEST(RecordWalk, MembersOfCompoundsStayInsideTheirHead) {
@@ -268,6 +271,7 @@ TEST(RecordBuffer, OwnsGrowsAndHandsOver) {
   ASSERT_TRUE(buffer.Append(buffer.data(), 1025));
   EXPECT_EQ(buffer.count(), 2050);
   EXPECT_EQ(buffer[2049].type(), OBJ_LINE);
+  EXPECT_EQ(buffer.capacity(), 3072);  // 2,050 reached 2,048: one step
   ASSERT_TRUE(buffer.AppendEndMarker());
   EXPECT_EQ(buffer[2050].type(), EMARK);
   EXPECT_EQ(buffer.count(), 2050);
