@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fileio/native_header.h"
 #include "geometry/record_walk.h"
 
 namespace fileio {
@@ -143,6 +144,23 @@ void SetCurrentAttributes(const CurrentAttributes& c, COrvaneDoc* doc) {
   current.ltype = c.line_type;
   current.width = c.width;
   current.group = c.group;
+}
+
+int BuildFileHeader(COrvaneDoc& doc, const DrawingFileState& state, const MainViewValues* main_view,
+                    const AppHeaderValues& app) {
+  NativeFileHeader header;
+  fileio::BuildFileHeader(CaptureDrawing(doc, state), main_view, app, &header);
+  StoreHeaderBlock(header, &doc);
+  return 1;
+}
+
+int ApplyFileHeader(COrvaneDoc* doc, DrawingFileState* state, MainViewValues* main_view) {
+  if (!doc->header_block()) return 1;
+  NativeFileHeader header;
+  std::memcpy(header.data(), doc->header_block(), header.size());
+  fileio::ApplyFileHeader(header, &state->settings, main_view);
+  SetCurrentAttributes(state->settings.current, doc);
+  return 1;
 }
 
 void StoreHeaderBlock(const NativeFileHeader& header, COrvaneDoc* doc) {

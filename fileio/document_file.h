@@ -63,6 +63,13 @@ bool InstallTables(const NativeDrawing& drawing, document::COrvaneDoc* doc);
 // The document's current attributes from the header's values.
 void SetCurrentAttributes(const CurrentAttributes& current, document::COrvaneDoc* doc);
 
+// The document's own header block: filled from the drawing, its main view
+// (null: none) and the application's values before a native save, and taken
+// back into the drawing after a read. Both return 1.
+int BuildFileHeader(document::COrvaneDoc& doc, const DrawingFileState& state,
+                    const MainViewValues* main_view, const AppHeaderValues& app);
+int ApplyFileHeader(document::COrvaneDoc* doc, DrawingFileState* state, MainViewValues* main_view);
+
 // The header as read or built is kept in the document's header block.
 void StoreHeaderBlock(const NativeFileHeader& header, document::COrvaneDoc* doc);
 

@@ -167,6 +167,8 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
   DrawingFileHooks& hooks = FileHooks();
   std::error_code error;
   if (!std::filesystem::exists(given, error)) return false;
+  // The drawing gives up the file it held: it is read anew.
+  state->lock.Release();
   std::optional<FileFormat> format = OpenFormatFor(given);
   if (!format) return false;
   if (!flags.quiet_open) RememberFolder(given);

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cctype>
+
+#include "fileio/conversion_table.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_formats.h"
 #include "fileio/file_hooks.h"
@@ -61,6 +64,40 @@ bool ChoosePath(bool replace, document::COrvaneDoc* doc, DrawingFileState* state
 }  // namespace
 
 void SetSavePathPrompt(SavePathPrompt* prompt) { g_prompt = prompt; }
+
+int SaveFilterIndex(const std::filesystem::path& path) {
+  static constexpr const char* kTypes[] = {"mpz", "mpx", "mpw", "mpp", "mdl",
+                                           "dwg", "dxf", "jwc", "sfc", "p21"};
+  std::string ext = UpperExtension(path);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (int i = 0; i < 10; ++i)
+    if (!ext.empty() && ext.find(kTypes[i]) != std::string::npos) return i + 1;
+  return 0;
+}
+
+void PrepareSaveDialog(document::COrvaneDoc* doc, DrawingFileState* state) {
+  doc->ResetConversionTables();
+  state->compatible_option = false;
+  state->conversion_option = false;
+}
+
+void TakeSaveDialogChoice(const SaveDialogChoice& choice, document::COrvaneDoc* doc,
+                          DrawingFileState* state) {
+  SetFixedText(state->settings.comment.data(), state->settings.comment.size(),
+               std::string(platform::TruncateCp932(choice.comment, 255)));
+  platform::Profile& profile = platform::AppProfile();
+  profile.WriteInt("Save", "bSave31", choice.compatible ? 1 : 0);
+  profile.WriteInt("Save", "bAttribTable", choice.conversion_table ? 1 : 0);
+  profile.WriteString("Save", "AttribTableFileName", choice.table_file);
+  profile.WriteInt("Save", "bContinueSaveOption", choice.continue_options ? 1 : 0);
+  state->compatible_option = choice.compatible;
+  state->conversion_option = choice.conversion_table;
+  if (choice.conversion_table &&
+      !LoadConversionTable(choice.table_file, &doc->conversion_tables())) {
+    state->conversion_option = false;
+    profile.WriteInt("Save", "bAttribTable", 0);
+  }
+}
 
 std::filesystem::path ProposedSavePath(const DrawingFileState& state, bool replace) {
   if (!state.path.empty() || !replace) return state.path;

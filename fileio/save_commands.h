@@ -41,6 +41,30 @@ class SavePathPrompt {
 // Installs the prompt (null: every prompt is cancelled).
 void SetSavePathPrompt(SavePathPrompt* prompt);
 
+// The file-type index the save dialog starts on: the first of "mpz", "mpx",
+// "mpw", "mpp", "mdl", "dwg", "dxf", "jwc", "sfc", "p21" (1-10) that the
+// lower-cased extension contains; 0 for none.
+int SaveFilterIndex(const std::filesystem::path& path);
+
+// What the save dialog gave on OK besides the path.
+struct SaveDialogChoice {
+  std::string comment;  // CP932, up to 255 bytes kept
+  bool compatible = false;
+  bool conversion_table = false;
+  std::string table_file;
+  bool continue_options = false;
+};
+
+// Clears the document's conversion table and save options before the
+// dialog is shown.
+void PrepareSaveDialog(document::COrvaneDoc* doc, DrawingFileState* state);
+
+// Takes the dialog's choice: the comment into the drawing, the options into
+// the "Save" settings and the document, and the conversion table loaded
+// when that option is on (a table that cannot be loaded switches it off).
+void TakeSaveDialogChoice(const SaveDialogChoice& choice, document::COrvaneDoc* doc,
+                          DrawingFileState* state);
+
 // The name proposed by save: the document's path, or for an untitled
 // drawing with `replace` its title cut before the first of ' ', '#', '%',
 // ';', '/', '\' with ".MPZ" appended ("Plan 1" → "Plan.MPZ").

@@ -10,6 +10,7 @@
 #include "fileio/new_drawing.h"
 #include "fileio/save_commands.h"
 #include "fileio/tests/test_drawings.h"
+#include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -667,6 +668,59 @@ TEST_F(DrawingIo, ForeignFormatsPlugInThroughConverters) {
   EXPECT_EQ(user.messages.back().text, kCopyNotWrittenMessage);
   EXPECT_EQ(Records(doc), before);
   SetFormatConverter(FileFormat::Dxf, nullptr);
+}
+
+TEST_F(DrawingIo, SaveDialogFilterAndChoice) {
+  const struct {
+    const char* path;
+    int index;
+  } cases[] = {{"a.MPZ", 1}, {"a.mpx", 2}, {"a.mpw", 3}, {"a.MPP", 4}, {"a.mdl", 5},
+               {"a.dwg", 6}, {"a.DXF", 7}, {"a.jwc", 8}, {"a.sfc", 9}, {"a.p21", 10},
+               {"a.txt", 0}, {"a", 0}};
+  for (const auto& c : cases) EXPECT_EQ(SaveFilterIndex(c.path), c.index) << c.path;
+  const std::string_view filter = platform::MessageText(40003);
+  const std::string_view first = "ORVANE図面ﾌｧｲﾙ(*.mpz)|*.mpz|";
+  EXPECT_EQ(filter.substr(0, first.size()), first);
+  EXPECT_EQ(filter.substr(filter.size() - 2), "||");
+
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  state.compatible_option = true;
+  PrepareSaveDialog(&doc, &state);
+  EXPECT_FALSE(state.compatible_option);
+  std::ofstream(folder / "t.ini") << "[ColorTable]\n5=7\n";
+  SaveDialogChoice choice;
+  choice.comment = std::string(300, 'c');
+  choice.conversion_table = true;
+  choice.table_file = (folder / "t.ini").string();
+  TakeSaveDialogChoice(choice, &doc, &state);
+  EXPECT_TRUE(state.conversion_option);
+  EXPECT_EQ(doc.conversion_tables().color_map[5], 7u);
+  EXPECT_EQ(FixedText(state.settings.comment.data(), 256), std::string(255, 'c'));
+  EXPECT_EQ(profile.GetInt("Save", "bAttribTable", 0), 1);
+  choice.table_file = (folder / "none.ini").string();
+  TakeSaveDialogChoice(choice, &doc, &state);
+  EXPECT_FALSE(state.conversion_option);
+  EXPECT_EQ(profile.GetInt("Save", "bAttribTable", 1), 0);
+}
+
+TEST_F(DrawingIo, DocumentHeaderBlockIsBuiltAndApplied) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  state.settings.print.overlap = 6;
+  doc.current_attributes().color = 9;
+  EXPECT_EQ(BuildFileHeader(doc, state, nullptr, {}), 1);
+  const auto& header = *reinterpret_cast<const NativeFileHeader*>(doc.header_block());
+  EXPECT_EQ(HeaderVersion(header), 4);
+  EXPECT_EQ(HeaderI32(header, 88), 3);
+  EXPECT_EQ(HeaderI32(header, 760), 9);
+  DrawingFileState other;
+  doc.current_attributes().color = 1;
+  EXPECT_EQ(ApplyFileHeader(&doc, &other, nullptr), 1);
+  EXPECT_EQ(other.settings.print.overlap, 6);
+  EXPECT_EQ(doc.current_attributes().color, 9);
 }
 
 }  // namespace
