@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fileio/native_header.h"
+#include "fileio/new_drawing.h"
 #include "geometry/record_walk.h"
 
 namespace fileio {
@@ -24,6 +25,7 @@ void CopyTables(const COrvaneDoc& doc, NativeDrawing* d) {
 }  // namespace
 
 DrawingFileState::DrawingFileState() : view_states(kViewStates * kViewStateSize, 0) {}
+DrawingFileState::~DrawingFileState() { ReleaseAutoSaveName(*this); }
 
 NativeDrawing CaptureDrawing(COrvaneDoc& doc, const DrawingFileState& state) {
   NativeDrawing d;

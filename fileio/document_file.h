@@ -23,6 +23,9 @@ namespace fileio {
 
 struct DrawingFileState {
   DrawingFileState();
+  ~DrawingFileState();  // gives up the drawing's auto-save name
+  DrawingFileState(const DrawingFileState&) = delete;
+  DrawingFileState& operator=(const DrawingFileState&) = delete;
 
   DrawingSettings settings;
   std::vector<unsigned char> view_states;  // 32 x 184

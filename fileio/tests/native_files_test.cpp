@@ -227,17 +227,18 @@ TEST_F(NativeFiles, FailedWriteReportsAndLeavesTheOldFile) {
   ASSERT_EQ(user.messages.size(), 1u);
   EXPECT_EQ(user.messages[0].text, std::string("ファイルがオープンできません。\n") + target.string());
 
-  // A read-only folder: the temporary file cannot be made, the old file stays.
-  const auto locked = folder / "locked";
-  std::filesystem::create_directories(locked);
-  WriteBytes(locked / "PLAN.MPZ", "old bytes");
-  std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_exec);
-  const bool wrote = WriteCompoundDrawing(locked / "PLAN.MPZ", SampleDrawing(), nullptr, {}, {});
-  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
-  if (wrote) GTEST_SKIP() << "running with rights that ignore folder permissions";
-  EXPECT_EQ(ReadBytes(locked / "PLAN.MPZ"), "old bytes");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked),
+  // A target the rename cannot replace (a folder of that name): the save
+  // fails after writing, deletes its own temporary file and leaves the
+  // target as it was.
+  const auto blocked = folder / "blocked";
+  std::filesystem::create_directories(blocked / "PLAN.MPZ");
+  WriteBytes(blocked / "PLAN.MPZ" / "inside", "old bytes");
+  user.Clear();
+  EXPECT_FALSE(WriteCompoundDrawing(blocked / "PLAN.MPZ", SampleDrawing(), nullptr, {}, {}));
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, FileErrorText(kWriteErrorMessage, blocked / "PLAN.MPZ"));
+  EXPECT_EQ(ReadBytes(blocked / "PLAN.MPZ" / "inside"), "old bytes");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(blocked),
                           std::filesystem::directory_iterator()),
             1);
 }
