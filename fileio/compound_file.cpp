@@ -161,6 +161,20 @@ GType SinkOutputType() {
 
 }  // namespace
 
+CompoundEntry CompoundEntry::Stream(std::string name, std::string data) {
+  CompoundEntry entry;
+  entry.name = std::move(name);
+  entry.data = std::move(data);
+  return entry;
+}
+
+CompoundEntry CompoundEntry::Storage(std::string name) {
+  CompoundEntry entry;
+  entry.name = std::move(name);
+  entry.storage = true;
+  return entry;
+}
+
 const CompoundEntry* CompoundEntry::Child(const std::string& child_name) const {
   for (const CompoundEntry& child : children)
     if (child.name == child_name) return &child;

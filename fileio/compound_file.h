@@ -25,6 +25,8 @@ struct CompoundEntry {
   std::vector<std::string_view> pieces;
   std::vector<CompoundEntry> children;  // storages only
 
+  static CompoundEntry Stream(std::string name, std::string data);
+  static CompoundEntry Storage(std::string name);
   const CompoundEntry* Child(const std::string& child_name) const;
 };
 

@@ -411,7 +411,7 @@ TEST_F(DrawingIo, FormatsThatCannotHoldEmbeddedObjectsAskFirst) {
   CompoundEntry object;
   object.name = "Embedding 1";
   object.storage = true;
-  object.children.push_back({"CONTENTS", false, {}, "object", {}});
+  object.children.push_back(CompoundEntry::Stream("CONTENTS", "object"));
   state.objects.storages.push_back(object);
   ASSERT_EQ(GetOleItemFlags(doc, state), 1);
 
@@ -531,7 +531,7 @@ TEST_F(DrawingIo, RemovableDriveRules) {
   CompoundEntry link;
   link.name = "Embedding 1";
   link.storage = true;
-  link.children.push_back({"\001Ole", false, {}, std::string("\x01\0\0\x02\x01\0\0\0", 8), {}});
+  link.children.push_back(CompoundEntry::Stream("\001Ole", std::string("\x01\0\0\x02\x01\0\0\0", 8)));
   state.objects.storages.push_back(link);
   ASSERT_EQ(GetOleItemFlags(doc, state), 3);
   ASSERT_TRUE(SaveDrawing(folder / "LINKED.MPZ", &doc, &state));
@@ -552,7 +552,7 @@ TEST_F(DrawingIo, VersionZeroCompoundFileGivesAnEmptyDrawing) {
   CompoundEntry object;
   object.name = "Embedding 1";
   object.storage = true;
-  object.children.push_back({"CONTENTS", false, {}, "x", {}});
+  object.children.push_back(CompoundEntry::Stream("CONTENTS", "x"));
   objects.storages.push_back(object);
   ASSERT_TRUE(WriteCompoundDrawing(folder / "ZERO.MPZ", empty, nullptr, {}, objects));
   // Turn the header into version 0 inside the compound file.

@@ -98,12 +98,12 @@ CompoundEntry EmbeddedObject() {
   object.name = "Embedding 1";
   object.storage = true;
   object.class_id = {0x00, 0x02, 0x08, 0x20, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
-  CompoundEntry ole{"\001Ole", false, {}, std::string("\x01\x00\x00\x02\x00\x00\x00\x00", 8) + std::string(12, '\0'), {}};
-  CompoundEntry big{"CONTENTS", false, {}, std::string(10000, 'z'), {}};
+  CompoundEntry ole = CompoundEntry::Stream("\001Ole", std::string("\x01\x00\x00\x02\x00\x00\x00\x00", 8) + std::string(12, '\0'));
+  CompoundEntry big = CompoundEntry::Stream("CONTENTS", std::string(10000, 'z'));
   for (std::size_t i = 0; i < big.data.size(); ++i) big.data[i] = static_cast<char>(i * 7);
-  CompoundEntry small{"\003ObjInfo", false, {}, std::string("\x00\x00\x03\x00\x04\x00", 6), {}};
-  CompoundEntry nested{"Sub", true, {}, {}, {}};
-  nested.children.push_back({"Inner", false, {}, "inner bytes", {}});
+  CompoundEntry small = CompoundEntry::Stream("\003ObjInfo", std::string("\x00\x00\x03\x00\x04\x00", 6));
+  CompoundEntry nested = CompoundEntry::Storage("Sub");
+  nested.children.push_back(CompoundEntry::Stream("Inner", "inner bytes"));
   object.children = {ole, big, small, nested};
   return object;
 }
@@ -180,12 +180,12 @@ TEST_F(NativeFiles, DamagedFilesAreReportedAndNothingIsTaken) {
 
   CompoundEntry no_contents;
   no_contents.storage = true;
-  no_contents.children.push_back({"Other", false, {}, good, {}});
+  no_contents.children.push_back(CompoundEntry::Stream("Other", good));
   std::string no_contents_bytes;
   ASSERT_TRUE(BuildCompoundFile(no_contents, &no_contents_bytes, nullptr));
   CompoundEntry truncated_contents;
   truncated_contents.storage = true;
-  truncated_contents.children.push_back({"Contents", false, {}, good.substr(0, 20000), {}});
+  truncated_contents.children.push_back(CompoundEntry::Stream("Contents", good.substr(0, 20000)));
   std::string truncated_contents_bytes;
   ASSERT_TRUE(BuildCompoundFile(truncated_contents, &truncated_contents_bytes, nullptr));
 
