@@ -243,5 +243,40 @@ TEST_F(NativeFiles, FailedWriteReportsAndLeavesTheOldFile) {
             1);
 }
 
+TEST_F(NativeFiles, RandomlyDamagedFilesNeverCrashTheReaders) {
+  const auto folder = TestFolder("random_damage");
+  ASSERT_TRUE(WriteFlatFile(folder / "GOOD.MPX", SampleDrawing(2), nullptr, {}));
+  EmbeddedObjects objects;
+  objects.storages.push_back(EmbeddedObject());
+  ASSERT_TRUE(WriteCompoundDrawing(folder / "GOOD.MPZ", SampleDrawing(2), nullptr, {}, objects));
+  const std::string flat = ReadBytes(folder / "GOOD.MPX");
+  const std::string compound = ReadBytes(folder / "GOOD.MPZ");
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 150; ++round) {
+    const bool is_compound = round % 2 == 1;
+    std::string bytes = is_compound ? compound : flat;
+    // Damage a few bytes, in the header region more often than elsewhere.
+    const int changes = 1 + static_cast<int>(next() % 8);
+    for (int i = 0; i < changes; ++i) {
+      const std::size_t limit = next() % 2 ? std::min<std::size_t>(bytes.size(), 9000) : bytes.size();
+      bytes[next() % limit] = static_cast<char>(next());
+    }
+    if (round % 5 == 0) bytes.resize(next() % bytes.size());
+    const auto path = folder / (is_compound ? "DAMAGED.MPZ" : "DAMAGED.MPX");
+    WriteBytes(path, bytes);
+    user.Clear();
+    NativeFileContent content;
+    const bool ok = is_compound ? ReadCompoundDrawing(path, &content) : ReadFlatFile(path, &content);
+    if (!ok) {
+      ASSERT_EQ(user.messages.size(), 1u) << round;
+      EXPECT_EQ(user.messages[0].text, FileErrorText(kOpenFailedMessage, path)) << round;
+    } else {
+      EXPECT_LE((static_cast<std::size_t>(content.drawing.record_count) + 1) * kRecordSize,
+                content.drawing.RecordBytesSize()) << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fileio
