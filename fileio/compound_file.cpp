@@ -15,9 +15,20 @@ namespace {
 
 constexpr unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
+// libgsf complains on standard error about the damaged files it meets; the
+// readers report such files to the user themselves, so the complaints are
+// dropped.
+void DropLibraryMessages(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
 void InitGsf() {
   static std::once_flag once;
-  std::call_once(once, [] { gsf_init(); });
+  std::call_once(once, [] {
+    gsf_init();
+    const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
+                                                    G_LOG_LEVEL_MESSAGE);
+    for (const char* domain : {"libgsf", "libgsf:msole"})
+      g_log_set_handler(domain, levels, DropLibraryMessages, nullptr);
+  });
 }
 
 std::string TakeError(GError* error, const char* fallback) {
