@@ -49,11 +49,13 @@ class RecordsSnapshot {
         selected_(doc->selected_count()),
         count_(std::min(doc->capacity(), used_ + 1)) {
     if (count_ <= 0) return;
-    // Mapped with its pages made present in one step: far cheaper for a
-    // large drawing than faulting the pages in one by one while copying.
-    void* memory = ::mmap(nullptr, Bytes(), PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    // Mapped in large pages made present in one step: far cheaper for a
+    // large drawing than faulting small pages in one by one while copying.
+    void* memory = ::mmap(nullptr, Bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                          -1, 0);
     if (memory == MAP_FAILED) return;
+    ::madvise(memory, Bytes(), MADV_HUGEPAGE);
+    ::madvise(memory, Bytes(), MADV_POPULATE_WRITE);
     copy_ = static_cast<geometry::PrimitiveRecord*>(memory);
     std::memcpy(copy_, doc->records(), Bytes());
   }
