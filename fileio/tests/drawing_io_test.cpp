@@ -83,6 +83,15 @@ class DrawingIo : public ::testing::Test {
     SetProgramFolder(folder / "program");
   }
   void TearDown() override {
+    // The peer reads every compound file the test wrote.
+    if (testing::HaveOlePeer()) {
+      std::vector<std::filesystem::path> written;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && IsCompoundFile(entry.path())) written.push_back(entry.path());
+      if (!written.empty()) {
+        EXPECT_EQ(testing::PeerCheckCompoundFiles(folder, written), "");
+      }
+    }
     platform::SetAppProfile(nullptr);
     SetFileHooks(nullptr);
     SetSavePathPrompt(nullptr);
@@ -721,6 +730,57 @@ TEST_F(DrawingIo, DocumentHeaderBlockIsBuiltAndApplied) {
   EXPECT_EQ(ApplyFileHeader(&doc, &other, nullptr), 1);
   EXPECT_EQ(other.settings.print.overlap, 6);
   EXPECT_EQ(doc.current_attributes().color, 9);
+}
+
+TEST_F(DrawingIo, EmbeddedObjectSubtreeSurvivesOpenAndSaveOfTheDocument) {
+  // A compound file as another program would have left it.
+  CompoundEntry object = CompoundEntry::Storage("Embedding 1");
+  object.class_id = {0x00, 0x03, 0x08, 0x20, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+  object.children.push_back(CompoundEntry::Stream("\001Ole", std::string(20, '\0')));
+  object.children.push_back(CompoundEntry::Stream("\001CompObj", std::string(90, 'c')));
+  std::string big(9000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31);
+  object.children.push_back(CompoundEntry::Stream("CONTENTS", big));
+  CompoundEntry nested = CompoundEntry::Storage("Nested");
+  nested.children.push_back(CompoundEntry::Stream("Inner", "inner"));
+  object.children.push_back(nested);
+  EmbeddedObjects objects;
+  objects.storages.push_back(object);
+  objects.item_list = std::string("\x01\x00\x07item", 7);
+  NativeDrawing drawing = testing::SampleDrawing(1);
+  unsigned char placement[64] = {32, 0, 1, 0, 1, 1, 1, 0, 1};
+  drawing.AppendPrimitive(placement, 1);
+  ASSERT_TRUE(WriteCompoundDrawing(folder / "IN.MPZ", drawing, nullptr, {}, objects));
+
+  COrvaneDoc doc;
+  DrawingFileState state;
+  ASSERT_TRUE(OpenDrawing(folder / "IN.MPZ", &doc, &state));
+  EXPECT_EQ(GetOleItemFlags(doc, state), 1);
+  ASSERT_TRUE(SaveDrawing(folder / "OUT.MPZ", &doc, &state));
+  COrvaneDoc back;
+  DrawingFileState back_state;
+  ASSERT_TRUE(OpenDrawing(folder / "OUT.MPZ", &back, &back_state));
+  EXPECT_EQ(back_state.objects.item_list, objects.item_list);
+
+  if (!testing::HaveOlePeer()) GTEST_SKIP() << "python3-olefile is missing";
+  const char* script = R"(
+import sys, olefile
+def tree(path):
+    ole = olefile.OleFileIO(path)
+    out = {'root': ole.getclsid('Embedding 1')}
+    for entry in ole.listdir(streams=True, storages=True):
+        if entry[0] == 'Embedding 1':
+            kind = ole.get_type(entry)
+            out['/'.join(entry)] = ole.openstream(entry).read() if kind == olefile.STGTY_STREAM else ole.getclsid(entry)
+    return out
+a, b = tree(sys.argv[1]), tree(sys.argv[2])
+print(len(a), 'identical' if a == b else 'different')
+)";
+  int status = 0;
+  const std::string out = testing::RunPython(
+      folder, script, (folder / "IN.MPZ").string() + " " + (folder / "OUT.MPZ").string(), &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out, "7 identical\n");
 }
 
 }  // namespace

@@ -16,25 +16,8 @@ using testing::ReadBytes;
 using testing::SampleDrawing;
 using testing::TestFolder;
 
-constexpr char kPython[] = "/usr/bin/python3";
-
-bool HavePeer() {
-  return std::system("/usr/bin/python3 -c 'import olefile' >/dev/null 2>&1") == 0;
-}
-
-// Runs a python script with arguments; returns its standard output.
-std::string RunPython(const std::filesystem::path& folder, const std::string& script,
-                      const std::string& args, int* status) {
-  const auto file = folder / "peer.py";
-  std::ofstream(file) << script;
-  const std::string command = std::string(kPython) + " " + file.string() + " " + args + " 2>&1";
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  *status = pipe ? pclose(pipe) : -1;
-  return output;
-}
+using testing::HaveOlePeer;
+using testing::RunPython;
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -66,7 +49,7 @@ TEST_F(NativeFiles, MpzAndMpxHoldTheSameLayoutExceptOffset80AndTheTail) {
 }
 
 TEST_F(NativeFiles, PeerListsTheCompoundFileAndItsContentsMatchesThePlainFile) {
-  if (!HavePeer()) GTEST_SKIP() << "python3-olefile is missing";
+  if (!HaveOlePeer()) GTEST_SKIP() << "python3-olefile is missing";
   const auto folder = TestFolder("peer_list");
   const NativeDrawing d = SampleDrawing(1);
   ASSERT_TRUE(WriteFlatFile(folder / "PLAN.MPX", d, nullptr, {}));
@@ -122,7 +105,7 @@ TEST_F(NativeFiles, EmbeddedStoragesSurviveOpenAndSaveByteForByte) {
   EXPECT_FALSE(content.objects.HasLinkedObject());
   ASSERT_TRUE(WriteCompoundDrawing(folder / "OUT.MPZ", content.drawing, nullptr, {}, content.objects));
 
-  if (!HavePeer()) GTEST_SKIP() << "python3-olefile is missing";
+  if (!HaveOlePeer()) GTEST_SKIP() << "python3-olefile is missing";
   const char* script = R"(
 import sys, olefile
 def tree(path):

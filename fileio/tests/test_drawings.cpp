@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -90,6 +92,46 @@ std::string ReadBytes(const std::filesystem::path& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+bool HaveOlePeer() {
+  static const bool have =
+      std::system("/usr/bin/python3 -c 'import olefile' >/dev/null 2>&1") == 0;
+  return have;
+}
+
+std::string RunPython(const std::filesystem::path& folder, const std::string& script,
+                      const std::string& args, int* status) {
+  const auto file = folder / "peer.py";
+  std::ofstream(file) << script;
+  const std::string command = "/usr/bin/python3 " + file.string() + " " + args + " 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  char buffer[4096];
+  while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  *status = pipe ? pclose(pipe) : -1;
+  return output;
+}
+
+std::string PeerCheckCompoundFiles(const std::filesystem::path& folder,
+                                   const std::vector<std::filesystem::path>& files) {
+  std::string args;
+  for (const auto& file : files) args += " '" + file.string() + "'";
+  const char* script = R"(
+import sys, olefile
+for path in sys.argv[1:]:
+    try:
+        ole = olefile.OleFileIO(path)
+        if not ole.exists('Contents'):
+            print('no Contents:', path)
+        ole.listdir(streams=True, storages=True)
+    except Exception as error:
+        print('unreadable:', path, error)
+)";
+  int status = 0;
+  std::string output = RunPython(folder, script, args, &status);
+  if (status != 0) output += "peer failed";
+  return output;
 }
 
 }  // namespace fileio::testing

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "fileio/native_drawing.h"
 
@@ -21,5 +22,16 @@ NativeDrawing SampleDrawing(int blocks = 1);
 std::filesystem::path TestFolder(const std::string& name);
 
 std::string ReadBytes(const std::filesystem::path& path);
+
+// The python3-olefile peer: whether it can run, and running a script of it
+// with arguments (its output; *status the exit status).
+bool HaveOlePeer();
+std::string RunPython(const std::filesystem::path& folder, const std::string& script,
+                      const std::string& args, int* status);
+
+// Checks with the peer that every compound file among `files` opens and
+// holds a "Contents" stream; the output names each file that does not.
+std::string PeerCheckCompoundFiles(const std::filesystem::path& folder,
+                                   const std::vector<std::filesystem::path>& files);
 
 }  // namespace fileio::testing
