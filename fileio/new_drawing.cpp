@@ -180,6 +180,31 @@ bool AutoSaveClock::Due(double now, bool command_running, bool view_busy) const 
   return now - last_ >= profile.GetInt("General", "AutoSaveTime", 1800);
 }
 
+int RunTimedAutoSave(AutoSaveClock* clock, double now, bool command_running,
+                     const std::vector<OpenDrawingRef>& drawings) {
+  bool busy = false;
+  for (const OpenDrawingRef& d : drawings) busy = busy || FileHooks().ViewsBusy(*d.doc);
+  if (!clock->Due(now, command_running, busy)) return 0;
+  platform::UserServiceSink& user = platform::UserServices();
+  int saved = 0;
+  bool told = false;
+  for (const OpenDrawingRef& d : drawings) {
+    if (d.state->reference_mode != 0 || !d.doc->IsModified()) continue;
+    if (!told) user.SetPromptText(kAutoSavingPrompt);
+    told = true;
+    if (AutoSave(d.doc, d.state, false)) ++saved;
+  }
+  if (told) user.SetPromptText(kAutoSavedPrompt);
+  clock->Saved(now);
+  return saved;
+}
+
+bool AutoSaveBeforeCommand(document::COrvaneDoc* doc, DrawingFileState* state) {
+  if (platform::AppProfile().GetInt("General", "AutoSaveCommand", 0) == 0 || !doc->IsModified())
+    return false;
+  return AutoSave(doc, state, true);
+}
+
 bool SaveCopyAs(const std::filesystem::path& path, document::COrvaneDoc* doc,
                 DrawingFileState* state) {
   const bool modified = doc->IsModified();

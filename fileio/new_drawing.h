@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
@@ -67,6 +68,22 @@ class AutoSaveClock {
  private:
   double last_;
 };
+
+// An open drawing as the main frame's timer sees it.
+struct OpenDrawingRef {
+  document::COrvaneDoc* doc;
+  DrawingFileState* state;
+};
+
+// The timer's auto-save: when the clock says it is due, every modified
+// user's drawing (reference mode 0) is auto-saved as MPZ, with the prompt
+// line telling the user; the clock restarts. Returns the number saved.
+int RunTimedAutoSave(AutoSaveClock* clock, double now_seconds, bool command_running,
+                     const std::vector<OpenDrawingRef>& drawings);
+
+// Before a command starts: with "General"/"AutoSaveCommand" on, the active
+// drawing, when modified, is auto-saved as MPX. True when it was written.
+bool AutoSaveBeforeCommand(document::COrvaneDoc* doc, DrawingFileState* state);
 
 // Writes the drawing under `path` without making it the drawing's file.
 // True when written; a copy that was not written has been reported.

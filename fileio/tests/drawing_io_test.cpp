@@ -783,5 +783,33 @@ print(len(a), 'identical' if a == b else 'different')
   EXPECT_EQ(out, "7 identical\n");
 }
 
+TEST_F(DrawingIo, TimerAutoSavesModifiedUserDrawings) {
+  profile.WriteInt("General", "AutoSave", 1);
+  profile.WriteInt("General", "AutoSaveTime", 60);
+  COrvaneDoc a, b, cached;
+  DrawingFileState a_state, b_state, cached_state;
+  MakeDrawing(&a, &a_state, "First");
+  MakeDrawing(&b, &b_state, "Second");
+  MakeDrawing(&cached, &cached_state, "Symbol");
+  b.SetModifiedFlag(false);
+  cached_state.reference_mode = 1;
+  const std::vector<OpenDrawingRef> drawings = {{&a, &a_state}, {&b, &b_state}, {&cached, &cached_state}};
+  AutoSaveClock clock(0);
+  EXPECT_EQ(RunTimedAutoSave(&clock, 30, false, drawings), 0);
+  EXPECT_EQ(RunTimedAutoSave(&clock, 60, true, drawings), 0);  // a command runs
+  EXPECT_EQ(RunTimedAutoSave(&clock, 61, false, drawings), 1);
+  EXPECT_TRUE(std::filesystem::exists(folder / "tmp" / "~First.MPZ"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "tmp" / "~Second.MPZ"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "tmp" / "~Symbol.MPZ"));
+  EXPECT_EQ(user.prompt_texts, (std::vector<std::string>{kAutoSavingPrompt, kAutoSavedPrompt}));
+  EXPECT_EQ(RunTimedAutoSave(&clock, 100, false, drawings), 0);  // the clock restarted
+
+  EXPECT_FALSE(AutoSaveBeforeCommand(&a, &a_state));
+  profile.WriteInt("General", "AutoSaveCommand", 1);
+  EXPECT_TRUE(AutoSaveBeforeCommand(&a, &a_state));
+  EXPECT_TRUE(std::filesystem::exists(folder / "tmp" / "~First.MPX"));
+  EXPECT_TRUE(a.IsModified());
+}
+
 }  // namespace
 }  // namespace fileio
