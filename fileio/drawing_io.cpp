@@ -12,6 +12,7 @@
 #include "geometry/record_buffer.h"
 #include "geometry/record_walk.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -176,10 +177,11 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
   if (!flags.quiet_open) RememberFolder(given);
   std::filesystem::path path = given;
   if (*format == FileFormat::Mml) {
-    // The render file opens the drawing of the same name.
+    // The render file opens the drawing of the same name, found without
+    // regard to the case of its extension.
     std::string text = path.string();
     text.replace(text.size() - 3, 3, "MPZ");
-    path = text;
+    path = platform::ResolveCaseInsensitive(text);
     format = FileFormat::Mpz;
   }
 

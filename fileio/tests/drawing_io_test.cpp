@@ -191,6 +191,11 @@ TEST_F(DrawingIo, RenderFileNamesTheDrawingAndUnknownExtensionsAreRefusedQuietly
   ASSERT_TRUE(OpenDrawing(folder / "PLAN.MML", &back, &back_state));
   EXPECT_EQ(back_state.path, folder / "PLAN.MPZ");
   EXPECT_EQ(back.live_count(), 3);
+  // A lower-case drawing is found from its render file too.
+  ASSERT_TRUE(SaveDrawing(folder / "other.mpz", &doc, &state));
+  std::ofstream(folder / "other.mml") << "render";
+  ASSERT_TRUE(OpenDrawing(folder / "other.mml", &back, &back_state));
+  EXPECT_EQ(back_state.path, folder / "other.mpz");
   COrvaneDoc text;
   DrawingFileState text_state;
   EXPECT_FALSE(OpenDrawing(folder / "PLAN.TXT", &text, &text_state));
