@@ -13,6 +13,10 @@ struct MessageEntry {
 
 // Sorted by number; add new entries in their place.
 constexpr MessageEntry kMessages[] = {
+    {40003,
+     "ORVANE図面ﾌｧｲﾙ(*.mpz)|*.mpz|ORVANE単一図面ﾌｧｲﾙ(*.mpx)|*.mpx|MPWﾌｧｲﾙ(*.mpw)|*.mpw|"
+     "MPPﾌｧｲﾙ(*.mpp)|*.mpp|ﾓﾃﾞﾙﾌｧｲﾙ(*.mdl)|*.mdl|DWGﾌｧｲﾙ(*.dwg)|*.dwg|DXFﾌｧｲﾙ(*.dxf)|*.dxf|"
+     "JWCﾌｧｲﾙ(*.jwc)|*.jwc|SFCﾌｧｲﾙ(*.sfc)|*.sfc|AP202ﾌｧｲﾙ(*.p21)|*.p21|すべてのﾌｧｲﾙ(*.*)|*.*||"},
     {40520, "ﾒﾓﾘが足りません。ﾃﾞｰﾀを保存してｱﾌﾟﾘｹｰｼｮﾝを終了してください。"},
     {41000, "直前の操作を取り消しました"},
     {41001, "直前のUNDOを取り消しました"},
