@@ -1,5 +1,6 @@
 #include "command/testing/command_harness.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace command::testing {
@@ -53,8 +54,8 @@ int FakeView::PickEntityAt(int x, int y) {
 }
 
 bool FakeView::SelectByRectangle(Point2d a, Point2d b, int mode) {
-  // Selects the lines whose both ends lie in the rectangle (a point counts
-  // as a small box around it).
+  // Selects the lines whose box meets the rectangle (a point counts as a
+  // small box around it).
   document::COrvaneDoc* d = Document();
   const double x1 = std::min(a.x, b.x) - 1, x2 = std::max(a.x, b.x) + 1;
   const double y1 = std::min(a.y, b.y) - 1, y2 = std::max(a.y, b.y) + 1;
@@ -63,8 +64,11 @@ bool FakeView::SelectByRectangle(Point2d a, Point2d b, int mode) {
   for (int i = 0; i < d->used_count(); ++i) {
     geometry::PrimitiveRecord* r = d->RecordAt(i);
     if (r->type() != geometry::OBJ_LINE) continue;
-    auto inside = [&](double x, double y) { return x >= x1 && x <= x2 && y >= y1 && y <= y2; };
-    if (!inside(Get(r, f::x1), Get(r, f::y1)) || !inside(Get(r, f::x2), Get(r, f::y2))) continue;
+    const double lx1 = std::min(Get(r, f::x1), Get(r, f::x2));
+    const double lx2 = std::max(Get(r, f::x1), Get(r, f::x2));
+    const double ly1 = std::min(Get(r, f::y1), Get(r, f::y2));
+    const double ly2 = std::max(Get(r, f::y1), Get(r, f::y2));
+    if (lx2 < x1 || lx1 > x2 || ly2 < y1 || ly1 > y2) continue;
     hit = true;
     const std::uint8_t flag = r->flag();
     r->set_flag(mode == 1 ? (flag & ~geometry::kFlagSelected) : (flag | geometry::kFlagSelected));
