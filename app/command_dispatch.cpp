@@ -6,6 +6,7 @@
 
 #include "app/command_id_table.h"
 #include "app/orvane_app.h"
+#include "command/macro/macro_run.h"
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
 #include "platform/user_services.h"
@@ -39,6 +40,9 @@ constexpr std::array<const char*, 194> kSlotKeywords = {
     "LAYERON", "LAYEROFF", "LAYERONKEY", "LAYEROFFKEY", "LAYERLOCK", "LAYERUNLOCK", "ATRBSET",
     "ATRBACT", "ATRBLIST", "LAYERSET", "COLORSET", "LTYPESET", "WIDTHSET", "DEL", "ZBUFPART",
     "GRIDORG", "VIEWSTORE", "CHANGELP", "LAYERLIGHT", "UNLOCKLAYER"};
+
+constexpr int kMacroRunSlot = 166;
+constexpr int kMacroRunId = 33155;
 
 std::map<int, CommandMaker>& Makers() {
   static std::map<int, CommandMaker> makers;
@@ -121,6 +125,8 @@ bool AppCommandCore::CreateCommands() {
     if (slot < 0 || slot >= kCommandSlots || CommandSlotKeyword(slot).empty()) continue;
     PutCommand(slot, maker());
   }
+  // The macro runner belongs to the command framework itself.
+  if (!table_[kMacroRunSlot]) PutCommand(kMacroRunSlot, std::make_unique<command::CMacroRun>());
   return true;
 }
 
@@ -385,6 +391,11 @@ bool AppCommandCore::StartCommand(int id, std::string_view keyword, int mode, bo
 }
 
 bool AppCommandCore::OnCommandMessage(int id) {
+  if (id == kMacroRunId) {
+    // Runs only with an active view and drawing.
+    if (!view_ || !ActiveCommandDocument()) return false;
+    return StartCommand(id, "MACRORUN", 0, false);
+  }
   for (const CommandIdRow* row = CommandIdTable() + 1; row->id != -1; ++row) {
     if (row->id != id) continue;
     if (row->keyword[0] == '\0') return false;
