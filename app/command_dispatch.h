@@ -178,6 +178,7 @@ class AppCommandCore : public command::CommandApp,
   bool SetAttributeByLetter(std::string_view word);
   bool SetConfirmLevel(std::string_view word);
   bool TypedGoto(std::string_view word);
+  bool TypedViewStore(std::string_view word);
   bool OnAssignedKey(int key, bool shift, bool ctrl, int third);
   int KeyAssignLookup(int key, bool shift, bool ctrl, int third, bool* no_dialog) const;
   int RunAssignedKeyText(int key, bool shift, bool ctrl, int third);

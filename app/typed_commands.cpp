@@ -86,7 +86,9 @@ bool AppCommandCore::ExecuteTypedCommand(std::string_view text) {
       used = true;
       continue;
     }
-    if (HandleTypedSpecial(word) || HandleTypedKeyword(word)) used = true;
+    if (HandleTypedSpecial(word) || HandleTypedKeyword(word) || TypedViewStore(word)) {
+      used = true;
+    }
   }
   return used;
 }
@@ -189,6 +191,22 @@ bool AppCommandCore::TypedGoto(std::string_view word) {
   if (n < 1 || n > 64) return false;
   if (frame_) frame_->ShowPopupPage(static_cast<int>(n - 1));
   return true;
+}
+
+bool AppCommandCore::TypedViewStore(std::string_view word) {
+  if (!view_ || !ActiveCommandDocument() || word.size() != 2 || word[1] < '1' || word[1] > '9') {
+    return false;
+  }
+  const int n = word[1] - '0';
+  if (word[0] == 'A' || word[0] == 'a') {
+    view_->RecallNamedView(n);
+    return true;
+  }
+  if (word[0] == 'S' || word[0] == 's') {
+    view_->StoreNamedView(n);
+    return true;
+  }
+  return false;
 }
 
 bool AppCommandCore::HandleTypedKeyword(std::string_view word) {

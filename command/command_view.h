@@ -63,6 +63,12 @@ class CommandView {
   virtual void DrawSelectionFrame(bool on) {}
   virtual void DrawSelectionHighlighted(bool on) {}
 
+  // Named views 1-9 of the drawing: the view takes named view n when it has
+  // a name and records it in its history of previous views; or stores itself
+  // as named view n under the name of the digit.
+  virtual void RecallNamedView(int n) {}
+  virtual void StoreNamedView(int n) {}
+
   // Input state of the view's drawing.
   virtual Point3d LastPoint() const = 0;
   virtual void SetLastPoint(Point3d p) = 0;

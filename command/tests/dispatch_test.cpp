@@ -124,6 +124,34 @@ TEST(Dispatch, EndingTransparentCommandRestoresTheRequestAndPrompt) {
   EXPECT_EQ(h.last_prompt(), "点を指示");
 }
 
+TEST(Dispatch, CallByNameAndReplace) {
+  CommandHarness h;
+  auto* line = h.Put<RecordingCommand>(kLineSlot);
+  auto* circle = h.Put<RecordingCommand>(kCircleSlot);
+  ASSERT_TRUE(h.Start(kLineId));
+  int beeps = h.beeps();
+  line->CallCommandByName("NOSUCH", 0, 0);
+  line->CallCommandByName("", 0, 0);
+  circle->CallCommandByName("LINE", 0, 0);  // the caller is not current
+  EXPECT_EQ(h.beeps(), beeps + 3);
+  EXPECT_EQ(h.app().current_command(), line);
+
+  line->CallCommandByName("circle", 0, 4);
+  EXPECT_EQ(h.app().current_command(), circle);
+  EXPECT_EQ(circle->mode(), 4);
+  EXPECT_EQ(circle->caller(), line);
+  EXPECT_EQ(h.app().current_command_id(), kCircleId);
+  EXPECT_EQ(h.app().command_stack_depth(), 1);
+
+  // Replacing: the caller ends, nothing is pushed, nothing resumes after.
+  circle->CallCommand(kLineId, 1, 0);
+  EXPECT_EQ(h.app().current_command(), line);
+  EXPECT_EQ(line->caller(), nullptr);
+  line->End();
+  h.RunUntilIdle();
+  EXPECT_EQ(h.app().command_stack_depth(), 0);
+}
+
 TEST(Dispatch, EndAllCommandsFollowsExecCommand) {
   CommandHarness h;
   h.Put<RecordingCommand>(kLineSlot);

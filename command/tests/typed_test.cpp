@@ -116,6 +116,24 @@ TEST(Typed, AttributeLettersConfirmLevelAndPages) {
   EXPECT_FALSE(h.app().ExecuteTypedCommand("GOTO"));
 }
 
+TEST(Typed, NamedViews) {
+  struct ViewsView : FakeView {
+    using FakeView::FakeView;
+    std::vector<int> recalled, stored;
+    void RecallNamedView(int n) override { recalled.push_back(n); }
+    void StoreNamedView(int n) override { stored.push_back(n); }
+  };
+  CommandHarness h;
+  ViewsView view(&h.doc());
+  h.app().SetActiveCommandView(&view);
+  EXPECT_TRUE(h.app().ExecuteTypedCommand("S3 a3 A5"));
+  EXPECT_FALSE(h.app().ExecuteTypedCommand("A0"));
+  EXPECT_FALSE(h.app().ExecuteTypedCommand("B3"));
+  EXPECT_EQ(view.stored, std::vector<int>{3});
+  EXPECT_EQ(view.recalled, (std::vector<int>{3, 5}));
+  h.app().SetActiveCommandView(&h.view());
+}
+
 TEST(Typed, ClearUndoAndDump) {
   CommandHarness h;
   h.doc().BeginUndoStep();
