@@ -131,8 +131,9 @@ void AppCommandCore::RestartModeInput() {
       break;
     }
     default:
-      break;
+      return;
   }
+  if (input_mode_ == 0) MakeRubberBandPens(idle_request_);
 }
 
 int AppCommandCore::TableSelect(CommandView* view, Point2d a, Point2d b, int mode) {

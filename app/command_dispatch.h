@@ -202,6 +202,7 @@ class AppCommandCore : public command::CommandApp,
   void ShowCommandName(int id);
   void ShowCommandMessage(std::string_view text);
   void ClearInputState();
+  void MakeRubberBandPens(const InputRequest& request);
   void ResumeFromStack();
   int TableSelect(CommandView* view, command::Point2d a, command::Point2d b, int mode);
   void FinishSelectionStep(CommandView* view, bool ctrl_or_shift);

@@ -78,8 +78,18 @@ bool AppCommandCore::PopInputState() {
   input_owner_ = s.owner;
   current_command_ = s.command;
   current_request_ = s.request;
-  if (current_request_) SetPrompt(current_request_->prompt);
+  if (current_request_) {
+    SetPrompt(current_request_->prompt);
+    MakeRubberBandPens(*current_request_);
+  }
   return true;
+}
+
+void AppCommandCore::MakeRubberBandPens(const InputRequest& request) {
+  auto pen = [](const command::RubberPen& p) {
+    return PenDescription{true, p.style, p.width, p.color};
+  };
+  app().CreateRubberBandPens(pen(request.pen1), pen(request.pen2));
 }
 
 int AppCommandCore::ParseTypedPoint(CommandView* view, std::string_view text, double* x,
@@ -423,6 +433,7 @@ int AppCommandCore::RunModalInput(InputRequest* request) {
   }
   modal_ = true;
   current_request_ = request;
+  MakeRubberBandPens(*request);
   CommandView* view = view_;
   if (view) view->ResumeInput();
   bool cancelled = false;

@@ -193,6 +193,18 @@ TEST(Dispatch, NoDialogFromToolBarAndAssignedKeys) {
   EXPECT_TRUE(line->no_dialog());
   line->End();
   EXPECT_FALSE(line->no_dialog());
+  EXPECT_EQ(line->view(), nullptr);
+  EXPECT_EQ(line->mode(), 0);
+}
+
+TEST(Dispatch, NullRebindingKeepsTheBinding) {
+  CommandHarness h;
+  auto* line = h.Put<RecordingCommand>(kLineSlot);
+  ASSERT_TRUE(h.Start(kLineId));
+  line->SetView(nullptr);
+  line->SetDocument(nullptr);
+  EXPECT_EQ(line->view(), &h.view());
+  EXPECT_EQ(line->document(), &h.doc());
 }
 
 }  // namespace

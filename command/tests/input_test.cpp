@@ -265,6 +265,29 @@ TEST(Input, IdleLineDrawing) {
   EXPECT_EQ(h.app().input_step(), 0);
 }
 
+TEST(Input, IdleSelection) {
+  CommandHarness h;
+  h.app().settings.IdleSel = 1;
+  h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  h.doc().AddLine(100, 100, 110, 100, 0, 0);
+  h.app().RestartModeInput();
+  EXPECT_EQ(h.last_prompt(), "図形を選択、またはｺﾏﾝﾄﾞを入力");
+  // SelectType 0: press, drag, release selects the rectangle.
+  h.ClickAt(-5, -5);
+  EXPECT_EQ(h.app().input_step(), 1);
+  EXPECT_EQ(h.app().idle_request().shape, kShapeRectangle);
+  h.ClickAt(20, 20);
+  EXPECT_EQ(h.doc().selected_count(), 1);
+  EXPECT_EQ(h.app().input_step(), 0);
+  // A new rectangle without Shift replaces the selection; with Shift adds.
+  h.ClickAt(90, 90);
+  h.ClickAt(120, 120, 1, kFlagShift);
+  EXPECT_EQ(h.doc().selected_count(), 2);
+  h.ClickAt(90, 90);
+  h.ClickAt(120, 120);
+  EXPECT_EQ(h.doc().selected_count(), 1);
+}
+
 TEST(Input, IdleLineOnAFullDrawingShowsTheMessage) {
   CommandHarness h;
   h.doc().FreePrimitiveArray();
