@@ -9,6 +9,7 @@
 #include "command/macro/macro_run.h"
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
+#include "platform/settings_store.h"
 #include "platform/user_services.h"
 
 namespace {
@@ -95,6 +96,18 @@ bool AppCommandCore::DialogModal() const { return app().settings.DialogModal != 
 
 platform::Profile& AppCommandCore::CommandProfile() { return app().profile(); }
 double AppCommandCore::CtrlRAngle() const { return app().settings.CtrlRAngle; }
+
+bool AppCommandCore::GetAttributeSet(int number, command::AttributeSetValues* values) {
+  if (number < 1 || number > 255) return false;
+  const AttributeSet& set = app().settings.AttribSets[number - 1];
+  values->layer = set.layer;
+  values->color = set.color;
+  values->ltype = set.line_type;
+  values->width = set.width;
+  values->group = set.group;
+  values->use_group = app().profile().GetInt("AtrList", "bUseGroup", 0) != 0;
+  return true;
+}
 
 bool AppCommandCore::TakeRunWithoutDialog() {
   const bool was = run_without_dialog_;

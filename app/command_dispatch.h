@@ -193,6 +193,7 @@ class AppCommandCore : public command::CommandApp,
   bool TakeRunWithoutDialog() override;
   platform::Profile& CommandProfile() override;
   double CtrlRAngle() const override;
+  bool GetAttributeSet(int number, command::AttributeSetValues* values) override;
 
  private:
   COrvaneApp& app();

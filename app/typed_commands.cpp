@@ -158,14 +158,13 @@ bool AppCommandCore::SetAttributeByLetter(std::string_view word) {
   if (n < low || n > high) return false;
   if (letter == 'Z') {
     if (free_form) return false;
-    const AttributeSet& set = app().settings.AttribSets[n - 1];
+    command::AttributeSetValues set;
+    GetAttributeSet(static_cast<int>(n), &set);
     current.layer = static_cast<std::uint16_t>(set.layer);
     current.color = static_cast<std::uint8_t>(set.color);
-    current.ltype = static_cast<std::uint8_t>(set.line_type);
+    current.ltype = static_cast<std::uint8_t>(set.ltype);
     current.width = static_cast<std::uint8_t>(set.width);
-    if (app().profile().GetInt("AtrList", "bUseGroup", 0) != 0) {
-      current.group = static_cast<std::uint16_t>(set.group);
-    }
+    if (set.use_group) current.group = static_cast<std::uint16_t>(set.group);
     refresh();
     return true;
   }

@@ -15,6 +15,13 @@ class CCommand;
 class CommandFrame;
 struct InputRequest;
 
+// The attributes an attribute set (1-255) gives: layer, colour, line type
+// and width, and the group when "AtrList"/"bUseGroup" is on.
+struct AttributeSetValues {
+  int layer = 0, color = 0, ltype = 0, width = 0, group = 0;
+  bool use_group = false;
+};
+
 class CommandApp {
  public:
   virtual ~CommandApp() = default;
@@ -43,6 +50,8 @@ class CommandApp {
   virtual platform::Profile& CommandProfile() = 0;
   // "General"/"CtrlRAngle": the turn of a figure per Ctrl+click, degrees.
   virtual double CtrlRAngle() const = 0;
+  // False for a set number outside 1-255.
+  virtual bool GetAttributeSet(int number, AttributeSetValues* values) = 0;
 };
 
 CommandApp* TheCommandApp();

@@ -315,6 +315,18 @@ bool CMacroRun::ExecuteLine(const std::string& line, COrvaneDoc* document) {
       case 'W': current.width = static_cast<std::uint8_t>(value); break;
       default: current.svalue = static_cast<std::uint8_t>(value); break;
     }
+  } else if (is("$Zlist") && n >= 2) {
+    AttributeSetValues set;
+    CommandApp* app = TheCommandApp();
+    if (tokens[1].find('*') != std::string_view::npos || !app) return true;
+    const long k = Round(arg(1));
+    if (k < 1 || k > 255 || !app->GetAttributeSet(static_cast<int>(k), &set)) return true;
+    document::CurrentAttributes& current = document->current_attributes();
+    current.layer = static_cast<std::uint16_t>(set.layer);
+    current.color = static_cast<std::uint8_t>(set.color);
+    current.ltype = static_cast<std::uint8_t>(set.ltype);
+    current.width = static_cast<std::uint8_t>(set.width);
+    if (set.use_group) current.group = static_cast<std::uint16_t>(set.group);
   } else if (is("$Height") && n >= 2) {
     height_ = arg(1);
   } else if (is("$Thick") && n >= 2) {

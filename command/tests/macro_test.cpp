@@ -93,8 +93,18 @@ TEST_F(MacroTest, AttributesAndVariables) {
   // 10*: the first layer from 10 that nothing uses (the line is on 1).
   Run("$Layer,10*\n");
   EXPECT_EQ(h.doc().current_attributes().layer, 10);
+  AttributeSet& set = h.app().settings.AttribSets[4];
+  set.layer = 20, set.color = 3, set.line_type = 2, set.width = 4, set.group = 9;
+  Run("$Zlist,5\n");
+  EXPECT_EQ(h.doc().current_attributes().layer, 20);
+  EXPECT_EQ(h.doc().current_attributes().width, 4);
+  EXPECT_NE(h.doc().current_attributes().group, 9);  // "AtrList"/"bUseGroup" is off
+  h.profile().WriteInt("AtrList", "bUseGroup", 1);
+  Run("$Zlist,5\n$Zlist,*\n$Zlist,256\n");
+  EXPECT_EQ(h.doc().current_attributes().group, 9);
+  EXPECT_TRUE(h.app().ExecuteTypedCommand("Z5"));
   Run("$Lwidth,16\n$Ltype,31\n");
-  EXPECT_EQ(h.doc().current_attributes().width, 1);
+  EXPECT_EQ(h.doc().current_attributes().width, 4);  // 16 is refused
   EXPECT_EQ(h.doc().current_attributes().ltype, 31);
 }
 
