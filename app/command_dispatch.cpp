@@ -395,7 +395,15 @@ bool AppCommandCore::StartCommand(int id, std::string_view keyword, int mode, bo
   CCommand* command = GetCommand(keyword);
   if (!command) {
     ShowCommandMessage(std::string(keyword) + " Command Error !!");
-    if (transparent) PopInputState();
+    // Nothing runs under the id: it must not count as active afterwards.
+    if (transparent) {
+      const int id_before = current_command_id_;
+      PopInputState();
+      if (current_command_id_ == id_before && !current_command_) current_command_id_ = 0;
+    } else {
+      current_command_id_ = 0;
+      ShowCommandName(0);
+    }
     return false;
   }
   current_command_ = command;

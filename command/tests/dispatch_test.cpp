@@ -29,6 +29,7 @@ TEST(Dispatch, MissingObjectsAreReported) {
   EXPECT_FALSE(h.Start(kLineId));
   EXPECT_EQ(h.last_message(), "LINE Command Error !!");
   EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_FALSE(h.app().IsCommandIdActive(kLineId));
 
   // A call to an id without object leaves the caller current, nothing pushed.
   auto* line = h.Put<RecordingCommand>(kLineSlot);
