@@ -229,6 +229,16 @@ bool AppCommandCore::PrepareCommand(int id, bool transparent) {
     }
     document::COrvaneDoc* document = ActiveCommandDocument();
     if (document) document->Compact();
+    AppSettings& s = app().settings;
+    if (s.AutoSaveCommand && document && document->IsModified() && auto_save_document) {
+      // The copy is written with auto-saving switched off, so writing it
+      // cannot start another one.
+      const int auto_save = s.AutoSave, auto_save_command = s.AutoSaveCommand;
+      s.AutoSave = s.AutoSaveCommand = 0;
+      auto_save_document(document);
+      s.AutoSave = auto_save;
+      s.AutoSaveCommand = auto_save_command;
+    }
     input_state_depth_ = 0;
     input_mode_ = 0;
     input_step_ = 0;

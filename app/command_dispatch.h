@@ -183,6 +183,9 @@ class AppCommandCore : public command::CommandApp,
   int KeyAssignLookup(int key, bool shift, bool ctrl, int third, bool* no_dialog) const;
   int RunAssignedKeyText(int key, bool shift, bool ctrl, int third);
   int KeyAssignTextLookup(std::string* text, int key, bool shift, bool ctrl, int third) const;
+  // Writes the auto-save copy of a modified drawing before each ordinary
+  // start while "AutoSaveCommand" is on (the file layer installs it).
+  std::function<void(document::COrvaneDoc*)> auto_save_document;
   // The record dump of "dump" and "list" (a dialog of the window side).
   std::function<void(long first, long end)> show_record_dump;
 

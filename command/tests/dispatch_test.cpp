@@ -198,6 +198,28 @@ TEST(Dispatch, NoDialogFromToolBarAndAssignedKeys) {
   EXPECT_EQ(line->mode(), 0);
 }
 
+TEST(Dispatch, AutoSaveBeforeOrdinaryStarts) {
+  CommandHarness h;
+  h.Put<RecordingCommand>(kLineSlot);
+  auto* zoom = h.Put<RecordingCommand>(kZoomSlot);
+  zoom->ask_on_start = 0;
+  std::vector<int> saves;  // AutoSave as the writer saw it
+  h.app().auto_save_document = [&](document::COrvaneDoc* doc) {
+    EXPECT_EQ(doc, &h.doc());
+    saves.push_back(h.app().settings.AutoSave + h.app().settings.AutoSaveCommand);
+  };
+  h.app().settings.bExecCommand = 1;
+  h.Start(kLineId);  // not modified, not on
+  h.doc().SetModifiedFlag(true);
+  h.Start(kLineId);  // "AutoSaveCommand" off
+  h.app().settings.AutoSaveCommand = 1;
+  h.Start(kLineId);
+  h.app().StartCommand(kZoomId, "ZOOM", 0, true);  // transparent: no copy
+  EXPECT_EQ(saves, std::vector<int>{0});
+  EXPECT_EQ(h.app().settings.AutoSaveCommand, 1);
+  EXPECT_EQ(h.app().settings.AutoSave, 1);
+}
+
 TEST(Dispatch, NullRebindingKeepsTheBinding) {
   CommandHarness h;
   auto* line = h.Put<RecordingCommand>(kLineSlot);
