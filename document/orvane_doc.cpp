@@ -38,6 +38,9 @@ int COrvaneDoc::InitDrawingData(int capacity) {
   records_.set_count(0);
   live_count_ = 0;
   selected_count_ = 0;
+  SetExtentsToPaper();
+  undo_count_ = redo_count_ = 0;
+  if (!AllocUndoBuffer(5000)) return 0;
   return 1;
 }
 

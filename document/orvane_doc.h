@@ -9,12 +9,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "document/attribute_tables.h"
 #include "document/block_table.h"
 #include "document/conversion_tables.h"
+#include "document/document_view.h"
+#include "document/page_settings.h"
 #include "document/text_style.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_buffer.h"
@@ -159,6 +163,173 @@ class COrvaneDoc {
   bool IsModified() const { return modified_; }
   void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
+  // ===== Extents, drawing in the views, selection, makers and undo. =====
+
+  // --- Page settings (the paper that the drawing is laid out on).
+  PageSettings& page_settings() { return page_; }
+  const PageSettings& page_settings() const { return page_; }
+
+  // --- Extents (extents.cpp). Boxes are minimum x, y, z, maximum x, y, z.
+  // Recomputes the drawing extents from the live primitives from `start` on;
+  // with visible_only, primitives on hidden layers are skipped. An empty
+  // result becomes the paper rectangle. The options add the centres of arcs
+  // and the insertion points of block and symbol references.
+  void CalcExtents(int visible_only, int start = 0, int arc_centre = 0, int insertion_point = 0);
+  void ExtendExtentsByPoint(double x, double y, double z);
+  void ExtendExtentsByRecord(const PrimitiveRecord* record, int arc_centre = 0,
+                             int insertion_point = 0);
+  // Box of the selected live primitives from `start` on (empty when none).
+  void GetSelectionExtents(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
+                           double& zmax, int start = 0) const;
+  // Box of one primitive by its type; empty for a type without a rule.
+  void GetRecordExtents(const PrimitiveRecord* record, double& xmin, double& ymin, double& zmin,
+                        double& xmax, double& ymax, double& zmax, int arc_centre = 0,
+                        int insertion_point = 0) const;
+  // The same for a primitive of which `available` records can be read.
+  void GetRecordExtentsIn(const PrimitiveRecord* record, int available, double box[6],
+                          int arc_centre, int insertion_point) const;
+  void ExtendSelectionBox();
+  void ResetSelectionBox();
+  void SetExtentsToPaper();
+  void SaveExtents();
+  void RestoreExtents();
+  void GetEllipseExtents(double x, double y, double xr, double yr, double h, double t,
+                         double rotate, double& xmin, double& ymin, double& zmin, double& xmax,
+                         double& ymax, double& zmax) const;
+  void GetEllipticArcExtents(double x, double y, double xr, double yr, double h, double t,
+                             double rotate, double sdeg, double edeg, double& xmin, double& ymin,
+                             double& zmin, double& xmax, double& ymax, double& zmax) const;
+  const double* extents() const { return extents_; }
+  double* extents() { return extents_; }
+  const double* selection_box() const { return selection_box_; }
+  // 1 while text boxes may be measured by a view (0 while measuring a
+  // drawing that has no views of its own).
+  int exact_text_extents() const { return exact_text_extents_; }
+  void set_exact_text_extents(int on) { exact_text_extents_ = on; }
+
+  // --- Views (draw_views.cpp). The document draws in each drawing view.
+  void AddView(DocumentView* view);
+  void RemoveView(DocumentView* view);
+  const std::vector<DocumentView*>& views() const { return views_; }
+  // Called after DrawPrimitive and DrawRecord: tells embedded and linked
+  // copies of the document that it changed.
+  void SetServerItemsChangedHook(std::function<void()> hook) { server_items_changed_ = std::move(hook); }
+  int DrawPrimitiveRop(int index, const ViewDrawArgs& args, int rop);
+  int DrawRecordRop(const PrimitiveRecord* record, const ViewDrawArgs& args, int rop);
+  void DrawPrimitive(int index, int on);
+  void DrawRecord(const PrimitiveRecord* record, int on);
+  void DrawUndoRecordInViews(const PrimitiveRecord* record);
+  void HighlightPrimitive(int index, int on, int rop);
+  void HighlightRecord(const PrimitiveRecord* record, int on, int rop);
+  void DrawPrimitiveMarks(int index, int on, int rop);
+  void DrawRecordMarks(const PrimitiveRecord* record, int on, int rop);
+  void DrawSelection(int highlight, int on, int start, int rop);
+  void DrawSelectionFrame(int mode);
+  void DrawWorkPlane(int on, int all_views);
+  // Draws (on) or erases one layer in every drawing view and its copy.
+  void DrawLayer(int layer, int on);
+  // True when a ray-trace view of this document is rendering.
+  bool HasActiveRayTraceView() const;
+
+  // --- Selection (selection.cpp).
+  int SelectAll(int select, int redraw, int include_locked);
+  int OnInvertSelection(int redraw, int include_locked);
+  void SetPrimitiveFlags(int index, std::uint8_t mask, int set);
+  int FindFirstSelected() const;
+  int FindNextSelected(int index) const;
+  // Counts the selected live primitives into the selected count.
+  int CountSelected();
+  bool IsLayerHidden(int layer) const;
+  bool IsLayerLocked(int layer) const;
+
+  // --- Makers and adders of plain primitives (makers.cpp). Makers fill the
+  // caller's buffer and return the records written; adders append and
+  // return the new head's index or -1.
+  int MakePoint(PrimitiveRecord* buffer, double x, double y, double h, std::uint8_t kind) const;
+  int AddPoint(double x, double y, double h, std::uint8_t kind);
+  int MakeLine(PrimitiveRecord* buffer, double x1, double y1, double x2, double y2, double h,
+               double t) const;
+  int AddLine(double x1, double y1, double x2, double y2, double h, double t);
+  int MakeCircle(PrimitiveRecord* buffer, double x, double y, double r, double h, double t) const;
+  int AddCircle(double x, double y, double r, double h, double t);
+  int MakeArc(PrimitiveRecord* buffer, double x, double y, double r, double sdeg, double edeg,
+              double h, double t) const;
+  int AddArc(double x, double y, double r, double sdeg, double edeg, double h, double t);
+  int AddArcTwin(double x, double y, double r, double sdeg, double edeg, double h, double t);
+  int MakeEllipse(PrimitiveRecord* buffer, double x, double y, double xr, double yr,
+                  double rotate, double h, double t) const;
+  int AddEllipse(double x, double y, double xr, double yr, double rotate, double h, double t);
+  int MakeEllipticArc(PrimitiveRecord* buffer, double x, double y, double xr, double yr,
+                      double rotate, double sdeg, double edeg, double h, double t) const;
+  int AddEllipticArc(double x, double y, double xr, double yr, double rotate, double sdeg,
+                     double edeg, double h, double t);
+  int AddEllipticArcTwin(double x, double y, double xr, double yr, double rotate, double sdeg,
+                         double edeg, double h, double t);
+  // n records: the head and n - 1 line segments; 0 when n < 2.
+  int MakePolyline(PrimitiveRecord* buffer, int n, const double* xs, const double* ys,
+                   std::uint8_t polyid, std::uint8_t polyflag, std::uint8_t fillcolor, double h,
+                   double t) const;
+  int MakeRectItem(PrimitiveRecord* buffer, double x1, double y1, double x2, double y2,
+                   std::uint32_t item) const;
+  int AddRectItem(double x1, double y1, double x2, double y2, std::uint32_t item);
+  int Make3DLine(PrimitiveRecord* buffer, double x1, double y1, double z1, double x2, double y2,
+                 double z2) const;
+  int Add3DLine(double x1, double y1, double z1, double x2, double y2, double z2);
+  int Make3DPolyline(PrimitiveRecord* buffer, int n, const double* xs, const double* ys,
+                     const double* zs, std::uint8_t polyflag) const;
+  int Add3DPolyline(int n, const double* xs, const double* ys, const double* zs,
+                    std::uint8_t polyflag);
+  int MakeLight(PrimitiveRecord* buffer, double x0, double y0, double z0, double x1, double y1,
+                double z1, std::uint16_t refno) const;
+  int AddLight(double x0, double y0, double z0, double x1, double y1, double z1,
+               std::uint16_t refno);
+
+  // --- Undo and redo (undo.cpp) and compaction (compact.cpp).
+  void BeginUndoStep();
+  int MarkPrimitiveCreated(int index, int level = 1);
+  // Frees the primitive into the undo buffer (level > 0). 0, or -1 when the
+  // undo buffer cannot take it: the primitive then stays in the array with
+  // its new level, not live and still restorable by undo.
+  int DeletePrimitive(int index, int level = 1);
+  void MarkSelectionCreated(int level = 1);
+  int DeleteSelection(int level = 1);
+  void MarkCreatedFrom(int start, int level = 1);
+  int DeleteFrom(int start, int level = 1);
+  // 0, or -1 when a primitive could not be moved between the array and the
+  // undo buffer (it is kept where it was, nothing is lost).
+  int UndoStep();
+  int RedoStep();
+  void OnEditUndo();
+  void OnEditRedo();
+  bool OnUpdateEditUndo() const;
+  bool OnUpdateEditRedo() const;
+  int DiscardRedo();
+  int AgeUndoLevels();
+  int LowerUndoLevels();
+  void ClearUndo();
+  void ResetUndoCounts();
+  int AllocUndoBuffer(int count);
+  int GrowUndoBuffer(int count);
+  int FreeUndoBuffer();
+  int AppendToUndoBuffer(int count, const PrimitiveRecord* records);
+  void CompactUndoBuffer();
+  int MoveUndoRecords(int first, int last, int target);
+  void SetUndoRecords(int index, int count, const PrimitiveRecord* records);
+  int undo_count() const { return undo_count_; }
+  int redo_count() const { return redo_count_; }
+  void set_undo_count(int count) { undo_count_ = count; }
+  void set_redo_count(int count) { redo_count_ = count; }
+  PrimitiveRecord* undo_records() { return undo_.data(); }
+  const PrimitiveRecord* undo_records() const { return undo_.data(); }
+  int undo_used() const { return undo_.count(); }
+  int undo_capacity() const { return undo_.capacity(); }
+  // Closes every gap of the array and of the undo buffer and recounts the
+  // live and selected records; 1. Held indexes are invalid afterwards.
+  int Compact();
+  // Caps the records that the array and the undo buffer may grow to, so
+  // that tests can see what happens when memory runs out; 0 for no cap.
+  void SetRecordLimitForTesting(int records) { record_limit_for_testing_ = records; }
+
  private:
   struct FreeDeleter {
     void operator()(void* p) const;
@@ -176,6 +347,30 @@ class COrvaneDoc {
   std::unique_ptr<ConversionTables> conversion_;
   BlockTable blocks_;
   bool modified_ = false;
+
+  // Extents, views, selection and undo.
+  PageSettings page_;
+  double extents_[6] = {0, 0, 0, 0, 0, 0};
+  double selection_box_[6] = {0, 0, 0, 0, 0, 0};
+  double saved_extents_[6] = {0, 0, 0, 0, 0, 0};
+  int exact_text_extents_ = 1;
+  std::vector<DocumentView*> views_;
+  std::function<void()> server_items_changed_;
+  int undo_count_ = 0;
+  int redo_count_ = 0;
+  geometry::RecordBuffer undo_;  // count = undo used; an end marker stands there
+  int record_limit_for_testing_ = 0;
+  // Appends a primitive that undo or redo takes back, within the test cap.
+  int AddPrimitiveForUndo(int count, const PrimitiveRecord* records);
+  // The records of a primitive that can be read from `record` on.
+  int AvailableRecords(const PrimitiveRecord* record) const;
 };
+
+// Sets (set != 0) or clears the bits of `mask` in a record's flag byte.
+void SetRecordFlags(PrimitiveRecord* record, std::uint8_t mask, int set);
+// The undo levels of a record's header: created-at (byte 13), and deleted-at
+// (byte 12, which also clears the selected flag).
+void SetRecordCreatedLevel(PrimitiveRecord* record, int level);
+void SetRecordDeletedLevel(PrimitiveRecord* record, int level);
 
 }  // namespace document

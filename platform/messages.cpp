@@ -13,6 +13,9 @@ struct MessageEntry {
 
 // Sorted by number; add new entries in their place.
 constexpr MessageEntry kMessages[] = {
+    {40520, "ﾒﾓﾘが足りません。ﾃﾞｰﾀを保存してｱﾌﾟﾘｹｰｼｮﾝを終了してください。"},
+    {41000, "直前の操作を取り消しました"},
+    {41001, "直前のUNDOを取り消しました"},
     {43048, "半径には０より大きな値を入力してください"},
 };
 

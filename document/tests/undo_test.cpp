@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "document/orvane_doc.h"
+#include "document/recording_view.h"
+#include "document/tests/doc_fakes.h"
+#include "geometry/record_walk.h"
+#include "platform/user_services.h"
+
+namespace document {
+namespace {
+
+using namespace geometry;
+
+class UndoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(doc.InitDrawingData(), 1);
+    doc.AddView(&view);
+  }
+
+  // A live line made as a command makes it, in the open step.
+  int CreateLine(double x) {
+    const int index = doc.AddLine(x, 0, x + 1, 0, 0, 0);
+    doc.MarkPrimitiveCreated(index, 1);
+    return index;
+  }
+
+  // Live primitives of the array, by their x1.
+  std::vector<double> LiveLines() const {
+    std::vector<double> xs;
+    for (PrimitiveSpan p : WalkLivePrimitives(doc.records(), doc.used_count()))
+      xs.push_back(Get(doc.records() + p.index, fields::line::x1));
+    return xs;
+  }
+
+  // Primitives (not freed) in the undo buffer.
+  std::vector<const PrimitiveRecord*> Buffered() const {
+    std::vector<const PrimitiveRecord*> out;
+    for (PrimitiveSpan p : WalkPrimitives(doc.undo_records(), doc.undo_used()))
+      if (doc.undo_records()[p.index].type() != OBJ_FREE) out.push_back(doc.undo_records() + p.index);
+    return out;
+  }
+
+  FakeApplication app;
+  ScopedDocumentApplication scoped_app{&app};
+  platform::RecordingUserServices services;
+  platform::ScopedUserServices scoped_services{&services};
+  COrvaneDoc doc;
+  RecordingDocumentView view;
+};
+
+TEST_F(UndoTest, CreateThenDeleteUndoAndRedo) {
+  doc.BeginUndoStep();  // step A
+  const int line = CreateLine(5);
+  doc.BeginUndoStep();  // step B
+  ASSERT_EQ(doc.DeletePrimitive(line, 1), 0);
+  EXPECT_EQ(doc.RecordAt(line)->type(), OBJ_FREE);
+  ASSERT_EQ(Buffered().size(), 1u);
+  EXPECT_EQ(Buffered()[0]->delundo(), 1);
+  EXPECT_EQ(Buffered()[0]->creundo(), 2);
+  EXPECT_EQ(doc.undo_count(), 2);
+
+  // First undo: the line comes back at the end of the array, deleted-at -1,
+  // created-at 1; it is drawn, nothing is erased.
+  doc.OnEditUndo();
+  EXPECT_EQ(LiveLines(), std::vector<double>{5});
+  ASSERT_EQ(doc.used_count(), 1);  // compaction closed the freed slot first
+  const PrimitiveRecord& back = *doc.RecordAt(0);
+  EXPECT_EQ(back.delundo(), -1);
+  EXPECT_EQ(back.creundo(), 1);
+  EXPECT_TRUE(Buffered().empty());
+  EXPECT_EQ(view.Count("DrawOrErase"), 1);
+  EXPECT_EQ(view.Count("DrawOrEraseAt"), 0);
+  EXPECT_EQ(doc.undo_count(), 1);
+  EXPECT_EQ(doc.redo_count(), 1);
+  ASSERT_FALSE(services.prompt_texts.empty());
+  EXPECT_EQ(services.prompt_texts.back(), "直前の操作を取り消しました");
+  EXPECT_EQ(app.repaints, 1);
+
+  // Second undo: erased and moved to the buffer with created-at -1.
+  view.calls.clear();
+  doc.OnEditUndo();
+  EXPECT_TRUE(LiveLines().empty());
+  ASSERT_EQ(Buffered().size(), 1u);
+  EXPECT_EQ(Buffered()[0]->creundo(), -1);
+  EXPECT_EQ(view.Count("DrawOrEraseAt"), 1);
+  EXPECT_EQ(doc.undo_count(), 0);
+  EXPECT_EQ(doc.redo_count(), 2);
+  EXPECT_FALSE(doc.OnUpdateEditUndo());
+  EXPECT_TRUE(doc.OnUpdateEditRedo());
+
+  // Redo twice: the state after B, the line in the buffer at deleted-at 1.
+  doc.OnEditRedo();
+  EXPECT_EQ(LiveLines(), std::vector<double>{5});
+  EXPECT_EQ(services.prompt_texts.back(), "直前のUNDOを取り消しました");
+  doc.OnEditRedo();
+  EXPECT_TRUE(LiveLines().empty());
+  ASSERT_EQ(Buffered().size(), 1u);
+  EXPECT_EQ(Buffered()[0]->delundo(), 1);
+  EXPECT_EQ(Buffered()[0]->creundo(), 2);
+  EXPECT_EQ(doc.undo_count(), 2);
+  EXPECT_EQ(doc.redo_count(), 0);
+}
+
+TEST_F(UndoTest, LevelScaleSkipsZero) {
+  doc.BeginUndoStep();
+  const int line = CreateLine(1);
+  doc.LowerUndoLevels();  // 1 -> -1: the creation is undone
+  EXPECT_EQ(Buffered().size(), 1u);
+  EXPECT_EQ(Buffered()[0]->creundo(), -1);
+  EXPECT_EQ(doc.RecordAt(line)->type(), OBJ_FREE);
+  doc.AgeUndoLevels();  // -1 -> 1: it comes back
+  EXPECT_EQ(LiveLines(), std::vector<double>{1});
+  EXPECT_EQ(doc.RecordAt(doc.used_count() - 1)->creundo(), 1);
+}
+
+TEST_F(UndoTest, CreatedAndDeletedInOneStepIsNeitherDrawnNorErased) {
+  doc.BeginUndoStep();
+  const int line = CreateLine(1);
+  doc.DeletePrimitive(line, 1);
+  view.calls.clear();
+  doc.OnEditUndo();
+  EXPECT_TRUE(view.calls.empty());
+  EXPECT_TRUE(LiveLines().empty());
+  doc.OnEditRedo();
+  EXPECT_TRUE(view.calls.empty());
+  EXPECT_TRUE(LiveLines().empty());
+}
+
+TEST_F(UndoTest, LevelsAgeOutAfterUndoMaxSteps) {
+  app.undo_max = 3;
+  doc.BeginUndoStep();
+  const int made = CreateLine(1);
+  const int gone = CreateLine(2);
+  doc.BeginUndoStep();
+  doc.DeletePrimitive(gone, 1);
+  doc.BeginUndoStep();
+  doc.BeginUndoStep();
+  ASSERT_EQ(Buffered().size(), 1u);  // deleted-at 3 still restorable
+  EXPECT_EQ(doc.RecordAt(made)->creundo(), 0);  // creation level 4: permanent
+  doc.BeginUndoStep();  // the third step after the deletion frees it
+  EXPECT_TRUE(Buffered().empty());
+  for (int i = 0; i < 5; ++i) doc.BeginUndoStep();
+  EXPECT_EQ(doc.undo_count(), 3);
+}
+
+TEST_F(UndoTest, NewStepDiscardsUndoneSteps) {
+  doc.BeginUndoStep();
+  const int kept = CreateLine(1);
+  doc.BeginUndoStep();
+  CreateLine(2);
+  doc.DeletePrimitive(kept, 1);
+  doc.OnEditUndo();  // line 2's creation and line 1's deletion undone
+  EXPECT_EQ(LiveLines(), std::vector<double>{1});
+  doc.BeginUndoStep();
+  EXPECT_EQ(doc.redo_count(), 0);
+  EXPECT_TRUE(Buffered().empty());  // the undone creation is freed
+  doc.Compact();
+  ASSERT_EQ(doc.used_count(), 1);
+  EXPECT_EQ(doc.RecordAt(0)->delundo(), 0);  // the undone deletion is final
+  EXPECT_EQ(doc.RecordAt(0)->creundo(), 2);
+}
+
+TEST_F(UndoTest, CommandsAndTheInputLoopComeFirst) {
+  doc.BeginUndoStep();
+  CreateLine(1);
+
+  app.synchronous_input = true;
+  doc.OnEditUndo();
+  EXPECT_EQ(services.beeps.size(), 1u);
+  EXPECT_EQ(doc.undo_count(), 1);
+  app.synchronous_input = false;
+
+  FakeCommand command;
+  command.undo_answer = 1;
+  app.command = &command;
+  doc.OnEditUndo();
+  EXPECT_EQ(command.undo_calls, 1);
+  EXPECT_EQ(doc.undo_count(), 1);
+  EXPECT_EQ(LiveLines(), std::vector<double>{1});
+
+  // A command that lets the document undo keeps its indexes: no compaction.
+  command.undo_answer = 0;
+  const int free_slot = doc.AddLine(9, 9, 9, 9, 0, 0);
+  doc.RecordAt(free_slot)->set_type(OBJ_FREE);
+  const int used = doc.used_count();
+  doc.OnEditUndo();
+  EXPECT_EQ(command.undo_calls, 2);
+  EXPECT_EQ(doc.undo_count(), 0);
+  EXPECT_EQ(doc.used_count(), used);
+
+  // Nothing happens at a count of 0, not even the command is asked.
+  doc.OnEditUndo();
+  EXPECT_EQ(command.undo_calls, 2);
+}
+
+TEST_F(UndoTest, IdleSelectionIsResetAndClearedFirst) {
+  app.idle_select = true;
+  app.idle_state = 1;
+  doc.BeginUndoStep();
+  const int line = CreateLine(1);
+  CreateLine(2);
+  doc.SetPrimitiveFlags(line, kFlagSelected, 1);
+  doc.CountSelected();
+  doc.OnEditUndo();
+  EXPECT_EQ(app.idle_state, 0);
+  EXPECT_EQ(app.restarts, 1);
+  EXPECT_EQ(doc.selected_count(), 0);
+  EXPECT_EQ(view.Count("DrawOrEraseAt"), 3);  // the deselected redraw, then two erasures
+}
+
+TEST_F(UndoTest, RestoredPrimitiveOnALockedLayerIsDrawnAsLocked) {
+  doc.BeginUndoStep();
+  doc.current_attributes().layer = 7;
+  const int line = CreateLine(1);
+  doc.BeginUndoStep();
+  doc.DeletePrimitive(line, 1);
+  doc.layer_table()[7].bytes[layer_entry::kFlags] |= layer_entry::kLocked;
+  view.calls.clear();
+  doc.OnEditUndo();
+  EXPECT_EQ(view.Names(), std::vector<std::string>{"DrawUndoRecord"});
+}
+
+TEST_F(UndoTest, UndoBufferGrowthRule) {
+  ASSERT_EQ(doc.AllocUndoBuffer(5000), 1);
+  std::vector<PrimitiveRecord> run(3000);
+  for (auto& r : run) r.set_type(CMARK);
+  run[0].set_type(OBJ_LINE);
+  // 0 + 3000 + 1000 < 5000: no growth.
+  EXPECT_EQ(doc.AppendToUndoBuffer(3000, run.data()), 0);
+  EXPECT_EQ(doc.undo_capacity(), 5000);
+  EXPECT_EQ(doc.undo_records()[3000].type(), EMARK);
+  // 3000 + 1000 + 1000 = 5000 is not below 5000: grows to 5000 + max(2500, 6000).
+  EXPECT_EQ(doc.AppendToUndoBuffer(1000, run.data()), 3000);
+  EXPECT_EQ(doc.undo_capacity(), 11000);
+  EXPECT_EQ(doc.undo_used(), 4000);
+  EXPECT_EQ(doc.undo_records()[4000].type(), EMARK);
+}
+
+TEST_F(UndoTest, FullUndoBufferKeepsTheDeletedPrimitiveRestorable) {
+  doc.BeginUndoStep();
+  const int line = CreateLine(3);
+  doc.BeginUndoStep();
+  doc.SetRecordLimitForTesting(5000);  // the buffer cannot grow
+  std::vector<PrimitiveRecord> filler(3999);
+  filler[0].set_type(OBJ_FREE);
+  filler[0].set_nrec(3999);
+  ASSERT_GE(doc.AppendToUndoBuffer(3999, filler.data()), 0);
+
+  EXPECT_EQ(doc.DeletePrimitive(line, 1), -1);
+  EXPECT_EQ(doc.RecordAt(line)->type(), OBJ_LINE);  // kept, not live
+  EXPECT_EQ(doc.RecordAt(line)->delundo(), 1);
+  EXPECT_TRUE(LiveLines().empty());
+
+  doc.OnEditUndo();
+  EXPECT_EQ(LiveLines(), std::vector<double>{3});
+  EXPECT_EQ(view.Count("DrawOrEraseAt"), 1);  // drawn again where it stayed
+  doc.OnEditRedo();
+  // Compaction emptied the buffer meanwhile: the redone deletion lands there.
+  EXPECT_TRUE(LiveLines().empty());
+  ASSERT_EQ(Buffered().size(), 1u);
+  EXPECT_EQ(Buffered()[0]->delundo(), 1);
+}
+
+TEST_F(UndoTest, FullArrayKeepsTheCopyInTheUndoBuffer) {
+  doc.BeginUndoStep();
+  const int line = CreateLine(4);
+  doc.BeginUndoStep();
+  ASSERT_EQ(doc.DeletePrimitive(line, 1), 0);
+  // Fill the array up to its growth point and forbid growing.
+  doc.SetRecordLimitForTesting(doc.capacity());
+  std::vector<PrimitiveRecord> big(doc.capacity() - 1000 - doc.used_count());
+  big[0].set_type(OBJ_FREE);
+  big[0].set_nrec(static_cast<std::uint16_t>(1));
+  for (auto& r : big) r.set_nrec(1);
+  ASSERT_GE(doc.AddPrimitive(static_cast<int>(big.size()) - 1, big.data()), 0);
+
+  app.command = nullptr;
+  FakeCommand command;  // keeps the array uncompacted, so it stays full
+  app.command = &command;
+  doc.OnEditUndo();
+  EXPECT_TRUE(LiveLines().empty());
+  ASSERT_EQ(Buffered().size(), 1u);  // the copy is kept
+  EXPECT_EQ(Buffered()[0]->delundo(), -1);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].text, "ﾒﾓﾘが足りません。ﾃﾞｰﾀを保存してｱﾌﾟﾘｹｰｼｮﾝを終了してください。");
+
+  // Redo puts the levels back; once there is room, undo brings it back.
+  doc.OnEditRedo();
+  ASSERT_EQ(Buffered().size(), 1u);
+  EXPECT_EQ(Buffered()[0]->delundo(), 1);
+  doc.SetRecordLimitForTesting(0);
+  doc.OnEditUndo();
+  EXPECT_EQ(LiveLines(), std::vector<double>{4});
+}
+
+TEST_F(UndoTest, ClearUndoFreesWhatIsNotLiveAndStartsAfresh) {
+  doc.BeginUndoStep();
+  const int a = CreateLine(1);
+  CreateLine(2);
+  doc.BeginUndoStep();
+  doc.DeletePrimitive(a, 1);
+  doc.OnEditUndo();
+  doc.OnEditUndo();  // both lines' creation undone: they wait in the buffer
+  CreateLine(3);
+  doc.RecordAt(doc.used_count() - 1)->set_creundo(-2);  // an undone creation still in the array
+  doc.ClearUndo();
+  EXPECT_EQ(doc.undo_capacity(), 5000);
+  EXPECT_EQ(doc.undo_used(), 0);
+  EXPECT_EQ(doc.used_count(), 0);
+  EXPECT_EQ(doc.redo_count(), 2);  // counts untouched
+  doc.ResetUndoCounts();
+  EXPECT_EQ(doc.redo_count(), 0);
+}
+
+TEST_F(UndoTest, CompactClosesGapsInOrderAndRecounts) {
+  // live A (selected), freed 2-record arc, live B, undone-creation C, freed D at the end
+  const int a = doc.AddLine(1, 0, 0, 0, 0, 0);
+  const int arc = doc.AddArc(0, 0, 1, 0, 90, 0, 0);
+  const int b = doc.AddLine(2, 0, 0, 0, 0, 0);
+  const int c = doc.AddLine(3, 0, 0, 0, 0, 0);
+  const int d = doc.AddCircle(0, 0, 1, 0, 0);
+  doc.SetPrimitiveFlags(a, kFlagSelected, 1);
+  doc.RecordAt(arc)->set_type(OBJ_FREE);
+  doc.RecordAt(c)->set_creundo(-1);
+  doc.RecordAt(d)->set_type(OBJ_FREE);
+  (void)b;
+  EXPECT_EQ(doc.Compact(), 1);
+  EXPECT_EQ(doc.used_count(), 3);
+  EXPECT_EQ(doc.live_count(), 2);
+  EXPECT_EQ(doc.selected_count(), 1);
+  EXPECT_EQ(doc.RecordAt(3)->type(), EMARK);
+  EXPECT_EQ(Get(doc.RecordAt(1), fields::line::x1), 2.0);
+  EXPECT_EQ(Get(doc.RecordAt(2), fields::line::x1), 3.0);
+}
+
+}  // namespace
+}  // namespace document

@@ -1,0 +1,484 @@
+// Undo and redo through the levels kept in the records.
+//
+// Every head record carries the level of the step that created it (byte 13)
+// and of the step that deleted it (byte 12): 1 is the newest step, negative
+// levels belong to undone steps, 0 means none. Primitives that exist now
+// live in the array; those that were deleted, or whose creation was undone,
+// wait in the undo buffer. Undo and redo shift every level by one step and
+// move the primitives whose level crosses 1 / -1 between the two.
+#include <algorithm>
+
+#include "document/doc_services.h"
+#include "document/orvane_doc.h"
+#include "geometry/record_walk.h"
+#include "platform/messages.h"
+#include "platform/user_services.h"
+
+namespace document {
+namespace {
+
+using namespace geometry;
+
+constexpr int kUndoBufferRecords = 5000;
+constexpr int kUndoPrompt = 41000;
+constexpr int kRedoPrompt = 41001;
+constexpr int kOutOfMemoryMessage = 40520;
+
+// The level scale skips 0: up from -1 is 1, down from 1 is -1.
+int StepUp(int level) { return level == 0 ? 0 : level == -1 ? 1 : level + 1; }
+int StepDown(int level) { return level == 0 ? 0 : level == 1 ? -1 : level - 1; }
+
+bool HasLevels(const PrimitiveRecord& r) {
+  return r.type() >= 1 && r.type() < kFirstSystemType && (r.bytes[12] != 0 || r.bytes[13] != 0);
+}
+
+int UndoMax() { return std::clamp(DocumentApplication().UndoMax(), 1, 127); }
+
+void SetLevels(PrimitiveRecord& r, int deleted, int created) {
+  r.set_delundo(static_cast<std::int8_t>(deleted));
+  r.set_creundo(static_cast<std::int8_t>(created));
+}
+
+// The records of the primitive at `index` of a run of `used` records.
+int SpanAt(const PrimitiveRecord* run, int index, int used) {
+  return std::min(RecordStep(run[index]), used - index);
+}
+
+}  // namespace
+
+void SetRecordCreatedLevel(PrimitiveRecord* record, int level) {
+  if (record != nullptr) record->set_creundo(static_cast<std::int8_t>(level));
+}
+
+void SetRecordDeletedLevel(PrimitiveRecord* record, int level) {
+  if (record == nullptr) return;
+  record->set_delundo(static_cast<std::int8_t>(level));
+  record->set_flag(record->flag() & ~kFlagSelected);
+}
+
+// --- The undo buffer.
+
+int COrvaneDoc::AllocUndoBuffer(int count) {
+  FreeUndoBuffer();
+  if (count < 1 || (record_limit_for_testing_ > 0 && count > record_limit_for_testing_)) return 0;
+  if (!undo_.Reallocate(count)) return 0;
+  undo_[0] = EndMarkerRecord();
+  undo_.set_count(0);
+  return 1;
+}
+
+int COrvaneDoc::GrowUndoBuffer(int count) {
+  if (count <= undo_.count()) return 0;
+  if (record_limit_for_testing_ > 0 && count > record_limit_for_testing_) return 0;
+  return undo_.Reallocate(count) ? 1 : 0;
+}
+
+int COrvaneDoc::FreeUndoBuffer() {
+  undo_.Release();
+  return 1;
+}
+
+int COrvaneDoc::AppendToUndoBuffer(int count, const PrimitiveRecord* records) {
+  if (count < 1 || records == nullptr) return -1;
+  const long long used = undo_.count();
+  const long long capacity = undo_.capacity();
+  if (used + count + 1000 >= capacity) {
+    const long long grown = capacity + std::max(capacity / 2, static_cast<long long>(count) + 5000);
+    if (grown > 0x7FFFFFFF || !GrowUndoBuffer(static_cast<int>(grown))) return -1;
+  }
+  const int head = undo_.count();
+  const PrimitiveRecord end_marker = capacity > 0 ? undo_[head] : EndMarkerRecord();
+  std::copy(records, records + count, undo_.data() + head);
+  undo_.set_count(head + count);
+  undo_[head + count] = end_marker;
+  return head;
+}
+
+void COrvaneDoc::SetUndoRecords(int index, int count, const PrimitiveRecord* records) {
+  if (index < 0 || count < 0 || records == nullptr ||
+      static_cast<long long>(index) + count > undo_.capacity())
+    return;
+  std::copy(records, records + count, undo_.data() + index);
+}
+
+int COrvaneDoc::AddPrimitiveForUndo(int count, const PrimitiveRecord* records) {
+  if (record_limit_for_testing_ > 0) {
+    const long long used = used_count();
+    const long long capacity = this->capacity();
+    if (used + count + 1000 >= capacity &&
+        capacity + std::max(capacity / 2, static_cast<long long>(count) + 5000) >
+            record_limit_for_testing_)
+      return -1;
+  }
+  return AddPrimitive(count, records);
+}
+
+// --- Recording an edit.
+
+int COrvaneDoc::MarkPrimitiveCreated(int index, int level) {
+  if (index >= 0 && index < used_count()) SetRecordCreatedLevel(RecordAt(index), level);
+  return 0;
+}
+
+int COrvaneDoc::DeletePrimitive(int index, int level) {
+  if (index < 0 || index >= used_count()) return 0;
+  PrimitiveRecord* head = RecordAt(index);
+  SetRecordDeletedLevel(head, level);
+  if (level > 0 && head->type() != OBJ_FREE) {
+    const int n = SpanAt(records(), index, used_count());
+    // When the undo buffer cannot take the primitive it stays in the array
+    // with its new level: not live, yet still brought back by undo.
+    if (AppendToUndoBuffer(n, head) < 0) return -1;
+    RecordAt(index)->set_type(OBJ_FREE);
+  }
+  return 0;
+}
+
+void COrvaneDoc::MarkSelectionCreated(int level) {
+  const PrimitiveRecord* array = records();
+  for (PrimitiveSpan p : WalkLivePrimitives(array, used_count()))
+    if (array[p.index].flag() & kFlagSelected) MarkPrimitiveCreated(p.index, level);
+}
+
+int COrvaneDoc::DeleteSelection(int level) {
+  int result = 0;
+  const int used = used_count();
+  for (int i = 0; i < used;) {
+    const PrimitiveRecord& r = records()[i];
+    if (r.type() == EMARK) break;
+    const int step = RecordStep(r);
+    if (IsLive(r) && (r.flag() & kFlagSelected) && DeletePrimitive(i, level) < 0) result = -1;
+    i += step;
+  }
+  return result;
+}
+
+void COrvaneDoc::MarkCreatedFrom(int start, int level) {
+  const PrimitiveRecord* array = records();
+  for (PrimitiveSpan p : WalkPrimitives(array, used_count(), std::max(start, 0))) {
+    const int type = array[p.index].type();
+    if (type >= 1 && type < kFirstSystemType) MarkPrimitiveCreated(p.index, level);
+  }
+}
+
+int COrvaneDoc::DeleteFrom(int start, int level) {
+  int result = 0;
+  const int used = used_count();
+  for (int i = std::max(start, 0); i < used;) {
+    const PrimitiveRecord& r = records()[i];
+    if (r.type() == EMARK) break;
+    const int step = RecordStep(r);
+    if (r.type() >= 1 && r.type() < kFirstSystemType && DeletePrimitive(i, level) < 0)
+      result = -1;
+    i += step;
+  }
+  return result;
+}
+
+// --- Shifting the levels.
+
+void COrvaneDoc::BeginUndoStep() {
+  undo_count_ = std::min(undo_count_ + 1, UndoMax());
+  DiscardRedo();
+  redo_count_ = 0;
+  AgeUndoLevels();
+}
+
+int COrvaneDoc::DiscardRedo() {
+  const int undo_used = undo_.count();
+  for (int i = 0; i < undo_used;) {
+    PrimitiveRecord& r = undo_[i];
+    if (r.type() == EMARK) break;
+    const int step = RecordStep(r);
+    if (HasLevels(r)) {
+      if (r.creundo() < 0) {
+        r.set_type(OBJ_FREE);
+        SetLevels(r, 0, 0);
+      } else if (r.delundo() < 0) {
+        r.set_delundo(0);
+      }
+    }
+    i += step;
+  }
+  const int used = used_count();
+  for (int i = 0; i < used;) {
+    PrimitiveRecord& r = records()[i];
+    if (r.type() == EMARK) break;
+    const int step = RecordStep(r);
+    if (HasLevels(r)) {
+      if (r.creundo() < 0) {
+        r.set_type(OBJ_FREE);
+        SetLevels(r, 0, 0);
+      } else if (r.delundo() < 0) {
+        r.set_delundo(0);
+      }
+    }
+    i += step;
+  }
+  return 0;
+}
+
+int COrvaneDoc::AgeUndoLevels() {
+  const int max = UndoMax();
+  int result = 0;
+  // Both used counts are taken first: primitives moved during the walks
+  // already carry their new levels and are not visited again.
+  const int undo_used = undo_.count();
+  const int used = used_count();
+  for (int i = 0; i < undo_used;) {
+    PrimitiveRecord& r = undo_[i];
+    if (r.type() == EMARK) break;
+    const int step = RecordStep(r);
+    if (HasLevels(r)) {
+      int deleted = StepUp(r.delundo());
+      int created = StepUp(r.creundo());
+      if (created > max) created = 0;
+      if (deleted > max) {
+        deleted = 0;
+        r.set_type(OBJ_FREE);
+      }
+      SetLevels(r, deleted, created);
+      if (r.type() != OBJ_FREE && created == 1) {
+        // An undone creation comes back. When the array is full the copy
+        // stays here and nothing is lost.
+        if (AddPrimitiveForUndo(SpanAt(undo_.data(), i, undo_used), &undo_[i]) >= 0) {
+          undo_[i].set_type(OBJ_FREE);
+          SetLevels(undo_[i], 0, 0);
+        } else {
+          result = -1;
+        }
+      }
+    }
+    i += step;
+  }
+  for (int i = 0; i < used;) {
+    PrimitiveRecord& r = records()[i];
+    if (r.type() == EMARK) break;
+    const int step = RecordStep(r);
+    if (HasLevels(r)) {
+      const int n = SpanAt(records(), i, used);
+      const bool was_live = IsLive(r);
+      int deleted = StepUp(r.delundo());
+      int created = StepUp(r.creundo());
+      if (created > max) created = 0;
+      if (deleted > max) {
+        deleted = 0;
+        r.set_type(OBJ_FREE);
+      }
+      SetLevels(r, deleted, created);
+      if (r.type() != OBJ_FREE && deleted == 1) {
+        // A redone deletion leaves the array; when the undo buffer is full
+        // it stays here, not live.
+        if (AppendToUndoBuffer(n, &r) >= 0)
+          records()[i].set_type(OBJ_FREE);
+        else
+          result = -1;
+      }
+      const PrimitiveRecord& now = records()[i];
+      const bool live = now.type() != OBJ_FREE && IsLive(now);
+      if (was_live != live) set_live_count(live_count() + (live ? n : -n));
+    }
+    i += step;
+  }
+  return result;
+}
+
+int COrvaneDoc::LowerUndoLevels() {
+  const int max = UndoMax();
+  int result = 0;
+  const int undo_used = undo_.count();
+  const int used = used_count();
+  for (int i = 0; i < undo_used;) {
+    PrimitiveRecord& r = undo_[i];
+    if (r.type() == EMARK) break;
+    const int step = RecordStep(r);
+    if (HasLevels(r)) {
+      int deleted = StepDown(r.delundo());
+      int created = StepDown(r.creundo());
+      if (deleted < -max) deleted = 0;
+      if (created < -max) created = 0;
+      SetLevels(r, deleted, created);
+      if (deleted == -1) {
+        // An undone deletion comes back, carrying deleted-at -1.
+        if (AddPrimitiveForUndo(SpanAt(undo_.data(), i, undo_used), &undo_[i]) >= 0) {
+          undo_[i].set_type(OBJ_FREE);
+          SetLevels(undo_[i], 0, 0);
+        } else {
+          result = -1;
+        }
+      }
+    }
+    i += step;
+  }
+  for (int i = 0; i < used;) {
+    PrimitiveRecord& r = records()[i];
+    if (r.type() == EMARK) break;
+    const int step = RecordStep(r);
+    if (HasLevels(r)) {
+      const int n = SpanAt(records(), i, used);
+      const bool was_live = IsLive(r);
+      int deleted = StepDown(r.delundo());
+      int created = StepDown(r.creundo());
+      if (deleted < -max) deleted = 0;
+      if (created < -max) created = 0;
+      SetLevels(r, deleted, created);
+      if (created == -1) {
+        if (AppendToUndoBuffer(n, &r) >= 0)
+          records()[i].set_type(OBJ_FREE);
+        else
+          result = -1;
+      }
+      const PrimitiveRecord& now = records()[i];
+      const bool live = now.type() != OBJ_FREE && IsLive(now);
+      if (was_live != live) set_live_count(live_count() + (live ? n : -n));
+    }
+    i += step;
+  }
+  return result;
+}
+
+// --- Undo and redo.
+
+namespace {
+
+// Primitives of a step: created-at 1 and not deleted in the same step, or
+// deleted-at 1 and not created in the same step.
+bool CreatedInStep(const PrimitiveRecord& r) {
+  return r.type() >= 1 && r.type() < kFirstSystemType && r.creundo() == 1 && r.delundo() != 1;
+}
+bool DeletedInStep(const PrimitiveRecord& r) {
+  return r.type() >= 1 && r.type() < kFirstSystemType && r.delundo() == 1 && r.creundo() != 1;
+}
+
+}  // namespace
+
+int COrvaneDoc::UndoStep() {
+  if (DocumentApplication().IdleSelect() && selected_count() != 0) SelectAll(0, 1, 1);
+  if (!views_.empty()) {
+    for (PrimitiveSpan p : WalkPrimitives(records(), used_count())) {
+      const PrimitiveRecord& r = records()[p.index];
+      if (CreatedInStep(r)) DrawPrimitive(p.index, 0);
+    }
+    // What the step deleted: in the undo buffer, or still in the array when
+    // the buffer could not take it.
+    for (PrimitiveSpan p : WalkPrimitives(undo_.data(), undo_.count())) {
+      const PrimitiveRecord& r = undo_[p.index];
+      if (!DeletedInStep(r)) continue;
+      if (IsLayerLocked(r.layer()))
+        DrawUndoRecordInViews(&r);
+      else
+        DrawRecord(&r, 1);
+    }
+    for (PrimitiveSpan p : WalkPrimitives(records(), used_count())) {
+      const PrimitiveRecord& r = records()[p.index];
+      if (!DeletedInStep(r)) continue;
+      if (IsLayerLocked(r.layer()))
+        DrawUndoRecordInViews(&r);
+      else
+        DrawPrimitive(p.index, 1);
+    }
+  }
+  const int result = LowerUndoLevels();
+  CountSelected();
+  return result;
+}
+
+int COrvaneDoc::RedoStep() {
+  if (DocumentApplication().IdleSelect() && selected_count() != 0) SelectAll(0, 1, 1);
+  const int result = AgeUndoLevels();
+  if (!views_.empty()) {
+    for (PrimitiveSpan p : WalkPrimitives(undo_.data(), undo_.count())) {
+      const PrimitiveRecord& r = undo_[p.index];
+      if (DeletedInStep(r)) DrawRecord(&r, 0);
+    }
+    for (PrimitiveSpan p : WalkPrimitives(records(), used_count())) {
+      const PrimitiveRecord& r = records()[p.index];
+      if (DeletedInStep(r)) DrawPrimitive(p.index, 0);
+    }
+    for (PrimitiveSpan p : WalkPrimitives(records(), used_count())) {
+      const PrimitiveRecord& r = records()[p.index];
+      if (!CreatedInStep(r)) continue;
+      if (IsLayerLocked(r.layer()))
+        DrawUndoRecordInViews(&r);
+      else
+        DrawPrimitive(p.index, 1);
+    }
+  }
+  CountSelected();
+  return result;
+}
+
+namespace {
+
+// The checks that undo and redo share; true when the document goes on.
+bool MayChange(int count, bool undo) {
+  if (count <= 0) return false;
+  ApplicationForDocument& app = DocumentApplication();
+  if (app.InSynchronousInput()) {
+    platform::ErrorBeep();
+    return false;
+  }
+  if (CommandForDocument* command = app.CurrentCommand()) {
+    if ((undo ? command->OnUndo(0) : command->OnRedo(0)) != 0) return false;
+  }
+  return true;
+}
+
+void Announce(int prompt, int result) {
+  platform::UserServices().SetPromptText(platform::MessageText(prompt));
+  DocumentApplication().RepaintMainFrame();
+  if (result < 0) platform::ShowMessage(kOutOfMemoryMessage, platform::kMbOk | platform::kMbIconStop);
+}
+
+}  // namespace
+
+void COrvaneDoc::OnEditUndo() {
+  if (!MayChange(undo_count_, true)) return;
+  ApplicationForDocument& app = DocumentApplication();
+  if (app.InputMode() == 0 && app.IdleSelectionState() == 1) {
+    app.SetIdleSelectionState(0);
+    app.RestartModeInput();
+  }
+  // A running command holds record indexes: compact only without one.
+  if (app.CurrentCommand() == nullptr) Compact();
+  const int result = UndoStep();
+  --undo_count_;
+  ++redo_count_;
+  Announce(kUndoPrompt, result);
+}
+
+void COrvaneDoc::OnEditRedo() {
+  if (!MayChange(redo_count_, false)) return;
+  if (DocumentApplication().CurrentCommand() == nullptr) Compact();
+  const int result = RedoStep();
+  --redo_count_;
+  ++undo_count_;
+  Announce(kRedoPrompt, result);
+}
+
+bool COrvaneDoc::OnUpdateEditUndo() const { return undo_count_ != 0 && !HasActiveRayTraceView(); }
+bool COrvaneDoc::OnUpdateEditRedo() const { return redo_count_ != 0 && !HasActiveRayTraceView(); }
+
+void COrvaneDoc::ClearUndo() {
+  const int used = used_count();
+  for (int i = 0; i < used;) {
+    PrimitiveRecord& r = records()[i];
+    if (r.type() == EMARK) break;
+    const int step = RecordStep(r);
+    if (HasLevels(r)) {
+      if (r.creundo() < 0 || r.delundo() > 0) r.set_type(OBJ_FREE);
+      SetLevels(r, 0, 0);
+    }
+    i += step;
+  }
+  FreeUndoBuffer();
+  AllocUndoBuffer(kUndoBufferRecords);
+  Compact();
+}
+
+void COrvaneDoc::ResetUndoCounts() {
+  undo_count_ = 0;
+  redo_count_ = 0;
+}
+
+}  // namespace document
