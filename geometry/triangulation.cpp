@@ -37,13 +37,15 @@ class SegmentGrid {
   void Init(double xmin, double ymin, double xmax, double ymax, int items) {
     const double w = std::max(xmax - xmin, 1e-300), h = std::max(ymax - ymin, 1e-300);
     const double cells = std::max(1.0, static_cast<double>(items));
-    nx_ = std::clamp(static_cast<int>(std::ceil(std::sqrt(cells * w / h))), 1, 1024);
-    ny_ = std::clamp(static_cast<int>(std::ceil(cells / nx_)), 1, 1024);
+    nx_ = std::clamp(static_cast<int>(std::ceil(std::sqrt(cells * w / h))), 1, 4096);
+    ny_ = std::clamp(static_cast<int>(std::ceil(cells / nx_)), 1, 4096);
     x0_ = xmin;
     y0_ = ymin;
     cw_ = w / nx_;
     ch_ = h / ny_;
     margin_ = kOnSegmentTolerance + 1e-9 * std::max(w, h);
+    extent_ = std::max(w, h);
+    long_edges_.clear();
     for (auto& cell : edges_) cell.clear();
     for (auto& cell : vertices_) cell.clear();
     edges_.resize(static_cast<std::size_t>(nx_) * ny_);
@@ -52,12 +54,32 @@ class SegmentGrid {
 
   void AddVertex(int v, double x, double y) { vertices_[CellOf(x, y)].push_back(v); }
 
-  void AddEdge(int e, double ax, double ay, double bx, double by) {
+  // An edge in a cell, with its end vertices, so that edges sharing an end
+  // with the query are passed over without looking the edge up.
+  struct CellEdge {
+    int edge, a, b;
+  };
+
+  // An edge that would fill many cells (the long diagonals of a fan) goes
+  // to one list that every query scans by its box instead.
+  struct LongEdge {
+    int edge, a, b;
+    double xmin, ymin, xmax, ymax;
+  };
+
+  void AddEdge(int e, int a, int b, double ax, double ay, double bx, double by) {
+    if (std::fabs(bx - ax) / cw_ + std::fabs(by - ay) / ch_ > kLongEdgeCells) {
+      long_edges_.push_back({e, a, b, std::min(ax, bx), std::min(ay, by), std::max(ax, bx),
+                             std::max(ay, by)});
+      return;
+    }
     ForEachCell(ax, ay, bx, by, [&](int cell) {
-      edges_[cell].push_back(e);
+      edges_[cell].push_back({e, a, b});
       return false;
     });
   }
+
+  const std::vector<LongEdge>& LongEdges() const { return long_edges_; }
 
   // Calls visit(cell) for the cells near the segment, roughly from a to b,
   // until it returns true; true when stopped.
@@ -92,8 +114,10 @@ class SegmentGrid {
     return false;
   }
 
-  const std::vector<int>& EdgesIn(int cell) const { return edges_[cell]; }
+  const std::vector<CellEdge>& EdgesIn(int cell) const { return edges_[cell]; }
   const std::vector<int>& VerticesIn(int cell) const { return vertices_[cell]; }
+  // The larger side of the box the grid covers.
+  double extent() const { return extent_; }
 
  private:
   int Column(double x) const {
@@ -106,9 +130,13 @@ class SegmentGrid {
   }
   int CellOf(double x, double y) const { return Row(y) * nx_ + Column(x); }
 
+  static constexpr double kLongEdgeCells = 8;
+  double extent_ = 1;
   int nx_ = 1, ny_ = 1;
+  std::vector<LongEdge> long_edges_;
   double x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1, margin_ = 0;
-  std::vector<std::vector<int>> edges_, vertices_;
+  std::vector<std::vector<CellEdge>> edges_;
+  std::vector<std::vector<int>> vertices_;
 };
 
 inline double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
@@ -139,7 +167,14 @@ class Triangulator {
     const int l = loop_of_[v];
     return v == loop_start_[l] + loop_size_[l] - 1;
   }
+  void PrepareCones();
   int ConeSide(int at, int toward) const;
+  // The two edges at a vertex, turned so that the polygon lies in the
+  // counter-clockwise sweep from e1 to e0, and the sign of that corner.
+  struct Cone {
+    double e1x, e1y, e0x, e0y, corner;
+  };
+  std::vector<Cone> cones_;
   bool MidpointInside(double x, double y) const;
   bool Blocked(int i, int j);
   void AddEdge(int a, int b, bool diagonal);
@@ -167,6 +202,14 @@ class Triangulator {
   SegmentGrid grid_;
   std::vector<unsigned> edge_stamp_, vertex_stamp_;
   unsigned stamp_ = 0;
+  static constexpr int kRecent = 4;
+  int recent_edges_[kRecent] = {-1, -1, -1, -1};
+  int recent_vertices_[kRecent] = {-1, -1, -1, -1};
+  // Puts a blocker in front of the most recent ones.
+  static void Remember(int* recent, int item) {
+    std::copy_backward(recent, recent + kRecent - 1, recent + kRecent);
+    recent[0] = item;
+  }
   double frame_[9] = {};  // u, v, n
   double origin_[3] = {};
 };
@@ -254,31 +297,62 @@ bool Triangulator::Prepare(int available) {
 // +1 when the direction from vertex `at` to `toward` leaves `at` strictly
 // into the polygon, -1 strictly out of it, 0 along an edge or at a straight
 // or folded corner (then the full tests decide).
-int Triangulator::ConeSide(int at, int toward) const {
+void Triangulator::PrepareCones() {
+  const int v = static_cast<int>(px_.size());
+  cones_.resize(v);
+  for (int at = 0; at < v; ++at) {
+    Cone& c = cones_[at];
+    c.e1x = px_[Next(at)] - px_[at], c.e1y = py_[Next(at)] - py_[at];
+    c.e0x = px_[Prev(at)] - px_[at], c.e0y = py_[Prev(at)] - py_[at];
+    if (!loop_interior_left_[LoopOf(at)]) std::swap(c.e0x, c.e1x), std::swap(c.e0y, c.e1y);
+    c.corner = Cross(c.e1x, c.e1y, c.e0x, c.e0y);
+  }
+}
+
+inline int Triangulator::ConeSide(int at, int toward) const {
+  const Cone& c = cones_[at];
   const double dx = px_[toward] - px_[at], dy = py_[toward] - py_[at];
-  double e1x = px_[Next(at)] - px_[at], e1y = py_[Next(at)] - py_[at];
-  double e0x = px_[Prev(at)] - px_[at], e0y = py_[Prev(at)] - py_[at];
-  if (!loop_interior_left_[LoopOf(at)]) std::swap(e0x, e1x), std::swap(e0y, e1y);
-  const double corner = Cross(e1x, e1y, e0x, e0y);
-  const double a = Cross(e1x, e1y, dx, dy), b = Cross(dx, dy, e0x, e0y);
-  if (corner == 0 || a == 0 || b == 0) return 0;
-  if (corner > 0) return a > 0 && b > 0 ? 1 : -1;
+  const double a = Cross(c.e1x, c.e1y, dx, dy), b = Cross(dx, dy, c.e0x, c.e0y);
+  if (c.corner == 0 || a == 0 || b == 0) return 0;
+  if (c.corner > 0) return a > 0 && b > 0 ? 1 : -1;
   return a > 0 || b > 0 ? 1 : -1;
 }
 
 // The sum-of-angles test of the point against every loop in the plane.
+// Away from the boundary it agrees with the parity of the crossings of a ray,
+// which is far cheaper; a point within rounding reach of an edge takes the
+// angle sum itself.
 bool Triangulator::MidpointInside(double x, double y) const {
+  const double near = 1e-9 * grid_.extent();
   for (std::size_t k = 0; k < loops_.size(); ++k) {
-    double sum = 0;
     const int begin = loop_start_[k], end = begin + loop_size_[k];
-    for (int i = begin; i < end; ++i) {
+    bool odd = false, close = false;
+    for (int i = begin; i < end && !close; ++i) {
       const int j = i + 1 < end ? i + 1 : begin;
-      const double ux = px_[i] - x, uy = py_[i] - y, vx = px_[j] - x, vy = py_[j] - y;
-      const double c = Cross(ux, uy, vx, vy), d = ux * vx + uy * vy;
-      if (c == 0 && d == 0) continue;
-      sum += std::atan2(c, d);
+      const double xi = px_[i], yi = py_[i], xj = px_[j], yj = py_[j];
+      if ((yi > y) != (yj > y)) {
+        const double xc = xi + (y - yi) * (xj - xi) / (yj - yi);
+        if (std::fabs(xc - x) <= near) close = true;
+        else if (xc > x) odd = !odd;
+      }
+      const double dx = xj - xi, dy = yj - yi, dd = dx * dx + dy * dy;
+      double t = dd > 0 ? ((x - xi) * dx + (y - yi) * dy) / dd : 0;
+      t = std::clamp(t, 0.0, 1.0);
+      const double ex = xi + t * dx - x, ey = yi + t * dy - y;
+      if (ex * ex + ey * ey <= near * near) close = true;
     }
-    const bool inside = std::fabs(sum) > M_PI;
+    bool inside = odd;
+    if (close) {
+      double sum = 0;
+      for (int i = begin; i < end; ++i) {
+        const int j = i + 1 < end ? i + 1 : begin;
+        const double ux = px_[i] - x, uy = py_[i] - y, vx = px_[j] - x, vy = py_[j] - y;
+        const double c = Cross(ux, uy, vx, vy), d = ux * vx + uy * vy;
+        if (c == 0 && d == 0) continue;
+        sum += std::atan2(c, d);
+      }
+      inside = std::fabs(sum) > M_PI;
+    }
     if (k == 0 ? !inside : inside) return false;
   }
   return true;
@@ -293,31 +367,81 @@ bool Triangulator::Blocked(int i, int j) {
   if (side_j < 0) return true;
   const double ax = px_[i], ay = py_[i], bx = px_[j], by = py_[j];
   const double dx = bx - ax, dy = by - ay, dd = dx * dx + dy * dy;
+  const double scale = dd * 1e-12;
+  auto edge_blocks = [&](int e) {
+    const Edge& edge = edges_[e];
+    if (edge.a == i || edge.a == j || edge.b == i || edge.b == j) return false;
+    // Both ends clearly on one side of the candidate: no crossing.
+    const double sa = Cross(dx, dy, px_[edge.a] - ax, py_[edge.a] - ay);
+    const double sb = Cross(dx, dy, px_[edge.b] - ax, py_[edge.b] - ay);
+    if ((sa > scale && sb > scale) || (sa < -scale && sb < -scale)) return false;
+    // Clearly crossing each other inside both: no need to find the point.
+    const double ex = px_[edge.b] - px_[edge.a], ey = py_[edge.b] - py_[edge.a];
+    const double escale = (ex * ex + ey * ey) * 1e-12;
+    const double sc = Cross(ex, ey, ax - px_[edge.a], ay - py_[edge.a]);
+    const double sd = Cross(ex, ey, bx - px_[edge.a], by - py_[edge.a]);
+    if (((sa > scale && sb < -scale) || (sa < -scale && sb > scale)) &&
+        ((sc > escale && sd < -escale) || (sc < -escale && sd > escale)))
+      return true;
+    double x, y;
+    return IntersectLineLine(ax, ay, bx, by, px_[edge.a], py_[edge.a], px_[edge.b], py_[edge.b],
+                             &x, &y) == 1;
+  };
+  auto vertex_blocks = [&](int k) {
+    if (dd == 0) return false;
+    const double wx = px_[k] - ax, wy = py_[k] - ay;
+    const double t = (wx * dx + wy * dy) / dd;
+    if (!(t > 0 && t < 1)) return false;
+    const double ex = t * dx - wx, ey = t * dy - wy;
+    if (ex * ex + ey * ey > 4 * kOnSegmentTolerance * kOnSegmentTolerance) return false;
+    return std::fabs(t) >= kOnSegmentTolerance && std::fabs(1 - t) >= kOnSegmentTolerance &&
+           t > 0 && t < 1 && std::hypot(t * dx - wx, t * dy - wy) < kOnSegmentTolerance;
+  };
+  // What blocked the last candidates mostly blocks the next ones too (the
+  // same wall hides a run of vertices): try it before searching the grid.
+  for (int r = 0; r < kRecent && recent_edges_[r] >= 0; ++r)
+    if (edge_blocks(recent_edges_[r])) {
+      std::rotate(recent_edges_, recent_edges_ + r, recent_edges_ + r + 1);
+      return true;
+    }
+  for (int r = 0; r < kRecent && recent_vertices_[r] >= 0; ++r)
+    if (vertex_blocks(recent_vertices_[r])) {
+      std::rotate(recent_vertices_, recent_vertices_ + r, recent_vertices_ + r + 1);
+      return true;
+    }
+  const double qxmin = std::min(ax, bx), qxmax = std::max(ax, bx);
+  const double qymin = std::min(ay, by), qymax = std::max(ay, by);
+  for (const SegmentGrid::LongEdge& l : grid_.LongEdges()) {
+    if (l.xmin > qxmax || l.xmax < qxmin || l.ymin > qymax || l.ymax < qymin) continue;
+    if (l.a == i || l.a == j || l.b == i || l.b == j) continue;
+    if (edge_blocks(l.edge)) {
+      Remember(recent_edges_, l.edge);
+      return true;
+    }
+  }
   if (++stamp_ == 0) {
     std::fill(edge_stamp_.begin(), edge_stamp_.end(), 0);
     std::fill(vertex_stamp_.begin(), vertex_stamp_.end(), 0);
     stamp_ = 1;
   }
   const bool blocked = grid_.ForEachCell(ax, ay, bx, by, [&](int cell) {
-    for (int e : grid_.EdgesIn(cell)) {
+    for (const SegmentGrid::CellEdge& c : grid_.EdgesIn(cell)) {
+      if (c.a == i || c.a == j || c.b == i || c.b == j) continue;
+      const int e = c.edge;
       if (edge_stamp_[e] == stamp_) continue;
       edge_stamp_[e] = stamp_;
-      const Edge& edge = edges_[e];
-      if (edge.a == i || edge.a == j || edge.b == i || edge.b == j) continue;
-      double x, y;
-      if (IntersectLineLine(ax, ay, bx, by, px_[edge.a], py_[edge.a], px_[edge.b], py_[edge.b],
-                            &x, &y) == 1)
+      if (edge_blocks(e)) {
+        Remember(recent_edges_, e);
         return true;
+      }
     }
     for (int k : grid_.VerticesIn(cell)) {
       if (vertex_stamp_[k] == stamp_) continue;
       vertex_stamp_[k] = stamp_;
-      if (dd == 0) continue;
-      const double wx = px_[k] - ax, wy = py_[k] - ay;
-      const double t = (wx * dx + wy * dy) / dd;
-      if (std::fabs(t) >= kOnSegmentTolerance && std::fabs(1 - t) >= kOnSegmentTolerance &&
-          t > 0 && t < 1 && std::hypot(t * dx - wx, t * dy - wy) < kOnSegmentTolerance)
+      if (vertex_blocks(k)) {
+        Remember(recent_vertices_, k);
         return true;
+      }
     }
     return false;
   });
@@ -334,7 +458,7 @@ void Triangulator::AddEdge(int a, int b, bool diagonal) {
   at_vertex_[a].push_back(e);
   at_vertex_[b].push_back(e);
   edge_stamp_.push_back(0);
-  grid_.AddEdge(e, px_[a], py_[a], px_[b], py_[b]);
+  grid_.AddEdge(e, a, b, px_[a], py_[a], px_[b], py_[b]);
   if (diagonal) diagonals_.push_back(e);
 }
 
@@ -456,9 +580,12 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
   }
   edges_.clear();
   diagonals_.clear();
+  std::fill(recent_edges_, recent_edges_ + kRecent, -1);
+  std::fill(recent_vertices_, recent_vertices_ + kRecent, -1);
   edge_stamp_.clear();
   for (auto& list : at_vertex_) list.clear();
   grid_.Init(xmin, ymin, xmax, ymax, v);
+  PrepareCones();
   for (int i = 0; i < v; ++i) grid_.AddVertex(i, px_[i], py_[i]);
   for (int i = 0; i < v; ++i) AddEdge(i, Next(i), false);
 
