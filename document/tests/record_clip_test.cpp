@@ -280,6 +280,20 @@ TEST_F(ClipTest, CutThatRunsOutOfMemoryLeavesTheDrawingAsItWas) {
   EXPECT_FALSE(doc.IsModified());
 }
 
+TEST_F(ClipTest, BufferGrowsToKeepRoomForThePrimitive) {
+  const int circle = doc.AddCircle(5, 0, 2, 0, 0);
+  ASSERT_TRUE(out.Reallocate(30));
+  out.set_count(10);
+  // 20 records are free: exactly 2N + 16 for a circle, so nothing grows.
+  ASSERT_TRUE(Clip(circle, false));
+  EXPECT_EQ(out.capacity(), 30);
+  EXPECT_EQ(out.count(), 14);
+  // 16 free: the capacity rises by a step of 1024.
+  ASSERT_TRUE(Clip(circle, false));
+  EXPECT_EQ(out.capacity(), 30 + 1024);
+  EXPECT_EQ(out.count(), 18);
+}
+
 TEST_F(ClipTest, MissingPiecesGiveFailure) {
   EXPECT_FALSE(ClipRecordByPolygon(nullptr, 0, wx.data(), wy.data(), 5, &out, false));
   EXPECT_FALSE(ClipRecordByPolygon(&view, 0, wx.data(), wy.data(), 5, nullptr, false));

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
+#include <set>
 
+#include "geometry/intersections.h"
 #include "geometry/polygon_normals.h"
 #include "geometry/tests/polygon_builders.h"
 
@@ -222,6 +226,141 @@ TEST(Triangulate, SameInputSameTriangles) {
   ASSERT_EQ(a->count(), b->count());
   EXPECT_EQ(std::memcmp(a->data(), b->data(), a->count() * 64), 0);
   EXPECT_EQ(a->count(), 8 * 4);
+}
+
+}  // namespace
+}  // namespace geometry
+
+namespace geometry {
+namespace {
+
+// The diagonal search as first specified: every pair in vertex order against
+// every edge, the midpoint by the sum of angles over every loop, and every
+// vertex for lying on the pair. Counter-clockwise outer loops at z = 0 with
+// small whole coordinates, so that the plane frame changes no value.
+std::set<std::array<double, 4>> ReferenceDiagonals(const std::vector<std::vector<P3>>& loops) {
+  std::vector<P3> v;
+  std::vector<int> loop_of, start, size;
+  for (std::size_t k = 0; k < loops.size(); ++k) {
+    start.push_back(static_cast<int>(v.size()));
+    size.push_back(static_cast<int>(loops[k].size()));
+    for (const P3& p : loops[k]) v.push_back(p), loop_of.push_back(static_cast<int>(k));
+  }
+  const int n = static_cast<int>(v.size());
+  auto next = [&](int i) {
+    const int l = loop_of[i];
+    return i + 1 < start[l] + size[l] ? i + 1 : start[l];
+  };
+  std::vector<std::pair<int, int>> edges;
+  for (int i = 0; i < n; ++i) edges.push_back({i, next(i)});
+  auto inside = [&](double x, double y) {
+    for (std::size_t k = 0; k < loops.size(); ++k) {
+      double sum = 0;
+      for (int i = start[k]; i < start[k] + size[k]; ++i) {
+        const double ux = v[i].x - x, uy = v[i].y - y, wx = v[next(i)].x - x,
+                     wy = v[next(i)].y - y;
+        const double c = ux * wy - uy * wx, d = ux * wx + uy * wy;
+        if (c == 0 && d == 0) continue;
+        sum += std::atan2(c, d);
+      }
+      const bool in = std::fabs(sum) > M_PI;
+      if (k == 0 ? !in : in) return false;
+    }
+    return true;
+  };
+  std::set<std::array<double, 4>> diagonals;
+  for (int i = 0; i < n; ++i) {
+    const int l = loop_of[i];
+    const bool last = i == start[l] + size[l] - 1;
+    for (int j = last ? i + 1 : i + 2; j < n; ++j) {
+      if (i == start[l] && j == start[l] + size[l] - 1) continue;
+      bool refused = false;
+      for (auto [a, b] : edges) {
+        if (a == i || a == j || b == i || b == j) continue;
+        double x, y;
+        if (IntersectLineLine(v[i].x, v[i].y, v[j].x, v[j].y, v[a].x, v[a].y, v[b].x, v[b].y, &x,
+                              &y) == 1)
+          refused = true;
+      }
+      if (!inside((v[i].x + v[j].x) / 2, (v[i].y + v[j].y) / 2)) refused = true;
+      const double dx = v[j].x - v[i].x, dy = v[j].y - v[i].y;
+      for (int k = 0; k < n; ++k) {
+        const double wx = v[k].x - v[i].x, wy = v[k].y - v[i].y;
+        const double t = (wx * dx + wy * dy) / (dx * dx + dy * dy);
+        if (std::fabs(t) >= 1e-6 && std::fabs(1 - t) >= 1e-6 && t > 0 && t < 1 &&
+            std::hypot(t * dx - wx, t * dy - wy) < 1e-6)
+          refused = true;
+      }
+      if (refused) continue;
+      edges.push_back({i, j});
+      std::array<double, 4> d = {v[i].x, v[i].y, v[j].x, v[j].y};
+      if (std::make_pair(d[2], d[3]) < std::make_pair(d[0], d[1]))
+        d = {d[2], d[3], d[0], d[1]};
+      diagonals.insert(d);
+    }
+  }
+  return diagonals;
+}
+
+// The diagonals of a triangulation: its members that carry the mask.
+std::set<std::array<double, 4>> MaskedMembers(const RecordBuffer& out) {
+  std::set<std::array<double, 4>> diagonals;
+  for (int i = 0; i < out.count(); ++i) {
+    const PrimitiveRecord* m = out.data() + i;
+    if (m->type() != OBJ_3DLINE || !(m->flag() & 1)) continue;
+    std::array<double, 4> d = {Get(m, l3::x1), Get(m, l3::y1), Get(m, l3::x2), Get(m, l3::y2)};
+    if (std::make_pair(d[2], d[3]) < std::make_pair(d[0], d[1])) d = {d[2], d[3], d[0], d[1]};
+    diagonals.insert(d);
+  }
+  return diagonals;
+}
+
+TEST(Triangulate, ChoosesTheSameDiagonalsAsTheExhaustiveSearch) {
+  std::mt19937 random(11);
+  std::vector<std::vector<std::vector<P3>>> shapes;
+  for (int round = 0; round < 30; ++round) {
+    // Star-shaped polygons on a grid of whole numbers: collinear runs and
+    // vertices on other pairs are frequent.
+    const int n = 5 + round % 40;
+    std::vector<P3> star;
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * M_PI * k / n;
+      const double r = 4 + static_cast<int>(random() % 12);
+      const P3 p = {std::round(r * std::cos(a)), std::round(r * std::sin(a)), 0};
+      if (!star.empty() && p.x == star.back().x && p.y == star.back().y) continue;
+      star.push_back(p);
+    }
+    shapes.push_back({star});
+  }
+  // Combs, with and without holes in their base.
+  for (int teeth : {3, 8, 15}) {
+    std::vector<P3> comb = {{0, 0, 0}, {2.0 * teeth + 1, 0, 0}, {2.0 * teeth + 1, 3, 0}};
+    for (int k = teeth - 1; k >= 0; --k) {
+      comb.push_back({2.0 * k + 2, 3, 0});
+      comb.push_back({2.0 * k + 2, 8, 0});
+      comb.push_back({2.0 * k + 1, 8, 0});
+      comb.push_back({2.0 * k + 1, 3, 0});
+    }
+    comb.push_back({0, 3, 0});
+    shapes.push_back({comb});
+    std::vector<std::vector<P3>> holed = {comb};
+    for (int h = 0; h < teeth / 2; ++h)
+      holed.push_back({{4.0 * h + 1, 1, 0}, {4.0 * h + 1, 2, 0}, {4.0 * h + 2, 2, 0},
+                       {4.0 * h + 2, 1, 0}});
+    shapes.push_back(holed);
+  }
+  int compared = 0;
+  for (const auto& loops : shapes) {
+    auto face = loops.size() == 1 ? testing::Polygon3D(loops[0]) : testing::Face(loops);
+    double normal[3];
+    CalcPolylineNormal(face.data(), face.size(), &normal[0], &normal[1], &normal[2]);
+    if (normal[2] <= 0) continue;
+    auto out = TriangulatePolygon(face.data(), face.size(), 1, 0);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(MaskedMembers(*out), ReferenceDiagonals(loops)) << "shape " << compared;
+    ++compared;
+  }
+  EXPECT_GE(compared, 30);
 }
 
 }  // namespace
