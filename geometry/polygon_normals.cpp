@@ -1,6 +1,7 @@
 #include "geometry/polygon_normals.h"
 
 #include <cmath>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -131,16 +132,20 @@ int CalcPolylineNormal(const PrimitiveRecord* head, int available, double* nx, d
   int bound = 0;
   const PrimitiveRecord* loop = NormalLoop(head, available, &bound);
   if (loop == nullptr) return 0;
-  std::vector<Point3> points;
-  if (!GatherNormalPoints(loop, bound, &points)) return 0;
-  std::vector<double> xs, ys, zs;
-  for (const Point3& p : points) {
-    xs.push_back(p.x);
-    ys.push_back(p.y);
-    zs.push_back(p.z);
+  try {
+    std::vector<Point3> points;
+    if (!GatherNormalPoints(loop, bound, &points)) return 0;
+    std::vector<double> xs, ys, zs;
+    for (const Point3& p : points) {
+      xs.push_back(p.x);
+      ys.push_back(p.y);
+      zs.push_back(p.z);
+    }
+    return CalcPolygonNormal(static_cast<int>(points.size()), xs.data(), ys.data(), zs.data(),
+                             nx, ny, nz);
+  } catch (const std::bad_alloc&) {
+    return 0;
   }
-  return CalcPolygonNormal(static_cast<int>(points.size()), xs.data(), ys.data(), zs.data(), nx,
-                           ny, nz);
 }
 
 namespace {

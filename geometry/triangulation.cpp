@@ -168,7 +168,7 @@ class Triangulator {
     return v == loop_start_[l] + loop_size_[l] - 1;
   }
   void PrepareCones();
-  int ConeSide(int at, int toward) const;
+  int ConeSide(int at, int toward, int* along) const;
   // The two edges at a vertex, turned so that the polygon lies in the
   // counter-clockwise sweep from e1 to e0, and the sign of that corner.
   struct Cone {
@@ -309,13 +309,34 @@ void Triangulator::PrepareCones() {
   }
 }
 
-inline int Triangulator::ConeSide(int at, int toward) const {
+inline int Triangulator::ConeSide(int at, int toward, int* along) const {
   const Cone& c = cones_[at];
   const double dx = px_[toward] - px_[at], dy = py_[toward] - py_[at];
   const double a = Cross(c.e1x, c.e1y, dx, dy), b = Cross(dx, dy, c.e0x, c.e0y);
-  if (c.corner == 0 || a == 0 || b == 0) return 0;
-  if (c.corner > 0) return a > 0 && b > 0 ? 1 : -1;
-  return a > 0 || b > 0 ? 1 : -1;
+  *along = -1;
+  if (dx == 0 && dy == 0) return 0;
+  if (c.corner != 0 && a != 0 && b != 0) {
+    if (c.corner > 0) return a > 0 && b > 0 ? 1 : -1;
+    return a > 0 || b > 0 ? 1 : -1;
+  }
+  // The direction runs along one of the corner's edges: through the vertex
+  // at its other end, unless that vertex decides otherwise.
+  const bool interior_left = loop_interior_left_[LoopOf(at)];
+  if (a == 0 && c.e1x * dx + c.e1y * dy > 0) {
+    *along = interior_left ? Next(at) : Prev(at);
+    return 0;
+  }
+  if (b == 0 && c.e0x * dx + c.e0y * dy > 0) {
+    *along = interior_left ? Prev(at) : Next(at);
+    return 0;
+  }
+  if (c.corner == 0) {
+    // A straight corner: the polygon lies on the left of e1.
+    if (c.e1x * c.e0x + c.e1y * c.e0y >= 0 || a == 0) return 0;
+    return a > 0 ? 1 : -1;
+  }
+  // Straight back along an edge's line: inside exactly at a reflex corner.
+  return c.corner < 0 ? 1 : -1;
 }
 
 // The sum-of-angles test of the point against every loop in the plane.
@@ -361,9 +382,10 @@ bool Triangulator::MidpointInside(double x, double y) const {
 // Whether the pair (i, j) cannot be a diagonal: it crosses an edge that
 // shares neither end, passes through another vertex, or leaves the polygon.
 bool Triangulator::Blocked(int i, int j) {
-  const int side_i = ConeSide(i, j);
+  int along_i, along_j;
+  const int side_i = ConeSide(i, j, &along_i);
   if (side_i < 0) return true;
-  const int side_j = ConeSide(j, i);
+  const int side_j = ConeSide(j, i, &along_j);
   if (side_j < 0) return true;
   const double ax = px_[i], ay = py_[i], bx = px_[j], by = py_[j];
   const double dx = bx - ax, dy = by - ay, dd = dx * dx + dy * dy;
@@ -397,6 +419,8 @@ bool Triangulator::Blocked(int i, int j) {
     return std::fabs(t) >= kOnSegmentTolerance && std::fabs(1 - t) >= kOnSegmentTolerance &&
            t > 0 && t < 1 && std::hypot(t * dx - wx, t * dy - wy) < kOnSegmentTolerance;
   };
+  if ((along_i >= 0 && vertex_blocks(along_i)) || (along_j >= 0 && vertex_blocks(along_j)))
+    return true;
   // What blocked the last candidates mostly blocks the next ones too (the
   // same wall hides a run of vertices): try it before searching the grid.
   for (int r = 0; r < kRecent && recent_edges_[r] >= 0; ++r)

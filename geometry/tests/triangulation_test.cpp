@@ -332,6 +332,18 @@ TEST(Triangulate, ChoosesTheSameDiagonalsAsTheExhaustiveSearch) {
     }
     shapes.push_back({star});
   }
+  // Histograms of whole heights: straight corners wherever two neighbouring
+  // bars have the same height, and many vertices in line.
+  for (int round = 0; round < 20; ++round) {
+    const int bars = 3 + round;
+    std::vector<P3> histogram = {{0, 0, 0}, {static_cast<double>(bars), 0, 0}};
+    for (int k = bars - 1; k >= 0; --k) {
+      const double h = 1 + static_cast<int>(random() % 4);
+      for (const P3& p : {P3{k + 1.0, h, 0}, P3{static_cast<double>(k), h, 0}})
+        if (p.x != histogram.back().x || p.y != histogram.back().y) histogram.push_back(p);
+    }
+    shapes.push_back({histogram});
+  }
   // Combs, with and without holes in their base.
   for (int teeth : {3, 8, 15}) {
     std::vector<P3> comb = {{0, 0, 0}, {2.0 * teeth + 1, 0, 0}, {2.0 * teeth + 1, 3, 0}};
@@ -360,7 +372,7 @@ TEST(Triangulate, ChoosesTheSameDiagonalsAsTheExhaustiveSearch) {
     EXPECT_EQ(MaskedMembers(*out), ReferenceDiagonals(loops)) << "shape " << compared;
     ++compared;
   }
-  EXPECT_GE(compared, 30);
+  EXPECT_GE(compared, 50);
 }
 
 }  // namespace
