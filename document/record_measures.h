@@ -41,7 +41,7 @@ int GetRecordEdgeLength(const PrimitiveRecord* record, int available, double* ou
 // 1 when `angle` lies strictly inside the counter-clockwise arc from `start`
 // to `end` (all in degrees, normalised into 0..360 first), else 0.
 int IsAngleStrictlyOnArc(double start, double end, double angle);
-// The same test under the name the take-off commands use.
+// The same test under a second name, kept for its callers.
 int IsAngleStrictlyInsideArc(double start, double end, double angle);
 
 }  // namespace document
