@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "geometry/numeric/numeric_basics.h"
 #include "geometry/numeric/numeric_error.h"
@@ -202,6 +203,79 @@ CPointArray EllipsePairIntersectLocal(const CEllipseCurve& e1, const CEllipseCur
   return best;
 }
 
+namespace {
+
+// The closed form loses feet where its quartic roots are ill-conditioned:
+// near the axes (a root at ±1 picks up an imaginary part above 1e-10) and near
+// the evolute (nearly double roots). The normal condition
+// g(φ) = (a² − b²) sin φ cos φ − a px sin φ + b py cos φ = 0 is therefore also
+// searched directly: sign changes over 128 steps of φ are bisected, and each
+// foot not within 1e-5 of one already found is added, up to the 4 slots.
+// Feet found by the closed form keep their places in front.
+void AddSampledFeet(double a, double b, const CVector2D& p, CPointArray& feet,
+                    std::int32_t& found) {
+  const double k = a * a - b * b;
+  auto g = [&](double phi) {
+    return k * std::sin(phi) * std::cos(phi) - a * p.x * std::sin(phi) + b * p.y * std::cos(phi);
+  };
+  auto dg = [&](double phi) {
+    return k * std::cos(2 * phi) - a * p.x * std::cos(phi) - b * p.y * std::sin(phi);
+  };
+  // Feet of the closed form carry the rounding of its roots; a few Newton
+  // steps on g bring them onto the normal condition when that moves them
+  // only a little.
+  for (std::int32_t i = 0; i < found; ++i) {
+    const double start = std::atan2(feet[i].y / b, feet[i].x / a);
+    double phi = start;
+    for (int step = 0; step < 3; ++step) {
+      const double slope = dg(phi);
+      if (slope == 0) break;
+      phi -= g(phi) / slope;
+    }
+    if (std::fabs(phi - start) < 1e-3 && std::fabs(g(phi)) < std::fabs(g(start))) {
+      feet[i] = CVector2D(a * std::cos(phi), b * std::sin(phi));
+    }
+  }
+  auto add = [&](double phi) {
+    const CVector2D foot(a * std::cos(phi), b * std::sin(phi));
+    for (std::int32_t i = 0; i < found; ++i) {
+      if (std::hypot(feet[i].x - foot.x, feet[i].y - foot.y) < 1e-5) return;
+    }
+    if (found < feet.count()) feet[found++] = foot;
+  };
+  constexpr int kSteps = 128;
+  double lo = -kPi;
+  double gLo = g(lo);
+  for (int step = 1; step <= kSteps; ++step) {
+    const double hi = step == kSteps ? kPi : -kPi + kTwoPi * step / kSteps;
+    const double gHi = g(hi);
+    if (gLo == 0) {
+      add(lo);
+    } else if ((gLo < 0) != (gHi < 0) && gHi != 0) {
+      double left = lo, right = hi, gLeft = gLo;
+      for (int i = 0; i < 60 && right - left > 1e-16; ++i) {
+        const double mid = 0.5 * (left + right);
+        const double gMid = g(mid);
+        if (gMid == 0) {
+          left = right = mid;
+          break;
+        }
+        if ((gLeft < 0) == (gMid < 0)) {
+          left = mid;
+          gLeft = gMid;
+        } else {
+          right = mid;
+        }
+      }
+      add(0.5 * (left + right));
+    }
+    lo = hi;
+    gLo = gHi;
+  }
+}
+
+}  // namespace
+
 CPointArray EllipseNormalFeetLocal(const CEllipseCurve& ellipse, const CVector2D& p) {
   const double a = ellipse.A(), b = ellipse.B();
   CPointArray feet(4, CVector2D());
@@ -230,21 +304,101 @@ CPointArray EllipseNormalFeetLocal(const CEllipseCurve& ellipse, const CVector2D
   for (std::int32_t i = 0; i < 4; ++i) {
     if (cosineRejected[i]) continue;
     const double c = cosines.RootAt(static_cast<std::uint8_t>(i)).re;
+    bool matched = false;
     for (std::int32_t j = 0; j < 4; ++j) {
       if (sineRejected[j] || sineUsed[j]) continue;
       const double s = sines.RootAt(static_cast<std::uint8_t>(j)).re;
       if (CompareWithTolerance(((c + l) * s - c * m) * h, kEps) == 0) {
         feet[found++] = CVector2D(a * c, b * s);
         sineUsed[j] = 1;
+        matched = true;
         break;
       }
     }
+    if (!matched) {
+      // The roots carry rounding of the order of 1e-10 times l² and m², so
+      // for a point far off the ellipse's centre in units of h no sine root
+      // meets the normal condition within 1e-10 and a true foot would be
+      // lost. Every real cosine root of the quartic is a foot with
+      // s = ±√(1 − c²); the sign that meets the condition is taken when it
+      // does so within a tolerance scaled like the rounding.
+      const double sAbs = std::sqrt(std::fmax(0.0, 1 - c * c));
+      double best = 0, bestResidual = std::numeric_limits<double>::infinity();
+      for (double s : {sAbs, -sAbs}) {
+        const double residual = std::fabs(((c + l) * s - c * m) * h);
+        if (residual < bestResidual) {
+          best = s;
+          bestResidual = residual;
+        }
+      }
+      const double scale = (std::fabs(c + l) + std::fabs(m) + 1) * std::fabs(h);
+      bool duplicate = false;
+      for (std::int32_t k = 0; k < found; ++k) {
+        if (std::fabs(feet[k].x - a * c) <= 1e-12 && std::fabs(feet[k].y - b * best) <= 1e-12) {
+          duplicate = true;
+        }
+      }
+      if (bestResidual <= 1e-6 * scale && !duplicate) feet[found++] = CVector2D(a * c, b * best);
+    }
   }
+  AddSampledFeet(a, b, p, feet, found);
   feet.Resize(found, CVector2D());
   return feet;
 }
 
 // --- CArcOfEllipse operations built on the local solvers ---------------------
+
+namespace {
+
+// Value and world gradient of the normalised implicit equation
+// x'²/a² + y'²/b² − 1 of an ellipse at p.
+double ImplicitValue(const CEllipseCurve& e, const CVector2D& p, CVector2D* gradient) {
+  const CVector2D q = e.WorldToLocal(p);
+  const double a2 = e.A() * e.A(), b2 = e.B() * e.B();
+  const double gx = 2 * q.x / a2, gy = 2 * q.y / b2;
+  const double c = std::cos(e.GetAngle()), s = std::sin(e.GetAngle());
+  *gradient = CVector2D(c * gx - s * gy, s * gx + c * gy);
+  return (q.x * q.x) / a2 - 1 + (q.y * q.y) / b2;
+}
+
+// Distance of p from the ellipse to first order: |f| / |∇f|.
+double DistanceEstimate(const CEllipseCurve& e, const CVector2D& p, CVector2D* gradient) {
+  const double f = ImplicitValue(e, p, gradient);
+  const double length = std::hypot(gradient->x, gradient->y);
+  return length > 0 ? std::fabs(f) / length : std::fabs(f);
+}
+
+// The root of the pencil's cubic carries rounding into the lines, which can
+// leave a true intersection slightly off the ellipses (thin or nearly
+// concentric ellipses) and lose it in the 1e-8 on-ellipse test. Candidates
+// within 1e-4 of both ellipses (the pair's box diagonal is 1 here) are refined
+// by Newton steps on the two equations; a refinement is kept only when it moves
+// the candidate by less than 1e-4 and brings it nearer to both, so that no
+// candidate can wander off to another intersection.
+void RefineCandidates(const CEllipseCurve& e1, const CEllipseCurve& e2, CPointArray& points) {
+  constexpr double kReach = 1e-4;
+  for (std::int32_t i = 0; i < points.count(); ++i) {
+    const CVector2D start = points[i];
+    CVector2D g1, g2;
+    const double before =
+        std::fmax(DistanceEstimate(e1, start, &g1), DistanceEstimate(e2, start, &g2));
+    if (!(before < kReach) || before == 0) continue;
+    CVector2D p = start;
+    for (int step = 0; step < 4; ++step) {
+      const double v1 = ImplicitValue(e1, p, &g1), v2 = ImplicitValue(e2, p, &g2);
+      const double det = g1.x * g2.y - g1.y * g2.x;
+      // Touching ellipses have parallel gradients: nothing to refine.
+      if (!(std::fabs(det) > 1e-6 * std::hypot(g1.x, g1.y) * std::hypot(g2.x, g2.y))) break;
+      p = CVector2D(p.x - (v1 * g2.y - v2 * g1.y) / det, p.y - (g1.x * v2 - g2.x * v1) / det);
+    }
+    const double after = std::fmax(DistanceEstimate(e1, p, &g1), DistanceEstimate(e2, p, &g2));
+    const double moved = std::hypot(p.x - start.x, p.y - start.y);
+    if (after < before && moved < kReach) points[i] = p;
+  }
+}
+
+}  // namespace
+
 
 CPointArray CArcOfEllipse::Intersect(const CArcOfEllipse& arc1, const CArcOfEllipse& arc2) {
   CArcOfEllipse e1(arc1);
@@ -272,6 +426,7 @@ CPointArray CArcOfEllipse::Intersect(const CArcOfEllipse& arc1, const CArcOfElli
   e2.SetCentre(CVector2D(e2.Centre().x / s, e2.Centre().y / s));
 
   CPointArray points = EllipsePairIntersectLocal(e1, e2);
+  RefineCandidates(e1, e2, points);
   e1.RemovePointsOffArc(points);
   e2.RemovePointsOffArc(points);
   for (std::int32_t i = 0; i < points.count(); ++i) {

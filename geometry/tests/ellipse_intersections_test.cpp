@@ -214,3 +214,39 @@ TEST(CurvedPairs, ArcAndEllipticArcFilters) {
 
 }  // namespace
 }  // namespace geometry
+
+namespace geometry {
+namespace {
+
+// Configurations where the pencil's rounding leaves the points a few 1e-8
+// off the ellipses (thin, nearly concentric or congruent ellipses): they are
+// refined instead of dropped.
+TEST(EllipseEllipse, IllConditionedPairsKeepTheirPoints) {
+  // Each ellipse: centre x, centre y, a, b, rotation.
+  struct Case { double e1[5], e2[5]; int points; };
+  const Case cases[] = {
+      {{0.467744, -1.50705, 5.15638, 0.704159, 92.1489}, {-1.80699, -1.8019, 4.67948, 1.67881, 271.366}, 2},
+      {{0.473225, 3.3558, 4.81749, 3.43266, 180.35}, {0.23396, 0.798379, 2.75637, 0.20831, 262.968}, 2},
+      {{4.40232, 3.68655, 3.71849, 2.1465, 241.651}, {6.40776, 1.54867, 0.944972, 0.293702, 108.927}, 2},
+      {{-2.61373, 4.30555, 3.97799, 4.3968, 148.753}, {-0.952455, 5.6426, 2.62905, 3.9685, 31.5907}, 2},
+      {{1, 2, 3, 1, 10}, {1, 2, 3, 1, 60}, 4},
+  };
+  for (const Case& c : cases) {
+    double xs[4], ys[4];
+    ASSERT_EQ(IntersectEllipseEllipse(c.e1[0], c.e1[1], c.e1[2], c.e1[3], c.e1[4], c.e2[0], c.e2[1],
+                                      c.e2[2], c.e2[3], c.e2[4], xs, ys),
+              c.points)
+        << c.e1[0] << ", " << c.e1[1];
+    for (int i = 0; i < c.points; ++i) {
+      for (const double* e : {c.e1, c.e2}) {
+        const double rho = e[4] * std::acos(-1.0) / 180;
+        const double lx = std::cos(rho) * (xs[i] - e[0]) + std::sin(rho) * (ys[i] - e[1]);
+        const double ly = std::cos(rho) * (ys[i] - e[1]) - std::sin(rho) * (xs[i] - e[0]);
+        EXPECT_NEAR(lx * lx / (e[2] * e[2]) + ly * ly / (e[3] * e[3]), 1, 1e-8) << i;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace geometry

@@ -164,3 +164,42 @@ TEST(Lines3D, IntersectTable) {
 
 }  // namespace
 }  // namespace geometry
+
+namespace geometry {
+namespace {
+
+// Configurations where the closed form alone loses feet: points near an axis
+// (a root at ±1 picks up an imaginary part) and points seen through a nearly
+// circular ellipse (the normal condition misses the 1e-10 tolerance).
+TEST(NormalFeet, IllConditionedConfigurationsKeepEveryFoot) {
+  struct Case { double px, py, cx, cy, a, b, rot; int feet; };
+  const Case cases[] = {
+      {28.2005, 2.75423, 15.9597, -7.98732, 7.61023, 6.24211, 216.889, 2},
+      {13.1667, 30.1099, 5.30766, 26.4528, 9.65759, 1.64253, 25.0747, 4},
+      {43.8731, 25.4956, 43.6778, 25.6859, 0.426329, 0.361285, 225.775, 2},
+      {-51.3966, 13.1397, -46.3058, 5.99475, 5.21421, 5.19855, 34.3514, 2},
+      {-34.3387, -12.1988, -34.3483, -12.3284, 1.79464, 0.254322, 83.588, 4},
+      {3.35212, -33.4164, 6.03176, -30.5272, 6.87619, 4.52062, 47.1094, 2},
+  };
+  for (const Case& c : cases) {
+    double xs[4], ys[4];
+    ASSERT_EQ(CalcEllipseNormalFeet(c.px, c.py, c.cx, c.cy, c.a, c.b, c.rot, xs, ys), c.feet)
+        << c.px << ", " << c.py;
+    const double rho = c.rot * std::acos(-1.0) / 180;
+    const double co = std::cos(rho), si = std::sin(rho);
+    const double qx = co * (c.px - c.cx) + si * (c.py - c.cy), qy = co * (c.py - c.cy) - si * (c.px - c.cx);
+    for (int i = 0; i < c.feet; ++i) {
+      const double lx = co * (xs[i] - c.cx) + si * (ys[i] - c.cy);
+      const double ly = co * (ys[i] - c.cy) - si * (xs[i] - c.cx);
+      EXPECT_NEAR(lx * lx / (c.a * c.a) + ly * ly / (c.b * c.b), 1, 1e-9);
+      // The tangent (−a sin φ, b cos φ) is perpendicular to foot − point.
+      const double phi = std::atan2(ly / c.b, lx / c.a);
+      const double tx = -c.a * std::sin(phi), ty = c.b * std::cos(phi);
+      EXPECT_NEAR(((lx - qx) * tx + (ly - qy) * ty) / std::hypot(tx, ty), 0, 1e-9) << i;
+      for (int j = 0; j < i; ++j) EXPECT_GT(std::hypot(xs[i] - xs[j], ys[i] - ys[j]), 1e-6);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace geometry
