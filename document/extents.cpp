@@ -171,8 +171,8 @@ void COrvaneDoc::GetRecordExtentsIn(const PrimitiveRecord* rec, int available, d
       }
       break;
     case OBJ_LIGHT:
-      // A light whose table entry marks it as a point has a hook of the
-      // light table that keeps only the first point.
+      // Both points. The renderer's light table, which marks lights whose
+      // box is their position alone, installs a hook for this type.
       if (readable >= 2) {
         namespace f = fields::light;
         AddBoxPoint(box, Get(rec, f::x0), Get(rec, f::y0), Get(rec, f::z0));

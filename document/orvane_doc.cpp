@@ -39,6 +39,7 @@ int COrvaneDoc::InitDrawingData(int capacity) {
   live_count_ = 0;
   selected_count_ = 0;
   SetExtentsToPaper();
+  ResetSelectionBox();
   undo_count_ = redo_count_ = 0;
   if (!AllocUndoBuffer(5000)) return 0;
   return 1;

@@ -1,1 +1,179 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "document/extents_hooks.h"
+#include "document/orvane_doc.h"
+#include "document/recording_view.h"
+
+namespace document {
+namespace {
+
+using namespace geometry;
+
+void ExpectBox(const double* got, const std::vector<double>& want, const std::string& label) {
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << label << " value " << i;
+}
+
+class ExtentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(doc.InitDrawingData(), 1);
+    PageSettings& page = doc.page_settings();
+    page.drawing_scale = 0.01;
+    page.paper_width = 420;
+    page.paper_height = 297;
+    page.paper_origin_x = 10;
+    page.paper_origin_y = 20;
+  }
+
+  std::vector<double> Extents() const {
+    return std::vector<double>(doc.extents(), doc.extents() + 6);
+  }
+
+  std::vector<double> BoxOf(int index, int arc_centre = 0) const {
+    double b[6];
+    doc.GetRecordExtents(doc.RecordAt(index), b[0], b[1], b[2], b[3], b[4], b[5], arc_centre, 0);
+    return std::vector<double>(b, b + 6);
+  }
+
+  COrvaneDoc doc;
+};
+
+TEST_F(ExtentsTest, EmptyDrawingGetsThePaperRectangle) {
+  doc.CalcExtents(0);
+  ExpectBox(doc.extents(), {10, 20 - 29700, 0, 10 + 42000, 20, 0}, "paper");
+  // A drawing of only deleted primitives is empty as well.
+  const int line = doc.AddLine(0, 0, 1, 1, 0, 0);
+  doc.RecordAt(line)->set_delundo(1);
+  doc.CalcExtents(0);
+  ExpectBox(doc.extents(), {10, 20 - 29700, 0, 10 + 42000, 20, 0}, "only deleted");
+}
+
+TEST_F(ExtentsTest, BoxesByType) {
+  const int arc = doc.AddArc(0, 0, 2, 300, 60, 1, 2);
+  const double c60 = 1.0, s60 = 2 * std::sin(M_PI / 3);
+  ExpectBox(BoxOf(arc).data(), {c60, -s60, 1, 2, s60, 3}, "arc through 0");
+  ExpectBox(BoxOf(arc, 1).data(), {0, -s60, 1, 2, s60, 3}, "arc with its centre");
+  const int quarter = doc.AddArc(0, 0, 2, 45, 135, 0, 0);
+  const double d = std::sqrt(2.0);
+  ExpectBox(BoxOf(quarter).data(), {-d, d, 0, d, 2, 0}, "arc 45 to 135");
+
+  const double xs[] = {0, 3, 3}, ys[] = {0, 0, -4};
+  PrimitiveRecord poly[3];
+  doc.MakePolyline(poly, 3, xs, ys, 0, 0, 0, 5, 1);
+  const int polyline = doc.AddPrimitive(3, poly);
+  ExpectBox(BoxOf(polyline).data(), {0, -4, 5, 3, 0, 6}, "polyline members");
+
+  PrimitiveRecord pack[4]{};
+  pack[0].set_type(OBJ_PACKAGE);
+  pack[0].set_nrec(4);
+  pack[1].set_type(OBJ_PACKAGE);  // a package inside the package
+  pack[1].set_nrec(2);
+  doc.MakePoint(pack + 2, -1, 7, 0, 0);
+  doc.Make3DLine(pack + 3, 2, 2, -3, 4, 4, 3);
+  const int package = doc.AddPrimitive(4, pack);
+  ExpectBox(BoxOf(package).data(), {-1, 2, -3, 4, 7, 3}, "nested package");
+
+  const int rect = doc.AddRectItem(1, 10, 4, 3, 1);
+  ExpectBox(BoxOf(rect).data(), {1, 7, 0, 5, 10, 0}, "rect item");
+  const int light = doc.AddLight(1, 2, 3, -1, 5, 0, 1);
+  ExpectBox(BoxOf(light).data(), {-1, 2, 0, 1, 5, 3}, "light");
+
+  double b[6];
+  doc.GetEllipseExtents(0, 0, 2, 1, 0, 0, 0, b[0], b[1], b[2], b[3], b[4], b[5]);
+  ExpectBox(b, {-2, -1, 0, 2, 1, 0}, "ellipse by values");
+
+  // A type whose rule comes later has no box until its hook is installed.
+  PrimitiveRecord block{};
+  block.set_type(OBJ_BLOCK);
+  block.set_nrec(1);
+  const int ref = doc.AddPrimitive(1, &block);
+  EXPECT_GT(BoxOf(ref)[0], BoxOf(ref)[3]);
+  SetRecordExtentsHook(OBJ_BLOCK, [](const COrvaneDoc&, const PrimitiveRecord*, int, int,
+                                     int insertion_point, double box[6]) {
+    box[0] = box[1] = box[2] = insertion_point ? -1 : 0;
+    box[3] = box[4] = box[5] = 1;
+  });
+  ExpectBox(BoxOf(ref).data(), {0, 0, 0, 1, 1, 1}, "block hook");
+  SetRecordExtentsHook(OBJ_BLOCK, nullptr);
+}
+
+TEST_F(ExtentsTest, TextBoxesFromTheFrameOrFromTheView) {
+  std::vector<PrimitiveRecord> text(5);
+  doc.GetCurrentAttributes(text.data());
+  text[0].set_type(OBJ_TEXT);
+  ASSERT_EQ(StoreTextString(text.data(), "AB"), 0);
+  Set(text.data(), fields::text::takasa, 3.0);
+  Set(text.data(), fields::text::haba, 2.0);
+  Set(text.data(), fields::text::kankaku, 1.0);
+  Set(text.data(), fields::text::h, 4.0);
+  const int plain = doc.AddPrimitive(text[0].nrec(), text.data());
+  ExpectBox(BoxOf(plain).data(), {0, 0, 4, 5, 3, 4}, "frame");
+
+  // A box text spans its box, unturned.
+  Set(text.data(), fields::text::rectflag, 1);
+  Set(text.data(), fields::text::x1, 10.0);
+  Set(text.data(), fields::text::y1, 4.0);
+  Set(text.data(), fields::text::kaiten, 90.0);
+  const int boxed = doc.AddPrimitive(text[0].nrec(), text.data());
+  ExpectBox(BoxOf(boxed).data(), {0, -4, 4, 10, 0, 4}, "box text");
+
+  // With a drawing view attached the view measures texts, unless the
+  // document is switched to the frame.
+  RecordingDocumentView raytrace, view;
+  raytrace.drawing_view = false;
+  view.measures_text = true;
+  const double measured[6] = {-1, -2, 0, 7, 8, 0};
+  std::copy(measured, measured + 6, view.text_box);
+  doc.AddView(&raytrace);
+  doc.AddView(&view);
+  ExpectBox(BoxOf(plain).data(), {-1, -2, 0, 7, 8, 0}, "measured by the view");
+  EXPECT_TRUE(raytrace.calls.empty());
+  doc.set_exact_text_extents(0);
+  ExpectBox(BoxOf(plain).data(), {0, 0, 4, 5, 3, 4}, "switch off");
+}
+
+TEST_F(ExtentsTest, VisibilitySelectionAndSavedBoxes) {
+  doc.AddLine(0, 0, 1, 1, 0, 0);
+  doc.current_attributes().layer = 5;
+  const int far = doc.AddLine(100, 100, 101, 101, 0, 0);
+  doc.layer_table()[5].bytes[layer_entry::kFlags] = layer_entry::kHidden;
+  SetRecordExtentsHook(OBJ_OVERLAY, [](const COrvaneDoc&, const PrimitiveRecord*, int, int, int,
+                                       double box[6]) {
+    box[0] = box[1] = box[2] = -50;
+    box[3] = box[4] = box[5] = -50;
+  });
+  PrimitiveRecord overlay{};
+  overlay.set_type(OBJ_OVERLAY);
+  overlay.set_nrec(1);
+  overlay.bytes[17] = 1;  // not displayed
+  doc.AddPrimitive(1, &overlay);
+
+  doc.CalcExtents(0);
+  ExpectBox(doc.extents(), {0, 0, 0, 101, 101, 0}, "all layers");
+  doc.SaveExtents();
+  doc.CalcExtents(1);
+  ExpectBox(doc.extents(), {0, 0, 0, 1, 1, 0}, "visible only");
+  doc.RestoreExtents();
+  ExpectBox(doc.extents(), {0, 0, 0, 101, 101, 0}, "restored");
+  doc.ExtendExtentsByPoint(-3, 0, 9);
+  ExpectBox(doc.extents(), {-3, 0, 0, 101, 101, 9}, "widened");
+  SetRecordExtentsHook(OBJ_OVERLAY, nullptr);
+
+  double b[6];
+  doc.GetSelectionExtents(b[0], b[1], b[2], b[3], b[4], b[5], 0);
+  EXPECT_GT(b[0], b[3]);  // nothing selected: empty
+  doc.SetPrimitiveFlags(far, kFlagSelected, 1);
+  doc.CountSelected();
+  doc.GetSelectionExtents(b[0], b[1], b[2], b[3], b[4], b[5], 0);
+  ExpectBox(b, {100, 100, 0, 101, 101, 0}, "selection");
+  doc.ResetSelectionBox();
+  doc.ExtendSelectionBox();
+  ExpectBox(doc.selection_box(), {100, 100, 0, 101, 101, 0}, "selection box");
+}
+
+}  // namespace
+}  // namespace document

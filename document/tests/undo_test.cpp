@@ -315,6 +315,32 @@ TEST_F(UndoTest, ClearUndoFreesWhatIsNotLiveAndStartsAfresh) {
   EXPECT_EQ(doc.redo_count(), 0);
 }
 
+TEST_F(UndoTest, SelectionAndRunsAreMarkedAndDeletedTogether) {
+  doc.BeginUndoStep();
+  const int a = doc.AddLine(1, 0, 0, 0, 0, 0);
+  const int b = doc.AddLine(2, 0, 0, 0, 0, 0);
+  const int c = doc.AddLine(3, 0, 0, 0, 0, 0);
+  doc.SetPrimitiveFlags(a, kFlagSelected, 1);
+  doc.SetPrimitiveFlags(c, kFlagSelected, 1);
+  doc.MarkSelectionCreated(1);
+  EXPECT_EQ(doc.RecordAt(a)->creundo(), 1);
+  EXPECT_EQ(doc.RecordAt(b)->creundo(), 0);
+  doc.MarkCreatedFrom(-5, 2);  // a negative start counts as 0
+  EXPECT_EQ(doc.RecordAt(b)->creundo(), 2);
+
+  doc.BeginUndoStep();
+  EXPECT_EQ(doc.DeleteSelection(1), 0);
+  EXPECT_EQ(LiveLines(), std::vector<double>{2});
+  ASSERT_EQ(Buffered().size(), 2u);
+  EXPECT_EQ(Buffered()[0]->flag() & kFlagSelected, 0);  // deleting clears the selection bit
+  EXPECT_EQ(doc.DeleteFrom(b, 1), 0);
+  EXPECT_TRUE(LiveLines().empty());
+  EXPECT_EQ(Buffered().size(), 3u);
+
+  doc.OnEditUndo();
+  EXPECT_EQ(LiveLines(), (std::vector<double>{1, 3, 2}));  // back at the end, in buffer order
+}
+
 TEST_F(UndoTest, CompactClosesGapsInOrderAndRecounts) {
   // live A (selected), freed 2-record arc, live B, undone-creation C, freed D at the end
   const int a = doc.AddLine(1, 0, 0, 0, 0, 0);
