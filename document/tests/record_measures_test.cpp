@@ -77,6 +77,10 @@ TEST(Measures, PolylineAreasAreSigned) {
   EXPECT_DOUBLE_EQ(length, 4);
   GetRecordSurfaceArea(open.data(), open.size(), &surface);
   EXPECT_DOUBLE_EQ(surface, 8);
+  // A record count that runs past the readable records is not followed.
+  open[0].set_nrec(60000);
+  EXPECT_EQ(GetRecordLength(open.data(), 3, &length), 0);
+  EXPECT_DOUBLE_EQ(length, 2);
 }
 
 TEST(Measures, ArcPolylineAreas) {
