@@ -10,10 +10,11 @@
 //    against GEOSIntersection_r of each line with the polygon: each line's
 //    inside length must match GEOS's within 1e-9; the counter geos_ratio is
 //    our time over GEOS's (aim: at most 1).
+// Times are the thread's processor time.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -34,9 +35,12 @@ struct Pt {
 };
 using Ring = std::vector<Pt>;
 
+// Seconds of this thread's processor time: both sides are timed the same
+// way, and other work on a shared machine does not count against either.
 double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
 double ShoelaceArea(const Ring& ring) {

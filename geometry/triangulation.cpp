@@ -412,8 +412,9 @@ bool Triangulator::Blocked(int i, int j) {
   auto vertex_blocks = [&](int k) {
     if (dd == 0) return false;
     const double wx = px_[k] - ax, wy = py_[k] - ay;
-    const double t = (wx * dx + wy * dy) / dd;
-    if (!(t > 0 && t < 1)) return false;
+    const double dot = wx * dx + wy * dy;
+    if (!(dot > 0 && dot < dd)) return false;
+    const double t = dot / dd;
     const double ex = t * dx - wx, ey = t * dy - wy;
     if (ex * ex + ey * ey > 4 * kOnSegmentTolerance * kOnSegmentTolerance) return false;
     return std::fabs(t) >= kOnSegmentTolerance && std::fabs(1 - t) >= kOnSegmentTolerance &&
@@ -617,8 +618,16 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
     const int l = LoopOf(i);
     const bool first_of_loop = i == loop_start_[l];
     const int last_of_loop = loop_start_[l] + loop_size_[l] - 1;
+    // Most pairs leave vertex i outside its corner: that test is made here,
+    // without a call, for the plain corners.
+    const Cone ci = cones_[i];
+    const double xi = px_[i], yi = py_[i];
     for (int j = IsLastOfLoop(i) ? i + 1 : i + 2; j < v; ++j) {
       if (first_of_loop && j == last_of_loop) continue;
+      const double dx = px_[j] - xi, dy = py_[j] - yi;
+      const double a = Cross(ci.e1x, ci.e1y, dx, dy), b = Cross(dx, dy, ci.e0x, ci.e0y);
+      if (ci.corner > 0 && a != 0 && b != 0 && !(a > 0 && b > 0)) continue;
+      if (ci.corner < 0 && a < 0 && b < 0) continue;
       if (!Blocked(i, j)) AddEdge(i, j, true);
     }
   }
