@@ -129,20 +129,19 @@ double TriangleAreas(const geometry::RecordBuffer& out) {
 
 void GeosNotice(const char*, ...) {}
 
-GEOSGeometry* GeosRing(GEOSContextHandle_t ctx, const Ring& ring, bool shell) {
+GEOSGeometry* GeosRing(GEOSContextHandle_t ctx, const Ring& ring) {
   GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, ring.size() + 1, 2);
   for (std::size_t i = 0; i <= ring.size(); ++i) {
     const Pt& p = ring[i % ring.size()];
     GEOSCoordSeq_setXY_r(ctx, seq, i, p.x, p.y);
   }
-  (void)shell;
   return GEOSGeom_createLinearRing_r(ctx, seq);
 }
 
 GEOSGeometry* GeosPolygon(GEOSContextHandle_t ctx, const std::vector<Ring>& loops) {
-  GEOSGeometry* shell = GeosRing(ctx, loops[0], true);
+  GEOSGeometry* shell = GeosRing(ctx, loops[0]);
   std::vector<GEOSGeometry*> holes;
-  for (std::size_t k = 1; k < loops.size(); ++k) holes.push_back(GeosRing(ctx, loops[k], false));
+  for (std::size_t k = 1; k < loops.size(); ++k) holes.push_back(GeosRing(ctx, loops[k]));
   return GEOSGeom_createPolygon_r(ctx, shell, holes.data(), static_cast<unsigned>(holes.size()));
 }
 
