@@ -154,6 +154,10 @@ void BM_TriangulateCombAgainstGeos(benchmark::State& state) {
   GEOSContextHandle_t ctx = GEOS_init_r();
   GEOSContext_setNoticeHandler_r(ctx, GeosNotice);
   GEOSGeometry* polygon = GeosPolygon(ctx, loops);
+  // One untimed round of each first, so that neither pays for warming up.
+  benchmark::DoNotOptimize(
+      geometry::TriangulatePolygon(face.data(), static_cast<int>(face.size()), 1, 1));
+  GEOSGeom_destroy_r(ctx, GEOSConstrainedDelaunayTriangulation_r(ctx, polygon));
   double ours = 0, geos = 0;
   for (auto _ : state) {
     double start = Now();
@@ -185,7 +189,7 @@ BENCHMARK(BM_TriangulateCombAgainstGeos)
     ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(3);
 
 // A view that only hands out its drawing: the copy-mode clipper asks for
 // nothing else of lines.
