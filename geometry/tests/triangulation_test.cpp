@@ -1,0 +1,379 @@
+#include "geometry/triangulation.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <random>
+#include <set>
+
+#include "geometry/intersections.h"
+#include "geometry/polygon_normals.h"
+#include "geometry/tests/polygon_builders.h"
+
+namespace geometry {
+namespace {
+
+using testing::P3;
+namespace l3 = fields::line3d;
+
+struct Tri {
+  P3 p[3];
+  std::uint8_t flags[3];
+};
+
+std::vector<Tri> Triangles(const RecordBuffer& out) {
+  std::vector<Tri> tris;
+  EXPECT_EQ(out.count() % 4, 0);
+  for (int i = 0; i + 3 < out.count(); i += 4) {
+    EXPECT_EQ(out[i].type(), OBJ_3DPOLY);
+    EXPECT_EQ(out[i].nrec(), 4);
+    EXPECT_EQ(out[i].bytes[17], 1);
+    Tri t;
+    for (int k = 0; k < 3; ++k) {
+      const PrimitiveRecord* m = out.data() + i + 1 + k;
+      EXPECT_EQ(m->type(), OBJ_3DLINE);
+      t.p[k] = {Get(m, l3::x1), Get(m, l3::y1), Get(m, l3::z1)};
+      t.flags[k] = m->flag();
+      const PrimitiveRecord* next = out.data() + i + 1 + (k + 1) % 3;
+      EXPECT_EQ(Get(m, l3::x2), Get(next, l3::x1));  // members chain
+      EXPECT_EQ(Get(m, l3::z2), Get(next, l3::z1));
+    }
+    tris.push_back(t);
+  }
+  return tris;
+}
+
+// Normal of a triangle (twice its area).
+void TriNormal(const Tri& t, double n[3]) {
+  const double ax = t.p[1].x - t.p[0].x, ay = t.p[1].y - t.p[0].y, az = t.p[1].z - t.p[0].z;
+  const double bx = t.p[2].x - t.p[0].x, by = t.p[2].y - t.p[0].y, bz = t.p[2].z - t.p[0].z;
+  n[0] = ay * bz - az * by;
+  n[1] = az * bx - ax * bz;
+  n[2] = ax * by - ay * bx;
+}
+
+// Sum of the triangles' areas, each checked to turn with `normal`.
+double CoveredArea(const std::vector<Tri>& tris, const double normal[3]) {
+  double sum = 0;
+  for (const Tri& t : tris) {
+    double n[3];
+    TriNormal(t, n);
+    EXPECT_GT(n[0] * normal[0] + n[1] * normal[1] + n[2] * normal[2], 0);
+    sum += std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2;
+  }
+  return sum;
+}
+
+TEST(Triangulate, ConvexQuadrilateralSplitsAlongTheFirstDiagonal) {
+  auto quad = testing::Polygon3D({{0, 0, 0}, {4, 0, 0}, {5, 3, 0}, {1, 3, 0}});
+  quad[0].set_color(7);
+  quad[0].set_group(12);
+  quad[0].bytes[18] = 9;
+  auto out = TriangulatePolygon(quad.data(), quad.size(), 2, 1);
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(out->count(), 8);
+  auto tris = Triangles(*out);
+  ASSERT_EQ(tris.size(), 2u);
+  int masked = 0;
+  for (const Tri& t : tris) {
+    for (int k = 0; k < 3; ++k) {
+      const P3& a = t.p[k];
+      const P3& b = t.p[(k + 1) % 3];
+      const bool on_diagonal = (a.x == 0 && b.x == 5) || (a.x == 5 && b.x == 0);
+      EXPECT_EQ(t.flags[k], on_diagonal ? 2 : 0);
+      masked += on_diagonal;
+    }
+  }
+  EXPECT_EQ(masked, 2);
+  const double up[3] = {0, 0, 1};
+  EXPECT_NEAR(CoveredArea(tris, up), 12, 1e-12);
+  EXPECT_EQ((*out)[0].color(), 7);
+  EXPECT_EQ((*out)[0].bytes[18], 9);
+  EXPECT_EQ((*out)[1].group(), 12);
+  EXPECT_EQ((*out)[1].color(), 7);
+}
+
+TEST(Triangulate, TriangleHasNoDiagonal) {
+  auto tri = testing::Polygon3D({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  auto off = TriangulatePolygon(tri.data(), tri.size(), 1, 0);
+  ASSERT_TRUE(off.has_value());
+  EXPECT_EQ(off->count(), 0);
+  EXPECT_FALSE(TriangulatePolygon(tri.data(), tri.size(), 1, 1).has_value());
+}
+
+TEST(Triangulate, DegenerateInputGivesNull) {
+  auto two = testing::Polygon3D({{0, 0, 0}, {1, 0, 0}});
+  EXPECT_FALSE(TriangulatePolygon(two.data(), two.size(), 0, 0).has_value());
+  auto flat = testing::Polygon3D({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+  EXPECT_FALSE(TriangulatePolygon(flat.data(), flat.size(), 0, 0).has_value());
+  PrimitiveRecord line = testing::Line2(0, 0, 1, 1);
+  EXPECT_FALSE(TriangulatePolygon(&line, 1, 0, 0).has_value());
+  // A record count beyond the run: only what is there is read.
+  auto quad = testing::Polygon3D({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  quad[0].set_nrec(60000);
+  EXPECT_FALSE(TriangulatePolygon(quad.data(), 3, 0, 0).has_value());
+}
+
+struct ShapeCase {
+  const char* name;
+  std::vector<std::vector<P3>> loops;
+  double area;
+};
+
+std::vector<P3> Ring(double x0, double y0, double x1, double y1, bool clockwise) {
+  std::vector<P3> v = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+  if (clockwise) std::swap(v[1], v[3]);
+  return v;
+}
+
+TEST(Triangulate, ShapesCoverTheirArea) {
+  // A comb: a base 81 x 1 with 40 teeth of width 1 and height 5, counter-clockwise.
+  std::vector<P3> comb = {{0, 0, 0}, {81, 0, 0}, {81, 1, 0}};
+  for (int k = 39; k >= 0; --k) {
+    comb.push_back({2.0 * k + 2, 1, 0});
+    comb.push_back({2.0 * k + 2, 6, 0});
+    comb.push_back({2.0 * k + 1, 6, 0});
+    comb.push_back({2.0 * k + 1, 1, 0});
+  }
+  comb.push_back({0, 1, 0});
+  const ShapeCase cases[] = {
+      {"square with square hole", {Ring(0, 0, 4, 4, false), Ring(1, 1, 3, 3, true)}, 12},
+      {"hole given counter-clockwise", {Ring(0, 0, 4, 4, false), Ring(1, 1, 3, 3, false)}, 12},
+      {"L shape", {{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}}}, 3},
+      {"collinear run", {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}}, 2},
+      {"clockwise input", {{{0, 0, 0}, {0, 2, 0}, {3, 2, 0}, {3, 0, 0}}}, 6},
+      {"two holes",
+       {Ring(0, 0, 10, 4, false), Ring(1, 1, 3, 3, true), Ring(6, 1, 9, 3, true)},
+       40 - 4 - 6},
+      {"comb of 40 teeth", {comb}, 81 + 40 * 5},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto face = c.loops.size() == 1 ? testing::Polygon3D(c.loops[0]) : testing::Face(c.loops);
+    double normal[3];
+    CalcPolylineNormal(face.data(), face.size(), &normal[0], &normal[1], &normal[2]);
+    auto out = TriangulatePolygon(face.data(), face.size(), 1, 1);
+    ASSERT_TRUE(out.has_value());
+    auto tris = Triangles(*out);
+    EXPECT_NEAR(CoveredArea(tris, normal), c.area, c.area * 1e-9);
+    // No triangle passes through another vertex of the input.
+    for (const Tri& t : tris)
+      for (const auto& loop : c.loops)
+        for (const P3& v : loop) {
+          bool corner = false;
+          for (const P3& p : t.p) corner |= p.x == v.x && p.y == v.y;
+          if (corner) continue;
+          double n[3];
+          TriNormal(t, n);
+          // Strictly inside the triangle: all three edge tests positive in the
+          // triangle's own turning sense.
+          int positive = 0;
+          for (int k = 0; k < 3; ++k) {
+            const P3& a = t.p[k];
+            const P3& b = t.p[(k + 1) % 3];
+            const double cr = (b.x - a.x) * (v.y - a.y) - (b.y - a.y) * (v.x - a.x);
+            positive += (n[2] > 0 ? cr : -cr) > 1e-12;
+          }
+          EXPECT_LT(positive, 3) << v.x << "," << v.y;
+        }
+  }
+}
+
+TEST(Triangulate, TiltedPlaneKeepsWorldCoordinates) {
+  // The L shape turned into the plane z = x (normal (-1, 0, 1)).
+  std::vector<P3> v = {{0, 0, 0}, {2, 0, 2}, {2, 1, 2}, {1, 1, 1}, {1, 2, 1}, {0, 2, 0}};
+  auto poly = testing::Polygon3D(v);
+  auto out = TriangulatePolygon(poly.data(), poly.size(), 0, 1);
+  ASSERT_TRUE(out.has_value());
+  auto tris = Triangles(*out);
+  const double normal[3] = {-1, 0, 1};
+  EXPECT_NEAR(CoveredArea(tris, normal), 3 * std::sqrt(2.0), 1e-12);
+  for (const Tri& t : tris)
+    for (const P3& p : t.p) {
+      bool found = false;
+      for (const P3& q : v) found |= p.x == q.x && p.y == q.y && p.z == q.z;
+      EXPECT_TRUE(found);
+    }
+}
+
+TEST(Triangulate, LargePolygonIsComplete) {
+  // 400 vertices on a star: far beyond what a fixed edge table would hold.
+  std::vector<P3> star;
+  for (int i = 0; i < 400; ++i) {
+    const double a = i * 2 * M_PI / 400, r = i % 2 ? 10 : 6;
+    star.push_back({r * std::cos(a), r * std::sin(a), 0});
+  }
+  auto poly = testing::Polygon3D(star);
+  double normal[3];
+  CalcPolylineNormal(poly.data(), poly.size(), &normal[0], &normal[1], &normal[2]);
+  for (int check : {0, 1}) {
+    auto out = TriangulatePolygon(poly.data(), poly.size(), 1, check);
+    ASSERT_TRUE(out.has_value());
+    auto tris = Triangles(*out);
+    EXPECT_EQ(tris.size(), 398u);
+    const double area = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] +
+                                  normal[2] * normal[2]) / 2;
+    EXPECT_NEAR(CoveredArea(tris, normal), area, area * 1e-9);
+  }
+}
+
+TEST(Triangulate, SameInputSameTriangles) {
+  auto face = testing::Face({Ring(0, 0, 4, 4, false), Ring(1, 1, 3, 3, true)});
+  auto a = TriangulatePolygon(face.data(), face.size(), 1, 1);
+  auto b = TriangulatePolygon(face.data(), face.size(), 1, 1);
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->count(), b->count());
+  EXPECT_EQ(std::memcmp(a->data(), b->data(), a->count() * 64), 0);
+  EXPECT_EQ(a->count(), 8 * 4);
+}
+
+}  // namespace
+}  // namespace geometry
+
+namespace geometry {
+namespace {
+
+// The diagonal search as first specified: every pair in vertex order against
+// every edge, the midpoint by the sum of angles over every loop, and every
+// vertex for lying on the pair. Counter-clockwise outer loops at z = 0 with
+// small whole coordinates, so that the plane frame changes no value.
+std::set<std::array<double, 4>> ReferenceDiagonals(const std::vector<std::vector<P3>>& loops) {
+  std::vector<P3> v;
+  std::vector<int> loop_of, start, size;
+  for (std::size_t k = 0; k < loops.size(); ++k) {
+    start.push_back(static_cast<int>(v.size()));
+    size.push_back(static_cast<int>(loops[k].size()));
+    for (const P3& p : loops[k]) v.push_back(p), loop_of.push_back(static_cast<int>(k));
+  }
+  const int n = static_cast<int>(v.size());
+  auto next = [&](int i) {
+    const int l = loop_of[i];
+    return i + 1 < start[l] + size[l] ? i + 1 : start[l];
+  };
+  std::vector<std::pair<int, int>> edges;
+  for (int i = 0; i < n; ++i) edges.push_back({i, next(i)});
+  auto inside = [&](double x, double y) {
+    for (std::size_t k = 0; k < loops.size(); ++k) {
+      double sum = 0;
+      for (int i = start[k]; i < start[k] + size[k]; ++i) {
+        const double ux = v[i].x - x, uy = v[i].y - y, wx = v[next(i)].x - x,
+                     wy = v[next(i)].y - y;
+        const double c = ux * wy - uy * wx, d = ux * wx + uy * wy;
+        if (c == 0 && d == 0) continue;
+        sum += std::atan2(c, d);
+      }
+      const bool in = std::fabs(sum) > M_PI;
+      if (k == 0 ? !in : in) return false;
+    }
+    return true;
+  };
+  std::set<std::array<double, 4>> diagonals;
+  for (int i = 0; i < n; ++i) {
+    const int l = loop_of[i];
+    const bool last = i == start[l] + size[l] - 1;
+    for (int j = last ? i + 1 : i + 2; j < n; ++j) {
+      if (i == start[l] && j == start[l] + size[l] - 1) continue;
+      bool refused = false;
+      for (auto [a, b] : edges) {
+        if (a == i || a == j || b == i || b == j) continue;
+        double x, y;
+        if (IntersectLineLine(v[i].x, v[i].y, v[j].x, v[j].y, v[a].x, v[a].y, v[b].x, v[b].y, &x,
+                              &y) == 1)
+          refused = true;
+      }
+      if (!inside((v[i].x + v[j].x) / 2, (v[i].y + v[j].y) / 2)) refused = true;
+      const double dx = v[j].x - v[i].x, dy = v[j].y - v[i].y;
+      for (int k = 0; k < n; ++k) {
+        const double wx = v[k].x - v[i].x, wy = v[k].y - v[i].y;
+        const double t = (wx * dx + wy * dy) / (dx * dx + dy * dy);
+        if (std::fabs(t) >= 1e-6 && std::fabs(1 - t) >= 1e-6 && t > 0 && t < 1 &&
+            std::hypot(t * dx - wx, t * dy - wy) < 1e-6)
+          refused = true;
+      }
+      if (refused) continue;
+      edges.push_back({i, j});
+      std::array<double, 4> d = {v[i].x, v[i].y, v[j].x, v[j].y};
+      if (std::make_pair(d[2], d[3]) < std::make_pair(d[0], d[1]))
+        d = {d[2], d[3], d[0], d[1]};
+      diagonals.insert(d);
+    }
+  }
+  return diagonals;
+}
+
+// The diagonals of a triangulation: its members that carry the mask.
+std::set<std::array<double, 4>> MaskedMembers(const RecordBuffer& out) {
+  std::set<std::array<double, 4>> diagonals;
+  for (int i = 0; i < out.count(); ++i) {
+    const PrimitiveRecord* m = out.data() + i;
+    if (m->type() != OBJ_3DLINE || !(m->flag() & 1)) continue;
+    std::array<double, 4> d = {Get(m, l3::x1), Get(m, l3::y1), Get(m, l3::x2), Get(m, l3::y2)};
+    if (std::make_pair(d[2], d[3]) < std::make_pair(d[0], d[1])) d = {d[2], d[3], d[0], d[1]};
+    diagonals.insert(d);
+  }
+  return diagonals;
+}
+
+TEST(Triangulate, ChoosesTheSameDiagonalsAsTheExhaustiveSearch) {
+  std::mt19937 random(11);
+  std::vector<std::vector<std::vector<P3>>> shapes;
+  for (int round = 0; round < 30; ++round) {
+    // Star-shaped polygons on a grid of whole numbers: collinear runs and
+    // vertices on other pairs are frequent.
+    const int n = 5 + round % 40;
+    std::vector<P3> star;
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * M_PI * k / n;
+      const double r = 4 + static_cast<int>(random() % 12);
+      const P3 p = {std::round(r * std::cos(a)), std::round(r * std::sin(a)), 0};
+      if (!star.empty() && p.x == star.back().x && p.y == star.back().y) continue;
+      star.push_back(p);
+    }
+    shapes.push_back({star});
+  }
+  // Histograms of whole heights: straight corners wherever two neighbouring
+  // bars have the same height, and many vertices in line.
+  for (int round = 0; round < 20; ++round) {
+    const int bars = 3 + round;
+    std::vector<P3> histogram = {{0, 0, 0}, {static_cast<double>(bars), 0, 0}};
+    for (int k = bars - 1; k >= 0; --k) {
+      const double h = 1 + static_cast<int>(random() % 4);
+      for (const P3& p : {P3{k + 1.0, h, 0}, P3{static_cast<double>(k), h, 0}})
+        if (p.x != histogram.back().x || p.y != histogram.back().y) histogram.push_back(p);
+    }
+    shapes.push_back({histogram});
+  }
+  // Combs, with and without holes in their base.
+  for (int teeth : {3, 8, 15}) {
+    std::vector<P3> comb = {{0, 0, 0}, {2.0 * teeth + 1, 0, 0}, {2.0 * teeth + 1, 3, 0}};
+    for (int k = teeth - 1; k >= 0; --k) {
+      comb.push_back({2.0 * k + 2, 3, 0});
+      comb.push_back({2.0 * k + 2, 8, 0});
+      comb.push_back({2.0 * k + 1, 8, 0});
+      comb.push_back({2.0 * k + 1, 3, 0});
+    }
+    comb.push_back({0, 3, 0});
+    shapes.push_back({comb});
+    std::vector<std::vector<P3>> holed = {comb};
+    for (int h = 0; h < teeth / 2; ++h)
+      holed.push_back({{4.0 * h + 1, 1, 0}, {4.0 * h + 1, 2, 0}, {4.0 * h + 2, 2, 0},
+                       {4.0 * h + 2, 1, 0}});
+    shapes.push_back(holed);
+  }
+  int compared = 0;
+  for (const auto& loops : shapes) {
+    auto face = loops.size() == 1 ? testing::Polygon3D(loops[0]) : testing::Face(loops);
+    double normal[3];
+    CalcPolylineNormal(face.data(), face.size(), &normal[0], &normal[1], &normal[2]);
+    if (normal[2] <= 0) continue;
+    auto out = TriangulatePolygon(face.data(), face.size(), 1, 0);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(MaskedMembers(*out), ReferenceDiagonals(loops)) << "shape " << compared;
+    ++compared;
+  }
+  EXPECT_GE(compared, 50);
+}
+
+}  // namespace
+}  // namespace geometry
