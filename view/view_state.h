@@ -48,10 +48,10 @@ bool RestoreViewState(const ViewState& state, const Box3& extent, ViewTransform*
 
 // The ring of previous views.
 struct ViewHistory {
-  std::array<ViewState, kViewHistorySlots> slots{};
+  std::array<ViewState, kViewHistorySlots> ring{};
   int next = 0;
   void Push(const ViewTransform& t) {
-    SaveViewState(t, &slots[next]);
+    SaveViewState(t, &ring[next]);
     next = (next + 1) % kViewHistorySlots;
   }
 };

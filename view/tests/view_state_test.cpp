@@ -91,9 +91,9 @@ TEST(ViewHistory, SeventeenthPushOverwritesSlotZero) {
     h.Push(t);
   }
   EXPECT_EQ(h.next, 1);
-  EXPECT_DOUBLE_EQ(h.slots[0].x1(), 16);
-  EXPECT_DOUBLE_EQ(h.slots[1].x1(), 1);
-  EXPECT_DOUBLE_EQ(h.slots[15].x1(), 15);
+  EXPECT_DOUBLE_EQ(h.ring[0].x1(), 16);
+  EXPECT_DOUBLE_EQ(h.ring[1].x1(), 1);
+  EXPECT_DOUBLE_EQ(h.ring[15].x1(), 15);
 }
 
 TEST(InitialWindow, ChosenFromHeaderSettingsAndPath) {
