@@ -48,7 +48,22 @@ class QPainterCanvas : public Canvas {
 
  private:
   void ApplyPen();
+  void ApplyBrush();
+  bool brush_dirty_ = false;
+  // Solid one-pixel pens with copy, XOR or merge on a 32-bit image are
+  // drawn straight into its pixels: far cheaper than QPainter's general
+  // path for the many short strokes of a drawing.
+  void UpdateFastPath();
+  void Plot(int x, int y);
+  void FastLine(int x0, int y0, int x1, int y1);
+  void FastCircle(int left, int top, int right, int bottom, bool arc, int x1, int y1, int x2,
+                  int y2);
   QImage* image_ = nullptr;
+  uchar* bits_ = nullptr;
+  qsizetype bytes_per_line_ = 0;
+  int image_width_ = 0, image_height_ = 0;
+  bool fast_ = false;
+  quint32 pen_pixel_ = 0;
   QPaintDevice* device_;
   bool printer_ = false;
   QPainter painter_;
@@ -58,6 +73,7 @@ class QPainterCanvas : public Canvas {
   int cx_ = 0, cy_ = 0;
   std::vector<QLine> lines_;
   std::vector<QPoint> points_;
+  std::vector<QPoint> scratch_;
 };
 
 }  // namespace view
