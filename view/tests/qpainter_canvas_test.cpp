@@ -76,6 +76,31 @@ TEST(QPainterCanvas, XorTwiceRestoresAndPaletteColoursAreRgb) {
   EXPECT_EQ(image.pixel(3, 60), qRgb(255, 0, 0));
 }
 
+TEST(QPainterCanvas, ArcsRunCounterClockwiseAndXorCirclesUndo) {
+  QImage image = White();
+  {
+    QPainterCanvas c(&image);
+    c.SetPen({true, 0, 0, Rgb(0, 0, 0)});
+    c.Arc(10, 10, 31, 31, 30, 20, 20, 10);  // from the right to the top
+  }
+  EXPECT_TRUE(Dark(image, 30, 20));
+  EXPECT_TRUE(Dark(image, 20, 10));
+  EXPECT_TRUE(Dark(image, 27, 13));
+  EXPECT_FALSE(Dark(image, 10, 20));
+  EXPECT_FALSE(Dark(image, 20, 30));
+  const QImage before = image.copy();
+  {
+    QPainterCanvas c(&image);
+    c.SetRop(7);
+    c.SetPen({true, 0, 0, Rgb(255, 255, 0)});
+    for (int k = 0; k < 2; ++k) {
+      c.Ellipse(40, 40, 71, 71);
+      c.Arc(40, 40, 70, 71, 60, 50, 50, 40);
+    }
+  }
+  EXPECT_EQ(image, before);
+}
+
 TEST(QPainterCanvas, ReadsAndWritesPixelsAndDrawsOnPdf) {
   QImage image = White(20, 20);
   QPainterCanvas c(&image);
