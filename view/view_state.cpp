@@ -75,9 +75,7 @@ bool RestoreViewState(const ViewState& s, const Box3& extent, ViewTransform* t) 
   for (int i = 0; i < 3; ++i) n.m_CameraExtra[i] = s.camera_extra(i);
   n.m_nDisplayFlags = s.display_flags();
   if (n.m_nProjection != 0) n.SetupProjection(extent);
-  const double before_scale = n.m_ScaleX;
   n.SetWorldWindow(n.m_WinXMin, n.m_WinYMin, n.m_WinXMax, n.m_WinYMax, 0);
-  (void)before_scale;
   *t = n;
   return true;
 }

@@ -50,7 +50,6 @@ void DrawingView::RefreshTables() {
 void DrawingView::InitialUpdate(const InitialWindowInput& input) {
   transform_.SetScreenRect(0, 0, std::max(width(), 1), std::max(height(), 1));
   const InitialWindow w = ChooseInitialWindow(input);
-  const document::PageSettings& page = doc_.page_settings();
   const Box3 extent{doc_.extents()[0], doc_.extents()[1], doc_.extents()[2],
                     doc_.extents()[3], doc_.extents()[4], doc_.extents()[5]};
   transform_.m_nProjection = w.projection;
@@ -64,7 +63,6 @@ void DrawingView::InitialUpdate(const InitialWindowInput& input) {
     transform_.SetWorldWindow(w.window[0], w.window[1], w.window[2], w.window[3], w.enlarge);
   }
   if (w.new_mode3d >= 0) app_.settings.Mode3D = w.new_mode3d;
-  (void)page;
   history_.Push(transform_);
   InvalidateView();
 }
@@ -175,12 +173,8 @@ void DrawingView::resizeEvent(QResizeEvent*) {
   transform_.ScreenToWorld(w, h, &x2, &y2, 0);
   transform_.SetScreenRect(0, 0, w, h);
   transform_.SetWorldWindow(x1, y1, x2, y2, 0);
-  if (transform_.m_nProjection != 0) {
-    const Box3 extent{doc_.extents()[0], doc_.extents()[1], doc_.extents()[2],
-                      doc_.extents()[3], doc_.extents()[4], doc_.extents()[5]};
-    transform_.BuildProjectionMatrix();
-    (void)extent;
-  }
+  // The perspective factors follow the client's aspect.
+  if (transform_.m_nProjection != 0) transform_.BuildProjectionMatrix();
   image_ = QImage(w, h, QImage::Format_RGB32);
   image_.fill(ToQColor(app_.settings.BackColor));
   InvalidateView();

@@ -73,18 +73,16 @@ TEST_F(Pass, OrderFollowsFillsAndLayerOrderSetting) {
 
 TEST_F(Pass, HiddenLockedAndDeadPrimitives) {
   AddLineOnLayer(1);
-  const int locked = AddLineOnLayer(2);
-  const int hidden = AddLineOnLayer(3);
+  AddLineOnLayer(2);  // locked
+  AddLineOnLayer(3);  // hidden
   const int dead = AddLineOnLayer(4);
   doc.layer_table()[2].bytes[document::layer_entry::kFlags] |= document::layer_entry::kLocked;
   doc.layer_table()[3].bytes[document::layer_entry::kFlags] |= document::layer_entry::kHidden;
   doc.RecordAt(dead)->set_delundo(1);
-  (void)hidden;
   app.settings.bFillPoly = 0;
   RunPass();
   EXPECT_EQ(LineRows(), (std::vector<int>{10, 20}));
   EXPECT_EQ(canvas.calls[3].pen.color, MakePaletteColor(app.settings.LockColor));
-  (void)locked;
 }
 
 TEST_F(Pass, HighlightedSelectionComesLastUnlessStopped) {
