@@ -184,6 +184,22 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
   };
   if (rx < 0.5 || ry < 0.5) {
     put(round(cx), round(cy));
+  } else if (r - l == b - t && (r - l) % 2 == 1) {
+    // A circle on a whole pixel: the integer midpoint walk, one octant
+    // mirrored eight ways.
+    const int icx = (l + r - 1) / 2, icy = (t + b - 1) / 2;
+    int x = (r - l - 1) / 2, y = 0, err = 1 - x;
+    while (x >= y) {
+      put(icx + x, icy + y); put(icx - x, icy + y); put(icx + x, icy - y); put(icx - x, icy - y);
+      put(icx + y, icy + x); put(icx - y, icy + x); put(icx + y, icy - x); put(icx - y, icy - x);
+      ++y;
+      if (err < 0) {
+        err += 2 * y + 1;
+      } else {
+        --x;
+        err += 2 * (y - x) + 1;
+      }
+    }
   } else {
     // Rows where the outline runs steep and columns where it runs flat,
     // mirrored into the four quarters: no gaps, few pixels twice.
