@@ -6,6 +6,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 
+#include <limits>
+
 #include "view/tests/view_test_support.h"
 
 namespace view {
@@ -97,6 +99,26 @@ TEST_F(DrawingViewTest, ResizeKeepsTopLeftAndScale) {
   EXPECT_NEAR(y1, y0, 1e-9);
   EXPECT_NEAR(t.m_ScaleX, scale, 1e-12);
   EXPECT_EQ(view->backing_image().width(), 600);
+  Drain();
+}
+
+TEST_F(DrawingViewTest, InitialWindowFallsBackToThePaper) {
+  InitialWindowInput in;
+  in.header_version = 1;
+  in.nUse3d = 0;
+  in.header_window = {0, 0, std::numeric_limits<double>::quiet_NaN(), 10};
+  in.paper_origin_x = 0;
+  in.paper_origin_y = 300;
+  in.paper_width = 4;
+  in.paper_height = 3;
+  in.drawing_scale = 0.01;  // paper of 400 x 300
+  view->InitialUpdate(in);
+  const ViewTransform& t = view->transform();
+  EXPECT_NEAR(t.m_WinWidth, 440, 1e-9);  // enlarged by 1.1
+  EXPECT_NEAR(t.m_WinCenterX, 200, 1e-9);
+  EXPECT_NEAR(t.m_WinCenterY, 150, 1e-9);
+  EXPECT_EQ(view->history().next, 1);
+  EXPECT_NEAR(view->history().ring[0].x1(), t.m_WinXMin, 1e-9);
   Drain();
 }
 

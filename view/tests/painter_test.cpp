@@ -355,6 +355,52 @@ TEST_F(Dispatcher, SelectedDrawsMarksAndEraseLeavesAGap) {
   EXPECT_EQ(canvas.calls.back().pen.color, MakePaletteColor(app.settings.BackColor));
 }
 
+TEST_F(Dispatcher, DrawOrEraseMergesAndUndoRecordsLookLocked) {
+  doc.current_attributes().color = 3;
+  const int i = doc.AddLine(0, 0, 10, 10, 0, 0);
+  app.settings.bDrawOR = 1;
+  painter->DrawOrErase(canvas, Record(i), 1, true);
+  EXPECT_EQ(canvas.calls[1].rop, 15);
+  EXPECT_EQ(canvas.rop(), 13);
+  canvas.calls.clear();
+  painter->DrawOrErase(canvas, Record(i), 1, false);
+  EXPECT_EQ(canvas.calls[1].rop, 13);
+  EXPECT_EQ(canvas.calls[1].pen.color, MakePaletteColor(app.settings.BackColor));
+  canvas.calls.clear();
+  painter->DrawUndoRecord(canvas, Record(i), 1);
+  EXPECT_EQ(canvas.calls[1].pen.color, MakePaletteColor(app.settings.LockColor));
+}
+
+TEST_F(Dispatcher, ThreeDimensionalPath) {
+  transform.m_nProjection = kAxonometric;
+  transform.m_EyeX = 0; transform.m_EyeY = 0; transform.m_EyeZ = 1000;  // looking down
+  transform.SetupProjection({0, 0, 0, 640, 400, 0});
+  transform.SetWorldWindow(0, 0, 640, 400, 0);
+  const int point = doc.AddPoint(100, 300, 0, 0);
+  const int circle = AddCircle(100, 300, 10);
+  const int line = doc.AddLine(0, 10, 100, 10, 0, 0);
+  Draw(point);
+  EXPECT_EQ(canvas.Count("LineTo"), 4);  // the dot, projected like a plan
+  canvas.calls.clear();
+  Draw(circle);
+  EXPECT_TRUE(canvas.calls.empty());  // circles need the 3D conversion
+  int converted = 0;
+  painter->convert_to_3d = [&](const PrimitiveRecord*, int, geometry::RecordBuffer*) {
+    ++converted;
+    return false;
+  };
+  Draw(circle);
+  EXPECT_EQ(converted, 1);
+  painter->convert_to_3d = nullptr;
+  Draw(line);
+  EXPECT_EQ(canvas.Count("LineTo"), 1);
+  painter->hidden_line = 1;
+  canvas.calls.clear();
+  Draw(point);
+  Draw(line);
+  EXPECT_TRUE(canvas.calls.empty());  // the hidden-line display draws everything
+}
+
 TEST_F(Dispatcher, MarkBehindThePerspectiveEyeIsNotDrawn) {
   transform.m_nProjection = kPerspective;
   transform.m_EyeX = 0; transform.m_EyeY = -1000; transform.m_EyeZ = 0;
