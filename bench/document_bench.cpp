@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bench/memcpy_baseline.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 
@@ -41,20 +42,10 @@ long WalkLive(const document::COrvaneDoc& doc) {
   return live;
 }
 
-double MemcpySeconds(const void* source) {
-  const auto start = std::chrono::steady_clock::now();
-  void* destination = std::malloc(kBytes);
-  std::memcpy(destination, source, kBytes);
-  benchmark::DoNotOptimize(destination);
-  benchmark::ClobberMemory();
-  std::free(destination);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_MemcpyIntoFreshBuffer(benchmark::State& state) {
   std::unique_ptr<char[]> source(new char[kBytes]);
   std::memset(source.get(), 1, kBytes);
-  for (auto _ : state) state.SetIterationTime(MemcpySeconds(source.get()));
+  for (auto _ : state) state.SetIterationTime(bench::MemcpySeconds(source.get(), kBytes));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
 }
 BENCHMARK(BM_MemcpyIntoFreshBuffer)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -86,7 +77,7 @@ void BM_StoreAgainstMemcpy(benchmark::State& state) {
     start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(WalkLive(doc));
     const double walk = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double copy = MemcpySeconds(doc.records());
+    const double copy = bench::MemcpySeconds(doc.records(), kBytes);
     last_copy = copy;
     add_ratio = add / copy;
     walk_ratio = walk / copy;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/memcpy_baseline.h"
 #include "document/orvane_doc.h"
 
 namespace {
@@ -22,32 +23,18 @@ void BuildDrawing(document::COrvaneDoc* doc) {
   for (int i = 0; i < kLines; i += 10) doc->DeletePrimitive(i, 1);
 }
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double MemcpySeconds(const void* source) {
-  const auto start = std::chrono::steady_clock::now();
-  void* destination = std::malloc(kBytes);
-  std::memcpy(destination, source, kBytes);
-  benchmark::DoNotOptimize(destination);
-  benchmark::ClobberMemory();
-  std::free(destination);
-  return Seconds(start);
-}
-
 void BM_UndoRedoAgainstMemcpy(benchmark::State& state) {
   double undo_ratio = 0, redo_ratio = 0, copy_ms = 0;
   for (auto _ : state) {
     document::COrvaneDoc doc;
     BuildDrawing(&doc);
-    const double copy = MemcpySeconds(doc.records());
+    const double copy = bench::MemcpySeconds(doc.records(), kBytes);
     auto start = std::chrono::steady_clock::now();
     doc.OnEditUndo();
-    const double undo = Seconds(start);
+    const double undo = bench::SecondsSince(start);
     start = std::chrono::steady_clock::now();
     doc.OnEditRedo();
-    const double redo = Seconds(start);
+    const double redo = bench::SecondsSince(start);
     if (doc.live_count() != kLines - kLines / 10) state.SkipWithError("wrong live count");
     undo_ratio = undo / copy;
     redo_ratio = redo / copy;

@@ -37,6 +37,8 @@ class ApplicationForDocument {
   // The selection-marks option: highlighted primitives carry marks that
   // clearing the selection erases first.
   virtual bool SelectionMarks() const { return false; }
+  // "HighLight": selected primitives are drawn highlighted.
+  virtual bool HighlightSelected() const { return false; }
   virtual std::uint32_t BackgroundColor() const { return 0x02FFFFFF; }
   virtual std::uint32_t WorkPlaneColor() const { return 0x02C0C0C0; }
 

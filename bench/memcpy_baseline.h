@@ -1,0 +1,29 @@
+// The yardstick several targets are measured against: copying a block into a
+// freshly allocated buffer, timed in the same run as the work it compares to.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+namespace bench {
+
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Seconds to malloc `bytes` and memcpy `source` into them.
+inline double MemcpySeconds(const void* source, std::size_t bytes) {
+  const auto start = std::chrono::steady_clock::now();
+  void* destination = std::malloc(bytes);
+  std::memcpy(destination, source, bytes);
+  benchmark::DoNotOptimize(destination);
+  benchmark::ClobberMemory();
+  std::free(destination);
+  return SecondsSince(start);
+}
+
+}  // namespace bench

@@ -1,0 +1,274 @@
+#include "ui/dialog_model.h"
+
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/user_services.h"
+#include "ui/spin.h"
+
+namespace ui {
+
+std::string FormatMessage(int id, std::string_view arg1, std::string_view arg2) {
+  const std::string_view text = platform::MessageText(id);
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+      out.append(text[i + 1] == '1' ? arg1 : arg2);
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+DialogModel::DialogModel(const DialogTemplate& dialog_template)
+    : template_(&dialog_template), caption_(dialog_template.caption) {
+  for (const ControlDecl& control : dialog_template.controls) {
+    if (control.id == -1) continue;
+    ControlState& state = controls_[control.id];
+    state.text = control.text;
+    state.enabled = (control.flags & kControlDisabled) == 0;
+  }
+}
+
+static const DialogTemplate& TemplateById(int template_id) {
+  const DialogTemplate* found = FindUiDialogTemplate(template_id);
+  if (!found) throw std::invalid_argument("no dialog template of that id");
+  return *found;
+}
+
+DialogModel::DialogModel(int template_id) : DialogModel(TemplateById(template_id)) {}
+
+DialogModel::~DialogModel() = default;
+
+void DialogModel::SetCaption(std::string_view caption) {
+  caption_ = std::string(caption);
+  Changed(0);
+}
+
+const ControlState& DialogModel::Control(int id) const {
+  static const ControlState kMissing;
+  const auto it = controls_.find(id);
+  return it == controls_.end() ? kMissing : it->second;
+}
+
+ControlState& DialogModel::Mutable(int id) { return controls_[id]; }
+
+void DialogModel::Changed(int id) {
+  if (observer_) observer_(id);
+}
+
+void DialogModel::SetText(int id, std::string_view text) {
+  ControlState& state = Mutable(id);
+  if (state.text == text) return;
+  state.text = std::string(text);
+  Changed(id);
+  // As an edit does, a change made by the program notifies the dialog too,
+  // except while members are written into the controls.
+  if (open_ && !updating_) OnControlChanged(id);
+}
+
+void DialogModel::SetChecked(int id, bool checked) {
+  Mutable(id).checked = checked;
+  Changed(id);
+}
+
+void DialogModel::SetEnabled(int id, bool enabled) {
+  Mutable(id).enabled = enabled;
+  Changed(id);
+}
+
+void DialogModel::SetVisible(int id, bool visible) {
+  Mutable(id).visible = visible;
+  Changed(id);
+}
+
+void DialogModel::SetItems(int id, std::vector<std::string> items) {
+  ControlState& state = Mutable(id);
+  state.items = std::move(items);
+  if (state.selection >= static_cast<int>(state.items.size())) state.selection = -1;
+  Changed(id);
+}
+
+void DialogModel::AddItem(int id, std::string text) {
+  Mutable(id).items.push_back(std::move(text));
+  Changed(id);
+}
+
+void DialogModel::DeleteItem(int id, int index) {
+  ControlState& state = Mutable(id);
+  if (index < 0 || index >= static_cast<int>(state.items.size())) return;
+  state.items.erase(state.items.begin() + index);
+  if (state.selection >= static_cast<int>(state.items.size())) state.selection = -1;
+  Changed(id);
+}
+
+void DialogModel::SetSelection(int id, int index) {
+  ControlState& state = Mutable(id);
+  state.selection = index >= 0 && index < static_cast<int>(state.items.size()) ? index : -1;
+  Changed(id);
+}
+
+void DialogModel::SetPosition(int id, int position) {
+  Mutable(id).position = position;
+  Changed(id);
+}
+
+void DialogModel::Open() {
+  open_ = true;
+  result_ = 0;
+  focus_request_ = -1;
+  OnInitDialog();
+  Changed(0);
+}
+
+void DialogModel::PressButton(int id) {
+  if (!open_ || !Control(id).enabled) return;
+  focus_request_ = -1;
+  if (id == 1) {
+    OnOK();
+  } else if (id == 2) {
+    OnCancel();
+  } else {
+    OnCommand(id);
+  }
+}
+
+void DialogModel::UserSetText(int id, std::string_view text) {
+  ControlState& state = Mutable(id);
+  if (state.text == text) return;
+  state.text = std::string(text);
+  if (open_) OnControlChanged(id);
+}
+
+void DialogModel::UserSetChecked(int id, bool checked) {
+  Mutable(id).checked = checked;
+  if (open_) OnControlChanged(id);
+}
+
+void DialogModel::UserSelect(int id, int index) {
+  ControlState& state = Mutable(id);
+  state.selection = index >= 0 && index < static_cast<int>(state.items.size()) ? index : -1;
+  if (open_) OnControlChanged(id);
+}
+
+void DialogModel::UserLeaveControl(int id) {
+  if (open_) OnLeaveControl(id);
+}
+
+SpinEditState& DialogModel::Spin(int id) {
+  std::unique_ptr<SpinEditState>& state = spins_[id];
+  if (!state) {
+    state = std::make_unique<SpinEditState>();
+    state->SetValueType(kSpinInteger);
+  }
+  return *state;
+}
+
+void DialogModel::UserStep(int id, int code) {
+  if (!open_ || !Control(id).enabled) return;
+  const std::string text = Text(id);
+  if (text.empty()) return;
+  UserSetText(id, StepSpinEditText(Spin(id), text, code));
+  Changed(id);
+}
+
+void DialogModel::UserEnter(int focus_id, bool ctrl_held) {
+  if (!open_) return;
+  const ControlDecl* control = template_->Find(focus_id);
+  if (control && control->kind == ControlKind::SpinEdit) {
+    const SpinEnterOutcome outcome = SpinEditEnter(Spin(focus_id), Text(focus_id), ctrl_held);
+    if (outcome.text_changed) {
+      UserSetText(focus_id, outcome.text);
+      Changed(focus_id);
+    }
+    if (outcome.swallow_key) return;
+  }
+  for (const ControlDecl& button : template_->controls) {
+    if (button.kind == ControlKind::Button && (button.flags & kControlDefault)) {
+      PressButton(button.id);
+      return;
+    }
+  }
+}
+
+void DialogModel::EndDialog(int result) {
+  result_ = result;
+  open_ = false;
+  Changed(0);
+}
+
+bool DialogModel::UpdateData(bool save) {
+  updating_ = !save;
+  const bool ok = ExchangeData(save);
+  updating_ = false;
+  return ok;
+}
+
+void DialogModel::OnOK() {
+  if (UpdateData(true)) EndDialog(1);
+}
+
+void DialogModel::OnCancel() { EndDialog(2); }
+
+bool DialogModel::Refuse(int id, int message_id, std::string_view arg1, std::string_view arg2) {
+  platform::UserServices().MessageBox(FormatMessage(message_id, arg1, arg2), "",
+                                      platform::kMbOk | platform::kMbIconExclamation);
+  focus_request_ = id;
+  Changed(id);
+  return false;
+}
+
+bool DialogModel::ExchangeInt(bool save, int id, int* value) {
+  return ExchangeIntRange(save, id, value, INT32_MIN, INT32_MAX);
+}
+
+bool DialogModel::ExchangeIntRange(bool save, int id, int* value, int minimum, int maximum) {
+  if (!save) {
+    SetText(id, platform::FormatC("%d", *value));
+    return true;
+  }
+  long parsed = 0;
+  if (!platform::ParseLongExact(Text(id), &parsed) || parsed < INT32_MIN || parsed > INT32_MAX) {
+    return Refuse(id, kMsgEnterInteger);
+  }
+  if (parsed < minimum || parsed > maximum) {
+    return Refuse(id, kMsgIntegerRange, platform::FormatC("%d", minimum),
+                  platform::FormatC("%d", maximum));
+  }
+  *value = static_cast<int>(parsed);
+  return true;
+}
+
+bool DialogModel::ExchangeDouble(bool save, int id, double* value) {
+  if (!save) {
+    SetText(id, platform::FormatC("%.*g", 15, *value));
+    return true;
+  }
+  double parsed = 0;
+  if (!platform::ParseDoubleExact(Text(id), &parsed) || !std::isfinite(parsed)) return Refuse(id, kMsgEnterNumber);
+  *value = parsed;
+  return true;
+}
+
+void DialogModel::ExchangeText(bool save, int id, std::string* value) {
+  if (!save) {
+    SetText(id, *value);
+    return;
+  }
+  *value = Text(id);
+}
+
+void DialogModel::ExchangeCheck(bool save, int id, int* value) {
+  if (!save) {
+    SetChecked(id, *value != 0);
+    return;
+  }
+  *value = Checked(id) ? 1 : 0;
+}
+
+}  // namespace ui

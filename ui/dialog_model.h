@@ -1,0 +1,152 @@
+// The headless side of a dialog: the state of every control by id, data
+// exchange between controls and members, enabling rules and validation.
+//
+// A dialog subclass overrides the hooks (OnInitDialog, ExchangeData,
+// OnCommand, ...) and runs the same in tests, where the test sets texts and
+// presses buttons, and on screen, where the Qt widget built from the
+// template mirrors the model both ways. A refused value shows its numbered
+// message through platform::UserServices() and keeps the dialog open.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/dialog_template.h"
+
+namespace ui {
+
+struct SpinEditState;  // ui/spin.h
+
+struct ControlState {
+  std::string text;  // UTF-8
+  bool checked = false;
+  bool enabled = true;
+  bool visible = true;
+  std::vector<std::string> items;  // list and combo items
+  int selection = -1;              // selected item, -1 none
+  int position = 0;                // progress bar and slider
+};
+
+// The framework's messages for refused values, by number.
+enum DataExchangeMessage : int {
+  kMsgEnterInteger = 61712,       // not an integer
+  kMsgIntegerRange = 61713,       // "%1" .. "%2" integer range
+  kMsgEnterNumber = 61715,        // not a number
+  kMsgNumberRange = 61716,        // "%1" .. "%2" number range
+  kMsgTextTooLong = 61717,        // more than "%1" characters
+};
+
+// Message `id` with "%1", "%2" replaced.
+std::string FormatMessage(int id, std::string_view arg1 = {}, std::string_view arg2 = {});
+
+class DialogModel {
+ public:
+  explicit DialogModel(const DialogTemplate& dialog_template);
+  explicit DialogModel(int template_id);  // one of UiDialogTemplates()
+  virtual ~DialogModel();
+  DialogModel(const DialogModel&) = delete;
+  DialogModel& operator=(const DialogModel&) = delete;
+
+  const DialogTemplate& dialog_template() const { return *template_; }
+  int template_id() const { return template_->id; }
+  std::string caption() const { return caption_; }
+  void SetCaption(std::string_view caption);
+
+  // --- Control state by id. Ids the template lacks get a state of their own,
+  // so a subclass may keep hidden values; HasControl says which are declared.
+  bool HasControl(int id) const { return template_->Find(id) != nullptr; }
+  const ControlState& Control(int id) const;
+  std::string Text(int id) const { return Control(id).text; }
+  void SetText(int id, std::string_view text);
+  bool Checked(int id) const { return Control(id).checked; }
+  void SetChecked(int id, bool checked);
+  bool Enabled(int id) const { return Control(id).enabled; }
+  void SetEnabled(int id, bool enabled);
+  bool Visible(int id) const { return Control(id).visible; }
+  void SetVisible(int id, bool visible);
+  void SetItems(int id, std::vector<std::string> items);
+  void AddItem(int id, std::string text);
+  void DeleteItem(int id, int index);
+  int Selection(int id) const { return Control(id).selection; }
+  void SetSelection(int id, int index);
+  void SetPosition(int id, int position);
+
+  // --- What the user does (the widgets and the tests call these).
+  // Runs OnInitDialog (which fills the controls from the members).
+  void Open();
+  bool is_open() const { return open_; }
+  int result() const { return result_; }
+  // A button press: 1 OnOK, 2 OnCancel, any other id OnCommand.
+  void PressButton(int id);
+  // The user typed into, checked or selected in a control.
+  void UserSetText(int id, std::string_view text);
+  void UserSetChecked(int id, bool checked);
+  void UserSelect(int id, int index);
+  void UserLeaveControl(int id);
+  // An arrow of a spin field (kLineUp raises the value).
+  void UserStep(int id, int code);
+  // Enter with the focus in control `focus_id`: a spin field evaluates its
+  // expression and may swallow the key; otherwise the default button acts.
+  void UserEnter(int focus_id, bool ctrl_held = false);
+
+  // The stepping state of a spin field: type, steps, range, template kind.
+  // Dialogs set it up in their constructor or OnInitDialog.
+  SpinEditState& Spin(int id);
+  // The control that a refused value sent the focus to (-1 none).
+  int focus_request() const { return focus_request_; }
+
+  // Ends the dialog with a result (the framework's EndDialog).
+  void EndDialog(int result);
+  // Runs data exchange: save = true reads the controls into the members and
+  // may refuse (false, message shown); save = false fills the controls.
+  bool UpdateData(bool save);
+
+  // Called after every change of a control's state (id) and when the dialog
+  // ends (id 0); the Qt view uses it to mirror the model.
+  using Observer = std::function<void(int id)>;
+  void SetObserver(Observer observer) { observer_ = std::move(observer); }
+
+  // A window message sent to the dialog (pickers notify with 0x465).
+  virtual void OnMessage(unsigned message, long wparam, long lparam) {}
+
+ protected:
+  // The base fills the controls from the members (as the framework's
+  // initialisation does); subclasses call it where they need it.
+  virtual void OnInitDialog() { UpdateData(false); }
+  virtual bool ExchangeData(bool save) { return true; }
+  virtual void OnOK();
+  virtual void OnCancel();
+  virtual void OnCommand(int id) {}
+  virtual void OnControlChanged(int id) {}
+  virtual void OnLeaveControl(int id) {}
+
+  // Data exchange helpers: with save they parse the control's text and, on a
+  // refused value, show the numbered message, ask for the focus and return
+  // false; without save they format the member into the control.
+  bool ExchangeInt(bool save, int id, int* value);
+  bool ExchangeIntRange(bool save, int id, int* value, int minimum, int maximum);
+  bool ExchangeDouble(bool save, int id, double* value);
+  void ExchangeText(bool save, int id, std::string* value);
+  void ExchangeCheck(bool save, int id, int* value);
+  bool Refuse(int id, int message_id, std::string_view arg1 = {}, std::string_view arg2 = {});
+
+ private:
+  void Changed(int id);
+  ControlState& Mutable(int id);
+
+  const DialogTemplate* template_;
+  std::string caption_;
+  std::map<int, ControlState> controls_;
+  std::map<int, std::unique_ptr<SpinEditState>> spins_;
+  Observer observer_;
+  bool open_ = false;
+  int result_ = 0;
+  int focus_request_ = -1;
+  bool updating_ = false;  // filling controls from members is not a user change
+};
+
+}  // namespace ui

@@ -1,0 +1,435 @@
+#include "ui/qt/dialog_widget.h"
+
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QVBoxLayout>
+
+#include <vector>
+
+#include "ui/command_dialog.h"
+#include "ui/qt/spin_widgets.h"
+
+namespace ui {
+namespace {
+
+std::map<int, DialogWidget::PictureFactory>& PictureFactories() {
+  static std::map<int, DialogWidget::PictureFactory> factories;
+  return factories;
+}
+
+QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }
+
+bool IsField(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Edit:
+    case ControlKind::SpinEdit:
+    case ControlKind::MultiEdit:
+    case ControlKind::ListBox:
+    case ControlKind::ComboBox:
+    case ControlKind::EditCombo:
+    case ControlKind::Progress:
+    case ControlKind::Slider:
+    case ControlKind::Picture:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsBottomButton(const ControlDecl& control) {
+  return control.kind == ControlKind::Button && (control.id == 1 || control.id == 2);
+}
+
+}  // namespace
+
+void DialogWidget::SetPictureFactory(int template_id, PictureFactory factory) {
+  PictureFactories()[template_id] = std::move(factory);
+}
+
+DialogWidget::DialogWidget(DialogModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+  setWindowTitle(Q(model.caption()));
+  Build();
+  SyncAll();
+  model_.SetObserver([this](int id) { Sync(id); });
+}
+
+DialogWidget::~DialogWidget() { Detach(); }
+
+void DialogWidget::Detach() {
+  if (detached_) return;
+  detached_ = true;
+  model_.SetObserver(nullptr);
+  // Children still signal while they are torn down (an edit losing the
+  // focus); the model must not hear of it any more.
+  for (const auto& entry : widgets_) disconnect(entry.second, nullptr, this, nullptr);
+}
+
+QWidget* DialogWidget::ControlWidget(int id) const {
+  const auto it = widgets_.find(id);
+  return it == widgets_.end() ? nullptr : it->second;
+}
+
+void DialogWidget::Build() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setSizeConstraint(QLayout::SetMinimumSize);
+  std::vector<QVBoxLayout*> stack{outer};
+  std::vector<QWidget*> parents{this};
+  QHBoxLayout* row = nullptr;
+  QLabel* pending_label = nullptr;
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  const QFontMetrics metrics(font());
+  const int char_width = metrics.averageCharWidth();
+  const int line_height = metrics.height();
+  const auto picture_factory = PictureFactories().find(model_.template_id());
+
+  for (const ControlDecl& control : model_.dialog_template().controls) {
+    QWidget* parent = parents.back();
+    if (control.kind == ControlKind::GroupBegin) {
+      auto* group = new QGroupBox(Q(control.text), parent);
+      auto* inner = new QVBoxLayout(group);
+      stack.back()->addWidget(group);
+      stack.push_back(inner);
+      parents.push_back(group);
+      row = nullptr;
+      pending_label = nullptr;
+      continue;
+    }
+    if (control.kind == ControlKind::GroupEnd) {
+      if (stack.size() > 1) {
+        stack.pop_back();
+        parents.pop_back();
+      }
+      row = nullptr;
+      pending_label = nullptr;
+      continue;
+    }
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+      case ControlKind::Label: {
+        auto* label = new QLabel(Q(control.text), parent);
+        label->setTextFormat(Qt::PlainText);
+        widget = label;
+        break;
+      }
+      case ControlKind::Edit: {
+        auto* edit = new QLineEdit(parent);
+        edit->setReadOnly(control.flags & kControlReadOnly);
+        if (control.max_chars > 0) edit->setMaxLength(control.max_chars);
+        const int id = control.id;
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, id](const QString& text) { model_.UserSetText(id, text.toStdString()); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, id] {
+          if (!finishing_) model_.UserLeaveControl(id);
+        });
+        widget = edit;
+        break;
+      }
+      case ControlKind::SpinEdit: {
+        // The edit and its arrows side by side; the edit is the control.
+        auto* box = new QWidget(parent);
+        auto* layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(1);
+        auto* edit = new SpinEdit(box);
+        edit->UseState(&model_.Spin(control.id));
+        auto* arrows = new SpinButton(box);
+        arrows->SetBuddy(edit);
+        layout->addWidget(edit, 1);
+        layout->addWidget(arrows);
+        const int id = control.id;
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, id](const QString& text) { model_.UserSetText(id, text.toStdString()); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, id] {
+          if (!finishing_) model_.UserLeaveControl(id);
+        });
+        if (control.max_chars > 0) edit->setMaxLength(control.max_chars);
+        if (!control.role.empty()) box->setToolTip(Q(control.role));
+        if (control.width > 0) edit->setMinimumWidth(control.width * char_width);
+        widgets_[id] = edit;
+        if (pending_label) {
+          pending_label->setBuddy(edit);
+          row->addWidget(box, 1);
+          pending_label = nullptr;
+        } else {
+          if (!(control.flags & kControlSameRow) || !row) {
+            row = new QHBoxLayout;
+            stack.back()->addLayout(row);
+          }
+          row->addWidget(box, 1);
+        }
+        continue;
+      }
+      case ControlKind::MultiEdit: {
+        auto* edit = new QPlainTextEdit(parent);
+        const int id = control.id;
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, id] {
+          if (!syncing_) model_.UserSetText(id, edit->toPlainText().toStdString());
+        });
+        widget = edit;
+        break;
+      }
+      case ControlKind::Button: {
+        auto* button = new QPushButton(Q(control.text), parent);
+        button->setAutoDefault(false);
+        button->setDefault(control.flags & kControlDefault);
+        const int id = control.id;
+        connect(button, &QPushButton::clicked, this, [this, id] { Press(id); });
+        widget = button;
+        break;
+      }
+      case ControlKind::CheckBox:
+      case ControlKind::Radio: {
+        QAbstractButton* button = control.kind == ControlKind::CheckBox
+                                      ? static_cast<QAbstractButton*>(new QCheckBox(Q(control.text), parent))
+                                      : new QRadioButton(Q(control.text), parent);
+        const int id = control.id;
+        connect(button, &QAbstractButton::clicked, this,
+                [this, id](bool checked) { model_.UserSetChecked(id, checked); });
+        widget = button;
+        break;
+      }
+      case ControlKind::ListBox: {
+        QListWidget* list = nullptr;
+        if (picture_factory != PictureFactories().end()) {
+          list = qobject_cast<QListWidget*>(picture_factory->second(control, model_, parent));
+        }
+        if (!list) list = new QListWidget(parent);
+        const int id = control.id;
+        // Selection, not the current row: a list that gets the focus makes
+        // its first row current without the user choosing anything.
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, list, id] {
+          if (syncing_) return;
+          const QList<QListWidgetItem*> selected = list->selectedItems();
+          model_.UserSelect(id, selected.isEmpty() ? -1 : list->row(selected.first()));
+        });
+        widget = list;
+        break;
+      }
+      case ControlKind::ComboBox:
+      case ControlKind::EditCombo: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(control.kind == ControlKind::EditCombo);
+        const int id = control.id;
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, id](int index) {
+          if (!syncing_) model_.UserSelect(id, index);
+        });
+        widget = combo;
+        break;
+      }
+      case ControlKind::Progress: {
+        auto* bar = new QProgressBar(parent);
+        bar->setRange(0, 100);
+        bar->setTextVisible(false);
+        widget = bar;
+        break;
+      }
+      case ControlKind::Slider: {
+        auto* slider = new QSlider(Qt::Horizontal, parent);
+        const int id = control.id;
+        connect(slider, &QSlider::valueChanged, this, [this, id](int value) {
+          if (!syncing_) model_.SetPosition(id, value);
+        });
+        widget = slider;
+        break;
+      }
+      case ControlKind::Picture: {
+        if (picture_factory != PictureFactories().end()) {
+          widget = picture_factory->second(control, model_, parent);
+        }
+        if (!widget) {
+          auto* frame = new QFrame(parent);
+          frame->setFrameShape(QFrame::Box);
+          frame->setFrameShadow(QFrame::Sunken);
+          widget = frame;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    if (!widget) continue;
+    if (!control.role.empty()) widget->setToolTip(Q(control.role));
+    if (control.width > 0) widget->setMinimumWidth(control.width * char_width);
+    if (control.height > 0 && control.kind != ControlKind::Edit && control.kind != ControlKind::Label) {
+      widget->setMinimumHeight(control.height * line_height);
+    }
+    if (control.id != -1) widgets_[control.id] = widget;
+
+    if (IsBottomButton(control)) {
+      bottom->addWidget(widget);
+      continue;
+    }
+    // A label is put beside the field that follows it; "&" in the label
+    // then moves the focus to that field.
+    if (pending_label && IsField(control.kind)) {
+      pending_label->setBuddy(widget);
+      row->addWidget(widget, 1);
+      pending_label = nullptr;
+      continue;
+    }
+    pending_label = nullptr;
+    if (!(control.flags & kControlSameRow) || !row) {
+      row = new QHBoxLayout;
+      stack.back()->addLayout(row);
+    }
+    row->addWidget(widget, IsField(control.kind) ? 1 : 0);
+    if (control.kind == ControlKind::Label && control.id == -1) pending_label = static_cast<QLabel*>(widget);
+  }
+  if (bottom->count() > 1) outer->addLayout(bottom);
+}
+
+void DialogWidget::Press(int id) {
+  if (detached_) return;
+  model_.PressButton(id);
+  // A modeless dialog may have been closed and its view let go by now.
+  if (detached_) return;
+  const int focus = model_.focus_request();
+  if (focus >= 0 && model_.is_open()) {
+    if (QWidget* widget = ControlWidget(focus)) {
+      widget->setFocus();
+      if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
+    }
+  }
+}
+
+void DialogWidget::reject() {
+  if (detached_) {
+    QDialog::reject();
+    return;
+  }
+  if (model_.HasControl(2) || !model_.is_open()) {
+    Press(2);
+  } else {
+    model_.EndDialog(2);
+  }
+}
+
+void DialogWidget::SyncAll() {
+  for (const auto& [id, widget] : widgets_) Sync(id);
+}
+
+void DialogWidget::Sync(int id) {
+  if (id == 0) {
+    setWindowTitle(Q(model_.caption()));
+    if (!model_.is_open() && model_.result() != 0 && isVisible()) {
+      finishing_ = true;
+      done(model_.result());
+      finishing_ = false;
+    }
+    return;
+  }
+  QWidget* widget = ControlWidget(id);
+  if (!widget) return;
+  const ControlState& state = model_.Control(id);
+  syncing_ = true;
+  // A spin field is its edit and arrows together.
+  QWidget* frame = qobject_cast<SpinEdit*>(widget) ? widget->parentWidget() : widget;
+  frame->setEnabled(state.enabled);
+  if (frame->isHidden() == state.visible) frame->setVisible(state.visible);
+  const QString text = Q(state.text);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    if (edit->text() != text) edit->setText(text);
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+    if (plain->toPlainText() != text) plain->setPlainText(text);
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(text);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    if (!text.isEmpty()) button->setText(text);
+    if (button->isCheckable()) button->setChecked(state.checked);
+  } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    if (list->count() != static_cast<int>(state.items.size())) {
+      list->clear();
+      for (const std::string& item : state.items) list->addItem(Q(item));
+    } else {
+      for (int i = 0; i < list->count(); ++i) list->item(i)->setText(Q(state.items[i]));
+    }
+    if (state.selection < 0) {
+      list->clearSelection();
+    } else {
+      list->setCurrentRow(state.selection);
+    }
+    list->viewport()->update();
+  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    if (combo->count() != static_cast<int>(state.items.size())) {
+      combo->clear();
+      for (const std::string& item : state.items) combo->addItem(Q(item));
+    }
+    combo->setCurrentIndex(state.selection);
+    if (combo->isEditable() && combo->currentText() != text && !text.isEmpty()) combo->setEditText(text);
+  } else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
+    bar->setValue(std::clamp(state.position, 0, 100));
+  } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+    slider->setValue(state.position);
+  } else {
+    widget->update();
+  }
+  syncing_ = false;
+}
+
+QStringList DialogWidget::ClippedTexts() const {
+  QStringList clipped;
+  for (QWidget* widget : findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(this)) continue;
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+    else if (auto* group = qobject_cast<QGroupBox*>(widget)) text = group->title();
+    else continue;
+    if (text.isEmpty()) continue;
+    const QSize hint = widget->minimumSizeHint();
+    if (widget->width() < hint.width() || widget->height() < hint.height()) clipped << text;
+  }
+  return clipped;
+}
+
+namespace {
+
+class QtDialogView : public DialogView {
+ public:
+  explicit QtDialogView(DialogModel& model) : widget_(new DialogWidget(model)) {
+    widget_->setModal(false);
+  }
+  // The view may go while one of its own buttons is being handled (OK of an
+  // option dialog closes it), so the widget is deleted once control is back
+  // in the event loop.
+  ~QtDialogView() override {
+    widget_->Detach();
+    widget_->hide();
+    widget_->deleteLater();
+  }
+  void Show(bool show) override { widget_->setVisible(show); }
+
+ private:
+  DialogWidget* widget_;
+};
+
+}  // namespace
+
+void InstallQtDialogs() {
+  SetModalRunner([](DialogModel& model) {
+    model.Open();
+    DialogWidget widget(model);
+    if (!model.is_open()) return model.result();
+    widget.exec();
+    if (model.is_open()) model.EndDialog(2);
+    return model.result();
+  });
+  SetDialogViewFactory([](DialogModel& model) -> std::unique_ptr<DialogView> {
+    return std::make_unique<QtDialogView>(model);
+  });
+}
+
+}  // namespace ui

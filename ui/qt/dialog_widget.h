@@ -1,0 +1,59 @@
+// A Qt dialog built at run time from a DialogModel's template: labels beside
+// their fields, groups as group boxes, OK (1) and Cancel (2) at the bottom,
+// mnemonics from "(&X)", the default button on Enter and Escape as id 2.
+// The widgets mirror the model both ways.
+#pragma once
+
+#include <QtWidgets/QDialog>
+
+#include <functional>
+#include <map>
+
+#include "ui/dialog_model.h"
+
+class QAbstractButton;
+class QPushButton;
+
+namespace ui {
+
+class DialogWidget : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Builds a widget for a control the template declares as a Picture (the
+  // colour grids, swatches, ...); return null to get a plain frame.
+  using PictureFactory = std::function<QWidget*(const ControlDecl&, DialogModel&, QWidget* parent)>;
+  static void SetPictureFactory(int template_id, PictureFactory factory);
+
+  explicit DialogWidget(DialogModel& model, QWidget* parent = nullptr);
+  ~DialogWidget() override;
+
+  DialogModel& model() { return model_; }
+  // The widget of a control id, or null.
+  QWidget* ControlWidget(int id) const;
+  // Widgets whose text does not fit their current size (labels, buttons,
+  // check boxes, group titles); empty when nothing is clipped.
+  QStringList ClippedTexts() const;
+
+  void reject() override;  // Escape and the close box: id 2
+
+  // Stops mirroring the model (before the model or the widget goes away).
+  void Detach();
+
+ private:
+  void Build();
+  void Sync(int id);
+  void SyncAll();
+  void Press(int id);
+
+  DialogModel& model_;
+  std::map<int, QWidget*> widgets_;
+  bool syncing_ = false;
+  bool finishing_ = false;
+  bool detached_ = false;
+};
+
+// Installs the Qt runner for modal dialogs and the view of modeless ones.
+void InstallQtDialogs();
+
+}  // namespace ui

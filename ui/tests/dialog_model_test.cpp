@@ -1,0 +1,121 @@
+#include "ui/dialog_model.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/user_services.h"
+#include "ui/spin.h"
+#include "ui/tests/ui_test_support.h"
+
+namespace ui {
+namespace {
+
+// A dialog of the kind later dialogs declare: a labelled spin field, a check
+// box that enables it, OK and Cancel.
+const DialogTemplate kLengthDialog{
+    9001,
+    "長さ",
+    {
+        {ControlKind::CheckBox, 10, "長さを指定(&L)", "", 0, 0, 0},
+        {ControlKind::Label, -1, "長さ(&N)", "", 0, 0, 0},
+        {ControlKind::SpinEdit, 11, "", "", 0, 10, 0},
+        {ControlKind::Button, 1, "OK", "", kControlDefault, 0, 0},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ", "", 0, 0, 0},
+    }};
+
+class LengthDialog : public DialogModel {
+ public:
+  LengthDialog() : DialogModel(kLengthDialog) {
+    Spin(11).SetValueType(kSpinReal);
+    Spin(11).real_step = 0.5;
+    Spin(11).SetRange(0, 100);
+  }
+  int use_length = 1;
+  double length = 10;
+  int changes = 0;
+
+ protected:
+  void OnInitDialog() override {
+    DialogModel::OnInitDialog();
+    SetEnabled(11, use_length != 0);
+  }
+  bool ExchangeData(bool save) override {
+    ExchangeCheck(save, 10, &use_length);
+    return ExchangeDouble(save, 11, &length);
+  }
+  void OnControlChanged(int id) override {
+    if (id == 10) SetEnabled(11, Checked(10));
+    if (id == 11) ++changes;
+  }
+};
+
+using DialogModelTest = ProfileTest;
+
+TEST_F(DialogModelTest, SpinFieldStepsEvaluatesAndGuardsEnter) {
+  LengthDialog dialog;
+  dialog.Open();
+  EXPECT_EQ(dialog.Text(11), "10");
+  dialog.UserStep(11, kLineUp);
+  EXPECT_EQ(dialog.Text(11), "10.5");
+  EXPECT_EQ(dialog.changes, 1);
+  dialog.UserSetText(11, "99.8");
+  dialog.UserStep(11, kLineUp);
+  EXPECT_EQ(dialog.Text(11), "100.");
+  // Enter on an empty field presses nothing.
+  dialog.UserSetText(11, "");
+  dialog.UserEnter(11);
+  EXPECT_TRUE(dialog.is_open());
+  // Enter on an expression evaluates it and keeps the dialog open.
+  dialog.UserSetText(11, "2*3.5=");
+  dialog.UserEnter(11);
+  EXPECT_EQ(dialog.Text(11), "7");
+  EXPECT_TRUE(dialog.is_open());
+  // A failed expression beeps and lets Enter press the default button, whose
+  // data exchange then refuses the text.
+  dialog.UserSetText(11, "2*=");
+  dialog.UserEnter(11);
+  EXPECT_EQ(services.beeps.size(), 1u);
+  EXPECT_EQ(services.messages.size(), 1u);
+  EXPECT_TRUE(dialog.is_open());
+  dialog.UserSetText(11, "7");
+  dialog.UserEnter(11);
+  EXPECT_FALSE(dialog.is_open());
+  EXPECT_EQ(dialog.result(), 1);
+  EXPECT_DOUBLE_EQ(dialog.length, 7.0);
+}
+
+TEST_F(DialogModelTest, EnablingRulesAndDisabledControls) {
+  LengthDialog dialog;
+  dialog.use_length = 0;
+  dialog.Open();
+  EXPECT_FALSE(dialog.Enabled(11));
+  dialog.UserStep(11, kLineUp);  // a disabled field does not step
+  EXPECT_EQ(dialog.Text(11), "10");
+  dialog.UserSetChecked(10, true);
+  EXPECT_TRUE(dialog.Enabled(11));
+  dialog.SetEnabled(1, false);
+  dialog.PressButton(1);  // a disabled button does nothing
+  EXPECT_TRUE(dialog.is_open());
+  dialog.PressButton(2);
+  EXPECT_EQ(dialog.result(), 2);
+  EXPECT_EQ(dialog.use_length, 0);  // Cancel takes no values
+}
+
+TEST(DialogTemplates, MnemonicsAndLookup) {
+  EXPECT_EQ(StripMnemonic("数値(&N)"), "数値");
+  EXPECT_EQ(StripMnemonic("書込(&W)..."), "書込...");
+  EXPECT_EQ(StripMnemonic("A&&B"), "A&B");
+  EXPECT_EQ(StripMnemonic("&Save"), "Save");
+  ASSERT_NE(FindUiDialogTemplate(148), nullptr);
+  EXPECT_EQ(FindUiDialogTemplate(148)->caption, "ｽﾋﾟﾝﾎﾞﾀﾝの設定");
+  EXPECT_EQ(FindUiDialogTemplate(1), nullptr);
+  // Every declared template has distinct control ids.
+  for (const DialogTemplate* t : UiDialogTemplates()) {
+    for (const ControlDecl& control : t->controls) {
+      if (control.id == -1) continue;
+      EXPECT_EQ(t->Find(control.id), &control) << t->id << " " << control.id;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,198 @@
+#include "ui/qt/dialog_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+#include "ui/color_list.h"
+#include "ui/color_table.h"
+#include "ui/command_dialog.h"
+#include "ui/qt/color_dialogs.h"
+#include "ui/qt/spin_widgets.h"
+#include "ui/spin.h"
+
+namespace ui {
+namespace {
+
+void Type(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+  }
+}
+
+void Key(QWidget* widget, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+}
+
+class DialogWidgetTest : public ::testing::Test {
+ protected:
+  DialogWidgetTest() : profile(store, "Software\\TeskSystem\\VEL-MOR4") {
+    platform::SetAppProfile(&profile);
+    RegisterColorDialogWidgets();
+  }
+  ~DialogWidgetTest() override { platform::SetAppProfile(nullptr); }
+  platform::SettingsStore store;
+  platform::Profile profile;
+  platform::RecordingUserServices services;
+  platform::ScopedUserServices scoped{&services};
+};
+
+TEST_F(DialogWidgetTest, StepDialogOnScreenRefusesThenAccepts) {
+  SpinStepDialog dialog(kSpinInteger);
+  dialog.int_step = 10;
+  dialog.Open();
+  DialogWidget widget(dialog);
+  widget.show();
+  auto* edit = qobject_cast<QLineEdit*>(widget.ControlWidget(105));
+  auto* ok = qobject_cast<QPushButton*>(widget.ControlWidget(1));
+  ASSERT_TRUE(edit && ok);
+  EXPECT_EQ(edit->text(), "10");
+  EXPECT_TRUE(ok->isDefault());
+  // The label stands beside the edit and its mnemonic leads to it.
+  bool labelled = false;
+  for (QLabel* label : widget.findChildren<QLabel*>()) labelled |= label->buddy() == edit;
+  EXPECT_TRUE(labelled);
+  edit->selectAll();
+  Type(edit, "0");
+  EXPECT_EQ(dialog.Text(105), "0");
+  ok->click();
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_TRUE(widget.isVisible());
+  EXPECT_EQ(dialog.int_step, 10);
+  edit->selectAll();
+  Type(edit, "250");
+  Key(edit, Qt::Key_Return);  // the default button
+  EXPECT_FALSE(widget.isVisible());
+  EXPECT_EQ(dialog.result(), 1);
+  EXPECT_EQ(dialog.int_step, 250);
+}
+
+TEST_F(DialogWidgetTest, EscapeIsCancel) {
+  ColorListDialog dialog;
+  dialog.Open();
+  DialogWidget widget(dialog);
+  widget.show();
+  Key(&widget, Qt::Key_Escape);
+  EXPECT_FALSE(widget.isVisible());
+  EXPECT_EQ(dialog.result(), 2);
+  EXPECT_EQ(profile.GetString("ColorList", "1"), "1,255,255,255,白");
+}
+
+TEST_F(DialogWidgetTest, EveryTemplateShowsItsTextsWhole) {
+  for (const DialogTemplate* t : UiDialogTemplates()) {
+    std::unique_ptr<DialogModel> model;
+    if (t->id == kColorListDialog) model = std::make_unique<ColorListDialog>();
+    else if (t->id == kColorTableDialog) model = std::make_unique<ColorTableDialog>();
+    else model = std::make_unique<DialogModel>(*t);
+    model->Open();
+    DialogWidget widget(*model);
+    widget.show();
+    widget.adjustSize();
+    QApplication::processEvents();
+    EXPECT_TRUE(widget.ClippedTexts().isEmpty())
+        << t->id << ": " << widget.ClippedTexts().join(", ").toStdString();
+    EXPECT_EQ(widget.windowTitle().toStdString(), t->caption);
+  }
+}
+
+const DialogTemplate kCountDialog{
+    9002,
+    "回数",
+    {
+        {ControlKind::Label, -1, "回数(&N)", "", 0, 0, 0},
+        {ControlKind::SpinEdit, 11, "", "", 0, 8, 0},
+        {ControlKind::Button, 1, "OK", "", kControlDefault, 0, 0},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ", "", 0, 0, 0},
+    }};
+
+TEST_F(DialogWidgetTest, SpinFieldOnScreenEvaluatesBeforeTheDefaultButton) {
+  DialogModel dialog(kCountDialog);
+  dialog.Spin(11).SetRange(0, 5);
+  dialog.Open();
+  DialogWidget widget(dialog);
+  widget.show();
+  auto* edit = qobject_cast<QLineEdit*>(widget.ControlWidget(11));
+  ASSERT_NE(edit, nullptr);
+  Key(edit, Qt::Key_Return);  // empty: nothing, the dialog stays
+  EXPECT_TRUE(widget.isVisible());
+  Type(edit, "4+3=");
+  Key(edit, Qt::Key_Return);
+  EXPECT_EQ(edit->text(), "7");
+  EXPECT_EQ(dialog.Text(11), "7");
+  EXPECT_TRUE(widget.isVisible());
+  // The arrows step within the range set in the model.
+  widget.findChild<SpinButton*>()->Delta(-1);  // up: 8 is clamped to 5
+  EXPECT_EQ(dialog.Text(11), "5");
+  // The model's enabling and visibility rules reach the field and arrows.
+  dialog.SetEnabled(11, false);
+  EXPECT_FALSE(edit->isEnabled());
+  EXPECT_FALSE(widget.findChild<SpinButton*>()->isEnabled());
+  dialog.SetVisible(11, false);
+  EXPECT_FALSE(edit->isVisible());
+  dialog.SetVisible(11, true);
+  dialog.SetEnabled(11, true);
+  EXPECT_TRUE(edit->isVisible());
+  Key(edit, Qt::Key_Return);
+  EXPECT_FALSE(widget.isVisible());
+  EXPECT_EQ(dialog.result(), 1);
+}
+
+// Just enough of the application for an option dialog on screen.
+class ScreenApp : public CommandDialogApp, public OptionDialogOwner {
+ public:
+  CCommandDialog* CurrentOptionDialog() const override { return current; }
+  void SetCurrentOptionDialog(CCommandDialog* dialog) override { current = dialog; }
+  OptionDialogOwner* CurrentCommand() const override { return const_cast<ScreenApp*>(this); }
+  void CloseOptionDialog(int result) override { CloseCommandDialog(*this, result); }
+  void AddFloatingWindow(const void*) override {}
+  void RemoveFloatingWindow(const void*) override {}
+  int ViewMode() const override { return view_mode; }
+  void SetViewMode(int mode) override { view_mode = mode; }
+  bool DialogModal() const override { return false; }
+  int OptionDialogClosed(int result) override {
+    closed.push_back(result);
+    return 0;
+  }
+  CCommandDialog* current = nullptr;
+  int view_mode = 0;
+  std::vector<int> closed;
+};
+
+TEST_F(DialogWidgetTest, OptionDialogOnScreenClosesThroughTheApplication) {
+  InstallQtDialogs();
+  ScreenApp app;
+  SetCommandDialogHost(&app, nullptr);
+  SpinStepDialog dialog(kSpinInteger);
+  dialog.Create(&app);
+  dialog.ShowWindow(true);
+  EXPECT_EQ(app.view_mode, kViewModeOptionDialog);
+  QPushButton* ok = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible() && top->windowTitle() == QString::fromUtf8("ｽﾋﾟﾝﾎﾞﾀﾝの設定")) {
+      for (QPushButton* button : top->findChildren<QPushButton*>()) {
+        if (button->text() == "OK") ok = button;
+      }
+    }
+  }
+  ASSERT_NE(ok, nullptr);
+  ok->click();  // closes and lets go of the window from inside its own click
+  EXPECT_EQ(app.closed, std::vector<int>{1});
+  EXPECT_FALSE(dialog.window_exists());
+  EXPECT_EQ(app.view_mode, 0);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  SetCommandDialogHost(nullptr, nullptr);
+  SetModalRunner(nullptr);
+  SetDialogViewFactory(nullptr);
+}
+
+}  // namespace
+}  // namespace ui

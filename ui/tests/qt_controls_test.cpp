@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QRadioButton>
+
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+#include "ui/qt/picker_windows.h"
+#include "ui/qt/small_controls.h"
+#include "ui/qt/spin_widgets.h"
+
+namespace ui {
+namespace {
+
+void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(widget, &press);
+}
+
+void Click(QWidget* widget, int x, int y) {
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), widget->mapToGlobal(QPointF(x, y)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+}
+
+TEST(QtSpin, EnterEvaluatesAndArrowsStep) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\TeskSystem\\VEL-MOR4");
+  platform::SetAppProfile(&profile);
+  SpinEdit edit;
+  edit.state().SetValueType(kSpinReal);
+  edit.setText("10+2.5");
+  Key(&edit, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(edit.text(), "12.5");
+  edit.state().SetValueType(kSpinInteger);
+  edit.state().SetRange(-100, 3);
+  edit.setText("5");
+  SpinButton button;
+  button.SetBuddy(&edit);
+  button.Delta(-1);
+  EXPECT_EQ(edit.text(), "3");
+  button.reverse = true;
+  button.Delta(-1);
+  EXPECT_EQ(edit.text(), "2");
+  // Enter on an empty field is swallowed: the key does not reach a parent.
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  edit.setText("");
+  QApplication::sendEvent(&edit, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  // "Auto FEP Activate": no input method in a numeric field while focused.
+  profile.WriteInt("General", "Auto FEP Activate", 1);
+  QFocusEvent focus_in(QEvent::FocusIn), focus_out(QEvent::FocusOut);
+  QApplication::sendEvent(&edit, &focus_in);
+  EXPECT_FALSE(edit.testAttribute(Qt::WA_InputMethodEnabled));
+  QApplication::sendEvent(&edit, &focus_out);
+  EXPECT_TRUE(edit.testAttribute(Qt::WA_InputMethodEnabled));
+  edit.state().SetValueType(kSpinCharacter);
+  QApplication::sendEvent(&edit, &focus_in);
+  EXPECT_TRUE(edit.testAttribute(Qt::WA_InputMethodEnabled));
+  QApplication::sendEvent(&edit, &focus_out);
+  SpinComboBox combo;
+  combo.addItems({"a", "b", "c"});
+  combo.setCurrentIndex(2);
+  int notified = 0;
+  QObject::connect(&combo, &SpinComboBox::selectionStepped, [&](int) { ++notified; });
+  combo.Step(kLineUp);
+  EXPECT_EQ(combo.currentIndex(), 2);
+  EXPECT_EQ(notified, 0);
+  combo.Step(kLineDown);
+  EXPECT_EQ(combo.currentIndex(), 1);
+  EXPECT_EQ(notified, 1);
+  platform::SetAppProfile(nullptr);
+}
+
+TEST(QtControls, EditButtonsActOnTheirTarget) {
+  platform::RecordingUserServices services;
+  platform::ScopedUserServices scoped(&services);
+  QLineEdit target, source;
+  EditButton evaluate(EditButton::Kind::Evaluate);
+  evaluate.SetTarget(&target);
+  target.setText("1+1");
+  evaluate.click();
+  EXPECT_EQ(target.text(), "2.000000");
+  target.setText("1+");
+  evaluate.click();
+  EXPECT_EQ(target.text(), "1+");
+  EXPECT_EQ(services.beeps.size(), 1u);
+  EditButton sign(EditButton::Kind::Sign);
+  sign.SetTarget(&target);
+  target.setText("-12");
+  sign.click();
+  EXPECT_EQ(target.text(), "12");
+  EditButton copy(EditButton::Kind::CopyValue);
+  copy.SetTarget(&target);
+  copy.SetSource(&source);
+  source.setText("");
+  copy.click();
+  EXPECT_EQ(target.text(), "12");
+  source.setText("7");
+  copy.click();
+  EXPECT_EQ(target.text(), "7");
+  EditButton zero(EditButton::Kind::Zero);
+  zero.SetTarget(&target);
+  zero.click();
+  EXPECT_EQ(target.text(), "0");
+  EXPECT_FALSE(zero.grab().isNull());
+}
+
+TEST(QtControls, OriginControlClickAndLinkedButton) {
+  OriginControl origin;
+  origin.resize(60, 60);
+  QRadioButton linked;
+  origin.SetLinkedButton(&linked);
+  Click(&origin, 8, 8);
+  EXPECT_EQ(origin.logic.code(), 8);
+  EXPECT_TRUE(linked.isChecked());
+  OriginControl small;
+  small.resize(39, 39);
+  small.logic.SetCode(6);
+  Click(&small, 3, 3);
+  EXPECT_EQ(small.logic.code(), 6);
+}
+
+TEST(QtControls, AttributeCombosLabelTheirItems) {
+  AttributeCombo colors(AttributeCombo::Kind::NumberColor);
+  colors.SetValues(std::vector<unsigned>(252, 0x0000FF));
+  EXPECT_EQ(colors.itemText(0), "001:");
+  EXPECT_EQ(colors.itemText(251), "252:");
+  AttributeCombo none(AttributeCombo::Kind::NoneColor);
+  none.SetValues(std::vector<unsigned>(254, 0));
+  EXPECT_EQ(none.itemText(0), QString::fromUtf8("  なし  "));
+  EXPECT_EQ(none.itemText(5), "005:");
+  none.resize(160, 24);
+  EXPECT_FALSE(none.grab().isNull());
+}
+
+TEST(QtControls, ProgressAndPickers) {
+  QWidget owner;
+  owner.resize(300, 200);
+  owner.show();
+  ProgressDialog progress(&owner);
+  progress.Create("作業中");
+  EXPECT_FALSE(owner.isEnabled());
+  progress.SetProgress(0, 10);
+  EXPECT_EQ(progress.bar()->value(), 1);
+  progress.SetProgress(10, 10);
+  EXPECT_EQ(progress.requested_position(), 101);
+  progress.Close();
+  EXPECT_TRUE(owner.isEnabled());
+
+  auto* picker = new NumberPickerWindow(&owner);
+  picker->logic.count = 252;
+  picker->logic.current = 250;
+  int chosen = -1;
+  picker->on_choose = [&](int value) { chosen = value; };
+  picker->Popup(10, 10);
+  EXPECT_EQ(picker->width(), 16 * 22);
+  Key(picker, Qt::Key_Down);
+  EXPECT_EQ(picker->logic.current, 250);
+  Key(picker, Qt::Key_End);
+  Key(picker, Qt::Key_Return);
+  EXPECT_EQ(chosen, 252);
+}
+
+TEST(QtControls, SwatchPaintsItsGradient) {
+  ColorSwatch swatch;
+  swatch.resize(40, 101);
+  swatch.gradient = true;
+  swatch.color_a = kBlack;
+  swatch.color_b = kWhite;
+  const QImage image = swatch.grab().toImage();
+  EXPECT_LT(qGray(image.pixel(20, 5)), 40);
+  EXPECT_GT(qGray(image.pixel(20, 95)), 215);
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(QtControls, IconComboReportsFromItsButtonZone) {
+  IconComboBox combo;
+  combo.resize(120, 24);
+  combo.addItems({"a", "b"});
+  std::vector<int> reported;
+  QObject::connect(&combo, &IconComboBox::selectionReported, [&](int index) { reported.push_back(index); });
+  combo.setCurrentIndex(1);
+  Click(&combo, 5, 5);
+  EXPECT_EQ(reported, std::vector<int>{1});
+  ToggleColorButton toggle;
+  toggle.setText("ON");
+  toggle.on = true;
+  toggle.resize(40, 20);
+  const QImage image = toggle.grab().toImage();
+  EXPECT_EQ(QColor(image.pixel(20, 3)), QColor(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(QtControls, FontComboAndFullRowList) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\TeskSystem\\VEL-MOR4");
+  platform::SetAppProfile(&profile);
+  const std::vector<FontEntry> fonts = {{"Arial", kTrueTypeFont}, {"Courier", kDeviceFont}};
+  FontCombo combo(&fonts);
+  combo.logic.FillFontList();
+  combo.Refill();
+  ASSERT_EQ(combo.count(), 3);
+  combo.setCurrentIndex(2);
+  FontEntry chosen;
+  EXPECT_EQ(combo.GetSelectedFont(&chosen), 1);
+  EXPECT_EQ(chosen.face, "Courier");
+  EXPECT_EQ(combo.itemText(0), "Courier");
+  EXPECT_EQ(profile.GetString("General", "RecentFont1"), "Courier");
+  combo.resize(200, 24);
+  EXPECT_FALSE(combo.grab().isNull());
+  platform::SetAppProfile(nullptr);
+
+  FullRowList list;
+  list.setColumnCount(2);
+  auto* item = new QTreeWidgetItem(QStringList{"一行目", "とても長い説明の文字列"});
+  item->setTextAlignment(1, Qt::AlignRight);
+  list.addTopLevelItem(item);
+  list.resize(120, 80);
+  list.setCurrentItem(item);
+  EXPECT_TRUE(list.full_row_select());
+  EXPECT_FALSE(list.grab().isNull());
+  EXPECT_TRUE(list.SetFullRowSelect(false));
+  EXPECT_EQ(list.selectionBehavior(), QAbstractItemView::SelectItems);
+}
+
+}  // namespace
+}  // namespace ui
