@@ -1,0 +1,72 @@
+#include "view/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace view {
+
+bool RgbImage::Allocate(int w, int h) {
+  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > (1LL << 28)) return false;
+  try {
+    pixels.assign(static_cast<std::size_t>(w) * h * 3, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
+void RgbImage::Fill(ColorValue color) {
+  for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
+    pixels[i] = static_cast<std::uint8_t>(RedOf(color));
+    pixels[i + 1] = static_cast<std::uint8_t>(GreenOf(color));
+    pixels[i + 2] = static_cast<std::uint8_t>(BlueOf(color));
+  }
+}
+
+void BlendImageBuffers(RgbImage* target, const RgbImage& source, double t, bool use_key,
+                       ColorValue key) {
+  if (target->width != source.width || target->height != source.height) return;
+  const std::uint8_t kr = static_cast<std::uint8_t>(RedOf(key));
+  const std::uint8_t kg = static_cast<std::uint8_t>(GreenOf(key));
+  const std::uint8_t kb = static_cast<std::uint8_t>(BlueOf(key));
+  const std::size_t n = source.pixels.size();
+  for (std::size_t i = 0; i + 2 < n; i += 3) {
+    const std::uint8_t* p = &source.pixels[i];
+    if (use_key && p[0] == kr && p[1] == kg && p[2] == kb) continue;
+    std::uint8_t* b = &target->pixels[i];
+    for (int c = 0; c < 3; ++c) {
+      const double v = (1 - t) * p[c] + t * b[c];
+      b[c] = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
+    }
+  }
+}
+
+void FillPolygonInImage(RgbImage* image, const PixelPoint* pts, int count, ColorValue color) {
+  if (count < 3) return;
+  std::vector<double> xs;
+  for (int y = 0; y < image->height; ++y) {
+    const double sy = y + 0.5;
+    xs.clear();
+    for (int i = 0; i < count; ++i) {
+      const PixelPoint a = pts[i], b = pts[(i + 1) % count];
+      if ((a.y <= sy) == (b.y <= sy)) continue;
+      xs.push_back(a.x + (sy - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
+      const int from = std::max(0, static_cast<int>(std::ceil(xs[k] - 0.5)));
+      const int to = std::min(image->width, static_cast<int>(std::ceil(xs[k + 1] - 0.5)));
+      for (int x = from; x < to; ++x) {
+        std::uint8_t* p = image->At(x, y);
+        p[0] = static_cast<std::uint8_t>(RedOf(color));
+        p[1] = static_cast<std::uint8_t>(GreenOf(color));
+        p[2] = static_cast<std::uint8_t>(BlueOf(color));
+      }
+    }
+  }
+}
+
+}  // namespace view

@@ -1,0 +1,92 @@
+// The one drawing surface of views, printers and images.
+//
+// The rules are fixed here once for every implementation:
+// - coordinates are device pixels; rectangles exclude their right and
+//   bottom edge, and LineTo leaves out the end pixel;
+// - Arc takes a bounding box and two radial points and runs
+//   counter-clockwise from the first to the second; equal points draw the
+//   whole ellipse;
+// - polygons fill odd-even;
+// - pens are cosmetic, one pixel wide, of styles 0-4 (solid, dash, dot,
+//   dash-dot, dash-dot-dot), or none;
+// - raster operations copy, XOR and merge apply on raster targets;
+// - a palette-relative colour (0x02 in the top byte) is taken as its RGB.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/color_pens.h"
+
+namespace view {
+
+struct PixelPoint {
+  int x, y;
+  bool operator==(const PixelPoint&) const = default;
+};
+
+struct PixelRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool empty() const { return right <= left || bottom <= top; }
+  bool operator==(const PixelRect&) const = default;
+};
+
+// A 24-bit image: rows of red, green, blue bytes, no padding.
+struct RgbImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;
+  bool Allocate(int w, int h);
+  std::uint8_t* At(int x, int y) { return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 3; }
+  const std::uint8_t* At(int x, int y) const {
+    return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+  }
+  void Fill(ColorValue color);
+};
+
+inline constexpr int kPenNull = 5;
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  virtual bool IsPrinter() const { return false; }
+  // True for targets whose pixels can be read back (images, the screen).
+  virtual bool IsRaster() const { return false; }
+
+  // State; each setter returns nothing, the getters give what is in force.
+  virtual void SetPen(const PenDescription& pen) = 0;
+  virtual PenDescription pen() const = 0;
+  virtual void SetBrush(const BrushDescription& brush) = 0;  // !exists = null brush
+  virtual BrushDescription brush() const = 0;
+  virtual int SetRop(int rop) = 0;  // returns the previous one
+  virtual int rop() const = 0;
+
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void LineTo(int x, int y) = 0;
+  virtual bool Ellipse(int left, int top, int right, int bottom) = 0;
+  virtual bool Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) = 0;
+  virtual bool Polygon(const PixelPoint* points, int count) = 0;
+  // Fills a rectangle with a colour by a plain copy.
+  virtual void FillRect(const PixelRect& rect, ColorValue color) = 0;
+
+  // The target's clip box in pixels.
+  virtual PixelRect ClipBox() const = 0;
+  // Raster targets: copies out or in a rectangle of pixels.
+  virtual bool ReadPixels(const PixelRect& rect, RgbImage* out) { return false; }
+  virtual bool WritePixels(int left, int top, const RgbImage& image) { return false; }
+  // Drawing that may be queued is done now.
+  virtual void Flush() {}
+};
+
+// Blends `source` into `target` (same size), per pixel with channels
+// clamped: with use_key, source pixels equal to `key` keep the target;
+// others become (1 - t) x source + t x target.
+void BlendImageBuffers(RgbImage* target, const RgbImage& source, double transparency,
+                       bool use_key, ColorValue key);
+
+// Fills a polygon odd-even into an image, in a solid colour.
+void FillPolygonInImage(RgbImage* image, const PixelPoint* points, int count, ColorValue color);
+
+}  // namespace view

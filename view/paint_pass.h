@@ -1,0 +1,102 @@
+// The whole-drawing pass and the partial redraws of a view: every live
+// primitive in record or layer order with its draw mode, the selection
+// drawn last, one layer, the selection alone. A pass can run in slices and
+// be stopped early by the user.
+#pragma once
+
+#include <functional>
+
+#include "view/canvas.h"
+#include "view/render/primitive_painter.h"
+
+namespace document {
+class COrvaneDoc;
+}
+
+namespace view {
+
+// Asked every "nESCCheck" records whether the user wants the pass to stop
+// (a mouse press, Escape or Space, which it consumes).
+class CancelSource {
+ public:
+  virtual ~CancelSource() = default;
+  virtual bool StopRequested() = 0;
+};
+
+// The 3D display modes, drawn by renderers of their own.
+struct Display3DHooks {
+  int zbuffer = 0, hidden_line = 0, opengl = 0;
+  // Each returns false when it could not start (the pass then ends).
+  std::function<bool(Canvas&)> render_zbuffer, render_hidden_line, render_opengl;
+};
+
+class PaintPass {
+ public:
+  enum class State { kRunning, kDone, kStopped };
+
+  // Starts a pass from record `start`: sets up the canvas and the painter.
+  PaintPass(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas,
+            int start = 0);
+  ~PaintPass();
+  PaintPass(const PaintPass&) = delete;
+  PaintPass& operator=(const PaintPass&) = delete;
+
+  std::function<void(Canvas&)> draw_under, draw_over;  // the running command's
+  Display3DHooks display3d;
+
+  // Draws until the pass is done or stopped, or (budget > 0) about `budget`
+  // records were drawn. Finishing (selection last, canvas restored, the
+  // command's overlay) happens in the call that ends the pass.
+  State Run(CancelSource* cancel, int budget = 0);
+  State state() const { return state_; }
+  bool layer_order() const { return layer_order_; }
+
+ private:
+  bool DrawOne(int index, int count);
+  void Finish();
+  bool Poll(CancelSource* cancel, int records);
+
+  PrimitivePainter& painter_;
+  const document::COrvaneDoc& doc_;
+  Canvas& canvas_;
+  const AppSettings& s_;
+  int start_;
+  State state_ = State::kRunning;
+  bool started_ = false;
+  bool layer_order_ = false;
+  int layer_ = 255;
+  int index_ = 0;
+  int counter_ = 0;
+  bool in_use_[256] = {};
+  PenDescription saved_pen_;
+  BrushDescription saved_brush_;
+  int saved_rop_ = 13;
+  int saved_fill_ = -1, saved_fill_pr_ = -1;
+};
+
+// Every selected, live primitive on a visible layer from `start` on, drawn
+// as selected; false when the user stopped it.
+bool RedrawSelected(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas,
+                    int start, CancelSource* cancel);
+// Draws (show) or erases the primitives of one layer.
+void DrawLayer(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas,
+               int layer, bool show, int start);
+// Draws or erases every selected primitive: as selected or in its own
+// colour (show), or erased.
+void DrawSelection(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas,
+                   bool as_selected, bool show, int start);
+// The number of live primitives with a fill.
+int CountFilledPrimitives(const document::COrvaneDoc& doc);
+
+// Temporary lines straight onto a canvas, in world coordinates clipped to
+// the view; with XOR (7) the colour is first combined with the background
+// so that it shows in that colour over it.
+void DrawXorSegment(Canvas& canvas, const ViewTransform& t, ColorValue back_color, double x1,
+                    double y1, double x2, double y2, ColorValue color, int style, int rop);
+void DrawXorRect(Canvas& canvas, const ViewTransform& t, ColorValue back_color, double x1,
+                 double y1, double x2, double y2, ColorValue color, int style, int rop);
+void DrawXorRectInDrafter(Canvas& canvas, const ViewTransform& t, ColorValue back_color,
+                          double x1, double y1, double x2, double y2, ColorValue color,
+                          int style, int rop);
+
+}  // namespace view

@@ -1,0 +1,359 @@
+#include "view/qt/drawing_view.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include "app/orvane_app.h"
+#include "app/qt/color_pen_cache.h"
+#include "document/orvane_doc.h"
+#include "view/qt/qpainter_canvas.h"
+
+namespace view {
+
+class DrawingView::StopFlag : public CancelSource {
+ public:
+  bool StopRequested() override { return stop; }
+  bool stop = false;
+};
+
+DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* parent)
+    : QWidget(parent), app_(app), doc_(doc), stop_(std::make_unique<StopFlag>()) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  transform_ = ViewTransform::Initial(app.settings.PaperSizeX, app.settings.PaperSizeY,
+                                      app.settings.PlotScale);
+  transform_.search_dot = app.settings.SearchDot;
+  painter_ = std::make_unique<PrimitivePainter>(app, transform_, DrawingTables::FromDocument(doc));
+  painter_->record_extents = [this](const PrimitiveRecord* r, double box[6]) {
+    doc_.GetRecordExtents(r, box[0], box[1], box[2], box[3], box[4], box[5]);
+  };
+  image_ = QImage(1, 1, QImage::Format_RGB32);
+  image_.fill(ToQColor(app.settings.BackColor));
+  doc_.AddView(this);
+}
+
+DrawingView::~DrawingView() {
+  pass_.reset();
+  canvas_.reset();
+  doc_.RemoveView(this);
+}
+
+void DrawingView::RefreshTables() {
+  painter_->tables() = DrawingTables::FromDocument(doc_);
+  painter_->kinds = KindFlags::FromSettings(app_.settings);
+  transform_.search_dot = app_.settings.SearchDot;
+}
+
+void DrawingView::InitialUpdate(const InitialWindowInput& input) {
+  transform_.SetScreenRect(0, 0, std::max(width(), 1), std::max(height(), 1));
+  const InitialWindow w = ChooseInitialWindow(input);
+  const Box3 extent{doc_.extents()[0], doc_.extents()[1], doc_.extents()[2],
+                    doc_.extents()[3], doc_.extents()[4], doc_.extents()[5]};
+  transform_.m_nProjection = w.projection;
+  if (w.fit_3d_model) {
+    transform_.m_nAxonometricKind = 1;
+    transform_.FitCameraToExtents(extent);
+    transform_.SetupProjection(extent);
+    transform_.ZoomExtents3D(extent);
+  } else {
+    if (w.projection != 0) transform_.SetupProjection(extent);
+    transform_.SetWorldWindow(w.window[0], w.window[1], w.window[2], w.window[3], w.enlarge);
+  }
+  if (w.new_mode3d >= 0) app_.settings.Mode3D = w.new_mode3d;
+  history_.Push(transform_);
+  InvalidateView();
+}
+
+Canvas& DrawingView::canvas() {
+  if (!canvas_ && (image_.width() != std::max(width(), 1) || image_.height() != std::max(height(), 1))) {
+    image_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+    image_.fill(ToQColor(app_.settings.BackColor));
+  }
+  if (!canvas_) canvas_ = std::make_unique<QPainterCanvas>(&image_);
+  return *canvas_;
+}
+
+void DrawingView::ReleaseCanvas() {
+  if (pass_) return;  // the pass still draws with it
+  canvas_.reset();
+}
+
+int DrawingView::Available(const geometry::PrimitiveRecord* record) const {
+  const geometry::PrimitiveRecord* begin = doc_.records();
+  if (begin && record >= begin && record < begin + doc_.used_count())
+    return static_cast<int>(doc_.used_count() - (record - begin));
+  return std::max<int>(record->nrec(), 1);
+}
+
+void DrawingView::InvalidateView() {
+  auto reload = [](int& setting, const std::function<void()>& run) {
+    if (setting != 2) return;
+    setting = 0;
+    if (run) run();
+    setting = 2;
+  };
+  reload(app_.settings.nOverlayUpdate, reload_overlays);
+  reload(app_.settings.nSymbolUpdate, reload_symbols);
+  reload(app_.settings.nImageUpdate, reload_images);
+  StartPass(0, true);
+}
+
+void DrawingView::StartPass(int start, bool clear) {
+  pass_.reset();
+  RefreshTables();
+  app_.CreateColorPens();
+  Canvas& c = canvas();
+  if (clear) c.FillRect({0, 0, image_.width(), image_.height()}, app_.settings.BackColor);
+  if (draw_grid && transform_.grid.on) draw_grid(c, transform_.grid.color);
+  stop_->stop = false;
+  pass_ = std::make_unique<PaintPass>(*painter_, doc_, c, start);
+  pass_->draw_under = draw_under;
+  pass_->draw_over = draw_over;
+  pass_->display3d = display3d;
+  painter_->hidden_line = display3d.hidden_line;
+  if (!slice_scheduled_) {
+    slice_scheduled_ = true;
+    QTimer::singleShot(0, this, &DrawingView::RunSlice);
+  }
+}
+
+void DrawingView::RunSlice() {
+  slice_scheduled_ = false;
+  if (!pass_) return;
+  QElapsedTimer clock;
+  clock.start();
+  PaintPass::State state;
+  do state = pass_->Run(stop_.get(), slice_records);
+  while (state == PaintPass::State::kRunning && clock.elapsed() < slice_milliseconds);
+  if (state != PaintPass::State::kRunning) EndPass();
+  update();
+  if (pass_ && !slice_scheduled_) {
+    slice_scheduled_ = true;
+    QTimer::singleShot(0, this, &DrawingView::RunSlice);
+  }
+}
+
+void DrawingView::EndPass() {
+  pass_.reset();
+  canvas().Flush();
+  ReleaseCanvas();
+}
+
+void DrawingView::RedrawNow(int start, bool clear) {
+  StartPass(start, clear);
+  while (pass_ && pass_->Run(stop_.get()) == PaintPass::State::kRunning) {
+  }
+  EndPass();
+  update();
+}
+
+void DrawingView::paintEvent(QPaintEvent*) {
+  if (canvas_) canvas_->Flush();
+  QPainter p(this);
+  p.drawImage(0, 0, image_);
+  if (image_.width() < width() || image_.height() < height()) {
+    const QColor back = ToQColor(app_.settings.BackColor);
+    p.fillRect(image_.width(), 0, width() - image_.width(), height(), back);
+    p.fillRect(0, image_.height(), width(), height() - image_.height(), back);
+  }
+}
+
+void DrawingView::resizeEvent(QResizeEvent*) {
+  const int w = width(), h = height();
+  if (w <= 0 || h <= 0) return;
+  pass_.reset();
+  canvas_.reset();
+  // The world point under the top-left pixel and the scale stay; the
+  // window grows or shrinks at the right and the bottom.
+  double x1, y1, x2, y2;
+  transform_.ScreenToWorld(0, 0, &x1, &y1, 0);
+  transform_.ScreenToWorld(w, h, &x2, &y2, 0);
+  transform_.SetScreenRect(0, 0, w, h);
+  transform_.SetWorldWindow(x1, y1, x2, y2, 0);
+  // The perspective factors follow the client's aspect.
+  if (transform_.m_nProjection != 0) transform_.BuildProjectionMatrix();
+  image_ = QImage(w, h, QImage::Format_RGB32);
+  image_.fill(ToQColor(app_.settings.BackColor));
+  InvalidateView();
+}
+
+void DrawingView::mousePressEvent(QMouseEvent* event) {
+  if (pass_) {
+    // Stops the redraw; the press is used up by it.
+    stop_->stop = true;
+    pass_->Run(stop_.get());
+    if (pass_->state() != PaintPass::State::kRunning) EndPass();
+    update();
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void DrawingView::keyPressEvent(QKeyEvent* event) {
+  if (pass_) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Space) {
+      stop_->stop = true;
+      pass_->Run(stop_.get());
+      if (pass_->state() != PaintPass::State::kRunning) EndPass();
+      update();
+    }
+    event->accept();  // other keys are used up without stopping
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void DrawingView::DrawLayer(int layer, bool show, int start) {
+  RefreshTables();
+  view::DrawLayer(*painter_, doc_, canvas(), layer, show, start);
+  ReleaseCanvas();
+  update();
+}
+
+void DrawingView::DrawSelection(bool as_selected, bool show, int start) {
+  RefreshTables();
+  view::DrawSelection(*painter_, doc_, canvas(), as_selected, show, start);
+  ReleaseCanvas();
+  update();
+}
+
+void DrawingView::RedrawSelected(int start) {
+  RefreshTables();
+  view::RedrawSelected(*painter_, doc_, canvas(), start, nullptr);
+  ReleaseCanvas();
+  update();
+}
+
+// --- document::DocumentView
+
+void DrawingView::DrawPrimitiveAt(int index, const document::ViewDrawArgs& args, int rop) {
+  const geometry::PrimitiveRecord* r = doc_.RecordAt(index);
+  if (r && index < doc_.used_count()) DrawPrimitive(r, args, rop);
+}
+
+void DrawingView::DrawPrimitive(const geometry::PrimitiveRecord* record,
+                                const document::ViewDrawArgs& args, int rop) {
+  if (!record) return;
+  Canvas& c = canvas();
+  const int old = c.SetRop(rop);
+  painter_->DrawPrimitive(c, record, Available(record), PlainArgs(args.mode));
+  c.SetRop(old);
+  ReleaseCanvas();
+  update();
+}
+
+void DrawingView::DrawOrEraseAt(int index, bool on) {
+  const geometry::PrimitiveRecord* r = doc_.RecordAt(index);
+  if (r && index < doc_.used_count()) DrawOrErase(r, on);
+}
+
+void DrawingView::DrawOrErase(const geometry::PrimitiveRecord* record, bool on) {
+  if (!record) return;
+  painter_->DrawOrErase(canvas(), record, Available(record), on);
+  ReleaseCanvas();
+  update();
+}
+
+void DrawingView::DrawUndoRecord(const geometry::PrimitiveRecord* record) {
+  if (!record) return;
+  painter_->DrawUndoRecord(canvas(), record, Available(record));
+  ReleaseCanvas();
+  update();
+}
+
+void DrawingView::DrawSelectedAt(int index, bool on, int rop) {
+  const geometry::PrimitiveRecord* r = doc_.RecordAt(index);
+  if (r && index < doc_.used_count()) DrawSelected(r, on, rop);
+}
+
+void DrawingView::DrawSelected(const geometry::PrimitiveRecord* record, bool on, int rop) {
+  if (!record) return;
+  Canvas& c = canvas();
+  const int old = c.SetRop(rop);
+  painter_->DrawSelected(c, record, Available(record), on);
+  c.SetRop(old);
+  ReleaseCanvas();
+  update();
+}
+
+void DrawingView::DrawMarksAt(document::DrawTarget target, int index, bool on, int rop) {
+  const geometry::PrimitiveRecord* r = doc_.RecordAt(index);
+  if (r && index < doc_.used_count()) DrawMarks(target, r, on, rop);
+}
+
+void DrawingView::DrawMarks(document::DrawTarget target, const geometry::PrimitiveRecord* record,
+                            bool on, int rop) {
+  if (!record || target != document::DrawTarget::kWindow) return;
+  Canvas& c = canvas();
+  const int old = c.SetRop(rop);
+  painter_->DrawMarks(c, record, Available(record), on);
+  c.SetRop(old);
+  ReleaseCanvas();
+  update();
+}
+
+void DrawingView::DrawSelection(document::DrawTarget target, bool highlight, bool on, int start,
+                                int rop) {
+  if (target != document::DrawTarget::kWindow) return;
+  Canvas& c = canvas();
+  const int old = c.SetRop(rop);
+  RefreshTables();
+  view::DrawSelection(*painter_, doc_, c, highlight, on, start);
+  c.SetRop(old);
+  ReleaseCanvas();
+  update();
+}
+
+void DrawingView::DrawBoxMarker(double xmin, double ymin, double zmin, double xmax, double ymax,
+                                double zmax, int mode) {
+  const ColorValue color = mode == 1 ? app_.settings.HighlightColor : app_.settings.BackColor;
+  Canvas& c = canvas();
+  if (transform_.m_nProjection != 0) {
+    double umax, umin, vmax, vmin, dmax, dmin;
+    transform_.ProjectBoxExtent(xmin, xmax, ymin, ymax, zmin, zmax, &umax, &umin, &vmax, &vmin,
+                                &dmax, &dmin);
+    DrawXorRect(c, transform_, app_.settings.BackColor, umin, vmin, umax, vmax, color, 2, 13);
+  } else {
+    // A dotted frame in the given colour, through the line renderer.
+    const double xs[5] = {xmin, xmax, xmax, xmin, xmin}, ys[5] = {ymin, ymin, ymax, ymax, ymin};
+    DrawArgs a;
+    a.ltype_source = 3;
+    a.ltype_arg = 2;
+    a.width_source = 3;
+    a.width_arg = 0;
+    a.mode = kModeRgb;
+    a.color_arg = color;
+    const int old = c.SetRop(13);
+    for (int i = 0; i < 4; ++i) {
+      geometry::PrimitiveRecord line[1];
+      doc_.MakeLine(line, xs[i], ys[i], xs[i + 1], ys[i + 1], 0, 0);
+      painter_->DrawPrimitive(c, line, 1, a);
+    }
+    c.SetRop(old);
+  }
+  ReleaseCanvas();
+  update();
+}
+
+void DrawingView::DrawGrid(unsigned color) {
+  if (!draw_grid) return;
+  draw_grid(canvas(), color);
+  ReleaseCanvas();
+  update();
+}
+
+void DrawingView::DrawLayer(document::DrawTarget target, int layer, bool on) {
+  if (target != document::DrawTarget::kWindow) return;
+  DrawLayer(layer, on, 0);
+}
+
+bool DrawingView::GetTextExtents(const geometry::PrimitiveRecord*, double&, double&, double&,
+                                 double&, double&, double&) {
+  return false;  // texts are not measured by the view yet
+}
+
+}  // namespace view

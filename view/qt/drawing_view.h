@@ -1,0 +1,118 @@
+// The window that shows a drawing. It owns a view transform and a backing
+// image that always holds what the window shows; paint events only copy
+// it. A full repaint runs the whole-drawing pass into the image in time
+// slices; a mouse press, Escape or Space while it runs stops it and is
+// consumed.
+#pragma once
+
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "document/document_view.h"
+#include "view/paint_pass.h"
+#include "view/render/primitive_painter.h"
+#include "view/view_state.h"
+#include "view/view_transform.h"
+
+class COrvaneApp;
+namespace document {
+class COrvaneDoc;
+}
+
+namespace view {
+
+class QPainterCanvas;
+
+class DrawingView : public QWidget, public document::DocumentView {
+  Q_OBJECT
+
+ public:
+  DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* parent = nullptr);
+  ~DrawingView() override;
+
+  ViewTransform& transform() { return transform_; }
+  const QImage& backing_image() const { return image_; }
+  PrimitivePainter& painter() { return *painter_; }
+  ViewHistory& history() { return history_; }
+
+  // Sets the window a new view starts with and pushes it on the history.
+  void InitialUpdate(const InitialWindowInput& input);
+  // Asks for a full repaint, run in slices from the event loop. Settings
+  // "nOverlayUpdate", "nSymbolUpdate" and "nImageUpdate" of 2 first reload
+  // what changed.
+  void InvalidateView();
+  // The whole pass at once (clearing to the background first when asked).
+  void RedrawNow(int start = 0, bool clear = true);
+  bool IsPassRunning() const { return pass_ != nullptr; }
+  // Largest number of records drawn between two looks at the clock.
+  int slice_records = 2000;
+  // Milliseconds a slice may take before the event loop runs again.
+  int slice_milliseconds = 15;
+
+  void DrawLayer(int layer, bool show, int start);
+  void DrawSelection(bool as_selected, bool show, int start);
+  void RedrawSelected(int start);
+
+  // Hooks of other parts: the reloads, the running command's drawing under
+  // and over the drawing, the grid, and the 3D renderers.
+  std::function<void()> reload_overlays, reload_symbols, reload_images;
+  std::function<void(Canvas&)> draw_under, draw_over;
+  std::function<void(Canvas&, unsigned color)> draw_grid;
+  Display3DHooks display3d;
+
+  // --- document::DocumentView
+  bool IsDrawingView() const override { return true; }
+  bool HasOffscreenCopy() const override { return false; }  // the window is its own copy
+  bool ShowsWorkPlane() const override { return transform_.grid.on != 0; }
+  void DrawPrimitiveAt(int index, const document::ViewDrawArgs& args, int rop) override;
+  void DrawPrimitive(const geometry::PrimitiveRecord* record, const document::ViewDrawArgs& args,
+                     int rop) override;
+  void DrawOrEraseAt(int index, bool on) override;
+  void DrawOrErase(const geometry::PrimitiveRecord* record, bool on) override;
+  void DrawUndoRecord(const geometry::PrimitiveRecord* record) override;
+  void DrawSelectedAt(int index, bool on, int rop) override;
+  void DrawSelected(const geometry::PrimitiveRecord* record, bool on, int rop) override;
+  void DrawMarksAt(document::DrawTarget target, int index, bool on, int rop) override;
+  void DrawMarks(document::DrawTarget target, const geometry::PrimitiveRecord* record, bool on,
+                 int rop) override;
+  void DrawSelection(document::DrawTarget target, bool highlight, bool on, int start,
+                     int rop) override;
+  void DrawBoxMarker(double xmin, double ymin, double zmin, double xmax, double ymax,
+                     double zmax, int mode) override;
+  void DrawGrid(unsigned color) override;
+  void DrawLayer(document::DrawTarget target, int layer, bool on) override;
+  bool GetTextExtents(const geometry::PrimitiveRecord* text, double& xmin, double& ymin,
+                      double& zmin, double& xmax, double& ymax, double& zmax) override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  class StopFlag;
+  void RunSlice();
+  void StartPass(int start, bool clear);
+  void EndPass();
+  Canvas& canvas();
+  void ReleaseCanvas();
+  int Available(const geometry::PrimitiveRecord* record) const;
+  void RefreshTables();
+
+  COrvaneApp& app_;
+  document::COrvaneDoc& doc_;
+  ViewTransform transform_;
+  ViewHistory history_;
+  QImage image_;
+  std::unique_ptr<PrimitivePainter> painter_;
+  std::unique_ptr<QPainterCanvas> canvas_;
+  std::unique_ptr<PaintPass> pass_;
+  std::unique_ptr<StopFlag> stop_;
+  bool slice_scheduled_ = false;
+};
+
+}  // namespace view

@@ -1,0 +1,360 @@
+#include "view/qt/qpainter_canvas.h"
+
+#include <QtGui/QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/qt/color_pen_cache.h"
+
+namespace view {
+
+namespace {
+
+QPainter::CompositionMode ModeOf(int rop) {
+  switch (rop) {
+    case 7: return QPainter::RasterOp_SourceXorDestination;
+    case 15: return QPainter::RasterOp_SourceOrDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+  }
+}
+
+}  // namespace
+
+QPainterCanvas::QPainterCanvas(QImage* image) : image_(image), device_(image) {
+  const QImage::Format format = image->format();
+  if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+      format == QImage::Format_ARGB32_Premultiplied) {
+    // Taken before the painter holds the image, so no copy is made later.
+    bits_ = image->bits();
+    bytes_per_line_ = image->bytesPerLine();
+    image_width_ = image->width();
+    image_height_ = image->height();
+  }
+  painter_.begin(image);
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setBrush(Qt::NoBrush);
+  ApplyPen();
+  UpdateFastPath();
+}
+
+QPainterCanvas::QPainterCanvas(QPaintDevice* device, bool printer)
+    : device_(device), printer_(printer) {
+  painter_.begin(device);
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setBrush(Qt::NoBrush);
+  ApplyPen();
+  UpdateFastPath();
+}
+
+QPainterCanvas::~QPainterCanvas() {
+  Flush();
+  if (painter_.isActive()) painter_.end();
+}
+
+void QPainterCanvas::Flush() {
+  if (!lines_.empty()) {
+    painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    lines_.clear();
+  }
+  if (!points_.empty()) {
+    painter_.drawPoints(points_.data(), static_cast<int>(points_.size()));
+    points_.clear();
+  }
+}
+
+void QPainterCanvas::ApplyPen() {
+  QPen pen = ToQPen(pen_.style == kPenNull ? PenDescription{} : pen_);
+  if (pen.style() != Qt::NoPen) pen.setWidth(std::max(pen_.width, 1) == 1 ? 0 : pen_.width);
+  painter_.setPen(pen);
+}
+
+void QPainterCanvas::SetPen(const PenDescription& pen) {
+  if (pen == pen_) return;
+  Flush();
+  pen_ = pen;
+  ApplyPen();
+  UpdateFastPath();
+}
+
+void QPainterCanvas::UpdateFastPath() {
+  fast_ = bits_ != nullptr && pen_.exists && pen_.style == 0 && pen_.width <= 1 &&
+          (rop_ == 13 || rop_ == 7 || rop_ == 15);
+  const QColor c = ToQColor(pen_.color);
+  pen_pixel_ = 0xFF000000u | (static_cast<quint32>(c.red()) << 16) |
+               (static_cast<quint32>(c.green()) << 8) | static_cast<quint32>(c.blue());
+}
+
+inline void QPainterCanvas::Plot(int x, int y) {
+  if (static_cast<unsigned>(x) >= static_cast<unsigned>(image_width_) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(image_height_))
+    return;
+  quint32* p = reinterpret_cast<quint32*>(bits_ + y * bytes_per_line_) + x;
+  switch (rop_) {
+    case 7: *p = (*p ^ pen_pixel_) | 0xFF000000u; break;
+    case 15: *p |= pen_pixel_; break;
+    default: *p = pen_pixel_; break;
+  }
+}
+
+void QPainterCanvas::FastLine(int x0, int y0, int x1, int y1) {
+  // Leaves out the end pixel. Ends far outside the image are first cut to
+  // it, so no stroke walks through millions of invisible pixels.
+  const auto outside = [&](int x, int y) {
+    return x < -1 || y < -1 || x > image_width_ || y > image_height_;
+  };
+  bool include_end = false;
+  if (outside(x0, y0) || outside(x1, y1)) {
+    double t0 = 0, t1 = 1;
+    const double dx = static_cast<double>(x1) - x0, dy = static_cast<double>(y1) - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 + 1.0, image_width_ - static_cast<double>(x0), y0 + 1.0,
+                         image_height_ - static_cast<double>(y0)};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0) {
+        if (q[i] < 0) return;
+        continue;
+      }
+      const double r = q[i] / p[i];
+      if (p[i] < 0) t0 = std::max(t0, r);
+      else t1 = std::min(t1, r);
+    }
+    if (t0 > t1) return;
+    include_end = t1 < 1;
+    const int nx0 = static_cast<int>(std::lround(x0 + t0 * dx));
+    const int ny0 = static_cast<int>(std::lround(y0 + t0 * dy));
+    x1 = static_cast<int>(std::lround(x0 + t1 * dx));
+    y1 = static_cast<int>(std::lround(y0 + t1 * dy));
+    x0 = nx0;
+    y0 = ny0;
+  }
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  while (true) {
+    if (x0 == x1 && y0 == y1) {
+      if (include_end) Plot(x0, y0);
+      break;
+    }
+    Plot(x0, y0);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
+
+void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, int y1, int x2,
+                                int y2) {
+  const double cx = (l + r - 1) / 2.0, cy = (t + b - 1) / 2.0;
+  const double rx = (r - l - 1) / 2.0, ry = (b - t - 1) / 2.0;
+  // Radial directions of an arc, y upwards.
+  const double sx = x1 - cx, sy = cy - y1, ex = x2 - cx, ey = cy - y2;
+  const double cse = sx * ey - sy * ex;
+  const bool whole = !arc || (x1 == x2 && y1 == y2) || (cse == 0 && sx * ex + sy * ey > 0);
+  auto on_arc = [&](int px, int py) {
+    const double vx = px - cx, vy = cy - py;
+    const double a = sx * vy - sy * vx, c = vx * ey - vy * ex;
+    if (cse > 0) return a >= 0 && c >= 0;
+    if (cse < 0) return a >= 0 || c >= 0;
+    return a >= 0;  // a half circle
+  };
+  // Copy and merge may touch a pixel twice; XOR must not, so its points are
+  // gathered and made unique first.
+  const bool once = rop_ == 7;
+  std::vector<QPoint>& points = scratch_;
+  points.clear();
+  auto put = [&](int px, int py) {
+    if (!whole && !on_arc(px, py)) return;
+    if (once) points.emplace_back(px, py);
+    else Plot(px, py);
+  };
+  // floor(v + 0.5) without a library call; the values stay within the
+  // device range here.
+  auto round = [](double v) {
+    const double w = v + 0.5;
+    const int i = static_cast<int>(w);
+    return i - (w < i);
+  };
+  if (rx < 0.5 || ry < 0.5) {
+    put(round(cx), round(cy));
+  } else if (r - l == b - t && (r - l) % 2 == 1) {
+    // A circle on a whole pixel: the integer midpoint walk, one octant
+    // mirrored eight ways.
+    const int icx = (l + r - 1) / 2, icy = (t + b - 1) / 2;
+    int x = (r - l - 1) / 2, y = 0, err = 1 - x;
+    while (x >= y) {
+      put(icx + x, icy + y); put(icx - x, icy + y); put(icx + x, icy - y); put(icx - x, icy - y);
+      put(icx + y, icy + x); put(icx - y, icy + x); put(icx + y, icy - x); put(icx - y, icy - x);
+      ++y;
+      if (err < 0) {
+        err += 2 * y + 1;
+      } else {
+        --x;
+        err += 2 * (y - x) + 1;
+      }
+    }
+  } else {
+    // Rows where the outline runs steep and columns where it runs flat,
+    // mirrored into the four quarters: no gaps, few pixels twice.
+    for (int i = 0; i <= static_cast<int>(ry * 0.7071067811865476) + 1 && i <= ry; ++i) {
+      const double q = 1 - (i / ry) * (i / ry);
+      const double x = rx * std::sqrt(q > 0 ? q : 0);
+      const int xr = round(cx + x), xl = round(cx - x), yb = round(cy + i), yt = round(cy - i);
+      put(xr, yb); put(xl, yb); put(xr, yt); put(xl, yt);
+    }
+    for (int j = 0; j <= static_cast<int>(rx * 0.7071067811865476) + 1 && j <= rx; ++j) {
+      const double q = 1 - (j / rx) * (j / rx);
+      const double y = ry * std::sqrt(q > 0 ? q : 0);
+      const int xr = round(cx + j), xl = round(cx - j), yb = round(cy + y), yt = round(cy - y);
+      put(xr, yb); put(xl, yb); put(xr, yt); put(xl, yt);
+    }
+  }
+  if (!once) return;
+  // Every pixel once, so XOR drawing twice leaves the picture as it was.
+  std::sort(points.begin(), points.end(), [](const QPoint& a, const QPoint& b) {
+    return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+  });
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  for (const QPoint& p : points) Plot(p.x(), p.y());
+}
+
+void QPainterCanvas::SetBrush(const BrushDescription& brush) {
+  if (brush == brush_) return;
+  Flush();
+  brush_ = brush;
+  brush_dirty_ = true;  // given to the painter when a figure is filled
+}
+
+int QPainterCanvas::SetRop(int rop) {
+  const int old = rop_;
+  if (rop == rop_) return old;
+  Flush();
+  rop_ = rop;
+  // Raster operations other than a copy only exist on raster targets.
+  if (image_) painter_.setCompositionMode(ModeOf(rop));
+  UpdateFastPath();
+  return old;
+}
+
+void QPainterCanvas::LineTo(int x, int y) {
+  // The end pixel is left out: shorten the line by one step along its
+  // longer axis.
+  const long long dx = static_cast<long long>(x) - cx_, dy = static_cast<long long>(y) - cy_;
+  const long long n = std::max(std::llabs(dx), std::llabs(dy));
+  if (n > 0 && fast_) {
+    FastLine(cx_, cy_, x, y);
+  } else if (n > 0 && pen_.exists && pen_.style != kPenNull) {
+    if (n == 1) {
+      points_.emplace_back(cx_, cy_);
+    } else {
+      const double f = static_cast<double>(n - 1) / static_cast<double>(n);
+      const int ex = cx_ + static_cast<int>(std::lround(dx * f));
+      const int ey = cy_ + static_cast<int>(std::lround(dy * f));
+      lines_.emplace_back(cx_, cy_, ex, ey);
+    }
+    if (lines_.size() >= 4096 || points_.size() >= 4096) Flush();
+  }
+  cx_ = x;
+  cy_ = y;
+}
+
+bool QPainterCanvas::Ellipse(int l, int t, int r, int b) {
+  Flush();
+  if (r - l < 1 || b - t < 1) return true;
+  if (fast_) {
+    if (brush_.exists) {
+      ApplyBrush();
+      const QPen pen = painter_.pen();
+      painter_.setPen(Qt::NoPen);
+      painter_.drawEllipse(QRectF(l, t, r - l, b - t));
+      painter_.setPen(pen);
+    }
+    FastCircle(l, t, r, b, false, 0, 0, 0, 0);
+    return true;
+  }
+  ApplyBrush();
+  painter_.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+  return true;
+}
+
+bool QPainterCanvas::Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+  Flush();
+  if (r - l < 1 || b - t < 1) return true;
+  if (fast_) {
+    FastCircle(l, t, r, b, true, x1, y1, x2, y2);
+    return true;
+  }
+  const double cx = (l + r - 1) / 2.0, cy = (t + b - 1) / 2.0;
+  const double a1 = std::atan2(-(y1 - cy), x1 - cx) * 180 / M_PI;
+  const double a2 = std::atan2(-(y2 - cy), x2 - cx) * 180 / M_PI;
+  double span = a2 - a1;
+  while (span <= 0) span += 360;
+  if (x1 == x2 && y1 == y2) span = 360;
+  painter_.drawArc(QRect(l, t, r - l - 1, b - t - 1), static_cast<int>(std::lround(a1 * 16)),
+                   static_cast<int>(std::lround(span * 16)));
+  return true;
+}
+
+void QPainterCanvas::ApplyBrush() {
+  if (!brush_dirty_) return;
+  brush_dirty_ = false;
+  painter_.setBrush(brush_.exists ? QBrush(ToQColor(brush_.color)) : QBrush(Qt::NoBrush));
+}
+
+bool QPainterCanvas::Polygon(const PixelPoint* points, int count) {
+  Flush();
+  ApplyBrush();
+  if (count < 2) return true;
+  QPolygon polygon(count);
+  for (int i = 0; i < count; ++i) polygon.setPoint(i, points[i].x, points[i].y);
+  painter_.drawPolygon(polygon, Qt::OddEvenFill);
+  return true;
+}
+
+void QPainterCanvas::FillRect(const PixelRect& rect, ColorValue color) {
+  Flush();
+  if (rect.empty()) return;
+  painter_.fillRect(QRect(rect.left, rect.top, rect.width(), rect.height()), ToQColor(color));
+}
+
+PixelRect QPainterCanvas::ClipBox() const {
+  return {0, 0, device_->width(), device_->height()};
+}
+
+bool QPainterCanvas::ReadPixels(const PixelRect& rect, RgbImage* out) {
+  if (!image_ || rect.empty() || !out->Allocate(rect.width(), rect.height())) return false;
+  Flush();
+  for (int y = 0; y < rect.height(); ++y)
+    for (int x = 0; x < rect.width(); ++x) {
+      const int sx = rect.left + x, sy = rect.top + y;
+      std::uint8_t* p = out->At(x, y);
+      if (sx < 0 || sy < 0 || sx >= image_->width() || sy >= image_->height()) continue;
+      const QRgb c = image_->pixel(sx, sy);
+      p[0] = static_cast<std::uint8_t>(qRed(c));
+      p[1] = static_cast<std::uint8_t>(qGreen(c));
+      p[2] = static_cast<std::uint8_t>(qBlue(c));
+    }
+  return true;
+}
+
+bool QPainterCanvas::WritePixels(int left, int top, const RgbImage& src) {
+  if (!image_) return false;
+  Flush();
+  QImage piece(src.width, src.height, QImage::Format_RGB888);
+  for (int y = 0; y < src.height; ++y)
+    std::copy_n(src.At(0, y), src.width * 3, piece.scanLine(y));
+  const QPainter::CompositionMode mode = painter_.compositionMode();
+  painter_.setCompositionMode(QPainter::CompositionMode_Source);
+  painter_.drawImage(left, top, piece);
+  painter_.setCompositionMode(mode);
+  return true;
+}
+
+}  // namespace view

@@ -1,0 +1,79 @@
+// The canvas on a QPainter: a QImage (the view's backing image), a QPrinter
+// or a QPdfWriter. Lines are gathered and drawn in batches while the pen
+// and raster operation stay the same.
+#pragma once
+
+#include <QtCore/QLine>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <vector>
+
+#include "view/canvas.h"
+
+namespace view {
+
+class QPainterCanvas : public Canvas {
+ public:
+  // Draws on an image; its pixels can be read back.
+  explicit QPainterCanvas(QImage* image);
+  // Draws on any paint device (a printer or a PDF writer); printer marks
+  // the printer rules.
+  QPainterCanvas(QPaintDevice* device, bool printer);
+  ~QPainterCanvas() override;
+
+  QPainter& painter() { return painter_; }
+
+  bool IsPrinter() const override { return printer_; }
+  bool IsRaster() const override { return image_ != nullptr; }
+  void SetPen(const PenDescription& pen) override;
+  PenDescription pen() const override { return pen_; }
+  void SetBrush(const BrushDescription& brush) override;
+  BrushDescription brush() const override { return brush_; }
+  int SetRop(int rop) override;
+  int rop() const override { return rop_; }
+  void MoveTo(int x, int y) override {
+    cx_ = x;
+    cy_ = y;
+  }
+  void LineTo(int x, int y) override;
+  bool Ellipse(int left, int top, int right, int bottom) override;
+  bool Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) override;
+  bool Polygon(const PixelPoint* points, int count) override;
+  void FillRect(const PixelRect& rect, ColorValue color) override;
+  PixelRect ClipBox() const override;
+  bool ReadPixels(const PixelRect& rect, RgbImage* out) override;
+  bool WritePixels(int left, int top, const RgbImage& image) override;
+  void Flush() override;
+
+ private:
+  void ApplyPen();
+  void ApplyBrush();
+  bool brush_dirty_ = false;
+  // Solid one-pixel pens with copy, XOR or merge on a 32-bit image are
+  // drawn straight into its pixels: far cheaper than QPainter's general
+  // path for the many short strokes of a drawing.
+  void UpdateFastPath();
+  void Plot(int x, int y);
+  void FastLine(int x0, int y0, int x1, int y1);
+  void FastCircle(int left, int top, int right, int bottom, bool arc, int x1, int y1, int x2,
+                  int y2);
+  QImage* image_ = nullptr;
+  uchar* bits_ = nullptr;
+  qsizetype bytes_per_line_ = 0;
+  int image_width_ = 0, image_height_ = 0;
+  bool fast_ = false;
+  quint32 pen_pixel_ = 0;
+  QPaintDevice* device_;
+  bool printer_ = false;
+  QPainter painter_;
+  PenDescription pen_{true, 0, 0, 0};
+  BrushDescription brush_{};
+  int rop_ = 13;
+  int cx_ = 0, cy_ = 0;
+  std::vector<QLine> lines_;
+  std::vector<QPoint> points_;
+  std::vector<QPoint> scratch_;
+};
+
+}  // namespace view

@@ -1,0 +1,195 @@
+// Paints primitive records on a canvas through a view transform: the
+// dispatcher by type code and projection, the draw modes, the stroke
+// resolution with its pen cache, and the renderers of points, lines,
+// circles and arcs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "app/color_pens.h"
+#include "geometry/primitive_record.h"
+#include "view/canvas.h"
+#include "view/view_transform.h"
+
+class COrvaneApp;
+struct AppSettings;
+namespace geometry {
+class RecordBuffer;
+}
+namespace document {
+class COrvaneDoc;
+struct AttributeEntry;
+}
+
+namespace view {
+
+using geometry::PrimitiveRecord;
+
+// Draw modes: the colour rule of a call.
+enum DrawMode : int {
+  kModeNormal = 1,
+  kModeColorIndex = 2,
+  kModeErase = 3,
+  kModeSelected = 4,
+  kModeCursor = 5,
+  kModeRgb = 6,
+  kModeLocked = 7,
+  kModeOverlay = 8,
+  kModeSystem9 = 9,
+};
+
+// Arguments 3-8 of every renderer: where line type and width come from, the
+// draw mode and the caller's values.
+struct DrawArgs {
+  int ltype_source = 1;  // 1 record, 2 index argument, 3 pen style, 4 dash pattern
+  int width_source = 1;  // 1 record, 2 index argument, 3 pen width, 4 0.01 mm
+  int mode = kModeNormal;
+  int ltype_arg = 0;
+  int width_arg = 0;
+  std::uint32_t color_arg = 0;  // colour index (mode 2) or RGB (mode 6)
+};
+
+inline DrawArgs PlainArgs(int mode) {
+  DrawArgs a;
+  a.mode = mode;
+  return a;
+}
+
+// The attribute word and group of an enclosing package, which its members
+// are drawn with; the records themselves are never written.
+struct AttributeOverride {
+  std::uint16_t attr = 0;
+  std::uint16_t group = 0;
+};
+
+// What the renderers read of a drawing.
+struct DrawingTables {
+  std::array<DrawingColor, 256> colors{};           // display and print RGB
+  std::array<std::uint16_t, 256> color_pen_width{};  // 0.01 mm
+  std::array<std::int16_t, 256> ltype_style{};       // GDI style 0-4
+  std::array<std::uint16_t, 256> width_device{};     // device pen width
+  double drawing_scale = 1.0;                        // paper length per world length
+  int color_mode = 2;                                // 0 black, 1 grey, 2 colour
+  int pen_width_by_color = 0;
+  std::int64_t overlay_color = -1;                   // -1: none
+
+  static DrawingTables FromDocument(const document::COrvaneDoc& doc);
+  static DrawingTables Defaults();  // the tables of a new drawing
+};
+
+// 2D and 3D editability and visibility of the kinds of primitive.
+struct KindFlags {
+  int edit2d = 1, edit3d = 1, view2d = 1, view3d = 1;
+  static KindFlags FromSettings(const AppSettings& s);
+};
+
+// 1 for the flat kinds (plan primitives), else 0.
+int IsFlatPrimitive(const PrimitiveRecord* record);
+// 1 for the solid kinds (3D primitives), else 0.
+int IsSolidPrimitive(const PrimitiveRecord* record);
+
+class PrimitivePainter {
+ public:
+  PrimitivePainter(COrvaneApp& app, const ViewTransform& transform, const DrawingTables& tables);
+
+  // Hooks for the renderers other parts build; unset ones draw nothing.
+  using RecordHook = std::function<void(Canvas&, const PrimitiveRecord*, int available,
+                                        const DrawArgs&)>;
+  RecordHook draw_text, draw_block_frame, draw_ellipse, draw_elliptic_arc, draw_polyline,
+      draw_symbol, draw_image, draw_rect_item, draw_camera, draw_light, draw_line3d;
+  // Turns a plan primitive into a temporary 3D polyline for the 3D path;
+  // returns false when it cannot.
+  std::function<bool(const PrimitiveRecord*, int available, geometry::RecordBuffer*)>
+      convert_to_3d;
+  // The box of a primitive, for marks of blocks, symbols and packages.
+  std::function<void(const PrimitiveRecord*, double box[6])> record_extents;
+
+  const ViewTransform& transform() const { return *t_; }
+  const AppSettings& settings() const { return *s_; }
+  COrvaneApp& app() const { return *app_; }
+  void set_transform(const ViewTransform& t) { t_ = &t; }
+  DrawingTables& tables() { return tables_; }
+  KindFlags kinds;
+  int container_draw = 0;   // drawing for an embedding container
+  int device_line_work = 1; // 1 on the screen
+  int hidden_line = 0;      // the hidden-line display draws everything itself
+  // Fills on the screen and on the printer for the running pass; -1 takes
+  // "bFillPoly" and "bFillPolyPr".
+  int pass_fill_poly = -1, pass_fill_poly_pr = -1;
+  bool FillOn(const Canvas& c) const;
+
+  // --- Pen cache of a whole-drawing pass.
+  void BeginPass();
+  void EndPass(Canvas& canvas);
+  bool painting_all() const { return painting_all_; }
+
+  // --- Dispatcher. `available` is how many records can be read from
+  // `record` on; nothing beyond it is read. Records with coordinates that
+  // are not numbers are skipped.
+  int DrawPrimitive(Canvas& canvas, const PrimitiveRecord* record, int available,
+                    const DrawArgs& args, const AttributeOverride* override = nullptr);
+  // Own colour (draw) or background (erase); with "bDrawOR" merged.
+  void DrawOrErase(Canvas& canvas, const PrimitiveRecord* record, int available, bool draw);
+  void DrawSelected(Canvas& canvas, const PrimitiveRecord* record, int available, bool select);
+  void DrawUndoRecord(Canvas& canvas, const PrimitiveRecord* record, int available);
+  void DrawMarks(Canvas& canvas, const PrimitiveRecord* record, int available, bool show);
+  void DrawMarkAt(Canvas& canvas, double x, double y, double z, bool show, int shape);
+
+  // --- Renderers.
+  int DrawPointPrimitive(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  int DrawLinePrimitive(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  int DrawCirclePrimitive(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  int DrawArcPrimitive(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  void FillCircle(Canvas& c, const PrimitiveRecord* r, int mode, std::uint32_t color_arg);
+  void DrawPointMarker(Canvas& c, int x, int y, int kind);
+  int TestCircleVisibility(double x, double y, double r) const;
+  int TestArcVisibility(double x, double y, double r, double start, double end) const;
+  int DrawCircleOutline(Canvas& c, double x, double y, double r);
+  int DrawArcOutline(Canvas& c, double x, double y, double r, double start, double end);
+  void DrawClippedArcPolyline(Canvas& c, double x, double y, double r, double start, double end);
+
+  // --- Colours of the draw modes.
+  // The RGB a primitive of colour index `color` gets in `mode`.
+  ColorValue ResolveRgb(Canvas& c, int mode, int color, std::uint32_t color_arg) const;
+  // The pen-table row, or -1 when the mode has none (6).
+  int ResolveIndex(int mode, int color, std::uint32_t color_arg) const;
+  // The fill colour of a circle or ellipse in `mode`.
+  ColorValue ResolveFillRgb(Canvas& c, int mode, int fill_index, ColorValue fillrgb,
+                            std::uint32_t color_arg) const;
+
+  int pen_selections() const { return pen_selections_; }
+
+ private:
+  enum class Path { kSkip, kTrueWidth, kThinPattern, kPlainPen };
+  struct Stroke {
+    Path path = Path::kSkip;
+    PenDescription restore;
+    bool restore_pen = false;
+  };
+  bool PrintFiltered(Canvas& c, const PrimitiveRecord* r) const;
+  Stroke ResolveStroke(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a, bool point);
+  void FinishStroke(Canvas& c, const Stroke& s);
+  void SelectTablePen(Canvas& c, int index, int style);
+  bool RecordAttributes(const DrawArgs& a) const;
+  int DrawPrimitive3D(Canvas& canvas, const PrimitiveRecord* record, int available,
+                      const DrawArgs& args, const AttributeOverride* override);
+  void WalkPackage(Canvas& canvas, const PrimitiveRecord* record, int available,
+                   const DrawArgs& args, bool three_d);
+  bool ToView(double* x, double* y, double z, double* depth, bool* perspective_ok) const;
+  void LineToPixel(Canvas& c, double x, double y, int* last_x, int* last_y, bool* have_last);
+  bool BuildVisibleCirclePolygon(double cx, double cy, double r, std::vector<PixelPoint>* out);
+  void DrawCircleMarks(Canvas& c, const PrimitiveRecord* r, int available, bool show);
+
+  COrvaneApp* app_;
+  const AppSettings* s_;
+  const ViewTransform* t_;
+  DrawingTables tables_;
+  bool painting_all_ = false;
+  int cached_color_ = -1, cached_style_ = -1;
+  int pen_selections_ = 0;
+};
+
+}  // namespace view

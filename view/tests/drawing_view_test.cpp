@@ -1,0 +1,138 @@
+#include "view/qt/drawing_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+
+#include <limits>
+
+#include "view/tests/view_test_support.h"
+
+namespace view {
+namespace {
+
+class DrawingViewTest : public ViewFixture {
+ protected:
+  void SetUp() override {
+    view = std::make_unique<DrawingView>(app, doc);
+    view->resize(400, 300);
+    view->show();
+    Drain();
+    view->transform().SetScreenRect(0, 0, 400, 300);
+    view->transform().SetWorldWindow(0, 0, 400, 300, 0);
+  }
+  void TearDown() override { view.reset(); }
+  bool Dark(int x, int y) const { return qRed(view->backing_image().pixel(x, y)) < 128; }
+  void Drain() {
+    for (int i = 0; i < 10000 && view->IsPassRunning(); ++i) QCoreApplication::processEvents();
+  }
+  std::unique_ptr<DrawingView> view;
+};
+
+TEST_F(DrawingViewTest, FullRepaintPaintsTheDrawingIntoTheBackingImage) {
+  doc.AddLine(10, 150, 300, 150, 0, 0);  // pixel row 150
+  view->InvalidateView();
+  EXPECT_TRUE(view->IsPassRunning());
+  Drain();
+  EXPECT_FALSE(view->IsPassRunning());
+  EXPECT_TRUE(Dark(100, 150));
+  EXPECT_FALSE(Dark(100, 151));
+  EXPECT_FALSE(Dark(5, 150));
+  // Value 2 of the update settings reloads first and is kept.
+  int reloads = 0;
+  view->reload_images = [&] {
+    EXPECT_EQ(app.settings.nImageUpdate, 0);
+    ++reloads;
+  };
+  view->InvalidateView();
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(app.settings.nImageUpdate, 2);
+  Drain();
+}
+
+TEST_F(DrawingViewTest, MousePressStopsTheRedrawAndIsConsumed) {
+  app.settings.HighLight = 1;
+  app.settings.nESCCheck = 1;
+  for (int k = 0; k < 200; ++k) doc.AddLine(0, k, 400, k, 0, 0);
+  const int sel = doc.AddLine(0, 299, 400, 299, 0, 0);
+  doc.RecordAt(sel)->set_flag(geometry::kFlagSelected);
+  doc.set_selected_count(1);
+  view->slice_records = 5;
+  view->slice_milliseconds = 0;
+  view->InvalidateView();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(view->IsPassRunning());
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view.get(), &press);
+  EXPECT_TRUE(press.isAccepted());
+  EXPECT_FALSE(view->IsPassRunning());
+  EXPECT_FALSE(Dark(100, 1));     // the selection is not drawn after a stop
+  EXPECT_FALSE(Dark(100, 250));   // nor the rest
+  // Another key goes on; Escape stops.
+  view->InvalidateView();
+  QCoreApplication::processEvents();
+  QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+  QCoreApplication::sendEvent(view.get(), &other);
+  EXPECT_TRUE(view->IsPassRunning());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(view.get(), &escape);
+  EXPECT_FALSE(view->IsPassRunning());
+  // Left alone, the pass ends with the selection on top.
+  view->slice_records = 2000;
+  view->RedrawNow();
+  EXPECT_TRUE(Dark(100, 1));
+}
+
+TEST_F(DrawingViewTest, ResizeKeepsTopLeftAndScale) {
+  ViewTransform& t = view->transform();
+  t.SetWorldWindow(100, 100, 500, 400, 0);
+  double x0, y0;
+  t.ScreenToWorld(0, 0, &x0, &y0, 0);
+  const double scale = t.m_ScaleX;
+  view->resize(600, 200);
+  double x1, y1;
+  t.ScreenToWorld(0, 0, &x1, &y1, 0);
+  EXPECT_NEAR(x1, x0, 1e-9);
+  EXPECT_NEAR(y1, y0, 1e-9);
+  EXPECT_NEAR(t.m_ScaleX, scale, 1e-12);
+  EXPECT_EQ(view->backing_image().width(), 600);
+  Drain();
+}
+
+TEST_F(DrawingViewTest, InitialWindowFallsBackToThePaper) {
+  InitialWindowInput in;
+  in.header_version = 1;
+  in.nUse3d = 0;
+  in.header_window = {0, 0, std::numeric_limits<double>::quiet_NaN(), 10};
+  in.paper_origin_x = 0;
+  in.paper_origin_y = 300;
+  in.paper_width = 4;
+  in.paper_height = 3;
+  in.drawing_scale = 0.01;  // paper of 400 x 300
+  view->InitialUpdate(in);
+  const ViewTransform& t = view->transform();
+  EXPECT_NEAR(t.m_WinWidth, 440, 1e-9);  // enlarged by 1.1
+  EXPECT_NEAR(t.m_WinCenterX, 200, 1e-9);
+  EXPECT_NEAR(t.m_WinCenterY, 150, 1e-9);
+  EXPECT_EQ(view->history().next, 1);
+  EXPECT_NEAR(view->history().ring[0].x1(), t.m_WinXMin, 1e-9);
+  Drain();
+}
+
+TEST_F(DrawingViewTest, TheDocumentDrawsThroughTheView) {
+  const int i = doc.AddLine(10, 100, 300, 100, 0, 0);
+  view->DrawOrEraseAt(i, true);
+  EXPECT_TRUE(Dark(50, 200));
+  view->DrawOrEraseAt(i, false);
+  EXPECT_FALSE(Dark(50, 200));
+  view->DrawBoxMarker(50, 50, 0, 150, 120, 0, 1);
+  bool any = false;
+  for (int x = 50; x < 150; ++x) any = any || Dark(x, 250);
+  EXPECT_TRUE(any);  // the dotted frame's bottom edge
+}
+
+}  // namespace
+}  // namespace view

@@ -1,0 +1,155 @@
+#include "view/qt/qpainter_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QPdfWriter>
+
+#include "view/tests/view_test_support.h"
+
+namespace view {
+namespace {
+
+QImage White(int w = 100, int h = 100) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
+bool Dark(const QImage& image, int x, int y) { return qRed(image.pixel(x, y)) < 128; }
+
+TEST(QPainterCanvas, LineToLeavesOutTheEndPixel) {
+  QImage image = White();
+  {
+    QPainterCanvas c(&image);
+    c.SetPen({true, 0, 0, Rgb(0, 0, 0)});
+    c.MoveTo(10, 10);
+    c.LineTo(20, 10);
+    c.MoveTo(30, 30);
+    c.LineTo(30, 40);
+    c.MoveTo(50, 50);
+    c.LineTo(50, 50);  // nothing
+  }
+  for (int x = 10; x < 20; ++x) EXPECT_TRUE(Dark(image, x, 10)) << x;
+  EXPECT_FALSE(Dark(image, 20, 10));
+  EXPECT_FALSE(Dark(image, 9, 10));
+  EXPECT_TRUE(Dark(image, 30, 39));
+  EXPECT_FALSE(Dark(image, 30, 40));
+  EXPECT_FALSE(Dark(image, 50, 50));
+}
+
+TEST(QPainterCanvas, EllipseBoxExcludesRightAndBottom) {
+  QImage image = White();
+  {
+    QPainterCanvas c(&image);
+    c.SetPen({true, 0, 0, Rgb(0, 0, 0)});
+    c.SetBrush({true, Rgb(0, 0, 0)});
+    c.Ellipse(10, 10, 21, 21);
+  }
+  EXPECT_TRUE(Dark(image, 15, 15));
+  EXPECT_TRUE(Dark(image, 20, 15));
+  EXPECT_FALSE(Dark(image, 21, 15));
+  EXPECT_TRUE(Dark(image, 15, 10));
+  EXPECT_FALSE(Dark(image, 15, 9));
+}
+
+TEST(QPainterCanvas, XorTwiceRestoresAndPaletteColoursAreRgb) {
+  QImage image = White();
+  image.setPixel(5, 5, qRgb(10, 20, 30));
+  const QImage before = image.copy();
+  {
+    QPainterCanvas c(&image);
+    c.SetRop(7);
+    c.SetPen({true, 0, 0, MakePaletteColor(Rgb(255, 0, 0))});
+    for (int k = 0; k < 2; ++k) {
+      c.MoveTo(0, 5);
+      c.LineTo(50, 5);
+    }
+  }
+  EXPECT_EQ(image, before);
+  {
+    QPainterCanvas c(&image);
+    c.SetPen({true, 0, 0, MakePaletteColor(Rgb(255, 0, 0))});
+    c.MoveTo(0, 60);
+    c.LineTo(10, 60);
+  }
+  EXPECT_EQ(image.pixel(3, 60), qRgb(255, 0, 0));
+}
+
+TEST(QPainterCanvas, ArcsRunCounterClockwiseAndXorCirclesUndo) {
+  QImage image = White();
+  {
+    QPainterCanvas c(&image);
+    c.SetPen({true, 0, 0, Rgb(0, 0, 0)});
+    c.Arc(10, 10, 31, 31, 30, 20, 20, 10);  // from the right to the top
+  }
+  EXPECT_TRUE(Dark(image, 30, 20));
+  EXPECT_TRUE(Dark(image, 20, 10));
+  EXPECT_TRUE(Dark(image, 27, 13));
+  EXPECT_FALSE(Dark(image, 10, 20));
+  EXPECT_FALSE(Dark(image, 20, 30));
+  const QImage before = image.copy();
+  {
+    QPainterCanvas c(&image);
+    c.SetRop(7);
+    c.SetPen({true, 0, 0, Rgb(255, 255, 0)});
+    for (int k = 0; k < 2; ++k) {
+      c.Ellipse(40, 40, 71, 71);
+      c.Arc(40, 40, 70, 71, 60, 50, 50, 40);
+    }
+  }
+  EXPECT_EQ(image, before);
+}
+
+TEST(QPainterCanvas, ReadsAndWritesPixelsAndDrawsOnPdf) {
+  QImage image = White(20, 20);
+  QPainterCanvas c(&image);
+  c.FillRect({2, 2, 4, 4}, Rgb(1, 2, 3));
+  RgbImage out;
+  ASSERT_TRUE(c.ReadPixels({1, 1, 5, 5}, &out));
+  EXPECT_EQ(out.At(1, 1)[2], 3);
+  EXPECT_EQ(out.At(0, 0)[0], 255);
+  out.Fill(Rgb(9, 9, 9));
+  ASSERT_TRUE(c.WritePixels(10, 10, out));
+  c.Flush();
+  EXPECT_EQ(image.pixel(12, 12), qRgb(9, 9, 9));
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("out.pdf");
+  {
+    QPdfWriter pdf(path);
+    QPainterCanvas printer(&pdf, true);
+    EXPECT_TRUE(printer.IsPrinter());
+    EXPECT_FALSE(printer.IsRaster());
+    printer.MoveTo(0, 0);
+    printer.LineTo(1000, 1000);
+    RgbImage none;
+    EXPECT_FALSE(printer.ReadPixels({0, 0, 5, 5}, &none));
+  }
+  EXPECT_GT(QFileInfo(path).size(), 100);
+}
+
+// The renderers through the Qt canvas: the 2x2 dot and a transparent fill.
+class PainterOnImage : public ViewFixture {};
+
+TEST_F(PainterOnImage, DotAndTransparentFill) {
+  QImage image = White(640, 400);
+  app.settings.nPrintPointType = 1;
+  const int point = doc.AddPoint(100, 300, 0, 0);
+  const int circle = AddCircle(300, 200, 30, 253, Rgb(0, 0, 255), 128);
+  {
+    QPainterCanvas c(&image);
+    painter->DrawPrimitive(c, Record(point), 1, PlainArgs(1));
+    painter->DrawPrimitive(c, Record(circle), 2, PlainArgs(1));
+  }
+  EXPECT_TRUE(Dark(image, 100, 100));
+  EXPECT_TRUE(Dark(image, 101, 101));
+  EXPECT_FALSE(Dark(image, 102, 100));
+  EXPECT_FALSE(Dark(image, 99, 100));
+  const QRgb centre = image.pixel(300, 200);
+  EXPECT_NEAR(qRed(centre), 127, 3);
+  EXPECT_NEAR(qBlue(centre), 255, 3);
+}
+
+}  // namespace
+}  // namespace view
