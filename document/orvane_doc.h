@@ -17,6 +17,8 @@
 #include "document/attribute_tables.h"
 #include "document/block_table.h"
 #include "document/conversion_tables.h"
+#include "document/doc_hooks.h"
+#include "document/rect_items.h"
 #include "document/document_view.h"
 #include "document/page_settings.h"
 #include "document/text_style.h"
@@ -350,6 +352,121 @@ class COrvaneDoc {
   // Replaces the property of the item's owner and name; with `undoable` the
   // replacement is one step of the open undo step. Its index, or -1.
   int StoreProperty(const PropertySetItem& item, bool undoable);
+  // ===== Validation, embedded items, link numbers and selection moves. =====
+
+  // --- Validation of records read from files or pasted (validate.cpp).
+  // Checks and repairs the primitives from `start` on by the bits of `mask`
+  // (kValidate*; 0 means every check). Grid spacings and the line-type
+  // table are repaired whatever the mask, and any primitive whose record
+  // count runs past the used count or past its enclosing compound is freed,
+  // so that no walker reads beyond it. Returns the primitives freed.
+  int ValidateRecords(int mask, int start = 0);
+  // Sets the reversed bit of the arc segments of the polyline at `head` so
+  // that the chain runs on from its first line segment; 0.
+  int OrientPolylineArcs(int head);
+  // Removes freed and stray records from the package at `head`, moving its
+  // later records down; the records removed.
+  int CleanPackage(int head);
+  // Moves records first .. last so that first lands at target; 1 (also when
+  // first = target), or 0 with nothing moved when they would not fit.
+  int MoveRecords(int first, int last, int target);
+  ValidationHooks& validation_hooks() { return validation_hooks_; }
+  // Grid spacing in x and y.
+  double grid_x() const { return grid_x_; }
+  double grid_y() const { return grid_y_; }
+  void set_grid_spacing(double x, double y) { grid_x_ = x, grid_y_ = y; }
+  // 1 while the block definitions' extents are up to date.
+  int block_extents_valid() const { return block_extents_valid_; }
+  void set_block_extents_valid(int valid) { block_extents_valid_ = valid; }
+  // The 16-bit file version in the header block (4 current, 1-3 older).
+  int header_version() const;
+
+  // --- Embedded items (rect_items.cpp).
+  RectItem* CreateRectItem();
+  std::uint32_t GetNextRectItemNumber() const;
+  // Numbers the item, adds its placement record and marks it created in a
+  // new undo step; the record's index, or -1.
+  int AddRectItemRecord(RectItem* item);
+  // Writes the item's placement into its record (live or not); the record's
+  // byte offset, or -1 when none has its number.
+  long long UpdateRectItemRecord(const RectItem* item);
+  PrimitiveRecord* FindRectItemRecord(std::uint32_t number);
+  int FindRectItemIndex(std::uint32_t number) const;
+  RectItem* FindRectItem(std::uint32_t number);
+  void DeleteRectItem(RectItem* item);
+  // Deletes items that no placement record refers to (a record kept in the
+  // undo buffer counts, so Undo finds its item), then frees records whose
+  // item is gone.
+  void SyncRectItems();
+  // The drawing's in-place frame was resized to width x height (logical
+  // units): takes a pending zoom and tells what the first view shows.
+  ItemRectsUpdate OnSetItemRects(double width, double height);
+  const std::vector<std::unique_ptr<RectItem>>& rect_items() const { return rect_items_; }
+  ServerItemState& server_item() { return server_item_; }
+
+  // --- Link and reference numbers (link_numbers.cpp). Bitmaps hold
+  // kNumberBitmapSize bytes, one bit per number 0-65535.
+  int FindTextByLink(int link, int start) const;
+  int FindRecordByLink(int link, int start) const;
+  void GetLinkNumberBitmap(std::uint8_t* bitmap) const;
+  int GetFreeLinkNumber(int start) const;
+  int GetNextLinkNumber(int start) const;
+  int RenumberDimensionLinks(int start);
+  int FindReference(int type, int refno, int start) const;
+  int GetReferenceBitmap(int type, std::uint8_t* bitmap) const;
+  static int GetNextRefNoFromBitmap(const std::uint8_t* bitmap, int start);
+  static int GetFreeRefNoFromBitmap(const std::uint8_t* bitmap, int start);
+  int RenumberPackageReferences(int type, int start);
+
+  // --- Selection moves, copies and transforms (selection_moves.cpp).
+  int CountSelectedRecords() const;
+  // Copies the selected live primitives in order and writes an end marker
+  // behind them, stopping before a primitive that would fill the capacity.
+  // The records copied (0 for a null buffer); *complete tells whether every
+  // selected primitive fit.
+  int CopySelectedRecords(PrimitiveRecord* buffer, int capacity, bool* complete = nullptr) const;
+  void RemoveSelection(int start);
+  int SetPrimitiveFlagsFrom(int start, std::uint8_t bits, int on);
+  int AppendCopyFrom(int start);
+  int DuplicateFrom(int start);
+  // Compacts, then moves the selected primitives behind all others in their
+  // order; *first is where they start, *count their number. 1, or 0.
+  int MoveSelectionToEnd(int* first, int* count);
+  int PackSelectedBlock(int run_start, int run_end, int* first, const PrimitiveRecord& end_marker);
+  int PackSelectedEach(int run_start, int run_end, int* first, const PrimitiveRecord& end_marker);
+  int CloneSelectionForEdit();
+  void set_renumbering(RecordRenumbering* renumbering) { renumbering_ = renumbering; }
+  // Caps the scratch block of PackSelectedEach (0: no cap), and the size it
+  // last took, so that tests can see it shrink when memory runs short.
+  void SetScratchLimitForTesting(int records) { scratch_limit_for_testing_ = records; }
+  int last_scratch_records() const { return last_scratch_records_; }
+  void MovePrimitive(int index, double dx, double dy, double dz);
+  void MoveRecord(PrimitiveRecord* record, double dx, double dy, double dz);
+  void ScalePrimitive(int index, double bx, double by, double bz, double sx, double sy,
+                      double sz, int keep_paper_sizes);
+  void ScaleRecord(PrimitiveRecord* record, double bx, double by, double bz, double sx,
+                   double sy, double sz, int keep_paper_sizes);
+  void RotatePrimitive(int index, double cx, double cy, double cz, double angle, double cos,
+                       double sin);
+  void RotateRecord(PrimitiveRecord* record, double cx, double cy, double cz, double angle,
+                    double cos, double sin);
+  void RotateRecordX(PrimitiveRecord* record, double bx, double by, double bz, double angle,
+                     double cos, double sin);
+  void RotateRecordY(PrimitiveRecord* record, double bx, double by, double bz, double angle,
+                     double cos, double sin);
+  void RotateRecordZ(PrimitiveRecord* record, double bx, double by, double bz, double angle,
+                     double cos, double sin);
+  void MoveSelection(double dx, double dy, double dz, int start);
+  void ScaleSelection(double bx, double by, double bz, double sx, double sy, double sz,
+                      int keep_paper_sizes, int start);
+  void RotateSelection(double cx, double cy, double cz, double angle, double cos, double sin,
+                       int start);
+  void RotateSelectionX(double bx, double by, double bz, double angle, double cos, double sin,
+                        int start);
+  void RotateSelectionY(double bx, double by, double bz, double angle, double cos, double sin,
+                        int start);
+  void RotateSelectionZ(double bx, double by, double bz, double angle, double cos, double sin,
+                        int start);
 
  private:
   struct FreeDeleter {
@@ -385,6 +502,24 @@ class COrvaneDoc {
   int AddPrimitiveForUndo(int count, const PrimitiveRecord* records);
   // The records of a primitive that can be read from `record` on.
   int AvailableRecords(const PrimitiveRecord* record) const;
+
+  // Validation, embedded items and selection moves.
+  ValidationHooks validation_hooks_;
+  double grid_x_ = 1000, grid_y_ = 1000;
+  int block_extents_valid_ = 1;
+  std::vector<std::unique_ptr<RectItem>> rect_items_;
+  ServerItemState server_item_;
+  RecordRenumbering* renumbering_ = nullptr;
+  // The records of the primitive at `index` that lie below the used count.
+  int PrimitiveSpanAt(int index) const;
+  // One primitive's checks of ValidateRecords; 0 when it was freed.
+  int Validate(int index, int mask, bool old_version);
+  bool ValidatePolyline(int index, bool old_version);
+  // Recomputes every block definition's extents and makes the packages in
+  // definitions plain groups.
+  void RefreshBlockDefinitions();
+  int scratch_limit_for_testing_ = 0;
+  int last_scratch_records_ = 0;
 };
 
 // Sets (set != 0) or clears the bits of `mask` in a record's flag byte.
@@ -393,5 +528,10 @@ void SetRecordFlags(PrimitiveRecord* record, std::uint8_t mask, int set);
 // (byte 12, which also clears the selected flag).
 void SetRecordCreatedLevel(PrimitiveRecord* record, int level);
 void SetRecordDeletedLevel(PrimitiveRecord* record, int level);
+
+// Multiplies the spacing (fitflag 1) or the width (fitflag 2) of the
+// selected live texts in paper units by |ratio|, for records pasted between
+// drawings of different scale; 1.
+int RescaleSelectedTexts(COrvaneDoc& doc, double ratio);
 
 }  // namespace document
