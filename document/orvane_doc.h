@@ -468,6 +468,39 @@ class COrvaneDoc {
   void RotateSelectionZ(double bx, double by, double bz, double angle, double cos, double sin,
                         int start);
 
+  // ===== Curves, block definitions and generated packages. =====
+
+  // --- Curve polylines and their generated polylines (curves.cpp). Walks
+  // enter packages and count every primitive, live or not.
+  // Generates the polyline of the curve at `index` and appends it; the index
+  // of its head, or -1 (nothing added).
+  int GenerateCurve(int index);
+  // The same for a copy of a curve's records (`available` readable).
+  int GenerateCurveRecord(const PrimitiveRecord* curve, int available);
+  // The generated polyline built in memory (empty on failure).
+  geometry::RecordBuffer MakeCurveRecords(const PrimitiveRecord* curve, int available) const;
+  // Removes every generated polyline from `start` on, compacts, and
+  // generates them again, numbering the pairs from the next free number; 1.
+  int RegenerateCurves(int start);
+  // Frees generated polylines (cut out at once inside packages) and sets
+  // every curve's number to 0; 1.
+  int RemoveGeneratedCurves(int start);
+  int RemoveGeneratedCurvesInPackage(int package);
+  // Generates the curves inside the package right behind each curve,
+  // numbering from *value (0: a free number each); the records added.
+  int GenerateCurvesInPackage(int package, int* value);
+  // Inserts the generated polyline of the curve at `curve` right behind it,
+  // numbered `value` (0: a free number); its record count, or -1. The
+  // enclosing packages' counts are the caller's.
+  int InsertGeneratedCurve(int curve, int value);
+  int FindGeneratedPolyline(int refno, int start) const;
+  int FindCurvePolyline(int refno, int start) const;
+  int GetFreeCurveRefNo(int start) const;
+  int GetNextCurveRefNo(int start) const;
+  // Gives copied pairs from `start` on new numbers; the pairs renumbered.
+  int RenumberCurves(int start);
+  void GetCurveRefNoBitmap(std::uint8_t* bitmap) const;
+
  private:
   struct FreeDeleter {
     void operator()(void* p) const;
