@@ -4,6 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "geometry/primitive_record.h"
+#include "platform/cp932.h"
+
 namespace document {
 
 BlockTable::~BlockTable() { Free(); }
@@ -41,6 +44,87 @@ void BlockTable::Free() {
   entries_.reset();
   count_ = 0;
   capacity_ = 0;
+}
+
+std::string BlockName(const BlockDefinition& entry) {
+  const char* text = reinterpret_cast<const char*>(entry.bytes);
+  std::size_t n = 0;
+  while (n < kBlockNameSize && text[n] != 0) ++n;
+  return std::string(text, n);
+}
+
+std::string StoredBlockName(std::string_view cp932) {
+  const std::size_t zero = cp932.find('\0');
+  if (zero != std::string_view::npos) cp932 = cp932.substr(0, zero);
+  return std::string(platform::TruncateCp932(cp932, kBlockNameMaxBytes));
+}
+
+void SetBlockName(BlockDefinition* entry, std::string_view cp932) {
+  const std::string stored = StoredBlockName(cp932);
+  std::memset(entry->bytes, 0, kBlockNameSize);
+  std::memcpy(entry->bytes, stored.data(), stored.size());
+}
+
+int BlockRecordCount(const BlockDefinition& entry) {
+  return geometry::le::Load<std::int32_t>(entry.bytes + 36);
+}
+void SetBlockRecordCount(BlockDefinition* entry, int count) {
+  geometry::le::Store<std::int32_t>(entry->bytes + 36, count);
+}
+int BlockFlags(const BlockDefinition& entry) {
+  return geometry::le::Load<std::int32_t>(entry.bytes + 40);
+}
+void SetBlockFlags(BlockDefinition* entry, int flags) {
+  geometry::le::Store<std::int32_t>(entry->bytes + 40, flags);
+}
+void GetBlockExtents(const BlockDefinition& entry, double box[6]) {
+  for (int k = 0; k < 3; ++k) {
+    box[k] = geometry::le::Load<double>(entry.bytes + 136 + 8 * k);
+    box[3 + k] = geometry::le::Load<double>(entry.bytes + 112 + 8 * k);
+  }
+}
+void SetBlockExtents(BlockDefinition* entry, const double box[6]) {
+  for (int k = 0; k < 3; ++k) {
+    geometry::le::Store<double>(entry->bytes + 136 + 8 * k, box[k]);
+    geometry::le::Store<double>(entry->bytes + 112 + 8 * k, box[3 + k]);
+  }
+}
+
+int BlockTable::Find(std::string_view name) const {
+  const std::string wanted = StoredBlockName(name);
+  for (int i = 0; i < count_; ++i) {
+    const std::string stored = BlockName(entries_[i]);
+    if (stored.size() != wanted.size()) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < stored.size() && same; ++k) {
+      unsigned char a = static_cast<unsigned char>(stored[k]);
+      unsigned char b = static_cast<unsigned char>(wanted[k]);
+      if (platform::IsCp932LeadByte(a) && k + 1 < stored.size()) {
+        // The trail byte of a double-byte character is compared exactly.
+        same = a == b && stored[k + 1] == wanted[k + 1];
+        ++k;
+        continue;
+      }
+      if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 32);
+      if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 32);
+      same = a == b;
+    }
+    if (same) return i;
+  }
+  return -1;
+}
+
+bool BlockTable::Erase(int index) {
+  if (index < 0 || index >= count_) return false;
+  records_[index].Release();
+  for (int i = index; i + 1 < count_; ++i) {
+    entries_[i] = entries_[i + 1];
+    records_[i] = std::move(records_[i + 1]);
+  }
+  --count_;
+  std::memset(entries_[count_].bytes, 0, kBlockDefinitionSize);
+  records_[count_].Release();
+  return true;
 }
 
 void BlockTable::set_count(int count) { count_ = std::clamp(count, 0, capacity_); }
