@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "document/extents_hooks.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/curve_polyline.h"
@@ -432,5 +433,54 @@ void COrvaneDoc::TransformRecord(PrimitiveRecord* record, const Matrix4x4& m, do
   TransformPoint4x4(m, &tx, &ty, &tz);
   geometry::MovePrimitive(record, tx, ty, tz);
 }
+
+namespace {
+
+void BlockReferenceExtents(const COrvaneDoc& doc, const PrimitiveRecord* record, int available,
+                           int /*arc_centre*/, int insertion_point, double box[6]) {
+  if (record == nullptr || available < 2 || record->nrec() < 2) return;
+  const BlockDefinition* entry = doc.FindBlock(ReferenceName(*record));
+  if (entry == nullptr) return;
+  const PrimitiveRecord& place = record[1];
+  const double x = place.Get<double>(16), y = place.Get<double>(24), z = place.Get<double>(32);
+  const double sx = place.Get<double>(40), sy = place.Get<double>(48),
+               rotate = place.Get<double>(56);
+  const bool three_d = record->nrec() >= 3 && available >= 3;
+  Matrix4x4 m3;
+  Matrix3x3 m2;
+  SetIdentity4x4(&m3);
+  SetIdentity3x3(&m2);
+  if (three_d)
+    COrvaneDoc::BuildPlacementMatrix(&m3, x, y, z, sx, sy, rotate, record[2].Get<double>(16),
+                                     record[2].Get<double>(24), record[2].Get<double>(32));
+  else
+    COrvaneDoc::TransformRecordMatrix3x3(&m2, x, y, z, sx, sy, rotate);
+  double stored[6];
+  GetBlockExtents(*entry, stored);
+  auto add = [&](double px, double py, double pz) {
+    if (px < box[0]) box[0] = px;
+    if (py < box[1]) box[1] = py;
+    if (pz < box[2]) box[2] = pz;
+    if (px > box[3]) box[3] = px;
+    if (py > box[4]) box[4] = py;
+    if (pz > box[5]) box[5] = pz;
+  };
+  for (int corner = 0; corner < 8; ++corner) {
+    double px = stored[(corner & 1) ? 3 : 0], py = stored[(corner & 2) ? 4 : 1],
+           pz = stored[(corner & 4) ? 5 : 2];
+    if (three_d) {
+      TransformPoint4x4(m3, &px, &py, &pz);
+    } else {
+      TransformPoint3x3(m2, &px, &py);
+      pz += z;
+    }
+    add(px, py, pz);
+  }
+  if (insertion_point) add(x, y, z);
+}
+
+}  // namespace
+
+void InstallBlockExtentsHook() { SetRecordExtentsHook(OBJ_BLOCK, BlockReferenceExtents); }
 
 }  // namespace document

@@ -650,6 +650,25 @@ int COrvaneDoc::ExpandReferencesToBlock(std::string_view name, int draw) {
   return 1;
 }
 
+namespace {
+
+class DocumentRenumbering : public RecordRenumbering {
+ public:
+  void RenumberCurves(COrvaneDoc& doc, int start) override { doc.RenumberCurves(start); }
+  void RenumberBlockReferences(COrvaneDoc& doc, int start) override {
+    doc.RenumberBlockReferences(start);
+  }
+  void RenumberDimensions(COrvaneDoc& doc, int start) override { doc.RenumberDimensions(start); }
+  void RenumberLeaders(COrvaneDoc& doc, int start) override { doc.RenumberLeaders(start); }
+};
+
+}  // namespace
+
+RecordRenumbering* DerivedRecordRenumbering() {
+  static DocumentRenumbering renumbering;
+  return &renumbering;
+}
+
 int COrvaneDoc::RebuildDerivedRecordsAfterOpen() {
   RegenerateBlockReferences(0);
   Compact();

@@ -21,7 +21,9 @@ COrvaneDoc::COrvaneDoc()
       widths_(new AttributeEntry[kAttributeTableSize]()),
       reserved_(new std::uint8_t[kReservedEntries * kReservedEntrySize]()),
       text_styles_(new TextStyle[kTextStyleSlots]()),
-      conversion_(new ConversionTables) {}
+      conversion_(new ConversionTables) {
+  InstallBlockExtentsHook();
+}
 
 COrvaneDoc::~COrvaneDoc() = default;
 

@@ -34,6 +34,10 @@ namespace document {
 
 class PropertySetItem;
 
+// Renumbers copied curves, block references, dimensions and leaders with
+// the document's own operations; every document starts with it.
+RecordRenumbering* DerivedRecordRenumbering();
+
 using geometry::PrimitiveRecord;
 
 // The attributes every new primitive takes.
@@ -706,7 +710,7 @@ class COrvaneDoc {
   int block_extents_valid_ = 1;
   std::vector<std::unique_ptr<RectItem>> rect_items_;
   ServerItemState server_item_;
-  RecordRenumbering* renumbering_ = nullptr;
+  RecordRenumbering* renumbering_ = DerivedRecordRenumbering();
   // The records of the primitive at `index` that lie below the used count.
   int PrimitiveSpanAt(int index) const;
   // One primitive's checks of ValidateRecords; 0 when it was freed.
@@ -718,6 +722,10 @@ class COrvaneDoc {
   int scratch_limit_for_testing_ = 0;
   int last_scratch_records_ = 0;
 };
+
+// Installs the extents rule of block references (the eight corners of the
+// definition's box placed by the reference); done by every new document.
+void InstallBlockExtentsHook();
 
 // Sets (set != 0) or clears the bits of `mask` in a record's flag byte.
 void SetRecordFlags(PrimitiveRecord* record, std::uint8_t mask, int set);

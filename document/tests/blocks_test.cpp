@@ -164,3 +164,25 @@ TEST_F(Blocks, PlacementMatricesAndMirroredArcs) {
 
 }  // namespace
 }  // namespace document
+
+namespace document {
+namespace {
+
+TEST_F(Blocks, ReferenceExtentsArePlacedCornersOfTheDefinition) {
+  ASSERT_EQ(Define("A", Line(10, 20, 30, 40), 10, 20, 0), 1);
+  const int ref = doc_.AddBlockReference("A", 100, 0, 5, 2, 1, 0);
+  double b[6];
+  doc_.GetRecordExtents(doc_.RecordAt(ref), b[0], b[1], b[2], b[3], b[4], b[5]);
+  EXPECT_DOUBLE_EQ(b[0], 100);
+  EXPECT_DOUBLE_EQ(b[3], 140);
+  EXPECT_DOUBLE_EQ(b[4], 20);
+  EXPECT_DOUBLE_EQ(b[2], 5);
+  PrimitiveRecord missing[2] = {};
+  missing[0].set_type(OBJ_BLOCK);
+  missing[0].set_nrec(2);
+  doc_.GetRecordExtents(missing, b[0], b[1], b[2], b[3], b[4], b[5]);
+  EXPECT_GT(b[0], b[3]);
+}
+
+}  // namespace
+}  // namespace document
