@@ -177,7 +177,7 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
     }
   };
   std::vector<PrimitiveRecord> work;
-  int curve_number = GetNextCurveRefNo(1);
+  int curve_number = 0;  // looked up at the first curve: it walks the whole array
   const PrimitiveRecord* rec = block.data();
   bool ok = true;
   int i = 0;
@@ -220,6 +220,7 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
         } else if (IsCurvePolyline(r)) {
           RecordBuffer generated;
           const int g = geometry::MakeCurveRecords(rec + i, n, &generated);
+          if (curve_number == 0) curve_number = GetNextCurveRefNo(1);
           if (g > 0 && curve_number > 0 && curve_number <= 0xFFFF) {
             auto put_polyline = [&](const PrimitiveRecord* run, int records) {
               PrimitiveRecord h = run[0];

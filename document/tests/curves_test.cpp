@@ -169,3 +169,20 @@ TEST_F(Curves, RenumberGivesCopiesNewNumbersAndDropsOrphans) {
 
 }  // namespace
 }  // namespace document
+
+namespace document {
+namespace {
+
+TEST_F(Curves, DuplicatedCurvesGetTheirOwnNumbers) {
+  const int curve = Add(Curve(3, {0, 1, 2}, {0, 1, 0}, 2));
+  ASSERT_EQ(doc_.RegenerateCurves(0), 1);
+  doc_.SelectAll(1, 0, 1);
+  const int copy = doc_.DuplicateFrom(0);
+  ASSERT_GT(copy, 0);
+  EXPECT_EQ(RefNo(curve), 1);
+  EXPECT_EQ(doc_.FindCurvePolyline(2, copy), copy);
+  EXPECT_GE(doc_.FindGeneratedPolyline(2, copy), copy);
+}
+
+}  // namespace
+}  // namespace document
