@@ -31,6 +31,12 @@ int CurveWalkStep(const PrimitiveRecord& r) {
   return r.type() == geometry::OBJ_PACKAGE ? 1 : RecordStep(r);
 }
 
+// A package count that overruns its parent (or the array) is refused:
+// such a package is not entered.
+bool Fits(const PrimitiveRecord* rec, int head, int bound) {
+  return head + static_cast<int>(rec[head].nrec()) <= bound;
+}
+
 }  // namespace
 
 RecordBuffer COrvaneDoc::MakeCurveRecords(const PrimitiveRecord* curve, int available) const {
@@ -126,7 +132,8 @@ int COrvaneDoc::RemoveGeneratedCurvesInPackage(int package) {
       continue;
     }
     if (IsCurvePolyline(r)) SetRefNo(r, 0);
-    if (r.type() == geometry::OBJ_PACKAGE) {
+    if (r.type() == geometry::OBJ_PACKAGE &&
+        Fits(records(), i, package + records()[package].nrec())) {
       const int inner = RemoveGeneratedCurvesInPackage(i);
       records()[package].set_nrec(static_cast<std::uint16_t>(records()[package].nrec() - inner));
       removed += inner;
@@ -145,7 +152,7 @@ int COrvaneDoc::RemoveGeneratedCurves(int start) {
       r.set_type(geometry::OBJ_FREE);
     } else if (IsCurvePolyline(r)) {
       SetRefNo(r, 0);
-    } else if (r.type() == geometry::OBJ_PACKAGE) {
+    } else if (r.type() == geometry::OBJ_PACKAGE && Fits(records(), i, used_count())) {
       RemoveGeneratedCurvesInPackage(i);
     }
     i += RecordStep(records()[i]);
@@ -204,7 +211,8 @@ int COrvaneDoc::GenerateCurvesInPackage(int package, int* value) {
       i += RecordStep(records()[i]) + std::max(n, 0);
       continue;
     }
-    if (r.type() == geometry::OBJ_PACKAGE) {
+    if (r.type() == geometry::OBJ_PACKAGE &&
+        Fits(records(), i, package + records()[package].nrec())) {
       const int inner = GenerateCurvesInPackage(i, value);
       PrimitiveRecord& head = records()[package];
       head.set_nrec(static_cast<std::uint16_t>(head.nrec() + inner));
@@ -230,7 +238,7 @@ int COrvaneDoc::RegenerateCurves(int start) {
         SetRefNo(records()[generated], value);
         ++value;
       }
-    } else if (r.type() == geometry::OBJ_PACKAGE) {
+    } else if (r.type() == geometry::OBJ_PACKAGE && Fits(records(), i, used_count())) {
       GenerateCurvesInPackage(i, &value);
     }
     i += RecordStep(records()[i]);

@@ -74,6 +74,12 @@ int LookupStep(const KindRules& k, const PrimitiveRecord& r) {
   return RecordStep(r);
 }
 
+// A package count that overruns its parent (or the array) is refused:
+// such a package is not entered.
+bool Fits(const PrimitiveRecord* rec, int head, int bound) {
+  return head + static_cast<int>(rec[head].nrec()) <= bound;
+}
+
 void Link(const KindRules& k, PrimitiveRecord& owner, PrimitiveRecord& package, int number) {
   SetOwnerNumber(k, owner, number);
   SetPackageNumber(package, number);
@@ -357,7 +363,7 @@ int COrvaneDoc::RegeneratePackagesIn(GeneratedKind kind, int package, int* value
        i < used_count() && i < package + records()[package].nrec();) {
     const PrimitiveRecord& r = records()[i];
     if (r.type() == EMARK) break;
-    if (IsEntered(k, r)) {
+    if (IsEntered(k, r) && Fits(records(), i, package + records()[package].nrec())) {
       const int inner = RegeneratePackagesIn(kind, i, value);
       AddToCount(records()[package], inner);
       added += inner;
@@ -382,7 +388,7 @@ int COrvaneDoc::RegeneratePackages(GeneratedKind kind, int start) {
   for (int i = std::max(start, 0); i < used_count();) {
     const PrimitiveRecord& r = records()[i];
     if (r.type() == EMARK) break;
-    if (IsEntered(k, r)) {
+    if (IsEntered(k, r) && Fits(records(), i, used_count())) {
       RegeneratePackagesIn(kind, i, &value);
     } else if (IsOwner(k, r)) {
       if (value > 0xFFFF) value = GetFreeRefNo(kind, 1);
@@ -417,7 +423,7 @@ int COrvaneDoc::CutPackagesFromPackage(GeneratedKind kind, int package) {
       continue;
     }
     if (IsOwner(k, r)) SetOwnerNumber(k, r, 0);
-    if (IsEntered(k, r)) {
+    if (IsEntered(k, r) && Fits(records(), i, package + records()[package].nrec())) {
       const int inner = CutPackagesFromPackage(kind, i);
       AddToCount(records()[package], -inner);
       removed += inner;
@@ -437,7 +443,7 @@ int COrvaneDoc::RemoveGeneratedPackages(GeneratedKind kind, int start) {
       SetOwnerNumber(k, r, 0);
     } else if (IsGenerated(k, r)) {
       r.set_type(OBJ_FREE);  // its count stays, so walks and compaction step over it
-    } else if (IsEntered(k, r)) {
+    } else if (IsEntered(k, r) && Fits(records(), i, used_count())) {
       CutPackagesFromPackage(kind, i);
     }
     i += RecordStep(records()[i]);
@@ -578,7 +584,8 @@ int COrvaneDoc::RemovePackagesOfBlockInPackage(int package, std::string_view nam
         }
       }
       SetOwnerNumber(k, records()[i], 0);
-    } else if (IsPackage(r) && PackageKindOf(r) == 0) {
+    } else if (IsPackage(r) && PackageKindOf(r) == 0 &&
+               Fits(records(), i, package + records()[package].nrec())) {
       const int inner = RemovePackagesOfBlockInPackage(i, name, erase);
       AddToCount(records()[package], -inner);
       removed += inner;
@@ -602,7 +609,8 @@ int COrvaneDoc::RemovePackagesOfBlock(std::string_view name, int erase) {
         records()[p].set_type(OBJ_FREE);
       }
       SetOwnerNumber(k, records()[i], 0);
-    } else if (IsLive(r) && IsPackage(r) && PackageKindOf(r) == 0) {
+    } else if (IsLive(r) && IsPackage(r) && PackageKindOf(r) == 0 &&
+               Fits(records(), i, used_count())) {
       RemovePackagesOfBlockInPackage(i, name, erase);
     }
     i += RecordStep(records()[i]);
@@ -624,7 +632,8 @@ int COrvaneDoc::ExpandReferencesToBlockInPackage(int package, std::string_view n
         added += records()[p].nrec();
         if (draw) DrawPrimitive(p, 1);
       }
-    } else if (IsPackage(r) && PackageKindOf(r) == 0) {
+    } else if (IsPackage(r) && PackageKindOf(r) == 0 &&
+               Fits(records(), i, package + records()[package].nrec())) {
       const int inner = ExpandReferencesToBlockInPackage(i, name, draw);
       AddToCount(records()[package], inner);
       added += inner;
@@ -643,7 +652,8 @@ int COrvaneDoc::ExpandReferencesToBlock(std::string_view name, int draw) {
     if (IsLive(r) && NamesBlock(r, wanted) && OwnerNumber(k, r) == 0) {
       const int p = ExpandBlockReference(i);
       if (p >= 0 && draw) DrawPrimitive(p, 1);
-    } else if (IsLive(r) && IsPackage(r) && PackageKindOf(r) == 0) {
+    } else if (IsLive(r) && IsPackage(r) && PackageKindOf(r) == 0 &&
+               Fits(records(), i, used_count())) {
       ExpandReferencesToBlockInPackage(i, name, draw);
     }
     i += RecordStep(records()[i]);

@@ -186,3 +186,26 @@ TEST_F(Curves, DuplicatedCurvesGetTheirOwnNumbers) {
 
 }  // namespace
 }  // namespace document
+
+namespace document {
+namespace {
+
+TEST_F(Curves, APackageCountOverrunningTheArrayIsNotFollowed) {
+  auto inner = Curve(3, {0, 1, 2}, {0, 1, 0}, 3);
+  std::vector<PrimitiveRecord> package(1);
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_nrec(500);  // damaged: far past the end of the array
+  package.insert(package.end(), inner.begin(), inner.end());
+  Add(package);
+  const int used = doc_.used_count();
+  ASSERT_EQ(doc_.RegenerateCurves(0), 1);
+  ASSERT_EQ(doc_.RemoveGeneratedCurves(0), 1);
+  EXPECT_EQ(doc_.used_count(), used);
+  EXPECT_EQ(doc_.RecordAt(0)->nrec(), 500);
+  EXPECT_EQ(doc_.RegenerateBlockReferences(0), 1);
+  EXPECT_EQ(doc_.RemoveGeneratedDimensionPackages(0), 1);
+  EXPECT_EQ(doc_.used_count(), used);
+}
+
+}  // namespace
+}  // namespace document
