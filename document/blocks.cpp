@@ -481,6 +481,11 @@ void BlockReferenceExtents(const COrvaneDoc& doc, const PrimitiveRecord* record,
 
 }  // namespace
 
+int BlockRecordCountOfReference(const COrvaneDoc& doc, const PrimitiveRecord& block) {
+  const BlockDefinition* entry = doc.FindBlock(ReferenceName(block));
+  return entry == nullptr ? -1 : BlockRecordCount(*entry);
+}
+
 void InstallBlockExtentsHook() { SetRecordExtentsHook(OBJ_BLOCK, BlockReferenceExtents); }
 
 }  // namespace document

@@ -23,6 +23,7 @@ COrvaneDoc::COrvaneDoc()
       text_styles_(new TextStyle[kTextStyleSlots]()),
       conversion_(new ConversionTables) {
   InstallBlockExtentsHook();
+  validation_hooks_.block_record_count = BlockRecordCountOfReference;
 }
 
 COrvaneDoc::~COrvaneDoc() = default;

@@ -726,6 +726,9 @@ class COrvaneDoc {
 // Installs the extents rule of block references (the eight corners of the
 // definition's box placed by the reference); done by every new document.
 void InstallBlockExtentsHook();
+// The record count of the definition a block reference names, or -1 when
+// the drawing has none (what validation asks of blocks).
+int BlockRecordCountOfReference(const COrvaneDoc& doc, const PrimitiveRecord& block);
 
 // Sets (set != 0) or clears the bits of `mask` in a record's flag byte.
 void SetRecordFlags(PrimitiveRecord* record, std::uint8_t mask, int set);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,30 @@ TEST_F(Blocks, ReferenceExtentsArePlacedCornersOfTheDefinition) {
   missing[0].set_nrec(2);
   doc_.GetRecordExtents(missing, b[0], b[1], b[2], b[3], b[4], b[5]);
   EXPECT_GT(b[0], b[3]);
+}
+
+}  // namespace
+}  // namespace document
+
+namespace document {
+namespace {
+
+TEST_F(Blocks, MirroredEllipsesTakeTheTrueImage) {
+  std::vector<PrimitiveRecord> ellipse(2);
+  doc_.MakeEllipse(ellipse.data(), 0, 0, 2, 1, 30, 0, 0);
+  ASSERT_EQ(Define("E", ellipse), 1);
+  const int ref = doc_.AddBlockReference("E", 0, 0, 0, -1, 1, 0);
+  const int package = doc_.ExpandBlockReference(ref);
+  ASSERT_GE(package, 0);
+  const PrimitiveRecord* e = doc_.RecordAt(package + 1);
+  ASSERT_EQ(e->type(), OBJ_ELLIPSE);
+  // The first axis pointed at 30 degrees; mirrored in y it points at 150.
+  const double rotation = std::fmod(e[1].Get<double>(16) + 360.0, 180.0);
+  EXPECT_NEAR(rotation, 150, 1e-9);
+  EXPECT_NEAR(e->Get<double>(32), 2, 1e-9);
+  EXPECT_NEAR(e->Get<double>(40), 1, 1e-9);
+  // Validation keeps references whose block exists.
+  EXPECT_EQ(BlockRecordCountOfReference(doc_, *doc_.RecordAt(ref)), 2);
 }
 
 }  // namespace
