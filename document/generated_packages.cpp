@@ -159,11 +159,30 @@ RecordBuffer COrvaneDoc::MakeBlockPackage(const BlockTable& table, const Primiti
 
   // Places a copy of a whole primitive (its records in `work`).
   auto place = [&](PrimitiveRecord* work) {
+    const bool text = (work->type() == OBJ_TEXT || work->type() == OBJ_NUMTEXT) &&
+                      work->nrec() >= 2;
+    // Character sizes of a text in drawing units follow the two scales
+    // apart (widths along x, heights along y); in paper units they stay.
+    double sizes[4] = {};
+    if (text) {
+      sizes[0] = work[0].Get<double>(40);  // width
+      sizes[1] = work[0].Get<double>(56);  // spacing
+      sizes[2] = work[0].Get<double>(48);  // height
+      sizes[3] = work[1].Get<double>(24);  // pitch
+    }
     if (p.three_d) {
       TransformRecord(work, m3, p.sx, p.sy, p.rotate, p.rx, p.ry, p.sz);
     } else {
       TransformRecord2D(work, m2, p.sx, p.sy, p.rotate);
       geometry::MovePrimitive(work, 0, 0, p.z);
+    }
+    if (text) {
+      const bool paper = work[1].bytes[12] != 0;
+      const double fx = paper ? 1 : std::fabs(p.sx), fy = paper ? 1 : std::fabs(p.sy);
+      work[0].Set<double>(40, sizes[0] * fx);
+      work[0].Set<double>(56, sizes[1] * fx);
+      work[0].Set<double>(48, sizes[2] * fy);
+      work[1].Set<double>(24, sizes[3] * fy);
     }
   };
   auto recolour = [&](PrimitiveRecord& r) {

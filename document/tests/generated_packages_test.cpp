@@ -189,3 +189,38 @@ TEST_F(Packages, OpenAndSaveSequences) {
 
 }  // namespace
 }  // namespace document
+
+namespace document {
+namespace {
+
+TEST_F(Packages, TextSizesFollowTheScalesApartUnlessInPaperUnits) {
+  std::vector<PrimitiveRecord> text(4);
+  {
+    PrimitiveRecord* t = text.data();
+    t[0].set_type(OBJ_TEXT);
+    t[0].set_nrec(4);
+    t[1].set_type(CMARK);
+    t[2].set_type(CMARK);
+    t[3].set_type(CMARK);
+    t[0].Set<double>(40, 1);  // width
+    t[0].Set<double>(48, 2);  // height
+    t[1].Set<double>(24, 4);  // pitch
+  }
+  std::vector<PrimitiveRecord> paper = text;
+  paper[1].bytes[12] = 1;
+  text.insert(text.end(), paper.begin(), paper.end());
+  ASSERT_EQ(Define("T", text), 1);
+  const int ref = doc_.AddBlockReference("T", 0, 0, 0, 2, 3, 0);
+  const int p = doc_.ExpandBlockReference(ref);
+  ASSERT_GE(p, 0);
+  const PrimitiveRecord* t = doc_.RecordAt(p + 1);
+  EXPECT_DOUBLE_EQ(t[0].Get<double>(40), 2);
+  EXPECT_DOUBLE_EQ(t[0].Get<double>(48), 6);
+  EXPECT_DOUBLE_EQ(t[1].Get<double>(24), 12);
+  const PrimitiveRecord* kept = t + 4;
+  EXPECT_DOUBLE_EQ(kept[0].Get<double>(40), 1);
+  EXPECT_DOUBLE_EQ(kept[0].Get<double>(48), 2);
+}
+
+}  // namespace
+}  // namespace document
