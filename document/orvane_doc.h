@@ -445,8 +445,9 @@ class COrvaneDoc {
   int PackSelectedEach(int run_start, int run_end, int* first, const PrimitiveRecord& end_marker);
   int CloneSelectionForEdit();
   void set_renumbering(RecordRenumbering* renumbering) { renumbering_ = renumbering; }
-  // Caps the scratch block of PackSelectedEach (0: no cap), and the size it
-  // last took, so that tests can see it shrink when memory runs short.
+  // Caps the scratch block of PackSelectedEach (0: no cap, below 0: none
+  // can be had), and the size it last took, so that tests can see it shrink
+  // and fail when memory runs short.
   void SetScratchLimitForTesting(int records) { scratch_limit_for_testing_ = records; }
   int last_scratch_records() const { return last_scratch_records_; }
   void MovePrimitive(int index, double dx, double dy, double dz);

@@ -214,7 +214,9 @@ int COrvaneDoc::PackSelectedEach(int run_start, int run_end, int* first,
   int block = kScratchRecords;
   void* memory = nullptr;
   for (; block > 0; --block) {
-    if (scratch_limit_for_testing_ > 0 && block > scratch_limit_for_testing_) continue;
+    if (scratch_limit_for_testing_ < 0 ||
+        (scratch_limit_for_testing_ > 0 && block > scratch_limit_for_testing_))
+      continue;
     memory = std::malloc(static_cast<std::size_t>(block) * kRecordSize);
     if (memory != nullptr) break;
   }

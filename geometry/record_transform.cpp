@@ -232,7 +232,12 @@ void ScaleArcAngles(const Prim& p, const Scale& s, double r) {
     const double theta = p.Get(1, 24 + 8 * i) * kDegToRad;
     angles[i] = CalcAngleDeg(s.sx * r * std::cos(theta), s.sy * r * std::sin(theta));
   }
-  if (s.sx * s.sy < 0) std::swap(angles[0], angles[1]);
+  if (s.sx * s.sy < 0) {
+    // The image of the old start is now the end: the direction of travel
+    // (of a polyline segment above all) flips with the angles.
+    std::swap(angles[0], angles[1]);
+    p.r->set_flag(p.r->flag() ^ kFlagReversed);
+  }
   p.Set(1, 24, angles[0]);
   p.Set(1, 32, angles[1]);
 }
@@ -247,6 +252,7 @@ void ScaleEllipse(const Prim& p, const Scale& s) {
   }
   EllipseShape shape{p.Get(0, 32), p.Get(0, 40), p.Get(1, 16), p.Get(1, 24), p.Get(1, 32)};
   shape = ScaleEllipseShape(shape, s.sx, s.sy, p.r->type() == OBJ_EARC);
+  if (p.r->type() == OBJ_EARC && s.sx * s.sy < 0) p.r->set_flag(p.r->flag() ^ kFlagReversed);
   p.Set(0, 32, shape.xr);
   p.Set(0, 40, shape.yr);
   p.Set(1, 16, shape.rotate);

@@ -5,6 +5,7 @@
 #include "document/orvane_doc.h"
 #include "document/tests/doc_fakes.h"
 #include "geometry/record_walk.h"
+#include "platform/messages.h"
 #include "platform/user_services.h"
 
 namespace document {
@@ -111,6 +112,16 @@ TEST_F(SelectionMovesTest, PackingWithoutRoomUsesShrinkingScratchBlocks) {
   EXPECT_EQ(first, 12);
   EXPECT_EQ(Tags(), (std::vector<double>{0, 3, 4, 5, 1, 2}));
   EXPECT_TRUE(user.messages.empty());
+  // Without any scratch memory the move fails with its message, and
+  // nothing is lost.
+  doc.SetScratchLimitForTesting(-1);
+  const std::vector<double> before = Tags();
+  first = 18;
+  EXPECT_EQ(doc.PackSelectedBlock(0, 3, &first, EndMarkerRecord()), 0);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, platform::MessageText(51321));
+  EXPECT_EQ(Tags(), before);
+  EXPECT_EQ(first, 18);
   doc.SetScratchLimitForTesting(0);
   first = 18;
   EXPECT_EQ(doc.PackSelectedEach(0, 3, &first, EndMarkerRecord()), 1);
@@ -172,6 +183,22 @@ TEST_F(SelectionMovesTest, DocumentTransformsAndTextRescale) {
   EXPECT_EQ(Get(doc.RecordAt(b), fields::line::x1), 3);
   doc.RotateSelection(0, 0, 0, 180, -1, 0, 0);
   EXPECT_EQ(Get(doc.RecordAt(a + 1), fields::line::x1), -11);
+
+  // A mirrored polyline stays a continuous chain: the arc's direction flag
+  // is what orienting the chain afresh gives.
+  PrimitiveRecord p[5]{};
+  p[0].set_type(OBJ_POLYLINE);
+  p[0].set_nrec(5);
+  doc.MakeLine(p + 1, 0, 0, 1, 0, 0, 0);
+  doc.MakeArc(p + 2, 1, 1, 1, 270, 360, 0, 0);
+  doc.MakeLine(p + 4, 2, 1, 2, 3, 0, 0);
+  const int poly = doc.AddPrimitive(5, p);
+  for (double sx : {-1.0, 1.0}) {
+    doc.ScalePrimitive(poly, 0, 0, 0, sx, -sx, 1, 0);
+    const std::uint8_t flag = doc.RecordAt(poly + 2)->flag();
+    doc.OrientPolylineArcs(poly);
+    EXPECT_EQ(doc.RecordAt(poly + 2)->flag(), flag);
+  }
 
   PrimitiveRecord t[4]{};
   t[0].set_type(OBJ_TEXT);

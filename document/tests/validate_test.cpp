@@ -179,6 +179,26 @@ TEST_F(ValidateTest, PackagesAndRectItemsAndHooks) {
   EXPECT_EQ(At(p + 2)->type(), OBJ_POINT);
   EXPECT_EQ(At(p + 3)->type(), OBJ_FREE);
 
+  // A stray record inside a nested package shortens both packages.
+  PrimitiveRecord nest[6]{};
+  nest[0].set_type(OBJ_PACKAGE);
+  nest[0].set_nrec(6);
+  nest[1].set_type(OBJ_PACKAGE);
+  nest[1].set_nrec(4);
+  nest[2].set_type(OBJ_POINT);
+  nest[2].set_nrec(1);
+  nest[3].set_type(CMARK);
+  nest[4].set_type(OBJ_POINT);
+  nest[4].set_nrec(1);
+  nest[5].set_type(OBJ_POINT);
+  nest[5].set_nrec(1);
+  const int outer = doc.AddPrimitive(6, nest);
+  EXPECT_EQ(doc.CleanPackage(outer), 1);
+  EXPECT_EQ(At(outer)->nrec(), 5);
+  EXPECT_EQ(At(outer + 1)->nrec(), 3);
+  EXPECT_EQ(At(outer + 4)->type(), OBJ_POINT);
+  EXPECT_EQ(At(outer + 5)->type(), OBJ_FREE);
+
   const int item = doc.AddRectItem(0, 0, 0, 5, 1);
   int image_updates = 0;
   doc.validation_hooks().update_image_size = [&](COrvaneDoc&, int) { ++image_updates; };

@@ -144,6 +144,8 @@ TEST(RecordTransformTest, ScalesArcsWithMirrors) {
     EXPECT_NEAR(Get(r.data(), fields::circle::sdeg), c.sdeg, 1e-9);
     EXPECT_NEAR(Get(r.data(), fields::circle::edeg), c.edeg, 1e-9);
     EXPECT_EQ(Get(r.data(), fields::circle::r), std::fabs(c.sx));
+    // A single mirror reverses the direction of travel.
+    EXPECT_EQ((r[0].flag() & kFlagReversed) != 0, c.sx * c.sy < 0);
   }
   Records circle = Arc(1, 1, 2, 0, 360);
   circle[0].set_type(OBJ_CIRCLE);
@@ -359,6 +361,65 @@ TEST(RecordTransformTest, RotatesAboutAxesOnly3DKinds) {
   RotatePrimitiveZ(package.data(), 0, 0, 0, 90, 0, 1);
   EXPECT_EQ(D(package, 1, 16), 1);
   EXPECT_EQ(D(package, 2, 24), 1);
+}
+
+// Kinds against the fields one operation changes: each case sets fields
+// (record, offset, value) and expects others after the operation.
+struct FieldValue {
+  int record, offset;
+  double value;
+};
+struct KindCase {
+  const char* name;
+  std::uint8_t type;
+  int records;
+  std::vector<FieldValue> set, expect;
+};
+
+void RunKindCases(const std::vector<KindCase>& cases,
+                  const std::function<void(PrimitiveRecord*)>& op) {
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Records r = Head(c.type, c.records);
+    for (const FieldValue& f : c.set) r[f.record].Set<double>(f.offset, f.value);
+    op(r.data());
+    for (const FieldValue& f : c.expect) EXPECT_NEAR(D(r, f.record, f.offset), f.value, 1e-12);
+  }
+}
+
+TEST(RecordTransformTest, ScalesEachKind) {
+  // Base (1, 1, 1), factors (2, -3, 4).
+  RunKindCases(
+      {
+          {"point", OBJ_POINT, 1, {{0, 16, 2}, {0, 24, 2}, {0, 48, 2}},
+           {{0, 16, 3}, {0, 24, -2}, {0, 48, 5}}},
+          {"line", OBJ_LINE, 1, {{0, 32, 0}, {0, 56, 1}}, {{0, 32, -1}, {0, 56, 4}}},
+          {"symbol", OBJ_SYMBOL, 3, {{1, 40, 1}, {1, 48, 1}, {1, 56, 1}, {1, 32, 2}},
+           {{1, 40, 2}, {1, 48, -3}, {1, 56, 4}, {1, 32, 5}}},
+          {"rect item", OBJ_RECTITEM, 1, {{0, 16, 2}, {0, 32, 1}, {0, 40, 1}},
+           {{0, 16, 3}, {0, 32, 2}, {0, 40, 3}}},
+          {"camera", OBJ_CAMERA, 3, {{1, 16, 2}, {1, 56, 0}}, {{1, 16, 3}, {1, 56, -3}}},
+          {"leader", OBJ_LEADER, 1, {{0, 48, 1}, {0, 56, 2}}, {{0, 48, 2}, {0, 56, 4}}},
+          {"3d line", OBJ_3DLINE, 1, {{0, 24, 0}, {0, 56, 2}}, {{0, 24, 4}, {0, 56, 5}}},
+      },
+      [](PrimitiveRecord* r) { ScalePrimitive(r, 1, 1, 1, 2, -3, 4, 0); });
+}
+
+TEST(RecordTransformTest, RotatesEachKind) {
+  // A quarter turn about (1, 0).
+  RunKindCases(
+      {
+          {"point", OBJ_POINT, 1, {{0, 16, 2}, {0, 48, 7}}, {{0, 16, 1}, {0, 24, 1}, {0, 48, 7}}},
+          {"circle", OBJ_CIRCLE, 2, {{0, 16, 2}, {1, 32, 360}}, {{0, 24, 1}, {1, 32, 360}}},
+          {"ellipse", OBJ_ELLIPSE, 2, {{1, 16, 300}}, {{0, 16, 1}, {0, 24, -1}, {1, 16, 30}}},
+          {"block", OBJ_BLOCK, 2, {{1, 16, 1}, {1, 24, 1}, {1, 56, 10}},
+           {{1, 16, 0}, {1, 24, 0}, {1, 56, 100}}},
+          {"image", OBJ_IMAGE, 3, {{1, 16, 1}, {2, 32, 0}}, {{1, 16, 1}, {2, 32, 90}}},
+          {"rect item", OBJ_RECTITEM, 1, {{0, 16, 3}, {0, 32, 5}}, {{0, 24, 2}, {0, 32, 5}}},
+          {"light", OBJ_LIGHT, 3, {{1, 40, 1}, {1, 48, 1}, {1, 56, 4}},
+           {{1, 40, 0}, {1, 48, 0}, {1, 56, 4}, {1, 24, -1}}},
+      },
+      [](PrimitiveRecord* r) { RotatePrimitive(r, 1, 0, 0, 90, 0, 1); });
 }
 
 TEST(RecordTransformTest, OverlaysAreNeverTouched) {
