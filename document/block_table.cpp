@@ -90,27 +90,28 @@ void SetBlockExtents(BlockDefinition* entry, const double box[6]) {
   }
 }
 
-int BlockTable::Find(std::string_view name) const {
-  const std::string wanted = StoredBlockName(name);
-  for (int i = 0; i < count_; ++i) {
-    const std::string stored = BlockName(entries_[i]);
-    if (stored.size() != wanted.size()) continue;
-    bool same = true;
-    for (std::size_t k = 0; k < stored.size() && same; ++k) {
-      unsigned char a = static_cast<unsigned char>(stored[k]);
-      unsigned char b = static_cast<unsigned char>(wanted[k]);
-      if (platform::IsCp932LeadByte(a) && k + 1 < stored.size()) {
-        // The trail byte of a double-byte character is compared exactly.
-        same = a == b && stored[k + 1] == wanted[k + 1];
-        ++k;
-        continue;
-      }
-      if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 32);
-      if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 32);
-      same = a == b;
+bool SameBlockName(std::string_view a, std::string_view b) {
+  const std::string x = StoredBlockName(a), y = StoredBlockName(b);
+  if (x.size() != y.size()) return false;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    unsigned char p = static_cast<unsigned char>(x[k]);
+    unsigned char q = static_cast<unsigned char>(y[k]);
+    if (platform::IsCp932LeadByte(p) && k + 1 < x.size()) {
+      // The trail byte of a double-byte character is compared exactly.
+      if (p != q || x[k + 1] != y[k + 1]) return false;
+      ++k;
+      continue;
     }
-    if (same) return i;
+    if (p >= 'a' && p <= 'z') p = static_cast<unsigned char>(p - 32);
+    if (q >= 'a' && q <= 'z') q = static_cast<unsigned char>(q - 32);
+    if (p != q) return false;
   }
+  return true;
+}
+
+int BlockTable::Find(std::string_view name) const {
+  for (int i = 0; i < count_; ++i)
+    if (SameBlockName(BlockName(entries_[i]), name)) return i;
   return -1;
 }
 

@@ -30,6 +30,9 @@ void SetBlockName(BlockDefinition* entry, std::string_view cp932);
 // The name as it would be stored: cut to 31 bytes at a whole character and
 // at a zero byte.
 std::string StoredBlockName(std::string_view cp932);
+// Whether two names are the same block: compared as stored, ASCII letters
+// without regard to case, double-byte characters exactly.
+bool SameBlockName(std::string_view a, std::string_view b);
 int BlockRecordCount(const BlockDefinition& entry);
 void SetBlockRecordCount(BlockDefinition* entry, int count);
 // Bit 0: a 3D block.

@@ -564,18 +564,8 @@ int COrvaneDoc::RenumberPackages(GeneratedKind kind, int start) {
 namespace {
 
 bool NamesBlock(const PrimitiveRecord& r, const std::string& wanted) {
-  if (r.type() != OBJ_BLOCK) return false;
-  BlockTable probe;  // compare as the table does
-  (void)probe;
-  const std::string name = StoredBlockName(GetText(&r, RecordText{0, 32, kBlockNameSize}));
-  if (name.size() != wanted.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    unsigned char a = static_cast<unsigned char>(name[i]), b = static_cast<unsigned char>(wanted[i]);
-    if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 32);
-    if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 32);
-    if (a != b) return false;
-  }
-  return true;
+  return r.type() == OBJ_BLOCK &&
+         SameBlockName(GetText(&r, RecordText{0, 32, kBlockNameSize}), wanted);
 }
 
 }  // namespace
