@@ -4,6 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "geometry/primitive_record.h"
+#include "platform/cp932.h"
+
 namespace document {
 
 BlockTable::~BlockTable() { Free(); }
@@ -41,6 +44,88 @@ void BlockTable::Free() {
   entries_.reset();
   count_ = 0;
   capacity_ = 0;
+}
+
+std::string BlockName(const BlockDefinition& entry) {
+  const char* text = reinterpret_cast<const char*>(entry.bytes);
+  std::size_t n = 0;
+  while (n < kBlockNameSize && text[n] != 0) ++n;
+  return std::string(text, n);
+}
+
+std::string StoredBlockName(std::string_view cp932) {
+  const std::size_t zero = cp932.find('\0');
+  if (zero != std::string_view::npos) cp932 = cp932.substr(0, zero);
+  return std::string(platform::TruncateCp932(cp932, kBlockNameMaxBytes));
+}
+
+void SetBlockName(BlockDefinition* entry, std::string_view cp932) {
+  const std::string stored = StoredBlockName(cp932);
+  std::memset(entry->bytes, 0, kBlockNameSize);
+  std::memcpy(entry->bytes, stored.data(), stored.size());
+}
+
+int BlockRecordCount(const BlockDefinition& entry) {
+  return geometry::le::Load<std::int32_t>(entry.bytes + 36);
+}
+void SetBlockRecordCount(BlockDefinition* entry, int count) {
+  geometry::le::Store<std::int32_t>(entry->bytes + 36, count);
+}
+int BlockFlags(const BlockDefinition& entry) {
+  return geometry::le::Load<std::int32_t>(entry.bytes + 40);
+}
+void SetBlockFlags(BlockDefinition* entry, int flags) {
+  geometry::le::Store<std::int32_t>(entry->bytes + 40, flags);
+}
+void GetBlockExtents(const BlockDefinition& entry, double box[6]) {
+  for (int k = 0; k < 3; ++k) {
+    box[k] = geometry::le::Load<double>(entry.bytes + 136 + 8 * k);
+    box[3 + k] = geometry::le::Load<double>(entry.bytes + 112 + 8 * k);
+  }
+}
+void SetBlockExtents(BlockDefinition* entry, const double box[6]) {
+  for (int k = 0; k < 3; ++k) {
+    geometry::le::Store<double>(entry->bytes + 136 + 8 * k, box[k]);
+    geometry::le::Store<double>(entry->bytes + 112 + 8 * k, box[3 + k]);
+  }
+}
+
+bool SameBlockName(std::string_view a, std::string_view b) {
+  const std::string x = StoredBlockName(a), y = StoredBlockName(b);
+  if (x.size() != y.size()) return false;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    unsigned char p = static_cast<unsigned char>(x[k]);
+    unsigned char q = static_cast<unsigned char>(y[k]);
+    if (platform::IsCp932LeadByte(p) && k + 1 < x.size()) {
+      // The trail byte of a double-byte character is compared exactly.
+      if (p != q || x[k + 1] != y[k + 1]) return false;
+      ++k;
+      continue;
+    }
+    if (p >= 'a' && p <= 'z') p = static_cast<unsigned char>(p - 32);
+    if (q >= 'a' && q <= 'z') q = static_cast<unsigned char>(q - 32);
+    if (p != q) return false;
+  }
+  return true;
+}
+
+int BlockTable::Find(std::string_view name) const {
+  for (int i = 0; i < count_; ++i)
+    if (SameBlockName(BlockName(entries_[i]), name)) return i;
+  return -1;
+}
+
+bool BlockTable::Erase(int index) {
+  if (index < 0 || index >= count_) return false;
+  records_[index].Release();
+  for (int i = index; i + 1 < count_; ++i) {
+    entries_[i] = entries_[i + 1];
+    records_[i] = std::move(records_[i + 1]);
+  }
+  --count_;
+  std::memset(entries_[count_].bytes, 0, kBlockDefinitionSize);
+  records_[count_].Release();
+  return true;
 }
 
 void BlockTable::set_count(int count) { count_ = std::clamp(count, 0, capacity_); }

@@ -173,7 +173,21 @@ int PickLineOrArcAt(PolylineSegmentPicker& view, const COrvaneDoc& doc, int poly
   *curve = -1;
   if (polyline < 0 || polyline >= doc.used_count()) return -1;
   const PrimitiveRecord* head = doc.RecordAt(polyline);
-  if (head->type() != OBJ_POLYLINE || Get(head, poly_f::polyid) != 0) return -1;
+  if (head->type() != OBJ_POLYLINE) return -1;
+  const int kind = Get(head, poly_f::polyid);
+  if (kind == 1) {
+    // A generated polyline: pick in it; the curve is its partner.
+    *curve = doc.FindCurvePolyline(Get(head, poly_f::refno), 0);
+  } else if (kind >= 2 && kind <= 4) {
+    // A control polygon: the pick is made in the generated polyline.
+    const int generated = doc.FindGeneratedPolyline(Get(head, poly_f::refno), 0);
+    if (generated < 0) return -1;
+    *curve = doc.FindCurvePolyline(Get(doc.RecordAt(generated), poly_f::refno), 0);
+    polyline = generated;
+    head = doc.RecordAt(polyline);
+  } else if (kind != 0) {
+    return -1;
+  }
   double distance = 0;
   int offset = 0;
   if (view.PickPolylineSegment(head, x, y, &distance, &offset) != 1) return -1;

@@ -58,9 +58,11 @@ class PolylineSegmentPicker {
                                   double* distance, int* offset) = 0;
 };
 
-// The member line or arc of the plain polyline at `polyline` picked at
-// (x, y): its record index, or -1 (nothing picked, a degenerate member, or a
-// polyline of a curve kind). *curve is -1.
+// The member line or arc of the polyline at `polyline` picked at (x, y):
+// its record index, or -1 (nothing picked or a degenerate member). For a
+// curve's control polygon the pick is made in its generated polyline; for a
+// generated polyline or a control polygon *curve is the curve's index (-1
+// when it has none), else -1.
 int PickLineOrArcAt(PolylineSegmentPicker& view, const document::COrvaneDoc& doc, int polyline,
                     double x, double y, int* curve);
 

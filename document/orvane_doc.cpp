@@ -22,7 +22,10 @@ COrvaneDoc::COrvaneDoc()
       widths_(new AttributeEntry[kAttributeTableSize]()),
       reserved_(new std::uint8_t[kReservedEntries * kReservedEntrySize]()),
       text_styles_(new TextStyle[kTextStyleSlots]()),
-      conversion_(new ConversionTables) {}
+      conversion_(new ConversionTables) {
+  InstallBlockExtentsHook();
+  validation_hooks_.block_record_count = BlockRecordCountOfReference;
+}
 
 COrvaneDoc::~COrvaneDoc() = default;
 

@@ -26,11 +26,20 @@
 #include "geometry/primitive_record.h"
 #include "geometry/record_buffer.h"
 
+namespace geometry {
+struct Matrix3x3;
+struct Matrix4x4;
+}  // namespace geometry
+
 namespace document {
 
 class PropertySetItem;
 struct AttributeStacks;
 enum class StackedTable;
+
+// Renumbers copied curves, block references, dimensions and leaders with
+// the document's own operations; every document starts with it.
+RecordRenumbering* DerivedRecordRenumbering();
 
 using geometry::PrimitiveRecord;
 
@@ -580,6 +589,195 @@ class COrvaneDoc {
   void GetPrimitiveFill(int index, std::uint8_t* fillcolor, std::uint32_t* rgb) const;
   void SetSelectionAttributes(const int on[6], int fill_on, const int values[6],
                               std::uint8_t fillcolor, int start);
+  // ===== Curves, block definitions and generated packages. =====
+
+  // --- Curve polylines and their generated polylines (curves.cpp). Walks
+  // enter packages and count every primitive, live or not.
+  // Generates the polyline of the curve at `index` and appends it; the index
+  // of its head, or -1 (nothing added).
+  int GenerateCurve(int index);
+  // The same for a copy of a curve's records (`available` readable).
+  int GenerateCurveRecord(const PrimitiveRecord* curve, int available);
+  // The generated polyline built in memory (empty on failure).
+  geometry::RecordBuffer MakeCurveRecords(const PrimitiveRecord* curve, int available) const;
+  // Removes every generated polyline from `start` on, compacts, and
+  // generates them again, numbering the pairs from the next free number; 1.
+  int RegenerateCurves(int start);
+  // Frees generated polylines (cut out at once inside packages) and sets
+  // every curve's number to 0; 1.
+  int RemoveGeneratedCurves(int start);
+  int RemoveGeneratedCurvesInPackage(int package);
+  // Generates the curves inside the package right behind each curve,
+  // numbering from *value (0: a free number each); the records added.
+  int GenerateCurvesInPackage(int package, int* value);
+  // Inserts the generated polyline of the curve at `curve` right behind it,
+  // numbered `value` (0: a free number); its record count, or -1. The
+  // enclosing packages' counts are the caller's.
+  int InsertGeneratedCurve(int curve, int value);
+  int FindGeneratedPolyline(int refno, int start) const;
+  int FindCurvePolyline(int refno, int start) const;
+  int GetFreeCurveRefNo(int start) const;
+  int GetNextCurveRefNo(int start) const;
+  // Gives copied pairs from `start` on new numbers; the pairs renumbered.
+  int RenumberCurves(int start);
+  void GetCurveRefNoBitmap(std::uint8_t* bitmap) const;
+
+  // --- Block definitions and references (blocks.cpp). Names are Shift-JIS,
+  // stored cut to 31 bytes at a whole character and compared without regard
+  // to the case of ASCII letters.
+  // Moves the selected live primitives to the end and defines the block of
+  // them; 1 or 0.
+  int RegisterBlockFromSelection(std::string_view name, double bx, double by, double bz,
+                                 int is_3d);
+  // Defines (or redefines in place) the block of the primitives from
+  // `start` on, relative to the base point; 1, or 0 with the table as it
+  // was (callers show message 45142).
+  int DefineBlock(int start, std::string_view name, double bx, double by, double bz, int is_3d);
+  // Copies the live primitives from `start` on into `output` as a block's
+  // records (and an end marker behind them); the records written.
+  int CopyRecordsForBlock(int start, geometry::RecordBuffer* output, double bx, double by,
+                          double bz, int dissolve_packages) const;
+  int HasCurvePolylines(int start) const;
+  // Copies the definition into the target's table (replacing one of the
+  // same name); 1, or 0 with the target unchanged.
+  int ExportBlockDefinition(COrvaneDoc* target, std::string_view name) const;
+  int AddBlockReference(std::string_view name, double x, double y, double z, double xscale,
+                        double yscale, double rotate);
+  int AddBlockReferenceEx(std::string_view name, double x, double y, double z, double xscale,
+                          double yscale, double rotate, double xrotate, double yrotate,
+                          double zscale);
+  BlockDefinition* FindBlock(std::string_view name);
+  const BlockDefinition* FindBlock(std::string_view name) const;
+  int FindBlockIndex(std::string_view name) const;
+  int HasBlock(std::string_view name) const;
+  // 1 when a block reference of any undo level, in the array or in the undo
+  // buffer, names the block: undo may bring it back.
+  int IsBlockUsed(std::string_view name) const;
+  int DeleteBlockIfUnused(std::string_view name);
+  int PurgeUnusedBlocks();
+  // Multiply the 2D (3D) placement of a reference into the matrix: scale,
+  // then the rotations, then the move.
+  static void TransformRecordMatrix3x3(geometry::Matrix3x3* m, double x, double y, double z,
+                                       double xscale, double yscale, double rotate);
+  static void BuildPlacementMatrix(geometry::Matrix4x4* m, double x, double y, double z,
+                                   double xscale, double yscale, double rotate, double xrotate,
+                                   double yrotate, double zscale);
+  // Transform one primitive in place by a placement whose matrix is m.
+  void TransformRecord2D(PrimitiveRecord* record, const geometry::Matrix3x3& m, double xscale,
+                         double yscale, double rotate) const;
+  void TransformRecord(PrimitiveRecord* record, const geometry::Matrix4x4& m, double xscale,
+                       double yscale, double rotate, double xrotate, double yrotate,
+                       double zscale) const;
+
+  // --- Generated packages of block references, dimensions and leaders
+  // (generated_packages.cpp). Each owner (OBJ_BLOCK, OBJ_DIM, OBJ_LEADER)
+  // and its package (kind 1, 3, 4) share a reference number.
+  enum class GeneratedKind { kBlock, kDimension, kLeader };
+  // Builds the records of a dimension's or leader's package (head first)
+  // from the owner's records; empty when it cannot be made.
+  using PackageMaker = geometry::RecordBuffer (*)(const COrvaneDoc& doc,
+                                                  const PrimitiveRecord* owner, int available);
+  void SetPackageMaker(GeneratedKind kind, PackageMaker maker);
+
+  int ExpandOwner(GeneratedKind kind, int owner);
+  int BuildPackage(GeneratedKind kind, int owner);
+  geometry::RecordBuffer MakePackage(GeneratedKind kind, const PrimitiveRecord* owner,
+                                     int available) const;
+  int RegeneratePackages(GeneratedKind kind, int start);
+  int RegeneratePackagesIn(GeneratedKind kind, int package, int* value);
+  int InsertPackage(GeneratedKind kind, int package, int owner, int number);
+  int RemoveGeneratedPackages(GeneratedKind kind, int start);
+  int CutPackagesFromPackage(GeneratedKind kind, int package);
+  int UnlinkPackage(GeneratedKind kind, int owner);
+  int FindPackage(GeneratedKind kind, int number, int start) const;
+  int FindOwner(GeneratedKind kind, int number, int start) const;
+  void GetRefNoBitmap(GeneratedKind kind, std::uint8_t* bitmap) const;
+  int GetFreeRefNo(GeneratedKind kind, int start) const;
+  int GetNextRefNo(GeneratedKind kind, int start) const;
+  int RenumberPackages(GeneratedKind kind, int start);
+
+  // The package of a block reference: the block's records placed by the
+  // reference, built in memory from the given table, an end marker behind.
+  geometry::RecordBuffer MakeBlockPackage(const BlockTable& table, const PrimitiveRecord* owner,
+                                          int available) const;
+  int ExpandBlockReference(int i) { return ExpandOwner(GeneratedKind::kBlock, i); }
+  int ExpandDimension(int i) { return ExpandOwner(GeneratedKind::kDimension, i); }
+  int ExpandLeader(int i) { return ExpandOwner(GeneratedKind::kLeader, i); }
+  int BuildBlockPackage(int i) { return BuildPackage(GeneratedKind::kBlock, i); }
+  int BuildDimensionPackage(int i) { return BuildPackage(GeneratedKind::kDimension, i); }
+  int BuildLeaderPackage(int i) { return BuildPackage(GeneratedKind::kLeader, i); }
+  int RegenerateBlockReferences(int s) { return RegeneratePackages(GeneratedKind::kBlock, s); }
+  int RegenerateDimensions(int s) { return RegeneratePackages(GeneratedKind::kDimension, s); }
+  int RegenerateLeaders(int s) { return RegeneratePackages(GeneratedKind::kLeader, s); }
+  int ExpandBlockReferencesInPackage(int p, int* v) {
+    return RegeneratePackagesIn(GeneratedKind::kBlock, p, v);
+  }
+  int RegenerateDimensionsInPackage(int p, int* v) {
+    return RegeneratePackagesIn(GeneratedKind::kDimension, p, v);
+  }
+  int RegenerateLeadersInPackage(int p, int* v) {
+    return RegeneratePackagesIn(GeneratedKind::kLeader, p, v);
+  }
+  int InsertBlockPackage(int p, int o, int r) { return InsertPackage(GeneratedKind::kBlock, p, o, r); }
+  int InsertDimensionPackage(int p, int o, int r) {
+    return InsertPackage(GeneratedKind::kDimension, p, o, r);
+  }
+  int InsertLeaderPackage(int p, int o, int r) {
+    return InsertPackage(GeneratedKind::kLeader, p, o, r);
+  }
+  int RemoveGeneratedBlockPackages(int s) { return RemoveGeneratedPackages(GeneratedKind::kBlock, s); }
+  int RemoveGeneratedDimensionPackages(int s) {
+    return RemoveGeneratedPackages(GeneratedKind::kDimension, s);
+  }
+  int RemoveGeneratedLeaderPackages(int s) {
+    return RemoveGeneratedPackages(GeneratedKind::kLeader, s);
+  }
+  int CutBlockPackagesFromPackage(int p) { return CutPackagesFromPackage(GeneratedKind::kBlock, p); }
+  int CutDimensionPackagesFromPackage(int p) {
+    return CutPackagesFromPackage(GeneratedKind::kDimension, p);
+  }
+  int CutLeaderPackagesFromPackage(int p) {
+    return CutPackagesFromPackage(GeneratedKind::kLeader, p);
+  }
+  int UnlinkBlockPackage(int i) { return UnlinkPackage(GeneratedKind::kBlock, i); }
+  int UnlinkDimensionPackage(int i) { return UnlinkPackage(GeneratedKind::kDimension, i); }
+  int UnlinkLeaderPackage(int i) { return UnlinkPackage(GeneratedKind::kLeader, i); }
+  int FindBlockPackage(int r, int s) const { return FindPackage(GeneratedKind::kBlock, r, s); }
+  int FindDimensionPackage(int r, int s) const {
+    return FindPackage(GeneratedKind::kDimension, r, s);
+  }
+  int FindLeaderPackage(int r, int s) const { return FindPackage(GeneratedKind::kLeader, r, s); }
+  int FindBlockReference(int r, int s) const { return FindOwner(GeneratedKind::kBlock, r, s); }
+  int FindDimension(int r, int s) const { return FindOwner(GeneratedKind::kDimension, r, s); }
+  int FindLeader(int r, int s) const { return FindOwner(GeneratedKind::kLeader, r, s); }
+  int GetFreeBlockRefNo(int s) const { return GetFreeRefNo(GeneratedKind::kBlock, s); }
+  int GetFreeDimensionRefNo(int s) const { return GetFreeRefNo(GeneratedKind::kDimension, s); }
+  int GetFreeLeaderRefNo(int s) const { return GetFreeRefNo(GeneratedKind::kLeader, s); }
+  int GetNextBlockRefNo(int s) const { return GetNextRefNo(GeneratedKind::kBlock, s); }
+  int GetNextDimensionRefNo(int s) const { return GetNextRefNo(GeneratedKind::kDimension, s); }
+  int GetNextLeaderRefNo(int s) const { return GetNextRefNo(GeneratedKind::kLeader, s); }
+  void GetBlockRefNoBitmap(std::uint8_t* b) const { GetRefNoBitmap(GeneratedKind::kBlock, b); }
+  void GetDimensionRefNoBitmap(std::uint8_t* b) const {
+    GetRefNoBitmap(GeneratedKind::kDimension, b);
+  }
+  void GetLeaderRefNoBitmap(std::uint8_t* b) const { GetRefNoBitmap(GeneratedKind::kLeader, b); }
+  int RenumberBlockReferences(int s) { return RenumberPackages(GeneratedKind::kBlock, s); }
+  int RenumberDimensions(int s) { return RenumberPackages(GeneratedKind::kDimension, s); }
+  int RenumberLeaders(int s) { return RenumberPackages(GeneratedKind::kLeader, s); }
+  // After a block definition changed: remove (erasing from the views when
+  // asked) or build again (drawing when asked) the packages of the
+  // references that name it, also inside plain packages.
+  int RemovePackagesOfBlock(std::string_view name, int erase);
+  int RemovePackagesOfBlockInPackage(int package, std::string_view name, int erase);
+  int ExpandReferencesToBlock(std::string_view name, int draw);
+  int ExpandReferencesToBlockInPackage(int package, std::string_view name, int draw);
+
+  // Derived records around the native files: after a drawing is read, the
+  // block packages, curves, dimension and leader packages are rebuilt in
+  // that order with compaction between, then unused blocks are purged;
+  // before a save the generated block packages and curves are removed.
+  int RebuildDerivedRecordsAfterOpen();
+  int RemoveDerivedRecordsBeforeSave();
 
  private:
   struct FreeDeleter {
@@ -618,6 +816,8 @@ class COrvaneDoc {
   std::unique_ptr<AttributeStacks> table_stacks_;
   // Invalidates every view after a layer switch.
   void UpdateAllViewsForLayers();
+  PackageMaker dimension_maker_ = nullptr;
+  PackageMaker leader_maker_ = nullptr;
   // Appends a primitive that undo or redo takes back, within the test cap.
   int AddPrimitiveForUndo(int count, const PrimitiveRecord* records);
   // The records of a primitive that can be read from `record` on.
@@ -629,7 +829,7 @@ class COrvaneDoc {
   int block_extents_valid_ = 1;
   std::vector<std::unique_ptr<RectItem>> rect_items_;
   ServerItemState server_item_;
-  RecordRenumbering* renumbering_ = nullptr;
+  RecordRenumbering* renumbering_ = DerivedRecordRenumbering();
   // The records of the primitive at `index` that lie below the used count.
   int PrimitiveSpanAt(int index) const;
   // One primitive's checks of ValidateRecords; 0 when it was freed.
@@ -641,6 +841,13 @@ class COrvaneDoc {
   int scratch_limit_for_testing_ = 0;
   int last_scratch_records_ = 0;
 };
+
+// Installs the extents rule of block references (the eight corners of the
+// definition's box placed by the reference); done by every new document.
+void InstallBlockExtentsHook();
+// The record count of the definition a block reference names, or -1 when
+// the drawing has none (what validation asks of blocks).
+int BlockRecordCountOfReference(const COrvaneDoc& doc, const PrimitiveRecord& block);
 
 // Sets (set != 0) or clears the bits of `mask` in a record's flag byte.
 void SetRecordFlags(PrimitiveRecord* record, std::uint8_t mask, int set);

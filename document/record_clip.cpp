@@ -13,6 +13,7 @@
 #include "document/record_measures.h"
 #include "geometry/angles.h"
 #include "geometry/clip_crossings.h"
+#include "geometry/curve_points.h"
 #include "geometry/intersections.h"
 #include "geometry/record_walk.h"
 
@@ -579,7 +580,7 @@ int FindLinkedRecord(const COrvaneDoc& doc, int index) {
   const PrimitiveRecord& r = doc.records()[index];
   const int kind = r.bytes[kKindOffset];
   const int refno = r.Get<std::uint16_t>(kRefNoOffset);
-  if (r.type() == OBJ_POLYLINE && kind == kGeneratedPolyline) return FindCurvePolyline(doc, refno, 0);
+  if (r.type() == OBJ_POLYLINE && kind == kGeneratedPolyline) return doc.FindCurvePolyline(refno, 0);
   if (r.type() != OBJ_PACKAGE) return -1;
   switch (kind) {
     case kBlockPackage:

@@ -119,7 +119,7 @@ void RenumberTextLinks(const COrvaneDoc& doc, RecordBuffer* buffer, int count) {
 }
 
 void RenumberCurveLinks(const COrvaneDoc& doc, RecordBuffer* buffer, int count) {
-  int next = GetNextCurveRefNo(doc, 1);
+  int next = doc.GetNextCurveRefNo(1);
   const EnterRule enter = [](const PrimitiveRecord& r) { return r.type() == OBJ_PACKAGE; };
   WalkBuffer(buffer, count, enter, [&](int, PrimitiveRecord& r) {
     if (r.type() != OBJ_POLYLINE) return false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/angles.h"
+#include "geometry/curve_points.h"
 #include "geometry/ellipse_intersections.h"
 #include "geometry/intersections.h"
 #include "geometry/utilities.h"
@@ -78,27 +79,12 @@ double StartAngle(double start) {
 }
 
 double ParametricOf(const Ellipse& e, double x, double y) {
-  return ConvertEllipseAngleRotated(CalcAngleDeg(x - e.cx, y - e.cy), e.a, e.b, e.rotation);
+  return ConvertEllipseAngleRotated(e.a, e.b, e.rotation, CalcAngleDeg(x - e.cx, y - e.cy), 0, 0);
 }
 
 }  // namespace
 
-double ConvertEllipseAngleRotated(double direction, double a, double b, double rotation) {
-  double polar = direction - rotation;
-  NormalizeAngleDeg(&polar);
-  if (a == 0 || b == 0) return polar;
-  const double c = std::cos(polar * kDegToRad), s = std::sin(polar * kDegToRad);
-  // The ray at polar angle θ meets (a cos t, b sin t) where tan t = (a/b) tan θ.
-  return CalcAngleDeg(b * c, a * s);
-}
 
-void CalcPointOnEllipse(double cx, double cy, double a, double b, double rotation, double angle,
-                        double* x, double* y) {
-  const double ex = a * std::cos(angle * kDegToRad), ey = b * std::sin(angle * kDegToRad);
-  const double cr = std::cos(rotation * kDegToRad), sr = std::sin(rotation * kDegToRad);
-  *x = cx + ex * cr - ey * sr;
-  *y = cy + ex * sr + ey * cr;
-}
 
 void SortCrossings(int n, double* xs, double* ys, double* positions) {
   for (int i = 0; i < n; ++i)

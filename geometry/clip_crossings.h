@@ -48,13 +48,6 @@ int CalcEllipseCircleCuts(const PrimitiveRecord* ellipse, double cx, double cy, 
 int CalcEllipticArcCircleCuts(const PrimitiveRecord* arc, double cx, double cy, double r,
                               double* xs, double* ys, double* angles);
 
-// The parametric angle (degrees, 0..360) of the point of an ellipse whose
-// direction from the centre is `direction` degrees: the rotation is taken
-// off first, then the polar angle in the ellipse's own frame is converted.
-double ConvertEllipseAngleRotated(double direction, double a, double b, double rotation);
-// The point of the ellipse at a parametric angle (degrees).
-void CalcPointOnEllipse(double cx, double cy, double a, double b, double rotation, double angle,
-                        double* x, double* y);
 
 // Sorts the three arrays together ascending by position.
 void SortCrossings(int n, double* xs, double* ys, double* positions);

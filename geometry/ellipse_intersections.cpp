@@ -5,6 +5,7 @@
 
 #include "geometry/angles.h"
 #include "geometry/bounds.h"
+#include "geometry/curve_points.h"
 #include "geometry/numeric/ellipse_curve.h"
 #include "geometry/numeric/numeric_basics.h"
 
@@ -18,23 +19,6 @@ bool AllFinite(std::initializer_list<double> values) {
     if (!std::isfinite(v)) return false;
   }
   return true;
-}
-
-// Polar angle θ (degrees) of a point of the axis-aligned ellipse to its
-// parametric angle t (degrees): the line from the centre in direction θ meets
-// the ellipse at abscissa x, and t is the direction of (x, ±√(a² − x²)).
-double PolarToParametricDeg(double a, double b, double polar) {
-  NormalizeAngleDeg(&polar);
-  const double c = std::cos(polar * kDegToRad), s = std::sin(polar * kDegToRad);
-  double xa = 0, ya = 0, xb = 0, yb = 0;
-  if (IntersectLineEllipseAtOrigin(a, b, 0, 0, c, s, &xa, &ya, &xb, &yb) == 0) return polar;
-  const double da = (xa - c) * (xa - c) + (ya - s) * (ya - s);
-  const double db = (xb - c) * (xb - c) + (yb - s) * (yb - s);
-  const double x = db < da ? xb : xa;
-  // Rounding can push |x| a hair past a.
-  double y = std::sqrt(std::fmax(a * a - x * x, 0.0));
-  if (polar > 180 && polar <= 360) y = -y;
-  return CalcAngleDeg(x, y);
 }
 
 // The filtering rule shared by every function that keeps some of one or two
@@ -82,7 +66,7 @@ bool IsOnCircularArc(double x, double y, double cx, double cy, double start, dou
 bool IsPointOnEllipticArc(double x, double y, double cx, double cy, double a, double b,
                           double rotation, double start, double end) {
   const double polar = CalcAngleDeg(x - cx, y - cy) - rotation;
-  return IsAngleOnArc(start, end, PolarToParametricDeg(a, b, polar)) == 1;
+  return IsAngleOnArc(start, end, ConvertEllipseAngle(a, b, polar, 0, 0)) == 1;
 }
 
 std::int16_t IntersectLineEllipseAtOrigin(double a, double b, double x1, double y1, double x2,

@@ -166,6 +166,25 @@ TEST_F(ChainDocument, PickLineOrArcAtNamesTheMember) {
   }
 }
 
+TEST_F(ChainDocument, PickLineOrArcAtPicksCurvesInTheirGeneratedPolyline) {
+  Records poly;
+  AddPolyline(&poly, {{0, 0}, {1, 1}, {2, 0}});
+  poly[0].bytes[16] = 3;  // a cubic B-spline's control polygon
+  poly[0].bytes[19] = 2;
+  const int curve_index = Add(poly);
+  ASSERT_EQ(doc_.RegenerateCurves(0), 1);
+  const int generated = doc_.FindGeneratedPolyline(1, 0);
+  ASSERT_GT(generated, curve_index);
+  FakePicker view;
+  view.offset_ = 1;
+  int curve = -5;
+  EXPECT_EQ(PickLineOrArcAt(view, doc_, curve_index, 0, 0, &curve), generated + 1);
+  EXPECT_EQ(curve, curve_index);
+  curve = -5;
+  EXPECT_EQ(PickLineOrArcAt(view, doc_, generated, 0, 0, &curve), generated + 1);
+  EXPECT_EQ(curve, curve_index);
+}
+
 class RecordingSink : public AddedPrimitiveSink {
  public:
   void PrimitiveAdded(int index, int draw_mode) override {

@@ -1,4 +1,5 @@
 #include "geometry/clip_crossings.h"
+#include "geometry/curve_points.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST(EllipseCrossings, ParametricAngles) {
   EXPECT_NEAR(as[0], 360 - std::acos(0.75) * 180 / M_PI, 1e-9);
   EXPECT_NEAR(as[1], 360 + std::acos(0.75) * 180 / M_PI, 1e-9);
   // Direction 135 is 45 in the ellipse's own frame; tan t = (a / b) tan 45.
-  EXPECT_NEAR(ConvertEllipseAngleRotated(135, 2, 1, 90), std::atan(2.0) * 180 / M_PI, 1e-12);
+  EXPECT_NEAR(ConvertEllipseAngleRotated(2, 1, 90, 135, 0, 0), std::atan(2.0) * 180 / M_PI, 1e-12);
 }
 
 TEST(CircleCuts, ByKind) {

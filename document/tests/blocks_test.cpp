@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "document/orvane_doc.h"
+#include "geometry/matrix.h"
+#include "geometry/record_walk.h"
+
+namespace document {
+namespace {
+
+using namespace geometry;
+
+class Blocks : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(doc_.InitDrawingData(), 1); }
+
+  // Defines a block of the given records (added selected) with base point b.
+  int Define(const std::string& name, const std::vector<PrimitiveRecord>& records, double bx = 0,
+             double by = 0, double bz = 0) {
+    const int start = doc_.used_count();
+    doc_.AddPrimitive(static_cast<int>(records.size()), records.data());
+    doc_.SetPrimitiveFlags(start, kFlagSelected, 1);
+    return doc_.DefineBlock(start, name, bx, by, bz, 0);
+  }
+  std::vector<PrimitiveRecord> Line(double x1, double y1, double x2, double y2,
+                                    std::uint8_t colour = 1) {
+    std::vector<PrimitiveRecord> r(1);
+    doc_.MakeLine(r.data(), x1, y1, x2, y2, 0, 0);
+    r[0].set_color(colour);
+    return r;
+  }
+  std::vector<PrimitiveRecord> Arc(double sdeg, double edeg) {
+    std::vector<PrimitiveRecord> r(2);
+    doc_.MakeArc(r.data(), 0, 0, 1, sdeg, edeg, 0, 0);
+    return r;
+  }
+  const PrimitiveRecord* BlockRecords(const std::string& name) {
+    return doc_.block_table().records(doc_.FindBlockIndex(name))->data();
+  }
+
+  COrvaneDoc doc_;
+};
+
+TEST_F(Blocks, DefiningMakesRecordsRelativeToTheBasePoint) {
+  ASSERT_EQ(Define("A", Line(10, 20, 30, 40), 10, 20, 0), 1);
+  const BlockDefinition* entry = doc_.FindBlock("a");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(BlockRecordCount(*entry), 1);
+  const PrimitiveRecord* r = BlockRecords("A");
+  EXPECT_EQ(r[0].type(), OBJ_LINE);
+  EXPECT_EQ(r[0].flag() & kFlagSelected, 0);
+  EXPECT_DOUBLE_EQ(r[0].Get<double>(16), 0);
+  EXPECT_DOUBLE_EQ(r[0].Get<double>(24), 0);
+  EXPECT_DOUBLE_EQ(r[0].Get<double>(32), 20);
+  EXPECT_DOUBLE_EQ(r[0].Get<double>(40), 20);
+  EXPECT_EQ(r[1].type(), EMARK);
+  double box[6];
+  GetBlockExtents(*entry, box);
+  EXPECT_DOUBLE_EQ(box[0], 0);
+  EXPECT_DOUBLE_EQ(box[1], 0);
+  EXPECT_DOUBLE_EQ(box[3], 20);
+  EXPECT_DOUBLE_EQ(box[4], 20);
+  EXPECT_EQ(doc_.HasBlock("A"), 1);
+  EXPECT_EQ(doc_.HasBlock("B"), 0);
+}
+
+TEST_F(Blocks, EmptySelectionKeepsAnExistingDefinition) {
+  ASSERT_EQ(Define("A", Line(0, 0, 5, 5)), 1);
+  const int start = doc_.used_count();
+  EXPECT_EQ(doc_.DefineBlock(start, "A", 0, 0, 0, 0), 0);
+  EXPECT_EQ(BlockRecordCount(*doc_.FindBlock("A")), 1);
+  EXPECT_EQ(doc_.DefineBlock(0, "", 0, 0, 0, 0), 0);
+  EXPECT_EQ(doc_.block_table().count(), 1);
+}
+
+TEST_F(Blocks, NamesAreCutAtAWholeCharacterBeforeTheLookup) {
+  const std::string long_name(40, 'N');
+  ASSERT_EQ(Define(long_name, Line(0, 0, 1, 1)), 1);
+  EXPECT_EQ(BlockName(*doc_.block_table().entry(0)), std::string(31, 'N'));
+  // The same long name redefines the block instead of adding a second one.
+  ASSERT_EQ(Define(long_name, Line(0, 0, 2, 2)), 1);
+  EXPECT_EQ(doc_.block_table().count(), 1);
+  // A double-byte character that would straddle byte 31 is left out whole.
+  const std::string dbcs = std::string(30, 'K') + "\x82\xa0";
+  ASSERT_EQ(Define(dbcs, Line(0, 0, 1, 1)), 1);
+  EXPECT_EQ(BlockName(*doc_.block_table().entry(1)), std::string(30, 'K'));
+}
+
+TEST_F(Blocks, TableGrowsByFiftyWhenTenEntriesAreLeft) {
+  EXPECT_EQ(doc_.block_table().capacity(), 100);
+  for (int i = 0; i < 91; ++i) ASSERT_EQ(Define("B" + std::to_string(i), Line(0, 0, 1, i)), 1);
+  EXPECT_EQ(doc_.block_table().capacity(), 100);
+  ASSERT_EQ(Define("LAST", Line(0, 0, 1, 1)), 1);
+  EXPECT_EQ(doc_.block_table().capacity(), 141);
+  EXPECT_EQ(doc_.block_table().count(), 92);
+}
+
+TEST_F(Blocks, SkippedReferencesAndGeneratedRecordsContributeNothing) {
+  ASSERT_EQ(Define("A", Line(0, 0, 1, 1)), 1);
+  const int ref = doc_.AddBlockReference("A", 0, 0, 0, 1, 1, 0);
+  ASSERT_GE(ref, 0);
+  doc_.SetPrimitiveFlags(ref, kFlagSelected, 1);
+  EXPECT_EQ(doc_.DefineBlock(ref, "B", 0, 0, 0, 0), 0);  // only a reference
+  EXPECT_EQ(doc_.HasBlock("B"), 0);
+  EXPECT_EQ(doc_.AddBlockReference("missing", 0, 0, 0, 1, 1, 0), -1);
+}
+
+TEST_F(Blocks, PurgeKeepsBlocksWhoseReferencesSitInUndoLevels) {
+  ASSERT_EQ(Define("A", Line(0, 0, 1, 1)), 1);
+  ASSERT_EQ(Define("B", Line(0, 0, 1, 1)), 1);
+  ASSERT_EQ(Define("C", Line(0, 0, 1, 1)), 1);
+  doc_.AddBlockReference("A", 0, 0, 0, 1, 1, 0);
+  const int deleted = doc_.AddBlockReference("B", 0, 0, 0, 1, 1, 0);
+  doc_.RecordAt(deleted)->set_delundo(1);  // deleted, undo brings it back
+  EXPECT_EQ(doc_.IsBlockUsed("b"), 1);
+  EXPECT_EQ(doc_.PurgeUnusedBlocks(), 1);
+  EXPECT_EQ(doc_.HasBlock("C"), 0);
+  EXPECT_EQ(doc_.HasBlock("A"), 1);
+  EXPECT_EQ(doc_.DeleteBlockIfUnused("A"), 0);
+  EXPECT_EQ(doc_.PurgeUnusedBlocks(), 0);
+}
+
+TEST_F(Blocks, ExportCopiesIntoAnotherDocument) {
+  ASSERT_EQ(Define("A", Line(10, 20, 30, 40), 10, 20, 0), 1);
+  COrvaneDoc target;
+  ASSERT_EQ(target.InitDrawingData(), 1);
+  EXPECT_EQ(doc_.ExportBlockDefinition(&target, "missing"), 0);
+  ASSERT_EQ(doc_.ExportBlockDefinition(&target, "a"), 1);
+  ASSERT_EQ(doc_.ExportBlockDefinition(&target, "A"), 1);  // replaces, not adds
+  EXPECT_EQ(target.block_table().count(), 1);
+  const RecordBuffer& copied = *target.block_table().records(0);
+  EXPECT_EQ(copied[0].type(), OBJ_LINE);
+  EXPECT_EQ(copied[1].type(), EMARK);
+}
+
+TEST_F(Blocks, PlacementMatricesAndMirroredArcs) {
+  Matrix4x4 m;
+  SetIdentity4x4(&m);
+  COrvaneDoc::BuildPlacementMatrix(&m, 1, 2, 3, 1, 1, 0, 0, 0, 1);
+  double x = 5, y = 6, z = 7;
+  TransformPoint4x4(m, &x, &y, &z);
+  EXPECT_DOUBLE_EQ(x, 6);
+  EXPECT_DOUBLE_EQ(y, 8);
+  EXPECT_DOUBLE_EQ(z, 10);
+  Matrix3x3 m2;
+  SetIdentity3x3(&m2);
+  COrvaneDoc::TransformRecordMatrix3x3(&m2, 10, 0, 0, 2, 1, 90);
+  x = 1, y = 0;
+  TransformPoint3x3(m2, &x, &y);  // scaled to (2, 0), turned to (0, 2), moved
+  EXPECT_NEAR(x, 10, 1e-12);
+  EXPECT_NEAR(y, 2, 1e-12);
+
+  ASSERT_EQ(Define("ARC", Arc(0, 90)), 1);
+  const int ref = doc_.AddBlockReference("ARC", 0, 0, 0, -1, 1, 0);
+  const int package = doc_.ExpandBlockReference(ref);
+  ASSERT_GE(package, 0);
+  const PrimitiveRecord* arc = doc_.RecordAt(package + 1);
+  ASSERT_EQ(arc->type(), OBJ_ARC);
+  EXPECT_NEAR(arc[1].Get<double>(24), 90, 1e-9);
+  EXPECT_NEAR(arc[1].Get<double>(32), 180, 1e-9);
+}
+
+}  // namespace
+}  // namespace document
+
+namespace document {
+namespace {
+
+TEST_F(Blocks, ReferenceExtentsArePlacedCornersOfTheDefinition) {
+  ASSERT_EQ(Define("A", Line(10, 20, 30, 40), 10, 20, 0), 1);
+  const int ref = doc_.AddBlockReference("A", 100, 0, 5, 2, 1, 0);
+  double b[6];
+  doc_.GetRecordExtents(doc_.RecordAt(ref), b[0], b[1], b[2], b[3], b[4], b[5]);
+  EXPECT_DOUBLE_EQ(b[0], 100);
+  EXPECT_DOUBLE_EQ(b[3], 140);
+  EXPECT_DOUBLE_EQ(b[4], 20);
+  EXPECT_DOUBLE_EQ(b[2], 5);
+  PrimitiveRecord missing[2] = {};
+  missing[0].set_type(OBJ_BLOCK);
+  missing[0].set_nrec(2);
+  doc_.GetRecordExtents(missing, b[0], b[1], b[2], b[3], b[4], b[5]);
+  EXPECT_GT(b[0], b[3]);
+}
+
+}  // namespace
+}  // namespace document
+
+namespace document {
+namespace {
+
+TEST_F(Blocks, MirroredEllipsesTakeTheTrueImage) {
+  std::vector<PrimitiveRecord> ellipse(2);
+  doc_.MakeEllipse(ellipse.data(), 0, 0, 2, 1, 30, 0, 0);
+  ASSERT_EQ(Define("E", ellipse), 1);
+  const int ref = doc_.AddBlockReference("E", 0, 0, 0, -1, 1, 0);
+  const int package = doc_.ExpandBlockReference(ref);
+  ASSERT_GE(package, 0);
+  const PrimitiveRecord* e = doc_.RecordAt(package + 1);
+  ASSERT_EQ(e->type(), OBJ_ELLIPSE);
+  // The first axis pointed at 30 degrees; mirrored in y it points at 150.
+  const double rotation = std::fmod(e[1].Get<double>(16) + 360.0, 180.0);
+  EXPECT_NEAR(rotation, 150, 1e-9);
+  EXPECT_NEAR(e->Get<double>(32), 2, 1e-9);
+  EXPECT_NEAR(e->Get<double>(40), 1, 1e-9);
+  // Validation keeps references whose block exists.
+  EXPECT_EQ(BlockRecordCountOfReference(doc_, *doc_.RecordAt(ref)), 2);
+}
+
+}  // namespace
+}  // namespace document
