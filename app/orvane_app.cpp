@@ -130,7 +130,7 @@ bool COrvaneApp::InitInstance(ShellCommand shell_command) {
   CreateColorPens();
   CreateDefaultRubberBandPens();
 
-  if (!host_->CreateCommands()) return false;
+  if (!host_->CreateCommands() || !CreateCommands()) return false;
 
   for (std::string& prompt : reference_prompts_)
     prompt = std::string(platform::MessageText(kPromptReferenceFigure));
@@ -150,6 +150,7 @@ bool COrvaneApp::InitInstance(ShellCommand shell_command) {
 
 int COrvaneApp::ExitInstance() {
   host_->DestroyCommands();
+  DestroyCommands();
   DeletePalette();
   DeleteColorPens();
   DeleteRubberBandPens();

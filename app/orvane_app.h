@@ -17,6 +17,7 @@
 #include "app/app_interfaces.h"
 #include "app/app_settings.h"
 #include "app/color_pens.h"
+#include "app/command_dispatch.h"
 #include "app/command_id_table.h"
 #include "app/jump_list.h"
 #include "app/key_assign.h"
@@ -45,7 +46,8 @@ struct TextSetting {
 
 enum class ShellCommand { kNothing, kFileNew, kFileOpen, kFilePrint };
 
-class COrvaneApp {
+// The command table, dispatch and input state live in AppCommandCore.
+class COrvaneApp : public AppCommandCore {
  public:
   // `host` (may be null: a default one) answers for the system around.
   explicit COrvaneApp(AppHost* host = nullptr);

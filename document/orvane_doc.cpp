@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "document/attribute_stacks.h"
 #include "geometry/attribute_word.h"
 #include "platform/cp932.h"
 

@@ -22,12 +22,15 @@
 #include "document/document_view.h"
 #include "document/page_settings.h"
 #include "document/text_style.h"
+#include "document/text_values.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_buffer.h"
 
 namespace document {
 
 class PropertySetItem;
+struct AttributeStacks;
+enum class StackedTable;
 
 using geometry::PrimitiveRecord;
 
@@ -469,6 +472,115 @@ class COrvaneDoc {
   void RotateSelectionZ(double bx, double by, double bz, double angle, double cos, double sin,
                         int start);
 
+  // ===== Texts, text styles on load and save, attribute usage. =====
+
+  // --- The drawing's text values (annotation factor, numeric symbols).
+  DrawingTextValues& text_values() { return text_values_; }
+  const DrawingTextValues& text_values() const { return text_values_; }
+
+  // --- Text makers (text_makers.cpp). A buffer for a text of L bytes needs
+  // L / 48 + 4 records (L / 48 + 6 for the fitted and styled makers).
+  int MakeText(PrimitiveRecord* buffer, std::string_view text, double x, double y, double h) const;
+  int AddText(std::string_view text, double x, double y, double h);
+  int MakeFittedText(PrimitiveRecord* buffer, std::string_view text, double x1, double y1,
+                     double x2, double y2, double h, int kind) const;
+  int AddFittedText(std::string_view text, double x1, double y1, double x2, double y2, double h,
+                    int kind);
+  int MakeNumericText(PrimitiveRecord* buffer, double value, std::string_view text, double x,
+                      double y, double h) const;
+  int AddNumericText(double value, std::string_view text, double x, double y, double h);
+  int MakeFittedNumericText(PrimitiveRecord* buffer, double value, std::string_view text,
+                            double x1, double y1, double x2, double y2, double h, int kind) const;
+  int AddFittedNumericText(double value, std::string_view text, double x1, double y1, double x2,
+                           double y2, double h, int kind);
+  // 0 and the fitted height, width and spacing in `out`; -1 without a line.
+  int CalcFittedTextSize(int kind, std::string_view text, double x1, double y1, double x2,
+                         double y2, const TextStyle& style, TextStyle* out) const;
+  int MakeTextWithStyle(PrimitiveRecord* buffer, std::string_view text, double x, double y,
+                        double width, double height, double angle, int alignment,
+                        const TextStyle& style);
+  int AddTextInBoxWithStyle(std::string_view text, double x, double y, double width,
+                            double height, double angle, int alignment, const TextStyle& style);
+  int AddNumericTextWithStyle(double value, std::string_view text, double x, double y,
+                              double width, double height, double angle, int alignment,
+                              const TextStyle& style);
+  // The text as displayed, field codes expanded from the drawing's
+  // properties; above 0 on success (see text::GetTextString).
+  int GetTextString(const PrimitiveRecord* text, std::string* out, int* breaks) const;
+
+  // --- Splitting texts into one-line texts (text_split.cpp). The record
+  // count of the block, 0 when there is nothing to split, -1 on failure.
+  // With `use_view` the first drawing view that can measure does the
+  // wrapping by font.
+  int SplitTextIntoLines(const PrimitiveRecord* text, int* count,
+                         std::vector<PrimitiveRecord>* block, bool use_view = false) const;
+  int SplitTextAtBreaks(const PrimitiveRecord* text, int* count,
+                        std::vector<PrimitiveRecord>* block) const;
+  int SplitFramedText(const PrimitiveRecord* text, int* count, std::vector<PrimitiveRecord>* block,
+                      bool use_view = false) const;
+  int WrapFramedTextFixed(const PrimitiveRecord* text, int* count,
+                          std::vector<PrimitiveRecord>* block) const;
+  int WrapFramedTextByFont(const PrimitiveRecord* text, int* count,
+                           std::vector<PrimitiveRecord>* block, bool use_view = false) const;
+
+  // --- Text styles on load and save (text_styles_io.cpp).
+  int CollectTextStylesForSave();
+  int MergeTextStyles(int match_only);
+  int DetachTextStyle(std::string_view name);
+  int ApplyTextStyle(const TextStyle& style);
+  // The next free slot of the style table.
+  int next_text_style_slot() const { return next_text_style_slot_; }
+
+  // --- Attribute usage, stacks and layer switches (attribute_usage.cpp).
+  int MarkUsedLayers(int block_contents);
+  void MarkUsedColors(std::uint8_t table[256]) const;
+  void MarkUsedLineTypes(std::uint8_t table[256]) const;
+  void MarkUsedWidths(std::uint8_t table[256]) const;
+  void MarkUsedMaterials(std::uint8_t table[256], int block_contents) const;
+  void MarkUsedSValues(std::uint8_t table[256], int block_contents) const;
+  void GetUsedGroups(std::uint8_t bitmap[8192], int block_contents) const;
+  int GetFreeLayer(int start);
+  int GetFreeColor(int start) const;
+  int GetFreeLineType(int start) const;
+  int GetFreeWidth(int start) const;
+  int GetFreeGroup(int start) const;
+  int GetFreeSValue(int start) const;
+  int GetFreeMaterial(int start) const;
+  // The drawing of a symbol or overlay reference, through which referenced
+  // drawings add their filled counts; without the hook they add nothing.
+  void SetReferencedDocumentHook(
+      std::function<const COrvaneDoc*(const PrimitiveRecord* reference)> hook) {
+    referenced_document_ = std::move(hook);
+  }
+  int CountFilledPrimitives(int start, int block_contents) const;
+  int CountShownFilledPrimitives(int start, int block_contents, int all_layers) const;
+  int ShowLayersByList(std::string_view list, int mode);
+  int ShowAllLayers(int mode, int update);
+  int LockAllLayers(int mode, int update);
+  int ShowLayer(int layer, int mode, int redraw);
+  int LockLayer(int layer, int mode, int update);
+  int PushAttributes();
+  int PopAttributes();
+  int PushTable(StackedTable table);
+  int PopTable(StackedTable table);
+  int PushLayerTable();
+  int PopLayerTable();
+  int PushColorTable();
+  int PopColorTable();
+  int PushLineTypeTable();
+  int PopLineTypeTable();
+  int PushWidthTable();
+  int PopWidthTable();
+  int PushState();
+  int PopState();
+  int ConvertColorTable(int mode);
+  int attribute_stack_depth() const { return static_cast<int>(attribute_stack_.size()); }
+
+  // --- Record attributes of the selection (record_attributes in geometry).
+  void GetPrimitiveFill(int index, std::uint8_t* fillcolor, std::uint32_t* rgb) const;
+  void SetSelectionAttributes(const int on[6], int fill_on, const int values[6],
+                              std::uint8_t fillcolor, int start);
+
  private:
   struct FreeDeleter {
     void operator()(void* p) const;
@@ -499,6 +611,13 @@ class COrvaneDoc {
   int redo_count_ = 0;
   geometry::RecordBuffer undo_;  // count = undo used; an end marker stands there
   int record_limit_for_testing_ = 0;
+  DrawingTextValues text_values_;
+  int next_text_style_slot_ = 1;
+  std::function<const COrvaneDoc*(const PrimitiveRecord*)> referenced_document_;
+  std::vector<CurrentAttributes> attribute_stack_;
+  std::unique_ptr<AttributeStacks> table_stacks_;
+  // Invalidates every view after a layer switch.
+  void UpdateAllViewsForLayers();
   // Appends a primitive that undo or redo takes back, within the test cap.
   int AddPrimitiveForUndo(int count, const PrimitiveRecord* records);
   // The records of a primitive that can be read from `record` on.

@@ -93,6 +93,33 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
   return true;
 }
 
+bool AtomicFileWriter::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
+  if (fd_ < 0 || failed_) return false;
+  const char* bytes = static_cast<const char*>(data);
+  std::uint64_t at = offset;
+  while (size > 0) {
+    const ssize_t put = ::pwrite(fd_, bytes, size, static_cast<off_t>(at));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      failed_ = true;
+      saved_errno_ = errno;
+      return false;
+    }
+    bytes += put;
+    at += static_cast<std::uint64_t>(put);
+    size -= static_cast<std::size_t>(put);
+  }
+  if (at > written_) {
+    written_ = static_cast<std::size_t>(at);
+    if (::lseek(fd_, static_cast<off_t>(at), SEEK_SET) < 0) {
+      failed_ = true;
+      saved_errno_ = errno;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool AtomicFileWriter::Commit(std::string* error) {
   if (fd_ < 0) {
     SetError(error, "nothing open for", target_, EBADF);

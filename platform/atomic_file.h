@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ class AtomicFileWriter {
   bool Open(const std::filesystem::path& target, std::string* error = nullptr);
   bool Write(const void* data, std::size_t size);
   bool Write(std::string_view data) { return Write(data.data(), data.size()); }
+  // Writes at a position of the temporary file (for formats whose writer
+  // goes back to fill in a header); the next Write continues where the
+  // furthest write ended.
+  bool WriteAt(std::uint64_t offset, const void* data, std::size_t size);
   // Flushes, keeps the permissions of an existing target and renames the
   // temporary file over it. After a failure the target is unchanged.
   bool Commit(std::string* error = nullptr);

@@ -61,6 +61,21 @@ TEST_F(AtomicFileTest, AnUncommittedOrFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(FileCount(), 2u);
 }
 
+TEST_F(AtomicFileTest, WritesAtPositionsForHeadersFilledInLast) {
+  const auto file = folder_ / "drawing.mpz";
+  AtomicFileWriter writer;
+  ASSERT_TRUE(writer.Open(file));
+  ASSERT_TRUE(writer.Write("....body"));
+  ASSERT_TRUE(writer.WriteAt(0, "HEAD", 4));
+  ASSERT_TRUE(writer.Write("+tail"));
+  ASSERT_TRUE(writer.WriteAt(20, "end", 3));
+  ASSERT_TRUE(writer.Write("!"));
+  ASSERT_TRUE(writer.Commit());
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(file, &bytes));
+  EXPECT_EQ(bytes, std::string("HEADbody+tail") + std::string(7, '\0') + "end!");
+}
+
 TEST_F(AtomicFileTest, ReportsMissingFilesAndFolders) {
   std::string bytes;
   std::string error;

@@ -1,0 +1,273 @@
+// The command side of the application object: the command table and the
+// dispatch of commands by id and keyword (start, nest, suspend, resume, end),
+// the input state shared by commands and views with its stack, the answer of
+// input requests (typed points, arrow steps, snapping, Shift), the
+// synchronous input loop, the application's own input (idle line and
+// selection, selection and point entry for commands), typed commands and
+// assigned keys. COrvaneApp derives from it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "command/command.h"
+#include "command/command_app.h"
+#include "command/command_frame.h"
+#include "command/command_view.h"
+#include "command/input_request.h"
+#include "command/input_variables.h"
+#include "ui/command_dialog.h"
+
+class COrvaneApp;
+
+// Where the synchronous input loop takes its messages from: the real event
+// loop in the program, a script in tests.
+class InputEventSource {
+ public:
+  virtual ~InputEventSource() = default;
+  virtual bool HasMessage() const = 0;
+  // Takes the next message (waiting for one) and dispatches it. False when
+  // the message was the request to quit, which is not dispatched.
+  virtual bool DispatchOne() = 0;
+};
+
+inline constexpr int kCommandSlots = 400;
+inline constexpr int kCommandStackSize = 10;
+inline constexpr int kInputStateStackSize = 5;
+inline constexpr int kViewModeIdle = 0;
+inline constexpr int kViewModeRequest = 0x7FFF;
+
+// The keyword a slot of the command table is built with ("" for the slots
+// that stay empty) and whether its command is transparent.
+std::string_view CommandSlotKeyword(int slot);
+bool CommandSlotTransparent(int slot);
+
+// Command classes register a maker for their slot; CreateCommands builds one
+// object of each. A slot without a maker stays empty.
+using CommandMaker = std::function<std::unique_ptr<command::CCommand>()>;
+void RegisterCommandClass(int slot, CommandMaker maker);
+
+class AppCommandCore : public command::CommandApp,
+                       public command::VariableHost,
+                       public ui::CommandDialogApp {
+ public:
+  using CCommand = command::CCommand;
+  using CommandView = command::CommandView;
+  using InputRequest = command::InputRequest;
+
+  AppCommandCore();
+  ~AppCommandCore() override;
+
+  // --- Partners.
+  void SetFrame(command::CommandFrame* frame) { frame_ = frame; }
+  command::CommandFrame* Frame() override { return frame_; }
+  // The active drawing view (its document is the active document).
+  void SetActiveCommandView(CommandView* view);
+  CommandView* ActiveCommandView() const override { return view_; }
+  document::COrvaneDoc* ActiveCommandDocument() const;
+  void SetEventSource(InputEventSource* source) { event_source_ = source; }
+
+  // --- Command table.
+  bool CreateCommands();
+  void DestroyCommands();
+  // Puts an object into a slot (it is named with the slot's keyword when it
+  // has none, and its transparent flag follows the slot); returns the object.
+  CCommand* PutCommand(int slot, std::unique_ptr<CCommand> command);
+  CCommand* CommandAt(int slot) const;
+  int FindCommand(std::string_view keyword) const;
+  CCommand* GetCommand(std::string_view keyword) const;
+  int FindCommandById(int id) const;
+  CCommand* GetCommandById(int id) const;
+  static int CommandIdByNumber(int number);
+  static int CommandNumberById(int id);
+  bool IsCommandIdActive(int id) const;
+
+  // --- Dispatch.
+  bool PrepareCommand(int id, bool transparent);
+  int OnCommandEnd(CCommand* command) override;
+  bool CallCommand(CCommand* caller, int id, int replace, int mode) override;
+  bool CallCommandByName(CCommand* caller, std::string_view keyword, int replace,
+                         int mode) override;
+  bool EndAllCommands();
+  // The usual road of a start: prepare, find the object of the keyword
+  // (missing: "<keyword> Command Error !!"), make it current and start it.
+  bool StartCommand(int id, std::string_view keyword, int mode, bool transparent);
+  // A posted command id: started by the keyword of its CommandIdTable row
+  // (the menu handlers of ids without keyword live with the main frame).
+  bool OnCommandMessage(int id);
+  // The tool-bar button code while a button sends its command.
+  void set_tool_bar_button(int code) { tool_bar_button_ = code; }
+  bool run_without_dialog() const { return run_without_dialog_; }
+
+  CCommand* current_command() const { return current_command_; }
+  int current_command_id() const { return current_command_id_; }
+  int previous_command_id() const { return previous_command_id_; }
+  int command_stack_depth() const { return command_stack_depth_; }
+  CCommand* command_stack_entry(int i) const { return command_stack_[i].command; }
+
+  // --- Input state.
+  int view_mode() const { return view_mode_; }
+  int input_mode() const { return input_mode_; }
+  int input_step() const { return input_step_; }
+  CCommand* input_owner() const { return input_owner_; }
+  InputRequest* current_request() const { return current_request_; }
+  int input_state_depth() const { return input_state_depth_; }
+  bool in_modal_input() const { return modal_; }
+  bool work_plane_hit() const { return work_plane_hit_; }
+
+  void InitInputRequest(InputRequest* request) override;
+  void BeginCommandInput(CCommand* owner, InputRequest* request);
+  void OnViewInput(CommandView* view, unsigned flags, int x, int y, int button, int key,
+                   std::string_view text);
+  void BeginViewDrag(CommandView* view, unsigned flags, int x, int y, int button, int key,
+                     std::string_view text);
+  void EndViewDrag(CommandView* view, unsigned flags, int x, int y, int button, int key,
+                   std::string_view text);
+  int StoreInputEvent(CommandView* view, unsigned flags, int x, int y, int button, int key,
+                      std::string_view text);
+  int ParseTypedPoint(CommandView* view, std::string_view text, double* x, double* y,
+                      double* z);
+  int DeliverTypedInput(int key, std::string_view text);
+  int RunModalInput(InputRequest* request);
+  void PumpOneMessage(int mode);
+  // What the view does with its events while the synchronous loop runs:
+  // button 1 / 2 on a press, 0 on a release; or a key.
+  void ModalViewEvent(unsigned flags, int x, int y, int button, int key);
+  bool PushInputState();
+  bool PopInputState();
+  // A quit request that arrived during the synchronous loop waits here.
+  bool quit_pending() const { return quit_pending_; }
+  bool TakeQuitRequest();
+
+  // --- Option dialog.
+  void ShowCommandOptionDialog();
+  int CloseCommandOptionDialog(int result);
+  ui::CCommandDialog* CurrentOptionDialog() const override { return option_dialog_; }
+  void SetCurrentOptionDialog(ui::CCommandDialog* dialog) override { option_dialog_ = dialog; }
+  ui::OptionDialogOwner* CurrentCommand() const override { return current_command_; }
+  void CloseOptionDialog(int result) override { CloseCommandOptionDialog(result); }
+  void AddFloatingWindow(const void* window) override {}
+  void RemoveFloatingWindow(const void* window) override {}
+  int ViewMode() const override { return view_mode_; }
+  void SetViewMode(int mode) override { view_mode_ = mode; }
+  bool DialogModal() const override;
+
+  // --- The application's own input.
+  void RestartModeInput();
+  void OnSelectInput(CommandView* view, unsigned flags, int x, int y, int button, int key,
+                     std::string_view text);
+  void OnAppInput(CommandView* view);
+  void BeginSelection(CCommand* command) override;
+  int OnSelectionComplete(int result, CommandView* view);
+  bool ConfirmSelection(document::COrvaneDoc* document);
+  void BeginPointInput(CCommand* command, int count, int kind) override;
+  void OnPointInputStep(int button, CommandView* view);
+  int SelectPrimitivesModal(int* first, int* count);
+  const InputRequest& idle_request() const { return idle_request_; }
+  int points_entered() const { return point_count_; }
+  command::Point3d entered_point(int i) const { return point_world_[i]; }
+  bool exclude_flag = false, narrow_flag = false, add_flag = false;
+
+  // --- Typed commands and assigned keys.
+  bool ExecuteTypedCommand(std::string_view text);
+  int ResolveTypedWord(std::string_view word) const;
+  bool HandleTypedSpecial(std::string_view word);
+  bool HandleTypedKeyword(std::string_view word);
+  bool SetAttributeByLetter(std::string_view word);
+  bool SetConfirmLevel(std::string_view word);
+  bool TypedGoto(std::string_view word);
+  bool TypedViewStore(std::string_view word);
+  bool OnAssignedKey(int key, bool shift, bool ctrl, int third);
+  int KeyAssignLookup(int key, bool shift, bool ctrl, int third, bool* no_dialog) const;
+  int RunAssignedKeyText(int key, bool shift, bool ctrl, int third);
+  int KeyAssignTextLookup(std::string* text, int key, bool shift, bool ctrl, int third) const;
+  // Writes the auto-save copy of a modified drawing before each ordinary
+  // start while "AutoSaveCommand" is on (the file layer installs it).
+  std::function<void(document::COrvaneDoc*)> auto_save_document;
+  // The record dump of "dump" and "list" (a dialog of the window side).
+  std::function<void(long first, long end)> show_record_dump;
+
+  // --- Flags a command's start reads.
+  bool NoDialogExec() const override;
+  int NoDialogExecButton() const override;
+  int ToolBarButtonCode() const override { return tool_bar_button_; }
+  bool TakeRunWithoutDialog() override;
+  platform::Profile& CommandProfile() override;
+  double CtrlRAngle() const override;
+  bool GetAttributeSet(int number, command::AttributeSetValues* values) override;
+
+ private:
+  COrvaneApp& app();
+  const COrvaneApp& app() const;
+  void SetPrompt(std::string_view text);
+  void EraseRubberBand();
+  void ShowCommandName(int id);
+  void ShowCommandMessage(std::string_view text);
+  void ClearInputState();
+  void MakeRubberBandPens(const InputRequest& request);
+  void ResumeFromStack();
+  int TableSelect(CommandView* view, command::Point2d a, command::Point2d b, int mode);
+  void FinishSelectionStep(CommandView* view, bool ctrl_or_shift);
+  void RestoreSelectType();
+
+  struct StackEntry {
+    CCommand* command = nullptr;
+    int id = 0;
+  };
+  struct SavedInputState {
+    int command_id = 0, view_mode = 0, input_mode = 0, view_mode2 = 0, step = 0;
+    bool modal = false;
+    CCommand* owner = nullptr;
+    CCommand* command = nullptr;
+    InputRequest* request = nullptr;
+  };
+
+  command::CommandFrame* frame_ = nullptr;
+  CommandView* view_ = nullptr;
+  InputEventSource* event_source_ = nullptr;
+
+  std::unique_ptr<CCommand> table_[kCommandSlots];
+  CCommand* current_command_ = nullptr;
+  int current_command_id_ = 0;
+  int previous_command_id_ = 0;
+  StackEntry command_stack_[kCommandStackSize];
+  int command_stack_depth_ = 0;
+  int tool_bar_button_ = 0;
+  bool run_without_dialog_ = false;
+
+  int view_mode_ = 0, view_mode2_ = 0, input_mode_ = 0, input_step_ = 0;
+  CCommand* input_owner_ = nullptr;
+  InputRequest* current_request_ = nullptr;
+  SavedInputState input_states_[kInputStateStackSize];
+  int input_state_depth_ = 0;
+  bool modal_ = false;
+  int modal_result_ = 0;
+  int modal_key_ = 0;
+  unsigned modal_flags_ = 0;
+  command::Point2i modal_cursor_;
+  bool modal_event_ = false;
+  bool dragging_ = false;
+  int saved_shape_ = 0;
+  InputRequest drag_start_;
+  bool work_plane_hit_ = false;
+  bool quit_pending_ = false;
+  std::string typed_text_;
+
+  ui::CCommandDialog* option_dialog_ = nullptr;
+
+  InputRequest idle_request_, first_corner_request_, second_corner_request_,
+      point_request_;
+  CCommand* selecting_command_ = nullptr;
+  document::COrvaneDoc* selecting_document_ = nullptr;
+  command::Point2d selection_start_;
+  int saved_select_type_ = -1;
+  command::Point3d line_start_;
+  CCommand* point_requester_ = nullptr;
+  document::COrvaneDoc* point_document_ = nullptr;
+  int point_wanted_ = 0, point_kind_ = 0, point_count_ = 0;
+  command::Point2i point_cursor_[3];
+  command::Point2d point_view_[3];
+  command::Point3d point_world_[3];
+};

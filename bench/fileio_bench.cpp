@@ -1,0 +1,117 @@
+// Saving and loading a drawing of one million records as MPX and as MPZ,
+// against writing and reading the same number of bytes with plain file I/O.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "document/orvane_doc.h"
+#include "fileio/drawing_io.h"
+#include "fileio/new_drawing.h"
+
+namespace {
+
+constexpr int kRecords = 1000000;
+
+std::filesystem::path BenchFolder() {
+  static const std::filesystem::path folder = [] {
+    auto path = std::filesystem::temp_directory_path() / ("orv_fileio_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return folder;
+}
+
+struct Drawing {
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+};
+
+Drawing& MillionRecordDrawing() {
+  static Drawing* drawing = [] {
+    auto* d = new Drawing;
+    fileio::NewDrawing(&d->doc, &d->state);
+    geometry::PrimitiveRecord line{};
+    line.set_type(geometry::OBJ_LINE);
+    line.set_nrec(1);
+    line.set_attr(1);
+    line.set_color(1);
+    for (int i = 0; i < kRecords; ++i) {
+      line.Set<double>(16, i);
+      d->doc.AddPrimitive(1, &line);
+    }
+    return d;
+  }();
+  return *drawing;
+}
+
+std::uintmax_t SaveOnce(const char* name) {
+  Drawing& d = MillionRecordDrawing();
+  const auto path = BenchFolder() / name;
+  fileio::SaveDrawing(path, &d.doc, &d.state, false);
+  return std::filesystem::file_size(path);
+}
+
+void BM_SaveNative(benchmark::State& state, const char* name) {
+  std::uintmax_t bytes = 0;
+  for (auto _ : state) bytes = SaveOnce(name);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_LoadNative(benchmark::State& state, const char* name) {
+  const std::uintmax_t bytes = SaveOnce(name);
+  const auto path = BenchFolder() / name;
+  for (auto _ : state) {
+    document::COrvaneDoc doc;
+    fileio::DrawingFileState file_state;
+    if (!fileio::OpenDrawing(path, &doc, &file_state)) state.SkipWithError("open failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+// The same number of bytes written as every save must write them (to a
+// temporary file, flushed to disk, renamed over the target) and read into a
+// fresh buffer.
+void BM_PlainWrite(benchmark::State& state) {
+  const std::vector<char> data(static_cast<std::size_t>(kRecords + 900) * 64, 1);
+  const auto path = BenchFolder() / "plain.bin";
+  for (auto _ : state) {
+    const auto temporary = BenchFolder() / "plain.tmp";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    std::fwrite(data.data(), 1, data.size(), file);
+    std::fflush(file);
+    ::fsync(fileno(file));
+    std::fclose(file);
+    std::filesystem::rename(temporary, path);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+
+void BM_PlainRead(benchmark::State& state) {
+  const auto path = BenchFolder() / "plain.bin";
+  std::vector<char> data(static_cast<std::size_t>(kRecords + 900) * 64, 1);
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  }
+  for (auto _ : state) {
+    std::vector<char> buffer(data.size());
+    std::ifstream in(path, std::ios::binary);
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveNative, mpx, "BENCH.MPX")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveNative, mpz, "BENCH.MPZ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadNative, mpx, "BENCH.MPX")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadNative, mpz, "BENCH.MPZ")->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,60 @@
+// What a command needs of the application object: ending, calling other
+// commands, its input services and the flags its start reads. The
+// application implements it and installs itself with SetCommandApp.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+class Profile;
+}
+
+namespace command {
+
+class CCommand;
+class CommandFrame;
+struct InputRequest;
+
+// The attributes an attribute set (1-255) gives: layer, colour, line type
+// and width, and the group when "AtrList"/"bUseGroup" is on.
+struct AttributeSetValues {
+  int layer = 0, color = 0, ltype = 0, width = 0, group = 0;
+  bool use_group = false;
+};
+
+class CommandApp {
+ public:
+  virtual ~CommandApp() = default;
+
+  virtual int OnCommandEnd(CCommand* command) = 0;
+  virtual bool CallCommand(CCommand* caller, int id, int replace, int mode) = 0;
+  virtual bool CallCommandByName(CCommand* caller, std::string_view keyword, int replace,
+                                 int mode) = 0;
+  virtual void InitInputRequest(InputRequest* request) = 0;
+  virtual void BeginPointInput(CCommand* command, int count, int kind) = 0;
+  virtual void BeginSelection(CCommand* command) = 0;
+  // The main frame, or null when the program has no main window.
+  virtual CommandFrame* Frame() = 0;
+
+  // "ToolBar"/"bNoDialogExec" and "nNoDialogExecButton".
+  virtual bool NoDialogExec() const = 0;
+  virtual int NoDialogExecButton() const = 0;
+  // 1 / 2 while a tool-bar button pressed with the left / right button sends
+  // its command; 0 otherwise.
+  virtual int ToolBarButtonCode() const = 0;
+  // The one-shot request of an assigned key to start without dialog: true
+  // when it was set; it is cleared.
+  virtual bool TakeRunWithoutDialog() = 0;
+
+  // The settings profile of the program.
+  virtual platform::Profile& CommandProfile() = 0;
+  // "General"/"CtrlRAngle": the turn of a figure per Ctrl+click, degrees.
+  virtual double CtrlRAngle() const = 0;
+  // False for a set number outside 1-255.
+  virtual bool GetAttributeSet(int number, AttributeSetValues* values) = 0;
+};
+
+CommandApp* TheCommandApp();
+void SetCommandApp(CommandApp* app);
+
+}  // namespace command

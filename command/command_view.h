@@ -1,0 +1,86 @@
+// The drawing view as the input code sees it: the transform from client
+// pixels to the drawing, the drafter and work plane, snapping and picking,
+// and the input state of the drawing it shows (last point, origin, scale).
+// The drawing view implements it; tests use command/testing's FakeView.
+#pragma once
+
+#include "command/input_request.h"
+
+namespace document {
+class COrvaneDoc;
+}
+
+namespace command {
+
+class CommandView {
+ public:
+  virtual ~CommandView() = default;
+
+  virtual document::COrvaneDoc* Document() = 0;
+
+  // Cross-hair and rubber band of the current request.
+  virtual void StartInput(const InputRequest* request) {}
+  virtual void ResumeInput() {}
+  virtual void HideRubberBand() {}
+  virtual void EraseRubberBand() {}
+  virtual void CaptureMouse(bool capture) {}
+  // The cursor in client pixels (typed input is delivered there).
+  virtual Point2i CursorPosition() const { return {}; }
+  // Client pixels to screen pixels (list menus appear there).
+  virtual Point2i ClientToScreen(Point2i p) const { return p; }
+
+  // Client pixel to the plane the view shows.
+  virtual Point2d ScreenToWorld(int x, int y) const = 0;
+  // 0 plan, 1-5 orientations, 6 axonometric, 7 perspective, 8 work plane.
+  virtual int Projection() const { return 0; }
+  bool IsPlan() const { return Projection() == 0; }
+  virtual bool DrafterOn() const { return false; }
+  virtual double DrafterAngle() const { return 0.0; }
+  // World to the drafter's frame and back (identity without drafter).
+  virtual Point3d RotateToView(Point3d p) const { return p; }
+  virtual Point3d RotateToWorld(Point3d p) const { return p; }
+  virtual Point2d ProjectToView(Point3d p) const { return {p.x, p.y}; }
+  // A view-plane point onto the work plane; false when it misses.
+  virtual bool ViewToWorkPlane(Point2d p, Point3d* world) const { return false; }
+  virtual Point3d WorldToWorkPlane(Point3d p) const { return p; }
+  virtual Point3d WorkPlaneToWorld(Point3d p) const { return p; }
+  virtual Point3d ClampToWorkPlane(Point3d p) const { return p; }
+  virtual bool WorkPlaneInUse() const { return false; }
+  virtual int WorkPlaneOrientation() const { return 1; }
+  // Shift held: the direction is constrained.
+  virtual bool ShiftConstraint() const { return false; }
+  // Force a point horizontal or vertical (or onto 45 degrees) from an anchor.
+  virtual Point3d ConstrainOrtho(Point3d anchor, Point3d p) const;
+  virtual Point3d Constrain45(Point3d anchor, Point3d p) const;
+
+  // Snaps a point by the snap modes; false when nothing was found.
+  virtual bool SnapPoint(Point3d in, Point3d* out) = 0;
+  // The primitive under a client pixel, or -1.
+  virtual int PickEntityAt(int x, int y) { return -1; }
+  // Selects over a rectangle of the view plane (mode 0 select, 1 exclude,
+  // 2 narrow); true when anything was hit.
+  virtual bool SelectByRectangle(Point2d a, Point2d b, int mode) { return false; }
+  virtual void DrawSelectionFrame(bool on) {}
+  virtual void DrawSelectionHighlighted(bool on) {}
+
+  // Named views 1-9 of the drawing: the view takes named view n when it has
+  // a name and records it in its history of previous views; or stores itself
+  // as named view n under the name of the digit.
+  virtual void RecallNamedView(int n) {}
+  virtual void StoreNamedView(int n) {}
+
+  // Input state of the view's drawing.
+  virtual Point3d LastPoint() const = 0;
+  virtual void SetLastPoint(Point3d p) = 0;
+  virtual Point3d DrawingOrigin() const { return {}; }
+  virtual double DrawingScale() const { return 1.0; }
+
+  // Numbered variables of the view (2001-2003, 2011-2013, 2101) and of its
+  // drawing (1001-1003, 1011); 0 when the number is known.
+  virtual int GetVariable(int number, double* value) const { return 1; }
+  virtual int SetVariable(int number, double value) { return 1; }
+  virtual int GetDocumentVariable(int number, double* value) const { return 1; }
+  virtual int SetDocumentVariable(int number, double value) { return 1; }
+};
+
+}  // namespace command

@@ -1,0 +1,249 @@
+#include "command/testing/command_harness.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace command::testing {
+
+namespace {
+
+// Undo and redo ask the running command first.
+class HarnessDocumentApplication : public document::ApplicationForDocument {
+ public:
+  explicit HarnessDocumentApplication(COrvaneApp* app) : app_(app) {}
+  document::CommandForDocument* CurrentCommand() override { return app_->current_command(); }
+  bool InSynchronousInput() const override { return app_->in_modal_input(); }
+  int InputMode() const override { return app_->input_mode(); }
+
+ private:
+  COrvaneApp* app_;
+};
+
+}  // namespace
+
+void FakeFrame::RequestOptionDialog(CCommand* command) {
+  option_dialog_requests.push_back(command);
+  // Sent, not posted: the dialog opens before the request returns.
+  if (app) app->ShowCommandOptionDialog();
+}
+
+void FakeFrame::PostStartInput(InputRequest* request) {
+  posted_requests.push_back(request);
+  queue.push_back({request, 0});
+}
+
+void FakeFrame::PostCommand(int id) {
+  posted_ids.push_back(id);
+  queue.push_back({nullptr, id});
+}
+
+bool FakeView::SnapPoint(Point3d in, Point3d* out) {
+  if (!snap_answers.empty()) {
+    *out = snap_answers.front();
+    snap_answers.pop_front();
+    return true;
+  }
+  if (!snap_finds) return false;
+  *out = in;
+  return true;
+}
+
+int FakeView::PickEntityAt(int x, int y) {
+  auto it = picks.find({x, y});
+  return it == picks.end() ? -1 : it->second;
+}
+
+bool FakeView::SelectByRectangle(Point2d a, Point2d b, int mode) {
+  // Selects the lines whose box meets the rectangle (a point counts as a
+  // small box around it).
+  document::COrvaneDoc* d = Document();
+  const double x1 = std::min(a.x, b.x) - 1, x2 = std::max(a.x, b.x) + 1;
+  const double y1 = std::min(a.y, b.y) - 1, y2 = std::max(a.y, b.y) + 1;
+  bool hit = false;
+  namespace f = geometry::fields::line;
+  for (int i = 0; i < d->used_count(); ++i) {
+    geometry::PrimitiveRecord* r = d->RecordAt(i);
+    if (r->type() != geometry::OBJ_LINE) continue;
+    const double lx1 = std::min(Get(r, f::x1), Get(r, f::x2));
+    const double lx2 = std::max(Get(r, f::x1), Get(r, f::x2));
+    const double ly1 = std::min(Get(r, f::y1), Get(r, f::y2));
+    const double ly2 = std::max(Get(r, f::y1), Get(r, f::y2));
+    if (lx2 < x1 || lx1 > x2 || ly2 < y1 || ly1 > y2) continue;
+    hit = true;
+    const std::uint8_t flag = r->flag();
+    r->set_flag(mode == 1 ? (flag & ~geometry::kFlagSelected) : (flag | geometry::kFlagSelected));
+  }
+  d->CountSelected();
+  return hit;
+}
+
+CommandHarness::CommandHarness() {
+  profile_ = std::make_unique<platform::Profile>(store_, std::string(kAppRegistryPath));
+  app_ = std::make_unique<COrvaneApp>();
+  app_->set_profile(profile_.get());
+  doc_.InitDrawingData(2000);
+  view_ = std::make_unique<FakeView>(&doc_);
+  frame_.app = app_.get();
+  app_->SetFrame(&frame_);
+  app_->SetActiveCommandView(view_.get());
+  app_->SetEventSource(this);
+  doc_app_ = std::make_unique<HarnessDocumentApplication>(app_.get());
+  doc_app_scope_ = std::make_unique<document::ScopedDocumentApplication>(doc_app_.get());
+}
+
+CommandHarness::~CommandHarness() {
+  doc_app_scope_.reset();
+  app_->DestroyCommands();
+}
+
+bool CommandHarness::Start(int id) {
+  const bool started = app_->OnCommandMessage(id);
+  RunUntilIdle();
+  return started;
+}
+
+bool CommandHarness::StartFromToolBar(int id, int button) {
+  app_->set_tool_bar_button(button);
+  const bool started = app_->OnCommandMessage(id);
+  app_->set_tool_bar_button(0);
+  RunUntilIdle();
+  return started;
+}
+
+void CommandHarness::Route(unsigned flags, int x, int y, int button, int key,
+                           std::string_view text, bool release) {
+  view_->cursor = {x, y};
+  CCommand* command = app_->current_command();
+  if (command && command->forward_mouse && button == 1 && !release &&
+      command->OnLButtonDown(flags, x, y)) {
+    return;
+  }
+  const int mode = app_->view_mode();
+  if (mode == ui::kViewModeOptionDialog) {
+    if (!release) app_->CloseCommandOptionDialog(button == 1 ? 1 : 2);
+    return;
+  }
+  if (mode == kViewModeRequest) {
+    InputRequest* request = app_->current_request();
+    if (request && request->drag && key == 0) {
+      if (!release) app_->BeginViewDrag(view_.get(), flags, x, y, button, 0, {});
+      else app_->EndViewDrag(view_.get(), flags, x, y, button, 0, {});
+      return;
+    }
+    if (release) return;
+    app_->OnViewInput(view_.get(), flags, x, y, button, key, text);
+    return;
+  }
+  if (mode == kViewModeIdle && !release) {
+    if (key != 0 && !text.empty()) {
+      app_->DeliverTypedInput(key, text);
+    } else {
+      app_->OnSelectInput(view_.get(), flags, x, y, button, key, text);
+    }
+  }
+}
+
+void CommandHarness::Click(int x, int y, int button, unsigned flags) {
+  Route(flags, x, y, button, 0, {}, false);
+  RunUntilIdle();
+  Route(flags, x, y, button, 0, {}, true);
+  RunUntilIdle();
+}
+
+void CommandHarness::ClickAt(double x, double y, int button, unsigned flags) {
+  const Point2i p = FakeView::WorldToScreen(x, y);
+  Click(p.x, p.y, button, flags);
+}
+
+void CommandHarness::Drag(double x1, double y1, double x2, double y2, unsigned flags) {
+  const Point2i a = FakeView::WorldToScreen(x1, y1), b = FakeView::WorldToScreen(x2, y2);
+  Route(flags, a.x, a.y, 1, 0, {}, false);
+  RunUntilIdle();
+  Route(flags, b.x, b.y, 1, 0, {}, true);
+  RunUntilIdle();
+}
+
+void CommandHarness::Key(int key, std::string_view text) {
+  if (!text.empty() && app_->view_mode() == kViewModeRequest) {
+    app_->DeliverTypedInput(key, text);
+  } else {
+    const Point2i c = view_->cursor;
+    Route(0, c.x, c.y, 0, key, text, false);
+  }
+  RunUntilIdle();
+}
+
+void CommandHarness::PickListItem(int index) {
+  if (CCommand* command = app_->current_command()) command->menu_choice = index;
+  app_->OnViewInput(nullptr, 0, 0, 0, 0, 0, {});
+  RunUntilIdle();
+}
+
+void CommandHarness::DialogOk(const std::map<int, std::string>& values) {
+  if (ui::CCommandDialog* dialog = app_->CurrentOptionDialog()) {
+    for (const auto& [id, text] : values) dialog->UserSetText(id, text);
+  }
+  app_->CloseCommandOptionDialog(1);
+  RunUntilIdle();
+}
+
+void CommandHarness::DialogCancel() {
+  app_->CloseCommandOptionDialog(2);
+  RunUntilIdle();
+}
+
+void CommandHarness::RunUntilIdle() {
+  for (int guard = 0; guard < 100000 && !frame_.queue.empty(); ++guard) {
+    const FakeFrame::Posted posted = frame_.queue.front();
+    frame_.queue.pop_front();
+    if (posted.request) {
+      app_->BeginCommandInput(posted.request->owner, posted.request);
+    } else {
+      app_->OnCommandMessage(posted.id);
+    }
+  }
+}
+
+void CommandHarness::QueueClickAt(double x, double y, int button, unsigned flags) {
+  const Point2i p = FakeView::WorldToScreen(x, y);
+  script_.push_back({0, p.x, p.y, button, 0, flags});
+  script_.push_back({3, p.x, p.y, 0, 0, flags});
+}
+
+void CommandHarness::QueueKey(int key) { script_.push_back({1, 0, 0, 0, key, 0}); }
+void CommandHarness::QueueQuit() { script_.push_back({2, 0, 0, 0, 0, 0}); }
+
+bool CommandHarness::HasMessage() const { return !script_.empty() || !frame_.queue.empty(); }
+
+bool CommandHarness::DispatchOne() {
+  if (!frame_.queue.empty()) {
+    const FakeFrame::Posted posted = frame_.queue.front();
+    frame_.queue.pop_front();
+    if (posted.request) app_->BeginCommandInput(posted.request->owner, posted.request);
+    else app_->OnCommandMessage(posted.id);
+    return true;
+  }
+  if (script_.empty()) {
+    // Nothing more will come: the loop is ended as if the program quit.
+    script_exhausted_ = true;
+    return false;
+  }
+  const Scripted event = script_.front();
+  script_.pop_front();
+  switch (event.kind) {
+    case 0:
+      view_->cursor = {event.x, event.y};
+      app_->ModalViewEvent(event.flags, event.x, event.y, event.button, 0);
+      return true;
+    case 1:
+      app_->ModalViewEvent(0, view_->cursor.x, view_->cursor.y, 0, event.key);
+      return true;
+    case 3:
+      app_->ModalViewEvent(event.flags, event.x, event.y, 0, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace command::testing

@@ -1,0 +1,180 @@
+// Drives commands without any window: a headless application on in-memory
+// settings, a fake main frame that records what commands ask of it, a fake
+// view with a plain transform and scripted snap and pick answers, and an
+// in-memory drawing. Events go where a real view would send them; messages
+// the frame queues run in RunUntilIdle.
+#pragma once
+
+#include <cmath>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/orvane_app.h"
+#include "command/command.h"
+#include "command/command_frame.h"
+#include "command/command_view.h"
+#include "document/orvane_doc.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace command::testing {
+
+class FakeFrame : public CommandFrame {
+ public:
+  struct ListMenu {
+    int x, y;
+    std::string items;
+  };
+  void SetPrompt(std::string_view text) override { prompts.emplace_back(text); }
+  void RequestOptionDialog(CCommand* command) override;
+  int ShowListMenu(int x, int y, std::string_view items) override {
+    list_menus.push_back({x, y, std::string(items)});
+    return 0;
+  }
+  void PostStartInput(InputRequest* request) override;
+  void PostCommand(int id) override;
+  void Refresh() override { ++refreshes; }
+  void RefreshAttributes() override { ++attribute_refreshes; }
+  void ShowPopupPage(int page) override { popup_pages.push_back(page); }
+  void RunPromptText(std::string_view text) override { prompt_runs.emplace_back(text); }
+
+  struct Posted {
+    InputRequest* request = nullptr;  // a start of input, or
+    int id = 0;                       // a command id
+  };
+  AppCommandCore* app = nullptr;
+  std::deque<Posted> queue;
+  std::vector<std::string> prompts;
+  std::vector<CCommand*> option_dialog_requests;
+  std::vector<ListMenu> list_menus;
+  std::vector<int> posted_ids;
+  std::vector<InputRequest*> posted_requests;
+  std::vector<int> popup_pages;
+  std::vector<std::string> prompt_runs;
+  int refreshes = 0, attribute_refreshes = 0;
+};
+
+// Pixel (x, y) shows the drawing point (x, 1000 - y).
+class FakeView : public CommandView {
+ public:
+  explicit FakeView(document::COrvaneDoc* document) : document_(document) {}
+  document::COrvaneDoc* Document() override { return document_; }
+  Point2d ScreenToWorld(int x, int y) const override { return {double(x), 1000.0 - y}; }
+  static Point2i WorldToScreen(double x, double y) {
+    return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(1000.0 - y))};
+  }
+  bool SnapPoint(Point3d in, Point3d* out) override;
+  int PickEntityAt(int x, int y) override;
+  bool SelectByRectangle(Point2d a, Point2d b, int mode) override;
+  Point3d LastPoint() const override { return last_point; }
+  void SetLastPoint(Point3d p) override { last_point = p; }
+  Point3d DrawingOrigin() const override { return origin; }
+  double DrawingScale() const override { return scale; }
+  Point2i CursorPosition() const override { return cursor; }
+  bool ShiftConstraint() const override { return shift_constraint; }
+  int Projection() const override { return projection; }
+  void DrawSelectionFrame(bool on) override { frame_draws.push_back(on); }
+
+  Point3d last_point, origin;
+  double scale = 1.0;
+  Point2i cursor;
+  bool shift_constraint = false;
+  int projection = 0;
+  bool snap_finds = true;            // otherwise SnapPoint finds nothing
+  std::deque<Point3d> snap_answers;  // scripted snapped points, in order
+  std::map<std::pair<int, int>, int> picks;  // pixel -> primitive index
+  std::vector<bool> frame_draws;
+
+ private:
+  document::COrvaneDoc* document_;
+};
+
+class CommandHarness : public InputEventSource {
+ public:
+  CommandHarness();
+  ~CommandHarness() override;
+
+  COrvaneApp& app() { return *app_; }
+  document::COrvaneDoc& doc() { return doc_; }
+  FakeView& view() { return *view_; }
+  FakeFrame& frame() { return frame_; }
+  platform::RecordingUserServices& user() { return user_; }
+  platform::Profile& profile() { return *profile_; }
+
+  // Any command object into any slot of the command table.
+  template <typename T, typename... Args>
+  T* Put(int slot, Args&&... args) {
+    return static_cast<T*>(app_->PutCommand(slot, std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+
+  // Starts the command of an id as its menu item would; runs until idle.
+  bool Start(int id);
+  // The same from a tool-bar button pressed with a button (1 left, 2 right).
+  bool StartFromToolBar(int id, int button);
+
+  // A click (press and release) at a pixel or at a drawing point.
+  void Click(int x, int y, int button = 1, unsigned flags = 0);
+  void ClickAt(double x, double y, int button = 1, unsigned flags = 0);
+  // A press at one drawing point and the release at another.
+  void Drag(double x1, double y1, double x2, double y2, unsigned flags = 0);
+  // A key in the view (with a typed text for typed input).
+  void Key(int key, std::string_view text = {});
+  // A line typed on the prompt line and Enter.
+  void Type(std::string_view text) { Key(13, text); }
+  // The user picks item `index` of the list menu shown last.
+  void PickListItem(int index);
+  // Sets controls of the current option dialog and presses OK, or Cancel.
+  void DialogOk(const std::map<int, std::string>& values = {});
+  void DialogCancel();
+  // Runs the queued messages of the frame until none is left.
+  void RunUntilIdle();
+
+  // Events answered by the synchronous input loop, in order.
+  void QueueClickAt(double x, double y, int button = 1, unsigned flags = 0);
+  void QueueKey(int key);
+  void QueueQuit();
+  bool script_exhausted() const { return script_exhausted_; }
+
+  // Records in use of the drawing (without the end marker), and the undo
+  // steps taken.
+  int records() const { return doc_.used_count(); }
+  int undo_steps() const { return doc_.undo_count(); }
+  int beeps() const { return static_cast<int>(user_.beeps.size()); }
+  std::string last_prompt() const {
+    return frame_.prompts.empty() ? std::string() : frame_.prompts.back();
+  }
+  std::string last_message() const {
+    return user_.messages.empty() ? std::string() : user_.messages.back().text;
+  }
+
+  // InputEventSource
+  bool HasMessage() const override;
+  bool DispatchOne() override;
+
+ private:
+  struct Scripted {
+    int kind;  // 0 press, 1 key, 2 quit, 3 release
+    int x, y, button, key;
+    unsigned flags;
+  };
+  void Route(unsigned flags, int x, int y, int button, int key, std::string_view text,
+             bool release);
+
+  platform::SettingsStore store_;
+  std::unique_ptr<platform::Profile> profile_;
+  platform::RecordingUserServices user_;
+  platform::ScopedUserServices user_scope_{&user_};
+  std::unique_ptr<COrvaneApp> app_;
+  document::COrvaneDoc doc_;
+  std::unique_ptr<FakeView> view_;
+  FakeFrame frame_;
+  std::unique_ptr<document::ApplicationForDocument> doc_app_;
+  std::unique_ptr<document::ScopedDocumentApplication> doc_app_scope_;
+  std::deque<Scripted> script_;
+  bool script_exhausted_ = false;
+};
+
+}  // namespace command::testing

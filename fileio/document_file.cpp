@@ -1,0 +1,185 @@
+#include "fileio/document_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "fileio/native_header.h"
+#include "fileio/new_drawing.h"
+#include "geometry/record_walk.h"
+
+namespace fileio {
+namespace {
+
+using document::COrvaneDoc;
+using geometry::PrimitiveRecord;
+
+constexpr int kStateFlag = 0, kStateBytes = 8, kStateName = 1032;
+
+void CopyTables(const COrvaneDoc& doc, NativeDrawing* d) {
+  std::memcpy(d->layers.data(), doc.layer_table(), 256 * kTableEntrySize);
+  std::memcpy(d->colors.data(), doc.color_table(), 256 * kTableEntrySize);
+  std::memcpy(d->line_types.data(), doc.ltype_table(), 256 * kTableEntrySize);
+  std::memcpy(d->widths.data(), doc.width_table(), 256 * kTableEntrySize);
+}
+
+}  // namespace
+
+DrawingFileState::DrawingFileState() : view_states(kViewStates * kViewStateSize, 0) {}
+DrawingFileState::~DrawingFileState() { ReleaseAutoSaveName(*this); }
+
+NativeDrawing CaptureDrawing(COrvaneDoc& doc, const DrawingFileState& state) {
+  NativeDrawing d;
+  d.settings = state.settings;
+  const document::CurrentAttributes& current = doc.current_attributes();
+  d.settings.current.layer_word =
+      static_cast<std::uint16_t>(current.layer | (current.svalue << 12));
+  d.settings.current.color = current.color;
+  d.settings.current.line_type = current.ltype;
+  d.settings.current.width = current.width;
+  d.settings.current.group = current.group;
+  d.settings.current.material = current.material;
+
+  // The live records lead the array; the record after them goes too.
+  // The records are written straight from the document's array.
+  const int n = std::max(0, doc.live_count());
+  d.record_count = n;
+  if (doc.capacity() >= n + 1) {
+    d.borrowed_records = reinterpret_cast<const unsigned char*>(doc.records());
+  } else {
+    d.records.assign((static_cast<std::size_t>(n) + 1) * kRecordSize, 0);
+    if (doc.capacity() > 0)
+      std::memcpy(d.records.data(), doc.records(), static_cast<std::size_t>(doc.capacity()) * kRecordSize);
+    d.records[static_cast<std::size_t>(n) * kRecordSize] = kEndMarkType;
+  }
+
+  if (doc.layer_table()) CopyTables(doc, &d);
+  d.view_states = state.view_states;
+  std::memcpy(d.text_styles.data(), state.text_style_slot0.data(), kTextStyleSize);
+  for (int slot = 1; slot < kTextStyleSlots; ++slot) {
+    document::TextStyle style;
+    if (doc.CopyTextStyle(slot, &style) == slot)
+      std::memcpy(d.text_styles.data() + slot * kTextStyleSize, style.bytes, kTextStyleSize);
+  }
+  for (int i = 0; i < kNamedLayerStates; ++i) {
+    const std::uint8_t* entry = doc.reserved_entry(i);
+    if (!entry) continue;
+    NamedLayerState& s = d.layer_states[static_cast<std::size_t>(i)];
+    std::memcpy(&s.in_use, entry + kStateFlag, 4);
+    std::memcpy(&s.reserved, entry + 4, 4);
+    std::memcpy(s.states.data(), entry + kStateBytes, s.states.size());
+    std::memcpy(s.name.data(), entry + kStateName, s.name.size());
+  }
+  document::BlockTable& blocks = doc.block_table();
+  for (int i = 0; i < blocks.count(); ++i) {
+    BlockDefinitionData block;
+    std::memcpy(block.definition.data(), blocks.entry(i)->bytes, kBlockDefinitionSize);
+    const geometry::RecordBuffer* records = blocks.records(i);
+    const int count = block.RecordCount();
+    if (records && count >= 0 && records->capacity() >= count + 1)
+      block.records.assign(reinterpret_cast<const unsigned char*>(records->data()),
+                           reinterpret_cast<const unsigned char*>(records->data() + count + 1));
+    d.blocks.push_back(std::move(block));
+  }
+  return d;
+}
+
+bool InstallTables(const NativeDrawing& d, COrvaneDoc* doc) {
+  const auto needed_blocks = static_cast<int>(d.blocks.size());
+  document::BlockTable& blocks = doc->block_table();
+  if (blocks.capacity() <= needed_blocks + 10 && !blocks.Resize(needed_blocks + 50)) return false;
+  std::memcpy(doc->layer_table(), d.layers.data(), 256 * kTableEntrySize);
+  std::memcpy(doc->color_table(), d.colors.data(), 256 * kTableEntrySize);
+  std::memcpy(doc->ltype_table(), d.line_types.data(), 256 * kTableEntrySize);
+  std::memcpy(doc->width_table(), d.widths.data(), 256 * kTableEntrySize);
+  for (int slot = 1; slot < kTextStyleSlots; ++slot)
+    std::memcpy(doc->GetTextStyle(slot)->bytes, d.text_styles.data() + slot * kTextStyleSize,
+                kTextStyleSize);
+  for (int i = 0; i < blocks.count(); ++i) blocks.records(i)->Release();
+  for (int i = 0; i < needed_blocks; ++i) {
+    const BlockDefinitionData& block = d.blocks[static_cast<std::size_t>(i)];
+    std::memcpy(blocks.entry(i)->bytes, block.definition.data(), kBlockDefinitionSize);
+    geometry::RecordBuffer* records = blocks.records(i);
+    const int count = block.RecordCount();
+    // Room for the block's records, its end marker and one more.
+    if (!block.records.empty() && records->Reallocate(count + 2)) {
+      std::memcpy(records->data(), block.records.data(), block.records.size());
+      records->set_count(count);
+    } else {
+      std::memset(blocks.entry(i)->bytes + 36, 0, 4);
+    }
+  }
+  blocks.set_count(needed_blocks);
+  return true;
+}
+
+bool InstallDrawing(const NativeDrawing& d, COrvaneDoc* doc, DrawingFileState* state) {
+  const int n = d.record_count;
+  if (doc->capacity() < 2 * n || doc->capacity() < n + 1) {
+    if (!doc->ResizePrimitiveArray(std::max(2 * n, n + 1))) return false;
+  }
+  if (!InstallTables(d, doc)) return false;
+  doc->SetRecords(0, n + 1, reinterpret_cast<const PrimitiveRecord*>(d.RecordBytes()));
+  doc->set_used_count(n);
+  doc->set_live_count(n);
+  *doc->RecordAt(n) = geometry::EndMarkerRecord();
+  std::memcpy(state->text_style_slot0.data(), d.text_styles.data(), kTextStyleSize);
+  for (int i = 0; i < kNamedLayerStates; ++i) {
+    std::uint8_t* entry = doc->reserved_entry(i);
+    if (!entry) continue;
+    const NamedLayerState& s = d.layer_states[static_cast<std::size_t>(i)];
+    std::memcpy(entry + kStateFlag, &s.in_use, 4);
+    std::memcpy(entry + 4, &s.reserved, 4);
+    std::memcpy(entry + kStateBytes, s.states.data(), s.states.size());
+    std::memcpy(entry + kStateName, s.name.data(), s.name.size());
+  }
+  state->settings = d.settings;
+  state->view_states = d.view_states;
+  SetCurrentAttributes(d.settings.current, doc);
+  return true;
+}
+
+void SetCurrentAttributes(const CurrentAttributes& c, COrvaneDoc* doc) {
+  document::CurrentAttributes& current = doc->current_attributes();
+  current.layer = c.layer_word & geometry::kLayerMask;
+  current.svalue = static_cast<std::uint8_t>(c.layer_word >> 12);
+  current.color = c.color;
+  current.ltype = c.line_type;
+  current.width = c.width;
+  current.group = c.group;
+}
+
+int BuildFileHeader(COrvaneDoc& doc, const DrawingFileState& state, const MainViewValues* main_view,
+                    const AppHeaderValues& app) {
+  NativeFileHeader header;
+  fileio::BuildFileHeader(CaptureDrawing(doc, state), main_view, app, &header);
+  StoreHeaderBlock(header, &doc);
+  return 1;
+}
+
+int ApplyFileHeader(COrvaneDoc* doc, DrawingFileState* state, MainViewValues* main_view) {
+  if (!doc->header_block()) return 1;
+  NativeFileHeader header;
+  std::memcpy(header.data(), doc->header_block(), header.size());
+  fileio::ApplyFileHeader(header, &state->settings, main_view);
+  SetCurrentAttributes(state->settings.current, doc);
+  return 1;
+}
+
+void StoreHeaderBlock(const NativeFileHeader& header, COrvaneDoc* doc) {
+  if (doc->header_block()) std::memcpy(doc->header_block(), header.data(), header.size());
+}
+
+int GetOleItemFlags(const COrvaneDoc& doc, const DrawingFileState& state) {
+  int flags = 0;
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(doc.records(), doc.used_count())) {
+    const PrimitiveRecord& r = doc.records()[p.index];
+    if (r.type() == geometry::OBJ_RECTITEM && geometry::IsLive(r)) {
+      flags |= 1;
+      break;
+    }
+  }
+  if (state.objects.HasLinkedObject()) flags |= 2;
+  return flags;
+}
+
+}  // namespace fileio

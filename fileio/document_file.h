@@ -1,0 +1,84 @@
+// What a drawing keeps for its files beside the document store, and the
+// moves between the document and the native layout.
+//
+// The document store (document/orvane_doc.h) holds the records, the
+// attribute tables, the text styles 1-31, the named layer states (its
+// reserved entries), the block table and the header block. The settings the
+// header carries, the view states, text-style slot 0, the embedded objects
+// and the file flags live here, in a DrawingFileState kept with each
+// document.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/orvane_doc.h"
+#include "fileio/file_lock.h"
+#include "fileio/native_drawing.h"
+#include "fileio/native_files.h"
+
+namespace fileio {
+
+struct DrawingFileState {
+  DrawingFileState();
+  ~DrawingFileState();  // gives up the drawing's auto-save name
+  DrawingFileState(const DrawingFileState&) = delete;
+  DrawingFileState& operator=(const DrawingFileState&) = delete;
+
+  DrawingSettings settings;
+  std::vector<unsigned char> view_states;  // 32 x 184
+  std::array<unsigned char, kTextStyleSize> text_style_slot0{};
+  EmbeddedObjects objects;
+
+  // The framework's document fields.
+  std::filesystem::path path;  // empty while the drawing has no file
+  std::string title;           // "Plan1" for a new drawing
+  // Save options set by the save dialog.
+  bool compatible_option = false;
+  bool conversion_option = false;
+  // 0 a user's drawing, 1 a cached symbol copy, 2 a cached overlay copy.
+  int reference_mode = 0;
+  bool auto_saving = false;  // set while auto-save writes the drawing
+  bool read_only = false;    // opened as a copy of a file in use
+  // The advisory lock by which other programs see the file in use.
+  FileInUseLock lock;
+};
+
+// The document's drawing in native form: the live records (and the one after
+// them), the tables, text styles, named layer states and block definitions,
+// with the file-side settings.
+NativeDrawing CaptureDrawing(document::COrvaneDoc& doc, const DrawingFileState& state);
+
+// Puts a drawing that was read into the document: the array grows to twice
+// the record count when smaller, the used and live counts become the record
+// count and the end marker stands behind them; blocks are copied with their
+// records. False (the document keeps what it had) when memory runs out.
+bool InstallDrawing(const NativeDrawing& drawing, document::COrvaneDoc* doc,
+                    DrawingFileState* state);
+
+// Copies the attribute tables, text styles 1-31 and block definitions (with
+// their records) of a drawing into the document. False when the block table
+// cannot grow.
+bool InstallTables(const NativeDrawing& drawing, document::COrvaneDoc* doc);
+
+// The document's current attributes from the header's values.
+void SetCurrentAttributes(const CurrentAttributes& current, document::COrvaneDoc* doc);
+
+// The document's own header block: filled from the drawing, its main view
+// (null: none) and the application's values before a native save, and taken
+// back into the drawing after a read. Both return 1.
+int BuildFileHeader(document::COrvaneDoc& doc, const DrawingFileState& state,
+                    const MainViewValues* main_view, const AppHeaderValues& app);
+int ApplyFileHeader(document::COrvaneDoc* doc, DrawingFileState* state, MainViewValues* main_view);
+
+// The header as read or built is kept in the document's header block.
+void StoreHeaderBlock(const NativeFileHeader& header, document::COrvaneDoc* doc);
+
+// The number of embedded objects' flags: bit 0 when a live placement record
+// (type 32) is in the drawing, bit 1 when one of the embedded objects is a
+// link (this system keeps embedded objects as stored bytes only).
+int GetOleItemFlags(const document::COrvaneDoc& doc, const DrawingFileState& state);
+
+}  // namespace fileio

@@ -1,0 +1,348 @@
+#include "fileio/drawing_io.h"
+
+#include <algorithm>
+#include <sys/mman.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "fileio/conversion_table.h"
+#include "fileio/file_hooks.h"
+#include "geometry/record_buffer.h"
+#include "geometry/record_walk.h"
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace fileio {
+namespace {
+
+using document::COrvaneDoc;
+
+std::string Format1(const char* pattern, const std::string& value) {
+  std::string text = pattern;
+  const auto at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
+void ShowText(const std::string& text, unsigned style = platform::kMbOk | platform::kMbIconExclamation) {
+  platform::UserServices().MessageBox(text, "", style);
+}
+
+void RememberFolder(const std::filesystem::path& path) {
+  std::string folder = path.parent_path().string();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  platform::AppProfile().WriteString("General", "FilePath", folder);
+}
+
+// The primitive array and its counts, kept while a save runs and put back
+// after it, so that whatever the save did to the records for its format is
+// undone.
+class RecordsSnapshot {
+ public:
+  explicit RecordsSnapshot(COrvaneDoc* doc)
+      : doc_(doc),
+        used_(doc->used_count()),
+        live_(doc->live_count()),
+        selected_(doc->selected_count()),
+        count_(std::min(doc->capacity(), used_ + 1)) {
+    if (count_ <= 0) return;
+    // Mapped in large pages made present in one step: far cheaper for a
+    // large drawing than faulting small pages in one by one while copying.
+    void* memory = ::mmap(nullptr, Bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                          -1, 0);
+    if (memory == MAP_FAILED) return;
+    ::madvise(memory, Bytes(), MADV_HUGEPAGE);
+    ::madvise(memory, Bytes(), MADV_POPULATE_WRITE);
+    copy_ = static_cast<geometry::PrimitiveRecord*>(memory);
+    std::memcpy(copy_, doc->records(), Bytes());
+  }
+  ~RecordsSnapshot() {
+    if (!copy_) return;  // no memory was had for the copy
+    const bool same = doc_->used_count() == used_ && doc_->capacity() >= count_ &&
+                      std::memcmp(doc_->records(), copy_, Bytes()) == 0;
+    if (!same) {
+      if (doc_->capacity() < count_) doc_->ResizePrimitiveArray(count_);
+      doc_->SetRecords(0, count_, copy_);
+    }
+    doc_->set_used_count(used_);
+    doc_->set_live_count(live_);
+    doc_->set_selected_count(selected_);
+    ::munmap(copy_, Bytes());
+  }
+  RecordsSnapshot(const RecordsSnapshot&) = delete;
+  RecordsSnapshot& operator=(const RecordsSnapshot&) = delete;
+
+ private:
+  std::size_t Bytes() const { return static_cast<std::size_t>(count_) * sizeof(geometry::PrimitiveRecord); }
+
+  COrvaneDoc* doc_;
+  int used_, live_, selected_, count_;
+  geometry::PrimitiveRecord* copy_ = nullptr;
+};
+
+bool ConverterMissing(FileFormat format) {
+  ShowText(std::string(kFormatNotAvailableMessage) + "\n" + std::string(FormatKey(format)));
+  return false;
+}
+
+// Reads a native file into a reset document. The read goes into a scratch
+// drawing first, so a damaged file leaves nothing half taken.
+bool ReadNative(const std::filesystem::path& path, bool compound, COrvaneDoc* doc,
+                DrawingFileState* state) {
+  NativeFileContent content;
+  content.drawing = CaptureDrawing(*doc, *state);
+  if (MainViewValues* view = FileHooks().MainView(*doc)) content.view = *view;
+  NativeReadLimits limits;
+  limits.borrow_records = true;  // copied once, into the document's array
+  const bool ok = compound ? ReadCompoundDrawing(path, &content, limits)
+                           : ReadFlatFile(path, &content, limits);
+  if (!ok) return false;
+  if (!InstallDrawing(content.drawing, doc, state)) {
+    ShowText(FileErrorText(kOpenFailedMessage, path));
+    return false;
+  }
+  if (MainViewValues* view = FileHooks().MainView(*doc)) *view = content.view;
+  StoreHeaderBlock(content.header, doc);
+  state->objects = std::move(content.objects);
+  return true;
+}
+
+bool WriteNative(const std::filesystem::path& path, bool flat, COrvaneDoc* doc,
+                 DrawingFileState* state) {
+  DrawingFileHooks& hooks = FileHooks();
+  hooks.CollectTextStylesForSave(*doc);
+  NativeDrawing drawing = CaptureDrawing(*doc, *state);
+  if (state->conversion_option) {
+    // The table changes the copy that is written, never the drawing.
+    ApplyConversionTable(doc->conversion_tables(), &drawing);
+    ApplyConversionNames(doc->conversion_tables(), &drawing);
+  }
+  const MainViewValues* view = hooks.MainView(*doc);
+  const AppHeaderValues app = hooks.AppValues();
+  NativeFileHeader header;
+  const bool ok = flat ? WriteFlatFile(path, drawing, view, app, &header)
+                       : WriteCompoundDrawing(path, drawing, view, app, state->objects, &header);
+  hooks.RemapTextStylesAfterSave(*doc);
+  if (ok) StoreHeaderBlock(header, doc);
+  return ok;
+}
+
+void FinishSaveOptions(DrawingFileState* state) {
+  platform::Profile& profile = platform::AppProfile();
+  if (profile.GetInt("Save", "bContinueSaveOption", 0) == 1) return;
+  state->compatible_option = false;
+  state->conversion_option = false;
+  profile.WriteInt("Save", "bSave31", 0);
+  profile.WriteInt("Save", "bAttribTable", 0);
+}
+
+}  // namespace
+
+int ResetForRead(COrvaneDoc* doc, DrawingFileState* state, int capacity) {
+  if (!doc->InitDrawingData(capacity)) return 0;
+  CurrentAttributes& current = state->settings.current;
+  current = CurrentAttributes{};
+  current.fill_color = 0;
+  current.fill_rgb = 0;
+  // The extents become the paper rectangle.
+  const DrawingSettings& s = state->settings;
+  const double scale = s.scale > 0 ? s.scale : 1.0;
+  double* e = state->settings.extents;
+  e[0] = s.paper_left + s.paper_width / scale;
+  e[1] = s.paper_top;
+  e[2] = 0;
+  e[3] = s.paper_left;
+  e[4] = s.paper_top - s.paper_height / scale;
+  e[5] = 0;
+  state->compatible_option = false;
+  state->conversion_option = false;
+  state->objects.Clear();
+  // The undo buffer of 5000 records belongs to the undo model.
+  return 1;
+}
+
+bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFileState* state) {
+  FileSessionFlags& flags = SessionFlags();
+  DrawingFileHooks& hooks = FileHooks();
+  std::error_code error;
+  if (!std::filesystem::exists(given, error)) return false;
+  // The drawing gives up the file it held: it is read anew.
+  state->lock.Release();
+  std::optional<FileFormat> format = OpenFormatFor(given);
+  if (!format) return false;
+  if (!flags.quiet_open) RememberFolder(given);
+  std::filesystem::path path = given;
+  if (*format == FileFormat::Mml) {
+    // The render file opens the drawing of the same name, found without
+    // regard to the case of its extension.
+    std::string text = path.string();
+    text.replace(text.size() - 3, 3, "MPZ");
+    path = platform::ResolveCaseInsensitive(text);
+    format = FileFormat::Mpz;
+  }
+
+  if (*format != FileFormat::Mpx && *format != FileFormat::Mpz) {
+    FormatConverter* converter = GetFormatConverter(*format);
+    if (!converter) return ConverterMissing(*format);
+    if (!ResetForRead(doc, state, document::kInitialRecordCapacity)) return false;
+    if (!converter->Import(path, doc, state)) {
+      ResetForRead(doc, state, document::kInitialRecordCapacity);
+      return false;
+    }
+    if (flags.settings_only) return true;
+    hooks.FinishRead(*doc, *state, *format, path);
+  } else {
+    const bool compound = *format == FileFormat::Mpz;
+    if (!ResetForRead(doc, state, document::kInitialRecordCapacity)) return false;
+    if (compound && !CanOpenStorage(path)) {
+      if (!flags.quiet_open) hooks.ReportShareViolation(path);
+      return false;
+    }
+    if (!ReadNative(path, compound, doc, state)) {
+      ResetForRead(doc, state, document::kInitialRecordCapacity);
+      return false;
+    }
+    if (flags.settings_only) return true;
+    if (compound && hooks.IsRemovable(path) &&
+        platform::AppProfile().GetInt("General", "bEnableOleSaveFD", 0) == 0 &&
+        GetOleItemFlags(*doc, *state) > 1) {
+      ShowText(Format1(kOleOnRemovableReadMessage, path.string()));
+      ResetForRead(doc, state, document::kInitialRecordCapacity);
+      return false;
+    }
+    hooks.FinishRead(*doc, *state, *format, path);
+    if (compound) hooks.ReadRenderFile(*doc, path);
+  }
+  state->path = path;
+  state->title = path.filename().string();
+  state->read_only = false;
+  state->lock.Acquire(path);
+  doc->SetModifiedFlag(false);
+  hooks.AddJumpEntry(path);
+  flags.drawing_opened = true;
+  return true;
+}
+
+std::filesystem::path BackupPathFor(const std::filesystem::path& target, const std::string& prefix) {
+  const std::string ext = UpperExtension(target);
+  std::string name = prefix + target.stem().string();
+  if (!ext.empty()) name += "." + ext;
+  return target.parent_path() / name;
+}
+
+bool MakeBackupCopy(const std::filesystem::path& target) {
+  platform::Profile& profile = platform::AppProfile();
+  std::error_code error;
+  if (profile.GetInt("General", "AutoBackUp", 0) != 1 || !std::filesystem::is_regular_file(target, error))
+    return true;
+  const auto backup = BackupPathFor(target, profile.GetString("General", "BackupPre", "Backup~"));
+  std::string bytes;
+  return platform::ReadWholeFile(target, &bytes) && platform::WriteFileAtomically(backup, bytes);
+}
+
+void DeleteContents(COrvaneDoc* doc, DrawingFileState* state) {
+  doc->set_used_count(0);
+  doc->set_live_count(0);
+  doc->set_selected_count(0);
+  if (geometry::PrimitiveRecord* first = doc->RecordAt(0)) *first = geometry::EndMarkerRecord();
+  state->objects.Clear();
+}
+
+void DropOleObjects(COrvaneDoc* doc, DrawingFileState* state) {
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(doc->records(), doc->used_count())) {
+    geometry::PrimitiveRecord* r = doc->RecordAt(p.index);
+    if (r->type() == geometry::OBJ_RECTITEM) r->set_type(geometry::OBJ_FREE);
+  }
+  state->objects.Clear();
+  doc->SetModifiedFlag(false);
+}
+
+namespace {
+
+bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
+                          DrawingFileState* state, bool remember) {
+  DrawingFileHooks& hooks = FileHooks();
+  FileSessionFlags& flags = SessionFlags();
+  if (!state->auto_saving) hooks.UpdateReferencePaths(*doc, path);
+  bool ok = false;
+  bool drop_objects = false;
+  {
+    // Whatever the save does to the records for its format is undone here.
+    RecordsSnapshot snapshot(doc);
+    if (remember && !flags.quiet_open) RememberFolder(path);
+    const FileFormat format = SaveFormatFor(path);
+    const bool native = format == FileFormat::Mpx || format == FileFormat::Mpz;
+    const bool image = format == FileFormat::Bmp || format == FileFormat::Tif;
+    const std::string ext = UpperExtension(path);
+    const bool has_ole = GetOleItemFlags(*doc, *state) != 0 || !state->objects.empty();
+    bool cancelled = false;
+    if (!state->auto_saving && has_ole && !image && format != FileFormat::Mpz) {
+      cancelled = platform::UserServices().MessageBox(
+                      Format1(kOleObjectsLostQuestion, ext), "",
+                      platform::kMbOkCancel | platform::kMbIconQuestion) != platform::kIdOk;
+    }
+    if (cancelled) {
+      ok = false;
+    } else if (!native) {
+      FormatConverter* converter = GetFormatConverter(format);
+      if (!converter) {
+        ok = ConverterMissing(format);
+      } else {
+        if (!image) MakeBackupCopy(path);
+        ok = converter->Export(path, doc, state);
+        if (ok && !image) {
+          doc->SetModifiedFlag(false);
+          hooks.AddJumpEntry(path);
+          drop_objects = true;
+        }
+      }
+    } else {
+      hooks.PrepareNativeSave(*doc, *state);
+      if (!state->auto_saving) {
+        MakeBackupCopy(path);
+        std::filesystem::path render = path;
+        render.replace_extension(".mml");
+        std::error_code error;
+        if (std::filesystem::exists(render, error)) MakeBackupCopy(render);
+      }
+      if (state->compatible_option) hooks.Flatten(*doc, 0);
+      const bool flat = format == FileFormat::Mpx;
+      ok = WriteNative(path, flat, doc, state);
+      if (ok) {
+        // The render file goes beside a drawing that was written, never
+        // beside a failed one.
+        if (!state->auto_saving) hooks.AddJumpEntry(path);
+        hooks.WriteRenderFile(*doc, path);
+        if (!state->auto_saving &&
+            (flat || (hooks.IsRemovable(path) &&
+                      platform::AppProfile().GetInt("General", "bEnableOleSaveFD", 0) == 0))) {
+          drop_objects = has_ole;
+        }
+      }
+    }
+  }
+  // Dropped after the records came back, so that they stay dropped.
+  if (drop_objects) DropOleObjects(doc, state);
+  FinishSaveOptions(state);
+  return ok;
+}
+
+}  // namespace
+
+bool SaveDrawing(const std::filesystem::path& path, COrvaneDoc* doc, DrawingFileState* state,
+                 bool remember) {
+  try {
+    return SaveDrawingUnguarded(path, doc, state, remember);
+  } catch (const std::bad_alloc&) {
+    // A drawing too large for a copy in memory: nothing was written.
+    ShowText(FileErrorText(kWriteErrorMessage, path));
+    FinishSaveOptions(state);
+    return false;
+  }
+}
+
+}  // namespace fileio

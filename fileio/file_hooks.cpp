@@ -1,0 +1,75 @@
+#include "fileio/file_hooks.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/user_services.h"
+
+namespace fileio {
+namespace {
+
+DrawingFileHooks g_default_hooks;
+DrawingFileHooks* g_hooks = &g_default_hooks;
+
+bool ReadFlag(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  int value = 0;
+  return in >> value && value == 1;
+}
+
+}  // namespace
+
+bool DrawingFileHooks::IsRemovable(const std::filesystem::path& path) {
+  return IsOnRemovableDevice(path);
+}
+
+void DrawingFileHooks::ReportShareViolation(const std::filesystem::path& path) {
+  ShowShareViolation(path);
+}
+
+int ShowShareViolation(const std::filesystem::path& path) {
+  platform::UserServiceSink& user = platform::UserServices();
+  if (!SessionFlags().drawing_opened) {
+    std::string text = kShareViolationAtStartup;
+    text.replace(text.find("%1"), 2, path.string());
+    return user.MessageBox(text, "", platform::kMbOk | platform::kMbIconStop);
+  }
+  const std::string text = std::string(kShareViolationQuestion) + "\n" + kShareViolationNote +
+                           "\n\n" + path.string();
+  const int answer = user.MessageBox(text, kShareViolationCaption,
+                                     platform::kMbOkCancel | platform::kMbIconExclamation);
+  if (answer == platform::kIdOk) FileHooks().OpenReadOnlyCopy(path);
+  return answer;
+}
+
+DrawingFileHooks& FileHooks() { return *g_hooks; }
+void SetFileHooks(DrawingFileHooks* hooks) { g_hooks = hooks ? hooks : &g_default_hooks; }
+
+FileSessionFlags& SessionFlags() {
+  static FileSessionFlags flags;
+  return flags;
+}
+
+bool IsOnRemovableDevice(const std::filesystem::path& path) {
+  // The nearest existing folder decides the device.
+  std::filesystem::path probe = path;
+  struct stat info{};
+  while (!probe.empty() && ::stat(probe.c_str(), &info) != 0) {
+    if (probe == probe.parent_path()) return false;
+    probe = probe.parent_path();
+  }
+  if (probe.empty()) return false;
+  const std::filesystem::path device = std::filesystem::path("/sys/dev/block") /
+                                       (std::to_string(major(info.st_dev)) + ":" +
+                                        std::to_string(minor(info.st_dev)));
+  std::error_code error;
+  const std::filesystem::path real = std::filesystem::canonical(device, error);
+  if (error) return false;
+  // A partition's own folder has no "removable"; its disk's has.
+  return ReadFlag(real / "removable") || ReadFlag(real.parent_path() / "removable");
+}
+
+}  // namespace fileio

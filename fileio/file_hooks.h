@@ -1,0 +1,99 @@
+// What opening and saving drawings needs of the rest of the program: the
+// document model's finishing steps, the views, the render file, the jump
+// list and the application's flags. The application installs its own; until
+// then a quiet default does nothing, so the file code runs headless.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "fileio/file_formats.h"
+#include "fileio/native_drawing.h"
+
+namespace document {
+class COrvaneDoc;
+}
+
+namespace fileio {
+
+struct DrawingFileState;
+
+class DrawingFileHooks {
+ public:
+  virtual ~DrawingFileHooks() = default;
+
+  // After a native or converted read (validation, selection cleared,
+  // compaction, regeneration, extents, paper frame; undo cleared).
+  virtual void FinishRead(document::COrvaneDoc& doc, DrawingFileState& state, FileFormat format,
+                          const std::filesystem::path& path) {}
+  // Before a native save: selection cleared, generated curves and block
+  // packages removed, records validated, compaction.
+  virtual void PrepareNativeSave(document::COrvaneDoc& doc, DrawingFileState& state) {}
+  // Stored folders of symbol, overlay and image references rewritten for a
+  // drawing saved under `path`.
+  virtual void UpdateReferencePaths(document::COrvaneDoc& doc, const std::filesystem::path& path) {}
+  // Flattening for an older or foreign format (mode 0 compatible native save).
+  virtual void Flatten(document::COrvaneDoc& doc, int mode) {}
+  // Text styles gathered into the drawing's slots before a save, and bound
+  // back to the application's afterwards.
+  virtual void CollectTextStylesForSave(document::COrvaneDoc& doc) {}
+  virtual void RemapTextStylesAfterSave(document::COrvaneDoc& doc) {}
+  // The render file beside a drawing.
+  virtual void ReadRenderFile(document::COrvaneDoc& doc, const std::filesystem::path& path) {}
+  virtual void WriteRenderFile(document::COrvaneDoc& doc, const std::filesystem::path& path) {}
+  // The jump list of recently used drawings.
+  virtual void AddJumpEntry(const std::filesystem::path& path) {}
+  // The main view's values for the header (null without a drawing view), and
+  // where a read header's view values go.
+  virtual MainViewValues* MainView(document::COrvaneDoc& doc) { return nullptr; }
+  virtual AppHeaderValues AppValues() { return {}; }
+  // Whether a view of the drawing is busy (an item active in place, a
+  // rendering running): auto-save waits.
+  virtual bool ViewsBusy(const document::COrvaneDoc& doc) { return false; }
+  // Whether another open drawing of the program has this path.
+  virtual bool OtherDocumentHasPath(const document::COrvaneDoc& doc,
+                                    const std::filesystem::path& path) {
+    return false;
+  }
+  // The share-violation dialog (or the start-up message) for a file in use;
+  // the default shows them through the user services (ShowShareViolation).
+  virtual void ReportShareViolation(const std::filesystem::path& path);
+  // Asked by the share-violation dialog's OK: open the file read-only as a
+  // copy (the main frame's business).
+  virtual void OpenReadOnlyCopy(const std::filesystem::path& path) {}
+  // Whether a path lies on a removable drive.
+  virtual bool IsRemovable(const std::filesystem::path& path);
+};
+
+// Texts of the share-violation dialog (dialog 357) and of the start-up
+// message shown in its place before the first drawing was opened.
+inline constexpr char kShareViolationCaption[] = "ﾌｧｲﾙの共有違反";
+inline constexpr char kShareViolationQuestion[] =
+    "現在、このﾌｧｲﾙは使われています。\n読み込み専用で開きますか？";
+inline constexpr char kShareViolationNote[] =
+    "開いた後で「上書き保存」はできません。\n登録する場合は「名前を変えて保存」してください。";
+inline constexpr char kShareViolationAtStartup[] =
+    "共有違反が発生しました。\n%1は開くことができません。\nVEL-MOR for Windowsを終了します。";
+
+// Reports a drawing file in use: after the first drawing was opened, the
+// share-violation dialog with the path (OK asks for a read-only copy through
+// OpenReadOnlyCopy); before it, the start-up message. Returns the button.
+int ShowShareViolation(const std::filesystem::path& path);
+
+DrawingFileHooks& FileHooks();
+void SetFileHooks(DrawingFileHooks* hooks);
+
+// Flags of the application that the file code reads.
+struct FileSessionFlags {
+  bool quiet_open = false;     // opening without the user: no dialogs, no path kept
+  bool settings_only = false;  // reading a drawing only for its settings
+  bool drawing_opened = false; // set by every successful open
+  bool save_copy = false;      // set while a copy is saved
+};
+FileSessionFlags& SessionFlags();
+
+// True when the path's file system lies on a device the system marks
+// removable.
+bool IsOnRemovableDevice(const std::filesystem::path& path);
+
+}  // namespace fileio

@@ -1,0 +1,216 @@
+#include "fileio/native_files.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "fileio/byte_order.h"
+#include "platform/atomic_file.h"
+#include "platform/user_services.h"
+
+namespace fileio {
+namespace {
+
+constexpr char kContentsStream[] = "Contents";
+constexpr char kEmbeddingPrefix[] = "Embedding ";
+
+// A whole file mapped read-only, or read into memory where it cannot be
+// mapped.
+class FileBytes {
+ public:
+  ~FileBytes() {
+    if (map_) ::munmap(map_, size_);
+  }
+  bool Load(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return false;
+    }
+    size_ = static_cast<std::size_t>(info.st_size);
+    if (size_ > 0) {
+      void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (map != MAP_FAILED) map_ = map;
+    }
+    ::close(fd);
+    if (map_ || size_ == 0) return true;
+    size_ = 0;
+    if (!platform::ReadWholeFile(path, &copy_)) return false;
+    size_ = copy_.size();
+    return true;
+  }
+  const unsigned char* data() const {
+    return static_cast<const unsigned char*>(map_ ? map_ : static_cast<const void*>(copy_.data()));
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  void* map_ = nullptr;
+  std::size_t size_ = 0;
+  std::string copy_;
+};
+
+void Report(const char* message, const std::filesystem::path& path) {
+  platform::UserServices().MessageBox(FileErrorText(message, path), "",
+                                      platform::kMbOk | platform::kMbIconExclamation);
+}
+
+// Opens the writer beside the target; reports failure.
+bool OpenReported(platform::AtomicFileWriter* writer, const std::filesystem::path& path) {
+  if (writer->Open(path)) return true;
+  Report(kCannotOpenMessage, path);
+  return false;
+}
+
+bool CommitReported(platform::AtomicFileWriter* writer, bool written,
+                    const std::filesystem::path& path) {
+  if (written && writer->Commit()) return true;
+  writer->Discard();
+  Report(kWriteErrorMessage, path);
+  return false;
+}
+
+// Parses a native layout of `size` bytes into a scratch drawing based on
+// content->drawing, and takes it only when the whole layout was good.
+bool ParseLayout(const unsigned char* data, std::size_t size, NativeFileContent* content,
+                 const NativeReadLimits& limits) {
+  NativeDrawing scratch = content->drawing;
+  MainViewValues view = content->view;
+  NativeReadResult result;
+  std::string why;
+  if (!ReadNativeLayout(data, size, &scratch, &view, &result, &why, limits)) return false;
+  content->drawing = std::move(scratch);
+  content->view = view;
+  content->header = result.header;
+  content->version = result.version;
+  return true;
+}
+
+bool ReadFlat(const std::shared_ptr<FileBytes>& bytes, NativeFileContent* content,
+              const NativeReadLimits& limits) {
+  if (!ParseLayout(bytes->data(), bytes->size(), content, limits)) return false;
+  content->objects.Clear();
+  content->backing = bytes;
+  return true;
+}
+
+bool ReadCompound(CompoundEntry root, NativeFileContent* content, const NativeReadLimits& limits) {
+  CompoundEntry* stream = nullptr;
+  for (CompoundEntry& child : root.children)
+    if (child.name == kContentsStream && !child.storage) stream = &child;
+  if (!stream) return false;
+  auto data = std::make_shared<std::string>(std::move(stream->data));
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data->data());
+  // The native layout ends where offset 80 says; the item list follows.
+  std::size_t native_end = data->size();
+  if (data->size() >= kHeaderSize && LoadU16(bytes + 34) != 0) {
+    const std::int32_t end = LoadI32(bytes + 80);
+    if (end < static_cast<std::int32_t>(kHeaderSize) || static_cast<std::size_t>(end) > data->size())
+      return false;
+    native_end = static_cast<std::size_t>(end);
+  }
+  if (!ParseLayout(bytes, native_end, content, limits)) return false;
+  content->objects.Clear();
+  if (content->version != 0) {
+    // A version-0 drawing has no item list and no embedded objects.
+    content->objects.item_list = data->substr(native_end);
+    for (CompoundEntry& child : root.children)
+      if (child.storage && child.name.rfind(kEmbeddingPrefix, 0) == 0)
+        content->objects.storages.push_back(std::move(child));
+  }
+  content->backing = data;
+  return true;
+}
+
+}  // namespace
+
+bool EmbeddedObjects::HasLinkedObject() const {
+  for (const CompoundEntry& storage : storages) {
+    const CompoundEntry* ole = storage.Child("\001Ole");
+    // The flags word of the object's "\1Ole" stream: bit 0 marks a link.
+    if (ole && ole->data.size() >= 8 &&
+        (LoadU32(reinterpret_cast<const unsigned char*>(ole->data.data()) + 4) & 1))
+      return true;
+  }
+  return false;
+}
+
+std::string EmptyItemList() { return std::string(2, '\0'); }
+
+std::string FileErrorText(const char* message, const std::filesystem::path& path) {
+  return std::string(message) + "\n" + path.string();
+}
+
+bool WriteFlatFile(const std::filesystem::path& path, const NativeDrawing& drawing,
+                   const MainViewValues* main_view, const AppHeaderValues& app,
+                   NativeFileHeader* header) {
+  NativeLayoutParts parts;
+  BuildNativeLayout(drawing, main_view, app, /*compound=*/false, &parts, header);
+  platform::AtomicFileWriter writer;
+  if (!OpenReported(&writer, path)) return false;
+  const bool written = writer.Write(parts.head) && writer.Write(parts.records) && writer.Write(parts.tail);
+  return CommitReported(&writer, written, path);
+}
+
+bool WriteCompoundDrawing(const std::filesystem::path& path, const NativeDrawing& drawing,
+                          const MainViewValues* main_view, const AppHeaderValues& app,
+                          const EmbeddedObjects& objects, NativeFileHeader* header) {
+  NativeLayoutParts parts;
+  BuildNativeLayout(drawing, main_view, app, /*compound=*/true, &parts, header);
+  const std::string empty_list = EmptyItemList();
+  CompoundEntry root;
+  root.storage = true;
+  CompoundEntry contents;
+  contents.name = kContentsStream;
+  contents.pieces = {parts.head, parts.records, parts.tail,
+                     objects.item_list.empty() && objects.storages.empty()
+                         ? std::string_view(empty_list)
+                         : std::string_view(objects.item_list)};
+  root.children.push_back(std::move(contents));
+  for (const CompoundEntry& storage : objects.storages) root.children.push_back(storage);
+  platform::AtomicFileWriter writer;
+  if (!OpenReported(&writer, path)) return false;
+  const bool written = BuildCompoundFile(
+      root,
+      [&writer](std::uint64_t offset, const void* data, std::size_t size) {
+        return writer.WriteAt(offset, data, size);
+      },
+      nullptr);
+  return CommitReported(&writer, written, path);
+}
+
+bool ReadFlatFile(const std::filesystem::path& path, NativeFileContent* content,
+                  const NativeReadLimits& limits) {
+  auto bytes = std::make_shared<FileBytes>();
+  if (!bytes->Load(path) || !ReadFlat(bytes, content, limits)) {
+    Report(kOpenFailedMessage, path);
+    return false;
+  }
+  return true;
+}
+
+bool ReadCompoundDrawing(const std::filesystem::path& path, NativeFileContent* content,
+                         const NativeReadLimits& limits) {
+  CompoundEntry root;
+  if (!ReadCompoundFile(path, &root, nullptr) || !ReadCompound(std::move(root), content, limits)) {
+    Report(kOpenFailedMessage, path);
+    return false;
+  }
+  return true;
+}
+
+bool ReadNativeFileQuietly(const std::filesystem::path& path, NativeFileContent* content) {
+  if (IsCompoundFile(path)) {
+    CompoundEntry root;
+    return ReadCompoundFile(path, &root, nullptr) && ReadCompound(std::move(root), content, {});
+  }
+  auto bytes = std::make_shared<FileBytes>();
+  return bytes->Load(path) && ReadFlat(bytes, content, {});
+}
+
+}  // namespace fileio

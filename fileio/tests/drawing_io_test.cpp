@@ -1,0 +1,820 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "fileio/byte_order.h"
+#include "fileio/conversion_table.h"
+#include "fileio/drawing_io.h"
+#include "fileio/file_hooks.h"
+#include "fileio/new_drawing.h"
+#include "fileio/save_commands.h"
+#include "fileio/tests/test_drawings.h"
+#include "platform/messages.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace fileio {
+namespace {
+
+using document::COrvaneDoc;
+using geometry::PrimitiveRecord;
+using testing::ReadBytes;
+using testing::TestFolder;
+
+PrimitiveRecord Line(int layer, int color) {
+  PrimitiveRecord r{};
+  r.set_type(geometry::OBJ_LINE);
+  r.set_attr(static_cast<std::uint16_t>(layer));
+  r.set_color(static_cast<std::uint8_t>(color));
+  r.set_ltype(1);
+  r.set_width(1);
+  r.set_nrec(1);
+  r.Set<double>(32, 100.0);
+  return r;
+}
+
+// Hooks that record what the file code asked of the rest of the program.
+class RecordingHooks : public DrawingFileHooks {
+ public:
+  void WriteRenderFile(COrvaneDoc&, const std::filesystem::path& path) override {
+    render_files.push_back(path);
+  }
+  void AddJumpEntry(const std::filesystem::path& path) override { jump_entries.push_back(path); }
+  void ReportShareViolation(const std::filesystem::path& path) override {
+    share_violations.push_back(path);
+  }
+  bool ViewsBusy(const COrvaneDoc&) override { return busy; }
+  bool IsRemovable(const std::filesystem::path&) override { return removable; }
+  bool OtherDocumentHasPath(const COrvaneDoc&, const std::filesystem::path& path) override {
+    return path == open_elsewhere;
+  }
+
+  std::vector<std::filesystem::path> render_files, jump_entries, share_violations;
+  std::filesystem::path open_elsewhere;
+  bool busy = false;
+  bool removable = false;
+};
+
+// The save dialog, scripted: each call records the proposed path and
+// answers with the next scripted path (Cancel when none are left).
+class ScriptedPrompt : public SavePathPrompt {
+ public:
+  bool Prompt(std::filesystem::path* path, bool, COrvaneDoc*, DrawingFileState*) override {
+    proposed.push_back(*path);
+    if (answers.empty()) return false;
+    *path = answers.front();
+    answers.erase(answers.begin());
+    return true;
+  }
+  std::vector<std::filesystem::path> answers, proposed;
+};
+
+class DrawingIo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetAppProfile(&profile);
+    SetFileHooks(&hooks);
+    SetSavePathPrompt(&prompt);
+    SessionFlags() = {};
+    folder = TestFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    profile.WriteString("General", "TmpPath", (folder / "tmp").string());
+    std::filesystem::create_directories(folder / "tmp");
+    SetProgramFolder(folder / "program");
+  }
+  void TearDown() override {
+    // The peer reads every compound file the test wrote.
+    if (testing::HaveOlePeer()) {
+      std::vector<std::filesystem::path> written;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && IsCompoundFile(entry.path())) written.push_back(entry.path());
+      if (!written.empty()) {
+        EXPECT_EQ(testing::PeerCheckCompoundFiles(folder, written), "");
+      }
+    }
+    platform::SetAppProfile(nullptr);
+    SetFileHooks(nullptr);
+    SetSavePathPrompt(nullptr);
+  }
+
+  // A drawing of three lines and one block definition.
+  void MakeDrawing(COrvaneDoc* doc, DrawingFileState* state, const std::string& title = "Plan1") {
+    ASSERT_TRUE(NewDrawing(doc, state));
+    state->title = title;
+    for (auto [layer, color] : {std::pair{3, 5}, {4, 5}, {3, 6}}) {
+      const PrimitiveRecord line = Line(layer, color);
+      ASSERT_GE(doc->AddPrimitive(1, &line), 0);
+    }
+    document::BlockTable& blocks = doc->block_table();
+    blocks.set_count(1);
+    std::memcpy(blocks.entry(0)->bytes, "DOOR", 4);
+    StoreI32(blocks.entry(0)->bytes + 36, 1);
+    ASSERT_TRUE(blocks.records(0)->Reallocate(3));
+    (*blocks.records(0))[0] = Line(3, 5);
+    (*blocks.records(0))[1] = geometry::EndMarkerRecord();
+    blocks.records(0)->set_count(1);
+    doc->SetModifiedFlag(true);
+  }
+
+  std::vector<PrimitiveRecord> Records(const COrvaneDoc& doc) {
+    return {doc.records(), doc.records() + doc.used_count() + 1};
+  }
+
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\TeskSystem\\VEL-MOR4"};
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope{&user};
+  RecordingHooks hooks;
+  ScriptedPrompt prompt;
+  std::filesystem::path folder;
+};
+
+TEST(FileFormats, OpenAndSaveChooseByExtension) {
+  const struct {
+    const char* path;
+    std::optional<FileFormat> open;
+    FileFormat save;
+  } cases[] = {
+      {"a/PLAN.MPZ", FileFormat::Mpz, FileFormat::Mpz},
+      {"a/plan.mpx", FileFormat::Mpx, FileFormat::Mpx},
+      {"a/PLAN.MML", FileFormat::Mml, FileFormat::Mpz},
+      {"a/PLAN.SYM", FileFormat::Sym, FileFormat::Mpz},
+      {"a/PLAN.dxf", FileFormat::Dxf, FileFormat::Dxf},
+      {"a/PLAN.p21", FileFormat::P21, FileFormat::P21},
+      {"a/PLAN.bmp", std::nullopt, FileFormat::Bmp},
+      {"a/PLAN.TIF", std::nullopt, FileFormat::Tif},
+      {"a/PLAN.TXT", std::nullopt, FileFormat::Mpz},
+      {"a/PLAN", std::nullopt, FileFormat::Mpz},
+      // The first key contained wins: MPP before MPX.
+      {"a/PLAN.MPPX", FileFormat::Mpp, FileFormat::Mpp},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OpenFormatFor(c.path), c.open) << c.path;
+    EXPECT_EQ(SaveFormatFor(c.path), c.save) << c.path;
+  }
+}
+
+TEST_F(DrawingIo, SavedDrawingOpensAgainInBothContainers) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  SetFixedText(state.settings.comment.data(), 256, "ground floor");
+  const auto records = Records(doc);
+  for (const char* name : {"PLAN.MPZ", "PLAN.MPX"}) {
+    ASSERT_TRUE(SaveDrawing(folder / name, &doc, &state)) << name;
+    COrvaneDoc back;
+    DrawingFileState back_state;
+    ASSERT_TRUE(OpenDrawing(folder / name, &back, &back_state)) << name;
+    EXPECT_EQ(Records(back), records) << name;
+    EXPECT_EQ(back.live_count(), 3);
+    ASSERT_EQ(back.block_table().count(), 1);
+    EXPECT_EQ((*back.block_table().records(0))[0], Line(3, 5));
+    EXPECT_EQ(FixedText(back_state.settings.comment.data(), 256), "ground floor");
+    EXPECT_EQ(back_state.path, folder / name);
+    EXPECT_FALSE(back.IsModified());
+    EXPECT_EQ(HeaderVersion(*reinterpret_cast<const NativeFileHeader*>(back.header_block())), 4);
+  }
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_EQ(hooks.render_files.size(), 2u);
+  EXPECT_EQ(profile.GetString("General", "FilePath"), folder.string() + "/");
+}
+
+TEST_F(DrawingIo, RenderFileNamesTheDrawingAndUnknownExtensionsAreRefusedQuietly) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPZ", &doc, &state));
+  std::ofstream(folder / "PLAN.MML") << "render";
+  std::ofstream(folder / "PLAN.TXT") << "text";
+  COrvaneDoc back;
+  DrawingFileState back_state;
+  ASSERT_TRUE(OpenDrawing(folder / "PLAN.MML", &back, &back_state));
+  EXPECT_EQ(back_state.path, folder / "PLAN.MPZ");
+  EXPECT_EQ(back.live_count(), 3);
+  // A lower-case drawing is found from its render file too.
+  ASSERT_TRUE(SaveDrawing(folder / "other.mpz", &doc, &state));
+  std::ofstream(folder / "other.mml") << "render";
+  ASSERT_TRUE(OpenDrawing(folder / "other.mml", &back, &back_state));
+  EXPECT_EQ(back_state.path, folder / "other.mpz");
+  COrvaneDoc text;
+  DrawingFileState text_state;
+  EXPECT_FALSE(OpenDrawing(folder / "PLAN.TXT", &text, &text_state));
+  EXPECT_FALSE(OpenDrawing(folder / "MISSING.MPZ", &text, &text_state));
+  EXPECT_TRUE(user.messages.empty());
+  // A format whose converter is not there yet fails with a message.
+  std::ofstream(folder / "PLAN.DWG") << "dwg";
+  EXPECT_FALSE(OpenDrawing(folder / "PLAN.DWG", &text, &text_state));
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_NE(user.messages[0].text.find("DWG"), std::string::npos);
+}
+
+TEST_F(DrawingIo, DamagedFileLeavesAnEmptyDrawing) {
+  std::ofstream(folder / "BAD.MPZ", std::ios::binary) << std::string(9000, 'x');
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  EXPECT_FALSE(OpenDrawing(folder / "BAD.MPZ", &doc, &state));
+  EXPECT_EQ(doc.used_count(), 0);
+  EXPECT_EQ(doc.records()[0].type(), geometry::EMARK);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, "ﾌｧｲﾙのｵｰﾌﾟﾝに失敗しました\n" + (folder / "BAD.MPZ").string());
+}
+
+TEST_F(DrawingIo, BackupCopyIsMadeOnlyOverAnExistingFile) {
+  profile.WriteInt("General", "AutoBackUp", 1);
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  ASSERT_TRUE(SaveDrawing(folder / "plan.mpz", &doc, &state));
+  EXPECT_FALSE(std::filesystem::exists(folder / "Backup~plan.MPZ"));
+  const std::string first = ReadBytes(folder / "plan.mpz");
+  const PrimitiveRecord line = Line(9, 9);
+  doc.AddPrimitive(1, &line);
+  ASSERT_TRUE(SaveDrawing(folder / "plan.mpz", &doc, &state));
+  EXPECT_TRUE(ReadBytes(folder / "Backup~plan.MPZ") == first);
+  EXPECT_FALSE(ReadBytes(folder / "plan.mpz") == first);
+  EXPECT_EQ(BackupPathFor("/A/PLAN.MPZ", "Backup~"), std::filesystem::path("/A/Backup~PLAN.MPZ"));
+}
+
+TEST_F(DrawingIo, ConversionTableChangesTheFileButNotTheDrawing) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  std::ofstream(folder / "table.ini") << "[LayerTable]\r\n3=300\r\n4=8\r\n[ColorTable]\r\n5=7\r\n"
+                                         "[LayerName]\r\n4=" << std::string(40, 'N') << "\r\n";
+  doc.ResetConversionTables();
+  ASSERT_TRUE(LoadConversionTable(folder / "table.ini", &doc.conversion_tables()));
+  EXPECT_FALSE(LoadConversionTable(folder / "missing.ini", &doc.conversion_tables()));
+  state.conversion_option = true;
+  const auto before = Records(doc);
+  const std::string layer4_name = doc.layer_table()[4].name();
+  ASSERT_TRUE(SaveDrawing(folder / "OUT.MPX", &doc, &state));
+  EXPECT_EQ(Records(doc), before);
+  EXPECT_FALSE(state.conversion_option);  // cleared after the save
+
+  COrvaneDoc back;
+  DrawingFileState back_state;
+  ASSERT_TRUE(OpenDrawing(folder / "OUT.MPX", &back, &back_state));
+  const struct {
+    int layer, color;
+  } expected[] = {{3, 7}, {8, 7}, {3, 6}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(back.records()[i].layer(), expected[i].layer) << i;
+    EXPECT_EQ(back.records()[i].color(), expected[i].color) << i;
+  }
+  EXPECT_EQ((*back.block_table().records(0))[0].color(), 7);
+  EXPECT_EQ(back.layer_table()[4].name(), std::string(31, 'N'));
+  EXPECT_EQ(doc.layer_table()[4].name(), layer4_name);
+  EXPECT_EQ((*doc.block_table().records(0))[0].color(), 5);
+}
+
+TEST_F(DrawingIo, SaveOptionsStayWhenAskedTo) {
+  profile.WriteInt("Save", "bContinueSaveOption", 1);
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  state.compatible_option = true;
+  ASSERT_TRUE(SaveDrawing(folder / "A.MPZ", &doc, &state));
+  EXPECT_TRUE(state.compatible_option);
+}
+
+TEST_F(DrawingIo, AutoSaveWritesToTheTemporaryFolderAndChangesNothing) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state, "Plan1");
+  ASSERT_TRUE(AutoSave(&doc, &state, false));
+  EXPECT_TRUE(std::filesystem::exists(folder / "tmp" / "~Plan1.MPZ"));
+  EXPECT_EQ(state.title, "Plan1");
+  EXPECT_TRUE(state.path.empty());
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_TRUE(hooks.jump_entries.empty());
+  ASSERT_TRUE(AutoSave(&doc, &state, true));
+  EXPECT_TRUE(std::filesystem::exists(folder / "tmp" / "~Plan1.MPX"));
+  hooks.busy = true;
+  EXPECT_FALSE(AutoSave(&doc, &state, false));
+  ReleaseAutoSaveName(state);
+}
+
+TEST_F(DrawingIo, TwoDrawingsOfTheSameNameAutoSaveToDistinctFiles) {
+  DrawingFileState a, b, c;
+  a.path = "/one/PLAN.MPZ";
+  b.path = "/two/PLAN.DWG";
+  c.path = "/one/OTHER.MPZ";
+  const auto first = AutoSavePath(a, false);
+  const auto second = AutoSavePath(b, false);
+  EXPECT_EQ(first.filename(), "~PLAN.MPZ");
+  EXPECT_EQ(second.filename(), "~PLAN(2).MPZ");
+  EXPECT_EQ(AutoSavePath(a, false), first);  // stable while open
+  EXPECT_EQ(AutoSavePath(c, false).filename(), "~OTHER.MPZ");
+  ReleaseAutoSaveName(a);
+  ReleaseAutoSaveName(b);
+  ReleaseAutoSaveName(c);
+  EXPECT_EQ(AutoSavePath(b, false).filename(), "~PLAN.MPZ");
+  ReleaseAutoSaveName(b);
+}
+
+TEST_F(DrawingIo, AutoSaveClockRule) {
+  AutoSaveClock clock(100);
+  EXPECT_FALSE(clock.Due(100 + 4000, false, false));  // switched off
+  profile.WriteInt("General", "AutoSave", 1);
+  EXPECT_FALSE(clock.Due(100 + 1799, false, false));
+  EXPECT_TRUE(clock.Due(100 + 1800, false, false));
+  EXPECT_FALSE(clock.Due(100 + 1800, true, false));
+  EXPECT_FALSE(clock.Due(100 + 1800, false, true));
+  profile.WriteInt("General", "AutoSaveTime", 60);
+  clock.Saved(200);
+  EXPECT_TRUE(clock.Due(260, false, false));
+}
+
+TEST_F(DrawingIo, SaveProposesTheCutTitleAndTakesTheChosenPath) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state, "Plan 1");
+  EXPECT_EQ(ProposedSavePath(state, true), "Plan.MPZ");
+  state.title = "A#B";
+  EXPECT_EQ(ProposedSavePath(state, true), "A.MPZ");
+  EXPECT_TRUE(ProposedSavePath(state, false).empty());
+
+  state.title = "Plan 1";
+  prompt.answers = {folder / "Chosen.MPZ"};
+  ASSERT_TRUE(OnFileSave(&doc, &state));
+  ASSERT_EQ(prompt.proposed.size(), 1u);
+  EXPECT_EQ(prompt.proposed[0], "Plan.MPZ");
+  EXPECT_EQ(state.path, folder / "Chosen.MPZ");
+  EXPECT_EQ(state.title, "Chosen.MPZ");
+  EXPECT_FALSE(doc.IsModified());
+
+  // Save again goes straight to the file; a copy leaves the path alone.
+  ASSERT_TRUE(OnFileSave(&doc, &state));
+  EXPECT_EQ(prompt.proposed.size(), 1u);
+  prompt.answers = {folder / "Copy.MPX"};
+  ASSERT_TRUE(OnFileSaveCopyAs(&doc, &state));
+  EXPECT_EQ(state.path, folder / "Chosen.MPZ");
+  EXPECT_TRUE(std::filesystem::exists(folder / "Copy.MPX"));
+  EXPECT_FALSE(OnFileSaveAs(&doc, &state));  // cancelled
+  EXPECT_EQ(state.path, folder / "Chosen.MPZ");
+}
+
+TEST_F(DrawingIo, RefusedNamesAskAgain) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  ASSERT_TRUE(SaveDrawing(folder / "MINE.MPZ", &doc, &state));
+  std::ofstream(folder / "OPEN.MPZ") << "x";
+  hooks.open_elsewhere = folder / "OPEN.MPZ";
+  state.path = folder / "MINE.MPZ";
+  state.read_only = true;
+  prompt.answers = {folder / "mine.mpz", folder / "OPEN.MPZ", folder / "NEW.MPZ"};
+  ASSERT_TRUE(OnFileSave(&doc, &state));
+  ASSERT_EQ(user.messages.size(), 2u);
+  EXPECT_EQ(user.messages[0].text, kReadOnlyRenameMessage);
+  EXPECT_EQ(user.messages[1].text, kOpenNameRenameMessage);
+  EXPECT_EQ(state.path, folder / "NEW.MPZ");
+  EXPECT_FALSE(state.read_only);
+}
+
+TEST_F(DrawingIo, FailedSaveKeepsThePathAndTheFile) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  state.path = folder / "KEEP.MPZ";
+  EXPECT_FALSE(DoSave(folder / "no-such-folder" / "X.MPZ", true, &doc, &state));
+  EXPECT_EQ(state.path, folder / "KEEP.MPZ");
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text,
+            "ファイルがオープンできません。\n" + (folder / "no-such-folder" / "X.MPZ").string());
+  EXPECT_TRUE(hooks.render_files.empty());  // no render file beside a failed save
+}
+
+TEST_F(DrawingIo, OpenDrawingHoldsItsFileInUse) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  ASSERT_TRUE(SaveDrawing(folder / "SHARED.MPZ", &doc, &state));
+  ASSERT_TRUE(SaveDrawing(folder / "PLAIN.MPX", &doc, &state));
+  {
+    COrvaneDoc first;
+    DrawingFileState first_state;
+    ASSERT_TRUE(OpenDrawing(folder / "SHARED.MPZ", &first, &first_state));
+    EXPECT_FALSE(CanOpenStorage(folder / "SHARED.MPZ"));
+    EXPECT_FALSE(CanWriteStorageExclusively(folder / "SHARED.MPZ"));
+    COrvaneDoc second;
+    DrawingFileState second_state;
+    EXPECT_FALSE(OpenDrawing(folder / "SHARED.MPZ", &second, &second_state));
+    ASSERT_EQ(hooks.share_violations.size(), 1u);
+    // Saving over a file held elsewhere is refused.
+    EXPECT_FALSE(DoSave(folder / "SHARED.MPZ", false, &doc, &state));
+    EXPECT_EQ(user.messages.back().text, kNotWritableMessage);
+    // A plain file is not a compound file: it passes the check.
+    COrvaneDoc plain;
+    DrawingFileState plain_state;
+    ASSERT_TRUE(OpenDrawing(folder / "PLAIN.MPX", &plain, &plain_state));
+    EXPECT_TRUE(CanOpenStorage(folder / "PLAIN.MPX"));
+  }
+  EXPECT_TRUE(CanOpenStorage(folder / "SHARED.MPZ"));
+}
+
+TEST_F(DrawingIo, FormatsThatCannotHoldEmbeddedObjectsAskFirst) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  PrimitiveRecord item{};
+  item.set_type(geometry::OBJ_RECTITEM);
+  item.set_nrec(1);
+  doc.AddPrimitive(1, &item);
+  CompoundEntry object;
+  object.name = "Embedding 1";
+  object.storage = true;
+  object.children.push_back(CompoundEntry::Stream("CONTENTS", "object"));
+  state.objects.storages.push_back(object);
+  ASSERT_EQ(GetOleItemFlags(doc, state), 1);
+
+  std::ofstream(folder / "PLAN.MPX") << "old";
+  user.QueueReply(platform::kIdCancel);
+  EXPECT_FALSE(SaveDrawing(folder / "PLAN.MPX", &doc, &state));
+  EXPECT_EQ(ReadBytes(folder / "PLAN.MPX"), "old");
+  EXPECT_FALSE(state.objects.empty());
+
+  // The compound file keeps the object.
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPZ", &doc, &state));
+  COrvaneDoc back;
+  DrawingFileState back_state;
+  ASSERT_TRUE(OpenDrawing(folder / "PLAN.MPZ", &back, &back_state));
+  ASSERT_EQ(back_state.objects.storages.size(), 1u);
+  EXPECT_EQ(back_state.objects.storages[0].Child("CONTENTS")->data, "object");
+
+  user.QueueReply(platform::kIdOk);
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPX", &doc, &state));
+  EXPECT_TRUE(state.objects.empty());
+  EXPECT_EQ(GetOleItemFlags(doc, state), 0);
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(DrawingIo, TemplateAndFrameDrawingOfANewDrawing) {
+  // A template whose header has revision 1: reduced mode taken, not overlap
+  // or the current attributes.
+  std::filesystem::create_directories(folder / "program");
+  NativeDrawing base = testing::SampleDrawing(1);
+  base.settings.print.reduced_mode = 0;
+  base.settings.print.overlap = 9;
+  base.settings.print.rotate90 = 1;
+  base.settings.current.color = 77;
+  ASSERT_TRUE(WriteCompoundDrawing(folder / "program" / "orvane.mpz", base, nullptr, {}, {}));
+  std::string bytes = ReadBytes(folder / "program" / "orvane.mpz");
+  {
+    COrvaneDoc doc;
+    DrawingFileState state;
+    ASSERT_TRUE(NewDrawing(&doc, &state));
+    EXPECT_EQ(state.settings.print.reduced_mode, 0);
+    EXPECT_EQ(state.settings.print.overlap, 9);
+    EXPECT_EQ(state.settings.print.rotate90, 1);
+    EXPECT_EQ(doc.current_attributes().color, 77);
+    EXPECT_EQ(doc.used_count(), 0);  // no frame drawing: no primitives
+    EXPECT_EQ(doc.block_table().count(), 1);
+    EXPECT_EQ(doc.layer_table()[7].name(), "L7");
+    EXPECT_TRUE(user.messages.empty());
+  }
+  profile.WriteInt("General", "bPrReadRotate90", 0);
+  {
+    COrvaneDoc doc;
+    DrawingFileState state;
+    ASSERT_TRUE(NewDrawing(&doc, &state));
+    EXPECT_EQ(state.settings.print.rotate90, 0);
+  }
+  // The frame drawing gives its primitives, without placement records.
+  NativeDrawing frame = testing::SampleDrawing(0);
+  unsigned char item[64] = {32, 0, 1, 0, 1, 1, 1, 0, 1};
+  frame.AppendPrimitive(item, 1);
+  ASSERT_TRUE(WriteFlatFile(folder / "frame.mpx", frame, nullptr, {}));
+  profile.WriteString("General", "InitDrawing", (folder / "frame.mpx").string());
+  {
+    COrvaneDoc doc;
+    DrawingFileState state;
+    ASSERT_TRUE(NewDrawing(&doc, &state));
+    EXPECT_EQ(doc.used_count(), 4);
+    EXPECT_EQ(doc.live_count(), 4);
+    EXPECT_EQ(doc.records()[4].type(), geometry::EMARK);
+  }
+  profile.WriteString("General", "InitDrawing", (folder / "missing.mpx").string());
+  {
+    COrvaneDoc doc;
+    DrawingFileState state;
+    ASSERT_TRUE(NewDrawing(&doc, &state));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, kFrameFailedMessage);
+  }
+}
+
+TEST_F(DrawingIo, ShareViolationDialogAndStartupMessage) {
+  DrawingFileHooks plain;
+  SetFileHooks(&plain);
+  SessionFlags().drawing_opened = false;
+  ShowShareViolation("/a/PLAN.MPZ");
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text,
+            "共有違反が発生しました。\n/a/PLAN.MPZは開くことができません。\nVEL-MOR for Windowsを終了します。");
+  SessionFlags().drawing_opened = true;
+  user.QueueReply(platform::kIdCancel);
+  EXPECT_EQ(ShowShareViolation("/a/PLAN.MPZ"), platform::kIdCancel);
+  ASSERT_EQ(user.messages.size(), 2u);
+  EXPECT_EQ(user.messages[1].caption, "ﾌｧｲﾙの共有違反");
+  EXPECT_EQ(user.messages[1].text,
+            "現在、このﾌｧｲﾙは使われています。\n読み込み専用で開きますか？\n"
+            "開いた後で「上書き保存」はできません。\n登録する場合は「名前を変えて保存」してください。"
+            "\n\n/a/PLAN.MPZ");
+}
+
+TEST_F(DrawingIo, RemovableDriveRules) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state, "Plan1");
+  PrimitiveRecord item{};
+  item.set_type(geometry::OBJ_RECTITEM);
+  item.set_nrec(1);
+  doc.AddPrimitive(1, &item);
+  hooks.removable = true;
+  // Writing a drawing with embedded objects to a removable drive is refused.
+  EXPECT_FALSE(DoSave(folder / "FLOPPY.MPZ", true, &doc, &state));
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text.substr(0, 7), "Plan1\n\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "FLOPPY.MPZ"));
+  profile.WriteInt("General", "bEnableOleSaveFD", 1);
+  EXPECT_TRUE(DoSave(folder / "FLOPPY.MPZ", true, &doc, &state));
+
+  // Reading one with a linked object from a removable drive is refused too.
+  CompoundEntry link;
+  link.name = "Embedding 1";
+  link.storage = true;
+  link.children.push_back(CompoundEntry::Stream("\001Ole", std::string("\x01\0\0\x02\x01\0\0\0", 8)));
+  state.objects.storages.push_back(link);
+  ASSERT_EQ(GetOleItemFlags(doc, state), 3);
+  ASSERT_TRUE(SaveDrawing(folder / "LINKED.MPZ", &doc, &state));
+  profile.WriteInt("General", "bEnableOleSaveFD", 0);
+  user.Clear();
+  COrvaneDoc back;
+  DrawingFileState back_state;
+  EXPECT_FALSE(OpenDrawing(folder / "LINKED.MPZ", &back, &back_state));
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text.find((folder / "LINKED.MPZ").string() + "\n\n"), 0u);
+  hooks.removable = false;
+  EXPECT_TRUE(OpenDrawing(folder / "LINKED.MPZ", &back, &back_state));
+}
+
+TEST_F(DrawingIo, VersionZeroCompoundFileGivesAnEmptyDrawing) {
+  NativeDrawing empty = testing::SampleDrawing(1);
+  EmbeddedObjects objects;
+  CompoundEntry object;
+  object.name = "Embedding 1";
+  object.storage = true;
+  object.children.push_back(CompoundEntry::Stream("CONTENTS", "x"));
+  objects.storages.push_back(object);
+  ASSERT_TRUE(WriteCompoundDrawing(folder / "ZERO.MPZ", empty, nullptr, {}, objects));
+  // Turn the header into version 0 inside the compound file.
+  CompoundEntry root;
+  ASSERT_TRUE(ParseCompoundFile(ReadBytes(folder / "ZERO.MPZ"), &root, nullptr));
+  for (CompoundEntry& child : root.children)
+    if (child.name == "Contents") child.data[34] = 0;
+  std::string bytes;
+  ASSERT_TRUE(BuildCompoundFile(root, &bytes, nullptr));
+  std::ofstream(folder / "ZERO.MPZ", std::ios::binary | std::ios::trunc) << bytes;
+  COrvaneDoc doc;
+  DrawingFileState state;
+  ASSERT_TRUE(OpenDrawing(folder / "ZERO.MPZ", &doc, &state));
+  EXPECT_EQ(doc.used_count(), 0);
+  EXPECT_TRUE(state.objects.empty());
+}
+
+TEST_F(DrawingIo, NewDrawingDefaultsComeFromTheSettings) {
+  profile.WriteString("General", "PlotScale", "0.02");
+  profile.WriteInt("General", "PaperType", 5);
+  profile.WriteInt("General", "PaperDirection", 1);
+  profile.WriteString("General", "PaperSizeX", "210");
+  profile.WriteString("General", "PaperSizeY", "297");
+  profile.WriteString("General", "PaperOrgX", "-100");
+  profile.WriteString("General", "PaperOrgY", "14850");
+  profile.WriteInt("General", "WakuColor", 0x123456);
+  profile.WriteInt("General", "bSplineMasterDraw", 1);
+  const DrawingSettings s = NewDrawingSettings();
+  EXPECT_DOUBLE_EQ(s.scale, 0.02);
+  EXPECT_EQ(s.paper, 5);
+  EXPECT_EQ(s.orientation, 1);
+  EXPECT_DOUBLE_EQ(s.paper_left, -100);
+  EXPECT_DOUBLE_EQ(s.print.specified_scale, 0.02);
+  EXPECT_EQ(s.print.reduced_mode, 1);
+  EXPECT_EQ(s.print.spline_master_draw, 1);
+  EXPECT_EQ(s.frame_color, 0x123456);
+  EXPECT_EQ(s.frame_shown, 1);
+  EXPECT_EQ(s.workplane_choice, 1);
+  EXPECT_DOUBLE_EQ(s.grid_pitch[2], 1000.0);
+  EXPECT_DOUBLE_EQ(s.header_font.height_mm, 5.0);
+  // The print range is the paper rectangle.
+  EXPECT_DOUBLE_EQ(s.print_range[0], -100);
+  EXPECT_DOUBLE_EQ(s.print_range[1], 14850 - 297 / 0.02);
+  EXPECT_DOUBLE_EQ(s.print_range[2], -100 + 210 / 0.02);
+  EXPECT_DOUBLE_EQ(s.print_range[3], 14850);
+}
+
+TEST_F(DrawingIo, DeleteContentsAndSaveCopy) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  state.path = folder / "OWN.MPZ";
+  ASSERT_TRUE(SaveCopyAs(folder / "COPY.MPZ", &doc, &state));
+  EXPECT_EQ(state.path, folder / "OWN.MPZ");
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_FALSE(SaveCopyAs(folder / "missing" / "COPY.MPZ", &doc, &state));
+  ASSERT_EQ(user.messages.size(), 1u);  // the writer's own report
+  DeleteContents(&doc, &state);
+  EXPECT_EQ(doc.used_count(), 0);
+  EXPECT_EQ(doc.live_count(), 0);
+  EXPECT_EQ(doc.records()[0].type(), geometry::EMARK);
+}
+
+TEST_F(DrawingIo, CloseIsRefusedWhileACommandRuns) {
+  EXPECT_TRUE(OnFileClose(false));
+  EXPECT_FALSE(OnFileClose(true));
+  EXPECT_EQ(user.beeps.size(), 1u);
+}
+
+// A converter of a foreign format that records its calls.
+class FakeConverter : public FormatConverter {
+ public:
+  bool Import(const std::filesystem::path& path, COrvaneDoc* doc, DrawingFileState*) override {
+    imported.push_back(path);
+    const PrimitiveRecord line = Line(2, 2);
+    return doc->AddPrimitive(1, &line) >= 0;
+  }
+  bool Export(const std::filesystem::path& path, COrvaneDoc* doc, DrawingFileState*) override {
+    if (throws) throw std::runtime_error("converter failed");
+    // A converter may change the records for its format.
+    doc->RecordAt(0)->set_color(99);
+    std::ofstream(path) << "dxf";
+    exported.push_back(path);
+    return true;
+  }
+  std::vector<std::filesystem::path> imported, exported;
+  bool throws = false;
+};
+
+TEST_F(DrawingIo, ForeignFormatsPlugInThroughConverters) {
+  FakeConverter dxf;
+  SetFormatConverter(FileFormat::Dxf, &dxf);
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  const auto before = Records(doc);
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.DXF", &doc, &state));
+  EXPECT_EQ(Records(doc), before);  // the converter's changes are undone
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(hooks.jump_entries.back(), folder / "PLAN.DXF");
+
+  COrvaneDoc back;
+  DrawingFileState back_state;
+  ASSERT_TRUE(OpenDrawing(folder / "PLAN.DXF", &back, &back_state));
+  EXPECT_EQ(back.used_count(), 1);
+  EXPECT_EQ(back_state.path, folder / "PLAN.DXF");
+
+  // A copy whose writer fails unexpectedly is reported, not swallowed.
+  dxf.throws = true;
+  prompt.answers = {folder / "COPY.DXF"};
+  EXPECT_FALSE(OnFileSaveCopyAs(&doc, &state));
+  ASSERT_FALSE(user.messages.empty());
+  EXPECT_EQ(user.messages.back().text, kCopyNotWrittenMessage);
+  EXPECT_EQ(Records(doc), before);
+  SetFormatConverter(FileFormat::Dxf, nullptr);
+}
+
+TEST_F(DrawingIo, SaveDialogFilterAndChoice) {
+  const struct {
+    const char* path;
+    int index;
+  } cases[] = {{"a.MPZ", 1}, {"a.mpx", 2}, {"a.mpw", 3}, {"a.MPP", 4}, {"a.mdl", 5},
+               {"a.dwg", 6}, {"a.DXF", 7}, {"a.jwc", 8}, {"a.sfc", 9}, {"a.p21", 10},
+               {"a.txt", 0}, {"a", 0}};
+  for (const auto& c : cases) EXPECT_EQ(SaveFilterIndex(c.path), c.index) << c.path;
+  const std::string_view filter = platform::MessageText(40003);
+  const std::string_view first = "ORVANE図面ﾌｧｲﾙ(*.mpz)|*.mpz|";
+  EXPECT_EQ(filter.substr(0, first.size()), first);
+  EXPECT_EQ(filter.substr(filter.size() - 2), "||");
+
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  state.compatible_option = true;
+  PrepareSaveDialog(&doc, &state);
+  EXPECT_FALSE(state.compatible_option);
+  std::ofstream(folder / "t.ini") << "[ColorTable]\n5=7\n";
+  SaveDialogChoice choice;
+  choice.comment = std::string(300, 'c');
+  choice.conversion_table = true;
+  choice.table_file = (folder / "t.ini").string();
+  TakeSaveDialogChoice(choice, &doc, &state);
+  EXPECT_TRUE(state.conversion_option);
+  EXPECT_EQ(doc.conversion_tables().color_map[5], 7u);
+  EXPECT_EQ(FixedText(state.settings.comment.data(), 256), std::string(255, 'c'));
+  EXPECT_EQ(profile.GetInt("Save", "bAttribTable", 0), 1);
+  choice.table_file = (folder / "none.ini").string();
+  TakeSaveDialogChoice(choice, &doc, &state);
+  EXPECT_FALSE(state.conversion_option);
+  EXPECT_EQ(profile.GetInt("Save", "bAttribTable", 1), 0);
+}
+
+TEST_F(DrawingIo, DocumentHeaderBlockIsBuiltAndApplied) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  state.settings.print.overlap = 6;
+  doc.current_attributes().color = 9;
+  EXPECT_EQ(BuildFileHeader(doc, state, nullptr, {}), 1);
+  const auto& header = *reinterpret_cast<const NativeFileHeader*>(doc.header_block());
+  EXPECT_EQ(HeaderVersion(header), 4);
+  EXPECT_EQ(HeaderI32(header, 88), 3);
+  EXPECT_EQ(HeaderI32(header, 760), 9);
+  DrawingFileState other;
+  doc.current_attributes().color = 1;
+  EXPECT_EQ(ApplyFileHeader(&doc, &other, nullptr), 1);
+  EXPECT_EQ(other.settings.print.overlap, 6);
+  EXPECT_EQ(doc.current_attributes().color, 9);
+}
+
+TEST_F(DrawingIo, EmbeddedObjectSubtreeSurvivesOpenAndSaveOfTheDocument) {
+  // A compound file as another program would have left it.
+  CompoundEntry object = CompoundEntry::Storage("Embedding 1");
+  object.class_id = {0x00, 0x03, 0x08, 0x20, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+  object.children.push_back(CompoundEntry::Stream("\001Ole", std::string(20, '\0')));
+  object.children.push_back(CompoundEntry::Stream("\001CompObj", std::string(90, 'c')));
+  std::string big(9000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31);
+  object.children.push_back(CompoundEntry::Stream("CONTENTS", big));
+  CompoundEntry nested = CompoundEntry::Storage("Nested");
+  nested.children.push_back(CompoundEntry::Stream("Inner", "inner"));
+  object.children.push_back(nested);
+  EmbeddedObjects objects;
+  objects.storages.push_back(object);
+  objects.item_list = std::string("\x01\x00\x07item", 7);
+  NativeDrawing drawing = testing::SampleDrawing(1);
+  unsigned char placement[64] = {32, 0, 1, 0, 1, 1, 1, 0, 1};
+  drawing.AppendPrimitive(placement, 1);
+  ASSERT_TRUE(WriteCompoundDrawing(folder / "IN.MPZ", drawing, nullptr, {}, objects));
+
+  COrvaneDoc doc;
+  DrawingFileState state;
+  ASSERT_TRUE(OpenDrawing(folder / "IN.MPZ", &doc, &state));
+  EXPECT_EQ(GetOleItemFlags(doc, state), 1);
+  ASSERT_TRUE(SaveDrawing(folder / "OUT.MPZ", &doc, &state));
+  COrvaneDoc back;
+  DrawingFileState back_state;
+  ASSERT_TRUE(OpenDrawing(folder / "OUT.MPZ", &back, &back_state));
+  EXPECT_EQ(back_state.objects.item_list, objects.item_list);
+
+  if (!testing::HaveOlePeer()) GTEST_SKIP() << "python3-olefile is missing";
+  const char* script = R"(
+import sys, olefile
+def tree(path):
+    ole = olefile.OleFileIO(path)
+    out = {'root': ole.getclsid('Embedding 1')}
+    for entry in ole.listdir(streams=True, storages=True):
+        if entry[0] == 'Embedding 1':
+            kind = ole.get_type(entry)
+            out['/'.join(entry)] = ole.openstream(entry).read() if kind == olefile.STGTY_STREAM else ole.getclsid(entry)
+    return out
+a, b = tree(sys.argv[1]), tree(sys.argv[2])
+print(len(a), 'identical' if a == b else 'different')
+)";
+  int status = 0;
+  const std::string out = testing::RunPython(
+      folder, script, (folder / "IN.MPZ").string() + " " + (folder / "OUT.MPZ").string(), &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out, "7 identical\n");
+}
+
+TEST_F(DrawingIo, TimerAutoSavesModifiedUserDrawings) {
+  profile.WriteInt("General", "AutoSave", 1);
+  profile.WriteInt("General", "AutoSaveTime", 60);
+  COrvaneDoc a, b, cached;
+  DrawingFileState a_state, b_state, cached_state;
+  MakeDrawing(&a, &a_state, "First");
+  MakeDrawing(&b, &b_state, "Second");
+  MakeDrawing(&cached, &cached_state, "Symbol");
+  b.SetModifiedFlag(false);
+  cached_state.reference_mode = 1;
+  const std::vector<OpenDrawingRef> drawings = {{&a, &a_state}, {&b, &b_state}, {&cached, &cached_state}};
+  AutoSaveClock clock(0);
+  EXPECT_EQ(RunTimedAutoSave(&clock, 30, false, drawings), 0);
+  EXPECT_EQ(RunTimedAutoSave(&clock, 60, true, drawings), 0);  // a command runs
+  EXPECT_EQ(RunTimedAutoSave(&clock, 61, false, drawings), 1);
+  EXPECT_TRUE(std::filesystem::exists(folder / "tmp" / "~First.MPZ"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "tmp" / "~Second.MPZ"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "tmp" / "~Symbol.MPZ"));
+  EXPECT_EQ(user.prompt_texts, (std::vector<std::string>{kAutoSavingPrompt, kAutoSavedPrompt}));
+  EXPECT_EQ(RunTimedAutoSave(&clock, 100, false, drawings), 0);  // the clock restarted
+
+  EXPECT_FALSE(AutoSaveBeforeCommand(&a, &a_state));
+  profile.WriteInt("General", "AutoSaveCommand", 1);
+  EXPECT_TRUE(AutoSaveBeforeCommand(&a, &a_state));
+  EXPECT_TRUE(std::filesystem::exists(folder / "tmp" / "~First.MPX"));
+  EXPECT_TRUE(a.IsModified());
+}
+
+}  // namespace
+}  // namespace fileio

@@ -1,0 +1,17 @@
+#include "platform/clipboard.h"
+
+namespace platform {
+
+namespace {
+ClipboardText* g_clipboard = nullptr;
+}  // namespace
+
+ClipboardText* TheClipboardText() { return g_clipboard; }
+void SetClipboardText(ClipboardText* clipboard) { g_clipboard = clipboard; }
+
+bool ReadClipboardText(std::string* cp932) {
+  cp932->clear();
+  return g_clipboard && g_clipboard->Read(cp932);
+}
+
+}  // namespace platform

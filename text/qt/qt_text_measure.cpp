@@ -1,0 +1,56 @@
+#include "text/qt/qt_text_measure.h"
+
+#include <QtCore/QStringList>
+#include <QtGui/QFont>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontMetricsF>
+
+#include <cmath>
+
+#include "platform/cp932.h"
+
+namespace text {
+namespace {
+
+QString FromCp932(std::string_view cp932) {
+  return QString::fromStdString(platform::Cp932ToUtf8(cp932));
+}
+
+// The font at a pixel size equal to the requested height, so that widths
+// come out in the request's logical units.
+QFont MakeFont(const FontRequest& request) {
+  QFont font(FromCp932(request.face));
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(request.height))));
+  font.setBold(request.bold);
+  font.setItalic(request.italic);
+  font.setUnderline(request.underline);
+  return font;
+}
+
+}  // namespace
+
+bool QtTextMeasurer::IsFaceInstalled(std::string_view face) const {
+  if (face.empty()) return false;
+  return QFontDatabase::families().contains(FromCp932(face), Qt::CaseInsensitive);
+}
+
+double QtTextMeasurer::LineWidth(const FontRequest& font, std::string_view line) const {
+  return QFontMetricsF(MakeFont(font)).horizontalAdvance(FromCp932(line));
+}
+
+bool QtTextMeasurer::CharAbcWidth(const FontRequest& font, std::string_view character,
+                                  double* width) const {
+  const QString text = FromCp932(character);
+  if (text.isEmpty()) return false;
+  // The advance is the sum of the leading bearing, the glyph and the
+  // trailing bearing.
+  *width = QFontMetricsF(MakeFont(font)).horizontalAdvance(text);
+  return true;
+}
+
+bool QtTextMeasurer::CharWidth(const FontRequest& font, std::string_view character,
+                               double* width) const {
+  return CharAbcWidth(font, character, width);
+}
+
+}  // namespace text

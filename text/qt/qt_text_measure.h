@@ -1,0 +1,19 @@
+// Text measuring with the window system's fonts, for the program and the
+// view; the document reaches it through text::CurrentTextMeasurer().
+#pragma once
+
+#include "text/text_measure.h"
+
+namespace text {
+
+class QtTextMeasurer : public TextMeasurer {
+ public:
+  bool IsFaceInstalled(std::string_view face) const override;
+  double LineWidth(const FontRequest& font, std::string_view line) const override;
+  bool CharAbcWidth(const FontRequest& font, std::string_view character,
+                    double* width) const override;
+  bool CharWidth(const FontRequest& font, std::string_view character,
+                 double* width) const override;
+};
+
+}  // namespace text

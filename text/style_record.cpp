@@ -1,0 +1,121 @@
+#include "text/style_record.h"
+
+#include <cstring>
+
+#include "platform/cp932.h"
+#include "text/text_measure.h"
+
+namespace text {
+
+using geometry::PrimitiveRecord;
+namespace sf = style_field;
+namespace tf = geometry::fields::text;
+
+double StyleDouble(const TextStyle& style, int offset) {
+  return geometry::le::Load<double>(style.bytes + offset);
+}
+
+void SetStyleDouble(TextStyle* style, int offset, double value) {
+  geometry::le::Store<double>(style->bytes + offset, value);
+}
+
+std::string StyleFaceName(const TextStyle& style) {
+  const char* begin = reinterpret_cast<const char*>(style.bytes + sf::kFace);
+  return std::string(begin, strnlen(begin, sf::kFaceSize));
+}
+
+void SetStyleFaceName(TextStyle* style, std::string_view cp932) {
+  const std::string_view kept =
+      platform::TruncateCp932(cp932.substr(0, cp932.find('\0')), sf::kFaceSize - 1);
+  std::memset(style->bytes + sf::kFace, 0, sf::kFaceSize);
+  std::memcpy(style->bytes + sf::kFace, kept.data(), kept.size());
+}
+
+int StyleToTextPrimitive(const TextStyle& style, PrimitiveRecord* t, double scale, bool numeric) {
+  if (scale < 1e-9) return -2;
+  for (int i = 1; i <= 3; ++i) t[i].set_type(geometry::CMARK);
+  const std::uint8_t* b = style.bytes;
+  const double factor = b[sf::kScaleIndependent] ? 1.0 : scale;
+  Set(t, tf::takasa, StyleDouble(style, sf::kHeight) * factor);
+  Set(t, tf::haba, StyleDouble(style, sf::kWidth) * factor);
+  Set(t, tf::kankaku, StyleDouble(style, sf::kSpacing) * factor);
+  Set(t, tf::pitch, StyleDouble(style, sf::kLineSpacing) * factor);
+  Set(t, tf::katamuki, StyleDouble(style, sf::kSlant));
+  Set(t, tf::fonttype, b[sf::kFontKind]);
+  Set(t, tf::rectflag, b[sf::kBoxText]);
+  Set(t, tf::pointflag, b[sf::kPointUnit]);
+  Set(t, tf::scaleflag, b[sf::kScaleIndependent]);
+  Set(t, tf::tateflag, b[sf::kVertical]);
+  Set(t, tf::fitflag, b[sf::kFitKind]);
+  Set(t, tf::charset, b[sf::kCharset]);
+  Set(t, tf::family, b[sf::kPitchAndFamily]);
+  Set(t, tf::italic, b[sf::kItalic]);
+  Set(t, tf::bold, b[sf::kBold]);
+  Set(t, tf::underline, b[sf::kUnderline]);
+  SetText(t, tf::facename, StyleFaceName(style));
+  if (numeric) {
+    Set(t, tf::unit, b[sf::kUnit]);
+    Set(t, tf::unitdisp, b[sf::kUnitDisplay]);
+    Set(t, tf::textflag, b[sf::kNumericFlags]);
+    Set(t, tf::dgsymbol, b[sf::kDigitSymbol]);
+    Set(t, tf::decsymbol, b[sf::kDecimalSymbol]);
+    Set(t, tf::nodg, static_cast<std::int8_t>(b[sf::kDigitCount]));
+    Set(t, tf::nodec, static_cast<std::int8_t>(b[sf::kDecimalCount]));
+  }
+  return 0;
+}
+
+void TextPrimitiveToStyle(const PrimitiveRecord* t, TextStyle* style) {
+  *style = TextStyle{};
+  std::uint8_t* b = style->bytes;
+  SetStyleDouble(style, sf::kHeight, Get(t, tf::takasa));
+  SetStyleDouble(style, sf::kWidth, Get(t, tf::haba));
+  SetStyleDouble(style, sf::kSpacing, Get(t, tf::kankaku));
+  SetStyleDouble(style, sf::kLineSpacing, Get(t, tf::pitch));
+  SetStyleDouble(style, sf::kSlant, Get(t, tf::katamuki));
+  b[sf::kFontKind] = Get(t, tf::fonttype);
+  b[sf::kBoxText] = Get(t, tf::rectflag);
+  b[sf::kPointUnit] = Get(t, tf::pointflag);
+  b[sf::kScaleIndependent] = Get(t, tf::scaleflag);
+  b[sf::kVertical] = Get(t, tf::tateflag);
+  b[sf::kFitKind] = Get(t, tf::fitflag);
+  b[sf::kCharset] = Get(t, tf::charset);
+  b[sf::kPitchAndFamily] = Get(t, tf::family);
+  b[sf::kItalic] = Get(t, tf::italic);
+  b[sf::kBold] = Get(t, tf::bold);
+  b[sf::kUnderline] = Get(t, tf::underline);
+  b[sf::kUnit] = Get(t, tf::unit);
+  b[sf::kUnitDisplay] = Get(t, tf::unitdisp);
+  b[sf::kNumericFlags] = Get(t, tf::textflag);
+  b[sf::kDigitSymbol] = Get(t, tf::dgsymbol);
+  b[sf::kDecimalSymbol] = Get(t, tf::decsymbol);
+  b[sf::kDigitCount] = static_cast<std::uint8_t>(Get(t, tf::nodg));
+  b[sf::kDecimalCount] = static_cast<std::uint8_t>(Get(t, tf::nodec));
+  SetStyleFaceName(style, GetText(t, tf::facename));
+}
+
+int CompareTextStyles(const TextStyle& a, const TextStyle& b) {
+  return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) != 0 ? 1 : 0;
+}
+
+int IsVectorFontName(std::string* face) {
+  if (face->empty()) {
+    *face = std::string(kVectorFontFace);
+    return 0;
+  }
+  return platform::EqualsCp932NoCase(*face, kVectorFontFace) ? 0 : 1;
+}
+
+bool CheckFontName(TextStyle* style) {
+  std::string face = StyleFaceName(*style);
+  bool replaced = false;
+  if (IsVectorFontName(&face) && !CurrentTextMeasurer().IsFaceInstalled(face)) {
+    face = std::string(kVectorFontFace);
+    replaced = true;
+  }
+  SetStyleFaceName(style, face);
+  style->bytes[sf::kFontKind] = IsVectorFontName(&face) ? 1 : 0;
+  return replaced;
+}
+
+}  // namespace text
