@@ -23,9 +23,9 @@ struct PageSettings {
   // The paper's upper-left corner in drawing coordinates.
   double paper_origin_x = 0.0;
   double paper_origin_y = 0.0;
-  // The annotation ratio divided by the length-unit factor.
-  double annotation_factor = 1.0;
-  // The drawing's length unit per millimetre (set with the drawing settings).
+  // The drawing's length unit per millimetre (set with the drawing
+  // settings); the annotation ratio divided by it is the annotation factor
+  // of the drawing's text values.
   double length_unit_factor = 1.0;
 
   // The drawing origin and whether the view shows its mark.

@@ -115,7 +115,7 @@ int FitPaperToExtents(COrvaneDoc& doc, int shrink) {
 void SetAnnotationScale(COrvaneDoc& doc, double annotation_ratio) {
   PageSettings& p = doc.page_settings();
   p.annotation_ratio = annotation_ratio;
-  p.annotation_factor = annotation_ratio / p.length_unit_factor;
+  doc.text_values().annotation_factor = annotation_ratio / p.length_unit_factor;
 }
 
 ScaleSetValues ScaleSetValuesFromDocument(const COrvaneDoc& doc) {

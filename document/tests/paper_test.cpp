@@ -139,7 +139,7 @@ TEST_F(ScaleSetTest, ShowsAndAppliesValues) {
   EXPECT_DOUBLE_EQ(p.paper_origin_y, 1000 + (297 - 210) * 100);
   EXPECT_DOUBLE_EQ(p.drawing_scale, 0.005);
   EXPECT_DOUBLE_EQ(p.annotation_ratio, 4.0);
-  EXPECT_DOUBLE_EQ(p.annotation_factor, 2.0);
+  EXPECT_DOUBLE_EQ(doc.text_values().annotation_factor, 2.0);
 }
 
 TEST_F(ScaleSetTest, RefusesDenominatorsThatAreNotPositive) {
