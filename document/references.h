@@ -131,8 +131,9 @@ class DocumentReferences {
   // Frees what a drawing opened for reference use must not bring along.
   void PrepareAsReference();
 
-  // Lets validation of the document set image sizes from their pictures.
-  void InstallValidationHook();
+  // Lets validation of the document set image sizes from their pictures,
+  // and its filled counts reach the drawings of its references.
+  void InstallDocumentHooks();
   // The references object registered for a document, or null. Each object
   // registers itself for its document while it lives, so that the extents
   // of references can reach the referenced files.

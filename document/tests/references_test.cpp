@@ -341,11 +341,29 @@ TEST_F(ReferencesTest, PrepareAsReference) {
 
 TEST_F(ReferencesTest, ValidationSetsImageSizes) {
   Write("d/a.bmp", "720 0 0 0");
-  refs.InstallValidationHook();
+  refs.InstallDocumentHooks();
   const int index = refs.AddImageReference(nullptr, "R:\\d\\a.bmp", ImagePlacement{});
   doc.records()[index + 2].Set<double>(16, 1);
   doc.validation_hooks().update_image_size(doc, index);
   EXPECT_NEAR(At(index)[2].Get<double>(16), 254, 1e-9);
+}
+
+TEST_F(ReferencesTest, FilledCountsReachReferencedDrawings) {
+  Write("lib/s.mpx", "x");
+  COrvaneDoc symbol;
+  ASSERT_EQ(symbol.InitDrawingData(10), 1);
+  PrimitiveRecord image{};
+  image.set_type(geometry::OBJ_IMAGE);
+  image.set_nrec(1);
+  symbol.AddPrimitive(1, &image);
+  LinkedFileCacheEntry& entry = caches.entries["R:\\lib\\s.mpx"];
+  entry.document = &symbol;
+  entry.saved_records.assign(symbol.records(), symbol.records() + 2);
+  refs.AddSymbolReference(nullptr, "R:\\lib\\s.mpx", SymbolPlacement{});
+  refs.AddOverlayReference(nullptr, "R:\\lib\\s.mpx", SymbolPlacement{});
+  EXPECT_EQ(doc.CountFilledPrimitives(0, 0), 0);
+  refs.InstallDocumentHooks();
+  EXPECT_EQ(doc.CountFilledPrimitives(0, 0), 2);
 }
 
 TEST_F(ReferencesTest, ExtentsOfReferences) {
