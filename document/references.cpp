@@ -12,6 +12,7 @@
 #include "geometry/bounds.h"
 #include "geometry/matrix.h"
 #include "geometry/linked_file_paths.h"
+#include "geometry/record_transform.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
 #include "platform/paths.h"
@@ -89,6 +90,31 @@ SymbolPlacement ReadSymbolPlacement(const PrimitiveRecord* h) {
   p.xrotate = h[2].Get<double>(16), p.yrotate = h[2].Get<double>(24);
   p.zrotate = h[2].Get<double>(32);
   return p;
+}
+
+int PlaceReferenceRecords(int count, PrimitiveRecord* records, const PrimitiveRecord* reference) {
+  const SymbolPlacement p = ReadSymbolPlacement(reference);
+  const double rad = M_PI / 180;
+  for (int i = 0; i < count;) {
+    PrimitiveRecord* r = records + i;
+    const int type = r->type();
+    if (type == geometry::EMARK) break;
+    if (type >= 1 && type < geometry::kFirstSystemType) {
+      geometry::ScalePrimitive(r, 0, 0, 0, p.xscale, p.yscale, p.zscale, 0);
+      if (p.xrotate != 0)
+        geometry::RotatePrimitiveX(r, 0, 0, 0, p.xrotate, std::cos(p.xrotate * rad),
+                                   std::sin(p.xrotate * rad));
+      if (p.yrotate != 0)
+        geometry::RotatePrimitiveY(r, 0, 0, 0, p.yrotate, std::cos(p.yrotate * rad),
+                                   std::sin(p.yrotate * rad));
+      if (p.zrotate != 0)
+        geometry::RotatePrimitive(r, 0, 0, 0, p.zrotate, std::cos(p.zrotate * rad),
+                                  std::sin(p.zrotate * rad));
+      geometry::MovePrimitive(r, p.x, p.y, p.z);
+    }
+    i += geometry::RecordStep(*r);
+  }
+  return 1;
 }
 
 ImagePlacement ReadImagePlacement(const PrimitiveRecord* h) {

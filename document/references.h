@@ -170,6 +170,12 @@ class DocumentReferences {
 void GetImageRecordCorners(const geometry::PrimitiveRecord* head, double width, double height,
                            double xs[4], double ys[4]);
 
+// Places a run of records by a symbol or overlay reference's placement:
+// scaled, turned about x, y and z, then moved; every primitive of type 1-63
+// is transformed as a whole. 1.
+int PlaceReferenceRecords(int count, geometry::PrimitiveRecord* records,
+                          const geometry::PrimitiveRecord* reference);
+
 // Reads the placement of a symbol or overlay reference.
 SymbolPlacement ReadSymbolPlacement(const geometry::PrimitiveRecord* head);
 ImagePlacement ReadImagePlacement(const geometry::PrimitiveRecord* head);

@@ -366,6 +366,26 @@ TEST_F(ReferencesTest, FilledCountsReachReferencedDrawings) {
   EXPECT_EQ(doc.CountFilledPrimitives(0, 0), 2);
 }
 
+TEST_F(ReferencesTest, PlaceRecordsByTheReference) {
+  SymbolPlacement p;
+  p.x = 10, p.y = 20, p.xscale = 2, p.yscale = 2, p.zrotate = 90;
+  const std::vector<PrimitiveRecord> reference =
+      refs.MakeSymbolReference(nullptr, "R:\\lib\\s.mpx", p);
+  PrimitiveRecord run[3] = {};
+  doc.MakeLine(&run[0], 0, 0, 1, 0, 0, 0);
+  doc.MakeLine(&run[1], 1, 1, 2, 1, 0, 0);
+  run[2] = geometry::EndMarkerRecord();
+  EXPECT_EQ(PlaceReferenceRecords(3, run, reference.data()), 1);
+  namespace f = geometry::fields::line;
+  const double want[2][4] = {{10, 20, 10, 22}, {8, 22, 8, 24}};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(Get(&run[i], f::x1), want[i][0], 1e-9);
+    EXPECT_NEAR(Get(&run[i], f::y1), want[i][1], 1e-9);
+    EXPECT_NEAR(Get(&run[i], f::x2), want[i][2], 1e-9);
+    EXPECT_NEAR(Get(&run[i], f::y2), want[i][3], 1e-9);
+  }
+}
+
 TEST_F(ReferencesTest, ExtentsOfReferences) {
   DocumentReferences::InstallExtentsHooks();
   Write("lib/s.mpx", "x");
