@@ -43,6 +43,7 @@ constexpr MessageEntry kMessages[] = {
     {51320, "エラーが発生しました。発生場所は PackSelectedBlock の CopyData です。"},
     {51321, "エラーが発生しました。発生場所は PackSelectedBlock の PackSelectedEach です。"},
     {51420, "参照する図形を指示"},
+    {51424, "参照する座標を指示"},
     {57345, "ｺﾏﾝﾄﾞを入力して下さい"},
     {61712, "整数を入力してください。"},
     {61713, "%1 から %2 までの整数を入力してください。"},

@@ -1,0 +1,198 @@
+#include "document/dialogs/scale_origin_commands.h"
+
+#include "command/command_view.h"
+#include "document/orvane_doc.h"
+#include "geometry/format_double.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace document {
+namespace {
+
+std::string Number(double value) { return geometry::FormatDoubleString(value, geometry::kDecimalsTrim); }
+
+std::vector<std::string> Denominators() {
+  return {"1",   "2",   "3",   "4",    "5",    "10",   "20",   "30",   "40",   "50",
+          "100", "200", "300", "400",  "500",  "1000", "2000", "3000", "4000", "5000"};
+}
+
+const ui::DialogTemplate& ScaleSetTemplate() {
+  static const ui::DialogTemplate kTemplate = [] {
+    ui::DialogTemplate t;
+    t.id = CScaleSet::kDialogId;
+    t.caption = "縮尺・用紙の設定";
+    t.controls.push_back({ui::ControlKind::Label, -1, "図面の縮尺(&Z) 1/"});
+    t.controls.push_back({ui::ControlKind::EditCombo, kScaleCombo, ""});
+    t.controls.push_back({ui::ControlKind::Label, -1, "記入縮尺(&S) 1/"});
+    t.controls.push_back({ui::ControlKind::EditCombo, kAnnotationCombo, ""});
+    t.controls.push_back({ui::ControlKind::Label, -1, "用紙(&P)"});
+    t.controls.push_back({ui::ControlKind::ComboBox, CScaleSet::kPaperList, ""});
+    t.controls.push_back({ui::ControlKind::Label, -1, "&X:"});
+    t.controls.push_back({ui::ControlKind::Edit, CScaleSet::kPaperWidth, ""});
+    t.controls.push_back({ui::ControlKind::Label, -1, "&Y:"});
+    t.controls.push_back({ui::ControlKind::Edit, CScaleSet::kPaperHeight, ""});
+    t.controls.push_back({ui::ControlKind::Radio, CScaleSet::kLandscape, "横(&H)"});
+    t.controls.push_back({ui::ControlKind::Radio, CScaleSet::kPortrait, "縦(&V)"});
+    t.controls.push_back({ui::ControlKind::Button, 1, "OK"});
+    t.controls.push_back({ui::ControlKind::Button, 2, "ｷｬﾝｾﾙ"});
+    return t;
+  }();
+  return kTemplate;
+}
+
+const ui::DialogTemplate& OriginTemplate() {
+  static const ui::DialogTemplate kTemplate = [] {
+    ui::DialogTemplate t;
+    t.id = COrigin::kDialogId;
+    t.caption = "作図原点";
+    t.controls.push_back({ui::ControlKind::Label, -1, "&X:"});
+    t.controls.push_back({ui::ControlKind::Edit, COrigin::kOriginX, "0"});
+    t.controls.push_back({ui::ControlKind::Label, -1, "&Y:"});
+    t.controls.push_back({ui::ControlKind::Edit, COrigin::kOriginY, "0"});
+    t.controls.push_back({ui::ControlKind::Button, COrigin::kTakeFromDrawing, "図面(&Z)"});
+    t.controls.push_back({ui::ControlKind::Button, COrigin::kReset, "ﾘｾｯﾄ(&R)"});
+    t.controls.push_back({ui::ControlKind::CheckBox, COrigin::kShowOrigin, "原点表示(&O)"});
+    t.controls.push_back({ui::ControlKind::Button, 1, "OK"});
+    t.controls.push_back({ui::ControlKind::Button, 2, "ｷｬﾝｾﾙ"});
+    return t;
+  }();
+  return kTemplate;
+}
+
+}  // namespace
+
+// ----- SCALESET
+
+CScaleSet::CScaleSet() = default;
+CScaleSet::~CScaleSet() = default;
+
+int CScaleSet::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
+  CCommand::Start(view, document, mode);
+  refused_.reset();
+  if (!dialog_) dialog_ = std::make_unique<ui::CCommandDialog>(ScaleSetTemplate());
+  RequestOptionDialog();
+  return 0;
+}
+
+int CScaleSet::ShowOptionDialog() {
+  if (document() == nullptr) return 0;
+  const ScaleSetValues v = refused_ ? *refused_ : ScaleSetValuesFromDocument(*document());
+  dialog_->Create(this);
+  dialog_->SetItems(kScaleCombo, Denominators());
+  dialog_->SetItems(kAnnotationCombo, Denominators());
+  std::vector<std::string> papers{"自由"};
+  for (int i = 1; i <= kPaperSizeCount; ++i) papers.emplace_back(PaperSizeAt(i)->name);
+  dialog_->SetItems(kPaperList, papers);
+  dialog_->SetText(kScaleCombo, v.scale_text);
+  dialog_->SetText(kAnnotationCombo, v.annotation_text);
+  dialog_->SetSelection(kPaperList, v.paper_size_index);
+  dialog_->SetText(kPaperWidth, Number(v.paper_width));
+  dialog_->SetText(kPaperHeight, Number(v.paper_height));
+  dialog_->SetChecked(kLandscape, v.orientation == 0);
+  dialog_->SetChecked(kPortrait, v.orientation == 1);
+  dialog_->SetEnabled(kLandscape, v.paper_size_index != 0);
+  dialog_->SetEnabled(kPortrait, v.paper_size_index != 0);
+  dialog_->ShowWindow(true);
+  return 0;
+}
+
+int CScaleSet::OptionDialogClosed(int result) {
+  if (result != 1 || document() == nullptr) {
+    End();
+    return 0;
+  }
+  ScaleSetValues v;
+  v.scale_text = dialog_->Text(kScaleCombo);
+  v.annotation_text = dialog_->Text(kAnnotationCombo);
+  v.paper_size_index = std::max(0, dialog_->Selection(kPaperList));
+  v.orientation = dialog_->Checked(kPortrait) ? 1 : 0;
+  v.paper_width = platform::ParseDouble(dialog_->Text(kPaperWidth));
+  v.paper_height = platform::ParseDouble(dialog_->Text(kPaperHeight));
+  if (CheckScaleSetValues(v) != 0) {
+    // A denominator that is not a positive number: beep and ask again.
+    platform::ErrorBeep();
+    refused_ = v;
+    RequestOptionDialog();
+    return 0;
+  }
+  ApplyScaleSet(*document(), v, platform::AppProfile());
+  End();
+  return 0;
+}
+
+// ----- ORIGIN
+
+class COrigin::Dialog : public ui::CCommandDialog {
+ public:
+  Dialog() : ui::CCommandDialog(OriginTemplate()) {}
+  bool take_from_drawing = false;
+
+ protected:
+  void OnCommand(int id) override {
+    if (id == kTakeFromDrawing) {
+      take_from_drawing = true;
+      OnOK();
+    } else if (id == kReset) {
+      SetText(kOriginX, "0");
+      SetText(kOriginY, "0");
+    }
+  }
+};
+
+COrigin::COrigin() = default;
+COrigin::~COrigin() = default;
+
+ui::CCommandDialog* COrigin::dialog() { return dialog_.get(); }
+
+int COrigin::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
+  CCommand::Start(view, document, mode);
+  if (this->document() == nullptr) return 0;
+  edit_ = std::make_unique<OriginEdit>(*this->document());
+  if (!dialog_) dialog_ = std::make_unique<Dialog>();
+  RequestOptionDialog();
+  return 0;
+}
+
+int COrigin::ShowOptionDialog() {
+  if (!edit_) return 0;
+  dialog_->Create(this);
+  dialog_->take_from_drawing = false;
+  dialog_->SetText(kOriginX, Number(edit_->x()));
+  dialog_->SetText(kOriginY, Number(edit_->y()));
+  dialog_->SetChecked(kShowOrigin, edit_->mark() != 0);
+  dialog_->ShowWindow(true);
+  return 0;
+}
+
+int COrigin::OptionDialogClosed(int result) {
+  if (!edit_) return 0;
+  if (result != 1) {
+    edit_->Cancel();
+    End();
+    return 0;
+  }
+  const double x = platform::ParseDouble(dialog_->Text(kOriginX));
+  const double y = platform::ParseDouble(dialog_->Text(kOriginY));
+  const int mark = dialog_->Checked(kShowOrigin) ? 1 : 0;
+  if (!dialog_->take_from_drawing) {
+    edit_->Accept(x, y, mark);
+    End();
+    return 0;
+  }
+  edit_->BeginPick(x, y, mark);
+  ShowPrompt(platform::MessageText(kMessagePickOrigin));
+  RequestPoints(1, 1);
+  return 0;
+}
+
+void COrigin::OnInputDone(int result, command::CommandView* view) {
+  if (!edit_) return;
+  command::Point3d point;
+  if (view != nullptr) point = view->LastPoint();
+  edit_->PickDone(result == 1 && view != nullptr ? 1 : 0, point.x, point.y);
+  RequestOptionDialog();
+}
+
+}  // namespace document

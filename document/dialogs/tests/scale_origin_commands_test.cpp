@@ -1,0 +1,117 @@
+#include "document/dialogs/scale_origin_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "command/testing/command_harness.h"
+#include "document/orvane_doc.h"
+#include "platform/settings_store.h"
+
+namespace document {
+namespace {
+
+using command::testing::CommandHarness;
+
+constexpr int kOriginSlot = 3, kScaleSetSlot = 8;
+
+// The harness's profile serves the application profile for the test.
+struct ProfileScope {
+  explicit ProfileScope(platform::Profile& profile) { platform::SetAppProfile(&profile); }
+  ~ProfileScope() { platform::SetAppProfile(nullptr); }
+};
+
+// The main frame starts SCALESET by its keyword for its menu id.
+void StartScaleSet(CommandHarness& h) {
+  ASSERT_TRUE(h.app().StartCommand(CScaleSet::kCommandId, "SCALESET", 0, false));
+  h.RunUntilIdle();
+}
+
+TEST(ScaleSetCommand, ShowsAppliesAndRefuses) {
+  CommandHarness h;
+  ProfileScope scope(h.profile());
+  PageSettings& p = h.doc().page_settings();
+  p.drawing_scale = 0.01;
+  p.paper_size_index = 5;
+  p.paper_width = 297, p.paper_height = 210, p.paper_origin_y = 1000;
+  auto* cmd = h.Put<CScaleSet>(kScaleSetSlot);
+  StartScaleSet(h);
+  ASSERT_EQ(h.app().current_command(), cmd);
+  ui::CCommandDialog* dialog = h.app().CurrentOptionDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Text(kScaleCombo), "100");
+  EXPECT_EQ(dialog->Text(CScaleSet::kPaperWidth), "297");
+  EXPECT_EQ(dialog->Selection(CScaleSet::kPaperList), 5);
+
+  // A negative denominator is refused with a beep; the dialog comes back.
+  const int beeps = h.beeps();
+  h.DialogOk({{kScaleCombo, "-100"}});
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(p.drawing_scale, 0.01);
+  ASSERT_EQ(h.app().current_command(), cmd);
+  ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
+  EXPECT_EQ(h.app().CurrentOptionDialog()->Text(kScaleCombo), "-100");
+
+  // A3 landscape at 1/100 keeps the sheet's lower edge.
+  h.app().CurrentOptionDialog()->UserSelect(CScaleSet::kPaperList, 4);
+  h.DialogOk({{kScaleCombo, "100"},
+              {kAnnotationCombo, "100"},
+              {CScaleSet::kPaperWidth, "420"},
+              {CScaleSet::kPaperHeight, "297"}});
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(p.paper_size_index, 4);
+  EXPECT_DOUBLE_EQ(p.paper_origin_y, 1000 + (297 - 210) * 100);
+  EXPECT_TRUE(h.doc().IsModified());
+
+  // Cancel changes nothing; with "bPaperOrgUL" the upper-left corner stays.
+  StartScaleSet(h);
+  h.DialogCancel();
+  EXPECT_EQ(p.paper_width, 420);
+  h.profile().WriteInt("PropertyDrawing", "bPaperOrgUL", 1);
+  StartScaleSet(h);
+  h.DialogOk({{kScaleCombo, "50"}, {kAnnotationCombo, "50"}});
+  EXPECT_DOUBLE_EQ(p.drawing_scale, 0.02);
+  EXPECT_DOUBLE_EQ(p.paper_origin_y, 1000 + (297 - 210) * 100);
+}
+
+TEST(OriginCommand, TypedPickedAndCancelled) {
+  CommandHarness h;
+  PageSettings& p = h.doc().page_settings();
+  p.origin_x = 5, p.origin_y = 6, p.origin_mark = 0;
+  auto* cmd = h.Put<COrigin>(kOriginSlot);
+  ASSERT_TRUE(h.Start(COrigin::kCommandId));
+  ASSERT_EQ(h.app().current_command(), cmd);
+  EXPECT_EQ(p.origin_mark, 1);
+  ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
+  EXPECT_EQ(h.app().CurrentOptionDialog()->Text(COrigin::kOriginX), "5");
+
+  // "図面(&Z)" closes the dialog and asks for a point.
+  h.app().CurrentOptionDialog()->PressButton(COrigin::kTakeFromDrawing);
+  h.RunUntilIdle();
+  EXPECT_TRUE(cmd->picking());
+  const auto& prompts = h.frame().prompts;
+  EXPECT_NE(std::find(prompts.begin(), prompts.end(), "参照する座標を指示"), prompts.end());
+  h.ClickAt(300, 400);
+  EXPECT_FALSE(cmd->picking());
+  EXPECT_EQ(p.origin_x, 300);
+  EXPECT_EQ(p.origin_y, 400);
+  ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
+  EXPECT_EQ(h.app().CurrentOptionDialog()->Text(COrigin::kOriginX), "300");
+
+  // Cancel restores the origin the command began with.
+  h.DialogCancel();
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(p.origin_x, 5);
+  EXPECT_EQ(p.origin_y, 6);
+  EXPECT_EQ(p.origin_mark, 0);
+
+  // Typed values with OK are kept.
+  ASSERT_TRUE(h.Start(COrigin::kCommandId));
+  h.DialogOk({{COrigin::kOriginX, "12.5"}, {COrigin::kOriginY, "-3"}});
+  EXPECT_EQ(p.origin_x, 12.5);
+  EXPECT_EQ(p.origin_y, -3);
+  EXPECT_TRUE(h.doc().IsModified());
+}
+
+}  // namespace
+}  // namespace document

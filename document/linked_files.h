@@ -1,0 +1,54 @@
+// What the document needs of the application to show referenced files: the
+// symbol and overlay caches of opened drawings, and a loader of pictures.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "geometry/primitive_record.h"
+
+namespace document {
+
+class COrvaneDoc;
+
+// A referenced drawing held by the application, with a copy of its records
+// as read (used count + 1, the end marker included) that is put back before
+// each use, since expansion and painting change the cached records in place.
+struct LinkedFileCacheEntry {
+  COrvaneDoc* document = nullptr;
+  std::vector<geometry::PrimitiveRecord> saved_records;
+};
+
+class LinkedFileCaches {
+ public:
+  virtual ~LinkedFileCaches() = default;
+  // The cache entry of the drawing at the stored (CP932) full path, opened
+  // when it is not cached yet; null when it cannot be had.
+  virtual LinkedFileCacheEntry* LoadSymbol(std::string_view stored_path) = 0;
+  virtual LinkedFileCacheEntry* LoadOverlay(std::string_view stored_path) = 0;
+};
+
+// A decoded picture: its pixel size and resolution (pixels per metre, 0 when
+// the file gives none).
+class RasterImage {
+ public:
+  virtual ~RasterImage() = default;
+  virtual int pixel_width() const = 0;
+  virtual int pixel_height() const = 0;
+  virtual double x_pixels_per_metre() const = 0;
+  virtual double y_pixels_per_metre() const = 0;
+};
+
+enum class ImageFormat { Bmp, Jpeg, Tiff };
+
+class ImageLoader {
+ public:
+  virtual ~ImageLoader() = default;
+  // The picture of a regular local file, or null when it cannot be decoded.
+  virtual std::unique_ptr<RasterImage> Load(ImageFormat format,
+                                            const std::filesystem::path& file) = 0;
+};
+
+}  // namespace document

@@ -1,0 +1,97 @@
+// Paper sizes, the sheet outline, fitting the scale or the paper to the
+// drawing, and the logic of the scale-and-paper and origin commands.
+#pragma once
+
+#include <string>
+
+namespace platform {
+class Profile;
+}
+
+namespace document {
+
+class COrvaneDoc;
+
+inline constexpr int kPaperSizeCount = 16;  // indices 1-16; 0 is the free size
+
+struct PaperSize {
+  const char* name;
+  double long_side;
+  double short_side;
+};
+
+// The table entry of index 1-16, or null (the free size and others).
+const PaperSize* PaperSizeAt(int index);
+// Width and height of a table size by orientation (0 landscape: long x
+// short; 1 portrait: short x long); 0 for an index without an entry.
+int PaperDimensions(int index, int orientation, double* width, double* height);
+
+// Rebuilds the four frame lines from the page settings with the current
+// attributes.
+void UpdatePaperFrame(COrvaneDoc& doc);
+
+// Sets the largest of 1, 2 and 5 times a power of ten at which the stored
+// extents fit the paper (1 % margin with `shrink`); 1. Without extents of
+// positive width or height the scale is kept and the result is 0.
+int FitScaleToPaper(COrvaneDoc& doc, int shrink);
+// Takes the smallest of A6 .. A0 (by the current orientation) that holds the
+// extents at the drawing scale; 1, or 0 when A0 was taken as none fits.
+int FitPaperToExtents(COrvaneDoc& doc, int shrink);
+
+// Sets the annotation ratio from the two denominators and the factor from it.
+void SetAnnotationScale(COrvaneDoc& doc, double annotation_ratio);
+
+// What the scale-and-paper dialog shows and gives back.
+struct ScaleSetValues {
+  std::string scale_text;       // drawing scale denominator
+  std::string annotation_text;  // annotation scale denominator
+  int paper_size_index = 0;
+  int orientation = 0;
+  double paper_width = 0;
+  double paper_height = 0;
+};
+
+// Control ids of the two denominator combos, named by CheckScaleSetValues.
+inline constexpr int kScaleCombo = 160;
+inline constexpr int kAnnotationCombo = 164;
+
+ScaleSetValues ScaleSetValuesFromDocument(const COrvaneDoc& doc);
+// 0 when both denominators are positive finite numbers, else the control id
+// of the first that is not (it gets the focus and the error beep).
+int CheckScaleSetValues(const ScaleSetValues& values);
+// Applies accepted values: scale, annotation ratio and factor, paper; with
+// "PropertyDrawing"/"bPaperOrgUL" 0 the sheet keeps its lower edge, else its
+// upper-left corner. Rebuilds the frame and marks the document modified. 1,
+// or 0 (nothing changed) when CheckScaleSetValues refuses the values.
+int ApplyScaleSet(COrvaneDoc& doc, const ScaleSetValues& values, const platform::Profile& profile);
+
+// The origin command's state: keeps the origin and mark switch for Cancel,
+// shows the mark while it runs.
+class OriginEdit {
+ public:
+  explicit OriginEdit(COrvaneDoc& doc);
+  double x() const { return x_; }
+  double y() const { return y_; }
+  int mark() const { return mark_; }
+  bool picking() const { return picking_; }
+  // OK without taking from the drawing: stores origin and mark switch.
+  void Accept(double x, double y, int mark);
+  // OK with "図面(&Z)": the dialog's values are kept, a point is to be picked.
+  void BeginPick(double x, double y, int mark);
+  // A point was entered (entered = 1) or the input ended; the origin moves
+  // to the point at once.
+  void PickDone(int entered, double x, double y);
+  // Restores the origin and mark switch the command began with.
+  void Cancel();
+
+ private:
+  COrvaneDoc* doc_;
+  double x_, y_, kept_x_, kept_y_;
+  int mark_, kept_mark_;
+  bool picking_ = false;
+};
+
+// Message shown while the origin is picked from the drawing.
+inline constexpr int kMessagePickOrigin = 51424;
+
+}  // namespace document

@@ -1,0 +1,429 @@
+#include "document/references.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include <unistd.h>
+
+#include "document/extents_hooks.h"
+#include "document/orvane_doc.h"
+#include "geometry/linked_file_paths.h"
+#include "platform/cp932.h"
+#include "platform/paths.h"
+#include "platform/settings_store.h"
+
+namespace document {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace fs = std::filesystem;
+
+// A picture whose file holds "width height x-ppm y-ppm".
+class FakeImage : public RasterImage {
+ public:
+  FakeImage(int w, int h, double xp, double yp) : w_(w), h_(h), xp_(xp), yp_(yp) {}
+  int pixel_width() const override { return w_; }
+  int pixel_height() const override { return h_; }
+  double x_pixels_per_metre() const override { return xp_; }
+  double y_pixels_per_metre() const override { return yp_; }
+
+ private:
+  int w_, h_;
+  double xp_, yp_;
+};
+
+class FakeLoader : public ImageLoader {
+ public:
+  std::unique_ptr<RasterImage> Load(ImageFormat format, const fs::path& file) override {
+    formats.push_back(format);
+    std::ifstream in(file);
+    int w = 0, h = 0;
+    double xp = 0, yp = 0;
+    if (!(in >> w >> h >> xp >> yp)) return nullptr;
+    return std::make_unique<FakeImage>(w, h, xp, yp);
+  }
+  std::vector<ImageFormat> formats;
+};
+
+// Drawings held in memory by their stored paths.
+class FakeCaches : public LinkedFileCaches {
+ public:
+  LinkedFileCacheEntry* LoadSymbol(std::string_view path) override { return Find(path); }
+  LinkedFileCacheEntry* LoadOverlay(std::string_view path) override { return Find(path); }
+  LinkedFileCacheEntry* Find(std::string_view path) {
+    requests.emplace_back(path);
+    for (auto& [p, e] : entries)
+      if (platform::EqualsCp932NoCase(p, path)) return &e;
+    return nullptr;
+  }
+  std::map<std::string, LinkedFileCacheEntry> entries;
+  std::vector<std::string> requests;
+};
+
+class ReferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("orv_refs_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "d");
+    fs::create_directories(root / "lib");
+    platform::DefaultPathMapper().MapDrive('R', root);
+    ASSERT_EQ(doc.InitDrawingData(200), 1);
+    refs.set_path_name("R:\\d\\x.mpx");
+  }
+  void TearDown() override { fs::remove_all(root); }
+  void Write(const fs::path& file, const std::string& text) { std::ofstream(root / file) << text; }
+  const PrimitiveRecord* At(int index) { return doc.records() + index; }
+  void Paths(int index, std::string* absolute, std::string* relative) {
+    ASSERT_EQ(geometry::MakeLinkedFilePaths(At(index), At(index)->nrec(), absolute, relative), 1);
+  }
+
+  fs::path root;
+  COrvaneDoc doc;
+  FakeCaches caches;
+  FakeLoader loader;
+  DocumentReferences refs{doc, &caches, &loader};
+};
+
+TEST_F(ReferencesTest, SymbolLayoutAndRelativeFolder) {
+  SymbolPlacement p;
+  p.id = 3, p.flag = 5, p.layer_mode = 2;
+  p.x = 10, p.y = 20, p.z = 30, p.xscale = 2, p.yscale = 3, p.zscale = 4;
+  p.xrotate = 45, p.yrotate = 60, p.zrotate = 90;
+  const int index = refs.AddSymbolReference(nullptr, "R:\\lib\\door.mpx", p);
+  ASSERT_EQ(index, 0);
+  const PrimitiveRecord* r = At(index);
+  EXPECT_EQ(r->type(), geometry::OBJ_SYMBOL);
+  EXPECT_EQ(r->nrec(), 5);
+  EXPECT_EQ(r->bytes[16], 3);
+  EXPECT_EQ(r->bytes[17], 5);
+  EXPECT_EQ(r->bytes[18], 2);
+  EXPECT_EQ(r[1].Get<double>(56), 4);
+  EXPECT_EQ(r[2].Get<double>(32), 90);
+  EXPECT_EQ(r[3].type(), geometry::OBJ2_EXTLAYER);
+  std::string absolute, relative;
+  Paths(index, &absolute, &relative);
+  EXPECT_EQ(absolute, "R:\\lib\\door.mpx");
+  EXPECT_EQ(relative, "..\\lib\\door.mpx");
+  EXPECT_EQ(ReadSymbolPlacement(r).yrotate, 60);
+  EXPECT_EQ(refs.AddOverlayReference(nullptr, "", p), -1);
+}
+
+TEST_F(ReferencesTest, LongPathsGetABufferOfTheirSize) {
+  // Three strings of about 860 bytes need 18 chain records: more than a
+  // 20-record build buffer leaves.
+  const std::string name = std::string(250, 'n') + "." + std::string(99, 'e');
+  const std::string folder = "R:\\" + std::string(250, 'f') + "\\";
+  std::string other_base = "R:\\" + std::string(250, 'g') + "\\x.mpx";
+  const auto records = refs.MakeOverlayReference(&other_base, folder + name, SymbolPlacement{});
+  const int chain = static_cast<int>(records.size()) - 4;
+  EXPECT_EQ(chain, geometry::LinkedFileRecordCountFor(folder + name, "..\\" + std::string(250, 'f') + "\\" + name));
+  EXPECT_GT(records.size(), 20u);
+  EXPECT_EQ(static_cast<std::size_t>(records[0].nrec()), records.size());
+  EXPECT_EQ(records.back().type(), geometry::CMARK);
+}
+
+TEST_F(ReferencesTest, FindingFiles) {
+  Write("d/near.mpx", "x");
+  Write("lib/far.mpx", "x");
+  Write("lib/only_def.mpx", "x");
+  fs::create_directories(root / "fifo_dir");
+  std::string out;
+  const std::string base = "R:\\d\\x.mpx";
+  struct Case {
+    const char* absolute;
+    const char* relative;
+    int result;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"R:\\gone\\near.mpx", ".\\near.mpx", 1, "R:\\d\\near.mpx"},
+      {"R:\\lib\\far.mpx", ".\\far.mpx", 2, "R:\\lib\\far.mpx"},
+      {"R:\\gone\\near.mpx", "", 3, "R:\\d\\near.mpx"},
+      {"R:\\gone\\none.mpx", ".\\none.mpx", 0, ""},
+      {"R:\\fifo_dir", "", 0, ""},  // a folder is no referenced file
+      {"\\\\server\\share\\near.mpx", "", 3, "R:\\d\\near.mpx"},
+  };
+  for (const Case& c : cases) {
+    out.clear();
+    EXPECT_EQ(refs.FindReferenceFile(&base, c.absolute, c.relative, &out), c.result) << c.absolute;
+    EXPECT_EQ(out, c.found);
+  }
+  // Images accept only the relative and absolute paths; overlays the base
+  // folder too; symbols fall back on "DefSymbolPath".
+  EXPECT_EQ(refs.FindImageFile(&base, "R:\\gone\\near.mpx", "", &out), 0);
+  EXPECT_EQ(refs.FindOverlayFile(&base, "R:\\gone\\near.mpx", "", &out), 1);
+  EXPECT_EQ(refs.FindSymbolFile(&base, "R:\\gone\\only_def.mpx", "", &out), 0);
+  platform::AppProfile().WriteString("Symbol", "DefSymbolPath", "R:\\lib");
+  EXPECT_EQ(refs.FindSymbolFile(&base, "R:\\gone\\only_def.mpx", "", &out), 1);
+  EXPECT_EQ(out, "R:\\lib\\only_def.mpx");
+  EXPECT_EQ(refs.FindOverlayFile(&base, "R:\\gone\\only_def.mpx", "", &out), 0);
+  platform::AppProfile().DeleteEntry("Symbol", "DefSymbolPath");
+}
+
+TEST_F(ReferencesTest, ImagesSizeLoadAndFormats) {
+  Write("d/a.Jpeg", "720 360 0 0");
+  Write("d/b.tiff", "100 50 1000 2000");
+  Write("d/c.png", "100 50 0 0");
+  Write("d/bad.bmp", "garbage");
+  ImagePlacement p;
+  p.xscale = 1, p.yscale = 1;
+  int index = refs.AddImageReference(nullptr, "R:\\d\\a.Jpeg", p);
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(At(index)->type(), geometry::OBJ_IMAGE);
+  EXPECT_DOUBLE_EQ(At(index)[2].Get<double>(16), 254);
+  EXPECT_DOUBLE_EQ(At(index)[2].Get<double>(24), 127);
+  EXPECT_EQ(At(index)[1].Get<double>(56), 1.0);
+  EXPECT_EQ(loader.formats.back(), ImageFormat::Jpeg);
+  doc.page_settings().drawing_scale = 0.01;
+  index = refs.AddImageReference(nullptr, "R:\\d\\b.tiff", p);
+  EXPECT_EQ(loader.formats.back(), ImageFormat::Tiff);
+  EXPECT_DOUBLE_EQ(At(index)[2].Get<double>(16), 100.0 / 0.01 / 1000 * 1000);
+  EXPECT_DOUBLE_EQ(At(index)[2].Get<double>(24), 50.0 / 0.01 / 2000 * 1000);
+  EXPECT_EQ(refs.LoadImageFile("R:\\d\\c.png"), nullptr);
+  EXPECT_EQ(refs.LoadImageFile("R:\\d\\bad.bmp"), nullptr);
+  index = refs.AddImageReference(nullptr, "R:\\d\\missing.bmp", p);
+  EXPECT_EQ(At(index)[2].Get<double>(16), 0);
+
+  // The record size from the list's picture, 72 dpi when it has none.
+  doc.page_settings().drawing_scale = 1;
+  double w, h;
+  ASSERT_EQ(refs.GetImageRecordSize(0, &w, &h), 1);
+  EXPECT_NEAR(w, 254, 1e-9);
+  EXPECT_EQ(refs.images().size(), 1u);
+  EXPECT_EQ(refs.images()[0]->title, "a.Jpeg");
+  EXPECT_EQ(refs.GetImage(index), nullptr);
+}
+
+TEST_F(ReferencesTest, ReloadAndPurge) {
+  Write("d/a.bmp", "10 10 0 0");
+  Write("d/b.bmp", "20 20 0 0");
+  ImagePlacement p;
+  const int a = refs.AddImageReference(nullptr, "R:\\d\\a.bmp", p);
+  // b lies inside a package.
+  std::vector<PrimitiveRecord> b = refs.MakeImageReference(nullptr, "R:\\d\\b.bmp", p);
+  std::vector<PrimitiveRecord> package(1);
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_nrec(static_cast<std::uint16_t>(1 + b.size()));
+  package.insert(package.end(), b.begin(), b.end());
+  const int pk = doc.AddPrimitive(static_cast<int>(package.size()), package.data());
+  ASSERT_NE(refs.GetImage(a), nullptr);
+  ASSERT_NE(refs.GetImage(pk + 1), nullptr);
+  EXPECT_EQ(refs.images().size(), 2u);
+  EXPECT_EQ(refs.PurgeUnusedImages(), 0);  // the packaged picture stays
+  EXPECT_EQ(refs.ReloadChangedImages(), 0);
+
+  Write("d/a.bmp", "30 30 0 0");
+  fs::last_write_time(root / "d/a.bmp", fs::file_time_type::clock::now() + std::chrono::seconds(5));
+  EXPECT_EQ(refs.ReloadChangedImages(), 1);
+  EXPECT_EQ(refs.GetImage(a)->pixel_width(), 30);
+  Write("d/a.bmp", "broken");
+  fs::last_write_time(root / "d/a.bmp", fs::file_time_type::clock::now() + std::chrono::seconds(10));
+  EXPECT_EQ(refs.ReloadImageEntry(refs.FindImageEntry("r:\\D\\a.bmp")), -2);
+  EXPECT_EQ(refs.GetImage(a)->pixel_width(), 30);  // the old picture is kept
+
+  doc.records()[a].set_type(geometry::OBJ_FREE);
+  EXPECT_EQ(refs.PurgeUnusedImages(), 1);
+  EXPECT_EQ(refs.FindImageEntry("R:\\d\\a.bmp"), nullptr);
+  EXPECT_NE(refs.FindImageEntry("R:\\d\\b.bmp"), nullptr);
+}
+
+TEST_F(ReferencesTest, FetchedDrawingsAreRestored) {
+  Write("lib/s.mpx", "x");
+  COrvaneDoc symbol;
+  ASSERT_EQ(symbol.InitDrawingData(10), 1);
+  symbol.AddLine(0, 0, 1, 1, 0, 0);
+  LinkedFileCacheEntry& entry = caches.entries["R:\\lib\\s.mpx"];
+  entry.document = &symbol;
+  entry.saved_records.assign(symbol.records(), symbol.records() + 2);
+  const int index = refs.AddSymbolReference(nullptr, "R:\\lib\\s.mpx", SymbolPlacement{});
+  symbol.records()[0].set_color(9);  // changed in place by a painter
+  ASSERT_EQ(refs.GetSymbolDocument(index), &symbol);
+  EXPECT_EQ(symbol.records()[0], entry.saved_records[0]);
+  fs::remove(root / "lib/s.mpx");
+  EXPECT_EQ(refs.GetSymbolDocument(index), nullptr);
+  EXPECT_EQ(refs.GetOverlayDocument(-1), nullptr);
+}
+
+TEST_F(ReferencesTest, PathUpdateGrowsChainAndMovesLaterRecords) {
+  // A 40-byte name: the chain's text grows from 47 to 49 bytes when the
+  // relative folder ".\" is added, so the chain takes a second record.
+  const std::string name = std::string(36, 's') + ".mpx";
+  Write("d/" + name, "x");
+  doc.AddLine(0, 0, 1, 1, 0, 0);
+  // A package holding a symbol whose relative folder is not stored yet.
+  SymbolPlacement p;
+  p.x = 7;
+  std::string no_base;
+  std::vector<PrimitiveRecord> symbol = refs.MakeSymbolReference(&no_base, "R:\\d\\" + name, p);
+  ASSERT_EQ(symbol.size(), 5u);
+  symbol[0].Set<std::uint16_t>(20, 77);  // refno
+  symbol[0].set_color(6);
+  geometry::ChangeLayerBit(symbol[3].bytes + 16, 9, 0);
+  std::vector<PrimitiveRecord> package(1);
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_nrec(static_cast<std::uint16_t>(1 + symbol.size()));
+  package.insert(package.end(), symbol.begin(), symbol.end());
+  const int pk = doc.AddPrimitive(static_cast<int>(package.size()), package.data());
+  const int last = doc.AddLine(5, 5, 6, 6, 0, 0);
+  doc.set_live_count(doc.used_count());
+  const int used = doc.used_count(), live = doc.live_count();
+
+  EXPECT_EQ(refs.UpdateSymbolPaths("R:\\d\\x.mpx", 0), 0);
+  EXPECT_EQ(doc.used_count(), used + 1);
+  EXPECT_EQ(doc.live_count(), live + 1);
+  EXPECT_EQ(At(pk)->nrec(), 7);
+  const PrimitiveRecord* s = At(pk + 1);
+  EXPECT_EQ(s->nrec(), 6);
+  EXPECT_EQ(s->Get<std::uint16_t>(20), 77);  // carried over
+  EXPECT_EQ(s->color(), 6);
+  EXPECT_EQ(geometry::TestLayerBit(s[3].bytes + 16, 9), 0);
+  EXPECT_EQ(s[1].Get<double>(16), 7);
+  EXPECT_EQ(At(last + 1)->type(), geometry::OBJ_LINE);
+  EXPECT_EQ(Get(At(last + 1), geometry::fields::line::x1), 5);
+  EXPECT_EQ(At(doc.used_count())->type(), geometry::EMARK);
+  std::string absolute, relative;
+  Paths(pk + 1, &absolute, &relative);
+  EXPECT_EQ(relative, ".\\" + name);
+  // A second update finds nothing to change.
+  EXPECT_EQ(refs.UpdateReferencePath("R:\\d\\x.mpx", pk + 1), 0);
+  // A missing file leaves the stored paths as they were.
+  fs::remove(root / "d" / name);
+  EXPECT_EQ(refs.UpdateReferencePath("R:\\other\\y.mpx", pk + 1), 0);
+}
+
+TEST_F(ReferencesTest, SetReferencePathAndLoadIntoCaches) {
+  Write("lib/o.mpx", "x");
+  const int overlay = refs.AddOverlayReference(nullptr, "R:\\lib\\o.mpx", SymbolPlacement{});
+  const int line = doc.AddLine(1, 2, 3, 4, 0, 0);
+  const std::string longer = "R:\\lib\\" + std::string(60, 'q') + "\\o.mpx";
+  const int chain = refs.SetReferencePath(overlay, longer, "");
+  EXPECT_EQ(chain, 2);
+  EXPECT_EQ(At(overlay)->nrec(), 6);
+  EXPECT_EQ(At(line + 1)->type(), geometry::OBJ_LINE);
+  std::string absolute, relative;
+  Paths(overlay, &absolute, &relative);
+  EXPECT_EQ(absolute, longer);
+  EXPECT_EQ(refs.SetReferencePath(line + 1, "R:\\a.mpx", ""), -1);
+  EXPECT_EQ(refs.SetReferencePath(overlay, "R:\\lib\\o.mpx", ""), 1);
+  caches.entries["R:\\lib\\o.mpx"];
+  EXPECT_EQ(refs.LoadReferencedOverlays("R:\\d\\x.mpx", 0), 1);
+  EXPECT_EQ(refs.LoadReferencedSymbols("R:\\d\\x.mpx", 0), 0);
+}
+
+TEST_F(ReferencesTest, PrepareAsReference) {
+  PrimitiveRecord r[8] = {};
+  r[0].set_type(geometry::OBJ_BLOCK), r[0].set_nrec(1);
+  r[1].set_type(geometry::OBJ_POLYLINE), r[1].set_nrec(1), r[1].bytes[16] = 2, r[1].bytes[20] = 5;
+  r[2].set_type(geometry::OBJ_POLYLINE), r[2].set_nrec(1), r[2].bytes[16] = 1, r[2].bytes[20] = 5;
+  r[3].set_type(geometry::OBJ_PACKAGE), r[3].set_nrec(3), r[3].bytes[16] = 1, r[3].bytes[20] = 5;
+  r[4].set_type(geometry::OBJ_RECTITEM), r[4].set_nrec(1);
+  r[5].set_type(geometry::OBJ_SYMBOL), r[5].set_nrec(1);
+  r[6].set_type(geometry::OBJ_LINE), r[6].set_nrec(1);
+  for (const auto& rec : r)
+    if (rec.type() != 0) doc.AddPrimitive(1, &rec);
+  refs.PrepareAsReference();
+  EXPECT_EQ(At(0)->type(), geometry::OBJ_FREE);
+  EXPECT_EQ(At(1)->type(), geometry::OBJ_FREE);
+  EXPECT_EQ(At(2)->bytes[16], 0);  // a plain polyline now
+  EXPECT_EQ(At(3)->bytes[16], 0);  // a plain package now
+  EXPECT_EQ(At(4)->type(), geometry::OBJ_FREE);  // inside the package
+  EXPECT_EQ(At(5)->type(), geometry::OBJ_SYMBOL);
+  refs.set_symbol_drawing(true);
+  refs.PrepareAsReference();
+  EXPECT_EQ(At(5)->type(), geometry::OBJ_FREE);
+  EXPECT_EQ(At(6)->type(), geometry::OBJ_LINE);
+}
+
+TEST_F(ReferencesTest, ValidationSetsImageSizes) {
+  Write("d/a.bmp", "720 0 0 0");
+  refs.InstallDocumentHooks();
+  const int index = refs.AddImageReference(nullptr, "R:\\d\\a.bmp", ImagePlacement{});
+  doc.records()[index + 2].Set<double>(16, 1);
+  doc.validation_hooks().update_image_size(doc, index);
+  EXPECT_NEAR(At(index)[2].Get<double>(16), 254, 1e-9);
+}
+
+TEST_F(ReferencesTest, FilledCountsReachReferencedDrawings) {
+  Write("lib/s.mpx", "x");
+  COrvaneDoc symbol;
+  ASSERT_EQ(symbol.InitDrawingData(10), 1);
+  PrimitiveRecord image{};
+  image.set_type(geometry::OBJ_IMAGE);
+  image.set_nrec(1);
+  symbol.AddPrimitive(1, &image);
+  LinkedFileCacheEntry& entry = caches.entries["R:\\lib\\s.mpx"];
+  entry.document = &symbol;
+  entry.saved_records.assign(symbol.records(), symbol.records() + 2);
+  refs.AddSymbolReference(nullptr, "R:\\lib\\s.mpx", SymbolPlacement{});
+  refs.AddOverlayReference(nullptr, "R:\\lib\\s.mpx", SymbolPlacement{});
+  EXPECT_EQ(doc.CountFilledPrimitives(0, 0), 0);
+  refs.InstallDocumentHooks();
+  EXPECT_EQ(doc.CountFilledPrimitives(0, 0), 2);
+}
+
+TEST_F(ReferencesTest, PlaceRecordsByTheReference) {
+  SymbolPlacement p;
+  p.x = 10, p.y = 20, p.xscale = 2, p.yscale = 2, p.zrotate = 90;
+  const std::vector<PrimitiveRecord> reference =
+      refs.MakeSymbolReference(nullptr, "R:\\lib\\s.mpx", p);
+  PrimitiveRecord run[3] = {};
+  doc.MakeLine(&run[0], 0, 0, 1, 0, 0, 0);
+  doc.MakeLine(&run[1], 1, 1, 2, 1, 0, 0);
+  run[2] = geometry::EndMarkerRecord();
+  EXPECT_EQ(PlaceReferenceRecords(3, run, reference.data()), 1);
+  namespace f = geometry::fields::line;
+  const double want[2][4] = {{10, 20, 10, 22}, {8, 22, 8, 24}};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(Get(&run[i], f::x1), want[i][0], 1e-9);
+    EXPECT_NEAR(Get(&run[i], f::y1), want[i][1], 1e-9);
+    EXPECT_NEAR(Get(&run[i], f::x2), want[i][2], 1e-9);
+    EXPECT_NEAR(Get(&run[i], f::y2), want[i][3], 1e-9);
+  }
+}
+
+TEST_F(ReferencesTest, ExtentsOfReferences) {
+  DocumentReferences::InstallExtentsHooks();
+  Write("lib/s.mpx", "x");
+  Write("d/a.bmp", "100 50 1000 1000");  // 100 x 50 drawing units at scale 1
+  COrvaneDoc symbol;
+  ASSERT_EQ(symbol.InitDrawingData(10), 1);
+  double* e = symbol.extents();
+  e[0] = 0, e[1] = 0, e[2] = 0, e[3] = 10, e[4] = 5, e[5] = 0;
+  LinkedFileCacheEntry& entry = caches.entries["R:\\lib\\s.mpx"];
+  entry.document = &symbol;
+  entry.saved_records.assign(symbol.records(), symbol.records() + 1);
+  SymbolPlacement p;
+  p.x = 100, p.y = 200, p.xscale = 2, p.yscale = 2;
+  const int s = refs.AddSymbolReference(nullptr, "R:\\lib\\s.mpx", p);
+  ImagePlacement ip;
+  ip.x = 0, ip.y = 0, ip.zrotate = 90, ip.xscale = 1, ip.yscale = 1;
+  const int i = refs.AddImageReference(nullptr, "R:\\d\\a.bmp", ip);
+  struct Case {
+    int index;
+    double box[4];
+  };
+  const Case cases[] = {{s, {100, 200, 120, 210}}, {i, {-50, 0, 0, 100}}};
+  for (const Case& c : cases) {
+    double xmin, ymin, zmin, xmax, ymax, zmax;
+    doc.GetRecordExtents(At(c.index), xmin, ymin, zmin, xmax, ymax, zmax);
+    EXPECT_NEAR(xmin, c.box[0], 1e-9) << c.index;
+    EXPECT_NEAR(ymin, c.box[1], 1e-9);
+    EXPECT_NEAR(xmax, c.box[2], 1e-9);
+    EXPECT_NEAR(ymax, c.box[3], 1e-9);
+  }
+  // A missing symbol file adds nothing.
+  fs::remove(root / "lib/s.mpx");
+  double xmin, ymin, zmin, xmax, ymax, zmax;
+  doc.GetRecordExtents(At(s), xmin, ymin, zmin, xmax, ymax, zmax);
+  EXPECT_GT(xmin, xmax);
+  for (std::uint8_t type : {geometry::OBJ_SYMBOL, geometry::OBJ_OVERLAY, geometry::OBJ_IMAGE})
+    SetRecordExtentsHook(type, nullptr);
+}
+
+}  // namespace
+}  // namespace document
