@@ -1,0 +1,17 @@
+// The templates of the drawing's own dialogs (record dump, ...).
+#pragma once
+
+#include <vector>
+
+#include "ui/dialog_template.h"
+
+namespace document {
+
+enum DocumentDialogId : int {
+  kRecordDumpDialog = 413,
+};
+
+const std::vector<const ui::DialogTemplate*>& DocumentDialogTemplates();
+const ui::DialogTemplate* FindDocumentDialogTemplate(int template_id);
+
+}  // namespace document
