@@ -8,6 +8,7 @@
 #include "command/command_view.h"
 #include "command/input_variables.h"
 #include "document/orvane_doc.h"
+#include "document/text_services.h"
 #include "platform/atomic_file.h"
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
@@ -327,6 +328,22 @@ bool CMacroRun::ExecuteLine(const std::string& line, COrvaneDoc* document) {
     current.ltype = static_cast<std::uint8_t>(set.ltype);
     current.width = static_cast<std::uint8_t>(set.width);
     if (set.use_group) current.group = static_cast<std::uint16_t>(set.group);
+  } else if (is("$Text") && n >= 4) {
+    // The token's text: after a double quote up to the next tab or quote,
+    // else the whole token. "@" tokens name string variables, which the
+    // expression library does not keep, so they stand for themselves.
+    std::string_view token = tokens[1];
+    if (!token.empty() && token[0] == '"') {
+      token.remove_prefix(1);
+      token = token.substr(0, token.find_first_of("\t\""));
+    }
+    const std::string text(platform::TruncateCp932(token, 255));
+    document::CurrentTextSetting& setting = document::DocumentTextStyles().CurrentSetting();
+    setting.angle = static_cast<double>(Round(arg(2)));
+    setting.alignment = static_cast<int>(Round(arg(3)));
+    std::vector<PrimitiveRecord> text_records(text.size() / 48 + 6);
+    Append(text_records.data(),
+           document->MakeText(text_records.data(), text, pen_x_, pen_y_, height_));
   } else if (is("$Height") && n >= 2) {
     height_ = arg(1);
   } else if (is("$Thick") && n >= 2) {

@@ -5,6 +5,7 @@
 
 #include "command/macro/macro_run.h"
 #include "command/testing/command_harness.h"
+#include "document/text_services.h"
 #include "geometry/primitive_record.h"
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
@@ -76,6 +77,32 @@ TEST_F(MacroTest, LineRulesCommentsAndSections) {
       "$Line\n"
       "$Store\n");
   EXPECT_EQ(Lines(), (std::vector<std::array<double, 4>>{{0, 0, 5, 0}, {5, 0, 5, 7}}));
+}
+
+TEST_F(MacroTest, TextAtThePenWithTheCurrentStyle) {
+  document::CurrentTextSetting& setting = document::DocumentTextStyles().CurrentSetting();
+  const document::CurrentTextSetting before = setting;
+  Run("$MoveD,10,20\n"
+      "$Text,\"図面 A\",29.5,2.4\n"
+      "$Text,@Z,-2.5,1\n"
+      "$Text,plain\n"  // too few arguments: nothing
+      "$Store\n");
+  std::vector<std::string> texts;
+  std::vector<double> angles;
+  for (int i = 0; i < h.doc().used_count(); ++i) {
+    const geometry::PrimitiveRecord* r = h.doc().RecordAt(i);
+    if (r->type() != geometry::OBJ_TEXT) continue;
+    EXPECT_DOUBLE_EQ(Get(r, geometry::fields::text::x), 10);
+    EXPECT_DOUBLE_EQ(Get(r, geometry::fields::text::y), 20);
+    texts.push_back(platform::Cp932ToUtf8(geometry::ReadTextString(r, h.doc().used_count() - i)));
+    angles.push_back(Get(r, geometry::fields::text::kaiten));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"図面 A", "@Z"}));
+  EXPECT_EQ(angles, (std::vector<double>{30, -3}));  // rounded half away from zero
+  // The angle and alignment stay the current ones for later texts.
+  EXPECT_EQ(setting.angle, -3);
+  EXPECT_EQ(setting.alignment, 1);
+  setting = before;
 }
 
 TEST_F(MacroTest, AttributesAndVariables) {
