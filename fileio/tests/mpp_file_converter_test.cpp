@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "document/orvane_doc.h"
+#include "fileio/document_file.h"
+#include "fileio/drawing_io.h"
+#include "fileio/file_formats.h"
+#include "fileio/mpp_file_converter.h"
+#include "fileio/old_native_formats.h"
+#include "fileio/tests/test_drawings.h"
+#include "geometry/primitive_record.h"
+#include "platform/user_services.h"
+
+namespace fileio {
+namespace {
+
+namespace f = geometry::fields;
+using testing::ReadBytes;
+using testing::TestFolder;
+
+class MppFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { SetFormatConverter(FileFormat::Mpp, &converter); }
+  void TearDown() override { SetFormatConverter(FileFormat::Mpp, nullptr); }
+
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope{&user};
+  MppFileConverter converter;
+};
+
+TEST_F(MppFiles, OpenSaveAndOpenAgainKeepsItemsAndHeaderBytes) {
+  const auto folder = TestFolder("mpp_dispatch");
+  // A file made by hand: one line, uninterpreted header bytes set.
+  CMppConverter source;
+  for (int i = 16; i < 164; ++i) source.header[i] = static_cast<unsigned char>(i);
+  for (int i = 508; i < 1024; ++i) source.header[i] = static_cast<unsigned char>(i * 3);
+  source.version = 5;
+  source.scale = 0.5;
+  std::strcpy(source.comment, "first floor");
+  source.BuildHeader();
+  ASSERT_TRUE(source.Allocate(2));
+  source.count = 2;
+  const std::uint16_t line[7] = {0x0205, 1, 0x0301, 100, 200, 300, 400};
+  for (int c = 0; c < 7; ++c) source.SetWord(0, c, line[c]);
+  source.SetWord(1, 0, 0xFFFF);
+  ASSERT_EQ(source.Write(folder / "A.MPP"), 0);
+  const std::string original = ReadBytes(folder / "A.MPP");
+
+  document::COrvaneDoc doc;
+  DrawingFileState state;
+  ASSERT_TRUE(OpenDrawing(folder / "A.MPP", &doc, &state));
+  ASSERT_GE(doc.live_count(), 1);
+  const geometry::PrimitiveRecord* read = doc.RecordAt(0);
+  ASSERT_EQ(read->type(), geometry::OBJ_LINE);
+  EXPECT_EQ(read->layer(), 5);
+  EXPECT_DOUBLE_EQ(Get(read, f::line::x2) - Get(read, f::line::x1), 100.0);
+  EXPECT_STREQ(state.settings.comment.data(), "first floor");
+  ASSERT_NE(converter.ConverterOf(&doc), nullptr);
+
+  ASSERT_TRUE(SaveDrawing(folder / "B.MPP", &doc, &state));
+  const std::string saved = ReadBytes(folder / "B.MPP");
+  ASSERT_GE(saved.size(), 1024u);
+  for (int i = 16; i < 164; ++i) ASSERT_EQ(saved[i], original[i]) << i;
+  for (int i = 508; i < 1024; ++i) ASSERT_EQ(saved[i], original[i]) << i;
+  // Saving again keeps the file's own scale.
+  EXPECT_EQ(saved.substr(4, 4), original.substr(4, 4));
+
+  document::COrvaneDoc again;
+  DrawingFileState again_state;
+  ASSERT_TRUE(OpenDrawing(folder / "B.MPP", &again, &again_state));
+  const geometry::PrimitiveRecord* back = again.RecordAt(0);
+  ASSERT_EQ(back->type(), geometry::OBJ_LINE);
+  EXPECT_NEAR(Get(back, f::line::x2) - Get(back, f::line::x1), 100.0, 1e-9);
+  EXPECT_NEAR(Get(back, f::line::y2) - Get(back, f::line::y1), -100.0, 1e-9);
+  converter.Forget(&doc);
+  converter.Forget(&again);
+}
+
+TEST_F(MppFiles, AFileThatCannotBeReadIsReported) {
+  const auto folder = TestFolder("mpp_missing");
+  document::COrvaneDoc doc;
+  DrawingFileState state;
+  ASSERT_TRUE(doc.InitDrawingData());
+  EXPECT_FALSE(converter.Import(folder / "NONE.MPP", &doc, &state));
+  ASSERT_FALSE(user.messages.empty());
+  EXPECT_EQ(user.messages.back().text, "ﾌｧｲﾙのｵｰﾌﾟﾝに失敗しました\n" + (folder / "NONE.MPP").string());
+}
+
+}  // namespace
+}  // namespace fileio
