@@ -1,6 +1,7 @@
 #include "app/qt/main_window.h"
 
 #include <QtCore/QFileInfo>
+#include <cstdlib>
 #include <ctime>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
@@ -25,6 +26,8 @@
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
 #include "fileio/new_drawing.h"
+#include "platform/messages.h"
+#include "platform/settings_store.h"
 #include "platform/user_services.h"
 
 namespace {
@@ -32,7 +35,9 @@ namespace {
 constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdWindowNew = 57648, kIdWindowArrange = 57649, kIdWindowCascade = 57650,
               kIdWindowTileHorz = 57651, kIdWindowTileVert = 57652, kIdAppAbout = 57664,
-              kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079;
+              kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079,
+              kIdEndCommand = 34099;
+constexpr int kMsgEndCommand = 50040, kMsgEndCommandItem = 50041;
 
 // The command line of a frame without an application (tests of the bare
 // window): nothing runs.
@@ -222,6 +227,12 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
     const int id = action->data().toInt();
     if (id == kIdFileClose) action->setEnabled(has_drawing && !running);
     if (id == kIdCloseAll) action->setEnabled(drawing_count() > 0);
+    if (id == kIdEndCommand) {
+      if (end_command_text_.isNull()) end_command_text_ = action->text();
+      action->setText(running ? FromUtf8(platform::MessageText(kMsgEndCommandItem))
+                              : end_command_text_);
+      action->setEnabled(running);
+    }
   }
 }
 
@@ -255,6 +266,16 @@ void CMainFrame::DispatchCommand(int id) {
       return;
     case kIdAppAbout:
       ShowAbout();
+      return;
+    case kIdEndCommand:
+      // Ends the running command only; one suspended under it resumes.
+      if (app_ && app_->current_command() &&
+          platform::ShowMessage(kMsgEndCommand, platform::kMbYesNo | platform::kMbIconQuestion) ==
+              platform::kIdYes)
+        app_->current_command()->End();
+      return;
+    case kIdWindowNew:
+      NewWindow();
       return;
     case kIdWindowCascade:
       mdi_area_->cascadeSubWindows();
@@ -304,6 +325,26 @@ void CMainFrame::AddDrawingWindow(std::unique_ptr<OpenDrawing> drawing, const QS
   drawings_.push_back(std::move(drawing));
   mdi_area_->addSubWindow(window);
   window->showMaximized();
+}
+
+void CMainFrame::NewWindow() {
+  QMdiSubWindow* active = mdi_area_->activeSubWindow();
+  if (!active) return;
+  void* key = active->property("orv_drawing").value<void*>();
+  for (const auto& drawing : drawings_) {
+    if (drawing.get() != key) continue;
+    auto* window = new QMdiSubWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWidget(MakeDrawingWidget(drawing->doc.get(), window));
+    window->setWindowTitle(active->windowTitle());
+    window->installEventFilter(this);
+    window->setProperty("orv_drawing", QVariant::fromValue<void*>(key));
+    ++drawing->windows;
+    connect(window, &QObject::destroyed, this, [this, key] { OnDrawingWindowClosed(key); });
+    mdi_area_->addSubWindow(window);
+    window->show();
+    return;
+  }
 }
 
 void CMainFrame::OnDrawingWindowClosed(void* key) {
@@ -454,7 +495,39 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
       return;
     }
   }
+  StorePlacement();
   QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::ApplyStoredPlacement(bool default_bar_layout) {
+  if (!app_) return;
+  const ScreenRect& rect = app_->window_rect;
+  const int width = std::abs(rect.right - rect.left), height = std::abs(rect.bottom - rect.top);
+  if (width > 0 && height > 0) setGeometry(rect.left, rect.top, width, height);
+  if (app_->maximized == 1) setWindowState(windowState() | Qt::WindowMaximized);
+  platform::Profile& profile = app_->profile();
+  if (default_bar_layout || profile.GetInt("ToolBar", "bReadToolBarLayout", 1) == 0) return;
+  if (auto state = profile.GetBinary("ToolBar", "State")) {
+    restoreState(QByteArray(reinterpret_cast<const char*>(state->data()),
+                            static_cast<qsizetype>(state->size())));
+  }
+}
+
+void CMainFrame::StorePlacement() {
+  if (!app_) return;
+  const QByteArray state = saveState();
+  app_->profile().WriteBinary("ToolBar", "State",
+                              std::vector<std::uint8_t>(state.begin(), state.end()));
+  if (isMinimized()) {
+    app_->maximized = 0;  // the rectangle stays as it was
+  } else if (isMaximized()) {
+    app_->maximized = 1;
+  } else {
+    app_->maximized = 0;
+    const QRect frame = geometry();
+    app_->window_rect = {frame.left(), frame.top(), frame.left() + frame.width(),
+                         frame.top() + frame.height()};
+  }
 }
 
 void CMainFrame::OnTimer() {

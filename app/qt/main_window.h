@@ -76,8 +76,15 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   bool NewDocument();
   // File > Open: each chosen file in order.
   void OpenFilesFromDialog();
+  // A second window on the active drawing.
+  void NewWindow();
   int drawing_count() const { return static_cast<int>(drawings_.size()); }
   document::COrvaneDoc* ActiveDocument() const;
+
+  // --- Placement: the stored rectangle and maximized state, and the bars'
+  // layout under "ToolBar" unless the default layout is wanted.
+  void ApplyStoredPlacement(bool default_bar_layout);
+  void StorePlacement();
 
   // --- CommandFrame.
   void SetPrompt(std::string_view text) override;
@@ -122,5 +129,6 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   std::unique_ptr<QMenu> list_menu_;
   int list_menu_answer_ = -1;
   bool in_timer_ = false;
+  QString end_command_text_;  // the menu file's text of the end-command item
   fileio::AutoSaveClock auto_save_clock_{static_cast<double>(std::time(nullptr))};
 };

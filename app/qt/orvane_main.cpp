@@ -1,3 +1,4 @@
+#include <QtGui/QGuiApplication>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
     if (!app->InitInstance(args.file_to_open.empty() ? ShellCommand::kFileNew
                                                      : ShellCommand::kFileOpen))
       return nullptr;
+    // Shift held at start gives the default bar layout when so configured.
+    const bool default_bars =
+        app->profile().GetInt("ToolBar", "bIngoreTooBarLayoutWithShift", 0) == 1 &&
+        (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+    if (args.screenshot.empty()) frame->ApplyStoredPlacement(default_bars);
     // A drawing named on the command line that cannot be read ends the start.
     if (!args.file_to_open.empty()) {
       if (!frame->OpenDocumentFile(args.file_to_open)) return nullptr;

@@ -139,6 +139,13 @@ TEST_F(MainFrameTest, OpensDrawingsAndRefusesDamagedOnes) {
   Drain();
   EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 1);
   line->End();
+  // Two windows on one drawing: closing one keeps the drawing open.
+  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().front());
+  frame.DispatchCommand(57648);
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  frame.mdi_area()->subWindowList().front()->close();
+  Drain();
+  EXPECT_EQ(frame.drawing_count(), 1);
   frame.mdi_area()->subWindowList().front()->close();
   Drain();
   EXPECT_EQ(frame.drawing_count(), 0);
