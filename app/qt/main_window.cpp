@@ -1,12 +1,547 @@
 #include "app/qt/main_window.h"
 
+#include <QtCore/QFileInfo>
+#include <cstdlib>
+#include <ctime>
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolBar>
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), mdi_area_(new QMdiArea(this)) {
+#include "app/command_id_table.h"
+#include "app/orvane_app.h"
+#include "app/qt/drawing_window.h"
+#include "app/qt/virtual_keys.h"
+#include "document/orvane_doc.h"
+#include "fileio/document_file.h"
+#include "fileio/drawing_io.h"
+#include "fileio/new_drawing.h"
+#include "platform/messages.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace {
+
+constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
+              kIdWindowNew = 57648, kIdWindowArrange = 57649, kIdWindowCascade = 57650,
+              kIdWindowTileHorz = 57651, kIdWindowTileVert = 57652, kIdAppAbout = 57664,
+              kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079,
+              kIdEndCommand = 34099;
+constexpr int kMsgEndCommand = 50040, kMsgEndCommandItem = 50041;
+
+// The command line of a frame without an application (tests of the bare
+// window): nothing runs.
+class IdleLineHost : public CommandLineHost {
+ public:
+  bool CommandRunning() const override { return false; }
+  int PreviousCommandId() const override { return 0; }
+  void RepeatCommand(int) override {}
+  bool TypedInputAllowed() const override { return false; }
+  int DeliverTypedInput(int, std::string_view) override { return 0; }
+  bool ExecuteTypedCommand(std::string_view) override { return false; }
+  int ExecuteAssignment(std::string_view, double*) override { return 1; }
+  bool OnAssignedKey(int, bool, bool) override { return false; }
+  bool RunAssignedKeyText(int, bool, bool) override { return false; }
+};
+
+// The application's host that also shows the text in the frame's bar.
+class FrameLineHost : public AppCommandLineHost {
+ public:
+  FrameLineHost(COrvaneApp& app, CMainFrame* frame)
+      : AppCommandLineHost(app, &FrameLineHost::Post, frame), frame_(frame) {}
+  void ShowText(std::string_view text) override {
+    frame_->command_line_bar()->SetText(QString::fromUtf8(text.data(), text.size()));
+  }
+
+ private:
+  static void Post(void* frame, int id) { static_cast<CMainFrame*>(frame)->PostCommand(id); }
+  CMainFrame* frame_;
+};
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+struct CMainFrame::OpenDrawing {
+  std::unique_ptr<document::COrvaneDoc> doc = std::make_unique<document::COrvaneDoc>();
+  std::unique_ptr<fileio::DrawingFileState> state = std::make_unique<fileio::DrawingFileState>();
+  std::filesystem::path path;
+  int open_purpose = 0;
+  int windows = 0;
+};
+
+CCommandLineBar::CCommandLineBar(QWidget* parent) : QWidget(parent), text_(new QLabel(this)) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(4, 1, 4, 1);
+  text_->setFrameShape(QFrame::StyledPanel);
+  text_->setMinimumWidth(240);
+  text_->setTextFormat(Qt::PlainText);
+  layout->addWidget(text_, 1);
+}
+
+void CCommandLineBar::SetText(const QString& text) { text_->setText(text); }
+QString CCommandLineBar::text() const { return text_->text(); }
+
+CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
+    : QMainWindow(parent),
+      app_(app),
+      mdi_area_(new QMdiArea(this)),
+      prompt_(new QLabel(this)),
+      command_name_(new QLabel(this)),
+      command_line_bar_(new CCommandLineBar(this)),
+      line_host_(app ? std::unique_ptr<CommandLineHost>(std::make_unique<FrameLineHost>(*app, this))
+                     : std::unique_ptr<CommandLineHost>(std::make_unique<IdleLineHost>())),
+      command_line_(*line_host_) {
   setWindowTitle(QStringLiteral("ORVANE"));
   mdi_area_->setViewMode(QMdiArea::SubWindowView);
   setCentralWidget(mdi_area_);
-  statusBar()->showMessage(QStringLiteral("レディ"));
+  // Keys typed over the empty client area reach the command line.
+  mdi_area_->installEventFilter(this);
+  mdi_area_->viewport()->installEventFilter(this);
+
+  // Status panes: prompt (stretching), command name (100 pixels), Caps, Num.
+  prompt_->setText(QStringLiteral("レディ"));
+  statusBar()->addWidget(prompt_, 1);
+  command_name_->setFixedWidth(100);
+  statusBar()->addWidget(command_name_);
+  for (const char* indicator : {"CAP", "NUM"}) {
+    auto* label = new QLabel(QString::fromLatin1(indicator), this);
+    label->setEnabled(false);
+    statusBar()->addPermanentWidget(label);
+  }
+  auto* bar = new QToolBar(QStringLiteral("CommandLine"), this);
+  bar->setObjectName(QStringLiteral("CommandLineBar"));
+  bar->setMovable(false);
+  bar->addWidget(command_line_bar_);
+  command_line_bar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  addToolBar(Qt::BottomToolBarArea, bar);
+
+  LoadMenus({});
+  if (app_) app_->SetFrame(this);
+
+  auto* timer = new QTimer(this);
+  connect(timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
+  timer->start(250);
   resize(1024, 768);
+}
+
+CMainFrame::~CMainFrame() {
+  if (app_ && app_->Frame() == this) app_->SetFrame(nullptr);
+  // The windows go before the drawings they show.
+  for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
+    window->removeEventFilter(this);
+    delete window;
+  }
+}
+
+QString CMainFrame::prompt_text() const { return prompt_->text(); }
+QString CMainFrame::command_name_text() const { return command_name_->text(); }
+
+// --- Menus.
+
+void CMainFrame::LoadMenus(std::string_view menu_file_text, const std::string& shown) {
+  const std::vector<std::string> builtin = BuiltinMenuLines();
+  const std::vector<std::string> file_lines = CleanMenuLines(menu_file_text);
+  for (const char* name : kMainMenuNames) {
+    MenuNode menu;
+    if (ReadMenu(builtin, name, &menu)) menus_[name] = std::move(menu);
+    MenuNode replacement;
+    if (ReadMenu(file_lines, name, &replacement)) menus_[name] = std::move(replacement);
+  }
+  ShowMenu(shown);
+}
+
+const MenuNode* CMainFrame::Menu(const std::string& name) const {
+  auto it = menus_.find(name);
+  return it == menus_.end() ? nullptr : &it->second;
+}
+
+void CMainFrame::ShowMenu(const std::string& name) {
+  const MenuNode* menu = Menu(name);
+  if (menu) BuildMenuBar(*menu);
+}
+
+QAction* CMainFrame::ActionForId(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::BuildMenuBar(const MenuNode& root) {
+  menuBar()->clear();
+  for (auto& [id, action] : actions_) delete action;
+  actions_.clear();
+  for (const MenuNode& node : root.children) {
+    if (node.kind == MenuNode::kPopup) {
+      QMenu* menu = menuBar()->addMenu(FromUtf8(node.text));
+      AddMenuNodes(menu, node);
+    }
+  }
+}
+
+void CMainFrame::AddMenuNodes(QMenu* menu, const MenuNode& node) {
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuStates(menu); });
+  for (const MenuNode& child : node.children) {
+    switch (child.kind) {
+      case MenuNode::kPopup:
+        AddMenuNodes(menu->addMenu(FromUtf8(child.text)), child);
+        break;
+      case MenuNode::kSeparator:
+        menu->addSeparator();
+        break;
+      case MenuNode::kItem: {
+        // One action per id: a second item of the same id shares it.
+        QAction*& action = actions_[child.id];
+        if (!action) {
+          QString text = FromUtf8(child.text);
+          const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+          action = new QAction(tab < 0 ? text : text.left(tab), this);
+          if (tab >= 0) action->setShortcut(QKeySequence(text.mid(tab + 1)));
+          action->setShortcutContext(Qt::WidgetShortcut);  // keys go through the key assignment
+          action->setData(child.id);
+          const int id = child.id;
+          connect(action, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
+        }
+        menu->addAction(action);
+        break;
+      }
+    }
+  }
+}
+
+void CMainFrame::UpdateMenuStates(QMenu* menu) {
+  const bool running = app_ && app_->current_command();
+  const bool has_drawing = ActiveDocument() != nullptr;
+  for (QAction* action : menu->actions()) {
+    const int id = action->data().toInt();
+    if (id == kIdFileClose) action->setEnabled(has_drawing && !running);
+    if (id == kIdCloseAll) action->setEnabled(drawing_count() > 0);
+    if (id == kIdEndCommand) {
+      if (end_command_text_.isNull()) end_command_text_ = action->text();
+      action->setText(running ? FromUtf8(platform::MessageText(kMsgEndCommandItem))
+                              : end_command_text_);
+      action->setEnabled(running);
+    }
+  }
+}
+
+void CMainFrame::DispatchCommand(int id) {
+  if (id >= kListMenuFirstId && id <= kIdListLast) {
+    // A list pick reaches the running command as its choice; none: ignored.
+    if (!app_ || !app_->current_command()) return;
+    app_->current_command()->menu_choice = id - kListMenuFirstId;
+    app_->OnViewInput(nullptr, 0, 0, 0, 0, 0, {});
+    return;
+  }
+  switch (id) {
+    case kIdFileNew:
+      NewDocument();
+      return;
+    case kIdFileOpen:
+      OpenFilesFromDialog();
+      return;
+    case kIdFileClose:
+      if (app_ && app_->current_command()) {
+        platform::ErrorBeep();
+        return;
+      }
+      if (QMdiSubWindow* window = mdi_area_->activeSubWindow()) window->close();
+      return;
+    case kIdCloseAll:
+      CloseAll();
+      return;
+    case kIdAppExit:
+      close();
+      return;
+    case kIdAppAbout:
+      ShowAbout();
+      return;
+    case kIdEndCommand:
+      // Ends the running command only; one suspended under it resumes.
+      if (app_ && app_->current_command() &&
+          platform::ShowMessage(kMsgEndCommand, platform::kMbYesNo | platform::kMbIconQuestion) ==
+              platform::kIdYes)
+        app_->current_command()->End();
+      return;
+    case kIdWindowNew:
+      NewWindow();
+      return;
+    case kIdWindowCascade:
+      mdi_area_->cascadeSubWindows();
+      return;
+    case kIdWindowTileHorz:
+    case kIdWindowTileVert:
+    case kIdWindowArrange:
+      mdi_area_->tileSubWindows();
+      return;
+    default:
+      break;
+  }
+  if (app_) app_->OnCommandMessage(id);
+}
+
+// --- Drawings.
+
+bool CMainFrame::NewDocument() {
+  auto drawing = std::make_unique<OpenDrawing>();
+  if (!fileio::NewDrawing(drawing->doc.get(), drawing->state.get())) return false;
+  const QString title = QString::fromStdString(drawing->state->title);
+  AddDrawingWindow(std::move(drawing), title);
+  return true;
+}
+
+bool CMainFrame::OpenDocumentFile(const std::filesystem::path& path, int open_purpose) {
+  auto drawing = std::make_unique<OpenDrawing>();
+  drawing->open_purpose = open_purpose;
+  drawing->path = path;
+  if (!fileio::OpenDrawing(path, drawing->doc.get(), drawing->state.get())) return false;
+  drawing->state->path = path;
+  if (app_) app_->AddToRecentFileList(path.string());
+  AddDrawingWindow(std::move(drawing), QString::fromStdString(path.filename().string()));
+  return true;
+}
+
+void CMainFrame::AddDrawingWindow(std::unique_ptr<OpenDrawing> drawing, const QString& title) {
+  auto* window = new QMdiSubWindow;
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWidget(MakeDrawingWidget(drawing->doc.get(), window));
+  window->setWindowTitle(title);
+  window->installEventFilter(this);
+  window->setProperty("orv_drawing", QVariant::fromValue<void*>(drawing.get()));
+  drawing->windows = 1;
+  void* key = drawing.get();
+  connect(window, &QObject::destroyed, this, [this, key] { OnDrawingWindowClosed(key); });
+  drawings_.push_back(std::move(drawing));
+  mdi_area_->addSubWindow(window);
+  window->showMaximized();
+}
+
+void CMainFrame::NewWindow() {
+  QMdiSubWindow* active = mdi_area_->activeSubWindow();
+  if (!active) return;
+  void* key = active->property("orv_drawing").value<void*>();
+  for (const auto& drawing : drawings_) {
+    if (drawing.get() != key) continue;
+    auto* window = new QMdiSubWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWidget(MakeDrawingWidget(drawing->doc.get(), window));
+    window->setWindowTitle(active->windowTitle());
+    window->installEventFilter(this);
+    window->setProperty("orv_drawing", QVariant::fromValue<void*>(key));
+    ++drawing->windows;
+    connect(window, &QObject::destroyed, this, [this, key] { OnDrawingWindowClosed(key); });
+    mdi_area_->addSubWindow(window);
+    window->show();
+    return;
+  }
+}
+
+void CMainFrame::OnDrawingWindowClosed(void* key) {
+  for (auto it = drawings_.begin(); it != drawings_.end(); ++it) {
+    if (it->get() != key) continue;
+    if (--(*it)->windows <= 0) drawings_.erase(it);
+    return;
+  }
+}
+
+void CMainFrame::OpenFilesFromDialog() {
+  const QStringList files = QFileDialog::getOpenFileNames(
+      this, QString(), QString(),
+      QStringLiteral("図面ファイル (*.mpz *.mpw *.MPZ *.MPW);;すべてのファイル (*)"));
+  // Each file in order; one that fails does not stop the rest.
+  for (const QString& file : files) OpenDocumentFile(std::filesystem::path(file.toStdString()));
+}
+
+document::COrvaneDoc* CMainFrame::ActiveDocument() const {
+  QMdiSubWindow* window = mdi_area_->activeSubWindow();
+  if (!window) return nullptr;
+  void* key = window->property("orv_drawing").value<void*>();
+  for (const auto& drawing : drawings_) {
+    if (drawing.get() == key) return drawing->doc.get();
+  }
+  return nullptr;
+}
+
+void CMainFrame::CloseAll() {
+  if (app_ && app_->current_command() && !app_->EndAllCommands()) {
+    platform::ErrorBeep();
+    return;
+  }
+  mdi_area_->closeAllSubWindows();
+}
+
+void CMainFrame::ShowAbout() {
+  QMessageBox::about(this, QStringLiteral("バージョン情報"),
+                     QStringLiteral("ORVANE\n2D/3D architectural CAD"));
+}
+
+// --- CommandFrame.
+
+void CMainFrame::SetPrompt(std::string_view text) { prompt_->setText(FromUtf8(text)); }
+
+void CMainFrame::RequestOptionDialog(command::CCommand*) {
+  if (app_) app_->ShowCommandOptionDialog();
+}
+
+int CMainFrame::ShowListMenu(int screen_x, int screen_y, std::string_view items) {
+  list_menu_ = std::make_unique<QMenu>(this);
+  for (const ListMenuItem& item : ParseListMenu(items)) {
+    if (item.separator) {
+      list_menu_->addSeparator();
+      continue;
+    }
+    QAction* action = list_menu_->addAction(FromUtf8(item.text));
+    action->setData(item.id);
+    action->setEnabled(!item.grayed && !item.disabled);
+    if (item.checked) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
+  }
+  int picked = 0;
+  if (list_menu_answer_ >= 0) {
+    picked = kListMenuFirstId + list_menu_answer_;
+    list_menu_answer_ = -1;
+  } else if (QAction* action = list_menu_->exec(QPoint(screen_x, screen_y))) {
+    picked = action->data().toInt();
+  }
+  if (picked != 0) PostCommand(picked);
+  return 1;
+}
+
+void CMainFrame::PostStartInput(command::InputRequest* request) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, request] {
+        if (app_) app_->BeginCommandInput(request->owner, request);
+      },
+      Qt::QueuedConnection);
+}
+
+void CMainFrame::PostCommand(int id) {
+  QMetaObject::invokeMethod(this, [this, id] { DispatchCommand(id); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::ShowCommandName(int id) {
+  QString name;
+  if (id != 0) {
+    for (const CommandIdRow* row = CommandIdTable() + 1; row->id != -1; ++row) {
+      if (row->id == id) {
+        name = QString::fromUtf8(row->typed_name);
+        break;
+      }
+    }
+  }
+  command_name_->setText(name);
+}
+
+void CMainFrame::RunPromptText(std::string_view text) {
+  command_line_.SetText(text);
+  command_line_.OnChar(13);
+}
+
+// --- Keys, closing and the timer.
+
+bool CMainFrame::HandleKey(QKeyEvent* event) {
+  const int vk = VirtualKeyFromQt(event->key(), event->text());
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  bool handled = false;
+  if (vk != 0) handled = command_line_.OnKeyDown(vk, shift, ctrl, alt || vk == 121);
+  // The character of the key follows its key-down, as the system's
+  // character message does.
+  const QString text = event->text();
+  for (QChar c : text) command_line_.OnChar(c.unicode());
+  return handled || !text.isEmpty();
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event) {
+  if (!HandleKey(event)) QMainWindow::keyPressEvent(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress &&
+      (watched == mdi_area_ || watched == mdi_area_->viewport())) {
+    return HandleKey(static_cast<QKeyEvent*>(event));
+  }
+  if (event->type() == QEvent::Close && qobject_cast<QMdiSubWindow*>(watched)) {
+    // A drawing window stays while a command or an option dialog needs it.
+    if (app_ && (app_->current_command() || app_->CurrentOptionDialog())) {
+      platform::ErrorBeep();
+      event->ignore();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (app_ && (app_->current_command() || app_->CurrentOptionDialog())) {
+    if (!app_->EndAllCommands()) {
+      platform::ErrorBeep();
+      event->ignore();
+      return;
+    }
+  }
+  StorePlacement();
+  QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::ApplyStoredPlacement(bool default_bar_layout) {
+  if (!app_) return;
+  const ScreenRect& rect = app_->window_rect;
+  const int width = std::abs(rect.right - rect.left), height = std::abs(rect.bottom - rect.top);
+  if (width > 0 && height > 0) setGeometry(rect.left, rect.top, width, height);
+  if (app_->maximized == 1) setWindowState(windowState() | Qt::WindowMaximized);
+  platform::Profile& profile = app_->profile();
+  if (default_bar_layout || profile.GetInt("ToolBar", "bReadToolBarLayout", 1) == 0) return;
+  if (auto state = profile.GetBinary("ToolBar", "State")) {
+    restoreState(QByteArray(reinterpret_cast<const char*>(state->data()),
+                            static_cast<qsizetype>(state->size())));
+  }
+}
+
+void CMainFrame::StorePlacement() {
+  if (!app_) return;
+  const QByteArray state = saveState();
+  app_->profile().WriteBinary("ToolBar", "State",
+                              std::vector<std::uint8_t>(state.begin(), state.end()));
+  if (isMinimized()) {
+    app_->maximized = 0;  // the rectangle stays as it was
+  } else if (isMaximized()) {
+    app_->maximized = 1;
+  } else {
+    app_->maximized = 0;
+    const QRect frame = geometry();
+    app_->window_rect = {frame.left(), frame.top(), frame.left() + frame.width(),
+                         frame.top() + frame.height()};
+  }
+}
+
+void CMainFrame::OnTimer() {
+  // A pass that shows a message box runs the event loop; the next tick
+  // waits for it.
+  if (in_timer_) return;
+  in_timer_ = true;
+  std::vector<fileio::OpenDrawingRef> refs;
+  for (const auto& drawing : drawings_) {
+    if (drawing->open_purpose == 0) refs.push_back({drawing->doc.get(), drawing->state.get()});
+  }
+  if (!refs.empty()) {
+    fileio::RunTimedAutoSave(&auto_save_clock_, static_cast<double>(std::time(nullptr)),
+                             app_ && app_->current_command(), refs);
+  }
+  in_timer_ = false;
 }

@@ -1,19 +1,134 @@
-// The main frame of the drawing program: an MDI area that holds the drawing
-// windows.
+// The main frame of the drawing program: the MDI area with the drawing
+// windows, the main menus, the prompt line, the command line bar and the
+// frame's side of the command framework (prompts, input starts, option
+// dialogs, list menus and posted command ids).
 #pragma once
 
 #include <QtWidgets/QMainWindow>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/menu_file.h"
+#include "command/command_frame.h"
+#include "fileio/new_drawing.h"
+
+class COrvaneApp;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QAction;
+class CCommandLineBar;
 
-class CMainFrame : public QMainWindow {
+namespace document {
+class COrvaneDoc;
+}
+namespace fileio {
+struct DrawingFileState;
+}
+
+// The bar under the drawing windows that shows the typed command line.
+class CCommandLineBar : public QWidget {
   Q_OBJECT
 
  public:
-  explicit CMainFrame(QWidget* parent = nullptr);
-
-  QMdiArea* mdi_area() const { return mdi_area_; }
+  explicit CCommandLineBar(QWidget* parent = nullptr);
+  void SetText(const QString& text);
+  QString text() const;
 
  private:
+  QLabel* text_;
+};
+
+class CMainFrame : public QMainWindow, public command::CommandFrame {
+  Q_OBJECT
+
+ public:
+  explicit CMainFrame(COrvaneApp* app = nullptr, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  QMdiArea* mdi_area() const { return mdi_area_; }
+  CommandLineController& command_line() { return command_line_; }
+  CCommandLineBar* command_line_bar() const { return command_line_bar_; }
+  QString prompt_text() const;
+  QString command_name_text() const;
+
+  // --- Menus.
+  // Loads the built-in menus, then lets the menu file (raw text; empty when
+  // there is none) replace them by title, and shows `shown`.
+  void LoadMenus(std::string_view menu_file_text, const std::string& shown = "2D");
+  void ShowMenu(const std::string& name);
+  const MenuNode* Menu(const std::string& name) const;
+  QAction* ActionForId(int id) const;
+  // The one road of every menu id, list pick and posted command.
+  void DispatchCommand(int id);
+
+  // --- Drawings.
+  // Opens a drawing into a new window; false (nothing opened) when it could
+  // not be read, the reader having told why.
+  bool OpenDocumentFile(const std::filesystem::path& path, int open_purpose = 0);
+  // File > New: an untitled drawing from the template settings.
+  bool NewDocument();
+  // File > Open: each chosen file in order.
+  void OpenFilesFromDialog();
+  // A second window on the active drawing.
+  void NewWindow();
+  int drawing_count() const { return static_cast<int>(drawings_.size()); }
+  document::COrvaneDoc* ActiveDocument() const;
+
+  // --- Placement: the stored rectangle and maximized state, and the bars'
+  // layout under "ToolBar" unless the default layout is wanted.
+  void ApplyStoredPlacement(bool default_bar_layout);
+  void StorePlacement();
+
+  // --- CommandFrame.
+  void SetPrompt(std::string_view text) override;
+  void RequestOptionDialog(command::CCommand* command) override;
+  int ShowListMenu(int screen_x, int screen_y, std::string_view items) override;
+  void PostStartInput(command::InputRequest* request) override;
+  void PostCommand(int id) override;
+  void ShowCommandName(int id) override;
+  void RunPromptText(std::string_view text) override;
+
+  // Test seam: answers the next list menu with this item instead of showing
+  // it (-1 shows the menu).
+  void set_list_menu_answer(int index) { list_menu_answer_ = index; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  struct OpenDrawing;
+  bool HandleKey(QKeyEvent* event);
+  void BuildMenuBar(const MenuNode& root);
+  void AddMenuNodes(QMenu* menu, const MenuNode& node);
+  void UpdateMenuStates(QMenu* menu);
+  void AddDrawingWindow(std::unique_ptr<OpenDrawing> drawing, const QString& title);
+  void OnDrawingWindowClosed(void* drawing);
+  void OnTimer();
+  void CloseAll();
+  void ShowAbout();
+
+  COrvaneApp* app_;
   QMdiArea* mdi_area_;
+  QLabel* prompt_;
+  QLabel* command_name_;
+  CCommandLineBar* command_line_bar_;
+  std::unique_ptr<CommandLineHost> line_host_;
+  CommandLineController command_line_;
+  std::map<std::string, MenuNode> menus_;
+  std::map<int, QAction*> actions_;
+  std::vector<std::unique_ptr<OpenDrawing>> drawings_;
+  std::unique_ptr<QMenu> list_menu_;
+  int list_menu_answer_ = -1;
+  bool in_timer_ = false;
+  QString end_command_text_;  // the menu file's text of the end-command item
+  fileio::AutoSaveClock auto_save_clock_{static_cast<double>(std::time(nullptr))};
 };

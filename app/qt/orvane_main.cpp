@@ -1,10 +1,14 @@
+#include <QtGui/QGuiApplication>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/orvane_app.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_app_host.h"
 #include "geometry/vector_font/vector_font.h"
 #include "platform/qt/program_main.h"
+#include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 
 int main(int argc, char** argv) {
@@ -23,12 +27,29 @@ int main(int argc, char** argv) {
     profile = std::make_unique<platform::Profile>(*store, std::string(kAppRegistryPath));
     platform::SetAppProfile(profile.get());
     app = std::make_unique<COrvaneApp>(&host);
-    auto frame = std::make_unique<CMainFrame>();
+    auto frame = std::make_unique<CMainFrame>(app.get());
     geometry::LoadVectorFontResource();
     host.set_main_window(frame.get());
+    // An installation may replace the built-in menus by its menu file.
+    std::string menu_text;
+    const std::filesystem::path program = host.ProgramFilePath();
+    if (!program.empty() &&
+        platform::ReadWholeFile(program.parent_path() / "MENU" / "ORVANE.MNU", &menu_text))
+      frame->LoadMenus(menu_text);
     if (!app->InitInstance(args.file_to_open.empty() ? ShellCommand::kFileNew
                                                      : ShellCommand::kFileOpen))
       return nullptr;
+    // Shift held at start gives the default bar layout when so configured.
+    const bool default_bars =
+        app->profile().GetInt("ToolBar", "bIngoreTooBarLayoutWithShift", 0) == 1 &&
+        (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+    if (args.screenshot.empty()) frame->ApplyStoredPlacement(default_bars);
+    // A drawing named on the command line that cannot be read ends the start.
+    if (!args.file_to_open.empty()) {
+      if (!frame->OpenDocumentFile(args.file_to_open)) return nullptr;
+    } else {
+      frame->NewDocument();
+    }
     return frame;
   });
   host.set_main_window(nullptr);

@@ -1,0 +1,52 @@
+#include "app/qt/virtual_keys.h"
+
+#include <Qt>
+
+namespace {
+
+struct KeyPair {
+  int qt_key;
+  int vk;
+};
+
+constexpr KeyPair kKeys[] = {
+    {Qt::Key_Backspace, 8},   {Qt::Key_Tab, 9},        {Qt::Key_Clear, 12},
+    {Qt::Key_Return, 13},     {Qt::Key_Enter, 13},     {Qt::Key_Shift, 16},
+    {Qt::Key_Control, 17},    {Qt::Key_Alt, 18},       {Qt::Key_Pause, 19},
+    {Qt::Key_CapsLock, 20},   {Qt::Key_Escape, 27},    {Qt::Key_Space, 32},
+    {Qt::Key_PageUp, 33},     {Qt::Key_PageDown, 34},  {Qt::Key_End, 35},
+    {Qt::Key_Home, 36},       {Qt::Key_Left, 37},      {Qt::Key_Up, 38},
+    {Qt::Key_Right, 39},      {Qt::Key_Down, 40},      {Qt::Key_Insert, 45},
+    {Qt::Key_Delete, 46},     {Qt::Key_NumLock, 144},  {Qt::Key_ScrollLock, 145},
+};
+
+// The OEM keys by the unshifted character of a Japanese keyboard, with the
+// shifted characters of the same keys.
+struct OemPair {
+  char16_t ch;
+  int vk;
+};
+constexpr OemPair kOem[] = {
+    {u':', 186}, {u'*', 186}, {u';', 187}, {u'+', 187}, {u',', 188}, {u'<', 188},
+    {u'-', 189}, {u'=', 189}, {u'.', 190}, {u'>', 190}, {u'/', 191}, {u'?', 191},
+    {u'@', 192}, {u'`', 192}, {u'[', 219}, {u'{', 219}, {u'\\', 220}, {u'|', 220},
+    {u']', 221}, {u'}', 221}, {u'^', 222}, {u'~', 222}, {u'_', 226},
+};
+
+}  // namespace
+
+int VirtualKeyFromQt(int qt_key, const QString& text) {
+  for (const KeyPair& pair : kKeys) {
+    if (pair.qt_key == qt_key) return pair.vk;
+  }
+  if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F24) return 112 + (qt_key - Qt::Key_F1);
+  if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) return '0' + (qt_key - Qt::Key_0);
+  if (qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) return 'A' + (qt_key - Qt::Key_A);
+  if (text.size() == 1) {
+    const char16_t ch = text.at(0).unicode();
+    for (const OemPair& pair : kOem) {
+      if (pair.ch == ch) return pair.vk;
+    }
+  }
+  return 0;
+}
