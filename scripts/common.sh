@@ -7,6 +7,8 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 # Paths relative to the checkout, so clones and worktrees share the cache.
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=1
+# Sanitizer objects are large: a small cache evicts what CI needs next.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
 log() { printf '==> %s\n' "$*"; }
 fail() { printf 'ERROR: %s\n' "$*" >&2; exit 1; }

@@ -8,8 +8,9 @@ ensure_test_locale
 BUILD="$ROOT/build/test"
 mkdir -p "$BUILD"
 log "configuring $BUILD"
+# -O0: the sanitizers need no optimisation, and it compiles a third faster.
 configure_build "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DORV_BUILD_TESTS=ON -DORV_BUILD_BENCH=ON
+  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DORV_BUILD_TESTS=ON -DORV_BUILD_BENCH=ON
 log "building"
 build "$BUILD"
 
