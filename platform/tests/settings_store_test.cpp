@@ -129,7 +129,7 @@ TEST(SettingsStore, DamagedFileKeepsWhatIsReadableAndACopy) {
 TEST(SettingsStore, DefaultFileFollowsXdgConfigHome) {
   setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
   EXPECT_EQ(SettingsStore::DefaultFile("orvane"), "/tmp/xdg-test/orvane/settings.reg");
-  setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored, as the spec of XDG says
+  setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored, as XDG requires
   setenv("HOME", "/home/someone", 1);
   EXPECT_EQ(SettingsStore::DefaultFile("qrx"), "/home/someone/.config/qrx/settings.reg");
 }
