@@ -855,6 +855,9 @@ void SetRecordFlags(PrimitiveRecord* record, std::uint8_t mask, int set);
 // (byte 12, which also clears the selected flag).
 void SetRecordCreatedLevel(PrimitiveRecord* record, int level);
 void SetRecordDeletedLevel(PrimitiveRecord* record, int level);
+// Makes `count` records a fresh copy for another place: the primitive
+// records among them lose the selected flag and both undo levels.
+void ClearCopiedRecordState(PrimitiveRecord* records, int count);
 
 // Multiplies the spacing (fitflag 1) or the width (fitflag 2) of the
 // selected live texts in paper units by |ratio|, for records pasted between

@@ -42,14 +42,10 @@ bool HandOver(RecordBuffer* out, const PrimitiveRecord* records, int count, bool
   if (!EnsureRoom(out, count + 1)) return false;
   const int at = out->count();
   if (!out->Append(records, count)) return false;
-  for (int i = at; i < out->count(); ++i) {
-    PrimitiveRecord& r = (*out)[i];
-    if (r.type() < 1 || r.type() >= kFirstSystemType) continue;
-    r.set_flag(r.flag() & ~kFlagSelected);
-    r.set_delundo(0);
-    r.set_creundo(0);
-    if (piece && i == at) r.set_linkno(0);
-  }
+  ClearCopiedRecordState(out->data() + at, count);
+  PrimitiveRecord& head = (*out)[at];
+  if (piece && count > 0 && head.type() >= 1 && head.type() < kFirstSystemType)
+    head.set_linkno(0);
   return true;
 }
 

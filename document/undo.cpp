@@ -56,6 +56,16 @@ void SetRecordDeletedLevel(PrimitiveRecord* record, int level) {
   record->set_flag(record->flag() & ~kFlagSelected);
 }
 
+void ClearCopiedRecordState(PrimitiveRecord* records, int count) {
+  for (int i = 0; i < count; ++i) {
+    PrimitiveRecord& r = records[i];
+    if (r.type() < 1 || r.type() >= kFirstSystemType) continue;
+    r.set_flag(r.flag() & ~kFlagSelected);
+    r.set_delundo(0);
+    r.set_creundo(0);
+  }
+}
+
 // --- The undo buffer.
 
 int COrvaneDoc::AllocUndoBuffer(int count) {

@@ -46,13 +46,7 @@ bool AppendWhole(RecordBuffer* out, const PrimitiveRecord* records, int n) {
   if (!EnsureRoom(out, n)) return false;
   const int at = out->count();
   if (!out->Append(records, n)) return false;
-  for (int i = at; i < out->count(); ++i) {
-    PrimitiveRecord& r = (*out)[i];
-    if (r.type() < 1 || r.type() >= kFirstSystemType) continue;
-    r.set_flag(r.flag() & ~kFlagSelected);
-    r.set_delundo(0);
-    r.set_creundo(0);
-  }
+  ClearCopiedRecordState(out->data() + at, n);
   return true;
 }
 
