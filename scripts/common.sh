@@ -2,11 +2,9 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export CCACHE_SLOPPINESS=pch_defines,time_macros
+# The compiler launcher (cmake/Orvane.cmake) sets ccache's sloppiness and
+# base folder; the cache's place and size are set here.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-# Paths relative to the checkout, so clones and worktrees share the cache.
-export CCACHE_BASEDIR="$ROOT"
-export CCACHE_NOHASHDIR=1
 # Sanitizer objects are large: a small cache evicts what CI needs next.
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
