@@ -364,6 +364,24 @@ TEST_F(PolylineTest, PreviewArcFollowsTheCursor) {
   EXPECT_EQ(Get(preview, circle::x), 10);
 }
 
+// Escape asks the step again and keeps the open figure; with
+// "GCINEscapeBehavior" 1 the application ends the command, which discards it.
+TEST_F(PolylineTest, EscapeRepostsOrEndsByTheEscapeSetting) {
+  Clicks({{0, 0}, {10, 0}});
+  h.Key(command::kKeyEscape);
+  EXPECT_EQ(cmd->step(), 1);
+  EXPECT_EQ(cmd->used(), 2);
+  EXPECT_EQ(h.app().view_mode(), kViewModeRequest);
+  h.ClickAt(10, 10);
+  EXPECT_EQ(cmd->used(), 3);
+
+  h.app().settings.GCINEscapeBehavior = 1;
+  h.Key(command::kKeyEscape);
+  EXPECT_FALSE(h.Running());
+  EXPECT_EQ(cmd->used(), 0);
+  EXPECT_EQ(h.records(), 0);
+}
+
 TEST_F(PolylineTest, EndingTheCommandDiscardsTheOpenFigure) {
   h.app().settings.bExecCommand = 1;  // a new command ends the running one
   Clicks({{0, 0}, {10, 0}, {10, 10}});
