@@ -254,8 +254,6 @@ void CPolyline::BeginStep() {
   PostStep(*this, &request_, row, doc_);
 }
 
-void CPolyline::RepostStep() { BeginStep(); }
-
 void CPolyline::UpdateRubberBand() {
   if (!request_.rubber_records || !arc_mode_) return;
   UpdatePreview({request_.world.x, request_.world.y});
@@ -393,7 +391,7 @@ void CPolyline::OnMenuChoice(int choice) {
     default:  // continue
       break;
   }
-  RepostStep();
+  BeginStep();
 }
 
 void CPolyline::BackOne() {
@@ -419,7 +417,7 @@ void CPolyline::BackOne() {
   }
   ClearModes();
   DrawFigure(true);
-  RepostStep();
+  BeginStep();
 }
 
 void CPolyline::StartOver() {
@@ -427,13 +425,13 @@ void CPolyline::StartOver() {
   used_ = 0;
   step_ = 0;
   ClearModes();
-  RepostStep();
+  BeginStep();
 }
 
 void CPolyline::Close() {
   if (used_ < 3) {
     platform::ErrorBeep();
-    RepostStep();
+    BeginStep();
     return;
   }
   DrawFigure(false);
@@ -449,7 +447,7 @@ void CPolyline::Close() {
       answered_ = start_;
       step_ = 2;
       DrawFigure(true);
-      RepostStep();
+      BeginStep();
       return;
     }
   }

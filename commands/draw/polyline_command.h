@@ -93,7 +93,6 @@ class CPolyline : public command::CCommand {
   void Close();
   // Stores the figure; false when the drawing was full (the command ended).
   bool Store();
-  void RepostStep();
 
   int step_ = 0;
   command::Point2d current_, answered_, start_;
