@@ -385,7 +385,6 @@ void CPolyline::OnMenuChoice(int choice) {
       Close();
       return;
     case kMenuFinish:
-      DrawFigure(false);
       Store();
       return;
     default:  // continue
