@@ -361,6 +361,33 @@ TEST(Triangulate, ChoosesTheSameDiagonalsAsTheExhaustiveSearch) {
                        {4.0 * h + 2, 1, 0}});
     shapes.push_back(holed);
   }
+  // Larger shapes whose diagonals form fans: a first vertex that sees most
+  // of a near-circle, and many teeth whose vertices all reach the same
+  // corners of the holes in the base.
+  {
+    std::vector<P3> circle;
+    for (int k = 0; k < 120; ++k) {
+      const double a = 2 * M_PI * k / 120;
+      const P3 p = {std::round(60 * std::cos(a)), std::round(60 * std::sin(a)), 0};
+      if (!circle.empty() && p.x == circle.back().x && p.y == circle.back().y) continue;
+      circle.push_back(p);
+    }
+    shapes.push_back({circle});
+    const int teeth = 40;
+    std::vector<P3> comb = {{0, 0, 0}, {2.0 * teeth + 1, 0, 0}, {2.0 * teeth + 1, 3, 0}};
+    for (int k = teeth - 1; k >= 0; --k) {
+      comb.push_back({2.0 * k + 2, 3, 0});
+      comb.push_back({2.0 * k + 2, 8, 0});
+      comb.push_back({2.0 * k + 1, 8, 0});
+      comb.push_back({2.0 * k + 1, 3, 0});
+    }
+    comb.push_back({0, 3, 0});
+    std::vector<std::vector<P3>> holed = {comb};
+    for (int h = 0; h < 5; ++h)
+      holed.push_back({{16.0 * h + 3, 1, 0}, {16.0 * h + 3, 2, 0}, {16.0 * h + 4, 2, 0},
+                       {16.0 * h + 4, 1, 0}});
+    shapes.push_back(holed);
+  }
   int compared = 0;
   for (const auto& loops : shapes) {
     auto face = loops.size() == 1 ? testing::Polygon3D(loops[0]) : testing::Face(loops);
