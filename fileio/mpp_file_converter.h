@@ -1,7 +1,7 @@
-// The MPP branch of opening and saving: reads a ".MPP" file into a drawing
-// and writes a drawing as one, keeping each drawing's converter between open
-// and save so that saving again proposes the file's scale and writes back the
-// header bytes the program does not interpret.
+// The MPP and MPW branches of opening and saving: reads a ".MPP" or ".MPW"
+// file into a drawing and writes a drawing as one, keeping each drawing's
+// converter between open and save so that saving again proposes the file's
+// scale and writes back the header bytes the program does not interpret.
 #pragma once
 
 #include <filesystem>
@@ -13,11 +13,13 @@
 namespace fileio {
 
 class CMppConverter;
+class CMpwConverter;
 
-class MppFileConverter : public FormatConverter {
+template <typename Converter>
+class OldFileConverter : public FormatConverter {
  public:
-  MppFileConverter();
-  ~MppFileConverter() override;
+  OldFileConverter();
+  ~OldFileConverter() override;
 
   bool Import(const std::filesystem::path& path, document::COrvaneDoc* doc,
               DrawingFileState* state) override;
@@ -26,11 +28,19 @@ class MppFileConverter : public FormatConverter {
 
   // The converter a drawing keeps (null when it has none); Forget drops it
   // when the drawing is closed.
-  CMppConverter* ConverterOf(const document::COrvaneDoc* doc);
+  Converter* ConverterOf(const document::COrvaneDoc* doc);
   void Forget(const document::COrvaneDoc* doc);
 
  private:
-  std::map<const document::COrvaneDoc*, std::unique_ptr<CMppConverter>> converters_;
+  std::map<const document::COrvaneDoc*, std::unique_ptr<Converter>> converters_;
 };
+
+using MppFileConverter = OldFileConverter<CMppConverter>;
+// MPW also carries the drafter and the links between lines and their
+// length texts.
+using MpwFileConverter = OldFileConverter<CMpwConverter>;
+
+extern template class OldFileConverter<CMppConverter>;
+extern template class OldFileConverter<CMpwConverter>;
 
 }  // namespace fileio

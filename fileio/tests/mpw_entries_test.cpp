@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "document/orvane_doc.h"
+#include "fileio/document_file.h"
+#include "fileio/drawing_io.h"
+#include "fileio/file_formats.h"
+#include "fileio/mpp_file_converter.h"
+#include "fileio/old_native_export.h"
+#include "fileio/old_native_formats.h"
+#include "fileio/old_native_import.h"
+#include "fileio/tests/test_drawings.h"
+#include "geometry/primitive_record.h"
+#include "platform/user_services.h"
+
+namespace fileio {
+namespace {
+
+namespace f = geometry::fields;
+using geometry::PrimitiveRecord;
+
+std::uint32_t W(std::int64_t v) { return static_cast<std::uint32_t>(v); }
+
+// A converter holding the given entries (seven words each), scale 1 and
+// origin 0.
+CMpwConverter Entries(std::initializer_list<std::vector<std::uint32_t>> entries) {
+  CMpwConverter mpw;
+  EXPECT_TRUE(mpw.Allocate(static_cast<int>(entries.size())));
+  int i = 0;
+  for (const auto& entry : entries) {
+    for (int column = 0; column < 7; ++column) mpw.SetWord(i, column, entry[column]);
+    ++i;
+  }
+  mpw.count = i;
+  mpw.scale = 1.0;
+  mpw.origin_x = mpw.origin_y = 0.0;
+  return mpw;
+}
+
+struct EmptyDoc : document::COrvaneDoc {
+  EmptyDoc() { EXPECT_EQ(InitDrawingData(), 1); }
+
+  std::vector<const PrimitiveRecord*> Heads() const {
+    std::vector<const PrimitiveRecord*> heads;
+    for (int i = 0; i < used_count();) {
+      const PrimitiveRecord* r = RecordAt(i);
+      if (r->type() == geometry::EMARK) break;
+      heads.push_back(r);
+      i += r->nrec() > 0 ? r->nrec() : 1;
+    }
+    return heads;
+  }
+};
+
+std::string TextOf(const PrimitiveRecord* b) {
+  return std::string(reinterpret_cast<const char*>(b[f::text::kFirstStringRecord].bytes) +
+                         f::text::kStringOffset,
+                     Get(b, f::text::nmoji));
+}
+
+TEST(MpwImport, LinkedLineAndLengthTextComeBackLinked) {
+  // Text "1,234.5" (7 characters): flags bits 16-18 = 0b101, 2 decimals.
+  const std::uint32_t layout = 0 | (0b101u << 16) | (2u << 24);
+  CMpwConverter mpw = Entries({
+      {0x0201, 3, (5u << 16) | 0x0201, 0, 0, 1000, 0},
+      {0x0501, 0, (5u << 16) | 0x0200, 500, W(-100), 7, 0},
+      {0xFE00, 100, 200, 10, W(90000000), 0, layout},
+      {0xFE00, '1', ',', '2', '3', '4', '.'},
+      {0xFE00, '5', 0, 0, 0, 0, 0},
+      {0x0000FFFF, 0, 0, 0, 0, 0, 0},
+  });
+  EmptyDoc doc;
+  ASSERT_EQ(ImportMpwEntries(mpw, {}, &doc), 2);
+  const auto heads = doc.Heads();
+  ASSERT_EQ(heads.size(), 2u);
+  EXPECT_EQ(heads[0]->type(), geometry::OBJ_LINE);
+  EXPECT_EQ(heads[0]->linkno(), 5);
+  const PrimitiveRecord* text = heads[1];
+  ASSERT_EQ(text->type(), geometry::OBJ_NUMTEXT);
+  EXPECT_EQ(text->linkno(), 5);
+  EXPECT_EQ(TextOf(text), "1,234.5");
+  EXPECT_DOUBLE_EQ(Get(text, f::text::value), 1234.5);
+  EXPECT_EQ(Get(text, f::text::unit), 19);
+  EXPECT_EQ(Get(text, f::text::item), 1);
+  // Bit 16 -> display bit 1, bit 17 -> bit 2, bit 18 -> bit 0.
+  EXPECT_EQ(Get(text, f::text::textflag), 0b011);
+  EXPECT_EQ(Get(text, f::text::nodec), 2);
+  EXPECT_DOUBLE_EQ(Get(text, f::text::kaiten), 90.0);
+  EXPECT_DOUBLE_EQ(Get(text, f::text::y), 100.0);
+  EXPECT_EQ(doc.FindTextByLink(5, 0), static_cast<int>(text - doc.RecordAt(0)));
+}
+
+TEST(MpwImport, CirclesJoinTheirCentreAndStayWithinReach) {
+  CMpwConverter mpw = Entries({
+      // Arc at (1,000, -2,000) MPW units, 90 to 180 degrees.
+      {0x0301, 0, 0x0300, 1000, 2000, 50, 0},
+      {0xFE00, 0, 0, 0, 0, W(90000000), W(180000000)},
+      // Centre x = 1 x 2^31 + 852,516,352 = 3,000,000,000: beyond reach.
+      {0x0301, 0, 0x0300, 852516352, 0, 10, 0},
+      {0xFE00, 0, 0, 1, 0, 0, W(360000000)},
+      // Centre x = -1 x 2^31 + 1,000 = -2,147,482,648, radius 10: reaches in.
+      {0x0301, 0, 0x0300, 1000, 0, 10, 0x0101},
+      {0xFE00, 0, 0, W(-1), 0, 0, 0},
+      {0xFF00, 0, 0, 0, 0, 0, 0},  // an end-kind entry is passed over
+      {0x0201, 0, 0x0100, 0, 0, 1, 1},
+      {W(0xFFFFFFFF), 0, 0, 0, 0, 0, 0},
+      {0x0201, 0, 0x0100, 0, 0, 2, 2},  // after the end word: not read
+  });
+  EmptyDoc doc;
+  ASSERT_EQ(ImportMpwEntries(mpw, {}, &doc), 3);
+  const auto heads = doc.Heads();
+  ASSERT_EQ(heads.size(), 3u);
+  ASSERT_EQ(heads[0]->type(), geometry::OBJ_ARC);
+  EXPECT_DOUBLE_EQ(Get(heads[0], f::circle::x), 1000.0);
+  EXPECT_DOUBLE_EQ(Get(heads[0], f::circle::y), -2000.0);
+  EXPECT_DOUBLE_EQ(Get(heads[0], f::circle::sdeg), 90.0);
+  EXPECT_DOUBLE_EQ(Get(heads[0], f::circle::edeg), 180.0);
+  ASSERT_EQ(heads[1]->type(), geometry::OBJ_CIRCLE);
+  EXPECT_DOUBLE_EQ(Get(heads[1], f::circle::x), -2147482648.0);
+  EXPECT_EQ(Get(heads[1], f::circle::paintmarker), 2);
+  EXPECT_EQ(heads[2]->type(), geometry::OBJ_LINE);
+}
+
+TEST(MpwImport, VerticalDoubleByteTextTurnsItsDashesBack) {
+  // JIS 0x2143 stored by a vertical text stands for 0x213C (the long vowel
+  // mark, Shift_JIS 0x815B); 0x2142 for 0x2161 (0x8181).
+  CMpwConverter mpw = Entries({
+      {0x0601, 0, 0x0100, 0, 0, 3, 0},
+      {0xFE00, 30, 50, 0, 0, 0, 0x100 | 1},
+      {0xFE00, 0x2143, 0x2142, 0x2422, 0, 0, 0},
+      {0x0601, 0, 0x0100, 0, 0, 1, 0},
+      {0xFE00, 30, 50, 0, 0, 0, 1},  // horizontal: codes as they are
+      {0xFE00, 0x2143, 0, 0, 0, 0, 0},
+  });
+  EmptyDoc doc;
+  ASSERT_EQ(ImportMpwEntries(mpw, {}, &doc), 2);
+  const auto heads = doc.Heads();
+  ASSERT_EQ(heads.size(), 2u);
+  EXPECT_EQ(Get(heads[0], f::text::tateflag), 1);
+  EXPECT_DOUBLE_EQ(Get(heads[0], f::text::haba), 50.0);
+  EXPECT_DOUBLE_EQ(Get(heads[0], f::text::takasa), 30.0);
+  EXPECT_EQ(TextOf(heads[0]), "\x81\x5B\x81\x81\x82\xA0");
+  EXPECT_EQ(Get(heads[1], f::text::tateflag), 0);
+  EXPECT_EQ(TextOf(heads[1]), "\x81\x62");
+}
+
+struct DrawingDoc : EmptyDoc {
+  void Line(double x1, double y1, double x2, double y2, int link = 0) {
+    PrimitiveRecord r{};
+    r.set_type(geometry::OBJ_LINE);
+    r.set_attr(1);
+    r.set_color(2);
+    r.set_ltype(1);
+    r.set_nrec(1);
+    r.set_linkno(static_cast<std::uint16_t>(link));
+    Set(&r, f::line::x1, x1);
+    Set(&r, f::line::y1, y1);
+    Set(&r, f::line::x2, x2);
+    Set(&r, f::line::y2, y2);
+    ASSERT_GE(AddPrimitive(1, &r), 0);
+  }
+  void Point(double x, double y) {
+    PrimitiveRecord r{};
+    r.set_type(geometry::OBJ_POINT);
+    r.set_attr(1);
+    r.set_nrec(1);
+    Set(&r, f::point::x, x);
+    Set(&r, f::point::y, y);
+    ASSERT_GE(AddPrimitive(1, &r), 0);
+  }
+  void Circle(double x, double y, double r) {
+    PrimitiveRecord b[2] = {};
+    b[0].set_type(geometry::OBJ_CIRCLE);
+    b[0].set_attr(1);
+    b[0].set_nrec(2);
+    Set(b, f::circle::x, x);
+    Set(b, f::circle::y, y);
+    Set(b, f::circle::r, r);
+    Set(b, f::circle::edeg, 360.0);
+    ASSERT_GE(AddPrimitive(2, b), 0);
+  }
+  void LengthText(int link, int item) {
+    ASSERT_GT(AddNumericText(1000.0, "1000", 0, 0, 100), 0);
+    PrimitiveRecord* text = RecordAt(doc_last());
+    text->set_linkno(static_cast<std::uint16_t>(link));
+    Set(text, f::text::item, item);
+  }
+  int doc_last() const {
+    int last = 0;
+    for (int i = 0; i < used_count();) {
+      const PrimitiveRecord* r = RecordAt(i);
+      if (r->type() == geometry::EMARK) break;
+      last = i;
+      i += r->nrec() > 0 ? r->nrec() : 1;
+    }
+    return last;
+  }
+};
+
+TEST(MpwExport, ScaleIsCappedAndRounded) {
+  DrawingDoc doc;
+  doc.Line(0, 0, 1, 0);
+  // 2,147,400,000 / 0.5 = 4,294,800,000, capped at 100,000.
+  EXPECT_DOUBLE_EQ(CalcMpwScale(&doc, false, 0), 100000.0);
+  EXPECT_DOUBLE_EQ(CalcMpwScale(&doc, true, 0), 100000.0);
+  DrawingDoc wide;
+  wide.Line(0, 0, 300000, 0);
+  // 2,147,400,000 / 150,000 = 14,316: rounded down to 10,000.
+  EXPECT_NEAR(CalcMpwScale(&wide, false, 0), 14316.0, 1.0);
+  EXPECT_DOUBLE_EQ(CalcMpwScale(&wide, true, 0), 10000.0);
+}
+
+TEST(MpwExport, LinksFarCentresAndTheEndEntry) {
+  DrawingDoc doc;
+  doc.Point(-30001, 0);  // widens the extents; points are not written
+  doc.Line(0, 0, 1000, 0, 5);    // its text has item 1: link kept
+  doc.Line(0, 10, 1000, 10, 6);  // its text has item 0: link dropped
+  doc.Circle(30000, 0, 1);
+  doc.LengthText(5, 1);
+  doc.LengthText(6, 0);
+  CMpwConverter mpw;
+  mpw.scale = 1e-5;  // 100,000 MPW units per drawing unit
+  MppExportOptions options = MpwExportOptions();
+  options.use_converter_scale = 1;
+  ASSERT_EQ(ExportMpwEntries(&doc, 0, options, &mpw), 1);
+  EXPECT_EQ(mpw.version, 6);
+  ASSERT_GE(mpw.count, 5);
+  EXPECT_EQ(mpw.Word(0, 0), 0x0201u);
+  EXPECT_EQ(mpw.Word(0, 2) >> 16, 5u);
+  EXPECT_EQ(mpw.Word(0, 2) & 0xFFFF, 0x0201u);
+  EXPECT_EQ(mpw.Word(1, 2) >> 16, 0u);
+  // The circle centre lies 3,000,000,000 MPW units right of the centre of
+  // the extents (x = 0): high part 1, low part 852,516,352.
+  EXPECT_EQ(mpw.Word(2, 0), 0x0301u);
+  EXPECT_EQ(mpw.Word(2, 3), 852516352u);
+  EXPECT_EQ(mpw.Word(3, 0), 0xFE00u);
+  EXPECT_EQ(mpw.Word(3, 3), 1u);
+  EXPECT_EQ(mpw.Word(3, 6), 360000000u);
+  EXPECT_EQ(mpw.Word(mpw.count - 1, 0), 0x0000FFFFu);
+  EXPECT_DOUBLE_EQ(mpw.extents_min_x, -30001.0);
+  EXPECT_DOUBLE_EQ(mpw.extents_max_x, 30001.0);
+  // Read back, the far circle lies wholly beyond 32 bits and is passed over.
+  mpw.origin_x = 0;
+  mpw.origin_y = 0;
+  EmptyDoc back;
+  ASSERT_EQ(ImportMpwEntries(mpw, {}, &back), 2);
+  const auto heads = back.Heads();
+  EXPECT_EQ(heads[0]->linkno(), 5);
+  EXPECT_EQ(heads[1]->linkno(), 0);
+}
+
+class MpwFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { SetFormatConverter(FileFormat::Mpw, &converter); }
+  void TearDown() override { SetFormatConverter(FileFormat::Mpw, nullptr); }
+
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope{&user};
+  MpwFileConverter converter;
+};
+
+TEST_F(MpwFiles, OpenTakesTheDrafterAndSaveWritesItBack) {
+  const auto folder = testing::TestFolder("mpw_dispatch");
+  CMpwConverter source;
+  for (int i = 1200; i < 4096; ++i) source.header[i] = static_cast<unsigned char>(i * 7);
+  source.version = 6;
+  source.scale = 0.5;
+  source.drafter_state = 1;  // drafter mode 2 - 1 = 1
+  source.drafter_angle = 30.0;
+  std::strcpy(source.comment, "second floor");
+  ASSERT_TRUE(source.Allocate(2));
+  source.count = 2;
+  const std::uint32_t line[7] = {0x0205, 1, 0x0301, 100, 200, 300, 400};
+  for (int c = 0; c < 7; ++c) source.SetWord(0, c, line[c]);
+  source.SetWord(1, 0, 0x0000FFFF);
+  source.BuildHeader();
+  ASSERT_EQ(source.Write(folder / "A.MPW"), 0);
+  const std::string original = testing::ReadBytes(folder / "A.MPW");
+
+  document::COrvaneDoc doc;
+  DrawingFileState state;
+  ASSERT_TRUE(OpenDrawing(folder / "A.MPW", &doc, &state));
+  ASSERT_EQ(doc.RecordAt(0)->type(), geometry::OBJ_LINE);
+  EXPECT_DOUBLE_EQ(Get(doc.RecordAt(0), f::line::x2) - Get(doc.RecordAt(0), f::line::x1), 100.0);
+  EXPECT_EQ(state.settings.drafter_mode, 1);
+  EXPECT_DOUBLE_EQ(state.settings.drafter_angle, 30.0);
+  EXPECT_STREQ(state.settings.comment.data(), "second floor");
+
+  state.settings.drafter_mode = 2;
+  state.settings.drafter_angle = 45.0;
+  ASSERT_TRUE(SaveDrawing(folder / "B.MPW", &doc, &state));
+  const std::string saved = testing::ReadBytes(folder / "B.MPW");
+  ASSERT_EQ(saved.size(), original.size());
+  for (int i = 1200; i < 4096; ++i) ASSERT_EQ(saved[i], original[i]) << i;
+  CMpwConverter check;
+  ASSERT_EQ(check.Read(folder / "B.MPW"), 0);
+  check.ParseHeader();
+  EXPECT_EQ(check.drafter_state, 0.0);  // mode 2 is written as state 0
+  EXPECT_DOUBLE_EQ(check.drafter_angle, 45.0);
+  EXPECT_EQ(check.Word(check.count - 1, 0), 0x0000FFFFu);
+  converter.Forget(&doc);
+}
+
+}  // namespace
+}  // namespace fileio
