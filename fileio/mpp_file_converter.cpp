@@ -25,6 +25,7 @@ struct OldFormat;
 
 template <>
 struct OldFormat<CMppConverter> {
+  static std::unique_ptr<CMppConverter>& Slot(DrawingFileState& state) { return state.mpp_image; }
   static constexpr char kRead[] = "MppRead";
   static constexpr char kAnkKanji[] = "bAnkKanjiMpp";
   static constexpr char kWrite[] = "MppWrite";
@@ -45,6 +46,7 @@ struct OldFormat<CMppConverter> {
 
 template <>
 struct OldFormat<CMpwConverter> {
+  static std::unique_ptr<CMpwConverter>& Slot(DrawingFileState& state) { return state.mpw_image; }
   static constexpr char kRead[] = "MpwRead";
   static constexpr char kAnkKanji[] = "bAnkKanjiMpw";
   static constexpr char kWrite[] = "MpwWrite";
@@ -76,19 +78,8 @@ struct OldFormat<CMpwConverter> {
 }  // namespace
 
 template <typename Converter>
-OldFileConverter<Converter>::OldFileConverter() = default;
-template <typename Converter>
-OldFileConverter<Converter>::~OldFileConverter() = default;
-
-template <typename Converter>
-Converter* OldFileConverter<Converter>::ConverterOf(const document::COrvaneDoc* doc) {
-  const auto it = converters_.find(doc);
-  return it == converters_.end() ? nullptr : it->second.get();
-}
-
-template <typename Converter>
-void OldFileConverter<Converter>::Forget(const document::COrvaneDoc* doc) {
-  converters_.erase(doc);
+Converter* OldFileConverter<Converter>::ConverterOf(const DrawingFileState& state) {
+  return OldFormat<Converter>::Slot(const_cast<DrawingFileState&>(state)).get();
 }
 
 template <typename Converter>
@@ -117,7 +108,7 @@ bool OldFileConverter<Converter>::Import(const std::filesystem::path& path,
   options.point_conversion = platform::AppProfile().GetInt("General", "bPointConvMPPMPW", 0);
   const int added = Format::Import(*mpp, options, doc);
   mpp->Free();
-  converters_[doc] = std::move(mpp);
+  Format::Slot(*state) = std::move(mpp);
   return added >= 0;
 }
 
@@ -125,7 +116,7 @@ template <typename Converter>
 bool OldFileConverter<Converter>::Export(const std::filesystem::path& path,
                                          document::COrvaneDoc* doc, DrawingFileState* state) {
   using Format = OldFormat<Converter>;
-  std::unique_ptr<Converter>& slot = converters_[doc];
+  std::unique_ptr<Converter>& slot = Format::Slot(*state);
   const bool had_converter = slot != nullptr;
   if (!had_converter) slot = std::make_unique<Converter>();
   Converter* mpp = slot.get();
@@ -135,6 +126,9 @@ bool OldFileConverter<Converter>::Export(const std::filesystem::path& path,
   for (int n = 0; n < 253; ++n)
     options.colors[n] =
         profile.GetInt(Format::kWrite, "Color" + std::to_string(n), options.colors[n]);
+  for (int n = 0; n < 33; ++n)
+    options.line_types[n] =
+        profile.GetInt(Format::kWrite, "LType" + std::to_string(n), options.line_types[n]);
   options.point_conversion = profile.GetInt("General", "bPointConvMPPMPW", 0);
   // The scale threshold is stored as text; an unreadable or non-positive
   // value keeps the default.
@@ -176,11 +170,18 @@ bool OldFileConverter<Converter>::Export(const std::filesystem::path& path,
   mpp->BuildHeader();
   const int result = mpp->Write(path);
   mpp->Free();
-  if (result != 0) converters_.erase(doc);
+  if (result != 0) slot.reset();
   return result == 0;
 }
 
 template class OldFileConverter<CMppConverter>;
 template class OldFileConverter<CMpwConverter>;
+
+void InstallOldFormatConverters() {
+  static MppFileConverter mpp;
+  static MpwFileConverter mpw;
+  SetFormatConverter(FileFormat::Mpp, &mpp);
+  SetFormatConverter(FileFormat::Mpw, &mpw);
+}
 
 }  // namespace fileio

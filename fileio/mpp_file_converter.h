@@ -1,12 +1,11 @@
 // The MPP and MPW branches of opening and saving: reads a ".MPP" or ".MPW"
-// file into a drawing and writes a drawing as one, keeping each drawing's
-// converter between open and save so that saving again proposes the file's
-// scale and writes back the header bytes the program does not interpret.
+// file into a drawing and writes a drawing as one. The file's image stays in
+// the drawing's state between open and save, so that saving again proposes
+// the file's scale and writes back the header bytes the program does not
+// interpret.
 #pragma once
 
 #include <filesystem>
-#include <map>
-#include <memory>
 
 #include "fileio/file_formats.h"
 
@@ -18,21 +17,13 @@ class CMpwConverter;
 template <typename Converter>
 class OldFileConverter : public FormatConverter {
  public:
-  OldFileConverter();
-  ~OldFileConverter() override;
-
   bool Import(const std::filesystem::path& path, document::COrvaneDoc* doc,
               DrawingFileState* state) override;
   bool Export(const std::filesystem::path& path, document::COrvaneDoc* doc,
               DrawingFileState* state) override;
 
-  // The converter a drawing keeps (null when it has none); Forget drops it
-  // when the drawing is closed.
-  Converter* ConverterOf(const document::COrvaneDoc* doc);
-  void Forget(const document::COrvaneDoc* doc);
-
- private:
-  std::map<const document::COrvaneDoc*, std::unique_ptr<Converter>> converters_;
+  // The file image a drawing keeps in its state (null when it has none).
+  static Converter* ConverterOf(const DrawingFileState& state);
 };
 
 using MppFileConverter = OldFileConverter<CMppConverter>;
@@ -42,5 +33,8 @@ using MpwFileConverter = OldFileConverter<CMpwConverter>;
 
 extern template class OldFileConverter<CMppConverter>;
 extern template class OldFileConverter<CMpwConverter>;
+
+// Installs the MPP and MPW branches of opening and saving.
+void InstallOldFormatConverters();
 
 }  // namespace fileio

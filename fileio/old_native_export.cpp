@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "document/orvane_doc.h"
 #include "fileio/mpw_values.h"
 #include "fileio/old_native_formats.h"
+#include "fileio/old_text_codes.h"
+#include "platform/cp932.h"
+#include "text/text_string.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
 
@@ -103,8 +108,23 @@ class OldEntryWriter {
       case geometry::OBJ_ARC:
         return Circle(Get(b, f::circle::x), Get(b, f::circle::y), Get(b, f::circle::r),
                       Get(b, f::circle::sdeg), Get(b, f::circle::edeg), 0, false);
+      case geometry::OBJ_TEXT:
+      case geometry::OBJ_NUMTEXT:
+        return Text(b);
       default:
         return true;
+    }
+  }
+
+  // Whether the walk goes into the primitive's own records (a polyline of
+  // lines and arcs, a face, a package) instead of stepping over it.
+  static bool WrittenByMembers(const PrimitiveRecord* b) {
+    switch (b->type()) {
+      case geometry::OBJ_POLYLINE: return Get(b, f::polyline::polyid) <= 1;
+      case geometry::OBJ_3DPOLY:
+      case geometry::OBJ_3DHOLE:
+      case geometry::OBJ_PACKAGE: return true;
+      default: return false;
     }
   }
 
@@ -113,6 +133,209 @@ class OldEntryWriter {
   }
 
  private:
+  // One line of a text as an item: kind 5 for single-byte characters, kind
+  // 6 (JIS codes, single-byte characters as their full-width forms) when
+  // the line holds a double-byte one or `as_double` asks for it.
+  struct TextLine {
+    std::string bytes;
+    int count = 0;
+    bool has_double = false;
+  };
+
+  struct TextSizes {
+    double width, height, spacing, pitch, rotation, slant;
+    bool vertical;
+  };
+
+  TextSizes SizesOf(const PrimitiveRecord* b) const {
+    TextSizes t;
+    t.height = Get(b, f::text::takasa);
+    t.width = Get(b, f::text::haba);
+    if (t.width == 0) t.width = t.height;
+    t.spacing = Get(b, f::text::kankaku);
+    t.pitch = Get(b, f::text::pitch);
+    // Sizes kept in paper units are turned into drawing units.
+    const double plot_scale = doc_->page_settings().drawing_scale;
+    if (Get(b, f::text::scaleflag) != 0 && plot_scale > 0) {
+      t.height /= plot_scale;
+      t.width /= plot_scale;
+      t.spacing /= plot_scale;
+      t.pitch /= plot_scale;
+    }
+    t.rotation = std::fmod(Get(b, f::text::kaiten), 360.0);
+    if (t.rotation < 0) t.rotation += 360.0;
+    t.slant = Get(b, f::text::katamuki);
+    if (Get(b, f::text::fonttype) != 0 && Get(b, f::text::italic) != 0 && t.slant == 0)
+      t.slant = 15.0;
+    t.vertical = Get(b, f::text::tateflag) != 0;
+    if (t.vertical) std::swap(t.width, t.height);
+    return t;
+  }
+
+  static std::vector<TextLine> SplitLines(const std::string& shown) {
+    std::vector<TextLine> lines;
+    std::size_t pos = 0;
+    while (pos < shown.size()) {
+      std::size_t end;
+      TextLine line;
+      bool has_single;
+      const int length = text::SplitTextLine(std::string_view(shown).substr(pos), &end,
+                                             &line.has_double, &has_single, &line.count);
+      line.bytes = shown.substr(pos, static_cast<std::size_t>(length));
+      lines.push_back(std::move(line));
+      if (end == std::string_view::npos || shown[pos + length] == '\0') break;
+      pos += static_cast<std::size_t>(length) + 1;  // the carriage return
+      if (pos < shown.size() && shown[pos] == '\n') ++pos;
+    }
+    // A trailing empty line does not count.
+    if (!lines.empty() && lines.back().count == 0) lines.pop_back();
+    return lines;
+  }
+
+  // The JIS codes of a kind-6 line: double-byte characters as they are,
+  // single-byte ones by their full-width forms.
+  static std::vector<std::uint16_t> JisCodes(const std::string& bytes, bool vertical) {
+    std::vector<std::uint16_t> codes;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+      const std::size_t n = std::max<std::size_t>(1, platform::Cp932CharLength(bytes, pos));
+      const unsigned char lead = static_cast<unsigned char>(bytes[pos]);
+      std::uint16_t jis;
+      if (n == 2 && pos + 1 < bytes.size())
+        jis = SjisToJis(static_cast<std::uint16_t>(
+            lead << 8 | static_cast<unsigned char>(bytes[pos + 1])));
+      else
+        jis = SjisToJis(FullWidthOf(lead));
+      codes.push_back(vertical && Format::kWide ? VerticalJisForWriting(jis) : jis);
+      pos += n;
+    }
+    return codes;
+  }
+
+  bool Characters(const std::vector<Word>& words) {
+    // (count div 6) + 1 entries of six characters.
+    const std::size_t entries = words.size() / 6 + 1;
+    for (std::size_t e = 0; e < entries; ++e) {
+      Word entry[7] = {static_cast<Word>(kOldEntryContinuation << 8), 0, 0, 0, 0, 0, 0};
+      for (std::size_t c = 0; c < 6 && e * 6 + c < words.size(); ++c)
+        entry[1 + c] = words[e * 6 + c];
+      if (!Put(entry)) return false;
+    }
+    return true;
+  }
+
+  Word Angle(double degrees) const {
+    return static_cast<Word>(std::llround(degrees * Format::kAngleFactor));
+  }
+
+  // Writes one text line item with its size entry and its characters; a
+  // line whose base point lies beyond the range is left out.
+  bool TextItem(int kind, double x, double y, int count, Word word2, double char_width,
+                const TextSizes& t, Word layout, const std::vector<Word>& characters) {
+    const double X0 = X(x), Y0 = Y(y);
+    if (!InRange(X0) || !InRange(Y0)) return true;
+    return Put({static_cast<Word>(kind << 8 | word0_), group_, word2, Coordinate(X0),
+                Coordinate(Y0), static_cast<Word>(count), 0}) &&
+           Put({static_cast<Word>(kOldEntryContinuation << 8), Coordinate(char_width * s_),
+                Coordinate(t.height * s_), Coordinate(t.spacing * s_), Angle(t.rotation),
+                Angle(t.slant), layout}) &&
+           Characters(characters);
+  }
+
+  bool Text(const PrimitiveRecord* b) {
+    std::string shown;
+    int breaks = 0;
+    if (doc_->GetTextString(b, &shown, &breaks) <= 0) return true;
+    const TextSizes t = SizesOf(b);
+    const int alignment = Get(b, f::text::genten);
+    const std::vector<TextLine> lines = SplitLines(shown);
+    if (lines.empty()) return true;
+    const double kRad = 3.14159265358979323846 / 180.0;
+    const double nx = -std::sin(t.rotation * kRad), ny = std::cos(t.rotation * kRad);
+    if (Get(b, f::text::rectflag) != 0) return BoxText(b, shown, t, nx, ny);
+    const double step = t.pitch + t.height;
+    double d = step * (static_cast<double>(lines.size()) - 1);
+    if (alignment >= 8) d = 0;
+    else if (alignment >= 4) d /= 2;
+    double x = Get(b, f::text::x) + d * nx, y = Get(b, f::text::y) + d * ny;
+    // MPW keeps the link of a single-line, single-byte length text whose
+    // line still exists.
+    Word link = 0;
+    if (Format::kWide && b->linkno() != 0 && Get(b, f::text::item) == 1 && lines.size() == 1 &&
+        !lines[0].has_double) {
+      const int line = doc_->FindRecordByLink(b->linkno(), 0);
+      if (line >= 0 && doc_->RecordAt(line)->type() == geometry::OBJ_LINE) link = b->linkno();
+    }
+    const double half_width = doc_->text_values().single_byte_width_ratio;
+    for (const TextLine& line : lines) {
+      std::vector<Word> characters;
+      Word layout = static_cast<Word>(alignment & 0xFF);
+      double char_width = t.width;
+      int kind;
+      if (line.has_double) {
+        kind = kOldEntryDoubleByteText;
+        for (std::uint16_t jis : JisCodes(line.bytes, t.vertical)) characters.push_back(jis);
+        if (Format::kWide && t.vertical) layout |= 0x100;
+      } else {
+        kind = kOldEntrySingleByteText;
+        for (char c : line.bytes) characters.push_back(static_cast<unsigned char>(c));
+        if (half_width > 0) char_width *= half_width;
+      }
+      Word word2 = word2_;
+      if (link != 0) {
+        word2 = static_cast<Word>(word2 | link << 16);
+        const int flags = Get(b, f::text::textflag);
+        // Bit 16 from display bit 1, bit 17 from bit 2, bit 18 from bit 0.
+        const Word packed = static_cast<Word>(((flags >> 1) & 1) | ((flags >> 1) & 2) |
+                                              ((flags & 1) << 2));
+        layout = static_cast<Word>(layout | packed << 16 |
+                                   static_cast<Word>(static_cast<std::uint8_t>(
+                                       Get(b, f::text::nodec)))
+                                       << 24);
+      }
+      if (!TextItem(kind, x, y, line.count, word2, char_width, t, layout, characters))
+        return false;
+      x -= step * nx;
+      y -= step * ny;
+    }
+    return true;
+  }
+
+  // A box text: kind-6 lines of alignment 8 (264 for a vertical MPW text),
+  // broken at carriage returns and where the running width would pass the
+  // box width.
+  bool BoxText(const PrimitiveRecord* b, const std::string& shown, const TextSizes& t, double nx,
+               double ny) {
+    const double box_width = Get(b, f::text::x1);
+    const double advance = t.width + t.spacing;
+    const Word layout = static_cast<Word>(Format::kWide && t.vertical ? 264 : 8);
+    std::vector<std::vector<Word>> lines(1);
+    double running = 0;
+    for (std::size_t pos = 0; pos < shown.size();) {
+      if (shown[pos] == '\0') break;
+      if (shown[pos] == '\r' || shown[pos] == '\n') {
+        if (shown[pos] == '\r') lines.emplace_back(), running = 0;
+        ++pos;
+        continue;
+      }
+      const std::size_t n = std::max<std::size_t>(1, platform::Cp932CharLength(shown, pos));
+      if (running + advance > box_width && !lines.back().empty()) lines.emplace_back(), running = 0;
+      for (std::uint16_t jis : JisCodes(shown.substr(pos, n), t.vertical)) lines.back().push_back(jis);
+      running += advance;
+      pos += n;
+    }
+    double x = Get(b, f::text::x), y = Get(b, f::text::y);
+    const double step = t.pitch + t.height;
+    for (const std::vector<Word>& characters : lines) {
+      if (!characters.empty() &&
+          !TextItem(kOldEntryDoubleByteText, x, y, static_cast<int>(characters.size()), word2_,
+                    t.width, t, layout, characters))
+        return false;
+      x -= step * nx;
+      y -= step * ny;
+    }
+    return true;
+  }
+
   double X(double x) const { return (x - cx_) * s_; }
   double Y(double y) const { return -(y - cy_) * s_; }
 
@@ -314,6 +537,10 @@ int ExportEntries(document::COrvaneDoc* doc, int first, const MppExportOptions& 
       continue;
     }
     const int step = std::max<int>(b->nrec(), 1);
+    if (geometry::IsLive(*b) && OldEntryWriter<Format>::WrittenByMembers(b)) {
+      ++i;
+      continue;
+    }
     if (geometry::IsLive(*b) && !writer.Primitive(b)) return 0;
     i += step;
   }

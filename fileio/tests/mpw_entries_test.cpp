@@ -248,11 +248,91 @@ TEST(MpwExport, LinksFarCentresAndTheEndEntry) {
   // Read back, the far circle lies wholly beyond 32 bits and is passed over.
   mpw.origin_x = 0;
   mpw.origin_y = 0;
+  // The length texts come back too: only the one of item 1 keeps its link
+  // and its value.
   EmptyDoc back;
-  ASSERT_EQ(ImportMpwEntries(mpw, {}, &back), 2);
+  ASSERT_EQ(ImportMpwEntries(mpw, {}, &back), 4);
   const auto heads = back.Heads();
   EXPECT_EQ(heads[0]->linkno(), 5);
   EXPECT_EQ(heads[1]->linkno(), 0);
+  ASSERT_EQ(heads[2]->type(), geometry::OBJ_NUMTEXT);
+  EXPECT_EQ(heads[2]->linkno(), 5);
+  EXPECT_EQ(TextOf(heads[2]), "1000");
+  EXPECT_DOUBLE_EQ(Get(heads[2], f::text::value), 1000.0);
+  EXPECT_EQ(heads[3]->type(), geometry::OBJ_TEXT);
+  EXPECT_EQ(heads[3]->linkno(), 0);
+}
+
+// A drawing with texts of every layout, written and read back.
+TEST(OldNativeTexts, LinesBoxesAndVerticalTextsSurviveTheRoundTrip) {
+  DrawingDoc doc;
+  doc.Line(0, 0, 10000, 0);
+  doc.Line(0, 0, 0, 10000);
+  // Two lines, alignment 0 (bottom left): the first line's base point lies
+  // one line step above the text's position.
+  ASSERT_GT(doc.AddText("AB\r\nCD", 1000, 5000, 0), 0);
+  PrimitiveRecord* two = doc.RecordAt(doc.doc_last());
+  Set(two, f::text::takasa, 200.0);
+  Set(two, f::text::haba, 100.0);
+  Set(two, f::text::pitch, 50.0);
+  Set(two, f::text::genten, 0);
+  Set(two, f::text::kaiten, 0.0);
+  // A vertical Japanese text holding the long vowel mark.
+  ASSERT_GT(doc.AddText("\x83\x65\x81\x5B\x83\x75", 3000, 5000, 0), 0);
+  PrimitiveRecord* vertical = doc.RecordAt(doc.doc_last());
+  Set(vertical, f::text::tateflag, 1);
+  Set(vertical, f::text::takasa, 200.0);
+  Set(vertical, f::text::haba, 100.0);
+  Set(vertical, f::text::kaiten, 0.0);
+  // A box text 450 wide: characters 100 wide with spacing 20 break after
+  // three characters.
+  ASSERT_GT(doc.AddText("ABCDEFG", 5000, 5000, 0), 0);
+  PrimitiveRecord* box = doc.RecordAt(doc.doc_last());
+  Set(box, f::text::rectflag, 1);
+  Set(box, f::text::x1, 450.0);
+  Set(box, f::text::takasa, 200.0);
+  Set(box, f::text::haba, 100.0);
+  Set(box, f::text::kankaku, 20.0);
+  Set(box, f::text::pitch, 0.0);
+  Set(box, f::text::kaiten, 0.0);
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "MPW" : "MPP");
+    EmptyDoc back;
+    if (wide) {
+      CMpwConverter mpw;
+      mpw.scale = 1.0;
+      MppExportOptions options = MpwExportOptions();
+      options.use_converter_scale = 1;
+      ASSERT_EQ(ExportMpwEntries(&doc, 0, options, &mpw), 1);
+      mpw.origin_x = mpw.origin_y = 0;
+      ASSERT_GT(ImportMpwEntries(mpw, {}, &back), 0);
+    } else {
+      CMppConverter mpp;
+      mpp.scale = 1.0;
+      MppExportOptions options;
+      options.use_converter_scale = 1;
+      ASSERT_EQ(ExportMppEntries(&doc, 0, options, &mpp), 1);
+      mpp.origin_x = mpp.origin_y = 0;
+      ASSERT_GT(ImportMppEntries(mpp, {}, &back), 0);
+    }
+    std::vector<std::string> texts;
+    std::vector<double> ys;
+    for (const PrimitiveRecord* h : back.Heads()) {
+      if (h->type() != geometry::OBJ_TEXT) continue;
+      texts.push_back(TextOf(h));
+      ys.push_back(Get(h, f::text::y));
+    }
+    // Box lines are written in full-width characters.
+    const std::vector<std::string> expected = {
+        "AB", "CD", "\x83\x65\x81\x5B\x83\x75",
+        "\x82\x60\x82\x61\x82\x62", "\x82\x63\x82\x64\x82\x65", "\x82\x66"};
+    ASSERT_EQ(texts, expected);
+    // Base points relative to each other (the file's centre shifts them
+    // all alike): the first line one step (pitch + height) above the second.
+    EXPECT_NEAR(ys[0] - ys[1], 250.0, 1e-6);
+    EXPECT_NEAR(ys[3] - ys[4], 200.0, 1e-6);
+    EXPECT_NEAR(ys[1], ys[2], 1e-6);
+  }
 }
 
 class MpwFiles : public ::testing::Test {
@@ -304,7 +384,6 @@ TEST_F(MpwFiles, OpenTakesTheDrafterAndSaveWritesItBack) {
   EXPECT_EQ(check.drafter_state, 0.0);  // mode 2 is written as state 0
   EXPECT_DOUBLE_EQ(check.drafter_angle, 45.0);
   EXPECT_EQ(check.Word(check.count - 1, 0), 0x0000FFFFu);
-  converter.Forget(&doc);
 }
 
 }  // namespace
