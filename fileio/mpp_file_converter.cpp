@@ -78,6 +78,31 @@ struct OldFormat<CMpwConverter> {
 }  // namespace
 
 template <typename Converter>
+MppExportOptions ExportOptionsFromSettings() {
+  using Format = OldFormat<Converter>;
+  MppExportOptions options = Format::DefaultOptions();
+  const platform::Profile& profile = platform::AppProfile();
+  for (int n = 0; n < 253; ++n)
+    options.colors[n] =
+        profile.GetInt(Format::kWrite, "Color" + std::to_string(n), options.colors[n]);
+  for (int n = 0; n < 33; ++n)
+    options.line_types[n] =
+        profile.GetInt(Format::kWrite, "LType" + std::to_string(n), options.line_types[n]);
+  options.point_conversion = profile.GetInt("General", "bPointConvMPPMPW", 0);
+  // The scale threshold is stored as text; an unreadable or non-positive
+  // value keeps the default.
+  const std::string arc_clip = profile.GetString("General", Format::kArcClip, "");
+  if (!arc_clip.empty()) {
+    const double value = platform::ParseDouble(arc_clip);
+    if (std::isfinite(value) && value > 0) options.arc_clip = value;
+  }
+  return options;
+}
+
+template MppExportOptions ExportOptionsFromSettings<CMppConverter>();
+template MppExportOptions ExportOptionsFromSettings<CMpwConverter>();
+
+template <typename Converter>
 Converter* OldFileConverter<Converter>::ConverterOf(const DrawingFileState& state) {
   return OldFormat<Converter>::Slot(const_cast<DrawingFileState&>(state)).get();
 }
@@ -121,22 +146,7 @@ bool OldFileConverter<Converter>::Export(const std::filesystem::path& path,
   if (!had_converter) slot = std::make_unique<Converter>();
   Converter* mpp = slot.get();
 
-  MppExportOptions options = Format::DefaultOptions();
-  const platform::Profile& profile = platform::AppProfile();
-  for (int n = 0; n < 253; ++n)
-    options.colors[n] =
-        profile.GetInt(Format::kWrite, "Color" + std::to_string(n), options.colors[n]);
-  for (int n = 0; n < 33; ++n)
-    options.line_types[n] =
-        profile.GetInt(Format::kWrite, "LType" + std::to_string(n), options.line_types[n]);
-  options.point_conversion = profile.GetInt("General", "bPointConvMPPMPW", 0);
-  // The scale threshold is stored as text; an unreadable or non-positive
-  // value keeps the default.
-  const std::string arc_clip = profile.GetString("General", Format::kArcClip, "");
-  if (!arc_clip.empty()) {
-    const double value = platform::ParseDouble(arc_clip);
-    if (std::isfinite(value) && value > 0) options.arc_clip = value;
-  }
+  MppExportOptions options = ExportOptionsFromSettings<Converter>();
   // A drawing read from or saved as MPP before keeps its scale when the
   // drawing still fits at it.
   if (had_converter && mpp->scale > 0 && std::isfinite(mpp->scale)) {

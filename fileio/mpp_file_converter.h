@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "fileio/file_formats.h"
+#include "fileio/old_native_export.h"
 
 namespace fileio {
 
@@ -33,6 +34,13 @@ using MpwFileConverter = OldFileConverter<CMpwConverter>;
 
 extern template class OldFileConverter<CMppConverter>;
 extern template class OldFileConverter<CMpwConverter>;
+
+// The export options of the format from the settings ("MppWrite" or
+// "MpwWrite" colour and line-type maps, point conversion, scale threshold).
+template <typename Converter>
+MppExportOptions ExportOptionsFromSettings();
+extern template MppExportOptions ExportOptionsFromSettings<CMppConverter>();
+extern template MppExportOptions ExportOptionsFromSettings<CMpwConverter>();
 
 // Installs the MPP and MPW branches of opening and saving.
 void InstallOldFormatConverters();

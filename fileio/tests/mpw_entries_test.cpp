@@ -12,6 +12,7 @@
 #include "fileio/drawing_io.h"
 #include "fileio/file_formats.h"
 #include "fileio/mpp_file_converter.h"
+#include "fileio/mpw_clipboard.h"
 #include "fileio/old_native_export.h"
 #include "fileio/old_native_formats.h"
 #include "fileio/old_native_import.h"
@@ -384,6 +385,59 @@ TEST_F(MpwFiles, OpenTakesTheDrafterAndSaveWritesItBack) {
   EXPECT_EQ(check.drafter_state, 0.0);  // mode 2 is written as state 0
   EXPECT_DOUBLE_EQ(check.drafter_angle, 45.0);
   EXPECT_EQ(check.Word(check.count - 1, 0), 0x0000FFFFu);
+}
+
+}  // namespace
+}  // namespace fileio
+
+namespace fileio {
+namespace {
+
+TEST(MpwClipboard, CopyAndPasteKeepPlacesRelativeToTheBasePoint) {
+  DrawingDoc source;
+  source.Line(100, 200, 300, 200, 0);
+  source.Circle(500, 500, 50);
+  DrawingFileState state;
+  state.settings.entry_scale_factor = 2.0;
+  const std::vector<unsigned char> image = MakeMpwClipboardImage(&source, state, 0, 100, 200);
+  ASSERT_GE(image.size(), 4096u + 7 * 4 * 3);
+  // The entry count is a real at 1144 and matches the columns.
+  double count;
+  std::memcpy(&count, image.data() + 1144, 8);
+  EXPECT_EQ(image.size(), 4096u + static_cast<std::size_t>(count) * 28);
+
+  // Pasting leaves the drawing's own settings alone and adds the items with
+  // the base point at the origin.
+  DrawingDoc target;
+  target.set_grid_spacing(250, 250);
+  CMpwConverter header;
+  ASSERT_EQ(header.ReadFromBuffer(image.data(), image.size()), 0);
+  header.ParseHeader();
+  EXPECT_DOUBLE_EQ(header.scale * 2.0, 1.0 / CalcMpwScale(&source, true, 1));
+  ASSERT_EQ(PasteMpwClipboardImage(image.data(), image.size(), {}, &target), 2);
+  EXPECT_DOUBLE_EQ(target.grid_x(), 250.0);
+  const auto heads = target.Heads();
+  ASSERT_EQ(heads[0]->type(), geometry::OBJ_LINE);
+  // Read with the divided scale, the copy comes out at half its size.
+  EXPECT_NEAR(Get(heads[0], f::line::x1), 0.0, 1e-6);
+  EXPECT_NEAR(Get(heads[0], f::line::x2), 100.0, 1e-6);
+  EXPECT_NEAR(Get(heads[1], f::circle::x), 200.0, 1e-6);
+  EXPECT_NEAR(Get(heads[1], f::circle::y), 150.0, 1e-6);
+}
+
+TEST(MpwClipboard, ImagesFromOtherProgramsAreChecked) {
+  DrawingDoc target;
+  std::vector<unsigned char> image(4096 + 28, 0);
+  // A count that the block does not hold is refused.
+  const double too_many = 2;
+  std::memcpy(image.data() + 1144, &too_many, 8);
+  EXPECT_EQ(PasteMpwClipboardImage(image.data(), image.size(), {}, &target), -1);
+  EXPECT_EQ(PasteMpwClipboardImage(image.data(), 100, {}, &target), -1);
+  // An empty image adds nothing.
+  const double none = 0;
+  std::memcpy(image.data() + 1144, &none, 8);
+  EXPECT_EQ(PasteMpwClipboardImage(image.data(), image.size(), {}, &target), 0);
+  EXPECT_TRUE(target.Heads().empty());
 }
 
 }  // namespace
