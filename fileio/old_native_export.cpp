@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/orvane_doc.h"
+#include "document/property_records.h"
 #include "fileio/mpw_values.h"
 #include "fileio/old_native_formats.h"
 #include "fileio/old_text_codes.h"
@@ -111,9 +112,45 @@ class OldEntryWriter {
       case geometry::OBJ_TEXT:
       case geometry::OBJ_NUMTEXT:
         return Text(b);
+      case geometry::OBJ_PROPERTY:
+        return Preserved(b);
       default:
         return true;
     }
+  }
+
+  // A preserved block read from an MPP or MPW file goes back as its
+  // entries, with the property's layer, group, colour and line type and
+  // its length in word 1 of the second entry. MPW widens the 16-bit words
+  // with their sign.
+  bool Preserved(const PrimitiveRecord* b) {
+    const std::string owner = geometry::GetText(b, document::property_fields::owner);
+    if (owner != "MPP15" && owner != "MPW15") return true;
+    document::PropertySetItem item;
+    if (document::ReadPropertyRecord(b, std::max<int>(b->nrec(), 1), &item) != 1 ||
+        item.data() == nullptr)
+      return true;
+    const int entries = static_cast<int>(item.data_length / 14);
+    for (int e = 0; e < entries; ++e) {
+      Word words[7];
+      for (int column = 0; column < 7; ++column) {
+        const std::uint8_t* p = item.data() + e * 14 + column * 2;
+        const std::uint16_t word = static_cast<std::uint16_t>(p[0] | p[1] << 8);
+        words[column] = Format::kWide
+                            ? static_cast<Word>(static_cast<std::int32_t>(
+                                  static_cast<std::int16_t>(word)))
+                            : static_cast<Word>(word);
+      }
+      if (e == 0) {
+        words[0] = static_cast<Word>(0x0F00 | word0_);
+        words[1] = group_;
+        words[2] = word2_;
+      } else if (e == 1) {
+        words[1] = static_cast<Word>(entries);
+      }
+      if (!Put(words)) return false;
+    }
+    return true;
   }
 
   // Whether the walk goes into the primitive's own records (a polyline of

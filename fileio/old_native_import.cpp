@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/orvane_doc.h"
+#include "document/property_records.h"
 #include "fileio/mpw_values.h"
 #include "fileio/old_native_formats.h"
 #include "fileio/old_text_codes.h"
@@ -60,6 +61,7 @@ class OldEntryReader {
         case kOldEntryCircle: records = Circle(i); break;
         case kOldEntrySingleByteText: records = Text(i, false); break;
         case kOldEntryDoubleByteText: records = Text(i, true); break;
+        case kOldEntryPreserved: records = Preserved(i); break;
         default: break;
       }
       if (records.empty()) continue;
@@ -148,6 +150,39 @@ class OldEntryReader {
     Set(b, f::circle::edeg, full ? 360.0 : end * Format::kAngleUnit);
     if (filled) Set(b, f::circle::paintmarker, (fill & 0xFF) + 1);
     return records;
+  }
+
+  // A preserved block: the run of entries from a kind-15 entry, as long as
+  // word 1 of the entry after it says, ending early after an entry of kind
+  // 0xFF. Kept as a property record ("MPP15" or "MPW15") holding the
+  // entries' words, 16 bits each, behind the prefix "MPP" or "MPW" and a
+  // zero byte, so that saving writes it back.
+  std::vector<PrimitiveRecord> Preserved(int i) const {
+    if (i + 1 >= mpp_.count) return {};
+    const std::uint32_t stated = mpp_.Word(i + 1, 1) & 0xFFFF;
+    const int available = mpp_.count - i;
+    int length = static_cast<int>(std::min<std::uint32_t>(std::max<std::uint32_t>(stated, 1),
+                                                          static_cast<std::uint32_t>(available)));
+    for (int k = 0; k < length; ++k)
+      if (((mpp_.Word(i + k, 0) >> 8) & 0xFF) == kOldEntryEnd) {
+        length = k + 1;
+        break;
+      }
+    // The byte count has 16 bits: a longer block cannot be kept.
+    const std::size_t bytes = static_cast<std::size_t>(length) * 14;
+    if (bytes > 0xFFFF) return {};
+    std::string data(bytes, '\0');
+    for (int k = 0; k < length; ++k)
+      for (int column = 0; column < 7; ++column) {
+        const std::uint32_t word = mpp_.Word(i + k, column);
+        data[k * 14 + column * 2] = static_cast<char>(word & 0xFF);
+        data[k * 14 + column * 2 + 1] = static_cast<char>((word >> 8) & 0xFF);
+      }
+    const std::vector<PrimitiveRecord> head = Head(i, geometry::OBJ_PROPERTY, 1);
+    return document::MakePropertyRecords(head[0], Format::kWide ? "MPW15" : "MPP15",
+                                         document::kPropertyBytes, 0,
+                                         Format::kWide ? "MPW" : "MPP", data,
+                                         static_cast<std::uint16_t>(bytes), 0);
   }
 
   // Whether an item of the given reach around (x, y) touches the signed

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/orvane_doc.h"
+#include "document/property_records.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_formats.h"
@@ -438,6 +439,85 @@ TEST(MpwClipboard, ImagesFromOtherProgramsAreChecked) {
   std::memcpy(image.data() + 1144, &none, 8);
   EXPECT_EQ(PasteMpwClipboardImage(image.data(), image.size(), {}, &target), 0);
   EXPECT_TRUE(target.Heads().empty());
+}
+
+}  // namespace
+}  // namespace fileio
+
+namespace fileio {
+namespace {
+
+TEST(OldNativePreservedBlocks, KeptAsPropertiesAndWrittenBack) {
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "MPW" : "MPP");
+    // A block of three entries (the stated length 5 runs past its end
+    // entry of kind 0xFF), then a line.
+    const std::vector<std::vector<std::uint32_t>> entries = {
+        {0x0F03, 9, 0x0201, 1, 2, 3, 4},
+        {0x4200, 5, 0x12348000, 6, 7, 8, 9},
+        {0xFF00, 10, 11, 12, 13, 14, 15},
+        {0x0201, 0, 0x0201, 0, 0, 100, 0},
+        {wide ? 0xFFFFFFFFu : 0xFFFFu, 0, 0, 0, 0, 0, 0},
+    };
+    EmptyDoc doc;
+    if (wide) {
+      CMpwConverter mpw = Entries({});
+      ASSERT_TRUE(mpw.Allocate(5));
+      for (int e = 0; e < 5; ++e)
+        for (int c = 0; c < 7; ++c) mpw.SetWord(e, c, entries[e][c]);
+      mpw.count = 5;
+      ASSERT_EQ(ImportMpwEntries(mpw, {}, &doc), 2);
+    } else {
+      CMppConverter mpp;
+      ASSERT_TRUE(mpp.Allocate(5));
+      for (int e = 0; e < 5; ++e)
+        for (int c = 0; c < 7; ++c) mpp.SetWord(e, c, static_cast<std::uint16_t>(entries[e][c]));
+      mpp.count = 5;
+      mpp.scale = 1;
+      ASSERT_EQ(ImportMppEntries(mpp, {}, &doc), 2);
+    }
+    const auto heads = doc.Heads();
+    ASSERT_EQ(heads.size(), 2u);
+    ASSERT_EQ(heads[0]->type(), geometry::OBJ_PROPERTY);
+    EXPECT_EQ(geometry::GetText(heads[0], document::property_fields::owner),
+              wide ? "MPW15" : "MPP15");
+    EXPECT_EQ(Get(heads[0], document::property_fields::nbytes), 3 * 14);
+    EXPECT_EQ(heads[0]->layer(), 3);
+    EXPECT_EQ(heads[0]->group(), 9);
+
+    // Written back in place of the property, with its attributes and its
+    // length; the 16-bit words of MPW widened with their sign.
+    std::vector<std::vector<std::uint32_t>> written;
+    if (wide) {
+      CMpwConverter mpw;
+      mpw.scale = 1;
+      MppExportOptions options = MpwExportOptions();
+      options.use_converter_scale = 1;
+      ASSERT_EQ(ExportMpwEntries(&doc, 0, options, &mpw), 1);
+      for (int e = 0; e < 3; ++e) {
+        written.emplace_back();
+        for (int c = 0; c < 7; ++c) written.back().push_back(mpw.Word(e, c));
+      }
+    } else {
+      CMppConverter mpp;
+      mpp.scale = 1;
+      MppExportOptions options;
+      options.use_converter_scale = 1;
+      ASSERT_EQ(ExportMppEntries(&doc, 0, options, &mpp), 1);
+      for (int e = 0; e < 3; ++e) {
+        written.emplace_back();
+        for (int c = 0; c < 7; ++c) written.back().push_back(mpp.Word(e, c));
+      }
+    }
+    const std::uint32_t minus = wide ? 0xFFFF8000u : 0x8000u;
+    const std::uint32_t end_kind = wide ? 0xFFFFFF00u : 0xFF00u;  // still kind 0xFF
+    const std::vector<std::vector<std::uint32_t>> expected = {
+        {0x0F03, 9, 0x0201, 1, 2, 3, 4},
+        {0x4200, 3, minus, 6, 7, 8, 9},
+        {end_kind, 10, 11, 12, 13, 14, 15},
+    };
+    EXPECT_EQ(written, expected);
+  }
 }
 
 }  // namespace
