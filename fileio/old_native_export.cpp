@@ -141,6 +141,9 @@ class OldEntryWriter {
                                   static_cast<std::int16_t>(word)))
                             : static_cast<Word>(word);
       }
+      // An end entry kept in a block (0x0000FFFF) must not widen into the
+      // word that stops every reader: the items after it would be lost.
+      if (Format::kWide && words[0] == 0xFFFFFFFFu) words[0] = 0x0000FFFF;
       if (e == 0) {
         words[0] = static_cast<Word>(0x0F00 | word0_);
         words[1] = group_;

@@ -520,5 +520,30 @@ TEST(OldNativePreservedBlocks, KeptAsPropertiesAndWrittenBack) {
   }
 }
 
+
+TEST(OldNativePreservedBlocks, AnMpwBlockEndingAtAnEndEntryKeepsWhatFollows) {
+  // The block ends with an end entry of the file's writer (0x0000FFFF,
+  // kind 0xFF), which a reader passes over; its low 16 bits widened with
+  // their sign would become the reader's stop word.
+  CMpwConverter mpw = Entries({
+      {0x0F01, 0, 0x0101, 0, 0, 0, 0},
+      {0xFE00, 9, 0, 0, 0, 0, 0},
+      {0x0000FFFF, 0, 0, 0, 0, 0, 0},
+      {0x0201, 0, 0x0201, 0, 0, 100, 0},
+      {0xFFFFFFFF, 0, 0, 0, 0, 0, 0},
+  });
+  EmptyDoc doc;
+  ASSERT_EQ(ImportMpwEntries(mpw, {}, &doc), 2);
+  CMpwConverter out;
+  out.scale = 1;
+  MppExportOptions options = MpwExportOptions();
+  options.use_converter_scale = 1;
+  ASSERT_EQ(ExportMpwEntries(&doc, 0, options, &out), 1);
+  EXPECT_EQ(out.Word(2, 0), 0x0000FFFFu);
+  out.origin_x = out.origin_y = 0;
+  EmptyDoc back;
+  EXPECT_EQ(ImportMpwEntries(out, {}, &back), 2);
+}
+
 }  // namespace
 }  // namespace fileio
