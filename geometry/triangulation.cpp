@@ -271,6 +271,7 @@ class Triangulator {
   std::vector<int> loop_start_, loop_size_;
   std::vector<bool> loop_interior_left_;
   int attempts_ = 0;
+  int triangles_ = 0;  // found in this attempt, those left out for size too
   double area_ = 0;
   // Unrotated world and plane coordinates, loop by loop.
   std::vector<double> wx0_, wy0_, wz0_, px0_, py0_;
@@ -736,6 +737,7 @@ bool Triangulator::EmitTriangle(int p, int q, int r, int e_pq, int e_qr, int e_r
   const double cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
   const double area = std::sqrt(cx * cx + cy * cy + cz * cz) / 2;
   *covered += area;
+  ++triangles_;
   if (area < kMinTriangleArea) return true;
   PrimitiveRecord records[4];
   std::memset(records, 0, sizeof records);
@@ -896,8 +898,16 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
   // of them at once, rather than growing step by step.
   if (!out->Reserve(4 * (v + 2 * static_cast<int>(loops_.size())))) throw std::bad_alloc();
   double covered = 0;
+  triangles_ = 0;
   if (!ReadTriangles(out, &covered)) throw std::bad_alloc();
-  return !area_check || std::fabs(area_ - covered) <= area_ * kAreaTolerance;
+  if (area_check) return std::fabs(area_ - covered) <= area_ * kAreaTolerance;
+  // Without the area check the count tells a complete triangulation: a
+  // polygon of v vertices and h holes has v - 2 + 2h triangles (a lone
+  // triangle has no diagonal and gives none). Fewer means the search was
+  // blocked, as on a self-crossing loop: never hand that out as a result.
+  const int holes = static_cast<int>(loops_.size()) - 1;
+  if (loops_.size() == 1 && v == 3) return true;
+  return triangles_ == v - 2 + 2 * holes;
 }
 
 }  // namespace

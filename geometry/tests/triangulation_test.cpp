@@ -113,6 +113,19 @@ TEST(Triangulate, DegenerateInputGivesNull) {
   auto quad = testing::Polygon3D({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
   quad[0].set_nrec(60000);
   EXPECT_FALSE(TriangulatePolygon(quad.data(), 3, 0, 0).has_value());
+  // Self-crossing loops: the search cannot complete, and with the area
+  // check off the part it found is not handed out either.
+  for (const std::vector<P3>& loop : std::vector<std::vector<P3>>{
+           {{0, 0, 0}, {4, 4, 0}, {4, 0, 0}, {0, 1, 0}},
+           {{0, 0, 0}, {6, 0, 0}, {6, 3, 0}, {2, -2, 0}, {1, 3, 0}},
+           {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {3, 5, 0}, {3, -4, 0}, {7, -4, 0}, {7, 8, 0},
+            {0, 8, 0}}}) {
+    auto crossing = testing::Polygon3D(loop);
+    for (int check : {0, 1}) {
+      auto out = TriangulatePolygon(crossing.data(), crossing.size(), 1, check);
+      if (out) EXPECT_EQ(out->count(), 4 * (static_cast<int>(loop.size()) - 2)) << check;
+    }
+  }
 }
 
 struct ShapeCase {
