@@ -1,0 +1,1 @@
+#include "view/tests/view_test_support.h"
