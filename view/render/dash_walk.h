@@ -33,8 +33,8 @@ struct DashPhase {
 
 using Interval = std::pair<double, double>;
 
-// Walks distances 0 .. total from `phase`, calling draw(d0, d1) for every
-// drawn piece that meets one of the sorted `visible` intervals. A piece
+// Walks distances 0 .. total from `phase`, calling draw(d0, d1) for the
+// part of every drawn piece inside one of the sorted `visible` intervals. A piece
 // cut at `total` keeps its rest in `phase`. Returns the distance at which
 // the last piece began.
 template <typename Draw>
@@ -57,11 +57,12 @@ double WalkDashes(const DashPattern& p, double total, const std::vector<Interval
     const double end = pos + phase->remaining;
     const double stop = end < total ? end : total;
     if (phase->drawing() && stop > pos) {
+      // Only the part in view is drawn: a long dash never reaches far
+      // outside the window.
       for (std::size_t k = vi; k < visible.size() && visible[k].first < stop; ++k)
-        if (visible[k].second > pos) {
-          draw(pos, stop);
-          break;
-        }
+        if (visible[k].second > pos)
+          draw(pos > visible[k].first ? pos : visible[k].first,
+               stop < visible[k].second ? stop : visible[k].second);
     }
     if (end >= total) {
       phase->remaining = end - total;

@@ -30,6 +30,35 @@ DashPattern DashPattern::From(const std::uint16_t* list, double factor) {
 
 namespace {
 
+constexpr double kMaxArcStep = 0.2617993877991494;  // 15 degrees
+// Arcs of a radius above this many pixels draw their dashes as chords of
+// their own, past the range where the device draws arcs.
+constexpr double kLargeArcPixels = 16384;
+
+// The piece of an ellipse from parameter t0 to t1 as chords of about ten
+// pixels.
+void DrawChords(Canvas& c, const ViewTransform& t, const EllipseShape& e, double t0, double t1) {
+  const double step = std::min(t.m_UnitsPerPixelX * 10 / std::max(e.xr, e.yr), kMaxArcStep);
+  double x, y;
+  int lx, ly, px, py;
+  e.PointAt(t0, &x, &y);
+  t.WorldToScreen(x, y, &lx, &ly, 0);
+  c.MoveTo(lx, ly);
+  long guard = 0;
+  for (double a = t0 + step; a < t1 && guard < 1000000; a += step, ++guard) {
+    if (a + step <= a) break;
+    e.PointAt(a, &x, &y);
+    t.WorldToScreen(x, y, &px, &py, 0);
+    if (px == lx && py == ly) continue;
+    c.LineTo(px, py);
+    lx = px;
+    ly = py;
+  }
+  e.PointAt(t1, &x, &y);
+  t.WorldToScreen(x, y, &px, &py, 0);
+  c.LineTo(px, py);
+}
+
 int TruncPixels(double v) {
   if (!(v == v) || v <= 0) return 0;
   return v >= 1000 ? 1000 : static_cast<int>(v);
@@ -120,8 +149,13 @@ void PrimitivePainter::DrawPatternArc(Canvas& c, double x, double y, double r, d
   const EllipseShape shape{x, y, r, r, 0};
   const std::vector<Interval> visible =
       VisibleParameterSpans(shape, start * kDegToRad, sweep * kDegToRad, clip, r);
+  const bool large = r * t.m_ScaleX > kLargeArcPixels;
   auto piece = [&](double a, double b) {
     if (b - a <= total * 1e-12) return;
+    if (large) {
+      DrawChords(c, t, shape, start * kDegToRad + a / r, start * kDegToRad + b / r);
+      return;
+    }
     double s = start + a / r * kRadToDeg, e = start + b / r * kRadToDeg;
     geometry::NormalizeAngleDeg(&s);
     geometry::NormalizeAngleDeg(&e);
@@ -155,8 +189,13 @@ void PrimitivePainter::DrawPatternEllipticArc(Canvas& c, double cx, double cy, d
   const EllipseShape shape{cx, cy, xr, yr, rotation * kDegToRad};
   const std::vector<Interval> visible =
       VisibleParameterSpans(shape, start * kDegToRad, sweep * kDegToRad, clip, R);
+  const bool large = R * t.m_ScaleX > kLargeArcPixels;
   auto piece = [&](double a, double b) {
     if (b - a <= total * 1e-12) return;
+    if (large) {
+      DrawChords(c, t, shape, start * kDegToRad + a / R, start * kDegToRad + b / R);
+      return;
+    }
     double s = start + a / R * kRadToDeg, e = start + b / R * kRadToDeg;
     geometry::NormalizeAngleDeg(&s);
     geometry::NormalizeAngleDeg(&e);
@@ -251,9 +290,14 @@ void PrimitivePainter::DrawPatternPolyline(Canvas& c, const PrimitiveRecord* pol
             for (Interval& v : visible) v = {total - v.second, total - v.first};
             std::reverse(visible.begin(), visible.end());
           }
-          auto piece = [=, &c](double a, double b) {
+          const bool large = r * t.m_ScaleX > kLargeArcPixels;
+          auto piece = [=, this, &c](double a, double b) {
             if (b - a <= total * 1e-12) return;
             double from = reverse ? total - b : a, to = reverse ? total - a : b;
+            if (large) {
+              DrawChords(c, *t_, shape, s * kDegToRad + from / r, s * kDegToRad + to / r);
+              return;
+            }
             double as = s + from / r * kRadToDeg, ae = s + to / r * kRadToDeg;
             geometry::NormalizeAngleDeg(&as);
             geometry::NormalizeAngleDeg(&ae);
