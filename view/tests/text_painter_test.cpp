@@ -112,5 +112,58 @@ TEST_F(TextPainter, BigOutlineCharactersUnderARubberBandBecomeCellOutlines) {
   EXPECT_EQ(canvas.Count("DrawText"), 2);
 }
 
+TEST_F(TextPainter, VerticalWritingTurnsGlyphsExceptTheKeptOnes) {
+  // Cells of 194 pixels: one glyph unit is one pixel.
+  struct Case {
+    std::uint16_t code;
+    int shift;
+    bool turned;
+  } cases[] = {{0x82A0, 0, true}, {0x8141, 100, true}, {0x815B, 0, false}, {0x8169, 0, false}};
+  for (const Case& c : cases) {
+    std::uint8_t glyph[1025];
+    geometry::OpenVectorFont();
+    const bool found = geometry::GetVectorFontGlyph(c.code, glyph) == 1;
+    geometry::CloseVectorFont();
+    ASSERT_TRUE(found) << std::hex << c.code;
+    const std::string s{static_cast<char>(c.code >> 8), static_cast<char>(c.code & 0xFF)};
+    auto r = Text(s, 194, 0, "", 194);
+    Set(r.data(), tf::tateflag, std::uint8_t{1});
+    Set(r.data(), tf::x, 100.0);
+    Set(r.data(), tf::y, 0.0);
+    transform.SetWorldWindow(0, 0, 640, 400, 0);
+    canvas.calls.clear();
+    DrawOn(canvas, r);
+    ASSERT_EQ(canvas.Count("LineTo"), glyph[0]) << std::hex << c.code;
+    for (int k = 0; k < glyph[0]; ++k) {
+      for (int e = 0; e < 2; ++e) {
+        double u = glyph[1 + 4 * k + 2 * e] + c.shift, v = glyph[2 + 4 * k + 2 * e] + c.shift;
+        if (c.turned) {
+          const double tu = 194 - v;
+          v = u;
+          u = tu;
+        }
+        int px, py;
+        transform.WorldToScreen(100 + u, v, &px, &py, 0);
+        EXPECT_EQ(canvas.calls[2 * k + e].args, (std::vector<int>{px, py}))
+            << std::hex << c.code << " stroke " << k;
+      }
+    }
+  }
+}
+
+TEST_F(TextPainter, MultiLineTextsAlignEveryLineAndTheBlock) {
+  app.settings.FontHeightX = 100;  // crosses: each starts at its cell's origin
+  auto r = Text("AB\rA", 10, 0, "", 10);
+  Set(r.data(), tf::x, 300.0);
+  Set(r.data(), tf::pitch, 5.0);
+  Set(r.data(), tf::genten, std::uint16_t{6});  // right, middle
+  DrawOn(canvas, r);
+  // W = 10, H = 25: the first line's cells start at (290, 202.5), the
+  // second line (5 wide) ends at x 300 too, 15 lower.
+  std::vector<std::vector<int>> origins;
+  for (std::size_t i = 0; i < canvas.calls.size(); i += 4) origins.push_back(canvas.calls[i].args);
+  EXPECT_EQ(origins, (std::vector<std::vector<int>>{{290, 197}, {295, 197}, {295, 212}}));
+}
+
 }  // namespace
 }  // namespace view
