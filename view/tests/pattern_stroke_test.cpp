@@ -147,5 +147,18 @@ TEST_F(PatternStroke, DashesOnEllipsesAreMeasuredOnTheLargerCircle) {
   }
 }
 
+TEST_F(PatternStroke, RubberCirclesUseTheirOwnPenAndPutEverythingBack) {
+  canvas.SetPen({true, 0, 0, Rgb(1, 2, 3)});
+  painter->DrawRubberCircle(canvas, 320, 200, 50, Rgb(255, 0, 0), 2, 7);
+  ASSERT_EQ(canvas.Count("Ellipse"), 1);
+  const auto& call = canvas.calls.back();
+  EXPECT_EQ(call.rop, 7);
+  EXPECT_EQ(call.pen.style, 2);
+  EXPECT_EQ(call.pen.color, XorPaletteColor(Rgb(255, 0, 0), app.settings.BackColor));
+  EXPECT_FALSE(call.brush.exists);
+  EXPECT_EQ(canvas.rop(), 13);
+  EXPECT_EQ(canvas.pen(), (PenDescription{true, 0, 0, Rgb(1, 2, 3)}));
+}
+
 }  // namespace
 }  // namespace view
