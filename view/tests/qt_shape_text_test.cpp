@@ -125,5 +125,28 @@ TEST_F(QtPainting, TrueWidthPensAreWide) {
   EXPECT_TRUE(White(15, 100));  // flat ends stop at the end point
 }
 
+TEST_F(QtPainting, OutlineFontTextRecordsDrawAboveTheirAnchor) {
+  DrawingTables tables = DrawingTables::Defaults();
+  PrimitivePainter painter(app, transform, tables);
+  namespace tf = geometry::fields::text;
+  const std::string s = "\x83\x68\x83\x89";  // ドラ
+  std::vector<PrimitiveRecord> r(geometry::TextRecordCount(s.size()));
+  r[0].set_type(geometry::OBJ_TEXT);
+  r[0].set_color(1);
+  geometry::StoreTextString(r.data(), s);
+  Set(r.data(), tf::x, 20.0);
+  Set(r.data(), tf::y, 150.0);
+  Set(r.data(), tf::takasa, 40.0);
+  Set(r.data(), tf::fonttype, std::uint8_t{1});
+  geometry::SetText(r.data(), tf::facename, "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e");
+  {
+    QPainterCanvas canvas(&image);
+    painter.DrawPrimitive(canvas, r.data(), static_cast<int>(r.size()), PlainArgs(kModeNormal));
+  }
+  // The anchor is the bottom left of the cells: they span pixels 10-50.
+  EXPECT_GT(Inked(20, 10, 110, 50), 100);
+  EXPECT_EQ(Inked(0, 0, 200, 8) + Inked(0, 53, 200, 200) + Inked(0, 0, 18, 200), 0);
+}
+
 }  // namespace
 }  // namespace view
