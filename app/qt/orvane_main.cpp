@@ -7,6 +7,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/qt_app_host.h"
 #include "commands/draw/draw_commands.h"
+#include "fileio/mpp_file_converter.h"
 #include "geometry/vector_font/vector_font.h"
 #include "platform/qt/program_main.h"
 #include "platform/atomic_file.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     app = std::make_unique<COrvaneApp>(&host);
     auto frame = std::make_unique<CMainFrame>(app.get());
     geometry::LoadVectorFontResource();
+    fileio::InstallOldFormatConverters();
     host.set_main_window(frame.get());
     // An installation may replace the built-in menus by its menu file.
     std::string menu_text;
