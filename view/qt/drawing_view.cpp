@@ -9,7 +9,6 @@
 #include "app/orvane_app.h"
 #include "app/qt/color_pen_cache.h"
 #include "document/orvane_doc.h"
-#include "view/input/feedback.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/qpainter_canvas.h"
 
@@ -166,13 +165,8 @@ void DrawingView::paintEvent(QPaintEvent*) {
     p.fillRect(image_.width(), 0, width() - image_.width(), height(), back);
     p.fillRect(0, image_.height(), width(), height() - image_.height(), back);
   }
-  p.end();
   // The feedback of interactive input, with XOR over the picture.
-  const input::Overlay& overlay = input_->tracker().overlay();
-  if (!overlay.empty()) {
-    QPainterCanvas feedback(this, false);
-    input::PaintOverlay(feedback, overlay, painter_.get());
-  }
+  input_->Paint(p);
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {

@@ -1,6 +1,9 @@
 #include "view/qt/drawing_view_input.h"
 
+#include <algorithm>
+
 #include <QtGui/QBitmap>
+#include <QtGui/QPen>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -13,6 +16,7 @@
 #include "document/orvane_doc.h"
 #include "view/input/constraints.h"
 #include "view/qt/drawing_view.h"
+#include "view/qt/qpainter_canvas.h"
 
 namespace view {
 
@@ -188,6 +192,50 @@ void DrawingViewInput::AfterRepaint() {
   tracker().TrackCursor(FlagsOf(QGuiApplication::mouseButtons(),
                                 QGuiApplication::queryKeyboardModifiers()),
                         at.x, at.y);
+}
+
+void DrawingViewInput::Paint(QPainter& p) {
+  const input::Overlay& overlay = tracker().overlay();
+  if (overlay.empty()) return;
+  if (overlay.preview.primitives > 0) {
+    // Preview records go through the primitive painter, which needs a
+    // raster canvas for its XOR: the picture is composed in a copy.
+    composed_ = view_.image_.copy();
+    {
+      QPainterCanvas canvas(&composed_);
+      input::PaintOverlay(canvas, overlay, view_.painter_.get());
+    }
+    p.drawImage(0, 0, composed_);
+    return;
+  }
+  p.save();
+  p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  auto pen = [&](ColorValue color, int style, int width) {
+    static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                               Qt::DashDotLine, Qt::DashDotDotLine};
+    QPen qpen(QColor(RedOf(color), GreenOf(color), BlueOf(color)));
+    qpen.setStyle(kStyles[style >= 0 && style <= 4 ? style : 0]);
+    qpen.setWidth(width <= 1 ? 0 : width);
+    p.setPen(qpen);
+  };
+  for (const input::OverlayLine& l : overlay.lines) {
+    pen(l.color, l.style, l.width);
+    p.drawLine(l.a.x, l.a.y, l.b.x, l.b.y);
+  }
+  if (overlay.marker.shown) {
+    const input::SnapMarkerItem& m = overlay.marker;
+    pen(m.color, 0, m.pen_width);
+    p.drawLine(m.at.x - m.half_size, m.at.y, m.at.x + m.half_size, m.at.y);
+    p.drawLine(m.at.x, m.at.y - m.half_size, m.at.x, m.at.y + m.half_size);
+  }
+  if (overlay.zoom_box) {
+    pen(0xFFFFFF, 0, 1);
+    const PixelRect& z = overlay.zoom_rect;
+    p.drawRect(QRect(QPoint(std::min(z.left, z.right), std::min(z.top, z.bottom)),
+                     QPoint(std::max(z.left, z.right), std::max(z.top, z.bottom))));
+  }
+  p.restore();
 }
 
 // --- command::CommandView

@@ -18,6 +18,7 @@
 class QMouseEvent;
 class QWheelEvent;
 class QKeyEvent;
+class QPainter;
 class CommandLineController;
 
 namespace view {
@@ -53,6 +54,8 @@ class DrawingViewInput : public command::CommandView, public input::ViewInputWin
   void FocusIn() { router_->OnActivateView(); }
   // The feedback follows the cursor again after a repaint.
   void AfterRepaint();
+  // Paints the feedback over the picture that `p` has just drawn.
+  void Paint(QPainter& p);
 
   // --- command::CommandView
   document::COrvaneDoc* Document() override;
@@ -115,6 +118,7 @@ class DrawingViewInput : public command::CommandView, public input::ViewInputWin
   CommandLineController* command_line_ = nullptr;
   command::Point3d last_point_;
   QImage snapshot_;
+  QImage composed_;  // the picture with a preview drawn over it
   QPoint event_pos_{-1, -1};
   Qt::MouseButtons event_buttons_;
   input::CursorShape shape_ = input::CursorShape::kCross;
