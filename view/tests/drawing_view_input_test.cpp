@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 
+#include "app/command_line.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/tests/view_test_support.h"
@@ -63,14 +65,37 @@ TEST_F(DrawingViewInputTest, CtrlWheelZoomsAndMiddleClickCentres) {
   QCoreApplication::sendEvent(view.get(), &wheel);
   EXPECT_NEAR(view->transform().m_WinWidth, width * 1.5, 1e-6);
   Drain();
-  // A middle click without movement centres the window on its point.
-  Send(QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton, Qt::MiddleButton);
-  Send(QEvent::MouseButtonRelease, {100, 100}, Qt::MiddleButton, Qt::NoButton);
+  // A middle click without movement centres the window on its point (a
+  // move first: the click right after activation is eaten).
+  Send(QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::NoButton);
   double x, y;
   view->transform().ScreenToWorld(100, 100, &x, &y, 0);
+  Send(QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton, Qt::MiddleButton);
+  EXPECT_TRUE(view->input().router().middle_drag());
+  Send(QEvent::MouseButtonRelease, {100, 100}, Qt::MiddleButton, Qt::NoButton);
   Drain();
-  EXPECT_NEAR(view->transform().m_WinWidth, width * 1.5, 1e-6);
   EXPECT_FALSE(view->input().router().middle_drag());
+  EXPECT_NEAR(view->transform().m_WinWidth, width * 1.5, 1e-6);
+  EXPECT_NEAR(view->transform().m_WinCenterX, x, 1e-6);
+  EXPECT_NEAR(view->transform().m_WinCenterY, y, 1e-6);
+}
+
+TEST_F(DrawingViewInputTest, QtKeysReachTheCommandLineRulesAsVirtualKeys) {
+  AppCommandLineHost host(app, nullptr, nullptr);
+  CommandLineController line(host);
+  line.SetText("12");
+  view->input().SetCommandLine(&line);
+  QKeyEvent page_up(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+  QCoreApplication::sendEvent(view.get(), &page_up);
+  EXPECT_TRUE(page_up.isAccepted());
+  QKeyEvent page_down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+  QCoreApplication::sendEvent(view.get(), &page_down);
+  EXPECT_FALSE(page_down.isAccepted());
+  // Characters reach the command line.
+  QKeyEvent three(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, "3");
+  QCoreApplication::sendEvent(view.get(), &three);
+  EXPECT_EQ(line.text(), "123");
+  view->input().SetCommandLine(nullptr);
 }
 
 TEST_F(DrawingViewInputTest, CommandViewConvertsThroughTheTransform) {

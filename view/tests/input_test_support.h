@@ -181,6 +181,12 @@ struct FakeSnap : SnapService {
   bool finds = false;
   Point3d answer;
   int kind = 1;
+  bool constrains = false;
+  Point3d constrained;
+  bool ConstrainCursorPoint(Point3d, Point3d* out) override {
+    if (constrains) *out = constrained;
+    return constrains;
+  }
   bool SnapPoint(Point3d, Point3d* out, int* k) override {
     if (!finds) return false;
     *out = answer;

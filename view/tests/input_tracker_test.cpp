@@ -60,6 +60,28 @@ TEST_F(TrackerTest, ShiftLeavesFreeRequestsAndSelectionAlone) {
   EXPECT_DOUBLE_EQ(r.world.y, 97);
 }
 
+TEST_F(TrackerTest, SnapModeNinetyNineForcesTheCursorInsteadOfShift) {
+  InputRequest& r = CommandRequest();
+  r.shape = 1;
+  r.anchor2d = {100, 100};
+  r.point_input = 1;
+  app.snap_mode = 99;
+  snap.constrains = true;
+  snap.constrained = {300, 250, 0};
+  tracker().TrackCursor(kMkShift, 110, PixelY(97));
+  EXPECT_DOUBLE_EQ(r.world.x, 300);
+  EXPECT_DOUBLE_EQ(r.world.y, 250);
+  EXPECT_DOUBLE_EQ(tracker().cursor_world().x, 300);
+  // A refusal leaves the cursor point, and Shift still does not constrain.
+  snap.constrains = false;
+  tracker().TrackCursor(kMkShift, 110, PixelY(97));
+  EXPECT_DOUBLE_EQ(r.world.y, 97);
+  // Requests that do not snap are constrained by Shift as usual.
+  r.point_input = 0;
+  tracker().TrackCursor(kMkShift, 110, PixelY(97));
+  EXPECT_DOUBLE_EQ(r.world.y, 100);
+}
+
 TEST_F(TrackerTest, SnapCandidateMovesTheWorldPointButNotTheCrossHair) {
   InputRequest& r = CommandRequest();
   r.point_input = 1;
