@@ -4,6 +4,7 @@
 #include "app/orvane_app.h"
 #include "command/command_frame.h"
 #include "platform/user_services.h"
+#include "view/input/activation.h"
 
 namespace view::input {
 
@@ -108,6 +109,10 @@ void AppInputAdapter::StartAttributePick(CommandView*, int picked, int member) {
   if (CCommand* command = app_.GetCommand("ATRBACT"); command && give_attribute_pick)
     give_attribute_pick(command, picked, member);
   app_.StartCommand(kAttributeCommandId, "ATRBACT", 1, true);
+}
+
+void AppInputAdapter::ViewActivated(bool plan_view) {
+  if (FollowActivatedView(app_.settings, plan_view) && menu_changed) menu_changed();
 }
 
 void FrameInputAdapter::SetPrompt(std::string_view text) {

@@ -66,6 +66,10 @@ class AppInputAdapter : public ViewInputApp {
   bool OnAssignedKey(int key, bool shift, bool ctrl) override;
   bool ShowAssignedKeyName(int key, bool shift, bool ctrl) override;
   void StartAttributePick(CommandView* view, int picked, int member) override;
+  // "3D Mode" follows the activated view; the main frame rebuilds its menu
+  // through `menu_changed` when it changed.
+  void ViewActivated(bool plan_view) override;
+  std::function<void()> menu_changed;
 
   bool work_plane_hit() const { return work_plane_hit_; }
   bool alt_flag() const { return alt_; }

@@ -40,7 +40,10 @@ class InputRouter {
   // A click on the view that activates it; `right` for the right button.
   ActivateAnswer OnMouseActivate(bool has_focus, bool right, Point2i screen_cursor,
                                  bool item_active_in_place);
-  void OnActivateView() { just_activated_ = true; }
+  void OnActivateView(bool plan_view) {
+    just_activated_ = true;
+    p_.app->ViewActivated(plan_view);
+  }
   void OnKillFocus();
 
   // --- State of the gestures.

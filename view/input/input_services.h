@@ -125,6 +125,9 @@ class ViewInputApp {
   // picked primitive and package member; a missing command shows
   // "ATRBACT Command Error !!".
   virtual void StartAttributePick(CommandView* view, int picked, int member) = 0;
+
+  // A view of the given kind became the active one.
+  virtual void ViewActivated(bool plan_view) {}
 };
 
 // The main frame.

@@ -183,6 +183,10 @@ bool DrawingViewInput::KeyRelease(QKeyEvent* event) {
 
 void DrawingViewInput::FocusOut() { router_->OnKillFocus(); }
 
+void DrawingViewInput::FocusIn() {
+  router_->OnActivateView(view_.transform_.m_nProjection == kPlan2D);
+}
+
 void DrawingViewInput::AfterRepaint() {
   const int mode = app_adapter_->ViewMode();
   if (mode != input::kModeIdle && mode != input::kModeRequest) return;

@@ -51,7 +51,7 @@ class DrawingViewInput : public command::CommandView, public input::ViewInputWin
   bool KeyPress(QKeyEvent* event);
   bool KeyRelease(QKeyEvent* event);
   void FocusOut();
-  void FocusIn() { router_->OnActivateView(); }
+  void FocusIn();
   // The feedback follows the cursor again after a repaint.
   void AfterRepaint();
   // Paints the feedback over the picture that `p` has just drawn.
