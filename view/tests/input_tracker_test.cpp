@@ -41,6 +41,29 @@ TEST_F(TrackerTest, ShiftConstrainsFromTheAnchorByTheBandShape) {
   }
 }
 
+TEST_F(TrackerTest, ShiftConstrainsOnTheWorkPlaneInThreeDimensions) {
+  transform.m_nProjection = kPlanCamera;  // looking down onto the XY work plane
+  transform.SetupProjection({-1000, -1000, -1000, 1000, 1000, 1000});
+  transform.SetWorldWindow(0, 0, 640, 400, 0);
+  transform.grid.on = 1;
+  struct Case {
+    int shape;
+    Point2d expected;
+  };
+  const Case cases[] = {{10, {110, 100}}, {11, {110, 90}}};
+  for (const Case& k : cases) {
+    InputRequest& r = CommandRequest();
+    r.shape = k.shape;
+    r.anchor3d = {100, 100, 0};
+    tracker().TrackCursor(kMkShift, 110, PixelY(97));
+    ASSERT_TRUE(app.work_plane_hit);
+    EXPECT_NEAR(r.world.x, k.expected.x, 1e-6);
+    EXPECT_NEAR(r.world.y, k.expected.y, 1e-6);
+    EXPECT_NEAR(r.world.z, 0, 1e-6);
+    EXPECT_NEAR(tracker().cursor_world().y, k.expected.y, 1e-6);
+  }
+}
+
 TEST_F(TrackerTest, ShiftLeavesFreeRequestsAndSelectionAlone) {
   InputRequest& r = CommandRequest();
   r.shape = 1;
