@@ -33,8 +33,8 @@ class InputTracker {
   // Shows the feedback again at the cursor (after a repaint, or when the
   // synchronous input loop starts); nothing when the cursor is outside.
   void ResumeInput();
-  // Takes the cursor shape, band and preview out; with `with_marker` (and
-  // a request that snaps) the snap marker too.
+  // Takes the cursor shape, band and preview out; EraseRubberBand takes
+  // the snap marker too when the request snaps.
   void HideRubberBand();
   void EraseRubberBand();
   // Selects by the rectangle between two view-plane points according to
@@ -60,8 +60,9 @@ class InputTracker {
   Point3d marker_point() const { return marker_point_; }
 
  private:
-  // Steps 2-7: the request's points from a pixel; `snap_marker` runs the
-  // snap search of the marker.
+  // The request's points from a pixel: screen point, drafter frame, work
+  // plane and the constraints of Shift and snap mode 99. A full test of
+  // Shift also asks that the application is not selecting.
   void ComputePoints(InputRequest* r, unsigned flags, int x, int y, bool shift,
                      bool full_shift_test);
   void SearchSnap(InputRequest* r);
