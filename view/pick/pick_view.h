@@ -242,7 +242,7 @@ class PickView {
   void ChangeSelection(int index, int select, int highlight, bool count_it);
   bool SelectionEligible(const PrimitiveRecord& r, int selectMode) const;
   int ResolveCandidate(int entry, std::vector<PrimitiveRecord>* storage,
-                       const PrimitiveRecord** rec, int* count);
+                       const PrimitiveRecord** rec, int* count, int* offset);
   bool LightPositionOnly(int number) const;
   void ImageCorners(const PrimitiveRecord* r, int count, double xs[4], double ys[4]) const;
   // The ends of the 3D segment of a primitive nearest to the cursor (its

@@ -52,9 +52,10 @@ void MaskOfMode(int mode, std::uint32_t* types, std::uint32_t* expand) {
 // The record of a cache entry: its placed copy, or the document's record
 // with the member offset. 0 when the entry cannot be used.
 int PickView::ResolveCandidate(int entry, std::vector<PrimitiveRecord>* storage,
-                               const PrimitiveRecord** rec, int* count) {
+                               const PrimitiveRecord** rec, int* count, int* offset) {
   const PickEntry& e = cache_[entry];
   if (e.index < 0) return 0;
+  *offset = 0;
   if (!e.buffer.empty()) {
     *storage = e.buffer;
     *rec = storage->data();
@@ -64,19 +65,13 @@ int PickView::ResolveCandidate(int entry, std::vector<PrimitiveRecord>* storage,
   const int n = doc_.used_count();
   if (e.index >= n) return 0;
   const PrimitiveRecord* r = doc_.records() + e.index;
-  int c = std::min(RecordStep(*r), n - e.index);
   const int type = r->type();
   if (type == OBJ_POLYLINE || type == OBJ_3DPOLY || type == OBJ_3DHOLE || type == OBJ_PACKAGE) {
     if (e.sub < 0) return 0;
-    if (e.sub > 0) {
-      if (e.sub >= c) return 0;
-      const PrimitiveRecord* m = r + e.sub;
-      c = std::min(RecordStep(*m), c - e.sub);
-      r = m;
-    }
+    *offset = e.sub;
   }
   *rec = r;
-  *count = c;
+  *count = std::min(RecordStep(*r), n - e.index);
   return 1;
 }
 
@@ -180,6 +175,7 @@ struct Picked {
   std::vector<PrimitiveRecord> storage;
   const PrimitiveRecord* rec = nullptr;
   int count = 0;
+  int offset = 0;
 };
 
 }  // namespace
@@ -192,41 +188,41 @@ struct Picked {
   if (cache_[0].index < 0 || !(cache_[0].distance < t_.m_PickTolerance)) return 0; \
   if ((MODE) >= kSnapSegmentEnd && state_.alt && !ConfirmPickedEntities(1)) return 0; \
   Picked p;                                                                     \
-  if (!ResolveCandidate(0, &p.storage, &p.rec, &p.count)) return 0;
+  if (!ResolveCandidate(0, &p.storage, &p.rec, &p.count, &p.offset)) return 0;
 
 int PickView::SnapPerpendicular(double x, double y, double* ox, double* oy, double* oz) {
   PICKED_SEARCH(kSnapPerpendicular)
-  return PerpendicularFootOfRecord(p.rec, p.count, 0, x, y, ox, oy, oz);
+  return PerpendicularFootOfRecord(p.rec, p.count, p.offset, x, y, ox, oy, oz);
 }
 
 int PickView::SnapOnLine(double x, double y, double* ox, double* oy, double* oz) {
   PICKED_SEARCH(kSnapOnLine)
-  return NearestPointOnEntity(p.rec, p.count, 0, x, y, ox, oy, oz, 1);
+  return NearestPointOnEntity(p.rec, p.count, p.offset, x, y, ox, oy, oz, 1);
 }
 
 int PickView::SnapMidPoint(double x, double y, double* ox, double* oy, double* oz) {
   PICKED_SEARCH(kSnapMid)
-  return MidPointOfRecord(p.rec, p.count, 0, x, y, ox, oy, oz);
+  return MidPointOfRecord(p.rec, p.count, p.offset, x, y, ox, oy, oz);
 }
 
 int PickView::SnapCentre(double x, double y, double* ox, double* oy, double* oz) {
   PICKED_SEARCH(kSnapCentre)
-  return CentreOfRecord(p.rec, p.count, 0, x, y, ox, oy, oz);
+  return CentreOfRecord(p.rec, p.count, p.offset, x, y, ox, oy, oz);
 }
 
 int PickView::SnapTangent(double x, double y, double* ox, double* oy, double* oz) {
   PICKED_SEARCH(kSnapTangent)
-  return TangentPointOfRecord(p.rec, p.count, 0, x, y, ox, oy, oz);
+  return TangentPointOfRecord(p.rec, p.count, p.offset, x, y, ox, oy, oz);
 }
 
 int PickView::SnapSegmentEnd(double x, double y, double* ox, double* oy, double* oz) {
   PICKED_SEARCH(kSnapSegmentEnd)
-  return SegmentEndOfRecord(p.rec, p.count, 0, x, y, ox, oy, oz);
+  return SegmentEndOfRecord(p.rec, p.count, p.offset, x, y, ox, oy, oz);
 }
 
 int PickView::SnapFacePerpendicular(double x, double y, double* ox, double* oy, double* oz) {
   PICKED_SEARCH(kSnapFacePerpendicular)
-  return FacePerpendicularFoot(p.rec, p.count, 0, ox, oy, oz);
+  return FacePerpendicularFoot(p.rec, p.count, p.offset, ox, oy, oz);
 }
 
 int PickView::SnapFaceCentroid(double x, double y, double* ox, double* oy, double* oz) {
@@ -307,9 +303,9 @@ int PickView::SnapCustom(double x, double y, double* ox, double* oy, double* oz)
     FindNearestEntity(types, x, y, 3, 3, 0, 0, expand);
     Picked p;
     const bool near = cache_[0].index >= 0 && cache_[0].distance < t_.m_PickTolerance &&
-                      ResolveCandidate(0, &p.storage, &p.rec, &p.count);
+                      ResolveCandidate(0, &p.storage, &p.rec, &p.count, &p.offset);
     if (near && (bits & 0x2))
-      offer(PerpendicularFootOfRecord(p.rec, p.count, 0, x, y, &q[0], &q[1], &q[2]), q,
+      offer(PerpendicularFootOfRecord(p.rec, p.count, p.offset, x, y, &q[0], &q[1], &q[2]), q,
             kSnapPerpendicular);
     if (bits & 0x8) {
       const int ok = t_.m_nProjection == 0 ? IntersectPicked2D(x, y, &q[0], &q[1], &q[2])
@@ -317,13 +313,13 @@ int PickView::SnapCustom(double x, double y, double* ox, double* oy, double* oz)
       offer(ok, q, kSnapIntersection);
     }
     if (near && (bits & 0x10))
-      offer(MidPointOfRecord(p.rec, p.count, 0, x, y, &q[0], &q[1], &q[2]), q, kSnapMid);
+      offer(MidPointOfRecord(p.rec, p.count, p.offset, x, y, &q[0], &q[1], &q[2]), q, kSnapMid);
     if (near && (bits & 0x20))
-      offer(CentreOfRecord(p.rec, p.count, 0, x, y, &q[0], &q[1], &q[2]), q, kSnapCentre);
+      offer(CentreOfRecord(p.rec, p.count, p.offset, x, y, &q[0], &q[1], &q[2]), q, kSnapCentre);
     if (near && (bits & 0x40))
-      offer(TangentPointOfRecord(p.rec, p.count, 0, x, y, &q[0], &q[1], &q[2]), q, kSnapTangent);
+      offer(TangentPointOfRecord(p.rec, p.count, p.offset, x, y, &q[0], &q[1], &q[2]), q, kSnapTangent);
     if (near && (bits & 0x4) && (!found || best > tol2))
-      offer(NearestPointOnEntity(p.rec, p.count, 0, x, y, &q[0], &q[1], &q[2], 1), q,
+      offer(NearestPointOnEntity(p.rec, p.count, p.offset, x, y, &q[0], &q[1], &q[2], 1), q,
             kSnapOnLine);
   }
   if ((bits & 0x80) && t_.grid.on && (!found || best > tol2))

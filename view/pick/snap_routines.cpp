@@ -795,11 +795,10 @@ int PickView::IntersectPicked2D(double x, double y, double* ox, double* oy, doub
       break;
     }
     Candidate c;
-    if (ResolveCandidate(i, &c.storage, &c.rec, &c.count)) {
-      if (!c.storage.empty()) c.rec = c.storage.data();
+    int offset = 0;
+    if (ResolveCandidate(i, &c.storage, &c.rec, &c.count, &offset) &&
+        MemberAt(&c.rec, &c.count, offset))
       cands.push_back(std::move(c));
-      if (!cands.back().storage.empty()) cands.back().rec = cands.back().storage.data();
-    }
   }
   if (cands.size() < 2) return 0;
   double best = 2 * t_.m_PickTolerance;
@@ -836,9 +835,9 @@ int PickView::IntersectPicked3D(double x, double y, double* ox, double* oy, doub
     ++candidates;
     std::vector<PrimitiveRecord> storage;
     const PrimitiveRecord* rec;
-    int count;
-    if (!ResolveCandidate(i, &storage, &rec, &count)) continue;
-    if (!storage.empty()) rec = storage.data();
+    int count, offset = 0;
+    if (!ResolveCandidate(i, &storage, &rec, &count, &offset) || !MemberAt(&rec, &count, offset))
+      continue;
     Segment s;
     if (Nearest3DSegment(rec, count, x, y, s.a, s.b)) segs.push_back(s);
   }

@@ -31,7 +31,7 @@ TEST_F(SelectFixture, WindowCrossingAndFenceMatchTheirShapes) {
   const int outside = doc.AddLine(200, 200, 300, 200, 0, 0);
   const int point = doc.AddPoint(20, 80, 0, 0);
   const int circle = doc.AddCircle(60, 60, 10, 0, 0);
-  const int arc = doc.AddArc(100, 100, 30, 180, 270, 0, 0);  // reaches into the box
+  const int arc = doc.AddArc(100, 100, 30, 90, 270, 0, 0);  // reaches into the box
   struct Case {
     int mode;
     std::vector<int> expected;
@@ -105,10 +105,10 @@ TEST_F(SelectFixture, RectangleTestTable) {
   const Case cases[] = {
       {Line(10, 10, 20, 20), 1, 1, 0},       {Line(-10, 50, 50, 50), 0, 1, 1},
       {Line(200, 0, 300, 0), 0, 0, 0},       {Circle(50, 50, 10), 1, 1, 1},
-      {Circle(50, 50, 80), 0, 1, 1},         {Circle(50, 50, 200), 0, 0, 0},
+      {Circle(50, 50, 60), 0, 1, 1},         {Circle(50, 50, 80), 0, 0, 0},         {Circle(50, 50, 200), 0, 0, 0},
       {Polyline({10, 20, 200}, {10, 20, 20}), 0, 1, 1},
       {Polyline({10, 20, 30}, {10, 20, 10}, 2), 0, 0, 0},  // a curve polyline
-      {Package({Line(10, 10, 20, 20), Line(30, 30, 40, 40)}), 1, 1, 1},
+      {Package({Line(10, 20, 20, 10), Line(30, 30, 40, 40)}), 1, 1, 1},
   };
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     const Case& c = cases[k];

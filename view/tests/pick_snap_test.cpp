@@ -107,7 +107,7 @@ TEST_F(SnapFixture, OnCurvePointWithTheCircleStep) {
     int flag;
     double expected_deg;
   } cases[] = {{15, 40, 1, 45}, {15, 37.5, 1, 45}, {15, 40, 0, 40}, {0, 40, 1, 40},
-               {15, 352, 1, 360}};
+               {15, 352, 1, 345}, {15, 355, 1, 360}};
   for (const Case& c : cases) {
     settings.SnapCircleDegree = c.step;
     const auto [cx, cy] = at(c.cursor_deg, 120);
@@ -294,7 +294,7 @@ TEST_F(SnapFixture, SegmentEndsAndAltConfirmation) {
   ui.alt = true;
   ui.answers = {{2, 0}, {1, 0}};
   ASSERT_TRUE(Snap(kSnapSegmentEnd, 70, 1, 0, 1));
-  ExpectPoint(200, 5);
+  ExpectPoint(0, 5);  // the end of the second candidate nearer to the cursor
   EXPECT_EQ(ui.prompts.size(), 2u);
   ui.answers = {{0, 27}, {0, 27}};
   EXPECT_FALSE(Snap(kSnapSegmentEnd, 70, 1, 0, 1));

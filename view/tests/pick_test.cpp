@@ -27,7 +27,9 @@ TEST_F(PickFixture, RadiusIsStrictAndTiesGoToTheLowerIndex) {
   EXPECT_EQ(view.PickEntityAll(50, 0, 3, 3, 0, doc.used_count()), -1);
   EXPECT_EQ(view.cache()[0].index, -1);
   // A search that hits nothing answers -1 with or without the check.
+  settings.bSearchStrictDist = 0;
   EXPECT_EQ(view.PickEntityAll(500, 300, 3, 3, 0, 0), -1);
+  EXPECT_EQ(view.PickEntityAll(500, 300, 3, 3, 1, 0), -1);
 }
 
 TEST_F(PickFixture, CacheKeepsTheTenNearestSortedAndDropsCopies) {
