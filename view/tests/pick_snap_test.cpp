@@ -253,6 +253,20 @@ TEST_F(SnapFixture, ZeroZWithoutThe3DMode) {
   ExpectPoint(0, 0, 50);
 }
 
+TEST_F(SnapFixture, IntersectionOfTwo3DLinesInAnElevation) {
+  t.m_nProjection = kSouth;  // view (u, v) = world (x, z)
+  settings.mode3d = 1;
+  doc.Add3DLine(0, 10, 0, 100, 10, 100);
+  doc.Add3DLine(0, 10, 100, 100, 10, 0);
+  ASSERT_TRUE(Snap(kSnapIntersection, 52, 49));
+  ExpectPoint(50, 10, 50);
+  // Lines that only cross in the picture (apart in depth) do not meet.
+  doc.InitDrawingData(100);
+  doc.Add3DLine(0, 10, 0, 100, 10, 100);
+  doc.Add3DLine(0, 500, 100, 100, 500, 0);
+  EXPECT_FALSE(Snap(kSnapIntersection, 52, 49));
+}
+
 TEST_F(SnapFixture, PaperFrameCompetesUnlessSkippedOrAlt) {
   doc.page_settings().paper_frame[0] = Line(0, 0, 400, 0)[0];
   doc.page_settings().paper_frame[1] = Line(400, 0, 400, 300)[0];

@@ -364,6 +364,41 @@ TEST_F(ReferenceFixture, OverlaysOnlyThroughExpansionAndDuringSnapsOnHiddenLayer
   EXPECT_DOUBLE_EQ(y, 100);
 }
 
+TEST_F(ReferenceFixture, SymbolInsideAnOverlayIsPlacedByBoth) {
+  // The overlay drawing holds a symbol reference at (50, 0); the overlay
+  // is placed at (200, 100): the symbol's first line runs from (250, 100).
+  document::COrvaneDoc overlay;
+  overlay.InitDrawingData(100);
+  std::vector<PrimitiveRecord> inner = Reference(OBJ_SYMBOL, 1, 50, 0);
+  overlay.AddPrimitive(3, inner.data());
+  overlay.AddLine(0, 0, 10, 0, 0, 0);
+  refs.overlays[2] = &overlay;
+  const int ref = AddRun(Reference(OBJ_OVERLAY, 2, 200, 100));
+  EXPECT_EQ(view.FindNearestEntity(kPickAll, 255, 102, 3, 3, 1, 0, kExpandAll), ref);
+  EXPECT_DOUBLE_EQ(view.cache()[0].distance, 2);
+  EXPECT_EQ(view.cache()[0].sub, 0);  // the symbol reference inside the overlay
+  ASSERT_FALSE(view.cache()[0].buffer.empty());
+  EXPECT_DOUBLE_EQ(view.cache()[0].buffer[0].Get<double>(16), 250);
+  // The overlay's own line is found as well, and neither drawing moved.
+  EXPECT_EQ(view.FindNearestEntity(kPickAll, 205, 101, 3, 3, 1, 0, kExpandAll), ref);
+  EXPECT_EQ(view.cache()[0].sub, 3);
+  EXPECT_DOUBLE_EQ(overlay.records()[3].Get<double>(16), 0);
+  EXPECT_DOUBLE_EQ(symbol.records()[0].Get<double>(16), 0);
+}
+
+TEST_F(PickFixture, DrafterTurnsTheCursorBackFirst) {
+  const int line = doc.AddLine(0, 0, 100, 0, 0, 0);
+  t.m_bDrafter = 1;
+  t.m_nDraftMode = 0;
+  t.SetDraftAngle(90);
+  double vx, vy;
+  t.RotateToView(50, 3, &vx, &vy);
+  EXPECT_EQ(view.PickEntityAt(vx, vy, 3, 3, 1, 0, 0, 3), line);
+  EXPECT_NEAR(view.cache()[0].distance, 3, 1e-9);
+  // FindNearestEntity takes the point as it is.
+  EXPECT_EQ(view.FindNearestEntity(kPickAll, 50, 3, 3, 3, 1, 0, 0), line);
+}
+
 TEST_F(PickFixture, LightNumbersBeyondTheTableReadAsFlagsZero) {
   std::vector<std::uint32_t> flags(256, 0);
   flags[5] = 0x2;

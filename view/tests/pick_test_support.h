@@ -23,20 +23,32 @@ namespace view::pick {
 using geometry::PrimitiveRecord;
 
 // Referenced drawings by the symbol number in byte 16 of the reference.
+// Like the application's caches, every fetch puts the drawing's records
+// back as they were first seen, so a walk that kept working on the cached
+// array itself would lose its placement on a nested fetch.
 class FakeReferences : public ReferencedDrawings {
  public:
   std::map<int, document::COrvaneDoc*> symbols, overlays;
   int fetches = 0;
   const document::COrvaneDoc* Symbol(const PrimitiveRecord* r, int) override {
-    ++fetches;
-    auto it = symbols.find(r->bytes[16]);
-    return it == symbols.end() ? nullptr : it->second;
+    return Fetch(symbols, r->bytes[16]);
   }
   const document::COrvaneDoc* Overlay(const PrimitiveRecord* r, int) override {
-    ++fetches;
-    auto it = overlays.find(r->bytes[16]);
-    return it == overlays.end() ? nullptr : it->second;
+    return Fetch(overlays, r->bytes[16]);
   }
+
+ private:
+  const document::COrvaneDoc* Fetch(std::map<int, document::COrvaneDoc*>& drawings, int number) {
+    ++fetches;
+    auto it = drawings.find(number);
+    if (it == drawings.end()) return nullptr;
+    document::COrvaneDoc* d = it->second;
+    auto& saved = saved_[d];
+    if (saved.empty()) saved.assign(d->records(), d->records() + d->used_count() + 1);
+    d->SetRecords(0, static_cast<int>(saved.size()), saved.data());
+    return d;
+  }
+  std::map<const document::COrvaneDoc*, std::vector<PrimitiveRecord>> saved_;
 };
 
 // Answers the confirmation from a script; records what was shown.
