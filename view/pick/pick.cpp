@@ -22,6 +22,12 @@ namespace view::pick {
 
 using namespace geometry;
 
+namespace {
+// The length of (dx, dy); the scan's hot path, where hypot's care against
+// overflow costs more than it gives.
+inline double Len(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Masks and the cache.
 
@@ -88,12 +94,12 @@ bool SegmentRule(double x1, double y1, double x2, double y2, double px, double p
     const double t1 = (x2 - x1) * (px - x1) + (y2 - y1) * (py - y1);
     const double t2 = (x1 - x2) * (px - x2) + (y1 - y2) * (py - y2);
     if (t1 >= 0 && t2 >= 0) {
-      const double len = std::hypot(x2 - x1, y2 - y1);
+      const double len = Len(x2 - x1, y2 - y1);
       *d = std::fabs((x2 - x1) * (py - y1) - (y2 - y1) * (px - x1)) / len;
       return true;
     }
     if (!strict) return false;
-    *d = t1 < 0 ? std::hypot(px - x1, py - y1) : std::hypot(px - x2, py - y2);
+    *d = t1 < 0 ? Len(px - x1, py - y1) : Len(px - x2, py - y2);
     return true;
   }
   // Horizontal: along x; vertical (and a point): along y.
@@ -107,7 +113,7 @@ bool SegmentRule(double x1, double y1, double x2, double y2, double px, double p
     return true;
   }
   if (!strict) return false;
-  *d = pa < a1 ? std::hypot(pa - a1, pb - b1) : std::hypot(pa - a2, pb - b2);
+  *d = pa < a1 ? Len(pa - a1, pb - b1) : Len(pa - a2, pb - b2);
   return true;
 }
 
@@ -624,14 +630,14 @@ bool PickView::HitArc(double cx, double cy, double r, double sdeg, double edeg, 
   }
   const double a = CalcAngleDeg(px - cx, py - cy);
   if (AngleInArc(sdeg, edeg, a)) {
-    *d = std::fabs(std::hypot(px - cx, py - cy) - r);
+    *d = std::fabs(Len(px - cx, py - cy) - r);
     return true;
   }
   if (!s_.bSearchStrictDist) return false;
   double xs, ys, xe, ye;
   CalcPointOnCircle(cx, cy, r, sdeg, &xs, &ys);
   CalcPointOnCircle(cx, cy, r, edeg, &xe, &ye);
-  *d = std::min(std::hypot(px - xs, py - ys), std::hypot(px - xe, py - ye));
+  *d = std::min(Len(px - xs, py - ys), Len(px - xe, py - ye));
   return true;
 }
 
@@ -640,8 +646,8 @@ bool PickView::HitText(const PrimitiveRecord* r, int count, double px, double py
   if (t_.m_nProjection != 0 || count < 3) return false;
   double xs[5], ys[5];
   CalcTextRecordFrame(r, count, doc_.page_settings().drawing_scale, xs, ys);
-  const double W = std::hypot(xs[3] - xs[0], ys[3] - ys[0]);
-  const double H = std::hypot(xs[1] - xs[0], ys[1] - ys[0]);
+  const double W = Len(xs[3] - xs[0], ys[3] - ys[0]);
+  const double H = Len(xs[1] - xs[0], ys[1] - ys[0]);
   const int g = Get(r, fields::text::genten);
   const int w = g - (g > 6 ? 1 : 0) - (g > 2 ? 1 : 0);
   const int c = w % 3, row = w / 3;
@@ -779,7 +785,7 @@ int PickView::HitTest(const PrimitiveRecord* r, int count, double px, double py,
     case OBJ_POINT: {
       namespace f = fields::point;
       if (plan) {
-        *d = std::hypot(px - Get(r, f::x), py - Get(r, f::y));
+        *d = Len(px - Get(r, f::x), py - Get(r, f::y));
         return std::isfinite(*d);
       }
       double d2;
@@ -808,7 +814,7 @@ int PickView::HitTest(const PrimitiveRecord* r, int count, double px, double py,
       const double cx = Get(r, f::x), cy = Get(r, f::y), rr = Get(r, f::r);
       if (type == OBJ_CIRCLE) {
         if (!plan) return HitArc(cx, cy, rr, 0, 360, Get(r, f::h), px, py, d);
-        *d = std::fabs(std::hypot(px - cx, py - cy) - rr);
+        *d = std::fabs(Len(px - cx, py - cy) - rr);
         return std::isfinite(*d);
       }
       return HitArc(cx, cy, rr, Get(r, f::sdeg), Get(r, f::edeg), Get(r, f::h), px, py, d);

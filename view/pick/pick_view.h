@@ -238,6 +238,9 @@ class PickView {
   bool HitPoints3D(const std::vector<double>& pts, bool closed, double px, double py, double* d,
                    int* seg) const;
   int SelectByRect(const SelectRect& r, int mode);
+  // One pass of a rectangle selection over the eligible primitives.
+  int SelectMatching(int selectMode, int highlight,
+                     const std::function<bool(const PrimitiveRecord&, int)>& matches);
   void SetLinkedPartner(int index, int on, int highlight);
   void ChangeSelection(int index, int select, int highlight, bool count_it);
   bool SelectionEligible(const PrimitiveRecord& r, int selectMode) const;

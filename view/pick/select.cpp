@@ -2,6 +2,7 @@
 // characteristic points of primitives, with linked pairs kept together.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -677,17 +678,22 @@ int PickView::SelectByRect(const SelectRect& rect, int mode) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
   }
+  return SelectMatching(rect.selectMode, rect.highlight, [&](const PrimitiveRecord& r, int count) {
+    return RectHitTest(mode, &r, count, x1, y1, x2, y2, 0) != 0;
+  });
+}
+
+int PickView::SelectMatching(int sm, int highlight,
+                             const std::function<bool(const PrimitiveRecord&, int)>& matches) {
   const int n = doc_.used_count();
-  const int sm = rect.selectMode;
   int result = 0;
   if (sm != 2) {
     for (PrimitiveSpan p : WalkPrimitives(doc_.records(), n)) {
       const PrimitiveRecord& r = doc_.records()[p.index];
-      if (!SelectionEligible(r, sm)) continue;
-      if (!RectHitTest(mode, &r, p.count, x1, y1, x2, y2, 0)) continue;
+      if (!SelectionEligible(r, sm) || !matches(r, p.count)) continue;
       result = 1;
-      ChangeSelection(p.index, sm != 1, rect.highlight, true);
-      SetLinkedPartner(p.index, sm != 1, rect.highlight);
+      ChangeSelection(p.index, sm != 1, highlight, true);
+      SetLinkedPartner(p.index, sm != 1, highlight);
     }
   } else {
     // Keep only: judge first, then change, so that a linked pair stays when
@@ -697,21 +703,21 @@ int PickView::SelectByRect(const SelectRect& rect, int mode) {
     for (PrimitiveSpan p : WalkPrimitives(doc_.records(), n)) {
       const PrimitiveRecord& r = doc_.records()[p.index];
       if (!SelectionEligible(r, sm)) continue;
-      const bool m = RectHitTest(mode, &r, p.count, x1, y1, x2, y2, 0) != 0;
+      const bool m = matches(r, p.count);
       judged.emplace_back(p.index, m);
       if (m) matched.push_back(p.index);
     }
     for (auto [index, m] : judged) {
       if (m) {
         result = 1;
-        SetLinkedPartner(index, 1, rect.highlight);
+        SetLinkedPartner(index, 1, highlight);
         continue;
       }
       bool generated;
       const int partner = LinkedPartner(doc_, doc_.records()[index], &generated);
       if (partner >= 0 && std::binary_search(matched.begin(), matched.end(), partner)) continue;
-      ChangeSelection(index, 0, rect.highlight, true);
-      SetLinkedPartner(index, 0, rect.highlight);
+      ChangeSelection(index, 0, highlight, true);
+      SetLinkedPartner(index, 0, highlight);
     }
   }
   if (!result) platform::ErrorBeep();
@@ -719,27 +725,17 @@ int PickView::SelectByRect(const SelectRect& rect, int mode) {
 }
 
 int PickView::SelectInRectEx(const SelectPointsRect& rect) {
-  double x1 = std::min(rect.x1, rect.x2), x2 = std::max(rect.x1, rect.x2);
-  double y1 = std::min(rect.y1, rect.y2), y2 = std::max(rect.y1, rect.y2);
-  const int sm = rect.selectMode;
-  int result = 0;
-  const int n = doc_.used_count();
-  for (PrimitiveSpan p : WalkPrimitives(doc_.records(), n)) {
-    const PrimitiveRecord& r = doc_.records()[p.index];
-    if (!SelectionEligible(r, sm)) continue;
-    const bool m = RecordPointsInRect(&r, p.count, x1, y1, x2, y2, rect.bothArcEnds != 0,
-                                      rect.textByPoint != 0, rect.curvePolylines != 0) != 0;
-    if (m) {
-      result = 1;
-      ChangeSelection(p.index, sm != 1, rect.highlight, true);
-      SetLinkedPartner(p.index, sm != 1, rect.highlight);
-    } else if (sm == 2) {
-      ChangeSelection(p.index, 0, rect.highlight, true);
-      SetLinkedPartner(p.index, 0, rect.highlight);
-    }
+  double x1 = rect.x1, y1 = rect.y1, x2 = rect.x2, y2 = rect.y2;
+  if (t_.m_nProjection == 0 && t_.m_bDrafter && t_.m_nDraftMode == 1) {
+    t_.RotateToView(x1, y1, &x1, &y1);
+    t_.RotateToView(x2, y2, &x2, &y2);
   }
-  if (!result) platform::ErrorBeep();
-  return result;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  return SelectMatching(rect.selectMode, rect.highlight, [&](const PrimitiveRecord& r, int count) {
+    return RecordPointsInRect(&r, count, x1, y1, x2, y2, rect.bothArcEnds != 0,
+                              rect.textByPoint != 0, rect.curvePolylines != 0) != 0;
+  });
 }
 
 // ---------------------------------------------------------------------------

@@ -127,6 +127,9 @@ TEST_F(PickFixture, BlockRectChoosesBetweenTheReferenceAndItsPackage) {
   EXPECT_EQ(view.cache()[1].index, -1);
   // The top edge of the placed box.
   EXPECT_EQ(view.PickEntityAll(120, 148, 3, 3, 1, 0), ref);
+  // A reference naming no definition is never hit.
+  SetText(R(ref), RecordText{0, 32, 32}, "NONE");
+  EXPECT_EQ(view.PickEntityAll(120, 148, 3, 3, 1, 0), -1);
 }
 
 // A text of a known frame at (100, 100) with alignment code g.
