@@ -334,7 +334,6 @@ int PickView::RectHitTest(int mode, const PrimitiveRecord* r, int count, double 
       const int kind = r->bytes[16];
       if (type == OBJ_POLYLINE && kind >= 2 && kind <= 4 && !force) return 0;
       if (type == OBJ_PACKAGE && kind == 1 && s_.BlockRect && !force) return 0;
-      bool tested = false;
       const double z = type == OBJ_POLYLINE ? Get(r, fields::polyline::h) : 0;
       for (PrimitiveSpan m : WalkMembers(r, 0, count)) {
         const PrimitiveRecord* s = r + m.index;
@@ -353,11 +352,11 @@ int PickView::RectHitTest(int mode, const PrimitiveRecord* r, int count, double 
         } else {
           pass = RectHitTest(mode, s, m.count, x1, y1, x2, y2, 0);
         }
-        tested = true;
         if (mode == 0 && !pass) return 0;
         if (mode != 0 && pass) return 1;
       }
-      return mode == 0 ? 1 : (tested ? 0 : 0);
+      // Every member passed (or none was tested): inside; nothing crossed.
+      return mode == 0 ? 1 : 0;
     }
     case OBJ_BLOCK: {
       if ((!force && !s_.BlockRect) || count < 2) return 0;

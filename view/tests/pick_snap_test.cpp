@@ -298,6 +298,12 @@ TEST_F(SnapFixture, HorizontalOrVerticalToTheLastPoint) {
   EXPECT_EQ(state.snap_kind, kSnapOrtho);
   ASSERT_TRUE(Snap(kSnapOrtho, 40, 150));
   ExpectPoint(10, 150);
+  // With the drafter turning the display, "horizontal" follows it.
+  t.m_bDrafter = 1;
+  t.m_nDraftMode = 0;
+  t.SetDraftAngle(45);
+  ASSERT_TRUE(Snap(kSnapOrtho, 110, 121));
+  ExpectPoint(110.5, 120.5);
 }
 
 TEST_F(SnapFixture, SegmentEndsAndAltConfirmation) {

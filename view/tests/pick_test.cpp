@@ -244,6 +244,20 @@ TEST_F(PickFixture, EditFilterByKinds) {
   EXPECT_EQ(view.PickEntityAt(50, 1, 3, 3, 1, 0, 0, 0), solid);
 }
 
+TEST_F(PickFixture, NamedSearchesUseTheirOwnMask) {
+  const int line = doc.AddLine(0, 0, 100, 0, 0, 0);
+  const int text = doc.AddText("AAAA", 0, 3, 0);
+  const int package = AddRun(Package({Line(0, 6, 100, 6)}));
+  struct Case {
+    int (PickView::*search)(double, double, int, int, int, int, std::uint32_t);
+    int expected;
+  } cases[] = {{&PickView::PickLine, line}, {&PickView::PickText, text},
+               {&PickView::PickPackage, package}};
+  for (const Case& c : cases) EXPECT_EQ((view.*c.search)(50, 4, 3, 3, 1, 0, 0), c.expected);
+  // Expanded, the package's member is a line.
+  EXPECT_EQ(view.PickLine(50, 5.5, 3, 3, 1, 0, kExpandPackage), package + 1);
+}
+
 TEST_F(PickFixture, MembersOfPackagesAndPolylines) {
   const int package = AddRun(Package({Line(0, 0, 100, 0), Line(0, 50, 100, 50)}));
   EXPECT_EQ(view.PickEntityAt(50, 48, 3, 3, 1, 0, 1, 3), package + 2);
