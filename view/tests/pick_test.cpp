@@ -416,6 +416,23 @@ TEST_F(PickFixture, DrafterTurnsTheCursorBackFirst) {
   EXPECT_EQ(view.FindNearestEntity(kPickAll, 50, 3, 3, 3, 1, 0, 0), line);
 }
 
+TEST_F(PickFixture, PerspectiveDropsWhatLiesOutsideTheViewVolume) {
+  t.m_nProjection = kPerspective;
+  t.m_EyeX = 0, t.m_EyeY = 0, t.m_EyeZ = 1000;
+  t.m_TargetX = 0, t.m_TargetY = 0, t.m_TargetZ = 0;
+  t.SetupProjection(Box3{-500, -500, 0, 500, 500, 100});
+  double u, v, w;
+  ASSERT_EQ(t.IsPointVisible(100, 50, 0, &u, &v, &w, 1), 1);
+  t.SetWorldWindow(u - 1, v - 1, u + 1, v + 1, 0);
+  const int seen = doc.AddPoint(100, 50, 0, 0);
+  EXPECT_EQ(view.PickEntityAll(u, v, 3, 3, 1, 0), seen);
+  EXPECT_NEAR(view.cache()[0].distance, 0, 1e-9);
+  // Behind the eye: never, even where its picture would fall.
+  doc.InitDrawingData(100);
+  doc.AddPoint(-100, -50, 2000, 0);
+  EXPECT_EQ(view.PickEntityAll(u, v, 3, 3, 0, 0), -1);
+}
+
 TEST_F(PickFixture, LightNumbersBeyondTheTableReadAsFlagsZero) {
   std::vector<std::uint32_t> flags(256, 0);
   flags[5] = 0x2;
