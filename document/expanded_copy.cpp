@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "document/doc_services.h"
 #include "document/form_3d.h"
@@ -160,24 +161,17 @@ class CopyBuilder {
         return AppendContents(r, n, depth);
       case OBJ_PACKAGE: {
         for (PrimitiveSpan s : WalkMembers(r, 0, n)) {
-          PrimitiveRecord* m = Scratch(r + s.index, s.count);
-          if (m == nullptr) return false;
-          m->set_attr(static_cast<std::uint16_t>((m->attr() & ~kLayerMask) | r->layer()));
-          m->set_group(r->group());
-          if (!Append(m, s.count, materials, lights, depth)) return false;
+          std::vector<PrimitiveRecord> member(r + s.index, r + s.index + s.count);
+          PrimitiveRecord& m = member[0];
+          m.set_attr(static_cast<std::uint16_t>((m.attr() & ~kLayerMask) | r->layer()));
+          m.set_group(r->group());
+          if (!Append(member.data(), s.count, materials, lights, depth)) return false;
         }
         return true;
       }
       default:
         return true;
     }
-  }
-
-  // A private copy of a primitive to change before appending it (nested
-  // calls keep their own).
-  PrimitiveRecord* Scratch(const PrimitiveRecord* r, int n) {
-    scratch_.push_back(std::make_unique<std::vector<PrimitiveRecord>>(r, r + n));
-    return scratch_.back()->data();
   }
 
   std::string PathOf(const PrimitiveRecord* reference, int n) const {
@@ -217,11 +211,13 @@ class CopyBuilder {
       if (((symbol && mode == 1) || (!symbol && mode == 0)) && source->IsLayerHidden(r.layer()))
         continue;
       if (mode == 2 && !IsOverlayLayerShown(ref, n, r.layer())) continue;
-      PrimitiveRecord* copy = Scratch(&r, count);
-      copy->set_attr(static_cast<std::uint16_t>((copy->attr() & ~kLayerMask) | ref->layer()));
-      copy->set_group(ref->group());
-      doc_.TransformRecord(copy, m, xs, ys, zr, xr, yr, zs);
-      if (!Append(copy, count, materials, lights, depth + 1)) return false;
+      // A copy is placed: the cached drawing stays as it is.
+      std::vector<PrimitiveRecord> copy(&r, &r + count);
+      PrimitiveRecord& head = copy[0];
+      head.set_attr(static_cast<std::uint16_t>((head.attr() & ~kLayerMask) | ref->layer()));
+      head.set_group(ref->group());
+      doc_.TransformRecord(copy.data(), m, xs, ys, zr, xr, yr, zs);
+      if (!Append(copy.data(), count, materials, lights, depth + 1)) return false;
     }
     if (carry_) CopyMaterials(ref, n, *source);
     return true;
@@ -338,7 +334,6 @@ class CopyBuilder {
   RecordBuffer copy_;
   std::vector<MaterialRemap> materials_;
   std::vector<LightRemap> lights_;
-  std::vector<std::unique_ptr<std::vector<PrimitiveRecord>>> scratch_;
 };
 
 }  // namespace
@@ -370,7 +365,11 @@ int COrvaneDoc::BeginReferenceExpansion(int start, int carry_tables, int for_pri
   {
     CopyBuilder builder(*this, state, referenced_document_, carry_tables != 0, for_printing != 0,
                         hidden_layers != 0);
-    if (builder.Build(start)) copy = builder.TakeCopy();
+    try {
+      if (builder.Build(start)) copy = builder.TakeCopy();
+    } catch (const std::bad_alloc&) {
+      copy = RecordBuffer();  // out of memory: the begin fails
+    }
   }
   if (copy.capacity() == 0) {
     if (carry_tables) {

@@ -2,6 +2,7 @@
 #include "document/form_3d.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "document/curve_approximation.h"
@@ -160,9 +161,8 @@ int PolylineTo3D(const PrimitiveRecord* polyline, int available, RecordBuffer* o
     return AppendFace(source, at_height(h, false), false, out) ? 1 : 0;
   }
   if (t != 0) {
-    const PrimitiveRecord* wall_source = &source;
     for (const auto& s : segments) {
-      PrimitiveRecord line = Stamped(*wall_source, OBJ_LINE, 1);
+      PrimitiveRecord line = Stamped(source, OBJ_LINE, 1);
       Set(&line, fl::x1, s.first.x);
       Set(&line, fl::y1, s.first.y);
       Set(&line, fl::x2, s.second.x);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/orvane_doc.h"
+#include "fileio/document_file.h"
 #include "fileio/file_hooks.h"
 #include "geometry/packages.h"
 #include "platform/messages.h"
@@ -14,8 +15,8 @@
 namespace fileio {
 namespace {
 
-constexpr int kWriteErrorMessage = 40100;
-constexpr int kReadErrorMessage = 40101;
+constexpr int kSaveErrorMessage = 40100;
+constexpr int kLoadErrorMessage = 40101;
 constexpr int kNotFoundMessage = 40102;
 constexpr int kShareViolationMessage = 40086;
 
@@ -105,7 +106,7 @@ void ReportSaveLoadException(const std::string& path, const FileError* error, bo
     return;
   }
   const std::string_view message =
-      platform::MessageText(saving ? kWriteErrorMessage : kReadErrorMessage);
+      platform::MessageText(saving ? kSaveErrorMessage : kLoadErrorMessage);
   user.MessageBox(Format("%s\n\nErrType=%x : ErrNo=%x", message, FileErrorKind(*error, saving),
                          number),
                   "", platform::kMbOk | platform::kMbIconExclamation);
@@ -127,6 +128,17 @@ int ReportShareViolation(const std::string& path) {
   if (at != std::string::npos) text.replace(at, 2, path);
   platform::UserServices().MessageBox(text, "", platform::kMbOk | platform::kMbIconStop);
   return 1;
+}
+
+void SetPathName(DrawingFileState* state, const std::filesystem::path& path, bool add_to_recent) {
+  if (path.empty()) {
+    state->path.clear();
+    state->title.clear();
+    return;
+  }
+  state->path = path;
+  state->title = path.filename().string();
+  if (add_to_recent) FileHooks().AddJumpEntry(path);
 }
 
 int GetInputVariable(const document::COrvaneDoc& doc, std::string_view name, double* value) {

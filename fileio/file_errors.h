@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ class COrvaneDoc;
 }
 
 namespace fileio {
+
+struct DrawingFileState;
 
 // Where a failure came from on the file side.
 enum class FileErrorSource {
@@ -54,6 +57,11 @@ void ReportSaveLoadException(const std::string& path, const FileError* error, bo
 int AskOpenReadOnly(const std::string& path);
 // Message 40086 with the path. Returns 1.
 int ReportShareViolation(const std::string& path);
+
+// The drawing's path: a path sets it and the title (its file name) and,
+// when asked, enters it in the recent drawings; an empty path clears both
+// and leaves the recent drawings alone.
+void SetPathName(DrawingFileState* state, const std::filesystem::path& path, bool add_to_recent);
 
 // The document's numbered variables: "@1001", "@1002" the drawing origin,
 // "@1003" the value kept after it, "@1011" the single-byte width ratio.

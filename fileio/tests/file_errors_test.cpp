@@ -5,6 +5,7 @@
 
 #include "document/orvane_doc.h"
 #include "document/recording_view.h"
+#include "fileio/document_file.h"
 #include "fileio/file_errors.h"
 #include "fileio/file_hooks.h"
 #include "fileio/tests/test_drawings.h"
@@ -16,6 +17,8 @@ namespace {
 
 class MainFrameHooks : public DrawingFileHooks {
  public:
+  void AddJumpEntry(const std::filesystem::path& path) override { recent.push_back(path); }
+  std::vector<std::filesystem::path> recent;
   void OpenReadOnlyCopy(const std::filesystem::path& path) override { opened = path.string(); }
   bool HasMainWindow() override { return main_window; }
   std::string opened;
@@ -123,6 +126,19 @@ TEST_F(FileErrors, ShareViolationsWhileLoading) {
   // Without a main window the question cannot be asked.
   hooks_.main_window = false;
   EXPECT_EQ(AskOpenReadOnly("/d/plan.mpz"), 0);
+}
+
+TEST_F(FileErrors, EmptyPathClearsPathAndTitle) {
+  DrawingFileState state;
+  SetPathName(&state, "/d/plan.mpz", true);
+  EXPECT_EQ(state.path, "/d/plan.mpz");
+  EXPECT_EQ(state.title, "plan.mpz");
+  SetPathName(&state, "/d/other.mpz", false);
+  ASSERT_EQ(hooks_.recent.size(), 1u);
+  SetPathName(&state, "", true);
+  EXPECT_TRUE(state.path.empty());
+  EXPECT_TRUE(state.title.empty());
+  EXPECT_EQ(hooks_.recent.size(), 1u);
 }
 
 TEST(DocumentVariables, NumberedVariablesOfTheDrawing) {
