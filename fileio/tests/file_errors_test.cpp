@@ -5,7 +5,9 @@
 
 #include "document/orvane_doc.h"
 #include "document/recording_view.h"
+#include "document/expanded_copy.h"
 #include "fileio/document_file.h"
+#include "fileio/drawing_io.h"
 #include "fileio/file_errors.h"
 #include "fileio/file_hooks.h"
 #include "fileio/tests/test_drawings.h"
@@ -126,6 +128,27 @@ TEST_F(FileErrors, ShareViolationsWhileLoading) {
   // Without a main window the question cannot be asked.
   hooks_.main_window = false;
   EXPECT_EQ(AskOpenReadOnly("/d/plan.mpz"), 0);
+}
+
+TEST_F(FileErrors, SavingWhileTheExpandedCopyIsActiveWritesTheRealRecords) {
+  const std::filesystem::path folder = testing::TestFolder("file_errors_expanded");
+  document::COrvaneDoc doc;
+  DrawingFileState state;
+  ASSERT_EQ(doc.InitDrawingData(), 1);
+  doc.AddText("PLAN", 0, 0, 0);
+  doc.AddLine(0, 0, 10, 0, 0, 0);
+  const int live = doc.live_count();
+  ASSERT_EQ(doc.BeginReferenceExpansion(0, 0, 0, 0), 1);
+  ASSERT_NE(doc.live_count(), live);
+  ASSERT_TRUE(SaveDrawing(folder / "PLAN.MPZ", &doc, &state));
+  EXPECT_TRUE(doc.IsReferenceExpansionActive());  // the copy still stands in
+  EXPECT_EQ(doc.records()[0].type(), geometry::OBJ_3DLINE);
+  EXPECT_EQ(doc.EndReferenceExpansion(0), 1);
+  document::COrvaneDoc back;
+  DrawingFileState back_state;
+  ASSERT_TRUE(OpenDrawing(folder / "PLAN.MPZ", &back, &back_state));
+  EXPECT_EQ(back.live_count(), live);
+  EXPECT_EQ(back.records()[0].type(), geometry::OBJ_TEXT);
 }
 
 TEST_F(FileErrors, EmptyPathClearsPathAndTitle) {
