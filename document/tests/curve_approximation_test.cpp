@@ -123,19 +123,29 @@ TEST_F(CurveApproximation, EllipseDivisionsAreCutAndDefaultToTheSetting) {
   }
 }
 
-TEST_F(CurveApproximation, ClockwiseEllipticArcAcrossZero) {
-  std::vector<PrimitiveRecord> e(2);
-  doc_.MakeEllipticArc(e.data(), 0, 0, 20, 10, 0, 300, 60, 0, 0);
-  e[0].set_flag(kFlagReversed);
-  RecordBuffer p = MakeEllipticArcPolyline(e.data(), 12);  // steps of 30 degrees
-  const std::vector<Pt> pts = Points(p);
-  // Parametric angles: 60, 30, 0 (the wrap), 330, 300.
-  const double want[] = {60, 30, 0, 330, 300};
-  ASSERT_EQ(pts.size(), 5u);
-  for (int i = 0; i < 5; ++i) {
-    const double a = want[i] * 3.14159265358979323846 / 180;
-    EXPECT_NEAR(pts[i].x, 20 * std::cos(a), 1e-9) << i;
-    EXPECT_NEAR(pts[i].y, 10 * std::sin(a), 1e-9) << i;
+TEST_F(CurveApproximation, EllipticArcsAcrossZero) {
+  // Steps of 30 degrees that land exactly on the wrap: the points there
+  // are kept, no chord is drawn across the curve.
+  struct Case {
+    bool reversed;
+    std::vector<double> angles;  // parametric, every point in order
+  };
+  const Case cases[] = {
+      {true, {60, 30, 0, 330, 300}},
+      {false, {300, 330, 0, 30, 60}},
+  };
+  for (const Case& c : cases) {
+    std::vector<PrimitiveRecord> e(2);
+    doc_.MakeEllipticArc(e.data(), 0, 0, 20, 10, 0, 300, 60, 0, 0);
+    if (c.reversed) e[0].set_flag(kFlagReversed);
+    RecordBuffer p = MakeEllipticArcPolyline(e.data(), 12);
+    const std::vector<Pt> pts = Points(p);
+    ASSERT_EQ(pts.size(), c.angles.size()) << c.reversed;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const double a = c.angles[i] * 3.14159265358979323846 / 180;
+      EXPECT_NEAR(pts[i].x, 20 * std::cos(a), 1e-9) << c.reversed << " " << i;
+      EXPECT_NEAR(pts[i].y, 10 * std::sin(a), 1e-9) << c.reversed << " " << i;
+    }
   }
 }
 

@@ -221,6 +221,7 @@ TEST_F(Dimensions, ArcDimensionPackage) {
   v.cx = 0, v.cy = 0;
   v.x1 = 10, v.y1 = 0, v.x2 = 0, v.y2 = 10;
   v.ex1 = 20, v.ey1 = 0, v.ex2 = 0, v.ey2 = 20;
+  v.ext1 = v.ext2 = 2 * 3.14159265358979323846 * 10 / 36;  // ten degrees of the arc
   RecordBuffer run;
   const int n = MakeDimension(doc_, v, &run);
   EXPECT_DOUBLE_EQ(run[2].Get<double>(dim::kR), 10);
@@ -229,6 +230,11 @@ TEST_F(Dimensions, ArcDimensionPackage) {
   ASSERT_FALSE(pkg.empty());
   EXPECT_EQ(pkg[1].type(), OBJ_ARC);
   EXPECT_DOUBLE_EQ(Get(&pkg[1], fields::circle::edeg), 90);
+  // The runs beyond the ends, brought into 0..360.
+  EXPECT_NEAR(Get(&pkg[3], fields::circle::sdeg), 350, 1e-9);
+  EXPECT_NEAR(Get(&pkg[3], fields::circle::edeg), 0, 1e-9);
+  EXPECT_NEAR(Get(&pkg[5], fields::circle::sdeg), 90, 1e-9);
+  EXPECT_NEAR(Get(&pkg[5], fields::circle::edeg), 100, 1e-9);
   // Marks of shape 4 take their direction from the arc: the tip at P1, the
   // two lines ending on the arc's side.
   int arrow = -1;
