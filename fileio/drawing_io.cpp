@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "document/expanded_copy.h"
 #include "fileio/conversion_table.h"
 #include "fileio/file_hooks.h"
 #include "geometry/record_buffer.h"
@@ -335,6 +336,9 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
 
 bool SaveDrawing(const std::filesystem::path& path, COrvaneDoc* doc, DrawingFileState* state,
                  bool remember) {
+  // A save always writes the real records, also while a 3D display or a
+  // print has its expanded copy standing in the array's place.
+  document::ExpansionSuspension real_records(*doc);
   try {
     return SaveDrawingUnguarded(path, doc, state, remember);
   } catch (const std::bad_alloc&) {

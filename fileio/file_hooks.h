@@ -61,6 +61,8 @@ class DrawingFileHooks {
   // Asked by the share-violation dialog's OK: open the file read-only as a
   // copy (the main frame's business).
   virtual void OpenReadOnlyCopy(const std::filesystem::path& path) {}
+  // Whether the main frame exists (dialogs about files need it).
+  virtual bool HasMainWindow() { return true; }
   // Whether a path lies on a removable drive.
   virtual bool IsRemovable(const std::filesystem::path& path);
 };
