@@ -120,15 +120,20 @@ DrawingDocuments::DrawingDocuments(DrawingFrames* frames)
 DrawingDocuments::~DrawingDocuments() = default;
 
 std::filesystem::path DrawingDocuments::temporary_folder() const {
-  std::filesystem::path folder = temporary_folder_;
-  if (folder.empty()) {
-    std::error_code error;
-    folder = std::filesystem::temp_directory_path(error) /
-             ("orvane-" + std::to_string(static_cast<unsigned long>(::getuid())));
-  }
-  // Made private to this user; an existing folder must be ours alone.
+  if (!temporary_folder_.empty()) return temporary_folder_;
+  std::error_code error;
+  const std::filesystem::path system = std::filesystem::temp_directory_path(error);
+  const std::filesystem::path folder =
+      system / ("orvane-" + std::to_string(static_cast<unsigned long>(::getuid())));
+  // A folder private to this user; one that someone else made (or that is
+  // no folder) is not used, and the copies go straight into the system's,
+  // where they are still created exclusively.
   ::mkdir(folder.c_str(), 0700);
-  return folder;
+  struct stat info{};
+  if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+      (info.st_mode & 077) == 0)
+    return folder;
+  return system;
 }
 
 OpenedDrawing* DrawingDocuments::ReadInto(const std::filesystem::path& file, bool visible,

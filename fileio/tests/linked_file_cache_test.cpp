@@ -291,6 +291,7 @@ TEST_F(DocumentsTest, ADrawingOpenAlreadyIsReadThroughATemporaryCopy) {
   Touch(root / "sym.MML", "render");
   ASSERT_NE(documents.OpenDocumentFile(root / "sym.mpz"), nullptr);
   hooks.read.clear();
+  hooks.quiet.clear();
   OpenedDrawing* detached = documents.OpenDetachedDocument(root / "sym.mpz", 1);
   ASSERT_NE(detached, nullptr);
   ASSERT_EQ(hooks.read.size(), 1u);

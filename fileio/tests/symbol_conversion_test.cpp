@@ -72,7 +72,7 @@ TEST_F(SymbolConversion, EntriesToRecords) {
   b.entries = {
       Entry(kSymbolLoop, 1, 3, 40), Vertex(1, 2, 3),                       // loop of one vertex
       Entry(kSymbolChain, 3, 4, 0), Vertex(0, 0, 0), Vertex(1, 0, 0), Vertex(1, 1, 0),
-      Entry(kSymbolLoop, 3, 5, 7), Vertex(0, 0, 0), Vertex(2, 0, 0), Vertex(2, 2, 0),
+      Entry(kSymbolLoop, 3, 5, 7), Vertex(0, 0, 0), Vertex(2000, 0, 0), Vertex(2000, 2000, 0),
   };
   Import(b);
   const auto heads = TopLevel();
@@ -101,9 +101,9 @@ TEST_F(SymbolConversion, EntriesToRecords) {
   // A closed triangle ends with the line back to its first vertex.
   const PrimitiveRecord* triangle = heads[2];
   EXPECT_EQ(triangle->nrec(), 4);
-  EXPECT_EQ(Get(&triangle[3], f::line3d::x1), 2);
+  EXPECT_EQ(Get(&triangle[3], f::line3d::x1), 2000);
   EXPECT_EQ(Get(&triangle[3], f::line3d::x2), 0);
-  EXPECT_EQ(doc.extents()[3], 2);  // the drawing's extents grew
+  EXPECT_EQ(doc.extents()[3], 2000);  // the drawing's extents grew
 }
 
 TEST_F(SymbolConversion, GroupsFacesAndPartReferences) {
