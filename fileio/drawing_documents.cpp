@@ -21,13 +21,19 @@ namespace {
 
 using document::COrvaneDoc;
 
-// Sets the quiet-open flag for one open and clears it whatever happens.
+// Sets the quiet-open flag for one open and puts it back whatever happens
+// (cleared, unless an open around this one had set it).
 class QuietOpen {
  public:
-  explicit QuietOpen(bool quiet) { SessionFlags().quiet_open = quiet; }
-  ~QuietOpen() { SessionFlags().quiet_open = false; }
+  explicit QuietOpen(bool quiet) : before_(SessionFlags().quiet_open) {
+    SessionFlags().quiet_open = quiet;
+  }
+  ~QuietOpen() { SessionFlags().quiet_open = before_; }
   QuietOpen(const QuietOpen&) = delete;
   QuietOpen& operator=(const QuietOpen&) = delete;
+
+ private:
+  bool before_;
 };
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -211,7 +217,6 @@ OpenedDrawing* DrawingDocuments::OpenDocumentViaTempCopy(const std::filesystem::
   drawing->state->opened_from_copy = true;
   drawing->visible = visible;
   if (add_to_recent) frames_->AddToRecentFiles(path);
-  if (detach) drawing->state->read_only = false;
   if (visible) {
     QuietOpen quiet(!interactive);
     frames_->ShowDrawing(*drawing);
