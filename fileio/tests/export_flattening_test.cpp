@@ -279,6 +279,36 @@ TEST_F(Flattening, BlocksOfTheSymbolNeverReplaceTheDrawings) {
   EXPECT_EQ(Get(&(*table.records(nut))[1], f::line::x1), 1);
 }
 
+TEST_F(Flattening, DimensionsAndLeadersLeaveTheirGeometry) {
+  // An owner (its link number at 24) and its generated package (kind 3 or
+  // 4, the same number at 20) holding one line.
+  for (const auto type : {geometry::OBJ_DIM, geometry::OBJ_LEADER}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    COrvaneDoc d;
+    ASSERT_EQ(d.InitDrawingData(1000), 1);
+    PrimitiveRecord owner{};
+    owner.set_type(type);
+    owner.set_nrec(1);
+    owner.set_attr(1);
+    owner.Set<std::uint16_t>(24, 7);
+    d.AddPrimitive(1, &owner);
+    PrimitiveRecord package[2] = {};
+    package[0].set_type(geometry::OBJ_PACKAGE);
+    package[0].set_nrec(2);
+    package[0].set_attr(1);
+    package[0].bytes[16] = type == geometry::OBJ_DIM ? 3 : 4;
+    package[0].Set<std::uint16_t>(20, 7);
+    package[1] = Line(1, 5);
+    d.AddPrimitive(2, package);
+    ASSERT_GE(type == geometry::OBJ_DIM ? d.FindDimensionPackage(7, 0) : d.FindLeaderPackage(7, 0), 0);
+    ASSERT_EQ(FlattenForExport(&d, kFlattenJwc, &source), 1);
+    const auto heads = TopLevel(d);
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0]->type(), geometry::OBJ_LINE);
+    EXPECT_EQ(Get(heads[0], f::line::x1), 5);
+  }
+}
+
 // Flattening that runs out of memory fails the save and the drawing comes
 // back as it was; a model save gives the drawing back after flattening.
 class FailingFlatten : public DrawingFileHooks {
