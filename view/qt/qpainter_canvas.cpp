@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 #include "app/qt/color_pen_cache.h"
 
@@ -18,6 +19,80 @@ QPainter::CompositionMode ModeOf(int rop) {
     case 15: return QPainter::RasterOp_SourceOrDestination;
     default: return QPainter::CompositionMode_SourceOver;
   }
+}
+
+// One raster operation on a 32-bit pixel.
+template <int kRop>
+inline void Apply(quint32* p, quint32 pixel) {
+  if constexpr (kRop == 7) *p = (*p ^ pixel) | 0xFF000000u;
+  else if constexpr (kRop == 15) *p |= pixel;
+  else *p = pixel;
+}
+
+// The integer midpoint walk of a circle of `radius` about (cx, cy), one
+// octant mirrored eight ways, keeping the pixels `keep` accepts (offsets
+// from the centre, y upwards). Without kClip every pixel must lie in the
+// image. Copy and merge only: pixels where octants meet come twice.
+template <int kRop, bool kClip, typename Keep>
+void MidpointCircle(uchar* bits, qsizetype bpl, int w, int h, quint32 pixel, int cx, int cy,
+                    int radius, Keep keep) {
+  auto put = [&](int dx, int dy) {
+    const int px = cx + dx, py = cy - dy;
+    if constexpr (kClip) {
+      if (static_cast<unsigned>(px) >= static_cast<unsigned>(w) ||
+          static_cast<unsigned>(py) >= static_cast<unsigned>(h))
+        return;
+    }
+    if (!keep(dx, dy)) return;
+    Apply<kRop>(reinterpret_cast<quint32*>(bits + py * bpl) + px, pixel);
+  };
+  int x = radius, y = 0, err = 1 - x;
+  while (x >= y) {
+    put(x, y); put(-x, y); put(x, -y); put(-x, -y);
+    put(y, x); put(-y, x); put(y, -x); put(-y, -x);
+    ++y;
+    if (err < 0) {
+      err += 2 * y + 1;
+    } else {
+      --x;
+      err += 2 * (y - x) + 1;
+    }
+  }
+}
+
+template <int kRop, typename Keep>
+void MidpointCircleIn(uchar* bits, qsizetype bpl, int w, int h, quint32 pixel, int cx, int cy,
+                      int radius, Keep keep) {
+  const bool inside = cx - radius >= 0 && cy - radius >= 0 && cx + radius < w && cy + radius < h;
+  if (inside) MidpointCircle<kRop, false>(bits, bpl, w, h, pixel, cx, cy, radius, keep);
+  else MidpointCircle<kRop, true>(bits, bpl, w, h, pixel, cx, cy, radius, keep);
+}
+
+// Bresenham from (x0, y0) to (x1, y1), the end pixel left out unless
+// `include_end`, with every pixel inside the image: the same pixels as the
+// checked walk below.
+template <int kRop>
+void BresenhamInside(uchar* bits, qsizetype bpl, quint32 pixel, int x0, int y0, int x1, int y1,
+                     bool include_end) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1;
+  const qsizetype sy = y0 < y1 ? bpl : -bpl;
+  uchar* row = bits + y0 * bpl;
+  uchar* const end_row = bits + y1 * bpl;
+  int x = x0, err = dx + dy;
+  while (x != x1 || row != end_row) {
+    Apply<kRop>(reinterpret_cast<quint32*>(row) + x, pixel);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      row += sy;
+    }
+  }
+  if (include_end) Apply<kRop>(reinterpret_cast<quint32*>(row) + x, pixel);
 }
 
 }  // namespace
@@ -129,6 +204,25 @@ void QPainterCanvas::FastLine(int x0, int y0, int x1, int y1) {
     x0 = nx0;
     y0 = ny0;
   }
+  const auto inside = [&](int x, int y) {
+    return static_cast<unsigned>(x) < static_cast<unsigned>(image_width_) &&
+           static_cast<unsigned>(y) < static_cast<unsigned>(image_height_);
+  };
+  if (inside(x0, y0) && inside(x1, y1)) {
+    // The common case: no pixel needs a bounds check.
+    switch (rop_) {
+      case 7:
+        BresenhamInside<7>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end);
+        break;
+      case 15:
+        BresenhamInside<15>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end);
+        break;
+      default:
+        BresenhamInside<13>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end);
+        break;
+    }
+    return;
+  }
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
@@ -165,16 +259,34 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
     if (cse < 0) return a >= 0 || c >= 0;
     return a >= 0;  // a half circle
   };
-  // Copy and merge may touch a pixel twice; XOR must not, so its points are
-  // gathered and made unique first.
-  const bool once = rop_ == 7;
-  std::vector<QPoint>& points = scratch_;
-  points.clear();
-  auto put = [&](int px, int py) {
-    if (!whole && !on_arc(px, py)) return;
-    if (once) points.emplace_back(px, py);
-    else Plot(px, py);
-  };
+  if (rop_ != 7 && r - l == b - t && (r - l) % 2 == 1 && rx >= 0.5) {
+    // A circle on a whole pixel in copy or merge: the midpoint walk straight
+    // into the pixels; an arc keeps what lies between its radial points.
+    const int icx = (l + r - 1) / 2, icy = (t + b - 1) / 2, radius = (r - l - 1) / 2;
+    if (static_cast<long long>(icx) + radius < 0 || icx - radius >= image_width_ ||
+        static_cast<long long>(icy) + radius < 0 || icy - radius >= image_height_)
+      return;
+    const long long isx = x1 - icx, isy = icy - y1, iex = x2 - icx, iey = icy - y2;
+    const long long icse = isx * iey - isy * iex;
+    auto all = [](int, int) { return true; };
+    auto between = [&](int vx, int vy) {
+      const long long a = isx * vy - isy * vx, c = vx * iey - vy * iex;
+      if (icse > 0) return a >= 0 && c >= 0;
+      if (icse < 0) return a >= 0 || c >= 0;
+      return a >= 0;
+    };
+    auto walk = [&](auto keep) {
+      if (rop_ == 15)
+        MidpointCircleIn<15>(bits_, bytes_per_line_, image_width_, image_height_, pen_pixel_,
+                             icx, icy, radius, keep);
+      else
+        MidpointCircleIn<13>(bits_, bytes_per_line_, image_width_, image_height_, pen_pixel_,
+                             icx, icy, radius, keep);
+    };
+    if (whole) walk(all);
+    else walk(between);
+    return;
+  }
   // floor(v + 0.5) without a library call; the values stay within the
   // device range here.
   auto round = [](double v) {
@@ -182,41 +294,78 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
     const int i = static_cast<int>(w);
     return i - (w < i);
   };
-  if (rx < 0.5 || ry < 0.5) {
-    put(round(cx), round(cy));
-  } else if (r - l == b - t && (r - l) % 2 == 1) {
-    // A circle on a whole pixel: the integer midpoint walk, one octant
-    // mirrored eight ways.
-    const int icx = (l + r - 1) / 2, icy = (t + b - 1) / 2;
-    int x = (r - l - 1) / 2, y = 0, err = 1 - x;
-    while (x >= y) {
-      put(icx + x, icy + y); put(icx - x, icy + y); put(icx + x, icy - y); put(icx - x, icy - y);
-      put(icx + y, icy + x); put(icx - y, icy + x); put(icx + y, icy - x); put(icx - y, icy - x);
-      ++y;
-      if (err < 0) {
-        err += 2 * y + 1;
-      } else {
-        --x;
-        err += 2 * (y - x) + 1;
+  // Every outline pixel to `visit`, all inside the box.
+  auto outline = [&](auto visit) {
+    if (rx < 0.5 || ry < 0.5) {
+      visit(round(cx), round(cy));
+    } else if (r - l == b - t && (r - l) % 2 == 1) {
+      // A circle on a whole pixel: the integer midpoint walk, one octant
+      // mirrored eight ways.
+      const int icx = (l + r - 1) / 2, icy = (t + b - 1) / 2;
+      int x = (r - l - 1) / 2, y = 0, err = 1 - x;
+      while (x >= y) {
+        visit(icx + x, icy + y); visit(icx - x, icy + y); visit(icx + x, icy - y); visit(icx - x, icy - y);
+        visit(icx + y, icy + x); visit(icx - y, icy + x); visit(icx + y, icy - x); visit(icx - y, icy - x);
+        ++y;
+        if (err < 0) {
+          err += 2 * y + 1;
+        } else {
+          --x;
+          err += 2 * (y - x) + 1;
+        }
+      }
+    } else {
+      // Rows where the outline runs steep and columns where it runs flat,
+      // mirrored into the four quarters: no gaps, few pixels twice.
+      for (int i = 0; i <= static_cast<int>(ry * 0.7071067811865476) + 1 && i <= ry; ++i) {
+        const double q = 1 - (i / ry) * (i / ry);
+        const double x = rx * std::sqrt(q > 0 ? q : 0);
+        const int xr = round(cx + x), xl = round(cx - x), yb = round(cy + i), yt = round(cy - i);
+        visit(xr, yb); visit(xl, yb); visit(xr, yt); visit(xl, yt);
+      }
+      for (int j = 0; j <= static_cast<int>(rx * 0.7071067811865476) + 1 && j <= rx; ++j) {
+        const double q = 1 - (j / rx) * (j / rx);
+        const double y = ry * std::sqrt(q > 0 ? q : 0);
+        const int xr = round(cx + j), xl = round(cx - j), yb = round(cy + y), yt = round(cy - y);
+        visit(xr, yb); visit(xl, yb); visit(xr, yt); visit(xl, yt);
       }
     }
-  } else {
-    // Rows where the outline runs steep and columns where it runs flat,
-    // mirrored into the four quarters: no gaps, few pixels twice.
-    for (int i = 0; i <= static_cast<int>(ry * 0.7071067811865476) + 1 && i <= ry; ++i) {
-      const double q = 1 - (i / ry) * (i / ry);
-      const double x = rx * std::sqrt(q > 0 ? q : 0);
-      const int xr = round(cx + x), xl = round(cx - x), yb = round(cy + i), yt = round(cy - i);
-      put(xr, yb); put(xl, yb); put(xr, yt); put(xl, yt);
+  };
+  if (rop_ != 7) {
+    // Copy and merge may touch a pixel twice: straight into the pixels,
+    // without bounds checks when the box lies inside the image.
+    if (r <= 0 || b <= 0 || l >= image_width_ || t >= image_height_) return;
+    const bool inside = l >= 0 && t >= 0 && r <= image_width_ && b <= image_height_;
+    auto direct = [&](auto rop, auto clip) {
+      outline([&](int px, int py) {
+        if constexpr (decltype(clip)::value) {
+          if (static_cast<unsigned>(px) >= static_cast<unsigned>(image_width_) ||
+              static_cast<unsigned>(py) >= static_cast<unsigned>(image_height_))
+            return;
+        }
+        if (!whole && !on_arc(px, py)) return;
+        Apply<decltype(rop)::value>(reinterpret_cast<quint32*>(bits_ + py * bytes_per_line_) + px,
+                                    pen_pixel_);
+      });
+    };
+    using Copy = std::integral_constant<int, 13>;
+    using Merge = std::integral_constant<int, 15>;
+    if (rop_ == 15) {
+      if (inside) direct(Merge{}, std::false_type{});
+      else direct(Merge{}, std::true_type{});
+    } else {
+      if (inside) direct(Copy{}, std::false_type{});
+      else direct(Copy{}, std::true_type{});
     }
-    for (int j = 0; j <= static_cast<int>(rx * 0.7071067811865476) + 1 && j <= rx; ++j) {
-      const double q = 1 - (j / rx) * (j / rx);
-      const double y = ry * std::sqrt(q > 0 ? q : 0);
-      const int xr = round(cx + j), xl = round(cx - j), yb = round(cy + y), yt = round(cy - y);
-      put(xr, yb); put(xl, yb); put(xr, yt); put(xl, yt);
-    }
+    return;
   }
-  if (!once) return;
+  // XOR must touch every pixel once: the points are gathered and made
+  // unique first.
+  std::vector<QPoint>& points = scratch_;
+  points.clear();
+  outline([&](int px, int py) {
+    if (whole || on_arc(px, py)) points.emplace_back(px, py);
+  });
   // Every pixel once, so XOR drawing twice leaves the picture as it was.
   std::sort(points.begin(), points.end(), [](const QPoint& a, const QPoint& b) {
     return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
