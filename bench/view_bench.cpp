@@ -98,6 +98,7 @@ void BM_PassMillionLines(benchmark::State& state) {
   Scene& s = Lines();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   double best_pass = 0, best_qpainter = 0;
+  PaintAll(s, image);  // first use of the pens, the image and the records
   for (auto _ : state) {
     const double qpainter = QPainterSeconds(s, image);
     image.fill(Qt::white);
@@ -157,6 +158,7 @@ void BM_Repaint100kMixed(benchmark::State& state) {
   }();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   double best = 0;
+  PaintAll(*scene, image);
   for (auto _ : state) {
     image.fill(Qt::white);
     const auto start = std::chrono::steady_clock::now();

@@ -29,45 +29,6 @@ inline void Apply(quint32* p, quint32 pixel) {
   else *p = pixel;
 }
 
-// The integer midpoint walk of a circle of `radius` about (cx, cy), one
-// octant mirrored eight ways, keeping the pixels `keep` accepts (offsets
-// from the centre, y upwards). Without kClip every pixel must lie in the
-// image. Copy and merge only: pixels where octants meet come twice.
-template <int kRop, bool kClip, typename Keep>
-void MidpointCircle(uchar* bits, qsizetype bpl, int w, int h, quint32 pixel, int cx, int cy,
-                    int radius, Keep keep) {
-  auto put = [&](int dx, int dy) {
-    const int px = cx + dx, py = cy - dy;
-    if constexpr (kClip) {
-      if (static_cast<unsigned>(px) >= static_cast<unsigned>(w) ||
-          static_cast<unsigned>(py) >= static_cast<unsigned>(h))
-        return;
-    }
-    if (!keep(dx, dy)) return;
-    Apply<kRop>(reinterpret_cast<quint32*>(bits + py * bpl) + px, pixel);
-  };
-  int x = radius, y = 0, err = 1 - x;
-  while (x >= y) {
-    put(x, y); put(-x, y); put(x, -y); put(-x, -y);
-    put(y, x); put(-y, x); put(y, -x); put(-y, -x);
-    ++y;
-    if (err < 0) {
-      err += 2 * y + 1;
-    } else {
-      --x;
-      err += 2 * (y - x) + 1;
-    }
-  }
-}
-
-template <int kRop, typename Keep>
-void MidpointCircleIn(uchar* bits, qsizetype bpl, int w, int h, quint32 pixel, int cx, int cy,
-                      int radius, Keep keep) {
-  const bool inside = cx - radius >= 0 && cy - radius >= 0 && cx + radius < w && cy + radius < h;
-  if (inside) MidpointCircle<kRop, false>(bits, bpl, w, h, pixel, cx, cy, radius, keep);
-  else MidpointCircle<kRop, true>(bits, bpl, w, h, pixel, cx, cy, radius, keep);
-}
-
 // Bresenham from (x0, y0) to (x1, y1), the end pixel left out unless
 // `include_end`, with every pixel inside the image: the same pixels as the
 // checked walk below.
@@ -259,34 +220,6 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
     if (cse < 0) return a >= 0 || c >= 0;
     return a >= 0;  // a half circle
   };
-  if (rop_ != 7 && r - l == b - t && (r - l) % 2 == 1 && rx >= 0.5) {
-    // A circle on a whole pixel in copy or merge: the midpoint walk straight
-    // into the pixels; an arc keeps what lies between its radial points.
-    const int icx = (l + r - 1) / 2, icy = (t + b - 1) / 2, radius = (r - l - 1) / 2;
-    if (static_cast<long long>(icx) + radius < 0 || icx - radius >= image_width_ ||
-        static_cast<long long>(icy) + radius < 0 || icy - radius >= image_height_)
-      return;
-    const long long isx = x1 - icx, isy = icy - y1, iex = x2 - icx, iey = icy - y2;
-    const long long icse = isx * iey - isy * iex;
-    auto all = [](int, int) { return true; };
-    auto between = [&](int vx, int vy) {
-      const long long a = isx * vy - isy * vx, c = vx * iey - vy * iex;
-      if (icse > 0) return a >= 0 && c >= 0;
-      if (icse < 0) return a >= 0 || c >= 0;
-      return a >= 0;
-    };
-    auto walk = [&](auto keep) {
-      if (rop_ == 15)
-        MidpointCircleIn<15>(bits_, bytes_per_line_, image_width_, image_height_, pen_pixel_,
-                             icx, icy, radius, keep);
-      else
-        MidpointCircleIn<13>(bits_, bytes_per_line_, image_width_, image_height_, pen_pixel_,
-                             icx, icy, radius, keep);
-    };
-    if (whole) walk(all);
-    else walk(between);
-    return;
-  }
   // floor(v + 0.5) without a library call; the values stay within the
   // device range here.
   auto round = [](double v) {
@@ -333,30 +266,70 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
   };
   if (rop_ != 7) {
     // Copy and merge may touch a pixel twice: straight into the pixels,
-    // without bounds checks when the box lies inside the image.
+    // with the arc's test chosen once for the whole outline.
     if (r <= 0 || b <= 0 || l >= image_width_ || t >= image_height_) return;
-    const bool inside = l >= 0 && t >= 0 && r <= image_width_ && b <= image_height_;
-    auto direct = [&](auto rop, auto clip) {
+    const bool clip = !(l >= 0 && t >= 0 && r <= image_width_ && b <= image_height_);
+    // 0 the whole outline; an arc keeps the pixels on the inner side of
+    // both radial lines (1), of either (2), or of the first (3, a half).
+    const int wedge = whole ? 0 : cse > 0 ? 1 : cse < 0 ? 2 : 3;
+    // The arc test in doubled pixel units, exact in integers: offsets of a
+    // pixel from the centre (y upwards) and of the two radial points.
+    const long long ox = l + r - 1, oy = t + b - 1;
+    const long long sx2 = 2LL * x1 - ox, sy2 = oy - 2LL * y1, ex2 = 2LL * x2 - ox,
+                    ey2 = oy - 2LL * y2;
+    auto kept = [&](long long vx, long long vy) {
+      const bool first = sx2 * vy - sy2 * vx >= 0, second = vx * ey2 - vy * ex2 >= 0;
+      return wedge == 1 ? (first && second) : wedge == 2 ? (first || second) : first;
+    };
+    // Most quarters of the circle lie wholly on or off the arc: their pixels
+    // need no test. A quarter is uniform when no radial line runs through
+    // its inside; its axes then share the status of its middle.
+    int quarter[4] = {1, 1, 1, 1};  // 0 off, 1 on, 2 tested per pixel
+    if (wedge != 0) {
+      static constexpr int kMiddle[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+      static constexpr int kAxes[4][4] = {{1, 0, 0, 1}, {0, 1, -1, 0}, {-1, 0, 0, -1},
+                                          {0, -1, 1, 0}};
+      auto strictly_in = [](int q, long long x, long long y) {
+        return x * kMiddle[q][0] > 0 && y * kMiddle[q][1] > 0;
+      };
+      for (int q = 0; q < 4; ++q) {
+        const bool middle = kept(kMiddle[q][0], kMiddle[q][1]);
+        const bool uniform = !strictly_in(q, sx2, sy2) && !strictly_in(q, ex2, ey2) &&
+                             kept(kAxes[q][0], kAxes[q][1]) == middle &&
+                             kept(kAxes[q][2], kAxes[q][3]) == middle;
+        quarter[q] = uniform ? (middle ? 1 : 0) : 2;
+      }
+    }
+    auto direct = [&](auto rop, auto side) {
+      constexpr int kRop = decltype(rop)::value, kWedge = decltype(side)::value;
       outline([&](int px, int py) {
-        if constexpr (decltype(clip)::value) {
-          if (static_cast<unsigned>(px) >= static_cast<unsigned>(image_width_) ||
-              static_cast<unsigned>(py) >= static_cast<unsigned>(image_height_))
-            return;
+        if (clip && (static_cast<unsigned>(px) >= static_cast<unsigned>(image_width_) ||
+                     static_cast<unsigned>(py) >= static_cast<unsigned>(image_height_)))
+          return;
+        if constexpr (kWedge != 0) {
+          const long long vx = 2LL * px - ox, vy = oy - 2LL * py;
+          const int state = quarter[vx >= 0 ? (vy >= 0 ? 0 : 3) : (vy >= 0 ? 1 : 2)];
+          if (state == 0) return;  // not even read: the image is far larger than the caches
+          if (state == 2) {
+            const bool first = sx2 * vy - sy2 * vx >= 0, second = vx * ey2 - vy * ex2 >= 0;
+            const bool keep = kWedge == 1 ? (first && second) : kWedge == 2 ? (first || second)
+                                                                            : first;
+            if (!keep) return;
+          }
         }
-        if (!whole && !on_arc(px, py)) return;
-        Apply<decltype(rop)::value>(reinterpret_cast<quint32*>(bits_ + py * bytes_per_line_) + px,
-                                    pen_pixel_);
+        Apply<kRop>(reinterpret_cast<quint32*>(bits_ + py * bytes_per_line_) + px, pen_pixel_);
       });
     };
-    using Copy = std::integral_constant<int, 13>;
-    using Merge = std::integral_constant<int, 15>;
-    if (rop_ == 15) {
-      if (inside) direct(Merge{}, std::false_type{});
-      else direct(Merge{}, std::true_type{});
-    } else {
-      if (inside) direct(Copy{}, std::false_type{});
-      else direct(Copy{}, std::true_type{});
-    }
+    auto by_wedge = [&](auto rop) {
+      switch (wedge) {
+        case 0: direct(rop, std::integral_constant<int, 0>{}); break;
+        case 1: direct(rop, std::integral_constant<int, 1>{}); break;
+        case 2: direct(rop, std::integral_constant<int, 2>{}); break;
+        default: direct(rop, std::integral_constant<int, 3>{}); break;
+      }
+    };
+    if (rop_ == 15) by_wedge(std::integral_constant<int, 15>{});
+    else by_wedge(std::integral_constant<int, 13>{});
     return;
   }
   // XOR must touch every pixel once: the points are gathered and made
