@@ -63,6 +63,7 @@ int COrvaneDoc::AllocPrimitiveArray(int capacity) {
 int COrvaneDoc::ResizePrimitiveArray(int capacity) {
   // The used records and the end marker must still fit.
   if (capacity <= used_count()) return 0;
+  if (record_limit_for_testing_ > 0 && capacity > record_limit_for_testing_) return 0;
   return records_.Reallocate(capacity) ? 1 : 0;
 }
 

@@ -6,6 +6,8 @@
 #include "app/orvane_app.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_app_host.h"
+#include "commands/draw/draw_commands.h"
+#include "fileio/mpp_file_converter.h"
 #include "geometry/vector_font/vector_font.h"
 #include "platform/qt/program_main.h"
 #include "platform/atomic_file.h"
@@ -26,9 +28,11 @@ int main(int argc, char** argv) {
                                     : std::make_unique<platform::SettingsStore>();
     profile = std::make_unique<platform::Profile>(*store, std::string(kAppRegistryPath));
     platform::SetAppProfile(profile.get());
+    commands::draw::RegisterDrawCommands();
     app = std::make_unique<COrvaneApp>(&host);
     auto frame = std::make_unique<CMainFrame>(app.get());
     geometry::LoadVectorFontResource();
+    fileio::InstallOldFormatConverters();
     host.set_main_window(frame.get());
     // An installation may replace the built-in menus by its menu file.
     std::string menu_text;
