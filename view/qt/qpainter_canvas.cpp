@@ -294,8 +294,10 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
       const int icx = (l + r - 1) / 2, icy = (t + b - 1) / 2;
       int x = (r - l - 1) / 2, y = 0, err = 1 - x;
       while (x >= y) {
-        visit(icx + x, icy + y); visit(icx - x, icy + y); visit(icx + x, icy - y); visit(icx - x, icy - y);
-        visit(icx + y, icy + x); visit(icx - y, icy + x); visit(icx + y, icy - x); visit(icx - y, icy - x);
+        visit(icx + x, icy + y), visit(icx - x, icy + y);
+        visit(icx + x, icy - y), visit(icx - x, icy - y);
+        visit(icx + y, icy + x), visit(icx - y, icy + x);
+        visit(icx + y, icy - x), visit(icx - y, icy - x);
         ++y;
         if (err < 0) {
           err += 2 * y + 1;

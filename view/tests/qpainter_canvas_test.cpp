@@ -133,10 +133,14 @@ TEST(QPainterCanvas, DirectPixelWalksAgreeWithTheCheckedOnes) {
   } figures[] = {
       {"circle", [](Canvas& c, int dx) { c.Ellipse(30 + dx, 30, 71 + dx, 71); }},
       {"small circle", [](Canvas& c, int dx) { c.Ellipse(40 + dx, 40, 43 + dx, 43); }},
+      // Arcs by their box and radial points, all shifted by dx.
       {"arc", [](Canvas& c, int dx) { c.Arc(20 + dx, 20, 81 + dx, 81, 80 + dx, 50, 50 + dx, 20); }},
-      {"reflex arc", [](Canvas& c, int dx) { c.Arc(20 + dx, 20, 81 + dx, 81, 50 + dx, 20, 80 + dx, 50); }},
-      {"half circle", [](Canvas& c, int dx) { c.Arc(20 + dx, 20, 81 + dx, 81, 80 + dx, 50, 20 + dx, 50); }},
-      {"even arc", [](Canvas& c, int dx) { c.Arc(20 + dx, 20, 80 + dx, 80, 79 + dx, 49, 49 + dx, 20); }},
+      {"reflex arc",
+       [](Canvas& c, int dx) { c.Arc(20 + dx, 20, 81 + dx, 81, 50 + dx, 20, 80 + dx, 50); }},
+      {"half circle",
+       [](Canvas& c, int dx) { c.Arc(20 + dx, 20, 81 + dx, 81, 80 + dx, 50, 20 + dx, 50); }},
+      {"even arc",
+       [](Canvas& c, int dx) { c.Arc(20 + dx, 20, 80 + dx, 80, 79 + dx, 49, 49 + dx, 20); }},
       {"ellipse", [](Canvas& c, int dx) { c.Ellipse(20 + dx, 30, 91 + dx, 70); }},
   };
   for (const Figure& f : figures) {
