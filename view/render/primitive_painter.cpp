@@ -986,9 +986,11 @@ int PrimitivePainter::DrawArcPrimitive(Canvas& c, const PrimitiveRecord* r, int 
     geometry::NormalizeAngleDeg(&s);
     geometry::NormalizeAngleDeg(&e);
   }
-  // The whole circle's box is the cheaper test: outside it, the arc is too.
-  if (TestCircleVisibility(x, y, rad) == 0) return 0;
-  const int visible = TestArcVisibility(x, y, rad, s, e);
+  // The whole circle's box holds the arc's and is cheaper to find: outside
+  // the view, the arc is too; strictly inside, so is the arc.
+  const int around = TestCircleVisibility(x, y, rad);
+  if (around == 0) return 0;
+  const int visible = around == 1 ? 1 : TestArcVisibility(x, y, rad, s, e);
   if (visible == 0) return 0;
   const Stroke st = ResolveStroke(c, r, a, false);
   if (st.path == Path::kSkip) return 0;
