@@ -306,6 +306,27 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
           err += 2 * (y - x) + 1;
         }
       }
+    } else if (r - l == b - t) {
+      // A circle centred between pixels: the same walk in doubled units,
+      // where pixel offsets from the centre and the radius are odd.
+      const int left = l, top = t;
+      const int half = (r - l) / 2;  // pixel columns on each side
+      int u = 2 * half - 1, v = 1;
+      const long long radius2 = static_cast<long long>(u) * u;
+      // Offset u (odd, doubled) to the pixel on the right and on the left.
+      auto plus = [&](int origin, int w) { return origin + half + (w - 1) / 2; };
+      auto minus = [&](int origin, int w) { return origin + half - 1 - (w - 1) / 2; };
+      while (u >= v) {
+        visit(plus(left, u), plus(top, v)), visit(minus(left, u), plus(top, v));
+        visit(plus(left, u), minus(top, v)), visit(minus(left, u), minus(top, v));
+        visit(plus(left, v), plus(top, u)), visit(minus(left, v), plus(top, u));
+        visit(plus(left, v), minus(top, u)), visit(minus(left, v), minus(top, u));
+        v += 2;
+        // Step inwards when the point between u and u - 2 lies outside.
+        const long long mid = static_cast<long long>(u - 1) * (u - 1) +
+                              static_cast<long long>(v) * v;
+        if (mid > radius2) u -= 2;
+      }
     } else {
       // Rows where the outline runs steep and columns where it runs flat,
       // mirrored into the four quarters: no gaps, few pixels twice.

@@ -142,6 +142,8 @@ TEST(QPainterCanvas, DirectPixelWalksAgreeWithTheCheckedOnes) {
       {"even arc",
        [](Canvas& c, int dx) { c.Arc(20 + dx, 20, 80 + dx, 80, 79 + dx, 49, 49 + dx, 20); }},
       {"ellipse", [](Canvas& c, int dx) { c.Ellipse(20 + dx, 30, 91 + dx, 70); }},
+      {"even circle", [](Canvas& c, int dx) { c.Ellipse(20 + dx, 20, 80 + dx, 80); }},
+      {"small even circle", [](Canvas& c, int dx) { c.Ellipse(40 + dx, 40, 44 + dx, 44); }},
   };
   for (const Figure& f : figures) {
     SCOPED_TRACE(f.name);
