@@ -10,6 +10,7 @@
 #include "app/qt/color_pen_cache.h"
 #include "document/orvane_doc.h"
 #include "view/qt/drawing_view_input.h"
+#include "view/qt/drawing_view_picking.h"
 #include "view/qt/qpainter_canvas.h"
 
 namespace view {
@@ -36,10 +37,19 @@ DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* pa
   doc_.AddView(this);
   setMouseTracking(true);
   input_ = std::make_unique<DrawingViewInput>(*this);
+  // Clicks snap and rectangles select through the picking of this view.
+  picking_ = std::make_unique<DrawingViewPicking>(app, doc, transform_);
+  input_->SetSnapService(picking_.get());
+  input_->SetSelectionService(picking_.get());
+  input_->pick_entity = [this](double x, double y, int* member) {
+    return picking_->PickEntityAt(x, y, member);
+  };
+  picking_->last_point = [this] { return input_->LastPoint(); };
 }
 
 DrawingView::~DrawingView() {
   input_.reset();
+  picking_.reset();
   pass_.reset();
   canvas_.reset();
   doc_.RemoveView(this);

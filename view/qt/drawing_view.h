@@ -28,6 +28,7 @@ namespace view {
 
 class QPainterCanvas;
 class DrawingViewInput;
+class DrawingViewPicking;
 
 class DrawingView : public QWidget, public document::DocumentView {
   Q_OBJECT
@@ -43,6 +44,8 @@ class DrawingView : public QWidget, public document::DocumentView {
   // Mouse and keyboard: the running command's view, the input router and
   // the feedback overlay painted over the backing image.
   DrawingViewInput& input() { return *input_; }
+  // Snapping, selection and picking of this view.
+  DrawingViewPicking& picking() { return *picking_; }
 
   // Sets the window a new view starts with and pushes it on the history.
   void InitialUpdate(const InitialWindowInput& input);
@@ -141,6 +144,7 @@ class DrawingView : public QWidget, public document::DocumentView {
 
   friend class DrawingViewInput;
   std::unique_ptr<DrawingViewInput> input_;
+  std::unique_ptr<DrawingViewPicking> picking_;
   bool focus_by_click_ = false;  // the focus came with the press that follows
 };
 

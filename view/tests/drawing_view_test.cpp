@@ -10,6 +10,8 @@
 #include <limits>
 
 #include "document/attribute_tables.h"
+#include "view/qt/drawing_view_input.h"
+#include "view/qt/drawing_view_picking.h"
 #include "view/tests/view_test_support.h"
 
 namespace view {
@@ -207,6 +209,33 @@ TEST_F(DrawingViewTest, TheDocumentDrawsThroughTheView) {
   bool any = false;
   for (int x = 50; x < 150; ++x) any = any || Dark(x, 250);
   EXPECT_TRUE(any);  // the dotted frame's bottom edge
+}
+
+
+// The view's input reaches the picking with the application's settings as
+// they are at the moment of the click.
+TEST_F(DrawingViewTest, ClicksSnapAndRectanglesSelectThroughThePicking) {
+  const int line = doc.AddLine(100, 100, 200, 100, 0, 0);
+  DrawingViewPicking& picking = view->picking();
+  command::Point3d out;
+  int kind = -1;
+  app.settings.SnapMode = 1;  // end points
+  ASSERT_TRUE(picking.SnapPoint({195, 104, 0}, &out, &kind));
+  EXPECT_DOUBLE_EQ(out.x, 200);
+  EXPECT_DOUBLE_EQ(out.y, 100);
+  app.settings.SnapMode = 5;  // mid points, taken at the next click
+  ASSERT_TRUE(picking.SnapPoint({140, 102, 0}, &out, &kind));
+  EXPECT_DOUBLE_EQ(out.x, 150);
+  // The pick radius follows "SearchDot": 30 pixels reach the line, 2 do not.
+  int member = 0;
+  EXPECT_EQ(picking.PickEntityAt(150, 110, &member), line);
+  app.settings.SearchDot = 2;
+  EXPECT_EQ(picking.PickEntityAt(150, 110, &member), -1);
+  // A window around the line selects it.
+  EXPECT_EQ(picking.Select(input::Selector::kWindow, {90, 90}, {210, 110}, 0, 0), 1);
+  EXPECT_TRUE(doc.RecordAt(line)->flag() & geometry::kFlagSelected);
+  // The view's input uses the same services.
+  EXPECT_EQ(view->input().PickEntityAt(150, 100, &member), line);
 }
 
 }  // namespace
