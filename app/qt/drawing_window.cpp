@@ -23,3 +23,22 @@ QWidget* MakeDrawingWidget(document::COrvaneDoc* doc, QWidget* parent) {
   widget->setMinimumSize(200, 150);
   return widget;
 }
+
+namespace {
+
+DrawingWidgetProbe& Probe() {
+  static DrawingWidgetProbe probe;
+  return probe;
+}
+
+}  // namespace
+
+void SetDrawingWidgetProbe(DrawingWidgetProbe probe) { Probe() = std::move(probe); }
+
+int DrawingProjection(QWidget* widget) {
+  return widget && Probe().projection ? Probe().projection(widget) : 0;
+}
+
+std::string DrawingProjectionName(int kind) {
+  return kind != 0 && Probe().projection_name ? Probe().projection_name(kind) : std::string();
+}

@@ -1,6 +1,10 @@
 #include "app/qt/main_window.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QUrl>
+#include <QtGui/QCursor>
+#include <QtGui/QDesktopServices>
 #include <cstdlib>
 #include <ctime>
 #include <QtCore/QTimer>
@@ -19,13 +23,20 @@
 #include <QtWidgets/QToolBar>
 
 #include "app/command_id_table.h"
+#include "app/command_starts.h"
+#include "app/help_files.h"
+#include "app/snap_settings_dialog.h"
 #include "app/orvane_app.h"
+#include "app/window_title.h"
+#include "app/qt/lock_keys.h"
 #include "app/qt/drawing_window.h"
 #include "app/qt/virtual_keys.h"
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
+#include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
+#include "fileio/save_commands.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -36,8 +47,14 @@ constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdWindowNew = 57648, kIdWindowArrange = 57649, kIdWindowCascade = 57650,
               kIdWindowTileHorz = 57651, kIdWindowTileVert = 57652, kIdAppAbout = 57664,
               kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079,
-              kIdEndCommand = 34099;
+              kIdEndCommand = 34099, kIdHelpUsers = 33260, kIdHelpReference = 33261,
+              kIdHelpOptions = 33351, kIdHelpWeb = 33352, kIdBatchConverter = 33353,
+              kIdSnapSettings = 33058;
 constexpr int kMsgEndCommand = 50040, kMsgEndCommandItem = 50041;
+// ViewMode while a modeless option dialog is shown: the menus are greyed.
+constexpr int kViewModeOptionDialog = 32762;
+// The framework's question before a modified drawing closes.
+constexpr char kAskToSave[] = "%1 への変更を保存しますか?";
 
 // The command line of a frame without an application (tests of the bare
 // window): nothing runs.
@@ -70,6 +87,19 @@ class FrameLineHost : public AppCommandLineHost {
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "Name|*.a;*.b|...||" as a Qt file dialog filter ("Name (*.a *.b);;...").
+QString QtFileFilter(std::string_view pairs) {
+  const QStringList parts = FromUtf8(pairs).split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty()) break;
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' ')).replace(QStringLiteral("*.*"), QStringLiteral("*"));
+    filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+  }
+  return filters.join(QStringLiteral(";;"));
 }
 
 }  // namespace
@@ -116,8 +146,9 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   statusBar()->addWidget(prompt_, 1);
   command_name_->setFixedWidth(100);
   statusBar()->addWidget(command_name_);
-  for (const char* indicator : {"CAP", "NUM"}) {
-    auto* label = new QLabel(QString::fromLatin1(indicator), this);
+  caps_indicator_ = new QLabel(QStringLiteral("CAP"), this);
+  num_indicator_ = new QLabel(QStringLiteral("NUM"), this);
+  for (QLabel* label : {caps_indicator_, num_indicator_}) {
     label->setEnabled(false);
     statusBar()->addPermanentWidget(label);
   }
@@ -193,6 +224,13 @@ void CMainFrame::BuildMenuBar(const MenuNode& root) {
 void CMainFrame::AddMenuNodes(QMenu* menu, const MenuNode& node) {
   connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuStates(menu); });
   for (const MenuNode& child : node.children) {
+    // The recent files are listed above Exit.
+    if (child.kind == MenuNode::kItem && child.id == kIdAppExit) {
+      connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateRecentFiles(menu); });
+      break;
+    }
+  }
+  for (const MenuNode& child : node.children) {
     switch (child.kind) {
       case MenuNode::kPopup:
         AddMenuNodes(menu->addMenu(FromUtf8(child.text)), child);
@@ -223,8 +261,20 @@ void CMainFrame::AddMenuNodes(QMenu* menu, const MenuNode& node) {
 void CMainFrame::UpdateMenuStates(QMenu* menu) {
   const bool running = app_ && app_->current_command();
   const bool has_drawing = ActiveDocument() != nullptr;
+  MenuContext context;
+  context.has_drawing = has_drawing;
+  context.has_drawing_view = has_drawing;
+  if (QMdiSubWindow* window = mdi_area_->activeSubWindow())
+    context.projection = DrawingProjection(window->widget());
+  if (app_) {
+    context.use_3d = app_->settings.nUse3d;
+    context.mode_3d = app_->settings.Mode3D;
+  }
   for (QAction* action : menu->actions()) {
     const int id = action->data().toInt();
+    if (id == 0 || action->menu()) continue;
+    if (const std::optional<bool> enabled = MenuItemEnabled(id, context))
+      action->setEnabled(*enabled);
     if (id == kIdFileClose) action->setEnabled(has_drawing && !running);
     if (id == kIdCloseAll) action->setEnabled(drawing_count() > 0);
     if (id == kIdEndCommand) {
@@ -277,6 +327,24 @@ void CMainFrame::DispatchCommand(int id) {
     case kIdWindowNew:
       NewWindow();
       return;
+    case kIdHelpUsers:
+      OpenManual(0);
+      return;
+    case kIdHelpReference:
+      OpenManual(1);
+      return;
+    case kIdHelpOptions:
+      OpenManual(2);
+      return;
+    case kIdHelpWeb:
+      OpenWebPage();
+      return;
+    case kIdBatchConverter:
+      StartBatchConverter();
+      return;
+    case kIdSnapSettings:
+      if (app_) RunSnapSettingsDialog(app_);
+      return;
     case kIdWindowCascade:
       mdi_area_->cascadeSubWindows();
       return;
@@ -288,7 +356,7 @@ void CMainFrame::DispatchCommand(int id) {
     default:
       break;
   }
-  if (app_) app_->OnCommandMessage(id);
+  if (app_) app_->OnMenuCommand(id);
 }
 
 // --- Drawings.
@@ -324,7 +392,31 @@ void CMainFrame::AddDrawingWindow(std::unique_ptr<OpenDrawing> drawing, const QS
   connect(window, &QObject::destroyed, this, [this, key] { OnDrawingWindowClosed(key); });
   drawings_.push_back(std::move(drawing));
   mdi_area_->addSubWindow(window);
-  window->showMaximized();
+  ShowDrawingWindow(window);
+}
+
+void CMainFrame::ShowDrawingWindow(QMdiSubWindow* window) {
+  // The view a window holds must not outlive it in the application.
+  auto* view = dynamic_cast<command::CommandView*>(window->widget());
+  if (view) {
+    connect(window, &QObject::destroyed, this, [this, view] {
+      if (last_view_ == view) last_view_ = nullptr;
+      if (app_ && app_->ActiveCommandView() == view) app_->SetActiveCommandView(nullptr);
+    });
+  }
+  // A new window opens maximized with "bInitMaximize" (not while opening
+  // without dialogs), or when the active one is maximized. Its view takes
+  // its first window range after this layout, so it fits the final size.
+  QMdiSubWindow* active = mdi_area_->activeSubWindow();
+  const bool maximize =
+      (app_ && app_->settings.bInitMaximize != 0 && !fileio::SessionFlags().quiet_open) ||
+      (active && active != window && active->isMaximized());
+  if (maximize) {
+    window->showMaximized();
+  } else {
+    window->show();
+  }
+  mdi_area_->setActiveSubWindow(window);
 }
 
 void CMainFrame::NewWindow() {
@@ -342,7 +434,7 @@ void CMainFrame::NewWindow() {
     ++drawing->windows;
     connect(window, &QObject::destroyed, this, [this, key] { OnDrawingWindowClosed(key); });
     mdi_area_->addSubWindow(window);
-    window->show();
+    ShowDrawingWindow(window);
     return;
   }
 }
@@ -373,17 +465,145 @@ document::COrvaneDoc* CMainFrame::ActiveDocument() const {
   return nullptr;
 }
 
+bool CMainFrame::SaveModifiedDrawing(document::COrvaneDoc* doc) {
+  if (!doc || !doc->IsModified()) return true;
+  for (const auto& drawing : drawings_) {
+    if (drawing->doc.get() != doc) continue;
+    const std::string title = drawing->state->path.empty()
+                                  ? drawing->state->title
+                                  : drawing->state->path.filename().string();
+    std::string question = kAskToSave;
+    question.replace(question.find("%1"), 2, title);
+    const int answer = platform::UserServices().MessageBox(
+        question, "", platform::kMbYesNoCancel | platform::kMbIconExclamation);
+    if (answer == platform::kIdCancel) return false;
+    if (answer == platform::kIdYes) {
+      // A save that did not happen (refused, cancelled, failed) keeps it.
+      return fileio::OnFileSave(doc, drawing->state.get()) && !doc->IsModified();
+    }
+    doc->SetModifiedFlag(false);
+    return true;
+  }
+  return true;
+}
+
+bool CMainFrame::ConfirmCloseDrawingWindow(QMdiSubWindow* window) {
+  // A drawing window stays while a command, an input step or an option
+  // dialog needs it.
+  if (app_ && (app_->current_command() || app_->CurrentOptionDialog() ||
+               app_->input_mode() != 0)) {
+    platform::ErrorBeep();
+    return false;
+  }
+  void* key = window->property("orv_drawing").value<void*>();
+  for (const auto& drawing : drawings_) {
+    if (drawing.get() != key) continue;
+    // Only the drawing's last window asks about its changes.
+    if (drawing->windows > 1) return true;
+    return SaveModifiedDrawing(drawing->doc.get());
+  }
+  return true;
+}
+
+QStringList CMainFrame::RecentFileTexts() const {
+  QStringList texts;
+  if (!app_) return texts;
+  int n = 0;
+  for (const std::string& path : app_->recent_files()) {
+    ++n;
+    // The full path: a long one is never cut.
+    texts << (n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) +
+                 QString::fromStdString(path);
+  }
+  return texts;
+}
+
+void CMainFrame::UpdateRecentFiles(QMenu* file_menu) {
+  for (QAction* action : recent_actions_) delete action;
+  recent_actions_.clear();
+  if (!app_ || app_->recent_files().empty()) return;
+  QAction* exit = ActionForId(kIdAppExit);
+  if (!exit || !file_menu->actions().contains(exit)) return;
+  const QStringList texts = RecentFileTexts();
+  const std::vector<std::string> paths = app_->recent_files();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    auto* action = new QAction(texts[static_cast<qsizetype>(i)], file_menu);
+    const std::filesystem::path path(paths[i]);
+    connect(action, &QAction::triggered, this, [this, path] { OpenDocumentFile(path); });
+    file_menu->insertAction(exit, action);
+    recent_actions_.push_back(action);
+  }
+  recent_actions_.push_back(file_menu->insertSeparator(exit));
+}
+
 void CMainFrame::CloseAll() {
   if (app_ && app_->current_command() && !app_->EndAllCommands()) {
     platform::ErrorBeep();
     return;
   }
+  // Every modified drawing is offered first; Cancel closes nothing.
+  for (const auto& drawing : drawings_) {
+    if (!SaveModifiedDrawing(drawing->doc.get())) return;
+  }
   mdi_area_->closeAllSubWindows();
 }
 
+std::filesystem::path CMainFrame::ProgramFolder() const {
+  if (!app_) return {};
+  return std::filesystem::path(app_->host().ProgramFilePath()).parent_path();
+}
+
+void CMainFrame::OpenManual(int which) {
+  if (!app_) return;
+  const Manual manual = static_cast<Manual>(which);
+  const std::filesystem::path folder = ProgramFolder();
+  std::filesystem::path path = ManualPath(manual, app_->profile(), folder);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    if (platform::ShowMessage(ManualMissingMessage(manual),
+                              platform::kMbOkCancel | platform::kMbIconExclamation) !=
+        platform::kIdOk)
+      return;
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, QString(),
+        QString::fromStdString(DefaultManualPath(manual, folder).parent_path().string()),
+        QtFileFilter(platform::MessageText(kMsgPdfFilter)), nullptr,
+        QFileDialog::ReadOnly);
+    if (chosen.isEmpty()) return;
+    path = std::filesystem::path(chosen.toStdString());
+    StoreManualPath(manual, app_->profile(), path);
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+}
+
+void CMainFrame::OpenWebPage() {
+  const std::string url = app_ ? HelpUrl(app_->profile()) : std::string();
+  // No address is set: nothing to open.
+  if (url.empty()) {
+    platform::ErrorBeep();
+    return;
+  }
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+void CMainFrame::StartBatchConverter() {
+  const std::filesystem::path folder = ProgramFolder();
+  const std::filesystem::path program = BatchConverterPath(folder);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(program, error)) {
+    platform::ShowMessage(kMsgConverterMissing, platform::kMbOk | platform::kMbIconExclamation);
+    return;
+  }
+  // Started on its own and not waited for.
+  QProcess::startDetached(QString::fromStdString(program.string()), {},
+                          QString::fromStdString(folder.string()));
+}
+
 void CMainFrame::ShowAbout() {
-  QMessageBox::about(this, QStringLiteral("バージョン情報"),
-                     QStringLiteral("ORVANE\n2D/3D architectural CAD"));
+  QString text = QStringLiteral("ORVANE\n2D/3D architectural CAD");
+  if (app_ && !app_->program_version().empty())
+    text += QStringLiteral("\n\nVersion : ") + QString::fromStdString(app_->program_version());
+  QMessageBox::about(this, QStringLiteral("バージョン情報"), text);
 }
 
 // --- CommandFrame.
@@ -476,12 +696,12 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
       (watched == mdi_area_ || watched == mdi_area_->viewport())) {
     return HandleKey(static_cast<QKeyEvent*>(event));
   }
-  if (event->type() == QEvent::Close && qobject_cast<QMdiSubWindow*>(watched)) {
-    // A drawing window stays while a command or an option dialog needs it.
-    if (app_ && (app_->current_command() || app_->CurrentOptionDialog())) {
-      platform::ErrorBeep();
-      event->ignore();
-      return true;
+  if (event->type() == QEvent::Close) {
+    if (auto* window = qobject_cast<QMdiSubWindow*>(watched)) {
+      if (!ConfirmCloseDrawingWindow(window)) {
+        event->ignore();
+        return true;
+      }
     }
   }
   return QMainWindow::eventFilter(watched, event);
@@ -491,6 +711,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   if (app_ && (app_->current_command() || app_->CurrentOptionDialog())) {
     if (!app_->EndAllCommands()) {
       platform::ErrorBeep();
+      event->ignore();
+      return;
+    }
+  }
+  // Every modified drawing is offered for saving; Cancel keeps the program.
+  for (const auto& drawing : drawings_) {
+    if (!SaveModifiedDrawing(drawing->doc.get())) {
       event->ignore();
       return;
     }
@@ -535,6 +762,7 @@ void CMainFrame::OnTimer() {
   // waits for it.
   if (in_timer_) return;
   in_timer_ = true;
+  TrackActiveView();
   std::vector<fileio::OpenDrawingRef> refs;
   for (const auto& drawing : drawings_) {
     if (drawing->open_purpose == 0) refs.push_back({drawing->doc.get(), drawing->state.get()});
@@ -543,5 +771,45 @@ void CMainFrame::OnTimer() {
     fileio::RunTimedAutoSave(&auto_save_clock_, static_cast<double>(std::time(nullptr)),
                              app_ && app_->current_command(), refs);
   }
+  UpdateTitles();
+  UpdateLockIndicators();
   in_timer_ = false;
+}
+
+void CMainFrame::TrackActiveView() {
+  QMdiSubWindow* window = mdi_area_->activeSubWindow();
+  auto* view = window ? dynamic_cast<command::CommandView*>(window->widget()) : nullptr;
+  // The rubber band of the last view goes when the cursor has left it.
+  if (last_window_ && last_view_) {
+    QWidget* under = QApplication::widgetAt(QCursor::pos());
+    QWidget* content = last_window_->widget();
+    if (!under || (under != content && !content->isAncestorOf(under)))
+      last_view_->EraseRubberBand();
+  }
+  if (window == last_window_ && view == last_view_) return;
+  last_window_ = window;
+  last_view_ = view;
+  if (app_) app_->SetActiveCommandView(view);
+}
+
+void CMainFrame::UpdateTitles() {
+  for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
+    const std::string name = DrawingProjectionName(DrawingProjection(window->widget()));
+    const QString title = QString::fromStdString(
+        TitleWithProjection(window->windowTitle().toStdString(), name));
+    if (title != window->windowTitle()) window->setWindowTitle(title);
+  }
+  // The menus are greyed while a modeless option dialog is shown.
+  const bool menus_on = !app_ || app_->view_mode() != kViewModeOptionDialog ||
+                        !mdi_area_->activeSubWindow();
+  for (QAction* action : menuBar()->actions()) {
+    if (action->isEnabled() != menus_on) action->setEnabled(menus_on);
+  }
+}
+
+void CMainFrame::UpdateLockIndicators() {
+  const LockKeyState keys = CurrentLockKeys();
+  if (!keys.known) return;
+  caps_indicator_->setEnabled(keys.caps);
+  num_indicator_->setEnabled(keys.num);
 }

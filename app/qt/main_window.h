@@ -4,6 +4,7 @@
 // dialogs, list menus and posted command ids).
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +26,9 @@ class QMenu;
 class QAction;
 class CCommandLineBar;
 
+namespace command {
+class CommandView;
+}
 namespace document {
 class COrvaneDoc;
 }
@@ -80,6 +84,15 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void NewWindow();
   int drawing_count() const { return static_cast<int>(drawings_.size()); }
   document::COrvaneDoc* ActiveDocument() const;
+  // Asks to save a modified drawing before its last window goes; false
+  // when the user cancelled or the drawing could not be saved.
+  bool SaveModifiedDrawing(document::COrvaneDoc* doc);
+  // The recent files the File menu lists (the application's list).
+  QStringList RecentFileTexts() const;
+
+  // The 250 ms duties: the active view, the titles, the lock keys and the
+  // timed auto-save (also called by tests).
+  void OnTimer();
 
   // --- Placement: the stored rectangle and maximized state, and the bars'
   // layout under "ToolBar" unless the default layout is wanted.
@@ -112,14 +125,25 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void UpdateMenuStates(QMenu* menu);
   void AddDrawingWindow(std::unique_ptr<OpenDrawing> drawing, const QString& title);
   void OnDrawingWindowClosed(void* drawing);
-  void OnTimer();
+  bool ConfirmCloseDrawingWindow(QMdiSubWindow* window);
+  void TrackActiveView();
+  void UpdateTitles();
+  void UpdateLockIndicators();
+  void UpdateRecentFiles(QMenu* file_menu);
+  void ShowDrawingWindow(QMdiSubWindow* window);
   void CloseAll();
   void ShowAbout();
+  std::filesystem::path ProgramFolder() const;
+  void OpenManual(int which);  // 0 users, 1 reference, 2 options
+  void OpenWebPage();
+  void StartBatchConverter();
 
   COrvaneApp* app_;
   QMdiArea* mdi_area_;
   QLabel* prompt_;
   QLabel* command_name_;
+  QLabel* caps_indicator_;
+  QLabel* num_indicator_;
   CCommandLineBar* command_line_bar_;
   std::unique_ptr<CommandLineHost> line_host_;
   CommandLineController command_line_;
@@ -129,6 +153,10 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   std::unique_ptr<QMenu> list_menu_;
   int list_menu_answer_ = -1;
   bool in_timer_ = false;
+  // The last drawing window seen active and the command view it holds.
+  QPointer<QMdiSubWindow> last_window_;
+  command::CommandView* last_view_ = nullptr;
+  std::vector<QAction*> recent_actions_;
   QString end_command_text_;  // the menu file's text of the end-command item
   fileio::AutoSaveClock auto_save_clock_{static_cast<double>(std::time(nullptr))};
 };
