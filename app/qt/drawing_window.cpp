@@ -14,7 +14,9 @@ DrawingWidgetMaker& Maker() {
 void SetDrawingWidgetMaker(DrawingWidgetMaker maker) { Maker() = std::move(maker); }
 
 QWidget* MakeDrawingWidget(document::COrvaneDoc* doc, QWidget* parent) {
-  if (Maker()) return Maker()(doc, parent);
+  if (Maker()) {
+    if (QWidget* made = Maker()(doc, parent)) return made;
+  }
   auto* widget = new QWidget(parent);
   widget->setAutoFillBackground(true);
   QPalette palette = widget->palette();

@@ -389,7 +389,8 @@ void CMainFrame::AddDrawingWindow(std::unique_ptr<OpenDrawing> drawing, const QS
   window->setProperty("orv_drawing", QVariant::fromValue<void*>(drawing.get()));
   drawing->windows = 1;
   void* key = drawing.get();
-  connect(window, &QObject::destroyed, this, [this, key] { OnDrawingWindowClosed(key); });
+  // The widget shows the drawing: the drawing goes only after it.
+  connect(window->widget(), &QObject::destroyed, this, [this, key] { OnDrawingWindowClosed(key); });
   drawings_.push_back(std::move(drawing));
   mdi_area_->addSubWindow(window);
   ShowDrawingWindow(window);
@@ -399,7 +400,7 @@ void CMainFrame::ShowDrawingWindow(QMdiSubWindow* window) {
   // The view a window holds must not outlive it in the application.
   auto* view = dynamic_cast<command::CommandView*>(window->widget());
   if (view) {
-    connect(window, &QObject::destroyed, this, [this, view] {
+    connect(window->widget(), &QObject::destroyed, this, [this, view] {
       if (last_view_ == view) last_view_ = nullptr;
       if (app_ && app_->ActiveCommandView() == view) app_->SetActiveCommandView(nullptr);
     });
@@ -432,7 +433,8 @@ void CMainFrame::NewWindow() {
     window->installEventFilter(this);
     window->setProperty("orv_drawing", QVariant::fromValue<void*>(key));
     ++drawing->windows;
-    connect(window, &QObject::destroyed, this, [this, key] { OnDrawingWindowClosed(key); });
+    connect(window->widget(), &QObject::destroyed, this,
+            [this, key] { OnDrawingWindowClosed(key); });
     mdi_area_->addSubWindow(window);
     ShowDrawingWindow(window);
     return;

@@ -198,10 +198,12 @@ TEST_F(MainFrameTest, ClosingAModifiedDrawingAsksToSaveIt) {
   frame.mdi_area()->subWindowList().front()->close();
   Drain();
   EXPECT_EQ(frame.drawing_count(), 0);
-  document::COrvaneDoc reread;
-  fileio::DrawingFileState state;
-  ASSERT_TRUE(fileio::OpenDrawing(path, &reread, &state));
-  EXPECT_GT(reread.used_count(), 0u);
+  {
+    document::COrvaneDoc reread;
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::OpenDrawing(path, &reread, &state));
+    EXPECT_GT(reread.used_count(), 0u);
+  }
 
   // No closes without saving; closing the program asks as well.
   ASSERT_TRUE(frame.OpenDocumentFile(path));
