@@ -1,5 +1,6 @@
 #include "app/qt/drawing_views.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
@@ -51,6 +52,13 @@ void InstallDrawingViews(COrvaneApp& app) {
   };
   probe.projection_name = [](int kind) { return std::string(view::ProjectionName(kind)); };
   SetDrawingWidgetProbe(std::move(probe));
+}
+
+void CompleteDrawingViews(QWidget* root) {
+  QCoreApplication::processEvents();
+  for (view::DrawingView* view : root->findChildren<view::DrawingView*>()) {
+    if (view->IsPassRunning()) view->RedrawNow();
+  }
 }
 
 void RemoveDrawingViews() {

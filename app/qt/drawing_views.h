@@ -6,5 +6,11 @@
 class COrvaneApp;
 
 void InstallDrawingViews(COrvaneApp& app);
+class QWidget;
+
+// Lets every drawing view under `root` finish the repaint it is running
+// (a picture of the window is about to be taken).
+void CompleteDrawingViews(QWidget* root);
+
 // Back to the placeholder windows.
 void RemoveDrawingViews();

@@ -364,6 +364,8 @@ void CMainFrame::DispatchCommand(int id) {
 bool CMainFrame::NewDocument() {
   auto drawing = std::make_unique<OpenDrawing>();
   if (!fileio::NewDrawing(drawing->doc.get(), drawing->state.get())) return false;
+  // An untitled drawing is named by the count of new drawings.
+  if (drawing->state->title.empty()) drawing->state->title = "Plan" + std::to_string(++untitled_count_);
   const QString title = QString::fromStdString(drawing->state->title);
   AddDrawingWindow(std::move(drawing), title);
   return true;
@@ -415,6 +417,10 @@ void CMainFrame::ShowDrawingWindow(QMdiSubWindow* window) {
   if (maximize) {
     window->showMaximized();
   } else {
+    // A new window takes most of the free area, as the system's default
+    // placement of a new child window does.
+    const QSize area = mdi_area_->viewport()->size();
+    if (area.width() > 400 && area.height() > 300) window->resize(area * 3 / 4);
     window->show();
   }
   mdi_area_->setActiveSubWindow(window);

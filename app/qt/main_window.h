@@ -157,6 +157,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   QPointer<QMdiSubWindow> last_window_;
   command::CommandView* last_view_ = nullptr;
   std::vector<QAction*> recent_actions_;
+  int untitled_count_ = 0;
   QString end_command_text_;  // the menu file's text of the end-command item
   fileio::AutoSaveClock auto_save_clock_{static_cast<double>(std::time(nullptr))};
 };

@@ -1,3 +1,4 @@
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
       ShowSplashWindow(nullptr, user ? user : "", "", app->program_version());
     }
     // A drawing named on the command line that cannot be read ends the start.
+    // The frame is laid out before its first drawing window takes a size.
+    frame->show();
     // "nodialog" opens it without dialogs.
     if (!args.file_to_open.empty()) {
       fileio::SessionFlags().quiet_open = !options.show_dialogs;
@@ -79,6 +82,11 @@ int main(int argc, char** argv) {
       if (!opened) return nullptr;
     } else {
       frame->NewDocument();
+    }
+    // A picture run waits for the drawing to be painted.
+    if (!args.screenshot.empty()) {
+      QWidget* root = frame.get();
+      QTimer::singleShot(0, root, [root] { CompleteDrawingViews(root); });
     }
     return frame;
   });
