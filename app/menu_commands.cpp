@@ -24,6 +24,11 @@ std::string_view ErrorName(int id) {
   }
 }
 
+// Leaves no embedded item selected or active in place before a command
+// starts. Embedded objects are kept as stored bytes only, so none is ever
+// selected: there is nothing to do, and no view is repainted.
+int DeselectOleItems() { return 0; }
+
 }  // namespace
 
 bool AppCommandCore::OnMenuCommand(int id) {
@@ -38,6 +43,7 @@ bool AppCommandCore::OnMenuCommand(int id) {
     platform::ErrorBeep();
     return false;
   }
+  if (start->kind != 'T' && start->kind != 'C') DeselectOleItems();
   const int recorded = start->recorded_id != 0 ? start->recorded_id : id;
   return StartCommand(recorded, start->keyword, start->mode, start->kind == 'T', ErrorName(id));
 }
