@@ -49,7 +49,7 @@ constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079,
               kIdEndCommand = 34099, kIdHelpUsers = 33260, kIdHelpReference = 33261,
               kIdHelpOptions = 33351, kIdHelpWeb = 33352, kIdBatchConverter = 33353,
-              kIdSnapSettings = 33058;
+              kIdSnapSettings = 33058, kIdShadowTime = 32975, kIdShadowEqualTime = 32974;
 constexpr int kMsgEndCommand = 50040, kMsgEndCommandItem = 50041;
 // ViewMode while a modeless option dialog is shown: the menus are greyed.
 constexpr int kViewModeOptionDialog = 32762;
@@ -270,9 +270,17 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
     context.use_3d = app_->settings.nUse3d;
     context.mode_3d = app_->settings.Mode3D;
   }
+  // Opening a menu takes the pointer off the drawing: no rubber band stays.
+  if (app_ && app_->ActiveCommandView()) app_->ActiveCommandView()->EraseRubberBand();
   for (QAction* action : menu->actions()) {
     const int id = action->data().toInt();
     if (id == 0 || action->menu()) continue;
+    // The sun-shadow diagrams need an outside library this system does not
+    // have: their items are left out of the menu.
+    if (id == kIdShadowTime || id == kIdShadowEqualTime) {
+      action->setVisible(false);
+      continue;
+    }
     if (const std::optional<bool> enabled = MenuItemEnabled(id, context))
       action->setEnabled(*enabled);
     if (id == kIdFileClose) action->setEnabled(has_drawing && !running);

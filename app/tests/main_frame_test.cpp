@@ -236,6 +236,11 @@ TEST_F(MainFrameTest, MenuItemsGreyByTheirRulesAndListRecentFiles) {
   harness.app().settings.Mode3D = 1;  // 3D editing: the 2D items grey
   emit draw->aboutToShow();
   EXPECT_FALSE(line->isEnabled());
+  // The sun-shadow items have no library behind them and are not shown.
+  QAction* shadow = frame.ActionForId(32975);
+  ASSERT_NE(shadow, nullptr);
+  emit MenuHolding(shadow)->aboutToShow();
+  EXPECT_FALSE(shadow->isVisible());
 
   // The opened file is listed above Exit with its whole path.
   QAction* exit = frame.ActionForId(57665);
