@@ -29,6 +29,7 @@
 #include "app/orvane_app.h"
 #include "app/window_title.h"
 #include "app/qt/lock_keys.h"
+#include "app/qt/save_prompt.h"
 #include "app/qt/drawing_window.h"
 #include "app/qt/virtual_keys.h"
 #include "document/orvane_doc.h"
@@ -162,6 +163,9 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   LoadMenus({});
   if (app_) app_->SetFrame(this);
 
+  save_prompt_ = std::make_unique<QtSavePathPrompt>(this);
+  fileio::SetSavePathPrompt(save_prompt_.get());
+
   auto* timer = new QTimer(this);
   connect(timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
   timer->start(250);
@@ -169,6 +173,7 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+  fileio::SetSavePathPrompt(nullptr);
   if (app_ && app_->Frame() == this) app_->SetFrame(nullptr);
   // The windows go before the drawings they show.
   for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
@@ -331,6 +336,11 @@ void CMainFrame::DispatchCommand(int id) {
           platform::ShowMessage(kMsgEndCommand, platform::kMbYesNo | platform::kMbIconQuestion) ==
               platform::kIdYes)
         app_->current_command()->End();
+      return;
+    case fileio::kCommandFileSave:
+    case fileio::kCommandFileSaveAs:
+    case fileio::kCommandFileSaveCopyAs:
+      SaveActiveDrawing(id);
       return;
     case kIdWindowNew:
       NewWindow();
@@ -501,6 +511,36 @@ bool CMainFrame::SaveModifiedDrawing(document::COrvaneDoc* doc) {
     return true;
   }
   return true;
+}
+
+bool CMainFrame::SaveActiveDrawing(int id) {
+  QMdiSubWindow* active = mdi_area_->activeSubWindow();
+  void* key = active ? active->property("orv_drawing").value<void*>() : nullptr;
+  for (const auto& drawing : drawings_) {
+    if (drawing.get() != key) continue;
+    document::COrvaneDoc* doc = drawing->doc.get();
+    fileio::DrawingFileState* state = drawing->state.get();
+    bool saved = false;
+    if (id == fileio::kCommandFileSave) {
+      saved = fileio::OnFileSave(doc, state);
+    } else if (id == fileio::kCommandFileSaveAs) {
+      saved = fileio::OnFileSaveAs(doc, state);
+    } else {
+      saved = fileio::OnFileSaveCopyAs(doc, state);
+    }
+    // A drawing saved under a new name shows it in every window of it.
+    if (saved && id != fileio::kCommandFileSaveCopyAs) {
+      drawing->path = state->path;
+      if (app_ && !state->path.empty()) app_->AddToRecentFileList(state->path.string());
+      const QString title = QString::fromStdString(state->title);
+      for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
+        if (window->property("orv_drawing").value<void*>() == key) window->setWindowTitle(title);
+      }
+    }
+    return saved;
+  }
+  platform::ErrorBeep();
+  return false;
 }
 
 bool CMainFrame::ConfirmCloseDrawingWindow(QMdiSubWindow* window) {

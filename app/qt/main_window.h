@@ -25,6 +25,7 @@ class QMdiSubWindow;
 class QMenu;
 class QAction;
 class CCommandLineBar;
+class QtSavePathPrompt;
 
 namespace command {
 class CommandView;
@@ -87,6 +88,8 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // Asks to save a modified drawing before its last window goes; false
   // when the user cancelled or the drawing could not be saved.
   bool SaveModifiedDrawing(document::COrvaneDoc* doc);
+  // File > Save, Save As and Save a Copy on the active drawing.
+  bool SaveActiveDrawing(int id);
   // The recent files the File menu lists (the application's list).
   QStringList RecentFileTexts() const;
 
@@ -158,6 +161,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   command::CommandView* last_view_ = nullptr;
   std::vector<QAction*> recent_actions_;
   int untitled_count_ = 0;
+  std::unique_ptr<QtSavePathPrompt> save_prompt_;
   QString end_command_text_;  // the menu file's text of the end-command item
   fileio::AutoSaveClock auto_save_clock_{static_cast<double>(std::time(nullptr))};
 };

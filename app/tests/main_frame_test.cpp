@@ -20,6 +20,7 @@
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
+#include "fileio/save_commands.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -326,6 +327,49 @@ TEST_F(MainFrameTest, FloatingWindowsHideAndComeBackWithoutTheFocus) {
   EXPECT_FALSE(shown.testAttribute(Qt::WA_ShowWithoutActivating)) << "the attribute is restored";
   app.RemoveFloatingWindow(&shown_entry);
   app.RemoveFloatingWindow(&hidden_entry);
+}
+
+// Answers the save dialog with a fixed name.
+class ScriptedSavePrompt : public fileio::SavePathPrompt {
+ public:
+  std::filesystem::path answer;
+  int asked = 0;
+  bool Prompt(std::filesystem::path* path, bool, document::COrvaneDoc*,
+              fileio::DrawingFileState*) override {
+    ++asked;
+    if (answer.empty()) return false;
+    *path = answer;
+    return true;
+  }
+};
+
+TEST_F(MainFrameTest, SaveCommandsWriteTheActiveDrawingAndRetitleItsWindows) {
+  CMainFrame frame(&harness.app());
+  ScriptedSavePrompt prompt;
+  fileio::SetSavePathPrompt(&prompt);
+  ASSERT_TRUE(frame.NewDocument());
+  frame.DispatchCommand(57648);  // a second window on it
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+
+  // Save on an untitled drawing asks for a name; Cancel writes nothing.
+  const auto folder = WriteFixture("unused.mpz").parent_path();
+  frame.DispatchCommand(fileio::kCommandFileSave);
+  EXPECT_EQ(prompt.asked, 1);
+  prompt.answer = folder / "named.mpz";
+  frame.DispatchCommand(fileio::kCommandFileSaveAs);
+  EXPECT_TRUE(std::filesystem::exists(prompt.answer));
+  for (QMdiSubWindow* window : frame.mdi_area()->subWindowList())
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("named.mpz"));
+  ASSERT_FALSE(harness.app().recent_files().empty());
+  EXPECT_EQ(harness.app().recent_files().front(), prompt.answer.string());
+
+  // A copy keeps the drawing's own name.
+  prompt.answer = folder / "copy.mpz";
+  frame.DispatchCommand(fileio::kCommandFileSaveCopyAs);
+  EXPECT_TRUE(std::filesystem::exists(prompt.answer));
+  EXPECT_EQ(frame.mdi_area()->subWindowList().front()->windowTitle(), QStringLiteral("named.mpz"));
+  fileio::SetSavePathPrompt(nullptr);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
