@@ -575,7 +575,7 @@ QStringList CMainFrame::RecentFileTexts() const {
 }
 
 void CMainFrame::UpdateRecentFiles(QMenu* file_menu) {
-  for (QAction* action : recent_actions_) delete action;
+  for (const QPointer<QAction>& action : recent_actions_) delete action.data();
   recent_actions_.clear();
   if (!app_ || app_->recent_files().empty()) return;
   QAction* exit = ActionForId(kIdAppExit);

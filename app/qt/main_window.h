@@ -159,7 +159,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // The last drawing window seen active and the command view it holds.
   QPointer<QMdiSubWindow> last_window_;
   command::CommandView* last_view_ = nullptr;
-  std::vector<QAction*> recent_actions_;
+  // The recent-file items; the menu owns them, and a rebuilt menu bar may
+  // have taken them away already.
+  std::vector<QPointer<QAction>> recent_actions_;
   int untitled_count_ = 0;
   std::unique_ptr<QtSavePathPrompt> save_prompt_;
   QString end_command_text_;  // the menu file's text of the end-command item

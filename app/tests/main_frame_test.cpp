@@ -256,6 +256,12 @@ TEST_F(MainFrameTest, MenuItemsGreyByTheirRulesAndListRecentFiles) {
   EXPECT_TRUE(items[exit_at - 1]->isSeparator());
   emit file->aboutToShow();
   EXPECT_EQ(file->actions().size(), items.size()) << "listed once, not again at each opening";
+  // A menu bar built again lists them in its own File menu.
+  frame.LoadMenus({});
+  QMenu* rebuilt = MenuHolding(frame.ActionForId(57665));
+  ASSERT_NE(rebuilt, nullptr);
+  emit rebuilt->aboutToShow();
+  EXPECT_EQ(rebuilt->actions().size(), items.size());
   std::filesystem::remove_all(path.parent_path());
 }
 
