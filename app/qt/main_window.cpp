@@ -206,7 +206,19 @@ const MenuNode* CMainFrame::Menu(const std::string& name) const {
 
 void CMainFrame::ShowMenu(const std::string& name) {
   const MenuNode* menu = Menu(name);
-  if (menu) BuildMenuBar(*menu);
+  if (!menu) return;
+  shown_menu_ = name;
+  BuildMenuBar(*menu);
+}
+
+std::string CMainFrame::MenuForActiveWindow() const {
+  QMdiSubWindow* window = mdi_area_->activeSubWindow();
+  if (!window || !app_) return shown_menu_;
+  // With 2D and 3D at once the view's projection chooses; otherwise the
+  // 3D editing state does.
+  if (app_->settings.nUse3d == 2)
+    return DrawingProjection(window->widget()) != 0 ? "BOTH3D" : "BOTH2D";
+  return app_->settings.Mode3D == 1 ? "3D" : "2D";
 }
 
 QAction* CMainFrame::ActionForId(int id) const {
@@ -827,6 +839,7 @@ void CMainFrame::OnTimer() {
     fileio::RunTimedAutoSave(&auto_save_clock_, static_cast<double>(std::time(nullptr)),
                              app_ && app_->current_command(), refs);
   }
+  UpdateMenuChoice();
   UpdateTitles();
   UpdateLockIndicators();
   in_timer_ = false;
@@ -846,6 +859,13 @@ void CMainFrame::TrackActiveView() {
   last_window_ = window;
   last_view_ = view;
   if (app_) app_->SetActiveCommandView(view);
+}
+
+void CMainFrame::UpdateMenuChoice() {
+  // Never while a menu is open: its items would go from under the user.
+  if (QApplication::activePopupWidget()) return;
+  const std::string wanted = MenuForActiveWindow();
+  if (wanted != shown_menu_) ShowMenu(wanted);
 }
 
 void CMainFrame::UpdateTitles() {

@@ -68,6 +68,10 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // there is none) replace them by title, and shows `shown`.
   void LoadMenus(std::string_view menu_file_text, const std::string& shown = "2D");
   void ShowMenu(const std::string& name);
+  const std::string& shown_menu() const { return shown_menu_; }
+  // The menu the active drawing window asks for ("2D", "3D", "BOTH2D" or
+  // "BOTH3D"); the one shown when no drawing window is active.
+  std::string MenuForActiveWindow() const;
   const MenuNode* Menu(const std::string& name) const;
   QAction* ActionForId(int id) const;
   // The one road of every menu id, list pick and posted command.
@@ -131,6 +135,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   bool ConfirmCloseDrawingWindow(QMdiSubWindow* window);
   void TrackActiveView();
   void UpdateTitles();
+  void UpdateMenuChoice();
   void UpdateLockIndicators();
   void UpdateRecentFiles(QMenu* file_menu);
   void ShowDrawingWindow(QMdiSubWindow* window);
@@ -163,6 +168,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // have taken them away already.
   std::vector<QPointer<QAction>> recent_actions_;
   int untitled_count_ = 0;
+  std::string shown_menu_;
   std::unique_ptr<QtSavePathPrompt> save_prompt_;
   QString end_command_text_;  // the menu file's text of the end-command item
   fileio::AutoSaveClock auto_save_clock_{static_cast<double>(std::time(nullptr))};

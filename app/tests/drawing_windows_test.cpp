@@ -118,6 +118,13 @@ TEST_F(DrawingWindowsTest, TitleFollowsTheProjectionOfTheView) {
   view->transform().m_nProjection = 0;
   frame.OnTimer();
   EXPECT_EQ(window->windowTitle(), QStringLiteral("model.mpz"));
+  // With 2D and 3D at once the projection chooses the menu bar.
+  harness.app().settings.nUse3d = 2;
+  frame.OnTimer();
+  EXPECT_EQ(frame.shown_menu(), "BOTH2D");
+  view->transform().m_nProjection = 6;
+  frame.OnTimer();
+  EXPECT_EQ(frame.shown_menu(), "BOTH3D");
 }
 
 TEST_F(DrawingWindowsTest, KeywordTypedOverTheViewStartsItsCommand) {

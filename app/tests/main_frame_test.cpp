@@ -243,6 +243,22 @@ TEST_F(MainFrameTest, MenuItemsGreyByTheirRulesAndListRecentFiles) {
   emit MenuHolding(shadow)->aboutToShow();
   EXPECT_FALSE(shadow->isVisible());
 
+  // The active drawing window chooses the menu bar on the next tick.
+  struct MenuCase {
+    int use_3d, mode_3d;
+    const char* menu;
+  } menu_cases[] = {{1, 0, "2D"}, {1, 1, "3D"}, {2, 0, "BOTH2D"}, {2, 1, "BOTH2D"}, {1, 0, "2D"}};
+  for (const MenuCase& c : menu_cases) {
+    harness.app().settings.nUse3d = c.use_3d;
+    harness.app().settings.Mode3D = c.mode_3d;
+    frame.OnTimer();
+    EXPECT_EQ(frame.shown_menu(), c.menu) << c.use_3d << " " << c.mode_3d;
+  }
+  harness.app().settings.Mode3D = 1;
+  frame.OnTimer();
+  ASSERT_EQ(frame.shown_menu(), "3D");
+  harness.app().settings.Mode3D = 0;
+
   // The opened file is listed above Exit with its whole path.
   QAction* exit = frame.ActionForId(57665);
   ASSERT_NE(exit, nullptr);
