@@ -597,7 +597,9 @@ void CMainFrame::UpdateRecentFiles(QMenu* file_menu) {
   for (std::size_t i = 0; i < paths.size(); ++i) {
     auto* action = new QAction(texts[static_cast<qsizetype>(i)], file_menu);
     const std::filesystem::path path(paths[i]);
-    connect(action, &QAction::triggered, this, [this, path] { OpenDocumentFile(path); });
+    connect(action, &QAction::triggered, this, [this, path] {
+      if (!OpenDocumentFile(path) && app_) app_->RemoveFromRecentFileList(path.string());
+    });
     file_menu->insertAction(exit, action);
     recent_actions_.push_back(action);
   }

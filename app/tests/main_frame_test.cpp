@@ -278,6 +278,18 @@ TEST_F(MainFrameTest, MenuItemsGreyByTheirRulesAndListRecentFiles) {
   ASSERT_NE(rebuilt, nullptr);
   emit rebuilt->aboutToShow();
   EXPECT_EQ(rebuilt->actions().size(), items.size());
+
+  // An entry whose file has gone is taken off the list when chosen.
+  const std::string gone = (path.parent_path() / "gone.mpz").string();
+  harness.app().AddToRecentFileList(gone);
+  emit rebuilt->aboutToShow();
+  QAction* first = rebuilt->actions()[rebuilt->actions().indexOf(frame.ActionForId(57665)) - 3];
+  ASSERT_EQ(first->text(), QStringLiteral("&1 ") + QString::fromStdString(gone));
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope(&user);
+  first->trigger();
+  ASSERT_EQ(harness.app().recent_files().size(), 1u);
+  EXPECT_EQ(harness.app().recent_files().front(), path.string());
   std::filesystem::remove_all(path.parent_path());
 }
 
