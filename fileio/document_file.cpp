@@ -5,6 +5,7 @@
 
 #include "fileio/native_header.h"
 #include "fileio/new_drawing.h"
+#include "fileio/old_native_formats.h"
 #include "geometry/record_walk.h"
 
 namespace fileio {

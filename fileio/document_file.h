@@ -11,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "fileio/native_files.h"
 
 namespace fileio {
+
+class CMppConverter;
+class CMpwConverter;
 
 struct DrawingFileState {
   DrawingFileState();
@@ -42,8 +46,15 @@ struct DrawingFileState {
   int reference_mode = 0;
   bool auto_saving = false;  // set while auto-save writes the drawing
   bool read_only = false;    // opened as a copy of a file in use
+  // Opened through a temporary copy: saving acts as save-as.
+  bool opened_from_copy = false;
   // The advisory lock by which other programs see the file in use.
   FileInUseLock lock;
+  // The image of the MPP or MPW file the drawing was read from or last
+  // saved as: saving again proposes its scale and writes back the header
+  // bytes the program does not interpret.
+  std::unique_ptr<CMppConverter> mpp_image;
+  std::unique_ptr<CMpwConverter> mpw_image;
 };
 
 // The document's drawing in native form: the live records (and the one after

@@ -1,36 +1,48 @@
-// The MPP branch of opening and saving: reads a ".MPP" file into a drawing
-// and writes a drawing as one, keeping each drawing's converter between open
-// and save so that saving again proposes the file's scale and writes back the
-// header bytes the program does not interpret.
+// The MPP and MPW branches of opening and saving: reads a ".MPP" or ".MPW"
+// file into a drawing and writes a drawing as one. The file's image stays in
+// the drawing's state between open and save, so that saving again proposes
+// the file's scale and writes back the header bytes the program does not
+// interpret.
 #pragma once
 
 #include <filesystem>
-#include <map>
-#include <memory>
 
 #include "fileio/file_formats.h"
+#include "fileio/old_native_export.h"
 
 namespace fileio {
 
 class CMppConverter;
+class CMpwConverter;
 
-class MppFileConverter : public FormatConverter {
+template <typename Converter>
+class OldFileConverter : public FormatConverter {
  public:
-  MppFileConverter();
-  ~MppFileConverter() override;
-
   bool Import(const std::filesystem::path& path, document::COrvaneDoc* doc,
               DrawingFileState* state) override;
   bool Export(const std::filesystem::path& path, document::COrvaneDoc* doc,
               DrawingFileState* state) override;
 
-  // The converter a drawing keeps (null when it has none); Forget drops it
-  // when the drawing is closed.
-  CMppConverter* ConverterOf(const document::COrvaneDoc* doc);
-  void Forget(const document::COrvaneDoc* doc);
-
- private:
-  std::map<const document::COrvaneDoc*, std::unique_ptr<CMppConverter>> converters_;
+  // The file image a drawing keeps in its state (null when it has none).
+  static Converter* ConverterOf(const DrawingFileState& state);
 };
+
+using MppFileConverter = OldFileConverter<CMppConverter>;
+// MPW also carries the drafter and the links between lines and their
+// length texts.
+using MpwFileConverter = OldFileConverter<CMpwConverter>;
+
+extern template class OldFileConverter<CMppConverter>;
+extern template class OldFileConverter<CMpwConverter>;
+
+// The export options of the format from the settings ("MppWrite" or
+// "MpwWrite" colour and line-type maps, point conversion, scale threshold).
+template <typename Converter>
+MppExportOptions ExportOptionsFromSettings();
+extern template MppExportOptions ExportOptionsFromSettings<CMppConverter>();
+extern template MppExportOptions ExportOptionsFromSettings<CMpwConverter>();
+
+// Installs the MPP and MPW branches of opening and saving.
+void InstallOldFormatConverters();
 
 }  // namespace fileio

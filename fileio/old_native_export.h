@@ -1,4 +1,4 @@
-// Writing the primitives of a drawing as the entries of an MPP file.
+// Writing the primitives of a drawing as the entries of an MPP or MPW file.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@ class COrvaneDoc;
 namespace fileio {
 
 class CMppConverter;
+class CMpwConverter;
 
 struct MppExportOptions {
   // MPP colour for each drawing colour and MPP line type for each drawing
@@ -26,6 +27,9 @@ struct MppExportOptions {
 
   MppExportOptions();
 };
+
+// The MPW defaults: colours 0 to 9 kept, others 5; scale threshold 10.
+MppExportOptions MpwExportOptions();
 
 // MPP units per drawing unit for the current extents: 31,900 over half the
 // larger side, halved when that leaves more than 5; with `round`, brought
@@ -50,5 +54,17 @@ int ClipLineToRect(double* x1, double* y1, double* x2, double* y2, double xmin, 
 // 0xFFFF. Returns 1, or 0 when the columns cannot hold the entries.
 int ExportMppEntries(document::COrvaneDoc* doc, int first, const MppExportOptions& options,
                      CMppConverter* mpp);
+
+// The MPW twins: the scale is 2,147,400,000 over half the larger side,
+// capped at 100,000; the entries keep the links between lines and their
+// length texts, circle centres beyond 32 bits are split into a high and a low
+// part, angles are in millionths of a degree, small drawings sit up to
+// 750,000,000 units above the file's origin, the extents are counted from
+// `first` and stored in the converter, and the version is 6. The entries
+// end with 0x0000FFFF.
+double CalcMpwScale(document::COrvaneDoc* doc, bool round, int arc_centre);
+void ChooseMpwScale(document::COrvaneDoc* doc, double arc_clip, double* largest, double* rounded);
+int ExportMpwEntries(document::COrvaneDoc* doc, int first, const MppExportOptions& options,
+                     CMpwConverter* mpw);
 
 }  // namespace fileio

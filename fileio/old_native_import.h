@@ -1,4 +1,5 @@
-// Turning the entries of a loaded MPP file into primitives of a drawing.
+// Turning the entries of a loaded MPP or MPW file into primitives of a
+// drawing.
 #pragma once
 
 namespace document {
@@ -8,6 +9,7 @@ class COrvaneDoc;
 namespace fileio {
 
 class CMppConverter;
+class CMpwConverter;
 
 struct OldImportOptions {
   // 1: single-byte texts are read as their full-width forms.
@@ -23,6 +25,14 @@ struct OldImportOptions {
 // out. Returns the number of primitives added, or -1 when the document's
 // array cannot grow.
 int ImportMppEntries(const CMppConverter& mpp, const OldImportOptions& options,
+                     document::COrvaneDoc* doc);
+
+// The same for MPW, which also keeps the link numbers between lines and the
+// numeric texts that show their length (a linked single-byte text becomes a
+// numeric text), vertical double-byte texts, circle centres beyond 32 bits
+// (an item wholly outside the signed 32-bit range is passed over) and angles
+// in millionths of a degree. The walk ends at the word 0xFFFFFFFF.
+int ImportMpwEntries(const CMpwConverter& mpw, const OldImportOptions& options,
                      document::COrvaneDoc* doc);
 
 }  // namespace fileio

@@ -45,14 +45,9 @@ class SegmentGrid {
     ch_ = h / ny_;
     margin_ = kOnSegmentTolerance + 1e-9 * std::max(w, h);
     extent_ = std::max(w, h);
-    long_edges_.clear();
     for (auto& cell : edges_) cell.clear();
-    for (auto& cell : vertices_) cell.clear();
     edges_.resize(static_cast<std::size_t>(nx_) * ny_);
-    vertices_.resize(static_cast<std::size_t>(nx_) * ny_);
   }
-
-  void AddVertex(int v, double x, double y) { vertices_[CellOf(x, y)].push_back(v); }
 
   // An edge in a cell, with its end vertices, so that edges sharing an end
   // with the query are passed over without looking the edge up.
@@ -60,26 +55,16 @@ class SegmentGrid {
     int edge, a, b;
   };
 
-  // An edge that would fill many cells (the long diagonals of a fan) goes
-  // to one list that every query scans by its box instead.
-  struct LongEdge {
-    int edge, a, b;
-    double xmin, ymin, xmax, ymax;
-  };
-
-  void AddEdge(int e, int a, int b, double ax, double ay, double bx, double by) {
-    if (std::fabs(bx - ax) / cw_ + std::fabs(by - ay) / ch_ > kLongEdgeCells) {
-      long_edges_.push_back({e, a, b, std::min(ax, bx), std::min(ay, by), std::max(ax, bx),
-                             std::max(ay, by)});
-      return;
-    }
+  // Adds the edge to the cells along it, unless it would fill many of them
+  // (the long diagonals of a fan): false then, and the caller keeps it.
+  bool AddEdge(int e, int a, int b, double ax, double ay, double bx, double by) {
+    if (std::fabs(bx - ax) / cw_ + std::fabs(by - ay) / ch_ > kLongEdgeCells) return false;
     ForEachCell(ax, ay, bx, by, [&](int cell) {
       edges_[cell].push_back({e, a, b});
       return false;
     });
+    return true;
   }
-
-  const std::vector<LongEdge>& LongEdges() const { return long_edges_; }
 
   // Calls visit(cell) for the cells near the segment, roughly from a to b,
   // until it returns true; true when stopped.
@@ -115,9 +100,10 @@ class SegmentGrid {
   }
 
   const std::vector<CellEdge>& EdgesIn(int cell) const { return edges_[cell]; }
-  const std::vector<int>& VerticesIn(int cell) const { return vertices_[cell]; }
   // The larger side of the box the grid covers.
   double extent() const { return extent_; }
+  // How far from a segment an item still counts as near it.
+  double margin() const { return margin_; }
 
  private:
   int Column(double x) const {
@@ -133,13 +119,106 @@ class SegmentGrid {
   static constexpr double kLongEdgeCells = 8;
   double extent_ = 1;
   int nx_ = 1, ny_ = 1;
-  std::vector<LongEdge> long_edges_;
   double x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1, margin_ = 0;
   std::vector<std::vector<CellEdge>> edges_;
-  std::vector<std::vector<int>> vertices_;
 };
 
 inline double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+// A bounding-box tree over the loops' own edges, which stay fixed during an
+// attempt: a candidate diagonal meets only the few boxes along it, however
+// long it is, where a grid walk would visit every cell it passes.
+class BoundaryEdgeTree {
+ public:
+  struct Item {
+    int edge, a, b;  // the edge from vertex a to vertex b
+    double xmin, ymin, xmax, ymax;
+  };
+
+  // The items' boxes must already be widened by the search margin.
+  void Build(std::vector<Item> items) {
+    items_ = std::move(items);
+    nodes_.clear();
+    if (!items_.empty()) BuildRange(0, static_cast<int>(items_.size()));
+  }
+
+  // Calls visit(item) for every item whose box the segment a-b may touch,
+  // until it returns true; true when stopped.
+  template <typename Visit>
+  bool Query(double ax, double ay, double bx, double by, Visit visit) const {
+    if (nodes_.empty()) return false;
+    const double qxmin = std::min(ax, bx), qxmax = std::max(ax, bx);
+    const double qymin = std::min(ay, by), qymax = std::max(ay, by);
+    const double dx = bx - ax, dy = by - ay;
+    auto touches = [&](double xmin, double ymin, double xmax, double ymax) {
+      if (xmin > qxmax || xmax < qxmin || ymin > qymax || ymax < qymin) return false;
+      // The whole box on one side of the segment's line: no contact.
+      const double c0 = Cross(dx, dy, xmin - ax, ymin - ay);
+      const double c1 = Cross(dx, dy, xmax - ax, ymin - ay);
+      const double c2 = Cross(dx, dy, xmin - ax, ymax - ay);
+      const double c3 = Cross(dx, dy, xmax - ax, ymax - ay);
+      return !((c0 > 0 && c1 > 0 && c2 > 0 && c3 > 0) || (c0 < 0 && c1 < 0 && c2 < 0 && c3 < 0));
+    };
+    int stack[64];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const Node& node = nodes_[stack[--top]];
+      if (!touches(node.xmin, node.ymin, node.xmax, node.ymax)) continue;
+      if (node.count > 0) {
+        for (int k = node.first; k < node.first + node.count; ++k) {
+          const Item& item = items_[k];
+          if (touches(item.xmin, item.ymin, item.xmax, item.ymax) && visit(item)) return true;
+        }
+        continue;
+      }
+      stack[top++] = node.first;  // the right child; the left one follows its parent
+      stack[top++] = static_cast<int>(&node - nodes_.data()) + 1;
+    }
+    return false;
+  }
+
+ private:
+  struct Node {
+    double xmin, ymin, xmax, ymax;
+    int first;  // a leaf's first item, else the right child's node
+    int count;  // a leaf's item count, 0 for an inner node
+  };
+  static constexpr int kLeafItems = 4;
+
+  int BuildRange(int begin, int end) {
+    const int index = static_cast<int>(nodes_.size());
+    nodes_.push_back({});
+    double xmin = items_[begin].xmin, ymin = items_[begin].ymin;
+    double xmax = items_[begin].xmax, ymax = items_[begin].ymax;
+    for (int k = begin + 1; k < end; ++k) {
+      xmin = std::min(xmin, items_[k].xmin);
+      ymin = std::min(ymin, items_[k].ymin);
+      xmax = std::max(xmax, items_[k].xmax);
+      ymax = std::max(ymax, items_[k].ymax);
+    }
+    if (end - begin <= kLeafItems) {
+      nodes_[index] = {xmin, ymin, xmax, ymax, begin, end - begin};
+      return index;
+    }
+    // Halves split across the longer side at the median of the centres;
+    // balanced halves keep the depth near log2 of the item count.
+    const bool by_x = xmax - xmin >= ymax - ymin;
+    const int middle = begin + (end - begin) / 2;
+    std::nth_element(items_.begin() + begin, items_.begin() + middle, items_.begin() + end,
+                     [by_x](const Item& p, const Item& q) {
+                       return by_x ? p.xmin + p.xmax < q.xmin + q.xmax
+                                   : p.ymin + p.ymax < q.ymin + q.ymax;
+                     });
+    BuildRange(begin, middle);
+    const int right = BuildRange(middle, end);
+    nodes_[index] = {xmin, ymin, xmax, ymax, right, 0};
+    return index;
+  }
+
+  std::vector<Item> items_;
+  std::vector<Node> nodes_;
+};
 
 class Triangulator {
  public:
@@ -176,7 +255,9 @@ class Triangulator {
   };
   std::vector<Cone> cones_;
   bool MidpointInside(double x, double y) const;
-  bool Blocked(int i, int j);
+  bool Blocked(int i, int j, int side_i, int side_j);
+  int ClearCrossing(int e, double ax, double ay, double bx, double by) const;
+  bool VertexOnSegment(int k, double ax, double ay, double bx, double by) const;
   void AddEdge(int a, int b, bool diagonal);
   int FindEdge(int s, int t) const;
   void MarkSide(int edge, int third);
@@ -190,6 +271,7 @@ class Triangulator {
   std::vector<int> loop_start_, loop_size_;
   std::vector<bool> loop_interior_left_;
   int attempts_ = 0;
+  int triangles_ = 0;  // found in this attempt, those left out for size too
   double area_ = 0;
   // Unrotated world and plane coordinates, loop by loop.
   std::vector<double> wx0_, wy0_, wz0_, px0_, py0_;
@@ -199,8 +281,39 @@ class Triangulator {
   std::vector<Edge> edges_;
   std::vector<std::vector<int>> at_vertex_;
   std::vector<int> diagonals_;
-  SegmentGrid grid_;
-  std::vector<unsigned> edge_stamp_, vertex_stamp_;
+  SegmentGrid grid_;  // the diagonals found so far
+  BoundaryEdgeTree boundary_;
+  // Long diagonals stay out of the grid. They mostly come in fans, many
+  // sharing one vertex (the first vertex's diagonals, or the diagonals of
+  // many vertices to one hole corner). A fan keeps its diagonals sorted by
+  // their direction from the shared vertex, its apex: a candidate can only
+  // cross those whose direction lies between the directions to its ends,
+  // found by two binary searches. Diagonals not (yet) part of a fan are
+  // tried one by one.
+  struct LooseEdge {
+    int edge, a, b;
+    int apex;  // the end whose fan it is to join
+    double xmin, ymin, xmax, ymax;
+  };
+  struct FanEdge {
+    double angle;
+    int edge, other;
+  };
+  struct Fan {
+    int apex;
+    std::vector<FanEdge> edges;
+  };
+  static constexpr int kMinFanEdges = 8;
+  std::vector<LooseEdge> loose_;
+  std::vector<int> loose_per_apex_;  // loose diagonals waiting for each vertex's fan
+  std::vector<int> fan_of_;          // the fan whose apex each vertex is, or -1
+  std::vector<Fan> fans_;
+  std::vector<int> pending_;  // the long diagonals of the vertex under way
+  void SettleLongDiagonals(int from);
+  void AddToFan(int fan, int edge, int other);
+  template <typename Test>
+  bool FanBlocks(const Fan& fan, int i, int j, Test edge_blocks);
+  std::vector<unsigned> edge_stamp_;
   unsigned stamp_ = 0;
   static constexpr int kRecent = 4;
   int recent_edges_[kRecent] = {-1, -1, -1, -1};
@@ -289,7 +402,6 @@ bool Triangulator::Prepare(int available) {
   px_.resize(v);
   py_.resize(v);
   at_vertex_.resize(v);
-  vertex_stamp_.assign(v, 0);
   edges_.reserve(3 * static_cast<std::size_t>(v) + 6 * loops_.size());
   return true;
 }
@@ -379,49 +491,58 @@ bool Triangulator::MidpointInside(double x, double y) const {
   return true;
 }
 
-// Whether the pair (i, j) cannot be a diagonal: it crosses an edge that
-// shares neither end, passes through another vertex, or leaves the polygon.
-bool Triangulator::Blocked(int i, int j) {
-  int along_i, along_j;
-  const int side_i = ConeSide(i, j, &along_i);
-  if (side_i < 0) return true;
-  const int side_j = ConeSide(j, i, &along_j);
-  if (side_j < 0) return true;
-  const double ax = px_[i], ay = py_[i], bx = px_[j], by = py_[j];
+// +1 when edge e clearly crosses the segment a-b inside both, -1 when both
+// its ends lie clearly on one side of it, 0 when only the exact crossing
+// test can tell.
+inline int Triangulator::ClearCrossing(int e, double ax, double ay, double bx,
+                                       double by) const {
+  const Edge& edge = edges_[e];
+  const double dx = bx - ax, dy = by - ay;
+  const double scale = (dx * dx + dy * dy) * 1e-12;
+  const double sa = Cross(dx, dy, px_[edge.a] - ax, py_[edge.a] - ay);
+  const double sb = Cross(dx, dy, px_[edge.b] - ax, py_[edge.b] - ay);
+  if ((sa > scale && sb > scale) || (sa < -scale && sb < -scale)) return -1;
+  const double ex = px_[edge.b] - px_[edge.a], ey = py_[edge.b] - py_[edge.a];
+  const double escale = (ex * ex + ey * ey) * 1e-12;
+  const double sc = Cross(ex, ey, ax - px_[edge.a], ay - py_[edge.a]);
+  const double sd = Cross(ex, ey, bx - px_[edge.a], by - py_[edge.a]);
+  if (((sa > scale && sb < -scale) || (sa < -scale && sb > scale)) &&
+      ((sc > escale && sd < -escale) || (sc < -escale && sd > escale)))
+    return 1;
+  return 0;
+}
+
+// Whether vertex k lies on the segment a-b, away from its ends.
+inline bool Triangulator::VertexOnSegment(int k, double ax, double ay, double bx,
+                                          double by) const {
   const double dx = bx - ax, dy = by - ay, dd = dx * dx + dy * dy;
-  const double scale = dd * 1e-12;
+  if (dd == 0) return false;
+  const double wx = px_[k] - ax, wy = py_[k] - ay;
+  const double dot = wx * dx + wy * dy;
+  if (!(dot > 0 && dot < dd)) return false;
+  const double t = dot / dd;
+  const double ex = t * dx - wx, ey = t * dy - wy;
+  if (ex * ex + ey * ey > 4 * kOnSegmentTolerance * kOnSegmentTolerance) return false;
+  return std::fabs(t) >= kOnSegmentTolerance && std::fabs(1 - t) >= kOnSegmentTolerance &&
+         t > 0 && t < 1 && std::hypot(t * dx - wx, t * dy - wy) < kOnSegmentTolerance;
+}
+
+// Whether the pair (i, j), which the corner tests at both ends let through
+// (`side_i` and `side_j` being what they found), cannot be a diagonal: it
+// crosses an edge that shares neither end, passes through another vertex,
+// or leaves the polygon.
+bool Triangulator::Blocked(int i, int j, int side_i, int side_j) {
+  const double ax = px_[i], ay = py_[i], bx = px_[j], by = py_[j];
   auto edge_blocks = [&](int e) {
     const Edge& edge = edges_[e];
     if (edge.a == i || edge.a == j || edge.b == i || edge.b == j) return false;
-    // Both ends clearly on one side of the candidate: no crossing.
-    const double sa = Cross(dx, dy, px_[edge.a] - ax, py_[edge.a] - ay);
-    const double sb = Cross(dx, dy, px_[edge.b] - ax, py_[edge.b] - ay);
-    if ((sa > scale && sb > scale) || (sa < -scale && sb < -scale)) return false;
-    // Clearly crossing each other inside both: no need to find the point.
-    const double ex = px_[edge.b] - px_[edge.a], ey = py_[edge.b] - py_[edge.a];
-    const double escale = (ex * ex + ey * ey) * 1e-12;
-    const double sc = Cross(ex, ey, ax - px_[edge.a], ay - py_[edge.a]);
-    const double sd = Cross(ex, ey, bx - px_[edge.a], by - py_[edge.a]);
-    if (((sa > scale && sb < -scale) || (sa < -scale && sb > scale)) &&
-        ((sc > escale && sd < -escale) || (sc < -escale && sd > escale)))
-      return true;
+    const int crossing = ClearCrossing(e, ax, ay, bx, by);
+    if (crossing != 0) return crossing > 0;
     double x, y;
     return IntersectLineLine(ax, ay, bx, by, px_[edge.a], py_[edge.a], px_[edge.b], py_[edge.b],
                              &x, &y) == 1;
   };
-  auto vertex_blocks = [&](int k) {
-    if (dd == 0) return false;
-    const double wx = px_[k] - ax, wy = py_[k] - ay;
-    const double dot = wx * dx + wy * dy;
-    if (!(dot > 0 && dot < dd)) return false;
-    const double t = dot / dd;
-    const double ex = t * dx - wx, ey = t * dy - wy;
-    if (ex * ex + ey * ey > 4 * kOnSegmentTolerance * kOnSegmentTolerance) return false;
-    return std::fabs(t) >= kOnSegmentTolerance && std::fabs(1 - t) >= kOnSegmentTolerance &&
-           t > 0 && t < 1 && std::hypot(t * dx - wx, t * dy - wy) < kOnSegmentTolerance;
-  };
-  if ((along_i >= 0 && vertex_blocks(along_i)) || (along_j >= 0 && vertex_blocks(along_j)))
-    return true;
+  auto vertex_blocks = [&](int k) { return VertexOnSegment(k, ax, ay, bx, by); };
   // What blocked the last candidates mostly blocks the next ones too (the
   // same wall hides a run of vertices): try it before searching the grid.
   for (int r = 0; r < kRecent && recent_edges_[r] >= 0; ++r)
@@ -436,7 +557,7 @@ bool Triangulator::Blocked(int i, int j) {
     }
   const double qxmin = std::min(ax, bx), qxmax = std::max(ax, bx);
   const double qymin = std::min(ay, by), qymax = std::max(ay, by);
-  for (const SegmentGrid::LongEdge& l : grid_.LongEdges()) {
+  for (const LooseEdge& l : loose_) {
     if (l.xmin > qxmax || l.xmax < qxmin || l.ymin > qymax || l.ymax < qymin) continue;
     if (l.a == i || l.a == j || l.b == i || l.b == j) continue;
     if (edge_blocks(l.edge)) {
@@ -444,11 +565,29 @@ bool Triangulator::Blocked(int i, int j) {
       return true;
     }
   }
+  for (const Fan& fan : fans_) {
+    if (fan.apex == i || fan.apex == j) continue;
+    if (FanBlocks(fan, i, j, edge_blocks)) return true;
+  }
   if (++stamp_ == 0) {
     std::fill(edge_stamp_.begin(), edge_stamp_.end(), 0);
-    std::fill(vertex_stamp_.begin(), vertex_stamp_.end(), 0);
     stamp_ = 1;
   }
+  // Each loop edge starts at its own vertex: one search finds both.
+  const bool blocked_by_boundary =
+      boundary_.Query(ax, ay, bx, by, [&](const BoundaryEdgeTree::Item& item) {
+        if (vertex_blocks(item.a)) {
+          Remember(recent_vertices_, item.a);
+          return true;
+        }
+        if (item.a == i || item.a == j || item.b == i || item.b == j) return false;
+        if (edge_blocks(item.edge)) {
+          Remember(recent_edges_, item.edge);
+          return true;
+        }
+        return false;
+      });
+  if (blocked_by_boundary) return true;
   const bool blocked = grid_.ForEachCell(ax, ay, bx, by, [&](int cell) {
     for (const SegmentGrid::CellEdge& c : grid_.EdgesIn(cell)) {
       if (c.a == i || c.a == j || c.b == i || c.b == j) continue;
@@ -457,14 +596,6 @@ bool Triangulator::Blocked(int i, int j) {
       edge_stamp_[e] = stamp_;
       if (edge_blocks(e)) {
         Remember(recent_edges_, e);
-        return true;
-      }
-    }
-    for (int k : grid_.VerticesIn(cell)) {
-      if (vertex_stamp_[k] == stamp_) continue;
-      vertex_stamp_[k] = stamp_;
-      if (vertex_blocks(k)) {
-        Remember(recent_vertices_, k);
         return true;
       }
     }
@@ -477,14 +608,113 @@ bool Triangulator::Blocked(int i, int j) {
   return !MidpointInside((ax + bx) / 2, (ay + by) / 2);
 }
 
+// Files the long diagonals of vertex `from`, complete now that the search
+// has moved past it: many of them form its own fan; a few join the fans of
+// their other ends.
+void Triangulator::SettleLongDiagonals(int from) {
+  const bool own_fan = static_cast<int>(pending_.size()) >= kMinFanEdges;
+  for (int e : pending_) {
+    const int other = edges_[e].a == from ? edges_[e].b : edges_[e].a;
+    const int apex = own_fan ? from : other;
+    if (fan_of_[apex] < 0 && !own_fan && loose_per_apex_[apex] + 1 < kMinFanEdges) {
+      loose_.push_back({e, from, other, apex, std::min(px_[from], px_[other]),
+                        std::min(py_[from], py_[other]), std::max(px_[from], px_[other]),
+                        std::max(py_[from], py_[other])});
+      ++loose_per_apex_[apex];
+      continue;
+    }
+    if (fan_of_[apex] < 0) {
+      // A new fan takes the loose diagonals waiting for it.
+      fan_of_[apex] = static_cast<int>(fans_.size());
+      fans_.push_back({apex, {}});
+      std::size_t kept = 0;
+      for (const LooseEdge& l : loose_) {
+        if (l.apex == apex) AddToFan(fan_of_[apex], l.edge, l.a == apex ? l.b : l.a);
+        else loose_[kept++] = l;
+      }
+      loose_.resize(kept);
+      loose_per_apex_[apex] = 0;
+    }
+    AddToFan(fan_of_[apex], e, apex == from ? other : from);
+  }
+  pending_.clear();
+}
+
+void Triangulator::AddToFan(int fan_index, int edge, int other) {
+  Fan& fan = fans_[fan_index];
+  const FanEdge f{std::atan2(py_[other] - py_[fan.apex], px_[other] - px_[fan.apex]), edge,
+                  other};
+  fan.edges.insert(std::upper_bound(fan.edges.begin(), fan.edges.end(), f,
+                                    [](const FanEdge& p, const FanEdge& q) {
+                                      return p.angle < q.angle;
+                                    }),
+                   f);
+}
+
+// Whether an edge of the fan crosses the candidate (i, j). Only the edges
+// whose direction from the apex lies within the angle the candidate spans
+// (widened for rounding) can reach it; when the apex lies close to the
+// candidate's line that angle nears a half turn and every edge is tried.
+template <typename Test>
+bool Triangulator::FanBlocks(const Fan& fan, int i, int j, Test edge_blocks) {
+  const int p = fan.apex;
+  const double ix = px_[i] - px_[p], iy = py_[i] - py_[p];
+  const double jx = px_[j] - px_[p], jy = py_[j] - py_[p];
+  auto try_range = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      const FanEdge& f = fan.edges[k];
+      if (f.other == i || f.other == j) continue;
+      if (edge_blocks(f.edge)) {
+        Remember(recent_edges_, f.edge);
+        return true;
+      }
+    }
+    return false;
+  };
+  // The apex's distance to the candidate, as a share of its nearer end.
+  const double sx = jx - ix, sy = jy - iy, ss = sx * sx + sy * sy;
+  const double t = ss > 0 ? std::clamp(-(ix * sx + iy * sy) / ss, 0.0, 1.0) : 0;
+  const double dx = ix + t * sx, dy = iy + t * sy;
+  const double distance = std::sqrt(dx * dx + dy * dy);
+  const double slack = 1e-9 * grid_.extent() + 4 * grid_.margin();
+  if (distance <= 64 * slack) return try_range(0, fan.edges.size());
+  double lo = std::atan2(iy, ix), hi = std::atan2(jy, jx);
+  if (lo > hi) std::swap(lo, hi);
+  const double widen = 1e-9 + 4 * slack / distance;
+  auto lower = [&](double angle) {
+    return static_cast<std::size_t>(
+        std::lower_bound(fan.edges.begin(), fan.edges.end(), angle,
+                         [](const FanEdge& f, double a) { return f.angle < a; }) -
+        fan.edges.begin());
+  };
+  auto upper = [&](double angle) {
+    return static_cast<std::size_t>(
+        std::upper_bound(fan.edges.begin(), fan.edges.end(), angle,
+                         [](double a, const FanEdge& f) { return a < f.angle; }) -
+        fan.edges.begin());
+  };
+  if (hi - lo <= M_PI) {
+    if (hi - lo + 2 * widen >= M_PI) return try_range(0, fan.edges.size());
+    return try_range(lower(lo - widen), upper(hi + widen)) ||
+           (lo - widen < -M_PI && try_range(lower(lo - widen + 2 * M_PI), fan.edges.size())) ||
+           (hi + widen > M_PI && try_range(0, upper(hi + widen - 2 * M_PI)));
+  }
+  // The angle the candidate spans runs through the half turn: from hi up
+  // to pi and from -pi up to lo.
+  if (2 * M_PI - (hi - lo) + 2 * widen >= M_PI) return try_range(0, fan.edges.size());
+  return try_range(lower(hi - widen), fan.edges.size()) || try_range(0, upper(lo + widen));
+}
+
 void Triangulator::AddEdge(int a, int b, bool diagonal) {
   const int e = static_cast<int>(edges_.size());
   edges_.push_back({a, b, diagonal, 0});
   at_vertex_[a].push_back(e);
   at_vertex_[b].push_back(e);
   edge_stamp_.push_back(0);
-  grid_.AddEdge(e, a, b, px_[a], py_[a], px_[b], py_[b]);
-  if (diagonal) diagonals_.push_back(e);
+  if (diagonal) {
+    if (!grid_.AddEdge(e, a, b, px_[a], py_[a], px_[b], py_[b])) pending_.push_back(e);
+    diagonals_.push_back(e);
+  }
 }
 
 int Triangulator::FindEdge(int s, int t) const {
@@ -507,6 +737,7 @@ bool Triangulator::EmitTriangle(int p, int q, int r, int e_pq, int e_qr, int e_r
   const double cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
   const double area = std::sqrt(cx * cx + cy * cy + cz * cz) / 2;
   *covered += area;
+  ++triangles_;
   if (area < kMinTriangleArea) return true;
   PrimitiveRecord records[4];
   std::memset(records, 0, sizeof records);
@@ -611,31 +842,72 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
   for (auto& list : at_vertex_) list.clear();
   grid_.Init(xmin, ymin, xmax, ymax, v);
   PrepareCones();
-  for (int i = 0; i < v; ++i) grid_.AddVertex(i, px_[i], py_[i]);
-  for (int i = 0; i < v; ++i) AddEdge(i, Next(i), false);
-
+  std::vector<BoundaryEdgeTree::Item> boundary;
+  boundary.reserve(v);
+  const double margin = 2 * grid_.margin();
   for (int i = 0; i < v; ++i) {
+    const int next = Next(i);
+    boundary.push_back({static_cast<int>(edges_.size()), i, next,
+                        std::min(px_[i], px_[next]) - margin, std::min(py_[i], py_[next]) - margin,
+                        std::max(px_[i], px_[next]) + margin, std::max(py_[i], py_[next]) + margin});
+    AddEdge(i, next, false);
+  }
+  boundary_.Build(std::move(boundary));
+
+  fans_.clear();
+  loose_.clear();
+  pending_.clear();
+  loose_per_apex_.assign(v, 0);
+  fan_of_.assign(v, -1);
+  for (int i = 0; i < v; ++i) {
+    // The diagonals of the previous vertex are complete: from here on every
+    // candidate is tested against them.
+    if (i > 0) SettleLongDiagonals(i - 1);
     const int l = LoopOf(i);
     const bool first_of_loop = i == loop_start_[l];
     const int last_of_loop = loop_start_[l] + loop_size_[l] - 1;
-    // Most pairs leave vertex i outside its corner: that test is made here,
-    // without a call, for the plain corners.
-    const Cone ci = cones_[i];
     const double xi = px_[i], yi = py_[i];
     for (int j = IsLastOfLoop(i) ? i + 1 : i + 2; j < v; ++j) {
       if (first_of_loop && j == last_of_loop) continue;
-      const double dx = px_[j] - xi, dy = py_[j] - yi;
-      const double a = Cross(ci.e1x, ci.e1y, dx, dy), b = Cross(dx, dy, ci.e0x, ci.e0y);
-      if (ci.corner > 0 && a != 0 && b != 0 && !(a > 0 && b > 0)) continue;
-      if (ci.corner < 0 && a < 0 && b < 0) continue;
-      if (!Blocked(i, j)) AddEdge(i, j, true);
+      // Most pairs leave one end outside its corner, or run along an edge
+      // through the neighbour at its other end: these cheap tests come
+      // first, without a call.
+      int along_i, along_j;
+      const int side_i = ConeSide(i, j, &along_i);
+      if (side_i < 0) continue;
+      const int side_j = ConeSide(j, i, &along_j);
+      if (side_j < 0) continue;
+      if (along_i >= 0 && VertexOnSegment(along_i, xi, yi, px_[j], py_[j])) continue;
+      if (along_j >= 0 && VertexOnSegment(along_j, xi, yi, px_[j], py_[j])) continue;
+      // What blocked the last candidate mostly hides this one too: a clear
+      // crossing of that edge, or that vertex on the way, settles the pair
+      // before the full test.
+      const int last_edge = recent_edges_[0];
+      if (last_edge >= 0 && edges_[last_edge].a != j && edges_[last_edge].b != j &&
+          edges_[last_edge].a != i && edges_[last_edge].b != i &&
+          ClearCrossing(last_edge, xi, yi, px_[j], py_[j]) > 0)
+        continue;
+      if (recent_vertices_[0] >= 0 && VertexOnSegment(recent_vertices_[0], xi, yi, px_[j], py_[j]))
+        continue;
+      if (!Blocked(i, j, side_i, side_j)) AddEdge(i, j, true);
     }
   }
 
   out->set_count(0);
+  // A complete triangulation has v - 2 + 2 * holes triangles: room for all
+  // of them at once, rather than growing step by step.
+  if (!out->Reserve(4 * (v + 2 * static_cast<int>(loops_.size())))) throw std::bad_alloc();
   double covered = 0;
+  triangles_ = 0;
   if (!ReadTriangles(out, &covered)) throw std::bad_alloc();
-  return !area_check || std::fabs(area_ - covered) <= area_ * kAreaTolerance;
+  if (area_check) return std::fabs(area_ - covered) <= area_ * kAreaTolerance;
+  // Without the area check the count tells a complete triangulation: a
+  // polygon of v vertices and h holes has v - 2 + 2h triangles (a lone
+  // triangle has no diagonal and gives none). Fewer means the search was
+  // blocked, as on a self-crossing loop: never hand that out as a result.
+  const int holes = static_cast<int>(loops_.size()) - 1;
+  if (loops_.size() == 1 && v == 3) return true;
+  return triangles_ == v - 2 + 2 * holes;
 }
 
 }  // namespace

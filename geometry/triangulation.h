@@ -24,8 +24,9 @@ namespace geometry {
 //
 // The caller owns the result; its count is the number of records. Null for
 // other kinds, degenerate faces (a loop of fewer than 3 vertices, a zero
-// normal), when every attempt fails the area check, or when memory runs out;
-// never a partial triangulation. A triangle input has no diagonal: with the
+// normal), when every attempt fails the area check (or, with the check off,
+// finds fewer triangles than a complete triangulation has), or when memory
+// runs out; never a partial triangulation. A triangle input has no diagonal: with the
 // area check off it gives an empty buffer.
 std::optional<RecordBuffer> TriangulatePolygon(const PrimitiveRecord* head, int available,
                                                std::uint8_t edge_mask, int area_check);

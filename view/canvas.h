@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/color_pens.h"
@@ -47,6 +49,16 @@ struct RgbImage {
 
 inline constexpr int kPenNull = 5;
 
+// An outline font as a canvas draws text with it.
+struct CanvasFont {
+  std::string face;     // CP932; a face that is not installed takes a CJK family
+  int height = 0;       // pixels: > 0 the cell height, < 0 the character height
+  int width = 0;        // average character width in pixels; 0 the face's own
+  int escapement = 0;   // tenths of a degree, counter-clockwise
+  int weight = 400;
+  bool italic = false, underline = false, strikeout = false;
+};
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -78,6 +90,19 @@ class Canvas {
   virtual bool WritePixels(int left, int top, const RgbImage& image) { return false; }
   // Drawing that may be queued is done now.
   virtual void Flush() {}
+
+  // Ends and joins of pens wider than one pixel, as the numbers of the
+  // extended pens: end caps 0 round, 0x100 square, 0x200 flat; joins 0
+  // round, 0x1000 bevel, 0x2000 mitre.
+  virtual void SetPenEnds(int end_cap, int join) {}
+  // Draws a CP932 string in an outline font with a transparent background:
+  // (x, y) is the top-left corner of its first cell, or the top centre with
+  // `centre`; the text turns about it by the escapement. False when the
+  // target draws no text or the font cannot be had.
+  virtual bool DrawText(int x, int y, const CanvasFont& font, std::string_view cp932,
+                        ColorValue color, bool centre) {
+    return false;
+  }
 };
 
 // Blends `source` into `target` (same size), per pixel with channels

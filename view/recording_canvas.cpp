@@ -10,7 +10,15 @@ void RecordingCanvas::SetPen(const PenDescription& pen) {
 }
 
 void RecordingCanvas::Record(const char* name, std::vector<int> args) {
-  calls.push_back({name, std::move(args), pen_, brush_, rop_});
+  calls.push_back({name, std::move(args), pen_, brush_, rop_, {}, end_cap_, join_});
+}
+
+bool RecordingCanvas::DrawText(int x, int y, const CanvasFont& font, std::string_view cp932,
+                               ColorValue color, bool centre) {
+  Record("DrawText", {x, y, font.height, font.width, font.escapement, font.weight, centre ? 1 : 0,
+                      static_cast<int>(color)});
+  calls.back().text = std::string(cp932);
+  return true;
 }
 
 bool RecordingCanvas::Polygon(const PixelPoint* points, int count) {

@@ -17,6 +17,8 @@ class RecordingCanvas : public Canvas {
     PenDescription pen;
     BrushDescription brush;
     int rop = 13;
+    std::string text;  // DrawText: the CP932 string
+    int end_cap = 0, join = 0;
   };
 
   explicit RecordingCanvas(PixelRect clip = {0, 0, 640, 400}) : clip_(clip) {}
@@ -58,6 +60,14 @@ class RecordingCanvas : public Canvas {
     Record("FillRect", {r.left, r.top, r.right, r.bottom, static_cast<int>(color)});
   }
   PixelRect ClipBox() const override { return clip_; }
+  void SetPenEnds(int end_cap, int join) override {
+    end_cap_ = end_cap;
+    join_ = join;
+  }
+  // Lists the string with x, y, height, width, escapement, weight, centre
+  // and the colour.
+  bool DrawText(int x, int y, const CanvasFont& font, std::string_view cp932, ColorValue color,
+                bool centre) override;
   bool ReadPixels(const PixelRect& rect, RgbImage* out) override;
   bool WritePixels(int left, int top, const RgbImage& image) override;
 
@@ -71,6 +81,7 @@ class RecordingCanvas : public Canvas {
   PenDescription pen_{true, 0, 0, 0};
   BrushDescription brush_{};
   int rop_ = 13;
+  int end_cap_ = 0, join_ = 0;
 };
 
 }  // namespace view

@@ -13,7 +13,9 @@
 #include "app/qt/main_window.h"
 #include "app/qt/qt_app_host.h"
 #include "app/qt/splash_window.h"
+#include "commands/draw/draw_commands.h"
 #include "fileio/file_hooks.h"
+#include "fileio/mpp_file_converter.h"
 #include "geometry/vector_font/vector_font.h"
 #include "platform/qt/program_main.h"
 #include "platform/atomic_file.h"
@@ -46,11 +48,13 @@ int main(int argc, char** argv) {
                                     : std::make_unique<platform::SettingsStore>();
     profile = std::make_unique<platform::Profile>(*store, std::string(kAppRegistryPath));
     platform::SetAppProfile(profile.get());
+    commands::draw::RegisterDrawCommands();
     app = std::make_unique<COrvaneApp>(&host);
     InstallDrawingViews(*app);
     ui::InstallQtDialogs();
     auto frame = std::make_unique<CMainFrame>(app.get());
     geometry::LoadVectorFontResource();
+    fileio::InstallOldFormatConverters();
     host.set_main_window(frame.get());
     // An installation may replace the built-in menus by its menu file.
     std::string menu_text;

@@ -58,7 +58,7 @@ TEST_F(MppFiles, OpenSaveAndOpenAgainKeepsItemsAndHeaderBytes) {
   EXPECT_EQ(read->layer(), 5);
   EXPECT_DOUBLE_EQ(Get(read, f::line::x2) - Get(read, f::line::x1), 100.0);
   EXPECT_STREQ(state.settings.comment.data(), "first floor");
-  ASSERT_NE(converter.ConverterOf(&doc), nullptr);
+  ASSERT_NE(MppFileConverter::ConverterOf(state), nullptr);
 
   ASSERT_TRUE(SaveDrawing(folder / "B.MPP", &doc, &state));
   const std::string saved = ReadBytes(folder / "B.MPP");
@@ -75,8 +75,6 @@ TEST_F(MppFiles, OpenSaveAndOpenAgainKeepsItemsAndHeaderBytes) {
   ASSERT_EQ(back->type(), geometry::OBJ_LINE);
   EXPECT_NEAR(Get(back, f::line::x2) - Get(back, f::line::x1), 100.0, 1e-9);
   EXPECT_NEAR(Get(back, f::line::y2) - Get(back, f::line::y1), -100.0, 1e-9);
-  converter.Forget(&doc);
-  converter.Forget(&again);
 }
 
 TEST_F(MppFiles, AFileThatCannotBeReadIsReported) {

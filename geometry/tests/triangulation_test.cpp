@@ -113,6 +113,19 @@ TEST(Triangulate, DegenerateInputGivesNull) {
   auto quad = testing::Polygon3D({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
   quad[0].set_nrec(60000);
   EXPECT_FALSE(TriangulatePolygon(quad.data(), 3, 0, 0).has_value());
+  // Self-crossing loops: the search cannot complete, and with the area
+  // check off the part it found is not handed out either.
+  for (const std::vector<P3>& loop : std::vector<std::vector<P3>>{
+           {{0, 0, 0}, {4, 4, 0}, {4, 0, 0}, {0, 1, 0}},
+           {{0, 0, 0}, {6, 0, 0}, {6, 3, 0}, {2, -2, 0}, {1, 3, 0}},
+           {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {3, 5, 0}, {3, -4, 0}, {7, -4, 0}, {7, 8, 0},
+            {0, 8, 0}}}) {
+    auto crossing = testing::Polygon3D(loop);
+    for (int check : {0, 1}) {
+      auto out = TriangulatePolygon(crossing.data(), crossing.size(), 1, check);
+      if (out) EXPECT_EQ(out->count(), 4 * (static_cast<int>(loop.size()) - 2)) << check;
+    }
+  }
 }
 
 struct ShapeCase {
@@ -359,6 +372,33 @@ TEST(Triangulate, ChoosesTheSameDiagonalsAsTheExhaustiveSearch) {
     for (int h = 0; h < teeth / 2; ++h)
       holed.push_back({{4.0 * h + 1, 1, 0}, {4.0 * h + 1, 2, 0}, {4.0 * h + 2, 2, 0},
                        {4.0 * h + 2, 1, 0}});
+    shapes.push_back(holed);
+  }
+  // Larger shapes whose diagonals form fans: a first vertex that sees most
+  // of a near-circle, and many teeth whose vertices all reach the same
+  // corners of the holes in the base.
+  {
+    std::vector<P3> circle;
+    for (int k = 0; k < 120; ++k) {
+      const double a = 2 * M_PI * k / 120;
+      const P3 p = {std::round(60 * std::cos(a)), std::round(60 * std::sin(a)), 0};
+      if (!circle.empty() && p.x == circle.back().x && p.y == circle.back().y) continue;
+      circle.push_back(p);
+    }
+    shapes.push_back({circle});
+    const int teeth = 40;
+    std::vector<P3> comb = {{0, 0, 0}, {2.0 * teeth + 1, 0, 0}, {2.0 * teeth + 1, 3, 0}};
+    for (int k = teeth - 1; k >= 0; --k) {
+      comb.push_back({2.0 * k + 2, 3, 0});
+      comb.push_back({2.0 * k + 2, 8, 0});
+      comb.push_back({2.0 * k + 1, 8, 0});
+      comb.push_back({2.0 * k + 1, 3, 0});
+    }
+    comb.push_back({0, 3, 0});
+    std::vector<std::vector<P3>> holed = {comb};
+    for (int h = 0; h < 5; ++h)
+      holed.push_back({{16.0 * h + 3, 1, 0}, {16.0 * h + 3, 2, 0}, {16.0 * h + 4, 2, 0},
+                       {16.0 * h + 4, 1, 0}});
     shapes.push_back(holed);
   }
   int compared = 0;

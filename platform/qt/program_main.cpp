@@ -2,6 +2,7 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -44,6 +45,23 @@ void InstallFontSubstitutes() {
     QFont::insertSubstitutions(QString::fromUtf8(face), gothic);
   for (const char* face : {"ＭＳ ゴシック", "MS Gothic"})
     QFont::insertSubstitutions(QString::fromUtf8(face), mono);
+}
+
+QString FontFamilyFor(const QString& face) {
+  static const bool installed = [] {
+    InstallFontSubstitutes();
+    return true;
+  }();
+  (void)installed;
+  if (face.isEmpty()) return QString();
+  const QStringList families = QFontDatabase::families();
+  if (families.contains(face, Qt::CaseInsensitive)) return face;
+  for (const QString& substitute : QFont::substitutes(face))
+    if (families.contains(substitute, Qt::CaseInsensitive)) return substitute;
+  for (const char* gothic : {"Noto Sans CJK JP", "IPAGothic", "IPAPGothic", "Noto Sans Mono CJK JP"})
+    if (families.contains(QString::fromLatin1(gothic), Qt::CaseInsensitive))
+      return QString::fromLatin1(gothic);
+  return face;
 }
 
 bool SaveWidgetScreenshot(QWidget& widget, const std::string& png_path) {

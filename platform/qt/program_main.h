@@ -3,6 +3,8 @@
 // substitutes, the user-facing services on Qt, and the event loop.
 #pragma once
 
+#include <QtCore/QString>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +36,12 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowF
 // Maps the Windows Japanese face names that drawings and settings carry
 // ("ＭＳ 明朝", "ＭＳ ゴシック", ...) to the CJK fonts installed here.
 void InstallFontSubstitutes();
+
+// The family a face name that a drawing carries is drawn with: the face
+// when it is installed, else its first installed substitute, else an
+// installed Japanese gothic family, never one without Japanese glyphs.
+// Installs the substitutes on first use. Empty for an empty face.
+QString FontFamilyFor(const QString& face);
 
 // Writes a widget, as it is drawn now, into a PNG file.
 bool SaveWidgetScreenshot(QWidget& widget, const std::string& png_path);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/cp932.h"
+#include "platform/qt/program_main.h"
 
 namespace text {
 namespace {
@@ -19,7 +20,7 @@ QString FromCp932(std::string_view cp932) {
 // The font at a pixel size equal to the requested height, so that widths
 // come out in the request's logical units.
 QFont MakeFont(const FontRequest& request) {
-  QFont font(FromCp932(request.face));
+  QFont font(platform::FontFamilyFor(FromCp932(request.face)));
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(request.height))));
   font.setBold(request.bold);
   font.setItalic(request.italic);

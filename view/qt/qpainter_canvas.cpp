@@ -1,5 +1,7 @@
 #include "view/qt/qpainter_canvas.h"
 
+#include <QtGui/QFont>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPolygon>
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 #include <cstdlib>
 
 #include "app/qt/color_pen_cache.h"
+#include "platform/cp932.h"
+#include "platform/qt/program_main.h"
 
 namespace view {
 
@@ -67,7 +71,60 @@ void QPainterCanvas::Flush() {
 void QPainterCanvas::ApplyPen() {
   QPen pen = ToQPen(pen_.style == kPenNull ? PenDescription{} : pen_);
   if (pen.style() != Qt::NoPen) pen.setWidth(std::max(pen_.width, 1) == 1 ? 0 : pen_.width);
+  if (pen_.width > 1) {
+    pen.setCapStyle(end_cap_ == 0x100 ? Qt::SquareCap : end_cap_ == 0x200 ? Qt::FlatCap
+                                                                          : Qt::RoundCap);
+    pen.setJoinStyle(join_ == 0x1000 ? Qt::BevelJoin : join_ == 0x2000 ? Qt::MiterJoin
+                                                                       : Qt::RoundJoin);
+  }
   painter_.setPen(pen);
+}
+
+void QPainterCanvas::SetPenEnds(int end_cap, int join) {
+  if (end_cap == end_cap_ && join == join_) return;
+  Flush();
+  end_cap_ = end_cap;
+  join_ = join;
+  ApplyPen();
+}
+
+bool QPainterCanvas::DrawText(int x, int y, const CanvasFont& font, std::string_view cp932,
+                              ColorValue color, bool centre) {
+  std::string utf8;
+  if (font.face.empty() || font.height == 0 || !platform::TryCp932ToUtf8(cp932, &utf8))
+    return false;
+  const QString face = platform::FontFamilyFor(QString::fromStdString(platform::Cp932ToUtf8(font.face)));
+  QFont qfont(face);
+  const int height = std::min(std::abs(font.height), 20000);
+  qfont.setPixelSize(std::max(height, 1));
+  if (font.height > 0) {
+    // A cell height: the ascent and descent together fill it.
+    const QFontMetricsF cell(qfont, device_);
+    const double full = cell.ascent() + cell.descent();
+    if (full > 0) qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(height * height / full))));
+  }
+  qfont.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
+  qfont.setItalic(font.italic);
+  qfont.setUnderline(font.underline);
+  qfont.setStrikeOut(font.strikeout);
+  if (rop_ == 7) qfont.setStyleStrategy(QFont::NoAntialias);  // drawing twice must erase
+  if (font.width > 0) {
+    const double average = QFontMetricsF(qfont, device_).averageCharWidth();
+    if (average > 0)
+      qfont.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * font.width / average)), 1, 4000));
+  }
+  Flush();
+  const QString text = QString::fromStdString(utf8);
+  const QFontMetricsF metrics(qfont, device_);
+  painter_.save();
+  painter_.setFont(qfont);
+  painter_.setPen(ToQColor(color));
+  painter_.translate(x, y);
+  if (font.escapement != 0) painter_.rotate(-font.escapement / 10.0);
+  const double dx = centre ? -metrics.horizontalAdvance(text) / 2 : 0.0;
+  painter_.drawText(QPointF(dx, metrics.ascent()), text);
+  painter_.restore();
+  return true;
 }
 
 void QPainterCanvas::SetPen(const PenDescription& pen) {

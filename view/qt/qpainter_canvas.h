@@ -45,6 +45,9 @@ class QPainterCanvas : public Canvas {
   bool ReadPixels(const PixelRect& rect, RgbImage* out) override;
   bool WritePixels(int left, int top, const RgbImage& image) override;
   void Flush() override;
+  void SetPenEnds(int end_cap, int join) override;
+  bool DrawText(int x, int y, const CanvasFont& font, std::string_view cp932, ColorValue color,
+                bool centre) override;
 
  private:
   void ApplyPen();
@@ -71,6 +74,7 @@ class QPainterCanvas : public Canvas {
   BrushDescription brush_{};
   int rop_ = 13;
   int cx_ = 0, cy_ = 0;
+  int end_cap_ = 0, join_ = 0;
   std::vector<QLine> lines_;
   std::vector<QPoint> points_;
   std::vector<QPoint> scratch_;

@@ -68,6 +68,10 @@ DrawingTables DrawingTables::FromDocument(const document::COrvaneDoc& doc) {
       t.ltype_style[i] = static_cast<std::int16_t>(style >= 0 && style <= 4 ? style : 0);
     }
     if (widths) t.width_device[i] = widths[i].Get<std::uint16_t>(document::width_entry::kPenWidth);
+    if (ltypes)
+      for (int k = 0; k < document::ltype_entry::kPatternLength; ++k)
+        t.ltype_pattern[i][k] = ltypes[i].Get<std::uint16_t>(document::ltype_entry::kPattern + 2 * k);
+    if (widths) t.width_mm[i] = widths[i].Get<std::uint16_t>(document::width_entry::kValue);
   }
   t.drawing_scale = doc.page_settings().drawing_scale;
   if (!(t.drawing_scale > 0) || !std::isfinite(t.drawing_scale)) t.drawing_scale = 1.0;
@@ -86,6 +90,9 @@ DrawingTables DrawingTables::Defaults() {
     t.color_pen_width[i] = colors[i].Get<std::uint16_t>(document::color_entry::kPenWidth);
     t.ltype_style[i] = ltypes[i].Get<std::int16_t>(document::ltype_entry::kClass);
     t.width_device[i] = widths[i].Get<std::uint16_t>(document::width_entry::kPenWidth);
+    for (int k = 0; k < document::ltype_entry::kPatternLength; ++k)
+      t.ltype_pattern[i][k] = ltypes[i].Get<std::uint16_t>(document::ltype_entry::kPattern + 2 * k);
+    t.width_mm[i] = widths[i].Get<std::uint16_t>(document::width_entry::kValue);
   }
   return t;
 }
@@ -132,6 +139,7 @@ PrimitivePainter::PrimitivePainter(COrvaneApp& app, const ViewTransform& transfo
                                    const DrawingTables& tables)
     : app_(&app), s_(&app.settings), t_(&transform), tables_(tables) {
   kinds = KindFlags::FromSettings(app.settings);
+  InstallShapeRenderers();
 }
 
 bool PrimitivePainter::FillOn(const Canvas& c) const {
@@ -282,11 +290,13 @@ PrimitivePainter::Stroke PrimitivePainter::ResolveStroke(Canvas& c, const Primit
   const int color = r->color();
   switch (s.path) {
     case Path::kTrueWidth: {
-      // True widths and dash patterns are drawn as one-pixel solid strokes
-      // until the pattern painter exists.
+      // A pen of the true width; the renderer walks the dash pattern.
       s.restore = c.pen();
       s.restore_pen = true;
-      c.SetPen({true, 0, 0, ResolveRgb(c, a.mode, color, a.color_arg)});
+      s.reset_ends = true;
+      c.SetPenEnds(s_->bExtCreatePen ? s_->nExtCreatePenEndCap : 0,
+                   s_->bExtCreatePen ? s_->nExtCreatePenLineJoin : 0);
+      c.SetPen({true, 0, TrueWidthPixels(r, a), ResolveRgb(c, a.mode, color, a.color_arg)});
       if (painting_all_) cached_color_ = cached_style_ = -1;
       break;
     }
@@ -333,6 +343,7 @@ PrimitivePainter::Stroke PrimitivePainter::ResolveStroke(Canvas& c, const Primit
 
 void PrimitivePainter::FinishStroke(Canvas& c, const Stroke& s) {
   if (s.restore_pen) c.SetPen(s.restore);
+  if (s.reset_ends) c.SetPenEnds(0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -776,8 +787,12 @@ int PrimitivePainter::DrawLinePrimitive(Canvas& c, const PrimitiveRecord* r, int
   int px1, py1, px2, py2;
   t.WorldToScreen(x1, y1, &px1, &py1, 0);
   t.WorldToScreen(x2, y2, &px2, &py2, 0);
-  c.MoveTo(px1, py1);
-  c.LineTo(px2, py2);
+  if (s.path == Path::kTrueWidth || s.path == Path::kThinPattern) {
+    DrawPatternSegment(c, x1, y1, x2, y2, StrokePattern(r, a));
+  } else {
+    c.MoveTo(px1, py1);
+    c.LineTo(px2, py2);
+  }
   FinishStroke(c, s);
   return 0;
 }
@@ -941,7 +956,10 @@ int PrimitivePainter::DrawCirclePrimitive(Canvas& c, const PrimitiveRecord* r, i
     FillCircle(c, r, a.mode, a.color_arg);
   const Stroke s = ResolveStroke(c, r, a, false);
   if (s.path == Path::kSkip) return 0;
-  DrawCircleOutline(c, x, y, rad);
+  if (s.path == Path::kTrueWidth || s.path == Path::kThinPattern)
+    DrawPatternCircle(c, x, y, rad, StrokePattern(r, a));
+  else
+    DrawCircleOutline(c, x, y, rad);
   FinishStroke(c, s);
   return 0;
 }
@@ -963,7 +981,10 @@ int PrimitivePainter::DrawArcPrimitive(Canvas& c, const PrimitiveRecord* r, int 
   if (TestArcVisibility(x, y, rad, s, e) == 0) return 0;
   const Stroke st = ResolveStroke(c, r, a, false);
   if (st.path == Path::kSkip) return 0;
-  DrawArcOutline(c, x, y, rad, s, e);
+  if (st.path == Path::kTrueWidth || st.path == Path::kThinPattern)
+    DrawPatternArc(c, x, y, rad, s, e, StrokePattern(r, a));
+  else
+    DrawArcOutline(c, x, y, rad, s, e);
   FinishStroke(c, st);
   return 0;
 }

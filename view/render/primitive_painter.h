@@ -7,6 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/color_pens.h"
@@ -50,6 +53,8 @@ struct DrawArgs {
   int ltype_arg = 0;
   int width_arg = 0;
   std::uint32_t color_arg = 0;  // colour index (mode 2) or RGB (mode 6)
+  // Line-type source 4: the caller's zero-ended dash lengths in 0.01 mm.
+  const std::uint16_t* pattern = nullptr;
 };
 
 inline DrawArgs PlainArgs(int mode) {
@@ -75,6 +80,11 @@ struct DrawingTables {
   int color_mode = 2;                                // 0 black, 1 grey, 2 colour
   int pen_width_by_color = 0;
   std::int64_t overlay_color = -1;                   // -1: none
+  // Dash lengths of the line types in 0.01 mm on paper, ended by 0, and
+  // the widths of the width table in 0.01 mm on paper.
+  std::array<std::array<std::uint16_t, 15>, 256> ltype_pattern{};
+  std::array<std::uint16_t, 256> width_mm{};
+  double half_width_ratio = 0.5;  // single-byte text width per character width
 
   static DrawingTables FromDocument(const document::COrvaneDoc& doc);
   static DrawingTables Defaults();  // the tables of a new drawing
@@ -162,12 +172,86 @@ class PrimitivePainter {
 
   int pen_selections() const { return pen_selections_; }
 
+  // --- Dash patterns and true line widths (pattern_stroke.cpp). The
+  // walkers take view-frame world coordinates and draw with the pen in
+  // force; a missing or unusable pattern draws solid.
+  void DrawPatternSegment(Canvas& c, double x1, double y1, double x2, double y2,
+                          const std::uint16_t* pattern);
+  void DrawPatternArc(Canvas& c, double x, double y, double r, double start, double end,
+                      const std::uint16_t* pattern);
+  void DrawPatternCircle(Canvas& c, double x, double y, double r, const std::uint16_t* pattern);
+  void DrawPatternEllipticArc(Canvas& c, double cx, double cy, double xr, double yr,
+                              double start, double end, double rotation,
+                              const std::uint16_t* pattern);
+  void DrawPatternEllipse(Canvas& c, double cx, double cy, double xr, double yr, double rotation,
+                          const std::uint16_t* pattern);
+  void DrawPatternPolyline(Canvas& c, const PrimitiveRecord* poly, int available,
+                           const std::uint16_t* pattern);
+  // The dash pattern of a stroke (record or argument line type), or null.
+  const std::uint16_t* StrokePattern(const PrimitiveRecord* r, const DrawArgs& a) const;
+  // The true width of a stroke in pixels.
+  int TrueWidthPixels(const PrimitiveRecord* r, const DrawArgs& a) const;
+  // A circle of world centre and radius in a pen of its own, for the
+  // rubber bands of 3D commands; rop 7 combines the colour with BackColor.
+  void DrawRubberCircle(Canvas& c, double x, double y, double r, ColorValue color, int style,
+                        int rop);
+
+  // --- Ellipses and elliptic arcs (ellipse_painter.cpp).
+  int DrawEllipsePrimitive(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  int DrawEllipticArcPrimitive(Canvas& c, const PrimitiveRecord* r, int available,
+                               const DrawArgs& a);
+  void FillEllipse(Canvas& c, const PrimitiveRecord* r, int mode, std::uint32_t color_arg);
+  int TestEllipseVisibility(double cx, double cy, double xr, double yr, double rotation) const;
+  int TestEllipticArcVisibility(double cx, double cy, double xr, double yr, double start,
+                                double end, double rotation) const;
+  int DrawEllipseOutline(Canvas& c, double cx, double cy, double xr, double yr, double rotation);
+  int DrawEllipticArcOutline(Canvas& c, double cx, double cy, double xr, double yr, double start,
+                             double end, double rotation);
+  void DrawClippedEllipsePolyline(Canvas& c, double cx, double cy, double xr, double yr,
+                                  double start, double end, double rotation);
+  // Fills a pixel polygon odd-even in a fill colour, opaque or blended by
+  // the transparency tp (0-255).
+  void FillPixelPolygon(Canvas& c, const std::vector<PixelPoint>& polygon, int mode,
+                        int fill_index, ColorValue fillrgb, int tp, std::uint32_t color_arg);
+
+  // --- Polylines (polyline_painter.cpp).
+  int DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  void FillPolyline(Canvas& c, const PrimitiveRecord* r, int available, int mode,
+                    std::uint32_t color_arg);
+  void DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord* r, int available, int mode,
+                               std::uint32_t color_arg);
+  void DrawVertexMark(Canvas& c, double x, double y, double z, const BrushDescription& brush,
+                      int shape);
+  // Builds the divided curve of a control polygon (polyid 2-4) as a
+  // polyline of polyid 1; unset or false: no curve is drawn.
+  std::function<bool(const PrimitiveRecord*, int available, geometry::RecordBuffer*)>
+      make_curve_polyline;
+
+  // --- Texts (text_painter.cpp).
+  int DrawTextPrimitive(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  // Field values of the drawing for the texts' field codes.
+  std::function<std::optional<std::string>(std::string_view)> text_property_lookup;
+
  private:
+  // Sets the renderers of ellipses, polylines and texts on the hooks that
+  // are still empty.
+  void InstallShapeRenderers();
+  int DrawVectorText(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a,
+                     bool box);
+  int DrawFontText(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a,
+                   bool box);
+  void DrawVectorGlyph(Canvas& c, std::uint16_t code, const std::uint8_t* glyph, double x,
+                       double y, double cell_width, double cell_height, bool vertical);
+  void DrawGlyphCross(Canvas& c, double x, double y, double cell_width, double cell_height);
+  bool PrepareText(Canvas& c, const PrimitiveRecord* r, int available,
+                   std::vector<PrimitiveRecord>* copy);
+
   enum class Path { kSkip, kTrueWidth, kThinPattern, kPlainPen };
   struct Stroke {
     Path path = Path::kSkip;
     PenDescription restore;
     bool restore_pen = false;
+    bool reset_ends = false;  // a true-width pen set its ends
   };
   bool PrintFiltered(Canvas& c, const PrimitiveRecord* r) const;
   Stroke ResolveStroke(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a, bool point);

@@ -1,0 +1,237 @@
+// Polylines: plain chains of line and arc members, their fills, vertex
+// marks, and the curves of control polygons drawn on the fly.
+#include <algorithm>
+#include <cmath>
+
+#include "app/app_settings.h"
+#include "app/orvane_app.h"
+#include "geometry/angles.h"
+#include "geometry/bounds.h"
+#include "geometry/record_buffer.h"
+#include "view/render/primitive_painter.h"
+
+namespace view {
+
+namespace f = geometry::fields;
+using geometry::kDegToRad;
+
+namespace {
+
+constexpr double kMaxArcStep = 0.2617993877991494;
+constexpr int kRopXor = 7;
+
+// One member of a polyline, read within the primitive: lines of one
+// record, arcs of two; anything else is skipped.
+struct Member {
+  int type = 0;  // OBJ_LINE or OBJ_ARC
+  const PrimitiveRecord* record = nullptr;
+};
+
+template <typename Visit>
+void ForEachMember(const PrimitiveRecord* poly, int n, Visit visit) {
+  for (int i = 1; i < n;) {
+    const PrimitiveRecord* m = poly + i;
+    if (m->type() == geometry::OBJ_LINE) visit(Member{geometry::OBJ_LINE, m});
+    else if (m->type() == geometry::OBJ_ARC && i + 1 < n) visit(Member{geometry::OBJ_ARC, m});
+    i += std::max<int>(m->nrec(), 1);
+  }
+}
+
+}  // namespace
+
+int PrimitivePainter::DrawPolylinePrimitive(Canvas& c, const PrimitiveRecord* r, int available,
+                                            const DrawArgs& a) {
+  const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
+  const int polyid = Get(r, f::polyline::polyid);
+  if (polyid > 4) return 0;
+  if (polyid >= 2) {
+    if (Get(r, f::polyline::refno) == 0 && n > 2 && make_curve_polyline) {
+      geometry::RecordBuffer curve;
+      if (make_curve_polyline(r, n, &curve) && curve.count() > 0)
+        DrawPrimitive(c, curve.data(), curve.count(), a);
+    }
+    if (s_->bSplineMasterDraw != 1) return 0;
+  }
+  if (PrintFiltered(c, r)) return 0;
+  // The box of the members turned into the view frame.
+  const ViewTransform& t = *t_;
+  double box[4] = {1e300, 1e300, -1e300, -1e300};
+  auto add = [&](double x, double y) {
+    if (t.DrafterRotates()) t.RotateToView(x, y, &x, &y);
+    box[0] = std::min(box[0], x);
+    box[1] = std::min(box[1], y);
+    box[2] = std::max(box[2], x);
+    box[3] = std::max(box[3], y);
+  };
+  ForEachMember(r, n, [&](const Member& m) {
+    if (m.type == geometry::OBJ_LINE) {
+      add(Get(m.record, f::line::x1), Get(m.record, f::line::y1));
+      add(Get(m.record, f::line::x2), Get(m.record, f::line::y2));
+    } else {
+      const double x = Get(m.record, f::circle::x), y = Get(m.record, f::circle::y);
+      const double rad = std::fabs(Get(m.record, f::circle::r));
+      add(x - rad, y - rad);
+      add(x + rad, y + rad);
+      add(x - rad, y + rad);
+      add(x + rad, y - rad);
+    }
+  });
+  if (!(box[0] <= box[2]) || box[2] < t.m_ClipXMin || t.m_ClipXMax < box[0] ||
+      box[3] < t.m_ClipYMin || t.m_ClipYMax < box[1])
+    return 0;
+  const bool closed = (Get(r, f::polyline::polyflag) & 1) != 0;
+  const bool filled = polyid <= 1 && FillOn(c) && closed && Get(r, f::polyline::fillcolor) != 0;
+  if (filled) {
+    FillPolyline(c, r, n, a.mode, a.color_arg);
+    if (Get(r, f::polyline::polyflag) & 2) return 0;
+  }
+  const Stroke s = ResolveStroke(c, r, a, false);
+  if (s.path == Path::kSkip) return 0;
+  const bool patterned = s.path == Path::kTrueWidth || s.path == Path::kThinPattern;
+  if (patterned) {
+    DrawPatternPolyline(c, r, n, StrokePattern(r, a));
+    FinishStroke(c, s);
+  } else {
+    FinishStroke(c, s);
+    for (int i = 1; i < n;) {
+      DrawPrimitive(c, r + i, n - i, a);
+      i += std::max<int>(r[i].nrec(), 1);
+    }
+  }
+  if (polyid == 0 && !c.IsPrinter() && s_->PolylineBoxDraw == 1 && c.rop() != kRopXor &&
+      !(filled && s_->bFillPoly) && (!patterned || s_->bPolyBoxPr))
+    DrawPolylineVertexMarks(c, r, n, a.mode, a.color_arg);
+  return 0;
+}
+
+void PrimitivePainter::FillPolyline(Canvas& c, const PrimitiveRecord* r, int available, int mode,
+                                    std::uint32_t color_arg) {
+  const ViewTransform& t = *t_;
+  const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
+  int lines = 0, arcs = 0;
+  ForEachMember(r, n, [&](const Member& m) { ++(m.type == geometry::OBJ_LINE ? lines : arcs); });
+  if (!(lines >= 3 || (lines >= 1 && arcs >= 1) || arcs >= 2)) return;
+  std::vector<PixelPoint> polygon;
+  bool ok = true;
+  auto emit = [&](double x, double y) {
+    int px, py;
+    t.WorldToScreen(x, y, &px, &py, 0);
+    if (polygon.empty() || !(polygon.back() == PixelPoint{px, py})) polygon.push_back({px, py});
+  };
+  ForEachMember(r, n, [&](const Member& m) {
+    if (!ok) return;
+    if (m.type == geometry::OBJ_LINE) {
+      double x = Get(m.record, f::line::x1), y = Get(m.record, f::line::y1);
+      if (!std::isfinite(x) || !std::isfinite(y)) {
+        ok = false;
+        return;
+      }
+      if (t.DrafterRotates()) t.RotateToView(x, y, &x, &y);
+      emit(x, y);
+      return;
+    }
+    double x = Get(m.record, f::circle::x), y = Get(m.record, f::circle::y);
+    const double rad = Get(m.record, f::circle::r);
+    double s = Get(m.record, f::circle::sdeg), e = Get(m.record, f::circle::edeg);
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(rad) || !std::isfinite(s) ||
+        !std::isfinite(e)) {
+      ok = false;
+      return;
+    }
+    if (!(rad * t.m_ScaleX >= 1)) return;
+    if (t.DrafterRotates()) {
+      t.RotateToView(x, y, &x, &y);
+      if (!(s == 0 && e == 360)) {
+        s -= t.m_DraftAngle;
+        e -= t.m_DraftAngle;
+        geometry::NormalizeAngleDeg(&s);
+        geometry::NormalizeAngleDeg(&e);
+      }
+    }
+    if (e < s) e += 360;
+    const double sr = s * kDegToRad, er = e * kDegToRad;
+    double step = std::min(t.m_UnitsPerPixelX * 10 / rad, kMaxArcStep);
+    // A huge arc would need millions of points; its chords stay finer
+    // than the pixels that can show them up to a million points.
+    step = std::max(step, (er - sr) / 1000000.0);
+    auto point = [&](double a) { emit(x + rad * std::cos(a), y + rad * std::sin(a)); };
+    if (m.record->flag() & 0x10) {
+      for (double a = er; a > sr; a -= step) point(a);
+      point(sr);
+    } else {
+      for (double a = sr; a < er; a += step) point(a);
+      point(er);
+    }
+  });
+  if (!ok || polygon.size() < 3) return;
+  FillPixelPolygon(c, polygon, mode, Get(r, f::polyline::fillcolor), Get(r, f::polyline::fillrgb),
+                   Get(r, f::polyline::tp), color_arg);
+}
+
+void PrimitivePainter::DrawPolylineVertexMarks(Canvas& c, const PrimitiveRecord* r,
+                                               int available, int mode,
+                                               std::uint32_t color_arg) {
+  BrushDescription brush;
+  if (mode == kModeRgb) {
+    brush = {true, color_arg};
+  } else {
+    const int index = std::clamp(ResolveIndex(mode, r->color(), color_arg), 0, kPenRowCount - 1);
+    ColorPenTable& table = TheColorPenTable();
+    if (!table.brushes[index].exists)
+      app_->SetColorBrush(tables_.colors.data(), 256, index,
+                          c.IsPrinter() || s_->bDrawPrintLineColor, container_draw != 0,
+                          tables_.color_mode);
+    brush = table.brushes[index];
+  }
+  const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
+  ForEachMember(r, n, [&](const Member& m) {
+    if (m.type == geometry::OBJ_LINE) {
+      DrawVertexMark(c, Get(m.record, f::line::x1), Get(m.record, f::line::y1), 0, brush, 0);
+      DrawVertexMark(c, Get(m.record, f::line::x2), Get(m.record, f::line::y2), 0, brush, 0);
+    } else {
+      const double x = Get(m.record, f::circle::x), y = Get(m.record, f::circle::y);
+      const double rad = Get(m.record, f::circle::r);
+      for (double deg : {Get(m.record, f::circle::sdeg), Get(m.record, f::circle::edeg)})
+        DrawVertexMark(c, x + rad * std::cos(deg * kDegToRad), y + rad * std::sin(deg * kDegToRad),
+                       0, brush, 0);
+    }
+  });
+}
+
+void PrimitivePainter::DrawVertexMark(Canvas& c, double x, double y, double z,
+                                      const BrushDescription& brush, int shape) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
+  const ViewTransform& t = *t_;
+  if (t.DrafterRotates()) t.RotateToView(x, y, &x, &y);
+  if (t.m_nProjection != kPlan2D) {
+    double u, v, d;
+    t.ProjectToView(x, y, z, &u, &v, &d);
+    if (t.m_nProjection == kPerspective) {
+      if (t.PerspectiveOutCode(u, v, d) != 0 || d < kNearDepth) return;
+      t.PerspectiveDivide(&u, &v, &d);
+    } else if (u < t.m_ClipXMin || u > t.m_ClipXMax || v < t.m_ClipYMin || v > t.m_ClipYMax) {
+      return;
+    }
+    x = u;
+    y = v;
+  } else if (x < t.m_ClipXMin || x > t.m_ClipXMax || y < t.m_ClipYMin || y > t.m_ClipYMax) {
+    return;
+  }
+  int px, py;
+  t.WorldToScreen(x, y, &px, &py, 0);
+  const int s = s_->PolylineBoxSize;
+  if (shape == 0) {
+    c.FillRect({px - s, py - s, px + s + 1, py + s + 1}, brush.color);
+    return;
+  }
+  const PenDescription old_pen = c.pen();
+  const BrushDescription old_brush = c.brush();
+  c.SetPen({true, kPenNull, 0, 0});
+  c.SetBrush(brush);
+  c.Ellipse(px - s, py - s, px + s + 2, py + s + 2);
+  c.SetPen(old_pen);
+  c.SetBrush(old_brush);
+  if (painting_all_) cached_color_ = cached_style_ = -1;
+}
+
+}  // namespace view

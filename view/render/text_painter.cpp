@@ -1,0 +1,552 @@
+// Texts and numeric texts: the choice between vector glyphs and outline
+// fonts, and the four renderers.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/app_settings.h"
+#include "app/orvane_app.h"
+#include "fileio/old_text_codes.h"
+#include "geometry/angles.h"
+#include "geometry/matrix.h"
+#include "geometry/record_buffer.h"
+#include "geometry/vector_font/vector_font.h"
+#include "text/text_layout.h"
+#include "view/render/primitive_painter.h"
+
+namespace view {
+
+namespace f = geometry::fields;
+namespace tf = geometry::fields::text;
+using geometry::kDegToRad;
+
+namespace {
+
+constexpr int kRopXor = 7;
+constexpr double kGlyphGrid = 194.0;
+
+bool KeptUprightInVerticalText(std::uint16_t code) {
+  return code == 0x8150 || code == 0x8151 || (code >= 0x815B && code <= 0x815D) ||
+         (code >= 0x8160 && code <= 0x8164) || (code >= 0x8169 && code <= 0x817A) ||
+         (code >= 0x8181 && code <= 0x8186) || (code >= 0x81A8 && code <= 0x81AC);
+}
+
+bool ShiftedInVerticalText(std::uint16_t code) { return code >= 0x8141 && code <= 0x8144; }
+
+int TruncPixels(double v) {
+  if (!(v == v) || v <= 0) return 0;
+  return v >= 1000 ? 1000 : static_cast<int>(v);
+}
+
+// The characters of a string, one or two bytes each; stops at a lone
+// lead byte.
+template <typename Visit>
+void ForEachChar(std::string_view s, Visit visit) {
+  for (std::size_t pos = 0; pos < s.size();) {
+    const std::size_t len = text::TextCharLength(s, pos);
+    if (len == 0) break;
+    visit(s.substr(pos, len));
+    pos += len;
+  }
+}
+
+// A pixel rectangle turned about the pixel origin, counter-clockwise on a
+// screen whose y runs downwards; the box of the result, one pixel wider.
+PixelRect RotatePixelRect(const PixelRect& rect, double angle, double cs, double sn) {
+  if (angle == 0) return rect;
+  double xs[4] = {double(rect.left), double(rect.right), double(rect.right), double(rect.left)};
+  double ys[4] = {double(rect.top), double(rect.top), double(rect.bottom), double(rect.bottom)};
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (int i = 0; i < 4; ++i) {
+    const double x = xs[i] * cs + ys[i] * sn, y = ys[i] * cs - xs[i] * sn;
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
+  }
+  return {static_cast<int>(x0) - 1, static_cast<int>(y0) - 1, static_cast<int>(x1) + 1,
+          static_cast<int>(y1) + 1};
+}
+
+void DrawRotatedRect(Canvas& c, const PixelRect& rect, int x, int y, double angle, double cs,
+                     double sn) {
+  const double l = rect.left + 1, t = rect.top + 1, r = rect.right - 1, b = rect.bottom - 1;
+  double xs[4] = {l, r, r, l}, ys[4] = {t, t, b, b};
+  int px[4], py[4];
+  for (int i = 0; i < 4; ++i) {
+    double u = xs[i], v = ys[i];
+    if (angle != 0) {
+      u = xs[i] * cs + ys[i] * sn;
+      v = ys[i] * cs - xs[i] * sn;
+    }
+    px[i] = x + static_cast<int>(u);
+    py[i] = y + static_cast<int>(v);
+  }
+  for (int i = 0; i < 4; ++i) {
+    c.MoveTo(px[i], py[i]);
+    c.LineTo(px[(i + 1) % 4], py[(i + 1) % 4]);
+  }
+}
+
+}  // namespace
+
+void PrimitivePainter::InstallShapeRenderers() {
+  if (!draw_ellipse)
+    draw_ellipse = [this](Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) {
+      DrawEllipsePrimitive(c, r, n, a);
+    };
+  if (!draw_elliptic_arc)
+    draw_elliptic_arc = [this](Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) {
+      DrawEllipticArcPrimitive(c, r, n, a);
+    };
+  if (!draw_polyline)
+    draw_polyline = [this](Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) {
+      DrawPolylinePrimitive(c, r, n, a);
+    };
+  if (!draw_text)
+    draw_text = [this](Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) {
+      DrawTextPrimitive(c, r, n, a);
+    };
+}
+
+bool PrimitivePainter::PrepareText(Canvas& c, const PrimitiveRecord* r, int available,
+                                   std::vector<PrimitiveRecord>* copy) {
+  if (PrintFiltered(c, r)) return false;
+  const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
+  if (n < 4) return false;
+  copy->assign(r, r + n);
+  PrimitiveRecord* t = copy->data();
+  double x = Get(t, tf::x), y = Get(t, tf::y), angle = Get(t, tf::kaiten);
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle)) return false;
+  if (t_->DrafterRotates()) {
+    t_->RotateToView(x, y, &x, &y);
+    angle -= t_->m_DraftAngle;
+    geometry::NormalizeAngleDeg(&angle);
+    Set(t, tf::x, x);
+    Set(t, tf::y, y);
+    Set(t, tf::kaiten, angle);
+  }
+  text::TextLayoutContext ctx;
+  ctx.drawing_scale = tables_.drawing_scale;
+  ctx.clip_xmin = t_->m_ClipXMin;
+  ctx.clip_xmax = t_->m_ClipXMax;
+  ctx.clip_ymin = t_->m_ClipYMin;
+  ctx.clip_ymax = t_->m_ClipYMax;
+  return text::IsTextVisible(t, n, ctx) != 0;
+}
+
+int PrimitivePainter::DrawTextPrimitive(Canvas& c, const PrimitiveRecord* r, int available,
+                                        const DrawArgs& a) {
+  const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
+  if (n < 4) return 0;
+  const bool printer = c.IsPrinter();
+  const bool vector_instead = printer ? s_->bTextVelPr == 1 : s_->DrawTextVelFont == 1;
+  const bool box = Get(r, tf::rectflag) != 0;
+  if (Get(r, tf::fonttype) != 0 && !vector_instead) {
+    if (box && Get(r, tf::haba) == 0) {
+      // A box text in a proportional font is drawn line by line.
+      text::TextLayoutContext ctx;
+      ctx.drawing_scale = tables_.drawing_scale;
+      ctx.half_width_ratio = tables_.half_width_ratio;
+      ctx.scale_x = t_->m_ScaleX;
+      ctx.scale_y = t_->m_ScaleY;
+      ctx.font_use_width = s_->bFontUseWidth;
+      ctx.text_height_fit = s_->bTextHeightFit;
+      ctx.lookup = text_property_lookup;
+      geometry::RecordBuffer lines;
+      if (text::SplitBoxTextLines(r, n, ctx, &lines) > 0) {
+        for (int i = 0; i < lines.count(); i += std::max<int>(lines[i].nrec(), 1)) {
+          const int type = lines[i].type();
+          if (type == geometry::OBJ_TEXT || type == geometry::OBJ_NUMTEXT) {
+            // The lines are plain texts now.
+            std::vector<PrimitiveRecord> line(&lines[i], &lines[i] + std::min<int>(
+                                                                     lines[i].nrec(), lines.count() - i));
+            Set(line.data(), tf::rectflag, static_cast<std::uint8_t>(0));
+            DrawFontText(c, line.data(), static_cast<int>(line.size()), a, false);
+          }
+        }
+        return 0;
+      }
+    }
+    return DrawFontText(c, r, n, a, box);
+  }
+  if (c.rop() == kRopXor && n > 4) {
+    // A long text under a rubber band shows only its frame.
+    text::TextLayoutContext ctx;
+    ctx.drawing_scale = tables_.drawing_scale;
+    ctx.half_width_ratio = tables_.half_width_ratio;
+    ctx.scale_x = t_->m_ScaleX;
+    ctx.scale_y = t_->m_ScaleY;
+    ctx.font_use_width = s_->bFontUseWidth;
+    ctx.lookup = text_property_lookup;
+    double xs[5], ys[5];
+    text::GetTextOutline(r, n, ctx, xs, ys);
+    PrimitiveRecord frame[5];
+    std::memset(frame, 0, sizeof(frame));
+    std::memcpy(frame[0].bytes, r->bytes, 16);
+    frame[0].set_type(geometry::OBJ_POLYLINE);
+    frame[0].set_nrec(5);
+    for (int i = 1; i < 5; ++i) {
+      std::memcpy(frame[i].bytes, r->bytes, 16);
+      frame[i].set_type(geometry::OBJ_LINE);
+      frame[i].set_nrec(1);
+      Set(&frame[i], f::line::x1, xs[i - 1]);
+      Set(&frame[i], f::line::y1, ys[i - 1]);
+      Set(&frame[i], f::line::x2, xs[i]);
+      Set(&frame[i], f::line::y2, ys[i]);
+    }
+    DrawPrimitive(c, frame, 5, a);
+    return 0;
+  }
+  return DrawVectorText(c, r, n, a, box);
+}
+
+// ---------------------------------------------------------------------------
+// Vector glyphs.
+
+void PrimitivePainter::DrawVectorGlyph(Canvas& c, std::uint16_t code, const std::uint8_t* glyph,
+                                       double x, double y, double cell_width, double cell_height,
+                                       bool vertical) {
+  const int strokes = glyph[0];
+  const bool turn = vertical && !KeptUprightInVerticalText(code);
+  const int shift = vertical && ShiftedInVerticalText(code) ? 100 : 0;
+  for (int k = 0; k < strokes; ++k) {
+    const std::uint8_t* s = glyph + 1 + 4 * k;
+    int px[2], py[2];
+    for (int e = 0; e < 2; ++e) {
+      double u = s[2 * e], v = s[2 * e + 1];
+      if (vertical && !KeptUprightInVerticalText(code)) {
+        u += shift;
+        v += shift;
+      }
+      if (turn) {
+        const double tu = kGlyphGrid - v;
+        v = u;
+        u = tu;
+      }
+      double gx = u * cell_width / kGlyphGrid, gy = v * cell_height / kGlyphGrid;
+      geometry::TransformPoint2D(&gx, &gy);
+      t_->WorldToScreen(x + gx, y + gy, &px[e], &py[e], 0);
+    }
+    c.MoveTo(px[0], py[0]);
+    c.LineTo(px[1], py[1]);
+  }
+}
+
+void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell_width,
+                                      double cell_height) {
+  const double w = 0.95 * cell_width, h = 0.95 * cell_height;
+  const double ends[2][4] = {{0, 0, w, h}, {0, h, w, 0}};
+  for (const auto& e : ends) {
+    double x1 = e[0], y1 = e[1], x2 = e[2], y2 = e[3];
+    geometry::TransformPoint2D(&x1, &y1);
+    geometry::TransformPoint2D(&x2, &y2);
+    int px1, py1, px2, py2;
+    t_->WorldToScreen(x + x1, y + y1, &px1, &py1, 0);
+    t_->WorldToScreen(x + x2, y + y2, &px2, &py2, 0);
+    c.MoveTo(px1, py1);
+    c.LineTo(px2, py2);
+  }
+}
+
+int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int available,
+                                     const DrawArgs& a, bool box) {
+  std::vector<PrimitiveRecord> copy;
+  if (!PrepareText(c, r, available, &copy)) return 0;
+  const PrimitiveRecord* t = copy.data();
+  const int n = static_cast<int>(copy.size());
+  const std::string s = text::DisplayedText(t, n, text_property_lookup);
+  if (s.empty()) return 0;
+  const text::TextSizes sz = text::NormalizedTextSizes(t, tables_.drawing_scale);
+  if (!std::isfinite(sz.height) || !std::isfinite(sz.width) || !std::isfinite(sz.spacing) ||
+      !std::isfinite(sz.line_gap))
+    return 0;
+  const double ratio = tables_.half_width_ratio;
+
+  // The stroke pen.
+  const PenDescription old_pen = c.pen();
+  bool restore = !painting_all_;
+  bool ends = false;
+  if (s_->bDrawPrintLineWidth != 1 && device_line_work && a.width_source != 3 &&
+      a.width_source != 4 && a.mode != kModeRgb && ResolveIndex(a.mode, r->color(), a.color_arg) >= 0) {
+    SelectTablePen(c, ResolveIndex(a.mode, r->color(), a.color_arg), 0);
+  } else {
+    const bool width_on = c.IsPrinter() ? s_->bFontWidthPr != 0 : s_->EnableFontWidth != 0;
+    int width = 0;
+    if (width_on) {
+      const double k = 0.01 / tables_.drawing_scale * t_->m_ScaleX;
+      if (tables_.pen_width_by_color) width = TruncPixels(tables_.color_pen_width[r->color()] * k);
+      else if (a.width_source == 4) width = TruncPixels(a.width_arg * k);
+      else if (a.width_source == 1) width = TruncPixels(tables_.width_mm[r->width()] * k);
+      else if (a.width_source == 2) width = TruncPixels(tables_.width_mm[a.width_arg & 0xFF] * k);
+      else width = std::clamp(a.width_arg, 0, 1000);
+    }
+    if (s_->bExtCreatePen) {
+      c.SetPenEnds(s_->nExtCreatePenEndCap, s_->nExtCreatePenLineJoin);
+      ends = true;
+    }
+    c.SetPen({true, 0, width, ResolveRgb(c, a.mode, r->color(), a.color_arg)});
+    restore = true;
+    if (painting_all_) cached_color_ = cached_style_ = -1;
+  }
+
+  geometry::OpenVectorFont();
+  const double pixel_height = std::fabs(t_->m_ScaleY) * sz.height;
+  const bool vertical = Get(t, tf::tateflag) != 0;
+  const double angle = Get(t, tf::kaiten);
+  text::SetTextSlantMatrix(angle, Get(t, tf::katamuki), vertical);
+  const double cs = std::cos(angle * kDegToRad), sn = std::sin(angle * kDegToRad);
+  std::uint8_t glyph[1025];
+  auto draw_char = [&](std::string_view ch, double ox, double oy, double* cell) {
+    std::uint16_t code;
+    if (ch.size() == 2) {
+      code = static_cast<std::uint16_t>(static_cast<unsigned char>(ch[0]) << 8 |
+                                        static_cast<unsigned char>(ch[1]));
+      *cell = sz.width;
+    } else {
+      code = fileio::FullWidthOf(static_cast<unsigned char>(ch[0]));
+      *cell = sz.width * ratio;
+    }
+    if (pixel_height >= s_->FontHeightX) {
+      if (geometry::GetVectorFontGlyph(code, glyph) == 1)
+        DrawVectorGlyph(c, code, glyph, ox, oy, *cell, sz.height, vertical);
+    } else {
+      DrawGlyphCross(c, ox, oy, *cell, sz.height);
+    }
+  };
+  const double x = Get(t, tf::x), y = Get(t, tf::y);
+  const double line_step = sz.line_gap + sz.height;
+  if (box) {
+    // Wrapped to the box width from its top-left corner.
+    const double box_width = Get(t, tf::x1);
+    double u = 0, v = -sz.height;
+    ForEachChar(s, [&](std::string_view ch) {
+      if (ch[0] == '\r') {
+        u = 0;
+        v -= line_step;
+        return;
+      }
+      const double w = ch.size() == 2 ? sz.width : sz.width * ratio;
+      if (u + w > box_width) {
+        u = 0;
+        v -= line_step;
+      }
+      double cell;
+      draw_char(ch, x + u * cs - v * sn, y + u * sn + v * cs, &cell);
+      u += cell + sz.spacing;
+    });
+  } else {
+    // The block: widest line and line breaks.
+    double W = 0;
+    int breaks = 0;
+    std::vector<double> widths;
+    for (std::size_t pos = 0;;) {
+      std::size_t stop = 0;
+      const double w = text::MeasureTextLine(std::string_view(s).substr(pos), sz.width, sz.spacing,
+                                             ratio, &stop);
+      widths.push_back(w);
+      W = std::max(W, w);
+      pos += stop;
+      if (pos >= s.size() || s[pos] != '\r' || pos + 1 >= s.size()) break;
+      ++pos;
+      ++breaks;
+    }
+    const double H = breaks == 0 ? sz.height : line_step * (breaks + 1) - sz.line_gap;
+    const int genten = Get(t, tf::genten);
+    const int horizontal = genten % 4, vcode = genten / 4;
+    const double along = horizontal == 1 ? W / 2 : horizontal == 2 ? W : 0;
+    double up = 0;
+    if (breaks == 0) up = vcode == 1 ? sz.height / 2 : vcode == 2 ? sz.height : 0;
+    else up = vcode == 0 ? sz.height - H : vcode == 1 ? sz.height - H / 2 : vcode == 2 ? sz.height : 0;
+    const double ox = x - (along * cs - up * sn), oy = y - (up * cs + along * sn);
+    int line = 0;
+    auto line_start = [&](int index) {
+      const double w = index < static_cast<int>(widths.size()) ? widths[index] : 0;
+      return horizontal == 1 ? (W - w) / 2 : horizontal == 2 ? W - w : 0.0;
+    };
+    double u = line_start(0);
+    ForEachChar(s, [&](std::string_view ch) {
+      if (ch[0] == '\r') {
+        ++line;
+        u = line_start(line);
+        return;
+      }
+      const double v = -line * line_step;
+      double cell;
+      draw_char(ch, ox + u * cs - v * sn, oy + u * sn + v * cs, &cell);
+      u += cell + sz.spacing;
+    });
+  }
+  geometry::CloseVectorFont();
+  if (restore) c.SetPen(old_pen);
+  if (ends) c.SetPenEnds(0, 0);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Outline fonts.
+
+int PrimitivePainter::DrawFontText(Canvas& c, const PrimitiveRecord* r, int available,
+                                   const DrawArgs& a, bool box) {
+  std::vector<PrimitiveRecord> copy;
+  if (!PrepareText(c, r, available, &copy)) return 0;
+  const PrimitiveRecord* t = copy.data();
+  const int n = static_cast<int>(copy.size());
+  const std::string s = text::DisplayedText(t, n, text_property_lookup);
+  if (s.empty()) return 0;
+  const ColorValue color =
+      a.mode == kModeRgb ? a.color_arg : ResolveRgb(c, a.mode, r->color(), a.color_arg);
+  text::TextFontSpec font;
+  text::TextSizes sz;
+  const bool cell_font = s_->bFontUseWidth == 1;
+  if (!text::MakeTextFont(t, n, tables_.drawing_scale, std::fabs(t_->m_ScaleY), cell_font,
+                          s_->bTextHeightFit == 1, &font, &sz))
+    return 0;
+  CanvasFont cf;
+  cf.face = font.face;
+  cf.height = font.height;
+  cf.width = font.width;
+  cf.escapement = font.escapement;
+  cf.weight = font.weight;
+  cf.italic = font.italic;
+  cf.underline = font.underline;
+  cf.strikeout = font.strikeout;
+  const bool fixed = sz.width != 0;
+  const bool centre = cell_font && fixed;
+  const double ratio = tables_.half_width_ratio;
+  const text::FontRequest request = font.Request();
+  const text::TextMeasurer& measurer = text::CurrentTextMeasurer();
+  auto char_width = [&](std::string_view ch, double* w) {
+    if (fixed) {
+      *w = ch.size() == 2 ? sz.width : sz.width * ratio;
+      return true;
+    }
+    double px;
+    if (!measurer.CharAbcWidth(request, ch, &px) && !measurer.CharWidth(request, ch, &px))
+      return false;
+    *w = px * t_->m_UnitsPerPixelX;
+    return true;
+  };
+  const double angle = Get(t, tf::kaiten);
+  const double cs = std::cos(angle * kDegToRad), sn = std::sin(angle * kDegToRad);
+  const bool xor_mode = c.rop() == kRopXor;
+  const int cell_height = std::abs(font.height);
+  const PixelRect client = c.ClipBox();
+  auto output = [&](double wx, double wy, std::string_view ch) {
+    int px, py;
+    t_->WorldToScreen(wx, wy, &px, &py, 0);
+    if (!xor_mode) {
+      c.DrawText(px, py, cf, ch, color, centre);
+      return;
+    }
+    // Under a rubber band: skip characters off the window, and show big
+    // ones as their turned cell outline, decided before anything is drawn.
+    double w_px = 0;
+    if (fixed) w_px = 2.0 * font.width;
+    else if (!measurer.CharAbcWidth(request, ch, &w_px) && !measurer.CharWidth(request, ch, &w_px))
+      w_px = font.width;
+    PixelRect cell{0, 0, static_cast<int>(w_px), cell_height};
+    if (centre) {
+      const int half = cell.right / 2;
+      cell.left -= half;
+      cell.right -= half;
+    }
+    const PixelRect turned = RotatePixelRect(cell, angle, cs, sn);
+    const PixelRect moved{turned.left + px, turned.top + py, turned.right + px, turned.bottom + py};
+    if (moved.right < client.left || moved.left > client.right || moved.bottom < client.top ||
+        moved.top > client.bottom)
+      return;
+    if (cell.width() >= 100 || cell.height() >= 100) {
+      const PenDescription old_pen = c.pen();
+      ColorPenTable& table = TheColorPenTable();
+      const int style = std::clamp<int>(tables_.ltype_style[1], 0, 4);
+      if (!table.pens[kPenRowCursorXor][style].exists)
+        app_->SetColorPen(tables_.colors.data(), 256, kPenRowCursorXor, style,
+                          c.IsPrinter() || s_->bDrawPrintLineColor, container_draw != 0,
+                          tables_.color_mode);
+      c.SetPen(table.pens[kPenRowCursorXor][style]);
+      DrawRotatedRect(c, cell, px, py, angle, cs, sn);
+      c.SetPen(old_pen);
+      if (painting_all_) cached_color_ = cached_style_ = -1;
+      return;
+    }
+    c.DrawText(px, py, cf, ch, color, centre);
+  };
+  const double x = Get(t, tf::x), y = Get(t, tf::y);
+  const double line_step = sz.line_gap + sz.height;
+  const double t0 = centre ? sz.width / 2 : 0;
+  if (box) {
+    const double box_width = Get(t, tf::x1);
+    double u = 0;
+    int line = 0;
+    ForEachChar(s, [&](std::string_view ch) {
+      if (ch[0] == '\r') {
+        u = 0;
+        ++line;
+        return;
+      }
+      double w;
+      if (!char_width(ch, &w)) return;
+      if (u + w > box_width) {
+        u = 0;
+        ++line;
+      }
+      const double along = t0 + u, down = line * line_step;
+      output(x + along * cs + down * sn, y + along * sn - down * cs, ch);
+      u += w + sz.spacing;
+    });
+    return 0;
+  }
+  // The block: line widths, widest line and breaks.
+  std::vector<double> widths{0};
+  ForEachChar(s, [&](std::string_view ch) {
+    if (ch[0] == '\r') {
+      widths.push_back(0);
+      return;
+    }
+    double w;
+    if (char_width(ch, &w)) widths.back() += w + sz.spacing;
+  });
+  if (!s.empty() && s.back() == '\r') widths.pop_back();
+  double W = 0;
+  for (double& w : widths) {
+    if (w >= sz.spacing) w -= sz.spacing;
+    W = std::max(W, w);
+  }
+  const int breaks = static_cast<int>(widths.size()) - 1;
+  const double H = breaks == 0 ? sz.height : line_step * (breaks + 1) - sz.line_gap;
+  const int genten = Get(t, tf::genten);
+  const int horizontal = genten % 4, vcode = genten / 4;
+  const double along = horizontal == 1 ? W / 2 : horizontal == 2 ? W : 0;
+  const double b = vcode == 0 ? -H : vcode == 1 ? -H / 2 : 0;
+  double lx = x - (along * cs - b * sn), ly = y - (b * cs + along * sn);
+  const bool one_call = s_->bDrawText1Line == 1 && !fixed && sz.spacing == 0;
+  std::size_t pos = 0;
+  for (std::size_t line = 0; line < widths.size(); ++line) {
+    const double w = widths[line];
+    const double k = horizontal == 1 ? (W - w) / 2 : horizontal == 2 ? W - w : 0;
+    const double sx = lx + k * cs, sy = ly + k * sn;
+    std::size_t end = s.find('\r', pos);
+    if (end == std::string::npos) end = s.size();
+    const std::string_view text_line = std::string_view(s).substr(pos, end - pos);
+    if (one_call && !xor_mode) {
+      int px, py;
+      t_->WorldToScreen(sx, sy, &px, &py, 0);
+      c.DrawText(px, py, cf, text_line, color, false);
+    } else {
+      double adv = t0;
+      ForEachChar(text_line, [&](std::string_view ch) {
+        double cw;
+        if (!char_width(ch, &cw)) return;
+        output(sx + adv * cs, sy + adv * sn, ch);
+        adv += cw + sz.spacing;
+      });
+    }
+    pos = end + 1;
+    lx += line_step * sn;
+    ly -= line_step * cs;
+  }
+  return 0;
+}
+
+}  // namespace view
