@@ -6,8 +6,10 @@
 
 #include "app/orvane_app.h"
 #include "app/qt/drawing_window.h"
+#include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
 #include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
 #include "view/view_state.h"
 
 namespace {
@@ -38,6 +40,9 @@ void InstallDrawingViews(COrvaneApp& app) {
   SetDrawingWidgetMaker([owner](document::COrvaneDoc* doc, QWidget* parent) -> QWidget* {
     auto* view = new view::DrawingView(*owner, *doc, parent);
     view->setMinimumSize(200, 150);
+    // Keys and characters typed in the view reach the frame's command line.
+    if (auto* frame = dynamic_cast<CMainFrame*>(owner->Frame()))
+      view->input().SetCommandLine(&frame->command_line());
     // After the window's layout, so the range fits the size it shows.
     QPointer<view::DrawingView> guard(view);
     QTimer::singleShot(0, view, [guard, owner, doc] {
@@ -51,6 +56,10 @@ void InstallDrawingViews(COrvaneApp& app) {
     return view ? view->transform().m_nProjection : 0;
   };
   probe.projection_name = [](int kind) { return std::string(view::ProjectionName(kind)); };
+  probe.command_view = [](QWidget* widget) -> command::CommandView* {
+    if (auto* view = qobject_cast<view::DrawingView*>(widget)) return &view->input();
+    return dynamic_cast<command::CommandView*>(widget);
+  };
   SetDrawingWidgetProbe(std::move(probe));
 }
 

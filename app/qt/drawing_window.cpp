@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QWidget>
 
+#include "command/command_view.h"
+
 namespace {
 
 DrawingWidgetMaker& Maker() {
@@ -43,4 +45,10 @@ int DrawingProjection(QWidget* widget) {
 
 std::string DrawingProjectionName(int kind) {
   return kind != 0 && Probe().projection_name ? Probe().projection_name(kind) : std::string();
+}
+
+command::CommandView* DrawingCommandView(QWidget* widget) {
+  if (!widget) return nullptr;
+  if (Probe().command_view) return Probe().command_view(widget);
+  return dynamic_cast<command::CommandView*>(widget);
 }

@@ -7,6 +7,9 @@
 
 class QWidget;
 
+namespace command {
+class CommandView;
+}
 namespace document {
 class COrvaneDoc;
 }
@@ -23,7 +26,11 @@ QWidget* MakeDrawingWidget(document::COrvaneDoc* doc, QWidget* parent);
 struct DrawingWidgetProbe {
   std::function<int(QWidget* widget)> projection;
   std::function<std::string(int kind)> projection_name;
+  // The command view of the window's view (without: the widget itself
+  // when it is one).
+  std::function<command::CommandView*(QWidget* widget)> command_view;
 };
 void SetDrawingWidgetProbe(DrawingWidgetProbe probe);
 int DrawingProjection(QWidget* widget);
 std::string DrawingProjectionName(int kind);
+command::CommandView* DrawingCommandView(QWidget* widget);

@@ -430,7 +430,7 @@ void CMainFrame::AddDrawingWindow(std::unique_ptr<OpenDrawing> drawing, const QS
 
 void CMainFrame::ShowDrawingWindow(QMdiSubWindow* window) {
   // The view a window holds must not outlive it in the application.
-  auto* view = dynamic_cast<command::CommandView*>(window->widget());
+  auto* view = DrawingCommandView(window->widget());
   if (view) {
     connect(window->widget(), &QObject::destroyed, this, [this, view] {
       if (last_view_ == view) last_view_ = nullptr;
@@ -851,7 +851,7 @@ void CMainFrame::OnTimer() {
 
 void CMainFrame::TrackActiveView() {
   QMdiSubWindow* window = mdi_area_->activeSubWindow();
-  auto* view = window ? dynamic_cast<command::CommandView*>(window->widget()) : nullptr;
+  auto* view = window ? DrawingCommandView(window->widget()) : nullptr;
   // The rubber band of the last view goes when the cursor has left it.
   if (last_window_ && last_view_) {
     QWidget* under = QApplication::widgetAt(QCursor::pos());
