@@ -8,32 +8,9 @@
 #include "app/qt/drawing_window.h"
 #include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
+#include "view/new_view.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
-#include "view/view_state.h"
-
-namespace {
-
-// The first window of a view: the paper of the drawing, or what the
-// settings ask for a model.
-view::InitialWindowInput InitialInput(const COrvaneApp& app, const document::COrvaneDoc& doc) {
-  view::InitialWindowInput input;
-  input.header_version = doc.header_version();
-  // The saved window is read with the view's own header handling; until
-  // then a drawing starts on its paper.
-  input.header_window = {0, 0, 0, 0};
-  input.nUse3d = app.settings.nUse3d;
-  input.mode3d = app.settings.Mode3D;
-  const document::PageSettings& page = doc.page_settings();
-  input.paper_origin_x = page.paper_origin_x;
-  input.paper_origin_y = page.paper_origin_y;
-  input.paper_width = page.paper_width;
-  input.paper_height = page.paper_height;
-  if (page.drawing_scale > 0) input.drawing_scale = page.drawing_scale;
-  return input;
-}
-
-}  // namespace
 
 void InstallDrawingViews(COrvaneApp& app) {
   COrvaneApp* owner = &app;
@@ -43,10 +20,11 @@ void InstallDrawingViews(COrvaneApp& app) {
     // Keys and characters typed in the view reach the frame's command line.
     if (auto* frame = dynamic_cast<CMainFrame*>(owner->Frame()))
       view->input().SetCommandLine(&frame->command_line());
-    // After the window's layout, so the range fits the size it shows.
+    // The saved window of the drawing's header, else its paper; after the
+    // window's layout, so the range fits the size it shows.
     QPointer<view::DrawingView> guard(view);
-    QTimer::singleShot(0, view, [guard, owner, doc] {
-      if (guard) guard->InitialUpdate(InitialInput(*owner, *doc));
+    QTimer::singleShot(0, view, [guard] {
+      if (guard) guard->InitialUpdate(view::DrawingViewValues{}, std::string());
     });
     return view;
   });
