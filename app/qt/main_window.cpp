@@ -44,6 +44,7 @@
 
 namespace {
 
+constexpr int kIdEditUndo = 57643, kIdEditRedo = 57644;
 constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdWindowNew = 57648, kIdWindowArrange = 57649, kIdWindowCascade = 57650,
               kIdWindowTileHorz = 57651, kIdWindowTileVert = 57652, kIdAppAbout = 57664,
@@ -374,6 +375,15 @@ void CMainFrame::DispatchCommand(int id) {
       return;
     case kIdSnapSettings:
       if (app_) RunSnapSettingsDialog(app_);
+      return;
+    case kIdEditUndo:
+    case kIdEditRedo:
+      // Undo and redo belong to the active drawing (which offers them to a
+      // running command first).
+      if (document::COrvaneDoc* doc = ActiveDocument()) {
+        if (id == kIdEditUndo) doc->OnEditUndo();
+        else doc->OnEditRedo();
+      }
       return;
     case kIdWindowCascade:
       mdi_area_->cascadeSubWindows();

@@ -1,5 +1,7 @@
 #include "view/qt/drawing_view_input.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include <QtGui/QBitmap>
@@ -245,6 +247,16 @@ void DrawingViewInput::Paint(QPainter& p) {
 // --- command::CommandView
 
 document::COrvaneDoc* DrawingViewInput::Document() { return &view_.doc_; }
+
+command::Point3d DrawingViewInput::DrawingOrigin() const {
+  const document::PageSettings& page = view_.doc_.page_settings();
+  return {page.origin_x, page.origin_y, 0.0};
+}
+
+double DrawingViewInput::DrawingScale() const {
+  const double scale = view_.doc_.page_settings().drawing_scale;
+  return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
 
 void DrawingViewInput::StartInput(const command::InputRequest*) { tracker().StartInput(); }
 

@@ -85,6 +85,9 @@ class DrawingViewInput : public command::CommandView, public input::ViewInputWin
   int PickEntityAt(int x, int y) override;
   bool SelectByRectangle(command::Point2d a, command::Point2d b, int mode) override;
   command::Point3d LastPoint() const override { return last_point_; }
+  // The drawing's origin and scale, which typed points are measured by.
+  command::Point3d DrawingOrigin() const override;
+  double DrawingScale() const override;
   void SetLastPoint(command::Point3d p) override { last_point_ = p; }
 
   // --- input::ViewInputWindow

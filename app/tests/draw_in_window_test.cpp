@@ -1,0 +1,186 @@
+// The first drawing commands through the real window: the command line,
+// the menu, the drawing view's mouse input, the document and undo.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+#include <string>
+#include <vector>
+
+#include "app/command_dispatch.h"
+#include "app/orvane_app.h"
+#include "app/qt/drawing_views.h"
+#include "app/qt/main_window.h"
+#include "command/testing/command_harness.h"
+#include "commands/draw/draw_commands.h"
+#include "document/orvane_doc.h"
+#include "geometry/primitive_record.h"
+#include "geometry/record_walk.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+#include "view/input/input_tracker.h"
+#include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
+
+namespace {
+
+namespace f = geometry::fields;
+
+class DrawInWindowTest : public ::testing::Test {
+ protected:
+  DrawInWindowTest() {
+    platform::SetAppProfile(&harness.profile());
+    InstallDrawingViews(harness.app());
+    commands::draw::RegisterDrawCommands();
+    harness.app().CreateCommands();
+    harness.app().settings.SnapMode = 0;
+  }
+  ~DrawInWindowTest() override {
+    RemoveDrawingViews();
+    platform::SetAppProfile(nullptr);
+  }
+
+  // A new drawing in a shown frame; its view is the active command view.
+  view::DrawingView* Open(CMainFrame& frame) {
+    frame.resize(800, 600);
+    frame.show();
+    frame.NewDocument();
+    if (frame.mdi_area()->subWindowList().empty()) return nullptr;
+    auto* view = qobject_cast<view::DrawingView*>(frame.mdi_area()->subWindowList().front()->widget());
+    for (int i = 0; i < 2000 && (i < 5 || (view && view->IsPassRunning())); ++i)
+      QCoreApplication::processEvents();
+    frame.OnTimer();
+    return view;
+  }
+
+  static void Key(QWidget* w, int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &release);
+    QCoreApplication::processEvents();
+  }
+  static void Type(QWidget* w, const std::string& text) {
+    for (char c : text) {
+      const int key = c >= 'A' && c <= 'Z' ? Qt::Key_A + (c - 'A')
+                      : c >= '0' && c <= '9' ? Qt::Key_0 + (c - '0')
+                      : c == ',' ? Qt::Key_Comma
+                      : c == '@' ? Qt::Key_At
+                                 : Qt::Key_unknown;
+      Key(w, key, QString(QChar(c)));
+    }
+  }
+  static void Move(QWidget* w, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+    QCoreApplication::processEvents();
+  }
+  static void Click(QWidget* w, QPoint at) {
+    Move(w, at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+    QCoreApplication::processEvents();
+  }
+
+  // The live lines of the drawing, as (x1, y1, x2, y2).
+  static std::vector<std::vector<double>> Lines(document::COrvaneDoc& doc) {
+    std::vector<std::vector<double>> lines;
+    for (int i = 0; i < doc.used_count();) {
+      const geometry::PrimitiveRecord* r = doc.RecordAt(i);
+      if (r->type() == geometry::EMARK) break;
+      if (r->type() == geometry::OBJ_LINE && geometry::IsLive(*r))
+        lines.push_back({Get(r, f::line::x1), Get(r, f::line::y1), Get(r, f::line::x2),
+                         Get(r, f::line::y2)});
+      i += r->nrec() > 0 ? r->nrec() : 1;
+    }
+    return lines;
+  }
+
+  command::testing::CommandHarness harness;
+};
+
+TEST_F(DrawInWindowTest, LineFromTheCommandLineWithClicksTypedPointsEscapeAndUndo) {
+  harness.app().settings.IdleSel = 1;
+  harness.app().settings.PolylineMode = 1;  // continuous lines
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(harness.app().ActiveCommandView(), &view->input());
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  Type(view, "LINE");
+  Key(view, Qt::Key_Return, QStringLiteral("\r"));
+  const QPoint a(100, 120), b(300, 220);
+  Click(view, a);
+  // After a move the band runs from the first point to the cursor.
+  Move(view, b);
+  EXPECT_FALSE(view->input().tracker().overlay().lines.empty());
+  Click(view, b);
+  const command::Point2d wa = view->input().ScreenToWorld(a.x(), a.y());
+  const command::Point2d wb = view->input().ScreenToWorld(b.x(), b.y());
+  auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][0], wa.x, 1e-6);
+  EXPECT_NEAR(lines[0][1], wa.y, 1e-6);
+  EXPECT_NEAR(lines[0][2], wb.x, 1e-6);
+  EXPECT_NEAR(lines[0][3], wb.y, 1e-6);
+
+  // A point typed on the command line answers the step like a click: a
+  // distance from the last point, in paper units times the drawing scale.
+  Type(view, "100,0");
+  Key(view, Qt::Key_Return, QStringLiteral("\r"));
+  lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 2u);
+  const double scale = doc.page_settings().drawing_scale;
+  EXPECT_NEAR(lines[1][0], wb.x, 1e-6);
+  EXPECT_NEAR(lines[1][2], wb.x + 100 * scale, 1e-6);
+  EXPECT_NEAR(lines[1][3], wb.y, 1e-6);
+
+  // Escape steps back, a second one ends the command.
+  const QString escape(QChar(27));
+  Key(view, Qt::Key_Escape, escape);
+  EXPECT_NE(harness.app().CurrentCommand(), nullptr);
+  Key(view, Qt::Key_Escape, escape);
+  EXPECT_EQ(harness.app().CurrentCommand(), nullptr);
+
+  // Undo and Redo from the Edit menu take the last segment away and back.
+  frame.DispatchCommand(57643);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Lines(doc).size(), 1u);
+  frame.DispatchCommand(57644);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Lines(doc).size(), 2u);
+}
+
+TEST_F(DrawInWindowTest, LineFromTheMenuWaitsForIdleSelection) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope(&user);
+  // With "IdleSel" 0 the idle state draws lines itself: the menu item beeps.
+  harness.app().settings.IdleSel = 0;
+  frame.DispatchCommand(32785);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(user.beeps.empty());
+  EXPECT_EQ(harness.app().CurrentCommand(), nullptr);
+  // With 1 the menu item starts the command, and two clicks draw a line.
+  harness.app().settings.IdleSel = 1;
+  frame.DispatchCommand(32785);
+  QCoreApplication::processEvents();
+  Click(view, QPoint(50, 50));
+  Click(view, QPoint(150, 60));
+  EXPECT_EQ(Lines(doc).size(), 1u);
+}
+
+}  // namespace
