@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -517,6 +518,9 @@ class COrvaneDoc {
   // The text as displayed, field codes expanded from the drawing's
   // properties; above 0 on success (see text::GetTextString).
   int GetTextString(const PrimitiveRecord* text, std::string* out, int* breaks) const;
+  // The value a field code of a text shows: the drawing's own property of
+  // that name (CP932), or none.
+  std::optional<std::string> TextFieldValue(std::string_view name) const;
 
   // --- Splitting texts into one-line texts (text_split.cpp). The record
   // count of the block, 0 when there is nothing to split, -1 on failure.

@@ -24,15 +24,7 @@ namespace tf = fields::text;
 constexpr double kPi = 3.14159265358979323846;
 
 text::PropertyLookup PropertyLookupOf(const COrvaneDoc& doc) {
-  return [&doc](std::string_view name) -> std::optional<std::string> {
-    for (int i = doc.FindProperty(kDrawingPropertyOwner, 0); i >= 0;
-         i = doc.FindProperty(kDrawingPropertyOwner, i + 1)) {
-      PropertySetItem item;
-      if (doc.ReadProperty(i, &item) && item.kind != kPropertyBytes && item.name == name)
-        return item.value;
-    }
-    return std::nullopt;
-  };
+  return [&doc](std::string_view name) { return doc.TextFieldValue(name); };
 }
 
 // The string a numeric text shows: the given text when the current style
@@ -189,6 +181,16 @@ int COrvaneDoc::AddFittedText(std::string_view s, double x1, double y1, double x
                               double h, int kind) {
   std::vector<PrimitiveRecord> buffer(s.size() / tf::kBytesPerRecord + 6);
   return AddMade(*this, buffer, MakeFittedText(buffer.data(), s, x1, y1, x2, y2, h, kind));
+}
+
+std::optional<std::string> COrvaneDoc::TextFieldValue(std::string_view name) const {
+  for (int i = FindProperty(kDrawingPropertyOwner, 0); i >= 0;
+       i = FindProperty(kDrawingPropertyOwner, i + 1)) {
+    PropertySetItem item;
+    if (ReadProperty(i, &item) && item.kind != kPropertyBytes && item.name == name)
+      return item.value;
+  }
+  return std::nullopt;
 }
 
 int COrvaneDoc::MakeNumericText(PrimitiveRecord* b, double value, std::string_view given,

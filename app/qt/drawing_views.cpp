@@ -8,11 +8,15 @@
 #include "app/qt/drawing_window.h"
 #include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
+#include "text/qt/qt_text_measure.h"
 #include "view/new_view.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
 
 void InstallDrawingViews(COrvaneApp& app) {
+  // Texts in outline fonts are measured with the fonts the views draw them in.
+  static text::QtTextMeasurer measurer;
+  text::SetTextMeasurer(&measurer);
   COrvaneApp* owner = &app;
   SetDrawingWidgetMaker([owner](document::COrvaneDoc* doc, QWidget* parent) -> QWidget* {
     auto* view = new view::DrawingView(*owner, *doc, parent);
@@ -49,6 +53,7 @@ void CompleteDrawingViews(QWidget* root) {
 }
 
 void RemoveDrawingViews() {
+  text::SetTextMeasurer(nullptr);
   SetDrawingWidgetMaker({});
   SetDrawingWidgetProbe({});
 }

@@ -29,6 +29,10 @@ DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* pa
                                       app.settings.PlotScale);
   transform_.search_dot = app.settings.SearchDot;
   painter_ = std::make_unique<PrimitivePainter>(app, transform_, DrawingTables::FromDocument(doc));
+  // Field codes in texts show the drawing's own properties.
+  painter_->text_property_lookup = [this](std::string_view name) {
+    return doc_.TextFieldValue(name);
+  };
   painter_->record_extents = [this](const PrimitiveRecord* r, double box[6]) {
     doc_.GetRecordExtents(r, box[0], box[1], box[2], box[3], box[4], box[5]);
   };
