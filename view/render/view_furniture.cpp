@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/app_settings.h"
+#include "document/orvane_doc.h"
 #include "geometry/polygon_normals.h"
 #include "geometry/record_walk.h"
 #include "view/paint_pass.h"
@@ -113,6 +114,16 @@ bool Normalise(double v[3]) {
 
 // ---------------------------------------------------------------------------
 // Grid.
+
+GridSources MakeGridSources(const document::COrvaneDoc& doc, const AppSettings& s) {
+  GridSources g;
+  g.unit_factor = doc.page_settings().length_unit_factor;
+  const double* e = doc.extents();
+  for (int i = 0; i < 6; ++i) g.extent[i] = e[i];
+  g.draw_lines = s.bGrid3DDrawLine != 0;
+  g.ratio = s.Grid3DRatio;
+  return g;
+}
 
 void DrawGrid(Canvas& window, Canvas* backing, const ViewTransform& t, const GridSources& g,
               ColorValue color) {

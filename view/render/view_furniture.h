@@ -17,6 +17,9 @@
 #include "view/view_transform.h"
 
 struct AppSettings;
+namespace document {
+class COrvaneDoc;
+}
 
 namespace view {
 
@@ -39,6 +42,9 @@ struct GridSources {
   bool draw_lines = false;   // "bGrid3DDrawLine": dotted lines instead of dots
   double ratio = 1.0;        // "Grid3DRatio": reach beyond the extent, per extent
 };
+
+// The unit factor and extents of a drawing with the grid settings.
+GridSources MakeGridSources(const document::COrvaneDoc& doc, const AppSettings& s);
 
 // The grid of the view in `color`: the 2D dot grid in plan (kind 0), the
 // work-plane grid in every other kind. Dots go on `window` and, when it is

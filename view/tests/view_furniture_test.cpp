@@ -212,6 +212,31 @@ TEST(WorkPlaneGrid, ElevationStepsFollowThePlaneKind) {
   EXPECT_EQ(Dots(c).size(), 7u * 9u);
 }
 
+TEST(WorkPlaneGrid, ThreeHundredStepsOrMoreLeaveOnlyTheAxes) {
+  // Perspective along +z from z = -1000: the plane y = 0 is seen edge-on,
+  // so the drawing's box sets the range, far beyond 300 steps.
+  ViewTransform t;
+  t.SetScreenRect(0, 0, 640, 400);
+  t.m_nProjection = kPerspective;
+  t.SetWorldWindow(-320, -200, 320, 200, 0);
+  t.m_EyeX = t.m_EyeY = 0;
+  t.m_EyeZ = -1000;
+  t.grid.kind = 3;
+  t.grid.spacing_x = t.grid.spacing_y = t.grid.spacing_z = 10;
+  GridSources g = Sources();
+  g.extent = {0, 0, 0, 100000, 0, 100};
+  for (bool lines : {false, true}) {
+    g.draw_lines = lines;
+    RecordingCanvas c;
+    DrawGrid3D(c, nullptr, t, g, kDot);
+    EXPECT_TRUE(Dots(c).empty());
+    ASSERT_GE(c.Count("LineTo"), 1);
+    // Only the two axes, solid, and no arrow heads in perspective.
+    EXPECT_LE(c.Count("LineTo"), 2);
+    for (const auto& call : c.calls) EXPECT_EQ(call.pen.style, 0);
+  }
+}
+
 TEST(WorkPlaneGrid, DamagedSpacingDrawsNothing) {
   for (double bad : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
     RecordingCanvas c;
