@@ -274,6 +274,26 @@ TEST(PointMark, TwoRingsAndTwoDiagonalsAroundThePixel) {
   EXPECT_TRUE(outside.calls.empty());
 }
 
+TEST(AxisArrowHead, TwoStrokesThirtyDegreesEitherSideOfTheAxisAndNoneInPerspective) {
+  // Looking straight down (plan camera, u = x, v = y) at an axis along +x.
+  ViewTransform t = PlanView();
+  t.m_nProjection = kPlanCamera;
+  RecordingCanvas c;
+  DrawAxisArrowHead(c, t, 15, 100, 100, 1, 0, 0);
+  ASSERT_EQ(c.Names(), (Names{"MoveTo", "LineTo", "MoveTo", "LineTo"}));
+  // Ends at (100 - 15 cos 30, 100 +- 15 sin 30): pixels truncated.
+  EXPECT_EQ(c.calls[0].args, (Ints{100, 300}));
+  EXPECT_EQ(c.calls[1].args, (Ints{87, 292}));
+  EXPECT_EQ(c.calls[2].args, (Ints{100, 300}));
+  EXPECT_EQ(c.calls[3].args, (Ints{87, 307}));
+
+  t.m_nProjection = kPerspective;
+  RecordingCanvas none;
+  DrawAxisArrowHead(none, t, 15, 100, 100, 1, 0, 0);
+  DrawAxisArrowHead(none, PlanView(), 15, 100, 100, 0, 0, 0);  // no direction
+  EXPECT_TRUE(none.calls.empty());
+}
+
 TEST(AxisIcon, AxesByProjectionKind) {
   struct Case {
     int kind;
