@@ -237,6 +237,37 @@ TEST(WorkPlaneGrid, ThreeHundredStepsOrMoreLeaveOnlyTheAxes) {
   }
 }
 
+TEST(WorkPlaneGrid, BeyondTheWindowsStepBoundTheReachGrowsByTheExtentTimesTheRatio) {
+  // A grazing view of the horizontal plane: u = x, v = 0.01 y + z, depth
+  // y. The window's corners lie on the plane 800 steps apart in y, so the
+  // drawing's box, grown by its largest extent x the ratio, sets the range.
+  ViewTransform t;
+  t.SetScreenRect(0, 0, 640, 400);
+  t.m_nProjection = kAxonometric;
+  t.SetWorldWindow(-320, -200, 320, 200, 0);
+  t.m_ViewMatrix = {1, 0, 0, 0, 0.01, 1, 0, 1, 0};
+  t.m_InvViewMatrix = {1, 0, 0, 0, 0, 1, 0, 1, -0.01};
+  t.grid.kind = 1;
+  t.grid.spacing_x = t.grid.spacing_y = t.grid.spacing_z = 50;  // 50 x 0.5 pixels
+  struct Case {
+    double ratio;
+    std::size_t dots;
+  } cases[] = {
+      {0, 8u * 23u},    // x -50..1050 (-50..300 in the window), y -50..1050
+      {1, 13u * 63u},   // x -1050..2050 (-300..300 in the window), y -1050..2050
+      {10, 0u},         // 422 steps: the axes alone
+  };
+  for (const Case& k : cases) {
+    GridSources g;
+    g.extent = {0, 0, 0, 1000, 1000, 1000};
+    g.ratio = k.ratio;
+    RecordingCanvas c;
+    DrawGrid3D(c, nullptr, t, g, kDot);
+    EXPECT_EQ(Dots(c).size(), k.dots) << k.ratio;
+    EXPECT_GE(c.Count("LineTo"), 1) << k.ratio;
+  }
+}
+
 TEST(WorkPlaneGrid, DamagedSpacingDrawsNothing) {
   for (double bad : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
     RecordingCanvas c;
