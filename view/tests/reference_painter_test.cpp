@@ -5,6 +5,7 @@
 #include "document/attribute_tables.h"
 #include "document/block_table.h"
 #include "document/references.h"
+#include "geometry/linked_file_paths.h"
 #include "view/tests/view_test_support.h"
 
 namespace view {
@@ -244,6 +245,26 @@ TEST_F(SymbolTest, LayerRulesOfSymbolsAndOverlays) {
       DrawSymbolRecord(c, ref);
     EXPECT_EQ(c.Count("LineTo") > 0, k.line_shown) << k.overlay << " " << k.layer_mode;
     EXPECT_GT(c.Count("Ellipse"), 0);
+  }
+}
+
+TEST_F(SymbolTest, LayerSetOfTheReferenceDecidesInItsOwnMode) {
+  // Mode 2: the reference's own layer set hides layer 10 (the circle); the
+  // symbol drawing's hidden flag of layer 5 does not count.
+  for (bool overlay : {false, true}) {
+    auto ref = Reference(overlay, 2);
+    int layers = -1;
+    for (int i = 1; i < static_cast<int>(ref.size()); ++i)
+      if (ref[i].type() == geometry::OBJ2_EXTLAYER) layers = i;
+    ASSERT_GT(layers, 0);
+    geometry::ChangeLayerBit(ref[layers].bytes + geometry::kLayerSetOffset, 10, 0);
+    RecordingCanvas c;
+    if (overlay)
+      painter->DrawOverlay(c, ref.data(), static_cast<int>(ref.size()), PlainArgs(kModeNormal));
+    else
+      DrawSymbolRecord(c, ref);
+    EXPECT_EQ(c.Count("LineTo"), 1) << overlay;
+    EXPECT_EQ(c.Count("Ellipse"), 0) << overlay;
   }
 }
 
