@@ -82,7 +82,7 @@ std::vector<geometry::PrimitiveRecord> SafeCopy(const std::vector<geometry::Prim
 // drawing's own replaced for its members.
 struct PenTableSwap {
   ColorPenTable saved;
-  explicit PenTableSwap() : saved(TheColorPenTable()) {
+  PenTableSwap() : saved(TheColorPenTable()) {
     ColorPenTable& table = TheColorPenTable();
     // The drawing colours of the referenced drawing are made on first use.
     for (int row = kPenRowFirstDrawing; row <= kPenRowLastDrawing; ++row) {
