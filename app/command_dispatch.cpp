@@ -44,6 +44,12 @@ constexpr std::array<const char*, 194> kSlotKeywords = {
 
 constexpr int kMacroRunSlot = 166;
 constexpr int kMacroRunId = 33155;
+// Menu items whose id names no command object in the id table but whose
+// handler starts one (ordinary, mode 0).
+constexpr struct {
+  int id;
+  const char* keyword;
+} kHandlerStartedCommands[] = {{32880, "SCALESET"}};
 
 std::map<int, CommandMaker>& Makers() {
   static std::map<int, CommandMaker> makers;
@@ -426,6 +432,9 @@ bool AppCommandCore::OnCommandMessage(int id) {
     // Runs only with an active view and drawing.
     if (!view_ || !ActiveCommandDocument()) return false;
     return StartCommand(id, "MACRORUN", 0, false);
+  }
+  for (const auto& item : kHandlerStartedCommands) {
+    if (item.id == id) return StartCommand(id, item.keyword, 0, false);
   }
   for (const CommandIdRow* row = CommandIdTable() + 1; row->id != -1; ++row) {
     if (row->id != id) continue;

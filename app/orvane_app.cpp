@@ -125,6 +125,7 @@ bool COrvaneApp::InitInstance(ShellCommand shell_command) {
     settings.bViewBackup = 0;
 
   LoadSettings();
+  InstallLinkedDrawings();
 
   CreateHalftonePalette();
   CreateColorPens();

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "document/attribute_stacks.h"
+#include "document/dimensions.h"
+#include "document/leaders.h"
 #include "geometry/attribute_word.h"
 #include "platform/cp932.h"
 
@@ -24,6 +26,8 @@ COrvaneDoc::COrvaneDoc()
       text_styles_(new TextStyle[kTextStyleSlots]()),
       conversion_(new ConversionTables) {
   InstallBlockExtentsHook();
+  dimension_maker_ = MakeDimensionPackage;
+  leader_maker_ = MakeLeaderPackage;
   validation_hooks_.block_record_count = BlockRecordCountOfReference;
 }
 
@@ -63,6 +67,7 @@ int COrvaneDoc::AllocPrimitiveArray(int capacity) {
 int COrvaneDoc::ResizePrimitiveArray(int capacity) {
   // The used records and the end marker must still fit.
   if (capacity <= used_count()) return 0;
+  if (record_limit_for_testing_ > 0 && capacity > record_limit_for_testing_) return 0;
   return records_.Reallocate(capacity) ? 1 : 0;
 }
 

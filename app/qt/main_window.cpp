@@ -543,5 +543,7 @@ void CMainFrame::OnTimer() {
     fileio::RunTimedAutoSave(&auto_save_clock_, static_cast<double>(std::time(nullptr)),
                              app_ && app_->current_command(), refs);
   }
+  // Changed symbol, overlay and picture files by their reload settings.
+  if (app_) app_->RunTimedReloads(static_cast<double>(std::time(nullptr)));
   in_timer_ = false;
 }

@@ -6,6 +6,7 @@
 #include "app/orvane_app.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_app_host.h"
+#include "commands/draw/draw_commands.h"
 #include "fileio/mpp_file_converter.h"
 #include "geometry/vector_font/vector_font.h"
 #include "platform/qt/program_main.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
                                     : std::make_unique<platform::SettingsStore>();
     profile = std::make_unique<platform::Profile>(*store, std::string(kAppRegistryPath));
     platform::SetAppProfile(profile.get());
+    commands::draw::RegisterDrawCommands();
     app = std::make_unique<COrvaneApp>(&host);
     auto frame = std::make_unique<CMainFrame>(app.get());
     geometry::LoadVectorFontResource();

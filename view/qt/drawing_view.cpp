@@ -9,6 +9,7 @@
 #include "app/orvane_app.h"
 #include "app/qt/color_pen_cache.h"
 #include "document/orvane_doc.h"
+#include "view/qt/drawing_view_input.h"
 #include "view/qt/qpainter_canvas.h"
 
 namespace view {
@@ -33,9 +34,12 @@ DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* pa
   image_ = QImage(1, 1, QImage::Format_RGB32);
   image_.fill(ToQColor(app.settings.BackColor));
   doc_.AddView(this);
+  setMouseTracking(true);
+  input_ = std::make_unique<DrawingViewInput>(*this);
 }
 
 DrawingView::~DrawingView() {
+  input_.reset();
   pass_.reset();
   canvas_.reset();
   doc_.RemoveView(this);
@@ -140,6 +144,8 @@ void DrawingView::EndPass() {
   pass_.reset();
   canvas().Flush();
   ReleaseCanvas();
+  // The feedback follows the cursor at once, as a mouse move would.
+  if (input_) input_->AfterRepaint();
 }
 
 void DrawingView::RedrawNow(int start, bool clear) {
@@ -159,6 +165,8 @@ void DrawingView::paintEvent(QPaintEvent*) {
     p.fillRect(image_.width(), 0, width() - image_.width(), height(), back);
     p.fillRect(0, image_.height(), width(), height() - image_.height(), back);
   }
+  // The feedback of interactive input, with XOR over the picture.
+  input_->Paint(p);
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {
@@ -190,7 +198,50 @@ void DrawingView::mousePressEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
+  const bool focus_by_click = focus_by_click_;
+  focus_by_click_ = false;
+  if (input_->MousePress(event, focus_by_click)) {
+    event->accept();
+    return;
+  }
   QWidget::mousePressEvent(event);
+}
+
+void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
+  if (input_->MouseRelease(event)) event->accept();
+  else QWidget::mouseReleaseEvent(event);
+}
+
+void DrawingView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (input_->MouseDoubleClick(event)) event->accept();
+  else QWidget::mouseDoubleClickEvent(event);
+}
+
+void DrawingView::mouseMoveEvent(QMouseEvent* event) {
+  if (input_->MouseMove(event)) event->accept();
+  else QWidget::mouseMoveEvent(event);
+}
+
+void DrawingView::wheelEvent(QWheelEvent* event) {
+  if (input_->Wheel(event)) event->accept();
+  else QWidget::wheelEvent(event);
+}
+
+void DrawingView::keyReleaseEvent(QKeyEvent* event) {
+  if (input_->KeyRelease(event)) event->accept();
+  else QWidget::keyReleaseEvent(event);
+}
+
+void DrawingView::focusInEvent(QFocusEvent* event) {
+  focus_by_click_ = event->reason() == Qt::MouseFocusReason;
+  input_->FocusIn();
+  QWidget::focusInEvent(event);
+}
+
+void DrawingView::focusOutEvent(QFocusEvent* event) {
+  focus_by_click_ = false;
+  input_->FocusOut();
+  QWidget::focusOutEvent(event);
 }
 
 void DrawingView::keyPressEvent(QKeyEvent* event) {
@@ -202,6 +253,10 @@ void DrawingView::keyPressEvent(QKeyEvent* event) {
       update();
     }
     event->accept();  // other keys are used up without stopping
+    return;
+  }
+  if (input_->KeyPress(event)) {
+    event->accept();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -25,6 +25,7 @@ class COrvaneDoc;
 namespace view {
 
 class QPainterCanvas;
+class DrawingViewInput;
 
 class DrawingView : public QWidget, public document::DocumentView {
   Q_OBJECT
@@ -37,6 +38,9 @@ class DrawingView : public QWidget, public document::DocumentView {
   const QImage& backing_image() const { return image_; }
   PrimitivePainter& painter() { return *painter_; }
   ViewHistory& history() { return history_; }
+  // Mouse and keyboard: the running command's view, the input router and
+  // the feedback overlay painted over the backing image.
+  DrawingViewInput& input() { return *input_; }
 
   // Sets the window a new view starts with and pushes it on the history.
   void InitialUpdate(const InitialWindowInput& input);
@@ -92,6 +96,13 @@ class DrawingView : public QWidget, public document::DocumentView {
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   class StopFlag;
@@ -113,6 +124,10 @@ class DrawingView : public QWidget, public document::DocumentView {
   std::unique_ptr<PaintPass> pass_;
   std::unique_ptr<StopFlag> stop_;
   bool slice_scheduled_ = false;
+
+  friend class DrawingViewInput;
+  std::unique_ptr<DrawingViewInput> input_;
+  bool focus_by_click_ = false;  // the focus came with the press that follows
 };
 
 }  // namespace view

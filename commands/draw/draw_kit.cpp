@@ -1,0 +1,157 @@
+#include "commands/draw/draw_kit.h"
+
+#include <algorithm>
+
+#include "app/orvane_app.h"
+#include "command/command_app.h"
+#include "command/command_frame.h"
+#include "document/attribute_tables.h"
+#include "document/orvane_doc.h"
+#include "geometry/primitive_record.h"
+#include "platform/cp932.h"
+#include "platform/messages.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace commands::draw {
+
+// ----- Settings
+
+void ResetSettings(std::span<const SettingBinding> table) {
+  for (const SettingBinding& b : table) {
+    if (int* const* i = std::get_if<int*>(&b.member)) {
+      **i = static_cast<int>(b.default_value);
+    } else {
+      *std::get<double*>(b.member) = b.default_value;
+    }
+  }
+}
+
+void LoadSettings(COrvaneApp& app, std::string_view section,
+                  std::span<const SettingBinding> table) {
+  for (const SettingBinding& b : table) {
+    if (int* const* i = std::get_if<int*>(&b.member)) {
+      **i = app.profile().GetInt(section, b.key, **i);
+    } else {
+      double* d = std::get<double*>(b.member);
+      *d = app.GetProfileDouble(section, b.key, *d);
+    }
+  }
+}
+
+void SaveSettings(COrvaneApp& app, std::string_view section,
+                  std::span<const SettingBinding> table) {
+  for (const SettingBinding& b : table) {
+    if (int* const* i = std::get_if<int*>(&b.member)) {
+      app.profile().WriteInt(section, b.key, **i);
+    } else {
+      app.WriteProfileDouble(section, b.key, *std::get<double*>(b.member));
+    }
+  }
+}
+
+// ----- Input steps
+
+command::RubberPen CurrentBandPen(const document::COrvaneDoc& doc) {
+  command::RubberPen pen;
+  const document::CurrentAttributes& current = doc.current_attributes();
+  if (const document::AttributeEntry* colors = doc.color_table()) {
+    pen.color = colors[current.color].Get<std::uint32_t>(document::color_entry::kColor);
+  }
+  if (const document::AttributeEntry* ltypes = doc.ltype_table()) {
+    const int style = ltypes[current.ltype].Get<std::int16_t>(document::ltype_entry::kClass);
+    // Pens know five dash styles; anything else draws solid.
+    pen.style = style >= 0 && style <= 4 ? style : command::kPenSolid;
+  }
+  pen.width = 0;
+  return pen;
+}
+
+std::string PromptText(int message) {
+  const std::string cp932 = platform::Utf8ToCp932(platform::MessageText(message));
+  return platform::Cp932ToUtf8(platform::TruncateCp932(cp932, command::kPromptBytes));
+}
+
+void PostStep(command::CCommand& command, command::InputRequest* request, const StepRow& row,
+              document::COrvaneDoc* doc) {
+  command.InitInputRequest(request);
+  request->point_input = row.snap;
+  request->input_kind = row.input_kind;
+  request->shape = row.shape;
+  request->anchor2d = row.anchor;
+  if (row.band_in_current_pen && doc) request->pen2 = CurrentBandPen(*doc);
+  request->rubber_records = row.preview;
+  request->rubber_count = row.preview ? row.preview_count : 0;
+  request->document = row.only_this_document ? doc : nullptr;
+  request->prompt = PromptText(row.prompt);
+  command.ShowPrompt(request->prompt);
+  command.StartInput(request);
+}
+
+// ----- Storing a figure
+
+int CommitAdded(command::CCommand& command, document::COrvaneDoc* doc, int index,
+                int full_message) {
+  if (!doc || index < 0) {
+    platform::ShowMessage(full_message, platform::kMbOk);
+    command.End();
+    return -1;
+  }
+  // The figure is drawn before its undo step is opened, as every command
+  // stores it.
+  doc->DrawPrimitive(index, 1);
+  doc->BeginUndoStep();
+  doc->MarkPrimitiveCreated(index, 1);
+  doc->SetModifiedFlag(true);
+  return index;
+}
+
+int CommitFigure(command::CCommand& command, document::COrvaneDoc* doc,
+                 const geometry::PrimitiveRecord* records, int count, int full_message) {
+  const int index = doc ? doc->AddPrimitive(count, records) : -1;
+  return CommitAdded(command, doc, index, full_message);
+}
+
+// ----- Group numbers
+
+GroupScope::GroupScope(document::COrvaneDoc* doc, bool on, int* group, bool advance)
+    : doc_(on && doc && group ? doc : nullptr) {
+  if (!doc_) return;
+  saved_ = doc_->current_attributes().group;
+  int number = std::clamp(*group, 0, kMaxGroup);
+  if (advance) {
+    const int free = doc_->GetFreeGroup(number);
+    if (free >= 0) number = free;
+  }
+  *group = number;
+  doc_->current_attributes().group = static_cast<std::uint16_t>(number);
+}
+
+GroupScope::~GroupScope() {
+  if (doc_) doc_->current_attributes().group = saved_;
+}
+
+// ----- List menus
+
+ListMenu::ListMenu(std::string_view items) : text_(items) {
+  std::size_t start = 0;
+  while (start <= items.size()) {
+    const std::size_t end = items.find('\n', start);
+    items_.emplace_back(items.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+}
+
+bool ListMenu::IsSeparator(int index) const { return Item(index) == "-"; }
+
+std::string_view ListMenu::Item(int index) const {
+  if (index < 0 || index >= size()) return {};
+  return items_[index];
+}
+
+int ListMenu::Show(command::CCommand& command, command::Point2i screen) const {
+  return command.ShowListMenu(screen, text_);
+}
+
+}  // namespace commands::draw

@@ -1,0 +1,122 @@
+// The small kit every drawing command is built from: its settings bound to
+// members, the rows that fill an input step, storing a finished figure as one
+// undo step, the group number a figure takes, and popup list menus.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "command/command.h"
+#include "command/input_request.h"
+
+class COrvaneApp;
+
+namespace geometry {
+struct PrimitiveRecord;
+}
+namespace document {
+class COrvaneDoc;
+}
+
+namespace commands::draw {
+
+// ----- Settings
+// One key of a command's settings section and the member that holds it:
+// integers as profile integers, doubles as decimal text.
+struct SettingBinding {
+  std::string_view key;
+  std::variant<int*, double*> member;
+  double default_value = 0.0;
+};
+
+// Puts every member to its default (a command's values before any start).
+void ResetSettings(std::span<const SettingBinding> table);
+// Reads every key of the section; a missing key keeps the member's value.
+void LoadSettings(COrvaneApp& app, std::string_view section,
+                  std::span<const SettingBinding> table);
+// Writes every member (when the option dialog closes with OK).
+void SaveSettings(COrvaneApp& app, std::string_view section,
+                  std::span<const SettingBinding> table);
+
+// ----- Input steps
+// What one input step asks of the view.
+struct StepRow {
+  int prompt = 0;  // message number
+  int snap = 1;    // the click is snapped; typed coordinates are accepted
+  int input_kind = command::kKindPoint2D;
+  int shape = command::kShapeNone;
+  command::Point2d anchor;
+  // The band is drawn in the document's current colour and line type.
+  bool band_in_current_pen = false;
+  // Records the view draws as the live preview (not owned), ended by EMARK.
+  const geometry::PrimitiveRecord* preview = nullptr;
+  int preview_count = 0;
+  // Clicks in views of other drawings are ignored.
+  bool only_this_document = false;
+};
+
+// The pen of the rubber band in the document's current colour (its value
+// in the colour table) and the style of its current line type.
+command::RubberPen CurrentBandPen(const document::COrvaneDoc& doc);
+
+// The text of a message cut to what the prompt line holds.
+std::string PromptText(int message);
+
+// Resets the request, fills it from the row, shows the prompt and posts it.
+void PostStep(command::CCommand& command, command::InputRequest* request, const StepRow& row,
+              document::COrvaneDoc* doc);
+
+// ----- Storing a figure
+// Makes the primitive at `index` (already added) the new undo step: drawn in
+// every view, marked created, the document modified. A negative index means
+// the store was full: message `full_message` is shown and the command ends.
+// Returns the index, or -1.
+int CommitAdded(command::CCommand& command, document::COrvaneDoc* doc, int index,
+                int full_message);
+// Adds one primitive of `count` records and commits it as above.
+int CommitFigure(command::CCommand& command, document::COrvaneDoc* doc,
+                 const geometry::PrimitiveRecord* records, int count, int full_message);
+
+// ----- Group numbers
+inline constexpr int kMaxGroup = 65535;
+
+// Gives the figures drawn while it lives a group number and puts the
+// document's current group back afterwards. With `advance`, the number
+// first moves to the first one at or above it that no live primitive uses,
+// and that number is written back to *group.
+class GroupScope {
+ public:
+  GroupScope(document::COrvaneDoc* doc, bool on, int* group, bool advance);
+  ~GroupScope();
+  GroupScope(const GroupScope&) = delete;
+  GroupScope& operator=(const GroupScope&) = delete;
+
+ private:
+  document::COrvaneDoc* doc_;
+  std::uint16_t saved_ = 0;
+};
+
+// ----- List menus
+// The items of a popup list menu, newline-separated; an item "-" is a
+// separator. Indices count the separators, as the chosen index does.
+class ListMenu {
+ public:
+  explicit ListMenu(std::string_view items);
+  int size() const { return static_cast<int>(items_.size()); }
+  bool IsSeparator(int index) const;
+  std::string_view Item(int index) const;
+  const std::string& text() const { return text_; }
+  // Shows the menu at a screen point; the choice comes back later as the
+  // command's menu choice with OnPoint(null view).
+  int Show(command::CCommand& command, command::Point2i screen) const;
+
+ private:
+  std::string text_;
+  std::vector<std::string> items_;
+};
+
+}  // namespace commands::draw

@@ -1,0 +1,47 @@
+// A headless program with the drawing commands in its command table, an
+// in-memory drawing that records what is drawn in its views, and helpers
+// that read the drawing's live primitives.
+#pragma once
+
+#include <vector>
+
+#include "command/testing/command_harness.h"
+#include "commands/draw/draw_commands.h"
+#include "document/recording_view.h"
+#include "geometry/record_walk.h"
+
+namespace commands::draw::testing {
+
+class DrawHarness : public command::testing::CommandHarness {
+ public:
+  DrawHarness() {
+    RegisterDrawCommands();
+    app().CreateCommands();
+    doc().AddView(&drawn);
+  }
+  ~DrawHarness() override { doc().RemoveView(&drawn); }
+
+  // Heads of the live primitives, in the order of the array.
+  std::vector<const geometry::PrimitiveRecord*> Live() {
+    std::vector<const geometry::PrimitiveRecord*> heads;
+    for (geometry::PrimitiveSpan p :
+         geometry::WalkLivePrimitives(doc().records(), doc().used_count())) {
+      heads.push_back(doc().records() + p.index);
+    }
+    return heads;
+  }
+
+  // A drawing whose store takes only `room` more one-record primitives.
+  void LimitStore(int room) {
+    doc().InitDrawingData(1001 + room);
+    doc().SetRecordLimitForTesting(doc().capacity());
+  }
+
+  bool Running() const {
+    return const_cast<DrawHarness*>(this)->app().current_command() != nullptr;
+  }
+
+  document::RecordingDocumentView drawn;
+};
+
+}  // namespace commands::draw::testing
