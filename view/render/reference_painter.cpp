@@ -312,13 +312,22 @@ int PrimitivePainter::DrawBlockFrame(Canvas& c, const PrimitiveRecord* r, int av
 
 namespace {
 
+// The cached drawing a reference names: its file as the host drawing finds
+// it (by the relative path, the absolute path or beside the drawing), else
+// the stored path as it stands.
 document::LinkedFileCacheEntry* FetchReferenced(document::LinkedFileCaches* caches,
+                                                const document::COrvaneDoc* host,
                                                 const PrimitiveRecord* r, int available,
                                                 bool symbol) {
   if (caches == nullptr || available < 3) return nullptr;
-  std::string absolute, relative;
+  std::string absolute, relative, found;
   if (!geometry::MakeLinkedFilePaths(r, available, &absolute, &relative)) return nullptr;
-  const std::string& path = absolute.empty() ? relative : absolute;
+  document::DocumentReferences* refs = host ? document::DocumentReferences::For(*host) : nullptr;
+  if (refs != nullptr)
+    if (!(symbol ? refs->FindSymbolFile(nullptr, absolute, relative, &found)
+                 : refs->FindOverlayFile(nullptr, absolute, relative, &found)))
+      found.clear();
+  const std::string& path = !found.empty() ? found : !absolute.empty() ? absolute : relative;
   if (path.empty()) return nullptr;
   document::LinkedFileCacheEntry* entry =
       symbol ? caches->LoadSymbol(path) : caches->LoadOverlay(path);
@@ -331,7 +340,8 @@ document::LinkedFileCacheEntry* FetchReferenced(document::LinkedFileCaches* cach
 
 void PrimitivePainter::DrawReferencedDrawing(Canvas& c, const PrimitiveRecord* r, int available,
                                              const DrawArgs& a, bool symbol) {
-  document::LinkedFileCacheEntry* entry = FetchReferenced(linked_files, r, available, symbol);
+  document::LinkedFileCacheEntry* entry =
+      FetchReferenced(linked_files, document, r, available, symbol);
   if (entry == nullptr) return;
   const document::COrvaneDoc& drawing = *entry->document;
   // A drawing that refers to itself, directly or through others, is drawn
@@ -425,7 +435,8 @@ int PrimitivePainter::DrawOverlay(Canvas& c, const PrimitiveRecord* r, int avail
 int PrimitivePainter::DrawSymbolBox(Canvas& c, const PrimitiveRecord* r, int available,
                                     const DrawArgs& a) {
   if (r == nullptr) return 0;
-  document::LinkedFileCacheEntry* entry = FetchReferenced(linked_files, r, available, true);
+  document::LinkedFileCacheEntry* entry =
+      FetchReferenced(linked_files, document, r, available, true);
   if (entry == nullptr) return 0;
   const double* ext = entry->document->extents();
   const double box[6] = {ext[0], ext[1], ext[2], ext[3], ext[4], ext[5]};
@@ -541,7 +552,8 @@ int PrimitivePainter::DrawCamera(Canvas& c, const PrimitiveRecord* r, int availa
   if (r == nullptr || available < 2 || c.IsPrinter()) return 0;
   GlyphColors colors{true, Rgb(255, 0, 0), Rgb(0, 0, 255)};
   ColorValue mode_color;
-  if (ModeColor(*s_, tables_, a.mode, &mode_color)) colors.line_color = colors.dot_color = mode_color;
+  if (ModeColor(*s_, tables_, a.mode, &mode_color))
+    colors.line_color = colors.dot_color = mode_color;
   DrawGlyph(*this, c, Get(r, f::camera::ex), Get(r, f::camera::ey), Get(r, f::camera::ez),
             Get(r, f::camera::tx), Get(r, f::camera::ty), Get(r, f::camera::tz), colors);
   return 0;
@@ -562,7 +574,8 @@ int PrimitivePainter::DrawLight(Canvas& c, const PrimitiveRecord* r, int availab
   else if (type & 2) colors = {false, 0, Rgb(0, 255, 0)};
   else if (type & 4) colors.dot_color = Rgb(255, 255, 0);
   ColorValue mode_color;
-  if (ModeColor(*s_, tables_, a.mode, &mode_color)) colors.line_color = colors.dot_color = mode_color;
+  if (ModeColor(*s_, tables_, a.mode, &mode_color))
+    colors.line_color = colors.dot_color = mode_color;
   const double x0 = Get(r, f::light::x0), y0 = Get(r, f::light::y0), z0 = Get(r, f::light::z0);
   if (!colors.line) {
     DrawGlyph(*this, c, x0, y0, z0, x0, y0, z0, colors);

@@ -208,6 +208,7 @@ class SymbolTest : public ViewFixture {
     caches.Hold(kSymbolPath, &symbol);
     MakePainter();
     painter->linked_files = &caches;
+    painter->document = &doc;
   }
   std::vector<geometry::PrimitiveRecord> Reference(bool overlay, int layer_mode, int flag = 0) {
     document::SymbolPlacement p;
