@@ -372,10 +372,24 @@ void PrimitivePainter::DrawReferencedDrawing(Canvas& c, const PrimitiveRecord* r
   // The referenced drawing's colours, line types and widths for its
   // members, with a pen table of their own; the host's come back after.
   references_in_progress_.push_back(&drawing);
-  DrawingTables own = DrawingTables::FromDocument(drawing);
-  own.color_mode = tables_.color_mode;
-  own.pen_width_by_color = tables_.pen_width_by_color;
-  own.overlay_color = tables_.overlay_color;
+  // As the document lends them: the drawing colours 0-252, line types
+  // 0-32 and widths 0-16; the host's entries beyond stay.
+  DrawingTables own = tables_;
+  {
+    const DrawingTables lent = DrawingTables::FromDocument(drawing);
+    for (int i = 0; i <= kPenRowLastDrawing; ++i) {
+      own.colors[i] = lent.colors[i];
+      own.color_pen_width[i] = lent.color_pen_width[i];
+    }
+    for (int i = 0; i <= 32; ++i) {
+      own.ltype_style[i] = lent.ltype_style[i];
+      own.ltype_pattern[i] = lent.ltype_pattern[i];
+    }
+    for (int i = 0; i <= 16; ++i) {
+      own.width_device[i] = lent.width_device[i];
+      own.width_mm[i] = lent.width_mm[i];
+    }
+  }
   std::swap(tables_, own);
   const bool was_painting_all = painting_all_;
   {
