@@ -406,11 +406,13 @@ bool AppCommandCore::EndAllCommands() {
   return true;
 }
 
-bool AppCommandCore::StartCommand(int id, std::string_view keyword, int mode, bool transparent) {
+bool AppCommandCore::StartCommand(int id, std::string_view keyword, int mode, bool transparent,
+                                  std::string_view error_name) {
   if (!PrepareCommand(id, transparent)) return false;
   CCommand* command = GetCommand(keyword);
   if (!command) {
-    ShowCommandMessage(std::string(keyword) + " Command Error !!");
+    ShowCommandMessage(std::string(error_name.empty() ? keyword : error_name) +
+                       " Command Error !!");
     // Nothing runs under the id: it must not count as active afterwards.
     if (transparent) {
       const int id_before = current_command_id_;

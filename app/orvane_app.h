@@ -124,6 +124,8 @@ class COrvaneApp : public AppCommandCore {
   // Recent files, newest first, at most nMaxMRU.
   const std::vector<std::string>& recent_files() const { return recent_files_; }
   void AddToRecentFileList(std::string_view path);
+  // An entry that no longer opens leaves the list.
+  void RemoveFromRecentFileList(std::string_view path);
 
   // Typed aliases: slot k belongs to CommandIdTable row k + 1.
   std::array<std::string, kCommandAliasSlots> command_alias1, command_alias2;

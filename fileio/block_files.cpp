@@ -121,7 +121,7 @@ bool ChooseBlockFiles(BlockFileServices& services, std::vector<std::string>* pat
 }
 
 int ReadBlockFile(BlockFileServices& services, const std::string& path, FileBlock* block) {
-  HiddenDrawing hidden;
+  WindowlessDrawing hidden;
   {
     QuietOpen quiet;
     hidden = services.OpenHidden(path);

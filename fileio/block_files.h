@@ -38,7 +38,7 @@ struct BlockOpenRequest {
 
 // A drawing opened without a window: its document, and for the older MPP
 // and MPW formats the origin their reader reported.
-struct HiddenDrawing {
+struct WindowlessDrawing {
   std::unique_ptr<document::COrvaneDoc> doc;
   bool has_reader_origin = false;
   double reader_origin_x = 0, reader_origin_y = 0;
@@ -68,7 +68,7 @@ class BlockFileServices {
   virtual bool ChooseFiles(const BlockOpenRequest& request, std::string* names,
                            bool* show_comment) = 0;
   // Opens the drawing hidden; no document when it cannot be opened.
-  virtual HiddenDrawing OpenHidden(const std::string& path) = 0;
+  virtual WindowlessDrawing OpenHidden(const std::string& path) = 0;
   // A new, empty drawing without a window (null when none can be made).
   virtual std::unique_ptr<document::COrvaneDoc> NewHidden() = 0;
   // The paths of the drawings open in the application.

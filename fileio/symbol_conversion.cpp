@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/block_table.h"
+#include "document/form_3d.h"
 #include "document/orvane_doc.h"
 #include "fileio/symbol_file.h"
 #include "geometry/record_walk.h"
@@ -21,7 +22,14 @@ constexpr int kPackageKindOffset = 16;
 constexpr int kPackageFlagOffset = 17;
 constexpr std::uint16_t kMaxPrimitiveCount = 0xFFFF;
 
-ThreeDFormMaker g_three_d_form = &LineThreeDForm;
+// The model's own 3D form of 2D primitives (walls of lines, prisms of
+// closed outlines, circles and arcs by the divisions setting).
+geometry::RecordBuffer ModelThreeDForm(const COrvaneDoc&, const PrimitiveRecord* r,
+                                       int available) {
+  return document::ConvertTo3D(r, available, 0);
+}
+
+ThreeDFormMaker g_three_d_form = &ModelThreeDForm;
 
 // Where converted records go: the drawing, or a block definition's records.
 class RecordSink {
@@ -531,7 +539,9 @@ int ExportSymbolFile(const COrvaneDoc& doc, CSymbolFile* file) {
   return 1;
 }
 
-void SetThreeDFormMaker(ThreeDFormMaker maker) { g_three_d_form = maker ? maker : &LineThreeDForm; }
+void SetThreeDFormMaker(ThreeDFormMaker maker) {
+  g_three_d_form = maker ? maker : &ModelThreeDForm;
+}
 
 geometry::RecordBuffer LineThreeDForm(const COrvaneDoc&, const PrimitiveRecord* r, int available) {
   geometry::RecordBuffer out;

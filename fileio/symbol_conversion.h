@@ -51,10 +51,10 @@ int ExportSymbolPackage(const document::COrvaneDoc& doc, const geometry::Primiti
                         int available, CSymbolFile* file, int* index);
 
 // The 3D form of a line, circle, arc or polyline (records of OBJ_3DPOLY,
-// OBJ_3DLINE and packages of them), as the document model makes it; empty
-// when it has none. Until the model installs its own, lines give their 3D
-// form (one OBJ_3DLINE at their height, or a closed face of four lines when
-// they have a thickness) and other types none.
+// OBJ_3DLINE and packages of them), as the document model makes it (one
+// sided); empty when it has none. `LineThreeDForm` is the least form: lines
+// only (one OBJ_3DLINE at their height, or a closed face of four lines when
+// they have a thickness).
 using ThreeDFormMaker = geometry::RecordBuffer (*)(const document::COrvaneDoc& doc,
                                                    const geometry::PrimitiveRecord* record,
                                                    int available);

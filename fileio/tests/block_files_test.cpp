@@ -41,9 +41,9 @@ class ScriptedServices : public BlockFileServices {
     *show_comment = !*show_comment;
     return true;
   }
-  HiddenDrawing OpenHidden(const std::string& path) override {
+  WindowlessDrawing OpenHidden(const std::string& path) override {
     quiet_during_open = SessionFlags().quiet_open;
-    HiddenDrawing hidden;
+    WindowlessDrawing hidden;
     auto found = drawings.find(path);
     if (found != drawings.end()) hidden.doc = found->second();
     return hidden;

@@ -98,22 +98,13 @@ struct PenTableSwap {
   }
 };
 
-// Painters that draw overlays through a hook of their own get the overlay
-// renderer on it; for the others the painting code calls DrawOverlay.
-template <typename Painter>
-auto InstallOverlayRenderer(Painter& p, int) -> decltype(p.draw_overlay, void()) {
-  if (!p.draw_overlay)
-    p.draw_overlay = [&p](Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) {
-      p.DrawOverlay(c, r, n, a);
-    };
-}
-template <typename Painter>
-void InstallOverlayRenderer(Painter&, long) {}
-
 }  // namespace
 
 void PrimitivePainter::InstallReferenceRenderers() {
-  InstallOverlayRenderer(*this, 0);
+  if (!draw_overlay)
+    draw_overlay = [this](Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) {
+      DrawOverlay(c, r, n, a);
+    };
   if (!draw_line3d)
     draw_line3d = [this](Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) {
       Draw3DLinePrimitive(c, r, n, a);
