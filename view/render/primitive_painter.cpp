@@ -140,6 +140,7 @@ PrimitivePainter::PrimitivePainter(COrvaneApp& app, const ViewTransform& transfo
     : app_(&app), s_(&app.settings), t_(&transform), tables_(tables) {
   kinds = KindFlags::FromSettings(app.settings);
   InstallShapeRenderers();
+  InstallReferenceRenderers();
 }
 
 bool PrimitivePainter::FillOn(const Canvas& c) const {

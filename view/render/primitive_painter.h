@@ -24,6 +24,7 @@ class RecordBuffer;
 }
 namespace document {
 class COrvaneDoc;
+class LinkedFileCaches;
 struct AttributeEntry;
 }
 
@@ -233,6 +234,24 @@ class PrimitivePainter {
   // Field values of the drawing for the texts' field codes.
   std::function<std::optional<std::string>(std::string_view)> text_property_lookup;
 
+  // --- 3D lines, block frames, symbols, overlays, cameras and lights
+  // (reference_painter.cpp). Blocks read their definitions from `document`,
+  // symbols and overlays their drawings from `linked_files`; unset, they
+  // draw nothing. `light_records` holds `light_record_count` light records
+  // of kLightRecordSize bytes (the type is the 32-bit value at byte 36).
+  const document::COrvaneDoc* document = nullptr;
+  document::LinkedFileCaches* linked_files = nullptr;
+  const std::uint8_t* light_records = nullptr;
+  int light_record_count = 0;
+  static constexpr int kLightRecordSize = 168;
+  int Draw3DLinePrimitive(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  int DrawBlockFrame(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  int DrawSymbol(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  int DrawSymbolBox(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  int DrawOverlay(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  int DrawCamera(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  int DrawLight(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+
  private:
   // Sets the renderers of ellipses, polylines and texts on the hooks that
   // are still empty.
@@ -254,6 +273,17 @@ class PrimitivePainter {
     bool restore_pen = false;
     bool reset_ends = false;  // a true-width pen set its ends
   };
+  // Sets the renderers of 3D lines, block frames, symbols, overlays,
+  // cameras and lights on the hooks that are still empty.
+  void InstallReferenceRenderers();
+  Stroke ResolveLine3DStroke(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a);
+  void DrawReferencedDrawing(Canvas& c, const PrimitiveRecord* r, int available,
+                             const DrawArgs& a, bool symbol);
+  BrushDescription CornerMarkBrush(int mode, int color, std::uint32_t color_arg);
+  // The drawings being drawn as symbols or overlays, outermost first: a
+  // drawing that refers to one of them again is skipped.
+  std::vector<const void*> references_in_progress_;
+
   bool PrintFiltered(Canvas& c, const PrimitiveRecord* r) const;
   Stroke ResolveStroke(Canvas& c, const PrimitiveRecord* r, const DrawArgs& a, bool point);
   void FinishStroke(Canvas& c, const Stroke& s);
