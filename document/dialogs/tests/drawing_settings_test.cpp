@@ -136,7 +136,6 @@ TEST_F(DrawingSettingsTest, PaperControlsFollowTheScaleDialogsRules) {
   ui::DialogModel& p = page(0);
   // A table size takes its sizes by orientation.
   p.UserSetChecked(kPortrait, true);
-  p.UserSelect(kPortrait, 0);
   EXPECT_EQ(p.Text(kWidth), "210");
   EXPECT_EQ(p.Text(kHeight), "297");
   EXPECT_FALSE(p.Checked(kLandscape));
