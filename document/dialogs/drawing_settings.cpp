@@ -52,7 +52,7 @@ const ui::DialogTemplate kSheetTemplate{
     kDrawingSettingsSheet,
     "図面設定",
     {
-        ControlDecl{ControlKind::ComboBox, kSheetTabs, "", "the page on show", 0, 30},
+        ControlDecl{ControlKind::Picture, kSheetTabs, "", "the pages of the sheet", 0, 60, 24},
         ControlDecl{ControlKind::Button, 1, "OK", "apply and close", ui::kControlDefault},
         ControlDecl{ControlKind::Button, 2, "ｷｬﾝｾﾙ", "close without applying"},
         ControlDecl{ControlKind::Button, kSheetUpdate, "更新(&U)", "apply and keep the sheet open"},

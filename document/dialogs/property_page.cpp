@@ -154,8 +154,13 @@ void PropertyListPage::OnControlChanged(int id) {
     SetText(kPropName, Control(kPropName).items[Selection(kPropName)]);
   if (id == kPropName || id == kPropValue)
     SetEnabled(kPropRegister, !Text(kPropName).empty() && !Text(kPropValue).empty());
-  if (id == kPropList) UserSelectRows(Selection(kPropList) >= 0 ? std::vector<int>{Selection(kPropList)}
-                                                                  : std::vector<int>{});
+  if (id == kPropList) {
+    // A list that selects several rows reports them with UserSelectRows and
+    // then its first one as the selection, which keeps the rows.
+    const int row = Selection(kPropList);
+    if (row >= 0 && std::binary_search(selected_.begin(), selected_.end(), row)) return;
+    UserSelectRows(row >= 0 ? std::vector<int>{row} : std::vector<int>{});
+  }
 }
 
 void PropertyListPage::UserSelectRows(const std::vector<int>& rows) {
