@@ -497,6 +497,9 @@ void DrawingSettingsSheet::OnControlChanged(int id) {
 void DrawingSettingsSheet::OnCommand(int id) {
   if (id != kSheetUpdate) return;
   if (!LeavePage()) return;
+  // The property list is applied too, whichever page is on show.
+  *properties_ = property_page_->Items();
+  *list_text_ = property_page_->ListText();
   if (on_update) on_update();
 }
 
@@ -618,15 +621,27 @@ void CPropDrawing::UpdateRubberBand() {
   last_y_ = request_.world.y;
 }
 
-void CPropDrawing::EndMove() {
+void CPropDrawing::RestoreFrameSwitch() {
   COrvaneDoc* doc = document();
-  DrawingSettingsHost& host = GetDrawingSettingsHost();
-  DrawingFileSettings file = host.FileSettings(*doc);
-  file.frame_shown = saved_frame_shown_;
-  host.SetFileSettings(*doc, file);
+  if (doc != nullptr) {
+    DrawingSettingsHost& host = GetDrawingSettingsHost();
+    DrawingFileSettings file = host.FileSettings(*doc);
+    file.frame_shown = saved_frame_shown_;
+    host.SetFileSettings(*doc, file);
+  }
   moving_ = false;
   step_ = 0;
+}
+
+void CPropDrawing::EndMove() {
+  RestoreFrameSwitch();
   RequestOptionDialog();
+}
+
+int CPropDrawing::End() {
+  if (moving_) RestoreFrameSwitch();
+  picking_ = false;
+  return CCommand::End();
 }
 
 void CPropDrawing::OnPoint(command::CommandView* view) {

@@ -181,6 +181,9 @@ class CPropDrawing : public command::CCommand {
   ~CPropDrawing() override;
   const char* GetRuntimeClass() const override { return "CPropDrawing"; }
   int Start(command::CommandView* view, COrvaneDoc* document, int mode) override;
+  // Ending while the paper frame is moved gives the drawing back the frame
+  // switch it had.
+  int End() override;
   int ShowOptionDialog() override;
   int OptionDialogClosed(int result) override;
   void OnInputDone(int result, command::CommandView* view) override;
@@ -197,6 +200,7 @@ class CPropDrawing : public command::CCommand {
  private:
   void Apply();
   void BeginStep();
+  void RestoreFrameSwitch();
   void EndMove();
 
   std::unique_ptr<DrawingSettingsSheet> sheet_;

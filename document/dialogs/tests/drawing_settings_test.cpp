@@ -190,13 +190,28 @@ TEST_F(DrawingSettingsTest, OkAppliesEveryPageAndKeepsThePapersLowerEdge) {
   EXPECT_EQ(h.profile().GetInt("General", "PropertyDPage", -1), 2);
 }
 
-TEST_F(DrawingSettingsTest, UpdateAppliesWithoutClosingAndCancelAppliesNothing) {
-  h.profile().WriteInt("General", "PropertyDPage", 2);
+TEST_F(DrawingSettingsTest, UpperLeftPaperOriginStaysWhenSoSet) {
+  h.profile().WriteInt("PropertyDrawing", "bPaperOrgUL", 1);
   Start();
-  EXPECT_EQ(sheet().current_page(), 2);
+  page(0).UserSelect(kPaperList, 4);
+  h.DialogOk();
+  EXPECT_EQ(h.doc().page_settings().paper_height, 297);
+  EXPECT_EQ(h.doc().page_settings().paper_origin_y, 1000 + 210 * 100);
+}
+
+TEST_F(DrawingSettingsTest, UpdateAppliesWithoutClosingAndCancelAppliesNothing) {
+  h.profile().WriteInt("General", "PropertyDPage", 3);
+  Start();
+  EXPECT_EQ(sheet().current_page(), 3);
+  sheet().property_page().UserSetText(kPropName, "工事名称");
+  sheet().property_page().UserSetText(kPropValue, "X");
+  sheet().property_page().PressButton(kPropRegister);
+  ShowTab(2);
   page(2).UserSetText(kStatusComment, std::string(300, 'c'));
   sheet().PressButton(kSheetUpdate);
   EXPECT_EQ(host.file.comment, std::string(255, 'c'));
+  EXPECT_EQ(LoadDrawingPropertySet(h.doc()).size(), 1u);
+  EXPECT_TRUE(h.doc().IsModified());
   EXPECT_EQ(h.app().CurrentOptionDialog(), cmd->sheet());
 
   ShowTab(0);
@@ -292,6 +307,14 @@ TEST_F(DrawingSettingsTest, PaperFrameMovedByTwoPoints) {
   h.DialogOk();
   EXPECT_EQ(s.paper_origin_x, 50);
   EXPECT_DOUBLE_EQ(s.paper_origin_y, 1000 + 210 * 100 - 20);
+
+  // A command ended while the frame is moved leaves the frame switch as it was.
+  Start();
+  page(1).PressButton(kSheetMoveFrame);
+  h.RunUntilIdle();
+  EXPECT_EQ(host.file.frame_shown, 1);
+  cmd->End();
+  EXPECT_EQ(host.file.frame_shown, 0);
 }
 
 TEST_F(DrawingSettingsTest, PropertiesEditedOnTheLastPageAreStored) {
