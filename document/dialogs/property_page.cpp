@@ -73,7 +73,7 @@ const ui::DialogTemplate& PropertyPageTemplate() {
                       ui::kControlSameRow},
           ControlDecl{ControlKind::Label, -1, "一覧(&L)：", ""},
           ControlDecl{ControlKind::ListBox, kPropList, "", "name, value and kind of each property",
-                      0, 50, 10},
+                      0, 60, 10},
           ControlDecl{ControlKind::Button, kPropDelete, "削除(&D)", "delete the selected rows"},
           ControlDecl{ControlKind::Button, kPropImport, "ｲﾝﾎﾟｰﾄ(&I)",
                       "copy properties of another drawing", ui::kControlSameRow},

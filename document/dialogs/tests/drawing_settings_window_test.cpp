@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
 #include "document/dialogs/drawing_settings.h"
@@ -14,6 +16,21 @@
 
 namespace document {
 namespace {
+
+// Only the colour dialog is asked for: it answers red.
+class ColorHost : public DrawingSettingsHost {
+ public:
+  bool ChooseDrawingFile(const std::string&, const std::string&, std::string*) override { return false; }
+  bool ReadDrawingProperties(const std::string&, PropertySetItemArray*) override { return false; }
+  DrawingFileSettings FileSettings(const COrvaneDoc&) override { return {}; }
+  void SetFileSettings(COrvaneDoc&, const DrawingFileSettings&) override {}
+  int UseDrawingFrameColor() override { return 0; }
+  void SetUseDrawingFrameColor(int) override {}
+  bool ChooseColor(int, int* chosen) override {
+    *chosen = 0x0000ff;
+    return true;
+  }
+};
 
 class DrawingSettingsWindowTest : public ::testing::Test {
  protected:
@@ -29,12 +46,14 @@ class DrawingSettingsWindowTest : public ::testing::Test {
       item.value = "1";
       properties.push_back(item);
     }
+    sheet.host = &host;
     sheet.Open();
   }
   void TearDown() override { platform::SetAppProfile(nullptr); }
 
   platform::SettingsStore store;
   platform::Profile profile{store, "Software\\Test"};
+  ColorHost host;
   DrawingSettingsValues values;
   PropertySetItemArray properties;
   std::string list_text;
@@ -60,6 +79,14 @@ TEST_F(DrawingSettingsWindowTest, PagesAreTabsAndARefusedPageKeepsItsTab) {
 
   tabs->setCurrentIndex(1);
   EXPECT_EQ(sheet.current_page(), 1);
+  // The colour button shows the colour chosen in the colour dialog.
+  auto* origin = qobject_cast<ui::DialogWidget*>(tabs->widget(1));
+  ASSERT_NE(origin, nullptr);
+  auto* color = qobject_cast<QPushButton*>(origin->ControlWidget(kSheetFrameColor));
+  ASSERT_NE(color, nullptr);
+  color->click();
+  EXPECT_EQ(values.frame_color, 0xff);
+  EXPECT_EQ(color->icon().pixmap(32, 12).toImage().pixelColor(4, 4), QColor(255, 0, 0));
   tabs->setCurrentIndex(0);
   sheet.page(0).UserSetText(kScaleCombo, "abc");
   tabs->setCurrentIndex(2);
@@ -77,6 +104,12 @@ TEST_F(DrawingSettingsWindowTest, PropertyListSelectsSeveralRows) {
   auto* list = qobject_cast<QListWidget*>(page->ControlWidget(kPropList));
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count(), 3);
+  auto* header = list->findChild<QHeaderView*>();
+  ASSERT_NE(header, nullptr);
+  ASSERT_EQ(header->count(), 3);
+  EXPECT_EQ(header->model()->headerData(1, Qt::Horizontal).toString().toStdString(), "値");
+  EXPECT_EQ(header->sectionSize(0), 150);
+  EXPECT_EQ(header->sectionSize(2), 50);
   list->item(0)->setSelected(true);
   list->item(2)->setSelected(true);
   EXPECT_EQ(sheet.property_page().selected_rows(), (std::vector<int>{0, 2}));
