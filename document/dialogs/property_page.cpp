@@ -140,6 +140,7 @@ void PropertyListPage::OnInitDialog() {
   SetEnabled(kPropRegister, false);
   SetEnabled(kPropDelete, false);
   SetItems(kPropName, offered_);
+  last_name_choice_ = Selection(kPropName);
   std::vector<std::string> kinds = PropertyKindNames();
   kinds.resize(kOfferedKinds);
   SetItems(kPropKind, kinds);
@@ -148,10 +149,13 @@ void PropertyListPage::OnInitDialog() {
 }
 
 void PropertyListPage::OnControlChanged(int id) {
-  if (id == kPropName && Selection(kPropName) >= 0 &&
-      Selection(kPropName) < static_cast<int>(Control(kPropName).items.size()) &&
-      Text(kPropName).empty())
-    SetText(kPropName, Control(kPropName).items[Selection(kPropName)]);
+  // Choosing an offered name puts it in the box; typing keeps what is typed.
+  const int name_choice = Selection(kPropName);
+  if (id == kPropName && name_choice != last_name_choice_) {
+    last_name_choice_ = name_choice;
+    if (name_choice >= 0 && name_choice < static_cast<int>(Control(kPropName).items.size()))
+      SetText(kPropName, Control(kPropName).items[name_choice]);
+  }
   if (id == kPropName || id == kPropValue)
     SetEnabled(kPropRegister, !Text(kPropName).empty() && !Text(kPropValue).empty());
   if (id == kPropList) {

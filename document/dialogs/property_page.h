@@ -84,6 +84,7 @@ class PropertyListPage : public ui::DialogModel {
   std::vector<PropertyRow> rows_;
   std::vector<int> selected_;
   std::vector<std::string> offered_;  // UTF-8
+  int last_name_choice_ = -1;
   PropertyImportSource* import_source_ = nullptr;
 };
 

@@ -96,7 +96,11 @@ TEST_F(PropertyPageTest, OpensWithoutRawBytesAndTheThreeOfferedKinds) {
 }
 
 TEST_F(PropertyPageTest, RegisterNeedsBothTextsAndReplacesASameName) {
+  // An offered name chosen fills the box; typing afterwards is kept.
+  page.UserSelect(kPropName, 1);
+  EXPECT_EQ(page.Text(kPropName), "作成者");
   page.UserSetText(kPropName, "owner");
+  EXPECT_EQ(page.Text(kPropName), "owner");
   EXPECT_FALSE(page.Enabled(kPropRegister));
   page.UserSetText(kPropValue, "A");
   EXPECT_TRUE(page.Enabled(kPropRegister));
