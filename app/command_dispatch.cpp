@@ -44,6 +44,12 @@ constexpr std::array<const char*, 194> kSlotKeywords = {
 
 constexpr int kMacroRunSlot = 166;
 constexpr int kMacroRunId = 33155;
+// Menu items whose id names no command object in the id table but whose
+// handler starts one (ordinary, mode 0).
+constexpr struct {
+  int id;
+  const char* keyword;
+} kHandlerStartedCommands[] = {{32880, "SCALESET"}};
 
 std::map<int, CommandMaker>& Makers() {
   static std::map<int, CommandMaker> makers;
@@ -400,11 +406,13 @@ bool AppCommandCore::EndAllCommands() {
   return true;
 }
 
-bool AppCommandCore::StartCommand(int id, std::string_view keyword, int mode, bool transparent) {
+bool AppCommandCore::StartCommand(int id, std::string_view keyword, int mode, bool transparent,
+                                  std::string_view error_name) {
   if (!PrepareCommand(id, transparent)) return false;
   CCommand* command = GetCommand(keyword);
   if (!command) {
-    ShowCommandMessage(std::string(keyword) + " Command Error !!");
+    ShowCommandMessage(std::string(error_name.empty() ? keyword : error_name) +
+                       " Command Error !!");
     // Nothing runs under the id: it must not count as active afterwards.
     if (transparent) {
       const int id_before = current_command_id_;
@@ -426,6 +434,9 @@ bool AppCommandCore::OnCommandMessage(int id) {
     // Runs only with an active view and drawing.
     if (!view_ || !ActiveCommandDocument()) return false;
     return StartCommand(id, "MACRORUN", 0, false);
+  }
+  for (const auto& item : kHandlerStartedCommands) {
+    if (item.id == id) return StartCommand(id, item.keyword, 0, false);
   }
   for (const CommandIdRow* row = CommandIdTable() + 1; row->id != -1; ++row) {
     if (row->id != id) continue;

@@ -93,10 +93,17 @@ class AppCommandCore : public command::CommandApp,
   bool EndAllCommands();
   // The usual road of a start: prepare, find the object of the keyword
   // (missing: "<keyword> Command Error !!"), make it current and start it.
-  bool StartCommand(int id, std::string_view keyword, int mode, bool transparent);
+  // `error_name` replaces the keyword in that message when given.
+  bool StartCommand(int id, std::string_view keyword, int mode, bool transparent,
+                    std::string_view error_name = {});
   // A posted command id: started by the keyword of its CommandIdTable row
   // (the menu handlers of ids without keyword live with the main frame).
   bool OnCommandMessage(int id);
+  // An id from a menu item, a tool-bar button or a posted command: an id of
+  // the start table starts its command with the table's mode, start kind and
+  // recorded id after the kind's checks (a refusal beeps); any other id goes
+  // to OnCommandMessage.
+  bool OnMenuCommand(int id);
   // The tool-bar button code while a button sends its command.
   void set_tool_bar_button(int code) { tool_bar_button_ = code; }
   bool run_without_dialog() const { return run_without_dialog_; }

@@ -69,6 +69,9 @@ bool AppCommandLineHost::OnAssignedKey(int key, bool shift, bool ctrl) {
 bool AppCommandLineHost::RunAssignedKeyText(int key, bool shift, bool ctrl) {
   return app_.RunAssignedKeyText(key, shift, ctrl, 0) == 1;
 }
+bool AppCommandLineHost::HandleViewShortcut(std::string_view text) {
+  return app_.TypedViewStore(text);
+}
 
 void CommandLineController::SetText(std::string_view text) {
   text_ = std::string(text);
@@ -117,6 +120,8 @@ void CommandLineController::OnChar(unsigned int c) {
       if (c >= 0x20 && c != 0x7F) AppendUtf8(&text_, c);
       break;
   }
+  // A stored-view shortcut acts as soon as its second character is typed.
+  if (host_.HandleViewShortcut(text_)) text_.clear();
   Show();
 }
 

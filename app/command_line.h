@@ -26,6 +26,9 @@ class CommandLineHost {
   virtual int ExecuteAssignment(std::string_view text, double* value) = 0;
   virtual bool OnAssignedKey(int key, bool shift, bool ctrl) = 0;
   virtual bool RunAssignedKeyText(int key, bool shift, bool ctrl) = 0;
+  // "S1".."S9" store the active view, "A1".."A9" recall it; true when the
+  // text was such a shortcut and was carried out.
+  virtual bool HandleViewShortcut(std::string_view text) { return false; }
   // The line's text changed (the command line bar shows it).
   virtual void ShowText(std::string_view text) {}
 };
@@ -45,6 +48,7 @@ class AppCommandLineHost : public CommandLineHost {
   int ExecuteAssignment(std::string_view text, double* value) override;
   bool OnAssignedKey(int key, bool shift, bool ctrl) override;
   bool RunAssignedKeyText(int key, bool shift, bool ctrl) override;
+  bool HandleViewShortcut(std::string_view text) override;
 
  private:
   AppCommandCore& app_;

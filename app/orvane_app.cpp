@@ -125,6 +125,7 @@ bool COrvaneApp::InitInstance(ShellCommand shell_command) {
     settings.bViewBackup = 0;
 
   LoadSettings();
+  InstallLinkedDrawings();
 
   CreateHalftonePalette();
   CreateColorPens();
@@ -217,6 +218,15 @@ void COrvaneApp::SaveRecentFileList() {
     for (std::size_t i = 0; i < recent_files_.size(); ++i)
       p.WriteString("Recent File List", platform::FormatC("File%zu", i + 1), recent_files_[i]);
   });
+}
+
+void COrvaneApp::RemoveFromRecentFileList(std::string_view path) {
+  for (auto it = recent_files_.begin(); it != recent_files_.end(); ++it) {
+    if (EqualsPathNoCase(*it, path)) {
+      recent_files_.erase(it);
+      return;
+    }
+  }
 }
 
 void COrvaneApp::AddToRecentFileList(std::string_view path) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,16 @@
 
 namespace platform {
 class Profile;
+}
+namespace document {
+class COrvaneDoc;
+class DocumentReferences;
+struct LinkedFileCacheEntry;
+}
+namespace fileio {
+class DrawingDocuments;
+class LinkedFileCacheSet;
+struct OpenedDrawing;
 }
 
 // The settings key of the program and its sections.
@@ -113,6 +124,8 @@ class COrvaneApp : public AppCommandCore {
   // Recent files, newest first, at most nMaxMRU.
   const std::vector<std::string>& recent_files() const { return recent_files_; }
   void AddToRecentFileList(std::string_view path);
+  // An entry that no longer opens leaves the list.
+  void RemoveFromRecentFileList(std::string_view path);
 
   // Typed aliases: slot k belongs to CommandIdTable row k + 1.
   std::array<std::string, kCommandAliasSlots> command_alias1, command_alias2;
@@ -202,6 +215,50 @@ class COrvaneApp : public AppCommandCore {
   // Grows or shrinks the room of the system table; false when it cannot.
   bool ResizeSystemTextStyles(int room);
 
+  // --- Drawings opened by path and the caches of referenced drawings
+  // (linked_drawings.cpp). Documents are headless; the windows side shows
+  // the visible ones through the document set's frames.
+  // Start-up: the model and symbol files join the open and save dispatch,
+  // and the export flattening opens symbol drawings through the document
+  // set.
+  void InstallLinkedDrawings();
+  fileio::DrawingDocuments& drawing_documents();
+  fileio::LinkedFileCacheSet& linked_file_caches();
+  fileio::OpenedDrawing* OpenDocumentFile(const std::filesystem::path& path);
+  fileio::OpenedDrawing* OpenDocumentByPath(const std::filesystem::path& path, bool interactive,
+                                            bool visible, bool add_to_recent,
+                                            int reference_mode);
+  int IsDocumentOpen(const std::filesystem::path& path) const;
+  fileio::OpenedDrawing* OpenDocumentViaTempCopy(const std::filesystem::path& path,
+                                                 bool interactive, bool visible, bool detach,
+                                                 bool add_to_recent, int reference_mode);
+  fileio::OpenedDrawing* OpenDetachedDocument(const std::filesystem::path& path,
+                                              int reference_mode);
+  fileio::OpenedDrawing* OpenReferenceFile(const std::filesystem::path& path);
+  fileio::OpenedDrawing* OpenOverlayFile(const std::filesystem::path& path);
+  document::LinkedFileCacheEntry* LoadSymbol(std::string_view stored_path);
+  document::LinkedFileCacheEntry* FindSymbol(std::string_view stored_path);
+  int ReloadChangedSymbols();
+  int PurgeUnusedSymbols();
+  int CountSymbolReferences(const document::LinkedFileCacheEntry& entry) const;
+  void EmptySymbolCache(bool close_documents);
+  document::LinkedFileCacheEntry* LoadOverlay(std::string_view stored_path);
+  document::LinkedFileCacheEntry* FindOverlay(std::string_view stored_path);
+  int ReloadChangedOverlays();
+  int PurgeUnusedOverlays();
+  int CountOverlayReferences(const document::LinkedFileCacheEntry& entry) const;
+  void EmptyOverlayCache(bool close_documents);
+  int FreeCacheEntry(document::LinkedFileCacheEntry* entry, bool close_document);
+  // Image reloads and purges summed over the held documents' own lists.
+  int ReloadChangedImages();
+  int PurgeUnusedImages();
+  // The reloads by "nSymbolUpdate", "nOverlayUpdate", "nImageUpdate" and
+  // their intervals: mode 1 from the main frame's timer (no command
+  // running), mode 2 at a view's full repaint (images of that view's
+  // document only). The number of files reloaded.
+  int RunTimedReloads(double now_seconds);
+  int RunRepaintReloads(document::DocumentReferences* view_document);
+
  private:
   bool SystemStylesInUse() const { return settings.bUseSysTextStyle != 0; }
   void TakePathSetting(std::string_view key, std::string* field, bool bare_drive_always);
@@ -211,6 +268,13 @@ class COrvaneApp : public AppCommandCore {
   // the store, so a failure never leaves it half written or missing.
   void ReplaceSection(std::string_view section,
                       const std::function<void(platform::Profile&)>& write);
+
+  struct LinkedDrawings;
+  struct LinkedDrawingsDeleter {
+    void operator()(LinkedDrawings* linked) const;
+  };
+  LinkedDrawings& linked() const;
+  mutable std::unique_ptr<LinkedDrawings, LinkedDrawingsDeleter> linked_;
 
   AppHost* host_;
   std::unique_ptr<AppHost> own_host_;

@@ -1,17 +1,20 @@
 // Painting speed of the drawing view: a million lines through the whole
-// pass against QPainter drawing the same lines directly, and a full repaint
-// of 100k mixed primitives (the budget of one frame of panning).
+// pass against QPainter drawing the same lines directly (the ratio is
+// printed), and a full repaint of 100k mixed primitives against the 33 ms
+// of one frame of panning.
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QLine>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "app/orvane_app.h"
+#include "bench/memcpy_baseline.h"
 #include "document/orvane_doc.h"
 #include "view/paint_pass.h"
 #include "view/qt/qpainter_canvas.h"
@@ -67,15 +70,49 @@ Scene& Lines() {
   return *scene;
 }
 
+// QPainter drawing the same lines directly: the faster of one drawLine per
+// line and one batched drawLines, same aliased one-pixel pen.
+double QPainterSeconds(const Scene& s, QImage& image) {
+  double best = 0;
+  for (int batched = 0; batched < 2; ++batched) {
+    image.fill(Qt::white);
+    const auto start = std::chrono::steady_clock::now();
+    {
+      QPainter p(&image);
+      p.setPen(QPen(Qt::black, 0));
+      if (batched)
+        p.drawLines(s.pixel_lines.data(), static_cast<int>(s.pixel_lines.size()));
+      else
+        for (const QLine& l : s.pixel_lines) p.drawLine(l);
+    }
+    const double seconds = bench::SecondsSince(start);
+    if (batched == 0 || seconds < best) best = seconds;
+  }
+  return best;
+}
+
+// The whole pass against QPainter, timed in the same run so that the load
+// of the machine weighs on both; the time shown is the pass's, and
+// "ratio" is the pass's best over QPainter's best (the aim is 1.5 at most).
 void BM_PassMillionLines(benchmark::State& state) {
   Scene& s = Lines();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  double best_pass = 0, best_qpainter = 0;
+  PaintAll(s, image);  // first use of the pens, the image and the records
   for (auto _ : state) {
+    const double qpainter = QPainterSeconds(s, image);
     image.fill(Qt::white);
+    const auto start = std::chrono::steady_clock::now();
     PaintAll(s, image);
+    const double pass = bench::SecondsSince(start);
+    state.SetIterationTime(pass);
+    if (best_pass == 0 || pass < best_pass) best_pass = pass;
+    if (best_qpainter == 0 || qpainter < best_qpainter) best_qpainter = qpainter;
   }
+  state.counters["qpainter_ms"] = best_qpainter * 1000;
+  state.counters["ratio"] = best_qpainter > 0 ? best_pass / best_qpainter : 0;
 }
-BENCHMARK(BM_PassMillionLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassMillionLines)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_QPainterDrawLinePerLine(benchmark::State& state) {
   Scene& s = Lines();
@@ -120,11 +157,20 @@ void BM_Repaint100kMixed(benchmark::State& state) {
     return s;
   }();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  double best = 0;
+  PaintAll(*scene, image);
   for (auto _ : state) {
     image.fill(Qt::white);
+    const auto start = std::chrono::steady_clock::now();
     PaintAll(*scene, image);
+    const double seconds = bench::SecondsSince(start);
+    state.SetIterationTime(seconds);
+    if (best == 0 || seconds < best) best = seconds;
   }
+  // One frame of panning at 30 frames a second is 33 ms.
+  state.counters["best_ms"] = best * 1000;
+  state.counters["per_frame_budget"] = best * 1000 / 33.0;
 }
-BENCHMARK(BM_Repaint100kMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repaint100kMixed)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace document {
 
@@ -44,6 +45,8 @@ class ApplicationForDocument {
 
   // The running command, or null.
   virtual CommandForDocument* CurrentCommand() { return nullptr; }
+  // The running command's keyword; empty when none runs.
+  virtual std::string CurrentCommandKeyword() const { return {}; }
   // True while the application runs its synchronous input loop.
   virtual bool InSynchronousInput() const { return false; }
   // 0 when no command takes input.

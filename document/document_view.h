@@ -59,6 +59,8 @@ class DocumentView {
   virtual bool ShowsWorkPlane() const = 0;
   // True while a ray-trace view renders (undo and redo wait for it).
   virtual bool IsRendering() const { return false; }
+  // True while a ray-trace view renders continuously.
+  virtual bool IsRenderingContinuously() const { return false; }
 
   // Draws the primitive at `index` of the document's array (or the one at
   // `record`) under the raster operation with a transparent background.

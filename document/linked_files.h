@@ -2,8 +2,11 @@
 // symbol and overlay caches of opened drawings, and a loader of pictures.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +22,13 @@ class COrvaneDoc;
 struct LinkedFileCacheEntry {
   COrvaneDoc* document = nullptr;
   std::vector<geometry::PrimitiveRecord> saved_records;
+  std::string path;   // the cache key (stored CP932 form), compared without regard to case
+  std::string title;  // name and extension
+  // The file's modification time at load (min() when it could not be read).
+  std::filesystem::file_time_type file_time = std::filesystem::file_time_type::min();
+  std::chrono::system_clock::time_point last_use{};
+  std::uint64_t use_stamp = 0;  // rises with every load and lookup
+  int reference_count = 1;
 };
 
 class LinkedFileCaches {

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "document/attribute_stacks.h"
+#include "document/dimensions.h"
+#include "document/leaders.h"
 #include "geometry/attribute_word.h"
 #include "platform/cp932.h"
 
@@ -24,6 +26,8 @@ COrvaneDoc::COrvaneDoc()
       text_styles_(new TextStyle[kTextStyleSlots]()),
       conversion_(new ConversionTables) {
   InstallBlockExtentsHook();
+  dimension_maker_ = MakeDimensionPackage;
+  leader_maker_ = MakeLeaderPackage;
   validation_hooks_.block_record_count = BlockRecordCountOfReference;
 }
 

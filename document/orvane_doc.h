@@ -34,6 +34,7 @@ struct Matrix4x4;
 namespace document {
 
 class PropertySetItem;
+struct ReferenceExpansion;
 struct AttributeStacks;
 enum class StackedTable;
 
@@ -779,6 +780,20 @@ class COrvaneDoc {
   int RebuildDerivedRecordsAfterOpen();
   int RemoveDerivedRecordsBeforeSave();
 
+  // --- The expanded copy for 3D work (expanded_copy.cpp). While active
+  // the copy stands in the record array's place with both counts set to
+  // its records; a second begin is refused (0). Begin: 1 when the copy was
+  // built and put in place, 0 otherwise (nothing changed).
+  int BeginReferenceExpansion(int start, int carry_tables, int for_printing, int hidden_layers);
+  // 1 when a copy was active (the real array is back), else 0.
+  int EndReferenceExpansion(int restore_tables);
+  bool IsReferenceExpansionActive() const;
+  ReferenceExpansion& reference_expansion();
+  const ReferenceExpansion& reference_expansion() const;
+  // Exchanges the copy and the real array while a copy is active (used by
+  // ExpansionSuspension).
+  void SwapExpandedRecords();
+
  private:
   struct FreeDeleter {
     void operator()(void* p) const;
@@ -840,6 +855,7 @@ class COrvaneDoc {
   void RefreshBlockDefinitions();
   int scratch_limit_for_testing_ = 0;
   int last_scratch_records_ = 0;
+  mutable std::shared_ptr<ReferenceExpansion> expansion_;
 };
 
 // Installs the extents rule of block references (the eight corners of the

@@ -32,6 +32,9 @@ struct PageSettings {
   double origin_x = 0.0;
   double origin_y = 0.0;
   int origin_mark = 0;
+  // The value the drawing keeps right after its origin (zero in a new
+  // drawing), answered as a command-line variable.
+  double origin_value = 0.0;
 
   // The sheet outline: four lines and an end record, rebuilt by
   // UpdatePaperFrame.

@@ -94,25 +94,37 @@ SymbolPlacement ReadSymbolPlacement(const PrimitiveRecord* h) {
 
 int PlaceReferenceRecords(int count, PrimitiveRecord* records, const PrimitiveRecord* reference) {
   const SymbolPlacement p = ReadSymbolPlacement(reference);
-  const double rad = M_PI / 180;
+  // The same placement as the package of a block reference: the matrix of
+  // scale, the turns about x, y and z and the move, applied to each
+  // primitive by the document model's record transform (which needs no
+  // drawing of its own).
+  geometry::Matrix4x4 m;
+  geometry::SetIdentity4x4(&m);
+  COrvaneDoc::BuildPlacementMatrix(&m, p.x, p.y, p.z, p.xscale, p.yscale, p.zrotate, p.xrotate,
+                                   p.yrotate, p.zscale);
+  static const COrvaneDoc* const placer = new COrvaneDoc;
   for (int i = 0; i < count;) {
     PrimitiveRecord* r = records + i;
     const int type = r->type();
     if (type == geometry::EMARK) break;
-    if (type >= 1 && type < geometry::kFirstSystemType) {
-      geometry::ScalePrimitive(r, 0, 0, 0, p.xscale, p.yscale, p.zscale, 0);
-      if (p.xrotate != 0)
-        geometry::RotatePrimitiveX(r, 0, 0, 0, p.xrotate, std::cos(p.xrotate * rad),
-                                   std::sin(p.xrotate * rad));
-      if (p.yrotate != 0)
-        geometry::RotatePrimitiveY(r, 0, 0, 0, p.yrotate, std::cos(p.yrotate * rad),
-                                   std::sin(p.yrotate * rad));
-      if (p.zrotate != 0)
-        geometry::RotatePrimitive(r, 0, 0, 0, p.zrotate, std::cos(p.zrotate * rad),
-                                  std::sin(p.zrotate * rad));
-      geometry::MovePrimitive(r, p.x, p.y, p.z);
-    }
+    if (type >= 1 && type < geometry::kFirstSystemType)
+      placer->TransformRecord(r, m, p.xscale, p.yscale, p.zrotate, p.xrotate, p.yrotate, p.zscale);
     i += geometry::RecordStep(*r);
+  }
+  return 1;
+}
+
+int CopyDisplayTablesFrom(COrvaneDoc& doc, const COrvaneDoc& other) {
+  struct Table {
+    AttributeEntry* to;
+    const AttributeEntry* from;
+    int last;
+  };
+  const Table tables[] = {{doc.color_table(), other.color_table(), 252},
+                          {doc.ltype_table(), other.ltype_table(), 32},
+                          {doc.width_table(), other.width_table(), 16}};
+  for (const Table& t : tables) {
+    if (t.to && t.from) std::memcpy(t.to, t.from, static_cast<std::size_t>(t.last + 1) * sizeof(AttributeEntry));
   }
   return 1;
 }

@@ -46,6 +46,8 @@ struct DrawingFileState {
   int reference_mode = 0;
   bool auto_saving = false;  // set while auto-save writes the drawing
   bool read_only = false;    // opened as a copy of a file in use
+  // Opened through a temporary copy: saving acts as save-as.
+  bool opened_from_copy = false;
   // The advisory lock by which other programs see the file in use.
   FileInUseLock lock;
   // The image of the MPP or MPW file the drawing was read from or last

@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include "document/expanded_copy.h"
+#include "fileio/compound_file.h"
 #include "fileio/conversion_table.h"
 #include "fileio/file_hooks.h"
 #include "geometry/record_buffer.h"
@@ -176,6 +178,8 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
   if (!format) return false;
   if (!flags.quiet_open) RememberFolder(given);
   std::filesystem::path path = given;
+  // A drawing saved under a ".SYM" name is a native compound file.
+  if (*format == FileFormat::Sym && IsCompoundFile(given)) format = FileFormat::Mpz;
   if (*format == FileFormat::Mml) {
     // The render file opens the drawing of the same name, found without
     // regard to the case of its extension.
@@ -309,9 +313,14 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
         std::error_code error;
         if (std::filesystem::exists(render, error)) MakeBackupCopy(render);
       }
-      if (state->compatible_option) hooks.Flatten(*doc, 0);
       const bool flat = format == FileFormat::Mpx;
-      ok = WriteNative(path, flat, doc, state);
+      if (state->compatible_option && !hooks.Flatten(*doc, 0)) {
+        // Never a half-flattened drawing reported as saved.
+        ShowText(FileErrorText(kWriteErrorMessage, path));
+        ok = false;
+      } else {
+        ok = WriteNative(path, flat, doc, state);
+      }
       if (ok) {
         // The render file goes beside a drawing that was written, never
         // beside a failed one.
@@ -335,6 +344,9 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
 
 bool SaveDrawing(const std::filesystem::path& path, COrvaneDoc* doc, DrawingFileState* state,
                  bool remember) {
+  // A save always writes the real records, also while a 3D display or a
+  // print has its expanded copy standing in the array's place.
+  document::ExpansionSuspension real_records(*doc);
   try {
     return SaveDrawingUnguarded(path, doc, state, remember);
   } catch (const std::bad_alloc&) {

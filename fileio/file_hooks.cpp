@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "fileio/export_flattening.h"
 #include "platform/user_services.h"
 
 namespace fileio {
@@ -21,6 +22,10 @@ bool ReadFlag(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+bool DrawingFileHooks::Flatten(document::COrvaneDoc& doc, int mode) {
+  return FlattenForExport(&doc, mode) != 0;
+}
 
 bool DrawingFileHooks::IsRemovable(const std::filesystem::path& path) {
   return IsOnRemovableDevice(path);

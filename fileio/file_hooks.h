@@ -32,8 +32,10 @@ class DrawingFileHooks {
   // Stored folders of symbol, overlay and image references rewritten for a
   // drawing saved under `path`.
   virtual void UpdateReferencePaths(document::COrvaneDoc& doc, const std::filesystem::path& path) {}
-  // Flattening for an older or foreign format (mode 0 compatible native save).
-  virtual void Flatten(document::COrvaneDoc& doc, int mode) {}
+  // Flattening for an older or foreign format (mode 0 compatible native
+  // save); false when memory ran out (the save then fails). The default is
+  // the export flattening (export_flattening.h).
+  virtual bool Flatten(document::COrvaneDoc& doc, int mode);
   // Text styles gathered into the drawing's slots before a save, and bound
   // back to the application's afterwards.
   virtual void CollectTextStylesForSave(document::COrvaneDoc& doc) {}
@@ -61,6 +63,8 @@ class DrawingFileHooks {
   // Asked by the share-violation dialog's OK: open the file read-only as a
   // copy (the main frame's business).
   virtual void OpenReadOnlyCopy(const std::filesystem::path& path) {}
+  // Whether the main frame exists (dialogs about files need it).
+  virtual bool HasMainWindow() { return true; }
   // Whether a path lies on a removable drive.
   virtual bool IsRemovable(const std::filesystem::path& path);
 };

@@ -146,6 +146,7 @@ bool DoSave(const std::filesystem::path& given, bool replace, document::COrvaneD
   state->path = chosen;
   state->title = chosen.filename().string();
   state->read_only = false;
+  state->opened_from_copy = false;
   doc->SetModifiedFlag(false);
   // The file was replaced by the save: hold the new one.
   state->lock.Acquire(chosen);
@@ -155,7 +156,7 @@ bool DoSave(const std::filesystem::path& given, bool replace, document::COrvaneD
 bool DoFileSave(document::COrvaneDoc* doc, DrawingFileState* state) {
   const bool read_only_on_disk =
       !state->path.empty() && Exists(state->path) && ::access(state->path.c_str(), W_OK) != 0;
-  if (state->path.empty() || read_only_on_disk || state->read_only)
+  if (state->path.empty() || read_only_on_disk || state->read_only || state->opened_from_copy)
     return DoSave({}, true, doc, state);
   return DoSave(state->path, true, doc, state);
 }

@@ -141,6 +141,7 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
   const int used = doc_.used_count();
   int drawn = 0;
   bool stop = false;
+  const bool skip_locked = printer && skip_locked_on_printer;
   auto walk_from = [&](int layer) {
     // Returns true when the walk reached its end.
     while (index_ < used && records != nullptr) {
@@ -152,6 +153,7 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
       const int own_layer = r.layer();
       if (layer >= 0 ? own_layer != layer : (own_layer < 256 && Hidden(doc_, own_layer)))
         continue;
+      if (layer < 0 && skip_locked && own_layer < 256 && Locked(doc_, own_layer)) continue;
       if (DrawOne(at, count)) {
         drawn += count;
         if (Poll(cancel, count)) {
@@ -165,7 +167,7 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
   };
   if (layer_order_) {
     while (layer_ >= 0) {
-      if (in_use_[layer_] && !Hidden(doc_, layer_)) {
+      if (in_use_[layer_] && !Hidden(doc_, layer_) && !(skip_locked && Locked(doc_, layer_))) {
         if (!walk_from(layer_)) break;
       }
       --layer_;
@@ -214,6 +216,24 @@ bool RedrawSelected(PrimitivePainter& painter, const document::COrvaneDoc& doc, 
     }
   }
   return true;
+}
+
+void DrawOverlays(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas) {
+  if (!painter.draw_overlay || doc.records() == nullptr) return;
+  const AppSettings& s = painter.settings();
+  const bool printer = canvas.IsPrinter();
+  const int rop = canvas.rop();
+  if (s.bDrawOR && !painter.container_draw && !printer) canvas.SetRop(kRopMerge);
+  for (geometry::PrimitiveSpan p :
+       geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    const geometry::PrimitiveRecord& r = doc.records()[p.index];
+    if (r.type() != geometry::OBJ_OVERLAY || !Complete(r, p.count)) continue;
+    const std::uint8_t flags = r.bytes[17];
+    if ((flags & 1) || ((flags & 2) && printer)) continue;
+    const int mode = !printer && (flags & 4) ? kModeOverlay : kModeNormal;
+    painter.draw_overlay(canvas, &r, p.count, PlainArgs(mode));
+  }
+  canvas.SetRop(rop);
 }
 
 void DrawLayer(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas,

@@ -43,6 +43,8 @@ class PaintPass {
 
   std::function<void(Canvas&)> draw_under, draw_over;  // the running command's
   Display3DHooks display3d;
+  // The drawing's print setting that keeps locked layers off the printer.
+  bool skip_locked_on_printer = false;
 
   // Draws until the pass is done or stopped, or (budget > 0) about `budget`
   // records were drawn. Finishing (selection last, canvas restored, the
@@ -85,6 +87,11 @@ void DrawLayer(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canva
 // colour (show), or erased.
 void DrawSelection(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas,
                    bool as_selected, bool show, int start);
+// The overlay references of the drawing, beneath everything else: each
+// live one through the painter's overlay hook, unless its byte 17 hides it
+// (bit 0) or keeps it off the printer (bit 1); bit 2 draws it in the
+// overlay colour on the screen.
+void DrawOverlays(PrimitivePainter& painter, const document::COrvaneDoc& doc, Canvas& canvas);
 // The number of live primitives with a fill.
 int CountFilledPrimitives(const document::COrvaneDoc& doc);
 

@@ -71,6 +71,8 @@ struct ViewTransform {
   double m_Proj3DScaleA = 1, m_Proj3DScaleB = 1;
   double m_DepthMin = 0, m_DepthMax = 1;
   std::uint8_t m_nDisplayFlags = 0;
+  // Unit light direction handed to the shading renderer.
+  std::array<double, 3> m_LightDir{-0.102955241, -0.384234192, 0.91747714};
 
   // --- Grid and work plane.
   GridBlock grid;

@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QWidget>
 
+#include "command/command_view.h"
+
 namespace {
 
 DrawingWidgetMaker& Maker() {
@@ -14,7 +16,9 @@ DrawingWidgetMaker& Maker() {
 void SetDrawingWidgetMaker(DrawingWidgetMaker maker) { Maker() = std::move(maker); }
 
 QWidget* MakeDrawingWidget(document::COrvaneDoc* doc, QWidget* parent) {
-  if (Maker()) return Maker()(doc, parent);
+  if (Maker()) {
+    if (QWidget* made = Maker()(doc, parent)) return made;
+  }
   auto* widget = new QWidget(parent);
   widget->setAutoFillBackground(true);
   QPalette palette = widget->palette();
@@ -22,4 +26,29 @@ QWidget* MakeDrawingWidget(document::COrvaneDoc* doc, QWidget* parent) {
   widget->setPalette(palette);
   widget->setMinimumSize(200, 150);
   return widget;
+}
+
+namespace {
+
+DrawingWidgetProbe& Probe() {
+  static DrawingWidgetProbe probe;
+  return probe;
+}
+
+}  // namespace
+
+void SetDrawingWidgetProbe(DrawingWidgetProbe probe) { Probe() = std::move(probe); }
+
+int DrawingProjection(QWidget* widget) {
+  return widget && Probe().projection ? Probe().projection(widget) : 0;
+}
+
+std::string DrawingProjectionName(int kind) {
+  return kind != 0 && Probe().projection_name ? Probe().projection_name(kind) : std::string();
+}
+
+command::CommandView* DrawingCommandView(QWidget* widget) {
+  if (!widget) return nullptr;
+  if (Probe().command_view) return Probe().command_view(widget);
+  return dynamic_cast<command::CommandView*>(widget);
 }

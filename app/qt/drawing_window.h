@@ -1,11 +1,15 @@
 // The widget inside a drawing window. The drawing view installs its own
-// maker; until then a plain placeholder names the drawing.
+// maker; until then a plain placeholder stands in for it.
 #pragma once
 
 #include <functional>
+#include <string>
 
 class QWidget;
 
+namespace command {
+class CommandView;
+}
 namespace document {
 class COrvaneDoc;
 }
@@ -15,3 +19,18 @@ using DrawingWidgetMaker = std::function<QWidget*(document::COrvaneDoc* doc, QWi
 // Replaces the maker (an empty function restores the placeholder).
 void SetDrawingWidgetMaker(DrawingWidgetMaker maker);
 QWidget* MakeDrawingWidget(document::COrvaneDoc* doc, QWidget* parent);
+
+// What the frame asks of a drawing window's widget: the projection kind its
+// view shows (0 the 2D plan) and the name a title shows for a kind (empty:
+// no suffix). Without a view every window is 2D.
+struct DrawingWidgetProbe {
+  std::function<int(QWidget* widget)> projection;
+  std::function<std::string(int kind)> projection_name;
+  // The command view of the window's view (without: the widget itself
+  // when it is one).
+  std::function<command::CommandView*(QWidget* widget)> command_view;
+};
+void SetDrawingWidgetProbe(DrawingWidgetProbe probe);
+int DrawingProjection(QWidget* widget);
+std::string DrawingProjectionName(int kind);
+command::CommandView* DrawingCommandView(QWidget* widget);

@@ -1,6 +1,10 @@
 #include "app/qt/main_window.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QUrl>
+#include <QtGui/QCursor>
+#include <QtGui/QDesktopServices>
 #include <cstdlib>
 #include <ctime>
 #include <QtCore/QTimer>
@@ -19,13 +23,21 @@
 #include <QtWidgets/QToolBar>
 
 #include "app/command_id_table.h"
+#include "app/command_starts.h"
+#include "app/help_files.h"
+#include "app/snap_settings_dialog.h"
 #include "app/orvane_app.h"
+#include "app/window_title.h"
+#include "app/qt/lock_keys.h"
+#include "app/qt/save_prompt.h"
 #include "app/qt/drawing_window.h"
 #include "app/qt/virtual_keys.h"
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
+#include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
+#include "fileio/save_commands.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -36,8 +48,14 @@ constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdWindowNew = 57648, kIdWindowArrange = 57649, kIdWindowCascade = 57650,
               kIdWindowTileHorz = 57651, kIdWindowTileVert = 57652, kIdAppAbout = 57664,
               kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079,
-              kIdEndCommand = 34099;
+              kIdEndCommand = 34099, kIdHelpUsers = 33260, kIdHelpReference = 33261,
+              kIdHelpOptions = 33351, kIdHelpWeb = 33352, kIdBatchConverter = 33353,
+              kIdSnapSettings = 33058, kIdShadowTime = 32975, kIdShadowEqualTime = 32974;
 constexpr int kMsgEndCommand = 50040, kMsgEndCommandItem = 50041;
+// ViewMode while a modeless option dialog is shown: the menus are greyed.
+constexpr int kViewModeOptionDialog = 32762;
+// The framework's question before a modified drawing closes.
+constexpr char kAskToSave[] = "%1 への変更を保存しますか?";
 
 // The command line of a frame without an application (tests of the bare
 // window): nothing runs.
@@ -70,6 +88,19 @@ class FrameLineHost : public AppCommandLineHost {
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "Name|*.a;*.b|...||" as a Qt file dialog filter ("Name (*.a *.b);;...").
+QString QtFileFilter(std::string_view pairs) {
+  const QStringList parts = FromUtf8(pairs).split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty()) break;
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' ')).replace(QStringLiteral("*.*"), QStringLiteral("*"));
+    filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+  }
+  return filters.join(QStringLiteral(";;"));
 }
 
 }  // namespace
@@ -116,8 +147,9 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   statusBar()->addWidget(prompt_, 1);
   command_name_->setFixedWidth(100);
   statusBar()->addWidget(command_name_);
-  for (const char* indicator : {"CAP", "NUM"}) {
-    auto* label = new QLabel(QString::fromLatin1(indicator), this);
+  caps_indicator_ = new QLabel(QStringLiteral("CAP"), this);
+  num_indicator_ = new QLabel(QStringLiteral("NUM"), this);
+  for (QLabel* label : {caps_indicator_, num_indicator_}) {
     label->setEnabled(false);
     statusBar()->addPermanentWidget(label);
   }
@@ -131,6 +163,9 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   LoadMenus({});
   if (app_) app_->SetFrame(this);
 
+  save_prompt_ = std::make_unique<QtSavePathPrompt>(this);
+  fileio::SetSavePathPrompt(save_prompt_.get());
+
   auto* timer = new QTimer(this);
   connect(timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
   timer->start(250);
@@ -138,6 +173,7 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+  fileio::SetSavePathPrompt(nullptr);
   if (app_ && app_->Frame() == this) app_->SetFrame(nullptr);
   // The windows go before the drawings they show.
   for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
@@ -170,7 +206,19 @@ const MenuNode* CMainFrame::Menu(const std::string& name) const {
 
 void CMainFrame::ShowMenu(const std::string& name) {
   const MenuNode* menu = Menu(name);
-  if (menu) BuildMenuBar(*menu);
+  if (!menu) return;
+  shown_menu_ = name;
+  BuildMenuBar(*menu);
+}
+
+std::string CMainFrame::MenuForActiveWindow() const {
+  QMdiSubWindow* window = mdi_area_->activeSubWindow();
+  if (!window || !app_) return shown_menu_;
+  // With 2D and 3D at once the view's projection chooses; otherwise the
+  // 3D editing state does.
+  if (app_->settings.nUse3d == 2)
+    return DrawingProjection(window->widget()) != 0 ? "BOTH3D" : "BOTH2D";
+  return app_->settings.Mode3D == 1 ? "3D" : "2D";
 }
 
 QAction* CMainFrame::ActionForId(int id) const {
@@ -192,6 +240,13 @@ void CMainFrame::BuildMenuBar(const MenuNode& root) {
 
 void CMainFrame::AddMenuNodes(QMenu* menu, const MenuNode& node) {
   connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuStates(menu); });
+  for (const MenuNode& child : node.children) {
+    // The recent files are listed above Exit.
+    if (child.kind == MenuNode::kItem && child.id == kIdAppExit) {
+      connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateRecentFiles(menu); });
+      break;
+    }
+  }
   for (const MenuNode& child : node.children) {
     switch (child.kind) {
       case MenuNode::kPopup:
@@ -223,8 +278,28 @@ void CMainFrame::AddMenuNodes(QMenu* menu, const MenuNode& node) {
 void CMainFrame::UpdateMenuStates(QMenu* menu) {
   const bool running = app_ && app_->current_command();
   const bool has_drawing = ActiveDocument() != nullptr;
+  MenuContext context;
+  context.has_drawing = has_drawing;
+  context.has_drawing_view = has_drawing;
+  if (QMdiSubWindow* window = mdi_area_->activeSubWindow())
+    context.projection = DrawingProjection(window->widget());
+  if (app_) {
+    context.use_3d = app_->settings.nUse3d;
+    context.mode_3d = app_->settings.Mode3D;
+  }
+  // Opening a menu takes the pointer off the drawing: no rubber band stays.
+  if (app_ && app_->ActiveCommandView()) app_->ActiveCommandView()->EraseRubberBand();
   for (QAction* action : menu->actions()) {
     const int id = action->data().toInt();
+    if (id == 0 || action->menu()) continue;
+    // The sun-shadow diagrams need an outside library this system does not
+    // have: their items are left out of the menu.
+    if (id == kIdShadowTime || id == kIdShadowEqualTime) {
+      action->setVisible(false);
+      continue;
+    }
+    if (const std::optional<bool> enabled = MenuItemEnabled(id, context))
+      action->setEnabled(*enabled);
     if (id == kIdFileClose) action->setEnabled(has_drawing && !running);
     if (id == kIdCloseAll) action->setEnabled(drawing_count() > 0);
     if (id == kIdEndCommand) {
@@ -274,8 +349,31 @@ void CMainFrame::DispatchCommand(int id) {
               platform::kIdYes)
         app_->current_command()->End();
       return;
+    case fileio::kCommandFileSave:
+    case fileio::kCommandFileSaveAs:
+    case fileio::kCommandFileSaveCopyAs:
+      SaveActiveDrawing(id);
+      return;
     case kIdWindowNew:
       NewWindow();
+      return;
+    case kIdHelpUsers:
+      OpenManual(0);
+      return;
+    case kIdHelpReference:
+      OpenManual(1);
+      return;
+    case kIdHelpOptions:
+      OpenManual(2);
+      return;
+    case kIdHelpWeb:
+      OpenWebPage();
+      return;
+    case kIdBatchConverter:
+      StartBatchConverter();
+      return;
+    case kIdSnapSettings:
+      if (app_) RunSnapSettingsDialog(app_);
       return;
     case kIdWindowCascade:
       mdi_area_->cascadeSubWindows();
@@ -288,7 +386,7 @@ void CMainFrame::DispatchCommand(int id) {
     default:
       break;
   }
-  if (app_) app_->OnCommandMessage(id);
+  if (app_) app_->OnMenuCommand(id);
 }
 
 // --- Drawings.
@@ -296,6 +394,8 @@ void CMainFrame::DispatchCommand(int id) {
 bool CMainFrame::NewDocument() {
   auto drawing = std::make_unique<OpenDrawing>();
   if (!fileio::NewDrawing(drawing->doc.get(), drawing->state.get())) return false;
+  // An untitled drawing is named by the count of new drawings.
+  if (drawing->state->title.empty()) drawing->state->title = "Plan" + std::to_string(++untitled_count_);
   const QString title = QString::fromStdString(drawing->state->title);
   AddDrawingWindow(std::move(drawing), title);
   return true;
@@ -321,10 +421,39 @@ void CMainFrame::AddDrawingWindow(std::unique_ptr<OpenDrawing> drawing, const QS
   window->setProperty("orv_drawing", QVariant::fromValue<void*>(drawing.get()));
   drawing->windows = 1;
   void* key = drawing.get();
-  connect(window, &QObject::destroyed, this, [this, key] { OnDrawingWindowClosed(key); });
+  // The widget shows the drawing: the drawing goes only after it.
+  connect(window->widget(), &QObject::destroyed, this, [this, key] { OnDrawingWindowClosed(key); });
   drawings_.push_back(std::move(drawing));
   mdi_area_->addSubWindow(window);
-  window->showMaximized();
+  ShowDrawingWindow(window);
+}
+
+void CMainFrame::ShowDrawingWindow(QMdiSubWindow* window) {
+  // The view a window holds must not outlive it in the application.
+  auto* view = DrawingCommandView(window->widget());
+  if (view) {
+    connect(window->widget(), &QObject::destroyed, this, [this, view] {
+      if (last_view_ == view) last_view_ = nullptr;
+      if (app_ && app_->ActiveCommandView() == view) app_->SetActiveCommandView(nullptr);
+    });
+  }
+  // A new window opens maximized with "bInitMaximize" (not while opening
+  // without dialogs), or when the active one is maximized. Its view takes
+  // its first window range after this layout, so it fits the final size.
+  QMdiSubWindow* active = mdi_area_->activeSubWindow();
+  const bool maximize =
+      (app_ && app_->settings.bInitMaximize != 0 && !fileio::SessionFlags().quiet_open) ||
+      (active && active != window && active->isMaximized());
+  if (maximize) {
+    window->showMaximized();
+  } else {
+    // A new window takes most of the free area, as the system's default
+    // placement of a new child window does.
+    const QSize area = mdi_area_->viewport()->size();
+    if (area.width() > 400 && area.height() > 300) window->resize(area * 3 / 4);
+    window->show();
+  }
+  mdi_area_->setActiveSubWindow(window);
 }
 
 void CMainFrame::NewWindow() {
@@ -340,9 +469,10 @@ void CMainFrame::NewWindow() {
     window->installEventFilter(this);
     window->setProperty("orv_drawing", QVariant::fromValue<void*>(key));
     ++drawing->windows;
-    connect(window, &QObject::destroyed, this, [this, key] { OnDrawingWindowClosed(key); });
+    connect(window->widget(), &QObject::destroyed, this,
+            [this, key] { OnDrawingWindowClosed(key); });
     mdi_area_->addSubWindow(window);
-    window->show();
+    ShowDrawingWindow(window);
     return;
   }
 }
@@ -373,17 +503,177 @@ document::COrvaneDoc* CMainFrame::ActiveDocument() const {
   return nullptr;
 }
 
+bool CMainFrame::SaveModifiedDrawing(document::COrvaneDoc* doc) {
+  if (!doc || !doc->IsModified()) return true;
+  for (const auto& drawing : drawings_) {
+    if (drawing->doc.get() != doc) continue;
+    const std::string title = drawing->state->path.empty()
+                                  ? drawing->state->title
+                                  : drawing->state->path.filename().string();
+    std::string question = kAskToSave;
+    question.replace(question.find("%1"), 2, title);
+    const int answer = platform::UserServices().MessageBox(
+        question, "", platform::kMbYesNoCancel | platform::kMbIconExclamation);
+    if (answer == platform::kIdCancel) return false;
+    if (answer == platform::kIdYes) {
+      // A save that did not happen (refused, cancelled, failed) keeps it.
+      return fileio::OnFileSave(doc, drawing->state.get()) && !doc->IsModified();
+    }
+    doc->SetModifiedFlag(false);
+    return true;
+  }
+  return true;
+}
+
+bool CMainFrame::SaveActiveDrawing(int id) {
+  QMdiSubWindow* active = mdi_area_->activeSubWindow();
+  void* key = active ? active->property("orv_drawing").value<void*>() : nullptr;
+  for (const auto& drawing : drawings_) {
+    if (drawing.get() != key) continue;
+    document::COrvaneDoc* doc = drawing->doc.get();
+    fileio::DrawingFileState* state = drawing->state.get();
+    bool saved = false;
+    if (id == fileio::kCommandFileSave) {
+      saved = fileio::OnFileSave(doc, state);
+    } else if (id == fileio::kCommandFileSaveAs) {
+      saved = fileio::OnFileSaveAs(doc, state);
+    } else {
+      saved = fileio::OnFileSaveCopyAs(doc, state);
+    }
+    // A drawing saved under a new name shows it in every window of it.
+    if (saved && id != fileio::kCommandFileSaveCopyAs) {
+      drawing->path = state->path;
+      if (app_ && !state->path.empty()) app_->AddToRecentFileList(state->path.string());
+      const QString title = QString::fromStdString(state->title);
+      for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
+        if (window->property("orv_drawing").value<void*>() == key) window->setWindowTitle(title);
+      }
+    }
+    return saved;
+  }
+  platform::ErrorBeep();
+  return false;
+}
+
+bool CMainFrame::ConfirmCloseDrawingWindow(QMdiSubWindow* window) {
+  // A drawing window stays while a command, an input step or an option
+  // dialog needs it.
+  if (app_ && (app_->current_command() || app_->CurrentOptionDialog() ||
+               app_->input_mode() != 0)) {
+    platform::ErrorBeep();
+    return false;
+  }
+  void* key = window->property("orv_drawing").value<void*>();
+  for (const auto& drawing : drawings_) {
+    if (drawing.get() != key) continue;
+    // Only the drawing's last window asks about its changes.
+    if (drawing->windows > 1) return true;
+    return SaveModifiedDrawing(drawing->doc.get());
+  }
+  return true;
+}
+
+QStringList CMainFrame::RecentFileTexts() const {
+  QStringList texts;
+  if (!app_) return texts;
+  int n = 0;
+  for (const std::string& path : app_->recent_files()) {
+    ++n;
+    // The full path: a long one is never cut.
+    texts << (n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) +
+                 QString::fromStdString(path);
+  }
+  return texts;
+}
+
+void CMainFrame::UpdateRecentFiles(QMenu* file_menu) {
+  for (const QPointer<QAction>& action : recent_actions_) delete action.data();
+  recent_actions_.clear();
+  if (!app_ || app_->recent_files().empty()) return;
+  QAction* exit = ActionForId(kIdAppExit);
+  if (!exit || !file_menu->actions().contains(exit)) return;
+  const QStringList texts = RecentFileTexts();
+  const std::vector<std::string> paths = app_->recent_files();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    auto* action = new QAction(texts[static_cast<qsizetype>(i)], file_menu);
+    const std::filesystem::path path(paths[i]);
+    connect(action, &QAction::triggered, this, [this, path] {
+      if (!OpenDocumentFile(path) && app_) app_->RemoveFromRecentFileList(path.string());
+    });
+    file_menu->insertAction(exit, action);
+    recent_actions_.push_back(action);
+  }
+  recent_actions_.push_back(file_menu->insertSeparator(exit));
+}
+
 void CMainFrame::CloseAll() {
   if (app_ && app_->current_command() && !app_->EndAllCommands()) {
     platform::ErrorBeep();
     return;
   }
+  // Every modified drawing is offered first; Cancel closes nothing.
+  for (const auto& drawing : drawings_) {
+    if (!SaveModifiedDrawing(drawing->doc.get())) return;
+  }
   mdi_area_->closeAllSubWindows();
 }
 
+std::filesystem::path CMainFrame::ProgramFolder() const {
+  if (!app_) return {};
+  return std::filesystem::path(app_->host().ProgramFilePath()).parent_path();
+}
+
+void CMainFrame::OpenManual(int which) {
+  if (!app_) return;
+  const Manual manual = static_cast<Manual>(which);
+  const std::filesystem::path folder = ProgramFolder();
+  std::filesystem::path path = ManualPath(manual, app_->profile(), folder);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    if (platform::ShowMessage(ManualMissingMessage(manual),
+                              platform::kMbOkCancel | platform::kMbIconExclamation) !=
+        platform::kIdOk)
+      return;
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, QString(),
+        QString::fromStdString(DefaultManualPath(manual, folder).parent_path().string()),
+        QtFileFilter(platform::MessageText(kMsgPdfFilter)), nullptr,
+        QFileDialog::ReadOnly);
+    if (chosen.isEmpty()) return;
+    path = std::filesystem::path(chosen.toStdString());
+    StoreManualPath(manual, app_->profile(), path);
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+}
+
+void CMainFrame::OpenWebPage() {
+  const std::string url = app_ ? HelpUrl(app_->profile()) : std::string();
+  // No address is set: nothing to open.
+  if (url.empty()) {
+    platform::ErrorBeep();
+    return;
+  }
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+void CMainFrame::StartBatchConverter() {
+  const std::filesystem::path folder = ProgramFolder();
+  const std::filesystem::path program = BatchConverterPath(folder);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(program, error)) {
+    platform::ShowMessage(kMsgConverterMissing, platform::kMbOk | platform::kMbIconExclamation);
+    return;
+  }
+  // Started on its own and not waited for.
+  QProcess::startDetached(QString::fromStdString(program.string()), {},
+                          QString::fromStdString(folder.string()));
+}
+
 void CMainFrame::ShowAbout() {
-  QMessageBox::about(this, QStringLiteral("バージョン情報"),
-                     QStringLiteral("ORVANE\n2D/3D architectural CAD"));
+  QString text = QStringLiteral("ORVANE\n2D/3D architectural CAD");
+  if (app_ && !app_->program_version().empty())
+    text += QStringLiteral("\n\nVersion : ") + QString::fromStdString(app_->program_version());
+  QMessageBox::about(this, QStringLiteral("バージョン情報"), text);
 }
 
 // --- CommandFrame.
@@ -476,12 +766,12 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
       (watched == mdi_area_ || watched == mdi_area_->viewport())) {
     return HandleKey(static_cast<QKeyEvent*>(event));
   }
-  if (event->type() == QEvent::Close && qobject_cast<QMdiSubWindow*>(watched)) {
-    // A drawing window stays while a command or an option dialog needs it.
-    if (app_ && (app_->current_command() || app_->CurrentOptionDialog())) {
-      platform::ErrorBeep();
-      event->ignore();
-      return true;
+  if (event->type() == QEvent::Close) {
+    if (auto* window = qobject_cast<QMdiSubWindow*>(watched)) {
+      if (!ConfirmCloseDrawingWindow(window)) {
+        event->ignore();
+        return true;
+      }
     }
   }
   return QMainWindow::eventFilter(watched, event);
@@ -491,6 +781,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   if (app_ && (app_->current_command() || app_->CurrentOptionDialog())) {
     if (!app_->EndAllCommands()) {
       platform::ErrorBeep();
+      event->ignore();
+      return;
+    }
+  }
+  // Every modified drawing is offered for saving; Cancel keeps the program.
+  for (const auto& drawing : drawings_) {
+    if (!SaveModifiedDrawing(drawing->doc.get())) {
       event->ignore();
       return;
     }
@@ -535,6 +832,7 @@ void CMainFrame::OnTimer() {
   // waits for it.
   if (in_timer_) return;
   in_timer_ = true;
+  TrackActiveView();
   std::vector<fileio::OpenDrawingRef> refs;
   for (const auto& drawing : drawings_) {
     if (drawing->open_purpose == 0) refs.push_back({drawing->doc.get(), drawing->state.get()});
@@ -543,5 +841,55 @@ void CMainFrame::OnTimer() {
     fileio::RunTimedAutoSave(&auto_save_clock_, static_cast<double>(std::time(nullptr)),
                              app_ && app_->current_command(), refs);
   }
+  // Changed symbol, overlay and picture files by their reload settings.
+  if (app_) app_->RunTimedReloads(static_cast<double>(std::time(nullptr)));
+  UpdateMenuChoice();
+  UpdateTitles();
+  UpdateLockIndicators();
   in_timer_ = false;
+}
+
+void CMainFrame::TrackActiveView() {
+  QMdiSubWindow* window = mdi_area_->activeSubWindow();
+  auto* view = window ? DrawingCommandView(window->widget()) : nullptr;
+  // The rubber band of the last view goes when the cursor has left it.
+  if (last_window_ && last_view_) {
+    QWidget* under = QApplication::widgetAt(QCursor::pos());
+    QWidget* content = last_window_->widget();
+    if (!under || (under != content && !content->isAncestorOf(under)))
+      last_view_->EraseRubberBand();
+  }
+  if (window == last_window_ && view == last_view_) return;
+  last_window_ = window;
+  last_view_ = view;
+  if (app_) app_->SetActiveCommandView(view);
+}
+
+void CMainFrame::UpdateMenuChoice() {
+  // Never while a menu is open: its items would go from under the user.
+  if (QApplication::activePopupWidget()) return;
+  const std::string wanted = MenuForActiveWindow();
+  if (wanted != shown_menu_) ShowMenu(wanted);
+}
+
+void CMainFrame::UpdateTitles() {
+  for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
+    const std::string name = DrawingProjectionName(DrawingProjection(window->widget()));
+    const QString title = QString::fromStdString(
+        TitleWithProjection(window->windowTitle().toStdString(), name));
+    if (title != window->windowTitle()) window->setWindowTitle(title);
+  }
+  // The menus are greyed while a modeless option dialog is shown.
+  const bool menus_on = !app_ || app_->view_mode() != kViewModeOptionDialog ||
+                        !mdi_area_->activeSubWindow();
+  for (QAction* action : menuBar()->actions()) {
+    if (action->isEnabled() != menus_on) action->setEnabled(menus_on);
+  }
+}
+
+void CMainFrame::UpdateLockIndicators() {
+  const LockKeyState keys = CurrentLockKeys();
+  if (!keys.known) return;
+  caps_indicator_->setEnabled(keys.caps);
+  num_indicator_->setEnabled(keys.num);
 }

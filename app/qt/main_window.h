@@ -4,6 +4,7 @@
 // dialogs, list menus and posted command ids).
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
 #include <ctime>
 #include <filesystem>
@@ -24,7 +25,11 @@ class QMdiSubWindow;
 class QMenu;
 class QAction;
 class CCommandLineBar;
+class QtSavePathPrompt;
 
+namespace command {
+class CommandView;
+}
 namespace document {
 class COrvaneDoc;
 }
@@ -63,6 +68,10 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // there is none) replace them by title, and shows `shown`.
   void LoadMenus(std::string_view menu_file_text, const std::string& shown = "2D");
   void ShowMenu(const std::string& name);
+  const std::string& shown_menu() const { return shown_menu_; }
+  // The menu the active drawing window asks for ("2D", "3D", "BOTH2D" or
+  // "BOTH3D"); the one shown when no drawing window is active.
+  std::string MenuForActiveWindow() const;
   const MenuNode* Menu(const std::string& name) const;
   QAction* ActionForId(int id) const;
   // The one road of every menu id, list pick and posted command.
@@ -80,6 +89,17 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void NewWindow();
   int drawing_count() const { return static_cast<int>(drawings_.size()); }
   document::COrvaneDoc* ActiveDocument() const;
+  // Asks to save a modified drawing before its last window goes; false
+  // when the user cancelled or the drawing could not be saved.
+  bool SaveModifiedDrawing(document::COrvaneDoc* doc);
+  // File > Save, Save As and Save a Copy on the active drawing.
+  bool SaveActiveDrawing(int id);
+  // The recent files the File menu lists (the application's list).
+  QStringList RecentFileTexts() const;
+
+  // The 250 ms duties: the active view, the titles, the lock keys and the
+  // timed auto-save (also called by tests).
+  void OnTimer();
 
   // --- Placement: the stored rectangle and maximized state, and the bars'
   // layout under "ToolBar" unless the default layout is wanted.
@@ -112,14 +132,26 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void UpdateMenuStates(QMenu* menu);
   void AddDrawingWindow(std::unique_ptr<OpenDrawing> drawing, const QString& title);
   void OnDrawingWindowClosed(void* drawing);
-  void OnTimer();
+  bool ConfirmCloseDrawingWindow(QMdiSubWindow* window);
+  void TrackActiveView();
+  void UpdateTitles();
+  void UpdateMenuChoice();
+  void UpdateLockIndicators();
+  void UpdateRecentFiles(QMenu* file_menu);
+  void ShowDrawingWindow(QMdiSubWindow* window);
   void CloseAll();
   void ShowAbout();
+  std::filesystem::path ProgramFolder() const;
+  void OpenManual(int which);  // 0 users, 1 reference, 2 options
+  void OpenWebPage();
+  void StartBatchConverter();
 
   COrvaneApp* app_;
   QMdiArea* mdi_area_;
   QLabel* prompt_;
   QLabel* command_name_;
+  QLabel* caps_indicator_;
+  QLabel* num_indicator_;
   CCommandLineBar* command_line_bar_;
   std::unique_ptr<CommandLineHost> line_host_;
   CommandLineController command_line_;
@@ -129,6 +161,15 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   std::unique_ptr<QMenu> list_menu_;
   int list_menu_answer_ = -1;
   bool in_timer_ = false;
+  // The last drawing window seen active and the command view it holds.
+  QPointer<QMdiSubWindow> last_window_;
+  command::CommandView* last_view_ = nullptr;
+  // The recent-file items; the menu owns them, and a rebuilt menu bar may
+  // have taken them away already.
+  std::vector<QPointer<QAction>> recent_actions_;
+  int untitled_count_ = 0;
+  std::string shown_menu_;
+  std::unique_ptr<QtSavePathPrompt> save_prompt_;
   QString end_command_text_;  // the menu file's text of the end-command item
   fileio::AutoSaveClock auto_save_clock_{static_cast<double>(std::time(nullptr))};
 };

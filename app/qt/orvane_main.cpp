@@ -1,26 +1,46 @@
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/orvane_app.h"
+#include "app/start_options.h"
+#include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_app_host.h"
+#include "app/qt/splash_window.h"
 #include "commands/draw/draw_commands.h"
+#include "fileio/file_hooks.h"
 #include "fileio/mpp_file_converter.h"
 #include "geometry/vector_font/vector_font.h"
 #include "platform/qt/program_main.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
+#include "ui/qt/dialog_widget.h"
 
 int main(int argc, char** argv) {
   const platform::ProgramInfo info{"orvane", "ORVANE",
                                    "2D/3D architectural CAD: drawings, 3D models, rendering"};
+  // The program's own switches go before the common start sees the line.
+  std::vector<std::string> words(argv + 1, argv + argc);
+  const StartOptions options = ParseStartOptions(words);
+  if (options.embedding_or_automation)
+    std::fprintf(stderr, "orvane: started for embedding or automation; starting normally\n");
+  std::vector<char*> rest_argv{argv[0]};
+  std::vector<std::string> rest = options.rest;
+  for (std::string& word : rest) rest_argv.push_back(word.data());
+  int rest_argc = static_cast<int>(rest_argv.size());
+  rest_argv.push_back(nullptr);
+
   QtAppHost host;
   std::unique_ptr<platform::SettingsStore> store;
   std::unique_ptr<platform::Profile> profile;
   std::unique_ptr<COrvaneApp> app;
-  int result = platform::RunProgram(argc, argv, info, [&](const platform::ProgramArguments& args)
+  int result = platform::RunProgram(rest_argc, rest_argv.data(), info, [&](const platform::ProgramArguments& args)
                                         -> std::unique_ptr<QWidget> {
     // A screenshot run keeps its settings in memory and leaves the user's alone.
     store = args.screenshot.empty() ? std::make_unique<platform::SettingsStore>(
@@ -30,6 +50,8 @@ int main(int argc, char** argv) {
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
     app = std::make_unique<COrvaneApp>(&host);
+    InstallDrawingViews(*app);
+    ui::InstallQtDialogs();
     auto frame = std::make_unique<CMainFrame>(app.get());
     geometry::LoadVectorFontResource();
     fileio::InstallOldFormatConverters();
@@ -48,15 +70,32 @@ int main(int argc, char** argv) {
         app->profile().GetInt("ToolBar", "bIngoreTooBarLayoutWithShift", 0) == 1 &&
         (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
     if (args.screenshot.empty()) frame->ApplyStoredPlacement(default_bars);
+    // The splash, except for a picture run and a start for another program.
+    if (args.screenshot.empty() && !options.embedding_or_automation) {
+      const char* user = std::getenv("USER");
+      ShowSplashWindow(nullptr, user ? user : "", "", app->program_version());
+    }
     // A drawing named on the command line that cannot be read ends the start.
+    // The frame is laid out before its first drawing window takes a size.
+    frame->show();
+    // "nodialog" opens it without dialogs.
     if (!args.file_to_open.empty()) {
-      if (!frame->OpenDocumentFile(args.file_to_open)) return nullptr;
+      fileio::SessionFlags().quiet_open = !options.show_dialogs;
+      const bool opened = frame->OpenDocumentFile(args.file_to_open);
+      fileio::SessionFlags().quiet_open = false;
+      if (!opened) return nullptr;
     } else {
       frame->NewDocument();
+    }
+    // A picture run waits for the drawing to be painted.
+    if (!args.screenshot.empty()) {
+      QWidget* root = frame.get();
+      QTimer::singleShot(0, root, [root] { CompleteDrawingViews(root); });
     }
     return frame;
   });
   host.set_main_window(nullptr);
+  RemoveDrawingViews();
   if (app) app->ExitInstance();
   platform::SetAppProfile(nullptr);
   return result;

@@ -4,7 +4,11 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 #include <QtGui/QScreen>
+#include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QWidget>
+
+#include "app/printer_blocks.h"
+#include "platform/cp932.h"
 
 ColorValue QtAppHost::SystemWindowColor() const {
   QColor color = QGuiApplication::palette().color(QPalette::Base);
@@ -31,4 +35,12 @@ std::string QtAppHost::ProgramFilePath() const {
 
 void QtAppHost::RepaintMainFrame() {
   if (main_window_) main_window_->update();
+}
+
+std::optional<PrinterBlocks> QtAppHost::DefaultPrinter() const {
+  const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+  if (printer.isNull() || printer.printerName().isEmpty()) return std::nullopt;
+  const QPageSize paper = printer.defaultPageSize();
+  return MakePrinterBlocks(platform::Utf8ToCp932(printer.printerName().toStdString()),
+                           paper.isValid() ? paper.windowsId() : 0, false);
 }

@@ -15,6 +15,8 @@ class QtAppHost : public AppHost {
   ScreenRect WorkArea() const override;
   std::string ProgramFilePath() const override;
   void RepaintMainFrame() override;
+  // The print system's default printer; none when there is no printer.
+  std::optional<PrinterBlocks> DefaultPrinter() const override;
 
  private:
   QWidget* main_window_ = nullptr;

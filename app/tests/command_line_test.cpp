@@ -45,6 +45,16 @@ class FakeLineHost : public CommandLineHost {
   }
   bool OnAssignedKey(int key, bool, bool) override { return key == bound_key; }
   bool RunAssignedKeyText(int, bool, bool) override { return false; }
+  // Takes "S1".."S9" and "A1".."A9" when a view is active.
+  bool view_active = false;
+  std::vector<std::string> shortcuts;
+  bool HandleViewShortcut(std::string_view text) override {
+    if (!view_active || text.size() != 2 || (text[0] != 'S' && text[0] != 'A') ||
+        text[1] < '1' || text[1] > '9')
+      return false;
+    shortcuts.emplace_back(text);
+    return true;
+  }
 };
 
 void Type(CommandLineController& line, std::string_view text) {
@@ -125,6 +135,23 @@ TEST(CommandLineTest, KeysWithTextAndBoundKeys) {
   line.OnChar(0x5E45);  // a three-byte character
   line.OnChar(8);
   EXPECT_EQ(line.text(), "a") << "Backspace removes whole characters";
+}
+
+TEST(CommandLineTest, StoredViewShortcutActsOnItsSecondCharacter) {
+  FakeLineHost host;
+  CommandLineController line(host);
+  Type(line, "S1");
+  EXPECT_EQ(line.text(), "S1") << "without a view the text stays";
+  line.SetText("");
+  host.view_active = true;
+  Type(line, "A");
+  EXPECT_EQ(line.text(), "A");
+  Type(line, "3");
+  EXPECT_EQ(line.text(), "") << "emptied as soon as the shortcut acted";
+  EXPECT_EQ(host.shortcuts, std::vector<std::string>{"A3"});
+  EXPECT_TRUE(host.typed.empty()) << "nothing is run as a typed command";
+  Type(line, "S0X");
+  EXPECT_EQ(line.text(), "S0X");
 }
 
 TEST(ListMenuTest, ItemsSeparatorsAndFlags) {

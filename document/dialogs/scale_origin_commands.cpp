@@ -3,6 +3,7 @@
 #include "document/dialogs/drawing_settings.h"
 
 #include "command/command_view.h"
+#include "document/doc_services.h"
 #include "document/orvane_doc.h"
 #include "geometry/format_double.h"
 #include "platform/messages.h"
@@ -139,6 +140,8 @@ int CScaleSet::OptionDialogClosed(int result) {
     return 0;
   }
   ApplyScaleSet(*document(), v, platform::AppProfile());
+  // The paper frame and every view follow the new scale at once.
+  DocumentApplication().RepaintMainFrame();
   End();
   return 0;
 }
@@ -203,8 +206,9 @@ int COrigin::OptionDialogClosed(int result) {
     return 0;
   }
   edit_->BeginPick(x, y, mark);
-  ShowPrompt(platform::MessageText(kMessagePickOrigin));
+  // The point input sets its own prompt; this command's comes after it.
   RequestPoints(1, 1);
+  ShowPrompt(platform::MessageText(kMessagePickOrigin));
   return 0;
 }
 

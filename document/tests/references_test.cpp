@@ -386,6 +386,42 @@ TEST_F(ReferencesTest, PlaceRecordsByTheReference) {
   }
 }
 
+TEST_F(ReferencesTest, PlaceRecordsIn3DAsBlocksDo) {
+  SymbolPlacement p;
+  p.z = 5, p.xrotate = 90;
+  const std::vector<PrimitiveRecord> reference =
+      refs.MakeSymbolReference(nullptr, "R:\\lib\\s.mpx", p);
+  PrimitiveRecord run[3] = {};
+  doc.Make3DLine(&run[0], 0, 1, 0, 0, 2, 0);
+  doc.MakeRectItem(&run[1], 1, 1, 2, 2, 7);  // embedded items stay where they are
+  run[2] = geometry::EndMarkerRecord();
+  const PrimitiveRecord item = run[1];
+  EXPECT_EQ(PlaceReferenceRecords(3, run, reference.data()), 1);
+  namespace f = geometry::fields::line3d;
+  EXPECT_NEAR(Get(&run[0], f::y1), 0, 1e-9);
+  EXPECT_NEAR(Get(&run[0], f::z1), 6, 1e-9);
+  EXPECT_NEAR(Get(&run[0], f::z2), 7, 1e-9);
+  EXPECT_EQ(run[1], item);
+}
+
+TEST_F(ReferencesTest, DisplayTablesOfASymbolDrawing) {
+  COrvaneDoc symbol;
+  ASSERT_EQ(symbol.InitDrawingData(10), 1);
+  for (int i = 0; i < 256; ++i) {
+    symbol.color_table()[i].bytes[4] = 0xAB;
+    symbol.ltype_table()[i].bytes[4] = 0xCD;
+    symbol.width_table()[i].bytes[4] = 0xEF;
+  }
+  const std::uint8_t kept_color = doc.color_table()[253].bytes[4];
+  const std::uint8_t kept_ltype = doc.ltype_table()[33].bytes[4];
+  EXPECT_EQ(CopyDisplayTablesFrom(doc, symbol), 1);
+  EXPECT_EQ(doc.color_table()[252].bytes[4], 0xAB);
+  EXPECT_EQ(doc.color_table()[253].bytes[4], kept_color);
+  EXPECT_EQ(doc.ltype_table()[32].bytes[4], 0xCD);
+  EXPECT_EQ(doc.ltype_table()[33].bytes[4], kept_ltype);
+  EXPECT_EQ(doc.width_table()[16].bytes[4], 0xEF);
+}
+
 TEST_F(ReferencesTest, ExtentsOfReferences) {
   DocumentReferences::InstallExtentsHooks();
   Write("lib/s.mpx", "x");

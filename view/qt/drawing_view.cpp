@@ -9,6 +9,8 @@
 #include "app/orvane_app.h"
 #include "app/qt/color_pen_cache.h"
 #include "document/orvane_doc.h"
+#include "view/qt/drawing_view_input.h"
+#include "view/qt/drawing_view_picking.h"
 #include "view/qt/qpainter_canvas.h"
 
 namespace view {
@@ -33,9 +35,21 @@ DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* pa
   image_ = QImage(1, 1, QImage::Format_RGB32);
   image_.fill(ToQColor(app.settings.BackColor));
   doc_.AddView(this);
+  setMouseTracking(true);
+  input_ = std::make_unique<DrawingViewInput>(*this);
+  // Clicks snap and rectangles select through the picking of this view.
+  picking_ = std::make_unique<DrawingViewPicking>(app, doc, transform_);
+  input_->SetSnapService(picking_.get());
+  input_->SetSelectionService(picking_.get());
+  input_->pick_entity = [this](double x, double y, int* member) {
+    return picking_->PickEntityAt(x, y, member);
+  };
+  picking_->last_point = [this] { return input_->LastPoint(); };
 }
 
 DrawingView::~DrawingView() {
+  input_.reset();
+  picking_.reset();
   pass_.reset();
   canvas_.reset();
   doc_.RemoveView(this);
@@ -62,6 +76,28 @@ void DrawingView::InitialUpdate(const InitialWindowInput& input) {
     if (w.projection != 0) transform_.SetupProjection(extent);
     transform_.SetWorldWindow(w.window[0], w.window[1], w.window[2], w.window[3], w.enlarge);
   }
+  if (w.new_mode3d >= 0) app_.settings.Mode3D = w.new_mode3d;
+  history_.Push(transform_);
+  InvalidateView();
+}
+
+void DrawingView::InitialUpdate(const DrawingViewValues& drawing, const std::string& path) {
+  transform_.SetScreenRect(0, 0, std::max(width(), 1), std::max(height(), 1));
+  const HeaderViewFields header = ReadHeaderViewFields(
+      doc_.header_block(), doc_.header_block() ? document::kHeaderBlockSize : 0);
+  const AppSettings& s = app_.settings;
+  NewViewSettings settings;
+  settings.nUse3d = s.nUse3d;
+  settings.mode3d = s.Mode3D;
+  settings.light_dir = {s.DefLightVx, s.DefLightVy, s.DefLightVz};
+  const document::PageSettings& page = doc_.page_settings();
+  const InitialWindowInput input =
+      MakeInitialWindowInput(header, settings, path, page.paper_origin_x, page.paper_origin_y,
+                             page.paper_width, page.paper_height, page.drawing_scale);
+  const InitialWindow w = ChooseInitialWindow(input);
+  const Box3 extent{doc_.extents()[0], doc_.extents()[1], doc_.extents()[2],
+                    doc_.extents()[3], doc_.extents()[4], doc_.extents()[5]};
+  SetUpNewView(w, header, drawing, settings, extent, &transform_);
   if (w.new_mode3d >= 0) app_.settings.Mode3D = w.new_mode3d;
   history_.Push(transform_);
   InvalidateView();
@@ -104,10 +140,18 @@ void DrawingView::InvalidateView() {
 void DrawingView::StartPass(int start, bool clear) {
   pass_.reset();
   RefreshTables();
+  // The pens of drawing colours are made on first use from the drawing
+  // being painted: drop those another drawing (or the printer) left.
+  DeleteColorPens();
   app_.CreateColorPens();
   Canvas& c = canvas();
+  if (xor_shown) {
+    if (!clear && erase_feedback) erase_feedback(c);
+    xor_shown = false;
+  }
   if (clear) c.FillRect({0, 0, image_.width(), image_.height()}, app_.settings.BackColor);
   if (draw_grid && transform_.grid.on) draw_grid(c, transform_.grid.color);
+  view::DrawOverlays(*painter_, doc_, c);
   stop_->stop = false;
   pass_ = std::make_unique<PaintPass>(*painter_, doc_, c, start);
   pass_->draw_under = draw_under;
@@ -140,6 +184,9 @@ void DrawingView::EndPass() {
   pass_.reset();
   canvas().Flush();
   ReleaseCanvas();
+  if (restore_feedback) restore_feedback();
+  // The feedback follows the cursor at once, as a mouse move would.
+  if (input_) input_->AfterRepaint();
 }
 
 void DrawingView::RedrawNow(int start, bool clear) {
@@ -159,6 +206,8 @@ void DrawingView::paintEvent(QPaintEvent*) {
     p.fillRect(image_.width(), 0, width() - image_.width(), height(), back);
     p.fillRect(0, image_.height(), width(), height() - image_.height(), back);
   }
+  // The feedback of interactive input, with XOR over the picture.
+  input_->Paint(p);
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {
@@ -190,7 +239,54 @@ void DrawingView::mousePressEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
+  const bool focus_by_click = focus_by_click_;
+  focus_by_click_ = false;
+  if (input_->MousePress(event, focus_by_click)) {
+    event->accept();
+    return;
+  }
   QWidget::mousePressEvent(event);
+}
+
+void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
+  if (input_->MouseRelease(event)) event->accept();
+  else QWidget::mouseReleaseEvent(event);
+}
+
+void DrawingView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (input_->MouseDoubleClick(event)) event->accept();
+  else QWidget::mouseDoubleClickEvent(event);
+}
+
+void DrawingView::mouseMoveEvent(QMouseEvent* event) {
+  if (input_->MouseMove(event)) event->accept();
+  else QWidget::mouseMoveEvent(event);
+}
+
+void DrawingView::wheelEvent(QWheelEvent* event) {
+  if (input_->Wheel(event)) event->accept();
+  else QWidget::wheelEvent(event);
+}
+
+void DrawingView::keyReleaseEvent(QKeyEvent* event) {
+  if (input_->KeyRelease(event)) event->accept();
+  else QWidget::keyReleaseEvent(event);
+}
+
+void DrawingView::focusInEvent(QFocusEvent* event) {
+  focus_by_click_ = event->reason() == Qt::MouseFocusReason;
+  // Single drawings after this use this drawing's colours.
+  RefreshTables();
+  DeleteColorPens();
+  app_.CreateColorPens();
+  input_->FocusIn();
+  QWidget::focusInEvent(event);
+}
+
+void DrawingView::focusOutEvent(QFocusEvent* event) {
+  focus_by_click_ = false;
+  input_->FocusOut();
+  QWidget::focusOutEvent(event);
 }
 
 void DrawingView::keyPressEvent(QKeyEvent* event) {
@@ -202,6 +298,10 @@ void DrawingView::keyPressEvent(QKeyEvent* event) {
       update();
     }
     event->accept();  // other keys are used up without stopping
+    return;
+  }
+  if (input_->KeyPress(event)) {
+    event->accept();
     return;
   }
   QWidget::keyPressEvent(event);

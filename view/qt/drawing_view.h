@@ -10,8 +10,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "document/document_view.h"
+#include "view/new_view.h"
 #include "view/paint_pass.h"
 #include "view/render/primitive_painter.h"
 #include "view/view_state.h"
@@ -25,6 +27,8 @@ class COrvaneDoc;
 namespace view {
 
 class QPainterCanvas;
+class DrawingViewInput;
+class DrawingViewPicking;
 
 class DrawingView : public QWidget, public document::DocumentView {
   Q_OBJECT
@@ -37,9 +41,18 @@ class DrawingView : public QWidget, public document::DocumentView {
   const QImage& backing_image() const { return image_; }
   PrimitivePainter& painter() { return *painter_; }
   ViewHistory& history() { return history_; }
+  // Mouse and keyboard: the running command's view, the input router and
+  // the feedback overlay painted over the backing image.
+  DrawingViewInput& input() { return *input_; }
+  // Snapping, selection and picking of this view.
+  DrawingViewPicking& picking() { return *picking_; }
 
   // Sets the window a new view starts with and pushes it on the history.
   void InitialUpdate(const InitialWindowInput& input);
+  // The same from the drawing itself: its header block's saved window,
+  // projection, camera and on-flags, its grid and drafter values and its
+  // path (UTF-8), with the application's "nUse3d", "3D Mode" and light.
+  void InitialUpdate(const DrawingViewValues& drawing, const std::string& path);
   // Asks for a full repaint, run in slices from the event loop. Settings
   // "nOverlayUpdate", "nSymbolUpdate" and "nImageUpdate" of 2 first reload
   // what changed.
@@ -62,6 +75,14 @@ class DrawingView : public QWidget, public document::DocumentView {
   std::function<void(Canvas&)> draw_under, draw_over;
   std::function<void(Canvas&, unsigned color)> draw_grid;
   Display3DHooks display3d;
+  // The XOR feedback (cross-hair, rubber band, previews) in the backing
+  // image: whoever draws it sets xor_shown. A pass that draws over the
+  // image without clearing it first erases it with erase_feedback (an XOR
+  // drawing again); every pass ends by asking for it again
+  // (restore_feedback), as a mouse move would.
+  bool xor_shown = false;
+  std::function<void(Canvas&)> erase_feedback;
+  std::function<void()> restore_feedback;
 
   // --- document::DocumentView
   bool IsDrawingView() const override { return true; }
@@ -92,6 +113,13 @@ class DrawingView : public QWidget, public document::DocumentView {
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   class StopFlag;
@@ -113,6 +141,11 @@ class DrawingView : public QWidget, public document::DocumentView {
   std::unique_ptr<PaintPass> pass_;
   std::unique_ptr<StopFlag> stop_;
   bool slice_scheduled_ = false;
+
+  friend class DrawingViewInput;
+  std::unique_ptr<DrawingViewInput> input_;
+  std::unique_ptr<DrawingViewPicking> picking_;
+  bool focus_by_click_ = false;  // the focus came with the press that follows
 };
 
 }  // namespace view

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 #include "app/qt/color_pen_cache.h"
 #include "platform/cp932.h"
@@ -22,6 +23,41 @@ QPainter::CompositionMode ModeOf(int rop) {
     case 15: return QPainter::RasterOp_SourceOrDestination;
     default: return QPainter::CompositionMode_SourceOver;
   }
+}
+
+// One raster operation on a 32-bit pixel.
+template <int kRop>
+inline void Apply(quint32* p, quint32 pixel) {
+  if constexpr (kRop == 7) *p = (*p ^ pixel) | 0xFF000000u;
+  else if constexpr (kRop == 15) *p |= pixel;
+  else *p = pixel;
+}
+
+// Bresenham from (x0, y0) to (x1, y1), the end pixel left out unless
+// `include_end`, with every pixel inside the image: the same pixels as the
+// checked walk below.
+template <int kRop>
+void BresenhamInside(uchar* bits, qsizetype bpl, quint32 pixel, int x0, int y0, int x1, int y1,
+                     bool include_end) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1;
+  const qsizetype sy = y0 < y1 ? bpl : -bpl;
+  uchar* row = bits + y0 * bpl;
+  uchar* const end_row = bits + y1 * bpl;
+  int x = x0, err = dx + dy;
+  while (x != x1 || row != end_row) {
+    Apply<kRop>(reinterpret_cast<quint32*>(row) + x, pixel);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      row += sy;
+    }
+  }
+  if (include_end) Apply<kRop>(reinterpret_cast<quint32*>(row) + x, pixel);
 }
 
 }  // namespace
@@ -186,6 +222,25 @@ void QPainterCanvas::FastLine(int x0, int y0, int x1, int y1) {
     x0 = nx0;
     y0 = ny0;
   }
+  const auto inside = [&](int x, int y) {
+    return static_cast<unsigned>(x) < static_cast<unsigned>(image_width_) &&
+           static_cast<unsigned>(y) < static_cast<unsigned>(image_height_);
+  };
+  if (inside(x0, y0) && inside(x1, y1)) {
+    // The common case: no pixel needs a bounds check.
+    switch (rop_) {
+      case 7:
+        BresenhamInside<7>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end);
+        break;
+      case 15:
+        BresenhamInside<15>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end);
+        break;
+      default:
+        BresenhamInside<13>(bits_, bytes_per_line_, pen_pixel_, x0, y0, x1, y1, include_end);
+        break;
+    }
+    return;
+  }
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
@@ -222,16 +277,6 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
     if (cse < 0) return a >= 0 || c >= 0;
     return a >= 0;  // a half circle
   };
-  // Copy and merge may touch a pixel twice; XOR must not, so its points are
-  // gathered and made unique first.
-  const bool once = rop_ == 7;
-  std::vector<QPoint>& points = scratch_;
-  points.clear();
-  auto put = [&](int px, int py) {
-    if (!whole && !on_arc(px, py)) return;
-    if (once) points.emplace_back(px, py);
-    else Plot(px, py);
-  };
   // floor(v + 0.5) without a library call; the values stay within the
   // device range here.
   auto round = [](double v) {
@@ -239,41 +284,141 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
     const int i = static_cast<int>(w);
     return i - (w < i);
   };
-  if (rx < 0.5 || ry < 0.5) {
-    put(round(cx), round(cy));
-  } else if (r - l == b - t && (r - l) % 2 == 1) {
-    // A circle on a whole pixel: the integer midpoint walk, one octant
-    // mirrored eight ways.
-    const int icx = (l + r - 1) / 2, icy = (t + b - 1) / 2;
-    int x = (r - l - 1) / 2, y = 0, err = 1 - x;
-    while (x >= y) {
-      put(icx + x, icy + y); put(icx - x, icy + y); put(icx + x, icy - y); put(icx - x, icy - y);
-      put(icx + y, icy + x); put(icx - y, icy + x); put(icx + y, icy - x); put(icx - y, icy - x);
-      ++y;
-      if (err < 0) {
-        err += 2 * y + 1;
-      } else {
-        --x;
-        err += 2 * (y - x) + 1;
+  // Every outline pixel to `visit`, all inside the box.
+  auto outline = [&](auto visit) {
+    if (rx < 0.5 || ry < 0.5) {
+      visit(round(cx), round(cy));
+    } else if (r - l == b - t && (r - l) % 2 == 1) {
+      // A circle on a whole pixel: the integer midpoint walk, one octant
+      // mirrored eight ways.
+      const int icx = (l + r - 1) / 2, icy = (t + b - 1) / 2;
+      int x = (r - l - 1) / 2, y = 0, err = 1 - x;
+      while (x >= y) {
+        visit(icx + x, icy + y), visit(icx - x, icy + y);
+        visit(icx + x, icy - y), visit(icx - x, icy - y);
+        visit(icx + y, icy + x), visit(icx - y, icy + x);
+        visit(icx + y, icy - x), visit(icx - y, icy - x);
+        ++y;
+        if (err < 0) {
+          err += 2 * y + 1;
+        } else {
+          --x;
+          err += 2 * (y - x) + 1;
+        }
+      }
+    } else if (r - l == b - t) {
+      // A circle centred between pixels: the same walk in doubled units,
+      // where pixel offsets from the centre and the radius are odd.
+      const int left = l, top = t;
+      const int half = (r - l) / 2;  // pixel columns on each side
+      int u = 2 * half - 1, v = 1;
+      const long long radius2 = static_cast<long long>(u) * u;
+      // Offset u (odd, doubled) to the pixel on the right and on the left.
+      auto plus = [&](int origin, int w) { return origin + half + (w - 1) / 2; };
+      auto minus = [&](int origin, int w) { return origin + half - 1 - (w - 1) / 2; };
+      while (u >= v) {
+        visit(plus(left, u), plus(top, v)), visit(minus(left, u), plus(top, v));
+        visit(plus(left, u), minus(top, v)), visit(minus(left, u), minus(top, v));
+        visit(plus(left, v), plus(top, u)), visit(minus(left, v), plus(top, u));
+        visit(plus(left, v), minus(top, u)), visit(minus(left, v), minus(top, u));
+        v += 2;
+        // Step inwards when the point between u and u - 2 lies outside.
+        const long long mid = static_cast<long long>(u - 1) * (u - 1) +
+                              static_cast<long long>(v) * v;
+        if (mid > radius2) u -= 2;
+      }
+    } else {
+      // Rows where the outline runs steep and columns where it runs flat,
+      // mirrored into the four quarters: no gaps, few pixels twice.
+      for (int i = 0; i <= static_cast<int>(ry * 0.7071067811865476) + 1 && i <= ry; ++i) {
+        const double q = 1 - (i / ry) * (i / ry);
+        const double x = rx * std::sqrt(q > 0 ? q : 0);
+        const int xr = round(cx + x), xl = round(cx - x), yb = round(cy + i), yt = round(cy - i);
+        visit(xr, yb); visit(xl, yb); visit(xr, yt); visit(xl, yt);
+      }
+      for (int j = 0; j <= static_cast<int>(rx * 0.7071067811865476) + 1 && j <= rx; ++j) {
+        const double q = 1 - (j / rx) * (j / rx);
+        const double y = ry * std::sqrt(q > 0 ? q : 0);
+        const int xr = round(cx + j), xl = round(cx - j), yb = round(cy + y), yt = round(cy - y);
+        visit(xr, yb); visit(xl, yb); visit(xr, yt); visit(xl, yt);
       }
     }
-  } else {
-    // Rows where the outline runs steep and columns where it runs flat,
-    // mirrored into the four quarters: no gaps, few pixels twice.
-    for (int i = 0; i <= static_cast<int>(ry * 0.7071067811865476) + 1 && i <= ry; ++i) {
-      const double q = 1 - (i / ry) * (i / ry);
-      const double x = rx * std::sqrt(q > 0 ? q : 0);
-      const int xr = round(cx + x), xl = round(cx - x), yb = round(cy + i), yt = round(cy - i);
-      put(xr, yb); put(xl, yb); put(xr, yt); put(xl, yt);
+  };
+  if (rop_ != 7) {
+    // Copy and merge may touch a pixel twice: straight into the pixels,
+    // with the arc's test chosen once for the whole outline.
+    if (r <= 0 || b <= 0 || l >= image_width_ || t >= image_height_) return;
+    const bool clip = !(l >= 0 && t >= 0 && r <= image_width_ && b <= image_height_);
+    // 0 the whole outline; an arc keeps the pixels on the inner side of
+    // both radial lines (1), of either (2), or of the first (3, a half).
+    const int wedge = whole ? 0 : cse > 0 ? 1 : cse < 0 ? 2 : 3;
+    // The arc test in doubled pixel units, exact in integers: offsets of a
+    // pixel from the centre (y upwards) and of the two radial points.
+    const long long ox = l + r - 1, oy = t + b - 1;
+    const long long sx2 = 2LL * x1 - ox, sy2 = oy - 2LL * y1, ex2 = 2LL * x2 - ox,
+                    ey2 = oy - 2LL * y2;
+    auto kept = [&](long long vx, long long vy) {
+      const bool first = sx2 * vy - sy2 * vx >= 0, second = vx * ey2 - vy * ex2 >= 0;
+      return wedge == 1 ? (first && second) : wedge == 2 ? (first || second) : first;
+    };
+    // Most quarters of the circle lie wholly on or off the arc: their pixels
+    // need no test. A quarter is uniform when no radial line runs through
+    // its inside; its axes then share the status of its middle.
+    int quarter[4] = {1, 1, 1, 1};  // 0 off, 1 on, 2 tested per pixel
+    if (wedge != 0) {
+      static constexpr int kMiddle[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+      static constexpr int kAxes[4][4] = {{1, 0, 0, 1}, {0, 1, -1, 0}, {-1, 0, 0, -1},
+                                          {0, -1, 1, 0}};
+      auto strictly_in = [](int q, long long x, long long y) {
+        return x * kMiddle[q][0] > 0 && y * kMiddle[q][1] > 0;
+      };
+      for (int q = 0; q < 4; ++q) {
+        const bool middle = kept(kMiddle[q][0], kMiddle[q][1]);
+        const bool uniform = !strictly_in(q, sx2, sy2) && !strictly_in(q, ex2, ey2) &&
+                             kept(kAxes[q][0], kAxes[q][1]) == middle &&
+                             kept(kAxes[q][2], kAxes[q][3]) == middle;
+        quarter[q] = uniform ? (middle ? 1 : 0) : 2;
+      }
     }
-    for (int j = 0; j <= static_cast<int>(rx * 0.7071067811865476) + 1 && j <= rx; ++j) {
-      const double q = 1 - (j / rx) * (j / rx);
-      const double y = ry * std::sqrt(q > 0 ? q : 0);
-      const int xr = round(cx + j), xl = round(cx - j), yb = round(cy + y), yt = round(cy - y);
-      put(xr, yb); put(xl, yb); put(xr, yt); put(xl, yt);
-    }
+    auto direct = [&](auto rop, auto side) {
+      constexpr int kRop = decltype(rop)::value, kWedge = decltype(side)::value;
+      outline([&](int px, int py) {
+        if (clip && (static_cast<unsigned>(px) >= static_cast<unsigned>(image_width_) ||
+                     static_cast<unsigned>(py) >= static_cast<unsigned>(image_height_)))
+          return;
+        if constexpr (kWedge != 0) {
+          const long long vx = 2LL * px - ox, vy = oy - 2LL * py;
+          const int state = quarter[vx >= 0 ? (vy >= 0 ? 0 : 3) : (vy >= 0 ? 1 : 2)];
+          if (state == 0) return;  // not even read: the image is far larger than the caches
+          if (state == 2) {
+            const bool first = sx2 * vy - sy2 * vx >= 0, second = vx * ey2 - vy * ex2 >= 0;
+            const bool keep = kWedge == 1 ? (first && second) : kWedge == 2 ? (first || second)
+                                                                            : first;
+            if (!keep) return;
+          }
+        }
+        Apply<kRop>(reinterpret_cast<quint32*>(bits_ + py * bytes_per_line_) + px, pen_pixel_);
+      });
+    };
+    auto by_wedge = [&](auto rop) {
+      switch (wedge) {
+        case 0: direct(rop, std::integral_constant<int, 0>{}); break;
+        case 1: direct(rop, std::integral_constant<int, 1>{}); break;
+        case 2: direct(rop, std::integral_constant<int, 2>{}); break;
+        default: direct(rop, std::integral_constant<int, 3>{}); break;
+      }
+    };
+    if (rop_ == 15) by_wedge(std::integral_constant<int, 15>{});
+    else by_wedge(std::integral_constant<int, 13>{});
+    return;
   }
-  if (!once) return;
+  // XOR must touch every pixel once: the points are gathered and made
+  // unique first.
+  std::vector<QPoint>& points = scratch_;
+  points.clear();
+  outline([&](int px, int py) {
+    if (whole || on_arc(px, py)) points.emplace_back(px, py);
+  });
   // Every pixel once, so XOR drawing twice leaves the picture as it was.
   std::sort(points.begin(), points.end(), [](const QPoint& a, const QPoint& b) {
     return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();

@@ -823,7 +823,10 @@ int PrimitivePainter::TestArcVisibility(double x, double y, double r, double s, 
 }
 
 int PrimitivePainter::DrawCircleOutline(Canvas& c, double x, double y, double r) {
-  const int v = TestCircleVisibility(x, y, r);
+  return DrawCircleOutlineSeen(c, x, y, r, TestCircleVisibility(x, y, r));
+}
+
+int PrimitivePainter::DrawCircleOutlineSeen(Canvas& c, double x, double y, double r, int v) {
   if (v == 0) return 0;
   int cx, cy;
   t_->WorldToScreen(x, y, &cx, &cy, 0);
@@ -842,7 +845,11 @@ int PrimitivePainter::DrawCircleOutline(Canvas& c, double x, double y, double r)
 
 int PrimitivePainter::DrawArcOutline(Canvas& c, double x, double y, double r, double s,
                                      double e) {
-  const int v = TestArcVisibility(x, y, r, s, e);
+  return DrawArcOutlineSeen(c, x, y, r, s, e, TestArcVisibility(x, y, r, s, e));
+}
+
+int PrimitivePainter::DrawArcOutlineSeen(Canvas& c, double x, double y, double r, double s,
+                                         double e, int v) {
   if (v == 0) return 0;
   const double sweep = s >= e ? e + 360 - s : e - s;
   int left, top, right, bottom, sx, sy, ex, ey;
@@ -949,7 +956,8 @@ int PrimitivePainter::DrawCirclePrimitive(Canvas& c, const PrimitiveRecord* r, i
   const double rad = Get(r, f::circle::r);
   if (!Finite({x, y, rad}) || rad < 0) return 0;
   if (t_->DrafterRotates()) t_->RotateToView(x, y, &x, &y);
-  if (TestCircleVisibility(x, y, rad) == 0) return 0;
+  const int visible = TestCircleVisibility(x, y, rad);
+  if (visible == 0) return 0;
   if (PrintFiltered(c, r)) return 0;
   const std::uint8_t fill = Get(r, f::circle::fillcolor);
   if (fill != 0 && FillOn(c))
@@ -959,7 +967,7 @@ int PrimitivePainter::DrawCirclePrimitive(Canvas& c, const PrimitiveRecord* r, i
   if (s.path == Path::kTrueWidth || s.path == Path::kThinPattern)
     DrawPatternCircle(c, x, y, rad, StrokePattern(r, a));
   else
-    DrawCircleOutline(c, x, y, rad);
+    DrawCircleOutlineSeen(c, x, y, rad, visible);
   FinishStroke(c, s);
   return 0;
 }
@@ -978,13 +986,18 @@ int PrimitivePainter::DrawArcPrimitive(Canvas& c, const PrimitiveRecord* r, int 
     geometry::NormalizeAngleDeg(&s);
     geometry::NormalizeAngleDeg(&e);
   }
-  if (TestArcVisibility(x, y, rad, s, e) == 0) return 0;
+  // The whole circle's box holds the arc's and is cheaper to find: outside
+  // the view, the arc is too; strictly inside, so is the arc.
+  const int around = TestCircleVisibility(x, y, rad);
+  if (around == 0) return 0;
+  const int visible = around == 1 ? 1 : TestArcVisibility(x, y, rad, s, e);
+  if (visible == 0) return 0;
   const Stroke st = ResolveStroke(c, r, a, false);
   if (st.path == Path::kSkip) return 0;
   if (st.path == Path::kTrueWidth || st.path == Path::kThinPattern)
     DrawPatternArc(c, x, y, rad, s, e, StrokePattern(r, a));
   else
-    DrawArcOutline(c, x, y, rad, s, e);
+    DrawArcOutlineSeen(c, x, y, rad, s, e, visible);
   FinishStroke(c, st);
   return 0;
 }

@@ -109,7 +109,8 @@ class PrimitivePainter {
   using RecordHook = std::function<void(Canvas&, const PrimitiveRecord*, int available,
                                         const DrawArgs&)>;
   RecordHook draw_text, draw_block_frame, draw_ellipse, draw_elliptic_arc, draw_polyline,
-      draw_symbol, draw_image, draw_rect_item, draw_camera, draw_light, draw_line3d;
+      draw_symbol, draw_image, draw_rect_item, draw_camera, draw_light, draw_line3d,
+      draw_overlay;
   // Turns a plan primitive into a temporary 3D polyline for the 3D path;
   // returns false when it cannot.
   std::function<bool(const PrimitiveRecord*, int available, geometry::RecordBuffer*)>
@@ -266,6 +267,10 @@ class PrimitivePainter {
   void LineToPixel(Canvas& c, double x, double y, int* last_x, int* last_y, bool* have_last);
   bool BuildVisibleCirclePolygon(double cx, double cy, double r, std::vector<PixelPoint>* out);
   void DrawCircleMarks(Canvas& c, const PrimitiveRecord* r, int available, bool show);
+  // The outlines with their visibility already known.
+  int DrawCircleOutlineSeen(Canvas& c, double x, double y, double r, int visible);
+  int DrawArcOutlineSeen(Canvas& c, double x, double y, double r, double start, double end,
+                         int visible);
 
   COrvaneApp* app_;
   const AppSettings* s_;

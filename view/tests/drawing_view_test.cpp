@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 
 #include <limits>
 
+#include "document/attribute_tables.h"
+#include "view/qt/drawing_view_input.h"
+#include "view/qt/drawing_view_picking.h"
 #include "view/tests/view_test_support.h"
 
 namespace view {
@@ -122,6 +126,79 @@ TEST_F(DrawingViewTest, InitialWindowFallsBackToThePaper) {
   Drain();
 }
 
+TEST_F(DrawingViewTest, EachDrawingPaintsInItsOwnColours) {
+  // Two drawings whose colour 1 differs; the pens of the first must not
+  // paint the second.
+  document::COrvaneDoc other;
+  other.InitDrawingData(100);
+  auto set_colour = [](document::COrvaneDoc& d, ColorValue rgb) {
+    d.color_table()[1].Set<std::uint32_t>(document::color_entry::kColor, rgb);
+  };
+  set_colour(doc, Rgb(255, 0, 0));
+  set_colour(other, Rgb(0, 0, 255));
+  doc.current_attributes().color = 1;
+  other.current_attributes().color = 1;
+  doc.AddLine(10, 150, 300, 150, 0, 0);
+  other.AddLine(10, 150, 300, 150, 0, 0);
+  DrawingView second(app, other);
+  second.resize(400, 300);
+  second.transform().SetScreenRect(0, 0, 400, 300);
+  second.transform().SetWorldWindow(0, 0, 400, 300, 0);
+  view->RedrawNow();
+  second.RedrawNow();
+  EXPECT_EQ(view->backing_image().pixel(100, 150), qRgb(255, 0, 0));
+  EXPECT_EQ(second.backing_image().pixel(100, 150), qRgb(0, 0, 255));
+  // A single drawing after the other view painted, once this one has the
+  // focus again.
+  QFocusEvent focus(QEvent::FocusIn);
+  QCoreApplication::sendEvent(view.get(), &focus);
+  view->DrawOrErase(doc.records() + doc.used_count() - 1, true);
+  EXPECT_EQ(view->backing_image().pixel(100, 150), qRgb(255, 0, 0));
+}
+
+TEST_F(DrawingViewTest, NewViewReadsTheDrawingsHeaderBlock) {
+  std::uint8_t* header = doc.header_block();
+  ASSERT_NE(header, nullptr);
+  namespace le = geometry::le;
+  le::Store<std::uint16_t>(header + 34, 4);
+  le::Store<std::int32_t>(header + 84, 1);
+  const double window[4] = {100, 50, 500, 350};
+  for (int i = 0; i < 4; ++i) le::Store<double>(header + 288 + 8 * i, window[i]);
+  le::Store<std::int32_t>(header + 624, 1);  // grid on
+  app.settings.nUse3d = 0;
+  app.settings.DefLightVz = 0.5;
+  DrawingViewValues drawing;
+  drawing.grid.spacing_x = 300;
+  view->InitialUpdate(drawing, "plan.jww");
+  const ViewTransform& t = view->transform();
+  EXPECT_NEAR(t.m_WinXMin, 100, 1e-9);
+  EXPECT_NEAR(t.m_WinYMax, 350, 1e-9);
+  EXPECT_EQ(t.grid.on, 1);
+  EXPECT_EQ(t.m_bDrafter, 0);
+  EXPECT_DOUBLE_EQ(t.grid.spacing_x, 300);
+  EXPECT_DOUBLE_EQ(t.m_LightDir[2], 0.5);
+  EXPECT_EQ(view->history().next, 1);
+  Drain();
+}
+
+TEST_F(DrawingViewTest, XorFeedbackAroundPaints) {
+  int erased = 0, restored = 0;
+  view->erase_feedback = [&](Canvas&) { ++erased; };
+  view->restore_feedback = [&] { ++restored; };
+  struct Case {
+    bool shown, clear;
+    int erased;
+  } cases[] = {{true, false, 1}, {true, true, 0}, {false, false, 0}};
+  for (const Case& c : cases) {
+    erased = restored = 0;
+    view->xor_shown = c.shown;
+    view->RedrawNow(0, c.clear);
+    EXPECT_EQ(erased, c.erased) << c.shown << c.clear;
+    EXPECT_EQ(restored, 1);
+    EXPECT_FALSE(view->xor_shown);
+  }
+}
+
 TEST_F(DrawingViewTest, TheDocumentDrawsThroughTheView) {
   const int i = doc.AddLine(10, 100, 300, 100, 0, 0);
   view->DrawOrEraseAt(i, true);
@@ -132,6 +209,33 @@ TEST_F(DrawingViewTest, TheDocumentDrawsThroughTheView) {
   bool any = false;
   for (int x = 50; x < 150; ++x) any = any || Dark(x, 250);
   EXPECT_TRUE(any);  // the dotted frame's bottom edge
+}
+
+
+// The view's input reaches the picking with the application's settings as
+// they are at the moment of the click.
+TEST_F(DrawingViewTest, ClicksSnapAndRectanglesSelectThroughThePicking) {
+  const int line = doc.AddLine(100, 100, 200, 100, 0, 0);
+  DrawingViewPicking& picking = view->picking();
+  command::Point3d out;
+  int kind = -1;
+  app.settings.SnapMode = 1;  // end points
+  ASSERT_TRUE(picking.SnapPoint({195, 104, 0}, &out, &kind));
+  EXPECT_DOUBLE_EQ(out.x, 200);
+  EXPECT_DOUBLE_EQ(out.y, 100);
+  app.settings.SnapMode = 5;  // mid points, taken at the next click
+  ASSERT_TRUE(picking.SnapPoint({140, 102, 0}, &out, &kind));
+  EXPECT_DOUBLE_EQ(out.x, 150);
+  // The pick radius follows "SearchDot": 30 pixels reach the line, 2 do not.
+  int member = 0;
+  EXPECT_EQ(picking.PickEntityAt(150, 110, &member), line);
+  app.settings.SearchDot = 2;
+  EXPECT_EQ(picking.PickEntityAt(150, 110, &member), -1);
+  // A window around the line selects it.
+  EXPECT_EQ(picking.Select(input::Selector::kWindow, {90, 90}, {210, 110}, 0, 0), 1);
+  EXPECT_TRUE(doc.RecordAt(line)->flag() & geometry::kFlagSelected);
+  // The view's input uses the same services.
+  EXPECT_EQ(view->input().PickEntityAt(150, 100, &member), line);
 }
 
 }  // namespace

@@ -85,6 +85,80 @@ TEST_F(Pass, HiddenLockedAndDeadPrimitives) {
   EXPECT_EQ(canvas.calls[3].pen.color, MakePaletteColor(app.settings.LockColor));
 }
 
+TEST_F(Pass, LockedLayersOffThePrinterOnlyWhenTheDrawingSaysSo) {
+  AddLineOnLayer(1);
+  AddLineOnLayer(2);  // locked
+  doc.layer_table()[2].bytes[document::layer_entry::kFlags] |= document::layer_entry::kLocked;
+  canvas.printer = true;
+  struct Case {
+    int fill_poly_pr;  // record order or layer order
+    bool skip;
+    std::vector<int> rows;
+  } cases[] = {
+      {0, false, {10, 20}}, {0, true, {10}}, {1, false, {20, 10}}, {1, true, {10}},
+  };
+  doc.current_attributes().layer = 7;
+  AddCircle(600, 10, 1, 5);  // a fill, so that layer order can run
+  for (const Case& c : cases) {
+    app.settings.bFillPolyPr = c.fill_poly_pr;
+    app.settings.bDrawLayerOrder = 1;
+    canvas.calls.clear();
+    PaintPass pass(*painter, doc, canvas);
+    pass.skip_locked_on_printer = c.skip;
+    while (pass.Run(nullptr) == PaintPass::State::kRunning) {
+    }
+    EXPECT_EQ(LineRows(), c.rows) << c.fill_poly_pr << c.skip;
+  }
+  // The screen shows them whatever the flag says.
+  canvas.printer = false;
+  app.settings.bFillPoly = 0;
+  canvas.calls.clear();
+  PaintPass pass(*painter, doc, canvas);
+  pass.skip_locked_on_printer = true;
+  while (pass.Run(nullptr) == PaintPass::State::kRunning) {
+  }
+  EXPECT_EQ(LineRows(), (std::vector<int>{10, 20}));
+}
+
+TEST_F(Pass, OverlaysByTheirFlags) {
+  // Overlay references with byte 17 flags; the hook records what it got.
+  struct Overlay {
+    std::uint8_t flags;
+    bool live;
+  } overlays[] = {{0, true}, {1, true}, {2, true}, {4, true}, {6, true}, {0, false}};
+  std::vector<int> firsts;
+  for (const Overlay& o : overlays) {
+    geometry::PrimitiveRecord r{};
+    doc.GetCurrentAttributes(&r);
+    r.set_type(geometry::OBJ_OVERLAY);
+    r.set_nrec(1);
+    r.bytes[17] = o.flags;
+    const int i = doc.AddPrimitive(1, &r);
+    ASSERT_GE(i, 0);
+    if (!o.live) doc.RecordAt(i)->set_delundo(1);
+    firsts.push_back(i);
+  }
+  doc.AddLine(0, 0, 10, 10, 0, 0);  // not an overlay
+  std::vector<std::pair<int, int>> seen;  // index, mode
+  painter->draw_overlay = [&](Canvas&, const PrimitiveRecord* r, int, const DrawArgs& a) {
+    seen.emplace_back(static_cast<int>(r - doc.records()), a.mode);
+  };
+  struct Case {
+    bool printer;
+    std::vector<std::pair<int, int>> expected;
+  } cases[] = {
+      {false, {{firsts[0], kModeNormal}, {firsts[2], kModeNormal}, {firsts[3], kModeOverlay},
+               {firsts[4], kModeOverlay}}},
+      {true, {{firsts[0], kModeNormal}, {firsts[3], kModeNormal}}},
+  };
+  for (const Case& c : cases) {
+    canvas.printer = c.printer;
+    seen.clear();
+    DrawOverlays(*painter, doc, canvas);
+    EXPECT_EQ(seen, c.expected) << c.printer;
+  }
+}
+
 TEST_F(Pass, HighlightedSelectionComesLastUnlessStopped) {
   app.settings.HighLight = 1;
   app.settings.nESCCheck = 1;

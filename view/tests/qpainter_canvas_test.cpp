@@ -5,6 +5,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPdfWriter>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "view/tests/view_test_support.h"
 
 namespace view {
@@ -99,6 +103,74 @@ TEST(QPainterCanvas, ArcsRunCounterClockwiseAndXorCirclesUndo) {
     }
   }
   EXPECT_EQ(image, before);
+}
+
+// The pixels a figure changes on an image of `width` x 120, by raster
+// operation: the direct pixel walks of copy and merge, the bounds-checked
+// walks near the edges and the once-only XOR walk must all agree.
+std::vector<QPoint> Touched(int rop, int shift, const std::function<void(Canvas&)>& draw,
+                            int width = 120) {
+  QImage image = White(width, 120);
+  if (rop == 15) image.fill(Qt::black);
+  {
+    QPainterCanvas c(&image);
+    c.SetRop(rop);
+    c.SetPen({true, 0, 0, rop == 13 ? Rgb(0, 0, 0) : Rgb(255, 255, 255)});
+    draw(c);
+  }
+  const QRgb untouched = rop == 15 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+  std::vector<QPoint> points;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != untouched) points.emplace_back(x + shift, y);
+  return points;
+}
+
+TEST(QPainterCanvas, DirectPixelWalksAgreeWithTheCheckedOnes) {
+  struct Figure {
+    const char* name;
+    std::function<void(Canvas&, int dx)> draw;
+  } figures[] = {
+      {"circle", [](Canvas& c, int dx) { c.Ellipse(30 + dx, 30, 71 + dx, 71); }},
+      {"small circle", [](Canvas& c, int dx) { c.Ellipse(40 + dx, 40, 43 + dx, 43); }},
+      // Arcs by their box and radial points, all shifted by dx.
+      {"arc", [](Canvas& c, int dx) { c.Arc(20 + dx, 20, 81 + dx, 81, 80 + dx, 50, 50 + dx, 20); }},
+      {"reflex arc",
+       [](Canvas& c, int dx) { c.Arc(20 + dx, 20, 81 + dx, 81, 50 + dx, 20, 80 + dx, 50); }},
+      {"half circle",
+       [](Canvas& c, int dx) { c.Arc(20 + dx, 20, 81 + dx, 81, 80 + dx, 50, 20 + dx, 50); }},
+      {"even arc",
+       [](Canvas& c, int dx) { c.Arc(20 + dx, 20, 80 + dx, 80, 79 + dx, 49, 49 + dx, 20); }},
+      {"ellipse", [](Canvas& c, int dx) { c.Ellipse(20 + dx, 30, 91 + dx, 70); }},
+      {"even circle", [](Canvas& c, int dx) { c.Ellipse(20 + dx, 20, 80 + dx, 80); }},
+      {"small even circle", [](Canvas& c, int dx) { c.Ellipse(40 + dx, 40, 44 + dx, 44); }},
+  };
+  for (const Figure& f : figures) {
+    SCOPED_TRACE(f.name);
+    const auto copy = Touched(13, 0, [&](Canvas& c) { f.draw(c, 0); });
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(Touched(15, 0, [&](Canvas& c) { f.draw(c, 0); }), copy);
+    EXPECT_EQ(Touched(7, 0, [&](Canvas& c) { f.draw(c, 0); }), copy);
+    // Pushed 40 pixels off the left edge: the part still inside is the same.
+    std::vector<QPoint> visible;
+    for (const QPoint& p : copy)
+      if (p.x() >= 40) visible.push_back(p);
+    EXPECT_EQ(Touched(13, 40, [&](Canvas& c) { f.draw(c, -40); }), visible);
+  }
+  // Lines that end on the pixel just right of the image take the checked
+  // walk; one pixel wider, the direct one.
+  const int ends[][4] = {{5, 5, 120, 37}, {120, 90, 10, 60}, {50, 5, 120, 95}, {3, 80, 120, 80}};
+  for (const auto& e : ends) {
+    auto line = [&](Canvas& c) {
+      c.MoveTo(e[0], e[1]);
+      c.LineTo(e[2], e[3]);
+    };
+    std::vector<QPoint> direct;
+    for (const QPoint& p : Touched(13, 0, line, 121))
+      if (p.x() < 120) direct.push_back(p);
+    EXPECT_EQ(Touched(13, 0, line, 120), direct) << e[0] << "," << e[1];
+    EXPECT_EQ(Touched(7, 0, line, 121), Touched(13, 0, line, 121));
+  }
 }
 
 TEST(QPainterCanvas, ReadsAndWritesPixelsAndDrawsOnPdf) {

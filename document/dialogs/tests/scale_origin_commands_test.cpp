@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "command/testing/command_harness.h"
+#include "document/doc_services.h"
 #include "document/orvane_doc.h"
 #include "platform/settings_store.h"
 
@@ -21,9 +22,14 @@ struct ProfileScope {
   ~ProfileScope() { platform::SetAppProfile(nullptr); }
 };
 
-// The main frame starts SCALESET by its keyword for its menu id.
+struct RepaintCounter : ApplicationForDocument {
+  void RepaintMainFrame() override { ++count; }
+  int count = 0;
+};
+
+// The menu item's id starts SCALESET.
 void StartScaleSet(CommandHarness& h) {
-  ASSERT_TRUE(h.app().StartCommand(CScaleSet::kCommandId, "SCALESET", 0, false));
+  ASSERT_TRUE(h.app().OnCommandMessage(CScaleSet::kCommandId));
   h.RunUntilIdle();
 }
 
@@ -35,6 +41,8 @@ TEST(ScaleSetCommand, ShowsAppliesAndRefuses) {
   p.paper_size_index = 5;
   p.paper_width = 297, p.paper_height = 210, p.paper_origin_y = 1000;
   auto* cmd = h.Put<CScaleSet>(kScaleSetSlot);
+  RepaintCounter repaints;
+  ScopedDocumentApplication application(&repaints);
   StartScaleSet(h);
   ASSERT_EQ(h.app().current_command(), cmd);
   ui::CCommandDialog* dialog = h.app().CurrentOptionDialog();
@@ -62,6 +70,7 @@ TEST(ScaleSetCommand, ShowsAppliesAndRefuses) {
   EXPECT_EQ(p.paper_size_index, 4);
   EXPECT_DOUBLE_EQ(p.paper_origin_y, 1000 + (297 - 210) * 100);
   EXPECT_TRUE(h.doc().IsModified());
+  EXPECT_EQ(repaints.count, 1);  // the refused value repainted nothing
 
   // Cancel changes nothing; with "bPaperOrgUL" the upper-left corner stays.
   StartScaleSet(h);
@@ -120,8 +129,9 @@ TEST(OriginCommand, TypedPickedAndCancelled) {
   h.app().CurrentOptionDialog()->PressButton(COrigin::kTakeFromDrawing);
   h.RunUntilIdle();
   EXPECT_TRUE(cmd->picking());
-  const auto& prompts = h.frame().prompts;
-  EXPECT_NE(std::find(prompts.begin(), prompts.end(), "参照する座標を指示"), prompts.end());
+  // The command's own prompt stands, not the point input's.
+  ASSERT_FALSE(h.frame().prompts.empty());
+  EXPECT_EQ(h.frame().prompts.back(), "参照する座標を指示");
   h.ClickAt(300, 400);
   EXPECT_FALSE(cmd->picking());
   EXPECT_EQ(p.origin_x, 300);

@@ -1,0 +1,54 @@
+#include "app/qt/drawing_views.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
+#include "app/orvane_app.h"
+#include "app/qt/drawing_window.h"
+#include "app/qt/main_window.h"
+#include "document/orvane_doc.h"
+#include "view/new_view.h"
+#include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
+
+void InstallDrawingViews(COrvaneApp& app) {
+  COrvaneApp* owner = &app;
+  SetDrawingWidgetMaker([owner](document::COrvaneDoc* doc, QWidget* parent) -> QWidget* {
+    auto* view = new view::DrawingView(*owner, *doc, parent);
+    view->setMinimumSize(200, 150);
+    // Keys and characters typed in the view reach the frame's command line.
+    if (auto* frame = dynamic_cast<CMainFrame*>(owner->Frame()))
+      view->input().SetCommandLine(&frame->command_line());
+    // The saved window of the drawing's header, else its paper; after the
+    // window's layout, so the range fits the size it shows.
+    QPointer<view::DrawingView> guard(view);
+    QTimer::singleShot(0, view, [guard] {
+      if (guard) guard->InitialUpdate(view::DrawingViewValues{}, std::string());
+    });
+    return view;
+  });
+  DrawingWidgetProbe probe;
+  probe.projection = [](QWidget* widget) {
+    auto* view = qobject_cast<view::DrawingView*>(widget);
+    return view ? view->transform().m_nProjection : 0;
+  };
+  probe.projection_name = [](int kind) { return std::string(view::ProjectionName(kind)); };
+  probe.command_view = [](QWidget* widget) -> command::CommandView* {
+    if (auto* view = qobject_cast<view::DrawingView*>(widget)) return &view->input();
+    return dynamic_cast<command::CommandView*>(widget);
+  };
+  SetDrawingWidgetProbe(std::move(probe));
+}
+
+void CompleteDrawingViews(QWidget* root) {
+  QCoreApplication::processEvents();
+  for (view::DrawingView* view : root->findChildren<view::DrawingView*>()) {
+    if (view->IsPassRunning()) view->RedrawNow();
+  }
+}
+
+void RemoveDrawingViews() {
+  SetDrawingWidgetMaker({});
+  SetDrawingWidgetProbe({});
+}

@@ -1,0 +1,89 @@
+// The expanded copy of a drawing for 3D work (3D display, renderers, sun
+// shadows, printing): one flat run in which visible symbol and overlay
+// references are replaced by the referenced drawings' records placed where
+// they put them, 2D curves by their 3D form, and everything without a 3D
+// meaning (texts, dimensions, leaders, images, block references, OLE
+// items) is left out. While the copy is active it stands in the document's
+// place (COrvaneDoc::BeginReferenceExpansion / EndReferenceExpansion).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "geometry/primitive_record.h"
+#include "geometry/record_buffer.h"
+
+namespace document {
+
+class COrvaneDoc;
+
+inline constexpr int kMaterialRecordSize = 1360;
+inline constexpr int kMaterialSlots = 256;
+inline constexpr int kLightRecordSize = 168;
+inline constexpr int kLightSlots = 200;
+// First material number given to the materials of referenced drawings.
+inline constexpr int kFirstReferenceMaterial = 256;
+
+// The materials and lights a renderer reads from a drawing.
+struct RenderTables {
+  std::vector<std::uint8_t> materials =
+      std::vector<std::uint8_t>(kMaterialSlots * kMaterialRecordSize);
+  std::vector<std::uint8_t> lights = std::vector<std::uint8_t>(kLightSlots * kLightRecordSize);
+  std::uint8_t* material(int number) { return materials.data() + number * kMaterialRecordSize; }
+  const std::uint8_t* material(int number) const {
+    return materials.data() + number * kMaterialRecordSize;
+  }
+  std::uint8_t* light(int number) { return lights.data() + number * kLightRecordSize; }
+  const std::uint8_t* light(int number) const { return lights.data() + number * kLightRecordSize; }
+  // A light slot is defined when its 32-bit field at byte 36 is not 0.
+  bool LightDefined(int number) const;
+};
+
+// The document's state around the expanded copy.
+struct ReferenceExpansion {
+  bool active = false;
+  geometry::RecordBuffer kept;  // the real array while the copy stands in
+  int kept_live = 0;
+  int shadow_pass = 0;
+  // 1 from construction: 2D primitives appear in their 3D form. The ray
+  // tracer clears it when 2D primitives are not to be rendered.
+  int convert_2d = 1;
+  RenderTables tables;
+  std::vector<RenderTables> saved_tables;  // the save stack, depth 4
+  // While active with tables: the document's 256 materials, then those of
+  // the referenced drawings from slot 256 on.
+  std::vector<std::uint8_t> extended_materials;
+  int next_material = kFirstReferenceMaterial;
+  // The absolute path of a reference's file (CP932); empty when unknown.
+  std::function<std::string(const geometry::PrimitiveRecord* reference, int available)>
+      reference_path;
+  // Caps the copy's capacity, so that tests can see a growth fail; 0: none.
+  int capacity_limit_for_testing = 0;
+};
+
+// The capacity the copy grows to when `appended` records would reach
+// `capacity`: twice the capacity, or 200,000 more above 999,999 records,
+// and at least capacity + appended + 1000.
+int NextExpandedCapacity(int capacity, int appended);
+
+// Puts the real records back in the document's place for its lifetime
+// while an expanded copy is active (a save must never write the copy);
+// does nothing otherwise.
+class ExpansionSuspension {
+ public:
+  explicit ExpansionSuspension(COrvaneDoc& doc);
+  ~ExpansionSuspension();
+  ExpansionSuspension(const ExpansionSuspension&) = delete;
+  ExpansionSuspension& operator=(const ExpansionSuspension&) = delete;
+
+ private:
+  COrvaneDoc& doc_;
+  bool suspended_ = false;
+};
+
+// Keyword of the running command whose copy carries no 3D conversion.
+inline constexpr const char* kShadowCommand = "SHADOW";
+
+}  // namespace document

@@ -1,0 +1,269 @@
+// Loading drawings as blocks and writing a block as a drawing.
+#include "fileio/block_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+#include "document/orvane_doc.h"
+#include "fileio/file_hooks.h"
+#include "geometry/packages.h"
+#include "geometry/record_transform.h"
+#include "geometry/record_walk.h"
+#include "platform/cp932.h"
+#include "platform/messages.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace fileio {
+namespace {
+
+using namespace geometry;
+using document::COrvaneDoc;
+
+constexpr int kNotWhileEditedMessage = 40125;
+constexpr int kReplaceQuestion = 40123;
+constexpr int kNoHeaderMemoryMessage = 40121;
+constexpr int kFileFilterMessage = 40000;
+constexpr int kPackageKindByte = 16;
+constexpr int kPackageRefNo = 20;
+// The header's extents and origin, and the entry's extents.
+constexpr int kHeaderExtents = 208, kEntryExtents = 112, kExtentsBytes = 48;
+constexpr int kHeaderOrigin = 320, kOriginBytes = 16;
+
+// Sets the quiet-open flag for its lifetime; cleared on every way out.
+class QuietOpen {
+ public:
+  QuietOpen() { SessionFlags().quiet_open = true; }
+  ~QuietOpen() { SessionFlags().quiet_open = false; }
+};
+
+std::string ExtensionOf(std::string_view path) {
+  const std::string name = std::filesystem::path(std::string(path)).extension().string();
+  return name.empty() ? name : name.substr(1);
+}
+
+bool SamePath(std::string_view a, std::string_view b) {
+  return platform::EqualsCp932NoCase(a, b);
+}
+
+// Moves every primitive once (those inside packages one by one), frees
+// block references and makes generated block packages plain.
+void PrepareBlockRecords(COrvaneDoc& doc, double bx, double by) {
+  PrimitiveRecord* records = doc.records();
+  const int used = doc.used_count();
+  for (int i = 0; i < used && records[i].type() != EMARK;) {
+    PrimitiveRecord& r = records[i];
+    const int step = std::min(RecordStep(r), used - i);
+    if (r.type() == OBJ_PACKAGE) {
+      if (r.bytes[kPackageKindByte] == 1) {
+        r.bytes[kPackageKindByte] = 0;
+        r.Set<std::uint16_t>(kPackageRefNo, 0);
+      }
+      i += 1;  // its members are visited and moved one by one
+      continue;
+    }
+    if (r.type() == OBJ_BLOCK) {
+      r.set_type(OBJ_FREE);
+      doc.set_live_count(std::max(doc.live_count() - r.nrec(), 0));
+    } else if (r.type() >= 1 && r.type() < kFirstSystemType) {
+      MovePrimitive(&r, -bx, -by, 0);
+    }
+    i += step;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitChosenFileNames(std::string_view buffer) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at < buffer.size()) {
+    const std::size_t end = std::min(buffer.find('\0', at), buffer.size());
+    if (end == at) break;
+    parts.emplace_back(buffer.substr(at, end - at));
+    at = end + 1;
+  }
+  if (parts.size() <= 1) return parts;
+  std::string folder = parts[0];
+  if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+  std::vector<std::string> paths;
+  for (std::size_t i = 1; i < parts.size(); ++i) paths.push_back(folder + parts[i]);
+  return paths;
+}
+
+int BlockFilterIndexOf(std::string_view path) {
+  const std::string extension = ExtensionOf(path);
+  for (int i = 0; i < 7; ++i)
+    if (platform::EqualsCp932NoCase(extension, kBlockFileExtensions[i])) return i + 1;
+  return 0;
+}
+
+bool ChooseBlockFiles(BlockFileServices& services, std::vector<std::string>* paths) {
+  platform::Profile& profile = platform::AppProfile();
+  int index = profile.GetInt(kBlockIOSection, kBlockFilterIndexKey, 1);
+  if (index < 1 || index > 7) index = 1;
+  BlockOpenRequest request;
+  request.filter = std::string(platform::MessageText(kFileFilterMessage));
+  request.filter_index = index;
+  request.default_pattern = std::string("*.") + kBlockFileExtensions[index - 1];
+  request.show_comment = profile.GetInt("General", "bDispCommentOnOpen", 0) != 0;
+  std::string names;
+  bool show_comment = request.show_comment;
+  if (!services.ChooseFiles(request, &names, &show_comment)) return false;
+  profile.WriteInt("General", "bDispCommentOnOpen", show_comment ? 1 : 0);
+  *paths = SplitChosenFileNames(names);
+  const int chosen = paths->empty() ? 0 : BlockFilterIndexOf(paths->back());
+  profile.WriteInt(kBlockIOSection, kBlockFilterIndexKey, chosen > 0 ? chosen : index);
+  return true;
+}
+
+int ReadBlockFile(BlockFileServices& services, const std::string& path, FileBlock* block) {
+  WindowlessDrawing hidden;
+  {
+    QuietOpen quiet;
+    hidden = services.OpenHidden(path);
+  }
+  if (!hidden.doc) return 0;
+  COrvaneDoc& doc = *hidden.doc;
+  double bx = doc.page_settings().origin_x, by = doc.page_settings().origin_y;
+  const std::string extension = ExtensionOf(path);
+  std::string upper = extension;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) {
+    return static_cast<char>(std::toupper(c));
+  });
+  if ((upper.find("MPP") != std::string::npos || upper.find("MPW") != std::string::npos) &&
+      hidden.has_reader_origin) {
+    bx = hidden.reader_origin_x;
+    by = hidden.reader_origin_y;
+  }
+  doc.ClearUndo();
+  doc.ResetUndoCounts();
+  SetFlagsInRecords(doc.records(), doc.used_count(), kFlagSelected, 0);
+  doc.RemoveGeneratedCurves(0);
+  PrepareBlockRecords(doc, bx, by);
+  doc.ValidateRecords(0);
+  doc.SyncRectItems();
+  doc.Compact();
+  doc.CalcExtents(0);
+
+  *block = FileBlock();
+  const int count = doc.used_count();
+  if (!block->records.Reallocate(count + 5)) return 0;
+  block->records.Append(doc.records(), count);
+  block->records.AppendEndMarker();
+  document::SetBlockRecordCount(&block->entry, count);
+  document::SetBlockExtents(&block->entry, doc.extents());
+  return 1;
+}
+
+int LoadBlockFiles(COrvaneDoc& doc, BlockFileServices& services, std::string* name, int* index,
+                   int* replaced) {
+  std::vector<std::string> paths;
+  if (!ChooseBlockFiles(services, &paths)) return 1;
+  bool all = false;
+  const std::vector<std::string> open = services.OpenDrawingPaths();
+  for (const std::string& path : paths) {
+    if (std::any_of(open.begin(), open.end(),
+                    [&](const std::string& p) { return SamePath(p, path); })) {
+      platform::ShowMessage(kNotWhileEditedMessage, platform::kMbOk | platform::kMbIconExclamation);
+      continue;
+    }
+    FileBlock block;
+    if (!ReadBlockFile(services, path, &block)) continue;
+    std::string block_name =
+        platform::Utf8ToCp932(std::filesystem::path(path).stem().string());
+    bool take = false, quit = false;
+    for (;;) {
+      if (!all) {
+        const BlockLoadAnswer answer = services.AskBlockLoad(&block_name, path, doc, block);
+        if (answer == BlockLoadAnswer::kQuit) {
+          quit = true;
+          break;
+        }
+        if (answer == BlockLoadAnswer::kSkip) break;
+        if (answer == BlockLoadAnswer::kLoadAll) all = true;
+      }
+      if (doc.block_table().Find(block_name) >= 0 && !all) {
+        std::string text(platform::MessageText(kReplaceQuestion));
+        text.replace(text.find("%1"), 2, platform::Cp932ToUtf8(block_name));
+        const int answer = platform::UserServices().MessageBox(
+            text, "", platform::kMbYesNo | platform::kMbIconQuestion);
+        if (answer != platform::kIdYes) continue;  // the dialog again
+      }
+      take = true;
+      break;
+    }
+    if (quit) break;
+    if (!take) continue;
+
+    document::SetBlockName(&block.entry, block_name);
+    const std::string stored = document::BlockName(block.entry);
+    document::BlockTable& table = doc.block_table();
+    const int existing = table.Find(stored);
+    if (existing >= 0) {
+      *table.entry(existing) = block.entry;
+      *table.records(existing) = std::move(block.records);
+      doc.RemovePackagesOfBlock(stored, 1);
+      doc.ExpandReferencesToBlock(stored, 1);
+      *name = stored;
+      *index = existing;
+      *replaced = 1;
+    } else {
+      if (table.capacity() < table.count() + 1 && !table.Resize(table.count() + 50)) continue;
+      const int at = table.count();
+      *table.entry(at) = block.entry;
+      *table.records(at) = std::move(block.records);
+      table.set_count(at + 1);
+      *name = stored;
+      *index = at;
+      *replaced = 0;
+    }
+    doc.SetModifiedFlag();
+  }
+  return 1;
+}
+
+int SaveBlockAsFile(COrvaneDoc& doc, BlockFileServices& services, std::string_view name) {
+  const int found = doc.FindBlockIndex(name);
+  if (found < 0) return 0;
+  const document::BlockDefinition entry = *doc.block_table().entry(found);
+  std::string path;
+  if (!services.PromptSaveFileName(document::BlockName(entry), &path)) return 1;
+  services.BuildFileHeader(doc);
+  std::vector<std::uint8_t> header;
+  try {
+    header.assign(document::kHeaderBlockSize, 0);
+  } catch (const std::bad_alloc&) {
+    platform::ShowMessage(kNoHeaderMemoryMessage, platform::kMbOk | platform::kMbIconExclamation);
+    return 0;
+  }
+  if (doc.header_block() != nullptr)
+    std::memcpy(header.data(), doc.header_block(), document::kHeaderBlockSize);
+  std::memcpy(header.data() + kHeaderExtents, entry.bytes + kEntryExtents, kExtentsBytes);
+  std::memset(header.data() + kHeaderOrigin, 0, kOriginBytes);
+  return WriteBlockFile(services, path, entry, *doc.block_table().records(found), header);
+}
+
+int WriteBlockFile(BlockFileServices& services, const std::string& path,
+                   const document::BlockDefinition& entry, const RecordBuffer& records,
+                   const std::vector<std::uint8_t>& header) {
+  QuietOpen quiet;
+  std::unique_ptr<COrvaneDoc> doc = services.NewHidden();
+  if (!doc) return 0;
+  const int count = std::clamp(document::BlockRecordCount(entry), 0, records.count());
+  if (count >= doc->capacity() && !doc->ResizePrimitiveArray(count + 1000)) return 0;
+  doc->SetRecords(0, count, records.data());
+  const PrimitiveRecord end = EndMarkerRecord();
+  doc->SetRecords(count, 1, &end);
+  if (doc->header_block() != nullptr && header.size() >= document::kHeaderBlockSize)
+    std::memcpy(doc->header_block(), header.data(), document::kHeaderBlockSize);
+  doc->set_used_count(count);
+  doc->set_live_count(count);
+  doc->Compact();
+  return services.SaveCopyAs(*doc, path) ? 1 : 0;
+}
+
+}  // namespace fileio

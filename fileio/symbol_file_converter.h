@@ -1,0 +1,30 @@
+// The MDL and SYM branches of opening and saving: a model or symbol file is
+// read into the drawing's 3D primitives and block definitions, and a
+// drawing is written as a model file after flattening. (A ".SYM" path that
+// holds a native compound file opens as a native drawing; saving under
+// ".SYM" writes the native file.)
+#pragma once
+
+#include <filesystem>
+
+#include "fileio/file_formats.h"
+
+namespace fileio {
+
+class SymbolFileConverter : public FormatConverter {
+ public:
+  bool Import(const std::filesystem::path& path, document::COrvaneDoc* doc,
+              DrawingFileState* state) override;
+  bool Export(const std::filesystem::path& path, document::COrvaneDoc* doc,
+              DrawingFileState* state) override;
+};
+
+// Installs the program's converter for MDL and SYM in the dispatch.
+void InstallSymbolFileConverters();
+
+// The text shown when a model or symbol file cannot be read: the reader's
+// message with the path, and the reason.
+inline constexpr char kSymbolFileDamagedMessage[] = "ファイルの形式が正しくありません。";
+inline constexpr char kFlattenNoMemoryMessage[] = "メモリが不足しています。";
+
+}  // namespace fileio

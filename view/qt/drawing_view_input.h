@@ -1,0 +1,128 @@
+// The drawing view as commands and the input handling reach it: the
+// transform, snapping and selection services of a command view, and the
+// window services of the input router (capture, cursors, repaints, the
+// picture snapshot of the middle-button drag). Qt events of the view arrive
+// here as Windows-style messages.
+#pragma once
+
+#include <QtGui/QImage>
+#include <QtCore/QPoint>
+
+#include <functional>
+#include <memory>
+
+#include "command/command_view.h"
+#include "view/input/app_adapters.h"
+#include "view/input/input_router.h"
+
+class QMouseEvent;
+class QWheelEvent;
+class QKeyEvent;
+class QPainter;
+class CommandLineController;
+
+namespace view {
+
+class DrawingView;
+
+class DrawingViewInput : public command::CommandView, public input::ViewInputWindow {
+ public:
+  explicit DrawingViewInput(DrawingView& view);
+  ~DrawingViewInput() override;
+
+  input::InputRouter& router() { return *router_; }
+  input::InputTracker& tracker() { return router_->tracker(); }
+  input::AppInputAdapter& app_adapter() { return *app_adapter_; }
+  input::FrameInputAdapter& frame_adapter() { return *frame_adapter_; }
+  // The command line the keys and characters reach.
+  void SetCommandLine(CommandLineController* line);
+  // Snapping, selection and picking of the picking subsystem.
+  void SetSnapService(input::SnapService* snap);
+  void SetSelectionService(input::SelectionService* selection);
+  void SetItemTracker(input::ItemTracker* tracker);
+  std::function<int(double x, double y, int* member)> pick_entity;
+
+  // Qt events; true when used up.
+  bool MousePress(QMouseEvent* event, bool focus_came_with_it);
+  bool MouseRelease(QMouseEvent* event);
+  bool MouseDoubleClick(QMouseEvent* event);
+  bool MouseMove(QMouseEvent* event);
+  bool Wheel(QWheelEvent* event);
+  bool KeyPress(QKeyEvent* event);
+  bool KeyRelease(QKeyEvent* event);
+  void FocusOut();
+  void FocusIn();
+  // The feedback follows the cursor again after a repaint.
+  void AfterRepaint();
+  // Paints the feedback over the picture that `p` has just drawn.
+  void Paint(QPainter& p);
+
+  // --- command::CommandView
+  document::COrvaneDoc* Document() override;
+  void StartInput(const command::InputRequest* request) override;
+  void ResumeInput() override { tracker().ResumeInput(); }
+  void HideRubberBand() override { tracker().HideRubberBand(); }
+  void EraseRubberBand() override { tracker().EraseRubberBand(); }
+  void CaptureMouse(bool capture) override;
+  command::Point2i CursorPosition() const override;
+  command::Point2i ClientToScreen(command::Point2i p) const override;
+  command::Point2d ScreenToWorld(int x, int y) const override;
+  int Projection() const override;
+  bool DrafterOn() const override;
+  double DrafterAngle() const override;
+  command::Point3d RotateToView(command::Point3d p) const override;
+  command::Point3d RotateToWorld(command::Point3d p) const override;
+  command::Point2d ProjectToView(command::Point3d p) const override;
+  bool ViewToWorkPlane(command::Point2d p, command::Point3d* world) const override;
+  command::Point3d WorldToWorkPlane(command::Point3d p) const override;
+  command::Point3d WorkPlaneToWorld(command::Point3d p) const override;
+  command::Point3d ClampToWorkPlane(command::Point3d p) const override;
+  bool WorkPlaneInUse() const override;
+  bool ShiftConstraint() const override;
+  command::Point3d ConstrainOrtho(command::Point3d anchor, command::Point3d p) const override;
+  command::Point3d Constrain45(command::Point3d anchor, command::Point3d p) const override;
+  bool SnapPoint(command::Point3d in, command::Point3d* out) override;
+  int PickEntityAt(int x, int y) override;
+  bool SelectByRectangle(command::Point2d a, command::Point2d b, int mode) override;
+  command::Point3d LastPoint() const override { return last_point_; }
+  void SetLastPoint(command::Point3d p) override { last_point_ = p; }
+
+  // --- input::ViewInputWindow
+  CommandView* AsCommandView() override { return this; }
+  bool HasFocus() const override;
+  void SetCursorShape(input::CursorShape shape) override;
+  bool CursorInClient(command::Point2i* at) const override;
+  bool ShiftDown() const override;
+  bool CtrlDown() const override;
+  bool AltDown() const override;
+  void InvalidateView() override;
+  void FeedbackChanged() override;
+  void DrawAllNow() override;
+  void BeginPictureDrag() override;
+  void MovePicture(int dx, int dy) override;
+  void EndPictureDrag() override;
+  input::PendingInput PeekPendingInput() override;
+  Box3 DrawingExtent() const override;
+  int PickEntityAt(double x, double y, int* member) override;
+  void SetWaitCursor(bool on) override;
+
+ private:
+  void Rebuild();
+  unsigned FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const;
+
+  DrawingView& view_;
+  std::unique_ptr<input::AppInputAdapter> app_adapter_;
+  std::unique_ptr<input::FrameInputAdapter> frame_adapter_;
+  input::InputPartners partners_;
+  std::unique_ptr<input::InputRouter> router_;
+  CommandLineController* command_line_ = nullptr;
+  command::Point3d last_point_;
+  QImage snapshot_;
+  QImage composed_;  // the picture with a preview drawn over it
+  QPoint event_pos_{-1, -1};
+  Qt::MouseButtons event_buttons_;
+  input::CursorShape shape_ = input::CursorShape::kCross;
+  bool wait_cursor_ = false;
+};
+
+}  // namespace view

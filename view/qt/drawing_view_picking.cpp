@@ -1,0 +1,78 @@
+#include "view/qt/drawing_view_picking.h"
+
+#include "app/orvane_app.h"
+#include "document/orvane_doc.h"
+#include "view/pick/pick_view.h"
+#include "view/view_transform.h"
+
+namespace view {
+
+DrawingViewPicking::DrawingViewPicking(COrvaneApp& app, document::COrvaneDoc& doc,
+                                       ViewTransform& transform)
+    : app_(app),
+      doc_(doc),
+      transform_(transform),
+      pick_(std::make_unique<pick::PickView>(doc, transform, settings_, state_)) {
+  Refresh();
+}
+
+DrawingViewPicking::~DrawingViewPicking() = default;
+
+void DrawingViewPicking::Refresh() {
+  const AppSettings& s = app_.settings;
+  settings_.bSearchStrictDist = s.bSearchStrictDist;
+  settings_.BlockRect = s.BlockRect;
+  settings_.bSymbolRect = s.bSymbolRect;
+  settings_.bSplineMasterDraw = s.bSplineMasterDraw;
+  settings_.SnapCircleDegree = s.SnapCircleDegree;
+  settings_.nMultiSnapMode = s.nMultiSnapMode;
+  settings_.HighLight = s.HighLight;
+  settings_.DrawCtrlBoxAll = s.DrawCtrlBoxAll;
+  state_.snap_mode = s.SnapMode;
+  if (last_point) {
+    const command::Point3d p = last_point();
+    state_.last_point[0] = p.x;
+    state_.last_point[1] = p.y;
+    state_.last_point[2] = p.z;
+  }
+  // The pick radius follows "SearchDot" as it is now.
+  if (transform_.search_dot != s.SearchDot) {
+    transform_.search_dot = s.SearchDot;
+    transform_.m_PickTolerance = transform_.search_dot * transform_.m_UnitsPerPixelX;
+  }
+}
+
+bool DrawingViewPicking::SnapPoint(command::Point3d in, command::Point3d* out, int* kind) {
+  Refresh();
+  double x = in.x, y = in.y, z = in.z;
+  if (pick_->SnapPoint(in.x, in.y, &x, &y, &z, 0, 0) == 0) return false;
+  *out = {x, y, z};
+  *kind = state_.snap_kind;
+  return true;
+}
+
+bool DrawingViewPicking::ConstrainCursorPoint(command::Point3d in, command::Point3d* out) {
+  Refresh();
+  double x = in.x, y = in.y, z = in.z;
+  if (pick_->ConstrainCursorPoint(in.x, in.y, &x, &y, &z) == 0) return false;
+  *out = {x, y, z};
+  return true;
+}
+
+int DrawingViewPicking::Select(input::Selector selector, command::Point2d p1,
+                               command::Point2d p2, int mode, int highlight) {
+  Refresh();
+  return pick_->SelectByType(static_cast<int>(selector) + 1,
+                             pick::SelectRect{p1.x, p1.y, p2.x, p2.y, mode, highlight});
+}
+
+int DrawingViewPicking::PickEntityAt(double x, double y, int* member) {
+  Refresh();
+  *member = -1;
+  // Any visible primitive, selected or not, locked or not.
+  const int hit = pick_->PickEntityAt(x, y, 3, 3, 1, 0, 0, 3);
+  if (hit >= 0 && pick_->cache()[0].sub >= 0) *member = hit + pick_->cache()[0].sub;
+  return hit;
+}
+
+}  // namespace view

@@ -1,0 +1,60 @@
+// Snapping, selection and picking of one drawing view: the picking
+// subsystem over the view's transform and drawing, with the application's
+// current settings, offered to the view's input handling.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "view/input/input_services.h"
+#include "view/pick/pick_types.h"
+
+class COrvaneApp;
+
+namespace document {
+class COrvaneDoc;
+}
+
+namespace view {
+
+struct ViewTransform;
+
+namespace pick {
+class PickView;
+}
+
+class DrawingViewPicking : public input::SnapService, public input::SelectionService {
+ public:
+  DrawingViewPicking(COrvaneApp& app, document::COrvaneDoc& doc, ViewTransform& transform);
+  ~DrawingViewPicking() override;
+
+  // --- input::SnapService
+  bool SnapPoint(command::Point3d in, command::Point3d* out, int* kind) override;
+  bool ConstrainCursorPoint(command::Point3d in, command::Point3d* out) override;
+  // --- input::SelectionService: the selectors in the order of "SelectType"
+  // 1 to 11.
+  int Select(input::Selector selector, command::Point2d p1, command::Point2d p2, int mode,
+             int highlight) override;
+
+  // The primitive under a point (-1 none); `member` gets the package member
+  // that was hit.
+  int PickEntityAt(double x, double y, int* member);
+  // The last point entered, which perpendicular and tangent snaps start
+  // from (the view's input keeps it).
+  std::function<command::Point3d()> last_point;
+
+  pick::PickView& pick() { return *pick_; }
+
+ private:
+  // Takes the application's settings as they are now.
+  void Refresh();
+
+  COrvaneApp& app_;
+  document::COrvaneDoc& doc_;
+  ViewTransform& transform_;
+  pick::PickSettings settings_;
+  pick::SnapState state_;
+  std::unique_ptr<pick::PickView> pick_;
+};
+
+}  // namespace view
