@@ -11,6 +11,7 @@
 #include "command/command_view.h"
 #include "document/dialogs/drawing_file_properties.h"
 #include "document/dialogs/drawing_statistics.h"
+#include "document/doc_services.h"
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "document/property_records.h"
@@ -173,6 +174,9 @@ const std::vector<const ui::DialogTemplate*>& DrawingSettingsTemplates() {
                                                                 &kOriginFrameTemplate, &kStatusTemplate};
   return templates;
 }
+
+void DrawingSettingsHost::UpdateAllViews(COrvaneDoc&) { DocumentApplication().RepaintMainFrame(); }
+void DrawingSettingsHost::RepaintMainFrame() { DocumentApplication().RepaintMainFrame(); }
 
 void SetDrawingSettingsHost(DrawingSettingsHost* host) { g_host = host; }
 

@@ -38,8 +38,10 @@ class DrawingSettingsHost : public PropertyImportSource {
   // The colour dialog on `current` with the application's sixteen custom
   // colours, which it takes back; false when cancelled.
   virtual bool ChooseColor(int current, int* chosen) = 0;
-  virtual void UpdateAllViews(COrvaneDoc& doc) {}
-  virtual void RepaintMainFrame() {}
+  // Both go to the application's repaint of the main frame and its views
+  // unless the host does more.
+  virtual void UpdateAllViews(COrvaneDoc& doc);
+  virtual void RepaintMainFrame();
   virtual void DrawOriginMark(COrvaneDoc& doc, bool on) {}
   virtual void DrawPaperFrame(COrvaneDoc& doc) {}
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "command/testing/command_harness.h"
+#include "document/doc_services.h"
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "platform/cp932.h"
@@ -338,6 +339,29 @@ TEST_F(DrawingSettingsTest, PropertiesEditedOnTheLastPageAreStored) {
   EXPECT_EQ(sheet().current_page(), 3);
   EXPECT_EQ(sheet().property_page().rows().size(), 1u);
   h.DialogCancel();
+}
+
+// Without an application host the built-in one keeps the comment and the
+// frame settings, and the views are repainted through the application.
+TEST(DrawingSettingsBuiltInHost, KeepsTheSettingsAndRepaints) {
+  struct CountingApplication : ApplicationForDocument {
+    void RepaintMainFrame() override { ++repaints; }
+    int repaints = 0;
+  } application;
+  CommandHarness h;
+  ScopedDocumentApplication scope(&application);
+  platform::SetAppProfile(&h.profile());
+  SetDrawingSettingsHost(nullptr);
+  auto* cmd = h.Put<CPropDrawing>(kPropertyDSlot);
+  ASSERT_TRUE(h.app().StartCommand(CPropDrawing::kCommandId, "PROPERTYD", 0, false));
+  h.RunUntilIdle();
+  ASSERT_EQ(h.app().CurrentOptionDialog(), cmd->sheet());
+  cmd->sheet()->UserSelect(kSheetTabs, 2);
+  cmd->sheet()->page(2).UserSetText(kStatusComment, "保存");
+  h.DialogOk();
+  EXPECT_GE(application.repaints, 1);
+  EXPECT_EQ(GetDrawingSettingsHost().FileSettings(h.doc()).comment, platform::Utf8ToCp932("保存"));
+  platform::SetAppProfile(nullptr);
 }
 
 }  // namespace
