@@ -1,5 +1,7 @@
 #include "document/dialogs/dialog_templates.h"
 
+#include "document/dialogs/drawing_settings.h"
+#include "document/dialogs/property_page.h"
 #include "document/dialogs/record_dump_dialog.h"
 
 namespace document {
@@ -31,7 +33,13 @@ const DialogTemplate kRecordDump{
 }  // namespace
 
 const std::vector<const ui::DialogTemplate*>& DocumentDialogTemplates() {
-  static const std::vector<const ui::DialogTemplate*> templates{&kRecordDump};
+  static const std::vector<const ui::DialogTemplate*> templates = [] {
+    std::vector<const ui::DialogTemplate*> all{&kRecordDump};
+    for (const ui::DialogTemplate* t : DrawingSettingsTemplates()) all.push_back(t);
+    all.push_back(&PropertyPageTemplate());
+    all.push_back(&PropertyImportTemplate());
+    return all;
+  }();
   return templates;
 }
 

@@ -1,4 +1,5 @@
-// The templates of the drawing's own dialogs (record dump, ...).
+// The templates of the drawing's own dialogs (record dump, drawing settings
+// sheet and pages, property import).
 #pragma once
 
 #include <vector>

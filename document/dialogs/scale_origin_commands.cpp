@@ -1,5 +1,7 @@
 #include "document/dialogs/scale_origin_commands.h"
 
+#include "document/dialogs/drawing_settings.h"
+
 #include "command/command_view.h"
 #include "document/doc_services.h"
 #include "document/orvane_doc.h"
@@ -66,13 +68,29 @@ const ui::DialogTemplate& OriginTemplate() {
 
 // ----- SCALESET
 
+// The dialog applies the paper rules to what the user changes; what the
+// command writes into it is not the user's change.
+class ScaleSetDialog : public ui::CCommandDialog {
+ public:
+  ScaleSetDialog() : ui::CCommandDialog(ScaleSetTemplate()) {}
+  bool filling = false;
+
+ protected:
+  void OnControlChanged(int id) override {
+    if (filling) return;
+    filling = true;
+    ApplyPaperControlRule(*this, id);
+    filling = false;
+  }
+};
+
 CScaleSet::CScaleSet() = default;
 CScaleSet::~CScaleSet() = default;
 
 int CScaleSet::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
   refused_.reset();
-  if (!dialog_) dialog_ = std::make_unique<ui::CCommandDialog>(ScaleSetTemplate());
+  if (!dialog_) dialog_ = std::make_unique<ScaleSetDialog>();
   RequestOptionDialog();
   return 0;
 }
@@ -80,6 +98,8 @@ int CScaleSet::Start(command::CommandView* view, COrvaneDoc* document, int mode)
 int CScaleSet::ShowOptionDialog() {
   if (document() == nullptr) return 0;
   const ScaleSetValues v = refused_ ? *refused_ : ScaleSetValuesFromDocument(*document());
+  auto* dialog = static_cast<ScaleSetDialog*>(dialog_.get());
+  dialog->filling = true;
   dialog_->Create(this);
   dialog_->SetItems(kScaleCombo, Denominators());
   dialog_->SetItems(kAnnotationCombo, Denominators());
@@ -95,6 +115,7 @@ int CScaleSet::ShowOptionDialog() {
   dialog_->SetChecked(kPortrait, v.orientation == 1);
   dialog_->SetEnabled(kLandscape, v.paper_size_index != 0);
   dialog_->SetEnabled(kPortrait, v.paper_size_index != 0);
+  dialog->filling = false;
   dialog_->ShowWindow(true);
   return 0;
 }

@@ -288,7 +288,12 @@ void DialogWidget::Build() {
     row->addWidget(widget, IsField(control.kind) ? 1 : 0);
     if (control.kind == ControlKind::Label && control.id == -1) pending_label = static_cast<QLabel*>(widget);
   }
-  if (bottom->count() > 1) outer->addLayout(bottom);
+  // A dialog without bottom buttons (a page of a sheet) owns no bottom row.
+  if (bottom->count() > 1) {
+    outer->addLayout(bottom);
+  } else {
+    delete bottom;
+  }
 }
 
 void DialogWidget::Press(int id) {

@@ -83,6 +83,37 @@ TEST(ScaleSetCommand, ShowsAppliesAndRefuses) {
   EXPECT_DOUBLE_EQ(p.paper_origin_y, 1000 + (297 - 210) * 100);
 }
 
+TEST(ScaleSetCommand, PaperControlsFollowTheUsersChanges) {
+  CommandHarness h;
+  ProfileScope scope(h.profile());
+  h.Put<CScaleSet>(kScaleSetSlot);
+  StartScaleSet(h);
+  ui::CCommandDialog* d = h.app().CurrentOptionDialog();
+  ASSERT_NE(d, nullptr);
+  const std::vector<std::string> denominators{"1",   "2",   "3",   "4",    "5",    "10",   "20",
+                                              "30",  "40",  "50",  "100",  "200",  "300",  "400",
+                                              "500", "1000", "2000", "3000", "4000", "5000"};
+  EXPECT_EQ(d->Control(kScaleCombo).items, denominators);
+  EXPECT_EQ(d->Control(kAnnotationCombo).items, denominators);
+  d->UserSelect(CScaleSet::kPaperList, 5);  // A4
+  d->UserSetChecked(CScaleSet::kPortrait, true);
+  EXPECT_EQ(d->Text(CScaleSet::kPaperWidth), "210");
+  EXPECT_EQ(d->Text(CScaleSet::kPaperHeight), "297");
+  EXPECT_TRUE(d->Enabled(CScaleSet::kLandscape));
+  d->UserSetText(CScaleSet::kPaperHeight, "300");
+  EXPECT_EQ(d->Selection(CScaleSet::kPaperList), 0);
+  EXPECT_FALSE(d->Enabled(CScaleSet::kPortrait));
+  d->UserSetText(kScaleCombo, "30");
+  EXPECT_EQ(d->Text(kAnnotationCombo), "30");
+  h.DialogOk();
+  const PageSettings& p = h.doc().page_settings();
+  EXPECT_EQ(p.paper_size_index, 0);
+  EXPECT_EQ(p.paper_width, 210);
+  EXPECT_EQ(p.paper_height, 300);
+  EXPECT_DOUBLE_EQ(p.drawing_scale, 1.0 / 30);
+  EXPECT_DOUBLE_EQ(p.annotation_ratio, 1.0);
+}
+
 TEST(OriginCommand, TypedPickedAndCancelled) {
   CommandHarness h;
   PageSettings& p = h.doc().page_settings();
