@@ -9,9 +9,11 @@
 #include "app/orvane_app.h"
 #include "app/qt/color_pen_cache.h"
 #include "document/orvane_doc.h"
+#include "fileio/linked_file_cache.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/drawing_view_picking.h"
 #include "view/qt/qpainter_canvas.h"
+#include "view/render/view_furniture.h"
 
 namespace view {
 
@@ -29,6 +31,14 @@ DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* pa
                                       app.settings.PlotScale);
   transform_.search_dot = app.settings.SearchDot;
   painter_ = std::make_unique<PrimitivePainter>(app, transform_, DrawingTables::FromDocument(doc));
+  // Blocks read their definitions from the drawing, symbols and overlays
+  // their drawings from the application's caches.
+  painter_->document = &doc;
+  painter_->linked_files = &app.linked_file_caches();
+  // The grid at the spacing snapping uses (spacing times the unit factor).
+  draw_grid = [this](Canvas& c, unsigned color) {
+    view::DrawGrid(c, nullptr, transform_, MakeGridSources(doc_, app_.settings), color);
+  };
   // Field codes in texts show the drawing's own properties.
   painter_->text_property_lookup = [this](std::string_view name) {
     return doc_.TextFieldValue(name);

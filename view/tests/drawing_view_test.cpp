@@ -238,5 +238,23 @@ TEST_F(DrawingViewTest, ClicksSnapAndRectanglesSelectThroughThePicking) {
   EXPECT_EQ(view->input().PickEntityAt(150, 100, &member), line);
 }
 
+
+TEST_F(DrawingViewTest, ShownGridIsPaintedAtItsSpacing) {
+  // One drawing unit a pixel: dots every 50 pixels, none between.
+  doc.page_settings().length_unit_factor = 1.0;
+  view->transform().grid.on = 1;
+  view->transform().grid.color = 0x000000;
+  view->transform().grid.spacing_x = view->transform().grid.spacing_y = 50;
+  view->InvalidateView();
+  Drain();
+  const QImage& image = view->backing_image();
+  int dots = 0, between = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qRed(image.pixel(x, y)) < 128) ++(x % 50 == 0 ? dots : between);
+  EXPECT_GT(dots, 20);
+  EXPECT_EQ(between, 0);
+}
+
 }  // namespace
 }  // namespace view
