@@ -71,6 +71,17 @@ bool CommandSlotTransparent(int slot) { return slot == 21 || slot == 23 || (slot
 
 void RegisterCommandClass(int slot, CommandMaker maker) { Makers()[slot] = std::move(maker); }
 
+bool RegisterCommandClass(std::string_view keyword, CommandMaker maker) {
+  for (int slot = 0; slot < kCommandSlots; ++slot) {
+    if (!CommandSlotKeyword(slot).empty() &&
+        platform::EqualsCp932NoCase(CommandSlotKeyword(slot), keyword)) {
+      RegisterCommandClass(slot, std::move(maker));
+      return true;
+    }
+  }
+  return false;
+}
+
 AppCommandCore::AppCommandCore() {
   command::SetCommandApp(this);
   ui::SetCommandDialogHost(this, ui::CommandDialogHostFrame());

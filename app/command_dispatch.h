@@ -48,6 +48,8 @@ bool CommandSlotTransparent(int slot);
 // object of each. A slot without a maker stays empty.
 using CommandMaker = std::function<std::unique_ptr<command::CCommand>()>;
 void RegisterCommandClass(int slot, CommandMaker maker);
+// The same by the slot's keyword (case ignored); false when no slot has it.
+bool RegisterCommandClass(std::string_view keyword, CommandMaker maker);
 
 class AppCommandCore : public command::CommandApp,
                        public command::VariableHost,

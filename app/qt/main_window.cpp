@@ -535,6 +535,12 @@ bool CMainFrame::SaveModifiedDrawing(document::COrvaneDoc* doc) {
   return true;
 }
 
+fileio::DrawingFileState* CMainFrame::FileStateOf(const document::COrvaneDoc* doc) const {
+  for (const auto& drawing : drawings_)
+    if (drawing->doc.get() == doc) return drawing->state.get();
+  return nullptr;
+}
+
 bool CMainFrame::SaveActiveDrawing(int id) {
   QMdiSubWindow* active = mdi_area_->activeSubWindow();
   void* key = active ? active->property("orv_drawing").value<void*>() : nullptr;

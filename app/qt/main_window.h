@@ -88,6 +88,8 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // A second window on the active drawing.
   void NewWindow();
   int drawing_count() const { return static_cast<int>(drawings_.size()); }
+  // The file-side state of an open drawing; null when it is not open here.
+  fileio::DrawingFileState* FileStateOf(const document::COrvaneDoc* doc) const;
   document::COrvaneDoc* ActiveDocument() const;
   // Asks to save a modified drawing before its last window goes; false
   // when the user cancelled or the drawing could not be saved.

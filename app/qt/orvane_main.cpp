@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/document_commands.h"
 #include "app/orvane_app.h"
 #include "app/start_options.h"
+#include "app/qt/drawing_settings_host.h"
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_app_host.h"
@@ -49,10 +51,12 @@ int main(int argc, char** argv) {
     profile = std::make_unique<platform::Profile>(*store, std::string(kAppRegistryPath));
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
+    RegisterDocumentCommands();
     app = std::make_unique<COrvaneApp>(&host);
     InstallDrawingViews(*app);
     ui::InstallQtDialogs();
     auto frame = std::make_unique<CMainFrame>(app.get());
+    InstallDrawingSettings(frame.get(), app.get());
     geometry::LoadVectorFontResource();
     fileio::InstallOldFormatConverters();
     host.set_main_window(frame.get());
@@ -95,6 +99,7 @@ int main(int argc, char** argv) {
     return frame;
   });
   host.set_main_window(nullptr);
+  RemoveDrawingSettings();
   RemoveDrawingViews();
   if (app) app->ExitInstance();
   platform::SetAppProfile(nullptr);

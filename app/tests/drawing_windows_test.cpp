@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "app/command_dispatch.h"
+#include "app/document_commands.h"
+#include "app/qt/drawing_settings_host.h"
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
@@ -19,6 +21,7 @@
 #include "fileio/drawing_io.h"
 #include "platform/settings_store.h"
 #include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
 
 namespace {
 
@@ -152,6 +155,41 @@ TEST_F(DrawingWindowsTest, KeywordTypedOverTheViewStartsItsCommand) {
   QCoreApplication::sendEvent(view, &enter);
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(line->starts, 1);
+}
+
+// The drawing settings sheet reads and writes the file-side settings of the
+// drawing it was started on, and starts by its keyword.
+TEST_F(DrawingWindowsTest, DrawingSettingsReachTheOpenDrawingsFileState) {
+  CMainFrame frame(&harness.app());
+  frame.show();
+  const auto path = WriteDrawing("settings.mpz");
+  ASSERT_TRUE(frame.OpenDocumentFile(path));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  MainFrameDrawingSettingsHost host(&frame, &harness.app());
+  document::DrawingFileSettings settings = host.FileSettings(doc);
+  EXPECT_EQ(settings.path, path.string());
+  settings.comment = std::string(300, 'x');  // more than the field holds
+  settings.frame_color = 0x0000FF;
+  settings.frame_shown = 0;
+  host.SetFileSettings(doc, settings);
+  const document::DrawingFileSettings back = host.FileSettings(doc);
+  EXPECT_EQ(back.comment, std::string(255, 'x'));
+  EXPECT_EQ(back.frame_color, 0x0000FF);
+  EXPECT_EQ(back.frame_shown, 0);
+  // A drawing that is not open here has no file settings.
+  document::COrvaneDoc other;
+  EXPECT_TRUE(host.FileSettings(other).path.empty());
+
+  RegisterDocumentCommands();
+  harness.app().CreateCommands();
+  frame.OnTimer();
+  harness.app().settings.IdleSel = 1;
+  ASSERT_TRUE(harness.app().OnCommandMessage(33021));
+  ASSERT_NE(harness.app().current_command(), nullptr);
+  EXPECT_STREQ(harness.app().current_command()->GetRuntimeClass(), "CPropDrawing");
+  harness.app().current_command()->End();
 }
 
 }  // namespace

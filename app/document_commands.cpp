@@ -1,0 +1,13 @@
+#include "app/document_commands.h"
+
+#include <memory>
+
+#include "app/command_dispatch.h"
+#include "document/dialogs/drawing_settings.h"
+#include "document/dialogs/scale_origin_commands.h"
+
+void RegisterDocumentCommands() {
+  RegisterCommandClass("SCALESET", [] { return std::make_unique<document::CScaleSet>(); });
+  RegisterCommandClass("ORIGIN", [] { return std::make_unique<document::COrigin>(); });
+  RegisterCommandClass("PROPERTYD", [] { return std::make_unique<document::CPropDrawing>(); });
+}

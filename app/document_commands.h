@@ -1,0 +1,5 @@
+// The commands of the drawing's own settings (scale and paper, origin, the
+// drawing settings sheet), put into the command table under their keywords.
+#pragma once
+
+void RegisterDocumentCommands();

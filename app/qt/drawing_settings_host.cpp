@@ -1,0 +1,102 @@
+#include "app/qt/drawing_settings_host.h"
+
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QFileDialog>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "app/orvane_app.h"
+#include "app/qt/main_window.h"
+#include "document/dialogs/drawing_file_properties.h"
+#include "document/dialogs/qt/drawing_settings_window.h"
+#include "fileio/document_file.h"
+
+namespace {
+
+// A filter of the form "text|pattern|text|pattern||" as Qt's "text (pattern);;...".
+QString QtFilter(const std::string& filter) {
+  QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty()) break;
+    out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
+// Colours are stored as 0x00BBGGRR.
+QColor ToQColor(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+int FromQColor(const QColor& c) { return c.red() | c.green() << 8 | c.blue() << 16; }
+
+std::unique_ptr<MainFrameDrawingSettingsHost> g_host;
+
+}  // namespace
+
+bool MainFrameDrawingSettingsHost::ChooseDrawingFile(const std::string& filter,
+                                                     const std::string& folder,
+                                                     std::string* path) {
+  const QString chosen = QFileDialog::getOpenFileName(frame_, QString(),
+                                                      QString::fromStdString(folder),
+                                                      QtFilter(filter));
+  if (chosen.isEmpty()) return false;
+  *path = chosen.toStdString();
+  return true;
+}
+
+bool MainFrameDrawingSettingsHost::ReadDrawingProperties(const std::string& path,
+                                                         document::PropertySetItemArray* items) {
+  return document::ReadDrawingFileProperties(path, items);
+}
+
+document::DrawingFileSettings MainFrameDrawingSettingsHost::FileSettings(
+    const document::COrvaneDoc& doc) {
+  document::DrawingFileSettings out;
+  const fileio::DrawingFileState* state = frame_ ? frame_->FileStateOf(&doc) : nullptr;
+  if (!state) return out;
+  const auto& comment = state->settings.comment;
+  out.comment.assign(comment.data(), strnlen(comment.data(), comment.size() - 1));
+  out.frame_color = state->settings.frame_color;
+  out.frame_shown = state->settings.frame_shown;
+  out.path = state->path.string();
+  return out;
+}
+
+void MainFrameDrawingSettingsHost::SetFileSettings(document::COrvaneDoc& doc,
+                                                   const document::DrawingFileSettings& settings) {
+  fileio::DrawingFileState* state = frame_ ? frame_->FileStateOf(&doc) : nullptr;
+  if (!state) return;
+  auto& comment = state->settings.comment;
+  std::fill(comment.begin(), comment.end(), '\0');
+  std::memcpy(comment.data(), settings.comment.data(),
+              std::min(settings.comment.size(), comment.size() - 1));
+  state->settings.frame_color = settings.frame_color;
+  state->settings.frame_shown = settings.frame_shown;
+}
+
+int MainFrameDrawingSettingsHost::UseDrawingFrameColor() {
+  return app_ ? app_->settings.bUseDocWakuColor : 0;
+}
+
+void MainFrameDrawingSettingsHost::SetUseDrawingFrameColor(int use) {
+  if (app_) app_->settings.bUseDocWakuColor = use;
+}
+
+bool MainFrameDrawingSettingsHost::ChooseColor(int current, int* chosen) {
+  const QColor color = QColorDialog::getColor(ToQColor(current), frame_);
+  if (!color.isValid()) return false;
+  *chosen = FromQColor(color);
+  return true;
+}
+
+void InstallDrawingSettings(CMainFrame* frame, COrvaneApp* app) {
+  g_host = std::make_unique<MainFrameDrawingSettingsHost>(frame, app);
+  document::SetDrawingSettingsHost(g_host.get());
+  document::InstallQtDrawingSettings();
+}
+
+void RemoveDrawingSettings() {
+  document::SetDrawingSettingsHost(nullptr);
+  g_host.reset();
+}
