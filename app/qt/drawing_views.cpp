@@ -8,6 +8,7 @@
 #include "app/qt/drawing_window.h"
 #include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
+#include "fileio/document_file.h"
 #include "text/qt/qt_text_measure.h"
 #include "view/new_view.h"
 #include "view/qt/drawing_view.h"
@@ -27,8 +28,24 @@ void InstallDrawingViews(COrvaneApp& app) {
     // The saved window of the drawing's header, else its paper; after the
     // window's layout, so the range fits the size it shows.
     QPointer<view::DrawingView> guard(view);
-    QTimer::singleShot(0, view, [guard] {
-      if (guard) guard->InitialUpdate(view::DrawingViewValues{}, std::string());
+    QTimer::singleShot(0, view, [guard, owner, doc] {
+      if (!guard) return;
+      // The drawing's own grid and drafter, and its path, from its file state.
+      view::DrawingViewValues values;
+      values.grid.spacing_x = doc->grid_x();
+      values.grid.spacing_y = doc->grid_y();
+      std::string path;
+      auto* frame = dynamic_cast<CMainFrame*>(owner->Frame());
+      if (const fileio::DrawingFileState* state = frame ? frame->FileStateOf(doc) : nullptr) {
+        values.grid.origin_x = state->settings.grid_origin[0];
+        values.grid.origin_y = state->settings.grid_origin[1];
+        values.grid.origin_z = state->settings.grid_origin[2];
+        values.grid.spacing_z = state->settings.grid_pitch[2];
+        values.drafter_mode = state->settings.drafter_mode;
+        values.drafter_angle = state->settings.drafter_angle;
+        path = state->path.string();
+      }
+      guard->InitialUpdate(values, path);
     });
     return view;
   });
