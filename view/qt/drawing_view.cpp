@@ -164,6 +164,11 @@ void DrawingView::StartPass(int start, bool clear) {
     xor_shown = false;
   }
   if (clear) c.FillRect({0, 0, image_.width(), image_.height()}, app_.settings.BackColor);
+  // The drawing origin's mark when the drawing shows it.
+  const document::PageSettings& page = doc_.page_settings();
+  if (page.origin_mark)
+    view::DrawPointMark(c, transform_, page.origin_x, page.origin_y, 0, app_.settings.CursorColor,
+                        app_.settings.CursorColor);
   if (draw_grid && transform_.grid.on) draw_grid(c, transform_.grid.color);
   view::DrawOverlays(*painter_, doc_, c);
   stop_->stop = false;

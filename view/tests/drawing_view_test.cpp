@@ -256,5 +256,24 @@ TEST_F(DrawingViewTest, ShownGridIsPaintedAtItsSpacing) {
   EXPECT_EQ(between, 0);
 }
 
+TEST_F(DrawingViewTest, OriginMarkIsPaintedWhenTheDrawingShowsIt) {
+  doc.page_settings().origin_x = 200;
+  doc.page_settings().origin_y = 150;
+  auto dark_near_origin = [&] {
+    const QImage& image = view->backing_image();
+    int dark = 0;
+    for (int y = 130; y < 170; ++y)
+      for (int x = 180; x < 220; ++x) dark += qRed(image.pixel(x, y)) < 128;
+    return dark;
+  };
+  view->InvalidateView();
+  Drain();
+  EXPECT_EQ(dark_near_origin(), 0);
+  doc.page_settings().origin_mark = 1;
+  view->InvalidateView();
+  Drain();
+  EXPECT_GT(dark_near_origin(), 10);
+}
+
 }  // namespace
 }  // namespace view
