@@ -27,6 +27,7 @@
 #include "app/help_files.h"
 #include "app/snap_settings_dialog.h"
 #include "app/orvane_app.h"
+#include "app/toolbars.h"
 #include "app/window_title.h"
 #include "app/qt/lock_keys.h"
 #include "app/qt/save_prompt.h"
@@ -162,6 +163,7 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   addToolBar(Qt::BottomToolBarArea, bar);
 
   LoadMenus({});
+  CreateToolBars();
   if (app_) app_->SetFrame(this);
 
   save_prompt_ = std::make_unique<QtSavePathPrompt>(this);

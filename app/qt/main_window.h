@@ -25,6 +25,10 @@ class QMdiSubWindow;
 class QMenu;
 class QAction;
 class CCommandLineBar;
+class CCommandToolBar;
+namespace app {
+class ToolBarSet;
+}
 class QtSavePathPrompt;
 
 namespace command {
@@ -115,6 +119,14 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void ShowCommandName(int id) override;
   void RunPromptText(std::string_view text) override;
 
+  // --- Command tool bars.
+  // Creates the twenty bars from the stored button lists and docks them.
+  void CreateToolBars();
+  // Rebuilds every bar (icon size changes, edited lists).
+  void RebuildToolBars();
+  CCommandToolBar* command_tool_bar(int index) const;
+  app::ToolBarSet* tool_bar_set() const { return tool_bar_set_.get(); }
+
   // Test seam: answers the next list menu with this item instead of showing
   // it (-1 shows the menu).
   void set_list_menu_answer(int index) { list_menu_answer_ = index; }
@@ -147,6 +159,8 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void StartBatchConverter();
 
   COrvaneApp* app_;
+  std::unique_ptr<app::ToolBarSet> tool_bar_set_;
+  std::vector<CCommandToolBar*> command_tool_bars_;
   QMdiArea* mdi_area_;
   QLabel* prompt_;
   QLabel* command_name_;
