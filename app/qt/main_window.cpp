@@ -31,6 +31,7 @@
 #include "app/window_title.h"
 #include "app/qt/lock_keys.h"
 #include "app/qt/save_prompt.h"
+#include "app/qt/status_panes_bar.h"
 #include "app/qt/drawing_window.h"
 #include "app/qt/virtual_keys.h"
 #include "document/orvane_doc.h"
@@ -155,6 +156,7 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
     label->setEnabled(false);
     statusBar()->addPermanentWidget(label);
   }
+  status_panes_ = new CStatusPanes(statusBar());
   auto* bar = new QToolBar(QStringLiteral("CommandLine"), this);
   bar->setObjectName(QStringLiteral("CommandLineBar"));
   bar->setMovable(false);
@@ -845,6 +847,10 @@ void CMainFrame::OnTimer() {
   if (in_timer_) return;
   in_timer_ = true;
   TrackActiveView();
+  if (app_) {
+    status_panes_->set_document_for_clicks(ActiveDocument());
+    status_panes_->Refresh(ActiveDocument(), app_->settings.nDigit, app_->settings.Mode3D != 0);
+  }
   std::vector<fileio::OpenDrawingRef> refs;
   for (const auto& drawing : drawings_) {
     if (drawing->open_purpose == 0) refs.push_back({drawing->doc.get(), drawing->state.get()});

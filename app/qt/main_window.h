@@ -26,6 +26,7 @@ class QMenu;
 class QAction;
 class CCommandLineBar;
 class CCommandToolBar;
+class CStatusPanes;
 namespace app {
 class ToolBarSet;
 }
@@ -126,6 +127,8 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void RebuildToolBars();
   CCommandToolBar* command_tool_bar(int index) const;
   app::ToolBarSet* tool_bar_set() const { return tool_bar_set_.get(); }
+  // The panes of paper, scales, coordinates and current attributes.
+  CStatusPanes* status_panes() const { return status_panes_; }
 
   // Test seam: answers the next list menu with this item instead of showing
   // it (-1 shows the menu).
@@ -161,6 +164,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   COrvaneApp* app_;
   std::unique_ptr<app::ToolBarSet> tool_bar_set_;
   std::vector<CCommandToolBar*> command_tool_bars_;
+  CStatusPanes* status_panes_ = nullptr;
   QMdiArea* mdi_area_;
   QLabel* prompt_;
   QLabel* command_name_;
