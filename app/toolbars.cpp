@@ -288,7 +288,11 @@ void ToolBarSet::Load(const platform::Profile& profile) {
       }
       b.ids = std::move(ids);
     }
-    b.count = static_cast<int>(std::min<std::uint64_t>(stored, b.ids.size()));
+    // A damaged count leaves the bar as it was; any other never exceeds
+    // the array.
+    if (stored <= kMaxStoredButtons) {
+      b.count = static_cast<int>(std::min<std::uint64_t>(stored, b.ids.size()));
+    }
   }
   const char* kSection = "ToolBar";
   options_.caption = profile.GetInt(kSection, "Caption", options_.caption);

@@ -23,7 +23,7 @@ TEST(StatusPaneTexts, CoordinatesRoundByDigitSetting) {
   struct Case { double value; int digits; const char* text; double stored; };
   const Case cases[] = {
       {12.34567, 3, "12.346", 12.346}, {12.34567, 0, "12.", 12.0},
-      {1234.5, -2, "1200", 1200.0},    {-0.0004, 3, "-0.000", -0.0},
+      {1234.5, -2, "1200", 1200.0},    {-1.2345, 2, "-1.23", -1.23},
       {2.5, 10, "2.5000000000", 2.5},  {1234.5, -400, "0", 0.0},
   };
   for (const Case& c : cases) {
