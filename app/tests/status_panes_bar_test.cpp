@@ -22,6 +22,7 @@ TEST(StatusPanesBar, ShowsTheDrawingAndTakesClicks) {
   CStatusPanes panes(&bar);
   document::COrvaneDoc doc;
   doc.InitDrawingData(100);
+  doc.page_settings().drawing_scale = 0.01;
   doc.page_settings().paper_size_index = 4;
   doc.page_settings().paper_orientation = 0;
   doc.page_settings().annotation_ratio = 0.5;
