@@ -1,5 +1,6 @@
 #include "app/qt/tool_bars.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -62,11 +63,15 @@ QPixmap NamePixmap(const char* name, int size) {
   painter.setPen(QPen(QColor(40, 70, 120), 1));
   painter.setBrush(QColor(230, 238, 250));
   painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 6.0, size / 6.0);
-  const int letters = size >= 32 ? 4 : size >= 24 ? 3 : 2;
+  const int letters = size >= 24 ? 4 : 3;
   QString text = QString::fromUtf8(name).left(letters).toUpper();
   QFont font = painter.font();
-  font.setPixelSize(std::max(7, size * 2 / (letters + 2) + (letters == 2 ? 1 : 0)));
   font.setBold(true);
+  // The largest font up to 40 % of the image in which the letters fit.
+  for (int pixels = std::max(7, size * 2 / 5); pixels >= 6; --pixels) {
+    font.setPixelSize(pixels);
+    if (QFontMetrics(font).horizontalAdvance(text) <= size - 2) break;
+  }
   painter.setFont(font);
   painter.setPen(QColor(20, 40, 90));
   painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text);
