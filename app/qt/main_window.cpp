@@ -826,6 +826,7 @@ void CMainFrame::ApplyStoredPlacement(bool default_bar_layout) {
 
 void CMainFrame::StorePlacement() {
   if (!app_) return;
+  if (tool_bar_set_) tool_bar_set_->Save(app_->profile());
   const QByteArray state = saveState();
   app_->profile().WriteBinary("ToolBar", "State",
                               std::vector<std::uint8_t>(state.begin(), state.end()));

@@ -69,6 +69,13 @@ TEST_F(MainFrameToolBarsTest, DefaultBarsAndStoredUserBar) {
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->data().toInt(), 32785);
   EXPECT_TRUE(line->toolTip().startsWith(QStringLiteral("線分"))) << line->toolTip().toStdString();
+
+  // Closing stores the lists; the damaged count is written back sound.
+  frame.StorePlacement();
+  EXPECT_EQ(harness.profile().GetInt("ToolBar1", "nButton", -1), 18);
+  EXPECT_EQ(harness.profile().GetBinary("ToolBar1", "ButtonID")->size(), 18u * 4);
+  EXPECT_EQ(harness.profile().GetBinary("ToolBar12", "ButtonID"),
+            (std::vector<std::uint8_t>{0x11, 0x80, 0, 0}));
 }
 
 TEST_F(MainFrameToolBarsTest, PressRunsWithButtonCodeThenZero) {
