@@ -27,9 +27,11 @@
 #include "app/help_files.h"
 #include "app/snap_settings_dialog.h"
 #include "app/orvane_app.h"
+#include "app/toolbars.h"
 #include "app/window_title.h"
 #include "app/qt/lock_keys.h"
 #include "app/qt/save_prompt.h"
+#include "app/qt/status_panes_bar.h"
 #include "app/qt/drawing_window.h"
 #include "app/qt/virtual_keys.h"
 #include "document/orvane_doc.h"
@@ -154,6 +156,7 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
     label->setEnabled(false);
     statusBar()->addPermanentWidget(label);
   }
+  status_panes_ = new CStatusPanes(statusBar());
   auto* bar = new QToolBar(QStringLiteral("CommandLine"), this);
   bar->setObjectName(QStringLiteral("CommandLineBar"));
   bar->setMovable(false);
@@ -162,6 +165,7 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   addToolBar(Qt::BottomToolBarArea, bar);
 
   LoadMenus({});
+  CreateToolBars();
   if (app_) app_->SetFrame(this);
 
   save_prompt_ = std::make_unique<QtSavePathPrompt>(this);
@@ -828,6 +832,7 @@ void CMainFrame::ApplyStoredPlacement(bool default_bar_layout) {
 
 void CMainFrame::StorePlacement() {
   if (!app_) return;
+  if (tool_bar_set_) tool_bar_set_->Save(app_->profile());
   const QByteArray state = saveState();
   app_->profile().WriteBinary("ToolBar", "State",
                               std::vector<std::uint8_t>(state.begin(), state.end()));
@@ -849,6 +854,10 @@ void CMainFrame::OnTimer() {
   if (in_timer_) return;
   in_timer_ = true;
   TrackActiveView();
+  if (app_) {
+    status_panes_->set_document_for_clicks(ActiveDocument());
+    status_panes_->Refresh(ActiveDocument(), app_->settings.nDigit, app_->settings.Mode3D != 0);
+  }
   std::vector<fileio::OpenDrawingRef> refs;
   for (const auto& drawing : drawings_) {
     if (drawing->open_purpose == 0) refs.push_back({drawing->doc.get(), drawing->state.get()});

@@ -25,6 +25,11 @@ class QMdiSubWindow;
 class QMenu;
 class QAction;
 class CCommandLineBar;
+class CCommandToolBar;
+class CStatusPanes;
+namespace app {
+class ToolBarSet;
+}
 class QtSavePathPrompt;
 
 namespace command {
@@ -117,6 +122,16 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void ShowCommandName(int id) override;
   void RunPromptText(std::string_view text) override;
 
+  // --- Command tool bars.
+  // Creates the twenty bars from the stored button lists and docks them.
+  void CreateToolBars();
+  // Rebuilds every bar (icon size changes, edited lists).
+  void RebuildToolBars();
+  CCommandToolBar* command_tool_bar(int index) const;
+  app::ToolBarSet* tool_bar_set() const { return tool_bar_set_.get(); }
+  // The panes of paper, scales, coordinates and current attributes.
+  CStatusPanes* status_panes() const { return status_panes_; }
+
   // Test seam: answers the next list menu with this item instead of showing
   // it (-1 shows the menu).
   void set_list_menu_answer(int index) { list_menu_answer_ = index; }
@@ -149,6 +164,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void StartBatchConverter();
 
   COrvaneApp* app_;
+  std::unique_ptr<app::ToolBarSet> tool_bar_set_;
+  std::vector<CCommandToolBar*> command_tool_bars_;
+  CStatusPanes* status_panes_ = nullptr;
   QMdiArea* mdi_area_;
   QLabel* prompt_;
   QLabel* command_name_;

@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
     if (!app->InitInstance(args.file_to_open.empty() ? ShellCommand::kFileNew
                                                      : ShellCommand::kFileOpen))
       return nullptr;
+    // The bars take the icon size and press rule of the settings just read.
+    frame->RebuildToolBars();
     // Shift held at start gives the default bar layout when so configured.
     const bool default_bars =
         app->profile().GetInt("ToolBar", "bIngoreTooBarLayoutWithShift", 0) == 1 &&
