@@ -14,6 +14,7 @@
 #include "app/qt/qt_app_host.h"
 #include "app/qt/splash_window.h"
 #include "commands/draw/draw_commands.h"
+#include "view/navigation/zoom_commands.h"
 #include "fileio/file_hooks.h"
 #include "fileio/mpp_file_converter.h"
 #include "geometry/vector_font/vector_font.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     profile = std::make_unique<platform::Profile>(*store, std::string(kAppRegistryPath));
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
+    view::navigation::RegisterNavigationCommands();
     app = std::make_unique<COrvaneApp>(&host);
     InstallDrawingViews(*app);
     ui::InstallQtDialogs();
