@@ -78,3 +78,17 @@ bool HandleViewMenu(int id, NavigationTarget& view, const ViewMenuSettings& sett
 }
 
 }  // namespace view::navigation
+
+#include <algorithm>
+#include <cmath>
+
+namespace view::navigation {
+
+double PerspectivePlanScale(double paper_width, double paper_height, double scale,
+                            double extent_width, double extent_height) {
+  const double t = 0.8 * std::min(paper_width / scale / extent_width,
+                                  paper_height / scale / extent_height);
+  return std::isfinite(t) && t > 0 ? t : 0.0;
+}
+
+}  // namespace view::navigation

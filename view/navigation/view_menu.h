@@ -53,3 +53,14 @@ int NextWorkPlaneKind(int kind);
 int HiddenSurfaceCommand(bool zbuffer_on, bool bsp_on, bool opengl_on, int default_method);
 
 }  // namespace view::navigation
+
+namespace view::navigation {
+
+// The factor that fits a new plan drawing made from a perspective view to
+// 80 % of the paper in its tighter direction: 0.8 x min(paper width / scale
+// / extent width, paper height / scale / extent height). 0 (do not scale)
+// unless it is a finite number above 0, as for an extent of a single point.
+double PerspectivePlanScale(double paper_width, double paper_height, double scale,
+                            double extent_width, double extent_height);
+
+}  // namespace view::navigation

@@ -114,3 +114,22 @@ TEST(ViewMenu, HiddenSurfaceToggleSwitchesOffTheFirstMethodOn) {
 
 }  // namespace
 }  // namespace view::navigation
+
+namespace view::navigation {
+namespace {
+
+TEST(ViewMenu, PerspectivePlanScaleIsFiniteOrNone) {
+  const struct {
+    double pw, ph, scale, ew, eh, t;
+  } cases[] = {{594, 420, 0.01, 59400, 10000, 0.8},   // width is tighter
+               {594, 420, 0.01, 1000, 42000, 0.8},    // height is tighter
+               {594, 420, 0.01, 0, 0, 0.0},           // a single point
+               {594, 420, 0.01, 0, 1000, 33.6},       // a vertical line
+               {594, 420, 0, 100, 100, 0.0}};         // no scale
+  for (const auto& c : cases) {
+    EXPECT_NEAR(PerspectivePlanScale(c.pw, c.ph, c.scale, c.ew, c.eh), c.t, 1e-12) << c.ew;
+  }
+}
+
+}  // namespace
+}  // namespace view::navigation
