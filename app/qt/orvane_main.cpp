@@ -16,6 +16,7 @@
 #include "app/qt/qt_app_host.h"
 #include "app/qt/splash_window.h"
 #include "commands/draw/draw_commands.h"
+#include "view/navigation/zoom_commands.h"
 #include "fileio/file_hooks.h"
 #include "fileio/mpp_file_converter.h"
 #include "geometry/vector_font/vector_font.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
     RegisterDocumentCommands();
+    view::navigation::RegisterNavigationCommands();
     app = std::make_unique<COrvaneApp>(&host);
     InstallDrawingViews(*app);
     ui::InstallQtDialogs();

@@ -11,6 +11,7 @@
 #include "document/orvane_doc.h"
 #include "fileio/linked_file_cache.h"
 #include "view/qt/drawing_view_input.h"
+#include "view/qt/drawing_view_navigation.h"
 #include "view/qt/drawing_view_picking.h"
 #include "view/qt/qpainter_canvas.h"
 #include "view/render/view_furniture.h"
@@ -59,9 +60,11 @@ DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* pa
     return picking_->PickEntityAt(x, y, member);
   };
   picking_->last_point = [this] { return input_->LastPoint(); };
+  navigation_ = std::make_unique<DrawingViewNavigation>(*this);
 }
 
 DrawingView::~DrawingView() {
+  navigation_.reset();
   input_.reset();
   picking_.reset();
   pass_.reset();

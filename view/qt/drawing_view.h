@@ -29,6 +29,7 @@ namespace view {
 class QPainterCanvas;
 class DrawingViewInput;
 class DrawingViewPicking;
+class DrawingViewNavigation;
 
 class DrawingView : public QWidget, public document::DocumentView {
   Q_OBJECT
@@ -144,6 +145,7 @@ class DrawingView : public QWidget, public document::DocumentView {
 
   friend class DrawingViewInput;
   std::unique_ptr<DrawingViewInput> input_;
+  std::unique_ptr<DrawingViewNavigation> navigation_;
   std::unique_ptr<DrawingViewPicking> picking_;
   bool focus_by_click_ = false;  // the focus came with the press that follows
 };

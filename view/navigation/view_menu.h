@@ -1,0 +1,66 @@
+// The drawing view's own menu commands that move or switch its display:
+// fixed pans and zooms, the previous view, the grid, the work-plane kind,
+// the drafter, the tilt steps and the choice of hidden-surface method.
+#pragma once
+
+#include <cstdint>
+
+#include "view/view_transform.h"
+
+namespace view::navigation {
+
+class NavigationTarget;
+
+enum ViewMenuId : int {
+  kViewPanUp = 33025,
+  kViewPanDown = 33026,
+  kViewZoomInFixed = 33029,
+  kViewZoomOutFixed = 33030,
+  kViewPanLeft = 33031,
+  kViewPanRight = 33032,
+  kViewPrevious = 32959,
+  kViewGrid = 32781,
+  kViewGridAlias = 33166,
+  kViewNextWorkPlane = 33133,
+  kViewDrafter = 32779,
+  kViewTiltStep = 33339,
+  kViewHiddenSurface = 33348,
+  kViewBsp = 33073,
+  kViewZBuffer = 33139,
+  kViewOpenGL = 33296,
+};
+
+struct ViewMenuSettings {
+  double zoom_ratio = 1.5;
+  double pan_ratio = 0.25;
+  bool forward = false;  // Ctrl or Shift held: the previous view steps forward
+  Box3 extent{};         // the drawing's 3D box, for a restored 3D view
+};
+
+// Handles one of the ids above on a view; false for other ids. A refusal
+// (an empty previous view, the drafter in a 3D view) sounds the error beep.
+bool HandleViewMenu(int id, NavigationTarget& view, const ViewMenuSettings& settings);
+
+// 0, 64, 128, 192, 255 and round again.
+std::uint8_t NextTiltStep(std::uint8_t flags);
+
+// Kinds 0-5 in turn, 5 wrapping to 0.
+int NextWorkPlaneKind(int kind);
+
+// Which method the hidden-surface toggle acts as: the first of Z-buffer,
+// BSP and OpenGL that is on (to switch it off); with none on the default
+// method 0, 1 or 2; 0 for any other default (refused).
+int HiddenSurfaceCommand(bool zbuffer_on, bool bsp_on, bool opengl_on, int default_method);
+
+}  // namespace view::navigation
+
+namespace view::navigation {
+
+// The factor that fits a new plan drawing made from a perspective view to
+// 80 % of the paper in its tighter direction: 0.8 x min(paper width / scale
+// / extent width, paper height / scale / extent height). 0 (do not scale)
+// unless it is a finite number above 0, as for an extent of a single point.
+double PerspectivePlanScale(double paper_width, double paper_height, double scale,
+                            double extent_width, double extent_height);
+
+}  // namespace view::navigation
