@@ -44,6 +44,19 @@ void BlendImageBuffers(RgbImage* target, const RgbImage& source, double t, bool 
   }
 }
 
+bool BlendPolygonFill(Canvas& c, const PixelRect& box, const std::vector<PixelPoint>& polygon,
+                      ColorValue color, int tp) {
+  RgbImage under, shape;
+  if (!c.ReadPixels(box, &under) || !shape.Allocate(box.width(), box.height())) return false;
+  // The key marks the pixels outside the polygon: a colour the fill is not.
+  const ColorValue key = (color & 0xFFFFFF) == 0 ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+  shape.Fill(key);
+  FillPolygonInImage(&shape, polygon.data(), static_cast<int>(polygon.size()), color);
+  BlendImageBuffers(&under, shape, tp / 255.0, true, key);
+  c.WritePixels(box.left, box.top, under);
+  return true;
+}
+
 void FillPolygonInImage(RgbImage* image, const PixelPoint* pts, int count, ColorValue color) {
   if (count < 3) return;
   std::vector<double> xs;

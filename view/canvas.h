@@ -114,4 +114,11 @@ void BlendImageBuffers(RgbImage* target, const RgbImage& source, double transpar
 // Fills a polygon odd-even into an image, in a solid colour.
 void FillPolygonInImage(RgbImage* image, const PixelPoint* points, int count, ColorValue color);
 
+// A transparent fill on a target that can be read back: the polygon (its
+// points relative to the box's corner) is filled in `color` and blended over
+// what the target shows inside `box` with transparency tp / 255. False when
+// the pixels cannot be read or the image cannot be made.
+bool BlendPolygonFill(Canvas& c, const PixelRect& box, const std::vector<PixelPoint>& polygon,
+                      ColorValue color, int tp);
+
 }  // namespace view

@@ -309,16 +309,10 @@ void PrimitivePainter::FillPixelPolygon(Canvas& c, const std::vector<PixelPoint>
                         std::min(right + 1, static_cast<int>(t.m_ScrRight)),
                         std::min(bottom + 1, static_cast<int>(t.m_ScrBottom))};
     if (box.empty()) return;
-    RgbImage under, shape;
-    if (!c.ReadPixels(box, &under) || !shape.Allocate(box.width(), box.height())) return;
-    const ColorValue key = (color & 0xFFFFFF) == 0 ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
-    shape.Fill(key);
     std::vector<PixelPoint> local;
     local.reserve(polygon.size());
     for (const PixelPoint& p : polygon) local.push_back({p.x - box.left, p.y - box.top});
-    FillPolygonInImage(&shape, local.data(), static_cast<int>(local.size()), color);
-    BlendImageBuffers(&under, shape, tp / 255.0, true, key);
-    c.WritePixels(box.left, box.top, under);
+    BlendPolygonFill(c, box, local, color, tp);
     return;
   }
   const int old_rop = c.rop();

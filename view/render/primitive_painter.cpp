@@ -1133,10 +1133,6 @@ void PrimitivePainter::FillCircle(Canvas& c, const PrimitiveRecord* r, int mode,
                   static_cast<int>(std::min<long long>(right + 1, static_cast<long long>(t.m_ScrRight))),
                   static_cast<int>(std::min<long long>(bottom + 1, static_cast<long long>(t.m_ScrBottom)))};
     if (box.empty()) return;
-    RgbImage under, shape;
-    if (!c.ReadPixels(box, &under) || !shape.Allocate(box.width(), box.height())) return;
-    const ColorValue key = RgbOnly(color) == 0 ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
-    shape.Fill(key);
     std::vector<PixelPoint> local;
     if (as_ellipse) {
       // The ellipse as a polygon of short chords.
@@ -1151,9 +1147,7 @@ void PrimitivePainter::FillCircle(Canvas& c, const PrimitiveRecord* r, int mode,
     } else {
       for (const PixelPoint& p : polygon) local.push_back({p.x - box.left, p.y - box.top});
     }
-    FillPolygonInImage(&shape, local.data(), static_cast<int>(local.size()), color);
-    BlendImageBuffers(&under, shape, tp / 255.0, true, key);
-    c.WritePixels(box.left, box.top, under);
+    BlendPolygonFill(c, box, local, color, tp);
     return;
   }
   const int old_rop = c.rop();
