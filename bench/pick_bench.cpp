@@ -86,7 +86,9 @@ BENCHMARK(BM_PickEntityAt)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::
 void BM_PickIndexRebuild(benchmark::State& state) {
   World& w = TheWorld();
   for (auto _ : state) {
-    w.doc.NoteRecordsChanged();
+    // Any change of the records: here the selection flag of one line.
+    geometry::PrimitiveRecord& r = w.doc.records()[0];
+    r.set_flag(r.flag() ^ geometry::kFlagSelected);
     benchmark::DoNotOptimize(w.pick->PickEntityAt(kX, kY, 3, 3, 1, 0, 0, 3));
   }
 }

@@ -380,7 +380,6 @@ int COrvaneDoc::BeginReferenceExpansion(int start, int carry_tables, int for_pri
     state.shadow_pass = 0;
     return 0;
   }
-  ++records_generation_;
   state.kept = std::move(records_);
   state.kept_live = live_count_;
   records_ = std::move(copy);
@@ -394,7 +393,6 @@ int COrvaneDoc::EndReferenceExpansion(int restore_tables) {
   if (!IsReferenceExpansionActive()) return 0;
   ReferenceExpansion& state = *expansion_;
   state.active = false;
-  ++records_generation_;
   records_ = std::move(state.kept);
   live_count_ = state.kept_live;
   state.kept = RecordBuffer();
@@ -421,7 +419,6 @@ ExpansionSuspension::~ExpansionSuspension() {
 
 void COrvaneDoc::SwapExpandedRecords() {
   ReferenceExpansion& state = reference_expansion();
-  ++records_generation_;
   std::swap(records_, state.kept);
   std::swap(live_count_, state.kept_live);
 }

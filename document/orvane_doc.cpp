@@ -54,7 +54,6 @@ int COrvaneDoc::InitDrawingData(int capacity) {
 }
 
 int COrvaneDoc::AllocPrimitiveArray(int capacity) {
-  ++records_generation_;
   FreePrimitiveArray();
   if (capacity < 0) return 0;
   header_.reset(static_cast<std::uint8_t*>(std::calloc(kHeaderBlockSize, 1)));
@@ -66,7 +65,6 @@ int COrvaneDoc::AllocPrimitiveArray(int capacity) {
 }
 
 int COrvaneDoc::ResizePrimitiveArray(int capacity) {
-  ++records_generation_;
   // The used records and the end marker must still fit.
   if (capacity <= used_count()) return 0;
   if (record_limit_for_testing_ > 0 && capacity > record_limit_for_testing_) return 0;
@@ -74,14 +72,12 @@ int COrvaneDoc::ResizePrimitiveArray(int capacity) {
 }
 
 int COrvaneDoc::FreePrimitiveArray() {
-  ++records_generation_;
   header_.reset();
   records_.Release();
   return 1;
 }
 
 int COrvaneDoc::AddPrimitive(int count, const PrimitiveRecord* records) {
-  ++records_generation_;
   if (count < 1 || records == nullptr || records_.capacity() == 0) return -1;
   const long long used = used_count();
   const long long capacity = records_.capacity();
@@ -107,7 +103,6 @@ int COrvaneDoc::GetRecords(int index, int count, PrimitiveRecord* destination) c
 }
 
 int COrvaneDoc::SetRecords(int index, int count, const PrimitiveRecord* source) {
-  ++records_generation_;
   if (index < 0 || count < 0 || source == nullptr ||
       static_cast<long long>(index) + count > records_.capacity())
     return 0;
@@ -122,7 +117,6 @@ geometry::RecordBuffer COrvaneDoc::CopyRecords(int index, int count) const {
 }
 
 PrimitiveRecord* COrvaneDoc::RecordAt(int index) {
-  ++records_generation_;
   return index >= 0 && index < records_.capacity() ? records_.data() + index : nullptr;
 }
 

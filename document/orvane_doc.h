@@ -119,27 +119,13 @@ class COrvaneDoc {
   // Address of record `index`, or null outside the capacity.
   PrimitiveRecord* RecordAt(int index);
   const PrimitiveRecord* RecordAt(int index) const;
-  // Writable access counts as a change of the records (see records_generation).
-  PrimitiveRecord* records() {
-    ++records_generation_;
-    return records_.data();
-  }
+  PrimitiveRecord* records() { return records_.data(); }
   const PrimitiveRecord* records() const { return records_.data(); }
-  // A number that changes whenever the records may have changed: every
-  // writable access, every write of the array and every swap of it. Caches
-  // built over the records (the pick index) compare it to know when to
-  // rebuild; a caller that keeps a writable pointer across other calls
-  // and writes through it later must call NoteRecordsChanged.
-  std::uint64_t records_generation() const { return records_generation_; }
-  void NoteRecordsChanged() { ++records_generation_; }
 
   int capacity() const { return records_.capacity(); }
   // Index of the end marker; records 0 .. used_count - 1 are in use.
   int used_count() const { return records_.count(); }
-  void set_used_count(int count) {
-    ++records_generation_;
-    records_.set_count(count);
-  }
+  void set_used_count(int count) { records_.set_count(count); }
   // Records of live primitives (what a native file stores).
   int live_count() const { return live_count_; }
   void set_live_count(int count) { live_count_ = count; }
@@ -821,7 +807,6 @@ class COrvaneDoc {
   std::unique_ptr<std::uint8_t, FreeDeleter> header_;
   geometry::RecordBuffer records_;  // count = used count
   int live_count_ = 0;
-  std::uint64_t records_generation_ = 0;
   int selected_count_ = 0;
   CurrentAttributes current_;
   std::unique_ptr<AttributeEntry[]> layers_, colors_, ltypes_, widths_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "geometry/angles.h"
 #include "geometry/record_walk.h"
@@ -63,6 +64,22 @@ int TextBounds(const PrimitiveRecord* r, int count, double scale, double box[4])
       b.Add(x + u * std::cos(theta) - v * std::sin(theta),
             y + u * std::sin(theta) + v * std::cos(theta));
   return b.Write(box);
+}
+
+// The cell of coordinate v on an axis of n cells; out of range and
+// non-finite quotients (huge or overflowing coordinates) clamp to an end.
+int CellOf(double v, double origin, double size, int n) {
+  const double f = std::floor((v - origin) / size);
+  if (!(f >= 0)) return 0;
+  if (f > n - 1) return n - 1;
+  return static_cast<int>(f);
+}
+
+// Cells along an axis of length `length` for cells of about `cell`.
+int CellsAlong(double length, double cell) {
+  const double k = std::ceil(length / cell);
+  if (!(k >= 1)) return 1;
+  return k > 4096 ? 4096 : static_cast<int>(k);
 }
 
 }  // namespace
@@ -167,7 +184,15 @@ int PlanBounds(const PrimitiveRecord* r, int count, double scale, double box[4],
   }
 }
 
+bool PlanPickIndex::Matches(const PrimitiveRecord* records, const PickIndexKey& key) const {
+  if (!built_ || !(key == key_)) return false;
+  return key.used == 0 ||
+         std::memcmp(records, copy_.data(), static_cast<std::size_t>(key.used) * kRecordSize) == 0;
+}
+
 void PlanPickIndex::Build(const PrimitiveRecord* recs, int n, const PickIndexKey& key) {
+  built_ = false;
+  copy_.assign(recs, recs + std::max(0, n));
   heads_.clear();
   always_.clear();
   std::vector<double> boxes;
@@ -209,15 +234,11 @@ void PlanPickIndex::Build(const PrimitiveRecord* recs, int n, const PickIndexKey
     const double h = std::max(all.b[3] - all.b[1], 1e-9 * (1 + std::fabs(y0_)));
     const double target = std::max(1.0, m / 2.0);
     const double cell = std::sqrt(w * h / target);
-    nx_ = std::clamp(static_cast<int>(std::ceil(w / cell)), 1, 4096);
-    ny_ = std::clamp(static_cast<int>(std::ceil(h / cell)), 1, 4096);
+    nx_ = CellsAlong(w, cell);
+    ny_ = CellsAlong(h, cell);
     cw_ = w / nx_, ch_ = h / ny_;
-    auto column = [&](double x) {
-      return std::clamp(static_cast<int>(std::floor((x - x0_) / cw_)), 0, nx_ - 1);
-    };
-    auto line = [&](double y) {
-      return std::clamp(static_cast<int>(std::floor((y - y0_) / ch_)), 0, ny_ - 1);
-    };
+    auto column = [&](double x) { return CellOf(x, x0_, cw_, nx_); };
+    auto line = [&](double y) { return CellOf(y, y0_, ch_, ny_); };
     // Boxes over many cells go to the always-tested list.
     constexpr long long kMaxCells = 64;
     cell_start_.assign(static_cast<std::size_t>(nx_) * ny_ + 1, 0);
@@ -273,8 +294,8 @@ void PlanPickIndex::VisitContaining(double x, double y,
     if (Fresh(slot)) visit(heads_[slot]);
   if (nx_ == 0 || !(x >= x0_ && y >= y0_ && x <= x0_ + nx_ * cw_ && y <= y0_ + ny_ * ch_))
     return;
-  const int cx = std::clamp(static_cast<int>(std::floor((x - x0_) / cw_)), 0, nx_ - 1);
-  const int cy = std::clamp(static_cast<int>(std::floor((y - y0_) / ch_)), 0, ny_ - 1);
+  const int cx = CellOf(x, x0_, cw_, nx_);
+  const int cy = CellOf(y, y0_, ch_, ny_);
   // The neighbours too: a point on a cell edge may belong to either side.
   for (int j = std::max(0, cy - 1); j <= std::min(ny_ - 1, cy + 1); ++j)
     for (int i = std::max(0, cx - 1); i <= std::min(nx_ - 1, cx + 1); ++i)
@@ -288,11 +309,8 @@ void PlanPickIndex::VisitOutward(double x, double y, const std::function<bool(do
   for (int slot : always_)
     if (Fresh(slot)) visit(heads_[slot]);
   if (nx_ == 0) return;
-  double fx = std::floor((x - x0_) / cw_), fy = std::floor((y - y0_) / ch_);
-  if (!std::isfinite(fx)) fx = 0;
-  if (!std::isfinite(fy)) fy = 0;
-  const int cx = static_cast<int>(std::clamp(fx, 0.0, nx_ - 1.0));
-  const int cy = static_cast<int>(std::clamp(fy, 0.0, ny_ - 1.0));
+  const int cx = CellOf(x, x0_, cw_, nx_);
+  const int cy = CellOf(y, y0_, ch_, ny_);
   const double step = std::min(cw_, ch_);
   auto cell = [&](int i, int j) {
     if (i < 0 || j < 0 || i >= nx_ || j >= ny_) return;

@@ -14,12 +14,10 @@
 
 namespace view::pick {
 
-// What the grid was built from; any difference means a rebuild.
+// What the grid was built from besides the records themselves.
 struct PickIndexKey {
   const void* records = nullptr;
   int used = 0;
-  int capacity = 0;
-  std::uint64_t generation = 0;
   double drawing_scale = 0;
   bool operator==(const PickIndexKey&) const = default;
 };
@@ -32,7 +30,11 @@ int PlanBounds(const geometry::PrimitiveRecord* r, int count, double drawing_sca
 
 class PlanPickIndex {
  public:
-  bool Matches(const PickIndexKey& key) const { return built_ && key == key_; }
+  // True when the grid was built from these very records. Records are
+  // written in place all over the program and the drawing announces no
+  // change, so the grid keeps a copy of what it was built from and
+  // compares it whole: a compare of memory, far cheaper than the rules.
+  bool Matches(const geometry::PrimitiveRecord* records, const PickIndexKey& key) const;
   // Walks the primitives as the linear scan does (from record 0 to the
   // end marker).
   void Build(const geometry::PrimitiveRecord* records, int used, const PickIndexKey& key);
@@ -55,6 +57,7 @@ class PlanPickIndex {
 
   bool built_ = false;
   PickIndexKey key_;
+  std::vector<geometry::PrimitiveRecord> copy_;  // the records built from
   std::vector<int> heads_;          // record index of each slot, ascending
   std::vector<int> always_;         // slots tested on every search
   std::vector<int> cell_start_;     // CSR offsets, nx * ny + 1

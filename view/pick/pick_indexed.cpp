@@ -22,10 +22,10 @@ bool PickView::IndexedCollect(const PickFilter& f) {
   const PrimitiveRecord* recs = doc.records();
   const int n = doc.used_count();
   if (recs == nullptr) return false;
-  const PickIndexKey key{recs, n, doc.capacity(), doc.records_generation(),
-                         doc.page_settings().drawing_scale};
+  if (n < 0) return false;
+  const PickIndexKey key{recs, n, doc.page_settings().drawing_scale};
   if (!index_) index_ = std::make_unique<PlanPickIndex>();
-  if (!index_->Matches(key)) index_->Build(recs, n, key);
+  if (!index_->Matches(recs, key)) index_->Build(recs, n, key);
   const int start = std::max(0, f.startIndex);
   // A start inside a primitive walks other records than the grid knows.
   if (start > 0 && !index_->IsHead(start)) return false;

@@ -152,6 +152,8 @@ TEST_F(PickIndexTest, MatchesTheScanOnRandomDrawingsAndFilters) {
   for (int drawing = 0; drawing < 4; ++drawing) {
     doc.InitDrawingData(2000);
     AddDrawing(150 + 100 * drawing);
+    // Coordinates at the ends of the double range stretch the grid.
+    if (drawing == 3) AddRun(Line(-1e300, 0, 1e300, 1)), AddRun(Line(0, -1e300, 3, 1e300));
     doc.ShowLayer(2, drawing % 2 == 0 ? 0 : 1, 0);
     doc.LockLayer(3, drawing % 3 == 0 ? 1 : 0, 0);
     CompareMany(150, "drawing " + std::to_string(drawing));
@@ -188,13 +190,15 @@ TEST_F(PickIndexTest, MatchesTheScanAfterEditsUndoAndRedo) {
 }
 
 TEST_F(PickIndexTest, FindsAPrimitiveMovedThroughAWritablePointer) {
-  const int far_line = AddRun(Line(1000, 1000, 1100, 1000));
-  AddRun(Line(0, 50, 100, 50));
+  const int far_line = AddRun(Line(5000, 5000, 5100, 5000));
+  // Enough hits near the cursor that the search stops before far cells.
+  for (int k = 0; k < 40; ++k) AddRun(Line(0, 60 + 3 * k, 100, 60 + 3 * k));
+  PrimitiveRecord* r = doc.records() + far_line;  // kept across the searches
   EXPECT_EQ(view.PickEntityAt(50, 52, 3, 3, 1, 0, 0, 3), far_line + 1);
-  PrimitiveRecord* r = doc.records() + far_line;
-  r->Set<double>(24, 51), r->Set<double>(40, 51);  // y1, y2
-  r->Set<double>(16, 0), r->Set<double>(32, 100);
+  r->Set<double>(16, 0), r->Set<double>(24, 53);  // x1, y1
+  r->Set<double>(32, 100), r->Set<double>(40, 53);  // x2, y2
   EXPECT_EQ(view.PickEntityAt(50, 52, 3, 3, 1, 0, 0, 3), far_line);
+  EXPECT_EQ(view.cache()[0].distance, 1);
 }
 
 TEST(PlanBoundsTest, CoversWhatTheRulesMeasure) {
