@@ -233,7 +233,13 @@ void PlanPickIndex::Build(const PrimitiveRecord* recs, int n, const PickIndexKey
     const double w = std::max(all.b[2] - all.b[0], 1e-9 * (1 + std::fabs(x0_)));
     const double h = std::max(all.b[3] - all.b[1], 1e-9 * (1 + std::fabs(y0_)));
     const double target = std::max(1.0, m / 2.0);
-    const double cell = std::sqrt(w * h / target);
+    // About two boxes a cell, but cells no smaller than a quarter of the
+    // larger boxes, so that big texts do not spill over many cells.
+    std::vector<double> extent(m);
+    for (int j = 0; j < m; ++j)
+      extent[j] = std::max(boxes[4 * j + 2] - boxes[4 * j], boxes[4 * j + 3] - boxes[4 * j + 1]);
+    std::nth_element(extent.begin(), extent.begin() + (m * 9) / 10, extent.end());
+    const double cell = std::max(std::sqrt(w * h / target), extent[(m * 9) / 10] / 4);
     nx_ = CellsAlong(w, cell);
     ny_ = CellsAlong(h, cell);
     cw_ = w / nx_, ch_ = h / ny_;
