@@ -1,9 +1,12 @@
 // Speed of picking and snapping on a drawing of one million mixed
 // primitives (lines, arcs, circles, texts, polylines and packages): the
 // nearest primitive under the cursor, snapping in modes 1, 4 and 9, and the
-// window selection of a rectangle holding 1% of the drawing. Each search is
-// the linear scan over the whole drawing. Target: each within 16 ms, so
-// that the snap marker follows the cursor without a visible pause.
+// window selection of a rectangle holding 1% of the drawing. The search
+// under the cursor runs both ways in the same run: argument 0 scans every
+// record, 1 goes through the grid of plan bounds (built once, outside the
+// timing, as the first search after an edit does). Snapping and the window
+// selection scan linearly. Target: each within 16 ms, so that the snap
+// marker follows the cursor without a visible pause.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -72,9 +75,24 @@ constexpr double kX = 50012, kY = 50007;
 
 void BM_PickEntityAt(benchmark::State& state) {
   World& w = TheWorld();
+  w.pick->set_use_index(state.range(0) != 0);
+  w.pick->PickEntityAt(kX, kY, 3, 3, 1, 0, 0, 3);
   for (auto _ : state) benchmark::DoNotOptimize(w.pick->PickEntityAt(kX, kY, 3, 3, 1, 0, 0, 3));
+  w.pick->set_use_index(true);
 }
-BENCHMARK(BM_PickEntityAt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickEntityAt)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Building the grid: the price of the first search after an edit.
+void BM_PickIndexRebuild(benchmark::State& state) {
+  World& w = TheWorld();
+  for (auto _ : state) {
+    // Any change of the records: here the selection flag of one line.
+    geometry::PrimitiveRecord& r = w.doc.records()[0];
+    r.set_flag(r.flag() ^ geometry::kFlagSelected);
+    benchmark::DoNotOptimize(w.pick->PickEntityAt(kX, kY, 3, 3, 1, 0, 0, 3));
+  }
+}
+BENCHMARK(BM_PickIndexRebuild)->Unit(benchmark::kMillisecond);
 
 void BM_SnapPoint(benchmark::State& state) {
   World& w = TheWorld();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "document/block_table.h"
 #include "document/orvane_doc.h"
@@ -13,6 +14,7 @@
 #include "geometry/matrix.h"
 #include "geometry/record_walk.h"
 #include "geometry/text_frame.h"
+#include "view/pick/pick_index.h"
 #include "view/pick/pick_internal.h"
 #include "view/pick/pick_view.h"
 #include "view/render/primitive_painter.h"
@@ -272,8 +274,9 @@ int PickView::Scan(const PickFilter& f, ScanKind kind) {
   t_x_ = f.x;
   t_y_ = f.y;
   const int n = doc_.used_count();
-  const PrimitiveRecord* recs = doc_.records();
+  const PrimitiveRecord* recs = std::as_const(doc_).records();
   if (recs == nullptr || f.startIndex >= n) return -1;
+  if (kind == ScanKind::kCollect && IndexedCollect(f)) return cache_[0].index;
   const bool strict = s_.bSearchStrictDist != 0;
   for (int i = std::max(0, f.startIndex); i < n;) {
     const PrimitiveRecord& r = recs[i];
@@ -532,7 +535,7 @@ int PickView::PickEntityAt(double x, double y, int stateFilter, int lockFilter,
     t_.RotateToWorld(x, y, &x, &y);
   CollectPickCandidates(x, y, stateFilter, lockFilter, startIndex, editFilter);
   int answer = Answer(checkTolerance);
-  if (answer >= 0 && memberFlag && doc_.records()[answer].type() == OBJ_PACKAGE &&
+  if (answer >= 0 && memberFlag && std::as_const(doc_).records()[answer].type() == OBJ_PACKAGE &&
       cache_[0].sub >= 0)
     answer += cache_[0].sub;
   return answer;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "view/pick/pick_types.h"
@@ -26,6 +27,8 @@ struct ViewTransform;
 }
 
 namespace view::pick {
+
+class PlanPickIndex;
 
 // The rectangle record of the window, crossing and fence selections.
 struct SelectRect {
@@ -83,6 +86,11 @@ class PickView {
       std::function<void(const PrimitiveRecord*, int count, double xs[4], double ys[4])> f) {
     image_corners_ = std::move(f);
   }
+
+  // The search under the cursor in the plan view looks at nearby
+  // primitives only, through a grid rebuilt when the drawing changes; off,
+  // it scans every record (the answers are the same).
+  void set_use_index(bool on) { use_index_ = on; }
 
   const PickCache& cache() const { return cache_; }
   PickCache& cache() { return cache_; }
@@ -202,6 +210,9 @@ class PickView {
   enum class ScanKind { kCollect, kEx, kNearest };
 
   int Scan(const PickFilter& f, ScanKind kind);
+  // The candidate search of Scan through the grid; false when the grid
+  // does not serve this search (the caller scans linearly).
+  bool IndexedCollect(const PickFilter& f);
   int Answer(int checkTolerance) const;
   bool PassesEditFilter(const PrimitiveRecord& r, int editFilter) const;
   void ExpandPackage(const PrimitiveRecord* recs, int head, int bound, std::uint32_t mask,
@@ -276,6 +287,8 @@ class PickView {
   // The cursor of the running search, and whether it ended at a text.
   double t_x_ = 0, t_y_ = 0;
   bool early_stop_ = false;
+  bool use_index_ = true;
+  std::unique_ptr<PlanPickIndex> index_;
 };
 
 }  // namespace view::pick
