@@ -3,3 +3,9 @@
 #pragma once
 
 void RegisterDocumentCommands();
+
+class AppCommandCore;
+
+// The typed "dump" and "list" (and the menu's record listing) open the
+// record dump of the active drawing.
+void InstallRecordDump(AppCommandCore& app);

@@ -16,6 +16,7 @@
 #include "app/qt/qt_app_host.h"
 #include "app/qt/splash_window.h"
 #include "commands/draw/draw_commands.h"
+#include "document/dialogs/qt/record_dump_window.h"
 #include "view/navigation/zoom_commands.h"
 #include "fileio/file_hooks.h"
 #include "fileio/mpp_file_converter.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
     ui::InstallQtDialogs();
     auto frame = std::make_unique<CMainFrame>(app.get());
     InstallDrawingSettings(frame.get(), app.get());
+    InstallRecordDump(*app);
+    document::InstallQtRecordDump();
     geometry::LoadVectorFontResource();
     fileio::InstallOldFormatConverters();
     host.set_main_window(frame.get());

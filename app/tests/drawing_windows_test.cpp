@@ -20,6 +20,7 @@
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
 #include "platform/settings_store.h"
+#include "ui/command_dialog.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
 
@@ -190,6 +191,24 @@ TEST_F(DrawingWindowsTest, DrawingSettingsReachTheOpenDrawingsFileState) {
   ASSERT_NE(harness.app().current_command(), nullptr);
   EXPECT_STREQ(harness.app().current_command()->GetRuntimeClass(), "CPropDrawing");
   harness.app().current_command()->End();
+}
+
+// The typed "dump" opens the record dump of the active drawing over its
+// whole record array.
+TEST_F(DrawingWindowsTest, TypedDumpOpensTheRecordDumpOfTheActiveDrawing) {
+  CMainFrame frame(&harness.app());
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteDrawing("dump.mpz")));
+  frame.OnTimer();
+  InstallRecordDump(harness.app());
+  int shown = -1;
+  ui::SetModalRunner([&](ui::DialogModel& dialog) {
+    shown = dialog.template_id();
+    return 2;
+  });
+  EXPECT_TRUE(harness.app().ExecuteTypedCommand("dump"));
+  ui::SetModalRunner(nullptr);
+  EXPECT_EQ(shown, 413);
 }
 
 }  // namespace
