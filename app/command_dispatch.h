@@ -260,6 +260,8 @@ class AppCommandCore : public command::CommandApp,
   bool dragging_ = false;
   int saved_shape_ = 0;
   InputRequest drag_start_;
+  // Puts the press of a drag into the request as its answer.
+  void TakeDragStart(InputRequest* r) const;
   bool work_plane_hit_ = false;
   bool quit_pending_ = false;
   std::string typed_text_;

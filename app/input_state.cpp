@@ -352,11 +352,9 @@ void AppCommandCore::BeginViewDrag(CommandView* view, unsigned flags, int x, int
   if (view) view->ResumeInput();
 }
 
-void AppCommandCore::EndViewDrag(CommandView* view, unsigned flags, int x, int y, int button,
-                                 int key, std::string_view text) {
-  InputRequest* r = current_request_;
-  if (!r) return;
-  StoreInputEvent(view, flags, x, y, button, key, text);
+void AppCommandCore::TakeDragStart(InputRequest* r) const {
+  // The release becomes the previous point and the press the answer: a
+  // drag answers with where it began, and where it ended beside it.
   r->prev_cursor = r->cursor;
   r->prev_view_point = r->view_point;
   r->prev_drafter_point = r->drafter_point;
@@ -367,6 +365,14 @@ void AppCommandCore::EndViewDrag(CommandView* view, unsigned flags, int x, int y
   r->drafter_point = drag_start_.drafter_point;
   r->world = drag_start_.world;
   r->flags = drag_start_.flags;
+}
+
+void AppCommandCore::EndViewDrag(CommandView* view, unsigned flags, int x, int y, int button,
+                                 int key, std::string_view text) {
+  InputRequest* r = current_request_;
+  if (!r) return;
+  StoreInputEvent(view, flags, x, y, button, key, text);
+  TakeDragStart(r);
   dragging_ = false;
   CCommand* owner = input_owner_;
   view_mode_ = view_mode2_ = 0;
@@ -463,16 +469,7 @@ int AppCommandCore::RunModalInput(InputRequest* request) {
     } else if (modal_result_ == 0 && dragging_ && modal_event_) {
       if (view) view->CaptureMouse(false);
       StoreInputEvent(view, modal_flags_, modal_cursor_.x, modal_cursor_.y, request->button, 0, {});
-      request->prev_cursor = request->cursor;
-      request->prev_view_point = request->view_point;
-      request->prev_drafter_point = request->drafter_point;
-      request->prev_world = request->world;
-      request->prev_flags = request->flags;
-      request->cursor = drag_start_.cursor;
-      request->view_point = drag_start_.view_point;
-      request->drafter_point = drag_start_.drafter_point;
-      request->world = drag_start_.world;
-      request->flags = drag_start_.flags;
+      TakeDragStart(request);
       dragging_ = false;
       break;
     } else if (modal_key_ != 0) {

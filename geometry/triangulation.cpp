@@ -114,7 +114,6 @@ class SegmentGrid {
     const double r = std::floor((y - y0_) / ch_);
     return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(ny_ - 1)));
   }
-  int CellOf(double x, double y) const { return Row(y) * nx_ + Column(x); }
 
   static constexpr double kLongEdgeCells = 8;
   double extent_ = 1;

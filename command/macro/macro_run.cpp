@@ -105,6 +105,27 @@ long FirstUnused(const COrvaneDoc& document, char kind, long from, long limit) {
   return -1;
 }
 
+// Adds whole primitives of `records` (`count` of them readable) to the
+// drawing as one undo step, each drawn and marked created; a primitive that
+// runs past the count is left out, and a full drawing beeps and stops.
+void StoreFigure(document::COrvaneDoc* document, const PrimitiveRecord* records, int count) {
+  document->BeginUndoStep();
+  for (int i = 0; i < count;) {
+    const PrimitiveRecord& head = records[i];
+    const int span = head.type() < 64 && head.nrec() > 0 ? head.nrec() : 1;
+    if (i + span > count) break;
+    const int index = document->AddPrimitive(span, &records[i]);
+    if (index < 0) {
+      platform::ErrorBeep();
+      break;
+    }
+    document->MarkPrimitiveCreated(index);
+    document->DrawPrimitive(index, 1);
+    i += span;
+  }
+  document->SetModifiedFlag(true);
+}
+
 }  // namespace
 
 std::vector<std::string_view> SplitMacroTokens(std::string_view line, int max_tokens) {
@@ -350,22 +371,7 @@ bool CMacroRun::ExecuteLine(const std::string& line, COrvaneDoc* document) {
     thickness_ = arg(1);
   } else if (is("$Store")) {
     if (figure_.empty()) return true;
-    document->BeginUndoStep();
-    const int count = static_cast<int>(figure_.size());
-    for (int i = 0; i < count;) {
-      const PrimitiveRecord& head = figure_[i];
-      const int span = head.type() < 64 && head.nrec() > 0 ? head.nrec() : 1;
-      if (i + span > count) break;
-      const int index = document->AddPrimitive(span, &figure_[i]);
-      if (index < 0) {
-        platform::ErrorBeep();
-        break;
-      }
-      document->MarkPrimitiveCreated(index);
-      document->DrawPrimitive(index, 1);
-      i += span;
-    }
-    document->SetModifiedFlag(true);
+    StoreFigure(document, figure_.data(), static_cast<int>(figure_.size()));
     figure_.clear();
   } else if (is("$GCIN") && n >= 2) {
     StartPlacement(Round(arg(1)) != 0 ? 1 : 0);
@@ -438,22 +444,8 @@ void CMacroRun::OnPoint(CommandView* view) {
       return;
     }
     BuildPlacement(request_.world.x, request_.world.y);
-    document->BeginUndoStep();
-    const int count = static_cast<int>(placement_.size()) - 1;  // without the end marker
-    for (int i = 0; i < count;) {
-      const PrimitiveRecord& head = placement_[i];
-      const int span = head.type() < 64 && head.nrec() > 0 ? head.nrec() : 1;
-      if (i + span > count) break;
-      const int index = document->AddPrimitive(span, &placement_[i]);
-      if (index < 0) {
-        platform::ErrorBeep();
-        break;
-      }
-      document->MarkPrimitiveCreated(index);
-      document->DrawPrimitive(index, 1);
-      i += span;
-    }
-    document->SetModifiedFlag(true);
+    // Without the end marker.
+    StoreFigure(document, placement_.data(), static_cast<int>(placement_.size()) - 1);
     if (repeat_placement_) {
       BeginStep();
       return;
