@@ -17,9 +17,14 @@ namespace document {
 
 using namespace geometry;
 
-bool RenderTables::LightDefined(int number) const {
-  return number >= 0 && number < kLightSlots && le::Load<std::uint32_t>(light(number) + 36) != 0;
+std::uint32_t RenderTables::LightKind(int number) const {
+  if (number < 0 || number >= kLightSlots ||
+      static_cast<std::size_t>(number + 1) * kLightRecordSize > lights.size())
+    return 0;
+  return le::Load<std::uint32_t>(light(number) + 36);
 }
+
+bool RenderTables::LightDefined(int number) const { return LightKind(number) != 0; }
 
 int NextExpandedCapacity(int capacity, int appended) {
   const long long at_least = static_cast<long long>(capacity) + appended + 1000;

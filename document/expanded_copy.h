@@ -37,6 +37,10 @@ struct RenderTables {
   }
   std::uint8_t* light(int number) { return lights.data() + number * kLightRecordSize; }
   const std::uint8_t* light(int number) const { return lights.data() + number * kLightRecordSize; }
+  // The 32-bit field at byte 36 of a light (its kind: 0 not used, 1
+  // parallel, 2 point, 4 spot; bit 1 also marks a light whose box is its
+  // position alone); 0 for a number beyond the table.
+  std::uint32_t LightKind(int number) const;
   // A light slot is defined when its 32-bit field at byte 36 is not 0.
   bool LightDefined(int number) const;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/extents_hooks.h"
+#include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "geometry/bounds.h"
 #include "geometry/record_walk.h"
@@ -171,12 +172,13 @@ void COrvaneDoc::GetRecordExtentsIn(const PrimitiveRecord* rec, int available, d
       }
       break;
     case OBJ_LIGHT:
-      // Both points. The renderer's light table, which marks lights whose
-      // box is their position alone, installs a hook for this type.
+      // Both points, or the position alone when the drawing's light table
+      // marks the light so (bit 1 of its kind).
       if (readable >= 2) {
         namespace f = fields::light;
         AddBoxPoint(box, Get(rec, f::x0), Get(rec, f::y0), Get(rec, f::z0));
-        AddBoxPoint(box, Get(rec, f::x1), Get(rec, f::y1), Get(rec, f::z1));
+        if (!(reference_expansion().tables.LightKind(Get(rec, f::refno)) & 0x2))
+          AddBoxPoint(box, Get(rec, f::x1), Get(rec, f::y1), Get(rec, f::z1));
       }
       break;
     default:

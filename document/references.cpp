@@ -1,5 +1,7 @@
 #include "document/references.h"
 
+#include "document/expanded_copy.h"
+
 #include <algorithm>
 #include <cstring>
 #include <system_error>
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <map>
 
+#include "document/expanded_copy.h"
 #include "document/extents_hooks.h"
 #include "document/orvane_doc.h"
 #include "geometry/bounds.h"
@@ -126,6 +129,8 @@ int CopyDisplayTablesFrom(COrvaneDoc& doc, const COrvaneDoc& other) {
   for (const Table& t : tables) {
     if (t.to && t.from) std::memcpy(t.to, t.from, static_cast<std::size_t>(t.last + 1) * sizeof(AttributeEntry));
   }
+  // The first 200 light records: the whole table the drawing keeps.
+  doc.reference_expansion().tables.lights = other.reference_expansion().tables.lights;
   return 1;
 }
 

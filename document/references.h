@@ -176,11 +176,11 @@ void GetImageRecordCorners(const geometry::PrimitiveRecord* head, double width, 
 int PlaceReferenceRecords(int count, geometry::PrimitiveRecord* records,
                           const geometry::PrimitiveRecord* reference);
 
-// Puts the colour (252), line-type (32) and width (16) tables of a symbol
-// drawing in the place of the drawing's own, so that the symbol is painted
-// with its own pens (the caller keeps the drawing's tables on its state
-// stack around the painting). Entries are copied by number, entry 0
-// included. 1.
+// Puts the colour (252), line-type (32) and width (16) tables and the
+// light records (the first 200) of a symbol drawing in the place of the
+// drawing's own, so that the symbol is painted with its own pens and light
+// kinds (the caller keeps the drawing's tables on its state stack around
+// the painting). Entries are copied by number, entry 0 included. 1.
 int CopyDisplayTablesFrom(COrvaneDoc& doc, const COrvaneDoc& other);
 
 // Reads the placement of a symbol or overlay reference.

@@ -120,7 +120,16 @@ struct DrawingSettings {
   PageFont footer_font;
   std::int32_t origin_mark_shown = 0;
   std::int32_t render_value = 0;
-  double print_range[4] = {0, 0, 0, 0};
+  double print_range[4] = {0, 0, 0, 0};  // x1, y1, x2, y2
+
+  // Kept with the drawing while it is open, never written to its file: the
+  // print range in force (a range is set again after every open), the
+  // paper frame's line style (pen style 0-4) and device width, and whether
+  // its 3D views show the axis icon.
+  std::int32_t print_range_on = 0;
+  std::int32_t frame_line_style = 0;
+  std::int32_t frame_line_width = 0;
+  std::int32_t axis_icon_shown = 1;
 };
 
 // The values of the drawing's main view that the header carries.

@@ -25,6 +25,13 @@ void InstallDrawingViews(COrvaneApp& app) {
     // Keys and characters typed in the view reach the frame's command line.
     if (auto* frame = dynamic_cast<CMainFrame*>(owner->Frame()))
       view->input().SetCommandLine(&frame->command_line());
+    // The paper frame, print range and axis icon follow the drawing's own
+    // settings in its file state.
+    view->drawing_settings = [owner, doc]() -> const fileio::DrawingSettings* {
+      auto* frame = dynamic_cast<CMainFrame*>(owner->Frame());
+      const fileio::DrawingFileState* state = frame ? frame->FileStateOf(doc) : nullptr;
+      return state ? &state->settings : nullptr;
+    };
     // The saved window of the drawing's header, else its paper; after the
     // window's layout, so the range fits the size it shows.
     QPointer<view::DrawingView> guard(view);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/extents_hooks.h"
+#include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "document/recording_view.h"
 
@@ -81,6 +82,10 @@ TEST_F(ExtentsTest, BoxesByType) {
   ExpectBox(BoxOf(rect).data(), {1, 7, 0, 5, 10, 0}, "rect item");
   const int light = doc.AddLight(1, 2, 3, -1, 5, 0, 1);
   ExpectBox(BoxOf(light).data(), {-1, 2, 0, 1, 5, 3}, "light");
+  // A light whose table entry marks it so is boxed by its position alone.
+  doc.reference_expansion().tables.light(1)[36] = 2;
+  ExpectBox(BoxOf(light).data(), {1, 2, 3, 1, 2, 3}, "point light");
+  doc.reference_expansion().tables.light(1)[36] = 0;
 
   double b[6];
   doc.GetEllipseExtents(0, 0, 2, 1, 0, 0, 0, b[0], b[1], b[2], b[3], b[4], b[5]);

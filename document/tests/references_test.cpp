@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "document/expanded_copy.h"
 #include "document/extents_hooks.h"
 #include "document/orvane_doc.h"
 #include "geometry/linked_file_paths.h"
@@ -420,6 +421,15 @@ TEST_F(ReferencesTest, DisplayTablesOfASymbolDrawing) {
   EXPECT_EQ(doc.ltype_table()[32].bytes[4], 0xCD);
   EXPECT_EQ(doc.ltype_table()[33].bytes[4], kept_ltype);
   EXPECT_EQ(doc.width_table()[16].bytes[4], 0xEF);
+  // The light records come along: a light of the symbol reads as its kind.
+  symbol.reference_expansion().tables.light(199)[36] = 4;
+  symbol.reference_expansion().tables.light(7)[36] = 2;
+  doc.reference_expansion().tables.light(7)[36] = 1;
+  CopyDisplayTablesFrom(doc, symbol);
+  EXPECT_EQ(doc.reference_expansion().tables.LightKind(199), 4u);
+  EXPECT_EQ(doc.reference_expansion().tables.LightKind(7), 2u);
+  EXPECT_EQ(doc.reference_expansion().tables.LightKind(200), 0u);
+  EXPECT_EQ(doc.reference_expansion().tables.LightKind(-1), 0u);
 }
 
 TEST_F(ReferencesTest, ExtentsOfReferences) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "document/block_table.h"
+#include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "geometry/angles.h"
@@ -213,10 +214,8 @@ PickView::~PickView() = default;
 double PickView::tolerance() const { return t_.m_PickTolerance; }
 
 bool PickView::LightPositionOnly(int number) const {
-  // The table has 256 slots; a number beyond it counts as flags 0.
-  if (number < 0 || number >= 256 || number >= static_cast<int>(light_flags_.size()))
-    return false;
-  return (light_flags_[number] & 0x2) != 0;
+  // The drawing's light table; a number beyond it counts as flags 0.
+  return (doc_.reference_expansion().tables.LightKind(number) & 0x2) != 0;
 }
 
 void PickView::ImageCorners(const PrimitiveRecord* r, int count, double xs[4],

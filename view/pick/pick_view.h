@@ -79,8 +79,6 @@ class PickView {
 
   void set_references(ReferencedDrawings* references) { references_ = references; }
   void set_interaction(PickInteraction* interaction) { interaction_ = interaction; }
-  // Flag words (byte 36 of each light record) of the drawing's 256 lights.
-  void set_light_flags(std::vector<std::uint32_t> flags) { light_flags_ = std::move(flags); }
   // The corners of an image (from its picture); unset: the record's sizes.
   void set_image_corners(
       std::function<void(const PrimitiveRecord*, int count, double xs[4], double ys[4])> f) {
@@ -273,7 +271,6 @@ class PickView {
   SnapState& state_;
   ReferencedDrawings* references_ = nullptr;
   PickInteraction* interaction_ = nullptr;
-  std::vector<std::uint32_t> light_flags_;
   std::function<void(const PrimitiveRecord*, int, double*, double*)> image_corners_;
   PickCache cache_;
   int m_bSnapping = 0;

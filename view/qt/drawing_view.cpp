@@ -8,8 +8,10 @@
 
 #include "app/orvane_app.h"
 #include "app/qt/color_pen_cache.h"
+#include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "fileio/linked_file_cache.h"
+#include "fileio/native_drawing.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/drawing_view_navigation.h"
 #include "view/qt/drawing_view_picking.h"
@@ -36,6 +38,8 @@ DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* pa
   // their drawings from the application's caches.
   painter_->document = &doc;
   painter_->linked_files = &app.linked_file_caches();
+  // Lights draw by the kinds of the drawing's light table.
+  painter_->light_table = &doc.reference_expansion().tables;
   // The grid at the spacing snapping uses (spacing times the unit factor).
   draw_grid = [this](Canvas& c, unsigned color) {
     view::DrawGrid(c, nullptr, transform_, MakeGridSources(doc_, app_.settings), color);
@@ -60,6 +64,11 @@ DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* pa
     return picking_->PickEntityAt(x, y, member);
   };
   picking_->last_point = [this] { return input_->LastPoint(); };
+  // The frame snaps only while the drawing shows it.
+  picking_->paper_frame_shown = [this] {
+    const fileio::DrawingSettings* s = drawing_settings ? drawing_settings() : nullptr;
+    return s != nullptr && s->frame_shown != 0;
+  };
   navigation_ = std::make_unique<DrawingViewNavigation>(*this);
 }
 
@@ -167,11 +176,12 @@ void DrawingView::StartPass(int start, bool clear) {
     xor_shown = false;
   }
   if (clear) c.FillRect({0, 0, image_.width(), image_.height()}, app_.settings.BackColor);
-  // The drawing origin's mark when the drawing shows it.
-  const document::PageSettings& page = doc_.page_settings();
-  if (page.origin_mark)
-    view::DrawPointMark(c, transform_, page.origin_x, page.origin_y, 0, app_.settings.CursorColor,
-                        app_.settings.CursorColor);
+  // The paper frame and the drawing origin's mark when the drawing shows
+  // them.
+  const fileio::DrawingSettings* settings = drawing_settings ? drawing_settings() : nullptr;
+  if (settings != nullptr && settings->frame_shown)
+    view::DrawPaperFrame(c, *painter_, MakePaperFrame(doc_, *settings), false);
+  if (doc_.page_settings().origin_mark) PaintOriginMark(c, true);
   if (draw_grid && transform_.grid.on) draw_grid(c, transform_.grid.color);
   view::DrawOverlays(*painter_, doc_, c);
   stop_->stop = false;
@@ -204,6 +214,10 @@ void DrawingView::RunSlice() {
 
 void DrawingView::EndPass() {
   pass_.reset();
+  // The axis icon over everything, when the drawing shows it (3D views).
+  const fileio::DrawingSettings* settings = drawing_settings ? drawing_settings() : nullptr;
+  if (settings != nullptr && settings->axis_icon_shown)
+    view::DrawAxisIcon(canvas(), transform_, app_.settings.CursorColor);
   canvas().Flush();
   ReleaseCanvas();
   if (restore_feedback) restore_feedback();
@@ -457,6 +471,27 @@ void DrawingView::DrawBoxMarker(double xmin, double ymin, double zmin, double xm
     }
     c.SetRop(old);
   }
+  ReleaseCanvas();
+  update();
+}
+
+void DrawingView::PaintOriginMark(Canvas& c, bool show) {
+  const document::PageSettings& page = doc_.page_settings();
+  const ColorValue color = show ? app_.settings.CursorColor : app_.settings.BackColor;
+  view::DrawPointMark(c, transform_, page.origin_x, page.origin_y, 0, color, color);
+}
+
+void DrawingView::DrawOriginMark(bool show) {
+  PaintOriginMark(canvas(), show);
+  ReleaseCanvas();
+  update();
+}
+
+void DrawingView::DrawPaperFrame(bool erase) {
+  const fileio::DrawingSettings* settings = drawing_settings ? drawing_settings() : nullptr;
+  if (settings == nullptr) return;
+  RefreshTables();
+  view::DrawPaperFrame(canvas(), *painter_, MakePaperFrame(doc_, *settings), erase);
   ReleaseCanvas();
   update();
 }

@@ -23,6 +23,9 @@ class COrvaneApp;
 namespace document {
 class COrvaneDoc;
 }
+namespace fileio {
+struct DrawingSettings;
+}
 
 namespace view {
 
@@ -76,6 +79,16 @@ class DrawingView : public QWidget, public document::DocumentView {
   std::function<void(Canvas&)> draw_under, draw_over;
   std::function<void(Canvas&, unsigned color)> draw_grid;
   Display3DHooks display3d;
+  // The drawing's own settings kept with its file (paper-frame switch,
+  // colour, style and width, print range, axis-icon switch); unset or
+  // null, neither the paper frame nor the axis icon is drawn.
+  std::function<const fileio::DrawingSettings*()> drawing_settings;
+  // The paper frame (or print range) and the frame records in the frame
+  // colour, or in the background colour when erasing; the origin's mark in
+  // the cursor colour or the background colour. Both go to the backing
+  // image at once.
+  void DrawPaperFrame(bool erase);
+  void DrawOriginMark(bool show);
   // The XOR feedback (cross-hair, rubber band, previews) in the backing
   // image: whoever draws it sets xor_shown. A pass that draws over the
   // image without clearing it first erases it with erase_feedback (an XOR
@@ -131,6 +144,7 @@ class DrawingView : public QWidget, public document::DocumentView {
   void ReleaseCanvas();
   int Available(const geometry::PrimitiveRecord* record) const;
   void RefreshTables();
+  void PaintOriginMark(Canvas& c, bool show);
 
   COrvaneApp& app_;
   document::COrvaneDoc& doc_;

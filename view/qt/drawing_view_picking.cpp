@@ -29,6 +29,7 @@ void DrawingViewPicking::Refresh() {
   settings_.HighLight = s.HighLight;
   settings_.DrawCtrlBoxAll = s.DrawCtrlBoxAll;
   state_.snap_mode = s.SnapMode;
+  state_.paper_frame_shown = paper_frame_shown && paper_frame_shown() ? 1 : 0;
   if (last_point) {
     const command::Point3d p = last_point();
     state_.last_point[0] = p.x;

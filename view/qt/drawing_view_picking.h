@@ -42,6 +42,9 @@ class DrawingViewPicking : public input::SnapService, public input::SelectionSer
   // The last point entered, which perpendicular and tangent snaps start
   // from (the view's input keeps it).
   std::function<command::Point3d()> last_point;
+  // Whether the drawing shows its paper frame (the frame snaps only then);
+  // unset: not shown.
+  std::function<bool()> paper_frame_shown;
 
   pick::PickView& pick() { return *pick_; }
 

@@ -26,6 +26,7 @@ namespace document {
 class COrvaneDoc;
 class LinkedFileCaches;
 struct AttributeEntry;
+struct RenderTables;
 }
 
 namespace view {
@@ -237,13 +238,12 @@ class PrimitivePainter {
   // --- 3D lines, block frames, symbols, overlays, cameras and lights
   // (reference_painter.cpp). Blocks read their definitions from `document`,
   // symbols and overlays their drawings from `linked_files`; unset, they
-  // draw nothing. `light_records` holds `light_record_count` light records
-  // of kLightRecordSize bytes (the type is the 32-bit value at byte 36).
+  // draw nothing. Lights read their kind from `light_table` (the drawing's
+  // light records; unset, every light draws as one not used); the members
+  // of a referenced drawing read that drawing's own.
   const document::COrvaneDoc* document = nullptr;
   document::LinkedFileCaches* linked_files = nullptr;
-  const std::uint8_t* light_records = nullptr;
-  int light_record_count = 0;
-  static constexpr int kLightRecordSize = 168;
+  const document::RenderTables* light_table = nullptr;
   int Draw3DLinePrimitive(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
   int DrawBlockFrame(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
   int DrawSymbol(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);

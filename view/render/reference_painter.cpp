@@ -8,6 +8,7 @@
 #include "app/orvane_app.h"
 #include "document/attribute_tables.h"
 #include "document/block_table.h"
+#include "document/expanded_copy.h"
 #include "document/linked_files.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
@@ -382,6 +383,8 @@ void PrimitivePainter::DrawReferencedDrawing(Canvas& c, const PrimitiveRecord* r
     }
   }
   std::swap(tables_, own);
+  const document::RenderTables* host_lights = light_table;
+  light_table = &drawing.reference_expansion().tables;
   const bool was_painting_all = painting_all_;
   {
     PenTableSwap pens;
@@ -419,6 +422,7 @@ void PrimitivePainter::DrawReferencedDrawing(Canvas& c, const PrimitiveRecord* r
   }
   painting_all_ = was_painting_all;
   cached_color_ = cached_style_ = -1;
+  light_table = host_lights;
   std::swap(tables_, own);
   references_in_progress_.pop_back();
 }
@@ -569,11 +573,7 @@ int PrimitivePainter::DrawLight(Canvas& c, const PrimitiveRecord* r, int availab
   if (r == nullptr || available < 2 || c.IsPrinter()) return 0;
   // A slot beyond the table (a damaged record) reads as a light not used.
   const int slot = Get(r, f::light::refno);
-  std::uint32_t type = 0;
-  if (light_records != nullptr && slot < light_record_count) {
-    const std::uint8_t* b = light_records + static_cast<std::size_t>(slot) * kLightRecordSize + 36;
-    type = b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-  }
+  const std::uint32_t type = light_table != nullptr ? light_table->LightKind(slot) : 0;
   GlyphColors colors{true, Rgb(0, 0, 255), Rgb(128, 128, 128)};
   if (type & 1) colors.dot_color = Rgb(255, 0, 0);
   else if (type & 2) colors = {false, 0, Rgb(0, 255, 0)};

@@ -5,6 +5,7 @@
 
 #include "app/app_settings.h"
 #include "document/orvane_doc.h"
+#include "fileio/native_drawing.h"
 #include "geometry/polygon_normals.h"
 #include "geometry/record_walk.h"
 #include "view/paint_pass.h"
@@ -452,6 +453,19 @@ void DrawAxisIcon(Canvas& c, const ViewTransform& t, ColorValue cursor_color) {
 
 // ---------------------------------------------------------------------------
 // Paper frame.
+
+PaperFrame MakePaperFrame(const document::COrvaneDoc& doc, const fileio::DrawingSettings& s) {
+  PaperFrame frame;
+  const auto& records = doc.page_settings().paper_frame;
+  frame.records = records.data();
+  frame.record_count = static_cast<int>(records.size());
+  frame.document_color = static_cast<ColorValue>(s.frame_color);
+  frame.line_style = s.frame_line_style;
+  frame.line_width = s.frame_line_width;
+  frame.print_range_set = s.print_range_on != 0;
+  for (int i = 0; i < 4; ++i) frame.range[i] = s.print_range[i];
+  return frame;
+}
 
 ColorValue PaperFrameColor(const AppSettings& s, const PaperFrame& frame, bool erase) {
   if (erase) return s.BackColor;

@@ -20,6 +20,9 @@ struct AppSettings;
 namespace document {
 class COrvaneDoc;
 }
+namespace fileio {
+struct DrawingSettings;
+}
 
 namespace view {
 
@@ -83,6 +86,11 @@ struct PaperFrame {
   int line_style = 0;              // 0-4
   int line_width = 0;              // device pixels
 };
+
+// The paper frame of a drawing: its frame records (the sheet outline) with
+// the frame colour, line style and width and the print range of its
+// settings.
+PaperFrame MakePaperFrame(const document::COrvaneDoc& doc, const fileio::DrawingSettings& s);
 
 // The frame colour: the drawing's when "bUseDocWakuColor" is 1, else
 // "WakuColor"; "BackColor" when erasing.

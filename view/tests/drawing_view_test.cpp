@@ -10,6 +10,9 @@
 #include <limits>
 
 #include "document/attribute_tables.h"
+#include "document/expanded_copy.h"
+#include "document/paper.h"
+#include "fileio/native_drawing.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/drawing_view_picking.h"
 #include "view/tests/view_test_support.h"
@@ -273,6 +276,123 @@ TEST_F(DrawingViewTest, OriginMarkIsPaintedWhenTheDrawingShowsIt) {
   view->InvalidateView();
   Drain();
   EXPECT_GT(dark_near_origin(), 10);
+}
+
+// The paper frame, the print range and the axis icon follow the drawing's
+// own settings.
+class DrawingViewFurnitureTest : public DrawingViewTest {
+ protected:
+  void SetUp() override {
+    DrawingViewTest::SetUp();
+    // A sheet from (50, 50) to (350, 250) at one pixel a unit.
+    document::PageSettings& page = doc.page_settings();
+    page.drawing_scale = 1;
+    page.paper_width = 300;
+    page.paper_height = 200;
+    page.paper_origin_x = 50;
+    page.paper_origin_y = 250;
+    document::UpdatePaperFrame(doc);
+    app.settings.WakuColor = Rgb(0, 160, 0);
+    view->drawing_settings = [this] { return &settings; };
+  }
+  bool Green(int x, int y) const {
+    const QRgb p = view->backing_image().pixel(x, y);
+    return qGreen(p) > 120 && qRed(p) < 60 && qBlue(p) < 60;
+  }
+  // Frame-coloured pixels in a pixel column from y0 to y1.
+  int GreenInColumn(int x, int y0, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) n += Green(x, y);
+    return n;
+  }
+  int InkInCorner() const {
+    const QImage& image = view->backing_image();
+    int n = 0;
+    for (int y = image.height() - 80; y < image.height(); ++y)
+      for (int x = 0; x < 80; ++x) n += image.pixel(x, y) != qRgb(255, 255, 255);
+    return n;
+  }
+  fileio::DrawingSettings settings;
+};
+
+TEST_F(DrawingViewFurnitureTest, PaperFrameInTheFrameColourWhileTheDrawingShowsIt) {
+  view->RedrawNow();
+  int px, py;
+  view->transform().WorldToScreen(50, 150, &px, &py, 0);
+  EXPECT_TRUE(Green(px, py));
+  EXPECT_GT(GreenInColumn(px, 60, 240), 170);  // the left edge, solid
+  settings.frame_shown = 0;
+  view->RedrawNow();
+  EXPECT_EQ(GreenInColumn(px, 60, 240), 0);
+  // Without the drawing's settings (a window of no file) nothing is drawn.
+  settings.frame_shown = 1;
+  view->drawing_settings = nullptr;
+  view->RedrawNow();
+  EXPECT_EQ(GreenInColumn(px, 60, 240), 0);
+}
+
+TEST_F(DrawingViewFurnitureTest, PrintRangeEdgesSolidAndTheFrameDotted) {
+  settings.print_range_on = 1;
+  const double range[4] = {100, 100, 200, 200};
+  std::copy(range, range + 4, settings.print_range);
+  view->RedrawNow();
+  int fx, rx, py;
+  view->transform().WorldToScreen(50, 150, &fx, &py, 0);
+  view->transform().WorldToScreen(100, 150, &rx, &py, 0);
+  EXPECT_GT(GreenInColumn(rx, 110, 190), 75);  // the range's left edge
+  const int dotted = GreenInColumn(fx, 60, 240);
+  EXPECT_GT(dotted, 20);
+  EXPECT_LT(dotted, 150);
+  // The drawing's own frame colour when the application says so; erasing
+  // leaves the background.
+  app.settings.bUseDocWakuColor = 1;
+  settings.frame_color = Rgb(200, 0, 0);
+  view->RedrawNow();
+  EXPECT_EQ(GreenInColumn(rx, 110, 190), 0);
+  EXPECT_EQ(qRed(view->backing_image().pixel(rx, py)), 200);
+  view->DrawPaperFrame(true);
+  EXPECT_EQ(view->backing_image().pixel(rx, py), qRgb(255, 255, 255));
+}
+
+TEST_F(DrawingViewFurnitureTest, AxisIconInThreeDViewsWhenTheDrawingShowsIt) {
+  struct Case {
+    int projection;
+    int shown;
+    bool ink;
+  } cases[] = {
+      {kSouth, 1, true}, {kSouth, 0, false}, {kPlan2D, 1, false}, {kEast, 1, true}};
+  settings.frame_shown = 0;
+  for (const Case& k : cases) {
+    view->transform().m_nProjection = k.projection;
+    settings.axis_icon_shown = k.shown;
+    view->RedrawNow();
+    EXPECT_EQ(InkInCorner() > 20, k.ink) << k.projection << " " << k.shown;
+  }
+}
+
+TEST_F(DrawingViewFurnitureTest, LightsDrawByTheDrawingsLightTable) {
+  settings.frame_shown = 0;
+  doc.AddLight(100, 150, 0, 300, 150, 0, 3);
+  // Slot 3 a point light: its green dot without the blue line.
+  doc.reference_expansion().tables.light(3)[36] = 2;
+  view->RedrawNow();
+  EXPECT_TRUE(Green(100, 150));
+  EXPECT_EQ(view->backing_image().pixel(200, 150), qRgb(255, 255, 255));
+  // A spot light: the line to its target.
+  doc.reference_expansion().tables.light(3)[36] = 4;
+  view->RedrawNow();
+  EXPECT_EQ(view->backing_image().pixel(200, 150), qRgb(0, 0, 255));
+}
+
+TEST_F(DrawingViewFurnitureTest, TheFrameSnapsOnlyWhileShown) {
+  app.settings.SnapMode = 1;  // end points
+  command::Point3d out;
+  int kind = -1;
+  ASSERT_TRUE(view->picking().SnapPoint({346, 246, 0}, &out, &kind));
+  EXPECT_DOUBLE_EQ(out.x, 350);
+  EXPECT_DOUBLE_EQ(out.y, 250);
+  settings.frame_shown = 0;
+  EXPECT_FALSE(view->picking().SnapPoint({346, 246, 0}, &out, &kind));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/block_table.h"
+#include "document/expanded_copy.h"
 #include "geometry/text_frame.h"
 #include "view/tests/pick_test_support.h"
 
@@ -434,9 +435,7 @@ TEST_F(PickFixture, PerspectiveDropsWhatLiesOutsideTheViewVolume) {
 }
 
 TEST_F(PickFixture, LightNumbersBeyondTheTableReadAsFlagsZero) {
-  std::vector<std::uint32_t> flags(256, 0);
-  flags[5] = 0x2;
-  view.set_light_flags(flags);
+  doc.reference_expansion().tables.light(5)[36] = 0x2;
   const int light = doc.AddLight(0, 0, 0, 100, 0, 0, 5);
   ASSERT_GE(light, 0);
   // Number 5: the position alone.

@@ -4,6 +4,7 @@
 
 #include "document/attribute_tables.h"
 #include "document/block_table.h"
+#include "document/expanded_copy.h"
 #include "document/references.h"
 #include "geometry/linked_file_paths.h"
 #include "view/tests/view_test_support.h"
@@ -332,6 +333,29 @@ TEST_F(SymbolTest, MissingDrawingOrSelfReferenceEnds) {
   EXPECT_LE(caches.loads, 4);
 }
 
+TEST_F(SymbolTest, LightsInASymbolReadTheSymbolsLightTableAndTheHostsComeBack) {
+  // Slot 4 is a point light (a green dot, no line) in the symbol drawing and
+  // a parallel light (a line and a red dot) in the host.
+  symbol.InitDrawingData(100);
+  symbol.AddLight(0, 0, 0, 50, 0, 0, 4);
+  symbol.reference_expansion().tables.light(4)[36] = 2;
+  doc.reference_expansion().tables.light(4)[36] = 1;
+  caches.Hold(kSymbolPath, &symbol);
+  painter->light_table = &doc.reference_expansion().tables;
+  RecordingCanvas c;
+  DrawSymbolRecord(c, Reference(false, 0));
+  EXPECT_EQ(c.Count("LineTo"), 0);
+  ASSERT_EQ(Only(c, "Ellipse").size(), 1u);
+  EXPECT_EQ(Only(c, "Ellipse")[0].brush.color, kGreen);
+
+  const int host = doc.AddLight(0, 0, 0, 50, 0, 0, 4);
+  RecordingCanvas h;
+  painter->DrawPrimitive(h, doc.RecordAt(host), 3, PlainArgs(kModeNormal));
+  EXPECT_EQ(h.Count("LineTo"), 1);
+  ASSERT_EQ(Only(h, "Ellipse").size(), 1u);
+  EXPECT_EQ(Only(h, "Ellipse")[0].brush.color, kRed);
+}
+
 // --- Cameras and lights.
 
 class GlyphTest : public ViewFixture {
@@ -349,14 +373,9 @@ class GlyphTest : public ViewFixture {
     return r;
   }
   void SetLightType(int slot, std::uint32_t type) {
-    lights[slot * PrimitivePainter::kLightRecordSize + 36] = static_cast<std::uint8_t>(type);
+    doc.reference_expansion().tables.light(slot)[36] = static_cast<std::uint8_t>(type);
   }
-  void UseLights() {
-    painter->light_records = lights.data();
-    painter->light_record_count = 256;
-  }
-  std::vector<std::uint8_t> lights =
-      std::vector<std::uint8_t>(256 * PrimitivePainter::kLightRecordSize, 0);
+  void UseLights() { painter->light_table = &doc.reference_expansion().tables; }
 };
 
 TEST_F(GlyphTest, CameraAndLightColoursByKind) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "document/paper.h"
+#include "fileio/native_drawing.h"
 #include "view/tests/view_test_support.h"
 
 namespace view {
@@ -414,6 +415,44 @@ TEST_F(PaperFrameTest, FramePrimitivesInTheFrameStyleOrDottedUnderAPrintRange) {
   for (const auto& call : canvas.calls)
     EXPECT_EQ(call.pen.color & 0xFFFFFF, app.settings.BackColor & 0xFFFFFF);
   EXPECT_EQ(canvas.calls.back().pen.style, 0);
+}
+
+TEST_F(PaperFrameTest, DrawingSettingsGiveTheFrameItsStyleWidthColourAndRange) {
+  doc.page_settings().drawing_scale = 1;
+  doc.page_settings().paper_width = 400;
+  doc.page_settings().paper_height = 300;
+  doc.page_settings().paper_origin_x = 100;
+  doc.page_settings().paper_origin_y = 350;
+  document::UpdatePaperFrame(doc);
+  fileio::DrawingSettings s;
+  s.frame_color = static_cast<std::int32_t>(Rgb(9, 8, 7));
+  s.frame_line_style = 3;
+  s.frame_line_width = 4;
+  app.settings.bUseDocWakuColor = 1;
+  struct Case {
+    int range_on;
+    int edges;       // solid print-range edges drawn first
+    int frame_style;
+  } cases[] = {{0, 0, 3}, {1, 4, 2}};
+  for (const Case& k : cases) {
+    s.print_range_on = k.range_on;
+    const double range[4] = {10, 20, 210, 120};
+    std::copy(range, range + 4, s.print_range);
+    const PaperFrame frame = MakePaperFrame(doc, s);
+    RecordingCanvas c;
+    DrawPaperFrame(c, *painter, frame, false);
+    ASSERT_EQ(c.Count("LineTo"), k.edges + 4) << k.range_on;
+    int seen = 0;
+    for (const auto& call : c.calls) {
+      if (call.name != "LineTo") continue;
+      EXPECT_EQ(call.pen.color & 0xFFFFFF, Rgb(9, 8, 7));
+      EXPECT_EQ(call.pen.style, seen < k.edges ? 0 : k.frame_style) << k.range_on << " " << seen;
+      if (seen >= k.edges) {
+        EXPECT_EQ(call.pen.width, 4);
+      }
+      ++seen;
+    }
+  }
 }
 
 TEST_F(PaperFrameTest, FrameWalkStopsAtTheEndMarkerAndTheRunsEnd) {
