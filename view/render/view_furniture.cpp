@@ -16,6 +16,9 @@ namespace view {
 namespace {
 
 constexpr int kRopCopy = 13;
+// The face of the system's default GUI font, which the axis icon's letters
+// are written in.
+constexpr char kDefaultGuiFontFace[] = "MS UI Gothic";
 constexpr double kPi = 3.14159265358979323846;
 
 bool Finite(double v) { return std::isfinite(v); }
@@ -412,6 +415,7 @@ void DrawAxisIcon(Canvas& c, const ViewTransform& t, ColorValue cursor_color) {
   const PenDescription near_pen{true, 0, 0, Rgb(255, 0, 0)};
   const PenDescription far_pen{true, 0, 0, cursor_color};
   CanvasFont font;  // the system's default GUI font
+  font.face = kDefaultGuiFontFace;
   font.height = -12;
   CanvasStateGuard guard(c);
   static const char* const kLetters[3] = {"X", "Y", "Z"};

@@ -368,6 +368,16 @@ TEST_F(DrawingViewFurnitureTest, AxisIconInThreeDViewsWhenTheDrawingShowsIt) {
     view->RedrawNow();
     EXPECT_EQ(InkInCorner() > 20, k.ink) << k.projection << " " << k.shown;
   }
+  // The letters stand on the positive ends: "Z" above the upper end of the
+  // upright axis, at 36 pixels from the left and 60 from the bottom.
+  view->transform().m_nProjection = kSouth;
+  settings.axis_icon_shown = 1;
+  view->RedrawNow();
+  const QImage& image = view->backing_image();
+  int letter = 0;
+  for (int y = image.height() - 74; y < image.height() - 62; ++y)
+    for (int x = 30; x < 43; ++x) letter += image.pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_GT(letter, 3);
 }
 
 TEST_F(DrawingViewFurnitureTest, LightsDrawByTheDrawingsLightTable) {
