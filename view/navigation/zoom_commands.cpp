@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/user_services.h"
 #include "view/navigation/navigation_target.h"
+#include "view/navigation/settings_commands.h"
 #include "view/navigation/view_steps.h"
 
 namespace view::navigation {
@@ -237,6 +238,7 @@ void RegisterNavigationCommands() {
   Register<CZoomIn>("ZOOMIN");
   Register<CZoomOut>("ZOOMOUT");
   Register<CChangeLP>("CHANGELP");
+  RegisterViewSettingsCommands();
 }
 
 }  // namespace view::navigation
