@@ -57,7 +57,9 @@ void ApplyDrafter(NavigationTarget& view, double angle, int mode, int on) {
   if (e.beep) platform::ErrorBeep();
   if (e.erase_grid && settings) settings->DrawGrid(false);
   t = trial;
-  if (e.repaint) view.InvalidateView();
+  // A view that cannot draw its grid alone is painted again instead.
+  const bool grid_by_repaint = !settings && (e.erase_grid || e.draw_grid);
+  if (e.repaint || grid_by_repaint) view.InvalidateView();
   if (e.draw_grid && settings) settings->DrawGrid(true);
   if (e.store_in_document && settings) {
     DrawingViewValues values = settings->DrawingValues();
