@@ -58,6 +58,17 @@ struct DrawingViewNavigation::Impl : navigation::NavigationTarget, navigation::V
     view.DrawGrid(s ? (show ? s->GridColor : s->BackColor) : 0);
   }
 
+  void MoveDrawingOrigin(command::Point3d p) override {
+    document::COrvaneDoc* doc = Doc();
+    if (!doc) return;
+    document::PageSettings& page = doc->page_settings();
+    if (page.origin_x == p.x && page.origin_y == p.y) return;
+    page.origin_x = p.x;
+    page.origin_y = p.y;
+    // The origin mark moves with it.
+    if (page.origin_mark) view.InvalidateView();
+  }
+
   DrawingView& view;
   navigation::ScopedNavigationBinding binding;
   DrawingViewValues own_values;
