@@ -223,6 +223,11 @@ bool DialogModel::Refuse(int id, int message_id, std::string_view arg1, std::str
   return false;
 }
 
+void DialogModel::RequestFocus(int id) {
+  focus_request_ = id;
+  Changed(id);
+}
+
 bool DialogModel::ExchangeInt(bool save, int id, int* value) {
   return ExchangeIntRange(save, id, value, INT32_MIN, INT32_MAX);
 }

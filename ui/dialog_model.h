@@ -133,6 +133,9 @@ class DialogModel {
   void ExchangeText(bool save, int id, std::string* value);
   void ExchangeCheck(bool save, int id, int* value);
   bool Refuse(int id, int message_id, std::string_view arg1 = {}, std::string_view arg2 = {});
+  // Sends the focus to a control without a message (a value the dialog
+  // checks itself and answers with a beep).
+  void RequestFocus(int id);
 
  private:
   void Changed(int id);

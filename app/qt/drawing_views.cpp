@@ -1,6 +1,7 @@
 #include "app/qt/drawing_views.h"
 
 #include <QtCore/QCoreApplication>
+#include <algorithm>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
@@ -13,8 +14,88 @@
 #include "view/new_view.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
+#include "view/qt/drawing_view_navigation.h"
+#include "view/qt/navigation_dialogs.h"
+
+namespace {
+
+// The drawing's own grid, work-plane and drafter values, kept in its file
+// state and the document.
+view::DrawingViewValues DrawingValuesOf(document::COrvaneDoc* doc, COrvaneApp* app) {
+  view::DrawingViewValues values;
+  if (!doc) return values;
+  values.grid.spacing_x = doc->grid_x();
+  values.grid.spacing_y = doc->grid_y();
+  values.grid.color = app->settings.GridColor;
+  auto* frame = dynamic_cast<CMainFrame*>(app->Frame());
+  if (const fileio::DrawingFileState* state = frame ? frame->FileStateOf(doc) : nullptr) {
+    const fileio::DrawingSettings& s = state->settings;
+    values.grid.origin_x = s.grid_origin[0];
+    values.grid.origin_y = s.grid_origin[1];
+    values.grid.origin_z = s.grid_origin[2];
+    values.grid.spacing_z = s.grid_pitch[2];
+    values.grid.kind = s.workplane_choice;
+    for (int i = 0; i < 9; ++i) values.grid.axes[i] = s.workplane_axes[i];
+    values.drafter_mode = s.drafter_mode;
+    values.drafter_angle = s.drafter_angle;
+  }
+  return values;
+}
+
+void InstallDrawingValuesAccess(COrvaneApp* app) {
+  auto state_of = [app](document::COrvaneDoc* doc) -> fileio::DrawingFileState* {
+    auto* frame = dynamic_cast<CMainFrame*>(app->Frame());
+    return frame && doc ? frame->FileStateOf(doc) : nullptr;
+  };
+  view::DrawingValuesAccess access;
+  access.load = [app](document::COrvaneDoc* doc) { return DrawingValuesOf(doc, app); };
+  access.save = [state_of](document::COrvaneDoc* doc, const view::DrawingViewValues& v) {
+    if (!doc) return;
+    doc->set_grid_spacing(v.grid.spacing_x, v.grid.spacing_y);
+    fileio::DrawingFileState* state = state_of(doc);
+    if (!state) return;
+    fileio::DrawingSettings& s = state->settings;
+    s.grid_origin[0] = v.grid.origin_x;
+    s.grid_origin[1] = v.grid.origin_y;
+    s.grid_origin[2] = v.grid.origin_z;
+    s.grid_pitch[0] = v.grid.spacing_x;
+    s.grid_pitch[1] = v.grid.spacing_y;
+    s.grid_pitch[2] = v.grid.spacing_z;
+    s.workplane_choice = v.grid.kind;
+    for (int i = 0; i < 9; ++i) s.workplane_axes[i] = v.grid.axes[i];
+    s.drafter_mode = v.drafter_mode;
+    s.drafter_angle = v.drafter_angle;
+  };
+  // The stored views are the first nine of the drawing's view records.
+  access.load_views = [state_of](document::COrvaneDoc* doc) {
+    view::navigation::StoredViews views{};
+    const fileio::DrawingFileState* state = state_of(doc);
+    if (!state) return views;
+    for (int i = 0; i < view::navigation::kStoredViewSlots; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i) * view::kViewStateSize;
+      if (at + view::kViewStateSize > state->view_states.size()) break;
+      std::copy_n(state->view_states.begin() + at, view::kViewStateSize, views[i].bytes.begin());
+    }
+    return views;
+  };
+  access.save_views = [state_of](document::COrvaneDoc* doc,
+                                 const view::navigation::StoredViews& views) {
+    fileio::DrawingFileState* state = state_of(doc);
+    if (!state) return;
+    for (int i = 0; i < view::navigation::kStoredViewSlots; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i) * view::kViewStateSize;
+      if (at + view::kViewStateSize > state->view_states.size()) break;
+      std::copy_n(views[i].bytes.begin(), view::kViewStateSize, state->view_states.begin() + at);
+    }
+  };
+  view::SetDrawingValuesAccess(std::move(access));
+}
+
+}  // namespace
 
 void InstallDrawingViews(COrvaneApp& app) {
+  InstallDrawingValuesAccess(&app);
+  view::InstallNavigationDialogWidgets();
   // Texts in outline fonts are measured with the fonts the views draw them in.
   static text::QtTextMeasurer measurer;
   text::SetTextMeasurer(&measurer);
@@ -38,20 +119,11 @@ void InstallDrawingViews(COrvaneApp& app) {
     QTimer::singleShot(0, view, [guard, owner, doc] {
       if (!guard) return;
       // The drawing's own grid and drafter, and its path, from its file state.
-      view::DrawingViewValues values;
-      values.grid.spacing_x = doc->grid_x();
-      values.grid.spacing_y = doc->grid_y();
+      const view::DrawingViewValues values = DrawingValuesOf(doc, owner);
       std::string path;
       auto* frame = dynamic_cast<CMainFrame*>(owner->Frame());
-      if (const fileio::DrawingFileState* state = frame ? frame->FileStateOf(doc) : nullptr) {
-        values.grid.origin_x = state->settings.grid_origin[0];
-        values.grid.origin_y = state->settings.grid_origin[1];
-        values.grid.origin_z = state->settings.grid_origin[2];
-        values.grid.spacing_z = state->settings.grid_pitch[2];
-        values.drafter_mode = state->settings.drafter_mode;
-        values.drafter_angle = state->settings.drafter_angle;
+      if (const fileio::DrawingFileState* state = frame ? frame->FileStateOf(doc) : nullptr)
         path = state->path.string();
-      }
       guard->InitialUpdate(values, path);
     });
     return view;
@@ -77,6 +149,7 @@ void CompleteDrawingViews(QWidget* root) {
 }
 
 void RemoveDrawingViews() {
+  view::SetDrawingValuesAccess({});
   text::SetTextMeasurer(nullptr);
   SetDrawingWidgetMaker({});
   SetDrawingWidgetProbe({});

@@ -28,7 +28,10 @@ int InitialSlot(const StoredViews& views, int last_selected) {
 void StoreView(const ViewTransform& t, int slot, StoredViews* views) {
   if (slot < 0 || slot >= kStoredViewSlots) return;
   ViewState& s = (*views)[slot];
+  // The display byte stays as it was in the slot.
+  const std::uint8_t display = s.bytes[179];
   SaveViewState(t, &s);
+  s.bytes[179] = display;
   s.set_name(std::to_string(slot + 1));
 }
 

@@ -1,7 +1,7 @@
 #include "view/navigation/view_menu.h"
 
 #include "platform/user_services.h"
-#include "view/navigation/drafter.h"
+#include "view/navigation/drafter_command.h"
 #include "view/navigation/navigation_target.h"
 #include "view/navigation/view_steps.h"
 
@@ -61,13 +61,9 @@ bool HandleViewMenu(int id, NavigationTarget& view, const ViewMenuSettings& sett
         view.InvalidateView();
       }
       return true;
-    case kViewDrafter: {
-      const DrafterEffects e =
-          SetDrafter(&t, t.m_DraftAngle, t.m_nDraftMode, t.m_bDrafter ? 0 : 1);
-      if (e.beep) platform::ErrorBeep();
-      if (e.repaint || e.draw_grid || e.erase_grid) view.InvalidateView();
+    case kViewDrafter:
+      ApplyDrafter(view, t.m_DraftAngle, t.m_nDraftMode, t.m_bDrafter ? 0 : 1);
       return true;
-    }
     case kViewTiltStep:
       t.m_nDisplayFlags = NextTiltStep(t.m_nDisplayFlags);
       finish();

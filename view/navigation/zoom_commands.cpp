@@ -10,7 +10,9 @@
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
+#include "view/navigation/command_input.h"
 #include "view/navigation/navigation_target.h"
+#include "view/navigation/settings_commands.h"
 #include "view/navigation/view_steps.h"
 
 namespace view::navigation {
@@ -24,25 +26,11 @@ constexpr int kKindNoCursor = 0;
 // The axis-parallel rectangle from the anchor to the cursor.
 constexpr int kShapeAxisRectangle = 8;
 
-std::string PromptText(int message) {
-  const std::string cp932 = platform::Utf8ToCp932(platform::MessageText(message));
-  return platform::Cp932ToUtf8(platform::TruncateCp932(cp932, command::kPromptBytes));
-}
-
-const AppSettings* Settings() {
-  COrvaneApp* app = TheApp();
-  return app ? &app->settings : nullptr;
-}
-
+const AppSettings* Settings() { return CurrentSettings(); }
 void Post(command::CCommand& command, command::InputRequest* request, int prompt) {
-  request->prompt = PromptText(prompt);
-  command.ShowPrompt(request->prompt);
-  command.StartInput(request);
+  PostPrompted(command, request, prompt);
 }
-
-bool Cancels(const command::InputRequest& r) {
-  return r.button == 2 || (r.button == 0 && r.key == command::kKeyEscape);
-}
+bool Cancels(const command::InputRequest& r) { return CancelsInput(r); }
 
 }  // namespace
 
@@ -237,6 +225,7 @@ void RegisterNavigationCommands() {
   Register<CZoomIn>("ZOOMIN");
   Register<CZoomOut>("ZOOMOUT");
   Register<CChangeLP>("CHANGELP");
+  RegisterViewSettingsCommands();
 }
 
 }  // namespace view::navigation

@@ -96,7 +96,8 @@ class CChangeLP : public command::CCommand {
 };
 
 // Puts the commands into the application's command table under their
-// keywords (ZOOM, PAN, ZOOMIN, ZOOMOUT, CHANGELP).
+// keywords (ZOOM, PAN, ZOOMIN, ZOOMOUT, CHANGELP), with the settings
+// commands (SETDRAFT, SETGRID, SETWP, GRIDORG, VIEWSTORE).
 void RegisterNavigationCommands();
 
 }  // namespace view::navigation

@@ -1,0 +1,44 @@
+#include "view/navigation/command_input.h"
+
+#include "app/orvane_app.h"
+#include "platform/cp932.h"
+#include "platform/messages.h"
+#include "view/navigation/navigation_target.h"
+#include "view/navigation/view_settings_target.h"
+
+namespace view::navigation {
+
+std::string PromptText(int id) {
+  const std::string cp932 = platform::Utf8ToCp932(platform::MessageText(id));
+  return platform::Cp932ToUtf8(platform::TruncateCp932(cp932, command::kPromptBytes));
+}
+
+void PostPrompted(command::CCommand& command, command::InputRequest* request, int id) {
+  request->prompt = PromptText(id);
+  command.ShowPrompt(request->prompt);
+  command.StartInput(request);
+}
+
+bool CancelsInput(const command::InputRequest& r) {
+  return r.button == 2 || (r.button == 0 && r.key == command::kKeyEscape);
+}
+
+const AppSettings* CurrentSettings() {
+  COrvaneApp* app = TheApp();
+  return app ? &app->settings : nullptr;
+}
+
+double ReadSettingDouble(const char* section, const char* key, double default_value) {
+  COrvaneApp* app = TheApp();
+  return app ? app->GetProfileDouble(section, key, default_value) : default_value;
+}
+
+void WriteSettingDouble(const char* section, const char* key, double value) {
+  if (COrvaneApp* app = TheApp()) app->WriteProfileDouble(section, key, value);
+}
+
+ViewSettingsTarget* ViewSettingsOf(command::CommandView* view) {
+  return dynamic_cast<ViewSettingsTarget*>(NavigationOf(view));
+}
+
+}  // namespace view::navigation
