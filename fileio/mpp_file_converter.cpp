@@ -382,6 +382,7 @@ bool OldFileConverter<Converter>::Export(const std::filesystem::path& path,
     profile.WriteInt(Format::kWrite, "LType" + std::to_string(n), values.line_types[n]);
   options.colors = values.colors;
   options.line_types = values.line_types;
+  options.text_width = values.text_width;
 
   if (!slot) slot = std::make_unique<Converter>();
   Converter* mpp = slot.get();
