@@ -21,6 +21,7 @@
 #include "document/dialogs/qt/record_dump_window.h"
 #include "view/navigation/zoom_commands.h"
 #include "fileio/dialogs/old_file_dialogs.h"
+#include "fileio/dialogs/qt/old_file_dialog_widgets.h"
 #include "fileio/file_hooks.h"
 #include "fileio/mpp_file_converter.h"
 #include "geometry/vector_font/vector_font.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     for (const QString& family : QFontDatabase::families())
       fonts.push_back({family.toStdString(), ui::kTrueTypeFont});
     fileio::InstallOldFileDialogs(&fonts);
+    fileio::RegisterOldFileDialogWidgets();
     // Copy, cut and paste carry "VELMOR-MPW" blocks on the system clipboard.
     platform::InstallQtClipboard();
     static ClipboardCommandHost clipboard_host;

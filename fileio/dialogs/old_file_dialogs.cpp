@@ -35,9 +35,8 @@ ui::DialogTemplate MakeReadTemplate(bool mpw) {
                   std::string role = {}) {
     t.controls.push_back({kind, id, std::move(text), std::move(role), flags, width, 0, 0});
   };
-  add(K::GroupBegin, -1, "フォント");
-  add(K::Label, -1, "ANK");
-  add(K::Label, -1, "漢字", ui::kControlSameRow);
+  // Each colour's row: its swatch, then the "ANK" font, then the "漢字" one.
+  add(K::GroupBegin, -1, "フォント (ANK | 漢字)");
   for (int c = 0; c < colors; ++c) {
     const int ank = c, kanji = colors + c;
     add(K::Picture, rc::kSwatchFirst + c, "", ui::kControlOwnerDrawn, 3,
@@ -109,6 +108,14 @@ const ui::DialogTemplate& WriteTemplate(bool mpw) {
 }
 
 }  // namespace
+
+ui::Rgb OldFileColor(int color) {
+  static constexpr ui::Rgb kColors[] = {
+      ui::MakeRgb(0, 0, 255),     ui::MakeRgb(255, 0, 0),   ui::MakeRgb(255, 0, 255),
+      ui::MakeRgb(0, 255, 0),     ui::MakeRgb(0, 255, 255), ui::MakeRgb(255, 255, 0),
+      ui::MakeRgb(255, 255, 255), ui::MakeRgb(166, 202, 240), ui::MakeRgb(128, 0, 0)};
+  return color >= 1 && color <= 9 ? kColors[color - 1] : ui::MakeRgb(0, 0, 0);
+}
 
 // ----- Read dialog.
 

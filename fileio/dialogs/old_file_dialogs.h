@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fileio/old_format_dialogs.h"
+#include "ui/canvas.h"
 #include "ui/command_dialog.h"
 #include "ui/font_combo.h"
 
@@ -52,6 +53,10 @@ inline constexpr int kOriginalLabel = 1476;
 inline constexpr int kOriginal = 1475;
 inline constexpr int kTextWidth = 1328;
 }  // namespace old_write_control
+
+// The colours the files know, 1 to 7 (MPP) or 1 to 9 (MPW), as the read
+// dialog's swatches show them; black outside.
+ui::Rgb OldFileColor(int color);
 
 // "MPP読み込み" (30771) and "MPW読み込み" (30769).
 class COldReadDlg : public ui::CCommandDialog {
