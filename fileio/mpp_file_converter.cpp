@@ -148,6 +148,8 @@ void PutNamedViews(const DrawingFileState& state, OldHeaderValues* header) {
 // The header's view window becomes the window the drawing's views open on.
 void TakeViewWindow(const OldWindow& w, document::COrvaneDoc* doc) {
   const double window[4] = {w.left, w.bottom, w.right, w.top};
+  for (double v : window)
+    if (!std::isfinite(v)) return;
   if (unsigned char* block = doc->header_block())
     for (int i = 0; i < 4; ++i) StoreF64(block + header_offset::kMainWindow + 8 * i, window[i]);
   if (MainViewValues* view = FileHooks().MainView(*doc))
@@ -411,6 +413,11 @@ bool OldFileConverter<Converter>::Export(const std::filesystem::path& path,
   }
   mpp->origin_x = state->settings.origin_x;
   mpp->origin_y = state->settings.origin_y;
+  // MPW's point B is the drawing's origin; MPP carries the file's own.
+  if (Format::kMpw) {
+    mpp->point_b_x = mpp->origin_x;
+    mpp->point_b_y = mpp->origin_y;
+  }
   mpp->grid_spacing_x = doc->grid_x();
   mpp->grid_spacing_y = doc->grid_y();
   mpp->grid_origin_x = state->settings.grid_origin[0];
