@@ -45,7 +45,8 @@ int CVelEditCopy::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
   if (doc && clipboard && CopySelection(*doc, &copy)) {
     // The image carries the drawing's scale and scale factor.
     fileio::DrawingFileState values;
-    if (const fileio::DrawingFileState* state = host_ && host_->file_state ? host_->file_state(doc) : nullptr)
+    if (const fileio::DrawingFileState* state =
+            host_ && host_->file_state ? host_->file_state(doc) : nullptr)
       values.settings = state->settings;
     else
       values.settings.scale = doc->page_settings().drawing_scale;
@@ -92,7 +93,8 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
   // The block's base point lands on the drawing's origin.
   const document::PageSettings& page = doc->page_settings();
   std::vector<int> heads;
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc->records(), doc->used_count(), first))
+  for (geometry::PrimitiveSpan p :
+       geometry::WalkLivePrimitives(doc->records(), doc->used_count(), first))
     heads.push_back(p.index);
   doc->BeginUndoStep();
   for (int index : heads) {

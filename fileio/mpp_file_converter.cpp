@@ -101,10 +101,10 @@ std::string RowKey(const char* name, int row) { return name + std::to_string(row
 constexpr int kNamedViews = 9;
 constexpr int kViewName = 0, kViewNameSize = 32, kViewWindow = 32, kViewProjection = 176;
 
-unsigned char* NamedView(DrawingFileState* state, int k) {
+// Where named view k starts in the view states; -1 when the table is short.
+long NamedViewAt(const std::vector<unsigned char>& states, int k) {
   const std::size_t at = static_cast<std::size_t>(k) * kViewStateSize;
-  return at + kViewStateSize <= state->view_states.size() ? state->view_states.data() + at
-                                                          : nullptr;
+  return at + kViewStateSize <= states.size() ? static_cast<long>(at) : -1;
 }
 
 // The header's stored views that have a size become named views "1" to "9"
@@ -113,8 +113,9 @@ void TakeNamedViews(const OldHeaderValues& header, DrawingFileState* state) {
   for (int k = 0; k < kNamedViews; ++k) {
     const OldWindow& w = header.views[k];
     if (!(w.right > w.left && w.top > w.bottom)) continue;
-    unsigned char* view = NamedView(state, k);
-    if (!view) break;
+    const long at = NamedViewAt(state->view_states, k);
+    if (at < 0) break;
+    unsigned char* view = state->view_states.data() + at;
     std::memset(view + kViewName, 0, kViewNameSize);
     const std::string name = std::to_string(k + 1);
     std::memcpy(view + kViewName, name.data(), name.size());
@@ -130,9 +131,10 @@ void TakeNamedViews(const OldHeaderValues& header, DrawingFileState* state) {
 void PutNamedViews(const DrawingFileState& state, OldHeaderValues* header) {
   for (int k = 0; k < kNamedViews; ++k) {
     OldWindow window;
-    const unsigned char* view =
-        NamedView(const_cast<DrawingFileState*>(&state), k);
-    if (view && view[kViewName] != 0 && static_cast<std::int16_t>(LoadU16(view + kViewProjection)) == 0) {
+    const long at = NamedViewAt(state.view_states, k);
+    const unsigned char* view = at >= 0 ? state.view_states.data() + at : nullptr;
+    const bool plan = view && static_cast<std::int16_t>(LoadU16(view + kViewProjection)) == 0;
+    if (plan && view[kViewName] != 0) {
       window.left = LoadF64(view + kViewWindow);
       window.bottom = LoadF64(view + kViewWindow + 8);
       window.right = LoadF64(view + kViewWindow + 16);

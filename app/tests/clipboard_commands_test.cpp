@@ -85,8 +85,8 @@ class ClipboardCommands : public ::testing::Test {
          geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count())) {
       const PrimitiveRecord* r = h.doc().RecordAt(p.index);
       if (r->type() == geometry::OBJ_LINE)
-        lines.push_back({Get(r, f::line::x1), Get(r, f::line::y1), Get(r, f::line::x2),
-                         Get(r, f::line::y2)});
+        lines.push_back(
+            {Get(r, f::line::x1), Get(r, f::line::y1), Get(r, f::line::x2), Get(r, f::line::y2)});
     }
     return lines;
   }
@@ -135,20 +135,20 @@ TEST_F(ClipboardCommands, CutDeletesTheSelectionAfterCopyingIt) {
   // The cut item runs the copy command under its own id; the command id
   // table's OCUT cuts too.
   for (bool by_menu : {true, false}) {
-  SCOPED_TRACE(by_menu ? "menu" : "OCUT");
-  clipboard.blocks.clear();
-  ASSERT_TRUE(h.doc().InitDrawingData());
-  Line(0, 0, 100, 0, true);
-  Line(0, 0, 0, 80, false);
-  ASSERT_TRUE(by_menu ? Menu(kCut) : h.Start(kCut));
-  EXPECT_EQ(clipboard.blocks.count(fileio::kMpwClipboardFormat), 1u);
-  auto lines = LiveLines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0][3], 80);
-  ASSERT_TRUE(Menu(kPaste));
-  lines = LiveLines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NEAR(lines[1][2], 100, 1e-6);
+    SCOPED_TRACE(by_menu ? "menu" : "OCUT");
+    clipboard.blocks.clear();
+    ASSERT_TRUE(h.doc().InitDrawingData());
+    Line(0, 0, 100, 0, true);
+    Line(0, 0, 0, 80, false);
+    ASSERT_TRUE(by_menu ? Menu(kCut) : h.Start(kCut));
+    EXPECT_EQ(clipboard.blocks.count(fileio::kMpwClipboardFormat), 1u);
+    auto lines = LiveLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0][3], 80);
+    ASSERT_TRUE(Menu(kPaste));
+    lines = LiveLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NEAR(lines[1][2], 100, 1e-6);
   }
 }
 

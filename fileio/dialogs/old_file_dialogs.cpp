@@ -1,7 +1,8 @@
 #include "fileio/dialogs/old_file_dialogs.h"
 
-#include <algorithm>
 #include <strings.h>
+
+#include <algorithm>
 
 #include "document/paper.h"
 #include "platform/messages.h"
@@ -15,8 +16,8 @@ namespace rc = old_read_control;
 namespace wc = old_write_control;
 
 // Standard scale denominators of the read dialog's list, after "自動".
-constexpr const char* kScaleItems[] = {"1",   "2",   "3",    "4",    "5",    "10",   "20",
-                                       "30",  "40",  "50",   "100",  "200",  "300",  "400",
+constexpr const char* kScaleItems[] = {"1",   "2",    "3",    "4",    "5",    "10",  "20",
+                                       "30",  "40",   "50",   "100",  "200",  "300", "400",
                                        "500", "1000", "2000", "3000", "4000", "5000"};
 constexpr int kAutomaticScale = 40132;  // "自動"
 constexpr int kLargestScaleLabel = 40128;
@@ -111,8 +112,8 @@ const ui::DialogTemplate& WriteTemplate(bool mpw) {
 
 ui::Rgb OldFileColor(int color) {
   static constexpr ui::Rgb kColors[] = {
-      ui::MakeRgb(0, 0, 255),     ui::MakeRgb(255, 0, 0),   ui::MakeRgb(255, 0, 255),
-      ui::MakeRgb(0, 255, 0),     ui::MakeRgb(0, 255, 255), ui::MakeRgb(255, 255, 0),
+      ui::MakeRgb(0, 0, 255),     ui::MakeRgb(255, 0, 0),     ui::MakeRgb(255, 0, 255),
+      ui::MakeRgb(0, 255, 0),     ui::MakeRgb(0, 255, 255),   ui::MakeRgb(255, 255, 0),
       ui::MakeRgb(255, 255, 255), ui::MakeRgb(166, 202, 240), ui::MakeRgb(128, 0, 0)};
   return color >= 1 && color <= 9 ? kColors[color - 1] : ui::MakeRgb(0, 0, 0);
 }
@@ -174,9 +175,10 @@ bool COldReadDlg::ExchangeData(bool save) {
   if (!save) {
     SetChecked(rc::kAnkKanji, values_.ank_kanji == 1);
     SetText(rc::kScale, values_.scale_text);
-    SetSelection(rc::kPaper, values_.paper_type >= 1 && values_.paper_type <= document::kPaperSizeCount
-                                 ? values_.paper_type - 1
-                                 : -1);
+    SetSelection(rc::kPaper,
+                 values_.paper_type >= 1 && values_.paper_type <= document::kPaperSizeCount
+                     ? values_.paper_type - 1
+                     : -1);
     SetChecked(rc::kLandscape, values_.orientation == 0);
     SetChecked(rc::kPortrait, values_.orientation != 0);
     return true;

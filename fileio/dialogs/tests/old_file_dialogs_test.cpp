@@ -120,8 +120,8 @@ TEST_F(OldFileDialogs, ReadDialogRowsToggleAndGiveTheirValuesBack) {
     EXPECT_TRUE(m.Checked(rc::kBoldFirst + 8));
     // Choosing a face enables the toggles; a click flips the flag.
     const auto& faces = m.Control(rc::kFontComboFirst).items;
-    const int mincho = static_cast<int>(
-        std::find(faces.begin(), faces.end(), "ＭＳ 明朝") - faces.begin());
+    const int mincho =
+        static_cast<int>(std::find(faces.begin(), faces.end(), "ＭＳ 明朝") - faces.begin());
     m.UserSelect(rc::kFontComboFirst + 0, mincho);
     EXPECT_TRUE(m.Enabled(rc::kBoldFirst + 0));
     m.UserSetChecked(rc::kItalicFirst + 0, true);
@@ -179,11 +179,11 @@ TEST_F(OldFileDialogs, WriteDialogShowsScalesAndEditsTheMaps) {
     EXPECT_EQ(m.Text(wc::kScale), "0.01");
     EXPECT_EQ(m.Selection(wc::kDrawingColor), 0);
     EXPECT_EQ(m.Selection(wc::kMppColor), 0);  // colour 1 -> MPP 1
-    m.UserSelect(wc::kDrawingColor, 9);          // colour 10
-    EXPECT_EQ(m.Selection(wc::kMppColor), 4);   // -> MPP 5
-    m.UserSelect(wc::kMppColor, 1);              // colour 10 -> MPP 2
-    m.UserSelect(wc::kDrawingLineType, 2);       // line type 3
-    m.UserSelect(wc::kMppLineType, 3);           // -> MPP 4
+    m.UserSelect(wc::kDrawingColor, 9);        // colour 10
+    EXPECT_EQ(m.Selection(wc::kMppColor), 4);  // -> MPP 5
+    m.UserSelect(wc::kMppColor, 1);            // colour 10 -> MPP 2
+    m.UserSelect(wc::kDrawingLineType, 2);     // line type 3
+    m.UserSelect(wc::kMppLineType, 3);         // -> MPP 4
     m.UserSetText(wc::kScale, "0.02");
     m.UserSetChecked(wc::kTextWidth, true);
     m.PressButton(1);
@@ -348,9 +348,9 @@ TEST_F(OldFileDialogsOnFiles, SavingWritesTheChosenScaleAndMaps) {
   EXPECT_DOUBLE_EQ(check.scale, 2.0);
   ASSERT_EQ(check.Word(0, 0) >> 8, 2);
   EXPECT_EQ(check.Word(0, 2) >> 8, 7);  // colour 1 written as MPP colour 7
-  EXPECT_EQ(static_cast<std::int16_t>(check.Word(0, 5)) -
-                static_cast<std::int16_t>(check.Word(0, 3)),
-            50);  // 100 drawing units at 2 per MPP unit
+  EXPECT_EQ(
+      static_cast<std::int16_t>(check.Word(0, 5)) - static_cast<std::int16_t>(check.Word(0, 3)),
+      50);  // 100 drawing units at 2 per MPP unit
 }
 
 }  // namespace
