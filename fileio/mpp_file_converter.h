@@ -9,6 +9,7 @@
 
 #include "fileio/file_formats.h"
 #include "fileio/old_native_export.h"
+#include "fileio/old_native_import.h"
 
 namespace fileio {
 
@@ -41,6 +42,12 @@ template <typename Converter>
 MppExportOptions ExportOptionsFromSettings();
 extern template MppExportOptions ExportOptionsFromSettings<CMppConverter>();
 extern template MppExportOptions ExportOptionsFromSettings<CMpwConverter>();
+
+// The fonts of read texts by font row ("MppRead" or "MpwRead": "FaceName%d",
+// "CharSet%d", "PitchAndFamily%d", "bBold%d", "bItalic%d", "bVelFont%d",
+// "bWidth0%d"); storing writes the first `count` rows.
+std::array<OldFontRow, kOldFontRows> LoadOldFontRows(bool mpw);
+void StoreOldFontRows(bool mpw, const std::array<OldFontRow, kOldFontRows>& rows, int count);
 
 // Installs the MPP and MPW branches of opening and saving.
 void InstallOldFormatConverters();

@@ -37,6 +37,7 @@ inline constexpr int kViewStateCount = 108;
 inline constexpr int kTextStyleCount = 112;
 inline constexpr int kLayerStateCount = 116;
 inline constexpr int kBlockCount = 128;
+inline constexpr int kMainWindow = 288;    // 4 doubles: minimum x, y, maximum x, y
 }  // namespace header_offset
 
 inline constexpr int kWrittenVersion = 4;

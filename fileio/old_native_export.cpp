@@ -14,6 +14,7 @@
 #include "platform/cp932.h"
 #include "text/text_string.h"
 #include "geometry/primitive_record.h"
+#include "text/text_layout.h"
 #include "geometry/record_walk.h"
 
 namespace fileio {
@@ -281,6 +282,32 @@ class OldEntryWriter {
            Characters(characters);
   }
 
+  // The character width at which a line keeps its measured length: a copy
+  // of the text holding only the line is measured with the program's text
+  // measurer (the one the views use; there is no separate printer measure),
+  // and its length less the spacing is shared among the characters.
+  double FittedCharWidth(const PrimitiveRecord* b, const TextLine& line,
+                         const TextSizes& t) const {
+    if (line.count <= 0) return t.width;
+    std::vector<PrimitiveRecord> copy(
+        static_cast<std::size_t>(geometry::TextRecordCount(line.bytes.size())));
+    std::copy(b, b + std::min<std::size_t>(3, copy.size()), copy.begin());
+    Set(copy.data(), f::text::rectflag, 0);
+    Set(copy.data(), f::text::fitflag, 0);
+    if (geometry::StoreTextString(copy.data(), line.bytes) != 0) return t.width;
+    text::TextLayoutContext context;
+    context.drawing_scale = doc_->page_settings().drawing_scale;
+    context.half_width_ratio = doc_->text_values().single_byte_width_ratio;
+    context.text_measure_mode = 1;
+    double xs[5], ys[5];
+    text::GetTextOutline(copy.data(), static_cast<int>(copy.size()), context, xs, ys);
+    // Along the baseline; a vertical text runs along its other side.
+    const int end = t.vertical ? 1 : 3;
+    const double length = std::hypot(xs[end] - xs[0], ys[end] - ys[0]);
+    const double width = (length - (line.count - 1) * t.spacing) / line.count;
+    return std::isfinite(width) && width > 0 ? width : t.width;
+  }
+
   bool Text(const PrimitiveRecord* b) {
     std::string shown;
     int breaks = 0;
@@ -306,6 +333,8 @@ class OldEntryWriter {
       if (line >= 0 && doc_->RecordAt(line)->type() == geometry::OBJ_LINE) link = b->linkno();
     }
     const double half_width = doc_->text_values().single_byte_width_ratio;
+    const bool fit = options_.text_width == 1 && Get(b, f::text::haba) == 0 &&
+                     Get(b, f::text::fonttype) == 1;
     for (const TextLine& line : lines) {
       std::vector<Word> characters;
       Word layout = static_cast<Word>(alignment & 0xFF);
@@ -318,7 +347,11 @@ class OldEntryWriter {
       } else {
         kind = kOldEntrySingleByteText;
         for (char c : line.bytes) characters.push_back(static_cast<unsigned char>(c));
-        if (half_width > 0) char_width *= half_width;
+      }
+      if (fit) {
+        char_width = FittedCharWidth(b, line, t);
+      } else if (!line.has_double && half_width > 0) {
+        char_width *= half_width;
       }
       Word word2 = word2_;
       if (link != 0) {

@@ -24,6 +24,9 @@ struct MppExportOptions {
   double arc_clip = 5.0;
   // 1: write at 1 / the converter's scale instead of choosing a scale.
   int use_converter_scale = 0;
+  // 1: a text in an outline font whose character width is 0 gets, line by
+  // line, the width that keeps the line's measured length.
+  int text_width = 0;
 
   MppExportOptions();
 };

@@ -11,6 +11,7 @@
 #include "fileio/old_native_formats.h"
 #include "fileio/old_text_codes.h"
 #include "geometry/primitive_record.h"
+#include "platform/cp932.h"
 
 namespace fileio {
 namespace {
@@ -26,6 +27,7 @@ struct MppFormat {
   static constexpr double kAngleUnit = 0.01;  // hundredths of a degree
   static constexpr std::uint32_t kFullCircle = 36000;
   static constexpr bool kWide = false;
+  static constexpr int kColors = 7;
 };
 
 struct MpwFormat {
@@ -35,6 +37,7 @@ struct MpwFormat {
   static constexpr double kAngleUnit = 0.000001;  // millionths of a degree
   static constexpr std::uint32_t kFullCircle = 360000000;
   static constexpr bool kWide = true;
+  static constexpr int kColors = 9;
 };
 
 // Item bounds that MPW still reads: a circle or point must reach into the
@@ -229,10 +232,16 @@ class OldEntryReader {
                         geometry::TextRecordCount(text.size()));
     PrimitiveRecord* b = records.data();
     const bool half_width = !double_byte && options_.ank_kanji != 1;
+    // The font row: the single-byte row of the colour, or its double-byte
+    // row behind the single-byte ones.
+    int color = static_cast<int>((mpp_.Word(i, 2) >> 8) & 0xFF);
+    if (color == 0 || color > Format::kColors) color = 1;
+    const OldFontRow& font = options_.fonts[half_width ? color - 1 : color + Format::kColors - 1];
     const double ratio = doc_->text_values().single_byte_width_ratio;
     double width = SignedWord(params, 1) * mpp_.scale;
     double height = SignedWord(params, 2) * mpp_.scale;
     if (half_width && ratio > 0) width /= ratio;
+    if (font.width0 == 1) width = 0;
     if (vertical) std::swap(width, height);
     // MPP rotation and slant are unsigned hundredths, MPW's signed millionths.
     const double rotation = Format::kWide ? SignedWord(params, 4)
@@ -249,6 +258,14 @@ class OldEntryReader {
     Set(b, f::text::kaiten, rotation * Format::kAngleUnit);
     Set(b, f::text::katamuki, slant * Format::kAngleUnit);
     if (vertical) Set(b, f::text::tateflag, 1);
+    if (font.builtin != 1) {
+      Set(b, f::text::fonttype, 1);
+      geometry::SetText(b, f::text::facename, platform::Utf8ToCp932(font.face));
+      Set(b, f::text::charset, font.charset);
+      Set(b, f::text::family, font.pitch_and_family);
+      Set(b, f::text::italic, font.italic != 0 ? 1 : 0);
+      Set(b, f::text::bold, font.bold != 0 ? 1 : 0);
+    }
     if (link != 0) {
       const document::DrawingTextValues& values = doc_->text_values();
       b->set_linkno(link);

@@ -4,7 +4,11 @@ namespace platform {
 
 namespace {
 ClipboardText* g_clipboard = nullptr;
+ClipboardData* g_clipboard_data = nullptr;
 }  // namespace
+
+ClipboardData* TheClipboardData() { return g_clipboard_data; }
+void SetClipboardData(ClipboardData* clipboard) { g_clipboard_data = clipboard; }
 
 ClipboardText* TheClipboardText() { return g_clipboard; }
 void SetClipboardText(ClipboardText* clipboard) { g_clipboard = clipboard; }

@@ -1,8 +1,11 @@
-// The text of the system clipboard, in the program's code page. The window
-// side installs the real clipboard; without one the clipboard is empty.
+// The text of the system clipboard, in the program's code page, and blocks
+// of the program's own clipboard formats. The window side installs the real
+// clipboard; without one the clipboard is empty.
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -20,5 +23,20 @@ void SetClipboardText(ClipboardText* clipboard);
 // Reads the clipboard's text; false when there is no clipboard or it cannot
 // be opened.
 bool ReadClipboardText(std::string* cp932);
+
+// Blocks of a named clipboard format ("VELMOR-MPW").
+class ClipboardData {
+ public:
+  virtual ~ClipboardData() = default;
+  // Replaces the clipboard's contents by the block; false when the
+  // clipboard cannot be had.
+  virtual bool Write(std::string_view format, const std::vector<unsigned char>& block) = 0;
+  // The block of that format; false when the clipboard holds none.
+  virtual bool Read(std::string_view format, std::vector<unsigned char>* block) = 0;
+};
+
+// Null until the window side installs one.
+ClipboardData* TheClipboardData();
+void SetClipboardData(ClipboardData* clipboard);
 
 }  // namespace platform

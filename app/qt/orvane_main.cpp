@@ -1,4 +1,5 @@
 #include <QtCore/QTimer>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/clipboard_commands.h"
 #include "app/document_commands.h"
 #include "app/orvane_app.h"
 #include "app/start_options.h"
@@ -18,10 +20,13 @@
 #include "commands/draw/draw_commands.h"
 #include "document/dialogs/qt/record_dump_window.h"
 #include "view/navigation/zoom_commands.h"
+#include "fileio/dialogs/old_file_dialogs.h"
+#include "fileio/dialogs/qt/old_file_dialog_widgets.h"
 #include "fileio/file_hooks.h"
 #include "fileio/mpp_file_converter.h"
 #include "geometry/vector_font/vector_font.h"
 #include "platform/qt/program_main.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 #include "ui/qt/dialog_widget.h"
@@ -64,6 +69,21 @@ int main(int argc, char** argv) {
     document::InstallQtRecordDump();
     geometry::LoadVectorFontResource();
     fileio::InstallOldFormatConverters();
+    // The read dialogs of the older formats list the installed font faces.
+    static std::vector<ui::FontEntry> fonts;
+    for (const QString& family : QFontDatabase::families())
+      fonts.push_back({family.toStdString(), ui::kTrueTypeFont});
+    fileio::InstallOldFileDialogs(&fonts);
+    fileio::RegisterOldFileDialogWidgets();
+    // Copy, cut and paste carry "VELMOR-MPW" blocks on the system clipboard.
+    platform::InstallQtClipboard();
+    static ClipboardCommandHost clipboard_host;
+    CMainFrame* main_frame = frame.get();
+    clipboard_host.current_command_id = [&app] { return app->current_command_id(); };
+    clipboard_host.file_state = [main_frame](const document::COrvaneDoc* doc) {
+      return main_frame->FileStateOf(doc);
+    };
+    RegisterClipboardCommands(&clipboard_host);
     host.set_main_window(frame.get());
     // An installation may replace the built-in menus by its menu file.
     std::string menu_text;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -85,6 +86,53 @@ TEST_F(MppFiles, AFileThatCannotBeReadIsReported) {
   EXPECT_FALSE(converter.Import(folder / "NONE.MPP", &doc, &state));
   ASSERT_FALSE(user.messages.empty());
   EXPECT_EQ(user.messages.back().text, "ﾌｧｲﾙのｵｰﾌﾟﾝに失敗しました\n" + (folder / "NONE.MPP").string());
+}
+
+// An ellipse is written as the chords of its polyline, for both formats, and
+// the drawing keeps its ellipse after the save.
+TEST_F(MppFiles, EllipsesAreWrittenFlattenedAndTheDrawingKeepsThem) {
+  MpwFileConverter mpw_converter;
+  SetFormatConverter(FileFormat::Mpw, &mpw_converter);
+  const auto folder = TestFolder("mpp_flattened");
+  for (const char* name : {"E.MPP", "E.MPW"}) {
+    document::COrvaneDoc doc;
+    DrawingFileState state;
+    ASSERT_TRUE(doc.InitDrawingData());
+    geometry::PrimitiveRecord r[2] = {};
+    r[0].set_type(geometry::OBJ_ELLIPSE);
+    r[0].set_nrec(2);
+    r[0].set_attr(1);
+    r[0].set_color(1);
+    r[1].set_type(geometry::CMARK);
+    Set(r, f::ellipse::xr, 1000.0);
+    Set(r, f::ellipse::yr, 500.0);
+    Set(r, f::ellipse::edeg, 360.0);
+    ASSERT_GE(doc.AddPrimitive(2, r), 0);
+    const int live = doc.live_count(), used = doc.used_count();
+    ASSERT_TRUE(SaveDrawing(folder / name, &doc, &state)) << name;
+    EXPECT_EQ(doc.RecordAt(0)->type(), geometry::OBJ_ELLIPSE);
+    EXPECT_EQ(doc.live_count(), live);
+    EXPECT_EQ(doc.used_count(), used);
+
+    document::COrvaneDoc back;
+    DrawingFileState back_state;
+    ASSERT_TRUE(OpenDrawing(folder / name, &back, &back_state));
+    int lines = 0;
+    double xmin = 1e300, xmax = -1e300;
+    for (int i = 0; i < back.used_count();) {
+      const geometry::PrimitiveRecord* h = back.RecordAt(i);
+      if (h->type() == geometry::EMARK) break;
+      if (h->type() == geometry::OBJ_LINE) {
+        ++lines;
+        xmin = std::min({xmin, Get(h, f::line::x1), Get(h, f::line::x2)});
+        xmax = std::max({xmax, Get(h, f::line::x1), Get(h, f::line::x2)});
+      }
+      i += h->nrec() > 0 ? h->nrec() : 1;
+    }
+    EXPECT_GE(lines, 16) << name;
+    EXPECT_NEAR(xmax - xmin, 2000.0, 20.0) << name;
+  }
+  SetFormatConverter(FileFormat::Mpw, nullptr);
 }
 
 }  // namespace

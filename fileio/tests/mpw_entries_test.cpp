@@ -376,6 +376,8 @@ TEST_F(MpwFiles, OpenTakesTheDrafterAndSaveWritesItBack) {
 
   state.settings.drafter_mode = 2;
   state.settings.drafter_angle = 45.0;
+  state.settings.origin_x = 120.0;
+  state.settings.origin_y = -40.0;
   ASSERT_TRUE(SaveDrawing(folder / "B.MPW", &doc, &state));
   const std::string saved = testing::ReadBytes(folder / "B.MPW");
   ASSERT_EQ(saved.size(), original.size());
@@ -385,6 +387,9 @@ TEST_F(MpwFiles, OpenTakesTheDrafterAndSaveWritesItBack) {
   check.ParseHeader();
   EXPECT_EQ(check.drafter_state, 0.0);  // mode 2 is written as state 0
   EXPECT_DOUBLE_EQ(check.drafter_angle, 45.0);
+  // Point B (at 480) is the drawing's origin (at 16), in file units.
+  EXPECT_EQ(saved.substr(480, 16), saved.substr(16, 16));
+  EXPECT_NE(original.substr(480, 16), saved.substr(480, 16));
   EXPECT_EQ(check.Word(check.count - 1, 0), 0x0000FFFFu);
 }
 

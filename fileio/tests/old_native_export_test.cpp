@@ -3,12 +3,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "document/orvane_doc.h"
 #include "fileio/old_native_export.h"
 #include "fileio/old_native_formats.h"
 #include "fileio/old_native_import.h"
 #include "geometry/primitive_record.h"
+#include "text/text_layout.h"
+#include "text/text_measure.h"
 
 namespace fileio {
 namespace {
@@ -153,6 +158,81 @@ TEST(OldNativeExport, OutOfRangeItemsAreCutOrLeftOut) {
   }
   EXPECT_EQ(circles, 0);  // the point is left out, the circle is chords
   EXPECT_GT(lines, 2);    // the long line cut, and chords of the circle
+}
+
+// Outline fonts measured wider than the fixed metrics: each byte 0.8 of the
+// font height.
+class WideMeasurer : public text::TextMeasurer {
+ public:
+  bool IsFaceInstalled(std::string_view) const override { return true; }
+  double LineWidth(const text::FontRequest& font, std::string_view line) const override {
+    return 0.8 * font.height * static_cast<double>(line.size());
+  }
+  bool CharAbcWidth(const text::FontRequest& font, std::string_view c, double* w) const override {
+    *w = 0.8 * font.height * static_cast<double>(c.size());
+    return true;
+  }
+  bool CharWidth(const text::FontRequest& font, std::string_view c, double* w) const override {
+    return CharAbcWidth(font, c, w);
+  }
+};
+
+// With fitting on, a text in an outline font whose width is 0 is written
+// with the character width that keeps each line's measured length; without
+// it, or for a text with its own width, the stored width is written.
+TEST(OldNativeExport, FittedTextWidthsKeepTheMeasuredLineLength) {
+  WideMeasurer measurer;
+  text::ScopedTextMeasurer scope(&measurer);
+  const struct {
+    int fit, fonttype;
+    double width;
+    bool fitted;
+  } cases[] = {{1, 1, 0, true}, {0, 1, 0, false}, {1, 0, 0, false}, {1, 1, 30, false}};
+  for (const auto& c : cases) {
+    EmptyDoc doc;
+    doc.page_settings().drawing_scale = 1.0;
+    doc.text_values().single_byte_width_ratio = 0.5;
+    doc.Line(-5000, -5000, 5000, 5000);
+    const std::string line = "ABCD";
+    std::vector<PrimitiveRecord> t(static_cast<std::size_t>(geometry::TextRecordCount(line.size())));
+    t[0].set_type(geometry::OBJ_TEXT);
+    t[0].set_attr(1);
+    Set(t.data(), f::text::takasa, 100.0);
+    Set(t.data(), f::text::haba, c.width);
+    Set(t.data(), f::text::kankaku, 10.0);
+    Set(t.data(), f::text::fonttype, c.fonttype);
+    Set(t.data(), f::text::style, -1);
+    geometry::SetText(t.data(), f::text::facename, "Face");
+    ASSERT_EQ(geometry::StoreTextString(t.data(), line), 0);
+    ASSERT_GE(doc.AddPrimitive(static_cast<int>(t.size()), t.data()), 0);
+    MppExportOptions options;
+    options.text_width = c.fit;
+    CMppConverter mpp;
+    ASSERT_TRUE(mpp.Allocate(100));
+    ASSERT_EQ(ExportMppEntries(&doc, 0, options, &mpp), 1);
+    const double s = 1.0 / mpp.scale;  // MPP units per drawing unit
+    int item = -1;
+    for (int i = 0; i < mpp.count; ++i)
+      if (mpp.Word(i, 0) >> 8 == kOldEntrySingleByteText) item = i;
+    ASSERT_GE(item, 0);
+    const int written = static_cast<std::int16_t>(mpp.Word(item + 1, 1));
+    SCOPED_TRACE(testing::Message() << "fit " << c.fit << " fonttype " << c.fonttype
+                                    << " width " << c.width);
+    if (c.fitted) {
+      // The measured line (4 x 80 and the spacing) less 3 spacings, over 4.
+      EXPECT_NE(written, std::llround(50 * s));
+      double box[6];
+      text::TextLayoutContext context;
+      context.drawing_scale = 1.0;
+      context.half_width_ratio = 0.5;
+      context.text_measure_mode = 1;
+      text::GetTextExtents(doc.RecordAt(1), doc.RecordAt(1)->nrec(), context, box);
+      EXPECT_NEAR(written, std::llround((box[3] - box[0] - 30.0) / 4 * s), 1);
+    } else {
+      const double width = c.width == 0 ? 100.0 : c.width;
+      EXPECT_EQ(written, std::llround(width * 0.5 * s));
+    }
+  }
 }
 
 }  // namespace

@@ -148,5 +148,68 @@ TEST(OldNativeImport, FullWidthAndJisTexts) {
   EXPECT_DOUBLE_EQ(Get(text, f::text::haba), 10.0);
 }
 
+// The font row of a read text follows its colour: single-byte rows first,
+// double-byte rows behind them; the full-width option moves single-byte
+// texts to the double-byte rows. A row's own face makes a TrueType text.
+TEST(OldNativeImport, TextsTakeTheFontRowOfTheirColour) {
+  const struct {
+    int kind, color, ank_kanji;
+    bool mpw;
+    int row;
+  } cases[] = {
+      {5, 2, 0, false, 1},  {5, 2, 1, false, 8},  {6, 2, 0, false, 8},
+      {5, 0, 0, false, 0},  {6, 9, 0, false, 7},  // colours 0 and above 7 count as 1
+      {5, 9, 0, true, 8},   {6, 9, 0, true, 17},  {5, 2, 1, true, 10},
+  };
+  for (const auto& c : cases) {
+    OldImportOptions options;
+    options.ank_kanji = c.ank_kanji;
+    OldFontRow& row = options.fonts[c.row];
+    row.builtin = 0;
+    row.face = "ＭＳ 明朝";
+    row.charset = 128;
+    row.bold = 1;
+    row.width0 = 1;
+    const std::uint16_t head = static_cast<std::uint16_t>(c.kind << 8 | 1);
+    const std::uint16_t attributes = static_cast<std::uint16_t>(c.color << 8);
+    EmptyDoc doc;
+    if (c.mpw) {
+      CMpwConverter mpw;
+      ASSERT_TRUE(mpw.Allocate(3));
+      const std::uint32_t words[3][7] = {{head, 0, attributes, 0, 0, 1, 0},
+                                          {0xFE00, 10, 20, 1, 0, 0, 0},
+                                          {0xFE00, c.kind == 5 ? 'A' : 0x2422u, 0, 0, 0, 0, 0}};
+      for (int e = 0; e < 3; ++e)
+        for (int k = 0; k < 7; ++k) mpw.SetWord(e, k, words[e][k]);
+      mpw.count = 3;
+      ASSERT_EQ(ImportMpwEntries(mpw, options, &doc), 1);
+    } else {
+      CMppConverter mpp = Entries({{head, 0, attributes, 0, 0, 1, 0},
+                                   {0xFE00, 10, 20, 1, 0, 0, 0},
+                                   {0xFE00, static_cast<std::uint16_t>(c.kind == 5 ? 'A' : 0x2422),
+                                    0, 0, 0, 0, 0}});
+      ASSERT_EQ(ImportMppEntries(mpp, options, &doc), 1);
+    }
+    const PrimitiveRecord* text = doc.RecordAt(0);
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " colour " << c.color << " row "
+                                    << c.row << (c.mpw ? " MPW" : " MPP"));
+    EXPECT_EQ(Get(text, f::text::fonttype), 1);
+    EXPECT_EQ(platform::Cp932ToUtf8(geometry::GetText(text, f::text::facename)), "ＭＳ 明朝");
+    EXPECT_EQ(Get(text, f::text::charset), 128);
+    EXPECT_EQ(Get(text, f::text::bold), 1);
+    EXPECT_EQ(Get(text, f::text::italic), 0);
+    EXPECT_DOUBLE_EQ(Get(text, f::text::haba), 0.0);  // the row's width-0 flag
+    EXPECT_DOUBLE_EQ(Get(text, f::text::takasa), 20.0);
+  }
+  // A row on the built-in font leaves the text on it with its width.
+  CMppConverter plain = Entries({{0x0501, 0, 0x0200, 0, 0, 1, 0},
+                                 {0xFE00, 10, 20, 1, 0, 0, 0},
+                                 {0xFE00, 'A', 0, 0, 0, 0, 0}});
+  EmptyDoc doc;
+  ASSERT_EQ(ImportMppEntries(plain, {}, &doc), 1);
+  EXPECT_EQ(Get(doc.RecordAt(0), f::text::fonttype), 0);
+  EXPECT_GT(Get(doc.RecordAt(0), f::text::haba), 0.0);
+}
+
 }  // namespace
 }  // namespace fileio

@@ -1,0 +1,114 @@
+#include "app/clipboard_commands.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/command_dispatch.h"
+#include "document/orvane_doc.h"
+#include "fileio/document_file.h"
+#include "fileio/mpp_file_converter.h"
+#include "fileio/mpw_clipboard.h"
+#include "fileio/old_native_import.h"
+#include "geometry/record_walk.h"
+#include "platform/clipboard.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace {
+
+using document::COrvaneDoc;
+
+// The selected live primitives copied into a drawing of their own, with the
+// values their export reads (text ratios, paper scale, grid), so that the
+// user's drawing is not touched while the image is made.
+bool CopySelection(COrvaneDoc& doc, COrvaneDoc* copy) {
+  const int records = doc.CountSelectedRecords();
+  if (records <= 0) return false;
+  std::vector<geometry::PrimitiveRecord> buffer(static_cast<std::size_t>(records) + 1);
+  const int copied = doc.CopySelectedRecords(buffer.data(), records + 1);
+  if (copied <= 0 || !copy->InitDrawingData(copied + 1000)) return false;
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(buffer.data(), copied))
+    if (copy->AddPrimitive(p.count, buffer.data() + p.index) < 0) return false;
+  copy->text_values() = doc.text_values();
+  copy->page_settings() = doc.page_settings();
+  copy->set_grid_spacing(doc.grid_x(), doc.grid_y());
+  return true;
+}
+
+}  // namespace
+
+int CVelEditCopy::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
+  CCommand::Start(view, doc, mode);
+  platform::ClipboardData* clipboard = platform::TheClipboardData();
+  COrvaneDoc copy;
+  std::vector<unsigned char> image;
+  if (doc && clipboard && CopySelection(*doc, &copy)) {
+    // The image carries the drawing's scale and scale factor.
+    fileio::DrawingFileState values;
+    if (const fileio::DrawingFileState* state =
+            host_ && host_->file_state ? host_->file_state(doc) : nullptr)
+      values.settings = state->settings;
+    else
+      values.settings.scale = doc->page_settings().drawing_scale;
+    const document::PageSettings& page = doc->page_settings();
+    image = fileio::MakeMpwClipboardImage(&copy, values, 0, page.origin_x, page.origin_y);
+  }
+  if (image.empty() || !clipboard->Write(fileio::kMpwClipboardFormat, image)) {
+    platform::ErrorBeep();
+    return End();
+  }
+  const bool cut = always_cut_ || (host_ && host_->current_command_id &&
+                                   host_->current_command_id() == kCutCommandId);
+  if (cut) {
+    doc->BeginUndoStep();
+    for (int i = doc->FindFirstSelected(); i >= 0; i = doc->FindNextSelected(i))
+      doc->DrawPrimitive(i, 0);
+    doc->DeleteSelection(1);
+    doc->CountSelected();
+    doc->SetModifiedFlag(true);
+  }
+  return End();
+}
+
+int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
+  CCommand::Start(view, doc, mode);
+  platform::ClipboardData* clipboard = platform::TheClipboardData();
+  std::vector<unsigned char> block;
+  if (!doc || !clipboard || !clipboard->Read(fileio::kMpwClipboardFormat, &block)) {
+    platform::ErrorBeep();
+    return End();
+  }
+  const platform::Profile& profile = platform::AppProfile();
+  fileio::OldImportOptions options;
+  options.ank_kanji = profile.GetInt("MpwRead", "bAnkKanjiMpw", 0);
+  options.point_conversion = profile.GetInt("General", "bPointConvMPPMPW", 0);
+  options.fonts = fileio::LoadOldFontRows(true);
+  const int first = doc->used_count();
+  const int added = fileio::PasteMpwClipboardImage(block.data(), block.size(), options, doc);
+  if (added <= 0) {
+    if (added < 0) platform::ErrorBeep();
+    return End();
+  }
+  doc->ValidateRecords(0, first);
+  // The block's base point lands on the drawing's origin.
+  const document::PageSettings& page = doc->page_settings();
+  std::vector<int> heads;
+  for (geometry::PrimitiveSpan p :
+       geometry::WalkLivePrimitives(doc->records(), doc->used_count(), first))
+    heads.push_back(p.index);
+  doc->BeginUndoStep();
+  for (int index : heads) {
+    if (page.origin_x != 0 || page.origin_y != 0)
+      doc->MovePrimitive(index, page.origin_x, page.origin_y, 0);
+  }
+  doc->MarkCreatedFrom(first, 1);
+  for (int index : heads) doc->DrawPrimitive(index, 1);
+  doc->SetModifiedFlag(true);
+  return End();
+}
+
+void RegisterClipboardCommands(const ClipboardCommandHost* host) {
+  RegisterCommandClass("OCOPY", [host] { return std::make_unique<CVelEditCopy>(host); });
+  RegisterCommandClass("OCUT", [host] { return std::make_unique<CVelEditCut>(host); });
+  RegisterCommandClass("OPASTE", [] { return std::make_unique<CVelEditPaste>(); });
+}

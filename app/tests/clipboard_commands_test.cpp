@@ -1,0 +1,178 @@
+#include "app/clipboard_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/command_dispatch.h"
+#include "command/testing/command_harness.h"
+#include "fileio/byte_order.h"
+#include "fileio/mpw_clipboard.h"
+#include "fileio/old_native_formats.h"
+#include "geometry/primitive_record.h"
+#include "geometry/record_walk.h"
+#include "platform/clipboard.h"
+
+namespace {
+
+namespace f = geometry::fields;
+using command::testing::CommandHarness;
+using geometry::PrimitiveRecord;
+
+class FakeClipboard : public platform::ClipboardData {
+ public:
+  bool Write(std::string_view format, const std::vector<unsigned char>& block) override {
+    blocks.clear();
+    blocks[std::string(format)] = block;
+    return true;
+  }
+  bool Read(std::string_view format, std::vector<unsigned char>* block) override {
+    auto it = blocks.find(std::string(format));
+    if (it == blocks.end()) return false;
+    *block = it->second;
+    return true;
+  }
+  std::map<std::string, std::vector<unsigned char>> blocks;
+};
+
+int SlotOf(std::string_view keyword) {
+  for (int slot = 0; slot < kCommandSlots; ++slot)
+    if (CommandSlotKeyword(slot) == keyword) return slot;
+  return -1;
+}
+
+constexpr int kCopy = 57634, kCut = 57635, kPaste = 57637;
+
+class ClipboardCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetClipboardData(&clipboard);
+    host.current_command_id = [this] { return h.app().current_command_id(); };
+    h.Put<CVelEditCopy>(SlotOf("OCOPY"), &host);
+    h.Put<CVelEditCut>(SlotOf("OCUT"), &host);
+    h.Put<CVelEditPaste>(SlotOf("OPASTE"));
+  }
+  // A menu item's road: the start table records the item's id.
+  bool Menu(int id) {
+    const bool started = h.app().OnMenuCommand(id);
+    h.RunUntilIdle();
+    return started;
+  }
+  void TearDown() override { platform::SetClipboardData(nullptr); }
+
+  int Line(double x1, double y1, double x2, double y2, bool selected) {
+    PrimitiveRecord r{};
+    r.set_type(geometry::OBJ_LINE);
+    r.set_attr(1);
+    r.set_color(1);
+    r.set_ltype(1);
+    r.set_nrec(1);
+    Set(&r, f::line::x1, x1);
+    Set(&r, f::line::y1, y1);
+    Set(&r, f::line::x2, x2);
+    Set(&r, f::line::y2, y2);
+    const int index = h.doc().AddPrimitive(1, &r);
+    if (selected) h.doc().SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
+    h.doc().CountSelected();
+    return index;
+  }
+  // The live lines of the drawing as (x1, y1, x2, y2).
+  std::vector<std::vector<double>> LiveLines() {
+    std::vector<std::vector<double>> lines;
+    for (geometry::PrimitiveSpan p :
+         geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count())) {
+      const PrimitiveRecord* r = h.doc().RecordAt(p.index);
+      if (r->type() == geometry::OBJ_LINE)
+        lines.push_back(
+            {Get(r, f::line::x1), Get(r, f::line::y1), Get(r, f::line::x2), Get(r, f::line::y2)});
+    }
+    return lines;
+  }
+
+  CommandHarness h;
+  FakeClipboard clipboard;
+  ClipboardCommandHost host;
+};
+
+TEST_F(ClipboardCommands, CopyThenPasteAddsTheSelectionAtTheDrawingsOrigin) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  h.doc().page_settings().origin_x = 100;
+  h.doc().page_settings().origin_y = 50;
+  Line(100, 50, 300, 50, true);
+  Line(0, 0, 0, 80, false);
+  const int used = h.doc().used_count();
+  ASSERT_TRUE(Menu(kCopy));
+  EXPECT_EQ(h.beeps(), 0);
+  EXPECT_EQ(h.doc().used_count(), used);  // copying leaves the drawing alone
+  ASSERT_EQ(clipboard.blocks.count(fileio::kMpwClipboardFormat), 1u);
+  const std::vector<unsigned char>& block = clipboard.blocks[fileio::kMpwClipboardFormat];
+  ASSERT_GT(block.size(), 4096u);
+  // The image holds one line and the end entry.
+  fileio::CMpwConverter image;
+  ASSERT_EQ(image.ReadFromBuffer(block.data(), block.size()), 0);
+  EXPECT_EQ(image.count, 2);
+
+  // Pasted into the same drawing the line comes back where it was; with the
+  // origin moved it follows the origin.
+  const int steps = h.undo_steps();
+  ASSERT_TRUE(Menu(kPaste));
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  EXPECT_TRUE(h.doc().IsModified());
+  h.doc().page_settings().origin_x = 1000;
+  h.doc().page_settings().origin_y = 1000;
+  ASSERT_TRUE(Menu(kPaste));
+  const auto lines = LiveLines();
+  ASSERT_EQ(lines.size(), 4u);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[2][k], lines[0][k], 1e-6) << k;
+  const std::vector<double> moved = {1000, 1000, 1200, 1000};
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[3][k], moved[k], 1e-6) << k;
+  EXPECT_EQ(h.beeps(), 0);
+}
+
+TEST_F(ClipboardCommands, CutDeletesTheSelectionAfterCopyingIt) {
+  // The cut item runs the copy command under its own id; the command id
+  // table's OCUT cuts too.
+  for (bool by_menu : {true, false}) {
+    SCOPED_TRACE(by_menu ? "menu" : "OCUT");
+    clipboard.blocks.clear();
+    ASSERT_TRUE(h.doc().InitDrawingData());
+    Line(0, 0, 100, 0, true);
+    Line(0, 0, 0, 80, false);
+    ASSERT_TRUE(by_menu ? Menu(kCut) : h.Start(kCut));
+    EXPECT_EQ(clipboard.blocks.count(fileio::kMpwClipboardFormat), 1u);
+    auto lines = LiveLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0][3], 80);
+    ASSERT_TRUE(Menu(kPaste));
+    lines = LiveLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NEAR(lines[1][2], 100, 1e-6);
+  }
+}
+
+TEST_F(ClipboardCommands, NothingToCopyOrPasteSoundsTheBeep) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  Line(0, 0, 100, 0, false);
+  const int used = h.doc().used_count();
+  // Nothing selected; an empty clipboard; a block whose entry count does
+  // not fit it.
+  ASSERT_TRUE(Menu(kCopy));
+  EXPECT_TRUE(clipboard.blocks.empty());
+  EXPECT_EQ(h.beeps(), 1);
+  ASSERT_TRUE(Menu(kPaste));
+  EXPECT_EQ(h.beeps(), 2);
+  fileio::CMpwConverter image;
+  image.version = 6;
+  image.BuildHeader();
+  std::vector<unsigned char> block(image.header, image.header + 4096);
+  block.resize(4096 + 7 * 4 * 2);
+  fileio::StoreF64(block.data() + 1144, 1000.0);
+  clipboard.blocks[fileio::kMpwClipboardFormat] = block;
+  ASSERT_TRUE(Menu(kPaste));
+  EXPECT_EQ(h.beeps(), 3);
+  EXPECT_EQ(h.doc().used_count(), used);
+}
+
+}  // namespace

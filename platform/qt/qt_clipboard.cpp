@@ -1,0 +1,44 @@
+#include "platform/qt/qt_clipboard.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+namespace platform {
+
+QString MimeTypeOfClipboardFormat(std::string_view format) {
+  return QStringLiteral("application/x-qt-windows-mime;value=\"") +
+         QString::fromUtf8(format.data(), static_cast<qsizetype>(format.size())) +
+         QStringLiteral("\"");
+}
+
+bool QtClipboardData::Write(std::string_view format, const std::vector<unsigned char>& block) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  auto* data = new QMimeData;
+  data->setData(MimeTypeOfClipboardFormat(format),
+                QByteArray(reinterpret_cast<const char*>(block.data()),
+                           static_cast<qsizetype>(block.size())));
+  clipboard->setMimeData(data);  // the clipboard owns it
+  return true;
+}
+
+bool QtClipboardData::Read(std::string_view format, std::vector<unsigned char>* block) {
+  block->clear();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  const QString type = MimeTypeOfClipboardFormat(format);
+  if (!data || !data->hasFormat(type)) return false;
+  const QByteArray bytes = data->data(type);
+  block->assign(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                reinterpret_cast<const unsigned char*>(bytes.constData()) + bytes.size());
+  return true;
+}
+
+void InstallQtClipboard() {
+  static QtClipboardData clipboard;
+  SetClipboardData(&clipboard);
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// The system clipboard through Qt: blocks of the program's named formats
+// travel under the MIME type Qt gives a named clipboard format, so that the
+// block is found by that name on every platform.
+#pragma once
+
+#include <QtCore/QString>
+
+#include "platform/clipboard.h"
+
+namespace platform {
+
+// The MIME type of a named clipboard format
+// ("application/x-qt-windows-mime;value=\"VELMOR-MPW\"").
+QString MimeTypeOfClipboardFormat(std::string_view format);
+
+class QtClipboardData : public ClipboardData {
+ public:
+  bool Write(std::string_view format, const std::vector<unsigned char>& block) override;
+  bool Read(std::string_view format, std::vector<unsigned char>* block) override;
+};
+
+// Installs the Qt clipboard as the program's clipboard for blocks.
+void InstallQtClipboard();
+
+}  // namespace platform
