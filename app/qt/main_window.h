@@ -26,6 +26,7 @@ class QMenu;
 class QAction;
 class CCommandLineBar;
 class CCommandToolBar;
+class ToolBarDragger;
 class CStatusPanes;
 namespace app {
 class ToolBarSet;
@@ -129,6 +130,26 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void RebuildToolBars();
   CCommandToolBar* command_tool_bar(int index) const;
   app::ToolBarSet* tool_bar_set() const { return tool_bar_set_.get(); }
+  // Checks or clears the button of command `id` on every visible bar.
+  void CheckToolButton(int id, bool checked) override;
+  // Saves every bar's visibility and "NoPopup" (once until restored),
+  // restores them, hides every bar after saving, shows them again after
+  // restoring (embedded objects editing in place use the last two).
+  bool SaveBarVisibility();
+  void RestoreBarVisibility();
+  void HideAllBars();
+  void ShowAllBars();
+  // Customising the bars (the tool-bar settings dialog drives these):
+  // while it runs a press on a button picks it up instead of running it.
+  // Starting twice beeps and returns false.
+  bool BeginToolBarCustomise();
+  // A drag of `id` from bar `source_bar` (-1 = the dialog's command list).
+  void BeginButtonDrag(int source_bar, int id);
+  // Ends customising (OK or Cancel keep the edits alike): bars left empty
+  // or with only the placeholder are hidden, and the lists are stored.
+  void EndToolBarCustomise(bool ok);
+  bool tool_bar_customising() const { return tool_bar_customising_; }
+  ToolBarDragger* tool_bar_dragger() const { return tool_bar_dragger_.get(); }
   // The panes of paper, scales, coordinates and current attributes.
   CStatusPanes* status_panes() const { return status_panes_; }
 
@@ -166,6 +187,11 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   COrvaneApp* app_;
   std::unique_ptr<app::ToolBarSet> tool_bar_set_;
   std::vector<CCommandToolBar*> command_tool_bars_;
+  std::unique_ptr<ToolBarDragger> tool_bar_dragger_;
+  bool tool_bar_customising_ = false;
+  // The bars' shown state into the model (the user may hide a bar through
+  // the window's own bar menu).
+  void SyncBarVisibility();
   CStatusPanes* status_panes_ = nullptr;
   QMdiArea* mdi_area_;
   QLabel* prompt_;
