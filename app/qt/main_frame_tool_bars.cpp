@@ -1,7 +1,9 @@
 // The main frame's side of the command tool bars: creating, docking and
 // rebuilding them from the stored button lists, their visibility and check
 // states, and customising them by dragging buttons.
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QMdiArea>
+#include <algorithm>
 #include <QtWidgets/QMdiSubWindow>
 
 #include "app/orvane_app.h"
@@ -64,6 +66,40 @@ void CMainFrame::RebuildToolBars() {
     }
     bar->setVisible(model.visible == 1 && app::TrimmedCount(model) > 0);
   }
+  WrapToolBarRows();
+}
+
+void CMainFrame::WrapToolBarRows() {
+  // The shown bars docked at the top, in the order they appear (rows, then
+  // left to right; before the first layout, in bar order).
+  std::vector<CCommandToolBar*> docked;
+  for (CCommandToolBar* bar : command_tool_bars_) {
+    if (!bar->isHidden() && !bar->isFloating() && toolBarArea(bar) == Qt::TopToolBarArea)
+      docked.push_back(bar);
+  }
+  std::stable_sort(docked.begin(), docked.end(), [](QWidget* a, QWidget* b) {
+    return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+  });
+  const int available = width();
+  int row = 0;
+  for (std::size_t i = 0; i < docked.size(); ++i) {
+    CCommandToolBar* bar = docked[i];
+    const int wanted = bar->sizeHint().width();
+    const bool wrap = i > 0 && row + wanted > available;
+    if (toolBarBreak(bar) != wrap) {
+      if (wrap) {
+        insertToolBarBreak(bar);
+      } else {
+        removeToolBarBreak(bar);
+      }
+    }
+    row = wrap || i == 0 ? wanted : row + wanted;
+  }
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (event->oldSize().width() != event->size().width()) WrapToolBarRows();
 }
 
 CCommandToolBar* CMainFrame::command_tool_bar(int index) const {
@@ -95,6 +131,7 @@ void CMainFrame::RestoreBarVisibility() {
     const app::ToolBar& model = tool_bar_set_->bar(bar->index());
     bar->setVisible(model.visible == 1 && app::TrimmedCount(model) > 0);
   }
+  WrapToolBarRows();
 }
 
 void CMainFrame::HideAllBars() {

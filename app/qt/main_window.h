@@ -160,6 +160,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -192,6 +193,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // The bars' shown state into the model (the user may hide a bar through
   // the window's own bar menu).
   void SyncBarVisibility();
+  // Starts a new row of docked bars wherever the next bar would not fit
+  // the window's width, so that no button is hidden behind an overflow.
+  void WrapToolBarRows();
   CStatusPanes* status_panes_ = nullptr;
   QMdiArea* mdi_area_;
   QLabel* prompt_;

@@ -109,6 +109,36 @@ TEST_F(MainFrameToolBarsTest, PressRunsWithButtonCodeThenZero) {
   EXPECT_EQ(harness.app().settings.SelectOption, 6);
 }
 
+TEST_F(MainFrameToolBarsTest, ShownBarsWrapIntoRowsSoNoButtonIsHidden) {
+  for (int icon_size : {0, 1, 2}) {
+    harness.app().settings.IconSize = icon_size;
+    CMainFrame frame(&harness.app());
+    frame.resize(1024, 768);
+    frame.show();
+    Drain();
+    int rows_top = -1, rows = 0;
+    for (int i = 0; i < 5; ++i) {
+      CCommandToolBar* bar = frame.command_tool_bar(i);
+      ASSERT_TRUE(bar->isVisible());
+      EXPECT_LE(bar->geometry().right(), frame.width()) << i;
+      if (bar->y() != rows_top) {
+        rows_top = bar->y();
+        ++rows;
+      }
+      // Every button and the combo box are on the bar, none in an overflow.
+      for (QAction* action : bar->actions()) {
+        if (action->isSeparator()) continue;
+        QWidget* widget = bar->widgetForAction(action);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->isVisible()) << "bar " << i << " id " << action->data().toInt()
+                                         << " icon size " << icon_size;
+      }
+    }
+    // The bars share rows where they fit (the 32-pixel bars are too wide).
+    if (icon_size < 2) EXPECT_LT(rows, 5) << icon_size;
+  }
+}
+
 // Mouse events as the user makes them: a press on a button, then moves
 // and the release wherever the cursor goes.
 void MouseAt(QWidget* widget, QEvent::Type type, QPoint local, Qt::KeyboardModifiers keys = {}) {
