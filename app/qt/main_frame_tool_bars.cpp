@@ -2,6 +2,7 @@
 // rebuilding them from the stored button lists, their visibility and check
 // states, and customising them by dragging buttons.
 #include <QtGui/QResizeEvent>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QMdiArea>
 #include <algorithm>
 #include <QtWidgets/QMdiSubWindow>
@@ -105,6 +106,20 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 CCommandToolBar* CMainFrame::command_tool_bar(int index) const {
   if (index < 0 || index >= static_cast<int>(command_tool_bars_.size())) return nullptr;
   return command_tool_bars_[index];
+}
+
+void CMainFrame::SyncSelectionCombo() {
+  if (!app_) return;
+  const int option = app_->settings.SelectOption;
+  if (option < 0 || option > 11) return;
+  for (CCommandToolBar* bar : command_tool_bars_) bar->SyncSelectOption(option);
+}
+
+void CMainFrame::EnableSelectionCombo(bool enable) {
+  for (CCommandToolBar* bar : command_tool_bars_) {
+    if (QComboBox* combo = bar->combo(); combo && combo->isEnabled() != enable)
+      combo->setEnabled(enable);
+  }
 }
 
 void CMainFrame::CheckToolButton(int id, bool checked) {

@@ -130,6 +130,10 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void RebuildToolBars();
   CCommandToolBar* command_tool_bar(int index) const;
   app::ToolBarSet* tool_bar_set() const { return tool_bar_set_.get(); }
+  // The selection-mode box takes "SelectOption" when it is 0-11; the box is
+  // enabled or disabled (only touched when that changes).
+  void SyncSelectionCombo();
+  void EnableSelectionCombo(bool enable);
   // Checks or clears the button of command `id` on every visible bar.
   void CheckToolButton(int id, bool checked) override;
   // Saves every bar's visibility and "NoPopup" (once until restored),

@@ -105,8 +105,22 @@ TEST_F(MainFrameToolBarsTest, PressRunsWithButtonCodeThenZero) {
   EXPECT_EQ(harness.app().ToolBarButtonCode(), 0);
 
   // A combo choice is stored as the selection option.
-  emit frame.command_tool_bar(2)->combo()->activated(6);
+  QComboBox* combo = frame.command_tool_bar(2)->combo();
+  emit combo->activated(6);
   EXPECT_EQ(harness.app().settings.SelectOption, 6);
+  // A changed setting reaches the box; one out of range leaves it.
+  harness.app().settings.SelectOption = 9;
+  frame.SyncSelectionCombo();
+  EXPECT_EQ(combo->currentIndex(), 9);
+  for (int bad : {12, -1, 99}) {
+    harness.app().settings.SelectOption = bad;
+    frame.SyncSelectionCombo();
+    EXPECT_EQ(combo->currentIndex(), 9) << bad;
+  }
+  frame.EnableSelectionCombo(false);
+  EXPECT_FALSE(combo->isEnabled());
+  frame.EnableSelectionCombo(true);
+  EXPECT_TRUE(combo->isEnabled());
 }
 
 TEST_F(MainFrameToolBarsTest, ShownBarsWrapIntoRowsSoNoButtonIsHidden) {

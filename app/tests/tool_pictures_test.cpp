@@ -97,6 +97,31 @@ TEST(ToolPictures, PlainAndAlphaSetsDiffer) {
   }
 }
 
+TEST(ToolPictures, BarsDrawFromTheSetOfTheirIconSize) {
+  // 1 takes the medium set, 2 the small set at 32 pixels; alpha as asked.
+  struct Case {
+    int icon_size;
+    bool alpha;
+    int pixels;
+    app::IconSet set;
+  };
+  const Case cases[] = {
+      {0, false, 16, app::IconSet::SmallPlain},  {0, true, 16, app::IconSet::SmallAlpha},
+      {1, false, 24, app::IconSet::MediumPlain}, {1, true, 24, app::IconSet::MediumAlpha},
+      {2, false, 32, app::IconSet::SmallPlain},  {2, true, 32, app::IconSet::SmallAlpha},
+      {7, true, 16, app::IconSet::SmallAlpha},
+  };
+  app::ToolBarSet set;
+  CCommandToolBar bar(&set, 1);  // the snap bar: the free snap first
+  for (const Case& c : cases) {
+    bar.Rebuild(c.icon_size, {}, c.alpha);
+    const QImage shown = bar.ActionAt(0)->icon().pixmap(c.pixels, c.pixels).toImage();
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+              OwnCommandPicture(32853, c.pixels, c.set).toImage().convertToFormat(QImage::Format_ARGB32))
+        << c.icon_size << " " << c.alpha;
+  }
+}
+
 TEST(ToolPictures, StripCells) {
   struct Case {
     int strip, cell;
