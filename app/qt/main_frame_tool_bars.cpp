@@ -1,6 +1,7 @@
 // The main frame's side of the command tool bars: creating, docking and
 // rebuilding them from the stored button lists, their visibility and check
 // states, and customising them by dragging buttons.
+#include <QtCore/QTimer>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMdiArea>
@@ -41,7 +42,10 @@ void CMainFrame::CreateToolBars() {
     command_tool_bars_.push_back(bar);
   }
   tool_bar_dragger_ = std::make_unique<ToolBarDragger>(tool_bar_set_.get(), &command_tool_bars_);
-  tool_bar_dragger_->set_on_changed([this](int, int) { RebuildToolBars(); });
+  // The drop arrives as a mouse event of a button the rebuild replaces, so
+  // the bars are rebuilt once that event is done.
+  tool_bar_dragger_->set_on_changed(
+      [this](int, int) { QTimer::singleShot(0, this, [this] { RebuildToolBars(); }); });
   RebuildToolBars();
 }
 

@@ -220,5 +220,10 @@ bool CCommandToolBar::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  // A right press that ran the command opens no menu of the bars.
+  if (event->type() == QEvent::ContextMenu && (customising_ || exec_on_press_) &&
+      qobject_cast<QToolButton*>(watched)) {
+    return true;
+  }
   return QToolBar::eventFilter(watched, event);
 }

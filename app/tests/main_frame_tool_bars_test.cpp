@@ -242,7 +242,15 @@ TEST_F(ToolBarDragTest, DropOnItselfAddsAndRemovesTheSeparatorBefore) {
   std::vector<int> expected = before;
   expected.insert(expected.begin() + 1, 0);
   EXPECT_EQ(Ids(2), expected);
-  Drag(2, 2, 2, Half(2, 2, false));
+  // This time the release goes where the press went, as the window system
+  // delivers it: to the button itself, which the drop replaces.
+  QWidget* pressed = Button(2, 2);
+  const QPoint left_half = pressed->mapFromGlobal(
+      frame->command_tool_bar(2)->mapToGlobal(Half(2, 2, false)));
+  MouseAt(pressed, QEvent::MouseButtonPress, QPoint(3, 3));
+  MouseAt(pressed, QEvent::MouseMove, left_half);
+  MouseAt(pressed, QEvent::MouseButtonRelease, left_half);
+  Drain();
   EXPECT_EQ(Ids(2), before);
 }
 
