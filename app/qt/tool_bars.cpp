@@ -1,7 +1,6 @@
 #include "app/qt/tool_bars.h"
 
 #include <QtGui/QFontMetrics>
-#include <limits>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -9,6 +8,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
+#include <limits>
 
 #include "app/command_id_table.h"
 #include "app/qt/tool_pictures.h"

@@ -6,6 +6,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <cmath>
+#include <numbers>
 #include <unordered_map>
 
 namespace {
@@ -409,7 +410,7 @@ class ScriptPainter {
         }
         p_.drawArc(box, start, span);
         if (op == QLatin1Char('u')) {
-          const double end = (v[4] + v[5]) * M_PI / 180.0;
+          const double end = (v[4] + v[5]) * std::numbers::pi / 180.0;
           const QPointF tip = At(v[0] + v[2] * std::cos(end), v[1] - v[3] * std::sin(end));
           // The tangent in the direction of travel (y grows downwards).
           const double sign = v[5] >= 0 ? 1.0 : -1.0;
@@ -543,7 +544,7 @@ class ScriptPainter {
     } else if (k == "gear") {
       pen('k', 1.6);
       for (int i = 0; i < 6; ++i) {
-        const double a = i * M_PI / 3;
+        const double a = i * std::numbers::pi / 3;
         p_.drawLine(QPointF(2 * std::cos(a), 2 * std::sin(a)), QPointF(3.6 * std::cos(a), 3.6 * std::sin(a)));
       }
       pen('k', 1);
