@@ -686,18 +686,21 @@ int StripCellCount(int strip) {
 }
 
 QPixmap StripPicture(int strip, int cell, int size) {
-  if (cell < 0 || cell >= StripCellCount(strip)) return {};
+  if (cell < 0 || cell >= StripCellCount(strip) || size <= 0) return {};
   const int id = strip == kSnapModeStrip ? kSnapModeCells[cell] : kSelectTypeCells[cell];
   return OwnCommandPicture(id, size, app::IconSet::SmallAlpha);
 }
 
-QPixmap PictureStrip(int strip, int size) {
+QPixmap StripPicture(int strip, int cell) { return StripPicture(strip, cell, kStripCellSize); }
+
+QPixmap StripPixmap(int strip) {
   const int cells = StripCellCount(strip);
-  if (cells == 0 || size <= 0) return {};
-  QPixmap pixmap(cells * size, size);
+  if (cells == 0) return {};
+  QPixmap pixmap(cells * kStripCellSize, kStripCellSize);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
-  for (int cell = 0; cell < cells; ++cell) painter.drawPixmap(cell * size, 0, StripPicture(strip, cell, size));
+  for (int cell = 0; cell < cells; ++cell)
+    painter.drawPixmap(cell * kStripCellSize, 0, StripPicture(strip, cell));
   return pixmap;
 }
 
@@ -711,13 +714,19 @@ QPixmap LinePatternPicture(int picture) {
   };
   auto it = patterns.find(picture);
   if (it == patterns.end()) return {};
-  QPixmap pixmap(48, 16);
+  QPixmap pixmap(kPatternPictureWidth, kPatternPictureHeight);
   pixmap.fill(Qt::white);
   QPainter painter(&pixmap);
   QPen pen(Qt::black, 1);
   pen.setCapStyle(Qt::FlatCap);
   if (!it->isEmpty()) pen.setDashPattern(*it);
   painter.setPen(pen);
-  painter.drawLine(QPointF(0, 8.5), QPointF(48, 8.5));
+  painter.drawLine(QPointF(0, 8.5), QPointF(kPatternPictureWidth, 8.5));
   return pixmap;
+}
+
+QPixmap LineTypePatternPicture(int pattern_kind) {
+  if (pattern_kind == 0) return LinePatternPicture(kSolidLinePicture);
+  if (pattern_kind >= 1 && pattern_kind <= 4) return LinePatternPicture(101 + pattern_kind);
+  return {};
 }

@@ -14,8 +14,11 @@
 inline constexpr int kFallbackPicture = 387;    // a command without an image
 inline constexpr int kSnapModeStrip = 350;      // 13 cells, snap modes 0-12
 inline constexpr int kSelectTypeStrip = 351;    // 12 cells, selection types 0-11
+inline constexpr int kStripCellSize = 16;
 inline constexpr int kSolidLinePicture = 137;   // then 102 dashed, 103 dotted,
                                                 // 104 dash-dot, 105 dash-dot-dot
+inline constexpr int kPatternPictureWidth = 48;
+inline constexpr int kPatternPictureHeight = 16;
 
 // Our picture of button image `image` (its number in the button image
 // table) at `size` pixels from `set`; null when we draw none for it.
@@ -30,12 +33,16 @@ QPixmap ShortNamePicture(std::string_view name, int size);
 
 // The number of cells of strip 350 or 351 (0 for any other).
 int StripCellCount(int strip);
-// One cell of strip 350 or 351 at `size` pixels; null when the strip has no
-// such cell (a snap mode of 99, a selection type of 12).
-QPixmap StripPicture(int strip, int cell, int size = 16);
-// The whole strip: its cells side by side, `size` pixels square each.
-QPixmap PictureStrip(int strip, int size = 16);
+// One cell of strip 350 or 351, 16 pixels square or `size`; null when the
+// strip has no such cell (a snap mode of 99, a selection type of 12).
+QPixmap StripPicture(int strip, int cell);
+QPixmap StripPicture(int strip, int cell, int size);
+// The whole strip: its 16-pixel cells side by side.
+QPixmap StripPixmap(int strip);
 
 // Line-pattern picture 137 (solid) or 102-105, 48 x 16: a black line on
 // white; null for any other number.
 QPixmap LinePatternPicture(int picture);
+// The pattern picture of a line type's pattern kind: 137 for 0 (solid),
+// 102-105 for 1-4; null for any other kind.
+QPixmap LineTypePatternPicture(int pattern_kind);

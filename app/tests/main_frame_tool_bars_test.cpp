@@ -149,7 +149,9 @@ TEST_F(MainFrameToolBarsTest, ShownBarsWrapIntoRowsSoNoButtonIsHidden) {
       }
     }
     // The bars share rows where they fit (the 32-pixel bars are too wide).
-    if (icon_size < 2) EXPECT_LT(rows, 5) << icon_size;
+    if (icon_size < 2) {
+      EXPECT_LT(rows, 5) << icon_size;
+    }
   }
 }
 

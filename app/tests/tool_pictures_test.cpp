@@ -135,7 +135,9 @@ TEST(ToolPictures, StripCells) {
   for (const Case& c : cases) {
     const QPixmap cell = StripPicture(c.strip, c.cell);
     EXPECT_EQ(!cell.isNull(), c.drawn) << c.strip << " cell " << c.cell;
-    if (c.drawn) EXPECT_EQ(cell.size(), QSize(16, 16));
+    if (c.drawn) {
+      EXPECT_EQ(cell.size(), QSize(16, 16));
+    }
   }
   EXPECT_EQ(StripCellCount(kSnapModeStrip), 13);
   EXPECT_EQ(StripCellCount(kSelectTypeStrip), 12);
@@ -146,10 +148,11 @@ TEST(ToolPictures, StripCells) {
   EXPECT_EQ(StripPicture(kSelectTypeStrip, 7).toImage(),
             OwnCommandPicture(32870, 16, app::IconSet::SmallAlpha).toImage());
   // The whole strip holds the cells side by side.
-  const QImage strip = PictureStrip(kSnapModeStrip).toImage();
+  const QImage strip = StripPixmap(kSnapModeStrip).toImage();
   ASSERT_EQ(strip.size(), QSize(13 * 16, 16));
   EXPECT_EQ(strip.copy(12 * 16, 0, 16, 16), StripPicture(kSnapModeStrip, 12).toImage().convertToFormat(strip.format()));
-  EXPECT_TRUE(PictureStrip(1).isNull());
+  EXPECT_TRUE(StripPixmap(1).isNull());
+  EXPECT_EQ(StripPicture(kSelectTypeStrip, 3, 32).size(), QSize(32, 32));
 }
 
 TEST(ToolPictures, LinePatterns) {
@@ -175,6 +178,10 @@ TEST(ToolPictures, LinePatterns) {
     EXPECT_LT(black[picture], 48) << picture;
   }
   for (int picture : {0, 101, 106, 138}) EXPECT_TRUE(LinePatternPicture(picture).isNull()) << picture;
+  // By a line type's pattern kind 0-4.
+  EXPECT_EQ(LineTypePatternPicture(0).toImage(), LinePatternPicture(137).toImage());
+  EXPECT_EQ(LineTypePatternPicture(4).toImage(), LinePatternPicture(105).toImage());
+  for (int kind : {-1, 5, 255}) EXPECT_TRUE(LineTypePatternPicture(kind).isNull()) << kind;
 }
 
 }  // namespace
