@@ -28,6 +28,8 @@ class CommandFrame {
   virtual void Refresh() {}
   // The attribute displays refresh.
   virtual void RefreshAttributes() {}
+  // Checks or clears the tool-bar buttons of command `id`.
+  virtual void CheckToolButton(int id, bool checked) {}
   // Shows one cursor coordinate (axis 1, 2, 3) in the status bar.
   virtual void ShowCoordinate(int axis, double value) {}
   // Shows the command name of an id in the status bar; 0 clears it.

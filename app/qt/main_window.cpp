@@ -1,4 +1,5 @@
 #include "app/qt/main_window.h"
+#include "app/qt/tool_bar_drag.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
@@ -832,7 +833,10 @@ void CMainFrame::ApplyStoredPlacement(bool default_bar_layout) {
 
 void CMainFrame::StorePlacement() {
   if (!app_) return;
-  if (tool_bar_set_) tool_bar_set_->Save(app_->profile());
+  if (tool_bar_set_) {
+    SyncBarVisibility();
+    tool_bar_set_->Save(app_->profile());
+  }
   const QByteArray state = saveState();
   app_->profile().WriteBinary("ToolBar", "State",
                               std::vector<std::uint8_t>(state.begin(), state.end()));

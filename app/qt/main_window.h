@@ -26,6 +26,7 @@ class QMenu;
 class QAction;
 class CCommandLineBar;
 class CCommandToolBar;
+class ToolBarDragger;
 class CStatusPanes;
 namespace app {
 class ToolBarSet;
@@ -129,6 +130,30 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void RebuildToolBars();
   CCommandToolBar* command_tool_bar(int index) const;
   app::ToolBarSet* tool_bar_set() const { return tool_bar_set_.get(); }
+  // The selection-mode box takes "SelectOption" when it is 0-11; the box is
+  // enabled or disabled (only touched when that changes).
+  void SyncSelectionCombo();
+  void EnableSelectionCombo(bool enable);
+  // Checks or clears the button of command `id` on every visible bar.
+  void CheckToolButton(int id, bool checked) override;
+  // Saves every bar's visibility and "NoPopup" (once until restored),
+  // restores them, hides every bar after saving, shows them again after
+  // restoring (embedded objects editing in place use the last two).
+  bool SaveBarVisibility();
+  void RestoreBarVisibility();
+  void HideAllBars();
+  void ShowAllBars();
+  // Customising the bars (the tool-bar settings dialog drives these):
+  // while it runs a press on a button picks it up instead of running it.
+  // Starting twice beeps and returns false.
+  bool BeginToolBarCustomise();
+  // A drag of `id` from bar `source_bar` (-1 = the dialog's command list).
+  void BeginButtonDrag(int source_bar, int id);
+  // Ends customising (OK or Cancel keep the edits alike): bars left empty
+  // or with only the placeholder are hidden, and the lists are stored.
+  void EndToolBarCustomise(bool ok);
+  bool tool_bar_customising() const { return tool_bar_customising_; }
+  ToolBarDragger* tool_bar_dragger() const { return tool_bar_dragger_.get(); }
   // The panes of paper, scales, coordinates and current attributes.
   CStatusPanes* status_panes() const { return status_panes_; }
 
@@ -139,6 +164,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -166,6 +192,14 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   COrvaneApp* app_;
   std::unique_ptr<app::ToolBarSet> tool_bar_set_;
   std::vector<CCommandToolBar*> command_tool_bars_;
+  std::unique_ptr<ToolBarDragger> tool_bar_dragger_;
+  bool tool_bar_customising_ = false;
+  // The bars' shown state into the model (the user may hide a bar through
+  // the window's own bar menu).
+  void SyncBarVisibility();
+  // Starts a new row of docked bars wherever the next bar would not fit
+  // the window's width, so that no button is hidden behind an overflow.
+  void WrapToolBarRows();
   CStatusPanes* status_panes_ = nullptr;
   QMdiArea* mdi_area_;
   QLabel* prompt_;

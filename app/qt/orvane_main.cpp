@@ -51,10 +51,17 @@ int main(int argc, char** argv) {
   std::unique_ptr<COrvaneApp> app;
   int result = platform::RunProgram(rest_argc, rest_argv.data(), info, [&](const platform::ProgramArguments& args)
                                         -> std::unique_ptr<QWidget> {
-    // A screenshot run keeps its settings in memory and leaves the user's alone.
-    store = args.screenshot.empty() ? std::make_unique<platform::SettingsStore>(
-                                          platform::SettingsStore::DefaultFile("orvane"))
-                                    : std::make_unique<platform::SettingsStore>();
+    // A screenshot run starts from a copy of the stored settings, kept in
+    // memory, and leaves the user's file alone.
+    if (args.screenshot.empty()) {
+      store = std::make_unique<platform::SettingsStore>(
+          platform::SettingsStore::DefaultFile("orvane"));
+    } else {
+      store = std::make_unique<platform::SettingsStore>();
+      const platform::SettingsStore stored(platform::SettingsStore::DefaultFile("orvane"));
+      if (stored.KeyExists(kAppRegistryPath))
+        store->ReplaceKeyTree(kAppRegistryPath, stored, kAppRegistryPath);
+    }
     profile = std::make_unique<platform::Profile>(*store, std::string(kAppRegistryPath));
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();

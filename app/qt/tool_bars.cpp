@@ -8,8 +8,10 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
+#include <limits>
 
 #include "app/command_id_table.h"
+#include "app/qt/tool_pictures.h"
 
 namespace {
 
@@ -20,13 +22,8 @@ constexpr const char* kSelectOptionItems[] = {"標準", "単一", "ウィンド�
 // Standard pictures of the window system where they mean the same thing.
 bool StandardIcon(int id, QStyle::StandardPixmap* which) {
   switch (id) {
-    case 57600: *which = QStyle::SP_FileIcon; return true;
     case 57601: *which = QStyle::SP_DialogOpenButton; return true;
     case 57603: *which = QStyle::SP_DialogSaveButton; return true;
-    case 57643: *which = QStyle::SP_ArrowBack; return true;
-    case 57644: *which = QStyle::SP_ArrowForward; return true;
-    case 32772: *which = QStyle::SP_BrowserReload; return true;
-    case 32813: *which = QStyle::SP_TrashIcon; return true;
     default: return false;
   }
 }
@@ -38,54 +35,15 @@ const char* TypedName(int id) {
   return nullptr;
 }
 
-// The fallback picture: a framed question mark.
-QPixmap FallbackPixmap(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setPen(QPen(QColor(96, 96, 96), 1));
-  painter.setBrush(QColor(224, 224, 224));
-  painter.drawRect(1, 1, size - 3, size - 3);
-  QFont font = painter.font();
-  font.setPixelSize(size * 3 / 4);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("?"));
-  return pixmap;
-}
-
-// The command's short name in a rounded frame, in as many letters as fit.
-QPixmap NamePixmap(const char* name, int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(40, 70, 120), 1));
-  painter.setBrush(QColor(230, 238, 250));
-  painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 6.0, size / 6.0);
-  const int letters = size >= 24 ? 4 : 3;
-  QString text = QString::fromUtf8(name).left(letters).toUpper();
-  QFont font = painter.font();
-  font.setBold(true);
-  // The largest font up to 40 % of the image in which the letters fit.
-  for (int pixels = std::max(7, size * 2 / 5); pixels >= 6; --pixels) {
-    font.setPixelSize(pixels);
-    if (QFontMetrics(font).horizontalAdvance(text) <= size - 2) break;
-  }
-  painter.setFont(font);
-  painter.setPen(QColor(20, 40, 90));
-  painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text);
-  return pixmap;
-}
-
 }  // namespace
 
 bool HasOwnButtonPicture(int id) {
   QStyle::StandardPixmap which;
-  return StandardIcon(id, &which) || TypedName(id) != nullptr;
+  return StandardIcon(id, &which) || !OwnCommandPicture(id, 16, app::IconSet::SmallPlain).isNull();
 }
 
-QPixmap ButtonPixmap(int id, int size, const std::filesystem::path& program_folder) {
+QPixmap ButtonPixmap(int id, int size, const std::filesystem::path& program_folder,
+                     app::IconSet set) {
   static const app::ButtonImageTable table;
   const int image = table.FindImageIndex(id);
   if (image >= 0 && !program_folder.empty()) {
@@ -100,10 +58,12 @@ QPixmap ButtonPixmap(int id, int size, const std::filesystem::path& program_fold
   QStyle::StandardPixmap which;
   if (StandardIcon(id, &which)) {
     QPixmap standard = QApplication::style()->standardIcon(which).pixmap(size, size);
-    if (!standard.isNull()) return standard.scaled(size, size);
+    if (!standard.isNull()) return standard.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
-  if (const char* name = TypedName(id)) return NamePixmap(name, size);
-  return FallbackPixmap(size);
+  QPixmap own = OwnCommandPicture(id, size, set);
+  if (!own.isNull()) return own;
+  if (const char* name = TypedName(id)) return ShortNamePicture(name, size);
+  return FallbackPicture(size);
 }
 
 CCommandToolBar::CCommandToolBar(app::ToolBarSet* set, int index, QWidget* parent)
@@ -112,33 +72,41 @@ CCommandToolBar::CCommandToolBar(app::ToolBarSet* set, int index, QWidget* paren
   setWindowTitle(QString::fromStdString(set->bar(index).title));
 }
 
-void CCommandToolBar::Rebuild(int icon_size, const std::filesystem::path& program_folder) {
+void CCommandToolBar::Rebuild(int icon_size, const std::filesystem::path& program_folder,
+                              bool use_alpha) {
   clear();
+  position_actions_.clear();
   combo_ = nullptr;
   const app::IconMetrics metrics = app::IconMetricsFor(icon_size);
+  const app::IconSet set = app::IconSetFor(icon_size, use_alpha);
   setIconSize(QSize(metrics.image, metrics.image));
   setWindowTitle(QString::fromStdString(set_->bar(index_).title));
   const app::ToolBar& bar = set_->bar(index_);
   const int count = app::TrimmedCount(bar);
   for (int j = 0; j < count; ++j) {
     const int id = bar.ids[j];
+    QAction* action = nullptr;
     if (id == 0) {
-      addSeparator();
+      action = addSeparator();
     } else if (id == app::kComboPlaceId) {
       combo_ = new QComboBox(this);
       combo_->setObjectName(QStringLiteral("SelectionCombo"));
       combo_->setFixedWidth(120);
-      for (const char* item : kSelectOptionItems) combo_->addItem(QString::fromUtf8(item));
-      if (select_option_ >= 0 && select_option_ < 12) combo_->setCurrentIndex(select_option_);
+      combo_->setIconSize(QSize(16, 16));
+      for (int item = 0; item < 12; ++item) {
+        combo_->addItem(QIcon(StripPicture(kSelectTypeStrip, item)),
+                        QString::fromUtf8(kSelectOptionItems[item]));
+      }
+      SyncSelectOption(select_option_);
       connect(combo_, &QComboBox::activated, this, [this](int option) {
         select_option_ = option;
         if (on_select_option_) on_select_option_(option);
       });
-      addWidget(combo_);
+      combo_->installEventFilter(this);
+      action = addWidget(combo_);
     } else {
-      QAction* action = addAction(QIcon(ButtonPixmap(id, metrics.image, program_folder)),
-                                  QString::number(id));
-      action->setData(id);
+      action = addAction(QIcon(ButtonPixmap(id, metrics.image, program_folder, set)),
+                         QString::number(id));
       connect(action, &QAction::triggered, this, [this, id] {
         if (run_) run_(id, 0);
       });
@@ -147,19 +115,115 @@ void CCommandToolBar::Rebuild(int icon_size, const std::filesystem::path& progra
         button->installEventFilter(this);
       }
     }
+    action->setData(id);
+    position_actions_.push_back(action);
   }
 }
 
+QAction* CCommandToolBar::ActionAt(int position) const {
+  if (position < 0 || position >= static_cast<int>(position_actions_.size())) return nullptr;
+  return position_actions_[position];
+}
+
+void CCommandToolBar::SyncSelectOption(int option) {
+  select_option_ = option;
+  if (combo_ && option >= 0 && option < combo_->count()) combo_->setCurrentIndex(option);
+}
+
+bool CCommandToolBar::SetButtonChecked(int id, bool checked) {
+  bool found = false;
+  for (QAction* action : position_actions_) {
+    if (action->isSeparator() || action->data().toInt() != id || id == app::kComboPlaceId) continue;
+    if (checked) action->setCheckable(true);
+    action->setChecked(checked);
+    found = true;
+  }
+  return found;
+}
+
+
+int CCommandToolBar::ButtonUnder(QPoint local, bool* second_half) const {
+  const int count = static_cast<int>(position_actions_.size());
+  *second_half = false;
+  if (count == 0) return -1;
+  const bool horizontal = orientation() == Qt::Horizontal;
+  // The button under the cursor, or the nearest along the bar.
+  int best = 0;
+  int best_distance = std::numeric_limits<int>::max();
+  for (int j = 0; j < count; ++j) {
+    const QWidget* w = widgetForAction(position_actions_[j]);
+    if (!w) continue;
+    const QRect r = w->geometry();
+    if (r.contains(local)) {
+      best = j;
+      break;
+    }
+    const int distance =
+        horizontal ? std::min(std::abs(local.x() - r.left()), std::abs(local.x() - r.right()))
+                   : std::min(std::abs(local.y() - r.top()), std::abs(local.y() - r.bottom()));
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = j;
+    }
+  }
+  if (const QWidget* w = widgetForAction(position_actions_[best])) {
+    const QRect r = w->geometry();
+    *second_half = horizontal ? local.x() >= r.center().x() + 1 : local.y() >= r.center().y() + 1;
+  }
+  return best;
+}
+
+int CCommandToolBar::DropPositionAt(QPoint local) const {
+  bool second = false;
+  const int button = ButtonUnder(local, &second);
+  if (button < 0) return 0;
+  return app::DropPosition(button, second, static_cast<int>(position_actions_.size()));
+}
+
+QRect CCommandToolBar::InsertionMarkAt(QPoint local) const {
+  const bool horizontal = orientation() == Qt::Horizontal;
+  bool second = false;
+  const int button = ButtonUnder(local, &second);
+  if (button < 0) return horizontal ? QRect(0, 0, 4, height()) : QRect(0, 0, width(), 4);
+  const QWidget* w = widgetForAction(position_actions_[button]);
+  if (!w) return {};
+  const QRect r = w->geometry();
+  // A band 4 pixels across, centred on the edge of the half under the cursor.
+  if (horizontal) {
+    const int edge = second ? r.right() + 1 : r.left();
+    return QRect(edge - 2, r.top(), 4, r.height());
+  }
+  const int edge = second ? r.bottom() + 1 : r.top();
+  return QRect(r.left(), edge - 2, r.width(), 4);
+}
+
 bool CCommandToolBar::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && exec_on_press_ && !customising_) {
-    auto* button = qobject_cast<QToolButton*>(watched);
+  if (event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if (button && button->defaultAction() &&
+    auto* widget = qobject_cast<QWidget*>(watched);
+    int position = -1;
+    for (int j = 0; j < static_cast<int>(position_actions_.size()); ++j) {
+      if (widget && widgetForAction(position_actions_[j]) == widget) position = j;
+    }
+    if (customising_) {
+      // While customising a press picks the button up instead of running it.
+      if (position >= 0 && mouse->button() == Qt::LeftButton && on_begin_drag_) {
+        on_begin_drag_(index_, position, position_actions_[position]->data().toInt());
+      }
+      return position >= 0;
+    }
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (exec_on_press_ && button && position >= 0 &&
         (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton)) {
-      const int id = button->defaultAction()->data().toInt();
+      const int id = position_actions_[position]->data().toInt();
       if (run_) run_(id, mouse->button() == Qt::LeftButton ? 1 : 2);
       return true;
     }
+  }
+  // A right press that ran the command opens no menu of the bars.
+  if (event->type() == QEvent::ContextMenu && (customising_ || exec_on_press_) &&
+      qobject_cast<QToolButton*>(watched)) {
+    return true;
   }
   return QToolBar::eventFilter(watched, event);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
+#include <tuple>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QToolButton>
@@ -99,6 +101,25 @@ TEST(CommandToolBar, ButtonsComboAndPressExecution) {
   user.Rebuild(0);
   ASSERT_NE(user.combo(), nullptr);
   EXPECT_EQ(user.combo()->currentIndex(), 0);
+}
+
+TEST(CommandToolBar, RightPressThatRunsOpensNoMenu) {
+  app::ToolBarSet set;
+  CCommandToolBar bar(&set, 0);
+  bar.Rebuild(0);
+  bar.show();
+  QWidget* button = bar.widgetForAction(bar.ActionAt(0));
+  ASSERT_NE(button, nullptr);
+  // Consumed by the bar only when a press runs commands or picks buttons up.
+  for (auto [exec, customising, consumed] : {std::tuple{false, false, false},
+                                             std::tuple{true, false, true},
+                                             std::tuple{false, true, true}}) {
+    bar.set_exec_on_press(exec);
+    bar.set_customising(customising);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(3, 3), button->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(button, &menu);
+    EXPECT_EQ(menu.isAccepted(), consumed) << exec << customising;
+  }
 }
 
 }  // namespace
