@@ -134,7 +134,8 @@ QWidget* AttributePickerWindow(const app::CAttributePickerDlg& picker) {
 void PlaceAttributePicker(app::CAttributePickerDlg& picker) {
   QWidget* window = AttributePickerWindow(picker);
   if (!window) return;
-  if (!window->findChild<PickerKeys*>()) {
+  if (!window->property("orv_picker_keys").toBool()) {
+    window->setProperty("orv_picker_keys", true);
     window->installEventFilter(new PickerKeys(picker, window));
   }
   if (app::PickerControlFillsClient(picker.kind())) {

@@ -165,7 +165,9 @@ CStatusPanes::CStatusPanes(QStatusBar* bar)
       label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       const int width =
           label->fontMetrics().horizontalAdvance(QString::fromUtf8(spec.sample)) + 8;
-      label->setMinimumWidth(width);
+      // A pane of fixed size takes a new text without the bar laying out
+      // (and repainting) all its panes again.
+      label->setFixedSize(width, label->sizeHint().height());
       panes_[spec.pane] = label;
       widget = label;
     } else if (spec.pane == 9) {
@@ -218,7 +220,7 @@ void CStatusPanes::SetCoordinate(int which, double value, int digits, bool mode_
           QString::fromStdString(app::CoordinatePaneText(&x_, &y_, &z_, digits, mode_3d)));
   if (panes_[app::kCoordinatePane]) {
     const char* sample = mode_3d ? "5555555,5555555,5555555" : "5555555,5555555";
-    panes_[app::kCoordinatePane]->setMinimumWidth(
+    panes_[app::kCoordinatePane]->setFixedWidth(
         panes_[app::kCoordinatePane]->fontMetrics().horizontalAdvance(QString::fromUtf8(sample)) +
         8);
   }
@@ -247,7 +249,21 @@ void CStatusPanes::Refresh(const document::COrvaneDoc* doc, int digits, bool mod
   SetText(12, QString::number(current.group));
   SetText(13, QString::number(current.material));
   SetText(16, QString::number(doc->live_count()));
-  for (int pane : {9, 10, 14, 15}) windows_[pane]->update();
+  // The picture windows repaint only when what they show has changed.
+  std::int64_t shown[4] = {-1, -1, links_.snap_mode ? links_.snap_mode() : -1,
+                           links_.select_type ? links_.select_type() : -1};
+  if (const document::AttributeEntry* colors = doc->color_table()) {
+    shown[0] = colors[current.color].Get<std::uint32_t>(document::color_entry::kColor);
+  }
+  if (const document::AttributeEntry* ltypes = doc->ltype_table()) {
+    shown[1] = ltypes[current.ltype].Get<std::int16_t>(document::ltype_entry::kClass);
+  }
+  const int window_panes[4] = {9, 10, 14, 15};
+  for (int i = 0; i < 4; ++i) {
+    if (shown[i] != window_values_[i] || doc != shown_doc_) windows_[window_panes[i]]->update();
+    window_values_[i] = shown[i];
+  }
+  shown_doc_ = doc;
 }
 
 app::CAttributePickerDlg* CStatusPanes::OpenPicker(app::PickerKind kind, QWidget* pane) {

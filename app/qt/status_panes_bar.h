@@ -9,6 +9,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -161,5 +162,8 @@ class CStatusPanes : public QObject, public app::PickerHost {
   int digits_ = 3;
   bool mode_3d_ = false;
   StatusPaneLinks links_;
+  // What the picture windows showed at the last refresh.
+  std::int64_t window_values_[4] = {-1, -1, -1, -1};
+  const document::COrvaneDoc* shown_doc_ = nullptr;
   std::unique_ptr<app::StatusPickers> pickers_;
 };
