@@ -214,6 +214,10 @@ void CMainFrame::LinkStatusPanes() {
     links.set_select_type = [this](int type) { app_->settings.SelectType = type; };
   }
   status_panes_->SetLinks(std::move(links));
+  status_panes_->SetMessagePane(prompt_);
+  // Read once here and never written.
+  status_panes_->SetCoordinateWidthSetting(
+      app_ ? app_->profile().GetInt("StatusBar", "CoordWidth", -1) : -1);
 }
 
 void CMainFrame::ShowCoordinate(int axis, double value) {
@@ -250,6 +254,9 @@ void CMainFrame::ShowMenu(const std::string& name) {
   if (!menu) return;
   shown_menu_ = name;
   BuildMenuBar(*menu);
+  // A drawing's menus switch with its 2D or 3D editing; the coordinate pane
+  // takes the width of the mode.
+  if (status_panes_) status_panes_->UpdateCoordPaneWidth(app_ && app_->settings.Mode3D != 0);
 }
 
 std::string CMainFrame::MenuForActiveWindow() const {

@@ -3,6 +3,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QStyle>
 #include <qdrawutil.h>
@@ -154,7 +155,7 @@ CSelectTypePaneWnd::CSelectTypePaneWnd(QWidget* parent)
 // --- The panes.
 
 CStatusPanes::CStatusPanes(QStatusBar* bar)
-    : QObject(bar), pickers_(std::make_unique<app::StatusPickers>(*this)) {
+    : QObject(bar), bar_(bar), pickers_(std::make_unique<app::StatusPickers>(*this)) {
   pickers_->on_shown = [](app::CAttributePickerDlg& picker) { PlaceAttributePicker(picker); };
   for (const PaneSpec& spec : kPanes) {
     QWidget* widget = nullptr;
@@ -218,12 +219,65 @@ void CStatusPanes::SetCoordinate(int which, double value, int digits, bool mode_
   mode_3d_ = mode_3d;
   SetText(app::kCoordinatePane,
           QString::fromStdString(app::CoordinatePaneText(&x_, &y_, &z_, digits, mode_3d)));
-  if (panes_[app::kCoordinatePane]) {
-    const char* sample = mode_3d ? "5555555,5555555,5555555" : "5555555,5555555";
-    panes_[app::kCoordinatePane]->setFixedWidth(
-        panes_[app::kCoordinatePane]->fontMetrics().horizontalAdvance(QString::fromUtf8(sample)) +
-        8);
+}
+
+int CStatusPanes::WantedCoordinateWidth(bool mode_3d) const {
+  const char* sample = mode_3d ? "5555555,5555555,5555555" : "5555555,5555555";
+  return panes_[app::kCoordinatePane]->fontMetrics().horizontalAdvance(QString::fromUtf8(sample)) +
+         8;
+}
+
+int CStatusPanes::coordinate_pane_width() const {
+  QLabel* pane = panes_[app::kCoordinatePane];
+  return pane->isHidden() ? 0 : pane->width();
+}
+
+void CStatusPanes::SetCoordinatePaneWidth(int width) {
+  QLabel* pane = panes_[app::kCoordinatePane];
+  if (width <= 0) {
+    pane->hide();
+    return;
   }
+  pane->setFixedWidth(width);
+  pane->show();
+}
+
+void CStatusPanes::SetCoordinateWidthSetting(int coord_width) {
+  coord_width_setting_ = coord_width;
+  if (coord_width > 0) {
+    SetCoordinatePaneWidth(coord_width);
+  } else if (message_pane_ && message_pane_->width() < 200) {
+    SetCoordinatePaneWidth(0);
+  }
+}
+
+void CStatusPanes::SetMessagePane(QWidget* pane) {
+  if (message_pane_) message_pane_->removeEventFilter(this);
+  message_pane_ = pane;
+  if (pane) pane->installEventFilter(this);
+}
+
+void CStatusPanes::UpdateCoordPaneWidth(bool mode_3d) {
+  mode_3d_ = mode_3d;
+  SetCoordinatePaneWidth(app::CoordinatePaneWidthOnUpdate(
+      coord_width_setting_, WantedCoordinateWidth(mode_3d), coordinate_pane_width()));
+}
+
+void CStatusPanes::OnMessagePaneResized() {
+  if (!message_pane_ || !bar_ || bar_->width() <= 0 || bar_->height() <= 0) return;
+  // Hiding the coordinate pane gives its width and the layout's spacing to
+  // the message pane, so the sum measured here hardly changes with it. A
+  // collapsed pane comes back only with some room to spare, so that a
+  // spacing measured a little off cannot make the pane come and go on
+  // every layout.
+  constexpr int kReturnSlack = 16;
+  int coordinate = coordinate_pane_width();
+  if (coordinate > 0 && bar_->layout()) coordinate += bar_->layout()->spacing();
+  if (coordinate == 0) coordinate = -kReturnSlack;
+  const int width =
+      app::CoordinatePaneWidthOnSize(coord_width_setting_, WantedCoordinateWidth(mode_3d_),
+                                     message_pane_->width(), coordinate);
+  if (width != coordinate_pane_width()) SetCoordinatePaneWidth(width);
 }
 
 void CStatusPanes::Refresh(const document::COrvaneDoc* doc, int digits, bool mode_3d) {
@@ -297,6 +351,10 @@ void CStatusPanes::AttributesChanged(document::COrvaneDoc* doc) {
 }
 
 bool CStatusPanes::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == message_pane_ && event->type() == QEvent::Resize) {
+    OnMessagePaneResized();
+    return QObject::eventFilter(watched, event);
+  }
   if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
   const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
   const bool left = button == Qt::LeftButton;

@@ -131,6 +131,18 @@ class CStatusPanes : public QObject, public app::PickerHost {
   // Stores one coordinate (1 x, 2 y, 3 z; others only re-format).
   void SetCoordinate(int which, double value, int digits, bool mode_3d);
 
+  // The coordinate pane's width: "StatusBar"/"CoordWidth" fixes it when
+  // positive; otherwise it is the width of the 2D or 3D sample text, and it
+  // collapses while the message pane (given here) and it together are
+  // narrower than that width + 50 pixels.
+  void SetCoordinateWidthSetting(int coord_width);
+  void SetMessagePane(QWidget* pane);
+  // After a menu switch: the width of the mode, a collapsed pane staying
+  // collapsed.
+  void UpdateCoordPaneWidth(bool mode_3d);
+  // 0 while collapsed.
+  int coordinate_pane_width() const;
+
   // Without links, the drawing the clicks act on.
   void set_document_for_clicks(document::COrvaneDoc* doc) { click_doc_ = doc; }
 
@@ -155,12 +167,18 @@ class CStatusPanes : public QObject, public app::PickerHost {
 
  private:
   void SetText(int pane, const QString& text);
+  int WantedCoordinateWidth(bool mode_3d) const;
+  void SetCoordinatePaneWidth(int width);
+  void OnMessagePaneResized();
   std::array<QLabel*, 17> panes_{};
   std::array<QWidget*, 17> windows_{};
   double x_ = 0, y_ = 0, z_ = 0;
   document::COrvaneDoc* click_doc_ = nullptr;
   int digits_ = 3;
   bool mode_3d_ = false;
+  int coord_width_setting_ = -1;
+  QWidget* message_pane_ = nullptr;
+  QStatusBar* bar_ = nullptr;
   StatusPaneLinks links_;
   // What the picture windows showed at the last refresh.
   std::int64_t window_values_[4] = {-1, -1, -1, -1};

@@ -13,10 +13,14 @@
 #include <cstdlib>
 
 #include "app/attribute_pickers.h"
+#include "app/orvane_app.h"
+#include "app/qt/main_window.h"
 #include "app/qt/attribute_picker_windows.h"
 #include "app/qt/pane_pictures.h"
 #include "app/qt/status_panes_bar.h"
+#include "command/testing/command_harness.h"
 #include "document/orvane_doc.h"
+#include "platform/settings_store.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/picker_windows.h"
 
@@ -307,6 +311,88 @@ TEST_F(StatusPanePickersTest, ACursorMoveRepaintsOnlyTheCoordinatePane) {
   panes->SetCoordinate(1, 10.5, 3, false);
   QApplication::processEvents();
   EXPECT_EQ(coordinate.paints, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatusCoordinatePane, CollapsesWhenNarrowAndComesBackWhenWide) {
+  QMainWindow window;
+  auto* message = new QLabel(QStringLiteral("レディ"));
+  window.statusBar()->addWidget(message, 1);
+  CStatusPanes panes(window.statusBar());
+  panes.SetMessagePane(message);
+  panes.SetCoordinateWidthSetting(-1);
+  window.move(0, 0);
+  window.resize(1100, 200);
+  window.show();
+  auto settle = [] {
+    for (int i = 0; i < 8; ++i) QApplication::processEvents();
+  };
+  settle();
+  const int width_2d = panes.coordinate_pane_width();
+  ASSERT_GT(width_2d, 0);
+
+  // Narrow: the message pane and the coordinate pane together are less
+  // than the coordinate width + 50, so the coordinate pane collapses.
+  window.resize(420, 200);
+  settle();
+  EXPECT_EQ(panes.coordinate_pane_width(), 0);
+  // A menu switch leaves it collapsed.
+  panes.UpdateCoordPaneWidth(true);
+  settle();
+  EXPECT_EQ(panes.coordinate_pane_width(), 0);
+  // Wider again: it comes back with the width of the mode.
+  window.resize(1100, 200);
+  settle();
+  EXPECT_GT(panes.coordinate_pane_width(), width_2d);
+  panes.UpdateCoordPaneWidth(false);
+  EXPECT_EQ(panes.coordinate_pane_width(), width_2d);
+
+  // A configured width holds at any size.
+  panes.SetCoordinateWidthSetting(90);
+  EXPECT_EQ(panes.coordinate_pane_width(), 90);
+  window.resize(300, 200);
+  settle();
+  EXPECT_EQ(panes.coordinate_pane_width(), 90);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFrameStatusPanes, CoordinatesAndSettingsReachTheFrame) {
+  command::testing::CommandHarness harness;
+  platform::SetAppProfile(&harness.profile());
+  COrvaneApp& app = harness.app();
+  {
+    CMainFrame frame(&app);
+    struct Case {
+      int digits;
+      double x;
+      const char* shown;
+    };
+    const Case cases[] = {{3, 12.34567, "12.346,0.000"}, {0, 12.34567, "12.,0."},
+                          {-2, 1234.5, "1200,0"}};
+    for (const Case& c : cases) {
+      app.settings.nDigit = c.digits;
+      frame.ShowCoordinate(1, c.x);
+      frame.ShowCoordinate(2, 0);
+      EXPECT_EQ(frame.status_panes()->PaneText(6), QString::fromUtf8(c.shown)) << c.digits;
+    }
+
+    // The snap-mode window shows and sets "General"/"SnapMode".
+    app.settings.SnapMode = 12;
+    auto* snap = static_cast<CStripPaneWnd*>(frame.status_panes()->PaneWidget(14));
+    Press(snap, Qt::LeftButton);
+    ASSERT_TRUE(snap->popup());
+    EXPECT_EQ(snap->popup()->logic.current, 12);
+    snap->popup()->logic.current = 3;
+    Key(snap->popup(), Qt::Key_Return);
+    EXPECT_EQ(app.settings.SnapMode, 3);
+  }
+  platform::SetAppProfile(nullptr);
 }
 
 }  // namespace
