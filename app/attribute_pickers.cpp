@@ -91,8 +91,12 @@ void CAttributePickerDlg::MakeCurrent() {
   if (app && app->CurrentOptionDialog() != this) app->SetCurrentOptionDialog(this);
 }
 
+bool CAttributePickerDlg::ExchangeData(bool save) {
+  if (save) StoreResult();
+  return true;
+}
+
 void CAttributePickerDlg::OnOK() {
-  StoreResult();
   MakeCurrent();
   ui::CCommandDialog::OnOK();
 }

@@ -103,7 +103,9 @@ class CAttributePickerDlg : public ui::CCommandDialog {
   void CreatePicker();
   void OnOK() override;
   void OnCancel() override;
-  // The list pickers store their result here before the dialog closes.
+  // Taking the values out on OK (also when a click in a drawing view
+  // confirms the picker) stores the list pickers' result.
+  bool ExchangeData(bool save) override;
   virtual void StoreResult() {}
 
  private:

@@ -157,6 +157,15 @@ TEST_F(AttributePickersTest, OkAppliesTheChoiceAndCancelLeavesTheDrawing) {
     EXPECT_EQ(pickers.picker(c.kind), nullptr);
     EXPECT_EQ(c.read(doc.current_attributes()), c.expected);
     EXPECT_TRUE(dialog_app.floating.empty());
+
+    // A left click in a drawing view confirms the current option dialog
+    // the same way.
+    doc.current_attributes() = document::CurrentAttributes{};
+    picker = pickers.Open(c.kind, 0, 0);
+    picker->UserSelect(c.control, c.pick);
+    dialog_app.CloseOptionDialog(1);
+    EXPECT_EQ(pickers.picker(c.kind), nullptr);
+    EXPECT_EQ(c.read(doc.current_attributes()), c.expected);
   }
 }
 
