@@ -32,6 +32,7 @@
 #include "app/window_title.h"
 #include "app/qt/lock_keys.h"
 #include "app/qt/save_prompt.h"
+#include "app/qt/attribute_picker_windows.h"
 #include "app/qt/status_panes_bar.h"
 #include "app/qt/drawing_window.h"
 #include "app/qt/virtual_keys.h"
@@ -158,6 +159,7 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
     statusBar()->addPermanentWidget(label);
   }
   status_panes_ = new CStatusPanes(statusBar());
+  LinkStatusPanes();
   auto* bar = new QToolBar(QStringLiteral("CommandLine"), this);
   bar->setObjectName(QStringLiteral("CommandLineBar"));
   bar->setMovable(false);
@@ -191,6 +193,44 @@ CMainFrame::~CMainFrame() {
 QString CMainFrame::prompt_text() const { return prompt_->text(); }
 QString CMainFrame::command_name_text() const { return command_name_->text(); }
 
+void CMainFrame::LinkStatusPanes() {
+  InstallAttributePickerViews();
+  StatusPaneLinks links;
+  links.active_document = [this] { return ActiveDocument(); };
+  links.is_document_open = [this](const document::COrvaneDoc* doc) {
+    return FileStateOf(doc) != nullptr;
+  };
+  links.send_command = [this](int id) { DispatchCommand(id); };
+  links.redraw_views = [this](document::COrvaneDoc*) {
+    for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
+      if (window->widget()) window->widget()->update();
+    }
+  };
+  if (app_) {
+    links.snap_mode = [this] { return int{app_->settings.SnapMode}; };
+    links.set_snap_mode = [this](int mode) {
+      app_->settings.SnapMode = static_cast<std::int16_t>(mode);
+    };
+    links.select_type = [this] { return app_->settings.SelectType; };
+    links.set_select_type = [this](int type) { app_->settings.SelectType = type; };
+  }
+  status_panes_->SetLinks(std::move(links));
+  status_panes_->SetMessagePane(prompt_);
+  // Read once here and never written.
+  status_panes_->SetCoordinateWidthSetting(
+      app_ ? app_->profile().GetInt("StatusBar", "CoordWidth", -1) : -1);
+}
+
+void CMainFrame::ShowCoordinate(int axis, double value) {
+  const int digits = app_ ? app_->settings.nDigit : 3;
+  status_panes_->SetCoordinate(axis, value, digits, app_ && app_->settings.Mode3D != 0);
+}
+
+void CMainFrame::RefreshAttributes() {
+  const int digits = app_ ? app_->settings.nDigit : 3;
+  status_panes_->Refresh(ActiveDocument(), digits, app_ && app_->settings.Mode3D != 0);
+}
+
 // --- Menus.
 
 void CMainFrame::LoadMenus(std::string_view menu_file_text, const std::string& shown) {
@@ -215,6 +255,9 @@ void CMainFrame::ShowMenu(const std::string& name) {
   if (!menu) return;
   shown_menu_ = name;
   BuildMenuBar(*menu);
+  // A drawing's menus switch with its 2D or 3D editing; the coordinate pane
+  // takes the width of the mode.
+  if (status_panes_) status_panes_->UpdateCoordPaneWidth(app_ && app_->settings.Mode3D != 0);
 }
 
 std::string CMainFrame::MenuForActiveWindow() const {
@@ -859,7 +902,6 @@ void CMainFrame::OnTimer() {
   in_timer_ = true;
   TrackActiveView();
   if (app_) {
-    status_panes_->set_document_for_clicks(ActiveDocument());
     status_panes_->Refresh(ActiveDocument(), app_->settings.nDigit, app_->settings.Mode3D != 0);
   }
   std::vector<fileio::OpenDrawingRef> refs;

@@ -121,6 +121,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void PostStartInput(command::InputRequest* request) override;
   void PostCommand(int id) override;
   void ShowCommandName(int id) override;
+  // A cursor coordinate (1 x, 2 y, 3 z) for the status bar.
+  void ShowCoordinate(int axis, double value) override;
+  void RefreshAttributes() override;
   void RunPromptText(std::string_view text) override;
 
   // --- Command tool bars.
@@ -170,6 +173,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
  private:
   struct OpenDrawing;
   bool HandleKey(QKeyEvent* event);
+  void LinkStatusPanes();
   void BuildMenuBar(const MenuNode& root);
   void AddMenuNodes(QMenu* menu, const MenuNode& node);
   void UpdateMenuStates(QMenu* menu);
