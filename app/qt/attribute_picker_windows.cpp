@@ -8,7 +8,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 
 #include "app/attribute_pickers.h"
-#include "app/qt/pane_pictures.h"
+#include "app/qt/tool_pictures.h"
 #include "ui/qt/dialog_widget.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <qdrawutil.h>
 
 #include "app/qt/attribute_picker_windows.h"
-#include "app/qt/pane_pictures.h"
+#include "app/qt/tool_pictures.h"
 #include "app/status_panes.h"
 #include "document/orvane_doc.h"
 #include "ui/qt/picker_windows.h"

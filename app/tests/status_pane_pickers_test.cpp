@@ -16,7 +16,7 @@
 #include "app/orvane_app.h"
 #include "app/qt/main_window.h"
 #include "app/qt/attribute_picker_windows.h"
-#include "app/qt/pane_pictures.h"
+#include "app/qt/tool_pictures.h"
 #include "app/qt/status_panes_bar.h"
 #include "command/testing/command_harness.h"
 #include "document/orvane_doc.h"
