@@ -47,6 +47,10 @@ std::string DrawingProjectionName(int kind) {
   return kind != 0 && Probe().projection_name ? Probe().projection_name(kind) : std::string();
 }
 
+bool DrawingViewMenu(QWidget* widget, int id) {
+  return widget && Probe().view_menu && Probe().view_menu(widget, id);
+}
+
 command::CommandView* DrawingCommandView(QWidget* widget) {
   if (!widget) return nullptr;
   if (Probe().command_view) return Probe().command_view(widget);

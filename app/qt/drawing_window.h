@@ -29,8 +29,12 @@ struct DrawingWidgetProbe {
   // The command view of the window's view (without: the widget itself
   // when it is one).
   std::function<command::CommandView*(QWidget* widget)> command_view;
+  // The view's own menu commands (redraw, zooms, pans, projections ...):
+  // true when the view handled the id.
+  std::function<bool(QWidget* widget, int id)> view_menu;
 };
 void SetDrawingWidgetProbe(DrawingWidgetProbe probe);
 int DrawingProjection(QWidget* widget);
 std::string DrawingProjectionName(int kind);
 command::CommandView* DrawingCommandView(QWidget* widget);
+bool DrawingViewMenu(QWidget* widget, int id);

@@ -316,6 +316,21 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
   }
 }
 
+void CMainFrame::ShowFloatingBars(bool show) {
+  if (!show) {
+    for (QToolBar* bar : findChildren<QToolBar*>()) {
+      if (!bar->isFloating() || !bar->isVisible()) continue;
+      bar->hide();
+      hidden_floating_bars_.emplace_back(bar);
+    }
+    return;
+  }
+  for (const QPointer<QWidget>& bar : hidden_floating_bars_) {
+    if (bar) bar->show();
+  }
+  hidden_floating_bars_.clear();
+}
+
 void CMainFrame::DispatchCommand(int id) {
   if (id >= kListMenuFirstId && id <= kIdListLast) {
     // A list pick reaches the running command as its choice; none: ignored.
@@ -399,6 +414,10 @@ void CMainFrame::DispatchCommand(int id) {
       return;
     default:
       break;
+  }
+  // The active drawing view handles its own menu commands.
+  if (QMdiSubWindow* window = mdi_area_->activeSubWindow()) {
+    if (DrawingViewMenu(window->widget(), id)) return;
   }
   if (app_) app_->OnMenuCommand(id);
 }

@@ -461,6 +461,12 @@ void DrawingView::DrawBoxMarker(double xmin, double ymin, double zmin, double xm
   update();
 }
 
+void DrawingView::DrawOverPicture(const std::function<void(Canvas&)>& draw) {
+  draw(canvas());
+  ReleaseCanvas();
+  update();
+}
+
 void DrawingView::DrawGrid(unsigned color) {
   if (!draw_grid) return;
   draw_grid(canvas(), color);

@@ -7,11 +7,17 @@
 namespace view {
 
 class DrawingView;
+namespace navigation {
+class NavigationTarget;
+}
 
 class DrawingViewNavigation {
  public:
   explicit DrawingViewNavigation(DrawingView& view);
   ~DrawingViewNavigation();
+
+  // The view as the navigation commands and the view menu move it.
+  navigation::NavigationTarget& target();
 
  private:
   struct Impl;

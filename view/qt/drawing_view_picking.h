@@ -42,6 +42,9 @@ class DrawingViewPicking : public input::SnapService, public input::SelectionSer
   // The last point entered, which perpendicular and tangent snaps start
   // from (the view's input keeps it).
   std::function<command::Point3d()> last_point;
+  // The point perpendicular snaps in 3D start from (CHANGELP sets it).
+  void SetLastReferencePoint(command::Point3d p);
+  command::Point3d LastReferencePoint() const;
 
   pick::PickView& pick() { return *pick_; }
 
