@@ -117,6 +117,29 @@ void InstallDrawingViews(COrvaneApp& app) {
     settings.hidden_surface_default = s.nHideSurface;
     return view::navigation::HandleViewMenu(id, view->navigation().target(), settings);
   };
+  probe.view_menu_state = [owner](QWidget* widget, int id) -> DrawingMenuItemState {
+    auto* view = qobject_cast<view::DrawingView*>(widget);
+    if (!view) return {};
+    const view::ViewTransform& t = view->transform();
+    view::navigation::ViewMenuContext c;
+    c.projection = t.m_nProjection;
+    c.grid_on = t.grid.on != 0;
+    c.drafter_on = t.m_bDrafter != 0;
+    if (const view::navigation::Display3DServices* d = view->display3d_services) {
+      using view::navigation::HiddenSurfaceMethod;
+      c.dialog_open = d->Has3DDialog();
+      c.zbuffer_on = d->MethodOn(HiddenSurfaceMethod::kZBuffer);
+      c.bsp_on = d->MethodOn(HiddenSurfaceMethod::kBsp);
+      c.opengl_on = d->MethodOn(HiddenSurfaceMethod::kOpenGL);
+    }
+    c.use_3d = owner->settings.nUse3d;
+    c.mode_3d = owner->settings.Mode3D;
+    const view::navigation::ViewMenuItemState s = view::navigation::ViewMenuState(id, c);
+    DrawingMenuItemState state;
+    if (s.enabled) state.enabled = *s.enabled ? 1 : 0;
+    if (s.checked) state.checked = *s.checked ? 1 : 0;
+    return state;
+  };
   SetDrawingWidgetProbe(std::move(probe));
 }
 

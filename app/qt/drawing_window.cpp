@@ -51,6 +51,11 @@ bool DrawingViewMenu(QWidget* widget, int id) {
   return widget && Probe().view_menu && Probe().view_menu(widget, id);
 }
 
+DrawingMenuItemState DrawingViewMenuState(QWidget* widget, int id) {
+  if (!widget || !Probe().view_menu_state) return {};
+  return Probe().view_menu_state(widget, id);
+}
+
 command::CommandView* DrawingCommandView(QWidget* widget) {
   if (!widget) return nullptr;
   if (Probe().command_view) return Probe().command_view(widget);

@@ -305,6 +305,15 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
     }
     if (const std::optional<bool> enabled = MenuItemEnabled(id, context))
       action->setEnabled(*enabled);
+    // The active view's own items: enabled and ticked by its state.
+    if (QMdiSubWindow* window = mdi_area_->activeSubWindow()) {
+      const DrawingMenuItemState state = DrawingViewMenuState(window->widget(), id);
+      if (state.enabled >= 0) action->setEnabled(state.enabled != 0);
+      if (state.checked >= 0) {
+        action->setCheckable(true);
+        action->setChecked(state.checked != 0);
+      }
+    }
     if (id == kIdFileClose) action->setEnabled(has_drawing && !running);
     if (id == kIdCloseAll) action->setEnabled(drawing_count() > 0);
     if (id == kIdEndCommand) {

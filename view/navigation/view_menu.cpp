@@ -7,6 +7,7 @@
 #include "view/navigation/display_services.h"
 #include "view/navigation/drafter.h"
 #include "view/navigation/navigation_target.h"
+#include "view/navigation/projection_drawing.h"
 #include "view/navigation/view_steps.h"
 
 namespace view::navigation {
@@ -158,6 +159,46 @@ bool ProjectionOf(int id, int current, int* kind, int* axonometric) {
 }
 
 }  // namespace
+
+ViewMenuItemState ViewMenuState(int id, const ViewMenuContext& c) {
+  // Items of the 3D display are off without 3D, or with 3D that is not in use.
+  const bool use3d = !(c.use_3d == 0 || (c.use_3d == 1 && c.mode_3d == 0));
+  const bool plan = c.projection == kPlan2D;
+  ViewMenuItemState s;
+  switch (id) {
+    case kViewGrid:
+    case kViewGridAlias: s.checked = c.grid_on; break;
+    case kViewDrafter:
+      s.enabled = plan && c.mode_3d != 1 && c.mode_3d != 3;
+      s.checked = c.drafter_on;
+      break;
+    case kView3D: s.enabled = use3d; s.checked = !plan; break;
+    case kView3DDialog: s.enabled = use3d; s.checked = c.dialog_open; break;
+    case kViewHiddenSurface:
+      s.enabled = use3d && c.has_document && !c.rendering;
+      s.checked = c.zbuffer_on || c.bsp_on || c.opengl_on;
+      break;
+    case kViewBsp: s.enabled = use3d; s.checked = c.bsp_on; break;
+    case kViewZBuffer: s.enabled = use3d; s.checked = c.zbuffer_on; break;
+    case kViewOpenGL: s.enabled = use3d; s.checked = c.opengl_on; break;
+    case kViewProjectionDrawing: s.enabled = !plan; break;
+    case kView2DPlan: s.checked = plan; break;
+    case kViewAxonSouthWest:
+    case kViewAxonNorthWest:
+    case kViewAxonNorthEast:
+    case kViewAxonSouthEast: s.enabled = use3d; break;
+    case kViewTogglePerspective: s.checked = c.projection == kPerspective; break;
+    case kViewTiltStep: s.enabled = c.projection == kPerspective; break;
+    default: {
+      int kind = 0, axonometric = -1;
+      if (!ProjectionOf(id, kAxonometric, &kind, &axonometric)) break;
+      s.enabled = use3d;
+      s.checked = c.projection == kind;
+      break;
+    }
+  }
+  return s;
+}
 
 bool HandleViewMenu(int id, NavigationTarget& view, const ViewMenuSettings& settings) {
   ViewTransform& t = view.Transform();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "view/view_transform.h"
 
@@ -70,6 +71,20 @@ struct ViewMenuSettings {
 // (an empty previous view, the drafter or a hidden-surface method in a plan
 // view, a view without 3D display) sounds the error beep.
 bool HandleViewMenu(int id, NavigationTarget& view, const ViewMenuSettings& settings);
+
+// What the menu items of the view show: enabled or not, ticked or not
+// (nullopt: the item has no such rule).
+struct ViewMenuContext {
+  int projection = 0;
+  bool grid_on = false, drafter_on = false, dialog_open = false;
+  bool zbuffer_on = false, bsp_on = false, opengl_on = false;
+  int use_3d = 1, mode_3d = 0;  // "3D"/"nUse3d" and "3D"/"3D Mode"
+  bool has_document = true, rendering = false;
+};
+struct ViewMenuItemState {
+  std::optional<bool> enabled, checked;
+};
+ViewMenuItemState ViewMenuState(int id, const ViewMenuContext& context);
 
 // 0, 64, 128, 192, 255 and round again.
 std::uint8_t NextTiltStep(std::uint8_t flags);

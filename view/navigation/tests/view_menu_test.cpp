@@ -5,6 +5,7 @@
 #include "platform/user_services.h"
 #include "view/navigation/display_services.h"
 #include "view/navigation/navigation_target.h"
+#include "view/navigation/projection_drawing.h"
 #include "view/navigation/view_menu.h"
 
 namespace view::navigation {
@@ -358,6 +359,48 @@ TEST(ViewMenu, HiddenSurfaceMethodsExcludeEachOther) {
   EXPECT_FALSE(v.display.on[1]);
   EXPECT_EQ(v.display.builds, 2);
   EXPECT_EQ(v.history.next, 0);  // none of them pushes a view
+}
+
+}  // namespace
+}  // namespace view::navigation
+
+namespace view::navigation {
+namespace {
+
+TEST(ViewMenu, ItemStatesFollowTheViewAndThe3DSettings) {
+  ViewMenuContext plan;  // "nUse3d" 1, "3D Mode" 0: the 3D items are off
+  ViewMenuContext persp;
+  persp.projection = kPerspective;
+  persp.mode_3d = 2;
+  persp.opengl_on = true;
+  ViewMenuContext both = persp;
+  both.use_3d = 2;
+  both.mode_3d = 0;
+  both.projection = kEast;
+  const struct {
+    int id;
+    const ViewMenuContext& c;
+    std::optional<bool> enabled, checked;
+  } cases[] = {
+      {kViewDrafter, plan, true, false},       {kViewDrafter, persp, false, false},
+      {kView3D, plan, false, false},           {kView3D, persp, true, true},
+      {kViewHiddenSurface, persp, true, true}, {kViewZBuffer, persp, true, false},
+      {kViewOpenGL, persp, true, true},        {kViewProjectionDrawing, plan, false, {}},
+      {kViewProjectionDrawing, persp, true, {}}, {kView2DPlan, plan, {}, true},
+      {kViewPerspective, persp, true, true},   {kViewEast, both, true, true},
+      {kViewEast, plan, false, false},         {kViewAxonSouthWest, persp, true, {}},
+      {kViewAxonometric, both, true, false},   {kViewTiltStep, persp, true, {}},
+      {kViewTiltStep, both, false, {}},        {kViewTogglePerspective, persp, {}, true},
+      {kViewRedraw, persp, {}, {}},
+  };
+  for (const auto& c : cases) {
+    const ViewMenuItemState s = ViewMenuState(c.id, c.c);
+    EXPECT_EQ(s.enabled, c.enabled) << c.id;
+    EXPECT_EQ(s.checked, c.checked) << c.id;
+  }
+  ViewMenuContext rendering = persp;
+  rendering.rendering = true;
+  EXPECT_EQ(ViewMenuState(kViewHiddenSurface, rendering).enabled, false);
 }
 
 }  // namespace
