@@ -144,6 +144,17 @@ class AppCommandCore : public command::CommandApp,
   // What the view does with its events while the synchronous loop runs:
   // button 1 / 2 on a press, 0 on a release; or a key.
   void ModalViewEvent(unsigned flags, int x, int y, int button, int key);
+  // A move while the synchronous loop runs: the loop's cursor follows it,
+  // its button state stays.
+  void ModalCursorMoved(unsigned flags, int x, int y);
+  // What the synchronous loop last saw, for commands that poll it while a
+  // button is held: the button (1 left, 2 right, 0 none or released, -1
+  // cancelled), the key and the cursor (client pixels).
+  int modal_button() const { return modal_result_; }
+  int modal_key() const { return modal_key_; }
+  command::Point2i modal_cursor() const { return modal_cursor_; }
+  void ClearModalInput();
+  void SetModalCursor(command::Point2i at) { modal_cursor_ = at; }
   bool PushInputState();
   bool PopInputState();
   // A quit request that arrived during the synchronous loop waits here.

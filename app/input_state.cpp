@@ -409,6 +409,16 @@ void AppCommandCore::ModalViewEvent(unsigned flags, int x, int y, int button, in
   modal_event_ = true;
 }
 
+void AppCommandCore::ModalCursorMoved(unsigned flags, int x, int y) {
+  modal_cursor_ = {x, y};
+  modal_flags_ = flags;
+}
+
+void AppCommandCore::ClearModalInput() {
+  modal_result_ = 0;
+  modal_key_ = 0;
+}
+
 void AppCommandCore::PumpOneMessage(int mode) {
   if (!event_source_) {
     // Nothing can answer: the loop is cancelled rather than spinning.

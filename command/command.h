@@ -47,6 +47,8 @@ class CCommand : public document::CommandForDocument, public ui::OptionDialogOwn
   virtual int FinishInput(int flag) { return 0; }
   int OnUndo(int flag) override { return 0; }
   int OnRedo(int flag) override { return 0; }
+  // Drawing under and over each repaint of a view; `dc` is the repaint's
+  // view::Canvas.
   virtual void DrawUnder(void* dc, CommandView* view) {}
   virtual void DrawOver(void* dc, CommandView* view) {}
   virtual int OnLButtonDown(unsigned flags, int x, int y) { return 0; }

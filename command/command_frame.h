@@ -38,6 +38,9 @@ class CommandFrame {
   virtual void ShowPopupMenu(int screen_x, int screen_y) {}
   // Shows page 0-63 of the command popup window.
   virtual void ShowPopupPage(int page) {}
+  // Hides the floating tool bars while a command repaints the view
+  // directly, and shows those it hid again.
+  virtual void ShowFloatingBars(bool show) {}
   // The prompt line runs a typed text as if Enter was pressed on it.
   virtual void RunPromptText(std::string_view text) {}
 };

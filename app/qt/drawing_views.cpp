@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+#include <vector>
 
 #include "app/orvane_app.h"
 #include "app/qt/drawing_window.h"
@@ -11,6 +16,10 @@
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
 #include "text/qt/qt_text_measure.h"
+#include "platform/user_services.h"
+#include "view/navigation/display_services.h"
+#include "view/navigation/projection_drawing.h"
+#include "view/navigation/view_menu.h"
 #include "view/new_view.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
@@ -91,6 +100,34 @@ void InstallDrawingValuesAccess(COrvaneApp* app) {
   view::SetDrawingValuesAccess(std::move(access));
 }
 
+// A new window with the plan drawing of what a 3D view shows. The view's
+// 3D display converts it; without one, or when it fails, the error beep
+// answers and no window stays open.
+void MakeProjectionDrawing(COrvaneApp& app, view::DrawingView& view) {
+  if (view.transform().m_nProjection == view::kPlan2D) return;  // the item is off in a plan
+  auto* frame = dynamic_cast<CMainFrame*>(app.Frame());
+  view::navigation::Display3DServices* display = view.display3d_services;
+  std::vector<geometry::PrimitiveRecord> records;
+  if (!frame || !display || !display->ConvertToPlan(&records)) {
+    platform::ErrorBeep();
+    return;
+  }
+  const bool perspective = view.transform().m_nProjection == view::kPerspective;
+  document::COrvaneDoc& source = view.document();
+  if (!frame->NewDocument()) return;
+  document::COrvaneDoc* made = frame->ActiveDocument();
+  QMdiSubWindow* window = frame->mdi_area()->activeSubWindow();
+  if (!made || !view::navigation::FillProjectionDrawing(source, records, perspective, made)) {
+    platform::ErrorBeep();
+    if (made) made->SetModifiedFlag(false);
+    if (window) window->close();
+    return;
+  }
+  // After the new window has taken its first range.
+  for (int id : view::navigation::kFollowUpIds2D) frame->PostCommand(id);
+  if (app.settings.Mode3D != 0) frame->PostCommand(view::navigation::kFollowUp3DEditing);
+}
+
 }  // namespace
 
 void InstallDrawingViews(COrvaneApp& app) {
@@ -137,6 +174,45 @@ void InstallDrawingViews(COrvaneApp& app) {
   probe.command_view = [](QWidget* widget) -> command::CommandView* {
     if (auto* view = qobject_cast<view::DrawingView*>(widget)) return &view->input();
     return dynamic_cast<command::CommandView*>(widget);
+  };
+  probe.view_menu = [owner](QWidget* widget, int id) {
+    auto* view = qobject_cast<view::DrawingView*>(widget);
+    if (!view) return false;
+    if (id == view::navigation::kViewProjectionDrawing) {
+      MakeProjectionDrawing(*owner, *view);
+      return true;
+    }
+    const AppSettings& s = owner->settings;
+    view::navigation::ViewMenuSettings settings;
+    settings.zoom_ratio = s.ZoomRatio;
+    settings.pan_ratio = s.PanRatio;
+    settings.forward = QGuiApplication::queryKeyboardModifiers() &
+                       (Qt::ControlModifier | Qt::ShiftModifier);
+    settings.hidden_surface_default = s.nHideSurface;
+    return view::navigation::HandleViewMenu(id, view->navigation().target(), settings);
+  };
+  probe.view_menu_state = [owner](QWidget* widget, int id) -> DrawingMenuItemState {
+    auto* view = qobject_cast<view::DrawingView*>(widget);
+    if (!view) return {};
+    const view::ViewTransform& t = view->transform();
+    view::navigation::ViewMenuContext c;
+    c.projection = t.m_nProjection;
+    c.grid_on = t.grid.on != 0;
+    c.drafter_on = t.m_bDrafter != 0;
+    if (const view::navigation::Display3DServices* d = view->display3d_services) {
+      using view::navigation::HiddenSurfaceMethod;
+      c.dialog_open = d->Has3DDialog();
+      c.zbuffer_on = d->MethodOn(HiddenSurfaceMethod::kZBuffer);
+      c.bsp_on = d->MethodOn(HiddenSurfaceMethod::kBsp);
+      c.opengl_on = d->MethodOn(HiddenSurfaceMethod::kOpenGL);
+    }
+    c.use_3d = owner->settings.nUse3d;
+    c.mode_3d = owner->settings.Mode3D;
+    const view::navigation::ViewMenuItemState s = view::navigation::ViewMenuState(id, c);
+    DrawingMenuItemState state;
+    if (s.enabled) state.enabled = *s.enabled ? 1 : 0;
+    if (s.checked) state.checked = *s.checked ? 1 : 0;
+    return state;
   };
   SetDrawingWidgetProbe(std::move(probe));
 }

@@ -47,6 +47,15 @@ std::string DrawingProjectionName(int kind) {
   return kind != 0 && Probe().projection_name ? Probe().projection_name(kind) : std::string();
 }
 
+bool DrawingViewMenu(QWidget* widget, int id) {
+  return widget && Probe().view_menu && Probe().view_menu(widget, id);
+}
+
+DrawingMenuItemState DrawingViewMenuState(QWidget* widget, int id) {
+  if (!widget || !Probe().view_menu_state) return {};
+  return Probe().view_menu_state(widget, id);
+}
+
 command::CommandView* DrawingCommandView(QWidget* widget) {
   if (!widget) return nullptr;
   if (Probe().command_view) return Probe().command_view(widget);

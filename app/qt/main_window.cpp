@@ -349,6 +349,15 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
     }
     if (const std::optional<bool> enabled = MenuItemEnabled(id, context))
       action->setEnabled(*enabled);
+    // The active view's own items: enabled and ticked by its state.
+    if (QMdiSubWindow* window = mdi_area_->activeSubWindow()) {
+      const DrawingMenuItemState state = DrawingViewMenuState(window->widget(), id);
+      if (state.enabled >= 0) action->setEnabled(state.enabled != 0);
+      if (state.checked >= 0) {
+        action->setCheckable(true);
+        action->setChecked(state.checked != 0);
+      }
+    }
     if (id == kIdFileClose) action->setEnabled(has_drawing && !running);
     if (id == kIdCloseAll) action->setEnabled(drawing_count() > 0);
     if (id == kIdEndCommand) {
@@ -358,6 +367,21 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
       action->setEnabled(running);
     }
   }
+}
+
+void CMainFrame::ShowFloatingBars(bool show) {
+  if (!show) {
+    for (QToolBar* bar : findChildren<QToolBar*>()) {
+      if (!bar->isFloating() || !bar->isVisible()) continue;
+      bar->hide();
+      hidden_floating_bars_.emplace_back(bar);
+    }
+    return;
+  }
+  for (const QPointer<QWidget>& bar : hidden_floating_bars_) {
+    if (bar) bar->show();
+  }
+  hidden_floating_bars_.clear();
 }
 
 void CMainFrame::DispatchCommand(int id) {
@@ -443,6 +467,10 @@ void CMainFrame::DispatchCommand(int id) {
       return;
     default:
       break;
+  }
+  // The active drawing view handles its own menu commands.
+  if (QMdiSubWindow* window = mdi_area_->activeSubWindow()) {
+    if (DrawingViewMenu(window->widget(), id)) return;
   }
   if (app_) app_->OnMenuCommand(id);
 }

@@ -125,6 +125,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void ShowCoordinate(int axis, double value) override;
   void RefreshAttributes() override;
   void RunPromptText(std::string_view text) override;
+  void ShowFloatingBars(bool show) override;
 
   // --- Command tool bars.
   // Creates the twenty bars from the stored button lists and docks them.
@@ -171,6 +172,8 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The floating bars hidden while a command repaints a view directly.
+  std::vector<QPointer<QWidget>> hidden_floating_bars_;
   struct OpenDrawing;
   bool HandleKey(QKeyEvent* event);
   void LinkStatusPanes();

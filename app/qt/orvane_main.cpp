@@ -16,6 +16,7 @@
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_app_host.h"
+#include "app/qt/qt_input_events.h"
 #include "app/qt/splash_window.h"
 #include "commands/draw/draw_commands.h"
 #include "document/dialogs/qt/record_dump_window.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   rest_argv.push_back(nullptr);
 
   QtAppHost host;
+  QtInputEventSource input_events;
   std::unique_ptr<platform::SettingsStore> store;
   std::unique_ptr<platform::Profile> profile;
   std::unique_ptr<COrvaneApp> app;
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     RegisterDocumentCommands();
     view::navigation::RegisterNavigationCommands();
     app = std::make_unique<COrvaneApp>(&host);
+    // Commands that wait for input synchronously take it from the event loop.
+    app->SetEventSource(&input_events);
     InstallDrawingViews(*app);
     ui::InstallQtDialogs();
     auto frame = std::make_unique<CMainFrame>(app.get());

@@ -22,6 +22,7 @@
 #include "platform/settings_store.h"
 #include "ui/command_dialog.h"
 #include "view/qt/drawing_view.h"
+#include "view/navigation/display_services.h"
 #include "view/qt/drawing_view_input.h"
 
 namespace {
@@ -209,6 +210,66 @@ TEST_F(DrawingWindowsTest, TypedDumpOpensTheRecordDumpOfTheActiveDrawing) {
   EXPECT_TRUE(harness.app().ExecuteTypedCommand("dump"));
   ui::SetModalRunner(nullptr);
   EXPECT_EQ(shown, 413);
+}
+
+// A 3D display that draws the view's projection as one line.
+class LineProjection : public view::navigation::Display3DServices {
+ public:
+  bool MethodOn(view::navigation::HiddenSurfaceMethod) const override { return false; }
+  void SetMethodOn(view::navigation::HiddenSurfaceMethod, bool) override {}
+  bool BuildHiddenSurfaceTree() override { return false; }
+  void FreeHiddenSurfaceTree() override {}
+  bool Has3DDialog() const override { return false; }
+  void Open3DDialog() override {}
+  void Close3DDialog() override {}
+  bool ConvertToPlan(std::vector<geometry::PrimitiveRecord>* records) override {
+    document::COrvaneDoc scratch;
+    scratch.InitDrawingData(10);
+    scratch.AddLine(-1, 0, 1, 1, 0, 0);
+    records->assign(scratch.records(), scratch.records() + scratch.used_count());
+    return converts;
+  }
+  bool converts = true;
+};
+
+TEST_F(DrawingWindowsTest, ViewMenuItemsActOnTheActiveDrawingView) {
+  CMainFrame frame(&harness.app());
+  frame.resize(800, 600);
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteDrawing("menu.mpz")));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+  const int pushes = view->history().next;
+  const double y = view->transform().m_WinCenterY, h = view->transform().m_WinHeight;
+  frame.DispatchCommand(33025);  // pan up
+  EXPECT_NEAR(view->transform().m_WinCenterY, y + 0.25 * h, 1e-9 * h);
+  EXPECT_EQ(view->history().next, pushes + 1);
+  frame.DispatchCommand(32959);  // previous view
+  EXPECT_NEAR(view->transform().m_WinCenterY, y, 1e-9 * h);
+  Settle(view);
+
+  // The plan drawing of a perspective opens in a window of its own; a
+  // failed conversion opens none.
+  LineProjection display;
+  view->display3d_services = &display;
+  view->transform().m_nProjection = view::kPerspective;
+  display.converts = false;
+  const int beeps = harness.beeps();
+  frame.DispatchCommand(33276);
+  EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 1);
+  EXPECT_EQ(harness.beeps(), beeps + 1);
+  display.converts = true;
+  frame.DispatchCommand(33276);
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  document::COrvaneDoc* made = frame.ActiveDocument();
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made, &view->document());
+  EXPECT_TRUE(made->IsModified());
+  view::DrawingView* made_view = ViewOf(frame.mdi_area()->activeSubWindow());
+  Settle(made_view);
+  EXPECT_EQ(made_view->transform().m_nProjection, view::kPlan2D);
+  view->display3d_services = nullptr;
 }
 
 }  // namespace

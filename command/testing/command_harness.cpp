@@ -210,6 +210,21 @@ void CommandHarness::QueueClickAt(double x, double y, int button, unsigned flags
   script_.push_back({3, p.x, p.y, 0, 0, flags});
 }
 
+void CommandHarness::QueuePressAt(double x, double y, int button, unsigned flags) {
+  const Point2i p = FakeView::WorldToScreen(x, y);
+  script_.push_back({0, p.x, p.y, button, 0, flags});
+}
+
+void CommandHarness::QueueReleaseAt(double x, double y, unsigned flags) {
+  const Point2i p = FakeView::WorldToScreen(x, y);
+  script_.push_back({3, p.x, p.y, 0, 0, flags});
+}
+
+void CommandHarness::QueueMoveAt(double x, double y, unsigned flags) {
+  const Point2i p = FakeView::WorldToScreen(x, y);
+  script_.push_back({4, p.x, p.y, 0, 0, flags});
+}
+
 void CommandHarness::QueueKey(int key) { script_.push_back({1, 0, 0, 0, key, 0}); }
 void CommandHarness::QueueQuit() { script_.push_back({2, 0, 0, 0, 0, 0}); }
 
@@ -240,6 +255,10 @@ bool CommandHarness::DispatchOne() {
       return true;
     case 3:
       app_->ModalViewEvent(event.flags, event.x, event.y, 0, 0);
+      return true;
+    case 4:
+      view_->cursor = {event.x, event.y};
+      app_->ModalCursorMoved(event.flags, event.x, event.y);
       return true;
     default:
       return false;

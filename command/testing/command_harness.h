@@ -134,6 +134,10 @@ class CommandHarness : public InputEventSource {
 
   // Events answered by the synchronous input loop, in order.
   void QueueClickAt(double x, double y, int button = 1, unsigned flags = 0);
+  // A press or a release alone, and a move of the cursor, at a drawing point.
+  void QueuePressAt(double x, double y, int button = 1, unsigned flags = 0);
+  void QueueReleaseAt(double x, double y, unsigned flags = 0);
+  void QueueMoveAt(double x, double y, unsigned flags = 0);
   void QueueKey(int key);
   void QueueQuit();
   bool script_exhausted() const { return script_exhausted_; }
@@ -156,7 +160,7 @@ class CommandHarness : public InputEventSource {
 
  private:
   struct Scripted {
-    int kind;  // 0 press, 1 key, 2 quit, 3 release
+    int kind;  // 0 press, 1 key, 2 quit, 3 release, 4 move
     int x, y, button, key;
     unsigned flags;
   };

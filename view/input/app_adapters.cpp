@@ -50,9 +50,12 @@ bool AppInputAdapter::InModalInput() const { return app_.in_modal_input(); }
 
 void AppInputAdapter::RecordModalEvent(ModalEvent kind, CommandView*, unsigned flags, int x,
                                        int y, int button, int key) {
-  // The loop waits for presses, releases and keys; moves only update the
-  // request, which the handler has done.
-  if (kind == ModalEvent::kMove) return;
+  // The loop waits for presses, releases and keys; a move only takes the
+  // loop's cursor along (the handler has updated the request).
+  if (kind == ModalEvent::kMove) {
+    app_.ModalCursorMoved(flags, x, y);
+    return;
+  }
   app_.ModalViewEvent(flags, x, y, button, key);
 }
 

@@ -6,6 +6,7 @@
 
 #include "command/command.h"
 #include "platform/user_services.h"
+#include "view/camera_pivot.h"
 
 namespace view::input {
 
@@ -246,28 +247,10 @@ void InputRouter::MiddleMove(int x, int y) {
       KeepWindowSize(t_.m_WinCenterX + (middle_last_.x - x) * t_.m_UnitsPerPixelX,
                      t_.m_WinCenterY + (y - middle_last_.y) * t_.m_UnitsPerPixelY);
     } else {
-      const Box3 extent = p_.window->DrawingExtent();
-      const bool perspective = t_.m_nProjection == kPerspective;
-      Point3d pivot;
-      if (!perspective) {
-        if (!(t_.grid.on && t_.ViewToWorkPlane(t_.m_WinCenterX, t_.m_WinCenterY, &pivot.x,
-                                                &pivot.y, &pivot.z))) {
-          double u, v, depth;
-          t_.ProjectToView((extent[0] + extent[3]) / 2, (extent[1] + extent[4]) / 2,
-                           (extent[2] + extent[5]) / 2, &u, &v, &depth);
-          t_.UnprojectFromView(t_.m_WinCenterX, t_.m_WinCenterY, depth, &pivot.x, &pivot.y,
-                               &pivot.z);
-        }
-      }
-      const int p = t_.m_nProjection;
-      if ((p >= 1 && p <= 5) || p == kWorkPlaneNormal) t_.m_nProjection = kAxonometric;
-      t_.RotateCamera(0, (middle_last_.x - x) * 0.5, (y - middle_last_.y) * 0.5);
-      t_.SetupProjection(extent);
-      if (!perspective) {
-        double u, v, depth;
-        t_.ProjectToView(pivot.x, pivot.y, pivot.z, &u, &v, &depth);
-        KeepWindowSize(u, v);
-      }
+      const int dx = middle_last_.x - x, dy = y - middle_last_.y;
+      MoveCameraAboutPivot(&t_, p_.window->DrawingExtent(), [dx, dy](ViewTransform& t) {
+        t.RotateCamera(0, dx * 0.5, dy * 0.5);
+      });
     }
     p_.window->DrawAllNow();
     middle_last_ = {x, y};

@@ -3,11 +3,19 @@
 // its repaint. The drawing view implements both; tests use a fake.
 #pragma once
 
+#include <array>
+
 #include "command/command_view.h"
 #include "view/view_state.h"
 #include "view/view_transform.h"
 
+namespace view {
+class Canvas;
+}
+
 namespace view::navigation {
+
+class Display3DServices;
 
 class NavigationTarget {
  public:
@@ -21,11 +29,29 @@ class NavigationTarget {
   }
   // The whole client area is painted again at the next paint.
   virtual void InvalidateView() = 0;
+  // The whole drawing painted at once over the background colour.
+  virtual void RedrawNow() { InvalidateView(); }
+  // Puts the mouse cursor on a client pixel.
+  virtual void MoveCursor(command::Point2i client) {}
   virtual void PushViewHistory() { History().Push(Transform()); }
   // Draws the centre mark with exclusive-or: a second drawing removes it.
-  virtual void DrawCentreMark() {}
+  // `canvas` is the one a repaint draws with; null draws on the view's
+  // picture directly.
+  virtual void DrawCentreMark(Canvas* canvas) {}
   // The drawing's last reference point (the last snapped point).
   virtual void SetLastReferencePoint(command::Point3d p) {}
+
+  // The drawing's 3D extents, computed again over the visible layers.
+  virtual Box3 DrawingExtent() { return {0, 0, 0, 0, 0, 0}; }
+  // The drawing's paper in world units: left, bottom, right, top.
+  virtual std::array<double, 4> PaperWindow() { return {0, 0, 0, 0}; }
+  // Takes the client rectangle of the window again.
+  virtual void ReadClientRect() {}
+  // The projection kind changed from `old_kind`: the window's caption
+  // follows (and the menu, when it depends on the kind).
+  virtual void ProjectionChanged(int old_kind) {}
+  // The 3D display of the view; null when the view has none.
+  virtual Display3DServices* Display3D() { return nullptr; }
 };
 
 // The navigation side of a command view: the view itself when it is one,

@@ -14,6 +14,20 @@ CentreMark CentreMarkOf(int left, int top, int right, int bottom) {
   return {w / 2, h / 2, std::min(w, h) / 10};
 }
 
+void DrawCentreMark(Canvas& c, int left, int top, int right, int bottom, ColorValue color) {
+  constexpr int kRopXor = 7;
+  const CentreMark m = CentreMarkOf(left, top, right, bottom);
+  const PenDescription old_pen = c.pen();
+  const int old_rop = c.SetRop(kRopXor);
+  c.SetPen({true, 0, 0, color});
+  c.MoveTo(m.cx - m.arm, m.cy);
+  c.LineTo(m.cx + m.arm, m.cy);
+  c.MoveTo(m.cx, m.cy - m.arm);
+  c.LineTo(m.cx, m.cy + m.arm);
+  c.SetPen(old_pen);
+  c.SetRop(old_rop);
+}
+
 void RecentreWindow(ViewTransform* t, double x, double y, double factor) {
   const double w = t->m_WinWidth * factor, h = t->m_WinHeight * factor;
   t->SetWorldWindow(x - w / 2, y - h / 2, x + w / 2, y + h / 2, 0);

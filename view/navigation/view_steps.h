@@ -2,6 +2,8 @@
 // functions of a view transform, so that they compute without a window.
 #pragma once
 
+#include "app/color_pens.h"
+#include "view/canvas.h"
 #include "view/view_state.h"
 #include "view/view_transform.h"
 
@@ -17,6 +19,9 @@ struct CentreMark {
   int cx = 0, cy = 0, arm = 0;
 };
 CentreMark CentreMarkOf(int left, int top, int right, int bottom);
+// Draws that plus sign with exclusive-or in `color` (the cursor colour
+// combined with the background), so that a second drawing removes it.
+void DrawCentreMark(Canvas& c, int left, int top, int right, int bottom, ColorValue color);
 
 // Re-centres the window on (x, y), its width and height multiplied by
 // `factor` (1 keeps the size, as PAN does).

@@ -23,6 +23,8 @@ namespace {
 constexpr int kKindCrossLines = 8;
 constexpr int kKindCrossCursor = 9;
 constexpr int kKindNoCursor = 0;
+// The cross cursor, or the drafter's small cross.
+constexpr int kKindCrossOrDrafter = 2;
 // The axis-parallel rectangle from the anchor to the cursor.
 constexpr int kShapeAxisRectangle = 8;
 
@@ -115,19 +117,107 @@ int CPointCentredZoom::Start(command::CommandView* view, document::COrvaneDoc* d
   target_ = view;
   target_doc_ = document;
   const AppSettings* s = Settings();
+  if (s && s->bPanDynamin) {
+    RunDynamic();
+    return 0;
+  }
   if (s && s->bDrawCrossZoom) ToggleCentreMark();
   BeginStep();
   return 0;
+}
+
+int CPointCentredZoom::Prompt() const {
+  return kind_ == Kind::kPan ? CPan::kPrompt : kind_ == Kind::kZoomIn ? CZoomIn::kPrompt
+                                                                     : CZoomOut::kPrompt;
 }
 
 void CPointCentredZoom::BeginStep() {
   InitInputRequest(&request_);
   request_.point_input = 0;
   request_.input_kind = kKindCrossCursor;
-  const int prompt = kind_ == Kind::kPan      ? CPan::kPrompt
-                     : kind_ == Kind::kZoomIn ? CZoomIn::kPrompt
-                                              : CZoomOut::kPrompt;
-  Post(*this, &request_, prompt);
+  Post(*this, &request_, Prompt());
+}
+
+void CPointCentredZoom::RunDynamic() {
+  COrvaneApp* app = TheApp();
+  if (!app) {
+    End();
+    return;
+  }
+  command::CommandFrame* frame = app->Frame();
+  if (frame) frame->ShowFloatingBars(false);
+  app->HideFloatingWindows();
+  InitInputRequest(&request_);
+  request_.point_input = 0;
+  request_.input_kind = kKindCrossOrDrafter;
+  request_.poll = 0;
+  request_.prompt = PromptText(Prompt());
+  ShowPrompt(request_.prompt);
+  app->ClearModalInput();
+  ToggleCentreMark();
+  app->RunModalInput(&request_);
+  command::CommandView* captured = nullptr;
+  auto release = [&captured] {
+    if (captured) captured->CaptureMouse(false);
+    captured = nullptr;
+  };
+  while (app->modal_button() != -1) {
+    if (!request_.poll) {
+      // Waiting for a press: anything but the left button ends the loop.
+      if (app->modal_button() != 1 || app->modal_key() != 0) break;
+      command::CommandView* active = app->ActiveCommandView();
+      if (!active) break;
+      if (active != target_) {
+        ToggleCentreMark();
+        target_ = active;
+        target_doc_ = active->Document();
+        ToggleCentreMark();
+      }
+      release();
+      active->CaptureMouse(true);
+      captured = active;
+    } else if (app->modal_button() != 1 || app->modal_key() == command::kKeyEscape) {
+      // Released, or Escape with the button held: a pause until the next press.
+      request_.poll = 0;
+      app->ClearModalInput();
+      release();
+      app->RunModalInput(&request_);
+      continue;
+    }
+    DynamicStep();
+    request_.poll = 1;
+    app->RunModalInput(&request_);
+  }
+  release();
+  request_.poll = 0;
+  ToggleCentreMark();
+  if (frame) frame->ShowFloatingBars(true);
+  app->ShowFloatingWindows();
+  End();
+}
+
+void CPointCentredZoom::DynamicStep() {
+  NavigationTarget* nav = NavigationOf(target_);
+  COrvaneApp* app = TheApp();
+  if (!nav || !app) return;
+  const command::Point2i at = app->modal_cursor();
+  const command::Point2d p = target_->ScreenToWorld(at.x, at.y);
+  const double r = SafeZoomRatio(app->settings.ZoomRatio);
+  RecentreWindow(&nav->Transform(), p.x, p.y,
+                 kind_ == Kind::kPan ? 1.0 : kind_ == Kind::kZoomIn ? 1.0 / r : r);
+  nav->RedrawNow();
+  if (kind_ == Kind::kPan) return;
+  // Zooming keeps the same drawing point under the cursor: it goes back to
+  // the middle of the window, which now shows that point.
+  const ViewTransform& t = nav->Transform();
+  const CentreMark m = CentreMarkOf(static_cast<int>(t.m_ScrLeft), static_cast<int>(t.m_ScrTop),
+                                    static_cast<int>(t.m_ScrRight),
+                                    static_cast<int>(t.m_ScrBottom));
+  const command::Point2i centre{m.cx, m.cy};
+  nav->MoveCursor(centre);
+  request_.cursor = centre;
+  request_.view_point = target_->ScreenToWorld(centre.x, centre.y);
+  app->SetModalCursor(centre);
 }
 
 void CPointCentredZoom::OnPoint(command::CommandView* view) {
@@ -163,11 +253,12 @@ void CPointCentredZoom::Apply() {
 void CPointCentredZoom::DrawOver(void* dc, command::CommandView* view) {
   const AppSettings* s = Settings();
   if (!s || !(s->bPanDynamin || s->bDrawCrossZoom)) return;
-  if (NavigationTarget* nav = NavigationOf(view ? view : target_)) nav->DrawCentreMark();
+  if (NavigationTarget* nav = NavigationOf(view ? view : target_))
+    nav->DrawCentreMark(static_cast<Canvas*>(dc));
 }
 
 void CPointCentredZoom::ToggleCentreMark() {
-  if (NavigationTarget* nav = NavigationOf(target_)) nav->DrawCentreMark();
+  if (NavigationTarget* nav = NavigationOf(target_)) nav->DrawCentreMark(nullptr);
 }
 
 // ----- CHANGELP

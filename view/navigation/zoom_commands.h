@@ -49,6 +49,11 @@ class CPointCentredZoom : public command::CCommand {
 
  private:
   void Apply();
+  // "bPanDynamin": while the left button is held the view moves or zooms
+  // towards the cursor, painted at once; the command ends with the loop.
+  void RunDynamic();
+  void DynamicStep();
+  int Prompt() const;
   void ToggleCentreMark();
   Kind kind_;
   command::CommandView* target_ = nullptr;

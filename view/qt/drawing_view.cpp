@@ -496,6 +496,12 @@ void DrawingView::DrawPaperFrame(bool erase) {
   update();
 }
 
+void DrawingView::DrawOverPicture(const std::function<void(Canvas&)>& draw) {
+  draw(canvas());
+  ReleaseCanvas();
+  update();
+}
+
 void DrawingView::DrawGrid(unsigned color) {
   if (!draw_grid) return;
   draw_grid(canvas(), color);

@@ -31,6 +31,9 @@ namespace view {
 
 class QPainterCanvas;
 class DrawingViewInput;
+namespace navigation {
+class Display3DServices;
+}
 class DrawingViewPicking;
 class DrawingViewNavigation;
 
@@ -42,6 +45,8 @@ class DrawingView : public QWidget, public document::DocumentView {
   ~DrawingView() override;
 
   ViewTransform& transform() { return transform_; }
+  document::COrvaneDoc& document() { return doc_; }
+  COrvaneApp& app() { return app_; }
   const QImage& backing_image() const { return image_; }
   PrimitivePainter& painter() { return *painter_; }
   ViewHistory& history() { return history_; }
@@ -50,6 +55,8 @@ class DrawingView : public QWidget, public document::DocumentView {
   DrawingViewInput& input() { return *input_; }
   // Snapping, selection and picking of this view.
   DrawingViewPicking& picking() { return *picking_; }
+  // Zoom, pan and the view menu's moves of this view.
+  DrawingViewNavigation& navigation() { return *navigation_; }
 
   // Sets the window a new view starts with and pushes it on the history.
   void InitialUpdate(const InitialWindowInput& input);
@@ -89,6 +96,13 @@ class DrawingView : public QWidget, public document::DocumentView {
   // image at once.
   void DrawPaperFrame(bool erase);
   void DrawOriginMark(bool show);
+  // What the view menu switches of the 3D display (the hidden-surface
+  // methods, their tree, the 3D display dialog, the plan of a projection);
+  // installed by the 3D display, null until then.
+  navigation::Display3DServices* display3d_services = nullptr;
+  // Draws on the picture the window shows, outside a repaint (exclusive-or
+  // marks that a second drawing removes).
+  void DrawOverPicture(const std::function<void(Canvas&)>& draw);
   // The XOR feedback (cross-hair, rubber band, previews) in the backing
   // image: whoever draws it sets xor_shown. A pass that draws over the
   // image without clearing it first erases it with erase_feedback (an XOR

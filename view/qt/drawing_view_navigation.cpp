@@ -1,11 +1,17 @@
 #include "view/qt/drawing_view_navigation.h"
 
+#include <QtGui/QCursor>
+
+#include "app/color_pens.h"
 #include "app/orvane_app.h"
+#include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
 #include "view/navigation/navigation_target.h"
 #include "view/navigation/view_settings_target.h"
+#include "view/navigation/view_steps.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
+#include "view/qt/drawing_view_picking.h"
 
 namespace view {
 
@@ -23,6 +29,50 @@ struct DrawingViewNavigation::Impl : navigation::NavigationTarget, navigation::V
   ViewTransform& Transform() override { return view.transform(); }
   ViewHistory& History() override { return view.history(); }
   void InvalidateView() override { view.InvalidateView(); }
+  void RedrawNow() override {
+    view.RedrawNow(0, true);
+    view.repaint();
+  }
+  void MoveCursor(command::Point2i at) override {
+    QCursor::setPos(view.mapToGlobal(QPoint(at.x, at.y)));
+  }
+  void DrawCentreMark(Canvas* canvas) override {
+    const AppSettings& s = view.app().settings;
+    const ColorValue color = XorPaletteColor(s.CursorColor, s.BackColor);
+    const int w = view.width(), h = view.height();
+    auto draw = [&](Canvas& c) { navigation::DrawCentreMark(c, 0, 0, w, h, color); };
+    if (canvas) draw(*canvas);
+    else view.DrawOverPicture(draw);
+  }
+  void SetLastReferencePoint(command::Point3d p) override {
+    view.picking().SetLastReferencePoint(p);
+  }
+  Box3 DrawingExtent() override {
+    document::COrvaneDoc& doc = view.document();
+    doc.CalcExtents(1);
+    const double* e = doc.extents();
+    return {e[0], e[1], e[2], e[3], e[4], e[5]};
+  }
+  std::array<double, 4> PaperWindow() override {
+    const document::PageSettings& page = view.document().page_settings();
+    const double scale = page.drawing_scale > 0 ? page.drawing_scale : 1.0;
+    return {page.paper_origin_x, page.paper_origin_y - page.paper_height / scale,
+            page.paper_origin_x + page.paper_width / scale, page.paper_origin_y};
+  }
+  void ReadClientRect() override {
+    if (view.width() > 0 && view.height() > 0)
+      view.transform().SetScreenRect(0, 0, view.width(), view.height());
+  }
+  void ProjectionChanged(int old_kind) override {
+    // With "nUse3d" 2 the menu follows the kind the active window shows.
+    const int kind = view.transform().m_nProjection;
+    COrvaneApp& app = view.app();
+    if (app.settings.nUse3d == 2 && (old_kind == kPlan2D) != (kind == kPlan2D)) {
+      if (auto* frame = dynamic_cast<CMainFrame*>(app.Frame()))
+        frame->ShowMenu(frame->MenuForActiveWindow());
+    }
+  }
+  navigation::Display3DServices* Display3D() override { return view.display3d_services; }
 
   document::COrvaneDoc* Doc() { return view.input().Document(); }
 
@@ -41,12 +91,6 @@ struct DrawingViewNavigation::Impl : navigation::NavigationTarget, navigation::V
   void SaveStoredViews(const navigation::StoredViews& views) override {
     if (Access().save_views) Access().save_views(Doc(), views);
     else own_views = views;
-  }
-  Box3 DrawingExtent() override {
-    const document::COrvaneDoc* doc = Doc();
-    if (!doc) return {0, 0, 0, 0, 0, 0};
-    const double* e = doc->extents();
-    return {e[0], e[1], e[2], e[3], e[4], e[5]};
   }
   void DrawGrid(bool show) override {
     if (!view.draw_grid) {
@@ -76,8 +120,19 @@ struct DrawingViewNavigation::Impl : navigation::NavigationTarget, navigation::V
 };
 
 DrawingViewNavigation::DrawingViewNavigation(DrawingView& view)
-    : impl_(std::make_unique<Impl>(view)) {}
+    : impl_(std::make_unique<Impl>(view)) {
+  // The running command draws over each repaint (the centre mark of the
+  // zoom commands); its DrawOver receives the repaint's canvas.
+  if (!view.draw_over) {
+    view.draw_over = [&view](Canvas& c) {
+      if (command::CCommand* command = view.app().current_command())
+        command->DrawOver(&c, &view.input());
+    };
+  }
+}
 
 DrawingViewNavigation::~DrawingViewNavigation() = default;
+
+navigation::NavigationTarget& DrawingViewNavigation::target() { return *impl_; }
 
 }  // namespace view

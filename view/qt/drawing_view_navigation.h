@@ -18,6 +18,9 @@ class COrvaneDoc;
 namespace view {
 
 class DrawingView;
+namespace navigation {
+class NavigationTarget;
+}
 
 // How the views reach a drawing's copy of their values. Unset functions
 // keep the copy in each view.
@@ -33,6 +36,9 @@ class DrawingViewNavigation {
  public:
   explicit DrawingViewNavigation(DrawingView& view);
   ~DrawingViewNavigation();
+
+  // The view as the navigation commands and the view menu move it.
+  navigation::NavigationTarget& target();
 
  private:
   struct Impl;

@@ -43,6 +43,17 @@ void DrawingViewPicking::Refresh() {
   }
 }
 
+void DrawingViewPicking::SetLastReferencePoint(command::Point3d p) {
+  state_.last_reference_point[0] = p.x;
+  state_.last_reference_point[1] = p.y;
+  state_.last_reference_point[2] = p.z;
+}
+
+command::Point3d DrawingViewPicking::LastReferencePoint() const {
+  const double* r = state_.last_reference_point;
+  return {r[0], r[1], r[2]};
+}
+
 bool DrawingViewPicking::SnapPoint(command::Point3d in, command::Point3d* out, int* kind) {
   Refresh();
   double x = in.x, y = in.y, z = in.z;

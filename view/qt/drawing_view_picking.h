@@ -45,6 +45,9 @@ class DrawingViewPicking : public input::SnapService, public input::SelectionSer
   // Whether the drawing shows its paper frame (the frame snaps only then);
   // unset: not shown.
   std::function<bool()> paper_frame_shown;
+  // The point perpendicular snaps in 3D start from (CHANGELP sets it).
+  void SetLastReferencePoint(command::Point3d p);
+  command::Point3d LastReferencePoint() const;
 
   pick::PickView& pick() { return *pick_; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "command/testing/command_harness.h"
@@ -23,12 +24,15 @@ class FakeNavigation : public NavigationTarget {
     NavigationTarget::PushViewHistory();
     ++pushes;
   }
-  void DrawCentreMark() override { ++centre_marks; }
+  void DrawCentreMark(Canvas*) override { ++centre_marks; }
+  void RedrawNow() override { ++redraws; }
+  void MoveCursor(command::Point2i at) override { cursor_moves.push_back(at); }
   void SetLastReferencePoint(command::Point3d p) override { reference = p; }
 
   ViewTransform transform;
   ViewHistory history;
-  int invalidations = 0, pushes = 0, centre_marks = 0;
+  int invalidations = 0, pushes = 0, centre_marks = 0, redraws = 0;
+  std::vector<command::Point2i> cursor_moves;
   command::Point3d reference{-1, -1, -1};
 };
 
@@ -164,6 +168,74 @@ TEST(ZoomCommand, ChangeLastPointSetsBothPointsIncludingZ) {
   EXPECT_EQ(h.nav.reference.y, 34);
   EXPECT_EQ(h.nav.reference.z, 56);
   EXPECT_EQ(h.nav.pushes, 0);
+}
+
+TEST(ZoomCommand, DynamicZoomFollowsTheHeldButtonAndPushesNothing) {
+  NavigationHarness h;
+  h.app().settings.bPanDynamin = 1;
+  h.app().settings.ZoomRatio = 2.0;
+  // Press, drag to another point, release (a pause), then Escape ends.
+  h.QueuePressAt(100, 40);
+  h.QueueMoveAt(300, 500);
+  h.QueueReleaseAt(300, 500);
+  h.QueueKey(command::kKeyEscape);
+  ASSERT_TRUE(h.Run(CZoomIn::kCommandId));
+  EXPECT_EQ(h.running(), nullptr);
+  EXPECT_FALSE(h.app().quit_pending());
+  EXPECT_NE(std::find(h.frame().prompts.begin(), h.frame().prompts.end(), "拡大する中心を指示"),
+            h.frame().prompts.end());
+  // One step at the press and one at the moved cursor.
+  EXPECT_EQ(h.nav.redraws, 2);
+  EXPECT_NEAR(h.nav.transform.m_WinWidth, 160, 1e-9);
+  EXPECT_NEAR(h.nav.transform.m_WinCenterX, 300, 1e-9);
+  EXPECT_NEAR(h.nav.transform.m_WinCenterY, 500, 1e-9);
+  EXPECT_EQ(h.nav.pushes, 0);
+  EXPECT_EQ(h.nav.invalidations, 0);
+  // The cursor goes back to the middle of the client area after each step.
+  ASSERT_EQ(h.nav.cursor_moves.size(), 2u);
+  EXPECT_EQ(h.nav.cursor_moves[1].x, 320);
+  EXPECT_EQ(h.nav.cursor_moves[1].y, 200);
+  // The mark is drawn at the start and removed at the end.
+  EXPECT_EQ(h.nav.centre_marks, 2);
+  EXPECT_EQ(h.app().input_state_depth(), 0);
+}
+
+TEST(ZoomCommand, DynamicPanPausesOnEscapeAndEndsOnTheRightButton) {
+  NavigationHarness h;
+  h.app().settings.bPanDynamin = 1;
+  h.QueuePressAt(100, 40);
+  h.QueueKey(command::kKeyEscape);  // held: only a pause
+  h.QueuePressAt(200, 50);
+  h.QueueReleaseAt(200, 50);
+  h.QueuePressAt(0, 0, 2);
+  ASSERT_TRUE(h.Run(CPan::kCommandId));
+  EXPECT_EQ(h.running(), nullptr);
+  EXPECT_FALSE(h.app().quit_pending());
+  EXPECT_EQ(h.nav.redraws, 2);
+  EXPECT_NEAR(h.nav.transform.m_WinCenterX, 200, 1e-9);
+  EXPECT_NEAR(h.nav.transform.m_WinCenterY, 50, 1e-9);
+  EXPECT_NEAR(h.nav.transform.m_WinWidth, 640, 1e-9);
+  EXPECT_TRUE(h.nav.cursor_moves.empty());  // panning leaves the cursor alone
+  EXPECT_EQ(h.nav.pushes, 0);
+}
+
+TEST(ZoomCommand, DynamicModeEndsWhenTheLoopIsCancelled) {
+  const struct {
+    bool press_first;
+  } cases[] = {{false}, {true}};
+  for (const auto& c : cases) {
+    NavigationHarness h;
+    h.app().settings.bPanDynamin = 1;
+    if (c.press_first) {
+      h.QueuePressAt(10, 10);
+      h.QueueReleaseAt(10, 10);
+    }
+    h.QueueQuit();
+    ASSERT_TRUE(h.Run(CZoomOut::kCommandId));
+    EXPECT_TRUE(h.app().TakeQuitRequest());
+    EXPECT_EQ(h.nav.redraws, c.press_first ? 1 : 0);
+    EXPECT_EQ(h.nav.centre_marks, 2);
+  }
 }
 
 }  // namespace
