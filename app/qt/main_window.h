@@ -40,6 +40,8 @@ class COrvaneDoc;
 }
 namespace fileio {
 struct DrawingFileState;
+class DrawingDocuments;
+struct OpenedDrawing;
 }
 
 // The bar under the drawing windows that shows the typed command line.
@@ -101,6 +103,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   bool SaveModifiedDrawing(document::COrvaneDoc* doc);
   // File > Save, Save As and Save a Copy on the active drawing.
   bool SaveActiveDrawing(int id);
+  // The drawings held: the application's document set (the frame's own
+  // without an application).
+  fileio::DrawingDocuments& documents() const;
   // The recent files the File menu lists (the application's list).
   QStringList RecentFileTexts() const;
 
@@ -143,6 +148,10 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
 
  private:
   struct OpenDrawing;
+  class FrameDrawings;
+  void ShowHeldDrawing(fileio::OpenedDrawing& held);
+  void ActivateWindowOf(const fileio::OpenedDrawing& held);
+  void CloseWindowsOf(const fileio::OpenedDrawing& held);
   bool HandleKey(QKeyEvent* event);
   void BuildMenuBar(const MenuNode& root);
   void AddMenuNodes(QMenu* menu, const MenuNode& node);
@@ -178,6 +187,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   std::map<std::string, MenuNode> menus_;
   std::map<int, QAction*> actions_;
   std::vector<std::unique_ptr<OpenDrawing>> drawings_;
+  std::unique_ptr<fileio::DrawingDocuments> own_documents_;
+  std::unique_ptr<FrameDrawings> frame_drawings_;
+  int pending_open_purpose_ = 0;
   std::unique_ptr<QMenu> list_menu_;
   int list_menu_answer_ = -1;
   bool in_timer_ = false;
