@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "command/command_view.h"
+#include "document/doc_services.h"
 #include "document/linked_files.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
@@ -46,7 +47,7 @@ const ui::DialogTemplate& OverlayTemplate() {
       COverlayDlg::kDialogId,
       "オーバーレイ",
       {
-          ControlDecl{ControlKind::ListBox, COverlayDlg::kList, "",
+          ControlDecl{ControlKind::Picture, COverlayDlg::kList, "",
                       "ファイル, パス, 表示, 印刷, スナップ, 表示色, レイヤ", 0, 70, 10},
           ControlDecl{ControlKind::ComboBox, COverlayDlg::kCellCombo, "", "the cell's choices",
                       ui::kControlDisabled},
@@ -227,6 +228,10 @@ bool SetOverlayCellChoice(OverlayItem* item, int column, int choice) {
   }
 }
 
+const ui::DialogTemplate& OverlayDialogTemplate() { return OverlayTemplate(); }
+
+void OverlayManageHost::UpdateAllViews(COrvaneDoc&) { DocumentApplication().RepaintMainFrame(); }
+
 void SetOverlayManageHost(OverlayManageHost* host) { g_host = host; }
 OverlayManageHost& GetOverlayManageHost() { return g_host ? *g_host : g_default_host; }
 
@@ -262,12 +267,14 @@ void COverlayDlg::OnInitDialog() {
   pick_kind = kPickNone;
   pick_item = -1;
   SetItems(kLayerCombo, {"保存時の状態", "全て表示", "個別指定"});
+  SetVisible(kCellCombo, false);
   selected_.assign(items.size(), false);
   RefreshList();
   RefreshControls();
 }
 
 void COverlayDlg::StorePlacement() {
+  if (read_placement) read_placement(&placement);
   platform::Profile& profile = platform::AppProfile();
   profile.WriteInt(kDialogSection, "DialogLeft", placement.left);
   profile.WriteInt(kDialogSection, "DialogTop", placement.top);
@@ -304,6 +311,7 @@ void COverlayDlg::RefreshList() {
   SetItems(kList, std::move(rows));
   filling_ = false;
   selected_.resize(items.size(), false);
+  if (on_changed) on_changed();
 }
 
 void COverlayDlg::RefreshControls() {
@@ -345,6 +353,7 @@ void COverlayDlg::RefreshControls() {
     SetText(kRotation, Number(first->zrotate));
   }
   filling_ = false;
+  if (on_changed) on_changed();
 }
 
 void COverlayDlg::UserSelectRows(const std::vector<int>& rows) {

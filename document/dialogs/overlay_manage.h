@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,10 +84,14 @@ class OverlayManageHost {
   virtual LinkedFileCaches* Caches() { return nullptr; }
   // Removes overlays no open drawing uses any more.
   virtual void PurgeUnusedOverlays() {}
-  virtual void UpdateAllViews(COrvaneDoc& doc) {}
+  // Repaints the drawing's views (by default the main frame's).
+  virtual void UpdateAllViews(COrvaneDoc& doc);
 };
 void SetOverlayManageHost(OverlayManageHost* host);
 OverlayManageHost& GetOverlayManageHost();
+
+// The template of dialog 310.
+const ui::DialogTemplate& OverlayDialogTemplate();
 
 // Dialog 310.
 class COverlayDlg : public ui::CCommandDialog {
@@ -129,8 +134,13 @@ class COverlayDlg : public ui::CCommandDialog {
   int CheckState(int id) const;
   // A choice in the in-place combo over a cell of columns 2-6.
   void UserChooseCell(int row, int column, int choice);
-  // The window was moved or sized, or a column resized.
+  // Writes the placement to "OverlayDialog" (after asking the window for
+  // it through read_placement).
   void StorePlacement();
+  // The window's side: told when rows or control states changed, asked
+  // for its placement before it is stored.
+  std::function<void()> on_changed;
+  std::function<void(Placement*)> read_placement;
 
  protected:
   void OnInitDialog() override;

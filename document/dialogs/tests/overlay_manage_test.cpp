@@ -11,6 +11,7 @@
 #include "document/linked_files.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
+#include "geometry/linked_file_paths.h"
 #include "geometry/record_walk.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
