@@ -12,6 +12,8 @@ class MainFrameOverlayHost : public document::OverlayManageHost {
  public:
   MainFrameOverlayHost(CMainFrame* frame, COrvaneApp* app) : frame_(frame), app_(app) {}
   bool ChooseOverlayFile(std::string* path) override;
+  // Layers 1-255 of the overlaid drawing, with their names, to tick.
+  bool PickLayers(document::COrvaneDoc* overlay, std::array<bool, 256>* shown) override;
   document::LinkedFileCaches* Caches() override;
   void PurgeUnusedOverlays() override;
 

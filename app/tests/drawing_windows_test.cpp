@@ -17,6 +17,7 @@
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
 #include "command/testing/command_harness.h"
+#include "document/linked_files.h"
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_documents.h"
