@@ -467,10 +467,20 @@ void CMainFrame::ShowHeldDrawing(fileio::OpenedDrawing& held) {
   AddDrawingWindow(std::move(drawing), QString::fromStdString(title));
 }
 
+// The windows' key of a held drawing (null when no window shows it). A
+// window going away may still name an entry already dropped, so windows
+// are matched by key, never through it.
+void* CMainFrame::WindowKeyOf(const fileio::OpenedDrawing& held) const {
+  for (const auto& drawing : drawings_)
+    if (drawing->held == &held) return drawing.get();
+  return nullptr;
+}
+
 void CMainFrame::ActivateWindowOf(const fileio::OpenedDrawing& held) {
+  void* key = WindowKeyOf(held);
+  if (!key) return;
   for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
-    auto* drawing = static_cast<OpenDrawing*>(window->property("orv_drawing").value<void*>());
-    if (!drawing || drawing->held != &held) continue;
+    if (window->property("orv_drawing").value<void*>() != key) continue;
     if (window->isMinimized()) window->showNormal();
     mdi_area_->setActiveSubWindow(window);
     return;
@@ -478,9 +488,10 @@ void CMainFrame::ActivateWindowOf(const fileio::OpenedDrawing& held) {
 }
 
 void CMainFrame::CloseWindowsOf(const fileio::OpenedDrawing& held) {
+  void* key = WindowKeyOf(held);
+  if (!key) return;
   for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
-    auto* drawing = static_cast<OpenDrawing*>(window->property("orv_drawing").value<void*>());
-    if (!drawing || drawing->held != &held) continue;
+    if (window->property("orv_drawing").value<void*>() != key) continue;
     window->removeEventFilter(this);
     delete window;
   }

@@ -150,6 +150,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   struct OpenDrawing;
   class FrameDrawings;
   void ShowHeldDrawing(fileio::OpenedDrawing& held);
+  void* WindowKeyOf(const fileio::OpenedDrawing& held) const;
   void ActivateWindowOf(const fileio::OpenedDrawing& held);
   void CloseWindowsOf(const fileio::OpenedDrawing& held);
   bool HandleKey(QKeyEvent* event);

@@ -478,7 +478,7 @@ void COverlayDlg::ChooseLayers() {
   OverlayItem& item = items[static_cast<std::size_t>(first - selected_.begin())];
   std::array<bool, 256> shown{};
   for (int layer = 1; layer <= 255; ++layer)
-    shown[static_cast<std::size_t>(layer)] = geometry::TestLayerBit(item.layer_set.data(), layer) == 0;
+    shown[static_cast<std::size_t>(layer)] = geometry::TestLayerBit(item.layer_set.data(), layer) == 1;
   COrvaneDoc* overlay = nullptr;
   OverlayManageHost& host = GetOverlayManageHost();
   if (LinkedFileCaches* caches = host.Caches()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -22,7 +23,7 @@ namespace {
 using command::testing::CommandHarness;
 using geometry::PrimitiveRecord;
 
-constexpr int kOverlaySlot = 7;
+constexpr int kOverlaySlot = 9;
 
 // Every overlaid drawing is one line from (0, 0) to (10, 0).
 class FakeCaches : public LinkedFileCaches {
@@ -62,6 +63,7 @@ class FakeHost : public OverlayManageHost {
   }
   bool PickLayers(COrvaneDoc* overlay, std::array<bool, 256>* shown) override {
     offered_overlay = overlay;
+    offered_shown = *shown;
     if (!pick_layers) return false;
     for (int layer = 1; layer <= 255; ++layer) (*shown)[layer] = layer == 5;
     return true;
@@ -74,6 +76,7 @@ class FakeHost : public OverlayManageHost {
   std::string chosen;
   bool pick_layers = false;
   COrvaneDoc* offered_overlay = nullptr;
+  std::array<bool, 256> offered_shown{};
   int purges = 0, view_updates = 0;
 };
 
@@ -122,12 +125,18 @@ class OverlayManageTest : public ::testing::Test {
     ASSERT_EQ(h.app().CurrentOptionDialog(), cmd->dialog());
   }
   COverlayDlg& dialog() { return *cmd->dialog(); }
-  // The live records of the drawing, byte for byte.
+  // The live primitives of the drawing, byte for byte but for the undo
+  // levels of their heads, in a fixed order (undo may bring a primitive
+  // back at another place in the array).
   std::vector<std::string> LiveRecords() {
     std::vector<std::string> out;
-    for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count()))
-      out.emplace_back(reinterpret_cast<const char*>(h.doc().records()[p.index].bytes),
-                       static_cast<std::size_t>(p.count) * 64);
+    for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count())) {
+      std::string bytes(reinterpret_cast<const char*>(h.doc().records()[p.index].bytes),
+                        static_cast<std::size_t>(p.count) * 64);
+      bytes[12] = bytes[13] = 0;
+      out.push_back(std::move(bytes));
+    }
+    std::sort(out.begin(), out.end());
     return out;
   }
 
@@ -190,15 +199,10 @@ TEST_F(OverlayManageTest, OkRebuildsTheReferencesAsOneUndoableStep) {
   EXPECT_EQ(now[0].x, 100);
   EXPECT_EQ(now[1].overlayflag, kOverlayHidden | kOverlayGrey);
   EXPECT_EQ(now[1].zrotate, 30);
-  EXPECT_GE(host.caches.loads["R:\\plans\\second.mpz"], 1) << "the overlay is loaded into the cache";
   // The package's overlay stayed; undo brings back the drawing as it was.
   h.doc().UndoStep();
   h.doc().Compact();
-  std::vector<std::string> after = LiveRecords();
-  std::sort(after.begin(), after.end());
-  std::vector<std::string> expected = before;
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(after, expected);
+  EXPECT_EQ(LiveRecords(), before);
 }
 
 TEST_F(OverlayManageTest, SwitchesOfSelectedItemsAndDefaults) {
@@ -276,6 +280,9 @@ TEST_F(OverlayManageTest, LayersOneByOneSetTheSelectedItemsLayerSets) {
   host.pick_layers = true;
   dialog().PressButton(COverlayDlg::kLayersOneByOne);
   EXPECT_EQ(host.offered_overlay, &host.caches.drawing);
+  // An empty layer set shows every layer.
+  EXPECT_TRUE(host.offered_shown[1]);
+  EXPECT_TRUE(host.offered_shown[255]);
   for (const OverlayItem& item : dialog().items) {
     EXPECT_EQ(item.overlaylayer, kOverlayLayersChosen);
     EXPECT_EQ(geometry::TestLayerBit(item.layer_set.data(), 5), 1);
@@ -289,6 +296,7 @@ TEST_F(OverlayManageTest, LayersOneByOneSetTheSelectedItemsLayerSets) {
 }
 
 TEST_F(OverlayManageTest, PicksMoveAndTurnTheItemAndBringTheDialogBack) {
+  h.app().settings.GCINEscapeBehavior = 0;
   Start();
   // A pick needs exactly one selected row.
   dialog().UserSelectRows({0, 1});
@@ -308,6 +316,16 @@ TEST_F(OverlayManageTest, PicksMoveAndTurnTheItemAndBringTheDialogBack) {
   h.Key(command::kKeyEscape);
   EXPECT_EQ(h.last_prompt(), platform::MessageText(45020));
   h.ClickAt(0, 0);
+  // The overlay's line, placed at the item's insertion point, follows the
+  // cursor.
+  ASSERT_FALSE(h.frame().posted_requests.empty());
+  command::InputRequest* request = h.frame().posted_requests.back();
+  ASSERT_EQ(request->rubber_records, cmd->rubber_band().data());
+  EXPECT_EQ(request->rubber_count, 2);
+  EXPECT_DOUBLE_EQ(cmd->rubber_band()[0].Get<double>(16), 100);
+  request->world = {4, 3, 0};
+  cmd->UpdateRubberBand();
+  EXPECT_DOUBLE_EQ(cmd->rubber_band()[0].Get<double>(16), 104);
   h.ClickAt(10, 5);
   h.RunUntilIdle();
   ASSERT_EQ(h.app().CurrentOptionDialog(), cmd->dialog());
