@@ -44,6 +44,7 @@ constexpr std::array<const char*, 194> kSlotKeywords = {
 
 constexpr int kMacroRunSlot = 166;
 constexpr int kMacroRunId = 33155;
+constexpr int kRecordDumpMenuId = 32965;
 // Menu items whose id names no command object in the id table but whose
 // handler starts one (ordinary, mode 0).
 constexpr struct {
@@ -441,6 +442,10 @@ bool AppCommandCore::StartCommand(int id, std::string_view keyword, int mode, bo
 }
 
 bool AppCommandCore::OnCommandMessage(int id) {
+  if (id == kRecordDumpMenuId) {
+    // The record dump of the whole active drawing, as the typed "dump".
+    return HandleTypedKeyword("dump");
+  }
   if (id == kMacroRunId) {
     // Runs only with an active view and drawing.
     if (!view_ || !ActiveCommandDocument()) return false;

@@ -217,8 +217,12 @@ bool AppCommandCore::HandleTypedKeyword(std::string_view word) {
     if (dump) {
       if (show_record_dump && document) show_record_dump(0, document->used_count());
     } else if (list) {
-      if (document && document->selected_count() > 0 && show_record_dump) {
-        show_record_dump(document->FindFirstSelected(), document->used_count());
+      // The selection is moved behind everything else first, so that the
+      // dump from its first primitive lists nothing but the selection.
+      int first = 0, count = 0;
+      if (document && document->selected_count() > 0 && show_record_dump &&
+          document->MoveSelectionToEnd(&first, &count)) {
+        show_record_dump(first, document->used_count());
       }
     } else if (document) {
       document->ClearUndo();

@@ -158,6 +158,10 @@ OpenedDrawing* DrawingDocuments::OpenDocumentFile(const std::filesystem::path& p
     frames_->OpenArchive(path);
     return nullptr;
   }
+  if (OpenedDrawing* open = FindUserDrawing(path); open && open->visible) {
+    frames_->ActivateDrawing(*open);
+    return open;
+  }
   return OpenDocumentByPath(path, true, true, true, 0);
 }
 
@@ -180,6 +184,22 @@ int DrawingDocuments::IsDocumentOpen(const std::filesystem::path& path) const {
     if (!drawing->state->path.empty() && SameText(Normal(drawing->state->path), wanted)) return 1;
   }
   return 0;
+}
+
+OpenedDrawing* DrawingDocuments::FindUserDrawing(const std::filesystem::path& path) const {
+  const std::string wanted = Normal(path);
+  for (const auto& drawing : drawings_) {
+    if (drawing->state->reference_mode == 0 && !drawing->state->path.empty() &&
+        SameText(Normal(drawing->state->path), wanted))
+      return drawing.get();
+  }
+  return nullptr;
+}
+
+OpenedDrawing* DrawingDocuments::Adopt(std::unique_ptr<OpenedDrawing> drawing) {
+  if (!drawing) return nullptr;
+  drawings_.push_back(std::move(drawing));
+  return drawings_.back().get();
 }
 
 OpenedDrawing* DrawingDocuments::OpenDocumentViaTempCopy(const std::filesystem::path& path,

@@ -37,6 +37,9 @@ class DrawingFrames {
   virtual void ShowDrawing(OpenedDrawing& drawing) {}
   // A drawing is going away: its frames close.
   virtual void ForgetDrawing(OpenedDrawing& drawing) {}
+  // A drawing opened by name that is open already: its frame comes to the
+  // front instead of a second copy being read.
+  virtual void ActivateDrawing(OpenedDrawing& drawing) {}
   // The archive list of an LZH or ZIP file.
   virtual void OpenArchive(const std::filesystem::path& path) {}
   virtual void AddToRecentFiles(const std::filesystem::path& path) {}
@@ -61,20 +64,27 @@ class DrawingDocuments : public ReferenceDocumentOpener, public ReferenceDrawing
   explicit DrawingDocuments(DrawingFrames* frames = nullptr);
   ~DrawingDocuments() override;
 
-  void set_frames(DrawingFrames* frames) { frames_ = frames; }
+  // Null puts back the frames that do nothing.
+  void set_frames(DrawingFrames* frames) { frames_ = frames ? frames : &default_frames_; }
+  DrawingFrames* frames() const { return frames_; }
   // The per-user folder of temporary copies (made with mode 0700 when it
   // does not exist). By default a folder of this user under the system's.
   void set_temporary_folder(std::filesystem::path folder) { temporary_folder_ = std::move(folder); }
   std::filesystem::path temporary_folder() const;
 
   // Opening by name: a path whose upper-cased extension contains "LZH" or
-  // "ZIP" goes to the archive list and gives no document; any other opens
-  // with the user, visibly, added to the recent files.
+  // "ZIP" goes to the archive list and gives no document; a user's drawing
+  // shown with this path already is activated and given back; any other
+  // path opens with the user, visibly, added to the recent files.
   OpenedDrawing* OpenDocumentFile(const std::filesystem::path& path);
   OpenedDrawing* OpenDocumentByPath(const std::filesystem::path& path, bool interactive,
                                     bool visible, bool add_to_recent, int reference_mode);
   // 1 when a held drawing has this path (compared without regard to case).
   int IsDocumentOpen(const std::filesystem::path& path) const;
+  // The user's drawing (reference mode 0) held with this path, or null.
+  OpenedDrawing* FindUserDrawing(const std::filesystem::path& path) const;
+  // Takes a drawing made elsewhere (a new, untitled one) into the set.
+  OpenedDrawing* Adopt(std::unique_ptr<OpenedDrawing> drawing);
   // Opens a copy made in the temporary folder (prefix "VEL", extension
   // "MPZ", created exclusively; the render file ".MML" copied beside it),
   // gives the document the drawing's own path and marks it opened from a

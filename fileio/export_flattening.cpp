@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/block_table.h"
+#include "document/curve_approximation.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "geometry/curve_points.h"
@@ -231,57 +232,13 @@ void SetEllipsePolylineMaker(EllipsePolylineMaker maker) {
 }
 
 RecordBuffer DefaultEllipsePolyline(const PrimitiveRecord* e, int available) {
-  RecordBuffer out;
-  if (available < 2 || !IsEllipse(e->type())) return out;
+  // The document's own division rule: the full turn in the setting's
+  // number of divisions, the arc's ends at its parametric angles.
+  if (available < 2 || !IsEllipse(e->type())) return RecordBuffer();
   namespace f = geometry::fields::ellipse;
-  const double x = Get(e, f::x), y = Get(e, f::y), a = Get(e, f::xr), b = Get(e, f::yr);
-  const double rotate = Get(e, f::rotate), h = Get(e, f::h), t = Get(e, f::t);
-  if (!(a > 0) || !(b > 0) || !std::isfinite(x + y + a + b + rotate)) return out;
-  double start = 0, sweep = 360;
-  if (e->type() == geometry::OBJ_EARC) {
-    // Arc ends are directions from the centre in the ellipse's own frame.
-    start = geometry::ConvertEllipseAngle(a, b, Get(e, f::sdeg), 0, 0);
-    double end = geometry::ConvertEllipseAngle(a, b, Get(e, f::edeg), 0, 0);
-    sweep = end - start;
-    while (sweep <= 0) sweep += 360;
-  }
-  const int segments = std::max(2, static_cast<int>(std::ceil(64 * sweep / 360)));
-  const bool closed = e->type() == geometry::OBJ_ELLIPSE;
-  if (!out.Reallocate(segments + 2)) return out;
-  out.set_count(segments + 1);
-  PrimitiveRecord& head = out[0];
-  head = e[0];
-  std::memset(head.bytes + 16, 0, 48);
-  head.set_type(geometry::OBJ_POLYLINE);
-  head.set_flag(0);
-  head.set_nrec(static_cast<std::uint16_t>(segments + 1));
-  namespace p = geometry::fields::polyline;
-  Set(&head, p::polyflag, closed ? p::kClosed : 0);
-  Set(&head, p::h, h);
-  Set(&head, p::t, t);
-  double px = 0, py = 0;
-  geometry::CalcPointOnEllipse(x, y, a, b, rotate, start, &px, &py);
-  for (int k = 1; k <= segments; ++k) {
-    double qx, qy;
-    geometry::CalcPointOnEllipse(x, y, a, b, rotate, start + sweep * k / segments, &qx, &qy);
-    PrimitiveRecord& line = out[k];
-    line = head;
-    std::memset(line.bytes + 16, 0, 48);
-    line.set_type(geometry::OBJ_LINE);
-    line.set_flag(geometry::kFlagMember);
-    line.set_nrec(1);
-    namespace l = geometry::fields::line;
-    Set(&line, l::x1, px);
-    Set(&line, l::y1, py);
-    Set(&line, l::x2, qx);
-    Set(&line, l::y2, qy);
-    Set(&line, l::h, h);
-    Set(&line, l::t, t);
-    px = qx;
-    py = qy;
-  }
-  out.AppendEndMarker();
-  return out;
+  if (!(Get(e, f::xr) > 0) || !(Get(e, f::yr) > 0)) return RecordBuffer();
+  return e->type() == geometry::OBJ_ELLIPSE ? document::MakeEllipsePolyline(e, 0)
+                                            : document::MakeEllipticArcPolyline(e, 0);
 }
 
 int MergeBlockDefinitions(COrvaneDoc* doc, const COrvaneDoc& other) {

@@ -50,9 +50,9 @@ void SetReferenceDrawingSource(ReferenceDrawingSource* source);
 ReferenceDrawingSource* GetReferenceDrawingSource();
 
 // The polyline records of an ellipse or elliptic arc (head first), or an
-// empty buffer when none can be made. The default divides a whole ellipse
-// into 64 segments (an arc in proportion); the document model may install
-// its own division rule.
+// empty buffer when none can be made. The default is the document's curve
+// approximation at the divisions of "General"/"nDiv3DCircle"; tests and
+// other callers may install another rule.
 using EllipsePolylineMaker = geometry::RecordBuffer (*)(const geometry::PrimitiveRecord* ellipse,
                                                         int available);
 void SetEllipsePolylineMaker(EllipsePolylineMaker maker);

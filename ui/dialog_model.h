@@ -53,6 +53,10 @@ class DialogModel {
 
   const DialogTemplate& dialog_template() const { return *template_; }
   int template_id() const { return template_->id; }
+  // Where the window opens: at the mouse cursor on this anchor place
+  // (anchor % 3 left, middle, right; anchor / 3 top, middle, bottom), kept
+  // on the screen; -1 leaves it to the window system.
+  int place_at_cursor = -1;
   std::string caption() const { return caption_; }
   void SetCaption(std::string_view caption);
 

@@ -1,6 +1,5 @@
 #include "app/qt/drawing_settings_host.h"
 
-#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "document/dialogs/drawing_file_properties.h"
 #include "document/dialogs/qt/drawing_settings_window.h"
 #include "fileio/document_file.h"
+#include "ui/qt/color_dialogs.h"
 
 namespace {
 
@@ -25,10 +25,6 @@ QString QtFilter(const std::string& filter) {
   }
   return out.join(QStringLiteral(";;"));
 }
-
-// Colours are stored as 0x00BBGGRR.
-QColor ToQColor(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
-int FromQColor(const QColor& c) { return c.red() | c.green() << 8 | c.blue() << 16; }
 
 std::unique_ptr<MainFrameDrawingSettingsHost> g_host;
 
@@ -84,19 +80,24 @@ void MainFrameDrawingSettingsHost::SetUseDrawingFrameColor(int use) {
 }
 
 bool MainFrameDrawingSettingsHost::ChooseColor(int current, int* chosen) {
-  const QColor color = QColorDialog::getColor(ToQColor(current), frame_);
-  if (!color.isValid()) return false;
-  *chosen = FromQColor(color);
+  // The application's sixteen custom colours go with the dialog.
+  const std::optional<ui::Rgb> color =
+      ui::ChooseSystemColor(static_cast<ui::Rgb>(current) & 0xFFFFFF, frame_);
+  if (!color) return false;
+  *chosen = static_cast<int>(*color);
   return true;
 }
 
 void InstallDrawingSettings(CMainFrame* frame, COrvaneApp* app) {
   g_host = std::make_unique<MainFrameDrawingSettingsHost>(frame, app);
+  // Every system colour dialog shares the application's custom colours.
+  if (app) ui::SetCustomColorStore(&app->settings.CustomColors);
   document::SetDrawingSettingsHost(g_host.get());
   document::InstallQtDrawingSettings();
 }
 
 void RemoveDrawingSettings() {
+  ui::SetCustomColorStore(nullptr);
   document::SetDrawingSettingsHost(nullptr);
   g_host.reset();
 }

@@ -14,6 +14,7 @@
 #include "app/qt/drawing_window.h"
 #include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
+#include "document/references.h"
 #include "fileio/document_file.h"
 #include "text/qt/qt_text_measure.h"
 #include "platform/user_services.h"
@@ -140,6 +141,15 @@ void InstallDrawingViews(COrvaneApp& app) {
   SetDrawingWidgetMaker([owner](document::COrvaneDoc* doc, QWidget* parent) -> QWidget* {
     auto* view = new view::DrawingView(*owner, *doc, parent);
     view->setMinimumSize(200, 150);
+    // A full repaint first reloads what changed on disk (the view runs
+    // these for the kinds whose update setting asks for it): the symbol and
+    // overlay caches of the whole program and the pictures of this drawing.
+    view->reload_symbols = [owner] { owner->ReloadChangedSymbols(); };
+    view->reload_overlays = [owner] { owner->ReloadChangedOverlays(); };
+    view->reload_images = [doc] {
+      if (document::DocumentReferences* references = document::DocumentReferences::For(*doc))
+        references->ReloadChangedImages();
+    };
     // Keys and characters typed in the view reach the frame's command line.
     if (auto* frame = dynamic_cast<CMainFrame*>(owner->Frame()))
       view->input().SetCommandLine(&frame->command_line());

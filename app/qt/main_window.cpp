@@ -38,7 +38,9 @@
 #include "app/qt/virtual_keys.h"
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
+#include "fileio/drawing_documents.h"
 #include "fileio/drawing_io.h"
+#include "fileio/file_formats.h"
 #include "fileio/file_hooks.h"
 #include "fileio/new_drawing.h"
 #include "fileio/save_commands.h"
@@ -110,12 +112,34 @@ QString QtFileFilter(std::string_view pairs) {
 
 }  // namespace
 
+// A drawing shown in windows; the drawing itself is held by the
+// application's document set, so that opening by path, the reference
+// caches and the detached opens see it.
 struct CMainFrame::OpenDrawing {
-  std::unique_ptr<document::COrvaneDoc> doc = std::make_unique<document::COrvaneDoc>();
-  std::unique_ptr<fileio::DrawingFileState> state = std::make_unique<fileio::DrawingFileState>();
-  std::filesystem::path path;
+  fileio::OpenedDrawing* held = nullptr;
   int open_purpose = 0;
   int windows = 0;
+  document::COrvaneDoc* doc() const { return held->doc.get(); }
+  fileio::DrawingFileState* state() const { return held->state.get(); }
+};
+
+// The windows side of the document set: a drawing opened visibly gets a
+// window, one opened again by name is brought to the front, one closed by
+// the set loses its windows.
+class CMainFrame::FrameDrawings : public fileio::DrawingFrames {
+ public:
+  explicit FrameDrawings(CMainFrame* frame) : frame_(frame) {}
+  void ShowDrawing(fileio::OpenedDrawing& drawing) override { frame_->ShowHeldDrawing(drawing); }
+  void ForgetDrawing(fileio::OpenedDrawing& drawing) override { frame_->CloseWindowsOf(drawing); }
+  void ActivateDrawing(fileio::OpenedDrawing& drawing) override {
+    frame_->ActivateWindowOf(drawing);
+  }
+  void AddToRecentFiles(const std::filesystem::path& path) override {
+    if (frame_->app_) frame_->app_->AddToRecentFileList(path.string());
+  }
+
+ private:
+  CMainFrame* frame_;
 };
 
 CCommandLineBar::CCommandLineBar(QWidget* parent) : QWidget(parent), text_(new QLabel(this)) {
@@ -170,6 +194,9 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
   LoadMenus({});
   CreateToolBars();
   if (app_) app_->SetFrame(this);
+  if (!app_) own_documents_ = std::make_unique<fileio::DrawingDocuments>();
+  frame_drawings_ = std::make_unique<FrameDrawings>(this);
+  documents().set_frames(frame_drawings_.get());
 
   save_prompt_ = std::make_unique<QtSavePathPrompt>(this);
   fileio::SetSavePathPrompt(save_prompt_.get());
@@ -188,6 +215,11 @@ CMainFrame::~CMainFrame() {
     window->removeEventFilter(this);
     delete window;
   }
+  if (documents().frames() == frame_drawings_.get()) documents().set_frames(nullptr);
+}
+
+fileio::DrawingDocuments& CMainFrame::documents() const {
+  return app_ ? app_->drawing_documents() : *own_documents_;
 }
 
 QString CMainFrame::prompt_text() const { return prompt_->text(); }
@@ -478,30 +510,69 @@ void CMainFrame::DispatchCommand(int id) {
 // --- Drawings.
 
 bool CMainFrame::NewDocument() {
-  auto drawing = std::make_unique<OpenDrawing>();
-  if (!fileio::NewDrawing(drawing->doc.get(), drawing->state.get())) return false;
+  auto held = std::make_unique<fileio::OpenedDrawing>();
+  held->visible = true;
+  if (!fileio::NewDrawing(held->doc.get(), held->state.get())) return false;
   // An untitled drawing is named by the count of new drawings.
-  if (drawing->state->title.empty()) drawing->state->title = "Plan" + std::to_string(++untitled_count_);
-  const QString title = QString::fromStdString(drawing->state->title);
-  AddDrawingWindow(std::move(drawing), title);
+  if (held->state->title.empty()) held->state->title = "Plan" + std::to_string(++untitled_count_);
+  ShowHeldDrawing(*documents().Adopt(std::move(held)));
   return true;
 }
 
 bool CMainFrame::OpenDocumentFile(const std::filesystem::path& path, int open_purpose) {
+  // Through the document set: a drawing open already comes to the front,
+  // an archive goes to its list.
+  pending_open_purpose_ = open_purpose;
+  const fileio::OpenedDrawing* drawing = documents().OpenDocumentFile(path);
+  pending_open_purpose_ = 0;
+  if (drawing) return true;
+  const std::string ext = fileio::UpperExtension(path);
+  return ext.find("LZH") != std::string::npos || ext.find("ZIP") != std::string::npos;
+}
+
+void CMainFrame::ShowHeldDrawing(fileio::OpenedDrawing& held) {
   auto drawing = std::make_unique<OpenDrawing>();
-  drawing->open_purpose = open_purpose;
-  drawing->path = path;
-  if (!fileio::OpenDrawing(path, drawing->doc.get(), drawing->state.get())) return false;
-  drawing->state->path = path;
-  if (app_) app_->AddToRecentFileList(path.string());
-  AddDrawingWindow(std::move(drawing), QString::fromStdString(path.filename().string()));
-  return true;
+  drawing->held = &held;
+  drawing->open_purpose = pending_open_purpose_;
+  const fileio::DrawingFileState& state = *held.state;
+  const std::string title = state.path.empty() ? state.title : state.path.filename().string();
+  AddDrawingWindow(std::move(drawing), QString::fromStdString(title));
+}
+
+// The windows' key of a held drawing (null when no window shows it). A
+// window going away may still name an entry already dropped, so windows
+// are matched by key, never through it.
+void* CMainFrame::WindowKeyOf(const fileio::OpenedDrawing& held) const {
+  for (const auto& drawing : drawings_)
+    if (drawing->held == &held) return drawing.get();
+  return nullptr;
+}
+
+void CMainFrame::ActivateWindowOf(const fileio::OpenedDrawing& held) {
+  void* key = WindowKeyOf(held);
+  if (!key) return;
+  for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
+    if (window->property("orv_drawing").value<void*>() != key) continue;
+    if (window->isMinimized()) window->showNormal();
+    mdi_area_->setActiveSubWindow(window);
+    return;
+  }
+}
+
+void CMainFrame::CloseWindowsOf(const fileio::OpenedDrawing& held) {
+  void* key = WindowKeyOf(held);
+  if (!key) return;
+  for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
+    if (window->property("orv_drawing").value<void*>() != key) continue;
+    window->removeEventFilter(this);
+    delete window;
+  }
 }
 
 void CMainFrame::AddDrawingWindow(std::unique_ptr<OpenDrawing> drawing, const QString& title) {
   auto* window = new QMdiSubWindow;
   window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWidget(MakeDrawingWidget(drawing->doc.get(), window));
+  window->setWidget(MakeDrawingWidget(drawing->doc(), window));
   window->setWindowTitle(title);
   window->installEventFilter(this);
   window->setProperty("orv_drawing", QVariant::fromValue<void*>(drawing.get()));
@@ -550,7 +621,7 @@ void CMainFrame::NewWindow() {
     if (drawing.get() != key) continue;
     auto* window = new QMdiSubWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWidget(MakeDrawingWidget(drawing->doc.get(), window));
+    window->setWidget(MakeDrawingWidget(drawing->doc(), window));
     window->setWindowTitle(active->windowTitle());
     window->installEventFilter(this);
     window->setProperty("orv_drawing", QVariant::fromValue<void*>(key));
@@ -566,7 +637,11 @@ void CMainFrame::NewWindow() {
 void CMainFrame::OnDrawingWindowClosed(void* key) {
   for (auto it = drawings_.begin(); it != drawings_.end(); ++it) {
     if (it->get() != key) continue;
-    if (--(*it)->windows <= 0) drawings_.erase(it);
+    if (--(*it)->windows > 0) return;
+    // The last window of the drawing: the document set lets it go.
+    const document::COrvaneDoc* doc = (*it)->doc();
+    drawings_.erase(it);
+    documents().CloseDrawing(doc);
     return;
   }
 }
@@ -584,7 +659,7 @@ document::COrvaneDoc* CMainFrame::ActiveDocument() const {
   if (!window) return nullptr;
   void* key = window->property("orv_drawing").value<void*>();
   for (const auto& drawing : drawings_) {
-    if (drawing.get() == key) return drawing->doc.get();
+    if (drawing.get() == key) return drawing->doc();
   }
   return nullptr;
 }
@@ -592,10 +667,10 @@ document::COrvaneDoc* CMainFrame::ActiveDocument() const {
 bool CMainFrame::SaveModifiedDrawing(document::COrvaneDoc* doc) {
   if (!doc || !doc->IsModified()) return true;
   for (const auto& drawing : drawings_) {
-    if (drawing->doc.get() != doc) continue;
-    const std::string title = drawing->state->path.empty()
-                                  ? drawing->state->title
-                                  : drawing->state->path.filename().string();
+    if (drawing->doc() != doc) continue;
+    const std::string title = drawing->state()->path.empty()
+                                  ? drawing->state()->title
+                                  : drawing->state()->path.filename().string();
     std::string question = kAskToSave;
     question.replace(question.find("%1"), 2, title);
     const int answer = platform::UserServices().MessageBox(
@@ -603,7 +678,7 @@ bool CMainFrame::SaveModifiedDrawing(document::COrvaneDoc* doc) {
     if (answer == platform::kIdCancel) return false;
     if (answer == platform::kIdYes) {
       // A save that did not happen (refused, cancelled, failed) keeps it.
-      return fileio::OnFileSave(doc, drawing->state.get()) && !doc->IsModified();
+      return fileio::OnFileSave(doc, drawing->state()) && !doc->IsModified();
     }
     doc->SetModifiedFlag(false);
     return true;
@@ -613,7 +688,7 @@ bool CMainFrame::SaveModifiedDrawing(document::COrvaneDoc* doc) {
 
 fileio::DrawingFileState* CMainFrame::FileStateOf(const document::COrvaneDoc* doc) const {
   for (const auto& drawing : drawings_)
-    if (drawing->doc.get() == doc) return drawing->state.get();
+    if (drawing->doc() == doc) return drawing->state();
   return nullptr;
 }
 
@@ -622,8 +697,8 @@ bool CMainFrame::SaveActiveDrawing(int id) {
   void* key = active ? active->property("orv_drawing").value<void*>() : nullptr;
   for (const auto& drawing : drawings_) {
     if (drawing.get() != key) continue;
-    document::COrvaneDoc* doc = drawing->doc.get();
-    fileio::DrawingFileState* state = drawing->state.get();
+    document::COrvaneDoc* doc = drawing->doc();
+    fileio::DrawingFileState* state = drawing->state();
     bool saved = false;
     if (id == fileio::kCommandFileSave) {
       saved = fileio::OnFileSave(doc, state);
@@ -634,7 +709,6 @@ bool CMainFrame::SaveActiveDrawing(int id) {
     }
     // A drawing saved under a new name shows it in every window of it.
     if (saved && id != fileio::kCommandFileSaveCopyAs) {
-      drawing->path = state->path;
       if (app_ && !state->path.empty()) app_->AddToRecentFileList(state->path.string());
       const QString title = QString::fromStdString(state->title);
       for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
@@ -660,7 +734,7 @@ bool CMainFrame::ConfirmCloseDrawingWindow(QMdiSubWindow* window) {
     if (drawing.get() != key) continue;
     // Only the drawing's last window asks about its changes.
     if (drawing->windows > 1) return true;
-    return SaveModifiedDrawing(drawing->doc.get());
+    return SaveModifiedDrawing(drawing->doc());
   }
   return true;
 }
@@ -705,7 +779,7 @@ void CMainFrame::CloseAll() {
   }
   // Every modified drawing is offered first; Cancel closes nothing.
   for (const auto& drawing : drawings_) {
-    if (!SaveModifiedDrawing(drawing->doc.get())) return;
+    if (!SaveModifiedDrawing(drawing->doc())) return;
   }
   mdi_area_->closeAllSubWindows();
 }
@@ -879,7 +953,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
   // Every modified drawing is offered for saving; Cancel keeps the program.
   for (const auto& drawing : drawings_) {
-    if (!SaveModifiedDrawing(drawing->doc.get())) {
+    if (!SaveModifiedDrawing(drawing->doc())) {
       event->ignore();
       return;
     }
@@ -934,7 +1008,7 @@ void CMainFrame::OnTimer() {
   }
   std::vector<fileio::OpenDrawingRef> refs;
   for (const auto& drawing : drawings_) {
-    if (drawing->open_purpose == 0) refs.push_back({drawing->doc.get(), drawing->state.get()});
+    if (drawing->open_purpose == 0) refs.push_back({drawing->doc(), drawing->state()});
   }
   if (!refs.empty()) {
     fileio::RunTimedAutoSave(&auto_save_clock_, static_cast<double>(std::time(nullptr)),

@@ -41,6 +41,8 @@ class COrvaneDoc;
 }
 namespace fileio {
 struct DrawingFileState;
+class DrawingDocuments;
+struct OpenedDrawing;
 }
 
 // The bar under the drawing windows that shows the typed command line.
@@ -102,6 +104,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   bool SaveModifiedDrawing(document::COrvaneDoc* doc);
   // File > Save, Save As and Save a Copy on the active drawing.
   bool SaveActiveDrawing(int id);
+  // The drawings held: the application's document set (the frame's own
+  // without an application).
+  fileio::DrawingDocuments& documents() const;
   // The recent files the File menu lists (the application's list).
   QStringList RecentFileTexts() const;
 
@@ -175,6 +180,11 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   // The floating bars hidden while a command repaints a view directly.
   std::vector<QPointer<QWidget>> hidden_floating_bars_;
   struct OpenDrawing;
+  class FrameDrawings;
+  void ShowHeldDrawing(fileio::OpenedDrawing& held);
+  void* WindowKeyOf(const fileio::OpenedDrawing& held) const;
+  void ActivateWindowOf(const fileio::OpenedDrawing& held);
+  void CloseWindowsOf(const fileio::OpenedDrawing& held);
   bool HandleKey(QKeyEvent* event);
   void LinkStatusPanes();
   void BuildMenuBar(const MenuNode& root);
@@ -219,6 +229,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   std::map<std::string, MenuNode> menus_;
   std::map<int, QAction*> actions_;
   std::vector<std::unique_ptr<OpenDrawing>> drawings_;
+  std::unique_ptr<fileio::DrawingDocuments> own_documents_;
+  std::unique_ptr<FrameDrawings> frame_drawings_;
+  int pending_open_purpose_ = 0;
   std::unique_ptr<QMenu> list_menu_;
   int list_menu_answer_ = -1;
   bool in_timer_ = false;

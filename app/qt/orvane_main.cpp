@@ -13,6 +13,7 @@
 #include "app/orvane_app.h"
 #include "app/start_options.h"
 #include "app/qt/drawing_settings_host.h"
+#include "app/qt/overlay_manage_host.h"
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_app_host.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     ui::InstallQtDialogs();
     auto frame = std::make_unique<CMainFrame>(app.get());
     InstallDrawingSettings(frame.get(), app.get());
+    InstallOverlayManage(frame.get(), app.get());
     InstallRecordDump(*app);
     document::InstallQtRecordDump();
     geometry::LoadVectorFontResource();
@@ -137,6 +139,7 @@ int main(int argc, char** argv) {
     return frame;
   });
   host.set_main_window(nullptr);
+  RemoveOverlayManage();
   RemoveDrawingSettings();
   RemoveDrawingViews();
   if (app) app->ExitInstance();

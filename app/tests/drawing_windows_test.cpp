@@ -7,6 +7,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/command_dispatch.h"
@@ -16,8 +17,10 @@
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
 #include "command/testing/command_harness.h"
+#include "document/linked_files.h"
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
+#include "fileio/drawing_documents.h"
 #include "fileio/drawing_io.h"
 #include "platform/settings_store.h"
 #include "ui/command_dialog.h"
@@ -270,6 +273,112 @@ TEST_F(DrawingWindowsTest, ViewMenuItemsActOnTheActiveDrawingView) {
   Settle(made_view);
   EXPECT_EQ(made_view->transform().m_nProjection, view::kPlan2D);
   view->display3d_services = nullptr;
+}
+
+// The drawings of the windows are the application's drawings: opening one
+// again by name brings its window to the front, the lookups by path see it,
+// a detached open of it goes through a temporary copy, and its last window
+// closing lets it go.
+TEST_F(DrawingWindowsTest, WindowDrawingsAreTheApplicationsDrawings) {
+  COrvaneApp& app = harness.app();
+  CMainFrame frame(&app);
+  frame.show();
+  const auto plan = WriteDrawing("plan.mpz");
+  const auto other = WriteDrawing("other.mpz");
+  ASSERT_TRUE(frame.OpenDocumentFile(plan));
+  ASSERT_TRUE(frame.OpenDocumentFile(other));
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  EXPECT_EQ(app.IsDocumentOpen(plan), 1);
+  EXPECT_EQ(app.drawing_documents().drawings().size(), 2u);
+
+  // Again by name, in another case, through the frame and through the
+  // application: the first window comes to the front, nothing is read.
+  QMdiSubWindow* plan_window = frame.mdi_area()->subWindowList().front();
+  std::string upper = plan.string();
+  upper.replace(upper.size() - 8, 8, "PLAN.MPZ");
+  ASSERT_TRUE(frame.OpenDocumentFile(upper));
+  EXPECT_EQ(frame.mdi_area()->activeSubWindow(), plan_window);
+  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().back());
+  fileio::OpenedDrawing* again = app.OpenDocumentFile(plan);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->doc.get(), frame.ActiveDocument());
+  EXPECT_EQ(frame.mdi_area()->activeSubWindow(), plan_window);
+  EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  EXPECT_EQ(app.drawing_documents().drawings().size(), 2u);
+
+  // A drawing the window holds is read for reference use from a copy,
+  // without a window.
+  fileio::OpenedDrawing* detached = app.OpenDetachedDocument(plan, 2);
+  ASSERT_NE(detached, nullptr);
+  EXPECT_TRUE(detached->state->opened_from_copy);
+  EXPECT_FALSE(detached->visible);
+  EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  EXPECT_TRUE(app.drawing_documents().CloseDrawing(detached->doc.get()));
+
+  // A drawing the application opens visibly gets a window of the frame.
+  const auto third = WriteDrawing("third.mpz");
+  fileio::OpenedDrawing* opened = app.OpenDocumentFile(third);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 3);
+  EXPECT_EQ(frame.ActiveDocument(), opened->doc.get());
+
+  // The last window of a drawing closing closes the drawing.
+  delete plan_window;
+  EXPECT_EQ(app.IsDocumentOpen(plan), 0);
+  EXPECT_EQ(app.drawing_documents().drawings().size(), 2u);
+  // The set closing a drawing closes its windows.
+  EXPECT_TRUE(app.drawing_documents().CloseDrawing(opened->doc.get()));
+  EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 1);
+  EXPECT_EQ(frame.drawing_count(), 1);
+}
+
+// A full repaint of a view reloads a changed symbol drawing of the cache
+// when the symbol update setting is 2, and leaves it when it is 0.
+TEST_F(DrawingWindowsTest, FullRepaintReloadsChangedSymbols) {
+  COrvaneApp& app = harness.app();
+  CMainFrame frame(&app);
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteDrawing("host.mpz")));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+
+  auto write_symbol = [&](double x, int age_seconds) {
+    document::COrvaneDoc symbol;
+    ASSERT_EQ(symbol.InitDrawingData(100), 1);
+    symbol.AddLine(x, 0, x + 10, 0, 0, 0);
+    fileio::DrawingFileState state;
+    const auto path = folder / "bolt.mpz";
+    ASSERT_TRUE(fileio::SaveDrawing(path, &symbol, &state, false));
+    std::filesystem::last_write_time(
+        path, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(age_seconds));
+  };
+  write_symbol(1, -100);
+  const std::string stored = (folder / "bolt.mpz").string();
+  document::LinkedFileCacheEntry* entry = app.LoadSymbol(stored);
+  ASSERT_NE(entry, nullptr);
+  auto first_x = [&] {
+    const document::LinkedFileCacheEntry* e = app.FindSymbol(stored);
+    for (const geometry::PrimitiveRecord& r : e->saved_records)
+      if (r.type() == geometry::OBJ_LINE) return r.Get<double>(16);
+    return -1.0;
+  };
+  EXPECT_EQ(first_x(), 1);
+
+  struct Case {
+    int mode;
+    double x_written;
+    double x_after;
+  };
+  for (const Case& c : {Case{0, 2, 1}, Case{2, 3, 3}}) {
+    SCOPED_TRACE(c.mode);
+    app.settings.nSymbolUpdate = c.mode;
+    write_symbol(c.x_written, static_cast<int>(c.x_written) * 10);
+    view->InvalidateView();
+    EXPECT_EQ(app.settings.nSymbolUpdate, c.mode);
+    EXPECT_EQ(first_x(), c.x_after);
+    Settle(view);
+  }
 }
 
 }  // namespace

@@ -144,6 +144,24 @@ TEST(Typed, ClearUndoAndDump) {
   h.doc().AddLine(0, 0, 1, 1, 0, 0);
   EXPECT_TRUE(h.app().ExecuteTypedCommand("dump"));
   EXPECT_EQ(dumped, 1);
+  // Menu 32965 dumps the whole drawing too.
+  dumped = -1;
+  EXPECT_TRUE(h.app().OnMenuCommand(32965));
+  EXPECT_EQ(dumped, 1);
+  // "list" moves the selection behind the rest and dumps from it.
+  long from = -1;
+  h.app().show_record_dump = [&](long first, long end) {
+    from = first;
+    dumped = end;
+  };
+  const int selected = h.doc().AddLine(5, 5, 6, 6, 0, 0);
+  h.doc().AddLine(7, 7, 8, 8, 0, 0);
+  h.doc().RecordAt(selected)->set_flag(geometry::kFlagSelected);
+  h.doc().set_selected_count(1);
+  EXPECT_TRUE(h.app().ExecuteTypedCommand("list"));
+  EXPECT_EQ(dumped, h.doc().used_count());
+  ASSERT_EQ(from, h.doc().used_count() - 1);
+  EXPECT_EQ(h.doc().records()[from].Get<double>(16), 5);
   // With a command running that may not be ended, the words are not used.
   h.Put<RecordingCommand>(28);
   ASSERT_TRUE(h.Start(32785));

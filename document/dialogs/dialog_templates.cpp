@@ -1,8 +1,10 @@
 #include "document/dialogs/dialog_templates.h"
 
 #include "document/dialogs/drawing_settings.h"
+#include "document/dialogs/overlay_manage.h"
 #include "document/dialogs/property_page.h"
 #include "document/dialogs/record_dump_dialog.h"
+#include "document/dialogs/scale_origin_commands.h"
 
 namespace document {
 namespace {
@@ -38,6 +40,9 @@ const std::vector<const ui::DialogTemplate*>& DocumentDialogTemplates() {
     for (const ui::DialogTemplate* t : DrawingSettingsTemplates()) all.push_back(t);
     all.push_back(&PropertyPageTemplate());
     all.push_back(&PropertyImportTemplate());
+    all.push_back(&OverlayDialogTemplate());
+    all.push_back(&ScaleSetDialogTemplate());
+    all.push_back(&OriginDialogTemplate());
     return all;
   }();
   return templates;

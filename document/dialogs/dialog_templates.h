@@ -1,5 +1,5 @@
 // The templates of the drawing's own dialogs (record dump, drawing settings
-// sheet and pages, property import).
+// sheet and pages, property import, overlays, scale and paper, origin).
 #pragma once
 
 #include <vector>

@@ -358,7 +358,9 @@ DrawingSettingsSheet::DrawingSettingsSheet(DrawingSettingsValues* values,
       paper_page_(std::make_unique<Page>(kPaperTemplate, this)),
       origin_page_(std::make_unique<Page>(kOriginFrameTemplate, this)),
       status_page_(std::make_unique<Page>(kStatusTemplate, this)),
-      property_page_(std::make_unique<PropertyListPage>()) {}
+      property_page_(std::make_unique<PropertyListPage>()) {
+  place_at_cursor = 0;  // its top-left corner at the cursor
+}
 
 DrawingSettingsSheet::~DrawingSettingsSheet() = default;
 

@@ -281,7 +281,9 @@ std::vector<std::string> PropertyListColumns() {
 
 PropertyImportDialog::PropertyImportDialog(PropertySetItemArray* current,
                                            PropertyImportSource* source)
-    : ui::CCommandDialog(PropertyImportTemplate()), current_(current), source_(source) {}
+    : ui::CCommandDialog(PropertyImportTemplate()), current_(current), source_(source) {
+  place_at_cursor = 4;  // centred on the cursor
+}
 
 void PropertyImportDialog::OnInitDialog() {
   source_path_ = platform::AppProfile().GetString("General", "PsetImportPath", "");

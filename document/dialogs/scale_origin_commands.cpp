@@ -14,6 +14,16 @@
 namespace document {
 namespace {
 
+const ui::DialogTemplate& ScaleSetTemplate();
+const ui::DialogTemplate& OriginTemplate();
+
+}  // namespace
+
+const ui::DialogTemplate& ScaleSetDialogTemplate() { return ScaleSetTemplate(); }
+const ui::DialogTemplate& OriginDialogTemplate() { return OriginTemplate(); }
+
+namespace {
+
 std::string Number(double value) { return geometry::FormatDoubleString(value, geometry::kDecimalsTrim); }
 
 std::vector<std::string> Denominators() {

@@ -10,6 +10,10 @@
 
 namespace document {
 
+// The templates of dialogs 137 and 312.
+const ui::DialogTemplate& ScaleSetDialogTemplate();
+const ui::DialogTemplate& OriginDialogTemplate();
+
 // Sets the drawing and annotation scales and the paper through its option
 // dialog.
 class CScaleSet : public command::CCommand {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include "fileio/symbol_file_converter.h"
 #include "fileio/tests/test_drawings.h"
 #include "geometry/record_walk.h"
+#include "platform/settings_store.h"
 #include "platform/user_services.h"
 
 namespace fileio {
@@ -185,6 +187,35 @@ TEST_F(Flattening, EllipsesByMode) {
   ASSERT_GT(arc.count(), 2);
   EXPECT_NEAR(Get(&arc[1], f::line::x1), 10, 1e-9);
   EXPECT_NEAR(Get(&arc[arc.count() - 1], f::line::y2), 5, 1e-9);
+}
+
+// Ellipses are divided by the document's rule: the setting's divisions of
+// the full turn, and an arc's ends at its parametric angles (30 degrees on
+// an ellipse of semi-axes 10 and 5 is the point (10 cos 30, 5 sin 30), not
+// the point in the direction of 30 degrees).
+TEST_F(Flattening, EllipsesFollowTheDocumentsDivisionRule) {
+  platform::AppProfile().WriteInt("General", "nDiv3DCircle", 12);
+  COrvaneDoc d;
+  ASSERT_EQ(d.InitDrawingData(1000), 1);
+  AddEllipse(&d, false);
+  ASSERT_EQ(FlattenForExport(&d, kFlattenSymbolFile, &source), 1);
+  std::vector<const PrimitiveRecord*> top = TopLevel(d);
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_EQ(top[0]->type(), geometry::OBJ_POLYLINE);
+  EXPECT_EQ(top[0]->nrec(), 13);
+
+  AddEllipse(&d, true);
+  PrimitiveRecord* arc = d.RecordAt(d.used_count() - 2);
+  ASSERT_EQ(arc->type(), geometry::OBJ_EARC);
+  Set(arc, f::ellipse::sdeg, 30.0);
+  Set(arc, f::ellipse::edeg, 120.0);
+  geometry::RecordBuffer poly = DefaultEllipsePolyline(arc, 2);
+  platform::AppProfile().WriteInt("General", "nDiv3DCircle", 36);
+  ASSERT_GT(poly.count(), 2);
+  const double pi = std::acos(-1.0);
+  EXPECT_NEAR(Get(&poly[1], f::line::x1), 10 * std::cos(pi / 6), 1e-9);
+  EXPECT_NEAR(Get(&poly[1], f::line::y1), 5 * std::sin(pi / 6), 1e-9);
+  EXPECT_NEAR(Get(&poly[poly.count() - 1], f::line::x2), 10 * std::cos(2 * pi / 3), 1e-9);
 }
 
 TEST_F(Flattening, SymbolInsideAPackageGoesInsideIt) {

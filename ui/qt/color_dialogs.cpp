@@ -273,13 +273,29 @@ void RegisterColorDialogWidgets() {
 
 namespace {
 
-std::optional<Rgb> ChooseColor(Rgb start) {
-  const QColor chosen = QColorDialog::getColor(ToQColor(start));
-  if (!chosen.isValid()) return std::nullopt;
-  return MakeRgb(chosen.red(), chosen.green(), chosen.blue());
-}
+std::array<std::uint32_t, 16>* g_custom_colors = nullptr;
+
+std::optional<Rgb> ChooseColor(Rgb start) { return ChooseSystemColor(start, nullptr); }
 
 }  // namespace
+
+void SetCustomColorStore(std::array<std::uint32_t, 16>* colors) { g_custom_colors = colors; }
+
+std::optional<Rgb> ChooseSystemColor(Rgb start, QWidget* parent) {
+  if (g_custom_colors) {
+    for (int i = 0; i < 16; ++i)
+      QColorDialog::setCustomColor(i, ToQColor((*g_custom_colors)[static_cast<std::size_t>(i)]));
+  }
+  const QColor chosen = QColorDialog::getColor(ToQColor(start), parent);
+  if (!chosen.isValid()) return std::nullopt;
+  if (g_custom_colors) {
+    for (int i = 0; i < 16; ++i) {
+      const QColor c = QColorDialog::customColor(i);
+      (*g_custom_colors)[static_cast<std::size_t>(i)] = MakeRgb(c.red(), c.green(), c.blue());
+    }
+  }
+  return MakeRgb(chosen.red(), chosen.green(), chosen.blue());
+}
 
 void UseQtColorChoosers(ColorListDialog& dialog) {
   dialog.choose_color = ChooseColor;

@@ -1,6 +1,9 @@
 #include "ui/qt/dialog_widget.h"
 
+#include <QtGui/QCursor>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
@@ -16,9 +19,11 @@
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/command_dialog.h"
+#include "ui/pickers.h"
 #include "ui/qt/spin_widgets.h"
 
 namespace ui {
@@ -400,6 +405,24 @@ QStringList DialogWidget::ClippedTexts() const {
   return clipped;
 }
 
+void PlaceAtCursor(DialogWidget* widget) {
+  const int anchor = widget->model().place_at_cursor;
+  if (anchor < 0) return;
+  widget->adjustSize();
+  const QPoint cursor = QCursor::pos();
+  const Point corner = PlaceAtAnchor(cursor.x(), cursor.y(), widget->width(), widget->height(), anchor);
+  // Kept inside the screen's work area.
+  QScreen* screen = QGuiApplication::screenAt(cursor);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  int x = corner.x, y = corner.y;
+  if (screen) {
+    const QRect work = screen->availableGeometry();
+    x = std::max(work.left(), std::min(x, work.right() + 1 - widget->width()));
+    y = std::max(work.top(), std::min(y, work.bottom() + 1 - widget->height()));
+  }
+  widget->move(x, y);
+}
+
 namespace {
 
 class QtDialogView : public DialogView {
@@ -415,10 +438,17 @@ class QtDialogView : public DialogView {
     widget_->hide();
     widget_->deleteLater();
   }
-  void Show(bool show) override { widget_->setVisible(show); }
+  void Show(bool show) override {
+    if (show && !placed_) {
+      placed_ = true;
+      PlaceAtCursor(widget_);
+    }
+    widget_->setVisible(show);
+  }
 
  private:
   DialogWidget* widget_;
+  bool placed_ = false;
 };
 
 }  // namespace
@@ -428,6 +458,7 @@ void InstallQtDialogs() {
     model.Open();
     DialogWidget widget(model);
     if (!model.is_open()) return model.result();
+    PlaceAtCursor(&widget);
     widget.exec();
     if (model.is_open()) model.EndDialog(2);
     return model.result();

@@ -55,5 +55,8 @@ class DialogWidget : public QDialog {
 
 // Installs the Qt runner for modal dialogs and the view of modeless ones.
 void InstallQtDialogs();
+// Moves a dialog window to the mouse cursor as its model's
+// place_at_cursor asks (nothing for -1).
+void PlaceAtCursor(DialogWidget* widget);
 
 }  // namespace ui

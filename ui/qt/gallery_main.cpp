@@ -12,6 +12,7 @@
 #include "ui/color_list.h"
 #include "ui/color_table.h"
 #include "ui/qt/color_dialogs.h"
+#include "ui/qt/dialog_gallery.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/spin.h"
 
@@ -66,27 +67,7 @@ int main(int argc, char** argv) {
   platform::Profile profile(store, "Software\\TeskSystem\\VEL-MOR4");
   platform::SetAppProfile(&profile);
   ui::RegisterColorDialogWidgets();
-  const std::filesystem::path folder = argv[1];
-  std::filesystem::create_directories(folder);
-  int status = 0;
-  for (const ui::DialogTemplate* t : ui::UiDialogTemplates()) {
-    std::unique_ptr<ui::DialogModel> model = SampleModel(*t);
-    model->Open();
-    ui::DialogWidget widget(*model);
-    widget.show();
-    widget.adjustSize();
-    QApplication::processEvents();
-    const std::string png = (folder / ("dialog_" + std::to_string(t->id) + ".png")).string();
-    if (!platform::SaveWidgetScreenshot(widget, png)) {
-      std::fprintf(stderr, "could not write %s\n", png.c_str());
-      status = 1;
-    }
-    for (const QString& clipped : widget.ClippedTexts()) {
-      std::fprintf(stderr, "dialog %d: \"%s\" does not fit\n", t->id, clipped.toUtf8().constData());
-      status = 1;
-    }
-    std::printf("%s\n", png.c_str());
-  }
+  const int status = ui::RenderDialogGallery(ui::UiDialogTemplates(), argv[1], SampleModel);
   platform::SetAppProfile(nullptr);
   return status;
 }

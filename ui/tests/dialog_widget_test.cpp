@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -84,6 +87,35 @@ TEST_F(DialogWidgetTest, EscapeIsCancel) {
   EXPECT_FALSE(widget.isVisible());
   EXPECT_EQ(dialog.result(), 2);
   EXPECT_EQ(profile.GetString("ColorList", "1"), "1,255,255,255,白");
+}
+
+// A dialog that asks for it opens at the cursor on its anchor place, and
+// stays inside the screen.
+TEST_F(DialogWidgetTest, OpensAtTheCursorOnItsAnchor) {
+  DialogModel dialog(kSpinStepDialog);
+  dialog.Open();
+  DialogWidget widget(dialog);
+  widget.adjustSize();
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  const QPoint centre = work.center();
+  struct Case {
+    int anchor;
+    QPoint cursor, expected;
+  };
+  const Case cases[] = {
+      {-1, centre, widget.pos()},
+      {0, centre, centre},
+      {4, centre, centre - QPoint(widget.width() / 2, widget.height() / 2)},
+      {0, work.bottomRight(), work.bottomRight() + QPoint(1, 1) - QPoint(widget.width(), widget.height())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.anchor);
+    dialog.place_at_cursor = c.anchor;
+    QCursor::setPos(c.cursor);
+    if (QCursor::pos() != c.cursor) GTEST_SKIP() << "the platform does not move the cursor";
+    PlaceAtCursor(&widget);
+    EXPECT_EQ(widget.pos(), c.expected);
+  }
 }
 
 TEST_F(DialogWidgetTest, EveryTemplateShowsItsTextsWhole) {
