@@ -1,18 +1,18 @@
 // Speed of picking and snapping on a drawing of one million mixed
 // primitives (lines, arcs, circles, texts, polylines and packages): the
 // nearest primitive under the cursor, snapping in modes 1, 4 and 9, and the
-// window selection of a rectangle holding 1% of the drawing. The search
-// under the cursor runs both ways in the same run: argument 0 scans every
-// record, 1 goes through the grid of plan bounds (built once, outside the
-// timing, as the first search after an edit does). Snapping and the window
-// selection scan linearly. Target: each within 16 ms, so that the snap
-// marker follows the cursor without a visible pause.
+// window selection of a rectangle holding 1% of the drawing. Each runs both
+// ways in the same run: argument 0 scans every record, 1 goes through the
+// grid of plan bounds (built once, outside the timing). The grid's upkeep
+// after an edit is measured apart. Target: each within 16 ms, so that the
+// snap marker follows the cursor without a visible pause.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "document/orvane_doc.h"
+#include "view/pick/pick_index.h"
 #include "view/pick/pick_view.h"
 #include "view/view_transform.h"
 
@@ -82,28 +82,55 @@ void BM_PickEntityAt(benchmark::State& state) {
 }
 BENCHMARK(BM_PickEntityAt)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Building the grid: the price of the first search after an edit.
-void BM_PickIndexRebuild(benchmark::State& state) {
+// The first search after an edit: 0 a selection flag written in place
+// (the records are compared, nothing to redo), 1 a line moved in place (it
+// joins the primitives tested on every search).
+void BM_PickAfterEdit(benchmark::State& state) {
   World& w = TheWorld();
+  w.pick->PickEntityAt(kX, kY, 3, 3, 1, 0, 0, 3);
+  const int edit = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    // Any change of the records: here the selection flag of one line.
     geometry::PrimitiveRecord& r = w.doc.records()[0];
-    r.set_flag(r.flag() ^ geometry::kFlagSelected);
+    if (edit == 0) r.set_flag(r.flag() ^ geometry::kFlagSelected);
+    if (edit == 1) r.Set<double>(16, r.Get<double>(16) == 0 ? 1 : 0);
     benchmark::DoNotOptimize(w.pick->PickEntityAt(kX, kY, 3, 3, 1, 0, 0, 3));
   }
 }
-BENCHMARK(BM_PickIndexRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickAfterEdit)->ArgName("edit")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Building the grid anew, as after a change of the records' structure (in
+// the memory of the previous build, as a view's grid does).
+void BM_PickIndexBuild(benchmark::State& state) {
+  World& w = TheWorld();
+  const document::COrvaneDoc& doc = w.doc;
+  const view::pick::PickIndexKey key{doc.records(), doc.used_count(),
+                                     doc.page_settings().drawing_scale};
+  view::pick::PlanPickIndex index;
+  index.Build(doc.records(), doc.used_count(), key);
+  for (auto _ : state) {
+    index.Build(doc.records(), doc.used_count(), key);
+    benchmark::DoNotOptimize(index.IsHead(0));
+  }
+}
+BENCHMARK(BM_PickIndexBuild)->Unit(benchmark::kMillisecond);
 
 void BM_SnapPoint(benchmark::State& state) {
   World& w = TheWorld();
   w.state.snap_mode = static_cast<int>(state.range(0));
+  w.pick->set_use_index(state.range(1) != 0);
   double x, y, z;
+  w.pick->SnapPoint(kX, kY, &x, &y, &z, 0, 0);
   for (auto _ : state) benchmark::DoNotOptimize(w.pick->SnapPoint(kX, kY, &x, &y, &z, 0, 0));
+  w.pick->set_use_index(true);
 }
-BENCHMARK(BM_SnapPoint)->Arg(1)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapPoint)
+    ->ArgNames({"mode", "indexed"})
+    ->ArgsProduct({{1, 4, 9}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SelectWindowOfOnePercent(benchmark::State& state) {
   World& w = TheWorld();
+  w.pick->set_use_index(state.range(0) != 0);
   // 100 x 100 cells of the 1000 x 1000.
   view::pick::SelectRect r;
   r.x1 = 30000, r.y1 = 30000, r.x2 = 40000, r.y2 = 40000;
@@ -114,7 +141,8 @@ void BM_SelectWindowOfOnePercent(benchmark::State& state) {
     benchmark::DoNotOptimize(w.pick->SelectWindow(r));
   }
   state.counters["selected"] = w.doc.selected_count();
+  w.pick->set_use_index(true);
 }
-BENCHMARK(BM_SelectWindowOfOnePercent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectWindowOfOnePercent)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

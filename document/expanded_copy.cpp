@@ -385,6 +385,7 @@ int COrvaneDoc::BeginReferenceExpansion(int start, int carry_tables, int for_pri
     state.shadow_pass = 0;
     return 0;
   }
+  NoteRecordsChanged();
   state.kept = std::move(records_);
   state.kept_live = live_count_;
   records_ = std::move(copy);
@@ -398,6 +399,7 @@ int COrvaneDoc::EndReferenceExpansion(int restore_tables) {
   if (!IsReferenceExpansionActive()) return 0;
   ReferenceExpansion& state = *expansion_;
   state.active = false;
+  NoteRecordsChanged();
   records_ = std::move(state.kept);
   live_count_ = state.kept_live;
   state.kept = RecordBuffer();
@@ -424,6 +426,7 @@ ExpansionSuspension::~ExpansionSuspension() {
 
 void COrvaneDoc::SwapExpandedRecords() {
   ReferenceExpansion& state = reference_expansion();
+  NoteRecordsChanged();
   std::swap(records_, state.kept);
   std::swap(live_count_, state.kept_live);
 }

@@ -42,6 +42,7 @@ int COrvaneDoc::InitDrawingData(int capacity) {
     return 0;
   }
   if (!AllocBlockTable(kInitialBlockCapacity)) return 0;
+  NoteRecordsChanged();
   records_[0] = geometry::EndMarkerRecord();
   records_.set_count(0);
   live_count_ = 0;
@@ -54,6 +55,7 @@ int COrvaneDoc::InitDrawingData(int capacity) {
 }
 
 int COrvaneDoc::AllocPrimitiveArray(int capacity) {
+  NoteRecordsChanged();
   FreePrimitiveArray();
   if (capacity < 0) return 0;
   header_.reset(static_cast<std::uint8_t*>(std::calloc(kHeaderBlockSize, 1)));
@@ -68,11 +70,13 @@ int COrvaneDoc::ResizePrimitiveArray(int capacity) {
   // The used records and the end marker must still fit.
   if (capacity <= used_count()) return 0;
   if (record_limit_for_testing_ > 0 && capacity > record_limit_for_testing_) return 0;
+  NoteRecordsChanged();
   return records_.Reallocate(capacity) ? 1 : 0;
 }
 
 int COrvaneDoc::FreePrimitiveArray() {
   header_.reset();
+  NoteRecordsChanged();
   records_.Release();
   return 1;
 }
@@ -87,6 +91,7 @@ int COrvaneDoc::AddPrimitive(int count, const PrimitiveRecord* records) {
   }
   const int head = used_count();
   const PrimitiveRecord end_marker = records_[head];
+  NoteRecordsChanged();
   SetRecords(head, count, records);
   live_count_ += count;
   records_.set_count(head + count);
@@ -106,6 +111,7 @@ int COrvaneDoc::SetRecords(int index, int count, const PrimitiveRecord* source) 
   if (index < 0 || count < 0 || source == nullptr ||
       static_cast<long long>(index) + count > records_.capacity())
     return 0;
+  NoteRecordsChanged();
   std::memmove(records_.data() + index, source, static_cast<std::size_t>(count) * kRecordSize);
   return count * kRecordSize;
 }
@@ -117,6 +123,7 @@ geometry::RecordBuffer COrvaneDoc::CopyRecords(int index, int count) const {
 }
 
 PrimitiveRecord* COrvaneDoc::RecordAt(int index) {
+  NoteRecordsChanged();
   return index >= 0 && index < records_.capacity() ? records_.data() + index : nullptr;
 }
 

@@ -116,16 +116,33 @@ class COrvaneDoc {
   // not lie within the capacity or memory runs out.
   geometry::RecordBuffer CopyRecords(int index, int count) const;
 
-  // Address of record `index`, or null outside the capacity.
+  // Address of record `index`, or null outside the capacity. Handing out a
+  // writable address counts as a change of the records (records_stamp).
   PrimitiveRecord* RecordAt(int index);
   const PrimitiveRecord* RecordAt(int index) const;
-  PrimitiveRecord* records() { return records_.data(); }
+  PrimitiveRecord* records() {
+    NoteRecordsChanged();
+    return records_.data();
+  }
   const PrimitiveRecord* records() const { return records_.data(); }
+
+  // A number that moves on whenever the records may have changed in more
+  // than their flag bytes: with each writable address handed out and each
+  // store, addition, resize, swap and count change (SetPrimitiveFlags and
+  // SelectAll leave it). Whatever keeps a view of the records' shapes (the
+  // picking grid) compares it instead of the records. Code that keeps a
+  // writable address across user events and writes through it later calls
+  // NoteRecordsChanged() after writing.
+  std::uint64_t records_stamp() const { return records_stamp_; }
+  void NoteRecordsChanged() { ++records_stamp_; }
 
   int capacity() const { return records_.capacity(); }
   // Index of the end marker; records 0 .. used_count - 1 are in use.
   int used_count() const { return records_.count(); }
-  void set_used_count(int count) { records_.set_count(count); }
+  void set_used_count(int count) {
+    NoteRecordsChanged();
+    records_.set_count(count);
+  }
   // Records of live primitives (what a native file stores).
   int live_count() const { return live_count_; }
   void set_live_count(int count) { live_count_ = count; }
@@ -806,6 +823,7 @@ class COrvaneDoc {
   std::uint32_t background_color_ = 0x00FFFFFF;
   std::unique_ptr<std::uint8_t, FreeDeleter> header_;
   geometry::RecordBuffer records_;  // count = used count
+  std::uint64_t records_stamp_ = 0;
   int live_count_ = 0;
   int selected_count_ = 0;
   CurrentAttributes current_;

@@ -33,7 +33,8 @@ bool COrvaneDoc::IsLayerLocked(int layer) const {
 
 int COrvaneDoc::SelectAll(int select, int redraw, int include_locked) {
   ApplicationForDocument& app = DocumentApplication();
-  PrimitiveRecord* array = records();
+  // Only selection flags change: the change stamp stays.
+  PrimitiveRecord* array = records_.data();
   int counted = 0;
   for (PrimitiveSpan p : WalkPrimitives(array, used_count())) {
     PrimitiveRecord& head = array[p.index];
@@ -88,8 +89,9 @@ int COrvaneDoc::OnInvertSelection(int redraw, int include_locked) {
 }
 
 void COrvaneDoc::SetPrimitiveFlags(int index, std::uint8_t mask, int set) {
-  PrimitiveRecord* record = RecordAt(index);
-  if (record != nullptr) SetRecordFlags(record, mask, set);
+  // Only the flag byte changes: the change stamp stays.
+  if (index < 0 || index >= records_.capacity()) return;
+  SetRecordFlags(records_.data() + index, mask, set);
 }
 
 int COrvaneDoc::FindFirstSelected() const {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "geometry/record_walk.h"
@@ -134,6 +135,39 @@ TEST(OrvaneDoc, RecordCopiesStayInsideTheArray) {
   EXPECT_EQ(doc.FreePrimitiveArray(), 1);
   EXPECT_EQ(doc.capacity(), 0);
   EXPECT_EQ(doc.header_block(), nullptr);
+}
+
+// The change stamp moves with every way the records can change in more than
+// their flags, and stays for reads and for selection flags.
+TEST(OrvaneDoc, ChangeStampFollowsWritesButNotReadsOrFlags) {
+  COrvaneDoc doc;
+  ASSERT_EQ(doc.InitDrawingData(100), 1);
+  const PrimitiveRecord line = Line(1);
+  doc.AddPrimitive(1, &line);
+  doc.AddPrimitive(1, &line);
+  const COrvaneDoc& reader = doc;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool moves;
+  };
+  const std::vector<Step> steps = {
+      {"const read", [&] { (void)reader.records(), (void)reader.RecordAt(1); }, false},
+      {"selection flag", [&] { doc.SetPrimitiveFlags(1, geometry::kFlagSelected, 1); }, false},
+      {"select all", [&] { doc.SelectAll(1, 0, 1); }, false},
+      {"writable array", [&] { (void)doc.records(); }, true},
+      {"writable record", [&] { (void)doc.RecordAt(0); }, true},
+      {"store", [&] { doc.SetRecords(0, 1, &line); }, true},
+      {"addition", [&] { doc.AddPrimitive(1, &line); }, true},
+      {"count", [&] { doc.set_used_count(doc.used_count()); }, true},
+      {"announced", [&] { doc.NoteRecordsChanged(); }, true},
+      {"resize", [&] { doc.ResizePrimitiveArray(500); }, true},
+  };
+  for (const Step& step : steps) {
+    const std::uint64_t before = doc.records_stamp();
+    step.act();
+    EXPECT_EQ(doc.records_stamp() != before, step.moves) << step.what;
+  }
 }
 
 TEST(OrvaneDoc, CurrentAttributesIntoAHeader) {

@@ -260,6 +260,7 @@ struct PickView::Sink {
 
 void PickView::CacheHit(const Sink& sink, int own_index, double d, const PrimitiveRecord* rec,
                         int count) {
+  ++offered_;
   if (sink.ref_index < 0) {
     cache_.Insert(own_index, d, -1);
     return;
@@ -275,74 +276,77 @@ int PickView::Scan(const PickFilter& f, ScanKind kind) {
   const int n = doc_.used_count();
   const PrimitiveRecord* recs = std::as_const(doc_).records();
   if (recs == nullptr || f.startIndex >= n) return -1;
-  if (kind == ScanKind::kCollect && IndexedCollect(f)) return cache_[0].index;
+  if (kind == ScanKind::kCollect ? IndexedCollect(f) : IndexedScan(f, kind)) {
+    if (early_stop_ && kind != ScanKind::kCollect) return early_index_;
+    return cache_[0].index;
+  }
   const bool strict = s_.bSearchStrictDist != 0;
   for (int i = std::max(0, f.startIndex); i < n;) {
     const PrimitiveRecord& r = recs[i];
     if (r.type() == EMARK) break;
-    const int step = RecordStep(r);
-    const int count = std::min(step, n - i);
-    const int type = r.type();
-    const int next = i + step;
-    if (type == OBJ_FREE || type >= kFirstSystemType || !IsLive(r)) {
-      i = next;
-      continue;
+    if (ScanPrimitive(recs, n, i, f, kind, strict)) {
+      early_stop_ = true;
+      if (kind != ScanKind::kCollect) return i;
+      break;
     }
-    const bool free_overlay = m_bSnapping && type == OBJ_OVERLAY && kind != ScanKind::kCollect;
-    if (!free_overlay) {
-      const int layer = r.layer();
-      const bool locked = doc_.IsLayerLocked(layer);
-      const bool selected = (r.flag() & kFlagSelected) != 0;
-      if (doc_.IsLayerHidden(layer) || !(f.lockFilter & (locked ? 2 : 1)) ||
-          !(f.stateFilter & (selected ? 2 : 1)) ||
-          (kind != ScanKind::kNearest && !PassesEditFilter(r, f.editFilter))) {
-        i = next;
-        continue;
-      }
-    }
-    if (kind != ScanKind::kCollect) {
-      const std::uint8_t flag17 = r.bytes[17];
-      bool expanded = true;
-      if (type == OBJ_SYMBOL && !(flag17 & 1) && (f.expandMask & kExpandSymbol)) {
-        if (!(m_bSnapping && (flag17 & 8)))
-          ExpandReference(&r, count, i, false, f.typeMask, f.expandMask, nullptr, -1, 0);
-      } else if (type == OBJ_OVERLAY && !(flag17 & 1) && (f.expandMask & kExpandOverlay)) {
-        if (!(m_bSnapping && (flag17 & 8)))
-          ExpandReference(&r, count, i, true, f.typeMask, f.expandMask, nullptr, -1, 0);
-      } else if (type == OBJ_PACKAGE && (f.expandMask & kExpandPackage)) {
-        if (!(m_bSnapping && s_.BlockRect && r.bytes[16] == 1))
-          ExpandPackage(recs, i, n, f.typeMask, f.expandMask, Sink{}, 0);
-      } else if (type == OBJ_POLYLINE && (f.expandMask & kExpandPolyline)) {
-        ExpandPolyline(recs, i, n, f.typeMask, Sink{});
-      } else if (type == OBJ_3DPOLY && (f.expandMask & kExpand3DPoly)) {
-        Expand3DLines(recs, i, n, f.typeMask, Sink{});
-      } else if (type == OBJ_3DHOLE && (f.expandMask & kExpandFace)) {
-        Expand3DLines(recs, i, n, f.typeMask, Sink{});
-      } else {
-        expanded = false;
-      }
-      if (expanded) {
-        i = next;
-        continue;
-      }
-    }
-    if (kind == ScanKind::kCollect || TypeAdmitted(f.typeMask, type)) {
-      double d = 0;
-      int sub = -1;
-      if (HitTest(&r, count, f.x, f.y, &d, &sub, false, 0)) {
-        const bool keeps_sub = kind != ScanKind::kEx || type == OBJ_POLYLINE ||
-                               type == OBJ_PACKAGE || type == OBJ_3DPOLY || type == OBJ_3DHOLE;
-        cache_.Insert(i, d, keeps_sub ? sub : -1);
-        if (!strict && (type == OBJ_TEXT || type == OBJ_NUMTEXT || type == OBJ_RECTITEM)) {
-          early_stop_ = true;
-          if (kind != ScanKind::kCollect) return i;
-          break;
-        }
-      }
-    }
-    i = next;
+    i += RecordStep(r);
   }
   return cache_[0].index;
+}
+
+bool PickView::ScanPrimitive(const PrimitiveRecord* recs, int n, int i, const PickFilter& f,
+                             ScanKind kind, bool strict) {
+  const PrimitiveRecord& r = recs[i];
+  const int step = RecordStep(r);
+  const int count = std::min(step, n - i);
+  const int type = r.type();
+  if (type == OBJ_FREE || type >= kFirstSystemType || !IsLive(r)) return false;
+  const bool free_overlay = m_bSnapping && type == OBJ_OVERLAY && kind != ScanKind::kCollect;
+  if (!free_overlay) {
+    const int layer = r.layer();
+    const bool locked = doc_.IsLayerLocked(layer);
+    const bool selected = (r.flag() & kFlagSelected) != 0;
+    if (doc_.IsLayerHidden(layer) || !(f.lockFilter & (locked ? 2 : 1)) ||
+        !(f.stateFilter & (selected ? 2 : 1)) ||
+        (kind != ScanKind::kNearest && !PassesEditFilter(r, f.editFilter)))
+      return false;
+  }
+  if (kind != ScanKind::kCollect) {
+    const std::uint8_t flag17 = r.bytes[17];
+    bool expanded = true;
+    if (type == OBJ_SYMBOL && !(flag17 & 1) && (f.expandMask & kExpandSymbol)) {
+      if (!(m_bSnapping && (flag17 & 8)))
+        ExpandReference(&r, count, i, false, f.typeMask, f.expandMask, nullptr, -1, 0);
+    } else if (type == OBJ_OVERLAY && !(flag17 & 1) && (f.expandMask & kExpandOverlay)) {
+      if (!(m_bSnapping && (flag17 & 8)))
+        ExpandReference(&r, count, i, true, f.typeMask, f.expandMask, nullptr, -1, 0);
+    } else if (type == OBJ_PACKAGE && (f.expandMask & kExpandPackage)) {
+      if (!(m_bSnapping && s_.BlockRect && r.bytes[16] == 1))
+        ExpandPackage(recs, i, n, f.typeMask, f.expandMask, Sink{}, 0);
+    } else if (type == OBJ_POLYLINE && (f.expandMask & kExpandPolyline)) {
+      ExpandPolyline(recs, i, n, f.typeMask, Sink{});
+    } else if (type == OBJ_3DPOLY && (f.expandMask & kExpand3DPoly)) {
+      Expand3DLines(recs, i, n, f.typeMask, Sink{});
+    } else if (type == OBJ_3DHOLE && (f.expandMask & kExpandFace)) {
+      Expand3DLines(recs, i, n, f.typeMask, Sink{});
+    } else {
+      expanded = false;
+    }
+    if (expanded) return false;
+  }
+  if (kind == ScanKind::kCollect || TypeAdmitted(f.typeMask, type)) {
+    double d = 0;
+    int sub = -1;
+    if (HitTest(&r, count, f.x, f.y, &d, &sub, false, 0)) {
+      const bool keeps_sub = kind != ScanKind::kEx || type == OBJ_POLYLINE ||
+                             type == OBJ_PACKAGE || type == OBJ_3DPOLY || type == OBJ_3DHOLE;
+      cache_.Insert(i, d, keeps_sub ? sub : -1);
+      ++offered_;
+      if (!strict && (type == OBJ_TEXT || type == OBJ_NUMTEXT || type == OBJ_RECTITEM))
+        return true;
+    }
+  }
+  return false;
 }
 
 void PickView::ExpandPackage(const PrimitiveRecord* recs, int head, int bound,

@@ -130,6 +130,12 @@ int PlanBounds(const PrimitiveRecord* r, int count, double scale, double box[4],
     case OBJ_3DPOLY:
     case OBJ_3DHOLE: {
       namespace f = fields::line3d;
+      // End points walk every member: a member of another kind (a damaged
+      // face) leaves the bounds unknown.
+      for (PrimitiveSpan m : WalkMembers(r, 0, count)) {
+        const int type = r[m.index].type();
+        if (type != OBJ_3DLINE && type != OBJ_FREE && type < kFirstSystemType) return -1;
+      }
       const int end = std::min(count, static_cast<int>(r->nrec()));
       for (int k = 1; k < end; ++k) {
         if (r[k].type() != OBJ_3DLINE) continue;
@@ -141,6 +147,11 @@ int PlanBounds(const PrimitiveRecord* r, int count, double scale, double box[4],
     case OBJ_POLYLINE: {
       for (PrimitiveSpan m : WalkMembers(r, 0, count)) {
         const PrimitiveRecord* s = r + m.index;
+        // Members other than lines and arcs (a damaged polyline) still
+        // offer end points: bounds unknown.
+        if (s->type() != OBJ_LINE && s->type() != OBJ_ARC && s->type() != OBJ_FREE &&
+            s->type() < kFirstSystemType)
+          return -1;
         if (s->type() == OBJ_LINE) {
           namespace f = fields::line;
           b.Add(Get(s, f::x1), Get(s, f::y1));
@@ -184,21 +195,140 @@ int PlanBounds(const PrimitiveRecord* r, int count, double scale, double box[4],
   }
 }
 
-bool PlanPickIndex::Matches(const PrimitiveRecord* records, const PickIndexKey& key) const {
-  if (!built_ || !(key == key_)) return false;
-  return key.used == 0 ||
-         std::memcmp(records, copy_.data(), static_cast<std::size_t>(key.used) * kRecordSize) == 0;
+bool SelectionBoundsHold(const PrimitiveRecord* r, int count, int depth) {
+  if (depth > 64) return false;
+  count = std::min(count, RecordStep(*r));
+  switch (r->type()) {
+    case OBJ_POINT:
+    case OBJ_LINE:
+    case OBJ_CIRCLE:
+    case OBJ_ARC:
+    case OBJ_ELLIPSE:
+    case OBJ_EARC:
+    case OBJ_TEXT:
+    case OBJ_NUMTEXT:
+    case OBJ_RECTITEM:
+    case OBJ_3DLINE:
+    case OBJ_CAMERA:
+    case OBJ_LIGHT:
+      return true;
+    case OBJ_POLYLINE:
+      for (PrimitiveSpan m : WalkMembers(r, 0, count))
+        if (r[m.index].type() != OBJ_LINE && r[m.index].type() != OBJ_ARC) return false;
+      return true;
+    case OBJ_3DPOLY:
+    case OBJ_3DHOLE:
+      for (PrimitiveSpan m : WalkMembers(r, 0, count))
+        if (r[m.index].type() != OBJ_3DLINE) return false;
+      return true;
+    case OBJ_PACKAGE:
+      // A block's package is judged by "BlockRect", which may change.
+      if (r->bytes[16] == 1) return false;
+      for (PrimitiveSpan m : WalkMembers(r, 0, count)) {
+        const PrimitiveRecord& s = r[m.index];
+        if (s.type() == OBJ_FREE || s.type() >= kFirstSystemType) continue;
+        // Curve polylines are skipped inside packages.
+        if (s.type() == OBJ_POLYLINE && s.bytes[16] >= 2 && s.bytes[16] <= 4) return false;
+        if (!SelectionBoundsHold(&s, m.count, depth + 1)) return false;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+// Bytes of a primitive's head that no bound reads: flag, attributes, colour,
+// line type, width, material and the undo marks.
+bool OnlyHeadStateDiffers(const PrimitiveRecord& a, const PrimitiveRecord& b) {
+  return a.bytes[0] == b.bytes[0] && std::memcmp(a.bytes + 8, b.bytes + 8, 4) == 0 &&
+         std::memcmp(a.bytes + 14, b.bytes + 14, kRecordSize - 14) == 0;
+}
+
+}  // namespace
+
+void PlanPickIndex::Refresh(const PrimitiveRecord* records, const PickIndexKey& key,
+                            std::uint64_t stamp, bool compare_anyway) {
+  if (built_ && key == key_ && stamp == stamp_of_records_ && !compare_anyway) return;
+  if (built_ && key.records == key_.records && key.drawing_scale == key_.drawing_scale &&
+      key.used >= key_.used && Update(records, key)) {
+    key_ = key;
+    stamp_of_records_ = stamp;
+    return;
+  }
+  Build(records, key.used, key);
+  stamp_of_records_ = stamp;
+}
+
+void PlanPickIndex::MakeAlways(int slot) {
+  if (is_always_[slot]) return;
+  is_always_[slot] = 1;
+  always_.push_back(slot);
+  ++changed_;
+}
+
+bool PlanPickIndex::Update(const PrimitiveRecord* recs, const PickIndexKey& key) {
+  // More changed primitives than this cost more on every search than a
+  // build once.
+  const int limit = std::max<int>(1024, static_cast<int>(heads_.size()) / 64);
+  const int old_used = key_.used;
+  constexpr int kChunk = 256;
+  for (int c = 0; c < old_used; c += kChunk) {
+    const int end = std::min(old_used, c + kChunk);
+    if (std::memcmp(recs + c, copy_.data() + c, static_cast<std::size_t>(end - c) * kRecordSize) == 0)
+      continue;
+    for (int i = c; i < end; ++i) {
+      const PrimitiveRecord& now = recs[i];
+      PrimitiveRecord& was = copy_[i];
+      if (std::memcmp(now.bytes, was.bytes, kRecordSize) == 0) continue;
+      if (i >= walk_end_ || heads_.empty()) return false;  // beyond the walked records
+      const auto it = std::upper_bound(heads_.begin(), heads_.end(), i);
+      const int slot = static_cast<int>(it - heads_.begin()) - 1;
+      if (i == heads_[slot]) {
+        if (RecordStep(now) != RecordStep(was) || now.type() == EMARK) return false;
+        if (!OnlyHeadStateDiffers(now, was)) MakeAlways(slot);
+      } else {
+        MakeAlways(slot);
+      }
+      if (changed_ > limit) return false;
+      was = now;
+    }
+  }
+  if (key.used > old_used) {
+    // Primitives added at the end: only when the walk of the build ended at
+    // the old end.
+    if (walk_end_ != old_used) return false;
+    copy_.insert(copy_.end(), recs + old_used, recs + key.used);
+    int i = old_used;
+    while (i < key.used) {
+      if (recs[i].type() == EMARK) break;
+      const int slot = static_cast<int>(heads_.size());
+      heads_.push_back(i);
+      is_always_.push_back(0);
+      seen_.push_back(0);
+      MakeAlways(slot);
+      if (changed_ > limit) return false;
+      i += RecordStep(recs[i]);
+    }
+    walk_end_ = i;
+  }
+  return true;
 }
 
 void PlanPickIndex::Build(const PrimitiveRecord* recs, int n, const PickIndexKey& key) {
   built_ = false;
+  ++builds_;
+  changed_ = 0;
   copy_.assign(recs, recs + std::max(0, n));
   heads_.clear();
   always_.clear();
+  selection_extra_.clear();
   std::vector<double> boxes;
   std::vector<int> boxed;
   Bounds all;
-  for (int i = 0; i < n;) {
+  int i = 0;
+  while (i < n) {
     const PrimitiveRecord& r = recs[i];
     if (r.type() == EMARK) break;
     const int step = RecordStep(r);
@@ -209,7 +339,10 @@ void PlanPickIndex::Build(const PrimitiveRecord* recs, int n, const PickIndexKey
     const int k = PlanBounds(&r, count, key.drawing_scale, box, 0);
     if (k < 0) {
       always_.push_back(slot);
-    } else if (k > 0) {
+    } else if (k == 0 || !SelectionBoundsHold(&r, count, 0)) {
+      selection_extra_.push_back(slot);
+    }
+    if (k > 0) {
       // Room for the rounding of the distance rules.
       const double pad =
           1e-9 * (1 + std::max({std::fabs(box[0]), std::fabs(box[1]), std::fabs(box[2]),
@@ -221,6 +354,7 @@ void PlanPickIndex::Build(const PrimitiveRecord* recs, int n, const PickIndexKey
     }
     i += step;
   }
+  walk_end_ = std::min(i, n);
   seen_.assign(heads_.size(), 0);
   stamp_ = 0;
   const int m = static_cast<int>(boxed.size());
@@ -272,8 +406,27 @@ void PlanPickIndex::Build(const PrimitiveRecord* recs, int n, const PickIndexKey
     }
   }
   std::sort(always_.begin(), always_.end());
+  is_always_.assign(heads_.size(), 0);
+  for (int slot : always_) is_always_[slot] = 1;
   key_ = key;
   built_ = true;
+}
+
+void PlanPickIndex::VisitBox(double x1, double y1, double x2, double y2, bool selection,
+                            const std::function<void(int)>& visit) {
+  Stamp();
+  for (int slot : always_)
+    if (Fresh(slot)) visit(heads_[slot]);
+  if (selection)
+    for (int slot : selection_extra_)
+      if (Fresh(slot)) visit(heads_[slot]);
+  if (nx_ == 0) return;
+  const int i1 = CellOf(x1, x0_, cw_, nx_), i2 = CellOf(x2, x0_, cw_, nx_);
+  const int j1 = CellOf(y1, y0_, ch_, ny_), j2 = CellOf(y2, y0_, ch_, ny_);
+  for (int j = j1; j <= j2; ++j)
+    for (int i = i1; i <= i2; ++i)
+      for (int k = cell_start_[j * nx_ + i]; k < cell_start_[j * nx_ + i + 1]; ++k)
+        if (Fresh(cell_items_[k])) visit(heads_[cell_items_[k]]);
 }
 
 bool PlanPickIndex::IsHead(int index) const {

@@ -28,18 +28,31 @@ struct PickIndexKey {
 int PlanBounds(const geometry::PrimitiveRecord* r, int count, double drawing_scale,
                double box[4], int depth);
 
+// Whether a rectangle test of the primitive can only pass where its plan
+// bounds meet the rectangle: false for compounds whose members the
+// rectangle rules may skip (an all-skipped compound counts as inside any
+// window) or whose members the bounds do not cover.
+bool SelectionBoundsHold(const geometry::PrimitiveRecord* r, int count, int depth);
+
 class PlanPickIndex {
  public:
-  // True when the grid was built from these very records. Records are
-  // written in place all over the program and the drawing announces no
-  // change, so the grid keeps a copy of what it was built from and
-  // compares it whole: a compare of memory, far cheaper than the rules.
-  bool Matches(const geometry::PrimitiveRecord* records, const PickIndexKey& key) const;
+  // Brings the grid up to date with the records. `stamp` is the drawing's
+  // change stamp: while it stays the same the records are taken as they
+  // were (unless `compare_anyway`). Otherwise they are compared with the
+  // copy the grid keeps: records that differ only in flags, attributes or
+  // undo marks change nothing; a primitive whose shape changed, and one
+  // added at the end, is tested on every search from then on; a changed
+  // structure (record counts, types of heads, a moved array) or many such
+  // primitives build the grid anew.
+  void Refresh(const geometry::PrimitiveRecord* records, const PickIndexKey& key,
+               std::uint64_t stamp, bool compare_anyway);
   // Walks the primitives as the linear scan does (from record 0 to the
   // end marker).
   void Build(const geometry::PrimitiveRecord* records, int used, const PickIndexKey& key);
   // True when a primitive starts at `index`.
   bool IsHead(int index) const;
+  // Full builds so far (for tests of the cheap paths).
+  int builds() const { return builds_; }
 
   // Every primitive whose bounds may contain (x, y), and every one without
   // bounds; each once.
@@ -50,16 +63,30 @@ class PlanPickIndex {
   // search by answering false.
   void VisitOutward(double x, double y, const std::function<bool(double lower_bound)>& more,
                     const std::function<void(int index)>& visit);
+  // Every primitive whose bounds may meet the box (finite corners, x1 <= x2,
+  // y1 <= y2), every one without bounds and, for a rectangle selection,
+  // every one whose bounds do not bound its rectangle test; each once.
+  void VisitBox(double x1, double y1, double x2, double y2, bool selection,
+                const std::function<void(int index)>& visit);
 
  private:
   void Stamp();
   bool Fresh(int slot);
+  // The cheap update of Refresh; false when the grid must be built anew.
+  bool Update(const geometry::PrimitiveRecord* records, const PickIndexKey& key);
+  void MakeAlways(int slot);
 
   bool built_ = false;
+  int builds_ = 0;
   PickIndexKey key_;
-  std::vector<geometry::PrimitiveRecord> copy_;  // the records built from
+  std::uint64_t stamp_of_records_ = 0;
+  int walk_end_ = 0;                // where the walk of the build stopped
+  std::vector<geometry::PrimitiveRecord> copy_;  // the records as the grid knows them
   std::vector<int> heads_;          // record index of each slot, ascending
   std::vector<int> always_;         // slots tested on every search
+  std::vector<char> is_always_;     // per slot
+  int changed_ = 0;                 // slots made always-tested since the build
+  std::vector<int> selection_extra_;  // slots every rectangle selection tests
   std::vector<int> cell_start_;     // CSR offsets, nx * ny + 1
   std::vector<int> cell_items_;     // slots per cell
   std::vector<std::uint32_t> seen_; // visit stamps per slot

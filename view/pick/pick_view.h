@@ -89,6 +89,12 @@ class PickView {
   // primitives only, through a grid rebuilt when the drawing changes; off,
   // it scans every record (the answers are the same).
   void set_use_index(bool on) { use_index_ = on; }
+  // The grid follows the drawing's change stamp; on, it also compares the
+  // records before each search, for callers that write through addresses
+  // kept from before the previous search without announcing it.
+  void set_index_compares_records(bool on) { index_compares_records_ = on; }
+  // Full builds of the grid so far.
+  int index_builds() const;
 
   const PickCache& cache() const { return cache_; }
   PickCache& cache() { return cache_; }
@@ -211,6 +217,23 @@ class PickView {
   // The candidate search of Scan through the grid; false when the grid
   // does not serve this search (the caller scans linearly).
   bool IndexedCollect(const PickFilter& f);
+  // The same for the searches that expand compounds and references: the
+  // primitives that can rank among the ten nearest are found through the
+  // grid and then scanned in record order; false when not served.
+  bool IndexedScan(const PickFilter& f, ScanKind kind);
+  // The scan of one primitive; true when the scan ends at it (a text or
+  // embedded item hit without strict distances).
+  bool ScanPrimitive(const PrimitiveRecord* recs, int n, int i, const PickFilter& f,
+                     ScanKind kind, bool strict);
+  // The grid, brought up to date; null where it does not serve (another
+  // projection, the grid switched off, no records).
+  PlanPickIndex* PlanIndex();
+  // The primitives whose end points can lie within the radius, in record
+  // order; false when the grid does not serve.
+  bool EndPointCandidates(double x, double y, std::vector<int>* heads);
+  // The primitives whose rectangle test can pass for this rectangle (fence
+  // ends for a fence), in record order; false when the grid does not serve.
+  bool RectCandidates(double x1, double y1, double x2, double y2, std::vector<int>* heads);
   int Answer(int checkTolerance) const;
   bool PassesEditFilter(const PrimitiveRecord& r, int editFilter) const;
   void ExpandPackage(const PrimitiveRecord* recs, int head, int bound, std::uint32_t mask,
@@ -248,8 +271,11 @@ class PickView {
                    int* seg) const;
   int SelectByRect(const SelectRect& r, int mode);
   // One pass of a rectangle selection over the eligible primitives.
+  // `candidates` (record order), when given, holds every primitive that
+  // can match; the others are judged not matching without a test.
   int SelectMatching(int selectMode, int highlight,
-                     const std::function<bool(const PrimitiveRecord&, int)>& matches);
+                     const std::function<bool(const PrimitiveRecord&, int)>& matches,
+                     const std::vector<int>* candidates = nullptr);
   void SetLinkedPartner(int index, int on, int highlight);
   void ChangeSelection(int index, int select, int highlight, bool count_it);
   bool SelectionEligible(const PrimitiveRecord& r, int selectMode) const;
@@ -284,7 +310,11 @@ class PickView {
   // The cursor of the running search, and whether it ended at a text.
   double t_x_ = 0, t_y_ = 0;
   bool early_stop_ = false;
+  int early_index_ = -1;
+  // Hits offered to the cache so far (tells which primitives gave any).
+  long long offered_ = 0;
   bool use_index_ = true;
+  bool index_compares_records_ = false;
   std::unique_ptr<PlanPickIndex> index_;
 };
 

@@ -1,6 +1,7 @@
 // Selection at a point, by window, crossing, fence, attribute and by the
 // characteristic points of primitives, with linked pairs kept together.
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -599,7 +600,7 @@ int LinkedPartner(const document::COrvaneDoc& doc, const PrimitiveRecord& r, boo
 
 void PickView::SetLinkedPartner(int index, int on, int highlight) {
   bool generated;
-  const int partner = LinkedPartner(doc_, doc_.records()[index], &generated);
+  const int partner = LinkedPartner(doc_, std::as_const(doc_).records()[index], &generated);
   if (partner < 0 || partner >= doc_.used_count()) return;
   doc_.SetPrimitiveFlags(partner, kFlagSelected, on);
   if (generated && highlight && s_.DrawCtrlBoxAll)
@@ -607,7 +608,7 @@ void PickView::SetLinkedPartner(int index, int on, int highlight) {
 }
 
 void PickView::ChangeSelection(int index, int select, int highlight, bool count_it) {
-  const bool was = (doc_.records()[index].flag() & kFlagSelected) != 0;
+  const bool was = (std::as_const(doc_).records()[index].flag() & kFlagSelected) != 0;
   doc_.SetPrimitiveFlags(index, kFlagSelected, select);
   if (was == (select != 0)) return;
   if (count_it) doc_.set_selected_count(doc_.selected_count() + (select ? 1 : -1));
@@ -631,7 +632,7 @@ int PickView::SelectAtPoint(double x, double y, int selectMode, int highlight) {
     for (int i = 0; i < kPickSlots; ++i) {
       const PickEntry& e = cache_[i];
       if (e.index < 0 || e.distance > t_.m_PickTolerance) break;
-      const PrimitiveRecord* rec = doc_.records() + e.index;
+      const PrimitiveRecord* rec = std::as_const(doc_).records() + e.index;
       double box[6];
       doc_.GetRecordExtents(rec, box[0], box[1], box[2], box[3], box[4], box[5]);
       PickInteraction::Answer answer{1, 0};
@@ -677,32 +678,52 @@ int PickView::SelectByRect(const SelectRect& rect, int mode) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
   }
-  return SelectMatching(rect.selectMode, rect.highlight, [&](const PrimitiveRecord& r, int count) {
-    return RectHitTest(mode, &r, count, x1, y1, x2, y2, 0) != 0;
-  });
+  // Only primitives whose bounds meet the rectangle (or the fence's box)
+  // can pass its test.
+  std::vector<int> candidates;
+  const bool indexed = RectCandidates(x1, y1, x2, y2, &candidates);
+  return SelectMatching(
+      rect.selectMode, rect.highlight,
+      [&](const PrimitiveRecord& r, int count) {
+        return RectHitTest(mode, &r, count, x1, y1, x2, y2, 0) != 0;
+      },
+      indexed ? &candidates : nullptr);
 }
 
 int PickView::SelectMatching(int sm, int highlight,
-                             const std::function<bool(const PrimitiveRecord&, int)>& matches) {
+                             const std::function<bool(const PrimitiveRecord&, int)>& matches,
+                             const std::vector<int>* candidates) {
   const int n = doc_.used_count();
+  const PrimitiveRecord* recs = std::as_const(doc_).records();
   int result = 0;
   if (sm != 2) {
-    for (PrimitiveSpan p : WalkPrimitives(doc_.records(), n)) {
-      const PrimitiveRecord& r = doc_.records()[p.index];
-      if (!SelectionEligible(r, sm) || !matches(r, p.count)) continue;
+    auto judge = [&](int index, int count) {
+      const PrimitiveRecord& r = recs[index];
+      if (!SelectionEligible(r, sm) || !matches(r, count)) return;
       result = 1;
-      ChangeSelection(p.index, sm != 1, highlight, true);
-      SetLinkedPartner(p.index, sm != 1, highlight);
+      ChangeSelection(index, sm != 1, highlight, true);
+      SetLinkedPartner(index, sm != 1, highlight);
+    };
+    if (candidates != nullptr) {
+      for (int index : *candidates) judge(index, std::min(RecordStep(recs[index]), n - index));
+    } else {
+      for (PrimitiveSpan p : WalkPrimitives(recs, n)) judge(p.index, p.count);
     }
   } else {
     // Keep only: judge first, then change, so that a linked pair stays when
     // either of its members matches, whichever comes first.
     std::vector<std::pair<int, bool>> judged;
     std::vector<int> matched;
-    for (PrimitiveSpan p : WalkPrimitives(doc_.records(), n)) {
-      const PrimitiveRecord& r = doc_.records()[p.index];
+    std::size_t next = 0;  // the next candidate
+    for (PrimitiveSpan p : WalkPrimitives(recs, n)) {
+      const PrimitiveRecord& r = recs[p.index];
       if (!SelectionEligible(r, sm)) continue;
-      const bool m = matches(r, p.count);
+      bool candidate = true;
+      if (candidates != nullptr) {
+        while (next < candidates->size() && (*candidates)[next] < p.index) ++next;
+        candidate = next < candidates->size() && (*candidates)[next] == p.index;
+      }
+      const bool m = candidate && matches(r, p.count);
       judged.emplace_back(p.index, m);
       if (m) matched.push_back(p.index);
     }
@@ -713,7 +734,7 @@ int PickView::SelectMatching(int sm, int highlight,
         continue;
       }
       bool generated;
-      const int partner = LinkedPartner(doc_, doc_.records()[index], &generated);
+      const int partner = LinkedPartner(doc_, std::as_const(doc_).records()[index], &generated);
       if (partner >= 0 && std::binary_search(matched.begin(), matched.end(), partner)) continue;
       ChangeSelection(index, 0, highlight, true);
       SetLinkedPartner(index, 0, highlight);
@@ -808,7 +829,7 @@ int PickView::SelectSameAttribute(int kind, double x, double y, int selectMode, 
     platform::ErrorBeep();
     return 0;
   }
-  const PrimitiveRecord& r = doc_.records()[index];
+  const PrimitiveRecord& r = std::as_const(doc_).records()[index];
   int value = AttributeOf(r, kind);
   if (kind == 7 && r.type() == OBJ_PACKAGE) {
     const int k = r.bytes[16];
@@ -823,8 +844,8 @@ int PickView::SelectSameAttribute(int kind, double x, double y, int selectMode, 
 int PickView::SelectByAttribute(int kind, int value, int selectMode, int highlight,
                                 std::uint32_t rgb) {
   const int n = doc_.used_count();
-  for (PrimitiveSpan p : WalkPrimitives(doc_.records(), n)) {
-    const PrimitiveRecord& r = doc_.records()[p.index];
+  for (PrimitiveSpan p : WalkPrimitives(std::as_const(doc_).records(), n)) {
+    const PrimitiveRecord& r = std::as_const(doc_).records()[p.index];
     if (!SelectionEligible(r, selectMode)) continue;
     bool m = false;
     if (kind >= 1 && kind <= 10) {

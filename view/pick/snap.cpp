@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "document/orvane_doc.h"
 #include "geometry/feet_tangents.h"
@@ -64,7 +66,7 @@ int PickView::ResolveCandidate(int entry, std::vector<PrimitiveRecord>* storage,
   }
   const int n = doc_.used_count();
   if (e.index >= n) return 0;
-  const PrimitiveRecord* r = doc_.records() + e.index;
+  const PrimitiveRecord* r = std::as_const(doc_).records() + e.index;
   const int type = r->type();
   if (type == OBJ_POLYLINE || type == OBJ_3DPOLY || type == OBJ_3DHOLE || type == OBJ_PACKAGE) {
     if (e.sub < 0) return 0;
@@ -246,17 +248,27 @@ int PickView::SnapEndPointAll(double x, double y, double* ox, double* oy, double
   double best = start;
   int best_index = -1;
   const int n = doc_.used_count();
-  const PrimitiveRecord* recs = doc_.records();
+  const PrimitiveRecord* recs = std::as_const(doc_).records();
   if (recs == nullptr) return 0;
-  for (int i = 0; i < n;) {
+  auto consider = [&](int i) {
     const PrimitiveRecord& r = recs[i];
-    if (r.type() == EMARK) break;
-    const int step = RecordStep(r);
     // An overlay is examined whatever its layer; a deleted one is not.
     const bool shown = r.type() == OBJ_OVERLAY || !doc_.IsLayerHidden(r.layer());
     if (shown && r.creundo() >= 0 && r.delundo() <= 0)
       CollectEndPoints(recs, n, i, x, y, ox, oy, oz, &best, &best_index);
-    i += step;
+  };
+  // Only points strictly within the radius count: the grid names every
+  // primitive that can have one, and record order keeps the ties.
+  std::vector<int> candidates;
+  if (EndPointCandidates(x, y, &candidates)) {
+    for (int i : candidates) consider(i);
+    return best < start ? 1 : 0;
+  }
+  for (int i = 0; i < n;) {
+    const PrimitiveRecord& r = recs[i];
+    if (r.type() == EMARK) break;
+    consider(i);
+    i += RecordStep(r);
   }
   return best < start ? 1 : 0;
 }
@@ -527,7 +539,7 @@ int PickView::ConfirmPickedEntities(int count) {
       if (e.index < 0 || e.distance > t_.m_PickTolerance) return 0;
       const PrimitiveRecord* rec =
           !e.buffer.empty() ? e.buffer.data()
-                            : (e.index < doc_.used_count() ? doc_.records() + e.index : nullptr);
+                            : (e.index < doc_.used_count() ? std::as_const(doc_).records() + e.index : nullptr);
       if (rec == nullptr) return 0;
       double box[6];
       doc_.GetRecordExtents(rec, box[0], box[1], box[2], box[3], box[4], box[5]);

@@ -6,6 +6,8 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
+#include <utility>
+
 #include "app/orvane_app.h"
 #include "app/qt/color_pen_cache.h"
 #include "document/expanded_copy.h"
@@ -144,7 +146,7 @@ void DrawingView::ReleaseCanvas() {
 }
 
 int DrawingView::Available(const geometry::PrimitiveRecord* record) const {
-  const geometry::PrimitiveRecord* begin = doc_.records();
+  const geometry::PrimitiveRecord* begin = std::as_const(doc_).records();
   if (begin && record >= begin && record < begin + doc_.used_count())
     return static_cast<int>(doc_.used_count() - (record - begin));
   return std::max<int>(record->nrec(), 1);
@@ -367,7 +369,7 @@ void DrawingView::RedrawSelected(int start) {
 // --- document::DocumentView
 
 void DrawingView::DrawPrimitiveAt(int index, const document::ViewDrawArgs& args, int rop) {
-  const geometry::PrimitiveRecord* r = doc_.RecordAt(index);
+  const geometry::PrimitiveRecord* r = std::as_const(doc_).RecordAt(index);
   if (r && index < doc_.used_count()) DrawPrimitive(r, args, rop);
 }
 
@@ -383,7 +385,7 @@ void DrawingView::DrawPrimitive(const geometry::PrimitiveRecord* record,
 }
 
 void DrawingView::DrawOrEraseAt(int index, bool on) {
-  const geometry::PrimitiveRecord* r = doc_.RecordAt(index);
+  const geometry::PrimitiveRecord* r = std::as_const(doc_).RecordAt(index);
   if (r && index < doc_.used_count()) DrawOrErase(r, on);
 }
 
@@ -402,7 +404,7 @@ void DrawingView::DrawUndoRecord(const geometry::PrimitiveRecord* record) {
 }
 
 void DrawingView::DrawSelectedAt(int index, bool on, int rop) {
-  const geometry::PrimitiveRecord* r = doc_.RecordAt(index);
+  const geometry::PrimitiveRecord* r = std::as_const(doc_).RecordAt(index);
   if (r && index < doc_.used_count()) DrawSelected(r, on, rop);
 }
 
@@ -417,7 +419,7 @@ void DrawingView::DrawSelected(const geometry::PrimitiveRecord* record, bool on,
 }
 
 void DrawingView::DrawMarksAt(document::DrawTarget target, int index, bool on, int rop) {
-  const geometry::PrimitiveRecord* r = doc_.RecordAt(index);
+  const geometry::PrimitiveRecord* r = std::as_const(doc_).RecordAt(index);
   if (r && index < doc_.used_count()) DrawMarks(target, r, on, rop);
 }
 
