@@ -16,6 +16,7 @@
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
+#include "app/qt/tool_bars.h"
 #include "command/testing/command_harness.h"
 #include "document/linked_files.h"
 #include "document/orvane_doc.h"
@@ -26,6 +27,7 @@
 #include "ui/command_dialog.h"
 #include "view/qt/drawing_view.h"
 #include "view/navigation/display_services.h"
+#include "view/navigation/view_settings_target.h"
 #include "view/qt/drawing_view_input.h"
 
 namespace {
@@ -234,6 +236,42 @@ class LineProjection : public view::navigation::Display3DServices {
   }
   bool converts = true;
 };
+
+// The grid settings commands reach the frame's grid button through the
+// view, and a point mark drawn twice at one place leaves the picture as it was.
+TEST_F(DrawingWindowsTest, ViewSettingsReachTheGridButtonAndPointMarksUndoThemselves) {
+  CMainFrame frame(&harness.app());
+  frame.resize(800, 600);
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteDrawing("grid.mpz")));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+  view::navigation::ViewSettingsTarget* settings = view::navigation::ViewSettingsOf(&view->input());
+  ASSERT_NE(settings, nullptr);
+
+  auto grid_checked = [&] {
+    for (int bar = 0; bar < app::kToolBarCount; ++bar) {
+      if (!frame.command_tool_bar(bar)->isVisible()) continue;
+      for (QAction* action : frame.command_tool_bar(bar)->actions())
+        if (action->data().toInt() == 32781) return action->isChecked();
+    }
+    ADD_FAILURE() << "no grid button on a shown bar";
+    return false;
+  };
+  settings->SetGridButtonChecked(true);
+  EXPECT_TRUE(grid_checked());
+  settings->SetGridButtonChecked(false);
+  EXPECT_FALSE(grid_checked());
+
+  const QImage before = view->backing_image().copy();
+  const view::ViewTransform& t = view->transform();
+  const command::Point3d centre{t.m_WinCenterX, t.m_WinCenterY, 0};
+  settings->DrawPointMark(centre);
+  EXPECT_NE(view->backing_image(), before);
+  settings->DrawPointMark(centre);
+  EXPECT_EQ(view->backing_image(), before);
+}
 
 TEST_F(DrawingWindowsTest, ViewMenuItemsActOnTheActiveDrawingView) {
   CMainFrame frame(&harness.app());

@@ -71,7 +71,9 @@ void ApplyDrafter(NavigationTarget& view, double angle, int mode, int on) {
 
 // ----- Dialog
 
-CSetDraftDlg::CSetDraftDlg() : ui::CCommandDialog(DrafterTemplate()) {}
+CSetDraftDlg::CSetDraftDlg() : ui::CCommandDialog(DrafterTemplate()) {
+  place_at_cursor = 0;  // view commands open their dialogs at the cursor
+}
 
 void CSetDraftDlg::OnInitDialog() {
   ui::SpinEditState& spin = Spin(kAngle);

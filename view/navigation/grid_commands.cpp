@@ -176,7 +176,9 @@ bool GridDialogBase::CheckSpacings(const int* ids, const double* values, int cou
   return false;
 }
 
-CGrid2DDlg::CGrid2DDlg() : GridDialogBase(Grid2DTemplate()) {}
+CGrid2DDlg::CGrid2DDlg() : GridDialogBase(Grid2DTemplate()) {
+  place_at_cursor = 0;  // view commands open their dialogs at the cursor
+}
 
 void CGrid2DDlg::OnInitDialog() {
   SetUpSpin(*this, kSpacingX, kGrid2D, "GridXInc");
@@ -225,7 +227,9 @@ void CGrid2DDlg::OnCommand(int id) {
   }
 }
 
-CGrid3DDlg::CGrid3DDlg() : GridDialogBase(Grid3DTemplate()) {}
+CGrid3DDlg::CGrid3DDlg() : GridDialogBase(Grid3DTemplate()) {
+  place_at_cursor = 0;  // view commands open their dialogs at the cursor
+}
 
 void CGrid3DDlg::OnInitDialog() {
   for (const SpinKey& s : kGrid3DSpins) SetUpSpin(*this, s.id, kGrid3D, s.key);

@@ -35,7 +35,9 @@ const ui::DialogTemplate& ViewStoreTemplate() {
 
 }  // namespace
 
-CViewStoreDlg::CViewStoreDlg() : ui::CCommandDialog(ViewStoreTemplate()) {}
+CViewStoreDlg::CViewStoreDlg() : ui::CCommandDialog(ViewStoreTemplate()) {
+  place_at_cursor = 0;  // top-left corner at the cursor
+}
 
 ViewSettingsTarget* CViewStoreDlg::Settings() const {
   return dynamic_cast<ViewSettingsTarget*>(view);

@@ -12,6 +12,7 @@
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/drawing_view_picking.h"
+#include "view/render/view_furniture.h"
 
 namespace view {
 
@@ -101,6 +102,22 @@ struct DrawingViewNavigation::Impl : navigation::NavigationTarget, navigation::V
     const AppSettings* s = app ? &app->settings : nullptr;
     view.DrawGrid(s ? (show ? s->GridColor : s->BackColor) : 0);
   }
+
+  // Drawn with exclusive-or so that drawing it again at the same place
+  // removes it.
+  void DrawPointMark(command::Point3d p) override {
+    const AppSettings& s = view.app().settings;
+    constexpr int kRopXor = 7;
+    const ColorValue ring = XorPaletteColor(Rgb(255, 0, 0), s.BackColor);
+    const ColorValue cross = XorPaletteColor(s.CursorColor, s.BackColor);
+    view.DrawOverPicture([&](Canvas& c) {
+      view::DrawPointMark(c, view.transform(), p.x, p.y, p.z, ring, cross, kRopXor);
+    });
+  }
+  void SetGridButtonChecked(bool on) override {
+    if (command::CommandFrame* frame = view.app().Frame()) frame->CheckToolButton(kGridButton, on);
+  }
+  static constexpr int kGridButton = 32781;
 
   void MoveDrawingOrigin(command::Point3d p) override {
     document::COrvaneDoc* doc = Doc();

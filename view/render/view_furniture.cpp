@@ -388,13 +388,13 @@ void DrawAxisArrowHead(Canvas& c, const ViewTransform& t, double length, double 
 }
 
 void DrawPointMark(Canvas& c, const ViewTransform& t, double x, double y, double z,
-                   ColorValue ring, ColorValue cross) {
+                   ColorValue ring, ColorValue cross, int rop) {
   double u, v;
   if (!VisiblePoint(t, x, y, z, &u, &v)) return;
   int px, py;
   t.WorldToScreen(u, v, &px, &py, 0);
   CanvasStateGuard guard(c);
-  c.SetRop(kRopCopy);
+  c.SetRop(rop);
   c.SetBrush({});
   c.SetPen({true, 0, 1, ring});
   c.Ellipse(px - 8, py - 8, px + 9, py + 9);

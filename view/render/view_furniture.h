@@ -70,7 +70,7 @@ void DrawAxisArrowHead(Canvas& c, const ViewTransform& t, double length, double 
 // Two rings and a diagonal cross around the world point; nothing when the
 // point is outside the view.
 void DrawPointMark(Canvas& c, const ViewTransform& t, double x, double y, double z,
-                   ColorValue ring, ColorValue cross);
+                   ColorValue ring, ColorValue cross, int rop = 13 /* copy */);
 
 // The X, Y and Z axes of the world in the lower-left corner, in 3D kinds
 // other than perspective; the nearer half of each axis is red.
