@@ -11,6 +11,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
@@ -941,6 +942,14 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// The panes show the drawing's values from the first picture on, not only
+// after the first timer tick (once the window system has activated the
+// first drawing's window).
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (app_) QTimer::singleShot(0, this, [this] { RefreshAttributes(); });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -175,6 +175,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // The floating bars hidden while a command repaints a view directly.
