@@ -11,6 +11,11 @@ namespace {
 CommandApp* g_command_app = nullptr;
 }  // namespace
 
+std::string PromptText(int message) {
+  const std::string cp932 = platform::Utf8ToCp932(platform::MessageText(message));
+  return platform::Cp932ToUtf8(platform::TruncateCp932(cp932, kPromptBytes));
+}
+
 CommandApp* TheCommandApp() { return g_command_app; }
 void SetCommandApp(CommandApp* app) { g_command_app = app; }
 

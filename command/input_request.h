@@ -65,6 +65,9 @@ struct RubberPen {
 // The prompt holds at most this many bytes in the program's code page.
 inline constexpr std::size_t kPromptBytes = 127;
 
+// The text of message `message` cut to what the prompt line holds.
+std::string PromptText(int message);
+
 struct InputRequest {
   Point2i cursor, prev_cursor;          // client pixels of the view
   Point2d view_point, prev_view_point;  // the plane the view shows

@@ -407,8 +407,7 @@ void CMacroRun::BeginStep() {
   request_.rubber_count = static_cast<int>(figure_.size());
   request_.drag_image = 1;
   request_.drag_image_follow = 1;
-  const std::string cp932 = platform::Utf8ToCp932(platform::MessageText(kPlacementPrompt));
-  request_.prompt = platform::Cp932ToUtf8(platform::TruncateCp932(cp932, kPromptBytes));
+  request_.prompt = PromptText(kPlacementPrompt);
   ShowPrompt(request_.prompt);
   StartInput(&request_);
 }

@@ -67,11 +67,6 @@ command::RubberPen CurrentBandPen(const document::COrvaneDoc& doc) {
   return pen;
 }
 
-std::string PromptText(int message) {
-  const std::string cp932 = platform::Utf8ToCp932(platform::MessageText(message));
-  return platform::Cp932ToUtf8(platform::TruncateCp932(cp932, command::kPromptBytes));
-}
-
 void PostStep(command::CCommand& command, command::InputRequest* request, const StepRow& row,
               document::COrvaneDoc* doc) {
   command.InitInputRequest(request);

@@ -63,8 +63,7 @@ struct StepRow {
 // in the colour table) and the style of its current line type.
 command::RubberPen CurrentBandPen(const document::COrvaneDoc& doc);
 
-// The text of a message cut to what the prompt line holds.
-std::string PromptText(int message);
+using command::PromptText;
 
 // Resets the request, fills it from the row, shows the prompt and posts it.
 void PostStep(command::CCommand& command, command::InputRequest* request, const StepRow& row,

@@ -8,11 +8,6 @@
 
 namespace view::navigation {
 
-std::string PromptText(int id) {
-  const std::string cp932 = platform::Utf8ToCp932(platform::MessageText(id));
-  return platform::Cp932ToUtf8(platform::TruncateCp932(cp932, command::kPromptBytes));
-}
-
 void PostPrompted(command::CCommand& command, command::InputRequest* request, int id) {
   request->prompt = PromptText(id);
   command.ShowPrompt(request->prompt);

@@ -12,8 +12,7 @@ namespace view::navigation {
 class NavigationTarget;
 class ViewSettingsTarget;
 
-// Message `id` as a prompt (at most the prompt line's bytes).
-std::string PromptText(int id);
+using command::PromptText;
 // Shows the prompt of `id` and begins the request.
 void PostPrompted(command::CCommand& command, command::InputRequest* request, int id);
 // The right button or Escape.

@@ -1,9 +1,8 @@
 #include "view/navigation/projection_drawing.h"
 
-#include <algorithm>
-
 #include "document/orvane_doc.h"
 #include "document/paper.h"
+#include "document/references.h"
 #include "geometry/record_transform.h"
 #include "view/navigation/view_menu.h"
 
@@ -12,14 +11,7 @@ namespace view::navigation {
 bool FillProjectionDrawing(const document::COrvaneDoc& source,
                            const std::vector<geometry::PrimitiveRecord>& records,
                            bool from_perspective, document::COrvaneDoc* drawing) {
-  constexpr int kTableEntries = 256;
-  const document::AttributeEntry* from[] = {source.color_table(), source.ltype_table(),
-                                            source.width_table()};
-  document::AttributeEntry* to[] = {drawing->color_table(), drawing->ltype_table(),
-                                    drawing->width_table()};
-  for (int i = 0; i < 3; ++i) {
-    if (from[i] && to[i]) std::copy(from[i], from[i] + kTableEntries, to[i]);
-  }
+  document::CopyDisplayTablesFrom(*drawing, source);
   drawing->ShowAllLayers(1, 0);
   drawing->LockAllLayers(0, 0);
   if (records.empty()) return false;

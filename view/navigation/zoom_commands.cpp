@@ -28,12 +28,6 @@ constexpr int kKindCrossOrDrafter = 2;
 // The axis-parallel rectangle from the anchor to the cursor.
 constexpr int kShapeAxisRectangle = 8;
 
-const AppSettings* Settings() { return CurrentSettings(); }
-void Post(command::CCommand& command, command::InputRequest* request, int prompt) {
-  PostPrompted(command, request, prompt);
-}
-bool Cancels(const command::InputRequest& r) { return CancelsInput(r); }
-
 }  // namespace
 
 // ----- ZOOM
@@ -52,20 +46,20 @@ void CZoom::BeginStep() {
   request_.point_input = 0;
   if (step_ == 0) {
     request_.input_kind = kKindCrossLines;
-    Post(*this, &request_, kPromptFirst);
+    PostPrompted(*this, &request_, kPromptFirst);
     return;
   }
-  const AppSettings* s = Settings();
+  const AppSettings* s = CurrentSettings();
   request_.input_kind = s && s->bCrossCursorZoom ? kKindCrossLines : kKindNoCursor;
   request_.shape = kShapeAxisRectangle;
   request_.anchor2d = first_;
   // The second corner must come from the view of the first.
   request_.document = target_doc_;
-  Post(*this, &request_, kPromptSecond);
+  PostPrompted(*this, &request_, kPromptSecond);
 }
 
 void CZoom::OnPoint(command::CommandView* view) {
-  if (Cancels(request_)) {
+  if (CancelsInput(request_)) {
     if (step_ == 0) {
       End();
       return;
@@ -116,7 +110,7 @@ int CPointCentredZoom::Start(command::CommandView* view, document::COrvaneDoc* d
   CCommand::Start(view, document, mode);
   target_ = view;
   target_doc_ = document;
-  const AppSettings* s = Settings();
+  const AppSettings* s = CurrentSettings();
   if (s && s->bPanDynamin) {
     RunDynamic();
     return 0;
@@ -135,7 +129,7 @@ void CPointCentredZoom::BeginStep() {
   InitInputRequest(&request_);
   request_.point_input = 0;
   request_.input_kind = kKindCrossCursor;
-  Post(*this, &request_, Prompt());
+  PostPrompted(*this, &request_, Prompt());
 }
 
 void CPointCentredZoom::RunDynamic() {
@@ -221,8 +215,8 @@ void CPointCentredZoom::DynamicStep() {
 }
 
 void CPointCentredZoom::OnPoint(command::CommandView* view) {
-  if (Cancels(request_)) {
-    const AppSettings* s = Settings();
+  if (CancelsInput(request_)) {
+    const AppSettings* s = CurrentSettings();
     if (s && s->bDrawCrossZoom) ToggleCentreMark();
     End();
     return;
@@ -239,7 +233,7 @@ void CPointCentredZoom::OnPoint(command::CommandView* view) {
 void CPointCentredZoom::Apply() {
   NavigationTarget* nav = NavigationOf(target_);
   if (!nav) return;
-  const AppSettings* s = Settings();
+  const AppSettings* s = CurrentSettings();
   const double r = SafeZoomRatio(s ? s->ZoomRatio : 1.5);
   const double factor = kind_ == Kind::kPan ? 1.0 : kind_ == Kind::kZoomIn ? 1.0 / r : r;
   ViewTransform& t = nav->Transform();
@@ -251,7 +245,7 @@ void CPointCentredZoom::Apply() {
 }
 
 void CPointCentredZoom::DrawOver(void* dc, command::CommandView* view) {
-  const AppSettings* s = Settings();
+  const AppSettings* s = CurrentSettings();
   if (!s || !(s->bPanDynamin || s->bDrawCrossZoom)) return;
   if (NavigationTarget* nav = NavigationOf(view ? view : target_))
     nav->DrawCentreMark(static_cast<Canvas*>(dc));
@@ -272,13 +266,13 @@ int CChangeLP::Start(command::CommandView* view, document::COrvaneDoc* document,
 void CChangeLP::BeginStep() {
   InitInputRequest(&request_);
   request_.point_input = 1;
-  const AppSettings* s = Settings();
+  const AppSettings* s = CurrentSettings();
   request_.input_kind = s && s->Mode3D ? command::kKindPoint3D : command::kKindPoint2D;
-  Post(*this, &request_, kPrompt);
+  PostPrompted(*this, &request_, kPrompt);
 }
 
 void CChangeLP::OnPoint(command::CommandView* view) {
-  if (Cancels(request_)) {
+  if (CancelsInput(request_)) {
     End();
     return;
   }

@@ -266,15 +266,7 @@ void PrimitivePainter::DrawPatternPolyline(Canvas& c, const PrimitiveRecord* pol
       double s = Get(m, f::circle::sdeg), e = Get(m, f::circle::edeg);
       if (r > 0 && std::isfinite(r) && std::isfinite(x) && std::isfinite(y) && std::isfinite(s) &&
           std::isfinite(e)) {
-        if (t.DrafterRotates()) {
-          t.RotateToView(x, y, &x, &y);
-          if (!(s == 0 && e == 360)) {
-            s -= t.m_DraftAngle;
-            e -= t.m_DraftAngle;
-            geometry::NormalizeAngleDeg(&s);
-            geometry::NormalizeAngleDeg(&e);
-          }
-        }
+        TurnArcToView(t, &x, &y, &s, &e);
         if (!dashed) {
           DrawArcOutline(c, x, y, r, s, e);
         } else {

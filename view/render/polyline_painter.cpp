@@ -9,6 +9,7 @@
 #include "geometry/bounds.h"
 #include "geometry/record_buffer.h"
 #include "view/render/primitive_painter.h"
+#include "view/render/shape_geometry.h"
 
 namespace view {
 
@@ -139,15 +140,7 @@ void PrimitivePainter::FillPolyline(Canvas& c, const PrimitiveRecord* r, int ava
       return;
     }
     if (!(rad * t.m_ScaleX >= 1)) return;
-    if (t.DrafterRotates()) {
-      t.RotateToView(x, y, &x, &y);
-      if (!(s == 0 && e == 360)) {
-        s -= t.m_DraftAngle;
-        e -= t.m_DraftAngle;
-        geometry::NormalizeAngleDeg(&s);
-        geometry::NormalizeAngleDeg(&e);
-      }
-    }
+    TurnArcToView(t, &x, &y, &s, &e);
     if (e < s) e += 360;
     const double sr = s * kDegToRad, er = e * kDegToRad;
     double step = std::min(t.m_UnitsPerPixelX * 10 / rad, kMaxArcStep);

@@ -754,6 +754,24 @@ void PrimitivePainter::DrawPointMarker(Canvas& c, int x, int y, int kind) {
 // ---------------------------------------------------------------------------
 // Lines.
 
+bool PrimitivePainter::ToVisibleViewSegment(double* x1, double* y1, double z1, double* x2,
+                                            double* y2, double z2) const {
+  const ViewTransform& t = *t_;
+  if (t.DrafterRotates()) {
+    t.RotateToView(*x1, *y1, x1, y1);
+    t.RotateToView(*x2, *y2, x2, y2);
+  }
+  if (t.m_nProjection != kPlan2D) {
+    double u1, v1, u2, v2;
+    t.ProjectToView(*x1, *y1, z1, &u1, &v1, &z1);
+    t.ProjectToView(*x2, *y2, z2, &u2, &v2, &z2);
+    *x1 = u1; *y1 = v1; *x2 = u2; *y2 = v2;
+  }
+  if (t.m_nProjection == kPerspective && !t.ClipPerspectiveSegment(x1, y1, &z1, x2, y2, &z2))
+    return false;
+  return t.ClipSegment(x1, y1, x2, y2) != 0;
+}
+
 int PrimitivePainter::DrawLinePrimitive(Canvas& c, const PrimitiveRecord* r, int,
                                         const DrawArgs& a) {
   double x1, y1, z1, x2, y2, z2;
@@ -766,23 +784,8 @@ int PrimitivePainter::DrawLinePrimitive(Canvas& c, const PrimitiveRecord* r, int
     z1 = z2 = Get(r, f::line::h);
   }
   if (!Finite({x1, y1, z1, x2, y2, z2})) return 0;
+  if (!ToVisibleViewSegment(&x1, &y1, z1, &x2, &y2, z2)) return 0;
   const ViewTransform& t = *t_;
-  if (t.DrafterRotates()) {
-    t.RotateToView(x1, y1, &x1, &y1);
-    t.RotateToView(x2, y2, &x2, &y2);
-  }
-  if (t.m_nProjection != kPlan2D) {
-    double u1, v1, d1, u2, v2, d2;
-    t.ProjectToView(x1, y1, z1, &u1, &v1, &d1);
-    t.ProjectToView(x2, y2, z2, &u2, &v2, &d2);
-    x1 = u1; y1 = v1; z1 = d1; x2 = u2; y2 = v2; z2 = d2;
-  }
-  if (t.m_nProjection == kPerspective) {
-    if (!t.ClipPerspectiveSegment(&x1, &y1, &z1, &x2, &y2, &z2)) return 0;
-    if (!t.ClipSegment(&x1, &y1, &x2, &y2)) return 0;
-  } else if (!t.ClipSegment(&x1, &y1, &x2, &y2)) {
-    return 0;
-  }
   const Stroke s = ResolveStroke(c, r, a, false);
   if (s.path == Path::kSkip) return 0;
   int px1, py1, px2, py2;

@@ -175,6 +175,12 @@ class PrimitivePainter {
 
   int pen_selections() const { return pen_selections_; }
 
+  // A segment in world coordinates turned into the view's plane: drafter
+  // rotation, projection, perspective and window clipping; false when
+  // nothing of it shows.
+  bool ToVisibleViewSegment(double* x1, double* y1, double z1, double* x2, double* y2,
+                            double z2) const;
+
   // --- Dash patterns and true line widths (pattern_stroke.cpp). The
   // walkers take view-frame world coordinates and draw with the pen in
   // force; a missing or unusable pattern draws solid.

@@ -179,21 +179,8 @@ int PrimitivePainter::Draw3DLinePrimitive(Canvas& c, const PrimitiveRecord* r, i
   double x1 = Get(r, f::line3d::x1), y1 = Get(r, f::line3d::y1), z1 = Get(r, f::line3d::z1);
   double x2 = Get(r, f::line3d::x2), y2 = Get(r, f::line3d::y2), z2 = Get(r, f::line3d::z2);
   if (!Finite({x1, y1, z1, x2, y2, z2})) return 0;
+  if (!ToVisibleViewSegment(&x1, &y1, z1, &x2, &y2, z2)) return 0;
   const ViewTransform& t = *t_;
-  if (t.DrafterRotates()) {
-    t.RotateToView(x1, y1, &x1, &y1);
-    t.RotateToView(x2, y2, &x2, &y2);
-  }
-  if (t.m_nProjection != kPlan2D) {
-    double u1, v1, d1, u2, v2, d2;
-    t.ProjectToView(x1, y1, z1, &u1, &v1, &d1);
-    t.ProjectToView(x2, y2, z2, &u2, &v2, &d2);
-    x1 = u1; y1 = v1; z1 = d1; x2 = u2; y2 = v2; z2 = d2;
-  }
-  if (t.m_nProjection == kPerspective &&
-      !t.ClipPerspectiveSegment(&x1, &y1, &z1, &x2, &y2, &z2))
-    return 0;
-  if (!t.ClipSegment(&x1, &y1, &x2, &y2)) return 0;
   const Stroke s = ResolveLine3DStroke(c, r, a);
   if (s.path == Path::kSkip) return 0;
   if (s.path == Path::kTrueWidth || s.path == Path::kThinPattern) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/angles.h"
+
 namespace view {
 
 namespace {
@@ -87,6 +89,16 @@ std::vector<Interval> VisibleParameterSpans(const EllipseShape& e, double start,
     else spans.push_back({a * unit, b * unit});
   }
   return spans;
+}
+
+void TurnArcToView(const ViewTransform& t, double* x, double* y, double* start, double* end) {
+  if (!t.DrafterRotates()) return;
+  t.RotateToView(*x, *y, x, y);
+  if (*start == 0 && *end == 360) return;
+  *start -= t.m_DraftAngle;
+  *end -= t.m_DraftAngle;
+  geometry::NormalizeAngleDeg(start);
+  geometry::NormalizeAngleDeg(end);
 }
 
 }  // namespace view

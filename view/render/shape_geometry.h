@@ -36,6 +36,11 @@ struct EllipseShape {
   int Crossings(bool vertical, double value, double out[2]) const;
 };
 
+// A polyline member arc (centre and angles in degrees) in the frame of a
+// turned drafter: the centre turned, the angles moved by the drafter's
+// angle into 0 .. 360; a whole circle (0 to 360) keeps its angles.
+void TurnArcToView(const ViewTransform& t, double* x, double* y, double* start, double* end);
+
 using Interval = std::pair<double, double>;
 
 // The stretches of the arc from `start` over `sweep` (radians) that lie in
