@@ -12,6 +12,7 @@
 #include "geometry/angles.h"
 #include "text/style_record.h"
 #include "text/text_measure.h"
+#include "text/number_format.h"
 #include "text/text_string.h"
 
 namespace document {
@@ -28,11 +29,14 @@ text::PropertyLookup PropertyLookupOf(const COrvaneDoc& doc) {
 }
 
 // The string a numeric text shows: the given text when the current style
-// says so, else the value formatted by the style.
+// says so, else the value formatted by the style (which takes the unit's
+// kind as its display element).
 std::string NumericTextString(double value, std::string_view given) {
-  const TextStyle& style = DocumentTextStyles().CurrentSetting().style;
+  TextStyle& style = DocumentTextStyles().CurrentSetting().style;
   if (style.bytes[sf::kNumericFlags] & sf::kTextGiven) return std::string(given);
-  return text::FormatNumberText(value, style);
+  std::string shown;
+  text::FormatNumberText(value, &shown, &style);
+  return shown;
 }
 
 // A text or numeric text of `type` in the current text setting.
@@ -133,7 +137,7 @@ int WithStyle(const TextStyle& style, double angle, int alignment, Make make) {
   current.angle = angle;
   current.alignment = alignment;
   current.style = style;
-  styles.FindOrAddTextStyle(style);
+  FindOrAddTextStyle(&current.style);
   const int result = make(current);
   if (pushed)
     styles.PopTextSetting();

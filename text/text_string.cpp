@@ -71,36 +71,6 @@ int GetTextString(const PrimitiveRecord* text, int available, std::string* out, 
   return static_cast<int>(out->size());
 }
 
-std::string FormatNumberText(double value, const document::TextStyle& style) {
-  namespace sf = style_field;
-  const int decimals = std::max(0, static_cast<int>(static_cast<std::int8_t>(
-                                       style.bytes[sf::kDecimalCount])));
-  const double scale = std::pow(10.0, decimals);
-  const double rounded = std::round(std::fabs(value) * scale) / scale;
-  std::string digits = platform::FormatC("%.*f", decimals, rounded);
-  std::string integer = digits.substr(0, digits.find('.'));
-  const std::string fraction =
-      digits.find('.') == std::string::npos ? std::string() : digits.substr(digits.find('.') + 1);
-  const int group = static_cast<std::int8_t>(style.bytes[sf::kDigitCount]);
-  const char group_symbol = style.bytes[sf::kDigitSymbol] ? style.bytes[sf::kDigitSymbol] : ',';
-  if ((style.bytes[sf::kNumericFlags] & sf::kGroupDigits) && group > 0) {
-    std::string grouped;
-    const int n = static_cast<int>(integer.size());
-    for (int i = 0; i < n; ++i) {
-      if (i > 0 && (n - i) % group == 0) grouped.push_back(group_symbol);
-      grouped.push_back(integer[i]);
-    }
-    integer = grouped;
-  }
-  std::string result = (value < 0 && rounded != 0) ? "-" : "";
-  result += integer;
-  if (!fraction.empty()) {
-    result.push_back(style.bytes[sf::kDecimalSymbol] ? style.bytes[sf::kDecimalSymbol] : '.');
-    result += fraction;
-  }
-  return result;
-}
-
 std::vector<std::string> SplitString(std::string_view text, std::string_view delimiters) {
   std::vector<std::string> pieces;
   std::string piece;

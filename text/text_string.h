@@ -33,11 +33,6 @@ std::string ExpandFieldCodes(std::string_view text, const PropertyLookup& lookup
 int GetTextString(const geometry::PrimitiveRecord* text, int available, std::string* out,
                   int* breaks, const PropertyLookup& lookup);
 
-// The value written by the style's numeric settings: its decimals (rounded
-// half away from zero), the decimal symbol and, when the style groups
-// digits, the grouping symbol every digit-count digits.
-std::string FormatNumberText(double value, const document::TextStyle& style);
-
 // Splits at any of the delimiter characters, dropping empty pieces.
 std::vector<std::string> SplitString(std::string_view text, std::string_view delimiters);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "geometry/primitive_record.h"
@@ -52,20 +53,6 @@ TEST(TextString, FieldCodesAndBreakCount) {
   EXPECT_EQ(breaks, 2);
 }
 
-TEST(TextString, NumberFormatting) {
-  TextStyle style{};
-  style.bytes[sf::kDecimalCount] = 2;
-  style.bytes[sf::kDigitCount] = 3;
-  style.bytes[sf::kDigitSymbol] = ',';
-  style.bytes[sf::kDecimalSymbol] = '.';
-  EXPECT_EQ(FormatNumberText(1234567.125, style), "1234567.13");
-  style.bytes[sf::kNumericFlags] = sf::kGroupDigits;
-  EXPECT_EQ(FormatNumberText(1234567.125, style), "1,234,567.13");
-  EXPECT_EQ(FormatNumberText(-999.999, style), "-1,000.00");
-  style.bytes[sf::kDecimalCount] = 0;
-  EXPECT_EQ(FormatNumberText(12.5, style), "13");
-}
-
 TEST(TextString, SplittingAndCounting) {
   EXPECT_EQ(SplitString("a\r\nb\r\n\r\nc", "\r\n"), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_TRUE(SplitString("\r\n", "\r\n").empty());
@@ -90,38 +77,155 @@ TEST(TextString, SplittingAndCounting) {
   EXPECT_FALSE(has_double);
 }
 
-TEST(StyleRecord, StyleRoundTripsThroughTheRecordsAndScales) {
+// A registry of fixed styles; the default style has height 1000.
+class FixedStyles : public TextStyleSource {
+ public:
+  void GetDefaultTextStyle(TextStyle* style) const override {
+    *style = TextStyle{};
+    SetStyleDouble(style, sf::kHeight, 1000.0);
+  }
+  int GetTextStyle(int index, TextStyle* style) const override {
+    if (index < 0 || index >= static_cast<int>(styles.size())) return -1;
+    *style = styles[index];
+    return index;
+  }
+  std::vector<TextStyle> styles;
+};
+
+TextStyle OutlineStyle() {
   TextStyle style{};
   SetStyleDouble(&style, sf::kHeight, 3.5);
   SetStyleDouble(&style, sf::kWidth, 2.0);
   SetStyleDouble(&style, sf::kSpacing, 0.5);
   SetStyleDouble(&style, sf::kLineSpacing, 1.0);
+  style.bytes[sf::kFontKind] = 1;
   style.bytes[sf::kItalic] = 1;
   style.bytes[sf::kCharset] = 128;
+  style.bytes[sf::kStrikeout] = 1;
   style.bytes[sf::kFitKind] = 2;
   style.bytes[sf::kDecimalCount] = 3;
+  style.bytes[sf::kItem] = 2;
+  style.bytes[sf::kHi5] = 1;
   SetStyleFaceName(&style, "Gothic");
-  PrimitiveRecord r[4] = {};
-  EXPECT_EQ(StyleToTextPrimitive(style, r, 1e-10, true), -2);
-  EXPECT_EQ(StyleToTextPrimitive(style, r, 2.0, true), 0);
+  return style;
+}
+
+TEST(StyleRecord, StyleRoundTripsThroughTheRecordsAndScales) {
+  FixedMetricMeasurer measurer({"Gothic"});
+  ScopedTextMeasurer scoped(&measurer);
+  TextStyle style = OutlineStyle();
+  std::vector<PrimitiveRecord> r = MakeTextRecords("abc");
+  EXPECT_EQ(StyleToTextPrimitive(style, r.data(), 1e-10, true), -2);
+  EXPECT_EQ(StyleToTextPrimitive(style, r.data(), std::nan(""), true), -2);
+  EXPECT_EQ(Get(r.data(), tf::takasa), 0.0);  // refused before anything was written
+  EXPECT_EQ(StyleToTextPrimitive(style, r.data(), 2.0, true), 0);
   EXPECT_EQ(r[1].type(), geometry::CMARK);
   EXPECT_EQ(r[3].type(), geometry::CMARK);
-  EXPECT_DOUBLE_EQ(Get(r, tf::takasa), 7.0);
-  EXPECT_DOUBLE_EQ(Get(r, tf::haba), 4.0);
-  EXPECT_DOUBLE_EQ(Get(r, tf::kankaku), 1.0);
-  EXPECT_EQ(Get(r, tf::fitflag), 2);
-  EXPECT_EQ(Get(r, tf::nodec), 3);
+  EXPECT_DOUBLE_EQ(Get(r.data(), tf::takasa), 7.0);
+  EXPECT_DOUBLE_EQ(Get(r.data(), tf::haba), 4.0);
+  EXPECT_DOUBLE_EQ(Get(r.data(), tf::kankaku), 1.0);
+  EXPECT_EQ(Get(r.data(), tf::fitflag), 2);
+  EXPECT_EQ(Get(r.data(), tf::nodec), 3);
+  EXPECT_EQ(Get(r.data(), tf::charset), 128);
+  EXPECT_EQ(Get(r.data(), tf::strikeout), 1);
+  EXPECT_EQ(Get(r.data(), tf::item), 2);
+  EXPECT_EQ(Get(r.data(), tf::hi5), 1);
+  Set(r.data(), tf::style, -1);
+
+  FixedStyles styles;
   TextStyle back;
-  TextPrimitiveToStyle(r, &back);
-  EXPECT_DOUBLE_EQ(StyleDouble(back, sf::kHeight), 7.0);
+  EXPECT_EQ(TextPrimitiveToStyle(r.data(), &back, 2.0, styles), -1);
+  EXPECT_DOUBLE_EQ(StyleDouble(back, sf::kHeight), 3.5);
+  EXPECT_DOUBLE_EQ(StyleDouble(back, sf::kLineSpacing), 1.0);
   EXPECT_EQ(StyleFaceName(back), "Gothic");
+  EXPECT_EQ(back.bytes[sf::kFontKind], 1);
   EXPECT_EQ(back.bytes[sf::kCharset], 128);
-  // A scale-independent style keeps its sizes.
+  EXPECT_EQ(back.bytes[sf::kItem], 2);
+  EXPECT_EQ(CompareTextStyles(style, back), 0);
+  EXPECT_EQ(TextPrimitiveToStyle(r.data(), &back, 0.0, styles), -2);
+  PrimitiveRecord line{};
+  line.set_type(2);
+  EXPECT_EQ(TextPrimitiveToStyle(&line, &back, 1.0, styles), -1);
+
+  // Registered at index 1: found while its attributes match.
+  style.set_name("Plan");
+  styles.styles = {TextStyle{}, style};
+  Set(r.data(), tf::style, 1);
+  EXPECT_EQ(TextPrimitiveToStyle(r.data(), &back, 2.0, styles), 1);
+  EXPECT_EQ(back.name(), "Plan");
+  SetStyleDouble(&styles.styles[1], sf::kHeight, 4.0);
+  EXPECT_EQ(TextPrimitiveToStyle(r.data(), &back, 2.0, styles), -1);
+  EXPECT_EQ(back.name(), "");
+  Set(r.data(), tf::style, 7);  // no such style
+  EXPECT_EQ(TextPrimitiveToStyle(r.data(), &back, 2.0, styles), -1);
+
+  // Without numeric settings the numeric fields stay as they were.
   style.bytes[sf::kScaleIndependent] = 1;
-  StyleToTextPrimitive(style, r, 2.0, false);
-  EXPECT_DOUBLE_EQ(Get(r, tf::takasa), 3.5);
-  EXPECT_NE(CompareTextStyles(style, back), 0);
-  EXPECT_EQ(CompareTextStyles(style, style), 0);
+  style.bytes[sf::kItem] = 5;
+  StyleToTextPrimitive(style, r.data(), 2.0, false);
+  EXPECT_DOUBLE_EQ(Get(r.data(), tf::takasa), 3.5);
+  EXPECT_EQ(Get(r.data(), tf::item), 2);
+}
+
+TEST(StyleRecord, RealScaleSizesAreDividedByTheUnitFactor) {
+  FixedStyles styles;
+  std::vector<PrimitiveRecord> r = MakeTextRecords("abc");
+  Set(r.data(), tf::takasa, 500.0);
+  Set(r.data(), tf::style, -1);
+  TextStyle style;
+  TextPrimitiveToStyle(r.data(), &style, 0.5, styles);
+  EXPECT_DOUBLE_EQ(StyleDouble(style, sf::kHeight), 1000.0);
+  EXPECT_EQ(StyleFaceName(style), kVectorFontFace);  // an empty face is the vector font
+  Set(r.data(), tf::scaleflag, 1);
+  TextPrimitiveToStyle(r.data(), &style, 0.5, styles);
+  EXPECT_DOUBLE_EQ(StyleDouble(style, sf::kHeight), 500.0);
+}
+
+TEST(StyleRecord, VectorFontStylesLeaveDecorationsAlone) {
+  TextStyle style = OutlineStyle();
+  style.bytes[sf::kFontKind] = 0;
+  std::vector<PrimitiveRecord> r = MakeTextRecords("abc");
+  Set(r.data(), tf::charset, 1);
+  Set(r.data(), tf::bold, 1);
+  StyleToTextPrimitive(style, r.data(), 1.0, true);
+  EXPECT_EQ(Get(r.data(), tf::charset), 1);
+  EXPECT_EQ(Get(r.data(), tf::bold), 1);
+  EXPECT_EQ(Get(r.data(), tf::italic), 0);
+}
+
+TEST(StyleRecord, ComparisonFollowsTheFitKind) {
+  FixedMetricMeasurer measurer({"Gothic"});
+  ScopedTextMeasurer scoped(&measurer);
+  TextStyle a = OutlineStyle(), b = OutlineStyle();
+  SetStyleDouble(&b, sf::kWidth, 9.0);
+  for (int fit : {0, 1, 2}) {
+    a.bytes[sf::kFitKind] = b.bytes[sf::kFitKind] = static_cast<std::uint8_t>(fit);
+    EXPECT_EQ(CompareTextStyles(a, b), fit == 2 ? 0 : 1) << fit;
+  }
+  b = OutlineStyle();
+  SetStyleDouble(&b, sf::kSpacing, 9.0);
+  a.bytes[sf::kFitKind] = b.bytes[sf::kFitKind] = 1;
+  EXPECT_EQ(CompareTextStyles(a, b), 0);
+  b = OutlineStyle();
+  b.bytes[sf::kFitKind] = 1;
+  SetStyleDouble(&b, sf::kHeight, 3.5 + 1e-10);
+  EXPECT_EQ(CompareTextStyles(a, b), 0);
+  SetStyleDouble(&b, sf::kHeight, 3.5 + 1e-8);
+  EXPECT_EQ(CompareTextStyles(a, b), 1);
+  // Names and numeric settings do not count; faces ignore case.
+  b = a;
+  b.set_name("Other");
+  b.bytes[sf::kDecimalCount] = 0;
+  SetStyleFaceName(&b, "GOTHIC");
+  EXPECT_EQ(CompareTextStyles(a, b), 0);
+  b.bytes[sf::kBold] = 1;
+  EXPECT_EQ(CompareTextStyles(a, b), 1);
+  // A face that is not installed is the vector font.
+  TextStyle missing = a, vector = a;
+  SetStyleFaceName(&missing, "Missing");
+  SetStyleFaceName(&vector, "VEL-MOR");
+  vector.bytes[sf::kFontKind] = 0;
+  EXPECT_EQ(CompareTextStyles(missing, vector), 0);
 }
 
 TEST(StyleRecord, FacesAreCheckedThroughTheMeasurer) {
