@@ -1,5 +1,7 @@
 #include "app/orvane_app.h"
 
+#include "app/text_style_registry.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,10 +94,15 @@ COrvaneApp::COrvaneApp(AppHost* host) : host_(host) {
   remembered_attributes_.fill(-1);
   SetDefaultKeyAssignments(&key_assignments);
   jump_list_.Clear();
+  current_text_setting.style = MakeDefaultTextStyle();
+  style_registry_ = std::make_unique<AppTextStyleRegistry>(*this);
+  document::SetDocumentTextStyles(style_registry_.get());
   g_app = this;
 }
 
 COrvaneApp::~COrvaneApp() {
+  if (&document::DocumentTextStyles() == style_registry_.get())
+    document::SetDocumentTextStyles(nullptr);
   if (g_app == this) g_app = nullptr;
 }
 

@@ -24,6 +24,7 @@
 #include "app/key_assign.h"
 #include "app/option_command.h"
 #include "app/text_style.h"
+#include "document/text_services.h"
 
 namespace platform {
 class Profile;
@@ -47,13 +48,11 @@ inline constexpr std::string_view kClipboardMpwMime = "application/x-velmor-mpw"
 inline constexpr std::string_view kClipboardMpzMime = "application/x-velmor-mpz";
 inline constexpr std::string_view kClipboardFileNameMime = "application/x-velmor-filename";
 
-// The current text-writing setting: a style, a justification code and the
-// value the text commands set with it.
-struct TextSetting {
-  TextStyle style = MakeDefaultTextStyle();
-  std::int32_t justification = 0;
-  double value = 0.0;
-};
+// The current text-writing setting: a style, the alignment code and the
+// angle of new texts (the record the document's makers read).
+using TextSetting = document::CurrentTextSetting;
+
+class AppTextStyleRegistry;
 
 enum class ShellCommand { kNothing, kFileNew, kFileOpen, kFilePrint };
 
@@ -278,6 +277,8 @@ class COrvaneApp : public AppCommandCore {
 
   AppHost* host_;
   std::unique_ptr<AppHost> own_host_;
+  // The style registry the document uses, installed while this app lives.
+  std::unique_ptr<AppTextStyleRegistry> style_registry_;
   platform::Profile* profile_ = nullptr;
   bool settings_loaded_ = false;
   bool idle_reached_ = true;
