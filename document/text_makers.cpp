@@ -10,6 +10,7 @@
 #include "document/property_records.h"
 #include "document/text_services.h"
 #include "geometry/angles.h"
+#include "platform/cp932.h"
 #include "text/style_record.h"
 #include "text/text_measure.h"
 #include "text/number_format.h"
@@ -23,10 +24,6 @@ namespace sf = text::style_field;
 namespace tf = fields::text;
 
 constexpr double kPi = 3.14159265358979323846;
-
-text::PropertyLookup PropertyLookupOf(const COrvaneDoc& doc) {
-  return [&doc](std::string_view name) { return doc.TextFieldValue(name); };
-}
 
 // The string a numeric text shows: the given text when the current style
 // says so, else the value formatted by the style (which takes the unit's
@@ -191,8 +188,10 @@ std::optional<std::string> COrvaneDoc::TextFieldValue(std::string_view name) con
   for (int i = FindProperty(kDrawingPropertyOwner, 0); i >= 0;
        i = FindProperty(kDrawingPropertyOwner, i + 1)) {
     PropertySetItem item;
-    if (ReadProperty(i, &item) && item.kind != kPropertyBytes && item.name == name)
-      return item.value;
+    if (!ReadProperty(i, &item)) continue;
+    if (!platform::EqualsCp932NoCase(item.name, name)) continue;
+    // Only the four text kinds have a value to show.
+    return item.kind < kPropertyBytes ? item.value : std::string();
   }
   return std::nullopt;
 }
@@ -232,7 +231,7 @@ int COrvaneDoc::CalcFittedTextSize(int kind, std::string_view s, double x1, doub
                                    double y2, const TextStyle& style, TextStyle* out) const {
   *out = style;
   const std::vector<std::string> lines =
-      text::SplitString(text::ExpandFieldCodes(s, PropertyLookupOf(*this)), "\r\n");
+      text::SplitString(text::ExpandFieldCodes(s, field_codes()), "\r\n");
   if (lines.empty()) return -1;
   const std::string& line = lines.back();
   const bool independent = style.bytes[sf::kScaleIndependent] != 0;
@@ -320,7 +319,7 @@ int COrvaneDoc::AddNumericTextWithStyle(double value, std::string_view given, do
 }
 
 int COrvaneDoc::GetTextString(const PrimitiveRecord* t, std::string* out, int* breaks) const {
-  return text::GetTextString(t, AvailableRecords(t), out, breaks, PropertyLookupOf(*this));
+  return text::GetTextString(t, AvailableRecords(t), out, breaks, field_codes());
 }
 
 }  // namespace document

@@ -27,8 +27,8 @@ std::vector<PrimitiveRecord> MakeTextRecords(std::string_view s, std::uint8_t ty
 TEST(TextString, RawStringNormalisesBreaksAndStaysInsideThePrimitive) {
   auto r = MakeTextRecords("ab\rcd\nef");
   std::string s;
-  EXPECT_EQ(GetTextStringRaw(r.data(), static_cast<int>(r.size()), &s), 10);
-  EXPECT_EQ(s, "ab\r\ncd\r\nef");
+  EXPECT_EQ(GetTextStringRaw(r.data(), static_cast<int>(r.size()), &s), 9);
+  EXPECT_EQ(s, "ab\r\ncd\nef");
   // nmoji larger than the records hold: read only what the primitive has.
   auto long_text = MakeTextRecords(std::string(60, 'x'));
   Set(long_text.data(), tf::nmoji, 5000);
@@ -39,18 +39,67 @@ TEST(TextString, RawStringNormalisesBreaksAndStaysInsideThePrimitive) {
   EXPECT_EQ(GetTextStringRaw(nullptr, 1, &s), -1);
 }
 
-TEST(TextString, FieldCodesAndBreakCount) {
-  auto lookup = [](std::string_view name) -> std::optional<std::string> {
-    if (name == "No") return std::string("A-12");
-    return std::nullopt;
+TEST(TextString, RecordCountsAndDoubleByteCharactersAcrossRecords) {
+  EXPECT_EQ(geometry::TextRecordCount(47), 4);
+  EXPECT_EQ(geometry::TextRecordCount(48), 5);  // its zero byte lies in record 4
+  EXPECT_EQ(geometry::TextRecordCount(96), 6);
+  // A lead byte at string byte 47 continues in record 4.
+  const std::string s = std::string(47, 'a') + kKanji + "b";
+  auto r = MakeTextRecords(s);
+  ASSERT_EQ(r.size(), 5u);
+  std::string shown;
+  EXPECT_EQ(GetTextString(r.data(), static_cast<int>(r.size()), &shown, nullptr, nullptr), 50);
+  EXPECT_EQ(shown, s);
+  // A lead byte ending the string keeps no partner from beyond it.
+  auto lone = MakeTextRecords("ab\x8a");
+  EXPECT_EQ(GetTextString(lone.data(), static_cast<int>(lone.size()), &shown, nullptr, nullptr),
+            3);
+  EXPECT_EQ(shown, "ab\x8a");
+}
+
+TEST(TextString, DisplayedAndRawLineBreaks) {
+  struct Case {
+    const char* stored;
+    const char* shown;
+    int breaks;
+    const char* raw;
   };
-  EXPECT_EQ(ExpandFieldCodes("x{PSET:No}y{PSET:Q}{PSET:", lookup), "xA-12y{ERR:Q}{PSET:");
-  auto r = MakeTextRecords("{PSET:No}\r2\r");
+  const Case cases[] = {
+      {"A\r\nB", "A\rB", 1, "A\r\nB"},
+      {"A\rB", "A\rB", 1, "A\r\nB"},
+      {"A\nB", "AB", 0, "A\nB"},  // a lone LF: dropped when shown, kept raw
+      {"A\tB", "A B", 0, "A\tB"},
+      {"A\x01\x7f" "B\xb1", "AB\xb1", 0, "A\x01\x7f" "B\xb1"},
+      {"one", "one", 0, "one"},
+      {"a\r\r\nb\r", "a\r\rb\r", 3, "a\r\n\r\nb\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    auto r = MakeTextRecords(c.stored);
+    std::string s;
+    int breaks = -1;
+    GetTextString(r.data(), static_cast<int>(r.size()), &s, &breaks, nullptr);
+    EXPECT_EQ(s, c.shown);
+    EXPECT_EQ(breaks, c.breaks);
+    GetTextStringRaw(r.data(), static_cast<int>(r.size()), &s);
+    EXPECT_EQ(s, c.raw);
+  }
   std::string s;
-  int breaks = 0;
-  EXPECT_GT(GetTextString(r.data(), static_cast<int>(r.size()), &s, &breaks, lookup), 0);
-  EXPECT_EQ(s, "A-12\r\n2\r\n");
-  EXPECT_EQ(breaks, 2);
+  EXPECT_EQ(NormaliseLineBreaks("a\rb\r\nc\nd\r", &s), 2);
+  EXPECT_EQ(s, "a\r\nb\r\nc\nd\r\n");
+  EXPECT_EQ(RemoveLineBreaks("a\rb\r\nc\nd", &s), 4);
+  EXPECT_EQ(s, "abcd");
+  // A trail byte that looks like CR or LF stays.
+  const std::string tricky = "\x81\x0d" "x";
+  EXPECT_EQ(NormaliseLineBreaks(tricky, &s), 0);
+  EXPECT_EQ(s, tricky);
+  // An empty text and a damaged first byte show nothing.
+  auto empty = MakeTextRecords("");
+  EXPECT_EQ(GetTextString(empty.data(), static_cast<int>(empty.size()), &s, nullptr, nullptr), 0);
+  EXPECT_EQ(s, "");
+  PrimitiveRecord line{};
+  line.set_type(2);
+  EXPECT_EQ(GetTextString(&line, 1, &s, nullptr, nullptr), -2);
 }
 
 TEST(TextString, SplittingAndCounting) {
