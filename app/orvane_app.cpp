@@ -1,7 +1,5 @@
 #include "app/orvane_app.h"
 
-#include "app/text_style_registry.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,10 +7,13 @@
 #include <filesystem>
 
 #include "app/settings_values.h"
+#include "app/text_style_registry.h"
 #include "geometry/utilities.h"
+#include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
+#include "text/field_codes.h"
 
 namespace {
 
@@ -118,6 +119,13 @@ bool COrvaneApp::InitInstance(ShellCommand shell_command) {
   if (default_temporary_folder_.empty()) default_temporary_folder_ = MakeUserTemporaryFolder();
   settings.TmpPath = default_temporary_folder_;
   program_version_ = host_->ProgramVersion();
+  const char* user = std::getenv("USER");
+  user_name_ = user ? user : "";
+  // The texts' field codes show the same names and version.
+  text::FieldCodeEnvironment& codes = text::FieldCodes();
+  codes.user_name = platform::Utf8ToCp932(user_name_);
+  codes.company_name = platform::Utf8ToCp932(company_name_);
+  codes.version = platform::Utf8ToCp932(program_version_);
 
   for (std::string_view mime : {kClipboardMpwMime, kClipboardMpzMime, kClipboardFileNameMime}) {
     host_->RegisterClipboardFormat(mime);

@@ -84,6 +84,10 @@ class COrvaneApp : public AppCommandCore {
   const std::vector<std::string>& clipboard_formats() const { return clipboard_formats_; }
   const std::string& reference_prompt(int which) const { return reference_prompts_[which]; }
   const std::string& program_version() const { return program_version_; }
+  // The user's and the company's names (UTF-8) that the splash and the
+  // texts' field codes show.
+  const std::string& user_name() const { return user_name_; }
+  const std::string& company_name() const { return company_name_; }
 
   // --- Settings store
   AppSettings settings;
@@ -286,6 +290,7 @@ class COrvaneApp : public AppCommandCore {
   std::vector<std::string> clipboard_formats_;
   std::array<std::string, 3> reference_prompts_;
   std::string program_version_;
+  std::string user_name_, company_name_;
   std::string default_temporary_folder_;
   std::vector<std::string> recent_files_;
 

@@ -136,6 +136,10 @@ void CountLineChars(std::string_view text, int* single_byte, int* double_byte) {
   int singles = 0, doubles = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     if (text[pos] == '\r' || text[pos] == '\n' || text[pos] == '\0') break;
+    // A lead byte without its trail byte ends the line uncounted.
+    if (platform::IsCp932LeadByte(static_cast<unsigned char>(text[pos])) &&
+        (pos + 1 >= text.size() || text[pos + 1] == '\0'))
+      break;
     const std::size_t n = std::max<std::size_t>(1, platform::Cp932CharLength(text, pos));
     (n == 2 ? doubles : singles)++;
     pos += n;

@@ -116,8 +116,7 @@ int main(int argc, char** argv) {
     if (args.screenshot.empty()) frame->ApplyStoredPlacement(default_bars);
     // The splash, except for a picture run and a start for another program.
     if (args.screenshot.empty() && !options.embedding_or_automation) {
-      const char* user = std::getenv("USER");
-      ShowSplashWindow(nullptr, user ? user : "", "", app->program_version());
+      ShowSplashWindow(nullptr, app->user_name(), app->company_name(), app->program_version());
     }
     // A drawing named on the command line that cannot be read ends the start.
     // The frame is laid out before its first drawing window takes a size.
