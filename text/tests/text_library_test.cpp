@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "geometry/primitive_record.h"
+#include "text/style_description.h"
 #include "text/style_record.h"
 #include "text/text_measure.h"
 #include "text/text_string.h"
@@ -275,6 +276,42 @@ TEST(StyleRecord, ComparisonFollowsTheFitKind) {
   SetStyleFaceName(&vector, "VEL-MOR");
   vector.bytes[sf::kFontKind] = 0;
   EXPECT_EQ(CompareTextStyles(missing, vector), 0);
+}
+
+TEST(StyleRecord, Descriptions) {
+  EXPECT_EQ(DescribeTextStyle(nullptr, true), "指定なし");
+  TextStyle vector{};
+  SetStyleDouble(&vector, sf::kHeight, 3.5);
+  SetStyleDouble(&vector, sf::kSlant, 15);
+  SetStyleFaceName(&vector, "vel-mor");
+  vector.bytes[sf::kFitKind] = 1;
+  vector.bytes[sf::kVertical] = 1;
+  EXPECT_EQ(DescribeTextStyle(&vector, false),
+            "フォント名：vel-mor\n高さ：3.50mm x 幅：0.00mm x 間隔：0.00mm x 改行幅：0.00mm"
+            " x 傾き：15.0 縦書き\n幅固定均等割付 + 実スケールで指示");
+  TextStyle outline = vector;
+  SetStyleFaceName(&outline, "Gothic");
+  outline.bytes[sf::kPointUnit] = 1;
+  outline.bytes[sf::kBold] = 1;
+  outline.bytes[sf::kUnderline] = 1;
+  outline.bytes[sf::kBoxText] = 1;
+  outline.bytes[sf::kScaleIndependent] = 1;
+  outline.bytes[sf::kUnit] = 33;
+  outline.bytes[sf::kItem] = 2;
+  outline.bytes[sf::kNumericFlags] = sf::kDropTrailingZeros | sf::kGroupDigits;
+  outline.bytes[sf::kDecimalCount] = 2;
+  EXPECT_EQ(DescribeTextStyle(&outline, true),
+            "フォント名：Gothic\n高さ：9.9ﾎﾟｲﾝﾄ x 幅：0.0ﾎﾟｲﾝﾄ x 間隔：0.0ﾎﾟｲﾝﾄ x 改行幅：0.0ﾎﾟｲﾝﾄ\n"
+            "文字飾り： ﾎﾞｰﾙﾄﾞ  下線 \n作図領域指定 + 出力スケールで指示 単位：平方ﾒｰﾄﾙ"
+            " 表示要素：面積+末尾０削除+桁区切符号表示 小数点以下桁数:2");
+  outline.bytes[sf::kHi5] = 1;
+  outline.bytes[sf::kItem] = 9;
+  outline.bytes[sf::kUnit] = 99;
+  outline.bytes[sf::kBold] = outline.bytes[sf::kUnderline] = 0;
+  EXPECT_EQ(DescribeTextStyle(&outline, true).substr(0, 0), "");
+  const std::string text = DescribeTextStyle(&outline, true);
+  EXPECT_NE(text.find("文字飾り：なし\n"), std::string::npos);
+  EXPECT_NE(text.find(" 単位：指定なし 表示要素：指定なし 小数点以下桁数:2"), std::string::npos);
 }
 
 TEST(StyleRecord, FacesAreCheckedThroughTheMeasurer) {
