@@ -15,6 +15,8 @@ int AppTextStyleRegistry::GetTextStyle(int index, document::TextStyle* style) co
   return app_->GetTextStyle(index, style);
 }
 
+int AppTextStyleRegistry::TextStyleCount() const { return app_->GetTextStyleCount(); }
+
 int AppTextStyleRegistry::PushTextSetting() { return app_->PushTextSetting(); }
 void AppTextStyleRegistry::PopTextSetting() { app_->PopTextSetting(); }
 

@@ -18,6 +18,7 @@ class AppTextStyleRegistry : public document::TextStylesForDocument {
   document::CurrentTextSetting& CurrentSetting() override;
   void GetDefaultTextStyle(document::TextStyle* style) const override;
   int GetTextStyle(int index, document::TextStyle* style) const override;
+  int TextStyleCount() const override;
   int PushTextSetting() override;
   void PopTextSetting() override;
   int FindTextStyleIndex(std::string_view name) const override;

@@ -35,6 +35,9 @@ class TextStylesForDocument : public text::TextStyleSource {
   virtual int PushTextSetting() = 0;
   virtual void PopTextSetting() = 0;
 
+  // Indices 0 .. count - 1 may hold registered styles; -1 when there is no
+  // table (the drawing's own styles without a drawing).
+  virtual int TextStyleCount() const = 0;
   // The registry by name, ignoring case; "個別設定" is never found.
   virtual int FindTextStyleIndex(std::string_view name) const = 0;
   // Registers the style (reusing one of its name): its index, -2 when the
@@ -76,6 +79,7 @@ class BasicTextStyles : public TextStylesForDocument {
   int PushTextSetting() override;
   void PopTextSetting() override;
   int GetTextStyle(int index, TextStyle* style) const override;
+  int TextStyleCount() const override { return static_cast<int>(styles.size()); }
   int FindTextStyleIndex(std::string_view name) const override;
   int AddTextStyle(const TextStyle& style) override;
   std::string MakeUniqueTextStyleName(const TextStyle& style) const override;
