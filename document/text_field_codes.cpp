@@ -6,14 +6,27 @@
 namespace document {
 namespace {
 
+struct FileFactsProvider {
+  const void* owner = nullptr;
+  DrawingFileFacts facts;
+};
+
+FileFactsProvider& Provider() {
+  static FileFactsProvider provider;
+  return provider;
+}
+
 class DocumentFieldCodes : public text::FieldCodeSource {
  public:
   explicit DocumentFieldCodes(const COrvaneDoc& doc) : doc_(doc) {}
 
   void GetDrawingFacts(text::DrawingFacts* facts) const override {
     const PageSettings& page = doc_.page_settings();
-    facts->path = doc_.file_path();
-    facts->comment = doc_.comment();
+    const DrawingFileFacts& file = Provider().facts;
+    if (!file || !file(doc_, &facts->path, &facts->comment)) {
+      facts->path = doc_.file_path();
+      facts->comment = doc_.comment();
+    }
     facts->paper_size_index = page.paper_size_index;
     facts->paper_orientation = page.paper_orientation;
     if (!PaperDimensions(page.paper_size_index, page.paper_orientation, &facts->paper_width,
@@ -35,6 +48,14 @@ class DocumentFieldCodes : public text::FieldCodeSource {
 };
 
 }  // namespace
+
+void SetDrawingFileFacts(const void* owner, DrawingFileFacts facts) {
+  Provider() = FileFactsProvider{owner, std::move(facts)};
+}
+
+void ClearDrawingFileFacts(const void* owner) {
+  if (Provider().owner == owner) Provider() = FileFactsProvider{};
+}
 
 std::unique_ptr<text::FieldCodeSource> MakeDocumentFieldCodes(const COrvaneDoc& doc) {
   return std::make_unique<DocumentFieldCodes>(doc);

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
 
 #include "app/tests/app_test_support.h"
 #include "document/orvane_doc.h"
 #include "document/text_services.h"
 #include "platform/cp932.h"
+#include "platform/settings_store.h"
 #include "text/style_record.h"
 
 namespace {
@@ -229,6 +234,44 @@ TEST_F(SystemStylesTest, FindOrAddFollowsAddNewTextStyle) {
   SetStyleReal(&bigger, kStyleHeightOffset, 2500.0);
   EXPECT_EQ(document::FindOrAddTextStyle(&bigger), -1);
   EXPECT_EQ(bigger.name(), Cp("個別設定"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextStyleKeys, ProfileAndIniFilesKeepTheStoredFields) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test");
+  TextStyle style = MakeDefaultTextStyle();
+  style.set_name(platform::Utf8ToCp932("平面"));
+  SetStyleReal(&style, kStyleHeightOffset, 2.5);
+  style.bytes[74] = 1;  // PitchFlag
+  style.bytes[86] = 2;  // Item
+  style.bytes[87] = 1;  // Hi5
+  style.bytes[89] = 0;  // SymbolOfDigit
+  style.bytes[92] = static_cast<std::uint8_t>(-1);
+  WriteTextStyleProfile(profile, style, "TextStyle", "(0) ");
+  EXPECT_EQ(style.bytes[89], ',');  // the style itself now has the symbol
+  TextStyle expected = style;
+  expected.bytes[74] = expected.bytes[86] = expected.bytes[87] = 0;  // not stored
+
+  TextStyle read{};
+  ReadTextStyleProfile(profile, &read, "TextStyle", "(0) ");
+  EXPECT_EQ(std::memcmp(read.bytes, expected.bytes, sizeof read.bytes), 0);
+
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("orv_style_ini_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path ini = dir / "styles.ini";
+  ASSERT_TRUE(WriteTextStyleIni(ini, style, "Style", "A "));
+  read = TextStyle{};
+  ReadTextStyleIni(ini, &read, "Style", "A ");
+  EXPECT_EQ(std::memcmp(read.bytes, expected.bytes, sizeof read.bytes), 0);
+  ReadTextStyleIni(dir / "missing.ini", &read, "Style", "A ");
+  EXPECT_EQ(std::memcmp(read.bytes, MakeDefaultTextStyle().bytes, sizeof read.bytes), 0);
+  EXPECT_FALSE(WriteTextStyleIni(dir / "no" / "folder.ini", style, "Style", "A "));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -308,7 +308,6 @@ TEST(StyleRecord, Descriptions) {
   outline.bytes[sf::kItem] = 9;
   outline.bytes[sf::kUnit] = 99;
   outline.bytes[sf::kBold] = outline.bytes[sf::kUnderline] = 0;
-  EXPECT_EQ(DescribeTextStyle(&outline, true).substr(0, 0), "");
   const std::string text = DescribeTextStyle(&outline, true);
   EXPECT_NE(text.find("文字飾り：なし\n"), std::string::npos);
   EXPECT_NE(text.find(" 単位：指定なし 表示要素：指定なし 小数点以下桁数:2"), std::string::npos);
