@@ -25,7 +25,7 @@ class DocumentFieldCodesTest : public ::testing::Test {
     doc.set_file_path("/work/plans/house.mpz");
     doc.set_comment(Cp("一階"));
     ASSERT_GE(doc.AddPropertyRecords(kDrawingPropertyOwner, kPropertyString, 0, "Owner",
-                                     Cp("山田"), 0, 0),
+                                     Cp("山田"), 5, 0),
               0);
     ASSERT_GE(doc.AddPropertyRecords(kDrawingPropertyOwner, kPropertyBytes, 0, "Blob", "xyz", 3,
                                      0),
@@ -63,7 +63,10 @@ TEST_F(DocumentFieldCodesTest, CodesShowTheDrawingsFacts) {
     SCOPED_TRACE(c.stored);
     EXPECT_EQ(Shown(c.stored), c.shown);
   }
-  EXPECT_EQ(Shown("{TCODE:DataNumber}"), std::to_string(doc.live_count() - 1));
+  const int t = doc.AddText("{TCODE:DataNumber}", 0, 0, 0);
+  std::string s;
+  doc.GetTextString(doc.RecordAt(t), &s, nullptr);
+  EXPECT_EQ(s, std::to_string(doc.live_count()));
 }
 
 TEST_F(DocumentFieldCodesTest, TheFileLayerAnswersForItsDrawings) {
