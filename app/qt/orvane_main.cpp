@@ -31,6 +31,7 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
+#include "render/drawing_render_file.h"
 #include "ui/qt/dialog_widget.h"
 
 int main(int argc, char** argv) {
@@ -82,6 +83,9 @@ int main(int argc, char** argv) {
     document::InstallQtRecordDump();
     geometry::LoadVectorFontResource();
     fileio::InstallOldFormatConverters();
+    // Every drawing opened or saved reads or writes its render file.
+    static render::RenderFileHooks file_hooks;
+    fileio::SetFileHooks(&file_hooks);
     // The read dialogs of the older formats list the installed font faces.
     static std::vector<ui::FontEntry> fonts;
     for (const QString& family : QFontDatabase::families())
@@ -143,6 +147,7 @@ int main(int argc, char** argv) {
   RemoveDrawingSettings();
   RemoveDrawingViews();
   if (app) app->ExitInstance();
+  fileio::SetFileHooks(nullptr);
   platform::SetAppProfile(nullptr);
   return result;
 }
