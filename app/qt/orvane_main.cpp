@@ -32,6 +32,7 @@
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 #include "render/drawing_render_file.h"
+#include "render/files/file_types.h"
 #include "ui/qt/dialog_widget.h"
 
 int main(int argc, char** argv) {
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
     // An installation may replace the built-in menus by its menu file.
     std::string menu_text;
     const std::filesystem::path program = host.ProgramFilePath();
+    // The render and library files become ours where no program claims
+    // them; a picture run leaves the user's desktop alone.
+    if (args.screenshot.empty() && !program.empty()) render::RegisterRenderFileTypes(program);
     if (!program.empty() &&
         platform::ReadWholeFile(program.parent_path() / "MENU" / "ORVANE.MNU", &menu_text))
       frame->LoadMenus(menu_text);
