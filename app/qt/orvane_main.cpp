@@ -33,6 +33,7 @@
 #include "platform/settings_store.h"
 #include "render/drawing_render_file.h"
 #include "render/files/file_types.h"
+#include "render/rset_command.h"
 #include "ui/qt/dialog_widget.h"
 
 int main(int argc, char** argv) {
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
     RegisterDocumentCommands();
+    render::RegisterRenderCommands();
     view::navigation::RegisterNavigationCommands();
     app = std::make_unique<COrvaneApp>(&host);
     // Commands that wait for input synchronously take it from the event loop.
