@@ -33,6 +33,7 @@
 #include "platform/settings_store.h"
 #include "render/drawing_render_file.h"
 #include "render/files/file_types.h"
+#include "render/qt/render_dialog_widgets.h"
 #include "render/rset_command.h"
 #include "ui/qt/dialog_widget.h"
 
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     // The render and library files become ours where no program claims
     // them; a picture run leaves the user's desktop alone.
     if (args.screenshot.empty() && !program.empty()) render::RegisterRenderFileTypes(program);
+    render::InstallQtRenderDialogs(program);
     if (!program.empty() &&
         platform::ReadWholeFile(program.parent_path() / "MENU" / "ORVANE.MNU", &menu_text))
       frame->LoadMenus(menu_text);
