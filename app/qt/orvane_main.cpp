@@ -29,6 +29,7 @@
 #include "geometry/vector_font/vector_font.h"
 #include "platform/qt/program_main.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_sound.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 #include "render/drawing_render_file.h"
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
     fileio::RegisterOldFileDialogWidgets();
     // Copy, cut and paste carry "VELMOR-MPW" blocks on the system clipboard.
     platform::InstallQtClipboard();
+    // WAV files (the end of a rendering, the settings' sound test).
+    platform::InstallQtSound();
     static ClipboardCommandHost clipboard_host;
     CMainFrame* main_frame = frame.get();
     clipboard_host.current_command_id = [&app] { return app->current_command_id(); };
