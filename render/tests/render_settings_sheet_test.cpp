@@ -8,7 +8,9 @@
 #include "platform/settings_store.h"
 #include "platform/sound.h"
 #include "render/render_settings.h"
+#include "render/files/file_types.h"
 #include "render/rset_command.h"
+#include "render/tests/render_test_support.h"
 #include "ui/dialog_model.h"
 #include "ui/spin.h"
 
@@ -248,6 +250,40 @@ TEST_F(RsetSheet, LibraryRootsCompareWithoutCase) {
   EXPECT_EQ(h.profile().GetInt(kRenderSection, "DiffDlg", 0), 1);
   EXPECT_EQ(h.profile().GetString(kLightLibrarySection, "Root"), "")
       << "a root left at its default is not written";
+}
+
+TEST_F(RsetSheet, FileTypesAskBeforeTakingAnotherProgramsType) {
+  if (std::system("command -v update-mime-database >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no update-mime-database";
+  testing::TempFolder folder;
+  ::setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+  ::setenv("XDG_DATA_DIRS", (folder.path() / "system").c_str(), 1);
+  std::filesystem::create_directories(folder.path() / "system" / "mime");
+  platform::WriteFileAtomically(folder.path() / "system" / "mime" / "globs2",
+                                "50:text/x-other-mml:*.mml\n");
+
+  struct Case {
+    int answer;
+    int after;  // CheckFileType of the render file afterwards
+  };
+  for (const Case& c : {Case{platform::kIdNo, -1}, Case{platform::kIdYes, 1}}) {
+    Open();
+    EXPECT_FALSE(files().Checked(fc::kRenderFiles));
+    files().SetChecked(fc::kRenderFiles, true);
+    h.user().Clear();
+    h.user().QueueReply(c.answer);
+    h.DialogOk();
+    ASSERT_EQ(h.user().messages.size(), 1u);
+    EXPECT_EQ(h.user().messages[0].text, platform::MessageText(48225));
+    EXPECT_EQ(CheckFileType(RenderFileType::kRenderFile), c.after);
+  }
+  // Unticked, our registration goes and the other program's stays.
+  Open();
+  EXPECT_TRUE(files().Checked(fc::kRenderFiles));
+  files().SetChecked(fc::kRenderFiles, false);
+  h.DialogOk();
+  EXPECT_EQ(CheckFileType(RenderFileType::kRenderFile), -1);
 }
 
 }  // namespace
