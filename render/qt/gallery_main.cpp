@@ -1,12 +1,8 @@
 // Renders the rendering dialogs to PNG files for review:
 // render_gallery <output folder>. Fails when a text does not fit.
-#include <QtWidgets/QApplication>
 
-#include <cstdio>
 #include <memory>
 
-#include "platform/qt/program_main.h"
-#include "platform/settings_store.h"
 #include "render/mml_version_dialog.h"
 #include "render/render_dialogs.h"
 #include "render/render_settings_sheet.h"
@@ -44,21 +40,10 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: render_gallery <output folder>\n");
-    return 2;
-  }
-  QApplication application(argc, argv);
-  platform::InstallFontSubstitutes();
-  platform::SettingsStore store;
-  platform::Profile profile(store, "Software\\TeskSystem\\VEL-MOR4");
-  platform::SetAppProfile(&profile);
   const std::vector<const ui::DialogTemplate*> templates = {
       &render::MmlVersionTemplate(),          &render::RenderColorTemplate(),
       &render::SelectDocumentTemplate(),      &render::RenderErrorLogTemplate(),
       &render::RenderSettingsSheetTemplate(), &render::RenderSettingsPageTemplate(),
       &render::RenderFilesPageTemplate()};
-  const int status = ui::RenderDialogGallery(templates, argv[1], SampleModel);
-  platform::SetAppProfile(nullptr);
-  return status;
+  return ui::RunDialogGalleryProgram(argc, argv, "render_gallery", templates, SampleModel);
 }
