@@ -179,7 +179,9 @@ bool RegisterFileType(RenderFileType type, const std::filesystem::path& program)
   std::filesystem::create_directories(package.parent_path(), error);
   if (!platform::WriteFileAtomically(package, PackageXml(FileTypeOf(type)))) return false;
   UpdateMimeDatabase();
-  if (type != RenderFileType::kRenderFile) return true;
+  // Only render files open in the program; without a program to start
+  // there is no desktop entry to write.
+  if (type != RenderFileType::kRenderFile || program.empty()) return true;
   return WriteDesktopFile(program, true) && SetDefaultApplication(true);
 }
 

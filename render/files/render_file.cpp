@@ -12,6 +12,8 @@
 namespace render {
 namespace {
 
+constexpr std::uintmax_t kMaxRenderFileBytes = 64u << 20;
+
 // The picture paths of a record, made absolute (after reading) or relative
 // (for writing).
 using FieldConversion = void (*)(char*, std::size_t, std::string_view);
@@ -230,9 +232,16 @@ RenderFileReadResult ReadRenderFile(const RenderTableSet& tables,
   const std::filesystem::path path = RenderFilePathFor(drawing);
   std::string bytes;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error) || !platform::ReadWholeFile(path, &bytes)) {
+  const bool exists = std::filesystem::is_regular_file(path, error);
+  // A render file of every table is some 300 KB; anything far larger is no
+  // render file and is not read into memory.
+  const bool too_large = exists && std::filesystem::file_size(path, error) > kMaxRenderFileBytes;
+  if (!exists || too_large || !platform::ReadWholeFile(path, &bytes)) {
     ReadRenderBytes({}, tables, {});
-    return {};
+    RenderFileReadResult result;
+    result.opened = too_large;
+    result.damaged = too_large;
+    return result;
   }
   return ReadRenderBytes(bytes, tables, StoredFolderPath(path.parent_path()));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "render/tests/render_test_support.h"
 
 namespace render {
@@ -179,6 +181,19 @@ TEST(RenderFile, FilesBesideTheDrawing) {
   none.fog.On = 1;
   EXPECT_FALSE(ReadRenderFile(none.set(), drawing).opened);
   EXPECT_EQ(none.fog.On, 0) << "without a file the tables are at their defaults";
+}
+
+TEST(RenderFile, AHugeFileIsNotReadIntoMemory) {
+  TempFolder folder;
+  {
+    std::ofstream(folder.path() / "big.mml") << "x";
+  }
+  std::filesystem::resize_file(folder.path() / "big.mml", (64u << 20) + 1);  // sparse
+  Tables t;
+  t.fog.On = 1;
+  const RenderFileReadResult r = ReadRenderFile(t.set(), folder.path() / "big.mpz");
+  EXPECT_TRUE(r.damaged);
+  EXPECT_EQ(t.fog.On, 0);
 }
 
 TEST(RenderFile, AFailedWriteIsReported) {
