@@ -128,6 +128,25 @@ std::string MimeTypeOfExtension(std::string_view extension) {
 std::filesystem::path DesktopFile() { return DataHome() / "applications" / kDesktopFile; }
 std::filesystem::path MimeAppsFile() { return ConfigHome() / "mimeapps.list"; }
 
+// A program path as a quoted argument of a desktop entry's Exec key: the
+// quote, backquote, dollar and backslash escaped inside the quotes, a
+// percent sign doubled; then the key's value escapes its backslashes again.
+std::string ExecArgument(const std::string& path) {
+  std::string quoted = "\"";
+  for (char c : path) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    if (c == '%') quoted += '%';
+    quoted += c;
+  }
+  quoted += '"';
+  std::string value;
+  for (char c : quoted) {
+    if (c == '\\') value += '\\';
+    value += c;
+  }
+  return value;
+}
+
 // The desktop entry starts the program with the render file it opens.
 bool WriteDesktopFile(const std::filesystem::path& program, bool opens_render_files) {
   std::string text =
@@ -136,7 +155,7 @@ bool WriteDesktopFile(const std::filesystem::path& program, bool opens_render_fi
       "Name=ORVANE\n"
       "Comment=2D/3D architectural CAD\n"
       "Icon=orvane\n"
-      "Exec=\"" + program.string() + "\" %f\n"
+      "Exec=" + ExecArgument(program.string()) + " %f\n"
       "Terminal=false\n"
       "Categories=Graphics;Engineering;\n";
   if (opens_render_files)

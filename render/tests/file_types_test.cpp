@@ -58,7 +58,8 @@ class FileTypes : public ::testing::Test {
     std::ofstream(folder.path() / "system" / "mime" / "globs2", std::ios::app)
         << "50:" << type << ":*" << extension << "\n";
   }
-  std::filesystem::path program = "/opt/orvane/bin/orvane";
+  // A path the desktop entry must quote.
+  std::filesystem::path program = "/opt/orvane 2/bin/or$vane%";
   testing::TempFolder folder;
 
  private:
