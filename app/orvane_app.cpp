@@ -237,7 +237,7 @@ void COrvaneApp::SaveRecentFileList() {
 
 void COrvaneApp::RemoveFromRecentFileList(std::string_view path) {
   for (auto it = recent_files_.begin(); it != recent_files_.end(); ++it) {
-    if (EqualsPathNoCase(*it, path)) {
+    if (platform::EqualsPathNoCase(*it, path)) {
       recent_files_.erase(it);
       return;
     }
@@ -247,7 +247,7 @@ void COrvaneApp::RemoveFromRecentFileList(std::string_view path) {
 void COrvaneApp::AddToRecentFileList(std::string_view path) {
   if (settings.nMaxMRU <= 0 || path.empty()) return;
   for (auto it = recent_files_.begin(); it != recent_files_.end(); ++it) {
-    if (EqualsPathNoCase(*it, path)) {
+    if (platform::EqualsPathNoCase(*it, path)) {
       recent_files_.erase(it);
       break;
     }

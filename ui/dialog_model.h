@@ -114,6 +114,11 @@ class DialogModel {
   using Observer = std::function<void(int id)>;
   void SetObserver(Observer observer) { observer_ = std::move(observer); }
 
+  // The model of page `index` of tab control `tab_id` when the page is a
+  // dialog of its own (a sheet's child page); null when the page's
+  // controls are this model's, declared after its TabPage row.
+  virtual DialogModel* TabPageModel(int tab_id, int index) { return nullptr; }
+
   // A window message sent to the dialog (pickers notify with 0x465).
   virtual void OnMessage(unsigned message, long wparam, long lparam) {}
 

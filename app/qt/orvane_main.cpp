@@ -29,8 +29,13 @@
 #include "geometry/vector_font/vector_font.h"
 #include "platform/qt/program_main.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_sound.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
+#include "render/drawing_render_file.h"
+#include "render/files/file_types.h"
+#include "render/qt/render_dialog_widgets.h"
+#include "render/rset_command.h"
 #include "ui/qt/dialog_widget.h"
 
 int main(int argc, char** argv) {
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
     RegisterDocumentCommands();
+    render::RegisterRenderCommands();
     view::navigation::RegisterNavigationCommands();
     app = std::make_unique<COrvaneApp>(&host);
     // Commands that wait for input synchronously take it from the event loop.
@@ -82,6 +88,9 @@ int main(int argc, char** argv) {
     document::InstallQtRecordDump();
     geometry::LoadVectorFontResource();
     fileio::InstallOldFormatConverters();
+    // Every drawing opened or saved reads or writes its render file.
+    static render::RenderFileHooks file_hooks;
+    fileio::SetFileHooks(&file_hooks);
     // The read dialogs of the older formats list the installed font faces.
     static std::vector<ui::FontEntry> fonts;
     for (const QString& family : QFontDatabase::families())
@@ -90,6 +99,8 @@ int main(int argc, char** argv) {
     fileio::RegisterOldFileDialogWidgets();
     // Copy, cut and paste carry "VELMOR-MPW" blocks on the system clipboard.
     platform::InstallQtClipboard();
+    // WAV files (the end of a rendering, the settings' sound test).
+    platform::InstallQtSound();
     static ClipboardCommandHost clipboard_host;
     CMainFrame* main_frame = frame.get();
     clipboard_host.current_command_id = [&app] { return app->current_command_id(); };
@@ -101,6 +112,10 @@ int main(int argc, char** argv) {
     // An installation may replace the built-in menus by its menu file.
     std::string menu_text;
     const std::filesystem::path program = host.ProgramFilePath();
+    // The render and library files become ours where no program claims
+    // them; a picture run leaves the user's desktop alone.
+    if (args.screenshot.empty() && !program.empty()) render::RegisterRenderFileTypes(program);
+    render::InstallQtRenderDialogs(program);
     if (!program.empty() &&
         platform::ReadWholeFile(program.parent_path() / "MENU" / "ORVANE.MNU", &menu_text))
       frame->LoadMenus(menu_text);
@@ -142,6 +157,7 @@ int main(int argc, char** argv) {
   RemoveDrawingSettings();
   RemoveDrawingViews();
   if (app) app->ExitInstance();
+  fileio::SetFileHooks(nullptr);
   platform::SetAppProfile(nullptr);
   return result;
 }

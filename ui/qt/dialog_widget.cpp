@@ -17,6 +17,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -76,6 +77,8 @@ void DialogWidget::Detach() {
   if (detached_) return;
   detached_ = true;
   model_.SetObserver(nullptr);
+  // Child dialogs shown as pages go with their sheet.
+  for (DialogWidget* page : findChildren<DialogWidget*>()) page->Detach();
   // Children still signal while they are torn down (an edit losing the
   // focus); the model must not hear of it any more.
   for (const auto& entry : widgets_) disconnect(entry.second, nullptr, this, nullptr);
@@ -99,15 +102,64 @@ void DialogWidget::Build() {
   const int char_width = metrics.averageCharWidth();
   const int line_height = metrics.height();
   const auto picture_factory = PictureFactories().find(model_.template_id());
+  QTabWidget* in_tabs = nullptr;  // the tab control whose pages are being built
 
   for (const ControlDecl& control : model_.dialog_template().controls) {
     QWidget* parent = parents.back();
     if (control.kind == ControlKind::GroupBegin) {
       auto* group = new QGroupBox(Q(control.text), parent);
+      if (control.id != -1) widgets_[control.id] = group;
       auto* inner = new QVBoxLayout(group);
       stack.back()->addWidget(group);
       stack.push_back(inner);
       parents.push_back(group);
+      row = nullptr;
+      pending_label = nullptr;
+      continue;
+    }
+    if (control.kind == ControlKind::TabPage) {
+      // The first page makes the tab control; each page is a widget of its
+      // own with the page's controls laid out on it.
+      auto* tabs = qobject_cast<QTabWidget*>(ControlWidget(control.id));
+      if (tabs == nullptr || in_tabs == nullptr) {
+        tabs = new QTabWidget(parent);
+        stack.back()->addWidget(tabs);
+        widgets_[control.id] = tabs;
+        const int id = control.id;
+        connect(tabs, &QTabWidget::currentChanged, this, [this, id](int index) {
+          if (!syncing_) model_.UserSelect(id, index);
+        });
+        in_tabs = tabs;
+      } else {
+        stack.pop_back();
+        parents.pop_back();
+      }
+      const int index = tabs->count();
+      if (DialogModel* page_model = model_.TabPageModel(control.id, index)) {
+        // A child dialog as the page; it keeps its own model in step.
+        auto* page = new DialogWidget(*page_model, tabs);
+        page->setWindowFlags(Qt::Widget);
+        tabs->addTab(page, Q(control.text));
+        stack.push_back(qobject_cast<QVBoxLayout*>(page->layout()));
+        parents.push_back(page);
+      } else {
+        auto* page = new QWidget(tabs);
+        auto* inner = new QVBoxLayout(page);
+        tabs->addTab(page, Q(control.text));
+        stack.push_back(inner);
+        parents.push_back(page);
+      }
+      row = nullptr;
+      pending_label = nullptr;
+      continue;
+    }
+    if (control.kind == ControlKind::TabEnd) {
+      if (in_tabs != nullptr && stack.size() > 1) {
+        stack.back()->addStretch(1);
+        stack.pop_back();
+        parents.pop_back();
+      }
+      in_tabs = nullptr;
       row = nullptr;
       pending_label = nullptr;
       continue;
@@ -379,6 +431,9 @@ void DialogWidget::Sync(int id) {
     }
     combo->setCurrentIndex(state.selection);
     if (combo->isEditable() && combo->currentText() != text && !text.isEmpty()) combo->setEditText(text);
+  } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+    if (state.selection >= 0 && state.selection < tabs->count())
+      tabs->setCurrentIndex(state.selection);
   } else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
     bar->setValue(std::clamp(state.position, 0, 100));
   } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
