@@ -67,6 +67,83 @@ void SaveOptionsModel::Browsed(const std::string& path) {
 
 void SaveOptionsModel::Accept() { PushRecentTable(&recent_, choice_.table_file); }
 
+const ui::DialogTemplate& SaveOptionsTemplate() {
+  static const ui::DialogTemplate kTemplate = [] {
+    using K = ui::ControlKind;
+    namespace c = save_options_control;
+    ui::DialogTemplate t;
+    t.id = kSaveOptionsDialog;
+    t.caption = kSaveOptionsCaption;
+    auto add = [&t](K kind, int id, std::string text, unsigned flags = 0, int width = 0) {
+      t.controls.push_back({kind, id, std::move(text), "", flags, width, 0, 0});
+    };
+    add(K::CheckBox, c::kCompatible, "MPZ/MPXのver2/3互換(&3)");
+    add(K::Label, -1, "(楕円、寸法線、引出線、シンボルなどの展開)");
+    add(K::CheckBox, c::kConversionTable, "属性変換テーブルの使用(&A)");
+    add(K::Label, -1, "変換ファイル(&F)：");
+    add(K::EditCombo, c::kTableFile, "", 0, 40);
+    add(K::Button, c::kEdit, "編集(&E)");
+    add(K::Button, c::kBrowse, "参照(&R)", ui::kControlSameRow);
+    add(K::CheckBox, c::kContinue, "次回保存時もこの設定を継続(&C)");
+    add(K::Button, 1, "OK", ui::kControlDefault);
+    add(K::Button, 2, "ｷｬﾝｾﾙ", ui::kControlSameRow);
+    return t;
+  }();
+  return kTemplate;
+}
+
+CSaveOptionsDlg::CSaveOptionsDlg(const SaveDialogChoice& choice, const RecentTables& recent,
+                                 SaveOptionsServices* services)
+    : ui::CCommandDialog(SaveOptionsTemplate()), model_(choice, recent), services_(services) {}
+
+void CSaveOptionsDlg::OnInitDialog() {
+  std::vector<std::string> items;
+  for (const std::string& entry : model_.ComboList()) items.push_back(platform::Cp932ToUtf8(entry));
+  SetItems(save_options_control::kTableFile, std::move(items));
+  UpdateData(false);
+}
+
+bool CSaveOptionsDlg::ExchangeData(bool save) {
+  namespace c = save_options_control;
+  SaveDialogChoice& v = model_.choice();
+  auto check = [&](int id, bool* value) {
+    int on = *value ? 1 : 0;
+    ExchangeCheck(save, id, &on);
+    *value = on != 0;
+  };
+  check(c::kCompatible, &v.compatible);
+  check(c::kConversionTable, &v.conversion_table);
+  check(c::kContinue, &v.continue_options);
+  std::string file = platform::Cp932ToUtf8(v.table_file);
+  ExchangeText(save, c::kTableFile, &file);
+  if (save) v.table_file = platform::Utf8ToCp932(file);
+  return true;
+}
+
+void CSaveOptionsDlg::OnCommand(int id) {
+  namespace c = save_options_control;
+  if (id == c::kBrowse) {
+    std::string path;
+    if (!services_ || !services_->ChooseTableFile(&path)) return;
+    UpdateData(true);
+    model_.Browsed(platform::Utf8ToCp932(path));
+    UpdateData(false);
+  } else if (id == c::kEdit) {
+    UpdateData(true);
+    if (model_.FileToEdit().empty()) {
+      platform::ErrorBeep();
+      return;
+    }
+    if (services_) services_->OpenWithAssociatedProgram(platform::Cp932ToUtf8(model_.FileToEdit()));
+  }
+}
+
+void CSaveOptionsDlg::OnOK() {
+  if (!UpdateData(true)) return;
+  model_.Accept();
+  EndDialog(1);
+}
+
 std::optional<std::string> CommentForOpenDialog(const std::filesystem::path& path,
                                                 DrawingDocuments* documents) {
   std::error_code error;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fileio/save_commands.h"
+#include "ui/command_dialog.h"
 
 namespace fileio {
 
@@ -75,6 +76,36 @@ class SaveOptionsModel {
   SaveDialogChoice choice_;
   RecentTables recent_;
 };
+
+// What the save options dialog asks of the program.
+class SaveOptionsServices {
+ public:
+  virtual ~SaveOptionsServices() = default;
+  // "参照(&R)": an open dialog for "ini" files (filter 40252); false on
+  // Cancel.
+  virtual bool ChooseTableFile(std::string* path) = 0;
+  // "編集(&E)": opens the file in the program the desktop associates with it.
+  virtual void OpenWithAssociatedProgram(const std::string& path) = 0;
+};
+
+// Dialog 533 "保存のオプション" on the dialog kit.
+class CSaveOptionsDlg : public ui::CCommandDialog {
+ public:
+  CSaveOptionsDlg(const SaveDialogChoice& choice, const RecentTables& recent,
+                  SaveOptionsServices* services);
+  const SaveOptionsModel& model() const { return model_; }
+
+ protected:
+  bool ExchangeData(bool save) override;
+  void OnInitDialog() override;
+  void OnCommand(int id) override;
+  void OnOK() override;
+
+ private:
+  SaveOptionsModel model_;
+  SaveOptionsServices* services_;
+};
+const ui::DialogTemplate& SaveOptionsTemplate();
 
 // The comment the open dialog shows for `path` (CP932), or nothing: only
 // for MPZ, MPX, MPW and MPP files that exist. A drawing open in a window

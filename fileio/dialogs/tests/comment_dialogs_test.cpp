@@ -56,6 +56,55 @@ TEST(SaveDialogRules, RecentTables) {
   EXPECT_EQ(model.recent()[1], "a.ini");
 }
 
+class RecordingOptionServices : public SaveOptionsServices {
+ public:
+  bool ChooseTableFile(std::string* path) override {
+    if (chosen.empty()) return false;
+    *path = chosen;
+    return true;
+  }
+  void OpenWithAssociatedProgram(const std::string& path) override { opened.push_back(path); }
+  std::string chosen;
+  std::vector<std::string> opened;
+};
+
+TEST(SaveOptionsDialog, ButtonsAndRecentList) {
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope{&user};
+  namespace c = save_options_control;
+  RecordingOptionServices services;
+  RecentTables recent{"a.ini", "", "変換.ini"};
+  recent[2] = platform::Utf8ToCp932("変換.ini");
+  CSaveOptionsDlg dialog(SaveDialogChoice{}, recent, &services);
+  dialog.Open();
+  EXPECT_EQ(dialog.Control(c::kTableFile).items, (std::vector<std::string>{"a.ini", "変換.ini"}));
+  EXPECT_FALSE(dialog.Checked(c::kConversionTable));
+
+  // Edit without a file beeps; Browse with Cancel changes nothing.
+  dialog.PressButton(c::kEdit);
+  EXPECT_EQ(user.beeps.size(), 1u);
+  EXPECT_TRUE(services.opened.empty());
+  dialog.PressButton(c::kBrowse);
+  EXPECT_FALSE(dialog.Checked(c::kConversionTable));
+
+  services.chosen = "/t/新.ini";
+  dialog.PressButton(c::kBrowse);
+  EXPECT_TRUE(dialog.Checked(c::kConversionTable));
+  EXPECT_EQ(dialog.Text(c::kTableFile), "/t/新.ini");
+  dialog.PressButton(c::kEdit);
+  EXPECT_EQ(services.opened, (std::vector<std::string>{"/t/新.ini"}));
+
+  dialog.UserSetChecked(c::kContinue, true);
+  dialog.PressButton(1);
+  EXPECT_EQ(dialog.result(), 1);
+  const SaveDialogChoice& choice = dialog.model().choice();
+  EXPECT_TRUE(choice.conversion_table);
+  EXPECT_TRUE(choice.continue_options);
+  EXPECT_EQ(choice.table_file, platform::Utf8ToCp932("/t/新.ini"));
+  EXPECT_EQ(dialog.model().recent()[0], platform::Utf8ToCp932("/t/新.ini"));
+  EXPECT_EQ(dialog.model().recent()[1], "a.ini");
+}
+
 // Counts the native reads (each asks for the main view's values).
 class CountingHooks : public DrawingFileHooks {
  public:
