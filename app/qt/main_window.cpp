@@ -39,6 +39,7 @@
 #include "app/qt/virtual_keys.h"
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
+#include "fileio/dialogs/qt/comment_file_dialogs.h"
 #include "fileio/drawing_documents.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_formats.h"
@@ -648,11 +649,29 @@ void CMainFrame::OnDrawingWindowClosed(void* key) {
 }
 
 void CMainFrame::OpenFilesFromDialog() {
-  const QStringList files = QFileDialog::getOpenFileNames(
-      this, QString(), QString(),
-      QStringLiteral("図面ファイル (*.mpz *.mpw *.MPZ *.MPW);;すべてのファイル (*)"));
+  // The file type chosen last time, for the life of the process.
+  static int filter_index = 1;
+  platform::Profile& profile = platform::AppProfile();
+  COrvaneApp* app = TheApp();
+  const bool show_comment = app ? app->settings.bDispCommentOnOpen != 0
+                                : profile.GetInt("General", "bDispCommentOnOpen", 1) != 0;
+  fileio::CommentOpenDialog dialog(
+      this, std::string(platform::MessageText(fileio::kOpenFilterMessage)), show_comment,
+      &documents());
+  dialog.setDefaultSuffix(QStringLiteral("MPZ"));
+  const std::string folder = profile.GetString("General", "FilePath", "");
+  if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
+  const QStringList filters = dialog.nameFilters();
+  if (filter_index >= 1 && filter_index <= filters.size())
+    dialog.selectNameFilter(filters[filter_index - 1]);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  if (app) app->settings.bDispCommentOnOpen = dialog.show_comment() ? 1 : 0;
+  profile.WriteInt("General", "bDispCommentOnOpen", dialog.show_comment() ? 1 : 0);
+  if (!accepted) return;
+  filter_index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   // Each file in order; one that fails does not stop the rest.
-  for (const QString& file : files) OpenDocumentFile(std::filesystem::path(file.toStdString()));
+  for (const QString& file : dialog.selectedFiles())
+    OpenDocumentFile(std::filesystem::path(file.toStdString()));
 }
 
 document::COrvaneDoc* CMainFrame::ActiveDocument() const {
