@@ -55,7 +55,7 @@ namespace {
 constexpr int kIdEditUndo = 57643, kIdEditRedo = 57644;
 constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdWindowNew = 57648, kIdWindowArrange = 57649, kIdWindowCascade = 57650,
-              kIdWindowTileHorz = 57651, kIdWindowTileVert = 57652, kIdAppAbout = 57664,
+              kIdWindowTileHorz = 57651, kIdFourViews = 33075, kIdWindowTileVert = 57652, kIdAppAbout = 57664,
               kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079,
               kIdEndCommand = 34099, kIdHelpUsers = 33260, kIdHelpReference = 33261,
               kIdHelpOptions = 33351, kIdHelpWeb = 33352, kIdBatchConverter = 33353,
@@ -464,6 +464,9 @@ void CMainFrame::DispatchCommand(int id) {
     case kIdWindowNew:
       NewWindow();
       return;
+    case kIdFourViews:
+      FourViews();
+      return;
     case kIdHelpUsers:
       OpenManual(0);
       return;
@@ -634,6 +637,32 @@ void CMainFrame::NewWindow() {
     ShowDrawingWindow(window);
     return;
   }
+}
+
+void CMainFrame::FourViews() {
+  QMdiSubWindow* active = mdi_area_->activeSubWindow();
+  if (!active) return;
+  const QVariant key = active->property("orv_drawing");
+  auto windows_of_drawing = [this, &key] {
+    QList<QMdiSubWindow*> found;
+    for (QMdiSubWindow* window : mdi_area_->subWindowList(QMdiArea::CreationOrder))
+      if (window->property("orv_drawing") == key && !window->isHidden()) found << window;
+    return found;
+  };
+  for (QMdiSubWindow* window : mdi_area_->subWindowList()) window->showMinimized();
+  const QList<QMdiSubWindow*> own = windows_of_drawing();
+  if (own.isEmpty()) return;
+  own.front()->showNormal();
+  mdi_area_->setActiveSubWindow(own.front());
+  for (int i = 1; i < own.size(); ++i) own[i]->close();
+  for (int i = 0; i < 3; ++i) DispatchCommand(kIdWindowNew);
+  DispatchCommand(kIdWindowTileHorz);
+  // East elevation, perspective, south elevation, plan; further views
+  // keep what they show.
+  static constexpr int kFourViewCommands[] = {33063, 33072, 33066, 33062};
+  const QList<QMdiSubWindow*> shown = windows_of_drawing();
+  for (int i = 0; i < shown.size() && i < 4; ++i)
+    DrawingViewMenu(shown[i]->widget(), kFourViewCommands[i]);
 }
 
 void CMainFrame::OnDrawingWindowClosed(void* key) {
