@@ -6,6 +6,7 @@
 #include <QtWidgets/QApplication>
 #include <QtGui/QFileSystemModel>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSplitter>
@@ -311,6 +312,7 @@ void BrowserWindow::ShowKind() {
   const bool report = settings_.view_kind == 1;
   report_->setVisible(report);
   scroll_->setVisible(!report);
+  if (QLayout* right = report_->parentWidget()->layout()) right->activate();
   grid_->Relayout(scroll_->viewport()->width(), scroll_->viewport()->height());
 }
 
