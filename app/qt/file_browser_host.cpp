@@ -1,6 +1,5 @@
 #include "app/qt/file_browser_host.h"
 
-#include <QtCore/QBuffer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFileDialog>
 
@@ -14,6 +13,7 @@
 #include "document/dialogs/overlay_manage.h"
 #include "document/expanded_copy.h"
 #include "document/references.h"
+#include "fileio/browser/file_comment.h"
 #include "fileio/drawing_documents.h"
 #include "fileio/linked_file_cache.h"
 #include "fileio/file_hooks.h"
@@ -124,6 +124,12 @@ bool FileBrowserHost::ChooseCsvFile(std::filesystem::path* path) {
   return true;
 }
 
+bool FileBrowserHost::SetFileComment(const std::filesystem::path& path, const std::string& comment) {
+  if (fileio::browser::SetFileComment(path, comment, &app_->drawing_documents())) return true;
+  platform::ErrorBeep();
+  return false;
+}
+
 bool FileBrowserHost::IsOpen(const std::filesystem::path& path) {
   return app_->drawing_documents().FindUserDrawing(path) != nullptr;
 }
@@ -151,19 +157,13 @@ bool FileBrowserHost::Describe(const std::filesystem::path& path, int image_widt
   facts->records = doc.used_count();
   const QImage image = RenderDrawingThumbnail(*app_, doc, drawing->state.get(), image_width, image_height);
   if (!borrowed) documents.CloseDrawing(drawing->doc.get());
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  png->assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  *png = fileio::browser::ThumbnailPng(image);
   return true;
 }
 
 bool FileBrowserHost::Decodes(const std::string& png, int image_width, int image_height) {
-  QImage image;
-  return image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()),
-                            "PNG") &&
-         image.width() == image_width && image.height() == image_height;
+  const QImage image = fileio::browser::ThumbnailFromPng(png);
+  return image.width() == image_width && image.height() == image_height;
 }
 
 void InstallFileBrowser(CMainFrame* frame, COrvaneApp* app) {

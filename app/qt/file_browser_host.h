@@ -34,6 +34,8 @@ class FileBrowserHost : public fileio::browser::BrowserProgram,
   bool WriteCaches() override;
   bool Ask(const std::string& utf8) override;
   bool ChooseCsvFile(std::filesystem::path* path) override;
+  // Refused comments (vanished files, foreign types) sound the error beep.
+  bool SetFileComment(const std::filesystem::path& path, const std::string& comment) override;
 
   // ThumbnailSource
   bool IsOpen(const std::filesystem::path& path) override;

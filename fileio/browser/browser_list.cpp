@@ -160,6 +160,15 @@ std::string GridCsv(const std::string& folder, const std::vector<BrowserCacheEnt
   return out;
 }
 
+std::vector<std::string> InfoMenuLines(const BrowserCacheEntry& entry) {
+  std::vector<std::string> lines;
+  for (int text = kNameText; text < kBrowserTextCount; ++text) {
+    if (text == kCommentText && entry.texts[text].empty()) continue;
+    lines.push_back(entry.texts[text]);
+  }
+  return lines;
+}
+
 BrowserTypeSwitches StandardTypes() { return BrowserTypeSwitches{}; }
 
 BrowserTypeSwitches CheckAllTypes(const BrowserTypeSwitches& switches) {

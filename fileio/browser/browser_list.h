@@ -70,6 +70,13 @@ std::string ReportCsv(const std::string& folder, const std::vector<ReportRow>& r
 std::string GridCsv(const std::string& folder, const std::vector<BrowserCacheEntry>& entries,
                     const std::vector<int>& order);
 
+// The information lines of a thumbnail's popup menu (CP932): name, the
+// comment when there is one, created, modified, size, scale, paper,
+// orientation and record count; the path is not shown.
+std::vector<std::string> InfoMenuLines(const BrowserCacheEntry& entry);
+inline constexpr char kMenuOpen[] = "開く";
+inline constexpr char kMenuAddOverlay[] = "オーバーレイに追加する";
+
 // The type dialog's buttons.
 BrowserTypeSwitches StandardTypes();
 // All ten on, or only MPZ when all ten already are.

@@ -1,12 +1,16 @@
 #include "fileio/browser/qt/browser_window.h"
 
+#include <QtCore/QBuffer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtGui/QFileSystemModel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSplitter>
@@ -15,6 +19,7 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include "fileio/browser/file_type_dialog.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
@@ -48,6 +53,22 @@ class StatusProgress : public ThumbnailProgress {
 
 }  // namespace
 
+std::string ThumbnailPng(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QImage ThumbnailFromPng(const std::string& png) {
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()),
+                          "PNG"))
+    return QImage();
+  return image;
+}
+
 std::string BrowserCaption(int slot) {
   return std::string(kBrowserCaption) + " " + std::to_string(slot + 1);
 }
@@ -79,6 +100,22 @@ class BrowserGrid : public QWidget {
         ScrollHeight(g, Geometry(), static_cast<int>(window_->order().size()), viewport_height);
     resize(viewport_width, scroll > 0 ? scroll : viewport_height);
     update();
+  }
+  // The place of display position p.
+  ItemPlace PlaceOf(int p) const {
+    const GridLayout g = Layout(width(), height());
+    return PlaceItem(p % g.columns, p / g.columns, Geometry(), g.text_block, LineHeight(),
+                     window_->settings().number_line != 0);
+  }
+  // The entry whose comment line holds the point, or −1.
+  int CommentAt(QPoint point) const {
+    if (!window_->settings().comment_line) return -1;
+    const auto& order = window_->order();
+    for (std::size_t p = 0; p < order.size(); ++p) {
+      const Rect& r = PlaceOf(static_cast<int>(p)).comment;
+      if (QRect(r.x, r.y, r.width, r.height).contains(point)) return order[p];
+    }
+    return -1;
   }
   // The entry whose thumbnail holds the point, or −1.
   int EntryAt(QPoint point) const {
@@ -141,16 +178,38 @@ class BrowserGrid : public QWidget {
       const auto& texts = window_->entries()[entry].texts;
       if (s.number_line) line(place.number, QString::fromStdString(NumberLabel(static_cast<int>(p))));
       line(place.name, FromCp932(texts[kNameText]));
-      if (s.comment_line) line(place.comment, FromCp932(texts[kCommentText]));
+      if (s.comment_line && entry != editing_) line(place.comment, FromCp932(window_->CommentLabel(entry)));
     }
   }
   void mousePressEvent(QMouseEvent* event) override {
-    window_->SetCurrent(EntryAt(event->position().toPoint()));
+    window_->EndCommentEdit();
+    const QPoint at = event->position().toPoint();
+    const int comment = CommentAt(at);
+    if (comment >= 0 && window_->BeginCommentEdit(comment)) return;
+    window_->SetCurrent(EntryAt(at));
+  }
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    const int entry = EntryAt(event->pos());
+    window_->SetCurrent(entry);
+    if (entry < 0) return;
+    QMenu menu(this);
+    QAction* open = menu.addAction(QString::fromUtf8(kMenuOpen));
+    QAction* overlay = menu.addAction(QString::fromUtf8(kMenuAddOverlay));
+    menu.addSeparator();
+    for (const std::string& line : InfoMenuLines(window_->entries()[entry]))
+      menu.addAction(FromCp932(line));
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == open) window_->Action(kBrowseOpen);
+    if (chosen == overlay) window_->Action(kBrowseAddOverlay);
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
+    window_->EndCommentEdit();
     const int entry = EntryAt(event->position().toPoint());
     if (entry >= 0) window_->OpenEntry(entry);
   }
+
+ public:
+  int editing_ = -1;
 
  private:
   BrowserWindow* window_;
@@ -191,6 +250,10 @@ BrowserWindow::BrowserWindow(int slot, BrowserProgram* program, platform::Profil
   scroll_ = new QScrollArea(right);
   grid_ = new BrowserGrid(this);
   scroll_->setWidget(grid_);
+  editor_ = new QLineEdit(grid_);
+  editor_->setObjectName(QStringLiteral("id1470"));
+  editor_->hide();
+  connect(editor_, &QLineEdit::editingFinished, this, &BrowserWindow::EndCommentEdit);
   scroll_->setWidgetResizable(false);
   report_ = new QTreeWidget(right);
   report_->setRootIsDecorated(false);
@@ -254,6 +317,8 @@ void BrowserWindow::BuildMenu(QMenuBar* bar) {
   show->addSeparator();
   add(show, "番号表示(&N)", kBrowseNumbers);
   add(show, "コメント表示(&C)", kBrowseComments);
+  show->addSeparator();
+  add(show, "ファイル種別の選択(&F)...", kBrowseTypes);
   QMenu* sort = bar->addMenu(QStringLiteral("ソート(&S)"));
   add(sort, "ファイル名順(&F)", kBrowseSortName);
   add(sort, "コメント順(&C)", kBrowseSortComment);
@@ -266,6 +331,7 @@ void BrowserWindow::BuildMenu(QMenuBar* bar) {
 }
 
 void BrowserWindow::LoadFolder(const std::filesystem::path& folder, bool rebuild) {
+  EndCommentEdit();
   if (rebuild) rebuild_ = true;
   folder_ = folder;
   entries_.clear();
@@ -285,12 +351,10 @@ void BrowserWindow::LoadFolder(const std::filesystem::path& folder, bool rebuild
                                                options, &program_->thumbnails(), &progress);
   if (!built.cancelled) rebuild_ = false;
   entries_ = std::move(built.entries);
-  for (const std::string& png : built.images) {
-    QPixmap picture;
-    picture.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<uint>(png.size()),
-                         "PNG");
-    pictures_.push_back(picture);
-  }
+  labels_.clear();
+  for (const BrowserCacheEntry& entry : entries_) labels_.push_back(entry.texts[kCommentText]);
+  for (const std::string& png : built.images)
+    pictures_.push_back(QPixmap::fromImage(ThumbnailFromPng(png)));
   // After every load the grid is in name order in the current direction.
   order_ = GridOrder(entries_, kSortName, sort_.descending);
   profile_->WriteString(kSection, "startPath", folder_.string());
@@ -314,6 +378,41 @@ void BrowserWindow::ShowKind() {
   scroll_->setVisible(!report);
   if (QLayout* right = report_->parentWidget()->layout()) right->activate();
   grid_->Relayout(scroll_->viewport()->width(), scroll_->viewport()->height());
+}
+
+bool BrowserWindow::BeginCommentEdit(int entry) {
+  if (settings_.view_kind != 0 || entry < 0 || entry >= static_cast<int>(entries_.size()))
+    return false;
+  int position = -1;
+  for (std::size_t p = 0; p < order_.size(); ++p)
+    if (order_[p] == entry) position = static_cast<int>(p);
+  if (position < 0) return false;
+  const Rect r = grid_->PlaceOf(position).comment;
+  editing_ = entry;
+  grid_->editing_ = entry;
+  editor_->setText(FromCp932(labels_[entry]));
+  editor_->setGeometry(r.x, r.y - 2, r.width, r.height + 4);
+  editor_->show();
+  editor_->setFocus();
+  grid_->update();
+  return true;
+}
+
+void BrowserWindow::EndCommentEdit() {
+  if (editing_ < 0) return;
+  const int entry = editing_;
+  editing_ = -1;
+  grid_->editing_ = -1;
+  editor_->hide();
+  const std::string typed = platform::Utf8ToCp932(editor_->text().toStdString());
+  editor_->clear();
+  if (entry < static_cast<int>(entries_.size()) &&
+      !platform::EqualsCp932NoCase(typed, labels_[entry])) {
+    const std::filesystem::path path = platform::Cp932ToUtf8(entries_[entry].texts[kPathText]);
+    // The line keeps its text when the comment was not stored.
+    if (program_->SetFileComment(path, typed)) labels_[entry] = typed;
+  }
+  grid_->update();
 }
 
 void BrowserWindow::SetCurrent(int entry) {
@@ -418,10 +517,20 @@ int BrowserWindow::Action(int id) {
       SetCurrent(-1);
       break;
     case kBrowseReport:
-    case kBrowseThumbnails:
-      settings_.view_kind = id == kBrowseReport ? 1 : 0;
+    case kBrowseThumbnails: {
+      const int kind = id == kBrowseReport ? 1 : 0;
+      if (kind == settings_.view_kind) break;
+      EndCommentEdit();
+      settings_.view_kind = kind;
+      // Comments edited in place reach the report and the cache through a
+      // fresh load.
+      bool edited = false;
+      for (std::size_t i = 0; i < entries_.size(); ++i)
+        edited = edited || labels_[i] != entries_[i].texts[kCommentText];
+      if (edited) LoadFolder(folder_, false);
       ShowKind();
       break;
+    }
     case kBrowseNumbers:
       settings_.number_line = settings_.number_line ? 0 : 1;
       ShowKind();
@@ -430,6 +539,14 @@ int BrowserWindow::Action(int id) {
       settings_.comment_line = settings_.comment_line ? 0 : 1;
       ShowKind();
       break;
+    case kBrowseTypes: {
+      CFileTypeDialog dialog(settings_.types);
+      if (dialog.DoModal() != 1) break;
+      if (dialog.switches().on == settings_.types.on) break;
+      settings_.types = dialog.switches();
+      LoadFolder(folder_, true);
+      break;
+    }
     case kBrowseSortName:
       SortGrid(kSortName);
       break;

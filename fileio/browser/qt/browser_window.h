@@ -4,6 +4,7 @@
 // in a slot of BrowserWindows.
 #pragma once
 
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include <array>
@@ -17,6 +18,7 @@
 #include "fileio/browser/thumbnail_build.h"
 
 class QLabel;
+class QLineEdit;
 class QMenuBar;
 class QScrollArea;
 class QSplitter;
@@ -47,6 +49,10 @@ class BrowserProgram {
   virtual bool Ask(const std::string& utf8) { return true; }
   // The save dialog of the list export; false on Cancel.
   virtual bool ChooseCsvFile(std::filesystem::path* path) { return false; }
+  // A comment edited in place (CP932); false when it was not stored.
+  virtual bool SetFileComment(const std::filesystem::path& path, const std::string& comment) {
+    return false;
+  }
 };
 
 // Commands of menu 369.
@@ -92,6 +98,13 @@ class BrowserWindow : public QWidget {
   QWidget* grid() const;
   QTreeWidget* report() const { return report_; }
   QTreeView* tree() const { return tree_; }
+  // In-place comment editing: starts on the comment line of an entry (true
+  // when it did), ends storing a changed text through the program.
+  bool BeginCommentEdit(int entry);
+  void EndCommentEdit();
+  QLineEdit* comment_editor() const { return editor_; }
+  // The comment line shown for an entry (CP932).
+  const std::string& CommentLabel(int entry) const { return labels_[entry]; }
   QStatusBar* status_bar() const { return status_; }
 
  signals:
@@ -119,6 +132,9 @@ class BrowserWindow : public QWidget {
   std::vector<BrowserCacheEntry> entries_;
   std::vector<int> order_;
   std::vector<QPixmap> pictures_;
+  std::vector<std::string> labels_;
+  int editing_ = -1;
+  QLineEdit* editor_ = nullptr;
 
   QSplitter* splitter_ = nullptr;
   QTreeView* tree_ = nullptr;
@@ -149,6 +165,11 @@ class BrowserWindows {
   platform::Profile* profile_;
   std::array<BrowserWindow*, kSlots> windows_{};
 };
+
+// A thumbnail picture as the cache stores it (PNG), and back (a null image
+// when the bytes do not decode).
+std::string ThumbnailPng(const QImage& image);
+QImage ThumbnailFromPng(const std::string& png);
 
 // The caption of slot n: "ﾌｧｲﾙ一覧", a blank and n + 1.
 std::string BrowserCaption(int slot);

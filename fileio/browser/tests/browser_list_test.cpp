@@ -159,6 +159,19 @@ TEST(BrowserList, CsvExport) {
                        "/d/b.MPZ,,       10 Kb,2024/03/05 06:08\r\n"));
 }
 
+TEST(BrowserList, InfoMenuLines) {
+  BrowserCacheEntry e = Entry("a.MPZ", "", 9, 7);
+  e.texts[kPathText] = "/d/a.MPZ";
+  auto lines = InfoMenuLines(e);
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "a.MPZ");
+  EXPECT_EQ(lines[3], e.texts[kSizeText]);
+  e.texts[kCommentText] = "c";
+  lines = InfoMenuLines(e);
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[1], "c");
+}
+
 TEST(BrowserList, TypeDialogRules) {
   BrowserTypeSwitches none;
   none.on.fill(0);

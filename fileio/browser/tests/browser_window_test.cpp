@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeWidget>
 
 #include <fstream>
@@ -27,6 +27,12 @@ class FakeProgram : public BrowserProgram, public ThumbnailSource {
     return answer;
   }
   bool IsOpen(const std::filesystem::path&) override { return false; }
+  bool SetFileComment(const std::filesystem::path& path, const std::string& comment) override {
+    comments.emplace_back(path.filename().string(), comment);
+    return store_comments;
+  }
+  std::vector<std::pair<std::string, std::string>> comments;
+  bool store_comments = true;
   bool Describe(const std::filesystem::path& path, int w, int h, DrawingFacts* facts,
                 std::string* png) override {
     ++described;
@@ -35,18 +41,12 @@ class FakeProgram : public BrowserProgram, public ThumbnailSource {
     image.fill(Qt::white);
     for (int y = h / 4; y < h * 3 / 4; ++y)
       for (int x = w / 4; x < w * 3 / 4; ++x) image.setPixel(x, y, qRgb(255, 0, 0));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    png->assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    *png = ThumbnailPng(image);
     return true;
   }
   bool Decodes(const std::string& png, int w, int h) override {
-    QImage image;
-    return image.loadFromData(reinterpret_cast<const uchar*>(png.data()),
-                              static_cast<int>(png.size()), "PNG") &&
-           image.width() == w && image.height() == h;
+    const QImage image = ThumbnailFromPng(png);
+    return image.width() == w && image.height() == h;
   }
 
   std::vector<std::filesystem::path> opened;
@@ -104,6 +104,40 @@ TEST_F(BrowserWindowTest, BrowsesAFolderAndOpensByDoubleClick) {
   EXPECT_FALSE(window->report()->isHidden());
   EXPECT_EQ(window->report()->topLevelItemCount(), 3);
   EXPECT_EQ(profile.GetInt("BrowseDlg", "ViewKind", 0), 1);
+}
+
+TEST_F(BrowserWindowTest, CommentsAreEditedInPlace) {
+  BrowserWindows windows(&program, &profile);
+  BrowserWindow* window = windows.Open();
+  window->resize(600, 400);
+  window->LoadFolder(folder, false);
+  const int first = window->order()[0];  // a.mpz
+  ASSERT_TRUE(window->BeginCommentEdit(first));
+  EXPECT_TRUE(window->comment_editor()->isVisible());
+  EXPECT_EQ(window->comment_editor()->text(), QStringLiteral("a"));
+  // The same text (in any case) stores nothing.
+  window->comment_editor()->setText(QStringLiteral("A"));
+  window->EndCommentEdit();
+  EXPECT_TRUE(program.comments.empty());
+  EXPECT_FALSE(window->comment_editor()->isVisible());
+
+  window->BeginCommentEdit(first);
+  window->comment_editor()->setText(QStringLiteral("new"));
+  window->EndCommentEdit();
+  ASSERT_EQ(program.comments.size(), 1u);
+  EXPECT_EQ(program.comments[0], (std::pair<std::string, std::string>{"a.mpz", "new"}));
+  EXPECT_EQ(window->CommentLabel(first), "new");
+
+  // A refused comment leaves the line as it was.
+  program.store_comments = false;
+  window->BeginCommentEdit(first);
+  window->comment_editor()->setText(QStringLiteral("refused"));
+  window->EndCommentEdit();
+  EXPECT_EQ(window->CommentLabel(first), "new");
+
+  // No editing in the report view; with comments off no line is hit.
+  window->Action(kBrowseReport);
+  EXPECT_FALSE(window->BeginCommentEdit(first));
 }
 
 TEST_F(BrowserWindowTest, SlotsAreReusedAndCascaded) {
