@@ -1,5 +1,6 @@
 #include "fileio/browser/browser_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -120,6 +121,25 @@ bool LocalTime(std::int64_t seconds, std::tm* out) {
 std::string TimeText(int id, const std::tm& t) {
   return platform::Utf8ToCp932(platform::FormatC(Message(id).c_str(), t.tm_year + 1900,
                                                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min));
+}
+
+// The name as CompareCp932NoCase compares it: ASCII letters of single-byte
+// characters upper-cased, double-byte characters kept whole.
+std::string FoldedName(std::string_view text) {
+  std::string folded;
+  folded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = std::max<std::size_t>(1, platform::Cp932CharLength(text, i));
+    if (length == 1) {
+      char ch = text[i];
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+      folded += ch;
+    } else {
+      folded.append(text.substr(i, length));
+    }
+    i += length;
+  }
+  return folded;
 }
 
 }  // namespace
@@ -273,13 +293,24 @@ BrowserCacheEntry MakeBrowserEntry(const std::filesystem::path& path, std::uint6
 
 int FindCachedEntry(const std::vector<BrowserCacheEntry>& cached, std::string_view name_text,
                     std::string_view modified_text) {
+  return CachedEntryIndex(cached).Find(name_text, modified_text);
+}
+
+}  // namespace fileio::browser
+
+namespace fileio::browser {
+
+CachedEntryIndex::CachedEntryIndex(const std::vector<BrowserCacheEntry>& cached) : cached_(cached) {
+  for (std::size_t i = 0; i < cached.size(); ++i)
+    by_name_[FoldedName(cached[i].texts[kNameText])].push_back(static_cast<int>(i));
+}
+
+int CachedEntryIndex::Find(std::string_view name_text, std::string_view modified_text) const {
   if (modified_text.empty()) return -1;
-  for (std::size_t i = 0; i < cached.size(); ++i) {
-    const auto& t = cached[i].texts;
-    if (platform::EqualsCp932NoCase(t[kNameText], name_text) &&
-        platform::EqualsCp932NoCase(t[kModifiedText], modified_text))
-      return static_cast<int>(i);
-  }
+  const auto found = by_name_.find(FoldedName(name_text));
+  if (found == by_name_.end()) return -1;
+  for (int i : found->second)
+    if (platform::EqualsCp932NoCase(cached_[i].texts[kModifiedText], modified_text)) return i;
   return -1;
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace fileio::browser {
@@ -138,5 +139,18 @@ std::string_view BrowserPaperName(int paper);
 // file whose time is unknown is always drawn afresh.
 int FindCachedEntry(const std::vector<BrowserCacheEntry>& cached, std::string_view name_text,
                     std::string_view modified_text);
+
+// The same lookup over an index made once, so that a folder of n drawings
+// costs n lookups instead of n × n comparisons. The entries must outlive it.
+class CachedEntryIndex {
+ public:
+  explicit CachedEntryIndex(const std::vector<BrowserCacheEntry>& cached);
+  int Find(std::string_view name_text, std::string_view modified_text) const;
+
+ private:
+  const std::vector<BrowserCacheEntry>& cached_;
+  // Folded name → entry numbers in file order.
+  std::unordered_map<std::string, std::vector<int>> by_name_;
+};
 
 }  // namespace fileio::browser

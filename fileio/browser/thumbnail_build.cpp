@@ -28,6 +28,8 @@ ThumbnailBuildResult BuildThumbnails(const std::filesystem::path& folder,
   std::optional<BrowserCacheFile> cache;
   if (!options.rebuild) cache = ReadBrowserCache(folder, options.types, g.width, g.height);
   if (!cache) progress->SetStatus(kMakingCacheStatus);
+  const std::vector<BrowserCacheEntry> no_entries;
+  const CachedEntryIndex index(cache ? cache->entries : no_entries);
 
   progress->Begin(static_cast<int>(names.size()) + 1);
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -44,8 +46,7 @@ ThumbnailBuildResult BuildThumbnails(const std::filesystem::path& folder,
     if (cache && !borrowed) {
       std::string created, modified;
       FormatFileTimes(times, &created, &modified);
-      const int at = FindCachedEntry(
-          cache->entries, platform::Utf8ToCp932(BrowserNameText(path)), modified);
+      const int at = index.Find(platform::Utf8ToCp932(BrowserNameText(path)), modified);
       if (at >= 0) {
         const int image = cache->entries[at].image_index;
         if (image >= 0 && image < static_cast<int>(cache->images.size()) &&

@@ -19,6 +19,8 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 #include "fileio/browser/file_type_dialog.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
@@ -262,6 +264,13 @@ BrowserWindow::BrowserWindow(int slot, BrowserProgram* program, platform::Profil
   for (const char* title : kReportColumns) titles << QString::fromUtf8(title);
   report_->setHeaderLabels(titles);
   report_->headerItem()->setTextAlignment(2, Qt::AlignRight);
+  // A column click sorts by that column; the same column again reverses.
+  connect(report_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    static int last_key = 0;  // shared by all browser windows
+    last_key = ColumnClickKey(column, last_key);
+    SortReport(last_key);
+    sort_.key = column;
+  });
   connect(report_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     program_->OpenDocumentFile(folder_ / item->text(0).toStdString());
   });
@@ -364,12 +373,36 @@ void BrowserWindow::LoadFolder(const std::filesystem::path& folder, bool rebuild
 
 void BrowserWindow::FillReport() {
   report_->clear();
-  for (const BrowserCacheEntry& entry : entries_) {
-    const ReportRow row = ReportRowOf(entry);
-    auto* item = new QTreeWidgetItem(report_);
-    for (int c = 0; c < 4; ++c) item->setText(c, FromCp932(row.Column(c)));
-    item->setTextAlignment(2, Qt::AlignRight);
+  for (const BrowserCacheEntry& entry : entries_) AddReportItem(ReportRowOf(entry));
+}
+
+std::vector<ReportRow> BrowserWindow::ReportRows() const {
+  std::vector<ReportRow> rows;
+  for (int i = 0; i < report_->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = report_->topLevelItem(i);
+    ReportRow row;
+    row.name = platform::Utf8ToCp932(item->text(0).toStdString());
+    row.comment = platform::Utf8ToCp932(item->text(1).toStdString());
+    row.size = platform::Utf8ToCp932(item->text(2).toStdString());
+    row.date = platform::Utf8ToCp932(item->text(3).toStdString());
+    rows.push_back(std::move(row));
   }
+  return rows;
+}
+
+void BrowserWindow::AddReportItem(const ReportRow& row) {
+  auto* item = new QTreeWidgetItem(report_);
+  for (int c = 0; c < 4; ++c) item->setText(c, FromCp932(row.Column(c)));
+  item->setTextAlignment(2, Qt::AlignRight);
+}
+
+void BrowserWindow::SortReport(int key) {
+  std::vector<ReportRow> rows = ReportRows();
+  std::sort(rows.begin(), rows.end(), [key](const ReportRow& a, const ReportRow& b) {
+    return CompareReportRows(a, b, key) < 0;
+  });
+  report_->clear();
+  for (const ReportRow& row : rows) AddReportItem(row);
 }
 
 void BrowserWindow::ShowKind() {
@@ -440,7 +473,8 @@ void BrowserWindow::OpenEntry(int entry) {
 void BrowserWindow::SortGrid(int key) {
   sort_ = ChooseSort(sort_, key);
   order_ = GridOrder(entries_, sort_.key, sort_.descending);
-  if (settings_.view_kind == 1) report_->sortItems(key, Qt::AscendingOrder);
+  // The report sorts ascending by the chosen key.
+  if (settings_.view_kind == 1) SortReport(key + 1);
   grid_->update();
 }
 
@@ -450,16 +484,7 @@ void BrowserWindow::ExportCsv() {
   const std::string folder = platform::Utf8ToCp932(FolderText(folder_));
   std::string bytes;
   if (settings_.view_kind == 1) {
-    std::vector<ReportRow> rows;
-    for (int i = 0; i < report_->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* item = report_->topLevelItem(i);
-      ReportRow row;
-      row.name = platform::Utf8ToCp932(item->text(0).toStdString());
-      row.comment = platform::Utf8ToCp932(item->text(1).toStdString());
-      row.size = platform::Utf8ToCp932(item->text(2).toStdString());
-      row.date = platform::Utf8ToCp932(item->text(3).toStdString());
-      rows.push_back(std::move(row));
-    }
+    const std::vector<ReportRow> rows = ReportRows();
     bytes = ReportCsv(folder, rows);
   } else {
     bytes = GridCsv(folder, entries_, order_);

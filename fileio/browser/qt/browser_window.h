@@ -118,6 +118,10 @@ class BrowserWindow : public QWidget {
   void ShowKind();
   void FillReport();
   void SortGrid(int key);
+  // Orders the report's rows by CompareReportRows with `key`.
+  void SortReport(int key);
+  std::vector<ReportRow> ReportRows() const;
+  void AddReportItem(const ReportRow& row);
   void ExportCsv();
   void SaveSettings();
 

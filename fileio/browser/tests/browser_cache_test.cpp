@@ -276,8 +276,11 @@ TEST(BrowserMatch, NameAndModifiedMinute) {
       {"b.MPZ", "", -1},   // an unknown time never matches
       {"c.MPZ", "m1", -1},
   };
-  for (const auto& c : cases)
+  const CachedEntryIndex index(cached);
+  for (const auto& c : cases) {
     EXPECT_EQ(FindCachedEntry(cached, c.name, c.modified), c.index) << c.name << c.modified;
+    EXPECT_EQ(index.Find(c.name, c.modified), c.index) << c.name << c.modified;
+  }
 }
 
 }  // namespace

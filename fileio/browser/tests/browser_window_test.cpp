@@ -6,6 +6,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeWidget>
 
@@ -104,6 +105,19 @@ TEST_F(BrowserWindowTest, BrowsesAFolderAndOpensByDoubleClick) {
   EXPECT_FALSE(window->report()->isHidden());
   EXPECT_EQ(window->report()->topLevelItemCount(), 3);
   EXPECT_EQ(profile.GetInt("BrowseDlg", "ViewKind", 0), 1);
+
+  // Column clicks: another column ascends, the same one again descends.
+  auto names = [window] {
+    std::string out;
+    for (int i = 0; i < window->report()->topLevelItemCount(); ++i)
+      out += window->report()->topLevelItem(i)->text(0).toStdString() + " ";
+    return out;
+  };
+  emit window->report()->header()->sectionClicked(1);
+  emit window->report()->header()->sectionClicked(0);
+  EXPECT_EQ(names(), "a.MPZ b.MPZ grid.MPZ ");
+  emit window->report()->header()->sectionClicked(0);
+  EXPECT_EQ(names(), "grid.MPZ b.MPZ a.MPZ ");
 }
 
 TEST_F(BrowserWindowTest, CommentsAreEditedInPlace) {
