@@ -287,6 +287,12 @@ BrowserWindow::BrowserWindow(int slot, BrowserProgram* program, platform::Profil
   const int bottom = profile_->GetInt(kSection, "DlgB", top + 560);
   const int shift = (slot % 10) * 10;
   setGeometry(left + shift, top + shift, std::max(200, right_edge - left), std::max(150, bottom - top));
+  // The tree pane's width and the report's columns as last left.
+  const int list_width = profile_->GetInt(kSection, "Listwidth", width() / 2);
+  splitter_->setSizes({list_width, std::max(1, width() - list_width)});
+  for (int c = 0; c < 4; ++c)
+    report_->setColumnWidth(c, settings_.column_widths[c] > 0 ? settings_.column_widths[c]
+                                                               : std::max(40, width() / 8));
   ShowKind();
 
   const std::string start = profile_->GetString(kSection, "startPath", "");
@@ -611,6 +617,7 @@ void BrowserWindow::closeEvent(QCloseEvent* event) {
   profile_->WriteInt(kSection, "DlgT", r.top() - (slot_ % 10) * 10);
   profile_->WriteInt(kSection, "DlgR", r.right() + 1 - (slot_ % 10) * 10);
   profile_->WriteInt(kSection, "DlgB", r.bottom() + 1 - (slot_ % 10) * 10);
+  profile_->WriteInt(kSection, "Listwidth", splitter_->sizes().front());
   SaveSettings();
   emit closed(slot_);
   QWidget::closeEvent(event);

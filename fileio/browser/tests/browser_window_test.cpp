@@ -180,6 +180,11 @@ TEST_F(BrowserWindowTest, SizeCommandsAskOnceAndRebuild) {
   EXPECT_EQ(window->pictures()[0].width(), 40);
   EXPECT_EQ(profile.GetInt("BrowseDlg", "ThumbSizeX", 0), 50);
   EXPECT_EQ(window->Action(kBrowseClose), 2);
+  // Closing keeps the place, the tree's width and the folder.
+  window->close();
+  EXPECT_GT(profile.GetInt("BrowseDlg", "Listwidth", 0), 0);
+  EXPECT_GT(profile.GetInt("BrowseDlg", "DlgR", 0), profile.GetInt("BrowseDlg", "DlgL", 0));
+  EXPECT_EQ(profile.GetString("BrowseDlg", "startPath", ""), folder.string());
 }
 
 }  // namespace
