@@ -12,6 +12,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStatusBar>
@@ -24,7 +25,9 @@
 #include "fileio/browser/file_type_dialog.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/messages.h"
 #include "platform/settings_store.h"
+#include "ui/qt/small_controls.h"
 
 namespace fileio::browser {
 namespace {
@@ -41,16 +44,39 @@ std::string FolderText(const std::filesystem::path& folder) {
   return text;
 }
 
-// The progress of the thumbnail pass on the window's status bar.
-class StatusProgress : public ThumbnailProgress {
+// The progress of the thumbnail pass: the status bar's text and progress
+// window 323 with a Cancel button, shown from the third drawing on.
+class WindowProgress : public ThumbnailProgress {
  public:
-  explicit StatusProgress(QStatusBar* bar) : bar_(bar) {}
+  WindowProgress(QWidget* owner, QStatusBar* bar) : dialog_(owner), bar_(bar) {
+    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), &dialog_);
+    dialog_.layout()->addWidget(cancel);
+    QObject::connect(cancel, &QPushButton::clicked, [this] { cancelled_ = true; });
+  }
+  ~WindowProgress() override { End(); }
+  void Begin(int range) override { range_ = range; }
+  void Show(int position) override {
+    if (!shown_) {
+      shown_ = true;
+      dialog_.Create(QString::fromStdString(std::string(platform::MessageText(40021))));
+    }
+    dialog_.SetProgress(position, range_);
+  }
+  bool Cancelled() override { return cancelled_; }
+  void End() override {
+    if (shown_) dialog_.Close();
+    shown_ = false;
+  }
   void SetStatus(const std::string& utf8) override {
     bar_->showMessage(QString::fromStdString(utf8));
   }
 
  private:
+  ui::ProgressDialog dialog_;
   QStatusBar* bar_;
+  int range_ = 1;
+  bool shown_ = false;
+  bool cancelled_ = false;
 };
 
 }  // namespace
@@ -361,7 +387,7 @@ void BrowserWindow::LoadFolder(const std::filesystem::path& folder, bool rebuild
       TextBlockHeight(settings_.number_line + settings_.comment_line + 1, grid_->LineHeight());
   options.rebuild = rebuild_;
   options.write_cache = program_->WriteCaches();
-  StatusProgress progress(status_);
+  WindowProgress progress(this, status_);
   ThumbnailBuildResult built = BuildThumbnails(folder_, ListFolder(folder_, settings_.types),
                                                options, &program_->thumbnails(), &progress);
   if (!built.cancelled) rebuild_ = false;

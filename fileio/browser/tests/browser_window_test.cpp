@@ -85,6 +85,10 @@ TEST_F(BrowserWindowTest, BrowsesAFolderAndOpensByDoubleClick) {
   ASSERT_EQ(picture.width(), 90);
   EXPECT_EQ(picture.pixel(45, 45), qRgb(255, 0, 0));
   EXPECT_TRUE(std::filesystem::exists(folder / kCacheFileName));
+  // The progress window went away and gave the window back.
+  EXPECT_TRUE(window->isEnabled());
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowTitle() == QStringLiteral("ﾌｧｲﾙ読み込み中")) EXPECT_FALSE(top->isVisible());
 
   // The second load comes from the cache.
   window->LoadFolder(folder, false);
