@@ -15,6 +15,7 @@
 #include "app/qt/drawing_settings_host.h"
 #include "app/qt/overlay_manage_host.h"
 #include "app/qt/drawing_views.h"
+#include "app/qt/file_browser_host.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_app_host.h"
 #include "app/qt/qt_input_events.h"
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
     auto frame = std::make_unique<CMainFrame>(app.get());
     InstallDrawingSettings(frame.get(), app.get());
     InstallOverlayManage(frame.get(), app.get());
+    InstallFileBrowser(frame.get(), app.get());
+    host.destroy_browser_windows = [] {
+      if (FileBrowserHost* browsers = GetFileBrowserHost()) browsers->windows().DestroyAll();
+    };
     InstallRecordDump(*app);
     document::InstallQtRecordDump();
     geometry::LoadVectorFontResource();
@@ -153,6 +158,7 @@ int main(int argc, char** argv) {
     return frame;
   });
   host.set_main_window(nullptr);
+  RemoveFileBrowser();
   RemoveOverlayManage();
   RemoveDrawingSettings();
   RemoveDrawingViews();

@@ -464,6 +464,10 @@ void PlaceAtCursor(DialogWidget* widget) {
   const int anchor = widget->model().place_at_cursor;
   if (anchor < 0) return;
   widget->adjustSize();
+  PlaceWidgetAtCursor(widget, anchor);
+}
+
+void PlaceWidgetAtCursor(QWidget* widget, int anchor) {
   const QPoint cursor = QCursor::pos();
   const Point corner = PlaceAtAnchor(cursor.x(), cursor.y(), widget->width(), widget->height(), anchor);
   // Kept inside the screen's work area.

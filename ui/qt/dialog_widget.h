@@ -58,5 +58,8 @@ void InstallQtDialogs();
 // Moves a dialog window to the mouse cursor as its model's
 // place_at_cursor asks (nothing for -1).
 void PlaceAtCursor(DialogWidget* widget);
+// Moves any window to the mouse cursor on an anchor place (0 top-left …
+// 8 bottom-right), kept inside the screen's work area.
+void PlaceWidgetAtCursor(QWidget* widget, int anchor);
 
 }  // namespace ui
