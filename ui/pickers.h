@@ -71,10 +71,6 @@ class BitmapPickerLogic : public PickerLogic {
 // Where a window of `width` x `height` goes so that (x, y) lies on its
 // anchor place (anchor % 3: left, middle, right; anchor / 3: top, middle,
 // bottom). Returns the top-left corner.
-struct Point {
-  int x = 0, y = 0;
-  bool operator==(const Point&) const = default;
-};
 Point PlaceAtAnchor(int x, int y, int width, int height, int anchor);
 
 // Reads a ".bmp" file into a packed device-independent bitmap (information

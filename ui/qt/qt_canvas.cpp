@@ -1,10 +1,46 @@
 #include "ui/qt/qt_canvas.h"
 
+#include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+
+#include <algorithm>
 
 namespace ui {
 
 QColor ToQColor(Rgb color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+
+QFont ToQFont(const CanvasFont& font) {
+  QFont qfont(QString::fromStdString(font.face));
+  qfont.setPixelSize(font.height > 0 ? font.height : 12);
+  qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight / 1, 100, 900)));
+  return qfont;
+}
+
+QImage DibToImage(const std::vector<std::uint8_t>& dib) {
+  // The picture reader wants a whole file: put the file header back in front.
+  if (dib.size() < 40) return {};
+  const std::uint32_t info_size = dib[0] | dib[1] << 8 | dib[2] << 16 | std::uint32_t{dib[3]} << 24;
+  const int bits = dib[14] | dib[15] << 8;
+  std::uint32_t colours = dib[32] | dib[33] << 8 | dib[34] << 16 | std::uint32_t{dib[35]} << 24;
+  if (colours == 0 && bits <= 8) colours = 1u << bits;
+  const std::uint64_t offset = 14 + std::uint64_t{info_size} + 4 * std::uint64_t{colours};
+  const std::uint64_t size = 14 + dib.size();
+  if (offset > size || size > 0xFFFFFFFFu) return {};
+  QByteArray file(14, '\0');
+  const auto put = [&file](int at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put(2, static_cast<std::uint32_t>(size));
+  put(10, static_cast<std::uint32_t>(offset));
+  file.append(reinterpret_cast<const char*>(dib.data()), static_cast<qsizetype>(dib.size()));
+  QImage image;
+  image.loadFromData(file, "BMP");
+  return image;
+}
 
 void QtCanvas::Fill(const Rect& rect, Rgb color) {
   if (rect.width() <= 0 || rect.height() <= 0) return;
@@ -49,6 +85,47 @@ void QtCanvas::Invert(const Rect& rect) {
   painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   painter_.fillRect(QRect(rect.left, rect.top, rect.width(), rect.height()), Qt::white);
   painter_.restore();
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void QtCanvas::PushClip(const Rect& rect) {
+  painter_.save();
+  painter_.setClipRect(QRect(rect.left, rect.top, rect.width(), rect.height()), Qt::IntersectClip);
+}
+
+void QtCanvas::PopClip() { painter_.restore(); }
+
+void QtCanvas::Polyline(const std::vector<Point>& points, Rgb color, int width) {
+  if (points.size() < 2) return;
+  painter_.save();
+  QPen pen(ToQColor(color), width <= 1 ? 0 : width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+  painter_.setPen(pen);
+  QPolygon polygon;
+  for (const Point& p : points) polygon << QPoint(p.x, p.y);
+  painter_.drawPolyline(polygon);
+  painter_.restore();
+}
+
+void QtCanvas::TileDib(const Rect& area, const std::vector<std::uint8_t>& dib, int x, int y) {
+  const QImage image = DibToImage(dib);
+  if (image.isNull() || area.IsEmpty()) return;
+  painter_.save();
+  painter_.setClipRect(QRect(area.left, area.top, area.width(), area.height()), Qt::IntersectClip);
+  painter_.drawTiledPixmap(QRect(area.left, area.top, area.width(), area.height()),
+                           QPixmap::fromImage(image), QPoint(area.left - x, area.top - y));
+  painter_.restore();
+}
+
+void QtCanvas::SelectFont(const CanvasFont& font) { painter_.setFont(ToQFont(font)); }
+
+Size QtCanvas::MeasureText(std::string_view utf8) {
+  if (utf8.empty()) return {0, 0};
+  const QFontMetrics metrics(painter_.font());
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()));
+  return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
 }  // namespace ui

@@ -5,10 +5,16 @@
 
 class QPainter;
 class QColor;
+class QFont;
+class QImage;
 
 namespace ui {
 
 QColor ToQColor(Rgb color);
+QFont ToQFont(const CanvasFont& font);
+// A packed device-independent bitmap as a picture; a null image when the
+// bytes are no bitmap.
+QImage DibToImage(const std::vector<std::uint8_t>& dib);
 
 class QtCanvas : public Canvas {
  public:
@@ -19,6 +25,12 @@ class QtCanvas : public Canvas {
   void Ellipse(const Rect& rect, Rgb pen, bool null_pen) override;
   void Text(int x, int y, std::string_view utf8, Rgb color) override;
   void Invert(const Rect& rect) override;
+  void PushClip(const Rect& rect) override;
+  void PopClip() override;
+  void Polyline(const std::vector<Point>& points, Rgb color, int width) override;
+  void TileDib(const Rect& area, const std::vector<std::uint8_t>& dib, int x, int y) override;
+  void SelectFont(const CanvasFont& font) override;
+  Size MeasureText(std::string_view utf8) override;
 
  private:
   QPainter& painter_;
