@@ -231,6 +231,32 @@ int CGridSheet::ColumnOffsetBefore(int column) const {
   return offset;
 }
 
+void CGridSheet::RecalcHorizontalOffsets() {
+  left_offset_ = ColumnOffsetBefore(first_[IsPaneEmpty(0) ? 2 : 0].column);
+  right_offset_ = ColumnOffsetBefore(first_[IsPaneEmpty(1) ? 3 : 1].column);
+}
+
+// The label area grew or shrank: an unsplit table stays unsplit.
+void CGridSheet::AfterLabelAreaChange() {
+  const int old_origin_x = cell_origin_.x;
+  RecalcLabelArea();
+  if (split_.x == old_origin_x) split_.x = cell_origin_.x;
+  ClampSplitPos(&split_);
+  RecalcPanes();
+  PositionScrollBars();
+  UpdateScrollPositions();
+}
+
+int CGridSheet::LabelColumnUnderX(int x) const {
+  int right = cell_area_.left + ColumnWidth(0);
+  if (x < right) return 0;
+  for (int l = 1; l <= label_columns_; ++l) {
+    right += label_column_widths_[static_cast<std::size_t>(l - 1)];
+    if (x < right) return l;
+  }
+  return -1;
+}
+
 GridCell CGridSheet::CellFromPanePoint(int pane, int x, int y) const {
   pane &= 3;
   int column = ColumnUnderX(pane, x);
@@ -290,8 +316,7 @@ void CGridSheet::SetScrollState(const GridScrollState& state) {
     first_[p].row = std::clamp<int>(state[static_cast<std::size_t>(2 * p + 1)], 1,
                                     std::max(LastRow(), 1));
   }
-  left_offset_ = ColumnOffsetBefore(first_[IsPaneEmpty(0) ? 2 : 0].column);
-  right_offset_ = ColumnOffsetBefore(first_[IsPaneEmpty(1) ? 3 : 1].column);
+  RecalcHorizontalOffsets();
   RecalcVisibleCells();
   UpdateScrollPositions();
 }
@@ -597,16 +622,9 @@ int CGridSheet::SetColumnWidth(int column, int width) {
   width = std::max(width, 0);
   column_widths_[static_cast<std::size_t>(column)] = width;
   if (column == 0) {
-    const int old_origin_x = cell_origin_.x;
-    RecalcLabelArea();
-    if (split_.x == old_origin_x) split_.x = cell_origin_.x;
-    ClampSplitPos(&split_);
-    RecalcPanes();
-    PositionScrollBars();
-    UpdateScrollPositions();
+    AfterLabelAreaChange();
   } else {
-    left_offset_ = ColumnOffsetBefore(first_[IsPaneEmpty(0) ? 2 : 0].column);
-    right_offset_ = ColumnOffsetBefore(first_[IsPaneEmpty(1) ? 3 : 1].column);
+    RecalcHorizontalOffsets();
     RecalcVisibleCells();
     SetScrollRanges();
     UpdateScrollPositions();
@@ -667,8 +685,7 @@ void CGridSheet::ResizeColumn(int track_flags, int column, int x, int pane) {
           std::max(ColumnWidth(column) - (e - x), 0);
     }
   }
-  left_offset_ = ColumnOffsetBefore(first_[IsPaneEmpty(0) ? 2 : 0].column);
-  right_offset_ = ColumnOffsetBefore(first_[IsPaneEmpty(1) ? 3 : 1].column);
+  RecalcHorizontalOffsets();
   RecalcVisibleCells();
   SetScrollRanges();
   UpdateScrollPositions();

@@ -280,14 +280,17 @@ void CGridSheet::DrawSplitterBars(ui::Canvas& canvas) const {
   canvas.Fill(vertical, look_.active_border);
   canvas.Fill(horizontal, look_.active_border);
   const int edge = std::min(2, w);
+  const auto fill = [&canvas](const ui::Rect& rect, ui::Rgb color) {
+    if (!rect.IsEmpty()) canvas.Fill(rect, color);
+  };
   // Each edge line stops where the other bar crosses it.
   const auto vertical_line = [&](int x, ui::Rgb color) {
-    canvas.Fill({x, vertical.top, x + edge, split_.y}, color);
-    canvas.Fill({x, split_.y + w, x + edge, vertical.bottom}, color);
+    fill({x, vertical.top, x + edge, split_.y}, color);
+    fill({x, split_.y + w, x + edge, vertical.bottom}, color);
   };
   const auto horizontal_line = [&](int y, ui::Rgb color) {
-    canvas.Fill({horizontal.left, y, split_.x, y + edge}, color);
-    canvas.Fill({split_.x + w, y, horizontal.right, y + edge}, color);
+    fill({horizontal.left, y, split_.x, y + edge}, color);
+    fill({split_.x + w, y, horizontal.right, y + edge}, color);
   };
   vertical_line(vertical.left, look_.button_highlight);
   vertical_line(vertical.right - edge, look_.button_shadow);

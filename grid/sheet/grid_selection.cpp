@@ -337,20 +337,19 @@ int CGridSheet::HitTest(int x, int y, int* pane_out, GridCell* cell, ui::Rect* r
       *rect = corner;
       return kHitCorner;
     }
+    // The pane beside or below the point, the active one first.
+    const auto pane_holding = [this](auto holds) {
+      if (holds(active_pane_)) return active_pane_;
+      for (int p = 0; p < 4; ++p)
+        if (holds(p)) return p;
+      return -1;
+    };
     if (in_label_strip) {
-      int pane = -1;
-      const auto rows_hold = [&](int p) {
+      const int pane = pane_holding([&](int p) {
         return !IsPaneEmpty(p) && y >= panes_[p].top && y < panes_[p].bottom;
-      };
-      if (rows_hold(active_pane_)) pane = active_pane_;
-      for (int p = 0; p < 4 && pane < 0; ++p)
-        if (rows_hold(p)) pane = p;
+      });
       if (pane < 0 || cell_height_ <= 0) return kHitNothing;
-      int label_column = 0, right = cell_area_.left + ColumnWidth(0);
-      for (int l = 1; l <= label_columns_ && x >= right; ++l) {
-        right += label_column_widths_[static_cast<std::size_t>(l - 1)];
-        label_column = l;
-      }
+      const int label_column = std::max(LabelColumnUnderX(x), 0);
       const int row = first_[pane].row + (y - panes_[pane].top) / cell_height_;
       *pane_out = pane;
       *cell = {label_column, row};
@@ -358,13 +357,9 @@ int CGridSheet::HitTest(int x, int y, int* pane_out, GridCell* cell, ui::Rect* r
       *rect = {cell_area_.left, top, cell_origin_.x, top + cell_height_};
       return kHitRowLabel;
     }
-    int pane = -1;
-    const auto columns_hold = [&](int p) {
+    const int pane = pane_holding([&](int p) {
       return !IsPaneEmpty(p) && x >= panes_[p].left && x < panes_[p].right;
-    };
-    if (columns_hold(active_pane_)) pane = active_pane_;
-    for (int p = 0; p < 4 && pane < 0; ++p)
-      if (columns_hold(p)) pane = p;
+    });
     if (pane < 0 || header_row_height_ <= 0) return kHitNothing;
     const int header_row = (y - cell_area_.top) / header_row_height_;
     int last_enabled = 0;
@@ -498,16 +493,9 @@ bool CGridSheet::IsOnSpanBorder(int x, int y, int index, bool header, int side) 
   // Row borders.
   const int V = visible_sub_rows_;
   const int sub = SubRowOfRow(index);
-  if (x < cell_area_.left + ColumnWidth(0)) return index % V == 0;
-  int label_column = 0, right = cell_area_.left + ColumnWidth(0);
-  for (int l = 1; l <= label_columns_; ++l) {
-    right += label_column_widths_[static_cast<std::size_t>(l - 1)];
-    if (x < right) {
-      label_column = l;
-      break;
-    }
-  }
-  if (label_column == 0) return false;
+  const int label_column = LabelColumnUnderX(x);
+  if (label_column == 0) return index % V == 0;
+  if (label_column < 0) return false;
   CGridLabelCell cell;
   const GridCell anchor = GetRowLabelCell(label_column, sub - 1, &cell);
   const int span = cell.IsAnchor() ? cell.row_span : 1;

@@ -194,12 +194,7 @@ int CGridSheet::GetColumnWidth(int column) const {
 int CGridSheet::SetLabelColumnWidth(int label_column, int width) {
   if (label_column < 1 || label_column > label_columns_) return 0;
   label_column_widths_[static_cast<std::size_t>(label_column - 1)] = std::max(width, 0);
-  const int old_origin_x = cell_origin_.x;
-  RecalcLabelArea();
-  if (split_.x == old_origin_x) split_.x = cell_origin_.x;
-  ClampSplitPos(&split_);
-  RecalcPanes();
-  PositionScrollBars();
+  AfterLabelAreaChange();
   return 1;
 }
 

@@ -30,15 +30,17 @@
 namespace grid {
 
 // Bits of a drag that left the pane it began in.
-enum GridTrackBits : int {
-  kBeyondLeft = 0x40,
-  kBeyondRight = 0x80,
-  kBeyondTop = 0x100,
-  kBeyondBottom = 0x200,
-};
+inline constexpr int kBeyondLeft = 0x40;
+inline constexpr int kBeyondRight = 0x80;
+inline constexpr int kBeyondTop = 0x100;
+inline constexpr int kBeyondBottom = 0x200;
 
-// What a point hits.
-enum GridHit : int { kHitNothing = 0, kHitCell = 4, kHitHeader = 8, kHitRowLabel = 16, kHitCorner = 32 };
+// What a point hits; a drag's answer adds the bits above.
+inline constexpr int kHitNothing = 0;
+inline constexpr int kHitCell = 4;
+inline constexpr int kHitHeader = 8;
+inline constexpr int kHitRowLabel = 16;
+inline constexpr int kHitCorner = 32;
 
 // Keys of the table's keyboard moves (the window system's key codes).
 enum GridKey : int {
@@ -357,6 +359,9 @@ class CGridSheet {
   int ColumnLeft(int pane, int column) const;
   int ColumnUnderX(int pane, int x) const;  // 0 when none
   int ColumnOffsetBefore(int column) const;
+  void RecalcHorizontalOffsets();
+  void AfterLabelAreaChange();
+  int LabelColumnUnderX(int x) const;  // 0 the record-number column, -1 beyond the labels
   int PaneOfBar(int bar, int* partner) const;
   bool BarIsVertical(int bar) const { return bar == kUpperBar || bar == kLowerBar; }
   void SetPairFirstRow(int pane, int row);

@@ -123,7 +123,9 @@ TEST_F(SelectionTest, HitTestsAnswerWhatLiesUnderThePoint) {
     GridCell cell;
     ui::Rect rect;
     EXPECT_EQ(sheet.HitTest(c.x, c.y, &pane, &cell, &rect), c.hit) << c.x << "," << c.y;
-    if (c.hit) EXPECT_EQ(cell, c.cell) << c.x << "," << c.y;
+    if (c.hit) {
+      EXPECT_EQ(cell, c.cell) << c.x << "," << c.y;
+    }
   }
 }
 
@@ -143,7 +145,7 @@ TEST_F(SelectionTest, DragsBeyondThePaneReportTheirSides) {
   for (const auto& c : cases) {
     GridCell cell;
     EXPECT_EQ(sheet.TrackPoint(c.flags, c.x, c.y, 3, &cell, nullptr), c.result) << c.x;
-    if (c.cell.column) EXPECT_EQ(cell, c.cell) << c.x;
+    EXPECT_EQ(cell, c.cell) << c.x;
   }
 }
 
