@@ -56,4 +56,21 @@ Size RecordingCanvas::MeasureText(std::string_view utf8) {
   return {characters * char_width, text_height};
 }
 
+bool RecordingCanvas::BeginPicture(int width, int height) {
+  Add(CanvasOp::Picture, {0, 0, width, height}, 0);
+  picture_ = {width, height};
+  saved_clips_ = std::move(clips_);
+  clips_.clear();
+  return true;
+}
+
+void RecordingCanvas::EndPicture() {
+  clips_ = std::move(saved_clips_);
+  Add(CanvasOp::PictureEnd, {}, 0);
+}
+
+void RecordingCanvas::DrawPicture(int x, int y) {
+  Add(CanvasOp::CopyPicture, {x, y, x + picture_.width, y + picture_.height}, 0);
+}
+
 }  // namespace ui

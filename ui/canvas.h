@@ -58,8 +58,8 @@ struct CanvasFont {
 };
 
 struct CanvasOp {
-  enum Kind { Fill, Frame, Line, Ellipse, Text, Invert, Polyline, Tile, Font } kind = Fill;
-  Rect rect;          // Line: left/top = from, right/bottom = to; Tile: the area
+  enum Kind { Fill, Frame, Line, Ellipse, Text, Invert, Polyline, Tile, Font, Picture, PictureEnd, CopyPicture } kind = Fill;
+  Rect rect;  // Line: left/top = from, right/bottom = to; Tile: the area; pictures: their place
   Rgb color = 0;
   bool null_pen = false;
   std::string text;   // Font: the face
@@ -103,6 +103,13 @@ class Canvas {
   virtual void SelectFont(const CanvasFont& font) {}
   // Width and height of a one-line text in the selected font.
   virtual Size MeasureText(std::string_view utf8) { return {}; }
+  // Drawing once and copying many times: between BeginPicture and
+  // EndPicture everything goes into a transparent picture of that size
+  // (origin at its top-left corner), which DrawPicture then copies. False
+  // from a canvas that cannot keep pictures; the caller draws directly.
+  virtual bool BeginPicture(int width, int height) { return false; }
+  virtual void EndPicture() {}
+  virtual void DrawPicture(int x, int y) {}
 };
 
 class RecordingCanvas : public Canvas {
@@ -128,6 +135,9 @@ class RecordingCanvas : public Canvas {
   // Fixed metrics: every character `char_width` wide, every line
   // `text_height` high (an empty text has no width).
   Size MeasureText(std::string_view utf8) override;
+  bool BeginPicture(int width, int height) override;
+  void EndPicture() override;
+  void DrawPicture(int x, int y) override;
   int char_width = 8;
   int text_height = 16;
   CanvasFont font;
@@ -146,6 +156,8 @@ class RecordingCanvas : public Canvas {
   }
   Rect CurrentClip() const { return clips_.empty() ? Rect{} : clips_.back(); }
   std::vector<Rect> clips_;
+  std::vector<Rect> saved_clips_;
+  Size picture_;
 };
 
 }  // namespace ui

@@ -138,6 +138,17 @@ void CGridSheet::DrawLabels(ui::Canvas& canvas) {
   const int V = visible_sub_rows_;
   if (LastRow() < 1 || cell_height_ <= 0) return;
   const int records = LastRow() / V;
+  // The row labels of one record are drawn once and copied beside every
+  // record; a canvas that keeps no pictures gets them drawn each time.
+  const int strip_width = label_area_width_ - ColumnWidth(0);
+  bool strip_ready = false;
+  if (painted_label_columns_ > 0 && strip_width > 0 &&
+      canvas.BeginPicture(strip_width, V * cell_height_)) {
+    const ui::Rect picture{0, 0, strip_width, V * cell_height_};
+    DrawRowLabelStrip(canvas, 0, 0, picture);
+    canvas.EndPicture();
+    strip_ready = true;
+  }
   for (const int p : {0, 2}) {
     const int pane_index = IsPaneEmpty(p) ? p + 1 : p;
     if (IsPaneEmpty(pane_index)) continue;
@@ -155,7 +166,8 @@ void CGridSheet::DrawLabels(ui::Canvas& canvas) {
           owner_->DrawRowLabel(canvas, 0, record, std::to_string(record), cell, clip);
         Draw3dBorder(canvas, cell);
       }
-      if (painted_label_columns_ > 0) DrawRowLabelStrip(canvas, cell.right, top, clip);
+      if (strip_ready) canvas.DrawPicture(cell.right, top);
+      else if (painted_label_columns_ > 0) DrawRowLabelStrip(canvas, cell.right, top, clip);
     }
     canvas.PopClip();
   }

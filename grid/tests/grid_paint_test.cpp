@@ -135,9 +135,15 @@ TEST_F(PaintTest, RecordNumbersAndHiddenSubRows) {
   std::vector<std::string> labels;
   for (const auto& label : owner.row_labels)
     labels.push_back(std::to_string(label.column) + ":" + label.text);
-  EXPECT_EQ(labels, (std::vector<std::string>{"0:1", "1:下", "0:2", "1:下", "0:3", "1:下"}));
+  // The label strip of one record is drawn once (sub-row 1 is hidden) and
+  // copied beside each record number.
+  EXPECT_EQ(labels, (std::vector<std::string>{"1:下", "0:1", "0:2", "0:3"}));
+  EXPECT_EQ(owner.row_labels[0].cell, (ui::Rect{0, 0, 40, 20}));
   // One row per record now: record 2's number cell is one row high.
   EXPECT_EQ(owner.row_labels[2].cell, (ui::Rect{0, 47, 30, 67}));
+  std::vector<ui::Rect> copies;
+  for (const auto& op : OfKind(canvas, CanvasOp::CopyPicture)) copies.push_back(op.rect);
+  EXPECT_EQ(copies, (std::vector<ui::Rect>{{30, 27, 70, 47}, {30, 47, 70, 67}, {30, 67, 70, 87}}));
   // The owner sees data rows 2, 4 and 6.
   std::vector<std::string> cells;
   for (const auto& call : owner.calls)

@@ -16,11 +16,13 @@ TEST(GridSheetWidget, PaintsTheTableAndDrivesItsScrollBars) {
   testing::RecordingOwner owner;
   owner.texts[{1, 1}] = "セル";
   CGridSheet sheet(LookOfWidget(widget));
-  sheet.Create(1, 1, &owner, 20, 100);
+  sheet.Create(1, 1, 0, &owner, 20, 50, 0, 0, 1, 1, 1, 2);  // a label column, 2 rows a record
+  sheet.SetRowLabelText(1, 0, 1, 2, "ラベル");
   sheet.SetLabelHeight(20);
   sheet.SetCellHeight(20);
   for (int c = 1; c <= 20; ++c) sheet.SetColumnWidth(c, 60);
   widget.SetSheet(&sheet);
+  sheet.SetLabelColumnWidth(1, 40);
   EXPECT_FALSE(sheet.owner_calls_suspended());
   const QImage picture = widget.grab().toImage();
   EXPECT_FALSE(picture.isNull());
