@@ -7,6 +7,7 @@
 #include <QtWidgets/QWidget>
 
 #include <array>
+#include <memory>
 
 #include "grid/sheet/grid_sheet.h"
 

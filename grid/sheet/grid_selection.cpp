@@ -306,7 +306,8 @@ bool CGridSheet::IsSingleCellSelection() const {
 }
 
 bool CGridSheet::IsSelectionRectangular() const {
-  if (selection_.kind == kRangeNone && extra_ranges_.empty()) return true;
+  // One range alone is always a rectangle; only extra ranges need the mask.
+  if (extra_ranges_.empty()) return true;
   const ui::Rect bounds = GetSelectionRect();
   const long long width = bounds.right - bounds.left + 1, height = bounds.bottom - bounds.top + 1;
   if (width <= 0 || height <= 0) return false;
