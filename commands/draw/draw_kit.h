@@ -50,6 +50,7 @@ struct StepRow {
   int input_kind = command::kKindPoint2D;
   int shape = command::kShapeNone;
   command::Point2d anchor;
+  command::Point2d second_anchor;  // the two-line band (shape 7) also runs from it
   // The band is drawn in the document's current colour and line type.
   bool band_in_current_pen = false;
   // Records the view draws as the live preview (not owned), ended by EMARK.
@@ -57,6 +58,8 @@ struct StepRow {
   int preview_count = 0;
   // Clicks in views of other drawings are ignored.
   bool only_this_document = false;
+  // A Ctrl click that strict snapping refuses is taken unsnapped.
+  bool ctrl_accepts_unsnapped = false;
 };
 
 // The pen of the rubber band in the document's current colour (its value
@@ -79,6 +82,17 @@ int CommitAdded(command::CCommand& command, document::COrvaneDoc* doc, int index
 // Adds one primitive of `count` records and commits it as above.
 int CommitFigure(command::CCommand& command, document::COrvaneDoc* doc,
                  const geometry::PrimitiveRecord* records, int count, int full_message);
+
+// Makes the primitive at `index` the new undo step as above; a negative
+// index (the drawing could not take the figure) only sounds the error beep
+// and the command goes on. True when the figure was stored.
+bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int index);
+
+// ----- Previews
+// A circle (OBJ_CIRCLE) or an arc (OBJ_ARC) preview: two records with the
+// document's current attributes, then the end marker (three records in all).
+void MakeCurvePreview(const document::COrvaneDoc* doc, geometry::PrimitiveRecord* preview,
+                      int type, double cx, double cy, double r, double start, double end);
 
 // ----- Group numbers
 inline constexpr int kMaxGroup = 65535;
