@@ -75,11 +75,7 @@ int CArc::Start(command::CommandView* view, document::COrvaneDoc* document, int 
     return 0;
   }
   if (mode == 3 || mode == 4) kind_ = mode;
-  if (no_dialog()) {
-    BeginStep();
-  } else {
-    RequestOptionDialog();
-  }
+  DialogOrBegin(*this, [this] { BeginStep(); });
   return 0;
 }
 

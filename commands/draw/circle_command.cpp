@@ -106,11 +106,7 @@ int CCircle::Start(command::CommandView* view, document::COrvaneDoc* document, i
       dialog_kind_ = 0;
       break;
   }
-  if (no_dialog()) {
-    BeginStep();
-  } else {
-    RequestOptionDialog();
-  }
+  DialogOrBegin(*this, [this] { BeginStep(); });
   return 0;
 }
 
@@ -178,11 +174,7 @@ int CCircle::OptionDialogClosed(int result) {
   }
   // The chooser chose the fixed radius: its dialog comes next.
   dialog_kind_ = 1;
-  if (no_dialog()) {
-    BeginStep();
-  } else {
-    RequestOptionDialog();
-  }
+  DialogOrBegin(*this, [this] { BeginStep(); });
   return 0;
 }
 
@@ -395,6 +387,23 @@ Point2d CCircle::TwoPointCentre(Point2d cursor) const {
   return Mid(first_, second_);
 }
 
+bool CCircle::TakeFirstTwoPoints(Point2d p, command::CommandView* view) {
+  if (step_ == 0) {
+    first_ = p;
+    view_ = view;
+    if (view->Document()) doc_ = view->Document();
+    step_ = 1;
+    return false;
+  }
+  if (Same(p, first_)) {
+    Refuse(kMessageSamePoints, true);
+    return false;
+  }
+  second_ = p;
+  step_ = 2;
+  return true;
+}
+
 void CCircle::OnLeftClick(command::CommandView* view) {
   const Point2d p{request_.world.x, request_.world.y};
   const double ratio = UnitRatio(doc_);
@@ -430,18 +439,11 @@ void CCircle::OnLeftClick(command::CommandView* view) {
       }
       break;
     case 2:
-      if (step_ == 0) {
-        first_ = p;
-        rebind();
-        step_ = 1;
-      } else if (step_ == 1) {
-        if (Same(p, first_)) {
-          Refuse(kMessageSamePoints, true);
-        } else {
-          second_ = p;
-          step_ = 2;
-        }
-      } else {
+      if (step_ < 2) {
+        TakeFirstTwoPoints(p, view);
+        break;
+      }
+      {
         bool ok = false;
         if (CtrlHeld(request_)) {
           ok = !Same(p, first_) && !Same(p, second_);
@@ -465,22 +467,12 @@ void CCircle::OnLeftClick(command::CommandView* view) {
       PickTangentLine(view);
       return;
     case 4:
-      if (step_ == 0) {
-        first_ = p;
-        rebind();
-        step_ = 1;
-      } else if (step_ == 1) {
-        if (Same(p, first_)) {
-          Refuse(kMessageSamePoints, true);
-          break;
-        }
-        second_ = p;
+      if (step_ < 2) {
+        if (!TakeFirstTwoPoints(p, view)) break;
         working_radius_ = radius_ * ratio;
         if (PointDistance(first_, second_) / 2 - kChordTolerance > working_radius_) {
           Refuse(kMessageRadiusSmall, false);
           step_ = 0;
-        } else {
-          step_ = 2;
         }
       } else {
         // The centre is chosen by the click itself.

@@ -63,6 +63,9 @@ class CCircle : public command::CCommand {
   bool AddResultCircle(command::Point2d centre);
   void StepBack();
   void OnLeftClick(command::CommandView* view);
+  // Steps 0 and 1 of the two-point types (the view answered the first
+  // point); true once the second point is in.
+  bool TakeFirstTwoPoints(command::Point2d p, command::CommandView* view);
   // Picks a figure of the mask at the answer's point: its record index (the
   // picked member for a polyline), or -1.
   int PickFigure(command::CommandView* view, std::uint32_t mask);

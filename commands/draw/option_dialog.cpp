@@ -42,6 +42,14 @@ bool ShowCommandDialog(command::CCommand& command, ui::CCommandDialog& dialog) {
   return true;
 }
 
+void DialogOrBegin(command::CCommand& command, const std::function<void()>& begin) {
+  if (command.no_dialog()) {
+    begin();
+  } else {
+    command.RequestOptionDialog();
+  }
+}
+
 bool DialogConfirmed(command::CCommand& command, int result) {
   if (result == 1) return true;
   command.End();

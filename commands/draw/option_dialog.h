@@ -12,6 +12,8 @@
 // after a cancelled measurement.
 #pragma once
 
+#include <functional>
+
 #include "command/command.h"
 #include "command/input_request.h"
 
@@ -32,6 +34,9 @@ double UnitRatio(const document::COrvaneDoc* doc);
 // ----- The option dialog
 // Shows the filled dialog modeless as the command's option dialog.
 bool ShowCommandDialog(command::CCommand& command, ui::CCommandDialog& dialog);
+// The start of a command with a dialog: with the no-dialog flag input
+// begins at once (`begin`), otherwise the option dialog is asked for.
+void DialogOrBegin(command::CCommand& command, const std::function<void()>& begin);
 // OptionDialogClosed's first question: OK (1) gives true; anything else
 // ends the command and gives false.
 bool DialogConfirmed(command::CCommand& command, int result);

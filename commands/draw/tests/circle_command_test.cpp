@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "commands/draw/circle_command.h"
@@ -44,12 +45,6 @@ class CircleTest : public ::testing::Test {
   }
   int AddLine(double x1, double y1, double x2, double y2, double pick_x, double pick_y) {
     const int index = h.doc().AddLine(x1, y1, x2, y2, 0, 0);
-    const command::Point2i p = command::testing::FakeView::WorldToScreen(pick_x, pick_y);
-    h.view().picks[{p.x, p.y}] = index;
-    return index;
-  }
-  int AddCircle(double x, double y, double r, double pick_x, double pick_y) {
-    const int index = h.doc().AddCircle(x, y, r, 0, 0);
     const command::Point2i p = command::testing::FakeView::WorldToScreen(pick_x, pick_y);
     h.view().picks[{p.x, p.y}] = index;
     return index;
@@ -323,26 +318,35 @@ TEST_F(CircleTest, TwoFiguresAndRadius) {
   ExpectCircle(-1, 1, 1);
 }
 
-TEST_F(CircleTest, TwoCirclesTooFarApartReturnToTheFixedRadiusDialog) {
-  AddCircle(0, 0, 5, 5, 0);
-  AddCircle(30, 0, 5, 25, 0);
-  Start(kTwoFigures);
-  FixedOk("2");
-  h.ClickAt(5, 0);
-  h.ClickAt(25, 0);
-  EXPECT_EQ(h.last_message(), "半径が小さすぎます。");
-  EXPECT_NE(Fixed(), nullptr);
-}
-
-TEST_F(CircleTest, TwoCirclesInsideWithTooLargeARadius) {
-  AddCircle(5, 0, 10, 15, 0);
-  AddCircle(0, 0, 30, 30, 0);
-  Start(kTwoFigures);
-  FixedOk("20");
-  h.ClickAt(15, 0);
-  h.ClickAt(30, 0);
-  EXPECT_EQ(h.last_message(), "半径が大きすぎます。");
-  EXPECT_NE(Fixed(), nullptr);
+// No circle of the radius fits: the message and the fixed-radius dialog.
+TEST_F(CircleTest, TwoCirclesWithoutATangentCircleReturnToTheFixedRadiusDialog) {
+  const struct {
+    double x1, r1, pick1, x2, r2, pick2;
+    const char* radius;
+    const char* message;
+  } cases[] = {
+      {0, 5, 5, 30, 5, 25, "2", "半径が小さすぎます。"},
+      {5, 10, 15, 0, 30, 30, "20", "半径が大きすぎます。"},
+  };
+  for (const auto& c : cases) {
+    DrawHarness hh;
+    for (const auto [x, r, pick] : {std::array<double, 3>{c.x1, c.r1, c.pick1},
+                                    std::array<double, 3>{c.x2, c.r2, c.pick2}}) {
+      const int index = hh.doc().AddCircle(x, 0, r, 0, 0);
+      const command::Point2i p = command::testing::FakeView::WorldToScreen(pick, 0);
+      hh.view().picks[{p.x, p.y}] = index;
+    }
+    ASSERT_TRUE(hh.StartMenu(kTwoFigures));
+    auto* d = dynamic_cast<CCircleDlg*>(hh.app().CurrentOptionDialog());
+    ASSERT_NE(d, nullptr);
+    d->UserSetText(CCircleDlg::kRadius, c.radius);
+    d->PressButton(1);
+    hh.RunUntilIdle();
+    hh.ClickAt(c.pick1, 0);
+    hh.ClickAt(c.pick2, 0);
+    EXPECT_EQ(hh.last_message(), c.message);
+    EXPECT_NE(dynamic_cast<CCircleDlg*>(hh.app().CurrentOptionDialog()), nullptr);
+  }
 }
 
 TEST_F(CircleTest, FailedAddBeepsOrEndsByType) {
