@@ -53,14 +53,9 @@ std::vector<SettingBinding> ArcSettings(int* kind, double* radius, double* angle
 }  // namespace
 
 int CArc::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  if (!view || !document) {
-    platform::ErrorBeep();
+  if (!StartWithSettings(*this, view, document, mode, kSection,
+                         ArcSettings(&kind_, &radius_, &angle_, &angle_step_, &radius_step_))) {
     return 0;
-  }
-  CCommand::Start(view, document, mode);
-  if (COrvaneApp* app = TheApp()) {
-    LoadSettings(*app, kSection,
-                 ArcSettings(&kind_, &radius_, &angle_, &angle_step_, &radius_step_));
   }
   if (kind_ < 0 || kind_ >= CArcKindButton::kKinds) kind_ = 0;
   step_ = 0;
@@ -99,10 +94,7 @@ int CArc::OptionDialogClosed(int result) {
   angle_ = d.angle;
   radius_step_ = d.radius_step;
   angle_step_ = d.angle_step;
-  if (COrvaneApp* app = TheApp()) {
-    SaveSettings(*app, kSection,
-                 ArcSettings(&kind_, &radius_, &angle_, &angle_step_, &radius_step_));
-  }
+  SaveSettings(kSection, ArcSettings(&kind_, &radius_, &angle_, &angle_step_, &radius_step_));
   measure_ = d.measure_radius ? Measure::kDistance
              : d.measure_angle ? Measure::kSweepAngle
                                : Measure::kNone;

@@ -44,20 +44,23 @@ Circle2d CircleOf(const geometry::PrimitiveRecord* r) {
   return {{Get(r, f::x), Get(r, f::y)}, Get(r, f::r)};
 }
 
-std::vector<SettingBinding> CircleSettings(int* type, double* radius, double* radius_step,
-                                           double* x_offset, double* y_offset, double* x_step,
-                                           double* y_step, int* x_on, int* y_on, int* origin,
-                                           int* two_figures, int* two_points, int* fill) {
-  return {{"Type", type, 0},           {"Radius", radius, 0},
-          {"Increment", radius_step, 1.0}, {"XOffset", x_offset, 0},
-          {"YOffset", y_offset, 0},    {"XOffsetInc", x_step, 1.0},
-          {"YOffsetInc", y_step, 1.0}, {"XCheck", x_on, 0},
-          {"YCheck", y_on, 0},         {"Origin", origin, 4},
-          {"2PCheck", two_figures, 0}, {"PassCheck", two_points, 0},
-          {"bFillColor", fill, 0}};
-}
-
 }  // namespace
+
+std::vector<SettingBinding> CCircle::Settings() {
+  return {{"Type", &type_, 0},
+          {"Radius", &radius_, 0},
+          {"Increment", &radius_step_, 1.0},
+          {"XOffset", &x_offset_, 0},
+          {"YOffset", &y_offset_, 0},
+          {"XOffsetInc", &x_step_, 1.0},
+          {"YOffsetInc", &y_step_, 1.0},
+          {"XCheck", &x_on_, 0},
+          {"YCheck", &y_on_, 0},
+          {"Origin", &origin_code_, 4},
+          {"2PCheck", &tangent_two_figures_, 0},
+          {"PassCheck", &through_two_points_, 0},
+          {"bFillColor", &fill_, 0}};
+}
 
 CCircle::CCircle()
     : chooser_(std::make_unique<CCircleTypeDlg>()), fixed_(std::make_unique<CCircleDlg>()) {}
@@ -66,17 +69,7 @@ CCircle::~CCircle() = default;
 // ----- Start and dialogs
 
 int CCircle::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  if (!view || !document) {
-    platform::ErrorBeep();
-    return 0;
-  }
-  CCommand::Start(view, document, mode);
-  if (COrvaneApp* app = TheApp()) {
-    LoadSettings(*app, kSection,
-                 CircleSettings(&type_, &radius_, &radius_step_, &x_offset_, &y_offset_, &x_step_,
-                                &y_step_, &x_on_, &y_on_, &origin_code_, &tangent_two_figures_,
-                                &through_two_points_, &fill_));
-  }
+  if (!StartWithSettings(*this, view, document, mode, kSection, Settings())) return 0;
   if (type_ < 0 || type_ > 5) type_ = 0;
   if (origin_code_ < 0 || origin_code_ > 8) origin_code_ = 4;
   doc_ = document;
@@ -153,12 +146,7 @@ int CCircle::OptionDialogClosed(int result) {
     tangent_two_figures_ = d.tangent_two_figures;
     through_two_points_ = d.through_two_points;
   }
-  if (COrvaneApp* app = TheApp()) {
-    SaveSettings(*app, kSection,
-                 CircleSettings(&type_, &radius_, &radius_step_, &x_offset_, &y_offset_, &x_step_,
-                                &y_step_, &x_on_, &y_on_, &origin_code_, &tangent_two_figures_,
-                                &through_two_points_, &fill_));
-  }
+  SaveSettings(kSection, Settings());
   if (dialog_kind_ == 1 && (d.measure_radius || d.measure_x || d.measure_y)) {
     measured_value_ = d.measure_radius ? 0 : d.measure_x ? 1 : 2;
     d.measure_radius = d.measure_x = d.measure_y = 0;

@@ -8,10 +8,12 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "command/command.h"
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/circle_tangents.h"
+#include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "geometry/primitive_record.h"
 
@@ -56,6 +58,8 @@ class CCircle : public command::CCommand {
   command::Point2d CentreOffset() const;
 
  private:
+  // The keys of the section "Circle" and the members that hold them.
+  std::vector<SettingBinding> Settings();
   void InitPreviewCircle();
   void ShowCircle(command::Point2d centre, double r);
   // Adds the circle of `centre` and the working radius; false when the

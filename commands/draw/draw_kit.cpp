@@ -50,6 +50,22 @@ void SaveSettings(COrvaneApp& app, std::string_view section,
   }
 }
 
+bool StartWithSettings(command::CCommand& command, command::CommandView* view,
+                       document::COrvaneDoc* doc, int mode, std::string_view section,
+                       std::span<const SettingBinding> table) {
+  if (!view || !doc) {
+    platform::ErrorBeep();
+    return false;
+  }
+  command.CCommand::Start(view, doc, mode);
+  if (COrvaneApp* app = TheApp()) LoadSettings(*app, section, table);
+  return true;
+}
+
+void SaveSettings(std::string_view section, std::span<const SettingBinding> table) {
+  if (COrvaneApp* app = TheApp()) SaveSettings(*app, section, table);
+}
+
 // ----- Input steps
 
 command::RubberPen CurrentBandPen(const document::COrvaneDoc& doc) {

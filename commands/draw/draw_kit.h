@@ -42,6 +42,16 @@ void LoadSettings(COrvaneApp& app, std::string_view section,
 void SaveSettings(COrvaneApp& app, std::string_view section,
                   std::span<const SettingBinding> table);
 
+// The start every drawing command with settings makes: without a view or a
+// drawing the error beep and false; otherwise the base start and the
+// command's section read into its members (the values held are the
+// defaults).
+bool StartWithSettings(command::CCommand& command, command::CommandView* view,
+                       document::COrvaneDoc* doc, int mode, std::string_view section,
+                       std::span<const SettingBinding> table);
+// Writes the section through the running application (OK of the dialog).
+void SaveSettings(std::string_view section, std::span<const SettingBinding> table);
+
 // ----- Input steps
 // What one input step asks of the view.
 struct StepRow {
