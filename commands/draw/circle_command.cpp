@@ -630,6 +630,18 @@ void CCircle::UpdateRubberBand() {
   const Point2d c{request_.world.x, request_.world.y};
   switch (type_) {
     case 0: {
+      // The circle follows the active view, also into another drawing,
+      // where the next click adds it.
+      COrvaneApp* app = TheApp();
+      command::CommandView* active = app ? app->ActiveCommandView() : nullptr;
+      if (active && active != view_) {
+        document::COrvaneDoc* active_doc = active->Document();
+        view_ = active;
+        if (active_doc && active_doc != doc_) {
+          doc_ = active_doc;
+          InitPreviewCircle();
+        }
+      }
       const Point2d offset = CentreOffset();
       ShowCircle({c.x + offset.x, c.y + offset.y}, radius_ * UnitRatio(doc_));
       break;
