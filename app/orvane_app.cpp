@@ -148,8 +148,7 @@ bool COrvaneApp::InitInstance(ShellCommand shell_command) {
 
   if (!host_->CreateCommands() || !CreateCommands()) return false;
 
-  for (std::string& prompt : reference_prompts_)
-    prompt = std::string(platform::MessageText(kPromptReferenceFigure));
+  ResetReferencePrompts();
 
   shell_command_ = shell_command;
   if (settings.bInitNoDoc == 1 && shell_command_ == ShellCommand::kFileNew)
@@ -163,6 +162,16 @@ bool COrvaneApp::InitInstance(ShellCommand shell_command) {
   host_->RestartModeInput();
   return true;
 }
+
+void COrvaneApp::SetReferencePrompts(int first, int second, int third) {
+  const int ids[3] = {first, second, third};
+  for (int i = 0; i < 3; ++i) {
+    reference_prompts_[i] =
+        std::string(platform::MessageText(ids[i] > 0 ? ids[i] : kPromptReferenceFigure));
+  }
+}
+
+void COrvaneApp::ResetReferencePrompts() { SetReferencePrompts(0, 0, 0); }
 
 int COrvaneApp::ExitInstance() {
   host_->DestroyCommands();

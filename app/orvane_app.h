@@ -83,6 +83,10 @@ class COrvaneApp : public AppCommandCore {
   ShellCommand shell_command() const { return shell_command_; }
   const std::vector<std::string>& clipboard_formats() const { return clipboard_formats_; }
   const std::string& reference_prompt(int which) const { return reference_prompts_[which]; }
+  // The prompts of the next point request (message numbers; 0 keeps the
+  // default). Every point request puts all three back to the default.
+  void SetReferencePrompts(int first, int second, int third = 0);
+  void ResetReferencePrompts();
   const std::string& program_version() const { return program_version_; }
   // The user's and the company's names (UTF-8) that the splash and the
   // texts' field codes show.

@@ -95,7 +95,11 @@ class DialogModel {
   void UserStep(int id, int code);
   // Enter with the focus in control `focus_id`: a spin field evaluates its
   // expression and may swallow the key; otherwise the default button acts.
+  // Without a default button Enter is OK, as the system's dialog manager
+  // sends it.
   void UserEnter(int focus_id, bool ctrl_held = false);
+  // The keyboard focus went to a control (buttons that notify their dialog).
+  void UserFocus(int id);
 
   // The stepping state of a spin field: type, steps, range, template kind.
   // Dialogs set it up in their constructor or OnInitDialog.
@@ -132,6 +136,7 @@ class DialogModel {
   virtual void OnCommand(int id) {}
   virtual void OnControlChanged(int id) {}
   virtual void OnLeaveControl(int id) {}
+  virtual void OnFocusControl(int id) {}
 
   // Data exchange helpers: with save they parse the control's text and, on a
   // refused value, show the numbered message, ask for the focus and return

@@ -42,6 +42,9 @@ enum ControlFlags : unsigned {
   kControlReadOnly = 1u << 2,
   kControlDisabled = 1u << 3,
   kControlOwnerDrawn = 1u << 4,
+  // A button that tells its dialog when it gets the keyboard focus; Enter
+  // presses the focused one.
+  kControlFocusNotify = 1u << 5,
 };
 
 struct ControlDecl {

@@ -21,6 +21,7 @@
 #include "app/qt/qt_input_events.h"
 #include "app/qt/splash_window.h"
 #include "commands/draw/draw_commands.h"
+#include "commands/draw/qt/draw_dialog_widgets.h"
 #include "document/dialogs/qt/record_dump_window.h"
 #include "view/navigation/zoom_commands.h"
 #include "fileio/dialogs/old_file_dialogs.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     app->SetEventSource(&input_events);
     InstallDrawingViews(*app);
     ui::InstallQtDialogs();
+    commands::draw::InstallDrawDialogWidgets();
     auto frame = std::make_unique<CMainFrame>(app.get());
     InstallDrawingSettings(frame.get(), app.get());
     InstallOverlayManage(frame.get(), app.get());

@@ -53,6 +53,41 @@ int FakeView::PickEntityAt(int x, int y) {
   return it == picks.end() ? -1 : it->second;
 }
 
+int FakeView::FindNearestEntity(std::uint32_t type_mask, Point2d p) {
+  const Point2i pixel = WorldToScreen(p.x, p.y);
+  const int index = PickEntityAt(pixel.x, pixel.y);
+  document::COrvaneDoc* d = Document();
+  if (index < 0 || !d || index >= d->used_count()) return -1;
+  const int type = d->RecordAt(index)->type();
+  if (type < 1 || type > 32 || !(type_mask & (1u << (type - 1)))) return -1;
+  return index;
+}
+
+int FakeView::PickPolylineSegment(int polyline, Point2d p) {
+  document::COrvaneDoc* d = Document();
+  if (!d || polyline < 0 || polyline >= d->used_count()) return -1;
+  const geometry::PrimitiveRecord* head = d->RecordAt(polyline);
+  if (head->type() != geometry::OBJ_POLYLINE) return -1;
+  namespace f = geometry::fields::line;
+  int best = -1;
+  double best_distance = 0;
+  const int end = std::min(polyline + static_cast<int>(head->nrec()), d->used_count());
+  for (int i = polyline + 1; i < end; ++i) {
+    const geometry::PrimitiveRecord* r = d->RecordAt(i);
+    if (r->type() != geometry::OBJ_LINE) continue;
+    const double x1 = Get(r, f::x1), y1 = Get(r, f::y1), x2 = Get(r, f::x2), y2 = Get(r, f::y2);
+    const double dx = x2 - x1, dy = y2 - y1, length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((p.x - x1) * dx + (p.y - y1) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double distance = std::hypot(x1 + t * dx - p.x, y1 + t * dy - p.y);
+    if (best < 0 || distance < best_distance) {
+      best = i;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
 bool FakeView::SelectByRectangle(Point2d a, Point2d b, int mode) {
   // Selects the lines whose box meets the rectangle (a point counts as a
   // small box around it).

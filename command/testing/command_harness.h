@@ -68,6 +68,10 @@ class FakeView : public CommandView {
   }
   bool SnapPoint(Point3d in, Point3d* out) override;
   int PickEntityAt(int x, int y) override;
+  // The scripted pick at the point's pixel when its type is in the mask.
+  int FindNearestEntity(std::uint32_t type_mask, Point2d p) override;
+  // The member line of the polyline nearest to p.
+  int PickPolylineSegment(int polyline, Point2d p) override;
   bool SelectByRectangle(Point2d a, Point2d b, int mode) override;
   Point3d LastPoint() const override { return last_point; }
   void SetLastPoint(Point3d p) override { last_point = p; }

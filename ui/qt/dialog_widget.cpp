@@ -1,5 +1,7 @@
 #include "ui/qt/dialog_widget.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QVariant>
 #include <QtGui/QCursor>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
@@ -240,9 +242,14 @@ void DialogWidget::Build() {
       }
       case ControlKind::Button: {
         auto* button = new QPushButton(Q(control.text), parent);
-        button->setAutoDefault(false);
+        // Enter presses a focus-notify button that has the focus.
+        button->setAutoDefault(control.flags & kControlFocusNotify);
         button->setDefault(control.flags & kControlDefault);
         const int id = control.id;
+        if (control.flags & kControlFocusNotify) {
+          button->setProperty("orvControlId", id);
+          button->installEventFilter(this);
+        }
         connect(button, &QPushButton::clicked, this, [this, id] { Press(id); });
         widget = button;
         break;
@@ -365,6 +372,14 @@ void DialogWidget::Press(int id) {
       if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
     }
   }
+}
+
+bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && !detached_) {
+    const QVariant id = watched->property("orvControlId");
+    if (id.isValid()) model_.UserFocus(id.toInt());
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void DialogWidget::reject() {

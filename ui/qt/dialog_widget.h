@@ -37,6 +37,11 @@ class DialogWidget : public QDialog {
 
   void reject() override;  // Escape and the close box: id 2
 
+ protected:
+  // Focus-notify buttons tell the model when they get the focus.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public:
   // Stops mirroring the model (before the model or the widget goes away).
   void Detach();
 

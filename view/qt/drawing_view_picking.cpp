@@ -87,4 +87,23 @@ int DrawingViewPicking::PickEntityAt(double x, double y, int* member) {
   return hit;
 }
 
+int DrawingViewPicking::FindNearestEntity(std::uint32_t type_mask, double x, double y) {
+  Refresh();
+  return pick_->FindNearestEntity(type_mask, x, y, 3, 1, 1, 0, 0);
+}
+
+int DrawingViewPicking::PickPolylineSegment(int polyline, double x, double y) {
+  Refresh();
+  const document::COrvaneDoc& doc = pick_->doc();
+  if (polyline < 0 || polyline >= doc.used_count()) return -1;
+  const geometry::PrimitiveRecord* head = doc.RecordAt(polyline);
+  double distance = 0;
+  int offset = -1;
+  if (!pick_->PickPolylineSegment(head, doc.used_count() - polyline, x, y, &distance, &offset) ||
+      offset <= 0) {
+    return -1;
+  }
+  return polyline + offset;
+}
+
 }  // namespace view

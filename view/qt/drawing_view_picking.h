@@ -39,6 +39,10 @@ class DrawingViewPicking : public input::SnapService, public input::SelectionSer
   // The primitive under a point (-1 none); `member` gets the package member
   // that was hit.
   int PickEntityAt(double x, double y, int* member);
+  // The nearest primitive of the types in the mask on visible unlocked
+  // layers (-1 none), and the picked member of a polyline (-1 none).
+  int FindNearestEntity(std::uint32_t type_mask, double x, double y);
+  int PickPolylineSegment(int polyline, double x, double y);
   // The last point entered, which perpendicular and tangent snaps start
   // from (the view's input keeps it).
   std::function<command::Point3d()> last_point;
