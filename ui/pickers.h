@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "ui/canvas.h"
@@ -81,6 +82,8 @@ Point PlaceAtAnchor(int x, int y, int width, int height, int anchor);
 // header, colour table, pixels). Empty for a file that is short, not "BM",
 // or whose header does not fit in it.
 std::optional<std::vector<std::uint8_t>> ReadDibFile(const std::filesystem::path& path);
+// The same from the bytes of a whole ".bmp" file.
+std::optional<std::vector<std::uint8_t>> ParseDibFile(std::string_view bytes);
 
 // The progress bar position asked for by SetProgress(done, total):
 // 1 + the integer part of 100 x done / total (101 when done equals total).

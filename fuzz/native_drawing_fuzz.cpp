@@ -1,0 +1,26 @@
+// A native drawing file (plain ".MPX" or compound ".MPZ") read into a
+// document as opening it does. A drawing that was taken must save and read
+// back: the program writes what it reads.
+#include <cstdlib>
+
+#include "document/orvane_doc.h"
+#include "fileio/compound_file.h"
+#include "fileio/document_file.h"
+#include "fileio/drawing_io.h"
+#include "fileio/native_layout.h"
+#include "fuzz/fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes = fuzz::Bytes(data, size);
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  if (!fileio::ReadNativeDrawingBytes(bytes, &doc, &state)) return 0;
+  doc.CalcExtents(0);
+  const fileio::NativeDrawing drawing = fileio::CaptureDrawing(doc, state);
+  std::string written;
+  fileio::WriteNativeLayout(drawing, nullptr, {}, /*compound=*/false, &written);
+  document::COrvaneDoc back;
+  fileio::DrawingFileState back_state;
+  if (!fileio::ReadNativeDrawingBytes(written, &back, &back_state)) std::abort();
+  return 0;
+}
