@@ -7,6 +7,7 @@
 #include "fileio/block_files.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
+#include "fileio/native_files.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -40,7 +41,14 @@ class BytesBlockServices : public fileio::BlockFileServices {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  BytesBlockServices services(fuzz::Bytes(data, size));
+  // Bytes the file reader refuses never reach a document (whose record
+  // array is costly to make for each input).
+  const std::string bytes = fuzz::Bytes(data, size);
+  fileio::NativeFileContent content;
+  if (!(fileio::HasCompoundSignature(bytes) ? fileio::ParseCompoundDrawing(bytes, &content)
+                                            : fileio::ParseFlatDrawing(bytes, &content)))
+    return 0;
+  BytesBlockServices services(bytes);
   fileio::FileBlock block;
   fileio::ReadBlockFile(services, "/nonexistent/fuzz/BLOCK.MPZ", &block);
   return 0;

@@ -16,7 +16,10 @@
 #include "document/references.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
+#include "fileio/byte_order.h"
 #include "fileio/file_hooks.h"
+#include "fileio/native_files.h"
+#include "fileio/native_header.h"
 #include "fileio/mpp_file_converter.h"
 #include "fileio/mpw_clipboard.h"
 #include "fileio/new_drawing.h"
@@ -31,6 +34,7 @@ namespace {
 
 using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
+namespace off = fileio::header_offset;
 
 std::filesystem::path g_root;
 
@@ -125,6 +129,61 @@ void SaveDrawingSeed(COrvaneDoc* doc, fileio::DrawingFileState* state, const std
   std::filesystem::remove(path);
 }
 
+void PutI32(std::string* bytes, std::size_t at, std::int32_t value) {
+  fileio::StoreI32(reinterpret_cast<unsigned char*>(bytes->data()) + at, value);
+}
+
+// The header and the records of a written plain file, its tables and
+// blocks left out (their counts 0): a small drawing the reader takes.
+std::string SmallNativeFile(const std::string& written) {
+  const auto* header = reinterpret_cast<const unsigned char*>(written.data());
+  const std::int32_t records_at = fileio::LoadI32(header + off::kRecords);
+  const std::int32_t records = fileio::LoadI32(header + off::kRecordCount);
+  std::string small = written.substr(0, static_cast<std::size_t>(records_at) +
+                                            (static_cast<std::size_t>(records) + 1) * 64);
+  for (int count : {off::kLayerCount, off::kColorCount, off::kLineTypeCount, off::kWidthCount,
+                    off::kViewStateCount, off::kTextStyleCount, off::kLayerStateCount,
+                    off::kBlockCount})
+    PutI32(&small, static_cast<std::size_t>(count), 0);
+  fileio::NativeFileContent check;
+  if (!fileio::ParseFlatDrawing(small, &check)) {
+    std::fprintf(stderr, "the small drawing does not read\n");
+    std::exit(1);
+  }
+  return small;
+}
+
+// From a small empty drawing, one file per section field holding 0x7FFFFFFF
+// (and for counts -1), and cut files: each meets one of the reader's bounds
+// checks, so the replay catches a check that goes missing.
+void DamagedNativeSeeds(const std::string& small) {
+  const std::int32_t records_at =
+      fileio::LoadI32(reinterpret_cast<const unsigned char*>(small.data()) + off::kRecords);
+  // Offset and count fields of the sections, 52 bytes apart (blocks apart).
+  constexpr int kOffsets[] = {off::kRecords, off::kLayers, off::kColors, off::kLineTypes,
+                              off::kWidths, off::kViewStates, off::kTextStyles, off::kLayerStates};
+  auto variant = [&](const std::string& name, int field, std::int32_t value, int other_field,
+                     std::int32_t other_value) {
+    std::string bytes = small;
+    PutI32(&bytes, static_cast<std::size_t>(other_field), other_value);
+    PutI32(&bytes, static_cast<std::size_t>(field), value);
+    Write("mpx", name, bytes);
+  };
+  for (int offset : kOffsets) {
+    const int count = offset + (off::kRecordCount - off::kRecords);
+    const std::string name = "SECTION" + std::to_string(offset);
+    // A section is read only when both its offset and its count are set.
+    variant(name + "-OFFSET-HUGE.MPX", offset, 0x7FFFFFFF, count, 1);
+    variant(name + "-COUNT-HUGE.MPX", count, 0x7FFFFFFF, offset, records_at);
+    variant(name + "-COUNT-NEGATIVE.MPX", count, -1, offset, records_at);
+  }
+  variant("BLOCKS-OFFSET-HUGE.MPX", off::kBlocks, 0x7FFFFFFF, off::kBlockCount, 1);
+  variant("BLOCKS-COUNT-HUGE.MPX", off::kBlockCount, 0x7FFFFFFF, off::kBlocks, records_at);
+  variant("BLOCKS-COUNT-NEGATIVE.MPX", off::kBlockCount, -1, off::kBlocks, records_at);
+  Write("mpx", "CUT-IN-HEADER.MPX", small.substr(0, 300));
+  Write("mpx", "CUT-IN-RECORDS.MPX", small.substr(0, small.size() - 32));
+}
+
 void DrawingSeeds() {
   fileio::InstallOldFormatConverters();
   fileio::InstallSymbolFileConverters();
@@ -136,12 +195,14 @@ void DrawingSeeds() {
     if (!fileio::NewDrawing(&doc, &state)) std::exit(1);
     SaveDrawingSeed(&doc, &state, "EMPTY.MPX", {"mpx", "block_file"});
     SaveDrawingSeed(&doc, &state, "EMPTY.MPZ", {"mpz"});
+    DamagedNativeSeeds(SmallNativeFile(ReadBack(g_root / "mpx" / "EMPTY.MPX")));
   }
   COrvaneDoc doc;
   fileio::DrawingFileState state;
   if (!fileio::NewDrawing(&doc, &state)) std::exit(1);
   FillDrawing(&doc);
   SaveDrawingSeed(&doc, &state, "PLAN.MPX", {"mpx", "block_file"});
+  Write("mpx", "SMALL.MPX", SmallNativeFile(ReadBack(g_root / "mpx" / "PLAN.MPX")));
   SaveDrawingSeed(&doc, &state, "PLAN.MPZ", {"mpz", "block_file"});
   SaveDrawingSeed(&doc, &state, "PLAN.MPP", {"mpp"});
   SaveDrawingSeed(&doc, &state, "PLAN.MPW", {"mpw"});
