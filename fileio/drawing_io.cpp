@@ -179,12 +179,10 @@ int ResetForRead(COrvaneDoc* doc, DrawingFileState* state, int capacity) {
 }
 
 bool ReadNativeDrawingBytes(const std::string& bytes, COrvaneDoc* doc, DrawingFileState* state) {
-  const bool compound = HasCompoundSignature(bytes);
   if (!ResetForRead(doc, state, document::kInitialRecordCapacity)) return false;
   const bool ok = ReadNativeWith(
       [&](NativeFileContent* content, const NativeReadLimits& limits) {
-        return compound ? ParseCompoundDrawing(bytes, content, limits)
-                        : ParseFlatDrawing(bytes, content, limits);
+        return ParseNativeDrawing(bytes, content, limits);
       },
       doc, state);
   if (!ok) ResetForRead(doc, state, document::kInitialRecordCapacity);

@@ -203,6 +203,12 @@ bool ParseCompoundDrawing(const std::string& bytes, NativeFileContent* content,
   return ParseCompoundFile(bytes, &root, nullptr) && ReadCompound(std::move(root), content, limits);
 }
 
+bool ParseNativeDrawing(const std::string& bytes, NativeFileContent* content,
+                        const NativeReadLimits& limits) {
+  return HasCompoundSignature(bytes) ? ParseCompoundDrawing(bytes, content, limits)
+                                     : ParseFlatDrawing(bytes, content, limits);
+}
+
 bool ReadFlatFile(const std::filesystem::path& path, NativeFileContent* content,
                   const NativeReadLimits& limits) {
   auto bytes = std::make_shared<FileBytes>();

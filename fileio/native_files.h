@@ -83,6 +83,9 @@ bool ParseFlatDrawing(const std::string& bytes, NativeFileContent* content,
                       const NativeReadLimits& limits = {});
 bool ParseCompoundDrawing(const std::string& bytes, NativeFileContent* content,
                           const NativeReadLimits& limits = {});
+// Either of the two, told apart by the first bytes.
+bool ParseNativeDrawing(const std::string& bytes, NativeFileContent* content,
+                        const NativeReadLimits& limits = {});
 
 // Reads a native file of either container, told apart by its first bytes,
 // without reporting anything (template and frame drawings).

@@ -45,9 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // array is costly to make for each input).
   const std::string bytes = fuzz::Bytes(data, size);
   fileio::NativeFileContent content;
-  if (!(fileio::HasCompoundSignature(bytes) ? fileio::ParseCompoundDrawing(bytes, &content)
-                                            : fileio::ParseFlatDrawing(bytes, &content)))
-    return 0;
+  if (!fileio::ParseNativeDrawing(bytes, &content)) return 0;
   BytesBlockServices services(bytes);
   fileio::FileBlock block;
   fileio::ReadBlockFile(services, "/nonexistent/fuzz/BLOCK.MPZ", &block);

@@ -10,7 +10,6 @@
 
 #include "document/dialogs/drawing_file_properties.h"
 #include "document/orvane_doc.h"
-#include "fileio/compound_file.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
 #include "fileio/native_files.h"
@@ -20,9 +19,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes = fuzz::Bytes(data, size);
   fileio::NativeFileContent content;
-  if (!(fileio::HasCompoundSignature(bytes) ? fileio::ParseCompoundDrawing(bytes, &content)
-                                            : fileio::ParseFlatDrawing(bytes, &content)))
-    return 0;
+  if (!fileio::ParseNativeDrawing(bytes, &content)) return 0;
   document::PropertySetItemArray properties;
   document::ReadNativeDrawingProperties(content.drawing, &properties);
   document::COrvaneDoc doc;
