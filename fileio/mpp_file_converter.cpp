@@ -81,10 +81,13 @@ struct OldFormat<CMpwConverter> {
     ChooseMpwScale(d, clip, largest, rounded);
   }
   // A version-6 header with a drafter state s other than 0 gives the
-  // drawing drafter mode 2 - s and the header's angle.
+  // drawing drafter mode 2 - s and the header's angle. The state is a small
+  // whole number; a damaged header's state far beyond any (one no int
+  // holds) counts as 0.
   static void TakeDrafter(const CMpwConverter& mpw, DrawingFileState* state) {
+    if (mpw.version < 6 || !(std::fabs(mpw.drafter_state) < 1e9)) return;
     const int drafter = static_cast<int>(mpw.drafter_state);
-    if (mpw.version < 6 || drafter == 0) return;
+    if (drafter == 0) return;
     state->settings.drafter_mode = 2 - drafter;
     state->settings.drafter_angle = mpw.drafter_angle;
   }
