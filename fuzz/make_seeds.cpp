@@ -202,7 +202,9 @@ void DrawingSeeds() {
   if (!fileio::NewDrawing(&doc, &state)) std::exit(1);
   FillDrawing(&doc);
   SaveDrawingSeed(&doc, &state, "PLAN.MPX", {"mpx", "block_file"});
-  Write("mpx", "SMALL.MPX", SmallNativeFile(ReadBack(g_root / "mpx" / "PLAN.MPX")));
+  const std::string small = SmallNativeFile(ReadBack(g_root / "mpx" / "PLAN.MPX"));
+  Write("mpx", "SMALL.MPX", small);
+  Write("native_layout", "SMALL.MPX", small);
   SaveDrawingSeed(&doc, &state, "PLAN.MPZ", {"mpz", "block_file"});
   SaveDrawingSeed(&doc, &state, "PLAN.MPP", {"mpp"});
   SaveDrawingSeed(&doc, &state, "PLAN.MPW", {"mpw"});

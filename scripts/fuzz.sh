@@ -48,6 +48,7 @@ run_target() {
     -print_final_stats=1 -artifact_prefix="$findings/" "$scratch" "$ROOT/fuzz/corpus/$name" \
     >"$BUILD/$name.log" 2>&1
   local status=$?
+  echo "$status" >"$BUILD/$name.status"
   grep -E '^#[0-9]+.*(INITED|DONE|pulse|NEW|REDUCE)' "$BUILD/$name.log" | tail -n 3 | sed "s/^/[$name] /"
   grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$BUILD/$name.log" | sed "s/^/[$name] /"
   if [ $status -ne 0 ]; then
@@ -72,6 +73,10 @@ wait
 
 status=0
 for name in "${targets[@]}"; do
+  if [ "$(cat "$BUILD/$name.status" 2>/dev/null)" != 0 ]; then
+    echo "ERROR: fuzz_$name failed, see $BUILD/$name.log" >&2
+    status=1
+  fi
   found=$(find "$ROOT/fuzz/findings/$name" -type f 2>/dev/null | wc -l)
   if [ "$found" -gt 0 ]; then
     echo "ERROR: $found finding(s) in fuzz/findings/$name/" >&2
