@@ -115,9 +115,9 @@ void FillDrawing(COrvaneDoc* doc) {
 }
 
 // Saves the drawing under `name` in a scratch folder and files the bytes
-// under every target that reads them.
-void SaveDrawingSeed(COrvaneDoc* doc, fileio::DrawingFileState* state, const std::string& name,
-                     const std::vector<std::string>& targets) {
+// under every target that reads them; returns the bytes.
+std::string SaveDrawingSeed(COrvaneDoc* doc, fileio::DrawingFileState* state,
+                            const std::string& name, const std::vector<std::string>& targets) {
   const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "orv_fuzz_seeds";
   std::filesystem::create_directories(scratch);
   const std::filesystem::path path = scratch / name;
@@ -125,8 +125,10 @@ void SaveDrawingSeed(COrvaneDoc* doc, fileio::DrawingFileState* state, const std
     std::fprintf(stderr, "cannot save %s\n", name.c_str());
     std::exit(1);
   }
-  for (const std::string& target : targets) Write(target, name, ReadBack(path));
+  const std::string bytes = ReadBack(path);
+  for (const std::string& target : targets) Write(target, name, bytes);
   std::filesystem::remove(path);
+  return bytes;
 }
 
 void PutI32(std::string* bytes, std::size_t at, std::int32_t value) {
@@ -193,18 +195,15 @@ void DrawingSeeds() {
     COrvaneDoc doc;
     fileio::DrawingFileState state;
     if (!fileio::NewDrawing(&doc, &state)) std::exit(1);
-    SaveDrawingSeed(&doc, &state, "EMPTY.MPX", {"mpx", "block_file"});
-    SaveDrawingSeed(&doc, &state, "EMPTY.MPZ", {"mpz"});
-    DamagedNativeSeeds(SmallNativeFile(ReadBack(g_root / "mpx" / "EMPTY.MPX")));
+    // Kept only in the small forms: the full files are mostly empty tables.
+    DamagedNativeSeeds(SmallNativeFile(SaveDrawingSeed(&doc, &state, "EMPTY.MPX", {})));
   }
   COrvaneDoc doc;
   fileio::DrawingFileState state;
   if (!fileio::NewDrawing(&doc, &state)) std::exit(1);
   FillDrawing(&doc);
-  SaveDrawingSeed(&doc, &state, "PLAN.MPX", {"mpx", "block_file"});
-  const std::string small = SmallNativeFile(ReadBack(g_root / "mpx" / "PLAN.MPX"));
-  Write("mpx", "SMALL.MPX", small);
-  Write("native_layout", "SMALL.MPX", small);
+  const std::string small = SmallNativeFile(SaveDrawingSeed(&doc, &state, "PLAN.MPX", {"mpx"}));
+  for (const char* target : {"mpx", "native_layout", "block_file"}) Write(target, "SMALL.MPX", small);
   SaveDrawingSeed(&doc, &state, "PLAN.MPZ", {"mpz", "block_file"});
   SaveDrawingSeed(&doc, &state, "PLAN.MPP", {"mpp"});
   SaveDrawingSeed(&doc, &state, "PLAN.MPW", {"mpw"});
