@@ -23,10 +23,15 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
-if(ORV_SANITIZE)
+if(ORV_SANITIZE OR ORV_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(ORV_FUZZ)
+  # Coverage for libFuzzer in every library; only the fuzzers link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_custom_target(fuzz_targets)
 endif()
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
@@ -123,4 +128,34 @@ function(orv_benchmark target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# A libFuzzer target over one reader of outside bytes (fuzz/README.md):
+#
+#   orv_fuzz_target(<name> SOURCES <name>_fuzz.cpp DEPS ...)
+#
+# The source defines LLVMFuzzerTestOneInput. With ORV_FUZZ (clang, see
+# scripts/fuzz.sh) it becomes the fuzzer fuzz_<name> in <build>/fuzz; in the
+# ordinary test build it is linked with a small replay main into
+# fuzz_replay_<name>, and a test feeds it every file of fuzz/corpus/<name>/,
+# so each input that ever made it fail is checked without running a fuzzer.
+function(orv_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(ORV_FUZZ)
+    set(target fuzz_${name})
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_targets ${target})
+  elseif(ORV_BUILD_TESTS)
+    set(target fuzz_replay_${name})
+    add_executable(${target} ${ARG_SOURCES} ${ORV_ROOT}/fuzz/replay_main.cpp)
+    add_test(NAME ${target} COMMAND ${target} ${ORV_ROOT}/fuzz/corpus/${name})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT
+      "LC_ALL=C.UTF-8;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${target}")
+  else()
+    return()
+  endif()
+  target_include_directories(${target} PRIVATE ${ORV_ROOT})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()

@@ -76,12 +76,16 @@ bool LoadConversionTable(const std::filesystem::path& path, document::Conversion
   if (!std::filesystem::is_regular_file(path, error)) return false;
   platform::IniFile ini;
   if (!ini.Load(path)) return false;
+  ReadConversionTable(ini, tables);
+  return true;
+}
+
+void ReadConversionTable(const platform::IniFile& ini, document::ConversionTables* tables) {
   ReadMap(ini, "LayerTable", 255, &tables->layer_map);
   ReadMap(ini, "ColorTable", 252, &tables->color_map);
   ReadMap(ini, "LTypeTable", 32, &tables->ltype_map);
   ReadNames(ini, "LayerName", 255, &tables->layer_names);
   ReadNames(ini, "LTypeName", 32, &tables->ltype_names);
-  return true;
 }
 
 void ApplyConversionTable(const document::ConversionTables& tables, NativeDrawing* drawing) {

@@ -7,6 +7,7 @@
 
 #include "document/conversion_tables.h"
 #include "fileio/native_drawing.h"
+#include "platform/ini_file.h"
 
 namespace fileio {
 
@@ -15,6 +16,8 @@ namespace fileio {
 // types 1-32) leaves its map entry as it was. False when the file does not
 // exist.
 bool LoadConversionTable(const std::filesystem::path& path, document::ConversionTables* tables);
+// The same from a loaded file.
+void ReadConversionTable(const platform::IniFile& ini, document::ConversionTables* tables);
 
 // Maps the layer, colour, line type and width of every primitive record of
 // the drawing and of its block definitions, where the map gives a number in

@@ -93,24 +93,35 @@ bool ConverterMissing(FileFormat format) {
 
 // Reads a native file into a reset document. The read goes into a scratch
 // drawing first, so a damaged file leaves nothing half taken.
-bool ReadNative(const std::filesystem::path& path, bool compound, COrvaneDoc* doc,
-                DrawingFileState* state) {
+// `read` fills the content prepared from the document; what it read is
+// then installed. False when either fails (`read` has reported its failure).
+template <typename Read>
+bool ReadNativeWith(const Read& read, COrvaneDoc* doc, DrawingFileState* state) {
   NativeFileContent content;
   content.drawing = CaptureDrawing(*doc, *state);
   if (MainViewValues* view = FileHooks().MainView(*doc)) content.view = *view;
   NativeReadLimits limits;
   limits.borrow_records = true;  // copied once, into the document's array
-  const bool ok = compound ? ReadCompoundDrawing(path, &content, limits)
-                           : ReadFlatFile(path, &content, limits);
-  if (!ok) return false;
-  if (!InstallDrawing(content.drawing, doc, state)) {
-    ShowText(FileErrorText(kOpenFailedMessage, path));
-    return false;
-  }
+  if (!read(&content, limits)) return false;
+  if (!InstallDrawing(content.drawing, doc, state)) return false;
   if (MainViewValues* view = FileHooks().MainView(*doc)) *view = content.view;
   StoreHeaderBlock(content.header, doc);
   state->objects = std::move(content.objects);
   return true;
+}
+
+bool ReadNative(const std::filesystem::path& path, bool compound, COrvaneDoc* doc,
+                DrawingFileState* state) {
+  bool read_failed = false;
+  const bool ok = ReadNativeWith(
+      [&](NativeFileContent* content, const NativeReadLimits& limits) {
+        read_failed = !(compound ? ReadCompoundDrawing(path, content, limits)
+                                 : ReadFlatFile(path, content, limits));
+        return !read_failed;
+      },
+      doc, state);
+  if (!ok && !read_failed) ShowText(FileErrorText(kOpenFailedMessage, path));
+  return ok;
 }
 
 bool WriteNative(const std::filesystem::path& path, bool flat, COrvaneDoc* doc,
@@ -165,6 +176,17 @@ int ResetForRead(COrvaneDoc* doc, DrawingFileState* state, int capacity) {
   state->objects.Clear();
   // The undo buffer of 5000 records belongs to the undo model.
   return 1;
+}
+
+bool ReadNativeDrawingBytes(const std::string& bytes, COrvaneDoc* doc, DrawingFileState* state) {
+  if (!ResetForRead(doc, state, document::kInitialRecordCapacity)) return false;
+  const bool ok = ReadNativeWith(
+      [&](NativeFileContent* content, const NativeReadLimits& limits) {
+        return ParseNativeDrawing(bytes, content, limits);
+      },
+      doc, state);
+  if (!ok) ResetForRead(doc, state, document::kInitialRecordCapacity);
+  return ok;
 }
 
 bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFileState* state) {

@@ -32,6 +32,13 @@ int ResetForRead(document::COrvaneDoc* doc, DrawingFileState* state, int capacit
 bool OpenDrawing(const std::filesystem::path& path, document::COrvaneDoc* doc,
                  DrawingFileState* state);
 
+// Reads the bytes of a whole native file (plain or compound, told apart by
+// their first bytes) into the document as OpenDrawing reads a file, without
+// the steps around it (locks, settings, render file) and without reporting.
+// On failure the document is left empty.
+bool ReadNativeDrawingBytes(const std::string& bytes, document::COrvaneDoc* doc,
+                            DrawingFileState* state);
+
 // The document's save override: writes the drawing under `path` in the
 // format of its extension. `remember` is set for a plain save or save-as
 // (the folder goes to "General"/"FilePath"), clear for copies.

@@ -8,6 +8,7 @@
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "fileio/document_file.h"
+#include "fileio/drawing_io.h"
 #include "fileio/byte_order.h"
 #include "fileio/export_flattening.h"
 #include "fileio/file_hooks.h"
@@ -81,10 +82,13 @@ struct OldFormat<CMpwConverter> {
     ChooseMpwScale(d, clip, largest, rounded);
   }
   // A version-6 header with a drafter state s other than 0 gives the
-  // drawing drafter mode 2 - s and the header's angle.
+  // drawing drafter mode 2 - s and the header's angle. The state is a small
+  // whole number; a damaged header's state far beyond any (one no int
+  // holds) counts as 0.
   static void TakeDrafter(const CMpwConverter& mpw, DrawingFileState* state) {
+    if (mpw.version < 6 || !(std::fabs(mpw.drafter_state) < 1e9)) return;
     const int drafter = static_cast<int>(mpw.drafter_state);
-    if (mpw.version < 6 || drafter == 0) return;
+    if (drafter == 0) return;
     state->settings.drafter_mode = 2 - drafter;
     state->settings.drafter_angle = mpw.drafter_angle;
   }
@@ -271,14 +275,53 @@ void StoreOldFontRows(bool mpw, const std::array<OldFontRow, kOldFontRows>& rows
 }
 
 template <typename Converter>
-bool OldFileConverter<Converter>::Import(const std::filesystem::path& path,
-                                         document::COrvaneDoc* doc, DrawingFileState* state) {
+OldImportOptions ImportOptionsFromSettings() {
   using Format = OldFormat<Converter>;
   platform::Profile& profile = platform::AppProfile();
   OldImportOptions options;
   options.ank_kanji = profile.GetInt(Format::kRead, Format::kAnkKanji, 0);
   options.point_conversion = profile.GetInt("General", "bPointConvMPPMPW", 0);
   options.fonts = LoadOldFontRows(Format::kMpw);
+  return options;
+}
+
+// Takes a read file image into the document: header values, then entries.
+// The image is kept in the drawing's state for a later save.
+template <typename Converter>
+bool TakeOldImage(std::unique_ptr<Converter> mpp, const OldImportOptions& options, bool scale_given,
+                  document::COrvaneDoc* doc, DrawingFileState* state) {
+  using Format = OldFormat<Converter>;
+  mpp->ParseHeader();
+  doc->set_grid_spacing(mpp->grid_spacing_x, mpp->grid_spacing_y);
+  state->settings.grid_origin[0] = mpp->grid_origin_x;
+  state->settings.grid_origin[1] = mpp->grid_origin_y;
+  TakeViewWindow(mpp->view_window, doc);
+  TakeNamedViews(*mpp, state);
+  std::memset(state->settings.comment.data(), 0, state->settings.comment.size());
+  std::memcpy(state->settings.comment.data(), mpp->comment, strnlen(mpp->comment, 119));
+  for (int layer = 1; layer <= 200; ++layer) {
+    doc->ShowLayer(layer, mpp->visible_layers[layer] ? 1 : 0, 0);
+    doc->LockLayer(layer, mpp->locked_layers[layer] ? 1 : 0, 0);
+  }
+  Format::TakeDrafter(*mpp, state);
+  const int added = Format::Import(*mpp, options, doc);
+  mpp->Free();
+  Format::Slot(*state) = std::move(mpp);
+  if (added < 0) return false;
+  // A drawing loaded only for its settings stops here.
+  if (!SessionFlags().settings_only) {
+    PlacePaper(scale_given, doc);
+    PutPageIntoState(*doc, state);
+  }
+  return true;
+}
+
+template <typename Converter>
+bool OldFileConverter<Converter>::Import(const std::filesystem::path& path,
+                                         document::COrvaneDoc* doc, DrawingFileState* state) {
+  using Format = OldFormat<Converter>;
+  platform::Profile& profile = platform::AppProfile();
+  OldImportOptions options = ImportOptionsFromSettings<Converter>();
 
   // The read dialog: fonts of the texts, paper, scale and direction. A
   // quiet open shows no dialog and keeps the drawing's paper and scale.
@@ -312,29 +355,7 @@ bool OldFileConverter<Converter>::Import(const std::filesystem::path& path,
                                         platform::kMbOk | platform::kMbIconExclamation);
     return false;
   }
-  mpp->ParseHeader();
-  doc->set_grid_spacing(mpp->grid_spacing_x, mpp->grid_spacing_y);
-  state->settings.grid_origin[0] = mpp->grid_origin_x;
-  state->settings.grid_origin[1] = mpp->grid_origin_y;
-  TakeViewWindow(mpp->view_window, doc);
-  TakeNamedViews(*mpp, state);
-  std::memset(state->settings.comment.data(), 0, state->settings.comment.size());
-  std::memcpy(state->settings.comment.data(), mpp->comment, strnlen(mpp->comment, 119));
-  for (int layer = 1; layer <= 200; ++layer) {
-    doc->ShowLayer(layer, mpp->visible_layers[layer] ? 1 : 0, 0);
-    doc->LockLayer(layer, mpp->locked_layers[layer] ? 1 : 0, 0);
-  }
-  Format::TakeDrafter(*mpp, state);
-  const int added = Format::Import(*mpp, options, doc);
-  mpp->Free();
-  Format::Slot(*state) = std::move(mpp);
-  if (added < 0) return false;
-  // A drawing loaded only for its settings stops here.
-  if (!SessionFlags().settings_only) {
-    PlacePaper(scale_given, doc);
-    PutPageIntoState(*doc, state);
-  }
-  return true;
+  return TakeOldImage(std::move(mpp), options, scale_given, doc, state);
 }
 
 template <typename Converter>
@@ -431,6 +452,24 @@ bool OldFileConverter<Converter>::Export(const std::filesystem::path& path,
 
 template class OldFileConverter<CMppConverter>;
 template class OldFileConverter<CMpwConverter>;
+
+template <typename Converter>
+bool ImportOldImageBytes(const std::string& bytes, document::COrvaneDoc* doc,
+                         DrawingFileState* state) {
+  if (!ResetForRead(doc, state, document::kInitialRecordCapacity)) return false;
+  auto image = std::make_unique<Converter>();
+  const bool ok =
+      image->ReadImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) == 0 &&
+      TakeOldImage(std::move(image), ImportOptionsFromSettings<Converter>(), false, doc, state);
+  if (!ok) ResetForRead(doc, state, document::kInitialRecordCapacity);
+  return ok;
+}
+
+bool ImportOldDrawingBytes(bool mpw, const std::string& bytes, document::COrvaneDoc* doc,
+                           DrawingFileState* state) {
+  return mpw ? ImportOldImageBytes<CMpwConverter>(bytes, doc, state)
+             : ImportOldImageBytes<CMppConverter>(bytes, doc, state);
+}
 
 void InstallOldFormatConverters() {
   static MppFileConverter mpp;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "fileio/file_formats.h"
 #include "fileio/old_native_export.h"
@@ -35,6 +36,13 @@ using MpwFileConverter = OldFileConverter<CMpwConverter>;
 
 extern template class OldFileConverter<CMppConverter>;
 extern template class OldFileConverter<CMpwConverter>;
+
+// Reads the bytes of a whole MPP file (MPW with `mpw`) into the document as
+// a quiet open of such a file does: reset for reading, no dialog, the read
+// options from the settings. False, the document left empty, when they
+// cannot be taken.
+bool ImportOldDrawingBytes(bool mpw, const std::string& bytes, document::COrvaneDoc* doc,
+                           DrawingFileState* state);
 
 // The export options of the format from the settings ("MppWrite" or
 // "MpwWrite" colour and line-type maps, point conversion, scale threshold).

@@ -91,12 +91,18 @@ bool ParseLayout(const unsigned char* data, std::size_t size, NativeFileContent*
   return true;
 }
 
+// `backing` owns the `size` bytes at `data`.
+bool ReadFlat(const unsigned char* data, std::size_t size, std::shared_ptr<const void> backing,
+              NativeFileContent* content, const NativeReadLimits& limits) {
+  if (!ParseLayout(data, size, content, limits)) return false;
+  content->objects.Clear();
+  content->backing = std::move(backing);
+  return true;
+}
+
 bool ReadFlat(const std::shared_ptr<FileBytes>& bytes, NativeFileContent* content,
               const NativeReadLimits& limits) {
-  if (!ParseLayout(bytes->data(), bytes->size(), content, limits)) return false;
-  content->objects.Clear();
-  content->backing = bytes;
-  return true;
+  return ReadFlat(bytes->data(), bytes->size(), bytes, content, limits);
 }
 
 bool ReadCompound(CompoundEntry root, NativeFileContent* content, const NativeReadLimits& limits) {
@@ -182,6 +188,25 @@ bool WriteCompoundDrawing(const std::filesystem::path& path, const NativeDrawing
       },
       nullptr);
   return CommitReported(&writer, written, path);
+}
+
+bool ParseFlatDrawing(const std::string& bytes, NativeFileContent* content,
+                      const NativeReadLimits& limits) {
+  auto copy = std::make_shared<const std::string>(bytes);
+  return ReadFlat(reinterpret_cast<const unsigned char*>(copy->data()), copy->size(), copy, content,
+                  limits);
+}
+
+bool ParseCompoundDrawing(const std::string& bytes, NativeFileContent* content,
+                          const NativeReadLimits& limits) {
+  CompoundEntry root;
+  return ParseCompoundFile(bytes, &root, nullptr) && ReadCompound(std::move(root), content, limits);
+}
+
+bool ParseNativeDrawing(const std::string& bytes, NativeFileContent* content,
+                        const NativeReadLimits& limits) {
+  return HasCompoundSignature(bytes) ? ParseCompoundDrawing(bytes, content, limits)
+                                     : ParseFlatDrawing(bytes, content, limits);
 }
 
 bool ReadFlatFile(const std::filesystem::path& path, NativeFileContent* content,

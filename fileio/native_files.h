@@ -77,6 +77,16 @@ bool ReadFlatFile(const std::filesystem::path& path, NativeFileContent* content,
 bool ReadCompoundDrawing(const std::filesystem::path& path, NativeFileContent* content,
                          const NativeReadLimits& limits = {});
 
+// The same reads from the bytes of a whole file in memory, reporting
+// nothing (the path versions load the file and do what these do).
+bool ParseFlatDrawing(const std::string& bytes, NativeFileContent* content,
+                      const NativeReadLimits& limits = {});
+bool ParseCompoundDrawing(const std::string& bytes, NativeFileContent* content,
+                          const NativeReadLimits& limits = {});
+// Either of the two, told apart by the first bytes.
+bool ParseNativeDrawing(const std::string& bytes, NativeFileContent* content,
+                        const NativeReadLimits& limits = {});
+
 // Reads a native file of either container, told apart by its first bytes,
 // without reporting anything (template and frame drawings).
 bool ReadNativeFileQuietly(const std::filesystem::path& path, NativeFileContent* content);

@@ -238,6 +238,23 @@ std::vector<unsigned char> ImageOf(const unsigned char* header, std::size_t head
   return image;
 }
 
+// Takes a whole file image: 2 when out of memory.
+template <typename Converter>
+int ReadImageInto(const unsigned char* data, std::size_t size, Converter* converter) {
+  constexpr std::size_t kEntryBytes = 7 * Converter::kWordBytes;
+  const std::size_t entries =
+      size > static_cast<std::size_t>(Converter::kHeaderSize) ? (size - Converter::kHeaderSize) / kEntryBytes
+                                                               : 0;
+  if (entries > 0x7FFFFFFF / kEntryBytes) return 2;
+  const int n = static_cast<int>(entries);
+  if (!converter->Allocate(n)) return 2;
+  std::memset(converter->header, 0, Converter::kHeaderSize);
+  if (size > 0) std::memcpy(converter->header, data, std::min<std::size_t>(size, Converter::kHeaderSize));
+  if (n > 0) LoadColumns(data + Converter::kHeaderSize, n, converter->columns);
+  converter->count = n;
+  return 0;
+}
+
 // Reads a file image: 1 missing, 3 unreadable, 2 out of memory.
 template <typename Converter>
 int ReadFileInto(const std::filesystem::path& path, Converter* converter) {
@@ -245,19 +262,7 @@ int ReadFileInto(const std::filesystem::path& path, Converter* converter) {
   if (!std::filesystem::is_regular_file(path, error)) return 1;
   std::string bytes;
   if (!platform::ReadWholeFile(path, &bytes)) return 3;
-  constexpr std::size_t kEntryBytes = 7 * Converter::kWordBytes;
-  const std::size_t entries =
-      bytes.size() > static_cast<std::size_t>(Converter::kHeaderSize)
-          ? (bytes.size() - Converter::kHeaderSize) / kEntryBytes
-          : 0;
-  if (entries > 0x7FFFFFFF / kEntryBytes) return 2;
-  const int n = static_cast<int>(entries);
-  if (!converter->Allocate(n)) return 2;
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::memcpy(converter->header, data, std::min<std::size_t>(bytes.size(), Converter::kHeaderSize));
-  LoadColumns(data + Converter::kHeaderSize, n, converter->columns);
-  converter->count = n;
-  return 0;
+  return ReadImageInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), converter);
 }
 
 template <typename Converter>
@@ -289,6 +294,10 @@ CMppConverter::CMppConverter() = default;
 
 int CMppConverter::Read(const std::filesystem::path& path) { return ReadFileInto(path, this); }
 
+int CMppConverter::ReadImage(const unsigned char* data, std::size_t size) {
+  return ReadImageInto(data, size, this);
+}
+
 int CMppConverter::Write(const std::filesystem::path& path) { return WriteFileFrom(path, *this); }
 
 std::vector<unsigned char> CMppConverter::Image() const {
@@ -317,6 +326,10 @@ CMpwConverter::CMpwConverter() {
 }
 
 int CMpwConverter::Read(const std::filesystem::path& path) { return ReadFileInto(path, this); }
+
+int CMpwConverter::ReadImage(const unsigned char* data, std::size_t size) {
+  return ReadImageInto(data, size, this);
+}
 
 int CMpwConverter::Write(const std::filesystem::path& path) { return WriteFileFrom(path, *this); }
 

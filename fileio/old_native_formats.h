@@ -65,6 +65,9 @@ class CMppConverter : public OldHeaderValues {
   // 0 on success; 1 when the file does not exist; 2 when the columns cannot
   // be allocated; 3 when it cannot be read. The header is not yet parsed.
   int Read(const std::filesystem::path& path);
+  // The same from a whole file image in memory: 0, or 2 when the columns
+  // cannot be allocated.
+  int ReadImage(const unsigned char* data, std::size_t size);
   // 0 on success, 1 on a write error, 3 when the file cannot be created;
   // errors are reported. The file is replaced atomically.
   int Write(const std::filesystem::path& path);
@@ -101,6 +104,8 @@ class CMpwConverter : public OldHeaderValues {
   virtual ~CMpwConverter() = default;
 
   int Read(const std::filesystem::path& path);
+  // A whole file image in memory, as CMppConverter::ReadImage.
+  int ReadImage(const unsigned char* data, std::size_t size);
   int Write(const std::filesystem::path& path);
   // The clipboard image: the header, then seven columns of N entries, N the
   // real at offset 1144. 0 on success; 2 when the columns cannot be

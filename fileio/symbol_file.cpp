@@ -121,6 +121,10 @@ int CSymbolFile::Read(const std::filesystem::path& path) {
   std::string bytes;
   if (!std::filesystem::is_regular_file(path, error) || !platform::ReadWholeFile(path, &bytes))
     return kCannotOpen;
+  return ReadBytes(bytes, path);
+}
+
+int CSymbolFile::ReadBytes(const std::string& bytes, const std::filesystem::path& path) {
   path_ = path;
   symbol_path_ = platform::AppProfile().GetString("MDL", "SymbolPath", "");
   if (bytes.size() < static_cast<std::size_t>(kSymbolHeaderSize)) return kBadKind;

@@ -98,6 +98,9 @@ class CSymbolFile {
   // Resizes the entry array to `capacity` entries, keeping its contents.
   bool Grow(int capacity);
   int Read(const std::filesystem::path& path);
+  // The same from the bytes of a whole file; `path` is where its parts are
+  // looked for (beside it).
+  int ReadBytes(const std::string& bytes, const std::filesystem::path& path);
   // Writes the header and count + 1 entries; the file is replaced only when
   // the whole of it was written. Shows the writer's messages.
   int Write(const std::filesystem::path& path);

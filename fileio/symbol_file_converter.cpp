@@ -20,7 +20,25 @@ void Show(const std::string& text) {
   platform::UserServices().MessageBox(text, "", platform::kMbOk | platform::kMbIconExclamation);
 }
 
+// Takes a read file into the document, reset for reading to hold it.
+bool TakeSymbolFile(CSymbolFile& file, document::COrvaneDoc* doc, DrawingFileState* state) {
+  const long long wanted = std::max<long long>(document::kInitialRecordCapacity,
+                                               3LL * file.entry_count());
+  if (wanted > 0x7FFFFFFF / 2 || !ResetForRead(doc, state, static_cast<int>(wanted))) return false;
+  DeleteContents(doc, state);
+  LoadTemplateSettings({}, doc, state);
+  ImportSymbolFile(doc, file);
+  file.Free();
+  return true;
+}
+
 }  // namespace
+
+bool ImportSymbolDrawingBytes(const std::string& bytes, const std::filesystem::path& path,
+                              document::COrvaneDoc* doc, DrawingFileState* state) {
+  CSymbolFile file;
+  return file.ReadBytes(bytes, path) == CSymbolFile::kOk && TakeSymbolFile(file, doc, state);
+}
 
 bool SymbolFileConverter::Import(const std::filesystem::path& path, document::COrvaneDoc* doc,
                                  DrawingFileState* state) {
@@ -35,14 +53,7 @@ bool SymbolFileConverter::Import(const std::filesystem::path& path, document::CO
     }
     return false;
   }
-  const long long wanted = std::max<long long>(document::kInitialRecordCapacity,
-                                               3LL * file.entry_count());
-  if (wanted > 0x7FFFFFFF / 2 || !ResetForRead(doc, state, static_cast<int>(wanted))) return false;
-  DeleteContents(doc, state);
-  LoadTemplateSettings({}, doc, state);
-  ImportSymbolFile(doc, file);
-  file.Free();
-  return true;
+  return TakeSymbolFile(file, doc, state);
 }
 
 bool SymbolFileConverter::Export(const std::filesystem::path& path, document::COrvaneDoc* doc,

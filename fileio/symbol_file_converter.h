@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "fileio/file_formats.h"
 
@@ -18,6 +19,12 @@ class SymbolFileConverter : public FormatConverter {
   bool Export(const std::filesystem::path& path, document::COrvaneDoc* doc,
               DrawingFileState* state) override;
 };
+
+// Reads the bytes of a whole model or symbol file into the document as
+// opening such a file does, without reporting; part files named by a model
+// are looked for beside `path`. False when the bytes are not such a file.
+bool ImportSymbolDrawingBytes(const std::string& bytes, const std::filesystem::path& path,
+                              document::COrvaneDoc* doc, DrawingFileState* state);
 
 // Installs the program's converter for MDL and SYM in the dispatch.
 void InstallSymbolFileConverters();

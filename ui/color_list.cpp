@@ -185,6 +185,11 @@ ColorListEntry ParseColorListLine(std::string_view line) {
 bool ColorListTable::ReadFile(const std::filesystem::path& path) {
   std::string bytes;
   if (!platform::ReadWholeFile(path, &bytes)) return false;
+  ReadText(bytes);
+  return true;
+}
+
+void ColorListTable::ReadText(std::string_view bytes) {
   std::array<ColorListEntry, kColorListSize> read{};
   std::size_t pos = 0;
   for (int n = 0; n < kColorListSize && pos < bytes.size(); ++n) {
@@ -196,7 +201,6 @@ bool ColorListTable::ReadFile(const std::filesystem::path& path) {
     read[n] = ParseColorListLine(line);
   }
   entries = read;
-  return true;
 }
 
 // --- The dialog.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/canvas.h"
 #include "ui/dialog_model.h"
@@ -48,6 +49,8 @@ class ColorListTable {
   // Replaces the table by the file's entries; false (table unchanged) when
   // the file cannot be read.
   bool ReadFile(const std::filesystem::path& path);
+  // Replaces the table by the entries of a file's bytes.
+  void ReadText(std::string_view bytes);
 };
 
 // The entry in the settings' text form "%d,%d,%d,%d,%s" and back. A text

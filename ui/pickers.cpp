@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <string>
+
+#include "platform/atomic_file.h"
 
 namespace ui {
 
@@ -116,17 +118,18 @@ Point PlaceAtAnchor(int x, int y, int width, int height, int anchor) {
 
 std::optional<std::vector<std::uint8_t>> ReadDibFile(const std::filesystem::path& path,
                                                      std::uint32_t* pixel_offset_out) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  unsigned char header[14];
-  file.read(reinterpret_cast<char*>(header), sizeof header);
-  if (file.gcount() != 14 || header[0] != 'B' || header[1] != 'M') return std::nullopt;
-  std::error_code error;
-  const auto length = std::filesystem::file_size(path, error);
-  if (error || length < 14 + 12) return std::nullopt;
-  std::vector<std::uint8_t> dib(static_cast<std::size_t>(length - 14));
-  file.read(reinterpret_cast<char*>(dib.data()), static_cast<std::streamsize>(dib.size()));
-  if (static_cast<std::size_t>(file.gcount()) != dib.size()) return std::nullopt;
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, &bytes)) return std::nullopt;
+  return ParseDibFile(bytes, pixel_offset_out);
+}
+
+std::optional<std::vector<std::uint8_t>> ParseDibFile(std::string_view bytes,
+                                                      std::uint32_t* pixel_offset_out) {
+  const std::size_t length = bytes.size();
+  if (length < 14 + 12) return std::nullopt;
+  const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (header[0] != 'B' || header[1] != 'M') return std::nullopt;
+  const std::vector<std::uint8_t> dib(header + 14, header + length);
   // The information header must lie whole in the file, and so must the
   // pixels where the file header says they start.
   const std::uint32_t info_size = dib[0] | dib[1] << 8 | dib[2] << 16 | static_cast<std::uint32_t>(dib[3]) << 24;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "ui/canvas.h"
@@ -80,6 +81,9 @@ Point PlaceAtAnchor(int x, int y, int width, int height, int anchor);
 // (0xFFFFFFFF when that lies inside the file header).
 std::optional<std::vector<std::uint8_t>> ReadDibFile(const std::filesystem::path& path,
                                                      std::uint32_t* pixel_offset = nullptr);
+// The same from the bytes of a whole ".bmp" file.
+std::optional<std::vector<std::uint8_t>> ParseDibFile(std::string_view bytes,
+                                                      std::uint32_t* pixel_offset = nullptr);
 
 // The progress bar position asked for by SetProgress(done, total):
 // 1 + the integer part of 100 x done / total (101 when done equals total).

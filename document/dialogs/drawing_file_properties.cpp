@@ -12,10 +12,15 @@ bool ReadDrawingFileProperties(const std::string& path, PropertySetItemArray* it
   items->clear();
   fileio::NativeFileContent content;
   if (!fileio::ReadNativeFileQuietly(path, &content)) return false;
-  const fileio::NativeDrawing& drawing = content.drawing;
+  ReadNativeDrawingProperties(content.drawing, items);
+  return true;
+}
+
+void ReadNativeDrawingProperties(const fileio::NativeDrawing& drawing, PropertySetItemArray* items) {
+  items->clear();
   const std::size_t available = drawing.RecordBytesSize() / geometry::kRecordSize;
   const int count = static_cast<int>(std::min<std::size_t>(drawing.record_count, available));
-  if (count <= 0) return true;
+  if (count <= 0) return;
   std::vector<PrimitiveRecord> records(count);
   std::memcpy(records.data(), drawing.RecordBytes(), count * geometry::kRecordSize);
   for (const geometry::PrimitiveSpan p : geometry::WalkPrimitives(records.data(), count, 0)) {
@@ -23,7 +28,6 @@ bool ReadDrawingFileProperties(const std::string& path, PropertySetItemArray* it
     PropertySetItem item;
     if (ReadPropertyRecord(&records[p.index], count - p.index, &item)) items->push_back(std::move(item));
   }
-  return true;
 }
 
 }  // namespace document

@@ -584,6 +584,31 @@ TEST_F(DrawingIo, VersionZeroCompoundFileGivesAnEmptyDrawing) {
   EXPECT_TRUE(state.objects.empty());
 }
 
+// The bytes of a file read in memory give what opening the file gives, in
+// both containers; damaged bytes leave an empty drawing and say nothing.
+TEST_F(DrawingIo, BytesInMemoryReadAsTheFileOpens) {
+  COrvaneDoc doc;
+  DrawingFileState state;
+  MakeDrawing(&doc, &state);
+  for (const char* name : {"PLAN.MPZ", "PLAN.MPX"}) {
+    ASSERT_TRUE(SaveDrawing(folder / name, &doc, &state)) << name;
+    const std::string bytes = ReadBytes(folder / name);
+    COrvaneDoc opened, read;
+    DrawingFileState opened_state, read_state;
+    ASSERT_TRUE(OpenDrawing(folder / name, &opened, &opened_state)) << name;
+    ASSERT_TRUE(ReadNativeDrawingBytes(bytes, &read, &read_state)) << name;
+    EXPECT_EQ(Records(read), Records(opened)) << name;
+    EXPECT_EQ(read.block_table().count(), 1) << name;
+    user.Clear();
+    for (const std::string& damaged : {bytes.substr(0, bytes.size() / 2), bytes.substr(0, 600)}) {
+      EXPECT_FALSE(ReadNativeDrawingBytes(damaged, &read, &read_state)) << name;
+      EXPECT_EQ(read.used_count(), 0) << name;
+      EXPECT_EQ(read.block_table().count(), 0) << name;
+    }
+    EXPECT_TRUE(user.messages.empty()) << name;
+  }
+}
+
 TEST_F(DrawingIo, NewDrawingDefaultsComeFromTheSettings) {
   profile.WriteString("General", "PlotScale", "0.02");
   profile.WriteInt("General", "PaperType", 5);

@@ -347,6 +347,29 @@ class MpwFiles : public ::testing::Test {
   MpwFileConverter converter;
 };
 
+// A drafter state no int holds (a damaged header) is no drafter; the file
+// still opens.
+TEST_F(MpwFiles, DrafterStateBeyondAnyIntIsNoDrafter) {
+  for (double stored : {1e300, -1e300, 5.1645e+120, 2147483648.0}) {
+    CMpwConverter source;
+    source.version = 6;
+    source.drafter_state = stored;
+    source.drafter_angle = 30.0;
+    ASSERT_TRUE(source.Allocate(1));
+    source.count = 1;
+    source.SetWord(0, 0, 0xFFFFFFFF);
+    source.BuildHeader();
+    const std::vector<unsigned char> image = source.Image();
+    document::COrvaneDoc doc;
+    DrawingFileState state;
+    state.settings.drafter_mode = 7;
+    ASSERT_TRUE(ImportOldDrawingBytes(/*mpw=*/true, std::string(image.begin(), image.end()), &doc,
+                                      &state))
+        << stored;
+    EXPECT_EQ(state.settings.drafter_mode, 7) << stored;
+  }
+}
+
 TEST_F(MpwFiles, OpenTakesTheDrafterAndSaveWritesItBack) {
   const auto folder = testing::TestFolder("mpw_dispatch");
   CMpwConverter source;

@@ -263,3 +263,88 @@ TEST_F(NativeFiles, RandomlyDamagedFilesNeverCrashTheReaders) {
 
 }  // namespace
 }  // namespace fileio
+
+namespace fileio {
+namespace {
+
+// Every count and offset of the header set to the largest 32-bit value: the
+// read is refused (the sections would lie past the end) before anything is
+// allocated for them. (Offset 80, where a compound file's item list begins,
+// means nothing in a plain file.)
+TEST(NativeFileBytes, HugeCountsAndOffsetsAreRefused) {
+  NativeDrawing drawing = SampleDrawing(1);
+  std::string good;
+  WriteNativeLayout(drawing, nullptr, {}, /*compound=*/false, &good);
+  NativeFileContent probe;
+  ASSERT_TRUE(ParseFlatDrawing(good, &probe));
+  for (int field = 36; field <= 128; field += 4) {
+    if (field == 68 || field == 72 || field == 80 || field == 84 || (field > 116 && field < 128)) continue;
+    std::string bytes = good;
+    StoreI32(reinterpret_cast<unsigned char*>(bytes.data()) + field, 0x7FFFFFFF);
+    NativeFileContent content;
+    const auto before = content.drawing.records;
+    EXPECT_FALSE(ParseFlatDrawing(bytes, &content)) << "field at " << field;
+    EXPECT_EQ(content.drawing.records, before) << "field at " << field;
+  }
+}
+
+// Where a sector of a compound file of 512-byte sectors begins.
+std::size_t SectorOffset(std::uint32_t sector) { return (sector + 1) * 512; }
+
+TEST(NativeFileBytes, CompoundFilesWithLoopingOrCutChainsAreRefused) {
+  const NativeDrawing drawing = SampleDrawing(1);
+  std::string layout;
+  WriteNativeLayout(drawing, nullptr, {}, /*compound=*/true, &layout);
+  layout += EmptyItemList();
+  CompoundEntry root;
+  root.storage = true;
+  root.children.push_back(CompoundEntry::Stream("Contents", layout));
+  std::string good;
+  ASSERT_TRUE(BuildCompoundFile(root, &good, nullptr));
+  NativeFileContent probe;
+  ASSERT_TRUE(ParseCompoundDrawing(good, &probe));
+
+  const auto* bytes = reinterpret_cast<const unsigned char*>(good.data());
+  ASSERT_EQ(LoadU16(bytes + 0x1E), 9);  // 512-byte sectors
+  const std::uint32_t fat = LoadU32(bytes + 0x4C);
+  const std::uint32_t directory = LoadU32(bytes + 0x30);
+  // The "Contents" entry: the first child after the root entry.
+  const std::size_t entry = SectorOffset(directory) + 128;
+  ASSERT_GE(LoadU32(bytes + entry + 0x78), 4096u);  // held in regular sectors
+  const std::uint32_t first = LoadU32(bytes + entry + 0x74);
+  // The FAT entry of a sector (the sectors used lie in the first FAT sector).
+  auto fat_entry = [&](std::uint32_t sector) { return SectorOffset(fat) + 4 * sector; };
+
+  std::string loop_to_start = good;  // the third sector leads back to the first
+  const std::uint32_t second = LoadU32(bytes + fat_entry(first));
+  StoreU32(reinterpret_cast<unsigned char*>(loop_to_start.data()) + fat_entry(second), first);
+  std::string self_loop = good;  // the first sector leads to itself
+  StoreU32(reinterpret_cast<unsigned char*>(self_loop.data()) + fat_entry(first), first);
+  std::string past_end = good;
+  StoreU32(reinterpret_cast<unsigned char*>(past_end.data()) + fat_entry(first), 0x7FFFFFFF);
+  std::string item_list_past_end = good;  // offset 80 of the layout in the stream
+  StoreU32(reinterpret_cast<unsigned char*>(item_list_past_end.data()) + SectorOffset(first) + 80,
+           0x7FFFFFFF);
+  std::string huge_size = good;
+  StoreU32(reinterpret_cast<unsigned char*>(huge_size.data()) + entry + 0x78, 0x7FFFFFFF);
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"cut in the header", good.substr(0, 300)},
+      {"cut in the streams", good.substr(0, good.size() / 2)},
+      {"chain back to its start", loop_to_start},
+      {"chain to itself", self_loop},
+      {"chain past the end", past_end},
+      {"stream size 0x7FFFFFFF", huge_size},
+      {"item list at 0x7FFFFFFF", item_list_past_end},
+  };
+  for (const Case& c : cases) {
+    NativeFileContent content;
+    EXPECT_FALSE(ParseCompoundDrawing(c.bytes, &content)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace fileio

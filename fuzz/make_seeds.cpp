@@ -1,0 +1,297 @@
+// Writes the seed corpora of fuzz/corpus/ with the program's own writers:
+// a drawing with every kind of primitive, blocks, texts and references in
+// every drawing format, and settings, INI, colour list, template and menu
+// files with every kind of value. Usage: fuzz_make_seeds <corpus folder>.
+// Seeds are committed; run this again when a writer changes.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/menu_file.h"
+#include "document/dimensions.h"
+#include "document/leaders.h"
+#include "document/orvane_doc.h"
+#include "document/references.h"
+#include "fileio/document_file.h"
+#include "fileio/drawing_io.h"
+#include "fileio/byte_order.h"
+#include "fileio/file_hooks.h"
+#include "fileio/native_files.h"
+#include "fileio/native_header.h"
+#include "fileio/mpp_file_converter.h"
+#include "fileio/mpw_clipboard.h"
+#include "fileio/new_drawing.h"
+#include "fileio/symbol_file_converter.h"
+#include "platform/atomic_file.h"
+#include "platform/cp932.h"
+#include "platform/ini_file.h"
+#include "platform/settings_store.h"
+#include "ui/color_list.h"
+
+namespace {
+
+using document::COrvaneDoc;
+using geometry::PrimitiveRecord;
+namespace off = fileio::header_offset;
+
+std::filesystem::path g_root;
+
+void Write(const std::string& target, const std::string& name, const std::string& bytes) {
+  const std::filesystem::path folder = g_root / target;
+  std::filesystem::create_directories(folder);
+  if (!platform::WriteFileAtomically(folder / name, bytes)) {
+    std::fprintf(stderr, "cannot write %s/%s\n", target.c_str(), name.c_str());
+    std::exit(1);
+  }
+}
+
+std::string ReadBack(const std::filesystem::path& path) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, &bytes)) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    std::exit(1);
+  }
+  return bytes;
+}
+
+// Every kind of primitive the program makes, a block definition and its
+// reference, and references to outside files.
+void FillDrawing(COrvaneDoc* doc) {
+  doc->AddPoint(10, 10, 0, 1);
+  doc->AddLine(0, 0, 100, 50, 0, 0);
+  doc->AddCircle(50, 50, 20, 0, 0);
+  doc->AddArc(50, 50, 30, 10, 170, 0, 0);
+  doc->AddEllipse(200, 50, 40, 20, 15, 0, 0);
+  doc->AddEllipticArc(200, 50, 40, 20, 15, 30, 300, 0, 0);
+  PrimitiveRecord buffer[16];
+  const double xs[] = {0, 50, 100, 100}, ys[] = {0, 80, 0, -40}, zs[] = {0, 10, 20, 30};
+  doc->AddPrimitive(doc->MakePolyline(buffer, 4, xs, ys, 0, 0, 0, 0, 0), buffer);
+  doc->AddPrimitive(doc->MakePolyline(buffer, 4, xs, ys, 0, 1, 3, 0, 0), buffer);
+  doc->Add3DLine(0, 0, 0, 10, 20, 30);
+  doc->Add3DPolyline(4, xs, ys, zs, 0);
+  doc->AddLight(0, 0, 100, 10, 10, 0, 1);
+  doc->AddRectItem(300, 0, 400, 80, 1);
+  doc->AddText(platform::Utf8ToCp932("平面図 PLAN"), 0, 200, 0);
+  doc->AddNumericText(1234.5, "1,234.5", 0, 250, 0);
+  doc->AddFittedText("FITTED", 0, 300, 120, 300, 0, 0);
+
+  document::DimensionValues dimension;
+  dimension.x1 = 0, dimension.y1 = -50, dimension.x2 = 100, dimension.y2 = -50;
+  dimension.ex1 = 0, dimension.ey1 = 0, dimension.ex2 = 100, dimension.ey2 = 0;
+  dimension.value = 100;
+  geometry::RecordBuffer run;
+  if (document::MakeDimension(*doc, dimension, &run) > 0) doc->AddPrimitive(run);
+  document::LeaderValues leader;
+  leader.xs = {0, 30, 60};
+  leader.ys = {0, 30, 30};
+  leader.text = "NOTE";
+  geometry::RecordBuffer leader_run;
+  if (document::MakeLeader(*doc, leader, &leader_run) > 0) doc->AddPrimitive(leader_run);
+  doc->AddPropertyRecords("ROOM", 1, 0, "NAME", platform::Utf8ToCp932("居間"), 4, 0);
+
+  // A block of a line and a circle, and two references to it.
+  const int start = doc->used_count();
+  doc->AddLine(0, 0, 10, 0, 0, 0);
+  doc->AddCircle(5, 5, 5, 0, 0);
+  doc->DefineBlock(start, "DOOR", 0, 0, 0, 0);
+  doc->AddBlockReference("DOOR", 500, 0, 0, 1, 1, 0);
+  doc->AddBlockReferenceEx("DOOR", 600, 0, 0, 2, 2, 45, 0, 0, 1);
+
+  document::DocumentReferences references(*doc, nullptr, nullptr);
+  document::SymbolPlacement symbol;
+  symbol.x = 700;
+  const std::string base = "C:\\PLANS\\PLAN.MPZ";
+  const auto symbol_run = references.MakeSymbolReference(&base, "C:\\PLANS\\CHAIR.MDL", symbol);
+  if (!symbol_run.empty()) doc->AddPrimitive(static_cast<int>(symbol_run.size()), symbol_run.data());
+  const auto overlay_run = references.MakeOverlayReference(&base, "C:\\PLANS\\SITE.MPZ", symbol);
+  if (!overlay_run.empty()) doc->AddPrimitive(static_cast<int>(overlay_run.size()), overlay_run.data());
+  document::ImagePlacement image;
+  image.x = 800;
+  const auto image_run = references.MakeImageReference(&base, "C:\\PLANS\\PHOTO.BMP", image);
+  if (!image_run.empty()) doc->AddPrimitive(static_cast<int>(image_run.size()), image_run.data());
+  doc->CalcExtents(0);
+}
+
+// Saves the drawing under `name` in a scratch folder and files the bytes
+// under every target that reads them; returns the bytes.
+std::string SaveDrawingSeed(COrvaneDoc* doc, fileio::DrawingFileState* state,
+                            const std::string& name, const std::vector<std::string>& targets) {
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "orv_fuzz_seeds";
+  std::filesystem::create_directories(scratch);
+  const std::filesystem::path path = scratch / name;
+  if (!fileio::SaveDrawing(path, doc, state, /*remember=*/false)) {
+    std::fprintf(stderr, "cannot save %s\n", name.c_str());
+    std::exit(1);
+  }
+  const std::string bytes = ReadBack(path);
+  for (const std::string& target : targets) Write(target, name, bytes);
+  std::filesystem::remove(path);
+  return bytes;
+}
+
+void PutI32(std::string* bytes, std::size_t at, std::int32_t value) {
+  fileio::StoreI32(reinterpret_cast<unsigned char*>(bytes->data()) + at, value);
+}
+
+// The header and the records of a written plain file, its tables and
+// blocks left out (their counts 0): a small drawing the reader takes.
+std::string SmallNativeFile(const std::string& written) {
+  const auto* header = reinterpret_cast<const unsigned char*>(written.data());
+  const std::int32_t records_at = fileio::LoadI32(header + off::kRecords);
+  const std::int32_t records = fileio::LoadI32(header + off::kRecordCount);
+  std::string small = written.substr(0, static_cast<std::size_t>(records_at) +
+                                            (static_cast<std::size_t>(records) + 1) * 64);
+  for (int count : {off::kLayerCount, off::kColorCount, off::kLineTypeCount, off::kWidthCount,
+                    off::kViewStateCount, off::kTextStyleCount, off::kLayerStateCount,
+                    off::kBlockCount})
+    PutI32(&small, static_cast<std::size_t>(count), 0);
+  fileio::NativeFileContent check;
+  if (!fileio::ParseFlatDrawing(small, &check)) {
+    std::fprintf(stderr, "the small drawing does not read\n");
+    std::exit(1);
+  }
+  return small;
+}
+
+// From a small empty drawing, one file per section field holding 0x7FFFFFFF
+// (and for counts -1), and cut files: each meets one of the reader's bounds
+// checks, so the replay catches a check that goes missing.
+void DamagedNativeSeeds(const std::string& small) {
+  const std::int32_t records_at =
+      fileio::LoadI32(reinterpret_cast<const unsigned char*>(small.data()) + off::kRecords);
+  // Offset and count fields of the sections, 52 bytes apart (blocks apart).
+  constexpr int kOffsets[] = {off::kRecords, off::kLayers, off::kColors, off::kLineTypes,
+                              off::kWidths, off::kViewStates, off::kTextStyles, off::kLayerStates};
+  auto variant = [&](const std::string& name, int field, std::int32_t value, int other_field,
+                     std::int32_t other_value) {
+    std::string bytes = small;
+    PutI32(&bytes, static_cast<std::size_t>(other_field), other_value);
+    PutI32(&bytes, static_cast<std::size_t>(field), value);
+    Write("mpx", name, bytes);
+  };
+  for (int offset : kOffsets) {
+    const int count = offset + (off::kRecordCount - off::kRecords);
+    const std::string name = "SECTION" + std::to_string(offset);
+    // A section is read only when both its offset and its count are set.
+    variant(name + "-OFFSET-HUGE.MPX", offset, 0x7FFFFFFF, count, 1);
+    variant(name + "-COUNT-HUGE.MPX", count, 0x7FFFFFFF, offset, records_at);
+    variant(name + "-COUNT-NEGATIVE.MPX", count, -1, offset, records_at);
+  }
+  variant("BLOCKS-OFFSET-HUGE.MPX", off::kBlocks, 0x7FFFFFFF, off::kBlockCount, 1);
+  variant("BLOCKS-COUNT-HUGE.MPX", off::kBlockCount, 0x7FFFFFFF, off::kBlocks, records_at);
+  variant("BLOCKS-COUNT-NEGATIVE.MPX", off::kBlockCount, -1, off::kBlocks, records_at);
+  Write("mpx", "CUT-IN-HEADER.MPX", small.substr(0, 300));
+  Write("mpx", "CUT-IN-RECORDS.MPX", small.substr(0, small.size() - 32));
+}
+
+void DrawingSeeds() {
+  fileio::InstallOldFormatConverters();
+  fileio::InstallSymbolFileConverters();
+  fileio::FileSessionFlags& flags = fileio::SessionFlags();
+  flags.quiet_open = true;
+  {
+    COrvaneDoc doc;
+    fileio::DrawingFileState state;
+    if (!fileio::NewDrawing(&doc, &state)) std::exit(1);
+    // Kept only in the small forms: the full files are mostly empty tables.
+    DamagedNativeSeeds(SmallNativeFile(SaveDrawingSeed(&doc, &state, "EMPTY.MPX", {})));
+  }
+  COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  if (!fileio::NewDrawing(&doc, &state)) std::exit(1);
+  FillDrawing(&doc);
+  const std::string small = SmallNativeFile(SaveDrawingSeed(&doc, &state, "PLAN.MPX", {"mpx"}));
+  for (const char* target : {"mpx", "native_layout", "block_file"}) Write(target, "SMALL.MPX", small);
+  SaveDrawingSeed(&doc, &state, "PLAN.MPZ", {"mpz", "block_file"});
+  SaveDrawingSeed(&doc, &state, "PLAN.MPP", {"mpp"});
+  SaveDrawingSeed(&doc, &state, "PLAN.MPW", {"mpw"});
+  SaveDrawingSeed(&doc, &state, "PLAN.MDL", {"symbol"});
+  const std::vector<unsigned char> clip = fileio::MakeMpwClipboardImage(&doc, state, 0, 0, 0);
+  Write("mpw_clipboard", "PLAN.CLIP", std::string(clip.begin(), clip.end()));
+}
+
+void SettingsSeeds() {
+  platform::SettingsStore store;
+  const std::string key = "Software\\TeskSystem\\VEL-MOR4\\General";
+  store.SetValue(key, "Number", platform::SettingValue::OfNumber(0xFFFFFFFF));
+  store.SetValue(key, "Zero", platform::SettingValue::OfNumber(0));
+  store.SetValue(key, "Text", platform::SettingValue::OfString("平面図 \"quoted\" \\ back\\slash"));
+  store.SetValue(key, "", platform::SettingValue::OfString("default value"));
+  store.SetValue(key, "Bytes", platform::SettingValue::OfBinary({0, 1, 0x7F, 0x80, 0xFF}));
+  store.SetValue(key + "\\Sub Key", "Empty", platform::SettingValue::OfString(""));
+  store.CreateKey("Software\\TeskSystem\\Empty Key");
+  Write("settings", "settings.reg", store.ToText());
+
+  platform::IniFile ini;
+  ini.Set("General", "Path", "C:\\PLANS\\");
+  ini.Set("General", "Count", "-12");
+  ini.Set("General", "Empty", "");
+  ini.Set(platform::Utf8ToCp932("日本語"), platform::Utf8ToCp932("キー"), platform::Utf8ToCp932("値"));
+  Write("ini", "ORVANE.INI", ini.ToText());
+
+  platform::IniFile table;
+  for (int key = 1; key <= 4; ++key) {
+    table.Set("LayerTable", std::to_string(key), std::to_string(key + 1));
+    table.Set("ColorTable", std::to_string(key), std::to_string(253 - key));
+    table.Set("LTypeTable", std::to_string(key), std::to_string(33));
+    table.Set("LayerName", std::to_string(key), platform::Utf8ToCp932("壁") + std::to_string(key));
+    table.Set("LTypeName", std::to_string(key), "DASHED");
+  }
+  Write("conversion_table", "CONVERT.TBL", table.ToText());
+}
+
+void TextFileSeeds() {
+  ui::ColorListTable colors;  // the built-in list
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "orv_fuzz_colors.txt";
+  if (!colors.WriteFile(scratch)) std::exit(1);
+  Write("color_list", "COLORS.TXT", ReadBack(scratch));
+  std::filesystem::remove(scratch);
+
+  Write("spin_template", "LENGTH.TXT", "100\r\n1,820\r\n@A*2\r\n910.5\r\n\r\n-3\t455");
+
+  // Two of the four menus, with popups, items, separators and comments.
+  std::string menu;
+  for (const char* title : {"2D", "BOTH3D"}) {
+    menu += std::string("TITLE ") + title + "\r\n";
+    menu += "BEGIN\r\n  POPUP \"ファイル(&F)\"\r\n  BEGIN\r\n";
+    menu += "    MENUITEM \"新規作成(&N)\\tCtrl+N\", ID_FILE_NEW ' the new drawing\r\n";
+    menu += "    MENUITEM SEPARATOR\r\n    POPUP \"縮尺と用紙(&F)\"\r\n    BEGIN\r\n";
+    menu += "      MENUITEM \"作図原点(&O)...\", ID_FILE_ORIGIN // a comment\r\n";
+    menu += "    END\r\n  END\r\nEND\r\n";
+  }
+  Write("menu", "ORVANE.MNU", menu);
+
+  Write("cp932", "TEXT.TXT", platform::Utf8ToCp932("平面図 ＡＢＣ ｱｲｳ ①②③ 髙﨑 abc\\~"));
+  Write("cp932", "BROKEN.TXT", std::string("\x82", 1) + "A\x81\x7F\xFD\xA0");
+
+  Write("expression", "ARITH.TXT", "(1+2)*3/4-5^2");
+  Write("expression", "FUNCS.TXT", "sin(_pi/2)+max(1,2,3)+sqrt(16)+log10(100)=");
+  Write("expression", "VARS.TXT", "@A=2");
+  Write("expression", "LOGIC.TXT", "1<2 && 3>=3 ? 1e3 : -1");
+  Write("expression", "WIDE.TXT", platform::Utf8ToCp932("１２＋３"));
+
+  // A 2 x 2 bitmap of 24-bit pixels: file header, information header, rows
+  // padded to four bytes.
+  const unsigned char bmp[] = {
+      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
+      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,
+      0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
+  Write("dib", "TWO.BMP", std::string(reinterpret_cast<const char*>(bmp), sizeof bmp));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    return 2;
+  }
+  g_root = argv[1];
+  DrawingSeeds();
+  SettingsSeeds();
+  TextFileSeeds();
+  return 0;
+}

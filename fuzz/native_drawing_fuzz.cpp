@@ -1,0 +1,36 @@
+// A native drawing file (plain ".MPX" or compound ".MPZ") read into a
+// document as opening it does. A drawing that was taken must save and read
+// back: the program writes what it reads. The properties of a drawing are
+// also read from the file alone (the settings sheet imports them).
+//
+// Reading into a document first allocates its record array; most mutated
+// files fail in the file reader already, so the bytes are read alone first
+// and only those the reader takes go on into a document.
+#include <cstdlib>
+
+#include "document/dialogs/drawing_file_properties.h"
+#include "document/orvane_doc.h"
+#include "fileio/document_file.h"
+#include "fileio/drawing_io.h"
+#include "fileio/native_files.h"
+#include "fileio/native_layout.h"
+#include "fuzz/fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes = fuzz::Bytes(data, size);
+  fileio::NativeFileContent content;
+  if (!fileio::ParseNativeDrawing(bytes, &content)) return 0;
+  document::PropertySetItemArray properties;
+  document::ReadNativeDrawingProperties(content.drawing, &properties);
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  if (!fileio::ReadNativeDrawingBytes(bytes, &doc, &state)) return 0;
+  doc.CalcExtents(0);
+  const fileio::NativeDrawing drawing = fileio::CaptureDrawing(doc, state);
+  std::string written;
+  fileio::WriteNativeLayout(drawing, nullptr, {}, /*compound=*/false, &written);
+  document::COrvaneDoc back;
+  fileio::DrawingFileState back_state;
+  if (!fileio::ReadNativeDrawingBytes(written, &back, &back_state)) std::abort();
+  return 0;
+}
