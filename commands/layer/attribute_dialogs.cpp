@@ -26,14 +26,14 @@ std::vector<ControlDecl> BoxRows(const AttributeBoxIds& ids, const std::array<in
     }
   };
   lead(kBoxLayer, "レイヤ(&L)");
-  rows.push_back({ControlKind::EditCombo, ids.layer, "", "layer number and name", kSame, 22, 10});
+  rows.push_back({ControlKind::EditCombo, ids.layer, "", "layer number and name", kSame, 22});
   rows.push_back({ControlKind::Button, ids.layer_free, "*", "next free layer", kSame, 3});
   lead(kBoxColor, "カラー(&C)");
-  rows.push_back({ControlKind::ComboBox, ids.color, "", "colour", kSame | kOwner, 22, 10});
+  rows.push_back({ControlKind::ComboBox, ids.color, "", "colour", kSame | kOwner, 22});
   lead(kBoxLineType, "線種(&T)");
-  rows.push_back({ControlKind::ComboBox, ids.line_type, "", "line type", kSame | kOwner, 22, 10});
+  rows.push_back({ControlKind::ComboBox, ids.line_type, "", "line type", kSame | kOwner, 22});
   lead(kBoxWidth, "線幅(&W)");
-  rows.push_back({ControlKind::EditCombo, ids.width, "", "width number and width", kSame, 22, 10});
+  rows.push_back({ControlKind::EditCombo, ids.width, "", "width number and width", kSame, 22});
   lead(kBoxGroup, "ｸﾞﾙｰﾌﾟ(&G)");
   rows.push_back({ControlKind::SpinEdit, ids.group, "", "group number", kSame, 10});
   rows.push_back({ControlKind::Button, ids.group_free, "*", "next free group", kSame, 3});
@@ -41,12 +41,12 @@ std::vector<ControlDecl> BoxRows(const AttributeBoxIds& ids, const std::array<in
     rows.push_back({ControlKind::CheckBox, checks[7], "個別(&P)", "a free group for each group", kSame});
   }
   lead(kBoxFill, "塗カラー(&F)");
-  rows.push_back({ControlKind::ComboBox, ids.fill, "", "fill colour", kSame | kOwner, 22, 10});
+  rows.push_back({ControlKind::ComboBox, ids.fill, "", "fill colour", kSame | kOwner, 22});
   rows.push_back({ControlKind::Button, ids.fill_system, "C", "choose the fill colour", kSame, 3});
   rows.push_back({ControlKind::Button, ids.fill_list, "L", "fill colour from the colour list", kSame, 3});
   lead(kBoxMaterial, "材質(&M)");
   rows.push_back({material_editable ? ControlKind::EditCombo : ControlKind::ComboBox, ids.material,
-                  "", "material number and name", kSame, 22, 10});
+                  "", "material number and name", kSame, 22});
   if (ids.material_free >= 0) {
     rows.push_back({ControlKind::Button, ids.material_free, "*", "next free material", kSame, 3});
   }

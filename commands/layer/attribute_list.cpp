@@ -250,15 +250,20 @@ AttributeListLayout ResizeAttributeListLayout(const AttributeListLayout& layout,
 AttributeListSettings AttributeListSettings::Load() {
   const platform::Profile& p = platform::AppProfile();
   AttributeListSettings s;
-  double size[2] = {0, 0};
-  geometry::ParseDoubleList(p.GetString(kSection, "WindowSize", ""), size, 2);
-  s.window_width = static_cast<int>(size[0]);
-  s.window_height = static_cast<int>(size[1]);
-  double widths[kAttributeListColumns];
-  for (int c = 0; c < kAttributeListColumns; ++c) widths[c] = s.column_widths[c];
-  geometry::ParseDoubleList(p.GetString(kSection, "ColumnSize", ""), widths, kAttributeListColumns);
-  for (int c = 0; c < kAttributeListColumns; ++c)
-    s.column_widths[c] = static_cast<int>(std::clamp(widths[c], 0.0, 10000.0));
+  // Values the texts lack keep their defaults (an absent text gives none).
+  const auto read_list = [&](const char* key, int* out, int count) {
+    const std::string text = p.GetString(kSection, key, "");
+    if (text.empty()) return;
+    double values[kAttributeListColumns];
+    for (int i = 0; i < count; ++i) values[i] = out[i];
+    geometry::ParseDoubleList(text, values, count);
+    for (int i = 0; i < count; ++i) out[i] = static_cast<int>(std::clamp(values[i], 0.0, 10000.0));
+  };
+  int size[2] = {0, 0};
+  read_list("WindowSize", size, 2);
+  s.window_width = size[0];
+  s.window_height = size[1];
+  read_list("ColumnSize", s.column_widths.data(), kAttributeListColumns);
   s.top_index = std::clamp(p.GetInt(kSection, "nTopIndex", 0), 0, kAttributeSetCount - 1);
   s.use_group = p.GetInt(kSection, "bUseGroup", 0) != 0;
   return s;

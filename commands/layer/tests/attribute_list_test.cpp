@@ -197,6 +197,16 @@ class AttributeListDialogTest : public ::testing::Test {
   }
 };
 
+TEST_F(AttributeListDialogTest, SettingsDefaultAndPartialTexts) {
+  AttributeListSettings settings = AttributeListSettings::Load();
+  EXPECT_EQ(settings.column_widths, (std::array<int, 8>{40, 160, 50, 50, 50, 50, 50, 50}));
+  EXPECT_EQ(settings.window_width, 0);
+  EXPECT_FALSE(settings.use_group);
+  harness.profile().WriteString("AtrList", "ColumnSize", "30.9,100");
+  settings = AttributeListSettings::Load();
+  EXPECT_EQ(settings.column_widths, (std::array<int, 8>{30, 100, 50, 50, 50, 50, 50, 50}));
+}
+
 TEST_F(AttributeListDialogTest, SettingsKeepTheHiddenGroupWidth) {
   harness.profile().WriteString("AtrList", "ColumnSize", "41,161,51,52,53,54,55,77");
   harness.profile().WriteInt("AtrList", "bUseGroup", 1);
