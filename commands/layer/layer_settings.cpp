@@ -94,10 +94,14 @@ void CLayerSettingDlg::OnInitDialog() {
   SetSelection(kLayerList, current - 1);
   filling_ = false;
   SelectionChanged();
+  size = StoredSize();
+}
+
+LayerSettingSize CLayerSettingDlg::StoredSize() const {
   const platform::Profile& p = platform::AppProfile();
   const LayerSettingSize stored{p.GetInt(kSection, "cx", template_size.width),
                                 p.GetInt(kSection, "cy", template_size.height)};
-  size = LimitLayerSettingSize(stored, template_size);
+  return LimitLayerSettingSize(stored, template_size);
 }
 
 void CLayerSettingDlg::SelectionChanged() {

@@ -69,6 +69,8 @@ class CLayerSettingDlg : public ui::CCommandDialog {
   // A key in the name edit that moves the list's selection (Page Up, Page
   // Down, Up, Down as the list's own page and line steps).
   void NameEditKey(int rows_to_move);
+  // The size stored in the settings for the template size, limited.
+  LayerSettingSize StoredSize() const;
   // The window was resized to a new size (already limited).
   void Resized(LayerSettingSize new_size) { size = new_size; }
 

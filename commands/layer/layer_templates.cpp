@@ -2,12 +2,15 @@
 
 #include "commands/layer/attribute_dialogs.h"
 #include "commands/layer/attribute_list.h"
+#include "commands/layer/layer_settings.h"
+#include "commands/layer/line_types.h"
 
 namespace commands::layer {
 
 const std::vector<const ui::DialogTemplate*>& LayerDialogTemplates() {
   static const std::vector<const ui::DialogTemplate*> templates{
-      &AttributeListTemplate(), &AttribSetTemplate(), &AttribActiveTemplate(), &InsertFileAttribTemplate()};
+      &AttributeListTemplate(), &AttribSetTemplate(), &AttribActiveTemplate(), &InsertFileAttribTemplate(),
+      &LineTypeTemplate(),     &LayerSettingTemplate()};
   return templates;
 }
 

@@ -10,6 +10,7 @@
 #include "commands/layer/attribute_list.h"
 #include "commands/layer/layer_templates.h"
 #include "commands/layer/qt/attribute_widgets.h"
+#include "commands/layer/qt/layer_widgets.h"
 #include "document/attribute_tables.h"
 #include "platform/qt/program_main.h"
 #include "platform/settings_store.h"
@@ -55,6 +56,22 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->Open();
       return dialog;
     }
+    case kLineTypeTemplate: {
+      auto dialog = std::make_unique<CLineTypeDlg>();
+      document::ResetLineTypeTable(dialog->table.data());
+      dialog->current = 2;
+      dialog->Open();
+      return dialog;
+    }
+    case kLayerSettingTemplate: {
+      auto dialog = std::make_unique<CLayerSettingDlg>();
+      document::ResetLayerTable(dialog->table.data(), kLayerTableCopySize);
+      dialog->table[1].set_name("\x8A\xEE\x8F\x80");  // "基準" in CP932
+      dialog->table[2].bytes[document::layer_entry::kFlags] = 0x07;
+      dialog->current = 1;
+      dialog->Open();
+      return dialog;
+    }
     default:
       return nullptr;
   }
@@ -73,6 +90,7 @@ int main(int argc, char** argv) {
   platform::Profile profile(store, "Software\\TeskSystem\\VEL-MOR4");
   platform::SetAppProfile(&profile);
   RegisterAttributeDialogWidgets();
+  RegisterLayerDialogWidgets();
   const int status = ui::RenderDialogGallery(LayerDialogTemplates(), argv[1], SampleModel);
   platform::SetAppProfile(nullptr);
   return status;
