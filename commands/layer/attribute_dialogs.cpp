@@ -125,8 +125,10 @@ void CAttributeDialog::OnInitDialog() {
 }
 
 bool CAttributeDialog::TakeValues() {
+  refused_ = false;
   if (!TakeChecks()) return false;
   if (!boxes.Take(ChecksGroup(), MaterialFromList())) {
+    refused_ = true;
     RequestFocus(boxes.ids().group);
     return false;
   }
@@ -134,9 +136,7 @@ bool CAttributeDialog::TakeValues() {
   return true;
 }
 
-void CAttributeDialog::OnOK() {
-  if (TakeValues()) ui::CCommandDialog::OnOK();
-}
+bool CAttributeDialog::ExchangeData(bool save) { return save ? TakeValues() : true; }
 
 void CAttributeDialog::OnCommand(int id) { boxes.Command(id); }
 
@@ -155,11 +155,10 @@ void CAttribSetDlg::OnInitDialog() {
 
 void CAttribSetDlg::OnCommand(int id) {
   if (id == kAtrListButton) {
-    // A refused group keeps the dialog open with the flag clear.
-    if (TakeValues()) {
-      attribute_list = true;
-      ui::CCommandDialog::OnOK();
-    }
+    // The OK steps; a refused group keeps the dialog open with the flag clear.
+    attribute_list = true;
+    OnOK();
+    if (refused_) attribute_list = false;
     return;
   }
   CAttributeDialog::OnCommand(id);

@@ -55,12 +55,14 @@ class CAttributeDialog : public ui::CCommandDialog {
  protected:
   CAttributeDialog(const ui::DialogTemplate& dialog_template, AttributeBoxIds ids);
   void OnInitDialog() override;
-  void OnOK() override;
+  // OK (also when the application closes the dialog with OK) takes the
+  // values; a refused group keeps the dialog open.
+  bool ExchangeData(bool save) override;
   void OnCommand(int id) override;
   void OnControlChanged(int id) override;
   void OnLeaveControl(int id) override;
-  // The OK steps without closing; false when a value was refused.
   bool TakeValues();
+  bool refused_ = false;
   // Steps in and out of "AttribDialog" (408 only here).
   virtual bool KeepsSteps() const { return false; }
   // Whether the group's range is checked on OK.

@@ -327,10 +327,12 @@ void CAttribListDlg::StoreSettings() const {
   settings.Save();
 }
 
-void CAttribListDlg::OnOK() {
-  list.CommitEditor();
-  StoreSettings();
-  ui::CCommandDialog::OnOK();
+bool CAttribListDlg::ExchangeData(bool save) {
+  if (save) {
+    list.CommitEditor();
+    StoreSettings();
+  }
+  return true;
 }
 
 void CAttribListDlg::OnCancel() {

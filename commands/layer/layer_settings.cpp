@@ -35,15 +35,15 @@ const ui::DialogTemplate& LayerSettingTemplate() {
       {
           ControlDecl{ControlKind::ListBox, kLayerList, "", "layers 1-255: click the sun, the padlock or the pen",
                       ui::kControlOwnerDrawn, 40, 16},
-          ControlDecl{ControlKind::Label, 1081, "全レイヤを表示：", ""},
+          ControlDecl{ControlKind::Label, -1, "全レイヤを表示：", ""},
           ControlDecl{ControlKind::Button, kLayerShowAllOn, "ON(&A)", "show every layer", kSame},
           ControlDecl{ControlKind::Button, kLayerShowAllOff, "OFF(&F)", "hide every layer", kSame},
           ControlDecl{ControlKind::Button, kLayerShowAllInvert, "反転(&R)", "invert every layer's visibility", kSame},
-          ControlDecl{ControlKind::Label, 1082, "全レイヤをロック：", ""},
+          ControlDecl{ControlKind::Label, -1, "全レイヤをロック：", ""},
           ControlDecl{ControlKind::Button, kLayerLockAllOn, "ON(&L)", "lock every layer", kSame},
           ControlDecl{ControlKind::Button, kLayerLockAllOff, "OFF(&U)", "unlock every layer", kSame},
           ControlDecl{ControlKind::Button, kLayerLockAllInvert, "反転(&S)", "invert every layer's lock", kSame},
-          ControlDecl{ControlKind::Label, 1083, "レイヤ名(&N)", ""},
+          ControlDecl{ControlKind::Label, -1, "レイヤ名(&N)", ""},
           ControlDecl{ControlKind::Edit, kLayerName, "", "the selected layer's name", kSame, 30, 0,
                       kMaxLayerNameChars},
           ControlDecl{ControlKind::Button, kLayerNamesFromSets, "属性リストから...(&G)",
@@ -196,9 +196,9 @@ void CLayerSettingDlg::StoreSize() const {
   p.WriteInt(kSection, "cy", size.height);
 }
 
-void CLayerSettingDlg::OnOK() {
-  StoreSize();
-  ui::CCommandDialog::OnOK();
+bool CLayerSettingDlg::ExchangeData(bool save) {
+  if (save) StoreSize();
+  return true;
 }
 
 void CLayerSettingDlg::OnCancel() {

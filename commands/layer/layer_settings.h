@@ -76,7 +76,7 @@ class CLayerSettingDlg : public ui::CCommandDialog {
 
  protected:
   void OnInitDialog() override;
-  void OnOK() override;
+  bool ExchangeData(bool save) override;
   void OnCancel() override;
   void OnCommand(int id) override;
   void OnControlChanged(int id) override;
