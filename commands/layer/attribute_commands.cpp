@@ -143,7 +143,9 @@ int CAttribActive::Start(command::CommandView* view, COrvaneDoc* document, int m
   mode_ = mode;
   target_ = document;
   if (!dialog_) dialog_ = std::make_unique<CAttribActiveDlg>();
-  if (mode == 1) {
+  // Mode 1 comes with the primitive picked by the middle button; without
+  // one the command asks for it as from the menu.
+  if (mode == 1 && picked_ >= 0) {
     RequestOptionDialog();
   } else {
     picked_ = member_ = -1;
@@ -190,6 +192,8 @@ int CAttribActive::ShowOptionDialog() {
 }
 
 int CAttribActive::OptionDialogClosed(int result) {
+  // A later start by the middle button brings its own pick.
+  picked_ = member_ = -1;
   if (result == 1) {
     COrvaneDoc* target = target_;
     if (COrvaneApp* app = TheApp(); app && app->ActiveCommandDocument()) target = app->ActiveCommandDocument();
