@@ -13,7 +13,7 @@ void COrvaneDoc::GetPrimitiveFill(int index, std::uint8_t* fillcolor, std::uint3
 }
 
 void COrvaneDoc::SetSelectionAttributes(const int on[6], int fill_on, const int values[6],
-                                        std::uint8_t fillcolor, int start) {
+                                        std::uint8_t fillcolor, std::uint32_t fill_rgb, int start) {
   PrimitiveRecord* array = records();
   if (array == nullptr) return;
   const int used = used_count();
@@ -24,9 +24,9 @@ void COrvaneDoc::SetSelectionAttributes(const int on[6], int fill_on, const int 
       ++i;
       continue;
     }
-    if ((r.flag() & kFlagSelected) && IsLive(r)) {
+    if ((r.flag() & kFlagSelected) && IsLive(r) && !IsLayerHidden(r.layer())) {
       SetRecordAttributes(&r, used - i, on, values);
-      if (fill_on) SetRecordFill(&r, used - i, 1, fillcolor, 0);
+      if (fill_on) SetRecordFill(&r, used - i, 1, fillcolor, fill_rgb);
     }
     i += RecordStep(r);
   }

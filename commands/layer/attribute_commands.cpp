@@ -12,6 +12,7 @@
 #include "geometry/record_attributes.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "platform/messages.h"
 
 namespace commands::layer {
 namespace {
@@ -334,6 +335,248 @@ int CLTypeSet::OptionDialogClosed(int result) {
   return 0;
 }
 
+// --- ACHANGE.
+
+namespace {
+constexpr const char* kChangeSection = "AtrbChange";
+struct ChangeKey {
+  const char* value;
+  const char* flag;
+};
+// By AttributeBox kind.
+constexpr ChangeKey kChangeKeys[kAttributeBoxCount] = {
+    {"Layer", "LayerFlag"}, {"Color", "ColorFlag"},         {"Ltype", "LtypeFlag"},      {"Width", "WidthFlag"},
+    {"Group", "GroupFlag"}, {"FillColor", "FillColorFlag"}, {"Material", "MaterialFlag"}};
+
+int* ValueOf(AttributeValues& v, int kind) {
+  int* fields[kAttributeBoxCount] = {&v.layer, &v.color, &v.line_type, &v.width, &v.group, &v.fill_color, &v.material};
+  return fields[kind];
+}
+}  // namespace
+
+CAtrChg::CAtrChg() {
+  values_.material = 1;
+  values_.fill_color = 0;
+}
+
+CAtrChg::~CAtrChg() = default;
+
+void CAtrChg::LoadSettings() {
+  const platform::Profile& p = platform::AppProfile();
+  for (int k = 0; k < kAttributeBoxCount; ++k) {
+    int* value = ValueOf(values_, k);
+    *value = p.GetInt(kChangeSection, kChangeKeys[k].value, *value);
+    flags_[k] = p.GetInt(kChangeSection, kChangeKeys[k].flag, flags_[k] ? 1 : 0) != 0;
+  }
+  values_.fill_rgb = static_cast<std::uint32_t>(
+      p.GetInt(kChangeSection, "FillRGB", static_cast<int>(values_.fill_rgb)));
+  group_continue_ = p.GetInt(kChangeSection, "bGroupCont", group_continue_ ? 1 : 0) != 0;
+  layer_continue_ = p.GetInt(kChangeSection, "bLayerCont", layer_continue_ ? 1 : 0) != 0;
+  // Stored values out of their ranges never reach the drawing.
+  values_.layer = std::clamp(values_.layer, 1, kMaxLayer);
+  values_.color = std::clamp(values_.color, 1, kMaxColor);
+  values_.line_type = std::clamp(values_.line_type, 1, kMaxLineType);
+  values_.width = std::clamp(values_.width, 1, kMaxWidth);
+  values_.group = std::clamp(values_.group, 0, kMaxGroup);
+  values_.fill_color = std::clamp(values_.fill_color, 0, 253);
+  values_.material = std::clamp(values_.material, 0, kMaxMaterial);
+}
+
+void CAtrChg::SaveSettings() const {
+  platform::Profile& p = platform::AppProfile();
+  AttributeValues v = values_;
+  for (int k = 0; k < kAttributeBoxCount; ++k) {
+    p.WriteInt(kChangeSection, kChangeKeys[k].value, *ValueOf(v, k));
+    p.WriteInt(kChangeSection, kChangeKeys[k].flag, flags_[k] ? 1 : 0);
+  }
+  p.WriteInt(kChangeSection, "FillRGB", static_cast<int>(values_.fill_rgb));
+  p.WriteInt(kChangeSection, "bGroupCont", group_continue_ ? 1 : 0);
+  p.WriteInt(kChangeSection, "bLayerCont", layer_continue_ ? 1 : 0);
+}
+
+int CAtrChg::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
+  CCommand::Start(view, document, mode);
+  target_ = document;
+  if (!document) return 0;
+  if (!dialog_) dialog_ = std::make_unique<CAtrChgDlg>();
+  if (!list_) list_ = std::make_unique<CAttribListDlg>();
+  state = 0;
+  pick_ = list_open_ = false;
+  LoadSettings();
+  working_layer_ = values_.layer;
+  working_group_ = values_.group;
+  if (!no_dialog()) {
+    RequestOptionDialog();
+  } else if (document->CountSelected() > 0) {
+    ApplyToSelection();
+    AfterApply();
+  } else {
+    RequestSelection();
+  }
+  return 0;
+}
+
+int CAtrChg::ShowOptionDialog() {
+  if (!target_) return 0;
+  if (list_open_) {
+    COrvaneApp* app = TheApp();
+    list_->list.chosen_row = -1;
+    list_->list.row_count = kAttributeSetCount;
+    if (app) std::copy(app->settings.AttribSets.begin(), app->settings.AttribSets.end(), list_->list.table.begin());
+    list_->list.colors = AttributeBoxTables::FromDocument(*target_).colors;
+    list_->list.Rebuild();
+    list_->Create(this);
+    list_->ShowWindow(true);
+    return 0;
+  }
+  FillBoxes(dialog_->boxes, *target_);
+  dialog_->boxes.values = values_;
+  dialog_->flags = flags_;
+  dialog_->layer_continue = layer_continue_;
+  dialog_->group_continue = group_continue_;
+  dialog_->Create(this);
+  dialog_->ShowWindow(true);
+  return 0;
+}
+
+int CAtrChg::OptionDialogClosed(int result) {
+  if (list_open_) {
+    list_open_ = false;
+    const AttributeSetRecord* row = result == 1 ? list_->ChosenRecord() : nullptr;
+    if (row) {
+      values_.layer = row->layer;
+      values_.color = row->color;
+      values_.line_type = row->line_type;
+      values_.width = row->width;
+      if (list_->list.use_group()) values_.group = row->group;
+      values_.material = row->material;
+    }
+    RequestOptionDialog();
+    return 0;
+  }
+  if (result != 1 || !target_) {
+    End();
+    return 0;
+  }
+  values_ = dialog_->values();
+  flags_ = dialog_->flags;
+  layer_continue_ = dialog_->layer_continue;
+  group_continue_ = dialog_->group_continue;
+  working_layer_ = values_.layer;
+  working_group_ = values_.group;
+  SaveSettings();
+  if (dialog_->pick) {
+    pick_ = true;
+    RequestPoints(1, 0);
+  } else if (dialog_->list) {
+    list_open_ = true;
+    RequestOptionDialog();
+  } else if (target_->CountSelected() > 0) {
+    ApplyToSelection();
+    AfterApply();
+  } else {
+    RequestSelection();
+  }
+  return 0;
+}
+
+void CAtrChg::OnInputDone(int result, command::CommandView* view) {
+  if (result != 1 || !pick_ || !view || !view->Document()) {
+    pick_ = false;
+    RequestOptionDialog();
+    return;
+  }
+  const command::Point2i at = view->CursorPosition();
+  const int picked = view->PickEntityAt(at.x, at.y);
+  if (picked < 0) {
+    platform::ErrorBeep();
+    RequestPoints(1, 0);
+    return;
+  }
+  const AttributeValues seen = ValuesOfPrimitive(*view->Document(), picked, -1, values_.fill_rgb);
+  values_.layer = std::clamp(seen.layer & 0xFF, 1, kMaxLayer);
+  values_.group = seen.group;
+  values_.color = seen.color;
+  values_.line_type = seen.line_type;
+  values_.width = seen.width;
+  values_.material = seen.material;
+  values_.fill_color = seen.fill_color;
+  values_.fill_rgb = seen.fill_rgb;
+  pick_ = false;
+  RequestOptionDialog();
+}
+
+int CAtrChg::OnSelectionDone(int result, command::CommandView* view) {
+  COrvaneDoc* doc = view && view->Document() ? view->Document() : target_;
+  if (!doc || doc->CountSelected() == 0) {
+    if (result == 2) {
+      if (no_dialog()) {
+        End();
+      } else {
+        RequestOptionDialog();
+      }
+    } else {
+      RequestSelection();
+    }
+    return 0;
+  }
+  target_ = doc;
+  ApplyToSelection();
+  AfterApply();
+  return 0;
+}
+
+void CAtrChg::AfterApply() {
+  const COrvaneApp* app = TheApp();
+  if (app && app->settings.KeepSel == 1) {
+    End();
+    return;
+  }
+  state = 0;
+  RequestSelection();
+}
+
+void CAtrChg::ApplyToSelection() {
+  COrvaneDoc* doc = target_;
+  if (!doc) return;
+  const COrvaneApp* app = TheApp();
+  const bool keep = app && app->settings.KeepSel == 1;
+  const bool highlight = app && app->settings.HighLight != 0;
+  constexpr int kCopyPen = 13;
+  doc->DrawSelection(highlight ? 1 : 0, 0, 0, kCopyPen);
+  doc->BeginUndoStep();
+  int first = doc->CloneSelectionForEdit();
+  if (first < 0) {
+    platform::ShowMessage(51300, platform::kMbOk);
+    doc->ClearUndo();
+    first = 0;  // changed in place, from the start
+  }
+  if (group_continue_) {
+    const int free = doc->GetFreeGroup(working_group_);
+    if (free >= 0) working_group_ = free;
+  }
+  if (layer_continue_) {
+    const int free = doc->GetFreeLayer(working_layer_);
+    if (free >= 0) working_layer_ = free;
+  }
+  const int on[geometry::kAttrCount] = {flags_[kBoxLayer], flags_[kBoxColor], flags_[kBoxLineType],
+                                        flags_[kBoxWidth], flags_[kBoxMaterial], flags_[kBoxGroup]};
+  const int values[geometry::kAttrCount] = {working_layer_, values_.color, values_.line_type,
+                                            values_.width, values_.material, working_group_};
+  doc->SetSelectionAttributes(on, flags_[kBoxFill] ? 1 : 0, values, static_cast<std::uint8_t>(values_.fill_color),
+                              values_.fill_rgb, first);
+  // Dimensions and leaders take the colour into their generated packages,
+  // also when the change was made in place.
+  if (flags_[kBoxColor]) {
+    doc->RegenerateDimensions(first);
+    doc->RegenerateLeaders(first);
+  }
+  const bool vanished = flags_[kBoxLayer] && doc->IsLayerHidden(values_.layer);
+  if (!vanished) doc->DrawSelection(keep && highlight ? 1 : 0, 1, 0, kCopyPen);
+  if (!keep) doc->SelectAll(0, 0, 1);
+  doc->SetModifiedFlag();
+}
+
 // --- Registration.
 
 namespace {
@@ -346,6 +589,7 @@ void Register(std::string_view keyword) {
 void RegisterLayerCommands() {
   Register<CAttribSet>("ATRBSET");
   Register<CAttribActive>("ATRBACT");
+  Register<CAtrChg>("ACHANGE");
   Register<CAttribList>("ATRBLIST");
   Register<CLayerSet>("LAYERSET");
   Register<CLTypeSet>("LTYPESET");

@@ -24,6 +24,7 @@ namespace commands::layer {
 enum AttributeCommandId : int {
   kAtrbSetId = 32832,
   kAtrbActiveId = 32833,
+  kAtrChangeId = 32834,
   kLayerSetId = 32836,
   kLineTypeSetId = 32840,
   kAtrbListId = 33020,
@@ -121,8 +122,44 @@ class CLTypeSet : public command::CCommand {
   std::unique_ptr<CLineTypeDlg> dialog_;
 };
 
+// ACHANGE: the ticked attributes of its dialog into every selected
+// primitive, one undo step per application, with layer and group
+// continuation; values from the dialog, a picked primitive, the current
+// attributes or an attribute set.
+class CAtrChg : public command::CCommand {
+ public:
+  CAtrChg();
+  ~CAtrChg() override;
+  const char* GetRuntimeClass() const override { return "CAtrChg"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int ShowOptionDialog() override;
+  int OptionDialogClosed(int result) override;
+  void OnInputDone(int result, command::CommandView* view) override;
+  int OnSelectionDone(int result, command::CommandView* view) override;
+  CAtrChgDlg* dialog() { return dialog_.get(); }
+  CAttribListDlg* list_dialog() { return list_.get(); }
+  int working_layer() const { return working_layer_; }
+  int working_group() const { return working_group_; }
+
+ private:
+  void LoadSettings();
+  void SaveSettings() const;
+  void ApplyToSelection();
+  // After an application: end (with "KeepSel") or ask for the next selection.
+  void AfterApply();
+
+  std::unique_ptr<CAtrChgDlg> dialog_;
+  std::unique_ptr<CAttribListDlg> list_;
+  document::COrvaneDoc* target_ = nullptr;
+  AttributeValues values_;
+  std::array<bool, kAttributeBoxCount> flags_{};
+  bool layer_continue_ = false, group_continue_ = false;
+  bool pick_ = false, list_open_ = false;
+  int working_layer_ = 1, working_group_ = 1;
+};
+
 // Puts the commands into the application's command table under their
-// keywords (ATRBSET, ATRBACT, ATRBLIST, LAYERSET, LTYPESET).
+// keywords (ATRBSET, ATRBACT, ACHANGE, ATRBLIST, LAYERSET, LTYPESET).
 void RegisterLayerCommands();
 
 }  // namespace commands::layer

@@ -15,6 +15,7 @@ enum AttributeDialogTemplate : int {
   kAttribSetTemplate = 408,
   kAttribActiveTemplate = 420,
   kInsertFileAttribTemplate = 361,
+  kAtrChgTemplate = 146,
 };
 
 // Control ids of 408 and 420.
@@ -44,6 +45,18 @@ enum InsertFileAttribControl : int {
 const ui::DialogTemplate& AttribSetTemplate();
 const ui::DialogTemplate& AttribActiveTemplate();
 const ui::DialogTemplate& InsertFileAttribTemplate();
+const ui::DialogTemplate& AtrChgTemplate();
+
+// Control ids of 146 beyond those it shares with 361 (its boxes, check
+// boxes and "*" buttons).
+enum AtrChgControl : int {
+  kChgLayerCont = 185,
+  kChgGroupCont = 188,
+  kChgFromFigure = 184,
+  kChgActiveRef = 187,
+  kChgAttributeList = 1118,
+  kChgCheckAll = 197,
+};
 
 // The shared behaviour: the owner fills `boxes` (tables, values, document,
 // and for 361 the steps), opens the dialog and, after OK, reads the values.
@@ -113,6 +126,30 @@ class CInsertFileAttribDlg : public CAttributeDialog {
 
  private:
   void Tick(int kind);
+};
+
+// 146 "属性変更": which attributes the attribute change gives, with layer
+// and group continuation, and the ways to fill the values in.
+class CAtrChgDlg : public CAttributeDialog {
+ public:
+  CAtrChgDlg();
+  std::array<bool, kAttributeBoxCount> flags{};
+  bool layer_continue = false, group_continue = false;
+  // Set by "図形から" and "属性ﾘｽﾄ" (both close as OK).
+  bool pick = false, list = false;
+
+ protected:
+  void OnInitDialog() override;
+  void OnCommand(int id) override;
+  void OnControlChanged(int id) override;
+  bool KeepsSteps() const override { return true; }
+  bool ChecksGroup() const override { return flags[kBoxGroup] && !pick && !list; }
+  bool TakeChecks() override;
+
+ private:
+  void ShowCurrentAttributes();
+  bool check_all_toggle_ = true;
+  bool quiet_ = false;  // filling in values ticks nothing
 };
 
 }  // namespace commands::layer

@@ -5,7 +5,10 @@
 #include "app/orvane_app.h"
 #include "command/testing/command_harness.h"
 #include "document/orvane_doc.h"
+#include "geometry/record_walk.h"
 #include "platform/settings_store.h"
+
+#include <cstring>
 
 namespace commands::layer {
 namespace {
@@ -167,6 +170,131 @@ TEST_F(AttributeCommandTest, ActivePrimitiveTakesThePickedAttributes) {
   EXPECT_EQ(current().group, 6);
   EXPECT_EQ(current().material, 3);
   EXPECT_GE(harness.frame().attribute_refreshes, 1);
+}
+
+}  // namespace
+}  // namespace commands::layer
+
+namespace commands::layer {
+namespace {
+
+class AttributeChangeTest : public AttributeCommandTest {
+ protected:
+  int AddSelectedLine(int layer = 1, int group = 1) {
+    current().layer = static_cast<std::uint16_t>(layer);
+    current().group = static_cast<std::uint16_t>(group);
+    const int index = harness.doc().AddLine(0, 0, 10, 0, 0, 0);
+    harness.doc().RecordAt(index)->set_flag(geometry::kFlagSelected);
+    return index;
+  }
+  // The live line records, in array order.
+  std::vector<const geometry::PrimitiveRecord*> LiveLines() {
+    std::vector<const geometry::PrimitiveRecord*> lines;
+    for (int i = 0; i < harness.doc().used_count(); ++i) {
+      const geometry::PrimitiveRecord* r = harness.doc().RecordAt(i);
+      if (r->type() == geometry::OBJ_LINE && geometry::IsLive(*r)) lines.push_back(r);
+    }
+    return lines;
+  }
+};
+
+TEST_F(AttributeChangeTest, TickedLayerChangesAndUndoRestores) {
+  AddSelectedLine(1);
+  ASSERT_TRUE(harness.Start(kAtrChangeId));
+  auto* dialog = DialogAs<CAtrChgDlg>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->UserSetText(kInsLayerBox, "7");
+  EXPECT_TRUE(dialog->Checked(kInsLayerCheck));  // editing ticks its box
+  harness.DialogOk();
+  ASSERT_EQ(LiveLines().size(), 1u);
+  EXPECT_EQ(LiveLines()[0]->layer(), 7);
+  EXPECT_EQ(harness.profile().GetInt("AtrbChange", "Layer", 0), 7);
+  EXPECT_EQ(harness.profile().GetInt("AtrbChange", "LayerFlag", 0), 1);
+  EXPECT_EQ(harness.doc().CountSelected(), 0);  // "KeepSel" off
+  harness.DialogCancel();                       // asks for the next selection
+  harness.doc().OnEditUndo();
+  ASSERT_EQ(LiveLines().size(), 1u);
+  EXPECT_EQ(LiveLines()[0]->layer(), 1);
+}
+
+TEST_F(AttributeChangeTest, GroupContinuationTakesTheNextFreeGroups) {
+  for (int g = 1; g <= 3; ++g) {
+    current().group = static_cast<std::uint16_t>(g);
+    harness.doc().AddLine(0, 0, 1, 1, 0, 0);
+  }
+  AddSelectedLine(1, 1);
+  harness.profile().WriteInt("AtrbChange", "Group", 1);
+  harness.profile().WriteInt("AtrbChange", "GroupFlag", 1);
+  harness.profile().WriteInt("AtrbChange", "bGroupCont", 1);
+  ASSERT_TRUE(harness.Start(kAtrChangeId));
+  harness.DialogOk();
+  EXPECT_EQ(LiveLines().back()->group(), 4);
+  auto* command = dynamic_cast<CAtrChg*>(harness.app().current_command());
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(command->working_group(), 4);
+  // The next batch, selected while the command waits.
+  const int next = harness.doc().AddLine(5, 5, 6, 6, 0, 0);
+  harness.doc().RecordAt(next)->set_flag(geometry::kFlagSelected);
+  command->OnSelectionDone(1, &harness.view());
+  EXPECT_EQ(LiveLines().back()->group(), 5);
+}
+
+TEST_F(AttributeChangeTest, FillOnLinesChangesNothingAndCheckAllToggles) {
+  AddSelectedLine();
+  ASSERT_TRUE(harness.Start(kAtrChangeId));
+  auto* dialog = DialogAs<CAtrChgDlg>();
+  dialog->PressButton(kChgCheckAll);
+  for (int id : {kInsLayerCheck, kInsColorCheck, kInsLineTypeCheck, kInsWidthCheck, kInsGroupCheck,
+                 kInsFillCheck, kInsMaterialCheck})
+    EXPECT_TRUE(dialog->Checked(id)) << id;
+  dialog->PressButton(kChgCheckAll);
+  for (int id : {kInsLayerCheck, kInsColorCheck, kInsLineTypeCheck, kInsWidthCheck, kInsGroupCheck,
+                 kInsFillCheck, kInsMaterialCheck})
+    EXPECT_FALSE(dialog->Checked(id)) << id;
+  dialog->UserSelect(kInsFillBox, 5);
+  EXPECT_TRUE(dialog->Checked(kInsFillCheck));
+  const geometry::PrimitiveRecord before = *LiveLines()[0];
+  harness.DialogOk();
+  const geometry::PrimitiveRecord& after = *LiveLines()[0];
+  EXPECT_EQ(std::memcmp(before.bytes + 16, after.bytes + 16, 48), 0);
+}
+
+TEST_F(AttributeChangeTest, ActiveReferenceAndTheListFillTheValues) {
+  current().layer = 33, current().color = 12, current().group = 70;
+  ASSERT_TRUE(harness.Start(kAtrChangeId));
+  auto* dialog = DialogAs<CAtrChgDlg>();
+  dialog->PressButton(kChgActiveRef);
+  EXPECT_EQ(dialog->Text(kInsLayerBox), "33:");
+  EXPECT_EQ(dialog->Selection(kInsColorBox), 11);
+  EXPECT_EQ(dialog->Text(kInsGroupEdit), "70");
+  EXPECT_FALSE(dialog->Checked(kInsLayerCheck));  // nothing ticked
+  dialog->PressButton(kChgAttributeList);
+  harness.RunUntilIdle();
+  auto* list = DialogAs<CAttribListDlg>();
+  ASSERT_NE(list, nullptr);
+  list->list.Click(4, kColNumber, false);
+  harness.DialogOk();
+  dialog = DialogAs<CAtrChgDlg>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Text(kInsLayerBox), "5:");
+  EXPECT_EQ(dialog->Text(kInsGroupEdit), "70");
+}
+
+TEST_F(AttributeChangeTest, ReferencePick) {
+  current().layer = 9, current().color = 3;
+  const int line = harness.doc().AddLine(0, 0, 100, 0, 0, 0);
+  harness.view().picks[{50, 1000}] = line;
+  ASSERT_TRUE(harness.Start(kAtrChangeId));
+  DialogAs<CAtrChgDlg>()->PressButton(kChgFromFigure);
+  harness.RunUntilIdle();
+  EXPECT_EQ(Dialog(), nullptr);
+  harness.ClickAt(500, 500);
+  EXPECT_EQ(harness.user().beeps.size(), 1u);
+  harness.ClickAt(50, 0);
+  auto* dialog = DialogAs<CAtrChgDlg>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Text(kInsLayerBox), "9:");
+  EXPECT_EQ(dialog->Selection(kInsColorBox), 2);
 }
 
 }  // namespace
