@@ -9,7 +9,7 @@ namespace commands::layer {
 
 const std::vector<const ui::DialogTemplate*>& LayerDialogTemplates() {
   static const std::vector<const ui::DialogTemplate*> templates{
-      &AttributeListTemplate(), &AttribSetTemplate(), &AttribActiveTemplate(), &InsertFileAttribTemplate(),
+      &AttributeListTemplate(), &AttribSetTemplate(), &AttribActiveTemplate(), &InsertFileAttribTemplate(), &AtrChgTemplate(),
       &LineTypeTemplate(),     &LayerSettingTemplate()};
   return templates;
 }

@@ -108,7 +108,7 @@ QWidget* MakeAttributeList(const ui::ControlDecl& control, ui::DialogModel& mode
 }  // namespace
 
 void RegisterAttributeDialogWidgets() {
-  for (int id : {kAttribSetTemplate, kAttribActiveTemplate, kInsertFileAttribTemplate})
+  for (int id : {kAttribSetTemplate, kAttribActiveTemplate, kInsertFileAttribTemplate, kAtrChgTemplate})
     ui::DialogWidget::SetPictureFactory(id, MakeAttributeBox);
   ui::DialogWidget::SetPictureFactory(kAttributeListTemplate, MakeAttributeList);
 }

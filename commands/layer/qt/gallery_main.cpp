@@ -47,6 +47,8 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       return SampleAttributeDialog<CAttribActiveDlg>();
     case kInsertFileAttribTemplate:
       return SampleAttributeDialog<CInsertFileAttribDlg>();
+    case kAtrChgTemplate:
+      return SampleAttributeDialog<CAtrChgDlg>();
     case kAttributeListTemplate: {
       auto dialog = std::make_unique<CAttribListDlg>();
       dialog->list.table[0].name = "壁";
