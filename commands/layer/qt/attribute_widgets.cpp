@@ -8,6 +8,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 
 #include "commands/layer/attribute_dialogs.h"
+#include "commands/layer/attribute_palette.h"
 #include "platform/messages.h"
 #include "ui/qt/color_dialogs.h"
 #include "ui/qt/dialog_widget.h"
@@ -61,22 +62,24 @@ class AttributeListDelegate : public QStyledItemDelegate {
 // list opens.
 class FillColorCombo : public ui::AttributeCombo {
  public:
-  FillColorCombo(CAttributeDialog& dialog, QWidget* parent)
-      : ui::AttributeCombo(Kind::NoneColor, parent), dialog_(dialog) {}
+  FillColorCombo(AttributeBoxes& boxes, QWidget* parent)
+      : ui::AttributeCombo(Kind::NoneColor, parent), boxes_(boxes) {}
   void showPopup() override {
-    custom_color = dialog_.boxes.values.fill_rgb;
+    custom_color = boxes_.values.fill_rgb;
     ui::AttributeCombo::showPopup();
   }
 
  private:
-  CAttributeDialog& dialog_;
+  AttributeBoxes& boxes_;
 };
 
 QWidget* MakeAttributeBox(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
-  auto* dialog = dynamic_cast<CAttributeDialog*>(&model);
-  if (!dialog) return nullptr;
-  const AttributeBoxIds& ids = dialog->boxes.ids();
-  const AttributeBoxTables& tables = dialog->boxes.tables;
+  AttributeBoxes* boxes = nullptr;
+  if (auto* dialog = dynamic_cast<CAttributeDialog*>(&model)) boxes = &dialog->boxes;
+  if (auto* palette = dynamic_cast<CAttribPalette*>(&model)) boxes = &palette->boxes;
+  if (!boxes) return nullptr;
+  const AttributeBoxIds& ids = boxes->ids();
+  const AttributeBoxTables& tables = boxes->tables;
   if (control.id == ids.color) {
     auto* combo = new ui::AttributeCombo(ui::AttributeCombo::Kind::NumberColor, parent);
     combo->values.assign(tables.colors.begin() + 1, tables.colors.begin() + 253);
@@ -88,11 +91,11 @@ QWidget* MakeAttributeBox(const ui::ControlDecl& control, ui::DialogModel& model
     return combo;
   }
   if (control.id == ids.fill) {
-    auto* combo = new FillColorCombo(*dialog, parent);
+    auto* combo = new FillColorCombo(*boxes, parent);
     combo->values.assign(tables.colors.begin(), tables.colors.begin() + 254);
     combo->custom_item_enabled = true;
-    combo->custom_color = dialog->boxes.values.fill_rgb;
-    if (!dialog->boxes.choose_system_color) UseQtColorChoosers(*dialog);
+    combo->custom_color = boxes->values.fill_rgb;
+    if (!boxes->choose_system_color) UseQtColorChoosers(*boxes);
     return combo;
   }
   return nullptr;
@@ -108,14 +111,16 @@ QWidget* MakeAttributeList(const ui::ControlDecl& control, ui::DialogModel& mode
 }  // namespace
 
 void RegisterAttributeDialogWidgets() {
-  for (int id : {kAttribSetTemplate, kAttribActiveTemplate, kInsertFileAttribTemplate, kAtrChgTemplate})
+  for (int id : {static_cast<int>(kAttribSetTemplate), static_cast<int>(kAttribActiveTemplate),
+                 static_cast<int>(kInsertFileAttribTemplate), static_cast<int>(kAtrChgTemplate),
+                 static_cast<int>(kPaletteTemplate)})
     ui::DialogWidget::SetPictureFactory(id, MakeAttributeBox);
   ui::DialogWidget::SetPictureFactory(kAttributeListTemplate, MakeAttributeList);
 }
 
-void UseQtColorChoosers(CAttributeDialog& dialog) {
-  dialog.boxes.choose_system_color = [](ui::Rgb start) { return ui::ChooseSystemColor(start); };
-  dialog.boxes.choose_list_color = [](ui::Rgb start) -> std::optional<ui::Rgb> {
+void UseQtColorChoosers(AttributeBoxes& boxes) {
+  boxes.choose_system_color = [](ui::Rgb start) { return ui::ChooseSystemColor(start); };
+  boxes.choose_list_color = [](ui::Rgb start) -> std::optional<ui::Rgb> {
     const auto chosen = ui::ChooseFromColorList(start);
     if (!chosen) return std::nullopt;
     return chosen->first;

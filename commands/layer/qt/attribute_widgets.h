@@ -10,13 +10,13 @@
 
 namespace commands::layer {
 
-class CAttributeDialog;
+class AttributeBoxes;
 
-// Registers the widgets of templates 321, 361, 408 and 420 with the dialog
-// kit; call once before the dialogs are shown.
+// Registers the widgets of templates 146, 321, 361, 362, 408 and 420 with
+// the dialog kit; call once before the dialogs are shown.
 void RegisterAttributeDialogWidgets();
-// Connects a dialog to the system colour dialog and the colour list.
-void UseQtColorChoosers(CAttributeDialog& dialog);
+// Connects a dialog's boxes to the system colour dialog and the colour list.
+void UseQtColorChoosers(AttributeBoxes& boxes);
 void UseQtFileChooser(CAttribListDlg& dialog);
 
 // The in-place editor over a cell: Enter, Escape, Up and Down go to the

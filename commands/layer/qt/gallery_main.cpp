@@ -8,6 +8,7 @@
 
 #include "commands/layer/attribute_dialogs.h"
 #include "commands/layer/attribute_list.h"
+#include "commands/layer/attribute_palette.h"
 #include "commands/layer/layer_templates.h"
 #include "commands/layer/qt/attribute_widgets.h"
 #include "commands/layer/qt/layer_widgets.h"
@@ -49,6 +50,13 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       return SampleAttributeDialog<CInsertFileAttribDlg>();
     case kAtrChgTemplate:
       return SampleAttributeDialog<CAtrChgDlg>();
+    case kPaletteTemplate: {
+      auto palette = std::make_unique<CAttribPalette>();
+      palette->Open();
+      palette->boxes.tables = SampleTables();
+      palette->boxes.Fill();
+      return palette;
+    }
     case kAttributeListTemplate: {
       auto dialog = std::make_unique<CAttribListDlg>();
       dialog->list.table[0].name = "壁";
