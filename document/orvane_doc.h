@@ -609,11 +609,8 @@ class COrvaneDoc {
 
   // --- Record attributes of the selection (record_attributes in geometry).
   void GetPrimitiveFill(int index, std::uint8_t* fillcolor, std::uint32_t* rgb) const;
-  // Each flagged attribute (and with fill_on the fill colour, with 253 its
-  // RGB value) into every live selected primitive from `start` on whose
-  // layer is shown; primitives on hidden layers are never changed.
   void SetSelectionAttributes(const int on[6], int fill_on, const int values[6],
-                              std::uint8_t fillcolor, std::uint32_t fill_rgb, int start);
+                              std::uint8_t fillcolor, int start);
   // ===== Curves, block definitions and generated packages. =====
 
   // --- Curve polylines and their generated polylines (curves.cpp). Walks

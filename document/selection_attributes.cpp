@@ -12,8 +12,11 @@ void COrvaneDoc::GetPrimitiveFill(int index, std::uint8_t* fillcolor, std::uint3
   GetRecordFill(RecordAt(index), used_count() - index, fillcolor, rgb);
 }
 
+// Primitives on hidden layers are never changed, even when selected. With
+// fill colour 253 the RGB value is written as 0; a caller that has one sets
+// it with SetRecordFill afterwards.
 void COrvaneDoc::SetSelectionAttributes(const int on[6], int fill_on, const int values[6],
-                                        std::uint8_t fillcolor, std::uint32_t fill_rgb, int start) {
+                                        std::uint8_t fillcolor, int start) {
   PrimitiveRecord* array = records();
   if (array == nullptr) return;
   const int used = used_count();
@@ -26,7 +29,7 @@ void COrvaneDoc::SetSelectionAttributes(const int on[6], int fill_on, const int 
     }
     if ((r.flag() & kFlagSelected) && IsLive(r) && !IsLayerHidden(r.layer())) {
       SetRecordAttributes(&r, used - i, on, values);
-      if (fill_on) SetRecordFill(&r, used - i, 1, fillcolor, fill_rgb);
+      if (fill_on) SetRecordFill(&r, used - i, 1, fillcolor, 0);
     }
     i += RecordStep(r);
   }

@@ -10,6 +10,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_attributes.h"
+#include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "platform/messages.h"
@@ -338,6 +339,23 @@ int CLTypeSet::OptionDialogClosed(int result) {
 // --- ACHANGE.
 
 namespace {
+
+// The custom fill's RGB value into the selected primitives that the
+// attribute change gave fill 253 (live, selected, on shown layers).
+void SetSelectionFillRgb(COrvaneDoc& doc, std::uint32_t rgb, int start) {
+  geometry::PrimitiveRecord* records = doc.records();
+  const int used = doc.used_count();
+  for (int i = std::max(start, 0); i < used;) {
+    geometry::PrimitiveRecord& r = records[i];
+    if (r.type() == geometry::EMARK) break;
+    if (geometry::TakesAttributes(r.type()) && (r.flag() & geometry::kFlagSelected) && geometry::IsLive(r) &&
+        !doc.IsLayerHidden(r.layer())) {
+      geometry::SetRecordFill(&r, used - i, 1, 253, rgb);
+    }
+    i += geometry::RecordStep(r);
+  }
+}
+
 constexpr const char* kChangeSection = "AtrbChange";
 struct ChangeKey {
   const char* value;
@@ -564,7 +582,8 @@ void CAtrChg::ApplyToSelection() {
   const int values[geometry::kAttrCount] = {working_layer_, values_.color, values_.line_type,
                                             values_.width, values_.material, working_group_};
   doc->SetSelectionAttributes(on, flags_[kBoxFill] ? 1 : 0, values, static_cast<std::uint8_t>(values_.fill_color),
-                              values_.fill_rgb, first);
+                              first);
+  if (flags_[kBoxFill] && values_.fill_color == 253) SetSelectionFillRgb(*doc, values_.fill_rgb, first);
   // Dimensions and leaders take the colour into their generated packages,
   // also when the change was made in place.
   if (flags_[kBoxColor]) {

@@ -306,8 +306,9 @@ void CAtrChgDlg::OnCommand(int id) {
       ShowCurrentAttributes();
       return;
     default:
-      // The "*" buttons find numbers without ticking anything.
-      quiet_ = true;
+      // The "*" buttons find numbers without ticking anything; a colour
+      // chosen with "C" or "L" ticks the fill colour.
+      quiet_ = id == kAtrLayerFree || id == kAtrGroupFree || id == kAtrMaterialFree;
       CAttributeDialog::OnCommand(id);
       quiet_ = false;
   }

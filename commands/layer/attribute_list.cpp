@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/settings_values.h"
 #include "geometry/utilities.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
@@ -24,22 +25,6 @@ std::optional<long> LeadingInteger(std::string_view text) {
   const long value = platform::ParseLong(text, &used);
   if (used == 0) return std::nullopt;
   return value;
-}
-
-// The first `max_bytes` bytes of a UTF-8 text counted in CP932, cut at a
-// whole character.
-std::string CutName(std::string_view utf8, std::size_t max_bytes) {
-  std::string cp932;
-  if (!platform::TryUtf8ToCp932(utf8, &cp932)) return {};
-  std::string out;
-  return platform::TryCp932ToUtf8(platform::TruncateCp932(cp932, max_bytes), &out) ? out : std::string();
-}
-
-std::string CutUtf8Bytes(const std::string& text, std::size_t max_bytes) {
-  if (text.size() <= max_bytes) return text;
-  std::size_t end = max_bytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
 }
 
 }  // namespace
@@ -153,7 +138,7 @@ void AttributeListModel::OpenEditor(int row, int column) {
     return;
   editor_row_ = row;
   editor_column_ = column;
-  editor_text_ = CutUtf8Bytes(cells_[row][column], 255);
+  editor_text_ = settings_values::CutUtf8(cells_[row][column], 255);
   editor_visible_ = true;
   Notify();
 }
@@ -162,11 +147,11 @@ void AttributeListModel::CommitEditor() {
   if (!editor_visible_) return;
   editor_visible_ = false;
   const int row = editor_row_, column = editor_column_;
-  const std::string text = CutUtf8Bytes(editor_text_, kEditorTextBytes);
+  const std::string text = settings_values::CutUtf8(editor_text_, kEditorTextBytes);
   AttributeSetRecord& set = table[row];
   bool taken = true;
   if (column == kColName) {
-    set.name = CutName(text, kNameBytes);
+    set.name = settings_values::CutCp932Field(text, kNameBytes);
   } else {
     const std::optional<long> value = LeadingInteger(text);
     const auto in = [&](long low, long high) { return value && *value >= low && *value <= high; };

@@ -177,8 +177,8 @@ void CLayerSettingDlg::OnCommand(int id) {
       if (!attribute_sets) break;
       if (platform::ShowMessage(48040, platform::kMbYesNo | platform::kMbIconQuestion) != platform::kIdYes) break;
       for (int layer = 1; layer <= kLayerRows; ++layer) {
-        const std::string name = FirstCharacters((*attribute_sets)[layer - 1].name, 31);
-        table[layer].set_name(platform::Utf8ToCp932(name));
+        // set_name keeps 31 bytes, cut at a whole character.
+        table[layer].set_name(platform::Utf8ToCp932((*attribute_sets)[layer - 1].name));
       }
       Repaint();
       SelectionChanged();

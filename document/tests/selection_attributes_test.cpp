@@ -19,7 +19,7 @@ TEST(SelectionAttributes, SelectedLivePrimitivesChangeAndGetTheFill) {
   doc.RecordAt(deleted)->set_delundo(1);
   const int on[6] = {0, 1, 0, 0, 0, 1};
   const int values[6] = {0, 6, 0, 0, 0, 44};
-  doc.SetSelectionAttributes(on, 1, values, 253, 0x123456, 0);
+  doc.SetSelectionAttributes(on, 1, values, 253, 0);
   EXPECT_EQ(doc.RecordAt(selected)->color(), 6);
   EXPECT_EQ(doc.RecordAt(selected)->group(), 44);
   EXPECT_EQ(doc.RecordAt(unselected)->color(), 1);
@@ -28,7 +28,7 @@ TEST(SelectionAttributes, SelectedLivePrimitivesChangeAndGetTheFill) {
   std::uint32_t rgb = 99;
   doc.GetPrimitiveFill(selected, &fill, &rgb);
   EXPECT_EQ(fill, 253);
-  EXPECT_EQ(rgb, 0x123456u);
+  EXPECT_EQ(rgb, 0u);
 }
 
 TEST(SelectionAttributes, HiddenLayersAreNeverChanged) {
@@ -40,7 +40,7 @@ TEST(SelectionAttributes, HiddenLayersAreNeverChanged) {
   doc.layer_table()[9].bytes[layer_entry::kFlags] |= layer_entry::kHidden;
   const int on[6] = {0, 1, 0, 0, 0, 0};
   const int values[6] = {0, 6, 0, 0, 0, 0};
-  doc.SetSelectionAttributes(on, 0, values, 0, 0, 0);
+  doc.SetSelectionAttributes(on, 0, values, 0, 0);
   EXPECT_EQ(doc.RecordAt(hidden)->color(), 1);
 }
 

@@ -259,6 +259,25 @@ TEST_F(AttributeChangeTest, FillOnLinesChangesNothingAndCheckAllToggles) {
   EXPECT_EQ(std::memcmp(before.bytes + 16, after.bytes + 16, 48), 0);
 }
 
+TEST_F(AttributeChangeTest, CustomFillTakesItsRgbValue) {
+  const int circle = harness.doc().AddCircle(0, 0, 5, 0, 0);
+  harness.doc().RecordAt(circle)->set_flag(geometry::kFlagSelected);
+  ASSERT_TRUE(harness.Start(kAtrChangeId));
+  auto* dialog = DialogAs<CAtrChgDlg>();
+  dialog->boxes.choose_system_color = [](ui::Rgb) { return std::optional<ui::Rgb>(0x0A0B0C); };
+  dialog->PressButton(kAtrFillSystem);
+  EXPECT_TRUE(dialog->Checked(kInsFillCheck));
+  harness.DialogOk();
+  std::uint8_t fill = 0;
+  std::uint32_t rgb = 0;
+  for (int i = 0; i < harness.doc().used_count(); ++i) {
+    const geometry::PrimitiveRecord* r = harness.doc().RecordAt(i);
+    if (r->type() == geometry::OBJ_CIRCLE && geometry::IsLive(*r)) harness.doc().GetPrimitiveFill(i, &fill, &rgb);
+  }
+  EXPECT_EQ(fill, 253);
+  EXPECT_EQ(rgb, 0x0A0B0Cu);
+}
+
 TEST_F(AttributeChangeTest, ActiveReferenceAndTheListFillTheValues) {
   current().layer = 33, current().color = 12, current().group = 70;
   ASSERT_TRUE(harness.Start(kAtrChangeId));
