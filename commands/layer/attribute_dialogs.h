@@ -1,7 +1,8 @@
 // The attribute dialogs on the shared boxes: attribute setting (408, the
-// dialog of ATRBSET, with the attribute-list button), attribute
-// specification (420, the dialog of ATRBACT) and the attributes of an
-// inserted file (361, with a check box per attribute).
+// dialog of ATRBSET, with the attribute-list button), the attributes taken
+// from a picked figure (420, the dialog of ATRBACT), the attributes of an
+// inserted file (361, with a check box per attribute) and the attribute
+// change (146, the dialog of ACHANGE).
 #pragma once
 
 #include <array>
