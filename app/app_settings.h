@@ -29,14 +29,21 @@ struct OldFormatMaps {
   bool operator==(const OldFormatMaps&) const = default;
 };
 
-// One attribute set of the attribute letters.
+// One named attribute set (of the attribute letters and the attribute list).
 struct AttributeSet {
   std::string name;  // UTF-8, at most 31 bytes in CP932
   std::int16_t layer = 0, color = 0, line_type = 0, width = 0;
   std::int32_t group = 0;
-  std::int16_t sixth = 0;  // used in 8 bits
+  // Four further values no dialog shows; they travel with the set.
+  std::int32_t further_int = 1;
+  double further_real1 = 0.0, further_real2 = 0.0;
+  std::int32_t further_index = -1;
+  std::int16_t material = 0;  // 0-200; the drawing keeps it in one byte
   bool operator==(const AttributeSet&) const = default;
 };
+// The set at index `index` (0-254) when the program starts: no name, layer
+// index + 1, colour (index mod 32) + 1, line type, width and group 1.
+AttributeSet StartupAttributeSet(int index);
 
 struct AppSettings {
   AppSettings();  // the defaults that need computing (maps, paper, sets)

@@ -245,15 +245,18 @@ AppSettings::AppSettings() {
   PaperSizeX = paper.width;
   PaperSizeY = paper.height;
   PaperOrgY = paper.height / PlotScale;
-  for (int n = 1; n <= 255; ++n) {
-    AttributeSet& set = AttribSets[n - 1];
-    set.layer = static_cast<std::int16_t>(n);
-    set.color = static_cast<std::int16_t>((n - 1) % 32 + 1);
-    set.line_type = 1;
-    set.width = 1;
-    set.group = 1;
-    set.sixth = 0;
-  }
+  for (int i = 0; i < 255; ++i) AttribSets[i] = StartupAttributeSet(i);
+}
+
+AttributeSet StartupAttributeSet(int index) {
+  AttributeSet set;
+  set.layer = static_cast<std::int16_t>(index + 1);
+  set.color = static_cast<std::int16_t>(index % 32 + 1);
+  set.line_type = 1;
+  set.width = 1;
+  set.group = 1;
+  set.material = 0;
+  return set;
 }
 
 // --- Doubles -------------------------------------------------------------
@@ -735,7 +738,7 @@ int COrvaneApp::SaveAttributeSets() {
     const AttributeSet& set = settings.AttribSets[i];
     p.WriteString("AttribSet", Numbered("%d", i),
                   platform::FormatC("%s,%d,%d,%d,%d,%d,%d", set.name.c_str(), set.layer, set.color,
-                                    set.line_type, set.width, set.group, set.sixth));
+                                    set.line_type, set.width, set.group, set.material));
   }
   return 0;
 }
@@ -750,14 +753,14 @@ int COrvaneApp::LoadAttributeSets() {
     set.name = settings_values::CutCp932Field(value.substr(0, comma), kMaxShortNameBytes);
     double fields[7] = {0, static_cast<double>(set.layer), static_cast<double>(set.color),
                         static_cast<double>(set.line_type), static_cast<double>(set.width),
-                        static_cast<double>(set.group), static_cast<double>(set.sixth)};
+                        static_cast<double>(set.group), static_cast<double>(set.material)};
     geometry::ParseDoubleList(value, fields, 7);
     set.layer = static_cast<std::int16_t>(TruncateToInt(fields[1]));
     set.color = static_cast<std::int16_t>(TruncateToInt(fields[2]));
     set.line_type = static_cast<std::int16_t>(TruncateToInt(fields[3]));
     set.width = static_cast<std::int16_t>(TruncateToInt(fields[4]));
     set.group = TruncateToInt(fields[5]);
-    set.sixth = static_cast<std::int16_t>(TruncateToInt(fields[6]));
+    set.material = static_cast<std::int16_t>(TruncateToInt(fields[6]));
   }
   return 0;
 }

@@ -12,6 +12,9 @@ void COrvaneDoc::GetPrimitiveFill(int index, std::uint8_t* fillcolor, std::uint3
   GetRecordFill(RecordAt(index), used_count() - index, fillcolor, rgb);
 }
 
+// Primitives on hidden layers are never changed, even when selected. With
+// fill colour 253 the RGB value is written as 0; a caller that has one sets
+// it with SetRecordFill afterwards.
 void COrvaneDoc::SetSelectionAttributes(const int on[6], int fill_on, const int values[6],
                                         std::uint8_t fillcolor, int start) {
   PrimitiveRecord* array = records();
@@ -24,7 +27,7 @@ void COrvaneDoc::SetSelectionAttributes(const int on[6], int fill_on, const int 
       ++i;
       continue;
     }
-    if ((r.flag() & kFlagSelected) && IsLive(r)) {
+    if ((r.flag() & kFlagSelected) && IsLive(r) && !IsLayerHidden(r.layer())) {
       SetRecordAttributes(&r, used - i, on, values);
       if (fill_on) SetRecordFill(&r, used - i, 1, fillcolor, 0);
     }

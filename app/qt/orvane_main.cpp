@@ -22,6 +22,10 @@
 #include "app/qt/splash_window.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/qt/draw_dialog_widgets.h"
+#include "commands/layer/attribute_commands.h"
+#include "commands/layer/qt/attribute_widgets.h"
+#include "commands/layer/qt/layer_widgets.h"
+#include "view/input/app_adapters.h"
 #include "document/dialogs/qt/record_dump_window.h"
 #include "view/navigation/zoom_commands.h"
 #include "fileio/dialogs/old_file_dialogs.h"
@@ -75,6 +79,13 @@ int main(int argc, char** argv) {
     profile = std::make_unique<platform::Profile>(*store, std::string(kAppRegistryPath));
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
+    commands::layer::RegisterLayerCommands();
+    commands::layer::RegisterAttributeDialogWidgets();
+    commands::layer::RegisterLayerDialogWidgets();
+    view::input::AppInputAdapter::DefaultAttributePick() = [](command::CCommand* command, int picked,
+                                                                int member) {
+      if (auto* active = dynamic_cast<commands::layer::CAttribActive*>(command)) active->SetPicked(picked, member);
+    };
     RegisterDocumentCommands();
     render::RegisterRenderCommands();
     view::navigation::RegisterNavigationCommands();

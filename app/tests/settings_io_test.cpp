@@ -372,7 +372,7 @@ TEST_F(AppTest, AttributeSetsParseNameAndNumbers) {
   EXPECT_EQ(first.line_type, 1);
   EXPECT_EQ(first.width, 2);
   EXPECT_EQ(first.group, 1);
-  EXPECT_EQ(first.sixth, 0);
+  EXPECT_EQ(first.material, 0);
   const AttributeSet& second = app->settings.AttribSets[1];
   EXPECT_EQ(second.name, "");
   EXPECT_EQ(second.layer, 9);

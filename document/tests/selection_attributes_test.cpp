@@ -31,5 +31,18 @@ TEST(SelectionAttributes, SelectedLivePrimitivesChangeAndGetTheFill) {
   EXPECT_EQ(rgb, 0u);
 }
 
+TEST(SelectionAttributes, HiddenLayersAreNeverChanged) {
+  COrvaneDoc doc;
+  ASSERT_EQ(doc.InitDrawingData(100), 1);
+  doc.current_attributes().layer = 9;
+  const int hidden = doc.AddLine(0, 0, 1, 1, 0, 0);
+  doc.RecordAt(hidden)->set_flag(kFlagSelected);
+  doc.layer_table()[9].bytes[layer_entry::kFlags] |= layer_entry::kHidden;
+  const int on[6] = {0, 1, 0, 0, 0, 0};
+  const int values[6] = {0, 6, 0, 0, 0, 0};
+  doc.SetSelectionAttributes(on, 0, values, 0, 0);
+  EXPECT_EQ(doc.RecordAt(hidden)->color(), 1);
+}
+
 }  // namespace
 }  // namespace document

@@ -297,29 +297,33 @@ std::optional<Rgb> ChooseSystemColor(Rgb start, QWidget* parent) {
   return MakeRgb(chosen.red(), chosen.green(), chosen.blue());
 }
 
+std::optional<std::filesystem::path> ChooseTextFile(bool save, QWidget* parent) {
+  const QString filter = QString::fromUtf8("ﾃｷｽﾄﾌｧｲﾙ(*.txt);;すべてのﾌｧｲﾙ(*)");
+  const QString path = save ? QFileDialog::getSaveFileName(parent, QString(), "*.txt", filter)
+                            : QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+  if (path.isEmpty()) return std::nullopt;
+  return std::filesystem::path(path.toStdString());
+}
+
+std::optional<std::pair<Rgb, std::string>> ChooseFromColorList(Rgb start) {
+  ColorListDialog list;
+  list.color_in_hand = start & 0xFFFFFF;
+  UseQtColorChoosers(list);
+  list.Open();
+  DialogWidget widget(list);
+  widget.exec();
+  if (list.result() != 1) return std::nullopt;
+  return std::make_pair(list.color_in_hand, list.name);
+}
+
 void UseQtColorChoosers(ColorListDialog& dialog) {
   dialog.choose_color = ChooseColor;
-  dialog.choose_file = [](bool save) -> std::optional<std::filesystem::path> {
-    const QString filter = QString::fromUtf8("ﾃｷｽﾄﾌｧｲﾙ(*.txt);;すべてのﾌｧｲﾙ(*)");
-    const QString path = save ? QFileDialog::getSaveFileName(nullptr, QString(), "*.txt", filter)
-                              : QFileDialog::getOpenFileName(nullptr, QString(), QString(), filter);
-    if (path.isEmpty()) return std::nullopt;
-    return std::filesystem::path(path.toStdString());
-  };
+  dialog.choose_file = [](bool save) { return ChooseTextFile(save); };
 }
 
 void UseQtColorChoosers(ColorTableDialog& dialog) {
   dialog.choose_color = ChooseColor;
-  dialog.choose_from_list = [](Rgb start) -> std::optional<std::pair<Rgb, std::string>> {
-    ColorListDialog list;
-    list.color_in_hand = start & 0xFFFFFF;
-    UseQtColorChoosers(list);
-    list.Open();
-    DialogWidget widget(list);
-    widget.exec();
-    if (list.result() != 1) return std::nullopt;
-    return std::make_pair(list.color_in_hand, list.name);
-  };
+  dialog.choose_from_list = ChooseFromColorList;
 }
 
 }  // namespace ui

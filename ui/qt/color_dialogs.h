@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "ui/canvas.h"
 #include "ui/color_list.h"
@@ -21,6 +24,12 @@ void RegisterColorDialogWidgets();
 // (for the colour table) the colour list.
 void UseQtColorChoosers(ColorListDialog& dialog);
 void UseQtColorChoosers(ColorTableDialog& dialog);
+// The file dialogs of the program's text lists (colour list, attribute
+// list): "*.txt" files; nothing when cancelled.
+std::optional<std::filesystem::path> ChooseTextFile(bool save, QWidget* parent = nullptr);
+// The colour list dialog run modally on `start`: the colour in hand and its
+// name after OK, nothing after Cancel.
+std::optional<std::pair<Rgb, std::string>> ChooseFromColorList(Rgb start);
 
 // The sixteen custom colours (0x00BBGGRR) that every system colour dialog
 // starts with and hands back after OK; the program keeps them in its

@@ -83,7 +83,8 @@ void DialogWidget::Detach() {
   for (DialogWidget* page : findChildren<DialogWidget*>()) page->Detach();
   // Children still signal while they are torn down (an edit losing the
   // focus); the model must not hear of it any more.
-  for (const auto& entry : widgets_) disconnect(entry.second, nullptr, this, nullptr);
+  // (Every child, for the edits inside editable combos too.)
+  for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
 }
 
 QWidget* DialogWidget::ControlWidget(int id) const {
@@ -284,12 +285,25 @@ void DialogWidget::Build() {
       }
       case ControlKind::ComboBox:
       case ControlKind::EditCombo: {
-        auto* combo = new QComboBox(parent);
+        // Owner-drawn combos (colours, line types) come from the template's
+        // picture factory.
+        QComboBox* combo = nullptr;
+        if (picture_factory != PictureFactories().end()) {
+          combo = qobject_cast<QComboBox*>(picture_factory->second(control, model_, parent));
+        }
+        if (!combo) combo = new QComboBox(parent);
         combo->setEditable(control.kind == ControlKind::EditCombo);
         const int id = control.id;
         connect(combo, &QComboBox::currentIndexChanged, this, [this, id](int index) {
           if (!syncing_) model_.UserSelect(id, index);
         });
+        if (QLineEdit* edit = combo->lineEdit()) {
+          connect(edit, &QLineEdit::textEdited, this,
+                  [this, id](const QString& text) { model_.UserSetText(id, text.toStdString()); });
+          connect(edit, &QLineEdit::editingFinished, this, [this, id] {
+            if (!finishing_) model_.UserLeaveControl(id);
+          });
+        }
         widget = combo;
         break;
       }

@@ -18,12 +18,19 @@ namespace view::input {
 
 class AppInputAdapter : public ViewInputApp {
  public:
+  using AttributePickReceiver = std::function<void(CCommand* command, int picked, int member)>;
   AppInputAdapter(COrvaneApp& app, CommandLineController* command_line)
-      : app_(app), command_line_(command_line) {}
+      : give_attribute_pick(DefaultAttributePick()), app_(app), command_line_(command_line) {}
 
   // Hands the picked primitive and package member to the attribute command
   // before it starts (its class sets it).
-  std::function<void(CCommand* command, int picked, int member)> give_attribute_pick;
+  AttributePickReceiver give_attribute_pick;
+  // What new adapters take as give_attribute_pick (the library of the
+  // attribute command installs it at start-up).
+  static AttributePickReceiver& DefaultAttributePick() {
+    static AttributePickReceiver receiver;
+    return receiver;
+  }
 
   InputSettings Settings() const override;
   int ViewMode() const override;

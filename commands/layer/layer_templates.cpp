@@ -1,0 +1,18 @@
+#include "commands/layer/layer_templates.h"
+
+#include "commands/layer/attribute_dialogs.h"
+#include "commands/layer/attribute_list.h"
+#include "commands/layer/attribute_palette.h"
+#include "commands/layer/layer_settings.h"
+#include "commands/layer/line_types.h"
+
+namespace commands::layer {
+
+const std::vector<const ui::DialogTemplate*>& LayerDialogTemplates() {
+  static const std::vector<const ui::DialogTemplate*> templates{
+      &AttributeListTemplate(), &AttribSetTemplate(), &AttribActiveTemplate(), &InsertFileAttribTemplate(), &AtrChgTemplate(), &AttributePaletteTemplate(),
+      &LineTypeTemplate(),     &LayerSettingTemplate()};
+  return templates;
+}
+
+}  // namespace commands::layer
