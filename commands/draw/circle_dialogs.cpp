@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kLengthTemplates = 1;
 
-void Evaluate(ui::DialogModel& dialog, int id) {
-  std::string value;
-  if (ui::EvaluateFieldText(dialog.Text(id), true, ui::kSpinReal, &value)) dialog.SetText(id, value);
-}
-
 }  // namespace
 
 // ----- Chooser
@@ -154,9 +149,9 @@ void CCircleDlg::OnCommand(int id) {
     case kRadiusPick: measure_radius = 1; OnOK(); break;
     case kXPick: measure_x = 1; OnOK(); break;
     case kYPick: measure_y = 1; OnOK(); break;
-    case kRadiusEval: Evaluate(*this, kRadius); break;
-    case kXEval: Evaluate(*this, kXOffset); break;
-    case kYEval: Evaluate(*this, kYOffset); break;
+    case kRadiusEval: EvaluateField(*this, kRadius); break;
+    case kXEval: EvaluateField(*this, kXOffset); break;
+    case kYEval: EvaluateField(*this, kYOffset); break;
     case kXZero: UserSetText(kXOffset, "0"); break;
     case kYZero: UserSetText(kYOffset, "0"); break;
     case kXSign: UserSetText(kXOffset, ui::ToggleSign(Text(kXOffset))); break;

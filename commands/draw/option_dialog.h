@@ -22,6 +22,7 @@ class COrvaneDoc;
 }
 namespace ui {
 class CCommandDialog;
+class DialogModel;
 }
 
 namespace commands::draw {
@@ -75,6 +76,10 @@ bool TakeMeasurement(int result, Measure what, const document::COrvaneDoc* doc, 
 void PutMeasuredValue(double value, double* member, int* switch_member);
 // General "bEditCheck": typing or measuring a value ticks its switch.
 bool EditCheckOn();
+
+// The "A" button beside a spin field: the field's expression is evaluated
+// and its value put back in (a failed evaluation leaves the text).
+void EvaluateField(ui::DialogModel& dialog, int id, bool integer = false);
 
 // ----- Mouse and keys
 // Ctrl held with the answer (mouse flag 8).
