@@ -316,6 +316,7 @@ TEST_F(BoxTest, GroupContinuationGivesEachBoxAFreeNumber) {
   h.profile().WriteInt("Box", "GroupNo", 5);
   h.app().WriteProfileDouble("Box", "SizeX", 10);
   h.app().WriteProfileDouble("Box", "SizeY", 10);
+  const int before = h.doc().current_attributes().group;
   CBox* cmd = Start(kSizeBox);
   Ok(Size());
   h.ClickAt(0, 0);
@@ -326,7 +327,7 @@ TEST_F(BoxTest, GroupContinuationGivesEachBoxAFreeNumber) {
   EXPECT_EQ(lines[3]->group(), 5);
   EXPECT_EQ(lines[4]->group(), 6);
   EXPECT_EQ(cmd->group_no(), 6);
-  EXPECT_EQ(h.doc().current_attributes().group, 0);
+  EXPECT_EQ(h.doc().current_attributes().group, before);
 }
 
 TEST_F(BoxTest, CtrlClicksTurnThePreviewAndAddNothing) {

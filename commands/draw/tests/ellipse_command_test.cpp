@@ -85,11 +85,12 @@ TEST(EllipseGeometryTest, ArcEndFollowsTheWayTheCursorTurned) {
     int reversed;
   } moves[] = {
       {60, 30, 60, 0},    // counter-clockwise from the start
-      {20, 20, 30, 0},    // straight over: quarter 3 after quarter 1 keeps the way
-      {40, 30, 40, 0},    // back in quarter 0
-      {10, 10, 30, 1},    // crossed backwards: reversed
+      {20, 20, 30, 1},    // crossed the start backwards: reversed
       {300, 300, 30, 1},  // stays reversed
       {40, 30, 40, 0},    // crossed forwards again: restored
+      {150, 30, 150, 0},
+      {250, 30, 250, 0},
+      {20, 30, 20, 0},    // all the way round counter-clockwise
   };
   for (const auto& m : moves) {
     CEllipse::CalcArcEnd({0, 0}, 1, 1, 0, 30, at(m.cursor), &t, &s, &e);
@@ -201,7 +202,10 @@ TEST_F(EllipseTest, NoDialogFixedStartWithZeroRadiusEnds) {
   h.app().settings.bExecCommand = 1;
   h.app().settings.bNoDialogExec = 1;
   h.app().settings.nNoDialogExecButton = 2;
-  h.StartFromToolBar(kFixed, 2);
+  // The menu item's start with the tool bar's no-dialog button held.
+  h.app().set_tool_bar_button(2);
+  h.StartMenu(kFixed);
+  h.app().set_tool_bar_button(0);
   EXPECT_EQ(h.last_message(), "半径は0より大きな値にしてください。");
   EXPECT_FALSE(h.Running());
 }
