@@ -3,7 +3,10 @@
 #include <string>
 
 #include "commands/draw/option_dialog.h"
+#include "app/orvane_app.h"
 #include "document/orvane_doc.h"
+#include "platform/messages.h"
+#include "platform/settings_store.h"
 #include "platform/numbers.h"
 #include "ui/spin.h"
 
@@ -48,6 +51,14 @@ void AddGroupRow(std::vector<ui::ControlDecl>* controls, int check, int number, 
   controls->push_back({ControlKind::CheckBox, cont, "連続(&R)", "", kRow});
 }
 
+// The offset row of the size dialog, left out of its short layout.
+constexpr int kOffsetControls[] = {
+    CBoxFigureDlg::kXCheck, CBoxFigureDlg::kXCopy,    CBoxFigureDlg::kXZero,
+    CBoxFigureDlg::kXSign,  CBoxFigureDlg::kXOffset,  CBoxFigureDlg::kXEval,
+    CBoxFigureDlg::kXPick,  CBoxFigureDlg::kYCheck,   CBoxFigureDlg::kYCopy,
+    CBoxFigureDlg::kYZero,  CBoxFigureDlg::kYSign,    CBoxFigureDlg::kYOffset,
+    CBoxFigureDlg::kYEval,  CBoxFigureDlg::kYPick};
+
 constexpr int kTwoPointFigures[8] = {212, 213, 200, 202, 204, 206, 210, 208};
 constexpr int kSizeFigures[8] = {1055, 1056, 1057, 1058, 1059, 1060, 1061, 1062};
 
@@ -63,11 +74,12 @@ void ShowDlgItem(ui::DialogModel& dialog, int id, bool show) {
 
 CBoxDialogBase::CBoxDialogBase(const ui::DialogTemplate& dialog_template,
                                const int (&figure_ids)[8], GroupIds group, int polyline_id,
-                               int switch_id)
+                               int switch_id, Layout layout)
     : ui::CCommandDialog(dialog_template),
       group_(group),
       polyline_id_(polyline_id),
-      switch_id_(switch_id) {
+      switch_id_(switch_id),
+      layout_(layout) {
   for (int i = 0; i < 8; ++i) figure_ids_[i] = figure_ids[i];
 }
 
@@ -86,6 +98,20 @@ void CBoxDialogBase::InitCommon() {
   // nowhere to go, and "*" has no drawing to look in.
   SetEnabled(switch_id_, static_cast<bool>(on_switch));
   SetEnabled(group_.free, doc != nullptr);
+  if (COrvaneApp* app = TheApp()) special_ = app->profile().GetInt(layout_.section, "bSpecial", special_);
+  ApplyLayout();
+}
+
+void CBoxDialogBase::ApplyLayout() {
+  const bool full = special_ == 0;
+  SetText(layout_.button, platform::MessageText(full ? kCaptionShort : kCaptionFull));
+  for (int id : figure_ids_) ShowDlgItem(*this, id, full);
+  for (int id : layout_.extra_controls) ShowDlgItem(*this, id, full);
+}
+
+void CBoxDialogBase::OnOK() {
+  if (COrvaneApp* app = TheApp()) app->profile().WriteInt(layout_.section, "bSpecial", special_);
+  ui::CCommandDialog::OnOK();
 }
 
 bool CBoxDialogBase::ExchangeCommon(bool save) {
@@ -136,6 +162,11 @@ bool CBoxDialogBase::CommonCommand(int id) {
     if (on_switch) on_switch();
     return true;
   }
+  if (id == layout_.button) {
+    special_ = special_ ? 0 : 1;
+    ApplyLayout();
+    return true;
+  }
   return false;
 }
 
@@ -162,6 +193,7 @@ const ui::DialogTemplate& CBoxTwoPointDlg::Template() {
     t.controls.push_back({ControlKind::Button, 1, "OK", "", ui::kControlDefault});
     t.controls.push_back({ControlKind::Button, 2, "ｷｬﾝｾﾙ"});
     t.controls.push_back({ControlKind::Button, kSwitch, "ｻｲｽﾞ指定(&S) >>"});
+    t.controls.push_back({ControlKind::Button, kLayout, "詳細設定(&M)"});
     return t;
   }();
   return kTemplate;
@@ -169,7 +201,8 @@ const ui::DialogTemplate& CBoxTwoPointDlg::Template() {
 
 CBoxTwoPointDlg::CBoxTwoPointDlg()
     : CBoxDialogBase(Template(), kTwoPointFigures,
-                     {kGroupCheck, kGroupNo, kGroupFree, kGroupCont}, kPolyline, kSwitch) {
+                     {kGroupCheck, kGroupNo, kGroupFree, kGroupCont}, kPolyline, kSwitch,
+                     {kLayout, "Box", {}}) {
   place_at_cursor = 0;
 }
 
@@ -191,11 +224,9 @@ void CBoxTwoPointDlg::OnControlChanged(int id) {
 }
 
 void CBoxTwoPointDlg::OnCommand(int id) {
-  if (CommonCommand(id)) return;
+  static constexpr FieldButtons kRows[] = {{kInset, 0, 0, kInsetZero, kInsetSign, kInsetEval}};
+  if (CommonCommand(id) || PressFieldButton(*this, id, kRows)) return;
   switch (id) {
-    case kInsetZero: UserSetText(kInset, "0"); break;
-    case kInsetSign: UserSetText(kInset, ui::ToggleSign(Text(kInset))); break;
-    case kInsetEval: EvaluateField(*this, kInset); break;
     case kInsetPick:
       pick = BoxPick::kInset;
       OnOK();
@@ -256,6 +287,7 @@ const ui::DialogTemplate& CBoxFigureDlg::Template() {
         {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
         {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
         {ControlKind::Button, kSwitch, "&2点指定 >>"},
+        {ControlKind::Button, kLayout, "詳細設定(&M)"},
     };
     t.controls.insert(t.controls.end(), std::begin(offsets), std::end(offsets));
     return t;
@@ -265,7 +297,7 @@ const ui::DialogTemplate& CBoxFigureDlg::Template() {
 
 CBoxFigureDlg::CBoxFigureDlg()
     : CBoxDialogBase(Template(), kSizeFigures, {kGroupCheck, kGroupNo, kGroupFree, kGroupCont},
-                     kPolyline, kSwitch) {
+                     kPolyline, kSwitch, {kLayout, "Column", kOffsetControls}) {
   place_at_cursor = 0;
 }
 
@@ -314,28 +346,19 @@ void CBoxFigureDlg::OnControlChanged(int id) {
 }
 
 void CBoxFigureDlg::OnCommand(int id) {
-  if (CommonCommand(id)) return;
+  static constexpr FieldButtons kRows[] = {
+      {kSizeX, kSizeXCopy, kSizeY, 0, 0, kSizeXEval},
+      {kSizeY, kSizeYCopy, kSizeX, 0, 0, kSizeYEval},
+      {kXOffset, kXCopy, kYOffset, kXZero, kXSign, kXEval},
+      {kYOffset, kYCopy, kXOffset, kYZero, kYSign, kYEval},
+      {kRotate, 0, 0, kRotateZero, kRotateSign, kRotateEval}};
+  if (CommonCommand(id) || PressFieldButton(*this, id, kRows)) return;
   auto measure = [this](BoxPick what) {
     pick = what;
     OnOK();
     if (is_open()) pick = BoxPick::kNone;
   };
   switch (id) {
-    case kSizeXCopy: UserSetText(kSizeX, Text(kSizeY)); break;
-    case kSizeYCopy: UserSetText(kSizeY, Text(kSizeX)); break;
-    case kXCopy: UserSetText(kXOffset, Text(kYOffset)); break;
-    case kYCopy: UserSetText(kYOffset, Text(kXOffset)); break;
-    case kXZero: UserSetText(kXOffset, "0"); break;
-    case kYZero: UserSetText(kYOffset, "0"); break;
-    case kRotateZero: UserSetText(kRotate, "0"); break;
-    case kXSign: UserSetText(kXOffset, ui::ToggleSign(Text(kXOffset))); break;
-    case kYSign: UserSetText(kYOffset, ui::ToggleSign(Text(kYOffset))); break;
-    case kRotateSign: UserSetText(kRotate, ui::ToggleSign(Text(kRotate))); break;
-    case kSizeXEval: EvaluateField(*this, kSizeX); break;
-    case kSizeYEval: EvaluateField(*this, kSizeY); break;
-    case kXEval: EvaluateField(*this, kXOffset); break;
-    case kYEval: EvaluateField(*this, kYOffset); break;
-    case kRotateEval: EvaluateField(*this, kRotate); break;
     case kSizeXPick: measure(BoxPick::kSizeX); break;
     case kSizeYPick: measure(BoxPick::kSizeY); break;
     case kXPick: measure(BoxPick::kOffsetX); break;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
 #include "ui/command_dialog.h"
 #include "ui/controls.h"
@@ -49,6 +50,11 @@ class CBoxDialogBase : public ui::CCommandDialog {
   // The switch to the partner dialog; without one the switch button is off.
   std::function<void()> on_switch;
 
+  // The short layout (true) leaves out the figure buttons and the controls
+  // below the layout line; the layout button toggles it.
+  static constexpr int kCaptionFull = 52150, kCaptionShort = 52151;
+  bool short_layout() const { return special_ != 0; }
+
   int figure_button(int figure) const { return figure_ids_[figure]; }
   // The figure whose button is shown pushed.
   int pushed_figure() const { return pushed_; }
@@ -58,8 +64,16 @@ class CBoxDialogBase : public ui::CCommandDialog {
   struct GroupIds {
     int check, number, free, cont;
   };
+  // Where the layout is kept and which controls the short layout hides
+  // besides the figure buttons.
+  struct Layout {
+    int button;
+    const char* section;
+    std::span<const int> extra_controls;
+  };
   CBoxDialogBase(const ui::DialogTemplate& dialog_template, const int (&figure_ids)[8],
-                 GroupIds group, int polyline_id, int switch_id);
+                 GroupIds group, int polyline_id, int switch_id, Layout layout);
+  void OnOK() override;
   void InitCommon();
   bool ExchangeCommon(bool save);
   // True when the id was one of the common controls.
@@ -69,7 +83,10 @@ class CBoxDialogBase : public ui::CCommandDialog {
   int figure_ids_[8];
   GroupIds group_;
   int polyline_id_, switch_id_;
+  Layout layout_;
   int pushed_ = 0;
+  int special_ = 1;
+  void ApplyLayout();
 };
 
 class CBoxTwoPointDlg : public CBoxDialogBase {
@@ -78,7 +95,7 @@ class CBoxTwoPointDlg : public CBoxDialogBase {
   static constexpr int kInsetCheck = 1045, kInsetZero = 1317, kInsetSign = 1355, kInset = 1038,
                        kInsetEval = 1319, kInsetPick = 1033;
   static constexpr int kGroupCheck = 1556, kGroupNo = 1557, kGroupFree = 1559, kGroupCont = 1564;
-  static constexpr int kPolyline = 1047, kSwitch = 1125;
+  static constexpr int kPolyline = 1047, kSwitch = 1125, kLayout = 1002;
   static const ui::DialogTemplate& Template();
   CBoxTwoPointDlg();
 
@@ -103,7 +120,7 @@ class CBoxFigureDlg : public CBoxDialogBase {
                        kXOffset = 1035, kXEval = 1321, kXPick = 1071;
   static constexpr int kYCheck = 1034, kYCopy = 1328, kYZero = 1318, kYSign = 1312,
                        kYOffset = 1036, kYEval = 1325, kYPick = 1074;
-  static constexpr int kSwitch = 3;
+  static constexpr int kSwitch = 3, kLayout = 1001;
   static const ui::DialogTemplate& Template();
   CBoxFigureDlg();
 

@@ -126,27 +126,19 @@ void CEllipseFixedDlg::OnControlChanged(int id) {
 }
 
 void CEllipseFixedDlg::OnCommand(int id) {
+  static constexpr FieldButtons kRows[] = {
+      {kXRadius, kXCopyRadius, kYRadius, 0, 0, kXRadiusEval},
+      {kYRadius, kYCopyRadius, kXRadius, 0, 0, kYRadiusEval},
+      {kRotate, 0, 0, kRotateZero, kRotateSign, kRotateEval},
+      {kXOffset, kXCopy, kYOffset, kXZero, kXSign, kXEval},
+      {kYOffset, kYCopy, kXOffset, kYZero, kYSign, kYEval}};
+  if (PressFieldButton(*this, id, kRows)) return;
   auto measure = [this](EllipsePick what) {
     pick = what;
     OnOK();
     if (is_open()) pick = EllipsePick::kNone;
   };
   switch (id) {
-    case kXCopyRadius: UserSetText(kXRadius, Text(kYRadius)); break;
-    case kYCopyRadius: UserSetText(kYRadius, Text(kXRadius)); break;
-    case kXCopy: UserSetText(kXOffset, Text(kYOffset)); break;
-    case kYCopy: UserSetText(kYOffset, Text(kXOffset)); break;
-    case kXZero: UserSetText(kXOffset, "0"); break;
-    case kYZero: UserSetText(kYOffset, "0"); break;
-    case kRotateZero: UserSetText(kRotate, "0"); break;
-    case kXSign: UserSetText(kXOffset, ui::ToggleSign(Text(kXOffset))); break;
-    case kYSign: UserSetText(kYOffset, ui::ToggleSign(Text(kYOffset))); break;
-    case kRotateSign: UserSetText(kRotate, ui::ToggleSign(Text(kRotate))); break;
-    case kXRadiusEval: EvaluateField(*this, kXRadius); break;
-    case kYRadiusEval: EvaluateField(*this, kYRadius); break;
-    case kRotateEval: EvaluateField(*this, kRotate); break;
-    case kXEval: EvaluateField(*this, kXOffset); break;
-    case kYEval: EvaluateField(*this, kYOffset); break;
     case kXRadiusPick: measure(EllipsePick::kXRadius); break;
     case kYRadiusPick: measure(EllipsePick::kYRadius); break;
     case kRotatePick: measure(EllipsePick::kRotate); break;

@@ -148,4 +148,23 @@ void EvaluateField(ui::DialogModel& dialog, int id, bool integer) {
     dialog.SetText(id, value);
 }
 
+bool PressFieldButton(ui::DialogModel& dialog, int id, std::span<const FieldButtons> rows) {
+  for (const FieldButtons& row : rows) {
+    if (id == 0) break;
+    if (id == row.copy) {
+      dialog.UserSetText(row.field, dialog.Text(row.copy_from));
+    } else if (id == row.zero) {
+      dialog.UserSetText(row.field, "0");
+    } else if (id == row.sign) {
+      dialog.UserSetText(row.field, ui::ToggleSign(dialog.Text(row.field)));
+    } else if (id == row.eval) {
+      EvaluateField(dialog, row.field);
+    } else {
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace commands::draw

@@ -147,6 +147,11 @@ TEST(BoxBuildTest, RotationTurnsAboutTheBasePointAndKeepsTheFullCircle) {
 
 class BoxTest : public ::testing::Test {
  protected:
+  // The full layouts, with the figure buttons and the offsets.
+  BoxTest() {
+    h.profile().WriteInt("Box", "bSpecial", 0);
+    h.profile().WriteInt("Column", "bSpecial", 0);
+  }
   CBox* Start(int id) {
     EXPECT_TRUE(h.StartMenu(id));
     return dynamic_cast<CBox*>(h.app().current_command());
@@ -374,6 +379,25 @@ TEST(BoxDialogTest, ShowDlgItemHidesAndDisablesAndIgnoresMissingIds) {
   EXPECT_TRUE(d.Enabled(CBoxFigureDlg::kSizeX));
   ShowDlgItem(d, 99999, false);
   EXPECT_FALSE(d.HasControl(99999));
+}
+
+TEST_F(BoxTest, ShortAndFullLayoutsShareTheirSetting) {
+  h.profile().WriteInt("Column", "bSpecial", 1);
+  Start(kSizeBox);
+  CBoxFigureDlg* d = Size();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->short_layout());
+  EXPECT_EQ(d->Text(CBoxFigureDlg::kLayout), "詳細設定(&M)>>");
+  EXPECT_FALSE(d->Visible(d->figure_button(0)));
+  EXPECT_FALSE(d->Enabled(CBoxFigureDlg::kXOffset));
+  d->PressButton(CBoxFigureDlg::kLayout);
+  EXPECT_EQ(d->Text(CBoxFigureDlg::kLayout), "標準設定(&M)>>");
+  EXPECT_TRUE(d->Visible(d->figure_button(0)));
+  EXPECT_TRUE(d->Enabled(CBoxFigureDlg::kXOffset));
+  Ok(d);
+  EXPECT_EQ(h.profile().GetInt("Column", "bSpecial", -1), 0);
+  h.ClickAt(0, 0, 2);
+  EXPECT_FALSE(Size()->short_layout());
 }
 
 TEST(BoxDialogTest, WithoutPartnerOrDrawingTheSwitchAndStarAreOff) {
