@@ -18,6 +18,7 @@
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
 #include "command/testing/command_harness.h"
+#include "commands/draw/box_dialogs.h"
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/qt/draw_dialog_widgets.h"
@@ -247,6 +248,46 @@ TEST_F(DrawInWindowTest, CircleThroughTheChooserTheFixedRadiusDialogAndAClick) {
     i += r->nrec() > 0 ? r->nrec() : 1;
   }
   EXPECT_EQ(circles, 1);
+}
+
+TEST_F(DrawInWindowTest, BoxBySizeThroughItsDialogAndAClick) {
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  using commands::draw::CBoxFigureDlg;
+  frame.DispatchCommand(32795);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CBoxFigureDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(dialog->ControlWidget(CBoxFigureDlg::kOrigin), nullptr);
+  dialog->model().UserSetText(CBoxFigureDlg::kSizeX, "20");
+  dialog->model().UserSetText(CBoxFigureDlg::kSizeY, "10");
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(CBoxFigureDlg::kTemplateId), nullptr);
+
+  const QPoint at(200, 150);
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, at);
+  const command::Point2d w = view->input().ScreenToWorld(at.x(), at.y());
+  std::vector<const geometry::PrimitiveRecord*> lines;
+  for (int i = 0; i < doc.used_count();) {
+    const geometry::PrimitiveRecord* r = doc.RecordAt(i);
+    if (r->type() == geometry::EMARK) break;
+    if (r->type() == geometry::OBJ_LINE && geometry::IsLive(*r)) lines.push_back(r);
+    i += r->nrec() > 0 ? r->nrec() : 1;
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  const double ratio = doc.page_settings().unit_ratio > 0 ? doc.page_settings().unit_ratio : 1;
+  EXPECT_NEAR(Get(lines[0], f::line::x1), w.x, 1e-6);
+  EXPECT_NEAR(Get(lines[0], f::line::y1), w.y, 1e-6);
+  EXPECT_NEAR(Get(lines[1], f::line::x2), w.x + 20 * ratio, 1e-6);
+  EXPECT_NEAR(Get(lines[1], f::line::y2), w.y + 10 * ratio, 1e-6);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "commands/draw/option_dialog.h"
+
 #include "platform/numbers.h"
 #include "platform/user_services.h"
 #include "ui/canvas.h"
@@ -26,11 +28,6 @@ double ReadNumber(const std::string& text) {
   double value = 0;
   if (!platform::ParseDoubleExact(text, &value) || !std::isfinite(value)) return 0;
   return value;
-}
-
-void Evaluate(ui::DialogModel& dialog, int id) {
-  std::string value;
-  if (ui::EvaluateFieldText(dialog.Text(id), true, ui::kSpinReal, &value)) dialog.SetText(id, value);
 }
 
 }  // namespace
@@ -224,8 +221,8 @@ void CArcDlg::OnCommand(int id) {
       measure_angle = 1;
       OnOK();
       break;
-    case kRadiusEval: Evaluate(*this, kRadius); break;
-    case kAngleEval: Evaluate(*this, kAngle); break;
+    case kRadiusEval: EvaluateField(*this, kRadius); break;
+    case kAngleEval: EvaluateField(*this, kAngle); break;
     default:
       for (int k = 0; k < CArcKindButton::kKinds; ++k) {
         if (id == kRadios[k]) SetKind(k);

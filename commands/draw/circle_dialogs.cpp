@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kLengthTemplates = 1;
 
-void Evaluate(ui::DialogModel& dialog, int id) {
-  std::string value;
-  if (ui::EvaluateFieldText(dialog.Text(id), true, ui::kSpinReal, &value)) dialog.SetText(id, value);
-}
-
 }  // namespace
 
 // ----- Chooser
@@ -150,19 +145,15 @@ void CCircleDlg::OnControlChanged(int id) {
 }
 
 void CCircleDlg::OnCommand(int id) {
+  static constexpr FieldButtons kRows[] = {
+      {kRadius, 0, 0, 0, 0, kRadiusEval},
+      {kXOffset, kXCopy, kYOffset, kXZero, kXSign, kXEval},
+      {kYOffset, kYCopy, kXOffset, kYZero, kYSign, kYEval}};
+  if (PressFieldButton(*this, id, kRows)) return;
   switch (id) {
     case kRadiusPick: measure_radius = 1; OnOK(); break;
     case kXPick: measure_x = 1; OnOK(); break;
     case kYPick: measure_y = 1; OnOK(); break;
-    case kRadiusEval: Evaluate(*this, kRadius); break;
-    case kXEval: Evaluate(*this, kXOffset); break;
-    case kYEval: Evaluate(*this, kYOffset); break;
-    case kXZero: UserSetText(kXOffset, "0"); break;
-    case kYZero: UserSetText(kYOffset, "0"); break;
-    case kXSign: UserSetText(kXOffset, ui::ToggleSign(Text(kXOffset))); break;
-    case kYSign: UserSetText(kYOffset, ui::ToggleSign(Text(kYOffset))); break;
-    case kXCopy: UserSetText(kXOffset, Text(kYOffset)); break;
-    case kYCopy: UserSetText(kYOffset, Text(kXOffset)); break;
     default: break;
   }
 }

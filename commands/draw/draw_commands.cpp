@@ -5,9 +5,12 @@
 
 #include "app/command_dispatch.h"
 #include "commands/draw/arc_command.h"
+#include "commands/draw/box_command.h"
 #include "commands/draw/circle_command.h"
+#include "commands/draw/ellipse_command.h"
 #include "commands/draw/line_command.h"
 #include "commands/draw/point_command.h"
+#include "commands/draw/polygon_command.h"
 #include "commands/draw/polyline_command.h"
 
 namespace commands::draw {
@@ -27,6 +30,9 @@ void RegisterDrawCommands() {
   Register<CPolyline>("PLINE");
   Register<CArc>("ARC");
   Register<CCircle>("CIRCLE");
+  Register<CBox>("BOX");
+  Register<CRPolygon>("POLYGON");
+  Register<CEllipse>("ELLIPSE");
 }
 
 }  // namespace commands::draw

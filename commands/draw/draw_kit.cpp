@@ -6,6 +6,7 @@
 #include "command/command_app.h"
 #include "command/command_frame.h"
 #include "document/attribute_tables.h"
+#include "document/chain_document.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "platform/cp932.h"
@@ -131,6 +132,35 @@ bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int ind
     return false;
   }
   return CommitAdded(command, doc, index, 0) >= 0;
+}
+
+bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, int count,
+                    int full_message) {
+  if (!doc || !run || count <= 0) {
+    platform::ErrorBeep();
+    return false;
+  }
+  // Make room for the whole run first, by the store's own growth rule, so
+  // that no primitive of it can be refused half way.
+  const long long needed = static_cast<long long>(doc->used_count()) + count + 1000;
+  if (needed >= doc->capacity()) {
+    const long long grown =
+        doc->capacity() + std::max<long long>(doc->capacity() / 2, count + 5000);
+    if (grown > 0x7FFFFFFF || !doc->ResizePrimitiveArray(static_cast<int>(grown))) {
+      platform::ErrorBeep();
+      return false;
+    }
+  }
+  doc->BeginUndoStep();
+  geometry::AddRecordsOptions options;
+  options.current_attributes = true;
+  options.clear_links = true;
+  options.message_id = full_message;
+  if (!geometry::AddRecordsToDocument(*doc, run, count, options, nullptr, nullptr)) {
+    platform::ErrorBeep();
+    return false;
+  }
+  return true;
 }
 
 // ----- Previews

@@ -98,6 +98,13 @@ int CommitFigure(command::CCommand& command, document::COrvaneDoc* doc,
 // and the command goes on. True when the figure was stored.
 bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int index);
 
+// Adds a run of primitives (up to `count` records, ended by an end marker)
+// with the document's current attributes as one undo step, whole or not at
+// all: when the drawing cannot make room for every record the error beep
+// sounds and nothing is added. True when the run was stored.
+bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, int count,
+                    int full_message);
+
 // ----- Previews
 // A circle (OBJ_CIRCLE) or an arc (OBJ_ARC) preview: two records with the
 // document's current attributes, then the end marker (three records in all).

@@ -1,6 +1,7 @@
 #include "commands/draw/option_dialog.h"
 
 #include <cmath>
+#include <string>
 
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
@@ -8,6 +9,8 @@
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "ui/command_dialog.h"
+#include "ui/controls.h"
+#include "ui/spin.h"
 
 namespace commands::draw {
 
@@ -136,6 +139,32 @@ void BackFromFirstStep(command::CCommand& command, bool with_dialog) {
     return;
   }
   command.RequestOptionDialog();
+}
+
+void EvaluateField(ui::DialogModel& dialog, int id, bool integer) {
+  std::string value;
+  if (ui::EvaluateFieldText(dialog.Text(id), true, integer ? ui::kSpinInteger : ui::kSpinReal,
+                            &value))
+    dialog.SetText(id, value);
+}
+
+bool PressFieldButton(ui::DialogModel& dialog, int id, std::span<const FieldButtons> rows) {
+  for (const FieldButtons& row : rows) {
+    if (id == 0) break;
+    if (id == row.copy) {
+      dialog.UserSetText(row.field, dialog.Text(row.copy_from));
+    } else if (id == row.zero) {
+      dialog.UserSetText(row.field, "0");
+    } else if (id == row.sign) {
+      dialog.UserSetText(row.field, ui::ToggleSign(dialog.Text(row.field)));
+    } else if (id == row.eval) {
+      EvaluateField(dialog, row.field);
+    } else {
+      continue;
+    }
+    return true;
+  }
+  return false;
 }
 
 }  // namespace commands::draw

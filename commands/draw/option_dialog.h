@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
 #include "command/command.h"
 #include "command/input_request.h"
@@ -22,6 +23,7 @@ class COrvaneDoc;
 }
 namespace ui {
 class CCommandDialog;
+class DialogModel;
 }
 
 namespace commands::draw {
@@ -75,6 +77,21 @@ bool TakeMeasurement(int result, Measure what, const document::COrvaneDoc* doc, 
 void PutMeasuredValue(double value, double* member, int* switch_member);
 // General "bEditCheck": typing or measuring a value ticks its switch.
 bool EditCheckOn();
+
+// The "A" button beside a spin field: the field's expression is evaluated
+// and its value put back in (a failed evaluation leaves the text).
+void EvaluateField(ui::DialogModel& dialog, int id, bool integer = false);
+
+// The small buttons beside a value field: "=" copies another field in, "0"
+// clears it, "+-" toggles its sign, "A" evaluates it. Id 0: no such button.
+struct FieldButtons {
+  int field = 0;
+  int copy = 0, copy_from = 0;
+  int zero = 0, sign = 0, eval = 0;
+};
+// Acts on a pressed button of one of the rows, as the user's own typing;
+// true when the id was one of them.
+bool PressFieldButton(ui::DialogModel& dialog, int id, std::span<const FieldButtons> rows);
 
 // ----- Mouse and keys
 // Ctrl held with the answer (mouse flag 8).

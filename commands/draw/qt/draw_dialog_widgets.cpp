@@ -5,7 +5,9 @@
 #include <QtWidgets/QWidget>
 
 #include "commands/draw/arc_dialog.h"
+#include "commands/draw/box_dialogs.h"
 #include "commands/draw/circle_dialogs.h"
+#include "commands/draw/ellipse_dialogs.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/qt_canvas.h"
 #include "ui/qt/small_controls.h"
@@ -40,11 +42,13 @@ class ArcKindPicture : public QWidget {
   CArcDlg& dialog_;
 };
 
-// The origin control of the fixed-radius circle dialog: its clicks go to
+// The origin control of a dialog that places a figure by one of its points
+// (the fixed-radius circle and ellipse, the box by size): its clicks go to
 // the dialog, which keeps the cell.
-class CircleOriginControl : public ui::OriginControl {
+template <typename Dialog>
+class FigureOriginControl : public ui::OriginControl {
  public:
-  CircleOriginControl(CCircleDlg& dialog, QWidget* parent)
+  FigureOriginControl(Dialog& dialog, QWidget* parent)
       : ui::OriginControl(parent), dialog_(dialog) {
     logic.SetCode(dialog.origin().code());
   }
@@ -60,8 +64,18 @@ class CircleOriginControl : public ui::OriginControl {
   }
 
  private:
-  CCircleDlg& dialog_;
+  Dialog& dialog_;
 };
+
+template <typename Dialog>
+void InstallOriginControl() {
+  ui::DialogWidget::SetPictureFactory(
+      Dialog::kTemplateId,
+      [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
+        if (control.id != Dialog::kOrigin) return nullptr;
+        return new FigureOriginControl<Dialog>(static_cast<Dialog&>(model), parent);
+      });
+}
 
 }  // namespace
 
@@ -72,12 +86,9 @@ void InstallDrawDialogWidgets() {
         if (control.id != CArcDlg::kPicture) return nullptr;
         return new ArcKindPicture(static_cast<CArcDlg&>(model), parent);
       });
-  ui::DialogWidget::SetPictureFactory(
-      CCircleDlg::kTemplateId,
-      [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
-        if (control.id != CCircleDlg::kOrigin) return nullptr;
-        return new CircleOriginControl(static_cast<CCircleDlg&>(model), parent);
-      });
+  InstallOriginControl<CCircleDlg>();
+  InstallOriginControl<CEllipseFixedDlg>();
+  InstallOriginControl<CBoxFigureDlg>();
 }
 
 }  // namespace commands::draw

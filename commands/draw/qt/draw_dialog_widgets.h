@@ -1,5 +1,6 @@
 // The drawn controls of the drawing commands' option dialogs on screen: the
-// picture of the arc kind and the circle's origin control.
+// picture of the arc kind and the origin controls of the circle, ellipse
+// and box dialogs.
 #pragma once
 
 namespace commands::draw {
