@@ -60,47 +60,32 @@ struct Crossings {
 
 int Points(const ClipRegion& region) { return static_cast<int>(region.px.size()); }
 
-int LineCrossings(const ClipRegion& region, const PrimitiveRecord* l, Crossings& c) {
+using PolygonCalc = int (*)(const PrimitiveRecord*, const double*, const double*, int, double*,
+                            double*, double*);
+using CircleCalc = int (*)(const PrimitiveRecord*, double, double, double, double*, double*,
+                           double*);
+
+// The crossings of a figure with the region's boundary, by the calculator
+// of its kind for a polygon or a circle.
+int CrossingsOf(const ClipRegion& region, const PrimitiveRecord* p, Crossings& c,
+                PolygonCalc polygon, CircleCalc circle) {
   if (region.circle())
-    return geometry::CalcLineCircleCuts(l, region.cx, region.cy, region.r, c.xs.data(),
-                                        c.ys.data(), c.at.data());
-  return geometry::CalcLinePolygonCrossings(l, region.px.data(), region.py.data(), Points(region),
-                                            c.xs.data(), c.ys.data(), c.at.data());
+    return circle(p, region.cx, region.cy, region.r, c.xs.data(), c.ys.data(), c.at.data());
+  return polygon(p, region.px.data(), region.py.data(), Points(region), c.xs.data(), c.ys.data(),
+                 c.at.data());
 }
 
+int LineCrossings(const ClipRegion& region, const PrimitiveRecord* p, Crossings& c) {
+  return CrossingsOf(region, p, c, geometry::CalcLinePolygonCrossings,
+                     geometry::CalcLineCircleCuts);
+}
 int CircleCrossings(const ClipRegion& region, const PrimitiveRecord* p, Crossings& c) {
-  if (region.circle())
-    return geometry::CalcCircleCircleCuts(p, region.cx, region.cy, region.r, c.xs.data(),
-                                          c.ys.data(), c.at.data());
-  return geometry::CalcCirclePolygonCrossings(p, region.px.data(), region.py.data(),
-                                              Points(region), c.xs.data(), c.ys.data(),
-                                              c.at.data());
+  return CrossingsOf(region, p, c, geometry::CalcCirclePolygonCrossings,
+                     geometry::CalcCircleCircleCuts);
 }
-
 int ArcCrossings(const ClipRegion& region, const PrimitiveRecord* p, Crossings& c) {
-  if (region.circle())
-    return geometry::CalcArcCircleCuts(p, region.cx, region.cy, region.r, c.xs.data(),
-                                       c.ys.data(), c.at.data());
-  return geometry::CalcArcPolygonCrossings(p, region.px.data(), region.py.data(), Points(region),
-                                           c.xs.data(), c.ys.data(), c.at.data());
-}
-
-int EllipseCrossings(const ClipRegion& region, const PrimitiveRecord* p, Crossings& c) {
-  if (region.circle())
-    return geometry::CalcEllipseCircleCuts(p, region.cx, region.cy, region.r, c.xs.data(),
-                                           c.ys.data(), c.at.data());
-  return geometry::CalcEllipsePolygonCrossings(p, region.px.data(), region.py.data(),
-                                               Points(region), c.xs.data(), c.ys.data(),
-                                               c.at.data());
-}
-
-int EllipticArcCrossings(const ClipRegion& region, const PrimitiveRecord* p, Crossings& c) {
-  if (region.circle())
-    return geometry::CalcEllipticArcCircleCuts(p, region.cx, region.cy, region.r, c.xs.data(),
-                                               c.ys.data(), c.at.data());
-  return geometry::CalcEllipticArcPolygonCrossings(p, region.px.data(), region.py.data(),
-                                                   Points(region), c.xs.data(), c.ys.data(),
-                                                   c.at.data());
+  return CrossingsOf(region, p, c, geometry::CalcArcPolygonCrossings,
+                     geometry::CalcArcCircleCuts);
 }
 
 // A segment of a compound or an outline touches the boundary.
@@ -113,6 +98,19 @@ bool SegmentCrosses(const ClipRegion& region, double x1, double y1, double x2, d
   Set(&l, line::y2, y2);
   Crossings c(region);
   return LineCrossings(region, &l, c) > 0;
+}
+
+// A text linked to a deleted figure, at the boundary with the deleted side.
+void TreatLinkedText(document::ClipView* view, document::COrvaneDoc& doc, int link,
+                     const ClipRegion& region, int side) {
+  if (link == 0) return;
+  const int text = doc.FindTextByLink(link, 0);
+  if (text < 0) return;
+  if (region.circle())
+    document::ClipTextByCircle(view, text, region.cx, region.cy, region.r, side, 0);
+  else
+    document::ClipTextByPolygon(view, text, region.px.data(), region.py.data(), Points(region),
+                                side, 0);
 }
 
 // The cut of one figure: its kept pieces go in together; a failure takes
@@ -155,9 +153,11 @@ class FigureCut {
     for (const auto& piece : pieces_) {
       if (journal_.Add(piece.data(), static_cast<int>(piece.size())) < 0) return Fail();
     }
+    // The partner is found while the figure is still there.
+    const int partner = delete_partner ? document::FindLinkedRecord(doc_, index_) : -1;
     if (!journal_.Delete(index_)) return Fail();
-    TreatLinkedText();
-    if (delete_partner) document::EraseLinkedRecord(doc_, index_);
+    if (partner >= 0 && !journal_.Delete(partner)) return Fail();
+    TreatLinkedText(view_, doc_, original_[0].linkno(), region_, side_);
     doc_.SetModifiedFlag(true);
     return true;
   }
@@ -168,18 +168,6 @@ class FigureCut {
     platform::ErrorBeep();
     return false;
   }
-  void TreatLinkedText() {
-    const int link = original_[0].linkno();
-    if (link == 0) return;
-    const int text = doc_.FindTextByLink(link, 0);
-    if (text < 0) return;
-    if (region_.circle())
-      document::ClipTextByCircle(view_, text, region_.cx, region_.cy, region_.r, side_, 0);
-    else
-      document::ClipTextByPolygon(view_, text, region_.px.data(), region_.py.data(),
-                                  Points(region_), side_, 0);
-  }
-
   document::ClipView* view_;
   document::COrvaneDoc& doc_;
   int index_;
@@ -244,8 +232,12 @@ bool CutCurve(FigureCut& cut, const ClipRegion& region) {
   int n = 0;
   if (type == geometry::OBJ_CIRCLE) n = CircleCrossings(region, p, c);
   if (type == geometry::OBJ_ARC) n = ArcCrossings(region, p, c);
-  if (type == geometry::OBJ_ELLIPSE) n = EllipseCrossings(region, p, c);
-  if (type == geometry::OBJ_EARC) n = EllipticArcCrossings(region, p, c);
+  if (type == geometry::OBJ_ELLIPSE)
+    n = CrossingsOf(region, p, c, geometry::CalcEllipsePolygonCrossings,
+                    geometry::CalcEllipseCircleCuts);
+  if (type == geometry::OBJ_EARC)
+    n = CrossingsOf(region, p, c, geometry::CalcEllipticArcPolygonCrossings,
+                    geometry::CalcEllipticArcCircleCuts);
 
   std::vector<double> angles;
   if (closed) {
@@ -429,11 +421,24 @@ bool CutAtRegion(document::ClipView* view, int index, const ClipRegion& region, 
 }
 
 namespace {
-// The whole deletion of a figure wholly inside the rectangle.
+// The whole deletion of a figure: no pieces to add, so no journal.
 bool DeleteWhole(document::ClipView* view, int index, const ClipRegion& region, int side) {
   document::COrvaneDoc& doc = *view->GetDocument();
-  FigureCut cut(view, doc, index, region, side);
-  return cut.Commit(true);
+  const int link = doc.records()[index].linkno();
+  const int partner = document::FindLinkedRecord(doc, index);
+  doc.DrawPrimitive(index, 0);
+  if (doc.DeletePrimitive(index, 1) < 0) {
+    // The undo buffer could not take it: it stays in the array, not live,
+    // and Undo still brings it back.
+    platform::ErrorBeep();
+  }
+  if (partner >= 0) {
+    doc.DrawPrimitive(partner, 0);
+    doc.DeletePrimitive(partner, 1);
+  }
+  TreatLinkedText(view, doc, link, region, side);
+  doc.SetModifiedFlag(true);
+  return true;
 }
 }  // namespace
 
