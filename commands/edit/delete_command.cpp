@@ -18,6 +18,8 @@ namespace commands::edit {
 namespace {
 constexpr int kCopyPen = 13;  // raster operation that draws plainly
 constexpr int kMaxLayer = 255;
+// The rubber band the view draws as a rectangle from the anchor.
+constexpr int kBandRectangle = 2;
 
 AppSettings& Settings() { return TheApp()->settings; }
 
@@ -326,7 +328,7 @@ void CDelete::BeginStep() {
   if (shape_ == 0) {
     row.prompt = step_ == 0 ? kPromptRectFirst : kPromptRectSecond;
     if (step_ == 1) {
-      row.shape = command::kShapeLine2D45;
+      row.shape = kBandRectangle;
       row.anchor = first_;
       row.only_this_document = true;
     }

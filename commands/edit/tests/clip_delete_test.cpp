@@ -112,3 +112,38 @@ TEST(ClipDeleteTest, PolygonPrimitiveWhollyInside) {
 
 }  // namespace
 }  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+// A polyline of one line member, of a kind (byte 16) and reference number.
+int AddPolyline(EditHarness& h, int kind, int refno, double x1, double y1, double x2, double y2) {
+  geometry::PrimitiveRecord p[2] = {};
+  p[0].set_type(geometry::OBJ_POLYLINE);
+  p[0].set_nrec(2);
+  p[0].bytes[16] = static_cast<std::uint8_t>(kind);
+  p[0].Set<std::uint16_t>(20, static_cast<std::uint16_t>(refno));
+  p[1].set_type(geometry::OBJ_LINE);
+  p[1].set_flag(geometry::kFlagMember);
+  Set(&p[1], geometry::fields::line::x1, x1);
+  Set(&p[1], geometry::fields::line::y1, y1);
+  Set(&p[1], geometry::fields::line::x2, x2);
+  Set(&p[1], geometry::fields::line::y2, y2);
+  return h.doc().AddPrimitive(2, p);
+}
+
+TEST(ClipDeleteTest, PolylinesAreDeletedWholeWithTheirPartnerOrKept) {
+  EditHarness h;
+  const int generated = AddPolyline(h, 1, 5, 40, 40, 45, 45);  // outside
+  const int curve = AddPolyline(h, 2, 5, 1, 1, 2, 2);          // inside, its partner
+  const int crossing = AddPolyline(h, 0, 0, -5, 5, 5, 5);      // crosses
+  DocumentClipView view(&h.doc(), &h.view());
+  ClipDelete(&view, ClipRegion::Rectangle(0, 0, 10, 10), 1, true);
+  EXPECT_FALSE(h.IsLive(generated));
+  EXPECT_FALSE(h.IsLive(curve));  // deleted with its generated polyline
+  EXPECT_TRUE(h.IsLive(crossing));
+  EXPECT_EQ(h.LiveCount(), 1);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
