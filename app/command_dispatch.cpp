@@ -57,11 +57,20 @@ std::map<int, CommandMaker>& Makers() {
   return makers;
 }
 
+SelectionDeleter& TheSelectionDeleter() {
+  static SelectionDeleter deleter;
+  return deleter;
+}
+
 bool SameKeyword(std::string_view a, std::string_view b) {
   return platform::EqualsCp932NoCase(a, b);
 }
 
 }  // namespace
+
+void RegisterSelectionDeleter(SelectionDeleter deleter) {
+  TheSelectionDeleter() = std::move(deleter);
+}
 
 std::string_view CommandSlotKeyword(int slot) {
   if (slot < 0 || slot >= static_cast<int>(kSlotKeywords.size())) return {};
@@ -453,6 +462,20 @@ bool AppCommandCore::OnCommandMessage(int id) {
   }
   for (const auto& item : kHandlerStartedCommands) {
     if (item.id == id) return StartCommand(id, item.keyword, 0, false);
+  }
+  if (id == kSingleDeleteId) {
+    document::COrvaneDoc* document = ActiveCommandDocument();
+    if (!view_ || !document) {
+      platform::ErrorBeep();
+      return false;
+    }
+    if (!current_command_ && document->selected_count() > 0 && TheSelectionDeleter()) {
+      // A selection made without a command goes at once; DEL does not start.
+      TheSelectionDeleter()(document);
+      document->SetModifiedFlag(true);
+      return true;
+    }
+    return StartCommand(id, "DEL", 0, true);
   }
   for (const CommandIdRow* row = CommandIdTable() + 1; row->id != -1; ++row) {
     if (row->id != id) continue;

@@ -51,6 +51,13 @@ void RegisterCommandClass(int slot, CommandMaker maker);
 // The same by the slot's keyword (case ignored); false when no slot has it.
 bool RegisterCommandClass(std::string_view keyword, CommandMaker maker);
 
+// The single delete (id 32915) with no command running deletes a drawing's
+// selection at once, through the deleting command's own routine, which its
+// library registers here.
+using SelectionDeleter = std::function<void(document::COrvaneDoc*)>;
+void RegisterSelectionDeleter(SelectionDeleter deleter);
+inline constexpr int kSingleDeleteId = 32915;
+
 class AppCommandCore : public command::CommandApp,
                        public command::VariableHost,
                        public ui::CommandDialogApp {

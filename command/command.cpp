@@ -4,6 +4,7 @@
 #include "command/command_frame.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
+#include "platform/user_services.h"
 
 namespace command {
 
@@ -108,6 +109,13 @@ int CCommand::ShowListMenu(Point2i screen_point, std::string_view items) {
   CommandApp* app = TheCommandApp();
   CommandFrame* frame = app ? app->Frame() : nullptr;
   return frame ? frame->ShowListMenu(screen_point.x, screen_point.y, items) : 0;
+}
+
+int CCommand::EndWithMessage(int message) {
+  platform::ErrorBeep();
+  platform::ShowMessage(message, platform::kMbOk);
+  state = 0;
+  return End();
 }
 
 }  // namespace command

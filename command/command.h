@@ -84,6 +84,9 @@ class CCommand : public document::CommandForDocument, public ui::OptionDialogOwn
   void InitInputRequest(InputRequest* request);
   // Shows newline-separated items as a popup menu at a screen point.
   int ShowListMenu(Point2i screen_point, std::string_view items);
+  // The way out after a refused or impossible step: the error beep, message
+  // `message` in a box with OK, the step (state) 0, and End; End's result.
+  int EndWithMessage(int message);
 
   // --- Fields.
   int mode() const { return mode_; }

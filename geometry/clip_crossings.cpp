@@ -87,13 +87,20 @@ double ParametricOf(const Ellipse& e, double x, double y) {
 
 
 void SortCrossings(int n, double* xs, double* ys, double* positions) {
-  for (int i = 0; i < n; ++i)
-    for (int j = i + 1; j < n; ++j)
-      if (positions[j] < positions[i]) {
-        SwapDouble(&positions[i], &positions[j]);
-        SwapDouble(&xs[i], &xs[j]);
-        SwapDouble(&ys[i], &ys[j]);
-      }
+  // Insertion sort: stable, so crossings at equal positions keep the order
+  // in which they were found.
+  for (int i = 1; i < n; ++i) {
+    const double p = positions[i], x = xs[i], y = ys[i];
+    int j = i;
+    for (; j > 0 && positions[j - 1] > p; --j) {
+      positions[j] = positions[j - 1];
+      xs[j] = xs[j - 1];
+      ys[j] = ys[j - 1];
+    }
+    positions[j] = p;
+    xs[j] = x;
+    ys[j] = y;
+  }
 }
 
 int CalcLinePolygonCrossings(const PrimitiveRecord* line, const double* px, const double* py,

@@ -21,6 +21,7 @@
 #include "app/qt/qt_input_events.h"
 #include "app/qt/splash_window.h"
 #include "commands/draw/draw_commands.h"
+#include "commands/edit/edit_commands.h"
 #include "commands/draw/qt/draw_dialog_widgets.h"
 #include "commands/layer/attribute_commands.h"
 #include "commands/layer/qt/attribute_widgets.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     profile = std::make_unique<platform::Profile>(*store, std::string(kAppRegistryPath));
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
+    commands::edit::RegisterEditCommands();
     commands::layer::RegisterLayerCommands();
     commands::layer::RegisterAttributeDialogWidgets();
     commands::layer::RegisterLayerDialogWidgets();

@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -22,6 +23,7 @@
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/qt/draw_dialog_widgets.h"
+#include "commands/edit/edit_commands.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
@@ -288,6 +290,47 @@ TEST_F(DrawInWindowTest, BoxBySizeThroughItsDialogAndAClick) {
   EXPECT_NEAR(Get(lines[0], f::line::y1), w.y, 1e-6);
   EXPECT_NEAR(Get(lines[1], f::line::x2), w.x + 20 * ratio, 1e-6);
   EXPECT_NEAR(Get(lines[1], f::line::y2), w.y + 10 * ratio, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+class DeleteInWindowTest : public DrawInWindowTest {
+ protected:
+  DeleteInWindowTest() {
+    commands::edit::RegisterEditCommands();
+    harness.app().CreateCommands();
+  }
+};
+
+TEST_F(DeleteInWindowTest, RectangleClipFromTheMenuAndUndo) {
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(150, 150), b = world(170, 160), c = world(400, 400),
+                         d = world(450, 420);
+  doc.AddLine(a.x, a.y, b.x, b.y, 0, 0);  // inside the rectangle
+  doc.AddLine(c.x, c.y, d.x, d.y, 0, 0);  // outside
+  ASSERT_EQ(Lines(doc).size(), 2u);
+
+  QAction* item = frame.ActionForId(33283);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "削除(矩形クリップ内)(&I)");
+  item->trigger();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(100, 100));
+  Click(view, QPoint(250, 250));
+  const auto kept = Lines(doc);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_DOUBLE_EQ(kept[0][0], c.x);
+
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Lines(doc).size(), 2u);
 }
 
 }  // namespace

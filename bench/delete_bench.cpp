@@ -1,0 +1,76 @@
+// Speed of the delete command's two heavy paths, each against one pass that
+// reads every record of the same drawing: deleting 100,000 selected lines as
+// one undo step, and a rectangle clip (deleting the inside) over a million
+// lines, a tenth of which cross the rectangle and are cut. Target: each at
+// most 5 times the reading pass.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/memcpy_baseline.h"
+#include "commands/edit/clip_delete.h"
+#include "commands/edit/delete_command.h"
+#include "commands/edit/document_clip_view.h"
+#include "document/orvane_doc.h"
+
+namespace {
+
+// One pass reading a coordinate of every record.
+double ReadPassSeconds(const document::COrvaneDoc& doc) {
+  const auto start = std::chrono::steady_clock::now();
+  double sum = 0;
+  const geometry::PrimitiveRecord* r = doc.records();
+  for (int i = 0; i < doc.used_count(); ++i) sum += r[i].Get<double>(16) + r[i].bytes[0];
+  benchmark::DoNotOptimize(sum);
+  return bench::SecondsSince(start);
+}
+
+void BM_DeleteSelectionAgainstReadPass(benchmark::State& state) {
+  constexpr int kLines = 100000;
+  double ratio = 0;
+  for (auto _ : state) {
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(document::kInitialRecordCapacity);
+    for (int i = 0; i < kLines; ++i) {
+      const int index = doc.AddLine(i, 0, i, 1, 0, 0);
+      doc.SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
+    }
+    doc.CountSelected();
+    const double read = ReadPassSeconds(doc);
+    const auto start = std::chrono::steady_clock::now();
+    commands::edit::CDelete command;
+    command.EraseAndDeleteSelection(&doc);
+    const double run = bench::SecondsSince(start);
+    if (doc.selected_count() != 0) state.SkipWithError("selection left");
+    ratio = run / read;
+    state.SetIterationTime(run);
+  }
+  state.counters["per_read_pass"] = ratio;
+}
+BENCHMARK(BM_DeleteSelectionAgainstReadPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RectangleClipAgainstReadPass(benchmark::State& state) {
+  constexpr int kLines = 1000000;
+  double ratio = 0;
+  for (auto _ : state) {
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(document::kInitialRecordCapacity);
+    for (int i = 0; i < kLines; ++i) {
+      // Every tenth line crosses the rectangle's bottom edge.
+      const double y = i % 10 == 0 ? -1.0 : 5.0;
+      doc.AddLine(i % 2000, y, i % 2000, y + 2.0, 0, 0);
+    }
+    const double read = ReadPassSeconds(doc);
+    commands::edit::DocumentClipView view(&doc, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    commands::edit::ClipDelete(&view, commands::edit::ClipRegion::Rectangle(-1, 0, 999.5, 100), 0,
+                               true);
+    const double run = bench::SecondsSince(start);
+    ratio = run / read;
+    state.SetIterationTime(run);
+  }
+  state.counters["per_read_pass"] = ratio;
+}
+BENCHMARK(BM_RectangleClipAgainstReadPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

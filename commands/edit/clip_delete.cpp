@@ -1,0 +1,486 @@
+#include "commands/edit/clip_delete.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "document/clip_view.h"
+#include "document/cut_journal.h"
+#include "document/orvane_doc.h"
+#include "document/record_clip.h"
+#include "document/record_measures.h"
+#include "geometry/angles.h"
+#include "geometry/clip_crossings.h"
+#include "geometry/curve_points.h"
+#include "geometry/record_walk.h"
+#include "platform/user_services.h"
+
+namespace commands::edit {
+
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+namespace circle = geometry::fields::circle;
+namespace ellipse = geometry::fields::ellipse;
+namespace line3d = geometry::fields::line3d;
+
+bool ClipRegion::Inside(double x, double y) const {
+  if (circle()) return document::IsWithinDistance(x, y, cx, cy, r) != 0;
+  return document::IsPointInPolygon(x, y, px.data(), py.data(), static_cast<int>(px.size())) != 0;
+}
+
+ClipRegion ClipRegion::Rectangle(double x1, double y1, double x2, double y2) {
+  const double xmin = std::min(x1, x2), xmax = std::max(x1, x2);
+  const double ymin = std::min(y1, y2), ymax = std::max(y1, y2);
+  ClipRegion region;
+  region.px = {xmin, xmax, xmax, xmin, xmin};
+  region.py = {ymin, ymin, ymax, ymax, ymin};
+  return region;
+}
+
+ClipRegion ClipRegion::Circle(double cx, double cy, double r) {
+  ClipRegion region;
+  region.cx = cx;
+  region.cy = cy;
+  region.r = r;
+  return region;
+}
+
+namespace {
+
+// Room for the crossings of one figure with the boundary.
+struct Crossings {
+  explicit Crossings(const ClipRegion& region) {
+    const std::size_t n = region.circle() ? 4 : 2 * region.px.size() + 4;
+    xs.resize(n);
+    ys.resize(n);
+    at.resize(n);
+  }
+  std::vector<double> xs, ys, at;
+};
+
+int Points(const ClipRegion& region) { return static_cast<int>(region.px.size()); }
+
+using PolygonCalc = int (*)(const PrimitiveRecord*, const double*, const double*, int, double*,
+                            double*, double*);
+using CircleCalc = int (*)(const PrimitiveRecord*, double, double, double, double*, double*,
+                           double*);
+
+// The crossings of a figure with the region's boundary, by the calculator
+// of its kind for a polygon or a circle.
+int CrossingsOf(const ClipRegion& region, const PrimitiveRecord* p, Crossings& c,
+                PolygonCalc polygon, CircleCalc circle) {
+  if (region.circle())
+    return circle(p, region.cx, region.cy, region.r, c.xs.data(), c.ys.data(), c.at.data());
+  return polygon(p, region.px.data(), region.py.data(), Points(region), c.xs.data(), c.ys.data(),
+                 c.at.data());
+}
+
+int LineCrossings(const ClipRegion& region, const PrimitiveRecord* p, Crossings& c) {
+  return CrossingsOf(region, p, c, geometry::CalcLinePolygonCrossings,
+                     geometry::CalcLineCircleCuts);
+}
+int CircleCrossings(const ClipRegion& region, const PrimitiveRecord* p, Crossings& c) {
+  return CrossingsOf(region, p, c, geometry::CalcCirclePolygonCrossings,
+                     geometry::CalcCircleCircleCuts);
+}
+int ArcCrossings(const ClipRegion& region, const PrimitiveRecord* p, Crossings& c) {
+  return CrossingsOf(region, p, c, geometry::CalcArcPolygonCrossings,
+                     geometry::CalcArcCircleCuts);
+}
+
+// A segment of a compound or an outline touches the boundary.
+bool SegmentCrosses(const ClipRegion& region, double x1, double y1, double x2, double y2) {
+  PrimitiveRecord l{};
+  l.set_type(geometry::OBJ_LINE);
+  Set(&l, line::x1, x1);
+  Set(&l, line::y1, y1);
+  Set(&l, line::x2, x2);
+  Set(&l, line::y2, y2);
+  Crossings c(region);
+  return LineCrossings(region, &l, c) > 0;
+}
+
+// A text linked to a deleted figure, at the boundary with the deleted side.
+void TreatLinkedText(document::ClipView* view, document::COrvaneDoc& doc, int link,
+                     const ClipRegion& region, int side) {
+  if (link == 0) return;
+  const int text = doc.FindTextByLink(link, 0);
+  if (text < 0) return;
+  if (region.circle())
+    document::ClipTextByCircle(view, text, region.cx, region.cy, region.r, side, 0);
+  else
+    document::ClipTextByPolygon(view, text, region.px.data(), region.py.data(), Points(region),
+                                side, 0);
+}
+
+// The cut of one figure: its kept pieces go in together; a failure takes
+// every change of this figure back and keeps it whole.
+class FigureCut {
+ public:
+  FigureCut(document::ClipView* view, document::COrvaneDoc& doc, int index,
+            const ClipRegion& region, int side)
+      : view_(view), doc_(doc), index_(index), region_(region), side_(side), journal_(doc) {
+    const PrimitiveRecord* head = doc.records() + index;
+    const int n = std::min(geometry::RecordStep(*head), doc.used_count() - index);
+    original_.assign(head, head + n);
+  }
+
+  bool Deleted(double x, double y) const { return region_.Inside(x, y) == (side_ == 0); }
+  const PrimitiveRecord* head() const { return original_.data(); }
+  int count() const { return static_cast<int>(original_.size()); }
+
+  // A piece: a copy of the figure with `edit` applied, unselected, new and
+  // unlinked.
+  template <typename Edit>
+  void Keep(Edit edit) {
+    std::vector<PrimitiveRecord> piece = original_;
+    for (PrimitiveRecord& r : piece) {
+      if (r.type() >= 1 && r.type() < geometry::kFirstSystemType) {
+        r.set_flag(0);
+        r.set_delundo(0);
+        r.set_creundo(0);
+        r.set_linkno(0);
+      }
+    }
+    edit(piece.data());
+    pieces_.push_back(std::move(piece));
+  }
+
+  // Deletes the figure (after adding its pieces) with its linked text and
+  // partner. False, with everything taken back, when the drawing cannot
+  // take a piece or the deletion.
+  bool Commit(bool delete_partner) {
+    for (const auto& piece : pieces_) {
+      if (journal_.Add(piece.data(), static_cast<int>(piece.size())) < 0) return Fail();
+    }
+    // The partner is found while the figure is still there.
+    const int partner = delete_partner ? document::FindLinkedRecord(doc_, index_) : -1;
+    if (!journal_.Delete(index_)) return Fail();
+    if (partner >= 0 && !journal_.Delete(partner)) return Fail();
+    TreatLinkedText(view_, doc_, original_[0].linkno(), region_, side_);
+    doc_.SetModifiedFlag(true);
+    return true;
+  }
+
+ private:
+  bool Fail() {
+    journal_.Rollback();
+    platform::ErrorBeep();
+    return false;
+  }
+  document::ClipView* view_;
+  document::COrvaneDoc& doc_;
+  int index_;
+  const ClipRegion& region_;
+  int side_;
+  document::CutJournal journal_;
+  std::vector<PrimitiveRecord> original_;
+  std::vector<std::vector<PrimitiveRecord>> pieces_;
+};
+
+double Mid(double a, double b) { return (a + b) / 2.0; }
+
+bool CutLine(FigureCut& cut, const ClipRegion& region) {
+  const PrimitiveRecord* l = cut.head();
+  const double x1 = Get(l, line::x1), y1 = Get(l, line::y1), x2 = Get(l, line::x2),
+               y2 = Get(l, line::y2);
+  Crossings c(region);
+  const int n = LineCrossings(region, l, c);
+  std::vector<double> t{0.0};
+  for (int i = 0; i < n; ++i)
+    if (c.at[i] > 0.0 && c.at[i] < 1.0) t.push_back(c.at[i]);
+  t.push_back(1.0);
+  if (t.size() == 2) {
+    if (!cut.Deleted(Mid(x1, x2), Mid(y1, y2))) return false;
+    return cut.Commit(false);
+  }
+  bool any_deleted = false;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    const double tm = Mid(t[i], t[i + 1]);
+    if (cut.Deleted(x1 + (x2 - x1) * tm, y1 + (y2 - y1) * tm)) {
+      any_deleted = true;
+      continue;
+    }
+    const double a = t[i], b = t[i + 1];
+    cut.Keep([&](PrimitiveRecord* p) {
+      Set(p, line::x1, x1 + (x2 - x1) * a);
+      Set(p, line::y1, y1 + (y2 - y1) * a);
+      Set(p, line::x2, x1 + (x2 - x1) * b);
+      Set(p, line::y2, y1 + (y2 - y1) * b);
+    });
+  }
+  return any_deleted && cut.Commit(false);
+}
+
+// Circles, arcs, ellipses and elliptic arcs: pieces between the crossing
+// angles, each kept or dropped by its middle point.
+bool CutCurve(FigureCut& cut, const ClipRegion& region) {
+  const PrimitiveRecord* p = cut.head();
+  const int type = p->type();
+  const bool elliptic = type == geometry::OBJ_ELLIPSE || type == geometry::OBJ_EARC;
+  const bool closed = type == geometry::OBJ_CIRCLE || type == geometry::OBJ_ELLIPSE;
+  const double cx = Get(p, circle::x), cy = Get(p, circle::y);
+  const double r = Get(p, circle::r);
+  const double xr = Get(p, ellipse::xr), yr = Get(p, ellipse::yr), rot = Get(p, ellipse::rotate);
+  auto point = [&](double a, double* x, double* y) {
+    if (elliptic)
+      geometry::CalcPointOnEllipse(cx, cy, xr, yr, rot, a, x, y);
+    else
+      geometry::CalcPointOnCircle(cx, cy, r, a, x, y);
+  };
+  Crossings c(region);
+  int n = 0;
+  if (type == geometry::OBJ_CIRCLE) n = CircleCrossings(region, p, c);
+  if (type == geometry::OBJ_ARC) n = ArcCrossings(region, p, c);
+  if (type == geometry::OBJ_ELLIPSE)
+    n = CrossingsOf(region, p, c, geometry::CalcEllipsePolygonCrossings,
+                    geometry::CalcEllipseCircleCuts);
+  if (type == geometry::OBJ_EARC)
+    n = CrossingsOf(region, p, c, geometry::CalcEllipticArcPolygonCrossings,
+                    geometry::CalcEllipticArcCircleCuts);
+
+  std::vector<double> angles;
+  if (closed) {
+    if (n < 2) {
+      // Nothing to cut at: the centre decides.
+      if (!cut.Deleted(cx, cy)) return false;
+      return cut.Commit(false);
+    }
+    for (int i = 0; i < n; ++i) angles.push_back(c.at[i]);
+    angles.push_back(c.at[0] + 360.0);
+  } else {
+    const double start = Get(p, circle::sdeg);
+    double end = Get(p, circle::edeg);
+    if (end < start) end += 360.0;
+    angles.push_back(start);
+    for (int i = 0; i < n; ++i)
+      if (c.at[i] > start && c.at[i] < end) angles.push_back(c.at[i]);
+    angles.push_back(end);
+  }
+  if (angles.size() == 2 && !closed) {
+    double x, y;
+    point(Mid(angles[0], angles[1]), &x, &y);
+    if (!cut.Deleted(x, y)) return false;
+    return cut.Commit(false);
+  }
+  const int piece_type = elliptic ? geometry::OBJ_EARC : geometry::OBJ_ARC;
+  bool any_deleted = false;
+  for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+    if (angles[i + 1] - angles[i] <= 0.0) continue;
+    double x, y;
+    point(Mid(angles[i], angles[i + 1]), &x, &y);
+    if (cut.Deleted(x, y)) {
+      any_deleted = true;
+      continue;
+    }
+    double a = angles[i], b = angles[i + 1];
+    geometry::NormalizeAngleDeg(&a);
+    geometry::NormalizeAngleDeg(&b);
+    cut.Keep([&](PrimitiveRecord* q) {
+      q[0].set_type(static_cast<std::uint8_t>(piece_type));
+      Set(q, circle::sdeg, a);
+      Set(q, circle::edeg, b);
+    });
+  }
+  return any_deleted && cut.Commit(false);
+}
+
+// A compound or outlined figure is deleted or kept whole: any crossing of
+// its segments with the boundary keeps it; otherwise `decider` decides.
+bool WholeFigure(FigureCut& cut, bool crosses, bool has_decider, double dx, double dy,
+                 bool partner) {
+  if (crosses || !has_decider || !cut.Deleted(dx, dy)) return false;
+  return cut.Commit(partner);
+}
+
+bool CutPolyline(FigureCut& cut, const ClipRegion& region) {
+  const PrimitiveRecord* p = cut.head();
+  bool decided = false;
+  double dx = 0, dy = 0;
+  Crossings c(region);
+  for (int i = 1; i < cut.count();) {
+    const PrimitiveRecord* m = p + i;
+    if (m->type() == geometry::OBJ_LINE) {
+      if (LineCrossings(region, m, c) > 0) return false;
+      dx = Get(m, line::x1), dy = Get(m, line::y1), decided = true;
+      ++i;
+    } else if (m->type() == geometry::OBJ_ARC && i + 1 < cut.count()) {
+      if (ArcCrossings(region, m, c) > 0) return false;
+      geometry::CalcPointOnCircle(Get(m, circle::x), Get(m, circle::y), Get(m, circle::r),
+                                  Get(m, circle::sdeg), &dx, &dy);
+      decided = true;
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  return WholeFigure(cut, false, decided, dx, dy, true);
+}
+
+bool Cut3DPolygon(FigureCut& cut, const ClipRegion& region) {
+  const PrimitiveRecord* p = cut.head();
+  const int first = p->type() == geometry::OBJ_3DHOLE ? 2 : 1;
+  bool decided = false;
+  double dx = 0, dy = 0;
+  for (int i = first; i < cut.count(); ++i) {
+    const PrimitiveRecord* e = p + i;
+    if (e->type() != geometry::OBJ_3DLINE) continue;
+    const double x1 = Get(e, line3d::x1), y1 = Get(e, line3d::y1);
+    if (SegmentCrosses(region, x1, y1, Get(e, line3d::x2), Get(e, line3d::y2))) return false;
+    if (!decided) dx = x1, dy = y1, decided = true;
+  }
+  return WholeFigure(cut, false, decided, dx, dy, false);
+}
+
+bool CutPackage(FigureCut& cut, const ClipRegion& region) {
+  const PrimitiveRecord* p = cut.head();
+  bool decided = false;
+  double dx = 0, dy = 0;
+  Crossings c(region);
+  for (int i = 1; i < cut.count();) {
+    const PrimitiveRecord* m = p + i;
+    const int step = std::max(1, std::min(geometry::RecordStep(*m), cut.count() - i));
+    switch (m->type()) {
+      case geometry::OBJ_LINE:
+        if (LineCrossings(region, m, c) > 0) return false;
+        dx = Get(m, line::x1), dy = Get(m, line::y1), decided = true;
+        break;
+      case geometry::OBJ_CIRCLE:
+        if (step < 2) break;
+        if (CircleCrossings(region, m, c) > 0) return false;
+        dx = Get(m, circle::x), dy = Get(m, circle::y), decided = true;
+        break;
+      case geometry::OBJ_ARC:
+        if (step < 2) break;
+        if (ArcCrossings(region, m, c) > 0) return false;
+        geometry::CalcPointOnCircle(Get(m, circle::x), Get(m, circle::y), Get(m, circle::r),
+                                    Get(m, circle::sdeg), &dx, &dy);
+        decided = true;
+        break;
+      case geometry::OBJ_3DLINE:
+      case geometry::OBJ_CAMERA:
+      case geometry::OBJ_LIGHT: {
+        const double x1 = Get(m, line3d::x1), y1 = Get(m, line3d::y1);
+        if (SegmentCrosses(region, x1, y1, Get(m, line3d::x2), Get(m, line3d::y2))) return false;
+        dx = x1, dy = y1, decided = true;
+        break;
+      }
+      default:
+        break;
+    }
+    i += step;
+  }
+  return WholeFigure(cut, false, decided, dx, dy, true);
+}
+
+bool CutOutlined(FigureCut& cut, document::ClipView* view, int index, const ClipRegion& region) {
+  double x[5], y[5];
+  const int n = document::GetRecordOutline(view, index, x, y);
+  if (n <= 0) return false;  // no outline: kept
+  for (int i = 0; i + 1 < n; ++i)
+    if (SegmentCrosses(region, x[i], y[i], x[i + 1], y[i + 1])) return false;
+  return WholeFigure(cut, false, true, x[0], y[0], false);
+}
+
+bool NeverTouched(int type) {
+  return type == geometry::OBJ_OVERLAY || type == geometry::OBJ_DIM ||
+         type == geometry::OBJ_LEADER || type == geometry::OBJ_PROPERTY;
+}
+
+}  // namespace
+
+bool CutAtRegion(document::ClipView* view, int index, const ClipRegion& region, int side) {
+  document::COrvaneDoc* doc = view ? view->GetDocument() : nullptr;
+  if (!doc || index < 0 || index >= doc->used_count()) return false;
+  FigureCut cut(view, *doc, index, region, side);
+  const PrimitiveRecord* p = cut.head();
+  switch (p->type()) {
+    case geometry::OBJ_POINT: {
+      namespace point = geometry::fields::point;
+      if (!cut.Deleted(Get(p, point::x), Get(p, point::y))) return false;
+      return cut.Commit(false);
+    }
+    case geometry::OBJ_LINE:
+      return CutLine(cut, region);
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC:
+      if (cut.count() < 2) return false;
+      return CutCurve(cut, region);
+    case geometry::OBJ_POLYLINE:
+      return CutPolyline(cut, region);
+    case geometry::OBJ_3DPOLY:
+    case geometry::OBJ_3DHOLE:
+      return Cut3DPolygon(cut, region);
+    case geometry::OBJ_PACKAGE:
+      return CutPackage(cut, region);
+    default:
+      return CutOutlined(cut, view, index, region);
+  }
+}
+
+namespace {
+// The whole deletion of a figure: no pieces to add, so no journal.
+bool DeleteWhole(document::ClipView* view, int index, const ClipRegion& region, int side) {
+  document::COrvaneDoc& doc = *view->GetDocument();
+  const int link = doc.records()[index].linkno();
+  const int partner = document::FindLinkedRecord(doc, index);
+  doc.DrawPrimitive(index, 0);
+  if (doc.DeletePrimitive(index, 1) < 0) {
+    // The undo buffer could not take it: it stays in the array, not live,
+    // and Undo still brings it back.
+    platform::ErrorBeep();
+  }
+  if (partner >= 0) {
+    doc.DrawPrimitive(partner, 0);
+    doc.DeletePrimitive(partner, 1);
+  }
+  TreatLinkedText(view, doc, link, region, side);
+  doc.SetModifiedFlag(true);
+  return true;
+}
+}  // namespace
+
+int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, bool rectangle) {
+  document::COrvaneDoc* doc = view ? view->GetDocument() : nullptr;
+  if (!doc) return 0;
+  if (!region.circle() && region.px.size() < 4) return 0;  // fewer than three edges
+  doc->BeginUndoStep();
+  double xmin, ymin, xmax, ymax;
+  if (region.circle()) {
+    xmin = region.cx - region.r, xmax = region.cx + region.r;
+    ymin = region.cy - region.r, ymax = region.cy + region.r;
+  } else {
+    xmin = *std::min_element(region.px.begin(), region.px.end());
+    xmax = *std::max_element(region.px.begin(), region.px.end());
+    ymin = *std::min_element(region.py.begin(), region.py.end());
+    ymax = *std::max_element(region.py.begin(), region.py.end());
+  }
+  int changed = 0;
+  // Records added by the cuts lie behind this count and are not visited.
+  const int end = doc->used_count();
+  for (int i = 0; i < end;) {
+    const PrimitiveRecord& r = doc->records()[i];
+    if (r.type() == geometry::EMARK) break;
+    const int step = geometry::RecordStep(r);
+    if (geometry::IsLive(r) && !NeverTouched(r.type()) && !doc->IsLayerHidden(r.layer()) &&
+        !doc->IsLayerLocked(r.layer())) {
+      const int contact = view->RectHitTest(i, 1, xmin, ymin, xmax, ymax);
+      bool done = false;
+      if (rectangle && view->RectHitTest(i, 0, xmin, ymin, xmax, ymax)) {
+        // Wholly inside the rectangle: deleted whole when the inside goes.
+        if (side == 0) done = DeleteWhole(view, i, region, side);
+      } else if (!contact) {
+        if (side == 1) done = DeleteWhole(view, i, region, side);
+      } else {
+        done = CutAtRegion(view, i, region, side);
+      }
+      if (done) ++changed;
+    }
+    i += std::max(1, step);
+  }
+  return changed;
+}
+
+}  // namespace commands::edit

@@ -1,0 +1,21 @@
+#include "commands/edit/edit_commands.h"
+
+#include <memory>
+
+#include "app/command_dispatch.h"
+#include "commands/edit/delete_command.h"
+#include "commands/edit/delete_primitive.h"
+
+namespace commands::edit {
+
+void RegisterEditCommands() {
+  RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
+  RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
+  RegisterSelectionDeleter([](document::COrvaneDoc* doc) {
+    // A temporary deleting command bound to the drawing, not started.
+    CDelete temporary;
+    temporary.EraseAndDeleteSelection(doc);
+  });
+}
+
+}  // namespace commands::edit

@@ -1,0 +1,298 @@
+#include "commands/edit/edit_kit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+#include "command/command_view.h"
+#include "document/orvane_doc.h"
+#include "geometry/angles.h"
+#include "geometry/clip_crossings.h"
+#include "geometry/curve_points.h"
+#include "geometry/record_walk.h"
+#include "platform/user_services.h"
+
+namespace commands::edit {
+
+using geometry::PrimitiveRecord;
+namespace circle = geometry::fields::circle;
+
+namespace {
+constexpr double kAngleTolerance = 1e-6;
+constexpr double kEndTolerance2 = 1e-6;  // squared distance
+constexpr double kSameCoordinate = 1e-6;
+
+double Normalized(double a) {
+  geometry::NormalizeAngleDeg(&a);
+  return a;
+}
+
+// The difference of two directions folded into 0..90: parallel or
+// antiparallel directions give 0.
+double FoldedDifference(double a, double b) {
+  double d = Normalized(a - b);
+  if (d > 180.0) d = 360.0 - d;
+  if (d > 90.0) d = 180.0 - d;
+  return d;
+}
+
+// Writes the count and the end marker behind a cleaned run.
+void CloseRun(PrimitiveRecord* run, int count) {
+  if (count == 0) {
+    run[0].set_type(geometry::EMARK);
+    run[0].set_nrec(0);
+    return;
+  }
+  run[0].set_nrec(static_cast<std::uint16_t>(count));
+  run[count].set_type(geometry::EMARK);
+}
+
+void RemoveRecords(PrimitiveRecord* run, int* count, int at, int n) {
+  std::memmove(run + at, run + at + n, sizeof(PrimitiveRecord) * (*count - at - n));
+  *count -= n;
+}
+}  // namespace
+
+int AnglesEqual(double a, double b) {
+  double d = Normalized(Normalized(a) - Normalized(b));
+  if (d > 180.0) d = 360.0 - d;
+  return d < kAngleTolerance ? 1 : 0;
+}
+
+int IsLeftOfLine(double x1, double y1, double x2, double y2, double x3, double y3) {
+  const double area = x1 * (y2 - y3) + x3 * (y1 - y2) + x2 * (y3 - y1);
+  if (area == 0.0) return 0;
+  const double g = geometry::CalcAngleDeg(x2 - x1, y2 - y1);
+  const double h = Normalized(g + 180.0);
+  const double t = geometry::CalcAngleDeg(x3 - x1, y3 - y1);
+  return geometry::IsAngleOnArc(g, h, t);
+}
+
+int PointAwayFromEnds(double ax, double ay, double bx, double by, double px, double py) {
+  if ((ax - px) * (ax - px) + (ay - py) * (ay - py) < kEndTolerance2) return 0;
+  if ((bx - px) * (bx - px) + (by - py) * (by - py) < kEndTolerance2) return 0;
+  return 1;
+}
+
+int IsParallel3DByAngle(double x1, double y1, double z1, double x2, double y2, double z2,
+                        double x3, double y3, double z3, double x4, double y4, double z4) {
+  const double ax = x2 - x1, ay = y2 - y1, az = z2 - z1;
+  const double bx = x4 - x3, by = y4 - y3, bz = z4 - z3;
+  using geometry::CalcAngleDeg;
+  const double xy = FoldedDifference(CalcAngleDeg(ax, ay), CalcAngleDeg(bx, by));
+  const double xz = FoldedDifference(CalcAngleDeg(ax, az), CalcAngleDeg(bx, bz));
+  const double zy = FoldedDifference(CalcAngleDeg(az, ay), CalcAngleDeg(bz, by));
+  return xy < kAngleTolerance && xz < kAngleTolerance && zy < kAngleTolerance ? 1 : 0;
+}
+
+void CalcArcStartEndMid(double cx, double cy, double r, double start, double end, double xs[3],
+                        double ys[3]) {
+  const double mid = end >= start ? (start + end) / 2.0 : (start + end + 360.0) / 2.0;
+  const double angles[3] = {start, end, mid};
+  for (int i = 0; i < 3; ++i)
+    geometry::CalcPointOnCircle(cx, cy, r, angles[i], &xs[i], &ys[i]);
+}
+
+void CalcArcSegmentEnds(const PrimitiveRecord* arc, double xs[3], double ys[3], int side,
+                        int piece) {
+  const double cx = Get(arc, circle::x), cy = Get(arc, circle::y), r = Get(arc, circle::r);
+  if (arc->type() == geometry::OBJ_CIRCLE) {
+    const double start = piece == 2 ? 180.0 : 0.0;
+    const double end = piece == 1 ? 180.0 : 360.0;
+    CalcArcStartEndMid(cx, cy, r, start, end, xs, ys);
+    if (piece == 2) {
+      std::swap(xs[0], xs[1]);
+      std::swap(ys[0], ys[1]);
+    }
+    return;
+  }
+  double start = Get(arc, circle::sdeg), end = Get(arc, circle::edeg);
+  if (start > end) end += 360.0;
+  const bool clockwise = (arc->flag() & geometry::kFlagReversed) != 0;
+  const double mid = (start + end) / 2.0;
+  if (piece == 1) (clockwise ? start : end) = mid;
+  if (piece == 2) (clockwise ? end : start) = mid;
+  CalcArcStartEndMid(cx, cy, r, Normalized(start), Normalized(end), xs, ys);
+  if ((!clockwise && side == 1) || (clockwise && side == 2)) {
+    std::swap(xs[0], xs[1]);
+    std::swap(ys[0], ys[1]);
+  }
+}
+
+void EllipsePointAtAngle(double cx, double cy, double a, double b, double rotation, double angle,
+                         double* x, double* y) {
+  geometry::CalcPointOnEllipse(cx, cy, a, b, rotation, angle, x, y);
+}
+
+void RemoveDegenerateSegments(PrimitiveRecord* run) {
+  int count = geometry::RecordStep(run[0]);
+  namespace line = geometry::fields::line;
+  for (int i = 1; i < count;) {
+    const PrimitiveRecord* r = run + i;
+    if (r->type() == geometry::OBJ_LINE) {
+      if (std::fabs(Get(r, line::x1) - Get(r, line::x2)) < kSameCoordinate &&
+          std::fabs(Get(r, line::y1) - Get(r, line::y2)) < kSameCoordinate) {
+        RemoveRecords(run, &count, i, 1);
+      } else {
+        ++i;
+      }
+    } else if (r->type() == geometry::OBJ_ARC && i + 1 < count) {
+      if (AnglesEqual(Get(r, circle::sdeg), Get(r, circle::edeg)) ||
+          !(Get(r, circle::r) > kSameCoordinate)) {
+        RemoveRecords(run, &count, i, 2);
+      } else {
+        i += 2;
+      }
+    } else {
+      ++i;
+    }
+  }
+  if (count < 2 || (count < 3 && run[1].type() != geometry::OBJ_LINE)) count = 0;
+  CloseRun(run, count);
+}
+
+void RemoveDegenerate3DSegments(PrimitiveRecord* run) {
+  int count = geometry::RecordStep(run[0]);
+  namespace l3 = geometry::fields::line3d;
+  for (int i = 1; i < count;) {
+    const PrimitiveRecord* r = run + i;
+    if (r->type() == geometry::OBJ_3DLINE &&
+        std::fabs(Get(r, l3::x1) - Get(r, l3::x2)) < kSameCoordinate &&
+        std::fabs(Get(r, l3::y1) - Get(r, l3::y2)) < kSameCoordinate &&
+        std::fabs(Get(r, l3::z1) - Get(r, l3::z2)) < kSameCoordinate) {
+      RemoveRecords(run, &count, i, 1);
+    } else {
+      ++i;
+    }
+  }
+  if (count < 2) count = 0;
+  CloseRun(run, count);
+}
+
+bool AllocRecordBuffer(geometry::RecordBuffer* buffer, int n) {
+  FreeWorkBuffer(buffer);
+  if (n <= 0 || !buffer->Reallocate(n)) {
+    FreeWorkBuffer(buffer);
+    return false;
+  }
+  std::memset(buffer->data(), 0, sizeof(PrimitiveRecord) * n);
+  buffer->set_count(0);
+  return true;
+}
+
+void FreeWorkBuffer(geometry::RecordBuffer* buffer) {
+  if (buffer->capacity() != 0) *buffer = geometry::RecordBuffer();
+}
+
+bool LoadWorkBuffer(const document::COrvaneDoc& doc, int index, geometry::RecordBuffer* buffer) {
+  if (index < 0 || index >= doc.used_count() || !geometry::IsLive(doc.records()[index]))
+    return false;
+  // A record count that runs past the array ends the copy there.
+  const int count = std::min(geometry::RecordStep(doc.records()[index]), doc.used_count() - index);
+  if (!AllocRecordBuffer(buffer, count + 1)) return false;
+  std::memcpy(buffer->data(), doc.records() + index, sizeof(PrimitiveRecord) * count);
+  (*buffer)[count] = geometry::EndMarkerRecord();
+  buffer->set_count(count);
+  return true;
+}
+
+void SetInputKind(command::CCommand& command, command::InputRequest* request, int kind,
+                  int snap) {
+  command.InitInputRequest(request);
+  request->point_input = snap;
+  const command::CommandView* view = command.view();
+  if (view && !view->IsPlan()) {
+    if (kind == command::kKindPoint2D) kind = command::kKindPoint3D;
+    if (kind == command::kKindSelect) kind = 14;
+  }
+  request->input_kind = kind;
+}
+
+void SetRubberBand(const command::CommandView* view, command::InputRequest* request,
+                   command::Point3d reference) {
+  if (view && !view->IsPlan()) {
+    request->anchor3d = reference;
+    request->shape = command::kShapeLine3D;
+  } else {
+    request->anchor2d = {reference.x, reference.y};
+    request->shape = command::kShapeLine2D;
+  }
+}
+
+void SegmentToViewCoords3D(const command::CommandView* view, double& x1, double& y1, double& z1,
+                           double& x2, double& y2, double& z2) {
+  if (!view || view->IsPlan()) return;
+  const command::Point2d a = view->ProjectToView({x1, y1, z1});
+  const command::Point2d b = view->ProjectToView({x2, y2, z2});
+  x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
+}
+
+void SortByValue(std::vector<double>& values, std::vector<int>& items) {
+  std::vector<std::size_t> order(values.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+  std::vector<double> v(values.size());
+  std::vector<int> it(items.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    v[i] = values[order[i]];
+    if (order[i] < items.size() && i < it.size()) it[i] = items[order[i]];
+  }
+  values = std::move(v);
+  if (items.size() == values.size()) items = std::move(it);
+}
+
+void SortIntersections(int n, double* xs, double* ys, double* positions) {
+  geometry::SortCrossings(n, xs, ys, positions);
+}
+
+int PickCycler::Choose(const std::vector<Candidate>& candidates) {
+  if (candidates.empty()) {
+    Reset();
+    return -1;
+  }
+  const int n = std::min<int>(static_cast<int>(candidates.size()), kMaxCandidates);
+  double nearest = candidates[0].distance;
+  for (int i = 1; i < n; ++i) nearest = std::min(nearest, candidates[i].distance);
+  std::vector<int> tied;
+  for (int i = 0; i < n; ++i)
+    if (candidates[i].distance <= nearest + 1e-6) tied.push_back(candidates[i].index);
+  int chosen = tied[0];
+  if (tied == last_set_) {
+    // The same place again: the candidate after the one taken last.
+    const auto at = std::find(tied.begin(), tied.end(), last_);
+    if (at != tied.end()) chosen = (at + 1 == tied.end()) ? tied[0] : *(at + 1);
+  }
+  last_set_ = std::move(tied);
+  last_ = chosen;
+  return chosen;
+}
+
+void OwnUndoStep::Note(document::COrvaneDoc* doc) {
+  doc_ = doc;
+  if (!doc) return;
+  undo_count_ = doc->undo_count();
+}
+
+bool OwnUndoStep::Undo() {
+  document::COrvaneDoc* doc = doc_;
+  doc_ = nullptr;
+  // An Undo of the application (or any later step) in between means the top
+  // step is no longer the command's own.
+  if (!doc || doc->undo_count() != undo_count_ || doc->redo_count() != 0 ||
+      doc->undo_count() <= 0)
+    return false;
+  doc->UndoStep();
+  doc->set_undo_count(doc->undo_count() - 1);
+  doc->set_redo_count(doc->redo_count() + 1);
+  return true;
+}
+
+int RefuseUndoWhileHeld(bool held) {
+  if (!held) return 0;
+  platform::ErrorBeep();
+  return 1;
+}
+
+}  // namespace commands::edit

@@ -1,0 +1,130 @@
+// The kit the editing commands share: angle and side tests with fixed
+// tolerances, the end and middle points of arcs, the clean-up of degenerate
+// segments in a work copy of a primitive, work buffers, the input kind and
+// rubber band of the next step, stable sorts by a key, cycling through
+// overlapping pick candidates and the undo of a command's own step.
+//
+// The drawing half of the kit (settings, input-step rows, storing a figure,
+// list menus) is commands/draw/draw_kit.h.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "command/command.h"
+#include "command/input_request.h"
+#include "geometry/primitive_record.h"
+#include "geometry/record_buffer.h"
+
+namespace document {
+class COrvaneDoc;
+}
+
+namespace commands::edit {
+
+// ----- Geometry tests with the editing tolerances.
+// Same direction within 1e-6 degree (0 and 360 are the same).
+int AnglesEqual(double a, double b);
+// 1 when p3 lies strictly left of the directed line p1 -> p2.
+int IsLeftOfLine(double x1, double y1, double x2, double y2, double x3, double y3);
+// 1 when p is at squared distance 1e-6 or more from both ends.
+int PointAwayFromEnds(double ax, double ay, double bx, double by, double px, double py);
+// 1 when the segments are parallel or antiparallel in all three projections.
+int IsParallel3DByAngle(double x1, double y1, double z1, double x2, double y2, double z2,
+                        double x3, double y3, double z3, double x4, double y4, double z4);
+// Points at the start (0), end (1) and middle (2) angle of a
+// counter-clockwise arc.
+void CalcArcStartEndMid(double cx, double cy, double r, double start, double end, double xs[3],
+                        double ys[3]);
+// The same for an arc or circle record (its head, then its second record),
+// for the whole arc (piece 0) or one half (1 first, 2 second, in the
+// direction of travel). Side 1 (the segment after a vertex) or 2 (before
+// it) puts the end touching that vertex at index 1.
+void CalcArcSegmentEnds(const geometry::PrimitiveRecord* arc, double xs[3], double ys[3],
+                        int side, int piece);
+// A point of an ellipse at a parametric angle (degrees).
+void EllipsePointAtAngle(double cx, double cy, double a, double b, double rotation, double angle,
+                         double* x, double* y);
+
+// ----- Clean-up of a work copy: a head, its sub-records and room for one
+// more record behind. Degenerate segments are removed in place; the head
+// gets the new record count and an end marker follows the run. An emptied
+// run reads as empty (the head becomes the end marker).
+void RemoveDegenerateSegments(geometry::PrimitiveRecord* run);
+void RemoveDegenerate3DSegments(geometry::PrimitiveRecord* run);
+
+// ----- Work buffers: a command's records outside the drawing.
+// Allocates n zero-filled records; false (buffer empty) when memory runs out.
+bool AllocRecordBuffer(geometry::RecordBuffer* buffer, int n);
+// Frees the buffer; nothing when it is already empty.
+void FreeWorkBuffer(geometry::RecordBuffer* buffer);
+// The work copy of the primitive at `index`: its records followed by the end
+// marker. False when the index is no live primitive or memory runs out.
+bool LoadWorkBuffer(const document::COrvaneDoc& doc, int index, geometry::RecordBuffer* buffer);
+
+// ----- Input steps.
+// Resets the request, stores the snap flag and the input kind; in a view
+// other than the plan, point kinds 1 and 2 become their 3D kinds 13 and 14.
+void SetInputKind(command::CCommand& command, command::InputRequest* request, int kind,
+                  int snap);
+// The rubber band from the command's reference point: a 3D line (shape 10)
+// outside the plan view, a 2D line (shape 1) in it.
+void SetRubberBand(const command::CommandView* view, command::InputRequest* request,
+                   command::Point3d reference);
+// A 2D segment into the coordinates of a 3D view (in place; nothing in the
+// plan view), so that picks compare in the plane of the view.
+void SegmentToViewCoords3D(const command::CommandView* view, double& x1, double& y1, double& z1,
+                           double& x2, double& y2, double& z2);
+
+// ----- Sorts. Orders `values` ascending and applies the same order to
+// `items`; entries with equal keys keep their order.
+void SortByValue(std::vector<double>& values, std::vector<int>& items);
+// The three crossing arrays of a trim, ascending by position, stable.
+void SortIntersections(int n, double* xs, double* ys, double* positions);
+
+// ----- Picking among overlapping figures. The view offers up to ten
+// candidates with their distances; those within 1e-6 of the nearest are
+// equally near. Clicking again at the same candidates takes the next one.
+class PickCycler {
+ public:
+  static constexpr int kMaxCandidates = 10;
+  struct Candidate {
+    int index;
+    double distance;
+  };
+  // The candidate to pick, or -1 without any.
+  int Choose(const std::vector<Candidate>& candidates);
+  // Forgets the last pick (at the start, after OK, after each change).
+  void Reset() { last_ = -1; last_set_.clear(); }
+
+ private:
+  int last_ = -1;
+  std::vector<int> last_set_;
+};
+
+// ----- The undo of a command's own step (right button inside a command).
+// Remembers the drawing and its undo count right after the command's step;
+// takes back only that step, and nothing when another step (an application
+// Undo or a later change) came in between.
+class OwnUndoStep {
+ public:
+  void Note(document::COrvaneDoc* doc);
+  bool Pending() const { return doc_ != nullptr; }
+  document::COrvaneDoc* document() const { return doc_; }
+  // True when the step was taken back.
+  bool Undo();
+  void Clear() { doc_ = nullptr; }
+
+ private:
+  document::COrvaneDoc* doc_ = nullptr;
+  int undo_count_ = 0;
+};
+
+}  // namespace commands::edit
+
+namespace commands::edit {
+// A command that holds a record index of a figure refuses an Undo or Redo
+// that would take it away: with `held` the error beep and 1 (handled), else
+// 0 (the drawing's own Undo or Redo runs).
+int RefuseUndoWhileHeld(bool held);
+}  // namespace commands::edit

@@ -1,0 +1,149 @@
+#include "commands/edit/clip_delete.h"
+
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "commands/edit/document_clip_view.h"
+#include "commands/edit/tests/edit_test_support.h"
+#include "document/orvane_doc.h"
+
+namespace commands::edit::testing {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+
+// The length of what GEOS keeps of a line: the part inside (or outside) the
+// polygon.
+double GeosKeptLength(GEOSContextHandle_t g, const ClipRegion& region, double x1, double y1,
+                      double x2, double y2, bool keep_inside) {
+  GEOSCoordSequence* ring = GEOSCoordSeq_create_r(g, region.px.size(), 2);
+  for (unsigned i = 0; i < region.px.size(); ++i) {
+    GEOSCoordSeq_setX_r(g, ring, i, region.px[i]);
+    GEOSCoordSeq_setY_r(g, ring, i, region.py[i]);
+  }
+  GEOSGeometry* polygon = GEOSGeom_createPolygon_r(g, GEOSGeom_createLinearRing_r(g, ring), nullptr, 0);
+  GEOSCoordSequence* seq = GEOSCoordSeq_create_r(g, 2, 2);
+  GEOSCoordSeq_setX_r(g, seq, 0, x1);
+  GEOSCoordSeq_setY_r(g, seq, 0, y1);
+  GEOSCoordSeq_setX_r(g, seq, 1, x2);
+  GEOSCoordSeq_setY_r(g, seq, 1, y2);
+  GEOSGeometry* segment = GEOSGeom_createLineString_r(g, seq);
+  GEOSGeometry* kept = keep_inside ? GEOSIntersection_r(g, segment, polygon)
+                                   : GEOSDifference_r(g, segment, polygon);
+  double length = 0;
+  GEOSLength_r(g, kept, &length);
+  GEOSGeom_destroy_r(g, kept);
+  GEOSGeom_destroy_r(g, segment);
+  GEOSGeom_destroy_r(g, polygon);
+  return length;
+}
+
+double KeptLength(EditHarness& h) {
+  double length = 0;
+  for (const PrimitiveRecord* p : h.Live())
+    if (p->type() == geometry::OBJ_LINE)
+      length += std::hypot(Get(p, line::x2) - Get(p, line::x1), Get(p, line::y2) - Get(p, line::y1));
+  return length;
+}
+
+TEST(ClipDeleteTest, ClippedLinesMatchGeos) {
+  GEOSContextHandle_t g = GEOS_init_r();
+  // A concave polygon (an L) and a rectangle.
+  ClipRegion shapes[2];
+  shapes[0].px = {0, 10, 10, 4, 4, 0, 0};
+  shapes[0].py = {0, 0, 4, 4, 10, 10, 0};
+  shapes[1] = ClipRegion::Rectangle(-2, -3, 6, 5);
+  struct Segment {
+    double x1, y1, x2, y2;
+  } segments[] = {
+      {-5, 2, 15, 2}, {2, -5, 2, 15}, {-1, -1, 12, 12}, {6, 6, 8, 8},
+      {1, 1, 3, 3},   {-5, 7, 15, 7}, {3, 12, 12, 3},   {20, 20, 30, 31},
+  };
+  for (int side = 0; side < 2; ++side) {
+    for (const ClipRegion& region : shapes) {
+      for (const Segment& s : segments) {
+        EditHarness h;
+        h.doc().AddLine(s.x1, s.y1, s.x2, s.y2, 0, 0);
+        DocumentClipView view(&h.doc(), &h.view());
+        ClipDelete(&view, region, side, region.px.size() == 5);
+        const double expected = GeosKeptLength(g, region, s.x1, s.y1, s.x2, s.y2, side == 1);
+        EXPECT_NEAR(KeptLength(h), expected, 1e-9)
+            << "side " << side << " line " << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
+      }
+    }
+  }
+  GEOS_finish_r(g);
+}
+
+TEST(ClipDeleteTest, FullStoreKeepsTheCutFigureWhole) {
+  EditHarness h;
+  h.doc().InitDrawingData(1003);  // room for the two lines only
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
+  const int a = h.doc().AddLine(-5, 5, 15, 5, 0, 0);  // two pieces to keep
+  const int b = h.doc().AddLine(-5, 6, 15, 6, 0, 0);
+  ASSERT_GE(b, 0);
+  DocumentClipView view(&h.doc(), &h.view());
+  const int beeps = h.beeps();
+  ClipDelete(&view, ClipRegion::Rectangle(0, 0, 10, 10), 0, true);
+  EXPECT_TRUE(h.IsLive(a));
+  EXPECT_TRUE(h.IsLive(b));
+  EXPECT_GT(h.beeps(), beeps);
+  EXPECT_EQ(h.LiveCount(), 2);
+}
+
+TEST(ClipDeleteTest, PolygonPrimitiveWhollyInside) {
+  // The rectangle deletes a closed polyline wholly inside whatever its kind;
+  // a polygon clip keeps a figure it has no rule for.
+  EditHarness h;
+  PrimitiveRecord polygon[1] = {};
+  polygon[0].set_type(geometry::OBJ_POLYGON);
+  polygon[0].set_nrec(1);
+  const int index = h.doc().AddPrimitive(1, polygon);
+  DocumentClipView view(&h.doc(), &h.view());
+  ClipRegion square;
+  square.px = {-10, 10, 10, -10, -10};
+  square.py = {-10, -10, 10, 10, -10};
+  ClipDelete(&view, square, 0, false);
+  EXPECT_TRUE(h.IsLive(index));
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+// A polyline of one line member, of a kind (byte 16) and reference number.
+int AddPolyline(EditHarness& h, int kind, int refno, double x1, double y1, double x2, double y2) {
+  geometry::PrimitiveRecord p[2] = {};
+  p[0].set_type(geometry::OBJ_POLYLINE);
+  p[0].set_nrec(2);
+  p[0].bytes[16] = static_cast<std::uint8_t>(kind);
+  p[0].Set<std::uint16_t>(20, static_cast<std::uint16_t>(refno));
+  p[1].set_type(geometry::OBJ_LINE);
+  p[1].set_flag(geometry::kFlagMember);
+  Set(&p[1], geometry::fields::line::x1, x1);
+  Set(&p[1], geometry::fields::line::y1, y1);
+  Set(&p[1], geometry::fields::line::x2, x2);
+  Set(&p[1], geometry::fields::line::y2, y2);
+  return h.doc().AddPrimitive(2, p);
+}
+
+TEST(ClipDeleteTest, PolylinesAreDeletedWholeWithTheirPartnerOrKept) {
+  EditHarness h;
+  const int generated = AddPolyline(h, 1, 5, 40, 40, 45, 45);  // outside
+  const int curve = AddPolyline(h, 2, 5, 1, 1, 2, 2);          // inside, its partner
+  const int crossing = AddPolyline(h, 0, 0, -5, 5, 5, 5);      // crosses
+  DocumentClipView view(&h.doc(), &h.view());
+  ClipDelete(&view, ClipRegion::Rectangle(0, 0, 10, 10), 1, true);
+  EXPECT_FALSE(h.IsLive(generated));
+  EXPECT_FALSE(h.IsLive(curve));  // deleted with its generated polyline
+  EXPECT_TRUE(h.IsLive(crossing));
+  EXPECT_EQ(h.LiveCount(), 1);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing

@@ -1,0 +1,249 @@
+#include "commands/edit/delete_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "commands/edit/tests/edit_test_support.h"
+#include "document/orvane_doc.h"
+
+namespace commands::edit::testing {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+namespace circle = geometry::fields::circle;
+
+constexpr int kDelete = 32813, kSelected = 33282, kInside = 33283, kOutside = 33284;
+
+class DeleteTest : public ::testing::Test {
+ protected:
+  CDelete* Command() { return dynamic_cast<CDelete*>(h.app().current_command()); }
+  CDeleteModeDlg* Dialog() { return dynamic_cast<CDeleteModeDlg*>(h.app().CurrentOptionDialog()); }
+  // Through the dialog: a kind, a clip shape and a layer text.
+  void DialogChoose(int kind, int shape, const std::string& layer = "1") {
+    CDeleteModeDlg* d = Dialog();
+    ASSERT_NE(d, nullptr);
+    static constexpr int kRadios[4] = {CDeleteModeDlg::kRadioSelection, CDeleteModeDlg::kRadioLayer,
+                                       CDeleteModeDlg::kRadioInside, CDeleteModeDlg::kRadioOutside};
+    d->UserSetChecked(kRadios[kind], true);
+    for (int k = 0; k < 4; ++k)
+      if (k != kind) d->SetChecked(kRadios[k], false);
+    d->UserSelect(CDeleteModeDlg::kShape, shape);
+    d->UserSetText(CDeleteModeDlg::kLayer, layer);
+    d->PressButton(1);
+    h.RunUntilIdle();
+  }
+  EditHarness h;
+};
+
+TEST_F(DeleteTest, RectangleInsideDeletesAndCutsAndUndoBringsBack) {
+  const int inside = h.doc().AddLine(2, 2, 5, 5, 0, 0);
+  const int crossing = h.doc().AddLine(-5, 5, 5, 5, 0, 0);
+  const int outside = h.doc().AddLine(20, 20, 30, 20, 0, 0);
+  ASSERT_TRUE(h.StartMenu(kInside));
+  EXPECT_EQ(h.last_prompt(), "矩形範囲の基点を指示");
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.last_prompt(), "矩形範囲の終点を指示");
+  h.ClickAt(10, 10);
+  EXPECT_FALSE(h.IsLive(inside));
+  EXPECT_FALSE(h.IsLive(crossing));
+  EXPECT_TRUE(h.IsLive(outside));
+  // The crossing line leaves its outside piece, unlinked and new.
+  const auto live = h.Live();
+  ASSERT_EQ(live.size(), 2u);
+  const PrimitiveRecord* piece = live.back();
+  EXPECT_EQ(Get(piece, line::x1), -5.0);
+  EXPECT_NEAR(Get(piece, line::x2), 0.0, 1e-12);
+  EXPECT_EQ(piece->flag(), 0);
+  EXPECT_EQ(piece->linkno(), 0);
+  // The command asks for the next region.
+  EXPECT_EQ(h.last_prompt(), "矩形範囲の基点を指示");
+  EXPECT_EQ(h.undo_steps(), 1);
+  h.ClickAt(0, 0, 2);  // right button at a first point: ends (menu start)
+  EXPECT_FALSE(h.Running());
+  h.doc().OnEditUndo();
+  EXPECT_EQ(h.LinesAt(2), 1);   // inside
+  EXPECT_EQ(h.LinesAt(5), 1);   // crossing, whole again
+  EXPECT_EQ(h.LinesAt(20), 1);  // outside
+  EXPECT_EQ(h.LiveCount(), 3);
+}
+
+TEST_F(DeleteTest, RectangleOutsideKeepsTheInsideAndCutsCircles) {
+  h.doc().AddLine(2, 2, 5, 5, 0, 0);
+  const int far = h.doc().AddLine(40, 40, 50, 50, 0, 0);
+  h.doc().AddCircle(10, 5, 3, 0, 0);  // crosses x = 10 twice
+  ASSERT_TRUE(h.StartMenu(kOutside));
+  h.ClickAt(0, 0);
+  h.ClickAt(10, 10);
+  EXPECT_FALSE(h.IsLive(far));
+  const auto live = h.Live();
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_EQ(live[0]->type(), geometry::OBJ_LINE);
+  // One arc inside the rectangle: from 90 to 270 degrees.
+  EXPECT_EQ(live[1]->type(), geometry::OBJ_ARC);
+  EXPECT_NEAR(Get(live[1], circle::sdeg), 90.0, 1e-9);
+  EXPECT_NEAR(Get(live[1], circle::edeg), 270.0, 1e-9);
+}
+
+TEST(DeleteSelectionTest, AnyIdWithASelectionDeletesItAtOnce) {
+  for (int id : {kDelete, kSelected, kInside, kOutside}) {
+    EditHarness h;
+    const int a = h.doc().AddLine(0, 0, 1, 1, 0, 0);
+    const int b = h.doc().AddLine(0, 0, 2, 1, 0, 0);
+    h.Select(a);
+    ASSERT_TRUE(h.StartMenu(id)) << id;
+    EXPECT_FALSE(h.IsLive(a)) << id;
+    EXPECT_TRUE(h.IsLive(b)) << id;
+    EXPECT_FALSE(h.Running()) << id;
+    EXPECT_EQ(h.app().CurrentOptionDialog(), nullptr) << id;
+    EXPECT_EQ(h.doc().selected_count(), 0) << id;
+    EXPECT_EQ(h.undo_steps(), 1) << id;
+  }
+}
+
+TEST_F(DeleteTest, NoDialogFlagMapsTheLastKind) {
+  // Through the dialog once, so that the last kind is 3.
+  ASSERT_TRUE(h.StartMenu(kDelete));
+  DialogChoose(3, 2);
+  CDelete* cmd = Command();
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_EQ(cmd->kind(), 3);
+  EXPECT_EQ(cmd->shape(), 2);
+  EXPECT_EQ(h.last_prompt(), "円の中心を指示");
+  h.ClickAt(0, 0, 2);  // circle, right at the centre: back to the dialog
+  ASSERT_NE(Dialog(), nullptr);
+  h.DialogCancel();
+  EXPECT_FALSE(h.Running());
+  // The menu's outside clip still uses a rectangle.
+  ASSERT_TRUE(h.StartMenu(kOutside));
+  EXPECT_EQ(Command()->shape(), 0);
+  EXPECT_EQ(h.last_prompt(), "矩形範囲の基点を指示");
+}
+
+TEST_F(DeleteTest, LayerTextOfTheDialog) {
+  struct Case {
+    const char* text;
+    int layer;
+  } cases[] = {{"12:壁", 12}, {"0:x", -1}, {"999", 255}, {"abc", -1}, {"7", 7}};
+  for (const Case& c : cases) EXPECT_EQ(CDeleteModeDlg::LayerOfText(c.text), c.layer) << c.text;
+}
+
+TEST_F(DeleteTest, DeleteByLayerAndRefusedLayerText) {
+  const int on12 = h.doc().AddLine(0, 0, 1, 1, 0, 0);
+  h.doc().RecordAt(on12)->set_attr(12);
+  h.doc().AddLine(0, 2, 2, 2, 0, 0);  // on layer 1
+  ASSERT_TRUE(h.StartMenu(kDelete));
+  // A text beginning with 0 beeps and keeps the dialog.
+  const int beeps = h.beeps();
+  DialogChoose(1, 0, "0:");
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  ASSERT_NE(Dialog(), nullptr);
+  DialogChoose(1, 0, "12:");
+  EXPECT_EQ(h.LiveCount(), 1);
+  EXPECT_EQ(h.LinesAt(2), 1);
+  EXPECT_EQ(h.undo_steps(), 1);
+  ASSERT_NE(Dialog(), nullptr);  // the dialog again
+  h.DialogCancel();
+}
+
+TEST_F(DeleteTest, PolygonWithListMenuAndItsOwnUndo) {
+  const int inside = h.doc().AddLine(4, 1, 5, 2, 0, 0);
+  const int outside = h.doc().AddLine(20, 20, 21, 21, 0, 0);
+  ASSERT_TRUE(h.StartMenu(kDelete));
+  DialogChoose(2, 1);
+  EXPECT_EQ(h.last_prompt(), "ポリラインの始点");
+  h.ClickAt(0, 0);
+  h.ClickAt(10, 0);
+  h.ClickAt(99, 99);
+  EXPECT_EQ(Command()->edges(), 2);
+  // The drawing's Undo takes the last vertex back (an older step is there,
+  // so the drawing offers its Undo at all).
+  h.doc().BeginUndoStep();
+  const int undo_steps = h.undo_steps();
+  h.doc().OnEditUndo();
+  EXPECT_EQ(h.undo_steps(), undo_steps);
+  EXPECT_EQ(Command()->edges(), 1);
+  h.ClickAt(5, 10);
+  h.ClickAt(0, 0, 2);
+  ASSERT_FALSE(h.frame().list_menus.empty());
+  EXPECT_EQ(h.frame().list_menus.back().items, "継続\n一つ戻る\n-\n図形を閉じて終了\n");
+  h.PickListItem(3);  // the separator counts
+  EXPECT_FALSE(h.IsLive(inside));
+  EXPECT_TRUE(h.IsLive(outside));
+  EXPECT_EQ(Command()->step(), 0);
+  EXPECT_EQ(h.last_prompt(), "ポリラインの始点");
+}
+
+TEST_F(DeleteTest, PolygonBufferFullEndsWithMessage) {
+  ASSERT_TRUE(h.StartMenu(kDelete));
+  DialogChoose(2, 1);
+  h.ClickAt(0, 0);
+  for (int i = 1; i <= 199; ++i) h.ClickAt(i, (i % 2) * 5);
+  ASSERT_TRUE(h.Running());
+  EXPECT_EQ(Command()->edges(), 199);
+  h.ClickAt(300, 0);
+  EXPECT_FALSE(h.Running());
+  EXPECT_NE(h.last_message().find("データがいっぱいです"), std::string::npos);
+}
+
+TEST_F(DeleteTest, CircleClipCountsTheBoundaryAsInside) {
+  const int on_boundary = h.doc().AddPoint(10, 0, 0, 0);
+  const int beyond = h.doc().AddPoint(10.001, 0, 0, 0);
+  ASSERT_TRUE(h.StartMenu(kDelete));
+  DialogChoose(2, 2);
+  h.ClickAt(0, 0);
+  h.ClickAt(0, 10);
+  EXPECT_FALSE(h.IsLive(on_boundary));
+  EXPECT_TRUE(h.IsLive(beyond));
+}
+
+TEST_F(DeleteTest, RightButtonUndoesOnlyTheCommandsOwnStep) {
+  // An older step of someone else: a line at y 7 drawn.
+  const int older = h.doc().AddLine(0, 7, 1, 7, 0, 0);
+  h.doc().BeginUndoStep();
+  h.doc().MarkPrimitiveCreated(older, 1);
+  const int a = h.doc().AddLine(0, 3, 1, 3, 0, 0);
+  ASSERT_TRUE(h.StartMenu(kSelected));
+  CDelete* cmd = Command();
+  ASSERT_NE(cmd, nullptr);
+  h.Select(a);
+  cmd->OnSelectionDone(1, &h.view());
+  h.RunUntilIdle();
+  EXPECT_EQ(h.LinesAt(3), 0);
+  // The application's Undo brings the line back; the right button must then
+  // not take the older step away.
+  h.doc().OnEditUndo();
+  EXPECT_EQ(h.LinesAt(3), 1);
+  cmd->OnSelectionDone(2, &h.view());
+  h.RunUntilIdle();
+  EXPECT_EQ(h.LinesAt(7), 1);
+  EXPECT_EQ(h.LinesAt(3), 1);
+
+  // Without an Undo in between the right button restores the deletion.
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count()))
+    if (h.doc().records()[p.index].Get<double>(24) == 3) h.Select(p.index);
+  cmd->OnSelectionDone(1, &h.view());
+  EXPECT_EQ(h.LinesAt(3), 0);
+  cmd->OnSelectionDone(2, &h.view());
+  EXPECT_EQ(h.LinesAt(3), 1);
+  EXPECT_EQ(h.LinesAt(7), 1);
+}
+
+TEST_F(DeleteTest, SystemKindsAreNeverClipped) {
+  PrimitiveRecord r[2] = {};
+  for (int type : {geometry::OBJ_OVERLAY, geometry::OBJ_DIM, geometry::OBJ_LEADER}) {
+    r[0].Clear();
+    r[0].set_type(static_cast<std::uint8_t>(type));
+    r[0].set_nrec(1);
+    h.doc().AddPrimitive(1, r);
+  }
+  const int before = h.LiveCount();
+  ASSERT_TRUE(h.StartMenu(kOutside));
+  h.ClickAt(100, 100);
+  h.ClickAt(110, 110);
+  EXPECT_EQ(h.LiveCount(), before);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
