@@ -12,6 +12,7 @@
 
 #include "grid/sheet/grid_owner.h"
 #include "grid/sheet/grid_window_port.h"
+#include "platform/clipboard.h"
 
 namespace grid::testing {
 
@@ -60,6 +61,39 @@ class RecordingStatusBar : public GridStatusBar {
   std::map<int, std::string> texts;
 };
 
+// One SetCellText call as the owner received it.
+struct CellWrite {
+  int flags, column, row, column2, row2;
+  std::string text;
+  int choice, further;
+  bool operator==(const CellWrite&) const = default;
+};
+
+// Cell texts and choices by (column, data row), and the writes received.
+struct CellStore {
+  std::string Text(int column, int row, std::string* choices) const;
+  void Record(const CellWrite& write);
+  std::map<std::pair<int, int>, std::string> texts;
+  std::map<std::pair<int, int>, std::string> choices;  // "\n"-separated
+  std::vector<CellWrite> writes;
+};
+
+// A clipboard of text kept in memory (CP932).
+class FakeClipboardText : public platform::ClipboardText {
+ public:
+  FakeClipboardText() { platform::SetClipboardText(this); }
+  ~FakeClipboardText() override { platform::SetClipboardText(nullptr); }
+  bool Read(std::string* cp932) override {
+    *cp932 = text;
+    return true;
+  }
+  bool Write(const std::string& cp932) override {
+    text = cp932;
+    return true;
+  }
+  std::string text;
+};
+
 class RecordingOwner : public GridOwner {
  public:
   std::string GetCellText(int column, int row, int part, int sub_part,
@@ -76,7 +110,8 @@ class RecordingOwner : public GridOwner {
   bool OnDrawCurrentCell(ui::Canvas& canvas, int column, int row, const ui::Rect& cell,
                          const ui::Rect& part) override;
 
-  std::map<std::pair<int, int>, std::string> texts;  // by (column, data row)
+  CellStore store;
+  std::map<std::pair<int, int>, std::string>& texts = store.texts;  // by (column, data row)
   std::map<std::pair<int, int>, int> part_counts;    // cells of several equal parts
   std::vector<std::string> calls;                    // "DrawCell 2 3" ...
   struct Label {
