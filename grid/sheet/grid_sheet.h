@@ -23,6 +23,7 @@
 
 #include "grid/sheet/grid_background.h"
 #include "grid/sheet/grid_cells.h"
+#include "grid/sheet/grid_editor_view.h"
 #include "grid/sheet/grid_owner.h"
 #include "grid/sheet/grid_window_port.h"
 #include "ui/canvas.h"
@@ -44,8 +45,12 @@ inline constexpr int kHitCorner = 32;
 
 // Keys of the table's keyboard moves (the window system's key codes).
 enum GridKey : int {
+  kKeyBackspace = 0x08,
   kKeyTab = 0x09,
   kKeyEnter = 0x0D,
+  kKeyShift = 0x10,
+  kKeyControl = 0x11,
+  kKeyEscape = 0x1B,
   kKeyPageUp = 0x21,
   kKeyPageDown = 0x22,
   kKeyEnd = 0x23,
@@ -54,6 +59,8 @@ enum GridKey : int {
   kKeyUp = 0x26,
   kKeyRight = 0x27,
   kKeyDown = 0x28,
+  kKeyF2 = 0x71,
+  kKeyF3 = 0x72,
   kKeyF7 = 0x76,
   kKeyF8 = 0x77,
   kKeyF9 = 0x78,
@@ -393,6 +400,43 @@ class CGridSheet {
   bool OnKey(int key, int flags);
   const std::string& typed_choice() const { return typed_choice_; }
 
+  // ---- In-place editing ----
+  enum EditorKind : int { kNoEditor = 0, kTextEditor = 1, kListEditor = 2 };
+  void SetEditorView(GridEditorView* view) { editor_view_ = view; }
+  void SetChoicesFromOne(bool on) { choice_from_one_ = on; }
+  // Opens the editor on the current cell. `typed` is the character that
+  // started it ("\b" Backspace), empty for F2 or a double click; the
+  // F2 flag keeps the cell text. False when the cell is disabled or a typed
+  // choice number wrote the choice without opening the list.
+  bool BeginEdit(bool started_by_f2, const std::string& typed, bool f2_flag);
+  // A typed key picks a choice by its number; 1 when it was written (or "*").
+  int PickChoiceByNumber(const std::string& key_text, int choice_count);
+  int EndEdit(bool write);
+  void PositionEditor();
+  void DestroyEditors();
+  EditorKind editor() const { return editor_; }
+  int editor_mode() const { return editor_mode_; }  // 0 input, 1 editing
+  bool editor_closing() const { return editor_closing_; }
+  int GetOwnerPane() const { return owner_calls_suspended_ ? 3 : active_pane_; }
+  void SetModifierBits(int bits) {
+    if (!owner_calls_suspended_) window_modifiers_ |= bits;
+  }
+  int window_modifiers() const { return window_modifiers_; }
+  void ClearModifierBits() { window_modifiers_ = 0; }
+  // The editors' key tables; true when the key was used, false when it goes
+  // on to the control.
+  bool OnEditorKeyDown(int key);
+  void OnEditorKeyUp() { editor_modifiers_ = 0; }
+  void OnEditTextChanged(const std::string& text);
+  void OnEditFocusLost();
+  // The list's notifications.
+  void OnListEnd(bool with_choice);
+  void OnListSelectionChanged(int index);
+  void OnListFocusLost();
+  // A status-bar click at x: part 1 flips an open editor's mode, part 2
+  // switches panes (left button forward) while no editor is open.
+  void OnStatusBarClick(int x, bool left_button);
+
  private:
   void DrawBackground(ui::Canvas& canvas) const;
   void DrawLabels(ui::Canvas& canvas);
@@ -519,6 +563,13 @@ class CGridSheet {
   bool focus_ = false;
   bool choice_from_one_ = false;
   std::string typed_choice_;
+  GridEditorView* editor_view_ = nullptr;
+  EditorKind editor_ = kNoEditor;
+  int editor_mode_ = 0, editor_modifiers_ = 0, window_modifiers_ = 0;
+  bool editor_closing_ = false, editor_browsing_ = false;
+  std::array<int, 3> status_edges_{};
+  void CloseEditor(bool write);
+  void WriteEditorValue(const std::string& text, int choice) const;
   mutable ui::Rgb paint_text_color_ = 0;  // the text colour of the step being painted
 
   ui::Point cell_origin_;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "grid/sheet/grid_editor_view.h"
 #include "grid/sheet/grid_owner.h"
 #include "grid/sheet/grid_window_port.h"
 #include "platform/clipboard.h"
@@ -120,6 +121,43 @@ class RecordingOwner : public GridOwner {
     ui::Rect cell, clip;
   };
   std::vector<Label> column_labels, row_labels;
+};
+
+// Editor windows that keep what they were told; `open` false once closed.
+class RecordingEditorView : public GridEditorView {
+ public:
+  void OpenEdit(const ui::Rect& r, const std::string& t, bool caret_to_end) override {
+    open = true;
+    list = false;
+    rect = r;
+    text = t;
+    caret_at_end = caret_to_end;
+  }
+  void OpenList(const ui::Rect& r, const std::vector<std::string>& c, int s, int) override {
+    open = true;
+    list = true;
+    shown = false;
+    rect = r;
+    choices = c;
+    selected = s;
+  }
+  void ShowList() override { shown = true; }
+  void Move(const ui::Rect& r) override { rect = r; }
+  std::string EditText() const override { return text; }
+  int ListSelection() const override { return selected; }
+  void CancelComposition() override { ++compositions_cancelled; }
+  void SetEditText(const std::string& t, std::size_t from, std::size_t to) override {
+    text = t;
+    selection = {from, to};
+  }
+  void Close() override { open = false; }
+
+  bool open = false, list = false, shown = false, caret_at_end = false;
+  ui::Rect rect;
+  std::string text;
+  std::vector<std::string> choices;
+  int selected = -1, compositions_cancelled = 0;
+  std::pair<std::size_t, std::size_t> selection{0, 0};
 };
 
 }  // namespace grid::testing
