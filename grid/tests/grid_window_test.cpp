@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "grid/testing/recording_grid_window.h"
+#include "grid/testing/store_grid_window.h"
 #include "grid/window/grid_window.h"
 
 namespace grid {
@@ -18,20 +18,6 @@ class MeasureCanvas : public ui::RecordingCanvas {
     return {it != widths.end() ? it->second : 8 * static_cast<int>(utf8.size()), 12};
   }
   std::map<std::string, int> widths;
-};
-
-// An owner as the editors build one: cells from a store, writes recorded.
-class TestGridOwner : public CGridWnd {
- public:
-  std::string GetCellText(int column, int row, int, int, std::string* choices) override {
-    return store.Text(column, row, choices);
-  }
-  bool SetCellText(int flags, int column, int row, int column2, int row2, std::string text,
-                   int choice, int further) override {
-    store.Record({flags, column, row, column2, row2, text, choice, further});
-    return true;
-  }
-  testing::CellStore store;
 };
 
 class GridWindowTest : public ::testing::Test {
@@ -68,7 +54,7 @@ class GridWindowTest : public ::testing::Test {
   testing::RecordingScrollBars bars;
   testing::RecordingStatusBar status;
   MeasureCanvas canvas;
-  TestGridOwner owner;
+  testing::StoreGridWindow owner;
 };
 
 TEST_F(GridWindowTest, SheetsAreAddressedByPageAndSheetFromOne) {
@@ -78,7 +64,7 @@ TEST_F(GridWindowTest, SheetsAreAddressedByPageAndSheetFromOne) {
   EXPECT_EQ(owner.GetSheet(0, 1), nullptr);
   EXPECT_EQ(owner.AddSheet(0, 1, "x", "", true), nullptr);
 
-  TestGridOwner empty;
+  testing::StoreGridWindow empty;
   CGridSheet* added = empty.AddSheet(2, 3, "x", "", true);
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(empty.page_count(), 2);

@@ -8,7 +8,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include "grid/qt/grid_window_widget.h"
-#include "grid/testing/recording_grid_window.h"
+#include "grid/testing/store_grid_window.h"
 
 namespace grid {
 namespace {
@@ -25,19 +25,6 @@ void Click(QWidget* target, QPoint at) {
                     Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &press);
 }
-
-class ThreePageOwner : public CGridWnd {
- public:
-  std::string GetCellText(int column, int row, int, int, std::string* choices) override {
-    return store.Text(column, row, choices);
-  }
-  bool SetCellText(int flags, int column, int row, int column2, int row2, std::string text,
-                   int choice, int further) override {
-    store.Record({flags, column, row, column2, row2, text, choice, further});
-    return true;
-  }
-  testing::CellStore store;
-};
 
 class GridWindowWidgetTest : public ::testing::Test {
  protected:
@@ -61,7 +48,7 @@ class GridWindowWidgetTest : public ::testing::Test {
     widget.FollowCurrentSheet();
     widget.show();
   }
-  ThreePageOwner owner;
+  testing::StoreGridWindow owner;
   GridWindowWidget widget;
 };
 
