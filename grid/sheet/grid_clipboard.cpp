@@ -251,12 +251,11 @@ bool CGridSheet::FindInCell(const std::string& search, int column, int row, int 
   if (current_ == GridCell{column, row} && same_part) return false;
   const int pane = active_pane_;
   ui::Rect rect;
-  GetCellRect(pane, column, row, &rect);
-  if (second_frame_) {
-    part_ = {part, sub_part};
-    GetCellPartRect(data.column, data.row, part, sub_part, &rect);
-  }
-  SetCurrentCell(pane, column, row, &rect);
+  const bool shown = GetCellRect(pane, column, row, &rect);
+  // The part's own rectangle is asked of the owner when the cell becomes
+  // current; a cell off screen gets its rectangles when the pane scrolls.
+  if (second_frame_) part_ = {part, sub_part};
+  SetCurrentCell(pane, column, row, shown ? &rect : nullptr);
   if (!IsPaneEmpty(pane) && !IsCurrentCellVisible()) ScrollToCurrentCell();
   return true;
 }

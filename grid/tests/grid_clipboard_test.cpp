@@ -206,6 +206,23 @@ TEST_F(ClipboardTest, FindInCellFoldsCaseUnlessAskedAndSkipsTheCurrentCell) {
   }
   sheet.MoveCurrentCell(1, 1, false, false);
   EXPECT_FALSE(sheet.FindInCell("abc", 1, 1, 0, 0, false, false));
+
+  // With cell parts another part of the current cell is a new place.
+  sheet.ShowSecondFrame(true);
+  owner.part_counts[{1, 1}] = 2;
+  sheet.SetCurrentPart({1, 1});
+  EXPECT_FALSE(sheet.FindInCell("abc", 1, 1, 1, 1, false, false));
+  EXPECT_TRUE(sheet.FindInCell("abc", 1, 1, 2, 1, false, false));
+  EXPECT_EQ(sheet.GetCurrentPart(), (CellPart{2, 1}));
+  ui::Rect cell;
+  sheet.GetCellRect(sheet.GetActivePane(), 1, 1, &cell);
+  EXPECT_EQ(sheet.PartRect().left, cell.left + cell.width() / 2);
+
+  // A cell beyond the pane is scrolled into view.
+  Build(4, 300);
+  owner.texts[{4, 250}] = "far";
+  EXPECT_TRUE(sheet.FindInCell("FAR", 4, 250, 0, 0, false, false));
+  EXPECT_TRUE(sheet.IsCurrentCellVisible());
 }
 
 }  // namespace
