@@ -18,4 +18,8 @@ bool ReadClipboardText(std::string* cp932) {
   return g_clipboard && g_clipboard->Read(cp932);
 }
 
+bool WriteClipboardText(const std::string& cp932) {
+  return g_clipboard && g_clipboard->Write(cp932);
+}
+
 }  // namespace platform

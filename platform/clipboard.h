@@ -15,6 +15,9 @@ class ClipboardText {
   // False when the clipboard cannot be opened; otherwise its text (CP932),
   // empty when it holds none.
   virtual bool Read(std::string* cp932) = 0;
+  // Replaces the clipboard's contents by the text (CP932); false when the
+  // clipboard cannot be had. A clipboard that only reads refuses.
+  virtual bool Write(const std::string& cp932) { return false; }
 };
 
 ClipboardText* TheClipboardText();
@@ -23,6 +26,9 @@ void SetClipboardText(ClipboardText* clipboard);
 // Reads the clipboard's text; false when there is no clipboard or it cannot
 // be opened.
 bool ReadClipboardText(std::string* cp932);
+// Puts a text on the clipboard; false when there is no clipboard or it
+// refused.
+bool WriteClipboardText(const std::string& cp932);
 
 // Blocks of a named clipboard format ("VELMOR-MPW").
 class ClipboardData {

@@ -106,6 +106,8 @@ QScrollBar* GridSheetWidget::scroll_bar(int id) const {
 
 QStatusBar* GridSheetWidget::status_bar() const { return status_->bar(); }
 
+GridStatusBar* GridSheetWidget::status_port() const { return status_.get(); }
+
 void GridSheetWidget::Invalidate(const ui::Rect& rect) {
   update(QRect(rect.left, rect.top, rect.width(), rect.height()));
 }
@@ -138,8 +140,10 @@ void GridSheetWidget::SetPos(int id, int pos) {
 void GridSheetWidget::Place(int id, const ui::Rect& rect) {
   if (QScrollBar* bar = scroll_bar(id)) {
     bar->setGeometry(rect.left, rect.top, rect.width(), rect.height());
-    bar->setVisible(!rect.IsEmpty() && (id < kLeftBar ? sheet_->vertical_bars_shown()
-                                                      : sheet_->horizontal_bars_shown()));
+    // A table may place bars before the widget shows it.
+    const bool wanted = !sheet_ || (id < kLeftBar ? sheet_->vertical_bars_shown()
+                                                  : sheet_->horizontal_bars_shown());
+    bar->setVisible(!rect.IsEmpty() && wanted);
   }
 }
 

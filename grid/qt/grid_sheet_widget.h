@@ -46,6 +46,7 @@ class GridSheetWidget : public QWidget, public GridWindowPort, public GridScroll
   void Show(int id, bool shown) override;
 
  protected:
+  GridStatusBar* status_port() const;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -779,7 +779,8 @@ void CGridSheet::LayoutStatusBar() {
   const int w = client.width(), s = look_.vertical_bar_width;
   const int mode = window_->WindowTextWidth(platform::MessageText(10001));
   const int pane = window_->WindowTextWidth(platform::MessageText(10006));
-  status_bar_in_use_->SetParts({w - mode - pane - s, w - pane - s, w - s});
+  status_edges_ = {w - mode - pane - s, w - pane - s, w - s};
+  status_bar_in_use_->SetParts(status_edges_);
 }
 
 void CGridSheet::UpdateStatusText() {

@@ -313,10 +313,20 @@ std::string CGridSheet::GetCellText(int column, int data_row, int part, int sub_
   return owner_->GetCellText(column, data_row, part, sub_part, choices);
 }
 
-int CGridSheet::PutCellText(int flags, int column, int data_row, int column2, int row2,
-                            const std::string& text, int choice, int further) const {
+int CGridSheet::PutCellText(int flags, int column, int row, int column2, int row2,
+                            const std::string& text, int choice, int further, int mode) const {
   if (!CanCallOwner()) return 0;
-  return owner_->SetCellText(flags, column, data_row, column2, row2, text, choice, further);
+  if (mode == 0 || mode == 1) {
+    const GridCell cell = MakeCellPos(column, row);
+    column = cell.column;
+    row = cell.row;
+  }
+  if (mode == 0) {
+    const GridCell cell = MakeCellPos(column2, row2);
+    column2 = cell.column;
+    row2 = cell.row;
+  }
+  return owner_->SetCellText(flags, column, row, column2, row2, text, choice, further);
 }
 
 CellPart CGridSheet::HitTestCellPart(int column, int data_row, int x, int y,

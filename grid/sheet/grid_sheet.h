@@ -23,6 +23,7 @@
 
 #include "grid/sheet/grid_background.h"
 #include "grid/sheet/grid_cells.h"
+#include "grid/sheet/grid_editor_view.h"
 #include "grid/sheet/grid_owner.h"
 #include "grid/sheet/grid_window_port.h"
 #include "ui/canvas.h"
@@ -44,8 +45,12 @@ inline constexpr int kHitCorner = 32;
 
 // Keys of the table's keyboard moves (the window system's key codes).
 enum GridKey : int {
+  kKeyBackspace = 0x08,
   kKeyTab = 0x09,
   kKeyEnter = 0x0D,
+  kKeyShift = 0x10,
+  kKeyControl = 0x11,
+  kKeyEscape = 0x1B,
   kKeyPageUp = 0x21,
   kKeyPageDown = 0x22,
   kKeyEnd = 0x23,
@@ -54,6 +59,8 @@ enum GridKey : int {
   kKeyUp = 0x26,
   kKeyRight = 0x27,
   kKeyDown = 0x28,
+  kKeyF2 = 0x71,
+  kKeyF3 = 0x72,
   kKeyF7 = 0x76,
   kKeyF8 = 0x77,
   kKeyF9 = 0x78,
@@ -103,6 +110,28 @@ class CGridSheet {
   int rows_per_record() const { return rows_per_record_; }
   int visible_sub_rows() const { return visible_sub_rows_; }
   int page() const { return page_; }
+  // The page's tab: its text, a second caption, whether it is shown and the
+  // measured extent of the text (height plus 2).
+  void SetTab(const std::string& text, const std::string& second, bool shown, int width,
+              int height) {
+    tab_text_ = text;
+    tab_second_text_ = second;
+    tab_shown_ = shown;
+    tab_text_width_ = width;
+    tab_text_height_ = height;
+  }
+  void SetTabShown(bool shown) { tab_shown_ = shown; }
+  void SetTabExtent(int width, int height) {
+    tab_text_width_ = width;
+    tab_text_height_ = height;
+  }
+  bool record_count_display() const { return record_count_display_; }
+  void SetRecordCountDisplay(bool on) { record_count_display_ = on; }
+  bool auto_size_record_column() const { return auto_size_record_column_; }
+  bool tab_shown() const { return tab_shown_; }
+  const std::string& tab_text() const { return tab_text_; }
+  int tab_text_width() const { return tab_text_width_; }
+  void ClearTypedChoice() { typed_choice_.clear(); }
   int sheet() const { return sheet_; }
 
   // Display row to the (column, data row) the owner sees.
@@ -269,12 +298,42 @@ class CGridSheet {
   // ---- Owner calls (neutral answers while suspended or without owner) ----
   std::string GetCellText(int column, int data_row, int part, int sub_part,
                           std::string* choices) const;
-  int PutCellText(int flags, int column, int data_row, int column2, int row2,
-                  const std::string& text, int choice, int further) const;
+  // Hands a write to the owner. Mode 0: both pairs are cells (display rows
+  // turned into data rows); 1: the first pair a cell, the second a part;
+  // any other value: everything passed unchanged.
+  int PutCellText(int flags, int column, int row, int column2, int row2,
+                  const std::string& text, int choice, int further, int mode = 2) const;
+  // The brackets of one undoable action of a kind (0x10 set, 0x100 paste).
+  void BeginAction(int kind) const;
+  void EndAction() const;
   CellPart HitTestCellPart(int column, int data_row, int x, int y, const ui::Rect& cell) const;
   int GetCellPartCount(int column, int data_row) const;
   void GetCellPartRect(int column, int data_row, int part, int sub_part, ui::Rect* rect) const;
   bool CanInvertCell(int column, int row) const;
+
+  // ---- Choices, clipboard and matching (texts in UTF-8; CP932 only on the
+  // clipboard) ----
+  // The n-th (from 0) choice of a cell, empty when it has fewer.
+  std::string GetChoiceText(int column, int row, int n) const;
+  static int FindChoiceIndex(const std::string& text, const std::string& choices);
+  // Copies the visible columns of a cell rectangle as tab-separated lines
+  // ended by CR LF.
+  int CopyToClipboard(int left, int top, int right, int bottom) const;
+  std::string CopyText(int left, int top, int right, int bottom) const;
+  // Pastes the clipboard's block over the selection; 1 when pasted.
+  int PasteFromClipboard(bool record_undo);
+  // Writes clipboard lines (CP932) from a start cell; 1.
+  int PasteRows(const std::string& cp932, int column, int row);
+  // The cells a paste would fill; 0 (rect empty) when it would not.
+  int GetPasteRect(ui::Rect* rect) const;
+  // Sets the kind of a cell range that covers whole rows (16), columns (8)
+  // or the table (32).
+  static void ClassifyRange(CGridRange* range, int columns, int rows);
+  void ClassifyRange(CGridRange* range) const { ClassifyRange(range, column_count_, row_count_); }
+  // Moves the current cell to the cell when its text matches; false on the
+  // current cell itself.
+  bool FindInCell(const std::string& search, int column, int row, int part, int sub_part,
+                  bool whole_cell, bool match_case);
 
   // ---- Painting ----
   void Paint(ui::Canvas& canvas, const ui::Rect* paint_rect = nullptr);
@@ -341,6 +400,43 @@ class CGridSheet {
   bool OnKey(int key, int flags);
   const std::string& typed_choice() const { return typed_choice_; }
 
+  // ---- In-place editing ----
+  enum EditorKind : int { kNoEditor = 0, kTextEditor = 1, kListEditor = 2 };
+  void SetEditorView(GridEditorView* view) { editor_view_ = view; }
+  void SetChoicesFromOne(bool on) { choice_from_one_ = on; }
+  // Opens the editor on the current cell. `typed` is the character that
+  // started it ("\b" Backspace), empty for F2 or a double click; the
+  // F2 flag keeps the cell text. False when the cell is disabled or a typed
+  // choice number wrote the choice without opening the list.
+  bool BeginEdit(bool started_by_f2, const std::string& typed, bool f2_flag);
+  // A typed key picks a choice by its number; 1 when it was written (or "*").
+  int PickChoiceByNumber(const std::string& key_text, int choice_count);
+  int EndEdit(bool write);
+  void PositionEditor();
+  void DestroyEditors();
+  EditorKind editor() const { return editor_; }
+  int editor_mode() const { return editor_mode_; }  // 0 input, 1 editing
+  bool editor_closing() const { return editor_closing_; }
+  int GetOwnerPane() const { return owner_calls_suspended_ ? 3 : active_pane_; }
+  void SetModifierBits(int bits) {
+    if (!owner_calls_suspended_) window_modifiers_ |= bits;
+  }
+  int window_modifiers() const { return window_modifiers_; }
+  void ClearModifierBits() { window_modifiers_ = 0; }
+  // The editors' key tables; true when the key was used, false when it goes
+  // on to the control.
+  bool OnEditorKeyDown(int key);
+  void OnEditorKeyUp() { editor_modifiers_ = 0; }
+  void OnEditTextChanged(const std::string& text);
+  void OnEditFocusLost();
+  // The list's notifications.
+  void OnListEnd(bool with_choice);
+  void OnListSelectionChanged(int index);
+  void OnListFocusLost();
+  // A status-bar click at x: part 1 flips an open editor's mode, part 2
+  // switches panes (left button forward) while no editor is open.
+  void OnStatusBarClick(int x, bool left_button);
+
  private:
   void DrawBackground(ui::Canvas& canvas) const;
   void DrawLabels(ui::Canvas& canvas);
@@ -388,6 +484,12 @@ class CGridSheet {
   void RecalcPartRect();
   int RecordNumberLimit(int pane) const;
   std::vector<CGridLabelCell> NewLabelCells(int count) const;
+  int NextVisibleColumn(int column) const;  // column itself when visible; C + 1 past the end
+  int VisibleColumnsBetween(int left, int right) const;
+  // Reads and measures the clipboard block; false without text.
+  bool ReadClipboardBlock(std::string* cp932, int* lines, int* cells) const;
+  bool PasteTarget(int lines, int cells, ui::Rect* target, int* message) const;
+  int PasteLines(const std::string& cp932, int column, int row);
   GridCell FollowAnchor(const std::vector<CGridLabelCell>& cells, int columns, int rows,
                         int column, int row, CGridLabelCell* out) const;
   int SetSpan(std::vector<CGridLabelCell>& cells, int columns, int rows, int column, int row,
@@ -461,6 +563,13 @@ class CGridSheet {
   bool focus_ = false;
   bool choice_from_one_ = false;
   std::string typed_choice_;
+  GridEditorView* editor_view_ = nullptr;
+  EditorKind editor_ = kNoEditor;
+  int editor_mode_ = 0, editor_modifiers_ = 0, window_modifiers_ = 0;
+  bool editor_closing_ = false, editor_browsing_ = false;
+  std::array<int, 3> status_edges_{};
+  void CloseEditor(bool write);
+  void WriteEditorValue(const std::string& text, int choice) const;
   mutable ui::Rgb paint_text_color_ = 0;  // the text colour of the step being painted
 
   ui::Point cell_origin_;

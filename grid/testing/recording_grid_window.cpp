@@ -8,13 +8,27 @@ int RecordingWindow::WindowTextWidth(std::string_view utf8) {
   return 8 * characters;
 }
 
-std::string RecordingOwner::GetCellText(int column, int row, int, int, std::string*) {
+std::string CellStore::Text(int column, int row, std::string* choices) const {
+  if (choices) {
+    const auto it = this->choices.find({column, row});
+    if (it != this->choices.end()) *choices = it->second;
+  }
   const auto it = texts.find({column, row});
   return it == texts.end() ? std::string() : it->second;
 }
 
-bool RecordingOwner::SetCellText(int flags, int column, int row, int, int, std::string text, int,
-                                 int) {
+void CellStore::Record(const CellWrite& write) {
+  writes.push_back(write);
+  if (write.flags == 0x10) texts[{write.column, write.row}] = write.text;
+}
+
+std::string RecordingOwner::GetCellText(int column, int row, int, int, std::string* choices) {
+  return store.Text(column, row, choices);
+}
+
+bool RecordingOwner::SetCellText(int flags, int column, int row, int column2, int row2,
+                                 std::string text, int choice, int further) {
+  store.Record({flags, column, row, column2, row2, text, choice, further});
   calls.push_back("SetCellText " + std::to_string(flags) + " " + std::to_string(column) + " " +
                   std::to_string(row) + " " + text);
   return true;

@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "grid/sheet/grid_editor_view.h"
 #include "grid/sheet/grid_owner.h"
 #include "grid/sheet/grid_window_port.h"
+#include "platform/clipboard.h"
 
 namespace grid::testing {
 
@@ -60,6 +62,39 @@ class RecordingStatusBar : public GridStatusBar {
   std::map<int, std::string> texts;
 };
 
+// One SetCellText call as the owner received it.
+struct CellWrite {
+  int flags, column, row, column2, row2;
+  std::string text;
+  int choice, further;
+  bool operator==(const CellWrite&) const = default;
+};
+
+// Cell texts and choices by (column, data row), and the writes received.
+struct CellStore {
+  std::string Text(int column, int row, std::string* choices) const;
+  void Record(const CellWrite& write);
+  std::map<std::pair<int, int>, std::string> texts;
+  std::map<std::pair<int, int>, std::string> choices;  // "\n"-separated
+  std::vector<CellWrite> writes;
+};
+
+// A clipboard of text kept in memory (CP932).
+class FakeClipboardText : public platform::ClipboardText {
+ public:
+  FakeClipboardText() { platform::SetClipboardText(this); }
+  ~FakeClipboardText() override { platform::SetClipboardText(nullptr); }
+  bool Read(std::string* cp932) override {
+    *cp932 = text;
+    return true;
+  }
+  bool Write(const std::string& cp932) override {
+    text = cp932;
+    return true;
+  }
+  std::string text;
+};
+
 class RecordingOwner : public GridOwner {
  public:
   std::string GetCellText(int column, int row, int part, int sub_part,
@@ -76,7 +111,8 @@ class RecordingOwner : public GridOwner {
   bool OnDrawCurrentCell(ui::Canvas& canvas, int column, int row, const ui::Rect& cell,
                          const ui::Rect& part) override;
 
-  std::map<std::pair<int, int>, std::string> texts;  // by (column, data row)
+  CellStore store;
+  std::map<std::pair<int, int>, std::string>& texts = store.texts;  // by (column, data row)
   std::map<std::pair<int, int>, int> part_counts;    // cells of several equal parts
   std::vector<std::string> calls;                    // "DrawCell 2 3" ...
   struct Label {
@@ -85,6 +121,43 @@ class RecordingOwner : public GridOwner {
     ui::Rect cell, clip;
   };
   std::vector<Label> column_labels, row_labels;
+};
+
+// Editor windows that keep what they were told; `open` false once closed.
+class RecordingEditorView : public GridEditorView {
+ public:
+  void OpenEdit(const ui::Rect& r, const std::string& t, bool caret_to_end) override {
+    open = true;
+    list = false;
+    rect = r;
+    text = t;
+    caret_at_end = caret_to_end;
+  }
+  void OpenList(const ui::Rect& r, const std::vector<std::string>& c, int s, int) override {
+    open = true;
+    list = true;
+    shown = false;
+    rect = r;
+    choices = c;
+    selected = s;
+  }
+  void ShowList() override { shown = true; }
+  void Move(const ui::Rect& r) override { rect = r; }
+  std::string EditText() const override { return text; }
+  int ListSelection() const override { return selected; }
+  void CancelComposition() override { ++compositions_cancelled; }
+  void SetEditText(const std::string& t, std::size_t from, std::size_t to) override {
+    text = t;
+    selection = {from, to};
+  }
+  void Close() override { open = false; }
+
+  bool open = false, list = false, shown = false, caret_at_end = false;
+  ui::Rect rect;
+  std::string text;
+  std::vector<std::string> choices;
+  int selected = -1, compositions_cancelled = 0;
+  std::pair<std::size_t, std::size_t> selection{0, 0};
 };
 
 }  // namespace grid::testing

@@ -5,6 +5,8 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
+#include "platform/cp932.h"
+
 namespace platform {
 
 QString MimeTypeOfClipboardFormat(std::string_view format) {
@@ -36,9 +38,27 @@ bool QtClipboardData::Read(std::string_view format, std::vector<unsigned char>* 
   return true;
 }
 
+bool QtClipboardText::Read(std::string* cp932) {
+  cp932->clear();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  const QByteArray utf8 = clipboard->text().toUtf8();
+  *cp932 = Utf8ToCp932(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  return true;
+}
+
+bool QtClipboardText::Write(const std::string& cp932) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  clipboard->setText(QString::fromStdString(Cp932ToUtf8(cp932)));
+  return true;
+}
+
 void InstallQtClipboard() {
   static QtClipboardData clipboard;
+  static QtClipboardText text;
   SetClipboardData(&clipboard);
+  SetClipboardText(&text);
 }
 
 }  // namespace platform

@@ -19,7 +19,14 @@ class QtClipboardData : public ClipboardData {
   bool Read(std::string_view format, std::vector<unsigned char>* block) override;
 };
 
-// Installs the Qt clipboard as the program's clipboard for blocks.
+// The clipboard's plain text, converted to and from CP932 at this boundary.
+class QtClipboardText : public ClipboardText {
+ public:
+  bool Read(std::string* cp932) override;
+  bool Write(const std::string& cp932) override;
+};
+
+// Installs the Qt clipboard as the program's clipboard for blocks and text.
 void InstallQtClipboard();
 
 }  // namespace platform

@@ -1,0 +1,183 @@
+// The grid window's logic: pages of tables behind a tab strip, the owner
+// contract and the public operations an owner builds and steers it with.
+//
+// An owner derives from CGridWnd and overrides the virtual operations it
+// needs (texts, choices, writes, drawing hooks, clicks, keys); the bodies
+// here are the defaults. The window owns every table; exactly one is
+// current, and every per-table operation acts on it, answering a neutral
+// value while there is none. Pages and sheets count from 1.
+//
+// It reaches the screen through the ports the Qt widget (or a test) hands
+// it and measures texts on a canvas, so all of it runs without a window.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid/sheet/grid_owner.h"
+#include "grid/sheet/grid_sheet.h"
+#include "grid/sheet/grid_window_port.h"
+#include "grid/window/grid_tab_strip.h"
+#include "ui/canvas.h"
+
+namespace grid {
+
+// One item of the in-place drop-down list.
+struct GridListItem {
+  int index = -1;  // the choice index (the item data)
+  ui::Rect rect;
+  bool selected = false, focused = false;
+  int height = 0;  // in and out of MeasureListItem
+};
+
+// One entry of the context menu as UpdatePopupMenu may change it.
+struct GridMenuItem {
+  int id = 0;
+  bool enabled = true, checked = false;
+};
+
+// Modifier bits the window keeps from the keyboard.
+inline constexpr int kWindowCtrl = 1;   // Ctrl down and extra ranges allowed
+inline constexpr int kWindowShift = 2;  // Shift down
+
+class CGridWnd : public GridOwner {
+ public:
+  CGridWnd();
+  ~CGridWnd() override;
+  CGridWnd(const CGridWnd&) = delete;
+  CGridWnd& operator=(const CGridWnd&) = delete;
+
+  // ---- The owner contract (defaults) ----
+  virtual bool CanUndo() { return false; }
+  virtual bool CanRedo() { return false; }
+  bool DrawCell(ui::Canvas& canvas, int column, int row, const ui::Rect& inner) override;
+  virtual void MeasureListItem(GridListItem* item) {}
+  virtual void DrawListItem(ui::Canvas& canvas, const GridListItem& item);
+  virtual void DrawComboItem(ui::Canvas& canvas, int index, const ui::Rect& rect);
+  bool DrawColumnLabel(ui::Canvas& canvas, int column, int header_row, const std::string& text,
+                       const ui::Rect& cell, const ui::Rect& clip) override;
+  bool DrawCornerCell(ui::Canvas& canvas, const ui::Rect& rect) override;
+  bool DrawRowLabel(ui::Canvas& canvas, int label_column, int index, const std::string& text,
+                    const ui::Rect& cell, const ui::Rect& clip) override;
+  // HitTestCellPart, GetCellPartRect, GetCellPartCount, GetCellText,
+  // SetCellText, OnDrawCurrentCell and CanInvertCell: GridOwner's defaults.
+  virtual bool OnCellClick(int press, int x, int y, int hit, int pane, int column, int row,
+                           const ui::Rect& cell) {
+    return true;
+  }
+  virtual bool OnKeyDownHook(int key, int repeat, int flags) { return true; }
+  virtual bool OnCharHook(int character, int repeat, int flags) { return true; }
+  virtual void UpdatePopupMenu(std::vector<GridMenuItem>* menu) {}
+  virtual void Paint(ui::Canvas& canvas);
+
+  // ---- Connections ----
+  void SetPorts(GridWindowPort* window, GridScrollBars* bars, GridStatusBar* status);
+  // The canvas the window measures tab texts on (the tab font is selected
+  // into it before each measure).
+  void SetMeasureCanvas(ui::Canvas* canvas) { measure_ = canvas; }
+
+  // ---- Pages and tables ----
+  CGridSheet* AddSheet(int page, int sheet, const std::string& tab_text,
+                       const std::string& second_caption, bool shown);
+  CGridSheet* GetSheet(int page, int sheet) const;
+  CGridSheet* SelectSheet(int page, int sheet);
+  CGridSheet* current() const { return current_; }
+  int current_page() const { return page_; }
+  int current_sheet() const { return sheet_; }
+  int page_count() const { return static_cast<int>(pages_.size()); }
+  int ShowSheetTab(int page, int sheet, bool shown);
+  int SetLinkedPages(bool on);
+  int RecalcLayout();
+  int Initialize();
+  bool initialized() const { return initialized_; }
+  int SetStyle(int style);
+  int style() const { return style_; }
+  int SetFont(const ui::CanvasFont& font);
+  const GridTabStrip& strip() const { return strip_; }
+  GridTabStrip& strip() { return strip_; }
+  // The tabs of the pages as the strip draws them.
+  std::vector<GridTab> Tabs() const;
+  // A click on the strip: the page it selects (0 none) or a button pressed;
+  // false when the point is not on the strip.
+  bool ClickStrip(int x, int y);
+  // Lays the current table and the strip buttons out for the client size.
+  void OnSize();
+
+  // ---- The current table ----
+  int SetupSheet(int tag, int columns, int records, int reserved, int extra_records,
+                 int header_rows, int probe_row, int label_columns, int rows_per_record);
+  int SetHeaderText(int column, int row, const std::string& text, int columns, int rows);
+  int SetHeaderColor(int column, int row, ui::Rgb color);
+  int SetColumnWidth(int column, int width);
+  int SetSheetColumnWidth(int page, int sheet, int column, int width);
+  int GetSheetColumnWidth(int page, int sheet, int column) const;
+  int SetLabelHeight(int height);
+  int SetCellHeight(int height);
+  int SetSheetLabelHeight(int page, int sheet, int height);
+  int SetSheetCellHeight(int page, int sheet, int height);
+  int GetSheetLabelHeight(int page, int sheet) const;
+  int GetSheetCellHeight(int page, int sheet) const;
+  int SetCellFont(const ui::CanvasFont& font);
+  int SetHeaderFont(const ui::CanvasFont& font);
+  int LoadBackground(const std::filesystem::path& path);
+  int ShowColumn(int column, bool shown);
+  int IsColumnVisible(int page, int sheet, int column) const;
+  int IsColumnResizable(int column) const;
+  int ShowSecondFrame(bool on);
+  int SetDoubleBuffer(bool on);
+  int ShowStatusBar(bool on);
+  int ShowScrollBars(bool horizontal, bool vertical);
+  int SetSelectable(bool on);
+  int SetSplitterWidth(int width);
+  ui::Rgb SetCornerColor(ui::Rgb color);
+  void SetLabelColor(ui::Rgb color);
+  void SetBackColor(ui::Rgb color);
+  int SetCurrentCell(int column, int row, bool whole_row = false, bool update_now = false);
+  GridCell GetCurrentCell() const;
+  ui::Rect GetRangeRect(int pane, int left, int top, int right, int bottom) const;
+  ui::Point GetSplitPos() const;
+  void SetSplitPos(int x, int y);
+  int GetActivePane() const;
+  void SetActivePane(int pane);
+  bool GetScrollState(GridScrollState* state) const;
+  void SetScrollState(const GridScrollState& state);
+  void SetFocusState(bool on);
+  int SetSheetFocus(bool on);
+  int SetDropTracking(bool on);
+  bool drop_tracking() const { return drop_tracking_; }
+  int DragSelect(int kind, int x, int y, int pane, GridCell* cell, ui::Rect* rect) const;
+  int DrawCellText(ui::Canvas& canvas, const std::string& text, const ui::Rect& rect,
+                   const ui::Rect& clip, int alignment) const;
+  void SetModifierBits(int bits) { modifier_bits_ = bits; }
+  int modifier_bits() const { return modifier_bits_; }
+  ui::Rect ClientRect() const;
+
+ private:
+  void MeasureStrips();
+  void LayOutTabs();
+  void GiveStripMargins(CGridSheet& sheet);
+  ui::Size MeasureText(const std::string& text);
+  CGridSheet* FindSheet(int page, int sheet) const;
+  void ShowCurrentSheet();
+
+  std::vector<std::vector<std::unique_ptr<CGridSheet>>> pages_;
+  CGridSheet* current_ = nullptr;
+  int page_ = 0, sheet_ = 0;
+  bool initialized_ = false;
+  int style_ = kStyleNoStrips;
+  bool linked_pages_ = false, drop_tracking_ = false;
+  int modifier_bits_ = 0;
+  bool palette_foreground_ = true;
+  ui::CanvasFont tab_font_;
+  bool has_tab_font_ = false;
+  GridTabStrip strip_;
+  GridWindowPort* window_ = nullptr;
+  GridScrollBars* bars_ = nullptr;
+  GridStatusBar* status_ = nullptr;
+  ui::Canvas* measure_ = nullptr;
+};
+
+}  // namespace grid
