@@ -26,6 +26,7 @@
 #include "commands/layer/attribute_commands.h"
 #include "commands/layer/qt/attribute_widgets.h"
 #include "commands/layer/qt/layer_widgets.h"
+#include "ui/qt/color_dialogs.h"
 #include "view/input/app_adapters.h"
 #include "document/dialogs/qt/record_dump_window.h"
 #include "view/navigation/zoom_commands.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     commands::layer::RegisterLayerCommands();
     commands::layer::RegisterAttributeDialogWidgets();
     commands::layer::RegisterLayerDialogWidgets();
+    ui::RegisterColorDialogWidgets();
     view::input::AppInputAdapter::DefaultAttributePick() = [](command::CCommand* command, int picked,
                                                                 int member) {
       if (auto* active = dynamic_cast<commands::layer::CAttribActive*>(command)) active->SetPicked(picked, member);

@@ -1,6 +1,7 @@
 #include "commands/layer/attribute_commands.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
@@ -298,6 +299,79 @@ int CLayerSet::OptionDialogClosed(int result) {
   if (result == 1 && doc && doc->layer_table()) {
     for (int layer = 1; layer <= kLayerRows; ++layer) doc->layer_table()[layer] = dialog_->table[layer];
     doc->current_attributes().layer = static_cast<std::uint16_t>(dialog_->current);
+    document::DocumentApplication().RepaintMainFrame();
+    doc->SetModifiedFlag();
+  }
+  End();
+  return 0;
+}
+
+// --- COLORSET.
+
+int BackgroundLuminance(std::uint32_t color) {
+  // In thousandths, so that a grey of 128 gives exactly 128 (the floating
+  // sum of the weights falls just short of 1).
+  return (299 * RedOf(color) + 587 * GreenOf(color) + 114 * BlueOf(color)) / 1000;
+}
+
+bool ApplyDisplayColors(const std::array<std::uint32_t, 3>& dialog_colors, int use_document_frame,
+                        DisplayColorSettings* settings) {
+  const std::uint32_t back = MakePaletteColor(dialog_colors[0]);
+  const bool changed = back != settings->back;
+  settings->back = back;
+  settings->highlight = MakePaletteColor(dialog_colors[1]);
+  settings->frame = MakePaletteColor(dialog_colors[2]);
+  settings->use_document_frame = use_document_frame;
+  const bool light = BackgroundLuminance(back) >= 128;
+  // A highlight equal to the background could not be seen.
+  if (settings->highlight == back) settings->highlight = light ? 0x02000000u : 0x02FFFFFFu;
+  settings->cursor = light ? 0x02000000u : 0x02FFFFFFu;
+  return changed;
+}
+
+int CColorSet::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
+  CCommand::Start(view, document, mode);
+  if (!dialog_) dialog_ = std::make_unique<ui::ColorTableDialog>();
+  RequestOptionDialog();
+  return 0;
+}
+
+int CColorSet::ShowOptionDialog() {
+  COrvaneDoc* doc = document();
+  if (!doc || !doc->color_table()) return 0;
+  std::memcpy(dialog_->table.bytes().data(), doc->color_table(),
+              document::kAttributeTableSize * document::kAttributeEntrySize);
+  dialog_->current_number = doc->current_attributes().color;
+  if (const COrvaneApp* app = TheApp()) {
+    dialog_->display_colors = {app->settings.BackColor, app->settings.HighlightColor, app->settings.WakuColor};
+    dialog_->paper_frame_flag = app->settings.bUseDocWakuColor;
+  }
+  dialog_->Create(nullptr);
+  dialog_->ShowWindow(true);
+  return 0;
+}
+
+int CColorSet::OptionDialogClosed(int result) {
+  COrvaneDoc* doc = document();
+  if (result == 1 && doc && doc->color_table()) {
+    std::memcpy(doc->color_table(), dialog_->table.bytes().data(),
+                document::kAttributeTableSize * document::kAttributeEntrySize);
+    doc->current_attributes().color = static_cast<std::uint8_t>(std::clamp(dialog_->current_number, 0, 255));
+    if (COrvaneApp* app = TheApp()) {
+      AppSettings& s = app->settings;
+      DisplayColorSettings colors{s.BackColor, s.HighlightColor, s.WakuColor, s.CursorColor, s.bUseDocWakuColor};
+      ApplyDisplayColors(dialog_->display_colors, dialog_->paper_frame_flag, &colors);
+      s.BackColor = colors.back, s.HighlightColor = colors.highlight, s.WakuColor = colors.frame;
+      s.CursorColor = colors.cursor, s.bUseDocWakuColor = colors.use_document_frame;
+      // Storing and reading the section back keeps the profile in step and
+      // recomputes the cursor's exclusive-or colour from the new pair.
+      app->SaveGeneralSettings();
+      app->LoadGeneralSettings();
+      app->CreateColorPens();
+      app->CreateDefaultRubberBandPens();
+    }
+    // The frame repaints every drawing's views: a new background concerns
+    // them all, a table entry at least this one.
     document::DocumentApplication().RepaintMainFrame();
     doc->SetModifiedFlag();
   }
@@ -611,6 +685,7 @@ void RegisterLayerCommands() {
   Register<CAtrChg>("ACHANGE");
   Register<CAttribList>("ATRBLIST");
   Register<CLayerSet>("LAYERSET");
+  Register<CColorSet>("COLORSET");
   Register<CLTypeSet>("LTYPESET");
 }
 

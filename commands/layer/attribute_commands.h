@@ -1,8 +1,8 @@
 // The commands of the "属性(&A)" menu that set the drawing's current
 // attributes or edit the tables behind them: ATRBSET (by dialog), ATRBACT
-// (from a picked primitive), ATRBLIST (from an attribute set), LAYERSET and
-// LTYPESET (the layer and line-type tables). None of them changes a
-// primitive or opens an undo step.
+// (from a picked primitive), ATRBLIST (from an attribute set), LAYERSET,
+// COLORSET and LTYPESET (the layer, colour and line-type tables). None of
+// them changes a primitive or opens an undo step.
 #pragma once
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "commands/layer/attribute_list.h"
 #include "commands/layer/layer_settings.h"
 #include "commands/layer/line_types.h"
+#include "ui/color_table.h"
 
 namespace document {
 struct CurrentAttributes;
@@ -26,6 +27,7 @@ enum AttributeCommandId : int {
   kAtrbActiveId = 32833,
   kAtrChangeId = 32834,
   kLayerSetId = 32836,
+  kColorSetId = 32837,
   kLineTypeSetId = 32840,
   kAtrbListId = 33020,
 };
@@ -120,6 +122,31 @@ class CLTypeSet : public command::CCommand {
 
  private:
   std::unique_ptr<CLineTypeDlg> dialog_;
+};
+
+// The display colours the colour-table dialog hands back, applied to the
+// application's settings: the background, highlight and paper-frame colours
+// made palette-relative, the highlight turned black or white by the
+// background's luminance when it would vanish on it, the cursor colour
+// likewise. Returns true when the background changed.
+struct DisplayColorSettings {
+  std::uint32_t back = 0, highlight = 0, frame = 0, cursor = 0;
+  int use_document_frame = 0;
+};
+int BackgroundLuminance(std::uint32_t color);  // 0.299 R + 0.587 G + 0.114 B, truncated
+bool ApplyDisplayColors(const std::array<std::uint32_t, 3>& dialog_colors, int use_document_frame,
+                        DisplayColorSettings* settings);
+
+class CColorSet : public command::CCommand {
+ public:
+  const char* GetRuntimeClass() const override { return "CColorSet"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int ShowOptionDialog() override;
+  int OptionDialogClosed(int result) override;
+  ui::ColorTableDialog* dialog() { return dialog_.get(); }
+
+ private:
+  std::unique_ptr<ui::ColorTableDialog> dialog_;
 };
 
 // ACHANGE: the ticked attributes of its dialog into every selected

@@ -260,6 +260,8 @@ void RegisterColorDialogWidgets() {
   DialogWidget::SetPictureFactory(kColorTableDialog, [](const ControlDecl& control, DialogModel& model,
                                                         QWidget* parent) -> QWidget* {
     auto& dialog = static_cast<ColorTableDialog&>(model);
+    // A dialog opened by a command has no choosers of its own yet.
+    if (!dialog.choose_color) UseQtColorChoosers(dialog);
     switch (control.id) {
       case kColorTableCustom: return new ColorGridWidget(GridKind::Custom, dialog, parent);
       case kColorTablePalette: return new ColorGridWidget(GridKind::Palette, dialog, parent);

@@ -176,6 +176,67 @@ TEST_F(AttributeCommandTest, LineTypeSettingTakesTheTableBack) {
   EXPECT_EQ(EntryPattern(harness.doc().ltype_table()[6]), (std::vector<std::uint16_t>{300, 100}));
 }
 
+TEST(DisplayColors, LuminanceHighlightAndCursor) {
+  EXPECT_EQ(BackgroundLuminance(Rgb(255, 255, 255)), 255);
+  EXPECT_EQ(BackgroundLuminance(Rgb(0, 0, 0)), 0);
+  EXPECT_EQ(BackgroundLuminance(Rgb(128, 128, 128)), 128);
+  EXPECT_EQ(BackgroundLuminance(Rgb(0, 218, 0)), 127);  // 127.966 truncated
+  struct Case {
+    std::uint32_t back, highlight;
+    bool changed;
+    std::uint32_t want_highlight, want_cursor;
+  };
+  const Case cases[] = {
+      {Rgb(0, 0, 0), Rgb(0, 0, 0), true, 0x02FFFFFF, 0x02FFFFFF},        // black on black: white
+      {Rgb(255, 255, 255), Rgb(255, 255, 255), false, 0x02000000, 0x02000000},
+      {Rgb(0, 218, 0), Rgb(0, 218, 0), true, 0x02FFFFFF, 0x02FFFFFF},    // Y 127 counts as dark
+      {Rgb(0, 219, 0), Rgb(0, 219, 0), true, 0x02000000, 0x02000000},    // Y 128 counts as light
+      {Rgb(0, 0, 0), Rgb(255, 0, 0), true, 0x020000FF, 0x02FFFFFF},      // a distinct highlight stays
+  };
+  for (const Case& c : cases) {
+    DisplayColorSettings s{0x02FFFFFF, 0x02000000, 0x02808080, 0x02000000, 0};
+    EXPECT_EQ(ApplyDisplayColors({c.back, c.highlight, Rgb(1, 2, 3)}, 1, &s), c.changed) << std::hex << c.back;
+    EXPECT_EQ(s.back, MakePaletteColor(c.back));
+    EXPECT_EQ(s.highlight, c.want_highlight) << std::hex << c.back;
+    EXPECT_EQ(s.cursor, c.want_cursor) << std::hex << c.back;
+    EXPECT_EQ(s.frame, MakePaletteColor(Rgb(1, 2, 3)));
+    EXPECT_EQ(s.use_document_frame, 1);
+  }
+}
+
+TEST_F(AttributeCommandTest, ColorSettingTakesTheTableAndTheDisplayColours) {
+  AppSettings& s = harness.app().settings;
+  s.BackColor = 0x02FFFFFF, s.HighlightColor = 0x02000000, s.CursorColor = 0x02000000;
+  harness.doc().current_attributes().color = 3;
+  ASSERT_TRUE(Start(kColorSetId));
+  auto* dialog = DialogAs<ui::ColorTableDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->current_number, 3);
+  EXPECT_EQ(dialog->display_colors[0], 0x02FFFFFFu);
+  EXPECT_EQ(dialog->table.Color(5), harness.doc().color_table()[5].Get<std::uint32_t>(document::color_entry::kColor));
+  dialog->table.SetColor(5, 0x02123456);
+  dialog->current_number = 5;
+  dialog->display_colors[0] = Rgb(0, 0, 0);
+  dialog->display_colors[1] = Rgb(0, 0, 0);
+  harness.doc().SetModifiedFlag(false);
+  Ok();
+  EXPECT_EQ(harness.doc().color_table()[5].Get<std::uint32_t>(document::color_entry::kColor), 0x02123456u);
+  EXPECT_EQ(harness.doc().current_attributes().color, 5);
+  EXPECT_EQ(s.BackColor, 0x02000000u);
+  EXPECT_EQ(s.HighlightColor, 0x02FFFFFFu);
+  EXPECT_EQ(s.CursorColor, 0x02FFFFFFu);
+  EXPECT_EQ(harness.app().cursor_xor_color(), 0x02FFFFFFu);
+  EXPECT_TRUE(harness.doc().IsModified());
+
+  // Cancel leaves table and settings alone.
+  ASSERT_TRUE(Start(kColorSetId));
+  DialogAs<ui::ColorTableDialog>()->table.SetColor(5, 0x02000001);
+  DialogAs<ui::ColorTableDialog>()->display_colors[0] = Rgb(255, 255, 255);
+  Cancel();
+  EXPECT_EQ(harness.doc().color_table()[5].Get<std::uint32_t>(document::color_entry::kColor), 0x02123456u);
+  EXPECT_EQ(s.BackColor, 0x02000000u);
+}
+
 TEST_F(AttributeCommandTest, ActivePrimitiveTakesThePickedAttributes) {
   current().layer = 4, current().color = 9, current().group = 6, current().material = 3;
   const int line = harness.doc().AddLine(0, 0, 100, 0, 0, 0);
