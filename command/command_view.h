@@ -6,6 +6,10 @@
 
 #include "command/input_request.h"
 
+namespace command {
+class CommandPicks;
+}
+
 namespace document {
 class COrvaneDoc;
 }
@@ -57,6 +61,8 @@ class CommandView {
   virtual bool SnapPoint(Point3d in, Point3d* out) = 0;
   // The primitive under a client pixel, or -1.
   virtual int PickEntityAt(int x, int y) { return -1; }
+  // The further hit tests of the view; null when it has none.
+  virtual CommandPicks* Picks() { return nullptr; }
   // Selects over a rectangle of the view plane (mode 0 select, 1 exclude,
   // 2 narrow); true when anything was hit.
   virtual bool SelectByRectangle(Point2d a, Point2d b, int mode) { return false; }

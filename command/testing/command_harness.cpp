@@ -53,6 +53,36 @@ int FakeView::PickEntityAt(int x, int y) {
   return it == picks.end() ? -1 : it->second;
 }
 
+int FakePicks::FindNearestEntity(std::uint32_t type_mask, Point2d p, int state_filter,
+                                 int layer_filter) {
+  masks_asked.push_back(type_mask);
+  last_hits.clear();
+  auto it = nearest.find(At(p));
+  if (it == nearest.end() || (it->second.types & type_mask) == 0) return -1;
+  last_hits = it->second.hits;
+  return last_hits.empty() ? -1 : last_hits.front().index;
+}
+
+int FakePicks::PickEntity(Point2d p, int* member) {
+  auto it = entities.find(At(p));
+  if (member) *member = it == entities.end() ? -1 : it->second.second;
+  return it == entities.end() ? -1 : it->second.first;
+}
+
+int FakePicks::PickText(Point2d p) {
+  auto it = texts.find(At(p));
+  return it == texts.end() ? -1 : it->second;
+}
+
+int FakePicks::PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x, double y,
+                                   double* distance, int* offset) {
+  auto it = segments.find(At({x, y}));
+  if (it == segments.end()) return 0;
+  if (distance) *distance = 0;
+  if (offset) *offset = it->second;
+  return 1;
+}
+
 bool FakeView::SelectByRectangle(Point2d a, Point2d b, int mode) {
   // Selects the lines whose box meets the rectangle (a point counts as a
   // small box around it).

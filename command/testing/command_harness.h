@@ -15,6 +15,7 @@
 #include "app/orvane_app.h"
 #include "command/command.h"
 #include "command/command_frame.h"
+#include "command/command_picks.h"
 #include "command/command_view.h"
 #include "document/orvane_doc.h"
 #include "platform/settings_store.h"
@@ -57,6 +58,33 @@ class FakeFrame : public CommandFrame {
   int refreshes = 0, attribute_refreshes = 0;
 };
 
+// Scripted answers of the view's hit tests, by drawing point (rounded to
+// whole units): what each test finds there.
+class FakePicks : public CommandPicks {
+ public:
+  using Key = std::pair<long long, long long>;
+  static Key At(Point2d p) { return {std::llround(p.x), std::llround(p.y)}; }
+
+  int FindNearestEntity(std::uint32_t type_mask, Point2d p, int state_filter,
+                        int layer_filter) override;
+  std::vector<Hit> NearestHits() const override { return last_hits; }
+  int PickEntity(Point2d p, int* member) override;
+  int PickText(Point2d p) override;
+  int PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x, double y,
+                          double* distance, int* offset) override;
+
+  struct Nearest {
+    std::uint32_t types = 0xFFFFFFFF;  // answered for masks that share a bit
+    std::vector<Hit> hits;             // nearest first; empty: nothing
+  };
+  std::map<Key, Nearest> nearest;
+  std::map<Key, std::pair<int, int>> entities;  // index and member (-1 none)
+  std::map<Key, int> texts;
+  std::map<Key, int> segments;  // record offset of the member in the polyline
+  std::vector<Hit> last_hits;
+  std::vector<std::uint32_t> masks_asked;
+};
+
 // Pixel (x, y) shows the drawing point (x, 1000 - y).
 class FakeView : public CommandView {
  public:
@@ -77,6 +105,7 @@ class FakeView : public CommandView {
   bool ShiftConstraint() const override { return shift_constraint; }
   int Projection() const override { return projection; }
   void DrawSelectionFrame(bool on) override { frame_draws.push_back(on); }
+  CommandPicks* Picks() override { return &picks_script; }
 
   Point3d last_point, origin;
   double scale = 1.0;
@@ -86,6 +115,7 @@ class FakeView : public CommandView {
   bool snap_finds = true;            // otherwise SnapPoint finds nothing
   std::deque<Point3d> snap_answers;  // scripted snapped points, in order
   std::map<std::pair<int, int>, int> picks;  // pixel -> primitive index
+  FakePicks picks_script;
   std::vector<bool> frame_draws;
 
  private:

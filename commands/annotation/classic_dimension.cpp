@@ -926,3 +926,67 @@ void ClassicDimension::AbortWithMessage(int id) {
 }
 
 }  // namespace commands::annotation
+
+#include "app/orvane_app.h"
+#include "command/command.h"
+#include "command/command_picks.h"
+#include "command/command_view.h"
+#include "text/text_layout.h"
+
+namespace commands::annotation {
+
+int PickMeasurableElement(command::CommandPicks& picks, const document::COrvaneDoc& doc,
+                          Point p, std::uint32_t type_mask, int* index, int* segment) {
+  *segment = 0;
+  if (doc.used_count() == 0) return 0;
+  const int hit = picks.FindNearestEntity(type_mask, p, 3, 3);
+  if (hit < 0 || hit >= doc.used_count()) return 0;
+  *index = hit;
+  const PrimitiveRecord* r = doc.RecordAt(hit);
+  switch (r->type()) {
+    case geometry::OBJ_POINT:
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT:
+      return r->type();
+    case geometry::OBJ_LINE: {
+      const bool apart = std::fabs(Get(r, line::x1) - Get(r, line::x2)) >= 1e-6 ||
+                         std::fabs(Get(r, line::y1) - Get(r, line::y2)) >= 1e-6;
+      return apart ? r->type() : 0;
+    }
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+      return hit + 1 < doc.used_count() && Get(r, circle::r) >= 1e-6 ? r->type() : 0;
+    case geometry::OBJ_POLYLINE: {
+      if (Get(r, poly::polyid) != 0) return 0;
+      double distance = 0;
+      int offset = 0;
+      if (!picks.PickPolylineSegment(r, p.x, p.y, &distance, &offset)) return 0;
+      *segment = offset;
+      return geometry::OBJ_POLYLINE;
+    }
+    default:
+      return 0;
+  }
+}
+
+void CommandDimensionHost::TextOutline(const PrimitiveRecord* text, int count, double xs[5],
+                                       double ys[5]) {
+  text::TextLayoutContext context;
+  if (const document::COrvaneDoc* doc = command_.document()) {
+    context.drawing_scale = doc->page_settings().drawing_scale;
+    context.half_width_ratio = doc->text_values().single_byte_width_ratio;
+  }
+  // The fit of a value text does not depend on the window's resolution.
+  context.text_measure_mode = 1;
+  text::GetTextOutline(text, count, context, xs, ys);
+}
+
+void CommandDimensionHost::SetLastPoint(Point p) {
+  if (command::CommandView* view = command_.view()) view->SetLastPoint({p.x, p.y, 0});
+}
+
+bool CommandDimensionHost::HighLight() const { return app_.settings.HighLight != 0; }
+bool CommandDimensionHost::DrawCtrlBoxAll() const { return app_.settings.DrawCtrlBoxAll != 0; }
+void CommandDimensionHost::EndCommand() { command_.End(); }
+
+}  // namespace commands::annotation

@@ -165,3 +165,39 @@ class ClassicDimension {
 bool ShouldCommit(const PrimitiveRecord* primitive, int count, int keep);
 
 }  // namespace commands::annotation
+
+namespace command {
+class CCommand;
+class CommandPicks;
+class CommandView;
+}  // namespace command
+class COrvaneApp;
+
+namespace commands::annotation {
+
+// The element under a point that a dimension can measure: the nearest
+// primitive of the admitted types (command::kPick* bits); a point or a text
+// always, a line of some length, a circle or arc of some radius, or a plain
+// polyline's member under the point (its offset in *segment). Its type
+// code, or 0 when nothing measurable was found.
+int PickMeasurableElement(command::CommandPicks& picks, const document::COrvaneDoc& doc,
+                          Point p, std::uint32_t type_mask, int* index, int* segment);
+
+// The host of a running dimension command: the view it draws in, the
+// application's settings, and the command that ends on a full drawing.
+class CommandDimensionHost : public DimensionHost {
+ public:
+  CommandDimensionHost(COrvaneApp& app, command::CCommand& command)
+      : app_(app), command_(command) {}
+  void TextOutline(const PrimitiveRecord* text, int count, double xs[5], double ys[5]) override;
+  void SetLastPoint(Point p) override;
+  bool HighLight() const override;
+  bool DrawCtrlBoxAll() const override;
+  void EndCommand() override;
+
+ private:
+  COrvaneApp& app_;
+  command::CCommand& command_;
+};
+
+}  // namespace commands::annotation

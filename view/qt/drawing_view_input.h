@@ -41,6 +41,9 @@ class DrawingViewInput : public command::CommandView, public input::ViewInputWin
   void SetSelectionService(input::SelectionService* selection);
   void SetItemTracker(input::ItemTracker* tracker);
   std::function<int(double x, double y, int* member)> pick_entity;
+  // The further hit tests commands ask of the view.
+  command::CommandPicks* picks = nullptr;
+  command::CommandPicks* Picks() override { return picks; }
 
   // Qt events; true when used up.
   bool MousePress(QMouseEvent* event, bool focus_came_with_it);

@@ -578,5 +578,87 @@ TEST_F(ClassicFixture, ShowingPrimitives) {
   }
 }
 
+TEST_F(ClassicFixture, PickingAMeasurableElement) {
+  const int zero_line = h.doc().AddLine(5, 5, 5, 5, 0, 0);
+  const int vertical = h.doc().AddLine(5, 5, 5, 6, 0, 0);
+  const int dot = h.doc().AddCircle(0, 0, 1e-7, 0, 0);
+  const int circle = AddCircle(0, 0, 10);
+  const double xs[3] = {0, 100, 100}, ys[3] = {0, 0, 100};
+  geometry::PrimitiveRecord poly[4] = {};
+  const int n = h.doc().MakePolyline(poly, 3, xs, ys, 0, 0, 0, 0, 0);
+  const int polyline = h.doc().AddPrimitive(n, poly);
+  ASSERT_GE(polyline, 0);
+
+  command::testing::FakePicks& picks = h.view().picks_script;
+  auto place = [&](Point at, int index) { picks.nearest[picks.At(at)].hits = {{index, 0.5}}; };
+  place({1, 0}, zero_line);
+  place({2, 0}, vertical);
+  place({3, 0}, dot);
+  place({4, 0}, circle);
+  place({100, 50}, polyline);
+  picks.segments[picks.At({100, 50})] = 2;
+  struct Case {
+    Point at;
+    int type, index, segment;
+  };
+  const Case cases[] = {
+      {{1, 0}, 0, -1, 0},
+      {{2, 0}, geometry::OBJ_LINE, vertical, 0},
+      {{3, 0}, 0, -1, 0},
+      {{4, 0}, geometry::OBJ_CIRCLE, circle, 0},
+      {{100, 50}, geometry::OBJ_POLYLINE, polyline, 2},
+      {{9, 9}, 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    int index = -1, segment = -7;
+    const int type = PickMeasurableElement(picks, h.doc(), c.at, command::kPickLines, &index,
+                                           &segment);
+    EXPECT_EQ(type, c.type) << c.at.x;
+    if (c.type) EXPECT_EQ(index, c.index) << c.at.x;
+    EXPECT_EQ(segment, c.segment) << c.at.x;
+  }
+  EXPECT_EQ(picks.masks_asked.back(), command::kPickLines);
+}
+
+// An arc dimension of a circle: the concentric arc, two extension lines
+// and dots at the ends of the arc; inside with the fixed distance too
+// large, the dimension goes outside.
+TEST_F(ClassicFixture, ArcLengthDimensionOfACircle) {
+  const int c = AddCircle(0, 0, 100);
+  Prepare(5, 2);
+  d.PickedIndex = c;
+  d.BuildClassic({0, 150}, true);
+  EXPECT_DOUBLE_EQ(d.ArcRadius, 350);
+  d.BuildClassic({0, 50}, true);
+  EXPECT_DOUBLE_EQ(d.ArcRadius, 350);  // rebuilt outside
+  ASSERT_EQ(d.CommitBuffer(0), 1);
+  EXPECT_EQ(CountLive(geometry::OBJ_CIRCLE), 1 + 1 + 2);
+  EXPECT_EQ(CountLive(geometry::OBJ_LINE), 2);
+
+  d.settings.LFlag1 = d.settings.LFlag3 = 0;
+  Prepare(5, 2);
+  d.PickedIndex = c;
+  d.BuildClassic({0, 60}, true);
+  EXPECT_DOUBLE_EQ(d.ArcRadius, 60);
+}
+
+TEST_F(ClassicFixture, TwoLineAngleTakesTheArcOnTheCursorsSide) {
+  Prepare(9, 5);
+  d.Pick1 = {0, 0};
+  d.LineAngle1 = 0;
+  d.LineAngle2 = 90;
+  d.BuildClassic({-50, -50}, false);
+  EXPECT_DOUBLE_EQ(d.LineAngle1, 90);
+  EXPECT_DOUBLE_EQ(d.LineAngle2, 0);
+  const PrimitiveRecord* arc = &d.PreviewRecords[1];
+  ASSERT_EQ(arc->type(), geometry::OBJ_ARC);
+  EXPECT_NEAR(Get(arc, circle::r), std::hypot(50, 50), 1e-9);
+  EXPECT_DOUBLE_EQ(Get(arc, circle::sdeg), 90);
+  // Two slashes follow the arc.
+  EXPECT_EQ(d.PreviewRecords[3].type(), geometry::OBJ_LINE);
+  EXPECT_EQ(d.PreviewRecords[4].type(), geometry::OBJ_LINE);
+  EXPECT_EQ(d.PreviewRecords[5].type(), geometry::EMARK);
+}
+
 }  // namespace
 }  // namespace commands::annotation
