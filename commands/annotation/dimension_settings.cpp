@@ -146,6 +146,20 @@ std::vector<SettingBinding> AllBindings(DimensionSettings& s) {
   return all;
 }
 
+void CopyDimensionKeys(const DimensionSettings& from, DimensionSettings* to,
+                       std::span<const std::string_view> keys) {
+  DimensionSettings source = from;
+  const std::vector<SettingBinding> in = AllBindings(source);
+  const std::vector<SettingBinding> out = AllBindings(*to);
+  for (std::string_view key : keys) {
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      if (in[i].key != key) continue;
+      if (int* const* v = std::get_if<int*>(&in[i].member)) **std::get_if<int*>(&out[i].member) = **v;
+      else *std::get<double*>(out[i].member) = *std::get<double*>(in[i].member);
+    }
+  }
+}
+
 DimensionSettings::DimensionSettings() { draw::ResetSettings(AllBindings(*this)); }
 
 void ClampDimensionSettings(DimensionSettings* s) {

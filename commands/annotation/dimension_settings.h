@@ -5,6 +5,7 @@
 // text stored beside them under the prefix "TextStyle ".
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,10 @@ std::vector<draw::SettingBinding> ClassicBindings(DimensionSettings& s);
 std::vector<draw::SettingBinding> FigureBindings(DimensionSettings& s);
 // Every key of the section ("Mode" first).
 std::vector<draw::SettingBinding> AllBindings(DimensionSettings& s);
+
+// Copies the values of the named keys.
+void CopyDimensionKeys(const DimensionSettings& from, DimensionSettings* to,
+                       std::span<const std::string_view> keys);
 
 // Brings every value into the range the option dialogs allow; a length,
 // size, angle or step that is not finite takes its default.
