@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/page_switcher.h"
+
 namespace command::testing {
 
 namespace {
@@ -220,6 +222,45 @@ void CommandHarness::DialogOk(const std::map<int, std::string>& values) {
 void CommandHarness::DialogCancel() {
   app_->CloseCommandOptionDialog(2);
   RunUntilIdle();
+}
+
+namespace {
+ui::PagedDialog* Paged(AppCommandCore& app) {
+  return dynamic_cast<ui::PagedDialog*>(app.CurrentOptionDialog());
+}
+}  // namespace
+
+bool CommandHarness::DialogSelectTab(int index) {
+  ui::PagedDialog* paged = Paged(*app_);
+  if (!paged) return false;
+  app_->CurrentOptionDialog()->UserSelect(paged->page_switcher().tab_id(), index);
+  RunUntilIdle();
+  return true;
+}
+
+bool CommandHarness::DialogPageSetText(int id, std::string_view text) {
+  ui::PagedDialog* paged = Paged(*app_);
+  ui::DialogModel* page = paged ? paged->ShownPage() : nullptr;
+  if (!page) return false;
+  page->UserSetText(id, text);
+  return true;
+}
+
+bool CommandHarness::DialogPageSetChecked(int id, bool checked) {
+  ui::PagedDialog* paged = Paged(*app_);
+  ui::DialogModel* page = paged ? paged->ShownPage() : nullptr;
+  if (!page) return false;
+  page->UserSetChecked(id, checked);
+  return true;
+}
+
+bool CommandHarness::DialogPagePress(int id) {
+  ui::PagedDialog* paged = Paged(*app_);
+  ui::DialogModel* page = paged ? paged->ShownPage() : nullptr;
+  if (!page) return false;
+  page->PressButton(id);
+  RunUntilIdle();
+  return true;
 }
 
 void CommandHarness::RunUntilIdle() {

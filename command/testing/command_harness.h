@@ -159,6 +159,13 @@ class CommandHarness : public InputEventSource {
   // Sets controls of the current option dialog and presses OK, or Cancel.
   void DialogOk(const std::map<int, std::string>& values = {});
   void DialogCancel();
+  // A paged option dialog: the user chooses a tab, or sets a control or
+  // presses a button of the page on show. False when the current dialog
+  // is not paged.
+  bool DialogSelectTab(int index);
+  bool DialogPageSetText(int id, std::string_view text);
+  bool DialogPageSetChecked(int id, bool checked);
+  bool DialogPagePress(int id);
   // Runs the queued messages of the frame until none is left.
   void RunUntilIdle();
 

@@ -275,3 +275,61 @@ TEST_F(DimensionDialogTest, FigureValidation) {
 
 }  // namespace
 }  // namespace commands::annotation
+
+#include "app/command_dispatch.h"
+#include "command/testing/command_harness.h"
+
+namespace commands::annotation {
+namespace {
+
+// A command that shows the classic dialog as the dimension command does.
+class DialogCommand : public command::CCommand {
+ public:
+  int Start(command::CommandView* view, document::COrvaneDoc* doc, int mode) override {
+    CCommand::Start(view, doc, mode);
+    RequestOptionDialog();
+    return 0;
+  }
+  int ShowOptionDialog() override {
+    dialog.Document = document();
+    text::SetStyleDouble(&dialog.TextStyle, text::style_field::kHeight, 100);
+    dialog.Create(this);
+    dialog.ShowWindow(true);
+    return 1;
+  }
+  int OptionDialogClosed(int result) override {
+    results.push_back(result);
+    End();
+    return 0;
+  }
+  CDimensionDlg dialog;
+  std::vector<int> results;
+};
+
+TEST(DimensionDialogHarness, TabsAndPageControlsFromTheHarness) {
+  command::testing::CommandHarness h;
+  ui::SetCommandDialogHost(&h.app(), nullptr);
+  platform::SetAppProfile(&h.profile());
+  int slot = -1;
+  for (int s = 0; s < kCommandSlots; ++s)
+    if (CommandSlotKeyword(s) == "DIM") slot = s;
+  ASSERT_GE(slot, 0);
+  auto* command = h.Put<DialogCommand>(slot);
+  ASSERT_TRUE(h.Start(32802));
+  ASSERT_EQ(h.app().CurrentOptionDialog(), &command->dialog);
+  EXPECT_TRUE(h.DialogPageSetText(kPageLength1, "321"));
+  EXPECT_TRUE(h.DialogSelectTab(1));
+  EXPECT_EQ(command->dialog.page_switcher().current(), 1);
+  EXPECT_TRUE(h.DialogPageSetText(kPageDecimal, "3"));
+  EXPECT_TRUE(h.DialogPagePress(kPageListLineAttributes));
+  EXPECT_EQ(command->results, std::vector<int>{1});
+  EXPECT_DOUBLE_EQ(command->dialog.values.Length1, 321);
+  EXPECT_EQ(command->dialog.values.Decimal, 3);
+  EXPECT_EQ(command->dialog.requests.ListLineAttributes, 1);
+  EXPECT_FALSE(h.DialogSelectTab(0));  // no dialog any more
+  ui::SetCommandDialogHost(nullptr, nullptr);
+  platform::SetAppProfile(nullptr);
+}
+
+}  // namespace
+}  // namespace commands::annotation
