@@ -126,9 +126,22 @@ const ui::DialogTemplate* FindDimensionDialogTemplate(int id) {
 DimensionPage::DimensionPage(int template_id, int page_mode, int page_index)
     : OptionPage(*FindDimensionDialogTemplate(template_id)), mode(page_mode), index(page_index) {}
 
+void DimensionPage::OnInitDialog() {
+  const bool figure = mode == kFigureMode;
+  kind_button.PictureSet = figure ? 2 : 0;
+  end_button.PictureSet = figure ? 3 : 1;
+  kind_button.SetIndex(figure ? values.Type1_O : values.Type1);
+  end_button.SetIndex(figure ? values.Type2_O : values.Type2);
+  OptionPage::OnInitDialog();
+}
+
 bool DimensionPage::ExchangeData(bool save) {
   DimensionSettings& v = values;
   if (index == 0) {
+    if (save) {
+      (mode == kFigureMode ? v.Type1_O : v.Type1) = kind_button.Index;
+      (mode == kFigureMode ? v.Type2_O : v.Type2) = end_button.Index;
+    }
     ExchangeCheck(save, kPageLFlag1, &v.LFlag1);
     ExchangeCheck(save, kPageLFlag2, &v.LFlag2);
     ExchangeCheck(save, kPageLFlag3, &v.LFlag3);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/annotation/dimension_settings.h"
+#include "commands/annotation/dimension_shapes.h"
 #include "commands/annotation/tabbed_option_dialog.h"
 
 namespace commands::annotation {
@@ -68,8 +69,12 @@ class DimensionPage : public OptionPage {
   int mode, index;
   DimensionSettings values;
   DimensionRequests requests;
+  // The size page's picture buttons of the kind (1039) and the end mark
+  // (1040).
+  CDimShapeButton kind_button, end_button;
 
  protected:
+  void OnInitDialog() override;
   bool ExchangeData(bool save) override;
   void OnCommand(int id) override;
 };

@@ -1,7 +1,6 @@
 #include "commands/annotation/dimension_shapes.h"
 
 #include <algorithm>
-#include <string>
 
 #include "ui/picture_button.h"
 
@@ -295,14 +294,12 @@ void CDimShapeButton::Step(int delta) {
 // ----- The picker.
 
 const ui::DialogTemplate& ShapePickerTemplate() {
-  static const ui::DialogTemplate t = [] {
-    ui::DialogTemplate d{kShapePickerDialog, "形状の選択", {}};
-    for (int i = 0; i < kShapeButtons; ++i) {
-      d.controls.push_back({ui::ControlKind::Picture, kFirstShapeButton + i, "",
-                            "shape " + std::to_string(i), i % 3 ? ui::kControlSameRow : 0u, 20, 3});
-    }
-    return d;
-  }();
+  // One control holds the grid: the window lays the buttons out by the
+  // set's columns (the buttons 1040-1051 are states of the model only).
+  static const ui::DialogTemplate t{
+      kShapePickerDialog,
+      "形状の選択",
+      {{ui::ControlKind::Picture, kFirstShapeButton, "", "the pictures of the set", 0, 80, 12}}};
   return t;
 }
 
