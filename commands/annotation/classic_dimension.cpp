@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#include "app/orvane_app.h"
+#include "command/command.h"
+#include "command/command_picks.h"
+#include "command/command_view.h"
 #include "commands/annotation/annotation_scale.h"
 #include "document/orvane_doc.h"
 #include "document/text_services.h"
@@ -14,6 +18,7 @@
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
 #include "text/style_record.h"
+#include "text/text_layout.h"
 
 namespace commands::annotation {
 namespace {
@@ -45,6 +50,16 @@ bool Finite(const PrimitiveRecord* r, std::initializer_list<geometry::fields::f6
 bool EndsDiffer(const PrimitiveRecord* r) {
   return std::fabs(Get(r, line::x1) - Get(r, line::x2)) > 1e-6 ||
          std::fabs(Get(r, line::y1) - Get(r, line::y2)) > 1e-6;
+}
+
+// Gives a record its own layer, colour, line type and width where `use` is
+// set, each only when greater than 0.
+void ApplyAttributes(PrimitiveRecord* r, int layer, int colour, int ltype, int width, int use) {
+  if (!use) return;
+  if (layer > 0) geometry::SetPrimitiveLayer(layer, r);
+  if (colour > 0) r->set_color(static_cast<std::uint8_t>(colour));
+  if (ltype > 0) r->set_ltype(static_cast<std::uint8_t>(ltype));
+  if (width > 0) r->set_width(static_cast<std::uint8_t>(width));
 }
 
 // The step from one primitive of a built buffer to the next.
@@ -187,12 +202,7 @@ void ClassicDimension::AddLineRecord(int* pos, Point a, Point b, int layer, int 
   Set(r, line::y1, a.y);
   Set(r, line::x2, b.x);
   Set(r, line::y2, b.y);
-  if (use) {
-    if (layer > 0) geometry::SetPrimitiveLayer(layer, r);
-    if (colour > 0) r->set_color(static_cast<std::uint8_t>(colour));
-    if (ltype > 0) r->set_ltype(static_cast<std::uint8_t>(ltype));
-    if (width > 0) r->set_width(static_cast<std::uint8_t>(width));
-  }
+  ApplyAttributes(r, layer, colour, ltype, width, use);
   SetGroup(r);
   *pos += 1;
   PreviewRecords[*pos] = geometry::EndMarkerRecord();
@@ -228,12 +238,7 @@ void ClassicDimension::AddArcRecord(int* pos, int type, Point c, double radius, 
   Set(r, circle::r, radius);
   Set(r, circle::sdeg, start);
   Set(r, circle::edeg, end);
-  if (s.AtribL) {
-    if (s.LLayer > 0) geometry::SetPrimitiveLayer(s.LLayer, r);
-    if (s.LColor > 0) r->set_color(static_cast<std::uint8_t>(s.LColor));
-    if (s.LLtype > 0) r->set_ltype(static_cast<std::uint8_t>(s.LLtype));
-    if (s.LWidth > 0) r->set_width(static_cast<std::uint8_t>(s.LWidth));
-  }
+  ApplyAttributes(r, s.LLayer, s.LColor, s.LLtype, s.LWidth, s.AtribL);
   SetGroup(r);
   *pos += 2;
   PreviewRecords[*pos] = geometry::EndMarkerRecord();
@@ -249,12 +254,7 @@ void ClassicDimension::AddFillOutlineHead(int* pos) {
   r->set_nrec(4);
   Set(r, poly::polyid, 0);
   Set(r, poly::polyflag, poly::kClosed);
-  if (s.AtribP) {
-    if (s.PLayer > 0) geometry::SetPrimitiveLayer(s.PLayer, r);
-    if (s.PColor > 0) r->set_color(static_cast<std::uint8_t>(s.PColor));
-    if (s.PLtype > 0) r->set_ltype(static_cast<std::uint8_t>(s.PLtype));
-    if (s.PWidth > 0) r->set_width(static_cast<std::uint8_t>(s.PWidth));
-  }
+  ApplyAttributes(r, s.PLayer, s.PColor, s.PLtype, s.PWidth, s.AtribP);
   Set(r, poly::fillcolor, r->color());
   SetGroup(r);
   *pos += 1;
@@ -306,12 +306,7 @@ void ClassicDimension::AddDot(int* pos, Point centre) {
   Set(r, circle::x, centre.x);
   Set(r, circle::y, centre.y);
   Set(r, circle::r, params.DrawSize / 2);
-  if (s.AtribP) {
-    if (s.PLayer > 0) geometry::SetPrimitiveLayer(s.PLayer, r);
-    if (s.PColor > 0) r->set_color(static_cast<std::uint8_t>(s.PColor));
-    if (s.PLtype > 0) r->set_ltype(static_cast<std::uint8_t>(s.PLtype));
-    if (s.PWidth > 0) r->set_width(static_cast<std::uint8_t>(s.PWidth));
-  }
+  ApplyAttributes(r, s.PLayer, s.PColor, s.PLtype, s.PWidth, s.AtribP);
   if (params.Type2 == 3) Set(r, circle::fillcolor, s.AtribP ? s.PColor : r->color());
   SetGroup(r);
   *pos += 2;
@@ -924,16 +919,6 @@ void ClassicDimension::AbortWithMessage(int id) {
   LastAdded = -1;
   if (host) host->EndCommand();
 }
-
-}  // namespace commands::annotation
-
-#include "app/orvane_app.h"
-#include "command/command.h"
-#include "command/command_picks.h"
-#include "command/command_view.h"
-#include "text/text_layout.h"
-
-namespace commands::annotation {
 
 int PickMeasurableElement(command::CommandPicks& picks, const document::COrvaneDoc& doc,
                           Point p, std::uint32_t type_mask, int* index, int* segment) {

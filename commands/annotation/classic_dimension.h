@@ -11,6 +11,7 @@
 // DimensionHost.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "app/text_style.h"
@@ -21,6 +22,11 @@
 namespace document {
 class COrvaneDoc;
 }
+namespace command {
+class CCommand;
+class CommandPicks;
+}  // namespace command
+class COrvaneApp;
 
 namespace commands::annotation {
 
@@ -163,17 +169,6 @@ class ClassicDimension {
 // enters the drawing (keep: lines of zero length too). Primitives holding a
 // coordinate, radius or value that is not finite never do.
 bool ShouldCommit(const PrimitiveRecord* primitive, int count, int keep);
-
-}  // namespace commands::annotation
-
-namespace command {
-class CCommand;
-class CommandPicks;
-class CommandView;
-}  // namespace command
-class COrvaneApp;
-
-namespace commands::annotation {
 
 // The element under a point that a dimension can measure: the nearest
 // primitive of the admitted types (command::kPick* bits); a point or a text

@@ -1,6 +1,7 @@
 #include "commands/annotation/dimension_dialogs.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 
 #include "text/style_record.h"
@@ -268,6 +269,12 @@ int LengthsOfKind(int k, bool figure) {
   return 0;
 }
 
+bool AllPositive(std::initializer_list<int> attributes) {
+  for (int a : attributes)
+    if (a <= 0) return false;
+  return true;
+}
+
 bool LengthsValid(int which, double first, double second, double third) {
   if (which == 0) return true;
   if (which == 2) return IsValidDimensionLength(second);
@@ -287,11 +294,10 @@ int CDimensionDlg::Validate() const {
   if (!IsValidDimensionLength(circle ? v.SizeC : v.Size)) return 43351;
   if ((v.Type2 == 0 || v.Type2 == 1 || v.Type2 == 4) && !IsValidAngle(v.Angle)) return 43352;
   if (const int failed = ValidateCommon(v, TextStyle)) return failed;
-  for (int a : {v.LLayer, v.LColor, v.LLtype, v.LWidth, v.PLayer, v.PColor, v.PLtype, v.PWidth,
-                v.TLayer, v.TColor, v.TWidth}) {
-    if (a <= 0) return -1;
-  }
-  return 0;
+  return AllPositive({v.LLayer, v.LColor, v.LLtype, v.LWidth, v.PLayer, v.PColor, v.PLtype,
+                      v.PWidth, v.TLayer, v.TColor, v.TWidth})
+             ? 0
+             : -1;
 }
 
 int CDimFigureDlg::Validate() const {
@@ -305,10 +311,8 @@ int CDimFigureDlg::Validate() const {
   const int t = v.Type2_O;
   if ((t == 0 || t == 1 || t == 2 || t == 9) && !IsValidDimensionLength(v.Size2)) return 43351;
   if (const int failed = ValidateCommon(v, TextStyle)) return failed;
-  for (int a : {v.LLayer_O, v.LColor_O, v.LLtype_O, v.LWidth_O, v.CColor, v.CWidth}) {
-    if (a <= 0) return -1;
-  }
-  return 0;
+  return AllPositive({v.LLayer_O, v.LColor_O, v.LLtype_O, v.LWidth_O, v.CColor, v.CWidth}) ? 0
+                                                                                          : -1;
 }
 
 }  // namespace commands::annotation

@@ -29,6 +29,19 @@ Point FootOnDirection(Point p, Point through, double angle) {
   return FootOnLine(p, through, Add(through, Dir(angle), 1000.0));
 }
 
+// The base line of a locked dimension runs across the offset direction r
+// through P2 when r lies within a quarter turn of P1->P2 (direction t),
+// else through P1; the other point's foot on it is the other end.
+void LockedBaseLine(Point p1, Point p2, double r, double t, Point* a, Point* b) {
+  if (IsWithinQuarterTurn(r, t)) {
+    *b = p2;
+    *a = FootOnDirection(p1, p2, r + 90);
+  } else {
+    *a = p1;
+    *b = FootOnDirection(p2, p1, r + 90);
+  }
+}
+
 }  // namespace
 
 // ----- Small helpers.
@@ -111,13 +124,7 @@ LinearLines CalcLinearLines(const DimensionParams& p, Point p1, Point p2, Point 
     d1 = d2 = D;
   } else {
     if (fixed) {
-      if (IsWithinQuarterTurn(r, t)) {
-        out.e2 = p2;
-        out.e1 = FootOnDirection(p1, p2, r + 90);
-      } else {
-        out.e1 = p1;
-        out.e2 = FootOnDirection(p2, p1, r + 90);
-      }
+      LockedBaseLine(p1, p2, r, t, &out.e1, &out.e2);
       out.e1 = Add(out.e1, dr, p.DrawLength3 + p.DrawLength1);
       out.e2 = Add(out.e2, dr, p.DrawLength3 + p.DrawLength1);
     } else {
@@ -196,13 +203,7 @@ StackedLines CalcStackedLines(const DimensionParams& p, Point p1, Point p2, Poin
     }
     return out;
   }
-  if (IsWithinQuarterTurn(r, t)) {
-    out.g2 = p2;
-    out.g1 = FootOnDirection(p1, p2, r + 90);
-  } else {
-    out.g1 = p1;
-    out.g2 = FootOnDirection(p2, p1, r + 90);
-  }
+  LockedBaseLine(p1, p2, r, t, &out.g1, &out.g2);
   if (p.LFlag2) {
     if (p.DrawLength2 > 0) {
       out.h1 = Add(out.g1, dr, p.DrawLength2);

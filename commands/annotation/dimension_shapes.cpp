@@ -36,10 +36,26 @@ void Dim(Picture& p, int x0, int x1, int y) {
   Head(p, x1, y, -1, false);
 }
 
+// The drawings of the kind pictures; the sets share the first eight and
+// order the rest their own way.
+enum class Kind {
+  kStacked, kRun, kSingle, kCumulative, kSerial, kBent, kRadius, kDiameter,
+  kRadiusPlain, kDiameterPlain, kAngleThree, kAngleLines, kLineValue, kArcValue, kAngleArc,
+};
+
+Kind KindOf(int set, int index) {
+  if (index < 8) return static_cast<Kind>(index);
+  static constexpr Kind kClassicRest[] = {Kind::kAngleThree, Kind::kAngleLines, Kind::kLineValue,
+                                          Kind::kArcValue};
+  static constexpr Kind kFigureRest[] = {Kind::kRadiusPlain, Kind::kDiameterPlain,
+                                         Kind::kAngleThree, Kind::kAngleLines, Kind::kAngleArc};
+  return set == 0 ? kClassicRest[index - 8] : kFigureRest[index - 8];
+}
+
 Picture KindPicture(int set, int index) {
   Picture p(kW, kH);
-  switch (index) {
-    case 0:  // a run through three points and the overall length
+  switch (KindOf(set, index)) {
+    case Kind::kStacked:  // a run through three points and the overall length
       for (int x : {6, 28, 50}) p.Line(x, 25, x, 3, kAux);
       Dim(p, 6, 28, 15);
       Dim(p, 28, 50, 15);
@@ -48,20 +64,20 @@ Picture KindPicture(int set, int index) {
       p.Text(52, 9, "2", kMark);
       p.Text(1, 20, "3", kMark);
       break;
-    case 1:  // a run through three points
+    case Kind::kRun:  // a run through three points
       for (int x : {6, 28, 50}) p.Line(x, 25, x, 8, kAux);
       Dim(p, 6, 28, 12);
       Dim(p, 28, 50, 12);
       p.Text(52, 15, "1", kMark);
       p.Text(1, 20, "3", kMark);
       break;
-    case 2:  // one dimension between two points
+    case Kind::kSingle:  // one dimension between two points
       for (int x : {10, 46}) p.Line(x, 25, x, 8, kAux);
       Dim(p, 10, 46, 12);
       p.Text(49, 15, "1", kMark);
       p.Text(4, 20, "3", kMark);
       break;
-    case 3:  // cumulative dimensions from an origin
+    case Kind::kCumulative:  // cumulative dimensions from an origin
       p.Line(4, 22, 8, 16, kLine);
       p.Line(8, 16, 12, 22, kLine);
       p.Line(4, 22, 12, 22, kLine);
@@ -71,12 +87,12 @@ Picture KindPicture(int set, int index) {
       Head(p, 50, 8, -1, false);
       p.Text(52, 10, "2", kMark);
       break;
-    case 4:  // points along a line with an arrow at the end
+    case Kind::kSerial:  // points along a line with an arrow at the end
       p.Line(4, 14, 52, 14, kLine);
       for (int x : {10, 22, 34, 46}) p.Line(x, 9, x, 19, kAux);
       Head(p, 52, 14, -1, true);
       break;
-    case 5:  // a dimension line bent over three points
+    case Kind::kBent:  // a dimension line bent over three points
       p.Line(8, 24, 4, 10, kAux);
       p.Line(48, 24, 52, 10, kAux);
       p.Line(5, 12, 28, 6, kLine);
@@ -84,68 +100,40 @@ Picture KindPicture(int set, int index) {
       p.Text(29, 18, "1", kMark);
       p.Text(14, 18, "3", kMark);
       break;
-    case 6:   // a radius
-    case 8:   // (figures) a radius without marks
-      if (index == 6 || set == 2) {
-        p.Arc(16, 22, 14, 0, 180, kLine);
-        p.Line(16, 22, 26, 12, kLine);
-        Head(p, 26, 12, -1, true);
-        if (index == 6) {
-          p.Line(38, 6, 38, 22, kAux);
-          p.Text(42, 8, "1", kMark);
-          p.Text(42, 17, "3", kMark);
-        }
-      }
-      if (index == 8 && set == 0) {  // angle by three points
-        p.Text(2, 2, "Angle", kLine);
-        p.DottedLine(28, 24, 52, 24, kAux);
-        p.DottedLine(28, 24, 44, 8, kAux);
-        p.Arc(28, 24, 16, 0, 45, kLine);
-        p.Circle(28, 24, 1, kLine, true);
-      }
+    case Kind::kRadius:
+    case Kind::kRadiusPlain:
+      p.Arc(16, 22, 14, 0, 180, kLine);
+      p.Line(16, 22, 26, 12, kLine);
+      Head(p, 26, 12, -1, true);
       break;
-    case 7:   // a diameter
-    case 9:   // (figures) a diameter without marks
-      if (index == 7 || set == 2) {
-        p.Circle(16, 13, 11, kLine);
-        p.Line(8, 21, 24, 5, kLine);
-        Head(p, 24, 5, -1, true);
-        if (index == 7) {
-          p.Line(38, 4, 38, 22, kAux);
-          p.Text(42, 6, "1", kMark);
-          p.Text(42, 16, "3", kMark);
-        }
-      }
-      if (index == 9 && set == 0) {  // angle between two lines
-        p.Text(2, 2, "Angle", kLine);
-        p.Line(24, 24, 54, 24, kLine);
-        p.Line(24, 24, 46, 4, kLine);
-        p.Arc(24, 24, 18, 0, 42, kLine);
-      }
+    case Kind::kDiameter:
+    case Kind::kDiameterPlain:
+      p.Circle(16, 13, 11, kLine);
+      p.Line(8, 21, 24, 5, kLine);
+      Head(p, 24, 5, -1, true);
       break;
-    case 10:
-      if (set == 0) {  // the value of a picked line
-        p.Frame(18, 4, 38, 12, kLine);
-        p.DottedLine(4, 20, 52, 20, kAux);
-      } else {  // angle by three points
-        p.Text(2, 2, "Angle", kLine);
-        p.DottedLine(28, 24, 52, 24, kAux);
-        p.DottedLine(28, 24, 44, 8, kAux);
-        p.Arc(28, 24, 16, 0, 45, kLine);
-      }
+    case Kind::kAngleThree:  // angle by three points
+      p.Text(2, 2, "Angle", kLine);
+      p.DottedLine(28, 24, 52, 24, kAux);
+      p.DottedLine(28, 24, 44, 8, kAux);
+      p.Arc(28, 24, 16, 0, 45, kLine);
+      p.Circle(28, 24, 1, kLine, true);
       break;
-    case 11:
-      if (set == 0) {  // the angle of a picked arc
-        p.Frame(18, 2, 38, 9, kLine);
-        p.Arc(28, 34, 22, 30, 150, kAux);
-      } else {  // angle between two lines
-        p.Text(2, 2, "Angle", kLine);
-        p.Line(24, 24, 54, 24, kLine);
-        p.Line(24, 24, 46, 4, kLine);
-        p.Arc(24, 24, 18, 0, 42, kLine);
-      }
+    case Kind::kAngleLines:  // angle between two lines
+      p.Text(2, 2, "Angle", kLine);
+      p.Line(24, 24, 54, 24, kLine);
+      p.Line(24, 24, 46, 4, kLine);
+      p.Arc(24, 24, 18, 0, 42, kLine);
       break;
-    case 12:  // (figures) an angle with an arc dimension line
+    case Kind::kLineValue:  // the value of a picked line
+      p.Frame(18, 4, 38, 12, kLine);
+      p.DottedLine(4, 20, 52, 20, kAux);
+      break;
+    case Kind::kArcValue:  // the angle of a picked arc
+      p.Frame(18, 2, 38, 9, kLine);
+      p.Arc(28, 34, 22, 30, 150, kAux);
+      break;
+    case Kind::kAngleArc:  // an angle with an arc dimension line
       p.Text(2, 2, "Angle", kLine);
       p.Line(18, 26, 10, 12, kAux);
       p.Line(38, 26, 46, 12, kAux);
@@ -153,8 +141,13 @@ Picture KindPicture(int set, int index) {
       p.Text(49, 14, "1", kMark);
       p.Text(2, 18, "3", kMark);
       break;
-    default:
-      break;
+  }
+  // Radius and diameter kinds of lengths 1 and 3 beside their bracket.
+  const Kind kind = KindOf(set, index);
+  if (kind == Kind::kRadius || kind == Kind::kDiameter) {
+    p.Line(38, 4, 38, 22, kAux);
+    p.Text(42, 6, "1", kMark);
+    p.Text(42, 16, "3", kMark);
   }
   return p;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/qt/program_main.h"
+#include "platform/settings_store.h"
 #include "ui/qt/dialog_widget.h"
 
 namespace ui {
@@ -33,6 +34,25 @@ int RenderDialogGallery(const std::vector<const DialogTemplate*>& templates,
     }
     std::printf("%s\n", png.c_str());
   }
+  return status;
+}
+
+int RunDialogGalleryMain(int argc, char** argv, const char* program,
+                         const std::function<void()>& install,
+                         const std::function<std::vector<const DialogTemplate*>()>& templates,
+                         const GallerySampleModel& sample) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <output folder>\n", program);
+    return 2;
+  }
+  QApplication application(argc, argv);
+  platform::InstallFontSubstitutes();
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\TeskSystem\\VEL-MOR4");
+  platform::SetAppProfile(&profile);
+  if (install) install();
+  const int status = RenderDialogGallery(templates(), argv[1], sample);
+  platform::SetAppProfile(nullptr);
   return status;
 }
 

@@ -1,21 +1,15 @@
 // Renders every dialog template of the kit to a PNG, as a new user would
 // first see it, for review: ui_gallery <output folder>. Fails when a text
 // of a dialog does not fit its control.
-#include <QtWidgets/QApplication>
-
-#include <cstdio>
-#include <filesystem>
 #include <memory>
+#include <vector>
 
-#include "platform/qt/program_main.h"
-#include "platform/settings_store.h"
 #include "ui/color_list.h"
 #include "ui/color_table.h"
 #include "ui/qt/color_dialogs.h"
 #include "ui/qt/dialog_gallery.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/picture_button_widget.h"
-#include "ui/picture_button.h"
 #include "ui/spin.h"
 
 namespace {
@@ -95,20 +89,16 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: ui_gallery <output folder>\n");
-    return 2;
-  }
-  QApplication application(argc, argv);
-  platform::InstallFontSubstitutes();
-  platform::SettingsStore store;
-  platform::Profile profile(store, "Software\\TeskSystem\\VEL-MOR4");
-  platform::SetAppProfile(&profile);
-  ui::RegisterColorDialogWidgets();
-  InstallPictureRow();
-  std::vector<const ui::DialogTemplate*> templates = ui::UiDialogTemplates();
-  templates.push_back(&PictureRowTemplate());
-  const int status = ui::RenderDialogGallery(templates, argv[1], SampleModel);
-  platform::SetAppProfile(nullptr);
-  return status;
+  return ui::RunDialogGalleryMain(
+      argc, argv, "ui_gallery",
+      [] {
+        ui::RegisterColorDialogWidgets();
+        InstallPictureRow();
+      },
+      [] {
+        std::vector<const ui::DialogTemplate*> templates = ui::UiDialogTemplates();
+        templates.push_back(&PictureRowTemplate());
+        return templates;
+      },
+      SampleModel);
 }

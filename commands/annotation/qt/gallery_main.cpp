@@ -1,16 +1,11 @@
 // Renders the dialogs of the annotation commands to PNG files for review:
 // annotation_gallery <output folder>. Fails when a text of a dialog does
 // not fit its control.
-#include <QtWidgets/QApplication>
-
-#include <cstdio>
 #include <memory>
 
 #include "commands/annotation/dimension_dialogs.h"
 #include "commands/annotation/dimension_shapes.h"
 #include "commands/annotation/qt/annotation_widgets.h"
-#include "platform/qt/program_main.h"
-#include "platform/settings_store.h"
 #include "ui/qt/dialog_gallery.h"
 
 namespace {
@@ -45,19 +40,12 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: annotation_gallery <output folder>\n");
-    return 2;
-  }
-  QApplication application(argc, argv);
-  platform::InstallFontSubstitutes();
-  platform::SettingsStore store;
-  platform::Profile profile(store, "Software\\TeskSystem\\VEL-MOR4");
-  platform::SetAppProfile(&profile);
-  InstallQtAnnotationDialogs();
-  std::vector<const ui::DialogTemplate*> templates = DimensionDialogTemplates();
-  templates.push_back(&ShapePickerTemplate());
-  const int status = ui::RenderDialogGallery(templates, argv[1], SampleModel);
-  platform::SetAppProfile(nullptr);
-  return status;
+  return ui::RunDialogGalleryMain(
+      argc, argv, "annotation_gallery", InstallQtAnnotationDialogs,
+      [] {
+        std::vector<const ui::DialogTemplate*> templates = DimensionDialogTemplates();
+        templates.push_back(&ShapePickerTemplate());
+        return templates;
+      },
+      SampleModel);
 }

@@ -1,9 +1,6 @@
 // Renders the templates of the drawing's own dialogs to PNG files for
 // review: document_dialogs_gallery <output folder>. Fails when a text of a
 // dialog does not fit its control.
-#include <QtWidgets/QApplication>
-
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -13,8 +10,6 @@
 #include "document/dialogs/property_page.h"
 #include "document/dialogs/qt/drawing_settings_window.h"
 #include "document/dialogs/qt/overlay_window.h"
-#include "platform/qt/program_main.h"
-#include "platform/settings_store.h"
 #include "ui/qt/dialog_gallery.h"
 
 namespace {
@@ -65,18 +60,11 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: document_dialogs_gallery <output folder>\n");
-    return 2;
-  }
-  QApplication application(argc, argv);
-  platform::InstallFontSubstitutes();
-  platform::SettingsStore store;
-  platform::Profile profile(store, "Software\\TeskSystem\\VEL-MOR4");
-  platform::SetAppProfile(&profile);
-  document::InstallQtDrawingSettings();
-  document::InstallQtOverlayDialog();
-  const int status = ui::RenderDialogGallery(document::DocumentDialogTemplates(), argv[1], SampleModel);
-  platform::SetAppProfile(nullptr);
-  return status;
+  return ui::RunDialogGalleryMain(
+      argc, argv, "document_dialogs_gallery",
+      [] {
+        document::InstallQtDrawingSettings();
+        document::InstallQtOverlayDialog();
+      },
+      [] { return document::DocumentDialogTemplates(); }, SampleModel);
 }
