@@ -400,6 +400,7 @@ void AppCommandCore::OnPointInputStep(int button, CommandView* view) {
   if (button == 1 && point_count_ >= point_wanted_) {
     SetPrompt("");
     input_mode_ = input_step_ = 0;
+    app().ResetReferencePrompts();
     if (point_requester_) point_requester_->OnInputDone(1, view);
     return;
   }
@@ -410,6 +411,7 @@ void AppCommandCore::OnPointInputStep(int button, CommandView* view) {
   if (button == 2 && point_count_ == 0) {
     SetPrompt("");
     input_mode_ = input_step_ = 0;
+    app().ResetReferencePrompts();
     if (point_requester_) point_requester_->OnInputDone(2, view);
     return;
   }

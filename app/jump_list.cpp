@@ -2,15 +2,6 @@
 
 #include <utility>
 
-bool EqualsPathNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 void JumpList::Clear() {
   for (int i = 0; i < kSlots; ++i) {
     paths_[i].clear();
@@ -32,7 +23,7 @@ void JumpList::RemoveAt(int index) {
 
 int JumpList::Add(std::string_view path, std::uint32_t value) {
   for (int i = 0; i < count_; ++i) {
-    if (EqualsPathNoCase(paths_[i], path)) {
+    if (platform::EqualsPathNoCase(paths_[i], path)) {
       current_ = i;
       return i;
     }

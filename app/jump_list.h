@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/paths.h"
+
 class JumpList {
  public:
   static constexpr int kSlots = 64;
@@ -39,6 +41,3 @@ class JumpList {
   int count_ = 0;
   int current_ = 0;
 };
-
-// ASCII case-insensitive comparison of UTF-8 (or CP932) paths.
-bool EqualsPathNoCase(std::string_view a, std::string_view b);

@@ -7,10 +7,13 @@
 #include <filesystem>
 
 #include "app/settings_values.h"
+#include "app/text_style_registry.h"
 #include "geometry/utilities.h"
+#include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
+#include "text/field_codes.h"
 
 namespace {
 
@@ -92,10 +95,15 @@ COrvaneApp::COrvaneApp(AppHost* host) : host_(host) {
   remembered_attributes_.fill(-1);
   SetDefaultKeyAssignments(&key_assignments);
   jump_list_.Clear();
+  current_text_setting.style = MakeDefaultTextStyle();
+  style_registry_ = std::make_unique<AppTextStyleRegistry>(*this);
+  document::SetDocumentTextStyles(style_registry_.get());
   g_app = this;
 }
 
 COrvaneApp::~COrvaneApp() {
+  if (&document::DocumentTextStyles() == style_registry_.get())
+    document::SetDocumentTextStyles(nullptr);
   if (g_app == this) g_app = nullptr;
 }
 
@@ -111,6 +119,13 @@ bool COrvaneApp::InitInstance(ShellCommand shell_command) {
   if (default_temporary_folder_.empty()) default_temporary_folder_ = MakeUserTemporaryFolder();
   settings.TmpPath = default_temporary_folder_;
   program_version_ = host_->ProgramVersion();
+  const char* user = std::getenv("USER");
+  user_name_ = user ? user : "";
+  // The texts' field codes show the same names and version.
+  text::FieldCodeEnvironment& codes = text::FieldCodes();
+  codes.user_name = platform::Utf8ToCp932(user_name_);
+  codes.company_name = platform::Utf8ToCp932(company_name_);
+  codes.version = platform::Utf8ToCp932(program_version_);
 
   for (std::string_view mime : {kClipboardMpwMime, kClipboardMpzMime, kClipboardFileNameMime}) {
     host_->RegisterClipboardFormat(mime);
@@ -133,8 +148,7 @@ bool COrvaneApp::InitInstance(ShellCommand shell_command) {
 
   if (!host_->CreateCommands() || !CreateCommands()) return false;
 
-  for (std::string& prompt : reference_prompts_)
-    prompt = std::string(platform::MessageText(kPromptReferenceFigure));
+  ResetReferencePrompts();
 
   shell_command_ = shell_command;
   if (settings.bInitNoDoc == 1 && shell_command_ == ShellCommand::kFileNew)
@@ -148,6 +162,16 @@ bool COrvaneApp::InitInstance(ShellCommand shell_command) {
   host_->RestartModeInput();
   return true;
 }
+
+void COrvaneApp::SetReferencePrompts(int first, int second, int third) {
+  const int ids[3] = {first, second, third};
+  for (int i = 0; i < 3; ++i) {
+    reference_prompts_[i] =
+        std::string(platform::MessageText(ids[i] > 0 ? ids[i] : kPromptReferenceFigure));
+  }
+}
+
+void COrvaneApp::ResetReferencePrompts() { SetReferencePrompts(0, 0, 0); }
 
 int COrvaneApp::ExitInstance() {
   host_->DestroyCommands();
@@ -222,7 +246,7 @@ void COrvaneApp::SaveRecentFileList() {
 
 void COrvaneApp::RemoveFromRecentFileList(std::string_view path) {
   for (auto it = recent_files_.begin(); it != recent_files_.end(); ++it) {
-    if (EqualsPathNoCase(*it, path)) {
+    if (platform::EqualsPathNoCase(*it, path)) {
       recent_files_.erase(it);
       return;
     }
@@ -232,7 +256,7 @@ void COrvaneApp::RemoveFromRecentFileList(std::string_view path) {
 void COrvaneApp::AddToRecentFileList(std::string_view path) {
   if (settings.nMaxMRU <= 0 || path.empty()) return;
   for (auto it = recent_files_.begin(); it != recent_files_.end(); ++it) {
-    if (EqualsPathNoCase(*it, path)) {
+    if (platform::EqualsPathNoCase(*it, path)) {
       recent_files_.erase(it);
       break;
     }

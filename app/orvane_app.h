@@ -24,6 +24,7 @@
 #include "app/key_assign.h"
 #include "app/option_command.h"
 #include "app/text_style.h"
+#include "document/text_services.h"
 
 namespace platform {
 class Profile;
@@ -47,13 +48,11 @@ inline constexpr std::string_view kClipboardMpwMime = "application/x-velmor-mpw"
 inline constexpr std::string_view kClipboardMpzMime = "application/x-velmor-mpz";
 inline constexpr std::string_view kClipboardFileNameMime = "application/x-velmor-filename";
 
-// The current text-writing setting: a style, a justification code and the
-// value the text commands set with it.
-struct TextSetting {
-  TextStyle style = MakeDefaultTextStyle();
-  std::int32_t justification = 0;
-  double value = 0.0;
-};
+// The current text-writing setting: a style, the alignment code and the
+// angle of new texts (the record the document's makers read).
+using TextSetting = document::CurrentTextSetting;
+
+class AppTextStyleRegistry;
 
 enum class ShellCommand { kNothing, kFileNew, kFileOpen, kFilePrint };
 
@@ -84,7 +83,15 @@ class COrvaneApp : public AppCommandCore {
   ShellCommand shell_command() const { return shell_command_; }
   const std::vector<std::string>& clipboard_formats() const { return clipboard_formats_; }
   const std::string& reference_prompt(int which) const { return reference_prompts_[which]; }
+  // The prompts of the next point request (message numbers; 0 keeps the
+  // default). Every point request puts all three back to the default.
+  void SetReferencePrompts(int first, int second, int third = 0);
+  void ResetReferencePrompts();
   const std::string& program_version() const { return program_version_; }
+  // The user's and the company's names (UTF-8) that the splash and the
+  // texts' field codes show.
+  const std::string& user_name() const { return user_name_; }
+  const std::string& company_name() const { return company_name_; }
 
   // --- Settings store
   AppSettings settings;
@@ -278,6 +285,8 @@ class COrvaneApp : public AppCommandCore {
 
   AppHost* host_;
   std::unique_ptr<AppHost> own_host_;
+  // The style registry the document uses, installed while this app lives.
+  std::unique_ptr<AppTextStyleRegistry> style_registry_;
   platform::Profile* profile_ = nullptr;
   bool settings_loaded_ = false;
   bool idle_reached_ = true;
@@ -285,6 +294,7 @@ class COrvaneApp : public AppCommandCore {
   std::vector<std::string> clipboard_formats_;
   std::array<std::string, 3> reference_prompts_;
   std::string program_version_;
+  std::string user_name_, company_name_;
   std::string default_temporary_folder_;
   std::vector<std::string> recent_files_;
 

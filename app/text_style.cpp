@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/cp932.h"
+#include "platform/ini_file.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
 
@@ -83,43 +84,133 @@ void SetStyleFace(TextStyle* style, std::string_view cp932) {
   std::memcpy(style->bytes + kStyleFaceOffset, cut.data(), cut.size());
 }
 
-void WriteTextStyleProfile(platform::Profile& profile, TextStyle& style,
-                           std::string_view section, std::string_view prefix) {
+namespace {
+
+// Where the keys of a style are kept: the settings profile (strings in
+// UTF-8, integers typed) or a private INI file (CP932 text throughout).
+class StyleKeys {
+ public:
+  virtual ~StyleKeys() = default;
+  virtual std::string GetText(const std::string& key, std::string_view fallback) const = 0;
+  virtual int GetInt(const std::string& key, int fallback) const = 0;
+  virtual void SetText(const std::string& key, std::string_view cp932) = 0;
+  virtual void SetInt(const std::string& key, int value) = 0;
+};
+
+class ProfileKeys : public StyleKeys {
+ public:
+  // `writable` is null for a profile that is only read.
+  ProfileKeys(const platform::Profile& profile, platform::Profile* writable,
+              std::string_view section)
+      : profile_(profile), writable_(writable), section_(section) {}
+  std::string GetText(const std::string& key, std::string_view fallback) const override {
+    return platform::Utf8ToCp932(
+        profile_.GetString(section_, key, platform::Cp932ToUtf8(fallback)));
+  }
+  int GetInt(const std::string& key, int fallback) const override {
+    return profile_.GetInt(section_, key, fallback);
+  }
+  void SetText(const std::string& key, std::string_view cp932) override {
+    if (writable_) writable_->WriteString(section_, key, platform::Cp932ToUtf8(cp932));
+  }
+  void SetInt(const std::string& key, int value) override {
+    if (writable_) writable_->WriteInt(section_, key, value);
+  }
+
+ private:
+  const platform::Profile& profile_;
+  platform::Profile* writable_;
+  std::string section_;
+};
+
+class IniKeys : public StyleKeys {
+ public:
+  IniKeys(platform::IniFile& ini, std::string_view section) : ini_(ini), section_(section) {}
+  std::string GetText(const std::string& key, std::string_view fallback) const override {
+    const std::optional<std::string> value = ini_.Get(section_, key);
+    return value ? *value : std::string(fallback);
+  }
+  int GetInt(const std::string& key, int fallback) const override {
+    const std::optional<std::string> value = ini_.Get(section_, key);
+    return value ? static_cast<int>(platform::ParseLong(*value)) : fallback;
+  }
+  void SetText(const std::string& key, std::string_view cp932) override {
+    ini_.Set(section_, key, cp932);
+  }
+  void SetInt(const std::string& key, int value) override {
+    ini_.Set(section_, key, std::to_string(value));
+  }
+
+ private:
+  platform::IniFile& ini_;
+  std::string section_;
+};
+
+void WriteTextStyleKeys(StyleKeys& keys, TextStyle& style, std::string_view prefix) {
   // A symbol of 0 is written as the usual one, and so becomes it in memory.
   if (style.bytes[kDigitSymbolOffset] == 0) style.bytes[kDigitSymbolOffset] = ',';
   if (style.bytes[kDecimalSymbolOffset] == 0) style.bytes[kDecimalSymbolOffset] = '.';
-  profile.WriteString(section, Key(prefix, "StyleName"), platform::Cp932ToUtf8(style.name()));
-  profile.WriteString(section, Key(prefix, "Name"), platform::Cp932ToUtf8(StyleFace(style)));
+  keys.SetText(Key(prefix, "StyleName"), style.name());
+  keys.SetText(Key(prefix, "Name"), StyleFace(style));
   for (const RealField& field : kRealFields)
-    profile.WriteString(section, Key(prefix, field.key),
-                        platform::FormatC("%f", StyleReal(style, field.offset)));
+    keys.SetText(Key(prefix, field.key), platform::FormatC("%f", StyleReal(style, field.offset)));
   for (const ByteField& field : kByteFields) {
     int value = style.bytes[field.offset];
     if (field.offset == 91 || field.offset == 92) value = static_cast<std::int8_t>(value);
-    profile.WriteInt(section, Key(prefix, field.key), value);
+    keys.SetInt(Key(prefix, field.key), value);
   }
-  profile.WriteString(section, Key(prefix, "SymbolOfDigit"),
-                      std::string(1, static_cast<char>(style.bytes[kDigitSymbolOffset])));
-  profile.WriteString(section, Key(prefix, "SymbolOfDecimal"),
-                      std::string(1, static_cast<char>(style.bytes[kDecimalSymbolOffset])));
+  keys.SetText(Key(prefix, "SymbolOfDigit"),
+               std::string(1, static_cast<char>(style.bytes[kDigitSymbolOffset])));
+  keys.SetText(Key(prefix, "SymbolOfDecimal"),
+               std::string(1, static_cast<char>(style.bytes[kDecimalSymbolOffset])));
+}
+
+void ReadTextStyleKeys(const StyleKeys& keys, TextStyle* style, std::string_view prefix) {
+  *style = TextStyle{};
+  style->set_name(keys.GetText(Key(prefix, "StyleName"), ""));
+  SetStyleFace(style, keys.GetText(Key(prefix, "Name"), kVectorFontName));
+  for (const RealField& field : kRealFields) {
+    const std::string text =
+        keys.GetText(Key(prefix, field.key), platform::FormatC("%f", field.default_value));
+    SetStyleReal(style, field.offset, platform::ParseDouble(text));
+  }
+  for (const ByteField& field : kByteFields)
+    style->bytes[field.offset] =
+        static_cast<std::uint8_t>(keys.GetInt(Key(prefix, field.key), field.default_value));
+  const std::string digit = keys.GetText(Key(prefix, "SymbolOfDigit"), ",");
+  const std::string decimal = keys.GetText(Key(prefix, "SymbolOfDecimal"), ".");
+  style->bytes[kDigitSymbolOffset] = digit.empty() ? ',' : static_cast<std::uint8_t>(digit[0]);
+  style->bytes[kDecimalSymbolOffset] =
+      decimal.empty() ? '.' : static_cast<std::uint8_t>(decimal[0]);
+}
+
+}  // namespace
+
+void WriteTextStyleProfile(platform::Profile& profile, TextStyle& style,
+                           std::string_view section, std::string_view prefix) {
+  ProfileKeys keys(profile, &profile, section);
+  WriteTextStyleKeys(keys, style, prefix);
 }
 
 void ReadTextStyleProfile(const platform::Profile& profile, TextStyle* style,
                           std::string_view section, std::string_view prefix) {
-  *style = TextStyle{};
-  style->set_name(platform::Utf8ToCp932(profile.GetString(section, Key(prefix, "StyleName"), "")));
-  SetStyleFace(style, platform::Utf8ToCp932(
-                          profile.GetString(section, Key(prefix, "Name"), kVectorFontName)));
-  for (const RealField& field : kRealFields) {
-    std::string text = profile.GetString(section, Key(prefix, field.key),
-                                         platform::FormatC("%f", field.default_value));
-    SetStyleReal(style, field.offset, platform::ParseDouble(text));
-  }
-  for (const ByteField& field : kByteFields)
-    style->bytes[field.offset] = static_cast<std::uint8_t>(
-        profile.GetInt(section, Key(prefix, field.key), field.default_value));
-  std::string digit = profile.GetString(section, Key(prefix, "SymbolOfDigit"), ",");
-  std::string decimal = profile.GetString(section, Key(prefix, "SymbolOfDecimal"), ".");
-  style->bytes[kDigitSymbolOffset] = digit.empty() ? ',' : static_cast<std::uint8_t>(digit[0]);
-  style->bytes[kDecimalSymbolOffset] = decimal.empty() ? '.' : static_cast<std::uint8_t>(decimal[0]);
+  ProfileKeys keys(profile, nullptr, section);
+  ReadTextStyleKeys(keys, style, prefix);
+}
+
+bool WriteTextStyleIni(const std::filesystem::path& file, TextStyle& style,
+                       std::string_view section, std::string_view prefix) {
+  platform::IniFile ini;
+  if (std::filesystem::exists(file) && !ini.Load(file)) return false;
+  IniKeys keys(ini, section);
+  WriteTextStyleKeys(keys, style, prefix);
+  return ini.Save(file);
+}
+
+void ReadTextStyleIni(const std::filesystem::path& file, TextStyle* style,
+                      std::string_view section, std::string_view prefix) {
+  platform::IniFile ini;
+  ini.Load(file);  // a file that cannot be read gives the defaults
+  IniKeys keys(ini, section);
+  ReadTextStyleKeys(keys, style, prefix);
 }

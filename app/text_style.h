@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -49,3 +50,10 @@ void WriteTextStyleProfile(platform::Profile& profile, TextStyle& style,
                            std::string_view section, std::string_view prefix);
 void ReadTextStyleProfile(const platform::Profile& profile, TextStyle* style,
                           std::string_view section, std::string_view prefix);
+// The same keys in a private INI file (CP932 values, integers as decimal
+// text). Writing rewrites the file atomically; false when it cannot be read
+// or written (the old file stays). Reading a missing file gives the defaults.
+bool WriteTextStyleIni(const std::filesystem::path& file, TextStyle& style,
+                       std::string_view section, std::string_view prefix);
+void ReadTextStyleIni(const std::filesystem::path& file, TextStyle* style,
+                      std::string_view section, std::string_view prefix);

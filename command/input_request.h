@@ -47,6 +47,7 @@ inline constexpr int kKindPoint3D = 13;
 inline constexpr int kShapeNone = 0;
 inline constexpr int kShapeLine2D = 1;
 inline constexpr int kShapeLine2D45 = 2;
+inline constexpr int kShapeTwoLines2D = 7;
 inline constexpr int kShapeLine3D = 10;
 inline constexpr int kShapeLine3D45 = 11;
 inline constexpr int kShapeTouch = 13;
@@ -87,6 +88,7 @@ struct InputRequest {
   RubberPen pen1, pen2;
   int markers[3] = {-1, -1, -1};
   Point2d anchor2d;
+  Point2d second_anchor2d;  // shape 7 draws from both anchors
   Point3d anchor3d;
   int app_request = 0;
   int accept_ctrl = 0;

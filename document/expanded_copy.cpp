@@ -26,6 +26,26 @@ std::uint32_t RenderTables::LightKind(int number) const {
 
 bool RenderTables::LightDefined(int number) const { return LightKind(number) != 0; }
 
+RenderTables::RenderTables() { Reset(); }
+
+void RenderTables::Reset() {
+  std::fill(lights.begin(), lights.end(), 0);
+  render::LightRecord light;
+  render::InitLight(&light);
+  for (int i = 1; i < kLightSlots; ++i) render::RecordToBytes(light, this->light(i));
+  render::MaterialRecord material;
+  render::InitBaseMaterial(&material);
+  render::RecordToBytes(material, this->material(0));
+  render::InitMaterial(&material);
+  for (int i = 1; i < kMaterialSlots; ++i) render::RecordToBytes(material, this->material(i));
+  render::FogRecord fog_record;
+  render::InitFog(&fog_record);
+  render::RecordToBytes(fog_record, fog.data());
+  render::BackgroundRecord background_record;
+  render::InitBackground(&background_record);
+  render::RecordToBytes(background_record, background.data());
+}
+
 int NextExpandedCapacity(int capacity, int appended) {
   const long long at_least = static_cast<long long>(capacity) + appended + 1000;
   const long long grown =

@@ -14,23 +14,31 @@
 
 #include "geometry/primitive_record.h"
 #include "geometry/record_buffer.h"
+#include "render/files/render_records.h"
 
 namespace document {
 
 class COrvaneDoc;
 
-inline constexpr int kMaterialRecordSize = 1360;
-inline constexpr int kMaterialSlots = 256;
-inline constexpr int kLightRecordSize = 168;
-inline constexpr int kLightSlots = 200;
+inline constexpr int kMaterialRecordSize = render::kMaterialRecordBytes;
+inline constexpr int kMaterialSlots = render::kMaterialTableSlots;
+inline constexpr int kLightRecordSize = render::kLightRecordBytes;
+inline constexpr int kLightSlots = render::kLightTableSlots;
 // First material number given to the materials of referenced drawings.
 inline constexpr int kFirstReferenceMaterial = 256;
 
-// The materials and lights a renderer reads from a drawing.
+// A drawing's rendering data: its lights, materials, fog and background as
+// the bytes of their records (the painter, picking and the expanded copy
+// read the bytes; the typed records of render/files read and write them).
+// Made with every table at its defaults.
 struct RenderTables {
+  RenderTables();
   std::vector<std::uint8_t> materials =
       std::vector<std::uint8_t>(kMaterialSlots * kMaterialRecordSize);
   std::vector<std::uint8_t> lights = std::vector<std::uint8_t>(kLightSlots * kLightRecordSize);
+  std::vector<std::uint8_t> fog = std::vector<std::uint8_t>(render::kFogRecordBytes);
+  std::vector<std::uint8_t> background =
+      std::vector<std::uint8_t>(render::kBackgroundRecordBytes);
   std::uint8_t* material(int number) { return materials.data() + number * kMaterialRecordSize; }
   const std::uint8_t* material(int number) const {
     return materials.data() + number * kMaterialRecordSize;
@@ -43,6 +51,9 @@ struct RenderTables {
   std::uint32_t LightKind(int number) const;
   // A light slot is defined when its 32-bit field at byte 36 is not 0.
   bool LightDefined(int number) const;
+  // Every table back to its defaults (light 0 all zero, material 0 the base
+  // material), as for a new drawing.
+  void Reset();
 };
 
 // The document's state around the expanded copy.

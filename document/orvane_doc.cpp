@@ -7,6 +7,7 @@
 #include "document/attribute_stacks.h"
 #include "document/dimensions.h"
 #include "document/leaders.h"
+#include "document/text_field_codes.h"
 #include "geometry/attribute_word.h"
 #include "platform/cp932.h"
 
@@ -24,7 +25,8 @@ COrvaneDoc::COrvaneDoc()
       widths_(new AttributeEntry[kAttributeTableSize]()),
       reserved_(new std::uint8_t[kReservedEntries * kReservedEntrySize]()),
       text_styles_(new TextStyle[kTextStyleSlots]()),
-      conversion_(new ConversionTables) {
+      conversion_(new ConversionTables),
+      field_codes_(MakeDocumentFieldCodes(*this)) {
   InstallBlockExtentsHook();
   dimension_maker_ = MakeDimensionPackage;
   leader_maker_ = MakeLeaderPackage;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,10 @@ namespace geometry {
 struct Matrix3x3;
 struct Matrix4x4;
 }  // namespace geometry
+
+namespace text {
+class FieldCodeSource;
+}
 
 namespace document {
 
@@ -532,12 +537,21 @@ class COrvaneDoc {
   int AddNumericTextWithStyle(double value, std::string_view text, double x, double y,
                               double width, double height, double angle, int alignment,
                               const TextStyle& style);
-  // The text as displayed, field codes expanded from the drawing's
-  // properties; above 0 on success (see text::GetTextString).
+  // The text as displayed, field codes expanded for this drawing; its
+  // length (see text::GetTextString).
   int GetTextString(const PrimitiveRecord* text, std::string* out, int* breaks) const;
-  // The value a field code of a text shows: the drawing's own property of
-  // that name (CP932), or none.
+  // The value a "{PSET:" code of a text shows: the drawing's own property
+  // of that name (CP932, case ignored), empty for one that cannot be shown,
+  // or none.
   std::optional<std::string> TextFieldValue(std::string_view name) const;
+  // What the field codes of this drawing's texts are expanded from.
+  const text::FieldCodeSource* field_codes() const { return field_codes_.get(); }
+  // The drawing's file (empty while it has none) and comment (CP932), as
+  // the texts' codes show them; whoever opens or saves the file sets them.
+  const std::filesystem::path& file_path() const { return file_path_; }
+  void set_file_path(std::filesystem::path path) { file_path_ = std::move(path); }
+  const std::string& comment() const { return comment_; }
+  void set_comment(std::string cp932) { comment_ = std::move(cp932); }
 
   // --- Splitting texts into one-line texts (text_split.cpp). The record
   // count of the block, 0 when there is nothing to split, -1 on failure.
@@ -831,6 +845,9 @@ class COrvaneDoc {
   std::unique_ptr<std::uint8_t[]> reserved_;
   std::unique_ptr<TextStyle[]> text_styles_;
   std::unique_ptr<ConversionTables> conversion_;
+  std::unique_ptr<text::FieldCodeSource> field_codes_;
+  std::filesystem::path file_path_;
+  std::string comment_;
   BlockTable blocks_;
   bool modified_ = false;
 

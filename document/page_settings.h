@@ -27,6 +27,9 @@ struct PageSettings {
   // settings); the annotation ratio divided by it is the annotation factor
   // of the drawing's text values.
   double length_unit_factor = 1.0;
+  // The factor by which lengths entered as numbers (option values such as
+  // radii and sizes) become drawing coordinates; 1.0 in a new drawing.
+  double unit_ratio = 1.0;
 
   // The drawing origin and whether the view shows its mark.
   double origin_x = 0.0;

@@ -10,8 +10,10 @@
 #include "document/property_records.h"
 #include "document/text_services.h"
 #include "geometry/angles.h"
+#include "platform/cp932.h"
 #include "text/style_record.h"
 #include "text/text_measure.h"
+#include "text/number_format.h"
 #include "text/text_string.h"
 
 namespace document {
@@ -23,16 +25,15 @@ namespace tf = fields::text;
 
 constexpr double kPi = 3.14159265358979323846;
 
-text::PropertyLookup PropertyLookupOf(const COrvaneDoc& doc) {
-  return [&doc](std::string_view name) { return doc.TextFieldValue(name); };
-}
-
 // The string a numeric text shows: the given text when the current style
-// says so, else the value formatted by the style.
+// says so, else the value formatted by the style (which takes the unit's
+// kind as its display element).
 std::string NumericTextString(double value, std::string_view given) {
-  const TextStyle& style = DocumentTextStyles().CurrentSetting().style;
+  TextStyle& style = DocumentTextStyles().CurrentSetting().style;
   if (style.bytes[sf::kNumericFlags] & sf::kTextGiven) return std::string(given);
-  return text::FormatNumberText(value, style);
+  std::string shown;
+  text::FormatNumberText(value, &shown, &style);
+  return shown;
 }
 
 // A text or numeric text of `type` in the current text setting.
@@ -133,7 +134,7 @@ int WithStyle(const TextStyle& style, double angle, int alignment, Make make) {
   current.angle = angle;
   current.alignment = alignment;
   current.style = style;
-  styles.FindOrAddTextStyle(style);
+  FindOrAddTextStyle(&current.style);
   const int result = make(current);
   if (pushed)
     styles.PopTextSetting();
@@ -187,8 +188,10 @@ std::optional<std::string> COrvaneDoc::TextFieldValue(std::string_view name) con
   for (int i = FindProperty(kDrawingPropertyOwner, 0); i >= 0;
        i = FindProperty(kDrawingPropertyOwner, i + 1)) {
     PropertySetItem item;
-    if (ReadProperty(i, &item) && item.kind != kPropertyBytes && item.name == name)
-      return item.value;
+    if (!ReadProperty(i, &item)) continue;
+    if (!platform::EqualsCp932NoCase(item.name, name)) continue;
+    // Only the four text kinds have a value to show.
+    return item.kind < kPropertyBytes ? item.value : std::string();
   }
   return std::nullopt;
 }
@@ -228,7 +231,7 @@ int COrvaneDoc::CalcFittedTextSize(int kind, std::string_view s, double x1, doub
                                    double y2, const TextStyle& style, TextStyle* out) const {
   *out = style;
   const std::vector<std::string> lines =
-      text::SplitString(text::ExpandFieldCodes(s, PropertyLookupOf(*this)), "\r\n");
+      text::SplitString(text::ExpandFieldCodes(s, field_codes()), "\r\n");
   if (lines.empty()) return -1;
   const std::string& line = lines.back();
   const bool independent = style.bytes[sf::kScaleIndependent] != 0;
@@ -316,7 +319,7 @@ int COrvaneDoc::AddNumericTextWithStyle(double value, std::string_view given, do
 }
 
 int COrvaneDoc::GetTextString(const PrimitiveRecord* t, std::string* out, int* breaks) const {
-  return text::GetTextString(t, AvailableRecords(t), out, breaks, PropertyLookupOf(*this));
+  return text::GetTextString(t, AvailableRecords(t), out, breaks, field_codes());
 }
 
 }  // namespace document

@@ -63,11 +63,6 @@ int BasicTextStyles::AddTextStyle(const TextStyle& style) {
   return static_cast<int>(styles.size()) - 1;
 }
 
-int BasicTextStyles::FindOrAddTextStyle(const TextStyle& style) {
-  const int existing = FindTextStyleIndex(style.name());
-  return existing >= 0 ? existing : AddTextStyle(style);
-}
-
 std::string BasicTextStyles::MakeUniqueTextStyleName(const TextStyle& style) const {
   const std::string base(platform::TruncateCp932(style.name(), 27));
   for (int n = 1; n <= kMaxStyles; ++n) {
@@ -75,6 +70,21 @@ std::string BasicTextStyles::MakeUniqueTextStyleName(const TextStyle& style) con
     if (FindTextStyleIndex(candidate) < 0) return candidate;
   }
   return std::string();
+}
+
+int FindOrAddTextStyle(TextStyle* style) {
+  TextStylesForDocument& styles = DocumentTextStyles();
+  const int index = styles.FindTextStyleIndex(style->name());
+  if (index > 0) {
+    TextStyle registered;
+    if (styles.GetTextStyle(index, &registered) >= 0 &&
+        text::CompareTextStyles(registered, *style) == 0)
+      return index;
+    style->set_name(IndividualStyleName());
+    return -1;
+  }
+  if (styles.AddNewTextStyles()) return styles.AddTextStyle(*style);
+  return index;
 }
 
 TextStylesForDocument& DocumentTextStyles() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/text_style.h"
+#include "text/style_record.h"
 
 namespace document {
 
@@ -24,33 +25,32 @@ struct CurrentTextSetting {
   int alignment = 0;
 };
 
-class TextStylesForDocument {
+// The default style and the registered styles by index come from
+// text::TextStyleSource (an index, or -1 for an unknown one).
+class TextStylesForDocument : public text::TextStyleSource {
  public:
-  virtual ~TextStylesForDocument() = default;
 
   virtual CurrentTextSetting& CurrentSetting() = 0;
-  // The default style, whose height serves when the current one's is not
-  // above 0.
-  virtual void GetDefaultTextStyle(TextStyle* style) const = 0;
   // Saves the current setting; 1 when the stack (of 5) is full.
   virtual int PushTextSetting() = 0;
   virtual void PopTextSetting() = 0;
 
-  // The registry: an index, or -1 (an unknown index or name).
-  virtual int GetTextStyle(int index, TextStyle* style) const = 0;
-  // Ignoring case; "個別設定" is never found.
+  // Indices 0 .. count - 1 may hold registered styles; -1 when there is no
+  // table (the drawing's own styles without a drawing).
+  virtual int TextStyleCount() const = 0;
+  // The registry by name, ignoring case; "個別設定" is never found.
   virtual int FindTextStyleIndex(std::string_view name) const = 0;
   // Registers the style (reusing one of its name): its index, -2 when the
   // registry is full, -1 on failure.
   virtual int AddTextStyle(const TextStyle& style) = 0;
-  // The index of the style, registering it when absent.
-  virtual int FindOrAddTextStyle(const TextStyle& style) = 0;
   // A free name made of the style's name cut to 27 bytes, a tilde and a
   // number 1-127; empty when none is free.
   virtual std::string MakeUniqueTextStyleName(const TextStyle& style) const = 0;
 
   // Settings of section "Text".
   virtual bool UseSystemTextStyles() const = 0;
+  // "bAddNewTextStyle": styles of new names are registered when used.
+  virtual bool AddNewTextStyles() const = 0;
   virtual int TextStyleConvertType() const = 0;
   virtual bool TextStyleConvDialog() const = 0;
   virtual void SetTextStyleConvertType(int type) = 0;
@@ -79,11 +79,12 @@ class BasicTextStyles : public TextStylesForDocument {
   int PushTextSetting() override;
   void PopTextSetting() override;
   int GetTextStyle(int index, TextStyle* style) const override;
+  int TextStyleCount() const override { return static_cast<int>(styles.size()); }
   int FindTextStyleIndex(std::string_view name) const override;
   int AddTextStyle(const TextStyle& style) override;
-  int FindOrAddTextStyle(const TextStyle& style) override;
   std::string MakeUniqueTextStyleName(const TextStyle& style) const override;
   bool UseSystemTextStyles() const override { return use_system_styles; }
+  bool AddNewTextStyles() const override { return add_new_styles; }
   int TextStyleConvertType() const override { return convert_type; }
   bool TextStyleConvDialog() const override { return conv_dialog; }
   void SetTextStyleConvertType(int type) override { convert_type = type; }
@@ -95,6 +96,7 @@ class BasicTextStyles : public TextStylesForDocument {
   std::vector<TextStyle> styles;  // index = position; an empty name is free
   TextStyle default_style{};
   bool use_system_styles = true;
+  bool add_new_styles = true;
   int convert_type = 1;
   bool conv_dialog = false;
   bool font_use_width = false;
@@ -104,6 +106,12 @@ class BasicTextStyles : public TextStylesForDocument {
   std::array<CurrentTextSetting, 5> stack_;
   int depth_ = 0;
 };
+
+// The registered style with the style's name and attributes: its index.
+// A registered name with other attributes gives -1 and renames the style
+// "個別設定"; an unregistered name is registered when the registry adds new
+// styles (its index, or the registry's failure code), else -1.
+int FindOrAddTextStyle(TextStyle* style);
 
 // The registry in force (a BasicTextStyles until one is installed).
 TextStylesForDocument& DocumentTextStyles();

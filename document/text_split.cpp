@@ -176,7 +176,7 @@ int COrvaneDoc::SplitTextAtBreaks(const PrimitiveRecord* t, int* count,
   const int fit = Get(t, tf::fitflag);
   if (fit) {
     TextStyle style;
-    text::TextPrimitiveToStyle(t, &style);
+    text::TextPrimitiveToStyle(t, &style, 1.0, DocumentTextStyles());
     const double length = Get(t, tf::x1), a = angle * kPi / 180.0;
     std::size_t i = 0;
     for (const std::string& line : lines) {

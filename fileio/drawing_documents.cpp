@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "document/references.h"
+#include "document/text_field_codes.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_formats.h"
 #include "fileio/file_hooks.h"
@@ -121,9 +123,22 @@ std::filesystem::path MakeExclusiveCopy(const std::filesystem::path& source,
 }
 
 DrawingDocuments::DrawingDocuments(DrawingFrames* frames)
-    : frames_(frames ? frames : &default_frames_) {}
+    : frames_(frames ? frames : &default_frames_) {
+  // The texts' field codes show the file and comment this set holds.
+  document::SetDrawingFileFacts(
+      this, [this](const COrvaneDoc& doc, std::filesystem::path* path, std::string* comment) {
+        for (const std::unique_ptr<OpenedDrawing>& drawing : drawings_) {
+          if (drawing->doc.get() != &doc) continue;
+          *path = drawing->state->path;
+          const auto& stored = drawing->state->settings.comment;
+          *comment = std::string(stored.data(), strnlen(stored.data(), stored.size()));
+          return true;
+        }
+        return false;
+      });
+}
 
-DrawingDocuments::~DrawingDocuments() = default;
+DrawingDocuments::~DrawingDocuments() { document::ClearDrawingFileFacts(this); }
 
 std::filesystem::path DrawingDocuments::temporary_folder() const {
   if (!temporary_folder_.empty()) return temporary_folder_;

@@ -310,6 +310,7 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
         MakeBackupCopy(path);
         std::filesystem::path render = path;
         render.replace_extension(".mml");
+        render = platform::ResolveCaseInsensitive(render);
         std::error_code error;
         if (std::filesystem::exists(render, error)) MakeBackupCopy(render);
       }

@@ -16,6 +16,7 @@
 #include "fileio/old_native_export.h"
 #include "fileio/old_native_formats.h"
 #include "fileio/old_native_import.h"
+#include "fileio/page_placement.h"
 #include "geometry/primitive_record.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -158,20 +159,6 @@ void TakeViewWindow(const OldWindow& w, document::COrvaneDoc* doc) {
     for (int i = 0; i < 4; ++i) view->window[i] = window[i];
 }
 
-// The paper and scale of the drawing, kept both in the document's page
-// settings and in the values its header carries.
-void PutPageIntoState(const document::COrvaneDoc& doc, DrawingFileState* state) {
-  const document::PageSettings& page = doc.page_settings();
-  DrawingSettings& s = state->settings;
-  s.scale = page.drawing_scale;
-  s.paper = page.paper_size_index;
-  s.orientation = page.paper_orientation;
-  s.paper_width = page.paper_width;
-  s.paper_height = page.paper_height;
-  s.paper_left = page.paper_origin_x;
-  s.paper_top = page.paper_origin_y;
-}
-
 // The paper and scale chosen in the read dialog: a scale text that is a
 // positive number N gives the plot scale 1/N (true is returned); the paper
 // takes the standard size of its type, its upper-left corner at
@@ -201,12 +188,7 @@ bool ApplyReadChoice(const OldReadDialogValues& values, document::COrvaneDoc* do
 void PlacePaper(bool scale_given, document::COrvaneDoc* doc) {
   doc->CalcExtents(0);
   if (!scale_given) document::FitScaleToPaper(*doc, 0);
-  document::PageSettings& page = doc->page_settings();
-  const double* e = doc->extents();
-  const double scale = page.drawing_scale > 0 ? page.drawing_scale : 1.0;
-  page.paper_origin_x = (e[0] + e[3]) / 2 - page.paper_width / scale / 2;
-  page.paper_origin_y = (e[1] + e[4]) / 2 + page.paper_height / scale / 2;
-  document::UpdatePaperFrame(*doc);
+  CentrePaperOnExtents(doc);
 }
 
 // The line-type map a save starts with: the drawing's dashed, dotted,

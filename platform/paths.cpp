@@ -170,4 +170,13 @@ std::string_view StoredTitle(std::string_view stored) {
   return name.substr(0, name.size() - StoredExtension(stored).size());
 }
 
+bool EqualsPathNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace platform

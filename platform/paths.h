@@ -53,6 +53,10 @@ std::filesystem::path ResolveCaseInsensitive(const std::filesystem::path& path);
 std::optional<std::filesystem::path> ResolveUnder(const std::filesystem::path& base,
                                                   std::string_view stored_relative);
 
+// ASCII case-insensitive comparison of paths (UTF-8 or CP932): stored
+// names compare without regard to the case of their letters.
+bool EqualsPathNoCase(std::string_view a, std::string_view b);
+
 // Parts of a stored path (either separator): "C:\a\b.mpz" has the file name
 // "b.mpz", the extension ".mpz", the folder "C:\a\" and the title "b".
 std::string_view StoredFileName(std::string_view stored);

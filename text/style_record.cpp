@@ -1,5 +1,6 @@
 #include "text/style_record.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/cp932.h"
@@ -32,7 +33,7 @@ void SetStyleFaceName(TextStyle* style, std::string_view cp932) {
 }
 
 int StyleToTextPrimitive(const TextStyle& style, PrimitiveRecord* t, double scale, bool numeric) {
-  if (scale < 1e-9) return -2;
+  if (!(scale >= 1e-9)) return -2;
   for (int i = 1; i <= 3; ++i) t[i].set_type(geometry::CMARK);
   const std::uint8_t* b = style.bytes;
   const double factor = b[sf::kScaleIndependent] ? 1.0 : scale;
@@ -43,19 +44,27 @@ int StyleToTextPrimitive(const TextStyle& style, PrimitiveRecord* t, double scal
   Set(t, tf::katamuki, StyleDouble(style, sf::kSlant));
   Set(t, tf::fonttype, b[sf::kFontKind]);
   Set(t, tf::rectflag, b[sf::kBoxText]);
+  Set(t, tf::pitchflag, b[sf::kPitchFlag]);
   Set(t, tf::pointflag, b[sf::kPointUnit]);
   Set(t, tf::scaleflag, b[sf::kScaleIndependent]);
   Set(t, tf::tateflag, b[sf::kVertical]);
   Set(t, tf::fitflag, b[sf::kFitKind]);
-  Set(t, tf::charset, b[sf::kCharset]);
-  Set(t, tf::family, b[sf::kPitchAndFamily]);
-  Set(t, tf::italic, b[sf::kItalic]);
-  Set(t, tf::bold, b[sf::kBold]);
-  Set(t, tf::underline, b[sf::kUnderline]);
+  // The vector font has no character set or decorations: a text keeps the
+  // ones it had.
+  if (b[sf::kFontKind] == 1) {
+    Set(t, tf::charset, b[sf::kCharset]);
+    Set(t, tf::family, b[sf::kPitchAndFamily]);
+    Set(t, tf::italic, b[sf::kItalic]);
+    Set(t, tf::bold, b[sf::kBold]);
+    Set(t, tf::underline, b[sf::kUnderline]);
+    Set(t, tf::strikeout, b[sf::kStrikeout]);
+  }
   SetText(t, tf::facename, StyleFaceName(style));
   if (numeric) {
     Set(t, tf::unit, b[sf::kUnit]);
     Set(t, tf::unitdisp, b[sf::kUnitDisplay]);
+    Set(t, tf::item, b[sf::kItem]);
+    Set(t, tf::hi5, b[sf::kHi5]);
     Set(t, tf::textflag, b[sf::kNumericFlags]);
     Set(t, tf::dgsymbol, b[sf::kDigitSymbol]);
     Set(t, tf::decsymbol, b[sf::kDecimalSymbol]);
@@ -65,18 +74,23 @@ int StyleToTextPrimitive(const TextStyle& style, PrimitiveRecord* t, double scal
   return 0;
 }
 
-void TextPrimitiveToStyle(const PrimitiveRecord* t, TextStyle* style) {
-  *style = TextStyle{};
+int TextPrimitiveToStyle(const PrimitiveRecord* t, TextStyle* style, double scale,
+                         const TextStyleSource& source) {
+  source.GetDefaultTextStyle(style);
+  if (t == nullptr || (t->type() != geometry::OBJ_TEXT && t->type() != geometry::OBJ_NUMTEXT))
+    return -1;
+  if (!(scale >= 1e-9)) return -2;
   std::uint8_t* b = style->bytes;
-  SetStyleDouble(style, sf::kHeight, Get(t, tf::takasa));
-  SetStyleDouble(style, sf::kWidth, Get(t, tf::haba));
-  SetStyleDouble(style, sf::kSpacing, Get(t, tf::kankaku));
-  SetStyleDouble(style, sf::kLineSpacing, Get(t, tf::pitch));
-  SetStyleDouble(style, sf::kSlant, Get(t, tf::katamuki));
-  b[sf::kFontKind] = Get(t, tf::fonttype);
-  b[sf::kBoxText] = Get(t, tf::rectflag);
-  b[sf::kPointUnit] = Get(t, tf::pointflag);
   b[sf::kScaleIndependent] = Get(t, tf::scaleflag);
+  const double factor = b[sf::kScaleIndependent] ? 1.0 : scale;
+  SetStyleDouble(style, sf::kHeight, Get(t, tf::takasa) / factor);
+  SetStyleDouble(style, sf::kWidth, Get(t, tf::haba) / factor);
+  SetStyleDouble(style, sf::kSpacing, Get(t, tf::kankaku) / factor);
+  SetStyleDouble(style, sf::kLineSpacing, Get(t, tf::pitch) / factor);
+  SetStyleDouble(style, sf::kSlant, Get(t, tf::katamuki));
+  b[sf::kBoxText] = Get(t, tf::rectflag);
+  b[sf::kPitchFlag] = Get(t, tf::pitchflag);
+  b[sf::kPointUnit] = Get(t, tf::pointflag);
   b[sf::kVertical] = Get(t, tf::tateflag);
   b[sf::kFitKind] = Get(t, tf::fitflag);
   b[sf::kCharset] = Get(t, tf::charset);
@@ -84,18 +98,50 @@ void TextPrimitiveToStyle(const PrimitiveRecord* t, TextStyle* style) {
   b[sf::kItalic] = Get(t, tf::italic);
   b[sf::kBold] = Get(t, tf::bold);
   b[sf::kUnderline] = Get(t, tf::underline);
+  b[sf::kStrikeout] = Get(t, tf::strikeout);
   b[sf::kUnit] = Get(t, tf::unit);
   b[sf::kUnitDisplay] = Get(t, tf::unitdisp);
+  b[sf::kItem] = Get(t, tf::item);
+  b[sf::kHi5] = Get(t, tf::hi5);
   b[sf::kNumericFlags] = Get(t, tf::textflag);
   b[sf::kDigitSymbol] = Get(t, tf::dgsymbol);
   b[sf::kDecimalSymbol] = Get(t, tf::decsymbol);
   b[sf::kDigitCount] = static_cast<std::uint8_t>(Get(t, tf::nodg));
   b[sf::kDecimalCount] = static_cast<std::uint8_t>(Get(t, tf::nodec));
-  SetStyleFaceName(style, GetText(t, tf::facename));
+  std::string face = GetText(t, tf::facename);
+  b[sf::kFontKind] = static_cast<std::uint8_t>(IsVectorFontName(&face));
+  SetStyleFaceName(style, face);
+
+  const int number = Get(t, tf::style);
+  style->set_name("");
+  if (number < 0) return number;
+  TextStyle registered;
+  if (source.GetTextStyle(number, &registered) < 0 || CompareTextStyles(registered, *style) != 0)
+    return -1;
+  style->set_name(registered.name());
+  return number;
 }
 
-int CompareTextStyles(const TextStyle& a, const TextStyle& b) {
-  return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) != 0 ? 1 : 0;
+int CompareTextStyles(const TextStyle& first, const TextStyle& second) {
+  // Faces as they would be drawn: one that is not installed is the vector
+  // font's, and the font kind follows the face.
+  TextStyle a = first, b = second;
+  CheckFontName(&a);
+  CheckFontName(&b);
+  auto same = [&](int offset) {
+    return std::fabs(StyleDouble(a, offset) - StyleDouble(b, offset)) <= 1e-9;
+  };
+  const int fit = a.bytes[sf::kFitKind];
+  if (!same(sf::kHeight)) return 1;
+  if (fit != 2 && !same(sf::kWidth)) return 1;
+  if (fit != 1 && !same(sf::kSpacing)) return 1;
+  if (!same(sf::kLineSpacing) || !same(sf::kSlant)) return 1;
+  for (int offset = sf::kFontKind; offset <= sf::kVertical; ++offset)
+    if (a.bytes[offset] != b.bytes[offset]) return 1;
+  if (a.bytes[sf::kFitKind] != b.bytes[sf::kFitKind]) return 1;
+  for (int offset = sf::kCharset; offset <= sf::kStrikeout; ++offset)
+    if (a.bytes[offset] != b.bytes[offset]) return 1;
+  return platform::EqualsCp932NoCase(StyleFaceName(a), StyleFaceName(b)) ? 0 : 1;
 }
 
 int IsVectorFontName(std::string* face) {

@@ -189,7 +189,7 @@ void PlainOutline(const PrimitiveRecord* text, int available, const TextLayoutCo
   const double x = Get(text, tf::x), y = Get(text, tf::y);
   AllAt(x, y, xs, ys);
   const TextSizes sz = NormalizedTextSizes(text, ctx.drawing_scale);
-  const std::string s = DisplayedText(text, available, ctx.lookup);
+  const std::string s = DisplayedText(text, available, ctx.fields);
   if (s.empty()) return;
   double W;
   int n;
@@ -205,7 +205,7 @@ void FontOutline(const PrimitiveRecord* text, int available, const TextLayoutCon
                  double xs[5], double ys[5]) {
   const double x = Get(text, tf::x), y = Get(text, tf::y);
   AllAt(x, y, xs, ys);
-  const std::string s = DisplayedText(text, available, ctx.lookup);
+  const std::string s = DisplayedText(text, available, ctx.fields);
   if (s.empty()) return;
   const FontMeasure m = PrepareFontMeasure(text, available, ctx);
   if (!m.ok) return;
@@ -224,7 +224,7 @@ void WrappedTextOutline(const PrimitiveRecord* text, int available,
                         const TextLayoutContext& ctx, double xs[5], double ys[5]) {
   const double x = Get(text, tf::x), y = Get(text, tf::y);
   AllAt(x, y, xs, ys);
-  const std::string s = DisplayedText(text, available, ctx.lookup);
+  const std::string s = DisplayedText(text, available, ctx.fields);
   const double box = Get(text, tf::x1);
   const bool font = Get(text, tf::fonttype) != 0 && Get(text, tf::haba) == 0;
   double H;
@@ -337,30 +337,10 @@ bool MakeTextFont(const PrimitiveRecord* text, int available, double drawing_sca
 }
 
 std::string DisplayedText(const PrimitiveRecord* text, int available,
-                          const PropertyLookup& lookup) {
-  std::string raw;
-  if (!IsText(text) || GetTextString(text, available, &raw, nullptr, lookup) <= 0) return {};
-  std::string out;
-  out.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(raw[i]);
-    if (c == 0) break;
-    if (platform::IsCp932LeadByte(c)) {
-      if (i + 1 >= raw.size() || raw[i + 1] == 0) {
-        out.push_back(raw[i]);  // a lone lead byte: the scans stop there
-        break;
-      }
-      out.push_back(raw[i]);
-      out.push_back(raw[++i]);
-    } else if (c == '\r') {
-      out.push_back('\r');
-    } else if (c == '\t') {
-      out.push_back(' ');
-    } else if (IsPrintableSingle(c)) {
-      out.push_back(raw[i]);
-    }
-  }
-  return out;
+                          const FieldCodeSource* fields) {
+  std::string shown;
+  if (!IsText(text) || GetTextString(text, available, &shown, nullptr, fields) <= 0) return {};
+  return shown;
 }
 
 std::size_t TextCharLength(std::string_view s, std::size_t pos) {
@@ -459,7 +439,7 @@ int IsTextVisible(const PrimitiveRecord* text, int available, const TextLayoutCo
 int SplitBoxTextLines(const PrimitiveRecord* text, int available, const TextLayoutContext& ctx,
                       geometry::RecordBuffer* out) {
   if (!IsText(text) || available < 4) return -1;
-  std::string s = DisplayedText(text, available, ctx.lookup);
+  std::string s = DisplayedText(text, available, ctx.fields);
   if (!s.empty() && s.back() == '\r') s.pop_back();
   if (s.empty()) return -1;
   const double pixel_scale = std::fabs(ctx.scale_y);

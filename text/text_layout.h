@@ -75,14 +75,14 @@ struct TextLayoutContext {
   // and the window's measurer is used instead.
   const TextMeasurer* printer_measurer = nullptr;
   double printer_dpi_x = 0, printer_dpi_y = 0;
-  PropertyLookup lookup;
+  // The drawing whose facts the texts' field codes show (may be null).
+  const FieldCodeSource* fields = nullptr;
 };
 
-// The text as displayed: field codes expanded, line breaks a single CR,
-// TAB a space, other control characters dropped. Empty for a record that
-// is not a text.
+// The text as displayed (GetTextString); empty for a record that is not a
+// text.
 std::string DisplayedText(const geometry::PrimitiveRecord* text, int available,
-                          const PropertyLookup& lookup);
+                          const FieldCodeSource* fields);
 
 // One character of a CP932 string at `pos`: 0 at the end or at a lead byte
 // without its trail byte, else 1 or 2.

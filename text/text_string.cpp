@@ -11,94 +11,108 @@ namespace text {
 
 using geometry::PrimitiveRecord;
 
+int NormaliseLineBreaks(std::string_view text, std::string* out) {
+  std::string result;
+  result.reserve(text.size() + 8);
+  int completed = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    result.push_back(c);
+    if (c == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') {
+        result.push_back('\n');
+        ++i;
+      } else {
+        result.push_back('\n');
+        ++completed;
+      }
+    } else if (platform::IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < text.size()) {
+      // The trail byte of a double-byte character may look like anything.
+      result.push_back(text[++i]);
+    }
+  }
+  *out = std::move(result);
+  return completed;
+}
+
+int RemoveLineBreaks(std::string_view text, std::string* out) {
+  std::string result;
+  int removed = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      ++removed;
+      continue;
+    }
+    result.push_back(c);
+    if (platform::IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < text.size())
+      result.push_back(text[++i]);
+  }
+  *out = std::move(result);
+  return removed;
+}
+
 int GetTextStringRaw(const PrimitiveRecord* text, int available, std::string* out) {
   if (text == nullptr || out == nullptr) return -1;
   if (text->type() != geometry::OBJ_TEXT && text->type() != geometry::OBJ_NUMTEXT) return -2;
-  const std::string stored = geometry::ReadTextString(text, available);
-  out->clear();
-  for (std::size_t i = 0; i < stored.size(); ++i) {
-    const char c = stored[i];
-    if (c == '\r') {
-      out->append("\r\n");
-      if (i + 1 < stored.size() && stored[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      out->append("\r\n");
-    } else {
-      out->push_back(c);
-      // The trail byte of a double-byte character may look like anything.
-      if (platform::IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < stored.size())
-        out->push_back(stored[++i]);
-    }
-  }
+  NormaliseLineBreaks(geometry::ReadTextString(text, available), out);
   return static_cast<int>(out->size());
 }
 
-std::string ExpandFieldCodes(std::string_view text, const PropertyLookup& lookup) {
-  static constexpr std::string_view kOpen = "{PSET:";
-  std::string result;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t open = text.find(kOpen, pos);
-    const std::size_t close =
-        open == std::string_view::npos ? open : text.find('}', open + kOpen.size());
-    if (close == std::string_view::npos) break;
-    result.append(text.substr(pos, open - pos));
-    const std::string_view name = text.substr(open + kOpen.size(), close - open - kOpen.size());
-    std::optional<std::string> value = lookup ? lookup(name) : std::nullopt;
-    if (value) {
-      result += *value;
-    } else {
-      result += "{ERR:";
-      result.append(name);
-      result += "}";
-    }
-    pos = close + 1;
-  }
-  result.append(text.substr(std::min(pos, text.size())));
-  return result;
+namespace {
+
+// Printable single bytes: ASCII letters, digits, punctuation and the
+// space, and half-width katakana.
+bool IsShownSingleByte(unsigned char c) {
+  return (c >= 0x20 && c <= 0x7E) || (c >= 0xA1 && c <= 0xDF);
 }
+
+// The displayed form of an expanded string; the number of line breaks.
+int FilterDisplayed(std::string_view s, std::string* out) {
+  out->clear();
+  out->reserve(s.size());
+  int breaks = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == 0) break;
+    if (platform::IsCp932LeadByte(c)) {
+      out->push_back(s[i]);
+      // A lead byte at the very end keeps no partner.
+      if (i + 1 < s.size() && s[i + 1] != 0) out->push_back(s[++i]);
+    } else if (c == '\r') {
+      out->push_back('\r');
+      ++breaks;
+    } else if (c == '\t') {
+      out->push_back(' ');
+    } else if (IsShownSingleByte(c)) {
+      out->push_back(s[i]);
+    }
+  }
+  return breaks;
+}
+
+}  // namespace
 
 int GetTextString(const PrimitiveRecord* text, int available, std::string* out, int* breaks,
-                  const PropertyLookup& lookup) {
-  std::string raw;
-  const int length = GetTextStringRaw(text, available, &raw);
-  if (length < 0) return length;
-  *out = ExpandFieldCodes(raw, lookup);
+                  const FieldCodeSource* source) {
+  if (breaks) *breaks = 0;
+  if (out == nullptr) return -1;
+  out->clear();
+  if (text == nullptr) return -1;
+  if (text->type() != geometry::OBJ_TEXT && text->type() != geometry::OBJ_NUMTEXT) return -2;
+  const std::string stored = geometry::ReadTextString(text, available);
   int count = 0;
-  for (char c : *out)
-    if (c == '\r') ++count;
+  if (stored.find('{') == std::string::npos) {
+    count = FilterDisplayed(stored, out);
+  } else {
+    std::string expanded = ExpandFieldCodes(stored, source);
+    if (text->type() == geometry::OBJ_NUMTEXT && available >= 4 &&
+        (Get(text, geometry::fields::text::textflag) & style_field::kTextGiven))
+      expanded = ExpandValueCodes(text, expanded);
+    count = FilterDisplayed(expanded, out);
+  }
   if (breaks) *breaks = count;
   return static_cast<int>(out->size());
-}
-
-std::string FormatNumberText(double value, const document::TextStyle& style) {
-  namespace sf = style_field;
-  const int decimals = std::max(0, static_cast<int>(static_cast<std::int8_t>(
-                                       style.bytes[sf::kDecimalCount])));
-  const double scale = std::pow(10.0, decimals);
-  const double rounded = std::round(std::fabs(value) * scale) / scale;
-  std::string digits = platform::FormatC("%.*f", decimals, rounded);
-  std::string integer = digits.substr(0, digits.find('.'));
-  const std::string fraction =
-      digits.find('.') == std::string::npos ? std::string() : digits.substr(digits.find('.') + 1);
-  const int group = static_cast<std::int8_t>(style.bytes[sf::kDigitCount]);
-  const char group_symbol = style.bytes[sf::kDigitSymbol] ? style.bytes[sf::kDigitSymbol] : ',';
-  if ((style.bytes[sf::kNumericFlags] & sf::kGroupDigits) && group > 0) {
-    std::string grouped;
-    const int n = static_cast<int>(integer.size());
-    for (int i = 0; i < n; ++i) {
-      if (i > 0 && (n - i) % group == 0) grouped.push_back(group_symbol);
-      grouped.push_back(integer[i]);
-    }
-    integer = grouped;
-  }
-  std::string result = (value < 0 && rounded != 0) ? "-" : "";
-  result += integer;
-  if (!fraction.empty()) {
-    result.push_back(style.bytes[sf::kDecimalSymbol] ? style.bytes[sf::kDecimalSymbol] : '.');
-    result += fraction;
-  }
-  return result;
 }
 
 std::vector<std::string> SplitString(std::string_view text, std::string_view delimiters) {
@@ -122,6 +136,10 @@ void CountLineChars(std::string_view text, int* single_byte, int* double_byte) {
   int singles = 0, doubles = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     if (text[pos] == '\r' || text[pos] == '\n' || text[pos] == '\0') break;
+    // A lead byte without its trail byte ends the line uncounted.
+    if (platform::IsCp932LeadByte(static_cast<unsigned char>(text[pos])) &&
+        (pos + 1 >= text.size() || text[pos + 1] == '\0'))
+      break;
     const std::size_t n = std::max<std::size_t>(1, platform::Cp932CharLength(text, pos));
     (n == 2 ? doubles : singles)++;
     pos += n;

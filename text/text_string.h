@@ -3,40 +3,37 @@
 // numeric text's value, splitting and counting the characters of a line.
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "document/text_style.h"
 #include "geometry/primitive_record.h"
+#include "text/field_codes.h"
 
 namespace text {
 
 // The stored string of a text or numeric text whose head is `text` with
 // `available` readable records (never read beyond the primitive), with
-// every line break made CR LF; no field codes expanded. Its length, -1 for a
+// line breaks normalised (NormaliseLineBreaks); no field codes expanded. Its length, -1 for a
 // missing record, -2 for a record of another type.
 int GetTextStringRaw(const geometry::PrimitiveRecord* text, int available, std::string* out);
 
-// Answers the value of a drawing property by name (CP932), or nothing.
-using PropertyLookup = std::function<std::optional<std::string>(std::string_view name)>;
-
-// Replaces every "{PSET:name}" by the property's value, or by "{ERR:name}"
-// when there is none (or no lookup is given).
-std::string ExpandFieldCodes(std::string_view text, const PropertyLookup& lookup);
-
-// The text as displayed: the raw string with field codes expanded; the
-// number of line breaks goes to `breaks`. Above 0 on success, else the
-// (non-positive) result of GetTextStringRaw; an empty text gives 0.
+// The text as displayed: field codes expanded ("{PSET:" and "{TCODE:"
+// codes, then for a numeric text whose option bits include 8 its "{VALUE:"
+// codes), then every line break a single CR, a tab a space, LF and the other
+// control bytes dropped; a zero byte ends it. `source` (may be null) is the
+// drawing the codes describe; the number of line breaks goes to `breaks`.
+// Its length (0 for an empty text); -1 for a missing record, -2 for a record
+// of another type.
 int GetTextString(const geometry::PrimitiveRecord* text, int available, std::string* out,
-                  int* breaks, const PropertyLookup& lookup);
+                  int* breaks, const FieldCodeSource* source);
 
-// The value written by the style's numeric settings: its decimals (rounded
-// half away from zero), the decimal symbol and, when the style groups
-// digits, the grouping symbol every digit-count digits.
-std::string FormatNumberText(double value, const document::TextStyle& style);
+// A copy of `text` with every CR that does not start a CR LF pair made CR
+// LF (a lone LF is left alone); the number of CRs completed.
+int NormaliseLineBreaks(std::string_view text, std::string* out);
+// A copy without any CR or LF; the number removed.
+int RemoveLineBreaks(std::string_view text, std::string* out);
 
 // Splits at any of the delimiter characters, dropping empty pieces.
 std::vector<std::string> SplitString(std::string_view text, std::string_view delimiters);

@@ -194,6 +194,12 @@ void DialogModel::UserEnter(int focus_id, bool ctrl_held) {
       return;
     }
   }
+  focus_request_ = -1;
+  OnOK();
+}
+
+void DialogModel::UserFocus(int id) {
+  if (open_) OnFocusControl(id);
 }
 
 void DialogModel::EndDialog(int result) {

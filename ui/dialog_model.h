@@ -95,7 +95,11 @@ class DialogModel {
   void UserStep(int id, int code);
   // Enter with the focus in control `focus_id`: a spin field evaluates its
   // expression and may swallow the key; otherwise the default button acts.
+  // Without a default button Enter is OK, as the system's dialog manager
+  // sends it.
   void UserEnter(int focus_id, bool ctrl_held = false);
+  // The keyboard focus went to a control (buttons that notify their dialog).
+  void UserFocus(int id);
 
   // The stepping state of a spin field: type, steps, range, template kind.
   // Dialogs set it up in their constructor or OnInitDialog.
@@ -114,6 +118,11 @@ class DialogModel {
   using Observer = std::function<void(int id)>;
   void SetObserver(Observer observer) { observer_ = std::move(observer); }
 
+  // The model of page `index` of tab control `tab_id` when the page is a
+  // dialog of its own (a sheet's child page); null when the page's
+  // controls are this model's, declared after its TabPage row.
+  virtual DialogModel* TabPageModel(int tab_id, int index) { return nullptr; }
+
   // A window message sent to the dialog (pickers notify with 0x465).
   virtual void OnMessage(unsigned message, long wparam, long lparam) {}
 
@@ -127,6 +136,7 @@ class DialogModel {
   virtual void OnCommand(int id) {}
   virtual void OnControlChanged(int id) {}
   virtual void OnLeaveControl(int id) {}
+  virtual void OnFocusControl(int id) {}
 
   // Data exchange helpers: with save they parse the control's text and, on a
   // refused value, show the numbered message, ask for the focus and return

@@ -27,6 +27,12 @@ enum class ControlKind {
   Picture,     // a control that draws itself (colour grids, swatches, ...)
   GroupBegin,  // group box; the controls up to GroupEnd lie in it
   GroupEnd,
+  // A page of a tab control: its id is the tab control's (every page of one
+  // control has the same id), its text the tab's caption; the controls up to
+  // the next TabPage or TabEnd lie on it. The model keeps the shown page as
+  // the tab control's selection.
+  TabPage,
+  TabEnd,
 };
 
 // Flags of a control row.
@@ -36,6 +42,9 @@ enum ControlFlags : unsigned {
   kControlReadOnly = 1u << 2,
   kControlDisabled = 1u << 3,
   kControlOwnerDrawn = 1u << 4,
+  // A button that tells its dialog when it gets the keyboard focus; Enter
+  // presses the focused one.
+  kControlFocusNotify = 1u << 5,
 };
 
 struct ControlDecl {

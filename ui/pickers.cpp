@@ -114,7 +114,8 @@ Point PlaceAtAnchor(int x, int y, int width, int height, int anchor) {
   return {x - (anchor % 3) * width / 2, y - (anchor / 3) * height / 2};
 }
 
-std::optional<std::vector<std::uint8_t>> ReadDibFile(const std::filesystem::path& path) {
+std::optional<std::vector<std::uint8_t>> ReadDibFile(const std::filesystem::path& path,
+                                                     std::uint32_t* pixel_offset_out) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
   unsigned char header[14];
@@ -133,6 +134,9 @@ std::optional<std::vector<std::uint8_t>> ReadDibFile(const std::filesystem::path
       header[10] | header[11] << 8 | header[12] << 16 | static_cast<std::uint32_t>(header[13]) << 24;
   if (info_size < 12 || info_size > dib.size()) return std::nullopt;
   if (pixel_offset > length) return std::nullopt;
+  // An offset inside the file header points at no pixels: say so with an
+  // offset no bitmap can have.
+  if (pixel_offset_out) *pixel_offset_out = pixel_offset >= 14 ? pixel_offset - 14 : 0xFFFFFFFFu;
   return dib;
 }
 

@@ -71,16 +71,15 @@ class BitmapPickerLogic : public PickerLogic {
 // Where a window of `width` x `height` goes so that (x, y) lies on its
 // anchor place (anchor % 3: left, middle, right; anchor / 3: top, middle,
 // bottom). Returns the top-left corner.
-struct Point {
-  int x = 0, y = 0;
-  bool operator==(const Point&) const = default;
-};
 Point PlaceAtAnchor(int x, int y, int width, int height, int anchor);
 
 // Reads a ".bmp" file into a packed device-independent bitmap (information
 // header, colour table, pixels). Empty for a file that is short, not "BM",
-// or whose header does not fit in it.
-std::optional<std::vector<std::uint8_t>> ReadDibFile(const std::filesystem::path& path);
+// or whose header does not fit in it. `pixel_offset`, when given, receives
+// where the file header says the pixels start, counted in the returned bytes
+// (0xFFFFFFFF when that lies inside the file header).
+std::optional<std::vector<std::uint8_t>> ReadDibFile(const std::filesystem::path& path,
+                                                     std::uint32_t* pixel_offset = nullptr);
 
 // The progress bar position asked for by SetProgress(done, total):
 // 1 + the integer part of 100 x done / total (101 when done equals total).

@@ -12,19 +12,9 @@
 #include "document/dialogs/qt/drawing_settings_window.h"
 #include "fileio/document_file.h"
 #include "ui/qt/color_dialogs.h"
+#include "ui/qt/file_filters.h"
 
 namespace {
-
-// A filter of the form "text|pattern|text|pattern||" as Qt's "text (pattern);;...".
-QString QtFilter(const std::string& filter) {
-  QStringList parts = QString::fromStdString(filter).split('|');
-  QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].isEmpty()) break;
-    out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
-  }
-  return out.join(QStringLiteral(";;"));
-}
 
 std::unique_ptr<MainFrameDrawingSettingsHost> g_host;
 
@@ -35,7 +25,7 @@ bool MainFrameDrawingSettingsHost::ChooseDrawingFile(const std::string& filter,
                                                      std::string* path) {
   const QString chosen = QFileDialog::getOpenFileName(frame_, QString(),
                                                       QString::fromStdString(folder),
-                                                      QtFilter(filter));
+                                                      ui::QtFilter(filter));
   if (chosen.isEmpty()) return false;
   *path = chosen.toStdString();
   return true;

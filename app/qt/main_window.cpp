@@ -39,6 +39,7 @@
 #include "app/qt/virtual_keys.h"
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
+#include "fileio/dialogs/qt/comment_file_dialogs.h"
 #include "fileio/drawing_documents.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_formats.h"
@@ -54,7 +55,7 @@ namespace {
 constexpr int kIdEditUndo = 57643, kIdEditRedo = 57644;
 constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdWindowNew = 57648, kIdWindowArrange = 57649, kIdWindowCascade = 57650,
-              kIdWindowTileHorz = 57651, kIdWindowTileVert = 57652, kIdAppAbout = 57664,
+              kIdWindowTileHorz = 57651, kIdFourViews = 33075, kIdWindowTileVert = 57652, kIdAppAbout = 57664,
               kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079,
               kIdEndCommand = 34099, kIdHelpUsers = 33260, kIdHelpReference = 33261,
               kIdHelpOptions = 33351, kIdHelpWeb = 33352, kIdBatchConverter = 33353,
@@ -463,6 +464,9 @@ void CMainFrame::DispatchCommand(int id) {
     case kIdWindowNew:
       NewWindow();
       return;
+    case kIdFourViews:
+      FourViews();
+      return;
     case kIdHelpUsers:
       OpenManual(0);
       return;
@@ -635,6 +639,32 @@ void CMainFrame::NewWindow() {
   }
 }
 
+void CMainFrame::FourViews() {
+  QMdiSubWindow* active = mdi_area_->activeSubWindow();
+  if (!active) return;
+  const QVariant key = active->property("orv_drawing");
+  auto windows_of_drawing = [this, &key] {
+    QList<QMdiSubWindow*> found;
+    for (QMdiSubWindow* window : mdi_area_->subWindowList(QMdiArea::CreationOrder))
+      if (window->property("orv_drawing") == key && !window->isHidden()) found << window;
+    return found;
+  };
+  for (QMdiSubWindow* window : mdi_area_->subWindowList()) window->showMinimized();
+  const QList<QMdiSubWindow*> own = windows_of_drawing();
+  if (own.isEmpty()) return;
+  own.front()->showNormal();
+  mdi_area_->setActiveSubWindow(own.front());
+  for (int i = 1; i < own.size(); ++i) own[i]->close();
+  for (int i = 0; i < 3; ++i) DispatchCommand(kIdWindowNew);
+  DispatchCommand(kIdWindowTileHorz);
+  // East elevation, perspective, south elevation, plan; further views
+  // keep what they show.
+  static constexpr int kFourViewCommands[] = {33063, 33072, 33066, 33062};
+  const QList<QMdiSubWindow*> shown = windows_of_drawing();
+  for (int i = 0; i < shown.size() && i < 4; ++i)
+    DrawingViewMenu(shown[i]->widget(), kFourViewCommands[i]);
+}
+
 void CMainFrame::OnDrawingWindowClosed(void* key) {
   for (auto it = drawings_.begin(); it != drawings_.end(); ++it) {
     if (it->get() != key) continue;
@@ -648,11 +678,29 @@ void CMainFrame::OnDrawingWindowClosed(void* key) {
 }
 
 void CMainFrame::OpenFilesFromDialog() {
-  const QStringList files = QFileDialog::getOpenFileNames(
-      this, QString(), QString(),
-      QStringLiteral("図面ファイル (*.mpz *.mpw *.MPZ *.MPW);;すべてのファイル (*)"));
+  // The file type chosen last time, for the life of the process.
+  static int filter_index = 1;
+  platform::Profile& profile = platform::AppProfile();
+  COrvaneApp* app = TheApp();
+  const bool show_comment = app ? app->settings.bDispCommentOnOpen != 0
+                                : profile.GetInt("General", "bDispCommentOnOpen", 1) != 0;
+  fileio::CommentOpenDialog dialog(
+      this, std::string(platform::MessageText(fileio::kOpenFilterMessage)), show_comment,
+      &documents());
+  dialog.setDefaultSuffix(QStringLiteral("MPZ"));
+  const std::string folder = profile.GetString("General", "FilePath", "");
+  if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
+  const QStringList filters = dialog.nameFilters();
+  if (filter_index >= 1 && filter_index <= filters.size())
+    dialog.selectNameFilter(filters[filter_index - 1]);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  if (app) app->settings.bDispCommentOnOpen = dialog.show_comment() ? 1 : 0;
+  profile.WriteInt("General", "bDispCommentOnOpen", dialog.show_comment() ? 1 : 0);
+  if (!accepted) return;
+  filter_index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   // Each file in order; one that fails does not stop the rest.
-  for (const QString& file : files) OpenDocumentFile(std::filesystem::path(file.toStdString()));
+  for (const QString& file : dialog.selectedFiles())
+    OpenDocumentFile(std::filesystem::path(file.toStdString()));
 }
 
 document::COrvaneDoc* CMainFrame::ActiveDocument() const {

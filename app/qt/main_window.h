@@ -93,6 +93,9 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   bool NewDocument();
   // File > Open: each chosen file in order.
   void OpenFilesFromDialog();
+  // The four-view command: one window of the active drawing becomes four,
+  // tiled, showing east elevation, perspective, south elevation and plan.
+  void FourViews();
   // A second window on the active drawing.
   void NewWindow();
   int drawing_count() const { return static_cast<int>(drawings_.size()); }

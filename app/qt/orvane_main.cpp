@@ -15,11 +15,13 @@
 #include "app/qt/drawing_settings_host.h"
 #include "app/qt/overlay_manage_host.h"
 #include "app/qt/drawing_views.h"
+#include "app/qt/file_browser_host.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_app_host.h"
 #include "app/qt/qt_input_events.h"
 #include "app/qt/splash_window.h"
 #include "commands/draw/draw_commands.h"
+#include "commands/draw/qt/draw_dialog_widgets.h"
 #include "document/dialogs/qt/record_dump_window.h"
 #include "view/navigation/zoom_commands.h"
 #include "fileio/dialogs/old_file_dialogs.h"
@@ -29,8 +31,13 @@
 #include "geometry/vector_font/vector_font.h"
 #include "platform/qt/program_main.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_sound.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
+#include "render/drawing_render_file.h"
+#include "render/files/file_types.h"
+#include "render/qt/render_dialog_widgets.h"
+#include "render/rset_command.h"
 #include "ui/qt/dialog_widget.h"
 
 int main(int argc, char** argv) {
@@ -69,19 +76,28 @@ int main(int argc, char** argv) {
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
     RegisterDocumentCommands();
+    render::RegisterRenderCommands();
     view::navigation::RegisterNavigationCommands();
     app = std::make_unique<COrvaneApp>(&host);
     // Commands that wait for input synchronously take it from the event loop.
     app->SetEventSource(&input_events);
     InstallDrawingViews(*app);
     ui::InstallQtDialogs();
+    commands::draw::InstallDrawDialogWidgets();
     auto frame = std::make_unique<CMainFrame>(app.get());
     InstallDrawingSettings(frame.get(), app.get());
     InstallOverlayManage(frame.get(), app.get());
+    InstallFileBrowser(frame.get(), app.get());
+    host.destroy_browser_windows = [] {
+      if (FileBrowserHost* browsers = GetFileBrowserHost()) browsers->windows().DestroyAll();
+    };
     InstallRecordDump(*app);
     document::InstallQtRecordDump();
     geometry::LoadVectorFontResource();
     fileio::InstallOldFormatConverters();
+    // Every drawing opened or saved reads or writes its render file.
+    static render::RenderFileHooks file_hooks;
+    fileio::SetFileHooks(&file_hooks);
     // The read dialogs of the older formats list the installed font faces.
     static std::vector<ui::FontEntry> fonts;
     for (const QString& family : QFontDatabase::families())
@@ -90,6 +106,8 @@ int main(int argc, char** argv) {
     fileio::RegisterOldFileDialogWidgets();
     // Copy, cut and paste carry "VELMOR-MPW" blocks on the system clipboard.
     platform::InstallQtClipboard();
+    // WAV files (the end of a rendering, the settings' sound test).
+    platform::InstallQtSound();
     static ClipboardCommandHost clipboard_host;
     CMainFrame* main_frame = frame.get();
     clipboard_host.current_command_id = [&app] { return app->current_command_id(); };
@@ -101,6 +119,10 @@ int main(int argc, char** argv) {
     // An installation may replace the built-in menus by its menu file.
     std::string menu_text;
     const std::filesystem::path program = host.ProgramFilePath();
+    // The render and library files become ours where no program claims
+    // them; a picture run leaves the user's desktop alone.
+    if (args.screenshot.empty() && !program.empty()) render::RegisterRenderFileTypes(program);
+    render::InstallQtRenderDialogs(program);
     if (!program.empty() &&
         platform::ReadWholeFile(program.parent_path() / "MENU" / "ORVANE.MNU", &menu_text))
       frame->LoadMenus(menu_text);
@@ -116,8 +138,7 @@ int main(int argc, char** argv) {
     if (args.screenshot.empty()) frame->ApplyStoredPlacement(default_bars);
     // The splash, except for a picture run and a start for another program.
     if (args.screenshot.empty() && !options.embedding_or_automation) {
-      const char* user = std::getenv("USER");
-      ShowSplashWindow(nullptr, user ? user : "", "", app->program_version());
+      ShowSplashWindow(nullptr, app->user_name(), app->company_name(), app->program_version());
     }
     // A drawing named on the command line that cannot be read ends the start.
     // The frame is laid out before its first drawing window takes a size.
@@ -139,10 +160,12 @@ int main(int argc, char** argv) {
     return frame;
   });
   host.set_main_window(nullptr);
+  RemoveFileBrowser();
   RemoveOverlayManage();
   RemoveDrawingSettings();
   RemoveDrawingViews();
   if (app) app->ExitInstance();
+  fileio::SetFileHooks(nullptr);
   platform::SetAppProfile(nullptr);
   return result;
 }

@@ -2,6 +2,8 @@
 // area, the window colour and the main window.
 #pragma once
 
+#include <functional>
+
 #include "app/app_interfaces.h"
 
 class QWidget;
@@ -17,6 +19,11 @@ class QtAppHost : public AppHost {
   void RepaintMainFrame() override;
   // The print system's default printer; none when there is no printer.
   std::optional<PrinterBlocks> DefaultPrinter() const override;
+  // The file browser's windows close at shutdown (set where they are made).
+  void DestroyBrowserWindows() override {
+    if (destroy_browser_windows) destroy_browser_windows();
+  }
+  std::function<void()> destroy_browser_windows;
 
  private:
   QWidget* main_window_ = nullptr;

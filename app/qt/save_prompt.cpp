@@ -1,17 +1,34 @@
 #include "app/qt/save_prompt.h"
 
-#include <QtWidgets/QFileDialog>
+#include <cstring>
+
+#include "app/orvane_app.h"
+#include "fileio/dialogs/qt/comment_file_dialogs.h"
+#include "platform/messages.h"
+#include "platform/settings_store.h"
 
 bool QtSavePathPrompt::Prompt(std::filesystem::path* path, bool replace,
                               document::COrvaneDoc* doc, fileio::DrawingFileState* state) {
   fileio::PrepareSaveDialog(doc, state);
-  const QString chosen = QFileDialog::getSaveFileName(
-      parent_, replace ? QStringLiteral("名前を付けて保存") : QStringLiteral("別名で保存"),
-      QString::fromStdString(path->string()),
-      QStringLiteral("ORVANE図面ﾌｧｲﾙ (*.mpz *.MPZ);;ORVANE単一図面ﾌｧｲﾙ (*.mpx *.MPX);;"
-                     "MPWﾌｧｲﾙ (*.mpw *.MPW);;MPPﾌｧｲﾙ (*.mpp *.MPP);;すべてのﾌｧｲﾙ (*)"));
-  if (chosen.isEmpty()) return false;
-  *path = std::filesystem::path(chosen.toStdString());
-  fileio::TakeSaveDialogChoice(fileio::SaveDialogChoice{}, doc, state);
+  const platform::Profile& profile = platform::AppProfile();
+  fileio::SaveDialogChoice choice;
+  const auto& comment = state->settings.comment;
+  choice.comment.assign(comment.data(), strnlen(comment.data(), comment.size()));
+  choice.compatible = profile.GetInt("Save", "bSave31", 0) != 0;
+  choice.conversion_table = profile.GetInt("Save", "bAttribTable", 0) != 0;
+  choice.table_file = profile.GetString("Save", "AttribTableFileName", "");
+  choice.continue_options = profile.GetInt("Save", "bContinueSaveOption", 0) != 0;
+  COrvaneApp* app = TheApp();
+  fileio::RecentTables recent;
+  if (app) recent = app->settings.AttribTableFileNames;
+
+  fileio::QtSaveOptionsServices services(parent_);
+  fileio::CommentSaveDialog dialog(parent_, std::string(platform::MessageText(40003)), *path,
+                                   fileio::SaveFilterIndex(*path), choice, recent, &services);
+  dialog.setWindowTitle(replace ? QStringLiteral("名前を付けて保存") : QStringLiteral("別名で保存"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  *path = std::filesystem::path(dialog.selectedFiles().front().toStdString());
+  if (app) app->settings.AttribTableFileNames = dialog.recent();
+  fileio::TakeSaveDialogChoice(dialog.choice(), doc, state);
   return true;
 }

@@ -1,6 +1,5 @@
-// The save dialog of the drawing program: a plain Qt file dialog asking for
-// the name to save under (the drawing comment and save options come with
-// the file dialogs of their own).
+// The save dialog of the drawing program: the file dialog with the drawing
+// comment and the save options (fileio/dialogs/qt/comment_file_dialogs.h).
 #pragma once
 
 #include "fileio/save_commands.h"

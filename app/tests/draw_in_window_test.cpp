@@ -5,8 +5,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
 
 #include <string>
 #include <vector>
@@ -16,12 +18,15 @@
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
 #include "command/testing/command_harness.h"
+#include "commands/draw/circle_dialogs.h"
 #include "commands/draw/draw_commands.h"
+#include "commands/draw/qt/draw_dialog_widgets.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "ui/qt/dialog_widget.h"
 #include "view/input/input_tracker.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
@@ -181,6 +186,67 @@ TEST_F(DrawInWindowTest, LineFromTheMenuWaitsForIdleSelection) {
   Click(view, QPoint(50, 50));
   Click(view, QPoint(150, 60));
   EXPECT_EQ(Lines(doc).size(), 1u);
+}
+
+// The shown window of a dialog template, or null.
+ui::DialogWidget* ShownDialog(int template_id) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* d = qobject_cast<ui::DialogWidget*>(w);
+    if (d && d->isVisible() && d->model().template_id() == template_id) return d;
+  }
+  return nullptr;
+}
+
+void Press(ui::DialogWidget* dialog, int id) {
+  auto* button = qobject_cast<QPushButton*>(dialog->ControlWidget(id));
+  ASSERT_NE(button, nullptr) << id;
+  button->click();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+TEST_F(DrawInWindowTest, CircleThroughTheChooserTheFixedRadiusDialogAndAClick) {
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  frame.DispatchCommand(32786);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* chooser = ShownDialog(commands::draw::CCircleTypeDlg::kTemplateId);
+  ASSERT_NE(chooser, nullptr);
+  Press(chooser, commands::draw::CCircleTypeDlg::kFixed);
+  EXPECT_EQ(ShownDialog(commands::draw::CCircleTypeDlg::kTemplateId), nullptr);
+
+  ui::DialogWidget* fixed = ShownDialog(commands::draw::CCircleDlg::kTemplateId);
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_NE(fixed->ControlWidget(commands::draw::CCircleDlg::kOrigin), nullptr);
+  fixed->model().UserSetText(commands::draw::CCircleDlg::kRadius, "10");
+  Press(fixed, 1);
+  EXPECT_EQ(ShownDialog(commands::draw::CCircleDlg::kTemplateId), nullptr);
+
+  const QPoint at(200, 150);
+  // The window system gives the focus back to the frame's view when the
+  // dialog window goes; offscreen that is done here.
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, at);
+  const command::Point2d w = view->input().ScreenToWorld(at.x(), at.y());
+  int circles = 0;
+  for (int i = 0; i < doc.used_count();) {
+    const geometry::PrimitiveRecord* r = doc.RecordAt(i);
+    if (r->type() == geometry::EMARK) break;
+    if (r->type() == geometry::OBJ_CIRCLE && geometry::IsLive(*r)) {
+      ++circles;
+      EXPECT_NEAR(Get(r, f::circle::x), w.x, 1e-6);
+      EXPECT_NEAR(Get(r, f::circle::y), w.y, 1e-6);
+      EXPECT_NEAR(Get(r, f::circle::r), 10, 1e-9);
+    }
+    i += r->nrec() > 0 ? r->nrec() : 1;
+  }
+  EXPECT_EQ(circles, 1);
 }
 
 }  // namespace

@@ -407,3 +407,41 @@ TEST_F(MainFrameTest, SaveCommandsWriteTheActiveDrawingAndRetitleItsWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, FourViewsLeaveFourWindowsOfTheDrawing) {
+  std::vector<std::pair<QWidget*, int>> shown;
+  DrawingWidgetProbe probe;
+  probe.view_menu = [&shown](QWidget* widget, int id) {
+    shown.emplace_back(widget, id);
+    return true;
+  };
+  SetDrawingWidgetProbe(probe);
+  CMainFrame frame(&harness.app());
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteFixture("other.mpz")));
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteFixture("four.mpz")));
+  for (int i = 0; i < 4; ++i) frame.DispatchCommand(57648);
+  Drain();
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 6);
+  document::COrvaneDoc* doc = frame.ActiveDocument();
+
+  frame.DispatchCommand(33075);
+  Drain();
+  int of_drawing = 0;
+  for (QMdiSubWindow* window : frame.mdi_area()->subWindowList()) {
+    frame.mdi_area()->setActiveSubWindow(window);
+    if (frame.ActiveDocument() == doc) ++of_drawing;
+  }
+  EXPECT_EQ(of_drawing, 4);
+  EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 5);
+  ASSERT_EQ(shown.size(), 4u);
+  const int expected[] = {33063, 33072, 33066, 33062};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(shown[i].second, expected[i]);
+    for (int j = 0; j < i; ++j) EXPECT_NE(shown[i].first, shown[j].first);
+  }
+  SetDrawingWidgetProbe({});
+}
+
+}  // namespace

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
 
 #include "app/tests/app_test_support.h"
+#include "document/orvane_doc.h"
+#include "document/text_services.h"
 #include "platform/cp932.h"
+#include "platform/settings_store.h"
+#include "text/style_record.h"
 
 namespace {
 
@@ -147,19 +155,19 @@ TEST_F(AppTest, DrawingStylesAreUsedWithoutSystemStyles) {
 
 TEST_F(AppTest, TextSettingStackHoldsFive) {
   for (int i = 0; i < 5; ++i) {
-    app->current_text_setting.justification = i;
+    app->current_text_setting.alignment = i;
     EXPECT_EQ(app->PushTextSetting(), 0);
   }
-  app->current_text_setting.justification = 9;
+  app->current_text_setting.alignment = 9;
   EXPECT_EQ(app->PushTextSetting(), 1);
   EXPECT_EQ(app->text_setting_depth(), 5);
   app->PopTextSetting();
-  EXPECT_EQ(app->current_text_setting.justification, 4);
+  EXPECT_EQ(app->current_text_setting.alignment, 4);
   for (int i = 0; i < 4; ++i) app->PopTextSetting();
-  EXPECT_EQ(app->current_text_setting.justification, 0);
-  app->current_text_setting.justification = 7;
+  EXPECT_EQ(app->current_text_setting.alignment, 0);
+  app->current_text_setting.alignment = 7;
   app->PopTextSetting();  // empty: nothing changes
-  EXPECT_EQ(app->current_text_setting.justification, 7);
+  EXPECT_EQ(app->current_text_setting.alignment, 7);
 }
 
 TEST(TextStyleRecord, FieldsSitAtTheirOffsets) {
@@ -175,6 +183,95 @@ TEST(TextStyleRecord, FieldsSitAtTheirOffsets) {
   SetStyleReal(&style, 32, 1.0);
   EXPECT_EQ(style.bytes[39], 0x3F);
   EXPECT_EQ(style.bytes[38], 0xF0);
+}
+
+// The document's makers, finders and load merge see the application's
+// table and text setting: one registry.
+TEST_F(SystemStylesTest, TheDocumentUsesTheApplicationsRegistry) {
+  EXPECT_EQ(&document::DocumentTextStyles().CurrentSetting(), &app->current_text_setting);
+  document::COrvaneDoc doc;
+  ASSERT_EQ(doc.InitDrawingData(1000), 1);
+  TextStyle plan = NamedStyle("Plan");
+  const int at = doc.AddTextInBoxWithStyle("abc", 0, 0, 0, 0, 0, 0, plan);
+  ASSERT_GE(at, 0);
+  const int index = app->FindTextStyleIndex("Plan");
+  EXPECT_GE(index, 0);
+  const geometry::PrimitiveRecord* text = doc.records() + at;
+  EXPECT_EQ(Get(text, geometry::fields::text::style), index);
+  TextStyle read;
+  EXPECT_EQ(text::TextPrimitiveToStyle(text, &read, doc.text_values().annotation_factor,
+                                       document::DocumentTextStyles()),
+            index);
+  EXPECT_EQ(read.name(), "Plan");
+
+  // The text-setting stack is the application's.
+  app->current_text_setting.alignment = 3;
+  EXPECT_EQ(document::DocumentTextStyles().PushTextSetting(), 0);
+  EXPECT_EQ(app->text_setting_depth(), 1);
+  app->current_text_setting.alignment = 5;
+  document::DocumentTextStyles().PopTextSetting();
+  EXPECT_EQ(app->current_text_setting.alignment, 3);
+}
+
+TEST_F(SystemStylesTest, FindOrAddFollowsAddNewTextStyle) {
+  ASSERT_EQ(app->AddTextStyle(NamedStyle("Zero")), 0);
+  ASSERT_EQ(app->AddTextStyle(NamedStyle("Plan")), 1);
+  TextStyle same = NamedStyle("plan");
+  EXPECT_EQ(document::FindOrAddTextStyle(&same), 1);
+  TextStyle bigger = NamedStyle("Plan");
+  SetStyleReal(&bigger, kStyleHeightOffset, 2500.0);
+  EXPECT_EQ(document::FindOrAddTextStyle(&bigger), -1);
+  EXPECT_EQ(bigger.name(), Cp("個別設定"));
+
+  TextStyle fresh = NamedStyle("Fresh");
+  EXPECT_EQ(document::FindOrAddTextStyle(&fresh), 2);
+  profile.WriteInt("Text", "bAddNewTextStyle", 0);
+  TextStyle unknown = NamedStyle("Unknown");
+  EXPECT_EQ(document::FindOrAddTextStyle(&unknown), -1);
+  EXPECT_EQ(unknown.name(), "Unknown");
+  EXPECT_EQ(app->FindTextStyleIndex("Unknown"), -1);
+  bigger = NamedStyle("Plan");
+  SetStyleReal(&bigger, kStyleHeightOffset, 2500.0);
+  EXPECT_EQ(document::FindOrAddTextStyle(&bigger), -1);
+  EXPECT_EQ(bigger.name(), Cp("個別設定"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextStyleKeys, ProfileAndIniFilesKeepTheStoredFields) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test");
+  TextStyle style = MakeDefaultTextStyle();
+  style.set_name(platform::Utf8ToCp932("平面"));
+  SetStyleReal(&style, kStyleHeightOffset, 2.5);
+  style.bytes[74] = 1;  // PitchFlag
+  style.bytes[86] = 2;  // Item
+  style.bytes[87] = 1;  // Hi5
+  style.bytes[89] = 0;  // SymbolOfDigit
+  style.bytes[92] = static_cast<std::uint8_t>(-1);
+  WriteTextStyleProfile(profile, style, "TextStyle", "(0) ");
+  EXPECT_EQ(style.bytes[89], ',');  // the style itself now has the symbol
+  TextStyle expected = style;
+  expected.bytes[74] = expected.bytes[86] = expected.bytes[87] = 0;  // not stored
+
+  TextStyle read{};
+  ReadTextStyleProfile(profile, &read, "TextStyle", "(0) ");
+  EXPECT_EQ(std::memcmp(read.bytes, expected.bytes, sizeof read.bytes), 0);
+
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("orv_style_ini_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path ini = dir / "styles.ini";
+  ASSERT_TRUE(WriteTextStyleIni(ini, style, "Style", "A "));
+  read = TextStyle{};
+  ReadTextStyleIni(ini, &read, "Style", "A ");
+  EXPECT_EQ(std::memcmp(read.bytes, expected.bytes, sizeof read.bytes), 0);
+  ReadTextStyleIni(dir / "missing.ini", &read, "Style", "A ");
+  EXPECT_EQ(std::memcmp(read.bytes, MakeDefaultTextStyle().bytes, sizeof read.bytes), 0);
+  EXPECT_FALSE(WriteTextStyleIni(dir / "no" / "folder.ini", style, "Style", "A "));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "app/command_dispatch.h"
+#include "commands/draw/arc_command.h"
+#include "commands/draw/circle_command.h"
 #include "commands/draw/line_command.h"
 #include "commands/draw/point_command.h"
 #include "commands/draw/polyline_command.h"
@@ -23,6 +25,8 @@ void RegisterDrawCommands() {
   Register<CDrawPoint>("POINT");
   Register<CLine>("LINE");
   Register<CPolyline>("PLINE");
+  Register<CArc>("ARC");
+  Register<CCircle>("CIRCLE");
 }
 
 }  // namespace commands::draw

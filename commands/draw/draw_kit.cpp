@@ -50,6 +50,22 @@ void SaveSettings(COrvaneApp& app, std::string_view section,
   }
 }
 
+bool StartWithSettings(command::CCommand& command, command::CommandView* view,
+                       document::COrvaneDoc* doc, int mode, std::string_view section,
+                       std::span<const SettingBinding> table) {
+  if (!view || !doc) {
+    platform::ErrorBeep();
+    return false;
+  }
+  command.CCommand::Start(view, doc, mode);
+  if (COrvaneApp* app = TheApp()) LoadSettings(*app, section, table);
+  return true;
+}
+
+void SaveSettings(std::string_view section, std::span<const SettingBinding> table) {
+  if (COrvaneApp* app = TheApp()) SaveSettings(*app, section, table);
+}
+
 // ----- Input steps
 
 command::RubberPen CurrentBandPen(const document::COrvaneDoc& doc) {
@@ -74,10 +90,12 @@ void PostStep(command::CCommand& command, command::InputRequest* request, const 
   request->input_kind = row.input_kind;
   request->shape = row.shape;
   request->anchor2d = row.anchor;
+  request->second_anchor2d = row.second_anchor;
   if (row.band_in_current_pen && doc) request->pen2 = CurrentBandPen(*doc);
   request->rubber_records = row.preview;
   request->rubber_count = row.preview ? row.preview_count : 0;
   request->document = row.only_this_document ? doc : nullptr;
+  request->accept_ctrl = row.ctrl_accepts_unsnapped ? 1 : 0;
   request->prompt = PromptText(row.prompt);
   command.ShowPrompt(request->prompt);
   command.StartInput(request);
@@ -105,6 +123,35 @@ int CommitFigure(command::CCommand& command, document::COrvaneDoc* doc,
                  const geometry::PrimitiveRecord* records, int count, int full_message) {
   const int index = doc ? doc->AddPrimitive(count, records) : -1;
   return CommitAdded(command, doc, index, full_message);
+}
+
+bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int index) {
+  if (!doc || index < 0) {
+    platform::ErrorBeep();
+    return false;
+  }
+  return CommitAdded(command, doc, index, 0) >= 0;
+}
+
+// ----- Previews
+
+void MakeCurvePreview(const document::COrvaneDoc* doc, geometry::PrimitiveRecord* preview,
+                      int type, double cx, double cy, double r, double start, double end) {
+  for (int i = 0; i < 3; ++i) preview[i].Clear();
+  if (doc) {
+    doc->MakeArc(preview, cx, cy, r, start, end, 0.0, 0.0);
+  } else {
+    preview[0].set_nrec(2);
+    preview[1].set_type(geometry::CMARK);
+    namespace f = geometry::fields::circle;
+    Set(preview, f::x, cx);
+    Set(preview, f::y, cy);
+    Set(preview, f::r, r);
+    Set(preview, f::sdeg, start);
+    Set(preview, f::edeg, end);
+  }
+  preview[0].set_type(static_cast<std::uint8_t>(type));
+  preview[2] = geometry::EndMarkerRecord();
 }
 
 // ----- Group numbers

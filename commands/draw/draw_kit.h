@@ -42,6 +42,16 @@ void LoadSettings(COrvaneApp& app, std::string_view section,
 void SaveSettings(COrvaneApp& app, std::string_view section,
                   std::span<const SettingBinding> table);
 
+// The start every drawing command with settings makes: without a view or a
+// drawing the error beep and false; otherwise the base start and the
+// command's section read into its members (the values held are the
+// defaults).
+bool StartWithSettings(command::CCommand& command, command::CommandView* view,
+                       document::COrvaneDoc* doc, int mode, std::string_view section,
+                       std::span<const SettingBinding> table);
+// Writes the section through the running application (OK of the dialog).
+void SaveSettings(std::string_view section, std::span<const SettingBinding> table);
+
 // ----- Input steps
 // What one input step asks of the view.
 struct StepRow {
@@ -50,6 +60,7 @@ struct StepRow {
   int input_kind = command::kKindPoint2D;
   int shape = command::kShapeNone;
   command::Point2d anchor;
+  command::Point2d second_anchor;  // the two-line band (shape 7) also runs from it
   // The band is drawn in the document's current colour and line type.
   bool band_in_current_pen = false;
   // Records the view draws as the live preview (not owned), ended by EMARK.
@@ -57,6 +68,8 @@ struct StepRow {
   int preview_count = 0;
   // Clicks in views of other drawings are ignored.
   bool only_this_document = false;
+  // A Ctrl click that strict snapping refuses is taken unsnapped.
+  bool ctrl_accepts_unsnapped = false;
 };
 
 // The pen of the rubber band in the document's current colour (its value
@@ -79,6 +92,17 @@ int CommitAdded(command::CCommand& command, document::COrvaneDoc* doc, int index
 // Adds one primitive of `count` records and commits it as above.
 int CommitFigure(command::CCommand& command, document::COrvaneDoc* doc,
                  const geometry::PrimitiveRecord* records, int count, int full_message);
+
+// Makes the primitive at `index` the new undo step as above; a negative
+// index (the drawing could not take the figure) only sounds the error beep
+// and the command goes on. True when the figure was stored.
+bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int index);
+
+// ----- Previews
+// A circle (OBJ_CIRCLE) or an arc (OBJ_ARC) preview: two records with the
+// document's current attributes, then the end marker (three records in all).
+void MakeCurvePreview(const document::COrvaneDoc* doc, geometry::PrimitiveRecord* preview,
+                      int type, double cx, double cy, double r, double start, double end);
 
 // ----- Group numbers
 inline constexpr int kMaxGroup = 65535;

@@ -6,6 +6,7 @@
 
 #include "document/dimensions.h"
 #include "document/orvane_doc.h"
+#include "document/tests/dimension_fixture.h"
 #include "document/text_services.h"
 #include "geometry/record_walk.h"
 
@@ -77,22 +78,7 @@ class Dimensions : public ::testing::Test {
     doc_.current_attributes().layer = 12;
     doc_.current_attributes().group = 40;
   }
-  static DimensionValues Straight() {
-    DimensionValues v;
-    v.dimid = 1;
-    v.textpos = 0x33;
-    v.x1 = 0, v.y1 = 0, v.x2 = 100, v.y2 = 0;
-    v.ex1 = 0, v.ey1 = -20, v.ex2 = 100, v.ey2 = -20;
-    v.offset1 = v.offset2 = 2;
-    v.extlen1 = v.extlen2 = 1;
-    v.arrowstyle1 = v.arrowstyle2 = 4;
-    v.arrowdir1 = v.arrowdir2 = 1;
-    v.s1arr1 = v.s1arr2 = 2;
-    v.s2arr1 = v.s2arr2 = 3;
-    v.textgap = 2;
-    v.value = 100;
-    return v;
-  }
+  static DimensionValues Straight() { return StraightDimensionValues(); }
   int Add(const DimensionValues& v) {
     RecordBuffer run;
     const int n = MakeDimension(doc_, v, &run);

@@ -37,10 +37,9 @@ int RenderDialogGallery(const std::vector<const DialogTemplate*>& templates,
   return status;
 }
 
-int RunDialogGalleryMain(int argc, char** argv, const char* program,
-                         const std::function<void()>& install,
-                         const std::function<std::vector<const DialogTemplate*>()>& templates,
-                         const GallerySampleModel& sample) {
+int RunDialogGalleryProgram(int argc, char** argv, const char* program,
+                            const std::vector<const DialogTemplate*>& templates,
+                            const GallerySampleModel& sample, const std::function<void()>& install) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <output folder>\n", program);
     return 2;
@@ -51,7 +50,7 @@ int RunDialogGalleryMain(int argc, char** argv, const char* program,
   platform::Profile profile(store, "Software\\TeskSystem\\VEL-MOR4");
   platform::SetAppProfile(&profile);
   if (install) install();
-  const int status = RenderDialogGallery(templates(), argv[1], sample);
+  const int status = RenderDialogGallery(templates, argv[1], sample);
   platform::SetAppProfile(nullptr);
   return status;
 }

@@ -21,12 +21,12 @@ using GallerySampleModel = std::function<std::unique_ptr<DialogModel>(const Dial
 int RenderDialogGallery(const std::vector<const DialogTemplate*>& templates,
                         const std::filesystem::path& folder, const GallerySampleModel& sample);
 
-// The whole of a gallery program, "<program> <output folder>": the Qt
-// application, the fonts and an in-memory settings profile; `install`
-// registers the program's widgets, then `templates` gives what to render.
-int RunDialogGalleryMain(int argc, char** argv, const char* program,
-                         const std::function<void()>& install,
-                         const std::function<std::vector<const DialogTemplate*>()>& templates,
-                         const GallerySampleModel& sample);
+// The whole of a gallery program: "<program> <output folder>" with a Qt
+// application, the font substitutes and an in-memory profile; `install`
+// runs first (the library's own widgets), then the gallery. Its status.
+int RunDialogGalleryProgram(int argc, char** argv, const char* program,
+                            const std::vector<const DialogTemplate*>& templates,
+                            const GallerySampleModel& sample,
+                            const std::function<void()>& install = {});
 
 }  // namespace ui

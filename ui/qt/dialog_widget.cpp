@@ -1,5 +1,7 @@
 #include "ui/qt/dialog_widget.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QVariant>
 #include <QtGui/QCursor>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
@@ -17,6 +19,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -76,6 +79,8 @@ void DialogWidget::Detach() {
   if (detached_) return;
   detached_ = true;
   model_.SetObserver(nullptr);
+  // Child dialogs shown as pages go with their sheet.
+  for (DialogWidget* page : findChildren<DialogWidget*>()) page->Detach();
   // Children still signal while they are torn down (an edit losing the
   // focus); the model must not hear of it any more.
   for (const auto& entry : widgets_) disconnect(entry.second, nullptr, this, nullptr);
@@ -99,15 +104,64 @@ void DialogWidget::Build() {
   const int char_width = metrics.averageCharWidth();
   const int line_height = metrics.height();
   const auto picture_factory = PictureFactories().find(model_.template_id());
+  QTabWidget* in_tabs = nullptr;  // the tab control whose pages are being built
 
   for (const ControlDecl& control : model_.dialog_template().controls) {
     QWidget* parent = parents.back();
     if (control.kind == ControlKind::GroupBegin) {
       auto* group = new QGroupBox(Q(control.text), parent);
+      if (control.id != -1) widgets_[control.id] = group;
       auto* inner = new QVBoxLayout(group);
       stack.back()->addWidget(group);
       stack.push_back(inner);
       parents.push_back(group);
+      row = nullptr;
+      pending_label = nullptr;
+      continue;
+    }
+    if (control.kind == ControlKind::TabPage) {
+      // The first page makes the tab control; each page is a widget of its
+      // own with the page's controls laid out on it.
+      auto* tabs = qobject_cast<QTabWidget*>(ControlWidget(control.id));
+      if (tabs == nullptr || in_tabs == nullptr) {
+        tabs = new QTabWidget(parent);
+        stack.back()->addWidget(tabs);
+        widgets_[control.id] = tabs;
+        const int id = control.id;
+        connect(tabs, &QTabWidget::currentChanged, this, [this, id](int index) {
+          if (!syncing_) model_.UserSelect(id, index);
+        });
+        in_tabs = tabs;
+      } else {
+        stack.pop_back();
+        parents.pop_back();
+      }
+      const int index = tabs->count();
+      if (DialogModel* page_model = model_.TabPageModel(control.id, index)) {
+        // A child dialog as the page; it keeps its own model in step.
+        auto* page = new DialogWidget(*page_model, tabs);
+        page->setWindowFlags(Qt::Widget);
+        tabs->addTab(page, Q(control.text));
+        stack.push_back(qobject_cast<QVBoxLayout*>(page->layout()));
+        parents.push_back(page);
+      } else {
+        auto* page = new QWidget(tabs);
+        auto* inner = new QVBoxLayout(page);
+        tabs->addTab(page, Q(control.text));
+        stack.push_back(inner);
+        parents.push_back(page);
+      }
+      row = nullptr;
+      pending_label = nullptr;
+      continue;
+    }
+    if (control.kind == ControlKind::TabEnd) {
+      if (in_tabs != nullptr && stack.size() > 1) {
+        stack.back()->addStretch(1);
+        stack.pop_back();
+        parents.pop_back();
+      }
+      in_tabs = nullptr;
       row = nullptr;
       pending_label = nullptr;
       continue;
@@ -188,9 +242,14 @@ void DialogWidget::Build() {
       }
       case ControlKind::Button: {
         auto* button = new QPushButton(Q(control.text), parent);
-        button->setAutoDefault(false);
+        // Enter presses a focus-notify button that has the focus.
+        button->setAutoDefault(control.flags & kControlFocusNotify);
         button->setDefault(control.flags & kControlDefault);
         const int id = control.id;
+        if (control.flags & kControlFocusNotify) {
+          button->setProperty("orvControlId", id);
+          button->installEventFilter(this);
+        }
         connect(button, &QPushButton::clicked, this, [this, id] { Press(id); });
         widget = button;
         break;
@@ -315,6 +374,14 @@ void DialogWidget::Press(int id) {
   }
 }
 
+bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && !detached_) {
+    const QVariant id = watched->property("orvControlId");
+    if (id.isValid()) model_.UserFocus(id.toInt());
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void DialogWidget::reject() {
   if (detached_) {
     QDialog::reject();
@@ -379,6 +446,9 @@ void DialogWidget::Sync(int id) {
     }
     combo->setCurrentIndex(state.selection);
     if (combo->isEditable() && combo->currentText() != text && !text.isEmpty()) combo->setEditText(text);
+  } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+    if (state.selection >= 0 && state.selection < tabs->count())
+      tabs->setCurrentIndex(state.selection);
   } else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
     bar->setValue(std::clamp(state.position, 0, 100));
   } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
@@ -409,6 +479,10 @@ void PlaceAtCursor(DialogWidget* widget) {
   const int anchor = widget->model().place_at_cursor;
   if (anchor < 0) return;
   widget->adjustSize();
+  PlaceWidgetAtCursor(widget, anchor);
+}
+
+void PlaceWidgetAtCursor(QWidget* widget, int anchor) {
   const QPoint cursor = QCursor::pos();
   const Point corner = PlaceAtAnchor(cursor.x(), cursor.y(), widget->width(), widget->height(), anchor);
   // Kept inside the screen's work area.

@@ -37,6 +37,11 @@ class DialogWidget : public QDialog {
 
   void reject() override;  // Escape and the close box: id 2
 
+ protected:
+  // Focus-notify buttons tell the model when they get the focus.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public:
   // Stops mirroring the model (before the model or the widget goes away).
   void Detach();
 
@@ -58,5 +63,8 @@ void InstallQtDialogs();
 // Moves a dialog window to the mouse cursor as its model's
 // place_at_cursor asks (nothing for -1).
 void PlaceAtCursor(DialogWidget* widget);
+// Moves any window to the mouse cursor on an anchor place (0 top-left …
+// 8 bottom-right), kept inside the screen's work area.
+void PlaceWidgetAtCursor(QWidget* widget, int anchor);
 
 }  // namespace ui

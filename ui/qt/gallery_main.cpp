@@ -1,6 +1,7 @@
 // Renders every dialog template of the kit to a PNG, as a new user would
 // first see it, for review: ui_gallery <output folder>. Fails when a text
 // of a dialog does not fit its control.
+
 #include <memory>
 #include <vector>
 
@@ -89,16 +90,10 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return ui::RunDialogGalleryMain(
-      argc, argv, "ui_gallery",
-      [] {
-        ui::RegisterColorDialogWidgets();
-        InstallPictureRow();
-      },
-      [] {
-        std::vector<const ui::DialogTemplate*> templates = ui::UiDialogTemplates();
-        templates.push_back(&PictureRowTemplate());
-        return templates;
-      },
-      SampleModel);
+  std::vector<const ui::DialogTemplate*> templates = ui::UiDialogTemplates();
+  templates.push_back(&PictureRowTemplate());
+  return ui::RunDialogGalleryProgram(argc, argv, "ui_gallery", templates, SampleModel, [] {
+    ui::RegisterColorDialogWidgets();
+    InstallPictureRow();
+  });
 }

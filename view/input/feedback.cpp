@@ -281,7 +281,7 @@ void AddRubberBand(Overlay* overlay, const FeedbackContext& c, const InputReques
   Pen pen(overlay, c, color, r.pen2.style);
   const bool plan = t.m_nProjection == kPlan2D;
   const bool turned = TurnedCrossHair(t);
-  Point2d a1 = r.anchor2d, a2 = extras.anchor2;
+  Point2d a1 = r.anchor2d, a2 = r.second_anchor2d;
   if (t.DrafterRotates()) {
     a1 = ToFrame(t, a1);
     a2 = ToFrame(t, a2);

@@ -46,10 +46,8 @@ DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* pa
   draw_grid = [this](Canvas& c, unsigned color) {
     view::DrawGrid(c, nullptr, transform_, MakeGridSources(doc_, app_.settings), color);
   };
-  // Field codes in texts show the drawing's own properties.
-  painter_->text_property_lookup = [this](std::string_view name) {
-    return doc_.TextFieldValue(name);
-  };
+  // Field codes in texts show the facts of this drawing.
+  painter_->text_fields = doc_.field_codes();
   painter_->record_extents = [this](const PrimitiveRecord* r, double box[6]) {
     doc_.GetRecordExtents(r, box[0], box[1], box[2], box[3], box[4], box[5]);
   };

@@ -17,6 +17,10 @@
 #include "view/canvas.h"
 #include "view/view_transform.h"
 
+namespace text {
+class FieldCodeSource;
+}
+
 class COrvaneApp;
 struct AppSettings;
 namespace geometry {
@@ -239,7 +243,8 @@ class PrimitivePainter {
   // --- Texts (text_painter.cpp).
   int DrawTextPrimitive(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
   // Field values of the drawing for the texts' field codes.
-  std::function<std::optional<std::string>(std::string_view)> text_property_lookup;
+  // The drawing whose facts the texts' field codes show (may be null).
+  const text::FieldCodeSource* text_fields = nullptr;
 
   // --- 3D lines, block frames, symbols, overlays, cameras and lights
   // (reference_painter.cpp). Blocks read their definitions from `document`,

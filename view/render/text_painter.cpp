@@ -152,7 +152,7 @@ int PrimitivePainter::DrawTextPrimitive(Canvas& c, const PrimitiveRecord* r, int
       ctx.scale_y = t_->m_ScaleY;
       ctx.font_use_width = s_->bFontUseWidth;
       ctx.text_height_fit = s_->bTextHeightFit;
-      ctx.lookup = text_property_lookup;
+      ctx.fields = text_fields;
       geometry::RecordBuffer lines;
       if (text::SplitBoxTextLines(r, n, ctx, &lines) > 0) {
         for (int i = 0; i < lines.count(); i += std::max<int>(lines[i].nrec(), 1)) {
@@ -178,7 +178,7 @@ int PrimitivePainter::DrawTextPrimitive(Canvas& c, const PrimitiveRecord* r, int
     ctx.scale_x = t_->m_ScaleX;
     ctx.scale_y = t_->m_ScaleY;
     ctx.font_use_width = s_->bFontUseWidth;
-    ctx.lookup = text_property_lookup;
+    ctx.fields = text_fields;
     double xs[5], ys[5];
     text::GetTextOutline(r, n, ctx, xs, ys);
     PrimitiveRecord frame[5];
@@ -255,7 +255,7 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
   if (!PrepareText(c, r, available, &copy)) return 0;
   const PrimitiveRecord* t = copy.data();
   const int n = static_cast<int>(copy.size());
-  const std::string s = text::DisplayedText(t, n, text_property_lookup);
+  const std::string s = text::DisplayedText(t, n, text_fields);
   if (s.empty()) return 0;
   const text::TextSizes sz = text::NormalizedTextSizes(t, tables_.drawing_scale);
   if (!std::isfinite(sz.height) || !std::isfinite(sz.width) || !std::isfinite(sz.spacing) ||
@@ -392,7 +392,7 @@ int PrimitivePainter::DrawFontText(Canvas& c, const PrimitiveRecord* r, int avai
   if (!PrepareText(c, r, available, &copy)) return 0;
   const PrimitiveRecord* t = copy.data();
   const int n = static_cast<int>(copy.size());
-  const std::string s = text::DisplayedText(t, n, text_property_lookup);
+  const std::string s = text::DisplayedText(t, n, text_fields);
   if (s.empty()) return 0;
   const ColorValue color =
       a.mode == kModeRgb ? a.color_arg : ResolveRgb(c, a.mode, r->color(), a.color_arg);

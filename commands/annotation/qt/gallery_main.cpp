@@ -2,6 +2,7 @@
 // annotation_gallery <output folder>. Fails when a text of a dialog does
 // not fit its control.
 #include <memory>
+#include <vector>
 
 #include "commands/annotation/dimension_dialogs.h"
 #include "commands/annotation/dimension_shapes.h"
@@ -40,12 +41,8 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return ui::RunDialogGalleryMain(
-      argc, argv, "annotation_gallery", InstallQtAnnotationDialogs,
-      [] {
-        std::vector<const ui::DialogTemplate*> templates = DimensionDialogTemplates();
-        templates.push_back(&ShapePickerTemplate());
-        return templates;
-      },
-      SampleModel);
+  std::vector<const ui::DialogTemplate*> templates = DimensionDialogTemplates();
+  templates.push_back(&ShapePickerTemplate());
+  return ui::RunDialogGalleryProgram(argc, argv, "annotation_gallery", templates, SampleModel,
+                                     InstallQtAnnotationDialogs);
 }

@@ -37,6 +37,23 @@ class DrawHarness : public command::testing::CommandHarness {
     doc().SetRecordLimitForTesting(doc().capacity());
   }
 
+  // Starts the command of a menu item with the mode the item gives it.
+  bool StartMenu(int id) {
+    const bool started = app().OnMenuCommand(id);
+    RunUntilIdle();
+    return started;
+  }
+
+  // The mouse moves to a drawing point (with mouse-key flags): the running
+  // command updates its preview.
+  void MoveTo(double x, double y, unsigned flags = 0) {
+    command::InputRequest* r = app().current_request();
+    if (!r) return;
+    r->world = {x, y, 0};
+    r->flags = flags;
+    if (command::CCommand* c = app().current_command()) c->UpdateRubberBand();
+  }
+
   bool Running() const {
     return const_cast<DrawHarness*>(this)->app().current_command() != nullptr;
   }

@@ -1,6 +1,7 @@
 // Renders the templates of the drawing's own dialogs to PNG files for
 // review: document_dialogs_gallery <output folder>. Fails when a text of a
 // dialog does not fit its control.
+
 #include <memory>
 #include <string>
 
@@ -60,11 +61,9 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return ui::RunDialogGalleryMain(
-      argc, argv, "document_dialogs_gallery",
-      [] {
-        document::InstallQtDrawingSettings();
-        document::InstallQtOverlayDialog();
-      },
-      [] { return document::DocumentDialogTemplates(); }, SampleModel);
+  return ui::RunDialogGalleryProgram(argc, argv, "document_dialogs_gallery",
+                                     document::DocumentDialogTemplates(), SampleModel, [] {
+                                       document::InstallQtDrawingSettings();
+                                       document::InstallQtOverlayDialog();
+                                     });
 }

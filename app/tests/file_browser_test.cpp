@@ -1,0 +1,98 @@
+// The file browser through the program: BROWSE opens a window, the window
+// shows drawn thumbnails of real drawings from a folder, writes the cache
+// and opens a drawing on a double click.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/orvane_app.h"
+#include "app/qt/drawing_views.h"
+#include "app/qt/file_browser_host.h"
+#include "app/qt/main_window.h"
+#include "command/testing/command_harness.h"
+#include "document/orvane_doc.h"
+#include "fileio/browser/browser_cache.h"
+#include "fileio/drawing_documents.h"
+#include "fileio/drawing_io.h"
+#include "fileio/new_drawing.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace {
+
+class FileBrowserTest : public ::testing::Test {
+ protected:
+  FileBrowserTest() {
+    platform::SetAppProfile(&harness.profile());
+    InstallDrawingViews(harness.app());
+    folder = std::filesystem::temp_directory_path() / ("orv_browser_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    int n = 0;
+    for (const char* name : {"grid.mpz", "plan.mpz", "site.mpz"}) {
+      document::COrvaneDoc doc;
+      fileio::DrawingFileState state;
+      EXPECT_TRUE(fileio::NewDrawing(&doc, &state));
+      ++n;
+      for (int i = 0; i <= 4; ++i) {
+        doc.AddLine(i * 1000.0, 0, i * 1000.0, 4000.0 * n, 0, 0);
+        doc.AddLine(0, i * 1000.0 * n, 4000.0, i * 1000.0 * n, 0, 0);
+      }
+      std::snprintf(state.settings.comment.data(), state.settings.comment.size(), "comment %d", n);
+      EXPECT_TRUE(fileio::SaveDrawing(folder / name, &doc, &state, false));
+    }
+  }
+  ~FileBrowserTest() override {
+    RemoveFileBrowser();
+    RemoveDrawingViews();
+    platform::SetAppProfile(nullptr);
+    std::filesystem::remove_all(folder);
+  }
+
+  command::testing::CommandHarness harness;
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope{&user};
+  std::filesystem::path folder;
+};
+
+TEST_F(FileBrowserTest, BrowseShowsDrawnThumbnailsAndOpensOne) {
+  CMainFrame frame(&harness.app());
+  InstallFileBrowser(&frame, &harness.app());
+  FileBrowserHost* host = GetFileBrowserHost();
+  ASSERT_NE(host, nullptr);
+  fileio::browser::BrowserWindow* window = host->windows().Open();
+  ASSERT_NE(window, nullptr);
+  window->resize(700, 500);
+  window->LoadFolder(folder, false);
+  ASSERT_EQ(window->entries().size(), 3u);
+  EXPECT_EQ(window->entries()[window->order()[1]].texts[fileio::browser::kNameText], "plan.MPZ");
+  EXPECT_EQ(window->entries()[window->order()[1]].texts[fileio::browser::kCommentText], "comment 2");
+  // Each picture holds more than the background and its outline.
+  for (const QPixmap& pixmap : window->pictures()) {
+    const QImage picture = pixmap.toImage();
+    ASSERT_EQ(picture.width(), 90);
+    const QRgb background = picture.pixel(45, 1);
+    int drawn = 0;
+    for (int y = 2; y < 88; ++y)
+      for (int x = 2; x < 88; ++x) drawn += picture.pixel(x, y) != background ? 1 : 0;
+    EXPECT_GT(drawn, 20);
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder / fileio::browser::kCacheFileName));
+  // Nothing was left open by the pass.
+  EXPECT_EQ(frame.drawing_count(), 0);
+  EXPECT_TRUE(harness.app().drawing_documents().drawings().empty());
+
+  QCoreApplication::processEvents();
+  QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(40, 40), QPointF(40, 40), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window->grid(), &click);
+  EXPECT_EQ(frame.drawing_count(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "commands/draw/option_dialog.h"
+
+#include <cmath>
+
+#include "app/command_dispatch.h"
+#include "app/orvane_app.h"
+#include "command/command_app.h"
+#include "document/orvane_doc.h"
+#include "geometry/angles.h"
+#include "ui/command_dialog.h"
+
+namespace commands::draw {
+
+namespace {
+
+// Message numbers of the reference prompts.
+constexpr int kFirstReference = 51421, kSecondReference = 51422;
+constexpr int kAngleCentre = 51427, kAngleFirst = 51428, kAngleSecond = 51429;
+constexpr int kRatioBase = 51430, kRatioFirst = 51431, kRatioSecond = 51432;
+
+// Point kinds of a point request.
+constexpr int kSnappedPoints = 1, kRawPick = 0;
+
+command::Point3d Entered(int i) {
+  COrvaneApp* app = TheApp();
+  return app ? app->entered_point(i) : command::Point3d{};
+}
+
+double Distance(command::Point3d a, command::Point3d b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+}  // namespace
+
+double UnitRatio(const document::COrvaneDoc* doc) {
+  if (!doc) return 1.0;
+  const double ratio = doc->page_settings().unit_ratio;
+  return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0;
+}
+
+bool ShowCommandDialog(command::CCommand& command, ui::CCommandDialog& dialog) {
+  if (!dialog.Create(&command)) return false;
+  dialog.ShowWindow(true);
+  return true;
+}
+
+void DialogOrBegin(command::CCommand& command, const std::function<void()>& begin) {
+  if (command.no_dialog()) {
+    begin();
+  } else {
+    command.RequestOptionDialog();
+  }
+}
+
+bool DialogConfirmed(command::CCommand& command, int result) {
+  if (result == 1) return true;
+  command.End();
+  return false;
+}
+
+MeasurePrompts PromptsOf(Measure what) {
+  switch (what) {
+    case Measure::kDistance: return {{kFirstReference, kSecondReference, 0}, 2};
+    case Measure::kSweepAngle: return {{kAngleCentre, kAngleFirst, kAngleSecond}, 3};
+    case Measure::kDirectionAngle: return {{kAngleFirst, kAngleSecond, 0}, 2};
+    case Measure::kRatio: return {{kRatioBase, kRatioFirst, kRatioSecond}, 3};
+    case Measure::kFigure: return {{0, 0, 0}, 1};
+    case Measure::kNone: break;
+  }
+  return {};
+}
+
+void RequestMeasure(command::CCommand& command, Measure what) {
+  const MeasurePrompts m = PromptsOf(what);
+  if (m.count == 0) return;
+  if (COrvaneApp* app = TheApp()) app->SetReferencePrompts(m.prompts[0], m.prompts[1], m.prompts[2]);
+  command.RequestPoints(m.count, what == Measure::kFigure ? kRawPick : kSnappedPoints);
+}
+
+bool TakeMeasurement(int result, Measure what, const document::COrvaneDoc* doc, double* value) {
+  if (result != 1) return false;
+  const command::Point3d p0 = Entered(0), p1 = Entered(1), p2 = Entered(2);
+  double v = 0;
+  switch (what) {
+    case Measure::kDistance:
+      v = Distance(p0, p1) / UnitRatio(doc);
+      break;
+    case Measure::kSweepAngle: {
+      v = geometry::CalcAngleDeg(p2.x - p0.x, p2.y - p0.y) -
+          geometry::CalcAngleDeg(p1.x - p0.x, p1.y - p0.y);
+      geometry::NormalizeAngleDeg(&v);
+      if (v > 180) v = 360 - v;
+      break;
+    }
+    case Measure::kDirectionAngle:
+      v = geometry::CalcAngleDeg(p1.x - p0.x, p1.y - p0.y);
+      break;
+    case Measure::kRatio:
+      v = Distance(p0, p2) / Distance(p0, p1);
+      break;
+    case Measure::kFigure:
+    case Measure::kNone:
+      return false;
+  }
+  if (!std::isfinite(v)) return false;
+  *value = v;
+  return true;
+}
+
+bool EditCheckOn() {
+  const COrvaneApp* app = TheApp();
+  return app ? app->settings.bEditCheck != 0 : true;
+}
+
+void PutMeasuredValue(double value, double* member, int* switch_member) {
+  *member = value;
+  if (switch_member && EditCheckOn()) *switch_member = 1;
+}
+
+bool CtrlHeld(const command::InputRequest& request) {
+  return (request.flags & command::kFlagCtrl) != 0;
+}
+
+bool StepsBack(const command::InputRequest& request) {
+  return request.button == 2 || (request.button == 0 && request.key == command::kKeyEscape);
+}
+
+double TurnByCtrl(double angle, bool clockwise) {
+  const command::CommandApp* app = command::TheCommandApp();
+  const double step = app ? app->CtrlRAngle() : 45.0;
+  double turned = clockwise ? angle - step : angle + step;
+  return geometry::NormalizeAngleDeg(&turned);
+}
+
+void BackFromFirstStep(command::CCommand& command, bool with_dialog) {
+  if (!with_dialog || command.no_dialog()) {
+    command.End();
+    return;
+  }
+  command.RequestOptionDialog();
+}
+
+}  // namespace commands::draw

@@ -1,0 +1,94 @@
+// The option-dialog half of the drawing-command kit: showing a command's
+// modeless option dialog and taking its answer, measuring a value of the
+// dialog in the drawing, the Ctrl turn of a figure placed by one point, and
+// what the right button does at a command's first step.
+//
+// The road of an option dialog: the command fills the dialog and shows it
+// (ShowOptionDialog); the dialog checks its values on OK itself and stays
+// open on a refused one; OptionDialogClosed takes the values, writes the
+// command's section and then either measures (a "図面" button closed the
+// dialog) or begins input; Cancel ends the command. A measurement ends in
+// OnInputDone, which puts the value in and shows the dialog again, also
+// after a cancelled measurement.
+#pragma once
+
+#include <functional>
+
+#include "command/command.h"
+#include "command/input_request.h"
+
+namespace document {
+class COrvaneDoc;
+}
+namespace ui {
+class CCommandDialog;
+}
+
+namespace commands::draw {
+
+// ----- Lengths
+// The factor from entered lengths to drawing coordinates (the drawing's
+// unit ratio; 1 without a drawing or for a ratio that is not positive).
+double UnitRatio(const document::COrvaneDoc* doc);
+
+// ----- The option dialog
+// Shows the filled dialog modeless as the command's option dialog.
+bool ShowCommandDialog(command::CCommand& command, ui::CCommandDialog& dialog);
+// The start of a command with a dialog: with the no-dialog flag input
+// begins at once (`begin`), otherwise the option dialog is asked for.
+void DialogOrBegin(command::CCommand& command, const std::function<void()>& begin);
+// OptionDialogClosed's first question: OK (1) gives true; anything else
+// ends the command and gives false.
+bool DialogConfirmed(command::CCommand& command, int result);
+
+// ----- Measuring a value in the drawing
+enum class Measure {
+  kNone,
+  kDistance,        // two points: their distance in entered units
+  kSweepAngle,      // centre and two points: the angle between, 0..180
+  kDirectionAngle,  // two points: the direction from the first to the second
+  kRatio,           // base and two points: |second - base| / |first - base|
+  kFigure,          // one pick of a primitive (the command reads it)
+};
+
+// The message numbers of the reference prompts of a measure (0 where the
+// default prompt stays) and the number of points it asks.
+struct MeasurePrompts {
+  int prompts[3] = {0, 0, 0};
+  int count = 0;
+};
+MeasurePrompts PromptsOf(Measure what);
+
+// Sets the application's reference prompts of the measure and asks for its
+// points (snapped points; a figure is one raw pick). The application puts
+// the prompts back to the default when the points are in or cancelled.
+void RequestMeasure(command::CCommand& command, Measure what);
+
+// The value of a finished measurement from the application's entered
+// points; false when the input was cancelled (result 2), the measure has no
+// value, or the value is not finite (a ratio from a zero base distance).
+bool TakeMeasurement(int result, Measure what, const document::COrvaneDoc* doc, double* value);
+
+// The measured or typed value goes into `member`; with General "bEditCheck"
+// on, the check box that switches the value on (`switch_member`, may be
+// null) is ticked as well.
+void PutMeasuredValue(double value, double* member, int* switch_member);
+// General "bEditCheck": typing or measuring a value ticks its switch.
+bool EditCheckOn();
+
+// ----- Mouse and keys
+// Ctrl held with the answer (mouse flag 8).
+bool CtrlHeld(const command::InputRequest& request);
+// The right button or Escape: the command steps back.
+bool StepsBack(const command::InputRequest& request);
+// The extra turn of a figure after a Ctrl click: General "CtrlRAngle"
+// degrees, counter-clockwise for the left button and clockwise for the
+// right, brought into 0..360.
+double TurnByCtrl(double angle, bool clockwise);
+
+// The right button at a command's first step: the command ends when it runs
+// without its dialog (`with_dialog` false or the no-dialog flag), otherwise
+// its option dialog comes back.
+void BackFromFirstStep(command::CCommand& command, bool with_dialog);
+
+}  // namespace commands::draw

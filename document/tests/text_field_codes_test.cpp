@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/orvane_doc.h"
+#include "document/property_records.h"
+#include "document/text_field_codes.h"
+#include "document/text_services.h"
+#include "platform/cp932.h"
+
+namespace document {
+namespace {
+
+std::string Cp(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
+
+class DocumentFieldCodesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(doc.InitDrawingData(1000), 1);
+    PageSettings& page = doc.page_settings();
+    page.drawing_scale = 0.02;  // 1:50
+    page.annotation_ratio = 0.5;
+    page.paper_size_index = 3;  // A2
+    page.paper_orientation = 1;
+    doc.set_file_path("/work/plans/house.mpz");
+    doc.set_comment(Cp("一階"));
+    ASSERT_GE(doc.AddPropertyRecords(kDrawingPropertyOwner, kPropertyString, 0, "Owner",
+                                     Cp("山田"), 5, 0),
+              0);
+    ASSERT_GE(doc.AddPropertyRecords(kDrawingPropertyOwner, kPropertyBytes, 0, "Blob", "xyz", 3,
+                                     0),
+              0);
+  }
+
+  std::string Shown(std::string_view stored) {
+    const int t = doc.AddText(stored, 0, 0, 0);
+    std::string s;
+    doc.GetTextString(doc.RecordAt(t), &s, nullptr);
+    return s;
+  }
+
+  COrvaneDoc doc;
+  BasicTextStyles styles;
+  ScopedTextStyles scoped{&styles};
+};
+
+TEST_F(DocumentFieldCodesTest, CodesShowTheDrawingsFacts) {
+  struct Case {
+    std::string stored, shown;
+  };
+  const Case cases[] = {
+      {"{TCODE:PaperScale}", "1:50"},
+      {"{TCODE:DrawingScale}", "1:100"},
+      {"{TCODE:PaperSizeName} {TCODE:PaperSizeX}x{TCODE:PaperSizeY}", "A2 420x594"},
+      {"{TCODE:PaperOrientation}", Cp("縦")},
+      {"{TCODE:FileName} {TCODE:DrawingName} {TCODE:PathName}", "house.mpz house /work/plans/"},
+      {"{TCODE:Comment}", Cp("一階")},
+      {"{PSET:owner}", Cp("山田")},
+      {"[{PSET:Blob}]", "[]"},  // a value of bytes is not shown
+      {"{PSET:Nobody}", "{ERR:Nobody}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(Shown(c.stored), c.shown);
+  }
+  const int t = doc.AddText("{TCODE:DataNumber}", 0, 0, 0);
+  std::string s;
+  doc.GetTextString(doc.RecordAt(t), &s, nullptr);
+  EXPECT_EQ(s, std::to_string(doc.live_count()));
+}
+
+TEST_F(DocumentFieldCodesTest, TheFileLayerAnswersForItsDrawings) {
+  int owner = 0;
+  SetDrawingFileFacts(&owner, [this](const COrvaneDoc& d, std::filesystem::path* path,
+                                     std::string* comment) {
+    if (&d != &doc) return false;
+    *path = "/held/elsewhere.mpz";
+    *comment = "held";
+    return true;
+  });
+  EXPECT_EQ(Shown("{TCODE:FileName} {TCODE:Comment}"), "elsewhere.mpz held");
+  ClearDrawingFileFacts(nullptr);  // not the owner: kept
+  EXPECT_EQ(Shown("{TCODE:FileName}"), "elsewhere.mpz");
+  ClearDrawingFileFacts(&owner);
+  EXPECT_EQ(Shown("{TCODE:FileName}"), "house.mpz");
+}
+
+}  // namespace
+}  // namespace document

@@ -1,0 +1,99 @@
+#include "render/files/render_paths.h"
+
+#include <cstring>
+
+#include "platform/cp932.h"
+#include "platform/paths.h"
+#include "render/files/render_records.h"
+
+namespace render {
+namespace {
+
+bool StartsWithDrive(std::string_view path) {
+  return path.size() >= 3 && path[1] == ':' && path[2] == '\\';
+}
+
+template <typename Convert>
+void ConvertField(char* field, std::size_t size, std::string_view folder, Convert convert) {
+  const std::string_view stored(field, strnlen(field, size));
+  if (stored.empty()) return;
+  std::string utf8;
+  if (!platform::TryCp932ToUtf8(stored, &utf8)) return;
+  std::string cp932;
+  if (!platform::TryUtf8ToCp932(convert(utf8, folder), &cp932)) return;
+  SetFieldText(field, size, cp932);
+}
+
+}  // namespace
+
+std::string SplitFirst(std::string& source) {
+  const std::size_t at = source.find('\\');
+  std::string first;
+  if (at == std::string::npos) {
+    first.swap(source);
+  } else {
+    first = source.substr(0, at);
+    source.erase(0, at + 1);
+  }
+  return first;
+}
+
+int CountSeparators(std::string_view text) {
+  int count = 0;
+  for (char c : text) count += c == '\\';
+  return count;
+}
+
+std::string MakeAbsolutePath(std::string_view stored, std::string_view folder) {
+  if (stored.empty()) return {};
+  std::string f(folder);
+  if (!f.empty() && f.back() == '\\') f.pop_back();
+  if (StartsWithDrive(stored)) return std::string(stored);
+  if (stored.front() == '\\') {
+    if (StartsWithDrive(folder)) return f.substr(0, 2) + std::string(stored);
+    return std::string(stored);
+  }
+  std::string rest(stored);
+  std::string first = SplitFirst(rest);
+  while (first == "..") {
+    const std::size_t at = f.rfind('\\');
+    if (at != std::string::npos) f.erase(at);
+    first = SplitFirst(rest);
+  }
+  if (!f.empty() && f.back() != '\\') f += '\\';
+  if (first.empty()) return f + rest;
+  if (!rest.empty()) return f + first + '\\' + rest;
+  return f + first;
+}
+
+std::string MakeRelativePath(std::string_view absolute, std::string_view folder) {
+  if (absolute.empty()) return {};
+  std::string f(folder);
+  if (!f.empty() && f.back() != '\\') f += '\\';
+  std::string p(absolute);
+  if (SplitFirst(f) != SplitFirst(p)) return std::string(absolute);
+  for (;;) {
+    const std::string folder_part = SplitFirst(f);
+    const std::string path_part = SplitFirst(p);
+    if (platform::EqualsPathNoCase(folder_part, path_part)) {
+      if (f.empty()) return p;
+      continue;
+    }
+    std::string result;
+    const int ups = (folder_part.empty() ? 0 : 1) + CountSeparators(f);
+    for (int i = 0; i < ups; ++i) result += "..\\";
+    result += path_part;
+    if (!p.empty()) result += '\\' + p;
+    return result;
+  }
+}
+
+void MakeFieldAbsolute(char* field, std::size_t size, std::string_view folder) {
+  ConvertField(field, size, folder, MakeAbsolutePath);
+}
+
+void MakeFieldRelative(char* field, std::size_t size, std::string_view folder) {
+  ConvertField(field, size, folder, MakeRelativePath);
+}
+
+}  // namespace render
