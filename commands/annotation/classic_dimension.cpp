@@ -651,7 +651,10 @@ int ClassicDimension::BuildValueText(int i, int type) {
 
   document::TextStylesForDocument& styles = document::DocumentTextStyles();
   styles.PushTextSetting();
-  TextStyleIndex = styles.FindOrAddTextStyle(ValueTextStyle);
+  // The registry's rules may rename the value's style; only the index counts
+  // here, so a copy is asked.
+  TextStyle registered = ValueTextStyle;
+  TextStyleIndex = document::FindOrAddTextStyle(&registered);
   TextStyle style = ValueTextStyle;
   const int unit = settings.Unit;
   style.bytes[sf::kUnit] = unit == 1 ? 18 : unit == 2 ? 17 : unit == 3 ? 16 : 19;
