@@ -4,9 +4,11 @@
 // The drawing view implements it; tests use command/testing's FakeView.
 #pragma once
 
-#include <cstdint>
-
 #include "command/input_request.h"
+
+namespace command {
+class CommandPicks;
+}
 
 namespace document {
 class COrvaneDoc;
@@ -59,13 +61,8 @@ class CommandView {
   virtual bool SnapPoint(Point3d in, Point3d* out) = 0;
   // The primitive under a client pixel, or -1.
   virtual int PickEntityAt(int x, int y) { return -1; }
-  // The nearest primitive within the pick tolerance of a point of the view
-  // plane whose type is in `type_mask` (bit 1 << (type - 1)), selected or
-  // not, on visible unlocked layers; -1 none.
-  virtual int FindNearestEntity(std::uint32_t type_mask, Point2d p) { return -1; }
-  // The record index of the member line or arc of the polyline at
-  // `polyline` nearest to p, or -1.
-  virtual int PickPolylineSegment(int polyline, Point2d p) { return -1; }
+  // The further hit tests of the view; null when it has none.
+  virtual CommandPicks* Picks() { return nullptr; }
   // Selects over a rectangle of the view plane (mode 0 select, 1 exclude,
   // 2 narrow); true when anything was hit.
   virtual bool SelectByRectangle(Point2d a, Point2d b, int mode) { return false; }

@@ -43,4 +43,21 @@ int IsAngleOnArc(double start, double end, double angle) {
   return angle <= end || angle >= start ? 1 : 0;
 }
 
+namespace {
+// 1 when a and b differ by less than `tolerance` modulo `period`.
+int EqualModulo(double a, double b, double period, double tolerance) {
+  if (!std::isfinite(a) || !std::isfinite(b)) return 0;
+  const double d = std::fmod(std::fabs(a - b), period);
+  return d < tolerance || period - d < tolerance ? 1 : 0;
+}
+}  // namespace
+
+int AnglesEqual(double a, double b) { return EqualModulo(a, b, 360.0, 1e-6); }
+
+int IsParallelByAngle(double x1, double y1, double x2, double y2, double x3, double y3,
+                      double x4, double y4) {
+  return EqualModulo(CalcAngleDeg(x2 - x1, y2 - y1), CalcAngleDeg(x4 - x3, y4 - y3), 180.0,
+                     1e-6);
+}
+
 }  // namespace geometry

@@ -32,4 +32,13 @@ double NormalizeAngleDeg(double* angle);
 // ends included, else 0. All three are normalised first.
 int IsAngleOnArc(double start, double end, double angle);
 
+// 1 when two angles are the same direction within 1e-6 degree (modulo
+// 360), else 0; 0 when either is not finite.
+int AnglesEqual(double a, double b);
+
+// 1 when the directions of the segments p1-p2 and p3-p4 differ by less
+// than 1e-6 degree modulo 180 (either way along), else 0.
+int IsParallelByAngle(double x1, double y1, double x2, double y2, double x3, double y3,
+                      double x4, double y4);
+
 }  // namespace geometry

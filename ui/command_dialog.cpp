@@ -55,7 +55,9 @@ bool CCommandDialog::Create(OptionDialogOwner* owner) {
   window_exists_ = true;
   shown_ = false;
   Open();
-  if (ViewFactory()) view_ = ViewFactory()(*this);
+  // A dialog that closed itself while it opened (a request it passes on at
+  // once) gets no window.
+  if (window_exists_ && ViewFactory()) view_ = ViewFactory()(*this);
   return true;
 }
 

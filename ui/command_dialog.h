@@ -97,7 +97,7 @@ class CCommandDialog : public DialogModel {
   // Shows or hides the modeless window (WM_SHOWWINDOW).
   void ShowWindow(bool show);
   // Destroys the modeless window (the object stays for the next Create).
-  void DestroyWindow();
+  virtual void DestroyWindow();
 
   bool window_exists() const { return window_exists_; }
   bool shown() const { return shown_; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/page_switcher.h"
+
 namespace command::testing {
 
 namespace {
@@ -53,39 +55,34 @@ int FakeView::PickEntityAt(int x, int y) {
   return it == picks.end() ? -1 : it->second;
 }
 
-int FakeView::FindNearestEntity(std::uint32_t type_mask, Point2d p) {
-  const Point2i pixel = WorldToScreen(p.x, p.y);
-  const int index = PickEntityAt(pixel.x, pixel.y);
-  document::COrvaneDoc* d = Document();
-  if (index < 0 || !d || index >= d->used_count()) return -1;
-  const int type = d->RecordAt(index)->type();
-  if (type < 1 || type > 32 || !(type_mask & (1u << (type - 1)))) return -1;
-  return index;
+int FakePicks::FindNearestEntity(std::uint32_t type_mask, Point2d p, int state_filter,
+                                 int layer_filter) {
+  masks_asked.push_back(type_mask);
+  last_hits.clear();
+  auto it = nearest.find(At(p));
+  if (it == nearest.end() || (it->second.types & type_mask) == 0) return -1;
+  last_hits = it->second.hits;
+  return last_hits.empty() ? -1 : last_hits.front().index;
 }
 
-int FakeView::PickPolylineSegment(int polyline, Point2d p) {
-  document::COrvaneDoc* d = Document();
-  if (!d || polyline < 0 || polyline >= d->used_count()) return -1;
-  const geometry::PrimitiveRecord* head = d->RecordAt(polyline);
-  if (head->type() != geometry::OBJ_POLYLINE) return -1;
-  namespace f = geometry::fields::line;
-  int best = -1;
-  double best_distance = 0;
-  const int end = std::min(polyline + static_cast<int>(head->nrec()), d->used_count());
-  for (int i = polyline + 1; i < end; ++i) {
-    const geometry::PrimitiveRecord* r = d->RecordAt(i);
-    if (r->type() != geometry::OBJ_LINE) continue;
-    const double x1 = Get(r, f::x1), y1 = Get(r, f::y1), x2 = Get(r, f::x2), y2 = Get(r, f::y2);
-    const double dx = x2 - x1, dy = y2 - y1, length2 = dx * dx + dy * dy;
-    double t = length2 > 0 ? ((p.x - x1) * dx + (p.y - y1) * dy) / length2 : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    const double distance = std::hypot(x1 + t * dx - p.x, y1 + t * dy - p.y);
-    if (best < 0 || distance < best_distance) {
-      best = i;
-      best_distance = distance;
-    }
-  }
-  return best;
+int FakePicks::PickEntity(Point2d p, int* member) {
+  auto it = entities.find(At(p));
+  if (member) *member = it == entities.end() ? -1 : it->second.second;
+  return it == entities.end() ? -1 : it->second.first;
+}
+
+int FakePicks::PickText(Point2d p) {
+  auto it = texts.find(At(p));
+  return it == texts.end() ? -1 : it->second;
+}
+
+int FakePicks::PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x, double y,
+                                   double* distance, int* offset) {
+  auto it = segments.find(At({x, y}));
+  if (it == segments.end()) return 0;
+  if (distance) *distance = 0;
+  if (offset) *offset = it->second;
+  return 1;
 }
 
 bool FakeView::SelectByRectangle(Point2d a, Point2d b, int mode) {
@@ -225,6 +222,45 @@ void CommandHarness::DialogOk(const std::map<int, std::string>& values) {
 void CommandHarness::DialogCancel() {
   app_->CloseCommandOptionDialog(2);
   RunUntilIdle();
+}
+
+namespace {
+ui::PagedDialog* Paged(AppCommandCore& app) {
+  return dynamic_cast<ui::PagedDialog*>(app.CurrentOptionDialog());
+}
+}  // namespace
+
+bool CommandHarness::DialogSelectTab(int index) {
+  ui::PagedDialog* paged = Paged(*app_);
+  if (!paged) return false;
+  app_->CurrentOptionDialog()->UserSelect(paged->page_switcher().tab_id(), index);
+  RunUntilIdle();
+  return true;
+}
+
+bool CommandHarness::DialogPageSetText(int id, std::string_view text) {
+  ui::PagedDialog* paged = Paged(*app_);
+  ui::DialogModel* page = paged ? paged->ShownPage() : nullptr;
+  if (!page) return false;
+  page->UserSetText(id, text);
+  return true;
+}
+
+bool CommandHarness::DialogPageSetChecked(int id, bool checked) {
+  ui::PagedDialog* paged = Paged(*app_);
+  ui::DialogModel* page = paged ? paged->ShownPage() : nullptr;
+  if (!page) return false;
+  page->UserSetChecked(id, checked);
+  return true;
+}
+
+bool CommandHarness::DialogPagePress(int id) {
+  ui::PagedDialog* paged = Paged(*app_);
+  ui::DialogModel* page = paged ? paged->ShownPage() : nullptr;
+  if (!page) return false;
+  page->PressButton(id);
+  RunUntilIdle();
+  return true;
 }
 
 void CommandHarness::RunUntilIdle() {

@@ -15,6 +15,7 @@
 #include "app/orvane_app.h"
 #include "command/command.h"
 #include "command/command_frame.h"
+#include "command/command_picks.h"
 #include "command/command_view.h"
 #include "document/orvane_doc.h"
 #include "platform/settings_store.h"
@@ -57,6 +58,33 @@ class FakeFrame : public CommandFrame {
   int refreshes = 0, attribute_refreshes = 0;
 };
 
+// Scripted answers of the view's hit tests, by drawing point (rounded to
+// whole units): what each test finds there.
+class FakePicks : public CommandPicks {
+ public:
+  using Key = std::pair<long long, long long>;
+  static Key At(Point2d p) { return {std::llround(p.x), std::llround(p.y)}; }
+
+  int FindNearestEntity(std::uint32_t type_mask, Point2d p, int state_filter,
+                        int layer_filter) override;
+  std::vector<Hit> NearestHits() const override { return last_hits; }
+  int PickEntity(Point2d p, int* member) override;
+  int PickText(Point2d p) override;
+  int PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x, double y,
+                          double* distance, int* offset) override;
+
+  struct Nearest {
+    std::uint32_t types = 0xFFFFFFFF;  // answered for masks that share a bit
+    std::vector<Hit> hits;             // nearest first; empty: nothing
+  };
+  std::map<Key, Nearest> nearest;
+  std::map<Key, std::pair<int, int>> entities;  // index and member (-1 none)
+  std::map<Key, int> texts;
+  std::map<Key, int> segments;  // record offset of the member in the polyline
+  std::vector<Hit> last_hits;
+  std::vector<std::uint32_t> masks_asked;
+};
+
 // Pixel (x, y) shows the drawing point (x, 1000 - y).
 class FakeView : public CommandView {
  public:
@@ -68,10 +96,6 @@ class FakeView : public CommandView {
   }
   bool SnapPoint(Point3d in, Point3d* out) override;
   int PickEntityAt(int x, int y) override;
-  // The scripted pick at the point's pixel when its type is in the mask.
-  int FindNearestEntity(std::uint32_t type_mask, Point2d p) override;
-  // The member line of the polyline nearest to p.
-  int PickPolylineSegment(int polyline, Point2d p) override;
   bool SelectByRectangle(Point2d a, Point2d b, int mode) override;
   Point3d LastPoint() const override { return last_point; }
   void SetLastPoint(Point3d p) override { last_point = p; }
@@ -81,6 +105,7 @@ class FakeView : public CommandView {
   bool ShiftConstraint() const override { return shift_constraint; }
   int Projection() const override { return projection; }
   void DrawSelectionFrame(bool on) override { frame_draws.push_back(on); }
+  CommandPicks* Picks() override { return &picks_script; }
 
   Point3d last_point, origin;
   double scale = 1.0;
@@ -90,6 +115,7 @@ class FakeView : public CommandView {
   bool snap_finds = true;            // otherwise SnapPoint finds nothing
   std::deque<Point3d> snap_answers;  // scripted snapped points, in order
   std::map<std::pair<int, int>, int> picks;  // pixel -> primitive index
+  FakePicks picks_script;
   std::vector<bool> frame_draws;
 
  private:
@@ -133,6 +159,13 @@ class CommandHarness : public InputEventSource {
   // Sets controls of the current option dialog and presses OK, or Cancel.
   void DialogOk(const std::map<int, std::string>& values = {});
   void DialogCancel();
+  // A paged option dialog: the user chooses a tab, or sets a control or
+  // presses a button of the page on show. False when the current dialog
+  // is not paged.
+  bool DialogSelectTab(int index);
+  bool DialogPageSetText(int id, std::string_view text);
+  bool DialogPageSetChecked(int id, bool checked);
+  bool DialogPagePress(int id);
   // Runs the queued messages of the frame until none is left.
   void RunUntilIdle();
 

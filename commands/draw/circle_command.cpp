@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/orvane_app.h"
+#include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "document/orvane_doc.h"
@@ -19,12 +20,6 @@ namespace {
 using command::Point2d;
 
 constexpr double kChordTolerance = 1e-6;
-
-// Pick masks: bit 1 << (type - 1).
-constexpr std::uint32_t kMaskLine = 1u << (geometry::OBJ_LINE - 1);
-constexpr std::uint32_t kMaskCircle = 1u << (geometry::OBJ_CIRCLE - 1);
-constexpr std::uint32_t kMaskArc = 1u << (geometry::OBJ_ARC - 1);
-constexpr std::uint32_t kMaskPolyline = 1u << (geometry::OBJ_POLYLINE - 1);
 
 bool Same(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
 Point2d Mid(Point2d a, Point2d b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
@@ -479,13 +474,22 @@ void CCircle::OnLeftClick(command::CommandView* view) {
 
 int CCircle::PickFigure(command::CommandView* view, std::uint32_t mask) {
   const Point2d p{request_.world.x, request_.world.y};
-  int index = view->FindNearestEntity(mask, p);
+  command::CommandPicks* picks = view->Picks();
   document::COrvaneDoc* doc = view->Document();
-  if (index < 0 || !doc) return -1;
-  if (doc->RecordAt(index)->type() == geometry::OBJ_POLYLINE) {
+  if (!picks || !doc) return -1;
+  // Selected or not, on unlocked layers.
+  int index = picks->FindNearestEntity(mask, p, 3, 1);
+  if (index < 0 || index >= doc->used_count()) return -1;
+  const geometry::PrimitiveRecord* head = doc->RecordAt(index);
+  if (head->type() == geometry::OBJ_POLYLINE) {
     // The picked segment stands for the line; its head holds no coordinates.
-    index = view->PickPolylineSegment(index, p);
-    if (index < 0) return -1;
+    double distance = 0;
+    int offset = 0;
+    if (!picks->PickPolylineSegment(head, p.x, p.y, &distance, &offset) || offset <= 0 ||
+        index + offset >= doc->used_count()) {
+      return -1;
+    }
+    index += offset;
     const int type = doc->RecordAt(index)->type();
     if (type != geometry::OBJ_LINE && type != geometry::OBJ_ARC) return -1;
   }
@@ -512,7 +516,7 @@ void CCircle::PickTangentLine(command::CommandView* view) {
     BeginStep();
     return;
   }
-  const int index = PickFigure(view, kMaskLine | kMaskPolyline);
+  const int index = PickFigure(view, command::kPickLines | command::kPickPolylines);
   if (index < 0 || AlreadyPicked(index) ||
       view->Document()->RecordAt(index)->type() != geometry::OBJ_LINE) {
     BeginStep();
@@ -565,7 +569,8 @@ void CCircle::PickTangentFigure(command::CommandView* view) {
     return;
   }
   const std::uint32_t mask =
-      kMaskLine | kMaskCircle | kMaskArc | (step_ == 1 ? kMaskPolyline : 0);
+      command::kPickLines | command::kPickCircles | command::kPickArcs |
+      (step_ == 1 ? command::kPickPolylines : 0);
   const int index = PickFigure(view, mask);
   if (index < 0 || AlreadyPicked(index)) {
     BeginStep();

@@ -360,6 +360,8 @@ DrawingSettingsSheet::DrawingSettingsSheet(DrawingSettingsValues* values,
       status_page_(std::make_unique<Page>(kStatusTemplate, this)),
       property_page_(std::make_unique<PropertyListPage>()) {
   place_at_cursor = 0;  // its top-left corner at the cursor
+  pages_.leave = [this](int) { return LeavePage(); };
+  pages_.enter = [this](int index) { EnterPage(index); };
 }
 
 DrawingSettingsSheet::~DrawingSettingsSheet() = default;
@@ -381,7 +383,7 @@ void DrawingSettingsSheet::OnInitDialog() {
   pick_origin = move_paper = false;
   std::vector<std::string> tabs;
   for (int i = 0; i < kPageCount; ++i) tabs.emplace_back(platform::MessageText(kFirstTabText + i));
-  SetItems(kSheetTabs, tabs);
+  pages_.SetTabs(tabs);
   paper_page_->Open();
   paper_page_->SetItems(kScaleCombo, Denominators());
   paper_page_->SetItems(kAnnotationCombo, Denominators());
@@ -402,8 +404,8 @@ void DrawingSettingsSheet::OnInitDialog() {
   property_page_->SetImportSource(host);
   property_page_->Open();
   for (int i = 0; i < kPageCount; ++i) EnterPage(i);
-  current_ = std::clamp(platform::AppProfile().GetInt("General", "PropertyDPage", 0), 0, kPageCount - 1);
-  SetSelection(kSheetTabs, current_);
+  pages_.Show(std::clamp(platform::AppProfile().GetInt("General", "PropertyDPage", 0), 0,
+                         kPageCount - 1));
 }
 
 void DrawingSettingsSheet::EnterPage(int index) {
@@ -444,7 +446,8 @@ void DrawingSettingsSheet::EnterPage(int index) {
 
 bool DrawingSettingsSheet::LeavePage() {
   DrawingSettingsValues& v = *values_;
-  if (current_ == 0) {
+  const int current = pages_.current();
+  if (current == 0) {
     ui::DialogModel& d = *paper_page_;
     ScaleSetValues typed;
     typed.scale_text = d.Text(kScaleCombo);
@@ -468,14 +471,14 @@ bool DrawingSettingsSheet::LeavePage() {
             ? 1.0
             : 1.0 / (platform::ParseDouble(typed.annotation_text) * v.drawing_scale);
     v.annotation_factor = v.annotation_ratio / v.length_unit_factor;
-  } else if (current_ == 1) {
+  } else if (current == 1) {
     ui::DialogModel& d = *origin_page_;
     v.origin_x = platform::ParseDouble(d.Text(kSheetOriginX));
     v.origin_y = platform::ParseDouble(d.Text(kSheetOriginY));
     v.origin_mark = d.Checked(kSheetShowOrigin) ? 1 : 0;
     v.frame_shown = d.Checked(kSheetShowFrame) ? 1 : 0;
     v.use_drawing_frame_color = d.Checked(kSheetUseDrawingColor) ? 1 : 0;
-  } else if (current_ == 2) {
+  } else if (current == 2) {
     v.comment = status_page_->Text(kStatusComment);
   } else {
     *properties_ = property_page_->Items();
@@ -487,17 +490,9 @@ bool DrawingSettingsSheet::LeavePage() {
 bool DrawingSettingsSheet::ExchangeData(bool save) { return !save || LeavePage(); }
 
 void DrawingSettingsSheet::OnControlChanged(int id) {
-  if (id != kSheetTabs) return;
-  const int chosen = Selection(kSheetTabs);
-  if (chosen == current_ || chosen < 0) return;
-  if (!LeavePage()) {
-    SetSelection(kSheetTabs, current_);
-    return;
-  }
-  current_ = chosen;
-  EnterPage(current_);
-  // Kept at once, so that however the sheet closes it opens here next time.
-  StorePage();
+  // The page is kept at once, so that however the sheet closes it opens
+  // here next time.
+  if (id == kSheetTabs && pages_.OnTabChanged()) StorePage();
 }
 
 void DrawingSettingsSheet::OnCommand(int id) {
@@ -509,7 +504,9 @@ void DrawingSettingsSheet::OnCommand(int id) {
   if (on_update) on_update();
 }
 
-void DrawingSettingsSheet::StorePage() { platform::AppProfile().WriteInt("General", "PropertyDPage", current_); }
+void DrawingSettingsSheet::StorePage() {
+  platform::AppProfile().WriteInt("General", "PropertyDPage", pages_.current());
+}
 
 void DrawingSettingsSheet::OnOK() {
   StorePage();

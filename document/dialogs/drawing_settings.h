@@ -13,6 +13,7 @@
 #include "document/dialogs/property_page.h"
 #include "geometry/primitive_record.h"
 #include "ui/command_dialog.h"
+#include "ui/page_switcher.h"
 
 namespace document {
 
@@ -128,7 +129,7 @@ const std::vector<const ui::DialogTemplate*>& DrawingSettingsTemplates();
 // notifications while it runs.
 void ApplyPaperControlRule(ui::DialogModel& dialog, int changed_id);
 
-class DrawingSettingsSheet : public ui::CCommandDialog {
+class DrawingSettingsSheet : public ui::CCommandDialog, public ui::PagedDialog {
  public:
   class Page;
   DrawingSettingsSheet(DrawingSettingsValues* values, PropertySetItemArray* properties,
@@ -149,7 +150,11 @@ class DrawingSettingsSheet : public ui::CCommandDialog {
 
   ui::DialogModel& page(int index);
   PropertyListPage& property_page() { return *property_page_; }
-  int current_page() const { return current_; }
+  int current_page() const { return pages_.current(); }
+  ui::PageSwitcher& page_switcher() override { return pages_; }
+  ui::DialogModel* PageModel(int index) override {
+    return index >= 0 && index < 4 ? &page(index) : nullptr;
+  }
   // Reads the page on show into the working values; false (with the beep,
   // the page staying on show) when a denominator is not a positive number.
   bool LeavePage();
@@ -171,7 +176,7 @@ class DrawingSettingsSheet : public ui::CCommandDialog {
   std::string* list_text_;
   std::unique_ptr<Page> paper_page_, origin_page_, status_page_;
   std::unique_ptr<PropertyListPage> property_page_;
-  int current_ = 0;
+  ui::PageSwitcher pages_{*this, kSheetTabs};
 };
 
 // PROPERTYD.

@@ -65,5 +65,33 @@ TEST(Angles, IsAngleOnArc) {
         << c.start << " " << c.end << " " << c.angle;
 }
 
+TEST(Angles, AnglesEqualAndParallelSegments) {
+  struct Equal {
+    double a, b;
+    int equal;
+  };
+  const Equal equal[] = {
+      {0, 360, 1},         {180, -180, 1},    {90, 90.0000009, 1}, {90, 90.000002, 0},
+      {0, 359.9999995, 1}, {0, 720.0000001, 1}, {10, 190, 0},      {NAN, NAN, 0},
+      {0, INFINITY, 0},
+  };
+  for (const Equal& c : equal) EXPECT_EQ(AnglesEqual(c.a, c.b), c.equal) << c.a << " " << c.b;
+
+  struct Parallel {
+    double x1, y1, x2, y2, x3, y3, x4, y4;
+    int parallel;
+  };
+  const Parallel parallel[] = {
+      {0, 0, 0, 5, 0, 0, 0, 10000, 1},     // same direction
+      {0, 5, 0, 0, 0, 0, 0, 10000, 1},     // opposite direction
+      {0, 0, 1, 1, 5, 5, 3, 3, 1},         // opposite, off the line
+      {0, 0, 10, 0.001, 0, 0, 10, 0, 0},   // a few thousandths of a degree
+      {0, 0, 1, -1e-17, 0, 0, 1, 0, 1},    // 360 and 0
+  };
+  for (const Parallel& c : parallel)
+    EXPECT_EQ(IsParallelByAngle(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4), c.parallel)
+        << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2;
+}
+
 }  // namespace
 }  // namespace geometry

@@ -2,17 +2,54 @@
 // first see it, for review: ui_gallery <output folder>. Fails when a text
 // of a dialog does not fit its control.
 
-#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "ui/color_list.h"
 #include "ui/color_table.h"
 #include "ui/qt/color_dialogs.h"
 #include "ui/qt/dialog_gallery.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/qt/picture_button_widget.h"
 #include "ui/spin.h"
 
 namespace {
+
+// A row of picture buttons as the shape choosers show them, the second one
+// chosen; the last has no picture and draws its frame only.
+constexpr int kPictureRowSample = 9100;
+const ui::DialogTemplate& PictureRowTemplate() {
+  using namespace ui;
+  static const DialogTemplate t{kPictureRowSample,
+                                "画像ボタン",
+                                {{ControlKind::Picture, 1, "", "shape 1", 0, 8, 2},
+                                 {ControlKind::Picture, 2, "", "shape 2", kControlSameRow, 8, 2},
+                                 {ControlKind::Picture, 3, "", "shape 3", kControlSameRow, 8, 2},
+                                 {ControlKind::Picture, 4, "", "shape 4", kControlSameRow, 8, 2}}};
+  return t;
+}
+
+void InstallPictureRow() {
+  using namespace ui;
+  static CPictureButton buttons[4];
+  for (int i = 0; i < 3; ++i) {
+    RegisterPicture(9101 + i, [i] {
+      Picture p(36, 20);
+      p.Line(4, 10, 31, 10, kBlack);
+      if (i == 0) p.Line(4, 10, 10, 6, kBlack), p.Line(4, 10, 10, 14, kBlack);
+      if (i == 1) p.Circle(6, 10, 3, kBlack, true);
+      if (i == 2) p.Line(2, 14, 8, 6, kBlack);
+      return p;
+    });
+    buttons[i].LoadPicture(9101 + i);
+  }
+  buttons[1].m_bDown = 1;
+  DialogWidget::SetPictureFactory(
+      kPictureRowSample, [](const ControlDecl& control, DialogModel&, QWidget* parent) -> QWidget* {
+        if (control.id < 1 || control.id > 4) return nullptr;
+        return MakePictureButton(buttons[control.id - 1], QSize(44, 28), parent);
+      });
+}
 
 std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
   using namespace ui;
@@ -53,6 +90,10 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return ui::RunDialogGalleryProgram(argc, argv, "ui_gallery", ui::UiDialogTemplates(), SampleModel,
-                                     [] { ui::RegisterColorDialogWidgets(); });
+  std::vector<const ui::DialogTemplate*> templates = ui::UiDialogTemplates();
+  templates.push_back(&PictureRowTemplate());
+  return ui::RunDialogGalleryProgram(argc, argv, "ui_gallery", templates, SampleModel, [] {
+    ui::RegisterColorDialogWidgets();
+    InstallPictureRow();
+  });
 }

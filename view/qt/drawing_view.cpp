@@ -63,12 +63,7 @@ DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* pa
   input_->pick_entity = [this](double x, double y, int* member) {
     return picking_->PickEntityAt(x, y, member);
   };
-  input_->find_nearest_entity = [this](std::uint32_t mask, double x, double y) {
-    return picking_->FindNearestEntity(mask, x, y);
-  };
-  input_->pick_polyline_segment = [this](int polyline, double x, double y) {
-    return picking_->PickPolylineSegment(polyline, x, y);
-  };
+  input_->picks = picking_.get();
   picking_->last_point = [this] { return input_->LastPoint(); };
   // The frame snaps only while the drawing shows it.
   picking_->paper_frame_shown = [this] {

@@ -344,12 +344,6 @@ int DrawingViewInput::PickEntityAt(int x, int y) {
   int member = -1;
   return PickEntityAt(p.x, p.y, &member);
 }
-int DrawingViewInput::FindNearestEntity(std::uint32_t type_mask, command::Point2d p) {
-  return find_nearest_entity ? find_nearest_entity(type_mask, p.x, p.y) : -1;
-}
-int DrawingViewInput::PickPolylineSegment(int polyline, command::Point2d p) {
-  return pick_polyline_segment ? pick_polyline_segment(polyline, p.x, p.y) : -1;
-}
 bool DrawingViewInput::SelectByRectangle(command::Point2d a, command::Point2d b, int mode) {
   return tracker().SelectByRectangle(a, b, mode) != 0;
 }

@@ -41,8 +41,9 @@ class DrawingViewInput : public command::CommandView, public input::ViewInputWin
   void SetSelectionService(input::SelectionService* selection);
   void SetItemTracker(input::ItemTracker* tracker);
   std::function<int(double x, double y, int* member)> pick_entity;
-  std::function<int(std::uint32_t type_mask, double x, double y)> find_nearest_entity;
-  std::function<int(int polyline, double x, double y)> pick_polyline_segment;
+  // The further hit tests commands ask of the view.
+  command::CommandPicks* picks = nullptr;
+  command::CommandPicks* Picks() override { return picks; }
 
   // Qt events; true when used up.
   bool MousePress(QMouseEvent* event, bool focus_came_with_it);
@@ -85,8 +86,6 @@ class DrawingViewInput : public command::CommandView, public input::ViewInputWin
   command::Point3d Constrain45(command::Point3d anchor, command::Point3d p) const override;
   bool SnapPoint(command::Point3d in, command::Point3d* out) override;
   int PickEntityAt(int x, int y) override;
-  int FindNearestEntity(std::uint32_t type_mask, command::Point2d p) override;
-  int PickPolylineSegment(int polyline, command::Point2d p) override;
   bool SelectByRectangle(command::Point2d a, command::Point2d b, int mode) override;
   command::Point3d LastPoint() const override { return last_point_; }
   // The drawing's origin and scale, which typed points are measured by.

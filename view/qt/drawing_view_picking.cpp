@@ -87,23 +87,31 @@ int DrawingViewPicking::PickEntityAt(double x, double y, int* member) {
   return hit;
 }
 
-int DrawingViewPicking::FindNearestEntity(std::uint32_t type_mask, double x, double y) {
+int DrawingViewPicking::FindNearestEntity(std::uint32_t type_mask, command::Point2d p,
+                                          int state_filter, int layer_filter) {
   Refresh();
-  return pick_->FindNearestEntity(type_mask, x, y, 3, 1, 1, 0, 0);
+  return pick_->FindNearestEntity(type_mask, p.x, p.y, state_filter, layer_filter, 1, 0, 0);
 }
 
-int DrawingViewPicking::PickPolylineSegment(int polyline, double x, double y) {
-  Refresh();
-  const document::COrvaneDoc& doc = pick_->doc();
-  if (polyline < 0 || polyline >= doc.used_count()) return -1;
-  const geometry::PrimitiveRecord* head = doc.RecordAt(polyline);
-  double distance = 0;
-  int offset = -1;
-  if (!pick_->PickPolylineSegment(head, doc.used_count() - polyline, x, y, &distance, &offset) ||
-      offset <= 0) {
-    return -1;
+std::vector<command::CommandPicks::Hit> DrawingViewPicking::NearestHits() const {
+  std::vector<Hit> hits;
+  for (int i = 0; i < pick::kPickSlots; ++i) {
+    const pick::PickEntry& e = pick_->cache()[i];
+    if (e.index < 0) break;
+    hits.push_back({e.index, e.distance});
   }
-  return polyline + offset;
+  return hits;
+}
+
+int DrawingViewPicking::PickText(command::Point2d p) {
+  Refresh();
+  return pick_->PickText(p.x, p.y, 3, 3, 1, 0, 1);
+}
+
+int DrawingViewPicking::PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x,
+                                            double y, double* distance, int* offset) {
+  if (polyline == nullptr) return 0;
+  return pick_->PickPolylineSegment(polyline, polyline->nrec(), x, y, distance, offset);
 }
 
 }  // namespace view

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "command/command_picks.h"
 #include "view/input/input_services.h"
 #include "view/pick/pick_types.h"
 
@@ -23,7 +24,9 @@ namespace pick {
 class PickView;
 }
 
-class DrawingViewPicking : public input::SnapService, public input::SelectionService {
+class DrawingViewPicking : public input::SnapService,
+                           public input::SelectionService,
+                           public command::CommandPicks {
  public:
   DrawingViewPicking(COrvaneApp& app, document::COrvaneDoc& doc, ViewTransform& transform);
   ~DrawingViewPicking() override;
@@ -39,10 +42,15 @@ class DrawingViewPicking : public input::SnapService, public input::SelectionSer
   // The primitive under a point (-1 none); `member` gets the package member
   // that was hit.
   int PickEntityAt(double x, double y, int* member);
-  // The nearest primitive of the types in the mask on visible unlocked
-  // layers (-1 none), and the picked member of a polyline (-1 none).
-  int FindNearestEntity(std::uint32_t type_mask, double x, double y);
-  int PickPolylineSegment(int polyline, double x, double y);
+
+  // --- command::CommandPicks
+  int FindNearestEntity(std::uint32_t type_mask, command::Point2d p, int state_filter,
+                        int layer_filter) override;
+  std::vector<Hit> NearestHits() const override;
+  int PickEntity(command::Point2d p, int* member) override { return PickEntityAt(p.x, p.y, member); }
+  int PickText(command::Point2d p) override;
+  int PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x, double y,
+                          double* distance, int* offset) override;
   // The last point entered, which perpendicular and tangent snaps start
   // from (the view's input keeps it).
   std::function<command::Point3d()> last_point;

@@ -12,39 +12,15 @@
 #include <QtWidgets/QPushButton>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QStyledItemDelegate>
-#include <QtWidgets/QTabWidget>
 
 #include "document/dialogs/drawing_settings.h"
 #include "document/dialogs/property_page.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/qt/page_tabs.h"
 
 namespace document {
 namespace {
 
-constexpr int kPageCount = 4;
-
-// The tab control: each page is the widget of its own model. A page change
-// the sheet refuses (a denominator that is not a number) leaves the tab
-// where it was.
-QWidget* MakePageTabs(DrawingSettingsSheet& sheet, QWidget* parent) {
-  auto* tabs = new QTabWidget(parent);
-  const std::vector<std::string>& texts = sheet.Control(kSheetTabs).items;
-  for (int i = 0; i < kPageCount; ++i) {
-    auto* page = new ui::DialogWidget(sheet.page(i));
-    page->setWindowFlags(Qt::Widget);
-    tabs->addTab(page, QString::fromStdString(i < static_cast<int>(texts.size()) ? texts[i] : ""));
-  }
-  tabs->setCurrentIndex(sheet.current_page());
-  QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [tabs, &sheet](int index) {
-    if (index < 0 || index == sheet.current_page()) return;
-    sheet.UserSelect(kSheetTabs, index);
-    if (sheet.current_page() != index) {
-      const QSignalBlocker block(tabs);
-      tabs->setCurrentIndex(sheet.current_page());
-    }
-  });
-  return tabs;
-}
 
 // Rows hold "name\tvalue\tkind"; each part is drawn in its column under a
 // header whose sections have the widths kept in the settings.
@@ -148,7 +124,8 @@ void InstallQtDrawingSettings() {
       kDrawingSettingsSheet,
       [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
         if (control.id != kSheetTabs) return nullptr;
-        return MakePageTabs(static_cast<DrawingSettingsSheet&>(model), parent);
+        auto& sheet = static_cast<DrawingSettingsSheet&>(model);
+        return ui::MakePageTabs(sheet, sheet, parent);
       });
   ui::DialogWidget::SetPictureFactory(
       kPropertyPageDialog,

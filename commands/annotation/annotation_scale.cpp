@@ -1,0 +1,21 @@
+#include "commands/annotation/annotation_scale.h"
+
+#include "document/orvane_doc.h"
+
+namespace commands::annotation {
+
+double WritingScaleFactor(const document::COrvaneDoc& doc) {
+  return doc.text_values().annotation_factor;
+}
+
+double ToDrawingLength(const document::COrvaneDoc& doc, double value, bool on_paper) {
+  if (on_paper) return value / doc.page_settings().drawing_scale;
+  return value * WritingScaleFactor(doc);
+}
+
+double FromDrawingLength(const document::COrvaneDoc& doc, double length, bool on_paper) {
+  if (on_paper) return length * doc.page_settings().drawing_scale;
+  return length / WritingScaleFactor(doc);
+}
+
+}  // namespace commands::annotation

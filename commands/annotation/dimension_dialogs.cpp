@@ -1,0 +1,318 @@
+#include "commands/annotation/dimension_dialogs.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <string_view>
+
+#include "text/style_record.h"
+
+namespace commands::annotation {
+namespace {
+
+using ui::ControlDecl;
+using ui::ControlKind;
+
+constexpr double kLargestLength = 8.98846567431158e307;  // 2^1023
+
+// The values each page edits, by settings key.
+constexpr std::string_view kClassicSizeKeys[] = {
+    "LFlag1", "LFlag2", "LFlag3", "Length1", "Length2", "Length3", "Size", "Angle",
+    "Length1C", "Length3C", "SizeC", "Rise", "Plotsize", "NType", "Group", "GroupNo",
+    "GroupCont", "Type1", "Type2", "IncrementL1", "IncrementL2", "IncrementL3", "IncrementS",
+    "IncrementA", "IncrementRI", "IncrementG"};
+constexpr std::string_view kClassicAttributeKeys[] = {
+    "Comma", "Marume", "Zero", "Decimal", "Unit", "LLayer", "LColor", "LLtype", "LWidth",
+    "PLayer", "PColor", "PLtype", "PWidth", "TLayer", "TColor", "TWidth", "AtribL", "AtribP",
+    "AtribT", "IncrementD", "IncrementLL", "IncrementLC", "IncrementLLt", "IncrementLW",
+    "IncrementPL", "IncrementPC", "IncrementPLt", "IncrementPW", "IncrementTL", "IncrementTC",
+    "IncrementTW"};
+constexpr std::string_view kFigureSizeKeys[] = {
+    "LFlag1", "LFlag2", "LFlag3", "Length1", "Length2", "Length3", "Size1", "Size2",
+    "Length1C", "Length3C", "Size1C", "Size2C", "Rise", "Plotsize", "NType", "Type1_O",
+    "Type2_O", "Xonly", "Yonly", "ExtPos", "NoAssociate", "FreeTextPos", "IncrementL1",
+    "IncrementL2", "IncrementL3", "IncrementS1", "IncrementS2", "IncrementRI"};
+constexpr std::string_view kFigureAttributeKeys[] = {
+    "Comma", "Marume", "Zero", "Decimal", "Unit", "Group", "GroupNo", "GroupCont", "LLayer_O",
+    "LColor_O", "LLtype_O", "LWidth_O", "CColor", "CWidth", "AtribL_O", "AtribC", "IncrementD",
+    "IncrementG", "IncrementLL", "IncrementLC", "IncrementLLt", "IncrementLW", "IncrementCC",
+    "IncrementCW"};
+
+std::span<const std::string_view> PageKeys(int mode, int index) {
+  if (mode == kFigureMode) {
+    if (index == 0) return kFigureSizeKeys;
+    return kFigureAttributeKeys;
+  }
+  if (index == 0) return kClassicSizeKeys;
+  return kClassicAttributeKeys;
+}
+
+ui::DialogTemplate Frame(int id, const char* caption, const char* switch_text) {
+  return {id,
+          caption,
+          {
+              {ControlKind::Button, kSwitchModeButton, switch_text, "the other kind of dimension"},
+              {ControlKind::Picture, kOptionTabs, "", "the pages of the options", 0, 60, 16},
+              {ControlKind::Button, kTextSizeButton, "文字ｻｲｽﾞ(&M)...", "the size of the value text"},
+              {ControlKind::Button, kTextAttrRefButton, "文字属性参照(&Z)",
+               "take the text attributes from a text in the drawing", ui::kControlSameRow},
+              {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
+              {ControlKind::Button, 2, "ｷｬﾝｾﾙ", ""},
+          }};
+}
+
+ui::DialogTemplate SizePage(int id) {
+  return {id,
+          "ｻｲｽﾞ",
+          {
+              {ControlKind::Picture, kPageKindButton, "", "the dimension kind", 0, 18, 3},
+              {ControlKind::Picture, kPageEndButton, "", "the end mark", ui::kControlSameRow, 18, 3},
+              {ControlKind::CheckBox, kPageLFlag1, "長さ &1", "use length 1"},
+              {ControlKind::Edit, kPageLength1, "", "length 1", ui::kControlSameRow, 12},
+              {ControlKind::Button, kPagePickLength1, "図面", "take length 1 from the drawing",
+               ui::kControlSameRow},
+              {ControlKind::CheckBox, kPageLFlag2, "長さ &2", "use length 2"},
+              {ControlKind::Edit, kPageLength2, "", "length 2", ui::kControlSameRow, 12},
+              {ControlKind::Button, kPagePickLength2, "図面", "take length 2 from the drawing",
+               ui::kControlSameRow},
+              {ControlKind::CheckBox, kPageLFlag3, "長さ &3", "use length 3"},
+              {ControlKind::Edit, kPageLength3, "", "length 3", ui::kControlSameRow, 12},
+              {ControlKind::Button, kPagePickLength3, "図面", "take length 3 from the drawing",
+               ui::kControlSameRow},
+          }};
+}
+
+ui::DialogTemplate AttributePage(int id) {
+  return {id,
+          "属性",
+          {
+              {ControlKind::Label, -1, "小数点以下桁数(&D)", ""},
+              {ControlKind::Edit, kPageDecimal, "", "number of decimals", 0, 6},
+              {ControlKind::CheckBox, kPageGroup, "グループ変更(&G)", "give each dimension a group"},
+              {ControlKind::Edit, kPageGroupNo, "", "the group number", ui::kControlSameRow, 8},
+              {ControlKind::CheckBox, kPageAtribL, "線分(&A)", "own attributes for the lines"},
+              {ControlKind::Button, kPagePickLineAttributes, "図形から",
+               "take the line attributes from the drawing", ui::kControlSameRow},
+              {ControlKind::Button, kPageListLineAttributes, "属性ﾘｽﾄ",
+               "take the line attributes from the attribute list", ui::kControlSameRow},
+          }};
+}
+
+bool IsValidAngle(double v) { return v >= -kLargestLength && v <= kLargestLength; }
+
+}  // namespace
+
+bool IsValidDimensionLength(double v) { return v >= 0 && v <= kLargestLength; }
+
+const std::vector<const ui::DialogTemplate*>& DimensionDialogTemplates() {
+  static const ui::DialogTemplate classic = Frame(kClassicDimensionDialog, "寸法線", "新 寸法線(&Q)>>");
+  static const ui::DialogTemplate figure =
+      Frame(kFigureDimensionDialog, "寸法線（寸法線図形）", "旧 寸法線(&V)>>");
+  static const ui::DialogTemplate classic_size = SizePage(kClassicSizePage);
+  static const ui::DialogTemplate classic_attributes = AttributePage(kClassicAttributePage);
+  static const ui::DialogTemplate figure_size = SizePage(kFigureSizePage);
+  static const ui::DialogTemplate figure_attributes = AttributePage(kFigureAttributePage);
+  static const std::vector<const ui::DialogTemplate*> all = {
+      &classic, &figure, &classic_size, &classic_attributes, &figure_size, &figure_attributes};
+  return all;
+}
+
+const ui::DialogTemplate* FindDimensionDialogTemplate(int id) {
+  for (const ui::DialogTemplate* t : DimensionDialogTemplates())
+    if (t->id == id) return t;
+  return nullptr;
+}
+
+// ----- Stand-in pages.
+
+DimensionPage::DimensionPage(int template_id, int page_mode, int page_index)
+    : OptionPage(*FindDimensionDialogTemplate(template_id)), mode(page_mode), index(page_index) {}
+
+void DimensionPage::OnInitDialog() {
+  const bool figure = mode == kFigureMode;
+  kind_button.PictureSet = figure ? 2 : 0;
+  end_button.PictureSet = figure ? 3 : 1;
+  kind_button.SetIndex(figure ? values.Type1_O : values.Type1);
+  end_button.SetIndex(figure ? values.Type2_O : values.Type2);
+  OptionPage::OnInitDialog();
+}
+
+bool DimensionPage::ExchangeData(bool save) {
+  DimensionSettings& v = values;
+  if (index == 0) {
+    if (save) {
+      (mode == kFigureMode ? v.Type1_O : v.Type1) = kind_button.Index;
+      (mode == kFigureMode ? v.Type2_O : v.Type2) = end_button.Index;
+    }
+    ExchangeCheck(save, kPageLFlag1, &v.LFlag1);
+    ExchangeCheck(save, kPageLFlag2, &v.LFlag2);
+    ExchangeCheck(save, kPageLFlag3, &v.LFlag3);
+    return ExchangeDouble(save, kPageLength1, &v.Length1) &&
+           ExchangeDouble(save, kPageLength2, &v.Length2) &&
+           ExchangeDouble(save, kPageLength3, &v.Length3);
+  }
+  ExchangeCheck(save, kPageGroup, &v.Group);
+  ExchangeCheck(save, kPageAtribL, mode == kFigureMode ? &v.AtribL_O : &v.AtribL);
+  return ExchangeInt(save, kPageDecimal, &v.Decimal) &&
+         ExchangeInt(save, kPageGroupNo, &v.GroupNo);
+}
+
+void DimensionPage::OnCommand(int id) {
+  switch (id) {
+    case kPagePickLength1:
+      requests.PickLength1 = 1;
+      break;
+    case kPagePickLength2:
+      requests.PickLength2 = 1;
+      break;
+    case kPagePickLength3:
+      requests.PickLength3 = 1;
+      break;
+    case kPagePickLineAttributes:
+      requests.PickLineAttributes = 1;
+      break;
+    case kPageListLineAttributes:
+      requests.ListLineAttributes = 1;
+      break;
+    default:
+      return;
+  }
+  // A request closes the dialog; the command takes the value and shows
+  // the dialog again.
+  if (owner) owner->PressButton(1);
+}
+
+// ----- The dialogs.
+
+DimensionDialogBase::DimensionDialogBase(int template_id, int dialog_mode)
+    : CTabbedOptionDlg(*FindDimensionDialogTemplate(template_id),
+                       TabbedOptionLayout{{43357, 43358},
+                                          dialog_mode == kFigureMode
+                                              ? std::array<int, 2>{kFigureSizePage, kFigureAttributePage}
+                                              : std::array<int, 2>{kClassicSizePage, kClassicAttributePage},
+                                          std::string(kDimensionSection)}),
+      mode(dialog_mode) {}
+
+std::unique_ptr<OptionPage> DimensionDialogBase::MakePage(int index) {
+  return std::make_unique<DimensionPage>(layout().page_templates[index], mode, index);
+}
+
+void DimensionDialogBase::CopyToPage(int index, OptionPage& page) {
+  auto& p = static_cast<DimensionPage&>(page);
+  CopyDimensionKeys(values, &p.values, PageKeys(mode, index));
+}
+
+void DimensionDialogBase::CopyFromPage(int index, const OptionPage& page) {
+  const auto& p = static_cast<const DimensionPage&>(page);
+  CopyDimensionKeys(p.values, &values, PageKeys(mode, index));
+}
+
+bool DimensionDialogBase::TakeRequests() {
+  const auto* size = static_cast<const DimensionPage*>(page(0));
+  const auto* attributes = static_cast<const DimensionPage*>(page(1));
+  DimensionRequests& r = requests;
+  r = DimensionRequests{};
+  if (size) {
+    const DimensionRequests& s = size->requests;
+    r.PickLength1 = s.PickLength1;
+    r.PickLength2 = s.PickLength2;
+    r.PickLength3 = s.PickLength3;
+    r.PickRise = s.PickRise;
+    if (mode == kFigureMode) {
+      r.PickSize1 = s.PickSize1;
+      r.PickSize2 = s.PickSize2;
+    } else {
+      r.PickSize = s.PickSize;
+      r.PickAngle = s.PickAngle;
+      r.PickGroup = s.PickGroup;
+    }
+  }
+  if (attributes) {
+    const DimensionRequests& a = attributes->requests;
+    r.PickLineAttributes = a.PickLineAttributes;
+    r.ListLineAttributes = a.ListLineAttributes;
+    if (mode == kFigureMode) {
+      r.PickGroup = a.PickGroup;
+      r.PickFigureTextAttributes = a.PickFigureTextAttributes;
+      r.ListFigureTextAttributes = a.ListFigureTextAttributes;
+    } else {
+      r.PickMarkAttributes = a.PickMarkAttributes;
+      r.PickTextAttributes = a.PickTextAttributes;
+      r.ListMarkAttributes = a.ListMarkAttributes;
+      r.ListTextAttributes = a.ListTextAttributes;
+    }
+  }
+  for (int flag : {r.PickLength1, r.PickLength2, r.PickLength3, r.PickSize, r.PickAngle,
+                   r.PickRise, r.PickGroup, r.PickSize1, r.PickSize2, r.PickLineAttributes,
+                   r.PickMarkAttributes, r.PickTextAttributes, r.PickFigureTextAttributes,
+                   r.ListLineAttributes, r.ListMarkAttributes, r.ListTextAttributes,
+                   r.ListFigureTextAttributes}) {
+    if (flag) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// Checks 4 to 6 of both dialogs: decimals, text height, group number.
+int ValidateCommon(const DimensionSettings& v, const ::TextStyle& style) {
+  if (v.Decimal < -10 || v.Decimal > 10) return 43353;
+  if (!(text::StyleDouble(style, text::style_field::kHeight) > 0)) return 43354;
+  if (v.Group && (v.GroupNo < 0 || v.GroupNo > 65535)) return 43355;
+  return 0;
+}
+
+// The lengths a kind tests: 1 first and third, 2 the second, 3 all three.
+int LengthsOfKind(int k, bool figure) {
+  if (k == 0) return 3;
+  if (k == 3) return 2;
+  if (k == 1 || k == 2 || k == 5 || k == 6 || k == 7 || (figure && k == 12)) return 1;
+  return 0;
+}
+
+bool AllPositive(std::initializer_list<int> attributes) {
+  for (int a : attributes)
+    if (a <= 0) return false;
+  return true;
+}
+
+bool LengthsValid(int which, double first, double second, double third) {
+  if (which == 0) return true;
+  if (which == 2) return IsValidDimensionLength(second);
+  const bool outer = IsValidDimensionLength(first) && IsValidDimensionLength(third);
+  return which == 1 ? outer : outer && IsValidDimensionLength(second);
+}
+
+}  // namespace
+
+int CDimensionDlg::Validate() const {
+  const DimensionSettings& v = values;
+  const int k = v.Type1;
+  const bool circle = k == 6 || k == 7;
+  if (!LengthsValid(LengthsOfKind(k, false), circle ? v.Length1C : v.Length1, v.Length2,
+                    circle ? v.Length3C : v.Length3))
+    return 43350;
+  if (!IsValidDimensionLength(circle ? v.SizeC : v.Size)) return 43351;
+  if ((v.Type2 == 0 || v.Type2 == 1 || v.Type2 == 4) && !IsValidAngle(v.Angle)) return 43352;
+  if (const int failed = ValidateCommon(v, TextStyle)) return failed;
+  return AllPositive({v.LLayer, v.LColor, v.LLtype, v.LWidth, v.PLayer, v.PColor, v.PLtype,
+                      v.PWidth, v.TLayer, v.TColor, v.TWidth})
+             ? 0
+             : -1;
+}
+
+int CDimFigureDlg::Validate() const {
+  const DimensionSettings& v = values;
+  const int k = v.Type1_O;
+  const bool circle = k >= 6 && k <= 9;
+  if (!LengthsValid(LengthsOfKind(k, true), circle ? v.Length1C : v.Length1, v.Length2,
+                    circle ? v.Length3C : v.Length3))
+    return 43350;
+  if (!IsValidDimensionLength(v.Size1)) return 43351;
+  const int t = v.Type2_O;
+  if ((t == 0 || t == 1 || t == 2 || t == 9) && !IsValidDimensionLength(v.Size2)) return 43351;
+  if (const int failed = ValidateCommon(v, TextStyle)) return failed;
+  return AllPositive({v.LLayer_O, v.LColor_O, v.LLtype_O, v.LWidth_O, v.CColor, v.CWidth}) ? 0
+                                                                                          : -1;
+}
+
+}  // namespace commands::annotation

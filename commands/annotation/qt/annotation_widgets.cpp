@@ -1,0 +1,89 @@
+#include "commands/annotation/qt/annotation_widgets.h"
+
+#include <QtCore/QObject>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QWidget>
+
+#include "commands/annotation/dimension_dialogs.h"
+#include "commands/annotation/dimension_shapes.h"
+#include "ui/qt/dialog_widget.h"
+#include "ui/qt/page_tabs.h"
+#include "ui/qt/picture_button_widget.h"
+
+namespace commands::annotation {
+namespace {
+
+// Picture buttons of 57 x 27 pictures drawn at twice their size.
+const QSize kShapeButtonSize(120, 60);
+
+QWidget* FrameTabs(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  if (control.id != kOptionTabs) return nullptr;
+  auto& frame = static_cast<CTabbedOptionDlg&>(model);
+  QWidget* tabs = ui::MakePageTabs(frame, frame, parent);
+  frame.screen_rect = [tabs] {
+    const QRect r = tabs->window()->frameGeometry();
+    return ui::Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+  };
+  QObject::connect(tabs, &QObject::destroyed, [&frame] { frame.screen_rect = nullptr; });
+  return tabs;
+}
+
+QWidget* SizePageButton(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  auto& page = static_cast<DimensionPage&>(model);
+  CDimShapeButton* button = control.id == kPageKindButton  ? &page.kind_button
+                            : control.id == kPageEndButton ? &page.end_button
+                                                           : nullptr;
+  if (!button) return nullptr;
+  auto* widget = new ui::CanvasButton(
+      [button](ui::Canvas& canvas, const ui::Rect& item, bool) { button->DrawItem(canvas, item); },
+      kShapeButtonSize, parent);
+  QObject::connect(widget, &QAbstractButton::clicked, widget, [button, widget] {
+    button->OnLeftClick();
+    widget->update();
+  });
+  widget->on_right_press = [button, widget] {
+    button->OnRightClick();
+    widget->update();
+  };
+  return widget;
+}
+
+// The picker's buttons edge to edge in the columns of the set; a set
+// outside 0-3 shows none.
+QWidget* PickerGrid(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  if (control.id != kFirstShapeButton) return nullptr;
+  auto& picker = static_cast<CDimShapeDlg&>(model);
+  auto* grid = new QWidget(parent);
+  auto* layout = new QGridLayout(grid);
+  layout->setSpacing(0);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const int columns = picker.columns();
+  for (int i = 0; i < ShapeCount(picker.PictureSet); ++i) {
+    auto* button = new ui::CanvasButton(
+        [&picker, i](ui::Canvas& canvas, const ui::Rect& item, bool) {
+          DrawShapeButtonFace(canvas, item, picker.ButtonPicture(i));
+        },
+        kShapeButtonSize, grid);
+    const int id = kFirstShapeButton + i;
+    QObject::connect(button, &QAbstractButton::clicked, button, [&picker, id] { picker.PressButton(id); });
+    button->on_right_press = [&picker, id] { picker.OnRightButtonDown(id); };
+    layout->addWidget(button, i / columns, i % columns);
+  }
+  return grid;
+}
+
+}  // namespace
+
+void InstallQtAnnotationDialogs() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  RegisterDimensionPictures();
+  for (int id : {kClassicDimensionDialog, kFigureDimensionDialog})
+    ui::DialogWidget::SetPictureFactory(id, FrameTabs);
+  for (int id : {kClassicSizePage, kFigureSizePage})
+    ui::DialogWidget::SetPictureFactory(id, SizePageButton);
+  ui::DialogWidget::SetPictureFactory(kShapePickerDialog, PickerGrid);
+}
+
+}  // namespace commands::annotation

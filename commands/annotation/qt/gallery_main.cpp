@@ -1,0 +1,48 @@
+// Renders the dialogs of the annotation commands to PNG files for review:
+// annotation_gallery <output folder>. Fails when a text of a dialog does
+// not fit its control.
+#include <memory>
+#include <vector>
+
+#include "commands/annotation/dimension_dialogs.h"
+#include "commands/annotation/dimension_shapes.h"
+#include "commands/annotation/qt/annotation_widgets.h"
+#include "ui/qt/dialog_gallery.h"
+
+namespace {
+
+using namespace commands::annotation;
+
+std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
+  switch (t.id) {
+    case kClassicDimensionDialog:
+      return std::make_unique<CDimensionDlg>();
+    case kFigureDimensionDialog:
+      return std::make_unique<CDimFigureDlg>();
+    case kClassicSizePage:
+    case kFigureSizePage:
+    case kClassicAttributePage:
+    case kFigureAttributePage: {
+      const bool figure = t.id == kFigureSizePage || t.id == kFigureAttributePage;
+      const bool size = t.id == kClassicSizePage || t.id == kFigureSizePage;
+      return std::make_unique<DimensionPage>(t.id, figure ? kFigureMode : kClassicMode,
+                                             size ? 0 : 1);
+    }
+    case kShapePickerDialog: {
+      auto picker = std::make_unique<CDimShapeDlg>();
+      picker->PictureSet = 2;
+      return picker;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<const ui::DialogTemplate*> templates = DimensionDialogTemplates();
+  templates.push_back(&ShapePickerTemplate());
+  return ui::RunDialogGalleryProgram(argc, argv, "annotation_gallery", templates, SampleModel,
+                                     InstallQtAnnotationDialogs);
+}
