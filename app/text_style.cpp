@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/ini_file.h"
 #include "platform/numbers.h"
@@ -210,7 +211,14 @@ bool WriteTextStyleIni(const std::filesystem::path& file, TextStyle& style,
 void ReadTextStyleIni(const std::filesystem::path& file, TextStyle* style,
                       std::string_view section, std::string_view prefix) {
   platform::IniFile ini;
-  ini.Load(file);  // a file that cannot be read gives the defaults
+  std::string bytes;  // a file that cannot be read gives the defaults
+  platform::ReadWholeFile(file, &bytes);
+  ReadTextStyleIniBytes(bytes, style, section, prefix);
+}
+
+void ReadTextStyleIniBytes(std::string_view bytes, TextStyle* style, std::string_view section,
+                           std::string_view prefix) {
+  platform::IniFile ini = platform::IniFile::FromText(bytes);
   IniKeys keys(ini, section);
   ReadTextStyleKeys(keys, style, prefix);
 }

@@ -57,3 +57,6 @@ bool WriteTextStyleIni(const std::filesystem::path& file, TextStyle& style,
                        std::string_view section, std::string_view prefix);
 void ReadTextStyleIni(const std::filesystem::path& file, TextStyle* style,
                       std::string_view section, std::string_view prefix);
+// The same read from the INI file's bytes.
+void ReadTextStyleIniBytes(std::string_view bytes, TextStyle* style, std::string_view section,
+                           std::string_view prefix);

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "app/menu_file.h"
+#include "app/text_style.h"
 #include "document/dimensions.h"
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
+#include "fileio/browser/browser_cache.h"
 #include "fileio/byte_order.h"
 #include "fileio/file_hooks.h"
 #include "fileio/native_files.h"
@@ -28,6 +30,10 @@
 #include "platform/cp932.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
+#include "render/files/library_files.h"
+#include "render/files/render_file.h"
+#include "text/field_codes.h"
+#include "text/string_utils.h"
 #include "ui/color_list.h"
 
 namespace {
@@ -282,6 +288,100 @@ void TextFileSeeds() {
   Write("dib", "TWO.BMP", std::string(reinterpret_cast<const char*>(bmp), sizeof bmp));
 }
 
+// A browser cache of two drawings, the second without a picture of its own.
+void BrowserCacheSeeds() {
+  namespace browser = fileio::browser;
+  browser::BrowserCacheFile cache;
+  browser::DrawingFacts facts;
+  facts.comment = platform::Utf8ToCp932("一階平面図");
+  facts.paper = 3;
+  facts.records = 120;
+  cache.entries.push_back(
+      browser::MakeBrowserEntry("/plans/PLAN.MPZ", 4096, {1030000000, 1030003600}, facts));
+  facts.comment.clear();
+  facts.paper = 0;
+  facts.orientation = 1;
+  cache.entries.push_back(browser::MakeBrowserEntry("/plans/site.mpx", 512, {0, 0}, facts));
+  cache.entries[1].image_index = 0;
+  cache.images.push_back(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  Write("browser_cache", "Raredari.vid", browser::EncodeBrowserCache(cache));
+  Write("browser_cache", "EMPTY.vid", browser::EncodeBrowserCache(browser::BrowserCacheFile{}));
+}
+
+// Render files of a drawing with changed lights, materials with pictures,
+// fog and a background picture; the library lines of one light and one
+// material.
+void RenderSeeds() {
+  std::vector<render::LightRecord> lights(render::kLightTableSlots);
+  std::vector<render::MaterialRecord> materials(render::kMaterialTableSlots);
+  render::FogRecord fog;
+  render::BackgroundRecord background;
+  render::InitTables(lights.data(), render::kLightTableSlots, materials.data(),
+                     render::kMaterialTableSlots);
+  render::InitFog(&fog);
+  render::InitBackground(&background);
+  const render::RenderTableSet tables{lights.data(), materials.data(), &fog, &background};
+  const std::string folder = "C:\\PLANS\\";
+
+  lights[1].Kind = 4;
+  lights[1].Enabled = 1;
+  lights[1].X0 = 100, lights[1].Y0 = 200, lights[1].Z0 = 3000;
+  lights[1].ConeA = 30, lights[1].ConeB = 45;
+  render::SetFieldText(lights[1].Name, platform::Utf8ToCp932("照明1"));
+  lights[200].Kind = 2;
+  render::SetFieldText(lights[200].Name, "LAST");
+  Write("render_file", "LIGHTS.mml", render::FormatRenderBytes(tables, folder));
+
+  render::SetFieldText(materials[3].Name, platform::Utf8ToCp932("木目"));
+  render::SetFieldText(materials[3].Texture.Path, "C:\\PLANS\\tex\\wood.bmp");
+  materials[3].Texture.On = 1;
+  materials[3].Reflectivity = 0.5;
+  render::SetFieldText(materials[4].Bump.Path, "D:\\other\\bump.bmp");
+  materials[4].Bump.On = 1;
+  fog.On = 1;
+  fog.Mode = 2;
+  fog.Density = 0.25;
+  background.EnvMapOn = 1;
+  background.UpperKind = 1;
+  render::SetFieldText(background.UpperPath[0], "C:\\PLANS\\sky.bmp");
+  Write("render_file", "PLAN.mml", render::FormatRenderBytes(tables, folder));
+
+  Write("light_library", "SPOT.lig", render::FormatLightLine(lights[1]));
+  Write("material_library", "WOOD.mat", render::FormatMaterialLine(materials[3]));
+  Write("material_library", "BUMP.mat", render::FormatMaterialLine(materials[4]));
+}
+
+// The texts of a drawing with every code the insert menu puts in, codes
+// with formats and property codes; date pictures alone.
+void TextSeeds() {
+  std::string codes;
+  for (int id = 33233; id <= 33250; ++id) codes += text::GetTextCodeForCommand(id) + " ";
+  Write("field_codes", "INSERTED.TXT", codes);
+  Write("field_codes", "FORMATS.TXT",
+        platform::Utf8ToCp932("作成 {TCODE:CreateDate@\"ggge年m月d日(aaa)\"} "
+                              "{TCODE:Time@\"hh:nn:ss AM/PM\"} {PSET:部屋名} {VALUE:LENGTH}"));
+  Write("field_codes", "PICTURE.TXT", "yyyy/mm/dd dddd mmmm hh:nn:ss");
+  Write("field_codes", "UNCLOSED.TXT", "{TCODE:Date@\"yy");
+
+  Write("text_file", "NOTE.TXT", platform::Utf8ToCp932("一行目\r\n二行目 ＡＢＣ ｱｲｳ\r\n\r\nlast"));
+  Write("text_file", "ZERO.TXT", std::string("before\0after", 12) + std::string(300, 'x'));
+
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "orv_fuzz_style.ini";
+  std::filesystem::remove(scratch);
+  TextStyle style = MakeDefaultTextStyle();
+  SetStyleFace(&style, platform::Utf8ToCp932("ＭＳ 明朝"));
+  SetStyleReal(&style, kStyleHeightOffset, 350.5);
+  if (!WriteTextStyleIni(scratch, style, "Style", "A ")) std::exit(1);
+  Write("text_style_ini", "STYLE.INI", ReadBack(scratch));
+  std::filesystem::remove(scratch);
+
+  // Not written by the program: the MIME database's glob file.
+  Write("mime_globs", "globs2",
+        "# Glob weights\n50:application/x-orvane-render-file:*.mml\n"
+        "60:text/x-other:*.MML:cs\n50:application/x-orvane-light-library:*.lig\n"
+        "50:application/x-orvane-material-library:*.mat\n40:text/plain:*.txt\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -293,5 +393,8 @@ int main(int argc, char** argv) {
   DrawingSeeds();
   SettingsSeeds();
   TextFileSeeds();
+  BrowserCacheSeeds();
+  RenderSeeds();
+  TextSeeds();
   return 0;
 }

@@ -1,7 +1,6 @@
 #include "text/string_utils.h"
 
 #include <cstdint>
-#include <fstream>
 #include <unordered_map>
 
 #include "platform/atomic_file.h"
@@ -148,19 +147,18 @@ int ToHalfWidth(std::string_view text, std::string* out) {
   return 0;
 }
 
+std::string TextFromFileBytes(std::string_view bytes) {
+  constexpr std::size_t kBlock = 256;
+  std::string text;
+  for (std::size_t at = 0; at < bytes.size(); at += kBlock)
+    text.append(UpToZero(bytes.substr(at, kBlock)));
+  return text;
+}
+
 int ReadTextFile(const std::filesystem::path& path, std::string* out) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return 1;
-  out->clear();
-  char block[256];
-  while (file) {
-    file.read(block, sizeof block);
-    const std::streamsize got = file.gcount();
-    if (got <= 0) break;
-    out->append(UpToZero(std::string_view(block, static_cast<std::size_t>(got))));
-    if (got < static_cast<std::streamsize>(sizeof block)) break;
-  }
-  if (file.bad()) return 1;
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, &bytes)) return 1;
+  *out = TextFromFileBytes(bytes);
   return 0;
 }
 

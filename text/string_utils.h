@@ -37,6 +37,8 @@ int ToHalfWidth(std::string_view text, std::string* out);
 // The whole file as it is (no line-end translation; a zero byte ends what
 // is taken of each 256-byte block). 0; 1 when it cannot be read.
 int ReadTextFile(const std::filesystem::path& path, std::string* out);
+// What ReadTextFile takes of a file's bytes.
+std::string TextFromFileBytes(std::string_view bytes);
 // Replaces the file by the text's bytes, atomically: a failure leaves the
 // old file whole. 0; 1 on any failure.
 int WriteTextFile(const std::filesystem::path& path, std::string_view text);

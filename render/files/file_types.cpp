@@ -96,33 +96,14 @@ void UpdateMimeDatabase() {
 // The MIME type the databases give a file name with this extension: the
 // heaviest glob, the earlier folder on equal weight; empty when none.
 std::string MimeTypeOfExtension(std::string_view extension) {
-  const std::string pattern = "*" + std::string(extension);
-  std::string best;
-  int best_weight = -1;
+  GlobClaim best;
   for (const std::filesystem::path& folder : DataFolders()) {
-    std::ifstream in(folder / "mime" / "globs2");
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      // weight:type:pattern[:flags]
-      const std::size_t a = line.find(':');
-      const std::size_t b = a == std::string::npos ? a : line.find(':', a + 1);
-      if (b == std::string::npos) continue;
-      std::string glob = line.substr(b + 1);
-      const std::size_t flags = glob.find(':');
-      const bool case_sensitive =
-          flags != std::string::npos && glob.find("cs", flags) != std::string::npos;
-      glob = glob.substr(0, flags);
-      const bool match = case_sensitive ? glob == pattern : platform::EqualsPathNoCase(glob, pattern);
-      if (!match) continue;
-      const int weight = std::atoi(line.substr(0, a).c_str());
-      if (weight > best_weight) {
-        best_weight = weight;
-        best = line.substr(a + 1, b - a - 1);
-      }
-    }
+    std::string globs;
+    if (!platform::ReadWholeFile(folder / "mime" / "globs2", &globs)) continue;
+    GlobClaim claim = ClaimOfExtension(globs, extension);
+    if (claim.weight > best.weight) best = std::move(claim);
   }
-  return best;
+  return best.mime_type;
 }
 
 std::filesystem::path DesktopFile() { return DataHome() / "applications" / kDesktopFile; }
@@ -182,6 +163,34 @@ bool SetDefaultApplication(bool ours) {
 }
 
 }  // namespace
+
+GlobClaim ClaimOfExtension(std::string_view globs2, std::string_view extension) {
+  const std::string pattern = "*" + std::string(extension);
+  GlobClaim best;
+  while (!globs2.empty()) {
+    const std::size_t end = globs2.find('\n');
+    std::string_view line = globs2.substr(0, end);
+    globs2 = end == std::string_view::npos ? std::string_view{} : globs2.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t a = line.find(':');
+    const std::size_t b = a == std::string_view::npos ? a : line.find(':', a + 1);
+    if (b == std::string_view::npos) continue;
+    std::string_view glob = line.substr(b + 1);
+    const std::size_t flags = glob.find(':');
+    const bool case_sensitive =
+        flags != std::string_view::npos && glob.find("cs", flags) != std::string_view::npos;
+    glob = glob.substr(0, flags);
+    const bool match = case_sensitive ? glob == pattern : platform::EqualsPathNoCase(glob, pattern);
+    if (!match) continue;
+    const int weight = std::atoi(std::string(line.substr(0, a)).c_str());
+    if (weight > best.weight) {
+      best.weight = weight;
+      best.mime_type = std::string(line.substr(a + 1, b - a - 1));
+    }
+  }
+  return best;
+}
 
 const FileTypeInfo& FileTypeOf(RenderFileType type) { return kTypes[static_cast<int>(type)]; }
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace render {
 
@@ -25,6 +26,16 @@ const FileTypeInfo& FileTypeOf(RenderFileType type);
 // 0 when no MIME type claims the extension, 1 when ours does, -1 when
 // another program's type does.
 int CheckFileType(RenderFileType type);
+// The best claim a MIME glob file ("globs2": lines of
+// weight:type:pattern[:flags]) makes on a file name extension ("*.mml" or a
+// case-sensitive glob of it): the heaviest, the first on equal weight.
+// Weight -1 and no type when no line claims it.
+struct GlobClaim {
+  int weight = -1;
+  std::string mime_type;
+};
+GlobClaim ClaimOfExtension(std::string_view globs2, std::string_view extension);
+
 // Registers the type for `program` (the executable the desktop entry
 // starts). False when a file could not be written.
 bool RegisterFileType(RenderFileType type, const std::filesystem::path& program);

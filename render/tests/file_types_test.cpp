@@ -66,6 +66,29 @@ class FileTypes : public ::testing::Test {
   std::vector<std::pair<std::string, std::string>> kept_;
 };
 
+TEST(FileTypeGlobs, ClaimOfExtensionTakesTheHeaviestFirstGlob) {
+  struct Case {
+    const char* globs2;
+    int weight;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"", -1, ""},
+      {"# comment\n50:a/b:*.mml\n", 50, "a/b"},
+      {"50:a/b:*.MML\n", 50, "a/b"},                     // case ignored
+      {"60:a/b:*.MML:cs\n50:c/d:*.mml\n", 50, "c/d"},   // case-sensitive glob misses
+      {"40:a/b:*.mml\r\n60:c/d:*.mml\r\n", 60, "c/d"},
+      {"50:a/b:*.mml\n50:c/d:*.mml\n", 50, "a/b"},      // the first on equal weight
+      {"50:a/b\n:*.mml\nno colon\n50:a/b:*.mmlx\n", -1, ""},
+      {"-5:a/b:*.mml", -1, ""},
+  };
+  for (const Case& c : cases) {
+    const GlobClaim claim = ClaimOfExtension(c.globs2, ".mml");
+    EXPECT_EQ(claim.weight, c.weight) << c.globs2;
+    EXPECT_EQ(claim.mime_type, c.type) << c.globs2;
+  }
+}
+
 TEST_F(FileTypes, RegisterCheckAndUnregister) {
   if (!HaveTool("update-mime-database")) GTEST_SKIP() << "no update-mime-database";
   EXPECT_EQ(CheckFileType(RenderFileType::kRenderFile), 0);
