@@ -2,6 +2,7 @@
 // peer archivers (argument vectors only, output discarded).
 #pragma once
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
