@@ -127,6 +127,25 @@ int WriteErrorCode(int error_number) {
   return error_number == ENOSPC || error_number == EDQUOT ? kArchiveDiskFull : kArchiveWriteError;
 }
 
+// Reads the data of the current member into `sink` (which gives 0 or an
+// error), never beyond the member's stated size.
+template <typename Sink>
+int ReadMemberData(archive* reader, archive_entry* entry, Sink sink) {
+  const bool size_known = archive_entry_size_is_set(entry);
+  const std::uint64_t stated = size_known ? static_cast<std::uint64_t>(archive_entry_size(entry)) : 0;
+  std::uint64_t read = 0;
+  char buffer[64 * 1024];
+  for (;;) {
+    const la_ssize_t got = archive_read_data(reader, buffer, sizeof buffer);
+    if (got < 0) return kArchiveReadError;
+    if (got == 0) break;
+    if (size_known && read + static_cast<std::uint64_t>(got) > stated) return kArchiveReadError;
+    if (int result = sink(buffer, static_cast<std::size_t>(got)); result != kArchiveOk) return result;
+    read += static_cast<std::uint64_t>(got);
+  }
+  return size_known && read != stated ? kArchiveDataMissing : kArchiveOk;
+}
+
 // Reads every regular member of an existing archive, for rewriting it.
 struct StoredMember {
   std::string name;  // UTF-8, '/' between folders
@@ -147,17 +166,11 @@ int ReadAllMembers(const std::filesystem::path& path, int kind, std::vector<Stor
     StoredMember member;
     member.name = EntryName(entry);
     member.mtime = archive_entry_mtime(entry);
-    const la_int64_t stated = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
-    char buffer[64 * 1024];
-    for (;;) {
-      const la_ssize_t got = archive_read_data(reader.get(), buffer, sizeof buffer);
-      if (got < 0) return kArchiveReadError;
-      if (got == 0) break;
-      if (stated >= 0 && member.data.size() + static_cast<std::size_t>(got) >
-                             static_cast<std::uint64_t>(stated))
-        return kArchiveReadError;
-      member.data.append(buffer, static_cast<std::size_t>(got));
-    }
+    const int result = ReadMemberData(reader.get(), entry, [&](const char* data, std::size_t size) {
+      member.data.append(data, size);
+      return kArchiveOk;
+    });
+    if (result != kArchiveOk) return result;
     out->push_back(std::move(member));
   }
 }
@@ -322,20 +335,12 @@ int UnpackArchiveMember(const std::filesystem::path& archive_path,
 
     platform::AtomicFileWriter writer;
     if (!writer.Open(folder / *name)) return kArchiveCannotMakeWorkFile;
-    const bool size_known = archive_entry_size_is_set(entry);
-    const std::uint64_t stated = size_known ? static_cast<std::uint64_t>(archive_entry_size(entry)) : 0;
-    std::uint64_t written = 0;
-    char buffer[64 * 1024];
-    for (;;) {
-      const la_ssize_t got = archive_read_data(reader.get(), buffer, sizeof buffer);
-      if (got < 0) return kArchiveReadError;  // damaged data or a failed check: nothing kept
-      if (got == 0) break;
-      if (size_known && written + static_cast<std::uint64_t>(got) > stated)
-        return kArchiveReadError;
-      if (!writer.Write(buffer, static_cast<std::size_t>(got))) return WriteErrorCode(errno);
-      written += static_cast<std::uint64_t>(got);
-    }
-    if (size_known && written != stated) return kArchiveDataMissing;
+    // Damaged data or a failed check leaves nothing behind: the writer
+    // drops its temporary file.
+    const int result = ReadMemberData(reader.get(), entry, [&](const char* data, std::size_t size) {
+      return writer.Write(data, size) ? kArchiveOk : WriteErrorCode(errno);
+    });
+    if (result != kArchiveOk) return result;
     if (!writer.Commit()) return errno == ENOSPC ? kArchiveDiskFull : kArchiveWriteError;
     return kArchiveOk;
   }

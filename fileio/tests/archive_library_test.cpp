@@ -19,14 +19,7 @@ using testing::HavePeer;
 using testing::RunPeer;
 using testing::ScratchFolder;
 
-std::string Text(std::size_t size, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string text;
-  const char* words[] = {"wall ", "door ", "window ", "floor\n", "roof "};
-  while (text.size() < size) text += words[random() % 5];
-  text.resize(size);
-  return text;
-}
+std::string Text(std::size_t size, unsigned seed) { return testing::SampleText(size, seed); }
 
 std::string Read(const fs::path& path) {
   std::string bytes;

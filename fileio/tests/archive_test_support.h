@@ -9,12 +9,30 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 extern char** environ;
 
 namespace fileio::testing {
+
+// Text of drawing words, with a byte of noise now and then when asked:
+// compressible, but not trivially.
+inline std::string SampleText(std::size_t size, unsigned seed, bool noise = false) {
+  std::mt19937 random(seed);
+  std::string text;
+  const char* words[] = {"wall ", "door ", "window ", "floor\n", "roof ", "beam ", "column "};
+  while (text.size() < size) {
+    if (noise && random() % 50 == 0) {
+      text.push_back(static_cast<char>(random()));
+    } else {
+      text += words[random() % 7];
+    }
+  }
+  text.resize(size);
+  return text;
+}
 
 class ScratchFolder {
  public:

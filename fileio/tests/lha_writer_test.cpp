@@ -15,20 +15,7 @@ using testing::HavePeer;
 using testing::RunPeer;
 using testing::ScratchFolder;
 
-std::string MixedText(std::size_t size, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string text;
-  const char* words[] = {"wall ", "door ", "window ", "floor\n", "roof ", "beam ", "column "};
-  while (text.size() < size) {
-    if (random() % 50 == 0) {
-      text.push_back(static_cast<char>(random()));
-    } else {
-      text += words[random() % 7];
-    }
-  }
-  text.resize(size);
-  return text;
-}
+std::string MixedText(std::size_t size, unsigned seed) { return testing::SampleText(size, seed, true); }
 
 std::string RandomBytes(std::size_t size, unsigned seed) {
   std::mt19937 random(seed);
