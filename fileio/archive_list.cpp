@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fileio/document_file.h"
+#include "fileio/drawing_documents.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/settings_store.h"
 #include "platform/user_services.h"
 
 namespace fileio {
@@ -21,6 +24,8 @@ const std::array<ArchiveListColumn, kArchiveListColumns> kArchiveListColumnTable
 }};
 
 namespace {
+
+constexpr char kNoArchive[] = "書庫ファイルが見つかりませんでした";
 
 const char* const kOpenedExtensions[] = {".mpz", ".mpw", ".mpp", ".mpx", ".mdl",
                                          ".dwg", ".dxf", ".jwc", ".sfc", ".p21"};
@@ -107,7 +112,7 @@ void ExtractArchiveMembers(const std::filesystem::path& archive, int kind,
     const std::string render = std::string(platform::StoredTitle(*name)) + ".mml";
     ArchiveHandle handle = OpenArchiveHandle(archive, kind);
     if (!handle) {
-      if (report) platform::UserServices().MessageBox("書庫ファイルが見つかりませんでした", {}, platform::kMbOk);
+      if (report) platform::UserServices().MessageBox(kNoArchive, {}, platform::kMbOk);
     } else {
       ArchiveMemberRecord record;
       const bool found = FindFirstArchiveMember(handle, render, &record, kind) == 0;
@@ -120,6 +125,83 @@ void ExtractArchiveMembers(const std::filesystem::path& archive, int kind,
     }
     opener.OpenExtracted(work_folder / *name);
   }
+}
+
+namespace {
+
+constexpr char kListSection[] = "ExtrLDlg";
+
+std::optional<std::filesystem::path> ExtractionFolder(const std::filesystem::path& temporary_folder) {
+  return ArchiveWorkFolder(temporary_folder, "TmpExtra");
+}
+
+}  // namespace
+
+OpenedDrawing* OpenExtractedDrawing(DrawingDocuments& documents, const std::filesystem::path& file) {
+  OpenedDrawing* drawing = documents.OpenDocumentByPath(file, true, true, false, 0);
+  if (drawing) drawing->state->opened_from_copy = true;
+  return drawing;
+}
+
+ArchiveListDialogModel::ArchiveListDialogModel(std::filesystem::path archive)
+    : archive_(std::move(archive)) {}
+
+void ArchiveListDialogModel::Open(int template_width, int template_height) {
+  platform::Profile& profile = platform::AppProfile();
+  for (int i = 0; i < kArchiveListColumns; ++i)
+    widths_[i] = profile.GetInt(kListSection, kArchiveListColumnTable[i].width_key,
+                                kArchiveListColumnTable[i].default_width);
+  width_ = profile.GetInt(kListSection, "cx", template_width);
+  height_ = profile.GetInt(kListSection, "cy", template_height);
+  list_ = ListArchive(archive_);
+  if (!list_.opened) platform::UserServices().MessageBox(kNoArchive, {}, platform::kMbOk);
+}
+
+std::string ArchiveListDialogModel::Title() const { return "解凍読込 --- " + archive_.string(); }
+
+int& ArchiveListDialogModel::LastSortKey() {
+  static int last_key = 0;
+  return last_key;
+}
+
+void ArchiveListDialogModel::SortByColumn(int column) {
+  LastSortKey() = ArchiveSortKey(column, LastSortKey());
+  SortArchiveItems(&list_.items, LastSortKey());
+}
+
+void ArchiveListDialogModel::Ok(const std::vector<int>& selected,
+                                const std::array<int, kArchiveListColumns>& widths, int width,
+                                int height, const std::filesystem::path& temporary_folder,
+                                ExtractedDrawingOpener& opener) {
+  if (const auto folder = ExtractionFolder(temporary_folder)) {
+    std::vector<std::string> members;
+    for (int index : selected)
+      if (index >= 0 && static_cast<std::size_t>(index) < list_.items.size())
+        members.push_back(list_.items[index].texts[0]);
+    ExtractArchiveMembers(archive_, list_.kind, members, *folder, opener, true);
+  } else if (!selected.empty()) {
+    ShowArchiveError(0x8012);  // the work folder cannot be made (or is not ours)
+  }
+  WriteWidths(widths);
+  platform::Profile& profile = platform::AppProfile();
+  profile.WriteInt(kListSection, "cx", width);
+  profile.WriteInt(kListSection, "cy", height);
+}
+
+void ArchiveListDialogModel::Extract(int item, const std::filesystem::path& temporary_folder,
+                                     ExtractedDrawingOpener& opener) {
+  if (item < 0 || static_cast<std::size_t>(item) >= list_.items.size()) return;
+  if (const auto folder = ExtractionFolder(temporary_folder))
+    ExtractArchiveMembers(archive_, list_.kind, {list_.items[item].texts[0]}, *folder, opener,
+                          false);
+}
+
+void ArchiveListDialogModel::Cancel() { WriteWidths(widths_); }
+
+void ArchiveListDialogModel::WriteWidths(const std::array<int, kArchiveListColumns>& widths) {
+  platform::Profile& profile = platform::AppProfile();
+  for (int i = 0; i < kArchiveListColumns; ++i)
+    profile.WriteInt(kListSection, kArchiveListColumnTable[i].width_key, widths[i]);
 }
 
 }  // namespace fileio

@@ -68,4 +68,56 @@ void ExtractArchiveMembers(const std::filesystem::path& archive, int kind,
                            const std::filesystem::path& work_folder,
                            ExtractedDrawingOpener& opener, bool report);
 
+class DrawingDocuments;
+struct OpenedDrawing;
+
+// Opens an extracted drawing through the document set's open-by-path
+// (interactive, visible, not in the recent files, a user's drawing) and
+// marks it opened from a copy, so that saving it asks for a place. Null
+// when it could not be read.
+OpenedDrawing* OpenExtractedDrawing(DrawingDocuments& documents, const std::filesystem::path& file);
+
+// The extraction dialog ("解凍読込") without its window: the widths and size
+// kept in section "ExtrLDlg", the list, the title, sorting, OK, Cancel and
+// double-click.
+class ArchiveListDialogModel {
+ public:
+  explicit ArchiveListDialogModel(std::filesystem::path archive);
+
+  // Reads the widths and size (the template's size by default) and lists
+  // the archive; one that cannot be read is reported and lists nothing.
+  void Open(int template_width, int template_height);
+  const std::array<int, kArchiveListColumns>& widths() const { return widths_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  std::string Title() const;
+  int kind() const { return list_.kind; }
+  const std::vector<ArchiveListItem>& items() const { return list_.items; }
+
+  // A click on a column heading: sorts, a second click on the same column
+  // reverses. The last key is shared by every list of the run.
+  void SortByColumn(int column);
+  static int& LastSortKey();
+
+  // OK: extracts the selected items (indices into items(), in list order)
+  // into "TmpExtra" of `temporary_folder`, opens the drawings, and keeps the
+  // list's widths and the dialog's size.
+  void Ok(const std::vector<int>& selected, const std::array<int, kArchiveListColumns>& widths,
+          int width, int height, const std::filesystem::path& temporary_folder,
+          ExtractedDrawingOpener& opener);
+  // Double-click: the first selected item only, failures not reported.
+  void Extract(int item, const std::filesystem::path& temporary_folder,
+               ExtractedDrawingOpener& opener);
+  // Cancel: writes back the widths read at opening, not the size.
+  void Cancel();
+
+ private:
+  void WriteWidths(const std::array<int, kArchiveListColumns>& widths);
+
+  std::filesystem::path archive_;
+  ArchiveMemberList list_;
+  std::array<int, kArchiveListColumns> widths_{};
+  int width_ = 0, height_ = 0;
+};
+
 }  // namespace fileio

@@ -8,6 +8,7 @@
 #include "fileio/file_hooks.h"
 #include "fileio/tests/archive_test_support.h"
 #include "platform/atomic_file.h"
+#include "platform/settings_store.h"
 #include "platform/user_services.h"
 
 namespace fileio {
@@ -143,6 +144,56 @@ TEST(ArchiveExtraction, DrawingsComeWithTheirRenderFiles) {
   EXPECT_FALSE(fs::exists(work / "roof.mml"));
   ASSERT_EQ(user.messages.size(), 1u);  // the missing member, and nothing else
   EXPECT_EQ(user.messages[0].text, "ファイルが見つかりません。");
+}
+
+// The dialog's state without its window: widths and size kept in
+// "ExtrLDlg", Cancel writing back what was read, the shared sort key.
+TEST(ArchiveListDialog, WidthsSizeTitleAndSorting) {
+  ScratchFolder scratch;
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Test");
+  platform::SetAppProfile(&profile);
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope(&user);
+  profile.WriteInt("ExtrLDlg", "Column2", 90);
+
+  ArchiveListDialogModel missing(scratch.path() / "none.lzh");
+  missing.Open(400, 300);
+  EXPECT_EQ(missing.widths(), (std::array<int, 6>{100, 90, 70, 70, 120, 200}));
+  EXPECT_EQ(missing.width(), 400);
+  EXPECT_EQ(missing.Title(), "解凍読込 --- " + (scratch.path() / "none.lzh").string());
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, "書庫ファイルが見つかりませんでした");
+  EXPECT_TRUE(missing.items().empty());
+  profile.WriteInt("ExtrLDlg", "Column1", 55);
+  missing.Cancel();  // the widths read at opening, not the size
+  EXPECT_EQ(profile.GetInt("ExtrLDlg", "Column1", 0), 100);
+  EXPECT_EQ(profile.GetInt("ExtrLDlg", "cx", 0), 0);
+
+  for (auto [name, size] : {std::pair{"b.mpz", 300}, {"a.txt", 20}, {"c.mpz", 1000}})
+    Write(scratch.path() / name, std::string(size, 'x'));
+  for (const char* name : {"b.mpz", "a.txt", "c.mpz"})
+    ASSERT_EQ(PackArchiveFile(scratch.path() / name, scratch.path() / "a.lzh", kArchiveLha), 0);
+  ArchiveListDialogModel model(scratch.path() / "a.lzh");
+  model.Open(400, 300);
+  ArchiveListDialogModel::LastSortKey() = 0;
+  model.SortByColumn(1);
+  EXPECT_EQ(model.items()[0].texts[0], "a.txt");
+  model.SortByColumn(1);
+  EXPECT_EQ(model.items()[0].texts[0], "c.mpz");
+  ArchiveListDialogModel other(scratch.path() / "a.lzh");
+  other.Open(400, 300);
+  other.SortByColumn(1);  // the key is shared: this click sorts ascending again
+  EXPECT_EQ(other.items()[0].texts[0], "a.txt");
+
+  RecordingOpener opener;
+  model.Ok({0, 2}, {1, 2, 3, 4, 5, 6}, 640, 480, scratch.path(), opener);
+  // Largest first: c.mpz is extracted and opened, a.txt only extracted.
+  EXPECT_EQ(opener.opened, std::vector<fs::path>{scratch.path() / "TmpExtra" / "c.mpz"});
+  EXPECT_TRUE(fs::exists(scratch.path() / "TmpExtra" / "a.txt"));
+  EXPECT_EQ(profile.GetInt("ExtrLDlg", "Column6", 0), 6);
+  EXPECT_EQ(profile.GetInt("ExtrLDlg", "cy", 0), 480);
+  platform::SetAppProfile(nullptr);
 }
 
 class RenderHooks : public DrawingFileHooks {
