@@ -38,6 +38,8 @@
 #include "app/qt/drawing_window.h"
 #include "app/qt/virtual_keys.h"
 #include "document/orvane_doc.h"
+#include "fileio/archive_list.h"
+#include "fileio/dialogs/qt/archive_list_dialog.h"
 #include "fileio/document_file.h"
 #include "fileio/dialogs/qt/comment_file_dialogs.h"
 #include "fileio/drawing_documents.h"
@@ -138,6 +140,26 @@ class CMainFrame::FrameDrawings : public fileio::DrawingFrames {
   }
   void AddToRecentFiles(const std::filesystem::path& path) override {
     if (frame_->app_) frame_->app_->AddToRecentFileList(path.string());
+  }
+  // The member list of an archive; drawings extracted from it open marked
+  // as copies, and opening them leaves the remembered file folder alone.
+  void OpenArchive(const std::filesystem::path& path) override {
+    class Opener : public fileio::ExtractedDrawingOpener {
+     public:
+      explicit Opener(CMainFrame* frame) : frame_(frame) {}
+      void OpenExtracted(const std::filesystem::path& file) override {
+        platform::Profile& profile = platform::AppProfile();
+        const std::string stored = profile.GetString("General", "FilePath", "");
+        const std::string setting = frame_->app_ ? frame_->app_->settings.FilePath : std::string();
+        fileio::OpenExtractedDrawing(frame_->documents(), file);
+        profile.WriteString("General", "FilePath", stored);
+        if (frame_->app_) frame_->app_->settings.FilePath = setting;
+      }
+
+     private:
+      CMainFrame* frame_;
+    } opener(frame_);
+    fileio::RunArchiveListDialog(path, frame_->documents().temporary_folder(), &opener, frame_);
   }
 
  private:
