@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "geometry/angles.h"
+#include "platform/cp932.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "text/font_list.h"
@@ -236,6 +237,21 @@ void CTextSizeDlg::OnStyleChosen(TextSizeDialogHost& host, int index) {
   }
   SetControlsFromStyle();
   EnableFontOptions();
+}
+
+int CTextSizeDlg::OnRegister(TextSizeDialogHost& host, std::string_view name) {
+  GetStyleFromControls();
+  const std::string stored(platform::TruncateCp932(name, kStyleNameMaxBytes));
+  if (stored.empty()) return 0;
+  if (host.FindTextStyle(stored) < 0) {
+    Style.set_name(stored);
+    host.AddTextStyle(Style);
+    return 1;
+  }
+  if (!host.AskYesNo(kOverwriteStyleQuestion)) return 0;
+  Style.set_name(stored);
+  host.UpdateTextStyle(Style);
+  return 1;
 }
 
 int CheckTextSizeValues(const TextStyle& style) {

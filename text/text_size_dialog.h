@@ -65,7 +65,17 @@ class TextSizeDialogHost : public TextStyleSource {
   virtual bool ActivePaperScale(double* scale) const = 0;
   // A message box with an OK button.
   virtual void ShowMessage(int string_id) = 0;
+  // A question with Yes and No; true for Yes.
+  virtual bool AskYesNo(int string_id) = 0;
+  // The index of the registered style of that name (letter case ignored),
+  // or -1.
+  virtual int FindTextStyle(std::string_view name) const = 0;
 };
+
+// The question of registering under a name already registered.
+inline constexpr int kOverwriteStyleQuestion = 44241;
+// The longest style name a style record holds, in bytes.
+inline constexpr std::size_t kStyleNameMaxBytes = 31;
 
 class CTextSizeDlg {
  public:
@@ -115,6 +125,12 @@ class CTextSizeDlg {
   // becomes the vector font's.
   void OnFontChosen(const std::string& face);
   void OnStyleChosen(TextSizeDialogHost& host, int index);
+  // "ｽﾀｲﾙ登録(&R)..." after the registration dialog's OK with `name`
+  // (CP932): adds the settings as a style, or replaces the registered style
+  // of that name after the overwrite question. The name is cut to 31 bytes
+  // at a character boundary. 1 when the table changed (the style list is
+  // then filled again), 0 when not.
+  int OnRegister(TextSizeDialogHost& host, std::string_view name);
 
   // OK: 1 when the dialog may close (values checked unless a pick was
   // asked for; steps written), 0 when a message was shown and it stays.

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "text/font_list.h"
 #include "text/text_size_dialog.h"
@@ -21,8 +22,24 @@ class FakeHost : public TextSizeDialogHost {
     *style = found->second;
     return index;
   }
-  int AddTextStyle(const TextStyle&) override { return 1; }
-  int UpdateTextStyle(const TextStyle&) override { return 1; }
+  int AddTextStyle(const TextStyle& style) override {
+    const int index = static_cast<int>(registered.size()) + 10;
+    registered[index] = style;
+    return 1;
+  }
+  int UpdateTextStyle(const TextStyle& style) override {
+    registered[FindTextStyle(style.name())] = style;
+    return 1;
+  }
+  bool AskYesNo(int id) override {
+    questions.push_back(id);
+    return answer_yes;
+  }
+  int FindTextStyle(std::string_view name) const override {
+    for (const auto& [index, style] : registered)
+      if (platform::EqualsCp932NoCase(style.name(), name)) return index;
+    return -1;
+  }
   bool ActivePaperScale(double* scale) const override {
     *scale = paper_scale;
     return has_drawing;
@@ -33,6 +50,8 @@ class FakeHost : public TextSizeDialogHost {
   bool has_drawing = true;
   double paper_scale = 0.01;
   std::vector<int> messages;
+  std::vector<int> questions;
+  bool answer_yes = false;
 };
 
 TextStyle SizedStyle(double height, double width, std::string_view face = kVectorFontFace) {
@@ -195,6 +214,30 @@ TEST_F(TextSizeDialogTest, ARegisteredStyleIsShownReadOnlyAndReturnedWithItsInde
   EXPECT_FALSE(dialog.controls().from_drawing_enabled);
   EXPECT_TRUE(dialog.controls().numeric_text_visible);
   EXPECT_EQ(dialog.controls().values[C::kHeight], "1");
+}
+
+TEST_F(TextSizeDialogTest, RegisteringAnExistingNameInOtherCaseAsksBeforeOverwriting) {
+  TextStyle title = SizedStyle(7, 7);
+  title.set_name("Title");
+  host.registered[0] = title;
+  Open(SizedStyle(2, 2), TSD_STYLE_CHOICE);
+
+  EXPECT_EQ(dialog.OnRegister(host, "TITLE"), 0) << "No keeps the table";
+  EXPECT_EQ(host.questions, std::vector<int>{kOverwriteStyleQuestion});
+  EXPECT_EQ(StyleDouble(host.registered[0], sf::kHeight), 7);
+
+  host.answer_yes = true;
+  EXPECT_EQ(dialog.OnRegister(host, "TITLE"), 1);
+  EXPECT_EQ(StyleDouble(host.registered[0], sf::kHeight), 2);
+  EXPECT_EQ(host.registered.size(), 1u);
+
+  // A new name is added without a question and never stored longer than
+  // 31 bytes, cut before a double-byte character rather than through it.
+  const std::string long_name = std::string(30, 'a') + platform::Utf8ToCp932("漢");
+  EXPECT_EQ(dialog.OnRegister(host, long_name), 1);
+  EXPECT_EQ(host.questions.size(), 2u);
+  EXPECT_EQ(host.registered.size(), 2u);
+  EXPECT_EQ(host.registered.rbegin()->second.name(), std::string(30, 'a'));
 }
 
 TEST_F(TextSizeDialogTest, HeadlessShowingAnswersCancelWithoutWaiting) {
