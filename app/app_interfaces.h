@@ -53,13 +53,6 @@ class FloatingWindow {
   virtual void set_user_data(std::uint32_t value) = 0;
 };
 
-// Which font faces are installed.
-class FontCatalog {
- public:
-  virtual ~FontCatalog() = default;
-  virtual bool HasFace(std::string_view cp932_face) const = 0;
-};
-
 struct ScreenMetrics {
   int width = 1024;
   int height = 768;

@@ -8,6 +8,7 @@
 #include "app/settings_values.h"
 #include "platform/cp932.h"
 #include "platform/numbers.h"
+#include "text/font_list.h"
 
 namespace {
 
@@ -95,12 +96,10 @@ int COrvaneApp::SetSystemVariable(std::string_view name, double value) {
 
 int COrvaneApp::CheckFontName(TextStyle* style) const {
   std::string face = StyleFace(*style);
-  bool available = !face.empty() && (!font_catalog_ || font_catalog_->HasFace(face) ||
-                                     platform::EqualsCp932NoCase(face, kVectorFontName));
-  if (!available) SetStyleFace(style, kVectorFontName);
-  bool windows_font = !platform::EqualsCp932NoCase(StyleFace(*style), kVectorFontName);
-  style->bytes[kStyleFontTypeOffset] = windows_font ? 1 : 0;
-  return windows_font ? 1 : 0;
+  const int windows_font = text::CheckFontName(&face);
+  SetStyleFace(style, face);
+  style->bytes[kStyleFontTypeOffset] = static_cast<std::uint8_t>(windows_font);
+  return windows_font;
 }
 
 int COrvaneApp::GetDefaultTextStyle(TextStyle* buffer) const {

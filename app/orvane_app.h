@@ -210,10 +210,9 @@ class COrvaneApp : public AppCommandCore {
   int PushTextSetting();
   void PopTextSetting();
   int text_setting_depth() const { return text_setting_depth_; }
-  // Replaces a face that is not installed by the vector font; 1 when the
-  // resulting face is a Windows font.
+  // Replaces a face that is not in the font list (text/font_list.h) by the
+  // vector font; 1 when the resulting face is a Windows font.
   int CheckFontName(TextStyle* style) const;
-  void set_font_catalog(const FontCatalog* catalog) { font_catalog_ = catalog; }
   int GetDefaultTextStyle(TextStyle* buffer) const;
   TextStyle default_text_style = MakeDefaultTextStyle();
   TextSetting current_text_setting;
@@ -310,7 +309,6 @@ class COrvaneApp : public AppCommandCore {
   bool has_palette_ = false;
   ColorValue cursor_xor_color_ = 0;
 
-  const FontCatalog* font_catalog_ = nullptr;
   std::vector<TextStyle> system_styles_;  // size() is the room
   int system_style_count_ = 0;
   std::array<TextSetting, 5> text_setting_stack_;

@@ -11,6 +11,7 @@
 #include "document/text_services.h"
 #include "geometry/angles.h"
 #include "platform/cp932.h"
+#include "text/font_list.h"
 #include "text/style_record.h"
 #include "text/text_measure.h"
 #include "text/number_format.h"
@@ -257,7 +258,7 @@ int COrvaneDoc::CalcFittedTextSize(int kind, std::string_view s, double x1, doub
     if (vertical) std::swap(hc, wc);
   } else if (kind == 1) {
     std::string face = text::StyleFaceName(style);
-    if (text::IsVectorFontName(&face) && wc < 1e-9) {
+    if (text::IsWindowsFontName(&face) && wc < 1e-9) {
       text::FontRequest font;
       font.face = face;
       font.height = 500;

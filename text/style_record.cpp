@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/cp932.h"
+#include "text/font_list.h"
 #include "text/text_measure.h"
 
 namespace text {
@@ -109,7 +110,7 @@ int TextPrimitiveToStyle(const PrimitiveRecord* t, TextStyle* style, double scal
   b[sf::kDigitCount] = static_cast<std::uint8_t>(Get(t, tf::nodg));
   b[sf::kDecimalCount] = static_cast<std::uint8_t>(Get(t, tf::nodec));
   std::string face = GetText(t, tf::facename);
-  b[sf::kFontKind] = static_cast<std::uint8_t>(IsVectorFontName(&face));
+  b[sf::kFontKind] = static_cast<std::uint8_t>(IsWindowsFontName(&face));
   SetStyleFaceName(style, face);
 
   const int number = Get(t, tf::style);
@@ -144,24 +145,12 @@ int CompareTextStyles(const TextStyle& first, const TextStyle& second) {
   return platform::EqualsCp932NoCase(StyleFaceName(a), StyleFaceName(b)) ? 0 : 1;
 }
 
-int IsVectorFontName(std::string* face) {
-  if (face->empty()) {
-    *face = std::string(kVectorFontFace);
-    return 0;
-  }
-  return platform::EqualsCp932NoCase(*face, kVectorFontFace) ? 0 : 1;
-}
-
 bool CheckFontName(TextStyle* style) {
   std::string face = StyleFaceName(*style);
-  bool replaced = false;
-  if (IsVectorFontName(&face) && !CurrentTextMeasurer().IsFaceInstalled(face)) {
-    face = std::string(kVectorFontFace);
-    replaced = true;
-  }
+  const bool named = !face.empty() && face != kVectorFontFace;
+  style->bytes[sf::kFontKind] = static_cast<std::uint8_t>(CheckFontName(&face));
   SetStyleFaceName(style, face);
-  style->bytes[sf::kFontKind] = IsVectorFontName(&face) ? 1 : 0;
-  return replaced;
+  return named && face == kVectorFontFace;
 }
 
 }  // namespace text

@@ -75,11 +75,9 @@ int TextPrimitiveToStyle(const geometry::PrimitiveRecord* text, TextStyle* style
 // settings are not compared.
 int CompareTextStyles(const TextStyle& a, const TextStyle& b);
 
-// 1 when the face is a font other than the built-in vector font; an empty
-// face is replaced by the vector font's name and gives 0.
-int IsVectorFontName(std::string* face);
-// Replaces a face that is not installed (as the current text measurer
-// says) by the vector font's and sets the font kind; true when replaced.
+// Replaces a face that is not in the font list (text/font_list.h, exact
+// comparison) by the vector font's and sets the font kind; true when a face
+// other than the vector font's was replaced.
 bool CheckFontName(TextStyle* style);
 
 }  // namespace text

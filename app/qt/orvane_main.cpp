@@ -1,5 +1,4 @@
 #include <QtCore/QTimer>
-#include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -39,10 +38,13 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_sound.h"
 #include "platform/atomic_file.h"
+#include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "render/drawing_render_file.h"
 #include "render/files/file_types.h"
 #include "render/qt/render_dialog_widgets.h"
+#include "text/font_list.h"
+#include "text/qt/qt_font_list.h"
 #include "render/rset_command.h"
 #include "ui/qt/dialog_widget.h"
 
@@ -113,10 +115,12 @@ int main(int argc, char** argv) {
     // Every drawing opened or saved reads or writes its render file.
     static render::RenderFileHooks file_hooks;
     fileio::SetFileHooks(&file_hooks);
-    // The read dialogs of the older formats list the installed font faces.
+    // One font list for the checks, the measurer and the font combos; the
+    // read dialogs of the older formats list its faces.
+    text::BuildFontList();
     static std::vector<ui::FontEntry> fonts;
-    for (const QString& family : QFontDatabase::families())
-      fonts.push_back({family.toStdString(), ui::kTrueTypeFont});
+    for (const text::FontListEntry& font : text::FontList())
+      fonts.push_back({platform::Cp932ToUtf8(font.face), font.type});
     fileio::InstallOldFileDialogs(&fonts);
     fileio::RegisterOldFileDialogWidgets();
     // Copy, cut and paste carry "VELMOR-MPW" blocks on the system clipboard.

@@ -19,12 +19,6 @@ int FakeDocument::FindTextStyle(std::string_view name) const {
   return -1;
 }
 
-bool FakeFonts::HasFace(std::string_view face) const {
-  for (const std::string& known : faces)
-    if (platform::EqualsCp932NoCase(known, face)) return true;
-  return false;
-}
-
 TextStyle NamedStyle(std::string_view utf8_name, std::string_view face) {
   TextStyle style = MakeDefaultTextStyle();
   style.set_name(platform::Utf8ToCp932(utf8_name));
@@ -43,7 +37,6 @@ AppTest::~AppTest() {
 std::unique_ptr<COrvaneApp> AppTest::MakeApp() {
   auto made = std::make_unique<COrvaneApp>(&host);
   made->set_profile(&profile);
-  made->set_font_catalog(&fonts);
   return made;
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/orvane_app.h"
 #include "platform/settings_store.h"
+#include "text/font_list.h"
 
 class FakeHost : public AppHost {
  public:
@@ -97,11 +98,6 @@ class FakeWindow : public FloatingWindow {
   bool visible_;
 };
 
-class FakeFonts : public FontCatalog {
- public:
-  std::vector<std::string> faces = {"MS Gothic", "Noto Sans CJK JP"};
-  bool HasFace(std::string_view face) const override;
-};
 
 TextStyle NamedStyle(std::string_view utf8_name, std::string_view face = "VEL-MOR");
 
@@ -116,6 +112,6 @@ class AppTest : public ::testing::Test {
   platform::SettingsStore store;
   platform::Profile profile{store, std::string(kAppRegistryPath)};
   FakeHost host;
-  FakeFonts fonts;
+  text::ScopedFontList fonts{{{"MS Gothic"}, {"Noto Sans CJK JP"}}};
   std::unique_ptr<COrvaneApp> app;
 };

@@ -33,18 +33,33 @@ void PrintUsage(const ProgramInfo& info) {
 
 }  // namespace
 
+const std::vector<WindowsFontSubstitute>& WindowsFontSubstitutes() {
+  static const std::vector<WindowsFontSubstitute> table = [] {
+    const QStringList mincho = {"Noto Serif CJK JP", "IPAMincho", "IPAPMincho"};
+    const QStringList gothic = {"Noto Sans CJK JP", "IPAGothic", "IPAPGothic"};
+    const QStringList mono = {"Noto Sans Mono CJK JP", "IPAGothic"};
+    std::vector<WindowsFontSubstitute> made;
+    for (const char* face : {"ＭＳ 明朝", "ＭＳ Ｐ明朝", "MS Mincho", "MS PMincho", "HG明朝B",
+                             "HG明朝E"})
+      made.push_back({QString::fromUtf8(face), mincho});
+    for (const char* face : {"ＭＳ Ｐゴシック", "MS PGothic", "MS UI Gothic", "メイリオ",
+                             "Meiryo", "Meiryo UI", "HGゴシックM", "HGゴシックE"})
+      made.push_back({QString::fromUtf8(face), gothic});
+    for (const char* face : {"ＭＳ ゴシック", "MS Gothic"})
+      made.push_back({QString::fromUtf8(face), mono});
+    // The metric-compatible faces keep line breaks and fitted widths of
+    // drawings made with these faces.
+    made.push_back({"Arial", {"Liberation Sans"}});
+    made.push_back({"Times New Roman", {"Liberation Serif"}});
+    made.push_back({"Courier New", {"Liberation Mono"}});
+    return made;
+  }();
+  return table;
+}
+
 void InstallFontSubstitutes() {
-  const QStringList mincho = {"Noto Serif CJK JP", "IPAMincho", "IPAPMincho"};
-  const QStringList gothic = {"Noto Sans CJK JP", "IPAGothic", "IPAPGothic"};
-  const QStringList mono = {"Noto Sans Mono CJK JP", "IPAGothic"};
-  for (const char* face : {"ＭＳ 明朝", "ＭＳ Ｐ明朝", "MS Mincho", "MS PMincho", "HG明朝B",
-                           "HG明朝E"})
-    QFont::insertSubstitutions(QString::fromUtf8(face), mincho);
-  for (const char* face : {"ＭＳ Ｐゴシック", "MS PGothic", "MS UI Gothic", "メイリオ",
-                           "Meiryo", "Meiryo UI", "HGゴシックM", "HGゴシックE"})
-    QFont::insertSubstitutions(QString::fromUtf8(face), gothic);
-  for (const char* face : {"ＭＳ ゴシック", "MS Gothic"})
-    QFont::insertSubstitutions(QString::fromUtf8(face), mono);
+  for (const WindowsFontSubstitute& substitute : WindowsFontSubstitutes())
+    QFont::insertSubstitutions(substitute.face, substitute.substitutes);
 }
 
 QString FontFamilyFor(const QString& face) {
@@ -54,6 +69,8 @@ QString FontFamilyFor(const QString& face) {
   }();
   (void)installed;
   if (face.isEmpty()) return QString();
+  // A vertical "@" face is drawn with its horizontal family.
+  if (face.startsWith(QLatin1Char('@')) && face.size() > 1) return FontFamilyFor(face.mid(1));
   const QStringList families = QFontDatabase::families();
   if (families.contains(face, Qt::CaseInsensitive)) return face;
   for (const QString& substitute : QFont::substitutes(face))

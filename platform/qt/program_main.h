@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -32,6 +34,17 @@ using MainWindowFactory = std::function<std::unique_ptr<QWidget>(const ProgramAr
 // into the PNG once the window is shown and exits with 0 (1 if the file could
 // not be written).
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowFactory& factory);
+
+// One Windows face name that drawings and settings carry and the installed
+// families that stand in for it, first choice first.
+struct WindowsFontSubstitute {
+  QString face;
+  QStringList substitutes;
+};
+// The one table of substitutes (Japanese faces onto fonts-noto-cjk and
+// fonts-ipafont, Arial, Times New Roman and Courier New onto the
+// metric-compatible fonts of fonts-liberation2).
+const std::vector<WindowsFontSubstitute>& WindowsFontSubstitutes();
 
 // Maps the Windows Japanese face names that drawings and settings carry
 // ("ＭＳ 明朝", "ＭＳ ゴシック", ...) to the CJK fonts installed here.

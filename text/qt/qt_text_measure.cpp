@@ -9,6 +9,7 @@
 
 #include "platform/cp932.h"
 #include "platform/qt/program_main.h"
+#include "text/font_list.h"
 
 namespace text {
 namespace {
@@ -31,8 +32,7 @@ QFont MakeFont(const FontRequest& request) {
 }  // namespace
 
 bool QtTextMeasurer::IsFaceInstalled(std::string_view face) const {
-  if (face.empty()) return false;
-  return QFontDatabase::families().contains(FromCp932(face), Qt::CaseInsensitive);
+  return LookupFont(face, nullptr) == 1;
 }
 
 double QtTextMeasurer::LineWidth(const FontRequest& font, std::string_view line) const {

@@ -3,16 +3,20 @@
 #include <QtCore/QStringList>
 #include <QtGui/QFontDatabase>
 
+#include "text/qt/qt_font_list.h"
 #include "text/qt/qt_text_measure.h"
 
 namespace text {
 namespace {
 
 TEST(QtTextMeasurer, MeasuresLinesInLogicalUnitsOfTheHeight) {
+  BuildFontList();
   QtTextMeasurer measurer;
   EXPECT_FALSE(measurer.IsFaceInstalled("No Such Face 4711"));
   EXPECT_FALSE(measurer.IsFaceInstalled(""));
-  const QStringList families = QFontDatabase::families();
+  QStringList families;
+  for (const QString& family : QFontDatabase::families())
+    if (QFontDatabase::isScalable(family)) families << family;
   if (!families.isEmpty()) {
     EXPECT_TRUE(measurer.IsFaceInstalled(families.first().toStdString()));
   }

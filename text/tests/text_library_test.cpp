@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "geometry/primitive_record.h"
+#include "text/font_list.h"
 #include "text/style_description.h"
 #include "text/style_record.h"
 #include "text/text_measure.h"
@@ -313,14 +314,10 @@ TEST(StyleRecord, Descriptions) {
   EXPECT_NE(text.find(" 単位：指定なし 表示要素：指定なし 小数点以下桁数:2"), std::string::npos);
 }
 
-TEST(StyleRecord, FacesAreCheckedThroughTheMeasurer) {
+TEST(StyleRecord, FacesAreCheckedThroughTheFontList) {
   FixedMetricMeasurer measurer({"Gothic"});
   ScopedTextMeasurer scoped(&measurer);
-  std::string face;
-  EXPECT_EQ(IsVectorFontName(&face), 0);
-  EXPECT_EQ(face, kVectorFontFace);
-  face = "Gothic";
-  EXPECT_EQ(IsVectorFontName(&face), 1);
+  ScopedFontList fonts({{"Gothic"}});
   TextStyle style{};
   SetStyleFaceName(&style, "Gothic");
   EXPECT_FALSE(CheckFontName(&style));
