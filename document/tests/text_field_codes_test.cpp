@@ -22,7 +22,7 @@ class DocumentFieldCodesTest : public ::testing::Test {
     page.annotation_ratio = 0.5;
     page.paper_size_index = 3;  // A2
     page.paper_orientation = 1;
-    doc.set_file_path("/work/plans/house.mpz");
+    doc.set_file_path("/home/user/plans/house.mpz");
     doc.set_comment(Cp("一階"));
     ASSERT_GE(doc.AddPropertyRecords(kDrawingPropertyOwner, kPropertyString, 0, "Owner",
                                      Cp("山田"), 5, 0),
@@ -53,7 +53,7 @@ TEST_F(DocumentFieldCodesTest, CodesShowTheDrawingsFacts) {
       {"{TCODE:DrawingScale}", "1:100"},
       {"{TCODE:PaperSizeName} {TCODE:PaperSizeX}x{TCODE:PaperSizeY}", "A2 420x594"},
       {"{TCODE:PaperOrientation}", Cp("縦")},
-      {"{TCODE:FileName} {TCODE:DrawingName} {TCODE:PathName}", "house.mpz house /work/plans/"},
+      {"{TCODE:FileName} {TCODE:DrawingName} {TCODE:PathName}", "house.mpz house /home/user/plans/"},
       {"{TCODE:Comment}", Cp("一階")},
       {"{PSET:owner}", Cp("山田")},
       {"[{PSET:Blob}]", "[]"},  // a value of bytes is not shown
