@@ -11,6 +11,7 @@
 #include "app/document_commands.h"
 #include "app/orvane_app.h"
 #include "app/start_options.h"
+#include "app/qt/archive_command_host.h"
 #include "app/qt/drawing_settings_host.h"
 #include "app/qt/overlay_manage_host.h"
 #include "app/qt/drawing_views.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     auto frame = std::make_unique<CMainFrame>(app.get());
     InstallDrawingSettings(frame.get(), app.get());
     InstallOverlayManage(frame.get(), app.get());
+    InstallArchiveCommands(frame.get());
     InstallFileBrowser(frame.get(), app.get());
     host.destroy_browser_windows = [] {
       if (FileBrowserHost* browsers = GetFileBrowserHost()) browsers->windows().DestroyAll();

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "ui/qt/dialog_widget.h"
+
 namespace fileio {
 
 ArchiveListDialog::ArchiveListDialog(const std::filesystem::path& archive,
@@ -41,6 +43,8 @@ ArchiveListDialog::ArchiveListDialog(const std::filesystem::path& archive,
   model_.Open(kTemplateWidth, kTemplateHeight);
   for (int i = 0; i < kArchiveListColumns; ++i) list_->setColumnWidth(i, model_.widths()[i]);
   resize(model_.width(), model_.height());
+  // Centred on the mouse cursor, kept on the screen.
+  ui::PlaceWidgetAtCursor(this, 4);
   setWindowTitle(QString::fromStdString(model_.Title()));
   Fill();
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeWidget>
 
@@ -35,7 +38,12 @@ TEST(ArchiveListDialogWidget, ListsSortsAndExtractsTheSelection) {
     ASSERT_EQ(PackArchiveFile(scratch.path() / name, scratch.path() / "a.lzh", kArchiveLha), 0);
 
   Opener opener;
+  const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+  QCursor::setPos(centre);
   ArchiveListDialog dialog(scratch.path() / "a.lzh", scratch.path(), &opener);
+  // Centred on the cursor.
+  if (QCursor::pos() == centre)
+    EXPECT_EQ(dialog.pos(), centre - QPoint(dialog.width() / 2, dialog.height() / 2));
   QTreeWidget* list = dialog.list();
   ASSERT_EQ(list->topLevelItemCount(), 2);
   EXPECT_EQ(list->headerItem()->text(2).toStdString(), "圧縮サイズ");
