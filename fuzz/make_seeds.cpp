@@ -17,6 +17,7 @@
 #include "document/references.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
+#include "fileio/archive_library.h"
 #include "fileio/browser/browser_cache.h"
 #include "fileio/byte_order.h"
 #include "fileio/file_hooks.h"
@@ -382,6 +383,47 @@ void TextSeeds() {
         "50:application/x-orvane-material-library:*.mat\n40:text/plain:*.txt\n");
 }
 
+// Archives as compressed saving writes them: an LHA with a compressed and a
+// stored member (one with a CP932 name), a ZIP and a CAB.
+void ArchiveSeeds() {
+  const std::filesystem::path folder = g_root / ".archive_work";
+  std::filesystem::create_directories(folder);
+  std::string drawing;
+  for (int i = 0; i < 200; ++i) drawing += "LINE " + std::to_string(i * 37 % 101) + "\n";
+  std::string noise;
+  std::uint32_t x = 12345;
+  for (int i = 0; i < 300; ++i) {
+    x = x * 1103515245u + 12345u;
+    noise.push_back(static_cast<char>(x >> 24));
+  }
+  const std::filesystem::path files[] = {folder / "floor.mpz", folder / platform::Cp932ToUtf8("\x95\x5c.mml"),
+                                         folder / "noise.bin"};
+  const std::string* contents[] = {&drawing, &drawing, &noise};
+  for (int i = 0; i < 3; ++i)
+    if (!platform::WriteFileAtomically(files[i], *contents[i])) std::exit(1);
+  struct Kind {
+    int kind;
+    const char* file;
+    std::vector<std::string> targets;
+  } kinds[] = {
+      {fileio::kArchiveLha, "floor.lzh", {"archive_members", "lha_headers"}},
+      {fileio::kArchiveZip, "floor.zip", {"archive_members", "zip_headers"}},
+      {fileio::kArchiveCab, "floor.cab", {"archive_members"}},
+  };
+  for (const Kind& k : kinds) {
+    const std::filesystem::path archive = folder / k.file;
+    for (const std::filesystem::path& file : files) {
+      if (fileio::PackArchiveFile(file, archive, k.kind) != 0) {
+        std::fprintf(stderr, "cannot pack %s\n", k.file);
+        std::exit(1);
+      }
+    }
+    const std::string bytes = ReadBack(archive);
+    for (const std::string& target : k.targets) Write(target, k.file, bytes);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -396,5 +438,6 @@ int main(int argc, char** argv) {
   BrowserCacheSeeds();
   RenderSeeds();
   TextSeeds();
+  ArchiveSeeds();
   return 0;
 }
