@@ -1,12 +1,13 @@
 #include "fileio/browser/qt/browser_window.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDir>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
-#include <QtGui/QFileSystemModel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
@@ -14,6 +15,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTreeView>
@@ -23,6 +25,7 @@
 #include <algorithm>
 
 #include "fileio/browser/file_type_dialog.h"
+#include "fileio/browser/qt/folder_tree.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
@@ -243,6 +246,36 @@ class BrowserGrid : public QWidget {
   BrowserWindow* window_;
 };
 
+// The grid's scroll area: a wheel notch moves the grid by half a row of
+// thumbnails (forward scrolls up) instead of the desktop's line count.
+// Wheels that report finer steps move once a whole notch has gathered.
+class BrowserScrollArea : public QScrollArea {
+ public:
+  BrowserScrollArea(QWidget* parent, BrowserGrid* grid) : QScrollArea(parent), grid_(grid) {}
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    QScrollBar* bar = verticalScrollBar();
+    if (bar->maximum() <= 0) {
+      QScrollArea::wheelEvent(event);
+      return;
+    }
+    pending_ += event->angleDelta().y();
+    const int notches = -(pending_ / QWheelEvent::DefaultDeltasPerStep);
+    pending_ %= QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0) {
+      const GridLayout layout = grid_->Layout(viewport()->width(), viewport()->height());
+      // The desktop has no page-per-notch wheel setting: one step a notch.
+      bar->setValue(WheelScrollPosition(bar->value(), notches, false, layout, grid_->Geometry()));
+    }
+    event->accept();
+  }
+
+ private:
+  BrowserGrid* grid_;
+  int pending_ = 0;
+};
+
 BrowserWindow::BrowserWindow(int slot, BrowserProgram* program, platform::Profile* profile)
     : QWidget(nullptr, Qt::Window), slot_(slot), program_(program), profile_(profile) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -255,12 +288,9 @@ BrowserWindow::BrowserWindow(int slot, BrowserProgram* program, platform::Profil
   layout->setMenuBar(bar);
 
   splitter_ = new QSplitter(Qt::Horizontal, this);
-  folders_ = new QFileSystemModel(this);
-  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  folders_->setRootPath(QStringLiteral("/"));
+  folders_ = new FolderTreeModel(QDir::homePath().toStdString(), this);
   tree_ = new QTreeView(splitter_);
   tree_->setModel(folders_);
-  for (int c = 1; c < folders_->columnCount(); ++c) tree_->hideColumn(c);
   tree_->setHeaderHidden(true);
   // The folder the user selects (by click or keys) is loaded; the view
   // moving its current item by itself loads nothing.
@@ -268,15 +298,15 @@ BrowserWindow::BrowserWindow(int slot, BrowserProgram* program, platform::Profil
   connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     const QModelIndexList chosen = tree_->selectionModel()->selectedRows();
     if (chosen.isEmpty()) return;
-    const std::filesystem::path path = folders_->filePath(chosen.front()).toStdString();
+    const std::filesystem::path path = folders_->PathOf(chosen.front());
     if (path != folder_) LoadFolder(path, false);
   });
 
   auto* right = new QWidget(splitter_);
   auto* right_layout = new QVBoxLayout(right);
   right_layout->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(right);
   grid_ = new BrowserGrid(this);
+  scroll_ = new BrowserScrollArea(right, grid_);
   scroll_->setWidget(grid_);
   editor_ = new QLineEdit(grid_);
   editor_->setObjectName(QStringLiteral("id1470"));
@@ -323,9 +353,12 @@ BrowserWindow::BrowserWindow(int slot, BrowserProgram* program, platform::Profil
 
   const std::string start = profile_->GetString(kSection, "startPath", "");
   if (!start.empty()) {
-    const QModelIndex index = folders_->index(QString::fromStdString(start));
+    // Opened as far as the path is found; only the folder itself is loaded.
+    bool whole = false;
+    const QModelIndex index = folders_->IndexOf(start, &whole);
     if (index.isValid()) {
-      tree_->setCurrentIndex(index);  // selects it, which loads it
+      if (whole) tree_->setCurrentIndex(index);  // selects it, which loads it
+      else tree_->expand(index);
       tree_->scrollTo(index);
     }
   }

@@ -25,7 +25,6 @@ class QSplitter;
 class QStatusBar;
 class QTreeView;
 class QTreeWidget;
-class QFileSystemModel;
 
 namespace platform {
 class Profile;
@@ -71,6 +70,7 @@ inline constexpr char kOpenAllQuestion[] = "このﾃﾞｨﾚｸﾄﾘの全て
 inline constexpr char kResizeQuestion[] = "サムネイルの作成を行います";
 
 class BrowserGrid;
+class FolderTreeModel;
 
 class BrowserWindow : public QWidget {
   Q_OBJECT
@@ -98,6 +98,7 @@ class BrowserWindow : public QWidget {
   QWidget* grid() const;
   QTreeWidget* report() const { return report_; }
   QTreeView* tree() const { return tree_; }
+  QScrollArea* scroll_area() const { return scroll_; }
   // In-place comment editing: starts on the comment line of an entry (true
   // when it did), ends storing a changed text through the program.
   bool BeginCommentEdit(int entry);
@@ -142,7 +143,7 @@ class BrowserWindow : public QWidget {
 
   QSplitter* splitter_ = nullptr;
   QTreeView* tree_ = nullptr;
-  QFileSystemModel* folders_ = nullptr;
+  FolderTreeModel* folders_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   BrowserGrid* grid_ = nullptr;
   QTreeWidget* report_ = nullptr;

@@ -5,13 +5,19 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QStandardItemModel>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
 #include <fstream>
 
+#include "fileio/browser/qt/folder_tree.h"
 #include "fileio/tests/test_drawings.h"
 #include "platform/settings_store.h"
 
@@ -189,6 +195,90 @@ TEST_F(BrowserWindowTest, SizeCommandsAskOnceAndRebuild) {
   EXPECT_GT(profile.GetInt("BrowseDlg", "Listwidth", 0), 0);
   EXPECT_GT(profile.GetInt("BrowseDlg", "DlgR", 0), profile.GetInt("BrowseDlg", "DlgL", 0));
   EXPECT_EQ(profile.GetString("BrowseDlg", "startPath", ""), folder.string());
+}
+
+void Wheel(QScrollArea* area, int delta) {
+  QWheelEvent event(QPointF(20, 20), QPointF(20, 20), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(area->viewport(), &event);
+}
+
+// A notch moves the grid by half a row (thumbnail and its text lines);
+// forward scrolls up; finer wheels move once a notch has gathered.
+TEST_F(BrowserWindowTest, WheelNotchesMoveHalfARow) {
+  for (int i = 0; i < 40; ++i) std::ofstream(folder / ("d" + std::to_string(i) + ".mpz")) << i;
+  BrowserWindows windows(&program, &profile);
+  BrowserWindow* window = windows.Open();
+  window->resize(600, 400);
+  window->show();
+  window->LoadFolder(folder, false);
+  QCoreApplication::processEvents();
+  QScrollBar* bar = window->scroll_area()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 400);
+  ASSERT_EQ(bar->value(), 0);
+  Wheel(window->scroll_area(), -120);
+  const int half_row = bar->value();
+  const int thumb = window->settings().thumb_height;
+  EXPECT_GT(half_row, thumb / 2);  // the text lines count too
+  EXPECT_LT(half_row, thumb);
+  Wheel(window->scroll_area(), -240);
+  EXPECT_EQ(bar->value(), 3 * half_row);
+  Wheel(window->scroll_area(), 120);
+  EXPECT_EQ(bar->value(), 2 * half_row);
+  for (int i = 0; i < 3; ++i) Wheel(window->scroll_area(), -40);
+  EXPECT_EQ(bar->value(), 3 * half_row);
+  Wheel(window->scroll_area(), 1200);
+  EXPECT_EQ(bar->value(), 0);
+  windows.DestroyAll();
+}
+
+// The tree: "/" and the home folder on top; a folder is found from the top
+// with the longest prefix, and listed only when reached.
+TEST(FolderTree, TopsAndLookUpByPathPrefix) {
+  const std::filesystem::path home = testing::TestFolder("FolderTreeHome");
+  std::filesystem::create_directories(home / "plans" / "2024");
+  std::filesystem::create_directories(home / "Archive");
+  std::filesystem::create_directories(home / ".hidden");
+  std::ofstream(home / "plans" / "a.mpz") << "x";
+  FolderTreeModel model(home);
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.index(0, 0).data().toString().toStdString(), "/");
+  EXPECT_EQ(model.PathOf(model.index(1, 0)), home);
+  // Not listed before it is expanded, but shown as expandable.
+  EXPECT_TRUE(model.hasChildren(model.index(1, 0)));
+  EXPECT_EQ(model.rowCount(model.index(1, 0)), 0);
+
+  bool whole = false;
+  QModelIndex found = model.IndexOf(home / "plans" / "2024", &whole);
+  EXPECT_TRUE(whole);
+  EXPECT_EQ(model.PathOf(found), home / "plans" / "2024");
+  EXPECT_EQ(found.parent().parent(), model.index(1, 0));  // under the home top
+  // Folders only, no hidden ones, by name without regard to case.
+  const QModelIndex top = model.index(1, 0);
+  ASSERT_EQ(model.rowCount(top), 2);
+  EXPECT_EQ(model.index(0, 0, top).data().toString().toStdString(), "Archive");
+  EXPECT_EQ(model.index(1, 0, top).data().toString().toStdString(), "plans");
+  // A folder that has gone: as far as the path matched.
+  found = model.IndexOf(home / "plans" / "gone" / "deeper", &whole);
+  EXPECT_FALSE(whole);
+  EXPECT_EQ(model.PathOf(found), home / "plans");
+  // Outside the home folder: from "/".
+  found = model.IndexOf(home.parent_path(), &whole);
+  EXPECT_TRUE(whole);
+  QModelIndex up = found;
+  while (up.parent().isValid()) up = up.parent();
+  EXPECT_EQ(up, model.index(0, 0));
+  EXPECT_FALSE(model.IndexOf("relative/path").isValid());
+}
+
+// A stored start folder is selected and loaded again.
+TEST_F(BrowserWindowTest, StartFolderIsRestored) {
+  profile.WriteString("BrowseDlg", "startPath", folder.string());
+  BrowserWindows windows(&program, &profile);
+  BrowserWindow* window = windows.Open();
+  EXPECT_EQ(window->folder(), folder);
+  EXPECT_EQ(window->entries().size(), 3u);
+  windows.DestroyAll();
 }
 
 }  // namespace
