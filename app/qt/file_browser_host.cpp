@@ -19,7 +19,9 @@
 #include "fileio/file_hooks.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "view/navigation/view_menu.h"
 #include "view/paint_pass.h"
+#include "view/qt/drawing_view.h"
 #include "view/qt/qpainter_canvas.h"
 #include "view/render/view_furniture.h"
 #include "view/view_transform.h"
@@ -50,10 +52,20 @@ QImage RenderDrawingThumbnail(COrvaneApp& app, const document::COrvaneDoc& doc,
   auto& mutable_doc = const_cast<document::COrvaneDoc&>(doc);
   mutable_doc.CalcExtents(1);
   const double* e = doc.extents();
+  // The drawing is shown as its first window shows it (a 3D projection, the
+  // drafter's turn), on a copy of that window's transform, so the window
+  // keeps its own view; a drawing without a window is shown as a plan.
   view::ViewTransform transform = view::ViewTransform::Initial(
       app.settings.PaperSizeX, app.settings.PaperSizeY, app.settings.PlotScale);
+  for (document::DocumentView* shown : doc.views()) {
+    auto* window = dynamic_cast<view::DrawingView*>(shown);
+    if (window && window->IsDrawingView()) {
+      transform = window->transform();
+      break;
+    }
+  }
   transform.SetScreenRect(0, 0, image.width(), image.height());
-  transform.SetWorldWindow(e[3], e[4], e[0], e[1], 1);
+  view::navigation::FitTransformToExtent(&transform, {e[0], e[1], e[2], e[3], e[4], e[5]});
   view::PrimitivePainter painter(app, transform, view::DrawingTables::FromDocument(doc));
   painter.document = &doc;
   painter.linked_files = &app.linked_file_caches();

@@ -15,6 +15,7 @@
 #include "app/qt/drawing_views.h"
 #include "app/qt/file_browser_host.h"
 #include "app/qt/main_window.h"
+#include "view/qt/drawing_view.h"
 #include "command/testing/command_harness.h"
 #include "document/orvane_doc.h"
 #include "fileio/browser/browser_cache.h"
@@ -93,6 +94,43 @@ TEST_F(FileBrowserTest, BrowseShowsDrawnThumbnailsAndOpensOne) {
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window->grid(), &click);
   EXPECT_EQ(frame.drawing_count(), 1);
+}
+
+// The bounding box of what differs from the picture's background, inside
+// its outline.
+QRect DrawnBox(const QImage& picture) {
+  const QRgb background = picture.pixel(picture.width() / 2, 1);
+  QRect box;
+  for (int y = 2; y < picture.height() - 2; ++y)
+    for (int x = 2; x < picture.width() - 2; ++x)
+      if (picture.pixel(x, y) != background) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// A drawing open in a window is drawn as that window shows it: turned by
+// the window's drafter; the window keeps its own view.
+TEST_F(FileBrowserTest, ThumbnailFollowsTheWindowsDrafterAndLeavesItsView) {
+  CMainFrame frame(&harness.app());
+  ASSERT_TRUE(frame.OpenDocumentFile(folder / "site.mpz"));  // 4000 wide, 12000 tall
+  document::COrvaneDoc* doc = frame.ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  view::DrawingView* window = nullptr;
+  for (document::DocumentView* shown : doc->views())
+    if (!window) window = dynamic_cast<view::DrawingView*>(shown);
+  ASSERT_NE(window, nullptr);
+  const fileio::DrawingFileState* state = frame.FileStateOf(doc);
+
+  const QRect upright = DrawnBox(RenderDrawingThumbnail(harness.app(), *doc, state, 120, 120));
+  EXPECT_GT(upright.height(), 2 * upright.width());
+  window->transform().m_bDrafter = 1;
+  window->transform().m_nDraftMode = 0;
+  window->transform().SetDraftAngle(90);
+  const view::ViewTransform before = window->transform();
+  const QRect turned = DrawnBox(RenderDrawingThumbnail(harness.app(), *doc, state, 120, 120));
+  EXPECT_GT(turned.width(), 2 * turned.height());
+  EXPECT_EQ(window->transform().m_WinXMin, before.m_WinXMin);
+  EXPECT_EQ(window->transform().m_ScaleX, before.m_ScaleX);
+  EXPECT_EQ(window->transform().m_ScrRight, before.m_ScrRight);
 }
 
 }  // namespace

@@ -58,15 +58,8 @@ void ShowWorldRectangle(ViewTransform* t, double x1, double y1, double x2, doubl
 }
 
 void ZoomToDrawing(NavigationTarget& view) {
-  ViewTransform& t = view.Transform();
   view.ReadClientRect();
-  const Box3 e = view.DrawingExtent();
-  if (t.m_nProjection != kPlan2D) {
-    t.SetupProjection(e);
-    t.ZoomExtents3D(e);
-  } else {
-    ShowWorldRectangle(&t, e[0], e[1], e[3], e[4]);
-  }
+  FitTransformToExtent(&view.Transform(), view.DrawingExtent());
 }
 
 void ZoomToPaper(NavigationTarget& view) {
@@ -160,6 +153,15 @@ bool ProjectionOf(int id, int current, int* kind, int* axonometric) {
 }
 
 }  // namespace
+
+void FitTransformToExtent(ViewTransform* t, const Box3& e) {
+  if (t->m_nProjection != kPlan2D) {
+    t->SetupProjection(e);
+    t->ZoomExtents3D(e);
+  } else {
+    ShowWorldRectangle(t, e[0], e[1], e[3], e[4]);
+  }
+}
 
 ViewMenuItemState ViewMenuState(int id, const ViewMenuContext& c) {
   // Items of the 3D display are off without 3D, or with 3D that is not in use.

@@ -72,6 +72,12 @@ struct ViewMenuSettings {
 // view, a view without 3D display) sounds the error beep.
 bool HandleViewMenu(int id, NavigationTarget& view, const ViewMenuSettings& settings);
 
+// Shows the whole drawing extent `e` (x, y, z minima, then maxima) as the
+// zoom-to-drawing command does: a 3D projection is set up and zoomed to
+// it; a plan shows the x and y range, turned into the drafter frame while
+// the drafter turns the display, enlarged by 1.1.
+void FitTransformToExtent(ViewTransform* t, const Box3& e);
+
 // What the menu items of the view show: enabled or not, ticked or not
 // (nullopt: the item has no such rule).
 struct ViewMenuContext {
