@@ -11,11 +11,28 @@
 
 #include <stdlib.h>
 
+#include <functional>
+
 #include "ui/qt/dialog_widget.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// What the next modal file dialog shows (its title and chosen filter
+// entry); `finish` then answers it.
+struct Shown {
+  QString title, filter;
+};
+void WhenShown(Shown* shown, std::function<void(QFileDialog*)> finish) {
+  QTimer::singleShot(0, [shown, finish] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    shown->title = dialog->windowTitle();
+    shown->filter = dialog->selectedNameFilter();
+    finish(dialog);
+  });
+}
 
 TEST(ArchiveCommandWidgets, OptionDialogShowsItsTextsAndHidesCab) {
   CCompSaveDlg dialog;
@@ -46,12 +63,8 @@ TEST(ArchiveCommandWidgets, SaveDialogOffersTheNameAndTheFilterEntry) {
   ASSERT_NE(::mkdtemp(name.data()), nullptr);
   const fs::path folder = name;
   QtArchiveCommandHost host(nullptr);
-  QString title, shown_filter;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    title = dialog->windowTitle();
-    shown_filter = dialog->selectedNameFilter();
+  Shown shown;
+  WhenShown(&shown, [](QFileDialog* dialog) {
     // The LHA entry chosen, then a name ending in ".zip" typed.
     dialog->selectNameFilter(dialog->nameFilters().at(0));
     dialog->selectFile(QStringLiteral("site.zip"));
@@ -60,8 +73,8 @@ TEST(ArchiveCommandWidgets, SaveDialogOffersTheNameAndTheFilterEntry) {
   int filter_index = 2;
   fs::path archive;
   ASSERT_TRUE(host.ChooseArchiveToSave((folder / "plan.zip").string(), &filter_index, &archive));
-  EXPECT_EQ(title.toStdString(), "保存する書庫ファイルを指定");
-  EXPECT_TRUE(shown_filter.startsWith(QStringLiteral("ZIP圧縮ﾌｧｲﾙ(*.zip)")));
+  EXPECT_EQ(shown.title.toStdString(), "保存する書庫ファイルを指定");
+  EXPECT_TRUE(shown.filter.startsWith(QStringLiteral("ZIP圧縮ﾌｧｲﾙ(*.zip)")));
   EXPECT_EQ(archive, folder / "site.zip");
   EXPECT_EQ(filter_index, 1);
   fs::remove_all(folder);
@@ -69,18 +82,12 @@ TEST(ArchiveCommandWidgets, SaveDialogOffersTheNameAndTheFilterEntry) {
 
 TEST(ArchiveCommandWidgets, OpenDialogAsksForAnLhaArchive) {
   QtArchiveCommandHost host(nullptr);
-  QString title, shown_filter;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    title = dialog->windowTitle();
-    shown_filter = dialog->selectedNameFilter();
-    QMetaObject::invokeMethod(dialog, "reject");
-  });
+  Shown shown;
+  WhenShown(&shown, [](QFileDialog* dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
   fs::path archive;
   EXPECT_FALSE(host.ChooseArchiveToOpen(&archive));
-  EXPECT_EQ(title.toStdString(), "解凍するファイル");
-  EXPECT_TRUE(shown_filter.startsWith(QStringLiteral("LHA圧縮ﾌｧｲﾙ(*.lzh)")));
+  EXPECT_EQ(shown.title.toStdString(), "解凍するファイル");
+  EXPECT_TRUE(shown.filter.startsWith(QStringLiteral("LHA圧縮ﾌｧｲﾙ(*.lzh)")));
   EXPECT_TRUE(archive.empty());
 }
 
