@@ -108,8 +108,8 @@ QRect DrawnBox(const QImage& picture) {
 }
 
 // A drawing open in a window is drawn as that window shows it: turned by
-// the window's drafter; the window keeps its own view.
-TEST_F(FileBrowserTest, ThumbnailFollowsTheWindowsDrafterAndLeavesItsView) {
+// the window's drafter or projection; the window keeps its own view.
+TEST_F(FileBrowserTest, ThumbnailFollowsTheWindowsDrafterAndProjection) {
   CMainFrame frame(&harness.app());
   ASSERT_TRUE(frame.OpenDocumentFile(folder / "site.mpz"));  // 4000 wide, 12000 tall
   document::COrvaneDoc* doc = frame.ActiveDocument();
@@ -131,6 +131,14 @@ TEST_F(FileBrowserTest, ThumbnailFollowsTheWindowsDrafterAndLeavesItsView) {
   EXPECT_EQ(window->transform().m_WinXMin, before.m_WinXMin);
   EXPECT_EQ(window->transform().m_ScaleX, before.m_ScaleX);
   EXPECT_EQ(window->transform().m_ScrRight, before.m_ScrRight);
+
+  // Seen from the south, the flat drawing is one horizontal line.
+  window->transform().m_bDrafter = 0;
+  window->transform().m_nProjection = view::kSouth;
+  const QRect south = DrawnBox(RenderDrawingThumbnail(harness.app(), *doc, state, 120, 120));
+  EXPECT_GT(south.width(), 60);
+  EXPECT_LE(south.height(), 3) << south.height();
+  EXPECT_EQ(window->transform().m_nProjection, view::kSouth);
 }
 
 }  // namespace
