@@ -318,8 +318,9 @@ void CTextTemplateDlg::FillList() {
   }
   if (settings_.select_index >= 0 && settings_.select_index < list_view_->topLevelItemCount()) {
     QTreeWidgetItem* chosen = list_view_->topLevelItem(settings_.select_index);
-    chosen->setSelected(true);
-    list_view_->setCurrentItem(chosen);
+    // Explicit: held modifier keys must not turn the choice into a toggle.
+    list_view_->setCurrentItem(chosen, 0,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     list_view_->scrollToItem(list_view_->topLevelItem(std::max(0, settings_.select_index - 5)),
                              QAbstractItemView::PositionAtTop);
   }
