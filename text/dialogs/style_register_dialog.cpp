@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "text/dialogs/text_dialog_templates.h"
+#include "text/string_utils.h"
 #include "text/text_size_dialog.h"
 
 namespace text {
@@ -26,11 +27,7 @@ bool CStyleRegisterDlg::ExchangeData(bool save) {
 }
 
 std::string StyleNameFromInput(std::string_view cp932) {
-  const std::size_t first = cp932.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = cp932.find_last_not_of(" \t");
-  return std::string(platform::TruncateCp932(cp932.substr(first, last - first + 1),
-                                             kStyleNameMaxBytes));
+  return std::string(platform::TruncateCp932(TrimBlanks(cp932), kStyleNameMaxBytes));
 }
 
 std::string AskStyleName(std::string_view caption_utf8, std::string_view preset_cp932) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "document/dialogs/text_style_lists.h"
+#include "document/text_services.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -214,7 +215,9 @@ void CTextSizeDlg::Register() {
   GetStyleFromControls();
   CStyleRegisterDlg ask;
   if (ask.DoModal() != 1) return;
-  if (OnRegister(host_, StyleNameFromInput(ask.EnteredName)) == 1) {
+  const std::string name = StyleNameFromInput(ask.EnteredName);
+  if (name.empty() || name == document::IndividualStyleName()) return platform::ErrorBeep();
+  if (OnRegister(host_, name) == 1) {
     FillStyleList();
     const int selection = Selection(kTsStyleList);
     controls().style_chosen = selection >= 0;

@@ -14,17 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kBlanks = " \t";
 // "新規フォルダ" (UTF-8; file names here are UTF-8).
 constexpr std::string_view kNewFolderName = "新規フォルダ";
 constexpr std::string_view kRootCaption = "文字テンプレート";
-
-std::string_view Trim(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
-}
 
 bool IsPlainName(std::string_view label) {
   return !label.empty() && label != "." && label != ".." &&
@@ -59,9 +51,10 @@ std::vector<TemplateLine> ParseTemplateLines(std::string_view file_text) {
     if (line.empty() || line.substr(0, 2) == "//") continue;
     const std::size_t quote = line.find('\'', 1);
     if (quote == std::string_view::npos) {
-      lines.push_back({std::string(line), std::string(Trim(line))});
+      lines.push_back({std::string(line), std::string(TrimBlanks(line))});
     } else {
-      lines.push_back({std::string(Trim(line.substr(0, quote))), std::string(Trim(line.substr(quote + 1)))});
+      lines.push_back({std::string(TrimBlanks(line.substr(0, quote))),
+                       std::string(TrimBlanks(line.substr(quote + 1)))});
     }
   }
   return lines;

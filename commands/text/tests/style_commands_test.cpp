@@ -3,7 +3,15 @@
 #include <cstring>
 #include <vector>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/style_dialog_host.h"
 #include "command/testing/command_harness.h"
+#include "fileio/drawing_documents.h"
+#include "fileio/drawing_io.h"
+#include "fileio/new_drawing.h"
 #include "commands/text/style_commands.h"
 #include "text/dialogs/style_list_dialog.h"
 #include "text/dialogs/text_dialog_templates.h"
@@ -127,6 +135,41 @@ TEST_F(StyleCommandsTest, TextDisplayModeOnlyBinds) {
   EXPECT_FALSE(h.doc().IsModified());
   ASSERT_EQ(h.records(), static_cast<int>(before.size()));
   EXPECT_EQ(std::memcmp(before.data(), h.doc().records(), before.size() * sizeof before[0]), 0);
+}
+
+TEST_F(StyleCommandsTest, ImportReadsAClosedDrawingHiddenAndMergesNothing) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("orv_style_import_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "tmp");
+  h.app().drawing_documents().set_temporary_folder(folder / "tmp");
+  h.profile().WriteString("General", "TmpPath", (folder / "tmp").string());
+  fileio::SetProgramFolder(folder / "program");
+  {
+    // A drawing whose text uses "Section", saved while the table had it.
+    h.app().AddTextStyle(Named("Section", 4));
+    document::COrvaneDoc doc;
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::NewDrawing(&doc, &state));
+    const int text = doc.AddText("t", 0, 0, 0);
+    doc.RecordAt(text)[1].bytes[14] = static_cast<std::uint8_t>(h.app().FindTextStyleIndex("Section"));
+    ASSERT_TRUE(fileio::SaveDrawing(folder / "S.MPZ", &doc, &state));
+    ASSERT_EQ(h.app().DeleteTextStyle("Section"), 0);
+  }
+  const int count = h.app().GetTextStyleCount();
+  AppStyleDialogHost host(h.app());
+  ::text::DrawingStyles styles{};
+  ASSERT_TRUE(host.ReadDrawingStyles((folder / "S.MPZ").string(), &styles));
+  EXPECT_EQ(styles[1].name(), "Section");
+  EXPECT_EQ(::text::StyleDouble(styles[1], sf::kHeight), 4);
+  // Nothing was added to the table and no drawing stays open.
+  EXPECT_EQ(h.app().FindTextStyleIndex("Section"), -1);
+  EXPECT_EQ(h.app().GetTextStyleCount(), count);
+  EXPECT_TRUE(h.app().drawing_documents().drawings().empty());
+  EXPECT_FALSE(host.ReadDrawingStyles((folder / "MISSING.MPZ").string(), &styles));
+  EXPECT_TRUE(h.app().drawing_documents().drawings().empty());
+  fileio::SetProgramFolder({});
+  fs::remove_all(folder);
 }
 
 }  // namespace

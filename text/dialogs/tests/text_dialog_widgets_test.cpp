@@ -7,6 +7,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 
 #include <memory>
@@ -135,6 +136,26 @@ TEST_F(TextDialogWidgetsTest, SamplePaintsTheStylesTextAndTheListTakesItsKeys) {
   ASSERT_EQ(host.table.size(), 3u);
   EXPECT_EQ(host.table[2].name(), "Title~1");
   list_widget.Detach();
+}
+
+TEST_F(TextDialogWidgetsTest, VerticalWritingListsTheAtFaces) {
+  ScopedFontList fonts{{{"Gothic", kTrueTypeFontType, 128, 1}, {"@Gothic", kTrueTypeFontType, 128, 1}}};
+  CTextSizeDlg dialog(host);
+  TextStyle style = Named("", 4);
+  SetStyleFaceName(&style, "Gothic");
+  dialog.Style = style;
+  dialog.Open();
+  ui::DialogWidget widget(dialog);
+  widget.show();
+  QCoreApplication::processEvents();
+  auto* faces = qobject_cast<QComboBox*>(widget.ControlWidget(kTsFont));
+  ASSERT_NE(faces, nullptr);
+  ASSERT_EQ(faces->count(), 2);
+  EXPECT_EQ(faces->itemText(1).toStdString(), "Gothic");
+  dialog.UserSetChecked(kTsVertical, true);
+  EXPECT_EQ(faces->itemText(1).toStdString(), "@Gothic");
+  EXPECT_EQ(faces->currentText().toStdString(), "@Gothic");
+  widget.Detach();
 }
 
 TEST(FontSampleFontTest, RequestBecomesAQFontOfItsPixelSize) {

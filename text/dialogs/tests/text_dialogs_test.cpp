@@ -639,6 +639,13 @@ TEST_F(TextSizeTest, RegisterAndNumericTextRunTheirDialogs) {
   dialog.PressButton(kTsNumericText);
   EXPECT_EQ(dialog.Style.bytes[sf::kDecimalCount], 4);
   EXPECT_EQ(script.shown, (std::vector<int>{kStyleRegisterDialog, kStyleRegisterDialog, kNumTextDialog}));
+  // An empty name or the individual setting's is refused with a beep.
+  for (const char* name : {"  ", "個別設定"}) {
+    script.Type(kSrName, name);
+    dialog.PressButton(kTsRegister);
+  }
+  EXPECT_EQ(services.beeps.size(), 2u);
+  EXPECT_EQ(host.table.size(), 2u);
 }
 
 TEST_F(TextSizeTest, StepsOfEachUnitSurviveAReopening) {
