@@ -1,6 +1,8 @@
 #include "app/text_style_registry.h"
 
 #include "app/orvane_app.h"
+#include "app/style_dialog_host.h"
+#include "text/dialogs/style_clash_dialogs.h"
 #include "platform/settings_store.h"
 
 document::CurrentTextSetting& AppTextStyleRegistry::CurrentSetting() {
@@ -59,8 +61,11 @@ void AppTextStyleRegistry::SetTextStyleConvDialog(bool ask) {
 
 bool AppTextStyleRegistry::FontUseWidth() const { return app_->settings.bFontUseWidth != 0; }
 
-bool AppTextStyleRegistry::AskStyleLoadOptions(std::string_view, int*, bool*) { return false; }
+bool AppTextStyleRegistry::AskStyleLoadOptions(std::string_view name, int* convert_type, bool* ask) {
+  return text::AskStyleLoadOptions(name, convert_type, ask);
+}
 
 std::string AppTextStyleRegistry::AskStyleRename(std::string_view name) {
-  return std::string(name);
+  const AppStyleDialogHost styles(*app_);
+  return text::AskStyleRename(styles, name);
 }

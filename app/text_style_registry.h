@@ -31,8 +31,7 @@ class AppTextStyleRegistry : public document::TextStylesForDocument {
   void SetTextStyleConvertType(int type) override;
   void SetTextStyleConvDialog(bool ask) override;
   bool FontUseWidth() const override;
-  // The load-option and rename dialogs belong to the style commands; until
-  // they are there, loading keeps the chosen convert type and the name.
+  // The load-option (30840) and rename (30841) dialogs.
   bool AskStyleLoadOptions(std::string_view name, int* convert_type, bool* ask) override;
   std::string AskStyleRename(std::string_view name) override;
 

@@ -240,6 +240,7 @@ bool OpenDrawing(const std::filesystem::path& given, COrvaneDoc* doc, DrawingFil
       ResetForRead(doc, state, document::kInitialRecordCapacity);
       return false;
     }
+    hooks.MergeTextStylesAfterRead(*doc, !flags.quiet_open && flags.merge_text_styles);
     hooks.FinishRead(*doc, *state, *format, path);
     if (compound) hooks.ReadRenderFile(*doc, path);
   }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "document/orvane_doc.h"
 #include "fileio/export_flattening.h"
 #include "platform/user_services.h"
 
@@ -22,6 +23,18 @@ bool ReadFlag(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+void DrawingFileHooks::CollectTextStylesForSave(document::COrvaneDoc& doc) {
+  doc.CollectTextStylesForSave();
+}
+
+void DrawingFileHooks::RemapTextStylesAfterSave(document::COrvaneDoc& doc) {
+  doc.MergeTextStyles(1);
+}
+
+void DrawingFileHooks::MergeTextStylesAfterRead(document::COrvaneDoc& doc, bool merge) {
+  doc.MergeTextStyles(merge ? 0 : 1);
+}
 
 bool DrawingFileHooks::Flatten(document::COrvaneDoc& doc, int mode) {
   return FlattenForExport(&doc, mode) != 0;

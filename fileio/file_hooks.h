@@ -38,8 +38,12 @@ class DrawingFileHooks {
   virtual bool Flatten(document::COrvaneDoc& doc, int mode);
   // Text styles gathered into the drawing's slots before a save, and bound
   // back to the application's afterwards.
-  virtual void CollectTextStylesForSave(document::COrvaneDoc& doc) {}
-  virtual void RemapTextStylesAfterSave(document::COrvaneDoc& doc) {}
+  virtual void CollectTextStylesForSave(document::COrvaneDoc& doc);
+  virtual void RemapTextStylesAfterSave(document::COrvaneDoc& doc);
+  // After a drawing file was read: its styles merged into the application's
+  // table (clashes resolved as the "Text" settings say), or with `merge`
+  // false only matched by name, the table left alone.
+  virtual void MergeTextStylesAfterRead(document::COrvaneDoc& doc, bool merge);
   // The render file beside a drawing.
   virtual void ReadRenderFile(document::COrvaneDoc& doc, const std::filesystem::path& path) {}
   virtual void WriteRenderFile(document::COrvaneDoc& doc, const std::filesystem::path& path) {}
@@ -93,6 +97,9 @@ struct FileSessionFlags {
   bool settings_only = false;  // reading a drawing only for its settings
   bool drawing_opened = false; // set by every successful open
   bool save_copy = false;      // set while a copy is saved
+  // Reading merges a drawing's text styles into the application's table;
+  // never while quiet_open is set (hidden and reference reads).
+  bool merge_text_styles = true;
 };
 FileSessionFlags& SessionFlags();
 

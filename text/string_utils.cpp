@@ -166,4 +166,11 @@ int WriteTextFile(const std::filesystem::path& path, std::string_view text) {
   return platform::WriteFileAtomically(path, UpToZero(text)) ? 0 : 1;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
 }  // namespace text

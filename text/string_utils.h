@@ -29,6 +29,9 @@ std::string GetQuotedField(std::string_view text);
 int ReplaceSubstrings(std::string_view text, std::string_view search,
                       std::string_view replacement, std::string* out, bool whole);
 
+// The text without the spaces and tabs at both ends.
+std::string_view TrimBlanks(std::string_view text);
+
 // Full-width characters that CP932 also has in a single-byte form made
 // single-byte: ASCII, kana (voiced and semi-voiced marks dropped, hiragana
 // as katakana) and the Japanese punctuation; everything else unchanged. 0.

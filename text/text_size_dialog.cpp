@@ -17,19 +17,14 @@ namespace sf = style_field;
 // The four sizes in the order of the size copies, and their places in the
 // style and among the edits.
 constexpr int kSizeOffsets[4] = {sf::kHeight, sf::kWidth, sf::kSpacing, sf::kLineSpacing};
-constexpr int kSizeEdits[4] = {CTextSizeDlg::Controls::kHeight, CTextSizeDlg::Controls::kWidth,
-                               CTextSizeDlg::Controls::kSpacing,
-                               CTextSizeDlg::Controls::kLineSpacing};
+constexpr int kSizeEdits[4] = {TextSizeDialogCore::Controls::kHeight, TextSizeDialogCore::Controls::kWidth,
+                               TextSizeDialogCore::Controls::kSpacing,
+                               TextSizeDialogCore::Controls::kLineSpacing};
 // The step keys are in the order height, spacing, width, line spacing.
 constexpr const char* kPointStepKeys[4] = {"HeightPTInc", "PitchPTInc", "WidthPTInc",
                                            "LSpacePTInc"};
 constexpr const char* kMillimetreStepKeys[4] = {"HeightMMInc", "PitchMMInc", "WidthMMInc",
                                                 "LSpaceMMInc"};
-
-CTextSizeDlg::ModalRunner& Runner() {
-  static CTextSizeDlg::ModalRunner runner;
-  return runner;
-}
 
 bool IsVectorFace(const std::string& face) { return face == kVectorFontFace; }
 
@@ -53,9 +48,9 @@ void TextSizeSteps::Save(platform::Profile& profile) const {
   profile.WriteInt("Text", "SlantInc", thousandths(slant));
 }
 
-CTextSizeDlg::CTextSizeDlg() = default;
+TextSizeDialogCore::TextSizeDialogCore() = default;
 
-void CTextSizeDlg::OnInitDialog(TextSizeDialogHost& host, const platform::Profile& profile) {
+void TextSizeDialogCore::OnInitDialog(TextSizeDialogHost& host, const platform::Profile& profile) {
   steps_.Load(profile);
   controls_ = Controls{};
   SetControlsFromStyle();
@@ -69,14 +64,14 @@ void CTextSizeDlg::OnInitDialog(TextSizeDialogHost& host, const platform::Profil
   PickRequest = kPickNone;
 }
 
-double* CTextSizeDlg::SizeCopies(bool points) { return points ? points_ : millimetres_; }
+double* TextSizeDialogCore::SizeCopies(bool points) { return points ? points_ : millimetres_; }
 
-void CTextSizeDlg::ShowValues(int significant_digits) {
+void TextSizeDialogCore::ShowValues(int significant_digits) {
   for (int i = 0; i < 5; ++i)
     controls_.values[i] = platform::FormatC("%.*g", significant_digits, working_[i]);
 }
 
-void CTextSizeDlg::SetControlsFromStyle() {
+void TextSizeDialogCore::SetControlsFromStyle() {
   const std::uint8_t* b = Style.bytes;
   std::string face = StyleFaceName(Style);
   // A face the list does not hold shows the built-in vector font.
@@ -102,8 +97,12 @@ void CTextSizeDlg::SetControlsFromStyle() {
   ShowValues(15);
 }
 
-void CTextSizeDlg::GetStyleFromControls() {
+void TextSizeDialogCore::GetStyleFromControls() {
   std::uint8_t* b = Style.bytes;
+  if (controls_.style_chosen) {
+    StyleIndex = controls_.style_index;
+    Style.set_name(StyleIndex >= 0 ? controls_.style_name : std::string());
+  }
   FontListEntry font;
   if (LookupFont(controls_.face, &font)) {
     SetStyleFaceName(&Style, controls_.face);
@@ -137,7 +136,7 @@ void CTextSizeDlg::GetStyleFromControls() {
   SetStyleDouble(&Style, sf::kSlant, working_[Controls::kSlant]);
 }
 
-void CTextSizeDlg::OnPointUnit(bool checked) {
+void TextSizeDialogCore::OnPointUnit(bool checked) {
   for (int i = 0; i < 4; ++i)
     working_[kSizeEdits[i]] = platform::ParseDouble(controls_.values[kSizeEdits[i]]);
   for (int i = 0; i < 4; ++i) {
@@ -159,7 +158,7 @@ void CTextSizeDlg::OnPointUnit(bool checked) {
     controls_.values[kSizeEdits[i]] = platform::FormatC("%.*g", 10, working_[kSizeEdits[i]]);
 }
 
-void CTextSizeDlg::OnOutputSize(TextSizeDialogHost& host, bool checked) {
+void TextSizeDialogCore::OnOutputSize(TextSizeDialogHost& host, bool checked) {
   controls_.output_size = checked;
   double scale = 0;
   if (!host.ActivePaperScale(&scale) || !(scale > 0)) return;
@@ -171,7 +170,7 @@ void CTextSizeDlg::OnOutputSize(TextSizeDialogHost& host, bool checked) {
   SetControlsFromStyle();
 }
 
-void CTextSizeDlg::OnFitWidth(bool checked) {
+void TextSizeDialogCore::OnFitWidth(bool checked) {
   controls_.fit_width = checked;
   Style.bytes[sf::kFitKind] = checked ? 1 : 0;
   if (checked) controls_.fit_spacing = controls_.drawing_range = false;
@@ -179,7 +178,7 @@ void CTextSizeDlg::OnFitWidth(bool checked) {
   controls_.spacing_group_enabled = !checked;
 }
 
-void CTextSizeDlg::OnFitSpacing(bool checked) {
+void TextSizeDialogCore::OnFitSpacing(bool checked) {
   controls_.fit_spacing = checked;
   Style.bytes[sf::kFitKind] = checked ? 2 : 0;
   if (checked) controls_.fit_width = controls_.drawing_range = false;
@@ -187,14 +186,14 @@ void CTextSizeDlg::OnFitSpacing(bool checked) {
   controls_.spacing_group_enabled = true;
 }
 
-void CTextSizeDlg::OnDrawingRange(bool checked) {
+void TextSizeDialogCore::OnDrawingRange(bool checked) {
   controls_.drawing_range = checked;
   if (!checked) return;
   controls_.fit_width = controls_.fit_spacing = false;
   controls_.width_group_enabled = controls_.spacing_group_enabled = true;
 }
 
-void CTextSizeDlg::OnVertical(bool checked) {
+void TextSizeDialogCore::OnVertical(bool checked) {
   controls_.vertical = checked;
   GetStyleFromControls();
   std::string face = StyleFaceName(Style);
@@ -209,19 +208,19 @@ void CTextSizeDlg::OnVertical(bool checked) {
   EnableFontOptions();
 }
 
-void CTextSizeDlg::OnFontChosen(const std::string& face) {
+void TextSizeDialogCore::OnFontChosen(const std::string& face) {
   controls_.face = LookupFont(face, nullptr) ? face : std::string(kVectorFontFace);
   GetStyleFromControls();
   EnableFontOptions();
 }
 
-void CTextSizeDlg::EnableFontOptions() {
+void TextSizeDialogCore::EnableFontOptions() {
   const bool vector = IsVectorFace(controls_.face);
   controls_.slant_enabled = vector && !controls_.values_locked;
   controls_.decorations_enabled = !vector && !controls_.values_locked;
 }
 
-void CTextSizeDlg::OnStyleChosen(TextSizeDialogHost& host, int index) {
+void TextSizeDialogCore::OnStyleChosen(TextSizeDialogHost& host, int index) {
   StyleIndex = index;
   if (index < 0) {
     controls_.values_locked = false;
@@ -239,7 +238,7 @@ void CTextSizeDlg::OnStyleChosen(TextSizeDialogHost& host, int index) {
   EnableFontOptions();
 }
 
-int CTextSizeDlg::OnRegister(TextSizeDialogHost& host, std::string_view name) {
+int TextSizeDialogCore::OnRegister(TextSizeDialogHost& host, std::string_view name) {
   GetStyleFromControls();
   const std::string stored(platform::TruncateCp932(name, kStyleNameMaxBytes));
   if (stored.empty()) return 0;
@@ -265,7 +264,7 @@ int CheckTextSizeValues(const TextStyle& style) {
   return 0;
 }
 
-int CTextSizeDlg::OnOK(TextSizeDialogHost& host, platform::Profile& profile) {
+int TextSizeDialogCore::OnOK(TextSizeDialogHost& host, platform::Profile& profile) {
   GetStyleFromControls();
   if (PickRequest == kPickNone) {
     if (const int message = CheckTextSizeValues(Style)) {
@@ -277,13 +276,9 @@ int CTextSizeDlg::OnOK(TextSizeDialogHost& host, platform::Profile& profile) {
   return 1;
 }
 
-int CTextSizeDlg::OnPick(TextSizeDialogHost& host, platform::Profile& profile, int request) {
+int TextSizeDialogCore::OnPick(TextSizeDialogHost& host, platform::Profile& profile, int request) {
   PickRequest = request;
   return OnOK(host, profile);
 }
-
-void CTextSizeDlg::SetModalRunner(ModalRunner runner) { Runner() = std::move(runner); }
-
-int CTextSizeDlg::DoModal() { return Runner() ? Runner()(*this) : 2; }
 
 }  // namespace text

@@ -6,10 +6,10 @@
 //
 // This is the headless core: the values the controls hold, the unit and
 // output-size conversions, the fit and range exclusions, the font-dependent
-// enabling and the checks on OK. The window side drives it.
+// enabling and the checks on OK. The dialog of the kit
+// (text/dialogs/text_size_dialog.h) drives it.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "text/style_record.h"
@@ -56,8 +56,9 @@ struct TextSizeSteps {
 // What the dialog needs of the application and the active drawing.
 class TextSizeDialogHost : public TextStyleSource {
  public:
-  // Registers a style (1 added, anything else not); Update replaces the
-  // registered style of that name.
+  // Registers a style: its index, or negative when the table refuses it.
+  // Update replaces the registered style of that name (its index, or
+  // negative).
   virtual int AddTextStyle(const TextStyle& style) = 0;
   virtual int UpdateTextStyle(const TextStyle& style) = 0;
   // The active drawing's paper scale (paper length per drawing unit);
@@ -70,6 +71,8 @@ class TextSizeDialogHost : public TextStyleSource {
   // The index of the registered style of that name (letter case ignored),
   // or -1.
   virtual int FindTextStyle(std::string_view name) const = 0;
+  // Indices 0 .. count - 1 may hold styles (an empty name is a free entry).
+  virtual int TextStyleCount() const = 0;
 };
 
 // The question of registering under a name already registered.
@@ -77,9 +80,9 @@ inline constexpr int kOverwriteStyleQuestion = 44241;
 // The longest style name a style record holds, in bytes.
 inline constexpr std::size_t kStyleNameMaxBytes = 31;
 
-class CTextSizeDlg {
+class TextSizeDialogCore {
  public:
-  CTextSizeDlg();
+  TextSizeDialogCore();
 
   // What the caller sets before showing and reads after OK.
   int Options = TSD_NUMERIC_TEXT;
@@ -96,6 +99,11 @@ class CTextSizeDlg {
     bool drawing_range = false, point_unit = false, output_size = false, vertical = false;
     bool fit_width = false, fit_spacing = false;
     std::string face;  // CP932
+    // The style list's choice: its index (-1 "個別設定") and name (CP932);
+    // no choice while `style_chosen` is false.
+    bool style_chosen = false;
+    int style_index = -1;
+    std::string style_name;
     // Enabling.
     bool values_locked = false;  // a registered style is shown read-only
     bool slant_enabled = true;
@@ -137,12 +145,6 @@ class CTextSizeDlg {
   int OnOK(TextSizeDialogHost& host, platform::Profile& profile);
   // A pick button or "図面から(&Z)": closes through OK without checks.
   int OnPick(TextSizeDialogHost& host, platform::Profile& profile, int request);
-
-  // Shows the dialog modally: 1 for OK, 2 for Cancel. Without a runner
-  // installed (headless runs) it answers Cancel at once.
-  using ModalRunner = std::function<int(CTextSizeDlg&)>;
-  static void SetModalRunner(ModalRunner runner);
-  int DoModal();
 
  private:
   void EnableFontOptions();

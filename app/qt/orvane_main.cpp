@@ -22,6 +22,12 @@
 #include "app/qt/splash_window.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/edit/edit_commands.h"
+#include "commands/text/style_commands.h"
+#include "app/style_dialog_host.h"
+#include "text/dialogs/qt/text_dialog_widgets.h"
+#include "ui/qt/file_filters.h"
+#include "platform/messages.h"
+#include <QtWidgets/QFileDialog>
 #include "commands/draw/qt/draw_dialog_widgets.h"
 #include "commands/layer/attribute_commands.h"
 #include "commands/layer/qt/attribute_widgets.h"
@@ -85,6 +91,7 @@ int main(int argc, char** argv) {
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
     commands::edit::RegisterEditCommands();
+    commands::text::RegisterTextStyleCommands();
     commands::layer::RegisterLayerCommands();
     commands::layer::RegisterAttributeDialogWidgets();
     commands::layer::RegisterLayerDialogWidgets();
@@ -102,6 +109,16 @@ int main(int argc, char** argv) {
     InstallDrawingViews(*app);
     ui::InstallQtDialogs();
     commands::draw::InstallDrawDialogWidgets();
+    text::InstallQtTextDialogs();
+    // The style import's file dialog (drawings, string 40001).
+    AppStyleDialogHost::FileChooser() = [](const std::string& folder, std::string* path) {
+      const QString chosen = QFileDialog::getOpenFileName(
+          nullptr, QString(), QString::fromStdString(folder),
+          ui::QtFilter(std::string(platform::MessageText(40001))));
+      if (chosen.isEmpty()) return false;
+      *path = chosen.toStdString();
+      return true;
+    };
     auto frame = std::make_unique<CMainFrame>(app.get());
     InstallDrawingSettings(frame.get(), app.get());
     InstallOverlayManage(frame.get(), app.get());

@@ -24,11 +24,15 @@
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/qt/draw_dialog_widgets.h"
 #include "commands/edit/edit_commands.h"
+#include "commands/text/style_commands.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "text/dialogs/qt/text_dialog_widgets.h"
+#include "text/dialogs/text_dialog_templates.h"
+#include "text/style_record.h"
 #include "ui/qt/dialog_widget.h"
 #include "view/input/input_tracker.h"
 #include "view/qt/drawing_view.h"
@@ -331,6 +335,51 @@ TEST_F(DeleteInWindowTest, RectangleClipFromTheMenuAndUndo) {
   frame.DispatchCommand(57643);  // Undo
   QCoreApplication::processEvents();
   EXPECT_EQ(Lines(doc).size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+class TextStyleInWindowTest : public DrawInWindowTest {
+ protected:
+  TextStyleInWindowTest() {
+    commands::text::RegisterTextStyleCommands();
+    harness.app().CreateCommands();
+    harness.app().settings.bUseSysTextStyle = 1;
+    document::TextStyle style{};
+    style.set_name("Plan");
+    text::SetStyleDouble(&style, text::style_field::kHeight, 5);
+    text::SetStyleFaceName(&style, text::kVectorFontFace);
+    harness.app().AddTextStyle(style);
+  }
+};
+
+// TSTORE from its menu item: the style list, the size dialog of a style
+// without picks, Cancel back to the list, and the list closed.
+TEST_F(TextStyleInWindowTest, StyleRegistrationFromTheMenu) {
+  ui::InstallQtDialogs();
+  text::InstallQtTextDialogs();
+  CMainFrame frame(&harness.app());
+  ASSERT_NE(Open(frame), nullptr);
+  QAction* item = frame.ActionForId(32807);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* list = ShownDialog(text::kStyleListDialog);
+  ASSERT_NE(list, nullptr);
+  list->model().UserSelect(text::kSlList, 0);
+  Press(list, text::kSlSettings);
+  ui::DialogWidget* size = ShownDialog(text::kTextSizeDialog);
+  ASSERT_NE(size, nullptr);
+  EXPECT_FALSE(size->ControlWidget(text::kTsFromDrawing)->isVisible());
+  EXPECT_FALSE(size->ControlWidget(text::kTsStyleList)->isEnabled());
+  Press(size, 2);
+  list = ShownDialog(text::kStyleListDialog);
+  ASSERT_NE(list, nullptr);
+  Press(list, 1);
+  EXPECT_EQ(ShownDialog(text::kStyleListDialog), nullptr);
+  EXPECT_EQ(harness.app().current_command(), nullptr);
 }
 
 }  // namespace

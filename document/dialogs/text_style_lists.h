@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/style_record.h"
 #include "ui/dialog_model.h"
 
 namespace document {
@@ -18,5 +19,12 @@ void FillTextStyleCombo(ui::ControlState* combo, std::vector<int>* indices,
 // or none when `name` is null or not found.
 void FillTextStyleList(ui::ControlState* list, std::vector<int>* indices,
                        const std::string_view* name);
+
+// The same from another table: indices 0 .. count - 1 of `styles`.
+void FillTextStyleCombo(ui::ControlState* combo, std::vector<int>* indices,
+                        std::string_view name, const text::TextStyleSource& styles, int count);
+void FillTextStyleList(ui::ControlState* list, std::vector<int>* indices,
+                       const std::string_view* name, const text::TextStyleSource& styles,
+                       int count);
 
 }  // namespace document

@@ -276,5 +276,29 @@ TEST(TextLine, BoxTextSplitsIntoTopLeftLineRecords) {
   EXPECT_EQ(SplitBoxTextLines(e.data(), static_cast<int>(e.size()), ctx, &out), -1);
 }
 
+TEST(TextFont, PaperSizesAreDividedByTheScaleAndZoomedToPixels) {
+  TextSpec spec;
+  spec.s = "A";
+  spec.height = 5;
+  spec.width = 4;
+  spec.scale = true;
+  spec.fonttype = 1;
+  spec.face = "Gothic";
+  const std::vector<PrimitiveRecord> r = MakeText(spec);
+  TextFontSpec font;
+  TextSizes sizes;
+  // 5 on paper at 1:100 is 500 in the drawing, 1000 pixels at a zoom of 2.
+  ASSERT_TRUE(MakeTextFont(r.data(), static_cast<int>(r.size()), 0.01, 2, false, false, &font, &sizes));
+  EXPECT_EQ(font.height, -1000);
+  EXPECT_NEAR(sizes.height, 500, 1e-9);
+  ASSERT_TRUE(MakeTextFont(r.data(), static_cast<int>(r.size()), 0.01, 2, true, false, &font, &sizes));
+  EXPECT_EQ(font.height, 1000);
+  EXPECT_EQ(font.width, 400);
+  spec.face.clear();
+  const std::vector<PrimitiveRecord> faceless = MakeText(spec);
+  EXPECT_FALSE(MakeTextFont(faceless.data(), static_cast<int>(faceless.size()), 0.01, 2, false,
+                            false, &font, &sizes));
+}
+
 }  // namespace
 }  // namespace text

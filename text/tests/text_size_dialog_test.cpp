@@ -11,7 +11,7 @@ namespace text {
 namespace {
 
 namespace sf = style_field;
-using C = CTextSizeDlg::Controls;
+using C = TextSizeDialogCore::Controls;
 
 class FakeHost : public TextSizeDialogHost {
  public:
@@ -45,6 +45,9 @@ class FakeHost : public TextSizeDialogHost {
     return has_drawing;
   }
   void ShowMessage(int id) override { messages.push_back(id); }
+  int TextStyleCount() const override {
+    return registered.empty() ? 0 : registered.rbegin()->first + 1;
+  }
 
   std::map<int, TextStyle> registered;
   bool has_drawing = true;
@@ -74,7 +77,7 @@ class TextSizeDialogTest : public ::testing::Test {
   platform::Profile profile{store, "Software\\Test"};
   ScopedFontList fonts{{{"Gothic", kTrueTypeFontType, 128, 1}, {"@Gothic", kTrueTypeFontType, 128, 1}}};
   FakeHost host;
-  CTextSizeDlg dialog;
+  TextSizeDialogCore dialog;
 };
 
 TEST_F(TextSizeDialogTest, PointsShowFifteenDigitsAndComeBackThroughTheWrittenConstants) {
@@ -101,7 +104,7 @@ TEST_F(TextSizeDialogTest, StepsOfEachUnitSurviveAReopenAndFineStepsBecomeZero) 
   dialog.steps().points[TextSizeSteps::kHeight] = 2;
   dialog.steps().slant = 0.0004;
   ASSERT_EQ(dialog.OnOK(host, profile), 1);
-  CTextSizeDlg again;
+  TextSizeDialogCore again;
   again.Style = SizedStyle(1, 1);
   again.OnInitDialog(host, profile);
   EXPECT_EQ(again.steps().millimetres[TextSizeSteps::kHeight], 0.5);
@@ -238,14 +241,6 @@ TEST_F(TextSizeDialogTest, RegisteringAnExistingNameInOtherCaseAsksBeforeOverwri
   EXPECT_EQ(host.questions.size(), 2u);
   EXPECT_EQ(host.registered.size(), 2u);
   EXPECT_EQ(host.registered.rbegin()->second.name(), std::string(30, 'a'));
-}
-
-TEST_F(TextSizeDialogTest, HeadlessShowingAnswersCancelWithoutWaiting) {
-  EXPECT_EQ(dialog.DoModal(), 2);
-  CTextSizeDlg::SetModalRunner([](CTextSizeDlg& shown) { return shown.Options == 12 ? 1 : 2; });
-  dialog.Options = 12;
-  EXPECT_EQ(dialog.DoModal(), 1);
-  CTextSizeDlg::SetModalRunner(nullptr);
 }
 
 }  // namespace

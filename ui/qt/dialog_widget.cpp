@@ -457,6 +457,11 @@ void DialogWidget::Sync(int id) {
     if (combo->count() != static_cast<int>(state.items.size())) {
       combo->clear();
       for (const std::string& item : state.items) combo->addItem(Q(item));
+    } else {
+      // A list refilled with as many items (the vertical faces for the
+      // horizontal ones) shows its new texts.
+      for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i) != Q(state.items[i])) combo->setItemText(i, Q(state.items[i]));
     }
     combo->setCurrentIndex(state.selection);
     if (combo->isEditable() && combo->currentText() != text && !text.isEmpty()) combo->setEditText(text);
