@@ -5,13 +5,14 @@
 #include "commands/layer/attribute_palette.h"
 #include "commands/layer/layer_settings.h"
 #include "commands/layer/line_types.h"
+#include "commands/layer/line_width_table.h"
 
 namespace commands::layer {
 
 const std::vector<const ui::DialogTemplate*>& LayerDialogTemplates() {
   static const std::vector<const ui::DialogTemplate*> templates{
       &AttributeListTemplate(), &AttribSetTemplate(), &AttribActiveTemplate(), &InsertFileAttribTemplate(), &AtrChgTemplate(), &AttributePaletteTemplate(),
-      &LineTypeTemplate(),     &LayerSettingTemplate()};
+      &LineTypeTemplate(),     &LayerSettingTemplate(), &LineWidthTableTemplate()};
   return templates;
 }
 

@@ -4,6 +4,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <cmath>
@@ -156,7 +159,52 @@ class LayerDelegate : public QStyledItemDelegate {
   CLayerSettingDlg& dialog_;
 };
 
+class WidthCheckDelegate : public QStyledItemDelegate {
+ public:
+  WidthCheckDelegate(CLineWidthTableDlg& dialog, QObject* parent) : QStyledItemDelegate(parent), dialog_(dialog) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QRect r = option.rect;
+    const QRect box = WidthCheckList::CheckRect(r);
+    QStyleOptionViewItem text_option = option;
+    text_option.rect = r.adjusted(box.right() + 4 - r.left(), 0, 0, 0);
+    QStyledItemDelegate::paint(painter, text_option, index);
+    QStyleOptionButton check;
+    check.rect = box;
+    check.state = QStyle::State_Enabled | (dialog_.LineChecked(index.row()) ? QStyle::State_On : QStyle::State_Off);
+    const QWidget* widget = option.widget;
+    (widget ? widget->style() : QApplication::style())
+        ->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, painter, widget);
+  }
+
+ private:
+  CLineWidthTableDlg& dialog_;
+};
+
 }  // namespace
+
+WidthCheckList::WidthCheckList(CLineWidthTableDlg& dialog, QWidget* parent) : QListWidget(parent), dialog_(dialog) {
+  setItemDelegate(new WidthCheckDelegate(dialog, this));
+  setUniformItemSizes(true);
+  QFont fixed = font();
+  fixed.setStyleHint(QFont::Monospace);
+  fixed.setFamily(QStringLiteral("monospace"));
+  setFont(fixed);
+}
+
+QRect WidthCheckList::CheckRect(const QRect& row) {
+  const int side = std::min(row.height() - 2, 13);
+  return QRect(row.left() + 2, row.top() + (row.height() - side) / 2, side, side);
+}
+
+void WidthCheckList::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  const QModelIndex index = indexAt(at);
+  if (index.isValid() && event->button() == Qt::LeftButton && CheckRect(visualRect(index)).contains(at)) {
+    dialog_.ToggleCheck(index.row());
+    viewport()->update();
+  }
+  QListWidget::mousePressEvent(event);
+}
 
 void DrawLayerPicture(QPainter& p, const QRect& r, int picture) {
   p.save();
@@ -408,6 +456,11 @@ void RegisterLayerDialogWidgets() {
       kLayerSettingTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
         if (control.id != kLayerList) return nullptr;
         return new LayerList(static_cast<CLayerSettingDlg&>(model), parent);
+      });
+  ui::DialogWidget::SetPictureFactory(
+      kLineWidthTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
+        if (control.id != kLineWidthList) return nullptr;
+        return new WidthCheckList(static_cast<CLineWidthTableDlg&>(model), parent);
       });
 }
 

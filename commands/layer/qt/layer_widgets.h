@@ -9,12 +9,13 @@
 
 #include "commands/layer/layer_settings.h"
 #include "commands/layer/line_types.h"
+#include "commands/layer/line_width_table.h"
 
 class QPainter;
 
 namespace commands::layer {
 
-// Registers the widgets of templates 170 and 115 with the dialog kit.
+// Registers the widgets of templates 170, 115 and 174 with the dialog kit.
 void RegisterLayerDialogWidgets();
 
 // The pictures by their resource numbers: 137 and 102-105 the screen
@@ -76,6 +77,23 @@ class LayerList : public QListWidget {
  private:
   CLayerSettingDlg& dialog_;
   bool shown_once_ = false;
+};
+
+// The width list of 174: one check box per line in front of its text; a
+// click on the box moves the current width.
+class WidthCheckList : public QListWidget {
+  Q_OBJECT
+
+ public:
+  WidthCheckList(CLineWidthTableDlg& dialog, QWidget* parent = nullptr);
+  // The check box's rectangle in a row's rectangle.
+  static QRect CheckRect(const QRect& row);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  CLineWidthTableDlg& dialog_;
 };
 
 }  // namespace commands::layer

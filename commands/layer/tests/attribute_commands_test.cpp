@@ -176,6 +176,27 @@ TEST_F(AttributeCommandTest, LineTypeSettingTakesTheTableBack) {
   EXPECT_EQ(EntryPattern(harness.doc().ltype_table()[6]), (std::vector<std::uint16_t>{300, 100}));
 }
 
+TEST_F(AttributeCommandTest, WidthSettingTakesTheTableBack) {
+  harness.doc().current_attributes().width = 3;
+  ASSERT_TRUE(Start(kWidthSetId));
+  auto* dialog = DialogAs<CLineWidthTableDlg>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->edited(), 3);
+  dialog->ToggleCheck(6);
+  dialog->UserSelect(kLineWidthList, 1);
+  dialog->UserSetText(kLineWidthEdit, "2.5");  // committed by OK
+  Ok();
+  EXPECT_EQ(harness.doc().current_attributes().width, 7);
+  EXPECT_EQ(harness.doc().width_table()[2].Get<std::uint16_t>(document::width_entry::kPenWidth), 250);
+  EXPECT_TRUE(harness.doc().IsModified());
+
+  ASSERT_TRUE(Start(kWidthSetId));
+  DialogAs<CLineWidthTableDlg>()->UserSetText(kLineWidthEdit, "9");
+  DialogAs<CLineWidthTableDlg>()->UserLeaveControl(kLineWidthEdit);
+  Cancel();
+  EXPECT_EQ(harness.doc().width_table()[7].Get<std::uint16_t>(document::width_entry::kPenWidth), 30);
+}
+
 TEST(DisplayColors, LuminanceHighlightAndCursor) {
   EXPECT_EQ(BackgroundLuminance(Rgb(255, 255, 255)), 255);
   EXPECT_EQ(BackgroundLuminance(Rgb(0, 0, 0)), 0);

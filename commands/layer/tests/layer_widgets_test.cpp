@@ -80,5 +80,23 @@ TEST_F(LayerWidgetsTest, LayerRowClicks) {
   widget.Detach();
 }
 
+TEST_F(LayerWidgetsTest, WidthListChecksAndEdit) {
+  CLineWidthTableDlg dialog;
+  document::ResetWidthTable(dialog.table.data());
+  dialog.current = 2;
+  dialog.Open();
+  ui::DialogWidget widget(dialog);
+  widget.show();
+  auto* list = qobject_cast<WidthCheckList*>(widget.ControlWidget(kLineWidthList));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 16);
+  const QRect row = list->visualRect(list->model()->index(4, 0));
+  Mouse(list->viewport(), QEvent::MouseButtonPress, WidthCheckList::CheckRect(row).center());
+  EXPECT_EQ(dialog.current, 5);
+  EXPECT_EQ(dialog.edited(), 5);  // the click selects the line too
+  EXPECT_EQ(dialog.Text(kLineWidthEdit), "0.2");
+  widget.Detach();
+}
+
 }  // namespace
 }  // namespace commands::layer
