@@ -5,6 +5,7 @@
 
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
+#include "commands/layer/attribute_import.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
 #include "document/doc_services.h"
@@ -717,6 +718,7 @@ void RegisterLayerCommands() {
   Register<CColorSet>("COLORSET");
   Register<CLTypeSet>("LTYPESET");
   Register<CWidthSet>("WIDTHSET");
+  Register<CAtrbImport>("AIMPORT");
 }
 
 }  // namespace commands::layer

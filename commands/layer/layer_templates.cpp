@@ -1,6 +1,7 @@
 #include "commands/layer/layer_templates.h"
 
 #include "commands/layer/attribute_dialogs.h"
+#include "commands/layer/attribute_import.h"
 #include "commands/layer/attribute_list.h"
 #include "commands/layer/attribute_palette.h"
 #include "commands/layer/layer_settings.h"
@@ -12,7 +13,7 @@ namespace commands::layer {
 const std::vector<const ui::DialogTemplate*>& LayerDialogTemplates() {
   static const std::vector<const ui::DialogTemplate*> templates{
       &AttributeListTemplate(), &AttribSetTemplate(), &AttribActiveTemplate(), &InsertFileAttribTemplate(), &AtrChgTemplate(), &AttributePaletteTemplate(),
-      &LineTypeTemplate(),     &LayerSettingTemplate(), &LineWidthTableTemplate()};
+      &LineTypeTemplate(),     &LayerSettingTemplate(), &LineWidthTableTemplate(), &AtrbImportTemplate()};
   return templates;
 }
 
