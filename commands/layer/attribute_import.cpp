@@ -40,7 +40,14 @@ AttributeEntry* TableOf(COrvaneDoc& doc, int table) {
   return const_cast<AttributeEntry*>(TableOf(static_cast<const COrvaneDoc&>(doc), table));
 }
 
+DrawingFileChooser& InstalledChooser() {
+  static DrawingFileChooser chooser;
+  return chooser;
+}
+
 }  // namespace
+
+void SetDrawingFileChooser(DrawingFileChooser chooser) { InstalledChooser() = std::move(chooser); }
 
 const ui::DialogTemplate& AtrbImportTemplate() {
   using ui::ControlDecl;
@@ -153,7 +160,8 @@ void CAtrbImportDlg::OnCommand(int id) {
 }
 
 void CAtrbImportDlg::ChooseSource() {
-  const std::optional<std::filesystem::path> chosen = choose_file ? choose_file() : std::nullopt;
+  const DrawingFileChooser& chooser = choose_file ? choose_file : InstalledChooser();
+  const std::optional<std::filesystem::path> chosen = chooser ? chooser() : std::nullopt;
   if (!chosen) return;
   AttributeTableBuffers read;
   if (!buffers || !read_tables || !read_tables(*chosen, &read)) {

@@ -68,6 +68,11 @@ void ImportAttributeTables(const AttributeTableBuffers& source, const ImportFlag
 // opened hidden and closed again. False when it is not a readable drawing.
 bool ReadSourceTables(const std::filesystem::path& path, AttributeTableBuffers* out);
 
+// The open-file dialog of every import dialog that has none of its own (the
+// Qt layer installs the program's; empty without a window system).
+using DrawingFileChooser = std::function<std::optional<std::filesystem::path>()>;
+void SetDrawingFileChooser(DrawingFileChooser chooser);
+
 class CAtrbImportDlg : public ui::CCommandDialog {
  public:
   CAtrbImportDlg();

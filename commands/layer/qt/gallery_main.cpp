@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "commands/layer/attribute_dialogs.h"
+#include "commands/layer/attribute_import.h"
 #include "commands/layer/attribute_list.h"
 #include "commands/layer/attribute_palette.h"
 #include "commands/layer/layer_templates.h"
+#include "commands/layer/line_width_table.h"
 #include "commands/layer/qt/attribute_widgets.h"
 #include "commands/layer/qt/layer_widgets.h"
 #include "document/attribute_tables.h"
@@ -79,6 +81,19 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->table[1].set_name("\x8A\xEE\x8F\x80");  // "基準" in CP932
       dialog->table[2].bytes[document::layer_entry::kFlags] = 0x07;
       dialog->current = 1;
+      dialog->Open();
+      return dialog;
+    }
+    case kLineWidthTemplate: {
+      auto dialog = std::make_unique<CLineWidthTableDlg>();
+      document::ResetWidthTable(dialog->table.data());
+      dialog->current = 3;
+      dialog->Open();
+      return dialog;
+    }
+    case kAtrbImportTemplate: {
+      auto dialog = std::make_unique<CAtrbImportDlg>();
+      dialog->path = "/home/user/図面/平面図.mpz";
       dialog->Open();
       return dialog;
     }

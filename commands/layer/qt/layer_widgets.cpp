@@ -5,6 +5,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QStyledItemDelegate>
@@ -13,12 +14,16 @@
 
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "commands/layer/attribute_import.h"
+#include "platform/settings_store.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/qt/file_filters.h"
 
 namespace commands::layer {
 namespace {
 
 constexpr int kPictureSize = 16;
+constexpr int kDrawingFileFilter = 40001;
 
 // The two-pixel selection frame drawn by inverting the inside of the item.
 void InvertFrame(QPainter& painter, const QRect& r) {
@@ -444,7 +449,18 @@ bool LayerList::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Registration.
 
+std::optional<std::filesystem::path> ChooseDrawingFile() {
+  const std::string start = platform::AppProfile().GetString("General", "FilePath", "");
+  QFileDialog dialog(QApplication::activeWindow(), QString(), QString::fromStdString(start),
+                     ui::QtFilter(std::string(platform::MessageText(kDrawingFileFilter))));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QStringLiteral("MPZ"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().first().toStdString());
+}
+
 void RegisterLayerDialogWidgets() {
+  SetDrawingFileChooser(ChooseDrawingFile);
   ui::DialogWidget::SetPictureFactory(
       kLineTypeTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
         auto& dialog = static_cast<CLineTypeDlg&>(model);
