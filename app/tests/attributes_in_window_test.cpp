@@ -16,6 +16,7 @@
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
+#include "app/tests/window_test_support.h"
 #include "command/testing/command_harness.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/layer/attribute_commands.h"
@@ -38,20 +39,7 @@ void Settle() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
-ui::DialogWidget* ShownDialog(int template_id) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* d = qobject_cast<ui::DialogWidget*>(w);
-    if (d && d->isVisible() && d->model().template_id() == template_id) return d;
-  }
-  return nullptr;
-}
-
-void Press(ui::DialogWidget* dialog, int id) {
-  auto* button = qobject_cast<QPushButton*>(dialog->ControlWidget(id));
-  ASSERT_NE(button, nullptr) << id;
-  button->click();
-  Settle();
-}
+void Press(ui::DialogWidget* dialog, int id) { PressDialogButton(dialog, id); }
 
 void Click(QWidget* w, QPoint at) {
   QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -102,17 +90,7 @@ class AttributesInWindowTest : public ::testing::Test {
     platform::SetAppProfile(nullptr);
   }
 
-  view::DrawingView* Open(CMainFrame& frame) {
-    frame.resize(800, 600);
-    frame.show();
-    frame.NewDocument();
-    if (frame.mdi_area()->subWindowList().empty()) return nullptr;
-    auto* view = qobject_cast<view::DrawingView*>(frame.mdi_area()->subWindowList().front()->widget());
-    for (int i = 0; i < 2000 && (i < 5 || (view && view->IsPassRunning())); ++i)
-      QCoreApplication::processEvents();
-    frame.OnTimer();
-    return view;
-  }
+  view::DrawingView* Open(CMainFrame& frame) { return OpenNewDrawingWindow(frame); }
   static void Refocus(CMainFrame& frame, QWidget* view) {
     // The window system gives the focus back to the frame's view when a
     // dialog window goes; offscreen that is done here.

@@ -6,6 +6,7 @@
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
 #include "commands/layer/attribute_import.h"
+#include "commands/layer/layer_commands.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
 #include "document/doc_services.h"
@@ -719,6 +720,12 @@ void RegisterLayerCommands() {
   Register<CLTypeSet>("LTYPESET");
   Register<CWidthSet>("WIDTHSET");
   Register<CAtrbImport>("AIMPORT");
+  Register<CLayerOn>("LAYERON");
+  Register<CLayerOnKey>("LAYERONKEY");
+  Register<CLayerOff>("LAYEROFF");
+  Register<CLayerOffKey>("LAYEROFFKEY");
+  Register<CLayerLock>("LAYERLOCK");
+  Register<CLayerUnlock>("LAYERUNLOCK");
 }
 
 }  // namespace commands::layer

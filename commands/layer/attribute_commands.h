@@ -202,7 +202,7 @@ class CAtrChg : public command::CCommand {
 
 // Puts the commands into the application's command table under their
 // keywords (ATRBSET, ATRBACT, ACHANGE, ATRBLIST, LAYERSET, COLORSET,
-// LTYPESET, WIDTHSET, AIMPORT).
+// LTYPESET, WIDTHSET, AIMPORT) and the layer commands of layer_commands.h.
 void RegisterLayerCommands();
 
 }  // namespace commands::layer
