@@ -1,5 +1,5 @@
-// The attribute commands and the attribute palette through the real frame:
-// the menu, the dialog windows, a line drawn with the mouse, undo.
+// The attribute and layer commands and the attribute palette through the
+// real frame: the menu, the dialog windows, the mouse in a drawing, undo.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -21,6 +21,7 @@
 #include "commands/draw/draw_commands.h"
 #include "commands/layer/attribute_commands.h"
 #include "commands/layer/attribute_palette.h"
+#include "commands/layer/layer_commands.h"
 #include "commands/layer/qt/attribute_palette_window.h"
 #include "commands/layer/qt/attribute_widgets.h"
 #include "document/orvane_doc.h"
@@ -160,6 +161,42 @@ TEST_F(AttributesInWindowTest, SetColourDrawLineChangeLayerAndUndo) {
   Settle();
   ASSERT_EQ(LiveLines(doc).size(), 1u);
   EXPECT_EQ(LiveLines(doc)[0]->layer(), 1);
+}
+
+TEST_F(AttributesInWindowTest, HideALayerByPickAndShowItAgain) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  const QPoint a(100, 200), b(300, 200), middle(200, 200);
+  const command::Point2d wa = view->input().ScreenToWorld(a.x(), a.y());
+  const command::Point2d wb = view->input().ScreenToWorld(b.x(), b.y());
+  doc.current_attributes().layer = 3;
+  doc.AddLine(wa.x, wa.y, wb.x, wb.y, 0, 0);
+  view->update();
+  Settle();
+  ASSERT_GE(view->input().PickEntityAt(middle.x(), middle.y()), 0);
+
+  // "レイヤ(&L)/非表示レイヤ指定(&F)", a click on the line.
+  QAction* item = frame.ActionForId(kLayerOffId);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "非表示レイヤ指定(&F)");
+  item->trigger();
+  Settle();
+  Click(view, middle);
+  EXPECT_TRUE(doc.IsLayerHidden(3));
+  EXPECT_LT(view->input().PickEntityAt(middle.x(), middle.y()), 0);  // gone from the view
+
+  // The right button shows it again.
+  QMouseEvent press(QEvent::MouseButtonPress, middle, view->mapToGlobal(middle), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, middle, view->mapToGlobal(middle), Qt::RightButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &release);
+  Settle();
+  EXPECT_FALSE(doc.IsLayerHidden(3));
+  EXPECT_GE(view->input().PickEntityAt(middle.x(), middle.y()), 0);
 }
 
 TEST_F(AttributesInWindowTest, PaletteShownAndHiddenByItsCommand) {
