@@ -5,6 +5,7 @@
 #include "commands/layer/attribute_list.h"
 #include "commands/layer/attribute_palette.h"
 #include "commands/layer/layer_commands.h"
+#include "commands/layer/layer_picker.h"
 #include "commands/layer/layer_settings.h"
 #include "commands/layer/line_types.h"
 #include "commands/layer/line_width_table.h"
@@ -14,7 +15,7 @@ namespace commands::layer {
 const std::vector<const ui::DialogTemplate*>& LayerDialogTemplates() {
   static const std::vector<const ui::DialogTemplate*> templates{
       &AttributeListTemplate(), &AttribSetTemplate(), &AttribActiveTemplate(), &InsertFileAttribTemplate(), &AtrChgTemplate(), &AttributePaletteTemplate(),
-      &LineTypeTemplate(),     &LayerSettingTemplate(), &LineWidthTableTemplate(), &AtrbImportTemplate(), &LayerKeyTemplate(), &LayerUnlockTemplate()};
+      &LineTypeTemplate(),     &LayerSettingTemplate(), &LineWidthTableTemplate(), &AtrbImportTemplate(), &LayerKeyTemplate(), &LayerUnlockTemplate(), &LayerPickTemplate()};
   return templates;
 }
 

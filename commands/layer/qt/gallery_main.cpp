@@ -10,6 +10,7 @@
 #include "commands/layer/attribute_import.h"
 #include "commands/layer/attribute_list.h"
 #include "commands/layer/attribute_palette.h"
+#include "commands/layer/layer_picker.h"
 #include "commands/layer/layer_templates.h"
 #include "commands/layer/line_width_table.h"
 #include "commands/layer/qt/attribute_widgets.h"
@@ -95,6 +96,13 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       auto dialog = std::make_unique<CAtrbImportDlg>();
       dialog->path = "/home/user/図面/平面図.mpz";
       dialog->Open();
+      return dialog;
+    }
+    case kLayerPickTemplate: {
+      auto dialog = std::make_unique<CLayerPickDlg>();
+      for (int layer = 1; layer <= 255; layer += 3) dialog->marks[layer] = 1;
+      dialog->Open();
+      dialog->SetText(kLayerPickStatus, dialog->StatusText(12));
       return dialog;
     }
     default:

@@ -447,6 +447,56 @@ bool LayerList::eventFilter(QObject* watched, QEvent* event) {
   return QListWidget::eventFilter(watched, event);
 }
 
+// --- Layer picker.
+
+LayerPickGridWidget::LayerPickGridWidget(CLayerPickDlg& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
+  setFixedSize(LayerPickGrid::kWidth, LayerPickGrid::kHeight);
+  setMouseTracking(true);
+}
+
+void LayerPickGridWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().button());
+  const auto q = [](const ui::Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); };
+  const auto header = [&](int code, const QColor& fill, const QString& text) {
+    const QRect r = q(LayerPickGrid::CellRect(code));
+    p.fillRect(r, fill);
+    p.setPen(Qt::black);
+    p.drawRect(r);
+    p.drawText(r.adjusted(3, 3, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+  };
+  for (int c = 0; c < LayerPickGrid::kColumns; ++c) header(kPickColumnHeader + c, QColor(0, 255, 255), QString::number(c));
+  for (int r = 0; r < LayerPickGrid::kRows; ++r) header(kPickRowHeader + r, QColor(255, 255, 0), QString::number(10 * r));
+  header(kPickCorner, Qt::white, QStringLiteral("All"));
+  p.setRenderHint(QPainter::Antialiasing, true);
+  for (int layer = 1; layer <= 255; ++layer) {
+    const QRect r = q(LayerPickGrid::CellRect(layer));
+    p.setPen(Qt::black);
+    p.drawRect(r);
+    const QRect mark = r.adjusted(LayerPickGrid::kMarkInset, LayerPickGrid::kMarkInset, -LayerPickGrid::kMarkInset,
+                                  -LayerPickGrid::kMarkInset);
+    if (dialog_.marks[layer]) {
+      p.drawEllipse(mark);
+    } else {
+      p.drawLine(mark.topLeft(), mark.bottomRight());
+      p.drawLine(mark.topRight(), mark.bottomLeft());
+    }
+  }
+}
+
+void LayerPickGridWidget::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
+  dialog_.GridPress(at.x(), at.y(), event->button() == Qt::RightButton,
+                    event->modifiers().testFlag(Qt::ControlModifier));
+  update();
+}
+
+void LayerPickGridWidget::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  dialog_.GridMove(at.x(), at.y());
+}
+
 // --- Registration.
 
 std::optional<std::filesystem::path> ChooseDrawingFile() {
@@ -472,6 +522,11 @@ void RegisterLayerDialogWidgets() {
       kLayerSettingTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
         if (control.id != kLayerList) return nullptr;
         return new LayerList(static_cast<CLayerSettingDlg&>(model), parent);
+      });
+  ui::DialogWidget::SetPictureFactory(
+      kLayerPickTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
+        if (control.id != kLayerPickGrid) return nullptr;
+        return new LayerPickGridWidget(static_cast<CLayerPickDlg&>(model), parent);
       });
   ui::DialogWidget::SetPictureFactory(
       kLineWidthTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {

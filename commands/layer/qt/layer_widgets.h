@@ -7,6 +7,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QWidget>
 
+#include "commands/layer/layer_picker.h"
 #include "commands/layer/layer_settings.h"
 #include "commands/layer/line_types.h"
 #include "commands/layer/line_width_table.h"
@@ -15,7 +16,8 @@ class QPainter;
 
 namespace commands::layer {
 
-// Registers the widgets of templates 170, 115 and 174 with the dialog kit.
+// Registers the widgets of templates 170, 115, 174 and 544 with the dialog
+// kit, and the drawing file chooser of the attribute import.
 void RegisterLayerDialogWidgets();
 
 // The pictures by their resource numbers: 137 and 102-105 the screen
@@ -94,6 +96,23 @@ class WidthCheckList : public QListWidget {
 
  private:
   CLineWidthTableDlg& dialog_;
+};
+
+// The grid of the layer picker (544), 191 x 447 pixels.
+class LayerPickGridWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  LayerPickGridWidget(CLayerPickDlg& dialog, QWidget* parent = nullptr);
+  QSize sizeHint() const override { return QSize(LayerPickGrid::kWidth, LayerPickGrid::kHeight); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  CLayerPickDlg& dialog_;
 };
 
 }  // namespace commands::layer

@@ -1,4 +1,5 @@
 #include "commands/layer/layer_commands.h"
+#include "commands/layer/layer_picker.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,72 @@ TEST_F(LayerCommandTest, AllLayerEntriesOfTheMenu) {
   harness.app().OnMenuCommand(33278);
   EXPECT_FALSE(doc().IsLayerLocked(1));
   EXPECT_FALSE(Running());
+}
+
+}  // namespace
+}  // namespace commands::layer
+
+namespace commands::layer {
+namespace {
+
+TEST(LayerPicker, CellsAndHits) {
+  using Grid = LayerPickGrid;
+  EXPECT_EQ(Grid::kWidth, 191);
+  EXPECT_EQ(Grid::kHeight, 447);
+  const struct {
+    int layer, row, column;
+  } cells[] = {{37, 3, 7}, {250, 25, 0}, {255, 25, 5}, {1, 0, 1}};
+  for (const auto& c : cells) {
+    const ui::Rect r = Grid::CellRect(c.layer);
+    EXPECT_EQ(r.left, 30 + c.column * 16) << c.layer;
+    EXPECT_EQ(r.top, 30 + c.row * 16) << c.layer;
+    EXPECT_EQ(Grid::HitTest(r.left + 8, r.top + 8), c.layer);
+  }
+  EXPECT_EQ(Grid::HitTest(30 + 5, 30 + 5), 0);  // the place of layer 0
+  EXPECT_EQ(Grid::HitTest(30 + 3 * 16 + 2, 10), kPickColumnHeader + 3);
+  EXPECT_EQ(Grid::HitTest(10, 30 + 2 * 16 + 2), kPickRowHeader + 2);
+  EXPECT_EQ(Grid::HitTest(10, 10), kPickCorner);
+  EXPECT_EQ(Grid::HitTest(30 + 6 * 16 + 1, 30 + 25 * 16 + 1), 0);  // past layer 255
+  EXPECT_EQ(Grid::HitTest(500, 10), 0);
+}
+
+TEST(LayerPicker, Clicks) {
+  command::testing::CommandHarness harness;
+  CLayerPickDlg dialog;
+  dialog.Open();
+  const auto center = [](int code) {
+    const ui::Rect r = LayerPickGrid::CellRect(code);
+    return std::pair<int, int>{r.left + r.width() / 2, r.top + r.height() / 2};
+  };
+  const auto press = [&](int code, bool right, bool ctrl) {
+    const auto [x, y] = center(code);
+    EXPECT_EQ(dialog.GridPress(x, y, right, ctrl), code);
+  };
+  press(kPickRowHeader, false, false);  // row 0: layers 1-9
+  for (int layer = 1; layer <= 9; ++layer) EXPECT_EQ(dialog.marks[layer], 1) << layer;
+  EXPECT_EQ(dialog.marks[0], 0);
+  EXPECT_EQ(dialog.marks[10], 0);
+  press(5, true, false);  // a cell toggles with either button
+  EXPECT_EQ(dialog.marks[5], 0);
+  press(kPickColumnHeader + 3, false, false);
+  for (int layer = 3; layer <= 253; layer += 10) EXPECT_EQ(dialog.marks[layer], 1) << layer;
+  press(kPickCorner, false, true);  // Ctrl: every mark inverted
+  EXPECT_EQ(dialog.marks[3], 0);
+  EXPECT_EQ(dialog.marks[5], 1);
+  EXPECT_EQ(dialog.marks[200], 1);
+  press(kPickCorner, true, false);  // right: every layer hidden
+  for (int layer = 1; layer <= 255; ++layer) EXPECT_EQ(dialog.marks[layer], 0) << layer;
+  EXPECT_EQ(dialog.marks[256], 0);
+
+  const auto [x, y] = center(12);
+  dialog.GridMove(x, y);
+  EXPECT_EQ(dialog.Text(kLayerPickStatus), "12 : ");
+  harness.doc().layer_table()[12].set_name("wall");
+  dialog.document = &harness.doc();
+  dialog.GridMove(x, y);
+  EXPECT_EQ(dialog.Text(kLayerPickStatus), "12 : wall");
+  dialog.GridMove(500, 500);
+  EXPECT_EQ(dialog.Text(kLayerPickStatus), "");
 }
 
 }  // namespace

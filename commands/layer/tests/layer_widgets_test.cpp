@@ -98,5 +98,31 @@ TEST_F(LayerWidgetsTest, WidthListChecksAndEdit) {
   widget.Detach();
 }
 
+TEST_F(LayerWidgetsTest, PickerGridClicksAndStatus) {
+  CLayerPickDlg dialog;
+  dialog.marks[37] = 1;
+  dialog.Open();
+  ui::DialogWidget widget(dialog);
+  widget.show();
+  auto* grid = widget.findChild<LayerPickGridWidget*>();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->size(), QSize(191, 447));
+  const ui::Rect cell = LayerPickGrid::CellRect(37);
+  const QPoint at(cell.left + 8, cell.top + 8);
+  QMouseEvent move(QEvent::MouseMove, at, grid->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(grid, &move);
+  EXPECT_EQ(dialog.Text(kLayerPickStatus), "37 : ");
+  Mouse(grid, QEvent::MouseButtonPress, at);
+  EXPECT_EQ(dialog.marks[37], 0);
+  QMouseEvent right(QEvent::MouseButtonPress, QPoint(5, 5), grid->mapToGlobal(QPoint(5, 5)), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(grid, &right);  // the corner: every layer hidden
+  QMouseEvent ctrl(QEvent::MouseButtonPress, QPoint(5, 5), grid->mapToGlobal(QPoint(5, 5)), Qt::LeftButton,
+                   Qt::LeftButton, Qt::ControlModifier);
+  QApplication::sendEvent(grid, &ctrl);  // Ctrl: inverted, so every layer shown
+  for (int layer = 1; layer <= 255; ++layer) EXPECT_EQ(dialog.marks[layer], 1) << layer;
+  widget.Detach();
+}
+
 }  // namespace
 }  // namespace commands::layer
