@@ -7,6 +7,7 @@
 #include "app/orvane_app.h"
 #include "commands/layer/attribute_import.h"
 #include "commands/layer/layer_commands.h"
+#include "commands/layer/layer_states.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
 #include "document/doc_services.h"
@@ -726,6 +727,7 @@ void RegisterLayerCommands() {
   Register<CLayerOffKey>("LAYEROFFKEY");
   Register<CLayerLock>("LAYERLOCK");
   Register<CLayerUnlock>("LAYERUNLOCK");
+  Register<CLayerSave>("LSTORE");
 }
 
 }  // namespace commands::layer

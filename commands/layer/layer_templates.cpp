@@ -7,6 +7,7 @@
 #include "commands/layer/layer_commands.h"
 #include "commands/layer/layer_picker.h"
 #include "commands/layer/layer_settings.h"
+#include "commands/layer/layer_states.h"
 #include "commands/layer/line_types.h"
 #include "commands/layer/line_width_table.h"
 
@@ -15,7 +16,7 @@ namespace commands::layer {
 const std::vector<const ui::DialogTemplate*>& LayerDialogTemplates() {
   static const std::vector<const ui::DialogTemplate*> templates{
       &AttributeListTemplate(), &AttribSetTemplate(), &AttribActiveTemplate(), &InsertFileAttribTemplate(), &AtrChgTemplate(), &AttributePaletteTemplate(),
-      &LineTypeTemplate(),     &LayerSettingTemplate(), &LineWidthTableTemplate(), &AtrbImportTemplate(), &LayerKeyTemplate(), &LayerUnlockTemplate(), &LayerPickTemplate()};
+      &LineTypeTemplate(),     &LayerSettingTemplate(), &LineWidthTableTemplate(), &AtrbImportTemplate(), &LayerKeyTemplate(), &LayerUnlockTemplate(), &LayerPickTemplate(), &LayerStateTemplate()};
   return templates;
 }
 
