@@ -98,6 +98,12 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->Open();
       return dialog;
     }
+    case kLayerStateTemplate: {
+      auto dialog = std::make_unique<CLayerStateDlg>();
+      dialog->Open();
+      dialog->SetItems(kStateList, {"1階平面", "立面", "設備"});
+      return dialog;
+    }
     case kLayerPickTemplate: {
       auto dialog = std::make_unique<CLayerPickDlg>();
       for (int layer = 1; layer <= 255; layer += 3) dialog->marks[layer] = 1;

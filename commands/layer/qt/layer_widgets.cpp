@@ -447,6 +447,24 @@ bool LayerList::eventFilter(QObject* watched, QEvent* event) {
   return QListWidget::eventFilter(watched, event);
 }
 
+// --- Layer states.
+
+LayerStateList::LayerStateList(CLayerStateDlg& dialog, QWidget* parent) : QListWidget(parent), dialog_(dialog) {}
+
+void LayerStateList::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  // The list tells no change when the selected title is clicked again.
+  if (event->button() == Qt::LeftButton && index.isValid() && index.row() == dialog_.Selection(kStateList)) {
+    dialog_.UserSelect(kStateList, index.row());
+    return;
+  }
+  QListWidget::mousePressEvent(event);
+}
+
+void LayerStateList::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (indexAt(event->position().toPoint()).isValid()) dialog_.ListDoubleClick();
+}
+
 // --- Layer picker.
 
 LayerPickGridWidget::LayerPickGridWidget(CLayerPickDlg& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
@@ -522,6 +540,11 @@ void RegisterLayerDialogWidgets() {
       kLayerSettingTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
         if (control.id != kLayerList) return nullptr;
         return new LayerList(static_cast<CLayerSettingDlg&>(model), parent);
+      });
+  ui::DialogWidget::SetPictureFactory(
+      kLayerStateTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
+        if (control.id != kStateList) return nullptr;
+        return new LayerStateList(static_cast<CLayerStateDlg&>(model), parent);
       });
   ui::DialogWidget::SetPictureFactory(
       kLayerPickTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {

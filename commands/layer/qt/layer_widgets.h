@@ -9,6 +9,7 @@
 
 #include "commands/layer/layer_picker.h"
 #include "commands/layer/layer_settings.h"
+#include "commands/layer/layer_states.h"
 #include "commands/layer/line_types.h"
 #include "commands/layer/line_width_table.h"
 
@@ -16,7 +17,7 @@ class QPainter;
 
 namespace commands::layer {
 
-// Registers the widgets of templates 170, 115, 174 and 544 with the dialog
+// Registers the widgets of templates 170, 115, 174, 410 and 544 with the dialog
 // kit, and the drawing file chooser of the attribute import.
 void RegisterLayerDialogWidgets();
 
@@ -96,6 +97,22 @@ class WidthCheckList : public QListWidget {
 
  private:
   CLineWidthTableDlg& dialog_;
+};
+
+// The titles of the layer states (410): a click on the selected title and a
+// double click start renaming it in the title editor.
+class LayerStateList : public QListWidget {
+  Q_OBJECT
+
+ public:
+  LayerStateList(CLayerStateDlg& dialog, QWidget* parent = nullptr);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  CLayerStateDlg& dialog_;
 };
 
 // The grid of the layer picker (544), 191 x 447 pixels.
