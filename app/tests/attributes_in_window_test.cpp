@@ -43,14 +43,7 @@ void Settle() {
 void Press(ui::DialogWidget* dialog, int id) { PressDialogButton(dialog, id); }
 
 void Click(QWidget* w, QPoint at) {
-  QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &move);
-  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &release);
+  ClickInWidget(w, at);
   Settle();
 }
 
@@ -188,12 +181,7 @@ TEST_F(AttributesInWindowTest, HideALayerByPickAndShowItAgain) {
   EXPECT_LT(view->input().PickEntityAt(middle.x(), middle.y()), 0);  // gone from the view
 
   // The right button shows it again.
-  QMouseEvent press(QEvent::MouseButtonPress, middle, view->mapToGlobal(middle), Qt::RightButton,
-                    Qt::RightButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(view, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, middle, view->mapToGlobal(middle), Qt::RightButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(view, &release);
+  ClickInWidget(view, middle, Qt::RightButton);
   Settle();
   EXPECT_FALSE(doc.IsLayerHidden(3));
   EXPECT_GE(view->input().PickEntityAt(middle.x(), middle.y()), 0);

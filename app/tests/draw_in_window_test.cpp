@@ -79,16 +79,7 @@ class DrawInWindowTest : public ::testing::Test {
     QCoreApplication::sendEvent(w, &move);
     QCoreApplication::processEvents();
   }
-  static void Click(QWidget* w, QPoint at) {
-    Move(w, at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &release);
-    QCoreApplication::processEvents();
-  }
+  static void Click(QWidget* w, QPoint at) { ClickInWidget(w, at); }
 
   // The live lines of the drawing, as (x1, y1, x2, y2).
   static std::vector<std::vector<double>> Lines(document::COrvaneDoc& doc) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -26,6 +27,18 @@ inline view::DrawingView* OpenNewDrawingWindow(CMainFrame& frame) {
   for (int i = 0; i < 2000 && (i < 5 || (view && view->IsPassRunning())); ++i) QCoreApplication::processEvents();
   frame.OnTimer();
   return view;
+}
+
+// A move to `at`, then a press and a release of `button` there.
+inline void ClickInWidget(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+  QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &move);
+  QCoreApplication::processEvents();
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+  QCoreApplication::processEvents();
 }
 
 // The shown window of a dialog template, or null.
