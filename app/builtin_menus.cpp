@@ -67,6 +67,7 @@ constexpr const char* kMenuHead[] = {
     "    MENUITEM \"パースの設定(&P)\", ID_VIEW_PERS_SETTING",
     "    MENUITEM \"ツールバー(&T)...\", ID_VIEW_TOOLBAR",
     "    MENUITEM \"ポップアップメニューの表示・非表示\", ID_VIEW_POPUP",
+    "    MENUITEM \"属性パレットの表示・非表示\", 33050",
     "  END",
     "  POPUP \"作図(&D)\"",
     "  BEGIN",

@@ -450,6 +450,38 @@ bool AppCommandCore::StartCommand(int id, std::string_view keyword, int mode, bo
   return true;
 }
 
+namespace {
+
+// The layer menu's entries for all layers, handled without a command: show,
+// hide or invert every layer (views updated, the drawing not marked
+// modified; nothing without a drawing), or invert or clear every lock (the
+// drawing marked modified; a beep without a drawing view). False for any
+// other id.
+bool HandleAllLayersCommand(int id, bool has_view, document::COrvaneDoc* document) {
+  constexpr int kShowAll = 32846, kHideAll = 32847, kInvertShown = 32848, kInvertLocks = 32851,
+                kUnlockAll = 33278;
+  switch (id) {
+    case kShowAll:
+    case kHideAll:
+    case kInvertShown:
+      if (document) document->ShowAllLayers(id == kShowAll ? 1 : id == kHideAll ? 0 : -1, 1);
+      return true;
+    case kInvertLocks:
+    case kUnlockAll:
+      if (!has_view || !document) {
+        platform::ErrorBeep();
+        return true;
+      }
+      document->LockAllLayers(id == kInvertLocks ? -1 : 0, 1);
+      document->SetModifiedFlag(true);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool AppCommandCore::OnCommandMessage(int id) {
   if (id == kRecordDumpMenuId) {
     // The record dump of the whole active drawing, as the typed "dump".
@@ -463,6 +495,7 @@ bool AppCommandCore::OnCommandMessage(int id) {
   for (const auto& item : kHandlerStartedCommands) {
     if (item.id == id) return StartCommand(id, item.keyword, 0, false);
   }
+  if (HandleAllLayersCommand(id, view_ != nullptr, ActiveCommandDocument())) return true;
   if (id == kSingleDeleteId) {
     document::COrvaneDoc* document = ActiveCommandDocument();
     if (!view_ || !document) {

@@ -11,6 +11,7 @@
 
 #include "app/menu_file.h"
 #include "app/text_style.h"
+#include "commands/layer/attribute_set_file.h"
 #include "document/dimensions.h"
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
@@ -422,6 +423,19 @@ void ArchiveSeeds() {
     for (const std::string& target : k.targets) Write(target, k.file, bytes);
   }
   std::filesystem::remove_all(folder);
+// The attribute list as its dialog writes it: names with blanks, commas and
+// half-width kana, every value at the ends of its range; and a short file
+// with a line out of range and an empty line ending it.
+void AttributeListSeeds() {
+  commands::layer::AttributeSetTable table;
+  for (int row = 0; row < commands::layer::kAttributeSetCount; ++row) table[row] = StartupAttributeSet(row);
+  table[0].name = "外壁, 仕上げ 1";
+  table[1] = {"ｶﾞﾗｽ", 255, 252, 32, 16, 65535};
+  table[1].material = 200;
+  table[2].name = "1234567890123456789012345678901";
+  Write("attribute_list", "LIST.TXT", commands::layer::FormatAttributeSetFile(table));
+  Write("attribute_list", "SHORT.TXT",
+        platform::Utf8ToCp932("3,4,5,6,7,名前,8\r\n0,0,0,0,70000,x\r\n\r\n9,9,9,9,9,after,9\r\n"));
 }
 
 }  // namespace
@@ -439,5 +453,6 @@ int main(int argc, char** argv) {
   RenderSeeds();
   TextSeeds();
   ArchiveSeeds();
+  AttributeListSeeds();
   return 0;
 }

@@ -232,6 +232,8 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+  // The palette window goes before the frame's children and drawings.
+  attribute_palette_.reset();
   fileio::SetSavePathPrompt(nullptr);
   if (app_ && app_->Frame() == this) app_->SetFrame(nullptr);
   // The windows go before the drawings they show.
@@ -285,6 +287,11 @@ void CMainFrame::ShowCoordinate(int axis, double value) {
 void CMainFrame::RefreshAttributes() {
   const int digits = app_ ? app_->settings.nDigit : 3;
   status_panes_->Refresh(ActiveDocument(), digits, app_ && app_->settings.Mode3D != 0);
+  if (attribute_palette_) attribute_palette_->Refresh();
+}
+
+void CMainFrame::SetAttributePalette(std::unique_ptr<FramePalette> palette) {
+  attribute_palette_ = std::move(palette);
 }
 
 // --- Menus.
@@ -414,6 +421,11 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
         action->setChecked(state.checked != 0);
       }
     }
+    if (id == kIdToggleAttributePalette) {
+      action->setEnabled(attribute_palette_ != nullptr);
+      action->setCheckable(true);
+      action->setChecked(attribute_palette_ && attribute_palette_->IsShown());
+    }
     if (id == kIdFileClose) action->setEnabled(has_drawing && !running);
     if (id == kIdCloseAll) action->setEnabled(drawing_count() > 0);
     if (id == kIdEndCommand) {
@@ -506,6 +518,9 @@ void CMainFrame::DispatchCommand(int id) {
       return;
     case kIdSnapSettings:
       if (app_) RunSnapSettingsDialog(app_);
+      return;
+    case kIdToggleAttributePalette:
+      if (attribute_palette_) attribute_palette_->Toggle(ActiveDocument());
       return;
     case kIdEditUndo:
     case kIdEditRedo:
@@ -693,6 +708,7 @@ void CMainFrame::OnDrawingWindowClosed(void* key) {
     if (--(*it)->windows > 0) return;
     // The last window of the drawing: the document set lets it go.
     const document::COrvaneDoc* doc = (*it)->doc();
+    if (attribute_palette_) attribute_palette_->DocumentClosing(doc);
     drawings_.erase(it);
     documents().CloseDrawing(doc);
     return;
@@ -1037,6 +1053,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
       return;
     }
   }
+  if (attribute_palette_) attribute_palette_->SavePosition();
   StorePlacement();
   QMainWindow::closeEvent(event);
 }

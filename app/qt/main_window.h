@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/frame_palette.h"
 #include "app/menu_file.h"
 #include "command/command_frame.h"
 #include "fileio/new_drawing.h"
@@ -168,6 +169,10 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   ToolBarDragger* tool_bar_dragger() const { return tool_bar_dragger_.get(); }
   // The panes of paper, scales, coordinates and current attributes.
   CStatusPanes* status_panes() const { return status_panes_; }
+  // The floating attribute palette, created hidden with the frame by the
+  // program (none in a frame alone).
+  void SetAttributePalette(std::unique_ptr<FramePalette> palette);
+  FramePalette* attribute_palette() const { return attribute_palette_.get(); }
 
   // Test seam: answers the next list menu with this item instead of showing
   // it (-1 shows the menu).
@@ -248,6 +253,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   int untitled_count_ = 0;
   std::string shown_menu_;
   std::unique_ptr<QtSavePathPrompt> save_prompt_;
+  std::unique_ptr<FramePalette> attribute_palette_;
   QString end_command_text_;  // the menu file's text of the end-command item
   fileio::AutoSaveClock auto_save_clock_{static_cast<double>(std::time(nullptr))};
 };

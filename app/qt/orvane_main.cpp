@@ -30,6 +30,7 @@
 #include <QtWidgets/QFileDialog>
 #include "commands/draw/qt/draw_dialog_widgets.h"
 #include "commands/layer/attribute_commands.h"
+#include "commands/layer/qt/attribute_palette_window.h"
 #include "commands/layer/qt/attribute_widgets.h"
 #include "commands/layer/qt/layer_widgets.h"
 #include "ui/qt/color_dialogs.h"
@@ -124,6 +125,10 @@ int main(int argc, char** argv) {
     InstallOverlayManage(frame.get(), app.get());
     InstallArchiveCommands(frame.get());
     InstallFileBrowser(frame.get(), app.get());
+    // The attribute palette: hidden at its stored place until command 33050.
+    CMainFrame* palette_frame = frame.get();
+    frame->SetAttributePalette(std::make_unique<commands::layer::AttributePaletteWindow>(
+        palette_frame, [palette_frame] { palette_frame->RefreshAttributes(); }));
     host.destroy_browser_windows = [] {
       if (FileBrowserHost* browsers = GetFileBrowserHost()) browsers->windows().DestroyAll();
     };

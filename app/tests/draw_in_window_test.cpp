@@ -18,6 +18,7 @@
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
+#include "app/tests/window_test_support.h"
 #include "command/testing/command_harness.h"
 #include "commands/draw/box_dialogs.h"
 #include "commands/draw/circle_dialogs.h"
@@ -57,17 +58,7 @@ class DrawInWindowTest : public ::testing::Test {
   }
 
   // A new drawing in a shown frame; its view is the active command view.
-  view::DrawingView* Open(CMainFrame& frame) {
-    frame.resize(800, 600);
-    frame.show();
-    frame.NewDocument();
-    if (frame.mdi_area()->subWindowList().empty()) return nullptr;
-    auto* view = qobject_cast<view::DrawingView*>(frame.mdi_area()->subWindowList().front()->widget());
-    for (int i = 0; i < 2000 && (i < 5 || (view && view->IsPassRunning())); ++i)
-      QCoreApplication::processEvents();
-    frame.OnTimer();
-    return view;
-  }
+  view::DrawingView* Open(CMainFrame& frame) { return OpenNewDrawingWindow(frame); }
 
   static void Key(QWidget* w, int key, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -92,16 +83,7 @@ class DrawInWindowTest : public ::testing::Test {
     QCoreApplication::sendEvent(w, &move);
     QCoreApplication::processEvents();
   }
-  static void Click(QWidget* w, QPoint at) {
-    Move(w, at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &release);
-    QCoreApplication::processEvents();
-  }
+  static void Click(QWidget* w, QPoint at) { ClickInWidget(w, at); }
 
   // The live lines of the drawing, as (x1, y1, x2, y2).
   static std::vector<std::vector<double>> Lines(document::COrvaneDoc& doc) {
@@ -195,21 +177,7 @@ TEST_F(DrawInWindowTest, LineFromTheMenuWaitsForIdleSelection) {
   EXPECT_EQ(Lines(doc).size(), 1u);
 }
 
-// The shown window of a dialog template, or null.
-ui::DialogWidget* ShownDialog(int template_id) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* d = qobject_cast<ui::DialogWidget*>(w);
-    if (d && d->isVisible() && d->model().template_id() == template_id) return d;
-  }
-  return nullptr;
-}
-
-void Press(ui::DialogWidget* dialog, int id) {
-  auto* button = qobject_cast<QPushButton*>(dialog->ControlWidget(id));
-  ASSERT_NE(button, nullptr) << id;
-  button->click();
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
+void Press(ui::DialogWidget* dialog, int id) { PressDialogButton(dialog, id); }
 
 TEST_F(DrawInWindowTest, CircleThroughTheChooserTheFixedRadiusDialogAndAClick) {
   ui::InstallQtDialogs();

@@ -40,7 +40,7 @@ AttributeBoxTables AttributeBoxTables::FromDocument(const document::COrvaneDoc& 
       tables.colors[i] = doc.color_table()[i].Get<std::uint32_t>(d::color_entry::kColor) & 0xFFFFFF;
     }
     if (doc.ltype_table()) tables.line_styles[i] = doc.ltype_table()[i].Get<std::int16_t>(d::ltype_entry::kClass);
-    if (doc.width_table()) tables.widths[i] = doc.width_table()[i].Get<std::uint16_t>(d::width_entry::kValue);
+    if (doc.width_table()) tables.widths[i] = doc.width_table()[i].Get<std::uint16_t>(d::width_entry::kPenWidth);
   }
   const std::vector<std::string> materials = app::MaterialNames(doc);
   for (std::size_t i = 0; i < materials.size() && i < tables.material_names.size(); ++i)

@@ -5,6 +5,9 @@
 
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
+#include "commands/layer/attribute_import.h"
+#include "commands/layer/layer_commands.h"
+#include "commands/layer/layer_states.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
 #include "document/doc_services.h"
@@ -410,6 +413,35 @@ int CLTypeSet::OptionDialogClosed(int result) {
   return 0;
 }
 
+int CWidthSet::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
+  CCommand::Start(view, document, mode);
+  if (!dialog_) dialog_ = std::make_unique<CLineWidthTableDlg>();
+  RequestOptionDialog();
+  return 0;
+}
+
+int CWidthSet::ShowOptionDialog() {
+  COrvaneDoc* doc = document();
+  if (!doc || !doc->width_table()) return 0;
+  std::copy(doc->width_table(), doc->width_table() + document::kAttributeTableSize, dialog_->table.begin());
+  dialog_->current = std::clamp<int>(doc->current_attributes().width, 1, kWidthCount);
+  dialog_->Create(nullptr);
+  dialog_->ShowWindow(true);
+  return 0;
+}
+
+int CWidthSet::OptionDialogClosed(int result) {
+  COrvaneDoc* doc = document();
+  if (result == 1 && doc && doc->width_table()) {
+    std::copy(dialog_->table.begin(), dialog_->table.end(), doc->width_table());
+    doc->current_attributes().width = static_cast<std::uint8_t>(std::clamp(dialog_->current, 1, kWidthCount));
+    document::DocumentApplication().RepaintMainFrame();
+    doc->SetModifiedFlag();
+  }
+  End();
+  return 0;
+}
+
 // --- ACHANGE.
 
 namespace {
@@ -687,6 +719,15 @@ void RegisterLayerCommands() {
   Register<CLayerSet>("LAYERSET");
   Register<CColorSet>("COLORSET");
   Register<CLTypeSet>("LTYPESET");
+  Register<CWidthSet>("WIDTHSET");
+  Register<CAtrbImport>("AIMPORT");
+  Register<CLayerOn>("LAYERON");
+  Register<CLayerOnKey>("LAYERONKEY");
+  Register<CLayerOff>("LAYEROFF");
+  Register<CLayerOffKey>("LAYEROFFKEY");
+  Register<CLayerLock>("LAYERLOCK");
+  Register<CLayerUnlock>("LAYERUNLOCK");
+  Register<CLayerSave>("LSTORE");
 }
 
 }  // namespace commands::layer

@@ -1,7 +1,8 @@
 // The commands of the "属性(&A)" menu that set the drawing's current
 // attributes or edit the tables behind them: ATRBSET (by dialog), ATRBACT
 // (from a picked primitive), ATRBLIST (from an attribute set), LAYERSET,
-// COLORSET and LTYPESET (the layer, colour and line-type tables). None of
+// COLORSET, LTYPESET and WIDTHSET (the layer, colour, line-type and width
+// tables), and AIMPORT (tables from another drawing file). None of
 // them changes a primitive or opens an undo step.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "commands/layer/attribute_list.h"
 #include "commands/layer/layer_settings.h"
 #include "commands/layer/line_types.h"
+#include "commands/layer/line_width_table.h"
 #include "ui/color_table.h"
 
 namespace document {
@@ -29,6 +31,7 @@ enum AttributeCommandId : int {
   kLayerSetId = 32836,
   kColorSetId = 32837,
   kLineTypeSetId = 32840,
+  kWidthSetId = 32841,
   kAtrbListId = 33020,
 };
 
@@ -124,6 +127,18 @@ class CLTypeSet : public command::CCommand {
   std::unique_ptr<CLineTypeDlg> dialog_;
 };
 
+class CWidthSet : public command::CCommand {
+ public:
+  const char* GetRuntimeClass() const override { return "CWidthSet"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int ShowOptionDialog() override;
+  int OptionDialogClosed(int result) override;
+  CLineWidthTableDlg* dialog() { return dialog_.get(); }
+
+ private:
+  std::unique_ptr<CLineWidthTableDlg> dialog_;
+};
+
 // The display colours the colour-table dialog hands back, applied to the
 // application's settings: the background, highlight and paper-frame colours
 // made palette-relative, the highlight turned black or white by the
@@ -186,7 +201,8 @@ class CAtrChg : public command::CCommand {
 };
 
 // Puts the commands into the application's command table under their
-// keywords (ATRBSET, ATRBACT, ACHANGE, ATRBLIST, LAYERSET, LTYPESET).
+// keywords (ATRBSET, ATRBACT, ACHANGE, ATRBLIST, LAYERSET, COLORSET,
+// LTYPESET, WIDTHSET, AIMPORT) and the layer commands of layer_commands.h.
 void RegisterLayerCommands();
 
 }  // namespace commands::layer

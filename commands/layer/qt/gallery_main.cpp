@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "commands/layer/attribute_dialogs.h"
+#include "commands/layer/attribute_import.h"
 #include "commands/layer/attribute_list.h"
 #include "commands/layer/attribute_palette.h"
+#include "commands/layer/layer_picker.h"
 #include "commands/layer/layer_templates.h"
+#include "commands/layer/line_width_table.h"
 #include "commands/layer/qt/attribute_widgets.h"
 #include "commands/layer/qt/layer_widgets.h"
 #include "document/attribute_tables.h"
@@ -80,6 +83,32 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->table[2].bytes[document::layer_entry::kFlags] = 0x07;
       dialog->current = 1;
       dialog->Open();
+      return dialog;
+    }
+    case kLineWidthTemplate: {
+      auto dialog = std::make_unique<CLineWidthTableDlg>();
+      document::ResetWidthTable(dialog->table.data());
+      dialog->current = 3;
+      dialog->Open();
+      return dialog;
+    }
+    case kAtrbImportTemplate: {
+      auto dialog = std::make_unique<CAtrbImportDlg>();
+      dialog->path = "/home/user/図面/平面図.mpz";
+      dialog->Open();
+      return dialog;
+    }
+    case kLayerStateTemplate: {
+      auto dialog = std::make_unique<CLayerStateDlg>();
+      dialog->Open();
+      dialog->SetItems(kStateList, {"1階平面", "立面", "設備"});
+      return dialog;
+    }
+    case kLayerPickTemplate: {
+      auto dialog = std::make_unique<CLayerPickDlg>();
+      for (int layer = 1; layer <= 255; layer += 3) dialog->marks[layer] = 1;
+      dialog->Open();
+      dialog->SetText(kLayerPickStatus, dialog->StatusText(12));
       return dialog;
     }
     default:

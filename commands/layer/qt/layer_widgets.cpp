@@ -4,18 +4,26 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <cmath>
 
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "commands/layer/attribute_import.h"
+#include "platform/settings_store.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/qt/file_filters.h"
 
 namespace commands::layer {
 namespace {
 
 constexpr int kPictureSize = 16;
+constexpr int kDrawingFileFilter = 40001;
 
 // The two-pixel selection frame drawn by inverting the inside of the item.
 void InvertFrame(QPainter& painter, const QRect& r) {
@@ -156,7 +164,52 @@ class LayerDelegate : public QStyledItemDelegate {
   CLayerSettingDlg& dialog_;
 };
 
+class WidthCheckDelegate : public QStyledItemDelegate {
+ public:
+  WidthCheckDelegate(CLineWidthTableDlg& dialog, QObject* parent) : QStyledItemDelegate(parent), dialog_(dialog) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QRect r = option.rect;
+    const QRect box = WidthCheckList::CheckRect(r);
+    QStyleOptionViewItem text_option = option;
+    text_option.rect = r.adjusted(box.right() + 4 - r.left(), 0, 0, 0);
+    QStyledItemDelegate::paint(painter, text_option, index);
+    QStyleOptionButton check;
+    check.rect = box;
+    check.state = QStyle::State_Enabled | (dialog_.LineChecked(index.row()) ? QStyle::State_On : QStyle::State_Off);
+    const QWidget* widget = option.widget;
+    (widget ? widget->style() : QApplication::style())
+        ->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, painter, widget);
+  }
+
+ private:
+  CLineWidthTableDlg& dialog_;
+};
+
 }  // namespace
+
+WidthCheckList::WidthCheckList(CLineWidthTableDlg& dialog, QWidget* parent) : QListWidget(parent), dialog_(dialog) {
+  setItemDelegate(new WidthCheckDelegate(dialog, this));
+  setUniformItemSizes(true);
+  QFont fixed = font();
+  fixed.setStyleHint(QFont::Monospace);
+  fixed.setFamily(QStringLiteral("monospace"));
+  setFont(fixed);
+}
+
+QRect WidthCheckList::CheckRect(const QRect& row) {
+  const int side = std::min(row.height() - 2, 13);
+  return QRect(row.left() + 2, row.top() + (row.height() - side) / 2, side, side);
+}
+
+void WidthCheckList::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  const QModelIndex index = indexAt(at);
+  if (index.isValid() && event->button() == Qt::LeftButton && CheckRect(visualRect(index)).contains(at)) {
+    dialog_.ToggleCheck(index.row());
+    viewport()->update();
+  }
+  QListWidget::mousePressEvent(event);
+}
 
 void DrawLayerPicture(QPainter& p, const QRect& r, int picture) {
   p.save();
@@ -394,9 +447,88 @@ bool LayerList::eventFilter(QObject* watched, QEvent* event) {
   return QListWidget::eventFilter(watched, event);
 }
 
+// --- Layer states.
+
+LayerStateList::LayerStateList(CLayerStateDlg& dialog, QWidget* parent) : QListWidget(parent), dialog_(dialog) {}
+
+void LayerStateList::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  // The list tells no change when the selected title is clicked again.
+  if (event->button() == Qt::LeftButton && index.isValid() && index.row() == dialog_.Selection(kStateList)) {
+    dialog_.UserSelect(kStateList, index.row());
+    return;
+  }
+  QListWidget::mousePressEvent(event);
+}
+
+void LayerStateList::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (indexAt(event->position().toPoint()).isValid()) dialog_.ListDoubleClick();
+}
+
+// --- Layer picker.
+
+LayerPickGridWidget::LayerPickGridWidget(CLayerPickDlg& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
+  setFixedSize(LayerPickGrid::kWidth, LayerPickGrid::kHeight);
+  setMouseTracking(true);
+}
+
+void LayerPickGridWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().button());
+  const auto q = [](const ui::Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); };
+  const auto header = [&](int code, const QColor& fill, const QString& text) {
+    const QRect r = q(LayerPickGrid::CellRect(code));
+    p.fillRect(r, fill);
+    p.setPen(Qt::black);
+    p.drawRect(r);
+    p.drawText(r.adjusted(3, 3, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+  };
+  for (int c = 0; c < LayerPickGrid::kColumns; ++c) header(kPickColumnHeader + c, QColor(0, 255, 255), QString::number(c));
+  for (int r = 0; r < LayerPickGrid::kRows; ++r) header(kPickRowHeader + r, QColor(255, 255, 0), QString::number(10 * r));
+  header(kPickCorner, Qt::white, QStringLiteral("All"));
+  p.setRenderHint(QPainter::Antialiasing, true);
+  for (int layer = 1; layer <= 255; ++layer) {
+    const QRect r = q(LayerPickGrid::CellRect(layer));
+    p.setPen(Qt::black);
+    p.drawRect(r);
+    const QRect mark = r.adjusted(LayerPickGrid::kMarkInset, LayerPickGrid::kMarkInset, -LayerPickGrid::kMarkInset,
+                                  -LayerPickGrid::kMarkInset);
+    if (dialog_.marks[layer]) {
+      p.drawEllipse(mark);
+    } else {
+      p.drawLine(mark.topLeft(), mark.bottomRight());
+      p.drawLine(mark.topRight(), mark.bottomLeft());
+    }
+  }
+}
+
+void LayerPickGridWidget::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
+  dialog_.GridPress(at.x(), at.y(), event->button() == Qt::RightButton,
+                    event->modifiers().testFlag(Qt::ControlModifier));
+  update();
+}
+
+void LayerPickGridWidget::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  dialog_.GridMove(at.x(), at.y());
+}
+
 // --- Registration.
 
+std::optional<std::filesystem::path> ChooseDrawingFile() {
+  const std::string start = platform::AppProfile().GetString("General", "FilePath", "");
+  QFileDialog dialog(QApplication::activeWindow(), QString(), QString::fromStdString(start),
+                     ui::QtFilter(std::string(platform::MessageText(kDrawingFileFilter))));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QStringLiteral("MPZ"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().first().toStdString());
+}
+
 void RegisterLayerDialogWidgets() {
+  SetDrawingFileChooser(ChooseDrawingFile);
   ui::DialogWidget::SetPictureFactory(
       kLineTypeTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
         auto& dialog = static_cast<CLineTypeDlg&>(model);
@@ -408,6 +540,21 @@ void RegisterLayerDialogWidgets() {
       kLayerSettingTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
         if (control.id != kLayerList) return nullptr;
         return new LayerList(static_cast<CLayerSettingDlg&>(model), parent);
+      });
+  ui::DialogWidget::SetPictureFactory(
+      kLayerStateTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
+        if (control.id != kStateList) return nullptr;
+        return new LayerStateList(static_cast<CLayerStateDlg&>(model), parent);
+      });
+  ui::DialogWidget::SetPictureFactory(
+      kLayerPickTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
+        if (control.id != kLayerPickGrid) return nullptr;
+        return new LayerPickGridWidget(static_cast<CLayerPickDlg&>(model), parent);
+      });
+  ui::DialogWidget::SetPictureFactory(
+      kLineWidthTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
+        if (control.id != kLineWidthList) return nullptr;
+        return new WidthCheckList(static_cast<CLineWidthTableDlg&>(model), parent);
       });
 }
 

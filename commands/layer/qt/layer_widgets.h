@@ -7,14 +7,18 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QWidget>
 
+#include "commands/layer/layer_picker.h"
 #include "commands/layer/layer_settings.h"
+#include "commands/layer/layer_states.h"
 #include "commands/layer/line_types.h"
+#include "commands/layer/line_width_table.h"
 
 class QPainter;
 
 namespace commands::layer {
 
-// Registers the widgets of templates 170 and 115 with the dialog kit.
+// Registers the widgets of templates 170, 115, 174, 410 and 544 with the dialog
+// kit, and the drawing file chooser of the attribute import.
 void RegisterLayerDialogWidgets();
 
 // The pictures by their resource numbers: 137 and 102-105 the screen
@@ -76,6 +80,56 @@ class LayerList : public QListWidget {
  private:
   CLayerSettingDlg& dialog_;
   bool shown_once_ = false;
+};
+
+// The width list of 174: one check box per line in front of its text; a
+// click on the box moves the current width.
+class WidthCheckList : public QListWidget {
+  Q_OBJECT
+
+ public:
+  WidthCheckList(CLineWidthTableDlg& dialog, QWidget* parent = nullptr);
+  // The check box's rectangle in a row's rectangle.
+  static QRect CheckRect(const QRect& row);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  CLineWidthTableDlg& dialog_;
+};
+
+// The titles of the layer states (410): a click on the selected title and a
+// double click start renaming it in the title editor.
+class LayerStateList : public QListWidget {
+  Q_OBJECT
+
+ public:
+  LayerStateList(CLayerStateDlg& dialog, QWidget* parent = nullptr);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  CLayerStateDlg& dialog_;
+};
+
+// The grid of the layer picker (544), 191 x 447 pixels.
+class LayerPickGridWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  LayerPickGridWidget(CLayerPickDlg& dialog, QWidget* parent = nullptr);
+  QSize sizeHint() const override { return QSize(LayerPickGrid::kWidth, LayerPickGrid::kHeight); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  CLayerPickDlg& dialog_;
 };
 
 }  // namespace commands::layer

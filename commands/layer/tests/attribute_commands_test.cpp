@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/orvane_app.h"
-#include "command/testing/command_harness.h"
+#include "commands/layer/tests/attribute_command_fixture.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
@@ -12,51 +12,6 @@
 
 namespace commands::layer {
 namespace {
-
-class AttributeCommandTest : public ::testing::Test {
- protected:
-  AttributeCommandTest() {
-    RegisterLayerCommands();
-    harness.app().CreateCommands();
-    platform::SetAppProfile(&harness.profile());
-    TheAttributeSetHandover() = {};
-  }
-  ~AttributeCommandTest() override { platform::SetAppProfile(nullptr); }
-
-  // The frame's queue as the main window runs it: posted command ids go
-  // through the menu handler (which knows the attribute commands' keywords).
-  void Pump() {
-    auto& queue = harness.frame().queue;
-    for (int guard = 0; guard < 1000 && !queue.empty(); ++guard) {
-      const auto posted = queue.front();
-      queue.pop_front();
-      if (posted.request) {
-        harness.app().BeginCommandInput(posted.request->owner, posted.request);
-      } else {
-        harness.app().OnMenuCommand(posted.id);
-      }
-    }
-  }
-  bool Start(int id) {
-    const bool started = harness.app().OnMenuCommand(id);
-    Pump();
-    return started;
-  }
-  void Ok() {
-    harness.app().CloseCommandOptionDialog(1);
-    Pump();
-  }
-  void Cancel() {
-    harness.app().CloseCommandOptionDialog(2);
-    Pump();
-  }
-  ui::CCommandDialog* Dialog() { return harness.app().CurrentOptionDialog(); }
-  template <typename T>
-  T* DialogAs() { return dynamic_cast<T*>(Dialog()); }
-  document::CurrentAttributes& current() { return harness.doc().current_attributes(); }
-
-  command::testing::CommandHarness harness;
-};
 
 TEST_F(AttributeCommandTest, AttributeSettingWritesTheCurrentAttributes) {
   current().group = 9;
@@ -174,6 +129,27 @@ TEST_F(AttributeCommandTest, LineTypeSettingTakesTheTableBack) {
   Ok();
   EXPECT_EQ(harness.doc().current_attributes().ltype, 6);
   EXPECT_EQ(EntryPattern(harness.doc().ltype_table()[6]), (std::vector<std::uint16_t>{300, 100}));
+}
+
+TEST_F(AttributeCommandTest, WidthSettingTakesTheTableBack) {
+  harness.doc().current_attributes().width = 3;
+  ASSERT_TRUE(Start(kWidthSetId));
+  auto* dialog = DialogAs<CLineWidthTableDlg>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->edited(), 3);
+  dialog->ToggleCheck(6);
+  dialog->UserSelect(kLineWidthList, 1);
+  dialog->UserSetText(kLineWidthEdit, "2.5");  // committed by OK
+  Ok();
+  EXPECT_EQ(harness.doc().current_attributes().width, 7);
+  EXPECT_EQ(harness.doc().width_table()[2].Get<std::uint16_t>(document::width_entry::kPenWidth), 250);
+  EXPECT_TRUE(harness.doc().IsModified());
+
+  ASSERT_TRUE(Start(kWidthSetId));
+  DialogAs<CLineWidthTableDlg>()->UserSetText(kLineWidthEdit, "9");
+  DialogAs<CLineWidthTableDlg>()->UserLeaveControl(kLineWidthEdit);
+  Cancel();
+  EXPECT_EQ(harness.doc().width_table()[7].Get<std::uint16_t>(document::width_entry::kPenWidth), 30);
 }
 
 TEST(DisplayColors, LuminanceHighlightAndCursor) {

@@ -79,6 +79,8 @@ TEST_F(AttributeDialogTest, OpeningFillsTheBoxes) {
   EXPECT_EQ(dialog.Control(kAtrLineTypeBox).items.size(), 32u);
   EXPECT_EQ(dialog.Selection(kAtrLineTypeBox), 2);
   EXPECT_EQ(dialog.Control(kAtrWidthBox).items.size(), 16u);
+  // The widths of a new drawing's table, in hundredths at byte 2.
+  EXPECT_EQ(dialog.Control(kAtrWidthBox).items[2], "3:0.10");
   EXPECT_EQ(dialog.Control(kAtrFillBox).items.size(), 254u);
   EXPECT_EQ(dialog.Selection(kAtrFillBox), 253);
   EXPECT_EQ(dialog.Control(kAtrMaterialBox).items.size(), 201u);

@@ -80,5 +80,49 @@ TEST_F(LayerWidgetsTest, LayerRowClicks) {
   widget.Detach();
 }
 
+TEST_F(LayerWidgetsTest, WidthListChecksAndEdit) {
+  CLineWidthTableDlg dialog;
+  document::ResetWidthTable(dialog.table.data());
+  dialog.current = 2;
+  dialog.Open();
+  ui::DialogWidget widget(dialog);
+  widget.show();
+  auto* list = qobject_cast<WidthCheckList*>(widget.ControlWidget(kLineWidthList));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 16);
+  const QRect row = list->visualRect(list->model()->index(4, 0));
+  Mouse(list->viewport(), QEvent::MouseButtonPress, WidthCheckList::CheckRect(row).center());
+  EXPECT_EQ(dialog.current, 5);
+  EXPECT_EQ(dialog.edited(), 5);  // the click selects the line too
+  EXPECT_EQ(dialog.Text(kLineWidthEdit), "0.2");
+  widget.Detach();
+}
+
+TEST_F(LayerWidgetsTest, PickerGridClicksAndStatus) {
+  CLayerPickDlg dialog;
+  dialog.marks[37] = 1;
+  dialog.Open();
+  ui::DialogWidget widget(dialog);
+  widget.show();
+  auto* grid = widget.findChild<LayerPickGridWidget*>();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->size(), QSize(191, 447));
+  const ui::Rect cell = LayerPickGrid::CellRect(37);
+  const QPoint at(cell.left + 8, cell.top + 8);
+  QMouseEvent move(QEvent::MouseMove, at, grid->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(grid, &move);
+  EXPECT_EQ(dialog.Text(kLayerPickStatus), "37 : ");
+  Mouse(grid, QEvent::MouseButtonPress, at);
+  EXPECT_EQ(dialog.marks[37], 0);
+  QMouseEvent right(QEvent::MouseButtonPress, QPoint(5, 5), grid->mapToGlobal(QPoint(5, 5)), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(grid, &right);  // the corner: every layer hidden
+  QMouseEvent ctrl(QEvent::MouseButtonPress, QPoint(5, 5), grid->mapToGlobal(QPoint(5, 5)), Qt::LeftButton,
+                   Qt::LeftButton, Qt::ControlModifier);
+  QApplication::sendEvent(grid, &ctrl);  // Ctrl: inverted, so every layer shown
+  for (int layer = 1; layer <= 255; ++layer) EXPECT_EQ(dialog.marks[layer], 1) << layer;
+  widget.Detach();
+}
+
 }  // namespace
 }  // namespace commands::layer
