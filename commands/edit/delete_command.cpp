@@ -16,7 +16,6 @@
 namespace commands::edit {
 
 namespace {
-constexpr int kCopyPen = 13;  // raster operation that draws plainly
 constexpr int kMaxLayer = 255;
 // The rubber band the view draws as a rectangle from the anchor.
 constexpr int kBandRectangle = 2;
@@ -177,7 +176,7 @@ void CDelete::StartMode(int mode) {
 }
 
 int CDelete::End() {
-  if (!Settings().KeepSel && doc_) doc_->SelectAll(0, 1, 0);
+  ReleaseSelectionAtEnd(doc_);
   FreePolygonBuffer();
   edges_ = 0;
   return command::CCommand::End();
@@ -243,7 +242,7 @@ int CDelete::OptionDialogClosed(int result) {
 
 void CDelete::EraseAndDeleteSelection(document::COrvaneDoc* doc) {
   if (!doc) return;
-  doc->DrawSelection(TheApp() ? Settings().HighLight : 0, 0, 0, kCopyPen);
+  RedrawSelection(doc, false);
   const int records = doc->CountSelectedRecords();
   doc->BeginUndoStep();
   doc->DeleteSelection(1);
@@ -287,10 +286,7 @@ int CDelete::OnSelectionDone(int result, command::CommandView* view) {
       int first = 0, count = 0;
       doc_->MoveSelectionToEnd(&first, &count);
       EraseAndDeleteSelection(doc_);
-      if (!s.KeepSel)
-        RequestSelection();
-      else
-        BackToDialogOrEnd();
+      if (KeepOrNextSelection(*this, doc_)) BackToDialogOrEnd();
       return 1;
     }
     own_step_.Clear();
@@ -458,7 +454,17 @@ bool CDelete::AppendEdge(command::Point2d from, command::Point2d to) {
   ++edges_;
   polygon_[edges_] = geometry::EndMarkerRecord();
   polygon_.set_count(edges_);
+  if (view_) view_->DrawRecordsSelected(nullptr, &e, 1);
   return true;
+}
+
+void CDelete::DrawOver(void* dc, command::CommandView* view) {
+  if (shape_ != 1 || step_ != 1 || edges_ == 0 || !SameDocument(doc_, view)) return;
+  view->DrawRecordsSelected(dc, polygon_.data(), edges_);
+}
+
+void CDelete::ErasePolygon() {
+  if (view_) view_->InvalidateView();
 }
 
 void CDelete::RemoveLastVertex() {
@@ -475,6 +481,7 @@ void CDelete::RemoveLastVertex() {
   polygon_[edges_] = geometry::EndMarkerRecord();
   polygon_.set_count(edges_);
   if (edges_ == 0) first_ = polygon_start_;
+  ErasePolygon();
   BeginStep();
 }
 
@@ -497,6 +504,7 @@ void CDelete::ClosePolygonAndClip() {
   const bool enough = edges_ >= 3;
   FreePolygonBuffer();
   edges_ = 0;
+  ErasePolygon();
   step_ = 0;  // the next polygon follows
   if (enough) Clip(region, false);
 }

@@ -242,6 +242,9 @@ class PrimitivePainter {
 
   // --- Texts (text_painter.cpp).
   int DrawTextPrimitive(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  // The closed outline of a text as this painter lays it out (the window's
+  // scale, the drawing's tables), in drawing units.
+  void TextOutline(const PrimitiveRecord* r, int available, double xs[5], double ys[5]) const;
   // Field values of the drawing for the texts' field codes.
   // The drawing whose facts the texts' field codes show (may be null).
   const text::FieldCodeSource* text_fields = nullptr;
