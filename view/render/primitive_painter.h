@@ -19,6 +19,7 @@
 
 namespace text {
 class FieldCodeSource;
+struct TextLayoutContext;
 }
 
 class COrvaneApp;
@@ -277,6 +278,8 @@ class PrimitivePainter {
   void DrawVectorGlyph(Canvas& c, std::uint16_t code, const std::uint8_t* glyph, double x,
                        double y, double cell_width, double cell_height, bool vertical);
   void DrawGlyphCross(Canvas& c, double x, double y, double cell_width, double cell_height);
+  // The layout values texts are measured by in this view.
+  void FillTextLayout(text::TextLayoutContext* ctx) const;
   bool PrepareText(Canvas& c, const PrimitiveRecord* r, int available,
                    std::vector<PrimitiveRecord>* copy);
 

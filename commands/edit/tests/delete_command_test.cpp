@@ -191,14 +191,20 @@ TEST_F(DeleteTest, PolygonBufferFullEndsWithMessage) {
 }
 
 TEST_F(DeleteTest, CircleClipCountsTheBoundaryAsInside) {
-  const int on_boundary = h.doc().AddPoint(10, 0, 0, 0);
-  const int beyond = h.doc().AddPoint(10.001, 0, 0, 0);
   ASSERT_TRUE(h.StartMenu(kDelete));
   DialogChoose(2, 2);
-  h.ClickAt(0, 0);
-  h.ClickAt(0, 10);
-  EXPECT_FALSE(h.IsLive(on_boundary));
-  EXPECT_TRUE(h.IsLive(beyond));
+  // Also in a view whose drafter turns its frame: the circle keeps its
+  // centre and radius in the drawing.
+  for (double angle : {0.0, 30.0}) {
+    h.view().drafter = angle != 0;
+    h.view().drafter_angle = angle;
+    const int on_boundary = h.doc().AddPoint(10, 0, 0, 0);
+    const int beyond = h.doc().AddPoint(10.001, 0, 0, 0);
+    h.ClickAt(0, 0);
+    h.ClickAt(0, 10);
+    EXPECT_FALSE(h.IsLive(on_boundary)) << angle;
+    EXPECT_TRUE(h.IsLive(beyond)) << angle;
+  }
 }
 
 TEST_F(DeleteTest, RightButtonUndoesOnlyTheCommandsOwnStep) {
@@ -278,19 +284,6 @@ TEST_F(DeleteTest, RectangleClipFollowsTheDrafterRotatedFrame) {
   EXPECT_NEAR(pieces[0].second, -2.125, 1e-9);
   EXPECT_NEAR(pieces[1].first, 4.125, 1e-9);
   EXPECT_EQ(pieces[1].second, 10.0);
-}
-
-TEST_F(DeleteTest, CircleClipInARotatedFrameKeepsItsRadius) {
-  h.view().drafter = true;
-  h.view().drafter_angle = 30;
-  const int near_point = h.doc().AddPoint(7, 0, 0, 0);   // 7 from the centre
-  const int far_point = h.doc().AddPoint(0, 11, 0, 0);   // 11 from it
-  ASSERT_TRUE(h.StartMenu(kDelete));
-  DialogChoose(2, 2);
-  h.ClickAt(0, 0);
-  h.ClickAt(0, 10);
-  EXPECT_FALSE(h.IsLive(near_point));
-  EXPECT_TRUE(h.IsLive(far_point));
 }
 
 // A tool-bar button pressed with the button the settings name starts DELA

@@ -41,18 +41,11 @@ TEST(KitPickTest, TwoOverlappingLinesTakeTurnsAtTheSamePlace) {
   EXPECT_EQ(PickWithCycling(picks, filter, cycler), -1);
   filter.x = 5;
   EXPECT_EQ(PickWithCycling(picks, filter, cycler), 4);
-}
-
-TEST(KitPickTest, HitsAtOrBeyondTheToleranceDoNotCount) {
-  EditHarness h;
-  FakePicks& picks = h.view().picks_script;
-  picks.tolerance = 1;
-  picks.nearest[FakePicks::At({0, 0})] = {0xFFFFFFFF, {{3, 1.0}}};
-  CommandPicks::Filter filter;
-  PickCycler cycler;
+  // Hits at or beyond the tolerance count only when the filter says so.
+  picks.tolerance = 0.5;
   EXPECT_EQ(PickWithCycling(picks, filter, cycler), -1);
   filter.checkTolerance = 0;
-  EXPECT_EQ(PickWithCycling(picks, filter, cycler), 3);
+  EXPECT_EQ(PickWithCycling(picks, filter, cycler), 4);
 }
 
 TEST(KitPickTest, FakeHitTestsMeasureTheRecords) {
