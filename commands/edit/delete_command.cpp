@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/orvane_app.h"
+#include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/edit/document_clip_view.h"
@@ -17,6 +18,8 @@ namespace commands::edit {
 
 namespace {
 constexpr int kMaxLayer = 255;
+// The attribute kind of the view's selection by attribute that is the layer.
+constexpr int kLayerAttribute = 3;
 // The rubber band the view draws as a rectangle from the anchor.
 constexpr int kBandRectangle = 2;
 
@@ -253,18 +256,16 @@ void CDelete::EraseAndDeleteSelection(document::COrvaneDoc* doc) {
 }
 
 void CDelete::DeleteByLayer() {
-  if (!doc_) return;
-  doc_->SelectAll(0, 1, 0);
-  bool any = false;
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc_->records(), doc_->used_count())) {
-    const geometry::PrimitiveRecord& r = doc_->records()[p.index];
-    if (r.layer() != layer_ || doc_->IsLayerHidden(r.layer()) || doc_->IsLayerLocked(r.layer()))
-      continue;
-    doc_->SetPrimitiveFlags(p.index, geometry::kFlagSelected, 1);
-    any = true;
+  command::CommandPicks* picks = view_ && SameDocument(doc_, view_) ? view_->Picks() : nullptr;
+  if (!doc_ || !picks) {
+    platform::ErrorBeep();
+    return;
   }
-  doc_->CountSelected();
-  if (!any) return;
+  doc_->SelectAll(0, 1, 0);
+  // The view selects the live figures of the layer on visible, unlocked
+  // layers, with redraw.
+  picks->SelectByAttribute(kLayerAttribute, layer_, true, true);
+  if (doc_->selected_count() == 0) return;
   if (!Settings().SelectKakunin || TheApp()->ConfirmSelection(doc_)) {
     int first = 0, count = 0;
     doc_->MoveSelectionToEnd(&first, &count);
