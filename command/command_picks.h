@@ -1,8 +1,11 @@
 // The hit tests a command asks of the drawing view beyond the plain entity
-// pick of CommandView: the nearest primitive of given types (the view keeps
-// its ten nearest hits), the nearest text, and the member of a polyline
-// under a point. The drawing view serves them from its picking; tests
-// script them on command/testing's FakeView.
+// pick of CommandView: the nearest primitive of given types or by a full
+// filter (the view keeps its ten nearest hits and its pick tolerance), the
+// nearest text, the member of a polyline under a point, the hit and
+// rectangle tests of one primitive, the nearest point on it, and the
+// selections by rectangle and by attribute. The drawing view serves them
+// from its picking (view/pick/pick_view.h); tests script them on
+// command/testing's FakeView.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,7 @@
 
 #include "command/input_request.h"
 #include "document/chain_document.h"
+#include "view/pick/pick_types.h"
 
 namespace command {
 
@@ -40,6 +44,43 @@ class CommandPicks : public geometry::PolylineSegmentPicker {
   // The text or numeric text nearest to the point within the tolerance, or
   // -1.
   virtual int PickText(Point2d p) = 0;
+
+  // ----- The searches and tests of the editing commands.
+  using Filter = view::pick::PickFilter;
+  // The nearest live primitive that the filter admits (types, selection
+  // and layer states, start index, the compounds searched member by
+  // member), or -1; with the filter's tolerance flag also -1 when the
+  // nearest lies at or beyond the pick tolerance. Leaves the ten nearest
+  // hits for NearestHits.
+  virtual int PickEntityEx(const Filter& filter) = 0;
+  // The pick tolerance of the view, in the units of its plane.
+  virtual double PickTolerance() const = 0;
+  // Forgets the hits of the last search.
+  virtual void ResetPickCache() = 0;
+  // 1 when the point counts as hitting the primitive (`available` records
+  // readable), with its distance; for a polyline or 3D polyline *member is
+  // the record offset of the nearest hit segment from the head (else -1).
+  virtual int HitTestPrimitive(const geometry::PrimitiveRecord* record, int available, Point2d p,
+                               double* distance, int* member) = 0;
+  // The foot on the primitive (on the segment at record offset `member` of
+  // a polyline when it is above 0) nearest to the point: the perpendicular
+  // foot on a line's infinite line, the point of a circle or arc in the
+  // direction of the point. False when there is none.
+  virtual bool NearestPointOnEntity(const geometry::PrimitiveRecord* record, int available,
+                                    int member, Point2d p, Point3d* foot) = 0;
+  // Whether the primitive passes the rectangle test: mode 0 wholly inside,
+  // 1 inside or crossing, 2 crossing the border. The corners are in the
+  // view's drafter frame.
+  virtual bool RectHitTest(int mode, const geometry::PrimitiveRecord* record, int available,
+                           Point2d a, Point2d b) = 0;
+  // Selects (select true) or unselects every live primitive on a visible,
+  // unlocked layer whose attribute of `kind` (1 group, 3 layer, 4 colour,
+  // 5 line type, 6 width, 7 type, 9 material) equals `value`, redrawn when
+  // `redraw`; the drawing's selection count follows.
+  virtual void SelectByAttribute(int kind, int value, bool select, bool redraw) = 0;
+  // Selects every visible, unlocked primitive inside or crossing the
+  // rectangle (corners in the view's drafter frame); true when any was.
+  virtual bool SelectCrossing(Point2d a, Point2d b, bool redraw) = 0;
 };
 
 }  // namespace command

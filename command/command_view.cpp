@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "geometry/system_utilities.h"
+
 namespace command {
 
 Point3d CommandView::ConstrainOrtho(Point3d anchor, Point3d p) const {
@@ -25,5 +27,7 @@ Point3d CommandView::Constrain45(Point3d anchor, Point3d p) const {
   p.y = anchor.y + projected * std::sin(angle);
   return p;
 }
+
+bool CommandView::CheckCancel() { return geometry::IsEscapePressed() != 0; }
 
 }  // namespace command

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "command/input_request.h"
+#include "geometry/primitive_record.h"
 
 namespace command {
 class CommandPicks;
@@ -44,6 +45,14 @@ class CommandView {
   virtual Point3d RotateToView(Point3d p) const { return p; }
   virtual Point3d RotateToWorld(Point3d p) const { return p; }
   virtual Point2d ProjectToView(Point3d p) const { return {p.x, p.y}; }
+  // A world point in view space: view-plane coordinates and depth, before
+  // the perspective divide (the plan view: the point itself).
+  virtual Point3d ProjectWithDepth(Point3d p) const { return p; }
+  // A view-space segment clipped to the perspective view volume, both ends
+  // then divided by their depth; false when nothing of it is visible.
+  virtual bool ClipPerspectiveSegment(Point3d* a, Point3d* b) const { return true; }
+  // 0 when the drafter turns the display itself (its frame is the view's).
+  virtual int DrafterMode() const { return 0; }
   // A view-plane point onto the work plane; false when it misses.
   virtual bool ViewToWorkPlane(Point2d p, Point3d* world) const { return false; }
   virtual Point3d WorldToWorkPlane(Point3d p) const { return p; }
@@ -68,6 +77,27 @@ class CommandView {
   virtual bool SelectByRectangle(Point2d a, Point2d b, int mode) { return false; }
   virtual void DrawSelectionFrame(bool on) {}
   virtual void DrawSelectionHighlighted(bool on) {}
+  // Repaints the view from its drawing; the running command's DrawOver
+  // draws over the new picture.
+  virtual void InvalidateView() {}
+  // Draws records that are not in the drawing (a command's figure under
+  // construction) as selected, into the canvas a repaint hands to
+  // CCommand::DrawOver, or into the view itself when `canvas` is null.
+  virtual void DrawRecordsSelected(void* canvas, const geometry::PrimitiveRecord* records,
+                                   int count) {}
+
+  // The closed outline (five points, the fifth the first again) of the text
+  // or numeric text `text` as this view lays it out, in drawing units;
+  // false when the view cannot measure it.
+  virtual bool GetTextOutline(const geometry::PrimitiveRecord* text, int available, double xs[5],
+                              double ys[5]) {
+    return false;
+  }
+
+  // Long loops poll this: true once when the user has pressed Escape since
+  // the last call (the press is used up). The view looks at its pending
+  // input; the default asks the shared cancel flag.
+  virtual bool CheckCancel();
 
   // Named views 1-9 of the drawing: the view takes named view n when it has
   // a name and records it in its history of previous views; or stores itself

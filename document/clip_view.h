@@ -24,7 +24,8 @@ class ClipView {
   virtual int GetBlockReferenceOutline(int index, double x[5], double y[5]) { return 0; }
 
   // Whether the primitive at `index` lies wholly inside the rectangle (mode
-  // 0) or inside or crossing it (mode 1), for every kind: 1 or 0.
+  // 0) or inside or crossing it (mode 1), for every kind: 1 or 0. The
+  // rectangle lies in the view's frame (turned by the drafter rotation).
   virtual int RectHitTest(int index, int mode, double xmin, double ymin, double xmax,
                           double ymax) = 0;
 
@@ -32,6 +33,9 @@ class ClipView {
   virtual bool IsDrafterRotationOn() const = 0;
   // Turns a point of the view's frame into world coordinates.
   virtual void RotateToWorld(double* x, double* y) const = 0;
+  // Turns a world point into the view's frame (the inverse of RotateToWorld;
+  // rectangle tests take their corners in that frame).
+  virtual void RotateToView(double* x, double* y) const {}
 };
 
 }  // namespace document

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/angles.h"
+#include "geometry/record_walk.h"
 #include "ui/page_switcher.h"
 
 namespace command::testing {
@@ -83,6 +85,198 @@ int FakePicks::PickPolylineSegment(const geometry::PrimitiveRecord* polyline, do
   if (distance) *distance = 0;
   if (offset) *offset = it->second;
   return 1;
+}
+
+int FakePicks::PickEntityEx(const Filter& filter) {
+  filters_asked.push_back(filter);
+  last_hits.clear();
+  auto it = nearest.find(At({filter.x, filter.y}));
+  if (it == nearest.end() || (it->second.types & filter.typeMask) == 0) return -1;
+  for (const Hit& h : it->second.hits)
+    if (h.index >= filter.startIndex) last_hits.push_back(h);
+  if (last_hits.empty()) return -1;
+  if (filter.checkTolerance && last_hits.front().distance >= tolerance) return -1;
+  return last_hits.front().index;
+}
+
+namespace {
+
+namespace lf = geometry::fields::line;
+namespace cf = geometry::fields::circle;
+
+// Distance from p to the segment when the perpendicular foot falls within it.
+bool SegmentDistance(double x1, double y1, double x2, double y2, Point2d p, double* d) {
+  const double dx = x2 - x1, dy = y2 - y1, len2 = dx * dx + dy * dy;
+  if (len2 == 0) return false;
+  const double t = ((p.x - x1) * dx + (p.y - y1) * dy) / len2;
+  if (t < 0 || t > 1) return false;
+  *d = std::hypot(x1 + t * dx - p.x, y1 + t * dy - p.y);
+  return true;
+}
+
+// Distance from p to the circle of a circle or arc record (arcs: only when
+// the direction of p lies within their angles).
+bool CurveDistance(const geometry::PrimitiveRecord* r, Point2d p, double* d) {
+  const double cx = Get(r, cf::x), cy = Get(r, cf::y), radius = Get(r, cf::r);
+  if (r->type() == geometry::OBJ_ARC &&
+      !geometry::IsAngleOnArc(Get(r, cf::sdeg), Get(r, cf::edeg),
+                              geometry::CalcAngleDeg(p.x - cx, p.y - cy)))
+    return false;
+  *d = std::fabs(std::hypot(p.x - cx, p.y - cy) - radius);
+  return true;
+}
+
+}  // namespace
+
+int FakePicks::HitTestPrimitive(const geometry::PrimitiveRecord* r, int available, Point2d p,
+                                double* distance, int* member) {
+  if (member) *member = -1;
+  if (!r || available < 1) return 0;
+  double d = 0;
+  bool hit = false;
+  switch (r->type()) {
+    case geometry::OBJ_LINE:
+      hit = SegmentDistance(Get(r, lf::x1), Get(r, lf::y1), Get(r, lf::x2), Get(r, lf::y2), p, &d);
+      break;
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+      hit = available >= 2 && CurveDistance(r, p, &d);
+      break;
+    case geometry::OBJ_POLYLINE: {
+      const int n = std::min<int>(r->nrec(), available);
+      double best = 0;
+      for (int i = 1; i < n; ++i) {
+        const geometry::PrimitiveRecord* m = r + i;
+        double md = 0;
+        if (m->type() == geometry::OBJ_LINE &&
+            SegmentDistance(Get(m, lf::x1), Get(m, lf::y1), Get(m, lf::x2), Get(m, lf::y2), p,
+                            &md) &&
+            (!hit || md < best)) {
+          hit = true, best = md;
+          if (member) *member = i;
+        }
+      }
+      d = best;
+      break;
+    }
+    default:
+      break;
+  }
+  if (!hit || d >= tolerance) {
+    if (member) *member = -1;
+    return 0;
+  }
+  if (distance) *distance = d;
+  return 1;
+}
+
+bool FakePicks::NearestPointOnEntity(const geometry::PrimitiveRecord* r, int available,
+                                     int member, Point2d p, Point3d* foot) {
+  if (!r || available < 1) return false;
+  if (member > 0 && member < available) r += member;
+  if (r->type() == geometry::OBJ_LINE) {
+    const double x1 = Get(r, lf::x1), y1 = Get(r, lf::y1);
+    const double dx = Get(r, lf::x2) - x1, dy = Get(r, lf::y2) - y1, len2 = dx * dx + dy * dy;
+    if (len2 == 0) return false;
+    const double t = ((p.x - x1) * dx + (p.y - y1) * dy) / len2;
+    *foot = {x1 + t * dx, y1 + t * dy, Get(r, lf::h)};
+    return true;
+  }
+  if ((r->type() == geometry::OBJ_CIRCLE || r->type() == geometry::OBJ_ARC) && available >= 2) {
+    const double cx = Get(r, cf::x), cy = Get(r, cf::y), radius = Get(r, cf::r);
+    const double len = std::hypot(p.x - cx, p.y - cy);
+    if (len == 0) return false;
+    *foot = {cx + (p.x - cx) * radius / len, cy + (p.y - cy) * radius / len, Get(r, cf::h)};
+    return true;
+  }
+  return false;
+}
+
+bool FakePicks::RectHitTest(int mode, const geometry::PrimitiveRecord* r, int available,
+                            Point2d a, Point2d b) {
+  if (!r || !document || available < 1) return false;
+  double box[6];
+  document->GetRecordExtentsIn(r, available, box, 0, 0);
+  const double x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
+  const double y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
+  const bool inside = box[0] >= x1 && box[3] <= x2 && box[1] >= y1 && box[4] <= y2;
+  const bool touches = box[3] >= x1 && box[0] <= x2 && box[4] >= y1 && box[1] <= y2;
+  switch (mode) {
+    case 0: return inside;
+    case 1: return touches;
+    case 2: return touches && !inside;
+    default: return false;
+  }
+}
+
+namespace {
+int AttributeOf(const geometry::PrimitiveRecord& r, int kind) {
+  switch (kind) {
+    case 1: return r.group();
+    case 3: return r.layer();
+    case 4: return r.color();
+    case 5: return r.ltype();
+    case 6: return r.width();
+    case 7: return r.type();
+    case 9: return r.material();
+    default: return -1;
+  }
+}
+
+// Live primitives on visible, unlocked layers.
+template <typename F>
+void ForEachSelectable(document::COrvaneDoc* d, F&& f) {
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(d->records(), d->used_count())) {
+    const geometry::PrimitiveRecord& r = d->records()[p.index];
+    if (d->IsLayerHidden(r.layer()) || d->IsLayerLocked(r.layer())) continue;
+    f(p);
+  }
+}
+}  // namespace
+
+void FakePicks::SelectByAttribute(int kind, int value, bool select, bool redraw) {
+  if (!document) return;
+  ForEachSelectable(document, [&](const geometry::PrimitiveSpan& p) {
+    if (AttributeOf(document->records()[p.index], kind) == value)
+      document->SetPrimitiveFlags(p.index, geometry::kFlagSelected, select ? 1 : 0);
+  });
+  document->CountSelected();
+}
+
+bool FakePicks::SelectCrossing(Point2d a, Point2d b, bool redraw) {
+  if (!document) return false;
+  bool any = false;
+  ForEachSelectable(document, [&](const geometry::PrimitiveSpan& p) {
+    if (!RectHitTest(1, document->records() + p.index, document->used_count() - p.index, a, b))
+      return;
+    document->SetPrimitiveFlags(p.index, geometry::kFlagSelected, 1);
+    any = true;
+  });
+  document->CountSelected();
+  return any;
+}
+
+Point3d FakeView::RotateToView(Point3d p) const {
+  if (!drafter) return p;
+  const double a = drafter_angle * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  return {p.x * c + p.y * s, p.y * c - p.x * s, p.z};
+}
+
+Point3d FakeView::RotateToWorld(Point3d p) const {
+  if (!drafter) return p;
+  const double a = drafter_angle * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  return {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
+}
+
+void FakeView::DrawRecordsSelected(void* canvas, const geometry::PrimitiveRecord* records,
+                                   int count) {
+  if (records && count > 0) records_drawn.emplace_back(records, records + count);
+}
+
+bool FakeView::CheckCancel() {
+  ++cancel_checks;
+  if (cancel_checks == cancel_at_check) return true;
+  return CommandView::CheckCancel();
 }
 
 bool FakeView::SelectByRectangle(Point2d a, Point2d b, int mode) {

@@ -73,10 +73,36 @@ class FakePicks : public CommandPicks {
   int PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x, double y,
                           double* distance, int* offset) override;
 
+  // PickEntityEx answers from `nearest` too: the hits at the point whose
+  // index is at least the start index and, with the tolerance flag, nearer
+  // than `tolerance`. The filters asked are kept.
+  int PickEntityEx(const Filter& filter) override;
+  double PickTolerance() const override { return tolerance; }
+  void ResetPickCache() override {
+    last_hits.clear();
+    ++cache_resets;
+  }
+  // Measured on the records: lines and line members of polylines by the
+  // perpendicular foot within the segment, circles and arcs by the distance
+  // from their circle (arcs within their angles); other kinds miss.
+  int HitTestPrimitive(const geometry::PrimitiveRecord* record, int available, Point2d p,
+                       double* distance, int* member) override;
+  bool NearestPointOnEntity(const geometry::PrimitiveRecord* record, int available, int member,
+                            Point2d p, Point3d* foot) override;
+  // By the record's box (the drawing's extents of it), in the plan view.
+  bool RectHitTest(int mode, const geometry::PrimitiveRecord* record, int available, Point2d a,
+                   Point2d b) override;
+  void SelectByAttribute(int kind, int value, bool select, bool redraw) override;
+  bool SelectCrossing(Point2d a, Point2d b, bool redraw) override;
+
   struct Nearest {
     std::uint32_t types = 0xFFFFFFFF;  // answered for masks that share a bit
     std::vector<Hit> hits;             // nearest first; empty: nothing
   };
+  document::COrvaneDoc* document = nullptr;
+  double tolerance = 3.0;
+  std::vector<Filter> filters_asked;
+  int cache_resets = 0;
   std::map<Key, Nearest> nearest;
   std::map<Key, std::pair<int, int>> entities;  // index and member (-1 none)
   std::map<Key, int> texts;
@@ -88,7 +114,9 @@ class FakePicks : public CommandPicks {
 // Pixel (x, y) shows the drawing point (x, 1000 - y).
 class FakeView : public CommandView {
  public:
-  explicit FakeView(document::COrvaneDoc* document) : document_(document) {}
+  explicit FakeView(document::COrvaneDoc* document) : document_(document) {
+    picks_script.document = document;
+  }
   document::COrvaneDoc* Document() override { return document_; }
   Point2d ScreenToWorld(int x, int y) const override { return {double(x), 1000.0 - y}; }
   static Point2i WorldToScreen(double x, double y) {
@@ -106,6 +134,19 @@ class FakeView : public CommandView {
   int Projection() const override { return projection; }
   void DrawSelectionFrame(bool on) override { frame_draws.push_back(on); }
   CommandPicks* Picks() override { return &picks_script; }
+  // The drafter turns the view's frame by `drafter_angle` degrees
+  // counter-clockwise against the drawing while `drafter` is on.
+  bool DrafterOn() const override { return drafter; }
+  double DrafterAngle() const override { return drafter ? drafter_angle : 0.0; }
+  Point3d RotateToView(Point3d p) const override;
+  Point3d RotateToWorld(Point3d p) const override;
+  // Records drawn over a repaint (or into the view), as they were drawn.
+  void DrawRecordsSelected(void* canvas, const geometry::PrimitiveRecord* records,
+                           int count) override;
+  void InvalidateView() override { ++invalidations; }
+  // Counts the polls; poll number `cancel_at_check` (from 1) answers true,
+  // else the shared cancel flag decides.
+  bool CheckCancel() override;
 
   Point3d last_point, origin;
   double scale = 1.0;
@@ -117,6 +158,12 @@ class FakeView : public CommandView {
   std::map<std::pair<int, int>, int> picks;  // pixel -> primitive index
   FakePicks picks_script;
   std::vector<bool> frame_draws;
+  bool drafter = false;
+  double drafter_angle = 0.0;
+  std::vector<std::vector<geometry::PrimitiveRecord>> records_drawn;
+  int cancel_checks = 0;
+  int cancel_at_check = 0;
+  int invalidations = 0;
 
  private:
   document::COrvaneDoc* document_;

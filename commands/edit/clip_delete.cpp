@@ -1,6 +1,8 @@
 #include "commands/edit/clip_delete.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -447,15 +449,26 @@ int ClipDelete(document::ClipView* view, const ClipRegion& region, int side, boo
   if (!doc) return 0;
   if (!region.circle() && region.px.size() < 4) return 0;  // fewer than three edges
   doc->BeginUndoStep();
+  // The pre-test box lies in the view's frame, which the drafter rotation
+  // turns against the drawing; the rectangle tests take it there.
+  const bool turned = view->IsDrafterRotationOn();
+  const auto to_view = [&](double x, double y) {
+    if (turned) view->RotateToView(&x, &y);
+    return std::pair<double, double>{x, y};
+  };
   double xmin, ymin, xmax, ymax;
   if (region.circle()) {
-    xmin = region.cx - region.r, xmax = region.cx + region.r;
-    ymin = region.cy - region.r, ymax = region.cy + region.r;
+    const auto [cx, cy] = to_view(region.cx, region.cy);
+    xmin = cx - region.r, xmax = cx + region.r;
+    ymin = cy - region.r, ymax = cy + region.r;
   } else {
-    xmin = *std::min_element(region.px.begin(), region.px.end());
-    xmax = *std::max_element(region.px.begin(), region.px.end());
-    ymin = *std::min_element(region.py.begin(), region.py.end());
-    ymax = *std::max_element(region.py.begin(), region.py.end());
+    std::tie(xmin, ymin) = to_view(region.px[0], region.py[0]);
+    xmax = xmin, ymax = ymin;
+    for (std::size_t k = 1; k < region.px.size(); ++k) {
+      const auto [x, y] = to_view(region.px[k], region.py[k]);
+      xmin = std::min(xmin, x), xmax = std::max(xmax, x);
+      ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+    }
   }
   int changed = 0;
   // Records added by the cuts lie behind this count and are not visited.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/orvane_app.h"
+#include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/edit/document_clip_view.h"
@@ -16,8 +17,9 @@
 namespace commands::edit {
 
 namespace {
-constexpr int kCopyPen = 13;  // raster operation that draws plainly
 constexpr int kMaxLayer = 255;
+// The attribute kind of the view's selection by attribute that is the layer.
+constexpr int kLayerAttribute = 3;
 // The rubber band the view draws as a rectangle from the anchor.
 constexpr int kBandRectangle = 2;
 
@@ -177,7 +179,7 @@ void CDelete::StartMode(int mode) {
 }
 
 int CDelete::End() {
-  if (!Settings().KeepSel && doc_) doc_->SelectAll(0, 1, 0);
+  ReleaseSelectionAtEnd(doc_);
   FreePolygonBuffer();
   edges_ = 0;
   return command::CCommand::End();
@@ -243,7 +245,7 @@ int CDelete::OptionDialogClosed(int result) {
 
 void CDelete::EraseAndDeleteSelection(document::COrvaneDoc* doc) {
   if (!doc) return;
-  doc->DrawSelection(TheApp() ? Settings().HighLight : 0, 0, 0, kCopyPen);
+  RedrawSelection(doc, false);
   const int records = doc->CountSelectedRecords();
   doc->BeginUndoStep();
   doc->DeleteSelection(1);
@@ -254,18 +256,16 @@ void CDelete::EraseAndDeleteSelection(document::COrvaneDoc* doc) {
 }
 
 void CDelete::DeleteByLayer() {
-  if (!doc_) return;
-  doc_->SelectAll(0, 1, 0);
-  bool any = false;
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc_->records(), doc_->used_count())) {
-    const geometry::PrimitiveRecord& r = doc_->records()[p.index];
-    if (r.layer() != layer_ || doc_->IsLayerHidden(r.layer()) || doc_->IsLayerLocked(r.layer()))
-      continue;
-    doc_->SetPrimitiveFlags(p.index, geometry::kFlagSelected, 1);
-    any = true;
+  command::CommandPicks* picks = view_ && SameDocument(doc_, view_) ? view_->Picks() : nullptr;
+  if (!doc_ || !picks) {
+    platform::ErrorBeep();
+    return;
   }
-  doc_->CountSelected();
-  if (!any) return;
+  doc_->SelectAll(0, 1, 0);
+  // The view selects the live figures of the layer on visible, unlocked
+  // layers, with redraw.
+  picks->SelectByAttribute(kLayerAttribute, layer_, true, true);
+  if (doc_->selected_count() == 0) return;
   if (!Settings().SelectKakunin || TheApp()->ConfirmSelection(doc_)) {
     int first = 0, count = 0;
     doc_->MoveSelectionToEnd(&first, &count);
@@ -287,10 +287,7 @@ int CDelete::OnSelectionDone(int result, command::CommandView* view) {
       int first = 0, count = 0;
       doc_->MoveSelectionToEnd(&first, &count);
       EraseAndDeleteSelection(doc_);
-      if (!s.KeepSel)
-        RequestSelection();
-      else
-        BackToDialogOrEnd();
+      if (KeepOrNextSelection(*this, doc_)) BackToDialogOrEnd();
       return 1;
     }
     own_step_.Clear();
@@ -458,7 +455,17 @@ bool CDelete::AppendEdge(command::Point2d from, command::Point2d to) {
   ++edges_;
   polygon_[edges_] = geometry::EndMarkerRecord();
   polygon_.set_count(edges_);
+  if (view_) view_->DrawRecordsSelected(nullptr, &e, 1);
   return true;
+}
+
+void CDelete::DrawOver(void* dc, command::CommandView* view) {
+  if (shape_ != 1 || step_ != 1 || edges_ == 0 || !SameDocument(doc_, view)) return;
+  view->DrawRecordsSelected(dc, polygon_.data(), edges_);
+}
+
+void CDelete::ErasePolygon() {
+  if (view_) view_->InvalidateView();
 }
 
 void CDelete::RemoveLastVertex() {
@@ -475,6 +482,7 @@ void CDelete::RemoveLastVertex() {
   polygon_[edges_] = geometry::EndMarkerRecord();
   polygon_.set_count(edges_);
   if (edges_ == 0) first_ = polygon_start_;
+  ErasePolygon();
   BeginStep();
 }
 
@@ -497,6 +505,7 @@ void CDelete::ClosePolygonAndClip() {
   const bool enough = edges_ >= 3;
   FreePolygonBuffer();
   edges_ = 0;
+  ErasePolygon();
   step_ = 0;  // the next polygon follows
   if (enough) Clip(region, false);
 }

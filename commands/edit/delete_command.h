@@ -69,6 +69,9 @@ class CDelete : public command::CCommand {
   int OnSelectionDone(int result, command::CommandView* view) override;
   void OnPoint(command::CommandView* view) override;
   void UpdateRubberBand() override;
+  // Keeps the polygon entered so far painted over each repaint of a view
+  // of the command's drawing.
+  void DrawOver(void* dc, command::CommandView* view) override;
   int OnUndo(int flag) override;
   int OnRedo(int flag) override;
   void BeginStep();
@@ -101,6 +104,8 @@ class CDelete : public command::CCommand {
   void RemoveLastVertex();
   void ClosePolygonAndClip();
   void BuildCircleRubberBand();
+  // Repaints the command's view without the polygon's taken-back edges.
+  void ErasePolygon();
 
   document::COrvaneDoc* doc_ = nullptr;
   command::CommandView* view_ = nullptr;

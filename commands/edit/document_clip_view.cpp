@@ -1,5 +1,7 @@
 #include "commands/edit/document_clip_view.h"
 
+#include <algorithm>
+
 #include "command/command_view.h"
 #include "document/orvane_doc.h"
 
@@ -10,10 +12,27 @@ int DocumentClipView::RectHitTest(int index, int mode, double xmin, double ymin,
   if (!doc_ || index < 0 || index >= doc_->used_count()) return 0;
   double box[6];
   doc_->GetRecordExtentsIn(doc_->records() + index, doc_->used_count() - index, box, 0, 0);
-  const double bx0 = box[0], by0 = box[1], bx1 = box[3], by1 = box[4];
+  double bx0 = box[0], by0 = box[1], bx1 = box[3], by1 = box[4];
   if (!(bx0 <= bx1 && by0 <= by1)) return mode == 1 ? 1 : 0;
+  if (IsDrafterRotationOn()) {
+    // The box of the turned corners: never smaller than the figure, so a
+    // figure it calls outside is outside.
+    const double xs[4] = {bx0, bx1, bx1, bx0}, ys[4] = {by0, by0, by1, by1};
+    for (int k = 0; k < 4; ++k) {
+      double x = xs[k], y = ys[k];
+      RotateToView(&x, &y);
+      if (k == 0) bx0 = bx1 = x, by0 = by1 = y;
+      bx0 = std::min(bx0, x), bx1 = std::max(bx1, x);
+      by0 = std::min(by0, y), by1 = std::max(by1, y);
+    }
+  }
   if (mode == 0) return bx0 >= xmin && bx1 <= xmax && by0 >= ymin && by1 <= ymax ? 1 : 0;
   return bx1 >= xmin && bx0 <= xmax && by1 >= ymin && by0 <= ymax ? 1 : 0;
+}
+
+bool DocumentClipView::GetTextOutline(int index, double x[5], double y[5]) {
+  if (!doc_ || !view_ || index < 0 || index >= doc_->used_count()) return false;
+  return view_->GetTextOutline(doc_->records() + index, doc_->used_count() - index, x, y);
 }
 
 bool DocumentClipView::IsDrafterRotationOn() const { return view_ && view_->DrafterOn(); }
@@ -30,6 +49,13 @@ document::ClipView* ClipServicesOf(command::CommandView* view, document::COrvane
   if (auto* own = dynamic_cast<document::ClipView*>(view)) return own;
   *fallback = DocumentClipView(doc, view);
   return fallback;
+}
+
+void DocumentClipView::RotateToView(double* x, double* y) const {
+  if (!view_) return;
+  const command::Point3d p = view_->RotateToView({*x, *y, 0});
+  *x = p.x;
+  *y = p.y;
 }
 
 }  // namespace commands::edit

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <numeric>
 
+#include "app/orvane_app.h"
 #include "command/command_view.h"
+#include "document/document_view.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/clip_crossings.h"
@@ -14,6 +16,10 @@
 #include "platform/user_services.h"
 
 namespace commands::edit {
+
+namespace {
+constexpr int kPerspectiveProjection = 7;
+}  // namespace
 
 using geometry::PrimitiveRecord;
 namespace circle = geometry::fields::circle;
@@ -220,12 +226,76 @@ void SetRubberBand(const command::CommandView* view, command::InputRequest* requ
   }
 }
 
+namespace {
+void ProjectSegment(const command::CommandView& view, double& x1, double& y1, double& z1,
+                    double& x2, double& y2, double& z2) {
+  command::Point3d a = view.ProjectWithDepth({x1, y1, z1});
+  command::Point3d b = view.ProjectWithDepth({x2, y2, z2});
+  // Its result is not used: a segment wholly outside keeps the ends the
+  // clip left.
+  if (view.Projection() == kPerspectiveProjection) view.ClipPerspectiveSegment(&a, &b);
+  x1 = a.x, y1 = a.y, z1 = a.z, x2 = b.x, y2 = b.y, z2 = b.z;
+}
+}  // namespace
+
 void SegmentToViewCoords3D(const command::CommandView* view, double& x1, double& y1, double& z1,
                            double& x2, double& y2, double& z2) {
   if (!view || view->IsPlan()) return;
-  const command::Point2d a = view->ProjectToView({x1, y1, z1});
-  const command::Point2d b = view->ProjectToView({x2, y2, z2});
+  ProjectSegment(*view, x1, y1, z1, x2, y2, z2);
+}
+
+void SegmentToViewCoords(const command::CommandView* view, double& x1, double& y1, double& z1,
+                         double& x2, double& y2, double& z2) {
+  if (!view) return;
+  if (!view->IsPlan()) {
+    ProjectSegment(*view, x1, y1, z1, x2, y2, z2);
+    return;
+  }
+  if (!view->DrafterOn() || view->DrafterMode() != 0) return;
+  const command::Point3d a = view->RotateToView({x1, y1, z1});
+  const command::Point3d b = view->RotateToView({x2, y2, z2});
   x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
+}
+
+// ----- Selections
+
+namespace {
+const AppSettings* SettingsOrNull() { return TheApp() ? &TheApp()->settings : nullptr; }
+bool HighLightOn() { return SettingsOrNull() && SettingsOrNull()->HighLight != 0; }
+bool KeepSelOn() { return SettingsOrNull() && SettingsOrNull()->KeepSel != 0; }
+}  // namespace
+
+void RedrawSelection(document::COrvaneDoc* doc, bool on) {
+  if (!doc) return;
+  if (HighLightOn()) doc->DrawSelection(1, 0, 0, document::kR2CopyPen);
+  doc->DrawSelection(0, on ? 1 : 0, 0, document::kR2CopyPen);
+}
+
+void DropSelection(document::COrvaneDoc* doc) {
+  if (!doc) return;
+  RedrawSelection(doc, true);
+  doc->SelectAll(0, 0, 1);
+}
+
+bool KeepOrNextSelection(command::CCommand& command, document::COrvaneDoc* doc) {
+  if (KeepSelOn()) {
+    if (doc) doc->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
+    return true;
+  }
+  DropSelection(doc);
+  command.RequestSelection();
+  return false;
+}
+
+void ReleaseSelectionAtEnd(document::COrvaneDoc* doc) {
+  if (doc && !KeepSelOn()) doc->SelectAll(0, 1, 1);
+}
+
+int AddPrimitiveOrEnd(command::CCommand& command, document::COrvaneDoc* doc,
+                      const geometry::RecordBuffer& primitive, int full_message) {
+  const int index = doc ? doc->AddPrimitive(primitive) : -1;
+  if (index < 0) command.EndWithMessage(full_message);
+  return index;
 }
 
 void SortByValue(std::vector<double>& values, std::vector<int>& items) {
@@ -267,6 +337,22 @@ int PickCycler::Choose(const std::vector<Candidate>& candidates) {
   last_set_ = std::move(tied);
   last_ = chosen;
   return chosen;
+}
+
+int PickWithCycling(command::CommandPicks& picks, const command::CommandPicks::Filter& filter,
+                    PickCycler& cycler) {
+  if (picks.PickEntityEx(filter) < 0) {
+    cycler.Reset();
+    return -1;
+  }
+  const double tolerance = picks.PickTolerance();
+  std::vector<PickCycler::Candidate> candidates;
+  for (const command::CommandPicks::Hit& hit : picks.NearestHits()) {
+    if (hit.index < 0) break;
+    if (filter.checkTolerance && hit.distance >= tolerance) break;
+    candidates.push_back({hit.index, hit.distance});
+  }
+  return cycler.Choose(candidates);
 }
 
 void OwnUndoStep::Note(document::COrvaneDoc* doc) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command/command.h"
+#include "command/command_picks.h"
 #include "command/input_request.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_buffer.h"
@@ -72,9 +73,38 @@ void SetInputKind(command::CCommand& command, command::InputRequest* request, in
 void SetRubberBand(const command::CommandView* view, command::InputRequest* request,
                    command::Point3d reference);
 // A 2D segment into the coordinates of a 3D view (in place; nothing in the
-// plan view), so that picks compare in the plane of the view.
+// plan view), so that picks compare in the plane of the view. In the
+// perspective view the projected segment is clipped to the view volume.
 void SegmentToViewCoords3D(const command::CommandView* view, double& x1, double& y1, double& z1,
                            double& x2, double& y2, double& z2);
+// The same, and in the plan view a segment turned into the drafter's frame
+// when the drafter turns the display (mode 0).
+void SegmentToViewCoords(const command::CommandView* view, double& x1, double& y1, double& z1,
+                         double& x2, double& y2, double& z2);
+
+// ----- Selections of the editing commands (the "General" settings
+// "HighLight" and "KeepSel" decide how they are drawn and whether they stay).
+// Draws the selection plainly (on) or erases it (off), every view of the
+// drawing, from its first record; with "HighLight" the highlight is taken
+// away first.
+void RedrawSelection(document::COrvaneDoc* doc, bool on);
+// Redraws the selection plainly and clears it (locked layers too).
+void DropSelection(document::COrvaneDoc* doc);
+// The end of one pass over a selection. With "KeepSel" the selection stays,
+// drawn as selected (highlighted by "HighLight"), and the result is true: the
+// caller ends (or goes back to its dialog). Without it the selection is
+// redrawn plainly and cleared, the next selection is asked for, and the
+// result is false.
+bool KeepOrNextSelection(command::CCommand& command, document::COrvaneDoc* doc);
+// A command's End: without "KeepSel" the selection is cleared and redrawn.
+void ReleaseSelectionAtEnd(document::COrvaneDoc* doc);
+
+// ----- The data-full ending. Adds a primitive to the drawing; when the
+// drawing cannot take it, the command ends with its own data-full message
+// (error beep, message, step 0, End) and the result is -1. What the command
+// changed before stays in its open undo step.
+int AddPrimitiveOrEnd(command::CCommand& command, document::COrvaneDoc* doc,
+                      const geometry::RecordBuffer& primitive, int full_message);
 
 // ----- Sorts. Orders `values` ascending and applies the same order to
 // `items`; entries with equal keys keep their order.
@@ -101,6 +131,13 @@ class PickCycler {
   int last_ = -1;
   std::vector<int> last_set_;
 };
+
+// A pick through the view's filtered entity search, cycling among equally
+// near figures: the hits the search leaves (within the pick tolerance when
+// the filter asks for it) go to the cycler. -1 when nothing is hit (the
+// cycle starts again).
+int PickWithCycling(command::CommandPicks& picks, const command::CommandPicks::Filter& filter,
+                    PickCycler& cycler);
 
 // ----- The undo of a command's own step (right button inside a command).
 // Remembers the drawing and its undo count right after the command's step;

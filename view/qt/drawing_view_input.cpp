@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QBitmap>
 #include <QtGui/QPen>
 #include <QtGui/QCursor>
@@ -15,7 +17,10 @@
 
 #include "app/orvane_app.h"
 #include "app/qt/virtual_keys.h"
+#include "command/command_picks.h"
 #include "document/orvane_doc.h"
+#include "geometry/record_walk.h"
+#include "geometry/system_utilities.h"
 #include "view/input/constraints.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/qpainter_canvas.h"
@@ -23,6 +28,51 @@
 namespace view {
 
 namespace {
+
+// Looks at the input that has arrived while a long loop runs: an Escape
+// press is noted and used up; every other input event is held back and
+// posted again afterwards, so that nothing the user did is lost and no
+// command runs inside the loop.
+class EscapeProbe : public QObject {
+ public:
+  bool Run() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return false;
+    app->installEventFilter(this);
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    app->removeEventFilter(this);
+    for (auto& [receiver, event] : held_)
+      if (receiver) QCoreApplication::postEvent(receiver, event.release());
+    return escape_;
+  }
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+          escape_ = true;
+          return true;
+        }
+        [[fallthrough]];
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::ShortcutOverride:
+        held_.emplace_back(QPointer<QObject>(receiver), std::unique_ptr<QEvent>(event->clone()));
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool escape_ = false;
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+};
 
 // The program's two cursors: 106 a cross with a pick box, 107 the pick box.
 QCursor ResourceCursor(int id) {
@@ -300,6 +350,78 @@ command::Point2d DrawingViewInput::ProjectToView(command::Point3d p) const {
   if (t.m_nProjection == kPerspective) t.PerspectiveDivide(&u, &v, &d);
   return {u, v};
 }
+command::Point3d DrawingViewInput::ProjectWithDepth(command::Point3d p) const {
+  double u, v, d;
+  view_.transform_.ProjectToView(p.x, p.y, p.z, &u, &v, &d);
+  return {u, v, d};
+}
+
+bool DrawingViewInput::ClipPerspectiveSegment(command::Point3d* a, command::Point3d* b) const {
+  return view_.transform_.ClipPerspectiveSegment(&a->x, &a->y, &a->z, &b->x, &b->y, &b->z) != 0;
+}
+
+int DrawingViewInput::DrafterMode() const { return view_.transform_.m_nDraftMode; }
+
+void DrawingViewInput::DrawRecordsSelected(void* canvas, const geometry::PrimitiveRecord* records,
+                                           int count) {
+  if (!records || count <= 0) return;
+  const auto draw = [&](Canvas& c) {
+    for (const geometry::PrimitiveSpan p : geometry::WalkPrimitives(records, count))
+      view_.painter().DrawSelected(c, records + p.index, count - p.index, true);
+  };
+  if (canvas)
+    draw(*static_cast<Canvas*>(canvas));
+  else
+    view_.DrawOverPicture(draw);
+}
+
+bool DrawingViewInput::GetTextOutline(const geometry::PrimitiveRecord* text, int available,
+                                      double xs[5], double ys[5]) {
+  if (!text || available < 1) return false;
+  const int type = text->type();
+  if (type != geometry::OBJ_TEXT && type != geometry::OBJ_NUMTEXT) return false;
+  view_.painter().TextOutline(text, available, xs, ys);
+  return true;
+}
+
+bool DrawingViewInput::CheckCancel() {
+  EscapeProbe probe;
+  const bool escape = probe.Run();
+  // The shared flag too (a cancel requested elsewhere counts once).
+  return CommandView::CheckCancel() || escape;
+}
+
+bool DrawingViewInput::GetTextOutline(int index, double x[5], double y[5]) {
+  const document::COrvaneDoc& doc = view_.doc_;
+  if (index < 0 || index >= doc.used_count()) return false;
+  return GetTextOutline(doc.records() + index, doc.used_count() - index, x, y);
+}
+
+int DrawingViewInput::RectHitTest(int index, int mode, double xmin, double ymin, double xmax,
+                                  double ymax) {
+  const document::COrvaneDoc& doc = view_.doc_;
+  if (index < 0 || index >= doc.used_count() || !picks) return 0;
+  return picks->RectHitTest(mode, doc.records() + index, doc.used_count() - index, {xmin, ymin},
+                            {xmax, ymax})
+             ? 1
+             : 0;
+}
+
+// Rectangle tests turn points by the drafter whenever it is on in the plan
+// view, so the clip's frame follows the same rule.
+bool DrawingViewInput::IsDrafterRotationOn() const {
+  const ViewTransform& t = view_.transform_;
+  return t.m_nProjection == 0 && t.m_bDrafter != 0;
+}
+
+void DrawingViewInput::RotateToWorld(double* x, double* y) const {
+  view_.transform_.RotateToWorld(*x, *y, x, y);
+}
+
+void DrawingViewInput::RotateToView(double* x, double* y) const {
+  view_.transform_.RotateToView(*x, *y, x, y);
+}
+
 bool DrawingViewInput::ViewToWorkPlane(command::Point2d p, command::Point3d* world) const {
   ViewTransform t = view_.transform_;
   return t.ViewToWorkPlane(p.x, p.y, &world->x, &world->y, &world->z) != 0;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "command/command_view.h"
+#include "document/clip_view.h"
 #include "view/input/app_adapters.h"
 #include "view/input/input_router.h"
 
@@ -25,7 +26,9 @@ namespace view {
 
 class DrawingView;
 
-class DrawingViewInput : public command::CommandView, public input::ViewInputWindow {
+class DrawingViewInput : public command::CommandView,
+                         public input::ViewInputWindow,
+                         public document::ClipView {
  public:
   explicit DrawingViewInput(DrawingView& view);
   ~DrawingViewInput() override;
@@ -76,6 +79,14 @@ class DrawingViewInput : public command::CommandView, public input::ViewInputWin
   command::Point3d RotateToView(command::Point3d p) const override;
   command::Point3d RotateToWorld(command::Point3d p) const override;
   command::Point2d ProjectToView(command::Point3d p) const override;
+  command::Point3d ProjectWithDepth(command::Point3d p) const override;
+  bool ClipPerspectiveSegment(command::Point3d* a, command::Point3d* b) const override;
+  int DrafterMode() const override;
+  void DrawRecordsSelected(void* canvas, const geometry::PrimitiveRecord* records,
+                           int count) override;
+  bool GetTextOutline(const geometry::PrimitiveRecord* text, int available, double xs[5],
+                      double ys[5]) override;
+  bool CheckCancel() override;
   bool ViewToWorkPlane(command::Point2d p, command::Point3d* world) const override;
   command::Point3d WorldToWorkPlane(command::Point3d p) const override;
   command::Point3d WorkPlaneToWorld(command::Point3d p) const override;
@@ -111,6 +122,16 @@ class DrawingViewInput : public command::CommandView, public input::ViewInputWin
   Box3 DrawingExtent() const override;
   int PickEntityAt(double x, double y, int* member) override;
   void SetWaitCursor(bool on) override;
+
+  // --- document::ClipView: clips and window copies measure texts and test
+  // rectangles as this view shows them.
+  document::COrvaneDoc* GetDocument() override { return Document(); }
+  bool GetTextOutline(int index, double x[5], double y[5]) override;
+  int RectHitTest(int index, int mode, double xmin, double ymin, double xmax,
+                  double ymax) override;
+  bool IsDrafterRotationOn() const override;
+  void RotateToWorld(double* x, double* y) const override;
+  void RotateToView(double* x, double* y) const override;
 
  private:
   void Rebuild();

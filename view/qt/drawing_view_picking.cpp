@@ -114,4 +114,52 @@ int DrawingViewPicking::PickPolylineSegment(const geometry::PrimitiveRecord* pol
   return pick_->PickPolylineSegment(polyline, polyline->nrec(), x, y, distance, offset);
 }
 
+int DrawingViewPicking::PickEntityEx(const Filter& filter) {
+  Refresh();
+  return pick_->PickEntityEx(filter);
+}
+
+double DrawingViewPicking::PickTolerance() const { return pick_->tolerance(); }
+
+void DrawingViewPicking::ResetPickCache() { pick_->ResetPickCache(); }
+
+int DrawingViewPicking::HitTestPrimitive(const geometry::PrimitiveRecord* record, int available,
+                                         command::Point2d p, double* distance, int* member) {
+  Refresh();
+  double d = 0;
+  int sub = -1;
+  const int hit = pick_->HitTestPrimitive(record, available, p.x, p.y, &d, -1, 0, &sub);
+  if (distance) *distance = d;
+  if (member) *member = hit ? sub : -1;
+  return hit;
+}
+
+bool DrawingViewPicking::NearestPointOnEntity(const geometry::PrimitiveRecord* record,
+                                              int available, int member, command::Point2d p,
+                                              command::Point3d* foot) {
+  Refresh();
+  double x = 0, y = 0, z = 0;
+  if (pick_->NearestPointOnEntity(record, available, member > 0 ? member : 0, p.x, p.y, &x, &y,
+                                  &z, 0) == 0)
+    return false;
+  if (foot) *foot = {x, y, z};
+  return true;
+}
+
+bool DrawingViewPicking::RectHitTest(int mode, const geometry::PrimitiveRecord* record,
+                                     int available, command::Point2d a, command::Point2d b) {
+  Refresh();
+  return pick_->RectHitTest(mode, record, available, a.x, a.y, b.x, b.y, 0) != 0;
+}
+
+void DrawingViewPicking::SelectByAttribute(int kind, int value, bool select, bool redraw) {
+  Refresh();
+  pick_->SelectByAttribute(kind, value, select ? 0 : 1, redraw ? 1 : 0, 0);
+}
+
+bool DrawingViewPicking::SelectCrossing(command::Point2d a, command::Point2d b, bool redraw) {
+  Refresh();
+  return pick_->SelectCrossing(pick::SelectRect{a.x, a.y, b.x, b.y, 0, redraw ? 1 : 0}) != 0;
+}
+
 }  // namespace view

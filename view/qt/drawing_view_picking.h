@@ -51,6 +51,17 @@ class DrawingViewPicking : public input::SnapService,
   int PickText(command::Point2d p) override;
   int PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x, double y,
                           double* distance, int* offset) override;
+  int PickEntityEx(const Filter& filter) override;
+  double PickTolerance() const override;
+  void ResetPickCache() override;
+  int HitTestPrimitive(const geometry::PrimitiveRecord* record, int available, command::Point2d p,
+                       double* distance, int* member) override;
+  bool NearestPointOnEntity(const geometry::PrimitiveRecord* record, int available, int member,
+                            command::Point2d p, command::Point3d* foot) override;
+  bool RectHitTest(int mode, const geometry::PrimitiveRecord* record, int available,
+                   command::Point2d a, command::Point2d b) override;
+  void SelectByAttribute(int kind, int value, bool select, bool redraw) override;
+  bool SelectCrossing(command::Point2d a, command::Point2d b, bool redraw) override;
   // The last point entered, which perpendicular and tangent snaps start
   // from (the view's input keeps it).
   std::function<command::Point3d()> last_point;

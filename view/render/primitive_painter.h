@@ -19,6 +19,7 @@
 
 namespace text {
 class FieldCodeSource;
+struct TextLayoutContext;
 }
 
 class COrvaneApp;
@@ -242,6 +243,9 @@ class PrimitivePainter {
 
   // --- Texts (text_painter.cpp).
   int DrawTextPrimitive(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a);
+  // The closed outline of a text as this painter lays it out (the window's
+  // scale, the drawing's tables), in drawing units.
+  void TextOutline(const PrimitiveRecord* r, int available, double xs[5], double ys[5]) const;
   // Field values of the drawing for the texts' field codes.
   // The drawing whose facts the texts' field codes show (may be null).
   const text::FieldCodeSource* text_fields = nullptr;
@@ -274,6 +278,8 @@ class PrimitivePainter {
   void DrawVectorGlyph(Canvas& c, std::uint16_t code, const std::uint8_t* glyph, double x,
                        double y, double cell_width, double cell_height, bool vertical);
   void DrawGlyphCross(Canvas& c, double x, double y, double cell_width, double cell_height);
+  // The layout values texts are measured by in this view.
+  void FillTextLayout(text::TextLayoutContext* ctx) const;
   bool PrepareText(Canvas& c, const PrimitiveRecord* r, int available,
                    std::vector<PrimitiveRecord>* copy);
 

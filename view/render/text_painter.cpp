@@ -135,6 +135,22 @@ bool PrimitivePainter::PrepareText(Canvas& c, const PrimitiveRecord* r, int avai
   return text::IsTextVisible(t, n, ctx) != 0;
 }
 
+void PrimitivePainter::FillTextLayout(text::TextLayoutContext* ctx) const {
+  ctx->drawing_scale = tables_.drawing_scale;
+  ctx->half_width_ratio = tables_.half_width_ratio;
+  ctx->scale_x = t_->m_ScaleX;
+  ctx->scale_y = t_->m_ScaleY;
+  ctx->font_use_width = s_->bFontUseWidth;
+  ctx->fields = text_fields;
+}
+
+void PrimitivePainter::TextOutline(const PrimitiveRecord* r, int available, double xs[5],
+                                   double ys[5]) const {
+  text::TextLayoutContext ctx;
+  FillTextLayout(&ctx);
+  text::GetTextOutline(r, available, ctx, xs, ys);
+}
+
 int PrimitivePainter::DrawTextPrimitive(Canvas& c, const PrimitiveRecord* r, int available,
                                         const DrawArgs& a) {
   const int n = std::min<int>(std::max<int>(r->nrec(), 1), available);
@@ -146,13 +162,8 @@ int PrimitivePainter::DrawTextPrimitive(Canvas& c, const PrimitiveRecord* r, int
     if (box && Get(r, tf::haba) == 0) {
       // A box text in a proportional font is drawn line by line.
       text::TextLayoutContext ctx;
-      ctx.drawing_scale = tables_.drawing_scale;
-      ctx.half_width_ratio = tables_.half_width_ratio;
-      ctx.scale_x = t_->m_ScaleX;
-      ctx.scale_y = t_->m_ScaleY;
-      ctx.font_use_width = s_->bFontUseWidth;
+      FillTextLayout(&ctx);
       ctx.text_height_fit = s_->bTextHeightFit;
-      ctx.fields = text_fields;
       geometry::RecordBuffer lines;
       if (text::SplitBoxTextLines(r, n, ctx, &lines) > 0) {
         for (int i = 0; i < lines.count(); i += std::max<int>(lines[i].nrec(), 1)) {
@@ -172,15 +183,8 @@ int PrimitivePainter::DrawTextPrimitive(Canvas& c, const PrimitiveRecord* r, int
   }
   if (c.rop() == kRopXor && n > 4) {
     // A long text under a rubber band shows only its frame.
-    text::TextLayoutContext ctx;
-    ctx.drawing_scale = tables_.drawing_scale;
-    ctx.half_width_ratio = tables_.half_width_ratio;
-    ctx.scale_x = t_->m_ScaleX;
-    ctx.scale_y = t_->m_ScaleY;
-    ctx.font_use_width = s_->bFontUseWidth;
-    ctx.fields = text_fields;
     double xs[5], ys[5];
-    text::GetTextOutline(r, n, ctx, xs, ys);
+    TextOutline(r, n, xs, ys);
     PrimitiveRecord frame[5];
     std::memset(frame, 0, sizeof(frame));
     std::memcpy(frame[0].bytes, r->bytes, 16);

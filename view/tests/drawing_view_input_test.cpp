@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -7,6 +10,10 @@
 #include <QtWidgets/QApplication>
 
 #include "app/command_line.h"
+#include "command/command_picks.h"
+#include "document/clip_view.h"
+#include "document/orvane_doc.h"
+#include "view/pick/pick_types.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/tests/view_test_support.h"
@@ -108,6 +115,95 @@ TEST_F(DrawingViewInputTest, CommandViewConvertsThroughTheTransform) {
   EXPECT_EQ(cv.LastPoint().z, 3);
   const command::Point3d c = cv.Constrain45({0, 0, 0}, {10, -3, 0});
   EXPECT_DOUBLE_EQ(c.y, -10);
+}
+
+
+// What clips and the editing commands ask of the drawing view, answered by
+// its own picking and layout.
+TEST_F(DrawingViewInputTest, ServesClipsAndTheEditingCommands) {
+  const int line = doc.AddLine(10, 10, 50, 10, 0, 0);
+  const int other = doc.AddLine(10, 100, 50, 100, 0, 0);
+  doc.RecordAt(other)->set_attr(7);
+  const int text = doc.AddText("ABC", 100, 100, 10);
+  ASSERT_GE(text, 0);
+  DrawingViewInput& input = view->input();
+  document::ClipView* clip = dynamic_cast<document::ClipView*>(static_cast<command::CommandView*>(&input));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->GetDocument(), &doc);
+  EXPECT_EQ(clip->RectHitTest(line, 0, 0, 0, 60, 20), 1);
+  EXPECT_EQ(clip->RectHitTest(line, 0, 0, 0, 30, 20), 0);
+  EXPECT_EQ(clip->RectHitTest(line, 1, 0, 0, 30, 20), 1);
+  // The text's outline as the view lays it out: from its position, as high
+  // as the text and wider than it is high for three characters.
+  double xs[5], ys[5];
+  ASSERT_TRUE(clip->GetTextOutline(text, xs, ys));
+  EXPECT_NEAR(xs[0], 100, 1e-6);
+  EXPECT_NEAR(ys[0], 100, 1e-6);
+  EXPECT_EQ(xs[4], xs[0]);
+  EXPECT_EQ(ys[4], ys[0]);
+  EXPECT_GT(std::max({xs[0], xs[1], xs[2], xs[3]}) - xs[0], 10.0);
+  EXPECT_FALSE(clip->GetTextOutline(line, xs, ys));
+
+  command::CommandPicks* picks = input.Picks();
+  ASSERT_NE(picks, nullptr);
+  command::CommandPicks::Filter filter;
+  filter.typeMask = pick::kPickLine;
+  filter.x = 30, filter.y = 10.5;
+  EXPECT_EQ(picks->PickEntityEx(filter), line);
+  ASSERT_FALSE(picks->NearestHits().empty());
+  EXPECT_EQ(picks->NearestHits().front().index, line);
+  EXPECT_GT(picks->PickTolerance(), 0.0);
+  picks->ResetPickCache();
+  EXPECT_TRUE(picks->NearestHits().empty());
+  command::Point3d foot;
+  ASSERT_TRUE(picks->NearestPointOnEntity(doc.records() + line, doc.used_count() - line, 0,
+                                          {30, 12}, &foot));
+  EXPECT_NEAR(foot.x, 30, 1e-9);
+  EXPECT_NEAR(foot.y, 10, 1e-9);
+  picks->SelectByAttribute(3, 7, true, false);
+  EXPECT_EQ(doc.selected_count(), 1);
+  EXPECT_TRUE(doc.records()[other].flag() & geometry::kFlagSelected);
+
+  // The drafter turns the clip's frame as it turns the rectangle tests.
+  EXPECT_FALSE(clip->IsDrafterRotationOn());
+  view->transform().m_bDrafter = 1;
+  view->transform().SetDraftAngle(90);
+  EXPECT_TRUE(clip->IsDrafterRotationOn());
+  double x = 3, y = 4;
+  clip->RotateToView(&x, &y);
+  EXPECT_NEAR(x, 4, 1e-12);
+  EXPECT_NEAR(y, -3, 1e-12);
+  clip->RotateToWorld(&x, &y);
+  EXPECT_NEAR(x, 3, 1e-12);
+  EXPECT_NEAR(y, 4, 1e-12);
+  // The line lies in x 10-50, y 10: turned, in x 10, y -50..-10.
+  EXPECT_EQ(clip->RectHitTest(line, 0, 5, -55, 15, -5), 1);
+}
+
+TEST_F(DrawingViewInputTest, EscapeProbeSeesEscapeAndKeepsOtherInput) {
+  DrawingViewInput& input = view->input();
+  EXPECT_FALSE(input.CheckCancel());
+  QCoreApplication::postEvent(view.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape,
+                                                        Qt::NoModifier));
+  QCoreApplication::postEvent(view.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_A,
+                                                        Qt::NoModifier, "a"));
+  // A filter behind the probe sees what reaches the view.
+  struct Seen : QObject {
+    std::vector<int> keys;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) keys.push_back(static_cast<QKeyEvent*>(e)->key());
+      return false;
+    }
+  } seen;
+  view->installEventFilter(&seen);
+  EXPECT_TRUE(input.CheckCancel());
+  EXPECT_TRUE(seen.keys.empty());  // held back while the loop runs
+  EXPECT_FALSE(input.CheckCancel());
+  QCoreApplication::processEvents();
+  view->removeEventFilter(&seen);
+  // The other key arrives after the loop; Escape was used up by the probe.
+  ASSERT_EQ(seen.keys.size(), 1u);
+  EXPECT_EQ(seen.keys[0], Qt::Key_A);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "commands/edit/tests/edit_test_support.h"
 #include "document/orvane_doc.h"
@@ -188,14 +191,20 @@ TEST_F(DeleteTest, PolygonBufferFullEndsWithMessage) {
 }
 
 TEST_F(DeleteTest, CircleClipCountsTheBoundaryAsInside) {
-  const int on_boundary = h.doc().AddPoint(10, 0, 0, 0);
-  const int beyond = h.doc().AddPoint(10.001, 0, 0, 0);
   ASSERT_TRUE(h.StartMenu(kDelete));
   DialogChoose(2, 2);
-  h.ClickAt(0, 0);
-  h.ClickAt(0, 10);
-  EXPECT_FALSE(h.IsLive(on_boundary));
-  EXPECT_TRUE(h.IsLive(beyond));
+  // Also in a view whose drafter turns its frame: the circle keeps its
+  // centre and radius in the drawing.
+  for (double angle : {0.0, 30.0}) {
+    h.view().drafter = angle != 0;
+    h.view().drafter_angle = angle;
+    const int on_boundary = h.doc().AddPoint(10, 0, 0, 0);
+    const int beyond = h.doc().AddPoint(10.001, 0, 0, 0);
+    h.ClickAt(0, 0);
+    h.ClickAt(0, 10);
+    EXPECT_FALSE(h.IsLive(on_boundary)) << angle;
+    EXPECT_TRUE(h.IsLive(beyond)) << angle;
+  }
 }
 
 TEST_F(DeleteTest, RightButtonUndoesOnlyTheCommandsOwnStep) {
@@ -243,6 +252,107 @@ TEST_F(DeleteTest, SystemKindsAreNeverClipped) {
   h.ClickAt(100, 100);
   h.ClickAt(110, 110);
   EXPECT_EQ(h.LiveCount(), before);
+}
+
+// The view's drafter turns its frame by the angle whose cosine is 0.6 and
+// sine 0.8. Clicks at (0, 0) and (10, 5) of the frame (the drawing's (0, 0)
+// and (2, 11)) span a rectangle whose corners in the drawing are (0, 0),
+// (6, 8), (2, 11) and (-4, 3).
+TEST_F(DeleteTest, RectangleClipFollowsTheDrafterRotatedFrame) {
+  h.view().drafter = true;
+  h.view().drafter_angle = std::atan2(0.8, 0.6) * 180.0 / M_PI;
+  const int inside = h.doc().AddLine(0.5, 5, 1.5, 6, 0, 0);
+  // Inside the drawing-aligned box of the two clicks, outside the turned one.
+  const int beside = h.doc().AddLine(1.5, 0.5, 1.9, 0.9, 0, 0);
+  const int crossing = h.doc().AddLine(-10, 5.5, 10, 5.5, 0, 0);
+  ASSERT_TRUE(h.StartMenu(kInside));
+  h.ClickAt(0, 0);
+  h.ClickAt(10, 5);
+  EXPECT_FALSE(h.IsLive(inside));
+  EXPECT_TRUE(h.IsLive(beside));
+  EXPECT_FALSE(h.IsLive(crossing));
+  // The crossing line keeps its two outer pieces, cut at the turned edges
+  // (-4, 3)-(2, 11) and (0, 0)-(6, 8).
+  std::vector<std::pair<double, double>> pieces;
+  for (const PrimitiveRecord* p : h.Live())
+    if (Get(p, line::y1) == 5.5)
+      pieces.emplace_back(std::min(Get(p, line::x1), Get(p, line::x2)),
+                          std::max(Get(p, line::x1), Get(p, line::x2)));
+  std::sort(pieces.begin(), pieces.end());
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].first, -10.0);
+  EXPECT_NEAR(pieces[0].second, -2.125, 1e-9);
+  EXPECT_NEAR(pieces[1].first, 4.125, 1e-9);
+  EXPECT_EQ(pieces[1].second, 10.0);
+}
+
+// A tool-bar button pressed with the button the settings name starts DELA
+// without its dialog, by the last kind.
+TEST_F(DeleteTest, NoDialogStartThroughTheToolBar) {
+  h.app().settings.bNoDialogExec = 1;
+  h.app().settings.nNoDialogExecButton = 2;
+  auto* dela = dynamic_cast<CDelete*>(h.app().GetCommand("DELA"));
+  ASSERT_NE(dela, nullptr);
+  struct Case {
+    int last_kind;
+    int button;
+    bool dialog;      // the option dialog opens
+    bool selecting;   // a selection is asked for
+    const char* prompt;
+  } cases[] = {
+      {0, 2, false, true, nullptr},
+      {1, 2, true, false, nullptr},
+      {2, 2, false, false, "矩形範囲の基点を指示"},
+      {3, 2, false, false, "矩形範囲の基点を指示"},
+      {2, 1, true, false, nullptr},  // another button: the dialog as usual
+  };
+  for (const Case& c : cases) {
+    dela->set_kind(c.last_kind);
+    const std::size_t dialogs = h.frame().option_dialog_requests.size();
+    h.frame().prompts.clear();
+    ASSERT_TRUE(h.StartFromToolBar(kDelete, c.button)) << c.last_kind;
+    EXPECT_EQ(h.frame().option_dialog_requests.size() > dialogs, c.dialog) << c.last_kind;
+    EXPECT_EQ(h.app().input_mode() == 1, c.selecting) << c.last_kind;
+    if (c.prompt) {
+      EXPECT_EQ(h.last_prompt(), c.prompt) << c.last_kind;
+      EXPECT_EQ(Command()->kind(), c.last_kind);
+      EXPECT_EQ(Command()->shape(), 0);
+    }
+    if (Dialog()) h.DialogCancel();
+    if (h.Running()) h.app().current_command()->End();
+    h.RunUntilIdle();
+  }
+}
+
+TEST_F(DeleteTest, PolygonStaysPaintedOverRepaintsOfItsDrawing) {
+  ASSERT_TRUE(h.StartMenu(kDelete));
+  DialogChoose(2, 1);
+  h.ClickAt(0, 0);
+  h.ClickAt(10, 0);
+  h.ClickAt(10, 10);
+  CDelete* cmd = Command();
+  ASSERT_NE(cmd, nullptr);
+  // Each edge is drawn as it is entered.
+  ASSERT_EQ(h.view().records_drawn.size(), 2u);
+  EXPECT_EQ(Get(h.view().records_drawn[1].data(), line::x2), 10.0);
+  EXPECT_EQ(Get(h.view().records_drawn[1].data(), line::y2), 10.0);
+  // A repaint of a view of the drawing gets the whole polygon again.
+  cmd->DrawOver(nullptr, &h.view());
+  ASSERT_EQ(h.view().records_drawn.size(), 3u);
+  EXPECT_EQ(h.view().records_drawn.back().size(), 2u);
+  // A view of another drawing gets nothing.
+  document::COrvaneDoc other;
+  other.InitDrawingData(100);
+  command::testing::FakeView other_view(&other);
+  cmd->DrawOver(nullptr, &other_view);
+  EXPECT_TRUE(other_view.records_drawn.empty());
+  // Taking a vertex back repaints the view, and the polygon is one edge.
+  const int invalidations = h.view().invalidations;
+  h.doc().BeginUndoStep();
+  h.doc().OnEditUndo();
+  EXPECT_GT(h.view().invalidations, invalidations);
+  cmd->DrawOver(nullptr, &h.view());
+  EXPECT_EQ(h.view().records_drawn.back().size(), 1u);
 }
 
 }  // namespace
