@@ -1,0 +1,186 @@
+#include "exchange/dwg/toolkit/dwg_drawing.h"
+
+#include <algorithm>
+
+#include "platform/cp932.h"
+
+namespace exchange::dwg::toolkit {
+
+Handle HandleFromNumber(std::uint64_t number) {
+  Handle handle{};
+  for (int k = 7; k >= 0; --k) {
+    handle[k] = static_cast<std::uint8_t>(number & 0xFF);
+    number >>= 8;
+  }
+  return handle;
+}
+
+std::uint64_t HandleNumber(const Handle& handle) {
+  std::uint64_t number = 0;
+  for (std::uint8_t byte : handle) number = number << 8 | byte;
+  return number;
+}
+
+int FixedEntityType(std::string_view name) {
+  static constexpr struct {
+    const char* name;
+    int type;
+  } kTypes[] = {
+      {"LINE", kLine},         {"POINT", kPoint},         {"CIRCLE", kCircle},
+      {"SHAPE", kShape},       {"ELLIPSE", kEllipse},     {"SPLINE", kSpline},
+      {"TEXT", kText},         {"ARC", kArc},             {"TRACE", kTrace},
+      {"REGION", kRegion},     {"SOLID", kSolid},         {"BLOCK", kBlock},
+      {"ENDBLK", kEndBlk},     {"INSERT", kInsert},       {"ATTDEF", kAttDef},
+      {"ATTRIB", kAttrib},     {"SEQEND", kSeqEnd},       {"POLYLINE", kPolyline},
+      {"VERTEX", kVertex},     {"3DLINE", k3DLine},       {"3DFACE", k3DFace},
+      {"DIMENSION", kDimension}, {"VIEWPORT", kViewport}, {"3DSOLID", k3DSolid},
+      {"RAY", kRay},           {"XLINE", kXLine},         {"MTEXT", kMText},
+      {"LEADER", kLeader},     {"TOLERANCE", kTolerance}, {"MLINE", kMLine},
+      {"BODY", kBody},
+  };
+  for (const auto& t : kTypes)
+    if (name == t.name) return t.type;
+  return 0;
+}
+
+GroupForm FormOfGroupCode(int code) {
+  if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) ||
+      (code >= 210 && code <= 239) || (code >= 460 && code <= 469) ||
+      (code >= 1010 && code <= 1059))
+    return GroupForm::kReal;
+  if ((code >= 60 && code <= 99) || (code >= 160 && code <= 179) ||
+      (code >= 270 && code <= 299) || (code >= 370 && code <= 389) ||
+      (code >= 400 && code <= 409) || (code >= 420 && code <= 429) ||
+      (code >= 440 && code <= 459) || (code >= 1060 && code <= 1071))
+    return GroupForm::kInteger;
+  if ((code >= 310 && code <= 319) || code == 1004) return GroupForm::kBinary;
+  return GroupForm::kText;
+}
+
+const GroupList::Item* GroupList::Find(int code, int nth) const {
+  for (const Item& item : items)
+    if (item.code == code && nth-- == 0) return &item;
+  return nullptr;
+}
+
+double GroupList::Real(int code, double fallback) const {
+  const Item* item = Find(code);
+  return item ? item->real : fallback;
+}
+
+std::int64_t GroupList::Integer(int code, std::int64_t fallback) const {
+  const Item* item = Find(code);
+  return item ? item->integer : fallback;
+}
+
+std::string GroupList::Text(int code, std::string_view fallback) const {
+  const Item* item = Find(code);
+  return item ? item->text : std::string(fallback);
+}
+
+int GroupList::Count(int code) const {
+  return static_cast<int>(
+      std::count_if(items.begin(), items.end(), [code](const Item& i) { return i.code == code; }));
+}
+
+const GroupList* HeaderVariables::Find(std::string_view name) const {
+  for (const Variable& v : variables)
+    if (v.name == name) return &v.values;
+  return nullptr;
+}
+
+SymbolTable* DwgDrawing::FindTable(std::string_view kind) {
+  for (SymbolTable& table : tables)
+    if (table.kind == kind) return &table;
+  return nullptr;
+}
+
+const SymbolTable* DwgDrawing::FindTable(std::string_view kind) const {
+  for (const SymbolTable& table : tables)
+    if (table.kind == kind) return &table;
+  return nullptr;
+}
+
+const TableEntry* DwgDrawing::FindEntryByHandle(std::string_view kind, const Handle& handle) const {
+  const SymbolTable* table = FindTable(kind);
+  if (!table || IsNullHandle(handle)) return nullptr;
+  for (const TableEntry& entry : table->entries)
+    if (entry.handle == handle) return &entry;
+  return nullptr;
+}
+
+const TableEntry* DwgDrawing::FindEntryByName(std::string_view kind, std::string_view name) const {
+  const SymbolTable* table = FindTable(kind);
+  if (!table) return nullptr;
+  for (const TableEntry& entry : table->entries)
+    if (platform::EqualsCp932NoCase(entry.name, name)) return &entry;
+  return nullptr;
+}
+
+BlockEntry* DwgDrawing::FindBlockByName(std::string_view name) {
+  for (BlockEntry& block : blocks)
+    if (platform::EqualsCp932NoCase(block.name, name)) return &block;
+  return nullptr;
+}
+
+const BlockEntry* DwgDrawing::FindBlockByName(std::string_view name) const {
+  return const_cast<DwgDrawing*>(this)->FindBlockByName(name);
+}
+
+const BlockEntry* DwgDrawing::FindBlockByHandle(const Handle& handle) const {
+  if (IsNullHandle(handle)) return nullptr;
+  for (const BlockEntry& block : blocks)
+    if (block.handle == handle) return &block;
+  return nullptr;
+}
+
+int DwgDrawing::ClassType(std::string_view name) {
+  for (std::size_t i = 0; i < class_names.size(); ++i)
+    if (class_names[i] == name) return kFirstClassType + static_cast<int>(i);
+  class_names.emplace_back(name);
+  return kFirstClassType + static_cast<int>(class_names.size()) - 1;
+}
+
+std::string DwgDrawing::TypeName(int type) const {
+  if (type >= kFirstClassType && type - kFirstClassType < static_cast<int>(class_names.size()))
+    return class_names[type - kFirstClassType];
+  return {};
+}
+
+Handle DwgDrawing::NewHandle() { return HandleFromNumber(++handle_seed_); }
+
+void DwgDrawing::NoteHandle(const Handle& handle) {
+  handle_seed_ = std::max(handle_seed_, HandleNumber(handle));
+}
+
+std::uint32_t DwgDrawing::AddText(std::string text) {
+  texts.push_back(std::move(text));
+  return static_cast<std::uint32_t>(texts.size() - 1);
+}
+
+std::string_view DwgDrawing::TextOf(const Group& group) const {
+  return group.text < texts.size() ? std::string_view(texts[group.text]) : std::string_view();
+}
+
+const Group* EntityData::Find(int code, int nth) const {
+  for (int i = 0; i < size(); ++i)
+    if (at(i).code == code && nth-- == 0) return &at(i);
+  return nullptr;
+}
+
+double EntityData::Real(int code, double fallback) const {
+  const Group* g = Find(code);
+  return g ? g->real : fallback;
+}
+
+std::int64_t EntityData::Integer(int code, std::int64_t fallback) const {
+  const Group* g = Find(code);
+  return g ? g->integer : fallback;
+}
+
+std::string_view EntityData::Text(int code) const {
+  const Group* g = Find(code);
+  return g ? drawing_->TextOf(*g) : std::string_view();
+}
+
+}  // namespace exchange::dwg::toolkit
