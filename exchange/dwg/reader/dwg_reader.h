@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "exchange/dwg/dwg_session.h"
@@ -95,8 +96,8 @@ enum CoordinateMode : int { kOcsNone = 0, kOcsMirrored = 1, kOcsArbitrary = 2 };
 
 // Nested expansion adds at most this many records to one definition; the
 // references that would exceed it stay references.
-inline constexpr int kMaxExpandedRecords = 1 << 18;
-inline constexpr int kMaxExpandedTotal = 1 << 22;
+inline constexpr int kMaxExpandedRecords = 1 << 16;
+inline constexpr int kMaxExpandedTotal = 1 << 20;
 inline constexpr int kMaxNestingPasses = 20;
 
 // Shown as the scale on the import sheet: 1/plot scale, or "自動" (message
@@ -175,7 +176,7 @@ class CDwgReader : public fileio::CDwgReader {
   int LinetypeNumberOfName(std::string_view name) const;
   int ConvertSpace(const char* name, int total, int* done, ui::ProgressWindow* progress);
   int CountSpace(const char* name) const;
-  std::string UniqueBlockName(const std::string& name) const;
+  std::string UniqueBlockName(const std::string& name);
   void ApplyAttributes(geometry::PrimitiveRecord* records, int count,
                        const geometry::PrimitiveRecord& resolved) const;
   void ApplyCoordinateSystem(int type, geometry::RecordBuffer* records);
@@ -204,6 +205,13 @@ class CDwgReader : public fileio::CDwgReader {
   int lwpolyline_type_ = 0;
   int hatch_type_ = 0;
   int file_version_index_ = -1;
+  // Lookups by folded name and handle, and the numbers taken.
+  std::unordered_map<std::string, int> layer_index_, linetype_index_, style_index_;
+  std::unordered_map<std::uint64_t, int> block_header_index_;
+  // The drawing's block definitions by folded name.
+  std::unordered_map<std::string, int> definition_index_;
+  std::array<bool, 256> layer_taken_{};
+  std::array<bool, 33> linetype_taken_{};
   // Nested expansion: the definitions still holding references, and the
   // records expansion added to each and to all.
   std::vector<char> nested_marks_;

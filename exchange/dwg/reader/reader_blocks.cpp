@@ -39,28 +39,24 @@ std::string CDwgReader::MakeBlockName(std::string_view name, const Handle& handl
   return out;
 }
 
-std::string CDwgReader::UniqueBlockName(const std::string& name) const {
-  const document::BlockTable& table = doc_->block_table();
+std::string CDwgReader::UniqueBlockName(const std::string& name) {
   std::string stored = document::StoredBlockName(name);
   if (stored.empty()) stored = "_";
-  if (table.Find(stored) < 0) return stored;
   // A name cut to the field may meet another block's: a counter keeps the
   // two apart.
-  for (int n = 1;; ++n) {
+  for (int n = 1; definition_index_.count(toolkit::FoldedName(stored)); ++n) {
     const std::string suffix = "~" + std::to_string(n);
-    std::string candidate(platform::TruncateCp932(name, document::kBlockNameMaxBytes - suffix.size()));
-    candidate += suffix;
-    if (table.Find(candidate) < 0) return candidate;
+    stored = std::string(platform::TruncateCp932(name, document::kBlockNameMaxBytes - suffix.size()));
+    stored += suffix;
   }
+  return stored;
 }
 
 int CDwgReader::FindBlockHeaderByHandle(const Handle& handle, BlockHeaderCopy* entry) const {
-  for (const BlockHeaderCopy& copy : block_headers_)
-    if (std::memcmp(copy.handle.data(), handle.data(), 8) == 0) {
-      if (entry) *entry = copy;
-      return 1;
-    }
-  return 0;
+  const auto found = block_header_index_.find(toolkit::HandleNumber(handle));
+  if (found == block_header_index_.end()) return 0;
+  if (entry) *entry = block_headers_[found->second];
+  return 1;
 }
 
 int CDwgReader::FindBlockHeaderByName(std::string_view name, BlockHeaderCopy* entry) const {
@@ -72,13 +68,17 @@ int CDwgReader::FindBlockHeaderByName(std::string_view name, BlockHeaderCopy* en
   return 0;
 }
 
-void CDwgReader::FreeBlockHeaders() { block_headers_.clear(); }
+void CDwgReader::FreeBlockHeaders() {
+  block_headers_.clear();
+  block_header_index_.clear();
+}
 
 int CDwgReader::ReadBlocks() {
   toolkit::DwgToolkit& kit = *Session()->toolkit();
   const toolkit::DwgDrawing& drawing = Drawing();
   // 1. The block header copies.
   block_headers_.clear();
+  block_header_index_.clear();
   kit.ToolkitRewindBlocks(drawing);
   toolkit::BlockRecord record;
   while (kit.ToolkitNextBlock(drawing, &record)) {
@@ -89,11 +89,16 @@ int CDwgReader::ReadBlocks() {
     copy.not_in_use = record.not_in_use;
     copy.handle = record.handle;
     copy.entities = record.entities;
+    block_header_index_.emplace(toolkit::HandleNumber(copy.handle),
+                                static_cast<int>(block_headers_.size()));
     block_headers_.push_back(std::move(copy));
   }
   // 2., 3.
   converting_blocks_ = 1;
   document::BlockTable& table = doc_->block_table();
+  definition_index_.clear();
+  for (int d = 0; d < table.count(); ++d)
+    definition_index_.emplace(toolkit::FoldedName(document::BlockName(*table.entry(d))), d);
   const int count = static_cast<int>(block_headers_.size());
   if (count + table.count() + 10 >= table.capacity() &&
       !doc_->ResizeBlockTable(count + table.count() + 50)) {
@@ -119,6 +124,7 @@ int CDwgReader::ReadBlocks() {
     records->Release();
     if (!records->Reallocate(2) || !records->AppendEndMarker()) continue;
     table.set_count(index + 1);
+    definition_index_.emplace(toolkit::FoldedName(copy.name), index);
 
     block_base_[0] = block_base_[1] = block_base_[2] = 0;
     toolkit::EntityWalk walk;
@@ -213,7 +219,8 @@ int CDwgReader::ExpandNestedBlocks(int definition) {
       continue;
     }
     const std::string name = geometry::GetText(&head, {0, kBlockNameOffset, document::kBlockNameSize});
-    const int target = table.Find(name);
+    const auto found = definition_index_.find(toolkit::FoldedName(name));
+    const int target = found == definition_index_.end() ? -1 : found->second;
     if (target < 0) {
       i += step;
       continue;

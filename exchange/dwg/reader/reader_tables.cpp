@@ -80,6 +80,15 @@ int CDwgReader::ReadTables() {
     entry.oblique = style.oblique;
     text_styles_.push_back(std::move(entry));
   }
+  layer_index_.clear();
+  linetype_index_.clear();
+  style_index_.clear();
+  for (std::size_t i = 0; i < layers_.size(); ++i)
+    layer_index_.emplace(toolkit::FoldedName(layers_[i].name), static_cast<int>(i));
+  for (std::size_t i = 0; i < linetypes_.size(); ++i)
+    linetype_index_.emplace(toolkit::FoldedName(linetypes_[i].name), static_cast<int>(i));
+  for (std::size_t i = 0; i < text_styles_.size(); ++i)
+    style_index_.emplace(toolkit::FoldedName(text_styles_[i].name), static_cast<int>(i));
   return 1;
 }
 
@@ -89,21 +98,26 @@ int CDwgReader::MapTables() {
   for (int c = 0; c <= 256; ++c)
     colors_[c] = c < 8 ? kFirstColors[c] : c <= 32 ? c : c <= 255 ? color_above_32_ : 0;
 
+  linetype_taken_.fill(false);
   for (ReaderLinetype& ltype : linetypes_) {
     const int standard = FindStandardLinetype(ltype);
     if (standard > 0) ltype.linetype_number = standard;
     else AddUserLinetype(&ltype);
+    linetype_taken_[std::clamp(ltype.linetype_number, 0, kLastLinetype)] = true;
   }
 
   // Layers: "0" to 255, number-named layers to their number, the rest to
   // the lowest free numbers.
+  layer_taken_.fill(false);
   for (ReaderLayer& layer : layers_) {
     if (platform::EqualsCp932NoCase(layer.name, "0")) {
       layer.layer_number = 255;
+      layer_taken_[255] = true;
     } else if (StartsWithDigit(layer.name)) {
       const long n = platform::ParseLong(layer.name);
       if (n >= 1 && n <= 255 && IsLayerNumberFree(static_cast<int>(n))) {
         layer.layer_number = static_cast<int>(n);
+        layer_taken_[n] = true;
         layer.number_name = CutName(layer.name);
         MarkDocumentLayer(layer);
       }
@@ -113,6 +127,7 @@ int CDwgReader::MapTables() {
   for (ReaderLayer& layer : layers_) {
     if (layer.layer_number) continue;
     layer.layer_number = NextFreeLayer();
+    layer_taken_[layer.layer_number] = true;
     doc_->layer_table()[layer.layer_number].set_name(CutName(layer.name));
     MarkDocumentLayer(layer);
     SetLayerAttributes(&layer);
@@ -163,9 +178,7 @@ int CDwgReader::SetVerticalFonts() {
 }
 
 int CDwgReader::IsLayerNumberFree(int layer) const {
-  for (const ReaderLayer& entry : layers_)
-    if (entry.layer_number == layer) return 0;
-  return 1;
+  return layer >= 0 && layer <= 255 && !layer_taken_[layer] ? 1 : 0;
 }
 
 int CDwgReader::NextFreeLayer() const {
@@ -223,12 +236,8 @@ int CDwgReader::AddUserLinetype(ReaderLinetype* linetype) {
 }
 
 int CDwgReader::NextFreeLinetype() const {
-  for (int n = kFirstUserLinetype; n <= kLastLinetype; ++n) {
-    bool held = false;
-    for (const ReaderLinetype& ltype : linetypes_)
-      if (ltype.linetype_number == n) held = true;
-    if (!held) return n;
-  }
+  for (int n = kFirstUserLinetype; n <= kLastLinetype; ++n)
+    if (!linetype_taken_[n]) return n;
   return -1;
 }
 
@@ -264,22 +273,23 @@ int CDwgReader::FindWidth(double width) const {
   return 16;
 }
 
-int CDwgReader::FindLayerEntry(std::string_view name) const {
-  for (std::size_t i = 0; i < layers_.size(); ++i)
-    if (platform::EqualsCp932NoCase(layers_[i].name, name)) return static_cast<int>(i);
-  return -1;
+namespace {
+
+int Lookup(const std::unordered_map<std::string, int>& index, std::string_view name) {
+  const auto found = index.find(toolkit::FoldedName(name));
+  return found == index.end() ? -1 : found->second;
 }
 
+}  // namespace
+
+int CDwgReader::FindLayerEntry(std::string_view name) const { return Lookup(layer_index_, name); }
+
 int CDwgReader::FindLinetypeEntry(std::string_view name) const {
-  for (std::size_t i = 0; i < linetypes_.size(); ++i)
-    if (platform::EqualsCp932NoCase(linetypes_[i].name, name)) return static_cast<int>(i);
-  return -1;
+  return Lookup(linetype_index_, name);
 }
 
 int CDwgReader::FindTextStyleEntry(std::string_view name) const {
-  for (std::size_t i = 0; i < text_styles_.size(); ++i)
-    if (platform::EqualsCp932NoCase(text_styles_[i].name, name)) return static_cast<int>(i);
-  return -1;
+  return Lookup(style_index_, name);
 }
 
 }  // namespace exchange::dwg

@@ -101,26 +101,66 @@ const SymbolTable* DwgDrawing::FindTable(std::string_view kind) const {
   return nullptr;
 }
 
+std::string FoldedName(std::string_view cp932) {
+  std::string out(cp932);
+  for (std::size_t i = 0; i < out.size();) {
+    const std::size_t n = platform::Cp932CharLength(out, i);
+    if (n == 1 && out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+    i += n;
+  }
+  return out;
+}
+
+int DwgDrawing::TableIndex(std::string_view kind) const {
+  for (std::size_t i = 0; i < tables.size(); ++i)
+    if (tables[i].kind == kind) return static_cast<int>(i);
+  return -1;
+}
+
+const DwgDrawing::Lookups& DwgDrawing::CurrentLookups() const {
+  std::vector<std::size_t> sizes;
+  sizes.reserve(tables.size() + 1);
+  for (const SymbolTable& table : tables) sizes.push_back(table.entries.size());
+  sizes.push_back(blocks.size());
+  if (sizes == lookups_.sizes) return lookups_;
+  Lookups fresh;
+  fresh.sizes = std::move(sizes);
+  fresh.names.resize(tables.size());
+  fresh.handles.resize(tables.size());
+  for (std::size_t t = 0; t < tables.size(); ++t)
+    for (std::size_t e = 0; e < tables[t].entries.size(); ++e) {
+      const TableEntry& entry = tables[t].entries[e];
+      fresh.names[t].emplace(FoldedName(entry.name), e);
+      if (!IsNullHandle(entry.handle)) fresh.handles[t].emplace(HandleNumber(entry.handle), e);
+    }
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    fresh.block_names.emplace(FoldedName(blocks[b].name), b);
+    if (!IsNullHandle(blocks[b].handle)) fresh.block_handles.emplace(HandleNumber(blocks[b].handle), b);
+  }
+  lookups_ = std::move(fresh);
+  return lookups_;
+}
+
 const TableEntry* DwgDrawing::FindEntryByHandle(std::string_view kind, const Handle& handle) const {
-  const SymbolTable* table = FindTable(kind);
-  if (!table || IsNullHandle(handle)) return nullptr;
-  for (const TableEntry& entry : table->entries)
-    if (entry.handle == handle) return &entry;
-  return nullptr;
+  const int t = TableIndex(kind);
+  if (t < 0 || IsNullHandle(handle)) return nullptr;
+  const auto& index = CurrentLookups().handles[t];
+  const auto found = index.find(HandleNumber(handle));
+  return found == index.end() ? nullptr : &tables[t].entries[found->second];
 }
 
 const TableEntry* DwgDrawing::FindEntryByName(std::string_view kind, std::string_view name) const {
-  const SymbolTable* table = FindTable(kind);
-  if (!table) return nullptr;
-  for (const TableEntry& entry : table->entries)
-    if (platform::EqualsCp932NoCase(entry.name, name)) return &entry;
-  return nullptr;
+  const int t = TableIndex(kind);
+  if (t < 0) return nullptr;
+  const auto& index = CurrentLookups().names[t];
+  const auto found = index.find(FoldedName(name));
+  return found == index.end() ? nullptr : &tables[t].entries[found->second];
 }
 
 BlockEntry* DwgDrawing::FindBlockByName(std::string_view name) {
-  for (BlockEntry& block : blocks)
-    if (platform::EqualsCp932NoCase(block.name, name)) return &block;
-  return nullptr;
+  const auto& index = CurrentLookups().block_names;
+  const auto found = index.find(FoldedName(name));
+  return found == index.end() ? nullptr : &blocks[found->second];
 }
 
 const BlockEntry* DwgDrawing::FindBlockByName(std::string_view name) const {
@@ -129,9 +169,9 @@ const BlockEntry* DwgDrawing::FindBlockByName(std::string_view name) const {
 
 const BlockEntry* DwgDrawing::FindBlockByHandle(const Handle& handle) const {
   if (IsNullHandle(handle)) return nullptr;
-  for (const BlockEntry& block : blocks)
-    if (block.handle == handle) return &block;
-  return nullptr;
+  const auto& index = CurrentLookups().block_handles;
+  const auto found = index.find(HandleNumber(handle));
+  return found == index.end() ? nullptr : &blocks[found->second];
 }
 
 int DwgDrawing::ClassType(std::string_view name) {

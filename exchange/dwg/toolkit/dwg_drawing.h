@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace exchange::dwg::toolkit {
@@ -34,6 +35,10 @@ enum EntityType : int {
 // Kinds added in later versions are numbered per drawing from here on, in
 // the order the drawing first names them.
 inline constexpr int kFirstClassType = 500;
+
+// A name as lookups compare it: ASCII letters of single-byte characters
+// upper-cased, double-byte characters as they are.
+std::string FoldedName(std::string_view cp932);
 
 // The type number of a kind name of the fixed table, or 0.
 int FixedEntityType(std::string_view name);
@@ -159,8 +164,24 @@ class DwgDrawing {
   std::uint32_t AddText(std::string text);
   std::string_view TextOf(const Group& group) const;
 
+  // The lookups by name and handle keep an index, rebuilt when a table or
+  // the block list changes its size; after renaming entries or changing
+  // handles in place, call this.
+  void InvalidateLookups() const { lookups_ = {}; }
+
  private:
+  struct Lookups {
+    std::vector<std::size_t> sizes;  // entries per table, then the blocks
+    std::vector<std::unordered_map<std::string, std::size_t>> names;
+    std::vector<std::unordered_map<std::uint64_t, std::size_t>> handles;
+    std::unordered_map<std::string, std::size_t> block_names;
+    std::unordered_map<std::uint64_t, std::size_t> block_handles;
+  };
+  const Lookups& CurrentLookups() const;
+  int TableIndex(std::string_view kind) const;
+
   std::uint64_t handle_seed_ = 0;
+  mutable Lookups lookups_;
 };
 
 // A view of one entity's kind data.

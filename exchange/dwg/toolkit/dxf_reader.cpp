@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "exchange/dwg/toolkit/dxf_text.h"
@@ -481,12 +482,16 @@ class DxfParser {
     return id;
   }
 
-  BlockEntry* SpaceBlock(const char* name) {
-    if (BlockEntry* block = drawing_->FindBlockByName(name)) return block;
-    BlockEntry block;
-    block.name = name;
-    drawing_->blocks.push_back(std::move(block));
-    return &drawing_->blocks.back();
+  // The space blocks, made at their first use.
+  BlockEntry* SpaceBlock(bool paper) {
+    int& index = paper ? paper_index_ : model_index_;
+    if (index < 0) {
+      BlockEntry block;
+      block.name = paper ? "*PAPER_SPACE" : "*MODEL_SPACE";
+      drawing_->blocks.push_back(std::move(block));
+      index = static_cast<int>(drawing_->blocks.size()) - 1;
+    }
+    return &drawing_->blocks[index];
   }
 
   void ReadBlocks() {
@@ -526,7 +531,7 @@ class DxfParser {
       const bool paper = IsSpaceBlockName(name, "*PAPER_SPACE");
       if (model || paper) {
         // The space blocks keep their entities without BLOCK and ENDBLK.
-        BlockEntry* space = SpaceBlock(model ? "*MODEL_SPACE" : "*PAPER_SPACE");
+        BlockEntry* space = SpaceBlock(paper);
         space->name = name;
         space->handle = block.handle;
         for (const Entity& e : list.entities)
@@ -561,7 +566,7 @@ class DxfParser {
         in_run = true;
         run_paper = paper;
       }
-      BlockEntry* space = SpaceBlock(paper ? "*PAPER_SPACE" : "*MODEL_SPACE");
+      BlockEntry* space = SpaceBlock(paper);
       space->entities.entities.push_back(scratch.entities.front());
     }
   }
@@ -573,48 +578,51 @@ class DxfParser {
     EnsureTable("LTYPE");
     SymbolTable* layers = drawing_->FindTable("LAYER");
     SymbolTable* ltypes = drawing_->FindTable("LTYPE");
+    std::unordered_set<std::string> have;
+    for (const TableEntry& entry : ltypes->entries) have.insert(FoldedName(entry.name));
     for (const char* name : {"BYBLOCK", "BYLAYER", "CONTINUOUS"})
-      if (!drawing_->FindEntryByName("LTYPE", name)) {
+      if (have.insert(name).second) {
         TableEntry entry;
         entry.name = name;
         ltypes->entries.push_back(std::move(entry));
       }
     // Layers that entities name but the table lacks are made, in the
     // order the entities name them, as loading any drawing does.
-    std::vector<Handle> layer_of(names_.size());
-    std::vector<Handle> ltype_of(names_.size());
+    have.clear();
+    for (const TableEntry& entry : layers->entries) have.insert(FoldedName(entry.name));
     std::vector<std::pair<std::uint32_t, std::string>> layer_order;
     for (const auto& [name, id] : layer_ids_) layer_order.emplace_back(id, name);
     std::sort(layer_order.begin(), layer_order.end());
     for (const auto& [id, name] : layer_order) {
-      if (!drawing_->FindEntryByName("LAYER", name)) {
-        TableEntry entry;
-        entry.name = name;
-        GroupList::Item color;
-        color.code = 62;
-        color.integer = 7;
-        entry.groups.items.push_back(color);
-        layers->entries.push_back(std::move(entry));
-      }
+      if (!have.insert(FoldedName(name)).second) continue;
+      TableEntry entry;
+      entry.name = name;
+      GroupList::Item color;
+      color.code = 62;
+      color.integer = 7;
+      entry.groups.items.push_back(color);
+      layers->entries.push_back(std::move(entry));
     }
     for (SymbolTable& table : drawing_->tables)
       for (TableEntry& entry : table.entries)
         if (IsNullHandle(entry.handle)) entry.handle = drawing_->NewHandle();
+    SpaceBlock(false);
+    SpaceBlock(true);
+    // Blocks take the handle of their BLOCK_RECORD entry when there is one.
+    for (BlockEntry& block : drawing_->blocks) {
+      if (const TableEntry* record = drawing_->FindEntryByName("BLOCK_RECORD", block.name))
+        block.handle = record->handle;
+      if (IsNullHandle(block.handle)) block.handle = drawing_->NewHandle();
+    }
+    drawing_->InvalidateLookups();
+    std::vector<Handle> layer_of(names_.size());
+    std::vector<Handle> ltype_of(names_.size());
     for (const auto& [id, name] : layer_order)
       layer_of[id] = drawing_->FindEntryByName("LAYER", name)->handle;
     for (const auto& [name, id] : linetype_ids_)
       if (const TableEntry* e = drawing_->FindEntryByName("LTYPE", name)) ltype_of[id] = e->handle;
     const Handle bylayer = drawing_->FindEntryByName("LTYPE", "BYLAYER")->handle;
-
-    // Blocks take the handle of their BLOCK_RECORD entry when there is one.
-    const SymbolTable* records = drawing_->FindTable("BLOCK_RECORD");
-    SpaceBlock("*MODEL_SPACE");
-    SpaceBlock("*PAPER_SPACE");
     for (BlockEntry& block : drawing_->blocks) {
-      if (records)
-        for (const TableEntry& r : records->entries)
-          if (platform::EqualsCp932NoCase(r.name, block.name)) block.handle = r.handle;
-      if (IsNullHandle(block.handle)) block.handle = drawing_->NewHandle();
       for (Entity& e : block.entities.entities) {
         const std::uint64_t layer = HandleNumber(e.header.layer);
         e.header.layer = layer ? layer_of[layer - 1] : Handle{};
@@ -630,6 +638,7 @@ class DxfParser {
       drawing_->blocks.erase(it);
       drawing_->blocks.push_back(std::move(space));
     }
+    drawing_->InvalidateLookups();
   }
 
   SymbolTable* EnsureTable(const char* kind) {
@@ -644,6 +653,8 @@ class DxfParser {
   std::unordered_map<std::string, std::uint32_t> layer_ids_, linetype_ids_;
   std::vector<std::string> names_;
   int dropped_ = 0;
+  int model_index_ = -1;
+  int paper_index_ = -1;
   bool last_dropped_ = false;
 };
 

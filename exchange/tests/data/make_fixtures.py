@@ -62,3 +62,23 @@ with r12writer("ezdxf_r12writer.dxf") as dxf:
     dxf.add_line((0, 0, 1), (0, 10, 1), layer="7_ROOF", color=1)
     dxf.add_circle((0, 0), 3)
     dxf.add_arc((0, 0), 3, 0, 90)
+
+# Seeds of the DXF fuzz target: small files of each form.
+import os
+seeds = os.path.join("..", "..", "..", "fuzz", "corpus", "dxf")
+os.makedirs(seeds, exist_ok=True)
+doc = ezdxf.new("R12")
+doc.layers.add("1_WALL", color=1)
+doc.linetypes.add("DASH2", pattern=[0.75, 0.5, -0.25])
+blk = doc.blocks.new("B")
+blk.add_line((0, 0), (1, 0), dxfattribs={"color": 0})
+doc.modelspace().add_blockref("B", (1, 1))
+doc.modelspace().add_arc((0, 0), 1, 0, 90)
+doc.modelspace().add_solid([(0, 0), (1, 0), (0, 1)])
+doc.saveas(os.path.join(seeds, "r12_tables_blocks.dxf"))
+doc.saveas(os.path.join(seeds, "r12_binary.dxf"), fmt="bin")
+doc = ezdxf.new("R2000")
+doc.modelspace().add_line((0, 0, 0), (1, 1, 1))
+doc.modelspace().add_circle((0, 0), 1, dxfattribs={"extrusion": (0.1, 0, 0.995)})
+doc.modelspace().add_lwpolyline([(0, 0), (1, 0)])
+doc.saveas(os.path.join(seeds, "r2000_minimal.dxf"))
