@@ -448,6 +448,23 @@ TEST_F(DwgReaderTest, NestedBlocksExpandAndSelfReferencesStay) {
   EXPECT_EQ(BlockTypes("SELF"), (std::vector<int>{geometry::OBJ_LINE, geometry::OBJ_BLOCK}));
 }
 
+TEST_F(DwgReaderTest, NestedExpansionStopsAtItsCap) {
+  // B places C, of 1,000 lines, 70 times: copying all would add 70,000
+  // records, past what one definition may gain. What fits is expanded, the
+  // rest stays references.
+  DxfText t = WithTables();
+  t.Section("BLOCKS")(0, "BLOCK")(8, "0")(2, "C")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+  for (int i = 0; i < 1000; ++i) t.Line(i, 0, i, 1);
+  t.End("ENDBLK")(0, "BLOCK")(8, "0")(2, "B")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+  for (int i = 0; i < 70; ++i) t(0, "INSERT")(8, "0")(2, "C")(10, 0.0)(20, i * 10.0);
+  t.End("ENDBLK").End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  const std::vector<int> types = BlockTypes("B");
+  const auto count = [&types](int type) { return std::count(types.begin(), types.end(), type); };
+  EXPECT_EQ(count(geometry::OBJ_LINE), kMaxExpandedRecords / 1000 * 1000);
+  EXPECT_EQ(count(geometry::OBJ_BLOCK), 70 - kMaxExpandedRecords / 1000);
+}
+
 TEST_F(DwgReaderTest, LongBlockNamesAreCutAndKeptApart) {
   const std::string stem(40, 'X');
   DxfText t = WithTables();

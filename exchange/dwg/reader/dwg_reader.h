@@ -176,6 +176,8 @@ class CDwgReader : public fileio::CDwgReader {
   int LinetypeNumberOfName(std::string_view name) const;
   int ConvertSpace(const char* name, int total, int* done, ui::ProgressWindow* progress);
   int CountSpace(const char* name) const;
+  // The entity list of *MODEL_SPACE or *PAPER_SPACE, or null.
+  const toolkit::EntityList* SpaceEntities(const char* name) const;
   std::string UniqueBlockName(const std::string& name);
   void ApplyAttributes(geometry::PrimitiveRecord* records, int count,
                        const geometry::PrimitiveRecord& resolved) const;

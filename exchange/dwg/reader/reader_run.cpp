@@ -174,35 +174,31 @@ int CDwgReader::Run() {
   return 1;
 }
 
-int CDwgReader::CountSpace(const char* name) const {
-  const toolkit::DwgDrawing& drawing = Drawing();
+const toolkit::EntityList* CDwgReader::SpaceEntities(const char* name) const {
   Handle handle{};
-  if (!toolkit::DwgToolkit::ToolkitFindBlock(drawing, name, &handle)) return 0;
+  if (!toolkit::DwgToolkit::ToolkitFindBlock(Drawing(), name, &handle)) return nullptr;
+  return toolkit::DwgToolkit::ToolkitGetBlockEntityList(Drawing(), handle);
+}
+
+int CDwgReader::CountSpace(const char* name) const {
   toolkit::EntityWalk walk;
-  if (!toolkit::DwgToolkit::ToolkitStartEntityWalk(
-          toolkit::DwgToolkit::ToolkitGetBlockEntityList(drawing, handle), &walk))
-    return 0;
+  if (!toolkit::DwgToolkit::ToolkitStartEntityWalk(SpaceEntities(name), &walk)) return 0;
   toolkit::EntityRecord record;
   int count = 0;
-  while (toolkit::DwgToolkit::ToolkitNextEntity(drawing, &walk, &record)) ++count;
+  while (toolkit::DwgToolkit::ToolkitNextEntity(Drawing(), &walk, &record)) ++count;
   return count;
 }
 
 int CDwgReader::ConvertSpace(const char* name, int total, int* done,
                              ui::ProgressWindow* progress) {
-  const toolkit::DwgDrawing& drawing = Drawing();
-  Handle handle{};
-  if (!toolkit::DwgToolkit::ToolkitFindBlock(drawing, name, &handle)) return 0;
   toolkit::EntityWalk walk;
-  if (!toolkit::DwgToolkit::ToolkitStartEntityWalk(
-          toolkit::DwgToolkit::ToolkitGetBlockEntityList(drawing, handle), &walk))
-    return 0;
+  if (!toolkit::DwgToolkit::ToolkitStartEntityWalk(SpaceEntities(name), &walk)) return 0;
   toolkit::EntityRecord record;
   for (;;) {
     // The window moves on every 256 entities: enough to be seen, cheap
     // enough for drawings of millions.
     if (progress && (*done & 0xFF) == 0) progress->StepProgress(*done, total);
-    if (!toolkit::DwgToolkit::ToolkitNextEntity(drawing, &walk, &record)) break;
+    if (!toolkit::DwgToolkit::ToolkitNextEntity(Drawing(), &walk, &record)) break;
     ++*done;
     if (record.header.flags & 4) continue;
     ConvertEntity(record);
