@@ -121,6 +121,10 @@ int main(int argc, char** argv) {
     exchange_environment.make_progress = [progress_owner]() -> std::unique_ptr<ui::ProgressWindow> {
       return std::make_unique<ui::ProgressDialog>(progress_owner);
     };
+    COrvaneApp* text_style_owner = app.get();
+    exchange_environment.default_text_style = [text_style_owner](document::TextStyle* style) {
+      text_style_owner->GetDefaultTextStyle(style);
+    };
     exchange::dwg::InstallDwgExchange(exchange_environment);
     // Every drawing opened or saved reads or writes its render file.
     static render::RenderFileHooks file_hooks;

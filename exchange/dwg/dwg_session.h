@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "document/text_style.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "fileio/dwg_exchange.h"
 #include "ui/progress_window.h"
@@ -35,6 +36,9 @@ inline constexpr int kMsgWritingFile = 40055;
 struct ExchangeEnvironment {
   platform::Profile* profile = nullptr;  // null: the program's profile
   std::function<std::unique_ptr<ui::ProgressWindow>()> make_progress;
+  // The program's default text style, whose face the file's text styles
+  // start with; null: texts use the vector font.
+  std::function<void(document::TextStyle*)> default_text_style;
   // The layer to start; null: the DXF layer.
   std::function<std::unique_ptr<toolkit::DwgToolkit>()> make_toolkit;
 

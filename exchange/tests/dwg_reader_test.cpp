@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +18,8 @@
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "text/font_list.h"
+#include "text/style_record.h"
 
 namespace exchange::dwg {
 namespace {
@@ -90,6 +94,7 @@ class DwgReaderTest : public ::testing::Test {
   bool Load(std::string_view bytes) {
     ExchangeEnvironment environment;
     environment.profile = &profile;
+    environment.default_text_style = default_style;
     session = std::make_unique<CDwgSession>(environment);
     if (!session->Init(true)) return false;
     auto drawing = session->toolkit()->ToolkitLoadBytes(bytes);
@@ -138,6 +143,7 @@ class DwgReaderTest : public ::testing::Test {
   document::COrvaneDoc doc;
   std::unique_ptr<CDwgSession> session;
   std::unique_ptr<CDwgReader> reader;
+  std::function<void(document::TextStyle*)> default_style;
 };
 
 TEST_F(DwgReaderTest, LayersGoToTheirNumbersAndTheLowestFreeOnes) {
@@ -252,6 +258,44 @@ TEST_F(DwgReaderTest, UserLineTypesRunOutAfter27) {
   EXPECT_EQ(reader->linetypes()[27].linetype_number, 4);
   EXPECT_EQ(reader->linetypes()[28].linetype_number, 2);
   EXPECT_EQ(reader->linetypes()[29].linetype_number, 1);
+}
+
+TEST_F(DwgReaderTest, StylesTakeTheDefaultFaceTheStoredOnesAndVerticalForms) {
+  const std::string gothic = platform::Utf8ToCp932("ＭＳ ゴシック");
+  text::ScopedFontList fonts({{gothic, text::kTrueTypeFontType, 128, 1},
+                              {"@" + gothic, text::kTrueTypeFontType, 128, 1},
+                              {"Serif", text::kTrueTypeFontType, 0, 2}});
+  default_style = [&gothic](document::TextStyle* style) {
+    std::memset(style->bytes, 0, sizeof style->bytes);
+    style->bytes[text::style_field::kFontKind] = 1;
+    text::SetStyleFaceName(style, gothic);
+  };
+  profile.WriteString("DWGRead", "Shape:PLAIN", "vel-mor");
+  profile.WriteString("DWGRead", "Shape:SERIF", "Serif");
+  profile.WriteString("DWGRead", "Shape:GONE", "Not Installed");
+  DxfText t;
+  t.Section("TABLES")(0, "TABLE")(2, "STYLE");
+  for (const char* name : {"STANDARD", "PLAIN", "SERIF", "GONE"})
+    t(0, "STYLE")(2, name)(70, "0")(40, 0.0)(41, 1.0)(50, 0.0)(71, "0")(3, "txt");
+  t(0, "STYLE")(2, "TATE")(70, "4")(40, 0.0)(41, 1.0)(50, 0.0)(71, "0")(3, "txt");
+  t.End("ENDTAB").End("ENDSEC");
+  ASSERT_TRUE(Load(t.str()));
+  reader->ReadTables();
+  reader->MapTables();
+  reader->LoadSettings();
+  reader->SetVerticalFonts();
+  const auto& styles = reader->text_styles();
+  ASSERT_EQ(styles.size(), 5u);
+  EXPECT_EQ(styles[0].face, gothic);
+  EXPECT_EQ(styles[0].vector_font, 0);
+  EXPECT_EQ(styles[0].charset, 128);
+  EXPECT_EQ(styles[1].vector_font, 1);
+  EXPECT_EQ(styles[2].face, "Serif");
+  EXPECT_EQ(styles[3].face, gothic);  // a face not installed changes nothing
+  EXPECT_EQ(styles[4].face, "@" + gothic);
+  reader->SaveSettings();
+  EXPECT_EQ(profile.GetString("DWGRead", "Shape:PLAIN"), "VEL-MOR");
+  EXPECT_EQ(profile.GetString("DWGRead", "Shape:STANDARD"), "ＭＳ ゴシック");
 }
 
 TEST(PlotScale, TextsAndTheAutomaticScale) {

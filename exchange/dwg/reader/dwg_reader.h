@@ -78,6 +78,10 @@ struct ReaderTextStyle {
   double oblique = 0;
   int vector_font = 1;
   std::string face;
+  // Of the system font's description: its character set and pitch and
+  // family.
+  int charset = 0;
+  int pitch_and_family = 0;
 };
 
 // A copy of a block table entry; `name` is the name the drawing's block
@@ -172,6 +176,9 @@ class CDwgReader : public fileio::CDwgReader {
   CDwgSession* Session() const;
   toolkit::DwgDrawing& Drawing() const;
   void SetLayerAttributes(ReaderLayer* layer);
+  // A face from the settings: the vector font by its name, a listed system
+  // font, or nothing for a face that is not installed.
+  static void TakeFace(ReaderTextStyle* style, std::string_view face);
   void MarkDocumentLayer(const ReaderLayer& layer);
   int LinetypeNumberOfName(std::string_view name) const;
   int ConvertSpace(const char* name, int total, int* done, ui::ProgressWindow* progress);

@@ -10,7 +10,9 @@
 #include "geometry/format_double.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/cp932.h"
 #include "platform/settings_store.h"
+#include "text/style_record.h"
 
 namespace exchange::dwg {
 namespace {
@@ -76,6 +78,14 @@ int CDwgReader::LoadSettings() {
   for (int c = 1; c < static_cast<int>(colors_.size()) && c <= 255; ++c)
     colors_[c] = settings_values::ReadInt(profile, kSection, platform::FormatC("Color%d", c),
                                           colors_[c]);
+  // The fonts by style name; the settings keep texts in UTF-8.
+  for (ReaderTextStyle& style : text_styles_) {
+    if (style.name.empty()) continue;
+    const std::string present = platform::Cp932ToUtf8(style.vector_font ? std::string(text::kVectorFontFace) : style.face);
+    const std::string face = settings_values::ReadText(
+        profile, kSection, "Shape:" + platform::Cp932ToUtf8(style.name), present);
+    TakeFace(&style, platform::Utf8ToCp932(face));
+  }
   settings_.bDispProgress =
       settings_values::ReadInt(profile, "DWGReadWrite", "bDispProgress", settings_.bDispProgress);
   return 1;
@@ -90,6 +100,12 @@ int CDwgReader::SaveSettings() {
   profile.WriteInt(kSection, "dwgPaperDirection", results_.direction);
   for (int c = 1; c < static_cast<int>(colors_.size()) && c <= 255; ++c)
     profile.WriteInt(kSection, platform::FormatC("Color%d", c), colors_[c]);
+  for (const ReaderTextStyle& style : text_styles_) {
+    if (style.name.empty()) continue;
+    profile.WriteString(kSection, "Shape:" + platform::Cp932ToUtf8(style.name),
+                        style.vector_font ? std::string(text::kVectorFontFace)
+                                          : platform::Cp932ToUtf8(style.face));
+  }
   profile.WriteInt("DWGReadWrite", "bDispProgress", settings_.bDispProgress);
   return 1;
 }

@@ -9,6 +9,8 @@
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "platform/cp932.h"
 #include "platform/numbers.h"
+#include "text/font_list.h"
+#include "text/style_record.h"
 
 namespace exchange::dwg {
 namespace {
@@ -132,7 +134,33 @@ int CDwgReader::MapTables() {
     MarkDocumentLayer(layer);
     SetLayerAttributes(&layer);
   }
+
+  // Fonts: every style starts with the program's default text style's
+  // face when that is a system font, else with the vector font.
+  document::TextStyle fallback{};
+  const auto& default_style = Session()->environment().default_text_style;
+  if (default_style) default_style(&fallback);
+  const bool system_font = fallback.bytes[text::style_field::kFontKind] != 0;
+  for (ReaderTextStyle& style : text_styles_) {
+    style.vector_font = system_font ? 0 : 1;
+    style.face = system_font ? text::StyleFaceName(fallback) : std::string();
+    style.charset = system_font ? fallback.bytes[text::style_field::kCharset] : 0;
+    style.pitch_and_family = system_font ? fallback.bytes[text::style_field::kPitchAndFamily] : 0;
+  }
   return 1;
+}
+
+void CDwgReader::TakeFace(ReaderTextStyle* style, std::string_view face) {
+  if (platform::EqualsCp932NoCase(face, text::kVectorFontFace)) {
+    style->vector_font = 1;
+    return;
+  }
+  text::FontListEntry font;
+  if (!text::LookupFont(face, &font)) return;
+  style->vector_font = 0;
+  style->face = std::string(face);
+  style->charset = font.charset;
+  style->pitch_and_family = font.pitch_and_family;
 }
 
 void CDwgReader::MarkDocumentLayer(const ReaderLayer& layer) {
@@ -173,7 +201,15 @@ int CDwgReader::SetLayerNames() {
 }
 
 int CDwgReader::SetVerticalFonts() {
-  // Texts are converted by their own converters, which choose the faces.
+  for (ReaderTextStyle& style : text_styles_) {
+    if (style.name.empty() || style.face.empty() || !(style.flags & 4) || style.vector_font) continue;
+    text::FontListEntry font;
+    const std::string vertical = "@" + style.face;
+    if (!text::LookupFont(vertical, &font)) continue;
+    style.face = vertical;
+    style.charset = font.charset;
+    style.pitch_and_family = font.pitch_and_family;
+  }
   return 1;
 }
 

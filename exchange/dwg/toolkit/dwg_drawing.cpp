@@ -118,11 +118,15 @@ int DwgDrawing::TableIndex(std::string_view kind) const {
 }
 
 const DwgDrawing::Lookups& DwgDrawing::CurrentLookups() const {
+  // Every entity asks: the sizes are compared in place.
+  bool current = lookups_.sizes.size() == tables.size() + 1 && lookups_.sizes.back() == blocks.size();
+  for (std::size_t t = 0; current && t < tables.size(); ++t)
+    current = lookups_.sizes[t] == tables[t].entries.size();
+  if (current) return lookups_;
   std::vector<std::size_t> sizes;
   sizes.reserve(tables.size() + 1);
   for (const SymbolTable& table : tables) sizes.push_back(table.entries.size());
   sizes.push_back(blocks.size());
-  if (sizes == lookups_.sizes) return lookups_;
   Lookups fresh;
   fresh.sizes = std::move(sizes);
   fresh.names.resize(tables.size());
