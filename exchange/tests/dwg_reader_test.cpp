@@ -550,7 +550,7 @@ TEST_F(DwgReaderTest, PaperSpaceComesFirstAndEachSpaceByItsFlag) {
 
 TEST_F(DwgReaderTest, DrawingsWrittenByAnotherProgramOpen) {
   using namespace geometry;
-  for (const char* name : {"ezdxf_r2013.dxf", "ezdxf_r2013_binary.dxf", "ezdxf_r12.dxf"}) {
+  for (const char* name : {"ezdxf_r2013.dxf", "ezdxf_r2013_binary.dxf", "ezdxf_r12.dxf", "ezdxf_r12_binary.dxf"}) {
     ASSERT_TRUE(doc.InitDrawingData());
     ASSERT_EQ(Import(Fixture(name)), 1) << name;
     const auto h = Heads();

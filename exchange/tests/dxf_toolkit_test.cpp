@@ -136,8 +136,11 @@ TEST(DxfReader, AnEntityWithUnusableValuesIsDroppedAndTheRestKept) {
 }
 
 TEST(DxfReader, BinaryAndAsciiOfTheSameDrawingReadAlike) {
-  Loaded ascii(Fixture("ezdxf_r2013.dxf"));
-  Loaded binary(Fixture("ezdxf_r2013_binary.dxf"));
+  // R2013 binary has two-byte group codes, R12 binary one-byte codes.
+  for (const std::string version : {"r2013", "r12"}) {
+  SCOPED_TRACE(version);
+  Loaded ascii(Fixture("ezdxf_" + version + ".dxf"));
+  Loaded binary(Fixture("ezdxf_" + version + "_binary.dxf"));
   ASSERT_TRUE(ascii.drawing) << ascii.kit.ToolkitGetErrorText(ascii.kit.ToolkitGetLastError());
   ASSERT_TRUE(binary.drawing) << binary.kit.ToolkitGetErrorText(binary.kit.ToolkitGetLastError());
   EXPECT_EQ(Types(ascii.model()), Types(binary.model()));
@@ -147,13 +150,15 @@ TEST(DxfReader, BinaryAndAsciiOfTheSameDrawingReadAlike) {
     EXPECT_EQ(ascii.drawing->blocks[i].name, binary.drawing->blocks[i].name);
     EXPECT_EQ(ascii.drawing->blocks[i].handle, binary.drawing->blocks[i].handle);
   }
-  EXPECT_EQ(ascii.drawing->header.version, "AC1027");
+  EXPECT_EQ(ascii.drawing->header.version, binary.drawing->header.version);
   for (std::size_t i = 0; i < ascii.model().entities.size(); ++i) {
     const EntityData a(*ascii.drawing, ascii.model().entities[i]);
     const EntityData b(*binary.drawing, binary.model().entities[i]);
     EXPECT_EQ(a.Real(10), b.Real(10));
+    EXPECT_EQ(a.Integer(70), b.Integer(70));
     EXPECT_EQ(a.header().color, b.header().color);
     EXPECT_EQ(a.header().layer, b.header().layer);
+  }
   }
 }
 

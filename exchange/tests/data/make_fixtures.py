@@ -56,6 +56,7 @@ doc = ezdxf.new("R12")
 basic(doc)
 doc.modelspace().add_polyline2d([(0, 0), (1, 0), (1, 1)])
 doc.saveas("ezdxf_r12.dxf")
+doc.saveas("ezdxf_r12_binary.dxf", fmt="bin")
 
 with r12writer("ezdxf_r12writer.dxf") as dxf:
     dxf.add_line((0, 0), (10, 0))
