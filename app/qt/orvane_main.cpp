@@ -36,6 +36,7 @@
 #include "ui/qt/color_dialogs.h"
 #include "view/input/app_adapters.h"
 #include "document/dialogs/qt/record_dump_window.h"
+#include "exchange/dwg/dwg_exchange_factory.h"
 #include "view/navigation/zoom_commands.h"
 #include "fileio/dialogs/old_file_dialogs.h"
 #include "fileio/dialogs/qt/old_file_dialog_widgets.h"
@@ -55,6 +56,7 @@
 #include "text/qt/qt_font_list.h"
 #include "render/rset_command.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/qt/small_controls.h"
 
 int main(int argc, char** argv) {
   const platform::ProgramInfo info{"orvane", "ORVANE",
@@ -136,6 +138,18 @@ int main(int argc, char** argv) {
     document::InstallQtRecordDump();
     geometry::LoadVectorFontResource();
     fileio::InstallOldFormatConverters();
+    // DXF drawings open through the exchange; its progress windows belong
+    // to the main window.
+    exchange::dwg::ExchangeEnvironment exchange_environment;
+    QWidget* progress_owner = frame.get();
+    exchange_environment.make_progress = [progress_owner]() -> std::unique_ptr<ui::ProgressWindow> {
+      return std::make_unique<ui::ProgressDialog>(progress_owner);
+    };
+    COrvaneApp* text_style_owner = app.get();
+    exchange_environment.default_text_style = [text_style_owner](document::TextStyle* style) {
+      text_style_owner->GetDefaultTextStyle(style);
+    };
+    exchange::dwg::InstallDwgExchange(exchange_environment);
     // Every drawing opened or saved reads or writes its render file.
     static render::RenderFileHooks file_hooks;
     fileio::SetFileHooks(&file_hooks);
@@ -209,6 +223,7 @@ int main(int argc, char** argv) {
   RemoveDrawingViews();
   if (app) app->ExitInstance();
   fileio::SetFileHooks(nullptr);
+  fileio::SetDwgExchange(nullptr);
   platform::SetAppProfile(nullptr);
   return result;
 }

@@ -289,6 +289,18 @@ int ProgressDialog::Close() {
   return 0;
 }
 
+void ProgressDialog::OpenProgress(std::string_view message) {
+  Create(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+}
+
+void ProgressDialog::SetProgressMessage(std::string_view message) {
+  SetMessage(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+}
+
+void ProgressDialog::StepProgress(double done, double total) { SetProgress(done, total); }
+
+void ProgressDialog::CloseProgress() { Close(); }
+
 // --- Font combo items: the kind picture, the face, and a raised line under
 // the last recent face.
 

@@ -17,6 +17,7 @@
 
 #include "ui/controls.h"
 #include "ui/font_combo.h"
+#include "ui/progress_window.h"
 
 class QLineEdit;
 class QProgressBar;
@@ -164,11 +165,15 @@ class ColorSlider : public QSlider {
 };
 
 // The generic progress window of long operations on the UI thread.
-class ProgressDialog : public QDialog {
+class ProgressDialog : public QDialog, public ProgressWindow {
   Q_OBJECT
 
  public:
   explicit ProgressDialog(QWidget* owner);
+  void OpenProgress(std::string_view message) override;
+  void SetProgressMessage(std::string_view message) override;
+  void StepProgress(double done, double total) override;
+  void CloseProgress() override;
   // Shows the window centred over the owner and disables the owner.
   int Create(const QString& title);
   int SetMessage(const QString& title);

@@ -1,0 +1,86 @@
+#include "exchange/dwg/dwg_session.h"
+
+#include "fileio/file_hooks.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace exchange::dwg {
+namespace {
+
+void ShowText(const std::string& text) {
+  platform::UserServices().MessageBox(text, {}, platform::kMbOk | platform::kMbIconExclamation);
+}
+
+std::string MessageOf(int id) { return std::string(platform::MessageText(id)); }
+
+}  // namespace
+
+platform::Profile& ExchangeEnvironment::settings() const {
+  return profile ? *profile : platform::AppProfile();
+}
+
+bool ExchangeEnvironment::ShowsProgress() const {
+  return make_progress && settings().GetInt("DWGReadWrite", "bDispProgress", 1) != 0 &&
+         !fileio::SessionFlags().quiet_open;
+}
+
+CDwgSession::CDwgSession(const ExchangeEnvironment& environment) : environment_(environment) {}
+
+CDwgSession::~CDwgSession() = default;
+
+bool CDwgSession::Init(bool reading) {
+  toolkit_ = environment_.make_toolkit ? environment_.make_toolkit()
+                                       : std::make_unique<toolkit::DwgToolkit>();
+  if (!toolkit_) return false;
+  int error = 0;
+  if (!toolkit_->ToolkitStart(&error)) {
+    ShowText(platform::FormatC("%s\nError is: %s", MessageOf(kMsgToolkitStartFailed).c_str(),
+                               toolkit_->ToolkitGetErrorText(error).c_str()));
+    return false;
+  }
+  (void)reading;
+  return true;
+}
+
+int CDwgSession::LoadFile(const std::filesystem::path& path) {
+  std::unique_ptr<ui::ProgressWindow> progress;
+  if (environment_.ShowsProgress()) {
+    progress = environment_.make_progress();
+    if (progress) progress->OpenProgress(MessageOf(kMsgReadingFile));
+  }
+  drawing_ = toolkit_ ? toolkit_->ToolkitLoadFile(path) : nullptr;
+  if (drawing_) {
+    if (progress) {
+      progress->StepProgress(1, 1);
+      progress->CloseProgress();
+    }
+    return 0;
+  }
+  if (progress) progress->CloseProgress();
+  const int error = toolkit_ ? toolkit_->ToolkitGetLastError() : toolkit::kErrorNotStarted;
+  const std::string text =
+      toolkit_ ? toolkit_->ToolkitGetErrorText(error) : std::string("The DXF reader is not started");
+  ShowText(platform::FormatC("%s\nCode %d:%s", MessageOf(kMsgLoadFailed).c_str(), error,
+                             text.c_str()));
+  return 1;
+}
+
+int CDwgSession::CreateDocument() {
+  // Writing DWG and DXF is not built yet: no drawing to write into.
+  ShowText(MessageOf(kMsgCreateFailed));
+  return 1;
+}
+
+int CDwgSession::SaveFile(const std::filesystem::path& path) {
+  (void)path;
+  return 1;
+}
+
+void CDwgSession::Close() {
+  drawing_.reset();
+  if (toolkit_) toolkit_->ToolkitShutdown();
+}
+
+}  // namespace exchange::dwg

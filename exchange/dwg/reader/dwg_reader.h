@@ -1,0 +1,238 @@
+// The reader of a loaded DWG/DXF layer drawing into a fresh document: the
+// "DWGRead" settings, the file's layer, colour, line type and text style
+// tables and how they map onto the drawing's numbered attributes, the block
+// definitions with nested references expanded, and the entity dispatcher
+// that turns each entity into primitive records.
+//
+// Paper space is converted before model space. Kinds that have no converter
+// yet give nothing and the rest of the file converts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "exchange/dwg/dwg_session.h"
+#include "exchange/dwg/toolkit/dwg_toolkit.h"
+#include "fileio/dwg_exchange.h"
+#include "geometry/primitive_record.h"
+#include "geometry/record_buffer.h"
+
+namespace exchange::dwg {
+
+using toolkit::Handle;
+
+// The settings of the section "DWGRead" (and "DWGReadWrite"/"bDispProgress").
+struct ReaderSettings {
+  int nDivEllipse = 36;
+  int m_nMTextText = 0;
+  int nBlockExplode = 0;
+  int nDimExplode = 2;
+  int nTextWidth = 1;
+  int bLayerNum = 1;
+  int bPlinePline = 0;
+  int b3DLine2D = 0;
+  int bRavoDODSpline = 0;
+  int bUsePolylineWidth = 0;
+  int bReadModelSpace = 1;
+  int bReadPaperSpace = 1;
+  int nDimArrowUser = 3;
+  int bUseDimTextPos = 0;
+  int bDispProgress = 1;
+};
+
+// A file layer. The name is kept whole for lookups; the drawing receives it
+// cut to 31 bytes.
+struct ReaderLayer {
+  int color = 7;
+  int flags = 0;
+  std::string name;
+  Handle linetype{};
+  std::string number_name;
+  int layer_number = 0;
+  int linetype_number = 1;
+};
+
+struct ReaderLinetype {
+  std::string name;
+  int alignment = 'A';
+  int dash_count = 0;
+  double pattern_length = 0;
+  std::vector<double> dashes;  // at most 19
+  int kind = 0;
+  std::vector<double> segments;  // at most 13
+  int linetype_number = 1;
+};
+
+struct ReaderTextStyle {
+  int generation_flags = 0;
+  int flags = 0;
+  std::string name;
+  std::string font_file;
+  double height = 0;
+  double width_factor = 1;
+  double oblique = 0;
+  int vector_font = 1;
+  std::string face;
+  // Of the system font's description: its character set and pitch and
+  // family.
+  int charset = 0;
+  int pitch_and_family = 0;
+};
+
+// A copy of a block table entry; `name` is the name the drawing's block
+// definition carries (anonymous blocks with their handle, cut and unique).
+struct BlockHeaderCopy {
+  int flags = 0;
+  std::string name;
+  std::string file_name;  // the name as the file gives it
+  bool not_in_use = false;
+  Handle handle{};
+  const toolkit::EntityList* entities = nullptr;
+};
+
+// Coordinate-system modes of an entity's extrusion.
+enum CoordinateMode : int { kOcsNone = 0, kOcsMirrored = 1, kOcsArbitrary = 2 };
+
+// Nested expansion adds at most this many records to one definition; the
+// references that would exceed it stay references.
+inline constexpr int kMaxExpandedRecords = 1 << 16;
+inline constexpr int kMaxExpandedTotal = 1 << 20;
+inline constexpr int kMaxNestingPasses = 20;
+
+// Shown as the scale on the import sheet: 1/plot scale, or "自動" (message
+// 40132) for an automatic scale.
+std::string PlotScaleText(double plot_scale);
+// The plot scale a scale text gives: 1/v for a positive number v, else 0
+// (automatic).
+double PlotScaleFromText(std::string_view text);
+
+class CDwgReader : public fileio::CDwgReader {
+ public:
+  CDwgReader();
+  ~CDwgReader() override;
+
+  // The whole conversion; 1 done, 0 cancelled or nothing to read.
+  int Run() override;
+  int ConvertEntity(const toolkit::EntityRecord& entity);
+  int LoadSettings();
+  int SaveSettings();
+  int FreeTables();
+
+  // --- Tables and blocks.
+  int ReadTables();
+  int MapTables();
+  int SetLayerNames();
+  int SetVerticalFonts();
+  int IsLayerNumberFree(int layer) const;
+  int NextFreeLayer() const;
+  int FindStandardLinetype(const ReaderLinetype& linetype) const;
+  int AddUserLinetype(ReaderLinetype* linetype);
+  int NextFreeLinetype() const;
+  void BuildWidthTable();
+  int FindWidth(double width) const;
+  int ReadBlocks();
+  int AddBlockEntity(int definition, const toolkit::EntityRecord& entity);
+  int ResolveNestedBlocks();
+  int ExpandNestedBlocks(int definition);
+  int HasNestedBlock(int definition) const;
+  int FindBlockHeaderByHandle(const Handle& handle, BlockHeaderCopy* entry) const;
+  int FindBlockHeaderByName(std::string_view name, BlockHeaderCopy* entry) const;
+  static std::string MakeBlockName(std::string_view name, const Handle& handle);
+  void FreeBlockHeaders();
+  void TransformPoint(double x, double y, double z, double* ox, double* oy, double* oz) const;
+  int Transform3DLines(geometry::PrimitiveRecord* records, int count) const;
+
+  // --- Entities.
+  // The records of one entity (empty for nothing); base point subtracted.
+  geometry::RecordBuffer DispatchEntity(const toolkit::EntityRecord& entity, double bx, double by,
+                                        double bz);
+  int ResolveEntityAttributes(geometry::PrimitiveRecord* record,
+                              const toolkit::EntityHeader& header);
+  int FindLayerEntry(std::string_view name) const;
+  int FindLinetypeEntry(std::string_view name) const;
+  int FindTextStyleEntry(std::string_view name) const;
+
+  // --- State the tests and later converters read.
+  ReaderSettings& settings() { return settings_; }
+  const std::vector<ReaderLayer>& layers() const { return layers_; }
+  const std::vector<ReaderLinetype>& linetypes() const { return linetypes_; }
+  const std::vector<ReaderTextStyle>& text_styles() const { return text_styles_; }
+  const std::vector<int>& colors() const { return colors_; }
+  const std::vector<BlockHeaderCopy>& block_headers() const { return block_headers_; }
+  int coordinate_mode() const { return coordinate_mode_; }
+  const double* x_axis() const { return x_axis_; }
+  const double* y_axis() const { return y_axis_; }
+  int group_counter() const { return group_counter_; }
+  void set_converting_blocks(int on) { converting_blocks_ = on; }
+  fileio::DwgResultWords& paper() { return results_; }
+
+ private:
+
+  CDwgSession* Session() const;
+  toolkit::DwgDrawing& Drawing() const;
+  void SetLayerAttributes(ReaderLayer* layer);
+  // A face from the settings: the vector font by its name, a listed system
+  // font, or nothing for a face that is not installed.
+  static void TakeFace(ReaderTextStyle* style, std::string_view face);
+  void MarkDocumentLayer(const ReaderLayer& layer);
+  int LinetypeNumberOfName(std::string_view name) const;
+  int ConvertSpace(const char* name, int total, int* done, ui::ProgressWindow* progress);
+  int CountSpace(const char* name) const;
+  // The entity list of *MODEL_SPACE or *PAPER_SPACE, or null.
+  const toolkit::EntityList* SpaceEntities(const char* name) const;
+  std::string UniqueBlockName(const std::string& name);
+  void ApplyAttributes(geometry::PrimitiveRecord* records, int count,
+                       const geometry::PrimitiveRecord& resolved) const;
+  void ApplyCoordinateSystem(int type, geometry::RecordBuffer* records);
+  bool ConvertToWorld(geometry::RecordBuffer* records);
+  void CompactDefinition(int definition);
+
+  ReaderSettings settings_;
+  std::vector<ReaderLayer> layers_;
+  std::vector<int> colors_;
+  std::vector<ReaderLinetype> linetypes_;
+  std::vector<ReaderTextStyle> text_styles_;
+  std::vector<BlockHeaderCopy> block_headers_;
+  double block_base_[3] = {0, 0, 0};
+  int converting_blocks_ = 0;
+  int byblock_color_ = 255;
+  int byblock_linetype_ = 255;
+  int group_counter_ = 1;
+  int last_layer_ = 1, last_color_ = 1, last_linetype_ = 1, last_width_ = 1, last_group_ = 1;
+  int color_above_32_ = 1;
+  int coordinate_mode_ = kOcsNone;
+  double x_axis_[3] = {1, 0, 0};
+  double y_axis_[3] = {0, 1, 0};
+  double normal_[3] = {0, 0, 1};
+  std::array<int, 17> width_numbers_{};
+  std::array<double, 17> width_values_{};
+  int lwpolyline_type_ = 0;
+  int hatch_type_ = 0;
+  int file_version_index_ = -1;
+  // Lookups by folded name and handle, and the numbers taken.
+  std::unordered_map<std::string, int> layer_index_, linetype_index_, style_index_;
+  std::unordered_map<std::uint64_t, int> block_header_index_;
+  // The drawing's block definitions by folded name.
+  std::unordered_map<std::string, int> definition_index_;
+  std::array<bool, 256> layer_taken_{};
+  std::array<bool, 33> linetype_taken_{};
+  // Nested expansion: the definitions still holding references, and the
+  // records expansion added to each and to all.
+  std::vector<char> nested_marks_;
+  std::vector<int> expanded_records_;
+  long long expanded_total_ = 0;
+  // The POLYLINE whose VERTEX entities are being collected.
+  struct VertexList {
+    bool open = false;
+    bool failed = false;
+    toolkit::EntityHeader header;
+    std::vector<toolkit::EntityRecord> vertices;
+  } vertex_list_;
+};
+
+}  // namespace exchange::dwg

@@ -1,0 +1,321 @@
+// The entity dispatcher: one layer entity into primitive records, with the
+// entity's attributes and coordinate system resolved.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "document/block_table.h"
+#include "document/form_3d.h"
+#include "document/orvane_doc.h"
+#include "exchange/dwg/reader/dwg_reader.h"
+#include "geometry/angles.h"
+#include "geometry/attribute_word.h"
+#include "geometry/utilities.h"
+#include "platform/cp932.h"
+
+namespace exchange::dwg {
+namespace {
+
+using geometry::PrimitiveRecord;
+using toolkit::EntityData;
+
+constexpr int kRecordRoom = 256;
+constexpr int kBlockNameOffset = 32;
+
+bool IsDrawingType(int type) { return type >= 1 && type <= 63; }
+
+struct Point3 {
+  double x = 0, y = 0, z = 0;
+  bool operator==(const Point3& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+
+}  // namespace
+
+void CDwgReader::ApplyAttributes(PrimitiveRecord* records, int count,
+                                 const PrimitiveRecord& resolved) const {
+  for (int i = 0; i < count; ++i) {
+    if (!IsDrawingType(records[i].type())) continue;
+    records[i].set_attr(resolved.attr());
+    records[i].set_color(resolved.color());
+    records[i].set_ltype(resolved.ltype());
+    records[i].set_width(resolved.width());
+    records[i].set_material(0);
+    records[i].set_group(resolved.group());
+  }
+}
+
+int CDwgReader::ResolveEntityAttributes(PrimitiveRecord* record,
+                                        const toolkit::EntityHeader& header) {
+  const toolkit::DwgDrawing& drawing = Drawing();
+  // 1. Layer.
+  toolkit::LayerRecord layer;
+  const bool layer_found = toolkit::DwgToolkit::ToolkitGetLayerByHandle(drawing, header.layer, &layer);
+  int layer_number = 255;
+  if (layer_found) {
+    const int entry = FindLayerEntry(layer.name);
+    if (entry >= 0 && layers_[entry].layer_number > 0) layer_number = layers_[entry].layer_number;
+  }
+  geometry::SetPrimitiveLayer(layer_number, record);
+  last_layer_ = record->layer();
+  // 2. Colour.
+  const auto mapped = [this](int file_color) {
+    if (file_color < 0 || file_color >= static_cast<int>(colors_.size())) return 1;
+    return std::clamp(colors_[file_color], 0, 255);
+  };
+  int color = 1;
+  if (header.color >= 1 && header.color <= 255) color = mapped(header.color);
+  else if (header.color == 256) color = layer_found ? mapped(std::abs(layer.color)) : 1;
+  else if (header.color == 0) color = converting_blocks_ ? byblock_color_ : 1;
+  // 3. Line type.
+  int linetype = 1;
+  toolkit::LinetypeRecord ltype;
+  if (toolkit::DwgToolkit::ToolkitGetLinetypeByHandle(drawing, header.linetype, &ltype)) {
+    if (platform::EqualsCp932NoCase(ltype.name, "BYBLOCK")) {
+      linetype = converting_blocks_ ? byblock_linetype_ : 1;
+    } else if (platform::EqualsCp932NoCase(ltype.name, "BYLAYER")) {
+      toolkit::LinetypeRecord layer_ltype;
+      if (layer_found &&
+          toolkit::DwgToolkit::ToolkitGetLinetypeByHandle(drawing, layer.linetype, &layer_ltype))
+        linetype = LinetypeNumberOfName(layer_ltype.name);
+    } else {
+      linetype = LinetypeNumberOfName(ltype.name);
+    }
+  }
+  // 4.
+  record->set_color(static_cast<std::uint8_t>(color));
+  record->set_ltype(static_cast<std::uint8_t>(std::clamp(linetype, 0, 255)));
+  record->set_width(1);
+  record->set_group(static_cast<std::uint16_t>(group_counter_));
+  last_color_ = color;
+  last_linetype_ = linetype;
+  last_width_ = 1;
+  last_group_ = group_counter_;
+  // 5. Object coordinate system.
+  const double* n = header.extrusion;
+  if ((n[0] == 0 && n[1] == 0 && n[2] == 1) || (n[0] == 0 && n[1] == 0 && n[2] == 0) ||
+      !std::isfinite(n[0] + n[1] + n[2])) {
+    coordinate_mode_ = kOcsNone;
+    x_axis_[0] = 1, x_axis_[1] = 0, x_axis_[2] = 0;
+    y_axis_[0] = 0, y_axis_[1] = 1, y_axis_[2] = 0;
+    normal_[0] = 0, normal_[1] = 0, normal_[2] = 1;
+  } else if (n[0] == 0 && n[1] == 0 && n[2] == -1) {
+    coordinate_mode_ = kOcsMirrored;
+    x_axis_[0] = -1, x_axis_[1] = 0, x_axis_[2] = 0;
+    y_axis_[0] = 0, y_axis_[1] = 1, y_axis_[2] = 0;
+    normal_[0] = 0, normal_[1] = 0, normal_[2] = -1;
+  } else {
+    coordinate_mode_ = kOcsArbitrary;
+    double nx = n[0], ny = n[1], nz = n[2];
+    geometry::NormalizeVector3(&nx, &ny, &nz);
+    normal_[0] = nx, normal_[1] = ny, normal_[2] = nz;
+    if (std::fabs(nx) < 1.0 / 64 && std::fabs(ny) < 1.0 / 64) {
+      x_axis_[0] = nz, x_axis_[1] = 0, x_axis_[2] = -nx;
+    } else {
+      x_axis_[0] = -ny, x_axis_[1] = nx, x_axis_[2] = 0;
+    }
+    geometry::NormalizeVector3(&x_axis_[0], &x_axis_[1], &x_axis_[2]);
+    y_axis_[0] = ny * x_axis_[2] - nz * x_axis_[1];
+    y_axis_[1] = nz * x_axis_[0] - nx * x_axis_[2];
+    y_axis_[2] = nx * x_axis_[1] - ny * x_axis_[0];
+    geometry::NormalizeVector3(&y_axis_[0], &y_axis_[1], &y_axis_[2]);
+  }
+  return 1;
+}
+
+bool CDwgReader::ConvertToWorld(geometry::RecordBuffer* records) {
+  if (records->count() <= 0) return false;
+  geometry::RecordBuffer form = document::ConvertTo3D(records->data(), records->count(), 0);
+  if (form.count() <= 0) return false;
+  const int n = std::min<int>(std::max<int>(1, form[0].nrec()), form.count());
+  Transform3DLines(form.data(), n);
+  form.set_count(n);
+  *records = std::move(form);
+  return true;
+}
+
+void CDwgReader::ApplyCoordinateSystem(int type, geometry::RecordBuffer* records) {
+  if (coordinate_mode_ == kOcsNone || records->count() <= 0) return;
+  namespace c = geometry::fields::circle;
+  PrimitiveRecord* r = records->data();
+  if (coordinate_mode_ == kOcsMirrored && (type == toolkit::kCircle || type == toolkit::kArc)) {
+    // The plane seen from below: x and the heights change sign.
+    geometry::Set(r, c::x, -geometry::Get(r, c::x));
+    geometry::Set(r, c::h, -geometry::Get(r, c::h));
+    if (geometry::Get(r, c::t) != 0) geometry::Set(r, c::t, -geometry::Get(r, c::t));
+    if (r[0].type() == geometry::OBJ_ARC) {
+      double start = 180 - geometry::Get(r, c::edeg);
+      double end = 180 - geometry::Get(r, c::sdeg);
+      geometry::Set(r, c::sdeg, geometry::NormalizeAngleDeg(&start));
+      geometry::Set(r, c::edeg, geometry::NormalizeAngleDeg(&end));
+    }
+    return;
+  }
+  ConvertToWorld(records);
+}
+
+geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& entity, double bx,
+                                                  double by, double bz) {
+  geometry::RecordBuffer out;
+  if (!out.Reallocate(kRecordRoom)) return out;
+  const toolkit::EntityHeader& header = entity.header;
+  const EntityData d = entity.data();
+  PrimitiveRecord* r = out.data();
+  PrimitiveRecord attrs{};
+  const auto point = [&](int code) {
+    return Point3{d.Real(code) - bx, d.Real(code + 10) - by, d.Real(code + 20) - bz};
+  };
+  int n = 0;
+  const int type = header.type;
+  switch (type) {
+    case toolkit::kLine: {
+      ResolveEntityAttributes(&attrs, header);
+      const Point3 a = point(10), b = point(11);
+      if (a.z != b.z && settings_.b3DLine2D != 1) n = doc_->Make3DLine(r, a.x, a.y, a.z, b.x, b.y, b.z);
+      else n = doc_->MakeLine(r, a.x, a.y, b.x, b.y, a.z, header.thickness);
+      break;
+    }
+    case toolkit::kPoint: {
+      ResolveEntityAttributes(&attrs, header);
+      const Point3 p = point(10);
+      n = doc_->MakePoint(r, p.x, p.y, p.z, 0);
+      break;
+    }
+    case toolkit::kCircle: {
+      ResolveEntityAttributes(&attrs, header);
+      const Point3 p = point(10);
+      n = doc_->MakeCircle(r, p.x, p.y, d.Real(40), p.z, header.thickness);
+      break;
+    }
+    case toolkit::kArc: {
+      ResolveEntityAttributes(&attrs, header);
+      const Point3 p = point(10);
+      // The layer gives the angles in degrees, as the file stores them.
+      const double start = d.Real(50);
+      double end = d.Real(51);
+      if (end == 0 || std::fabs(end - 360) <= 1e-10) end = 360;
+      if (start == 0 && end == 360) n = doc_->MakeCircle(r, p.x, p.y, d.Real(40), p.z, header.thickness);
+      else n = doc_->MakeArc(r, p.x, p.y, d.Real(40), start, end, p.z, header.thickness);
+      break;
+    }
+    case toolkit::kTrace:
+    case toolkit::kSolid:
+    case toolkit::k3DFace: {
+      ResolveEntityAttributes(&attrs, header);
+      const Point3 c[4] = {point(10), point(11), point(12), point(13)};
+      const bool three = c[2] == c[3];
+      // SOLID and TRACE run their corners in a Z; a face runs round.
+      const int solid_order[5] = {0, 1, 3, 2, 0};
+      const int solid_three[4] = {0, 1, 3, 0};
+      const int face_order[5] = {0, 1, 2, 3, 0};
+      const int face_three[4] = {0, 1, 2, 0};
+      const bool face = type == toolkit::k3DFace;
+      const int* order = face ? (three ? face_three : face_order) : (three ? solid_three : solid_order);
+      const int points = three ? 4 : 5;
+      double xs[5], ys[5], zs[5];
+      for (int k = 0; k < points; ++k) {
+        xs[k] = c[order[k]].x;
+        ys[k] = c[order[k]].y;
+        zs[k] = c[order[k]].z;
+      }
+      if (!face)
+        n = doc_->MakePolyline(r, points, xs, ys, 0, geometry::fields::polyline::kClosed, attrs.color(),
+                               c[0].z, header.thickness);
+      else if (settings_.b3DLine2D == 1)
+        n = doc_->MakePolyline(r, points, xs, ys, 0, geometry::fields::polyline::kClosed, 0, 0, 0);
+      else
+        n = doc_->Make3DPolyline(r, points, xs, ys, zs, geometry::fields::polyline::kClosed);
+      break;
+    }
+    case toolkit::k3DLine: {
+      ResolveEntityAttributes(&attrs, header);
+      const Point3 a = point(10), b = point(11);
+      if (settings_.b3DLine2D == 1) n = doc_->MakeLine(r, a.x, a.y, b.x, b.y, a.z, 0);
+      else n = doc_->Make3DLine(r, a.x, a.y, a.z, b.x, b.y, b.z);
+      break;
+    }
+    case toolkit::kInsert: {
+      if (settings_.nBlockExplode == 2) ++group_counter_;
+      Handle handle{};
+      BlockHeaderCopy block;
+      if (!toolkit::DwgToolkit::ToolkitFindBlock(Drawing(), d.Text(2), &handle) ||
+          !FindBlockHeaderByHandle(handle, &block))
+        break;
+      ResolveEntityAttributes(&attrs, header);
+      Point3 p = point(10);
+      double xscale = d.Real(41, 1), yscale = d.Real(42, 1), rotate = d.Real(50, 0);
+      const double zscale = d.Real(43, 1);
+      if (coordinate_mode_ != kOcsNone) {
+        TransformPoint(p.x, p.y, p.z, &p.x, &p.y, &p.z);
+        if (coordinate_mode_ == kOcsMirrored) {
+          // Seen from below the reference is mirrored in x: the same as
+          // turned by 180 - rotation with the y scale negated.
+          yscale = -yscale;
+          rotate = 180 - rotate;
+          geometry::NormalizeAngleDeg(&rotate);
+        }
+      }
+      n = coordinate_mode_ == kOcsNone && zscale == 1.0 ? 2 : 3;
+      for (int k = 0; k < n; ++k) r[k].Clear();
+      r[0].set_type(geometry::OBJ_BLOCK);
+      r[0].set_nrec(static_cast<std::uint16_t>(n));
+      geometry::SetText(r, {0, kBlockNameOffset, document::kBlockNameSize}, block.name);
+      r[1].set_type(geometry::CMARK);
+      const double place[6] = {p.x, p.y, p.z, xscale, yscale, rotate};
+      for (int k = 0; k < 6; ++k) r[1].Set<double>(16 + 8 * k, place[k]);
+      if (n == 3) {
+        r[2].set_type(geometry::CMARK);
+        r[2].Set<double>(32, zscale);
+      }
+      break;
+    }
+    case toolkit::kBlock: {
+      ResolveEntityAttributes(&attrs, header);
+      block_base_[0] = d.Real(10);
+      block_base_[1] = d.Real(20);
+      block_base_[2] = d.Real(30);
+      break;
+    }
+    case toolkit::kPolyline: {
+      ResolveEntityAttributes(&attrs, header);
+      vertex_list_ = {};
+      vertex_list_.open = true;
+      vertex_list_.header = header;
+      break;
+    }
+    case toolkit::kVertex: {
+      ResolveEntityAttributes(&attrs, header);
+      if (vertex_list_.open && !vertex_list_.failed) {
+        try {
+          vertex_list_.vertices.push_back(entity);
+        } catch (const std::bad_alloc&) {
+          vertex_list_.failed = true;
+        }
+      }
+      break;
+    }
+    case toolkit::kSeqEnd: {
+      if (settings_.bPlinePline != 1) ++group_counter_;
+      ResolveEntityAttributes(&attrs, header);
+      // Polylines are converted by their own converter; until it exists
+      // the collected vertices give nothing.
+      vertex_list_ = {};
+      break;
+    }
+    default:
+      // Texts, polylines, ellipses, splines, hatches, dimensions and
+      // leaders have converters of their own; the other kinds give nothing.
+      break;
+  }
+  if (n <= 0) {
+    out.Release();
+    return out;
+  }
+  ApplyAttributes(r, n, attrs);
+  out.set_count(n);
+  if (type == toolkit::kCircle || type == toolkit::kArc || type == toolkit::kTrace ||
+      type == toolkit::kSolid)
+    ApplyCoordinateSystem(type, &out);
+  return out;
+}
+
+}  // namespace exchange::dwg

@@ -1,0 +1,85 @@
+"""Writes the DXF fixtures of the exchange tests with ezdxf, an independent
+DXF writer. Run with /usr/bin/python3 from this folder; the files are
+committed, so the tests do not need ezdxf."""
+import ezdxf
+from ezdxf.addons import r12writer
+
+
+def basic(doc):
+    doc.linetypes.add("HIDDEN_WIDE", pattern=[0.75, 0.5, -0.25])
+    doc.layers.add("WALL", color=1, linetype="DASHED" if "DASHED" in doc.linetypes else "CONTINUOUS")
+    doc.layers.add("12_DOOR", color=3)
+    doc.layers.add("OFF", color=5).off()
+    doc.layers.add("HW", color=2, linetype="HIDDEN_WIDE")
+    c = doc.blocks.new("C", base_point=(0, 0))
+    c.add_line((0, 0), (1, 0))
+    b = doc.blocks.new("B", base_point=(0, 0))
+    b.add_blockref("C", (10, 0))
+    a = doc.blocks.new("A", base_point=(0, 0))
+    a.add_blockref("B", (100, 0))
+    door = doc.blocks.new("DOOR", base_point=(5, 5))
+    door.add_line((5, 5), (15, 5), dxfattribs={"color": 0})
+    door.add_circle((5, 5), 2)
+    msp = doc.modelspace()
+    msp.add_line((0, 0, 0), (100, 50, 0), dxfattribs={"layer": "WALL", "color": 256})
+    msp.add_line((0, 0, 1), (10, 0, 5), dxfattribs={"layer": "WALL", "color": 5})
+    msp.add_point((3, 4, 5), dxfattribs={"layer": "12_DOOR"})
+    msp.add_circle((10, 20), 5, dxfattribs={"layer": "HW"})
+    msp.add_arc((0, 0), 10, 0, 360)
+    msp.add_arc((0, 0), 10, 30, 90, dxfattribs={"thickness": 2})
+    msp.add_solid([(0, 0), (10, 0), (0, 10), (10, 10)])
+    msp.add_solid([(0, 0), (10, 0), (0, 10)])
+    msp.add_trace([(0, 0), (1, 0), (0, 1), (1, 1)])
+    msp.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 1), (0, 1, 1)])
+    msp.add_blockref("DOOR", (50, 50), dxfattribs={"xscale": 2, "yscale": 2, "rotation": 90})
+    msp.add_blockref("A", (0, 0), dxfattribs={"zscale": 3})
+    msp.add_blockref("DOOR", (1, 2), dxfattribs={"column_count": 3, "row_count": 2,
+                                                  "column_spacing": 5, "row_spacing": 5})
+    msp.add_circle((10, 0, 0), 1, dxfattribs={"extrusion": (0, 0, -1), "thickness": 2})
+    msp.add_text("skipped for now")
+    msp.add_line((0, 0), (1, 1), dxfattribs={"layer": "OFF"})
+    doc.layouts.get("Layout1").add_line((0, 0), (297, 210))
+
+
+doc = ezdxf.new()  # R2013
+basic(doc)
+doc.layers.add("壁", color=4)
+doc.modelspace().add_line((7, 7), (8, 8), dxfattribs={"layer": "壁"})
+doc.modelspace().add_lwpolyline([(0, 0), (1, 0), (1, 1)])
+doc.modelspace().add_mtext("skipped")
+hatch = doc.modelspace().add_hatch(color=2)
+hatch.paths.add_polyline_path([(0, 0), (1, 0), (1, 1)], is_closed=True)
+doc.saveas("ezdxf_r2013.dxf")
+doc.saveas("ezdxf_r2013_binary.dxf", fmt="bin")
+
+doc = ezdxf.new("R12")
+basic(doc)
+doc.modelspace().add_polyline2d([(0, 0), (1, 0), (1, 1)])
+doc.saveas("ezdxf_r12.dxf")
+doc.saveas("ezdxf_r12_binary.dxf", fmt="bin")
+
+with r12writer("ezdxf_r12writer.dxf") as dxf:
+    dxf.add_line((0, 0), (10, 0))
+    dxf.add_line((0, 0, 1), (0, 10, 1), layer="7_ROOF", color=1)
+    dxf.add_circle((0, 0), 3)
+    dxf.add_arc((0, 0), 3, 0, 90)
+
+# Seeds of the DXF fuzz target: small files of each form.
+import os
+seeds = os.path.join("..", "..", "..", "fuzz", "corpus", "dxf")
+os.makedirs(seeds, exist_ok=True)
+doc = ezdxf.new("R12")
+doc.layers.add("1_WALL", color=1)
+doc.linetypes.add("DASH2", pattern=[0.75, 0.5, -0.25])
+blk = doc.blocks.new("B")
+blk.add_line((0, 0), (1, 0), dxfattribs={"color": 0})
+doc.modelspace().add_blockref("B", (1, 1))
+doc.modelspace().add_arc((0, 0), 1, 0, 90)
+doc.modelspace().add_solid([(0, 0), (1, 0), (0, 1)])
+doc.saveas(os.path.join(seeds, "r12_tables_blocks.dxf"))
+doc.saveas(os.path.join(seeds, "r12_binary.dxf"), fmt="bin")
+doc = ezdxf.new("R2000")
+doc.modelspace().add_line((0, 0, 0), (1, 1, 1))
+doc.modelspace().add_circle((0, 0), 1, dxfattribs={"extrusion": (0.1, 0, 0.995)})
+doc.modelspace().add_lwpolyline([(0, 0), (1, 0)])
+doc.saveas(os.path.join(seeds, "r2000_minimal.dxf"))

@@ -1,0 +1,631 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/block_table.h"
+#include "document/orvane_doc.h"
+#include "exchange/dwg/dwg_exchange_factory.h"
+#include "exchange/dwg/reader/dwg_reader.h"
+#include "fileio/drawing_io.h"
+#include "fileio/file_hooks.h"
+#include "platform/cp932.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+#include "text/font_list.h"
+#include "text/style_record.h"
+
+namespace exchange::dwg {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+namespace circle = geometry::fields::circle;
+namespace line3d = geometry::fields::line3d;
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(ORV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A hand-written R12 DXF, group by group.
+class DxfText {
+ public:
+  DxfText& operator()(int code, const std::string& value) {
+    text_ += std::to_string(code) + "\n" + value + "\n";
+    return *this;
+  }
+  DxfText& operator()(int code, double value) {
+    std::ostringstream s;
+    s.precision(17);
+    s << value;
+    return (*this)(code, s.str());
+  }
+  DxfText& Section(const std::string& name) { return (*this)(0, "SECTION")(2, name); }
+  DxfText& End(const std::string& word) { return (*this)(0, word); }
+  DxfText& Layer(const std::string& name, int color, int flags = 0,
+                 const std::string& ltype = "CONTINUOUS") {
+    return (*this)(0, "LAYER")(2, name)(70, std::to_string(flags))(62, std::to_string(color))(6, ltype);
+  }
+  DxfText& Ltype(const std::string& name, const std::vector<double>& dashes) {
+    (*this)(0, "LTYPE")(2, name)(70, "0")(3, "")(72, "65")(73, std::to_string(dashes.size()))(40, 0.0);
+    for (double d : dashes) (*this)(49, d);
+    return *this;
+  }
+  DxfText& Line(double x1, double y1, double x2, double y2, const std::string& layer = "0",
+                int color = 256, double z1 = 0, double z2 = 0) {
+    return (*this)(0, "LINE")(8, layer)(62, std::to_string(color))(10, x1)(20, y1)(30, z1)(11, x2)(
+        21, y2)(31, z2);
+  }
+  std::string str() const { return text_ + "0\nEOF\n"; }
+
+ private:
+  std::string text_;
+};
+
+// Tables: line types, then layers.
+DxfText WithTables(const std::vector<std::string>& layers = {}) {
+  DxfText t;
+  t.Section("TABLES")(0, "TABLE")(2, "LTYPE")(70, "3");
+  t.Ltype("CONTINUOUS", {});
+  t.End("ENDTAB")(0, "TABLE")(2, "LAYER")(70, "1");
+  t.Layer("0", 7);
+  for (const std::string& name : layers) t.Layer(name, 7);
+  t.End("ENDTAB").End("ENDSEC");
+  return t;
+}
+
+class DwgReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetAppProfile(&profile);
+    fileio::SessionFlags() = {};
+    ASSERT_TRUE(doc.InitDrawingData());
+  }
+  void TearDown() override { platform::SetAppProfile(nullptr); }
+
+  // Loads the bytes into a session and binds the reader.
+  bool Load(std::string_view bytes) {
+    ExchangeEnvironment environment;
+    environment.profile = &profile;
+    environment.default_text_style = default_style;
+    session = std::make_unique<CDwgSession>(environment);
+    if (!session->Init(true)) return false;
+    auto drawing = session->toolkit()->ToolkitLoadBytes(bytes);
+    if (!drawing) {
+      ADD_FAILURE() << session->toolkit()->ToolkitGetErrorText(session->toolkit()->ToolkitGetLastError());
+      return false;
+    }
+    session->SetDrawing(std::move(drawing));
+    reader = std::make_unique<CDwgReader>();
+    reader->SetTarget(&doc, session.get());
+    return true;
+  }
+  int Import(std::string_view bytes) { return Load(bytes) ? reader->Run() : -1; }
+  void Set(const char* key, int value) { profile.WriteInt("DWGRead", key, value); }
+
+  // Heads of the document's primitives.
+  std::vector<const PrimitiveRecord*> Heads() const {
+    std::vector<const PrimitiveRecord*> heads;
+    for (int i = 0; i < doc.used_count(); i += std::max<int>(1, doc.RecordAt(i)->nrec()))
+      heads.push_back(doc.RecordAt(i));
+    return heads;
+  }
+  std::vector<int> HeadTypes() const {
+    std::vector<int> types;
+    for (const PrimitiveRecord* r : Heads()) types.push_back(r->type());
+    return types;
+  }
+  const document::BlockDefinition* Block(const std::string& name) {
+    const int i = doc.block_table().Find(name);
+    return i < 0 ? nullptr : doc.block_table().entry(i);
+  }
+  std::vector<int> BlockTypes(const std::string& name) {
+    std::vector<int> types;
+    const int i = doc.block_table().Find(name);
+    if (i < 0) return types;
+    const geometry::RecordBuffer& r = *doc.block_table().records(i);
+    const int count = document::BlockRecordCount(*doc.block_table().entry(i));
+    for (int k = 0; k < count; k += std::max<int>(1, r[k].nrec())) types.push_back(r[k].type());
+    return types;
+  }
+
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\Test"};
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope{&user};
+  document::COrvaneDoc doc;
+  std::unique_ptr<CDwgSession> session;
+  std::unique_ptr<CDwgReader> reader;
+  std::function<void(document::TextStyle*)> default_style;
+};
+
+TEST_F(DwgReaderTest, LayersGoToTheirNumbersAndTheLowestFreeOnes) {
+  // 0, 3, 3 and A: 0 to 255, the first 3 to 3, the second 3 and A to 1 and 2.
+  DxfText t;
+  t.Section("TABLES")(0, "TABLE")(2, "LAYER");
+  t.Layer("0", 7).Layer("3", 1).Layer("3", 2).Layer("A", -4, 1 | 4).Layer("12_WALL", 3);
+  t.End("ENDTAB").End("ENDSEC");
+  ASSERT_TRUE(Load(t.str()));
+  reader->ReadTables();
+  reader->MapTables();
+  reader->SetLayerNames();
+  std::vector<int> numbers;
+  for (const ReaderLayer& l : reader->layers()) numbers.push_back(l.layer_number);
+  EXPECT_EQ(numbers, (std::vector<int>{255, 3, 1, 2, 12}));
+  const document::AttributeEntry* layers = doc.layer_table();
+  EXPECT_EQ(layers[1].name(), "3");
+  EXPECT_EQ(layers[2].name(), "A");
+  EXPECT_EQ(layers[12].name(), "WALL");
+  // The layer colour is taken as it stands, off layers by its value.
+  EXPECT_EQ(layers[2].Get<std::uint16_t>(document::layer_entry::kColor), 4);
+  // A, off and frozen and locked, arrives hidden and locked.
+  EXPECT_TRUE(doc.IsLayerHidden(2));
+  EXPECT_TRUE(doc.IsLayerLocked(2));
+  EXPECT_FALSE(doc.IsLayerHidden(3));
+}
+
+TEST_F(DwgReaderTest, MoreLayersThanNumbersFallTo255) {
+  DxfText t;
+  t.Section("TABLES")(0, "TABLE")(2, "LAYER");
+  for (int i = 0; i < 300; ++i) t.Layer("L" + std::to_string(i), 7);
+  t.End("ENDTAB").End("ENDSEC");
+  ASSERT_TRUE(Load(t.str()));
+  reader->ReadTables();
+  reader->MapTables();
+  EXPECT_EQ(reader->layers()[253].layer_number, 254);
+  EXPECT_EQ(reader->layers()[254].layer_number, 255);
+  EXPECT_EQ(reader->layers()[299].layer_number, 255);
+}
+
+TEST_F(DwgReaderTest, LongLayerNamesKeepTheirOwnLayers) {
+  // Two names sharing their first 31 bytes stay two layers, and entities
+  // find theirs by the whole name.
+  const std::string stem(35, 'N');
+  DxfText t = WithTables({stem + "_A", stem + "_B"});
+  t.Section("ENTITIES").Line(0, 0, 1, 1, stem + "_B").Line(0, 0, 2, 2, stem + "_A").End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  const auto heads = Heads();
+  ASSERT_EQ(heads.size(), 2u);
+  EXPECT_EQ(heads[0]->layer(), 2);
+  EXPECT_EQ(heads[1]->layer(), 1);
+  EXPECT_EQ(doc.layer_table()[1].name(), std::string(31, 'N'));
+}
+
+TEST_F(DwgReaderTest, FileColoursMapOntoTheDrawingsHues) {
+  DxfText t;
+  t.Section("TABLES")(0, "TABLE")(2, "LAYER").Layer("0", 7).Layer("OFF", -5).End("ENDTAB").End("ENDSEC");
+  t.Section("BLOCKS")(0, "BLOCK")(8, "0")(2, "B")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+  t.Line(0, 0, 1, 0, "0", 0).End("ENDBLK").End("ENDSEC");
+  t.Section("ENTITIES");
+  const int file_colors[] = {1, 2, 3, 4, 5, 6, 7, 8, 32, 33, 255, 0, 256, 300};
+  for (int c : file_colors) t.Line(0, 0, 1, 0, "0", c);
+  t.Line(0, 0, 1, 0, "OFF", 256).End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  std::vector<int> colors;
+  for (const PrimitiveRecord* r : Heads()) colors.push_back(r->color());
+  // ..., BYBLOCK in model space 1, BYLAYER on layer 0 (7), a number out of
+  // range 1, BYLAYER on a layer that is off (-5) the hue of 5.
+  EXPECT_EQ(colors, (std::vector<int>{2, 6, 4, 5, 1, 3, 7, 8, 32, 1, 1, 1, 7, 1, 1}));
+  // BYBLOCK inside a block definition.
+  const int b = doc.block_table().Find("B");
+  ASSERT_GE(b, 0);
+  EXPECT_EQ((*doc.block_table().records(b))[0].color(), 255);
+}
+
+TEST_F(DwgReaderTest, LineTypesByNameOrAsNewPatterns) {
+  DxfText t;
+  t.Section("TABLES")(0, "TABLE")(2, "LTYPE");
+  t.Ltype("CONTINUOUS", {}).Ltype("center2", {1, -0.2, 0.2, -0.2}).Ltype("HIDDEN_WIDE", {0.5, -0.25});
+  t.Ltype("LONG", {1000, -0.5}).Ltype("DOTS", {0, -0.5, 0, -0.5});
+  t.End("ENDTAB").End("ENDSEC");
+  ASSERT_TRUE(Load(t.str()));
+  reader->ReadTables();
+  reader->MapTables();
+  const auto& lt = reader->linetypes();
+  EXPECT_EQ(lt[1].linetype_number, 4);
+  ASSERT_EQ(lt[2].linetype_number, 6);
+  EXPECT_EQ(lt[2].kind, 1);
+  const document::AttributeEntry& six = doc.ltype_table()[6];
+  EXPECT_EQ(six.name(), "HIDDEN_WIDE");
+  EXPECT_EQ(six.Get<std::int16_t>(document::ltype_entry::kClass), 1);
+  EXPECT_EQ(six.Get<std::uint16_t>(document::ltype_entry::kPattern), 50);
+  EXPECT_EQ(six.Get<std::uint16_t>(document::ltype_entry::kPattern + 2), 25);
+  EXPECT_EQ(six.Get<std::uint16_t>(document::ltype_entry::kPattern + 4), 0);
+  // A dash of 1000 would wrap its 16-bit slot: it is held at the largest.
+  EXPECT_EQ(doc.ltype_table()[7].Get<std::uint16_t>(document::ltype_entry::kPattern), 65535);
+  // Zero-length dots become 0.1 (10 hundredths); two gaps give kind 3.
+  EXPECT_EQ(lt[4].kind, 3);
+  EXPECT_EQ(doc.ltype_table()[8].Get<std::uint16_t>(document::ltype_entry::kPattern), 10);
+}
+
+TEST_F(DwgReaderTest, UserLineTypesRunOutAfter27) {
+  DxfText t;
+  t.Section("TABLES")(0, "TABLE")(2, "LTYPE");
+  for (int i = 0; i < 27; ++i) t.Ltype("U" + std::to_string(i), {1, -1});
+  t.Ltype("TWO_GAPS", {1, -1, 1, -1}).Ltype("ONE_GAP", {1, -1}).Ltype("NO_GAP", {1, 1});
+  t.End("ENDTAB").End("ENDSEC");
+  ASSERT_TRUE(Load(t.str()));
+  reader->ReadTables();
+  reader->MapTables();
+  EXPECT_EQ(reader->linetypes()[26].linetype_number, 32);
+  EXPECT_EQ(reader->linetypes()[27].linetype_number, 4);
+  EXPECT_EQ(reader->linetypes()[28].linetype_number, 2);
+  EXPECT_EQ(reader->linetypes()[29].linetype_number, 1);
+}
+
+TEST_F(DwgReaderTest, StylesTakeTheDefaultFaceTheStoredOnesAndVerticalForms) {
+  const std::string gothic = platform::Utf8ToCp932("ＭＳ ゴシック");
+  text::ScopedFontList fonts({{gothic, text::kTrueTypeFontType, 128, 1},
+                              {"@" + gothic, text::kTrueTypeFontType, 128, 1},
+                              {"Serif", text::kTrueTypeFontType, 0, 2}});
+  default_style = [&gothic](document::TextStyle* style) {
+    std::memset(style->bytes, 0, sizeof style->bytes);
+    style->bytes[text::style_field::kFontKind] = 1;
+    text::SetStyleFaceName(style, gothic);
+  };
+  profile.WriteString("DWGRead", "Shape:PLAIN", "vel-mor");
+  profile.WriteString("DWGRead", "Shape:SERIF", "Serif");
+  profile.WriteString("DWGRead", "Shape:GONE", "Not Installed");
+  DxfText t;
+  t.Section("TABLES")(0, "TABLE")(2, "STYLE");
+  for (const char* name : {"STANDARD", "PLAIN", "SERIF", "GONE"})
+    t(0, "STYLE")(2, name)(70, "0")(40, 0.0)(41, 1.0)(50, 0.0)(71, "0")(3, "txt");
+  t(0, "STYLE")(2, "TATE")(70, "4")(40, 0.0)(41, 1.0)(50, 0.0)(71, "0")(3, "txt");
+  t.End("ENDTAB").End("ENDSEC");
+  ASSERT_TRUE(Load(t.str()));
+  reader->ReadTables();
+  reader->MapTables();
+  reader->LoadSettings();
+  reader->SetVerticalFonts();
+  const auto& styles = reader->text_styles();
+  ASSERT_EQ(styles.size(), 5u);
+  EXPECT_EQ(styles[0].face, gothic);
+  EXPECT_EQ(styles[0].vector_font, 0);
+  EXPECT_EQ(styles[0].charset, 128);
+  EXPECT_EQ(styles[1].vector_font, 1);
+  EXPECT_EQ(styles[2].face, "Serif");
+  EXPECT_EQ(styles[3].face, gothic);  // a face not installed changes nothing
+  EXPECT_EQ(styles[4].face, "@" + gothic);
+  reader->SaveSettings();
+  EXPECT_EQ(profile.GetString("DWGRead", "Shape:PLAIN"), "VEL-MOR");
+  EXPECT_EQ(profile.GetString("DWGRead", "Shape:STANDARD"), "ＭＳ ゴシック");
+}
+
+TEST(PlotScale, TextsAndTheAutomaticScale) {
+  EXPECT_DOUBLE_EQ(PlotScaleFromText("200"), 0.005);
+  for (const char* automatic : {"自動", "0", "-3", "abc", ""})
+    EXPECT_EQ(PlotScaleFromText(automatic), 0) << automatic;
+  EXPECT_EQ(PlotScaleText(0.01), "100");
+  EXPECT_EQ(PlotScaleText(0), "自動");
+}
+
+TEST_F(DwgReaderTest, PaperAndScaleComeFromTheStoredSettings) {
+  profile.WriteString("DWGRead", "dwgPlotScale", "0.005");
+  Set("dwgPaperType", 5);
+  Set("dwgPaperDirection", 1);
+  ASSERT_EQ(Import(WithTables().str()), 1);
+  EXPECT_DOUBLE_EQ(reader->results().scale_x, 0.005);
+  EXPECT_EQ(reader->results().paper_type, 5);
+  EXPECT_DOUBLE_EQ(reader->results().paper_width, 210);
+  EXPECT_DOUBLE_EQ(reader->results().paper_height, 297);
+  // The run writes the settings back.
+  EXPECT_EQ(profile.GetInt("DWGRead", "nDimExplode", -1), 2);
+  EXPECT_EQ(profile.GetInt("DWGRead", "Color2", -1), 6);
+}
+
+TEST_F(DwgReaderTest, WidthsMatchTheNearestDrawingWidth) {
+  ASSERT_TRUE(Load(WithTables().str()));
+  reader->paper().scale_y = 0.01;
+  reader->BuildWidthTable();
+  // 0.5 mm at 1/100 is 50 drawing units: width 11 of the default table.
+  EXPECT_EQ(reader->FindWidth(50), 11);
+  EXPECT_EQ(reader->FindWidth(54), 11);
+  EXPECT_EQ(reader->FindWidth(55), 12);  // half-way: the upper one
+  EXPECT_EQ(reader->FindWidth(0), 1);
+  EXPECT_EQ(reader->FindWidth(1e9), 16);
+}
+
+TEST_F(DwgReaderTest, PlainEntitiesRecordByRecord) {
+  DxfText t = WithTables();
+  t.Section("ENTITIES");
+  t.Line(1, 2, 3, 4, "0", 1, 5, 5);                  // same z: a line at that elevation
+  t.Line(1, 2, 3, 4, "0", 1, 0, 7);                  // different z: a 3D line
+  t(0, "ARC")(8, "0")(10, 1.0)(20, 2.0)(40, 3.0)(50, 0.0)(51, 360 - 1e-11);  // a full circle
+  t(0, "ARC")(8, "0")(10, 1.0)(20, 2.0)(40, 3.0)(50, 45.0)(51, 0.0)(39, 2.0);
+  t(0, "SOLID")(8, "0")(62, "1")(10, 0.0)(20, 0.0)(30, 4.0)(11, 10.0)(21, 0.0)(31, 4.0)(12, 0.0)(22, 10.0)(32, 4.0)(13, 10.0)(23, 10.0)(33, 4.0);
+  t(0, "SOLID")(8, "0")(62, "3")(10, 0.0)(20, 0.0)(11, 10.0)(21, 0.0)(12, 0.0)(22, 10.0)(13, 0.0)(23, 10.0);
+  t(0, "3DLINE")(8, "0")(10, 1.0)(20, 1.0)(30, 1.0)(11, 2.0)(21, 2.0)(31, 2.0);
+  t(0, "3DFACE")(8, "0")(10, 0.0)(20, 0.0)(30, 0.0)(11, 1.0)(21, 0.0)(31, 0.0)(12, 1.0)(22, 1.0)(32, 1.0)(13, 0.0)(23, 1.0)(33, 1.0);
+  t(0, "POINT")(8, "0")(10, 3.0)(20, 4.0)(30, 5.0);
+  t(0, "SHAPE")(8, "0")(10, 3.0)(20, 4.0)(40, 1.0)(2, "X");
+  t(0, "CIRCLE")(8, "0")(10, 10.0)(20, 0.0)(40, 1.0)(39, 2.0)(210, 0.0)(220, 0.0)(230, -1.0);
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  using namespace geometry;
+  EXPECT_EQ(HeadTypes(), (std::vector<int>{OBJ_LINE, OBJ_3DLINE, OBJ_CIRCLE, OBJ_ARC, OBJ_POLYLINE,
+                                           OBJ_POLYLINE, OBJ_3DLINE, OBJ_3DPOLY, OBJ_POINT, OBJ_CIRCLE}));
+  const auto h = Heads();
+  EXPECT_EQ(Get(h[0], line::h), 5);
+  EXPECT_EQ(h[0]->color(), 2);
+  EXPECT_EQ(Get(h[1], line3d::z2), 7);
+  EXPECT_EQ(Get(h[2], circle::edeg), 360);
+  EXPECT_EQ(Get(h[3], circle::sdeg), 45);
+  EXPECT_EQ(Get(h[3], circle::edeg), 360);
+  EXPECT_EQ(Get(h[3], circle::t), 2);
+  // SOLID: first to second, second to fourth, fourth to third, third to
+  // first, closed and filled with its own colour, at the first corner's z.
+  ASSERT_EQ(h[4]->nrec(), 5);
+  EXPECT_EQ(Get(h[4], fields::polyline::polyflag), 1);
+  EXPECT_EQ(Get(h[4], fields::polyline::fillcolor), h[4]->color());
+  EXPECT_EQ(Get(h[4], fields::polyline::h), 4);
+  const double sides[4][4] = {{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 10}, {0, 10, 0, 0}};
+  for (int k = 0; k < 4; ++k) {
+    const PrimitiveRecord* s = h[4] + 1 + k;
+    EXPECT_EQ(s->type(), OBJ_LINE);
+    EXPECT_TRUE(s->flag() & kFlagMember);
+    EXPECT_EQ(s->color(), h[4]->color());
+    EXPECT_EQ((std::vector<double>{Get(s, line::x1), Get(s, line::y1), Get(s, line::x2), Get(s, line::y2)}),
+              (std::vector<double>{sides[k][0], sides[k][1], sides[k][2], sides[k][3]}))
+        << k;
+  }
+  // Three corners: a record count of 4.
+  EXPECT_EQ(h[5]->nrec(), 4);
+  EXPECT_EQ(Get(h[5], fields::polyline::fillcolor), 4);
+  EXPECT_EQ(h[7]->nrec(), 5);
+  EXPECT_EQ(Get(h[8], fields::point::h), 5);
+  // Seen from below: centre x and height change sign.
+  EXPECT_EQ(Get(h[9], circle::x), -10);
+  EXPECT_EQ(Get(h[9], circle::t), -2);
+}
+
+TEST_F(DwgReaderTest, FlatTo2DWhenAsked) {
+  Set("b3DLine2D", 1);
+  DxfText t = WithTables();
+  t.Section("ENTITIES").Line(1, 2, 3, 4, "0", 1, 0, 7);
+  t(0, "3DLINE")(8, "0")(10, 1.0)(20, 1.0)(30, 1.0)(11, 2.0)(21, 2.0)(31, 2.0);
+  t(0, "3DFACE")(8, "0")(10, 0.0)(20, 0.0)(30, 0.0)(11, 1.0)(21, 0.0)(31, 0.0)(12, 1.0)(22, 1.0)(32, 1.0)(13, 1.0)(23, 1.0)(33, 1.0);
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  using namespace geometry;
+  EXPECT_EQ(HeadTypes(), (std::vector<int>{OBJ_LINE, OBJ_LINE, OBJ_POLYLINE}));
+  EXPECT_EQ(Get(Heads()[1], line::h), 1);
+  EXPECT_EQ(Get(Heads()[2], fields::polyline::fillcolor), 0);
+}
+
+TEST_F(DwgReaderTest, ArbitraryAxesFollowTheRule) {
+  const struct {
+    double n[3];
+    double x_axis[3];
+  } cases[] = {
+      {{0.01, 0.01, 0.9999}, {0.9999, 0, -0.01}},  // (Nz, 0, -Nx)
+      {{0.1, 0, 0.995}, {0, 0.1, 0}},              // (-Ny, Nx, 0)
+  };
+  ASSERT_TRUE(Load(WithTables().str()));
+  reader->ReadTables();
+  reader->MapTables();
+  for (const auto& c : cases) {
+    toolkit::EntityHeader header;
+    for (int k = 0; k < 3; ++k) header.extrusion[k] = c.n[k];
+    PrimitiveRecord r{};
+    reader->ResolveEntityAttributes(&r, header);
+    EXPECT_EQ(reader->coordinate_mode(), kOcsArbitrary);
+    double x = c.x_axis[0], y = c.x_axis[1], z = c.x_axis[2];
+    const double length = std::sqrt(x * x + y * y + z * z);
+    EXPECT_NEAR(reader->x_axis()[0], x / length, 1e-12);
+    EXPECT_NEAR(reader->x_axis()[1], y / length, 1e-12);
+    EXPECT_NEAR(reader->x_axis()[2], z / length, 1e-12);
+  }
+  // An entity on a layer the reader does not hold goes to 255.
+  toolkit::EntityHeader stranger;
+  stranger.layer = toolkit::HandleFromNumber(0xABCDEF);
+  PrimitiveRecord r{};
+  reader->ResolveEntityAttributes(&r, stranger);
+  EXPECT_EQ(r.layer(), 255);
+}
+
+TEST_F(DwgReaderTest, InsertsGiveReferencesOfTwoOrThreeRecords) {
+  DxfText t = WithTables();
+  t.Section("BLOCKS")(0, "BLOCK")(8, "0")(2, "B")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+  t.Line(0, 0, 1, 0).End("ENDBLK");
+  t(0, "BLOCK")(8, "0")(5, "12F")(2, "*U2")(70, "1")(10, 0.0)(20, 0.0)(30, 0.0);
+  t.Line(0, 0, 1, 0).End("ENDBLK").End("ENDSEC");
+  t.Section("ENTITIES");
+  t(0, "INSERT")(8, "0")(2, "B")(10, 5.0)(20, 6.0)(41, 2.0)(42, 3.0)(50, 30.0);
+  t(0, "INSERT")(8, "0")(2, "B")(10, 5.0)(20, 6.0)(43, 2.0);
+  t(0, "INSERT")(8, "0")(2, "B")(10, 5.0)(20, 6.0)(70, "3")(71, "2")(44, 10.0)(45, 10.0);
+  t(0, "INSERT")(8, "0")(2, "NOWHERE")(10, 5.0)(20, 6.0);
+  t(0, "INSERT")(8, "0")(2, "*U2")(10, 0.0)(20, 0.0);
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  const auto h = Heads();
+  ASSERT_EQ(h.size(), 4u);
+  EXPECT_EQ(h[0]->nrec(), 2);
+  EXPECT_EQ(geometry::GetText(h[0], {0, 32, 32}), "B");
+  EXPECT_EQ(h[0][1].Get<double>(16), 5);
+  EXPECT_EQ(h[0][1].Get<double>(40), 2);
+  EXPECT_EQ(h[0][1].Get<double>(56), 30);
+  EXPECT_EQ(h[1]->nrec(), 3);
+  EXPECT_EQ(h[1][2].Get<double>(32), 2);
+  EXPECT_EQ(h[2]->nrec(), 2);  // an arrayed insert gives one reference
+  // The anonymous block carries its handle bytes 01 2F.
+  EXPECT_EQ(geometry::GetText(h[3], {0, 32, 32}), "*U2001047");
+  EXPECT_TRUE(Block("*U2001047"));
+  EXPECT_EQ(CDwgReader::MakeBlockName("*U", toolkit::HandleFromNumber(0x12F)), "*U001047");
+}
+
+TEST_F(DwgReaderTest, NestedBlocksExpandAndSelfReferencesStay) {
+  DxfText t = WithTables();
+  t.Section("BLOCKS");
+  const auto block = [&t](const std::string& name) {
+    t(0, "BLOCK")(8, "0")(2, name)(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+  };
+  block("A");
+  t(0, "INSERT")(8, "0")(2, "B")(10, 100.0)(20, 0.0);
+  t.End("ENDBLK");
+  block("B");
+  t(0, "INSERT")(8, "0")(2, "C")(10, 10.0)(20, 0.0);
+  t.End("ENDBLK");
+  block("C");
+  t.Line(0, 0, 1, 0).End("ENDBLK");
+  block("SELF");
+  t.Line(0, 0, 1, 0);
+  t(0, "INSERT")(8, "0")(2, "SELF")(10, 5.0)(20, 0.0);
+  t.End("ENDBLK").End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  EXPECT_EQ(BlockTypes("A"), (std::vector<int>{geometry::OBJ_LINE}));
+  EXPECT_EQ(BlockTypes("B"), (std::vector<int>{geometry::OBJ_LINE}));
+  const int a = doc.block_table().Find("A");
+  const PrimitiveRecord& moved = (*doc.block_table().records(a))[0];
+  EXPECT_EQ(geometry::Get(&moved, line::x1), 110);
+  EXPECT_EQ(geometry::Get(&moved, line::x2), 111);
+  double box[6];
+  document::GetBlockExtents(*Block("A"), box);
+  EXPECT_EQ(box[0], 110);
+  EXPECT_EQ(box[3], 111);
+  EXPECT_EQ(BlockTypes("SELF"), (std::vector<int>{geometry::OBJ_LINE, geometry::OBJ_BLOCK}));
+}
+
+TEST_F(DwgReaderTest, NestedExpansionStopsAtItsCap) {
+  // B places C, of 1,000 lines, 70 times: copying all would add 70,000
+  // records, past what one definition may gain. What fits is expanded, the
+  // rest stays references.
+  DxfText t = WithTables();
+  t.Section("BLOCKS")(0, "BLOCK")(8, "0")(2, "C")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+  for (int i = 0; i < 1000; ++i) t.Line(i, 0, i, 1);
+  t.End("ENDBLK")(0, "BLOCK")(8, "0")(2, "B")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+  for (int i = 0; i < 70; ++i) t(0, "INSERT")(8, "0")(2, "C")(10, 0.0)(20, i * 10.0);
+  t.End("ENDBLK").End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  const std::vector<int> types = BlockTypes("B");
+  const auto count = [&types](int type) { return std::count(types.begin(), types.end(), type); };
+  EXPECT_EQ(count(geometry::OBJ_LINE), kMaxExpandedRecords / 1000 * 1000);
+  EXPECT_EQ(count(geometry::OBJ_BLOCK), 70 - kMaxExpandedRecords / 1000);
+}
+
+TEST_F(DwgReaderTest, LongBlockNamesAreCutAndKeptApart) {
+  const std::string stem(40, 'X');
+  DxfText t = WithTables();
+  t.Section("BLOCKS");
+  for (const char* tail : {"1", "2"}) {
+    t(0, "BLOCK")(8, "0")(2, stem + tail)(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    t.Line(0, 0, 1, 0).End("ENDBLK");
+  }
+  t.End("ENDSEC").Section("ENTITIES");
+  t(0, "INSERT")(8, "0")(2, stem + "2")(10, 0.0)(20, 0.0);
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  EXPECT_TRUE(Block(std::string(31, 'X')));
+  EXPECT_TRUE(Block(std::string(29, 'X') + "~1"));
+  ASSERT_EQ(Heads().size(), 1u);
+  EXPECT_EQ(geometry::GetText(Heads()[0], {0, 32, 32}), std::string(29, 'X') + "~1");
+}
+
+TEST_F(DwgReaderTest, PaperSpaceComesFirstAndEachSpaceByItsFlag) {
+  DxfText t = WithTables();
+  t.Section("ENTITIES").Line(1, 0, 1, 1);
+  t(0, "LINE")(8, "0")(67, "1")(10, 2.0)(20, 0.0)(11, 2.0)(21, 1.0);
+  t.End("ENDSEC");
+  const std::string dxf = t.str();
+  const struct {
+    int model, paper;
+    std::vector<double> xs;
+  } cases[] = {{1, 1, {2, 1}}, {1, 0, {1}}, {0, 1, {2}}, {0, 0, {}}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("bReadModelSpace", c.model);
+    Set("bReadPaperSpace", c.paper);
+    ASSERT_EQ(Import(dxf), 1);
+    std::vector<double> xs;
+    for (const PrimitiveRecord* r : Heads()) xs.push_back(geometry::Get(r, line::x1));
+    EXPECT_EQ(xs, c.xs) << c.model << c.paper;
+  }
+}
+
+TEST_F(DwgReaderTest, DrawingsWrittenByAnotherProgramOpen) {
+  using namespace geometry;
+  for (const char* name : {"ezdxf_r2013.dxf", "ezdxf_r2013_binary.dxf", "ezdxf_r12.dxf", "ezdxf_r12_binary.dxf"}) {
+    ASSERT_TRUE(doc.InitDrawingData());
+    ASSERT_EQ(Import(Fixture(name)), 1) << name;
+    const auto h = Heads();
+    ASSERT_GE(h.size(), 15u) << name;
+    // Paper space first: the one line of the layout.
+    EXPECT_EQ(h[0]->type(), OBJ_LINE) << name;
+    EXPECT_EQ(Get(h[0], line::x2), 297) << name;
+    // The first model line on WALL (red: colour 2), by layer.
+    EXPECT_EQ(h[1]->type(), OBJ_LINE) << name;
+    EXPECT_EQ(Get(h[1], line::x2), 100) << name;
+    EXPECT_EQ(h[1]->color(), 2) << name;
+    EXPECT_EQ(doc.layer_table()[h[1]->layer()].name(), "WALL") << name;
+    EXPECT_EQ(h[2]->type(), OBJ_3DLINE) << name;
+    EXPECT_EQ(h[2]->color(), 1) << name;
+    EXPECT_EQ(h[3]->type(), OBJ_POINT) << name;
+    EXPECT_EQ(h[3]->layer(), 12) << name;
+    EXPECT_EQ(doc.layer_table()[12].name(), "DOOR") << name;
+    EXPECT_EQ(h[4]->type(), OBJ_CIRCLE) << name;
+    EXPECT_EQ(h[4]->ltype(), 6) << name;  // HIDDEN_WIDE by layer
+    EXPECT_EQ(h[5]->type(), OBJ_CIRCLE) << name;
+    EXPECT_EQ(h[6]->type(), OBJ_ARC) << name;
+    EXPECT_EQ(Get(h[6], circle::sdeg), 30) << name;
+    EXPECT_EQ(h[7]->type(), OBJ_POLYLINE) << name;
+    EXPECT_EQ(h[8]->nrec(), 4) << name;
+    EXPECT_EQ(h[9]->type(), OBJ_POLYLINE) << name;
+    EXPECT_EQ(h[10]->type(), OBJ_3DPOLY) << name;
+    EXPECT_EQ(h[11]->type(), OBJ_BLOCK) << name;
+    EXPECT_EQ(h[11][1].Get<double>(56), 90) << name;
+    EXPECT_EQ(h[12]->nrec(), 3) << name;
+    EXPECT_EQ(h[14]->type(), OBJ_CIRCLE) << name;
+    EXPECT_EQ(Get(h[14], circle::x), -10) << name;
+    // DOOR's BYBLOCK line, relative to the base point (5, 5).
+    const int door = doc.block_table().Find("DOOR");
+    ASSERT_GE(door, 0) << name;
+    const PrimitiveRecord& first = (*doc.block_table().records(door))[0];
+    EXPECT_EQ(first.color(), 255) << name;
+    EXPECT_EQ(Get(&first, line::x1), 0) << name;
+    EXPECT_EQ(Get(&first, line::x2), 10) << name;
+    EXPECT_EQ(BlockTypes("A"), (std::vector<int>{OBJ_LINE})) << name;
+  }
+  // The layer named in CP932 from UTF-8.
+  ASSERT_TRUE(doc.InitDrawingData());
+  ASSERT_EQ(Import(Fixture("ezdxf_r2013.dxf")), 1);
+  bool found = false;
+  for (int n = 1; n < 255; ++n) found |= doc.layer_table()[n].name() == platform::Utf8ToCp932("壁");
+  EXPECT_TRUE(found);
+}
+
+TEST_F(DwgReaderTest, OpeningThroughTheDocumentGivesTheRecordsAndNothingHalfOnFailure) {
+  ExchangeEnvironment environment;
+  environment.profile = &profile;
+  InstallDwgExchange(environment);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orv_dwg_open_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  // A DXF named .dwg opens; the lines arrive.
+  std::ofstream(folder / "plan.dwg", std::ios::binary) << Fixture("ezdxf_r12writer.dxf");
+  fileio::DrawingFileState state;
+  ASSERT_TRUE(fileio::OpenDrawing(folder / "plan.dwg", &doc, &state));
+  int lines = 0;
+  for (int i = 0; i < doc.used_count(); i += std::max<int>(1, doc.RecordAt(i)->nrec()))
+    lines += doc.RecordAt(i)->type() == geometry::OBJ_LINE;
+  EXPECT_EQ(lines, 2);
+  // A broken file: the message names the line and nothing is opened.
+  std::ofstream(folder / "broken.dxf", std::ios::binary) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n";
+  document::COrvaneDoc other;
+  fileio::DrawingFileState other_state;
+  user.Clear();
+  EXPECT_FALSE(fileio::OpenDrawing(folder / "broken.dxf", &other, &other_state));
+  EXPECT_EQ(other.used_count(), 0);
+  ASSERT_FALSE(user.messages.empty());
+  EXPECT_NE(user.messages.back().text.find("line 8"), std::string::npos) << user.messages.back().text;
+  fileio::SetDwgExchange(nullptr);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace exchange::dwg
