@@ -59,6 +59,8 @@ enum GridKey : int {
   kKeyUp = 0x26,
   kKeyRight = 0x27,
   kKeyDown = 0x28,
+  kKeyInsert = 0x2D,
+  kKeyDelete = 0x2E,
   kKeyF2 = 0x71,
   kKeyF3 = 0x72,
   kKeyF7 = 0x76,
@@ -335,6 +337,20 @@ class CGridSheet {
   bool FindInCell(const std::string& search, int column, int row, int part, int sub_part,
                   bool whole_cell, bool match_case);
 
+  // ---- Sort keys and label names ----
+  int sort_key_count() const { return sort_key_count_; }
+  void SetSortKeyCount(int count) { sort_key_count_ = count < 0 ? 0 : count; }
+  // The name of every column (index = column; 0 and hidden columns too):
+  // its header cells from header row 0 down, each span once, joined by "-".
+  void BuildHeaderChoices(std::vector<std::string>* names) const;
+  // The name of every sub-row (index = sub-row from 1): its row-label cells
+  // from label column 1 rightwards, each span once, joined by "-".
+  void BuildRowLabelChoices(std::vector<std::string>* names) const;
+  // The record (from 1) and (column, sub-row) of a data row; without
+  // `keep_column` the column counts on across the sub-rows (column +
+  // (sub-row - 1) x C). 0 without outputs, label columns or columns.
+  int RecordOfRow(int* record, GridCell* pair, int column, int row, bool keep_column) const;
+
   // ---- Painting ----
   void Paint(ui::Canvas& canvas, const ui::Rect* paint_rect = nullptr);
   void DrawCellText(ui::Canvas& canvas, const std::string& text, const ui::Rect& layout,
@@ -403,6 +419,7 @@ class CGridSheet {
   // ---- In-place editing ----
   enum EditorKind : int { kNoEditor = 0, kTextEditor = 1, kListEditor = 2 };
   void SetEditorView(GridEditorView* view) { editor_view_ = view; }
+  GridEditorView* editor_view() const { return editor_view_; }
   void SetChoicesFromOne(bool on) { choice_from_one_ = on; }
   // Opens the editor on the current cell. `typed` is the character that
   // started it ("\b" Backspace), empty for F2 or a double click; the

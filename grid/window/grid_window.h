@@ -20,6 +20,7 @@
 #include "grid/sheet/grid_owner.h"
 #include "grid/sheet/grid_sheet.h"
 #include "grid/sheet/grid_window_port.h"
+#include "grid/window/grid_commands.h"
 #include "grid/window/grid_tab_strip.h"
 #include "ui/canvas.h"
 
@@ -31,12 +32,6 @@ struct GridListItem {
   ui::Rect rect;
   bool selected = false, focused = false;
   int height = 0;  // in and out of MeasureListItem
-};
-
-// One entry of the context menu as UpdatePopupMenu may change it.
-struct GridMenuItem {
-  int id = 0;
-  bool enabled = true, checked = false;
 };
 
 // Modifier bits the window keeps from the keyboard.
@@ -70,8 +65,38 @@ class CGridWnd : public GridOwner {
   }
   virtual bool OnKeyDownHook(int key, int repeat, int flags) { return true; }
   virtual bool OnCharHook(int character, int repeat, int flags) { return true; }
-  virtual void UpdatePopupMenu(std::vector<GridMenuItem>* menu) {}
+  // Greys paste without clipboard text and undo/redo by CanUndo/CanRedo,
+  // removes copy-into-selection, and sub-labels unless a record has more
+  // than one row.
+  virtual void UpdatePopupMenu(std::vector<GridMenuItem>* menu);
   virtual void Paint(ui::Canvas& canvas);
+
+  // ---- Commands, keys and the context menu ----
+  // Runs a command of the window; false for ids it does not handle.
+  virtual bool OnCommand(int id);
+  // Whether a command is enabled now (the frame's command updates).
+  virtual bool IsCommandEnabled(int id);
+  // A key pressed (the window system's key code) and released.
+  void OnKeyDown(int key, int repeat = 1);
+  void OnKeyUp(int key);
+  // A typed character (UTF-8): opens the in-place editor with it.
+  void OnChar(const std::string& text, int character);
+  // An input-method composition starts: the editor opens first so that the
+  // composed text goes into it.
+  void OnImeStartComposition();
+  // The right button at a point: selects what is under it unless it is
+  // selected, then shows the context menu and runs the command chosen.
+  void OnRightButtonDown(int x, int y);
+  // What the commands ask of the user (not owned); none answers Cancel.
+  void SetDialogs(GridDialogs* dialogs) { dialogs_ = dialogs; }
+  GridDialogs& dialogs() const;
+  // The folder that holds "wav/saytext.dat" (the program's folder).
+  void SetProgramFolder(std::filesystem::path folder) { program_folder_ = std::move(folder); }
+  void Invalidate(const ui::Rect& rect) const;
+  void InvalidateAll() const;
+  // The sort keys of the sort request while it reaches the owner (its
+  // further value is 1 then); null otherwise.
+  const CSortKeyList* pending_sort_keys() const { return pending_sort_keys_; }
 
   // ---- Connections ----
   void SetPorts(GridWindowPort* window, GridScrollBars* bars, GridStatusBar* status);
@@ -155,7 +180,23 @@ class CGridWnd : public GridOwner {
   int modifier_bits() const { return modifier_bits_; }
   ui::Rect ClientRect() const;
 
+ protected:
+  // (flags; rect) with an empty text and choice -1, as the commands send.
+  void Send(int flags, const ui::Rect& rect = {}, int further = 0);
+  // The selection's bounding rectangle classified; false (10012 shown)
+  // when the selection is neither simple nor rectangular.
+  bool CommandRange(CGridRange* range);
+
  private:
+  void CopyCommand(bool cut);
+  void ClearCommand();
+  void InsertCommand(const CGridRange& range, int frame_kind, bool paste_after);
+  void DeleteCommand(bool cut_after_choice);
+  void CopyIntoSelectionCommand();
+  void InsertRowsCommand();
+  void SortCommand();
+  void FontCommand();
+  void ReadAloudCommand();
   void MeasureStrips();
   void LayOutTabs();
   void GiveStripMargins(CGridSheet& sheet);
@@ -178,6 +219,9 @@ class CGridWnd : public GridOwner {
   GridScrollBars* bars_ = nullptr;
   GridStatusBar* status_ = nullptr;
   ui::Canvas* measure_ = nullptr;
+  GridDialogs* dialogs_ = nullptr;
+  std::filesystem::path program_folder_;
+  const CSortKeyList* pending_sort_keys_ = nullptr;
 };
 
 }  // namespace grid
