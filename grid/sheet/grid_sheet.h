@@ -25,6 +25,7 @@
 #include "grid/sheet/grid_cells.h"
 #include "grid/sheet/grid_editor_view.h"
 #include "grid/sheet/grid_owner.h"
+#include "grid/sheet/grid_scan_progress.h"
 #include "grid/sheet/grid_window_port.h"
 #include "ui/canvas.h"
 
@@ -336,6 +337,20 @@ class CGridSheet {
   // current cell itself.
   bool FindInCell(const std::string& search, int column, int row, int part, int sub_part,
                   bool whole_cell, bool match_case);
+
+  // ---- Search and replace over a range (normalized; columns and rows of
+  // the table) ----
+  // The next match in a direction (kScanForward or kScanBackward) from a
+  // start cell; 1 found (the current cell moved to it), 0 none, -1
+  // cancelled.
+  int FindInRange(GridScanProgress& progress, const std::string& search, int left, int top,
+                  int right, int bottom, int start_column, int start_row, bool whole_cell,
+                  bool match_case, bool forward);
+  // Replaces in every cell of the range inside one action; true when the
+  // owner accepted a write. `*cancelled` tells a cancelled scan.
+  bool ReplaceInRange(GridScanProgress& progress, const std::string& search,
+                      const std::string& replacement, int left, int top, int right, int bottom,
+                      bool whole_cell, bool match_case, bool* cancelled);
 
   // ---- Sort keys and label names ----
   int sort_key_count() const { return sort_key_count_; }

@@ -3,8 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "grid/testing/scripted_grid_dialogs.h"
-#include "grid/testing/store_grid_window.h"
+#include "grid/tests/grid_window_fixture.h"
 #include "grid/window/say_text.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
@@ -14,47 +13,7 @@ namespace grid {
 namespace {
 
 using testing::CellWrite;
-
-// A window of one table: 6 columns, 10 records (2 rows each with
-// `rows_per_record` 2), on a 400 x 300 client area.
-class CommandTest : public ::testing::Test {
- protected:
-  void Build(int columns = 6, int records = 10, int rows_per_record = 1, int label_columns = 0) {
-    owner.SetPorts(&window, &bars, &status);
-    owner.SetMeasureCanvas(&canvas);
-    owner.SetDialogs(&dialogs);
-    owner.AddSheet(1, 1, "one", "", true);
-    owner.SelectSheet(1, 1);
-    owner.SetupSheet(0, columns, records, 0, 0, 1, 1, label_columns, rows_per_record);
-    for (int c = 0; c <= columns; ++c) owner.SetColumnWidth(c, c == 0 ? 30 : 50);
-    owner.SetLabelHeight(20);
-    owner.SetCellHeight(20);
-    owner.RecalcLayout();
-    owner.SetStyle(kStyleNoStrips);
-    owner.Initialize();
-    table = owner.current();
-  }
-  void Select(int left, int top, int right, int bottom) {
-    table->ClearSelection();
-    table->MoveCurrentCell(left, top, false, false);
-    table->ExtendSelectionTo(right, bottom);
-  }
-  std::vector<CellWrite>& writes() { return owner.store.writes; }
-  static CellWrite W(int flags, int l = 0, int t = 0, int r = 0, int b = 0, int further = 0) {
-    return {flags, l, t, r, b, "", -1, further};
-  }
-
-  testing::RecordingWindow window;
-  testing::RecordingScrollBars bars;
-  testing::RecordingStatusBar status;
-  ui::RecordingCanvas canvas;
-  testing::ScriptedGridDialogs dialogs;
-  testing::FakeClipboardText clipboard;
-  platform::RecordingUserServices user;
-  platform::ScopedUserServices scoped_user{&user};
-  testing::StoreGridWindow owner;
-  CGridSheet* table = nullptr;
-};
+using CommandTest = GridWindowFixture;
 
 TEST_F(CommandTest, CutAndClearSendTheClearOfTheRangeKindInOneAction) {
   Build();
