@@ -416,6 +416,14 @@ class CGridSheet {
   void AutoScrollSelection(int bits);
   void AutoScrollCurrentCell(int pane, int bits);
   bool IsOnSpanBorder(int x, int y, int index, bool header, int side) const;
+  // A border under the point that a drag may move: kBeyondLeft (64) a
+  // column's right border in the header rows, kBeyondRight (128) a border
+  // with a collapsed column after it, kBeyondTop (256) a row border in the
+  // row labels, kBeyondBottom (512) the row labels while rows are 0 high;
+  // 0 none. `index` is the column or row, `pane` the pane it lies in.
+  int HitTestBorder(int x, int y, int* index, int* pane) const;
+  bool mouse_resizing() const { return mouse_resizing_; }
+  void SetMouseResizing(bool on) { mouse_resizing_ = on; }
 
   // ---- Keys ----
   // The next cell from (column, row) in a direction (a GridKey arrow);

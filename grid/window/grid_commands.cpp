@@ -385,7 +385,7 @@ void CGridWnd::OnImeStartComposition() {
 }
 
 void CGridWnd::OnRightButtonDown(int x, int y) {
-  if (!current_) return;
+  if (!current_ || timer_id_ != 0 || drag_kind_ != 0) return;
   current_->EndEdit(true);
   current_->DestroyEditors();
   if (!(style_ & kStyleNoStrips) && y < strip_.strip_height()) return;
@@ -399,8 +399,7 @@ void CGridWnd::OnRightButtonDown(int x, int y) {
       if (current_->SetCurrentCell(pane, cell.column, cell.row, &rect))
         current_->ExtendSelectionTo(cell.column, cell.row);
     } else if (current_->selection_allowed()) {
-      current_->SelectLine(hit, pane, hit == kHitRowLabel ? cell.row : cell.column,
-                           hit == kHitRowLabel ? cell.row : cell.column, true);
+      current_->SelectLine(hit, pane, cell.column, cell.row, true);
     }
   }
   std::vector<GridMenuItem> menu = GridContextMenu();

@@ -38,6 +38,31 @@ struct GridListItem {
 inline constexpr int kWindowCtrl = 1;   // Ctrl down and extra ranges allowed
 inline constexpr int kWindowShift = 2;  // Shift down
 
+// The window's own hit codes (the drag kinds of its split bars; border
+// drags use the table's kBeyond bits 64-512).
+inline constexpr int kHitVerticalSplit = 1;
+inline constexpr int kHitHorizontalSplit = 2;
+inline constexpr int kHitSplitBox = 3;
+
+// The cursors the window asks for.
+enum GridCursor : int {
+  kCursorArrow = 0,
+  kCursorSizeAll = 3,
+  kCursorVerticalSplit = 139,
+  kCursorHorizontalSplit = 140,
+  kCursorRowBorder = 141,
+  kCursorColumnBorder = 142,
+};
+
+// Timers and the cursor of the window (the Qt widget or a test).
+class GridMousePort {
+ public:
+  virtual ~GridMousePort() = default;
+  virtual void StartTimer(int id, int interval_ms) = 0;
+  virtual void StopTimer() = 0;
+  virtual void SetCursorShape(int cursor) = 0;
+};
+
 class CGridWnd : public GridOwner {
  public:
   CGridWnd();
@@ -97,6 +122,22 @@ class CGridWnd : public GridOwner {
   // The sort keys of the sort request while it reaches the owner (its
   // further value is 1 then); null otherwise.
   const CSortKeyList* pending_sort_keys() const { return pending_sort_keys_; }
+
+  // ---- The mouse ----
+  void SetMousePort(GridMousePort* port) { mouse_ = port; }
+  // The window's hit test: a split bar (1, 2, 3), a border (64-512) or 0;
+  // sets the cursor while no drag runs.
+  int HitTestWindow(int x, int y);
+  void OnLeftButtonDown(int x, int y, bool shift, bool ctrl);
+  void OnMouseMove(int x, int y);
+  void OnLeftButtonUp(int x, int y);
+  void OnDoubleClick(int x, int y);
+  // The auto-scroll timer; its id is the beyond-pane bits of the drag.
+  void OnTimer(int id);
+  int drag_kind() const { return drag_kind_; }
+  int timer_id() const { return timer_id_; }
+  // The smallest client size the window keeps (its size limits).
+  ui::Size MinimumClientSize(int frame_width, int frame_height, int caption_height) const;
 
   // ---- Connections ----
   void SetPorts(GridWindowPort* window, GridScrollBars* bars, GridStatusBar* status);
@@ -220,6 +261,18 @@ class CGridWnd : public GridOwner {
   GridStatusBar* status_ = nullptr;
   ui::Canvas* measure_ = nullptr;
   GridDialogs* dialogs_ = nullptr;
+  GridMousePort* mouse_ = nullptr;
+  int drag_kind_ = 0, drag_pane_ = 0;
+  ui::Point split_offset_;
+  ui::Point track_;           // the split track drawn now
+  bool tracking_split_ = false;
+  int guide_ = -1;            // the x or y of a border guide line drawn now
+  int press_x_ = 0, press_y_ = 0, border_index_ = 0, fit_row_ = 0;
+  int timer_id_ = 0;
+  int pressed_button_ = 0;
+  void StopAutoScroll();
+  ui::Rect GuideRect(int at) const;
+  void SetCursor(int cursor) const;
   std::filesystem::path program_folder_;
   const CSortKeyList* pending_sort_keys_ = nullptr;
 };
