@@ -7,6 +7,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFontDialog>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -14,6 +15,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
+
+#include "grid/qt/grid_window_widget.h"
+#include "ui/qt/dialog_widget.h"
 
 namespace grid {
 namespace {
@@ -85,6 +89,39 @@ void GridProgressBarWidget::paintEvent(QPaintEvent*) {
     painter.drawText(all, Qt::AlignCenter, text);
     painter.restore();
   }
+}
+
+void RegisterGridDialogWidgets() {
+  ui::DialogWidget::SetPictureFactory(
+      kSortDialog, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
+        auto* dialog = dynamic_cast<CSortDlg*>(&model);
+        if (!dialog || control.id != kSortGridPlace) return nullptr;
+        auto* grid = new GridWindowWidget(parent);
+        grid->SetGridWindow(&dialog->key_grid());
+        grid->FollowCurrentSheet();
+        grid->setMinimumSize(500, 18 * 4 + 8);
+        grid->resize(500, 18 * 4 + 8);
+        return grid;
+      });
+  ui::DialogWidget::SetPictureFactory(
+      kSubLabelDialog, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
+        auto* dialog = dynamic_cast<CSubLabelDlg*>(&model);
+        if (!dialog || control.id != kSubLabelList) return nullptr;
+        auto* list = new QListWidget(parent);
+        const std::vector<std::string>& items = dialog->Control(kSubLabelList).items;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+          auto* item = new QListWidgetItem(QString::fromStdString(items[i]), list);
+          item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+          const bool ticked = i < dialog->ticks.size() && dialog->ticks[i];
+          item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+        }
+        QObject::connect(list, &QListWidget::itemChanged, list, [dialog, list](QListWidgetItem* item) {
+          const int row = list->row(item);
+          if (row >= 0 && row < static_cast<int>(dialog->ticks.size()))
+            dialog->ticks[static_cast<std::size_t>(row)] = item->checkState() == Qt::Checked;
+        });
+        return list;
+      });
 }
 
 QtScanProgress::QtScanProgress(QWidget* grid) : QDialog(grid ? grid->window() : nullptr), grid_(grid) {

@@ -48,10 +48,14 @@ class QtScanProgress : public QDialog, public GridScanProgress {
   bool cancelled_ = false;
 };
 
+// The widgets of the grid dialogs' own controls: the sort dialog's key grid
+// and the sub-label dialog's ticked list.
+void RegisterGridDialogWidgets();
+
 class QtGridDialogs : public ModalGridDialogs {
  public:
   // `grid` is the widget menus and windows are placed by.
-  explicit QtGridDialogs(QWidget* grid) : grid_(grid) {}
+  explicit QtGridDialogs(QWidget* grid) : grid_(grid) { RegisterGridDialogWidgets(); }
   void RunSearch(CGridWnd& window, CGridSheet& table) override;
   bool AskFont(ui::CanvasFont* font, ui::Rgb* color) override;
   bool ReadAloudStopRequested() override;

@@ -58,12 +58,12 @@ const ui::DialogTemplate kSelectCopyTemplate{
 
 const ui::DialogTemplate kSubLabelTemplate{
     kSubLabelDialog, "サブラベルの表示",
-    {{ControlKind::ListBox, kSubLabelList, "", "表示するサブラベル", ui::kControlOwnerDrawn, 30, 8, 0},
+    {{ControlKind::Picture, kSubLabelList, "", "表示するサブラベル", 0, 30, 8, 0},
      Ok(), Cancel()}};
 
 const ui::DialogTemplate kSortTemplate{
     kSortDialog, "ソート",
-    {{ControlKind::Picture, kSortGridPlace, "", "ソートキー", 0, 60, 6, 0}, Ok(), Cancel()}};
+    {{ControlKind::Picture, kSortGridPlace, "", "ソートキー", 0, 84, 6, 0}, Ok(), Cancel()}};
 
 const ui::DialogTemplate kProgressTemplate{
     kProgressDialog, "進行状況",
@@ -195,7 +195,7 @@ CSortDlg::CSortDlg() : ui::CCommandDialog(kSortTemplate) {}
 void CSortDlg::OnInitDialog() {
   ui::CCommandDialog::OnInitDialog();
   key_grid_.SetSourceSheet(source);
-  key_grid_.OnCreate();
+  if (!key_grid_.current()) key_grid_.OnCreate();
 }
 
 // ---- Progress ----

@@ -89,8 +89,9 @@ class CSelectCopyDlg : public CGridChoiceDialog {
   CSelectCopyDlg() : CGridChoiceDialog(kSelectCopyDialog, 1000, 5) {}
 };
 
-// "サブラベルの表示": one ticked item per sub-row; OK shows and hides the
-// sub-rows itself (10014 when nothing is ticked).
+// "サブラベルの表示": one ticked item per sub-row (the items of control
+// kSubLabelList, their ticks in `ticks`); OK shows and hides the sub-rows
+// itself (10014 when nothing is ticked).
 class CSubLabelDlg : public ui::CCommandDialog {
  public:
   CSubLabelDlg();
