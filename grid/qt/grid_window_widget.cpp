@@ -3,7 +3,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
 #include <QtGui/QDrag>
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QPixmap>
 #include <QtGui/QInputMethod>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -452,13 +454,45 @@ void GridWindowWidget::StartTimer(int id, int interval_ms) {
 
 void GridWindowWidget::StopTimer() { auto_scroll_.stop(); }
 
+namespace {
+
+// The window's own cursors: one line (a border) or two (a split bar) with
+// arrows to both sides, drawn black on a white outline.
+QCursor DrawnCursor(bool vertical_lines, bool two_lines) {
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  const auto draw = [&](const QColor& colour, int width) {
+    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
+    // Drawn for vertical lines; the horizontal form is the same turned.
+    const auto line = [&](int x0, int y0, int x1, int y1) {
+      if (vertical_lines) painter.drawLine(x0, y0, x1, y1);
+      else painter.drawLine(y0, x0, y1, x1);
+    };
+    const int gap = two_lines ? 2 : 0;
+    line(16 - gap, 8, 16 - gap, 24);
+    if (two_lines) line(16 + gap, 8, 16 + gap, 24);
+    line(5, 16, 27, 16);
+    line(5, 16, 9, 12);
+    line(5, 16, 9, 20);
+    line(27, 16, 23, 12);
+    line(27, 16, 23, 20);
+  };
+  draw(Qt::white, 3);
+  draw(Qt::black, 1);
+  painter.end();
+  return QCursor(picture, 16, 16);
+}
+
+}  // namespace
+
 void GridWindowWidget::SetCursorShape(int cursor) {
   switch (cursor) {
     case kCursorSizeAll: setCursor(Qt::SizeAllCursor); break;
-    case kCursorVerticalSplit: setCursor(Qt::SplitHCursor); break;
-    case kCursorHorizontalSplit: setCursor(Qt::SplitVCursor); break;
-    case kCursorRowBorder: setCursor(Qt::SizeVerCursor); break;
-    case kCursorColumnBorder: setCursor(Qt::SizeHorCursor); break;
+    case kCursorVerticalSplit: setCursor(DrawnCursor(true, true)); break;
+    case kCursorHorizontalSplit: setCursor(DrawnCursor(false, true)); break;
+    case kCursorRowBorder: setCursor(DrawnCursor(false, false)); break;
+    case kCursorColumnBorder: setCursor(DrawnCursor(true, false)); break;
     default: unsetCursor(); break;
   }
 }
