@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include "grid/testing/recording_grid_window.h"
-#include "grid/testing/scripted_grid_dialogs.h"
+#include "grid/tests/grid_window_fixture.h"
 #include "grid/window/grid_undo.h"
 #include "grid/window/paged_grid.h"
 #include "platform/settings_store.h"
@@ -60,21 +59,12 @@ class EditorGrid : public CPagedGridWnd {
   std::vector<int> pasted;
 };
 
-class PagedTest : public ::testing::Test {
+class PagedTest : public ::testing::Test, public GridTestPorts {
  protected:
   void Build(int pages) {
-    grid.SetPorts(&window, &bars, &status);
-    grid.SetMeasureCanvas(&canvas);
-    grid.SetDialogs(&dialogs);
-    for (int page = 1; page <= pages; ++page) {
-      grid.AddSheet(page, 1, "p" + std::to_string(page), "", page < pages);
-      grid.SelectSheet(page, 1);
-      grid.SetupSheet(0, 3 + page, 10, 0, 0, 1, 1, 0, 1);
-      for (int c = 0; c <= 3 + page; ++c) grid.SetColumnWidth(c, c == 0 ? 30 : 40);
-      grid.SetLabelHeight(20);
-      grid.SetCellHeight(20);
-      grid.RecalcLayout();
-    }
+    Connect(grid);
+    for (int page = 1; page <= pages; ++page)
+      AddTablePage(grid, page, page < pages, 3 + page, 10, 1, 0, 40);
     grid.SelectSheet(1, 1);
     grid.SetLinkedPages(true);
     grid.SetStyle(kStyleTabStrip);
@@ -82,14 +72,6 @@ class PagedTest : public ::testing::Test {
   }
   void CheckCutRows(int pages);
 
-  testing::RecordingWindow window;
-  testing::RecordingScrollBars bars;
-  testing::RecordingStatusBar status;
-  ui::RecordingCanvas canvas;
-  testing::ScriptedGridDialogs dialogs;
-  testing::FakeClipboardText clipboard;
-  platform::RecordingUserServices user;
-  platform::ScopedUserServices scoped_user{&user};
   EditorGrid grid;
 };
 

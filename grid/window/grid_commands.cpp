@@ -203,23 +203,32 @@ void CGridWnd::ClearCommand() {
   Send(kEnd);
 }
 
-void CGridWnd::InsertCommand(const CGridRange& range, int frame_kind, bool paste_after) {
+// The write of an insert or delete: by the dialog's choice for cells
+// (shift across, shift down, whole columns, whole rows), else by the kind of
+// the range on the range itself. False when the dialog was cancelled.
+bool CGridWnd::ChooseShift(const std::array<int, 4>& flags, bool ask, bool (GridDialogs::*dialog)(int*),
+                           const CGridRange& range, int* write, ui::Rect* target) {
   const ui::Rect& r = range.rect;
-  int flags = 0;
-  ui::Rect target = r;
-  if (range.kind == kRangeCells || (paste_after && range.kind == kRangeAll)) {
-    int choice = 0;
-    if (!dialogs().AskInsert(&choice)) return;
-    switch (choice) {
-      case 0: flags = 0x8081; break;
-      case 1: flags = 0x2081; break;
-      case 2: flags = 0x82; target = {r.left, 1, r.right, current_->row_count()}; break;
-      case 3: flags = 0x84; target = {1, r.top, current_->column_count(), r.bottom}; break;
-      default: return;
-    }
-  } else {
-    flags = range.kind == kRangeColumns ? 0x82 : 0x84;
+  *target = r;
+  if (!ask) {
+    *write = range.kind == kRangeColumns ? flags[2] : flags[3];
+    return true;
   }
+  int choice = 0;
+  if (!(dialogs().*dialog)(&choice) || choice < 0 || choice > 3) return false;
+  *write = flags[static_cast<std::size_t>(choice)];
+  if (choice == 2) *target = {r.left, 1, r.right, current_->row_count()};
+  if (choice == 3) *target = {1, r.top, current_->column_count(), r.bottom};
+  return true;
+}
+
+void CGridWnd::InsertCommand(const CGridRange& range, int frame_kind, bool paste_after) {
+  const bool ask = range.kind == kRangeCells || (paste_after && range.kind == kRangeAll);
+  int flags = 0;
+  ui::Rect target;
+  if (!ChooseShift({0x8081, 0x2081, 0x82, 0x84}, ask, &GridDialogs::AskInsert, range, &flags,
+                   &target))
+    return;
   Send(frame_kind);
   Send(flags, target);
   if (paste_after) current_->PasteFromClipboard(false);
@@ -232,20 +241,10 @@ void CGridWnd::DeleteCommand(bool cut_after_choice) {
   const ui::Rect& r = range.rect;
   if (!cut_after_choice) current_->CopyToClipboard(r.left, r.top, r.right, r.bottom);
   int flags = 0;
-  ui::Rect target = r;
-  if (range.kind == kRangeCells) {
-    int choice = 0;
-    if (!dialogs().AskDelete(&choice)) return;
-    switch (choice) {
-      case 0: flags = 0x4041; break;
-      case 1: flags = 0x1041; break;
-      case 2: flags = 0x42; target = {r.left, 1, r.right, current_->row_count()}; break;
-      case 3: flags = 0x44; target = {1, r.top, current_->column_count(), r.bottom}; break;
-      default: return;
-    }
-  } else {
-    flags = range.kind == kRangeColumns ? 0x42 : 0x44;
-  }
+  ui::Rect target;
+  if (!ChooseShift({0x4041, 0x1041, 0x42, 0x44}, range.kind == kRangeCells, &GridDialogs::AskDelete,
+                   range, &flags, &target))
+    return;
   Send(cut_after_choice ? 0x10800 : 0x10040);
   if (cut_after_choice) current_->CopyToClipboard(r.left, r.top, r.right, r.bottom);
   Send(flags, target);

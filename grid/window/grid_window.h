@@ -231,6 +231,8 @@ class CGridWnd : public GridOwner {
  private:
   void CopyCommand(bool cut);
   void ClearCommand();
+  bool ChooseShift(const std::array<int, 4>& flags, bool ask, bool (GridDialogs::*dialog)(int*),
+                   const CGridRange& range, int* write, ui::Rect* target);
   void InsertCommand(const CGridRange& range, int frame_kind, bool paste_after);
   void DeleteCommand(bool cut_after_choice);
   void CopyIntoSelectionCommand();
