@@ -33,7 +33,12 @@ class EscapeWatch : public QObject {
     }();
     return *watch;
   }
-  bool TakeRequest() {
+  // Handles waiting events; while it does, other input is swallowed so no
+  // command starts in the middle of the reading.
+  bool Poll() {
+    swallowing_ = true;
+    QCoreApplication::processEvents();
+    swallowing_ = false;
     const bool requested = down_ || pressed_;
     pressed_ = false;
     return requested;
@@ -41,19 +46,33 @@ class EscapeWatch : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Escape) {
-        const bool press = event->type() == QEvent::KeyPress;
-        down_ = press;
-        if (press) pressed_ = true;
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+          const bool press = event->type() == QEvent::KeyPress;
+          down_ = press;
+          if (press) pressed_ = true;
+        }
+        if (swallowing_) return true;
+        break;
       }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::ShortcutOverride:
+        if (swallowing_) return true;
+        break;
+      default:
+        break;
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  bool down_ = false, pressed_ = false;
+  bool down_ = false, pressed_ = false, swallowing_ = false;
 };
 
 }  // namespace
@@ -182,11 +201,8 @@ bool QtGridDialogs::AskFont(ui::CanvasFont* font, ui::Rgb* color) {
 }
 
 bool QtGridDialogs::ReadAloudStopRequested() {
-  EscapeWatch& watch = EscapeWatch::Instance();
   // The window keeps repainting while the cells are read.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  QCoreApplication::processEvents();
-  return watch.TakeRequest();
+  return EscapeWatch::Instance().Poll();
 }
 
 int QtGridDialogs::TrackPopupMenu(const std::vector<GridMenuItem>& items, int x, int y) {

@@ -16,6 +16,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyledItemDelegate>
 
+#include "grid/qt/grid_qt_dialogs.h"
 #include "grid/window/paged_grid.h"
 #include "platform/cp932.h"
 
@@ -121,6 +122,7 @@ GridWindowWidget::~GridWindowWidget() {
   if (window_) {
     window_->SetPorts(nullptr, nullptr, nullptr);
     window_->SetMousePort(nullptr);
+    if (dialogs_ && &window_->dialogs() == dialogs_.get()) window_->SetDialogs(nullptr);
   }
   if (sheet()) sheet()->SetEditorView(nullptr);
   measure_canvas_.reset();
@@ -136,6 +138,10 @@ void GridWindowWidget::SetGridWindow(CGridWnd* window) {
   window_->SetPorts(this, this, status_port());
   window_->SetMeasureCanvas(measure_canvas_.get());
   window_->SetMousePort(this);
+  if (!window_->has_dialogs()) {
+    if (!dialogs_) dialogs_ = std::make_unique<QtGridDialogs>(this);
+    window_->SetDialogs(dialogs_.get());
+  }
   setAcceptDrops(dynamic_cast<CPagedGridWnd*>(window_) != nullptr);
   FollowCurrentSheet();
 }

@@ -102,6 +102,7 @@ class GridWindowWidget : public GridSheetWidget, public GridEditorView, public G
   QLineEdit* edit_ = nullptr;
   QComboBox* list_ = nullptr;
   std::vector<QShortcut*> shortcuts_;
+  std::unique_ptr<GridDialogs> dialogs_;  // for windows whose owner sets none
   QTimer auto_scroll_;
   int timer_id_ = 0;
 };

@@ -201,9 +201,11 @@ TEST_F(CommandTest, TheContextMenuFollowsClipboardUndoAndRecordRows) {
   for (const GridMenuItem& item : dialogs.menu) ids.push_back(item.id);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), kCmdCopyIntoSelection), 0);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), kCmdSubLabels), 0);
-  for (const GridMenuItem& item : dialogs.menu)
-    if (item.id == kCmdPaste || item.id == kCmdUndo || item.id == kCmdRedo)
+  for (const GridMenuItem& item : dialogs.menu) {
+    if (item.id == kCmdPaste || item.id == kCmdUndo || item.id == kCmdRedo) {
       EXPECT_FALSE(item.enabled) << item.id;
+    }
+  }
   EXPECT_EQ(table->GetCurrentCell(), (GridCell{2, 2}));
 
   // A right click on a selected cell keeps the selection; the chosen
@@ -214,8 +216,11 @@ TEST_F(CommandTest, TheContextMenuFollowsClipboardUndoAndRecordRows) {
   owner.OnRightButtonDown(37 + 60, 27 + 30);
   EXPECT_EQ(table->GetSelectionRect(), (ui::Rect{1, 1, 3, 3}));
   EXPECT_EQ(writes()[1], W(0x21, 1, 1, 3, 3));
-  for (const GridMenuItem& item : dialogs.menu)
-    if (item.id == kCmdPaste) EXPECT_TRUE(item.enabled);
+  for (const GridMenuItem& item : dialogs.menu) {
+    if (item.id == kCmdPaste) {
+      EXPECT_TRUE(item.enabled);
+    }
+  }
 }
 
 TEST_F(CommandTest, SubLabelsStayInTheMenuForRecordsOfSeveralRows) {

@@ -161,6 +161,27 @@ TEST_F(PagedTest, RowPasteNeedsClipboardTextAndTheEndCommandsEndTheDialog) {
   for (const GridMenuItem& item : menu) EXPECT_NE(item.id, kCmdFactorsFromColour);
 }
 
+TEST_F(PagedTest, ADisabledStripButtonChangesNothing) {
+  window.client = {0, 0, 80, 300};  // too narrow for the tabs
+  Build(6);
+  const GridStripButton& left = grid.strip().button(kScrollLeftButton);
+  ASSERT_FALSE(left.enabled);  // on the first tab
+  const ui::Rect at = left.rect;
+  grid.OnLeftButtonDown(at.left + 2, at.top + 2, false, false);
+  EXPECT_EQ(grid.strip().first_tab(), 1);
+  EXPECT_EQ(left.state, 0);
+  grid.OnLeftButtonUp(at.left + 2, at.top + 2);
+
+  const GridStripButton& right = grid.strip().button(kScrollRightButton);
+  ASSERT_TRUE(right.enabled);
+  grid.OnLeftButtonDown(right.rect.left + 2, right.rect.top + 2, false, false);
+  EXPECT_EQ(grid.strip().first_tab(), 2);
+  EXPECT_EQ(right.state, 0x11);
+  grid.OnLeftButtonUp(right.rect.left + 2, right.rect.top + 2);
+  EXPECT_EQ(right.state, 0);
+  EXPECT_EQ(grid.current_page(), 1);
+}
+
 TEST_F(PagedTest, DropsAreRefusedWithoutAnOwnerOverride) {
   Build(2);
   struct Data : GridDragData {

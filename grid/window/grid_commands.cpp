@@ -7,6 +7,7 @@
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
 #include "platform/user_services.h"
+#include "ui/spin.h"
 
 namespace grid {
 namespace {
@@ -327,7 +328,9 @@ void CGridWnd::ReadAloudCommand() {
     return;
   }
   if (!CommandRange(&range)) return;
-  if (!LoadSayTextTable(program_folder_ / "wav" / "saytext.dat")) return;
+  const std::filesystem::path folder =
+      program_folder_.empty() ? ui::ProgramFolder() : program_folder_;
+  if (!LoadSayTextTable(folder / "wav" / "saytext.dat")) return;
   GridDialogs& ask = dialogs();
   const auto stop = [&ask] { return ask.ReadAloudStopRequested(); };
   for (int row = range.rect.top; row <= range.rect.bottom; ++row)

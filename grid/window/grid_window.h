@@ -115,7 +115,9 @@ class CGridWnd : public GridOwner {
   // What the commands ask of the user (not owned); none answers Cancel.
   void SetDialogs(GridDialogs* dialogs) { dialogs_ = dialogs; }
   GridDialogs& dialogs() const;
-  // The folder that holds "wav/saytext.dat" (the program's folder).
+  bool has_dialogs() const { return dialogs_ != nullptr; }
+  // The folder that holds "wav/saytext.dat"; the program's folder when
+  // none is set.
   void SetProgramFolder(std::filesystem::path folder) { program_folder_ = std::move(folder); }
   void Invalidate(const ui::Rect& rect) const;
   void InvalidateAll() const;
