@@ -176,6 +176,18 @@ void QtScanProgress::End() {
   disabled_ = nullptr;
 }
 
+void QtGridHostDialog::PostEnd(int result) {
+  if (!dialog_) return;
+  QDialog* dialog = dialog_;
+  QMetaObject::invokeMethod(
+      dialog, [dialog, result] { dialog->done(result == 1 ? QDialog::Accepted : QDialog::Rejected); },
+      Qt::QueuedConnection);
+}
+
+void QtGridHostDialog::FocusGrid() {
+  if (grid_) grid_->setFocus(Qt::OtherFocusReason);
+}
+
 void QtGridDialogs::RunSearch(CGridWnd& window, CGridSheet& table) {
   QtScanProgress progress(grid_);
   CSearchDlg dialog;

@@ -7,6 +7,7 @@
 
 #include "grid/sheet/grid_scan_progress.h"
 #include "grid/window/grid_dialogs.h"
+#include "grid/window/paged_grid.h"
 
 class QPushButton;
 
@@ -51,6 +52,19 @@ class QtScanProgress : public QDialog, public GridScanProgress {
 // The widgets of the grid dialogs' own controls: the sort dialog's key grid
 // and the sub-label dialog's ticked list.
 void RegisterGridDialogWidgets();
+
+// A Qt dialog hosting a paged grid: the end commands close it later with
+// OK or Cancel, and the grid becomes its focus widget.
+class QtGridHostDialog : public GridHostDialog {
+ public:
+  QtGridHostDialog(QDialog* dialog, QWidget* grid) : dialog_(dialog), grid_(grid) {}
+  void PostEnd(int result) override;
+  void FocusGrid() override;
+
+ private:
+  QDialog* dialog_;
+  QWidget* grid_;
+};
 
 class QtGridDialogs : public ModalGridDialogs {
  public:

@@ -12,6 +12,7 @@
 #include <QtGui/QPaintEvent>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyledItemDelegate>
@@ -386,6 +387,23 @@ void GridWindowWidget::dropEvent(QDropEvent* event) {
   else
     event->ignore();
   update();
+}
+
+void GridWindowWidget::focusInEvent(QFocusEvent* event) {
+  GridSheetWidget::focusInEvent(event);
+  if (window_) window_->SetFocusState(true);
+}
+
+void GridWindowWidget::focusOutEvent(QFocusEvent* event) {
+  GridSheetWidget::focusOutEvent(event);
+  // The grid keeps its focus look while its editors or one of its dialogs
+  // (a modal dialog over it, a popup menu) have the focus.
+  QWidget* next = QApplication::focusWidget();
+  const bool own = next && isAncestorOf(next);
+  if (!window_ || own || QApplication::activeModalWidget() ||
+      event->reason() == Qt::PopupFocusReason)
+    return;
+  window_->SetFocusState(false);
 }
 
 void GridWindowWidget::showEvent(QShowEvent* event) {

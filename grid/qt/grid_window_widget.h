@@ -90,6 +90,8 @@ class GridWindowWidget : public GridSheetWidget, public GridEditorView, public G
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   // The right button; a paged grid shows its page menu on the strip.
   virtual void OnRightButton(const QPoint& at);
 

@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
@@ -192,6 +193,29 @@ TEST(PagedGridWidget, DropsReachTheOwner) {
   QCoreApplication::sendEvent(&widget, &drop);
   EXPECT_EQ(grid.dropped, "record");
   EXPECT_FALSE(grid.drop_tracking());
+}
+
+TEST(PagedGridWidget, TheHostDialogEndsLaterAndFocusesTheGrid) {
+  DropGrid grid;  // outlives the dialog and the grid widget in it
+  QDialog dialog;
+  auto* widget = new GridWindowWidget(&dialog);
+  widget->resize(300, 200);
+  QtGridHostDialog host(&dialog, widget);
+  grid.SetOwnerDialog(&host);
+  widget->SetGridWindow(&grid);
+  grid.AddSheet(1, 1, "p", "", true);
+  grid.SelectSheet(1, 1);
+  grid.SetupSheet(0, 3, 5, 0, 0, 1, 1, 0, 1);
+  grid.Initialize();
+  widget->FollowCurrentSheet();
+  dialog.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), widget);
+  grid.OnCommand(kCmdCancelAndEnd);
+  EXPECT_TRUE(dialog.isVisible());  // posted, not yet done
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 }  // namespace
