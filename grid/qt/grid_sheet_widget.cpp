@@ -1,6 +1,10 @@
 #include "grid/qt/grid_sheet_widget.h"
 
+#include <functional>
+#include <utility>
+
 #include <QtGui/QFontMetrics>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPaintEvent>
 #include <QtWidgets/QScrollBar>
@@ -33,14 +37,67 @@ GridSystemLook LookOfWidget(const QWidget& widget) {
   return look;
 }
 
+// A status bar of three parts whose right edges the table lays out; each
+// part draws its own text in a sunken frame, and a press reports its x to
+// the table (part 1 flips the editing mode, part 2 switches panes).
+class PartStatusBar : public QStatusBar {
+ public:
+  PartStatusBar(QWidget* parent, std::function<void(int, bool)> on_click)
+      : QStatusBar(parent), on_click_(std::move(on_click)) {}
+
+  void SetEdges(const std::array<int, 3>& edges) {
+    edges_ = edges;
+    update();
+  }
+  void SetPartText(int part, const QString& text) {
+    texts_[static_cast<std::size_t>(part)] = text;
+    update();
+  }
+  const QString& part_text(int part) const { return texts_[static_cast<std::size_t>(part)]; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    int left = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const int right = edges_[i] > left ? edges_[i] : left;
+      const QRect part(left, 2, right - left, height() - 2);
+      if (part.width() > 2) {
+        painter.setPen(colours.color(QPalette::Dark));
+        painter.drawLine(part.topLeft(), part.topRight());
+        painter.drawLine(part.topLeft(), part.bottomLeft());
+        painter.setPen(colours.color(QPalette::Light));
+        painter.drawLine(part.bottomLeft(), part.bottomRight());
+        painter.drawLine(part.topRight(), part.bottomRight());
+        painter.setPen(colours.color(QPalette::WindowText));
+        painter.drawText(part.adjusted(3, 1, -2, -1), Qt::AlignVCenter | Qt::AlignLeft,
+                         texts_[i]);
+      }
+      left = right;
+    }
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+      on_click_(event->position().toPoint().x(), event->button() == Qt::LeftButton);
+    QStatusBar::mousePressEvent(event);
+  }
+
+ private:
+  std::function<void(int, bool)> on_click_;
+  std::array<int, 3> edges_{};
+  std::array<QString, 3> texts_;
+};
+
 // The window's status bar as the sheet sees it.
 class GridSheetWidget::StatusBarPort : public GridStatusBar {
  public:
   explicit StatusBarPort(GridSheetWidget* owner) : owner_(owner) {}
   bool Create(bool size_grip) override {
     if (!bar_) {
-      bar_ = new QStatusBar(owner_);
-      texts_ = {};
+      bar_ = new PartStatusBar(owner_, [this](int x, bool left) {
+        if (CGridSheet* sheet = owner_->sheet()) sheet->OnStatusBarClick(x, left);
+      });
     }
     bar_->setSizeGripEnabled(size_grip);
     bar_->show();
@@ -56,21 +113,18 @@ class GridSheetWidget::StatusBarPort : public GridStatusBar {
   void Place(const ui::Rect& rect) override {
     if (bar_) bar_->setGeometry(rect.left, rect.top, rect.width(), rect.height());
   }
-  // The three parts are shown as one message; their edges only matter to
-  // a bar that draws parts of its own.
-  void SetParts(const std::array<int, 3>&) override {}
-  void SetText(int part, const std::string& utf8) override {
-    if (part < 0 || part > 2) return;
-    texts_[static_cast<std::size_t>(part)] = QString::fromStdString(utf8);
-    if (bar_) bar_->showMessage(texts_[0] + QStringLiteral("    ") + texts_[1] +
-                                QStringLiteral("    ") + texts_[2]);
+  void SetParts(const std::array<int, 3>& right_edges) override {
+    if (bar_) bar_->SetEdges(right_edges);
   }
-  QStatusBar* bar() const { return bar_; }
+  void SetText(int part, const std::string& utf8) override {
+    if (part < 0 || part > 2 || !bar_) return;
+    bar_->SetPartText(part, QString::fromStdString(utf8));
+  }
+  PartStatusBar* bar() const { return bar_; }
 
  private:
   GridSheetWidget* owner_;
-  QStatusBar* bar_ = nullptr;
-  std::array<QString, 3> texts_;
+  PartStatusBar* bar_ = nullptr;
 };
 
 GridSheetWidget::GridSheetWidget(QWidget* parent)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "grid/sheet/grid_sheet.h"
+#include "grid/sheet/grid_text_match.h"
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
 #include "platform/user_services.h"
@@ -13,26 +14,6 @@ namespace {
 
 constexpr int kMessageNotRectangle = 10012;
 constexpr int kMessageBlockMismatch = 10005;
-
-// Lower-cases ASCII letters and full-width Latin letters (U+FF21-FF3A) of a
-// UTF-8 text; byte lengths stay, so a match found in the folded text is a
-// match of whole characters in the original.
-std::string FoldCase(std::string text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 'A' && c <= 'Z') {
-      text[i] = static_cast<char>(c - 'A' + 'a');
-    } else if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBC) {
-      const unsigned char last = static_cast<unsigned char>(text[i + 2]);
-      if (last >= 0xA1 && last <= 0xBA) {  // Ａ..Ｚ -> ａ..ｚ (EF BD 81..9A)
-        text[i + 1] = static_cast<char>(0xBD);
-        text[i + 2] = static_cast<char>(last - 0xA1 + 0x81);
-      }
-      i += 2;
-    }
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -239,14 +220,8 @@ void CGridSheet::ClassifyRange(CGridRange* range, int columns, int rows) {
 bool CGridSheet::FindInCell(const std::string& search, int column, int row, int part,
                             int sub_part, bool whole_cell, bool match_case) {
   const GridCell data = MakeCellPos(column, row);
-  std::string text = GetCellText(data.column, data.row, part, sub_part, nullptr);
-  std::string wanted = search;
-  if (!match_case) {
-    text = FoldCase(std::move(text));
-    wanted = FoldCase(std::move(wanted));
-  }
-  const bool match = whole_cell ? text == wanted : text.find(wanted) != std::string::npos;
-  if (!match) return false;
+  const std::string text = GetCellText(data.column, data.row, part, sub_part, nullptr);
+  if (!GridTextMatches(text, search, whole_cell, match_case)) return false;
   const bool same_part = !second_frame_ || part_ == CellPart{part, sub_part};
   if (current_ == GridCell{column, row} && same_part) return false;
   const int pane = active_pane_;

@@ -32,6 +32,8 @@ class GridEditorView {
   virtual void SetEditText(const std::string& text, std::size_t from, std::size_t to) = 0;
   // Destroys the editor window; a list only after its notification returned.
   virtual void Close() = 0;
+  // Pastes the clipboard's text into the open edit.
+  virtual void Paste() {}
 };
 
 }  // namespace grid

@@ -25,6 +25,7 @@
 #include "grid/sheet/grid_cells.h"
 #include "grid/sheet/grid_editor_view.h"
 #include "grid/sheet/grid_owner.h"
+#include "grid/sheet/grid_scan_progress.h"
 #include "grid/sheet/grid_window_port.h"
 #include "ui/canvas.h"
 
@@ -59,6 +60,8 @@ enum GridKey : int {
   kKeyUp = 0x26,
   kKeyRight = 0x27,
   kKeyDown = 0x28,
+  kKeyInsert = 0x2D,
+  kKeyDelete = 0x2E,
   kKeyF2 = 0x71,
   kKeyF3 = 0x72,
   kKeyF7 = 0x76,
@@ -335,6 +338,34 @@ class CGridSheet {
   bool FindInCell(const std::string& search, int column, int row, int part, int sub_part,
                   bool whole_cell, bool match_case);
 
+  // ---- Search and replace over a range (normalized; columns and rows of
+  // the table) ----
+  // The next match in a direction (kScanForward or kScanBackward) from a
+  // start cell; 1 found (the current cell moved to it), 0 none, -1
+  // cancelled.
+  int FindInRange(GridScanProgress& progress, const std::string& search, int left, int top,
+                  int right, int bottom, int start_column, int start_row, bool whole_cell,
+                  bool match_case, bool forward);
+  // Replaces in every cell of the range inside one action; true when the
+  // owner accepted a write. `*cancelled` tells a cancelled scan.
+  bool ReplaceInRange(GridScanProgress& progress, const std::string& search,
+                      const std::string& replacement, int left, int top, int right, int bottom,
+                      bool whole_cell, bool match_case, bool* cancelled);
+
+  // ---- Sort keys and label names ----
+  int sort_key_count() const { return sort_key_count_; }
+  void SetSortKeyCount(int count) { sort_key_count_ = count < 0 ? 0 : count; }
+  // The name of every column (index = column; 0 and hidden columns too):
+  // its header cells from header row 0 down, each span once, joined by "-".
+  void BuildHeaderChoices(std::vector<std::string>* names) const;
+  // The name of every sub-row (index = sub-row from 1): its row-label cells
+  // from label column 1 rightwards, each span once, joined by "-".
+  void BuildRowLabelChoices(std::vector<std::string>* names) const;
+  // The record (from 1) and (column, sub-row) of a data row; without
+  // `keep_column` the column counts on across the sub-rows (column +
+  // (sub-row - 1) x C). 0 without outputs, label columns or columns.
+  int RecordOfRow(int* record, GridCell* pair, int column, int row, bool keep_column) const;
+
   // ---- Painting ----
   void Paint(ui::Canvas& canvas, const ui::Rect* paint_rect = nullptr);
   void DrawCellText(ui::Canvas& canvas, const std::string& text, const ui::Rect& layout,
@@ -385,6 +416,14 @@ class CGridSheet {
   void AutoScrollSelection(int bits);
   void AutoScrollCurrentCell(int pane, int bits);
   bool IsOnSpanBorder(int x, int y, int index, bool header, int side) const;
+  // A border under the point that a drag may move: kBeyondLeft (64) a
+  // column's right border in the header rows, kBeyondRight (128) a border
+  // with a collapsed column after it, kBeyondTop (256) a row border in the
+  // row labels, kBeyondBottom (512) the row labels while rows are 0 high;
+  // 0 none. `index` is the column or row, `pane` the pane it lies in.
+  int HitTestBorder(int x, int y, int* index, int* pane) const;
+  bool mouse_resizing() const { return mouse_resizing_; }
+  void SetMouseResizing(bool on) { mouse_resizing_ = on; }
 
   // ---- Keys ----
   // The next cell from (column, row) in a direction (a GridKey arrow);
@@ -403,6 +442,7 @@ class CGridSheet {
   // ---- In-place editing ----
   enum EditorKind : int { kNoEditor = 0, kTextEditor = 1, kListEditor = 2 };
   void SetEditorView(GridEditorView* view) { editor_view_ = view; }
+  GridEditorView* editor_view() const { return editor_view_; }
   void SetChoicesFromOne(bool on) { choice_from_one_ = on; }
   // Opens the editor on the current cell. `typed` is the character that
   // started it ("\b" Backspace), empty for F2 or a double click; the

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QStyle>
 
 #include "grid/qt/grid_sheet_widget.h"
 #include "grid/testing/recording_grid_window.h"
@@ -43,6 +47,39 @@ TEST(GridSheetWidget, PaintsTheTableAndDrivesItsScrollBars) {
   EXPECT_NE(widget.status_bar(), nullptr);
   EXPECT_GT(sheet.status_bar_height(), 0);
   EXPECT_LT(sheet.cell_area().bottom, 300 - sheet.status_bar_height());
+}
+
+TEST(GridSheetWidget, StatusBarPressesReachTheTable) {
+  GridSheetWidget widget;
+  widget.resize(500, 300);
+  testing::RecordingOwner owner;
+  CGridSheet sheet(LookOfWidget(widget));
+  sheet.Create(1, 1, &owner, 20, 50);
+  sheet.SetLabelHeight(20);
+  sheet.SetCellHeight(20);
+  for (int c = 1; c <= 20; ++c) sheet.SetColumnWidth(c, 60);
+  widget.SetSheet(&sheet);
+  sheet.ShowStatusBar(true);
+  sheet.LayoutStatusBar();
+  sheet.SetSplitPos(150, 120);
+  sheet.SetActivePane(0);
+  QStatusBar* bar = widget.status_bar();
+  ASSERT_NE(bar, nullptr);
+  // The pane part ends one scroll-bar width before the right edge.
+  const int pane_part_x = bar->width() - widget.style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
+  auto press = [&](int x, Qt::MouseButton button) {
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(x, 5), bar->mapToGlobal(QPointF(x, 5)),
+                      button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &event);
+  };
+  press(pane_part_x, Qt::LeftButton);
+  EXPECT_EQ(sheet.GetActivePane(), 1);
+  press(pane_part_x, Qt::RightButton);
+  EXPECT_EQ(sheet.GetActivePane(), 0);
+  press(2, Qt::LeftButton);  // the text part does nothing
+  EXPECT_EQ(sheet.GetActivePane(), 0);
+  const QImage picture = bar->grab().toImage();
+  EXPECT_FALSE(picture.isNull());
 }
 
 TEST(GridSheetWidget, TheCanvasTilesAPackedBitmap) {

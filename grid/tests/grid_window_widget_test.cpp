@@ -3,12 +3,20 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
 
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
+#include <QtGui/QInputMethodEvent>
+
+#include "grid/qt/grid_qt_dialogs.h"
 #include "grid/qt/grid_window_widget.h"
+#include "grid/testing/scripted_grid_dialogs.h"
 #include "grid/testing/store_grid_window.h"
+#include "grid/window/paged_grid.h"
 
 namespace grid {
 namespace {
@@ -24,6 +32,13 @@ void Click(QWidget* target, QPoint at) {
   QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &press);
+}
+
+void Mouse(QWidget* target, QEvent::Type type, QPoint at,
+           Qt::MouseButton button = Qt::LeftButton) {
+  QMouseEvent event(type, at, target->mapToGlobal(at), button,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &event);
 }
 
 class GridWindowWidgetTest : public ::testing::Test {
@@ -98,6 +113,109 @@ TEST_F(GridWindowWidgetTest, TabStaysInTheGrid) {
   owner.SetCurrentCell(1, 1);
   Key(&widget, Qt::Key_Tab);
   EXPECT_EQ(owner.GetCurrentCell(), (GridCell{1, 2}));  // Enter-moves-right: Tab goes down
+}
+
+TEST_F(GridWindowWidgetTest, ADragOverCellsSelectsThem) {
+  const ui::Rect a = owner.current()->CurrentCellRect(3);
+  const QPoint from(a.left + 5, a.top + 5);
+  Mouse(&widget, QEvent::MouseButtonPress, from);
+  Mouse(&widget, QEvent::MouseMove, from + QPoint(130, 45));
+  Mouse(&widget, QEvent::MouseButtonRelease, from + QPoint(130, 45));
+  EXPECT_EQ(owner.current()->GetSelectionRect(), (ui::Rect{1, 1, 3, 3}));
+  EXPECT_EQ(owner.drag_kind(), 0);
+}
+
+TEST_F(GridWindowWidgetTest, TheRightButtonRunsTheChosenCommand) {
+  testing::ScriptedGridDialogs dialogs;
+  dialogs.menu_choice = kCmdClear;
+  owner.SetDialogs(&dialogs);
+  const ui::Rect a = owner.current()->CurrentCellRect(3);
+  Mouse(&widget, QEvent::MouseButtonPress, QPoint(a.left + 5, a.top + 5), Qt::RightButton);
+  ASSERT_FALSE(dialogs.menu.empty());
+  EXPECT_EQ(dialogs.menu.front().id, kCmdUndo);
+  ASSERT_EQ(owner.store.writes.size(), 3u);
+  EXPECT_EQ(owner.store.writes[1].flags, 0x21);
+  owner.SetDialogs(nullptr);
+}
+
+TEST_F(GridWindowWidgetTest, TheInputMethodOpensTheEditorFirst) {
+  owner.SetCurrentCell(2, 2);
+  QInputMethodEvent composing(QStringLiteral("か"), {});
+  QCoreApplication::sendEvent(&widget, &composing);
+  EXPECT_TRUE(widget.edit()->isVisible());
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("漢"));
+  QCoreApplication::sendEvent(widget.edit(), &commit);
+  EXPECT_EQ(widget.edit()->text(), QStringLiteral("漢"));
+}
+
+TEST(GridProgressBarWidget, PaintsHalfFilled) {
+  GridProgressBarWidget bar;
+  bar.resize(240, 20);
+  bar.SetRange(1, 11);
+  bar.SetPos(6);
+  const QImage picture = bar.grab().toImage();
+  EXPECT_EQ(picture.pixelColor(2, 2), QColor(0, 0, 255));
+  EXPECT_EQ(picture.pixelColor(237, 2), QColor(255, 255, 255));
+}
+
+// A paged grid whose owner takes drops of text.
+class DropGrid : public CPagedGridWnd {
+ public:
+  int OnGridDragEnter(const GridDragData&, int, int) override { return 1; }
+  int OnGridDragOver(const GridDragData&, int, int) override { return 1; }
+  bool OnGridDrop(const GridDragData& data, int, int) override {
+    return data.Read("text/plain", &dropped);
+  }
+  std::string dropped;
+};
+
+TEST(PagedGridWidget, DropsReachTheOwner) {
+  DropGrid grid;
+  GridWindowWidget widget;
+  widget.resize(300, 200);
+  widget.SetGridWindow(&grid);
+  for (int page = 1; page <= 2; ++page) {
+    grid.AddSheet(page, 1, "p", "", page == 1);
+    grid.SelectSheet(page, 1);
+    grid.SetupSheet(0, 3, 5, 0, 0, 1, 1, 0, 1);
+  }
+  grid.SelectSheet(1, 1);
+  grid.Initialize();
+  widget.FollowCurrentSheet();
+  EXPECT_TRUE(widget.acceptDrops());
+  QMimeData data;
+  data.setText(QStringLiteral("record"));
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&widget, &enter);
+  EXPECT_TRUE(grid.drop_tracking());
+  QDropEvent drop(QPointF(60, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&widget, &drop);
+  EXPECT_EQ(grid.dropped, "record");
+  EXPECT_FALSE(grid.drop_tracking());
+}
+
+TEST(PagedGridWidget, TheHostDialogEndsLaterAndFocusesTheGrid) {
+  DropGrid grid;  // outlives the dialog and the grid widget in it
+  QDialog dialog;
+  auto* widget = new GridWindowWidget(&dialog);
+  widget->resize(300, 200);
+  QtGridHostDialog host(&dialog, widget);
+  grid.SetOwnerDialog(&host);
+  widget->SetGridWindow(&grid);
+  grid.AddSheet(1, 1, "p", "", true);
+  grid.SelectSheet(1, 1);
+  grid.SetupSheet(0, 3, 5, 0, 0, 1, 1, 0, 1);
+  grid.Initialize();
+  widget->FollowCurrentSheet();
+  dialog.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), widget);
+  grid.OnCommand(kCmdCancelAndEnd);
+  EXPECT_TRUE(dialog.isVisible());  // posted, not yet done
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 }  // namespace

@@ -79,6 +79,11 @@ void CGridWnd::Paint(ui::Canvas& canvas) {
   // second bitmap to keep the same picture.
   current_->Paint(canvas);
   strip_.Draw(canvas, style_, ClientRect(), Tabs());
+  // The track of a split drag and the guide line of a border drag.
+  if (tracking_split_)
+    for (int axis : {1, 2})
+      if (drag_kind_ & axis) current_->DrawSplitterTrack(canvas, axis, track_.x, track_.y);
+  if (guide_ >= 0) canvas.Invert(GuideRect(guide_));
 }
 
 // ---- Connections ----

@@ -20,6 +20,7 @@
 #include "grid/sheet/grid_owner.h"
 #include "grid/sheet/grid_sheet.h"
 #include "grid/sheet/grid_window_port.h"
+#include "grid/window/grid_commands.h"
 #include "grid/window/grid_tab_strip.h"
 #include "ui/canvas.h"
 
@@ -33,15 +34,34 @@ struct GridListItem {
   int height = 0;  // in and out of MeasureListItem
 };
 
-// One entry of the context menu as UpdatePopupMenu may change it.
-struct GridMenuItem {
-  int id = 0;
-  bool enabled = true, checked = false;
-};
-
 // Modifier bits the window keeps from the keyboard.
 inline constexpr int kWindowCtrl = 1;   // Ctrl down and extra ranges allowed
 inline constexpr int kWindowShift = 2;  // Shift down
+
+// The window's own hit codes (the drag kinds of its split bars; border
+// drags use the table's kBeyond bits 64-512).
+inline constexpr int kHitVerticalSplit = 1;
+inline constexpr int kHitHorizontalSplit = 2;
+inline constexpr int kHitSplitBox = 3;
+
+// The cursors the window asks for.
+enum GridCursor : int {
+  kCursorArrow = 0,
+  kCursorSizeAll = 3,
+  kCursorVerticalSplit = 139,
+  kCursorHorizontalSplit = 140,
+  kCursorRowBorder = 141,
+  kCursorColumnBorder = 142,
+};
+
+// Timers and the cursor of the window (the Qt widget or a test).
+class GridMousePort {
+ public:
+  virtual ~GridMousePort() = default;
+  virtual void StartTimer(int id, int interval_ms) = 0;
+  virtual void StopTimer() = 0;
+  virtual void SetCursorShape(int cursor) = 0;
+};
 
 class CGridWnd : public GridOwner {
  public:
@@ -70,8 +90,56 @@ class CGridWnd : public GridOwner {
   }
   virtual bool OnKeyDownHook(int key, int repeat, int flags) { return true; }
   virtual bool OnCharHook(int character, int repeat, int flags) { return true; }
-  virtual void UpdatePopupMenu(std::vector<GridMenuItem>* menu) {}
+  // Greys paste without clipboard text and undo/redo by CanUndo/CanRedo,
+  // removes copy-into-selection, and sub-labels unless a record has more
+  // than one row.
+  virtual void UpdatePopupMenu(std::vector<GridMenuItem>* menu);
   virtual void Paint(ui::Canvas& canvas);
+
+  // ---- Commands, keys and the context menu ----
+  // Runs a command of the window; false for ids it does not handle.
+  virtual bool OnCommand(int id);
+  // Whether a command is enabled now (the frame's command updates).
+  virtual bool IsCommandEnabled(int id);
+  // A key pressed (the window system's key code) and released.
+  void OnKeyDown(int key, int repeat = 1);
+  void OnKeyUp(int key);
+  // A typed character (UTF-8): opens the in-place editor with it.
+  void OnChar(const std::string& text, int character);
+  // An input-method composition starts: the editor opens first so that the
+  // composed text goes into it.
+  void OnImeStartComposition();
+  // The right button at a point: selects what is under it unless it is
+  // selected, then shows the context menu and runs the command chosen.
+  void OnRightButtonDown(int x, int y);
+  // What the commands ask of the user (not owned); none answers Cancel.
+  void SetDialogs(GridDialogs* dialogs) { dialogs_ = dialogs; }
+  GridDialogs& dialogs() const;
+  bool has_dialogs() const { return dialogs_ != nullptr; }
+  // The folder that holds "wav/saytext.dat"; the program's folder when
+  // none is set.
+  void SetProgramFolder(std::filesystem::path folder) { program_folder_ = std::move(folder); }
+  void Invalidate(const ui::Rect& rect) const;
+  void InvalidateAll() const;
+  // The sort keys of the sort request while it reaches the owner (its
+  // further value is 1 then); null otherwise.
+  const CSortKeyList* pending_sort_keys() const { return pending_sort_keys_; }
+
+  // ---- The mouse ----
+  void SetMousePort(GridMousePort* port) { mouse_ = port; }
+  // The window's hit test: a split bar (1, 2, 3), a border (64-512) or 0;
+  // sets the cursor while no drag runs.
+  int HitTestWindow(int x, int y);
+  void OnLeftButtonDown(int x, int y, bool shift, bool ctrl);
+  void OnMouseMove(int x, int y);
+  void OnLeftButtonUp(int x, int y);
+  void OnDoubleClick(int x, int y);
+  // The auto-scroll timer; its id is the beyond-pane bits of the drag.
+  void OnTimer(int id);
+  int drag_kind() const { return drag_kind_; }
+  int timer_id() const { return timer_id_; }
+  // The smallest client size the window keeps (its size limits).
+  ui::Size MinimumClientSize(int frame_width, int frame_height, int caption_height) const;
 
   // ---- Connections ----
   void SetPorts(GridWindowPort* window, GridScrollBars* bars, GridStatusBar* status);
@@ -155,7 +223,25 @@ class CGridWnd : public GridOwner {
   int modifier_bits() const { return modifier_bits_; }
   ui::Rect ClientRect() const;
 
+ protected:
+  // (flags; rect) with an empty text and choice -1, as the commands send.
+  void Send(int flags, const ui::Rect& rect = {}, int further = 0);
+  // The selection's bounding rectangle classified; false (10012 shown)
+  // when the selection is neither simple nor rectangular.
+  bool CommandRange(CGridRange* range);
+
  private:
+  void CopyCommand(bool cut);
+  void ClearCommand();
+  bool ChooseShift(const std::array<int, 4>& flags, bool ask, bool (GridDialogs::*dialog)(int*),
+                   const CGridRange& range, int* write, ui::Rect* target);
+  void InsertCommand(const CGridRange& range, int frame_kind, bool paste_after);
+  void DeleteCommand(bool cut_after_choice);
+  void CopyIntoSelectionCommand();
+  void InsertRowsCommand();
+  void SortCommand();
+  void FontCommand();
+  void ReadAloudCommand();
   void MeasureStrips();
   void LayOutTabs();
   void GiveStripMargins(CGridSheet& sheet);
@@ -178,6 +264,21 @@ class CGridWnd : public GridOwner {
   GridScrollBars* bars_ = nullptr;
   GridStatusBar* status_ = nullptr;
   ui::Canvas* measure_ = nullptr;
+  GridDialogs* dialogs_ = nullptr;
+  GridMousePort* mouse_ = nullptr;
+  int drag_kind_ = 0, drag_pane_ = 0;
+  ui::Point split_offset_;
+  ui::Point track_;           // the split track drawn now
+  bool tracking_split_ = false;
+  int guide_ = -1;            // the x or y of a border guide line drawn now
+  int press_x_ = 0, press_y_ = 0, border_index_ = 0, fit_row_ = 0;
+  int timer_id_ = 0;
+  int pressed_button_ = 0;
+  void StopAutoScroll();
+  ui::Rect GuideRect(int at) const;
+  void SetCursor(int cursor) const;
+  std::filesystem::path program_folder_;
+  const CSortKeyList* pending_sort_keys_ = nullptr;
 };
 
 }  // namespace grid
