@@ -315,7 +315,11 @@ int CBox::OptionDialogClosed(int result) {
   }
   pick_ = current.pick;
   current.pick = BoxPick::kNone;
-  if (pick_ == BoxPick::kNone && (!(size_x_ > 0) || !(size_y_ > 0))) {
+  // The sizes are checked unless a value is going to be measured; the group
+  // pick of the two-point dialog measures none of the sizes' dialog.
+  const bool measuring = pick_ != BoxPick::kNone && !(pick_ == BoxPick::kGroup && mode_ == 2);
+  if (!measuring && (!(size_x_ > 0) || !(size_y_ > 0))) {
+    pick_ = BoxPick::kNone;
     platform::ShowMessage(kMessagePositive, platform::kMbOk);
     RequestOptionDialog();
     return 0;
@@ -326,6 +330,7 @@ int CBox::OptionDialogClosed(int result) {
   switch (pick_) {
     case BoxPick::kNone: break;
     case BoxPick::kRotate: RequestMeasure(*this, Measure::kDirectionAngle); return 0;
+    case BoxPick::kGroup: RequestMeasure(*this, Measure::kFigure); return 0;
     default: RequestMeasure(*this, Measure::kDistance); return 0;
   }
   state_ = 0;
@@ -333,10 +338,22 @@ int CBox::OptionDialogClosed(int result) {
   return 0;
 }
 
-void CBox::OnInputDone(int result, command::CommandView*) {
+void CBox::OnInputDone(int result, command::CommandView* view) {
+  if (pick_ == BoxPick::kGroup && result == 1) {
+    int group = 0;
+    if (!PickedGroupNumber(view, &group)) {
+      // Nothing in reach: the pick is asked again.
+      platform::ErrorBeep();
+      RequestMeasure(*this, Measure::kFigure);
+      return;
+    }
+    group_no_ = group;
+    if (EditCheckOn()) group_on_ = 1;
+  }
   const Measure what = pick_ == BoxPick::kRotate ? Measure::kDirectionAngle : Measure::kDistance;
   double value = 0;
-  if (pick_ != BoxPick::kNone && TakeMeasurement(result, what, doc_, &value)) {
+  if (pick_ != BoxPick::kNone && pick_ != BoxPick::kGroup &&
+      TakeMeasurement(result, what, doc_, &value)) {
     switch (pick_) {
       case BoxPick::kSizeX: size_x_ = value; break;
       case BoxPick::kSizeY: size_y_ = value; break;
@@ -347,6 +364,7 @@ void CBox::OnInputDone(int result, command::CommandView*) {
         if (value == 360) value = 0;
         PutMeasuredValue(value, &rotate_, &rotate_on_);
         break;
+      case BoxPick::kGroup:
       case BoxPick::kNone: break;
     }
   }

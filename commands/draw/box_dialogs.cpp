@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "commands/draw/box_figure_pictures.h"
 #include "commands/draw/option_dialog.h"
 #include "app/orvane_app.h"
 #include "document/orvane_doc.h"
@@ -27,7 +28,7 @@ void SetUpReal(ui::SpinEditState& s, double step, int templates) {
 constexpr unsigned kRow = ui::kControlSameRow;
 constexpr unsigned kOwner = ui::kControlOwnerDrawn;
 
-// The eight figure buttons as owner-drawn picture buttons in two rows.
+// The eight figure buttons as picture buttons in two rows, in their frame.
 void AddFigureButtons(std::vector<ui::ControlDecl>* controls, const int (&ids)[8],
                       int frame_id) {
   using ui::ControlKind;
@@ -36,7 +37,7 @@ void AddFigureButtons(std::vector<ui::ControlDecl>* controls, const int (&ids)[8
                                         "辺中点から右", "辺中点から左"};
   controls->push_back({ControlKind::GroupBegin, frame_id, "図形種別(&T)"});
   for (int i = 0; i < 8; ++i)
-    controls->push_back({ControlKind::Button, ids[i], "", kNames[i], (i % 4 ? kRow : 0u) | kOwner});
+    controls->push_back({ControlKind::Picture, ids[i], "", kNames[i], i % 4 ? kRow : 0u});
   controls->push_back({ControlKind::GroupEnd, -1, ""});
 }
 
@@ -51,8 +52,10 @@ void AddGroupRow(std::vector<ui::ControlDecl>* controls, int check, int number, 
   controls->push_back({ControlKind::CheckBox, cont, "連続(&R)", "", kRow});
 }
 
-// The offset row of the size dialog, left out of its short layout.
+// The offset rows of the size dialog and their frame, left out of its short
+// layout.
 constexpr int kOffsetControls[] = {
+    CBoxFigureDlg::kOffsetFrame,
     CBoxFigureDlg::kXCheck, CBoxFigureDlg::kXCopy,    CBoxFigureDlg::kXZero,
     CBoxFigureDlg::kXSign,  CBoxFigureDlg::kXOffset,  CBoxFigureDlg::kXEval,
     CBoxFigureDlg::kXPick,  CBoxFigureDlg::kYCheck,   CBoxFigureDlg::kYCopy,
@@ -80,13 +83,20 @@ CBoxDialogBase::CBoxDialogBase(const ui::DialogTemplate& dialog_template,
       polyline_id_(polyline_id),
       switch_id_(switch_id),
       layout_(layout) {
-  for (int i = 0; i < 8; ++i) figure_ids_[i] = figure_ids[i];
+  RegisterBoxFigurePictures();
+  for (int i = 0; i < 8; ++i) {
+    figure_ids_[i] = figure_ids[i];
+    figure_pictures_[i].LoadPicture(kBoxFigureBitmaps[i]);
+  }
 }
 
 void CBoxDialogBase::PushFigure(int figure) {
   if (figure < 0 || figure > 7) figure = 0;
   pushed_ = figure;
-  for (int i = 0; i < 8; ++i) SetChecked(figure_ids_[i], i == figure);
+  for (int i = 0; i < 8; ++i) {
+    figure_pictures_[i].m_bDown = i == figure ? 1 : 0;
+    SetChecked(figure_ids_[i], i == figure);
+  }
 }
 
 void CBoxDialogBase::InitCommon() {
@@ -105,6 +115,7 @@ void CBoxDialogBase::InitCommon() {
 void CBoxDialogBase::ApplyLayout() {
   const bool full = special_ == 0;
   SetText(layout_.button, platform::MessageText(full ? kCaptionShort : kCaptionFull));
+  ShowDlgItem(*this, layout_.figure_frame, full);
   for (int id : figure_ids_) ShowDlgItem(*this, id, full);
   for (int id : layout_.extra_controls) ShowDlgItem(*this, id, full);
 }
@@ -158,6 +169,10 @@ bool CBoxDialogBase::CommonCommand(int id) {
     }
     return true;
   }
+  if (id == group_.pick) {
+    CloseToMeasure(BoxPick::kGroup);
+    return true;
+  }
   if (id == switch_id_) {
     if (on_switch) on_switch();
     return true;
@@ -168,6 +183,16 @@ bool CBoxDialogBase::CommonCommand(int id) {
     return true;
   }
   return false;
+}
+
+void CBoxDialogBase::CommonChanged(int id) {
+  if ((id == group_.number || id == group_.cont) && EditCheckOn()) SetChecked(group_.check, true);
+}
+
+void CBoxDialogBase::CloseToMeasure(BoxPick what) {
+  pick = what;
+  OnOK();
+  if (is_open()) pick = BoxPick::kNone;
 }
 
 // ----- Two-point dialog
@@ -187,9 +212,9 @@ const ui::DialogTemplate& CBoxTwoPointDlg::Template() {
         {ControlKind::Button, kInsetPick, "図面", "measure the inset in the drawing",
          kRow | kOwner},
     };
-    AddGroupRow(&t.controls, kGroupCheck, kGroupNo, kGroupFree, 1560, kGroupCont);
+    AddGroupRow(&t.controls, kGroupCheck, kGroupNo, kGroupFree, kGroupPick, kGroupCont);
     t.controls.push_back({ControlKind::CheckBox, kPolyline, "ポリライン化(&P)"});
-    AddFigureButtons(&t.controls, kTwoPointFigures, 1608);
+    AddFigureButtons(&t.controls, kTwoPointFigures, kFigureFrame);
     t.controls.push_back({ControlKind::Button, 1, "OK", "", ui::kControlDefault});
     t.controls.push_back({ControlKind::Button, 2, "ｷｬﾝｾﾙ"});
     t.controls.push_back({ControlKind::Button, kSwitch, "ｻｲｽﾞ指定(&S) >>"});
@@ -201,8 +226,8 @@ const ui::DialogTemplate& CBoxTwoPointDlg::Template() {
 
 CBoxTwoPointDlg::CBoxTwoPointDlg()
     : CBoxDialogBase(Template(), kTwoPointFigures,
-                     {kGroupCheck, kGroupNo, kGroupFree, kGroupCont}, kPolyline, kSwitch,
-                     {kLayout, "Box", {}}) {
+                     {kGroupCheck, kGroupNo, kGroupFree, kGroupPick, kGroupCont}, kPolyline,
+                     kSwitch, {kLayout, kFigureFrame, "Box", {}}) {
   place_at_cursor = 0;
 }
 
@@ -220,20 +245,14 @@ bool CBoxTwoPointDlg::ExchangeData(bool save) {
 }
 
 void CBoxTwoPointDlg::OnControlChanged(int id) {
+  CommonChanged(id);
   if (id == kInset && EditCheckOn()) SetChecked(kInsetCheck, true);
 }
 
 void CBoxTwoPointDlg::OnCommand(int id) {
   static constexpr FieldButtons kRows[] = {{kInset, 0, 0, kInsetZero, kInsetSign, kInsetEval}};
   if (CommonCommand(id) || PressFieldButton(*this, id, kRows)) return;
-  switch (id) {
-    case kInsetPick:
-      pick = BoxPick::kInset;
-      OnOK();
-      if (is_open()) pick = BoxPick::kNone;
-      break;
-    default: break;
-  }
+  if (id == kInsetPick) CloseToMeasure(BoxPick::kInset);
 }
 
 // ----- Size and figure dialog
@@ -264,11 +283,11 @@ const ui::DialogTemplate& CBoxFigureDlg::Template() {
         {ControlKind::Button, kRotateEval, "A", "", kRow},
         {ControlKind::Button, kRotatePick, "図面", "measure the angle", kRow | kOwner},
     };
-    AddGroupRow(&t.controls, kGroupCheck, kGroupNo, kGroupFree, 1554, kGroupCont);
+    AddGroupRow(&t.controls, kGroupCheck, kGroupNo, kGroupFree, kGroupPick, kGroupCont);
     t.controls.push_back({ControlKind::CheckBox, kPolyline, "ポリライン化(&P)"});
-    AddFigureButtons(&t.controls, kSizeFigures, 1609);
+    AddFigureButtons(&t.controls, kSizeFigures, kFigureFrame);
     const ui::ControlDecl offsets[] = {
-        {ControlKind::GroupBegin, 1610, "オフセット"},
+        {ControlKind::GroupBegin, kOffsetFrame, "オフセット"},
         {ControlKind::CheckBox, kXCheck, "&X"},
         {ControlKind::Button, kXCopy, "=", "", kRow | kOwner},
         {ControlKind::Button, kXZero, "0", "", kRow | kOwner},
@@ -296,8 +315,9 @@ const ui::DialogTemplate& CBoxFigureDlg::Template() {
 }
 
 CBoxFigureDlg::CBoxFigureDlg()
-    : CBoxDialogBase(Template(), kSizeFigures, {kGroupCheck, kGroupNo, kGroupFree, kGroupCont},
-                     kPolyline, kSwitch, {kLayout, "Column", kOffsetControls}) {
+    : CBoxDialogBase(Template(), kSizeFigures,
+                     {kGroupCheck, kGroupNo, kGroupFree, kGroupPick, kGroupCont}, kPolyline,
+                     kSwitch, {kLayout, kFigureFrame, "Column", kOffsetControls}) {
   place_at_cursor = 0;
 }
 
@@ -339,6 +359,7 @@ void CBoxFigureDlg::OriginClicked(int cell_code) {
 }
 
 void CBoxFigureDlg::OnControlChanged(int id) {
+  CommonChanged(id);
   if (!EditCheckOn()) return;
   if (id == kRotate) SetChecked(kRotateCheck, true);
   if (id == kXOffset) SetChecked(kXCheck, true);
@@ -353,17 +374,12 @@ void CBoxFigureDlg::OnCommand(int id) {
       {kYOffset, kYCopy, kXOffset, kYZero, kYSign, kYEval},
       {kRotate, 0, 0, kRotateZero, kRotateSign, kRotateEval}};
   if (CommonCommand(id) || PressFieldButton(*this, id, kRows)) return;
-  auto measure = [this](BoxPick what) {
-    pick = what;
-    OnOK();
-    if (is_open()) pick = BoxPick::kNone;
-  };
   switch (id) {
-    case kSizeXPick: measure(BoxPick::kSizeX); break;
-    case kSizeYPick: measure(BoxPick::kSizeY); break;
-    case kXPick: measure(BoxPick::kOffsetX); break;
-    case kYPick: measure(BoxPick::kOffsetY); break;
-    case kRotatePick: measure(BoxPick::kRotate); break;
+    case kSizeXPick: CloseToMeasure(BoxPick::kSizeX); break;
+    case kSizeYPick: CloseToMeasure(BoxPick::kSizeY); break;
+    case kXPick: CloseToMeasure(BoxPick::kOffsetX); break;
+    case kYPick: CloseToMeasure(BoxPick::kOffsetY); break;
+    case kRotatePick: CloseToMeasure(BoxPick::kRotate); break;
     default: break;
   }
 }

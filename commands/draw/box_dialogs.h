@@ -10,6 +10,7 @@
 
 #include "ui/command_dialog.h"
 #include "ui/controls.h"
+#include "ui/picture_button.h"
 
 namespace document {
 class COrvaneDoc;
@@ -22,7 +23,8 @@ namespace commands::draw {
 void ShowDlgItem(ui::DialogModel& dialog, int id, bool show);
 
 // Which value a "図面" button asked to measure in the drawing.
-enum class BoxPick { kNone, kSizeX, kSizeY, kOffsetX, kOffsetY, kRotate, kInset };
+// kGroup takes the group number of a primitive picked in the drawing.
+enum class BoxPick { kNone, kSizeX, kSizeY, kOffsetX, kOffsetY, kRotate, kInset, kGroup };
 
 // The values both dialogs exchange with the command; lengths in entered
 // units, the rotation in degrees.
@@ -56,18 +58,20 @@ class CBoxDialogBase : public ui::CCommandDialog {
   bool short_layout() const { return special_ != 0; }
 
   int figure_button(int figure) const { return figure_ids_[figure]; }
+  // The picture button of a figure (held down when it is the pushed one).
+  const ui::CPictureButton& figure_picture(int figure) const { return figure_pictures_[figure]; }
   // The figure whose button is shown pushed.
   int pushed_figure() const { return pushed_; }
   void PushFigure(int figure);
 
  protected:
   struct GroupIds {
-    int check, number, free, cont;
+    int check, number, free, pick, cont;
   };
   // Where the layout is kept and which controls the short layout hides
   // besides the figure buttons.
   struct Layout {
-    int button;
+    int button, figure_frame;
     const char* section;
     std::span<const int> extra_controls;
   };
@@ -78,9 +82,15 @@ class CBoxDialogBase : public ui::CCommandDialog {
   bool ExchangeCommon(bool save);
   // True when the id was one of the common controls.
   bool CommonCommand(int id);
+  // The automatic tick of the group switch (General "bEditCheck").
+  void CommonChanged(int id);
+  // A "図面" button: closes the dialog with OK to measure `what`; when OK
+  // is refused the dialog stays and nothing is measured.
+  void CloseToMeasure(BoxPick what);
 
  private:
   int figure_ids_[8];
+  ui::CPictureButton figure_pictures_[8];
   GroupIds group_;
   int polyline_id_, switch_id_;
   Layout layout_;
@@ -94,8 +104,9 @@ class CBoxTwoPointDlg : public CBoxDialogBase {
   static constexpr int kTemplateId = 229;
   static constexpr int kInsetCheck = 1045, kInsetZero = 1317, kInsetSign = 1355, kInset = 1038,
                        kInsetEval = 1319, kInsetPick = 1033;
-  static constexpr int kGroupCheck = 1556, kGroupNo = 1557, kGroupFree = 1559, kGroupCont = 1564;
-  static constexpr int kPolyline = 1047, kSwitch = 1125, kLayout = 1002;
+  static constexpr int kGroupCheck = 1556, kGroupNo = 1557, kGroupFree = 1559, kGroupPick = 1560,
+                       kGroupCont = 1564;
+  static constexpr int kPolyline = 1047, kSwitch = 1125, kLayout = 1002, kFigureFrame = 1608;
   static const ui::DialogTemplate& Template();
   CBoxTwoPointDlg();
 
@@ -114,13 +125,14 @@ class CBoxFigureDlg : public CBoxDialogBase {
   static constexpr int kOrigin = 1449;
   static constexpr int kRotateCheck = 1030, kRotateZero = 1331, kRotateSign = 1357,
                        kRotate = 1037, kRotateEval = 1333, kRotatePick = 1076;
-  static constexpr int kGroupCheck = 1550, kGroupNo = 1551, kGroupFree = 1553, kGroupCont = 1565;
+  static constexpr int kGroupCheck = 1550, kGroupNo = 1551, kGroupFree = 1553, kGroupPick = 1554,
+                       kGroupCont = 1565;
   static constexpr int kPolyline = 1054;
   static constexpr int kXCheck = 1033, kXCopy = 1324, kXZero = 1319, kXSign = 1356,
                        kXOffset = 1035, kXEval = 1321, kXPick = 1071;
   static constexpr int kYCheck = 1034, kYCopy = 1328, kYZero = 1318, kYSign = 1312,
                        kYOffset = 1036, kYEval = 1325, kYPick = 1074;
-  static constexpr int kSwitch = 3, kLayout = 1001;
+  static constexpr int kSwitch = 3, kLayout = 1001, kFigureFrame = 1609, kOffsetFrame = 1610;
   static const ui::DialogTemplate& Template();
   CBoxFigureDlg();
 

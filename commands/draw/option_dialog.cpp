@@ -6,8 +6,10 @@
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
 #include "command/command_app.h"
+#include "command/command_view.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
+#include "geometry/primitive_record.h"
 #include "ui/command_dialog.h"
 #include "ui/controls.h"
 #include "ui/spin.h"
@@ -105,6 +107,16 @@ bool TakeMeasurement(int result, Measure what, const document::COrvaneDoc* doc, 
   }
   if (!std::isfinite(v)) return false;
   *value = v;
+  return true;
+}
+
+bool PickedGroupNumber(command::CommandView* view, int* group) {
+  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
+  if (!doc) return false;
+  const command::Point2i at = view->CursorPosition();
+  const int picked = view->PickEntityAt(at.x, at.y);
+  if (picked < 0 || picked >= doc->used_count()) return false;
+  *group = doc->RecordAt(picked)->group();
   return true;
 }
 

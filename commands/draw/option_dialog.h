@@ -71,6 +71,11 @@ void RequestMeasure(command::CCommand& command, Measure what);
 // value, or the value is not finite (a ratio from a zero base distance).
 bool TakeMeasurement(int result, Measure what, const document::COrvaneDoc* doc, double* value);
 
+// After a one-point pick of a figure (Measure::kFigure): the group number
+// of the primitive under the cursor of the view that took the point; false
+// when no primitive is in reach.
+bool PickedGroupNumber(command::CommandView* view, int* group);
+
 // The measured or typed value goes into `member`; with General "bEditCheck"
 // on, the check box that switches the value on (`switch_member`, may be
 // null) is ticked as well.
