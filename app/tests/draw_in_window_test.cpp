@@ -252,6 +252,41 @@ TEST_F(DrawInWindowTest, CircleThroughTheChooserTheFixedRadiusDialogAndAClick) {
   EXPECT_EQ(circles, 1);
 }
 
+TEST_F(DrawInWindowTest, BoxDialogFigureButtonsAndTheShortLayoutsHeight) {
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  ASSERT_NE(Open(frame), nullptr);
+  harness.profile().WriteInt("Box", "bSpecial", 1);
+
+  using commands::draw::CBoxTwoPointDlg;
+  frame.DispatchCommand(32791);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CBoxTwoPointDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  auto& model = static_cast<CBoxTwoPointDlg&>(dialog->model());
+  auto* figure3 = qobject_cast<QAbstractButton*>(dialog->ControlWidget(model.figure_button(3)));
+  ASSERT_NE(figure3, nullptr);
+  EXPECT_FALSE(figure3->isVisibleTo(dialog));
+  const int short_height = dialog->height();
+
+  // The full layout shows the figures and makes room for them.
+  Press(dialog, CBoxTwoPointDlg::kLayout);
+  EXPECT_TRUE(figure3->isVisibleTo(dialog));
+  EXPECT_GT(dialog->height(), short_height);
+  figure3->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(model.pushed_figure(), 3);
+  EXPECT_TRUE(figure3->isChecked());
+  EXPECT_EQ(model.figure_picture(3).m_bDown, 1);
+
+  // The short layout again: the window is cut back to its height.
+  Press(dialog, CBoxTwoPointDlg::kLayout);
+  EXPECT_FALSE(figure3->isVisibleTo(dialog));
+  EXPECT_EQ(dialog->height(), short_height);
+  Press(dialog, 2);
+}
+
 TEST_F(DrawInWindowTest, BoxBySizeThroughItsDialogAndAClick) {
   ui::InstallQtDialogs();
   commands::draw::InstallDrawDialogWidgets();

@@ -15,15 +15,7 @@ namespace commands::draw {
 
 namespace {
 
-constexpr int kLengthTemplates = 1;
-constexpr int kAngleTemplates = 2;
 constexpr int kMaxGroupNumber = 65535;
-
-void SetUpReal(ui::SpinEditState& s, double step, int templates) {
-  s.SetValueType(ui::kSpinReal);
-  s.real_step = step;
-  s.template_kind = templates;
-}
 
 constexpr unsigned kRow = ui::kControlSameRow;
 constexpr unsigned kOwner = ui::kControlOwnerDrawn;
@@ -39,17 +31,6 @@ void AddFigureButtons(std::vector<ui::ControlDecl>* controls, const int (&ids)[8
   for (int i = 0; i < 8; ++i)
     controls->push_back({ControlKind::Picture, ids[i], "", kNames[i], i % 4 ? kRow : 0u});
   controls->push_back({ControlKind::GroupEnd, -1, ""});
-}
-
-void AddGroupRow(std::vector<ui::ControlDecl>* controls, int check, int number, int free,
-                 int pick, int cont) {
-  using ui::ControlKind;
-  controls->push_back({ControlKind::CheckBox, check, "グループ変更(&G)"});
-  controls->push_back({ControlKind::SpinEdit, number, "", "group number", kRow});
-  controls->push_back({ControlKind::Button, free, "*", "the first free group number", kRow});
-  controls->push_back(
-      {ControlKind::Button, pick, "図面", "the group number of a figure", kRow | kOwner});
-  controls->push_back({ControlKind::CheckBox, cont, "連続(&R)", "", kRow});
 }
 
 // The offset rows of the size dialog and their frame, left out of its short
@@ -76,7 +57,7 @@ void ShowDlgItem(ui::DialogModel& dialog, int id, bool show) {
 // ----- Common part
 
 CBoxDialogBase::CBoxDialogBase(const ui::DialogTemplate& dialog_template,
-                               const int (&figure_ids)[8], GroupIds group, int polyline_id,
+                               const int (&figure_ids)[8], GroupRowIds group, int polyline_id,
                                int switch_id, Layout layout)
     : ui::CCommandDialog(dialog_template),
       group_(group),
@@ -159,18 +140,11 @@ bool CBoxDialogBase::CommonCommand(int id) {
     }
   }
   if (id == group_.free) {
-    if (!doc) return true;
-    long start = 0;
-    if (!platform::ParseLongExact(Text(group_.number), &start) || start < 0) start = 0;
-    const int free = doc->GetFreeGroup(static_cast<int>(std::min<long>(start, kMaxGroupNumber)));
-    if (free > 0) {
-      UserSetText(group_.number, platform::FormatC("%d", free));
-      if (EditCheckOn()) SetChecked(group_.check, true);
-    }
+    TakeFreeGroup(*this, doc, group_, true);
     return true;
   }
   if (id == group_.pick) {
-    CloseToMeasure(BoxPick::kGroup);
+    CloseToMeasure(*this, &pick, BoxPick::kGroup);
     return true;
   }
   if (id == switch_id_) {
@@ -187,12 +161,6 @@ bool CBoxDialogBase::CommonCommand(int id) {
 
 void CBoxDialogBase::CommonChanged(int id) {
   if ((id == group_.number || id == group_.cont) && EditCheckOn()) SetChecked(group_.check, true);
-}
-
-void CBoxDialogBase::CloseToMeasure(BoxPick what) {
-  pick = what;
-  OnOK();
-  if (is_open()) pick = BoxPick::kNone;
 }
 
 // ----- Two-point dialog
@@ -212,7 +180,7 @@ const ui::DialogTemplate& CBoxTwoPointDlg::Template() {
         {ControlKind::Button, kInsetPick, "図面", "measure the inset in the drawing",
          kRow | kOwner},
     };
-    AddGroupRow(&t.controls, kGroupCheck, kGroupNo, kGroupFree, kGroupPick, kGroupCont);
+    AddGroupRow(&t.controls, {kGroupCheck, kGroupNo, kGroupFree, kGroupPick, kGroupCont});
     t.controls.push_back({ControlKind::CheckBox, kPolyline, "ポリライン化(&P)"});
     AddFigureButtons(&t.controls, kTwoPointFigures, kFigureFrame);
     t.controls.push_back({ControlKind::Button, 1, "OK", "", ui::kControlDefault});
@@ -232,7 +200,8 @@ CBoxTwoPointDlg::CBoxTwoPointDlg()
 }
 
 void CBoxTwoPointDlg::OnInitDialog() {
-  SetUpReal(Spin(kInset), values.inset_step, kLengthTemplates);
+  const RealField fields[] = {{kInset, values.inset_step, kLengthTemplates}};
+  SetUpRealFields(*this, fields);
   InitCommon();
   UpdateData(false);
 }
@@ -252,7 +221,7 @@ void CBoxTwoPointDlg::OnControlChanged(int id) {
 void CBoxTwoPointDlg::OnCommand(int id) {
   static constexpr FieldButtons kRows[] = {{kInset, 0, 0, kInsetZero, kInsetSign, kInsetEval}};
   if (CommonCommand(id) || PressFieldButton(*this, id, kRows)) return;
-  if (id == kInsetPick) CloseToMeasure(BoxPick::kInset);
+  if (id == kInsetPick) CloseToMeasure(*this, &pick, BoxPick::kInset);
 }
 
 // ----- Size and figure dialog
@@ -283,32 +252,19 @@ const ui::DialogTemplate& CBoxFigureDlg::Template() {
         {ControlKind::Button, kRotateEval, "A", "", kRow},
         {ControlKind::Button, kRotatePick, "図面", "measure the angle", kRow | kOwner},
     };
-    AddGroupRow(&t.controls, kGroupCheck, kGroupNo, kGroupFree, kGroupPick, kGroupCont);
+    AddGroupRow(&t.controls, {kGroupCheck, kGroupNo, kGroupFree, kGroupPick, kGroupCont});
     t.controls.push_back({ControlKind::CheckBox, kPolyline, "ポリライン化(&P)"});
     AddFigureButtons(&t.controls, kSizeFigures, kFigureFrame);
-    const ui::ControlDecl offsets[] = {
-        {ControlKind::GroupBegin, kOffsetFrame, "オフセット"},
-        {ControlKind::CheckBox, kXCheck, "&X"},
-        {ControlKind::Button, kXCopy, "=", "", kRow | kOwner},
-        {ControlKind::Button, kXZero, "0", "", kRow | kOwner},
-        {ControlKind::Button, kXSign, "+-", "", kRow | kOwner},
-        {ControlKind::SpinEdit, kXOffset, "", "X offset", kRow},
-        {ControlKind::Button, kXEval, "A", "", kRow},
-        {ControlKind::Button, kXPick, "図面", "measure the X offset", kRow | kOwner},
-        {ControlKind::CheckBox, kYCheck, "&Y"},
-        {ControlKind::Button, kYCopy, "=", "", kRow | kOwner},
-        {ControlKind::Button, kYZero, "0", "", kRow | kOwner},
-        {ControlKind::Button, kYSign, "+-", "", kRow | kOwner},
-        {ControlKind::SpinEdit, kYOffset, "", "Y offset", kRow},
-        {ControlKind::Button, kYEval, "A", "", kRow},
-        {ControlKind::Button, kYPick, "図面", "measure the Y offset", kRow | kOwner},
+    t.controls.push_back({ControlKind::GroupBegin, kOffsetFrame, "オフセット"});
+    AddOffsetRows(&t.controls, kXRow, kYRow);
+    const ui::ControlDecl rest[] = {
         {ControlKind::GroupEnd, -1, ""},
         {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
         {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
         {ControlKind::Button, kSwitch, "&2点指定 >>"},
         {ControlKind::Button, kLayout, "詳細設定(&M)"},
     };
-    t.controls.insert(t.controls.end(), std::begin(offsets), std::end(offsets));
+    t.controls.insert(t.controls.end(), std::begin(rest), std::end(rest));
     return t;
   }();
   return kTemplate;
@@ -322,11 +278,12 @@ CBoxFigureDlg::CBoxFigureDlg()
 }
 
 void CBoxFigureDlg::OnInitDialog() {
-  SetUpReal(Spin(kSizeX), values.size_x_step, kLengthTemplates);
-  SetUpReal(Spin(kSizeY), values.size_y_step, kLengthTemplates);
-  SetUpReal(Spin(kXOffset), values.offset_x_step, kLengthTemplates);
-  SetUpReal(Spin(kYOffset), values.offset_y_step, kLengthTemplates);
-  SetUpReal(Spin(kRotate), values.rotate_step, kAngleTemplates);
+  const RealField fields[] = {{kSizeX, values.size_x_step, kLengthTemplates},
+                              {kSizeY, values.size_y_step, kLengthTemplates},
+                              {kXOffset, values.offset_x_step, kLengthTemplates},
+                              {kYOffset, values.offset_y_step, kLengthTemplates},
+                              {kRotate, values.rotate_step, kAngleTemplates}};
+  SetUpRealFields(*this, fields);
   origin_.SetCode(values.origin);
   InitCommon();
   UpdateData(false);
@@ -352,12 +309,6 @@ bool CBoxFigureDlg::ExchangeData(bool save) {
   return ExchangeCommon(save);
 }
 
-void CBoxFigureDlg::OriginClicked(int cell_code) {
-  if (!is_open() || !Enabled(kOrigin)) return;
-  origin_.SetCode(cell_code);
-  SetEnabled(kOrigin, true);  // repaint
-}
-
 void CBoxFigureDlg::OnControlChanged(int id) {
   CommonChanged(id);
   if (!EditCheckOn()) return;
@@ -370,16 +321,17 @@ void CBoxFigureDlg::OnCommand(int id) {
   static constexpr FieldButtons kRows[] = {
       {kSizeX, kSizeXCopy, kSizeY, 0, 0, kSizeXEval},
       {kSizeY, kSizeYCopy, kSizeX, 0, 0, kSizeYEval},
-      {kXOffset, kXCopy, kYOffset, kXZero, kXSign, kXEval},
-      {kYOffset, kYCopy, kXOffset, kYZero, kYSign, kYEval},
       {kRotate, 0, 0, kRotateZero, kRotateSign, kRotateEval}};
-  if (CommonCommand(id) || PressFieldButton(*this, id, kRows)) return;
+  static const std::vector<FieldButtons> kOffsetRows = OffsetFieldButtons(kXRow, kYRow);
+  if (CommonCommand(id) || PressFieldButton(*this, id, kRows) ||
+      PressFieldButton(*this, id, kOffsetRows))
+    return;
   switch (id) {
-    case kSizeXPick: CloseToMeasure(BoxPick::kSizeX); break;
-    case kSizeYPick: CloseToMeasure(BoxPick::kSizeY); break;
-    case kXPick: CloseToMeasure(BoxPick::kOffsetX); break;
-    case kYPick: CloseToMeasure(BoxPick::kOffsetY); break;
-    case kRotatePick: CloseToMeasure(BoxPick::kRotate); break;
+    case kSizeXPick: CloseToMeasure(*this, &pick, BoxPick::kSizeX); break;
+    case kSizeYPick: CloseToMeasure(*this, &pick, BoxPick::kSizeY); break;
+    case kXPick: CloseToMeasure(*this, &pick, BoxPick::kOffsetX); break;
+    case kYPick: CloseToMeasure(*this, &pick, BoxPick::kOffsetY); break;
+    case kRotatePick: CloseToMeasure(*this, &pick, BoxPick::kRotate); break;
     default: break;
   }
 }

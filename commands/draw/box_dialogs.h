@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 
+#include "commands/draw/option_dialog.h"
 #include "ui/command_dialog.h"
 #include "ui/controls.h"
 #include "ui/picture_button.h"
@@ -65,9 +66,6 @@ class CBoxDialogBase : public ui::CCommandDialog {
   void PushFigure(int figure);
 
  protected:
-  struct GroupIds {
-    int check, number, free, pick, cont;
-  };
   // Where the layout is kept and which controls the short layout hides
   // besides the figure buttons.
   struct Layout {
@@ -76,7 +74,7 @@ class CBoxDialogBase : public ui::CCommandDialog {
     std::span<const int> extra_controls;
   };
   CBoxDialogBase(const ui::DialogTemplate& dialog_template, const int (&figure_ids)[8],
-                 GroupIds group, int polyline_id, int switch_id, Layout layout);
+                 GroupRowIds group, int polyline_id, int switch_id, Layout layout);
   void OnOK() override;
   void InitCommon();
   bool ExchangeCommon(bool save);
@@ -84,14 +82,11 @@ class CBoxDialogBase : public ui::CCommandDialog {
   bool CommonCommand(int id);
   // The automatic tick of the group switch (General "bEditCheck").
   void CommonChanged(int id);
-  // A "図面" button: closes the dialog with OK to measure `what`; when OK
-  // is refused the dialog stays and nothing is measured.
-  void CloseToMeasure(BoxPick what);
 
  private:
   int figure_ids_[8];
   ui::CPictureButton figure_pictures_[8];
-  GroupIds group_;
+  GroupRowIds group_;
   int polyline_id_, switch_id_;
   Layout layout_;
   int pushed_ = 0;
@@ -132,12 +127,13 @@ class CBoxFigureDlg : public CBoxDialogBase {
                        kXOffset = 1035, kXEval = 1321, kXPick = 1071;
   static constexpr int kYCheck = 1034, kYCopy = 1328, kYZero = 1318, kYSign = 1312,
                        kYOffset = 1036, kYEval = 1325, kYPick = 1074;
+  static constexpr OffsetRowIds kXRow{kXCheck, kXCopy, kXZero, kXSign, kXOffset, kXEval, kXPick},
+      kYRow{kYCheck, kYCopy, kYZero, kYSign, kYOffset, kYEval, kYPick};
   static constexpr int kSwitch = 3, kLayout = 1001, kFigureFrame = 1609, kOffsetFrame = 1610;
   static const ui::DialogTemplate& Template();
   CBoxFigureDlg();
 
-  ui::OriginControlLogic& origin() { return origin_; }
-  void OriginClicked(int cell_code);
+  FigureOrigin& origin() { return origin_; }
 
  protected:
   void OnInitDialog() override;
@@ -146,7 +142,7 @@ class CBoxFigureDlg : public CBoxDialogBase {
   void OnControlChanged(int id) override;
 
  private:
-  ui::OriginControlLogic origin_;
+  FigureOrigin origin_{*this, kOrigin};
 };
 
 }  // namespace commands::draw

@@ -60,7 +60,7 @@ class FigureOriginControl : public ui::OriginControl {
  protected:
   void mousePressEvent(QMouseEvent* event) override {
     ui::OriginControl::mousePressEvent(event);
-    dialog_.OriginClicked(logic.code());
+    dialog_.origin().Choose(logic.code());
   }
   void paintEvent(QPaintEvent* event) override {
     logic.SetCode(dialog_.origin().code());
