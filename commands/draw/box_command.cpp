@@ -499,28 +499,10 @@ void CBox::OnSizePoint(command::CommandView* view) {
 }
 
 void CBox::OnTwoPointPoint(command::CommandView* view) {
-  if (StepsBack(request_)) {
-    if (state_ == 1) {
-      state_ = 0;
-      BeginStep();
-      return;
-    }
-    BackFromFirstStep(*this, true);
+  if (!TakeTwoClickAnswer(*this, request_, view, {&state_, &reference_, &view_, &doc_},
+                          [this] { BeginStep(); }))
     return;
-  }
-  if (request_.button != 1 || !view) {
-    BeginStep();
-    return;
-  }
   const Point2d p{request_.world.x, request_.world.y};
-  if (state_ == 0) {
-    reference_ = p;
-    view_ = view;
-    if (view->Document()) doc_ = view->Document();
-    state_ = 1;
-    BeginStep();
-    return;
-  }
   if (view->Document() && view->Document() != doc_) {
     BeginStep();
     return;

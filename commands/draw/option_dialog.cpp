@@ -157,6 +157,31 @@ void BackFromFirstStep(command::CCommand& command, bool with_dialog) {
   command.RequestOptionDialog();
 }
 
+bool TakeTwoClickAnswer(command::CCommand& command, const command::InputRequest& request,
+                        command::CommandView* view, const TwoClicks& clicks,
+                        const std::function<void()>& again) {
+  if (StepsBack(request)) {
+    if (*clicks.step == 1) {
+      *clicks.step = 0;
+      again();
+    } else {
+      BackFromFirstStep(command, true);
+    }
+    return false;
+  }
+  if (request.button != 1 || !view) {
+    again();
+    return false;
+  }
+  if (*clicks.step != 0) return true;
+  *clicks.first = {request.world.x, request.world.y};
+  *clicks.view = view;
+  if (view->Document()) *clicks.doc = view->Document();
+  *clicks.step = 1;
+  again();
+  return false;
+}
+
 void EvaluateField(ui::DialogModel& dialog, int id, bool integer) {
   std::string value;
   if (ui::EvaluateFieldText(dialog.Text(id), true, integer ? ui::kSpinInteger : ui::kSpinReal,

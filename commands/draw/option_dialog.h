@@ -170,6 +170,24 @@ bool StepsBack(const command::InputRequest& request);
 // right, brought into 0..360.
 double TurnByCtrl(double angle, bool clockwise);
 
+// The answer to a step of a figure placed by two clicks (`*step` 0 before
+// the first click, 1 before the second): the right button or Escape goes
+// back from the second click to the first, or out of the first step as
+// BackFromFirstStep with the dialog; any other answer than a left click in
+// a view asks again (`again`); the first click is kept in `*first` with the
+// view and its drawing (a view without one keeps the drawing held) and the
+// second is asked. True when the answer is the second click, which the
+// caller takes from the request.
+struct TwoClicks {
+  int* step;
+  command::Point2d* first;
+  command::CommandView** view;
+  document::COrvaneDoc** doc;
+};
+bool TakeTwoClickAnswer(command::CCommand& command, const command::InputRequest& request,
+                        command::CommandView* view, const TwoClicks& clicks,
+                        const std::function<void()>& again);
+
 // The right button at a command's first step: the command ends when it runs
 // without its dialog (`with_dialog` false or the no-dialog flag), otherwise
 // its option dialog comes back.

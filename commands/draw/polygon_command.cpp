@@ -282,28 +282,10 @@ void CRPolygon::UpdateRubberBand() {
 }
 
 void CRPolygon::OnPoint(command::CommandView* view) {
-  if (StepsBack(request_)) {
-    if (step_ == 1) {
-      step_ = 0;
-      BeginStep();
-      return;
-    }
-    BackFromFirstStep(*this, true);
+  if (!TakeTwoClickAnswer(*this, request_, view, {&step_, &centre_, &view_, &doc_},
+                          [this] { BeginStep(); }))
     return;
-  }
-  if (request_.button != 1 || !view) {
-    BeginStep();
-    return;
-  }
   const Point2d p{request_.world.x, request_.world.y};
-  if (step_ == 0) {
-    centre_ = p;
-    view_ = view;
-    if (view->Document()) doc_ = view->Document();
-    step_ = 1;
-    BeginStep();
-    return;
-  }
   point_ = p;
   if (method_ == 1 && p.x == centre_.x && p.y == centre_.y) {
     platform::ErrorBeep();
