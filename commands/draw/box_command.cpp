@@ -23,20 +23,6 @@ void ClearBuffer(PrimitiveRecord* out) {
   for (int i = 0; i < kBoxBufferRecords; ++i) out[i] = geometry::EndMarkerRecord();
 }
 
-PrimitiveRecord LineRecord(Point2d a, Point2d b, std::uint8_t flag) {
-  namespace f = geometry::fields::line;
-  PrimitiveRecord r;
-  r.Clear();
-  r.set_type(geometry::OBJ_LINE);
-  r.set_nrec(1);
-  r.set_flag(flag);
-  Set(&r, f::x1, a.x);
-  Set(&r, f::y1, a.y);
-  Set(&r, f::x2, b.x);
-  Set(&r, f::y2, b.y);
-  return r;
-}
-
 // Writes the box of corners A (first), B (A's y, C's x), C (opposite), D
 // (A's x, C's y) with its figure; `two_point` swaps the single diagonals of
 // figures 2 and 3. The record count, 0 when a circle figure has no size.

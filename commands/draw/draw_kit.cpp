@@ -165,6 +165,20 @@ bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, i
 
 // ----- Previews
 
+geometry::PrimitiveRecord LineRecord(command::Point2d a, command::Point2d b, std::uint8_t flag) {
+  namespace f = geometry::fields::line;
+  geometry::PrimitiveRecord r;
+  r.Clear();
+  r.set_type(geometry::OBJ_LINE);
+  r.set_nrec(1);
+  r.set_flag(flag);
+  Set(&r, f::x1, a.x);
+  Set(&r, f::y1, a.y);
+  Set(&r, f::x2, b.x);
+  Set(&r, f::y2, b.y);
+  return r;
+}
+
 void MakeCurvePreview(const document::COrvaneDoc* doc, geometry::PrimitiveRecord* preview,
                       int type, double cx, double cy, double r, double start, double end) {
   for (int i = 0; i < 3; ++i) preview[i].Clear();

@@ -105,6 +105,11 @@ bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int ind
 bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, int count,
                     int full_message);
 
+// ----- Records
+// A line record from a to b with the flag (members of a polyline carry 8)
+// and no attributes.
+geometry::PrimitiveRecord LineRecord(command::Point2d a, command::Point2d b, std::uint8_t flag);
+
 // ----- Previews
 // A circle (OBJ_CIRCLE) or an arc (OBJ_ARC) preview: two records with the
 // document's current attributes, then the end marker (three records in all).

@@ -21,18 +21,13 @@ Point2d Polar(Point2d c, double r, double degrees) {
   return {c.x + r * std::cos(degrees * kDegree), c.y + r * std::sin(degrees * kDegree)};
 }
 
+// A line with the drawing's current attributes.
 PrimitiveRecord Line(const document::COrvaneDoc* doc, Point2d a, Point2d b, std::uint8_t flag) {
-  namespace f = geometry::fields::line;
-  PrimitiveRecord r;
-  r.Clear();
-  if (doc) doc->GetCurrentAttributes(&r);
-  r.set_type(geometry::OBJ_LINE);
-  r.set_nrec(1);
-  r.set_flag(flag);
-  Set(&r, f::x1, a.x);
-  Set(&r, f::y1, a.y);
-  Set(&r, f::x2, b.x);
-  Set(&r, f::y2, b.y);
+  PrimitiveRecord r = LineRecord(a, b, flag);
+  if (doc) {
+    doc->GetCurrentAttributes(&r);
+    r.set_flag(flag);
+  }
   return r;
 }
 
