@@ -34,11 +34,6 @@ Line2d LineOf(const geometry::PrimitiveRecord* r) {
   return {{Get(r, f::x1), Get(r, f::y1)}, {Get(r, f::x2), Get(r, f::y2)}};
 }
 
-Circle2d CircleOf(const geometry::PrimitiveRecord* r) {
-  namespace f = geometry::fields::circle;
-  return {{Get(r, f::x), Get(r, f::y)}, Get(r, f::r)};
-}
-
 }  // namespace
 
 std::vector<SettingBinding> CCircle::Settings() {
@@ -473,27 +468,7 @@ void CCircle::OnLeftClick(command::CommandView* view) {
 // ----- Tangent types
 
 int CCircle::PickFigure(command::CommandView* view, std::uint32_t mask) {
-  const Point2d p{request_.world.x, request_.world.y};
-  command::CommandPicks* picks = view->Picks();
-  document::COrvaneDoc* doc = view->Document();
-  if (!picks || !doc) return -1;
-  // Selected or not, on unlocked layers.
-  int index = picks->FindNearestEntity(mask, p, 3, 1);
-  if (index < 0 || index >= doc->used_count()) return -1;
-  const geometry::PrimitiveRecord* head = doc->RecordAt(index);
-  if (head->type() == geometry::OBJ_POLYLINE) {
-    // The picked segment stands for the line; its head holds no coordinates.
-    double distance = 0;
-    int offset = 0;
-    if (!picks->PickPolylineSegment(head, p.x, p.y, &distance, &offset) || offset <= 0 ||
-        index + offset >= doc->used_count()) {
-      return -1;
-    }
-    index += offset;
-    const int type = doc->RecordAt(index)->type();
-    if (type != geometry::OBJ_LINE && type != geometry::OBJ_ARC) return -1;
-  }
-  return index;
+  return PickFigureAt(view, {request_.world.x, request_.world.y}, mask);
 }
 
 bool CCircle::AlreadyPicked(int index) const {
@@ -583,7 +558,7 @@ void CCircle::PickTangentFigure(command::CommandView* view) {
   TangentFigure& figure = figures_[step_];
   figure.is_line = is_line;
   if (is_line) figure.line = LineOf(record);
-  else figure.circle = CircleOf(record);
+  else figure.circle = CircleOfRecord(record);
   picked_[step_] = index;
   pick_points_[step_] = p;
   ProjectPointOntoFigure(record, &pick_points_[step_]);

@@ -12,6 +12,7 @@
 #include "commands/draw/point_command.h"
 #include "commands/draw/polygon_command.h"
 #include "commands/draw/polyline_command.h"
+#include "commands/draw/tanline_command.h"
 
 namespace commands::draw {
 
@@ -33,6 +34,7 @@ void RegisterDrawCommands() {
   Register<CBox>("BOX");
   Register<CRPolygon>("POLYGON");
   Register<CEllipse>("ELLIPSE");
+  Register<CTanLine>("TANLINE");
 }
 
 }  // namespace commands::draw

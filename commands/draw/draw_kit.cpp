@@ -5,6 +5,8 @@
 #include "app/orvane_app.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
+#include "command/command_picks.h"
+#include "command/command_view.h"
 #include "document/attribute_tables.h"
 #include "document/chain_document.h"
 #include "document/orvane_doc.h"
@@ -82,6 +84,29 @@ command::RubberPen CurrentBandPen(const document::COrvaneDoc& doc) {
   }
   pen.width = 0;
   return pen;
+}
+
+int PickFigureAt(command::CommandView* view, command::Point2d p, std::uint32_t mask) {
+  command::CommandPicks* picks = view ? view->Picks() : nullptr;
+  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
+  if (!picks || !doc) return -1;
+  // Selected or not, on unlocked layers.
+  int index = picks->FindNearestEntity(mask, p, 3, 1);
+  if (index < 0 || index >= doc->used_count()) return -1;
+  const geometry::PrimitiveRecord* head = doc->RecordAt(index);
+  if (head->type() == geometry::OBJ_POLYLINE) {
+    // The picked segment stands for the line; its head holds no coordinates.
+    double distance = 0;
+    int offset = 0;
+    if (!picks->PickPolylineSegment(head, p.x, p.y, &distance, &offset) || offset <= 0 ||
+        index + offset >= doc->used_count()) {
+      return -1;
+    }
+    index += offset;
+    const int type = doc->RecordAt(index)->type();
+    if (type != geometry::OBJ_LINE && type != geometry::OBJ_ARC) return -1;
+  }
+  return index;
 }
 
 void PostStep(command::CCommand& command, command::InputRequest* request, const StepRow& row,
@@ -176,6 +201,16 @@ geometry::PrimitiveRecord LineRecord(command::Point2d a, command::Point2d b, std
   Set(&r, f::y1, a.y);
   Set(&r, f::x2, b.x);
   Set(&r, f::y2, b.y);
+  return r;
+}
+
+geometry::PrimitiveRecord CurrentLineRecord(const document::COrvaneDoc* doc, command::Point2d a,
+                                            command::Point2d b, std::uint8_t flag) {
+  geometry::PrimitiveRecord r = LineRecord(a, b, flag);
+  if (doc) {
+    doc->GetCurrentAttributes(&r);
+    r.set_flag(flag);
+  }
   return r;
 }
 

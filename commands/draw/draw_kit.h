@@ -72,6 +72,12 @@ struct StepRow {
   bool ctrl_accepts_unsnapped = false;
 };
 
+// The primitive of an admitted type (command/command_picks.h masks) nearest
+// to the point in the view's drawing, selected or not, on unlocked layers;
+// a polyline stands for its picked segment, which must be a line or an arc.
+// -1 when nothing is in reach or the view cannot pick.
+int PickFigureAt(command::CommandView* view, command::Point2d p, std::uint32_t mask);
+
 // The pen of the rubber band in the document's current colour (its value
 // in the colour table) and the style of its current line type.
 command::RubberPen CurrentBandPen(const document::COrvaneDoc& doc);
@@ -109,6 +115,9 @@ bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, i
 // A line record from a to b with the flag (members of a polyline carry 8)
 // and no attributes.
 geometry::PrimitiveRecord LineRecord(command::Point2d a, command::Point2d b, std::uint8_t flag);
+// The same with the drawing's current attributes (none without a drawing).
+geometry::PrimitiveRecord CurrentLineRecord(const document::COrvaneDoc* doc, command::Point2d a,
+                                            command::Point2d b, std::uint8_t flag);
 
 // ----- Previews
 // A circle (OBJ_CIRCLE) or an arc (OBJ_ARC) preview: two records with the

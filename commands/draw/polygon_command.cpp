@@ -21,15 +21,6 @@ Point2d Polar(Point2d c, double r, double degrees) {
   return {c.x + r * std::cos(degrees * kDegree), c.y + r * std::sin(degrees * kDegree)};
 }
 
-// A line with the drawing's current attributes.
-PrimitiveRecord Line(const document::COrvaneDoc* doc, Point2d a, Point2d b, std::uint8_t flag) {
-  PrimitiveRecord r = LineRecord(a, b, flag);
-  if (doc) {
-    doc->GetCurrentAttributes(&r);
-    r.set_flag(flag);
-  }
-  return r;
-}
 
 }  // namespace
 
@@ -208,7 +199,8 @@ bool CRPolygon::MakePolygon() {
     }
     run.push_back(head);
   }
-  for (int k = 0; k < n; ++k) run.push_back(Line(doc_, v[k], v[k + 1], polyline_ ? 8 : 0));
+  for (int k = 0; k < n; ++k)
+    run.push_back(CurrentLineRecord(doc_, v[k], v[k + 1], polyline_ ? 8 : 0));
   run.push_back(geometry::EndMarkerRecord());
   // A polyline head counts its records in 16 bits: more sides go as lines.
   if (polyline_ && n + 1 > 0xFFFF) {
@@ -235,7 +227,7 @@ void CRPolygon::BuildPreview() {
     MakeCurvePreview(doc_, preview_.data(), geometry::OBJ_CIRCLE, centre_.x, centre_.y, 0, 0, 360);
     return;
   }
-  for (int k = 0; k < n; ++k) preview_.push_back(Line(doc_, centre_, centre_, 0));
+  for (int k = 0; k < n; ++k) preview_.push_back(CurrentLineRecord(doc_, centre_, centre_, 0));
   preview_.push_back(geometry::EndMarkerRecord());
 }
 
