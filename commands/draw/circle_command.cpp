@@ -29,11 +29,6 @@ void Refuse(int message, bool beep) {
   platform::ShowMessage(message, platform::kMbOk);
 }
 
-Line2d LineOf(const geometry::PrimitiveRecord* r) {
-  namespace f = geometry::fields::line;
-  return {{Get(r, f::x1), Get(r, f::y1)}, {Get(r, f::x2), Get(r, f::y2)}};
-}
-
 }  // namespace
 
 std::vector<SettingBinding> CCircle::Settings() {
@@ -501,7 +496,7 @@ void CCircle::PickTangentLine(command::CommandView* view) {
   doc_ = view->Document();
   const geometry::PrimitiveRecord* record = doc_->RecordAt(index);
   picked_[step_] = index;
-  lines_[step_] = LineOf(record);
+  lines_[step_] = LineOfRecord(record);
   pick_points_[step_] = p;
   ProjectPointOntoFigure(record, &pick_points_[step_]);
   if (step_ < 2) {
@@ -557,7 +552,7 @@ void CCircle::PickTangentFigure(command::CommandView* view) {
   const bool is_line = record->type() == geometry::OBJ_LINE;
   TangentFigure& figure = figures_[step_];
   figure.is_line = is_line;
-  if (is_line) figure.line = LineOf(record);
+  if (is_line) figure.line = LineOfRecord(record);
   else figure.circle = CircleOfRecord(record);
   picked_[step_] = index;
   pick_points_[step_] = p;

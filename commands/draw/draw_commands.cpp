@@ -12,6 +12,7 @@
 #include "commands/draw/point_command.h"
 #include "commands/draw/polygon_command.h"
 #include "commands/draw/polyline_command.h"
+#include "commands/draw/tancircle_command.h"
 #include "commands/draw/tanline_command.h"
 
 namespace commands::draw {
@@ -35,6 +36,7 @@ void RegisterDrawCommands() {
   Register<CRPolygon>("POLYGON");
   Register<CEllipse>("ELLIPSE");
   Register<CTanLine>("TANLINE");
+  Register<CTanCircl>("TANCIRCLE");
 }
 
 }  // namespace commands::draw
