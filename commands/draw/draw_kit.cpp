@@ -151,6 +151,15 @@ int CommitFigure(command::CCommand& command, document::COrvaneDoc* doc,
   return CommitAdded(command, doc, index, full_message);
 }
 
+bool CommitOrEnd(command::CCommand& command, document::COrvaneDoc* doc, int index) {
+  if (!doc || index < 0) {
+    command.End();
+    return false;
+  }
+  CommitAdded(command, doc, index, 0);
+  return true;
+}
+
 bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int index) {
   if (!doc || index < 0) {
     platform::ErrorBeep();

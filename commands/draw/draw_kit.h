@@ -100,6 +100,11 @@ int CommitFigure(command::CCommand& command, document::COrvaneDoc* doc,
                  const geometry::PrimitiveRecord* records, int count, int full_message);
 
 // Makes the primitive at `index` the new undo step as above; a negative
+// index (the drawing could not take the figure) ends the command without a
+// message, and it asks for nothing more. True when the figure was stored.
+bool CommitOrEnd(command::CCommand& command, document::COrvaneDoc* doc, int index);
+
+// Makes the primitive at `index` the new undo step as above; a negative
 // index (the drawing could not take the figure) only sounds the error beep
 // and the command goes on. True when the figure was stored.
 bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int index);

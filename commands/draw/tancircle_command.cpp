@@ -359,15 +359,8 @@ void CTanCircl::AddCircle(const Circle2d& circle) {
   }
   const int index =
       doc_ ? doc_->AddCircle(circle.centre.x, circle.centre.y, circle.radius, 0, 0) : -1;
-  if (index < 0) {
-    // The drawing is full: the command ends and asks for nothing more.
-    step_ = 0;
-    End();
-    return;
-  }
-  CommitAdded(*this, doc_, index, 0);
   step_ = 0;
-  BeginStep();
+  if (CommitOrEnd(*this, doc_, index)) BeginStep();
 }
 
 }  // namespace commands::draw

@@ -246,15 +246,8 @@ void CTanLine::UpdateRubberBand() {
 void CTanLine::AddLine(const Segment2d& line) {
   const int index =
       doc_ ? doc_->AddLine(line.start.x, line.start.y, line.end.x, line.end.y, 0, 0) : -1;
-  if (index < 0) {
-    // The drawing is full: the command ends and asks for nothing more.
-    step_ = 0;
-    End();
-    return;
-  }
-  CommitAdded(*this, doc_, index, 0);
   step_ = 0;
-  BeginStep();
+  if (CommitOrEnd(*this, doc_, index)) BeginStep();
 }
 
 }  // namespace commands::draw
