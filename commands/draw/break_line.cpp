@@ -84,7 +84,7 @@ void MakeMember(PrimitiveRecord* r) {
 
 }  // namespace
 
-int CHadan::BuildFigure(BreakLineShape* shape, const PrimitiveRecord& pen, PrimitiveRecord* out,
+int BreakLineFigures::BuildFigure(BreakLineShape* shape, const PrimitiveRecord& pen, PrimitiveRecord* out,
                         Point2d p1, Point2d p2) {
   const double s = shape->unit_ratio;
   const Point2d m = shape->primitive_mode ? shape->foot : Mid(p1, p2);
@@ -121,7 +121,7 @@ int CHadan::BuildFigure(BreakLineShape* shape, const PrimitiveRecord& pen, Primi
   return count;
 }
 
-int CHadan::BuildArcFigure(const BreakLineShape& shape, const PrimitiveRecord& pen,
+int BreakLineFigures::BuildArcFigure(const BreakLineShape& shape, const PrimitiveRecord& pen,
                            PrimitiveRecord* out, Point2d d, Point2d p1, Point2d p2) {
   const Point2d m = Mid(p1, p2);
   const double h = Distance(p1, m);
@@ -156,7 +156,7 @@ int CHadan::BuildArcFigure(const BreakLineShape& shape, const PrimitiveRecord& p
   return 6;
 }
 
-int CHadan::BuildWithRecordAttributes(BreakLineShape* shape, PrimitiveRecord pen,
+int BreakLineFigures::BuildWithRecordAttributes(BreakLineShape* shape, PrimitiveRecord pen,
                                       PrimitiveRecord* out, Point2d p1, Point2d p2) {
   if (shape->primitive_mode) {
     const PrimitiveRecord& line = out[0];
@@ -172,7 +172,7 @@ int CHadan::BuildWithRecordAttributes(BreakLineShape* shape, PrimitiveRecord pen
   return result < 0 ? -1 : result;
 }
 
-int CHadan::BuildOnLineRecord(BreakLineShape* shape, const PrimitiveRecord& pen,
+int BreakLineFigures::BuildOnLineRecord(BreakLineShape* shape, const PrimitiveRecord& pen,
                               const PrimitiveRecord& line, PrimitiveRecord* out) {
   namespace f = geometry::fields::line;
   out[0] = line;
@@ -186,7 +186,7 @@ int CHadan::BuildOnLineRecord(BreakLineShape* shape, const PrimitiveRecord& pen,
   return -1;
 }
 
-std::vector<PrimitiveRecord> CHadan::SplitPolyline(BreakLineShape* shape,
+std::vector<PrimitiveRecord> BreakLineFigures::SplitPolyline(BreakLineShape* shape,
                                                    const PrimitiveRecord& pen,
                                                    const PrimitiveRecord* polyline, int count,
                                                    int k) {

@@ -34,7 +34,7 @@ struct BreakLineShape {
 // Room a symbol needs: six records and the end marker, with some to spare.
 inline constexpr int kBreakLineRecords = 12;
 
-class CHadan {
+class BreakLineFigures {
  public:
   // The symbol from p1 to p2 into `out` with the pen's attributes: the
   // number of lines written (3 to 5) with the end marker after them; 6 for

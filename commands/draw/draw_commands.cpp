@@ -6,6 +6,7 @@
 #include "app/command_dispatch.h"
 #include "commands/draw/arc_command.h"
 #include "commands/draw/box_command.h"
+#include "commands/draw/break_line_command.h"
 #include "commands/draw/circle_command.h"
 #include "commands/draw/ellipse_command.h"
 #include "commands/draw/line_command.h"
@@ -37,6 +38,7 @@ void RegisterDrawCommands() {
   Register<CEllipse>("ELLIPSE");
   Register<CTanLine>("TANLINE");
   Register<CTanCircl>("TANCIRCLE");
+  Register<CHadan>("BREAKL");
 }
 
 }  // namespace commands::draw

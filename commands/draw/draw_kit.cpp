@@ -169,7 +169,7 @@ bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int ind
 }
 
 bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, int count,
-                    int full_message) {
+                    int full_message, bool apply_current, int replaced) {
   if (!doc || !run || count <= 0) {
     platform::ErrorBeep();
     return false;
@@ -186,8 +186,12 @@ bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, i
     }
   }
   doc->BeginUndoStep();
+  if (replaced >= 0) {
+    doc->DrawPrimitive(replaced, 0);
+    doc->DeletePrimitive(replaced, 1);
+  }
   geometry::AddRecordsOptions options;
-  options.current_attributes = true;
+  options.current_attributes = apply_current;
   options.clear_links = true;
   options.message_id = full_message;
   if (!geometry::AddRecordsToDocument(*doc, run, count, options, nullptr, nullptr)) {

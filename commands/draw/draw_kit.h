@@ -113,8 +113,11 @@ bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int ind
 // with the document's current attributes as one undo step, whole or not at
 // all: when the drawing cannot make room for every record the error beep
 // sounds and nothing is added. True when the run was stored.
+// Without `apply_current` the records keep the attributes they carry.
+// With `replaced` >= 0 that primitive is taken off the screen and deleted
+// in the same undo step, once the room is there.
 bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, int count,
-                    int full_message);
+                    int full_message, bool apply_current = true, int replaced = -1);
 
 // ----- Records
 // A line record from a to b with the flag (members of a polyline carry 8)

@@ -73,7 +73,7 @@ TEST(BreakLineFigure, StrokesByFigureWidthAndLength) {
     shape.length = c.length;
     shape.width = c.width;
     PrimitiveRecord out[kBreakLineRecords];
-    const int n = CHadan::BuildFigure(&shape, Pen(), out, {0, 0}, {100, 0});
+    const int n = BreakLineFigures::BuildFigure(&shape, Pen(), out, {0, 0}, {100, 0});
     ExpectStrokes(out, n, c.strokes);
     EXPECT_EQ(out[0].color(), 5);
     EXPECT_EQ(out[0].group(), 9);
@@ -87,10 +87,10 @@ TEST(BreakLineFigure, UnitRatioAndNoSymbol) {
   shape.width = 0.2;
   shape.unit_ratio = 100;
   PrimitiveRecord out[kBreakLineRecords];
-  ExpectStrokes(out, CHadan::BuildFigure(&shape, Pen(), out, {0, 0}, {100, 0}),
+  ExpectStrokes(out, BreakLineFigures::BuildFigure(&shape, Pen(), out, {0, 0}, {100, 0}),
                 {{0, 0, 0, 10}, {0, 10, 100, -10}, {100, -10, 100, 0}});
   // Two equal points have no span.
-  EXPECT_EQ(CHadan::BuildFigure(&shape, Pen(), out, {5, 5}, {5, 5}), -1);
+  EXPECT_EQ(BreakLineFigures::BuildFigure(&shape, Pen(), out, {5, 5}, {5, 5}), -1);
 }
 
 TEST(BreakLineFigure, ArcsOfFigureThree) {
@@ -99,7 +99,7 @@ TEST(BreakLineFigure, ArcsOfFigureThree) {
   shape.arc_ratio = 0.5;
   shape.direction = {1, 3};  // above the line, on P1's half
   PrimitiveRecord out[kBreakLineRecords];
-  ASSERT_EQ(CHadan::BuildFigure(&shape, Pen(), out, {0, 0}, {4, 0}), 6);
+  ASSERT_EQ(BreakLineFigures::BuildFigure(&shape, Pen(), out, {0, 0}, {4, 0}), 6);
   const struct {
     double x, y, start, end;
   } arcs[3] = {{1, 0, 180, 0}, {3, 0, 0, 180}, {3, 0, 180, 0}};
@@ -118,7 +118,7 @@ TEST(BreakLineFigure, ArcsOfFigureThree) {
   EXPECT_EQ(out[6].type(), geometry::EMARK);
   // Below 0.5 no arc fits: only the end marker.
   shape.arc_ratio = 0.49;
-  EXPECT_EQ(CHadan::BuildFigure(&shape, Pen(), out, {0, 0}, {4, 0}), 0);
+  EXPECT_EQ(BreakLineFigures::BuildFigure(&shape, Pen(), out, {0, 0}, {4, 0}), 0);
   EXPECT_EQ(out[0].type(), geometry::EMARK);
 }
 
@@ -144,7 +144,7 @@ TEST(BreakLineFigure, OnALineTheStrokesTakeItsAttributes) {
   shape.primitive_mode = true;
   shape.foot = {50, 0};
   PrimitiveRecord out[kBreakLineRecords];
-  const int n = CHadan::BuildOnLineRecord(&shape, Pen(), LineRec({0, 0, 100, 0}), out);
+  const int n = BreakLineFigures::BuildOnLineRecord(&shape, Pen(), LineRec({0, 0, 100, 0}), out);
   ExpectStrokes(out, n, {{0, 0, 0, 50}, {0, 50, 100, -50}, {100, -50, 100, 0}});
   for (int i = 0; i < n; ++i) {
     EXPECT_EQ(out[i].layer(), 2);
@@ -158,9 +158,9 @@ TEST(BreakLineFigure, OnALineTheStrokesTakeItsAttributes) {
   // No stroke (an arc ratio too small) or no span: none.
   shape.figure = 3;
   shape.arc_ratio = 0.3;
-  EXPECT_EQ(CHadan::BuildOnLineRecord(&shape, Pen(), LineRec({0, 0, 100, 0}), out), -1);
+  EXPECT_EQ(BreakLineFigures::BuildOnLineRecord(&shape, Pen(), LineRec({0, 0, 100, 0}), out), -1);
   shape.figure = 0;
-  EXPECT_EQ(CHadan::BuildOnLineRecord(&shape, Pen(), LineRec({1, 1, 1, 1}), out), -1);
+  EXPECT_EQ(BreakLineFigures::BuildOnLineRecord(&shape, Pen(), LineRec({1, 1, 1, 1}), out), -1);
 }
 
 TEST(BreakLineFigure, APolylineSplitsIntoTwoOpenOnesAroundTheSymbol) {
@@ -178,7 +178,7 @@ TEST(BreakLineFigure, APolylineSplitsIntoTwoOpenOnesAroundTheSymbol) {
   BreakLineShape shape;
   shape.primitive_mode = true;
   shape.foot = {100, 50};
-  const std::vector<PrimitiveRecord> out = CHadan::SplitPolyline(&shape, Pen(), p, 4, 2);
+  const std::vector<PrimitiveRecord> out = BreakLineFigures::SplitPolyline(&shape, Pen(), p, 4, 2);
   ASSERT_EQ(out.size(), 8u);
   // Head, the first segment, the symbol's first stroke.
   EXPECT_EQ(out[0].type(), geometry::OBJ_POLYLINE);
@@ -206,9 +206,9 @@ TEST(BreakLineFigure, APolylineSplitsIntoTwoOpenOnesAroundTheSymbol) {
   // Figure 3 is not placed into a polyline; a member that is no line
   // neither.
   shape.figure = 3;
-  EXPECT_TRUE(CHadan::SplitPolyline(&shape, Pen(), p, 4, 2).empty());
+  EXPECT_TRUE(BreakLineFigures::SplitPolyline(&shape, Pen(), p, 4, 2).empty());
   shape.figure = 0;
-  EXPECT_TRUE(CHadan::SplitPolyline(&shape, Pen(), p, 4, 0).empty());
+  EXPECT_TRUE(BreakLineFigures::SplitPolyline(&shape, Pen(), p, 4, 0).empty());
 }
 
 }  // namespace
