@@ -89,7 +89,8 @@ void CBoxDialogBase::InitCommon() {
   // nowhere to go, and "*" has no drawing to look in.
   SetEnabled(switch_id_, static_cast<bool>(on_switch));
   SetEnabled(group_.free, doc != nullptr);
-  if (COrvaneApp* app = TheApp()) special_ = app->profile().GetInt(layout_.section, "bSpecial", special_);
+  if (COrvaneApp* app = TheApp())
+    special_ = app->profile().GetInt(layout_.section, "bSpecial", special_);
   ApplyLayout();
 }
 

@@ -46,6 +46,7 @@ struct BoxValues {
 class CBoxDialogBase : public ui::CCommandDialog {
  public:
   static constexpr int kSwitchMessage = 0;
+  static constexpr int kFigures = 8;
   BoxValues values;
   BoxPick pick = BoxPick::kNone;
   // The drawing whose free group numbers "*" looks up; may be null.

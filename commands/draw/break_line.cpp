@@ -84,8 +84,8 @@ void MakeMember(PrimitiveRecord* r) {
 
 }  // namespace
 
-int BreakLineFigures::BuildFigure(BreakLineShape* shape, const PrimitiveRecord& pen, PrimitiveRecord* out,
-                        Point2d p1, Point2d p2) {
+int BreakLineFigures::BuildFigure(BreakLineShape* shape, const PrimitiveRecord& pen,
+                                  PrimitiveRecord* out, Point2d p1, Point2d p2) {
   const double s = shape->unit_ratio;
   const Point2d m = shape->primitive_mode ? shape->foot : Mid(p1, p2);
   if (Distance(p1, p2) / 2 == 0) return -1;
@@ -122,7 +122,7 @@ int BreakLineFigures::BuildFigure(BreakLineShape* shape, const PrimitiveRecord& 
 }
 
 int BreakLineFigures::BuildArcFigure(const BreakLineShape& shape, const PrimitiveRecord& pen,
-                           PrimitiveRecord* out, Point2d d, Point2d p1, Point2d p2) {
+                                     PrimitiveRecord* out, Point2d d, Point2d p1, Point2d p2) {
   const Point2d m = Mid(p1, p2);
   const double h = Distance(p1, m);
   const double ratio = shape.arc_ratio;
@@ -157,7 +157,7 @@ int BreakLineFigures::BuildArcFigure(const BreakLineShape& shape, const Primitiv
 }
 
 int BreakLineFigures::BuildWithRecordAttributes(BreakLineShape* shape, PrimitiveRecord pen,
-                                      PrimitiveRecord* out, Point2d p1, Point2d p2) {
+                                                PrimitiveRecord* out, Point2d p1, Point2d p2) {
   if (shape->primitive_mode) {
     const PrimitiveRecord& line = out[0];
     std::uint16_t attr = pen.attr();
@@ -173,11 +173,12 @@ int BreakLineFigures::BuildWithRecordAttributes(BreakLineShape* shape, Primitive
 }
 
 int BreakLineFigures::BuildOnLineRecord(BreakLineShape* shape, const PrimitiveRecord& pen,
-                              const PrimitiveRecord& line, PrimitiveRecord* out) {
+                                        const PrimitiveRecord& line, PrimitiveRecord* out) {
   namespace f = geometry::fields::line;
   out[0] = line;
-  const int result = BuildWithRecordAttributes(shape, pen, out, {Get(&line, f::x1), Get(&line, f::y1)},
-                                               {Get(&line, f::x2), Get(&line, f::y2)});
+  const Point2d a{Get(&line, f::x1), Get(&line, f::y1)};
+  const Point2d b{Get(&line, f::x2), Get(&line, f::y2)};
+  const int result = BuildWithRecordAttributes(shape, pen, out, a, b);
   if (result < 0) return -1;
   for (int i = 0; i < kBreakLineRecords; ++i) {
     if (out[i].type() != geometry::EMARK) continue;
@@ -187,9 +188,9 @@ int BreakLineFigures::BuildOnLineRecord(BreakLineShape* shape, const PrimitiveRe
 }
 
 std::vector<PrimitiveRecord> BreakLineFigures::SplitPolyline(BreakLineShape* shape,
-                                                   const PrimitiveRecord& pen,
-                                                   const PrimitiveRecord* polyline, int count,
-                                                   int k) {
+                                                             const PrimitiveRecord& pen,
+                                                             const PrimitiveRecord* polyline,
+                                                             int count, int k) {
   if (shape->figure >= 3 || k < 1 || k >= count ||
       polyline[k].type() != geometry::OBJ_LINE) {
     return {};

@@ -34,6 +34,8 @@ struct BreakLineShape {
 // Room a symbol needs: six records and the end marker, with some to spare.
 inline constexpr int kBreakLineRecords = 12;
 
+// The builders of the symbol; the command BREAKL (CHadan) has them as its
+// own.
 class BreakLineFigures {
  public:
   // The symbol from p1 to p2 into `out` with the pen's attributes: the

@@ -9,6 +9,7 @@
 
 #include "commands/draw/arc_dialog.h"
 #include "commands/draw/box_dialogs.h"
+#include "commands/draw/break_line_dialog.h"
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/ellipse_dialogs.h"
 #include "ui/qt/dialog_widget.h"
@@ -89,12 +90,14 @@ void FitWindowLater(QWidget* widget) {
   });
 }
 
-// A figure button of the box dialogs: the figure's picture, held down while
-// it is the pushed figure. The first one also fits the window when the
-// short layout hides the figures or the full one shows them again.
+// A figure button of an option dialog (the box and break-line dialogs): the
+// figure's picture, held down while it is the pushed figure. The first one
+// also fits the window when a short layout hides the figures or the full
+// one shows them again.
 class FigureButton : public ui::CanvasButton {
  public:
-  FigureButton(CBoxDialogBase& dialog, int figure, QWidget* parent)
+  template <typename Dialog>
+  FigureButton(Dialog& dialog, int figure, QWidget* parent)
       : ui::CanvasButton(
             [&dialog, figure](ui::Canvas& canvas, const ui::Rect& item, bool pressed) {
               dialog.figure_picture(figure).DrawItem(canvas, item, pressed);
@@ -126,11 +129,14 @@ class FigureButton : public ui::CanvasButton {
 };
 
 template <typename Dialog>
-QWidget* MakeBoxControl(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+QWidget* MakeFigureControl(const ui::ControlDecl& control, ui::DialogModel& model,
+                           QWidget* parent) {
   auto& dialog = static_cast<Dialog&>(model);
-  for (int figure = 0; figure < 8; ++figure)
-    if (control.id == dialog.figure_button(figure)) return new FigureButton(dialog, figure, parent);
-  if constexpr (requires { Dialog::kOrigin; }) return MakeOriginControl<Dialog>(control, model, parent);
+  for (int figure = 0; figure < Dialog::kFigures; ++figure)
+    if (control.id == dialog.figure_button(figure))
+      return new FigureButton(dialog, figure, parent);
+  if constexpr (requires { Dialog::kOrigin; })
+    return MakeOriginControl<Dialog>(control, model, parent);
   return nullptr;
 }
 
@@ -146,9 +152,11 @@ void InstallDrawDialogWidgets() {
   ui::DialogWidget::SetPictureFactory(CCircleDlg::kTemplateId, MakeOriginControl<CCircleDlg>);
   ui::DialogWidget::SetPictureFactory(CEllipseFixedDlg::kTemplateId,
                                       MakeOriginControl<CEllipseFixedDlg>);
-  ui::DialogWidget::SetPictureFactory(CBoxFigureDlg::kTemplateId, MakeBoxControl<CBoxFigureDlg>);
+  ui::DialogWidget::SetPictureFactory(CBoxFigureDlg::kTemplateId,
+                                      MakeFigureControl<CBoxFigureDlg>);
   ui::DialogWidget::SetPictureFactory(CBoxTwoPointDlg::kTemplateId,
-                                      MakeBoxControl<CBoxTwoPointDlg>);
+                                      MakeFigureControl<CBoxTwoPointDlg>);
+  ui::DialogWidget::SetPictureFactory(CHadanDlg::kTemplateId, MakeFigureControl<CHadanDlg>);
 }
 
 }  // namespace commands::draw
