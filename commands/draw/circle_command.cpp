@@ -253,14 +253,8 @@ void CCircle::BeginStep() {
       static constexpr int kPrompts[4] = {kPromptLine1, kPromptLine2, kPromptLine3,
                                           kPromptDirection};
       row.prompt = kPrompts[step_];
-      if (step_ == 1) {
-        row.shape = command::kShapeLine2D;
-        row.anchor = pick_points_[0];
-      } else if (step_ == 2) {
-        row.shape = command::kShapeTwoLines2D;
-        row.anchor = pick_points_[0];
-        row.second_anchor = pick_points_[1];
-      } else if (step_ == 3) {
+      BandFromPicks(&row, step_, pick_points_.data());
+      if (step_ == 3) {
         preview = true;
       }
       break;

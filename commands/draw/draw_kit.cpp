@@ -109,6 +109,17 @@ int PickFigureAt(command::CommandView* view, command::Point2d p, std::uint32_t m
   return index;
 }
 
+void BandFromPicks(StepRow* row, int step, const command::Point2d* picks) {
+  if (step == 1) {
+    row->shape = command::kShapeLine2D;
+    row->anchor = picks[0];
+  } else if (step == 2) {
+    row->shape = command::kShapeTwoLines2D;
+    row->anchor = picks[0];
+    row->second_anchor = picks[1];
+  }
+}
+
 void PostStep(command::CCommand& command, command::InputRequest* request, const StepRow& row,
               document::COrvaneDoc* doc) {
   command.InitInputRequest(request);

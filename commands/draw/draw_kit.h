@@ -78,6 +78,11 @@ struct StepRow {
 // -1 when nothing is in reach or the view cannot pick.
 int PickFigureAt(command::CommandView* view, command::Point2d p, std::uint32_t mask);
 
+// The band of the steps that pick figures one after another: at `step` 1 a
+// line from the first pick, at step 2 two lines from the first two; none
+// at other steps.
+void BandFromPicks(StepRow* row, int step, const command::Point2d* picks);
+
 // The pen of the rubber band in the document's current colour (its value
 // in the colour table) and the style of its current line type.
 command::RubberPen CurrentBandPen(const document::COrvaneDoc& doc);

@@ -205,14 +205,7 @@ void CTanCircl::BeginStep() {
     static constexpr int kLinePrompts[3] = {kPromptLine1, kPromptLine2, kPromptLine3};
     row.prompt = kind_ == kTwoCircles ? (step_ == 0 ? kPromptFigure1 : kPromptFigure2)
                                       : kLinePrompts[step_];
-    if (step_ == 1) {
-      row.shape = command::kShapeLine2D;
-      row.anchor = points_[0];
-    } else if (step_ == 2) {
-      row.shape = command::kShapeTwoLines2D;
-      row.anchor = points_[0];
-      row.second_anchor = points_[1];
-    }
+    BandFromPicks(&row, step_, points_);
   }
   PostStep(*this, &request_, row, doc_);
 }
