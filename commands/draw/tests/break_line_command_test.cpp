@@ -173,5 +173,41 @@ TEST_F(BreakLineTest, AClosedFilledPolylineSplitsIntoTwoOpenOnes) {
   }
 }
 
+TEST_F(BreakLineTest, AFullDrawingKeepsThePickedLine) {
+  h.LimitStore(1);  // room for the line alone
+  const int index = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  h.ScriptPick(50, 0, index);
+  Start(0);
+  Ok();
+  const int steps = h.undo_steps();
+  h.ClickAt(50, 0);
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_EQ(Live(geometry::OBJ_LINE).size(), 1u);
+  EXPECT_EQ(h.undo_steps(), steps);
+  EXPECT_TRUE(h.Running());
+}
+
+TEST_F(BreakLineTest, ACurvePolylineIsRefused) {
+  PrimitiveRecord r[3] = {};
+  h.doc().GetCurrentAttributes(&r[0]);
+  r[0].set_type(geometry::OBJ_POLYLINE);
+  r[0].set_nrec(3);
+  Set(&r[0], poly::polyid, std::uint8_t{2});  // a curve polyline
+  h.doc().MakeLine(&r[1], 0, 0, 100, 0, 0, 0);
+  h.doc().MakeLine(&r[2], 100, 0, 100, 100, 0, 0);
+  for (int i = 1; i < 3; ++i) r[i].set_flag(geometry::kFlagMember);
+  const int index = h.doc().AddPrimitive(3, r);
+  ASSERT_GE(index, 0);
+  h.ScriptPick(50, 0, index);
+  h.view().picks_script.segments[command::testing::FakePicks::At({50, 0})] = 1;
+  Start(0);
+  Ok();
+  const int records = h.records();
+  h.ClickAt(50, 0);
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_EQ(h.records(), records);
+  EXPECT_EQ(Live(geometry::OBJ_POLYLINE).size(), 1u);
+}
+
 }  // namespace
 }  // namespace commands::draw::testing
