@@ -20,6 +20,7 @@
 #include "app/qt/main_window.h"
 #include "command/testing/command_harness.h"
 #include "commands/draw/box_dialogs.h"
+#include "commands/draw/break_line_dialog.h"
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/qt/draw_dialog_widgets.h"
@@ -284,6 +285,29 @@ TEST_F(DrawInWindowTest, BoxDialogFigureButtonsAndTheShortLayoutsHeight) {
   Press(dialog, CBoxTwoPointDlg::kLayout);
   EXPECT_FALSE(figure3->isVisibleTo(dialog));
   EXPECT_EQ(dialog->height(), short_height);
+  Press(dialog, 2);
+}
+
+TEST_F(DrawInWindowTest, BreakLineDialogChoosesItsFigureByPictureButtons) {
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  ASSERT_NE(Open(frame), nullptr);
+
+  using commands::draw::CHadanDlg;
+  frame.DispatchCommand(32800);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CHadanDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  auto& model = static_cast<CHadanDlg&>(dialog->model());
+  auto* arcs = qobject_cast<QAbstractButton*>(dialog->ControlWidget(model.figure_button(3)));
+  ASSERT_NE(arcs, nullptr);
+  arcs->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(model.figure, 3);
+  EXPECT_TRUE(arcs->isChecked());
+  EXPECT_FALSE(dialog->ControlWidget(CHadanDlg::kLengthCheck)->isEnabled());
+  EXPECT_TRUE(dialog->ControlWidget(CHadanDlg::kRatio)->isEnabled());
   Press(dialog, 2);
 }
 
