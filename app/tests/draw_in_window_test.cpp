@@ -21,6 +21,7 @@
 #include "app/tests/window_test_support.h"
 #include "command/testing/command_harness.h"
 #include "commands/draw/box_dialogs.h"
+#include "commands/draw/break_line_dialog.h"
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/qt/draw_dialog_widgets.h"
@@ -222,6 +223,64 @@ TEST_F(DrawInWindowTest, CircleThroughTheChooserTheFixedRadiusDialogAndAClick) {
     i += r->nrec() > 0 ? r->nrec() : 1;
   }
   EXPECT_EQ(circles, 1);
+}
+
+TEST_F(DrawInWindowTest, BoxDialogFigureButtonsAndTheShortLayoutsHeight) {
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  ASSERT_NE(Open(frame), nullptr);
+  harness.profile().WriteInt("Box", "bSpecial", 1);
+
+  using commands::draw::CBoxTwoPointDlg;
+  frame.DispatchCommand(32791);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CBoxTwoPointDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  auto& model = static_cast<CBoxTwoPointDlg&>(dialog->model());
+  auto* figure3 = qobject_cast<QAbstractButton*>(dialog->ControlWidget(model.figure_button(3)));
+  ASSERT_NE(figure3, nullptr);
+  EXPECT_FALSE(figure3->isVisibleTo(dialog));
+  const int short_height = dialog->height();
+
+  // The full layout shows the figures and makes room for them.
+  Press(dialog, CBoxTwoPointDlg::kLayout);
+  EXPECT_TRUE(figure3->isVisibleTo(dialog));
+  EXPECT_GT(dialog->height(), short_height);
+  figure3->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(model.pushed_figure(), 3);
+  EXPECT_TRUE(figure3->isChecked());
+  EXPECT_EQ(model.figure_picture(3).m_bDown, 1);
+
+  // The short layout again: the window is cut back to its height.
+  Press(dialog, CBoxTwoPointDlg::kLayout);
+  EXPECT_FALSE(figure3->isVisibleTo(dialog));
+  EXPECT_EQ(dialog->height(), short_height);
+  Press(dialog, 2);
+}
+
+TEST_F(DrawInWindowTest, BreakLineDialogChoosesItsFigureByPictureButtons) {
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  ASSERT_NE(Open(frame), nullptr);
+
+  using commands::draw::CHadanDlg;
+  frame.DispatchCommand(32800);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CHadanDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  auto& model = static_cast<CHadanDlg&>(dialog->model());
+  auto* arcs = qobject_cast<QAbstractButton*>(dialog->ControlWidget(model.figure_button(3)));
+  ASSERT_NE(arcs, nullptr);
+  arcs->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(model.figure, 3);
+  EXPECT_TRUE(arcs->isChecked());
+  EXPECT_FALSE(dialog->ControlWidget(CHadanDlg::kLengthCheck)->isEnabled());
+  EXPECT_TRUE(dialog->ControlWidget(CHadanDlg::kRatio)->isEnabled());
+  Press(dialog, 2);
 }
 
 TEST_F(DrawInWindowTest, BoxBySizeThroughItsDialogAndAClick) {

@@ -15,9 +15,6 @@ namespace commands::draw {
 
 namespace {
 
-// Value templates of the spin fields' menus.
-constexpr int kLengthTemplates = 1, kAngleTemplates = 2;
-
 constexpr int kRadios[CArcKindButton::kKinds] = {
     CArcDlg::kRadioFixed, CArcDlg::kRadioCentre, CArcDlg::kRadioThree, CArcDlg::kRadioTwoRadius,
     CArcDlg::kRadioTwoAngle};

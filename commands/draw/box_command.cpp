@@ -23,20 +23,6 @@ void ClearBuffer(PrimitiveRecord* out) {
   for (int i = 0; i < kBoxBufferRecords; ++i) out[i] = geometry::EndMarkerRecord();
 }
 
-PrimitiveRecord LineRecord(Point2d a, Point2d b, std::uint8_t flag) {
-  namespace f = geometry::fields::line;
-  PrimitiveRecord r;
-  r.Clear();
-  r.set_type(geometry::OBJ_LINE);
-  r.set_nrec(1);
-  r.set_flag(flag);
-  Set(&r, f::x1, a.x);
-  Set(&r, f::y1, a.y);
-  Set(&r, f::x2, b.x);
-  Set(&r, f::y2, b.y);
-  return r;
-}
-
 // Writes the box of corners A (first), B (A's y, C's x), C (opposite), D
 // (A's x, C's y) with its figure; `two_point` swaps the single diagonals of
 // figures 2 and 3. The record count, 0 when a circle figure has no size.
@@ -315,7 +301,11 @@ int CBox::OptionDialogClosed(int result) {
   }
   pick_ = current.pick;
   current.pick = BoxPick::kNone;
-  if (pick_ == BoxPick::kNone && (!(size_x_ > 0) || !(size_y_ > 0))) {
+  // The sizes are checked unless a value is going to be measured; the group
+  // pick of the two-point dialog measures none of the sizes' dialog.
+  const bool measuring = pick_ != BoxPick::kNone && !(pick_ == BoxPick::kGroup && mode_ == 2);
+  if (!measuring && (!(size_x_ > 0) || !(size_y_ > 0))) {
+    pick_ = BoxPick::kNone;
     platform::ShowMessage(kMessagePositive, platform::kMbOk);
     RequestOptionDialog();
     return 0;
@@ -326,6 +316,7 @@ int CBox::OptionDialogClosed(int result) {
   switch (pick_) {
     case BoxPick::kNone: break;
     case BoxPick::kRotate: RequestMeasure(*this, Measure::kDirectionAngle); return 0;
+    case BoxPick::kGroup: RequestMeasure(*this, Measure::kFigure); return 0;
     default: RequestMeasure(*this, Measure::kDistance); return 0;
   }
   state_ = 0;
@@ -333,10 +324,22 @@ int CBox::OptionDialogClosed(int result) {
   return 0;
 }
 
-void CBox::OnInputDone(int result, command::CommandView*) {
+void CBox::OnInputDone(int result, command::CommandView* view) {
+  if (pick_ == BoxPick::kGroup && result == 1) {
+    int group = 0;
+    if (!PickedGroupNumber(view, &group)) {
+      // Nothing in reach: the pick is asked again.
+      platform::ErrorBeep();
+      RequestMeasure(*this, Measure::kFigure);
+      return;
+    }
+    group_no_ = group;
+    if (EditCheckOn()) group_on_ = 1;
+  }
   const Measure what = pick_ == BoxPick::kRotate ? Measure::kDirectionAngle : Measure::kDistance;
   double value = 0;
-  if (pick_ != BoxPick::kNone && TakeMeasurement(result, what, doc_, &value)) {
+  if (pick_ != BoxPick::kNone && pick_ != BoxPick::kGroup &&
+      TakeMeasurement(result, what, doc_, &value)) {
     switch (pick_) {
       case BoxPick::kSizeX: size_x_ = value; break;
       case BoxPick::kSizeY: size_y_ = value; break;
@@ -347,6 +350,7 @@ void CBox::OnInputDone(int result, command::CommandView*) {
         if (value == 360) value = 0;
         PutMeasuredValue(value, &rotate_, &rotate_on_);
         break;
+      case BoxPick::kGroup:
       case BoxPick::kNone: break;
     }
   }
@@ -481,28 +485,10 @@ void CBox::OnSizePoint(command::CommandView* view) {
 }
 
 void CBox::OnTwoPointPoint(command::CommandView* view) {
-  if (StepsBack(request_)) {
-    if (state_ == 1) {
-      state_ = 0;
-      BeginStep();
-      return;
-    }
-    BackFromFirstStep(*this, true);
+  if (!TakeTwoClickAnswer(*this, request_, view, {&state_, &reference_, &view_, &doc_},
+                          [this] { BeginStep(); }))
     return;
-  }
-  if (request_.button != 1 || !view) {
-    BeginStep();
-    return;
-  }
   const Point2d p{request_.world.x, request_.world.y};
-  if (state_ == 0) {
-    reference_ = p;
-    view_ = view;
-    if (view->Document()) doc_ = view->Document();
-    state_ = 1;
-    BeginStep();
-    return;
-  }
   if (view->Document() && view->Document() != doc_) {
     BeginStep();
     return;

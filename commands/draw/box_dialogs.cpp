@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "commands/draw/box_figure_pictures.h"
 #include "commands/draw/option_dialog.h"
 #include "app/orvane_app.h"
 #include "document/orvane_doc.h"
@@ -14,20 +15,12 @@ namespace commands::draw {
 
 namespace {
 
-constexpr int kLengthTemplates = 1;
-constexpr int kAngleTemplates = 2;
 constexpr int kMaxGroupNumber = 65535;
-
-void SetUpReal(ui::SpinEditState& s, double step, int templates) {
-  s.SetValueType(ui::kSpinReal);
-  s.real_step = step;
-  s.template_kind = templates;
-}
 
 constexpr unsigned kRow = ui::kControlSameRow;
 constexpr unsigned kOwner = ui::kControlOwnerDrawn;
 
-// The eight figure buttons as owner-drawn picture buttons in two rows.
+// The eight figure buttons as picture buttons in two rows, in their frame.
 void AddFigureButtons(std::vector<ui::ControlDecl>* controls, const int (&ids)[8],
                       int frame_id) {
   using ui::ControlKind;
@@ -36,23 +29,14 @@ void AddFigureButtons(std::vector<ui::ControlDecl>* controls, const int (&ids)[8
                                         "辺中点から右", "辺中点から左"};
   controls->push_back({ControlKind::GroupBegin, frame_id, "図形種別(&T)"});
   for (int i = 0; i < 8; ++i)
-    controls->push_back({ControlKind::Button, ids[i], "", kNames[i], (i % 4 ? kRow : 0u) | kOwner});
+    controls->push_back({ControlKind::Picture, ids[i], "", kNames[i], i % 4 ? kRow : 0u});
   controls->push_back({ControlKind::GroupEnd, -1, ""});
 }
 
-void AddGroupRow(std::vector<ui::ControlDecl>* controls, int check, int number, int free,
-                 int pick, int cont) {
-  using ui::ControlKind;
-  controls->push_back({ControlKind::CheckBox, check, "グループ変更(&G)"});
-  controls->push_back({ControlKind::SpinEdit, number, "", "group number", kRow});
-  controls->push_back({ControlKind::Button, free, "*", "the first free group number", kRow});
-  controls->push_back(
-      {ControlKind::Button, pick, "図面", "the group number of a figure", kRow | kOwner});
-  controls->push_back({ControlKind::CheckBox, cont, "連続(&R)", "", kRow});
-}
-
-// The offset row of the size dialog, left out of its short layout.
+// The offset rows of the size dialog and their frame, left out of its short
+// layout.
 constexpr int kOffsetControls[] = {
+    CBoxFigureDlg::kOffsetFrame,
     CBoxFigureDlg::kXCheck, CBoxFigureDlg::kXCopy,    CBoxFigureDlg::kXZero,
     CBoxFigureDlg::kXSign,  CBoxFigureDlg::kXOffset,  CBoxFigureDlg::kXEval,
     CBoxFigureDlg::kXPick,  CBoxFigureDlg::kYCheck,   CBoxFigureDlg::kYCopy,
@@ -73,20 +57,27 @@ void ShowDlgItem(ui::DialogModel& dialog, int id, bool show) {
 // ----- Common part
 
 CBoxDialogBase::CBoxDialogBase(const ui::DialogTemplate& dialog_template,
-                               const int (&figure_ids)[8], GroupIds group, int polyline_id,
+                               const int (&figure_ids)[8], GroupRowIds group, int polyline_id,
                                int switch_id, Layout layout)
     : ui::CCommandDialog(dialog_template),
       group_(group),
       polyline_id_(polyline_id),
       switch_id_(switch_id),
       layout_(layout) {
-  for (int i = 0; i < 8; ++i) figure_ids_[i] = figure_ids[i];
+  RegisterBoxFigurePictures();
+  for (int i = 0; i < 8; ++i) {
+    figure_ids_[i] = figure_ids[i];
+    figure_pictures_[i].LoadPicture(kBoxFigureBitmaps[i]);
+  }
 }
 
 void CBoxDialogBase::PushFigure(int figure) {
   if (figure < 0 || figure > 7) figure = 0;
   pushed_ = figure;
-  for (int i = 0; i < 8; ++i) SetChecked(figure_ids_[i], i == figure);
+  for (int i = 0; i < 8; ++i) {
+    figure_pictures_[i].m_bDown = i == figure ? 1 : 0;
+    SetChecked(figure_ids_[i], i == figure);
+  }
 }
 
 void CBoxDialogBase::InitCommon() {
@@ -98,13 +89,15 @@ void CBoxDialogBase::InitCommon() {
   // nowhere to go, and "*" has no drawing to look in.
   SetEnabled(switch_id_, static_cast<bool>(on_switch));
   SetEnabled(group_.free, doc != nullptr);
-  if (COrvaneApp* app = TheApp()) special_ = app->profile().GetInt(layout_.section, "bSpecial", special_);
+  if (COrvaneApp* app = TheApp())
+    special_ = app->profile().GetInt(layout_.section, "bSpecial", special_);
   ApplyLayout();
 }
 
 void CBoxDialogBase::ApplyLayout() {
   const bool full = special_ == 0;
   SetText(layout_.button, platform::MessageText(full ? kCaptionShort : kCaptionFull));
+  ShowDlgItem(*this, layout_.figure_frame, full);
   for (int id : figure_ids_) ShowDlgItem(*this, id, full);
   for (int id : layout_.extra_controls) ShowDlgItem(*this, id, full);
 }
@@ -148,14 +141,11 @@ bool CBoxDialogBase::CommonCommand(int id) {
     }
   }
   if (id == group_.free) {
-    if (!doc) return true;
-    long start = 0;
-    if (!platform::ParseLongExact(Text(group_.number), &start) || start < 0) start = 0;
-    const int free = doc->GetFreeGroup(static_cast<int>(std::min<long>(start, kMaxGroupNumber)));
-    if (free > 0) {
-      UserSetText(group_.number, platform::FormatC("%d", free));
-      if (EditCheckOn()) SetChecked(group_.check, true);
-    }
+    TakeFreeGroup(*this, doc, group_, true);
+    return true;
+  }
+  if (id == group_.pick) {
+    CloseToMeasure(*this, &pick, BoxPick::kGroup);
     return true;
   }
   if (id == switch_id_) {
@@ -168,6 +158,10 @@ bool CBoxDialogBase::CommonCommand(int id) {
     return true;
   }
   return false;
+}
+
+void CBoxDialogBase::CommonChanged(int id) {
+  if ((id == group_.number || id == group_.cont) && EditCheckOn()) SetChecked(group_.check, true);
 }
 
 // ----- Two-point dialog
@@ -187,9 +181,9 @@ const ui::DialogTemplate& CBoxTwoPointDlg::Template() {
         {ControlKind::Button, kInsetPick, "図面", "measure the inset in the drawing",
          kRow | kOwner},
     };
-    AddGroupRow(&t.controls, kGroupCheck, kGroupNo, kGroupFree, 1560, kGroupCont);
+    AddGroupRow(&t.controls, {kGroupCheck, kGroupNo, kGroupFree, kGroupPick, kGroupCont});
     t.controls.push_back({ControlKind::CheckBox, kPolyline, "ポリライン化(&P)"});
-    AddFigureButtons(&t.controls, kTwoPointFigures, 1608);
+    AddFigureButtons(&t.controls, kTwoPointFigures, kFigureFrame);
     t.controls.push_back({ControlKind::Button, 1, "OK", "", ui::kControlDefault});
     t.controls.push_back({ControlKind::Button, 2, "ｷｬﾝｾﾙ"});
     t.controls.push_back({ControlKind::Button, kSwitch, "ｻｲｽﾞ指定(&S) >>"});
@@ -201,13 +195,14 @@ const ui::DialogTemplate& CBoxTwoPointDlg::Template() {
 
 CBoxTwoPointDlg::CBoxTwoPointDlg()
     : CBoxDialogBase(Template(), kTwoPointFigures,
-                     {kGroupCheck, kGroupNo, kGroupFree, kGroupCont}, kPolyline, kSwitch,
-                     {kLayout, "Box", {}}) {
+                     {kGroupCheck, kGroupNo, kGroupFree, kGroupPick, kGroupCont}, kPolyline,
+                     kSwitch, {kLayout, kFigureFrame, "Box", {}}) {
   place_at_cursor = 0;
 }
 
 void CBoxTwoPointDlg::OnInitDialog() {
-  SetUpReal(Spin(kInset), values.inset_step, kLengthTemplates);
+  const RealField fields[] = {{kInset, values.inset_step, kLengthTemplates}};
+  SetUpRealFields(*this, fields);
   InitCommon();
   UpdateData(false);
 }
@@ -220,20 +215,14 @@ bool CBoxTwoPointDlg::ExchangeData(bool save) {
 }
 
 void CBoxTwoPointDlg::OnControlChanged(int id) {
+  CommonChanged(id);
   if (id == kInset && EditCheckOn()) SetChecked(kInsetCheck, true);
 }
 
 void CBoxTwoPointDlg::OnCommand(int id) {
   static constexpr FieldButtons kRows[] = {{kInset, 0, 0, kInsetZero, kInsetSign, kInsetEval}};
   if (CommonCommand(id) || PressFieldButton(*this, id, kRows)) return;
-  switch (id) {
-    case kInsetPick:
-      pick = BoxPick::kInset;
-      OnOK();
-      if (is_open()) pick = BoxPick::kNone;
-      break;
-    default: break;
-  }
+  if (id == kInsetPick) CloseToMeasure(*this, &pick, BoxPick::kInset);
 }
 
 // ----- Size and figure dialog
@@ -264,49 +253,38 @@ const ui::DialogTemplate& CBoxFigureDlg::Template() {
         {ControlKind::Button, kRotateEval, "A", "", kRow},
         {ControlKind::Button, kRotatePick, "図面", "measure the angle", kRow | kOwner},
     };
-    AddGroupRow(&t.controls, kGroupCheck, kGroupNo, kGroupFree, 1554, kGroupCont);
+    AddGroupRow(&t.controls, {kGroupCheck, kGroupNo, kGroupFree, kGroupPick, kGroupCont});
     t.controls.push_back({ControlKind::CheckBox, kPolyline, "ポリライン化(&P)"});
-    AddFigureButtons(&t.controls, kSizeFigures, 1609);
-    const ui::ControlDecl offsets[] = {
-        {ControlKind::GroupBegin, 1610, "オフセット"},
-        {ControlKind::CheckBox, kXCheck, "&X"},
-        {ControlKind::Button, kXCopy, "=", "", kRow | kOwner},
-        {ControlKind::Button, kXZero, "0", "", kRow | kOwner},
-        {ControlKind::Button, kXSign, "+-", "", kRow | kOwner},
-        {ControlKind::SpinEdit, kXOffset, "", "X offset", kRow},
-        {ControlKind::Button, kXEval, "A", "", kRow},
-        {ControlKind::Button, kXPick, "図面", "measure the X offset", kRow | kOwner},
-        {ControlKind::CheckBox, kYCheck, "&Y"},
-        {ControlKind::Button, kYCopy, "=", "", kRow | kOwner},
-        {ControlKind::Button, kYZero, "0", "", kRow | kOwner},
-        {ControlKind::Button, kYSign, "+-", "", kRow | kOwner},
-        {ControlKind::SpinEdit, kYOffset, "", "Y offset", kRow},
-        {ControlKind::Button, kYEval, "A", "", kRow},
-        {ControlKind::Button, kYPick, "図面", "measure the Y offset", kRow | kOwner},
+    AddFigureButtons(&t.controls, kSizeFigures, kFigureFrame);
+    t.controls.push_back({ControlKind::GroupBegin, kOffsetFrame, "オフセット"});
+    AddOffsetRows(&t.controls, kXRow, kYRow);
+    const ui::ControlDecl rest[] = {
         {ControlKind::GroupEnd, -1, ""},
         {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
         {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
         {ControlKind::Button, kSwitch, "&2点指定 >>"},
         {ControlKind::Button, kLayout, "詳細設定(&M)"},
     };
-    t.controls.insert(t.controls.end(), std::begin(offsets), std::end(offsets));
+    t.controls.insert(t.controls.end(), std::begin(rest), std::end(rest));
     return t;
   }();
   return kTemplate;
 }
 
 CBoxFigureDlg::CBoxFigureDlg()
-    : CBoxDialogBase(Template(), kSizeFigures, {kGroupCheck, kGroupNo, kGroupFree, kGroupCont},
-                     kPolyline, kSwitch, {kLayout, "Column", kOffsetControls}) {
+    : CBoxDialogBase(Template(), kSizeFigures,
+                     {kGroupCheck, kGroupNo, kGroupFree, kGroupPick, kGroupCont}, kPolyline,
+                     kSwitch, {kLayout, kFigureFrame, "Column", kOffsetControls}) {
   place_at_cursor = 0;
 }
 
 void CBoxFigureDlg::OnInitDialog() {
-  SetUpReal(Spin(kSizeX), values.size_x_step, kLengthTemplates);
-  SetUpReal(Spin(kSizeY), values.size_y_step, kLengthTemplates);
-  SetUpReal(Spin(kXOffset), values.offset_x_step, kLengthTemplates);
-  SetUpReal(Spin(kYOffset), values.offset_y_step, kLengthTemplates);
-  SetUpReal(Spin(kRotate), values.rotate_step, kAngleTemplates);
+  const RealField fields[] = {{kSizeX, values.size_x_step, kLengthTemplates},
+                              {kSizeY, values.size_y_step, kLengthTemplates},
+                              {kXOffset, values.offset_x_step, kLengthTemplates},
+                              {kYOffset, values.offset_y_step, kLengthTemplates},
+                              {kRotate, values.rotate_step, kAngleTemplates}};
+  SetUpRealFields(*this, fields);
   origin_.SetCode(values.origin);
   InitCommon();
   UpdateData(false);
@@ -332,13 +310,8 @@ bool CBoxFigureDlg::ExchangeData(bool save) {
   return ExchangeCommon(save);
 }
 
-void CBoxFigureDlg::OriginClicked(int cell_code) {
-  if (!is_open() || !Enabled(kOrigin)) return;
-  origin_.SetCode(cell_code);
-  SetEnabled(kOrigin, true);  // repaint
-}
-
 void CBoxFigureDlg::OnControlChanged(int id) {
+  CommonChanged(id);
   if (!EditCheckOn()) return;
   if (id == kRotate) SetChecked(kRotateCheck, true);
   if (id == kXOffset) SetChecked(kXCheck, true);
@@ -349,21 +322,17 @@ void CBoxFigureDlg::OnCommand(int id) {
   static constexpr FieldButtons kRows[] = {
       {kSizeX, kSizeXCopy, kSizeY, 0, 0, kSizeXEval},
       {kSizeY, kSizeYCopy, kSizeX, 0, 0, kSizeYEval},
-      {kXOffset, kXCopy, kYOffset, kXZero, kXSign, kXEval},
-      {kYOffset, kYCopy, kXOffset, kYZero, kYSign, kYEval},
       {kRotate, 0, 0, kRotateZero, kRotateSign, kRotateEval}};
-  if (CommonCommand(id) || PressFieldButton(*this, id, kRows)) return;
-  auto measure = [this](BoxPick what) {
-    pick = what;
-    OnOK();
-    if (is_open()) pick = BoxPick::kNone;
-  };
+  static const std::vector<FieldButtons> kOffsetRows = OffsetFieldButtons(kXRow, kYRow);
+  if (CommonCommand(id) || PressFieldButton(*this, id, kRows) ||
+      PressFieldButton(*this, id, kOffsetRows))
+    return;
   switch (id) {
-    case kSizeXPick: measure(BoxPick::kSizeX); break;
-    case kSizeYPick: measure(BoxPick::kSizeY); break;
-    case kXPick: measure(BoxPick::kOffsetX); break;
-    case kYPick: measure(BoxPick::kOffsetY); break;
-    case kRotatePick: measure(BoxPick::kRotate); break;
+    case kSizeXPick: CloseToMeasure(*this, &pick, BoxPick::kSizeX); break;
+    case kSizeYPick: CloseToMeasure(*this, &pick, BoxPick::kSizeY); break;
+    case kXPick: CloseToMeasure(*this, &pick, BoxPick::kOffsetX); break;
+    case kYPick: CloseToMeasure(*this, &pick, BoxPick::kOffsetY); break;
+    case kRotatePick: CloseToMeasure(*this, &pick, BoxPick::kRotate); break;
     default: break;
   }
 }

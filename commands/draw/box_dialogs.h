@@ -8,8 +8,10 @@
 #include <functional>
 #include <span>
 
+#include "commands/draw/option_dialog.h"
 #include "ui/command_dialog.h"
 #include "ui/controls.h"
+#include "ui/picture_button.h"
 
 namespace document {
 class COrvaneDoc;
@@ -22,7 +24,8 @@ namespace commands::draw {
 void ShowDlgItem(ui::DialogModel& dialog, int id, bool show);
 
 // Which value a "図面" button asked to measure in the drawing.
-enum class BoxPick { kNone, kSizeX, kSizeY, kOffsetX, kOffsetY, kRotate, kInset };
+// kGroup takes the group number of a primitive picked in the drawing.
+enum class BoxPick { kNone, kSizeX, kSizeY, kOffsetX, kOffsetY, kRotate, kInset, kGroup };
 
 // The values both dialogs exchange with the command; lengths in entered
 // units, the rotation in degrees.
@@ -43,6 +46,7 @@ struct BoxValues {
 class CBoxDialogBase : public ui::CCommandDialog {
  public:
   static constexpr int kSwitchMessage = 0;
+  static constexpr int kFigures = 8;
   BoxValues values;
   BoxPick pick = BoxPick::kNone;
   // The drawing whose free group numbers "*" looks up; may be null.
@@ -56,32 +60,34 @@ class CBoxDialogBase : public ui::CCommandDialog {
   bool short_layout() const { return special_ != 0; }
 
   int figure_button(int figure) const { return figure_ids_[figure]; }
+  // The picture button of a figure (held down when it is the pushed one).
+  const ui::CPictureButton& figure_picture(int figure) const { return figure_pictures_[figure]; }
   // The figure whose button is shown pushed.
   int pushed_figure() const { return pushed_; }
   void PushFigure(int figure);
 
  protected:
-  struct GroupIds {
-    int check, number, free, cont;
-  };
   // Where the layout is kept and which controls the short layout hides
   // besides the figure buttons.
   struct Layout {
-    int button;
+    int button, figure_frame;
     const char* section;
     std::span<const int> extra_controls;
   };
   CBoxDialogBase(const ui::DialogTemplate& dialog_template, const int (&figure_ids)[8],
-                 GroupIds group, int polyline_id, int switch_id, Layout layout);
+                 GroupRowIds group, int polyline_id, int switch_id, Layout layout);
   void OnOK() override;
   void InitCommon();
   bool ExchangeCommon(bool save);
   // True when the id was one of the common controls.
   bool CommonCommand(int id);
+  // The automatic tick of the group switch (General "bEditCheck").
+  void CommonChanged(int id);
 
  private:
   int figure_ids_[8];
-  GroupIds group_;
+  ui::CPictureButton figure_pictures_[8];
+  GroupRowIds group_;
   int polyline_id_, switch_id_;
   Layout layout_;
   int pushed_ = 0;
@@ -94,8 +100,9 @@ class CBoxTwoPointDlg : public CBoxDialogBase {
   static constexpr int kTemplateId = 229;
   static constexpr int kInsetCheck = 1045, kInsetZero = 1317, kInsetSign = 1355, kInset = 1038,
                        kInsetEval = 1319, kInsetPick = 1033;
-  static constexpr int kGroupCheck = 1556, kGroupNo = 1557, kGroupFree = 1559, kGroupCont = 1564;
-  static constexpr int kPolyline = 1047, kSwitch = 1125, kLayout = 1002;
+  static constexpr int kGroupCheck = 1556, kGroupNo = 1557, kGroupFree = 1559, kGroupPick = 1560,
+                       kGroupCont = 1564;
+  static constexpr int kPolyline = 1047, kSwitch = 1125, kLayout = 1002, kFigureFrame = 1608;
   static const ui::DialogTemplate& Template();
   CBoxTwoPointDlg();
 
@@ -114,18 +121,20 @@ class CBoxFigureDlg : public CBoxDialogBase {
   static constexpr int kOrigin = 1449;
   static constexpr int kRotateCheck = 1030, kRotateZero = 1331, kRotateSign = 1357,
                        kRotate = 1037, kRotateEval = 1333, kRotatePick = 1076;
-  static constexpr int kGroupCheck = 1550, kGroupNo = 1551, kGroupFree = 1553, kGroupCont = 1565;
+  static constexpr int kGroupCheck = 1550, kGroupNo = 1551, kGroupFree = 1553, kGroupPick = 1554,
+                       kGroupCont = 1565;
   static constexpr int kPolyline = 1054;
   static constexpr int kXCheck = 1033, kXCopy = 1324, kXZero = 1319, kXSign = 1356,
                        kXOffset = 1035, kXEval = 1321, kXPick = 1071;
   static constexpr int kYCheck = 1034, kYCopy = 1328, kYZero = 1318, kYSign = 1312,
                        kYOffset = 1036, kYEval = 1325, kYPick = 1074;
-  static constexpr int kSwitch = 3, kLayout = 1001;
+  static constexpr OffsetRowIds kXRow{kXCheck, kXCopy, kXZero, kXSign, kXOffset, kXEval, kXPick},
+      kYRow{kYCheck, kYCopy, kYZero, kYSign, kYOffset, kYEval, kYPick};
+  static constexpr int kSwitch = 3, kLayout = 1001, kFigureFrame = 1609, kOffsetFrame = 1610;
   static const ui::DialogTemplate& Template();
   CBoxFigureDlg();
 
-  ui::OriginControlLogic& origin() { return origin_; }
-  void OriginClicked(int cell_code);
+  FigureOrigin& origin() { return origin_; }
 
  protected:
   void OnInitDialog() override;
@@ -134,7 +143,7 @@ class CBoxFigureDlg : public CBoxDialogBase {
   void OnControlChanged(int id) override;
 
  private:
-  ui::OriginControlLogic origin_;
+  FigureOrigin origin_{*this, kOrigin};
 };
 
 }  // namespace commands::draw

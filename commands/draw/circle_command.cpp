@@ -29,16 +29,6 @@ void Refuse(int message, bool beep) {
   platform::ShowMessage(message, platform::kMbOk);
 }
 
-Line2d LineOf(const geometry::PrimitiveRecord* r) {
-  namespace f = geometry::fields::line;
-  return {{Get(r, f::x1), Get(r, f::y1)}, {Get(r, f::x2), Get(r, f::y2)}};
-}
-
-Circle2d CircleOf(const geometry::PrimitiveRecord* r) {
-  namespace f = geometry::fields::circle;
-  return {{Get(r, f::x), Get(r, f::y)}, Get(r, f::r)};
-}
-
 }  // namespace
 
 std::vector<SettingBinding> CCircle::Settings() {
@@ -263,14 +253,8 @@ void CCircle::BeginStep() {
       static constexpr int kPrompts[4] = {kPromptLine1, kPromptLine2, kPromptLine3,
                                           kPromptDirection};
       row.prompt = kPrompts[step_];
-      if (step_ == 1) {
-        row.shape = command::kShapeLine2D;
-        row.anchor = pick_points_[0];
-      } else if (step_ == 2) {
-        row.shape = command::kShapeTwoLines2D;
-        row.anchor = pick_points_[0];
-        row.second_anchor = pick_points_[1];
-      } else if (step_ == 3) {
+      BandFromPicks(&row, step_, pick_points_.data());
+      if (step_ == 3) {
         preview = true;
       }
       break;
@@ -473,27 +457,7 @@ void CCircle::OnLeftClick(command::CommandView* view) {
 // ----- Tangent types
 
 int CCircle::PickFigure(command::CommandView* view, std::uint32_t mask) {
-  const Point2d p{request_.world.x, request_.world.y};
-  command::CommandPicks* picks = view->Picks();
-  document::COrvaneDoc* doc = view->Document();
-  if (!picks || !doc) return -1;
-  // Selected or not, on unlocked layers.
-  int index = picks->FindNearestEntity(mask, p, 3, 1);
-  if (index < 0 || index >= doc->used_count()) return -1;
-  const geometry::PrimitiveRecord* head = doc->RecordAt(index);
-  if (head->type() == geometry::OBJ_POLYLINE) {
-    // The picked segment stands for the line; its head holds no coordinates.
-    double distance = 0;
-    int offset = 0;
-    if (!picks->PickPolylineSegment(head, p.x, p.y, &distance, &offset) || offset <= 0 ||
-        index + offset >= doc->used_count()) {
-      return -1;
-    }
-    index += offset;
-    const int type = doc->RecordAt(index)->type();
-    if (type != geometry::OBJ_LINE && type != geometry::OBJ_ARC) return -1;
-  }
-  return index;
+  return PickFigureAt(view, {request_.world.x, request_.world.y}, mask);
 }
 
 bool CCircle::AlreadyPicked(int index) const {
@@ -526,7 +490,7 @@ void CCircle::PickTangentLine(command::CommandView* view) {
   doc_ = view->Document();
   const geometry::PrimitiveRecord* record = doc_->RecordAt(index);
   picked_[step_] = index;
-  lines_[step_] = LineOf(record);
+  lines_[step_] = LineOfRecord(record);
   pick_points_[step_] = p;
   ProjectPointOntoFigure(record, &pick_points_[step_]);
   if (step_ < 2) {
@@ -582,8 +546,8 @@ void CCircle::PickTangentFigure(command::CommandView* view) {
   const bool is_line = record->type() == geometry::OBJ_LINE;
   TangentFigure& figure = figures_[step_];
   figure.is_line = is_line;
-  if (is_line) figure.line = LineOf(record);
-  else figure.circle = CircleOf(record);
+  if (is_line) figure.line = LineOfRecord(record);
+  else figure.circle = CircleOfRecord(record);
   picked_[step_] = index;
   pick_points_[step_] = p;
   ProjectPointOntoFigure(record, &pick_points_[step_]);

@@ -10,12 +10,6 @@
 
 namespace commands::draw {
 
-namespace {
-
-constexpr int kLengthTemplates = 1;
-
-}  // namespace
-
 // ----- Chooser
 
 const ui::DialogTemplate& CCircleTypeDlg::Template() {
@@ -54,25 +48,15 @@ const ui::DialogTemplate& CCircleDlg::Template() {
         {ControlKind::Label, -1, "原点"},
         {ControlKind::Picture, kOrigin, "", "the point of the circle that is placed", kRow, 6, 3},
         {ControlKind::Label, -1, "オフセット："},
-        {ControlKind::CheckBox, kXCheck, "&X"},
-        {ControlKind::Button, kXCopy, "=", "", kRow | kOwner},
-        {ControlKind::Button, kXZero, "0", "", kRow | kOwner},
-        {ControlKind::Button, kXSign, "+-", "", kRow | kOwner},
-        {ControlKind::SpinEdit, kXOffset, "", "X offset", kRow},
-        {ControlKind::Button, kXEval, "A", "", kRow},
-        {ControlKind::Button, kXPick, "図面", "measure the X offset in the drawing", kRow | kOwner},
-        {ControlKind::CheckBox, kYCheck, "&Y"},
-        {ControlKind::Button, kYCopy, "=", "", kRow | kOwner},
-        {ControlKind::Button, kYZero, "0", "", kRow | kOwner},
-        {ControlKind::Button, kYSign, "+-", "", kRow | kOwner},
-        {ControlKind::SpinEdit, kYOffset, "", "Y offset", kRow},
-        {ControlKind::Button, kYEval, "A", "", kRow},
-        {ControlKind::Button, kYPick, "図面", "measure the Y offset in the drawing", kRow | kOwner},
+    };
+    AddOffsetRows(&t.controls, kXRow, kYRow);
+    const ui::ControlDecl rest[] = {
         {ControlKind::CheckBox, kThroughTwoPoints, "通過点指定(&P)"},
         {ControlKind::CheckBox, kTangentTwoFigures, "２図形に接する円(&T)"},
         {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
         {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
     };
+    t.controls.insert(t.controls.end(), std::begin(rest), std::end(rest));
     return t;
   }();
   return kTemplate;
@@ -81,16 +65,10 @@ const ui::DialogTemplate& CCircleDlg::Template() {
 CCircleDlg::CCircleDlg() : ui::CCommandDialog(Template()) { place_at_cursor = 0; }
 
 void CCircleDlg::OnInitDialog() {
-  const struct {
-    int id;
-    double step;
-  } fields[] = {{kRadius, radius_step}, {kXOffset, x_step}, {kYOffset, y_step}};
-  for (const auto& f : fields) {
-    ui::SpinEditState& s = Spin(f.id);
-    s.SetValueType(ui::kSpinReal);
-    s.real_step = f.step;
-    s.template_kind = kLengthTemplates;
-  }
+  const RealField fields[] = {{kRadius, radius_step, kLengthTemplates},
+                              {kXOffset, x_step, kLengthTemplates},
+                              {kYOffset, y_step, kLengthTemplates}};
+  SetUpRealFields(*this, fields);
   origin_.SetCode(OriginCellOfCode(origin_code));
   if (type == 0 || type == 4 || type == 5) {
     tangent_two_figures = type == 5 ? 1 : 0;
@@ -118,12 +96,6 @@ void CCircleDlg::EnableOffsetControls(bool enable) {
   }
 }
 
-void CCircleDlg::OriginClicked(int cell_code) {
-  if (!is_open() || !Enabled(kOrigin)) return;
-  origin_.SetCode(cell_code);
-  SetEnabled(kOrigin, true);  // repaint
-}
-
 void CCircleDlg::OnControlChanged(int id) {
   switch (id) {
     case kThroughTwoPoints:
@@ -145,11 +117,9 @@ void CCircleDlg::OnControlChanged(int id) {
 }
 
 void CCircleDlg::OnCommand(int id) {
-  static constexpr FieldButtons kRows[] = {
-      {kRadius, 0, 0, 0, 0, kRadiusEval},
-      {kXOffset, kXCopy, kYOffset, kXZero, kXSign, kXEval},
-      {kYOffset, kYCopy, kXOffset, kYZero, kYSign, kYEval}};
-  if (PressFieldButton(*this, id, kRows)) return;
+  static constexpr FieldButtons kRows[] = {{kRadius, 0, 0, 0, 0, kRadiusEval}};
+  static const std::vector<FieldButtons> kOffsetRows = OffsetFieldButtons(kXRow, kYRow);
+  if (PressFieldButton(*this, id, kRows) || PressFieldButton(*this, id, kOffsetRows)) return;
   switch (id) {
     case kRadiusPick: measure_radius = 1; OnOK(); break;
     case kXPick: measure_x = 1; OnOK(); break;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "commands/draw/mode_chooser.h"
+#include "commands/draw/option_dialog.h"
 #include "ui/command_dialog.h"
 #include "ui/controls.h"
 
@@ -33,6 +34,8 @@ class CCircleDlg : public ui::CCommandDialog {
                        kXSign = 1256, kXEval = 1262, kXPick = 1308;
   static constexpr int kYCheck = 1306, kYOffset = 121, kYCopy = 1259, kYZero = 1255,
                        kYSign = 1257, kYEval = 1263, kYPick = 1309;
+  static constexpr OffsetRowIds kXRow{kXCheck, kXCopy, kXZero, kXSign, kXOffset, kXEval, kXPick},
+      kYRow{kYCheck, kYCopy, kYZero, kYSign, kYOffset, kYEval, kYPick};
   static constexpr int kThroughTwoPoints = 1671, kTangentTwoFigures = 1672;
   static constexpr int kMessageRadius = 43048;
 
@@ -51,10 +54,8 @@ class CCircleDlg : public ui::CCommandDialog {
   int measure_radius = 0, measure_x = 0, measure_y = 0;
   double radius_step = 1.0, x_step = 1.0, y_step = 1.0;
 
-  // The origin control (the 3 x 3 reference-point picker).
-  ui::OriginControlLogic& origin() { return origin_; }
-  // A click on a cell of the origin control (cell code).
-  void OriginClicked(int cell_code);
+  // The origin control (the 3 x 3 reference-point picker; cell codes).
+  FigureOrigin& origin() { return origin_; }
 
  protected:
   void OnInitDialog() override;
@@ -65,7 +66,7 @@ class CCircleDlg : public ui::CCommandDialog {
 
  private:
   void EnableOffsetControls(bool enable);
-  ui::OriginControlLogic origin_;
+  FigureOrigin origin_{*this, kOrigin};
 };
 
 }  // namespace commands::draw

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "geometry/intersections.h"
+#include "geometry/primitive_record.h"
 
 namespace commands::draw {
 
@@ -75,6 +76,11 @@ ThreeLineCircles ParallelCase(const Line2d& a, const Line2d& b, const Line2d& c)
 }
 
 }  // namespace
+
+Circle2d CircleOfRecord(const geometry::PrimitiveRecord* head) {
+  namespace f = geometry::fields::circle;
+  return {{Get(head, f::x), Get(head, f::y)}, Get(head, f::r)};
+}
 
 ThreeLineCircles CirclesTangentToThreeLines(const Line2d& l1, const Line2d& l2, const Line2d& l3) {
   ThreeLineCircles out;

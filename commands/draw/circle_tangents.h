@@ -17,6 +17,9 @@ struct Circle2d {
   double radius = 0;
 };
 
+// The full circle of a circle or arc record.
+Circle2d CircleOfRecord(const geometry::PrimitiveRecord* head);
+
 // ----- Tangent to three lines
 enum class ThreeLineStatus {
   kOk,

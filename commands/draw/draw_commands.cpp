@@ -6,12 +6,15 @@
 #include "app/command_dispatch.h"
 #include "commands/draw/arc_command.h"
 #include "commands/draw/box_command.h"
+#include "commands/draw/break_line_command.h"
 #include "commands/draw/circle_command.h"
 #include "commands/draw/ellipse_command.h"
 #include "commands/draw/line_command.h"
 #include "commands/draw/point_command.h"
 #include "commands/draw/polygon_command.h"
 #include "commands/draw/polyline_command.h"
+#include "commands/draw/tancircle_command.h"
+#include "commands/draw/tanline_command.h"
 
 namespace commands::draw {
 
@@ -33,6 +36,9 @@ void RegisterDrawCommands() {
   Register<CBox>("BOX");
   Register<CRPolygon>("POLYGON");
   Register<CEllipse>("ELLIPSE");
+  Register<CTanLine>("TANLINE");
+  Register<CTanCircl>("TANCIRCLE");
+  Register<CHadan>("BREAKL");
 }
 
 }  // namespace commands::draw

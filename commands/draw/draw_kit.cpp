@@ -5,6 +5,8 @@
 #include "app/orvane_app.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
+#include "command/command_picks.h"
+#include "command/command_view.h"
 #include "document/attribute_tables.h"
 #include "document/chain_document.h"
 #include "document/orvane_doc.h"
@@ -84,6 +86,40 @@ command::RubberPen CurrentBandPen(const document::COrvaneDoc& doc) {
   return pen;
 }
 
+int PickFigureAt(command::CommandView* view, command::Point2d p, std::uint32_t mask) {
+  command::CommandPicks* picks = view ? view->Picks() : nullptr;
+  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
+  if (!picks || !doc) return -1;
+  // Selected or not, on unlocked layers.
+  int index = picks->FindNearestEntity(mask, p, 3, 1);
+  if (index < 0 || index >= doc->used_count()) return -1;
+  const geometry::PrimitiveRecord* head = doc->RecordAt(index);
+  if (head->type() == geometry::OBJ_POLYLINE) {
+    // The picked segment stands for the line; its head holds no coordinates.
+    double distance = 0;
+    int offset = 0;
+    if (!picks->PickPolylineSegment(head, p.x, p.y, &distance, &offset) || offset <= 0 ||
+        index + offset >= doc->used_count()) {
+      return -1;
+    }
+    index += offset;
+    const int type = doc->RecordAt(index)->type();
+    if (type != geometry::OBJ_LINE && type != geometry::OBJ_ARC) return -1;
+  }
+  return index;
+}
+
+void BandFromPicks(StepRow* row, int step, const command::Point2d* picks) {
+  if (step == 1) {
+    row->shape = command::kShapeLine2D;
+    row->anchor = picks[0];
+  } else if (step == 2) {
+    row->shape = command::kShapeTwoLines2D;
+    row->anchor = picks[0];
+    row->second_anchor = picks[1];
+  }
+}
+
 void PostStep(command::CCommand& command, command::InputRequest* request, const StepRow& row,
               document::COrvaneDoc* doc) {
   command.InitInputRequest(request);
@@ -126,6 +162,15 @@ int CommitFigure(command::CCommand& command, document::COrvaneDoc* doc,
   return CommitAdded(command, doc, index, full_message);
 }
 
+bool CommitOrEnd(command::CCommand& command, document::COrvaneDoc* doc, int index) {
+  if (!doc || index < 0) {
+    command.End();
+    return false;
+  }
+  CommitAdded(command, doc, index, 0);
+  return true;
+}
+
 bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int index) {
   if (!doc || index < 0) {
     platform::ErrorBeep();
@@ -135,7 +180,7 @@ bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int ind
 }
 
 bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, int count,
-                    int full_message) {
+                    int full_message, bool apply_current, int replaced) {
   if (!doc || !run || count <= 0) {
     platform::ErrorBeep();
     return false;
@@ -152,8 +197,12 @@ bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, i
     }
   }
   doc->BeginUndoStep();
+  if (replaced >= 0) {
+    doc->DrawPrimitive(replaced, 0);
+    doc->DeletePrimitive(replaced, 1);
+  }
   geometry::AddRecordsOptions options;
-  options.current_attributes = true;
+  options.current_attributes = apply_current;
   options.clear_links = true;
   options.message_id = full_message;
   if (!geometry::AddRecordsToDocument(*doc, run, count, options, nullptr, nullptr)) {
@@ -164,6 +213,30 @@ bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, i
 }
 
 // ----- Previews
+
+geometry::PrimitiveRecord LineRecord(command::Point2d a, command::Point2d b, std::uint8_t flag) {
+  namespace f = geometry::fields::line;
+  geometry::PrimitiveRecord r;
+  r.Clear();
+  r.set_type(geometry::OBJ_LINE);
+  r.set_nrec(1);
+  r.set_flag(flag);
+  Set(&r, f::x1, a.x);
+  Set(&r, f::y1, a.y);
+  Set(&r, f::x2, b.x);
+  Set(&r, f::y2, b.y);
+  return r;
+}
+
+geometry::PrimitiveRecord CurrentLineRecord(const document::COrvaneDoc* doc, command::Point2d a,
+                                            command::Point2d b, std::uint8_t flag) {
+  geometry::PrimitiveRecord r = LineRecord(a, b, flag);
+  if (doc) {
+    doc->GetCurrentAttributes(&r);
+    r.set_flag(flag);
+  }
+  return r;
+}
 
 void MakeCurvePreview(const document::COrvaneDoc* doc, geometry::PrimitiveRecord* preview,
                       int type, double cx, double cy, double r, double start, double end) {

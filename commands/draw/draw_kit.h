@@ -72,6 +72,17 @@ struct StepRow {
   bool ctrl_accepts_unsnapped = false;
 };
 
+// The primitive of an admitted type (command/command_picks.h masks) nearest
+// to the point in the view's drawing, selected or not, on unlocked layers;
+// a polyline stands for its picked segment, which must be a line or an arc.
+// -1 when nothing is in reach or the view cannot pick.
+int PickFigureAt(command::CommandView* view, command::Point2d p, std::uint32_t mask);
+
+// The band of the steps that pick figures one after another: at `step` 1 a
+// line from the first pick, at step 2 two lines from the first two; none
+// at other steps.
+void BandFromPicks(StepRow* row, int step, const command::Point2d* picks);
+
 // The pen of the rubber band in the document's current colour (its value
 // in the colour table) and the style of its current line type.
 command::RubberPen CurrentBandPen(const document::COrvaneDoc& doc);
@@ -94,6 +105,11 @@ int CommitFigure(command::CCommand& command, document::COrvaneDoc* doc,
                  const geometry::PrimitiveRecord* records, int count, int full_message);
 
 // Makes the primitive at `index` the new undo step as above; a negative
+// index (the drawing could not take the figure) ends the command without a
+// message, and it asks for nothing more. True when the figure was stored.
+bool CommitOrEnd(command::CCommand& command, document::COrvaneDoc* doc, int index);
+
+// Makes the primitive at `index` the new undo step as above; a negative
 // index (the drawing could not take the figure) only sounds the error beep
 // and the command goes on. True when the figure was stored.
 bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int index);
@@ -102,8 +118,19 @@ bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int ind
 // with the document's current attributes as one undo step, whole or not at
 // all: when the drawing cannot make room for every record the error beep
 // sounds and nothing is added. True when the run was stored.
+// Without `apply_current` the records keep the attributes they carry.
+// With `replaced` >= 0 that primitive is taken off the screen and deleted
+// in the same undo step, once the room is there.
 bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, int count,
-                    int full_message);
+                    int full_message, bool apply_current = true, int replaced = -1);
+
+// ----- Records
+// A line record from a to b with the flag (members of a polyline carry 8)
+// and no attributes.
+geometry::PrimitiveRecord LineRecord(command::Point2d a, command::Point2d b, std::uint8_t flag);
+// The same with the drawing's current attributes (none without a drawing).
+geometry::PrimitiveRecord CurrentLineRecord(const document::COrvaneDoc* doc, command::Point2d a,
+                                            command::Point2d b, std::uint8_t flag);
 
 // ----- Previews
 // A circle (OBJ_CIRCLE) or an arc (OBJ_ARC) preview: two records with the

@@ -9,13 +9,6 @@
 
 namespace commands::draw {
 
-namespace {
-
-constexpr int kLengthTemplates = 1;
-constexpr int kAngleTemplates = 2;
-
-}  // namespace
-
 // ----- Chooser
 
 const ui::DialogTemplate& CEllipseTypeDlg::Template() {
@@ -58,23 +51,13 @@ const ui::DialogTemplate& CEllipseFixedDlg::Template() {
         {ControlKind::Button, kRotateEval, "A", "", kRow},
         {ControlKind::Button, kRotatePick, "図面", "measure the rotation", kRow | kOwner},
         {ControlKind::Label, -1, "オフセット："},
-        {ControlKind::CheckBox, kXCheck, "&X"},
-        {ControlKind::Button, kXCopy, "=", "", kRow | kOwner},
-        {ControlKind::Button, kXZero, "0", "", kRow | kOwner},
-        {ControlKind::Button, kXSign, "+-", "", kRow | kOwner},
-        {ControlKind::SpinEdit, kXOffset, "", "X offset", kRow},
-        {ControlKind::Button, kXEval, "A", "", kRow},
-        {ControlKind::Button, kXPick, "図面", "measure the X offset", kRow | kOwner},
-        {ControlKind::CheckBox, kYCheck, "&Y"},
-        {ControlKind::Button, kYCopy, "=", "", kRow | kOwner},
-        {ControlKind::Button, kYZero, "0", "", kRow | kOwner},
-        {ControlKind::Button, kYSign, "+-", "", kRow | kOwner},
-        {ControlKind::SpinEdit, kYOffset, "", "Y offset", kRow},
-        {ControlKind::Button, kYEval, "A", "", kRow},
-        {ControlKind::Button, kYPick, "図面", "measure the Y offset", kRow | kOwner},
+    };
+    AddOffsetRows(&t.controls, kXRow, kYRow);
+    const ui::ControlDecl rest[] = {
         {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
         {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
     };
+    t.controls.insert(t.controls.end(), std::begin(rest), std::end(rest));
     return t;
   }();
   return kTemplate;
@@ -83,21 +66,12 @@ const ui::DialogTemplate& CEllipseFixedDlg::Template() {
 CEllipseFixedDlg::CEllipseFixedDlg() : ui::CCommandDialog(Template()) { place_at_cursor = 0; }
 
 void CEllipseFixedDlg::OnInitDialog() {
-  const struct {
-    int id;
-    double step;
-    int templates;
-  } fields[] = {{kXRadius, x_radius_step, kLengthTemplates},
-                {kYRadius, y_radius_step, kLengthTemplates},
-                {kRotate, rotate_step, kAngleTemplates},
-                {kXOffset, x_step, kLengthTemplates},
-                {kYOffset, y_step, kLengthTemplates}};
-  for (const auto& f : fields) {
-    ui::SpinEditState& s = Spin(f.id);
-    s.SetValueType(ui::kSpinReal);
-    s.real_step = f.step;
-    s.template_kind = f.templates;
-  }
+  const RealField fields[] = {{kXRadius, x_radius_step, kLengthTemplates},
+                              {kYRadius, y_radius_step, kLengthTemplates},
+                              {kRotate, rotate_step, kAngleTemplates},
+                              {kXOffset, x_step, kLengthTemplates},
+                              {kYOffset, y_step, kLengthTemplates}};
+  SetUpRealFields(*this, fields);
   origin_.SetCode(OriginCellOfCode(origin_code));
   UpdateData(false);
 }
@@ -113,12 +87,6 @@ bool CEllipseFixedDlg::ExchangeData(bool save) {
   return true;
 }
 
-void CEllipseFixedDlg::OriginClicked(int cell_code) {
-  if (!is_open() || !Enabled(kOrigin)) return;
-  origin_.SetCode(cell_code);
-  SetEnabled(kOrigin, true);  // repaint
-}
-
 void CEllipseFixedDlg::OnControlChanged(int id) {
   if (!EditCheckOn()) return;
   if (id == kXOffset) SetChecked(kXCheck, true);
@@ -129,21 +97,15 @@ void CEllipseFixedDlg::OnCommand(int id) {
   static constexpr FieldButtons kRows[] = {
       {kXRadius, kXCopyRadius, kYRadius, 0, 0, kXRadiusEval},
       {kYRadius, kYCopyRadius, kXRadius, 0, 0, kYRadiusEval},
-      {kRotate, 0, 0, kRotateZero, kRotateSign, kRotateEval},
-      {kXOffset, kXCopy, kYOffset, kXZero, kXSign, kXEval},
-      {kYOffset, kYCopy, kXOffset, kYZero, kYSign, kYEval}};
-  if (PressFieldButton(*this, id, kRows)) return;
-  auto measure = [this](EllipsePick what) {
-    pick = what;
-    OnOK();
-    if (is_open()) pick = EllipsePick::kNone;
-  };
+      {kRotate, 0, 0, kRotateZero, kRotateSign, kRotateEval}};
+  static const std::vector<FieldButtons> kOffsetRows = OffsetFieldButtons(kXRow, kYRow);
+  if (PressFieldButton(*this, id, kRows) || PressFieldButton(*this, id, kOffsetRows)) return;
   switch (id) {
-    case kXRadiusPick: measure(EllipsePick::kXRadius); break;
-    case kYRadiusPick: measure(EllipsePick::kYRadius); break;
-    case kRotatePick: measure(EllipsePick::kRotate); break;
-    case kXPick: measure(EllipsePick::kXOffset); break;
-    case kYPick: measure(EllipsePick::kYOffset); break;
+    case kXRadiusPick: CloseToMeasure(*this, &pick, EllipsePick::kXRadius); break;
+    case kYRadiusPick: CloseToMeasure(*this, &pick, EllipsePick::kYRadius); break;
+    case kRotatePick: CloseToMeasure(*this, &pick, EllipsePick::kRotate); break;
+    case kXPick: CloseToMeasure(*this, &pick, EllipsePick::kXOffset); break;
+    case kYPick: CloseToMeasure(*this, &pick, EllipsePick::kYOffset); break;
     default: break;
   }
 }

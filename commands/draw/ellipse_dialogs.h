@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commands/draw/mode_chooser.h"
+#include "commands/draw/option_dialog.h"
 #include "ui/command_dialog.h"
 #include "ui/controls.h"
 
@@ -34,6 +35,8 @@ class CEllipseFixedDlg : public ui::CCommandDialog {
                        kXOffset = 120, kXEval = 1262, kXPick = 1308;
   static constexpr int kYCheck = 1306, kYCopy = 1259, kYZero = 1255, kYSign = 1257,
                        kYOffset = 121, kYEval = 1263, kYPick = 1309;
+  static constexpr OffsetRowIds kXRow{kXCheck, kXCopy, kXZero, kXSign, kXOffset, kXEval, kXPick},
+      kYRow{kYCheck, kYCopy, kYZero, kYSign, kYOffset, kYEval, kYPick};
   static constexpr int kMessageRadius = 43477;
   static const ui::DialogTemplate& Template();
 
@@ -47,8 +50,7 @@ class CEllipseFixedDlg : public ui::CCommandDialog {
   double x_radius_step = 1.0, y_radius_step = 1.0, rotate_step = 1.0, x_step = 1.0,
          y_step = 1.0;
 
-  ui::OriginControlLogic& origin() { return origin_; }
-  void OriginClicked(int cell_code);
+  FigureOrigin& origin() { return origin_; }
 
  protected:
   void OnInitDialog() override;
@@ -58,7 +60,7 @@ class CEllipseFixedDlg : public ui::CCommandDialog {
   void OnOK() override;
 
  private:
-  ui::OriginControlLogic origin_;
+  FigureOrigin origin_{*this, kOrigin};
 };
 
 }  // namespace commands::draw

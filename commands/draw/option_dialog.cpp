@@ -1,15 +1,21 @@
 #include "commands/draw/option_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
 #include "command/command_app.h"
+#include "command/command_view.h"
+#include "commands/draw/draw_kit.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
+#include "geometry/primitive_record.h"
 #include "ui/command_dialog.h"
+#include "platform/numbers.h"
 #include "ui/controls.h"
+#include "ui/dialog_template.h"
 #include "ui/spin.h"
 
 namespace commands::draw {
@@ -108,6 +114,16 @@ bool TakeMeasurement(int result, Measure what, const document::COrvaneDoc* doc, 
   return true;
 }
 
+bool PickedGroupNumber(command::CommandView* view, int* group) {
+  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
+  if (!doc) return false;
+  const command::Point2i at = view->CursorPosition();
+  const int picked = view->PickEntityAt(at.x, at.y);
+  if (picked < 0 || picked >= doc->used_count()) return false;
+  *group = doc->RecordAt(picked)->group();
+  return true;
+}
+
 bool EditCheckOn() {
   const COrvaneApp* app = TheApp();
   return app ? app->settings.bEditCheck != 0 : true;
@@ -141,6 +157,31 @@ void BackFromFirstStep(command::CCommand& command, bool with_dialog) {
   command.RequestOptionDialog();
 }
 
+bool TakeTwoClickAnswer(command::CCommand& command, const command::InputRequest& request,
+                        command::CommandView* view, const TwoClicks& clicks,
+                        const std::function<void()>& again) {
+  if (StepsBack(request)) {
+    if (*clicks.step == 1) {
+      *clicks.step = 0;
+      again();
+    } else {
+      BackFromFirstStep(command, true);
+    }
+    return false;
+  }
+  if (request.button != 1 || !view) {
+    again();
+    return false;
+  }
+  if (*clicks.step != 0) return true;
+  *clicks.first = {request.world.x, request.world.y};
+  *clicks.view = view;
+  if (view->Document()) *clicks.doc = view->Document();
+  *clicks.step = 1;
+  again();
+  return false;
+}
+
 void EvaluateField(ui::DialogModel& dialog, int id, bool integer) {
   std::string value;
   if (ui::EvaluateFieldText(dialog.Text(id), true, integer ? ui::kSpinInteger : ui::kSpinReal,
@@ -165,6 +206,81 @@ bool PressFieldButton(ui::DialogModel& dialog, int id, std::span<const FieldButt
     return true;
   }
   return false;
+}
+
+}  // namespace commands::draw
+
+namespace commands::draw {
+
+void SetUpRealFields(ui::DialogModel& dialog, std::span<const RealField> fields) {
+  for (const RealField& f : fields) {
+    ui::SpinEditState& s = dialog.Spin(f.id);
+    s.SetValueType(ui::kSpinReal);
+    s.real_step = f.step;
+    s.template_kind = f.templates;
+  }
+}
+
+void AddOffsetRows(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& x,
+                   const OffsetRowIds& y) {
+  using ui::ControlKind;
+  constexpr unsigned kRow = ui::kControlSameRow;
+  constexpr unsigned kOwner = ui::kControlOwnerDrawn;
+  const struct {
+    const OffsetRowIds* ids;
+    const char* caption;
+    const char* field;
+    const char* pick;
+  } rows[] = {{&x, "&X", "X offset", "measure the X offset in the drawing"},
+              {&y, "&Y", "Y offset", "measure the Y offset in the drawing"}};
+  for (const auto& row : rows) {
+    const OffsetRowIds& ids = *row.ids;
+    const ui::ControlDecl decls[] = {
+        {ControlKind::CheckBox, ids.check, row.caption},
+        {ControlKind::Button, ids.copy, "=", "", kRow | kOwner},
+        {ControlKind::Button, ids.zero, "0", "", kRow | kOwner},
+        {ControlKind::Button, ids.sign, "+-", "", kRow | kOwner},
+        {ControlKind::SpinEdit, ids.field, "", row.field, kRow},
+        {ControlKind::Button, ids.eval, "A", "", kRow},
+        {ControlKind::Button, ids.pick, "図面", row.pick, kRow | kOwner},
+    };
+    controls->insert(controls->end(), std::begin(decls), std::end(decls));
+  }
+}
+
+std::vector<FieldButtons> OffsetFieldButtons(const OffsetRowIds& x, const OffsetRowIds& y) {
+  return {{x.field, x.copy, y.field, x.zero, x.sign, x.eval},
+          {y.field, y.copy, x.field, y.zero, y.sign, y.eval}};
+}
+
+void AddGroupRow(std::vector<ui::ControlDecl>* controls, const GroupRowIds& ids) {
+  using ui::ControlKind;
+  constexpr unsigned kRow = ui::kControlSameRow;
+  controls->push_back({ControlKind::CheckBox, ids.check, "グループ変更(&G)"});
+  controls->push_back({ControlKind::SpinEdit, ids.number, "", "group number", kRow});
+  controls->push_back({ControlKind::Button, ids.free, "*", "the first free group number", kRow});
+  if (ids.pick != 0) {
+    controls->push_back({ControlKind::Button, ids.pick, "図面", "the group number of a figure",
+                         kRow | ui::kControlOwnerDrawn});
+  }
+  controls->push_back({ControlKind::CheckBox, ids.cont, "連続(&R)", "", kRow});
+}
+
+void TakeFreeGroup(ui::DialogModel& dialog, const document::COrvaneDoc* doc,
+                   const GroupRowIds& ids, bool tick) {
+  if (!doc) return;
+  long start = 0;
+  if (!platform::ParseLongExact(dialog.Text(ids.number), &start) || start < 0) start = 0;
+  const int free = doc->GetFreeGroup(static_cast<int>(std::min<long>(start, kMaxGroup)));
+  if (free <= 0) return;
+  dialog.UserSetText(ids.number, platform::FormatC("%d", free));
+  if (tick && EditCheckOn()) dialog.SetChecked(ids.check, true);
+}
+
+void FigureOrigin::Choose(int code) {
+  if (!dialog_.is_open() || !dialog_.Enabled(id_)) return;
+  logic_.SetCode(code);
+  dialog_.SetEnabled(id_, true);  // drawn again
 }
 
 }  // namespace commands::draw

@@ -14,16 +14,19 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "command/command.h"
 #include "command/input_request.h"
+#include "ui/controls.h"
+#include "ui/dialog_model.h"
 
 namespace document {
 class COrvaneDoc;
 }
 namespace ui {
 class CCommandDialog;
-class DialogModel;
+struct ControlDecl;
 }
 
 namespace commands::draw {
@@ -71,6 +74,11 @@ void RequestMeasure(command::CCommand& command, Measure what);
 // value, or the value is not finite (a ratio from a zero base distance).
 bool TakeMeasurement(int result, Measure what, const document::COrvaneDoc* doc, double* value);
 
+// After a one-point pick of a figure (Measure::kFigure): the group number
+// of the primitive under the cursor of the view that took the point; false
+// when no primitive is in reach.
+bool PickedGroupNumber(command::CommandView* view, int* group);
+
 // The measured or typed value goes into `member`; with General "bEditCheck"
 // on, the check box that switches the value on (`switch_member`, may be
 // null) is ticked as well.
@@ -93,6 +101,65 @@ struct FieldButtons {
 // true when the id was one of them.
 bool PressFieldButton(ui::DialogModel& dialog, int id, std::span<const FieldButtons> rows);
 
+// A "図面" button: the dialog closes with OK to have `what` measured in the
+// drawing; when OK is refused the dialog stays and nothing is measured.
+template <typename Pick>
+void CloseToMeasure(ui::DialogModel& dialog, Pick* pick, Pick what);
+
+// ----- Building the option dialogs
+// Value-template kinds of the spin fields.
+inline constexpr int kLengthTemplates = 1, kAngleTemplates = 2;
+
+// A real spin field: its spin step and the kind of value templates it offers.
+struct RealField {
+  int id = 0;
+  double step = 1.0;
+  int templates = kLengthTemplates;
+};
+void SetUpRealFields(ui::DialogModel& dialog, std::span<const RealField> fields);
+
+// One offset row of a dialog that places a figure by one of its points: the
+// check box, "=" (copies the other offset), "0", "+-", the field, "A" and
+// "図面".
+struct OffsetRowIds {
+  int check, copy, zero, sign, field, eval, pick;
+};
+// The rows "&X" and "&Y".
+void AddOffsetRows(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& x,
+                   const OffsetRowIds& y);
+// The "=", "0", "+-" and "A" buttons of the two rows, for PressFieldButton.
+std::vector<FieldButtons> OffsetFieldButtons(const OffsetRowIds& x, const OffsetRowIds& y);
+
+// The group row: "グループ変更(&G)", the number, "*", "図面" (left out when
+// `pick` is 0) and "連続(&R)".
+struct GroupRowIds {
+  int check, number, free, pick, cont;
+};
+void AddGroupRow(std::vector<ui::ControlDecl>* controls, const GroupRowIds& ids);
+// "*": the number becomes the first group number at or above the typed one
+// (a text that does not read counts as 0) that no live primitive of `doc`
+// uses, as if typed; with `tick` and General "bEditCheck" the group switch
+// is ticked. Without a drawing nothing happens.
+void TakeFreeGroup(ui::DialogModel& dialog, const document::COrvaneDoc* doc,
+                   const GroupRowIds& ids, bool tick);
+
+// The 3 x 3 base-point picker (control `id`) of a dialog that places a
+// figure by one of its points; it keeps the chosen code.
+class FigureOrigin {
+ public:
+  FigureOrigin(ui::DialogModel& dialog, int id) : dialog_(dialog), id_(id) {}
+  int code() const { return logic_.code(); }
+  void SetCode(int code) { logic_.SetCode(code); }
+  // A click on a cell: taken while the dialog is open and the picker
+  // enabled; the picker is drawn again.
+  void Choose(int code);
+
+ private:
+  ui::DialogModel& dialog_;
+  int id_;
+  ui::OriginControlLogic logic_;
+};
+
 // ----- Mouse and keys
 // Ctrl held with the answer (mouse flag 8).
 bool CtrlHeld(const command::InputRequest& request);
@@ -103,9 +170,34 @@ bool StepsBack(const command::InputRequest& request);
 // right, brought into 0..360.
 double TurnByCtrl(double angle, bool clockwise);
 
+// The answer to a step of a figure placed by two clicks (`*step` 0 before
+// the first click, 1 before the second): the right button or Escape goes
+// back from the second click to the first, or out of the first step as
+// BackFromFirstStep with the dialog; any other answer than a left click in
+// a view asks again (`again`); the first click is kept in `*first` with the
+// view and its drawing (a view without one keeps the drawing held) and the
+// second is asked. True when the answer is the second click, which the
+// caller takes from the request.
+struct TwoClicks {
+  int* step;
+  command::Point2d* first;
+  command::CommandView** view;
+  document::COrvaneDoc** doc;
+};
+bool TakeTwoClickAnswer(command::CCommand& command, const command::InputRequest& request,
+                        command::CommandView* view, const TwoClicks& clicks,
+                        const std::function<void()>& again);
+
 // The right button at a command's first step: the command ends when it runs
 // without its dialog (`with_dialog` false or the no-dialog flag), otherwise
 // its option dialog comes back.
 void BackFromFirstStep(command::CCommand& command, bool with_dialog);
+
+template <typename Pick>
+void CloseToMeasure(ui::DialogModel& dialog, Pick* pick, Pick what) {
+  *pick = what;
+  dialog.PressButton(1);
+  if (dialog.is_open()) *pick = Pick::kNone;
+}
 
 }  // namespace commands::draw

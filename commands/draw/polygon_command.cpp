@@ -21,20 +21,6 @@ Point2d Polar(Point2d c, double r, double degrees) {
   return {c.x + r * std::cos(degrees * kDegree), c.y + r * std::sin(degrees * kDegree)};
 }
 
-PrimitiveRecord Line(const document::COrvaneDoc* doc, Point2d a, Point2d b, std::uint8_t flag) {
-  namespace f = geometry::fields::line;
-  PrimitiveRecord r;
-  r.Clear();
-  if (doc) doc->GetCurrentAttributes(&r);
-  r.set_type(geometry::OBJ_LINE);
-  r.set_nrec(1);
-  r.set_flag(flag);
-  Set(&r, f::x1, a.x);
-  Set(&r, f::y1, a.y);
-  Set(&r, f::x2, b.x);
-  Set(&r, f::y2, b.y);
-  return r;
-}
 
 }  // namespace
 
@@ -213,7 +199,8 @@ bool CRPolygon::MakePolygon() {
     }
     run.push_back(head);
   }
-  for (int k = 0; k < n; ++k) run.push_back(Line(doc_, v[k], v[k + 1], polyline_ ? 8 : 0));
+  for (int k = 0; k < n; ++k)
+    run.push_back(CurrentLineRecord(doc_, v[k], v[k + 1], polyline_ ? 8 : 0));
   run.push_back(geometry::EndMarkerRecord());
   // A polyline head counts its records in 16 bits: more sides go as lines.
   if (polyline_ && n + 1 > 0xFFFF) {
@@ -240,7 +227,7 @@ void CRPolygon::BuildPreview() {
     MakeCurvePreview(doc_, preview_.data(), geometry::OBJ_CIRCLE, centre_.x, centre_.y, 0, 0, 360);
     return;
   }
-  for (int k = 0; k < n; ++k) preview_.push_back(Line(doc_, centre_, centre_, 0));
+  for (int k = 0; k < n; ++k) preview_.push_back(CurrentLineRecord(doc_, centre_, centre_, 0));
   preview_.push_back(geometry::EndMarkerRecord());
 }
 
@@ -282,28 +269,10 @@ void CRPolygon::UpdateRubberBand() {
 }
 
 void CRPolygon::OnPoint(command::CommandView* view) {
-  if (StepsBack(request_)) {
-    if (step_ == 1) {
-      step_ = 0;
-      BeginStep();
-      return;
-    }
-    BackFromFirstStep(*this, true);
+  if (!TakeTwoClickAnswer(*this, request_, view, {&step_, &centre_, &view_, &doc_},
+                          [this] { BeginStep(); }))
     return;
-  }
-  if (request_.button != 1 || !view) {
-    BeginStep();
-    return;
-  }
   const Point2d p{request_.world.x, request_.world.y};
-  if (step_ == 0) {
-    centre_ = p;
-    view_ = view;
-    if (view->Document()) doc_ = view->Document();
-    step_ = 1;
-    BeginStep();
-    return;
-  }
   point_ = p;
   if (method_ == 1 && p.x == centre_.x && p.y == centre_.y) {
     platform::ErrorBeep();

@@ -13,7 +13,6 @@ namespace commands::draw {
 
 namespace {
 
-constexpr int kLengthTemplates = 1;
 constexpr int kMaxGroupNumber = 65535;
 // Half the largest double: a larger radius or side overflows the polygon.
 constexpr double kLargestLength = 8.988465674311579e307;
@@ -52,15 +51,15 @@ const ui::DialogTemplate& CRPolygonDlg::Template() {
         {ControlKind::Button, kSideEval, "A", "", kRow},
         {ControlKind::Button, kSidePick, "図面", "measure the side length", kRow | kOwner},
         {ControlKind::GroupEnd, -1, ""},
-        {ControlKind::CheckBox, kGroupCheck, "グループ変更(&G)"},
-        {ControlKind::SpinEdit, kGroupNo, "", "group number", kRow},
-        {ControlKind::Button, kGroupFree, "*", "the first free group number", kRow},
-        {ControlKind::CheckBox, kGroupCont, "連続(&R)", "", kRow},
+    };
+    AddGroupRow(&t.controls, kGroupRow);
+    const ui::ControlDecl rest[] = {
         {ControlKind::CheckBox, kPolyline, "ポリライン化(&P)"},
         {ControlKind::CheckBox, kSideMiddle, "辺の中点方向を指示(&M)"},
         {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
         {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
     };
+    t.controls.insert(t.controls.end(), std::begin(rest), std::end(rest));
     return t;
   }();
   return kTemplate;
@@ -127,20 +126,9 @@ void CRPolygonDlg::OnCommand(int id) {
     case kSidesEval: EvaluateField(*this, kSides, true); break;
     case kRadiusEval: EvaluateField(*this, kRadius); break;
     case kSideEval: EvaluateField(*this, kSide); break;
-    case kRadiusPick:
-    case kSidePick:
-      pick = id == kRadiusPick ? PolygonPick::kRadius : PolygonPick::kSide;
-      OnOK();
-      if (is_open()) pick = PolygonPick::kNone;
-      break;
-    case kGroupFree: {
-      if (!doc) break;
-      long start = 0;
-      if (!platform::ParseLongExact(Text(kGroupNo), &start) || start < 0) start = 0;
-      const int g = doc->GetFreeGroup(static_cast<int>(std::min<long>(start, kMaxGroupNumber)));
-      if (g > 0) UserSetText(kGroupNo, platform::FormatC("%d", g));
-      break;
-    }
+    case kRadiusPick: CloseToMeasure(*this, &pick, PolygonPick::kRadius); break;
+    case kSidePick: CloseToMeasure(*this, &pick, PolygonPick::kSide); break;
+    case kGroupFree: TakeFreeGroup(*this, doc, kGroupRow, false); break;
     default: break;
   }
 }

@@ -3,6 +3,7 @@
 // the group number.
 #pragma once
 
+#include "commands/draw/option_dialog.h"
 #include "ui/command_dialog.h"
 
 namespace document {
@@ -22,6 +23,7 @@ class CRPolygonDlg : public ui::CCommandDialog {
   static constexpr int kRadius = 1034, kRadiusEval = 1264, kRadiusPick = 1035;
   static constexpr int kSide = 1036, kSideEval = 1257, kSidePick = 1037;
   static constexpr int kGroupCheck = 1042, kGroupNo = 1043, kGroupFree = 190, kGroupCont = 188;
+  static constexpr GroupRowIds kGroupRow{kGroupCheck, kGroupNo, kGroupFree, 0, kGroupCont};
   static constexpr int kPolyline = 1018, kSideMiddle = 1032;
   static constexpr int kMessageSides = 43123, kMessageRadius = 43124, kMessageGroup = 43125,
                        kMessageSide = 43126;

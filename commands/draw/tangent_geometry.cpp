@@ -15,6 +15,11 @@ namespace {
 constexpr double kTolerance = 1e-6;
 }
 
+Line2d LineOfRecord(const geometry::PrimitiveRecord* head) {
+  namespace f = geometry::fields::line;
+  return {{Get(head, f::x1), Get(head, f::y1)}, {Get(head, f::x2), Get(head, f::y2)}};
+}
+
 double PointDistance(double x1, double y1, double x2, double y2) {
   return geometry::CalcDistance2D(x1, y1, x2, y2);
 }

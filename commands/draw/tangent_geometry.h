@@ -21,6 +21,9 @@ struct Line2d {
   Point2d a, b;
 };
 
+// The end points of a line record.
+Line2d LineOfRecord(const geometry::PrimitiveRecord* head);
+
 double PointDistance(double x1, double y1, double x2, double y2);
 inline double PointDistance(Point2d p, Point2d q) { return PointDistance(p.x, p.y, q.x, q.y); }
 

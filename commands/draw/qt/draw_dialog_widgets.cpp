@@ -1,14 +1,19 @@
 #include "commands/draw/qt/draw_dialog_widgets.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QWidget>
 
 #include "commands/draw/arc_dialog.h"
 #include "commands/draw/box_dialogs.h"
+#include "commands/draw/break_line_dialog.h"
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/ellipse_dialogs.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/qt/picture_button_widget.h"
 #include "ui/qt/qt_canvas.h"
 #include "ui/qt/small_controls.h"
 
@@ -56,7 +61,7 @@ class FigureOriginControl : public ui::OriginControl {
  protected:
   void mousePressEvent(QMouseEvent* event) override {
     ui::OriginControl::mousePressEvent(event);
-    dialog_.OriginClicked(logic.code());
+    dialog_.origin().Choose(logic.code());
   }
   void paintEvent(QPaintEvent* event) override {
     logic.SetCode(dialog_.origin().code());
@@ -68,13 +73,71 @@ class FigureOriginControl : public ui::OriginControl {
 };
 
 template <typename Dialog>
-void InstallOriginControl() {
-  ui::DialogWidget::SetPictureFactory(
-      Dialog::kTemplateId,
-      [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
-        if (control.id != Dialog::kOrigin) return nullptr;
-        return new FigureOriginControl<Dialog>(static_cast<Dialog&>(model), parent);
-      });
+QWidget* MakeOriginControl(const ui::ControlDecl& control, ui::DialogModel& model,
+                           QWidget* parent) {
+  if (control.id != Dialog::kOrigin) return nullptr;
+  return new FigureOriginControl<Dialog>(static_cast<Dialog&>(model), parent);
+}
+
+// Fits the window to what it shows once the pending layout changes are
+// done: smaller when a part is hidden, its full size again when it is back.
+void FitWindowLater(QWidget* widget) {
+  QPointer<QWidget> window(widget->window());
+  QTimer::singleShot(0, window, [window] {
+    if (!window) return;
+    if (QLayout* layout = window->layout()) layout->activate();
+    window->adjustSize();
+  });
+}
+
+// A figure button of an option dialog (the box and break-line dialogs): the
+// figure's picture, held down while it is the pushed figure. The first one
+// also fits the window when a short layout hides the figures or the full
+// one shows them again.
+class FigureButton : public ui::CanvasButton {
+ public:
+  template <typename Dialog>
+  FigureButton(Dialog& dialog, int figure, QWidget* parent)
+      : ui::CanvasButton(
+            [&dialog, figure](ui::Canvas& canvas, const ui::Rect& item, bool pressed) {
+              dialog.figure_picture(figure).DrawItem(canvas, item, pressed);
+            },
+            QSize(36, 28), parent),
+        fits_window_(figure == 0) {
+    const int id = dialog.figure_button(figure);
+    setCheckable(true);
+    setChecked(dialog.Checked(id));
+    QObject::connect(this, &QAbstractButton::clicked, this, [this, &dialog, id] {
+      dialog.PressButton(id);
+      setChecked(dialog.Checked(id));
+      update();
+    });
+  }
+
+ protected:
+  void hideEvent(QHideEvent* event) override {
+    ui::CanvasButton::hideEvent(event);
+    if (fits_window_ && isHidden()) FitWindowLater(this);
+  }
+  void showEvent(QShowEvent* event) override {
+    ui::CanvasButton::showEvent(event);
+    if (fits_window_ && window()->isVisible()) FitWindowLater(this);
+  }
+
+ private:
+  bool fits_window_;
+};
+
+template <typename Dialog>
+QWidget* MakeFigureControl(const ui::ControlDecl& control, ui::DialogModel& model,
+                           QWidget* parent) {
+  auto& dialog = static_cast<Dialog&>(model);
+  for (int figure = 0; figure < Dialog::kFigures; ++figure)
+    if (control.id == dialog.figure_button(figure))
+      return new FigureButton(dialog, figure, parent);
+  if constexpr (requires { Dialog::kOrigin; })
+    return MakeOriginControl<Dialog>(control, model, parent);
+  return nullptr;
 }
 
 }  // namespace
@@ -86,9 +149,14 @@ void InstallDrawDialogWidgets() {
         if (control.id != CArcDlg::kPicture) return nullptr;
         return new ArcKindPicture(static_cast<CArcDlg&>(model), parent);
       });
-  InstallOriginControl<CCircleDlg>();
-  InstallOriginControl<CEllipseFixedDlg>();
-  InstallOriginControl<CBoxFigureDlg>();
+  ui::DialogWidget::SetPictureFactory(CCircleDlg::kTemplateId, MakeOriginControl<CCircleDlg>);
+  ui::DialogWidget::SetPictureFactory(CEllipseFixedDlg::kTemplateId,
+                                      MakeOriginControl<CEllipseFixedDlg>);
+  ui::DialogWidget::SetPictureFactory(CBoxFigureDlg::kTemplateId,
+                                      MakeFigureControl<CBoxFigureDlg>);
+  ui::DialogWidget::SetPictureFactory(CBoxTwoPointDlg::kTemplateId,
+                                      MakeFigureControl<CBoxTwoPointDlg>);
+  ui::DialogWidget::SetPictureFactory(CHadanDlg::kTemplateId, MakeFigureControl<CHadanDlg>);
 }
 
 }  // namespace commands::draw

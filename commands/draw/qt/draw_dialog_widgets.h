@@ -1,6 +1,6 @@
 // The drawn controls of the drawing commands' option dialogs on screen: the
-// picture of the arc kind and the origin controls of the circle, ellipse
-// and box dialogs.
+// picture of the arc kind, the origin controls of the circle, ellipse and
+// box dialogs, and the figure buttons of the box and break-line dialogs.
 #pragma once
 
 namespace commands::draw {

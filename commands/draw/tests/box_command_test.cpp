@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/draw/box_command.h"
+#include "commands/draw/box_figure_pictures.h"
 #include "commands/draw/tests/draw_test_support.h"
 
 namespace commands::draw::testing {
@@ -409,6 +410,126 @@ TEST(BoxDialogTest, WithoutPartnerOrDrawingTheSwitchAndStarAreOff) {
   EXPECT_TRUE(d.Checked(d.figure_button(5)));
   d.PressButton(CBoxFigureDlg::kSwitch);  // nothing happens
   EXPECT_TRUE(d.is_open());
+}
+
+TEST(BoxFigurePictureTest, EachFigureDrawsItsOwnLines) {
+  // Pixels of a 32 x 24 picture: the rectangle runs from (7, 7) to (25, 17),
+  // its circle about (16, 12) with radius 10.
+  const struct {
+    int x, y;
+    const char* shown;  // '1' where figure k draws the pixel
+  } pixels[] = {
+      {7, 7, "11111111"},    // the rectangle's corner, in every figure
+      {11, 15, "01100100"},  // on the rising diagonal
+      {11, 9, "01010100"},   // on the falling diagonal
+      {16, 2, "00001100"},   // the top of the circle
+      {19, 9, "00000010"},   // from the left middle to the upper right
+      {13, 9, "00000001"},   // from the right middle to the upper left
+  };
+  for (int figure = 0; figure < 8; ++figure) {
+    const ui::Picture p = BoxFigurePicture(figure);
+    ASSERT_EQ(p.width(), 32);
+    ASSERT_EQ(p.height(), 24);
+    for (const auto& px : pixels) {
+      EXPECT_EQ(p.At(px.x, px.y) != ui::kSilver, px.shown[figure] == '1')
+          << "figure " << figure << " at " << px.x << "," << px.y;
+    }
+  }
+  // Out of range: the plain rectangle.
+  EXPECT_EQ(BoxFigurePicture(9).At(16, 12), ui::kSilver);
+  RegisterBoxFigurePictures();
+  for (int figure = 0; figure < 8; ++figure)
+    EXPECT_TRUE(ui::HasPicture(kBoxFigureBitmaps[figure])) << figure;
+}
+
+TEST(BoxDialogTest, TheFigureButtonsShowTheirPicturesAndThePushedOneHeldDown) {
+  CBoxTwoPointDlg d;
+  d.values.figure = 5;
+  d.Open();
+  for (int figure = 0; figure < 8; ++figure) {
+    EXPECT_FALSE(d.figure_picture(figure).picture().empty()) << figure;
+    EXPECT_EQ(d.figure_picture(figure).m_bDown, figure == 5 ? 1 : 0) << figure;
+  }
+  EXPECT_EQ(d.figure_button(5), 206);
+  d.PressButton(d.figure_button(2));  // the short layout: out of reach
+  EXPECT_EQ(d.figure_picture(5).m_bDown, 1);
+  d.PressButton(CBoxTwoPointDlg::kLayout);
+  d.PressButton(d.figure_button(2));
+  EXPECT_EQ(d.figure_picture(5).m_bDown, 0);
+  EXPECT_EQ(d.figure_picture(2).m_bDown, 1);
+  EXPECT_TRUE(d.Checked(200));
+}
+
+TEST_F(BoxTest, TheShortLayoutHidesTheFrameOfTheFiguresAndOfTheOffsets) {
+  h.profile().WriteInt("Column", "bSpecial", 1);
+  Start(kSizeBox);
+  CBoxFigureDlg* d = Size();
+  ASSERT_NE(d, nullptr);
+  for (int id : {CBoxFigureDlg::kFigureFrame, CBoxFigureDlg::kOffsetFrame})
+    EXPECT_FALSE(d->Visible(id)) << id;
+  d->PressButton(CBoxFigureDlg::kLayout);
+  for (int id : {CBoxFigureDlg::kFigureFrame, CBoxFigureDlg::kOffsetFrame})
+    EXPECT_TRUE(d->Visible(id)) << id;
+}
+
+TEST_F(BoxTest, TypingAGroupNumberOrTickingContinuationTicksTheGroup) {
+  Start(kTwoPointBox);
+  CBoxTwoPointDlg* d = TwoPoint();
+  ASSERT_NE(d, nullptr);
+  d->UserSetText(CBoxTwoPointDlg::kGroupNo, "12");
+  EXPECT_TRUE(d->Checked(CBoxTwoPointDlg::kGroupCheck));
+  d->UserSetChecked(CBoxTwoPointDlg::kGroupCheck, false);
+  d->UserSetChecked(CBoxTwoPointDlg::kGroupCont, true);
+  EXPECT_TRUE(d->Checked(CBoxTwoPointDlg::kGroupCheck));
+  // Without "bEditCheck" nothing is ticked for the user.
+  h.app().settings.bEditCheck = 0;
+  d->UserSetChecked(CBoxTwoPointDlg::kGroupCheck, false);
+  d->UserSetText(CBoxTwoPointDlg::kGroupNo, "13");
+  EXPECT_FALSE(d->Checked(CBoxTwoPointDlg::kGroupCheck));
+}
+
+TEST_F(BoxTest, TheGroupPickTakesTheNumberOfThePickedPrimitive) {
+  const int line = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  ASSERT_GE(line, 0);
+  h.doc().RecordAt(line)->set_group(42);
+  const command::Point2i at = command::testing::FakeView::WorldToScreen(50, 0);
+  h.view().picks[{at.x, at.y}] = line;
+  CBox* cmd = Start(kSizeBox);
+  ASSERT_NE(Size(), nullptr);
+  Size()->PressButton(CBoxFigureDlg::kGroupPick);
+  h.RunUntilIdle();
+  EXPECT_EQ(Size(), nullptr);
+  // Nothing under the first click: the beep and the pick again.
+  h.ClickAt(500, 500);
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_EQ(Size(), nullptr);
+  h.ClickAt(50, 0);
+  CBoxFigureDlg* d = Size();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(cmd->group_no(), 42);
+  EXPECT_EQ(d->Text(CBoxFigureDlg::kGroupNo), "42");
+  EXPECT_TRUE(d->Checked(CBoxFigureDlg::kGroupCheck));
+  EXPECT_EQ(h.records(), 1);  // nothing drawn
+}
+
+TEST_F(BoxTest, TheGroupPickOfTheTwoPointDialogStillNeedsASize) {
+  h.app().WriteProfileDouble("Box", "SizeX", 0);
+  Start(kTwoPointBox);
+  ASSERT_NE(TwoPoint(), nullptr);
+  TwoPoint()->PressButton(CBoxTwoPointDlg::kGroupPick);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.last_message(), "０より大きい数値を入力してください。");
+  ASSERT_NE(TwoPoint(), nullptr);
+  // The size dialog's own group pick measures first.
+  DrawHarness hh;
+  hh.app().WriteProfileDouble("Box", "SizeX", 0);
+  ASSERT_TRUE(hh.StartMenu(kSizeBox));
+  auto* size = dynamic_cast<CBoxFigureDlg*>(hh.app().CurrentOptionDialog());
+  ASSERT_NE(size, nullptr);
+  size->PressButton(CBoxFigureDlg::kGroupPick);
+  hh.RunUntilIdle();
+  EXPECT_EQ(hh.app().CurrentOptionDialog(), nullptr);
+  EXPECT_TRUE(hh.user().messages.empty());
 }
 
 }  // namespace

@@ -16,19 +16,6 @@ constexpr int kCircle = 32786, kFixed = 32921, kByPoint = 32923, kThreePoints = 
               kThreeLines = 33357, kTwoPoints = 33308, kTwoFigures = 33359;
 constexpr unsigned kCtrl = command::kFlagCtrl;
 
-// Scripts the view's nearest-figure pick at a drawing point: the figure at
-// `index`, answered only for masks that admit its type.
-void ScriptPick(DrawHarness& h, double x, double y, int index) {
-  std::uint32_t types = 0;
-  switch (h.doc().RecordAt(index)->type()) {
-    case geometry::OBJ_LINE: types = command::kPickLines; break;
-    case geometry::OBJ_CIRCLE: types = command::kPickCircles; break;
-    case geometry::OBJ_ARC: types = command::kPickArcs; break;
-    case geometry::OBJ_POLYLINE: types = command::kPickPolylines; break;
-  }
-  h.view().picks_script.nearest[command::testing::FakePicks::At({x, y})] = {types, {{index, 0}}};
-}
-
 class CircleTest : public ::testing::Test {
  protected:
   CCircle* Start(int id) {
@@ -58,7 +45,7 @@ class CircleTest : public ::testing::Test {
   }
   int AddLine(double x1, double y1, double x2, double y2, double pick_x, double pick_y) {
     const int index = h.doc().AddLine(x1, y1, x2, y2, 0, 0);
-    ScriptPick(h, pick_x, pick_y, index);
+    h.ScriptPick(pick_x, pick_y, index);
     return index;
   }
 
@@ -241,7 +228,7 @@ TEST_F(CircleTest, ThreeLinesTriangleParallelsAndDegenerateCases) {
   const int b = hh.doc().AddLine(-50, 10, 50, 10, 0, 0);
   const int c = hh.doc().AddLine(0, -50, 0, 50, 0, 0);
   auto pick = [&](double x, double y, int index) {
-    ScriptPick(hh, x, y, index);
+    hh.ScriptPick(x, y, index);
   };
   pick(30, 0, a);
   pick(30, 10, b);
@@ -302,7 +289,7 @@ TEST_F(CircleTest, APolylineStandsForItsPickedSegment) {
   h.doc().MakeLine(&r[2], 0, 10, 40, 10, 0, 0);
   r[2].set_flag(geometry::kFlagMember);
   const int poly = h.doc().AddPrimitive(3, r);
-  ScriptPick(h, 20, 10, poly);
+  h.ScriptPick(20, 10, poly);
   // The view finds the second member (record offset 2) under the click.
   h.view().picks_script.segments[command::testing::FakePicks::At({20, 10})] = 2;
   AddLine(-50, 0, 50, 0, 30, 0);
@@ -345,7 +332,7 @@ TEST_F(CircleTest, TwoCirclesWithoutATangentCircleReturnToTheFixedRadiusDialog) 
     for (const auto [x, r, pick] : {std::array<double, 3>{c.x1, c.r1, c.pick1},
                                     std::array<double, 3>{c.x2, c.r2, c.pick2}}) {
       const int index = hh.doc().AddCircle(x, 0, r, 0, 0);
-      ScriptPick(hh, pick, 0, index);
+      hh.ScriptPick(pick, 0, index);
     }
     ASSERT_TRUE(hh.StartMenu(kTwoFigures));
     auto* d = dynamic_cast<CCircleDlg*>(hh.app().CurrentOptionDialog());
@@ -375,8 +362,8 @@ TEST_F(CircleTest, FailedAddBeepsOrEndsByType) {
   hh.LimitStore(3);  // the two lines and one record more
   const int a = hh.doc().AddLine(-20, 0, 20, 0, 0, 0);
   const int b = hh.doc().AddLine(0, -20, 0, 20, 0, 0);
-  ScriptPick(hh, 10, 0, a);
-  ScriptPick(hh, 0, 10, b);
+  hh.ScriptPick(10, 0, a);
+  hh.ScriptPick(0, 10, b);
   ASSERT_TRUE(hh.StartMenu(kTwoFigures));
   auto* d = dynamic_cast<CCircleDlg*>(hh.app().CurrentOptionDialog());
   ASSERT_NE(d, nullptr);

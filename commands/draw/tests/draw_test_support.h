@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "command/command_picks.h"
 #include "command/testing/command_harness.h"
 #include "commands/draw/draw_commands.h"
 #include "document/recording_view.h"
@@ -52,6 +53,19 @@ class DrawHarness : public command::testing::CommandHarness {
     r->world = {x, y, 0};
     r->flags = flags;
     if (command::CCommand* c = app().current_command()) c->UpdateRubberBand();
+  }
+
+  // Scripts the view's nearest-figure pick at a drawing point: the figure
+  // at `index`, answered only for masks that admit its type.
+  void ScriptPick(double x, double y, int index) {
+    std::uint32_t types = 0;
+    switch (doc().RecordAt(index)->type()) {
+      case geometry::OBJ_LINE: types = command::kPickLines; break;
+      case geometry::OBJ_CIRCLE: types = command::kPickCircles; break;
+      case geometry::OBJ_ARC: types = command::kPickArcs; break;
+      case geometry::OBJ_POLYLINE: types = command::kPickPolylines; break;
+    }
+    view().picks_script.nearest[command::testing::FakePicks::At({x, y})] = {types, {{index, 0}}};
   }
 
   bool Running() const {

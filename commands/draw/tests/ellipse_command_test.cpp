@@ -187,7 +187,7 @@ TEST_F(EllipseTest, FixedDialogChecksRadiiUnlessAPickCloses) {
   CEllipseFixedDlg* d = Fixed();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->origin().code(), 6);  // right middle cell
-  d->OriginClicked(8);               // top left
+  d->origin().Choose(8);             // top left
   d->PressButton(1);
   EXPECT_EQ(h.last_message(), "半径は0より大きな値にしてください。");
   EXPECT_EQ(d->focus_request(), CEllipseFixedDlg::kXRadius);

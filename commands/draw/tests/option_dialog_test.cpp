@@ -191,7 +191,7 @@ TEST_F(CircleDialogTest, OriginCodesAndCellCodes) {
   d.radius = 5;
   d.Open();
   EXPECT_EQ(d.origin().code(), 9);
-  d.OriginClicked(2);
+  d.origin().Choose(2);
   d.PressButton(1);
   EXPECT_EQ(d.origin_code, 2);
 }
