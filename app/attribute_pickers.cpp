@@ -181,7 +181,7 @@ void CWidthPickerDlg::OnInitDialog() {
   std::vector<std::string> items;
   for (int width = 1; width <= 16; ++width) {
     items.push_back(WidthPickerText(
-        width, table_[width].Get<std::uint16_t>(document::width_entry::kValue)));
+        width, table_[width].Get<std::uint16_t>(document::width_entry::kPenWidth)));
   }
   SetItems(kWidthPickerList, std::move(items));
   SetSelection(kWidthPickerList, ClampedIndex(current_ - 1, 16));

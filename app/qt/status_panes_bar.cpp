@@ -297,7 +297,7 @@ void CStatusPanes::Refresh(const document::COrvaneDoc* doc, int digits, bool mod
   SetText(8, QString::number(current.layer));
   unsigned width_value = 0;
   if (const document::AttributeEntry* widths = doc->width_table()) {
-    width_value = widths[current.width].Get<std::uint16_t>(document::width_entry::kValue);
+    width_value = widths[current.width].Get<std::uint16_t>(document::width_entry::kPenWidth);
   }
   SetText(11, QString::fromStdString(app::WidthPaneText(current.width, width_value)));
   SetText(12, QString::number(current.group));

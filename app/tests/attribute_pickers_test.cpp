@@ -89,7 +89,7 @@ TEST_F(AttributePickersTest, ListsTheirOwnCopyAndPreselectTheCurrentValue) {
   layer->Open();
   EXPECT_EQ(layer->Control(kLayerPickerList).items[6], "007:壁");
 
-  doc.width_table()[3].Set<std::uint16_t>(document::width_entry::kValue, 125);
+  doc.width_table()[3].Set<std::uint16_t>(document::width_entry::kPenWidth, 125);
   doc.current_attributes().width = 3;
   CAttributePickerDlg* width = pickers.Open(PickerKind::Width, 0, 0);
   EXPECT_EQ(width->Control(kWidthPickerList).items[2], "  3 :  1.25");
