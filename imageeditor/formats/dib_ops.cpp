@@ -150,9 +150,9 @@ Status ExpandRle(const std::uint8_t* data, std::size_t size, std::uint32_t bits,
       }
     }
   }
-  // Rows decoded without the end-of-bitmap mark are kept when every row
+  // Rows decoded without the end-of-bitmap mark are kept when the last row
   // was reached; otherwise the data ended early.
-  return y + 1 >= height ? kOk : kReadError;
+  return y >= height || (y + 1 == height && x > 0) ? kOk : kReadError;
 }
 
 }  // namespace
