@@ -3,7 +3,5 @@
 #include "fuzz/image_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  imageeditor::ImageFileInfoRecord info;
-  imageeditor::InfoBMP(fuzz::BytesView(data, size), &info);
-  return fuzz::FuzzDecoder(fuzz::BytesView(data, size), imageeditor::DecodeBMP);
+  return fuzz::FuzzDecoder(fuzz::BytesView(data, size), imageeditor::InfoBMP, imageeditor::DecodeBMP);
 }

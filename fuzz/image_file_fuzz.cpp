@@ -11,7 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ImageType(bytes);
   const FormatRegistry& registry = FormatRegistry::BuiltIn();
   ImageFileInfoRecord record;
-  GetImageFileInfoFromBytes(registry, "input", bytes, &record, 0);
+  // Huge declared pictures are only described (see image_fuzz.h).
+  if (GetImageFileInfoFromBytes(registry, "input", bytes, &record, 0) == kOk &&
+      static_cast<std::uint64_t>(record.width) * record.height > (1u << 24))
+    return 0;
   platform::SettingsStore store;
   platform::Profile profile(store, "Software\\Fuzz\\QRX");
   OpenedImage opened;

@@ -31,8 +31,17 @@ inline void CheckDecoded(const imageeditor::DecodedImage& decoded) {
       if (GetDIBPixelColor(x, y, back.image) != GetDIBPixelColor(x, y, decoded.image)) std::abort();
 }
 
-template <typename Decode>
-int FuzzDecoder(std::string_view bytes, Decode decode) {
+// Pictures the header declares larger than this are only described: a few
+// bytes of RLE or deflate data may stand for hundreds of megabytes, which
+// the unit tests cover and which would only slow the fuzzer down.
+constexpr std::uint64_t kMaxFuzzedPixels = 1u << 24;
+
+template <typename Info, typename Decode>
+int FuzzDecoder(std::string_view bytes, Info info, Decode decode) {
+  imageeditor::ImageFileInfoRecord record;
+  if (info(bytes, &record) == imageeditor::kOk &&
+      static_cast<std::uint64_t>(record.width) * record.height > kMaxFuzzedPixels)
+    return 0;
   imageeditor::DecodedImage decoded;
   const imageeditor::Status status = decode(bytes, &decoded);
   if (status == imageeditor::kOk) CheckDecoded(decoded);

@@ -3,9 +3,7 @@
 #include "fuzz/image_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  imageeditor::ImageFileInfoRecord info;
-  imageeditor::InfoJPG(fuzz::BytesView(data, size), &info);
-  return fuzz::FuzzDecoder(fuzz::BytesView(data, size), [](std::string_view bytes, imageeditor::DecodedImage* out) {
+  return fuzz::FuzzDecoder(fuzz::BytesView(data, size), imageeditor::InfoJPG, [](std::string_view bytes, imageeditor::DecodedImage* out) {
     return imageeditor::DecodeJPG(bytes, 0, out);
   });
 }

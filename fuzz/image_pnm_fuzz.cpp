@@ -3,7 +3,5 @@
 #include "fuzz/image_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  imageeditor::ImageFileInfoRecord info;
-  imageeditor::InfoPXM(fuzz::BytesView(data, size), &info);
-  return fuzz::FuzzDecoder(fuzz::BytesView(data, size), imageeditor::DecodePXM);
+  return fuzz::FuzzDecoder(fuzz::BytesView(data, size), imageeditor::InfoPXM, imageeditor::DecodePXM);
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   layout.width = 1 + data[3] % 64;
   layout.height = 1 + data[4] % 64;
   layout.header_size = data[5] | data[6] << 8;
-  return fuzz::FuzzDecoder(fuzz::BytesView(data + 8, size - 8),
+  return fuzz::FuzzDecoder(fuzz::BytesView(data + 8, size - 8), imageeditor::InfoRAW,
                            [&](std::string_view bytes, imageeditor::DecodedImage* out) {
                              return imageeditor::DecodeRAW(bytes, layout, out);
                            });

@@ -114,12 +114,14 @@ HDIB NewLike(const HDIB& in, std::uint32_t width, std::uint32_t height, std::uin
   return out;
 }
 
-Status ExpandRle(const std::uint8_t* data, std::size_t size, std::uint32_t bits, DibAccess& to) {
+// Expands the runs into `to`; without a target it only walks them, so that
+// data that end early are refused before the picture is allocated.
+Status ExpandRle(const std::uint8_t* data, std::size_t size, std::uint32_t bits, std::uint32_t width,
+                 std::uint32_t height, DibAccess* to) {
   std::uint32_t x = 0, y = 0;  // y counts stored rows from the bottom
-  const std::uint32_t width = to.width(), height = to.height();
   std::size_t i = 0;
   auto put = [&](std::uint32_t value) {
-    if (x < width && y < height) SetIndex(to.row(height - 1 - y), x, bits, value);
+    if (to && x < width && y < height) SetIndex(to->row(height - 1 - y), x, bits, value);
     ++x;
   };
   while (i + 1 < size) {
@@ -127,6 +129,10 @@ Status ExpandRle(const std::uint8_t* data, std::size_t size, std::uint32_t bits,
     i += 2;
     if (count > 0) {
       if (y >= height) return kReadError;
+      if (!to) {
+        x += count;
+        continue;
+      }
       for (std::uint32_t n = 0; n < count; ++n)
         put(bits == 8 ? value : (n % 2 == 0 ? value >> 4 : value & 0x0F));
       continue;
@@ -144,6 +150,11 @@ Status ExpandRle(const std::uint8_t* data, std::size_t size, std::uint32_t bits,
         const std::size_t bytes = bits == 8 ? value : (value + 1u) / 2;
         const std::size_t padded = (bytes + 1) & ~std::size_t{1};
         if (i + padded > size || y >= height) return kReadError;
+        if (!to) {
+          x += value;
+          i += padded;
+          break;
+        }
         for (std::uint32_t n = 0; n < value; ++n)
           put(bits == 8 ? data[i + n] : (n % 2 == 0 ? data[i + n / 2] >> 4 : data[i + n / 2] & 0x0F));
         i += padded;
@@ -173,12 +184,15 @@ Status RLEtoRGB(HDIB& in, HDIB* out) {
   if (Failed(status)) return status;
   if (h.compression != 1 && h.compression != 2) return kBadArgument;
   if (h.top_down) return kReadError;
+  const std::uint8_t* runs = in.data() + h.data_offset;
+  const std::size_t runs_size = in.size() - h.data_offset;
+  Status walked = ExpandRle(runs, runs_size, h.bits, h.width, h.height, nullptr);
+  if (Failed(walked)) return walked;
   HDIB result = NewLike(in, h.width, h.height, h.bits, h.colours);
   if (!result) return kOutOfMemory;
   std::memcpy(result.data() + kDibHeaderSize, in.data() + kDibHeaderSize, 4 * h.colours);
   DibAccess to(result);
-  const Status expanded =
-      ExpandRle(in.data() + h.data_offset, in.size() - h.data_offset, h.bits, to);
+  const Status expanded = ExpandRle(runs, runs_size, h.bits, h.width, h.height, &to);
   if (Failed(expanded)) return expanded;
   *out = std::move(result);
   in.reset();

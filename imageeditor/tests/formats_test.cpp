@@ -435,6 +435,20 @@ TEST(DamagedFilesTest, TruncationsAndHugeSidesGiveStatusesNotCrashes) {
   WriteLe32(b + 22, 1);
   WriteLe16(b + 28, 24);
   EXPECT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, "a.bmp", bmp, 0, &opened), kBadArgument);
+  // A few bytes of RLE that claim a picture of 21,249 x 39,168 but end
+  // early are refused before the picture is allocated.
+  std::string rle_bomb(118 + 20, '\0');
+  auto* r = reinterpret_cast<std::uint8_t*>(rle_bomb.data());
+  r[0] = 'B';
+  r[1] = 'M';
+  WriteLe32(r + 10, 118);
+  WriteLe32(r + 14, 40);
+  WriteLe32(r + 18, 0x5301);
+  WriteLe32(r + 22, 0x9900);
+  WriteLe16(r + 26, 1);
+  WriteLe16(r + 28, 4);
+  WriteLe32(r + 30, 2);
+  EXPECT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, "a.bmp", rle_bomb, 0, &opened), kReadError);
   // A BMP whose RLE runs leave the picture, and whose data end early.
   HDIB grey;
   CreateDIB(&grey, 4, 2, 8, true, 0, 0, 0);
