@@ -449,6 +449,14 @@ TEST(DamagedFilesTest, TruncationsAndHugeSidesGiveStatusesNotCrashes) {
   WriteLe16(r + 28, 4);
   WriteLe32(r + 30, 2);
   EXPECT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, "a.bmp", rle_bomb, 0, &opened), kReadError);
+  // Headers that declare scanlines or screens far beyond their data (found
+  // by fuzzing) are refused without allocating for them.
+  for (const char* name : {"huge_scanline.tif", "huge_screen.gif"}) {
+    const std::string bytes = testing::ReadFile(std::string(ORV_TEST_DATA_DIR) + "/" + name);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_NE(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, name, bytes, 0, &opened), kOk) << name;
+    EXPECT_TRUE(opened.image.empty());
+  }
   // A BMP whose RLE runs leave the picture, and whose data end early.
   HDIB grey;
   CreateDIB(&grey, 4, 2, 8, true, 0, 0, 0);

@@ -101,6 +101,12 @@ CodecResult DecodeGif(std::string_view bytes, Raster* raster, GifInfo* info) {
   if (result != CodecResult::kOk) return result;
   const GifImageDesc& desc = gif->Image;
   if (desc.Width <= 0 || desc.Height <= 0) return CodecResult::kDamaged;
+  // Each LZW code takes at least three bits and stands for at most 4,096
+  // pixels: a picture larger than the data left could hold is damaged, and
+  // is refused before its rows are allocated.
+  const std::uint64_t left_bits = (bytes.size() - state.offset) * std::uint64_t{8};
+  if (static_cast<std::uint64_t>(desc.Width) * desc.Height > (left_bits / 3 + 1) * 4096)
+    return CodecResult::kDamaged;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   header.interlaced = desc.Interlace;
   header.bits_per_pixel = map ? map->BitsPerPixel : 8;

@@ -129,6 +129,8 @@ bool ReadScanlines(TIFF* tif, std::uint32_t height, std::vector<std::uint8_t>* l
 CodecResult DecodeThroughRgba(TIFF* tif, const TiffInfo& info, Raster* raster) {
   char message[1024];
   if (!TIFFRGBAImageOK(tif, message)) return CodecResult::kUnsupported;
+  // libtiff's reader needs four bytes a pixel besides the picture.
+  if (static_cast<std::uint64_t>(info.width) * info.height * 4 > kMaxRasterBytes) return CodecResult::kTooLarge;
   CodecResult result = AllocateRaster(raster, info.width, info.height,
                                       info.has_alpha ? PixelLayout::kRgba : PixelLayout::kRgb);
   if (result != CodecResult::kOk) return result;
@@ -185,16 +187,21 @@ CodecResult DecodeTiff(std::string_view bytes, Raster* raster, TiffInfo* info) {
   const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
   const bool inverted = photometric == PHOTOMETRIC_MINISWHITE;
   CodecResult result = CodecResult::kUnsupported;
+  // A scanline of the layouts read directly holds at most four bytes a
+  // pixel; a larger one comes from a damaged header and is never allocated.
   const tmsize_t line_size = TIFFScanlineSize(tif.get());
   std::vector<std::uint8_t> line;
-  if (strips && line_size > 0) {
+  auto check_line = [&](std::size_t need) {
+    if (line_size <= 0 || static_cast<std::size_t>(line_size) < need ||
+        static_cast<std::size_t>(line_size) > static_cast<std::size_t>(header.width) * 8 + 16)
+      return false;
     try {
       line.resize(static_cast<std::size_t>(line_size));
     } catch (const std::bad_alloc&) {
-      return CodecResult::kOutOfMemory;
+      return false;
     }
-  }
-  auto check_line = [&](std::size_t need) { return line.size() >= need; };
+    return true;
+  };
   if (strips && samples == 1 && (bits == 1 || bits == 4 || bits == 8) &&
       (grey || photometric == PHOTOMETRIC_PALETTE)) {
     const bool indexed = bits < 8 || photometric == PHOTOMETRIC_PALETTE;
