@@ -392,6 +392,50 @@ TEST_F(EncoderPeers, JpegOptionsReachTheFile) {
   EXPECT_EQ(back.sub_type, 1);
 }
 
+TEST_F(EncoderPeers, InvertIsExactAndHalfSizeFollowsTheLinearPeers) {
+  // A larger photo-like picture: smooth ramps with a pattern.
+  HDIB photo;
+  CreateDIB(&photo, 64, 48, 24, false, 0, 0, 0);
+  for (std::uint32_t y = 0; y < 48; ++y)
+    for (std::uint32_t x = 0; x < 64; ++x) {
+      std::uint8_t* p = DibAccess(photo).row(y) + 3 * x;
+      p[0] = static_cast<std::uint8_t>(x * 4);
+      p[1] = static_cast<std::uint8_t>(y * 5);
+      p[2] = static_cast<std::uint8_t>(x * y / 16 + (x % 2) * 6);
+    }
+  const std::string in = folder_ / "photo.ppm";
+  ASSERT_EQ(Save(in, photo, 20, 1), kOk);
+  HDIB inverted;
+  ASSERT_EQ(InvertDIB(photo, &inverted), kOk);
+  if (HasProgram("/usr/bin/convert")) {
+    const PeerPixels negated = ReadPnm(RunCommand("/usr/bin/convert " + in + " -negate ppm:-"));
+    EXPECT_EQ(Differences(inverted, negated), 0);
+  }
+  if (HasProgram("/usr/bin/vips")) {
+    const std::string out = folder_ / "inverted.ppm";
+    RunCommand("/usr/bin/vips invert " + in + " " + out);
+    EXPECT_EQ(Differences(inverted, ReadPnm(ReadFile(out))), 0);
+  }
+  // Half size: linear interpolation of pixel centres averages each 2 x 2
+  // block, as vips's linear kernel does; away from the border every
+  // channel is within 1 of it.
+  if (!HasProgram("/usr/bin/vips")) return;
+  HDIB half;
+  ASSERT_EQ(ResizeDIB(photo, &half, 32, 24), kOk);
+  const std::string out = folder_ / "half.ppm";
+  RunCommand("/usr/bin/vips resize " + in + " " + out + " 0.5 --kernel linear");
+  const PeerPixels peer = ReadPnm(ReadFile(out));
+  ASSERT_EQ(peer.width, 32u);
+  int worst = 0;
+  for (std::uint32_t y = 1; y + 1 < 24; ++y)
+    for (std::uint32_t x = 1; x + 1 < 32; ++x) {
+      const std::uint32_t c = GetDIBPixelColor(x, y, half);
+      const auto* p = reinterpret_cast<const std::uint8_t*>(peer.data.data()) + (y * 32 + x) * 3;
+      for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(static_cast<int>(c >> (8 * k) & 0xFF) - p[k]));
+    }
+  EXPECT_LE(worst, 1);
+}
+
 // --- Damaged input
 
 TEST(DamagedFilesTest, TruncationsAndHugeSidesGiveStatusesNotCrashes) {
