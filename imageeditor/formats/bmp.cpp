@@ -67,14 +67,9 @@ Status InfoBMP(std::string_view bytes, ImageFileInfoRecord* info) {
   if (Failed(status)) return status;
   info->sub_type = h.os2 ? 1 : 0;
   info->compression = static_cast<std::uint16_t>(h.compression);
-  info->width = static_cast<std::uint32_t>(h.width);
-  info->height = static_cast<std::uint32_t>(h.height < 0 ? -h.height : h.height);
-  info->bits_per_plane = static_cast<std::uint16_t>(h.bits);
-  info->planes = 1;
-  info->max_colours = h.bits >= 24 ? 1u << 24 : 1u << std::min<std::uint32_t>(h.bits, 24);
-  const std::uint32_t bits = h.bits <= 8 ? h.bits : 24;
-  info->uncompressed_size = static_cast<std::uint32_t>(DibStride(info->width, bits) * info->height);
-  info->file_size = static_cast<std::uint32_t>(bytes.size());
+  FillImageSize(info, static_cast<std::uint32_t>(h.width),
+                static_cast<std::uint32_t>(h.height < 0 ? -static_cast<std::int64_t>(h.height) : h.height),
+                static_cast<int>(h.bits), bytes.size());
   return kOk;
 }
 

@@ -34,21 +34,6 @@ Status EncodeStatus(CodecResult result) {
   return kBadArgument;
 }
 
-std::uint32_t MaxColours(int bits) { return bits >= 24 ? 1u << 24 : 1u << bits; }
-
-void FillSize(ImageFileInfoRecord* info, std::uint32_t width, std::uint32_t height, int bits,
-              std::size_t file_size) {
-  info->width = width;
-  info->height = height;
-  info->bits_per_plane = static_cast<std::uint16_t>(bits);
-  info->planes = 1;
-  info->max_colours = MaxColours(std::min(bits, 24));
-  const std::uint32_t dib_bits = bits <= 1 ? 1 : bits <= 4 ? 4 : bits <= 8 ? 8 : 24;
-  info->uncompressed_size = static_cast<std::uint32_t>(
-      std::min<std::size_t>(DibStride(width, dib_bits) * height, UINT32_MAX));
-  info->file_size = static_cast<std::uint32_t>(std::min<std::size_t>(file_size, UINT32_MAX));
-}
-
 Status Finish(CodecResult result, const Raster& raster, DecodedImage* out, bool want_alpha) {
   if (result != CodecResult::kOk) return DecodeStatus(result);
   return RasterToDib(raster, &out->image, want_alpha ? &out->alpha : nullptr);
@@ -70,7 +55,7 @@ Status InfoJPG(std::string_view bytes, ImageFileInfoRecord* info) {
   if (result != CodecResult::kOk) return DecodeStatus(result);
   info->sub_type = header.progressive ? 1 : 0;
   info->compression = header.arithmetic ? 1 : 0;
-  FillSize(info, header.width, header.height, header.components == 1 ? 8 : 24, bytes.size());
+  FillImageSize(info, header.width, header.height, header.components == 1 ? 8 : 24, bytes.size());
   return kOk;
 }
 
@@ -113,7 +98,7 @@ Status InfoPNG(std::string_view bytes, ImageFileInfoRecord* info) {
   info->sub_type = header.interlaced ? 1 : 0;
   info->compression = 0;
   const int samples = header.colour_type == 3 ? 1 : header.channels;
-  FillSize(info, header.width, header.height, std::min(header.bit_depth, 8) * samples, bytes.size());
+  FillImageSize(info, header.width, header.height, std::min(header.bit_depth, 8) * samples, bytes.size());
   return kOk;
 }
 
@@ -156,7 +141,7 @@ Status InfoGIF(std::string_view bytes, ImageFileInfoRecord* info) {
   if (result != CodecResult::kOk) return DecodeStatus(result);
   info->sub_type = header.version89a ? 9 : 7;
   info->compression = header.interlaced ? 1 : 0;
-  FillSize(info, header.width, header.height, header.bits_per_pixel, bytes.size());
+  FillImageSize(info, header.width, header.height, header.bits_per_pixel, bytes.size());
   return kOk;
 }
 
@@ -195,7 +180,7 @@ Status InfoTIF(std::string_view bytes, ImageFileInfoRecord* info) {
   if (result != CodecResult::kOk) return DecodeStatus(result);
   info->sub_type = 42;
   info->compression = static_cast<std::uint16_t>(header.compression);
-  FillSize(info, header.width, header.height,
+  FillImageSize(info, header.width, header.height,
            std::min(header.bits_per_sample, 8) * header.samples_per_pixel, bytes.size());
   return kOk;
 }

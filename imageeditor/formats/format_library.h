@@ -75,6 +75,11 @@ static_assert(offsetof(ImageFileInfoRecord, max_colours) == 272);
 static_assert(offsetof(ImageFileInfoRecord, uncompressed_size) == 276);
 static_assert(offsetof(ImageFileInfoRecord, file_size) == 280);
 
+// Fills the size fields of a description: width, height, bits per plane
+// (one plane), the largest colour count and the size of the picture unpacked.
+void FillImageSize(ImageFileInfoRecord* info, std::uint32_t width, std::uint32_t height, int bits,
+                   std::size_t file_size);
+
 // The format code found from the content, kCodeNone when no format here
 // recognises it.
 std::uint16_t ImageType(std::string_view bytes);

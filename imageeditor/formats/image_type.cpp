@@ -1,7 +1,22 @@
 // The format of a file from its first bytes.
 #include "imageeditor/formats/format_library.h"
 
+#include <algorithm>
+
 namespace imageeditor {
+
+void FillImageSize(ImageFileInfoRecord* info, std::uint32_t width, std::uint32_t height, int bits,
+                   std::size_t file_size) {
+  info->width = width;
+  info->height = height;
+  info->bits_per_plane = static_cast<std::uint16_t>(bits);
+  info->planes = 1;
+  info->max_colours = bits >= 24 ? 1u << 24 : 1u << bits;
+  const std::uint32_t dib_bits = bits <= 1 ? 1 : bits <= 4 ? 4 : bits <= 8 ? 8 : 24;
+  info->uncompressed_size = static_cast<std::uint32_t>(
+      std::min<std::size_t>(DibStride(width, dib_bits) * height, UINT32_MAX));
+  info->file_size = static_cast<std::uint32_t>(std::min<std::size_t>(file_size, UINT32_MAX));
+}
 
 std::uint16_t ImageType(std::string_view bytes) {
   auto starts = [&](std::string_view magic) { return bytes.substr(0, magic.size()) == magic; };

@@ -88,13 +88,7 @@ Status InfoPXM(std::string_view bytes, ImageFileInfoRecord* info) {
   info->sub_type = static_cast<std::uint16_t>(h.kind);
   info->compression = h.kind <= 3 ? 1 : 0;
   const int bits = h.kind == 1 || h.kind == 4 ? 1 : ChannelsOf(h.kind) * 8;
-  info->width = h.width;
-  info->height = h.height;
-  info->bits_per_plane = static_cast<std::uint16_t>(bits);
-  info->planes = 1;
-  info->max_colours = bits >= 24 ? 1u << 24 : 1u << bits;
-  info->uncompressed_size = static_cast<std::uint32_t>(DibStride(h.width, bits) * h.height);
-  info->file_size = static_cast<std::uint32_t>(bytes.size());
+  FillImageSize(info, h.width, h.height, bits, bytes.size());
   return kOk;
 }
 

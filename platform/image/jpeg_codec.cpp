@@ -55,6 +55,14 @@ void FillInfo(const jpeg_decompress_struct& cinfo, JpegInfo* info) {
   }
 }
 
+// Routes the library's errors and warnings of a decompression to `errors`.
+jpeg_error_mgr* DecodingErrors(ErrorManager& errors) {
+  jpeg_error_mgr* manager = jpeg_std_error(&errors.base);
+  errors.base.error_exit = OnError;
+  errors.base.emit_message = OnMessage;
+  return manager;
+}
+
 bool LooksLikeJpeg(std::string_view bytes) {
   return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
          static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
@@ -66,9 +74,7 @@ CodecResult ReadJpegInfo(std::string_view bytes, JpegInfo* info) {
   if (!LooksLikeJpeg(bytes)) return CodecResult::kNotThisFormat;
   jpeg_decompress_struct cinfo;
   ErrorManager errors;
-  cinfo.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = OnError;
-  errors.base.emit_message = OnMessage;
+  cinfo.err = DecodingErrors(errors);
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&cinfo);
     return errors.result;
@@ -86,9 +92,7 @@ CodecResult DecodeJpeg(std::string_view bytes, JpegDct dct, Raster* raster, Jpeg
   *raster = Raster();
   jpeg_decompress_struct cinfo;
   ErrorManager errors;
-  cinfo.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = OnError;
-  errors.base.emit_message = OnMessage;
+  cinfo.err = DecodingErrors(errors);
   // Volatile: read after a long jump.
   JSAMPLE* volatile cmyk_row = nullptr;
   if (setjmp(errors.jump)) {
