@@ -173,6 +173,16 @@ TEST_F(PeerFixtures, JpegDecodesAsDjpegWithTheSameDct) {
     const PeerPixels peer = ReadPnm(RunCommand("/usr/bin/djpeg -dct int -pnm " + Path(file)));
     EXPECT_EQ(Differences(opened.image, peer), 0);
   }
+  // The DCT method of the settings decodes as djpeg's of the same name.
+  for (auto [type, name] : {std::pair{1, "fast"}, std::pair{2, "float"}}) {
+    platform::SettingsStore store;
+    platform::Profile profile(store, "Software\\Test\\QRX");
+    profile.WriteInt("Format", "JpegDCTType", type);
+    OpenedImage opened;
+    ASSERT_EQ(DecodeImageFile(FormatRegistry::BuiltIn(), profile, nullptr, Path("rgb.jpg"), 0, &opened), kOk);
+    const PeerPixels peer = ReadPnm(RunCommand(std::string("/usr/bin/djpeg -dct ") + name + " -pnm " + Path("rgb.jpg")));
+    EXPECT_EQ(Differences(opened.image, peer), 0) << name;
+  }
   Status status;
   const OpenedImage progressive = Open(Path("rgb_prog.jpg"), &status);
   EXPECT_EQ(progressive.sub_type, 1);
@@ -207,6 +217,88 @@ TEST_F(PeerFixtures, FourLetterExtensionIsFoundByContent) {
   // A known extension wins over the content: a PNG named .bmp is a bad BMP.
   Open(Path("picture.bmp"), &status);
   EXPECT_EQ(status, kWrongKind);
+}
+
+TEST_F(PeerFixtures, AChosenEntryDecodesAsThatFormat) {
+  const FormatRegistry& registry = FormatRegistry::BuiltIn();
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test\\QRX");
+  const int bmp_entry = registry.EntryFromExtension("BMP");
+  const int png_entry = registry.EntryFromExtension("PNG");
+  OpenedImage opened;
+  EXPECT_EQ(DecodeImageFile(registry, profile, nullptr, Path("rgb.png"), bmp_entry, &opened), kWrongKind);
+  EXPECT_EQ(opened.code, kCodeBmp);
+  EXPECT_EQ(DecodeImageFile(registry, profile, nullptr, Path("rgb.png"), png_entry, &opened), kOk);
+  EXPECT_EQ(DecodeImageFile(registry, profile, nullptr, Path("missing.png"), 0, &opened), kCannotOpen);
+}
+
+TEST(FormatRegistryTest, SortedEntriesAndLookups) {
+  const FormatRegistry& registry = FormatRegistry::BuiltIn();
+  ASSERT_EQ(registry.count(), 30);
+  const auto filters = registry.FilterList();
+  EXPECT_EQ(filters[0], (std::pair<std::string, std::string>{"すべてのﾌｧｲﾙ", "*.*"}));
+  for (int i = 1; i < registry.count(); ++i)
+    EXPECT_LE(registry.entries()[i - 1].key, registry.entries()[i].key);
+  // The two PIC entries keep their order: PC Paint, then Lotus.
+  const int pic = registry.EntryFromExtension("pic");
+  EXPECT_EQ(registry.entries()[pic - 1].code, kCodePic);
+  EXPECT_EQ(registry.entries()[pic].code, kCodeLotusPic);
+  EXPECT_EQ(registry.TypeFromExtension("C:\\IMAGES\\SCAN.TIF"), kCodeTif);
+  EXPECT_EQ(registry.TypeFromExtension("jpg"), kCodeJpg);
+  EXPECT_EQ(registry.TypeFromExtension("PHOTO.TIFF"), kCodeNone);
+  EXPECT_EQ(registry.TypeFromExtension("scan.raw"), kCodeRaw);
+  std::string extension;
+  EXPECT_EQ(registry.GetEntryExtension(0, &extension), kNoDecoder);
+  EXPECT_EQ(registry.GetEntryExtension(31, &extension), kNoDecoder);
+  ASSERT_EQ(registry.GetEntryExtension(1, &extension), kOk);
+  EXPECT_EQ(extension, "BMP");
+  std::string description, pattern;
+  ASSERT_EQ(registry.GetFormatFilterText(kCodeRaw, &description, &pattern), kOk);
+  EXPECT_EQ(description, "RAW - Raw File Format");
+  EXPECT_EQ(pattern, "*.*  ");
+  EXPECT_EQ(registry.GetFormatFilterText(kCodeNone, &description, &pattern), kNoDecoder);
+  // Formats listed without a reader here open with 1000.
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test\\QRX");
+  OpenedImage opened;
+  EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.pcx", "\x0a\x05", 0, &opened), kNoDecoder);
+  EXPECT_EQ(opened.code, kCodePcx);
+  EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.xyz", "nothing", 0, &opened), kUnknownFormat);
+}
+
+// The RAW options come from the prompt, and go back to the settings.
+class FixedRawPrompt : public RawOptionsPrompt {
+ public:
+  bool Ask(RawOpenOptions* options) override {
+    seen = *options;
+    if (cancel) return false;
+    *options = answer;
+    return true;
+  }
+  RawOpenOptions seen, answer;
+  bool cancel = false;
+};
+
+TEST(RawOpenTest, PromptedLayoutDecodesAndIsRemembered) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test\\QRX");
+  FixedRawPrompt prompt;
+  prompt.answer.width = 2;
+  prompt.answer.height = 1;
+  prompt.answer.channel = 1;       // RGB
+  prompt.answer.planar_mode = 1;   // interleaved
+  prompt.answer.colour_order = 1;  // BGR
+  prompt.answer.header_size = 3;
+  OpenedImage opened;
+  const std::string bytes = std::string("hdr") + "\x01\x02\x03\x04\x05\x06";
+  ASSERT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, &prompt, "a.raw", bytes, 0, &opened), kOk);
+  EXPECT_EQ(prompt.seen.width, 100);
+  EXPECT_EQ(GetDIBPixelColor(0, 0, opened.image), 0x010203u);  // B G R stored: red 3
+  EXPECT_EQ(profile.GetInt("Format", "RAW_Width", 0), 2);
+  EXPECT_EQ(profile.GetInt("Format", "RAW_PlanarMode", 0), 1);
+  prompt.cancel = true;
+  EXPECT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, &prompt, "a.raw", bytes, 0, &opened), kCancelled);
+  EXPECT_EQ(prompt.seen.width, 2);
 }
 
 // --- Encoders read back by the peers.

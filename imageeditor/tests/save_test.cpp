@@ -159,3 +159,64 @@ TEST_F(EncodeFileTest, UncreatableFileIs200AndSavesReplaceWhole) {
 
 }  // namespace
 }  // namespace imageeditor
+
+namespace imageeditor {
+namespace {
+
+// Which question a save asks, by format, sub-type and depth (the user says
+// No, so nothing is converted).
+TEST(PrepareRulesTest, QuestionsByFormatSubTypeAndDepth) {
+  struct Case {
+    int format, sub_type;
+    std::uint32_t bits;
+    bool grey;
+    int question;  // 0: kept without asking
+    std::uint32_t width = 8, height = 8;
+  };
+  const Case cases[] = {
+      {6, 3, 24, false, 1975},  {6, 3, 8, false, 0},     {28, 2, 24, false, 0},   {28, 0, 24, false, 1975},
+      {10, 0, 8, false, 1971},  {10, 0, 8, true, 0},     {10, 0, 24, false, 0},   {10, 0, 1, false, 1972},
+      {1, 2, 1, false, 1969},   {1, 2, 24, false, 1975}, {1, 0, 24, false, 0},    {3, 0, 4, false, 1970},
+      {8, 0, 24, false, 1976},  {8, 0, 4, false, 1972},  {14, 0, 8, false, 1973}, {16, 1, 24, false, 1974},
+      {16, 2, 24, false, 0},    {17, 0, 24, false, 1976}, {20, 0, 8, false, 1971}, {21, 0, 4, false, 1970},
+      {23, 0, 1, false, 1970},  {24, 0, 1, false, 1977}, {24, 0, 1, false, 0, 256, 192},
+      {12, 0, 1, false, 1978},  {12, 0, 1, false, 0, 576, 720}, {25, 4, 8, false, 1971}, {25, 0, 24, false, 1975},
+      {26, 0, 8, false, 1973},  {26, 2, 8, false, 0},    {19, 0, 4, false, 0},
+  };
+  auto text_of = [](int id) -> std::string {
+    switch (id) {
+      case 1969: return "16 色に増色";
+      case 1970: return "256 色に増色";
+      case 1971: return "1677 万色に増色";
+      case 1972: return "256 色のｸﾞﾚｰｽｹｰﾙ画像";
+      case 1973: return "2 色に減色";
+      case 1974: return "16 色に減色";
+      case 1975: return "256 色に減色";
+      case 1976: return "前にｸﾞﾚｰｽｹｰﾙ画像";
+      case 1977: return "256x192";
+      case 1978: return "576x720";
+      default: return "";
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.format << "/" << c.sub_type << " " << c.bits << (c.grey ? " grey" : ""));
+    platform::RecordingUserServices services;
+    platform::ScopedUserServices scoped(&services);
+    services.QueueReply(platform::kIdNo);
+    HDIB image;
+    ASSERT_EQ(CreateDIB(&image, c.width, c.height, c.bits, c.grey, 0, 0, 0), kOk);
+    HDIB converted;
+    const Prepared prepared = PrepareDIBForFormat(c.format, c.sub_type, true, image, c.grey, PrepareContext{}, &converted);
+    if (c.question == 0) {
+      EXPECT_EQ(prepared, Prepared::kKeep);
+      EXPECT_TRUE(services.messages.empty());
+    } else {
+      EXPECT_EQ(prepared, Prepared::kRefused);
+      ASSERT_EQ(services.messages.size(), 1u);
+      EXPECT_NE(services.messages[0].text.find(text_of(c.question)), std::string::npos) << services.messages[0].text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace imageeditor
