@@ -91,6 +91,9 @@ Status DecodeBMP(std::string_view bytes, DecodedImage* out) {
   // Bit-field masks follow a 40-byte header; later headers hold them.
   std::size_t masks_size = 0;
   if (h.compression == 3 && h.info_size == 40) masks_size = 12;
+  // Later headers hold the masks themselves: from 52 bytes on.
+  if (h.compression == 3 && h.info_size != 40 && h.info_size < 52) return kReadError;
+  const std::size_t block_masks = h.compression == 3 ? 12 : 0;
   if (table_at + masks_size + entries * entry_size > bytes.size()) return kReadError;
   // The pixels start where the file header says, but never inside the
   // headers and table.
@@ -107,7 +110,7 @@ Status DecodeBMP(std::string_view bytes, DecodedImage* out) {
   // A packed block in the stored form, then FixDIB makes it the editor's.
   std::vector<std::uint8_t> block;
   try {
-    block.assign(kDibHeaderSize + masks_size + 4 * static_cast<std::size_t>(entries) + pixel_bytes, 0);
+    block.assign(kDibHeaderSize + block_masks + 4 * static_cast<std::size_t>(entries) + pixel_bytes, 0);
   } catch (const std::bad_alloc&) {
     return kOutOfMemory;
   }

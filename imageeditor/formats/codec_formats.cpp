@@ -127,6 +127,7 @@ Status EncodePNG(const HDIB& dib, const HDIB* alpha, bool interlaced, bool grey,
   if (Failed(status)) return status;
   platform::image::PngEncodeOptions options;
   options.interlaced = interlaced;
+  options.compression_level = 5;
   options.transparent_index =
       raster.layout == PixelLayout::kIndexed && transparent_index != 0xFFFF ? transparent_index : -1;
   return EncodeStatus(platform::image::EncodePng(raster, options, out));

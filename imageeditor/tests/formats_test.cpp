@@ -585,9 +585,10 @@ TEST(DamagedFilesTest, TruncationsAndHugeSidesGiveStatusesNotCrashes) {
   WriteLe16(r + 28, 4);
   WriteLe32(r + 30, 2);
   EXPECT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, "a.bmp", rle_bomb, 0, &opened), kReadError);
-  // Headers that declare scanlines or screens far beyond their data (found
-  // by fuzzing) are refused without allocating for them.
-  for (const char* name : {"huge_scanline.tif", "huge_screen.gif"}) {
+  // Headers that declare scanlines or screens far beyond their data, or bit
+  // masks a header of their size cannot hold (found by fuzzing), are
+  // refused without reading or allocating beyond the data.
+  for (const char* name : {"huge_scanline.tif", "huge_screen.gif", "bitfields_44_byte_header.bmp"}) {
     const std::string bytes = testing::ReadFile(std::string(ORV_TEST_DATA_DIR) + "/" + name);
     ASSERT_FALSE(bytes.empty());
     EXPECT_NE(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, name, bytes, 0, &opened), kOk) << name;

@@ -174,6 +174,7 @@ CodecResult EncodePng(const Raster& raster, const PngEncodeOptions& options, std
     return CodecResult::kUnsupported;
   }
   png_set_write_fn(png, &result, WriteToString, FlushNothing);
+  png_set_compression_level(png, options.compression_level < 0 ? 0 : options.compression_level > 9 ? 9 : options.compression_level);
   png_set_IHDR(png, info_ptr, raster.width, raster.height, bit_depth, colour_type,
                options.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

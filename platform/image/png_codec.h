@@ -27,6 +27,7 @@ CodecResult DecodePng(std::string_view bytes, Raster* raster, PngInfo* info = nu
 struct PngEncodeOptions {
   bool interlaced = false;
   int transparent_index = -1;  // kIndexed only: a tRNS making that entry clear
+  int compression_level = 6;   // zlib's 0 to 9
 };
 
 // Encodes kIndexed (at source_bits 1, 4 or 8), kGrey, kGreyAlpha, kRgb or kRgba.
