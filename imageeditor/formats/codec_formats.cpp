@@ -1,5 +1,7 @@
 // JPEG, PNG, GIF and TIFF files through the shared codecs of platform/image.
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/formats/format_library.h"
@@ -65,8 +67,25 @@ Status DecodeJPG(std::string_view bytes, int flags, DecodedImage* out) {
   const auto dct = flags == 1   ? platform::image::JpegDct::kIntegerFast
                    : flags == 2 ? platform::image::JpegDct::kFloat
                                 : platform::image::JpegDct::kIntegerSlow;
-  Raster raster;
-  return Finish(platform::image::DecodeJpeg(bytes, dct, &raster), raster, out, false);
+  // Rows go straight into the packed image, blue first.
+  HDIB image;
+  Status failure = kOk;
+  std::unique_ptr<DibAccess> access;
+  const CodecResult result = platform::image::DecodeJpegRows(
+      bytes, dct, true,
+      [&](const platform::image::JpegInfo& header) {
+        const bool grey = header.components == 1;
+        failure = CreateDIB(&image, header.width, header.height, grey ? 8 : 24, grey, 0, 0, 0);
+        if (Failed(failure)) return failure == kOutOfMemory ? CodecResult::kOutOfMemory : CodecResult::kTooLarge;
+        if (header.x_dpi > 0) WriteLe32(image.data() + 24, static_cast<std::uint32_t>(std::lround(header.x_dpi / 0.0254)));
+        if (header.y_dpi > 0) WriteLe32(image.data() + 28, static_cast<std::uint32_t>(std::lround(header.y_dpi / 0.0254)));
+        access = std::make_unique<DibAccess>(image);
+        return CodecResult::kOk;
+      },
+      [&](std::uint32_t y) { return access->row(y); });
+  if (result != CodecResult::kOk) return DecodeStatus(result);
+  out->image = std::move(image);
+  return kOk;
 }
 
 Status EncodeJPG(const HDIB& dib, int quality, int dpi, int flags, std::string* out) {

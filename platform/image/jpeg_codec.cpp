@@ -87,9 +87,10 @@ CodecResult ReadJpegInfo(std::string_view bytes, JpegInfo* info) {
   return CodecResult::kOk;
 }
 
-CodecResult DecodeJpeg(std::string_view bytes, JpegDct dct, Raster* raster, JpegInfo* info) {
+CodecResult DecodeJpegRows(std::string_view bytes, JpegDct dct, bool blue_first,
+                           const std::function<CodecResult(const JpegInfo&)>& begin,
+                           const std::function<std::uint8_t*(std::uint32_t)>& row_of, JpegInfo* info) {
   if (!LooksLikeJpeg(bytes)) return CodecResult::kNotThisFormat;
-  *raster = Raster();
   jpeg_decompress_struct cinfo;
   ErrorManager errors;
   cinfo.err = DecodingErrors(errors);
@@ -98,7 +99,6 @@ CodecResult DecodeJpeg(std::string_view bytes, JpegDct dct, Raster* raster, Jpeg
   if (setjmp(errors.jump)) {
     std::free(cmyk_row);
     jpeg_destroy_decompress(&cinfo);
-    *raster = Raster();
     return errors.result;
   }
   jpeg_create_decompress(&cinfo);
@@ -106,17 +106,20 @@ CodecResult DecodeJpeg(std::string_view bytes, JpegDct dct, Raster* raster, Jpeg
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   jpeg_read_header(&cinfo, TRUE);
   JpegInfo local;
-  FillInfo(cinfo, info ? info : &local);
+  JpegInfo& header = info ? *info : local;
+  FillInfo(cinfo, &header);
   cinfo.dct_method = MethodOf(dct);
   const bool grey = cinfo.num_components == 1;
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-  cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
-  const CodecResult allocated = AllocateRaster(raster, cinfo.image_width, cinfo.image_height,
-                                               grey ? PixelLayout::kGrey : PixelLayout::kRgb);
-  if (allocated != CodecResult::kOk) {
+  cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : blue_first ? JCS_EXT_BGR : JCS_RGB;
+  if (cinfo.image_width > kMaxRasterSide || cinfo.image_height > kMaxRasterSide) {
     jpeg_destroy_decompress(&cinfo);
-    *raster = Raster();
-    return allocated;
+    return CodecResult::kTooLarge;
+  }
+  const CodecResult started = begin(header);
+  if (started != CodecResult::kOk) {
+    jpeg_destroy_decompress(&cinfo);
+    return started;
   }
   jpeg_start_decompress(&cinfo);
   if (cmyk) {
@@ -127,8 +130,9 @@ CodecResult DecodeJpeg(std::string_view bytes, JpegDct dct, Raster* raster, Jpeg
     }
   }
   const bool inverted = cinfo.saw_Adobe_marker;
+  const int red = blue_first ? 2 : 0, blue = blue_first ? 0 : 2;
   while (cinfo.output_scanline < cinfo.output_height) {
-    std::uint8_t* row = raster->row(cinfo.output_scanline);
+    std::uint8_t* row = row_of(cinfo.output_scanline);
     if (!cmyk) {
       JSAMPROW rows[1] = {row};
       jpeg_read_scanlines(&cinfo, rows, 1);
@@ -144,22 +148,34 @@ CodecResult DecodeJpeg(std::string_view bytes, JpegDct dct, Raster* raster, Jpeg
         yy = 255 - yy;
         k = 255 - k;
       }
-      row[3 * x] = static_cast<std::uint8_t>(c * k / 255);
+      row[3 * x + red] = static_cast<std::uint8_t>(c * k / 255);
       row[3 * x + 1] = static_cast<std::uint8_t>(m * k / 255);
-      row[3 * x + 2] = static_cast<std::uint8_t>(yy * k / 255);
+      row[3 * x + blue] = static_cast<std::uint8_t>(yy * k / 255);
     }
   }
   jpeg_finish_decompress(&cinfo);
   std::free(cmyk_row);
   cmyk_row = nullptr;
   jpeg_destroy_decompress(&cinfo);
-  if (info) {
-    raster->x_dpi = info->x_dpi;
-    raster->y_dpi = info->y_dpi;
-  } else {
-    raster->x_dpi = local.x_dpi;
-    raster->y_dpi = local.y_dpi;
+  return CodecResult::kOk;
+}
+
+CodecResult DecodeJpeg(std::string_view bytes, JpegDct dct, Raster* raster, JpegInfo* info) {
+  *raster = Raster();
+  JpegInfo local;
+  JpegInfo& header = info ? *info : local;
+  const CodecResult result = DecodeJpegRows(
+      bytes, dct, false,
+      [&](const JpegInfo& h) {
+        return AllocateRaster(raster, h.width, h.height, h.components == 1 ? PixelLayout::kGrey : PixelLayout::kRgb);
+      },
+      [&](std::uint32_t y) { return raster->row(y); }, &header);
+  if (result != CodecResult::kOk) {
+    *raster = Raster();
+    return result;
   }
+  raster->x_dpi = header.x_dpi;
+  raster->y_dpi = header.y_dpi;
   return CodecResult::kOk;
 }
 

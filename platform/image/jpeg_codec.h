@@ -1,6 +1,8 @@
 // JPEG files through libjpeg-turbo: the header, decoding and encoding.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,15 @@ CodecResult ReadJpegInfo(std::string_view bytes, JpegInfo* info);
 // Decodes to kGrey (one component) or kRgb; CMYK pictures become kRgb.
 CodecResult DecodeJpeg(std::string_view bytes, JpegDct dct, Raster* raster,
                        JpegInfo* info = nullptr);
+
+// Decodes straight into rows the caller holds: `begin` sees the header
+// (and may refuse with its own result), `row_of(y)` gives row y from the
+// top, width x 3 bytes (blue first with `blue_first`) or width bytes for
+// grey pictures. Saves a copy of large pictures.
+CodecResult DecodeJpegRows(std::string_view bytes, JpegDct dct, bool blue_first,
+                           const std::function<CodecResult(const JpegInfo&)>& begin,
+                           const std::function<std::uint8_t*(std::uint32_t)>& row_of,
+                           JpegInfo* info = nullptr);
 
 struct JpegEncodeOptions {
   int quality = 85;  // 1-100
