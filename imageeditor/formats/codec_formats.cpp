@@ -215,13 +215,14 @@ Status DecodeTIF(std::string_view bytes, DecodedImage* out) {
 Status EncodeTIF(const HDIB& dib, const HDIB* alpha, int compression, bool grey, int dpi,
                  std::string* out) {
   if (!out) return kBadArgument;
-  Raster raster;
-  Status status = ToRaster(dib, alpha, grey, &raster);
+  DibRasterRows rows;
+  Status status = rows.Make(dib, alpha, grey);
   if (Failed(status)) return status;
   platform::image::TiffEncodeOptions options;
   options.compression = compression;
   options.dpi = dpi;
-  return EncodeStatus(platform::image::EncodeTiff(raster, options, out));
+  return EncodeStatus(platform::image::EncodeTiffRows(
+      rows.header(), [&](std::uint32_t y) { return rows.Row(y); }, options, out));
 }
 
 }  // namespace imageeditor

@@ -436,67 +436,91 @@ Status RasterToDib(const Raster& raster, HDIB* image, HDIB* alpha) {
   return kOk;
 }
 
+Status DibRasterRows::Make(const HDIB& dib, const HDIB* alpha, bool grey) {
+  header_ = Raster();
+  dib_ = &dib;
+  mask_ = nullptr;
+  const DibLayout from = LayoutOf(dib);
+  if (!from.valid) return kBadArgument;
+  layout_ = from;
+  const std::uint32_t bits = from.bits;
+  const bool grey_image = bits == 8 && grey && IsDIBGreyScaled(dib);
+  if (alpha && *alpha && (bits == 24 || grey_image)) {
+    const DibLayout m = LayoutOf(*alpha);
+    if (m.valid && m.bits == 8 && m.width == from.width && m.height == from.height) {
+      mask_ = alpha;
+      mask_layout_ = m;
+    }
+  }
+  PixelLayout layout = PixelLayout::kIndexed;
+  if (bits == 24) layout = mask_ ? PixelLayout::kRgba : PixelLayout::kRgb;
+  else if (grey_image) layout = mask_ ? PixelLayout::kGreyAlpha : PixelLayout::kGrey;
+  header_.width = from.width;
+  header_.height = from.height;
+  header_.layout = layout;
+  header_.source_bits = bits == 24 ? 8 : static_cast<int>(bits);
+  header_.x_dpi = ReadLe32(dib.data() + 24) * 0.0254;
+  header_.y_dpi = ReadLe32(dib.data() + 28) * 0.0254;
+  if (layout == PixelLayout::kIndexed) {
+    // Every index a pixel holds gets an entry, so no pixel points past the
+    // table.
+    const std::uint32_t entries = std::max<std::uint32_t>(from.colours, 1);
+    const std::uint8_t* table = dib.data() + from.table_offset;
+    for (std::uint32_t i = 0; i < entries && i < 256; ++i)
+      header_.palette.push_back({table[4 * i + 2], table[4 * i + 1], table[4 * i]});
+    std::uint32_t highest = 0;
+    for (std::uint32_t y = 0; y < from.height; ++y) {
+      const std::uint8_t* row = dib.data() + from.pixel_offset + (from.height - 1 - y) * from.stride;
+      for (std::uint32_t x = 0; x < from.width; ++x) highest = std::max(highest, GetIndex(row, x, bits));
+    }
+    while (header_.palette.size() <= highest) header_.palette.push_back({0, 0, 0});
+  }
+  try {
+    line_.assign(header_.row_bytes(), 0);
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+  return kOk;
+}
+
+const std::uint8_t* DibRasterRows::Row(std::uint32_t y) {
+  const std::uint8_t* row = dib_->data() + layout_.pixel_offset + (layout_.height - 1 - y) * layout_.stride;
+  const std::uint8_t* m =
+      mask_ ? mask_->data() + mask_layout_.pixel_offset + (mask_layout_.height - 1 - y) * mask_layout_.stride : nullptr;
+  std::uint8_t* to = line_.data();
+  const std::uint32_t bits = layout_.bits;
+  if (header_.layout == PixelLayout::kIndexed) {
+    for (std::uint32_t x = 0; x < layout_.width; ++x) to[x] = static_cast<std::uint8_t>(GetIndex(row, x, bits));
+    return to;
+  }
+  const int channels = platform::image::ChannelsOf(header_.layout);
+  for (std::uint32_t x = 0; x < layout_.width; ++x) {
+    if (bits == 24) {
+      to[channels * x] = row[3 * x + 2];
+      to[channels * x + 1] = row[3 * x + 1];
+      to[channels * x + 2] = row[3 * x];
+    } else {
+      to[channels * x] = row[x];
+    }
+    if (m) to[channels * x + channels - 1] = m[x];
+  }
+  return to;
+}
+
 Status DibToRaster(const HDIB& dib, const HDIB* alpha, bool grey, Raster* raster) {
   if (!raster) return kBadArgument;
   *raster = Raster();
-  HDIB& source = const_cast<HDIB&>(dib);
-  DibAccess from(source);
-  if (!from.valid()) return kBadArgument;
-  const std::uint32_t bits = from.bits();
-  const bool grey_image = bits == 8 && grey && IsDIBGreyScaled(dib);
-  DibAccess* mask = nullptr;
-  DibAccess mask_access(const_cast<HDIB&>(alpha ? *alpha : dib));
-  if (alpha && *alpha && (bits == 24 || grey_image)) {
-    const DibLayout m = mask_access.layout();
-    if (m.valid && m.bits == 8 && m.width == from.width() && m.height == from.height()) mask = &mask_access;
-  }
-  PixelLayout layout = PixelLayout::kIndexed;
-  if (bits == 24) layout = mask ? PixelLayout::kRgba : PixelLayout::kRgb;
-  else if (grey_image) layout = mask ? PixelLayout::kGreyAlpha : PixelLayout::kGrey;
+  DibRasterRows rows;
+  const Status status = rows.Make(dib, alpha, grey);
+  if (Failed(status)) return status;
   using platform::image::CodecResult;
-  const CodecResult allocated = platform::image::AllocateRaster(raster, from.width(), from.height(), layout);
+  Raster result = rows.header();
+  const CodecResult allocated = platform::image::AllocateRaster(&result, result.width, result.height, result.layout);
   if (allocated == CodecResult::kOutOfMemory) return kOutOfMemory;
   if (allocated != CodecResult::kOk) return kBadArgument;
-  raster->source_bits = bits == 24 ? 8 : static_cast<int>(bits);
-  const std::uint32_t ppm_x = ReadLe32(dib.data() + 24), ppm_y = ReadLe32(dib.data() + 28);
-  raster->x_dpi = ppm_x * 0.0254;
-  raster->y_dpi = ppm_y * 0.0254;
-  if (layout == PixelLayout::kIndexed) {
-    // Every index the depth can hold gets an entry, so no pixel points
-    // past the table.
-    const std::uint32_t entries = std::max<std::uint32_t>(from.layout().colours, 1);
-    for (std::uint32_t i = 0; i < entries && i < 256; ++i) {
-      const std::uint8_t* e = from.table() + 4 * i;
-      raster->palette.push_back({e[2], e[1], e[0]});
-    }
-    std::uint8_t highest = 0;
-    for (std::uint32_t y = 0; y < from.height(); ++y) {
-      const std::uint8_t* row = from.row(y);
-      std::uint8_t* to = raster->row(y);
-      for (std::uint32_t x = 0; x < from.width(); ++x) {
-        to[x] = static_cast<std::uint8_t>(GetIndex(row, x, bits));
-        highest = std::max(highest, to[x]);
-      }
-    }
-    while (raster->palette.size() <= highest) raster->palette.push_back({0, 0, 0});
-    return kOk;
-  }
-  const int channels = platform::image::ChannelsOf(layout);
-  for (std::uint32_t y = 0; y < from.height(); ++y) {
-    const std::uint8_t* row = from.row(y);
-    std::uint8_t* to = raster->row(y);
-    const std::uint8_t* m = mask ? mask->row(y) : nullptr;
-    for (std::uint32_t x = 0; x < from.width(); ++x) {
-      if (bits == 24) {
-        to[channels * x] = row[3 * x + 2];
-        to[channels * x + 1] = row[3 * x + 1];
-        to[channels * x + 2] = row[3 * x];
-      } else {
-        to[channels * x] = row[x];
-      }
-      if (m) to[channels * x + channels - 1] = m[x];
-    }
-  }
+  for (std::uint32_t y = 0; y < result.height; ++y)
+    std::memcpy(result.row(y), rows.Row(y), result.row_bytes());
+  *raster = std::move(result);
   return kOk;
 }
 

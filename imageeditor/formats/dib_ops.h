@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "imageeditor/dib.h"
 #include "platform/image/raster.h"
@@ -39,6 +40,25 @@ Status OrderedDither2(const HDIB& in, HDIB* out, int palette);
 // A codec's raster as a packed image (alpha, when the raster has it, as an
 // 8-bit grey mask); 101 for a side above 65,535, 102 when out of memory.
 Status RasterToDib(const platform::image::Raster& raster, HDIB* image, HDIB* alpha);
+
+// A packed image handed to an encoder row by row in a raster's layout (see
+// DibToRaster), so that large pictures are not copied whole.
+class DibRasterRows {
+ public:
+  Status Make(const HDIB& dib, const HDIB* alpha, bool grey);
+  // The raster's fields and palette, without pixels.
+  const platform::image::Raster& header() const { return header_; }
+  // Row y from the top; valid until the next call.
+  const std::uint8_t* Row(std::uint32_t y);
+
+ private:
+  const HDIB* dib_ = nullptr;
+  const HDIB* mask_ = nullptr;
+  DibLayout layout_;
+  DibLayout mask_layout_;
+  platform::image::Raster header_;
+  std::vector<std::uint8_t> line_;
+};
 
 // A packed image as a raster: palette images as kIndexed (source_bits = the
 // depth), grey 8-bit images as kGrey when `grey`, 24 bits as kRgb; an alpha

@@ -270,6 +270,12 @@ CodecResult DecodeTiff(std::string_view bytes, Raster* raster, TiffInfo* info) {
 CodecResult EncodeTiff(const Raster& raster, const TiffEncodeOptions& options, std::string* out) {
   if (raster.width == 0 || raster.height == 0 || raster.pixels.size() < raster.row_bytes() * raster.height)
     return CodecResult::kDamaged;
+  return EncodeTiffRows(raster, [&](std::uint32_t y) { return raster.row(y); }, options, out);
+}
+
+CodecResult EncodeTiffRows(const Raster& raster, const std::function<const std::uint8_t*(std::uint32_t)>& row_of,
+                           const TiffEncodeOptions& options, std::string* out) {
+  if (raster.width == 0 || raster.height == 0) return CodecResult::kDamaged;
   const int compression = options.compression;
   if (compression != COMPRESSION_NONE && compression != COMPRESSION_CCITTRLE &&
       compression != COMPRESSION_CCITTFAX3 && compression != COMPRESSION_LZW &&
@@ -300,6 +306,9 @@ CodecResult EncodeTiff(const Raster& raster, const TiffEncodeOptions& options, s
     return CodecResult::kUnsupported;
   MemoryFile file;
   file.writing = true;
+  // Room for the uncompressed picture up front: the file never moves while
+  // it grows (untouched room costs no memory).
+  file.data.reserve(raster.row_bytes() * raster.height + 65536);
   {
     TiffHandle tif = Open(&file, "w");
     if (!tif) return CodecResult::kOutOfMemory;
@@ -337,7 +346,7 @@ CodecResult EncodeTiff(const Raster& raster, const TiffEncodeOptions& options, s
     const std::size_t packed = (static_cast<std::size_t>(raster.width) * bits * samples + 7) / 8;
     std::vector<std::uint8_t> line(packed, 0);
     for (std::uint32_t y = 0; y < raster.height; ++y) {
-      const std::uint8_t* from = raster.row(y);
+      const std::uint8_t* from = row_of(y);
       if (bits == 8) {
         std::memcpy(line.data(), from, packed);
       } else {

@@ -2,6 +2,8 @@
 // encoding in memory.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,5 +36,9 @@ struct TiffEncodeOptions {
 
 // Encodes kIndexed (source_bits 1, 4 or 8), kGrey, kGreyAlpha, kRgb or kRgba.
 CodecResult EncodeTiff(const Raster& raster, const TiffEncodeOptions& options, std::string* out);
+// The same with the rows handed over one at a time: `header` gives the
+// fields and palette (its pixels are not read), `row_of(y)` row y.
+CodecResult EncodeTiffRows(const Raster& header, const std::function<const std::uint8_t*(std::uint32_t)>& row_of,
+                           const TiffEncodeOptions& options, std::string* out);
 
 }  // namespace platform::image
