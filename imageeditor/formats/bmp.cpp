@@ -49,7 +49,12 @@ Status ReadHeader(std::string_view bytes, BmpHeader* h) {
   return kOk;
 }
 
-Status CheckSize(const BmpHeader& h) {
+// The headers, with the picture's size checked: 202 for none, 101 above
+// 65,535 a side.
+Status ReadCheckedHeader(std::string_view bytes, BmpHeader* header) {
+  const Status status = ReadHeader(bytes, header);
+  if (Failed(status)) return status;
+  const BmpHeader& h = *header;
   if (h.width <= 0 || h.height == 0 || h.height == INT32_MIN) return kReadError;
   const std::int64_t height = h.height < 0 ? -static_cast<std::int64_t>(h.height) : h.height;
   if (h.width > static_cast<std::int32_t>(kMaxDibSide) || height > kMaxDibSide) return kBadArgument;
@@ -61,9 +66,7 @@ Status CheckSize(const BmpHeader& h) {
 Status InfoBMP(std::string_view bytes, ImageFileInfoRecord* info) {
   if (!info) return kBadArgument;
   BmpHeader h;
-  Status status = ReadHeader(bytes, &h);
-  if (Failed(status)) return status;
-  status = CheckSize(h);
+  Status status = ReadCheckedHeader(bytes, &h);
   if (Failed(status)) return status;
   info->sub_type = h.os2 ? 1 : 0;
   info->compression = static_cast<std::uint16_t>(h.compression);
@@ -77,9 +80,7 @@ Status DecodeBMP(std::string_view bytes, DecodedImage* out) {
   if (!out) return kBadArgument;
   *out = DecodedImage();
   BmpHeader h;
-  Status status = ReadHeader(bytes, &h);
-  if (Failed(status)) return status;
-  status = CheckSize(h);
+  Status status = ReadCheckedHeader(bytes, &h);
   if (Failed(status)) return status;
   if (h.bits != 1 && h.bits != 4 && h.bits != 8 && h.bits != 16 && h.bits != 24 && h.bits != 32)
     return kReadError;
