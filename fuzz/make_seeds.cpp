@@ -28,6 +28,8 @@
 #include "fileio/mpw_clipboard.h"
 #include "fileio/new_drawing.h"
 #include "fileio/symbol_file_converter.h"
+#include "imageeditor/dib.h"
+#include "imageeditor/formats/format_library.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/ini_file.h"
@@ -440,6 +442,78 @@ void AttributeListSeeds() {
 
 }  // namespace
 
+
+// Small pictures of every depth in every format the image editor reads.
+void ImageSeeds() {
+  using namespace imageeditor;
+  HDIB rgb, palette, sixteen, bilevel, grey, mask;
+  CreateDIB(&rgb, 7, 5, 24, false, 0, 0, 0);
+  CreateDIB(&palette, 9, 4, 8, false, 51, 102, 153);
+  CreateDIB(&sixteen, 11, 3, 4, false, 255, 0, 0);
+  CreateDIB(&bilevel, 13, 6, 1, false, 0, 0, 0);
+  CreateDIB(&grey, 6, 6, 8, true, 0, 0, 0);
+  CreateDIB(&mask, 7, 5, 8, true, 0, 0, 0);
+  for (std::uint32_t y = 0; y < 5; ++y)
+    for (std::uint32_t x = 0; x < 7; ++x) {
+      std::uint8_t* p = DibAccess(rgb).row(y) + 3 * x;
+      p[0] = static_cast<std::uint8_t>(x * 40);
+      p[1] = static_cast<std::uint8_t>(y * 60);
+      p[2] = static_cast<std::uint8_t>(x * y * 9);
+      DibAccess(mask).row(y)[x] = static_cast<std::uint8_t>(x * 30);
+    }
+  for (std::uint32_t y = 0; y < 6; ++y) {
+    DibAccess(bilevel).row(y)[0] = static_cast<std::uint8_t>(0x5A << (y % 3));
+    for (std::uint32_t x = 0; x < 6; ++x) DibAccess(grey).row(y)[x] = static_cast<std::uint8_t>(x * 40 + y);
+  }
+  DibAccess(palette).row(1)[3] = 7;
+  DibAccess(sixteen).row(2)[1] = 0x3C;
+  std::string bytes;
+  auto put = [&](const char* target, const char* name, Status status) {
+    if (status != kOk) {
+      std::fprintf(stderr, "cannot encode %s/%s\n", target, name);
+      std::exit(1);
+    }
+    Write(target, name, bytes);
+    Write("image_file", name, bytes);
+  };
+  put("image_bmp", "RGB.BMP", EncodeBMP(rgb, 0, &bytes));
+  put("image_bmp", "OS2-PALETTE.BMP", EncodeBMP(palette, 1, &bytes));
+  put("image_bmp", "RLE8.BMP", EncodeBMP(palette, 2, &bytes));
+  put("image_bmp", "RLE4.BMP", EncodeBMP(sixteen, 2, &bytes));
+  put("image_bmp", "BILEVEL.BMP", EncodeBMP(bilevel, 0, &bytes));
+  put("image_jpeg", "BASELINE.JPG", EncodeJPG(rgb, 85, 300, 0, &bytes));
+  put("image_jpeg", "PROGRESSIVE.JPG", EncodeJPG(rgb, 50, 72, 1, &bytes));
+  put("image_jpeg", "GREY.JPG", EncodeJPG(grey, 85, 0, 16, &bytes));
+  put("image_png", "RGBA.PNG", EncodePNG(rgb, &mask, false, false, 0xFFFF, &bytes));
+  put("image_png", "PALETTE-INTERLACED.PNG", EncodePNG(palette, nullptr, true, false, 7, &bytes));
+  put("image_png", "BILEVEL.PNG", EncodePNG(bilevel, nullptr, false, false, 0xFFFF, &bytes));
+  put("image_png", "GREY.PNG", EncodePNG(grey, nullptr, false, true, 0xFFFF, &bytes));
+  put("image_gif", "87A-INTERLACED.GIF", EncodeGIF(palette, false, true, 0xFFFF, &bytes));
+  put("image_gif", "89A-TRANSPARENT.GIF", EncodeGIF(sixteen, true, false, 3, &bytes));
+  put("image_tiff", "LZW.TIF", EncodeTIF(rgb, nullptr, 5, false, 300, &bytes));
+  put("image_tiff", "ALPHA.TIF", EncodeTIF(rgb, &mask, 1, false, 0, &bytes));
+  put("image_tiff", "PACKBITS-PALETTE.TIF", EncodeTIF(sixteen, nullptr, 32773, false, 150, &bytes));
+  put("image_tiff", "FAX3.TIF", EncodeTIF(bilevel, nullptr, 3, false, 200, &bytes));
+  put("image_tiff", "GREY.TIF", EncodeTIF(grey, nullptr, 5, true, 0, &bytes));
+  put("image_pnm", "PLAIN.PBM", EncodePXM(bilevel, 14, false, "QRX", &bytes));
+  put("image_pnm", "RAW.PBM", EncodePXM(bilevel, 14, true, "QRX", &bytes));
+  put("image_pnm", "PLAIN.PGM", EncodePXM(grey, 17, false, "QRX", &bytes));
+  put("image_pnm", "RAW.PGM", EncodePXM(grey, 17, true, "QRX", &bytes));
+  put("image_pnm", "PLAIN.PPM", EncodePXM(rgb, 20, false, "QRX", &bytes));
+  put("image_pnm", "RAW.PPM", EncodePXM(rgb, 20, true, "QRX", &bytes));
+  RawLayout layout;
+  layout.layout = 12;
+  layout.header_size = 4;
+  put("image_raw", "INTERLEAVED.RAW", EncodeRAW(rgb, layout, &bytes));
+  // The target reads its options from the first eight bytes.
+  Write("image_raw", "INTERLEAVED.RAW", std::string("\x0c\x00\x00\x06\x04\x04\x00\x00", 8) + bytes);
+  layout.layout = 1;
+  layout.flip = true;
+  layout.header_size = 0;
+  EncodeRAW(grey, layout, &bytes);
+  Write("image_raw", "GREY-FLIPPED.RAW", std::string("\x01\x00\x01\x05\x05\x00\x00\x00", 8) + bytes);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -454,5 +528,6 @@ int main(int argc, char** argv) {
   TextSeeds();
   ArchiveSeeds();
   AttributeListSeeds();
+  ImageSeeds();
   return 0;
 }

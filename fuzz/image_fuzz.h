@@ -1,0 +1,52 @@
+// What the image-file targets share: a decoded picture must be a whole
+// packed image, and it must survive being written and read again.
+#pragma once
+
+#include <cstdlib>
+#include <string_view>
+
+#include "imageeditor/dib.h"
+#include "imageeditor/formats/format_library.h"
+
+namespace fuzz {
+
+inline void CheckDecoded(const imageeditor::DecodedImage& decoded) {
+  using namespace imageeditor;
+  const DibLayout layout = LayoutOf(decoded.image);
+  if (!layout.valid) std::abort();
+  if (decoded.alpha) {
+    const DibLayout alpha = LayoutOf(decoded.alpha);
+    if (!alpha.valid || alpha.width != layout.width || alpha.height != layout.height) std::abort();
+  }
+  // Small pictures go through the BMP writer and reader unchanged.
+  if (static_cast<std::size_t>(layout.width) * layout.height > 4096) return;
+  std::string bmp;
+  if (EncodeBMP(decoded.image, 0, &bmp) != kOk) std::abort();
+  DecodedImage back;
+  if (DecodeBMP(bmp, &back) != kOk) std::abort();
+  const DibLayout again = LayoutOf(back.image);
+  if (again.width != layout.width || again.height != layout.height || again.bits != layout.bits) std::abort();
+  for (std::uint32_t y = 0; y < layout.height; ++y)
+    for (std::uint32_t x = 0; x < layout.width; ++x)
+      if (GetDIBPixelColor(x, y, back.image) != GetDIBPixelColor(x, y, decoded.image)) std::abort();
+}
+
+// Pictures the header declares larger than this are only described: a few
+// bytes of RLE or deflate data may stand for hundreds of megabytes, which
+// the unit tests cover and which would only slow the fuzzer down.
+constexpr std::uint64_t kMaxFuzzedPixels = 1u << 24;
+
+template <typename Info, typename Decode>
+int FuzzDecoder(std::string_view bytes, Info info, Decode decode) {
+  imageeditor::ImageFileInfoRecord record;
+  if (info(bytes, &record) == imageeditor::kOk &&
+      static_cast<std::uint64_t>(record.width) * record.height > kMaxFuzzedPixels)
+    return 0;
+  imageeditor::DecodedImage decoded;
+  const imageeditor::Status status = decode(bytes, &decoded);
+  if (status == imageeditor::kOk) CheckDecoded(decoded);
+  else if (decoded.image) std::abort();  // no image comes with a failure
+  return 0;
+}
+
+}  // namespace fuzz

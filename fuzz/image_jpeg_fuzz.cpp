@@ -1,0 +1,9 @@
+// A JPEG file read as the image editor opens it.
+#include "fuzz/fuzz_input.h"
+#include "fuzz/image_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return fuzz::FuzzDecoder(fuzz::BytesView(data, size), imageeditor::InfoJPG, [](std::string_view bytes, imageeditor::DecodedImage* out) {
+    return imageeditor::DecodeJPG(bytes, 0, out);
+  });
+}

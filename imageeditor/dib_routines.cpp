@@ -1,0 +1,366 @@
+#include "imageeditor/dib_routines.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "imageeditor/colour_match.h"
+#include "imageeditor/formats/dib_ops.h"
+
+namespace imageeditor {
+
+namespace {
+
+std::uint32_t GetPixel(const std::uint8_t* row, std::uint32_t x, std::uint32_t bits) {
+  switch (bits) {
+    case 1: return row[x / 8] >> (7 - x % 8) & 1;
+    case 4: return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
+    default: return row[x];
+  }
+}
+
+void SetPixel(std::uint8_t* row, std::uint32_t x, std::uint32_t bits, std::uint32_t value) {
+  switch (bits) {
+    case 1: {
+      const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+      row[x / 8] = value ? row[x / 8] | bit : row[x / 8] & ~bit;
+      break;
+    }
+    case 4:
+      row[x / 2] = x % 2 == 0 ? static_cast<std::uint8_t>((row[x / 2] & 0x0F) | value << 4)
+                              : static_cast<std::uint8_t>((row[x / 2] & 0xF0) | (value & 0x0F));
+      break;
+    default: row[x] = static_cast<std::uint8_t>(value); break;
+  }
+}
+
+bool IsMask(const DibLayout& layout) { return layout.valid && layout.bits == 8; }
+
+// The overlap of an object of size w x h placed at (x, y) with an image of
+// size iw x ih, in the object's own coordinates.
+struct Overlap {
+  int first_column, end_column, first_row, end_row;
+  bool empty() const { return first_column >= end_column || first_row >= end_row; }
+};
+Overlap OverlapOf(int x, int y, int w, int h, int iw, int ih) {
+  Overlap o;
+  o.first_column = std::max(0, -x);
+  o.end_column = std::min(w, iw - x);
+  o.first_row = std::max(0, -y);
+  o.end_row = std::min(h, ih - y);
+  return o;
+}
+
+std::uint32_t ColourOf(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return r | g << 8 | b << 16;
+}
+
+}  // namespace
+
+Status CopyDIBArea(const HDIB& source, HDIB* out, int x, int y, int width, int height) {
+  if (!out) return kBadArgument;
+  *out = HDIB();
+  HDIB& src = const_cast<HDIB&>(source);
+  DibAccess in(src);
+  if (!in.valid() || width <= 0 || height <= 0) return kBadArgument;
+  // The rectangle must lie inside the source: reading beyond it would read
+  // outside the block.
+  if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) + width > in.width() ||
+      static_cast<std::uint32_t>(y) + height > in.height())
+    return kBadArgument;
+  HDIB result = AllocateDib(width, height, in.bits(), in.layout().colours);
+  if (!result) return kOutOfMemory;
+  std::memcpy(result.data(), source.data(), kDibHeaderSize + 4 * in.layout().colours);
+  WriteLe32(result.data() + 4, width);
+  WriteLe32(result.data() + 8, height);
+  WriteLe32(result.data() + 20, static_cast<std::uint32_t>(DibStride(width, in.bits()) * height));
+  DibAccess copy(result);
+  for (int r = 0; r < height; ++r) {
+    const std::uint8_t* from = in.row(y + r);
+    std::uint8_t* to = copy.row(r);
+    if (in.bits() == 24) {
+      std::memcpy(to, from + 3 * x, 3 * static_cast<std::size_t>(width));
+    } else if (in.bits() == 8) {
+      std::memcpy(to, from + x, width);
+    } else {
+      for (int c = 0; c < width; ++c) SetPixel(to, c, in.bits(), GetPixel(from, x + c, in.bits()));
+    }
+  }
+  *out = std::move(result);
+  return kOk;
+}
+
+Status CopyDIBRect(const HDIB& source, HDIB* out, int left, int top, int right, int bottom) {
+  return CopyDIBArea(source, out, left, top, right - left, bottom - top);
+}
+
+Status PasteDIBAt(HDIB& destination, const HDIB& source, int x, int y) {
+  DibAccess to(destination);
+  DibAccess from(const_cast<HDIB&>(source));
+  if (!to.valid() || !from.valid() || to.bits() != from.bits()) return kBadArgument;
+  const Overlap o = OverlapOf(x, y, from.width(), from.height(), to.width(), to.height());
+  if (o.empty()) return kOk;
+  const std::uint32_t bits = to.bits();
+  for (int r = o.first_row; r < o.end_row; ++r) {
+    const std::uint8_t* s = from.row(r);
+    std::uint8_t* d = to.row(y + r);
+    if (bits >= 8) {
+      const std::size_t bytes = bits / 8;
+      std::memcpy(d + (x + o.first_column) * bytes, s + o.first_column * bytes,
+                  (o.end_column - o.first_column) * bytes);
+    } else {
+      for (int c = o.first_column; c < o.end_column; ++c)
+        SetPixel(d, x + c, bits, GetPixel(s, c, bits));
+    }
+  }
+  return kOk;
+}
+
+Status MultiplyMask(const HDIB& a, HDIB& b) {
+  DibAccess ma(const_cast<HDIB&>(a));
+  DibAccess mb(b);
+  if (!IsMask(ma.layout()) || !IsMask(mb.layout()) || ma.width() != mb.width() ||
+      ma.height() != mb.height())
+    return kBadArgument;
+  for (std::uint32_t y = 0; y < ma.height(); ++y) {
+    const std::uint8_t* pa = ma.row(y);
+    std::uint8_t* pb = mb.row(y);
+    for (std::uint32_t x = 0; x < ma.width(); ++x) pb[x] = static_cast<std::uint8_t>(pa[x] * pb[x] / 255);
+  }
+  return kOk;
+}
+
+Status FillDIBThroughMask(HDIB& image, const HDIB& mask, std::uint8_t red, std::uint8_t green,
+                          std::uint8_t blue, int x, int y, bool invert) {
+  DibAccess img(image);
+  DibAccess m(const_cast<HDIB&>(mask));
+  if (!img.valid() || !IsMask(m.layout())) return kBadArgument;
+  const Overlap o = OverlapOf(x, y, m.width(), m.height(), img.width(), img.height());
+  if (o.empty()) return kOk;
+  const bool grey = img.bits() == 8 && IsDIBGreyScaled(image);
+  std::uint8_t r = red, g = green, b = blue;
+  const std::uint32_t index = img.bits() == 24 ? 0 : FindNearestPaletteIndex(image, r, g, b, false);
+  for (int my = o.first_row; my < o.end_row; ++my) {
+    const std::uint8_t* mrow = m.row(my);
+    std::uint8_t* row = img.row(y + my);
+    for (int mx = o.first_column; mx < o.end_column; ++mx) {
+      const int value = mrow[mx];
+      const int w = invert ? 255 - value : value;
+      const int px = x + mx;
+      if (img.bits() == 24) {
+        std::uint8_t* p = row + 3 * px;
+        p[0] = static_cast<std::uint8_t>((w * blue + (255 - w) * p[0]) / 255);
+        p[1] = static_cast<std::uint8_t>((w * green + (255 - w) * p[1]) / 255);
+        p[2] = static_cast<std::uint8_t>((w * red + (255 - w) * p[2]) / 255);
+      } else if (grey) {
+        row[px] = static_cast<std::uint8_t>((w * static_cast<int>(index) + (255 - w) * row[px]) / 255);
+      } else if (invert ? value == 0 : value != 0) {
+        SetPixel(row, px, img.bits(), index);
+      }
+    }
+  }
+  return kOk;
+}
+
+Status BlendDIBWithMask(HDIB& destination, const HDIB& source, const HDIB& mask, int x, int y,
+                        bool invert) {
+  DibAccess d(destination);
+  DibAccess s(const_cast<HDIB&>(source));
+  DibAccess m(const_cast<HDIB&>(mask));
+  if (!d.valid() || !s.valid() || !IsMask(m.layout()) || s.bits() != d.bits()) return kBadArgument;
+  // (a) source and mask placed together at (x, y); (b) the source covers the
+  // destination and the mask picks from it in place.
+  bool together;
+  if (m.width() == s.width() && m.height() == s.height())
+    together = true;
+  else if (s.width() == d.width() && s.height() == d.height())
+    together = false;
+  else
+    return kBadArgument;
+  const Overlap o = OverlapOf(x, y, m.width(), m.height(), d.width(), d.height());
+  if (o.empty()) return kOk;
+  const bool grey = d.bits() == 8 && IsDIBGreyScaled(destination);
+  const std::uint32_t bits = d.bits();
+  for (int my = o.first_row; my < o.end_row; ++my) {
+    const std::uint8_t* mrow = m.row(my);
+    std::uint8_t* drow = d.row(y + my);
+    const std::uint8_t* srow = s.row(together ? my : y + my);
+    for (int mx = o.first_column; mx < o.end_column; ++mx) {
+      const int value = mrow[mx];
+      const int w = invert ? 255 - value : value;
+      const int dx = x + mx;
+      const int sx = together ? mx : dx;
+      if (bits == 24) {
+        std::uint8_t* p = drow + 3 * dx;
+        const std::uint8_t* q = srow + 3 * sx;
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((w * q[c] + (255 - w) * p[c]) / 255);
+      } else if (grey) {
+        drow[dx] = static_cast<std::uint8_t>((w * srow[sx] + (255 - w) * drow[dx]) / 255);
+      } else if (w != 0) {
+        SetPixel(drow, dx, bits, GetPixel(srow, sx, bits));
+      }
+    }
+  }
+  return kOk;
+}
+
+Status FillDIBRect(const HDIB* source, HDIB* in_out, const DibRect& rect, std::uint8_t red,
+                   std::uint8_t green, std::uint8_t blue) {
+  if (!in_out || rect.right <= rect.left || rect.bottom <= rect.top) return kBadArgument;
+  HDIB work;
+  if (source) {
+    if (!LayoutOf(*source).valid) return kBadArgument;
+    const Status status = DuplicateGlobalBlock(*source, &work);
+    if (Failed(status)) return status;
+  } else {
+    if (!LayoutOf(*in_out).valid) return kBadArgument;
+  }
+  HDIB& target = source ? work : *in_out;
+  DibAccess img(target);
+  if (rect.left < 0 || rect.top < 0 || static_cast<std::uint32_t>(rect.right) > img.width() ||
+      static_cast<std::uint32_t>(rect.bottom) > img.height())
+    return kBadArgument;
+  std::uint8_t r = red, g = green, b = blue;
+  const std::uint32_t index = img.bits() == 24 ? 0 : FindNearestPaletteIndex(target, r, g, b, false);
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    std::uint8_t* row = img.row(y);
+    if (img.bits() == 24) {
+      for (int x = rect.left; x < rect.right; ++x) {
+        row[3 * x] = blue;
+        row[3 * x + 1] = green;
+        row[3 * x + 2] = red;
+      }
+    } else if (img.bits() == 8) {
+      std::memset(row + rect.left, static_cast<int>(index), rect.right - rect.left);
+    } else {
+      for (int x = rect.left; x < rect.right; ++x) SetPixel(row, x, img.bits(), index);
+    }
+  }
+  if (source) *in_out = std::move(work);
+  return kOk;
+}
+
+Status ReplaceDIBColor(const HDIB* source, HDIB* in_out, const HDIB* mask, int x, int y,
+                       std::uint32_t old_colour, std::uint32_t new_colour, int tolerance,
+                       int mode) {
+  if (!in_out) return kBadArgument;
+  HDIB work;
+  if (source) {
+    if (!LayoutOf(*source).valid) return kBadArgument;
+    const Status status = DuplicateGlobalBlock(*source, &work);
+    if (Failed(status)) return status;
+  } else if (!LayoutOf(*in_out).valid) {
+    return kBadArgument;
+  }
+  HDIB& target = source ? work : *in_out;
+  DibAccess img(target);
+  DibAccess* m = nullptr;
+  DibAccess mask_access(const_cast<HDIB&>(mask ? *mask : target));
+  int area_width = img.width(), area_height = img.height();
+  if (mask) {
+    if (!IsMask(mask_access.layout())) return kBadArgument;
+    m = &mask_access;
+    area_width = m->width();
+    area_height = m->height();
+    // The area must lie inside the image.
+    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x + area_width) > img.width() ||
+        static_cast<std::uint32_t>(y + area_height) > img.height())
+      return kBadArgument;
+  } else {
+    x = y = 0;
+  }
+  auto r = static_cast<std::uint8_t>(new_colour), g = static_cast<std::uint8_t>(new_colour >> 8),
+       b = static_cast<std::uint8_t>(new_colour >> 16);
+  const std::uint32_t new_index = img.bits() == 24 ? 0 : FindNearestPaletteIndex(target, r, g, b, false);
+  std::uint32_t old_index = 0;
+  if (img.bits() == 1) {
+    auto or_ = static_cast<std::uint8_t>(old_colour), og = static_cast<std::uint8_t>(old_colour >> 8),
+         ob = static_cast<std::uint8_t>(old_colour >> 16);
+    old_index = FindNearestPaletteIndex(target, or_, og, ob, false);
+  }
+  const std::uint8_t* table = img.table();
+  const std::uint32_t entries = img.layout().colours;
+  for (int ay = 0; ay < area_height; ++ay) {
+    const std::uint8_t* mrow = m ? m->row(ay) : nullptr;
+    std::uint8_t* row = img.row(y + ay);
+    for (int ax = 0; ax < area_width; ++ax) {
+      if (mrow && mrow[ax] < 128) continue;
+      const int px = x + ax;
+      if (img.bits() == 24) {
+        std::uint8_t* p = row + 3 * px;
+        if (!IsColorOutsideTolerance(ColourOf(p[2], p[1], p[0]), old_colour, tolerance, mode)) {
+          p[0] = static_cast<std::uint8_t>(new_colour >> 16);
+          p[1] = static_cast<std::uint8_t>(new_colour >> 8);
+          p[2] = static_cast<std::uint8_t>(new_colour);
+        }
+      } else if (img.bits() == 1) {
+        if (GetPixel(row, px, 1) == old_index) SetPixel(row, px, 1, new_index);
+      } else {
+        const std::uint32_t index = GetPixel(row, px, img.bits());
+        if (index < entries &&
+            !IsPaletteEntryOutsideTolerance(static_cast<int>(index), old_colour, tolerance, table, mode))
+          SetPixel(row, px, img.bits(), new_index);
+      }
+    }
+  }
+  if (source) *in_out = std::move(work);
+  return kOk;
+}
+
+Status GetMaskBoundingRect(const HDIB& mask, DibRect* rect) {
+  DibAccess m(const_cast<HDIB&>(mask));
+  if (!rect || !IsMask(m.layout())) return kBadArgument;
+  const int w = m.width(), h = m.height();
+  auto row_set = [&](int y) {
+    const std::uint8_t* row = m.row(y);
+    return std::any_of(row, row + w, [](std::uint8_t v) { return v != 0; });
+  };
+  int top = 0;
+  while (top < h && !row_set(top)) ++top;
+  if (top == h) {
+    *rect = {0, 0, 0, 0};
+    return kOk;
+  }
+  int bottom = h;
+  while (!row_set(bottom - 1)) --bottom;
+  auto column_set = [&](int x) {
+    for (int y = top; y < bottom; ++y)
+      if (m.row(y)[x] != 0) return true;
+    return false;
+  };
+  int left = 0;
+  while (!column_set(left)) ++left;
+  int right = w;
+  while (!column_set(right - 1)) --right;
+  *rect = {left, top, right, bottom};
+  return kOk;
+}
+
+Status ReduceMaskByFour(const HDIB& mask, HDIB* out) {
+  if (!out) return kBadArgument;
+  *out = HDIB();
+  DibAccess m(const_cast<HDIB&>(mask));
+  if (!IsMask(m.layout())) return kBadArgument;
+  const std::uint32_t w = m.width() / 4, h = m.height() / 4;
+  if (w == 0 || h == 0) return kBadArgument;
+  HDIB result;
+  const Status status = CreateDIB(&result, w, h, 8, true, 0, 0, 0);
+  if (Failed(status)) return status;
+  static constexpr int kWeights[4][4] = {{4, 2, 2, 4}, {2, 4, 4, 2}, {2, 4, 4, 2}, {4, 2, 2, 4}};
+  DibAccess r(result);
+  for (std::uint32_t y = 0; y < h; ++y) {
+    std::uint8_t* to = r.row(y);
+    for (std::uint32_t x = 0; x < w; ++x) {
+      int sum = 0;
+      for (int j = 0; j < 4; ++j) {
+        const std::uint8_t* from = m.row(4 * y + j) + 4 * x;
+        for (int i = 0; i < 4; ++i) sum += kWeights[j][i] * from[i];
+      }
+      to[x] = static_cast<std::uint8_t>(sum / 48);
+    }
+  }
+  *out = std::move(result);
+  return kOk;
+}
+
+}  // namespace imageeditor

@@ -1,0 +1,148 @@
+// The image-file formats the editor reads, describes and writes: per format
+// an Info, a Decode and an Encode over the file's bytes in memory, the
+// content detection, and the record that describes a file.
+//
+// Decoders check every header field, table size, run and stride against the
+// bytes present: a damaged file gives 202 or 300, a side above 65,535 or a
+// picture too large to hold 101 or 102; never a read past the data.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "imageeditor/dib.h"
+
+namespace imageeditor {
+
+// Format codes of opened files (1000: none).
+enum FormatCode : std::uint16_t {
+  kCodeBmp = 0,
+  kCodeClp = 2,
+  kCodeCut = 3,
+  kCodeDib = 4,
+  kCodeGif = 6,
+  kCodeIff = 7,
+  kCodeImg = 8,
+  kCodeJif = 10,
+  kCodeJpg = 11,
+  kCodeLbm = 12,
+  kCodeMac = 13,
+  kCodeMsp = 14,
+  kCodePcd = 15,
+  kCodePcx = 16,
+  kCodePic = 17,
+  kCodeRas = 18,
+  kCodeRle = 19,
+  kCodeTga = 20,
+  kCodeTif = 21,
+  kCodeWmf = 22,
+  kCodeWpg = 23,
+  kCodeRaw = 103,
+  kCodePsd = 106,
+  kCodePbm = 107,
+  kCodePgm = 108,
+  kCodePpm = 109,
+  kCodePng = 110,
+  kCodeCgm = 111,
+  kCodeLotusPic = 112,
+  kCodePct = 113,
+  kCodeNone = 1000,
+};
+
+// The description of an image file, 284 bytes as stored.
+struct ImageFileInfoRecord {
+  char path[256] = {};
+  std::uint16_t sub_type = 0;
+  std::uint16_t compression = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint16_t bits_per_plane = 0;
+  std::uint16_t planes = 0;
+  std::uint32_t max_colours = 0;
+  std::uint32_t uncompressed_size = 0;
+  std::uint32_t file_size = 0;
+};
+static_assert(sizeof(ImageFileInfoRecord) == 284);
+static_assert(offsetof(ImageFileInfoRecord, sub_type) == 256);
+static_assert(offsetof(ImageFileInfoRecord, compression) == 258);
+static_assert(offsetof(ImageFileInfoRecord, width) == 260);
+static_assert(offsetof(ImageFileInfoRecord, height) == 264);
+static_assert(offsetof(ImageFileInfoRecord, bits_per_plane) == 268);
+static_assert(offsetof(ImageFileInfoRecord, planes) == 270);
+static_assert(offsetof(ImageFileInfoRecord, max_colours) == 272);
+static_assert(offsetof(ImageFileInfoRecord, uncompressed_size) == 276);
+static_assert(offsetof(ImageFileInfoRecord, file_size) == 280);
+
+// Fills the size fields of a description: width, height, bits per plane
+// (one plane), the largest colour count and the size of the picture unpacked.
+void FillImageSize(ImageFileInfoRecord* info, std::uint32_t width, std::uint32_t height, int bits,
+                   std::size_t file_size);
+
+// The format code found from the content, kCodeNone when no format here
+// recognises it.
+std::uint16_t ImageType(std::string_view bytes);
+
+// 1 for a Windows RLE file, 10 for a CompuServe RLE file; 300 otherwise.
+Status PickRLEType(std::string_view bytes, std::uint8_t* kind);
+
+// What a decoder hands back besides the image.
+struct DecodedImage {
+  HDIB image;
+  HDIB alpha;                  // 8-bit grey mask of the image's size, or none
+  int transparent_index = -1;  // palette index of the transparent colour
+};
+
+// Info fills the record from the file's bytes (the path is the caller's).
+// Decode makes a new image; on failure `out` holds none.
+Status InfoBMP(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeBMP(std::string_view bytes, DecodedImage* out);
+// kind: 0 Windows RGB, 1 OS/2, 2 Windows RLE (4 or 8 bits).
+Status EncodeBMP(const HDIB& dib, int kind, std::string* out);
+
+Status InfoJPG(std::string_view bytes, ImageFileInfoRecord* info);
+// flags: 1 the fast integer DCT, 2 the floating-point DCT.
+Status DecodeJPG(std::string_view bytes, int flags, DecodedImage* out);
+// flags: 1 progressive, 8 the fast integer DCT, 16 the floating-point DCT.
+Status EncodeJPG(const HDIB& dib, int quality, int dpi, int flags, std::string* out);
+
+Status InfoPNG(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodePNG(std::string_view bytes, DecodedImage* out);
+// transparent_index 0xFFFF: none. The alpha mask, when given, becomes the
+// alpha channel of a grey or 24-bit image.
+Status EncodePNG(const HDIB& dib, const HDIB* alpha, bool interlaced, bool grey,
+                 std::uint16_t transparent_index, std::string* out);
+
+Status InfoGIF(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeGIF(std::string_view bytes, DecodedImage* out);
+Status EncodeGIF(const HDIB& dib, bool version89a, bool interlaced,
+                 std::uint16_t transparent_index, std::string* out);
+
+Status InfoTIF(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeTIF(std::string_view bytes, DecodedImage* out);
+// compression: 1 none, 2 CCITT RLE, 3 fax group 3, 5 LZW, 32773 PackBits.
+Status EncodeTIF(const HDIB& dib, const HDIB* alpha, int compression, bool grey, int dpi,
+                 std::string* out);
+
+Status InfoPXM(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodePXM(std::string_view bytes, DecodedImage* out);
+// save_format 14 PBM, 17 PGM, 20 PPM; binary or ASCII.
+Status EncodePXM(const HDIB& dib, int save_format, bool binary, std::string_view program,
+                 std::string* out);
+
+// Raw pixels after `header_size` bytes. layout: 1 grey, 2 RGB, 3 CMY,
+// 4 CMYK, plus 10 when the channels are interleaved; order 1 RGB, 2 BGR;
+// flip: the rows are stored bottom row first.
+struct RawLayout {
+  int layout = 1;
+  std::uint32_t header_size = 0;
+  std::uint32_t width = 0, height = 0;
+  int order = 1;
+  bool flip = false;
+};
+Status InfoRAW(std::string_view bytes, ImageFileInfoRecord* info);
+Status DecodeRAW(std::string_view bytes, const RawLayout& layout, DecodedImage* out);
+Status EncodeRAW(const HDIB& dib, const RawLayout& layout, std::string* out);
+
+}  // namespace imageeditor

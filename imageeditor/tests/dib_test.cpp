@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include "imageeditor/colour_match.h"
+#include "imageeditor/dib.h"
+#include "imageeditor/dib_routines.h"
+#include "imageeditor/file_types.h"
+#include "imageeditor/formats/dib_ops.h"
+
+namespace imageeditor {
+namespace {
+
+HDIB Mask(std::uint32_t w, std::uint32_t h, std::uint8_t value) {
+  HDIB mask;
+  EXPECT_EQ(CreateDIB(&mask, w, h, 8, true, value, value, value), kOk);
+  return mask;
+}
+
+HDIB Rgb(std::uint32_t w, std::uint32_t h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  HDIB image;
+  EXPECT_EQ(CreateDIB(&image, w, h, 24, false, r, g, b), kOk);
+  return image;
+}
+
+void SetMask(HDIB& mask, std::uint32_t x, std::uint32_t y, std::uint8_t v) {
+  DibAccess(mask).row(y)[x] = v;
+}
+
+TEST(CreateDibTest, HeaderTablesAndFills) {
+  HDIB dib;
+  ASSERT_EQ(CreateDIB(&dib, 10, 1, 24, false, 255, 0, 0), kOk);
+  const DibLayout layout = LayoutOf(dib);
+  ASSERT_TRUE(layout.valid);
+  EXPECT_EQ(ReadLe32(dib.data()), 40u);
+  EXPECT_EQ(ReadLe32(dib.data() + 20), 32u);  // stride 32 x 1 row
+  EXPECT_EQ(dib.size(), 40u + 32u);
+  EXPECT_EQ(dib.data()[40], 0);
+  EXPECT_EQ(dib.data()[41], 0);
+  EXPECT_EQ(dib.data()[42], 255);
+
+  ASSERT_EQ(CreateDIB(&dib, 9, 2, 1, false, 200, 200, 200), kOk);
+  EXPECT_EQ(GetDIBPixelColor(8, 1, dib), 0xFFFFFFu & 0xFFFFFF);
+  ASSERT_EQ(CreateDIB(&dib, 9, 2, 1, false, 100, 100, 100), kOk);
+  EXPECT_EQ(GetDIBPixelColor(8, 1, dib), 0u);
+
+  ASSERT_EQ(CreateDIB(&dib, 3, 3, 8, false, 51, 102, 153), kOk);
+  int index = -1;
+  GetDIBPixelColor(1, 1, dib, &index);
+  EXPECT_EQ(index, 81);
+  EXPECT_EQ(LayoutOf(dib).pixel_offset, 1064u);
+}
+
+TEST(CreateDibTest, RefusesBadArguments) {
+  HDIB dib;
+  struct Case { std::uint32_t w, h, bits; bool grey; };
+  for (const Case& c : {Case{0, 5, 8, false}, Case{5, 0, 8, false}, Case{5, 5, 16, false},
+                        Case{5, 5, 4, true}, Case{65536, 1, 8, false}}) {
+    EXPECT_EQ(CreateDIB(&dib, c.w, c.h, c.bits, c.grey, 0, 0, 0), kBadArgument) << c.w << "x" << c.h;
+    EXPECT_TRUE(dib.empty());
+  }
+}
+
+TEST(NearestPaletteTest, ExactTiesAndTrueColour) {
+  HDIB dib;
+  ASSERT_EQ(CreateDIB(&dib, 1, 1, 4, false, 0, 0, 0), kOk);
+  std::uint8_t r = 255, g = 255, b = 0;
+  EXPECT_EQ(FindNearestPaletteIndex(dib, r, g, b, false), 11u);
+  // (64, 0, 0) is as near to black as to dark red: the lower index wins.
+  r = 64, g = 0, b = 0;
+  EXPECT_EQ(FindNearestPaletteIndex(dib, r, g, b, false), 0u);
+  r = 120, g = 10, b = 10;
+  EXPECT_EQ(FindNearestPaletteIndex(dib, r, g, b, true), 1u);
+  EXPECT_EQ(r, 128);
+  EXPECT_EQ(g, 0);
+  HDIB rgb = Rgb(1, 1, 0, 0, 0);
+  r = 5;
+  EXPECT_EQ(FindNearestPaletteIndex(rgb, r, g, b, true), 0xFFFFu);
+  EXPECT_EQ(r, 5);
+  EXPECT_EQ(FindNearestPaletteIndex(HDIB(), r, g, b, false), kBadArgument);
+}
+
+TEST(CopyDibTest, CopiesSubPixelRectanglesAndRefusesOutside) {
+  HDIB dib;
+  ASSERT_EQ(CreateDIB(&dib, 13, 5, 4, false, 0, 0, 0), kOk);
+  DibAccess access(dib);
+  // Column x holds index x % 16 in every row.
+  for (std::uint32_t y = 0; y < 5; ++y)
+    for (std::uint32_t x = 0; x < 13; ++x) {
+      std::uint8_t* row = access.row(y);
+      row[x / 2] = x % 2 == 0 ? static_cast<std::uint8_t>((row[x / 2] & 0x0F) | x << 4)
+                              : static_cast<std::uint8_t>((row[x / 2] & 0xF0) | x);
+    }
+  HDIB part;
+  ASSERT_EQ(CopyDIBRect(dib, &part, 3, 1, 10, 4), kOk);
+  EXPECT_EQ(LayoutOf(part).width, 7u);
+  EXPECT_EQ(LayoutOf(part).height, 3u);
+  for (int x = 0; x < 7; ++x) {
+    int index = -1;
+    GetDIBPixelColor(x, 2, part, &index);
+    EXPECT_EQ(index, x + 3);
+  }
+  EXPECT_EQ(CopyDIBRect(dib, &part, 4, 4, 4, 5), kBadArgument);
+  EXPECT_TRUE(part.empty());
+  // Outside the image: refused rather than read past the block.
+  EXPECT_EQ(CopyDIBArea(dib, &part, 10, 0, 4, 1), kBadArgument);
+  EXPECT_EQ(CopyDIBArea(dib, &part, -1, 0, 2, 1), kBadArgument);
+  EXPECT_EQ(CopyDIBArea(dib, &part, 0, 3, 1, 3), kBadArgument);
+}
+
+TEST(PasteDibTest, CopiesOnlyTheOverlap) {
+  HDIB destination = Rgb(4, 4, 0, 0, 0);
+  HDIB source = Rgb(3, 3, 0, 0, 0);
+  DibAccess s(source);
+  for (std::uint32_t y = 0; y < 3; ++y)
+    for (std::uint32_t x = 0; x < 3; ++x) s.row(y)[3 * x + 2] = static_cast<std::uint8_t>(10 * y + x + 1);
+  ASSERT_EQ(PasteDIBAt(destination, source, -1, -2), kOk);
+  // Source (1, 2) and (2, 2) land on (0, 0) and (1, 0).
+  EXPECT_EQ(GetDIBPixelColor(0, 0, destination), 22u);
+  EXPECT_EQ(GetDIBPixelColor(1, 0, destination), 23u);
+  EXPECT_EQ(GetDIBPixelColor(2, 0, destination), 0u);
+  EXPECT_EQ(GetDIBPixelColor(0, 1, destination), 0u);
+  const HDIB before = destination;
+  EXPECT_EQ(PasteDIBAt(destination, source, 4, 0), kOk);
+  EXPECT_EQ(PasteDIBAt(destination, source, -3, 0), kOk);
+  EXPECT_EQ(destination, before);
+}
+
+TEST(MaskTest, MultiplyReduceAndBounds) {
+  HDIB a = Mask(2, 1, 128), b = Mask(2, 1, 255);
+  ASSERT_EQ(MultiplyMask(a, b), kOk);
+  EXPECT_EQ(DibAccess(b).row(0)[0], 128);
+  HDIB c = Mask(3, 1, 10);
+  EXPECT_EQ(MultiplyMask(a, c), kBadArgument);
+  EXPECT_EQ(DibAccess(c).row(0)[0], 10);
+
+  HDIB corners = Mask(4, 4, 0);
+  for (auto [x, y] : {std::pair{0, 0}, {3, 0}, {0, 3}, {3, 3}}) SetMask(corners, x, y, 255);
+  HDIB reduced;
+  ASSERT_EQ(ReduceMaskByFour(corners, &reduced), kOk);
+  EXPECT_EQ(LayoutOf(reduced).width, 1u);
+  EXPECT_EQ(DibAccess(reduced).row(0)[0], 85);
+  ASSERT_EQ(ReduceMaskByFour(Mask(4, 4, 255), &reduced), kOk);
+  EXPECT_EQ(DibAccess(reduced).row(0)[0], 255);
+
+  DibRect rect;
+  ASSERT_EQ(GetMaskBoundingRect(Mask(10, 10, 0), &rect), kOk);
+  EXPECT_EQ(rect, (DibRect{0, 0, 0, 0}));
+  HDIB one = Mask(10, 10, 0);
+  SetMask(one, 5, 7, 1);
+  ASSERT_EQ(GetMaskBoundingRect(one, &rect), kOk);
+  EXPECT_EQ(rect, (DibRect{5, 7, 6, 8}));
+}
+
+TEST(BlendTest, WeightsInvertAndArrangements) {
+  HDIB destination = Rgb(2, 2, 100, 0, 0);
+  HDIB source = Rgb(2, 2, 200, 0, 0);
+  ASSERT_EQ(BlendDIBWithMask(destination, source, Mask(2, 2, 128), 0, 0, false), kOk);
+  EXPECT_EQ(GetDIBPixelColor(0, 0, destination) & 0xFF, (128u * 200 + 127 * 100) / 255);
+
+  HDIB d2 = Rgb(3, 3, 1, 2, 3);
+  const HDIB original = d2;
+  HDIB s2 = Rgb(3, 3, 9, 8, 7);
+  ASSERT_EQ(BlendDIBWithMask(d2, s2, Mask(3, 3, 255), 0, 0, true), kOk);
+  EXPECT_EQ(d2, original);
+  ASSERT_EQ(BlendDIBWithMask(d2, s2, Mask(3, 3, 255), 0, 0, false), kOk);
+  EXPECT_EQ(d2, s2);
+
+  // (b): the source covers the destination; a 1 x 1 mask picks pixel (2, 1).
+  HDIB d3 = Rgb(3, 3, 0, 0, 0);
+  ASSERT_EQ(BlendDIBWithMask(d3, s2, Mask(1, 1, 255), 2, 1, false), kOk);
+  EXPECT_EQ(GetDIBPixelColor(2, 1, d3), 9u | 8u << 8 | 7u << 16);
+  EXPECT_EQ(GetDIBPixelColor(1, 1, d3), 0u);
+  HDIB other = Rgb(2, 2, 0, 0, 0);
+  EXPECT_EQ(BlendDIBWithMask(d3, other, Mask(1, 1, 255), 0, 0, false), kBadArgument);
+}
+
+TEST(FillTest, ThroughMaskOnPaletteAndRectangles) {
+  HDIB sixteen;
+  ASSERT_EQ(CreateDIB(&sixteen, 2, 1, 4, false, 0, 0, 0), kOk);
+  HDIB mask = Mask(2, 1, 0);
+  SetMask(mask, 1, 0, 1);
+  ASSERT_EQ(FillDIBThroughMask(sixteen, mask, 255, 255, 255, 0, 0, false), kOk);
+  int index = -1;
+  GetDIBPixelColor(1, 0, sixteen, &index);
+  EXPECT_EQ(index, 15);
+  GetDIBPixelColor(0, 0, sixteen, &index);
+  EXPECT_EQ(index, 0);
+
+  HDIB grey = Mask(1, 1, 0);
+  ASSERT_EQ(FillDIBThroughMask(grey, Mask(1, 1, 128), 200, 200, 200, 0, 0, false), kOk);
+  EXPECT_EQ(DibAccess(grey).row(0)[0], 128 * 200 / 255);
+
+  HDIB image = Rgb(4, 4, 0, 0, 0);
+  HDIB filled;
+  ASSERT_EQ(FillDIBRect(&image, &filled, {1, 1, 3, 2}, 1, 2, 3), kOk);
+  EXPECT_EQ(GetDIBPixelColor(2, 1, filled), 1u | 2u << 8 | 3u << 16);
+  EXPECT_EQ(GetDIBPixelColor(2, 2, filled), 0u);
+  EXPECT_EQ(GetDIBPixelColor(2, 1, image), 0u);
+  // Rectangles outside the image are refused, nothing changed.
+  HDIB untouched = image;
+  EXPECT_EQ(FillDIBRect(nullptr, &untouched, {2, 2, 5, 3}, 9, 9, 9), kBadArgument);
+  EXPECT_EQ(FillDIBRect(nullptr, &untouched, {-1, 0, 1, 1}, 9, 9, 9), kBadArgument);
+  EXPECT_EQ(FillDIBRect(nullptr, &untouched, {1, 1, 1, 2}, 9, 9, 9), kBadArgument);
+  EXPECT_EQ(untouched, image);
+}
+
+TEST(ReplaceColourTest, ToleranceAndMask) {
+  HDIB image = Rgb(2, 1, 100, 100, 100);
+  DibAccess(image).row(0)[5] = 0;  // pixel 1: red 0
+  HDIB mask = Mask(2, 1, 200);
+  ASSERT_EQ(ReplaceDIBColor(nullptr, &image, &mask, 0, 0, 0x646464, 0x0000FF, 0, kMatchRgb), kOk);
+  EXPECT_EQ(GetDIBPixelColor(0, 0, image), 0x0000FFu);
+  EXPECT_EQ(GetDIBPixelColor(1, 0, image), 0x646400u);
+  HDIB bigger = Mask(3, 1, 255);
+  EXPECT_EQ(ReplaceDIBColor(nullptr, &image, &bigger, 0, 0, 0, 0, 0, 0), kBadArgument);
+}
+
+TEST(ColourMatchTest, Modes) {
+  EXPECT_FALSE(IsColorOutsideTolerance(0x102030, 0x102030, 0, kMatchRgb));
+  EXPECT_TRUE(IsColorOutsideTolerance(0x102030, 0x102031, 0, kMatchRgb));
+  EXPECT_FALSE(IsColorOutsideTolerance(0x000000, 0xFFFFFF, 200, kMatchRgb));
+  EXPECT_FALSE(IsColorOutsideTolerance(0x202020, 0xE0E0E0, 0, kMatchHue));
+  EXPECT_FALSE(IsColorOutsideTolerance(0x000000, 0xFFFFFF, 200, kMatchBrightness));
+  EXPECT_FALSE(IsColorOutsideTolerance(0x000000, 0xFFFFFF, 0, 7));
+  EXPECT_EQ(RGBToHSL(255, 0, 0).hue, 246);
+  EXPECT_EQ(RGBToHSL(255, 0, 0).saturation, 255);
+  EXPECT_EQ(RGBToHSL(255, 0, 0).lightness, 128);
+  // Red with a little blue stays near 246; with a little green it is near 0.
+  EXPECT_FALSE(IsColorOutsideTolerance(0x0000FF, 0x0A00FF, 10, kMatchHue));
+  EXPECT_TRUE(IsColorOutsideTolerance(0x0000FF, 0x000AFF, 100, kMatchHue));
+}
+
+TEST(FileTypeTest, MappingBothWays) {
+  EXPECT_EQ(SaveFormatToFileType(15), 1000);
+  EXPECT_EQ(FileTypeToSaveFormat(15), 0);
+  EXPECT_EQ(FileTypeToSaveFormat(113), 0);
+  EXPECT_EQ(SaveFormatToFileType(4), 0);
+  EXPECT_EQ(FileTypeToSaveFormat(4), 4);
+  EXPECT_EQ(FileTypeToSaveFormat(1000), 0);
+  for (int format = 1; format <= 28; ++format) {
+    if (format == 4 || format == 15) continue;
+    EXPECT_EQ(FileTypeToSaveFormat(SaveFormatToFileType(format)), format) << format;
+  }
+  DrawColours colours{{1, 2, 3}, {4, 5, 6}};
+  std::uint8_t r = 9, g = 9, b = 9;
+  GetDrawColor(colours, 1, r, g, b);
+  EXPECT_EQ(r + g + b, 15);
+  GetDrawColor(colours, 7, r, g, b);
+  EXPECT_EQ(r, 4);
+}
+
+TEST(DibOpsTest, InvertResizeAndGrey) {
+  HDIB grey = Mask(2, 1, 0);
+  DibAccess(grey).row(0)[1] = 200;
+  EXPECT_TRUE(IsDIBGreyScaled(grey));
+  HDIB inverted;
+  ASSERT_EQ(InvertDIB(grey, &inverted), kOk);
+  EXPECT_EQ(DibAccess(inverted).row(0)[0], 255);
+  EXPECT_EQ(DibAccess(inverted).row(0)[1], 55);
+  HDIB colour;
+  ASSERT_EQ(CreateDIB(&colour, 2, 2, 8, false, 0, 0, 0), kOk);
+  EXPECT_FALSE(IsDIBGreyScaled(colour));
+
+  HDIB wide = Rgb(4, 2, 0, 0, 0);
+  DibAccess w(wide);
+  for (int x = 0; x < 4; ++x) w.row(0)[3 * x] = w.row(1)[3 * x] = static_cast<std::uint8_t>(x * 80);
+  HDIB half;
+  ASSERT_EQ(ResizeDIB(wide, &half, 2, 1), kOk);
+  EXPECT_EQ(GetDIBPixelColor(0, 0, half) >> 16, 40u);
+  EXPECT_EQ(GetDIBPixelColor(1, 0, half) >> 16, 200u);
+  HDIB nearest;
+  ASSERT_EQ(ResizeDIB(colour, &nearest, 5, 3), kOk);
+  EXPECT_EQ(LayoutOf(nearest).width, 5u);
+}
+
+}  // namespace
+}  // namespace imageeditor

@@ -1,0 +1,608 @@
+// Image files made by peers decode as the peers decode them, and what the
+// encoders write the peers read back.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "imageeditor/dib.h"
+#include "imageeditor/formats/dib_ops.h"
+#include "imageeditor/formats/format_library.h"
+#include "imageeditor/open_image.h"
+#include "imageeditor/save_image.h"
+#include "imageeditor/tests/peer_tools.h"
+
+namespace imageeditor {
+namespace {
+
+using testing::HasProgram;
+using testing::ReadFile;
+using testing::RunCommand;
+using testing::ScratchFolder;
+
+constexpr char kPython[] = "/usr/bin/python3";
+
+// Writes the fixtures with Python's imaging library, and beside each its
+// pixels as that library reads them back (".rgb", and ".alpha" for the
+// files with alpha).
+const char* kFixtureScript = R"PY(
+import sys
+from PIL import Image
+folder = sys.argv[1]
+w, h = 37, 23
+rgb = Image.new('RGB', (w, h))
+rgb.putdata([((x * 7) % 256, (y * 11) % 256, (x * y) % 256) for y in range(h) for x in range(w)])
+grey = rgb.convert('L')
+pal = rgb.quantize(16)
+pal256 = rgb.quantize(200)
+bw = grey.point(lambda v: 255 if v > 100 else 0).convert('1')
+rgba = rgb.copy(); rgba.putalpha(grey)
+def save(image, name, **options):
+    path = folder + '/' + name
+    image.save(path, **options)
+    back = Image.open(path)
+    back.convert('RGB').save(path + '.rgb', 'PPM')
+    if back.mode in ('RGBA', 'LA'):
+        back.getchannel('A').save(path + '.alpha', 'PPM')
+save(rgb, 'rgb.png'); save(rgb, 'rgb.bmp'); save(rgb, 'rgb.ppm')
+save(rgb, 'rgb_lzw.tif', compression='tiff_lzw'); save(rgb, 'rgb_packbits.tif', compression='packbits')
+save(rgb, 'rgb_none.tif'); save(grey, 'grey.png'); save(grey, 'grey.pgm'); save(grey, 'grey.tif')
+save(pal, 'pal16.png'); save(pal256, 'pal.gif'); save(pal256, 'pal.bmp'); save(pal256, 'pal.tif')
+save(pal256, 'pal.png'); save(bw, 'bw.png'); save(bw, 'bw.pbm'); save(bw, 'bw.bmp')
+save(bw, 'bw_g3.tif', compression='group3'); save(rgba, 'rgba.png'); save(rgba, 'rgba.tif')
+rgb.save(folder + '/rgb.jpg', quality=90)
+rgb.save(folder + '/rgb_prog.jpg', quality=90, progressive=True, dpi=(150, 150))
+grey.save(folder + '/grey.jpg', quality=90)
+)PY";
+
+class PeerFixtures : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new ScratchFolder();
+    if (!HasProgram(kPython)) return;
+    int status = 0;
+    const std::string script = *folder_ / "fixtures.py";
+    platform::WriteFileAtomically(script, kFixtureScript);
+    RunCommand(std::string(kPython) + " " + script + " " + folder_->path().string(), &status);
+    ready_ = status == 0;
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    folder_ = nullptr;
+  }
+  void SetUp() override {
+    if (!ready_) GTEST_SKIP() << "python3-pil is needed for the fixtures";
+  }
+  static std::string Path(const std::string& name) { return *folder_ / name; }
+
+  static ScratchFolder* folder_;
+  static bool ready_;
+};
+ScratchFolder* PeerFixtures::folder_ = nullptr;
+bool PeerFixtures::ready_ = false;
+
+// The pixels of a binary PPM (P6, maxval 255) or PGM.
+struct PeerPixels {
+  std::uint32_t width = 0, height = 0;
+  int channels = 3;
+  std::string data;
+};
+PeerPixels ReadPnm(const std::string& bytes) {
+  PeerPixels p;
+  if (bytes.size() < 2) return p;
+  p.channels = bytes[1] == '6' ? 3 : 1;
+  std::size_t at = 2;
+  auto number = [&]() {
+    while (at < bytes.size() && (isspace(static_cast<unsigned char>(bytes[at])) || bytes[at] == '#')) {
+      if (bytes[at] == '#') while (at < bytes.size() && bytes[at] != '\n') ++at;
+      else ++at;
+    }
+    std::uint32_t v = 0;
+    while (at < bytes.size() && isdigit(static_cast<unsigned char>(bytes[at]))) v = v * 10 + (bytes[at++] - '0');
+    return v;
+  };
+  p.width = number();
+  p.height = number();
+  number();
+  p.data = bytes.substr(at + 1);
+  return p;
+}
+
+// Counts pixels whose colour differs from the peer's.
+int Differences(const HDIB& dib, const PeerPixels& peer) {
+  const DibLayout layout = LayoutOf(dib);
+  EXPECT_EQ(layout.width, peer.width);
+  EXPECT_EQ(layout.height, peer.height);
+  if (layout.width != peer.width || layout.height != peer.height) return -1;
+  int differences = 0;
+  for (std::uint32_t y = 0; y < peer.height; ++y)
+    for (std::uint32_t x = 0; x < peer.width; ++x) {
+      const std::uint32_t c = GetDIBPixelColor(x, y, dib);
+      const auto* p = reinterpret_cast<const std::uint8_t*>(peer.data.data()) + (y * peer.width + x) * peer.channels;
+      const std::uint32_t expected = peer.channels == 3 ? (p[0] | p[1] << 8 | p[2] << 16) : (p[0] * 0x010101u);
+      if (c != expected) ++differences;
+    }
+  return differences;
+}
+
+OpenedImage Open(const std::string& path, Status* status) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test\\QRX");
+  OpenedImage opened;
+  *status = DecodeImageFile(FormatRegistry::BuiltIn(), profile, nullptr, path, 0, &opened);
+  return opened;
+}
+
+TEST_F(PeerFixtures, LosslessFilesDecodeExactlyAsThePeerDecodesThem) {
+  struct Case {
+    const char* file;
+    std::uint32_t bits;
+    std::uint16_t sub_type;
+  };
+  const Case cases[] = {
+      {"rgb.png", 24, 0},         {"rgb.bmp", 24, 1},         {"rgb.ppm", 24, 1},
+      {"rgb_lzw.tif", 24, 2},     {"rgb_packbits.tif", 24, 3}, {"rgb_none.tif", 24, 4},
+      {"grey.png", 8, 0},         {"grey.pgm", 8, 1},         {"grey.tif", 8, 4},
+      {"pal16.png", 4, 0},        {"pal.gif", 8, 0},          {"pal.bmp", 8, 1},
+      {"pal.tif", 8, 4},          {"pal.png", 8, 0},          {"bw.png", 1, 0},
+      {"bw.pbm", 1, 1},           {"bw.bmp", 1, 1},           {"bw_g3.tif", 1, 0},
+      {"rgba.png", 24, 0},        {"rgba.tif", 24, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Status status;
+    const OpenedImage opened = Open(Path(c.file), &status);
+    ASSERT_EQ(status, kOk);
+    EXPECT_EQ(LayoutOf(opened.image).bits, c.bits);
+    EXPECT_EQ(opened.sub_type, c.sub_type);
+    EXPECT_EQ(Differences(opened.image, ReadPnm(ReadFile(Path(std::string(c.file) + ".rgb")))), 0);
+    const std::string alpha = ReadFile(Path(std::string(c.file) + ".alpha"));
+    if (!alpha.empty()) {
+      ASSERT_TRUE(opened.alpha);
+      EXPECT_EQ(Differences(opened.alpha, ReadPnm(alpha)), 0);
+    }
+  }
+}
+
+TEST_F(PeerFixtures, JpegDecodesAsDjpegWithTheSameDct) {
+  if (!HasProgram("/usr/bin/djpeg")) GTEST_SKIP();
+  for (const char* file : {"rgb.jpg", "rgb_prog.jpg", "grey.jpg"}) {
+    SCOPED_TRACE(file);
+    Status status;
+    const OpenedImage opened = Open(Path(file), &status);
+    ASSERT_EQ(status, kOk);
+    const PeerPixels peer = ReadPnm(RunCommand("/usr/bin/djpeg -dct int -pnm " + Path(file)));
+    EXPECT_EQ(Differences(opened.image, peer), 0);
+  }
+  // The DCT method of the settings decodes as djpeg's of the same name.
+  for (auto [type, name] : {std::pair{1, "fast"}, std::pair{2, "float"}}) {
+    platform::SettingsStore store;
+    platform::Profile profile(store, "Software\\Test\\QRX");
+    profile.WriteInt("Format", "JpegDCTType", type);
+    OpenedImage opened;
+    ASSERT_EQ(DecodeImageFile(FormatRegistry::BuiltIn(), profile, nullptr, Path("rgb.jpg"), 0, &opened), kOk);
+    const PeerPixels peer = ReadPnm(RunCommand(std::string("/usr/bin/djpeg -dct ") + name + " -pnm " + Path("rgb.jpg")));
+    EXPECT_EQ(Differences(opened.image, peer), 0) << name;
+  }
+  Status status;
+  const OpenedImage progressive = Open(Path("rgb_prog.jpg"), &status);
+  EXPECT_EQ(progressive.sub_type, 1);
+  EXPECT_EQ(progressive.info.sub_type, 1);
+  EXPECT_EQ(ReadLe32(progressive.image.data() + 24), 5906u);  // 150 dpi in pixels per metre
+}
+
+TEST_F(PeerFixtures, InfoRecordDescribesTheFile) {
+  ImageFileInfoRecord record;
+  ASSERT_EQ(GetImageFileInfo(FormatRegistry::BuiltIn(), Path("rgb.jpg"), &record, 0), kOk);
+  EXPECT_EQ(record.width, 37u);
+  EXPECT_EQ(record.height, 23u);
+  EXPECT_EQ(record.max_colours, 16777216u);
+  EXPECT_EQ(record.file_size, ReadFile(Path("rgb.jpg")).size());
+  EXPECT_EQ(std::string(record.path), Path("rgb.jpg"));
+  const auto* raw = reinterpret_cast<const std::uint8_t*>(&record);
+  EXPECT_EQ(ReadLe32(raw + 260), 37u);
+  EXPECT_EQ(ReadLe32(raw + 280), record.file_size);
+  ASSERT_EQ(GetImageFileInfo(FormatRegistry::BuiltIn(), Path("rgb_lzw.tif"), &record, 0), kOk);
+  EXPECT_EQ(ReadLe16(raw + 258), 5);
+}
+
+TEST_F(PeerFixtures, FourLetterExtensionIsFoundByContent) {
+  std::filesystem::copy_file(Path("rgb.jpg"), Path("photo.jpeg"));
+  std::filesystem::copy_file(Path("rgb.png"), Path("picture.bmp"));
+  const FormatRegistry& registry = FormatRegistry::BuiltIn();
+  EXPECT_EQ(registry.TypeFromExtension("PHOTO.JPEG"), kCodeNone);
+  Status status;
+  const OpenedImage jpeg = Open(Path("photo.jpeg"), &status);
+  EXPECT_EQ(status, kOk);
+  EXPECT_EQ(jpeg.code, kCodeJpg);
+  // A known extension wins over the content: a PNG named .bmp is a bad BMP.
+  Open(Path("picture.bmp"), &status);
+  EXPECT_EQ(status, kWrongKind);
+}
+
+TEST_F(PeerFixtures, AChosenEntryDecodesAsThatFormat) {
+  const FormatRegistry& registry = FormatRegistry::BuiltIn();
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test\\QRX");
+  const int bmp_entry = registry.EntryFromExtension("BMP");
+  const int png_entry = registry.EntryFromExtension("PNG");
+  OpenedImage opened;
+  EXPECT_EQ(DecodeImageFile(registry, profile, nullptr, Path("rgb.png"), bmp_entry, &opened), kWrongKind);
+  EXPECT_EQ(opened.code, kCodeBmp);
+  EXPECT_EQ(DecodeImageFile(registry, profile, nullptr, Path("rgb.png"), png_entry, &opened), kOk);
+  EXPECT_EQ(DecodeImageFile(registry, profile, nullptr, Path("missing.png"), 0, &opened), kCannotOpen);
+}
+
+TEST(FormatRegistryTest, SortedEntriesAndLookups) {
+  const FormatRegistry& registry = FormatRegistry::BuiltIn();
+  ASSERT_EQ(registry.count(), 30);
+  const auto filters = registry.FilterList();
+  EXPECT_EQ(filters[0], (std::pair<std::string, std::string>{"すべてのﾌｧｲﾙ", "*.*"}));
+  for (int i = 1; i < registry.count(); ++i)
+    EXPECT_LE(registry.entries()[i - 1].key, registry.entries()[i].key);
+  // The two PIC entries keep their order: PC Paint, then Lotus.
+  const int pic = registry.EntryFromExtension("pic");
+  EXPECT_EQ(registry.entries()[pic - 1].code, kCodePic);
+  EXPECT_EQ(registry.entries()[pic].code, kCodeLotusPic);
+  EXPECT_EQ(registry.TypeFromExtension("C:\\IMAGES\\SCAN.TIF"), kCodeTif);
+  EXPECT_EQ(registry.TypeFromExtension("jpg"), kCodeJpg);
+  EXPECT_EQ(registry.TypeFromExtension("PHOTO.TIFF"), kCodeNone);
+  EXPECT_EQ(registry.TypeFromExtension("scan.raw"), kCodeRaw);
+  std::string extension;
+  EXPECT_EQ(registry.GetEntryExtension(0, &extension), kNoDecoder);
+  EXPECT_EQ(registry.GetEntryExtension(31, &extension), kNoDecoder);
+  ASSERT_EQ(registry.GetEntryExtension(1, &extension), kOk);
+  EXPECT_EQ(extension, "BMP");
+  std::string description, pattern;
+  ASSERT_EQ(registry.GetFormatFilterText(kCodeRaw, &description, &pattern), kOk);
+  EXPECT_EQ(description, "RAW - Raw File Format");
+  EXPECT_EQ(pattern, "*.*  ");
+  EXPECT_EQ(registry.GetFormatFilterText(kCodeNone, &description, &pattern), kNoDecoder);
+  // Formats listed without a reader here open with 1000.
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test\\QRX");
+  OpenedImage opened;
+  EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.pcx", "\x0a\x05", 0, &opened), kNoDecoder);
+  EXPECT_EQ(opened.code, kCodePcx);
+  EXPECT_EQ(DecodeImageBytes(registry, profile, nullptr, "a.xyz", "nothing", 0, &opened), kUnknownFormat);
+}
+
+// The RAW options come from the prompt, and go back to the settings.
+class FixedRawPrompt : public RawOptionsPrompt {
+ public:
+  bool Ask(RawOpenOptions* options) override {
+    seen = *options;
+    if (cancel) return false;
+    *options = answer;
+    return true;
+  }
+  RawOpenOptions seen, answer;
+  bool cancel = false;
+};
+
+TEST(RawOpenTest, PromptedLayoutDecodesAndIsRemembered) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test\\QRX");
+  FixedRawPrompt prompt;
+  prompt.answer.width = 2;
+  prompt.answer.height = 1;
+  prompt.answer.channel = 1;       // RGB
+  prompt.answer.planar_mode = 1;   // interleaved
+  prompt.answer.colour_order = 1;  // BGR
+  prompt.answer.header_size = 3;
+  OpenedImage opened;
+  const std::string bytes = std::string("hdr") + "\x01\x02\x03\x04\x05\x06";
+  ASSERT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, &prompt, "a.raw", bytes, 0, &opened), kOk);
+  EXPECT_EQ(prompt.seen.width, 100);
+  EXPECT_EQ(GetDIBPixelColor(0, 0, opened.image), 0x010203u);  // B G R stored: red 3
+  EXPECT_EQ(profile.GetInt("Format", "RAW_Width", 0), 2);
+  EXPECT_EQ(profile.GetInt("Format", "RAW_PlanarMode", 0), 1);
+  prompt.cancel = true;
+  EXPECT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, &prompt, "a.raw", bytes, 0, &opened), kCancelled);
+  EXPECT_EQ(prompt.seen.width, 2);
+}
+
+// --- Encoders read back by the peers.
+
+class EncoderPeers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HasProgram(kPython)) GTEST_SKIP() << "python3-pil is needed";
+    image_ = Gradient();
+  }
+  static HDIB Gradient() {
+    HDIB dib;
+    CreateDIB(&dib, 29, 17, 24, false, 0, 0, 0);
+    DibAccess a(dib);
+    for (std::uint32_t y = 0; y < 17; ++y)
+      for (std::uint32_t x = 0; x < 29; ++x) {
+        std::uint8_t* p = a.row(y) + 3 * x;
+        p[0] = static_cast<std::uint8_t>(x * 9);
+        p[1] = static_cast<std::uint8_t>(y * 15);
+        p[2] = static_cast<std::uint8_t>(x * y);
+      }
+    return dib;
+  }
+  Status Save(const std::string& path, const HDIB& image, int format, int sub_type,
+              bool grey = false, std::uint16_t* index = nullptr, const HDIB* alpha = nullptr) {
+    EncodeRequest request;
+    request.path = path;
+    request.image = &image;
+    request.alpha = alpha;
+    request.save_format = format;
+    request.sub_type = sub_type;
+    request.grey = grey;
+    std::uint16_t local = 0xFFFF;
+    return EncodeImageFile(request, profile_, index ? index : &local);
+  }
+  // The picture as Python's imaging library reads the file.
+  PeerPixels PeerRead(const std::string& path) {
+    return ReadPnm(RunCommand(std::string(kPython) +
+                       " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                       "im.convert('RGB').save(sys.stdout.buffer, 'PPM')\" " + path));
+  }
+
+  ScratchFolder folder_;
+  platform::SettingsStore store_;
+  platform::Profile profile_{store_, "Software\\Test\\QRX"};
+  HDIB image_;
+};
+
+TEST_F(EncoderPeers, LosslessEncodersRoundTripThroughThePeer) {
+  HDIB grey;
+  CreateDIB(&grey, 13, 7, 8, true, 0, 0, 0);
+  for (std::uint32_t y = 0; y < 7; ++y)
+    for (std::uint32_t x = 0; x < 13; ++x) DibAccess(grey).row(y)[x] = static_cast<std::uint8_t>(x * 19 + y);
+  HDIB palette;
+  CreateDIB(&palette, 13, 7, 4, false, 0, 0, 0);
+  for (std::uint32_t y = 0; y < 7; ++y) DibAccess(palette).row(y)[y % 7] = static_cast<std::uint8_t>(0x1F + y * 0x21);
+  HDIB bilevel;
+  CreateDIB(&bilevel, 19, 5, 1, false, 0, 0, 0);
+  for (std::uint32_t y = 0; y < 5; ++y) DibAccess(bilevel).row(y)[0] = static_cast<std::uint8_t>(0xA5 >> y);
+  struct Case {
+    const char* name;
+    const HDIB* image;
+    int format, sub_type;
+    bool grey;
+  };
+  const Case cases[] = {
+      {"w.bmp", &image_, 1, 1, false},  {"o.bmp", &image_, 1, 0, false},   {"p.bmp", &palette, 1, 2, false},
+      {"g.bmp", &grey, 4, 2, false},    {"r.rle", &grey, 24, 1, false},    {"a.png", &image_, 19, 0, false},
+      {"i.png", &image_, 19, 1, false}, {"g.png", &grey, 19, 0, true},     {"p.png", &palette, 19, 0, false},
+      {"b.png", &bilevel, 19, 1, false}, {"p.gif", &palette, 6, 0, false}, {"g.gif", &grey, 6, 3, false},
+      {"n.tif", &image_, 26, 4, false}, {"l.tif", &image_, 26, 2, false},  {"k.tif", &image_, 26, 3, false},
+      {"g.tif", &grey, 26, 2, true},    {"p.tif", &palette, 26, 3, false}, {"f.tif", &bilevel, 26, 0, false},
+      {"h.tif", &bilevel, 26, 1, false}, {"a.ppm", &image_, 20, 0, false}, {"b.ppm", &image_, 20, 1, false},
+      {"a.pgm", &grey, 17, 0, true},    {"b.pgm", &grey, 17, 1, true},     {"a.pbm", &bilevel, 14, 0, false},
+      {"b.pbm", &bilevel, 14, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder_ / c.name;
+    ASSERT_EQ(Save(path, *c.image, c.format, c.sub_type, c.grey), kOk);
+    EXPECT_EQ(Differences(*c.image, PeerRead(path)), 0);
+    // And our own decoder reads what we wrote.
+    Status status;
+    const OpenedImage back = Open(path, &status);
+    ASSERT_EQ(status, kOk);
+    // PNG files open as sub-type 0 whether interlaced or not.
+    EXPECT_EQ(back.sub_type, c.format == 19 ? 0 : c.sub_type);
+    EXPECT_EQ(Differences(back.image, PeerRead(path)), 0);
+  }
+}
+
+TEST_F(EncoderPeers, TiffCompressionsAsTiffdumpReportsThem) {
+  if (!HasProgram("/usr/bin/tiffdump")) GTEST_SKIP();
+  HDIB bilevel;
+  CreateDIB(&bilevel, 8, 8, 1, false, 255, 255, 255);
+  const std::map<int, int> compression_of_sub_type = {{0, 3}, {1, 2}, {2, 5}, {3, 32773}, {4, 1}};
+  for (auto [sub_type, compression] : compression_of_sub_type) {
+    const std::string path = folder_ / ("c" + std::to_string(sub_type) + ".tif");
+    ASSERT_EQ(Save(path, bilevel, 26, sub_type), kOk);
+    const std::string dump = RunCommand("/usr/bin/tiffdump " + path);
+    EXPECT_NE(dump.find("Compression (259) SHORT (3) 1<" + std::to_string(compression) + ">"), std::string::npos)
+        << dump;
+  }
+}
+
+TEST_F(EncoderPeers, GifTransparencyFollowsTheSettings) {
+  if (!HasProgram("/usr/bin/giftext")) GTEST_SKIP();
+  HDIB palette;
+  CreateDIB(&palette, 8, 8, 8, false, 0, 0, 0);
+  profile_.WriteInt("Format", "GIFTransMode", 3);
+  profile_.WriteInt("Format", "GIFTransIndex", 5);
+  std::uint16_t index = 0xFFFF;
+  const std::string gif89 = folder_ / "t89.gif";
+  ASSERT_EQ(Save(gif89, palette, 6, 3, false, &index), kOk);
+  EXPECT_EQ(index, 5);
+  const std::string text = RunCommand("/usr/bin/giftext " + gif89);
+  EXPECT_NE(text.find("GIF file terminated normally"), std::string::npos) << text;
+  EXPECT_NE(text.find("Image is Non Interlaced"), std::string::npos) << text;
+  EXPECT_EQ(ReadFile(gif89).substr(0, 6), "GIF89a");
+  EXPECT_EQ(RunCommand(std::string(kPython) +
+                       " -c \"import sys; from PIL import Image; print(Image.open(sys.argv[1]).info.get('transparency'))\" " +
+                       gif89),
+            "5\n");
+  const std::string gif87 = folder_ / "t87.gif";
+  index = 5;
+  ASSERT_EQ(Save(gif87, palette, 6, 1, false, &index), kOk);
+  EXPECT_EQ(ReadFile(gif87).substr(0, 6), "GIF87a");
+  EXPECT_EQ(RunCommand(std::string(kPython) +
+                       " -c \"import sys; from PIL import Image; print(Image.open(sys.argv[1]).info.get('transparency'))\" " +
+                       gif87),
+            "None\n");
+  Status status;
+  EXPECT_EQ(Open(gif89, &status).transparent_index, 5);
+}
+
+TEST_F(EncoderPeers, PngTransparentIndexOnlyForPaletteImages) {
+  if (!HasProgram("/usr/bin/pngcheck")) GTEST_SKIP();
+  profile_.WriteInt("Format", "PNGTransMode", 3);
+  profile_.WriteInt("Format", "PNGTransIndex", 5);
+  HDIB grey;
+  CreateDIB(&grey, 8, 8, 8, true, 0, 0, 0);
+  std::uint16_t index = 7;
+  const std::string grey_path = folder_ / "grey.png";
+  ASSERT_EQ(Save(grey_path, grey, 19, 0, true, &index), kOk);
+  EXPECT_EQ(index, 0xFFFF);
+  std::string check = RunCommand("/usr/bin/pngcheck -v " + grey_path);
+  EXPECT_NE(check.find("No errors"), std::string::npos) << check;
+  EXPECT_EQ(check.find("tRNS"), std::string::npos) << check;
+  HDIB palette;
+  CreateDIB(&palette, 8, 8, 8, false, 0, 0, 0);
+  const std::string palette_path = folder_ / "palette.png";
+  ASSERT_EQ(Save(palette_path, palette, 19, 0, false, &index), kOk);
+  EXPECT_EQ(index, 5);
+  check = RunCommand("/usr/bin/pngcheck -v " + palette_path);
+  EXPECT_NE(check.find("tRNS"), std::string::npos) << check;
+  Status status;
+  EXPECT_EQ(Open(palette_path, &status).transparent_index, 5);
+  // The mask channel becomes the alpha of a 24-bit image.
+  HDIB mask;
+  CreateDIB(&mask, 29, 17, 8, true, 0, 0, 0);
+  DibAccess(mask).row(3)[4] = 200;
+  const std::string rgba = folder_ / "rgba.png";
+  ASSERT_EQ(Save(rgba, image_, 19, 0, false, &index, &mask), kOk);
+  const OpenedImage back = Open(rgba, &status);
+  ASSERT_TRUE(back.alpha);
+  EXPECT_EQ(back.alpha, mask);
+}
+
+TEST_F(EncoderPeers, JpegOptionsReachTheFile) {
+  if (!HasProgram("/usr/bin/djpeg")) GTEST_SKIP();
+  profile_.WriteInt("Format", "JpegDPI", 200);
+  profile_.WriteInt("Format", "JpegCompression", 5);
+  const std::string path = folder_ / "p.jpg";
+  ASSERT_EQ(Save(path, image_, 10, 1), kOk);
+  const std::string info = RunCommand(std::string(kPython) +
+                               " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                               "print(im.info.get('progressive', 0), im.info.get('dpi'))\" " + path);
+  EXPECT_EQ(info, "1 (200, 200)\n");
+  Status status;
+  const OpenedImage back = Open(path, &status);
+  ASSERT_EQ(status, kOk);
+  EXPECT_EQ(Differences(back.image, ReadPnm(RunCommand("/usr/bin/djpeg -dct int -pnm " + path))), 0);
+  EXPECT_EQ(back.sub_type, 1);
+}
+
+TEST_F(EncoderPeers, InvertIsExactAndHalfSizeFollowsTheLinearPeers) {
+  // A larger photo-like picture: smooth ramps with a pattern.
+  HDIB photo;
+  CreateDIB(&photo, 64, 48, 24, false, 0, 0, 0);
+  for (std::uint32_t y = 0; y < 48; ++y)
+    for (std::uint32_t x = 0; x < 64; ++x) {
+      std::uint8_t* p = DibAccess(photo).row(y) + 3 * x;
+      p[0] = static_cast<std::uint8_t>(x * 4);
+      p[1] = static_cast<std::uint8_t>(y * 5);
+      p[2] = static_cast<std::uint8_t>(x * y / 16 + (x % 2) * 6);
+    }
+  const std::string in = folder_ / "photo.ppm";
+  ASSERT_EQ(Save(in, photo, 20, 1), kOk);
+  HDIB inverted;
+  ASSERT_EQ(InvertDIB(photo, &inverted), kOk);
+  if (HasProgram("/usr/bin/convert")) {
+    const PeerPixels negated = ReadPnm(RunCommand("/usr/bin/convert " + in + " -negate ppm:-"));
+    EXPECT_EQ(Differences(inverted, negated), 0);
+  }
+  if (HasProgram("/usr/bin/vips")) {
+    const std::string out = folder_ / "inverted.ppm";
+    RunCommand("/usr/bin/vips invert " + in + " " + out);
+    EXPECT_EQ(Differences(inverted, ReadPnm(ReadFile(out))), 0);
+  }
+  // Half size: linear interpolation of pixel centres averages each 2 x 2
+  // block, as vips's linear kernel does; away from the border every
+  // channel is within 1 of it.
+  if (!HasProgram("/usr/bin/vips")) return;
+  HDIB half;
+  ASSERT_EQ(ResizeDIB(photo, &half, 32, 24), kOk);
+  const std::string out = folder_ / "half.ppm";
+  RunCommand("/usr/bin/vips resize " + in + " " + out + " 0.5 --kernel linear");
+  const PeerPixels peer = ReadPnm(ReadFile(out));
+  ASSERT_EQ(peer.width, 32u);
+  int worst = 0;
+  for (std::uint32_t y = 1; y + 1 < 24; ++y)
+    for (std::uint32_t x = 1; x + 1 < 32; ++x) {
+      const std::uint32_t c = GetDIBPixelColor(x, y, half);
+      const auto* p = reinterpret_cast<const std::uint8_t*>(peer.data.data()) + (y * 32 + x) * 3;
+      for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(static_cast<int>(c >> (8 * k) & 0xFF) - p[k]));
+    }
+  EXPECT_LE(worst, 1);
+}
+
+// --- Damaged input
+
+TEST(DamagedFilesTest, TruncationsAndHugeSidesGiveStatusesNotCrashes) {
+  HDIB image;
+  CreateDIB(&image, 40, 30, 24, false, 10, 200, 30);
+  DibAccess(image).row(5)[7] = 99;
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test\\QRX");
+  struct Case {
+    int format, sub_type;
+    const char* name;
+  };
+  for (const Case& c : {Case{1, 1, "x.bmp"}, Case{19, 1, "x.png"}, Case{26, 2, "x.tif"}, Case{10, 0, "x.jpg"},
+                        Case{20, 1, "x.ppm"}, Case{20, 0, "x.ppm"}}) {
+    SCOPED_TRACE(c.name);
+    EncodeRequest request;
+    request.image = &image;
+    request.save_format = c.format;
+    request.sub_type = c.sub_type;
+    std::uint16_t index = 0xFFFF;
+    std::string bytes;
+    ASSERT_EQ(EncodeImageBytes(request, profile, &index, &bytes), kOk);
+    for (std::size_t keep : {bytes.size() / 2, bytes.size() - 3, std::size_t{20}}) {
+      OpenedImage opened;
+      const Status status =
+          DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, c.name, bytes.substr(0, keep), 0, &opened);
+      EXPECT_TRUE(status == kReadError || status == kWrongKind) << keep << ": " << status;
+      EXPECT_TRUE(opened.image.empty());
+    }
+  }
+  // Sides above 65,535.
+  std::string pbm = "P4\n70000 1\n" + std::string(8750, '\0');
+  OpenedImage opened;
+  EXPECT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, "a.pbm", pbm, 0, &opened), kBadArgument);
+  std::string bmp(54, '\0');
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  auto* b = reinterpret_cast<std::uint8_t*>(bmp.data());
+  WriteLe32(b + 14, 40);
+  WriteLe32(b + 18, 70000);
+  WriteLe32(b + 22, 1);
+  WriteLe16(b + 28, 24);
+  EXPECT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, "a.bmp", bmp, 0, &opened), kBadArgument);
+  // A few bytes of RLE that claim a picture of 21,249 x 39,168 but end
+  // early are refused before the picture is allocated.
+  std::string rle_bomb(118 + 20, '\0');
+  auto* r = reinterpret_cast<std::uint8_t*>(rle_bomb.data());
+  r[0] = 'B';
+  r[1] = 'M';
+  WriteLe32(r + 10, 118);
+  WriteLe32(r + 14, 40);
+  WriteLe32(r + 18, 0x5301);
+  WriteLe32(r + 22, 0x9900);
+  WriteLe16(r + 26, 1);
+  WriteLe16(r + 28, 4);
+  WriteLe32(r + 30, 2);
+  EXPECT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, "a.bmp", rle_bomb, 0, &opened), kReadError);
+  // Headers that declare scanlines or screens far beyond their data, or bit
+  // masks a header of their size cannot hold (found by fuzzing), are
+  // refused without reading or allocating beyond the data.
+  for (const char* name : {"huge_scanline.tif", "huge_screen.gif", "bitfields_44_byte_header.bmp"}) {
+    const std::string bytes = testing::ReadFile(std::string(ORV_TEST_DATA_DIR) + "/" + name);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_NE(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, name, bytes, 0, &opened), kOk) << name;
+    EXPECT_TRUE(opened.image.empty());
+  }
+  // A BMP whose RLE runs leave the picture, and whose data end early.
+  HDIB grey;
+  CreateDIB(&grey, 4, 2, 8, true, 0, 0, 0);
+  std::string rle;
+  ASSERT_EQ(EncodeBMP(grey, 2, &rle), kOk);
+  EXPECT_EQ(DecodeImageBytes(FormatRegistry::BuiltIn(), profile, nullptr, "a.bmp", rle.substr(0, rle.size() - 8), 0,
+                             &opened),
+            kReadError);
+}
+
+}  // namespace
+}  // namespace imageeditor

@@ -1,0 +1,48 @@
+// JPEG files through libjpeg-turbo: the header, decoding and encoding.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/image/raster.h"
+
+namespace platform::image {
+
+enum class JpegDct { kIntegerSlow = 0, kIntegerFast = 1, kFloat = 2 };
+
+struct JpegInfo {
+  std::uint32_t width = 0, height = 0;
+  int components = 0;  // 1 grey, 3 colour, 4 CMYK
+  bool progressive = false;
+  bool arithmetic = false;
+  double x_dpi = 0, y_dpi = 0;
+};
+
+CodecResult ReadJpegInfo(std::string_view bytes, JpegInfo* info);
+
+// Decodes to kGrey (one component) or kRgb; CMYK pictures become kRgb.
+CodecResult DecodeJpeg(std::string_view bytes, JpegDct dct, Raster* raster,
+                       JpegInfo* info = nullptr);
+
+// Decodes straight into rows the caller holds: `begin` sees the header
+// (and may refuse with its own result), `row_of(y)` gives row y from the
+// top, width x 3 bytes (blue first with `blue_first`) or width bytes for
+// grey pictures. Saves a copy of large pictures.
+CodecResult DecodeJpegRows(std::string_view bytes, JpegDct dct, bool blue_first,
+                           const std::function<CodecResult(const JpegInfo&)>& begin,
+                           const std::function<std::uint8_t*(std::uint32_t)>& row_of,
+                           JpegInfo* info = nullptr);
+
+struct JpegEncodeOptions {
+  int quality = 85;  // 1-100
+  bool progressive = false;
+  JpegDct dct = JpegDct::kIntegerSlow;
+  int dpi = 0;  // 0: no resolution stored
+};
+
+// Encodes a kGrey or kRgb raster.
+CodecResult EncodeJpeg(const Raster& raster, const JpegEncodeOptions& options, std::string* out);
+
+}  // namespace platform::image

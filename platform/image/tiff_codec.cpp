@@ -1,0 +1,372 @@
+#include "platform/image/tiff_codec.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <tiffio.h>
+
+namespace platform::image {
+
+namespace {
+
+// A file in memory that libtiff reads, or writes and reads back.
+struct MemoryFile {
+  std::string data;
+  std::string_view view;  // what is read when not writing
+  bool writing = false;
+  std::uint64_t position = 0;
+
+  std::string_view bytes() const { return writing ? std::string_view(data) : view; }
+};
+
+tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t size) {
+  auto* file = static_cast<MemoryFile*>(handle);
+  const std::string_view bytes = file->bytes();
+  if (size <= 0 || file->position >= bytes.size()) return 0;
+  const std::size_t n = std::min<std::uint64_t>(size, bytes.size() - file->position);
+  std::memcpy(buffer, bytes.data() + file->position, n);
+  file->position += n;
+  return static_cast<tmsize_t>(n);
+}
+
+tmsize_t WriteProc(thandle_t handle, void* buffer, tmsize_t size) {
+  auto* file = static_cast<MemoryFile*>(handle);
+  if (!file->writing || size < 0) return -1;
+  const std::size_t end = file->position + size;
+  if (end > file->data.size()) file->data.resize(end);
+  std::memcpy(file->data.data() + file->position, buffer, size);
+  file->position = end;
+  return size;
+}
+
+toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
+  auto* file = static_cast<MemoryFile*>(handle);
+  std::uint64_t base = 0;
+  if (whence == SEEK_CUR) base = file->position;
+  if (whence == SEEK_END) base = file->bytes().size();
+  const std::uint64_t target = base + offset;
+  if (!file->writing && target > file->view.size()) return static_cast<toff_t>(-1);
+  if (target > (std::uint64_t{1} << 40)) return static_cast<toff_t>(-1);
+  file->position = target;
+  return target;
+}
+
+int CloseProc(thandle_t) { return 0; }
+toff_t SizeProc(thandle_t handle) { return static_cast<MemoryFile*>(handle)->bytes().size(); }
+int MapProc(thandle_t, void**, toff_t*) { return 0; }
+void UnmapProc(thandle_t, void*, toff_t) {}
+
+int QuietHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct TiffCloser {
+  void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
+
+TiffHandle Open(MemoryFile* file, const char* mode) {
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxRasterBytes));
+  TIFFOpenOptionsSetErrorHandlerExtR(options, QuietHandler, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, QuietHandler, nullptr);
+  TIFF* tif = TIFFClientOpenExt("memory", mode, file, ReadProc, WriteProc, SeekProc, CloseProc,
+                                SizeProc, MapProc, UnmapProc, options);
+  TIFFOpenOptionsFree(options);
+  return TiffHandle(tif);
+}
+
+bool LooksLikeTiff(std::string_view bytes) {
+  return bytes.size() >= 8 && (bytes.substr(0, 4) == std::string_view("II*\0", 4) ||
+                               bytes.substr(0, 4) == std::string_view("MM\0*", 4) ||
+                               bytes.substr(0, 4) == std::string_view("II+\0", 4) ||
+                               bytes.substr(0, 4) == std::string_view("MM\0+", 4));
+}
+
+void FillInfo(TIFF* tif, TiffInfo* info) {
+  std::uint32_t width = 0, height = 0;
+  std::uint16_t bits = 1, samples = 1, compression = 1, photometric = 0, unit = RESUNIT_INCH;
+  std::uint16_t extra_count = 0;
+  std::uint16_t* extra = nullptr;
+  float xres = 0, yres = 0;
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra_count, &extra);
+  info->width = width;
+  info->height = height;
+  info->bits_per_sample = bits;
+  info->samples_per_pixel = samples;
+  info->compression = compression;
+  info->photometric = photometric;
+  info->has_alpha = extra_count > 0 && extra &&
+                    (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
+  info->x_dpi = info->y_dpi = 0;
+  if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres) && TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres)) {
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    const double scale = unit == RESUNIT_CENTIMETER ? 2.54 : unit == RESUNIT_INCH ? 1.0 : 0.0;
+    info->x_dpi = xres * scale;
+    info->y_dpi = yres * scale;
+  }
+}
+
+// Reads every row of a strip image through scanlines into `rows`, packed as
+// the file stores them.
+bool ReadScanlines(TIFF* tif, std::uint32_t height, std::vector<std::uint8_t>* line,
+                   const std::function<void(std::uint32_t, const std::uint8_t*)>& take) {
+  for (std::uint32_t y = 0; y < height; ++y) {
+    if (TIFFReadScanline(tif, line->data(), y, 0) < 0) return false;
+    take(y, line->data());
+  }
+  return true;
+}
+
+CodecResult DecodeThroughRgba(TIFF* tif, const TiffInfo& info, Raster* raster) {
+  char message[1024];
+  if (!TIFFRGBAImageOK(tif, message)) return CodecResult::kUnsupported;
+  // libtiff's reader needs four bytes a pixel besides the picture.
+  if (static_cast<std::uint64_t>(info.width) * info.height * 4 > kMaxRasterBytes) return CodecResult::kTooLarge;
+  CodecResult result = AllocateRaster(raster, info.width, info.height,
+                                      info.has_alpha ? PixelLayout::kRgba : PixelLayout::kRgb);
+  if (result != CodecResult::kOk) return result;
+  std::vector<std::uint32_t> pixels;
+  try {
+    pixels.resize(static_cast<std::size_t>(info.width) * info.height);
+  } catch (const std::bad_alloc&) {
+    return CodecResult::kOutOfMemory;
+  }
+  if (!TIFFReadRGBAImageOriented(tif, info.width, info.height, pixels.data(), ORIENTATION_TOPLEFT, 0))
+    return CodecResult::kDamaged;
+  const int channels = ChannelsOf(raster->layout);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    std::uint8_t* p = raster->pixels.data() + i * channels;
+    p[0] = static_cast<std::uint8_t>(TIFFGetR(pixels[i]));
+    p[1] = static_cast<std::uint8_t>(TIFFGetG(pixels[i]));
+    p[2] = static_cast<std::uint8_t>(TIFFGetB(pixels[i]));
+    if (channels == 4) p[3] = static_cast<std::uint8_t>(TIFFGetA(pixels[i]));
+  }
+  return CodecResult::kOk;
+}
+
+}  // namespace
+
+CodecResult ReadTiffInfo(std::string_view bytes, TiffInfo* info) {
+  if (!LooksLikeTiff(bytes)) return CodecResult::kNotThisFormat;
+  MemoryFile file;
+  file.view = bytes;
+  TiffHandle tif = Open(&file, "rm");
+  if (!tif) return CodecResult::kDamaged;
+  FillInfo(tif.get(), info);
+  if (info->width == 0 || info->height == 0) return CodecResult::kDamaged;
+  return CodecResult::kOk;
+}
+
+CodecResult DecodeTiff(std::string_view bytes, Raster* raster, TiffInfo* info) {
+  *raster = Raster();
+  if (!LooksLikeTiff(bytes)) return CodecResult::kNotThisFormat;
+  MemoryFile file;
+  file.view = bytes;
+  TiffHandle tif = Open(&file, "rm");
+  if (!tif) return CodecResult::kDamaged;
+  TiffInfo local;
+  TiffInfo& header = info ? *info : local;
+  FillInfo(tif.get(), &header);
+  if (header.width == 0 || header.height == 0) return CodecResult::kDamaged;
+  if (header.width > kMaxRasterSide || header.height > kMaxRasterSide) return CodecResult::kTooLarge;
+  std::uint16_t planar = PLANARCONFIG_CONTIG;
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_PLANARCONFIG, &planar);
+  const int bits = header.bits_per_sample;
+  const int samples = header.samples_per_pixel;
+  const int photometric = header.photometric;
+  const bool strips = !TIFFIsTiled(tif.get()) && (planar == PLANARCONFIG_CONTIG || samples == 1);
+  const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+  const bool inverted = photometric == PHOTOMETRIC_MINISWHITE;
+  CodecResult result = CodecResult::kUnsupported;
+  // A scanline of the layouts read directly holds at most four bytes a
+  // pixel; a larger one comes from a damaged header and is never allocated.
+  const tmsize_t line_size = TIFFScanlineSize(tif.get());
+  std::vector<std::uint8_t> line;
+  auto check_line = [&](std::size_t need) {
+    if (line_size <= 0 || static_cast<std::size_t>(line_size) < need ||
+        static_cast<std::size_t>(line_size) > static_cast<std::size_t>(header.width) * 8 + 16)
+      return false;
+    try {
+      line.resize(static_cast<std::size_t>(line_size));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  };
+  if (strips && samples == 1 && (bits == 1 || bits == 4 || bits == 8) &&
+      (grey || photometric == PHOTOMETRIC_PALETTE)) {
+    const bool indexed = bits < 8 || photometric == PHOTOMETRIC_PALETTE;
+    result = AllocateRaster(raster, header.width, header.height,
+                            indexed ? PixelLayout::kIndexed : PixelLayout::kGrey);
+    if (result != CodecResult::kOk) return result;
+    if (!check_line((static_cast<std::size_t>(header.width) * bits + 7) / 8)) return CodecResult::kDamaged;
+    raster->source_bits = bits;
+    const int levels = 1 << bits;
+    if (photometric == PHOTOMETRIC_PALETTE) {
+      std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+      if (!TIFFGetField(tif.get(), TIFFTAG_COLORMAP, &red, &green, &blue)) return CodecResult::kDamaged;
+      for (int i = 0; i < levels; ++i)
+        raster->palette.push_back({static_cast<std::uint8_t>(red[i] >> 8),
+                                   static_cast<std::uint8_t>(green[i] >> 8),
+                                   static_cast<std::uint8_t>(blue[i] >> 8)});
+    } else if (indexed) {
+      for (int i = 0; i < levels; ++i) {
+        const int level = i * 255 / (levels - 1);
+        const auto v = static_cast<std::uint8_t>(inverted ? 255 - level : level);
+        raster->palette.push_back({v, v, v});
+      }
+    }
+    const bool ok = ReadScanlines(tif.get(), header.height, &line, [&](std::uint32_t y, const std::uint8_t* from) {
+      std::uint8_t* to = raster->row(y);
+      for (std::uint32_t x = 0; x < header.width; ++x) {
+        std::uint8_t v;
+        if (bits == 1) v = from[x / 8] >> (7 - x % 8) & 1;
+        else if (bits == 4) v = x % 2 == 0 ? from[x / 2] >> 4 : from[x / 2] & 0x0F;
+        else v = from[x];
+        to[x] = !indexed && inverted ? static_cast<std::uint8_t>(255 - v) : v;
+      }
+    });
+    if (!ok) {
+      *raster = Raster();
+      return CodecResult::kDamaged;
+    }
+  } else if (strips && bits == 8 &&
+             ((photometric == PHOTOMETRIC_RGB && (samples == 3 || (samples == 4 && header.has_alpha))) ||
+              (photometric == PHOTOMETRIC_MINISBLACK && samples == 2 && header.has_alpha))) {
+    const PixelLayout layout = samples == 3 ? PixelLayout::kRgb
+                               : samples == 4 ? PixelLayout::kRgba
+                                              : PixelLayout::kGreyAlpha;
+    result = AllocateRaster(raster, header.width, header.height, layout);
+    if (result != CodecResult::kOk) return result;
+    if (!check_line(raster->row_bytes())) return CodecResult::kDamaged;
+    const bool ok = ReadScanlines(tif.get(), header.height, &line, [&](std::uint32_t y, const std::uint8_t* from) {
+      std::memcpy(raster->row(y), from, raster->row_bytes());
+    });
+    if (!ok) {
+      *raster = Raster();
+      return CodecResult::kDamaged;
+    }
+  } else {
+    result = DecodeThroughRgba(tif.get(), header, raster);
+    if (result != CodecResult::kOk) {
+      *raster = Raster();
+      return result;
+    }
+  }
+  raster->x_dpi = header.x_dpi;
+  raster->y_dpi = header.y_dpi;
+  return CodecResult::kOk;
+}
+
+CodecResult EncodeTiff(const Raster& raster, const TiffEncodeOptions& options, std::string* out) {
+  if (raster.width == 0 || raster.height == 0 || raster.pixels.size() < raster.row_bytes() * raster.height)
+    return CodecResult::kDamaged;
+  return EncodeTiffRows(raster, [&](std::uint32_t y) { return raster.row(y); }, options, out);
+}
+
+CodecResult EncodeTiffRows(const Raster& raster, const std::function<const std::uint8_t*(std::uint32_t)>& row_of,
+                           const TiffEncodeOptions& options, std::string* out) {
+  if (raster.width == 0 || raster.height == 0) return CodecResult::kDamaged;
+  const int compression = options.compression;
+  if (compression != COMPRESSION_NONE && compression != COMPRESSION_CCITTRLE &&
+      compression != COMPRESSION_CCITTFAX3 && compression != COMPRESSION_LZW &&
+      compression != COMPRESSION_PACKBITS)
+    return CodecResult::kUnsupported;
+  int bits = 8, samples = 1, photometric = PHOTOMETRIC_MINISBLACK;
+  bool alpha = false;
+  switch (raster.layout) {
+    case PixelLayout::kIndexed:
+      bits = raster.source_bits == 1 || raster.source_bits == 4 ? raster.source_bits : 8;
+      if (raster.palette.empty() || raster.palette.size() > (1u << bits)) return CodecResult::kUnsupported;
+      photometric = PHOTOMETRIC_PALETTE;
+      if (bits == 1 && raster.palette.size() == 2) {
+        // Black and white are stored as bilevel, whichever comes first, so
+        // that fax readers take them.
+        const std::array<std::uint8_t, 3> black{0, 0, 0}, white{255, 255, 255};
+        if (raster.palette[0] == black && raster.palette[1] == white) photometric = PHOTOMETRIC_MINISBLACK;
+        if (raster.palette[0] == white && raster.palette[1] == black) photometric = PHOTOMETRIC_MINISWHITE;
+      }
+      break;
+    case PixelLayout::kGrey: break;
+    case PixelLayout::kGreyAlpha: samples = 2; alpha = true; break;
+    case PixelLayout::kRgb: samples = 3; photometric = PHOTOMETRIC_RGB; break;
+    case PixelLayout::kRgba: samples = 4; alpha = true; photometric = PHOTOMETRIC_RGB; break;
+  }
+  if ((compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTFAX3) &&
+      !(bits == 1 && samples == 1))
+    return CodecResult::kUnsupported;
+  MemoryFile file;
+  file.writing = true;
+  // Room for the uncompressed picture up front: the file never moves while
+  // it grows (untouched room costs no memory).
+  file.data.reserve(raster.row_bytes() * raster.height + 65536);
+  {
+    TiffHandle tif = Open(&file, "w");
+    if (!tif) return CodecResult::kOutOfMemory;
+    TIFF* t = tif.get();
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, raster.width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, raster.height);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    if (alpha) {
+      std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+      TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    std::vector<std::uint16_t> red, green, blue;
+    if (photometric == PHOTOMETRIC_PALETTE) {
+      red.assign(1u << bits, 0);
+      green.assign(1u << bits, 0);
+      blue.assign(1u << bits, 0);
+      for (std::size_t i = 0; i < raster.palette.size(); ++i) {
+        red[i] = static_cast<std::uint16_t>(raster.palette[i][0] * 257);
+        green[i] = static_cast<std::uint16_t>(raster.palette[i][1] * 257);
+        blue[i] = static_cast<std::uint16_t>(raster.palette[i][2] * 257);
+      }
+      TIFFSetField(t, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+    }
+    if (options.dpi > 0) {
+      TIFFSetField(t, TIFFTAG_XRESOLUTION, static_cast<float>(options.dpi));
+      TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(options.dpi));
+      TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    }
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+    const std::size_t packed = (static_cast<std::size_t>(raster.width) * bits * samples + 7) / 8;
+    std::vector<std::uint8_t> line(packed, 0);
+    for (std::uint32_t y = 0; y < raster.height; ++y) {
+      const std::uint8_t* from = row_of(y);
+      if (bits == 8) {
+        std::memcpy(line.data(), from, packed);
+      } else {
+        std::fill(line.begin(), line.end(), 0);
+        for (std::uint32_t x = 0; x < raster.width; ++x) {
+          if (bits == 1) {
+            // The bit is the index: bilevel files were chosen so that 0 is
+            // the first palette colour.
+            if (from[x] != 0) line[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+          } else {
+            line[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? (from[x] & 0x0F) << 4 : from[x] & 0x0F);
+          }
+        }
+      }
+      if (TIFFWriteScanline(t, line.data(), y, 0) < 0) return CodecResult::kUnsupported;
+    }
+    if (!TIFFWriteDirectory(t)) return CodecResult::kUnsupported;
+  }
+  *out = std::move(file.data);
+  return CodecResult::kOk;
+}
+
+}  // namespace platform::image
