@@ -72,7 +72,7 @@ const ui::DialogTemplate& CArrowDlg::Template() {
     for (int k = 0; k < kArrowFigures; ++k) {
       // Two rows of five.
       const unsigned flags = kOwner | (k % 5 == 0 ? 0u : kRow);
-      t.controls.push_back({ControlKind::Button, kFigureButtons[k], "",
+      t.controls.push_back({ControlKind::Picture, kFigureButtons[k], "",
                             platform::FormatC("figure %d", k), flags});
     }
     t.controls.push_back({ControlKind::GroupEnd, -1, ""});
