@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "command/testing/command_harness.h"
+#include "commands/draw/tests/draw_test_support.h"
 #include "document/orvane_doc.h"
-#include "document/recording_view.h"
-#include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 #include "ui/spin.h"
 
@@ -28,10 +27,9 @@ class ArrowTest : public ::testing::Test {
   ArrowTest() {
     RegisterAnnotationCommands();
     h.app().CreateCommands();
-    h.doc().AddView(&drawn);
     platform::SetAppProfile(&h.profile());
   }
-  ~ArrowTest() override { h.doc().RemoveView(&drawn); }
+  ~ArrowTest() override { platform::SetAppProfile(nullptr); }
 
   CArrowDlg* Dialog() { return dynamic_cast<CArrowDlg*>(h.app().CurrentOptionDialog()); }
   CArrow* Running() { return dynamic_cast<CArrow*>(h.app().current_command()); }
@@ -49,13 +47,7 @@ class ArrowTest : public ::testing::Test {
     if (ok) h.DialogOk();
     return Running();
   }
-  std::vector<const PrimitiveRecord*> Live() {
-    std::vector<const PrimitiveRecord*> heads;
-    for (geometry::PrimitiveSpan p :
-         geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count()))
-      heads.push_back(h.doc().records() + p.index);
-    return heads;
-  }
+  std::vector<const PrimitiveRecord*> Live() { return h.Live(); }
   std::vector<Seg> Lines() {
     std::vector<Seg> out;
     for (const PrimitiveRecord* r : Live())
@@ -75,8 +67,7 @@ class ArrowTest : public ::testing::Test {
     }
   }
 
-  command::testing::CommandHarness h;
-  document::RecordingDocumentView drawn;
+  draw::testing::DrawHarness h;
 };
 
 TEST_F(ArrowTest, OneHeadIsOneUndoStepAndTheCommandGoesOn) {
@@ -284,6 +275,11 @@ TEST_F(ArrowTest, MeasuredLengthAndAngle) {
   EXPECT_DOUBLE_EQ(cmd->Angle, 90);
   EXPECT_DOUBLE_EQ(cmd->Length, 5);
   ASSERT_NE(Dialog(), nullptr);
+  // Nothing is stored before the values pass an OK without measuring.
+  EXPECT_EQ(h.app().GetProfileDouble("Arrow", "Length", 0), 3);
+  h.DialogOk();
+  EXPECT_EQ(h.app().GetProfileDouble("Arrow", "Length", 0), 5);
+  EXPECT_EQ(h.app().GetProfileDouble("Arrow", "Angle", 0), 90);
 }
 
 TEST_F(ArrowTest, DialogShowsTheFigureAndTheInvertedPickOption) {
