@@ -20,6 +20,8 @@
 #include "app/qt/qt_app_host.h"
 #include "app/qt/qt_input_events.h"
 #include "app/qt/splash_window.h"
+#include "commands/annotation/arrow_command.h"
+#include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/edit/edit_commands.h"
 #include "commands/text/style_commands.h"
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     profile = std::make_unique<platform::Profile>(*store, std::string(kAppRegistryPath));
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
+    commands::annotation::RegisterAnnotationCommands();
     commands::edit::RegisterEditCommands();
     commands::text::RegisterTextStyleCommands();
     commands::layer::RegisterLayerCommands();
@@ -122,6 +125,7 @@ int main(int argc, char** argv) {
       *path = chosen.toStdString();
       return true;
     };
+    commands::annotation::InstallQtAnnotationDialogs();
     auto frame = std::make_unique<CMainFrame>(app.get());
     InstallDrawingSettings(frame.get(), app.get());
     InstallOverlayManage(frame.get(), app.get());

@@ -9,8 +9,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPushButton>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "app/qt/main_window.h"
 #include "app/tests/window_test_support.h"
 #include "command/testing/command_harness.h"
+#include "commands/annotation/arrow_command.h"
+#include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/draw/box_dialogs.h"
 #include "commands/draw/break_line_dialog.h"
 #include "commands/draw/circle_dialogs.h"
@@ -321,6 +325,50 @@ TEST_F(DrawInWindowTest, BoxBySizeThroughItsDialogAndAClick) {
   EXPECT_NEAR(Get(lines[0], f::line::y1), w.y, 1e-6);
   EXPECT_NEAR(Get(lines[1], f::line::x2), w.x + 20 * ratio, 1e-6);
   EXPECT_NEAR(Get(lines[1], f::line::y2), w.y + 10 * ratio, 1e-6);
+}
+
+
+TEST_F(DrawInWindowTest, ArrowFromTheMenuThroughItsDialogTwoClicksAndUndo) {
+  using commands::annotation::CArrowDlg;
+  commands::annotation::RegisterAnnotationCommands();
+  harness.app().CreateCommands();
+  ui::InstallQtDialogs();
+  commands::annotation::InstallQtAnnotationDialogs();
+  harness.profile().WriteInt("Arrow", "Opl", 1);
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  frame.DispatchCommand(commands::annotation::CArrow::kCommandId);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CArrowDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(dialog->ControlWidget(CArrowDlg::kFigureButtons[7]), nullptr);
+  qobject_cast<QAbstractButton*>(dialog->ControlWidget(CArrowDlg::kFigureButtons[7]))->click();
+  dialog->model().UserSetText(CArrowDlg::kLength, "10");
+  dialog->model().UserSetText(CArrowDlg::kAngle, "90");
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(CArrowDlg::kTemplateId), nullptr);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  const QPoint a(100, 200), b(400, 200);
+  Click(view, a);
+  Click(view, b);
+  const command::Point2d wa = view->input().ScreenToWorld(a.x(), a.y());
+  const command::Point2d wb = view->input().ScreenToWorld(b.x(), b.y());
+  // Figure 7: two barbs and the shaft.
+  auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NEAR(lines[0][2], wa.x, 1e-6);
+  EXPECT_NEAR(lines[0][3], wa.y, 1e-6);
+  EXPECT_NEAR(std::abs(lines[0][1] - wa.y), 10, 1e-6);
+  EXPECT_NEAR(lines[2][2], wb.x, 1e-6);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Lines(doc).empty());
 }
 
 }  // namespace

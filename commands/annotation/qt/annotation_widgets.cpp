@@ -4,6 +4,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QWidget>
 
+#include "commands/annotation/arrow_dialog.h"
 #include "commands/annotation/dimension_dialogs.h"
 #include "commands/annotation/dimension_shapes.h"
 #include "ui/qt/dialog_widget.h"
@@ -72,6 +73,25 @@ QWidget* PickerGrid(const ui::ControlDecl& control, ui::DialogModel& model, QWid
   return grid;
 }
 
+// The figure buttons of the arrow dialog: 16 x 16 pictures in raised or
+// held-down frames; a click goes to the dialog, which moves the held-down
+// state, and the whole row is drawn again.
+QWidget* ArrowFigureButton(const ui::ControlDecl& control, ui::DialogModel& model,
+                           QWidget* parent) {
+  auto& dialog = static_cast<CArrowDlg&>(model);
+  for (int k = 0; k < static_cast<int>(CArrowDlg::kFigureButtons.size()); ++k) {
+    if (control.id != CArrowDlg::kFigureButtons[k]) continue;
+    QAbstractButton* button = ui::MakePictureButton(dialog.m_FigureButtons[k], QSize(24, 28), parent);
+    const int id = control.id;
+    QObject::connect(button, &QAbstractButton::clicked, [&dialog, id, button] {
+      dialog.PressButton(id);
+      if (QWidget* row = button->parentWidget()) row->update();
+    });
+    return button;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void InstallQtAnnotationDialogs() {
@@ -84,6 +104,8 @@ void InstallQtAnnotationDialogs() {
   for (int id : {kClassicSizePage, kFigureSizePage})
     ui::DialogWidget::SetPictureFactory(id, SizePageButton);
   ui::DialogWidget::SetPictureFactory(kShapePickerDialog, PickerGrid);
+  RegisterArrowPictures();
+  ui::DialogWidget::SetPictureFactory(CArrowDlg::kTemplateId, ArrowFigureButton);
 }
 
 }  // namespace commands::annotation

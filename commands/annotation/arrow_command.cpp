@@ -1,0 +1,328 @@
+#include "commands/annotation/arrow_command.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/command_dispatch.h"
+#include "command/command_view.h"
+#include "commands/annotation/annotation_scale.h"
+#include "commands/draw/option_dialog.h"
+#include "document/chain_document.h"
+#include "document/orvane_doc.h"
+#include "platform/user_services.h"
+
+namespace commands::annotation {
+
+namespace {
+
+using command::Point2d;
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+
+bool SamePoint(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
+bool Sided(int figure) { return figure == 2 || figure == 8; }
+
+void ResetBuffer(std::vector<PrimitiveRecord>* buffer) {
+  buffer->assign(CArrow::kBufferRecords, geometry::EndMarkerRecord());
+}
+
+}  // namespace
+
+CArrow::CArrow() : OptionDialog(std::make_unique<CArrowDlg>()) {}
+CArrow::~CArrow() = default;
+
+std::vector<draw::SettingBinding> CArrow::Settings() {
+  return {{"Figure", &Figure, 0},         {"AnEnd", &AnEnd, 0},
+          {"Opl", &Opl, 0},               {"ActiveChk", &ActiveChk, 0},
+          {"OutSizeChk", &OutSizeChk, 0}, {"PolyLineChk", &PolyLineChk, 0},
+          {"Length", &Length, 1000.0},    {"Angle", &Angle, 30.0},
+          {"LengthInc", &LengthInc, 1.0}, {"AngleInc", &AngleInc, 5.0}};
+}
+
+int CArrow::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
+  if (!draw::StartWithSettings(*this, view, document, mode, kSection, Settings())) return 0;
+  // The figure indexes the head counts and the buttons: a stored value out
+  // of range reads as the nearest one.
+  Figure = std::clamp(Figure, 0, kArrowFigures - 1);
+  AnEnd = std::clamp(AnEnd, 0, 1);
+  View = view;
+  Document = document;
+  Step = 0;
+  FirstPoint = SecondPoint = {};
+  ResetBuffer(&PreviewRecords);
+  ResetBuffer(&ResultRecords);
+  ResetBuffer(&SourceRecords);
+  for (int f = 0; f < kArrowFigures; ++f) HeadRecordCount[f] = annotation::HeadRecordCount(f);
+  draw::DialogOrBegin(*this, [this] { BeginStep(); });
+  return 0;
+}
+
+int CArrow::End() {
+  const int result = command::CCommand::End();
+  PreviewRecords.clear();
+  ResultRecords.clear();
+  SourceRecords.clear();
+  Step = 0;
+  PickLength = PickAngle = 0;
+  return result;
+}
+
+int CArrow::ShowOptionDialog() {
+  CArrowDlg& d = *OptionDialog;
+  d.Figure = Figure;
+  d.AnEnd = AnEnd;
+  d.Opl = Opl;
+  d.Length = Length;
+  d.Angle = Angle;
+  d.ActiveChk = ActiveChk;
+  d.OutSizeChk = OutSizeChk;
+  d.PolyLineChk = PolyLineChk;
+  d.PickLength = 0;
+  d.PickAngle = 0;
+  d.LengthInc = LengthInc;
+  d.AngleInc = AngleInc;
+  draw::ShowCommandDialog(*this, d);
+  return 0;
+}
+
+int CArrow::OptionDialogClosed(int result) {
+  if (!draw::DialogConfirmed(*this, result)) return 0;
+  CArrowDlg& d = *OptionDialog;
+  AnEnd = std::clamp(d.AnEnd, 0, 1);
+  Figure = std::clamp(d.Figure, 0, kArrowFigures - 1);
+  Opl = d.Opl;
+  Length = d.Length;
+  Angle = d.Angle;
+  ActiveChk = d.ActiveChk;
+  OutSizeChk = d.OutSizeChk;
+  PolyLineChk = d.PolyLineChk;
+  LengthInc = d.LengthInc;
+  AngleInc = d.AngleInc;
+  PickLength = d.PickLength;
+  PickAngle = d.PickAngle;
+  d.PickLength = d.PickAngle = 0;
+  if (PickLength) {
+    draw::RequestMeasure(*this, draw::Measure::kDistance);
+    return 0;
+  }
+  if (PickAngle) {
+    draw::RequestMeasure(*this, draw::Measure::kSweepAngle);
+    return 0;
+  }
+  // The settings are written only once the values have passed; a value
+  // about to be measured is checked at the next OK.
+  if (!(Length > 0) || !std::isfinite(Length)) {
+    platform::ShowMessage(kMessageLength, platform::kMbOk);
+    RequestOptionDialog();
+    return 0;
+  }
+  if (IsArrowAngleRefused(Figure, Angle)) {
+    platform::ShowMessage(kMessageAngle, platform::kMbOk);
+    RequestOptionDialog();
+    return 0;
+  }
+  draw::SaveSettings(kSection, Settings());
+  Step = 0;
+  BeginStep();
+  return 0;
+}
+
+void CArrow::OnInputDone(int result, command::CommandView*) {
+  double value = 0;
+  if (PickLength && draw::TakeMeasurement(result, draw::Measure::kDistance, nullptr, &value)) {
+    Length = Document ? FromDrawingLength(*Document, value, OutSizeChk != 0) : value;
+  } else if (PickAngle &&
+             draw::TakeMeasurement(result, draw::Measure::kSweepAngle, nullptr, &value)) {
+    Angle = value;
+  }
+  PickLength = PickAngle = 0;
+  RequestOptionDialog();
+}
+
+ArrowHeadSpec CArrow::HeadSpec() const {
+  ArrowHeadSpec spec;
+  spec.figure = Figure;
+  spec.both_ends = AnEnd;
+  spec.length = Document ? ToDrawingLength(*Document, Length, OutSizeChk != 0) : Length;
+  spec.angle = Angle;
+  spec.dir_x = ThirdPoint.x;
+  spec.dir_y = ThirdPoint.y;
+  return spec;
+}
+
+int CArrow::MakeHeadsOnLine(PrimitiveRecord shaft, PrimitiveRecord* out) const {
+  return annotation::MakeHeadsOnLine(HeadSpec(), shaft, out);
+}
+
+void CArrow::BeginStep() {
+  draw::StepRow row;
+  if (Opl == 0) {
+    row.prompt = kPromptPick;
+    row.snap = 0;
+    row.input_kind = command::kKindSelect;
+    draw::PostStep(*this, &Request, row, Document);
+    return;
+  }
+  ActiveChk = 1;
+  if (Step == 0) {
+    row.prompt = kPromptFirst;
+  } else {
+    if (View) View->SetLastPoint({FirstPoint.x, FirstPoint.y, 0.0});
+    row.preview = PreviewRecords.data();
+    row.preview_count = ArrowRecordCount(Figure, AnEnd);
+    row.only_this_document = true;
+    if (Step == 1) {
+      ResetBuffer(&PreviewRecords);
+      row.preview = PreviewRecords.data();
+      row.prompt = kPromptSecond;
+    } else {
+      row.prompt = kPromptDirection;
+      row.snap = 0;
+      row.input_kind = command::kKindSelect;
+      row.shape = command::kShapeLine2D;
+      row.anchor = {(FirstPoint.x + SecondPoint.x) / 2, (FirstPoint.y + SecondPoint.y) / 2};
+    }
+  }
+  draw::PostStep(*this, &Request, row, Document);
+}
+
+void CArrow::OnPoint(command::CommandView* view) {
+  if (Opl != 0) {
+    OnPointByPoints(view);
+    return;
+  }
+  if (draw::StepsBack(Request)) {
+    Step = 0;
+    draw::BackFromFirstStep(*this, true);
+    return;
+  }
+  // Heads on picked figures come later: a pick finds nothing yet.
+  if (Request.button == 1) platform::ErrorBeep();
+  BeginStep();
+}
+
+Point2d CArrow::Constrained(command::CommandView* view, Point2d p) const {
+  if (!view) return p;
+  command::Point3d anchor{FirstPoint.x, FirstPoint.y, 0.0};
+  command::Point3d point{p.x, p.y, 0.0};
+  if (view->DrafterOn()) {
+    const command::Point3d a = view->RotateToView(anchor);
+    const command::Point3d b = view->RotateToView(point);
+    point = view->RotateToWorld(view->ConstrainOrtho(a, b));
+  } else {
+    point = view->ConstrainOrtho(anchor, point);
+  }
+  return {point.x, point.y};
+}
+
+PrimitiveRecord CArrow::ShaftRecord() const {
+  PrimitiveRecord r{};
+  if (Document) Document->GetCurrentAttributes(&r);
+  r.set_type(geometry::OBJ_LINE);
+  r.set_nrec(1);
+  Set(&r, line::x1, FirstPoint.x);
+  Set(&r, line::y1, FirstPoint.y);
+  Set(&r, line::x2, SecondPoint.x);
+  Set(&r, line::y2, SecondPoint.y);
+  return r;
+}
+
+void CArrow::OnPointByPoints(command::CommandView* view) {
+  if (draw::StepsBack(Request)) {
+    if (Step == 0) {
+      draw::BackFromFirstStep(*this, true);
+      return;
+    }
+    --Step;
+    BeginStep();
+    return;
+  }
+  if (Request.button != 1 || !view) {
+    BeginStep();
+    return;
+  }
+  const Point2d p{Request.world.x, Request.world.y};
+  if (Step == 0) {
+    View = view;
+    Document = view->Document();
+    if (Document) Document->Compact();
+    FirstPoint = p;
+    SourceRecords.assign(kBufferRecords, geometry::EndMarkerRecord());
+    Step = 1;
+    BeginStep();
+    return;
+  }
+  if (view->Document() != Document) {
+    BeginStep();
+    return;
+  }
+  if (Step == 1) {
+    const Point2d second = (Request.flags & command::kFlagShift) ? Constrained(view, p) : p;
+    if (SamePoint(second, FirstPoint)) {
+      platform::ErrorBeep();
+      BeginStep();
+      return;
+    }
+    SecondPoint = second;
+    ThirdPoint = second;
+    SourceRecords[0] = ShaftRecord();
+    SourceRecords[1] = geometry::EndMarkerRecord();
+    if (Sided(Figure)) {
+      Step = 2;
+      BeginStep();
+      return;
+    }
+    AddArrow();
+    return;
+  }
+  if (SamePoint(p, FirstPoint) || SamePoint(p, SecondPoint)) {
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
+  ThirdPoint = p;
+  AddArrow();
+}
+
+void CArrow::AddArrow() {
+  const int n = MakeHeadsOnLine(SourceRecords[0], ResultRecords.data());
+  if (n < 0 || !Document) {
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
+  Document->BeginUndoStep();
+  geometry::AddRecordsOptions options;
+  options.clear_links = true;
+  options.message_id = kMessageFull;
+  if (!geometry::AddRecordsToDocument(*Document, ResultRecords.data(), n, options, nullptr,
+                                      nullptr)) {
+    // The drawing is full: say so where it stays readable and stop, rather
+    // than going on against the message.
+    EndWithMessage(kMessageFull);
+    return;
+  }
+  Step = 0;
+  BeginStep();
+}
+
+void CArrow::UpdateRubberBand() {
+  if (Opl == 0 || (Step != 1 && Step != 2) || !Document) return;
+  const Point2d cursor{Request.world.x, Request.world.y};
+  if (Step == 1) {
+    SecondPoint = (Request.flags & command::kFlagShift) ? Constrained(View, cursor) : cursor;
+    ThirdPoint = cursor;
+  } else {
+    ThirdPoint = cursor;
+  }
+  if (PreviewRecords.size() < kBufferRecords) return;
+  const int n = MakeHeadsOnLine(ShaftRecord(), PreviewRecords.data());
+  if (n >= 0) Request.rubber_count = n;
+}
+
+void RegisterAnnotationCommands() {
+  RegisterArrowPictures();
+  RegisterCommandClass("ARROW", [] { return std::make_unique<CArrow>(); });
+}
+
+}  // namespace commands::annotation
