@@ -425,6 +425,8 @@ void ArchiveSeeds() {
     for (const std::string& target : k.targets) Write(target, k.file, bytes);
   }
   std::filesystem::remove_all(folder);
+}
+
 // The attribute list as its dialog writes it: names with blanks, commas and
 // half-width kana, every value at the ends of its range; and a short file
 // with a line out of range and an empty line ending it.
@@ -439,9 +441,6 @@ void AttributeListSeeds() {
   Write("attribute_list", "SHORT.TXT",
         platform::Utf8ToCp932("3,4,5,6,7,名前,8\r\n0,0,0,0,70000,x\r\n\r\n9,9,9,9,9,after,9\r\n"));
 }
-
-}  // namespace
-
 
 // Small pictures of every depth in every format the image editor reads.
 void ImageSeeds() {
@@ -513,6 +512,8 @@ void ImageSeeds() {
   EncodeRAW(grey, layout, &bytes);
   Write("image_raw", "GREY-FLIPPED.RAW", std::string("\x01\x00\x01\x05\x05\x00\x00\x00", 8) + bytes);
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
