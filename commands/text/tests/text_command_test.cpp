@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "command/testing/command_harness.h"
+#include "commands/text/text_command.h"
+#include "commands/text/text_entry_dialog.h"
+#include "geometry/record_walk.h"
+#include "platform/messages.h"
+#include "text/dialogs/text_dialog_templates.h"
+#include "text/style_record.h"
+
+namespace commands::text {
+namespace {
+
+namespace sf = ::text::style_field;
+namespace tf = geometry::fields::text;
+using geometry::PrimitiveRecord;
+constexpr unsigned kCtrl = command::kFlagCtrl;
+
+class TextCommandTest : public ::testing::Test {
+ protected:
+  TextCommandTest() {
+    RegisterTextCommand();
+    h.app().CreateCommands();
+    h.app().settings.CtrlRAngle = 45;
+    ::text::TextStyle style{};
+    h.app().GetDefaultTextStyle(&style);
+    ::text::SetStyleDouble(&style, sf::kHeight, 3.5);
+    ::text::SetStyleDouble(&style, sf::kWidth, 3.5);
+    ::text::SetStyleFaceName(&style, ::text::kVectorFontFace);
+    h.app().current_text_setting.style = style;
+  }
+
+  CText* Start() {
+    EXPECT_TRUE(h.app().OnMenuCommand(CText::kCommandId));
+    h.RunUntilIdle();
+    return dynamic_cast<CText*>(h.app().current_command());
+  }
+  CTextEntryDlg* Dialog() { return dynamic_cast<CTextEntryDlg*>(h.app().CurrentOptionDialog()); }
+  // Types into the entry dialog and presses one of its buttons (OK by
+  // default), as the user does.
+  void Enter(const std::string& text, int button = 1,
+             const std::map<int, std::string>& values = {},
+             const std::map<int, bool>& checks = {}) {
+    CTextEntryDlg* d = Dialog();
+    ASSERT_NE(d, nullptr);
+    d->UserSetText(CTextEntryDlg::kText, text);
+    for (const auto& [id, value] : values) d->UserSetText(id, value);
+    for (const auto& [id, on] : checks) d->UserSetChecked(id, on);
+    d->PressButton(button);
+    h.RunUntilIdle();
+  }
+  void MoveTo(double x, double y) {
+    command::InputRequest* r = h.app().current_request();
+    if (!r) return;
+    r->world = {x, y, 0};
+    if (command::CCommand* c = h.app().current_command()) c->UpdateRubberBand();
+  }
+  std::vector<const PrimitiveRecord*> Texts() {
+    std::vector<const PrimitiveRecord*> texts;
+    for (geometry::PrimitiveSpan p :
+         geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count())) {
+      const PrimitiveRecord* r = h.doc().records() + p.index;
+      if (r->type() == geometry::OBJ_TEXT) texts.push_back(r);
+    }
+    return texts;
+  }
+  std::string StringOf(const PrimitiveRecord* t) {
+    std::string s;
+    h.doc().GetTextString(t, &s, nullptr);
+    return s;
+  }
+
+  command::testing::CommandHarness h;
+};
+
+TEST(TextPreviewRoom, GrowsWithTheTextFrom48Bytes) {
+  const std::pair<std::size_t, int> cases[] = {{0, 5}, {47, 5}, {48, 5}, {96, 6}, {480, 14}};
+  for (const auto& [bytes, records] : cases)
+    EXPECT_EQ(CText::PreviewRecords(bytes), records) << bytes;
+}
+
+TEST_F(TextCommandTest, FreePlacementWritesOneTextPerClickEachItsOwnUndoStep) {
+  CText* cmd = Start();
+  ASSERT_NE(cmd, nullptr);
+  ASSERT_NE(Dialog(), nullptr);
+  Enter("ABC");
+  EXPECT_EQ(h.last_prompt(), "文字の位置を指示");
+  ASSERT_NE(cmd->preview(), nullptr);
+  EXPECT_EQ(cmd->preview()[0].type(), geometry::OBJ_TEXT);
+
+  // The preview follows the cursor.
+  MoveTo(120, 80);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::x), 120);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::y), 80);
+
+  const int steps = h.undo_steps();
+  h.ClickAt(100, 200);
+  h.ClickAt(300, 400);
+  ASSERT_EQ(Texts().size(), 2u);
+  EXPECT_EQ(h.undo_steps(), steps + 2);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::x), 100);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::y), 200);
+  EXPECT_DOUBLE_EQ(Get(Texts()[1], tf::x), 300);
+  EXPECT_EQ(StringOf(Texts()[0]), "ABC");
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::takasa), 3.5);
+  EXPECT_EQ(cmd->step(), 4);
+  EXPECT_EQ(h.beeps(), 0);
+
+  // The right button brings the dialog back with the text kept.
+  h.ClickAt(0, 0, 2);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->Control(CTextEntryDlg::kText).text, "ABC");
+}
+
+TEST_F(TextCommandTest, CtrlClicksTurnThePreviewAndTheTextsWritten) {
+  CText* cmd = Start();
+  Enter("AB");
+  h.ClickAt(10, 10, 1, kCtrl);
+  h.ClickAt(10, 10, 1, kCtrl);
+  EXPECT_EQ(Texts().size(), 0u);
+  EXPECT_DOUBLE_EQ(cmd->extra_angle(), 90);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::kaiten), 90);
+  h.ClickAt(10, 10, 2, kCtrl);
+  EXPECT_DOUBLE_EQ(cmd->extra_angle(), 45);
+  EXPECT_EQ(Dialog(), nullptr);
+  h.ClickAt(50, 60);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::kaiten), 45);
+  // A new OK starts unturned.
+  h.ClickAt(0, 0, 2);
+  Enter("AB");
+  EXPECT_DOUBLE_EQ(cmd->extra_angle(), 0);
+}
+
+TEST_F(TextCommandTest, RotationAndOffsetsMoveTheTextAlongItsOwnAxes) {
+  Start();
+  Enter("AB", 1,
+        {{CTextEntryDlg::kRotation, "90"}, {CTextEntryDlg::kOffsetX, "10"},
+         {CTextEntryDlg::kOffsetY, "5"}},
+        {{CTextEntryDlg::kRotateOn, true}, {CTextEntryDlg::kOffsetXOn, true},
+         {CTextEntryDlg::kOffsetYOn, false}});
+  h.ClickAt(100, 100);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_NEAR(Get(Texts()[0], tf::x), 100, 1e-9);
+  EXPECT_NEAR(Get(Texts()[0], tf::y), 110, 1e-9);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::kaiten), 90);
+}
+
+TEST_F(TextCommandTest, AnEmptyTextIsRefusedAndTheDialogComesBack) {
+  Start();
+  Enter("");
+  EXPECT_EQ(h.last_message(), "文字列が入力されていません");
+  EXPECT_NE(Dialog(), nullptr);
+  EXPECT_EQ(h.records(), 0);
+}
+
+TEST_F(TextCommandTest, HeightZeroIsRefusedByTheDialog) {
+  Start();
+  Enter("AB", 1, {{::text::kTsHeight, "0"}});
+  EXPECT_EQ(h.last_message(), "文字高さには０以下の数は入力できません");
+  EXPECT_NE(Dialog(), nullptr);
+}
+
+TEST_F(TextCommandTest, DrawingRangeGivesTheSameBoxFromEitherCornerAndDropsTheRotation) {
+  CText* cmd = Start();
+  Enter("AB", 1, {{CTextEntryDlg::kRotation, "30"}},
+        {{::text::kTsDrawingRange, true}, {CTextEntryDlg::kRotateOn, true}});
+  EXPECT_EQ(h.last_message(), "作図範囲指定のため回転角度は指示できません");
+  EXPECT_DOUBLE_EQ(cmd->placing_angle(), 0);
+  EXPECT_EQ(h.last_prompt(), "文字を記入する範囲の基点を指示");
+  h.ClickAt(10, 20);
+  EXPECT_EQ(h.last_prompt(), "文字を記入する範囲の目的点を指示");
+  const int steps = h.undo_steps();
+  h.ClickAt(110, 70);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  // The dialog returns after each range.
+  ASSERT_NE(Dialog(), nullptr);
+  Enter("AB");
+  h.ClickAt(110, 70);
+  h.ClickAt(10, 20);
+  ASSERT_EQ(Texts().size(), 2u);
+  for (int field : {0, 1}) {
+    const geometry::RecordField<double> f = field == 0 ? tf::x : tf::y;
+    EXPECT_DOUBLE_EQ(Get(Texts()[0], f), Get(Texts()[1], f));
+  }
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::x), 10);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::y), 70);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::kaiten), 0);
+  // Same corner, same box: the two texts are written alike.
+  EXPECT_EQ(std::memcmp(Texts()[0], Texts()[1], 2 * sizeof(PrimitiveRecord)), 0);
+}
+
+TEST_F(TextCommandTest, RangeStepsGoBackOneStepWithTheRightButton) {
+  CText* cmd = Start();
+  Enter("AB", 1, {}, {{::text::kTsDrawingRange, true}});
+  h.ClickAt(10, 20);
+  EXPECT_EQ(cmd->step(), 3);
+  h.ClickAt(10, 20, 2);
+  EXPECT_EQ(cmd->step(), 2);
+  h.ClickAt(10, 20, 2);
+  EXPECT_NE(Dialog(), nullptr);
+}
+
+TEST_F(TextCommandTest, EvenlySpacedStyleAsksBaseAndEndAndFitsTheText) {
+  CText* cmd = Start();
+  Enter("ABCD", 1, {}, {{::text::kTsFitWidth, true}});
+  EXPECT_EQ(h.last_prompt(), "均等記入文字の基点を指示");
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.last_prompt(), "均等記入文字の目的点を指示");
+  // The band from A to the cursor: four lines.
+  MoveTo(0, 100);
+  ASSERT_NE(cmd->preview(), nullptr);
+  EXPECT_EQ(cmd->preview_count(), 5);
+  EXPECT_EQ(cmd->preview()[0].type(), geometry::OBJ_LINE);
+  EXPECT_DOUBLE_EQ(cmd->placing_angle(), 90);
+  h.ClickAt(0, 100);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::kaiten), 90);
+  EXPECT_EQ(cmd->step(), 0);
+}
+
+TEST_F(TextCommandTest, AMeasuredRotationComesBackIntoTheDialog) {
+  Start();
+  Dialog()->UserSetText(CTextEntryDlg::kText, "AB");
+  Dialog()->PressButton(CTextEntryDlg::kPickRotation);
+  h.RunUntilIdle();
+  EXPECT_EQ(Dialog(), nullptr);
+  h.ClickAt(0, 0);
+  h.ClickAt(10, 10);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->Control(CTextEntryDlg::kRotation).text.substr(0, 2), "45");
+  EXPECT_EQ(Dialog()->Control(CTextEntryDlg::kText).text, "AB");
+}
+
+TEST_F(TextCommandTest, CancelMakesTheDialogsStyleCurrentAndEnds) {
+  Start();
+  Dialog()->UserSetText(::text::kTsHeight, "7");
+  Dialog()->PressButton(2);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(h.records(), 0);
+}
+
+}  // namespace
+}  // namespace commands::text
