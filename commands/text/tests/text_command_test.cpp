@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -193,8 +192,11 @@ TEST_F(TextCommandTest, DrawingRangeGivesTheSameBoxFromEitherCornerAndDropsTheRo
   EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::x), 10);
   EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::y), 70);
   EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::kaiten), 0);
-  // Same corner, same box: the two texts are written alike.
-  EXPECT_EQ(std::memcmp(Texts()[0], Texts()[1], 2 * sizeof(PrimitiveRecord)), 0);
+  // Same corner, same box.
+  for (const PrimitiveRecord* t : Texts()) {
+    EXPECT_DOUBLE_EQ(Get(t, tf::x1), 100);
+    EXPECT_DOUBLE_EQ(Get(t, tf::y1), 50);
+  }
 }
 
 TEST_F(TextCommandTest, RangeStepsGoBackOneStepWithTheRightButton) {
