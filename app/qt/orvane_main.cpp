@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     commands::draw::RegisterDrawCommands();
     commands::edit::RegisterEditCommands();
     commands::text::RegisterTextStyleCommands();
+    commands::text::RegisterTextCommand();
     commands::layer::RegisterLayerCommands();
     commands::layer::RegisterAttributeDialogWidgets();
     commands::layer::RegisterLayerDialogWidgets();

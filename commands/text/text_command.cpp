@@ -9,8 +9,12 @@
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/text/text_entry_dialog.h"
+#include "command/command_picks.h"
 #include "document/orvane_doc.h"
+#include "document/text_edit.h"
 #include "geometry/angles.h"
+#include "platform/cp932.h"
+#include "text/text_string.h"
 #include "platform/user_services.h"
 
 namespace commands::text {
@@ -94,7 +98,7 @@ int CText::ShowOptionDialog() {
   d.StyleIndex = style_index_;
   d.Style = style_;
   d.SpareString = spare_;
-  d.Text = text_;
+  d.Text = platform::Cp932ToUtf8(text_);
   d.Rotation = Normalized(dialog_angle_);
   d.Origin = origin_;
   d.RotateEnabled = rotate_enabled_;
@@ -127,7 +131,8 @@ int CText::OptionDialogClosed(int result) {
   style_index_ = d.StyleIndex;
   style_ = d.Style;
   spare_ = d.SpareString;
-  text_ = d.Text;
+  // Records hold CP932; the dialog shows UTF-8.
+  text_ = platform::Utf8ToCp932(d.Text);
   placing_angle_ = dialog_angle_ = d.Rotation;
   origin_ = d.Origin & 0xFFFF;
   rotate_enabled_ = d.RotateEnabled;
@@ -137,6 +142,8 @@ int CText::OptionDialogClosed(int result) {
   offset_y_enabled_ = d.OffsetYEnabled;
   use_attribute_list_ = d.UseAttributeList;
   request_ = d.Request;
+  prefix_ = platform::Utf8ToCp932(d.Prefix);
+  suffix_ = platform::Utf8ToCp932(d.Suffix);
   draw::SaveSettings(kSection, Settings());
   switch (request_) {
     case 0: {
@@ -177,6 +184,27 @@ int CText::OptionDialogClosed(int result) {
     case CTextEntryDlg::kPickRotation:
       draw::RequestMeasure(*this, draw::Measure::kDirectionAngle);
       return 0;
+    case CTextEntryDlg::kRequestFitWidth:
+    case CTextEntryDlg::kRequestFitSpacing:
+    case CTextEntryDlg::kRequestReplace:
+      if (text_.empty()) {
+        platform::ShowMessage(kMessageNoText, platform::kMbOk);
+        ReopenDialog();
+        return 0;
+      }
+      MakeCurrentStyle();
+      placing_angle_ = extra_angle_ = 0;
+      size_factor_ = draw::UnitRatio(doc_);
+      step_ = request_ == CTextEntryDlg::kRequestReplace ? 5 : 0;
+      BeginStep();
+      return 0;
+    case kRequestTextFromDrawing:
+    case CTextEntryDlg::kRequestTextStyle:
+    case kRequestTextRotation:
+    case kRequestTextOrigin:
+    case kRequestTextAll:
+      RequestPoints(1, 0);
+      return 0;
     default:
       // What else the dialog may ask is not taken here; it comes back.
       ReopenDialog();
@@ -184,7 +212,53 @@ int CText::OptionDialogClosed(int result) {
   }
 }
 
-void CText::OnInputDone(int result, command::CommandView*) {
+bool CText::TakeFromPickedText(command::CommandView* view) {
+  COrvaneApp* app = TheApp();
+  if (!app || !view || !doc_) return false;
+  command::CommandPicks* picks = view->Picks();
+  const command::Point3d p = app->entered_point(0);
+  const int index = picks ? picks->PickText({p.x, p.y}) : -1;
+  if (index < 0) return false;
+  ::text::TextStyle style{};
+  std::string raw;
+  double rotation = 0;
+  std::uint16_t origin = 0;
+  std::int8_t style_index = -1;
+  double value = 0;
+  if (!document::GetTextAttributes(*doc_, index, &style, &raw, nullptr, &rotation, &origin,
+                                   &style_index, &value))
+    return false;
+  if (request_ == kRequestTextFromDrawing) {
+    // The picked string goes between the parts around the selection.
+    if (!raw.empty()) text_ = prefix_ + raw + suffix_;
+    return true;
+  }
+  if (request_ == CTextEntryDlg::kRequestTextStyle || request_ == kRequestTextAll) {
+    style_ = style;
+    style_index_ = style_index;
+  }
+  if (request_ == kRequestTextRotation || request_ == kRequestTextAll) dialog_angle_ = rotation;
+  if (request_ == kRequestTextOrigin || request_ == kRequestTextAll) origin_ = origin;
+  return true;
+}
+
+void CText::OnInputDone(int result, command::CommandView* view) {
+  const bool text_pick = request_ == kRequestTextFromDrawing ||
+                         request_ == CTextEntryDlg::kRequestTextStyle ||
+                         request_ == kRequestTextRotation || request_ == kRequestTextOrigin ||
+                         request_ == kRequestTextAll;
+  if (text_pick) {
+    if (result != 1) {
+      style_index_ = -1;
+    } else if (!TakeFromPickedText(view ? view : view_)) {
+      // Nothing to take there: the point is asked again.
+      platform::ErrorBeep();
+      RequestPoints(1, 0);
+      return;
+    }
+    ReopenDialog();
+    return;
+  }
   const bool angle = request_ == ::text::kPickSlant || request_ == CTextEntryDlg::kPickRotation;
   double value = 0;
   if (!draw::TakeMeasurement(result, angle ? draw::Measure::kDirectionAngle
@@ -323,10 +397,16 @@ bool CText::CreateText() {
   double angle = extra_angle_ + placing_angle_ + DrafterAngle();
   if (request_ == CTextEntryDlg::kRequestFitWidth ||
       request_ == CTextEntryDlg::kRequestFitSpacing) {
-    // The text primitive keeps itself fitted between the two points.
-    box_w = std::hypot(b_.x - a_.x, b_.y - a_.y);
-    box_h = 0;
-    angle = DirectionDeg(a_, b_);
+    if (style_.bytes[sf::kFitKind] != 0) {
+      // The text primitive keeps itself fitted between the two points.
+      box_w = std::hypot(b_.x - a_.x, b_.y - a_.y);
+      box_h = 0;
+      angle = DirectionDeg(a_, b_);
+    } else {
+      at = FitNow();
+      box_w = box_h = 0;
+      angle = placing_angle_;
+    }
   }
   angle = Normalized(angle);
   const Point2d off = TurnedOffsets(angle);
@@ -334,6 +414,69 @@ bool CText::CreateText() {
                                                 angle, origin_, style_);
   if (index < 0) return false;
   return draw::CommitOrBeep(*this, doc_, index);
+}
+
+bool CText::ReplacePickedText(command::CommandView* view, Point2d p) {
+  command::CommandPicks* picks = view ? view->Picks() : nullptr;
+  const int index = picks ? picks->PickText(p) : -1;
+  if (index < 0 || !doc_) return false;
+  ::text::TextStyle style{};
+  std::string raw;
+  double rotation = 0, value = 0;
+  std::uint16_t origin = 0;
+  std::int8_t style_index = -1;
+  if (!document::GetTextAttributes(*doc_, index, &style, &raw, nullptr, &rotation, &origin,
+                                   &style_index, &value))
+    return false;
+  // A text inside a block reference is refused there, silently.
+  document::ReplaceTextOfPrimitive(*doc_, index, text_);
+  return true;
+}
+
+Point2d CText::FitNow() {
+  // Sizes in text-size units.
+  const bool output = StyleFlag(sf::kScaleIndependent);
+  const double paper = output && doc_ ? doc_->page_settings().drawing_scale * size_factor_ : 1.0;
+  const double divisor = paper > 0 ? paper : 1.0;
+  double h = ::text::StyleDouble(style_, sf::kHeight) / divisor;
+  double w = ::text::StyleDouble(style_, sf::kWidth) / divisor;
+  double s = ::text::StyleDouble(style_, sf::kSpacing) / divisor;
+  if (w == 0) w = h;
+  const bool vertical = StyleFlag(sf::kVertical);
+  if (vertical) std::swap(h, w);
+  ::text::TextStyle fitted = style_;
+  fitted.bytes[sf::kBoxText] = 0;
+  style_index_ = -1;
+  const Point2d d{(b_.x - a_.x) / size_factor_, (b_.y - a_.y) / size_factor_};
+  placing_angle_ = DirectionDeg({0, 0}, d);
+  double length = std::hypot(d.x, d.y);
+  int single = 0, dbcs = 0;
+  ::text::CountLineChars(text_, &single, &dbcs);
+  const int k = single + dbcs;
+  const double ratio = doc_ ? doc_->text_values().single_byte_width_ratio : 0.5;
+  // The line layout gives a double-byte character the full width and a
+  // single-byte one the width times the half-width ratio.
+  const double units = dbcs + single * ratio;
+  if (request_ == CTextEntryDlg::kRequestFitWidth) {
+    s = k > 1 ? (length - units * w) / (k - 1) : 0.0;
+  } else {
+    w = units > 0 ? (length - (k - 1) * s) / units : 0.0;
+    if (w < 1e-9) {
+      w = h;
+      s = -h;
+    }
+    length = units * w + (k - 1) * s;
+  }
+  const int horizontal = origin_ & 3;
+  const double shift = horizontal == 1 ? length / 2 : horizontal == 2 ? length : 0.0;
+  const double a = placing_angle_ / kRadian;
+  if (vertical) std::swap(h, w);
+  ::text::SetStyleDouble(&fitted, sf::kHeight, h * divisor);
+  ::text::SetStyleDouble(&fitted, sf::kWidth, w * divisor);
+  ::text::SetStyleDouble(&fitted, sf::kSpacing, s * divisor);
+  // Later texts keep the fitted sizes.
+  style_ = fitted;
+  return {a_.x + shift * size_factor_ * std::cos(a), a_.y + shift * size_factor_ * std::sin(a)};
 }
 
 // ----- Steps
@@ -356,6 +499,11 @@ void CText::BeginStep() {
       row.prompt = kPromptRangeEnd;
       row.anchor = a_;
       row.shape = command::kShapeRectangle;
+      break;
+    case 5:
+      row.prompt = kPromptPosition;
+      row.input_kind = command::kKindSelect;
+      row.only_this_document = false;
       break;
     default:
       row.prompt = kPromptPosition;
@@ -419,6 +567,11 @@ void CText::OnPoint(command::CommandView* view) {
       box_width_ = box_height_ = 0;
       return ReopenDialog();
     }
+    case 5:
+      view_ = view;
+      if (view->Document()) doc_ = view->Document();
+      if (!ReplacePickedText(view, p)) platform::ErrorBeep();
+      break;
     default:
       a_ = p;
       if (draw::CtrlHeld(input_)) {

@@ -28,6 +28,11 @@ class CText : public command::CCommand {
   static constexpr int kPromptRangeBase = 44042, kPromptRangeEnd = 44043;
   static constexpr int kPromptPosition = 44044;
   static constexpr int kMessageRotationDropped = 44046, kMessageNoText = 44047;
+  // What the dialog's menu asks to take from a text of the drawing: its
+  // string, rotation, origin, or style, rotation and origin together (its
+  // style alone is CTextEntryDlg::kRequestTextStyle).
+  static constexpr int kRequestTextFromDrawing = 1079, kRequestTextRotation = 33119,
+                       kRequestTextOrigin = 33120, kRequestTextAll = 33121;
 
   CText();
   ~CText() override;
@@ -61,6 +66,10 @@ class CText : public command::CCommand {
   void BeginStep();
   void BuildPreview();
   bool CreateText();
+  // Evenly spaced at once, with a style that does not fit by itself: the
+  // spacing (fixed width) or the width (fixed spacing) that makes the first
+  // line run from A to B goes into the style; the text's position.
+  command::Point2d FitNow();
   // The offsets in drawing units, turned by `angle` degrees.
   command::Point2d TurnedOffsets(double angle) const;
   // Text-size units to drawing units: the unit factor, or for an
@@ -70,6 +79,12 @@ class CText : public command::CCommand {
   bool StyleFlag(int offset) const { return style_.bytes[offset] != 0; }
   void MakeCurrentStyle();
   void ReopenDialog();
+  // The picked text's string, style, rotation or origin by the request;
+  // false when no text is there or it cannot be read.
+  bool TakeFromPickedText(command::CommandView* view);
+  // Replace mode: the nearest text at `p` gets the command's string; false
+  // when there is none or it cannot be read.
+  bool ReplacePickedText(command::CommandView* view, command::Point2d p);
 
   std::unique_ptr<AppStyleDialogHost> host_;
   std::unique_ptr<CTextEntryDlg> dialog_;
@@ -89,7 +104,8 @@ class CText : public command::CCommand {
   int origin_ = 0;
   int rotate_enabled_ = 1, offset_x_enabled_ = 0, offset_y_enabled_ = 0;
   std::string spare_;
-  std::string text_;
+  std::string text_;  // CP932
+  std::string prefix_, suffix_;
   double box_height_ = 0.0, box_width_ = 0.0;
   int use_attribute_list_ = 0;
 };

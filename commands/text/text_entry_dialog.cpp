@@ -112,6 +112,10 @@ bool CTextEntryDlg::ExchangeData(bool save) {
 
 void CTextEntryDlg::ReadOwnFields() {
   Text = CCommandDialog::Text(kText);
+  // The edit keeps no selection here: the caret stands at the end, so a
+  // string taken from the drawing is appended.
+  Prefix = Text;
+  Suffix.clear();
   Rotation = ReadNumber(CCommandDialog::Text(kRotation), Rotation);
   OffsetX = ReadNumber(CCommandDialog::Text(kOffsetX), OffsetX);
   OffsetY = ReadNumber(CCommandDialog::Text(kOffsetY), OffsetY);

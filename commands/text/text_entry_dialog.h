@@ -36,6 +36,8 @@ class CTextEntryDlg : public ::text::CTextSizeDlg {
   // What the command hands in and takes back.
   std::string Text;  // UTF-8, lines separated by CR LF
   std::string SpareString;
+  // On OK: the text before and after the edit's selection.
+  std::string Prefix, Suffix;
   double Rotation = 0.0;
   int RotateEnabled = 1;
   double OffsetX = 0.0, OffsetY = 0.0;

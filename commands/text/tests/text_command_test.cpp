@@ -9,9 +9,12 @@
 #include "commands/text/text_command.h"
 #include "commands/text/text_entry_dialog.h"
 #include "geometry/record_walk.h"
+#include "platform/cp932.h"
 #include "platform/messages.h"
 #include "text/dialogs/text_dialog_templates.h"
 #include "text/style_record.h"
+#include "text/text_layout.h"
+#include <algorithm>
 
 namespace commands::text {
 namespace {
@@ -33,6 +36,14 @@ class TextCommandTest : public ::testing::Test {
     ::text::SetStyleDouble(&style, sf::kWidth, 3.5);
     ::text::SetStyleFaceName(&style, ::text::kVectorFontFace);
     h.app().current_text_setting.style = style;
+  }
+
+  static ::text::TextStyle Plain() {
+    ::text::TextStyle style{};
+    ::text::SetStyleDouble(&style, sf::kHeight, 3.5);
+    ::text::SetStyleDouble(&style, sf::kWidth, 3.5);
+    ::text::SetStyleFaceName(&style, ::text::kVectorFontFace);
+    return style;
   }
 
   CText* Start() {
@@ -248,6 +259,142 @@ TEST_F(TextCommandTest, CancelMakesTheDialogsStyleCurrentAndEnds) {
   h.RunUntilIdle();
   EXPECT_EQ(h.app().current_command(), nullptr);
   EXPECT_EQ(h.records(), 0);
+}
+
+
+TEST_F(TextCommandTest, JapaneseTextIsStoredInTheDrawingsCodePage) {
+  Start();
+  Enter("平面図");
+  h.ClickAt(10, 10);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(StringOf(Texts()[0]), platform::Utf8ToCp932("平面図"));
+}
+
+TEST_F(TextCommandTest, ReplaceModeGivesPickedTextsTheDialogsStringAndBeepsOnAMiss) {
+  const int old_text = h.doc().AddText("OLD", 50, 50, 0);
+  ASSERT_GE(old_text, 0);
+  h.view().picks_script.texts[command::testing::FakePicks::At({50, 50})] = old_text;
+  CText* cmd = Start();
+  Dialog()->UserSetText(CTextEntryDlg::kText, "NEW");
+  Dialog()->PressButton(CTextEntryDlg::kReplace);
+  h.RunUntilIdle();
+  EXPECT_EQ(cmd->step(), 5);
+  EXPECT_EQ(h.last_prompt(), "文字の位置を指示");
+  const int steps = h.undo_steps();
+  h.ClickAt(50, 50);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(StringOf(Texts()[0]), "NEW");
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  EXPECT_EQ(h.beeps(), 0);
+  h.ClickAt(400, 400);
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_EQ(cmd->step(), 5);
+  h.ClickAt(0, 0, 2);
+  EXPECT_NE(Dialog(), nullptr);
+}
+
+TEST_F(TextCommandTest, ReplaceWithAnEmptyTextIsRefused) {
+  Start();
+  Dialog()->PressButton(CTextEntryDlg::kReplace);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.last_message(), "文字列が入力されていません");
+  EXPECT_NE(Dialog(), nullptr);
+}
+
+TEST_F(TextCommandTest, CtrlReplaceWithAFitBoxAsksToFitNowAndClearsTheBox) {
+  Start();
+  CTextEntryDlg* d = Dialog();
+  d->UserSetText(CTextEntryDlg::kText, "AB");
+  d->UserSetChecked(::text::kTsFitSpacing, true);
+  d->ctrl_held = true;
+  d->PressButton(CTextEntryDlg::kReplace);
+  h.RunUntilIdle();
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_EQ(d->Style.bytes[::text::style_field::kFitKind], 0);
+  EXPECT_EQ(h.last_prompt(), "均等記入文字の基点を指示");
+}
+
+// Fitted now between A and B: the first line, as the layout measures it
+// (double-byte characters at full width, single-byte ones at the
+// half-width ratio), runs from A to B.
+TEST_F(TextCommandTest, FitNowMakesAMixedLineRunFromAToB) {
+  for (int request : {CTextEntryDlg::kRequestFitWidth, CTextEntryDlg::kRequestFitSpacing}) {
+    SCOPED_TRACE(request);
+    h.app().current_text_setting.style = TextCommandTest::Plain();
+    CText* cmd = Start();
+    CTextEntryDlg* d = Dialog();
+    d->UserSetText(CTextEntryDlg::kText, "AB平面");
+    d->UserSetChecked(request == CTextEntryDlg::kRequestFitWidth ? ::text::kTsFitWidth
+                                                                 : ::text::kTsFitSpacing,
+                      true);
+    d->ctrl_held = true;
+    d->PressButton(CTextEntryDlg::kReplace);
+    h.RunUntilIdle();
+    const std::size_t before = Texts().size();
+    h.ClickAt(0, 0);
+    h.ClickAt(100, 0);
+    ASSERT_EQ(Texts().size(), before + 1);
+    EXPECT_EQ(cmd->step(), 0);
+    const PrimitiveRecord* t = Texts().back();
+    ::text::TextLayoutContext context;
+    context.half_width_ratio = h.doc().text_values().single_byte_width_ratio;
+    double xs[5], ys[5];
+    ::text::GetTextOutline(t, 8, context, xs, ys);
+    EXPECT_NEAR(std::min({xs[0], xs[1], xs[2], xs[3]}), 0, 1e-6);
+    EXPECT_NEAR(std::max({xs[0], xs[1], xs[2], xs[3]}), 100, 1e-6);
+    h.ClickAt(0, 0, 2);
+    h.DialogCancel();
+  }
+}
+
+TEST_F(TextCommandTest, FitNowFixedSpacingTooShortTakesTheHeightAsWidth) {
+  ::text::TextStyle style = Plain();
+  ::text::SetStyleDouble(&style, ::text::style_field::kSpacing, 10);
+  h.app().current_text_setting.style = style;
+  CText* cmd = Start();
+  CTextEntryDlg* d = Dialog();
+  d->UserSetText(CTextEntryDlg::kText, "ABCD");
+  d->UserSetChecked(::text::kTsFitSpacing, true);
+  d->ctrl_held = true;
+  d->PressButton(CTextEntryDlg::kReplace);
+  h.RunUntilIdle();
+  h.ClickAt(0, 0);
+  h.ClickAt(5, 0);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_DOUBLE_EQ(::text::StyleDouble(cmd->style(), ::text::style_field::kWidth), 3.5);
+  EXPECT_DOUBLE_EQ(::text::StyleDouble(cmd->style(), ::text::style_field::kSpacing), -3.5);
+}
+
+TEST_F(TextCommandTest, StringAndRotationTakenFromATextOfTheDrawing) {
+  ::text::TextStyle style = h.app().current_text_setting.style;
+  const int picked = h.doc().AddTextInBoxWithStyle("DOOR", 70, 30, 0, 0, 30, 0, style);
+  ASSERT_GE(picked, 0);
+  h.view().picks_script.texts[command::testing::FakePicks::At({70, 30})] = picked;
+  Start();
+  Dialog()->UserSetText(CTextEntryDlg::kText, "NO.");
+  Dialog()->PressButton(1);  // an OK first, so that the dialog can be asked back
+  h.RunUntilIdle();
+  h.ClickAt(0, 0, 2);
+
+  for (int request : {CText::kRequestTextFromDrawing, CText::kRequestTextRotation}) {
+    CTextEntryDlg* d = Dialog();
+    ASSERT_NE(d, nullptr);
+    // The dialog's menu items close it with their request code.
+    d->Request = request;
+    d->PickRequest = request;
+    d->PressButton(1);
+    h.RunUntilIdle();
+    EXPECT_EQ(Dialog(), nullptr);
+    // Nothing at the first point: a beep and the point again.
+    h.ClickAt(300, 300);
+    EXPECT_EQ(h.beeps(), 1);
+    EXPECT_EQ(Dialog(), nullptr);
+    h.ClickAt(70, 30);
+    h.user().beeps.clear();
+  }
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->Control(CTextEntryDlg::kText).text, "NO.DOOR");
+  EXPECT_EQ(Dialog()->Control(CTextEntryDlg::kRotation).text.substr(0, 2), "30");
 }
 
 }  // namespace
