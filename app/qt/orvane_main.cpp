@@ -23,6 +23,7 @@
 #include "commands/draw/draw_commands.h"
 #include "commands/edit/edit_commands.h"
 #include "commands/text/style_commands.h"
+#include "commands/text/text_command.h"
 #include "app/style_dialog_host.h"
 #include "text/dialogs/qt/text_dialog_widgets.h"
 #include "ui/qt/file_filters.h"

@@ -9,6 +9,7 @@
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/text/text_entry_dialog.h"
+#include "command/command_app.h"
 #include "command/command_picks.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
@@ -390,6 +391,31 @@ void CText::UpdateRubberBand() {
 
 // ----- Adding
 
+bool CText::ApplyAttributeList() {
+  const std::string name = style_.name();
+  command::CommandApp* app = command::TheCommandApp();
+  if (!use_attribute_list_ || name.empty() || !app || !doc_) return false;
+  bool pushed = false;
+  for (int number = 1; number <= 255; ++number) {
+    command::AttributeSetValues set;
+    if (!app->GetAttributeSet(number, &set) || set.name.empty()) continue;
+    if (!platform::EqualsCp932NoCase(platform::Utf8ToCp932(set.name), name)) continue;
+    if (!pushed) {
+      // Attributes that could not be saved are not changed either.
+      if (doc_->PushAttributes() != 1) return false;
+      pushed = true;
+    }
+    // When several entries match, the last one wins.
+    auto& current = doc_->current_attributes();
+    current.layer = static_cast<std::uint16_t>(set.layer);
+    current.color = static_cast<std::uint8_t>(set.color);
+    current.ltype = static_cast<std::uint8_t>(set.ltype);
+    current.width = static_cast<std::uint8_t>(set.width);
+    if (set.use_group) current.group = static_cast<std::uint16_t>(set.group);
+  }
+  return pushed;
+}
+
 bool CText::CreateText() {
   if (!doc_) return false;
   Point2d at = a_;
@@ -410,8 +436,10 @@ bool CText::CreateText() {
   }
   angle = Normalized(angle);
   const Point2d off = TurnedOffsets(angle);
+  const bool pushed = ApplyAttributeList();
   const int index = doc_->AddTextInBoxWithStyle(text_, at.x + off.x, at.y + off.y, box_w, box_h,
                                                 angle, origin_, style_);
+  if (pushed) doc_->PopAttributes();
   if (index < 0) return false;
   return draw::CommitOrBeep(*this, doc_, index);
 }

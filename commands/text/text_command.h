@@ -66,6 +66,9 @@ class CText : public command::CCommand {
   void BeginStep();
   void BuildPreview();
   bool CreateText();
+  // With the attribute list switched on: the entries named like the style
+  // set the drawing's current attributes (saved first); true when saved.
+  bool ApplyAttributeList();
   // Evenly spaced at once, with a style that does not fit by itself: the
   // spacing (fixed width) or the width (fixed spacing) that makes the first
   // line run from A to B goes into the style; the text's position.

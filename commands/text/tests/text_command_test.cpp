@@ -397,5 +397,31 @@ TEST_F(TextCommandTest, StringAndRotationTakenFromATextOfTheDrawing) {
   EXPECT_EQ(Dialog()->Control(CTextEntryDlg::kRotation).text.substr(0, 2), "30");
 }
 
+
+TEST_F(TextCommandTest, AttributeListEntriesNamedLikeTheStyleColourTheTextOnly) {
+  auto& sets = h.app().settings.AttribSets;
+  sets[4].name = "plan";
+  sets[4].layer = 3;
+  sets[4].color = 5;
+  sets[9].name = "PLAN";
+  sets[9].layer = 7;
+  sets[9].color = 9;
+  ::text::TextStyle style = Plain();
+  style.set_name("Plan");
+  h.app().settings.bUseSysTextStyle = 1;
+  ASSERT_GE(h.app().AddTextStyle(style), 0);
+  h.app().current_text_setting.style = style;
+  const auto before = h.doc().current_attributes();
+  Start();
+  Enter("AB", 1, {}, {{CTextEntryDlg::kAttributeList, true}});
+  h.ClickAt(10, 10);
+  ASSERT_EQ(Texts().size(), 1u);
+  // The last matching entry wins; the drawing's attributes come back.
+  EXPECT_EQ(Texts()[0]->layer(), 7);
+  EXPECT_EQ(Texts()[0]->color(), 9);
+  EXPECT_EQ(h.doc().current_attributes().layer, before.layer);
+  EXPECT_EQ(h.doc().current_attributes().color, before.color);
+}
+
 }  // namespace
 }  // namespace commands::text
