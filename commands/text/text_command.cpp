@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
@@ -315,9 +316,15 @@ Point2d CText::TurnedOffsets(double angle) const {
 void CText::BuildPreview() {
   if (preview_.empty()) {
     preview_count_ = PreviewRecords(text_.size());
-    preview_.assign(preview_count_ + kPreviewSpare, PrimitiveRecord{});
+    try {
+      preview_.assign(preview_count_ + kPreviewSpare, PrimitiveRecord{});
+    } catch (const std::bad_alloc&) {
+      // No preview; the steps go on without one.
+      preview_.clear();
+      preview_count_ = 0;
+    }
   }
-  if (!doc_) return;
+  if (!doc_ || preview_.empty()) return;
   const bool fit = request_ == CTextEntryDlg::kRequestFitWidth ||
                    request_ == CTextEntryDlg::kRequestFitSpacing;
   if (!fit) {

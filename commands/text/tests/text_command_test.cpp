@@ -30,14 +30,10 @@ class TextCommandTest : public ::testing::Test {
     RegisterTextCommand();
     h.app().CreateCommands();
     h.app().settings.CtrlRAngle = 45;
-    ::text::TextStyle style{};
-    h.app().GetDefaultTextStyle(&style);
-    ::text::SetStyleDouble(&style, sf::kHeight, 3.5);
-    ::text::SetStyleDouble(&style, sf::kWidth, 3.5);
-    ::text::SetStyleFaceName(&style, ::text::kVectorFontFace);
-    h.app().current_text_setting.style = style;
+    h.app().current_text_setting.style = Plain();
   }
 
+  // A vector-font style 3.5 high and wide.
   static ::text::TextStyle Plain() {
     ::text::TextStyle style{};
     ::text::SetStyleDouble(&style, sf::kHeight, 3.5);
@@ -252,7 +248,7 @@ TEST_F(TextCommandTest, AMeasuredRotationComesBackIntoTheDialog) {
   EXPECT_EQ(Dialog()->Control(CTextEntryDlg::kText).text, "AB");
 }
 
-TEST_F(TextCommandTest, CancelMakesTheDialogsStyleCurrentAndEnds) {
+TEST_F(TextCommandTest, CancelEndsTheCommandWithoutWriting) {
   Start();
   Dialog()->UserSetText(::text::kTsHeight, "7");
   Dialog()->PressButton(2);
@@ -320,7 +316,7 @@ TEST_F(TextCommandTest, CtrlReplaceWithAFitBoxAsksToFitNowAndClearsTheBox) {
 TEST_F(TextCommandTest, FitNowMakesAMixedLineRunFromAToB) {
   for (int request : {CTextEntryDlg::kRequestFitWidth, CTextEntryDlg::kRequestFitSpacing}) {
     SCOPED_TRACE(request);
-    h.app().current_text_setting.style = TextCommandTest::Plain();
+    h.app().current_text_setting.style = Plain();
     CText* cmd = Start();
     CTextEntryDlg* d = Dialog();
     d->UserSetText(CTextEntryDlg::kText, "AB平面");
