@@ -127,6 +127,7 @@ double AppCommandCore::CtrlRAngle() const { return app().settings.CtrlRAngle; }
 bool AppCommandCore::GetAttributeSet(int number, command::AttributeSetValues* values) {
   if (number < 1 || number > 255) return false;
   const AttributeSet& set = app().settings.AttribSets[number - 1];
+  values->name = set.name;
   values->layer = set.layer;
   values->color = set.color;
   values->ltype = set.line_type;

@@ -3,6 +3,7 @@
 // application implements it and installs itself with SetCommandApp.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -18,6 +19,7 @@ struct InputRequest;
 // The attributes an attribute set (1-255) gives: layer, colour, line type
 // and width, and the group when "AtrList"/"bUseGroup" is on.
 struct AttributeSetValues {
+  std::string name;  // UTF-8; the set is looked up by it as well
   int layer = 0, color = 0, ltype = 0, width = 0, group = 0;
   bool use_group = false;
 };

@@ -25,6 +25,7 @@
 #include "commands/draw/draw_commands.h"
 #include "commands/edit/edit_commands.h"
 #include "commands/text/style_commands.h"
+#include "commands/text/text_command.h"
 #include "app/style_dialog_host.h"
 #include "text/dialogs/qt/text_dialog_widgets.h"
 #include "ui/qt/file_filters.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     commands::annotation::RegisterAnnotationCommands();
     commands::edit::RegisterEditCommands();
     commands::text::RegisterTextStyleCommands();
+    commands::text::RegisterTextCommand();
     commands::layer::RegisterLayerCommands();
     commands::layer::RegisterAttributeDialogWidgets();
     commands::layer::RegisterLayerDialogWidgets();

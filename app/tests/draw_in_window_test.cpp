@@ -31,6 +31,8 @@
 #include "commands/draw/qt/draw_dialog_widgets.h"
 #include "commands/edit/edit_commands.h"
 #include "commands/text/style_commands.h"
+#include "commands/text/text_command.h"
+#include "commands/text/text_entry_dialog.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
@@ -455,6 +457,71 @@ TEST_F(TextStyleInWindowTest, StyleRegistrationFromTheMenu) {
   Press(list, 1);
   EXPECT_EQ(ShownDialog(text::kStyleListDialog), nullptr);
   EXPECT_EQ(harness.app().current_command(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class TextInWindowTest : public DrawInWindowTest {
+ protected:
+  TextInWindowTest() {
+    commands::text::RegisterTextCommand();
+    harness.app().CreateCommands();
+    document::TextStyle style{};
+    harness.app().GetDefaultTextStyle(&style);
+    text::SetStyleDouble(&style, text::style_field::kHeight, 5);
+    text::SetStyleFaceName(&style, text::kVectorFontFace);
+    harness.app().current_text_setting.style = style;
+  }
+};
+
+// TEXT typed on the command line, a text typed in its dialog, OK, a click:
+// the text stands at the clicked point; Undo takes it away.
+TEST_F(TextInWindowTest, TextTypedInTheDialogAndPlacedWithAClick) {
+  ui::InstallQtDialogs();
+  text::InstallQtTextDialogs();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  Type(view, "TEXT");
+  Key(view, Qt::Key_Return, QStringLiteral("\r"));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  using commands::text::CTextEntryDlg;
+  ui::DialogWidget* dialog = ShownDialog(CTextEntryDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  dialog->model().UserSetText(CTextEntryDlg::kText, "PLAN A");
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(CTextEntryDlg::kTemplateId), nullptr);
+
+  const QPoint at(220, 180);
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, at);
+  const command::Point2d w = view->input().ScreenToWorld(at.x(), at.y());
+  auto texts = [&] {
+    std::vector<const geometry::PrimitiveRecord*> found;
+    for (int i = 0; i < doc.used_count();) {
+      const geometry::PrimitiveRecord* r = doc.RecordAt(i);
+      if (r->type() == geometry::EMARK) break;
+      if (r->type() == geometry::OBJ_TEXT && geometry::IsLive(*r)) found.push_back(r);
+      i += r->nrec() > 0 ? r->nrec() : 1;
+    }
+    return found;
+  };
+  ASSERT_EQ(texts().size(), 1u);
+  EXPECT_NEAR(Get(texts()[0], f::text::x), w.x, 1e-6);
+  EXPECT_NEAR(Get(texts()[0], f::text::y), w.y, 1e-6);
+  std::string shown;
+  doc.GetTextString(texts()[0], &shown, nullptr);
+  EXPECT_EQ(shown, "PLAN A");
+
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(texts().empty());
 }
 
 }  // namespace

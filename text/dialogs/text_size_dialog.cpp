@@ -61,7 +61,10 @@ double& StepOf(TextSizeSteps& steps, bool points, int edit) {
 }  // namespace
 
 CTextSizeDlg::CTextSizeDlg(TextSizeDialogHost& host)
-    : ui::CCommandDialog(TextDialogTemplate(kTextSizeDialog)), host_(host) {
+    : CTextSizeDlg(host, TextDialogTemplate(kTextSizeDialog)) {}
+
+CTextSizeDlg::CTextSizeDlg(TextSizeDialogHost& host, const ui::DialogTemplate& form)
+    : ui::CCommandDialog(form), host_(host) {
   place_at_cursor = 4;
   host_.GetDefaultTextStyle(&Style);
 }

@@ -26,6 +26,8 @@ class CTextSizeDlg : public ui::CCommandDialog, public TextSizeDialogCore {
   const TextStyle& SampleStyle() const { return sample_; }
 
  protected:
+  // A dialog whose form holds the size dialog's controls among its own.
+  CTextSizeDlg(TextSizeDialogHost& host, const ui::DialogTemplate& form);
   void OnInitDialog() override;
   void OnOK() override;
   void OnCommand(int id) override;

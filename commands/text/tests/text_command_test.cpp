@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "command/testing/command_harness.h"
+#include "commands/text/text_command.h"
+#include "commands/text/text_entry_dialog.h"
+#include "geometry/record_walk.h"
+#include "platform/cp932.h"
+#include "platform/messages.h"
+#include "text/dialogs/text_dialog_templates.h"
+#include "text/style_record.h"
+#include "text/text_layout.h"
+#include <algorithm>
+
+namespace commands::text {
+namespace {
+
+namespace sf = ::text::style_field;
+namespace tf = geometry::fields::text;
+using geometry::PrimitiveRecord;
+constexpr unsigned kCtrl = command::kFlagCtrl;
+
+class TextCommandTest : public ::testing::Test {
+ protected:
+  TextCommandTest() {
+    RegisterTextCommand();
+    h.app().CreateCommands();
+    h.app().settings.CtrlRAngle = 45;
+    h.app().current_text_setting.style = Plain();
+  }
+
+  // A vector-font style 3.5 high and wide.
+  static ::text::TextStyle Plain() {
+    ::text::TextStyle style{};
+    ::text::SetStyleDouble(&style, sf::kHeight, 3.5);
+    ::text::SetStyleDouble(&style, sf::kWidth, 3.5);
+    ::text::SetStyleFaceName(&style, ::text::kVectorFontFace);
+    return style;
+  }
+
+  CText* Start() {
+    EXPECT_TRUE(h.app().OnMenuCommand(CText::kCommandId));
+    h.RunUntilIdle();
+    return dynamic_cast<CText*>(h.app().current_command());
+  }
+  CTextEntryDlg* Dialog() { return dynamic_cast<CTextEntryDlg*>(h.app().CurrentOptionDialog()); }
+  // Types into the entry dialog and presses one of its buttons (OK by
+  // default), as the user does.
+  void Enter(const std::string& text, int button = 1,
+             const std::map<int, std::string>& values = {},
+             const std::map<int, bool>& checks = {}) {
+    CTextEntryDlg* d = Dialog();
+    ASSERT_NE(d, nullptr);
+    d->UserSetText(CTextEntryDlg::kText, text);
+    for (const auto& [id, value] : values) d->UserSetText(id, value);
+    for (const auto& [id, on] : checks) d->UserSetChecked(id, on);
+    d->PressButton(button);
+    h.RunUntilIdle();
+  }
+  void MoveTo(double x, double y) {
+    command::InputRequest* r = h.app().current_request();
+    if (!r) return;
+    r->world = {x, y, 0};
+    if (command::CCommand* c = h.app().current_command()) c->UpdateRubberBand();
+  }
+  std::vector<const PrimitiveRecord*> Texts() {
+    std::vector<const PrimitiveRecord*> texts;
+    for (geometry::PrimitiveSpan p :
+         geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count())) {
+      const PrimitiveRecord* r = h.doc().records() + p.index;
+      if (r->type() == geometry::OBJ_TEXT) texts.push_back(r);
+    }
+    return texts;
+  }
+  std::string StringOf(const PrimitiveRecord* t) {
+    std::string s;
+    h.doc().GetTextString(t, &s, nullptr);
+    return s;
+  }
+
+  command::testing::CommandHarness h;
+};
+
+TEST(TextPreviewRoom, GrowsWithTheTextFrom48Bytes) {
+  const std::pair<std::size_t, int> cases[] = {{0, 5}, {47, 5}, {48, 5}, {96, 6}, {480, 14}};
+  for (const auto& [bytes, records] : cases)
+    EXPECT_EQ(CText::PreviewRecords(bytes), records) << bytes;
+}
+
+TEST_F(TextCommandTest, FreePlacementWritesOneTextPerClickEachItsOwnUndoStep) {
+  CText* cmd = Start();
+  ASSERT_NE(cmd, nullptr);
+  ASSERT_NE(Dialog(), nullptr);
+  Enter("ABC");
+  EXPECT_EQ(h.last_prompt(), "文字の位置を指示");
+  ASSERT_NE(cmd->preview(), nullptr);
+  EXPECT_EQ(cmd->preview()[0].type(), geometry::OBJ_TEXT);
+
+  // The preview follows the cursor.
+  MoveTo(120, 80);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::x), 120);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::y), 80);
+
+  const int steps = h.undo_steps();
+  h.ClickAt(100, 200);
+  h.ClickAt(300, 400);
+  ASSERT_EQ(Texts().size(), 2u);
+  EXPECT_EQ(h.undo_steps(), steps + 2);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::x), 100);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::y), 200);
+  EXPECT_DOUBLE_EQ(Get(Texts()[1], tf::x), 300);
+  EXPECT_EQ(StringOf(Texts()[0]), "ABC");
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::takasa), 3.5);
+  EXPECT_EQ(cmd->step(), 4);
+  EXPECT_EQ(h.beeps(), 0);
+
+  // The right button brings the dialog back with the text kept.
+  h.ClickAt(0, 0, 2);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->Control(CTextEntryDlg::kText).text, "ABC");
+}
+
+TEST_F(TextCommandTest, CtrlClicksTurnThePreviewAndTheTextsWritten) {
+  CText* cmd = Start();
+  Enter("AB");
+  h.ClickAt(10, 10, 1, kCtrl);
+  h.ClickAt(10, 10, 1, kCtrl);
+  EXPECT_EQ(Texts().size(), 0u);
+  EXPECT_DOUBLE_EQ(cmd->extra_angle(), 90);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::kaiten), 90);
+  h.ClickAt(10, 10, 2, kCtrl);
+  EXPECT_DOUBLE_EQ(cmd->extra_angle(), 45);
+  EXPECT_EQ(Dialog(), nullptr);
+  h.ClickAt(50, 60);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::kaiten), 45);
+  // A new OK starts unturned.
+  h.ClickAt(0, 0, 2);
+  Enter("AB");
+  EXPECT_DOUBLE_EQ(cmd->extra_angle(), 0);
+}
+
+TEST_F(TextCommandTest, RotationAndOffsetsMoveTheTextAlongItsOwnAxes) {
+  Start();
+  Enter("AB", 1,
+        {{CTextEntryDlg::kRotation, "90"}, {CTextEntryDlg::kOffsetX, "10"},
+         {CTextEntryDlg::kOffsetY, "5"}},
+        {{CTextEntryDlg::kRotateOn, true}, {CTextEntryDlg::kOffsetXOn, true},
+         {CTextEntryDlg::kOffsetYOn, false}});
+  h.ClickAt(100, 100);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_NEAR(Get(Texts()[0], tf::x), 100, 1e-9);
+  EXPECT_NEAR(Get(Texts()[0], tf::y), 110, 1e-9);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::kaiten), 90);
+}
+
+TEST_F(TextCommandTest, AnEmptyTextIsRefusedAndTheDialogComesBack) {
+  Start();
+  Enter("");
+  EXPECT_EQ(h.last_message(), "文字列が入力されていません");
+  EXPECT_NE(Dialog(), nullptr);
+  EXPECT_EQ(h.records(), 0);
+}
+
+TEST_F(TextCommandTest, HeightZeroIsRefusedByTheDialog) {
+  Start();
+  Enter("AB", 1, {{::text::kTsHeight, "0"}});
+  EXPECT_EQ(h.last_message(), "文字高さには０以下の数は入力できません");
+  EXPECT_NE(Dialog(), nullptr);
+}
+
+TEST_F(TextCommandTest, DrawingRangeGivesTheSameBoxFromEitherCornerAndDropsTheRotation) {
+  CText* cmd = Start();
+  Enter("AB", 1, {{CTextEntryDlg::kRotation, "30"}},
+        {{::text::kTsDrawingRange, true}, {CTextEntryDlg::kRotateOn, true}});
+  EXPECT_EQ(h.last_message(), "作図範囲指定のため回転角度は指示できません");
+  EXPECT_DOUBLE_EQ(cmd->placing_angle(), 0);
+  EXPECT_EQ(h.last_prompt(), "文字を記入する範囲の基点を指示");
+  h.ClickAt(10, 20);
+  EXPECT_EQ(h.last_prompt(), "文字を記入する範囲の目的点を指示");
+  const int steps = h.undo_steps();
+  h.ClickAt(110, 70);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  // The dialog returns after each range.
+  ASSERT_NE(Dialog(), nullptr);
+  Enter("AB");
+  h.ClickAt(110, 70);
+  h.ClickAt(10, 20);
+  ASSERT_EQ(Texts().size(), 2u);
+  for (int field : {0, 1}) {
+    const geometry::RecordField<double> f = field == 0 ? tf::x : tf::y;
+    EXPECT_DOUBLE_EQ(Get(Texts()[0], f), Get(Texts()[1], f));
+  }
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::x), 10);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::y), 70);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::kaiten), 0);
+  // Same corner, same box.
+  for (const PrimitiveRecord* t : Texts()) {
+    EXPECT_DOUBLE_EQ(Get(t, tf::x1), 100);
+    EXPECT_DOUBLE_EQ(Get(t, tf::y1), 50);
+  }
+}
+
+TEST_F(TextCommandTest, RangeStepsGoBackOneStepWithTheRightButton) {
+  CText* cmd = Start();
+  Enter("AB", 1, {}, {{::text::kTsDrawingRange, true}});
+  h.ClickAt(10, 20);
+  EXPECT_EQ(cmd->step(), 3);
+  h.ClickAt(10, 20, 2);
+  EXPECT_EQ(cmd->step(), 2);
+  h.ClickAt(10, 20, 2);
+  EXPECT_NE(Dialog(), nullptr);
+}
+
+TEST_F(TextCommandTest, EvenlySpacedStyleAsksBaseAndEndAndFitsTheText) {
+  CText* cmd = Start();
+  Enter("ABCD", 1, {}, {{::text::kTsFitWidth, true}});
+  EXPECT_EQ(h.last_prompt(), "均等記入文字の基点を指示");
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.last_prompt(), "均等記入文字の目的点を指示");
+  // The band from A to the cursor: four lines.
+  MoveTo(0, 100);
+  ASSERT_NE(cmd->preview(), nullptr);
+  EXPECT_EQ(cmd->preview_count(), 5);
+  EXPECT_EQ(cmd->preview()[0].type(), geometry::OBJ_LINE);
+  EXPECT_DOUBLE_EQ(cmd->placing_angle(), 90);
+  h.ClickAt(0, 100);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_DOUBLE_EQ(Get(Texts()[0], tf::kaiten), 90);
+  EXPECT_EQ(cmd->step(), 0);
+}
+
+TEST_F(TextCommandTest, AMeasuredRotationComesBackIntoTheDialog) {
+  Start();
+  Dialog()->UserSetText(CTextEntryDlg::kText, "AB");
+  Dialog()->PressButton(CTextEntryDlg::kPickRotation);
+  h.RunUntilIdle();
+  EXPECT_EQ(Dialog(), nullptr);
+  h.ClickAt(0, 0);
+  h.ClickAt(10, 10);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->Control(CTextEntryDlg::kRotation).text.substr(0, 2), "45");
+  EXPECT_EQ(Dialog()->Control(CTextEntryDlg::kText).text, "AB");
+}
+
+TEST_F(TextCommandTest, CancelEndsTheCommandWithoutWriting) {
+  Start();
+  Dialog()->UserSetText(::text::kTsHeight, "7");
+  Dialog()->PressButton(2);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(h.records(), 0);
+}
+
+
+TEST_F(TextCommandTest, JapaneseTextIsStoredInTheDrawingsCodePage) {
+  Start();
+  Enter("平面図");
+  h.ClickAt(10, 10);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(StringOf(Texts()[0]), platform::Utf8ToCp932("平面図"));
+}
+
+TEST_F(TextCommandTest, ReplaceModeGivesPickedTextsTheDialogsStringAndBeepsOnAMiss) {
+  const int old_text = h.doc().AddText("OLD", 50, 50, 0);
+  ASSERT_GE(old_text, 0);
+  h.view().picks_script.texts[command::testing::FakePicks::At({50, 50})] = old_text;
+  CText* cmd = Start();
+  Dialog()->UserSetText(CTextEntryDlg::kText, "NEW");
+  Dialog()->PressButton(CTextEntryDlg::kReplace);
+  h.RunUntilIdle();
+  EXPECT_EQ(cmd->step(), 5);
+  EXPECT_EQ(h.last_prompt(), "文字の位置を指示");
+  const int steps = h.undo_steps();
+  h.ClickAt(50, 50);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(StringOf(Texts()[0]), "NEW");
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  EXPECT_EQ(h.beeps(), 0);
+  h.ClickAt(400, 400);
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_EQ(cmd->step(), 5);
+  h.ClickAt(0, 0, 2);
+  EXPECT_NE(Dialog(), nullptr);
+}
+
+TEST_F(TextCommandTest, ReplaceWithAnEmptyTextIsRefused) {
+  Start();
+  Dialog()->PressButton(CTextEntryDlg::kReplace);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.last_message(), "文字列が入力されていません");
+  EXPECT_NE(Dialog(), nullptr);
+}
+
+TEST_F(TextCommandTest, CtrlReplaceWithAFitBoxAsksToFitNowAndClearsTheBox) {
+  Start();
+  CTextEntryDlg* d = Dialog();
+  d->UserSetText(CTextEntryDlg::kText, "AB");
+  d->UserSetChecked(::text::kTsFitSpacing, true);
+  d->ctrl_held = true;
+  d->PressButton(CTextEntryDlg::kReplace);
+  h.RunUntilIdle();
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_EQ(d->Style.bytes[::text::style_field::kFitKind], 0);
+  EXPECT_EQ(h.last_prompt(), "均等記入文字の基点を指示");
+}
+
+// Fitted now between A and B: the first line, as the layout measures it
+// (double-byte characters at full width, single-byte ones at the
+// half-width ratio), runs from A to B.
+TEST_F(TextCommandTest, FitNowMakesAMixedLineRunFromAToB) {
+  for (int request : {CTextEntryDlg::kRequestFitWidth, CTextEntryDlg::kRequestFitSpacing}) {
+    SCOPED_TRACE(request);
+    h.app().current_text_setting.style = Plain();
+    CText* cmd = Start();
+    CTextEntryDlg* d = Dialog();
+    d->UserSetText(CTextEntryDlg::kText, "AB平面");
+    d->UserSetChecked(request == CTextEntryDlg::kRequestFitWidth ? ::text::kTsFitWidth
+                                                                 : ::text::kTsFitSpacing,
+                      true);
+    d->ctrl_held = true;
+    d->PressButton(CTextEntryDlg::kReplace);
+    h.RunUntilIdle();
+    const std::size_t before = Texts().size();
+    h.ClickAt(0, 0);
+    h.ClickAt(100, 0);
+    ASSERT_EQ(Texts().size(), before + 1);
+    EXPECT_EQ(cmd->step(), 0);
+    const PrimitiveRecord* t = Texts().back();
+    ::text::TextLayoutContext context;
+    context.half_width_ratio = h.doc().text_values().single_byte_width_ratio;
+    double xs[5], ys[5];
+    ::text::GetTextOutline(t, 8, context, xs, ys);
+    EXPECT_NEAR(std::min({xs[0], xs[1], xs[2], xs[3]}), 0, 1e-6);
+    EXPECT_NEAR(std::max({xs[0], xs[1], xs[2], xs[3]}), 100, 1e-6);
+    h.ClickAt(0, 0, 2);
+    h.DialogCancel();
+  }
+}
+
+TEST_F(TextCommandTest, FitNowFixedSpacingTooShortTakesTheHeightAsWidth) {
+  ::text::TextStyle style = Plain();
+  ::text::SetStyleDouble(&style, ::text::style_field::kSpacing, 10);
+  h.app().current_text_setting.style = style;
+  CText* cmd = Start();
+  CTextEntryDlg* d = Dialog();
+  d->UserSetText(CTextEntryDlg::kText, "ABCD");
+  d->UserSetChecked(::text::kTsFitSpacing, true);
+  d->ctrl_held = true;
+  d->PressButton(CTextEntryDlg::kReplace);
+  h.RunUntilIdle();
+  h.ClickAt(0, 0);
+  h.ClickAt(5, 0);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_DOUBLE_EQ(::text::StyleDouble(cmd->style(), ::text::style_field::kWidth), 3.5);
+  EXPECT_DOUBLE_EQ(::text::StyleDouble(cmd->style(), ::text::style_field::kSpacing), -3.5);
+}
+
+TEST_F(TextCommandTest, StringAndRotationTakenFromATextOfTheDrawing) {
+  ::text::TextStyle style = h.app().current_text_setting.style;
+  const int picked = h.doc().AddTextInBoxWithStyle("DOOR", 70, 30, 0, 0, 30, 0, style);
+  ASSERT_GE(picked, 0);
+  h.view().picks_script.texts[command::testing::FakePicks::At({70, 30})] = picked;
+  Start();
+  Dialog()->UserSetText(CTextEntryDlg::kText, "NO.");
+  Dialog()->PressButton(1);  // an OK first, so that the dialog can be asked back
+  h.RunUntilIdle();
+  h.ClickAt(0, 0, 2);
+
+  for (int request : {CText::kRequestTextFromDrawing, CText::kRequestTextRotation}) {
+    CTextEntryDlg* d = Dialog();
+    ASSERT_NE(d, nullptr);
+    // The dialog's menu items close it with their request code.
+    d->Request = request;
+    d->PickRequest = request;
+    d->PressButton(1);
+    h.RunUntilIdle();
+    EXPECT_EQ(Dialog(), nullptr);
+    // Nothing at the first point: a beep and the point again.
+    h.ClickAt(300, 300);
+    EXPECT_EQ(h.beeps(), 1);
+    EXPECT_EQ(Dialog(), nullptr);
+    h.ClickAt(70, 30);
+    h.user().beeps.clear();
+  }
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->Control(CTextEntryDlg::kText).text, "NO.DOOR");
+  EXPECT_EQ(Dialog()->Control(CTextEntryDlg::kRotation).text.substr(0, 2), "30");
+}
+
+
+TEST_F(TextCommandTest, AttributeListEntriesNamedLikeTheStyleColourTheTextOnly) {
+  auto& sets = h.app().settings.AttribSets;
+  sets[4].name = "plan";
+  sets[4].layer = 3;
+  sets[4].color = 5;
+  sets[9].name = "PLAN";
+  sets[9].layer = 7;
+  sets[9].color = 9;
+  ::text::TextStyle style = Plain();
+  style.set_name("Plan");
+  h.app().settings.bUseSysTextStyle = 1;
+  ASSERT_GE(h.app().AddTextStyle(style), 0);
+  h.app().current_text_setting.style = style;
+  const auto before = h.doc().current_attributes();
+  Start();
+  Enter("AB", 1, {}, {{CTextEntryDlg::kAttributeList, true}});
+  h.ClickAt(10, 10);
+  ASSERT_EQ(Texts().size(), 1u);
+  // The last matching entry wins; the drawing's attributes come back.
+  EXPECT_EQ(Texts()[0]->layer(), 7);
+  EXPECT_EQ(Texts()[0]->color(), 9);
+  EXPECT_EQ(h.doc().current_attributes().layer, before.layer);
+  EXPECT_EQ(h.doc().current_attributes().color, before.color);
+}
+
+}  // namespace
+}  // namespace commands::text
