@@ -111,6 +111,27 @@ std::string PlotScaleText(double plot_scale);
 // (automatic).
 double PlotScaleFromText(std::string_view text);
 
+// The arc of the polyline segment from a to b with the given bulge (the
+// tangent of a quarter of the included angle, negative clockwise): centre,
+// radius and the angles in degrees, always counter-clockwise from *sdeg to
+// *edeg. 1; 0 for a zero bulge or coincident ends (nothing written).
+int CalcBulgeArc(double ax, double ay, double bx, double by, double bulge, double* cx, double* cy,
+                 double* r, double* sdeg, double* edeg);
+
+// One vertex of a polyline as the converters use it.
+struct PolylineVertex {
+  double x = 0, y = 0, z = 0;
+  double bulge = 0;
+  double start_width = 0, end_width = 0;
+  bool own_start_width = false, own_end_width = false;
+  int flags = 0;
+  int numbers[4] = {0, 0, 0, 0};  // polyface vertex numbers (71..74)
+};
+
+// A mesh or polyface makes at most this many face records in all; the
+// faces beyond it are left out.
+inline constexpr int kMaxMeshRecords = 1 << 20;
+
 class CDwgReader : public fileio::CDwgReader {
  public:
   CDwgReader();
@@ -156,6 +177,29 @@ class CDwgReader : public fileio::CDwgReader {
   int FindLayerEntry(std::string_view name) const;
   int FindLinetypeEntry(std::string_view name) const;
   int FindTextStyleEntry(std::string_view name) const;
+
+  // --- Polylines, ellipses and splines. Each writes its records at the
+  // buffer's count, growing it, and answers the records written (0 for
+  // nothing) or -1 when memory runs out. `attrs` takes the line width.
+  int ReadLwPolyline(const toolkit::EntityRecord& entity, double bx, double by, double bz,
+                     geometry::PrimitiveRecord* attrs, geometry::RecordBuffer* out);
+  // The collected POLYLINE and its vertices, at the SEQEND.
+  int ReadPolyline(double bx, double by, double bz, geometry::PrimitiveRecord* attrs,
+                   geometry::RecordBuffer* out);
+  int ReadPolyline2D(const std::vector<PolylineVertex>& vertices, bool closed, double h, double t,
+                     geometry::RecordBuffer* out);
+  int ReadPolyline3D(const std::vector<PolylineVertex>& vertices, bool closed,
+                     geometry::RecordBuffer* out);
+  int ReadSplineFitPolyline(const std::vector<PolylineVertex>& vertices, int flags,
+                            int surface_type, double h, double t, geometry::RecordBuffer* out);
+  int ReadPolygonMesh(const std::vector<PolylineVertex>& vertices, int flags, int m, int n,
+                      geometry::RecordBuffer* out);
+  int ReadPolyfaceMesh(const std::vector<PolylineVertex>& vertices, geometry::RecordBuffer* out);
+  int ReadEllipse(const toolkit::EntityRecord& entity, double bx, double by, double bz,
+                  geometry::RecordBuffer* out);
+  int ReadSpline(const toolkit::EntityRecord& entity, double bx, double by,
+                 geometry::RecordBuffer* out);
+  int spline_division() const { return spline_division_; }
 
   // --- State the tests and later converters read.
   ReaderSettings& settings() { return settings_; }
@@ -211,6 +255,7 @@ class CDwgReader : public fileio::CDwgReader {
   double normal_[3] = {0, 0, 1};
   std::array<int, 17> width_numbers_{};
   std::array<double, 17> width_values_{};
+  int spline_division_ = 10;
   int lwpolyline_type_ = 0;
   int hatch_type_ = 0;
   int file_version_index_ = -1;
@@ -231,6 +276,7 @@ class CDwgReader : public fileio::CDwgReader {
     bool open = false;
     bool failed = false;
     toolkit::EntityHeader header;
+    toolkit::EntityRecord polyline;
     std::vector<toolkit::EntityRecord> vertices;
   } vertex_list_;
 };

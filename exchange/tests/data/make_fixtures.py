@@ -1,6 +1,9 @@
 """Writes the DXF fixtures of the exchange tests with ezdxf, an independent
 DXF writer. Run with /usr/bin/python3 from this folder; the files are
 committed, so the tests do not need ezdxf."""
+import math
+import os
+
 import ezdxf
 from ezdxf.addons import r12writer
 
@@ -83,3 +86,28 @@ doc.modelspace().add_line((0, 0, 0), (1, 1, 1))
 doc.modelspace().add_circle((0, 0), 1, dxfattribs={"extrusion": (0.1, 0, 0.995)})
 doc.modelspace().add_lwpolyline([(0, 0), (1, 0)])
 doc.saveas(os.path.join(seeds, "r2000_minimal.dxf"))
+
+# Polylines, meshes, ellipses and splines, each kind in a known order.
+doc = ezdxf.new()  # R2013
+msp = doc.modelspace()
+msp.add_lwpolyline([(0, 0, 0), (2, 0, 1), (2, 2, 0)], format="xyb")              # arc, line
+msp.add_lwpolyline([(0, 0), (10, 0), (10, 10)], close=True, dxfattribs={"elevation": 3})
+msp.add_lwpolyline([(0, 0), (10, 0), (10, 10), (0, 0)], close=True)  # last repeats first
+msp.add_lwpolyline([(0, 0, 0, 0, -1), (2, 0, 0, 0, 0)], format="xyseb")         # clockwise arc
+msp.add_polyline2d([(0, 0), (5, 0), (5, 5)], close=True, dxfattribs={"thickness": 2})
+msp.add_polyline3d([(0, 0, 0), (1, 0, 1), (1, 1, 2)], close=True)
+mesh = msp.add_polymesh((3, 2))
+for i in range(3):
+    for j in range(2):
+        mesh.set_mesh_vertex((i, j), (i, j, i * j))
+face = msp.add_polyface()
+face.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
+face.append_face([(0, 0, 0), (1, 1, 0), (0, 1, 1), (0, 0, 1)])
+msp.add_ellipse((5, 5), major_axis=(10, 10, 0), ratio=0.5)
+msp.add_ellipse((0, 0), major_axis=(4, 0, 0), ratio=0.5, start_param=0, end_param=math.pi)
+msp.add_ellipse((0, 0), major_axis=(4, 0, 0), ratio=0.5, start_param=0.5, end_param=1.0,
+                dxfattribs={"extrusion": (0, 0, -1)})
+msp.add_open_spline([(0, 0), (1, 1), (2, 0), (3, 1), (4, 0)], degree=3)
+msp.add_spline(fit_points=[(0, 0), (10, 5), (20, 0), (30, 5)])
+doc.saveas("ezdxf_curves.dxf")
+doc.saveas(os.path.join(seeds, "curves.dxf"))
