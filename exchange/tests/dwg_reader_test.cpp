@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "document/block_table.h"
@@ -625,6 +626,299 @@ TEST_F(DwgReaderTest, OpeningThroughTheDocumentGivesTheRecordsAndNothingHalfOnFa
   EXPECT_NE(user.messages.back().text.find("line 8"), std::string::npos) << user.messages.back().text;
   fileio::SetDwgExchange(nullptr);
   std::filesystem::remove_all(folder);
+}
+
+TEST(BulgeArc, HalfCirclesBothWaysAndNothingWithoutABulge) {
+  struct Case {
+    double bulge;
+    int answer;
+    double cx, cy, r, sdeg, edeg;
+  } cases[] = {
+      {1, 1, 1, 0, 1, 180, 360},
+      {-1, 1, 1, 0, 1, 0, 180},
+      {0, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    double cx = 0, cy = 0, r = 0, s = 0, e = 0;
+    ASSERT_EQ(CalcBulgeArc(0, 0, 2, 0, c.bulge, &cx, &cy, &r, &s, &e), c.answer) << c.bulge;
+    EXPECT_NEAR(cx, c.cx, 1e-12) << c.bulge;
+    EXPECT_NEAR(cy, c.cy, 1e-12) << c.bulge;
+    EXPECT_NEAR(r, c.r, 1e-12) << c.bulge;
+    EXPECT_NEAR(s, c.sdeg, 1e-9) << c.bulge;
+    EXPECT_NEAR(e, c.edeg, 1e-9) << c.bulge;
+  }
+  double v[5];
+  EXPECT_EQ(CalcBulgeArc(1, 1, 1, 1, 1, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+  // A quarter circle: bulge tan(22.5°) from (1, 0) to (0, 1) round the origin.
+  ASSERT_EQ(CalcBulgeArc(1, 0, 0, 1, std::tan(M_PI / 8), &v[0], &v[1], &v[2], &v[3], &v[4]), 1);
+  EXPECT_NEAR(v[0], 0, 1e-12);
+  EXPECT_NEAR(v[1], 0, 1e-12);
+  EXPECT_NEAR(v[2], 1, 1e-12);
+  EXPECT_NEAR(v[3], 0, 1e-9);
+  EXPECT_NEAR(v[4], 90, 1e-9);
+}
+
+DxfText& LwPolyline(DxfText& t, const std::vector<std::vector<double>>& points, bool closed) {
+  t(0, "LWPOLYLINE")(8, "0")(90, std::to_string(points.size()))(70, closed ? "1" : "0");
+  for (const auto& p : points) {
+    t(10, p[0])(20, p[1]);
+    if (p.size() > 2) t(42, p[2]);
+  }
+  return t;
+}
+
+TEST_F(DwgReaderTest, LightweightPolylinesLooseOrAsOnePolyline) {
+  using namespace geometry;
+  struct Case {
+    int pline;
+    std::vector<std::vector<double>> points;
+    bool closed;
+    std::vector<int> heads;
+    int first_count;
+  } cases[] = {
+      {0, {{0, 0}, {5, 0}, {5, 5}}, false, {OBJ_LINE, OBJ_LINE}, 1},
+      {1, {{0, 0}, {5, 0}, {5, 5}}, false, {OBJ_POLYLINE}, 3},
+      {1, {{0, 0}, {5, 0}, {5, 5}}, true, {OBJ_POLYLINE}, 4},
+      {1, {{0, 0}, {5, 0}, {5, 5}, {0, 0}}, true, {OBJ_POLYLINE}, 4},
+      {0, {{0, 0}, {5, 0}, {5, 5}}, true, {OBJ_LINE, OBJ_LINE, OBJ_LINE}, 1},
+      {0, {{0, 0, 1}, {2, 0}}, false, {OBJ_ARC}, 2},
+      {1, {{0, 0}}, false, {}, 0},
+      {0, {{0, 0}}, false, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heads.size());
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("bPlinePline", c.pline);
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    t(0, "LINE")(8, "0")(10, 0.0)(20, 0.0)(11, 1.0)(21, 1.0);
+    LwPolyline(t, c.points, c.closed);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    std::vector<int> heads = HeadTypes();
+    ASSERT_FALSE(heads.empty());
+    heads.erase(heads.begin());
+    EXPECT_EQ(heads, c.heads);
+    auto h = Heads();
+    const PrimitiveRecord* line_before = h[0];
+    h.erase(h.begin());
+    if (c.heads.empty()) continue;
+    EXPECT_EQ(h[0]->nrec(), c.first_count);
+    // Loose segments of one polyline share a group of their own.
+    for (std::size_t k = 1; k < c.heads.size(); ++k) EXPECT_EQ(h[k]->group(), h[0]->group());
+    if (c.pline == 0) EXPECT_NE(line_before->group(), h[0]->group());
+    if (c.pline == 1)
+      for (int k = 1; k < h[0]->nrec(); ++k) EXPECT_TRUE(h[0][k].flag() & kFlagMember) << k;
+  }
+}
+
+TEST_F(DwgReaderTest, PolylinesMeshesEllipsesAndSplinesWrittenByAnotherProgram) {
+  using namespace geometry;
+  namespace poly = fields::polyline;
+  namespace ell = fields::ellipse;
+  Set("bPlinePline", 1);
+  ASSERT_EQ(Import(Fixture("ezdxf_curves.dxf")), 1);
+  const auto h = Heads();
+  ASSERT_EQ(HeadTypes(), (std::vector<int>{OBJ_POLYLINE, OBJ_POLYLINE, OBJ_POLYLINE, OBJ_POLYLINE,
+                                           OBJ_POLYLINE, OBJ_3DPOLY, OBJ_PACKAGE, OBJ_PACKAGE,
+                                           OBJ_ELLIPSE, OBJ_EARC, OBJ_EARC, OBJ_POLYLINE,
+                                           OBJ_POLYLINE}));
+  // Bulge 1 from (0, 0) to (2, 0): the half circle below, then a line.
+  ASSERT_EQ(h[0]->nrec(), 4);
+  EXPECT_EQ(h[0][1].nrec(), 2);
+  EXPECT_EQ(h[0][1].type(), OBJ_ARC);
+  EXPECT_NEAR(Get(h[0] + 1, circle::x), 1, 1e-12);
+  EXPECT_NEAR(Get(h[0] + 1, circle::sdeg), 180, 1e-9);
+  EXPECT_NEAR(Get(h[0] + 1, circle::edeg), 360, 1e-9);
+  EXPECT_EQ(h[0][3].type(), OBJ_LINE);
+  EXPECT_EQ(Get(h[0] + 3, line::y2), 2);
+  // Closed: the closing segment, at the elevation.
+  EXPECT_EQ(h[1]->nrec(), 4);
+  EXPECT_EQ(Get(h[1], poly::polyflag), poly::kClosed);
+  EXPECT_EQ(Get(h[1], poly::h), 3);
+  EXPECT_EQ(Get(h[1] + 3, line::x2), 0);
+  EXPECT_EQ(h[2]->nrec(), 4);  // the last vertex repeats the first
+  // Bulge -1: clockwise half circle above, 0 to 180.
+  EXPECT_TRUE(h[3][1].flag() & kFlagReversed);
+  EXPECT_NEAR(Get(h[3] + 1, circle::sdeg), 0, 1e-9);
+  EXPECT_NEAR(Get(h[3] + 1, circle::edeg), 180, 1e-9);
+  // Old-style 2D polyline, closed, with its thickness.
+  EXPECT_EQ(h[4]->nrec(), 4);
+  EXPECT_EQ(Get(h[4] + 1, line::t), 2);
+  // 3D polyline, closed: three lines.
+  EXPECT_EQ(h[5]->nrec(), 4);
+  EXPECT_EQ(Get(h[5] + 3, line3d::z1), 2);
+  EXPECT_EQ(Get(h[5] + 3, line3d::z2), 0);
+  // Mesh of 3 by 2 points: two faces of five records.
+  EXPECT_EQ(h[6]->nrec(), 11);
+  EXPECT_EQ(h[6][1].type(), OBJ_3DPOLY);
+  EXPECT_EQ(h[6][6].type(), OBJ_3DPOLY);
+  // Polyface: a triangle (4 records) and a quadrangle (5).
+  EXPECT_EQ(h[7]->nrec(), 10);
+  EXPECT_EQ(h[7][1].nrec(), 4);
+  EXPECT_EQ(h[7][5].nrec(), 5);
+  // Ellipses: rotation and radius of the axis (10, 10); the half ellipse.
+  EXPECT_NEAR(Get(h[8], ell::rotate), 45, 1e-9);
+  EXPECT_NEAR(Get(h[8], ell::xr), std::sqrt(200.0), 1e-12);
+  EXPECT_NEAR(Get(h[8], ell::yr), std::sqrt(200.0) / 2, 1e-12);
+  EXPECT_NEAR(Get(h[9], ell::sdeg), 0, 1e-9);
+  EXPECT_NEAR(Get(h[9], ell::edeg), 180, 1e-9);
+  // Seen from below: the parameters negated and exchanged.
+  EXPECT_NEAR(Get(h[10], ell::sdeg), 360 - 57.29577951308232, 1e-9);
+  EXPECT_NEAR(Get(h[10], ell::edeg), 360 - 28.64788975654116, 1e-9);
+  // Spline by 5 control points: head and 4 lines, a cubic curve polyline.
+  EXPECT_EQ(h[11]->nrec(), 5);
+  EXPECT_EQ(Get(h[11], poly::polyid), 3);
+  EXPECT_EQ(Get(h[11], poly::ndivide), 10);
+  EXPECT_EQ(Get(h[11] + 4, line::x2), 4);
+  // By 4 fit points: the control points of the curve through them, from
+  // the first fit point to the last.
+  EXPECT_EQ(h[12]->nrec(), 4);
+  EXPECT_NEAR(Get(h[12] + 1, line::x1), 0, 1e-9);
+  EXPECT_NEAR(Get(h[12] + 3, line::x2), 30, 1e-9);
+}
+
+TEST_F(DwgReaderTest, OldStylePolylinesOfEveryKind) {
+  using namespace geometry;
+  namespace poly = fields::polyline;
+  struct Vertex {
+    double x, y, z;
+    int flags;
+    std::vector<int> numbers;
+  };
+  const auto polyline = [](DxfText& t, int flags, const std::vector<Vertex>& vertices,
+                           const std::string& extra = {}) {
+    t(0, "POLYLINE")(8, "0")(66, "1")(10, 0.0)(20, 0.0)(30, 0.0)(70, std::to_string(flags));
+    if (!extra.empty()) t(0, extra);
+    for (const Vertex& v : vertices) {
+      t(0, "VERTEX")(8, "0")(10, v.x)(20, v.y)(30, v.z)(70, std::to_string(v.flags));
+      for (std::size_t k = 0; k < v.numbers.size(); ++k) t(71 + static_cast<int>(k), std::to_string(v.numbers[k]));
+    }
+    t(0, "SEQEND")(8, "0");
+  };
+  struct Case {
+    const char* what;
+    int pline;
+    int flags;
+    std::vector<Vertex> vertices;
+    std::vector<int> heads;
+    std::vector<int> counts;
+  } cases[] = {
+      {"3D polyline", 1, 8, {{0, 0, 0, 32, {}}, {1, 0, 1, 32, {}}}, {OBJ_3DPOLY}, {2}},
+      // A face 1, -2, 3, 0: a closed triangle; a face naming vertex 9 is
+      // skipped.
+      {"polyface", 0, 64,
+       {{0, 0, 0, 192, {}}, {1, 0, 0, 192, {}}, {1, 1, 0, 192, {}}, {0, 0, 0, 128, {1, -2, 3, 0}},
+        {0, 0, 0, 128, {1, 2, 9}}},
+       {OBJ_PACKAGE},
+       {5}},
+      {"polyface of faces only", 0, 64, {{0, 0, 0, 128, {1, 2, 3}}, {0, 0, 0, 128, {1, 2, 3}}}, {}, {}},
+      {"one vertex", 1, 0, {{0, 0, 0, 0, {}}}, {}, {}},
+      // Spline-fitted: the frame's control points with a head, the fitted
+      // points loose.
+      {"spline frame", 1, 4,
+       {{0, 0, 0, 16, {}}, {1, 0, 0, 8, {}}, {2, 0, 0, 16, {}}, {3, 0, 0, 8, {}}, {4, 0, 0, 16, {}}},
+       {OBJ_POLYLINE},
+       {3}},
+      {"spline fit points", 0, 4,
+       {{0, 0, 0, 16, {}}, {1, 0, 0, 8, {}}, {2, 0, 0, 16, {}}, {3, 0, 0, 8, {}}, {4, 0, 0, 16, {}}},
+       {OBJ_LINE},
+       {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("bPlinePline", c.pline);
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    polyline(t, c.flags, c.vertices);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    EXPECT_EQ(HeadTypes(), c.heads);
+    const auto h = Heads();
+    for (std::size_t k = 0; k < h.size() && k < c.counts.size(); ++k) EXPECT_EQ(h[k]->nrec(), c.counts[k]);
+    if (std::string(c.what) == "polyface") {
+      ASSERT_EQ(h[0][1].type(), OBJ_3DPOLY);
+      EXPECT_EQ(Get(h[0] + 3, line3d::x1), 1);  // vertex 2 despite its sign
+      EXPECT_EQ(Get(h[0] + 4, line3d::x2), 0);  // closed back to vertex 1
+    }
+    if (std::string(c.what) == "spline frame") {
+      EXPECT_EQ(Get(h[0], poly::ndivide), 10);
+      EXPECT_EQ(Get(h[0] + 2, line::x2), 4);
+    }
+  }
+}
+
+TEST_F(DwgReaderTest, MeshesCloseAndBadCountsGiveNothing) {
+  using namespace geometry;
+  struct Case {
+    int flags, m, n;
+    int count;  // records of the package, 0 for nothing
+  } cases[] = {
+      {16, 3, 2, 11},
+      {16 | 32, 3, 2, 21},  // closed in N: a face more per row
+      {16 | 1, 3, 2, 16},   // closed in M: a face more per column
+      {16, 4, 2, 0},        // more points asked than given
+      {16, 0, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags * 100 + c.m);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    t(0, "POLYLINE")(8, "0")(66, "1")(70, std::to_string(c.flags))(71, std::to_string(c.m))(72, std::to_string(c.n));
+    for (int i = 0; i < 6; ++i) t(0, "VERTEX")(8, "0")(10, double(i / 2))(20, double(i % 2))(30, 0.0)(70, "64");
+    t(0, "SEQEND")(8, "0");
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    if (c.count == 0) {
+      EXPECT_TRUE(h.empty());
+      continue;
+    }
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0]->type(), OBJ_PACKAGE);
+    EXPECT_EQ(h[0]->nrec(), c.count);
+  }
+}
+
+TEST_F(DwgReaderTest, EllipsesAndSplinesThatNameNoCurveAreSkipped) {
+  using namespace geometry;
+  DxfText t = WithTables();
+  t.Section("ENTITIES");
+  // Seen from below with a thickness: the height is negated.
+  t(0, "ELLIPSE")(8, "0")(39, 3.0)(10, 1.0)(20, 1.0)(30, 0.0)(11, 4.0)(21, 0.0)(31, 0.0)(210, 0.0)(220, 0.0)(230, -1.0)(40, 0.5)(41, 0.5)(42, 1.0);
+  t(0, "ELLIPSE")(8, "0")(10, 1.0)(20, 1.0)(11, 0.0)(21, 0.0)(31, 0.0)(40, 0.5);   // no axis
+  t(0, "ELLIPSE")(8, "0")(10, 1.0)(20, 1.0)(11, 1.0)(21, 0.0)(31, 0.0)(40, 0.0);   // no minor axis
+  t(0, "SPLINE")(8, "0")(70, "8")(71, "3")(72, "0")(73, "0")(74, "0");             // no points
+  t(0, "SPLINE")(8, "0")(70, "8")(71, "3")(73, "3")(10, 0.0)(20, 0.0)(10, 1.0)(20, 1.0);  // 3 named, 2 given
+  t(0, "SPLINE")(8, "0")(70, "8")(71, "3")(10, 0.0)(20, 0.0)(10, 1.0)(20, 1.0)(10, 2.0)(20, 0.0);
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  ASSERT_EQ(HeadTypes(), (std::vector<int>{OBJ_EARC, OBJ_POLYLINE}));
+  const auto h = Heads();
+  EXPECT_EQ(Get(h[0], fields::ellipse::t), -3);
+  EXPECT_NEAR(Get(h[0], fields::ellipse::sdeg), 302.70422048691768, 1e-9);
+  EXPECT_EQ(h[1]->nrec(), 3);
+}
+
+TEST_F(DwgReaderTest, PolylineWidthOnlyWhenConstant) {
+  Set("bUsePolylineWidth", 1);
+  Set("bPlinePline", 1);
+  for (const auto& [start, end, same] : {std::tuple{2.0, 3.0, false}, std::tuple{0.7, 0.7, true}}) {
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    t(0, "POLYLINE")(8, "0")(66, "1")(70, "0")(40, start)(41, end);
+    t(0, "VERTEX")(8, "0")(10, 0.0)(20, 0.0)(0, "VERTEX")(8, "0")(10, 1.0)(20, 0.0)(0, "SEQEND")(8, "0");
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0]->width() == reader->FindWidth(start), same) << start;
+    if (!same) EXPECT_EQ(h[0]->width(), 1);
+    EXPECT_EQ(h[0][1].width(), h[0]->width());
+  }
 }
 
 }  // namespace

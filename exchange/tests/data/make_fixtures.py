@@ -90,7 +90,7 @@ doc.saveas(os.path.join(seeds, "r2000_minimal.dxf"))
 # Polylines, meshes, ellipses and splines, each kind in a known order.
 doc = ezdxf.new()  # R2013
 msp = doc.modelspace()
-msp.add_lwpolyline([(0, 0, 0), (2, 0, 1), (2, 2, 0)], format="xyb")              # arc, line
+msp.add_lwpolyline([(0, 0, 1), (2, 0, 0), (2, 2, 0)], format="xyb")              # arc, line
 msp.add_lwpolyline([(0, 0), (10, 0), (10, 10)], close=True, dxfattribs={"elevation": 3})
 msp.add_lwpolyline([(0, 0), (10, 0), (10, 10), (0, 0)], close=True)  # last repeats first
 msp.add_lwpolyline([(0, 0, 0, 0, -1), (2, 0, 0, 0, 0)], format="xyseb")         # clockwise arc
