@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/text_style.h"
 #include "exchange/dwg/dwg_session.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "fileio/dwg_exchange.h"
@@ -118,6 +119,25 @@ double PlotScaleFromText(std::string_view text);
 int CalcBulgeArc(double ax, double ay, double bx, double by, double bulge, double* cx, double* cy,
                  double* r, double* sdeg, double* edeg);
 
+// Text codes of the file into the drawing's characters: "%%" codes always,
+// and with `mtext` the format codes of multi-line texts (line breaks become
+// CR LF, font, height, colour and other settings are dropped, braces
+// ungroup, "\\", "\{" and "\}" stay as literal characters).
+std::string ConvertTextCodes(std::string_view source, bool mtext);
+
+// The first font code of a multi-line text: "\F" gives the font file,
+// "\f" the face and its "|b", "|i", "|c" and "|p" parts.
+struct MTextFont {
+  std::string face;
+  std::string font_file;
+  bool bold = false;
+  bool italic = false;
+  int charset = 128;
+  int pitch_and_family = 0;
+};
+// True when a font code ending in ';' was read.
+bool ParseMTextFontCode(std::string_view source, MTextFont* font);
+
 // One vertex of a polyline as the converters use it.
 struct PolylineVertex {
   double x = 0, y = 0, z = 0;
@@ -200,6 +220,12 @@ class CDwgReader : public fileio::CDwgReader {
   int ReadSpline(const toolkit::EntityRecord& entity, double bx, double by,
                  geometry::RecordBuffer* out);
   int spline_division() const { return spline_division_; }
+  // TEXT, ATTDEF (by its tag) and ATTRIB (by its value); invisible
+  // attributes give nothing.
+  int ReadText(const toolkit::EntityRecord& entity, double bx, double by, double bz,
+               geometry::RecordBuffer* out);
+  int ReadMText(const toolkit::EntityRecord& entity, double bx, double by, double bz,
+                geometry::RecordBuffer* out);
 
   // --- State the tests and later converters read.
   ReaderSettings& settings() { return settings_; }
@@ -235,6 +261,14 @@ class CDwgReader : public fileio::CDwgReader {
   void ApplyCoordinateSystem(int type, geometry::RecordBuffer* records);
   bool ConvertToWorld(geometry::RecordBuffer* records);
   void CompactDefinition(int definition);
+  // The default text style with the font of the entity's style (7); 2 when
+  // that style writes vertically, 1 found, 0 not found (*entry null).
+  int TextStyleOfEntity(const toolkit::EntityData& d, document::TextStyle* style,
+                        const ReaderTextStyle** entry) const;
+  // One text through the document's maker with the application's text
+  // setting set for it and restored after.
+  int MakeTextRecords(const std::string& text, const document::TextStyle& style, double angle,
+                      int alignment, double x, double y, double h, geometry::RecordBuffer* out);
 
   ReaderSettings settings_;
   std::vector<ReaderLayer> layers_;

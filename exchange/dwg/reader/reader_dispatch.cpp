@@ -305,6 +305,20 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
       vertex_list_ = {};
       break;
     }
+    case toolkit::kText:
+    case toolkit::kAttDef:
+    case toolkit::kAttrib: {
+      ResolveEntityAttributes(&attrs, header);
+      out.set_count(0);
+      n = ReadText(entity, bx, by, bz, &out);
+      break;
+    }
+    case toolkit::kMText: {
+      ResolveEntityAttributes(&attrs, header);
+      out.set_count(0);
+      n = ReadMText(entity, bx, by, bz, &out);
+      break;
+    }
     case toolkit::kEllipse: {
       ResolveEntityAttributes(&attrs, header);
       out.set_count(0);
@@ -324,7 +338,7 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
         out.set_count(0);
         n = ReadLwPolyline(entity, bx, by, bz, &attrs, &out);
       }
-      // Texts, hatches, dimensions and leaders have converters of their
+      // Hatches, dimensions and leaders have converters of their
       // own; the other kinds give nothing.
       break;
   }
