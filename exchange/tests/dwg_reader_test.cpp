@@ -12,6 +12,7 @@
 
 #include "document/block_table.h"
 #include "document/orvane_doc.h"
+#include "document/text_services.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "fileio/drawing_io.h"
@@ -919,6 +920,177 @@ TEST_F(DwgReaderTest, PolylineWidthOnlyWhenConstant) {
     if (!same) EXPECT_EQ(h[0]->width(), 1);
     EXPECT_EQ(h[0][1].width(), h[0]->width());
   }
+}
+
+TEST(TextCodes, PercentAndFormatCodes) {
+  const std::string table = platform::Utf8ToCp932("表");  // trail byte 0x5C
+  struct Case {
+    std::string source;
+    bool mtext;
+    std::string result;
+  } cases[] = {
+      {"45%%d", false, "45\xDF"},
+      {"%%c20", false, "\x83\xD3" "20"},
+      {"%%p0.5", false, "\x81\x7D" "0.5"},
+      {"%%65", false, "A"},
+      {"%%127%%128%%129", false, "\xDF\x81\x7D\x83\xD3"},
+      {"a%%200b", false, "ab"},
+      {"%%%", false, "%"},
+      {"%%uAB%%u", false, "AB"},
+      {"%%x", false, "x"},
+      {"{\\fArial|b1|i0|c128|p34;Hello}\\PWorld", true, "Hello\r\nWorld"},
+      {"a\nb", true, "a\r\nb"},
+      {"\\{x\\}", true, "{x}"},
+      {"\\\\C", true, "\\C"},
+      {"a\\~b\\Lc\\l", true, "a bc"},
+      {"\\H2.5x;\\C1;red\\Ax", true, "redx"},
+      {"\\S1/2;", true, "\\S1/2;"},
+      {table + "\\P" + table, true, table + "\r\n" + table},
+      {table + "{" + table + "}", true, table + table},
+      {"%%d", true, "\xDF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConvertTextCodes(c.source, c.mtext), c.result) << c.source;
+}
+
+TEST(TextCodes, FontCodes) {
+  MTextFont font;
+  ASSERT_TRUE(ParseMTextFontCode("{\\fArial|b1|i0|c128|p34;Hello}", &font));
+  EXPECT_EQ(font.face, "Arial");
+  EXPECT_TRUE(font.bold);
+  EXPECT_FALSE(font.italic);
+  EXPECT_EQ(font.charset, 128);
+  EXPECT_EQ(font.pitch_and_family, 34);
+  ASSERT_TRUE(ParseMTextFontCode("\\fx;\\Fromans.shx;", &font));
+  EXPECT_EQ(font.font_file, "romans.shx");
+  EXPECT_TRUE(font.face.empty());
+  EXPECT_FALSE(ParseMTextFontCode("\\fArial", &font));
+  EXPECT_FALSE(ParseMTextFontCode("plain", &font));
+}
+
+// Texts read back from the drawing.
+struct TextOut {
+  std::string text;
+  double x, y, width, angle;
+  int alignment;
+};
+
+class DxfTextTest : public DwgReaderTest {
+ protected:
+  std::vector<TextOut> Texts() {
+    namespace tf = geometry::fields::text;
+    std::vector<TextOut> texts;
+    for (const PrimitiveRecord* r : Heads()) {
+      if (r->type() != geometry::OBJ_TEXT) continue;
+      texts.push_back({geometry::ReadTextString(r, r->nrec()), Get(r, tf::x), Get(r, tf::y),
+                       Get(r, tf::haba), Get(r, tf::kaiten), Get(r, tf::genten)});
+    }
+    return texts;
+  }
+  DxfText Tables() {
+    DxfText t = WithTables();
+    t.Section("TABLES")(0, "TABLE")(2, "STYLE");
+    t(0, "STYLE")(2, "STANDARD")(70, "0")(40, 0.0)(41, 1.0)(50, 0.0)(71, "0")(3, "txt");
+    t(0, "STYLE")(2, "TATE")(70, "4")(40, 0.0)(41, 1.0)(50, 0.0)(71, "0")(3, "txt");
+    t.End("ENDTAB").End("ENDSEC");
+    t.Section("ENTITIES");
+    return t;
+  }
+};
+
+TEST_F(DxfTextTest, JustificationsPlaceAndFitTexts) {
+  using geometry::Get;
+  const std::string a4 = platform::Utf8ToCp932("ああああ");
+  const std::string a2 = platform::Utf8ToCp932("ああ") + "aaaa";
+  struct Case {
+    const char* what;
+    int text_width;
+    std::string text;
+    int h72, v73;
+    const char* style;
+    double x, y, width, angle;
+    int alignment;
+  } cases[] = {
+      {"centre at Q", 1, "AB", 1, 0, "STANDARD", 40, 0, 2, 0, 1},
+      {"top left at Q", 1, "AB", 0, 3, "STANDARD", 40, 0, 2, 0, 8},
+      {"baseline left at P", 1, "AB", 0, 0, "STANDARD", 0, 0, 2, 0, 0},
+      {"no width setting", 0, "AB", 0, 0, "STANDARD", 0, 0, 0, 0, 0},
+      {"fitted double bytes", 0, a4, 5, 0, "STANDARD", 0, 0, 10, 0, 0},
+      {"fitted mixed", 0, a2, 5, 0, "STANDARD", 0, 0, 10, 0, 0},
+      {"aligned", 1, a2, 3, 0, "STANDARD", 0, 0, 10, 0, 0},
+      {"aligned without widths", 0, a2, 3, 0, "STANDARD", 0, 0, 0, 0, 0},
+      {"middle", 1, "AB", 4, 0, "STANDARD", 40, 0, 2, 0, 5},
+      {"vertical", 1, "AB", 0, 0, "TATE", 0, 0, 2, 300, 4},
+      {"vertical fitted", 1, "AB", 5, 0, "TATE", 0, 0, 40, 300, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("nTextWidth", c.text_width);
+    DxfText t = Tables();
+    t(0, "TEXT")(8, "0")(7, c.style)(10, 0.0)(20, 0.0)(30, 0.0)(40, 2.0)(41, 1.0)(50, 30.0)(1, c.text)(72, std::to_string(c.h72))(11, 40.0)(21, 0.0)(31, 0.0)(73, std::to_string(c.v73));
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto texts = Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, c.text);
+    EXPECT_EQ(texts[0].x, c.x);
+    EXPECT_EQ(texts[0].y, c.y);
+    EXPECT_NEAR(texts[0].width, c.width, 1e-12);
+    EXPECT_EQ(texts[0].angle, c.angle == 0 ? 30 : c.angle);
+    EXPECT_EQ(texts[0].alignment, c.alignment);
+  }
+}
+
+TEST_F(DxfTextTest, AttributesLongTextsAndMultiLineTexts) {
+  Set("nTextWidth", 1);
+  // Longer than any fixed work buffer (a DXF line holds at most 4095 bytes).
+  const std::string long_text(4000, 'x');
+  DxfText t = Tables();
+  t(0, "ATTDEF")(8, "0")(10, 0.0)(20, 0.0)(40, 1.0)(1, "default")(2, "TAG")(3, "prompt")(70, "0");
+  t(0, "ATTDEF")(8, "0")(10, 0.0)(20, 0.0)(40, 1.0)(1, "default")(2, "HIDDEN")(3, "prompt")(70, "1");
+  t(0, "ATTRIB")(8, "0")(10, 0.0)(20, 0.0)(40, 1.0)(1, "VALUE")(2, "TAG")(70, "0");
+  t(0, "ATTRIB")(8, "0")(10, 0.0)(20, 0.0)(40, 1.0)(1, "GONE")(2, "TAG")(70, "1");
+  t(0, "TEXT")(8, "0")(10, 0.0)(20, 0.0)(40, 1.0)(1, long_text);
+  t(0, "TEXT")(8, "0")(10, 0.0)(20, 0.0)(40, 1.0)(1, "%%u");  // empty after the codes
+  t(0, "MTEXT")(8, "0")(10, 3.0)(20, 4.0)(40, 10.0)(71, "5")(44, 1.5)(3, std::string(250, 'a'))(1, "b\\Pc");
+  t(0, "MTEXT")(8, "0")(10, 3.0)(20, 4.0)(40, 10.0)(71, "1")(44, 0.2)(1, "\\P\\P\\P\\P");
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  const auto texts = Texts();
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0].text, "TAG");
+  EXPECT_EQ(texts[1].text, "VALUE");
+  EXPECT_EQ(texts[2].text, long_text);
+  EXPECT_EQ(texts[3].text, std::string(250, 'a') + "b\r\nc");
+  EXPECT_EQ(texts[3].alignment, 5);
+  EXPECT_EQ(texts[3].x, 3);
+  EXPECT_EQ(texts[4].text, "\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(texts[4].alignment, 8);
+  const auto h = Heads();
+  namespace tf = geometry::fields::text;
+  // Line spacing: 1.5 × 10 - 10; below 0.25 none.
+  document::TextStyle style;
+  text::TextPrimitiveToStyle(h[3], &style, 1, document::DocumentTextStyles());
+  EXPECT_EQ(text::StyleDouble(style, text::style_field::kLineSpacing), 5);
+  text::TextPrimitiveToStyle(h[4], &style, 1, document::DocumentTextStyles());
+  EXPECT_EQ(text::StyleDouble(style, text::style_field::kLineSpacing), 0);
+}
+
+TEST_F(DxfTextTest, MultiLineTextTakesTheFaceOfItsFontCode) {
+  DxfText t = Tables();
+  t(0, "MTEXT")(8, "0")(10, 0.0)(20, 0.0)(40, 2.0)(1, "{\\fArial|b1|i0|c128|p34;Hello\\PWorld}");
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  const auto h = Heads();
+  ASSERT_EQ(h.size(), 1u);
+  document::TextStyle style;
+  text::TextPrimitiveToStyle(h[0], &style, 1, document::DocumentTextStyles());
+  EXPECT_EQ(text::StyleFaceName(style), "Arial");
+  EXPECT_EQ(style.bytes[text::style_field::kFontKind], 1);
+  EXPECT_EQ(style.bytes[text::style_field::kBold], 1);
+  EXPECT_EQ(style.bytes[text::style_field::kCharset], 128);
+  EXPECT_EQ(style.bytes[text::style_field::kPitchAndFamily], 34);
+  EXPECT_EQ(geometry::ReadTextString(h[0], h[0]->nrec()), "Hello\r\nWorld");
 }
 
 }  // namespace
