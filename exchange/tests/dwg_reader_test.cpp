@@ -1093,5 +1093,34 @@ TEST_F(DxfTextTest, MultiLineTextTakesTheFaceOfItsFontCode) {
   EXPECT_EQ(geometry::ReadTextString(h[0], h[0]->nrec()), "Hello\r\nWorld");
 }
 
+TEST_F(DxfTextTest, TextsWrittenByAnotherProgram) {
+  Set("nTextWidth", 1);
+  ASSERT_EQ(Import(Fixture("ezdxf_texts.dxf")), 1);
+  const auto texts = Texts();
+  ASSERT_EQ(texts.size(), 18u);
+  // Every justification in the order of the fixture: left, centre, right,
+  // aligned, middle, fit, then bottom, middle and top rows.
+  const int alignments[15] = {0, 1, 2, 0, 5, 0, 0, 1, 2, 4, 5, 6, 8, 9, 10};
+  for (int k = 0; k < 15; ++k) {
+    EXPECT_EQ(texts[k].text, "J" + std::to_string(k) + "\xDF") << k;
+    EXPECT_EQ(texts[k].alignment, alignments[k]) << k;
+    EXPECT_EQ(texts[k].x, 0) << k;  // the writer puts both points there
+    EXPECT_EQ(texts[k].y, 10 * k) << k;
+  }
+  // Fitted and aligned: 40 over two single-byte characters and one more.
+  EXPECT_NEAR(texts[3].width, 40 / 1.5, 1e-9);
+  EXPECT_NEAR(texts[5].width, 40 / 1.5, 1e-9);
+  EXPECT_EQ(texts[15].text, platform::Utf8ToCp932("居間"));
+  EXPECT_EQ(texts[16].text, "Hello\r\nWorld");
+  EXPECT_EQ(texts[16].alignment, 5);
+  EXPECT_EQ(texts[17].text, std::string(300, 'x') + "\r\nend");
+  // The definition shows its tag.
+  const int tagged = doc.block_table().Find("TAGGED");
+  ASSERT_GE(tagged, 0);
+  const PrimitiveRecord* first = doc.block_table().records(tagged)->data();
+  ASSERT_EQ(first->type(), geometry::OBJ_TEXT);
+  EXPECT_EQ(geometry::ReadTextString(first, first->nrec()), "ROOM");
+}
+
 }  // namespace
 }  // namespace exchange::dwg

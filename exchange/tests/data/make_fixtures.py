@@ -111,3 +111,20 @@ msp.add_open_spline([(0, 0), (1, 1), (2, 0), (3, 1), (4, 0)], degree=3)
 msp.add_spline(fit_points=[(0, 0), (10, 5), (20, 0), (30, 5)])
 doc.saveas("ezdxf_curves.dxf")
 doc.saveas(os.path.join(seeds, "curves.dxf"))
+
+# Texts: TEXT in every justification, attributes, MTEXT with format and
+# font codes and a text over 250 bytes (written in pieces).
+from ezdxf.enums import TextEntityAlignment
+doc = ezdxf.new()  # R2013
+msp = doc.modelspace()
+for k, align in enumerate(TextEntityAlignment):
+    text = msp.add_text("J%d%%%%d" % k, dxfattribs={"height": 2})
+    text.set_placement((0, 10 * k), (40, 10 * k), align=align)
+blk = doc.blocks.new("TAGGED")
+blk.add_attdef("ROOM", (0, 0), dxfattribs={"height": 1})
+ref = msp.add_blockref("TAGGED", (5, 5))
+ref.add_attrib("ROOM", "居間", (5, 5), dxfattribs={"height": 1})
+msp.add_mtext("{\\fArial|b1|i0|c128|p34;Hello}\\PWorld", dxfattribs={"char_height": 2, "attachment_point": 5})
+msp.add_mtext("x" * 300 + "\\Pend", dxfattribs={"char_height": 2})
+doc.saveas("ezdxf_texts.dxf")
+doc.saveas(os.path.join(seeds, "texts.dxf"))
