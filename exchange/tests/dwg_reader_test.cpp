@@ -1122,5 +1122,56 @@ TEST_F(DxfTextTest, TextsWrittenByAnotherProgram) {
   EXPECT_EQ(geometry::ReadTextString(first, first->nrec()), "ROOM");
 }
 
+TEST_F(DwgReaderTest, ExplodedReferencesGiveThePlacedRecords) {
+  using namespace geometry;
+  struct Case {
+    int mode, pline;
+    std::vector<int> heads;
+  } cases[] = {
+      // In a package: its three lines, the polyline and the line of the
+      // nested block (expanded into the definition when it was read); the
+      // ellipse stays out.
+      {1, 1, {OBJ_PACKAGE}},
+      {2, 1, {OBJ_LINE, OBJ_LINE, OBJ_LINE, OBJ_POLYLINE, OBJ_LINE}},
+      // Without polyline heads the segments stand alone.
+      {2, 0, {OBJ_LINE, OBJ_LINE, OBJ_LINE, OBJ_LINE, OBJ_LINE, OBJ_LINE}},
+      {0, 0, {OBJ_BLOCK}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 10 + c.pline);
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("nBlockExplode", c.mode);
+    Set("bPlinePline", c.pline);
+    DxfText t = WithTables();
+    t.Section("BLOCKS")(0, "BLOCK")(8, "0")(2, "INNER")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    t.Line(0, 0, 1, 0).End("ENDBLK");
+    t(0, "BLOCK")(8, "0")(2, "B")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    t.Line(0, 0, 1, 0, "0", 0);  // BYBLOCK colour
+    t.Line(0, 0, 0, 1).Line(1, 1, 2, 2);
+    LwPolyline(t, {{0, 0}, {1, 0}, {1, 1}}, false);
+    t(0, "INSERT")(8, "0")(2, "INNER")(10, 0.0)(20, 0.0);
+    t(0, "ELLIPSE")(8, "0")(10, 0.0)(20, 0.0)(11, 1.0)(21, 0.0)(31, 0.0)(40, 0.5);
+    t.End("ENDBLK").End("ENDSEC");
+    t.Section("ENTITIES");
+    t(0, "INSERT")(8, "0")(62, "3")(2, "B")(10, 10.0)(20, 20.0)(41, 2.0)(42, 2.0);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    EXPECT_EQ(HeadTypes(), c.heads);
+    if (c.mode == 0) continue;
+    const auto h = Heads();
+    const PrimitiveRecord* first = c.mode == 1 ? h[0] + 1 : h[0];
+    if (c.mode == 1) {
+      EXPECT_EQ(h[0]->nrec(), 1 + 4 + (c.pline ? 3 : 2));
+    }
+    // Placed: scaled by 2 and moved to (10, 20); BYBLOCK takes colour 3's hue.
+    EXPECT_EQ(first->type(), OBJ_LINE);
+    EXPECT_EQ(Get(first, line::x1), 10);
+    EXPECT_EQ(Get(first, line::x2), 12);
+    EXPECT_EQ(Get(first, line::y2), 20);
+    EXPECT_EQ(first->color(), reader->colors()[3]);
+    EXPECT_EQ(first[1].color(), reader->colors()[7]);  // by layer 0
+  }
+}
+
 }  // namespace
 }  // namespace exchange::dwg

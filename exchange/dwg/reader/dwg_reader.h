@@ -226,6 +226,12 @@ class CDwgReader : public fileio::CDwgReader {
                geometry::RecordBuffer* out);
   int ReadMText(const toolkit::EntityRecord& entity, double bx, double by, double bz,
                 geometry::RecordBuffer* out);
+  // The records of the definition a reference (OBJ_BLOCK) names, placed by
+  // it, with BYBLOCK colours and line types taken from it; with_package
+  // puts them in one package. Nested references stay out. The records
+  // written, 0 for none.
+  int ExplodeBlockReference(const geometry::PrimitiveRecord* reference, int with_package,
+                            geometry::RecordBuffer* out);
 
   // --- State the tests and later converters read.
   ReaderSettings& settings() { return settings_; }

@@ -266,6 +266,14 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
         r[2].set_type(geometry::CMARK);
         r[2].Set<double>(32, zscale);
       }
+      if (!converting_blocks_ && (settings_.nBlockExplode == 1 || settings_.nBlockExplode == 2)) {
+        // Taken apart: the placed copies keep their own attributes.
+        ApplyAttributes(r, n, attrs);
+        geometry::RecordBuffer parts;
+        if (ExplodeBlockReference(r, settings_.nBlockExplode == 1, &parts) > 0) return parts;
+        out.Release();
+        return out;
+      }
       break;
     }
     case toolkit::kBlock: {
