@@ -1173,5 +1173,73 @@ TEST_F(DwgReaderTest, ExplodedReferencesGiveThePlacedRecords) {
   }
 }
 
+// A HATCH with one path of four line edges round (x1, y1)-(x2, y2).
+DxfText& RectangleHatch(DxfText& t, double x1, double y1, double x2, double y2, bool solid,
+                        const std::vector<double>& dashes, double angle = 0, double spacing = 1) {
+  t(0, "HATCH")(8, "0")(10, 0.0)(20, 0.0)(30, 0.0)(2, "P")(70, solid ? "1" : "0")(71, "0")(91, "1");
+  t(92, "1")(93, "4");
+  const double xs[5] = {x1, x2, x2, x1, x1}, ys[5] = {y1, y1, y2, y2, y1};
+  for (int k = 0; k < 4; ++k) t(72, "1")(10, xs[k])(20, ys[k])(11, xs[k + 1])(21, ys[k + 1]);
+  t(97, "0")(75, "0")(76, "1");
+  if (!solid) {
+    t(52, 0.0)(41, 1.0)(77, "0")(78, "1");
+    t(53, angle)(43, 0.0)(44, 0.0)(45, 0.0)(46, spacing)(79, std::to_string(dashes.size()));
+    for (double d : dashes) t(49, d);
+  }
+  return t(98, "0");
+}
+
+TEST_F(DwgReaderTest, HatchPatternLinesAreClippedToTheBoundary) {
+  using namespace geometry;
+  struct Case {
+    std::vector<double> dashes;
+    std::vector<std::pair<double, double>> pieces;  // along each line
+  } cases[] = {
+      {{}, {{0, 10}}},
+      {{2, -1}, {{0, 2}, {3, 5}, {6, 8}, {9, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dashes.size());
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    RectangleHatch(t, 0, 0.5, 10, 10.5, false, c.dashes);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), 1u);
+    ASSERT_EQ(h[0]->type(), OBJ_PACKAGE);
+    ASSERT_EQ(h[0]->nrec(), 1 + 10 * static_cast<int>(c.pieces.size()));
+    for (int y = 1; y <= 10; ++y)
+      for (std::size_t k = 0; k < c.pieces.size(); ++k) {
+        const PrimitiveRecord* r = h[0] + 1 + (y - 1) * c.pieces.size() + k;
+        EXPECT_EQ(r->type(), OBJ_LINE);
+        EXPECT_NEAR(Get(r, line::y1), y, 1e-12);
+        EXPECT_NEAR(Get(r, line::y2), y, 1e-12);
+        EXPECT_NEAR(Get(r, line::x1), c.pieces[k].first, 1e-12) << y;
+        EXPECT_NEAR(Get(r, line::x2), c.pieces[k].second, 1e-12) << y;
+      }
+  }
+}
+
+TEST_F(DwgReaderTest, HatchesThatCannotShowAnythingGiveNothing) {
+  using namespace geometry;
+  DxfText t = WithTables();
+  t.Section("ENTITIES");
+  RectangleHatch(t, 0, 0, 10, 10, false, {}, 0, 0);       // no spacing
+  RectangleHatch(t, 0, 0, 1e9, 1e9, false, {}, 0, 1e-3);  // far too many lines
+  RectangleHatch(t, 0, 0, 10, 10, false, {0, 0});         // dots only: unbroken lines
+  RectangleHatch(t, 0, 0, 10, 10, true, {});              // solid: one filled polyline
+  t(0, "HATCH")(8, "0")(70, "1")(91, "1")(92, "1")(93, "7");  // counts beyond the data
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  ASSERT_EQ(HeadTypes(), (std::vector<int>{OBJ_PACKAGE, OBJ_POLYLINE}));
+  const auto h = Heads();
+  EXPECT_EQ(h[0]->nrec(), 1 + 10);  // y = 0 .. 9: the lower edge counts, the upper not
+  EXPECT_EQ(h[1]->nrec(), 5);
+  EXPECT_EQ(Get(h[1], fields::polyline::polyflag), fields::polyline::kClosed);
+  EXPECT_EQ(Get(h[1], fields::polyline::fillcolor), h[1]->color());
+}
+
 }  // namespace
 }  // namespace exchange::dwg

@@ -152,6 +152,10 @@ struct PolylineVertex {
 // faces beyond it are left out.
 inline constexpr int kMaxMeshRecords = 1 << 20;
 
+// A hatch whose pattern would make more lines than this (per pattern line,
+// counted across the boundary's height) shows nothing.
+inline constexpr int kMaxHatchLines = 100000;
+
 class CDwgReader : public fileio::CDwgReader {
  public:
   CDwgReader();
@@ -230,6 +234,10 @@ class CDwgReader : public fileio::CDwgReader {
   // it, with BYBLOCK colours and line types taken from it; with_package
   // puts them in one package. Nested references stay out. The records
   // written, 0 for none.
+  // HATCH: the pattern lines clipped to the boundary in one package, or
+  // the closed boundary paths of a solid fill as polylines.
+  int ReadHatch(const toolkit::EntityRecord& entity, double bx, double by,
+                geometry::RecordBuffer* out);
   int ExplodeBlockReference(const geometry::PrimitiveRecord* reference, int with_package,
                             geometry::RecordBuffer* out);
 

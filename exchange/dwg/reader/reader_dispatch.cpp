@@ -346,7 +346,17 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
         out.set_count(0);
         n = ReadLwPolyline(entity, bx, by, bz, &attrs, &out);
       }
-      // Hatches, dimensions and leaders have converters of their
+      if (type == hatch_type_ && type != 0) {
+        // The pattern lines share a group of their own.
+        ++group_counter_;
+        ResolveEntityAttributes(&attrs, header);
+        out.set_count(0);
+        n = ReadHatch(entity, bx, by, &out);
+        for (int k = 0; k < n; k += std::max<int>(1, out[k].nrec()))
+          if (out[k].type() == geometry::OBJ_POLYLINE)
+            geometry::Set(&out[k], geometry::fields::polyline::fillcolor, attrs.color());
+      }
+      // Dimensions and leaders have converters of their
       // own; the other kinds give nothing.
       break;
   }
