@@ -1241,5 +1241,27 @@ TEST_F(DwgReaderTest, HatchesThatCannotShowAnythingGiveNothing) {
   EXPECT_EQ(Get(h[1], fields::polyline::fillcolor), h[1]->color());
 }
 
+TEST_F(DwgReaderTest, HatchesWrittenByAnotherProgram) {
+  using namespace geometry;
+  ASSERT_EQ(Import(Fixture("ezdxf_hatches.dxf")), 1);
+  const auto h = Heads();
+  // The pattern (outside the island only), then the two solid fills: the
+  // edge path of line, arc, elliptic arc and spline, and the bulged
+  // polyline path.
+  ASSERT_EQ(HeadTypes(), (std::vector<int>{OBJ_PACKAGE, OBJ_POLYLINE, OBJ_POLYLINE}));
+  EXPECT_GT(h[0]->nrec(), 10);  // 45° lines 3.175 apart, split by the island
+  for (int k = 1; k < h[0]->nrec(); ++k) {
+    const PrimitiveRecord* r = h[0] + k;
+    ASSERT_EQ(r->type(), OBJ_LINE);
+    // No piece runs inside the island.
+    const double mx = (Get(r, line::x1) + Get(r, line::x2)) / 2, my = (Get(r, line::y1) + Get(r, line::y2)) / 2;
+    EXPECT_FALSE(mx > 5.001 && mx < 14.999 && my > 5.001 && my < 14.999) << mx << " " << my;
+  }
+  EXPECT_EQ(h[1][1].type(), OBJ_LINE);
+  EXPECT_EQ(h[1][2].type(), OBJ_ARC);
+  EXPECT_EQ(h[2][1].type(), OBJ_ARC);
+  EXPECT_EQ(h[2]->nrec(), 5);
+}
+
 }  // namespace
 }  // namespace exchange::dwg

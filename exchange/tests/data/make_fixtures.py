@@ -128,3 +128,21 @@ msp.add_mtext("{\\fArial|b1|i0|c128|p34;Hello}\\PWorld", dxfattribs={"char_heigh
 msp.add_mtext("x" * 300 + "\\Pend", dxfattribs={"char_height": 2})
 doc.saveas("ezdxf_texts.dxf")
 doc.saveas(os.path.join(seeds, "texts.dxf"))
+
+# Hatches: a pattern with an island, a solid fill and every edge kind.
+doc = ezdxf.new()  # R2013
+msp = doc.modelspace()
+hatch = msp.add_hatch()
+hatch.set_pattern_fill("ANSI31", scale=1)
+hatch.paths.add_polyline_path([(0, 0), (20, 0), (20, 20), (0, 20)], is_closed=True, flags=1)
+hatch.paths.add_polyline_path([(5, 5), (15, 5), (15, 15), (5, 15)], is_closed=True, flags=16)
+hatch = msp.add_hatch(color=3)
+path = hatch.paths.add_edge_path()
+path.add_line((30, 0), (40, 0))
+path.add_arc((40, 5), 5, -90, 90)
+path.add_ellipse((35, 10), (5, 0), 0.5, 0, 180)
+path.add_spline(control_points=[(30, 10), (29, 7), (31, 3), (30, 0)], knot_values=[0, 0, 0, 0, 1, 1, 1, 1])
+hatch = msp.add_hatch(color=5)
+hatch.paths.add_polyline_path([(50, 0, 0.5), (60, 0, 0), (60, 10, 0)], is_closed=True)
+doc.saveas("ezdxf_hatches.dxf")
+doc.saveas(os.path.join(seeds, "hatches.dxf"))
