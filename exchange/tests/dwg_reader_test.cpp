@@ -1228,7 +1228,9 @@ TEST_F(DwgReaderTest, HatchesThatCannotShowAnythingGiveNothing) {
   t.Section("ENTITIES");
   RectangleHatch(t, 0, 0, 10, 10, false, {}, 0, 0);       // no spacing
   RectangleHatch(t, 0, 0, 1e9, 1e9, false, {}, 0, 1e-3);  // far too many lines
-  RectangleHatch(t, 0, 0, 10, 10, false, {0, 0});         // dots only: unbroken lines
+  RectangleHatch(t, 0, 0, 10, 10, false, {1e-12, -1e-12});  // far too many dashes
+  RectangleHatch(t, 0, 0, 10, 10, false, {-1e-12});          // gaps only, tiny
+  RectangleHatch(t, 0, 0, 10, 10, false, {0, 0});            // dots only: unbroken lines
   RectangleHatch(t, 0, 0, 10, 10, true, {});              // solid: one filled polyline
   t(0, "HATCH")(8, "0")(70, "1")(91, "1")(92, "1")(93, "7");  // counts beyond the data
   t.End("ENDSEC");

@@ -17,7 +17,6 @@ using geometry::PrimitiveRecord;
 using geometry::RecordBuffer;
 namespace poly = geometry::fields::polyline;
 
-constexpr double kRadToDeg = 57.29577951308232;
 
 int CountGroups(const toolkit::EntityData& d, int code) {
   int n = 0;
@@ -43,7 +42,7 @@ int CDwgReader::ReadEllipse(const toolkit::EntityRecord& entity, double bx, doub
     sp = -ep;
     ep = -s;
   }
-  double sdeg = sp * kRadToDeg, edeg = ep * kRadToDeg;
+  double sdeg = sp * geometry::kRadToDeg, edeg = ep * geometry::kRadToDeg;
   geometry::NormalizeAngleDeg(&sdeg);
   geometry::NormalizeAngleDeg(&edeg);
   if (edeg == 0) edeg = 360;

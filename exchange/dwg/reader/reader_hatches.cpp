@@ -17,7 +17,6 @@ namespace {
 using geometry::PrimitiveRecord;
 using geometry::RecordBuffer;
 
-constexpr double kDegToRad = 0.017453292519943295;
 
 // One boundary piece: a segment, or an arc counter-clockwise from s to e
 // (degrees); `reversed` when the path runs through it clockwise.
@@ -120,7 +119,7 @@ bool ReadEdge(Cursor& c, int available, double bx, double by, int ellipse_divisi
       const int steps = std::max(1, static_cast<int>(std::ceil((e - s) / (360.0 / ellipse_division))));
       double px = 0, py = 0;
       for (int k = 0; k <= steps; ++k) {
-        const double t = (s + (e - s) * k / steps) * kDegToRad;
+        const double t = (s + (e - s) * k / steps) * geometry::kDegToRad;
         const double ex = a * std::cos(t), ey = a * ratio * std::sin(t);
         const double x = x1 - bx + ex * std::cos(rotation) - ey * std::sin(rotation);
         const double y = y1 - by + ex * std::sin(rotation) + ey * std::cos(rotation);
@@ -266,7 +265,7 @@ void Crossings(const Piece& p, double y, std::vector<double>* xs) {
 }
 
 Piece Turned(const Piece& p, double bx, double by, double angle) {
-  const double c = std::cos(-angle * kDegToRad), s = std::sin(-angle * kDegToRad);
+  const double c = std::cos(-angle * geometry::kDegToRad), s = std::sin(-angle * geometry::kDegToRad);
   const auto turn = [&](double x, double y, double* ox, double* oy) {
     x -= bx, y -= by;
     *ox = x * c - y * s;
@@ -293,7 +292,8 @@ int CDwgReader::ReadHatch(const toolkit::EntityRecord& entity, double bx, double
                           RecordBuffer* out) {
   Hatch hatch;
   try {
-    if (!ReadHatchData(entity.data(), bx, by, std::max(1, settings_.nDivEllipse), &hatch)) return 0;
+    if (!ReadHatchData(entity.data(), bx, by, std::clamp(settings_.nDivEllipse, 1, 3600), &hatch))
+      return 0;
   } catch (const std::bad_alloc&) {
     return -1;
   }
@@ -323,18 +323,21 @@ int CDwgReader::ReadHatch(const toolkit::EntityRecord& entity, double bx, double
           }
         }
       if (pieces.empty()) continue;
-      const double c = std::cos(-line.angle * kDegToRad), s = std::sin(-line.angle * kDegToRad);
+      const double c = std::cos(-line.angle * geometry::kDegToRad), s = std::sin(-line.angle * geometry::kDegToRad);
       double dx = line.ox * c - line.oy * s, dy = line.ox * s + line.oy * c;
       if (dy < 0) dy = -dy, dx = -dx;
       // A line without spacing never advances; too many lines would
       // swamp the drawing: the hatch then shows nothing.
-      if (!(dy > 1e-9) || (max_y - min_y) / dy > kMaxHatchLines) {
+      // Each line crosses every piece: bound the whole scan as well.
+      const double scan_lines = (max_y - min_y) / dy;
+      if (!(dy > 1e-9) || scan_lines > kMaxHatchLines ||
+          scan_lines * static_cast<double>(pieces.size()) > 50.0 * kMaxHatchLines) {
         out->set_count(0);
         return 0;
       }
       const double k = std::trunc(min_y / dy);
       double y = k * dy, shift = k * dx;
-      const double back_c = std::cos(line.angle * kDegToRad), back_s = std::sin(line.angle * kDegToRad);
+      const double back_c = std::cos(line.angle * geometry::kDegToRad), back_s = std::sin(line.angle * geometry::kDegToRad);
       const auto add = [&](double x1, double x2) {
         if (++made > kMaxHatchLines * 4LL || !out->Reserve(2)) return false;
         const double ax = x1 * back_c - y * back_s + line.bx, ay = x1 * back_s + y * back_c + line.by;
@@ -356,6 +359,11 @@ int CDwgReader::ReadHatch(const toolkit::EntityRecord& entity, double bx, double
           if (!dashed) {
             if (x2 > x1 && !add(x1, x2)) return -1;
             continue;
+          }
+          // Dashes far shorter than the piece would take too many steps.
+          if ((x2 - x1) / period * static_cast<double>(line.dashes.size()) > 4.0 * kMaxHatchLines) {
+            out->set_count(0);
+            return 0;
           }
           double at = shift + period * (std::trunc((x1 - shift) / period) - 2);
           for (std::size_t d = 0; at < x2; d = (d + 1) % line.dashes.size()) {

@@ -16,7 +16,6 @@ using geometry::PrimitiveRecord;
 using geometry::RecordBuffer;
 namespace poly = geometry::fields::polyline;
 
-constexpr double kRadToDeg = 57.29577951308232;
 
 bool SamePoint(const PolylineVertex& a, const PolylineVertex& b, bool with_z) {
   return a.x == b.x && a.y == b.y && (!with_z || a.z == b.z);
@@ -75,7 +74,7 @@ int CalcBulgeArc(double ax, double ay, double bx, double by, double bulge, doubl
   if (ax == x) start = ay > y ? 90 : -90;
   else if (ay == y) start = ax > x ? 0 : 180;
   else start = geometry::CalcAngleDeg(ax - x, ay - y);
-  double end = bulge >= 0 ? start + theta * kRadToDeg : start - theta * kRadToDeg;
+  double end = bulge >= 0 ? start + theta * geometry::kRadToDeg : start - theta * geometry::kRadToDeg;
   geometry::NormalizeAngleDeg(&start);
   geometry::NormalizeAngleDeg(&end);
   if (bulge < 0) std::swap(start, end);
