@@ -7,10 +7,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "document/block_table.h"
 #include "document/orvane_doc.h"
+#include "document/text_services.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "fileio/drawing_io.h"
@@ -625,6 +627,642 @@ TEST_F(DwgReaderTest, OpeningThroughTheDocumentGivesTheRecordsAndNothingHalfOnFa
   EXPECT_NE(user.messages.back().text.find("line 8"), std::string::npos) << user.messages.back().text;
   fileio::SetDwgExchange(nullptr);
   std::filesystem::remove_all(folder);
+}
+
+TEST(BulgeArc, HalfCirclesBothWaysAndNothingWithoutABulge) {
+  struct Case {
+    double bulge;
+    int answer;
+    double cx, cy, r, sdeg, edeg;
+  } cases[] = {
+      {1, 1, 1, 0, 1, 180, 360},
+      {-1, 1, 1, 0, 1, 0, 180},
+      {0, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    double cx = 0, cy = 0, r = 0, s = 0, e = 0;
+    ASSERT_EQ(CalcBulgeArc(0, 0, 2, 0, c.bulge, &cx, &cy, &r, &s, &e), c.answer) << c.bulge;
+    EXPECT_NEAR(cx, c.cx, 1e-12) << c.bulge;
+    EXPECT_NEAR(cy, c.cy, 1e-12) << c.bulge;
+    EXPECT_NEAR(r, c.r, 1e-12) << c.bulge;
+    EXPECT_NEAR(s, c.sdeg, 1e-9) << c.bulge;
+    EXPECT_NEAR(e, c.edeg, 1e-9) << c.bulge;
+  }
+  double v[5];
+  EXPECT_EQ(CalcBulgeArc(1, 1, 1, 1, 1, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+  // A quarter circle: bulge tan(22.5°) from (1, 0) to (0, 1) round the origin.
+  ASSERT_EQ(CalcBulgeArc(1, 0, 0, 1, std::tan(M_PI / 8), &v[0], &v[1], &v[2], &v[3], &v[4]), 1);
+  EXPECT_NEAR(v[0], 0, 1e-12);
+  EXPECT_NEAR(v[1], 0, 1e-12);
+  EXPECT_NEAR(v[2], 1, 1e-12);
+  EXPECT_NEAR(v[3], 0, 1e-9);
+  EXPECT_NEAR(v[4], 90, 1e-9);
+}
+
+DxfText& LwPolyline(DxfText& t, const std::vector<std::vector<double>>& points, bool closed) {
+  t(0, "LWPOLYLINE")(8, "0")(90, std::to_string(points.size()))(70, closed ? "1" : "0");
+  for (const auto& p : points) {
+    t(10, p[0])(20, p[1]);
+    if (p.size() > 2) t(42, p[2]);
+  }
+  return t;
+}
+
+TEST_F(DwgReaderTest, LightweightPolylinesLooseOrAsOnePolyline) {
+  using namespace geometry;
+  struct Case {
+    int pline;
+    std::vector<std::vector<double>> points;
+    bool closed;
+    std::vector<int> heads;
+    int first_count;
+  } cases[] = {
+      {0, {{0, 0}, {5, 0}, {5, 5}}, false, {OBJ_LINE, OBJ_LINE}, 1},
+      {1, {{0, 0}, {5, 0}, {5, 5}}, false, {OBJ_POLYLINE}, 3},
+      {1, {{0, 0}, {5, 0}, {5, 5}}, true, {OBJ_POLYLINE}, 4},
+      {1, {{0, 0}, {5, 0}, {5, 5}, {0, 0}}, true, {OBJ_POLYLINE}, 4},
+      {0, {{0, 0}, {5, 0}, {5, 5}}, true, {OBJ_LINE, OBJ_LINE, OBJ_LINE}, 1},
+      {0, {{0, 0, 1}, {2, 0}}, false, {OBJ_ARC}, 2},
+      {1, {{0, 0}}, false, {}, 0},
+      {0, {{0, 0}}, false, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heads.size());
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("bPlinePline", c.pline);
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    t(0, "LINE")(8, "0")(10, 0.0)(20, 0.0)(11, 1.0)(21, 1.0);
+    LwPolyline(t, c.points, c.closed);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    std::vector<int> heads = HeadTypes();
+    ASSERT_FALSE(heads.empty());
+    heads.erase(heads.begin());
+    EXPECT_EQ(heads, c.heads);
+    auto h = Heads();
+    const PrimitiveRecord* line_before = h[0];
+    h.erase(h.begin());
+    if (c.heads.empty()) continue;
+    EXPECT_EQ(h[0]->nrec(), c.first_count);
+    // Loose segments of one polyline share a group of their own.
+    for (std::size_t k = 1; k < c.heads.size(); ++k) EXPECT_EQ(h[k]->group(), h[0]->group());
+    if (c.pline == 0) EXPECT_NE(line_before->group(), h[0]->group());
+    if (c.pline == 1)
+      for (int k = 1; k < h[0]->nrec(); ++k) EXPECT_TRUE(h[0][k].flag() & kFlagMember) << k;
+  }
+}
+
+TEST_F(DwgReaderTest, PolylinesMeshesEllipsesAndSplinesWrittenByAnotherProgram) {
+  using namespace geometry;
+  namespace poly = fields::polyline;
+  namespace ell = fields::ellipse;
+  Set("bPlinePline", 1);
+  ASSERT_EQ(Import(Fixture("ezdxf_curves.dxf")), 1);
+  const auto h = Heads();
+  ASSERT_EQ(HeadTypes(), (std::vector<int>{OBJ_POLYLINE, OBJ_POLYLINE, OBJ_POLYLINE, OBJ_POLYLINE,
+                                           OBJ_POLYLINE, OBJ_3DPOLY, OBJ_PACKAGE, OBJ_PACKAGE,
+                                           OBJ_ELLIPSE, OBJ_EARC, OBJ_EARC, OBJ_POLYLINE,
+                                           OBJ_POLYLINE}));
+  // Bulge 1 from (0, 0) to (2, 0): the half circle below, then a line.
+  ASSERT_EQ(h[0]->nrec(), 4);
+  EXPECT_EQ(h[0][1].nrec(), 2);
+  EXPECT_EQ(h[0][1].type(), OBJ_ARC);
+  EXPECT_NEAR(Get(h[0] + 1, circle::x), 1, 1e-12);
+  EXPECT_NEAR(Get(h[0] + 1, circle::sdeg), 180, 1e-9);
+  EXPECT_NEAR(Get(h[0] + 1, circle::edeg), 360, 1e-9);
+  EXPECT_EQ(h[0][3].type(), OBJ_LINE);
+  EXPECT_EQ(Get(h[0] + 3, line::y2), 2);
+  // Closed: the closing segment, at the elevation.
+  EXPECT_EQ(h[1]->nrec(), 4);
+  EXPECT_EQ(Get(h[1], poly::polyflag), poly::kClosed);
+  EXPECT_EQ(Get(h[1], poly::h), 3);
+  EXPECT_EQ(Get(h[1] + 3, line::x2), 0);
+  EXPECT_EQ(h[2]->nrec(), 4);  // the last vertex repeats the first
+  // Bulge -1: clockwise half circle above, 0 to 180.
+  EXPECT_TRUE(h[3][1].flag() & kFlagReversed);
+  EXPECT_NEAR(Get(h[3] + 1, circle::sdeg), 0, 1e-9);
+  EXPECT_NEAR(Get(h[3] + 1, circle::edeg), 180, 1e-9);
+  // Old-style 2D polyline, closed, with its thickness.
+  EXPECT_EQ(h[4]->nrec(), 4);
+  EXPECT_EQ(Get(h[4] + 1, line::t), 2);
+  // 3D polyline, closed: three lines.
+  EXPECT_EQ(h[5]->nrec(), 4);
+  EXPECT_EQ(Get(h[5] + 3, line3d::z1), 2);
+  EXPECT_EQ(Get(h[5] + 3, line3d::z2), 0);
+  // Mesh of 3 by 2 points: two faces of five records.
+  EXPECT_EQ(h[6]->nrec(), 11);
+  EXPECT_EQ(h[6][1].type(), OBJ_3DPOLY);
+  EXPECT_EQ(h[6][6].type(), OBJ_3DPOLY);
+  // Polyface: a triangle (4 records) and a quadrangle (5).
+  EXPECT_EQ(h[7]->nrec(), 10);
+  EXPECT_EQ(h[7][1].nrec(), 4);
+  EXPECT_EQ(h[7][5].nrec(), 5);
+  // Ellipses: rotation and radius of the axis (10, 10); the half ellipse.
+  EXPECT_NEAR(Get(h[8], ell::rotate), 45, 1e-9);
+  EXPECT_NEAR(Get(h[8], ell::xr), std::sqrt(200.0), 1e-12);
+  EXPECT_NEAR(Get(h[8], ell::yr), std::sqrt(200.0) / 2, 1e-12);
+  EXPECT_NEAR(Get(h[9], ell::sdeg), 0, 1e-9);
+  EXPECT_NEAR(Get(h[9], ell::edeg), 180, 1e-9);
+  // Seen from below: the parameters negated and exchanged.
+  EXPECT_NEAR(Get(h[10], ell::sdeg), 360 - 57.29577951308232, 1e-9);
+  EXPECT_NEAR(Get(h[10], ell::edeg), 360 - 28.64788975654116, 1e-9);
+  // Spline by 5 control points: head and 4 lines, a cubic curve polyline.
+  EXPECT_EQ(h[11]->nrec(), 5);
+  EXPECT_EQ(Get(h[11], poly::polyid), 3);
+  EXPECT_EQ(Get(h[11], poly::ndivide), 10);
+  EXPECT_EQ(Get(h[11] + 4, line::x2), 4);
+  // By 4 fit points: the control points of the curve through them, from
+  // the first fit point to the last.
+  EXPECT_EQ(h[12]->nrec(), 4);
+  EXPECT_NEAR(Get(h[12] + 1, line::x1), 0, 1e-9);
+  EXPECT_NEAR(Get(h[12] + 3, line::x2), 30, 1e-9);
+}
+
+TEST_F(DwgReaderTest, OldStylePolylinesOfEveryKind) {
+  using namespace geometry;
+  namespace poly = fields::polyline;
+  struct Vertex {
+    double x, y, z;
+    int flags;
+    std::vector<int> numbers;
+  };
+  const auto polyline = [](DxfText& t, int flags, const std::vector<Vertex>& vertices,
+                           const std::string& extra = {}) {
+    t(0, "POLYLINE")(8, "0")(66, "1")(10, 0.0)(20, 0.0)(30, 0.0)(70, std::to_string(flags));
+    if (!extra.empty()) t(0, extra);
+    for (const Vertex& v : vertices) {
+      t(0, "VERTEX")(8, "0")(10, v.x)(20, v.y)(30, v.z)(70, std::to_string(v.flags));
+      for (std::size_t k = 0; k < v.numbers.size(); ++k) t(71 + static_cast<int>(k), std::to_string(v.numbers[k]));
+    }
+    t(0, "SEQEND")(8, "0");
+  };
+  struct Case {
+    const char* what;
+    int pline;
+    int flags;
+    std::vector<Vertex> vertices;
+    std::vector<int> heads;
+    std::vector<int> counts;
+  } cases[] = {
+      {"3D polyline", 1, 8, {{0, 0, 0, 32, {}}, {1, 0, 1, 32, {}}}, {OBJ_3DPOLY}, {2}},
+      // A face 1, -2, 3, 0: a closed triangle; a face naming vertex 9 is
+      // skipped.
+      {"polyface", 0, 64,
+       {{0, 0, 0, 192, {}}, {1, 0, 0, 192, {}}, {1, 1, 0, 192, {}}, {0, 0, 0, 128, {1, -2, 3, 0}},
+        {0, 0, 0, 128, {1, 2, 9}}},
+       {OBJ_PACKAGE},
+       {5}},
+      {"polyface of faces only", 0, 64, {{0, 0, 0, 128, {1, 2, 3}}, {0, 0, 0, 128, {1, 2, 3}}}, {}, {}},
+      {"one vertex", 1, 0, {{0, 0, 0, 0, {}}}, {}, {}},
+      // Spline-fitted: the frame's control points with a head, the fitted
+      // points loose.
+      {"spline frame", 1, 4,
+       {{0, 0, 0, 16, {}}, {1, 0, 0, 8, {}}, {2, 0, 0, 16, {}}, {3, 0, 0, 8, {}}, {4, 0, 0, 16, {}}},
+       {OBJ_POLYLINE},
+       {3}},
+      {"spline fit points", 0, 4,
+       {{0, 0, 0, 16, {}}, {1, 0, 0, 8, {}}, {2, 0, 0, 16, {}}, {3, 0, 0, 8, {}}, {4, 0, 0, 16, {}}},
+       {OBJ_LINE},
+       {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("bPlinePline", c.pline);
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    polyline(t, c.flags, c.vertices);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    EXPECT_EQ(HeadTypes(), c.heads);
+    const auto h = Heads();
+    for (std::size_t k = 0; k < h.size() && k < c.counts.size(); ++k) EXPECT_EQ(h[k]->nrec(), c.counts[k]);
+    if (std::string(c.what) == "polyface") {
+      ASSERT_EQ(h[0][1].type(), OBJ_3DPOLY);
+      EXPECT_EQ(Get(h[0] + 3, line3d::x1), 1);  // vertex 2 despite its sign
+      EXPECT_EQ(Get(h[0] + 4, line3d::x2), 0);  // closed back to vertex 1
+    }
+    if (std::string(c.what) == "spline frame") {
+      EXPECT_EQ(Get(h[0], poly::ndivide), 10);
+      EXPECT_EQ(Get(h[0] + 2, line::x2), 4);
+    }
+  }
+}
+
+TEST_F(DwgReaderTest, MeshesCloseAndBadCountsGiveNothing) {
+  using namespace geometry;
+  struct Case {
+    int flags, m, n;
+    int count;  // records of the package, 0 for nothing
+  } cases[] = {
+      {16, 3, 2, 11},
+      {16 | 32, 3, 2, 21},  // closed in N: a face more per row
+      {16 | 1, 3, 2, 16},   // closed in M: a face more per column
+      {16, 4, 2, 0},        // more points asked than given
+      {16, 0, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags * 100 + c.m);
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    t(0, "POLYLINE")(8, "0")(66, "1")(70, std::to_string(c.flags))(71, std::to_string(c.m))(72, std::to_string(c.n));
+    for (int i = 0; i < 6; ++i) t(0, "VERTEX")(8, "0")(10, double(i / 2))(20, double(i % 2))(30, 0.0)(70, "64");
+    t(0, "SEQEND")(8, "0");
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    if (c.count == 0) {
+      EXPECT_TRUE(h.empty());
+      continue;
+    }
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0]->type(), OBJ_PACKAGE);
+    EXPECT_EQ(h[0]->nrec(), c.count);
+  }
+}
+
+TEST_F(DwgReaderTest, EllipsesAndSplinesThatNameNoCurveAreSkipped) {
+  using namespace geometry;
+  DxfText t = WithTables();
+  t.Section("ENTITIES");
+  // Seen from below with a thickness: the height is negated.
+  t(0, "ELLIPSE")(8, "0")(39, 3.0)(10, 1.0)(20, 1.0)(30, 0.0)(11, 4.0)(21, 0.0)(31, 0.0)(210, 0.0)(220, 0.0)(230, -1.0)(40, 0.5)(41, 0.5)(42, 1.0);
+  t(0, "ELLIPSE")(8, "0")(10, 1.0)(20, 1.0)(11, 0.0)(21, 0.0)(31, 0.0)(40, 0.5);   // no axis
+  t(0, "ELLIPSE")(8, "0")(10, 1.0)(20, 1.0)(11, 1.0)(21, 0.0)(31, 0.0)(40, 0.0);   // no minor axis
+  t(0, "SPLINE")(8, "0")(70, "8")(71, "3")(72, "0")(73, "0")(74, "0");             // no points
+  t(0, "SPLINE")(8, "0")(70, "8")(71, "3")(73, "3")(10, 0.0)(20, 0.0)(10, 1.0)(20, 1.0);  // 3 named, 2 given
+  t(0, "SPLINE")(8, "0")(70, "8")(71, "3")(10, 0.0)(20, 0.0)(10, 1.0)(20, 1.0)(10, 2.0)(20, 0.0);
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  ASSERT_EQ(HeadTypes(), (std::vector<int>{OBJ_EARC, OBJ_POLYLINE}));
+  const auto h = Heads();
+  EXPECT_EQ(Get(h[0], fields::ellipse::t), -3);
+  EXPECT_NEAR(Get(h[0], fields::ellipse::sdeg), 302.70422048691768, 1e-9);
+  EXPECT_EQ(h[1]->nrec(), 3);
+}
+
+TEST_F(DwgReaderTest, PolylineWidthOnlyWhenConstant) {
+  Set("bUsePolylineWidth", 1);
+  Set("bPlinePline", 1);
+  for (const auto& [start, end, same] : {std::tuple{2.0, 3.0, false}, std::tuple{0.7, 0.7, true}}) {
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    t(0, "POLYLINE")(8, "0")(66, "1")(70, "0")(40, start)(41, end);
+    t(0, "VERTEX")(8, "0")(10, 0.0)(20, 0.0)(0, "VERTEX")(8, "0")(10, 1.0)(20, 0.0)(0, "SEQEND")(8, "0");
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0]->width() == reader->FindWidth(start), same) << start;
+    if (!same) EXPECT_EQ(h[0]->width(), 1);
+    EXPECT_EQ(h[0][1].width(), h[0]->width());
+  }
+}
+
+TEST(TextCodes, PercentAndFormatCodes) {
+  const std::string table = platform::Utf8ToCp932("表");  // trail byte 0x5C
+  struct Case {
+    std::string source;
+    bool mtext;
+    std::string result;
+  } cases[] = {
+      {"45%%d", false, "45\xDF"},
+      {"%%c20", false, "\x83\xD3" "20"},
+      {"%%p0.5", false, "\x81\x7D" "0.5"},
+      {"%%65", false, "A"},
+      {"%%127%%128%%129", false, "\xDF\x81\x7D\x83\xD3"},
+      {"a%%200b", false, "ab"},
+      {"%%%", false, "%"},
+      {"%%uAB%%u", false, "AB"},
+      {"%%x", false, "x"},
+      {"{\\fArial|b1|i0|c128|p34;Hello}\\PWorld", true, "Hello\r\nWorld"},
+      {"a\nb", true, "a\r\nb"},
+      {"\\{x\\}", true, "{x}"},
+      {"\\\\C", true, "\\C"},
+      {"a\\~b\\Lc\\l", true, "a bc"},
+      {"\\H2.5x;\\C1;red\\Ax", true, "redx"},
+      {"\\S1/2;", true, "\\S1/2;"},
+      {table + "\\P" + table, true, table + "\r\n" + table},
+      {table + "{" + table + "}", true, table + table},
+      {"%%d", true, "\xDF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConvertTextCodes(c.source, c.mtext), c.result) << c.source;
+}
+
+TEST(TextCodes, FontCodes) {
+  MTextFont font;
+  ASSERT_TRUE(ParseMTextFontCode("{\\fArial|b1|i0|c128|p34;Hello}", &font));
+  EXPECT_EQ(font.face, "Arial");
+  EXPECT_TRUE(font.bold);
+  EXPECT_FALSE(font.italic);
+  EXPECT_EQ(font.charset, 128);
+  EXPECT_EQ(font.pitch_and_family, 34);
+  ASSERT_TRUE(ParseMTextFontCode("\\fx;\\Fromans.shx;", &font));
+  EXPECT_EQ(font.font_file, "romans.shx");
+  EXPECT_TRUE(font.face.empty());
+  EXPECT_FALSE(ParseMTextFontCode("\\fArial", &font));
+  EXPECT_FALSE(ParseMTextFontCode("plain", &font));
+}
+
+// Texts read back from the drawing.
+struct TextOut {
+  std::string text;
+  double x, y, width, angle;
+  int alignment;
+};
+
+class DxfTextTest : public DwgReaderTest {
+ protected:
+  std::vector<TextOut> Texts() {
+    namespace tf = geometry::fields::text;
+    std::vector<TextOut> texts;
+    for (const PrimitiveRecord* r : Heads()) {
+      if (r->type() != geometry::OBJ_TEXT) continue;
+      texts.push_back({geometry::ReadTextString(r, r->nrec()), Get(r, tf::x), Get(r, tf::y),
+                       Get(r, tf::haba), Get(r, tf::kaiten), Get(r, tf::genten)});
+    }
+    return texts;
+  }
+  DxfText Tables() {
+    DxfText t = WithTables();
+    t.Section("TABLES")(0, "TABLE")(2, "STYLE");
+    t(0, "STYLE")(2, "STANDARD")(70, "0")(40, 0.0)(41, 1.0)(50, 0.0)(71, "0")(3, "txt");
+    t(0, "STYLE")(2, "TATE")(70, "4")(40, 0.0)(41, 1.0)(50, 0.0)(71, "0")(3, "txt");
+    t.End("ENDTAB").End("ENDSEC");
+    t.Section("ENTITIES");
+    return t;
+  }
+};
+
+TEST_F(DxfTextTest, JustificationsPlaceAndFitTexts) {
+  using geometry::Get;
+  const std::string a4 = platform::Utf8ToCp932("ああああ");
+  const std::string a2 = platform::Utf8ToCp932("ああ") + "aaaa";
+  struct Case {
+    const char* what;
+    int text_width;
+    std::string text;
+    int h72, v73;
+    const char* style;
+    double x, y, width, angle;
+    int alignment;
+  } cases[] = {
+      {"centre at Q", 1, "AB", 1, 0, "STANDARD", 40, 0, 2, 0, 1},
+      {"top left at Q", 1, "AB", 0, 3, "STANDARD", 40, 0, 2, 0, 8},
+      {"baseline left at P", 1, "AB", 0, 0, "STANDARD", 0, 0, 2, 0, 0},
+      {"no width setting", 0, "AB", 0, 0, "STANDARD", 0, 0, 0, 0, 0},
+      {"fitted double bytes", 0, a4, 5, 0, "STANDARD", 0, 0, 10, 0, 0},
+      {"fitted mixed", 0, a2, 5, 0, "STANDARD", 0, 0, 10, 0, 0},
+      {"aligned", 1, a2, 3, 0, "STANDARD", 0, 0, 10, 0, 0},
+      {"aligned without widths", 0, a2, 3, 0, "STANDARD", 0, 0, 0, 0, 0},
+      {"middle", 1, "AB", 4, 0, "STANDARD", 40, 0, 2, 0, 5},
+      {"vertical", 1, "AB", 0, 0, "TATE", 0, 0, 2, 300, 4},
+      {"vertical fitted", 1, "AB", 5, 0, "TATE", 0, 0, 40, 300, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("nTextWidth", c.text_width);
+    DxfText t = Tables();
+    t(0, "TEXT")(8, "0")(7, c.style)(10, 0.0)(20, 0.0)(30, 0.0)(40, 2.0)(41, 1.0)(50, 30.0)(1, c.text)(72, std::to_string(c.h72))(11, 40.0)(21, 0.0)(31, 0.0)(73, std::to_string(c.v73));
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto texts = Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, c.text);
+    EXPECT_EQ(texts[0].x, c.x);
+    EXPECT_EQ(texts[0].y, c.y);
+    EXPECT_NEAR(texts[0].width, c.width, 1e-12);
+    EXPECT_EQ(texts[0].angle, c.angle == 0 ? 30 : c.angle);
+    EXPECT_EQ(texts[0].alignment, c.alignment);
+  }
+}
+
+TEST_F(DxfTextTest, AttributesLongTextsAndMultiLineTexts) {
+  Set("nTextWidth", 1);
+  // Longer than any fixed work buffer (a DXF line holds at most 4095 bytes).
+  const std::string long_text(4000, 'x');
+  DxfText t = Tables();
+  t(0, "ATTDEF")(8, "0")(10, 0.0)(20, 0.0)(40, 1.0)(1, "default")(2, "TAG")(3, "prompt")(70, "0");
+  t(0, "ATTDEF")(8, "0")(10, 0.0)(20, 0.0)(40, 1.0)(1, "default")(2, "HIDDEN")(3, "prompt")(70, "1");
+  t(0, "ATTRIB")(8, "0")(10, 0.0)(20, 0.0)(40, 1.0)(1, "VALUE")(2, "TAG")(70, "0");
+  t(0, "ATTRIB")(8, "0")(10, 0.0)(20, 0.0)(40, 1.0)(1, "GONE")(2, "TAG")(70, "1");
+  t(0, "TEXT")(8, "0")(10, 0.0)(20, 0.0)(40, 1.0)(1, long_text);
+  t(0, "TEXT")(8, "0")(10, 0.0)(20, 0.0)(40, 1.0)(1, "%%u");  // empty after the codes
+  t(0, "MTEXT")(8, "0")(10, 3.0)(20, 4.0)(40, 10.0)(71, "5")(44, 1.5)(3, std::string(250, 'a'))(1, "b\\Pc");
+  t(0, "MTEXT")(8, "0")(10, 3.0)(20, 4.0)(40, 10.0)(71, "1")(44, 0.2)(1, "\\P\\P\\P\\P");
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  const auto texts = Texts();
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0].text, "TAG");
+  EXPECT_EQ(texts[1].text, "VALUE");
+  EXPECT_EQ(texts[2].text, long_text);
+  EXPECT_EQ(texts[3].text, std::string(250, 'a') + "b\r\nc");
+  EXPECT_EQ(texts[3].alignment, 5);
+  EXPECT_EQ(texts[3].x, 3);
+  EXPECT_EQ(texts[4].text, "\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(texts[4].alignment, 8);
+  const auto h = Heads();
+  namespace tf = geometry::fields::text;
+  // Line spacing: 1.5 × 10 - 10; below 0.25 none.
+  document::TextStyle style;
+  text::TextPrimitiveToStyle(h[3], &style, 1, document::DocumentTextStyles());
+  EXPECT_EQ(text::StyleDouble(style, text::style_field::kLineSpacing), 5);
+  text::TextPrimitiveToStyle(h[4], &style, 1, document::DocumentTextStyles());
+  EXPECT_EQ(text::StyleDouble(style, text::style_field::kLineSpacing), 0);
+}
+
+TEST_F(DxfTextTest, MultiLineTextTakesTheFaceOfItsFontCode) {
+  DxfText t = Tables();
+  t(0, "MTEXT")(8, "0")(10, 0.0)(20, 0.0)(40, 2.0)(1, "{\\fArial|b1|i0|c128|p34;Hello\\PWorld}");
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  const auto h = Heads();
+  ASSERT_EQ(h.size(), 1u);
+  document::TextStyle style;
+  text::TextPrimitiveToStyle(h[0], &style, 1, document::DocumentTextStyles());
+  EXPECT_EQ(text::StyleFaceName(style), "Arial");
+  EXPECT_EQ(style.bytes[text::style_field::kFontKind], 1);
+  EXPECT_EQ(style.bytes[text::style_field::kBold], 1);
+  EXPECT_EQ(style.bytes[text::style_field::kCharset], 128);
+  EXPECT_EQ(style.bytes[text::style_field::kPitchAndFamily], 34);
+  EXPECT_EQ(geometry::ReadTextString(h[0], h[0]->nrec()), "Hello\r\nWorld");
+}
+
+TEST_F(DxfTextTest, TextsWrittenByAnotherProgram) {
+  Set("nTextWidth", 1);
+  ASSERT_EQ(Import(Fixture("ezdxf_texts.dxf")), 1);
+  const auto texts = Texts();
+  ASSERT_EQ(texts.size(), 18u);
+  // Every justification in the order of the fixture: left, centre, right,
+  // aligned, middle, fit, then bottom, middle and top rows.
+  const int alignments[15] = {0, 1, 2, 0, 5, 0, 0, 1, 2, 4, 5, 6, 8, 9, 10};
+  for (int k = 0; k < 15; ++k) {
+    EXPECT_EQ(texts[k].text, "J" + std::to_string(k) + "\xDF") << k;
+    EXPECT_EQ(texts[k].alignment, alignments[k]) << k;
+    EXPECT_EQ(texts[k].x, 0) << k;  // the writer puts both points there
+    EXPECT_EQ(texts[k].y, 10 * k) << k;
+  }
+  // Fitted and aligned: 40 over two single-byte characters and one more.
+  EXPECT_NEAR(texts[3].width, 40 / 1.5, 1e-9);
+  EXPECT_NEAR(texts[5].width, 40 / 1.5, 1e-9);
+  EXPECT_EQ(texts[15].text, platform::Utf8ToCp932("居間"));
+  EXPECT_EQ(texts[16].text, "Hello\r\nWorld");
+  EXPECT_EQ(texts[16].alignment, 5);
+  EXPECT_EQ(texts[17].text, std::string(300, 'x') + "\r\nend");
+  // The definition shows its tag.
+  const int tagged = doc.block_table().Find("TAGGED");
+  ASSERT_GE(tagged, 0);
+  const PrimitiveRecord* first = doc.block_table().records(tagged)->data();
+  ASSERT_EQ(first->type(), geometry::OBJ_TEXT);
+  EXPECT_EQ(geometry::ReadTextString(first, first->nrec()), "ROOM");
+}
+
+TEST_F(DwgReaderTest, ExplodedReferencesGiveThePlacedRecords) {
+  using namespace geometry;
+  struct Case {
+    int mode, pline;
+    std::vector<int> heads;
+  } cases[] = {
+      // In a package: its three lines, the polyline and the line of the
+      // nested block (expanded into the definition when it was read); the
+      // ellipse stays out.
+      {1, 1, {OBJ_PACKAGE}},
+      {2, 1, {OBJ_LINE, OBJ_LINE, OBJ_LINE, OBJ_POLYLINE, OBJ_LINE}},
+      // Without polyline heads the segments stand alone.
+      {2, 0, {OBJ_LINE, OBJ_LINE, OBJ_LINE, OBJ_LINE, OBJ_LINE, OBJ_LINE}},
+      {0, 0, {OBJ_BLOCK}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 10 + c.pline);
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("nBlockExplode", c.mode);
+    Set("bPlinePline", c.pline);
+    DxfText t = WithTables();
+    t.Section("BLOCKS")(0, "BLOCK")(8, "0")(2, "INNER")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    t.Line(0, 0, 1, 0).End("ENDBLK");
+    t(0, "BLOCK")(8, "0")(2, "B")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    t.Line(0, 0, 1, 0, "0", 0);  // BYBLOCK colour
+    t.Line(0, 0, 0, 1).Line(1, 1, 2, 2);
+    LwPolyline(t, {{0, 0}, {1, 0}, {1, 1}}, false);
+    t(0, "INSERT")(8, "0")(2, "INNER")(10, 0.0)(20, 0.0);
+    t(0, "ELLIPSE")(8, "0")(10, 0.0)(20, 0.0)(11, 1.0)(21, 0.0)(31, 0.0)(40, 0.5);
+    t.End("ENDBLK").End("ENDSEC");
+    t.Section("ENTITIES");
+    t(0, "INSERT")(8, "0")(62, "3")(2, "B")(10, 10.0)(20, 20.0)(41, 2.0)(42, 2.0);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    EXPECT_EQ(HeadTypes(), c.heads);
+    if (c.mode == 0) continue;
+    const auto h = Heads();
+    const PrimitiveRecord* first = c.mode == 1 ? h[0] + 1 : h[0];
+    if (c.mode == 1) {
+      EXPECT_EQ(h[0]->nrec(), 1 + 4 + (c.pline ? 3 : 2));
+    }
+    // Placed: scaled by 2 and moved to (10, 20); BYBLOCK takes colour 3's hue.
+    EXPECT_EQ(first->type(), OBJ_LINE);
+    EXPECT_EQ(Get(first, line::x1), 10);
+    EXPECT_EQ(Get(first, line::x2), 12);
+    EXPECT_EQ(Get(first, line::y2), 20);
+    EXPECT_EQ(first->color(), reader->colors()[3]);
+    EXPECT_EQ(first[1].color(), reader->colors()[7]);  // by layer 0
+  }
+}
+
+// A HATCH with one path of four line edges round (x1, y1)-(x2, y2).
+DxfText& RectangleHatch(DxfText& t, double x1, double y1, double x2, double y2, bool solid,
+                        const std::vector<double>& dashes, double angle = 0, double spacing = 1) {
+  t(0, "HATCH")(8, "0")(10, 0.0)(20, 0.0)(30, 0.0)(2, "P")(70, solid ? "1" : "0")(71, "0")(91, "1");
+  t(92, "1")(93, "4");
+  const double xs[5] = {x1, x2, x2, x1, x1}, ys[5] = {y1, y1, y2, y2, y1};
+  for (int k = 0; k < 4; ++k) t(72, "1")(10, xs[k])(20, ys[k])(11, xs[k + 1])(21, ys[k + 1]);
+  t(97, "0")(75, "0")(76, "1");
+  if (!solid) {
+    t(52, 0.0)(41, 1.0)(77, "0")(78, "1");
+    t(53, angle)(43, 0.0)(44, 0.0)(45, 0.0)(46, spacing)(79, std::to_string(dashes.size()));
+    for (double d : dashes) t(49, d);
+  }
+  return t(98, "0");
+}
+
+TEST_F(DwgReaderTest, HatchPatternLinesAreClippedToTheBoundary) {
+  using namespace geometry;
+  struct Case {
+    std::vector<double> dashes;
+    std::vector<std::pair<double, double>> pieces;  // along each line
+  } cases[] = {
+      {{}, {{0, 10}}},
+      {{2, -1}, {{0, 2}, {3, 5}, {6, 8}, {9, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dashes.size());
+    ASSERT_TRUE(doc.InitDrawingData());
+    DxfText t = WithTables();
+    t.Section("ENTITIES");
+    RectangleHatch(t, 0, 0.5, 10, 10.5, false, c.dashes);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), 1u);
+    ASSERT_EQ(h[0]->type(), OBJ_PACKAGE);
+    ASSERT_EQ(h[0]->nrec(), 1 + 10 * static_cast<int>(c.pieces.size()));
+    for (int y = 1; y <= 10; ++y)
+      for (std::size_t k = 0; k < c.pieces.size(); ++k) {
+        const PrimitiveRecord* r = h[0] + 1 + (y - 1) * c.pieces.size() + k;
+        EXPECT_EQ(r->type(), OBJ_LINE);
+        EXPECT_NEAR(Get(r, line::y1), y, 1e-12);
+        EXPECT_NEAR(Get(r, line::y2), y, 1e-12);
+        EXPECT_NEAR(Get(r, line::x1), c.pieces[k].first, 1e-12) << y;
+        EXPECT_NEAR(Get(r, line::x2), c.pieces[k].second, 1e-12) << y;
+      }
+  }
+}
+
+TEST_F(DwgReaderTest, HatchesThatCannotShowAnythingGiveNothing) {
+  using namespace geometry;
+  DxfText t = WithTables();
+  t.Section("ENTITIES");
+  RectangleHatch(t, 0, 0, 10, 10, false, {}, 0, 0);       // no spacing
+  RectangleHatch(t, 0, 0, 1e9, 1e9, false, {}, 0, 1e-3);  // far too many lines
+  RectangleHatch(t, 0, 0, 10, 10, false, {1e-12, -1e-12});  // far too many dashes
+  RectangleHatch(t, 0, 0, 10, 10, false, {-1e-12});          // gaps only, tiny
+  RectangleHatch(t, 0, 0, 10, 10, false, {0, 0});            // dots only: unbroken lines
+  RectangleHatch(t, 0, 0, 10, 10, true, {});              // solid: one filled polyline
+  t(0, "HATCH")(8, "0")(70, "1")(91, "1")(92, "1")(93, "7");  // counts beyond the data
+  t.End("ENDSEC");
+  ASSERT_EQ(Import(t.str()), 1);
+  ASSERT_EQ(HeadTypes(), (std::vector<int>{OBJ_PACKAGE, OBJ_POLYLINE}));
+  const auto h = Heads();
+  EXPECT_EQ(h[0]->nrec(), 1 + 10);  // y = 0 .. 9: the lower edge counts, the upper not
+  EXPECT_EQ(h[1]->nrec(), 5);
+  EXPECT_EQ(Get(h[1], fields::polyline::polyflag), fields::polyline::kClosed);
+  EXPECT_EQ(Get(h[1], fields::polyline::fillcolor), h[1]->color());
+}
+
+TEST_F(DwgReaderTest, HatchesWrittenByAnotherProgram) {
+  using namespace geometry;
+  ASSERT_EQ(Import(Fixture("ezdxf_hatches.dxf")), 1);
+  const auto h = Heads();
+  // The pattern (outside the island only), then the two solid fills: the
+  // edge path of line, arc, elliptic arc and spline, and the bulged
+  // polyline path.
+  ASSERT_EQ(HeadTypes(), (std::vector<int>{OBJ_PACKAGE, OBJ_POLYLINE, OBJ_POLYLINE}));
+  EXPECT_GT(h[0]->nrec(), 10);  // 45° lines 3.175 apart, split by the island
+  for (int k = 1; k < h[0]->nrec(); ++k) {
+    const PrimitiveRecord* r = h[0] + k;
+    ASSERT_EQ(r->type(), OBJ_LINE);
+    // No piece runs inside the island.
+    const double mx = (Get(r, line::x1) + Get(r, line::x2)) / 2, my = (Get(r, line::y1) + Get(r, line::y2)) / 2;
+    EXPECT_FALSE(mx > 5.001 && mx < 14.999 && my > 5.001 && my < 14.999) << mx << " " << my;
+  }
+  EXPECT_EQ(h[1][1].type(), OBJ_LINE);
+  EXPECT_EQ(h[1][2].type(), OBJ_ARC);
+  EXPECT_EQ(h[2][1].type(), OBJ_ARC);
+  EXPECT_EQ(h[2]->nrec(), 5);
 }
 
 }  // namespace

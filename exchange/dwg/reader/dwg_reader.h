@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/text_style.h"
 #include "exchange/dwg/dwg_session.h"
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 #include "fileio/dwg_exchange.h"
@@ -111,6 +112,50 @@ std::string PlotScaleText(double plot_scale);
 // (automatic).
 double PlotScaleFromText(std::string_view text);
 
+// The arc of the polyline segment from a to b with the given bulge (the
+// tangent of a quarter of the included angle, negative clockwise): centre,
+// radius and the angles in degrees, always counter-clockwise from *sdeg to
+// *edeg. 1; 0 for a zero bulge or coincident ends (nothing written).
+int CalcBulgeArc(double ax, double ay, double bx, double by, double bulge, double* cx, double* cy,
+                 double* r, double* sdeg, double* edeg);
+
+// Text codes of the file into the drawing's characters: "%%" codes always,
+// and with `mtext` the format codes of multi-line texts (line breaks become
+// CR LF, font, height, colour and other settings are dropped, braces
+// ungroup, "\\", "\{" and "\}" stay as literal characters).
+std::string ConvertTextCodes(std::string_view source, bool mtext);
+
+// The first font code of a multi-line text: "\F" gives the font file,
+// "\f" the face and its "|b", "|i", "|c" and "|p" parts.
+struct MTextFont {
+  std::string face;
+  std::string font_file;
+  bool bold = false;
+  bool italic = false;
+  int charset = 128;
+  int pitch_and_family = 0;
+};
+// True when a font code ending in ';' was read.
+bool ParseMTextFontCode(std::string_view source, MTextFont* font);
+
+// One vertex of a polyline as the converters use it.
+struct PolylineVertex {
+  double x = 0, y = 0, z = 0;
+  double bulge = 0;
+  double start_width = 0, end_width = 0;
+  bool own_start_width = false, own_end_width = false;
+  int flags = 0;
+  int numbers[4] = {0, 0, 0, 0};  // polyface vertex numbers (71..74)
+};
+
+// A mesh or polyface makes at most this many face records in all; the
+// faces beyond it are left out.
+inline constexpr int kMaxMeshRecords = 1 << 20;
+
+// A hatch whose pattern would make more lines than this (per pattern line,
+// counted across the boundary's height) shows nothing.
+inline constexpr int kMaxHatchLines = 100000;
+
 class CDwgReader : public fileio::CDwgReader {
  public:
   CDwgReader();
@@ -157,6 +202,45 @@ class CDwgReader : public fileio::CDwgReader {
   int FindLinetypeEntry(std::string_view name) const;
   int FindTextStyleEntry(std::string_view name) const;
 
+  // --- Polylines, ellipses and splines. Each writes its records at the
+  // buffer's count, growing it, and answers the records written (0 for
+  // nothing) or -1 when memory runs out. `attrs` takes the line width.
+  int ReadLwPolyline(const toolkit::EntityRecord& entity, double bx, double by, double bz,
+                     geometry::PrimitiveRecord* attrs, geometry::RecordBuffer* out);
+  // The collected POLYLINE and its vertices, at the SEQEND.
+  int ReadPolyline(double bx, double by, double bz, geometry::PrimitiveRecord* attrs,
+                   geometry::RecordBuffer* out);
+  int ReadPolyline2D(const std::vector<PolylineVertex>& vertices, bool closed, double h, double t,
+                     geometry::RecordBuffer* out);
+  int ReadPolyline3D(const std::vector<PolylineVertex>& vertices, bool closed,
+                     geometry::RecordBuffer* out);
+  int ReadSplineFitPolyline(const std::vector<PolylineVertex>& vertices, int flags,
+                            int surface_type, double h, double t, geometry::RecordBuffer* out);
+  int ReadPolygonMesh(const std::vector<PolylineVertex>& vertices, int flags, int m, int n,
+                      geometry::RecordBuffer* out);
+  int ReadPolyfaceMesh(const std::vector<PolylineVertex>& vertices, geometry::RecordBuffer* out);
+  int ReadEllipse(const toolkit::EntityRecord& entity, double bx, double by, double bz,
+                  geometry::RecordBuffer* out);
+  int ReadSpline(const toolkit::EntityRecord& entity, double bx, double by,
+                 geometry::RecordBuffer* out);
+  int spline_division() const { return spline_division_; }
+  // TEXT, ATTDEF (by its tag) and ATTRIB (by its value); invisible
+  // attributes give nothing.
+  int ReadText(const toolkit::EntityRecord& entity, double bx, double by, double bz,
+               geometry::RecordBuffer* out);
+  int ReadMText(const toolkit::EntityRecord& entity, double bx, double by, double bz,
+                geometry::RecordBuffer* out);
+  // The records of the definition a reference (OBJ_BLOCK) names, placed by
+  // it, with BYBLOCK colours and line types taken from it; with_package
+  // puts them in one package. Nested references stay out. The records
+  // written, 0 for none.
+  // HATCH: the pattern lines clipped to the boundary in one package, or
+  // the closed boundary paths of a solid fill as polylines.
+  int ReadHatch(const toolkit::EntityRecord& entity, double bx, double by,
+                geometry::RecordBuffer* out);
+  int ExplodeBlockReference(const geometry::PrimitiveRecord* reference, int with_package,
+                            geometry::RecordBuffer* out);
+
   // --- State the tests and later converters read.
   ReaderSettings& settings() { return settings_; }
   const std::vector<ReaderLayer>& layers() const { return layers_; }
@@ -191,6 +275,14 @@ class CDwgReader : public fileio::CDwgReader {
   void ApplyCoordinateSystem(int type, geometry::RecordBuffer* records);
   bool ConvertToWorld(geometry::RecordBuffer* records);
   void CompactDefinition(int definition);
+  // The default text style with the font of the entity's style (7); 2 when
+  // that style writes vertically, 1 found, 0 not found (*entry null).
+  int TextStyleOfEntity(const toolkit::EntityData& d, document::TextStyle* style,
+                        const ReaderTextStyle** entry) const;
+  // One text through the document's maker with the application's text
+  // setting set for it and restored after.
+  int MakeTextRecords(const std::string& text, const document::TextStyle& style, double angle,
+                      int alignment, double x, double y, double h, geometry::RecordBuffer* out);
 
   ReaderSettings settings_;
   std::vector<ReaderLayer> layers_;
@@ -211,6 +303,7 @@ class CDwgReader : public fileio::CDwgReader {
   double normal_[3] = {0, 0, 1};
   std::array<int, 17> width_numbers_{};
   std::array<double, 17> width_values_{};
+  int spline_division_ = 10;
   int lwpolyline_type_ = 0;
   int hatch_type_ = 0;
   int file_version_index_ = -1;
@@ -231,6 +324,7 @@ class CDwgReader : public fileio::CDwgReader {
     bool open = false;
     bool failed = false;
     toolkit::EntityHeader header;
+    toolkit::EntityRecord polyline;
     std::vector<toolkit::EntityRecord> vertices;
   } vertex_list_;
 };

@@ -266,6 +266,14 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
         r[2].set_type(geometry::CMARK);
         r[2].Set<double>(32, zscale);
       }
+      if (!converting_blocks_ && (settings_.nBlockExplode == 1 || settings_.nBlockExplode == 2)) {
+        // Taken apart: the placed copies keep their own attributes.
+        ApplyAttributes(r, n, attrs);
+        geometry::RecordBuffer parts;
+        if (ExplodeBlockReference(r, settings_.nBlockExplode == 1, &parts) > 0) return parts;
+        out.Release();
+        return out;
+      }
       break;
     }
     case toolkit::kBlock: {
@@ -280,6 +288,7 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
       vertex_list_ = {};
       vertex_list_.open = true;
       vertex_list_.header = header;
+      vertex_list_.polyline = entity;
       break;
     }
     case toolkit::kVertex: {
@@ -295,25 +304,71 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
     }
     case toolkit::kSeqEnd: {
       if (settings_.bPlinePline != 1) ++group_counter_;
-      ResolveEntityAttributes(&attrs, header);
-      // Polylines are converted by their own converter; until it exists
-      // the collected vertices give nothing.
+      if (vertex_list_.open) {
+        // The records take the POLYLINE's attributes and coordinate system.
+        ResolveEntityAttributes(&attrs, vertex_list_.header);
+        out.set_count(0);
+        n = ReadPolyline(bx, by, bz, &attrs, &out);
+      }
       vertex_list_ = {};
       break;
     }
+    case toolkit::kText:
+    case toolkit::kAttDef:
+    case toolkit::kAttrib: {
+      ResolveEntityAttributes(&attrs, header);
+      out.set_count(0);
+      n = ReadText(entity, bx, by, bz, &out);
+      break;
+    }
+    case toolkit::kMText: {
+      ResolveEntityAttributes(&attrs, header);
+      out.set_count(0);
+      n = ReadMText(entity, bx, by, bz, &out);
+      break;
+    }
+    case toolkit::kEllipse: {
+      ResolveEntityAttributes(&attrs, header);
+      out.set_count(0);
+      n = ReadEllipse(entity, bx, by, bz, &out);
+      break;
+    }
+    case toolkit::kSpline: {
+      ResolveEntityAttributes(&attrs, header);
+      out.set_count(0);
+      n = ReadSpline(entity, bx, by, &out);
+      break;
+    }
     default:
-      // Texts, polylines, ellipses, splines, hatches, dimensions and
-      // leaders have converters of their own; the other kinds give nothing.
+      if (type == lwpolyline_type_ && type != 0) {
+        if (settings_.bPlinePline != 1) ++group_counter_;
+        ResolveEntityAttributes(&attrs, header);
+        out.set_count(0);
+        n = ReadLwPolyline(entity, bx, by, bz, &attrs, &out);
+      }
+      if (type == hatch_type_ && type != 0) {
+        // The pattern lines share a group of their own.
+        ++group_counter_;
+        ResolveEntityAttributes(&attrs, header);
+        out.set_count(0);
+        n = ReadHatch(entity, bx, by, &out);
+        for (int k = 0; k < n; k += std::max<int>(1, out[k].nrec()))
+          if (out[k].type() == geometry::OBJ_POLYLINE)
+            geometry::Set(&out[k], geometry::fields::polyline::fillcolor, attrs.color());
+      }
+      // Dimensions and leaders have converters of their
+      // own; the other kinds give nothing.
       break;
   }
   if (n <= 0) {
     out.Release();
     return out;
   }
+  r = out.data();
   ApplyAttributes(r, n, attrs);
   out.set_count(n);
   if (type == toolkit::kCircle || type == toolkit::kArc || type == toolkit::kTrace ||
-      type == toolkit::kSolid)
+      type == toolkit::kSolid || (type == toolkit::kEllipse && coordinate_mode_ == kOcsArbitrary))
     ApplyCoordinateSystem(type, &out);
   return out;
 }

@@ -1,4 +1,5 @@
 // The reader's run from start to end and its settings.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -75,6 +76,8 @@ int CDwgReader::LoadSettings() {
     results_.paper_type = 0;
   results_.direction =
       settings_values::ReadInt(profile, kSection, "dwgPaperDirection", results_.direction) ? 1 : 0;
+  // Curve polylines divide as the application's own splines do.
+  spline_division_ = std::clamp(settings_values::ReadInt(profile, "General", "nDivSpline", 10), 1, 255);
   for (int c = 1; c < static_cast<int>(colors_.size()) && c <= 255; ++c)
     colors_[c] = settings_values::ReadInt(profile, kSection, platform::FormatC("Color%d", c),
                                           colors_[c]);

@@ -1,6 +1,9 @@
 """Writes the DXF fixtures of the exchange tests with ezdxf, an independent
 DXF writer. Run with /usr/bin/python3 from this folder; the files are
 committed, so the tests do not need ezdxf."""
+import math
+import os
+
 import ezdxf
 from ezdxf.addons import r12writer
 
@@ -83,3 +86,63 @@ doc.modelspace().add_line((0, 0, 0), (1, 1, 1))
 doc.modelspace().add_circle((0, 0), 1, dxfattribs={"extrusion": (0.1, 0, 0.995)})
 doc.modelspace().add_lwpolyline([(0, 0), (1, 0)])
 doc.saveas(os.path.join(seeds, "r2000_minimal.dxf"))
+
+# Polylines, meshes, ellipses and splines, each kind in a known order.
+doc = ezdxf.new()  # R2013
+msp = doc.modelspace()
+msp.add_lwpolyline([(0, 0, 1), (2, 0, 0), (2, 2, 0)], format="xyb")              # arc, line
+msp.add_lwpolyline([(0, 0), (10, 0), (10, 10)], close=True, dxfattribs={"elevation": 3})
+msp.add_lwpolyline([(0, 0), (10, 0), (10, 10), (0, 0)], close=True)  # last repeats first
+msp.add_lwpolyline([(0, 0, 0, 0, -1), (2, 0, 0, 0, 0)], format="xyseb")         # clockwise arc
+msp.add_polyline2d([(0, 0), (5, 0), (5, 5)], close=True, dxfattribs={"thickness": 2})
+msp.add_polyline3d([(0, 0, 0), (1, 0, 1), (1, 1, 2)], close=True)
+mesh = msp.add_polymesh((3, 2))
+for i in range(3):
+    for j in range(2):
+        mesh.set_mesh_vertex((i, j), (i, j, i * j))
+face = msp.add_polyface()
+face.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
+face.append_face([(0, 0, 0), (1, 1, 0), (0, 1, 1), (0, 0, 1)])
+msp.add_ellipse((5, 5), major_axis=(10, 10, 0), ratio=0.5)
+msp.add_ellipse((0, 0), major_axis=(4, 0, 0), ratio=0.5, start_param=0, end_param=math.pi)
+msp.add_ellipse((0, 0), major_axis=(4, 0, 0), ratio=0.5, start_param=0.5, end_param=1.0,
+                dxfattribs={"extrusion": (0, 0, -1)})
+msp.add_open_spline([(0, 0), (1, 1), (2, 0), (3, 1), (4, 0)], degree=3)
+msp.add_spline(fit_points=[(0, 0), (10, 5), (20, 0), (30, 5)])
+doc.saveas("ezdxf_curves.dxf")
+doc.saveas(os.path.join(seeds, "curves.dxf"))
+
+# Texts: TEXT in every justification, attributes, MTEXT with format and
+# font codes and a text over 250 bytes (written in pieces).
+from ezdxf.enums import TextEntityAlignment
+doc = ezdxf.new()  # R2013
+msp = doc.modelspace()
+for k, align in enumerate(TextEntityAlignment):
+    text = msp.add_text("J%d%%%%d" % k, dxfattribs={"height": 2})
+    text.set_placement((0, 10 * k), (40, 10 * k), align=align)
+blk = doc.blocks.new("TAGGED")
+blk.add_attdef("ROOM", (0, 0), dxfattribs={"height": 1})
+ref = msp.add_blockref("TAGGED", (5, 5))
+ref.add_attrib("ROOM", "居間", (5, 5), dxfattribs={"height": 1})
+msp.add_mtext("{\\fArial|b1|i0|c128|p34;Hello}\\PWorld", dxfattribs={"char_height": 2, "attachment_point": 5})
+msp.add_mtext("x" * 300 + "\\Pend", dxfattribs={"char_height": 2})
+doc.saveas("ezdxf_texts.dxf")
+doc.saveas(os.path.join(seeds, "texts.dxf"))
+
+# Hatches: a pattern with an island, a solid fill and every edge kind.
+doc = ezdxf.new()  # R2013
+msp = doc.modelspace()
+hatch = msp.add_hatch()
+hatch.set_pattern_fill("ANSI31", scale=1)
+hatch.paths.add_polyline_path([(0, 0), (20, 0), (20, 20), (0, 20)], is_closed=True, flags=1)
+hatch.paths.add_polyline_path([(5, 5), (15, 5), (15, 15), (5, 15)], is_closed=True, flags=16)
+hatch = msp.add_hatch(color=3)
+path = hatch.paths.add_edge_path()
+path.add_line((30, 0), (40, 0))
+path.add_arc((40, 5), 5, -90, 90)
+path.add_ellipse((35, 10), (5, 0), 0.5, 0, 180)
+path.add_spline(control_points=[(30, 10), (29, 7), (31, 3), (30, 0)], knot_values=[0, 0, 0, 0, 1, 1, 1, 1])
+hatch = msp.add_hatch(color=5)
+hatch.paths.add_polyline_path([(50, 0, 0.5), (60, 0, 0), (60, 10, 0)], is_closed=True)
+doc.saveas("ezdxf_hatches.dxf")
+doc.saveas(os.path.join(seeds, "hatches.dxf"))
