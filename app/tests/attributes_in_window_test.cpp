@@ -16,7 +16,7 @@
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
-#include "app/tests/window_test_support.h"
+#include "app/tests/qt/window_test_support.h"
 #include "command/testing/command_harness.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/layer/attribute_commands.h"

@@ -20,7 +20,7 @@
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
-#include "app/tests/window_test_support.h"
+#include "app/tests/qt/window_test_support.h"
 #include "command/testing/command_harness.h"
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
