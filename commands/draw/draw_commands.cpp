@@ -5,6 +5,7 @@
 
 #include "app/command_dispatch.h"
 #include "commands/draw/arc_command.h"
+#include "commands/draw/bezier_command.h"
 #include "commands/draw/box_command.h"
 #include "commands/draw/break_line_command.h"
 #include "commands/draw/circle_command.h"
@@ -39,6 +40,7 @@ void RegisterDrawCommands() {
   Register<CTanLine>("TANLINE");
   Register<CTanCircl>("TANCIRCLE");
   Register<CHadan>("BREAKL");
+  Register<CBezier>("BEZIER");
 }
 
 }  // namespace commands::draw
