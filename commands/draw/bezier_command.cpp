@@ -15,8 +15,6 @@ namespace commands::draw {
 
 namespace {
 
-namespace poly = geometry::fields::polyline;
-
 constexpr int kPreviewStart = 1000;
 
 int DefaultDivide() {
@@ -224,28 +222,10 @@ bool CBezier::Finish(bool close) {
                                        close || closed_ != 0, divide_)
                   : std::vector<geometry::PrimitiveRecord>{};
   Reset();
-  if (!curve.empty() && doc_) {
-    const int count = static_cast<int>(curve.size());
-    const int index = CommitFigure(*this, doc_, curve.data(), count, kMessageFull);
-    if (index < 0) return false;
-    const int refno = doc_->GetFreeCurveRefNo(1);
-    bool generated = false;
-    if (refno > 0) {
-      geometry::PrimitiveRecord* head = doc_->records() + index;
-      Set(head, poly::refno, static_cast<std::uint16_t>(refno));
-      std::vector<geometry::PrimitiveRecord> copy(head, head + count);
-      const int added = doc_->GenerateCurveRecord(copy.data(), count);
-      if (added >= 0) {
-        // The generated polyline belongs to the curve's undo step.
-        doc_->DrawPrimitive(added, 1);
-        doc_->MarkPrimitiveCreated(added, 1);
-        generated = true;
-      } else {
-        Set(doc_->records() + index, poly::refno, std::uint16_t{0});
-      }
-    }
-    if (!generated) platform::ShowMessage(kMessageNoReference, platform::kMbOk);
-  }
+  if (!curve.empty() && doc_ &&
+      !CommitCurvePolyline(*this, doc_, curve.data(), static_cast<int>(curve.size()),
+                           kMessageFull, kMessageNoReference))
+    return false;
   if (!ending_) BeginStep();
   return true;
 }
