@@ -14,6 +14,7 @@
 #include "commands/draw/point_command.h"
 #include "commands/draw/polygon_command.h"
 #include "commands/draw/polyline_command.h"
+#include "commands/draw/spline_command.h"
 #include "commands/draw/tancircle_command.h"
 #include "commands/draw/tanline_command.h"
 
@@ -41,6 +42,7 @@ void RegisterDrawCommands() {
   Register<CTanCircl>("TANCIRCLE");
   Register<CHadan>("BREAKL");
   Register<CBezier>("BEZIER");
+  Register<CSpline>("SPLINE");
 }
 
 }  // namespace commands::draw
