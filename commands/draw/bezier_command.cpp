@@ -6,6 +6,7 @@
 #include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "commands/draw/bezier_dialog.h"
+#include "commands/draw/curve_drawing.h"
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
@@ -13,22 +14,11 @@
 
 namespace commands::draw {
 
-namespace {
-
-constexpr int kPreviewStart = 1000;
-
-int DefaultDivide() {
-  const COrvaneApp* app = TheApp();
-  return app && app->settings.nDivSpline > 0 ? app->settings.nDivSpline : 10;
-}
-
-}  // namespace
-
-CBezier::CBezier() : dialog_(std::make_unique<CBezierDlg>()), divide_(DefaultDivide()) {}
+CBezier::CBezier() : dialog_(std::make_unique<CBezierDlg>()), divide_(DefaultCurveDivision()) {}
 CBezier::~CBezier() = default;
 
 std::vector<SettingBinding> CBezier::Settings() {
-  return {{"BezierDivide", &divide_, static_cast<double>(DefaultDivide())},
+  return {{"BezierDivide", &divide_, static_cast<double>(DefaultCurveDivision())},
           {"BezierIncrement", &divide_step_, 1},
           {"BezierClose", &closed_, 0}};
 }
@@ -36,7 +26,7 @@ std::vector<SettingBinding> CBezier::Settings() {
 int CBezier::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   if (!StartWithSettings(*this, view, document, mode, kSection, Settings())) return 0;
   // Values out of range read as their defaults.
-  if (divide_ <= 0 || divide_ > 255) divide_ = DefaultDivide();
+  if (divide_ <= 0 || divide_ > kMaxCurveDivision) divide_ = DefaultCurveDivision();
   if (divide_step_ <= 0) divide_step_ = 1;
   closed_ = closed_ != 0;
   view_ = view;
@@ -55,7 +45,7 @@ int CBezier::End() {
     ending_ = false;
   }
   Reset();
-  std::vector<geometry::PrimitiveRecord>().swap(preview_);
+  preview_.Free();
   return CCommand::End();
 }
 
@@ -83,29 +73,17 @@ int CBezier::OptionDialogClosed(int result) {
 void CBezier::Reset() {
   step_ = 0;
   points_.Clear();
-  preview_used_ = 0;
+  preview_.Clear();
 }
 
 void CBezier::RebuildPreview(const std::vector<Point2d>& pending) {
-  preview_used_ = 0;
+  preview_.Clear();
   if (points_.entry_count() < 2) return;
   std::vector<Point2d> entries = points_.entries();
   entries.insert(entries.end(), pending.begin(), pending.end());
   const std::vector<geometry::PrimitiveRecord> curve =
       BezierCurveRecords(doc_, entries, points_.first_handle(), closed_ != 0, divide_);
-  if (curve.empty()) return;
-  const int needed = static_cast<int>(curve.size()) + 1;
-  const int capacity = GrownBufferCapacity(
-      preview_.empty() ? kPreviewStart : static_cast<int>(preview_.size()), needed);
-  try {
-    if (capacity != static_cast<int>(preview_.size()))
-      preview_.resize(static_cast<std::size_t>(capacity));
-  } catch (const std::bad_alloc&) {
-    return;  // no preview; the input goes on
-  }
-  std::copy(curve.begin(), curve.end(), preview_.begin());
-  preview_[curve.size()] = geometry::EndMarkerRecord();
-  preview_used_ = needed;
+  preview_.Fill(curve);
 }
 
 void CBezier::BeginStep() {
@@ -121,9 +99,9 @@ void CBezier::BeginStep() {
     if (points_.entry_count() > 0) RebuildPreview(PendingBezierEntries(point_, point_));
     if (view_) view_->SetLastPoint({point_.x, point_.y, 0.0});
   }
-  if (preview_used_ > 0 && points_.entry_count() > 0) {
+  if (preview_.used() > 0 && points_.entry_count() > 0) {
     row.preview = preview_.data();
-    row.preview_count = preview_used_;
+    row.preview_count = preview_.used();
   }
   PostStep(*this, &request_, row, doc_);
 }
@@ -132,8 +110,8 @@ void CBezier::UpdateRubberBand() {
   if (!request_.rubber_records || points_.entry_count() == 0) return;
   const Point2d cursor{request_.world.x, request_.world.y};
   RebuildPreview(step_ == 0 ? PendingBezierEntries(cursor) : PendingBezierEntries(point_, cursor));
-  request_.rubber_records = preview_used_ > 0 ? preview_.data() : nullptr;
-  request_.rubber_count = preview_used_;
+  request_.rubber_records = preview_.data();
+  request_.rubber_count = preview_.used();
 }
 
 void CBezier::OnPoint(command::CommandView* view) {

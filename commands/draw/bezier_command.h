@@ -10,6 +10,7 @@
 
 #include "command/command.h"
 #include "commands/draw/bezier_curve.h"
+#include "commands/draw/curve_drawing.h"
 #include "commands/draw/draw_kit.h"
 #include "geometry/primitive_record.h"
 
@@ -48,8 +49,7 @@ class CBezier : public command::CCommand {
   int divide() const { return divide_; }
   int closed() const { return closed_; }
   // The records of the live preview (the curve with the pending span).
-  const geometry::PrimitiveRecord* preview() const { return preview_.data(); }
-  int preview_capacity() const { return static_cast<int>(preview_.size()); }
+  const CurvePreview& preview() const { return preview_; }
 
  private:
   std::vector<SettingBinding> Settings();
@@ -66,8 +66,7 @@ class CBezier : public command::CCommand {
   bool ending_ = false;
   Point2d point_;  // the point waiting for its handle
   BezierControlPoints points_;
-  std::vector<geometry::PrimitiveRecord> preview_;
-  int preview_used_ = 0;
+  CurvePreview preview_;
   int divide_ = 10, divide_step_ = 1, closed_ = 0;
   command::CommandView* view_ = nullptr;
   document::COrvaneDoc* doc_ = nullptr;

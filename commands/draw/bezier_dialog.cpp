@@ -1,16 +1,11 @@
 #include "commands/draw/bezier_dialog.h"
 
-#include "commands/draw/option_dialog.h"
+#include "commands/draw/curve_drawing.h"
 #include "platform/numbers.h"
 #include "platform/user_services.h"
 #include "ui/spin.h"
 
 namespace commands::draw {
-
-namespace {
-// The stored curve keeps the division count in one byte.
-constexpr int kMaxDivide = 255;
-}  // namespace
 
 const ui::DialogTemplate& CBezierDlg::Template() {
   static const ui::DialogTemplate kTemplate = [] {
@@ -36,7 +31,7 @@ void CBezierDlg::OnInitDialog() {
   ui::SpinEditState& n = Spin(kDivide);
   n.SetValueType(ui::kSpinInteger);
   n.int_step = divide_step;
-  n.SetRange(0, kMaxDivide);
+  n.SetRange(0, kMaxCurveDivision);
   UpdateData(false);
 }
 
@@ -44,17 +39,14 @@ bool CBezierDlg::ExchangeData(bool save) {
   if (!save) {
     SetText(kDivide, platform::FormatC("%d", divide));
   } else {
-    long n = 0;
-    if (platform::ParseLongExact(Text(kDivide), &n) && n >= 0 && n <= kMaxDivide)
-      divide = static_cast<int>(n);
+    DivisionCountReads(Text(kDivide), &divide);
   }
   ExchangeCheck(save, kClosed, &closed);
   return true;
 }
 
 void CBezierDlg::OnOK() {
-  long n = 0;
-  if (!platform::ParseLongExact(Text(kDivide), &n) || n <= 0 || n > kMaxDivide) {
+  if (!DivisionCountReads(Text(kDivide))) {
     // The field keeps its text, selected, so that it can be typed over.
     RequestFocus(kDivide);
     platform::ErrorBeep();

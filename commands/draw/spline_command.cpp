@@ -7,6 +7,7 @@
 #include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "commands/draw/bezier_curve.h"
+#include "commands/draw/curve_drawing.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/draw/spline_dialog.h"
 #include "document/orvane_doc.h"
@@ -15,23 +16,12 @@
 
 namespace commands::draw {
 
-namespace {
-
-constexpr int kPreviewStart = 1000;
-
-int DefaultDivide() {
-  const COrvaneApp* app = TheApp();
-  return app && app->settings.nDivSpline > 0 ? app->settings.nDivSpline : 10;
-}
-
-}  // namespace
-
-CSpline::CSpline() : dialog_(std::make_unique<CSplineDlg>()), divide_(DefaultDivide()) {}
+CSpline::CSpline() : dialog_(std::make_unique<CSplineDlg>()), divide_(DefaultCurveDivision()) {}
 CSpline::~CSpline() = default;
 
 std::vector<SettingBinding> CSpline::Settings() {
   return {{"SplineType", &type_, 0},
-          {"SplineDivide", &divide_, static_cast<double>(DefaultDivide())},
+          {"SplineDivide", &divide_, static_cast<double>(DefaultCurveDivision())},
           {"SplineIncrement", &divide_step_, 1},
           {"SplineClose", &closed_, 0},
           {"bRefPoint", &ref_point_, 0}};
@@ -42,7 +32,7 @@ int CSpline::Start(command::CommandView* view, document::COrvaneDoc* document, i
   // Values out of range read as their defaults; the pass-point switch is
   // never used.
   if (type_ != 0 && type_ != 1) type_ = 0;
-  if (divide_ <= 0 || divide_ > 255) divide_ = DefaultDivide();
+  if (divide_ <= 0 || divide_ > kMaxCurveDivision) divide_ = DefaultCurveDivision();
   if (divide_step_ <= 0) divide_step_ = 1;
   closed_ = closed_ != 0;
   ref_point_ = 0;
@@ -60,7 +50,7 @@ int CSpline::End() {
     ending_ = false;
   }
   Reset();
-  std::vector<geometry::PrimitiveRecord>().swap(preview_);
+  preview_.Free();
   return CCommand::End();
 }
 
@@ -95,7 +85,7 @@ void CSpline::Reset() {
   points_.clear();
   closed_now_ = closed_ != 0;
   closing_line_ = true;
-  preview_used_ = 0;
+  preview_.Clear();
 }
 
 SplineShape CSpline::Shape() const {
@@ -108,22 +98,10 @@ SplineShape CSpline::Shape() const {
 }
 
 void CSpline::RebuildPreview(Point2d cursor) {
-  preview_used_ = 0;
+  preview_.Clear();
   const std::vector<geometry::PrimitiveRecord> curve =
       SplineCurveRecords(doc_, points_, Shape(), cursor);
-  if (curve.empty()) return;
-  const int needed = static_cast<int>(curve.size()) + 1;
-  const int capacity = GrownBufferCapacity(
-      preview_.empty() ? kPreviewStart : static_cast<int>(preview_.size()), needed);
-  try {
-    if (capacity != static_cast<int>(preview_.size()))
-      preview_.resize(static_cast<std::size_t>(capacity));
-  } catch (const std::bad_alloc&) {
-    return;  // no preview; the input goes on
-  }
-  std::copy(curve.begin(), curve.end(), preview_.begin());
-  preview_[curve.size()] = geometry::EndMarkerRecord();
-  preview_used_ = needed;
+  preview_.Fill(curve);
 }
 
 void CSpline::BeginStep() {
@@ -142,9 +120,9 @@ void CSpline::BeginStep() {
       row.shape = command::kShapeLine2D;
     }
     RebuildPreview(last);
-    if (preview_used_ > 0) {
+    if (preview_.used() > 0) {
       row.preview = preview_.data();
-      row.preview_count = preview_used_;
+      row.preview_count = preview_.used();
     }
     if (view_) view_->SetLastPoint({last.x, last.y, 0.0});
   }
@@ -154,8 +132,8 @@ void CSpline::BeginStep() {
 void CSpline::UpdateRubberBand() {
   if (!request_.rubber_records || points_.empty()) return;
   RebuildPreview({request_.world.x, request_.world.y});
-  request_.rubber_records = preview_used_ > 0 ? preview_.data() : nullptr;
-  request_.rubber_count = preview_used_;
+  request_.rubber_records = preview_.data();
+  request_.rubber_count = preview_.used();
 }
 
 void CSpline::OnPoint(command::CommandView* view) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command/command.h"
+#include "commands/draw/curve_drawing.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/spline_curve.h"
 #include "geometry/primitive_record.h"
@@ -60,8 +61,7 @@ class CSpline : public command::CCommand {
   std::vector<Point2d> points_;
   // This curve: closed by the settings or by the popup menu's close.
   bool closed_now_ = false, closing_line_ = true;
-  std::vector<geometry::PrimitiveRecord> preview_;
-  int preview_used_ = 0;
+  CurvePreview preview_;
   int type_ = 0, divide_ = 10, divide_step_ = 1, closed_ = 0, ref_point_ = 0;
   command::CommandView* view_ = nullptr;
   document::COrvaneDoc* doc_ = nullptr;

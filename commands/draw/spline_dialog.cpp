@@ -1,15 +1,11 @@
 #include "commands/draw/spline_dialog.h"
 
+#include "commands/draw/curve_drawing.h"
 #include "platform/numbers.h"
 #include "platform/user_services.h"
 #include "ui/spin.h"
 
 namespace commands::draw {
-
-namespace {
-// The stored curve keeps the division count in one byte.
-constexpr int kMaxDivide = 255;
-}  // namespace
 
 const ui::DialogTemplate& CSplineDlg::Template() {
   static const ui::DialogTemplate kTemplate = [] {
@@ -40,7 +36,7 @@ void CSplineDlg::OnInitDialog() {
   ui::SpinEditState& n = Spin(kDivide);
   n.SetValueType(ui::kSpinInteger);
   n.int_step = divide_step;
-  n.SetRange(0, kMaxDivide);
+  n.SetRange(0, kMaxCurveDivision);
   // The pass-point switch is kept for the layout only; it does nothing.
   SetVisible(kPassPoints, false);
   UpdateData(false);
@@ -54,9 +50,7 @@ bool CSplineDlg::ExchangeData(bool save) {
   } else {
     if (Checked(kQuadratic)) type = 0;
     if (Checked(kCubic)) type = 1;
-    long n = 0;
-    if (platform::ParseLongExact(Text(kDivide), &n) && n >= 0 && n <= kMaxDivide)
-      divide = static_cast<int>(n);
+    DivisionCountReads(Text(kDivide), &divide);
   }
   ExchangeCheck(save, kClosed, &closed);
   ExchangeCheck(save, kPassPoints, &pass_points);
@@ -64,8 +58,8 @@ bool CSplineDlg::ExchangeData(bool save) {
 }
 
 void CSplineDlg::OnOK() {
-  long n = 0;
-  if (!platform::ParseLongExact(Text(kDivide), &n) || n <= 0 || n > kMaxDivide) {
+  if (!DivisionCountReads(Text(kDivide))) {
+    // The field keeps its text, selected, so that it can be typed over.
     RequestFocus(kDivide);
     platform::ErrorBeep();
     return;

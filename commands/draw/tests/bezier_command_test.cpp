@@ -71,7 +71,7 @@ TEST_F(BezierTest, TwoPointsStoreTheCurveAndItsGeneratedPolylineInOneStep) {
   EXPECT_EQ(h.records(), 0);  // nothing in the drawing while the curve is open
   ASSERT_NE(cmd->request().rubber_records, nullptr);
   EXPECT_EQ(cmd->request().rubber_records[0].nrec(), 5);  // with the pending span
-  EXPECT_EQ(cmd->preview_capacity(), 1000);
+  EXPECT_EQ(cmd->preview().capacity(), 1000);
 
   Choose(CBezier::kMenuFinish);
   const PrimitiveRecord* curve = OfKind(geometry::kPolyBezier);
