@@ -5,6 +5,7 @@
 
 #include "app/command_dispatch.h"
 #include "commands/draw/arc_command.h"
+#include "commands/draw/bezier_command.h"
 #include "commands/draw/box_command.h"
 #include "commands/draw/break_line_command.h"
 #include "commands/draw/circle_command.h"
@@ -13,6 +14,7 @@
 #include "commands/draw/point_command.h"
 #include "commands/draw/polygon_command.h"
 #include "commands/draw/polyline_command.h"
+#include "commands/draw/spline_command.h"
 #include "commands/draw/tancircle_command.h"
 #include "commands/draw/tanline_command.h"
 
@@ -39,6 +41,8 @@ void RegisterDrawCommands() {
   Register<CTanLine>("TANLINE");
   Register<CTanCircl>("TANCIRCLE");
   Register<CHadan>("BREAKL");
+  Register<CBezier>("BEZIER");
+  Register<CSpline>("SPLINE");
 }
 
 }  // namespace commands::draw

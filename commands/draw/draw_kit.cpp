@@ -162,6 +162,31 @@ int CommitFigure(command::CCommand& command, document::COrvaneDoc* doc,
   return CommitAdded(command, doc, index, full_message);
 }
 
+bool CommitCurvePolyline(command::CCommand& command, document::COrvaneDoc* doc,
+                         const geometry::PrimitiveRecord* records, int count, int full_message,
+                         int no_reference_message) {
+  namespace poly = geometry::fields::polyline;
+  const int index = CommitFigure(command, doc, records, count, full_message);
+  if (index < 0) return false;
+  const int refno = doc->GetFreeCurveRefNo(1);
+  if (refno > 0) {
+    Set(doc->records() + index, poly::refno, static_cast<std::uint16_t>(refno));
+    // The store may move while the generated polyline is appended: copy.
+    const std::vector<geometry::PrimitiveRecord> copy(doc->records() + index,
+                                                      doc->records() + index + count);
+    const int added = doc->GenerateCurveRecord(copy.data(), count);
+    if (added >= 0) {
+      // The generated polyline belongs to the curve's undo step.
+      doc->DrawPrimitive(added, 1);
+      doc->MarkPrimitiveCreated(added, 1);
+      return true;
+    }
+    Set(doc->records() + index, poly::refno, std::uint16_t{0});
+  }
+  platform::ShowMessage(no_reference_message, platform::kMbOk);
+  return true;
+}
+
 bool CommitOrEnd(command::CCommand& command, document::COrvaneDoc* doc, int index) {
   if (!doc || index < 0) {
     command.End();

@@ -104,6 +104,15 @@ int CommitAdded(command::CCommand& command, document::COrvaneDoc* doc, int index
 int CommitFigure(command::CCommand& command, document::COrvaneDoc* doc,
                  const geometry::PrimitiveRecord* records, int count, int full_message);
 
+// Adds a curve polyline (kinds 2-4) as one undo step together with its
+// generated polyline, linked by a free curve number. A full drawing shows
+// `full_message`, ends the command and gives false. When the generated
+// polyline cannot be made the curve stays without a number and
+// `no_reference_message` is shown.
+bool CommitCurvePolyline(command::CCommand& command, document::COrvaneDoc* doc,
+                         const geometry::PrimitiveRecord* records, int count, int full_message,
+                         int no_reference_message);
+
 // Makes the primitive at `index` the new undo step as above; a negative
 // index (the drawing could not take the figure) ends the command without a
 // message, and it asks for nothing more. True when the figure was stored.
