@@ -107,7 +107,8 @@ TEST_F(LayerPreviewTest, PicturesStayValidUntilLockFrameExtentsOrSizeChange) {
   model.ApplyFlagAction(CLayerPreviewModel::FlagAction::kLockAll, true);  // layer 3 only
   EXPECT_TRUE(model.PictureValid(2, true, false, 120, 70));
   EXPECT_FALSE(model.PictureValid(3, true, false, 120, 70));
-  EXPECT_FALSE(model.table()[2].bytes[le::kFlags] & le::kLocked);
+  EXPECT_FALSE(model.table()[1].bytes[le::kFlags] & le::kLocked);
+  EXPECT_TRUE(model.table()[3].bytes[le::kFlags] & le::kLocked);
 }
 
 TEST_F(LayerPreviewTest, ClosingWritesBackFlagsNamesAndCurrentLayer) {
