@@ -50,6 +50,21 @@ void RestoreSelection(COrvaneDoc& doc, const KeptSelection& kept) {
   doc.DrawSelection(1, 1, kept.first, document::kR2CopyPen);
 }
 
+// Visits every live primitive on a shown layer (and, with `unlocked_only`,
+// an unlocked one) that passes the view's rectangle test.
+template <typename Visit>
+void ForEachInWindow(COrvaneDoc& doc, command::CommandPicks& picks, int test_mode,
+                     command::Point2d a, command::Point2d b, bool unlocked_only, Visit visit) {
+  const geometry::PrimitiveRecord* records = doc.records();
+  const int used = doc.used_count();
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records, used)) {
+    const int layer = LayerOf(records[p.index]);
+    if (layer < 1 || layer > 255 || doc.IsLayerHidden(layer)) continue;
+    if (unlocked_only && doc.IsLayerLocked(layer)) continue;
+    if (picks.RectHitTest(test_mode, records + p.index, used - p.index, a, b)) visit(p.index, layer);
+  }
+}
+
 // The view and drawing a choice acts on: the answering view's, else the
 // command's own.
 COrvaneDoc* DocumentOf(command::CommandView* view, COrvaneDoc* fallback) {
@@ -91,12 +106,15 @@ void CLayerChoiceCommand::UpdateRubberBand() {
   request_.pen2.style = first.y >= cursor.y ? command::kPenDot : command::kPenSolid;
 }
 
-void CLayerChoiceCommand::EndRun() {
+int CLayerChoiceCommand::End() {
+  // Ending restores nothing: the layers stay as the last choice left them.
+  // Only the outermost of nested runs forgets the view and the drawing.
   if (runs_ > 0) --runs_;
   if (runs_ == 0) {
     step_doc_ = nullptr;
     step_view_ = nullptr;
   }
+  return CCommand::End();
 }
 
 // --- LAYERLIGHT.
@@ -109,12 +127,6 @@ int CLayerLight::Start(command::CommandView* view, COrvaneDoc* document, int mod
   hit_.fill(0);
   BeginStep();
   return 1;
-}
-
-int CLayerLight::End() {
-  // The layers stay as the last choice left them.
-  EndRun();
-  return CCommand::End();
 }
 
 void CLayerLight::RecordHidden(const COrvaneDoc& doc) {
@@ -177,17 +189,11 @@ bool CLayerLight::Choose(command::CommandView* answering) {
   window_[3] = std::max(choice.a.y, choice.b.y);
   const int test_mode = choice.window_mode ? 0 : 1;
   bool any = false;
-  const geometry::PrimitiveRecord* records = doc->records();
-  const int used = doc->used_count();
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records, used)) {
-    const int layer = LayerOf(records[p.index]);
-    if (layer < 1 || layer > 255 || doc->IsLayerHidden(layer)) continue;
-    if (!picks->RectHitTest(test_mode, records + p.index, used - p.index,
-                            {window_[0], window_[2]}, {window_[1], window_[3]}))
-      continue;
-    hit_[layer] = 1;
-    any = true;
-  }
+  ForEachInWindow(*doc, *picks, test_mode, {window_[0], window_[2]}, {window_[1], window_[3]},
+                  false, [&](int, int layer) {
+                    hit_[layer] = 1;
+                    any = true;
+                  });
   if (!any) {
     doc->Compact();
     return false;
@@ -213,12 +219,6 @@ int CLayerUnLockLayer::Start(command::CommandView* view, COrvaneDoc* document, i
   locked_.fill(0);
   BeginStep();
   return 1;
-}
-
-int CLayerUnLockLayer::End() {
-  // The locks stay as they are.
-  EndRun();
-  return CCommand::End();
 }
 
 void CLayerUnLockLayer::BeginStep() {
@@ -313,15 +313,10 @@ bool CLayerUnLockLayer::Choose(command::CommandView* v) {
   bool any = false;
   if (choice.window_mode) {
     // Shown, unlocked figures wholly inside the window.
-    const geometry::PrimitiveRecord* records = doc->records();
-    const int used = doc->used_count();
-    for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records, used)) {
-      const int layer = LayerOf(records[p.index]);
-      if (doc->IsLayerHidden(layer) || doc->IsLayerLocked(layer)) continue;
-      if (!picks->RectHitTest(0, records + p.index, used - p.index, choice.a, choice.b)) continue;
-      doc->SetPrimitiveFlags(p.index, geometry::kFlagSelected, 1);
+    ForEachInWindow(*doc, *picks, 0, choice.a, choice.b, true, [&](int index, int) {
+      doc->SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
       any = true;
-    }
+    });
     doc->CountSelected();
   } else {
     any = picks->SelectCrossing(choice.a, choice.b, true);

@@ -40,13 +40,13 @@ LayerChoice ClassifyDrag(const command::InputRequest& answer, command::CommandVi
 class CLayerChoiceCommand : public command::CCommand {
  public:
   void UpdateRubberBand() override;
+  int End() override;
   // The drawing and view of the current step (null outside a run).
   document::COrvaneDoc* step_document() const { return step_doc_; }
 
  protected:
   explicit CLayerChoiceCommand(int prompt) : prompt_(prompt) {}
   virtual void BeginStep();
-  void EndRun();
 
   command::InputRequest request_;
   document::COrvaneDoc* step_doc_ = nullptr;
@@ -64,7 +64,6 @@ class CLayerLight : public CLayerChoiceCommand {
   CLayerLight() : CLayerChoiceCommand(48005) {}
   const char* GetRuntimeClass() const override { return "CLayerLight"; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
-  int End() override;
   void OnPoint(command::CommandView* view) override;
   bool saved() const { return saved_; }
 
@@ -86,7 +85,6 @@ class CLayerUnLockLayer : public CLayerChoiceCommand {
   CLayerUnLockLayer() : CLayerChoiceCommand(48006) {}
   const char* GetRuntimeClass() const override { return "CLayerUnLockLayer"; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
-  int End() override;
   void OnPoint(command::CommandView* view) override;
   int state() const { return state_; }
 
