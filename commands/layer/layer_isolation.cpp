@@ -269,11 +269,7 @@ void CLayerUnLockLayer::OnPoint(command::CommandView* answering) {
       BeginStep();
       return;
     }
-    if (state_ == -1 && same_drawing && step_doc_) {
-      RestoreLocks(*step_doc_);
-      state_ = 0;
-    }
-    End();
+    EndRestoringStartingLocks(same_drawing);
     return;
   }
   if (request_.button != 1) {
@@ -284,6 +280,12 @@ void CLayerUnLockLayer::OnPoint(command::CommandView* answering) {
     BeginStep();
     return;
   }
+  EndRestoringStartingLocks(same_drawing);
+}
+
+void CLayerUnLockLayer::EndRestoringStartingLocks(bool same_drawing) {
+  // Before any choice the locks of the start come back; once a choice was
+  // made, or when another drawing answered, the locks stay.
   if (state_ == -1 && same_drawing && step_doc_) {
     RestoreLocks(*step_doc_);
     state_ = 0;

@@ -96,6 +96,7 @@ class CLayerUnLockLayer : public CLayerChoiceCommand {
   void RecordLocks(const document::COrvaneDoc& doc);
   void LockAllShown(document::COrvaneDoc& doc);
   void RestoreLocks(document::COrvaneDoc& doc);
+  void EndRestoringStartingLocks(bool same_drawing);
 
   int state_ = 0;
   std::array<int, 257> locked_{};
