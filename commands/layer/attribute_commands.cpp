@@ -7,6 +7,7 @@
 #include "app/orvane_app.h"
 #include "commands/layer/attribute_import.h"
 #include "commands/layer/layer_commands.h"
+#include "commands/layer/layer_isolation.h"
 #include "commands/layer/layer_states.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
@@ -728,6 +729,8 @@ void RegisterLayerCommands() {
   Register<CLayerLock>("LAYERLOCK");
   Register<CLayerUnlock>("LAYERUNLOCK");
   Register<CLayerSave>("LSTORE");
+  Register<CLayerLight>("LAYERLIGHT");
+  Register<CLayerUnLockLayer>("UNLOCKLAYER");
 }
 
 }  // namespace commands::layer
