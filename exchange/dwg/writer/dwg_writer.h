@@ -1,0 +1,54 @@
+// The writer of a document into the session's new layer drawing: the
+// document's layers and line types as tables, its block definitions as
+// blocks and its plain primitives (points, lines, 3D lines, circles, arcs
+// and block references) as entities of model space.
+//
+// Layers are named by their number, followed by "_" and the layer's name
+// when it has one, upper-cased, so that reading the file back gives every
+// primitive its layer again; layer 255 is the file's layer "0". Primitives
+// with a value that is not finite or a radius that is not positive are
+// left out and the file stays valid. Kinds without a converter give
+// nothing.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "exchange/dwg/dwg_session.h"
+#include "exchange/dwg/toolkit/dxf_writer.h"
+#include "fileio/dwg_exchange.h"
+#include "geometry/primitive_record.h"
+
+namespace exchange::dwg {
+
+// The file colour of a drawing colour: the seven first colours in the
+// order the reader maps them back, the others as they are (1-255).
+int FileColorOfDrawingColor(int color);
+// The file name of a drawing line type number: the standard names of 1-5,
+// "VELMOR%02d" for the others.
+std::string FileLinetypeName(int linetype);
+
+class CDwgWriter : public fileio::CDwgWriter {
+ public:
+  // 1 done, 0 when the session holds no drawing to write into.
+  int Run() override;
+
+  // The entities of one primitive added to `block`; the number written.
+  int ConvertPrimitive(const geometry::PrimitiveRecord* head, int count,
+                       toolkit::BlockEntry* block);
+  int written() const { return written_; }
+  int skipped() const { return skipped_; }
+
+ private:
+  toolkit::DwgDrawing& Drawing() const;
+  toolkit::Handle LayerHandle(int layer);
+  toolkit::Handle LinetypeHandle(int linetype);
+  void WriteBlocks();
+
+  std::unordered_map<int, toolkit::Handle> layers_;
+  std::unordered_map<int, toolkit::Handle> linetypes_;
+  int written_ = 0;
+  int skipped_ = 0;
+};
+
+}  // namespace exchange::dwg
