@@ -12,6 +12,9 @@
 #include "document/orvane_doc.h"
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "exchange/dwg/writer/dwg_writer.h"
+#include "exchange/dwg/dwg_exchange_factory.h"
+#include "fileio/document_file.h"
+#include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
@@ -475,6 +478,27 @@ TEST_F(DwgWriterTest, FailedSavesLeaveTheOldFileAndSay40043) {
     EXPECT_EQ(user.messages[0].text.rfind("AutoCADドキュメントの書き込みに失敗しました。\n", 0), 0u)
         << user.messages[0].text;
   }
+}
+
+TEST_F(DwgWriterTest, TheDocumentsSaveWritesDxfAndRefusesDwg) {
+  document::COrvaneDoc doc;
+  Read(kSourceDxf, &doc);
+  InstallDwgExchange(environment);
+  fileio::DrawingFileState state;
+  doc.SetModifiedFlag(true);
+  const auto dxf = folder / "saved.dxf";
+  EXPECT_TRUE(fileio::SaveDrawing(dxf, &doc, &state, false));
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_NE(Slurp(dxf).find("AC1009"), std::string::npos);
+  user.messages.clear();
+  doc.SetModifiedFlag(true);
+  const auto dwg = folder / "saved.dwg";
+  EXPECT_FALSE(fileio::SaveDrawing(dwg, &doc, &state, false));
+  EXPECT_FALSE(std::filesystem::exists(dwg));
+  EXPECT_TRUE(doc.IsModified());
+  ASSERT_FALSE(user.messages.empty());
+  EXPECT_NE(user.messages[0].text.find("AutoCADドキュメントの書き込みに失敗しました。"), std::string::npos);
+  fileio::SetDwgExchange(nullptr);
 }
 
 TEST_F(DwgWriterTest, DrawingColoursAndLineTypesMapToTheFileOnes) {
