@@ -108,6 +108,28 @@ DASHED
 49
 -0.25
 0
+LTYPE
+2
+MYLINE
+70
+0
+3
+
+72
+65
+73
+4
+40
+4.0
+49
+2.0
+49
+-0.5
+49
+1.0
+49
+-0.5
+0
 ENDTAB
 0
 ENDSEC
@@ -171,6 +193,8 @@ ENTITIES
 LINE
 8
 3
+6
+MYLINE
 10
 1.5
 20
@@ -369,15 +393,16 @@ TEST_F(DwgWriterTest, ThePeerReadsAndAuditsWhatWasMeant) {
             "LTYPE ByLayer []\n"
             "LTYPE CONTINUOUS []\n"
             "LTYPE DASHED ['0.5', '0.25']\n"
+            "LTYPE MYLINE ['2', '0.5', '1', '0.5']\n"
             "BLOCK BOX\n"
-            "  LINE layer=5_WALL color=1 (0,0,0)-(10,0,0)\n"
-            "  CIRCLE layer=5_WALL color=1 (5,5,0) r=2.5\n"
-            "LINE layer=3 color=2 (1.5,2.5,0)-(100.25,-40,0)\n"
-            "LINE layer=5_WALL color=3 (0,0,1)-(10,10,5)\n"
-            "CIRCLE layer=5_WALL color=1 (50,60,0) r=12.5\n"
-            "ARC layer=0 color=4 (-5,-6,0) r=7 30..120\n"
-            "POINT layer=3 color=2 (7,8,0)\n"
-            "INSERT layer=5_WALL color=1 BOX at (200,100,0) scale=2,2 rot=30\n");
+            "  LINE layer=5_WALL color=1 ltype=DASHED (0,0,0)-(10,0,0)\n"
+            "  CIRCLE layer=5_WALL color=1 ltype=DASHED (5,5,0) r=2.5\n"
+            "LINE layer=3 color=2 ltype=MYLINE (1.5,2.5,0)-(100.25,-40,0)\n"
+            "LINE layer=5_WALL color=3 ltype=DASHED (0,0,1)-(10,10,5)\n"
+            "CIRCLE layer=5_WALL color=1 ltype=DASHED (50,60,0) r=12.5\n"
+            "ARC layer=0 color=4 ltype=CONTINUOUS (-5,-6,0) r=7 30..120\n"
+            "POINT layer=3 color=2 ltype=CONTINUOUS (7,8,0)\n"
+            "INSERT layer=5_WALL color=1 ltype=DASHED BOX at (200,100,0) scale=2,2 rot=30\n");
 }
 
 TEST_F(DwgWriterTest, ReadingTheSavedFileGivesTheSameRecords) {

@@ -35,7 +35,7 @@ std::vector<double> PatternOf(int linetype) {
     case 3: return {0.0, -0.25};
     case 4: return {0.5, -0.25, 0.0, -0.25};
     case 5: return {0.5, -0.25, 0.0, -0.25, 0.0, -0.25};
-    default: return {0.5, -0.25};
+    default: return {};
   }
 }
 
@@ -62,15 +62,28 @@ toolkit::DwgDrawing& CDwgWriter::Drawing() const {
 toolkit::Handle CDwgWriter::LinetypeHandle(int linetype) {
   if (linetype <= 0 || linetype > 255) linetype = 1;
   if (const auto it = linetypes_.find(linetype); it != linetypes_.end()) return it->second;
-  const std::vector<double> pattern = PatternOf(linetype);
+  std::string name = FileLinetypeName(linetype);
+  std::vector<double> pattern = PatternOf(linetype);
+  if (linetype > 5) {
+    // A line type of the drawing's own: its name and its pattern of
+    // hundredths, dashes and gaps in turn, ended by a zero.
+    const document::AttributeEntry& entry = doc_->ltype_table()[linetype];
+    if (!entry.name().empty()) name = toolkit::FoldedName(entry.name());
+    pattern.clear();
+    for (int i = 0; i < document::ltype_entry::kPatternLength; ++i) {
+      const int units = entry.Get<std::uint16_t>(document::ltype_entry::kPattern + 2 * i);
+      if (units == 0) break;
+      pattern.push_back((i % 2 ? -units : units) / 100.0);
+    }
+    if (pattern.size() % 2) pattern.push_back(-pattern.back());
+  }
   double total = 0;
   for (double dash : pattern) total += std::fabs(dash);
   std::vector<GroupValue> groups = {GroupValue::Text(3, ""), GroupValue::Integer(72, 65),
                                     GroupValue::Integer(73, static_cast<int>(pattern.size())),
                                     GroupValue::Real(40, total)};
   for (double dash : pattern) groups.push_back(GroupValue::Real(49, dash));
-  const toolkit::Handle handle =
-      toolkit::AddTableEntry(&Drawing(), "LTYPE", FileLinetypeName(linetype), 0, groups).handle;
+  const toolkit::Handle handle = toolkit::AddTableEntry(&Drawing(), "LTYPE", name, 0, groups).handle;
   linetypes_.emplace(linetype, handle);
   return handle;
 }
@@ -87,8 +100,8 @@ toolkit::Handle CDwgWriter::LayerHandle(int layer) {
   if (flags & le::kHidden) color = -color;
   const int file_flags = (flags & le::kLocked) ? 4 : 0;
   const int linetype = std::max<int>(1, entry.Get<std::uint16_t>(le::kLineType));
-  const std::string ltype_name =
-      toolkit::HandleNumber(LinetypeHandle(linetype)) ? FileLinetypeName(linetype) : "CONTINUOUS";
+  const toolkit::TableEntry* ltype = Drawing().FindEntryByHandle("LTYPE", LinetypeHandle(linetype));
+  const std::string ltype_name = ltype ? ltype->name : "CONTINUOUS";
   std::string name = "0";
   if (layer != kLayerZero) {
     name = std::to_string(layer);

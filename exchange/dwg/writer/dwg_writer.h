@@ -25,7 +25,8 @@ namespace exchange::dwg {
 // order the reader maps them back, the others as they are (1-255).
 int FileColorOfDrawingColor(int color);
 // The file name of a drawing line type number: the standard names of 1-5,
-// "VELMOR%02d" for the others.
+// "VELMOR%02d" for the others (the name of a line type of the drawing's
+// own, which the writer takes when it has one, goes before this).
 std::string FileLinetypeName(int linetype);
 
 class CDwgWriter : public fileio::CDwgWriter {

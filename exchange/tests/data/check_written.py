@@ -17,7 +17,7 @@ def point(p):
 
 def describe(e):
     t = e.dxftype()
-    head = "%s layer=%s color=%d" % (t, e.dxf.layer, e.dxf.color)
+    head = "%s layer=%s color=%d ltype=%s" % (t, e.dxf.layer, e.dxf.color, e.dxf.linetype)
     if t == "LINE":
         return head + " %s-%s" % (point(e.dxf.start), point(e.dxf.end))
     if t == "POINT":
