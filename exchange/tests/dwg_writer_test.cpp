@@ -16,6 +16,7 @@
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
 #include "fileio/file_hooks.h"
+#include "geometry/record_walk.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -361,8 +362,8 @@ class DwgWriterTest : public ::testing::Test {
   // Heads of a document's primitives.
   static std::vector<const PrimitiveRecord*> Heads(const document::COrvaneDoc& doc) {
     std::vector<const PrimitiveRecord*> heads;
-    for (int i = 0; i < doc.used_count(); i += std::max<int>(1, doc.RecordAt(i)->nrec()))
-      heads.push_back(doc.RecordAt(i));
+    for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+      heads.push_back(doc.RecordAt(p.index));
     return heads;
   }
 

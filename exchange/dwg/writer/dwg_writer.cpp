@@ -210,16 +210,13 @@ void CDwgWriter::WriteBlocks() {
   for (int i = 0; i < table.count(); ++i) {
     const std::string name = toolkit::FoldedName(document::BlockName(*table.entry(i)));
     if (name.empty()) continue;
-    toolkit::BlockEntry& block = toolkit::AddBlock(&Drawing(), name, 0, origin);
+    toolkit::AddBlock(&Drawing(), name, 0, origin);
     const geometry::RecordBuffer* records = table.records(i);
     if (!records || records->count() <= 0) continue;
-    const int used = std::min(records->count(), document::BlockRecordCount(*table.entry(i)) > 0
-                                                    ? document::BlockRecordCount(*table.entry(i))
-                                                    : records->count());
+    const int used = std::min(records->count(), document::BlockRecordCount(*table.entry(i)));
     // The block list may move while blocks are added: find this one by name.
     for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records->data(), used))
       ConvertPrimitive(records->data() + p.index, p.count, Drawing().FindBlockByName(name));
-    (void)block;
   }
 }
 
