@@ -302,6 +302,9 @@ class DwgWriterTest : public ::testing::Test {
     folder = std::filesystem::temp_directory_path() / ("orv_dwg_writer_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     environment.profile = &profile;
+    // Number and name, so that the file's layers read back to their numbers
+    // and names.
+    profile.WriteInt("DWGWrite", "nLayerName", 2);
   }
   void TearDown() override {
     platform::SetAppProfile(nullptr);
@@ -525,6 +528,45 @@ TEST_F(DwgWriterTest, TheDocumentsSaveWritesDxfAndRefusesDwg) {
   ASSERT_FALSE(user.messages.empty());
   EXPECT_NE(user.messages[0].text.find("AutoCADドキュメントの書き込みに失敗しました。"), std::string::npos);
   fileio::SetDwgExchange(nullptr);
+}
+
+TEST_F(DwgWriterTest, LayerNamesFollowTheModeAndStayUnique) {
+  const struct {
+    int mode;
+    std::string expected;
+  } cases[] = {
+      {0, "LAYER 1\nLAYER 2\nLAYER 3\n"},
+      {1, "LAYER A\nLAYER A1\nLAYER 3\n"},
+      {2, "LAYER 1_A\nLAYER 2_A\nLAYER 3\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    profile.WriteInt("DWGWrite", "nLayerName", c.mode);
+    document::COrvaneDoc doc;
+    ASSERT_TRUE(doc.InitDrawingData());
+    doc.layer_table()[1].set_name("A");
+    doc.layer_table()[2].set_name("a");
+    for (int layer = 1; layer <= 3; ++layer) {
+      PrimitiveRecord line[1]{};
+      ASSERT_GT(doc.MakeLine(line, 0, 0, layer, layer, 0, 0), 0);
+      line[0].set_attr(static_cast<std::uint16_t>(layer));
+      ASSERT_GE(doc.AddPrimitive(1, line), 0);
+    }
+    const auto path = folder / "names.dxf";
+    ASSERT_EQ(Save(&doc, path), 0);
+    const std::string bytes = Slurp(path);
+    std::string layers;
+    for (std::size_t at = bytes.find("\nLAYER\n  5\n"); at != std::string::npos;
+         at = bytes.find("\nLAYER\n  5\n", at + 1)) {
+      // Handle value, then the name's code and the name.
+      std::size_t line = at + 12;
+      line = bytes.find('\n', line) + 1;  // past the handle
+      line = bytes.find('\n', line) + 1;  // past "  2"
+      const std::string name = bytes.substr(line, bytes.find('\n', line) - line);
+      if (name != "0") layers += "LAYER " + name + "\n";
+    }
+    EXPECT_EQ(layers, c.expected);
+  }
 }
 
 TEST_F(DwgWriterTest, DrawingColoursAndLineTypesMapToTheFileOnes) {

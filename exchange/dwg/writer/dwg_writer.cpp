@@ -9,6 +9,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 #include "platform/numbers.h"
+#include "platform/settings_store.h"
 
 namespace exchange::dwg {
 namespace {
@@ -46,6 +47,12 @@ int FileColorOfDrawingColor(int color) {
   static constexpr int kFirst[8] = {7, 5, 1, 6, 3, 4, 2, 7};
   if (color >= 0 && color < 8) return kFirst[color];
   return std::clamp(color, 1, 255);
+}
+
+std::string LayerOutputName(int layer, const std::string& name, int mode) {
+  if (mode == 1 && !name.empty()) return name;
+  if (mode == 2 && !name.empty()) return std::to_string(layer) + "_" + name;
+  return std::to_string(layer);
 }
 
 std::string FileLinetypeName(int linetype) {
@@ -104,9 +111,12 @@ toolkit::Handle CDwgWriter::LayerHandle(int layer) {
   const std::string ltype_name = ltype ? ltype->name : "CONTINUOUS";
   std::string name = "0";
   if (layer != kLayerZero) {
-    name = std::to_string(layer);
-    const std::string own = entry.name();
-    if (!own.empty()) name += "_" + toolkit::FoldedName(own);
+    name = LayerOutputName(layer, entry.name(), layer_name_mode_);
+    // Unique in the table without regard to case: a counter after the stem.
+    const std::string stem = name;
+    for (int counter = 1; Drawing().FindEntryByName("LAYER", name); ++counter)
+      name = stem + std::to_string(counter);
+    name = toolkit::FoldedName(name);
   }
   toolkit::TableEntry& added = toolkit::AddTableEntry(
       &Drawing(), "LAYER", name, 0, {GroupValue::Integer(62, color), GroupValue::Text(6, ltype_name)});
@@ -224,6 +234,7 @@ int CDwgWriter::Run() {
   auto* session = static_cast<CDwgSession*>(session_);
   if (!doc_ || !session || !session->drawing()) return 0;
   written_ = skipped_ = 0;
+  layer_name_mode_ = session->environment().settings().GetInt("DWGWrite", "nLayerName", 0);
   LinetypeHandle(1);
   LayerHandle(kLayerZero);
   WriteBlocks();

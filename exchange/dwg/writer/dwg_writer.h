@@ -3,9 +3,9 @@
 // blocks and its plain primitives (points, lines, 3D lines, circles, arcs
 // and block references) as entities of model space.
 //
-// Layers are named by their number, followed by "_" and the layer's name
-// when it has one, upper-cased, so that reading the file back gives every
-// primitive its layer again; layer 255 is the file's layer "0". Primitives
+// Layers are named as "DWGWrite"/"nLayerName" says (see LayerOutputName),
+// made unique without regard to case by a counter and upper-cased; layer
+// 255 is the file's layer "0". Primitives
 // with a value that is not finite or a radius that is not positive are
 // left out and the file stays valid. Kinds without a converter give
 // nothing.
@@ -24,6 +24,9 @@ namespace exchange::dwg {
 // The file colour of a drawing colour: the seven first colours in the
 // order the reader maps them back, the others as they are (1-255).
 int FileColorOfDrawingColor(int color);
+// A layer's name in the file before it is made unique: mode 0 the number,
+// 1 the layer's name, 2 number "_" name; the number when the name is empty.
+std::string LayerOutputName(int layer, const std::string& name, int mode);
 // The file name of a drawing line type number: the standard names of 1-5,
 // "VELMOR%02d" for the others (the name of a line type of the drawing's
 // own, which the writer takes when it has one, goes before this).
@@ -48,6 +51,7 @@ class CDwgWriter : public fileio::CDwgWriter {
 
   std::unordered_map<int, toolkit::Handle> layers_;
   std::unordered_map<int, toolkit::Handle> linetypes_;
+  int layer_name_mode_ = 0;
   int written_ = 0;
   int skipped_ = 0;
 };
