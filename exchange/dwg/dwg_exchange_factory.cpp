@@ -1,6 +1,7 @@
 #include "exchange/dwg/dwg_exchange_factory.h"
 
 #include "exchange/dwg/reader/dwg_reader.h"
+#include "exchange/dwg/writer/dwg_writer.h"
 
 namespace exchange::dwg {
 
@@ -12,7 +13,9 @@ std::unique_ptr<fileio::CDwgReader> DwgExchangeFactory::CreateReader() {
   return std::make_unique<CDwgReader>();
 }
 
-std::unique_ptr<fileio::CDwgWriter> DwgExchangeFactory::CreateWriter() { return nullptr; }
+std::unique_ptr<fileio::CDwgWriter> DwgExchangeFactory::CreateWriter() {
+  return std::make_unique<CDwgWriter>();
+}
 
 void InstallDwgExchange(ExchangeEnvironment environment) {
   static std::unique_ptr<DwgExchangeFactory> installed;

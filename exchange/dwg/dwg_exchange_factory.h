@@ -1,6 +1,5 @@
 // The exchange's factories for the document's DWG/DXF open and save: a
-// session over the exchange's own layer and the reader. Saving has no
-// writer yet, so a save to DWG or DXF fails with its message.
+// session over the exchange's own layer, the reader and the writer.
 #pragma once
 
 #include <memory>

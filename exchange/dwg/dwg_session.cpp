@@ -1,6 +1,8 @@
 #include "exchange/dwg/dwg_session.h"
 
+#include "exchange/dwg/toolkit/dxf_writer.h"
 #include "fileio/file_hooks.h"
+#include "platform/atomic_file.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
@@ -68,14 +70,39 @@ int CDwgSession::LoadFile(const std::filesystem::path& path) {
 }
 
 int CDwgSession::CreateDocument() {
-  // Writing DWG and DXF is not built yet: no drawing to write into.
-  ShowText(MessageOf(kMsgCreateFailed));
-  return 1;
+  drawing_ = toolkit::NewDxfDrawing();
+  if (!drawing_) {
+    ShowText(MessageOf(kMsgCreateFailed));
+    return 1;
+  }
+  return 0;
 }
 
 int CDwgSession::SaveFile(const std::filesystem::path& path) {
-  (void)path;
-  return 1;
+  const auto fail = [](const std::string& reason) {
+    std::string text = MessageOf(kMsgSaveFailed);
+    const std::size_t slot = text.find("%s");
+    if (slot != std::string::npos) text.replace(slot, 2, reason);
+    ShowText(text);
+    return 1;
+  };
+  // Only DXF is written; a DWG name gets nothing rather than DXF bytes
+  // under a name that promises another format.
+  if (dwg_) return fail("DWG files are not written; save the drawing as DXF");
+  if (!drawing_) return fail("no drawing to write");
+  std::unique_ptr<ui::ProgressWindow> progress;
+  if (environment_.ShowsProgress()) {
+    progress = environment_.make_progress();
+    if (progress) progress->OpenProgress(MessageOf(kMsgWritingFile));
+  }
+  std::string bytes, error;
+  bool done = toolkit::WriteDxfText(*drawing_, &bytes, &error);
+  if (done) done = platform::WriteFileAtomically(path, bytes, &error);
+  if (progress) {
+    if (done) progress->StepProgress(1, 1);
+    progress->CloseProgress();
+  }
+  return done ? 0 : fail(error);
 }
 
 void CDwgSession::Close() {

@@ -21,24 +21,26 @@ std::uint64_t HandleNumber(const Handle& handle) {
   return number;
 }
 
+// The kinds every drawing numbers alike, by name.
+constexpr struct {
+  const char* name;
+  int type;
+} kFixedTypes[] = {
+    {"LINE", kLine},         {"POINT", kPoint},         {"CIRCLE", kCircle},
+    {"SHAPE", kShape},       {"ELLIPSE", kEllipse},     {"SPLINE", kSpline},
+    {"TEXT", kText},         {"ARC", kArc},             {"TRACE", kTrace},
+    {"REGION", kRegion},     {"SOLID", kSolid},         {"BLOCK", kBlock},
+    {"ENDBLK", kEndBlk},     {"INSERT", kInsert},       {"ATTDEF", kAttDef},
+    {"ATTRIB", kAttrib},     {"SEQEND", kSeqEnd},       {"POLYLINE", kPolyline},
+    {"VERTEX", kVertex},     {"3DLINE", k3DLine},       {"3DFACE", k3DFace},
+    {"DIMENSION", kDimension}, {"VIEWPORT", kViewport}, {"3DSOLID", k3DSolid},
+    {"RAY", kRay},           {"XLINE", kXLine},         {"MTEXT", kMText},
+    {"LEADER", kLeader},     {"TOLERANCE", kTolerance}, {"MLINE", kMLine},
+    {"BODY", kBody},
+};
+
 int FixedEntityType(std::string_view name) {
-  static constexpr struct {
-    const char* name;
-    int type;
-  } kTypes[] = {
-      {"LINE", kLine},         {"POINT", kPoint},         {"CIRCLE", kCircle},
-      {"SHAPE", kShape},       {"ELLIPSE", kEllipse},     {"SPLINE", kSpline},
-      {"TEXT", kText},         {"ARC", kArc},             {"TRACE", kTrace},
-      {"REGION", kRegion},     {"SOLID", kSolid},         {"BLOCK", kBlock},
-      {"ENDBLK", kEndBlk},     {"INSERT", kInsert},       {"ATTDEF", kAttDef},
-      {"ATTRIB", kAttrib},     {"SEQEND", kSeqEnd},       {"POLYLINE", kPolyline},
-      {"VERTEX", kVertex},     {"3DLINE", k3DLine},       {"3DFACE", k3DFace},
-      {"DIMENSION", kDimension}, {"VIEWPORT", kViewport}, {"3DSOLID", k3DSolid},
-      {"RAY", kRay},           {"XLINE", kXLine},         {"MTEXT", kMText},
-      {"LEADER", kLeader},     {"TOLERANCE", kTolerance}, {"MLINE", kMLine},
-      {"BODY", kBody},
-  };
-  for (const auto& t : kTypes)
+  for (const auto& t : kFixedTypes)
     if (name == t.name) return t.type;
   return 0;
 }
@@ -188,6 +190,8 @@ int DwgDrawing::ClassType(std::string_view name) {
 std::string DwgDrawing::TypeName(int type) const {
   if (type >= kFirstClassType && type - kFirstClassType < static_cast<int>(class_names.size()))
     return class_names[type - kFirstClassType];
+  for (const auto& t : kFixedTypes)
+    if (t.type == type) return t.name;
   return {};
 }
 

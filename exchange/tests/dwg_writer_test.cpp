@@ -1,0 +1,584 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "document/orvane_doc.h"
+#include "exchange/dwg/reader/dwg_reader.h"
+#include "exchange/dwg/writer/dwg_writer.h"
+#include "exchange/dwg/dwg_exchange_factory.h"
+#include "fileio/document_file.h"
+#include "fileio/drawing_io.h"
+#include "fileio/file_hooks.h"
+#include "geometry/record_walk.h"
+#include "platform/atomic_file.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace exchange::dwg {
+namespace {
+
+using geometry::PrimitiveRecord;
+
+// A drawing in R12 DXF: a hidden, locked layer 3 with colour 2, a named
+// layer, every plain kind, a block and a turned, scaled reference to it.
+constexpr char kSourceDxf[] = R"(0
+SECTION
+2
+TABLES
+0
+TABLE
+2
+LAYER
+70
+3
+0
+LAYER
+2
+3
+70
+4
+62
+-2
+6
+CONTINUOUS
+0
+LAYER
+2
+5_WALL
+70
+0
+62
+1
+6
+DASHED
+0
+LAYER
+2
+0
+70
+0
+62
+7
+6
+CONTINUOUS
+0
+ENDTAB
+0
+TABLE
+2
+LTYPE
+70
+2
+0
+LTYPE
+2
+CONTINUOUS
+70
+0
+3
+
+72
+65
+73
+0
+40
+0.0
+0
+LTYPE
+2
+DASHED
+70
+0
+3
+
+72
+65
+73
+2
+40
+0.75
+49
+0.5
+49
+-0.25
+0
+LTYPE
+2
+MYLINE
+70
+0
+3
+
+72
+65
+73
+4
+40
+4.0
+49
+2.0
+49
+-0.5
+49
+1.0
+49
+-0.5
+0
+ENDTAB
+0
+ENDSEC
+0
+SECTION
+2
+BLOCKS
+0
+BLOCK
+8
+0
+2
+BOX
+70
+0
+10
+0.0
+20
+0.0
+30
+0.0
+0
+LINE
+8
+5_WALL
+10
+0.0
+20
+0.0
+30
+0.0
+11
+10.0
+21
+0.0
+31
+0.0
+0
+CIRCLE
+8
+5_WALL
+10
+5.0
+20
+5.0
+30
+0.0
+40
+2.5
+0
+ENDBLK
+8
+0
+0
+ENDSEC
+0
+SECTION
+2
+ENTITIES
+0
+LINE
+8
+3
+6
+MYLINE
+10
+1.5
+20
+2.5
+30
+0.0
+11
+100.25
+21
+-40.0
+31
+0.0
+0
+LINE
+8
+5_WALL
+62
+3
+10
+0.0
+20
+0.0
+30
+1.0
+11
+10.0
+21
+10.0
+31
+5.0
+0
+CIRCLE
+8
+5_WALL
+62
+1
+10
+50.0
+20
+60.0
+30
+0.0
+40
+12.5
+0
+ARC
+8
+0
+62
+4
+10
+-5.0
+20
+-6.0
+30
+0.0
+40
+7.0
+50
+30.0
+51
+120.0
+0
+POINT
+8
+3
+10
+7.0
+20
+8.0
+30
+0.0
+0
+INSERT
+8
+5_WALL
+2
+BOX
+10
+200.0
+20
+100.0
+30
+0.0
+41
+2.0
+42
+2.0
+43
+1.0
+50
+30.0
+0
+ENDSEC
+0
+EOF
+)";
+
+class DwgWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetAppProfile(&profile);
+    fileio::SessionFlags() = {};
+    folder = std::filesystem::temp_directory_path() / ("orv_dwg_writer_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    environment.profile = &profile;
+    // Number and name, so that the file's layers read back to their numbers
+    // and names.
+    profile.WriteInt("DWGWrite", "nLayerName", 2);
+  }
+  void TearDown() override {
+    platform::SetAppProfile(nullptr);
+    if (!std::getenv("ORV_KEEP_TEST_FILES")) std::filesystem::remove_all(folder);
+  }
+
+  // Reads DXF bytes into `doc` through the session and the reader.
+  void Read(std::string_view bytes, document::COrvaneDoc* doc) {
+    ASSERT_TRUE(doc->InitDrawingData());
+    CDwgSession session(environment);
+    ASSERT_TRUE(session.Init(true));
+    auto drawing = session.toolkit()->ToolkitLoadBytes(bytes);
+    ASSERT_TRUE(drawing) << session.toolkit()->ToolkitGetErrorText(session.toolkit()->ToolkitGetLastError());
+    session.SetDrawing(std::move(drawing));
+    CDwgReader reader;
+    reader.SetTarget(doc, &session);
+    ASSERT_EQ(reader.Run(), 1);
+    session.Close();
+  }
+
+  // Saves `doc` as the session of a save does; the session's result.
+  int Save(document::COrvaneDoc* doc, const std::filesystem::path& path, bool dwg = false,
+           CDwgWriter* used = nullptr) {
+    CDwgSession session(environment);
+    if (!session.Init(false)) return -1;
+    session.SetOutputDwg(dwg);
+    if (session.CreateDocument() != 0) return -2;
+    CDwgWriter own;
+    CDwgWriter& writer = used ? *used : own;
+    writer.SetTarget(doc, &session, nullptr);
+    if (writer.Run() == 0) return -3;
+    const int result = session.SaveFile(path);
+    session.Close();
+    return result;
+  }
+
+  static std::string Slurp(const std::filesystem::path& path) {
+    std::string bytes;
+    platform::ReadWholeFile(path, &bytes);
+    return bytes;
+  }
+
+  // What the peer reads of a file, or "" when it cannot run.
+  static std::string Peer(const std::filesystem::path& path) {
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) return {};
+    const std::string command = "/usr/bin/python3 '" ORV_TEST_DATA_DIR "/check_written.py' '" +
+                                path.string() + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buffer[4096];
+      std::size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+      ::pclose(pipe);
+    }
+    return out;
+  }
+
+  // Heads of a document's primitives.
+  static std::vector<const PrimitiveRecord*> Heads(const document::COrvaneDoc& doc) {
+    std::vector<const PrimitiveRecord*> heads;
+    for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+      heads.push_back(doc.RecordAt(p.index));
+    return heads;
+  }
+
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\Test"};
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope{&user};
+  ExchangeEnvironment environment;
+  std::filesystem::path folder;
+};
+
+TEST_F(DwgWriterTest, ThePeerReadsAndAuditsWhatWasMeant) {
+  document::COrvaneDoc doc;
+  Read(kSourceDxf, &doc);
+  const auto path = folder / "plan.dxf";
+  ASSERT_EQ(Save(&doc, path), 0);
+  EXPECT_TRUE(user.messages.empty());
+  const std::string seen = Peer(path);
+  if (seen.empty()) GTEST_SKIP() << "ezdxf is missing";
+  EXPECT_EQ(seen,
+            "version AC1009\n"
+            "LAYER 0 color=7 flags=0 ltype=CONTINUOUS\n"
+            "LAYER 5_WALL color=1 flags=0 ltype=DASHED\n"
+            "LAYER 3 color=-2 flags=4 ltype=CONTINUOUS\n"
+            // The peer adds this layer of its own when it reads a file.
+            "LAYER Defpoints color=7 flags=0 ltype=Continuous\n"
+            "LTYPE ByBlock []\n"
+            "LTYPE ByLayer []\n"
+            "LTYPE CONTINUOUS []\n"
+            "LTYPE DASHED ['0.5', '0.25']\n"
+            "LTYPE MYLINE ['2', '0.5', '1', '0.5']\n"
+            "BLOCK BOX\n"
+            "  LINE layer=5_WALL color=1 ltype=DASHED (0,0,0)-(10,0,0)\n"
+            "  CIRCLE layer=5_WALL color=1 ltype=DASHED (5,5,0) r=2.5\n"
+            "LINE layer=3 color=2 ltype=MYLINE (1.5,2.5,0)-(100.25,-40,0)\n"
+            "LINE layer=5_WALL color=3 ltype=DASHED (0,0,1)-(10,10,5)\n"
+            "CIRCLE layer=5_WALL color=1 ltype=DASHED (50,60,0) r=12.5\n"
+            "ARC layer=0 color=4 ltype=CONTINUOUS (-5,-6,0) r=7 30..120\n"
+            "POINT layer=3 color=2 ltype=CONTINUOUS (7,8,0)\n"
+            "INSERT layer=5_WALL color=1 ltype=DASHED BOX at (200,100,0) scale=2,2 rot=30\n");
+}
+
+TEST_F(DwgWriterTest, ReadingTheSavedFileGivesTheSameRecords) {
+  document::COrvaneDoc first;
+  Read(kSourceDxf, &first);
+  const auto path = folder / "again.dxf";
+  ASSERT_EQ(Save(&first, path), 0);
+  document::COrvaneDoc second;
+  Read(Slurp(path), &second);
+  const auto a = Heads(first), b = Heads(second);
+  ASSERT_EQ(a.size(), b.size());
+  ASSERT_GT(a.size(), 5u);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE("primitive " + std::to_string(i));
+    EXPECT_EQ(a[i]->type(), b[i]->type());
+    EXPECT_EQ(a[i]->layer(), b[i]->layer());
+    EXPECT_EQ(a[i]->color(), b[i]->color());
+    EXPECT_EQ(a[i]->ltype(), b[i]->ltype());
+    const int n = std::min(a[i]->nrec(), b[i]->nrec());
+    // Coordinates within 1e-9: every double of the primitive's records.
+    for (int r = 0; r < n; ++r)
+      for (int offset = 16; offset < 64; offset += 8) {
+        const double x = a[i][r].Get<double>(offset), y = b[i][r].Get<double>(offset);
+        if (std::isfinite(x) && std::fabs(x) < 1e12 && std::fabs(x) > 1e-12)
+          EXPECT_NEAR(x, y, 1e-9) << "record " << r << " offset " << offset;
+      }
+  }
+  for (int layer : {3, 5}) {
+    EXPECT_EQ(first.IsLayerHidden(layer), second.IsLayerHidden(layer));
+    EXPECT_EQ(first.IsLayerLocked(layer), second.IsLayerLocked(layer));
+    EXPECT_EQ(first.layer_table()[layer].name(), second.layer_table()[layer].name());
+  }
+  EXPECT_TRUE(second.IsLayerHidden(3));
+  EXPECT_EQ(second.layer_table()[5].name(), "WALL");
+  EXPECT_GE(second.block_table().Find("BOX"), 0);
+}
+
+TEST_F(DwgWriterTest, PrimitivesThatCannotBeWrittenAreLeftOut) {
+  document::COrvaneDoc doc;
+  Read(kSourceDxf, &doc);
+  // Spoil the first line and the first circle.
+  for (const PrimitiveRecord* head : Heads(doc)) {
+    auto* r = const_cast<PrimitiveRecord*>(head);
+    if (r->type() == geometry::OBJ_LINE) {
+      geometry::Set(r, geometry::fields::line::x2, std::nan(""));
+      break;
+    }
+  }
+  for (const PrimitiveRecord* head : Heads(doc)) {
+    auto* r = const_cast<PrimitiveRecord*>(head);
+    if (r->type() == geometry::OBJ_CIRCLE) {
+      geometry::Set(r, geometry::fields::circle::r, 0.0);
+      break;
+    }
+  }
+  const auto path = folder / "spoilt.dxf";
+  CDwgWriter writer;
+  ASSERT_EQ(Save(&doc, path, false, &writer), 0);
+  EXPECT_EQ(writer.skipped(), 2);
+  const std::string bytes = Slurp(path);
+  EXPECT_EQ(bytes.find("nan"), std::string::npos);
+  const std::string seen = Peer(path);
+  if (seen.empty()) GTEST_SKIP() << "ezdxf is missing";
+  EXPECT_EQ(seen.find("errors"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("(1.5,2.5,0)"), std::string::npos);
+  EXPECT_EQ(seen.find("r=12.5"), std::string::npos);
+}
+
+TEST_F(DwgWriterTest, FailedSavesLeaveTheOldFileAndSay40043) {
+  document::COrvaneDoc doc;
+  Read(kSourceDxf, &doc);
+  const struct {
+    std::string name;
+    bool dwg;
+    bool make_folder_read_only;
+  } cases[] = {
+      {"plan.dwg", true, false},
+      {"locked/plan.dxf", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    user.messages.clear();
+    const auto path = folder / c.name;
+    std::filesystem::create_directories(path.parent_path());
+    { std::ofstream(path) << "old contents"; }
+    if (c.make_folder_read_only) {
+      std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_exec);
+      if (::access(path.parent_path().c_str(), W_OK) == 0) {
+        std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all);
+        continue;  // running with rights that write anywhere
+      }
+    }
+    EXPECT_EQ(Save(&doc, path, c.dwg), 1);
+    std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(Slurp(path), "old contents");
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text.rfind("AutoCADドキュメントの書き込みに失敗しました。\n", 0), 0u)
+        << user.messages[0].text;
+  }
+}
+
+TEST_F(DwgWriterTest, TheDocumentsSaveWritesDxfAndRefusesDwg) {
+  document::COrvaneDoc doc;
+  Read(kSourceDxf, &doc);
+  InstallDwgExchange(environment);
+  fileio::DrawingFileState state;
+  doc.SetModifiedFlag(true);
+  const auto dxf = folder / "saved.dxf";
+  EXPECT_TRUE(fileio::SaveDrawing(dxf, &doc, &state, false));
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_NE(Slurp(dxf).find("AC1009"), std::string::npos);
+  user.messages.clear();
+  doc.SetModifiedFlag(true);
+  const auto dwg = folder / "saved.dwg";
+  EXPECT_FALSE(fileio::SaveDrawing(dwg, &doc, &state, false));
+  EXPECT_FALSE(std::filesystem::exists(dwg));
+  EXPECT_TRUE(doc.IsModified());
+  ASSERT_FALSE(user.messages.empty());
+  EXPECT_NE(user.messages[0].text.find("AutoCADドキュメントの書き込みに失敗しました。"), std::string::npos);
+  fileio::SetDwgExchange(nullptr);
+}
+
+TEST_F(DwgWriterTest, LayerNamesFollowTheModeAndStayUnique) {
+  const struct {
+    int mode;
+    std::string expected;
+  } cases[] = {
+      {0, "LAYER 1\nLAYER 2\nLAYER 3\n"},
+      {1, "LAYER A\nLAYER A1\nLAYER 3\n"},
+      {2, "LAYER 1_A\nLAYER 2_A\nLAYER 3\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    profile.WriteInt("DWGWrite", "nLayerName", c.mode);
+    document::COrvaneDoc doc;
+    ASSERT_TRUE(doc.InitDrawingData());
+    doc.layer_table()[1].set_name("A");
+    doc.layer_table()[2].set_name("a");
+    for (int layer = 1; layer <= 3; ++layer) {
+      PrimitiveRecord line[1]{};
+      ASSERT_GT(doc.MakeLine(line, 0, 0, layer, layer, 0, 0), 0);
+      line[0].set_attr(static_cast<std::uint16_t>(layer));
+      ASSERT_GE(doc.AddPrimitive(1, line), 0);
+    }
+    const auto path = folder / "names.dxf";
+    ASSERT_EQ(Save(&doc, path), 0);
+    const std::string bytes = Slurp(path);
+    std::string layers;
+    for (std::size_t at = bytes.find("\nLAYER\n  5\n"); at != std::string::npos;
+         at = bytes.find("\nLAYER\n  5\n", at + 1)) {
+      // Handle value, then the name's code and the name.
+      std::size_t line = at + 12;
+      line = bytes.find('\n', line) + 1;  // past the handle
+      line = bytes.find('\n', line) + 1;  // past "  2"
+      const std::string name = bytes.substr(line, bytes.find('\n', line) - line);
+      if (name != "0") layers += "LAYER " + name + "\n";
+    }
+    EXPECT_EQ(layers, c.expected);
+  }
+}
+
+TEST_F(DwgWriterTest, DrawingColoursAndLineTypesMapToTheFileOnes) {
+  // The reader maps file colours 1-7 to 2, 6, 4, 5, 1, 3, 7: the writer
+  // undoes that.
+  const int file_of_drawing[8] = {7, 5, 1, 6, 3, 4, 2, 7};
+  for (int c = 1; c < 8; ++c) EXPECT_EQ(FileColorOfDrawingColor(c), file_of_drawing[c]) << c;
+  EXPECT_EQ(FileColorOfDrawingColor(200), 200);
+  EXPECT_EQ(FileLinetypeName(1), "CONTINUOUS");
+  EXPECT_EQ(FileLinetypeName(2), "DASHED");
+  EXPECT_EQ(FileLinetypeName(7), "VELMOR07");
+}
+
+}  // namespace
+}  // namespace exchange::dwg
