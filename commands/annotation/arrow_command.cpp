@@ -139,19 +139,19 @@ void CArrow::OnInputDone(int result, command::CommandView*) {
   RequestOptionDialog();
 }
 
-ArrowHeadSpec CArrow::HeadSpec() const {
-  ArrowHeadSpec spec;
-  spec.figure = Figure;
-  spec.both_ends = AnEnd;
-  spec.length = Document ? ToDrawingLength(*Document, Length, OutSizeChk != 0) : Length;
-  spec.angle = Angle;
-  spec.dir_x = ThirdPoint.x;
-  spec.dir_y = ThirdPoint.y;
-  return spec;
+ArrowHeadShape CArrow::HeadShape() const {
+  ArrowHeadShape head_shape;
+  head_shape.figure = Figure;
+  head_shape.both_ends = AnEnd;
+  head_shape.length = Document ? ToDrawingLength(*Document, Length, OutSizeChk != 0) : Length;
+  head_shape.angle = Angle;
+  head_shape.dir_x = ThirdPoint.x;
+  head_shape.dir_y = ThirdPoint.y;
+  return head_shape;
 }
 
 int CArrow::MakeHeadsOnLine(PrimitiveRecord shaft, PrimitiveRecord* out) const {
-  return annotation::MakeHeadsOnLine(HeadSpec(), shaft, out);
+  return annotation::MakeHeadsOnLine(HeadShape(), shaft, out);
 }
 
 void CArrow::BeginStep() {

@@ -39,7 +39,7 @@ class CArrow : public command::CCommand {
   void BeginStep();
 
   // The head as the settings give it, its length in drawing units.
-  ArrowHeadSpec HeadSpec() const;
+  ArrowHeadShape HeadShape() const;
   // The figure's line shape on a shaft (see arrow_heads.h).
   int MakeHeadsOnLine(geometry::PrimitiveRecord shaft, geometry::PrimitiveRecord* out) const;
 

@@ -35,9 +35,9 @@ ui::Picture ArrowPicture(int figure) {
   Set(&shaft, line::y1, 2.0);
   Set(&shaft, line::x2, 14.0);
   Set(&shaft, line::y2, 14.0);
-  ArrowHeadSpec spec{figure, 0, 7.0, figure == 9 ? 45.0 : 50.0, 2.0, 14.0};
+  ArrowHeadShape head_shape{figure, 0, 7.0, figure == 9 ? 45.0 : 50.0, 2.0, 14.0};
   geometry::PrimitiveRecord out[16];
-  const int n = MakeHeadsOnLine(spec, shaft, out);
+  const int n = MakeHeadsOnLine(head_shape, shaft, out);
   auto px = [](double v) { return static_cast<int>(std::lround(v)); };
   for (int i = 0; i < n; ++i) {
     const geometry::PrimitiveRecord* r = out + i;

@@ -59,9 +59,9 @@ void Dot(const PrimitiveRecord& shaft, Vec centre, double radius, PrimitiveRecor
 }
 
 // side: 1 right barb, 0 left barb, -1 decided by the direction point.
-int BuildLineHeads(const ArrowHeadSpec& spec, PrimitiveRecord shaft, PrimitiveRecord* out,
+int BuildLineHeads(const ArrowHeadShape& head_shape, PrimitiveRecord shaft, PrimitiveRecord* out,
                    int side) {
-  const int figure = spec.figure;
+  const int figure = head_shape.figure;
   if (figure < 0 || figure >= kArrowFigures || !out) return -1;
   double sx = 0, sy = 0, ex = 0, ey = 0;
   PrimitiveRecord probe = shaft;
@@ -71,8 +71,8 @@ int BuildLineHeads(const ArrowHeadSpec& spec, PrimitiveRecord shaft, PrimitiveRe
   const double shaft_length = std::hypot(p1.x - p0.x, p1.y - p0.y);
   if (!(shaft_length > 0) || !std::isfinite(shaft_length)) return -1;
 
-  const double L = spec.length;
-  const double a = spec.angle * geometry::kDegToRad;
+  const double L = head_shape.length;
+  const double a = head_shape.angle * geometry::kDegToRad;
   const double e = L * std::tan(a / 2);      // half-width of a head
   const double w = L / 2 * std::tan(a);      // half-offset of the stroke
   const bool uses_w = figure == 3 || figure == 4 || figure == 5 || figure == 6 || figure == 9;
@@ -82,7 +82,7 @@ int BuildLineHeads(const ArrowHeadSpec& spec, PrimitiveRecord shaft, PrimitiveRe
 
   if (Trimmed(figure)) shaft.set_linkno(0);
   int n = 0;
-  for (int end = 0; end <= (spec.both_ends ? 1 : 0); ++end) {
+  for (int end = 0; end <= (head_shape.both_ends ? 1 : 0); ++end) {
     const Vec T = end == 0 ? p0 : p1;
     const Vec O = end == 0 ? p1 : p0;
     const Vec u = (1.0 / shaft_length) * (O - T);
@@ -92,7 +92,7 @@ int BuildLineHeads(const ArrowHeadSpec& spec, PrimitiveRecord shaft, PrimitiveRe
     bool use_right = side == 1;
     if (side < 0) {
       const double s =
-          (O.x - T.x) * (spec.dir_y - T.y) - (O.y - T.y) * (spec.dir_x - T.x);
+          (O.x - T.x) * (head_shape.dir_y - T.y) - (O.y - T.y) * (head_shape.dir_x - T.x);
       use_right = s < 0;
     }
     switch (figure) {
@@ -136,7 +136,7 @@ int BuildLineHeads(const ArrowHeadSpec& spec, PrimitiveRecord shaft, PrimitiveRe
       geometry::CalcPointAlongLine(p0.x, p0.y, p1.x, p1.y, &x, &y, cut);
       Set(&copy, line::x1, x);
       Set(&copy, line::y1, y);
-      if (spec.both_ends) {
+      if (head_shape.both_ends) {
         geometry::CalcPointAlongLine(p1.x, p1.y, p0.x, p0.y, &x, &y, cut);
         Set(&copy, line::x2, x);
         Set(&copy, line::y2, y);
@@ -168,23 +168,23 @@ int ArrowRecordCount(int figure, int both_ends) {
 
 int ArrowBufferRecords(int figure) { return 2 * HeadRecordCount(figure) + 3; }
 
-int MakeHeadsOnLine(const ArrowHeadSpec& spec, PrimitiveRecord shaft, PrimitiveRecord* out) {
-  return BuildLineHeads(spec, shaft, out, -1);
+int MakeHeadsOnLine(const ArrowHeadShape& head_shape, PrimitiveRecord shaft, PrimitiveRecord* out) {
+  return BuildLineHeads(head_shape, shaft, out, -1);
 }
 
-int MakeHeadsOnLineSided(const ArrowHeadSpec& spec, PrimitiveRecord shaft, PrimitiveRecord* out,
+int MakeHeadsOnLineSided(const ArrowHeadShape& head_shape, PrimitiveRecord shaft, PrimitiveRecord* out,
                          int side) {
-  return BuildLineHeads(spec, shaft, out, side & 1);
+  return BuildLineHeads(head_shape, shaft, out, side & 1);
 }
 
-int MakeArcEndChord(const ArrowHeadSpec& spec, const PrimitiveRecord* arc, double angle,
+int MakeArcEndChord(const ArrowHeadShape& head_shape, const PrimitiveRecord* arc, double angle,
                     double fallback, PrimitiveRecord* chord, int direction) {
   if (!arc || !chord) return 0;
   const double cx = Get(arc, circle::x), cy = Get(arc, circle::y);
   const double r = Get(arc, circle::r);
   const double a0 = Get(arc, circle::sdeg), a1 = Get(arc, circle::edeg);
   const Vec E = ArcPoint(cx, cy, r, angle);
-  const double g = spec.figure == 9 ? spec.length / 2 : spec.length;
+  const double g = head_shape.figure == 9 ? head_shape.length / 2 : head_shape.length;
   if (!std::isfinite(E.x) || !std::isfinite(E.y) || !std::isfinite(g)) return 0;
   double xa = 0, ya = 0, xb = 0, yb = 0;
   const int found = geometry::IntersectCircleArc(E.x, E.y, g, cx, cy, r, a0, a1, &xa, &ya, &xb,
@@ -221,17 +221,17 @@ int MakeArcEndChord(const ArrowHeadSpec& spec, const PrimitiveRecord* arc, doubl
   return 1;
 }
 
-int MakeHeadsOnArc(const ArrowHeadSpec& spec, const PrimitiveRecord* arc, PrimitiveRecord* out) {
-  const int figure = spec.figure;
+int MakeHeadsOnArc(const ArrowHeadShape& head_shape, const PrimitiveRecord* arc, PrimitiveRecord* out) {
+  const int figure = head_shape.figure;
   if (!arc || !out || figure < 0 || figure >= kArrowFigures) return -1;
   // Each line-shape call builds the head of the chord's first point only.
-  ArrowHeadSpec one = spec;
+  ArrowHeadShape one = head_shape;
   one.both_ends = 0;
   int side = 0;
   if (Sided(figure)) {
     const bool is_circle = arc->type() == geometry::OBJ_CIRCLE;
-    const int inner = is_circle ? geometry::IsPointInCircleRecord(arc, spec.dir_x, spec.dir_y)
-                                : geometry::GetSideOfArc(arc, spec.dir_x, spec.dir_y);
+    const int inner = is_circle ? geometry::IsPointInCircleRecord(arc, head_shape.dir_x, head_shape.dir_y)
+                                : geometry::GetSideOfArc(arc, head_shape.dir_x, head_shape.dir_y);
     side = inner == 1 ? 0 : 1;
   }
   auto build = [&](const PrimitiveRecord& chord, PrimitiveRecord* at, int end_side) {
@@ -257,13 +257,13 @@ int MakeHeadsOnArc(const ArrowHeadSpec& spec, const PrimitiveRecord* arc, Primit
   return first + second;
 }
 
-int MakeHeadsOnCircle(const ArrowHeadSpec& spec, const PrimitiveRecord* circle_record,
+int MakeHeadsOnCircle(const ArrowHeadShape& head_shape, const PrimitiveRecord* circle_record,
                       PrimitiveRecord* out) {
   if (!circle_record) return -1;
   PrimitiveRecord copy[2] = {circle_record[0], circle_record[1]};
   Set(&copy[0], circle::sdeg, 0.0);
   Set(&copy[0], circle::edeg, 360.0);
-  return MakeHeadsOnArc(spec, copy, out);
+  return MakeHeadsOnArc(head_shape, copy, out);
 }
 
 bool IsArrowAngleRefused(int figure, double angle) {

@@ -17,7 +17,7 @@ namespace commands::annotation {
 inline constexpr int kArrowFigures = 10;
 
 // What a head looks like.
-struct ArrowHeadSpec {
+struct ArrowHeadShape {
   int figure = 0;
   int both_ends = 0;       // 0: a head at the shaft's first point; 1: at both ends
   double length = 0.0;     // head length L in drawing units
@@ -37,10 +37,10 @@ int ArrowBufferRecords(int figure);
 // The figure's line shape on a line record (OBJ_LINE). Head lines and dots
 // take the shaft's header, elevation and height; figures 1 and 6 clear the
 // link number. `out` needs ArrowBufferRecords(figure) records.
-int MakeHeadsOnLine(const ArrowHeadSpec& spec, geometry::PrimitiveRecord shaft,
+int MakeHeadsOnLine(const ArrowHeadShape& head_shape, geometry::PrimitiveRecord shaft,
                     geometry::PrimitiveRecord* out);
 // Figures 2 and 8 with the side given: 1 the right barb, 0 the left one.
-int MakeHeadsOnLineSided(const ArrowHeadSpec& spec, geometry::PrimitiveRecord shaft,
+int MakeHeadsOnLineSided(const ArrowHeadShape& head_shape, geometry::PrimitiveRecord shaft,
                          geometry::PrimitiveRecord* out, int side);
 
 // The substitute shaft of a head at one end of an arc (two records) at
@@ -48,16 +48,16 @@ int MakeHeadsOnLineSided(const ArrowHeadSpec& spec, geometry::PrimitiveRecord sh
 // a chord of the head length (half of it for figure 9) along the arc, or a
 // tangent of `fallback` drawing units when the arc is too short. `direction`
 // 1 at the start (counter-clockwise), 0 at the end. 1, or 0.
-int MakeArcEndChord(const ArrowHeadSpec& spec, const geometry::PrimitiveRecord* arc,
+int MakeArcEndChord(const ArrowHeadShape& head_shape, const geometry::PrimitiveRecord* arc,
                     double angle, double fallback, geometry::PrimitiveRecord* chord,
                     int direction);
 
-// Heads at both ends of an arc (the spec's both_ends is not read), then the
+// Heads at both ends of an arc (the shape's both_ends is not read), then the
 // arc's two records (not for figures 3 and 4). A circle is taken as the arc
 // from 0 to 360, so both heads sit at angle 0 pointing away from each other.
-int MakeHeadsOnArc(const ArrowHeadSpec& spec, const geometry::PrimitiveRecord* arc,
+int MakeHeadsOnArc(const ArrowHeadShape& head_shape, const geometry::PrimitiveRecord* arc,
                    geometry::PrimitiveRecord* out);
-int MakeHeadsOnCircle(const ArrowHeadSpec& spec, const geometry::PrimitiveRecord* circle,
+int MakeHeadsOnCircle(const ArrowHeadShape& head_shape, const geometry::PrimitiveRecord* circle,
                       geometry::PrimitiveRecord* out);
 
 // Whether OK refuses the head angle for the figure: the angle brought into

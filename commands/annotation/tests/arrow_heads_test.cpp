@@ -110,9 +110,9 @@ TEST(ArrowHeads, LineShapesOfEveryFigure) {
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ArrowHeadSpec spec{c.figure, c.both, c.length, c.angle, c.dir_x, c.dir_y};
+    ArrowHeadShape head_shape{c.figure, c.both, c.length, c.angle, c.dir_x, c.dir_y};
     PrimitiveRecord out[16];
-    const int n = MakeHeadsOnLine(spec, Shaft(0, 0, 100, 0), out);
+    const int n = MakeHeadsOnLine(head_shape, Shaft(0, 0, 100, 0), out);
     ASSERT_EQ(n, c.result);
     EXPECT_EQ(out[n].type(), geometry::EMARK);
     EXPECT_EQ(n, ArrowRecordCount(c.figure, c.both));
@@ -125,9 +125,9 @@ TEST(ArrowHeads, LineShapesOfEveryFigure) {
 TEST(ArrowHeads, HeadRecordsTakeTheShaftsHeader) {
   for (int figure = 0; figure < kArrowFigures; ++figure) {
     SCOPED_TRACE(figure);
-    ArrowHeadSpec spec{figure, 1, 10, 30, 50, 20};
+    ArrowHeadShape head_shape{figure, 1, 10, 30, 50, 20};
     PrimitiveRecord out[16];
-    const int n = MakeHeadsOnLine(spec, Shaft(0, 0, 100, 0), out);
+    const int n = MakeHeadsOnLine(head_shape, Shaft(0, 0, 100, 0), out);
     ASSERT_GT(n, 0);
     for (int i = 0; i < n; ++i) {
       if (out[i].type() == geometry::CMARK) {
@@ -148,12 +148,12 @@ TEST(ArrowHeads, HeadRecordsTakeTheShaftsHeader) {
 }
 
 TEST(ArrowHeads, SidedVariantsTakeTheSideGiven) {
-  ArrowHeadSpec spec{8, 0, 10, 90, 50, 20};
+  ArrowHeadShape head_shape{8, 0, 10, 90, 50, 20};
   PrimitiveRecord out[8];
-  ASSERT_EQ(MakeHeadsOnLineSided(spec, Shaft(0, 0, 100, 0), out, 1), 2);
+  ASSERT_EQ(MakeHeadsOnLineSided(head_shape, Shaft(0, 0, 100, 0), out, 1), 2);
   ExpectShapes(Shapes(out, 1), {{false, 10, -10, 0, 0}});
-  spec.figure = 2;
-  ASSERT_EQ(MakeHeadsOnLineSided(spec, Shaft(0, 0, 100, 0), out, 0), 3);
+  head_shape.figure = 2;
+  ASSERT_EQ(MakeHeadsOnLineSided(head_shape, Shaft(0, 0, 100, 0), out, 0), 3);
   ExpectShapes(Shapes(out, 2), {{false, 10, 10, 0, 0}, {false, 10, 10, 10, 0}});
 }
 
@@ -180,9 +180,9 @@ TEST(ArrowHeads, UnbuildableShaftsAndSizesGiveMinusOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ArrowHeadSpec spec{c.figure, 1, c.length, c.angle, 0, 0};
+    ArrowHeadShape head_shape{c.figure, 1, c.length, c.angle, 0, 0};
     PrimitiveRecord out[16];
-    EXPECT_EQ(MakeHeadsOnLine(spec, c.shaft, out), -1);
+    EXPECT_EQ(MakeHeadsOnLine(head_shape, c.shaft, out), -1);
   }
 }
 
@@ -247,9 +247,9 @@ TEST(ArrowHeads, ChordFollowsTheArcInwardsOrFallsBackToTheTangent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CurvePair arc = MakeCurve(geometry::OBJ_ARC, 0, 0, c.r, c.s, c.e);
-    ArrowHeadSpec spec{0, 0, 10, 30, 0, 0};
+    ArrowHeadShape head_shape{0, 0, 10, 30, 0, 0};
     PrimitiveRecord chord;
-    ASSERT_EQ(MakeArcEndChord(spec, arc.r, c.angle, 100.0, &chord, c.direction), 1);
+    ASSERT_EQ(MakeArcEndChord(head_shape, arc.r, c.angle, 100.0, &chord, c.direction), 1);
     EXPECT_EQ(chord.type(), geometry::OBJ_LINE);
     EXPECT_EQ(chord.color(), 5);
     EXPECT_EQ(chord.linkno(), 0);
@@ -265,10 +265,10 @@ TEST(ArrowHeads, ArcAndCircleFormsPutHeadsAtBothEndsThenTheCurve) {
     SCOPED_TRACE(figure);
     const bool heads_only = figure == 3 || figure == 4;
     const int want = 2 * heads[figure] + (heads_only ? 0 : 2);
-    ArrowHeadSpec spec{figure, 0, 10, 30, 0, 0};
+    ArrowHeadShape head_shape{figure, 0, 10, 30, 0, 0};
     PrimitiveRecord out[16];
     CurvePair arc = MakeCurve(geometry::OBJ_ARC, 0, 0, 100, 0, 90);
-    ASSERT_EQ(MakeHeadsOnArc(spec, arc.r, out), want);
+    ASSERT_EQ(MakeHeadsOnArc(head_shape, arc.r, out), want);
     EXPECT_EQ(out[want].type(), geometry::EMARK);
     if (!heads_only) {
       EXPECT_EQ(out[want - 2].type(), geometry::OBJ_ARC);
@@ -276,7 +276,7 @@ TEST(ArrowHeads, ArcAndCircleFormsPutHeadsAtBothEndsThenTheCurve) {
       EXPECT_EQ(Get(&out[want - 2], circle::edeg), 90.0);
     }
     CurvePair full = MakeCurve(geometry::OBJ_CIRCLE, 0, 0, 100, 0, 360);
-    ASSERT_EQ(MakeHeadsOnCircle(spec, full.r, out), want);
+    ASSERT_EQ(MakeHeadsOnCircle(head_shape, full.r, out), want);
   }
 }
 
@@ -284,9 +284,9 @@ TEST(ArrowHeads, ArcAndCircleFormsPutHeadsAtBothEndsThenTheCurve) {
 // other along it; the half heads lie on the side of the direction point.
 TEST(ArrowHeads, CircleHeadsSitAtAngleZeroAndPointApart) {
   CurvePair full = MakeCurve(geometry::OBJ_CIRCLE, 0, 0, 100, 0, 360);
-  ArrowHeadSpec spec{8, 0, 10, 30, 0, 0};  // direction point inside
+  ArrowHeadShape head_shape{8, 0, 10, 30, 0, 0};  // direction point inside
   PrimitiveRecord out[16];
-  ASSERT_EQ(MakeHeadsOnCircle(spec, full.r, out), 4);
+  ASSERT_EQ(MakeHeadsOnCircle(head_shape, full.r, out), 4);
   for (int i = 0; i < 2; ++i) {
     EXPECT_NEAR(Get(&out[i], line::x2), 100, 1e-9);
     EXPECT_NEAR(Get(&out[i], line::y2), 0, 1e-9);
@@ -295,17 +295,17 @@ TEST(ArrowHeads, CircleHeadsSitAtAngleZeroAndPointApart) {
   }
   EXPECT_GT(Get(&out[0], line::y1), 0);  // the start head runs counter-clockwise
   EXPECT_LT(Get(&out[1], line::y1), 0);  // the end head clockwise
-  spec.dir_x = 500;                      // outside
-  ASSERT_EQ(MakeHeadsOnCircle(spec, full.r, out), 4);
+  head_shape.dir_x = 500;                      // outside
+  ASSERT_EQ(MakeHeadsOnCircle(head_shape, full.r, out), 4);
   for (int i = 0; i < 2; ++i)
     EXPECT_GT(std::hypot(Get(&out[i], line::x1), Get(&out[i], line::y1)), 100);
 }
 
 TEST(ArrowHeads, ShortArcHeadsLieAlongTheFallbackTangents) {
   CurvePair arc = MakeCurve(geometry::OBJ_ARC, 0, 0, 100, 0, 2);
-  ArrowHeadSpec spec{7, 0, 10, 90, 0, 0};
+  ArrowHeadShape head_shape{7, 0, 10, 90, 0, 0};
   PrimitiveRecord out[16];
-  ASSERT_EQ(MakeHeadsOnArc(spec, arc.r, out), 6);
+  ASSERT_EQ(MakeHeadsOnArc(head_shape, arc.r, out), 6);
   // The start head's barbs lie 10 along the upward tangent at (100, 0).
   EXPECT_NEAR(Get(&out[0], line::y1), 10, 1e-9);
   EXPECT_NEAR(Get(&out[1], line::y1), 10, 1e-9);
