@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "app/command_dispatch.h"
 #include "command/command_view.h"
+#include "command/command_picks.h"
 #include "commands/annotation/annotation_scale.h"
+#include "commands/annotation/arrow_on_data.h"
+#include "commands/edit/edit_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "document/chain_document.h"
 #include "document/orvane_doc.h"
+#include "document/doc_services.h"
+#include "geometry/record_walk.h"
 #include "platform/user_services.h"
 
 namespace commands::annotation {
@@ -21,6 +27,7 @@ namespace line = geometry::fields::line;
 
 bool SamePoint(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
 bool Sided(int figure) { return figure == 2 || figure == 8; }
+bool Trimmed(int figure) { return figure == 1 || figure == 6; }
 
 void ResetBuffer(std::vector<PrimitiveRecord>* buffer) {
   buffer->assign(CArrow::kBufferRecords, geometry::EndMarkerRecord());
@@ -53,6 +60,7 @@ int CArrow::Start(command::CommandView* view, document::COrvaneDoc* document, in
   ResetBuffer(&ResultRecords);
   ResetBuffer(&SourceRecords);
   for (int f = 0; f < kArrowFigures; ++f) HeadRecordCount[f] = annotation::HeadRecordCount(f);
+  PickSelectFilter = 3;
   draw::DialogOrBegin(*this, [this] { BeginStep(); });
   return 0;
 }
@@ -196,9 +204,119 @@ void CArrow::OnPoint(command::CommandView* view) {
     draw::BackFromFirstStep(*this, true);
     return;
   }
-  // Heads on picked figures come later: a pick finds nothing yet.
-  if (Request.button == 1) platform::ErrorBeep();
+  if (Request.button != 1 || !view) {
+    BeginStep();
+    return;
+  }
+  OnPick(view);
+}
+
+void CArrow::OnPick(command::CommandView* view) {
+  PickedCurve = -1;
+  if (Trimmed(Figure)) DroppedEnds = 0;
+  View = view;
+  Document = view->Document();
+  FirstPoint = ThirdPoint = {Request.world.x, Request.world.y};
+  command::CommandPicks* picks = view->Picks();
+  if (!Document || !picks) {
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
+  Document->Compact();
+  // Lines, circles, arcs and polylines on visible, unlocked layers.
+  const std::uint32_t mask =
+      command::kPickLines | command::kPickCircles | command::kPickArcs | command::kPickPolylines;
+  const int index = picks->FindNearestEntity(mask, FirstPoint, PickSelectFilter, 1);
+  if (index < 0 || index >= Document->used_count()) {
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
+  // Room for a copy of the whole picked primitive and both head sets.
+  const int span = std::min(geometry::RecordStep(*Document->RecordAt(index)),
+                            Document->used_count() - index);
+  ArrowOnData builder(*Document, picks, HeadShape());
+  try {
+    const int room = std::max(kBufferRecords, ArrowOnDataBufferRecords(Figure, span));
+    builder.ResultRecords.assign(room, geometry::EndMarkerRecord());
+    builder.SourceRecords.assign(room, geometry::EndMarkerRecord());
+  } catch (const std::bad_alloc&) {
+    platform::ErrorBeep();
+    End();
+    return;
+  }
+  builder.DroppedEnds = DroppedEnds;
+  int n = -1;
+  if (!Trimmed(Figure))
+    n = PolyLineChk ? builder.BuildOnPickedElement(index) : builder.BuildOnPickedFigure(index);
+  else
+    n = PolyLineChk ? builder.BuildTrimmedOnPickedElement(index)
+                    : builder.BuildTrimmedOnPickedFigure(index);
+  PickedCurve = builder.PickedCurve;
+  DroppedEnds = builder.DroppedEnds;
+  ResultRecords.swap(builder.ResultRecords);
+  SourceRecords.swap(builder.SourceRecords);
+  if (n < 0) {
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
+  if (!AddOnData(index, n)) {
+    if (Trimmed(Figure)) {
+      // The picked figure is back; the user may try another pick.
+      platform::ErrorBeep();
+      BeginStep();
+    } else {
+      EndWithMessage(kMessageFull);
+    }
+    return;
+  }
   BeginStep();
+}
+
+bool CArrow::AddOnData(int index, int count) {
+  Document->BeginUndoStep();
+  edit::OwnUndoStep step;
+  step.Note(Document);
+  geometry::AddRecordsOptions own;
+  own.clear_links = true;
+  own.message_id = kMessageFull;
+  geometry::AddRecordsOptions heads = own;
+  heads.current_attributes = ActiveChk != 0;
+  bool added = true;
+  if (!Trimmed(Figure)) {
+    added = geometry::AddRecordsToDocument(*Document, ResultRecords.data(), count, heads, nullptr,
+                                           nullptr) == 1;
+  } else {
+    const int head_records = (AnEnd - DroppedEnds + 1) * HeadRecordCount[Figure];
+    const int outline = std::max(0, count - head_records);
+    // A curve's polyline stays; it only gets the heads.
+    if (PickedCurve < 0) DeletePickedPrimitive(index);
+    added = geometry::AddRecordsToDocument(*Document, ResultRecords.data(), outline, own, nullptr,
+                                           nullptr) == 1 &&
+            geometry::AddRecordsToDocument(*Document, ResultRecords.data() + outline,
+                                           count - outline, heads, nullptr, nullptr) == 1;
+  }
+  if (added) return true;
+  // Nothing of a half-made arrow stays: the step goes back whole, and it
+  // cannot be redone.
+  if (step.Undo()) {
+    Document->DiscardRedo();
+    Document->set_redo_count(0);
+  }
+  return false;
+}
+
+void CArrow::DeletePickedPrimitive(int index) {
+  const PrimitiveRecord* head = Document->RecordAt(index);
+  // A selected figure is drawn without its highlight before it goes.
+  if ((head->flag() & geometry::kFlagSelected) &&
+      document::DocumentApplication().HighlightSelected())
+    Document->HighlightRecord(head, 0, document::kR2CopyPen);
+  Document->DrawPrimitive(index, 0);
+  Document->DeletePrimitive(index, 1);
+  Document->SetModifiedFlag(true);
 }
 
 Point2d CArrow::Constrained(command::CommandView* view, Point2d p) const {

@@ -1,7 +1,9 @@
 // ARROW: free arrows between two points with one of ten head figures at the
 // first point or at both, previewed while the cursor moves; figures 2 and 8
-// then ask on which side of the shaft the head lies. Every arrow is one undo
-// step. Heads on picked figures are not built yet: a pick beeps.
+// then ask on which side of the shaft the head lies. On data ("Opl" 0) the
+// heads go on a picked line, arc, circle or polyline (or the polyline member
+// under the pick); figures 1 and 6 replace the picked figure by its copy cut
+// back to the heads. Every arrow is one undo step.
 #pragma once
 
 #include <array>
@@ -48,6 +50,11 @@ class CArrow : public command::CCommand {
   double Length = 1000.0, Angle = 30.0, LengthInc = 1.0, AngleInc = 5.0;
   int PickLength = 0, PickAngle = 0;
   std::array<int, kArrowFigures> HeadRecordCount{};
+  // On data: the curve behind a picked generated polyline (-1: none), and 1
+  // when a cut-back figure got one head although both were asked for.
+  int PickedCurve = -1, DroppedEnds = 0;
+  // Selected and unselected primitives alike.
+  int PickSelectFilter = 3;
 
   int Step = 0;
   command::Point2d FirstPoint, SecondPoint, ThirdPoint;
@@ -65,6 +72,15 @@ class CArrow : public command::CCommand {
   geometry::PrimitiveRecord ShaftRecord() const;
   // Builds the arrow from the shaft and adds it as one undo step.
   void AddArrow();
+  // On data: the pick, the build and the adding of one arrow.
+  void OnPick(command::CommandView* view);
+  // Adds the `count` result records of a pick as one undo step; figures 1
+  // and 6 replace the picked primitive. False when the drawing could not
+  // take them (nothing of the step stays).
+  bool AddOnData(int index, int count);
+  // Takes the picked primitive off every view and deletes it into the open
+  // undo step.
+  void DeletePickedPrimitive(int index);
 
   std::unique_ptr<CArrowDlg> OptionDialog;
   command::InputRequest Request;
