@@ -487,6 +487,15 @@ TEST_F(ArrowOnDataTest, SubstitutePointsStayOnTheConcaveSideOfSmallArcs) {
     const double r = std::hypot(Get(barb, line::x1) - 50, Get(barb, line::y1));
     EXPECT_EQ(r < 50, inside);
   }
+  // The same arc first: the point steering the start head stays near the
+  // start, so that head sits at the polyline's start, not at the junction.
+  const int first = AddPolyline({Ar(50, 0, 50, 270, 90), Ln(50, 50, 0, 50)});
+  ArrowOnData b = Builder(2, 1, 80, 0, 10, 40);
+  ASSERT_EQ(b.BuildOnPickedFigure(first), 4);
+  EXPECT_NEAR(Get(&b.ResultRecords[0], line::x2), 50, 1e-9);
+  EXPECT_NEAR(Get(&b.ResultRecords[0], line::y2), -50, 1e-9);
+  EXPECT_LT(std::hypot(Get(&b.ResultRecords[0], line::x1) - 50, Get(&b.ResultRecords[0], line::y1)),
+            50);
 }
 
 TEST_F(ArrowOnDataTest, TrimmedWholePolylineIsOpenAndCutAtItsEnds) {
