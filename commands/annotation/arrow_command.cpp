@@ -276,6 +276,8 @@ void CArrow::OnPick(command::CommandView* view) {
 }
 
 bool CArrow::AddOnData(int index, int count) {
+  // Nothing is deleted unless the whole arrow fits.
+  if (!draw::MakeRoomForRun(Document, count)) return false;
   Document->BeginUndoStep();
   edit::OwnUndoStep step;
   step.Note(Document);
@@ -299,12 +301,8 @@ bool CArrow::AddOnData(int index, int count) {
                                            count - outline, heads, nullptr, nullptr) == 1;
   }
   if (added) return true;
-  // Nothing of a half-made arrow stays: the step goes back whole, and it
-  // cannot be redone.
-  if (step.Undo()) {
-    Document->DiscardRedo();
-    Document->set_redo_count(0);
-  }
+  // Nothing of a half-made arrow stays: the step goes back whole.
+  step.Undo();
   return false;
 }
 

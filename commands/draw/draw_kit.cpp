@@ -204,22 +204,24 @@ bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int ind
   return CommitAdded(command, doc, index, 0) >= 0;
 }
 
+bool MakeRoomForRun(document::COrvaneDoc* doc, int count) {
+  // By the store's own growth rule, so that no primitive of the run can be
+  // refused half way.
+  const long long needed = static_cast<long long>(doc->used_count()) + count + 1000;
+  if (needed < doc->capacity()) return true;
+  const long long grown = doc->capacity() + std::max<long long>(doc->capacity() / 2, count + 5000);
+  return grown <= 0x7FFFFFFF && doc->ResizePrimitiveArray(static_cast<int>(grown));
+}
+
 bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, int count,
                     int full_message, bool apply_current, int replaced) {
   if (!doc || !run || count <= 0) {
     platform::ErrorBeep();
     return false;
   }
-  // Make room for the whole run first, by the store's own growth rule, so
-  // that no primitive of it can be refused half way.
-  const long long needed = static_cast<long long>(doc->used_count()) + count + 1000;
-  if (needed >= doc->capacity()) {
-    const long long grown =
-        doc->capacity() + std::max<long long>(doc->capacity() / 2, count + 5000);
-    if (grown > 0x7FFFFFFF || !doc->ResizePrimitiveArray(static_cast<int>(grown))) {
-      platform::ErrorBeep();
-      return false;
-    }
+  if (!MakeRoomForRun(doc, count)) {
+    platform::ErrorBeep();
+    return false;
   }
   doc->BeginUndoStep();
   if (replaced >= 0) {

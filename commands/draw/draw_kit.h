@@ -123,6 +123,10 @@ bool CommitOrEnd(command::CCommand& command, document::COrvaneDoc* doc, int inde
 // and the command goes on. True when the figure was stored.
 bool CommitOrBeep(command::CCommand& command, document::COrvaneDoc* doc, int index);
 
+// Makes room in the drawing for a run of `count` records, growing the store
+// when it must; false when it cannot (nothing changed).
+bool MakeRoomForRun(document::COrvaneDoc* doc, int count);
+
 // Adds a run of primitives (up to `count` records, ended by an end marker)
 // with the document's current attributes as one undo step, whole or not at
 // all: when the drawing cannot make room for every record the error beep

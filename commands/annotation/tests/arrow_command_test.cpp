@@ -8,6 +8,7 @@
 #include "command/testing/command_harness.h"
 #include "commands/draw/tests/draw_test_support.h"
 #include "document/orvane_doc.h"
+#include "geometry/tests/chain_fixtures.h"
 #include "platform/settings_store.h"
 #include "ui/spin.h"
 
@@ -46,6 +47,44 @@ class ArrowTest : public ::testing::Test {
     h.RunUntilIdle();
     if (ok) h.DialogOk();
     return Running();
+  }
+  // Starts ARROW on data ("Opl" 0) with these settings and confirms the
+  // dialog.
+  CArrow* StartOnData(int figure, int an_end, int polyline_chk = 0, int active = 0,
+                      double length = 10, int out_size = 0) {
+    h.profile().WriteInt("Arrow", "Figure", figure);
+    h.profile().WriteInt("Arrow", "AnEnd", an_end);
+    h.profile().WriteInt("Arrow", "Opl", 0);
+    h.profile().WriteInt("Arrow", "PolyLineChk", polyline_chk);
+    h.profile().WriteInt("Arrow", "ActiveChk", active);
+    h.profile().WriteInt("Arrow", "OutSizeChk", out_size);
+    h.app().WriteProfileDouble("Arrow", "Length", length);
+    h.app().WriteProfileDouble("Arrow", "Angle", 90);
+    EXPECT_TRUE(h.app().OnMenuCommand(CArrow::kCommandId));
+    h.RunUntilIdle();
+    h.DialogOk();
+    return Running();
+  }
+  int AddRecords(const geometry::testing::Records& records) {
+    return h.doc().AddPrimitive(static_cast<int>(records.size()), records.data());
+  }
+  // A polyline of line members through the points.
+  int AddPolyline(std::initializer_list<std::pair<double, double>> points) {
+    geometry::testing::Records r;
+    geometry::testing::AddPolyline(&r, points);
+    return AddRecords(r);
+  }
+  // The user picks the figure at `index` at a drawing point (and on a
+  // polyline its member at `member`).
+  void PickAt(double x, double y, int index, int member = -1) {
+    h.ScriptPick(x, y, index);
+    if (member > 0) h.view().picks_script.segments[command::testing::FakePicks::At({x, y})] = member;
+    h.ClickAt(x, y);
+  }
+  int LivePolylines() {
+    int n = 0;
+    for (const PrimitiveRecord* r : Live()) n += r->type() == geometry::OBJ_POLYLINE;
+    return n;
   }
   std::vector<const PrimitiveRecord*> Live() { return h.Live(); }
   std::vector<Seg> Lines() {
@@ -309,7 +348,7 @@ TEST_F(ArrowTest, DialogShowsTheFigureAndTheInvertedPickOption) {
   EXPECT_EQ(h.profile().GetInt("Arrow", "Opl", 1), 0);
   EXPECT_EQ(h.profile().GetInt("Arrow", "Figure", -1), 0);
   EXPECT_EQ(h.app().GetProfileDouble("Arrow", "LengthInc", 0), 2.5);
-  // On data a pick finds nothing yet: a beep, and the pick is asked again.
+  // On data a click on nothing beeps, and the pick is asked again.
   EXPECT_EQ(h.last_prompt(), "矢印：データを選択");
   const int beeps = h.beeps();
   h.ClickAt(10, 10);
@@ -350,6 +389,168 @@ TEST_F(ArrowTest, AClickInAnotherDrawingsViewIsIgnored) {
   EXPECT_EQ(h.beeps(), beeps);
   EXPECT_EQ(cmd->Step, 1);
   EXPECT_TRUE(Live().empty());
+}
+
+// ----- On data.
+
+TEST_F(ArrowTest, HeadsOnAPickedLineAreOneUndoStepAndThePickGoesOn) {
+  const int l = AddRecords({geometry::testing::Line(0, 0, 100, 0)});
+  CArrow* cmd = StartOnData(0, 0);
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_EQ(h.last_prompt(), "矢印：データを選択");
+  const int steps = h.undo_steps();
+  PickAt(80, 0, l);
+  ExpectLines({{0, 0, 100, 0}, {90, 10, 100, 0}, {90, -10, 100, 0}, {90, 10, 90, -10}});
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  EXPECT_EQ(h.last_prompt(), "矢印：データを選択");
+  EXPECT_EQ(Running(), cmd);
+  h.doc().OnEditUndo();
+  ExpectLines({{0, 0, 100, 0}});
+  // A click on nothing beeps and adds nothing.
+  const int beeps = h.beeps();
+  h.ClickAt(500, 500);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(Live().size(), 1u);
+  // The right button goes back to the dialog.
+  h.ClickAt(0, 0, 2);
+  h.RunUntilIdle();
+  EXPECT_NE(Dialog(), nullptr);
+}
+
+TEST_F(ArrowTest, ATrimmingFigureReplacesThePickedLineAndUndoBringsItBack) {
+  const int l = AddRecords({geometry::testing::Line(0, 0, 100, 0)});
+  StartOnData(1, 0);
+  const int steps = h.undo_steps();
+  PickAt(20, 0, l);
+  ExpectLines({{10, 0, 100, 0}, {10, -10, 0, 0}, {10, 10, 0, 0}, {10, -10, 10, 10}});
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  h.doc().OnEditUndo();
+  ExpectLines({{0, 0, 100, 0}});
+}
+
+TEST_F(ArrowTest, HeadsTakeTheCurrentAttributesWithActiveChk) {
+  geometry::testing::Records line = {geometry::testing::Line(0, 0, 100, 0)};
+  line[0].set_color(5);
+  const int l = AddRecords(line);
+  h.doc().current_attributes().color = 9;
+  StartOnData(6, 0, 0, 1);
+  PickAt(20, 0, l);
+  const std::vector<const PrimitiveRecord*> live = Live();
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_EQ(live[0]->type(), geometry::OBJ_LINE);
+  EXPECT_EQ(live[0]->color(), 5);  // the cut-back line keeps its own
+  EXPECT_EQ(live[1]->type(), geometry::OBJ_CIRCLE);
+  EXPECT_EQ(live[1]->color(), 9);
+}
+
+TEST_F(ArrowTest, APolylineMemberGetsTheHeadWithPolyLineChk) {
+  const int p = AddPolyline({{0, 0}, {100, 0}, {100, 100}});
+  StartOnData(0, 0, 1);
+  PickAt(100, 70, p, 2);
+  // The polyline stays; the head sits at the member's end near the pick.
+  ExpectLines({{90, 90, 100, 100}, {110, 90, 100, 100}, {90, 90, 110, 90}});
+  EXPECT_EQ(LivePolylines(), 1);
+}
+
+TEST_F(ArrowTest, ACutAtTheFirstMembersStartDropsTheBarePart) {
+  const int p = AddPolyline({{0, 0}, {100, 0}, {100, 100}});
+  StartOnData(1, 0, 1);
+  PickAt(20, 0, p, 1);
+  // The part before the member holds nothing and is not added.
+  EXPECT_EQ(LivePolylines(), 1);
+  ExpectLines({{10, -10, 0, 0}, {10, 10, 0, 0}, {10, -10, 10, 10}});
+  const PrimitiveRecord* copy = Live()[0];
+  EXPECT_EQ(copy->nrec(), 3);
+  EXPECT_NEAR(Get(copy + 1, line::x1), 10, 1e-9);
+  h.doc().OnEditUndo();
+  ASSERT_EQ(LivePolylines(), 1);
+  EXPECT_NEAR(Get(Live()[0] + 1, line::x1), 0, 1e-9);
+}
+
+TEST_F(ArrowTest, ALongPolylineFitsTheBuffers) {
+  // Far more records than the buffers' first size.
+  std::vector<std::pair<double, double>> points;
+  geometry::testing::Records r(1);
+  r[0].set_type(geometry::OBJ_POLYLINE);
+  r[0].set_attr(1);
+  for (int i = 0; i < 1500; ++i)
+    geometry::testing::AddLine(&r, i * 30.0, 0, i * 30.0 + 30, (i % 2) * 5.0,
+                               geometry::kFlagMember);
+  // Members join end to end.
+  for (int i = 1; i < 1500; ++i) {
+    Set(&r[i + 1], line::x1, Get(&r[i], line::x2));
+    Set(&r[i + 1], line::y1, Get(&r[i], line::y2));
+  }
+  r[0].set_nrec(static_cast<std::uint16_t>(r.size()));
+  const int p = AddRecords(r);
+  StartOnData(0, 0);
+  PickAt(3, 0, p, 1);
+  EXPECT_EQ(Lines().size(), 3u);
+  h.doc().OnEditUndo();
+  h.app().current_command()->End();
+  StartOnData(1, 1);
+  PickAt(3, 0, p, 1);
+  ASSERT_EQ(LivePolylines(), 1);
+  EXPECT_EQ(Live()[0]->nrec(), 1501);
+  EXPECT_EQ(Lines().size(), 6u);
+}
+
+TEST_F(ArrowTest, AMemberShorterThanThePaperSizedHeadIsRefused) {
+  // "Length" 3 on paper at 1/100 is a head of 300: too long for a member of
+  // 200, so the member is not cut backwards.
+  h.doc().page_settings().drawing_scale = 0.01;
+  const int p = AddPolyline({{0, 0}, {200, 0}, {200, 1000}});
+  StartOnData(1, 0, 0, 0, 3, 1);
+  const int beeps = h.beeps();
+  const int steps = h.undo_steps();
+  PickAt(20, 0, p, 1);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(h.undo_steps(), steps);
+  ASSERT_EQ(LivePolylines(), 1);
+  EXPECT_NEAR(Get(Live()[0] + 1, line::x1), 0, 1e-9);
+  EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(ArrowTest, AFullDrawingLeavesThePickedFigureInPlace) {
+  // Room for the cut-back line only, not for its heads: the picked line is
+  // not deleted, and the user may pick again.
+  h.LimitStore(2);
+  const int l = AddRecords({geometry::testing::Line(0, 0, 100, 0)});
+  StartOnData(1, 0);
+  const int steps = h.undo_steps();
+  const int beeps = h.beeps();
+  PickAt(20, 0, l);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  ExpectLines({{0, 0, 100, 0}});
+  EXPECT_EQ(h.undo_steps(), steps);
+  EXPECT_NE(Running(), nullptr);
+  EXPECT_EQ(h.last_prompt(), "矢印：データを選択");
+  // Heads over a figure: the message, and ARROW ends, as by points.
+  h.app().current_command()->End();
+  StartOnData(0, 0);
+  PickAt(20, 0, l);
+  EXPECT_EQ(h.last_message(), "データがいっぱいです。矢印コマンドを終了します。");
+  EXPECT_EQ(Running(), nullptr);
+  ExpectLines({{0, 0, 100, 0}});
+}
+
+TEST_F(ArrowTest, ACurvePolylineStaysAndOnlyGetsHeads) {
+  geometry::testing::Records generated, curve;
+  geometry::testing::AddPolyline(&generated, {{0, 0}, {100, 0}, {200, 50}});
+  Set(&generated[0], geometry::fields::polyline::polyid, std::uint8_t{1});
+  Set(&generated[0], geometry::fields::polyline::refno, std::uint16_t{7});
+  curve = generated;
+  Set(&curve[0], geometry::fields::polyline::polyid, std::uint8_t{2});
+  const int g = AddRecords(generated);
+  AddRecords(curve);
+  StartOnData(1, 0);
+  PickAt(20, 0, g, 1);
+  EXPECT_EQ(LivePolylines(), 2);
+  EXPECT_EQ(Lines().size(), 3u);
+  EXPECT_GE(Running()->PickedCurve, 0);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(LivePolylines(), 2);
+  EXPECT_TRUE(Lines().empty());
 }
 
 }  // namespace
