@@ -373,6 +373,55 @@ TEST_F(DrawInWindowTest, ArrowFromTheMenuThroughItsDialogTwoClicksAndUndo) {
   EXPECT_TRUE(Lines(doc).empty());
 }
 
+TEST_F(DrawInWindowTest, ArrowOnAPickedLineReplacesItAndUndoBringsItBack) {
+  using commands::annotation::CArrowDlg;
+  commands::annotation::RegisterAnnotationCommands();
+  harness.app().CreateCommands();
+  ui::InstallQtDialogs();
+  commands::annotation::InstallQtAnnotationDialogs();
+  harness.profile().WriteInt("Arrow", "Opl", 1);
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  const QPoint a(100, 200), b(400, 200);
+  const command::Point2d wa = view->input().ScreenToWorld(a.x(), a.y());
+  const command::Point2d wb = view->input().ScreenToWorld(b.x(), b.y());
+  ASSERT_GE(doc.AddLine(wa.x, wa.y, wb.x, wb.y, 0, 0), 0);
+  view->update();
+  QCoreApplication::processEvents();
+
+  frame.DispatchCommand(commands::annotation::CArrow::kCommandId);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CArrowDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  // Figure 1 on data: the picked line is cut back to the head.
+  qobject_cast<QAbstractButton*>(dialog->ControlWidget(CArrowDlg::kFigureButtons[1]))->click();
+  dialog->model().UserSetChecked(CArrowDlg::kPrimitive, true);
+  dialog->model().UserSetText(CArrowDlg::kLength, "10");
+  dialog->model().UserSetText(CArrowDlg::kAngle, "90");
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(CArrowDlg::kTemplateId), nullptr);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(150, 200));
+  // The cut-back line, then the head's two barbs and its base.
+  auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NEAR(std::hypot(lines[0][0] - wa.x, lines[0][1] - wa.y), 10, 1e-6);
+  EXPECT_NEAR(lines[0][2], wb.x, 1e-6);
+  EXPECT_NEAR(lines[1][2], wa.x, 1e-6);
+  EXPECT_NEAR(lines[1][3], wa.y, 1e-6);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][0], wa.x, 1e-6);
+  EXPECT_NEAR(lines[0][2], wb.x, 1e-6);
+}
+
 }  // namespace
 
 namespace {
