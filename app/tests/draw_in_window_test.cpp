@@ -330,32 +330,44 @@ TEST_F(DrawInWindowTest, BoxBySizeThroughItsDialogAndAClick) {
 }
 
 
-TEST_F(DrawInWindowTest, ArrowFromTheMenuThroughItsDialogTwoClicksAndUndo) {
-  using commands::annotation::CArrowDlg;
+// ARROW in the command table with its dialogs on screen, opening by points.
+void InstallArrow(command::testing::CommandHarness& harness) {
   commands::annotation::RegisterAnnotationCommands();
   harness.app().CreateCommands();
   ui::InstallQtDialogs();
   commands::annotation::InstallQtAnnotationDialogs();
   harness.profile().WriteInt("Arrow", "Opl", 1);
+}
+
+// Starts ARROW from its menu item, clicks the figure's button (and the
+// primitive option), types a head of 10 at 90 degrees, presses OK and gives
+// the view the focus. False when the dialog did not show or stayed.
+bool ConfirmArrowDialog(CMainFrame& frame, view::DrawingView* view, int figure, bool on_data) {
+  using commands::annotation::CArrowDlg;
+  frame.DispatchCommand(commands::annotation::CArrow::kCommandId);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CArrowDlg::kTemplateId);
+  if (!dialog || !dialog->ControlWidget(CArrowDlg::kFigureButtons[figure])) return false;
+  qobject_cast<QAbstractButton*>(dialog->ControlWidget(CArrowDlg::kFigureButtons[figure]))->click();
+  if (on_data) dialog->model().UserSetChecked(CArrowDlg::kPrimitive, true);
+  dialog->model().UserSetText(CArrowDlg::kLength, "10");
+  dialog->model().UserSetText(CArrowDlg::kAngle, "90");
+  Press(dialog, 1);
+  if (ShownDialog(CArrowDlg::kTemplateId)) return false;
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  return true;
+}
+
+TEST_F(DrawInWindowTest, ArrowFromTheMenuThroughItsDialogTwoClicksAndUndo) {
   CMainFrame frame(&harness.app());
+  InstallArrow(harness);
   view::DrawingView* view = Open(frame);
   ASSERT_NE(view, nullptr);
   document::COrvaneDoc& doc = *view->input().Document();
 
-  frame.DispatchCommand(commands::annotation::CArrow::kCommandId);
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  ui::DialogWidget* dialog = ShownDialog(CArrowDlg::kTemplateId);
-  ASSERT_NE(dialog, nullptr);
-  ASSERT_NE(dialog->ControlWidget(CArrowDlg::kFigureButtons[7]), nullptr);
-  qobject_cast<QAbstractButton*>(dialog->ControlWidget(CArrowDlg::kFigureButtons[7]))->click();
-  dialog->model().UserSetText(CArrowDlg::kLength, "10");
-  dialog->model().UserSetText(CArrowDlg::kAngle, "90");
-  Press(dialog, 1);
-  EXPECT_EQ(ShownDialog(CArrowDlg::kTemplateId), nullptr);
-
-  frame.activateWindow();
-  view->setFocus();
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(ConfirmArrowDialog(frame, view, 7, false));
   const QPoint a(100, 200), b(400, 200);
   Click(view, a);
   Click(view, b);
@@ -374,13 +386,8 @@ TEST_F(DrawInWindowTest, ArrowFromTheMenuThroughItsDialogTwoClicksAndUndo) {
 }
 
 TEST_F(DrawInWindowTest, ArrowOnAPickedLineReplacesItAndUndoBringsItBack) {
-  using commands::annotation::CArrowDlg;
-  commands::annotation::RegisterAnnotationCommands();
-  harness.app().CreateCommands();
-  ui::InstallQtDialogs();
-  commands::annotation::InstallQtAnnotationDialogs();
-  harness.profile().WriteInt("Arrow", "Opl", 1);
   CMainFrame frame(&harness.app());
+  InstallArrow(harness);
   view::DrawingView* view = Open(frame);
   ASSERT_NE(view, nullptr);
   document::COrvaneDoc& doc = *view->input().Document();
@@ -391,21 +398,8 @@ TEST_F(DrawInWindowTest, ArrowOnAPickedLineReplacesItAndUndoBringsItBack) {
   view->update();
   QCoreApplication::processEvents();
 
-  frame.DispatchCommand(commands::annotation::CArrow::kCommandId);
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  ui::DialogWidget* dialog = ShownDialog(CArrowDlg::kTemplateId);
-  ASSERT_NE(dialog, nullptr);
   // Figure 1 on data: the picked line is cut back to the head.
-  qobject_cast<QAbstractButton*>(dialog->ControlWidget(CArrowDlg::kFigureButtons[1]))->click();
-  dialog->model().UserSetChecked(CArrowDlg::kPrimitive, true);
-  dialog->model().UserSetText(CArrowDlg::kLength, "10");
-  dialog->model().UserSetText(CArrowDlg::kAngle, "90");
-  Press(dialog, 1);
-  EXPECT_EQ(ShownDialog(CArrowDlg::kTemplateId), nullptr);
-
-  frame.activateWindow();
-  view->setFocus();
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(ConfirmArrowDialog(frame, view, 1, true));
   Click(view, QPoint(150, 200));
   // The cut-back line, then the head's two barbs and its base.
   auto lines = Lines(doc);

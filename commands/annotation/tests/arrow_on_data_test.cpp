@@ -159,14 +159,7 @@ class ArrowOnDataTest : public ::testing::Test {
 
   ArrowOnData Builder(int figure, int both, double x, double y, double length = 10,
                       double angle = 90) {
-    ArrowHeadShape shape;
-    shape.figure = figure;
-    shape.both_ends = both;
-    shape.length = length;
-    shape.angle = angle;
-    shape.dir_x = x;
-    shape.dir_y = y;
-    return ArrowOnData(doc_, &picker_, shape);
+    return ArrowOnData(doc_, &picker_, ArrowHeadShape{figure, both, length, angle, x, y});
   }
   const PrimitiveRecord* At(int index) { return doc_.RecordAt(index); }
 
