@@ -312,8 +312,10 @@ void CArrow::DeletePickedPrimitive(int index) {
   if ((head->flag() & geometry::kFlagSelected) &&
       document::DocumentApplication().HighlightSelected())
     Document->HighlightRecord(head, 0, document::kR2CopyPen);
+  const bool selected = (head->flag() & geometry::kFlagSelected) != 0;
   Document->DrawPrimitive(index, 0);
   Document->DeletePrimitive(index, 1);
+  if (selected) Document->CountSelected();
   Document->SetModifiedFlag(true);
 }
 

@@ -310,6 +310,12 @@ TEST_F(ArrowOnDataTest, HalfHeadClosingLinesEndOnTheCarrier) {
       for (int set = 0; set < 2; ++set) {
         const PrimitiveRecord* closing = &b.ResultRecords[set * 2 + 1];
         EXPECT_NEAR(std::hypot(Get(closing, line::x2), Get(closing, line::y2)), 100, 1e-9);
+        // Of the line's two crossings with the circle, the one a head
+        // length from the tip: the closing line stays at its own head.
+        const PrimitiveRecord* tip = &b.ResultRecords[set * 2];
+        EXPECT_NEAR(std::hypot(Get(closing, line::x2) - Get(tip, line::x2),
+                               Get(closing, line::y2) - Get(tip, line::y2)),
+                    30, 1e-6);
         // The barb lies on the side of the pick.
         const double barb = std::hypot(Get(closing, line::x1), Get(closing, line::y1));
         EXPECT_EQ(barb < 100, side < 100);
