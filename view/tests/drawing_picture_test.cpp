@@ -54,7 +54,7 @@ TEST_F(DrawingPictureTest, HiddenLayersLeftOutLockedInTheLockedColourDrawingUnto
 
   ASSERT_FALSE(canvas.calls.empty());
   EXPECT_EQ(canvas.calls[0].name, "FillRect");
-  EXPECT_EQ(canvas.calls[0].args, (std::vector<int>{0, 0, 200, 100}));
+  EXPECT_EQ(canvas.calls[0].args, (std::vector<int>{0, 0, 200, 100, static_cast<int>(Rgb(9, 8, 7))}));
   const std::map<int, ColorValue> rows = RowsDrawn();
   const int color = doc.RecordAt(0)->color();
   ASSERT_EQ(rows.size(), 2u);
