@@ -39,6 +39,43 @@ ViewTransform PictureTransform(const ViewTransform& view, int width, int height)
   return t;
 }
 
+bool PictureExtents(const document::COrvaneDoc& doc, const PictureLayerFlags& layers,
+                    Box3* box) {
+  bool any = false;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    const geometry::PrimitiveRecord* r = doc.records() + p.index;
+    const int layer = r->layer();
+    if (layer >= 0 && layer < 256 && (layers[layer] & document::layer_entry::kHidden)) continue;
+    double b[6];
+    doc.GetRecordExtentsIn(r, p.count, b, 0, 0);
+    if (!(b[0] <= b[3]) || !(b[1] <= b[4])) continue;  // a type without extents
+    if (!any) {
+      *box = {b[0], b[1], b[2], b[3], b[4], b[5]};
+      any = true;
+      continue;
+    }
+    for (int i = 0; i < 3; ++i) {
+      (*box)[i] = std::min((*box)[i], b[i]);
+      (*box)[i + 3] = std::max((*box)[i + 3], b[i + 3]);
+    }
+  }
+  return any;
+}
+
+void FitPictureToBox(const Box3& box, ViewTransform* picture) {
+  if (picture->m_nProjection != kPlan2D) {
+    picture->ZoomExtents3D(box);
+    return;
+  }
+  double x1 = box[0], y1 = box[1], x2 = box[3], y2 = box[4];
+  if (picture->DrafterRotates()) {
+    picture->RotateToView(x1, y1, &x1, &y1);
+    picture->RotateToView(x2, y2, &x2, &y2);
+  }
+  picture->SetWorldWindow(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
+                          1);
+}
+
 bool PaintPicture(Canvas& canvas, PrimitivePainter& painter, const ViewTransform& picture,
                   const geometry::PrimitiveRecord* records, int count,
                   const PictureLayerFlags& layers, const PictureOptions& options,

@@ -38,6 +38,15 @@ PictureLayerFlags OnlyLayerShown(const PictureLayerFlags& flags, int layer);
 // view's visible window refitted to the client's proportions.
 ViewTransform PictureTransform(const ViewTransform& view, int width, int height);
 
+// The box (minimum x, y, z, maximum x, y, z) of the live primitives on
+// layers that are not hidden in `layers`; false when there are none.
+bool PictureExtents(const document::COrvaneDoc& doc, const PictureLayerFlags& layers,
+                    Box3* box);
+// `picture` fitted to a box: a 3D projection zooms to it, a plan shows it
+// (turned into the view frame when the drafter turns the display) enlarged
+// by 1.1.
+void FitPictureToBox(const Box3& box, ViewTransform* picture);
+
 struct PictureOptions {
   ColorValue background = Rgb(255, 255, 255);
   // A black line around the client area.

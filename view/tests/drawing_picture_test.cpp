@@ -106,5 +106,25 @@ TEST_F(DrawingPictureTest, AStoppedPassSaysSoAndARunOfRecordsDrawsOnlyItself) {
   EXPECT_EQ(RowsDrawn().size(), 3u);
 }
 
+TEST_F(DrawingPictureTest, ExtentsOfTheShownLayersFitThePicture) {
+  AddLineOn(1, 10);
+  AddLineOn(2, 300);
+  PictureLayerFlags flags{};
+  Box3 box{};
+  EXPECT_TRUE(PictureExtents(doc, flags, &box));
+  EXPECT_NEAR(box[4], 300, 1e-9);
+  flags[2] |= le::kHidden;
+  EXPECT_TRUE(PictureExtents(doc, flags, &box));
+  EXPECT_NEAR(box[1], 10, 1e-9);
+  EXPECT_NEAR(box[4], 10, 1e-9);
+  flags[1] |= le::kHidden;
+  EXPECT_FALSE(PictureExtents(doc, flags, &box));
+
+  ViewTransform t = PictureTransform(transform, 100, 100);
+  FitPictureToBox({0, 0, 0, 100, 50, 0}, &t);
+  EXPECT_NEAR(t.m_WinWidth, 110, 1e-9);
+  EXPECT_NEAR(t.m_WinCenterY, 25, 1e-9);
+}
+
 }  // namespace
 }  // namespace view
