@@ -22,8 +22,8 @@ view::ViewTransform PictureBaseOf(command::CommandView* view, const document::CO
   if (view::navigation::NavigationTarget* target = view::navigation::NavigationOf(view))
     return target->Transform();
   view::ViewTransform t;
-  const double* e = doc.extents();
-  t.SetWorldWindow(e[0], e[1], e[3], e[4], 1);
+  view::Box3 box{};
+  if (view::PictureExtents(doc, view::PictureLayerFlags{}, &box)) view::FitPictureToBox(box, &t);
   return t;
 }
 
