@@ -16,6 +16,7 @@
 #include "app/orvane_app.h"
 #include "app/qt/color_pen_cache.h"
 #include "commands/layer/layer_move_dialog.h"
+#include "commands/layer/qt/layer_info_window.h"
 #include "commands/layer/qt/layer_widgets.h"
 #include "document/attribute_tables.h"
 #include "document/expanded_copy.h"
@@ -477,7 +478,14 @@ void LayerListWindow::HeaderClicked(int layer, int button) {
 
 void LayerListWindow::PictureClicked(int layer, Qt::KeyboardModifiers modifiers,
                                      bool double_click) {
-  if (!session_.selection_mode()) return;
+  if (!session_.selection_mode()) {
+    if (!double_click) return;
+    CLayerInfoModel info(session_, layer);
+    LayerInfoWindow dialog(info, frameGeometry(), this);
+    dialog.exec();
+    for (LayerCellWidget* cell : cells_) cell->update();
+    return;
+  }
   if (session_.SelectionClick(layer, modifiers & Qt::ShiftModifier,
                               modifiers & Qt::ControlModifier)) {
     UpdateScrollRange();

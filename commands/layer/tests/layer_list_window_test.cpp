@@ -7,9 +7,13 @@
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QLineEdit>
 
 #include "commands/layer/layer_move_dialog.h"
+#include "commands/layer/qt/layer_info_window.h"
 #include "commands/layer/qt/layer_widgets.h"
 #include "platform/cp932.h"
 #include "commands/layer/tests/attribute_command_fixture.h"
@@ -167,6 +171,54 @@ TEST_F(LayerListWindowTest, TheMoveDialogShowsFourPictures) {
   EXPECT_EQ(pictures.size(), 4);
   for (LayerPictureWidget* picture : pictures) EXPECT_FALSE(picture->grab().isNull());
   widget.Detach();
+}
+
+TEST_F(LayerListWindowTest, ADoubleClickOpensTheInformationDialogOverTheList) {
+  LinesOn({1, 2, 3});
+  platform::AppProfile().WriteInt("LAYERPREVIEW", "DlgSizeFlag", 0);
+  LayerPreviewSession session(doc(), &harness.view());
+  LayerListWindow window(session);
+  window.show();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* info = qobject_cast<LayerInfoWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(info, nullptr);
+    seen = true;
+    EXPECT_EQ(info->windowTitle(), QStringLiteral("レイヤ情報"));
+    EXPECT_EQ(info->size(), QSize(500, 330));
+    EXPECT_EQ(info->model().layer(), 2);
+    info->Step(true);
+    EXPECT_EQ(info->model().layer(), 3);
+    info->name_edit()->setText(QStringLiteral("屋根"));
+    QMouseEvent press(QEvent::MouseButtonPress, info->FlagButton(1).center(),
+                      info->mapToGlobal(info->FlagButton(1).center()), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(info, &press);
+    EXPECT_FALSE(info->picture()->grab().isNull());
+    info->accept();
+  });
+  LayerCellWidget* cell = window.CellOf(2);
+  const QPoint at = cell->PictureRect().center();
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, cell->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(cell, &twice);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(session.model().table()[3].name(), platform::Utf8ToCp932("屋根"));
+  EXPECT_TRUE(session.model().table()[3].bytes[le::kFlags] & le::kLocked);
+}
+
+TEST_F(LayerListWindowTest, ThePropertySheetCountsTheLayer) {
+  LinesOn({2, 2, 3});
+  LayerPropertySheet sheet(doc(), 2, QStringLiteral("レイヤ番号2のプロパティ"));
+  ASSERT_EQ(sheet.tabs()->count(), 4);
+  EXPECT_EQ(sheet.tabs()->tabText(3), QStringLiteral("カラー"));
+  ASSERT_EQ(sheet.Page(0)->count(), 1);
+  EXPECT_TRUE(sheet.Page(0)->item(0)->text().startsWith(QStringLiteral("線")));
+  EXPECT_TRUE(sheet.Page(0)->item(0)->text().endsWith(QStringLiteral("    2")));
+  EXPECT_EQ(sheet.Page(1)->count(), 1);
+  EXPECT_EQ(sheet.Page(3)->count(), 1);
+  sheet.show();
+  EXPECT_FALSE(sheet.grab().isNull());
 }
 
 }  // namespace
