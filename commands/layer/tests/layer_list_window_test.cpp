@@ -13,6 +13,7 @@
 #include <QtWidgets/QLineEdit>
 
 #include "commands/layer/layer_move_dialog.h"
+#include "commands/layer/layer_states.h"
 #include "commands/layer/qt/layer_info_window.h"
 #include "commands/layer/qt/layer_widgets.h"
 #include "platform/cp932.h"
@@ -219,6 +220,28 @@ TEST_F(LayerListWindowTest, ThePropertySheetCountsTheLayer) {
   EXPECT_EQ(sheet.Page(3)->count(), 1);
   sheet.show();
   EXPECT_FALSE(sheet.grab().isNull());
+}
+
+TEST_F(LayerListWindowTest, TheLayerStatePreviewDrawsTheSelectedStatesLayers) {
+  LinesOn({1, 2});
+  ASSERT_TRUE(Start(32852));  // LSTORE
+  auto* dialog = DialogAs<CLayerStateDlg>();
+  ASSERT_NE(dialog, nullptr);
+  ui::DialogWidget widget(*dialog);
+  widget.show();
+  auto* preview = widget.findChild<LayerPictureWidget*>();
+  ASSERT_NE(preview, nullptr);
+  preview->resize(120, 90);
+  const int all = Inked(preview->grab().toImage());
+  EXPECT_GT(all, 0);
+  // A state with every layer hidden shows nothing of the drawing.
+  doc().ShowAllLayers(0, 0);
+  dialog->UserSetText(kStateTitle, "none");
+  dialog->PressButton(kStateSave);
+  dialog->UserSelect(kStateList, 0);
+  EXPECT_LT(Inked(preview->grab().toImage()), all);
+  widget.Detach();
+  Cancel();
 }
 
 }  // namespace
