@@ -1,5 +1,6 @@
 #include "commands/layer/qt/layer_list_window.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
@@ -328,6 +329,10 @@ LayerListWindow::LayerListWindow(LayerPreviewSession& session, QWidget* parent)
   LayerGridWindowSize(Metrics(), s.CellWidth(), s.CellHeight(), session_.model().columns(),
                       session_.model().rows(), &width, &height);
   RebuildCells();
+  // Never smaller than one cell.
+  int min_width = 0, min_height = 0;
+  LayerGridWindowSize(Metrics(), s.CellWidth(), s.CellHeight(), 1, 1, &min_width, &min_height);
+  setMinimumSize(min_width, min_height);
   resize(width, height);
   LayOut();
 }
@@ -426,6 +431,20 @@ void LayerListWindow::resizeEvent(QResizeEvent* event) {
     RebuildCells();
   }
   LayOut();
+  // The window snaps to whole cells once the size settles; the snapped size
+  // gives the same grid, so this ends there.
+  int snapped_width = 0, snapped_height = 0;
+  LayerGridWindowSize(Metrics(), s.CellWidth(), s.CellHeight(), columns, rows, &snapped_width,
+                      &snapped_height);
+  if (QSize(snapped_width, snapped_height) != size()) {
+    QTimer::singleShot(0, this, [this] {
+      const LayerPreviewSettings& now = session_.settings();
+      int w = 0, h = 0;
+      LayerGridWindowSize(Metrics(), now.CellWidth(), now.CellHeight(),
+                          session_.model().columns(), session_.model().rows(), &w, &h);
+      if (QSize(w, h) != size()) resize(w, h);
+    });
+  }
 }
 
 void LayerListWindow::wheelEvent(QWheelEvent* event) {
@@ -536,6 +555,10 @@ void LayerListWindow::ToolCommand(int command) {
         LayerGridWindowSize(Metrics(), s.CellWidth(), s.CellHeight(), columns, rows, &width,
                             &height);
         RebuildCells();
+        int min_width = 0, min_height = 0;
+        LayerGridWindowSize(Metrics(), s.CellWidth(), s.CellHeight(), 1, 1, &min_width,
+                            &min_height);
+        setMinimumSize(min_width, min_height);
         resize(width, height);
         LayOut();
       }

@@ -140,6 +140,12 @@ TEST_F(LayerListWindowTest, ResizingChangesTheGridAndKeepsTheFirstLayerInView) {
   window.resize(window.width(), window.height() + s.CellHeight() + 5);
   EXPECT_EQ(session.model().rows(), 4);
   EXPECT_EQ(window.cells()[0]->layer(), session.model().LayerInCell(0));
+  // A width short of another column snaps back to whole cells.
+  const int whole = window.width();
+  window.resize(whole + s.CellWidth() / 2, window.height());
+  QApplication::processEvents();
+  EXPECT_EQ(session.model().columns(), 5);
+  EXPECT_EQ(window.width(), whole);
 }
 
 TEST_F(LayerListWindowTest, NameEditsWriteTheWorkingNameAndToolBarFlags) {
