@@ -1,9 +1,8 @@
 #include "commands/layer/layer_info_dialog.h"
 
-#include <cstdio>
-
 #include "platform/cp932.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 
 namespace commands::layer {
 namespace {
@@ -12,9 +11,7 @@ namespace le = document::layer_entry;
 constexpr int kNumberMessage = 48171, kPropertiesMessage = 48150;
 
 std::string Formatted(int message, int value) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, std::string(platform::MessageText(message)).c_str(), value);
-  return buffer;
+  return platform::FormatC(std::string(platform::MessageText(message)).c_str(), value);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/settings_store.h"
 
 namespace commands::layer {
@@ -13,10 +14,7 @@ constexpr char kSection[] = "LayerPreview";
 constexpr int kOneLayerCaption = 48171, kSeveralLayersCaption = 48172;
 
 std::string LayerCaption(int layer) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, std::string(platform::MessageText(kOneLayerCaption)).c_str(),
-                layer);
-  return buffer;
+  return platform::FormatC(std::string(platform::MessageText(kOneLayerCaption)).c_str(), layer);
 }
 
 }  // namespace
