@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -24,6 +25,7 @@
 #include "commands/layer/layer_commands.h"
 #include "commands/layer/qt/attribute_palette_window.h"
 #include "commands/layer/qt/attribute_widgets.h"
+#include "commands/layer/qt/layer_list_window.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
@@ -185,6 +187,57 @@ TEST_F(AttributesInWindowTest, HideALayerByPickAndShowItAgain) {
   Settle();
   EXPECT_FALSE(doc.IsLayerHidden(3));
   EXPECT_GE(view->input().PickEntityAt(middle.x(), middle.y()), 0);
+}
+
+TEST_F(AttributesInWindowTest, TheLayerListHidesLayerTwoFromItsCell) {
+  InstallLayerListWindow();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  const QPoint a(100, 100), b(300, 100);
+  for (int layer : {1, 2, 3}) {
+    const command::Point2d wa = view->input().ScreenToWorld(a.x(), a.y() + 50 * layer);
+    const command::Point2d wb = view->input().ScreenToWorld(b.x(), b.y() + 50 * layer);
+    doc.current_attributes().layer = static_cast<std::uint16_t>(layer);
+    doc.AddLine(wa.x, wa.y, wb.x, wb.y, 0, 0);
+  }
+  doc.current_attributes().layer = 1;
+  view->update();
+  Settle();
+  const QPoint on_two(200, 200);
+  ASSERT_GE(view->input().PickEntityAt(on_two.x(), on_two.y()), 0);
+
+  // "レイヤ(&L)/レイヤ一覧(&P)...": layer 2's visibility button, then the close box.
+  bool acted = false;
+  QTimer::singleShot(0, [&] {
+    auto* window = qobject_cast<LayerListWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    LayerCellWidget* cell = window->CellOf(2);
+    ASSERT_NE(cell, nullptr);
+    // The cell draws its layer through the view's own window.
+    const QRect r = cell->PictureRect();
+    const QImage picture = window->Picture(2, r.width(), r.height());
+    const QColor back = picture.pixelColor(r.width() / 2, 1);
+    bool inked = false;
+    for (int y = 1; y < picture.height() - 1 && !inked; ++y)
+      for (int x = 1; x < picture.width() - 1 && !inked; ++x)
+        inked = picture.pixelColor(x, y) != back;
+    EXPECT_TRUE(inked);
+    ClickInWidget(cell, cell->VisibilityButton().center());
+    acted = true;
+    window->reject();
+  });
+  QAction* item = frame.ActionForId(33043);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "レイヤ一覧(&P)...");
+  item->trigger();
+  Settle();
+  EXPECT_TRUE(acted);
+  EXPECT_TRUE(doc.IsLayerHidden(2));
+  EXPECT_FALSE(doc.IsLayerHidden(1));
+  EXPECT_LT(view->input().PickEntityAt(on_two.x(), on_two.y()), 0);  // gone from the view
+  SetLayerPreviewWindowRunner({});
 }
 
 TEST_F(AttributesInWindowTest, PaletteShownAndHiddenByItsCommand) {

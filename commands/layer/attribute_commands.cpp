@@ -8,6 +8,7 @@
 #include "commands/layer/attribute_import.h"
 #include "commands/layer/layer_commands.h"
 #include "commands/layer/layer_isolation.h"
+#include "commands/layer/layer_preview_window.h"
 #include "commands/layer/layer_states.h"
 #include "command/command_app.h"
 #include "command/command_frame.h"
@@ -731,6 +732,7 @@ void RegisterLayerCommands() {
   Register<CLayerSave>("LSTORE");
   Register<CLayerLight>("LAYERLIGHT");
   Register<CLayerUnLockLayer>("UNLOCKLAYER");
+  Register<CLayerPreview>("LPREVIEW");
 }
 
 }  // namespace commands::layer

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/settings_store.h"
 
 namespace commands::layer {
@@ -13,10 +14,7 @@ constexpr char kSection[] = "LayerPreview";
 constexpr int kOneLayerCaption = 48171, kSeveralLayersCaption = 48172;
 
 std::string LayerCaption(int layer) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, std::string(platform::MessageText(kOneLayerCaption)).c_str(),
-                layer);
-  return buffer;
+  return platform::FormatC(std::string(platform::MessageText(kOneLayerCaption)).c_str(), layer);
 }
 
 }  // namespace
@@ -71,7 +69,7 @@ std::array<int, 4> LayerMovePictureModes(LayerTransferOp op, bool insert) {
 
 CLayerMoveDlg::CLayerMoveDlg(document::COrvaneDoc& doc, document::AttributeEntry* table,
                              const LayerSelection& selected, int target)
-    : ui::DialogModel(LayerMoveTemplate()), doc_(doc), table_(table), selected_(selected),
+    : ui::CCommandDialog(LayerMoveTemplate()), doc_(doc), table_(table), selected_(selected),
       target_(target) {}
 
 LayerTransferOp CLayerMoveDlg::ChosenOp() const {
@@ -144,6 +142,23 @@ void CLayerMoveDlg::ApplyRules() {
   SetEnabled(kShiftForwardChoice, c.direction_enabled);
   SetEnabled(kShiftBackChoice, c.direction_enabled);
   picture_modes_ = LayerMovePictureModes(c.op, c.insert);
+  // The pictures follow the choice.
+  for (int id : kPictures) SetPosition(id, Control(id).position + 1);
+}
+
+view::PictureLayerFlags CLayerMoveDlg::PictureFlags(int picture) const {
+  view::PictureLayerFlags flags = view::PictureFlagsOf(table_);
+  const int mode = picture >= 0 && picture < 4 ? picture_modes_[picture] : 1;
+  for (int layer = 0; layer < 256; ++layer) {
+    const bool shown = layer >= 1 && layer <= 255 &&
+                       (((mode == 0 || mode == 3) && selected_[layer]) ||
+                        ((mode == 2 || mode == 3) && layer == target_));
+    if (shown)
+      flags[layer] = static_cast<std::uint8_t>(flags[layer] & ~document::layer_entry::kHidden);
+    else
+      flags[layer] = static_cast<std::uint8_t>(flags[layer] | document::layer_entry::kHidden);
+  }
+  return flags;
 }
 
 LayerTransferPlan CLayerMoveDlg::Plan() const {
@@ -168,7 +183,7 @@ void CLayerMoveDlg::OnOK() {
   p.WriteInt(kSection, "Move", Checked(kInsertChoice) ? kInsertChoice : kOverwriteChoice);
   p.WriteInt(kSection, "Shift", plan.shift_back ? kShiftBackChoice : kShiftForwardChoice);
   p.WriteInt(kSection, "Attribude", Checked(kAttributeCopyCheck) ? 1 : 0);
-  ui::DialogModel::OnOK();
+  ui::CCommandDialog::OnOK();
 }
 
 }  // namespace commands::layer

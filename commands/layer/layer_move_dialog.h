@@ -8,7 +8,9 @@
 #include <array>
 
 #include "commands/layer/layer_transfer.h"
-#include "ui/dialog_model.h"
+#include "ui/command_dialog.h"
+#include "view/drawing_picture.h"
+#include "view/view_transform.h"
 
 namespace document {
 class COrvaneDoc;
@@ -41,12 +43,22 @@ const ui::DialogTemplate& LayerMoveTemplate();
 // 3 the selected layers and the target together.
 std::array<int, 4> LayerMovePictureModes(LayerTransferOp op, bool insert);
 
-class CLayerMoveDlg : public ui::DialogModel {
+class CLayerMoveDlg : public ui::CCommandDialog {
  public:
   CLayerMoveDlg(document::COrvaneDoc& doc, document::AttributeEntry* table,
                 const LayerSelection& selected, int target);
   LayerTransferPlan Plan() const;
   const std::array<int, 4>& picture_modes() const { return picture_modes_; }
+
+  // The pictures (0-3: kSourceBefore, kSourceAfter, kTargetBefore,
+  // kTargetAfter): the drawing through `picture_base` with the layers the
+  // picture's mode shows, fitted to their extents with `fit_extents`.
+  document::COrvaneDoc& doc() { return doc_; }
+  view::ViewTransform picture_base;
+  bool fit_extents = false;
+  static constexpr std::array<int, 4> kPictures{kSourceBefore, kSourceAfter, kTargetBefore,
+                                                kTargetAfter};
+  view::PictureLayerFlags PictureFlags(int picture) const;
 
  protected:
   void OnInitDialog() override;

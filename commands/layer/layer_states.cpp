@@ -132,6 +132,7 @@ void CLayerStateDlg::OnInitDialog() {
   clicks_ = 0;
   ShowList();
   if (owner && owner->target()) preview_flags_ = CurrentLayerFlags(*owner->target());
+  SetPosition(kStatePreview, Control(kStatePreview).position + 1);
 }
 
 bool CLayerStateDlg::ExchangeData(bool save) {
@@ -213,6 +214,7 @@ void CLayerStateDlg::SelectionChanged() {
   const LayerState& state = owner->states()[selected];
   SetText(kStateTitle, state.title);
   preview_flags_ = state.flags;
+  SetPosition(kStatePreview, Control(kStatePreview).position + 1);
   if (selected == last_clicked_ && clicks_ > 0) {
     clicks_ = 0;
     StartRenaming();

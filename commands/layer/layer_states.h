@@ -110,6 +110,7 @@ class CLayerSave : public command::CCommand {
   CLayerStateDlg* dialog() { return dialog_.get(); }
   std::vector<LayerState>& states() { return states_; }
   document::COrvaneDoc* target() const { return target_; }
+  command::CommandView* view() const { return view_; }
   // The state retitled last in this run (-1 none).
   int retitled() const { return retitled_; }
   void set_retitled(int index) { retitled_ = index; }

@@ -6,6 +6,7 @@
 #include "commands/layer/attribute_palette.h"
 #include "commands/layer/layer_commands.h"
 #include "commands/layer/layer_picker.h"
+#include "commands/layer/layer_preview_window.h"
 #include "commands/layer/layer_settings.h"
 #include "commands/layer/layer_states.h"
 #include "commands/layer/line_types.h"
@@ -16,7 +17,8 @@ namespace commands::layer {
 const std::vector<const ui::DialogTemplate*>& LayerDialogTemplates() {
   static const std::vector<const ui::DialogTemplate*> templates{
       &AttributeListTemplate(), &AttribSetTemplate(), &AttribActiveTemplate(), &InsertFileAttribTemplate(), &AtrChgTemplate(), &AttributePaletteTemplate(),
-      &LineTypeTemplate(),     &LayerSettingTemplate(), &LineWidthTableTemplate(), &AtrbImportTemplate(), &LayerKeyTemplate(), &LayerUnlockTemplate(), &LayerPickTemplate(), &LayerStateTemplate()};
+      &LineTypeTemplate(),     &LayerSettingTemplate(), &LineWidthTableTemplate(), &AtrbImportTemplate(), &LayerKeyTemplate(), &LayerUnlockTemplate(), &LayerPickTemplate(), &LayerStateTemplate(),
+      &LayerPreviewOptionTemplate()};
   return templates;
 }
 

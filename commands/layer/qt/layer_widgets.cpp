@@ -15,6 +15,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "commands/layer/attribute_import.h"
+#include "commands/layer/qt/layer_list_window.h"
 #include "platform/settings_store.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/file_filters.h"
@@ -527,7 +528,25 @@ std::optional<std::filesystem::path> ChooseDrawingFile() {
   return std::filesystem::path(dialog.selectedFiles().first().toStdString());
 }
 
+// The drawing as the shown flags show it, fitted to the whole drawing.
+static QWidget* LayerStatePreview(CLayerStateDlg& dialog, QWidget* parent) {
+  const document::COrvaneDoc& doc = *dialog.owner->target();
+  const view::ViewTransform base = PictureBaseOf(dialog.owner->view(), doc);
+  return new LayerPictureWidget(
+      doc,
+      [&dialog, &doc, base](int width, int height, view::ViewTransform* t,
+                            view::PictureLayerFlags* flags) {
+        for (int layer = 0; layer < 256; ++layer) (*flags)[layer] = dialog.preview_flags()[layer];
+        *t = view::PictureTransform(base, width, height);
+        view::Box3 box{};
+        if (view::PictureExtents(doc, view::PictureLayerFlags{}, &box)) view::FitPictureToBox(box, t);
+        return true;
+      },
+      parent);
+}
+
 void RegisterLayerDialogWidgets() {
+  InstallLayerListWindow();
   SetDrawingFileChooser(ChooseDrawingFile);
   ui::DialogWidget::SetPictureFactory(
       kLineTypeTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
@@ -543,8 +562,10 @@ void RegisterLayerDialogWidgets() {
       });
   ui::DialogWidget::SetPictureFactory(
       kLayerStateTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
-        if (control.id != kStateList) return nullptr;
-        return new LayerStateList(static_cast<CLayerStateDlg&>(model), parent);
+        auto& dialog = static_cast<CLayerStateDlg&>(model);
+        if (control.id == kStateList) return new LayerStateList(dialog, parent);
+        if (control.id != kStatePreview || !dialog.owner || !dialog.owner->target()) return nullptr;
+        return LayerStatePreview(dialog, parent);
       });
   ui::DialogWidget::SetPictureFactory(
       kLayerPickTemplate, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {

@@ -57,16 +57,22 @@ TEST_F(LayerMoveDialogTest, OkCarriesOutAndRemembersTheChoice) {
   LayerSelection selected{};
   selected[3] = true;
   CLayerMoveDlg dialog(doc(), table.data(), selected, 9);
-  dialog.Open();
-  EXPECT_EQ(dialog.Text(kSourceGroup), "レイヤ番号:3");
-  EXPECT_TRUE(dialog.Checked(kMoveChoice));
-  EXPECT_TRUE(dialog.Checked(kOverwriteChoice));
-  dialog.UserSetChecked(kSwapChoice, true);
-  EXPECT_FALSE(dialog.Enabled(kInsertChoice));
-  EXPECT_FALSE(dialog.Enabled(kOverwriteChoice));
-  EXPECT_EQ(dialog.picture_modes(), (std::array<int, 4>{0, 2, 2, 0}));
-  dialog.PressButton(1);
-  EXPECT_EQ(dialog.result(), 1);
+  // The layer list runs the dialog modally.
+  ui::SetModalRunner([](ui::DialogModel& model) {
+    model.Open();
+    EXPECT_EQ(model.Text(kSourceGroup), "レイヤ番号:3");
+    EXPECT_TRUE(model.Checked(kMoveChoice));
+    EXPECT_TRUE(model.Checked(kOverwriteChoice));
+    model.UserSetChecked(kSwapChoice, true);
+    EXPECT_FALSE(model.Enabled(kInsertChoice));
+    EXPECT_FALSE(model.Enabled(kOverwriteChoice));
+    EXPECT_EQ(static_cast<CLayerMoveDlg&>(model).picture_modes(),
+              (std::array<int, 4>{0, 2, 2, 0}));
+    model.PressButton(1);
+    return model.result();
+  });
+  EXPECT_EQ(dialog.DoModal(), 1);
+  ui::SetModalRunner({});
   EXPECT_EQ(LiveLayers(), (std::vector<int>{9, 5, 3}));  // 3 and 9 traded places
   EXPECT_EQ(platform::AppProfile().GetInt("LayerPreview", "Mode", 0), kSwapChoice);
   doc().OnEditUndo();
