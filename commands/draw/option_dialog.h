@@ -108,7 +108,8 @@ void CloseToMeasure(ui::DialogModel& dialog, Pick* pick, Pick what);
 
 // ----- Building the option dialogs
 // Value-template kinds of the spin fields.
-inline constexpr int kLengthTemplates = 1, kAngleTemplates = 2;
+inline constexpr int kLengthTemplates = 1, kAngleTemplates = 2, kRateTemplates = 4,
+                     kCountTemplates = 5;
 
 // A real spin field: its spin step and the kind of value templates it offers.
 struct RealField {

@@ -108,6 +108,15 @@ Point2d CrossingOfLines(Point2d p1, Point2d p2, Point2d p3, Point2d p4) {
   return crossing;
 }
 
+std::vector<Point2d> ChainVertices(const std::vector<Segment2d>& sides) {
+  std::vector<Point2d> vertices;
+  if (sides.empty()) return vertices;
+  vertices.reserve(sides.size() + 1);
+  vertices.push_back(sides.front().start);
+  for (const Segment2d& s : sides) vertices.push_back(s.end);
+  return vertices;
+}
+
 ArcDirectionTracker ArcDirectionTracker::Begin(Point2d centre, Point2d start_point) {
   ArcDirectionTracker tracker;
   double angle = AngleFrom(centre, start_point) - 45;
