@@ -265,7 +265,9 @@ bool StoreSideChain(command::CCommand& command, document::COrvaneDoc* doc,
   for (int k = 0; k < n; ++k)
     run.push_back(CurrentLineRecord(doc, vertices[k], vertices[k + 1], as_polyline ? 8 : 0));
   run.push_back(geometry::EndMarkerRecord());
-  if (!CommitRunWhole(doc, run.data(), static_cast<int>(run.size()) - 1, full_message)) {
+  // The records carry the current attributes already, and an open head
+  // keeps its fill off.
+  if (!CommitRunWhole(doc, run.data(), static_cast<int>(run.size()) - 1, full_message, false)) {
     platform::ShowMessage(full_message, platform::kMbOk);
     command.End();
     return false;

@@ -74,7 +74,7 @@ void CPCircle::OnOptionsApplied() {
   ctrl_turn_ = 0;
 }
 
-void CPCircle::TakeMeasured(PolygonalPick pick, int result) {
+void CPCircle::TakeMeasured(PolygonalPick pick, int result, command::CommandView* view) {
   if (result != 1) return;
   double value = 0;
   if (pick == PolygonalPick::kRatio) {
@@ -84,15 +84,16 @@ void CPCircle::TakeMeasured(PolygonalPick pick, int result) {
   } else if (pick == PolygonalPick::kRotation &&
              TakeMeasurement(result, Measure::kDirectionAngle, doc_, &value)) {
     // Measured in the drafter's frame when the drafter is on.
-    value -= DrafterAngle();
+    value -= DrafterAngle(view);
     geometry::NormalizeAngleDeg(&value);
     if (value == 360) value = 0;
     PutMeasuredValue(value, &values_.rotation, &values_.rotate);
   }
 }
 
-double CPCircle::DrafterAngle() const {
-  return view_ && view_->DrafterOn() ? view_->DrafterAngle() : 0.0;
+double CPCircle::DrafterAngle(command::CommandView* view) const {
+  if (!view) view = view_;
+  return view && view->DrafterOn() ? view->DrafterAngle() : 0.0;
 }
 
 // ----- Steps

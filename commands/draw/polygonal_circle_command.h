@@ -34,7 +34,7 @@ class CPCircle : public CPolygonalCommand {
   int TypeOfMode(int mode) const override;
   int CheckValues() const override;
   void OnOptionsApplied() override;
-  void TakeMeasured(PolygonalPick pick, int result) override;
+  void TakeMeasured(PolygonalPick pick, int result, command::CommandView* view) override;
 
  private:
   struct Figure {
@@ -46,7 +46,8 @@ class CPCircle : public CPolygonalCommand {
   // The figure of the entered points (the cursor for the point of the
   // step); false when they give none or the side is too long.
   bool BuildFigure(Figure* figure) const;
-  double DrafterAngle() const;
+  // The drafter angle of `view` (the bound view when null; 0 while off).
+  double DrafterAngle(command::CommandView* view = nullptr) const;
   void BuildPreview();
   // False when the command ended.
   bool OnLeftClick(command::CommandView* view, command::Point2d p, bool ctrl);

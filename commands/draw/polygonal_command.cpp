@@ -140,7 +140,7 @@ void CPolygonalCommand::OnInputDone(int result, command::CommandView* view) {
       default: break;
     }
   }
-  TakeMeasured(pick, result);
+  TakeMeasured(pick, result, view);
   pick_ = PolygonalPick::kNone;
   RequestOptionDialog();
 }

@@ -48,7 +48,7 @@ class CPolygonalCommand : public command::CCommand {
   virtual void OnOptionsApplied() {}
   // Measured values the command keeps itself (the base takes lengths,
   // angles and the group number).
-  virtual void TakeMeasured(PolygonalPick pick, int result) {}
+  virtual void TakeMeasured(PolygonalPick pick, int result, command::CommandView* view) {}
 
   // Refuses a figure whose options do not hold: the message, and false.
   bool OptionsHold() const;
