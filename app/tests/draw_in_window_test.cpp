@@ -24,6 +24,8 @@
 #include "command/testing/command_harness.h"
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
+#include "commands/draw/bezier_command.h"
+#include "commands/draw/bezier_dialog.h"
 #include "commands/draw/box_dialogs.h"
 #include "commands/draw/break_line_dialog.h"
 #include "commands/draw/circle_dialogs.h"
@@ -35,6 +37,7 @@
 #include "commands/text/text_entry_dialog.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
+#include "geometry/curve_polyline.h"
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -329,6 +332,76 @@ TEST_F(DrawInWindowTest, BoxBySizeThroughItsDialogAndAClick) {
   EXPECT_NEAR(Get(lines[1], f::line::y2), w.y + 10 * ratio, 1e-6);
 }
 
+
+// BEZIER from its menu item: the division count in its dialog, two points
+// each clicked with its handle, "作図終了" from the popup menu of the right
+// button; the curve and its generated polyline go as one undo step.
+TEST_F(DrawInWindowTest, BezierFromTheMenuWithHandlesThePopupMenuAndUndo) {
+  using commands::draw::CBezier;
+  using commands::draw::CBezierDlg;
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  QAction* item = frame.ActionForId(CBezier::kCommandId);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CBezierDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  dialog->model().UserSetText(CBezierDlg::kDivide, "4");
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(CBezierDlg::kTemplateId), nullptr);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  const QPoint p0(100, 300), h0(100, 250), p1(300, 300), h1(350, 300);
+  for (QPoint at : {p0, h0, p1, h1}) Click(view, at);
+  // Nothing is in the drawing while the curve grows.
+  EXPECT_EQ(doc.used_count(), 0);
+  frame.set_list_menu_answer(CBezier::kMenuFinish);
+  ClickInWidget(view, QPoint(400, 400), Qt::RightButton);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+
+  auto polylines = [&] {
+    std::vector<const geometry::PrimitiveRecord*> found;
+    for (int i = 0; i < doc.used_count();) {
+      const geometry::PrimitiveRecord* r = doc.RecordAt(i);
+      if (r->type() == geometry::EMARK) break;
+      if (r->type() == geometry::OBJ_POLYLINE && geometry::IsLive(*r)) found.push_back(r);
+      i += r->nrec() > 0 ? r->nrec() : 1;
+    }
+    return found;
+  };
+  const auto found = polylines();
+  ASSERT_EQ(found.size(), 2u);
+  const geometry::PrimitiveRecord* curve = found[0];
+  const geometry::PrimitiveRecord* generated = found[1];
+  EXPECT_EQ(Get(curve, f::polyline::polyid), geometry::kPolyBezier);
+  EXPECT_EQ(Get(generated, f::polyline::polyid), geometry::kPolyGenerated);
+  EXPECT_EQ(Get(generated, f::polyline::refno), Get(curve, f::polyline::refno));
+  ASSERT_EQ(generated->nrec(), 5);  // four divisions of the one span
+
+  auto world = [&](QPoint at) { return view->input().ScreenToWorld(at.x(), at.y()); };
+  const command::Point2d a = world(p0), c1 = world(h0), b = world(p1), h = world(h1);
+  const command::Point2d c2{2 * b.x - h.x, 2 * b.y - h.y};  // the mirrored handle
+  EXPECT_NEAR(Get(generated + 1, f::line::x1), a.x, 1e-6);
+  EXPECT_NEAR(Get(generated + 1, f::line::y1), a.y, 1e-6);
+  EXPECT_NEAR(Get(generated + 4, f::line::x2), b.x, 1e-6);
+  EXPECT_NEAR(Get(generated + 4, f::line::y2), b.y, 1e-6);
+  // The middle of the span: (P0 + 3 C1 + 3 C2 + P1) / 8.
+  EXPECT_NEAR(Get(generated + 2, f::line::x2), (a.x + 3 * c1.x + 3 * c2.x + b.x) / 8, 1e-6);
+  EXPECT_NEAR(Get(generated + 2, f::line::y2), (a.y + 3 * c1.y + 3 * c2.y + b.y) / 8, 1e-6);
+  EXPECT_NE(harness.app().CurrentCommand(), nullptr);  // a new curve can start
+
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(polylines().empty());
+}
 
 TEST_F(DrawInWindowTest, ArrowFromTheMenuThroughItsDialogTwoClicksAndUndo) {
   using commands::annotation::CArrowDlg;
