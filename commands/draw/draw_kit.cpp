@@ -275,6 +275,11 @@ bool StoreSideChain(command::CCommand& command, document::COrvaneDoc* doc,
   return true;
 }
 
+void RefuseWithMessage(int message) {
+  platform::ErrorBeep();
+  platform::ShowMessage(message, platform::kMbOk);
+}
+
 // ----- Previews
 
 geometry::PrimitiveRecord LineRecord(command::Point2d a, command::Point2d b, std::uint8_t flag) {

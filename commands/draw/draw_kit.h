@@ -93,6 +93,10 @@ using command::PromptText;
 void PostStep(command::CCommand& command, command::InputRequest* request, const StepRow& row,
               document::COrvaneDoc* doc);
 
+// A refused answer: the error beep and message `message` with OK; the
+// command goes on.
+void RefuseWithMessage(int message);
+
 // ----- Storing a figure
 // Makes the primitive at `index` (already added) the new undo step: drawn in
 // every view, marked created, the document modified. A negative index means

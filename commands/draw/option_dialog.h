@@ -137,6 +137,9 @@ struct GroupRowIds {
   int check, number, free, pick, cont;
 };
 void AddGroupRow(std::vector<ui::ControlDecl>* controls, const GroupRowIds& ids);
+// Typing the group number, or ticking "連続(&R)", ticks the group switch
+// while General "bEditCheck" is on (`id` is the control that changed).
+void TickGroupOnEdit(ui::DialogModel& dialog, const GroupRowIds& ids, int id);
 // "*": the number becomes the first group number at or above the typed one
 // (a text that does not read counts as 0) that no live primitive of `doc`
 // uses, as if typed; with `tick` and General "bEditCheck" the group switch

@@ -11,18 +11,7 @@
 
 namespace commands::draw {
 
-namespace {
-
 using command::Point2d;
-
-bool Same(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
-
-void Refuse(int message) {
-  platform::ErrorBeep();
-  platform::ShowMessage(message, platform::kMbOk);
-}
-
-}  // namespace
 
 CPArc::CPArc()
     : CPolygonalCommand(std::make_unique<CPArcDlg>(), std::make_unique<CPArcOptionDlg>(),
@@ -150,8 +139,8 @@ bool CPArc::OnLeftClick(command::CommandView* view, Point2d p) {
       step_ = 1;
       return true;
     case 1:
-      if (Same(p, first_)) {
-        Refuse(centred ? kMessageCentre : kMessageSameEnds);
+      if (SamePoint(p, first_)) {
+        RefuseWithMessage(centred ? kMessageCentre : kMessageSameEnds);
         return true;
       }
       if (centred && values_.type == kArcRadiusByPoint &&
@@ -167,19 +156,19 @@ bool CPArc::OnLeftClick(command::CommandView* view, Point2d p) {
       break;
   }
   if (centred) {
-    if (Same(p, first_)) {
-      Refuse(kMessageCentre);
+    if (SamePoint(p, first_)) {
+      RefuseWithMessage(kMessageCentre);
       return true;
     }
     if (geometry::AnglesEqual(geometry::CalcAngleDeg(second_.x - first_.x, second_.y - first_.y),
                               geometry::CalcAngleDeg(p.x - first_.x, p.y - first_.y))) {
-      Refuse(kMessageSameEnds);
+      RefuseWithMessage(kMessageSameEnds);
       return true;
     }
   } else if ((p.y - first_.y) * second_.x + (second_.y - p.y) * first_.x +
                  (first_.y - second_.y) * p.x ==
              0) {
-    Refuse(kMessageNoArc);
+    RefuseWithMessage(kMessageNoArc);
     return true;
   }
   third_ = p;
@@ -201,7 +190,7 @@ bool CPArc::OnLeftClick(command::CommandView* view, Point2d p) {
 bool CPArc::MakeArc(const PolygonalArc& arc) {
   switch (arc.status) {
     case PolygonalArc::kTooManySides:
-      Refuse(kMessageTooMany);
+      RefuseWithMessage(kMessageTooMany);
       return true;
     case PolygonalArc::kOk:
       return StoreFigure(ChainVertices(arc.segments), false, kMessageFull);

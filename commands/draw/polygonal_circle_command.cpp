@@ -10,18 +10,7 @@
 
 namespace commands::draw {
 
-namespace {
-
 using command::Point2d;
-
-bool Same(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
-
-void Refuse(int message) {
-  platform::ErrorBeep();
-  platform::ShowMessage(message, platform::kMbOk);
-}
-
-}  // namespace
 
 CPCircle::CPCircle()
     : CPolygonalCommand(std::make_unique<CPCircleDlg>(), std::make_unique<CPCircleOptionDlg>(),
@@ -231,8 +220,8 @@ bool CPCircle::OnLeftClick(command::CommandView* view, Point2d p, bool ctrl) {
     return true;
   }
   if (step_ == 1) {
-    if (Same(p, first_)) {
-      Refuse(values_.type == 1 ? kMessageCentre : kMessageSamePoints);
+    if (SamePoint(p, first_)) {
+      RefuseWithMessage(values_.type == 1 ? kMessageCentre : kMessageSamePoints);
       return true;
     }
     second_ = p;
@@ -244,7 +233,7 @@ bool CPCircle::OnLeftClick(command::CommandView* view, Point2d p, bool ctrl) {
     if ((p.y - first_.y) * second_.x + (second_.y - p.y) * first_.x +
             (first_.y - second_.y) * p.x ==
         0) {
-      Refuse(kMessageNoCircle);
+      RefuseWithMessage(kMessageNoCircle);
       return true;
     }
     third_ = p;
@@ -267,7 +256,7 @@ bool CPCircle::MakeCircle() {
     return true;
   }
   if (f.sides.too_many()) {
-    Refuse(kMessageTooMany);
+    RefuseWithMessage(kMessageTooMany);
     return true;
   }
   return StoreFigure(ChainVertices(PolygonSides(f.centre, f.radius, f.sides, f.shape)), true,

@@ -191,8 +191,7 @@ bool CPolygonalOptionDlg::ExchangeData(bool save) {
 }
 
 void CPolygonalOptionDlg::OnControlChanged(int id) {
-  if ((id == kGroupNo || (id == kGroupCont && Checked(kGroupCont))) && EditCheckOn())
-    SetChecked(kGroupCheck, true);
+  TickGroupOnEdit(*this, kGroupRow, id);
 }
 
 void CPolygonalOptionDlg::OnCommand(int id) {

@@ -15,8 +15,6 @@ double AngleFrom(Point2d centre, Point2d p) { return CalcAngleDeg(p.x - centre.x
 
 bool Finite(Point2d p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-bool Same(Point2d p, Point2d q) { return p.x == q.x && p.y == q.y; }
-
 // Sides of a full turn at `side_angle` each; counted in double so that a
 // tiny angle cannot overflow before it is refused.
 SideCount FullTurnAt(double side_angle) {
@@ -146,7 +144,7 @@ PolygonalArc BuildPolygonalArc(const PolygonalArcInput& input, const PolygonalPl
   if (!Finite(input.first) || !Finite(input.second) || !Finite(input.third)) return arc;
   Point2d end_point;  // the point that gives the end direction
   if (input.type == kArcThreePoints) {
-    if (Same(input.first, input.second) || OnOneLine(input.first, input.second, input.third))
+    if (SamePoint(input.first, input.second) || OnOneLine(input.first, input.second, input.third))
       return arc;
     double a1 = 0, a2 = 0;
     if (!geometry::CalcArcFrom3Points(input.first.x, input.first.y, input.second.x,
@@ -160,7 +158,7 @@ PolygonalArc BuildPolygonalArc(const PolygonalArcInput& input, const PolygonalPl
     end_point = input.second;
   } else {
     arc.centre = input.first;
-    if (Same(input.third, arc.centre) || Same(input.second, arc.centre)) return arc;
+    if (SamePoint(input.third, arc.centre) || SamePoint(input.second, arc.centre)) return arc;
     arc.start = AngleFrom(arc.centre, input.second);
     if (geometry::AnglesEqual(arc.start, AngleFrom(arc.centre, input.third))) return arc;
     arc.radius = input.type == kArcFixedRadius ? input.fixed_radius
@@ -215,7 +213,7 @@ PolygonalArc BuildPolygonalArc(const PolygonalArcInput& input, const PolygonalPl
     } else {
       last = geometry::AnglesEqual(arc.end, aw) != 0;
     }
-    if (Same(v, w)) break;
+    if (SamePoint(v, w)) break;
     if (last && i == 0 && input.type == kArcThreePoints) {
       arc.segments.clear();
       return arc;
@@ -256,12 +254,12 @@ bool PolygonalCircleOfPoints(int type, Point2d first, Point2d second, Point2d th
                              Point2d* centre, double* radius) {
   if (!Finite(first) || !Finite(second)) return false;
   if (type == 1) {
-    if (Same(first, second)) return false;
+    if (SamePoint(first, second)) return false;
     *centre = first;
     *radius = PointDistance(first, second);
     return true;
   }
-  if (!Finite(third) || Same(first, second) || OnOneLine(first, second, third)) return false;
+  if (!Finite(third) || SamePoint(first, second) || OnOneLine(first, second, third)) return false;
   double a1 = 0, a2 = 0;
   return geometry::CalcArcFrom3Points(first.x, first.y, second.x, second.y, third.x, third.y,
                                       &centre->x, &centre->y, radius, &a1, &a2) != 0;
