@@ -15,27 +15,7 @@ using command::Point2d;
 
 CPArc::CPArc()
     : CPolygonalCommand(std::make_unique<CPArcDlg>(), std::make_unique<CPArcOptionDlg>(),
-                        kSection) {}
-
-std::vector<SettingBinding> CPArc::Settings() {
-  PolygonalValues& v = values_;
-  return {{"Type", &v.type, 0},
-          {"Radius", &v.radius, 1000.0},
-          {"Plan", &v.plan, 0},
-          {"Plan2", &v.circumscribe, 0},
-          {"Angle", &v.angle, 30.0},
-          {"Length", &v.length, 1000.0},
-          {"SideNum", &v.side_count, 3},
-          {"Group", &v.group_on, 0},
-          {"GroupNo", &v.group_no, 1},
-          {"GroupCont", &v.group_cont, 0},
-          {"Polyline", &v.polyline, 0},
-          {"IncrementR", &v.radius_step, 1.0},
-          {"IncrementAN", &v.angle_step, 1.0},
-          {"IncrementLE", &v.length_step, 1.0},
-          {"IncrementSI", &v.side_step, 1},
-          {"IncrementG", &v.group_step, 1}};
-}
+                        kSection, false) {}
 
 int CPArc::TypeOfMode(int mode) const {
   switch (mode) {

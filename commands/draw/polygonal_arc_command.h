@@ -29,7 +29,6 @@ class CPArc : public CPolygonalCommand {
   const ArcDirectionTracker& tracker() const { return tracker_; }
 
  protected:
-  std::vector<SettingBinding> Settings() override;
   int TypeOfMode(int mode) const override;
   int CheckValues() const override;
 

@@ -14,34 +14,7 @@ using command::Point2d;
 
 CPCircle::CPCircle()
     : CPolygonalCommand(std::make_unique<CPCircleDlg>(), std::make_unique<CPCircleOptionDlg>(),
-                        kSection) {}
-
-std::vector<SettingBinding> CPCircle::Settings() {
-  PolygonalValues& v = values_;
-  return {{"Type", &v.type, 0},
-          {"Detail", &v.detail, 0},
-          {"Radius", &v.radius, 1000.0},
-          {"Plan", &v.plan, 0},
-          {"Plan2", &v.circumscribe, 0},
-          {"Angle", &v.angle, 30.0},
-          {"Length", &v.length, 1000.0},
-          {"SideNum", &v.side_count, 3},
-          {"Magnify", &v.squeeze, 0},
-          {"MagnifyA", &v.ratio, 1.0},
-          {"Rotate", &v.rotate, 0},
-          {"RotateA", &v.rotation, 0.0},
-          {"Group", &v.group_on, 0},
-          {"GroupNo", &v.group_no, 1},
-          {"GroupCont", &v.group_cont, 0},
-          {"Polyline", &v.polyline, 0},
-          {"IncrementR", &v.radius_step, 1.0},
-          {"IncrementAN", &v.angle_step, 1.0},
-          {"IncrementLE", &v.length_step, 1.0},
-          {"IncrementMA", &v.ratio_step, 1.0},
-          {"IncrementRO", &v.rotation_step, 1.0},
-          {"IncrementSI", &v.side_step, 1},
-          {"IncrementG", &v.group_step, 1}};
-}
+                        kSection, true) {}
 
 int CPCircle::TypeOfMode(int mode) const {
   switch (mode) {

@@ -30,7 +30,6 @@ class CPCircle : public CPolygonalCommand {
   double ctrl_turn() const { return ctrl_turn_; }
 
  protected:
-  std::vector<SettingBinding> Settings() override;
   int TypeOfMode(int mode) const override;
   int CheckValues() const override;
   void OnOptionsApplied() override;

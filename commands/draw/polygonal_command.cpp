@@ -39,10 +39,45 @@ void SanitizePolygonalValues(PolygonalValues* v, int fewest_sides) {
     if (!std::isfinite(*d)) *d = 0;
 }
 
+std::vector<SettingBinding> PolygonalSettings(PolygonalValues* v, bool shaped) {
+  std::vector<SettingBinding> keys = {{"Type", &v->type, 0}};
+  if (shaped) keys.push_back({"Detail", &v->detail, 0});
+  keys.insert(keys.end(), {{"Radius", &v->radius, 1000.0},
+                           {"Plan", &v->plan, 0},
+                           {"Plan2", &v->circumscribe, 0},
+                           {"Angle", &v->angle, 30.0},
+                           {"Length", &v->length, 1000.0},
+                           {"SideNum", &v->side_count, 3}});
+  if (shaped) {
+    keys.insert(keys.end(), {{"Magnify", &v->squeeze, 0},
+                             {"MagnifyA", &v->ratio, 1.0},
+                             {"Rotate", &v->rotate, 0},
+                             {"RotateA", &v->rotation, 0.0}});
+  }
+  keys.insert(keys.end(), {{"Group", &v->group_on, 0},
+                           {"GroupNo", &v->group_no, 1},
+                           {"GroupCont", &v->group_cont, 0},
+                           {"Polyline", &v->polyline, 0},
+                           {"IncrementR", &v->radius_step, 1.0},
+                           {"IncrementAN", &v->angle_step, 1.0},
+                           {"IncrementLE", &v->length_step, 1.0}});
+  if (shaped) {
+    keys.insert(keys.end(), {{"IncrementMA", &v->ratio_step, 1.0},
+                             {"IncrementRO", &v->rotation_step, 1.0}});
+  }
+  keys.insert(keys.end(), {{"IncrementSI", &v->side_step, 1}, {"IncrementG", &v->group_step, 1}});
+  return keys;
+}
+
 CPolygonalCommand::CPolygonalCommand(std::unique_ptr<CModeChooserDlg> chooser,
                                      std::unique_ptr<CPolygonalOptionDlg> dialog,
-                                     const char* section)
-    : chooser_(std::move(chooser)), dialog_(std::move(dialog)), section_(section) {}
+                                     const char* section, bool shaped)
+    : chooser_(std::move(chooser)), dialog_(std::move(dialog)), section_(section),
+      shaped_(shaped) {}
+
+std::vector<SettingBinding> CPolygonalCommand::Settings() {
+  return PolygonalSettings(&values_, shaped_);
+}
 
 CPolygonalCommand::~CPolygonalCommand() = default;
 

@@ -34,10 +34,13 @@ class CPolygonalCommand : public command::CCommand {
   CPolygonalOptionDlg& option_dialog() { return *dialog_; }
 
  protected:
+  // `shaped`: the figure is squeezed and turned (circles), with the
+  // settings of the detail part.
   CPolygonalCommand(std::unique_ptr<CModeChooserDlg> chooser,
-                    std::unique_ptr<CPolygonalOptionDlg> dialog, const char* section);
+                    std::unique_ptr<CPolygonalOptionDlg> dialog, const char* section,
+                    bool shaped);
 
-  virtual std::vector<SettingBinding> Settings() = 0;
+  std::vector<SettingBinding> Settings();
   // The type a start mode fixes (the option dialog comes at once), or -1
   // when the chooser comes first.
   virtual int TypeOfMode(int mode) const = 0;
@@ -81,9 +84,14 @@ class CPolygonalCommand : public command::CCommand {
   std::unique_ptr<CModeChooserDlg> chooser_;
   std::unique_ptr<CPolygonalOptionDlg> dialog_;
   const char* section_;
+  bool shaped_;
   int option_dialog_on_ = 0;
   PolygonalPick pick_ = PolygonalPick::kNone;
 };
+
+// The keys of a section bound to the values, in their order; `shaped`
+// adds the detail part's keys of circles.
+std::vector<SettingBinding> PolygonalSettings(PolygonalValues* values, bool shaped);
 
 // The values read from a section: out of range they are the defaults.
 void SanitizePolygonalValues(PolygonalValues* values, int fewest_sides);
