@@ -27,6 +27,7 @@
 #include "commands/draw/bezier_command.h"
 #include "commands/draw/bezier_dialog.h"
 #include "commands/draw/box_dialogs.h"
+#include "commands/draw/polygonal_dialogs.h"
 #include "commands/draw/break_line_dialog.h"
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/draw_commands.h"
@@ -401,6 +402,74 @@ TEST_F(DrawInWindowTest, BezierFromTheMenuWithHandlesThePopupMenuAndUndo) {
   frame.DispatchCommand(57643);  // Undo
   QCoreApplication::processEvents();
   EXPECT_TRUE(polylines().empty());
+}
+
+// CIRCLEP with the fixed radius: its dialog's detail part grows and
+// shrinks the window, six sides by count, one click, one undo. With the
+// radius by a point the radius row is not shown and takes no room.
+TEST_F(DrawInWindowTest, PolygonalCircleDialogLayoutsAClickAndUndo) {
+  using commands::draw::CPCircleOptionDlg;
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  frame.DispatchCommand(32926);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CPCircleOptionDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  QWidget* ratio = dialog->ControlWidget(CPCircleOptionDlg::kRatio);
+  ASSERT_NE(ratio, nullptr);
+  EXPECT_FALSE(ratio->isVisibleTo(dialog));
+  const int short_height = dialog->height();
+  Press(dialog, CPCircleOptionDlg::kDetail);
+  EXPECT_TRUE(ratio->isVisibleTo(dialog));
+  EXPECT_GT(dialog->height(), short_height);
+  Press(dialog, CPCircleOptionDlg::kDetail);
+  EXPECT_EQ(dialog->height(), short_height);
+  QWidget* radius = dialog->ControlWidget(CPCircleOptionDlg::kRadius);
+  ASSERT_NE(radius, nullptr);
+  EXPECT_TRUE(radius->isVisibleTo(dialog));
+
+  dialog->model().UserSetChecked(CPCircleOptionDlg::kByAngle, false);
+  dialog->model().UserSetChecked(CPCircleOptionDlg::kByCount, true);
+  dialog->model().UserSetText(CPCircleOptionDlg::kCount, "6");
+  dialog->model().UserSetText(CPCircleOptionDlg::kRadius, "10");
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(CPCircleOptionDlg::kTemplateId), nullptr);
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  const QPoint at(200, 150);
+  Click(view, at);
+  const command::Point2d w = view->input().ScreenToWorld(at.x(), at.y());
+  const double ratio_of_units =
+      doc.page_settings().unit_ratio > 0 ? doc.page_settings().unit_ratio : 1;
+  auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_NEAR(lines[0][0], w.x + 10 * ratio_of_units, 1e-6);
+  EXPECT_NEAR(lines[0][1], w.y, 1e-6);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Lines(doc).empty());
+
+  // The radius by a point: no radius row, a lower window.
+  const QString escape(QChar(27));
+  Key(view, Qt::Key_Escape, escape);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  dialog = ShownDialog(CPCircleOptionDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  const int fixed_height = dialog->height();
+  Press(dialog, 2);
+  frame.DispatchCommand(32929);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  dialog = ShownDialog(CPCircleOptionDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->ControlWidget(CPCircleOptionDlg::kRadius)->isVisibleTo(dialog));
+  EXPECT_LT(dialog->height(), fixed_height);
+  Press(dialog, 2);
 }
 
 TEST_F(DrawInWindowTest, ArrowFromTheMenuThroughItsDialogTwoClicksAndUndo) {

@@ -294,7 +294,7 @@ const ui::DialogTemplate& CPCircleOptionDlg::Template() {
     t.caption = "線分円";
     AddRadiusAndPlanRows(&t.controls, false);
     const ui::ControlDecl detail[] = {
-        {ControlKind::Label, kSeparator, ""},
+        {ControlKind::Picture, kSeparator, "", "the top of the detail part"},
         {ControlKind::CheckBox, kSqueeze, "縦倍率(&B)"},
         {ControlKind::SpinEdit, kRatio, "", "vertical ratio", kRow},
         {ControlKind::Button, kRatioEval, "A", "", kRow},
