@@ -395,6 +395,24 @@ TEST_F(PolygonalTest, MeasuringFillsTheDialogAgain) {
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_EQ(Dialog()->Text(D::kLength), "5");
   EXPECT_DOUBLE_EQ(h.app().GetProfileDouble("PArc", "Angle", 0), 90);
+
+  // The group number of a picked primitive; a pick of nothing beeps and
+  // asks again.
+  const int line_index = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  h.doc().RecordAt(line_index)->set_group(42);
+  const command::Point2i at = command::testing::FakeView::WorldToScreen(50, 0);
+  h.view().picks[{at.x, at.y}] = line_index;
+  Dialog()->PressButton(D::kGroupPick);
+  h.RunUntilIdle();
+  const int beeps = h.beeps();
+  h.ClickAt(500, 500);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(Dialog(), nullptr);
+  h.ClickAt(50, 0);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->Text(D::kGroupNo), "42");
+  EXPECT_TRUE(Dialog()->Checked(D::kGroupCheck));
+  EXPECT_EQ(h.records(), 1);  // nothing drawn
 }
 
 TEST_F(PolygonalTest, BadSettingsAreRefusedBeforeAFigureIsBuilt) {
