@@ -24,7 +24,10 @@
 #include "command/testing/command_harness.h"
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
+#include "commands/draw/bezier_command.h"
+#include "commands/draw/bezier_dialog.h"
 #include "commands/draw/box_dialogs.h"
+#include "commands/draw/polygonal_dialogs.h"
 #include "commands/draw/break_line_dialog.h"
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/draw_commands.h"
@@ -35,6 +38,7 @@
 #include "commands/text/text_entry_dialog.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
+#include "geometry/curve_polyline.h"
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -327,6 +331,145 @@ TEST_F(DrawInWindowTest, BoxBySizeThroughItsDialogAndAClick) {
   EXPECT_NEAR(Get(lines[0], f::line::y1), w.y, 1e-6);
   EXPECT_NEAR(Get(lines[1], f::line::x2), w.x + 20 * ratio, 1e-6);
   EXPECT_NEAR(Get(lines[1], f::line::y2), w.y + 10 * ratio, 1e-6);
+}
+
+
+// BEZIER from its menu item: the division count in its dialog, two points
+// each clicked with its handle, "作図終了" from the popup menu of the right
+// button; the curve and its generated polyline go as one undo step.
+TEST_F(DrawInWindowTest, BezierFromTheMenuWithHandlesThePopupMenuAndUndo) {
+  using commands::draw::CBezier;
+  using commands::draw::CBezierDlg;
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  QAction* item = frame.ActionForId(CBezier::kCommandId);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CBezierDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  dialog->model().UserSetText(CBezierDlg::kDivide, "4");
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(CBezierDlg::kTemplateId), nullptr);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  const QPoint p0(100, 300), h0(100, 250), p1(300, 300), h1(350, 300);
+  for (QPoint at : {p0, h0, p1, h1}) Click(view, at);
+  // Nothing is in the drawing while the curve grows.
+  EXPECT_EQ(doc.used_count(), 0);
+  frame.set_list_menu_answer(CBezier::kMenuFinish);
+  ClickInWidget(view, QPoint(400, 400), Qt::RightButton);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+
+  auto polylines = [&] {
+    std::vector<const geometry::PrimitiveRecord*> found;
+    for (int i = 0; i < doc.used_count();) {
+      const geometry::PrimitiveRecord* r = doc.RecordAt(i);
+      if (r->type() == geometry::EMARK) break;
+      if (r->type() == geometry::OBJ_POLYLINE && geometry::IsLive(*r)) found.push_back(r);
+      i += r->nrec() > 0 ? r->nrec() : 1;
+    }
+    return found;
+  };
+  const auto found = polylines();
+  ASSERT_EQ(found.size(), 2u);
+  const geometry::PrimitiveRecord* curve = found[0];
+  const geometry::PrimitiveRecord* generated = found[1];
+  EXPECT_EQ(Get(curve, f::polyline::polyid), geometry::kPolyBezier);
+  EXPECT_EQ(Get(generated, f::polyline::polyid), geometry::kPolyGenerated);
+  EXPECT_EQ(Get(generated, f::polyline::refno), Get(curve, f::polyline::refno));
+  ASSERT_EQ(generated->nrec(), 5);  // four divisions of the one span
+
+  auto world = [&](QPoint at) { return view->input().ScreenToWorld(at.x(), at.y()); };
+  const command::Point2d a = world(p0), c1 = world(h0), b = world(p1), h = world(h1);
+  const command::Point2d c2{2 * b.x - h.x, 2 * b.y - h.y};  // the mirrored handle
+  EXPECT_NEAR(Get(generated + 1, f::line::x1), a.x, 1e-6);
+  EXPECT_NEAR(Get(generated + 1, f::line::y1), a.y, 1e-6);
+  EXPECT_NEAR(Get(generated + 4, f::line::x2), b.x, 1e-6);
+  EXPECT_NEAR(Get(generated + 4, f::line::y2), b.y, 1e-6);
+  // The middle of the span: (P0 + 3 C1 + 3 C2 + P1) / 8.
+  EXPECT_NEAR(Get(generated + 2, f::line::x2), (a.x + 3 * c1.x + 3 * c2.x + b.x) / 8, 1e-6);
+  EXPECT_NEAR(Get(generated + 2, f::line::y2), (a.y + 3 * c1.y + 3 * c2.y + b.y) / 8, 1e-6);
+  EXPECT_NE(harness.app().CurrentCommand(), nullptr);  // a new curve can start
+
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(polylines().empty());
+}
+
+// CIRCLEP with the fixed radius: its dialog's detail part grows and
+// shrinks the window, six sides by count, one click, one undo. With the
+// radius by a point the radius row is not shown and takes no room.
+TEST_F(DrawInWindowTest, PolygonalCircleDialogLayoutsAClickAndUndo) {
+  using commands::draw::CPCircleOptionDlg;
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  frame.DispatchCommand(32926);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CPCircleOptionDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  QWidget* ratio = dialog->ControlWidget(CPCircleOptionDlg::kRatio);
+  ASSERT_NE(ratio, nullptr);
+  EXPECT_FALSE(ratio->isVisibleTo(dialog));
+  const int short_height = dialog->height();
+  Press(dialog, CPCircleOptionDlg::kDetail);
+  EXPECT_TRUE(ratio->isVisibleTo(dialog));
+  EXPECT_GT(dialog->height(), short_height);
+  Press(dialog, CPCircleOptionDlg::kDetail);
+  EXPECT_EQ(dialog->height(), short_height);
+  QWidget* radius = dialog->ControlWidget(CPCircleOptionDlg::kRadius);
+  ASSERT_NE(radius, nullptr);
+  EXPECT_TRUE(radius->isVisibleTo(dialog));
+
+  dialog->model().UserSetChecked(CPCircleOptionDlg::kByAngle, false);
+  dialog->model().UserSetChecked(CPCircleOptionDlg::kByCount, true);
+  dialog->model().UserSetText(CPCircleOptionDlg::kCount, "6");
+  dialog->model().UserSetText(CPCircleOptionDlg::kRadius, "10");
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(CPCircleOptionDlg::kTemplateId), nullptr);
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  const QPoint at(200, 150);
+  Click(view, at);
+  const command::Point2d w = view->input().ScreenToWorld(at.x(), at.y());
+  const double ratio_of_units =
+      doc.page_settings().unit_ratio > 0 ? doc.page_settings().unit_ratio : 1;
+  auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_NEAR(lines[0][0], w.x + 10 * ratio_of_units, 1e-6);
+  EXPECT_NEAR(lines[0][1], w.y, 1e-6);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Lines(doc).empty());
+
+  // The radius by a point: no radius row, a lower window.
+  const QString escape(QChar(27));
+  Key(view, Qt::Key_Escape, escape);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  dialog = ShownDialog(CPCircleOptionDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  const int fixed_height = dialog->height();
+  Press(dialog, 2);
+  frame.DispatchCommand(32929);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  dialog = ShownDialog(CPCircleOptionDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->ControlWidget(CPCircleOptionDlg::kRadius)->isVisibleTo(dialog));
+  EXPECT_LT(dialog->height(), fixed_height);
+  Press(dialog, 2);
 }
 
 

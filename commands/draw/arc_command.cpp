@@ -24,8 +24,6 @@ constexpr double kHalfDegree = 0.008726646259971648;      // pi / 360
 constexpr double kChordTolerance = 1e-6;
 constexpr int kMessageAngle = 43108;
 
-bool Same(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
-
 double Normal(double angle) { return geometry::NormalizeAngleDeg(&angle); }
 
 int Quadrant(double angle) { return static_cast<int>(Normal(angle) * kQuadrantFactor) % 4; }
@@ -195,14 +193,14 @@ void CArc::OnPoint(command::CommandView* view) {
     platform::ShowMessage(message, platform::kMbOk);
   };
   if (kind_ <= 1) {
-    if (Same(p, centre_)) {
+    if (SamePoint(p, centre_)) {
       refuse(kMessageCentrePoint, true);
     } else if (step_ == 1) {
       first_ = p;
       arc_radius_ = kind_ == 1 ? PointDistance(p, centre_) : radius_ * ratio;
       start_angle_ = cursor_angle_ = geometry::CalcAngleDeg(p.x - centre_.x, p.y - centre_.y);
       step_ = 2;
-    } else if (Same(p, first_)) {
+    } else if (SamePoint(p, first_)) {
       refuse(kMessageSamePoints, true);
     } else {
       if (kind_ == 0) arc_radius_ = radius_ * ratio;
@@ -214,7 +212,7 @@ void CArc::OnPoint(command::CommandView* view) {
     return;
   }
   if (step_ == 1) {
-    if (Same(p, first_)) {
+    if (SamePoint(p, first_)) {
       refuse(kMessageSamePoints, true);
       BeginStep();
       return;
@@ -278,7 +276,7 @@ CArc::ArcShape CArc::ArcAt(Point2d c, bool ctrl) {
         return a;
       }
       // The semicircle on the two points, on the cursor's side.
-      if (Same(c, first_) || Same(c, second_)) return a;
+      if (SamePoint(c, first_) || SamePoint(c, second_)) return a;
       const double s = (c.y - second_.y) * (second_.x - first_.x) -
                        (c.x - second_.x) * (second_.y - first_.y);
       if (s == 0) return a;

@@ -1,7 +1,6 @@
 #include "commands/draw/bezier_command.h"
 
 #include <cmath>
-#include <new>
 
 #include "app/orvane_app.h"
 #include "command/command_view.h"
@@ -9,12 +8,14 @@
 #include "commands/draw/curve_drawing.h"
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
-#include "platform/messages.h"
 #include "platform/user_services.h"
 
 namespace commands::draw {
 
-CBezier::CBezier() : dialog_(std::make_unique<CBezierDlg>()), divide_(DefaultCurveDivision()) {}
+CBezier::CBezier()
+    : CCurveCommand({kMenuText, kMessageFull, kMessageNoReference}),
+      dialog_(std::make_unique<CBezierDlg>()),
+      divide_(DefaultCurveDivision()) {}
 CBezier::~CBezier() = default;
 
 std::vector<SettingBinding> CBezier::Settings() {
@@ -34,19 +35,6 @@ int CBezier::Start(command::CommandView* view, document::COrvaneDoc* document, i
   Reset();
   DialogOrBegin(*this, [this] { BeginStep(); });
   return 0;
-}
-
-int CBezier::End() {
-  // A curve that is open when the command ends (another command starting)
-  // is finished, not lost.
-  if (!ending_) {
-    ending_ = true;
-    if (points_.entry_count() > 2 && doc_) Finish(false);
-    ending_ = false;
-  }
-  Reset();
-  preview_.Free();
-  return CCommand::End();
 }
 
 int CBezier::ShowOptionDialog() {
@@ -77,13 +65,13 @@ void CBezier::Reset() {
 }
 
 void CBezier::RebuildPreview(const std::vector<Point2d>& pending) {
-  preview_.Clear();
-  if (points_.entry_count() < 2) return;
+  if (points_.entry_count() < 2) {
+    preview_.Clear();
+    return;
+  }
   std::vector<Point2d> entries = points_.entries();
   entries.insert(entries.end(), pending.begin(), pending.end());
-  const std::vector<geometry::PrimitiveRecord> curve =
-      BezierCurveRecords(doc_, entries, points_.first_handle(), closed_ != 0, divide_);
-  preview_.Fill(curve);
+  ShowCurve(BezierCurveRecords(doc_, entries, points_.first_handle(), closed_ != 0, divide_));
 }
 
 void CBezier::BeginStep() {
@@ -99,89 +87,35 @@ void CBezier::BeginStep() {
     if (points_.entry_count() > 0) RebuildPreview(PendingBezierEntries(point_, point_));
     if (view_) view_->SetLastPoint({point_.x, point_.y, 0.0});
   }
-  if (preview_.used() > 0 && points_.entry_count() > 0) {
-    row.preview = preview_.data();
-    row.preview_count = preview_.used();
-  }
+  if (points_.entry_count() > 0) AttachPreview(&row);
   PostStep(*this, &request_, row, doc_);
 }
 
-void CBezier::UpdateRubberBand() {
-  if (!request_.rubber_records || points_.entry_count() == 0) return;
-  const Point2d cursor{request_.world.x, request_.world.y};
+void CBezier::PreviewAt(Point2d cursor) {
   RebuildPreview(step_ == 0 ? PendingBezierEntries(cursor) : PendingBezierEntries(point_, cursor));
-  request_.rubber_records = preview_.data();
-  request_.rubber_count = preview_.used();
 }
 
-void CBezier::OnPoint(command::CommandView* view) {
-  if (!view && menu_choice >= 0) {
-    const int choice = menu_choice;
-    menu_choice = -1;
-    OnMenuChoice(choice);
+void CBezier::TakeClick(command::CommandView* view, Point2d point) {
+  if (step_ == 0) {
+    if (points_.entry_count() == 0) {
+      view_ = view;
+      doc_ = view->Document();
+    }
+    point_ = point;
+    step_ = 1;
     return;
   }
-  const Point2d point{request_.world.x, request_.world.y};
-  if (view && request_.button == 1) {
-    if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
-      platform::ErrorBeep();
-      BeginStep();
-      return;
-    }
-    if (step_ == 0) {
-      if (points_.entry_count() == 0) {
-        view_ = view;
-        doc_ = view->Document();
-      }
-      point_ = point;
-      step_ = 1;
-      BeginStep();
-      return;
-    }
-    if (!points_.AddPoint(point_, point)) platform::ErrorBeep();
-    step_ = 0;
+  if (!points_.AddPoint(point_, point)) platform::ErrorBeep();
+  step_ = 0;
+}
+
+void CBezier::Close() {
+  if (points_.entry_count() <= 4) {
+    platform::ErrorBeep();
     BeginStep();
     return;
   }
-  if (view && request_.button == 2) {
-    if (step_ == 0 && points_.entry_count() == 0) {
-      if (no_dialog()) {
-        End();
-      } else {
-        RequestOptionDialog();
-      }
-      return;
-    }
-    const ListMenu menu(platform::MessageText(kMenuText));
-    menu.Show(*this, view->ClientToScreen(request_.cursor));
-    BeginStep();
-    return;
-  }
-  BeginStep();
-}
-
-void CBezier::OnMenuChoice(int choice) {
-  switch (choice) {
-    case kMenuBack:
-      BackOne();
-      return;
-    case kMenuStartOver:
-      Reset();
-      break;
-    case kMenuClose:
-      if (points_.entry_count() <= 4) {
-        platform::ErrorBeep();
-        break;
-      }
-      Finish(true);
-      return;
-    case kMenuFinish:
-      Finish(false);
-      return;
-    default:
-      break;
-  }
-  BeginStep();
+  Finish(true);
 }
 
 void CBezier::BackOne() {
@@ -190,34 +124,12 @@ void CBezier::BackOne() {
   } else {
     points_.RemoveLastPoint();
   }
-  BeginStep();
 }
 
-bool CBezier::Finish(bool close) {
-  const int entries = points_.entry_count();
-  const std::vector<geometry::PrimitiveRecord> curve =
-      entries > 2 ? BezierCurveRecords(doc_, points_.entries(), points_.first_handle(),
-                                       close || closed_ != 0, divide_)
-                  : std::vector<geometry::PrimitiveRecord>{};
-  Reset();
-  if (!curve.empty() && doc_ &&
-      !CommitCurvePolyline(*this, doc_, curve.data(), static_cast<int>(curve.size()),
-                           kMessageFull, kMessageNoReference))
-    return false;
-  if (!ending_) BeginStep();
-  return true;
-}
-
-int CBezier::OnUndo(int) {
-  if (points_.entry_count() == 0 && step_ == 0) return 0;
-  BackOne();
-  return 1;
-}
-
-int CBezier::OnRedo(int) {
-  if (step_ == 0 && points_.entry_count() == 0) return 0;
-  platform::ErrorBeep();
-  return 1;
+std::vector<geometry::PrimitiveRecord> CBezier::CurveRecords(bool close) const {
+  if (points_.entry_count() <= 2) return {};
+  return BezierCurveRecords(doc_, points_.entries(), points_.first_handle(),
+                            close || closed_ != 0, divide_);
 }
 
 }  // namespace commands::draw

@@ -1,10 +1,5 @@
 #include "commands/draw/bezier_dialog.h"
 
-#include "commands/draw/curve_drawing.h"
-#include "platform/numbers.h"
-#include "platform/user_services.h"
-#include "ui/spin.h"
-
 namespace commands::draw {
 
 const ui::DialogTemplate& CBezierDlg::Template() {
@@ -25,35 +20,6 @@ const ui::DialogTemplate& CBezierDlg::Template() {
   return kTemplate;
 }
 
-CBezierDlg::CBezierDlg() : ui::CCommandDialog(Template()) { place_at_cursor = 0; }
-
-void CBezierDlg::OnInitDialog() {
-  ui::SpinEditState& n = Spin(kDivide);
-  n.SetValueType(ui::kSpinInteger);
-  n.int_step = divide_step;
-  n.SetRange(0, kMaxCurveDivision);
-  UpdateData(false);
-}
-
-bool CBezierDlg::ExchangeData(bool save) {
-  if (!save) {
-    SetText(kDivide, platform::FormatC("%d", divide));
-  } else {
-    DivisionCountReads(Text(kDivide), &divide);
-  }
-  ExchangeCheck(save, kClosed, &closed);
-  return true;
-}
-
-void CBezierDlg::OnOK() {
-  if (!DivisionCountReads(Text(kDivide))) {
-    // The field keeps its text, selected, so that it can be typed over.
-    RequestFocus(kDivide);
-    platform::ErrorBeep();
-    return;
-  }
-  divide_step = Spin(kDivide).int_step;
-  ui::CCommandDialog::OnOK();
-}
+CBezierDlg::CBezierDlg() : CCurveDlg(Template(), kDivide, kClosed) {}
 
 }  // namespace commands::draw

@@ -2,24 +2,17 @@
 // the curve is closed.
 #pragma once
 
-#include "ui/command_dialog.h"
+#include "commands/draw/curve_dialog.h"
 
 namespace commands::draw {
 
-class CBezierDlg : public ui::CCommandDialog {
+class CBezierDlg : public CCurveDlg {
  public:
   static constexpr int kTemplateId = 175;
   static constexpr int kDivide = 1022, kDivideSpin = 1023, kClosed = 1024;
   static const ui::DialogTemplate& Template();
 
   CBezierDlg();
-
-  int divide = 0, closed = 0, divide_step = 1;
-
- protected:
-  void OnInitDialog() override;
-  bool ExchangeData(bool save) override;
-  void OnOK() override;
 };
 
 }  // namespace commands::draw

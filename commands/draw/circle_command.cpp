@@ -21,7 +21,6 @@ using command::Point2d;
 
 constexpr double kChordTolerance = 1e-6;
 
-bool Same(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
 Point2d Mid(Point2d a, Point2d b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
 void Refuse(int message, bool beep) {
@@ -362,7 +361,7 @@ bool CCircle::TakeFirstTwoPoints(Point2d p, command::CommandView* view) {
     step_ = 1;
     return false;
   }
-  if (Same(p, first_)) {
+  if (SamePoint(p, first_)) {
     Refuse(kMessageSamePoints, true);
     return false;
   }
@@ -397,7 +396,7 @@ void CCircle::OnLeftClick(command::CommandView* view) {
         centre_ = p;
         rebind();
         step_ = 1;
-      } else if (Same(p, centre_)) {
+      } else if (SamePoint(p, centre_)) {
         Refuse(kMessageCentrePoint, true);
       } else {
         working_radius_ = PointDistance(centre_, p);
@@ -413,7 +412,7 @@ void CCircle::OnLeftClick(command::CommandView* view) {
       {
         bool ok = false;
         if (CtrlHeld(request_)) {
-          ok = !Same(p, first_) && !Same(p, second_);
+          ok = !SamePoint(p, first_) && !SamePoint(p, second_);
           centre_ = Mid(first_, second_);
           working_radius_ = PointDistance(first_, second_) / 2;
         } else {
@@ -622,7 +621,7 @@ void CCircle::UpdateRubberBand() {
       Point2d centre;
       double r = 0, start = 0, end = 0;
       if (CtrlHeld(request_)) {
-        if (!Same(c, first_) && !Same(c, second_)) {
+        if (!SamePoint(c, first_) && !SamePoint(c, second_)) {
           centre = Mid(first_, second_);
           r = PointDistance(first_, second_) / 2;
         }

@@ -13,6 +13,8 @@
 #include "commands/draw/line_command.h"
 #include "commands/draw/point_command.h"
 #include "commands/draw/polygon_command.h"
+#include "commands/draw/polygonal_arc_command.h"
+#include "commands/draw/polygonal_circle_command.h"
 #include "commands/draw/polyline_command.h"
 #include "commands/draw/spline_command.h"
 #include "commands/draw/tancircle_command.h"
@@ -43,6 +45,8 @@ void RegisterDrawCommands() {
   Register<CHadan>("BREAKL");
   Register<CBezier>("BEZIER");
   Register<CSpline>("SPLINE");
+  Register<CPArc>("ARCP");
+  Register<CPCircle>("CIRCLEP");
 }
 
 }  // namespace commands::draw

@@ -239,6 +239,49 @@ bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, i
   return true;
 }
 
+bool StoreSideChain(command::CCommand& command, document::COrvaneDoc* doc,
+                    const std::vector<command::Point2d>& vertices, bool polyline, bool closed,
+                    int full_message) {
+  const int n = static_cast<int>(vertices.size()) - 1;
+  if (n <= 0) return true;
+  // A polyline head counts its records in 16 bits: more sides go as lines.
+  const bool as_polyline = polyline && n + 1 <= 0xFFFF;
+  std::vector<geometry::PrimitiveRecord> run;
+  run.reserve(static_cast<std::size_t>(n) + 2);
+  if (as_polyline) {
+    namespace f = geometry::fields::polyline;
+    geometry::PrimitiveRecord head;
+    head.Clear();
+    if (doc) doc->GetCurrentAttributes(&head);
+    head.set_type(geometry::OBJ_POLYLINE);
+    head.set_nrec(static_cast<std::uint16_t>(n + 1));
+    Set(&head, f::polyflag, closed ? f::kClosed : 0);
+    Set(&head, f::fillcolor, 0);
+    if (closed && doc) {
+      const auto& current = doc->current_attributes();
+      Set(&head, f::fillcolor, current.fillcolor);
+      if (current.fillcolor == 253) Set(&head, f::fillrgb, current.fillrgb);
+    }
+    run.push_back(head);
+  }
+  for (int k = 0; k < n; ++k)
+    run.push_back(CurrentLineRecord(doc, vertices[k], vertices[k + 1], as_polyline ? 8 : 0));
+  run.push_back(geometry::EndMarkerRecord());
+  // The records carry the current attributes already, and an open head
+  // keeps its fill off.
+  if (!CommitRunWhole(doc, run.data(), static_cast<int>(run.size()) - 1, full_message, false)) {
+    platform::ShowMessage(full_message, platform::kMbOk);
+    command.End();
+    return false;
+  }
+  return true;
+}
+
+void RefuseWithMessage(int message) {
+  platform::ErrorBeep();
+  platform::ShowMessage(message, platform::kMbOk);
+}
+
 // ----- Previews
 
 geometry::PrimitiveRecord LineRecord(command::Point2d a, command::Point2d b, std::uint8_t flag) {

@@ -93,6 +93,10 @@ using command::PromptText;
 void PostStep(command::CCommand& command, command::InputRequest* request, const StepRow& row,
               document::COrvaneDoc* doc);
 
+// A refused answer: the error beep and message `message` with OK; the
+// command goes on.
+void RefuseWithMessage(int message);
+
 // ----- Storing a figure
 // Makes the primitive at `index` (already added) the new undo step: drawn in
 // every view, marked created, the document modified. A negative index means
@@ -136,6 +140,16 @@ bool MakeRoomForRun(document::COrvaneDoc* doc, int count);
 // in the same undo step, once the room is there.
 bool CommitRunWhole(document::COrvaneDoc* doc, geometry::PrimitiveRecord* run, int count,
                     int full_message, bool apply_current = true, int replaced = -1);
+
+// Adds the chain of sides through `vertices` (n + 1 points for n sides)
+// with the current attributes as one undo step, whole or not at all: n
+// lines, or with `polyline` one polyline of n members (closed and taking
+// the current fill with `closed`, else open and unfilled; a chain of more
+// members than a head can count goes as lines). When the drawing cannot
+// take it, message `full_message` is shown and the command ends; false.
+bool StoreSideChain(command::CCommand& command, document::COrvaneDoc* doc,
+                    const std::vector<command::Point2d>& vertices, bool polyline, bool closed,
+                    int full_message);
 
 // ----- Records
 // A line record from a to b with the flag (members of a polyline carry 8)

@@ -5,6 +5,7 @@
 
 #include "app/orvane_app.h"
 #include "command/command_view.h"
+#include "commands/draw/tangent_geometry.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
@@ -23,13 +24,6 @@ Point2d Turn(Point2d v, double degrees) {
   if (degrees == 0) return v;
   const double c = std::cos(degrees * kDegree), s = std::sin(degrees * kDegree);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-bool Same(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
-
-void Refuse(int message) {
-  platform::ErrorBeep();
-  platform::ShowMessage(message, platform::kMbOk);
 }
 
 // The quarter (0..3) of an angle difference brought into 0..360.
@@ -446,8 +440,8 @@ void CEllipse::OnLeftClick(command::CommandView* view, bool ctrl) {
         rebind();
         state_ = 1;
       } else if (state_ == 1) {
-        if (Same(p, centre_)) {
-          Refuse(kMessageCentrePoint);
+        if (SamePoint(p, centre_)) {
+          RefuseWithMessage(kMessageCentrePoint);
           return;
         }
         second_ = p;
@@ -456,8 +450,8 @@ void CEllipse::OnLeftClick(command::CommandView* view, bool ctrl) {
         rotation_ = geometry::CalcAngleDeg(p.x - centre_.x, p.y - centre_.y);
         state_ = 2;
       } else {
-        if (Same(p, centre_) || Same(p, second_)) {
-          Refuse(kMessageCentreOrRadius);
+        if (SamePoint(p, centre_) || SamePoint(p, second_)) {
+          RefuseWithMessage(kMessageCentreOrRadius);
           return;
         }
         b_ = std::hypot(p.x - centre_.x, p.y - centre_.y);
@@ -470,8 +464,8 @@ void CEllipse::OnLeftClick(command::CommandView* view, bool ctrl) {
         rebind();
         state_ = 1;
       } else if (state_ == 1) {
-        if (Same(p, first_)) {
-          Refuse(kMessageSamePoints);
+        if (SamePoint(p, first_)) {
+          RefuseWithMessage(kMessageSamePoints);
           return;
         }
         second_ = p;
@@ -484,7 +478,7 @@ void CEllipse::OnLeftClick(command::CommandView* view, bool ctrl) {
         third_ = p;
         double b = 0;
         if (!CalcThirdPointRadius(first_.x, first_.y, second_.x, second_.y, p.x, p.y, &b)) {
-          Refuse(kMessageNoEllipse);
+          RefuseWithMessage(kMessageNoEllipse);
           return;
         }
         b_ = b;

@@ -266,6 +266,11 @@ void AddGroupRow(std::vector<ui::ControlDecl>* controls, const GroupRowIds& ids)
   controls->push_back({ControlKind::CheckBox, ids.cont, "連続(&R)", "", kRow});
 }
 
+void TickGroupOnEdit(ui::DialogModel& dialog, const GroupRowIds& ids, int id) {
+  if ((id == ids.number || (id == ids.cont && dialog.Checked(ids.cont))) && EditCheckOn())
+    dialog.SetChecked(ids.check, true);
+}
+
 void TakeFreeGroup(ui::DialogModel& dialog, const document::COrvaneDoc* doc,
                    const GroupRowIds& ids, bool tick) {
   if (!doc) return;

@@ -108,7 +108,8 @@ void CloseToMeasure(ui::DialogModel& dialog, Pick* pick, Pick what);
 
 // ----- Building the option dialogs
 // Value-template kinds of the spin fields.
-inline constexpr int kLengthTemplates = 1, kAngleTemplates = 2;
+inline constexpr int kLengthTemplates = 1, kAngleTemplates = 2, kRateTemplates = 4,
+                     kCountTemplates = 5;
 
 // A real spin field: its spin step and the kind of value templates it offers.
 struct RealField {
@@ -136,6 +137,9 @@ struct GroupRowIds {
   int check, number, free, pick, cont;
 };
 void AddGroupRow(std::vector<ui::ControlDecl>* controls, const GroupRowIds& ids);
+// Typing the group number, or ticking "連続(&R)", ticks the group switch
+// while General "bEditCheck" is on (`id` is the control that changed).
+void TickGroupOnEdit(ui::DialogModel& dialog, const GroupRowIds& ids, int id);
 // "*": the number becomes the first group number at or above the typed one
 // (a text that does not read counts as 0) that no live primitive of `doc`
 // uses, as if typed; with `tick` and General "bEditCheck" the group switch

@@ -180,38 +180,9 @@ bool CRPolygon::MakePolygon() {
     return true;
   }
   const std::vector<Point2d> v = PolygonVertices(Sizing(), centre_, g);
-  const int n = static_cast<int>(v.size()) - 1;
   GroupScope group(doc_, group_on_ != 0, &group_no_, group_cont_ != 0);
-  std::vector<PrimitiveRecord> run;
-  run.reserve(n + 2);
-  if (polyline_) {
-    namespace f = geometry::fields::polyline;
-    PrimitiveRecord head;
-    head.Clear();
-    if (doc_) doc_->GetCurrentAttributes(&head);
-    head.set_type(geometry::OBJ_POLYLINE);
-    head.set_nrec(static_cast<std::uint16_t>(n + 1 > 0xFFFF ? 0xFFFF : n + 1));
-    Set(&head, f::polyflag, f::kClosed);
-    if (doc_) {
-      const auto& current = doc_->current_attributes();
-      Set(&head, f::fillcolor, current.fillcolor);
-      if (current.fillcolor == 253) Set(&head, f::fillrgb, current.fillrgb);
-    }
-    run.push_back(head);
-  }
-  for (int k = 0; k < n; ++k)
-    run.push_back(CurrentLineRecord(doc_, v[k], v[k + 1], polyline_ ? 8 : 0));
-  run.push_back(geometry::EndMarkerRecord());
-  // A polyline head counts its records in 16 bits: more sides go as lines.
-  if (polyline_ && n + 1 > 0xFFFF) {
-    run.erase(run.begin());
-    for (PrimitiveRecord& r : run)
-      if (r.type() == geometry::OBJ_LINE) r.set_flag(0);
-  }
-  if (!CommitRunWhole(doc_, run.data(), static_cast<int>(run.size()) - 1, kMessageFull)) {
-    platform::ShowMessage(kMessageFull, platform::kMbOk);
+  if (!StoreSideChain(*this, doc_, v, polyline_ != 0, true, kMessageFull)) {
     step_ = 0;
-    End();
     return false;
   }
   return true;

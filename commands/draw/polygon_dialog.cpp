@@ -117,8 +117,7 @@ bool CRPolygonDlg::ExchangeData(bool save) {
 }
 
 void CRPolygonDlg::OnControlChanged(int id) {
-  if ((id == kGroupNo || (id == kGroupCont && Checked(kGroupCont))) && EditCheckOn())
-    SetChecked(kGroupCheck, true);
+  TickGroupOnEdit(*this, kGroupRow, id);
 }
 
 void CRPolygonDlg::OnCommand(int id) {

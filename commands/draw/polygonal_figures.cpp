@@ -15,8 +15,6 @@ double AngleFrom(Point2d centre, Point2d p) { return CalcAngleDeg(p.x - centre.x
 
 bool Finite(Point2d p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-bool Same(Point2d p, Point2d q) { return p.x == q.x && p.y == q.y; }
-
 // Sides of a full turn at `side_angle` each; counted in double so that a
 // tiny angle cannot overflow before it is refused.
 SideCount FullTurnAt(double side_angle) {
@@ -108,6 +106,15 @@ Point2d CrossingOfLines(Point2d p1, Point2d p2, Point2d p3, Point2d p4) {
   return crossing;
 }
 
+std::vector<Point2d> ChainVertices(const std::vector<Segment2d>& sides) {
+  std::vector<Point2d> vertices;
+  if (sides.empty()) return vertices;
+  vertices.reserve(sides.size() + 1);
+  vertices.push_back(sides.front().start);
+  for (const Segment2d& s : sides) vertices.push_back(s.end);
+  return vertices;
+}
+
 ArcDirectionTracker ArcDirectionTracker::Begin(Point2d centre, Point2d start_point) {
   ArcDirectionTracker tracker;
   double angle = AngleFrom(centre, start_point) - 45;
@@ -137,7 +144,7 @@ PolygonalArc BuildPolygonalArc(const PolygonalArcInput& input, const PolygonalPl
   if (!Finite(input.first) || !Finite(input.second) || !Finite(input.third)) return arc;
   Point2d end_point;  // the point that gives the end direction
   if (input.type == kArcThreePoints) {
-    if (Same(input.first, input.second) || OnOneLine(input.first, input.second, input.third))
+    if (SamePoint(input.first, input.second) || OnOneLine(input.first, input.second, input.third))
       return arc;
     double a1 = 0, a2 = 0;
     if (!geometry::CalcArcFrom3Points(input.first.x, input.first.y, input.second.x,
@@ -151,7 +158,7 @@ PolygonalArc BuildPolygonalArc(const PolygonalArcInput& input, const PolygonalPl
     end_point = input.second;
   } else {
     arc.centre = input.first;
-    if (Same(input.third, arc.centre) || Same(input.second, arc.centre)) return arc;
+    if (SamePoint(input.third, arc.centre) || SamePoint(input.second, arc.centre)) return arc;
     arc.start = AngleFrom(arc.centre, input.second);
     if (geometry::AnglesEqual(arc.start, AngleFrom(arc.centre, input.third))) return arc;
     arc.radius = input.type == kArcFixedRadius ? input.fixed_radius
@@ -206,7 +213,7 @@ PolygonalArc BuildPolygonalArc(const PolygonalArcInput& input, const PolygonalPl
     } else {
       last = geometry::AnglesEqual(arc.end, aw) != 0;
     }
-    if (Same(v, w)) break;
+    if (SamePoint(v, w)) break;
     if (last && i == 0 && input.type == kArcThreePoints) {
       arc.segments.clear();
       return arc;
@@ -247,12 +254,12 @@ bool PolygonalCircleOfPoints(int type, Point2d first, Point2d second, Point2d th
                              Point2d* centre, double* radius) {
   if (!Finite(first) || !Finite(second)) return false;
   if (type == 1) {
-    if (Same(first, second)) return false;
+    if (SamePoint(first, second)) return false;
     *centre = first;
     *radius = PointDistance(first, second);
     return true;
   }
-  if (!Finite(third) || Same(first, second) || OnOneLine(first, second, third)) return false;
+  if (!Finite(third) || SamePoint(first, second) || OnOneLine(first, second, third)) return false;
   double a1 = 0, a2 = 0;
   return geometry::CalcArcFrom3Points(first.x, first.y, second.x, second.y, third.x, third.y,
                                       &centre->x, &centre->y, radius, &a1, &a2) != 0;

@@ -56,6 +56,10 @@ Point2d PolarPoint(Point2d centre, double radius, double angle);
 // parallel.
 Point2d CrossingOfLines(Point2d p1, Point2d p2, Point2d p3, Point2d p4);
 
+// The vertices of a chain of sides, each side starting where the one
+// before ends: the first side's start, then every side's end.
+std::vector<Point2d> ChainVertices(const std::vector<Segment2d>& sides);
+
 // ----- Polygonal arcs
 // The arc types: centre with a fixed radius, centre and start point, or
 // start point, end point and a point on the arc.

@@ -1,8 +1,6 @@
 #include "commands/draw/spline_command.h"
 
-#include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "app/orvane_app.h"
 #include "command/command_view.h"
@@ -11,12 +9,14 @@
 #include "commands/draw/option_dialog.h"
 #include "commands/draw/spline_dialog.h"
 #include "document/orvane_doc.h"
-#include "platform/messages.h"
 #include "platform/user_services.h"
 
 namespace commands::draw {
 
-CSpline::CSpline() : dialog_(std::make_unique<CSplineDlg>()), divide_(DefaultCurveDivision()) {}
+CSpline::CSpline()
+    : CCurveCommand({kMenuText, kMessageFull, kMessageNoReference}),
+      dialog_(std::make_unique<CSplineDlg>()),
+      divide_(DefaultCurveDivision()) {}
 CSpline::~CSpline() = default;
 
 std::vector<SettingBinding> CSpline::Settings() {
@@ -41,17 +41,6 @@ int CSpline::Start(command::CommandView* view, document::COrvaneDoc* document, i
   Reset();
   DialogOrBegin(*this, [this] { BeginStep(); });
   return 0;
-}
-
-int CSpline::End() {
-  if (!ending_) {
-    ending_ = true;
-    if (!points_.empty() && doc_) Finish();
-    ending_ = false;
-  }
-  Reset();
-  preview_.Free();
-  return CCommand::End();
 }
 
 int CSpline::ShowOptionDialog() {
@@ -97,11 +86,8 @@ SplineShape CSpline::Shape() const {
   return shape;
 }
 
-void CSpline::RebuildPreview(Point2d cursor) {
-  preview_.Clear();
-  const std::vector<geometry::PrimitiveRecord> curve =
-      SplineCurveRecords(doc_, points_, Shape(), cursor);
-  preview_.Fill(curve);
+void CSpline::PreviewAt(Point2d cursor) {
+  ShowCurve(SplineCurveRecords(doc_, points_, Shape(), cursor));
 }
 
 void CSpline::BeginStep() {
@@ -119,122 +105,45 @@ void CSpline::BeginStep() {
     } else {
       row.shape = command::kShapeLine2D;
     }
-    RebuildPreview(last);
-    if (preview_.used() > 0) {
-      row.preview = preview_.data();
-      row.preview_count = preview_.used();
-    }
+    PreviewAt(last);
+    AttachPreview(&row);
     if (view_) view_->SetLastPoint({last.x, last.y, 0.0});
   }
   PostStep(*this, &request_, row, doc_);
 }
 
-void CSpline::UpdateRubberBand() {
-  if (!request_.rubber_records || points_.empty()) return;
-  RebuildPreview({request_.world.x, request_.world.y});
-  request_.rubber_records = preview_.data();
-  request_.rubber_count = preview_.used();
+void CSpline::TakeClick(command::CommandView* view, Point2d point) {
+  if (step_ == 0) {
+    view_ = view;
+    doc_ = view->Document();
+    step_ = 1;
+  }
+  points_.push_back(point);
 }
 
-void CSpline::OnPoint(command::CommandView* view) {
-  if (!view && menu_choice >= 0) {
-    const int choice = menu_choice;
-    menu_choice = -1;
-    OnMenuChoice(choice);
-    return;
-  }
-  const Point2d point{request_.world.x, request_.world.y};
-  if (view && request_.button == 1) {
-    if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
-      platform::ErrorBeep();
-      BeginStep();
-      return;
-    }
-    if (step_ == 0) {
-      view_ = view;
-      doc_ = view->Document();
-      step_ = 1;
-    }
-    points_.push_back(point);
+void CSpline::Close() {
+  if (points_.size() < 2) {
+    platform::ErrorBeep();
     BeginStep();
     return;
   }
-  if (view && request_.button == 2) {
-    if (step_ == 0) {
-      if (no_dialog()) {
-        End();
-      } else {
-        RequestOptionDialog();
-      }
-      return;
-    }
-    const ListMenu menu(platform::MessageText(kMenuText));
-    menu.Show(*this, view->ClientToScreen(request_.cursor));
-    BeginStep();
-    return;
+  if (!closed_now_) {
+    closed_now_ = true;
+    // A spline ending on its first point needs no closing line.
+    const Point2d first = points_.front(), last = points_.back();
+    closing_line_ = first.x != last.x || first.y != last.y;
   }
-  BeginStep();
-}
-
-void CSpline::OnMenuChoice(int choice) {
-  switch (choice) {
-    case kMenuBack:
-      BackOne();
-      return;
-    case kMenuStartOver:
-      Reset();
-      break;
-    case kMenuClose:
-      if (points_.size() < 2) {
-        platform::ErrorBeep();
-        break;
-      }
-      if (!closed_now_) {
-        closed_now_ = true;
-        // A spline ending on its first point needs no closing line.
-        const Point2d first = points_.front(), last = points_.back();
-        closing_line_ = first.x != last.x || first.y != last.y;
-      }
-      Finish();
-      return;
-    case kMenuFinish:
-      Finish();
-      return;
-    default:
-      break;
-  }
-  BeginStep();
+  Finish(false);
 }
 
 void CSpline::BackOne() {
   if (!points_.empty()) points_.pop_back();
   if (points_.empty()) step_ = 0;
-  BeginStep();
 }
 
-bool CSpline::Finish() {
-  const std::vector<geometry::PrimitiveRecord> curve =
-      points_.size() >= 3 ? SplineCurveRecords(doc_, points_, Shape())
-                          : std::vector<geometry::PrimitiveRecord>{};
-  Reset();
-  if (!curve.empty() && doc_ &&
-      !CommitCurvePolyline(*this, doc_, curve.data(), static_cast<int>(curve.size()),
-                           kMessageFull, kMessageNoReference))
-    return false;
-  if (!ending_) BeginStep();
-  return true;
-}
-
-int CSpline::OnUndo(int) {
-  if (step_ == 0) return 0;
-  BackOne();
-  return 1;
-}
-
-int CSpline::OnRedo(int) {
-  if (step_ == 0) return 0;
-  platform::ErrorBeep();
-  return 1;
+std::vector<geometry::PrimitiveRecord> CSpline::CurveRecords(bool) const {
+  if (points_.size() < 3) return {};
+  return SplineCurveRecords(doc_, points_, Shape());
 }
 
 }  // namespace commands::draw

@@ -1,10 +1,5 @@
 #include "commands/draw/spline_dialog.h"
 
-#include "commands/draw/curve_drawing.h"
-#include "platform/numbers.h"
-#include "platform/user_services.h"
-#include "ui/spin.h"
-
 namespace commands::draw {
 
 const ui::DialogTemplate& CSplineDlg::Template() {
@@ -30,42 +25,22 @@ const ui::DialogTemplate& CSplineDlg::Template() {
   return kTemplate;
 }
 
-CSplineDlg::CSplineDlg() : ui::CCommandDialog(Template()) { place_at_cursor = 0; }
+CSplineDlg::CSplineDlg() : CCurveDlg(Template(), kDivide, kClosed) {}
 
-void CSplineDlg::OnInitDialog() {
-  ui::SpinEditState& n = Spin(kDivide);
-  n.SetValueType(ui::kSpinInteger);
-  n.int_step = divide_step;
-  n.SetRange(0, kMaxCurveDivision);
+void CSplineDlg::InitMore() {
   // The pass-point switch is kept for the layout only; it does nothing.
   SetVisible(kPassPoints, false);
-  UpdateData(false);
 }
 
-bool CSplineDlg::ExchangeData(bool save) {
+void CSplineDlg::ExchangeMore(bool save) {
   if (!save) {
     SetChecked(kQuadratic, type == 0);
     SetChecked(kCubic, type == 1);
-    SetText(kDivide, platform::FormatC("%d", divide));
   } else {
     if (Checked(kQuadratic)) type = 0;
     if (Checked(kCubic)) type = 1;
-    DivisionCountReads(Text(kDivide), &divide);
   }
-  ExchangeCheck(save, kClosed, &closed);
   ExchangeCheck(save, kPassPoints, &pass_points);
-  return true;
-}
-
-void CSplineDlg::OnOK() {
-  if (!DivisionCountReads(Text(kDivide))) {
-    // The field keeps its text, selected, so that it can be typed over.
-    RequestFocus(kDivide);
-    platform::ErrorBeep();
-    return;
-  }
-  divide_step = Spin(kDivide).int_step;
-  ui::CCommandDialog::OnOK();
 }
 
 }  // namespace commands::draw

@@ -2,11 +2,11 @@
 // each span and whether the spline is closed.
 #pragma once
 
-#include "ui/command_dialog.h"
+#include "commands/draw/curve_dialog.h"
 
 namespace commands::draw {
 
-class CSplineDlg : public ui::CCommandDialog {
+class CSplineDlg : public CCurveDlg {
  public:
   static constexpr int kTemplateId = 173;
   static constexpr int kQuadratic = 1019, kCubic = 1020, kDivide = 1018, kDivideSpin = 1021,
@@ -15,12 +15,11 @@ class CSplineDlg : public ui::CCommandDialog {
 
   CSplineDlg();
 
-  int type = -1, divide = 0, closed = 0, pass_points = 0, divide_step = 1;
+  int type = -1, pass_points = 0;
 
  protected:
-  void OnInitDialog() override;
-  bool ExchangeData(bool save) override;
-  void OnOK() override;
+  void InitMore() override;
+  void ExchangeMore(bool save) override;
 };
 
 }  // namespace commands::draw

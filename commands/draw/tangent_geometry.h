@@ -27,6 +27,9 @@ Line2d LineOfRecord(const geometry::PrimitiveRecord* head);
 double PointDistance(double x1, double y1, double x2, double y2);
 inline double PointDistance(Point2d p, Point2d q) { return PointDistance(p.x, p.y, q.x, q.y); }
 
+// Both coordinates equal.
+inline bool SamePoint(Point2d p, Point2d q) { return p.x == q.x && p.y == q.y; }
+
 // A when B is farther from the reference than A, otherwise B (a tie gives B).
 Point2d NearerOfTwoPoints(Point2d reference, Point2d a, Point2d b);
 

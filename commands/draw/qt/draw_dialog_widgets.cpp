@@ -4,6 +4,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QWidget>
 
@@ -12,6 +13,7 @@
 #include "commands/draw/break_line_dialog.h"
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/ellipse_dialogs.h"
+#include "commands/draw/polygonal_dialogs.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/picture_button_widget.h"
 #include "ui/qt/qt_canvas.h"
@@ -128,6 +130,26 @@ class FigureButton : public ui::CanvasButton {
   bool fits_window_;
 };
 
+// The etched line above the detail part of an option dialog: the window
+// fits its controls again when the part is hidden or shown.
+class DetailSeparator : public QFrame {
+ public:
+  explicit DetailSeparator(QWidget* parent) : QFrame(parent) {
+    setFrameShape(QFrame::HLine);
+    setFrameShadow(QFrame::Sunken);
+  }
+
+ protected:
+  void hideEvent(QHideEvent* event) override {
+    QFrame::hideEvent(event);
+    if (isHidden()) FitWindowLater(this);
+  }
+  void showEvent(QShowEvent* event) override {
+    QFrame::showEvent(event);
+    if (window()->isVisible()) FitWindowLater(this);
+  }
+};
+
 template <typename Dialog>
 QWidget* MakeFigureControl(const ui::ControlDecl& control, ui::DialogModel& model,
                            QWidget* parent) {
@@ -157,6 +179,12 @@ void InstallDrawDialogWidgets() {
   ui::DialogWidget::SetPictureFactory(CBoxTwoPointDlg::kTemplateId,
                                       MakeFigureControl<CBoxTwoPointDlg>);
   ui::DialogWidget::SetPictureFactory(CHadanDlg::kTemplateId, MakeFigureControl<CHadanDlg>);
+  ui::DialogWidget::SetPictureFactory(
+      CPCircleOptionDlg::kTemplateId,
+      [](const ui::ControlDecl& control, ui::DialogModel&, QWidget* parent) -> QWidget* {
+        if (control.id != CPCircleOptionDlg::kSeparator) return nullptr;
+        return new DetailSeparator(parent);
+      });
 }
 
 }  // namespace commands::draw
