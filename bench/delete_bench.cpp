@@ -30,52 +30,54 @@ double ReadPassSeconds(const document::COrvaneDoc& doc) {
   return bench::SecondsSince(start);
 }
 
+constexpr int kSelectedLines = 100000;
+
+// A new drawing of kSelectedLines lines, all selected.
+void AddSelectedLines(document::COrvaneDoc* doc) {
+  doc->InitDrawingData(document::kInitialRecordCapacity);
+  for (int i = 0; i < kSelectedLines; ++i) {
+    const int index = doc->AddLine(i, 0, i, 1, 0, 0);
+    doc->SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
+  }
+  doc->CountSelected();
+}
+
+// Deletes the selection as the delete command does, timed against one
+// reading pass; `ratio` receives the deletion's time per reading pass.
+void TimeSelectionDeletion(benchmark::State& state, document::COrvaneDoc* doc, double* ratio) {
+  const double read = ReadPassSeconds(*doc);
+  const auto start = std::chrono::steady_clock::now();
+  commands::edit::CDelete command;
+  command.EraseAndDeleteSelection(doc);
+  const double run = bench::SecondsSince(start);
+  if (doc->selected_count() != 0) state.SkipWithError("selection left");
+  *ratio = run / read;
+  state.SetIterationTime(run);
+}
+
 void BM_DeleteSelectionAgainstReadPass(benchmark::State& state) {
-  constexpr int kLines = 100000;
   double ratio = 0;
   for (auto _ : state) {
     document::COrvaneDoc doc;
-    doc.InitDrawingData(document::kInitialRecordCapacity);
-    for (int i = 0; i < kLines; ++i) {
-      const int index = doc.AddLine(i, 0, i, 1, 0, 0);
-      doc.SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
-    }
-    doc.CountSelected();
-    const double read = ReadPassSeconds(doc);
-    const auto start = std::chrono::steady_clock::now();
-    commands::edit::CDelete command;
-    command.EraseAndDeleteSelection(&doc);
-    const double run = bench::SecondsSince(start);
-    if (doc.selected_count() != 0) state.SkipWithError("selection left");
-    ratio = run / read;
-    state.SetIterationTime(run);
+    AddSelectedLines(&doc);
+    TimeSelectionDeletion(state, &doc, &ratio);
   }
   state.counters["per_read_pass"] = ratio;
 }
 BENCHMARK(BM_DeleteSelectionAgainstReadPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DeleteSelectionAgainAfterUndo(benchmark::State& state) {
-  constexpr int kLines = 100000;
   double ratio = 0;
   for (auto _ : state) {
     document::COrvaneDoc doc;
-    doc.InitDrawingData(document::kInitialRecordCapacity);
-    for (int i = 0; i < kLines; ++i) doc.AddLine(i, 0, i, 1, 0, 0);
-    doc.SelectAll(1, 0, 1);
+    AddSelectedLines(&doc);
     commands::edit::CDelete first;
     first.EraseAndDeleteSelection(&doc);
     doc.OnEditUndo();
     doc.Compact();  // as every command's start does
     doc.SelectAll(1, 0, 1);
-    if (doc.selected_count() != kLines) state.SkipWithError("undo lost lines");
-    const double read = ReadPassSeconds(doc);
-    const auto start = std::chrono::steady_clock::now();
-    commands::edit::CDelete command;
-    command.EraseAndDeleteSelection(&doc);
-    const double run = bench::SecondsSince(start);
-    if (doc.selected_count() != 0) state.SkipWithError("selection left");
-    ratio = run / read;
-    state.SetIterationTime(run);
+    if (doc.selected_count() != kSelectedLines) state.SkipWithError("undo lost lines");
+    TimeSelectionDeletion(state, &doc, &ratio);
   }
   state.counters["per_read_pass"] = ratio;
 }
