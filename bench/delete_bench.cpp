@@ -3,6 +3,11 @@
 // one undo step, and a rectangle clip (deleting the inside) over a million
 // lines, a tenth of which cross the rectangle and are cut. Target: each at
 // most 5 times the reading pass.
+//
+// The first deletion in a new drawing grows the undo buffer into memory the
+// process has never touched, and mapping those pages is most of its time.
+// The same deletion once more after Undo (the buffer keeps its room) shows
+// the cost of the deletion's own passes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,29 +30,58 @@ double ReadPassSeconds(const document::COrvaneDoc& doc) {
   return bench::SecondsSince(start);
 }
 
+constexpr int kSelectedLines = 100000;
+
+// A new drawing of kSelectedLines lines, all selected.
+void AddSelectedLines(document::COrvaneDoc* doc) {
+  doc->InitDrawingData(document::kInitialRecordCapacity);
+  for (int i = 0; i < kSelectedLines; ++i) {
+    const int index = doc->AddLine(i, 0, i, 1, 0, 0);
+    doc->SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
+  }
+  doc->CountSelected();
+}
+
+// Deletes the selection as the delete command does, timed against one
+// reading pass; `ratio` receives the deletion's time per reading pass.
+void TimeSelectionDeletion(benchmark::State& state, document::COrvaneDoc* doc, double* ratio) {
+  const double read = ReadPassSeconds(*doc);
+  const auto start = std::chrono::steady_clock::now();
+  commands::edit::CDelete command;
+  command.EraseAndDeleteSelection(doc);
+  const double run = bench::SecondsSince(start);
+  if (doc->selected_count() != 0) state.SkipWithError("selection left");
+  *ratio = run / read;
+  state.SetIterationTime(run);
+}
+
 void BM_DeleteSelectionAgainstReadPass(benchmark::State& state) {
-  constexpr int kLines = 100000;
   double ratio = 0;
   for (auto _ : state) {
     document::COrvaneDoc doc;
-    doc.InitDrawingData(document::kInitialRecordCapacity);
-    for (int i = 0; i < kLines; ++i) {
-      const int index = doc.AddLine(i, 0, i, 1, 0, 0);
-      doc.SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
-    }
-    doc.CountSelected();
-    const double read = ReadPassSeconds(doc);
-    const auto start = std::chrono::steady_clock::now();
-    commands::edit::CDelete command;
-    command.EraseAndDeleteSelection(&doc);
-    const double run = bench::SecondsSince(start);
-    if (doc.selected_count() != 0) state.SkipWithError("selection left");
-    ratio = run / read;
-    state.SetIterationTime(run);
+    AddSelectedLines(&doc);
+    TimeSelectionDeletion(state, &doc, &ratio);
   }
   state.counters["per_read_pass"] = ratio;
 }
 BENCHMARK(BM_DeleteSelectionAgainstReadPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DeleteSelectionAgainAfterUndo(benchmark::State& state) {
+  double ratio = 0;
+  for (auto _ : state) {
+    document::COrvaneDoc doc;
+    AddSelectedLines(&doc);
+    commands::edit::CDelete first;
+    first.EraseAndDeleteSelection(&doc);
+    doc.OnEditUndo();
+    doc.Compact();  // as every command's start does
+    doc.SelectAll(1, 0, 1);
+    if (doc.selected_count() != kSelectedLines) state.SkipWithError("undo lost lines");
+    TimeSelectionDeletion(state, &doc, &ratio);
+  }
+  state.counters["per_read_pass"] = ratio;
+}
+BENCHMARK(BM_DeleteSelectionAgainAfterUndo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RectangleClipAgainstReadPass(benchmark::State& state) {
   constexpr int kLines = 1000000;

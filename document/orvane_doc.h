@@ -335,7 +335,9 @@ class COrvaneDoc {
   // its new level, not live and still restorable by undo.
   int DeletePrimitive(int index, int level = 1);
   void MarkSelectionCreated(int level = 1);
-  int DeleteSelection(int level = 1);
+  // Deletes every selected live primitive, as DeletePrimitive does one;
+  // `deleted_records` (optional) receives the number of records they had.
+  int DeleteSelection(int level = 1, int* deleted_records = nullptr);
   void MarkCreatedFrom(int start, int level = 1);
   int DeleteFrom(int start, int level = 1);
   // 0, or -1 when a primitive could not be moved between the array and the
@@ -347,7 +349,9 @@ class COrvaneDoc {
   bool OnUpdateEditUndo() const;
   bool OnUpdateEditRedo() const;
   int DiscardRedo();
-  int AgeUndoLevels();
+  // `discard_redo`: first drop the undone steps as DiscardRedo does, in the
+  // same walks (what opening a step does).
+  int AgeUndoLevels(bool discard_redo = false);
   int LowerUndoLevels();
   void ClearUndo();
   void ResetUndoCounts();
@@ -830,6 +834,10 @@ class COrvaneDoc {
   void SwapExpandedRecords();
 
  private:
+  // Grows the undo buffer, when it must, for `count` more records by the
+  // buffer's growth rule; false when it cannot.
+  bool MakeUndoRoom(int count);
+
   struct FreeDeleter {
     void operator()(void* p) const;
   };

@@ -88,16 +88,20 @@ int COrvaneDoc::FreeUndoBuffer() {
   return 1;
 }
 
-int COrvaneDoc::AppendToUndoBuffer(int count, const PrimitiveRecord* records) {
-  if (count < 1 || records == nullptr) return -1;
+bool COrvaneDoc::MakeUndoRoom(int count) {
   const long long used = undo_.count();
   const long long capacity = undo_.capacity();
-  if (used + count + 1000 >= capacity) {
-    const long long grown = capacity + std::max(capacity / 2, static_cast<long long>(count) + 5000);
-    if (grown > 0x7FFFFFFF || !GrowUndoBuffer(static_cast<int>(grown))) return -1;
-  }
+  if (used + count + 1000 < capacity) return true;
+  const long long grown = capacity + std::max(capacity / 2, static_cast<long long>(count) + 5000);
+  return grown <= 0x7FFFFFFF && GrowUndoBuffer(static_cast<int>(grown));
+}
+
+int COrvaneDoc::AppendToUndoBuffer(int count, const PrimitiveRecord* records) {
+  if (count < 1 || records == nullptr) return -1;
+  const bool had_buffer = undo_.capacity() > 0;
+  if (!MakeUndoRoom(count)) return -1;
   const int head = undo_.count();
-  const PrimitiveRecord end_marker = capacity > 0 ? undo_[head] : EndMarkerRecord();
+  const PrimitiveRecord end_marker = had_buffer ? undo_[head] : EndMarkerRecord();
   std::copy(records, records + count, undo_.data() + head);
   undo_.set_count(head + count);
   undo_[head + count] = end_marker;
@@ -150,16 +154,45 @@ void COrvaneDoc::MarkSelectionCreated(int level) {
     if (array[p.index].flag() & kFlagSelected) MarkPrimitiveCreated(p.index, level);
 }
 
-int COrvaneDoc::DeleteSelection(int level) {
-  int result = 0;
-  const int used = used_count();
-  for (int i = 0; i < used;) {
-    const PrimitiveRecord& r = records()[i];
-    if (r.type() == EMARK) break;
-    const int step = RecordStep(r);
-    if (IsLive(r) && (r.flag() & kFlagSelected) && DeletePrimitive(i, level) < 0) result = -1;
-    i += step;
+int COrvaneDoc::DeleteSelection(int level, int* deleted_records) {
+  auto for_each_selected = [this](auto&& visit) {
+    const int used = used_count();
+    for (int i = 0; i < used;) {
+      const PrimitiveRecord& r = records()[i];
+      if (r.type() == EMARK) break;
+      const int step = RecordStep(r);
+      if (IsLive(r) && (r.flag() & kFlagSelected)) visit(i, SpanAt(records(), i, used));
+      i += step;
+    }
+  };
+  long long total = 0;
+  for_each_selected([&total](int, int n) { total += n; });
+  if (deleted_records != nullptr) *deleted_records = static_cast<int>(std::min(total, 0x7FFFFFFFLL));
+  if (total == 0) return 0;
+
+  // Room for the whole selection is made at once and the primitives are
+  // copied in one walk; the result is that of deleting them one by one.
+  const bool had_buffer = undo_.capacity() > 0;
+  if (level > 0 && total <= 0x7FFFFFFF && MakeUndoRoom(static_cast<int>(total))) {
+    int head = undo_.count();
+    const PrimitiveRecord end_marker = had_buffer ? undo_[head] : EndMarkerRecord();
+    for_each_selected([&](int index, int n) {
+      PrimitiveRecord* primitive = RecordAt(index);
+      SetRecordDeletedLevel(primitive, level);
+      std::copy(primitive, primitive + n, undo_.data() + head);
+      head += n;
+      primitive->set_type(OBJ_FREE);
+    });
+    undo_.set_count(head);
+    undo_[head] = end_marker;
+    return 0;
   }
+  // No room for them all: each goes on its own, and those the buffer cannot
+  // take stay in the array with their new level.
+  int result = 0;
+  for_each_selected([&](int index, int) {
+    if (DeletePrimitive(index, level) < 0) result = -1;
+  });
   return result;
 }
 
@@ -189,10 +222,25 @@ int COrvaneDoc::DeleteFrom(int start, int level) {
 
 void COrvaneDoc::BeginUndoStep() {
   undo_count_ = std::min(undo_count_ + 1, UndoMax());
-  DiscardRedo();
   redo_count_ = 0;
-  AgeUndoLevels();
+  AgeUndoLevels(/*discard_redo=*/true);
 }
+
+namespace {
+
+// What a new step does to a record of an undone step: an undone creation is
+// freed for good, an undone deletion stays undone.
+void DiscardUndoneLevels(PrimitiveRecord& r) {
+  if (!HasLevels(r)) return;
+  if (r.creundo() < 0) {
+    r.set_type(OBJ_FREE);
+    SetLevels(r, 0, 0);
+  } else if (r.delundo() < 0) {
+    r.set_delundo(0);
+  }
+}
+
+}  // namespace
 
 int COrvaneDoc::DiscardRedo() {
   const int undo_used = undo_.count();
@@ -200,14 +248,7 @@ int COrvaneDoc::DiscardRedo() {
     PrimitiveRecord& r = undo_[i];
     if (r.type() == EMARK) break;
     const int step = RecordStep(r);
-    if (HasLevels(r)) {
-      if (r.creundo() < 0) {
-        r.set_type(OBJ_FREE);
-        SetLevels(r, 0, 0);
-      } else if (r.delundo() < 0) {
-        r.set_delundo(0);
-      }
-    }
+    DiscardUndoneLevels(r);
     i += step;
   }
   const int used = used_count();
@@ -215,20 +256,13 @@ int COrvaneDoc::DiscardRedo() {
     PrimitiveRecord& r = records()[i];
     if (r.type() == EMARK) break;
     const int step = RecordStep(r);
-    if (HasLevels(r)) {
-      if (r.creundo() < 0) {
-        r.set_type(OBJ_FREE);
-        SetLevels(r, 0, 0);
-      } else if (r.delundo() < 0) {
-        r.set_delundo(0);
-      }
-    }
+    DiscardUndoneLevels(r);
     i += step;
   }
   return 0;
 }
 
-int COrvaneDoc::AgeUndoLevels() {
+int COrvaneDoc::AgeUndoLevels(bool discard_redo) {
   const int max = UndoMax();
   int result = 0;
   // Both used counts are taken first: primitives moved during the walks
@@ -239,6 +273,7 @@ int COrvaneDoc::AgeUndoLevels() {
     PrimitiveRecord& r = undo_[i];
     if (r.type() == EMARK) break;
     const int step = RecordStep(r);
+    if (discard_redo) DiscardUndoneLevels(r);
     if (HasLevels(r)) {
       int deleted = StepUp(r.delundo());
       int created = StepUp(r.creundo());
@@ -265,6 +300,7 @@ int COrvaneDoc::AgeUndoLevels() {
     PrimitiveRecord& r = records()[i];
     if (r.type() == EMARK) break;
     const int step = RecordStep(r);
+    if (discard_redo) DiscardUndoneLevels(r);
     if (HasLevels(r)) {
       const int n = SpanAt(records(), i, used);
       const bool was_live = IsLive(r);

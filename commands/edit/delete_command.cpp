@@ -246,9 +246,9 @@ int CDelete::OptionDialogClosed(int result) {
 void CDelete::EraseAndDeleteSelection(document::COrvaneDoc* doc) {
   if (!doc) return;
   RedrawSelection(doc, false);
-  const int records = doc->CountSelectedRecords();
   doc->BeginUndoStep();
-  doc->DeleteSelection(1);
+  int records = 0;
+  doc->DeleteSelection(1, &records);
   doc->SelectAll(0, 1, 0);
   doc->set_live_count(std::max(0, doc->live_count() - records));
   doc->SetModifiedFlag(true);

@@ -362,5 +362,177 @@ TEST_F(UndoTest, CompactClosesGapsInOrderAndRecounts) {
   EXPECT_EQ(Get(doc.RecordAt(2), fields::line::x1), 3.0);
 }
 
+
+// --- Deleting a selection and opening a step, each in one walk of a store.
+
+// A drawing for the deletion cases: lines 0-5 (line 3 on a locked layer),
+// a 4-record polyline, an arc, an undone creation still in the array, and a
+// deleted primitive already waiting in the undo buffer.
+void BuildDeletionDrawing(COrvaneDoc* doc) {
+  ASSERT_EQ(doc->InitDrawingData(), 1);
+  doc->BeginUndoStep();
+  for (int i = 0; i < 6; ++i) doc->MarkPrimitiveCreated(doc->AddLine(i, 0, i, 1, 0, 0), 1);
+  doc->RecordAt(3)->set_attr(9);  // layer 9
+  doc->layer_table()[9].bytes[layer_entry::kFlags] |= layer_entry::kLocked;
+  PrimitiveRecord polyline[4];
+  const double xs[4] = {0, 1, 2, 3}, ys[4] = {0, 1, 0, 1};
+  ASSERT_EQ(doc->MakePolyline(polyline, 4, xs, ys, 0, 0, 0, 0, 0), 4);
+  ASSERT_EQ(doc->AddPrimitive(4, polyline), 6);
+  ASSERT_EQ(doc->AddArc(0, 0, 1, 0, 90, 0, 0), 10);
+  doc->RecordAt(doc->AddLine(7, 0, 7, 1, 0, 0))->set_creundo(-1);  // index 11, not live
+  doc->BeginUndoStep();
+  ASSERT_EQ(doc->DeletePrimitive(doc->AddLine(8, 0, 8, 1, 0, 0), 1), 0);
+  doc->BeginUndoStep();
+}
+
+std::vector<std::uint8_t> Bytes(const PrimitiveRecord* records, int count) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(records);
+  return {bytes, bytes + static_cast<std::size_t>(count) * kRecordSize};
+}
+
+// The array and the undo buffer, each with its end marker.
+std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> Stores(const COrvaneDoc& doc) {
+  return {Bytes(doc.records(), doc.used_count() + 1),
+          Bytes(doc.undo_records(), doc.undo_used() + 1)};
+}
+
+TEST_F(UndoTest, DeletingASelectionEqualsDeletingItsPrimitivesOneByOne) {
+  const struct {
+    const char* name;
+    std::vector<int> selected;  // head indexes
+  } cases[] = {
+      {"nothing", {}},
+      {"first line", {0}},
+      {"locked layer too", {1, 3}},
+      {"polyline and arc", {6, 10}},
+      {"undone creation is not live", {11}},
+      {"everything", {0, 1, 2, 3, 4, 5, 6, 10, 11}},
+  };
+  for (const auto& c : cases) {
+    COrvaneDoc batch, single;
+    BuildDeletionDrawing(&batch);
+    BuildDeletionDrawing(&single);
+    for (int index : c.selected) {
+      batch.SetPrimitiveFlags(index, kFlagSelected, 1);
+      single.SetPrimitiveFlags(index, kFlagSelected, 1);
+    }
+    const int expected_records = batch.CountSelectedRecords();
+    int records = -1;
+    EXPECT_EQ(batch.DeleteSelection(1, &records), 0) << c.name;
+    EXPECT_EQ(records, expected_records) << c.name;
+    for (int index : c.selected)
+      if (IsLive(*single.RecordAt(index))) {
+        ASSERT_EQ(single.DeletePrimitive(index, 1), 0);
+      }
+    EXPECT_EQ(Stores(batch), Stores(single)) << c.name;
+  }
+}
+
+TEST_F(UndoTest, SelectionTheUndoBufferCannotTakeWholeGoesOneByOne) {
+  COrvaneDoc batch, single;
+  for (COrvaneDoc* d : {&batch, &single}) {
+    BuildDeletionDrawing(d);
+    for (int index : {0, 1, 2}) d->SetPrimitiveFlags(index, kFlagSelected, 1);
+    // Room for one line below the growth point, and no growing.
+    std::vector<PrimitiveRecord> filler(d->undo_capacity() - 1002 - d->undo_used());
+    filler[0].set_type(OBJ_FREE);
+    filler[0].set_nrec(static_cast<std::uint16_t>(filler.size()));
+    ASSERT_GE(d->AppendToUndoBuffer(static_cast<int>(filler.size()), filler.data()), 0);
+    d->SetRecordLimitForTesting(d->undo_capacity());
+  }
+  EXPECT_EQ(batch.DeleteSelection(1), -1);
+  EXPECT_EQ(single.DeletePrimitive(0, 1), 0);
+  EXPECT_EQ(single.DeletePrimitive(1, 1), -1);
+  EXPECT_EQ(single.DeletePrimitive(2, 1), -1);
+  EXPECT_EQ(Stores(batch), Stores(single));
+  EXPECT_EQ(batch.RecordAt(0)->type(), OBJ_FREE);  // the first went to the buffer
+  EXPECT_EQ(batch.RecordAt(2)->delundo(), 1);       // the others stay, not live
+  EXPECT_EQ(batch.RecordAt(2)->flag() & kFlagSelected, 0);
+}
+
+TEST_F(UndoTest, OpeningAStepDropsUndoneStepsAndAgesLevelsAsTheTwoPassesDo) {
+  // Undone creations and deletions in both stores, levels of several steps.
+  auto build = [](COrvaneDoc* d) {
+    BuildDeletionDrawing(d);
+    d->SetPrimitiveFlags(1, kFlagSelected, 1);
+    d->DeleteSelection(1);
+    d->MarkPrimitiveCreated(d->AddLine(20, 0, 20, 1, 0, 0), 1);
+    d->BeginUndoStep();
+    d->MarkPrimitiveCreated(d->AddLine(21, 0, 21, 1, 0, 0), 1);
+    d->DeletePrimitive(4, 1);
+    d->OnEditUndo();
+    d->OnEditUndo();
+    ASSERT_EQ(d->redo_count(), 2);
+  };
+  COrvaneDoc fused, two_passes;
+  build(&fused);
+  build(&two_passes);
+  fused.BeginUndoStep();
+  two_passes.set_undo_count(two_passes.undo_count() + 1);
+  two_passes.set_redo_count(0);
+  two_passes.DiscardRedo();
+  two_passes.AgeUndoLevels();
+  EXPECT_EQ(Stores(fused), Stores(two_passes));
+  EXPECT_EQ(fused.live_count(), two_passes.live_count());
+  EXPECT_EQ(fused.undo_count(), two_passes.undo_count());
+  EXPECT_EQ(fused.redo_count(), 0);
+}
+
+TEST_F(UndoTest, DeleteUndoRedoAndDeleteAgainMixedWithAdds) {
+  doc.BeginUndoStep();
+  for (int i = 1; i <= 6; ++i) CreateLine(i);
+  auto select = [this](std::initializer_list<double> xs) {
+    for (PrimitiveSpan p : WalkLivePrimitives(doc.records(), doc.used_count()))
+      for (double x : xs)
+        if (Get(doc.RecordAt(p.index), fields::line::x1) == x)
+          doc.SetPrimitiveFlags(p.index, kFlagSelected, 1);
+  };
+  auto live_count_holds = [this] {
+    doc.Compact();
+    return doc.live_count() == static_cast<int>(LiveLines().size());
+  };
+
+  select({2, 4});
+  doc.BeginUndoStep();
+  int records = 0;
+  ASSERT_EQ(doc.DeleteSelection(1, &records), 0);
+  EXPECT_EQ(records, 2);
+  EXPECT_EQ(LiveLines(), (std::vector<double>{1, 3, 5, 6}));
+  doc.BeginUndoStep();
+  CreateLine(7);
+  ASSERT_TRUE(live_count_holds());
+
+  doc.OnEditUndo();  // line 7 goes
+  EXPECT_EQ(LiveLines(), (std::vector<double>{1, 3, 5, 6}));
+  doc.OnEditUndo();  // lines 2 and 4 come back, at the end
+  EXPECT_EQ(LiveLines(), (std::vector<double>{1, 3, 5, 6, 2, 4}));
+  EXPECT_EQ(doc.selected_count(), 0);
+  ASSERT_TRUE(live_count_holds());
+  doc.OnEditRedo();  // deleted again
+  EXPECT_EQ(LiveLines(), (std::vector<double>{1, 3, 5, 6}));
+  ASSERT_TRUE(live_count_holds());
+
+  // A new deletion drops the undone creation of line 7 for good.
+  select({1, 5});
+  doc.BeginUndoStep();
+  ASSERT_EQ(doc.DeleteSelection(1), 0);
+  EXPECT_EQ(LiveLines(), (std::vector<double>{3, 6}));
+  EXPECT_FALSE(doc.OnUpdateEditRedo());
+  doc.BeginUndoStep();
+  CreateLine(8);
+  doc.OnEditUndo();
+  doc.OnEditUndo();
+  EXPECT_EQ(LiveLines(), (std::vector<double>{3, 6, 1, 5}));
+  doc.OnEditUndo();  // the first deletion undone as well
+  EXPECT_EQ(LiveLines(), (std::vector<double>{3, 6, 1, 5, 2, 4}));
+  ASSERT_TRUE(live_count_holds());
+  doc.OnEditRedo();
+  doc.OnEditRedo();
+  doc.OnEditRedo();
+  EXPECT_EQ(LiveLines(), (std::vector<double>{3, 6, 8}));
+  ASSERT_TRUE(live_count_holds());
+  for (const PrimitiveRecord* r : Buffered()) EXPECT_EQ(r->flag() & kFlagSelected, 0);
+}
+
 }  // namespace
 }  // namespace document

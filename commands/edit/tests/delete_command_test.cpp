@@ -9,6 +9,9 @@
 
 #include "commands/edit/tests/edit_test_support.h"
 #include "document/orvane_doc.h"
+#include "fileio/document_file.h"
+#include "fileio/drawing_io.h"
+#include "platform/atomic_file.h"
 
 namespace commands::edit::testing {
 namespace {
@@ -353,6 +356,51 @@ TEST_F(DeleteTest, PolygonStaysPaintedOverRepaintsOfItsDrawing) {
   EXPECT_GT(h.view().invalidations, invalidations);
   cmd->DrawOver(nullptr, &h.view());
   EXPECT_EQ(h.view().records_drawn.back().size(), 1u);
+}
+
+
+// The file a drawing saves to, as bytes.
+std::string SavedBytes(document::COrvaneDoc* doc, const std::string& name) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("orv_delete_" + std::to_string(::getpid()) + "_" + name + ".mpx");
+  fileio::DrawingFileState state;
+  std::string bytes;
+  EXPECT_TRUE(fileio::SaveDrawing(path, doc, &state, false)) << name;
+  EXPECT_TRUE(platform::ReadWholeFile(path, &bytes)) << name;
+  std::filesystem::remove(path);
+  return bytes;
+}
+
+TEST(DeleteSelectionTest, DrawingSavedAfterUndoingTheDeletionIsTheOriginal) {
+  EditHarness h;
+  for (int i = 0; i < 5; ++i) h.doc().AddLine(i, 0, i, 1, 0, 0);
+  h.doc().AddCircle(0, 0, 3, 0, 0);
+  const std::string original = SavedBytes(&h.doc(), "original");
+  for (int index = 0; index < 6; ++index) h.Select(index);
+  ASSERT_TRUE(h.StartMenu(kDelete));
+  EXPECT_EQ(h.LiveCount(), 0);
+  const std::string deleted = SavedBytes(&h.doc(), "deleted");
+  EXPECT_NE(deleted, original);
+
+  h.doc().OnEditUndo();
+  EXPECT_EQ(h.LiveCount(), 6);
+  const std::string undone = SavedBytes(&h.doc(), "undone");
+  ASSERT_EQ(undone.size(), original.size());
+  // The same records in the same order; each head carries the level of the
+  // undone deletion (deleted-at -1) where the original had none.
+  std::vector<std::size_t> differences;
+  for (std::size_t i = 0; i < original.size(); ++i) {
+    if (undone[i] == original[i]) continue;
+    differences.push_back(i);
+    EXPECT_EQ(original[i], '\0') << i;
+    EXPECT_EQ(undone[i], '\xFF') << i;
+  }
+  ASSERT_EQ(differences.size(), 6u);
+  EXPECT_EQ(differences.back() - differences.front(), 5 * geometry::kRecordSize);
+
+  h.doc().OnEditRedo();
+  EXPECT_EQ(h.LiveCount(), 0);
+  EXPECT_EQ(SavedBytes(&h.doc(), "redone"), deleted);
 }
 
 }  // namespace
