@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "app/command_dispatch.h"
+#include "commands/edit/copy_command.h"
 #include "commands/edit/delete_command.h"
 #include "commands/edit/delete_primitive.h"
 
 namespace commands::edit {
 
 void RegisterEditCommands() {
+  RegisterCommandClass("COPY", [] { return std::make_unique<CCopy>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {
