@@ -13,6 +13,7 @@
 #include "document/orvane_doc.h"
 #include "document/window_copy.h"
 #include "geometry/angles.h"
+#include "geometry/record_attributes.h"
 #include "geometry/record_transform.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
@@ -34,14 +35,18 @@ void RotateSelectionBy(document::COrvaneDoc* doc, command::Point2d c, double ang
 }
 
 void SetSelectionGroup(document::COrvaneDoc* doc, int group) {
-  const int on[6] = {0, 0, 0, 0, 1, 0};
-  const int values[6] = {0, 0, 0, 0, group, 0};
+  int on[geometry::kAttrCount] = {};
+  int values[geometry::kAttrCount] = {};
+  on[geometry::kAttrGroup] = 1;
+  values[geometry::kAttrGroup] = group;
   doc->SetSelectionAttributes(on, 0, values, 0, 0);
 }
 
 void SetSelectionLayer(document::COrvaneDoc* doc, int layer) {
-  const int on[6] = {1, 0, 0, 0, 0, 0};
-  const int values[6] = {layer, 0, 0, 0, 0, 0};
+  int on[geometry::kAttrCount] = {};
+  int values[geometry::kAttrCount] = {};
+  on[geometry::kAttrLayer] = 1;
+  values[geometry::kAttrLayer] = layer;
   doc->SetSelectionAttributes(on, 0, values, 0, 0);
 }
 
@@ -166,7 +171,8 @@ int CCopy::OptionDialogClosed(int result) {
     std::vector<draw::SettingBinding> bindings = s_.Bindings();
     draw::SaveSettings(*app, "Copy", bindings);
   }
-  switch (d.pick) {
+  pick_ = d.pick;
+  switch (pick_) {
     case CopyPick::kDistanceX:
     case CopyPick::kDistanceY:
       draw::RequestMeasure(*this, draw::Measure::kDistance);
@@ -199,7 +205,7 @@ int CCopy::OptionDialogClosed(int result) {
 }
 
 void CCopy::OnInputDone(int result, command::CommandView* view) {
-  const CopyPick pick = dialog_->pick;
+  const CopyPick pick = pick_;
   COrvaneApp* app = TheApp();
   if (result == 1 && app) {
     const command::Point3d p0 = app->entered_point(0), p1 = app->entered_point(1),
@@ -257,7 +263,7 @@ void CCopy::OnInputDone(int result, command::CommandView* view) {
         break;
     }
   }
-  dialog_->pick = CopyPick::kNone;
+  pick_ = CopyPick::kNone;
   RequestOptionDialog();
 }
 
@@ -425,7 +431,7 @@ void CCopy::OnPoint(command::CommandView* view) {
       case 1:
         FreeWorkBuffer(&preview_);
         if (s_.nMode == 0 && ctrl && r.button == 2) {
-          ctrl_angle_ = draw::TurnByCtrl(ctrl_angle_, true);
+          ctrl_angle_ = std::fmod(draw::TurnByCtrl(ctrl_angle_, true), 360.0);
           if (view) ctrl_centre_ = view->ScreenToWorld(r.cursor.x, r.cursor.y);
           if (view && view->DrafterOn()) {
             const command::Point3d w = view->RotateToWorld({ctrl_centre_.x, ctrl_centre_.y, 0});
@@ -473,7 +479,7 @@ void CCopy::OnPoint(command::CommandView* view) {
     case 1:
       FreeWorkBuffer(&preview_);
       if (s_.nMode == 0 && ctrl) {
-        ctrl_angle_ = draw::TurnByCtrl(ctrl_angle_, false);
+        ctrl_angle_ = std::fmod(draw::TurnByCtrl(ctrl_angle_, false), 360.0);
         ctrl_centre_ = p;
         BeginStep();
         return;

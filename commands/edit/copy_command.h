@@ -94,6 +94,8 @@ class CCopy : public command::CCommand {
   double working_angle_ = 0;
   std::optional<geometry::RecordBuffer> clip_;
   int clip_preview_ = -1;
+  // The value asked of the drawing when the dialog closed.
+  CopyPick pick_ = CopyPick::kNone;
   bool running_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
+#include "geometry/record_attributes.h"
 #include "geometry/curve_points.h"
 #include "geometry/polygon_normals.h"
 #include "geometry/record_walk.h"
@@ -241,7 +242,7 @@ int CMirror::End() {
   }
   step_ = 0;
   running_ = false;
-  dialog_->group_pick = false;
+  group_pick_ = false;
   const int result = command::CCommand::End();
   view_ = nullptr;
   doc_ = nullptr;
@@ -272,7 +273,8 @@ int CMirror::OptionDialogClosed(int result) {
     std::vector<draw::SettingBinding> bindings = s_.Bindings();
     draw::SaveSettings(*app, "Mirror", bindings);
   }
-  if (dialog_->group_pick) {
+  group_pick_ = dialog_->group_pick;
+  if (group_pick_) {
     draw::RequestMeasure(*this, draw::Measure::kFigure);
     return 1;
   }
@@ -281,7 +283,7 @@ int CMirror::OptionDialogClosed(int result) {
 }
 
 void CMirror::OnInputDone(int result, command::CommandView* view) {
-  if (result == 1 && dialog_->group_pick) {
+  if (result == 1 && group_pick_) {
     int group = 0;
     if (!draw::PickedGroupNumber(view, &group)) {
       platform::ErrorBeep();
@@ -291,7 +293,7 @@ void CMirror::OnInputDone(int result, command::CommandView* view) {
     s_.GroupNo = group;
     if (draw::EditCheckOn()) s_.Group = 1;
   }
-  dialog_->group_pick = false;
+  group_pick_ = false;
   RequestOptionDialog();
 }
 
@@ -461,8 +463,10 @@ bool CMirror::MirrorSelection(const MirrorLine& line) {
         const int free = doc->GetFreeGroup(s_.GroupNo);
         if (free > 0) s_.GroupNo = free;
       }
-      const int on[6] = {0, 0, 0, 0, 1, 0};
-      const int values[6] = {0, 0, 0, 0, s_.GroupNo, 0};
+      int on[geometry::kAttrCount] = {};
+      int values[geometry::kAttrCount] = {};
+      on[geometry::kAttrGroup] = 1;
+      values[geometry::kAttrGroup] = s_.GroupNo;
       doc->SetSelectionAttributes(on, 0, values, 0, 0);
     }
   }

@@ -99,6 +99,7 @@ class CMirror : public command::CCommand {
   command::InputRequest request_;
   command::Point3d first_;
   int step_ = 0;
+  bool group_pick_ = false;
   bool running_ = false;
 };
 

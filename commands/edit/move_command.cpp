@@ -229,7 +229,8 @@ int CMove::OptionDialogClosed(int result) {
     std::vector<draw::SettingBinding> bindings = s_.Bindings();
     draw::SaveSettings(*app, "Move", bindings);
   }
-  switch (dialog_->pick) {
+  pick_ = dialog_->pick;
+  switch (pick_) {
     case MovePick::kX:
     case MovePick::kY:
       draw::RequestMeasure(*this, draw::Measure::kDistance);
@@ -251,15 +252,15 @@ void CMove::OnInputDone(int result, command::CommandView* view) {
     const command::Point3d p0 = app->entered_point(0), p1 = app->entered_point(1),
                            p2 = app->entered_point(2);
     const bool edit_check = General().bEditCheck != 0;
-    switch (dialog_->pick) {
+    switch (pick_) {
       case MovePick::kX:
       case MovePick::kY: {
         const double u = draw::UnitRatio(view ? view->Document() : doc_);
         const double d = std::hypot(p1.x - p0.x, p1.y - p0.y) / u;
-        (dialog_->pick == MovePick::kX ? s_.OffsetX : s_.OffsetY) = d;
+        (pick_ == MovePick::kX ? s_.OffsetX : s_.OffsetY) = d;
         if (edit_check) {
           s_.Offset = 1, s_.Rotation = 0;
-          (dialog_->pick == MovePick::kX ? s_.bXCheck : s_.bYCheck) = 1;
+          (pick_ == MovePick::kX ? s_.bXCheck : s_.bYCheck) = 1;
         }
         break;
       }
@@ -282,7 +283,7 @@ void CMove::OnInputDone(int result, command::CommandView* view) {
         break;
     }
   }
-  dialog_->pick = MovePick::kNone;
+  pick_ = MovePick::kNone;
   RequestOptionDialog();
 }
 
@@ -428,7 +429,7 @@ void CMove::OnPoint(command::CommandView* view) {
       case 1:
         FreeWorkBuffer(&preview_);
         if (ctrl && r.button == 2) {
-          preview_turn_ = draw::TurnByCtrl(preview_turn_, true);
+          preview_turn_ = std::fmod(draw::TurnByCtrl(preview_turn_, true), 360.0);
           if (view) cursor_point_ = view->ScreenToWorld(r.cursor.x, r.cursor.y);
         } else {
           step_ = 0;
@@ -463,7 +464,7 @@ void CMove::OnPoint(command::CommandView* view) {
     case 1:
       FreeWorkBuffer(&preview_);
       if (ctrl) {
-        preview_turn_ = draw::TurnByCtrl(preview_turn_, false);
+        preview_turn_ = std::fmod(draw::TurnByCtrl(preview_turn_, false), 360.0);
         cursor_point_ = p;
         BeginStep();
         return;

@@ -109,6 +109,7 @@ class CMove : public command::CCommand {
   double preview_turn_ = 0;
   std::optional<geometry::RecordBuffer> clip_;
   int clipped_index_ = -1;
+  MovePick pick_ = MovePick::kNone;
   bool running_ = false;
 };
 
