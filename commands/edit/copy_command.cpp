@@ -15,6 +15,7 @@
 #include "geometry/angles.h"
 #include "geometry/record_attributes.h"
 #include "geometry/record_transform.h"
+#include "geometry/record_walk.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -683,12 +684,14 @@ void CCopy::DragCopy(command::CommandView* view) {
         FullEnd();
         return;
       }
-      if (HighLight()) doc_->DrawSelection(1, 0, 0, document::kR2CopyPen);
-      doc_->DrawSelection(0, 1, 0, document::kR2CopyPen);
+      if (HighLight()) {
+        doc_->DrawSelection(1, 0, 0, document::kR2CopyPen);
+        doc_->DrawSelection(0, 1, 0, document::kR2CopyPen);
+      }
       copy = DuplicateSelection(first);
       if (copy < 0) return;
       doc_->BeginUndoStep();
-      doc_->MarkSelectionCreated();
+      doc_->MarkCreatedFrom(copy);
     } else {
       if (!AddClipRecordsAsCopy(&copy)) return;
       doc_->BeginUndoStep();
@@ -703,8 +706,10 @@ void CCopy::DragCopy(command::CommandView* view) {
         FullEnd();
         return;
       }
-      if (HighLight()) doc_->DrawSelection(1, 0, 0, document::kR2CopyPen);
-      doc_->DrawSelection(0, 1, 0, document::kR2CopyPen);
+      if (HighLight()) {
+        doc_->DrawSelection(1, 0, 0, document::kR2CopyPen);
+        doc_->DrawSelection(0, 1, 0, document::kR2CopyPen);
+      }
       copy = AppendWithFixups(*doc_, doc_->records() + first, doc_->used_count() - first, *target);
     } else {
       RemoveClipPreview();
@@ -798,40 +803,121 @@ command::Point2d ToWorld(command::CommandView* view, double dx, double dy) {
 }
 }  // namespace
 
-bool CCopy::RunCopies(int count, const std::function<void(int k, int copy)>& place) {
-  std::vector<std::uint8_t> used(kGroupMapBytes);
-  if (s_.GroupChange && s_.GroupEach) doc_->GetUsedGroups(used.data(), 1);
+// The group change of one copy of a run, on its records.
+void CCopy::ChangeGroupsOfRun(geometry::PrimitiveRecord* run, int n, RunGroups& groups) {
+  if (!(s_.GroupChange && (s_.GroupContinue || first_copy_))) return;
+  first_copy_ = false;
+  if (s_.GroupEach) {
+    RenumberGroupsInRun(run, n, groups.taken.data());
+    return;
+  }
+  if (s_.GroupContinue && s_.GroupNo > 0) {
+    // The first group from GroupNo on that neither the drawing nor an
+    // earlier copy of the run uses.
+    for (int g = std::max(s_.GroupNo, 1); g < kGroupCount; ++g) {
+      if (!groups.in_use[static_cast<std::size_t>(g)]) {
+        s_.GroupNo = g;
+        break;
+      }
+    }
+  }
+  groups.in_use[static_cast<std::size_t>(s_.GroupNo)] = 1;
+  int on[geometry::kAttrCount] = {};
+  int values[geometry::kAttrCount] = {};
+  on[geometry::kAttrGroup] = 1;
+  values[geometry::kAttrGroup] = s_.GroupNo;
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(run, n))
+    if (geometry::TakesAttributes(run[p.index].type()))
+      geometry::SetRecordAttributes(run + p.index, n - p.index, on, values);
+}
+
+bool CCopy::RunCopies(int count, const std::function<void(geometry::PrimitiveRecord*, int, int)>& place) {
+  RunGroups groups;
+  if (s_.GroupChange) {
+    std::vector<std::uint8_t> map(kGroupMapBytes);
+    doc_->GetUsedGroups(map.data(), 1);
+    groups.taken.assign(kGroupCount, 0);
+    for (int g = 0; g < kGroupCount; ++g)
+      if (map[static_cast<std::size_t>(g / 8)] & (1 << (g % 8))) groups.taken[static_cast<std::size_t>(g)] = 1;
+    groups.in_use = groups.taken;
+  }
   bool clip_first = false;
-  int previous = 0;
+  int source = 0;
   if (clip_.has_value()) {
-    if (!AddClipRecordsAsCopy(&previous)) return false;
+    if (!AddClipRecordsAsCopy(&source)) return false;
     FreeClip();
     clip_first = true;
   } else {
-    if (HighLight()) doc_->DrawSelection(1, 0, 0, document::kR2CopyPen);
-    doc_->DrawSelection(0, 1, 0, document::kR2CopyPen);
+    if (HighLight()) {
+      doc_->DrawSelection(1, 0, 0, document::kR2CopyPen);
+      doc_->DrawSelection(0, 1, 0, document::kR2CopyPen);
+    }
   }
   doc_->BeginUndoStep();
   if (!clip_first) {
     int records = 0;
-    // Duplicating needs the selection gathered behind the other records.
-    if (doc_->MoveSelectionToEnd(&previous, &records) != 1) return FullEnd();
+    // The copies are made from the selection gathered behind the others.
+    if (doc_->MoveSelectionToEnd(&source, &records) != 1) return FullEnd();
   }
-  for (int k = 0; k < count; ++k) {
-    // Each copy is made from the one before; in clip copy the first is the
-    // clip records themselves.
-    const bool reuse = clip_first && k == 0;
-    const int copy = reuse ? previous : DuplicateSelection(previous);
-    if (copy < 0) return false;
-    if (reuse)
-      doc_->MarkCreatedFrom(copy);
-    else
-      doc_->MarkSelectionCreated();
-    place(k, copy);
-    ChangeGroupOfCopy(copy, used.data());
-    first_copy_ = false;
-    doc_->DrawSelection(0, 1, copy, document::kR2CopyPen);
-    previous = copy;
+  const int n = doc_->used_count() - source;
+  int made = 0;
+  if (clip_first && count > 0) {
+    // The clip records themselves are the first copy.
+    place(doc_->records() + source, n, 0);
+    ChangeGroupsOfRun(doc_->records() + source, n, groups);
+    doc_->MarkCreatedFrom(source);
+    made = 1;
+  }
+  if (count > made) {
+    // Each further copy is made from the one before, all in one block that
+    // joins the drawing at once.
+    geometry::RecordBuffer block;
+    const long long total = static_cast<long long>(count - made) * n;
+    if (total + 1 > 0x7FFFFFFF || !AllocRecordBuffer(&block, static_cast<int>(total) + 1))
+      return FullEnd();
+    const geometry::PrimitiveRecord* previous = doc_->records() + source;
+    for (int k = made; k < count; ++k) {
+      geometry::PrimitiveRecord* copy = block.data() + static_cast<long long>(k - made) * n;
+      std::memcpy(copy, previous, static_cast<std::size_t>(n) * sizeof(geometry::PrimitiveRecord));
+      place(copy, n, k);
+      ChangeGroupsOfRun(copy, n, groups);
+      previous = copy;
+    }
+    for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(block.data(), static_cast<int>(total))) {
+      geometry::PrimitiveRecord& r = block.data()[p.index];
+      if (r.type() >= 1 && r.type() < geometry::kFirstSystemType) r.set_delundo(0);
+    }
+    // The block joins the drawing at once; when the drawing cannot take it
+    // all, the copies go in one by one and those that fit stay.
+    int first = doc_->AddPrimitive(static_cast<int>(total), block.data());
+    int appended = first >= 0 ? count - made : 0;
+    if (first < 0) {
+      for (int k = 0; k < count - made; ++k) {
+        const int at = doc_->AddPrimitive(n, block.data() + static_cast<long long>(k) * n);
+        if (at < 0) break;
+        if (k == 0) first = at;
+        ++appended;
+      }
+    }
+    if (appended > 0) {
+      // Only the last copy stays selected, as when each is duplicated from
+      // the one before.
+      doc_->SetPrimitiveFlagsFrom(source, geometry::kFlagSelected, 0);
+      doc_->SetPrimitiveFlagsFrom(first + (appended - 1) * n, geometry::kFlagSelected, 1);
+      doc_->RenumberCurves(first);
+      doc_->RenumberDimensionLinks(first);
+      doc_->RenumberBlockReferences(first);
+      doc_->RenumberDimensions(first);
+      doc_->RenumberLeaders(first);
+      CloneOleItems(*doc_, *doc_, first);
+      doc_->MarkCreatedFrom(first);
+      doc_->CountSelected();
+      for (geometry::PrimitiveSpan p :
+           geometry::WalkLivePrimitives(doc_->records(), doc_->used_count(), first))
+        doc_->DrawPrimitive(p.index, 1);
+      doc_->SetModifiedFlag(true);
+    }
+    if (appended < count - made) return FullEnd();
   }
   if (!KeepSel())
     DeselectAll(doc_, false);
@@ -848,8 +934,8 @@ bool CCopy::CopySeries() {
     return true;
   }
   const command::Point2d step = ToWorld(view_, dx, dy);
-  return RunCopies(std::max(s_.Number, 0), [&](int, int copy) {
-    doc_->MoveSelection(step.x, step.y, 0, copy);
+  return RunCopies(std::max(s_.Number, 0), [&](geometry::PrimitiveRecord* run, int n, int) {
+    geometry::MovePrimitives(run, n, step.x, step.y, 0);
   });
 }
 
@@ -872,9 +958,9 @@ bool CCopy::CopyArray() {
     if (dy == 0) break;
     if (row != ny) moves.push_back({ystep.x - along * xstep.x, ystep.y - along * xstep.y});
   }
-  return RunCopies(static_cast<int>(moves.size()), [&](int k, int copy) {
+  return RunCopies(static_cast<int>(moves.size()), [&](geometry::PrimitiveRecord* run, int n, int k) {
     const command::Point2d m = moves[static_cast<std::size_t>(k)];
-    doc_->MoveSelection(m.x, m.y, 0, copy);
+    geometry::MovePrimitives(run, n, m.x, m.y, 0);
   });
 }
 
@@ -884,8 +970,9 @@ bool CCopy::CopyRotated() {
     platform::ErrorBeep();
     return true;
   }
-  return RunCopies(std::max(s_.Number, 0), [&](int, int copy) {
-    RotateSelectionBy(doc_, base_, s_.Angle, copy);
+  const double a = s_.Angle * kDegToRad;
+  return RunCopies(std::max(s_.Number, 0), [&](geometry::PrimitiveRecord* run, int n, int) {
+    geometry::RotatePrimitives(run, n, base_.x, base_.y, 0, s_.Angle, std::cos(a), std::sin(a));
   });
 }
 

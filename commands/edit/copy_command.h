@@ -73,9 +73,18 @@ class CCopy : public command::CCommand {
   int DuplicateSelection(int from);
   void ChangeGroupOfCopy(int copy, std::uint8_t* used);
   bool FullEnd();
-  // `count` copies, each made from the one before and placed by `place`,
-  // in one undo step; false when the command ended.
-  bool RunCopies(int count, const std::function<void(int k, int copy)>& place);
+  // The group numbers a run of copies has to avoid: those of the drawing
+  // and those handed out to earlier copies.
+  struct RunGroups {
+    std::vector<std::uint8_t> taken;   // for GroupEach
+    std::vector<std::uint8_t> in_use;  // for GroupContinue
+  };
+  void ChangeGroupsOfRun(geometry::PrimitiveRecord* run, int n, RunGroups& groups);
+  // `count` copies, each made from the one before and placed by `place`
+  // (its records, their count, the copy's number), in one undo step; false
+  // when the command ended.
+  bool RunCopies(int count,
+                 const std::function<void(geometry::PrimitiveRecord*, int, int)>& place);
   // Clip copy: the clip records go in as the first copy; false on failure.
   bool AddClipRecordsAsCopy(int* index);
 

@@ -75,6 +75,24 @@ int NextFreeGroup(std::uint8_t taken[kGroupCount], int from) {
   return g;
 }
 
+void RenumberGroupsInRun(PrimitiveRecord* run, int count, std::uint8_t taken[kGroupCount]) {
+  if (run == nullptr || count <= 0) return;
+  // The primitives still waiting for their group's new number.
+  std::vector<std::uint8_t> pending(static_cast<std::size_t>(count), 0);
+  for (int i = 0; i < count && run[i].type() != geometry::EMARK; i += StepIntoPackages(run[i]))
+    if (IsPrimitiveType(run[i])) pending[static_cast<std::size_t>(i)] = 1;
+  for (int i = 0; i < count && run[i].type() != geometry::EMARK; i += StepIntoPackages(run[i])) {
+    if (!pending[static_cast<std::size_t>(i)]) continue;
+    const int old_group = run[i].group();
+    const int new_group = NextFreeGroup(taken, old_group);
+    for (int j = i; j < count && run[j].type() != geometry::EMARK; j += StepIntoPackages(run[j])) {
+      if (!pending[static_cast<std::size_t>(j)] || run[j].group() != old_group) continue;
+      run[j].set_group(static_cast<std::uint16_t>(new_group));
+      pending[static_cast<std::size_t>(j)] = 0;
+    }
+  }
+}
+
 int RenumberGroupsAfterCopy(document::COrvaneDoc& doc, const std::uint8_t used[kGroupMapBytes],
                             int first) {
   std::vector<std::uint8_t> taken;
@@ -84,25 +102,14 @@ int RenumberGroupsAfterCopy(document::COrvaneDoc& doc, const std::uint8_t used[k
     return 1;
   }
   for (int g = 0; g < kGroupCount; ++g)
-    if (used[g / 8] & (1 << (g % 8))) taken[g] = 1;
-  PrimitiveRecord* rec = doc.records();
-  const int end = doc.used_count();
+    if (used[g / 8] & (1 << (g % 8))) taken[static_cast<std::size_t>(g)] = 1;
   first = std::max(first, 0);
-  for (int i = first; i < end && rec[i].type() != geometry::EMARK; i += StepIntoPackages(rec[i]))
-    if (IsPrimitiveType(rec[i])) rec[i].set_flag(rec[i].flag() | geometry::kFlagSelected);
-  for (int i = first; i < end && rec[i].type() != geometry::EMARK; i += StepIntoPackages(rec[i])) {
-    if (!IsPrimitiveType(rec[i]) || !(rec[i].flag() & geometry::kFlagSelected)) continue;
-    const int old_group = rec[i].group();
-    const int new_group = NextFreeGroup(taken.data(), old_group);
-    for (int j = i; j < end && rec[j].type() != geometry::EMARK; j += StepIntoPackages(rec[j])) {
-      PrimitiveRecord& r = rec[j];
-      if (!IsPrimitiveType(r) || !(r.flag() & geometry::kFlagSelected) || r.group() != old_group)
-        continue;
-      r.set_group(static_cast<std::uint16_t>(new_group));
-      r.set_flag(r.flag() & ~geometry::kFlagSelected);
-    }
-  }
-  doc.NoteRecordsChanged();
+  const int count = doc.used_count() - first;
+  PrimitiveRecord* run = doc.records() + first;
+  RenumberGroupsInRun(run, count, taken.data());
+  // The appended primitives are left deselected; the callers select them.
+  for (int i = 0; i < count && run[i].type() != geometry::EMARK; i += StepIntoPackages(run[i]))
+    if (IsPrimitiveType(run[i])) run[i].set_flag(run[i].flag() & ~geometry::kFlagSelected);
   return 1;
 }
 

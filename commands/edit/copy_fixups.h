@@ -38,6 +38,12 @@ void CloneOleItems(const document::COrvaneDoc& source, document::COrvaneDoc& tar
 // never handed out. When every number is taken the group stays `from`. The
 // number found is marked taken.
 int NextFreeGroup(std::uint8_t taken[kGroupCount], int from);
+// Every group among the primitives of a run of records (members of
+// packages included) gets the next number that `taken` does not hold; the
+// primitives of one group stay together, and the numbers given are marked
+// taken.
+void RenumberGroupsInRun(geometry::PrimitiveRecord* run, int count,
+                         std::uint8_t taken[kGroupCount]);
 // Every group among the primitives appended at `first` (members of
 // packages included) gets a number that `used` (taken before the copies
 // were added) does not hold; the primitives of one group stay together. The
