@@ -27,13 +27,8 @@ namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
 AppSettings& General() { return TheApp()->settings; }
-bool KeepSel() { return TheApp() && General().KeepSel != 0; }
-bool HighLight() { return TheApp() && General().HighLight != 0; }
-
-void RotateSelectionBy(document::COrvaneDoc* doc, command::Point2d c, double angle, int start) {
-  doc->RotateSelection(c.x, c.y, 0, angle, std::cos(angle * kDegToRad),
-                       std::sin(angle * kDegToRad), start);
-}
+bool KeepSel() { return KeepSelOn(); }
+bool HighLight() { return HighLightOn(); }
 
 void SetSelectionGroup(document::COrvaneDoc* doc, int group) {
   int on[geometry::kAttrCount] = {};
@@ -104,7 +99,7 @@ int CCopy::Start(command::CommandView* view, document::COrvaneDoc* document, int
 
 int CCopy::End() {
   RemoveClipPreview();
-  FreeWorkBuffer(&preview_);
+  preview_.Free();
   FreeClip();
   if (doc_ && !KeepSel()) doc_->SelectAll(0, 1, 1);
   running_ = false;
@@ -209,8 +204,6 @@ void CCopy::OnInputDone(int result, command::CommandView* view) {
   const CopyPick pick = pick_;
   COrvaneApp* app = TheApp();
   if (result == 1 && app) {
-    const command::Point3d p0 = app->entered_point(0), p1 = app->entered_point(1),
-                           p2 = app->entered_point(2);
     const bool edit_check = General().bEditCheck != 0;
     switch (pick) {
       case CopyPick::kLayer:
@@ -233,24 +226,14 @@ void CCopy::OnInputDone(int result, command::CommandView* view) {
         break;
       }
       case CopyPick::kAngle: {
-        double angle = 0;
-        if (s_.bFDAngle2Point) {
-          angle = geometry::CalcAngleDeg(p1.x - p0.x, p1.y - p0.y);
-          if (view && view->DrafterOn()) angle -= view->DrafterAngle();
-        } else {
-          angle = geometry::CalcAngleDeg(p2.x - p0.x, p2.y - p0.y) -
-                  geometry::CalcAngleDeg(p1.x - p0.x, p1.y - p0.y);
-          geometry::NormalizeAngleDeg(&angle);
-          if (angle > 180) angle -= 360;
-        }
+        const double angle = MeasuredAngle(s_.bFDAngle2Point != 0, view);
         s_.Angle = angle;
         if (s_.nMode == 0 && edit_check) s_.bRotate = 1;
         break;
       }
       case CopyPick::kDistanceX:
       case CopyPick::kDistanceY: {
-        const double f = draw::UnitRatio(view ? view->Document() : doc_);
-        const double d = std::hypot((p1.x - p0.x) / f, (p1.y - p0.y) / f);
+        const double d = MeasuredDistance(view ? view->Document() : doc_);
         if (pick == CopyPick::kDistanceX) {
           s_.OffsetX = d;
           if (edit_check) s_.bOffsetXCheck = s_.bOffset = 1;
@@ -352,61 +335,31 @@ void CCopy::BeginStep() {
 }
 
 void CCopy::BuildPreview() {
-  FreeWorkBuffer(&preview_);
+  preview_.Free();
   if (!doc_) return;
-  int n = 0;
-  if (clip_ && first_copy_) {
-    n = clip_->count();
-    if (!AllocRecordBuffer(&preview_, n + kSpareRecords)) return;
-    std::memcpy(preview_.data(), clip_->data(), static_cast<std::size_t>(n) * 64);
-    preview_.set_count(n);
-    preview_.data()[n] = geometry::EndMarkerRecord();
-  } else {
-    const int selected = doc_->CountSelectedRecords();
-    if (!AllocRecordBuffer(&preview_, selected + kSpareRecords)) return;
-    n = doc_->CopySelectedRecords(preview_.data(), selected + kSpareRecords - 2);
-    preview_.set_count(n);
-  }
-  preview_pos_ = base_;
+  const geometry::RecordBuffer* clip = clip_ && first_copy_ ? &*clip_ : nullptr;
+  if (!preview_.Build(*doc_, clip, base_, preview_ratio_ / source_ratio_)) return;
   geometry::PrimitiveRecord* run = preview_.data();
-  if (preview_ratio_ != source_ratio_) {
-    const double f = preview_ratio_ / source_ratio_;
-    ScaleRecordsForUnits(run, n, base_.x, base_.y, f, f);
-  }
+  const int n = preview_.count();
   if (s_.bMagnify && (first_copy_ || s_.bMagnifyCont)) {
     geometry::ScalePrimitives(run, n, base_.x, base_.y, 0, FactorOr1(s_.bMagXCheck ? s_.MagnifyX : 1),
                               FactorOr1(s_.bMagYCheck ? s_.MagnifyY : 1), 1, 0);
   }
-  if (s_.bRotate && (first_copy_ || s_.bRotateCont)) {
-    geometry::RotatePrimitives(run, n, base_.x, base_.y, 0, s_.Angle, std::cos(s_.Angle * kDegToRad),
-                               std::sin(s_.Angle * kDegToRad));
-  }
-  if (ctrl_angle_ != 0) {
-    geometry::RotatePrimitives(run, n, base_.x, base_.y, 0, ctrl_angle_,
-                               std::cos(ctrl_angle_ * kDegToRad), std::sin(ctrl_angle_ * kDegToRad));
-    geometry::MovePrimitives(run, n, ctrl_centre_.x - base_.x, ctrl_centre_.y - base_.y, 0);
-    preview_pos_ = ctrl_centre_;
-  }
+  if (s_.bRotate && (first_copy_ || s_.bRotateCont)) TurnRun(run, n, base_, s_.Angle);
+  if (ctrl_angle_ != 0) preview_.TurnAndHang(base_, ctrl_angle_, ctrl_centre_);
 }
 
 void CCopy::UpdateRubberBand() {
   if (preview_.empty() || step_ != 1) return;
-  const command::Point2d cursor{request_.world.x, request_.world.y};
-  geometry::PrimitiveRecord* run = preview_.data();
-  const int n = preview_.count();
-  geometry::MovePrimitives(run, n, cursor.x - preview_pos_.x, cursor.y - preview_pos_.y, 0);
   COrvaneApp* app = TheApp();
   command::CommandView* active = app ? app->ActiveCommandView() : nullptr;
-  document::COrvaneDoc* active_doc = active ? active->Document() : nullptr;
-  if (active_doc) {
-    const double ratio = EntryScaleRatio(active_doc);
-    if (ratio != preview_ratio_) {
-      const double f = ratio / preview_ratio_;
-      ScaleRecordsForUnits(run, n, cursor.x, cursor.y, f, f);
-      preview_ratio_ = ratio;
-    }
+  double f = 1.0;
+  if (active && active->Document()) {
+    const double ratio = EntryScaleRatio(active->Document());
+    f = ratio / preview_ratio_;
+    preview_ratio_ = ratio;
   }
-  preview_pos_ = cursor;
+  preview_.Follow({request_.world.x, request_.world.y}, f);
 }
 
 void CCopy::OnPoint(command::CommandView* view) {
@@ -430,9 +383,9 @@ void CCopy::OnPoint(command::CommandView* view) {
         }
         return;
       case 1:
-        FreeWorkBuffer(&preview_);
+        preview_.Free();
         if (s_.nMode == 0 && ctrl && r.button == 2) {
-          ctrl_angle_ = std::fmod(draw::TurnByCtrl(ctrl_angle_, true), 360.0);
+          ctrl_angle_ = CtrlTurn(ctrl_angle_, true);
           if (view) ctrl_centre_ = view->ScreenToWorld(r.cursor.x, r.cursor.y);
           if (view && view->DrafterOn()) {
             const command::Point3d w = view->RotateToWorld({ctrl_centre_.x, ctrl_centre_.y, 0});
@@ -478,9 +431,9 @@ void CCopy::OnPoint(command::CommandView* view) {
       }
       return;
     case 1:
-      FreeWorkBuffer(&preview_);
+      preview_.Free();
       if (s_.nMode == 0 && ctrl) {
-        ctrl_angle_ = std::fmod(draw::TurnByCtrl(ctrl_angle_, false), 360.0);
+        ctrl_angle_ = CtrlTurn(ctrl_angle_, false);
         ctrl_centre_ = p;
         BeginStep();
         return;
@@ -550,25 +503,12 @@ void CCopy::RemoveClipPreview() {
     return;
   }
   doc_->DrawSelection(0, 0, clip_preview_, document::kR2CopyPen);
-  doc_->UndoStep();
-  doc_->set_undo_count(std::max(0, doc_->undo_count() - 1));
-  doc_->DiscardRedo();
-  doc_->Compact();
+  DropLastUndoStep(doc_);
   clip_preview_ = -1;
 }
 
 void CCopy::ClipStep() {
-  command::Point2d a = clip1_, b = clip2_;
-  if (view_ && view_->DrafterOn()) {
-    const command::Point3d va = view_->RotateToView({a.x, a.y, 0});
-    const command::Point3d vb = view_->RotateToView({b.x, b.y, 0});
-    a = {va.x, va.y};
-    b = {vb.x, vb.y};
-  }
-  DocumentClipView fallback(doc_, view_);
-  std::optional<geometry::RecordBuffer> clipped =
-      document::ClipRecordsToRect(ClipServicesOf(view_, doc_, &fallback), a.x, a.y, b.x, b.y,
-                                  doc_->selected_count() > 0 ? 1 : 0, 0);
+  std::optional<geometry::RecordBuffer> clipped = ClipRectangle(view_, doc_, clip1_, clip2_, false);
   if (!clipped) {
     EndWithMessage(kMessageFull);
     return;
@@ -678,15 +618,11 @@ void CCopy::DragCopy(command::CommandView* view) {
   if (same) {
     if (each) doc_->GetUsedGroups(used.data(), 1);
     if (!clip_first) {
-      int first = 0, count = 0;
       // The selection must be gathered before it can be duplicated.
-      if (doc_->MoveSelectionToEnd(&first, &count) != 1) {
+      const int first = GatherSelection(doc_);
+      if (first < 0) {
         FullEnd();
         return;
-      }
-      if (HighLight()) {
-        doc_->DrawSelection(1, 0, 0, document::kR2CopyPen);
-        doc_->DrawSelection(0, 1, 0, document::kR2CopyPen);
       }
       copy = DuplicateSelection(first);
       if (copy < 0) return;
@@ -701,14 +637,10 @@ void CCopy::DragCopy(command::CommandView* view) {
     if (target->selected_count() > 0) target->SelectAll(0, 1, 1);
     if (each) target->GetUsedGroups(used.data(), 1);
     if (!clip_first) {
-      int first = 0, count = 0;
-      if (doc_->MoveSelectionToEnd(&first, &count) != 1) {
+      const int first = GatherSelection(doc_);
+      if (first < 0) {
         FullEnd();
         return;
-      }
-      if (HighLight()) {
-        doc_->DrawSelection(1, 0, 0, document::kR2CopyPen);
-        doc_->DrawSelection(0, 1, 0, document::kR2CopyPen);
       }
       copy = AppendWithFixups(*doc_, doc_->records() + first, doc_->used_count() - first, *target);
     } else {
@@ -742,8 +674,8 @@ void CCopy::DragCopy(command::CommandView* view) {
     doc_->ScaleSelection(base_.x, base_.y, 0, FactorOr1(s_.bMagXCheck ? s_.MagnifyX : 1),
                          FactorOr1(s_.bMagYCheck ? s_.MagnifyY : 1), 1, 0, 0);
   }
-  if (s_.bRotate && (first_copy_ || s_.bRotateCont)) RotateSelectionBy(doc_, base_, s_.Angle, 0);
-  if (ctrl_angle_ != 0) RotateSelectionBy(doc_, base_, ctrl_angle_, 0);
+  if (s_.bRotate && (first_copy_ || s_.bRotateCont)) TurnSelection(doc_, base_, s_.Angle, 0);
+  if (ctrl_angle_ != 0) TurnSelection(doc_, base_, ctrl_angle_, 0);
   ChangeGroupOfCopy(copy, used.data());
   if (s_.LayerChange && (s_.LayerContinue || first_copy_)) {
     if (s_.LayerContinue && s_.LayerNo > 0) {

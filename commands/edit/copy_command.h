@@ -13,6 +13,7 @@
 #include "command/command.h"
 #include "commands/edit/copy_dialog.h"
 #include "commands/edit/copy_fixups.h"
+#include "commands/edit/drag_kit.h"
 #include "commands/edit/edit_kit.h"
 #include "geometry/record_buffer.h"
 
@@ -23,8 +24,6 @@ class CCopy : public command::CCommand {
   static constexpr int kPromptBase = 45040, kPromptTarget = 45041, kPromptClipFirst = 45042,
                        kPromptClipSecond = 45043, kPromptCentre = 45044;
   static constexpr int kMessageFull = 45050, kMessageZero = 45051, kMessagePickedZero = 45052;
-  // Room to spare behind the records of the preview and clip buffers.
-  static constexpr int kSpareRecords = 500;
 
   CCopy();
   ~CCopy() override;
@@ -51,7 +50,7 @@ class CCopy : public command::CCommand {
   CopySettings& settings() { return s_; }
   int step() const { return step_; }
   double ctrl_angle() const { return ctrl_angle_; }
-  const geometry::RecordBuffer& preview() const { return preview_; }
+  const geometry::RecordBuffer& preview() const { return preview_.records(); }
   int preview_capacity() const { return preview_.capacity(); }
   CCopyDlg& dialog() { return *dialog_; }
   document::COrvaneDoc* doc() const { return doc_; }
@@ -93,8 +92,8 @@ class CCopy : public command::CCommand {
   std::unique_ptr<CCopyDlg> dialog_;
   CopySettings s_;
   command::InputRequest request_;
-  geometry::RecordBuffer preview_;
-  command::Point2d base_, dest_, clip1_, clip2_, preview_pos_, ctrl_centre_;
+  DraggedFigures preview_;
+  command::Point2d base_, dest_, clip1_, clip2_, ctrl_centre_;
   int step_ = 0;
   int layer_once_ = 0;
   bool first_copy_ = true;

@@ -30,9 +30,8 @@ constexpr int kMaxGroup = 65535;
 // How far the second point of a mirror line through one point lies.
 constexpr double kLineLength = 10000.0;
 
-AppSettings& General() { return TheApp()->settings; }
-bool KeepSel() { return TheApp() && General().KeepSel != 0; }
-bool HighLight() { return TheApp() && General().HighLight != 0; }
+bool KeepSel() { return KeepSelOn(); }
+bool HighLight() { return HighLightOn(); }
 
 }  // namespace
 

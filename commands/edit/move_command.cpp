@@ -7,9 +7,7 @@
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/copy_fixups.h"
-#include "commands/edit/document_clip_view.h"
 #include "document/orvane_doc.h"
-#include "document/window_copy.h"
 #include "geometry/angles.h"
 #include "geometry/record_transform.h"
 #include "platform/settings_store.h"
@@ -20,21 +18,9 @@ namespace commands::edit {
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
-
 AppSettings& General() { return TheApp()->settings; }
-bool KeepSel() { return TheApp() && General().KeepSel != 0; }
-bool HighLight() { return TheApp() && General().HighLight != 0; }
-
-void Turn(document::COrvaneDoc* doc, command::Point2d c, double angle, int start) {
-  doc->RotateSelection(c.x, c.y, 0, angle, std::cos(angle * kDegToRad),
-                       std::sin(angle * kDegToRad), start);
-}
-
-void TurnRun(geometry::RecordBuffer* run, command::Point2d c, double angle) {
-  geometry::RotatePrimitives(run->data(), run->count(), c.x, c.y, 0, angle,
-                             std::cos(angle * kDegToRad), std::sin(angle * kDegToRad));
-}
+bool KeepSel() { return KeepSelOn(); }
+bool HighLight() { return HighLightOn(); }
 
 }  // namespace
 
@@ -198,7 +184,7 @@ void CMove::AfterSelection() {
 
 int CMove::End() {
   UndoClip();
-  FreeWorkBuffer(&preview_);
+  preview_.Free();
   clip_.reset();
   if (doc_ && !KeepSel()) doc_->SelectAll(0, 1, 1);
   running_ = false;
@@ -249,14 +235,11 @@ int CMove::OptionDialogClosed(int result) {
 void CMove::OnInputDone(int result, command::CommandView* view) {
   COrvaneApp* app = TheApp();
   if (result == 1 && app) {
-    const command::Point3d p0 = app->entered_point(0), p1 = app->entered_point(1),
-                           p2 = app->entered_point(2);
     const bool edit_check = General().bEditCheck != 0;
     switch (pick_) {
       case MovePick::kX:
       case MovePick::kY: {
-        const double u = draw::UnitRatio(view ? view->Document() : doc_);
-        const double d = std::hypot(p1.x - p0.x, p1.y - p0.y) / u;
+        const double d = MeasuredDistance(view ? view->Document() : doc_);
         (pick_ == MovePick::kX ? s_.OffsetX : s_.OffsetY) = d;
         if (edit_check) {
           s_.Offset = 1, s_.Rotation = 0;
@@ -265,16 +248,7 @@ void CMove::OnInputDone(int result, command::CommandView* view) {
         break;
       }
       case MovePick::kAngle: {
-        double angle = 0;
-        if (s_.bFDAngle2Point) {
-          angle = geometry::CalcAngleDeg(p1.x - p0.x, p1.y - p0.y);
-          if (view && view->DrafterOn()) angle -= view->DrafterAngle();
-        } else {
-          angle = geometry::CalcAngleDeg(p2.x - p0.x, p2.y - p0.y) -
-                  geometry::CalcAngleDeg(p1.x - p0.x, p1.y - p0.y);
-          geometry::NormalizeAngleDeg(&angle);
-          if (angle > 180) angle -= 360;
-        }
+        const double angle = MeasuredAngle(s_.bFDAngle2Point != 0, view);
         s_.RotationAngle = angle;
         if (edit_check) s_.Offset = 0, s_.Rotation = 1;
         break;
@@ -359,51 +333,25 @@ void CMove::BeginStep() {
 }
 
 void CMove::BuildPreview() {
-  FreeWorkBuffer(&preview_);
-  if (!doc_) return;
-  int n = 0;
-  if (clip_) {
-    n = clip_->count();
-    if (!AllocRecordBuffer(&preview_, n + kSpareRecords)) return;
-    std::memcpy(preview_.data(), clip_->data(), static_cast<std::size_t>(n) * 64);
-    preview_.data()[n] = geometry::EndMarkerRecord();
-  } else {
-    const int selected = doc_->CountSelectedRecords();
-    if (!AllocRecordBuffer(&preview_, selected + kSpareRecords)) return;
-    n = doc_->CopySelectedRecords(preview_.data(), selected + kSpareRecords - 2);
-  }
-  preview_.set_count(n);
-  if (preview_scale_ != source_scale_) {
-    const double f = preview_scale_ / source_scale_;
-    ScaleRecordsForUnits(preview_.data(), n, base_.x, base_.y, f, f);
-  }
-  if (s_.Rotation) TurnRun(&preview_, base_, s_.RotationAngle);
-  preview_pos_ = base_;
-  if (preview_turn_ != 0) {
-    TurnRun(&preview_, base_, preview_turn_);
-    geometry::MovePrimitives(preview_.data(), n, cursor_point_.x - base_.x,
-                             cursor_point_.y - base_.y, 0);
-    preview_pos_ = cursor_point_;
-  }
+  preview_.Free();
+  if (!doc_ || !preview_.Build(*doc_, clip_ ? &*clip_ : nullptr, base_, preview_scale_ / source_scale_))
+    return;
+  if (s_.Rotation) TurnRun(preview_.data(), preview_.count(), base_, s_.RotationAngle);
+  if (preview_turn_ != 0) preview_.TurnAndHang(base_, preview_turn_, cursor_point_);
 }
 
 void CMove::UpdateRubberBand() {
   if (preview_.empty() || step_ != 1) return;
-  const command::Point2d p{request_.world.x, request_.world.y};
-  dest_ = p;
-  geometry::MovePrimitives(preview_.data(), preview_.count(), p.x - preview_pos_.x,
-                           p.y - preview_pos_.y, 0);
+  dest_ = {request_.world.x, request_.world.y};
   COrvaneApp* app = TheApp();
   command::CommandView* active = app ? app->ActiveCommandView() : nullptr;
+  double f = 1.0;
   if (active && active->Document()) {
     const double scale = EntryScaleRatio(active->Document());
-    if (scale != preview_scale_) {
-      const double f = scale / preview_scale_;
-      ScaleRecordsForUnits(preview_.data(), preview_.count(), p.x, p.y, f, f);
-      preview_scale_ = scale;
-    }
+    f = scale / preview_scale_;
+    preview_scale_ = scale;
   }
-  preview_pos_ = p;
+  preview_.Follow(dest_, f);
 }
 
 void CMove::OnPoint(command::CommandView* view) {
@@ -427,9 +375,9 @@ void CMove::OnPoint(command::CommandView* view) {
         }
         return;
       case 1:
-        FreeWorkBuffer(&preview_);
+        preview_.Free();
         if (ctrl && r.button == 2) {
-          preview_turn_ = std::fmod(draw::TurnByCtrl(preview_turn_, true), 360.0);
+          preview_turn_ = CtrlTurn(preview_turn_, true);
           if (view) cursor_point_ = view->ScreenToWorld(r.cursor.x, r.cursor.y);
         } else {
           step_ = 0;
@@ -462,9 +410,9 @@ void CMove::OnPoint(command::CommandView* view) {
       }
       return;
     case 1:
-      FreeWorkBuffer(&preview_);
+      preview_.Free();
       if (ctrl) {
-        preview_turn_ = std::fmod(draw::TurnByCtrl(preview_turn_, false), 360.0);
+        preview_turn_ = CtrlTurn(preview_turn_, false);
         cursor_point_ = p;
         BeginStep();
         return;
@@ -498,25 +446,12 @@ void CMove::UndoClip() {
   // The cut and the pieces are one undo step of their own: taking it back
   // leaves the drawing as it was before the rectangle.
   doc_->SelectAll(0, 1, 1);
-  doc_->UndoStep();
-  doc_->set_undo_count(std::max(0, doc_->undo_count() - 1));
-  doc_->DiscardRedo();
-  doc_->Compact();
+  DropLastUndoStep(doc_);
   clipped_index_ = -1;
 }
 
 void CMove::ClipStep() {
-  command::Point2d a = clip1_, b = clip2_;
-  if (view_ && view_->DrafterOn()) {
-    const command::Point3d va = view_->RotateToView({a.x, a.y, 0});
-    const command::Point3d vb = view_->RotateToView({b.x, b.y, 0});
-    a = {va.x, va.y};
-    b = {vb.x, vb.y};
-  }
-  DocumentClipView fallback(doc_, view_);
-  std::optional<geometry::RecordBuffer> clipped = document::ClipRecordsToRect(
-      ClipServicesOf(view_, doc_, &fallback), a.x, a.y, b.x, b.y,
-      doc_->selected_count() > 0 ? 1 : 0, 1);
+  std::optional<geometry::RecordBuffer> clipped = ClipRectangle(view_, doc_, clip1_, clip2_, true);
   if (!clipped) {
     EndWithMessage(kMessageMemory);
     return;
@@ -558,8 +493,8 @@ void CMove::ClipStep() {
 
 void CMove::TransformSelection(document::COrvaneDoc* doc, double ratio, int start) {
   if (ratio != 1.0) ScaleSelectionForUnits(*doc, base_.x, base_.y, ratio, ratio);
-  if (s_.Rotation) Turn(doc, base_, s_.RotationAngle, start);
-  if (preview_turn_ != 0) Turn(doc, base_, preview_turn_, start);
+  if (s_.Rotation) TurnSelection(doc, base_, s_.RotationAngle, start);
+  if (preview_turn_ != 0) TurnSelection(doc, base_, preview_turn_, start);
   doc->MoveSelection(dest_.x - base_.x, dest_.y - base_.y, 0, start);
 }
 
@@ -602,8 +537,8 @@ void CMove::MoveTo(command::CommandView* view) {
       clip_.reset();
       clipped_index_ = -1;
     } else {
-      int first = 0, count = 0;
-      if (doc_->MoveSelectionToEnd(&first, &count) != 1) {
+      const int first = GatherSelection(doc_);
+      if (first < 0) {
         EndWithMessage(kMessageGather);
         return;
       }

@@ -12,6 +12,7 @@
 
 #include "command/command.h"
 #include "commands/draw/draw_kit.h"
+#include "commands/edit/drag_kit.h"
 #include "commands/edit/edit_kit.h"
 #include "geometry/record_buffer.h"
 #include "ui/command_dialog.h"
@@ -62,7 +63,6 @@ class CMove : public command::CCommand {
   static constexpr int kPromptBase = 45020, kPromptTarget = 45021, kPromptClipFirst = 45022,
                        kPromptClipSecond = 45023;
   static constexpr int kMessageGather = 45031, kMessageMemory = 45032, kMessageUndo = 51300;
-  static constexpr int kSpareRecords = 500;
 
   CMove();
   ~CMove() override;
@@ -84,7 +84,7 @@ class CMove : public command::CCommand {
   MoveSettings& settings() { return s_; }
   int step() const { return step_; }
   double preview_turn() const { return preview_turn_; }
-  const geometry::RecordBuffer& preview() const { return preview_; }
+  const geometry::RecordBuffer& preview() const { return preview_.records(); }
   CMoveDlg& dialog() { return *dialog_; }
 
  private:
@@ -102,8 +102,8 @@ class CMove : public command::CCommand {
   std::unique_ptr<CMoveDlg> dialog_;
   MoveSettings s_;
   command::InputRequest request_;
-  geometry::RecordBuffer preview_;
-  command::Point2d base_, dest_, clip1_, clip2_, preview_pos_, cursor_point_;
+  DraggedFigures preview_;
+  command::Point2d base_, dest_, clip1_, clip2_, cursor_point_;
   int step_ = 0;
   double source_scale_ = 1, target_scale_ = 1, preview_scale_ = 1;
   double preview_turn_ = 0;

@@ -81,7 +81,7 @@ TEST_F(CopyTest, DragCopiesCopyTheLastCopyOneUndoStepEach) {
   // The preview holds the selection with 500 records to spare.
   ASSERT_NE(Command(), nullptr);
   EXPECT_EQ(Command()->preview().count(), 1);
-  EXPECT_EQ(Command()->preview_capacity(), 1 + CCopy::kSpareRecords);
+  EXPECT_EQ(Command()->preview_capacity(), 1 + DraggedFigures::kSpareRecords);
   EXPECT_EQ(h.undo_steps(), 0);  // the dialog's OK stores, nothing is copied
   h.ClickAt(10, 0);
   EXPECT_EQ(LinesFrom(10, 0), 1);
