@@ -27,8 +27,6 @@ namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
 AppSettings& General() { return TheApp()->settings; }
-bool KeepSel() { return KeepSelOn(); }
-bool HighLight() { return HighLightOn(); }
 
 void SetSelectionGroup(document::COrvaneDoc* doc, int group) {
   int on[geometry::kAttrCount] = {};
@@ -101,7 +99,7 @@ int CCopy::End() {
   RemoveClipPreview();
   preview_.Free();
   FreeClip();
-  if (doc_ && !KeepSel()) doc_->SelectAll(0, 1, 1);
+  if (doc_ && !KeepSelOn()) doc_->SelectAll(0, 1, 1);
   running_ = false;
   step_ = 0;
   return command::CCommand::End();
@@ -123,7 +121,7 @@ void CCopy::GoOnByMode() {
 
 void CCopy::ContinueAfterRun() {
   if (!running_) return;
-  if (KeepSel())
+  if (KeepSelOn())
     End();
   else
     RequestSelection();
@@ -204,7 +202,7 @@ void CCopy::OnInputDone(int result, command::CommandView* view) {
   const CopyPick pick = pick_;
   COrvaneApp* app = TheApp();
   if (result == 1 && app) {
-    const bool edit_check = General().bEditCheck != 0;
+    const bool edit_check = draw::EditCheckOn();
     switch (pick) {
       case CopyPick::kLayer:
       case CopyPick::kGroup: {
@@ -273,11 +271,8 @@ int CCopy::OnSelectionDone(int result, command::CommandView* view) {
 }
 
 int CCopy::OnUndo(int) {
-  if (step_ == 1 || (step_ == 0 && s_.clip())) {
-    platform::ErrorBeep();
-    return 1;
-  }
-  return 0;
+  // The figures taken for the destination must not go from under it.
+  return RefuseUndoWhileHeld(step_ == 1 || (step_ == 0 && s_.clip()));
 }
 
 // ----- Steps
@@ -375,7 +370,7 @@ void CCopy::OnPoint(command::CommandView* view) {
           RemoveClipPreview();
           step_ = 2;
           BeginStep();
-        } else if (!KeepSel()) {
+        } else if (!KeepSelOn()) {
           DeselectAll(doc_);
           RequestSelection();
         } else {
@@ -404,7 +399,7 @@ void CCopy::OnPoint(command::CommandView* view) {
         BeginStep();
         return;
       default:
-        if (!KeepSel()) {
+        if (!KeepSelOn()) {
           DeselectAll(doc_);
           RequestSelection();
         } else {
@@ -530,7 +525,7 @@ void CCopy::ClipStep() {
   doc_->set_selected_count(doc_->SetPrimitiveFlagsFrom(index, geometry::kFlagSelected, 1));
   doc_->BeginUndoStep();
   doc_->MarkCreatedFrom(index);
-  doc_->DrawSelection(HighLight() ? 1 : 0, 1, index, document::kR2CopyPen);
+  doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, index, document::kR2CopyPen);
   if (General().SelectKakunin && !TheApp()->ConfirmSelection(doc_)) {
     DeselectAll(doc_);
     RemoveClipPreview();
@@ -685,7 +680,7 @@ void CCopy::DragCopy(command::CommandView* view) {
     SetSelectionLayer(doc_, s_.LayerNo);
   }
   doc_->MoveSelection(dest_.x - base_.x, dest_.y - base_.y, 0, 0);
-  doc_->DrawSelection(HighLight() ? 1 : 0, 1, 0, document::kR2CopyPen);
+  doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
   doc_->SetModifiedFlag(true);
   base_ = dest_;
   source_ratio_ = target_ratio_;
@@ -780,7 +775,7 @@ bool CCopy::RunCopies(int count, const std::function<void(geometry::PrimitiveRec
     FreeClip();
     clip_first = true;
   } else {
-    if (HighLight()) {
+    if (HighLightOn()) {
       doc_->DrawSelection(1, 0, 0, document::kR2CopyPen);
       doc_->DrawSelection(0, 1, 0, document::kR2CopyPen);
     }
@@ -851,9 +846,9 @@ bool CCopy::RunCopies(int count, const std::function<void(geometry::PrimitiveRec
     }
     if (appended < count - made) return FullEnd();
   }
-  if (!KeepSel())
+  if (!KeepSelOn())
     DeselectAll(doc_, false);
-  else if (HighLight())
+  else if (HighLightOn())
     doc_->DrawSelection(1, 1, 0, document::kR2CopyPen);
   doc_->SetModifiedFlag(true);
   return true;

@@ -30,8 +30,6 @@ constexpr int kMaxGroup = 65535;
 // How far the second point of a mirror line through one point lies.
 constexpr double kLineLength = 10000.0;
 
-bool KeepSel() { return KeepSelOn(); }
-bool HighLight() { return HighLightOn(); }
 
 }  // namespace
 
@@ -234,8 +232,8 @@ void CMirror::AfterSelection() {
 
 int CMirror::End() {
   if (doc_) {
-    if (KeepSel())
-      doc_->DrawSelection(HighLight() ? 1 : 0, 1, 0, document::kR2CopyPen);
+    if (KeepSelOn())
+      doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
     else
       DropSelection(doc_);
   }
@@ -312,11 +310,7 @@ int CMirror::OnSelectionDone(int result, command::CommandView* view) {
 }
 
 int CMirror::OnUndo(int) {
-  if (step_ > 0) {
-    platform::ErrorBeep();
-    return 1;
-  }
-  return 0;
+  return RefuseUndoWhileHeld(step_ > 0);
 }
 
 void CMirror::BeginStep() {
@@ -364,7 +358,7 @@ void CMirror::OnPoint(command::CommandView* view) {
     if (step_ == 2) {
       step_ = 1;
       BeginStep();
-    } else if (KeepSel()) {
+    } else if (KeepSelOn()) {
       BackToDialogOrEnd();
     } else {
       DropSelection(doc_);
@@ -418,7 +412,7 @@ void CMirror::OnPoint(command::CommandView* view) {
 
 void CMirror::AfterMirror() {
   step_ = 0;
-  if (KeepSel()) {
+  if (KeepSelOn()) {
     End();
     return;
   }
@@ -488,8 +482,8 @@ bool CMirror::MirrorSelection(const MirrorLine& line) {
     doc->Compact();
     doc->CountSelected();
   }
-  if (KeepSel())
-    doc->DrawSelection(HighLight() ? 1 : 0, 1, 0, document::kR2CopyPen);
+  if (KeepSelOn())
+    doc->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
   else
     RedrawSelection(doc, true);
   doc->SetModifiedFlag(true);

@@ -19,8 +19,6 @@ namespace commands::edit {
 namespace {
 
 AppSettings& General() { return TheApp()->settings; }
-bool KeepSel() { return KeepSelOn(); }
-bool HighLight() { return HighLightOn(); }
 
 }  // namespace
 
@@ -175,7 +173,7 @@ void CMove::AfterSelection() {
     RequestSelection();
   } else if (s_.Offset) {
     MoveByOffset();
-    if (running_ && KeepSel()) End();
+    if (running_ && KeepSelOn()) End();
   } else {
     step_ = 0;
     BeginStep();
@@ -186,7 +184,7 @@ int CMove::End() {
   UndoClip();
   preview_.Free();
   clip_.reset();
-  if (doc_ && !KeepSel()) doc_->SelectAll(0, 1, 1);
+  if (doc_ && !KeepSelOn()) doc_->SelectAll(0, 1, 1);
   running_ = false;
   step_ = 0;
   return command::CCommand::End();
@@ -235,7 +233,7 @@ int CMove::OptionDialogClosed(int result) {
 void CMove::OnInputDone(int result, command::CommandView* view) {
   COrvaneApp* app = TheApp();
   if (result == 1 && app) {
-    const bool edit_check = General().bEditCheck != 0;
+    const bool edit_check = draw::EditCheckOn();
     switch (pick_) {
       case MovePick::kX:
       case MovePick::kY: {
@@ -274,7 +272,7 @@ int CMove::OnSelectionDone(int result, command::CommandView* view) {
   doc_ = doc;
   if (s_.Offset) {
     MoveByOffset();
-    if (running_ && KeepSel()) End();
+    if (running_ && KeepSelOn()) End();
   } else {
     step_ = 0;
     BeginStep();
@@ -283,11 +281,8 @@ int CMove::OnSelectionDone(int result, command::CommandView* view) {
 }
 
 int CMove::OnUndo(int) {
-  if (step_ == 1 || (step_ == 0 && s_.clip())) {
-    platform::ErrorBeep();
-    return 1;
-  }
-  return 0;
+  // The figures taken for the destination must not go from under it.
+  return RefuseUndoWhileHeld(step_ == 1 || (step_ == 0 && s_.clip()));
 }
 
 // ----- Steps
@@ -367,7 +362,7 @@ void CMove::OnPoint(command::CommandView* view) {
           if (doc_) doc_->SelectAll(0, 1, 1);
           step_ = 2;
           BeginStep();
-        } else if (KeepSel()) {
+        } else if (KeepSelOn()) {
           BackToDialog();
         } else {
           if (doc_) doc_->SelectAll(0, 1, 1);
@@ -473,7 +468,7 @@ void CMove::ClipStep() {
   clipped_index_ = index;
   doc_->set_selected_count(doc_->SetPrimitiveFlagsFrom(index, geometry::kFlagSelected, 1));
   doc_->MarkCreatedFrom(index);
-  doc_->DrawSelection(HighLight() ? 1 : 0, 1, index, document::kR2CopyPen);
+  doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, index, document::kR2CopyPen);
   if (General().SelectKakunin && !TheApp()->ConfirmSelection(doc_)) {
     UndoClip();
     clip_.reset();
@@ -505,7 +500,7 @@ void CMove::MoveTo(command::CommandView* view) {
   const bool clipping = clip_.has_value() && clipped_index_ >= 0;
   if (target == doc_) {
     if (!clipping) {
-      doc_->DrawSelection(HighLight() ? 1 : 0, 0, 0, document::kR2CopyPen);
+      doc_->DrawSelection(HighLightOn() ? 1 : 0, 0, 0, document::kR2CopyPen);
       doc_->BeginUndoStep();
       if (doc_->CloneSelectionForEdit() < 0) {
         // The move goes on without undo.
@@ -513,14 +508,14 @@ void CMove::MoveTo(command::CommandView* view) {
         doc_->ClearUndo();
       }
     } else {
-      doc_->DrawSelection(HighLight() ? 1 : 0, 0, clipped_index_, document::kR2CopyPen);
+      doc_->DrawSelection(HighLightOn() ? 1 : 0, 0, clipped_index_, document::kR2CopyPen);
     }
     TransformSelection(doc_, ratio, 0);
     doc_->SetModifiedFlag(true);
     clip_.reset();
     clipped_index_ = -1;
-    if (KeepSel()) {
-      doc_->DrawSelection(HighLight() ? 1 : 0, 1, 0, document::kR2CopyPen);
+    if (KeepSelOn()) {
+      doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
       End();
       return;
     }
@@ -562,8 +557,8 @@ void CMove::MoveTo(command::CommandView* view) {
     if (source_paper != target_paper && source_paper > 0 && target_paper > 0)
       document::RescaleSelectedTexts(*target, target_paper / source_paper);
     TransformSelection(target, 1.0, 0);
-    target->DrawSelection(KeepSel() && HighLight() ? 1 : 0, 1, 0, document::kR2CopyPen);
-    if (!KeepSel()) target->SelectAll(0, 0, 1);
+    target->DrawSelection(KeepSelOn() && HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
+    if (!KeepSelOn()) target->SelectAll(0, 0, 1);
     doc_->SetModifiedFlag(true);
     target->SetModifiedFlag(true);
   }
@@ -601,15 +596,15 @@ void CMove::MoveByOffset() {
   }
   doc_->MoveSelection(dx, dy, 0, 0);
   doc_->SetModifiedFlag(true);
-  if (KeepSel()) {
-    doc_->DrawSelection(HighLight() ? 1 : 0, 1, 0, document::kR2CopyPen);
+  if (KeepSelOn()) {
+    doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
   } else {
     DropSelection(doc_);
   }
   if (s_.clip()) {
     step_ = 2;
     BeginStep();
-  } else if (!KeepSel()) {
+  } else if (!KeepSelOn()) {
     step_ = 0;
     RequestSelection();
   }
