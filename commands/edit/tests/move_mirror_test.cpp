@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "commands/edit/copy_dialog.h"
 #include "commands/edit/mirror_command.h"
 #include "commands/edit/move_command.h"
 #include "commands/edit/tests/edit_test_support.h"
@@ -255,6 +256,80 @@ TEST_F(MirrorTest, UnmirrorableSelectionIsDroppedAndAskedAgain) {
   h.DialogOk();
   EXPECT_EQ(h.doc().selected_count(), 0);
   EXPECT_EQ(h.undo_steps(), 0);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+// Values out of range from the settings or the dialogs are brought into
+// range before a command uses them.
+TEST(SettingsClampTest, ModesLayersGroupsAndCounts) {
+  const struct {
+    int mode, layer, group, number, expected_mode, expected_layer, expected_group,
+        expected_number;
+  } cases[] = {
+      {2, 12, 7, 3, 2, 12, 7, 3},
+      {4, 300, 70000, -2, 0, 255, 65535, 0},
+      {-1, 0, -5, 0, 0, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    CopySettings s;
+    s.nMode = c.mode, s.LayerNo = c.layer, s.GroupNo = c.group, s.Number = c.number;
+    s.NumberX = c.number, s.NumberY = c.number;
+    s.Clamp();
+    EXPECT_EQ(s.nMode, c.expected_mode);
+    EXPECT_EQ(s.LayerNo, c.expected_layer);
+    EXPECT_EQ(s.GroupNo, c.expected_group);
+    EXPECT_EQ(s.Number, c.expected_number);
+    EXPECT_EQ(s.NumberX, c.expected_number);
+    MirrorSettings m;
+    m.Type = c.mode, m.GroupNo = c.group;
+    m.Clamp();
+    EXPECT_EQ(m.Type, c.mode >= 0 && c.mode <= 3 ? c.mode : 0);
+    EXPECT_EQ(m.GroupNo, c.expected_group);
+  }
+}
+
+TEST(MoveDialogTest, OffsetAndRotationExcludeEachOther) {
+  EditHarness h;
+  h.Select(h.doc().AddLine(0, 0, 1, 0, 0, 0));
+  ASSERT_TRUE(h.StartMenu(kMove));
+  auto* d = dynamic_cast<CMoveDlg*>(h.app().CurrentOptionDialog());
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(d->Visible(CMoveDlg::kClipPoly));
+  const struct {
+    int ticked, cleared;
+  } cases[] = {{CMoveDlg::kOffset, CMoveDlg::kRotation},
+               {CMoveDlg::kRotation, CMoveDlg::kOffset},
+               {CMoveDlg::kClipRect, CMoveDlg::kClipPoly},
+               {CMoveDlg::kClipPoly, CMoveDlg::kClipRect}};
+  for (const auto& c : cases) {
+    d->SetChecked(c.cleared, true);
+    d->UserSetChecked(c.ticked, true);
+    EXPECT_FALSE(d->Checked(c.cleared)) << c.ticked;
+  }
+}
+
+TEST(MirrorDialogTest, DetailButtonTogglesTheTextOptions) {
+  EditHarness h;
+  h.Select(h.doc().AddLine(0, 0, 1, 0, 0, 0));
+  ASSERT_TRUE(h.StartMenu(kMirror));
+  auto* d = dynamic_cast<CMirrorDlg*>(h.app().CurrentOptionDialog());
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(d->Visible(CMirrorDlg::kTextX));
+  EXPECT_EQ(d->Text(CMirrorDlg::kDetail), "詳細設定(&M)>>");
+  d->PressButton(CMirrorDlg::kDetail);
+  EXPECT_TRUE(d->Visible(CMirrorDlg::kTextX));
+  EXPECT_EQ(d->Text(CMirrorDlg::kDetail), "標準設定(&M)>>");
+  // The picture buttons choose the mirror line's kind.
+  d->PressButton(CMirrorDlg::kTypeButtons[2]);
+  EXPECT_EQ(d->pushed_type(), 2);
+  h.DialogOk();
+  EXPECT_EQ(h.profile().GetInt("Mirror", "Type", -1), 2);
+  EXPECT_EQ(h.profile().GetInt("Mirror", "Detail", -1), 1);
 }
 
 }  // namespace
