@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "commands/edit/drag_kit.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 
@@ -183,6 +184,19 @@ TEST_F(FixupTest, AppendWithFixupsSelectsTheCopiesInTheTarget) {
   full.SetRecordLimitForTesting(10);
   EXPECT_EQ(AppendWithFixups(doc, doc.RecordAt(a), 2, full), -1);
   EXPECT_EQ(full.used_count(), 0);
+}
+
+// Copies are made only from a gathered selection: without one there is
+// nothing to copy from, and the caller ends with its data-full message.
+TEST_F(FixupTest, GatheringNeedsASelection) {
+  doc.AddLine(0, 0, 1, 0, 0, 0);
+  const int second = doc.AddLine(0, 5, 1, 5, 0, 0);
+  doc.AddLine(0, 9, 1, 9, 0, 0);
+  EXPECT_EQ(GatherSelection(&doc), -1);
+  doc.SetPrimitiveFlags(second, geometry::kFlagSelected, 1);
+  doc.CountSelected();
+  EXPECT_EQ(GatherSelection(&doc), 2);
+  EXPECT_EQ(Get(doc.RecordAt(2), line::y1), 5.0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "document/dimensions.h"
 #include "document/orvane_doc.h"
 
 namespace commands::edit {
@@ -188,6 +189,37 @@ TEST_F(MirrorRecordTest, BlockReferenceTurnsOverByYOrByXAndHalfATurn) {
     EXPECT_DOUBLE_EQ(placement.Get<double>(kYScale), c.yscale);
     EXPECT_DOUBLE_EQ(placement.Get<double>(kRotate), c.rotate);
   }
+}
+
+// A straight dimension mirrored about y = 10: its line and the measured
+// points are reflected, and its value text is placed again from the
+// mirrored line, so that it stays above the line and readable.
+TEST_F(MirrorRecordTest, DimensionLineAndTextFollowTheMirror) {
+  document::DimensionValues v;
+  v.dimid = 1;
+  v.textpos = 0x33;
+  v.x1 = 0, v.y1 = 0, v.x2 = 100, v.y2 = 0;
+  v.ex1 = 0, v.ey1 = -20, v.ex2 = 100, v.ey2 = -20;
+  v.offset1 = v.offset2 = 2;
+  v.textgap = 2;
+  v.value = 100;
+  geometry::RecordBuffer run;
+  const int n = document::MakeDimension(doc, v, &run);
+  ASSERT_GT(n, 5);
+  ASSERT_EQ(run[1].type(), geometry::OBJ2_DIML);
+  ASSERT_EQ(run[2].type(), geometry::OBJ2_EXTL);
+  int text = -1;
+  for (int i = 1; i < n; ++i)
+    if (run[i].type() == geometry::OBJ_TEXT || run[i].type() == geometry::OBJ_NUMTEXT) text = i;
+  ASSERT_GT(text, 0);
+  const double text_y = Get(&run[text], f::text::y);
+  EXPECT_EQ(MirrorPrimitive(run.data(), n, MakeMirrorLine(0, 10, 1, 10), {}), 1);
+  EXPECT_DOUBLE_EQ(run[1].Get<double>(document::dim::kY1), 20.0);
+  EXPECT_DOUBLE_EQ(run[1].Get<double>(document::dim::kY2), 20.0);
+  EXPECT_DOUBLE_EQ(run[2].Get<double>(document::dim::kEY), 40.0);
+  EXPECT_NEAR(Get(&run[text], f::text::y), 20.0 + text_y, 1e-9);
+  EXPECT_NEAR(Get(&run[text], f::text::x), 50.0, 1e-9);
+  EXPECT_EQ(Get(run.data(), document::dim::textpos), 0x33);
 }
 
 TEST_F(MirrorRecordTest, OleItemKeepsItsSizeAndMirrorsItsCentre) {
