@@ -24,9 +24,7 @@ namespace commands::edit {
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
-AppSettings& General() { return TheApp()->settings; }
 
 void SetSelectionGroup(document::COrvaneDoc* doc, int group) {
   int on[geometry::kAttrCount] = {};
@@ -84,15 +82,19 @@ int CCopy::Start(command::CommandView* view, document::COrvaneDoc* document, int
     End();
     return 1;
   }
+  GoOnWithOptions();
+  return 1;
+}
+
+void CCopy::GoOnWithOptions() {
   if (s_.clip()) {
     step_ = 2;
     BeginStep();
-  } else if (doc_->selected_count() == 0) {
+  } else if (doc_ == nullptr || doc_->selected_count() == 0) {
     RequestSelection();
   } else {
     GoOnByMode();
   }
-  return 1;
 }
 
 int CCopy::End() {
@@ -187,14 +189,7 @@ int CCopy::OptionDialogClosed(int result) {
     RequestOptionDialog();
     return 1;
   }
-  if (s_.clip()) {
-    step_ = 2;
-    BeginStep();
-  } else if (doc_ == nullptr || doc_->selected_count() == 0) {
-    RequestSelection();
-  } else {
-    GoOnByMode();
-  }
+  GoOnWithOptions();
   return 1;
 }
 
@@ -503,37 +498,25 @@ void CCopy::RemoveClipPreview() {
 }
 
 void CCopy::ClipStep() {
-  std::optional<geometry::RecordBuffer> clipped = ClipRectangle(view_, doc_, clip1_, clip2_, false);
-  if (!clipped) {
-    EndWithMessage(kMessageFull);
-    return;
+  geometry::RecordBuffer pieces;
+  int index = -1;
+  switch (TakeClipRectangle(view_, doc_, clip1_, clip2_, false, &pieces, &index)) {
+    case ClipOutcome::kNoMemory:
+      EndWithMessage(kMessageFull);
+      return;
+    case ClipOutcome::kEmpty:
+      platform::ErrorBeep();
+      [[fallthrough]];
+    case ClipOutcome::kRefused:
+      FreeClip();
+      step_ = 2;
+      BeginStep();
+      return;
+    case ClipOutcome::kTaken:
+      break;
   }
-  if (clipped->count() == 0) {
-    platform::ErrorBeep();
-    step_ = 2;
-    BeginStep();
-    return;
-  }
-  clip_ = std::move(clipped);
-  DeselectAll(doc_);
-  const int index = doc_->AddPrimitive(clip_->count(), clip_->data());
-  if (index < 0) {
-    EndWithMessage(kMessageFull);
-    return;
-  }
+  clip_ = std::move(pieces);
   clip_preview_ = index;
-  doc_->set_selected_count(doc_->SetPrimitiveFlagsFrom(index, geometry::kFlagSelected, 1));
-  doc_->BeginUndoStep();
-  doc_->MarkCreatedFrom(index);
-  doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, index, document::kR2CopyPen);
-  if (General().SelectKakunin && !TheApp()->ConfirmSelection(doc_)) {
-    DeselectAll(doc_);
-    RemoveClipPreview();
-    FreeClip();
-    step_ = 2;
-    BeginStep();
-    return;
-  }
   switch (s_.nMode) {
     case 1:
     case 2:
@@ -897,9 +880,8 @@ bool CCopy::CopyRotated() {
     platform::ErrorBeep();
     return true;
   }
-  const double a = s_.Angle * kDegToRad;
   return RunCopies(std::max(s_.Number, 0), [&](geometry::PrimitiveRecord* run, int n, int) {
-    geometry::RotatePrimitives(run, n, base_.x, base_.y, 0, s_.Angle, std::cos(a), std::sin(a));
+    TurnRun(run, n, base_, s_.Angle);
   });
 }
 

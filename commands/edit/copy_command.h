@@ -56,6 +56,8 @@ class CCopy : public command::CCommand {
   document::COrvaneDoc* doc() const { return doc_; }
 
  private:
+  // After the options: the clip rectangle, a selection, or the mode's run.
+  void GoOnWithOptions();
   void GoOnByMode();
   void ContinueAfterRun();
   void BackToDialog();

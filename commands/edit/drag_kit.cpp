@@ -70,6 +70,34 @@ std::optional<geometry::RecordBuffer> ClipRectangle(command::CommandView* view,
                                      doc->selected_count() > 0 ? 1 : 0, cut ? 1 : 0);
 }
 
+ClipOutcome TakeClipRectangle(command::CommandView* view, document::COrvaneDoc* doc,
+                              command::Point2d a, command::Point2d b, bool cut,
+                              geometry::RecordBuffer* pieces, int* index) {
+  std::optional<geometry::RecordBuffer> clipped = ClipRectangle(view, doc, a, b, cut);
+  if (!clipped) return ClipOutcome::kNoMemory;
+  if (clipped->count() == 0) return ClipOutcome::kEmpty;
+  doc->SelectAll(0, 1, 1);
+  const int at = doc->AddPrimitive(clipped->count(), clipped->data());
+  if (at < 0) {
+    if (cut) DropLastUndoStep(doc);
+    return ClipOutcome::kNoMemory;
+  }
+  doc->set_selected_count(doc->SetPrimitiveFlagsFrom(at, geometry::kFlagSelected, 1));
+  // A cut opened its step already; a copy's pieces get one of their own.
+  if (!cut) doc->BeginUndoStep();
+  doc->MarkCreatedFrom(at);
+  doc->DrawSelection(HighLightOn() ? 1 : 0, 1, at, document::kR2CopyPen);
+  const COrvaneApp* app = TheApp();
+  if (app && app->settings.SelectKakunin && !TheApp()->ConfirmSelection(doc)) {
+    doc->SelectAll(0, 1, 1);
+    DropLastUndoStep(doc);
+    return ClipOutcome::kRefused;
+  }
+  *pieces = std::move(*clipped);
+  *index = at;
+  return ClipOutcome::kTaken;
+}
+
 void DropLastUndoStep(document::COrvaneDoc* doc) {
   if (!doc) return;
   doc->UndoStep();

@@ -47,6 +47,17 @@ std::optional<geometry::RecordBuffer> ClipRectangle(command::CommandView* view,
                                                     command::Point2d a, command::Point2d b,
                                                     bool cut);
 
+// What taking a clip rectangle came to.
+enum class ClipOutcome { kNoMemory, kEmpty, kRefused, kTaken };
+// Cuts out what the rectangle holds (ClipRectangle) and adds the pieces to
+// the drawing as its selection, created in an undo step of their own (with
+// `cut` the step that took them from the source), drawn selected; with
+// "SelectKakunin" the user confirms them, and a refusal takes the step back.
+// With kTaken the pieces and the index they were added at are handed back.
+ClipOutcome TakeClipRectangle(command::CommandView* view, document::COrvaneDoc* doc,
+                              command::Point2d a, command::Point2d b, bool cut,
+                              geometry::RecordBuffer* pieces, int* index);
+
 // Takes back the drawing's last undo step and forgets it, as if it had
 // never been made (the step of a preview that is given up).
 void DropLastUndoStep(document::COrvaneDoc* doc);

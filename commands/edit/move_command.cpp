@@ -16,12 +16,6 @@
 
 namespace commands::edit {
 
-namespace {
-
-AppSettings& General() { return TheApp()->settings; }
-
-}  // namespace
-
 std::vector<draw::SettingBinding> MoveSettings::Bindings() {
   return {
       {"bDrag", &bDrag, 1},           {"Offset", &Offset, 0},
@@ -446,36 +440,25 @@ void CMove::UndoClip() {
 }
 
 void CMove::ClipStep() {
-  std::optional<geometry::RecordBuffer> clipped = ClipRectangle(view_, doc_, clip1_, clip2_, true);
-  if (!clipped) {
-    EndWithMessage(kMessageMemory);
-    return;
+  geometry::RecordBuffer pieces;
+  int index = -1;
+  switch (TakeClipRectangle(view_, doc_, clip1_, clip2_, true, &pieces, &index)) {
+    case ClipOutcome::kNoMemory:
+      EndWithMessage(kMessageMemory);
+      return;
+    case ClipOutcome::kEmpty:
+      platform::ErrorBeep();
+      [[fallthrough]];
+    case ClipOutcome::kRefused:
+      clip_.reset();
+      step_ = 2;
+      BeginStep();
+      return;
+    case ClipOutcome::kTaken:
+      break;
   }
-  if (clipped->count() == 0) {
-    platform::ErrorBeep();
-    // The cut of nothing opened no change worth keeping.
-    step_ = 2;
-    BeginStep();
-    return;
-  }
-  doc_->SelectAll(0, 1, 1);
-  const int index = doc_->AddPrimitive(clipped->count(), clipped->data());
-  if (index < 0) {
-    EndWithMessage(kMessageMemory);
-    return;
-  }
-  clip_ = std::move(clipped);
+  clip_ = std::move(pieces);
   clipped_index_ = index;
-  doc_->set_selected_count(doc_->SetPrimitiveFlagsFrom(index, geometry::kFlagSelected, 1));
-  doc_->MarkCreatedFrom(index);
-  doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, index, document::kR2CopyPen);
-  if (General().SelectKakunin && !TheApp()->ConfirmSelection(doc_)) {
-    UndoClip();
-    clip_.reset();
-    step_ = 2;
-    BeginStep();
-    return;
-  }
   if (s_.Offset) {
     MoveByOffset();
     return;
