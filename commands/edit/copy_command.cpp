@@ -123,10 +123,18 @@ void CCopy::GoOnByMode() {
 
 void CCopy::ContinueAfterRun() {
   if (!running_) return;
-  if (KeepSelOn())
+  if (s_.clip()) {
+    // The run used the clip records up: the next rectangle is asked for.
+    FreeClip();
+    clip_preview_ = -1;
+    DeselectAll(doc_);
+    step_ = 2;
+    BeginStep();
+  } else if (KeepSelOn()) {
     End();
-  else
+  } else {
     RequestSelection();
+  }
 }
 
 void CCopy::BackToDialog() {
@@ -435,16 +443,7 @@ void CCopy::OnPoint(command::CommandView* view) {
           BeginStep();
           return;
         }
-        if (!(s_.nMode == 1 ? CopySeries() : CopyArray())) return;
-        if (s_.clip()) {
-          FreeClip();
-          clip_preview_ = -1;
-          DeselectAll(doc_);
-          step_ = 2;
-          BeginStep();
-        } else {
-          ContinueAfterRun();
-        }
+        if (s_.nMode == 1 ? CopySeries() : CopyArray()) ContinueAfterRun();
         return;
       }
       DragCopy(view);
@@ -466,16 +465,7 @@ void CCopy::OnPoint(command::CommandView* view) {
       if (s_.clip() || (doc_ && doc_->selected_count() > 0)) {
         base_ = p;
         step_ = 0;
-        if (!CopyRotated()) return;
-        if (s_.clip()) {
-          FreeClip();
-          clip_preview_ = -1;
-          DeselectAll(doc_);
-          step_ = 2;
-          BeginStep();
-        } else {
-          ContinueAfterRun();
-        }
+        if (CopyRotated()) ContinueAfterRun();
       } else {
         BackToDialog();
       }
@@ -517,27 +507,7 @@ void CCopy::ClipStep() {
   }
   clip_ = std::move(pieces);
   clip_preview_ = index;
-  switch (s_.nMode) {
-    case 1:
-    case 2:
-      if (s_.bOffset) {
-        if (!(s_.nMode == 1 ? CopySeries() : CopyArray())) return;
-        FreeClip();
-        clip_preview_ = -1;
-        DeselectAll(doc_);
-        step_ = 2;
-      } else {
-        step_ = 0;
-      }
-      break;
-    case 3:
-      step_ = 4;
-      break;
-    default:
-      step_ = 0;
-      break;
-  }
-  BeginStep();
+  GoOnByMode();
 }
 
 // The clip preview stands in the drawing in its own undo step; the first
