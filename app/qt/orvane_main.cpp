@@ -24,6 +24,7 @@
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/edit/edit_commands.h"
+#include "commands/edit/qt/edit_dialog_widgets.h"
 #include "commands/text/style_commands.h"
 #include "commands/text/text_command.h"
 #include "app/style_dialog_host.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     InstallDrawingViews(*app);
     ui::InstallQtDialogs();
     commands::draw::InstallDrawDialogWidgets();
+    commands::edit::InstallEditDialogWidgets();
     text::InstallQtTextDialogs();
     // The style import's file dialog (drawings, string 40001).
     AppStyleDialogHost::FileChooser() = [](const std::string& folder, std::string* path) {

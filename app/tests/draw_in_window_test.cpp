@@ -32,7 +32,9 @@
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/qt/draw_dialog_widgets.h"
+#include "commands/edit/copy_dialog.h"
 #include "commands/edit/edit_commands.h"
+#include "commands/edit/qt/edit_dialog_widgets.h"
 #include "commands/text/style_commands.h"
 #include "commands/text/text_command.h"
 #include "commands/text/text_entry_dialog.h"
@@ -570,6 +572,80 @@ class DeleteInWindowTest : public DrawInWindowTest {
     harness.app().CreateCommands();
   }
 };
+
+// COPY from "複写(図面から)": its tabbed dialog, a base point in one drawing
+// and a click in the window of a second drawing, which takes the copy in
+// an undo step of its own.
+TEST_F(DeleteInWindowTest, CopyFromTheMenuIntoASecondWindowAndUndo) {
+  ui::InstallQtDialogs();
+  commands::edit::InstallEditDialogWidgets();
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* first = Open(frame);
+  ASSERT_NE(first, nullptr);
+  document::COrvaneDoc& source = *first->input().Document();
+  auto world = [&](int x, int y) { return first->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(150, 150), b = world(200, 170);
+  const int line = source.AddLine(a.x, a.y, b.x, b.y, 0, 0);
+  source.SetPrimitiveFlags(line, geometry::kFlagSelected, 1);
+  source.CountSelected();
+  frame.NewDocument();
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  auto* second =
+      qobject_cast<view::DrawingView*>(frame.mdi_area()->subWindowList().back()->widget());
+  ASSERT_NE(second, nullptr);
+  for (int i = 0; i < 2000 && second->IsPassRunning(); ++i) QCoreApplication::processEvents();
+  document::COrvaneDoc& target = *second->input().Document();
+  ASSERT_NE(&target, &source);
+  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().front());
+  QCoreApplication::processEvents();
+  frame.OnTimer();  // the first drawing's view is the active one
+  ASSERT_EQ(harness.app().ActiveCommandView(), &first->input());
+
+  QAction* item = frame.ActionForId(32917);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "複写(図面から)(&C)...");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::edit::CCopyDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  PressDialogButton(dialog, 1);
+  EXPECT_EQ(ShownDialog(commands::edit::CCopyDlg::kTemplateId), nullptr);
+
+  frame.activateWindow();
+  first->setFocus();
+  QCoreApplication::processEvents();
+  Click(first, QPoint(150, 150));  // the base point, on the line's start
+  // The second window is brought to the front (a click into a window that
+  // is not active only activates it), then the click places the copy.
+  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().back());
+  second->setFocus();
+  QCoreApplication::processEvents();
+  frame.OnTimer();
+  const QPoint drop(300, 250);
+  Click(second, drop);
+  const command::Point2d d = second->input().ScreenToWorld(drop.x(), drop.y());
+  const auto copies = Lines(target);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_NEAR(copies[0][0], d.x, 1e-6);
+  EXPECT_NEAR(copies[0][1], d.y, 1e-6);
+  EXPECT_NEAR(copies[0][2] - copies[0][0], b.x - a.x, 1e-6);
+  EXPECT_EQ(Lines(source).size(), 1u);
+  EXPECT_EQ(target.undo_count(), 1);
+
+  // Escape ends the run; Undo in the second window takes the copy back.
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(second, Qt::Key_Escape, escape);
+  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().back());
+  QCoreApplication::processEvents();
+  frame.OnTimer();
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Lines(target).empty());
+  EXPECT_EQ(Lines(source).size(), 1u);
+}
 
 TEST_F(DeleteInWindowTest, RectangleClipFromTheMenuAndUndo) {
   harness.app().settings.IdleSel = 1;

@@ -338,7 +338,8 @@ bool CommandHarness::StartFromToolBar(int id, int button) {
 
 void CommandHarness::Route(unsigned flags, int x, int y, int button, int key,
                            std::string_view text, bool release) {
-  view_->cursor = {x, y};
+  FakeView* view = routed_view_ ? routed_view_ : view_.get();
+  view->cursor = {x, y};
   CCommand* command = app_->current_command();
   if (command && command->forward_mouse && button == 1 && !release &&
       command->OnLButtonDown(flags, x, y)) {
@@ -352,19 +353,19 @@ void CommandHarness::Route(unsigned flags, int x, int y, int button, int key,
   if (mode == kViewModeRequest) {
     InputRequest* request = app_->current_request();
     if (request && request->drag && key == 0) {
-      if (!release) app_->BeginViewDrag(view_.get(), flags, x, y, button, 0, {});
-      else app_->EndViewDrag(view_.get(), flags, x, y, button, 0, {});
+      if (!release) app_->BeginViewDrag(view, flags, x, y, button, 0, {});
+      else app_->EndViewDrag(view, flags, x, y, button, 0, {});
       return;
     }
     if (release) return;
-    app_->OnViewInput(view_.get(), flags, x, y, button, key, text);
+    app_->OnViewInput(view, flags, x, y, button, key, text);
     return;
   }
   if (mode == kViewModeIdle && !release) {
     if (key != 0 && !text.empty()) {
       app_->DeliverTypedInput(key, text);
     } else {
-      app_->OnSelectInput(view_.get(), flags, x, y, button, key, text);
+      app_->OnSelectInput(view, flags, x, y, button, key, text);
     }
   }
 }
@@ -379,6 +380,14 @@ void CommandHarness::Click(int x, int y, int button, unsigned flags) {
 void CommandHarness::ClickAt(double x, double y, int button, unsigned flags) {
   const Point2i p = FakeView::WorldToScreen(x, y);
   Click(p.x, p.y, button, flags);
+}
+
+void CommandHarness::ClickAtIn(FakeView& view, double x, double y, int button, unsigned flags) {
+  routed_view_ = &view;
+  app_->SetActiveCommandView(&view);
+  ClickAt(x, y, button, flags);
+  app_->SetActiveCommandView(view_.get());
+  routed_view_ = nullptr;
 }
 
 void CommandHarness::Drag(double x1, double y1, double x2, double y2, unsigned flags) {

@@ -195,6 +195,9 @@ class CommandHarness : public InputEventSource {
   // A click (press and release) at a pixel or at a drawing point.
   void Click(int x, int y, int button = 1, unsigned flags = 0);
   void ClickAt(double x, double y, int button = 1, unsigned flags = 0);
+  // A click at a drawing point of another view (of another drawing, say),
+  // which is the active view while it lasts.
+  void ClickAtIn(FakeView& view, double x, double y, int button = 1, unsigned flags = 0);
   // A press at one drawing point and the release at another.
   void Drag(double x1, double y1, double x2, double y2, unsigned flags = 0);
   // A key in the view (with a typed text for typed input).
@@ -258,6 +261,7 @@ class CommandHarness : public InputEventSource {
   std::unique_ptr<COrvaneApp> app_;
   document::COrvaneDoc doc_;
   std::unique_ptr<FakeView> view_;
+  FakeView* routed_view_ = nullptr;  // set while ClickAtIn routes
   FakeFrame frame_;
   std::unique_ptr<document::ApplicationForDocument> doc_app_;
   std::unique_ptr<document::ScopedDocumentApplication> doc_app_scope_;

@@ -3,12 +3,18 @@
 #include <memory>
 
 #include "app/command_dispatch.h"
+#include "commands/edit/copy_command.h"
 #include "commands/edit/delete_command.h"
 #include "commands/edit/delete_primitive.h"
+#include "commands/edit/mirror_command.h"
+#include "commands/edit/move_command.h"
 
 namespace commands::edit {
 
 void RegisterEditCommands() {
+  RegisterCommandClass("COPY", [] { return std::make_unique<CCopy>(); });
+  RegisterCommandClass("MOVE", [] { return std::make_unique<CMove>(); });
+  RegisterCommandClass("MIRROR", [] { return std::make_unique<CMirror>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {

@@ -261,9 +261,10 @@ void SegmentToViewCoords(const command::CommandView* view, double& x1, double& y
 
 namespace {
 const AppSettings* SettingsOrNull() { return TheApp() ? &TheApp()->settings : nullptr; }
+}  // namespace
+
 bool HighLightOn() { return SettingsOrNull() && SettingsOrNull()->HighLight != 0; }
 bool KeepSelOn() { return SettingsOrNull() && SettingsOrNull()->KeepSel != 0; }
-}  // namespace
 
 void RedrawSelection(document::COrvaneDoc* doc, bool on) {
   if (!doc) return;

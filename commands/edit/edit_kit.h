@@ -84,6 +84,8 @@ void SegmentToViewCoords(const command::CommandView* view, double& x1, double& y
 
 // ----- Selections of the editing commands (the "General" settings
 // "HighLight" and "KeepSel" decide how they are drawn and whether they stay).
+bool HighLightOn();
+bool KeepSelOn();
 // Draws the selection plainly (on) or erases it (off), every view of the
 // drawing, from its first record; with "HighLight" the highlight is taken
 // away first.

@@ -1,0 +1,314 @@
+#include "commands/edit/copy_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commands/edit/tests/edit_test_support.h"
+#include "document/orvane_doc.h"
+#include "platform/settings_store.h"
+
+namespace commands::edit::testing {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+
+constexpr int kCopy = 32815, kCopyDrag = 32917, kCopySeries = 32918;
+
+class CopyTest : public ::testing::Test {
+ protected:
+  CCopy* Command() { return dynamic_cast<CCopy*>(h.app().current_command()); }
+  CCopyDlg* Dialog() { return dynamic_cast<CCopyDlg*>(h.app().CurrentOptionDialog()); }
+  void Store(const std::map<std::string, double>& values) {
+    for (const auto& [key, value] : values) {
+      if (key.rfind("Offset", 0) == 0 || key == "Angle" || key.rfind("Magnify", 0) == 0)
+        h.app().WriteProfileDouble("Copy", key, value);
+      else
+        h.profile().WriteInt("Copy", key, static_cast<int>(value));
+    }
+  }
+  int Stored(const char* key, int fallback = -1) { return h.profile().GetInt("Copy", key, fallback); }
+  // A selected line from (0, y) to (10, y) in a group.
+  int SelectedLine(double y, int group = 1) {
+    const int i = h.doc().AddLine(0, y, 10, y, 0, 0);
+    h.doc().RecordAt(i)->set_group(static_cast<std::uint16_t>(group));
+    h.Select(i);
+    return i;
+  }
+  // Live lines starting at (x, y).
+  int LinesFrom(double x, double y) {
+    int n = 0;
+    for (const PrimitiveRecord* p : h.Live())
+      if (p->type() == geometry::OBJ_LINE && Get(p, line::x1) == x && Get(p, line::y1) == y) ++n;
+    return n;
+  }
+  const PrimitiveRecord* LineFrom(double x, double y) {
+    for (const PrimitiveRecord* p : h.Live())
+      if (p->type() == geometry::OBJ_LINE && Get(p, line::x1) == x && Get(p, line::y1) == y) return p;
+    return nullptr;
+  }
+  EditHarness h;
+};
+
+TEST_F(CopyTest, MenuItemsChooseTheModeForTheRunOnly) {
+  const struct {
+    int id, stored, tab;
+  } cases[] = {{kCopyDrag, 2, 0}, {kCopySeries, 3, 1}, {kCopy, 2, 2}};
+  for (const auto& c : cases) {
+    Store({{"nMode", c.stored}});
+    ASSERT_TRUE(h.StartMenu(c.id));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Dialog()->page_switcher().current(), c.tab) << c.id;
+    h.DialogCancel();
+    EXPECT_FALSE(h.Running());
+    // Only a confirmed dialog stores the mode.
+    EXPECT_EQ(Stored("nMode"), c.stored);
+  }
+}
+
+TEST_F(CopyTest, DragCopiesCopyTheLastCopyOneUndoStepEach) {
+  SelectedLine(0);
+  ASSERT_TRUE(h.StartMenu(kCopyDrag));
+  h.DialogOk();
+  EXPECT_EQ(h.last_prompt(), "複写の基点を指示");
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.last_prompt(), "複写の目的点を指示");
+  // The preview holds the selection with 500 records to spare.
+  ASSERT_NE(Command(), nullptr);
+  EXPECT_EQ(Command()->preview().count(), 1);
+  EXPECT_EQ(Command()->preview_capacity(), 1 + DraggedFigures::kSpareRecords);
+  EXPECT_EQ(h.undo_steps(), 0);  // the dialog's OK stores, nothing is copied
+  h.ClickAt(10, 0);
+  EXPECT_EQ(LinesFrom(10, 0), 1);
+  EXPECT_EQ(h.undo_steps(), 1);
+  h.ClickAt(20, 5);
+  EXPECT_EQ(LinesFrom(20, 5), 1);
+  EXPECT_EQ(LinesFrom(0, 0), 1);
+  EXPECT_EQ(h.undo_steps(), 2);
+  // Undo is refused while the destination is asked for.
+  EXPECT_EQ(Command()->OnUndo(0), 1);
+  // The right button goes back to the base point.
+  h.ClickAt(0, 0, 2);
+  EXPECT_EQ(Command()->step(), 0);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(LinesFrom(20, 5), 0);
+  EXPECT_EQ(LinesFrom(10, 0), 1);
+}
+
+TEST_F(CopyTest, CtrlClicksTurnThePreviewAndEightComeBackRound) {
+  SelectedLine(0);
+  ASSERT_TRUE(h.StartMenu(kCopyDrag));
+  h.DialogOk();
+  h.ClickAt(0, 0);
+  h.ClickAt(30, 30, 1, command::kFlagCtrl);
+  ASSERT_NE(Command(), nullptr);
+  EXPECT_DOUBLE_EQ(Command()->ctrl_angle(), 45.0);
+  EXPECT_EQ(h.undo_steps(), 0);
+  // The preview hangs turned at the clicked point.
+  EXPECT_NEAR(Get(Command()->preview().data(), line::x1), 30.0, 1e-9);
+  EXPECT_NEAR(Get(Command()->preview().data(), line::y2), 30.0 + 10 * std::sqrt(0.5), 1e-9);
+  for (int k = 1; k < 8; ++k) h.ClickAt(30, 30, 1, command::kFlagCtrl);
+  EXPECT_DOUBLE_EQ(Command()->ctrl_angle(), 0.0);
+  h.ClickAt(30, 30, 1, command::kFlagCtrl);
+  h.ClickAt(30, 30, 2, command::kFlagCtrl);  // back by one step
+  EXPECT_DOUBLE_EQ(Command()->ctrl_angle(), 0.0);
+  h.ClickAt(30, 30, 1, command::kFlagCtrl);
+  h.ClickAt(5, 5);  // the turned copy is placed
+  const PrimitiveRecord* copy = LineFrom(5, 5);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NEAR(Get(copy, line::x2), 5 + 10 * std::sqrt(0.5), 1e-9);
+}
+
+TEST_F(CopyTest, SeriesWithContinuedGroupsTakesTheNextFreeEach) {
+  h.doc().AddLine(0, 50, 1, 50, 0, 0);
+  h.doc().RecordAt(0)->set_group(2);
+  SelectedLine(0, 1);
+  Store({{"OffsetX", 10}, {"OffsetY", 0}, {"Number", 3}, {"GroupChange", 1},
+         {"GroupContinue", 1}, {"GroupNo", 1}});
+  ASSERT_TRUE(h.StartMenu(kCopySeries));
+  h.DialogOk();
+  EXPECT_EQ(h.undo_steps(), 1);
+  const int expected[3] = {3, 4, 5};
+  for (int k = 0; k < 3; ++k) {
+    const PrimitiveRecord* copy = LineFrom(10.0 * (k + 1), 0);
+    ASSERT_NE(copy, nullptr) << k;
+    EXPECT_EQ(copy->group(), expected[k]);
+  }
+  EXPECT_EQ(LineFrom(0, 0)->group(), 1);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(LinesFrom(10, 0) + LinesFrom(20, 0) + LinesFrom(30, 0), 0);
+}
+
+TEST_F(CopyTest, ArrayCopiesCoverTheGrid) {
+  const struct {
+    const char* name;
+    int nx, ny, y_check;
+    std::vector<std::pair<double, double>> copies;
+  } cases[] = {
+      {"2 x 1", 2, 1, 1, {{10, 0}, {20, 0}, {0, 5}, {10, 5}, {20, 5}}},
+      {"Y off", 2, 1, 0, {{10, 0}, {20, 0}}},
+      {"negative X counts as 0", -1, 1, 1, {{0, 5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditHarness g;  // a drawing of its own per case
+    const int i = g.doc().AddLine(0, 0, 10, 0, 0, 0);
+    g.Select(i);
+    g.profile().WriteInt("Copy", "nMode", 2);
+    g.app().WriteProfileDouble("Copy", "OffsetX", 10);
+    g.app().WriteProfileDouble("Copy", "OffsetY", 5);
+    g.profile().WriteInt("Copy", "NumberX", c.nx);
+    g.profile().WriteInt("Copy", "NumberY", c.ny);
+    g.profile().WriteInt("Copy", "bNumYCheck", c.y_check);
+    ASSERT_TRUE(g.StartMenu(kCopy));
+    g.DialogOk();
+    EXPECT_EQ(g.LiveCount(), 1 + static_cast<int>(c.copies.size()));
+    for (const auto& [x, y] : c.copies) {
+      int n = 0;
+      for (const PrimitiveRecord* p : g.Live())
+        if (Get(p, line::x1) == x && Get(p, line::y1) == y) ++n;
+      EXPECT_EQ(n, 1) << x << ", " << y;
+    }
+    EXPECT_EQ(g.undo_steps(), 1);
+  }
+}
+
+TEST_F(CopyTest, ZeroDisplacementsAreRefusedWithTheirMessages) {
+  SelectedLine(0);
+  Store({{"OffsetX", 0}, {"OffsetY", 0}, {"bOffset", 1}});
+  ASSERT_TRUE(h.StartMenu(kCopySeries));
+  h.DialogOk();
+  EXPECT_EQ(h.last_message(), "複写間隔、または回転角度が０です。");
+  ASSERT_NE(Dialog(), nullptr);  // the dialog comes back
+  h.DialogPageSetChecked(CCopyDlg::kOffset, false);
+  h.DialogOk();
+  h.ClickAt(3, 3);
+  h.ClickAt(3, 3);
+  EXPECT_EQ(h.last_message(), "複写間隔が０です。");
+  EXPECT_EQ(h.last_prompt(), "複写の目的点を指示");
+  EXPECT_EQ(h.LiveCount(), 1);
+  h.ClickAt(3, 13);  // the picked displacement (0, 10), once
+  EXPECT_EQ(LinesFrom(0, 10), 1);
+}
+
+TEST_F(CopyTest, DataFullEndsTheCommandKeepingEarlierCopies) {
+  // 400 selected lines: the first copy fits the drawing's 2,000 records,
+  // the second would need more than the drawing may grow to.
+  for (int k = 0; k < 400; ++k) SelectedLine(100 + k);
+  h.doc().SetRecordLimitForTesting(2000);
+  Store({{"OffsetX", 0}, {"OffsetY", 1000}, {"Number", 3}});
+  ASSERT_TRUE(h.StartMenu(kCopySeries));
+  h.DialogOk();
+  EXPECT_EQ(h.last_message(), "データがいっぱいです。複写コマンドを終了します。");
+  EXPECT_FALSE(h.Running());
+  EXPECT_EQ(h.LiveCount(), 800);
+  EXPECT_EQ(h.undo_steps(), 1);
+}
+
+TEST_F(CopyTest, ThreePointAnglePickOf270StoresMinus90) {
+  SelectedLine(0);
+  Store({{"nMode", 3}, {"Angle", 90}});
+  ASSERT_TRUE(h.StartMenu(kCopy));
+  ASSERT_TRUE(h.DialogPagePress(CCopyDlg::kRotAnglePick));
+  h.ClickAt(0, 0);
+  h.ClickAt(10, 0);
+  h.ClickAt(0, -10);
+  ASSERT_NE(Command(), nullptr);
+  EXPECT_DOUBLE_EQ(Command()->settings().Angle, -90.0);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->page(3).Text(CCopyDlg::kRotAngle), "-90");
+}
+
+TEST_F(CopyTest, DialogKeepsValuesAcrossTabsAndStoresTheTabShownAtOk) {
+  for (int g = 1; g <= 4; ++g) h.doc().AddLine(0, g, 1, g, 0, 0), h.doc().RecordAt(g - 1)->set_group(g);
+  Store({{"nMode", 2}});
+  ASSERT_TRUE(h.StartMenu(kCopy));
+  CCopyDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->page_switcher().current(), 2);
+  // The hidden polygon clip box: 111 on the first three pages, 112 on the last.
+  for (int p = 0; p < 3; ++p) EXPECT_FALSE(d->page(p).Visible(CCopyDlg::kClipPoly)) << p;
+  EXPECT_FALSE(d->page(3).Visible(CCopyDlg::kClipPolyRotate));
+  h.DialogPageSetText(CCopyDlg::kOffsetX, "7");
+  // "*" beside the group number: groups 1-4 in use and 1 entered give 5.
+  h.DialogPageSetText(CCopyDlg::kGroupNo, "1");
+  h.DialogPagePress(CCopyDlg::kGroupFree);
+  EXPECT_EQ(d->page(2).Text(CCopyDlg::kGroupNo), "5");
+  ASSERT_TRUE(h.DialogSelectTab(3));
+  ASSERT_TRUE(h.DialogSelectTab(2));
+  EXPECT_EQ(d->page(2).Text(CCopyDlg::kOffsetX), "7");
+  ASSERT_TRUE(h.DialogSelectTab(3));
+  EXPECT_EQ(d->page(3).Text(CCopyDlg::kGroupNo), "5");
+  h.DialogOk();
+  EXPECT_EQ(Stored("nMode"), 3);
+  EXPECT_EQ(h.profile().GetInt("COPY", "DialogPage", -1), 3);
+  EXPECT_EQ(Stored("GroupNo"), 5);
+  EXPECT_DOUBLE_EQ(h.app().GetProfileDouble("Copy", "OffsetX", 0), 7.0);
+}
+
+TEST_F(CopyTest, RefusedClipConfirmationLeavesNoUndoStep) {
+  h.doc().AddLine(-5, 1, 5, 1, 0, 0);
+  h.app().settings.SelectKakunin = 1;
+  Store({{"bClipRect", 1}, {"nMode", 0}});
+  ASSERT_TRUE(h.StartMenu(kCopy));
+  h.DialogOk();
+  EXPECT_EQ(h.last_prompt(), "クリッピングの一点目を指示");
+  h.ClickAt(0, 0);
+  h.QueueClickAt(0, 0, 2);  // the confirmation is refused
+  h.ClickAt(10, 10);
+  EXPECT_EQ(h.undo_steps(), 0);
+  EXPECT_EQ(h.LiveCount(), 1);
+  EXPECT_EQ(h.last_prompt(), "クリッピングの一点目を指示");
+}
+
+TEST_F(CopyTest, ClipCopyPlacesTheClippedPartsOnly) {
+  h.doc().AddLine(-5, 1, 5, 1, 0, 0);
+  Store({{"bClipRect", 1}, {"nMode", 0}});
+  ASSERT_TRUE(h.StartMenu(kCopy));
+  h.DialogOk();
+  h.ClickAt(0, 0);
+  h.ClickAt(10, 10);
+  EXPECT_EQ(h.undo_steps(), 1);  // the clip preview
+  EXPECT_EQ(h.last_prompt(), "複写の基点を指示");
+  h.ClickAt(0, 0);
+  h.ClickAt(0, 20);
+  // The preview gave way to the copy: one undo step, the clipped part moved.
+  EXPECT_EQ(h.undo_steps(), 1);
+  const PrimitiveRecord* copy = LineFrom(0, 21);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NEAR(Get(copy, line::x2), 5.0, 1e-9);
+  EXPECT_EQ(h.LiveCount(), 2);
+}
+
+TEST_F(CopyTest, DragCopyIntoAnotherDrawingScalesByTheEntryScaleRatio) {
+  document::COrvaneDoc other;
+  other.InitDrawingData(2000);
+  other.page_settings().annotation_ratio = 1000;
+  command::testing::FakeView other_view(&other);
+  SelectedLine(0);
+  ASSERT_TRUE(h.StartMenu(kCopyDrag));
+  h.DialogOk();
+  h.ClickAt(0, 0);
+  h.ClickAtIn(other_view, 1, 1);
+  ASSERT_EQ(other.used_count(), 1);
+  const PrimitiveRecord* copy = other.RecordAt(0);
+  EXPECT_EQ(copy->type(), geometry::OBJ_LINE);
+  EXPECT_DOUBLE_EQ(Get(copy, line::x1), 1.0);
+  EXPECT_DOUBLE_EQ(Get(copy, line::x2), 10001.0);
+  EXPECT_EQ(other.undo_count(), 1);
+  EXPECT_EQ(h.undo_steps(), 0);
+  EXPECT_EQ(h.LiveCount(), 1);
+  ASSERT_NE(Command(), nullptr);
+  EXPECT_EQ(Command()->doc(), &other);  // the command goes on there
+  h.Key(command::kKeyEscape);  // back to the base point, where Undo is allowed
+  other.OnEditUndo();
+  EXPECT_FALSE(geometry::IsLive(*other.RecordAt(0)));
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
