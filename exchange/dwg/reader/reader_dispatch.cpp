@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "document/block_table.h"
+#include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/form_3d.h"
 #include "document/orvane_doc.h"
 #include "exchange/dwg/reader/dwg_reader.h"
@@ -44,6 +46,11 @@ void CDwgReader::ApplyAttributes(PrimitiveRecord* records, int count,
   }
 }
 
+int CDwgReader::MappedColor(int file_color) const {
+  if (file_color < 0 || file_color >= static_cast<int>(colors_.size())) return 1;
+  return std::clamp(colors_[file_color], 0, 255);
+}
+
 int CDwgReader::ResolveEntityAttributes(PrimitiveRecord* record,
                                         const toolkit::EntityHeader& header) {
   const toolkit::DwgDrawing& drawing = Drawing();
@@ -58,10 +65,7 @@ int CDwgReader::ResolveEntityAttributes(PrimitiveRecord* record,
   geometry::SetPrimitiveLayer(layer_number, record);
   last_layer_ = record->layer();
   // 2. Colour.
-  const auto mapped = [this](int file_color) {
-    if (file_color < 0 || file_color >= static_cast<int>(colors_.size())) return 1;
-    return std::clamp(colors_[file_color], 0, 255);
-  };
+  const auto mapped = [this](int file_color) { return MappedColor(file_color); };
   int color = 1;
   if (header.color >= 1 && header.color <= 255) color = mapped(header.color);
   else if (header.color == 256) color = layer_found ? mapped(std::abs(layer.color)) : 1;
@@ -151,6 +155,35 @@ void CDwgReader::ApplyCoordinateSystem(int type, geometry::RecordBuffer* records
     return;
   }
   ConvertToWorld(records);
+}
+
+bool CDwgReader::AddGeneratedPackage(bool dimension, geometry::RecordBuffer* records) {
+  namespace package = geometry::fields::package;
+  const int refno = dimension ? doc_->GetFreeDimensionRefNo(1) : doc_->GetFreeLeaderRefNo(1);
+  if (refno <= 0) return false;
+  geometry::RecordBuffer generated =
+      dimension ? document::MakeDimensionPackage(*doc_, records->data(), records->count())
+                : document::MakeLeaderPackage(*doc_, records->data(), records->count());
+  if (generated.count() <= 0) return false;
+  const int mode = dimension ? settings_.nDimExplode : 0;
+  if (mode == 1) {
+    // A plain package in place of the dimension.
+    geometry::Set(&generated[0], package::packageid, 0);
+    *records = std::move(generated);
+    return true;
+  }
+  if (mode == 2) {
+    // The package's elements alone.
+    geometry::RecordBuffer elements;
+    if (!elements.Append(generated.data() + 1, generated.count() - 1)) return false;
+    *records = std::move(elements);
+    return true;
+  }
+  // The dimension or leader followed by its package, both numbered.
+  geometry::Set(&(*records)[0], dimension ? document::dim::refno : document::lead::refno,
+               static_cast<std::uint16_t>(refno));
+  geometry::Set(&generated[0], package::refno, static_cast<std::uint16_t>(refno));
+  return records->Append(generated.data(), generated.count());
 }
 
 geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& entity, double bx,
@@ -356,9 +389,19 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
           if (out[k].type() == geometry::OBJ_POLYLINE)
             geometry::Set(&out[k], geometry::fields::polyline::fillcolor, attrs.color());
       }
-      // Dimensions and leaders have converters of their
-      // own; the other kinds give nothing.
+      // The other kinds give nothing.
       break;
+    case toolkit::kDimension:
+    case toolkit::kLeader: {
+      const bool dimension = type == toolkit::kDimension;
+      if (dimension && settings_.nDimExplode == 2) ++group_counter_;
+      ResolveEntityAttributes(&attrs, header);
+      out.set_count(0);
+      n = dimension ? ReadDimension(entity, bx, by, &attrs, &out)
+                    : ReadLeader(entity, bx, by, &attrs, &out);
+      if (n <= 0 || !AddGeneratedPackage(dimension, &out)) out.Release();
+      return out;
+    }
   }
   if (n <= 0) {
     out.Release();

@@ -207,14 +207,19 @@ bool ParseMTextFontCode(std::string_view source, MTextFont* font) {
 
 int CDwgReader::TextStyleOfEntity(const toolkit::EntityData& d, document::TextStyle* style,
                                   const ReaderTextStyle** entry) const {
+  std::string_view name = d.Text(7);
+  if (name.empty()) name = "STANDARD";
+  return TextStyleOfName(name, style, entry);
+}
+
+int CDwgReader::TextStyleOfName(std::string_view name, document::TextStyle* style,
+                                const ReaderTextStyle** entry) const {
   *style = document::TextStyle{};
   const CDwgSession* session = Session();
   if (session && session->environment().default_text_style)
     session->environment().default_text_style(style);
   style->set_name("");
   *entry = nullptr;
-  std::string_view name = d.Text(7);
-  if (name.empty()) name = "STANDARD";
   const int index = FindTextStyleEntry(name);
   if (index < 0) return 0;
   const ReaderTextStyle& found = text_styles_[index];
