@@ -1095,6 +1095,47 @@ TEST_F(DxfTextTest, MultiLineTextTakesTheFaceOfItsFontCode) {
   EXPECT_EQ(geometry::ReadTextString(h[0], h[0]->nrec()), "Hello\r\nWorld");
 }
 
+TEST_F(DxfTextTest, MultiLineTextsAsBoxTexts) {
+  namespace tf = geometry::fields::text;
+  // Attachment 5 (centre) over the reference width 100 at x = 50: the box
+  // runs from 0 to 100; attachment 9 (right) ends at x; 1 starts there.
+  struct Case {
+    int mode;
+    bool box_in_model, box_in_block;
+  } cases[] = {{0, false, false}, {1, true, true}, {2, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("m_nMTextText", c.mode);
+    Set("nBlockExplode", 2);
+    DxfText t = WithTables();
+    t.Section("BLOCKS")(0, "BLOCK")(8, "0")(2, "NOTE")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    t(0, "MTEXT")(8, "0")(10, 50.0)(20, 4.0)(40, 10.0)(41, 100.0)(71, "5")(1, "in block");
+    t.End("ENDBLK").End("ENDSEC").Section("ENTITIES");
+    t(0, "MTEXT")(8, "0")(10, 50.0)(20, 4.0)(40, 10.0)(41, 100.0)(71, "5")(1, "centre");
+    t(0, "MTEXT")(8, "0")(10, 50.0)(20, 4.0)(40, 10.0)(41, 100.0)(71, "9")(1, "right");
+    t(0, "MTEXT")(8, "0")(10, 50.0)(20, 4.0)(40, 10.0)(41, 100.0)(71, "1")(1, "left");
+    t(0, "INSERT")(8, "0")(2, "NOTE")(10, 0.0)(20, 0.0);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), 4u);
+    const double lefts[3] = {0, -50, 50};
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(Get(h[k], tf::rectflag), c.box_in_model ? 1 : 0);
+      if (!c.box_in_model) continue;
+      EXPECT_EQ(Get(h[k], tf::x), lefts[k]);
+      EXPECT_EQ(Get(h[k], tf::y), 4);
+      EXPECT_EQ(Get(h[k], tf::x1), 100);  // box width
+      EXPECT_EQ(Get(h[k], tf::y1), 10);   // box height
+    }
+    // The exploded reference's text was made when the block was read.
+    EXPECT_EQ(h[3]->type(), geometry::OBJ_TEXT);
+    EXPECT_EQ(Get(h[3], tf::rectflag), c.box_in_block ? 1 : 0);
+  }
+}
+
 TEST_F(DxfTextTest, TextsWrittenByAnotherProgram) {
   Set("nTextWidth", 1);
   ASSERT_EQ(Import(Fixture("ezdxf_texts.dxf")), 1);

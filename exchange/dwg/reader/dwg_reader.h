@@ -335,8 +335,13 @@ class CDwgReader : public fileio::CDwgReader {
   int MappedColor(int file_color) const;
   // One text through the document's maker with the application's text
   // setting set for it and restored after.
+  // With `box` a box text from (x, y) to the box's corner.
+  struct BoxCorner {
+    double x = 0, y = 0;
+  };
   int MakeTextRecords(const std::string& text, const document::TextStyle& style, double angle,
-                      int alignment, double x, double y, double h, geometry::RecordBuffer* out);
+                      int alignment, double x, double y, double h, geometry::RecordBuffer* out,
+                      const BoxCorner* box = nullptr);
 
   ReaderSettings settings_;
   std::vector<ReaderLayer> layers_;

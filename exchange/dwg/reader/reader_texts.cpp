@@ -238,7 +238,7 @@ int CDwgReader::TextStyleOfName(std::string_view name, document::TextStyle* styl
 
 int CDwgReader::MakeTextRecords(const std::string& text, const document::TextStyle& style,
                                 double angle, int alignment, double x, double y, double h,
-                                RecordBuffer* out) {
+                                RecordBuffer* out, const BoxCorner* box) {
   if (text.empty() || text.size() > geometry::kMaxTextLength) return 0;
   const int need = geometry::TextRecordCount(text.size()) + 2;
   if (!out->Reserve(need)) return -1;
@@ -249,7 +249,8 @@ int CDwgReader::MakeTextRecords(const std::string& text, const document::TextSty
   current.angle = angle;
   current.alignment = alignment;
   const int start = out->count();
-  const int n = doc_->MakeText(out->data() + start, text, x, y, h);
+  const int n = box ? doc_->MakeFittedText(out->data() + start, text, x, y, box->x, box->y, h, 0)
+                    : doc_->MakeText(out->data() + start, text, x, y, h);
   styles.PopTextSetting();
   if (n <= 0) return 0;
   out->set_count(start + n);
@@ -373,6 +374,26 @@ int CDwgReader::ReadMText(const toolkit::EntityRecord& entity, double bx, double
   text::SetStyleDouble(&style, sf::kLineSpacing, line_spacing);
   if (vertical) style.bytes[sf::kVertical] = 1;
   const int attachment = static_cast<int>(d.Integer(71, 1));
+  const int mode = settings_.m_nMTextText;
+  const bool as_box = mode == 1 || (mode != 0 && !converting_blocks_);
+  if (as_box) {
+    // The box runs over the reference width, placed by the horizontal
+    // part of the attachment, from the insertion point's line one text
+    // height on.
+    const double w = d.Real(41);
+    if (!std::isfinite(w)) return 0;
+    double left = x, right = x + w;
+    if (attachment == 2 || attachment == 5 || attachment == 8) {
+      left = x - w * 0.5;
+      right = left + w;
+    } else if (attachment == 3 || attachment == 6 || attachment == 9) {
+      left = x - w;
+      right = x;
+    }
+    style.bytes[sf::kBoxText] = 1;
+    const BoxCorner corner{right, y + h};
+    return MakeTextRecords(text, style, rotation, 0, left, y, z, out, &corner);
+  }
   const int alignment = attachment >= 1 && attachment <= 9 ? kAttachmentAlignment[attachment] : 0;
   return MakeTextRecords(text, style, rotation, alignment, x, y, z, out);
 }
