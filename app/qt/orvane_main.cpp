@@ -155,6 +155,8 @@ int main(int argc, char** argv) {
     exchange_environment.default_text_style = [text_style_owner](document::TextStyle* style) {
       text_style_owner->GetDefaultTextStyle(style);
     };
+    // The import sheet asks the user first; a screenshot run asks nobody.
+    exchange_environment.import_sheet = args.screenshot.empty();
     exchange::dwg::InstallDwgExchange(exchange_environment);
     // Every drawing opened or saved reads or writes its render file.
     static render::RenderFileHooks file_hooks;

@@ -83,6 +83,9 @@ struct ReaderTextStyle {
   // family.
   int charset = 0;
   int pitch_and_family = 0;
+  // Chosen on the import sheet for an outline font.
+  int bold = 0;
+  int italic = 0;
 };
 
 // A copy of a block table entry; `name` is the name the drawing's block
@@ -298,6 +301,9 @@ class CDwgReader : public fileio::CDwgReader {
   int group_counter() const { return group_counter_; }
   void set_converting_blocks(int on) { converting_blocks_ = on; }
   fileio::DwgResultWords& paper() { return results_; }
+  // Runs the import sheet (see import_sheet.h) on the reader's options and
+  // tables and takes them back on OK; false when it was cancelled.
+  bool RunImportSheet();
 
  private:
 

@@ -232,6 +232,8 @@ int CDwgReader::TextStyleOfName(std::string_view name, document::TextStyle* styl
     text::SetStyleFaceName(style, found.face);
     style->bytes[sf::kCharset] = static_cast<std::uint8_t>(found.charset);
     style->bytes[sf::kPitchAndFamily] = static_cast<std::uint8_t>(found.pitch_and_family);
+    style->bytes[sf::kBold] = found.bold ? 1 : 0;
+    style->bytes[sf::kItalic] = found.italic ? 1 : 0;
   }
   return (found.flags & 4) ? 2 : 1;
 }
