@@ -446,10 +446,14 @@ TEST_F(DwgReaderTest, InsertsGiveReferencesOfTwoOrThreeRecords) {
   t(0, "INSERT")(8, "0")(2, "B")(10, 5.0)(20, 6.0)(70, "3")(71, "2")(44, 10.0)(45, 10.0);
   t(0, "INSERT")(8, "0")(2, "NOWHERE")(10, 5.0)(20, 6.0);
   t(0, "INSERT")(8, "0")(2, "*U2")(10, 0.0)(20, 0.0);
+  // Too many references for an array: the first alone.
+  t(0, "INSERT")(8, "0")(2, "B")(10, 1.0)(20, 2.0)(70, "200")(71, "100")(44, 1.0)(45, 1.0);
+  // Turned by 90 degrees: columns run up, rows to the left.
+  t(0, "INSERT")(8, "0")(2, "B")(10, 0.0)(20, 0.0)(50, 90.0)(70, "2")(71, "2")(44, 10.0)(45, 5.0);
   t.End("ENDSEC");
   ASSERT_EQ(Import(t.str()), 1);
   const auto h = Heads();
-  ASSERT_EQ(h.size(), 4u);
+  ASSERT_EQ(h.size(), 14u);
   EXPECT_EQ(h[0]->nrec(), 2);
   EXPECT_EQ(geometry::GetText(h[0], {0, 32, 32}), "B");
   EXPECT_EQ(h[0][1].Get<double>(16), 5);
@@ -457,9 +461,21 @@ TEST_F(DwgReaderTest, InsertsGiveReferencesOfTwoOrThreeRecords) {
   EXPECT_EQ(h[0][1].Get<double>(56), 30);
   EXPECT_EQ(h[1]->nrec(), 3);
   EXPECT_EQ(h[1][2].Get<double>(32), 2);
-  EXPECT_EQ(h[2]->nrec(), 2);  // an arrayed insert gives one reference
+  // The array of 3 columns and 2 rows gives six references, row by row.
+  const double array_at[6][2] = {{5, 6}, {15, 6}, {25, 6}, {5, 16}, {15, 16}, {25, 16}};
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(h[2 + k]->nrec(), 2);
+    EXPECT_EQ(h[2 + k][1].Get<double>(16), array_at[k][0]);
+    EXPECT_EQ(h[2 + k][1].Get<double>(24), array_at[k][1]);
+  }
   // The anonymous block carries its handle bytes 01 2F.
-  EXPECT_EQ(geometry::GetText(h[3], {0, 32, 32}), "*U2001047");
+  EXPECT_EQ(geometry::GetText(h[8], {0, 32, 32}), "*U2001047");
+  EXPECT_EQ(h[9][1].Get<double>(16), 1);
+  const double turned_at[4][2] = {{0, 0}, {0, 10}, {-5, 0}, {-5, 10}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_NEAR(h[10 + k][1].Get<double>(16), turned_at[k][0], 1e-12);
+    EXPECT_NEAR(h[10 + k][1].Get<double>(24), turned_at[k][1], 1e-12);
+  }
   EXPECT_TRUE(Block("*U2001047"));
   EXPECT_EQ(CDwgReader::MakeBlockName("*U", toolkit::HandleFromNumber(0x12F)), "*U001047");
 }
@@ -558,7 +574,7 @@ TEST_F(DwgReaderTest, DrawingsWrittenByAnotherProgramOpen) {
     ASSERT_TRUE(doc.InitDrawingData());
     ASSERT_EQ(Import(Fixture(name)), 1) << name;
     const auto h = Heads();
-    ASSERT_GE(h.size(), 15u) << name;
+    ASSERT_GE(h.size(), 20u) << name;
     // Paper space first: the one line of the layout.
     EXPECT_EQ(h[0]->type(), OBJ_LINE) << name;
     EXPECT_EQ(Get(h[0], line::x2), 297) << name;
@@ -584,8 +600,12 @@ TEST_F(DwgReaderTest, DrawingsWrittenByAnotherProgramOpen) {
     EXPECT_EQ(h[11]->type(), OBJ_BLOCK) << name;
     EXPECT_EQ(h[11][1].Get<double>(56), 90) << name;
     EXPECT_EQ(h[12]->nrec(), 3) << name;
-    EXPECT_EQ(h[14]->type(), OBJ_CIRCLE) << name;
-    EXPECT_EQ(Get(h[14], circle::x), -10) << name;
+    // The DOOR array of 3 columns and 2 rows 5 apart.
+    for (int k = 13; k < 19; ++k) EXPECT_EQ(h[k]->type(), OBJ_BLOCK) << name;
+    EXPECT_EQ(h[18][1].Get<double>(16), 11) << name;
+    EXPECT_EQ(h[18][1].Get<double>(24), 7) << name;
+    EXPECT_EQ(h[19]->type(), OBJ_CIRCLE) << name;
+    EXPECT_EQ(Get(h[19], circle::x), -10) << name;
     // DOOR's BYBLOCK line, relative to the base point (5, 5).
     const int door = doc.block_table().Find("DOOR");
     ASSERT_GE(door, 0) << name;

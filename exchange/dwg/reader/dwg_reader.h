@@ -107,6 +107,9 @@ enum CoordinateMode : int { kOcsNone = 0, kOcsMirrored = 1, kOcsArbitrary = 2 };
 inline constexpr int kMaxExpandedRecords = 1 << 16;
 inline constexpr int kMaxExpandedTotal = 1 << 20;
 inline constexpr int kMaxNestingPasses = 20;
+// An INSERT array of more references than this gives its first reference
+// only.
+inline constexpr int kMaxArrayedReferences = 10000;
 
 // Shown as the scale on the import sheet: 1/plot scale, or "自動" (message
 // 40132) for an automatic scale.

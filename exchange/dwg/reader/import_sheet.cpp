@@ -51,9 +51,9 @@ std::vector<ui::ControlDecl> GeneralControls() {
   c.push_back(Row(ControlKind::CheckBox, ic::kPolylineWidth, "ポリラインの線幅を有効にする(&W)"));
   c.push_back(Row(ControlKind::GroupBegin, -1, "用紙"));
   c.push_back(Row(ControlKind::Label, -1, "用紙サイズ"));
-  c.push_back(Row(ControlKind::ComboBox, ic::kPaper, "", ui::kControlSameRow, 10, 8));
+  c.push_back(Row(ControlKind::ComboBox, ic::kPaper, "", ui::kControlSameRow, 10));
   c.push_back(Row(ControlKind::Label, -1, "縮尺 1/"));
-  c.push_back(Row(ControlKind::EditCombo, ic::kScale, "", ui::kControlSameRow, 10, 8));
+  c.push_back(Row(ControlKind::EditCombo, ic::kScale, "", ui::kControlSameRow, 10));
   c.push_back(Row(ControlKind::Radio, ic::kLandscape, "横(&H)"));
   c.push_back(Row(ControlKind::Radio, ic::kPortrait, "縦(&V)", ui::kControlSameRow));
   c.push_back(Row(ControlKind::GroupEnd, -1, ""));
@@ -63,16 +63,17 @@ std::vector<ui::ControlDecl> GeneralControls() {
 
 std::vector<ui::ControlDecl> ColorControls() {
   std::vector<ui::ControlDecl> c;
-  c.push_back(Row(ControlKind::Label, -1, "DWG/DXF"));
-  c.push_back(Row(ControlKind::Label, -1, "VELMOR", ui::kControlSameRow));
+  // Each row: the file colour's swatch, then the drawing colour it becomes.
+  c.push_back(Row(ControlKind::GroupBegin, -1, "DWG/DXF → VELMOR"));
   for (int k = 0; k < kImportColorRows; ++k) {
     c.push_back(Row(ControlKind::Picture, ic::kSwatchFirst + k, std::to_string(k + 1),
                     ui::kControlOwnerDrawn, 4, 1));
-    c.push_back(Row(ControlKind::ComboBox, ic::kColorFirst + k, "", ui::kControlSameRow, 8, 10));
+    c.push_back(Row(ControlKind::ComboBox, ic::kColorFirst + k, "", ui::kControlSameRow, 8));
   }
+  c.push_back(Row(ControlKind::GroupEnd, -1, ""));
   c.push_back(Row(ControlKind::GroupBegin, -1, "その他の色"));
-  c.push_back(Row(ControlKind::ComboBox, ic::kOtherNumber, "", 0, 6, 10));
-  c.push_back(Row(ControlKind::ComboBox, ic::kOtherColor, "", ui::kControlSameRow, 8, 10));
+  c.push_back(Row(ControlKind::ComboBox, ic::kOtherNumber, "", 0, 6));
+  c.push_back(Row(ControlKind::ComboBox, ic::kOtherColor, "", ui::kControlSameRow, 8));
   c.push_back(Row(ControlKind::GroupEnd, -1, ""));
   return c;
 }
@@ -81,7 +82,7 @@ std::vector<ui::ControlDecl> FontControls() {
   std::vector<ui::ControlDecl> c;
   for (int k = 0; k < kImportFontRows; ++k) {
     c.push_back(Row(ControlKind::Label, ic::kStyleNameFirst + k, "", 0, 12));
-    c.push_back(Row(ControlKind::ComboBox, ic::kFontFirst + k, "", ui::kControlSameRow, 20, 12));
+    c.push_back(Row(ControlKind::ComboBox, ic::kFontFirst + k, "", ui::kControlSameRow, 20));
     c.push_back(Row(ControlKind::CheckBox, ic::kBoldFirst + k, "B", ui::kControlSameRow));
     c.push_back(Row(ControlKind::CheckBox, ic::kItalicFirst + k, "I", ui::kControlSameRow));
   }
