@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -344,6 +345,11 @@ class CDwgReader : public fileio::CDwgReader {
   int MappedColor(int file_color) const;
   // One text through the document's maker with the application's text
   // setting set for it and restored after.
+  // Runs `make` with the application's text setting set to the style,
+  // angle and alignment and, given `attrs`, the document's current
+  // attributes set to those; both are restored afterwards.
+  int WithTextSetting(const document::TextStyle& style, double angle, int alignment,
+                      const geometry::PrimitiveRecord* attrs, const std::function<int()>& make);
   // With `box` a box text from (x, y) to the box's corner.
   struct BoxCorner {
     double x = 0, y = 0;

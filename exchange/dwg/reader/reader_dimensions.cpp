@@ -418,23 +418,8 @@ int CDwgReader::ReadDimension(const toolkit::EntityRecord& entity, double bx, do
     v.has_text = true;
     v.text = ConvertTextCodes(given, true);
   }
-  document::TextStylesForDocument& styles = document::DocumentTextStyles();
-  styles.PushTextSetting();
-  document::CurrentTextSetting& current = styles.CurrentSetting();
-  current.style = text_style;
-  current.angle = text_angle;
-  current.alignment = alignment;
-  doc_->PushAttributes();
-  document::CurrentAttributes& now = doc_->current_attributes();
-  now.layer = attrs->layer();
-  now.color = attrs->color();
-  now.ltype = attrs->ltype();
-  now.width = attrs->width();
-  now.group = attrs->group();
-  now.material = 0;
-  const int n = document::MakeDimension(*doc_, v, out);
-  doc_->PopAttributes();
-  styles.PopTextSetting();
+  const int n = WithTextSetting(text_style, text_angle, alignment, attrs,
+                                [&] { return document::MakeDimension(*doc_, v, out); });
   if (n <= 0) return -1;
   if (style.dimclrt != style.dimclrd && style.dimclrt >= 1 && style.dimclrt <= 255)
     document::SetDimensionTextAttribute(out->data() + out->count() - n, n, 1,
@@ -498,23 +483,11 @@ int CDwgReader::ReadLeader(const toolkit::EntityRecord& entity, double bx, doubl
   if (!std::isfinite(v.sa1 + v.sa2 + v.text_x + v.text_y + v.text_angle)) return 0;
   if (style.dimclrd != entity.header.color && style.dimclrd >= 1 && style.dimclrd <= 255)
     attrs->set_color(static_cast<std::uint8_t>(MappedColor(style.dimclrd)));
-  document::TextStylesForDocument& styles = document::DocumentTextStyles();
-  styles.PushTextSetting();
-  document::CurrentTextSetting& current = styles.CurrentSetting();
-  current.style = document::TextStyle{};
-  text::SetStyleDouble(&current.style, sf::kHeight, d.Real(40));
-  doc_->PushAttributes();
-  document::CurrentAttributes& now = doc_->current_attributes();
-  now.layer = attrs->layer();
-  now.color = attrs->color();
-  now.ltype = attrs->ltype();
-  now.width = attrs->width();
-  now.group = attrs->group();
-  now.material = 0;
-  const int n = document::MakeLeader(*doc_, v, out);
-  doc_->PopAttributes();
-  styles.PopTextSetting();
-  return n;
+  // The leader's own text style is plain, of the entity's text height.
+  document::TextStyle text_style{};
+  text::SetStyleDouble(&text_style, sf::kHeight, d.Real(40));
+  return WithTextSetting(text_style, text_angle, 8, attrs,
+                         [&] { return document::MakeLeader(*doc_, v, out); });
 }
 
 }  // namespace exchange::dwg

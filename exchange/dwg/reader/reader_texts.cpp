@@ -238,22 +238,41 @@ int CDwgReader::TextStyleOfName(std::string_view name, document::TextStyle* styl
   return (found.flags & 4) ? 2 : 1;
 }
 
-int CDwgReader::MakeTextRecords(const std::string& text, const document::TextStyle& style,
-                                double angle, int alignment, double x, double y, double h,
-                                RecordBuffer* out, const BoxCorner* box) {
-  if (text.empty() || text.size() > geometry::kMaxTextLength) return 0;
-  const int need = geometry::TextRecordCount(text.size()) + 2;
-  if (!out->Reserve(need)) return -1;
+int CDwgReader::WithTextSetting(const document::TextStyle& style, double angle, int alignment,
+                                const PrimitiveRecord* attrs, const std::function<int()>& make) {
   document::TextStylesForDocument& styles = document::DocumentTextStyles();
   styles.PushTextSetting();
   document::CurrentTextSetting& current = styles.CurrentSetting();
   current.style = style;
   current.angle = angle;
   current.alignment = alignment;
-  const int start = out->count();
-  const int n = box ? doc_->MakeFittedText(out->data() + start, text, x, y, box->x, box->y, h, 0)
-                    : doc_->MakeText(out->data() + start, text, x, y, h);
+  if (attrs) {
+    doc_->PushAttributes();
+    document::CurrentAttributes& now = doc_->current_attributes();
+    now.layer = attrs->layer();
+    now.color = attrs->color();
+    now.ltype = attrs->ltype();
+    now.width = attrs->width();
+    now.group = attrs->group();
+    now.material = 0;
+  }
+  const int n = make();
+  if (attrs) doc_->PopAttributes();
   styles.PopTextSetting();
+  return n;
+}
+
+int CDwgReader::MakeTextRecords(const std::string& text, const document::TextStyle& style,
+                                double angle, int alignment, double x, double y, double h,
+                                RecordBuffer* out, const BoxCorner* box) {
+  if (text.empty() || text.size() > geometry::kMaxTextLength) return 0;
+  const int need = geometry::TextRecordCount(text.size()) + 2;
+  if (!out->Reserve(need)) return -1;
+  const int start = out->count();
+  const int n = WithTextSetting(style, angle, alignment, nullptr, [&] {
+    return box ? doc_->MakeFittedText(out->data() + start, text, x, y, box->x, box->y, h, 0)
+               : doc_->MakeText(out->data() + start, text, x, y, h);
+  });
   if (n <= 0) return 0;
   out->set_count(start + n);
   return n;
