@@ -234,6 +234,11 @@ inline constexpr int kStringOffset = 16;
 inline constexpr int kBytesPerRecord = 48;
 }  // namespace text
 
+namespace package {  // OBJ_PACKAGE head: the kind (0 plain, 1 block, 3 dimension, 4 leader)
+inline constexpr u8 packageid{0, 16};
+inline constexpr u16 refno{0, 20};  // the owner's reference number
+}  // namespace package
+
 namespace polyline {  // OBJ_POLYLINE head, then line and arc segment sub-records
 inline constexpr u8 polyid{0, 16}, polyflag{0, 17}, fillcolor{0, 18}, ndivide{0, 19}, tp{0, 22};
 inline constexpr u16 refno{0, 20};

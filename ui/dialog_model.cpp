@@ -118,6 +118,11 @@ void DialogModel::SetPosition(int id, int position) {
   Changed(id);
 }
 
+void DialogModel::SetMaximum(int id, int maximum) {
+  Mutable(id).maximum = maximum;
+  Changed(id);
+}
+
 void DialogModel::Open() {
   open_ = true;
   result_ = 0;
@@ -147,6 +152,11 @@ void DialogModel::UserSetText(int id, std::string_view text) {
 
 void DialogModel::UserSetChecked(int id, bool checked) {
   Mutable(id).checked = checked;
+  if (open_) OnControlChanged(id);
+}
+
+void DialogModel::UserSetPosition(int id, int position) {
+  Mutable(id).position = position;
   if (open_) OnControlChanged(id);
 }
 

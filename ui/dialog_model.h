@@ -29,6 +29,7 @@ struct ControlState {
   std::vector<std::string> items;  // list and combo items
   int selection = -1;              // selected item, -1 none
   int position = 0;                // progress bar and slider
+  int maximum = 100;               // the slider's last position
 };
 
 // The framework's messages for refused values, by number.
@@ -78,6 +79,7 @@ class DialogModel {
   int Selection(int id) const { return Control(id).selection; }
   void SetSelection(int id, int index);
   void SetPosition(int id, int position);
+  void SetMaximum(int id, int maximum);
 
   // --- What the user does (the widgets and the tests call these).
   // Runs OnInitDialog (which fills the controls from the members).
@@ -90,6 +92,8 @@ class DialogModel {
   void UserSetText(int id, std::string_view text);
   void UserSetChecked(int id, bool checked);
   void UserSelect(int id, int index);
+  // The user moved a slider.
+  void UserSetPosition(int id, int position);
   void UserLeaveControl(int id);
   // An arrow of a spin field (kLineUp raises the value).
   void UserStep(int id, int code);

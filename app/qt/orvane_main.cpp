@@ -41,6 +41,7 @@
 #include "view/input/app_adapters.h"
 #include "document/dialogs/qt/record_dump_window.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
+#include "exchange/dwg/qt/import_sheet_window.h"
 #include "view/navigation/zoom_commands.h"
 #include "fileio/dialogs/old_file_dialogs.h"
 #include "fileio/dialogs/qt/old_file_dialog_widgets.h"
@@ -157,6 +158,9 @@ int main(int argc, char** argv) {
     exchange_environment.default_text_style = [text_style_owner](document::TextStyle* style) {
       text_style_owner->GetDefaultTextStyle(style);
     };
+    // The import sheet asks the user first; a screenshot run asks nobody.
+    exchange_environment.import_sheet = args.screenshot.empty();
+    exchange::dwg::InstallQtImportSheet();
     exchange::dwg::InstallDwgExchange(exchange_environment);
     // Every drawing opened or saved reads or writes its render file.
     static render::RenderFileHooks file_hooks;

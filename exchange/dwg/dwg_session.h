@@ -39,6 +39,9 @@ struct ExchangeEnvironment {
   // The program's default text style, whose face the file's text styles
   // start with; null: texts use the vector font.
   std::function<void(document::TextStyle*)> default_text_style;
+  // Shows the import sheet before converting (not while opening quietly);
+  // the program sets it, tests and the fuzz target leave it off.
+  bool import_sheet = false;
   // The layer to start; null: the DXF layer.
   std::function<std::unique_ptr<toolkit::DwgToolkit>()> make_toolkit;
 

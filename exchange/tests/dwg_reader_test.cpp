@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "document/block_table.h"
+#include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "document/text_services.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
@@ -444,10 +446,14 @@ TEST_F(DwgReaderTest, InsertsGiveReferencesOfTwoOrThreeRecords) {
   t(0, "INSERT")(8, "0")(2, "B")(10, 5.0)(20, 6.0)(70, "3")(71, "2")(44, 10.0)(45, 10.0);
   t(0, "INSERT")(8, "0")(2, "NOWHERE")(10, 5.0)(20, 6.0);
   t(0, "INSERT")(8, "0")(2, "*U2")(10, 0.0)(20, 0.0);
+  // Too many references for an array: the first alone.
+  t(0, "INSERT")(8, "0")(2, "B")(10, 1.0)(20, 2.0)(70, "200")(71, "100")(44, 1.0)(45, 1.0);
+  // Turned by 90 degrees: columns run up, rows to the left.
+  t(0, "INSERT")(8, "0")(2, "B")(10, 0.0)(20, 0.0)(50, 90.0)(70, "2")(71, "2")(44, 10.0)(45, 5.0);
   t.End("ENDSEC");
   ASSERT_EQ(Import(t.str()), 1);
   const auto h = Heads();
-  ASSERT_EQ(h.size(), 4u);
+  ASSERT_EQ(h.size(), 14u);
   EXPECT_EQ(h[0]->nrec(), 2);
   EXPECT_EQ(geometry::GetText(h[0], {0, 32, 32}), "B");
   EXPECT_EQ(h[0][1].Get<double>(16), 5);
@@ -455,9 +461,21 @@ TEST_F(DwgReaderTest, InsertsGiveReferencesOfTwoOrThreeRecords) {
   EXPECT_EQ(h[0][1].Get<double>(56), 30);
   EXPECT_EQ(h[1]->nrec(), 3);
   EXPECT_EQ(h[1][2].Get<double>(32), 2);
-  EXPECT_EQ(h[2]->nrec(), 2);  // an arrayed insert gives one reference
+  // The array of 3 columns and 2 rows gives six references, row by row.
+  const double array_at[6][2] = {{5, 6}, {15, 6}, {25, 6}, {5, 16}, {15, 16}, {25, 16}};
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(h[2 + k]->nrec(), 2);
+    EXPECT_EQ(h[2 + k][1].Get<double>(16), array_at[k][0]);
+    EXPECT_EQ(h[2 + k][1].Get<double>(24), array_at[k][1]);
+  }
   // The anonymous block carries its handle bytes 01 2F.
-  EXPECT_EQ(geometry::GetText(h[3], {0, 32, 32}), "*U2001047");
+  EXPECT_EQ(geometry::GetText(h[8], {0, 32, 32}), "*U2001047");
+  EXPECT_EQ(h[9][1].Get<double>(16), 1);
+  const double turned_at[4][2] = {{0, 0}, {0, 10}, {-5, 0}, {-5, 10}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_NEAR(h[10 + k][1].Get<double>(16), turned_at[k][0], 1e-12);
+    EXPECT_NEAR(h[10 + k][1].Get<double>(24), turned_at[k][1], 1e-12);
+  }
   EXPECT_TRUE(Block("*U2001047"));
   EXPECT_EQ(CDwgReader::MakeBlockName("*U", toolkit::HandleFromNumber(0x12F)), "*U001047");
 }
@@ -556,7 +574,7 @@ TEST_F(DwgReaderTest, DrawingsWrittenByAnotherProgramOpen) {
     ASSERT_TRUE(doc.InitDrawingData());
     ASSERT_EQ(Import(Fixture(name)), 1) << name;
     const auto h = Heads();
-    ASSERT_GE(h.size(), 15u) << name;
+    ASSERT_GE(h.size(), 20u) << name;
     // Paper space first: the one line of the layout.
     EXPECT_EQ(h[0]->type(), OBJ_LINE) << name;
     EXPECT_EQ(Get(h[0], line::x2), 297) << name;
@@ -582,8 +600,12 @@ TEST_F(DwgReaderTest, DrawingsWrittenByAnotherProgramOpen) {
     EXPECT_EQ(h[11]->type(), OBJ_BLOCK) << name;
     EXPECT_EQ(h[11][1].Get<double>(56), 90) << name;
     EXPECT_EQ(h[12]->nrec(), 3) << name;
-    EXPECT_EQ(h[14]->type(), OBJ_CIRCLE) << name;
-    EXPECT_EQ(Get(h[14], circle::x), -10) << name;
+    // The DOOR array of 3 columns and 2 rows 5 apart.
+    for (int k = 13; k < 19; ++k) EXPECT_EQ(h[k]->type(), OBJ_BLOCK) << name;
+    EXPECT_EQ(h[18][1].Get<double>(16), 11) << name;
+    EXPECT_EQ(h[18][1].Get<double>(24), 7) << name;
+    EXPECT_EQ(h[19]->type(), OBJ_CIRCLE) << name;
+    EXPECT_EQ(Get(h[19], circle::x), -10) << name;
     // DOOR's BYBLOCK line, relative to the base point (5, 5).
     const int door = doc.block_table().Find("DOOR");
     ASSERT_GE(door, 0) << name;
@@ -1093,6 +1115,47 @@ TEST_F(DxfTextTest, MultiLineTextTakesTheFaceOfItsFontCode) {
   EXPECT_EQ(geometry::ReadTextString(h[0], h[0]->nrec()), "Hello\r\nWorld");
 }
 
+TEST_F(DxfTextTest, MultiLineTextsAsBoxTexts) {
+  namespace tf = geometry::fields::text;
+  // Attachment 5 (centre) over the reference width 100 at x = 50: the box
+  // runs from 0 to 100; attachment 9 (right) ends at x; 1 starts there.
+  struct Case {
+    int mode;
+    bool box_in_model, box_in_block;
+  } cases[] = {{0, false, false}, {1, true, true}, {2, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("m_nMTextText", c.mode);
+    Set("nBlockExplode", 2);
+    DxfText t = WithTables();
+    t.Section("BLOCKS")(0, "BLOCK")(8, "0")(2, "NOTE")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+    t(0, "MTEXT")(8, "0")(10, 50.0)(20, 4.0)(40, 10.0)(41, 100.0)(71, "5")(1, "in block");
+    t.End("ENDBLK").End("ENDSEC").Section("ENTITIES");
+    t(0, "MTEXT")(8, "0")(10, 50.0)(20, 4.0)(40, 10.0)(41, 100.0)(71, "5")(1, "centre");
+    t(0, "MTEXT")(8, "0")(10, 50.0)(20, 4.0)(40, 10.0)(41, 100.0)(71, "9")(1, "right");
+    t(0, "MTEXT")(8, "0")(10, 50.0)(20, 4.0)(40, 10.0)(41, 100.0)(71, "1")(1, "left");
+    t(0, "INSERT")(8, "0")(2, "NOTE")(10, 0.0)(20, 0.0);
+    t.End("ENDSEC");
+    ASSERT_EQ(Import(t.str()), 1);
+    const auto h = Heads();
+    ASSERT_EQ(h.size(), 4u);
+    const double lefts[3] = {0, -50, 50};
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(Get(h[k], tf::rectflag), c.box_in_model ? 1 : 0);
+      if (!c.box_in_model) continue;
+      EXPECT_EQ(Get(h[k], tf::x), lefts[k]);
+      EXPECT_EQ(Get(h[k], tf::y), 4);
+      EXPECT_EQ(Get(h[k], tf::x1), 100);  // box width
+      EXPECT_EQ(Get(h[k], tf::y1), 10);   // box height
+    }
+    // The exploded reference's text was made when the block was read.
+    EXPECT_EQ(h[3]->type(), geometry::OBJ_TEXT);
+    EXPECT_EQ(Get(h[3], tf::rectflag), c.box_in_block ? 1 : 0);
+  }
+}
+
 TEST_F(DxfTextTest, TextsWrittenByAnotherProgram) {
   Set("nTextWidth", 1);
   ASSERT_EQ(Import(Fixture("ezdxf_texts.dxf")), 1);
@@ -1263,6 +1326,385 @@ TEST_F(DwgReaderTest, HatchesWrittenByAnotherProgram) {
   EXPECT_EQ(h[1][2].type(), OBJ_ARC);
   EXPECT_EQ(h[2][1].type(), OBJ_ARC);
   EXPECT_EQ(h[2]->nrec(), 5);
+}
+
+// --- Dimensions and leaders.
+
+// What one dimension or leader run holds.
+struct DimOut {
+  int kind = 0, flags = 0, arrow1 = 0, arrow2 = 0, textpos = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, arrow_w = 0, arrow_l = 0;
+  double value = 0, text_x = 0, text_y = 0, text_h = 0;
+  int text_color = -1, color = -1;
+  std::string text;
+};
+DimOut ReadDimOut(const PrimitiveRecord* head) {
+  using namespace geometry;
+  namespace dim = document::dim;
+  DimOut o;
+  o.kind = Get(head, dim::dimid);
+  o.flags = Get(head, dim::dimflag);
+  o.arrow1 = Get(head, dim::arrowstyle1);
+  o.arrow2 = Get(head, dim::arrowstyle2);
+  o.textpos = Get(head, dim::textpos);
+  o.color = head->color();
+  for (int k = 1; k < head->nrec(); k += std::max<int>(1, head[k].nrec())) {
+    const PrimitiveRecord& r = head[k];
+    if (r.type() == OBJ2_DIML) {
+      o.x1 = r.Get<double>(dim::kX1), o.y1 = r.Get<double>(dim::kY1);
+      o.x2 = r.Get<double>(dim::kX2), o.y2 = r.Get<double>(dim::kY2);
+    } else if (r.type() == OBJ2_ARRP) {
+      o.arrow_w = r.Get<double>(dim::kW1), o.arrow_l = r.Get<double>(dim::kL1);
+    } else if (r.type() == OBJ_NUMTEXT) {
+      o.value = Get(&r, fields::text::value);
+      o.text_x = Get(&r, fields::text::x), o.text_y = Get(&r, fields::text::y);
+      o.text_h = Get(&r, fields::text::takasa);
+      o.text_color = r.color();
+      o.text = ReadTextString(&r, head->nrec() - k);
+    }
+  }
+  return o;
+}
+
+std::vector<std::pair<double, double>> LeaderPoints(const PrimitiveRecord* head) {
+  namespace lead = document::lead;
+  std::vector<std::pair<double, double>> points;
+  for (int k = 1; k < head->nrec(); ++k)
+    if (head[k].type() == geometry::OBJ2_LEADL) {
+      if (points.empty()) points.emplace_back(head[k].Get<double>(lead::kX1), head[k].Get<double>(lead::kY1));
+      points.emplace_back(head[k].Get<double>(lead::kX2), head[k].Get<double>(lead::kY2));
+    }
+  return points;
+}
+
+TEST_F(DwgReaderTest, DimensionsAndLeadersWrittenByAnotherProgram) {
+  using namespace geometry;
+  Set("nDimExplode", 0);
+  ASSERT_EQ(Import(Fixture("ezdxf_dimensions.dxf")), 1);
+  const auto h = Heads();
+  // Each dimension and leader followed by its numbered package.
+  std::vector<int> expected;
+  for (int k = 0; k < 8; ++k) expected.insert(expected.end(), {OBJ_DIM, OBJ_PACKAGE});
+  for (int k = 0; k < 2; ++k) expected.insert(expected.end(), {OBJ_LEADER, OBJ_PACKAGE});
+  ASSERT_EQ(HeadTypes(), expected);
+  for (int k = 0; k < 10; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Get(h[2 * k], document::dim::refno), (k < 8 ? k : k - 8) + 1);
+    EXPECT_EQ(Get(h[2 * k + 1], fields::package::refno), (k < 8 ? k : k - 8) + 1);
+    EXPECT_EQ(Get(h[2 * k + 1], fields::package::packageid), k < 8 ? 3 : 4);
+  }
+  // The style multiplies measured lengths by 100 and puts the texts above
+  // the line, moved by the style (DIMTMOVE 2).
+  struct Case {
+    int kind;
+    double x1, y1, x2, y2, value;
+  } cases[] = {
+      {2, 0, 5, 10, 5, 1000},                                        // rotated 0
+      {2, 5, 0, 5, 10, 1000},                                        // rotated 90
+      {2, -4, 3, 26, 43, 5000},  // aligned, written as rotated by its angle
+      {4, 50, 0, 50 + 10 * std::sqrt(0.5), 10 * std::sqrt(0.5), 1000},  // radius
+      {5, 0, 0, 0, 0, 2000},                                         // diameter
+      {3, 0, 0, 0, 0, std::atan2(20, 10) * 180 / 3.141592653589793},  // two lines
+      {3, 0, 0, 0, 0, 90},                                           // three points
+      {7, 0, 0, 0, 0, 0},                                            // ordinate
+  };
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE(k);
+    const DimOut o = ReadDimOut(h[2 * k]);
+    const Case& c = cases[k];
+    EXPECT_EQ(o.kind, c.kind);
+    EXPECT_NEAR(o.value, c.value, 1e-6);
+    if (c.kind == 1 || c.kind == 2 || c.kind == 4) {
+      EXPECT_NEAR(o.x1, c.x1, 1e-9);
+      EXPECT_NEAR(o.y1, c.y1, 1e-9);
+      EXPECT_NEAR(o.x2, c.x2, 1e-9);
+      EXPECT_NEAR(o.y2, c.y2, 1e-9);
+    }
+    EXPECT_EQ(o.flags & document::dim::kKeepText, document::dim::kKeepText);
+    EXPECT_EQ(o.textpos & 0xF0, 0x30);
+  }
+  // The aligned one: scale 2, dot arrows (width = length = size), first
+  // extension line off, its own text, lines in colour 1, text in colour 3.
+  const DimOut aligned = ReadDimOut(h[4]);
+  EXPECT_EQ(aligned.arrow1, 3);
+  EXPECT_NEAR(aligned.arrow_w, 0.175 * 2, 1e-12);
+  EXPECT_NEAR(aligned.arrow_l, 0.175 * 2, 1e-12);
+  EXPECT_EQ(aligned.flags & (document::dim::kPointOnly1 | document::dim::kPointOnly2),
+            document::dim::kPointOnly1);
+  EXPECT_EQ(aligned.text, "ABC");
+  EXPECT_EQ(aligned.color, reader->colors()[1]);
+  EXPECT_EQ(aligned.text_color, reader->colors()[3]);
+  EXPECT_NEAR(aligned.text_h, 0.25 * 2, 1e-12);
+  // The leader of the style's arrow block ("_ARCHTICK") with its sizes
+  // overridden: DIMASZ 2.5 x DIMSCALE 10.
+  EXPECT_EQ(LeaderPoints(h[16]).size(), 3u);
+  EXPECT_EQ(Get(h[16], document::lead::arrowstyle1), 11);
+  EXPECT_NEAR(Get(h[16], document::lead::sa1), 25, 1e-12);
+  // The short one: the "_Open30" leader arrow.
+  EXPECT_EQ(LeaderPoints(h[18]).size(), 2u);
+  EXPECT_EQ(Get(h[18], document::lead::arrowstyle1), 4);
+  EXPECT_NEAR(Get(h[18], document::lead::sa1), 0.175 * 0.5358983848622454, 1e-12);
+  EXPECT_NEAR(Get(h[18], document::lead::sa2), 0.175, 1e-12);
+}
+
+// A DXF with a header of $DIM variables, the arrow blocks named and the
+// entities given.
+std::string DimensionFile(const std::vector<std::pair<std::string, std::string>>& header,
+                          const std::function<void(DxfText&)>& entities,
+                          const std::string& version = "AC1009") {
+  DxfText t;
+  t.Section("HEADER")(9, "$ACADVER")(1, version);
+  for (const auto& [name, value] : header) {
+    const bool text = name == "$DIMBLK" || name == "$DIMBLK1" || name == "$DIMBLK2";
+    const bool integer = !text && value.find('.') == std::string::npos;
+    t(9, name)(text ? 1 : integer ? 70 : 40, value);
+  }
+  t.End("ENDSEC");
+  DxfText tables = WithTables();
+  std::string text = t.str();
+  text.resize(text.size() - 6);  // without EOF
+  std::string tables_text = tables.str();
+  tables_text.resize(tables_text.size() - 6 - 9);  // without EOF and ENDSEC
+  DxfText dimstyles;
+  dimstyles(0, "TABLE")(2, "DIMSTYLE")(70, "1");
+  dimstyles(0, "DIMSTYLE")(2, "HOOKED")(70, "0")(40, 10.0)(41, 2.5)(5, "_DOTBLANK");
+  dimstyles.End("ENDTAB").End("ENDSEC");
+  tables_text += dimstyles.str().substr(0, dimstyles.str().size() - 6);
+  DxfText rest;
+  rest.Section("BLOCKS");
+  for (const char* name : {"_Dot", "MINE", "_DOTBLANK"})
+    rest(0, "BLOCK")(8, "0")(2, name)(70, "0")(10, 0.0)(20, 0.0)(30, 0.0).Line(0, 0, 1, 0).End("ENDBLK");
+  rest.End("ENDSEC").Section("ENTITIES");
+  entities(rest);
+  rest.End("ENDSEC");
+  return text + tables_text + rest.str();
+}
+
+DxfText& Rotated(DxfText& t, double x13, double y13, double x14, double y14, double x10,
+                 double y10, double rotation, const std::string& text = "") {
+  t(0, "DIMENSION")(8, "0")(2, "*D1")(10, x10)(20, y10)(30, 0.0)(11, x10)(21, y10 + 1)(70, "0");
+  if (!text.empty()) t(1, text);
+  return t(13, x13)(23, y13)(14, x14)(24, y14)(50, rotation);
+}
+
+TEST_F(DwgReaderTest, DimensionsTakeTheHeaderStyleAndTheirOverrides) {
+  Set("nDimExplode", 0);
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> header;
+    std::function<void(DxfText&)> entities;
+    std::string version;
+    std::function<void(const std::vector<DimOut>&)> check;
+  } cases[] = {
+      {"rotated 0 and 90, header arrow block by its name without underscore",
+       {{"$DIMASZ", "2.0"}, {"$DIMBLK", "Dot"}, {"$DIMTXT", "3.0"}},
+       [](DxfText& t) {
+         Rotated(t, 0, 0, 10, 0, 10, 5, 0);
+         Rotated(t, 0, 0, 0, 10, 5, 10, 90);
+       },
+       "AC1009",
+       [](const std::vector<DimOut>& o) {
+         ASSERT_EQ(o.size(), 2u);
+         EXPECT_EQ(std::make_tuple(o[0].x1, o[0].y1, o[0].x2, o[0].y2, o[0].value),
+                   std::make_tuple(0.0, 5.0, 10.0, 5.0, 10.0));
+         EXPECT_NEAR(o[1].x1, 5, 1e-12);
+         EXPECT_NEAR(o[1].y1, 0, 1e-12);
+         EXPECT_NEAR(o[1].x2, 5, 1e-12);
+         EXPECT_NEAR(o[1].y2, 10, 1e-12);
+         EXPECT_NEAR(o[1].value, 10, 1e-12);
+         EXPECT_EQ(o[0].arrow1, 3);
+         EXPECT_EQ(o[0].arrow_w, 2.0);
+         EXPECT_EQ(o[0].text_h, 3.0);
+         EXPECT_EQ(o[0].flags & document::dim::kKeepText, 0);
+       }},
+      {"DIMLFAC -2 counts in paper space only",
+       {{"$DIMLFAC", "-2.0"}},
+       [](DxfText& t) {
+         Rotated(t, 0, 0, 10, 0, 10, 5, 0);
+         Rotated(t, 0, 0, 10, 0, 10, 5, 0)(67, "1");
+       },
+       "AC1009",
+       [](const std::vector<DimOut>& o) {
+         // Paper space comes first.
+         ASSERT_EQ(o.size(), 2u);
+         EXPECT_EQ(o[0].value, 20);
+         EXPECT_EQ(o[1].value, 10);
+       }},
+      {"DIMFIT 5 of an AC1014 file moves the text",
+       {{"$DIMFIT", "5"}, {"$DIMTMOVE", "0"}},
+       [](DxfText& t) { Rotated(t, 0, 0, 10, 0, 10, 5, 0); },
+       "AC1014",
+       [](const std::vector<DimOut>& o) {
+         ASSERT_EQ(o.size(), 1u);
+         EXPECT_EQ(o[0].flags & document::dim::kKeepText, document::dim::kKeepText);
+       }},
+      {"overrides: scale 0 counts as 1, an arrow by name, texts with and without <>",
+       {{"$DIMTXT", "1.0"}, {"$DIMSCALE", "4.0"}, {"$DIMASZ", "1.0"}},
+       [](DxfText& t) {
+         const auto overrides = [&](const std::string& arrow) {
+           t(1001, "ACAD")(1000, "DSTYLE")(1002, "{")(1070, "40")(1040, 0.0)(1070, "140")(
+               1040, 2.5)(1070, "5")(1000, arrow)(1070, "75")(1000, "wrong kind")(1002, "}");
+         };
+         Rotated(t, 0, 0, 10, 0, 10, 5, 0, "<> mm");
+         overrides("Dot");
+         Rotated(t, 0, 0, 10, 0, 10, 5, 0, "FIX");
+         overrides("MINE");
+       },
+       "AC1009",
+       [](const std::vector<DimOut>& o) {
+         ASSERT_EQ(o.size(), 2u);
+         EXPECT_EQ(o[0].text_h, 2.5);
+         EXPECT_EQ(o[0].arrow1, 3);  // "_Dot"
+         EXPECT_EQ(o[0].arrow_w, 1.0);
+         EXPECT_EQ(o[0].value, 10);
+         EXPECT_NE(o[0].text, "<> mm");
+         EXPECT_EQ(o[0].flags & document::dim::kPointOnly1, 0);
+         EXPECT_EQ(o[1].text, "FIX");
+         EXPECT_EQ(o[1].arrow1, 3);  // a user block: "nDimArrowUser" 3
+         EXPECT_NEAR(o[1].arrow_w, 1.0, 1e-12);
+       }},
+      {"a moved radius text stands at the file's text point",
+       {{"$DIMTMOVE", "2"}},
+       [](DxfText& t) {
+         t(0, "DIMENSION")(8, "0")(2, "*D1")(10, 0.0)(20, 0.0)(30, 0.0)(11, 30.0)(21, 40.0)(
+             70, "4")(15, 10.0)(25, 0.0);
+       },
+       "AC1009",
+       [](const std::vector<DimOut>& o) {
+         ASSERT_EQ(o.size(), 1u);
+         EXPECT_EQ(o[0].kind, 4);
+         EXPECT_EQ(o[0].value, 10);
+         EXPECT_EQ(std::make_pair(o[0].text_x, o[0].text_y), std::make_pair(30.0, 40.0));
+       }},
+      {"a text at the user's position",
+       {},
+       [](DxfText& t) {
+         t(0, "DIMENSION")(8, "0")(2, "*D1")(10, 10.0)(20, 5.0)(30, 0.0)(11, 3.0)(21, 20.0)(
+             70, "128")(13, 0.0)(23, 0.0)(14, 10.0)(24, 0.0)(50, 0.0);
+       },
+       "AC1009",
+       [](const std::vector<DimOut>& o) {
+         ASSERT_EQ(o.size(), 1u);
+         EXPECT_EQ(o[0].flags & document::dim::kKeepText, document::dim::kKeepText);
+         EXPECT_EQ(std::make_pair(o[0].text_x, o[0].text_y), std::make_pair(3.0, 20.0));
+       }},
+      {"dropped: parallel lines, an arc point on the vertex; the rest opens",
+       {},
+       [](DxfText& t) {
+         t(0, "DIMENSION")(8, "0")(2, "*D1")(10, 0.0)(20, 1.0)(70, "2")(13, 0.0)(23, 0.0)(14, 1.0)(
+             24, 0.0)(15, 1.0)(25, 1.0)(16, 0.5)(26, 3.0);
+         t(0, "DIMENSION")(8, "0")(2, "*D1")(10, 5.0)(20, 5.0)(70, "5")(13, 0.0)(23, 0.0)(14, 1.0)(
+             24, 1.0)(15, 0.0)(25, 0.0);
+         Rotated(t, 0, 0, 10, 0, 10, 5, 0);
+       },
+       "AC1009",
+       [](const std::vector<DimOut>& o) {
+         ASSERT_EQ(o.size(), 1u);
+         EXPECT_EQ(o[0].kind, 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc.InitDrawingData());
+    ASSERT_EQ(Import(DimensionFile(c.header, c.entities, c.version)), 1);
+    std::vector<DimOut> out;
+    for (const PrimitiveRecord* r : Heads())
+      if (r->type() == geometry::OBJ_DIM) out.push_back(ReadDimOut(r));
+    c.check(out);
+  }
+}
+
+TEST_F(DwgReaderTest, DimensionsAsDimensionsPackagesOrElements) {
+  using namespace geometry;
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(doc.InitDrawingData());
+    Set("nDimExplode", mode);
+    ASSERT_EQ(Import(DimensionFile({}, [](DxfText& t) { Rotated(t, 0, 0, 10, 0, 10, 5, 0); })), 1);
+    const auto types = HeadTypes();
+    ASSERT_FALSE(types.empty());
+    if (mode == 0) EXPECT_EQ(types, (std::vector<int>{OBJ_DIM, OBJ_PACKAGE}));
+    if (mode == 1) {
+      EXPECT_EQ(types, (std::vector<int>{OBJ_PACKAGE}));
+      EXPECT_EQ(Get(Heads()[0], fields::package::packageid), 0);
+    }
+    if (mode == 2) {
+      EXPECT_GT(types.size(), 3u);
+      for (int type : types) EXPECT_NE(type, OBJ_PACKAGE);
+      EXPECT_EQ(std::count(types.begin(), types.end(), OBJ_NUMTEXT), 1);
+    }
+  }
+}
+
+TEST(AngularDimensions, TwoLinesAndThreePoints) {
+  Point2 p1, p2;
+  // Lines crossing at the origin; the arc point in the quadrant opposite
+  // to the given ends gives the arc between the opposite rays.
+  ASSERT_EQ(CalcTwoLineAngularArc({0, 0}, {-3, -3}, {10, 0}, {-10, 0}, {0, 10}, {0, -10}, &p1, &p2), 1);
+  EXPECT_NEAR(p1.x, -std::hypot(3, 3), 1e-12);
+  EXPECT_NEAR(p1.y, 0, 1e-12);
+  EXPECT_NEAR(p2.x, 0, 1e-12);
+  EXPECT_NEAR(p2.y, -std::hypot(3, 3), 1e-12);
+  // Three points: the arc point outside the arc from P3 to P4 swaps them.
+  Point2 p3{10, 0}, p4{0, 10};
+  ASSERT_EQ(CalcThreePointAngularArc({0, 0}, {-5, -5}, &p3, &p4, &p1, &p2), 1);
+  EXPECT_EQ(std::make_pair(p3.x, p3.y), std::make_pair(0.0, 10.0));
+  EXPECT_NEAR(p1.y, std::hypot(5, 5), 1e-12);
+  p3 = {0, 0};
+  EXPECT_EQ(CalcThreePointAngularArc({0, 0}, {1, 1}, &p3, &p4, &p1, &p2), 0);
+}
+
+TEST_F(DwgReaderTest, ArrowBlocksAndLeaders) {
+  ASSERT_TRUE(Load(DimensionFile({}, [](DxfText&) {})));
+  const struct {
+    std::string name;
+    int user, style;
+    double ratio, length;
+  } arrows[] = {
+      {"_Open30", 3, 4, 0.5358983848622454, 1},
+      {"_DOTBLANK", 3, 2, 1, 1},
+      {"_open90", 3, 4, 1, 0.5},
+      {"_DotSmall", 3, 3, 0.3125, 0.3125},
+      {"MINE", 3, 3, 1, 1},
+      {"MINE", 5, 5, 1.0 / 3, 1},
+  };
+  for (const auto& a : arrows) {
+    SCOPED_TRACE(a.name + std::to_string(a.user));
+    reader->settings().nDimArrowUser = a.user;
+    const ArrowShape shape = reader->ArrowStyleFromBlockName(a.name);
+    EXPECT_EQ(shape.style, a.style);
+    EXPECT_DOUBLE_EQ(shape.width_ratio, a.ratio);
+    EXPECT_DOUBLE_EQ(shape.length_factor, a.length);
+  }
+  // Leaders: one of a single point and one of 300 points (more segments
+  // than a leader holds) give nothing and the rest opens; one without a
+  // style keeps the closed arrow with no size; a hook line of DIMASZ 2.5 x
+  // DIMSCALE 10 puts the third point 25 to the left of the last.
+  const auto leader = [](DxfText& t, int points, const std::string& style) {
+    t(0, "LEADER")(8, "0")(3, style)(73, "3")(75, "1")(76, std::to_string(points));
+    for (int k = 0; k < points; ++k) t(10, 10.0 * k)(20, 10.0 * (k % 2))(30, 0.0);
+    t(211, 1.0)(221, 0.0)(231, 0.0);
+  };
+  reader->settings().nDimArrowUser = 3;
+  ASSERT_TRUE(doc.InitDrawingData());
+  ASSERT_EQ(Import(DimensionFile({}, [&](DxfText& t) {
+              leader(t, 1, "HOOKED");
+              leader(t, 300, "HOOKED");
+              leader(t, 3, "NONE");
+              leader(t, 3, "HOOKED");
+            })),
+            1);
+  using geometry::OBJ_LEADER, geometry::OBJ_PACKAGE;
+  const auto h = Heads();
+  ASSERT_EQ(HeadTypes(), (std::vector<int>{OBJ_LEADER, OBJ_PACKAGE, OBJ_LEADER, OBJ_PACKAGE}));
+  EXPECT_EQ(geometry::Get(h[0], document::lead::arrowstyle1), 7);
+  EXPECT_EQ(geometry::Get(h[0], document::lead::sa1), 0);
+  EXPECT_EQ(geometry::Get(h[0], document::lead::ledadflag), document::lead::kNoText);
+  EXPECT_EQ(LeaderPoints(h[0]).size(), 3u);
+  EXPECT_EQ(geometry::Get(h[2], document::lead::arrowstyle1), 2);  // "_DOTBLANK"
+  EXPECT_EQ(geometry::Get(h[2], document::lead::sa1), 25);
+  EXPECT_EQ(LeaderPoints(h[2]), (std::vector<std::pair<double, double>>{
+                                    {0, 0}, {10, 10}, {-5, 0}, {20, 0}}));
 }
 
 }  // namespace

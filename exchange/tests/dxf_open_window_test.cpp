@@ -5,6 +5,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,8 +19,13 @@
 #include "command/testing/command_harness.h"
 #include "document/orvane_doc.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
+#include "exchange/dwg/qt/import_sheet_window.h"
+#include "exchange/dwg/reader/import_sheet.h"
 #include "fileio/dwg_exchange.h"
 #include "platform/settings_store.h"
+#include "text/font_list.h"
+#include "ui/command_dialog.h"
+#include "ui/qt/dialog_widget.h"
 #include "ui/qt/small_controls.h"
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
@@ -74,6 +82,68 @@ TEST_F(DxfOpenWindowTest, FileOpenOfADxfGivesItsRecords) {
   // Loading, then converting: the frame is usable again afterwards.
   EXPECT_EQ(progress_windows, 2);
   EXPECT_TRUE(frame.isEnabled());
+}
+
+TEST_F(DxfOpenWindowTest, TheImportSheetChangesAColourAndAFaceOfTheImport) {
+  text::ScopedFontList fonts{{{"Arial", text::kTrueTypeFontType, 0, 34}}};
+  exchange::dwg::InstallQtImportSheet();
+  CMainFrame frame(&harness.app());
+  frame.resize(800, 600);
+  frame.show();
+  exchange::dwg::ExchangeEnvironment environment;
+  environment.import_sheet = true;
+  exchange::dwg::InstallDwgExchange(environment);
+  // In the sheet's window: file colour 3 becomes drawing colour 9 and the
+  // style TITLE takes Arial; then OK.
+  int shown = 0;
+  ui::SetModalRunner([&](ui::DialogModel& model) {
+    ++shown;
+    model.Open();
+    ui::DialogWidget widget(model);
+    widget.show();
+    auto* tabs = qobject_cast<QTabWidget*>(widget.ControlWidget(exchange::dwg::import_control::kTabs));
+    EXPECT_NE(tabs, nullptr);
+    if (!tabs) return 2;
+    EXPECT_EQ(tabs->count(), 3);
+    tabs->setCurrentIndex(1);
+    auto* colors = qobject_cast<ui::DialogWidget*>(tabs->widget(1));
+    auto* row3 = qobject_cast<QComboBox*>(colors->ControlWidget(exchange::dwg::import_control::kColorFirst + 2));
+    EXPECT_NE(row3, nullptr);
+    if (row3) row3->setCurrentIndex(9);
+    tabs->setCurrentIndex(2);
+    auto* fonts_page = qobject_cast<ui::DialogWidget*>(tabs->widget(2));
+    auto* row1 = qobject_cast<QComboBox*>(fonts_page->ControlWidget(exchange::dwg::import_control::kFontFirst + 1));
+    EXPECT_NE(row1, nullptr);
+    if (row1) row1->setCurrentIndex(row1->findText("Arial"));
+    qobject_cast<QPushButton*>(widget.ControlWidget(1))->click();
+    widget.Detach();
+    return model.result();
+  });
+  const auto path = folder / "sheet.dxf";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n2\n"
+           "0\nSTYLE\n2\nSTANDARD\n70\n0\n40\n0\n41\n1\n3\ntxt\n"
+           "0\nSTYLE\n2\nTITLE\n70\n0\n40\n0\n41\n1\n3\ntxt\n0\nENDTAB\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n"
+           "0\nLINE\n8\n0\n62\n3\n10\n0\n20\n0\n11\n10\n21\n0\n"
+           "0\nTEXT\n8\n0\n7\nTITLE\n10\n0\n20\n5\n40\n2\n1\nPLAN\n"
+           "0\nENDSEC\n0\nEOF\n";
+  }
+  ASSERT_TRUE(frame.OpenDocumentFile(path));
+  ui::SetModalRunner({});
+  EXPECT_EQ(shown, 1);
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 1);
+  auto* view = qobject_cast<view::DrawingView*>(frame.mdi_area()->subWindowList().front()->widget());
+  ASSERT_NE(view, nullptr);
+  const document::COrvaneDoc& doc = *view->input().Document();
+  ASSERT_GE(doc.used_count(), 2);
+  EXPECT_EQ(doc.RecordAt(0)->type(), geometry::OBJ_LINE);
+  EXPECT_EQ(doc.RecordAt(0)->color(), 9);
+  const geometry::PrimitiveRecord* text = doc.RecordAt(1);
+  ASSERT_EQ(text->type(), geometry::OBJ_TEXT);
+  EXPECT_EQ(geometry::GetText(text, geometry::fields::text::facename), "Arial");
+  EXPECT_EQ(geometry::Get(text, geometry::fields::text::fonttype), 1);
 }
 
 }  // namespace

@@ -318,7 +318,7 @@ void DialogWidget::Build() {
         auto* slider = new QSlider(Qt::Horizontal, parent);
         const int id = control.id;
         connect(slider, &QSlider::valueChanged, this, [this, id](int value) {
-          if (!syncing_) model_.SetPosition(id, value);
+          if (!syncing_) model_.UserSetPosition(id, value);
         });
         widget = slider;
         break;
@@ -471,6 +471,7 @@ void DialogWidget::Sync(int id) {
   } else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
     bar->setValue(std::clamp(state.position, 0, 100));
   } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+    slider->setMaximum(state.maximum);
     slider->setValue(state.position);
   } else {
     widget->update();

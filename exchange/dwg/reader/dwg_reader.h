@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +84,9 @@ struct ReaderTextStyle {
   // family.
   int charset = 0;
   int pitch_and_family = 0;
+  // Chosen on the import sheet for an outline font.
+  int bold = 0;
+  int italic = 0;
 };
 
 // A copy of a block table entry; `name` is the name the drawing's block
@@ -104,6 +108,9 @@ enum CoordinateMode : int { kOcsNone = 0, kOcsMirrored = 1, kOcsArbitrary = 2 };
 inline constexpr int kMaxExpandedRecords = 1 << 16;
 inline constexpr int kMaxExpandedTotal = 1 << 20;
 inline constexpr int kMaxNestingPasses = 20;
+// An INSERT array of more references than this gives its first reference
+// only.
+inline constexpr int kMaxArrayedReferences = 10000;
 
 // Shown as the scale on the import sheet: 1/plot scale, or "自動" (message
 // 40132) for an automatic scale.
@@ -155,6 +162,30 @@ inline constexpr int kMaxMeshRecords = 1 << 20;
 // A hatch whose pattern would make more lines than this (per pattern line,
 // counted across the boundary's height) shows nothing.
 inline constexpr int kMaxHatchLines = 100000;
+
+// The arc of a two-line angular dimension: the vertex v, the arc point 16
+// and the lines 13-14 and 10-15. The rays of both lines are sorted by angle
+// and the first sector holding the arc point's angle gives the arc's ends
+// p1 and p2 at the arc point's distance. 1, or 0 when no sector holds it.
+struct Point2 {
+  double x = 0, y = 0;
+};
+int CalcTwoLineAngularArc(Point2 v, Point2 p16, Point2 p14, Point2 p13, Point2 p15, Point2 p10,
+                          Point2* p1, Point2* p2);
+// The arc of a three-point angular dimension about v through the arc point
+// p10, from the ray towards *p3 to the ray towards *p4 counter-clockwise;
+// the two are swapped when the arc point lies outside that arc. 1, or 0
+// when an extension line origin lies on the vertex.
+int CalcThreePointAngularArc(Point2 v, Point2 p10, Point2* p3, Point2* p4, Point2* p1,
+                             Point2* p2);
+
+// An arrow of a dimension or leader: the arrow style (0-12) and the factors
+// of the arrow size that give its width and length.
+struct ArrowShape {
+  int style = 7;
+  double width_ratio = 1.0 / 3;
+  double length_factor = 1;
+};
 
 class CDwgReader : public fileio::CDwgReader {
  public:
@@ -240,6 +271,26 @@ class CDwgReader : public fileio::CDwgReader {
                 geometry::RecordBuffer* out);
   int ExplodeBlockReference(const geometry::PrimitiveRecord* reference, int with_package,
                             geometry::RecordBuffer* out);
+  // Dimensions and leaders. `attrs` holds the entity's resolved attributes
+  // and takes the colour of the style's dimension lines. The records
+  // written (the run of the dimension or leader), 0 when the entity is
+  // dropped, -1 when memory runs out.
+  int ReadDimension(const toolkit::EntityRecord& entity, double bx, double by,
+                    geometry::PrimitiveRecord* attrs, geometry::RecordBuffer* out);
+  int ReadLeader(const toolkit::EntityRecord& entity, double bx, double by,
+                 geometry::PrimitiveRecord* attrs, geometry::RecordBuffer* out);
+  // The effective style of a dimension or leader: the header's values, the
+  // style it names when there is one, then its own overrides. False when
+  // the named style does not exist (the header's values stay).
+  bool DimStyleOfEntity(const toolkit::EntityData& d, toolkit::DimStyleRecord* style) const;
+  // The overrides in the entity's extended data ("DSTYLE" lists): pairs of
+  // a 1070 group code and its value. Always 1.
+  int ApplyDimStyleOverrides(const toolkit::EntityData& d, toolkit::DimStyleRecord* style) const;
+  // The arrow of a block name, "nDimArrowUser" for a name of its own.
+  ArrowShape ArrowStyleFromBlockName(std::string_view name) const;
+  // The arrow of a block handle, or of the fallback handle when the first
+  // names no block; the plain closed filled arrow when neither does.
+  ArrowShape ArrowOfBlock(const Handle& handle, const Handle& fallback) const;
 
   // --- State the tests and later converters read.
   ReaderSettings& settings() { return settings_; }
@@ -254,6 +305,9 @@ class CDwgReader : public fileio::CDwgReader {
   int group_counter() const { return group_counter_; }
   void set_converting_blocks(int on) { converting_blocks_ = on; }
   fileio::DwgResultWords& paper() { return results_; }
+  // Runs the import sheet (see import_sheet.h) on the reader's options and
+  // tables and takes them back on OK; false when it was cancelled.
+  bool RunImportSheet();
 
  private:
 
@@ -274,15 +328,35 @@ class CDwgReader : public fileio::CDwgReader {
                        const geometry::PrimitiveRecord& resolved) const;
   void ApplyCoordinateSystem(int type, geometry::RecordBuffer* records);
   bool ConvertToWorld(geometry::RecordBuffer* records);
+  // Numbers the dimension or leader in `records` and adds its generated
+  // package, or puts the package or its elements in its place by
+  // "nDimExplode"; false (the entity gives nothing) without a free number
+  // or a package.
+  bool AddGeneratedPackage(bool dimension, geometry::RecordBuffer* records);
   void CompactDefinition(int definition);
   // The default text style with the font of the entity's style (7); 2 when
   // that style writes vertically, 1 found, 0 not found (*entry null).
   int TextStyleOfEntity(const toolkit::EntityData& d, document::TextStyle* style,
                         const ReaderTextStyle** entry) const;
+  int TextStyleOfName(std::string_view name, document::TextStyle* style,
+                      const ReaderTextStyle** entry) const;
+  // The colour a file colour number maps to (1 for a number outside the
+  // table).
+  int MappedColor(int file_color) const;
   // One text through the document's maker with the application's text
   // setting set for it and restored after.
+  // Runs `make` with the application's text setting set to the style,
+  // angle and alignment and, given `attrs`, the document's current
+  // attributes set to those; both are restored afterwards.
+  int WithTextSetting(const document::TextStyle& style, double angle, int alignment,
+                      const geometry::PrimitiveRecord* attrs, const std::function<int()>& make);
+  // With `box` a box text from (x, y) to the box's corner.
+  struct BoxCorner {
+    double x = 0, y = 0;
+  };
   int MakeTextRecords(const std::string& text, const document::TextStyle& style, double angle,
-                      int alignment, double x, double y, double h, geometry::RecordBuffer* out);
+                      int alignment, double x, double y, double h, geometry::RecordBuffer* out,
+                      const BoxCorner* box = nullptr);
 
   ReaderSettings settings_;
   std::vector<ReaderLayer> layers_;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "document/block_table.h"
+#include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/form_3d.h"
 #include "document/orvane_doc.h"
 #include "exchange/dwg/reader/dwg_reader.h"
@@ -44,6 +46,11 @@ void CDwgReader::ApplyAttributes(PrimitiveRecord* records, int count,
   }
 }
 
+int CDwgReader::MappedColor(int file_color) const {
+  if (file_color < 0 || file_color >= static_cast<int>(colors_.size())) return 1;
+  return std::clamp(colors_[file_color], 0, 255);
+}
+
 int CDwgReader::ResolveEntityAttributes(PrimitiveRecord* record,
                                         const toolkit::EntityHeader& header) {
   const toolkit::DwgDrawing& drawing = Drawing();
@@ -58,10 +65,7 @@ int CDwgReader::ResolveEntityAttributes(PrimitiveRecord* record,
   geometry::SetPrimitiveLayer(layer_number, record);
   last_layer_ = record->layer();
   // 2. Colour.
-  const auto mapped = [this](int file_color) {
-    if (file_color < 0 || file_color >= static_cast<int>(colors_.size())) return 1;
-    return std::clamp(colors_[file_color], 0, 255);
-  };
+  const auto mapped = [this](int file_color) { return MappedColor(file_color); };
   int color = 1;
   if (header.color >= 1 && header.color <= 255) color = mapped(header.color);
   else if (header.color == 256) color = layer_found ? mapped(std::abs(layer.color)) : 1;
@@ -153,6 +157,35 @@ void CDwgReader::ApplyCoordinateSystem(int type, geometry::RecordBuffer* records
   ConvertToWorld(records);
 }
 
+bool CDwgReader::AddGeneratedPackage(bool dimension, geometry::RecordBuffer* records) {
+  namespace package = geometry::fields::package;
+  const int refno = dimension ? doc_->GetFreeDimensionRefNo(1) : doc_->GetFreeLeaderRefNo(1);
+  if (refno <= 0) return false;
+  geometry::RecordBuffer generated =
+      dimension ? document::MakeDimensionPackage(*doc_, records->data(), records->count())
+                : document::MakeLeaderPackage(*doc_, records->data(), records->count());
+  if (generated.count() <= 0) return false;
+  const int mode = dimension ? settings_.nDimExplode : 0;
+  if (mode == 1) {
+    // A plain package in place of the dimension.
+    geometry::Set(&generated[0], package::packageid, 0);
+    *records = std::move(generated);
+    return true;
+  }
+  if (mode == 2) {
+    // The package's elements alone.
+    geometry::RecordBuffer elements;
+    if (!elements.Append(generated.data() + 1, generated.count() - 1)) return false;
+    *records = std::move(elements);
+    return true;
+  }
+  // The dimension or leader followed by its package, both numbered.
+  geometry::Set(&(*records)[0], dimension ? document::dim::refno : document::lead::refno,
+               static_cast<std::uint16_t>(refno));
+  geometry::Set(&generated[0], package::refno, static_cast<std::uint16_t>(refno));
+  return records->Append(generated.data(), generated.count());
+}
+
 geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& entity, double bx,
                                                   double by, double bz) {
   geometry::RecordBuffer out;
@@ -241,40 +274,59 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
           !FindBlockHeaderByHandle(handle, &block))
         break;
       ResolveEntityAttributes(&attrs, header);
-      Point3 p = point(10);
+      const Point3 base = point(10);
       double xscale = d.Real(41, 1), yscale = d.Real(42, 1), rotate = d.Real(50, 0);
       const double zscale = d.Real(43, 1);
-      if (coordinate_mode_ != kOcsNone) {
-        TransformPoint(p.x, p.y, p.z, &p.x, &p.y, &p.z);
-        if (coordinate_mode_ == kOcsMirrored) {
-          // Seen from below the reference is mirrored in x: the same as
-          // turned by 180 - rotation with the y scale negated.
-          yscale = -yscale;
-          rotate = 180 - rotate;
-          geometry::NormalizeAngleDeg(&rotate);
+      // An array of references: columns along the reference's turned x
+      // axis, rows along its y axis, in the entity's own plane.
+      int columns = static_cast<int>(std::clamp<std::int64_t>(d.Integer(70, 1), 1, 32767));
+      int rows = static_cast<int>(std::clamp<std::int64_t>(d.Integer(71, 1), 1, 32767));
+      const double column_spacing = d.Real(44), row_spacing = d.Real(45);
+      if (static_cast<long long>(columns) * rows > kMaxArrayedReferences ||
+          !std::isfinite(column_spacing + row_spacing + rotate))
+        columns = rows = 1;
+      const double cos_r = std::cos(rotate * geometry::kDegToRad);
+      const double sin_r = std::sin(rotate * geometry::kDegToRad);
+      if (coordinate_mode_ == kOcsMirrored) {
+        // Seen from below the reference is mirrored in x: the same as
+        // turned by 180 - rotation with the y scale negated.
+        yscale = -yscale;
+        rotate = 180 - rotate;
+        geometry::NormalizeAngleDeg(&rotate);
+      }
+      const int per_reference = coordinate_mode_ == kOcsNone && zscale == 1.0 ? 2 : 3;
+      const bool explode =
+          !converting_blocks_ && (settings_.nBlockExplode == 1 || settings_.nBlockExplode == 2);
+      geometry::RecordBuffer references;
+      for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+          const double ox = column * column_spacing, oy = row * row_spacing;
+          Point3 p{base.x + ox * cos_r - oy * sin_r, base.y + ox * sin_r + oy * cos_r, base.z};
+          if (coordinate_mode_ != kOcsNone) TransformPoint(p.x, p.y, p.z, &p.x, &p.y, &p.z);
+          PrimitiveRecord ref[3]{};
+          ref[0].set_type(geometry::OBJ_BLOCK);
+          ref[0].set_nrec(static_cast<std::uint16_t>(per_reference));
+          geometry::SetText(ref, {0, kBlockNameOffset, document::kBlockNameSize}, block.name);
+          ref[1].set_type(geometry::CMARK);
+          const double place[6] = {p.x, p.y, p.z, xscale, yscale, rotate};
+          for (int k = 0; k < 6; ++k) ref[1].Set<double>(16 + 8 * k, place[k]);
+          if (per_reference == 3) {
+            ref[2].set_type(geometry::CMARK);
+            ref[2].Set<double>(32, zscale);
+          }
+          ApplyAttributes(ref, per_reference, attrs);
+          if (explode) {
+            // Taken apart: the placed copies keep their own attributes.
+            geometry::RecordBuffer parts;
+            if (ExplodeBlockReference(ref, settings_.nBlockExplode == 1, &parts) > 0 &&
+                !references.Append(parts.data(), parts.count()))
+              return geometry::RecordBuffer();
+          } else if (!references.Append(ref, per_reference)) {
+            return geometry::RecordBuffer();
+          }
         }
       }
-      n = coordinate_mode_ == kOcsNone && zscale == 1.0 ? 2 : 3;
-      for (int k = 0; k < n; ++k) r[k].Clear();
-      r[0].set_type(geometry::OBJ_BLOCK);
-      r[0].set_nrec(static_cast<std::uint16_t>(n));
-      geometry::SetText(r, {0, kBlockNameOffset, document::kBlockNameSize}, block.name);
-      r[1].set_type(geometry::CMARK);
-      const double place[6] = {p.x, p.y, p.z, xscale, yscale, rotate};
-      for (int k = 0; k < 6; ++k) r[1].Set<double>(16 + 8 * k, place[k]);
-      if (n == 3) {
-        r[2].set_type(geometry::CMARK);
-        r[2].Set<double>(32, zscale);
-      }
-      if (!converting_blocks_ && (settings_.nBlockExplode == 1 || settings_.nBlockExplode == 2)) {
-        // Taken apart: the placed copies keep their own attributes.
-        ApplyAttributes(r, n, attrs);
-        geometry::RecordBuffer parts;
-        if (ExplodeBlockReference(r, settings_.nBlockExplode == 1, &parts) > 0) return parts;
-        out.Release();
-        return out;
-      }
-      break;
+      return references;
     }
     case toolkit::kBlock: {
       ResolveEntityAttributes(&attrs, header);
@@ -356,9 +408,19 @@ geometry::RecordBuffer CDwgReader::DispatchEntity(const toolkit::EntityRecord& e
           if (out[k].type() == geometry::OBJ_POLYLINE)
             geometry::Set(&out[k], geometry::fields::polyline::fillcolor, attrs.color());
       }
-      // Dimensions and leaders have converters of their
-      // own; the other kinds give nothing.
+      // The other kinds give nothing.
       break;
+    case toolkit::kDimension:
+    case toolkit::kLeader: {
+      const bool dimension = type == toolkit::kDimension;
+      if (dimension && settings_.nDimExplode == 2) ++group_counter_;
+      ResolveEntityAttributes(&attrs, header);
+      out.set_count(0);
+      n = dimension ? ReadDimension(entity, bx, by, &attrs, &out)
+                    : ReadLeader(entity, bx, by, &attrs, &out);
+      if (n <= 0 || !AddGeneratedPackage(dimension, &out)) out.Release();
+      return out;
+    }
   }
   if (n <= 0) {
     out.Release();

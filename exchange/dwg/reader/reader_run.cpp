@@ -1,12 +1,14 @@
 // The reader's run from start to end and its settings.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "app/settings_values.h"
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "exchange/dwg/reader/dwg_reader.h"
+#include "exchange/dwg/reader/import_sheet.h"
 #include "fileio/file_hooks.h"
 #include "geometry/format_double.h"
 #include "platform/messages.h"
@@ -145,9 +147,15 @@ int CDwgReader::Run() {
   MapTables();
   LoadSettings();
 
-  // 4. Until the import sheet exists the run goes on as after its OK with
-  // the stored settings: the scale travels through its text as the sheet
-  // shows and takes it, the paper size comes from the paper table.
+  // 4. The import sheet, unless the drawing is opened quietly: Cancel
+  // cancels the import and keeps every setting. The scale travels through
+  // its text as the sheet shows and takes it, the paper size comes from
+  // the paper table.
+  if (session->environment().import_sheet && !fileio::SessionFlags().quiet_open &&
+      !RunImportSheet()) {
+    FreeTables();
+    return 0;
+  }
   const double scale = PlotScaleFromText(PlotScaleText(results_.scale_x));
   results_.scale_x = results_.scale_y = scale;
   double width = 0, height = 0;
@@ -191,6 +199,28 @@ int CDwgReader::Run() {
   FreeTables();
   if (progress) progress->CloseProgress();
   return 1;
+}
+
+bool CDwgReader::RunImportSheet() {
+  ImportSheetData data;
+  data.settings = settings_;
+  data.paper_type = results_.paper_type;
+  data.direction = results_.direction;
+  data.scale_text = PlotScaleText(results_.scale_x);
+  data.colors = colors_;
+  data.styles = text_styles_;
+  data.layers = layers_;
+  data.linetypes = linetypes_;
+  data.file_name = std::filesystem::path(Session()->file_name()).filename().string();
+  CDwgInSheet sheet(&data);
+  if (sheet.DoModal() != 1) return false;
+  settings_ = data.settings;
+  results_.paper_type = data.paper_type;
+  results_.direction = data.direction;
+  results_.scale_x = results_.scale_y = PlotScaleFromText(data.scale_text);
+  colors_ = std::move(data.colors);
+  text_styles_ = std::move(data.styles);
+  return true;
 }
 
 const toolkit::EntityList* CDwgReader::SpaceEntities(const char* name) const {

@@ -207,14 +207,19 @@ bool ParseMTextFontCode(std::string_view source, MTextFont* font) {
 
 int CDwgReader::TextStyleOfEntity(const toolkit::EntityData& d, document::TextStyle* style,
                                   const ReaderTextStyle** entry) const {
+  std::string_view name = d.Text(7);
+  if (name.empty()) name = "STANDARD";
+  return TextStyleOfName(name, style, entry);
+}
+
+int CDwgReader::TextStyleOfName(std::string_view name, document::TextStyle* style,
+                                const ReaderTextStyle** entry) const {
   *style = document::TextStyle{};
   const CDwgSession* session = Session();
   if (session && session->environment().default_text_style)
     session->environment().default_text_style(style);
   style->set_name("");
   *entry = nullptr;
-  std::string_view name = d.Text(7);
-  if (name.empty()) name = "STANDARD";
   const int index = FindTextStyleEntry(name);
   if (index < 0) return 0;
   const ReaderTextStyle& found = text_styles_[index];
@@ -227,25 +232,47 @@ int CDwgReader::TextStyleOfEntity(const toolkit::EntityData& d, document::TextSt
     text::SetStyleFaceName(style, found.face);
     style->bytes[sf::kCharset] = static_cast<std::uint8_t>(found.charset);
     style->bytes[sf::kPitchAndFamily] = static_cast<std::uint8_t>(found.pitch_and_family);
+    style->bytes[sf::kBold] = found.bold ? 1 : 0;
+    style->bytes[sf::kItalic] = found.italic ? 1 : 0;
   }
   return (found.flags & 4) ? 2 : 1;
 }
 
-int CDwgReader::MakeTextRecords(const std::string& text, const document::TextStyle& style,
-                                double angle, int alignment, double x, double y, double h,
-                                RecordBuffer* out) {
-  if (text.empty() || text.size() > geometry::kMaxTextLength) return 0;
-  const int need = geometry::TextRecordCount(text.size()) + 2;
-  if (!out->Reserve(need)) return -1;
+int CDwgReader::WithTextSetting(const document::TextStyle& style, double angle, int alignment,
+                                const PrimitiveRecord* attrs, const std::function<int()>& make) {
   document::TextStylesForDocument& styles = document::DocumentTextStyles();
   styles.PushTextSetting();
   document::CurrentTextSetting& current = styles.CurrentSetting();
   current.style = style;
   current.angle = angle;
   current.alignment = alignment;
-  const int start = out->count();
-  const int n = doc_->MakeText(out->data() + start, text, x, y, h);
+  if (attrs) {
+    doc_->PushAttributes();
+    document::CurrentAttributes& now = doc_->current_attributes();
+    now.layer = attrs->layer();
+    now.color = attrs->color();
+    now.ltype = attrs->ltype();
+    now.width = attrs->width();
+    now.group = attrs->group();
+    now.material = 0;
+  }
+  const int n = make();
+  if (attrs) doc_->PopAttributes();
   styles.PopTextSetting();
+  return n;
+}
+
+int CDwgReader::MakeTextRecords(const std::string& text, const document::TextStyle& style,
+                                double angle, int alignment, double x, double y, double h,
+                                RecordBuffer* out, const BoxCorner* box) {
+  if (text.empty() || text.size() > geometry::kMaxTextLength) return 0;
+  const int need = geometry::TextRecordCount(text.size()) + 2;
+  if (!out->Reserve(need)) return -1;
+  const int start = out->count();
+  const int n = WithTextSetting(style, angle, alignment, nullptr, [&] {
+    return box ? doc_->MakeFittedText(out->data() + start, text, x, y, box->x, box->y, h, 0)
+               : doc_->MakeText(out->data() + start, text, x, y, h);
+  });
   if (n <= 0) return 0;
   out->set_count(start + n);
   return n;
@@ -368,6 +395,26 @@ int CDwgReader::ReadMText(const toolkit::EntityRecord& entity, double bx, double
   text::SetStyleDouble(&style, sf::kLineSpacing, line_spacing);
   if (vertical) style.bytes[sf::kVertical] = 1;
   const int attachment = static_cast<int>(d.Integer(71, 1));
+  const int mode = settings_.m_nMTextText;
+  const bool as_box = mode == 1 || (mode != 0 && !converting_blocks_);
+  if (as_box) {
+    // The box runs over the reference width, placed by the horizontal
+    // part of the attachment, from the insertion point's line one text
+    // height on.
+    const double w = d.Real(41);
+    if (!std::isfinite(w)) return 0;
+    double left = x, right = x + w;
+    if (attachment == 2 || attachment == 5 || attachment == 8) {
+      left = x - w * 0.5;
+      right = left + w;
+    } else if (attachment == 3 || attachment == 6 || attachment == 9) {
+      left = x - w;
+      right = x;
+    }
+    style.bytes[sf::kBoxText] = 1;
+    const BoxCorner corner{right, y + h};
+    return MakeTextRecords(text, style, rotation, 0, left, y, z, out, &corner);
+  }
   const int alignment = attachment >= 1 && attachment <= 9 ? kAttachmentAlignment[attachment] : 0;
   return MakeTextRecords(text, style, rotation, alignment, x, y, z, out);
 }

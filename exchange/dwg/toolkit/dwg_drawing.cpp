@@ -15,6 +15,23 @@ Handle HandleFromNumber(std::uint64_t number) {
   return handle;
 }
 
+Handle HandleFromText(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
+  if (text.empty() || text.size() > 16) return Handle{};
+  std::uint64_t v = 0;
+  for (char c : text) {
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return Handle{};
+    v = v << 4 | static_cast<std::uint64_t>(d);
+  }
+  return HandleFromNumber(v);
+}
+
 std::uint64_t HandleNumber(const Handle& handle) {
   std::uint64_t number = 0;
   for (std::uint8_t byte : handle) number = number << 8 | byte;

@@ -23,6 +23,9 @@ using Handle = std::array<std::uint8_t, 8>;
 Handle HandleFromNumber(std::uint64_t number);
 std::uint64_t HandleNumber(const Handle& handle);
 inline bool IsNullHandle(const Handle& handle) { return HandleNumber(handle) == 0; }
+// A handle from its hexadecimal text (spaces round it allowed); none for
+// an empty text, one of more than 16 digits or one with other characters.
+Handle HandleFromText(std::string_view text);
 
 // Entity type numbers of the kinds every drawing numbers alike.
 enum EntityType : int {

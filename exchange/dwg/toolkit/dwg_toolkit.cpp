@@ -248,4 +248,175 @@ int DwgToolkit::ToolkitHandleLength(const Handle& handle) {
   return 8 - skip;
 }
 
+// --- Dimension styles.
+
+namespace {
+
+using DimReal = double DimStyleRecord::*;
+using DimInteger = int DimStyleRecord::*;
+using DimHandle = Handle DimStyleRecord::*;
+
+constexpr struct {
+  int code;
+  DimReal member;
+} kDimReals[] = {
+    {40, &DimStyleRecord::dimscale}, {41, &DimStyleRecord::dimasz},
+    {42, &DimStyleRecord::dimexo},   {44, &DimStyleRecord::dimexe},
+    {45, &DimStyleRecord::dimrnd},   {140, &DimStyleRecord::dimtxt},
+    {142, &DimStyleRecord::dimtsz},  {144, &DimStyleRecord::dimlfac},
+    {145, &DimStyleRecord::dimtvp},  {147, &DimStyleRecord::dimgap},
+};
+constexpr struct {
+  int code;
+  DimInteger member;
+} kDimIntegers[] = {
+    {73, &DimStyleRecord::dimtih},    {74, &DimStyleRecord::dimtoh},
+    {75, &DimStyleRecord::dimse1},    {76, &DimStyleRecord::dimse2},
+    {77, &DimStyleRecord::dimtad},    {78, &DimStyleRecord::dimzin},
+    {173, &DimStyleRecord::dimsah},   {280, &DimStyleRecord::dimjust},
+    {281, &DimStyleRecord::dimsd1},   {282, &DimStyleRecord::dimsd2},
+    {287, &DimStyleRecord::dimfit},   {176, &DimStyleRecord::dimclrd},
+    {177, &DimStyleRecord::dimclre},  {178, &DimStyleRecord::dimclrt},
+    {179, &DimStyleRecord::dimadec},  {271, &DimStyleRecord::dimdec},
+    {279, &DimStyleRecord::dimtmove},
+};
+constexpr struct {
+  int code;
+  DimHandle member;
+} kDimHandles[] = {
+    {340, &DimStyleRecord::dimtxsty}, {341, &DimStyleRecord::dimldrblk},
+    {342, &DimStyleRecord::dimblk},   {343, &DimStyleRecord::dimblk1},
+    {344, &DimStyleRecord::dimblk2},
+};
+
+// The header variables that give a style's defaults, with their codes.
+constexpr struct {
+  const char* name;
+  int code;
+} kDimHeaderVariables[] = {
+    {"$DIMSCALE", 40}, {"$DIMASZ", 41},  {"$DIMEXO", 42},   {"$DIMEXE", 44},  {"$DIMRND", 45},
+    {"$DIMTXT", 140},  {"$DIMTSZ", 142}, {"$DIMLFAC", 144}, {"$DIMTVP", 145}, {"$DIMGAP", 147},
+    {"$DIMTIH", 73},   {"$DIMTOH", 74},  {"$DIMSE1", 75},   {"$DIMSE2", 76},  {"$DIMTAD", 77},
+    {"$DIMZIN", 78},   {"$DIMSAH", 173}, {"$DIMJUST", 280}, {"$DIMSD1", 281}, {"$DIMSD2", 282},
+    {"$DIMFIT", 287},  {"$DIMCLRD", 176}, {"$DIMCLRE", 177}, {"$DIMCLRT", 178},
+    {"$DIMADEC", 179}, {"$DIMDEC", 271}, {"$DIMTMOVE", 279}, {"$DIMPOST", 3},
+    {"$DIMBLK", 5},    {"$DIMBLK1", 6},  {"$DIMBLK2", 7},
+};
+
+// One stored group into the record, by the kind its code carries.
+void SetDimStyleItem(const DwgDrawing& drawing, const GroupList::Item& item, int code,
+                     DimStyleRecord* record) {
+  switch (DimStyleValueKind(code)) {
+    case DimValueKind::kReal:
+      SetDimStyleReal(record, code, item.real);
+      break;
+    case DimValueKind::kInteger:
+      SetDimStyleInteger(record, code, item.integer);
+      break;
+    case DimValueKind::kHandle:
+      SetDimStyleHandle(record, code, HandleFromText(item.text));
+      break;
+    case DimValueKind::kBlockName: {
+      Handle block{};
+      if (FindArrowBlock(drawing, item.text, &block)) SetDimStyleHandle(record, code, block);
+      break;
+    }
+    case DimValueKind::kText:
+      SetDimStyleText(record, code, item.text);
+      break;
+    case DimValueKind::kNone:
+      break;
+  }
+}
+
+void FillDimStyle(const DwgDrawing& drawing, const TableEntry& e, DimStyleRecord* r) {
+  *r = DimStyleRecord{};
+  r->handle = e.handle;
+  r->name = e.name;
+  for (const GroupList::Item& item : e.groups.items) SetDimStyleItem(drawing, item, item.code, r);
+}
+
+}  // namespace
+
+DimValueKind DimStyleValueKind(int code) {
+  for (const auto& v : kDimReals)
+    if (v.code == code) return DimValueKind::kReal;
+  for (const auto& v : kDimIntegers)
+    if (v.code == code) return DimValueKind::kInteger;
+  for (const auto& v : kDimHandles)
+    if (v.code == code) return DimValueKind::kHandle;
+  if (code == 5 || code == 6 || code == 7) return DimValueKind::kBlockName;
+  if (code == 3) return DimValueKind::kText;
+  return DimValueKind::kNone;
+}
+
+bool SetDimStyleReal(DimStyleRecord* record, int code, double value) {
+  for (const auto& v : kDimReals)
+    if (v.code == code) return record->*v.member = value, true;
+  return false;
+}
+
+bool SetDimStyleInteger(DimStyleRecord* record, int code, std::int64_t value) {
+  for (const auto& v : kDimIntegers)
+    if (v.code == code) {
+      // Flags and switches are bytes, colours and counts 16-bit values.
+      const bool byte = code < 176 || code >= 280;
+      record->*v.member = byte ? static_cast<std::uint8_t>(value) : static_cast<std::int16_t>(value);
+      return true;
+    }
+  return false;
+}
+
+bool SetDimStyleHandle(DimStyleRecord* record, int code, const Handle& value) {
+  for (const auto& v : kDimHandles)
+    if (v.code == code) return record->*v.member = value, true;
+  // The arrow names stand for the handles of their blocks.
+  if (code >= 5 && code <= 7) {
+    Handle DimStyleRecord::*const names[] = {&DimStyleRecord::dimblk, &DimStyleRecord::dimblk1,
+                                             &DimStyleRecord::dimblk2};
+    record->*names[code - 5] = value;
+    return true;
+  }
+  return false;
+}
+
+bool SetDimStyleText(DimStyleRecord* record, int code, std::string_view value) {
+  if (code != 3) return false;
+  record->dimpost = std::string(value);
+  return true;
+}
+
+bool FindArrowBlock(const DwgDrawing& drawing, std::string_view name, Handle* handle) {
+  if (name.empty()) return false;
+  const BlockEntry* block = drawing.FindBlockByName(name);
+  if (!block) block = drawing.FindBlockByName("_" + std::string(name));
+  if (!block) return false;
+  *handle = block->handle;
+  return true;
+}
+
+int DwgToolkit::ToolkitGetDimStyleByHandle(const DwgDrawing& drawing, const Handle& handle,
+                                           DimStyleRecord* record) {
+  const TableEntry* e = IsNullHandle(handle) ? nullptr : drawing.FindEntryByHandle("DIMSTYLE", handle);
+  if (!e) return 0;
+  FillDimStyle(drawing, *e, record);
+  return 1;
+}
+
+int DwgToolkit::ToolkitGetDimStyleByName(const DwgDrawing& drawing, std::string_view name,
+                                         DimStyleRecord* record) {
+  const TableEntry* e = name.empty() ? nullptr : drawing.FindEntryByName("DIMSTYLE", name);
+  if (!e) return 0;
+  FillDimStyle(drawing, *e, record);
+  return 1;
+}
+
+void DwgToolkit::ToolkitGetHeaderDimStyle(const DwgDrawing& drawing, DimStyleRecord* record) {
+  *record = DimStyleRecord{};
+  for (const auto& v : kDimHeaderVariables) {
+    const GroupList* values = drawing.header.Find(v.name);
+    if (values && !values->items.empty()) SetDimStyleItem(drawing, values->items.front(), v.code, record);
+  }
+}
+
 }  // namespace exchange::dwg::toolkit

@@ -69,6 +69,34 @@ struct StyleRecord {
   bool not_in_use = false;
 };
 
+// A dimension style as the dimension and leader readers use it, each value
+// under the DXF group code that the DIMSTYLE entry and the entity overrides
+// give it. Arrow blocks are the handles of their blocks.
+struct DimStyleRecord {
+  Handle handle{};
+  std::string name;
+  double dimscale = 0, dimasz = 0, dimexo = 0, dimexe = 0, dimrnd = 0, dimtxt = 0, dimtsz = 0,
+         dimlfac = 0, dimtvp = 0, dimgap = 0;
+  int dimtih = 0, dimtoh = 0, dimse1 = 0, dimse2 = 0, dimtad = 0, dimzin = 0, dimsah = 0,
+      dimjust = 0, dimsd1 = 0, dimsd2 = 0, dimfit = 0;
+  int dimclrd = 0, dimclre = 0, dimclrt = 0, dimadec = 0, dimdec = 0, dimtmove = 0;
+  std::string dimpost;
+  Handle dimtxsty{}, dimldrblk{}, dimblk{}, dimblk1{}, dimblk2{};
+};
+
+// The kind of value a style group code carries; kNone for codes the record
+// does not keep. 5, 6 and 7 are the names of the arrow blocks.
+enum class DimValueKind { kNone, kReal, kInteger, kHandle, kBlockName, kText };
+DimValueKind DimStyleValueKind(int code);
+// Stores a value of the code's kind; false (nothing stored) for any other.
+bool SetDimStyleReal(DimStyleRecord* record, int code, double value);
+bool SetDimStyleInteger(DimStyleRecord* record, int code, std::int64_t value);
+bool SetDimStyleHandle(DimStyleRecord* record, int code, const Handle& value);
+bool SetDimStyleText(DimStyleRecord* record, int code, std::string_view value);
+// The block an arrow name gives: the block of that name (case ignored), or
+// else of the name with an underscore in front. False when neither exists.
+bool FindArrowBlock(const DwgDrawing& drawing, std::string_view name, Handle* handle);
+
 struct BlockRecord {
   Handle handle{};
   std::string name;
@@ -154,6 +182,14 @@ class DwgToolkit {
   int ToolkitNextStyle(const DwgDrawing& drawing, StyleRecord* record);
   static int ToolkitGetStyleByHandle(const DwgDrawing& drawing, const Handle& handle,
                                      StyleRecord* record);
+
+  // --- Dimension styles.
+  static int ToolkitGetDimStyleByHandle(const DwgDrawing& drawing, const Handle& handle,
+                                        DimStyleRecord* record);
+  static int ToolkitGetDimStyleByName(const DwgDrawing& drawing, std::string_view name,
+                                      DimStyleRecord* record);
+  // The header's $DIM variables as a style (no text style).
+  static void ToolkitGetHeaderDimStyle(const DwgDrawing& drawing, DimStyleRecord* record);
 
   // --- Handles.
   // Significant bytes of a handle (leading zero bytes dropped).

@@ -219,21 +219,6 @@ class GroupSource {
   Token peeked_;
 };
 
-Handle ParseHandle(std::string_view text) {
-  text = TrimSpaces(text);
-  if (text.empty() || text.size() > 16) return Handle{};
-  std::uint64_t v = 0;
-  for (char c : text) {
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return Handle{};
-    v = v << 4 | static_cast<std::uint64_t>(d);
-  }
-  return HandleFromNumber(v);
-}
-
 bool IsSpaceBlockName(std::string_view name, const char* space) {
   return platform::EqualsCp932NoCase(name, space);
 }
@@ -323,7 +308,7 @@ class DxfParser {
     if (const GroupList* v = drawing_->header.Find("$DWGCODEPAGE")) codepage = v->Text(3);
     encoding_ = EncodingFor(drawing_->header.version, codepage);
     if (const GroupList* v = drawing_->header.Find("$HANDSEED"))
-      drawing_->NoteHandle(ParseHandle(v->Text(5)));
+      drawing_->NoteHandle(HandleFromText(v->Text(5)));
   }
 
   void ReadClasses() {
@@ -368,8 +353,10 @@ class DxfParser {
         TableEntry entry;
         g = NextIn(section);
         while (g.code != 0) {
-          if (g.code == 5 || (g.code == 105 && table_kind == "DIMSTYLE")) {
-            entry.handle = ParseHandle(g.raw);
+          // A dimension style has its handle in 105; its 5 names an arrow block.
+          const bool dimstyle = table_kind == "DIMSTYLE";
+          if ((g.code == 5 && !dimstyle) || (g.code == 105 && dimstyle)) {
+            entry.handle = HandleFromText(g.raw);
             drawing_->NoteHandle(entry.handle);
           } else if (g.code == 2) {
             entry.name = Convert(g.raw);
@@ -406,7 +393,7 @@ class DxfParser {
       }
       switch (t.code) {
         case 5:
-          entity.header.handle = ParseHandle(t.raw);
+          entity.header.handle = HandleFromText(t.raw);
           drawing_->NoteHandle(entity.header.handle);
           break;
         case 8:

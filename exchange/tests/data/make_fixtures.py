@@ -146,3 +146,33 @@ hatch = msp.add_hatch(color=5)
 hatch.paths.add_polyline_path([(50, 0, 0.5), (60, 0, 0), (60, 10, 0)], is_closed=True)
 doc.saveas("ezdxf_hatches.dxf")
 doc.saveas(os.path.join(seeds, "hatches.dxf"))
+
+# Dimensions of every kind ezdxf writes and leaders, with DSTYLE overrides.
+doc = ezdxf.new(setup=True)  # R2013, with the arrow blocks' styles
+msp = doc.modelspace()
+# 0: rotated, rotation 0: P1 (0, 5), P2 (10, 5), value 10.
+msp.add_linear_dim(base=(10, 5), p1=(0, 0), p2=(10, 0), dimstyle="EZDXF").render()
+# 1: rotated 90 degrees.
+msp.add_linear_dim(base=(5, 10), p1=(0, 0), p2=(0, 10), angle=90, dimstyle="EZDXF").render()
+# 2: aligned (written as rotated by the line's angle) with overrides: scale 2, arrow "_Dot", first extension line off,
+# explicit text.
+msp.add_aligned_dim(p1=(0, 0), p2=(30, 40), distance=5, text="ABC",
+                    override={"dimscale": 2, "dimblk": "DOT", "dimse1": 1,
+                              "dimclrd": 1, "dimclrt": 3}).render()
+# 3: radius and 4: diameter.
+msp.add_radius_dim(center=(50, 0), radius=10, angle=45, dimstyle="EZDXF").render()
+msp.add_diameter_dim(center=(80, 0), radius=10, angle=30, dimstyle="EZDXF").render()
+# 5: angular by two lines and 6: by three points.
+msp.add_angular_dim_2l(base=(110, 10), line1=((100, 0), (120, 0)), line2=((100, 0), (110, 20)),
+                       dimstyle="EZDXF").render()
+msp.add_angular_dim_3p(base=(140, 10), center=(130, 0), p1=(140, 0), p2=(130, 10),
+                       dimstyle="EZDXF").render()
+# 7: ordinate.
+msp.add_ordinate_x_dim(feature_location=(200, 10), offset=(0, 10), dimstyle="EZDXF").render()
+# 8: a leader of the style's arrow with overridden sizes (ezdxf writes no
+# hook line), 9: a short leader of two points with an "_Open30" arrow.
+msp.add_leader([(0, 100), (10, 110), (20, 110)], dimstyle="EZDXF",
+               override={"dimasz": 2.5, "dimscale": 10})
+leader = msp.add_leader([(0, 200), (10, 210)], override={"dimldrblk": "OPEN30"})
+doc.saveas("ezdxf_dimensions.dxf")
+doc.saveas(os.path.join(seeds, "dimensions.dxf"))
