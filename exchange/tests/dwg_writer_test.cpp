@@ -305,6 +305,8 @@ class DwgWriterTest : public ::testing::Test {
     // Number and name, so that the file's layers read back to their numbers
     // and names.
     profile.WriteInt("DWGWrite", "nLayerName", 2);
+    profile.WriteInt("DWGWrite", "nBlockName", 1);
+    profile.WriteInt("DWGWrite", "DwgVersion", 1);
   }
   void TearDown() override {
     platform::SetAppProfile(nullptr);
@@ -393,8 +395,8 @@ TEST_F(DwgWriterTest, ThePeerReadsAndAuditsWhatWasMeant) {
             "LAYER 3 color=-2 flags=4 ltype=CONTINUOUS\n"
             // The peer adds this layer of its own when it reads a file.
             "LAYER Defpoints color=7 flags=0 ltype=Continuous\n"
-            "LTYPE ByBlock []\n"
-            "LTYPE ByLayer []\n"
+            "LTYPE BYBLOCK []\n"
+            "LTYPE BYLAYER []\n"
             "LTYPE CONTINUOUS []\n"
             "LTYPE DASHED ['0.5', '0.25']\n"
             "LTYPE MYLINE ['2', '0.5', '1', '0.5']\n"

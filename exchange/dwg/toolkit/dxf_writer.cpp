@@ -262,6 +262,23 @@ void AddEntity(DwgDrawing* drawing, BlockEntry* block, EntityHeader header,
   list.insert(closed ? list.end() - 1 : list.end(), entity);
 }
 
+void SetHeaderVariable(DwgDrawing* drawing, std::string_view name,
+                       const std::vector<GroupValue>& values) {
+  for (HeaderVariables::Variable& variable : drawing->header.variables)
+    if (variable.name == name) {
+      variable.values.items.clear();
+      for (const GroupValue& value : values) variable.values.items.push_back(ItemOf(value));
+      return;
+    }
+  AddHeaderVariable(drawing, std::string(name), values);
+}
+
+void UppercaseTableNames(DwgDrawing* drawing) {
+  for (SymbolTable& table : drawing->tables)
+    for (TableEntry& entry : table.entries) entry.name = FoldedName(entry.name);
+  drawing->InvalidateLookups();
+}
+
 bool WriteDxfText(const DwgDrawing& drawing, std::string* out, std::string* error) {
   std::string body;
   DxfOut w(&body);

@@ -49,6 +49,13 @@ BlockEntry& SpaceBlock(DwgDrawing* drawing, bool paper);
 void AddEntity(DwgDrawing* drawing, BlockEntry* block, EntityHeader header,
                const std::vector<GroupValue>& groups);
 
+// Sets a header variable's values, adding the variable when it is missing.
+void SetHeaderVariable(DwgDrawing* drawing, std::string_view name,
+                       const std::vector<GroupValue>& values);
+// Upper-cases the names of every table entry (the new drawing names some in
+// mixed case); double-byte characters stay as they are.
+void UppercaseTableNames(DwgDrawing* drawing);
+
 // The drawing as DXF text, or false with a reason when something of it
 // cannot be written (a value that is not finite).
 bool WriteDxfText(const DwgDrawing& drawing, std::string* out, std::string* error);
