@@ -18,6 +18,7 @@
 #include "fileio/file_hooks.h"
 #include "geometry/record_walk.h"
 #include "platform/atomic_file.h"
+#include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -294,6 +295,172 @@ ENDSEC
 EOF
 )";
 
+
+// A drawing of the kinds beyond the plain ones: a closed polyline with a
+// quarter arc, a triangle and a quad 3D face, an ellipse, and a Japanese
+// text ("@JP@" stands for its CP932 bytes).
+constexpr char kShapesDxf[] = R"(0
+SECTION
+2
+HEADER
+9
+$ACADVER
+1
+AC1009
+9
+$DWGCODEPAGE
+3
+dos932
+0
+ENDSEC
+0
+SECTION
+2
+ENTITIES
+0
+POLYLINE
+8
+0
+66
+1
+70
+1
+0
+VERTEX
+8
+0
+10
+0.0
+20
+0.0
+0
+VERTEX
+8
+0
+10
+10.0
+20
+0.0
+42
+0.41421356237309503
+0
+VERTEX
+8
+0
+10
+20.0
+20
+10.0
+0
+VERTEX
+8
+0
+10
+0.0
+20
+10.0
+0
+SEQEND
+8
+0
+0
+3DFACE
+8
+0
+10
+0.0
+20
+0.0
+30
+1.0
+11
+5.0
+21
+0.0
+31
+2.0
+12
+5.0
+22
+5.0
+32
+3.0
+13
+5.0
+23
+5.0
+33
+3.0
+0
+3DFACE
+8
+0
+10
+0.0
+20
+0.0
+30
+0.0
+11
+4.0
+21
+0.0
+31
+0.0
+12
+4.0
+22
+4.0
+32
+1.0
+13
+0.0
+23
+4.0
+33
+1.0
+0
+ELLIPSE
+8
+0
+10
+100.0
+20
+50.0
+30
+0.0
+11
+0.0
+21
+20.0
+31
+0.0
+40
+0.5
+41
+0.0
+42
+6.283185307179586
+0
+TEXT
+8
+0
+10
+5.0
+20
+-20.0
+30
+0.0
+40
+3.5
+1
+@JP@
+0
+ENDSEC
+0
+EOF
+)";
+
 class DwgWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -350,10 +517,11 @@ class DwgWriterTest : public ::testing::Test {
   }
 
   // What the peer reads of a file, or "" when it cannot run.
-  static std::string Peer(const std::filesystem::path& path) {
+  // With `entities_only` it prints the text styles and model space only.
+  static std::string Peer(const std::filesystem::path& path, bool entities_only = false) {
     if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) return {};
     const std::string command = "/usr/bin/python3 '" ORV_TEST_DATA_DIR "/check_written.py' '" +
-                                path.string() + "' 2>&1";
+                                path.string() + "'" + (entities_only ? " entities" : "") + " 2>&1";
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
       char buffer[4096];
@@ -580,6 +748,72 @@ TEST_F(DwgWriterTest, DrawingColoursAndLineTypesMapToTheFileOnes) {
   EXPECT_EQ(FileLinetypeName(1), "CONTINUOUS");
   EXPECT_EQ(FileLinetypeName(2), "DASHED");
   EXPECT_EQ(FileLinetypeName(7), "VELMOR07");
+}
+
+TEST_F(DwgWriterTest, EveryVersionWritesShapesAndTextsThePeerReads) {
+  std::string source = kShapesDxf;
+  source.replace(source.find("@JP@"), 4, platform::Utf8ToCp932("壁面"));
+  // Polylines stay polylines.
+  profile.WriteInt("DWGRead", "bPlinePline", 1);
+  document::COrvaneDoc doc;
+  Read(source, &doc);
+  const std::string common =
+      "STYLE STANDARD flags=0 font=txt big=\n"
+      "STYLE VELMOR flags=0 font=txt big=extfont\n"
+      "STYLE VEZUDARAZA flags=4 font=txt big=extfont\n"
+      // The quarter arc from (10,0) to (20,10) keeps its bulge tan(pi/8).
+      "POLYLINE layer=0 color=7 ltype=CONTINUOUS flags=1 (0,0,0)/0 (10,-0,0)b0.414214/0 "
+      "(20,10,0)/0 (0,10,0)/0\n"
+      // A triangle repeats its third corner.
+      "3DFACE layer=0 color=7 ltype=CONTINUOUS (0,0,1) (5,0,2) (5,5,3) (5,5,3) invisible=0\n"
+      "3DFACE layer=0 color=7 ltype=CONTINUOUS (0,0,0) (4,0,0) (4,4,1) (0,4,1) invisible=0\n";
+  // Fitted between the ends of its base line: 7 long, 2 characters of 3.5,
+  // times the correction of double-byte characters.
+  const std::string text =
+      "TEXT layer=0 color=7 ltype=CONTINUOUS '壁面' style=VELMOR at (5,-20,0) h=3.5 rot=0 "
+      "wf=0.837 obl=0 just=5,0 to (12,-20,0)\n";
+  const char* versions[] = {"AC1006", "AC1009", "AC1012", "AC1014"};
+  for (int version = 0; version <= 3; ++version) {
+    SCOPED_TRACE(version);
+    profile.WriteInt("DWGWrite", "DwgVersion", version);
+    const auto path = folder / ("shapes" + std::to_string(version) + ".dxf");
+    ASSERT_EQ(Save(&doc, path), 0);
+    const std::string bytes = Slurp(path);
+    EXPECT_NE(bytes.find(std::string("$ACADVER\n  1\n") + versions[version] + "\n"), std::string::npos);
+    EXPECT_NE(bytes.find(version == 3 ? "\nansi_932\n" : "\ndos932\n"), std::string::npos);
+    // Read back by our own reader: the same kinds and points.
+    document::COrvaneDoc again;
+    Read(bytes, &again);
+    const auto a = Heads(doc), b = Heads(again);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (version < 2 && a[i]->type() == geometry::OBJ_ELLIPSE) continue;  // a polyline there
+      EXPECT_EQ(a[i]->type(), b[i]->type()) << i;
+      EXPECT_EQ(a[i]->nrec(), b[i]->nrec()) << i;
+    }
+    std::string shown;
+    int breaks = 0;
+    ASSERT_EQ(b.back()->type(), geometry::OBJ_TEXT);
+    again.GetTextString(b.back(), &shown, &breaks);
+    EXPECT_EQ(platform::Cp932ToUtf8(shown), "壁面");
+
+    const std::string seen = Peer(path, true);
+    if (seen.empty()) GTEST_SKIP() << "ezdxf is missing";
+    const std::string ellipse =
+        version >= 2 ? "ELLIPSE layer=0 color=7 ltype=CONTINUOUS (100,50,0) axis=(0,20,0) ratio=0.5 0..6.28318\n"
+                     : "";
+    const std::string peer_version = version >= 2 ? "AC1015" : "AC1009";
+    std::string expected = "version " + peer_version + "\n" + common;
+    if (version >= 2) {
+      EXPECT_EQ(seen, expected + ellipse + text);
+    } else {
+      // Before AC1012 the ellipse is a closed polyline through its points.
+      EXPECT_EQ(seen.rfind(expected, 0), 0u) << seen;
+      EXPECT_NE(seen.find("POLYLINE layer=0 color=7 ltype=CONTINUOUS flags=1 (100,70,0)/0"), std::string::npos);
+      EXPECT_NE(seen.find(text), std::string::npos) << seen;
+      EXPECT_EQ(seen.find("errors"), std::string::npos) << seen;
+    }
+  }
 }
 
 }  // namespace

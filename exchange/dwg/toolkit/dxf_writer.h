@@ -2,10 +2,13 @@
 // every written file needs, the operations that add table entries, blocks
 // and entities to it, and the DXF text of a drawing.
 //
-// Files are written as ASCII DXF of version AC1009: header, the LTYPE,
-// LAYER, STYLE, VIEW, UCS, VPORT, APPID and DIMSTYLE tables, the ordinary
-// blocks, then the entities of model and paper space. Strings are CP932 and
-// the file names its code page in $DWGCODEPAGE.
+// Files are written as ASCII DXF of the version the header's $ACADVER
+// names (AC1009 unless changed): header, the VPORT, LTYPE, LAYER, STYLE,
+// VIEW, UCS, APPID and DIMSTYLE tables (AC1006 has neither APPID nor
+// DIMSTYLE), the ordinary blocks, then the entities of model and paper
+// space. From AC1012 on the file also has its classes, owners, subclass
+// markers, the block record table and the named object dictionary.
+// Strings are CP932 and the file names its code page in $DWGCODEPAGE.
 #pragma once
 
 #include <memory>

@@ -211,7 +211,7 @@ int CDwgWriter::Write3DFace(const PrimitiveRecord* r, int count, toolkit::BlockE
   int invisible = 0;
   for (int corner = 0; corner < 4; ++corner) {
     // A triangle repeats its third corner.
-    const int edge = std::min(corner + 1, count - 2);
+    const int edge = std::min(corner + 1, count - 1);
     const PrimitiveRecord* line = r + edge;
     const std::vector<GroupValue> at = {GroupValue::Real(10 + corner, Get(line, f::line3d::x1)),
                                         GroupValue::Real(20 + corner, Get(line, f::line3d::y1)),

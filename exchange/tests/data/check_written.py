@@ -31,10 +31,44 @@ def describe(e):
         return head + " %s at %s scale=%s,%s rot=%s" % (
             e.dxf.name, point(e.dxf.insert), num(e.dxf.xscale), num(e.dxf.yscale),
             num(e.dxf.rotation))
+    if t == "TEXT":
+        return head + " %r style=%s at %s h=%s rot=%s wf=%s obl=%s just=%d,%d to %s" % (
+            e.dxf.text, e.dxf.style, point(e.dxf.insert), num(e.dxf.height), num(e.dxf.rotation),
+            num(e.dxf.width), num(e.dxf.oblique), e.dxf.halign, e.dxf.valign,
+            point(e.dxf.align_point) if e.dxf.hasattr("align_point") else "-")
+    if t == "POLYLINE":
+        return head + " flags=%d %s" % (e.dxf.flags, " ".join(
+            "%s%s/%d" % (point(v.dxf.location), "" if v.dxf.bulge == 0 else "b" + num(v.dxf.bulge),
+                         v.dxf.flags) for v in e.vertices))
+    if t == "LWPOLYLINE":
+        return head + " closed=%d %s" % (e.closed, " ".join(
+            "(%s,%s)b%s" % (num(p[0]), num(p[1]), num(p[4])) for p in e.get_points()))
+    if t == "3DFACE":
+        return head + " %s invisible=%d" % (" ".join(point(e.dxf.get("vtx%d" % i)) for i in range(4)),
+                                            e.dxf.invisible)
+    if t == "ELLIPSE":
+        return head + " %s axis=%s ratio=%s %s..%s" % (
+            point(e.dxf.center), point(e.dxf.major_axis), num(e.dxf.ratio),
+            num(e.dxf.start_param), num(e.dxf.end_param))
     return head
 
 
 path = sys.argv[1]
+if len(sys.argv) > 2:
+    # Only the entities and the text styles, as the writer's later tests need.
+    doc, auditor = recover.readfile(path)
+    print("version", doc.dxfversion)
+    if auditor.has_errors:
+        print("recover errors", [str(e.message) for e in auditor.errors])
+    audit = doc.audit()
+    if audit.has_errors:
+        print("audit errors", [str(e.message) for e in audit.errors])
+    for style in doc.styles:
+        print("STYLE %s flags=%d font=%s big=%s" % (style.dxf.name, style.dxf.flags, style.dxf.font,
+                                                     style.dxf.bigfont))
+    for e in doc.modelspace():
+        print(describe(e))
+    sys.exit(0)
 ezdxf.readfile(path)
 doc, auditor = recover.readfile(path)
 print("version", doc.dxfversion)
