@@ -85,6 +85,9 @@ for ltype in doc.linetypes:
 for block in doc.blocks:
     if block.name.upper() in ("*MODEL_SPACE", "*PAPER_SPACE"):
         continue
+    # The peer adds its own arrow blocks when it reads an AC1012 file.
+    if block.name.startswith("_"):
+        continue
     print("BLOCK", block.name)
     for e in block:
         print("  " + describe(e))
