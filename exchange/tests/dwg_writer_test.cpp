@@ -562,7 +562,6 @@ TEST_F(DwgWriterTest, ThePeerReadsAndAuditsWhatWasMeant) {
     // The peer reads AC1012 and AC1014 files as AC1015.
     EXPECT_EQ(seen.substr(0, 15), version >= 2 ? "version AC1015\n" : "version AC1009\n");
     EXPECT_EQ(seen.substr(15),
-            
               "LAYER 0 color=7 flags=0 ltype=CONTINUOUS\n"
               "LAYER 5_WALL color=1 flags=0 ltype=DASHED\n"
               "LAYER 3 color=-2 flags=4 ltype=CONTINUOUS\n"
