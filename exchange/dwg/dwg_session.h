@@ -39,6 +39,8 @@ struct ExchangeEnvironment {
   // The program's default text style, whose face the file's text styles
   // start with; null: texts use the vector font.
   std::function<void(document::TextStyle*)> default_text_style;
+  // A save shows the export option sheet (a person is there to answer).
+  bool show_export_sheet = false;
   // The layer to start; null: the DXF layer.
   std::function<std::unique_ptr<toolkit::DwgToolkit>()> make_toolkit;
 

@@ -563,24 +563,24 @@ TEST_F(DwgWriterTest, ThePeerReadsAndAuditsWhatWasMeant) {
     EXPECT_EQ(seen.substr(0, 15), version >= 2 ? "version AC1015\n" : "version AC1009\n");
     EXPECT_EQ(seen.substr(15),
               "LAYER 0 color=7 flags=0 ltype=CONTINUOUS\n"
-              "LAYER 5_WALL color=1 flags=0 ltype=DASHED\n"
+              "LAYER 5_WALL color=1 flags=0 ltype=HIDDEN\n"
               "LAYER 3 color=-2 flags=4 ltype=CONTINUOUS\n"
               // The peer adds this layer of its own when it reads a file.
               "LAYER Defpoints color=7 flags=0 ltype=Continuous\n"
               "LTYPE BYBLOCK []\n"
               "LTYPE BYLAYER []\n"
               "LTYPE CONTINUOUS []\n"
-              "LTYPE DASHED ['0.5', '0.25']\n"
+              "LTYPE HIDDEN ['1', '2', '2', '2', '1']\n"
               "LTYPE MYLINE ['2', '0.5', '1', '0.5']\n"
               "BLOCK BOX\n"
-              "  LINE layer=5_WALL color=1 ltype=DASHED (0,0,0)-(10,0,0)\n"
-              "  CIRCLE layer=5_WALL color=1 ltype=DASHED (5,5,0) r=2.5\n"
+              "  LINE layer=5_WALL color=1 ltype=HIDDEN (0,0,0)-(10,0,0)\n"
+              "  CIRCLE layer=5_WALL color=1 ltype=HIDDEN (5,5,0) r=2.5\n"
               "LINE layer=3 color=2 ltype=MYLINE (1.5,2.5,0)-(100.25,-40,0)\n"
-              "LINE layer=5_WALL color=3 ltype=DASHED (0,0,1)-(10,10,5)\n"
-              "CIRCLE layer=5_WALL color=1 ltype=DASHED (50,60,0) r=12.5\n"
+              "LINE layer=5_WALL color=3 ltype=HIDDEN (0,0,1)-(10,10,5)\n"
+              "CIRCLE layer=5_WALL color=1 ltype=HIDDEN (50,60,0) r=12.5\n"
               "ARC layer=0 color=4 ltype=CONTINUOUS (-5,-6,0) r=7 30..120\n"
               "POINT layer=3 color=2 ltype=CONTINUOUS (7,8,0)\n"
-              "INSERT layer=5_WALL color=1 ltype=DASHED BOX at (200,100,0) scale=2,2 rot=30\n");
+              "INSERT layer=5_WALL color=1 ltype=HIDDEN BOX at (200,100,0) scale=2,2 rot=30\n");
   }
 }
 
@@ -751,7 +751,8 @@ TEST_F(DwgWriterTest, DrawingColoursAndLineTypesMapToTheFileOnes) {
   for (int c = 1; c < 8; ++c) EXPECT_EQ(FileColorOfDrawingColor(c), file_of_drawing[c]) << c;
   EXPECT_EQ(FileColorOfDrawingColor(200), 200);
   EXPECT_EQ(FileLinetypeName(1), "CONTINUOUS");
-  EXPECT_EQ(FileLinetypeName(2), "DASHED");
+  EXPECT_EQ(FileLinetypeName(2), "HIDDEN");
+  EXPECT_EQ(FileLinetypeName(4), "CENTER");
   EXPECT_EQ(FileLinetypeName(7), "VELMOR07");
 }
 

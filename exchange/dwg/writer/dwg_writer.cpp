@@ -7,11 +7,16 @@
 #include "app/settings_values.h"
 #include "document/attribute_tables.h"
 #include "document/block_table.h"
+#include "document/link_lookup.h"
 #include "document/orvane_doc.h"
+#include "exchange/dwg/writer/dwg_out_sheet.h"
+#include "fileio/file_hooks.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
+#include "platform/user_services.h"
 
 namespace exchange::dwg {
 namespace {
@@ -29,18 +34,6 @@ bool AllFinite(std::initializer_list<double> values) {
 
 std::vector<GroupValue> PointGroups(int code, double x, double y, double z) {
   return {GroupValue::Real(code, x), GroupValue::Real(code + 10, y), GroupValue::Real(code + 20, z)};
-}
-
-// Dash patterns of the standard line types, in drawing units.
-std::vector<double> PatternOf(int linetype) {
-  switch (linetype) {
-    case 1: return {};
-    case 2: return {0.5, -0.25};
-    case 3: return {0.0, -0.25};
-    case 4: return {0.5, -0.25, 0.0, -0.25};
-    case 5: return {0.5, -0.25, 0.0, -0.25, 0.0, -0.25};
-    default: return {};
-  }
 }
 
 // The integer settings by key.
@@ -126,9 +119,8 @@ std::string LayerOutputName(int layer, const std::string& name, int mode) {
 }
 
 std::string FileLinetypeName(int linetype) {
-  static constexpr const char* kNames[] = {"CONTINUOUS", "CONTINUOUS", "DASHED",
-                                           "DOT",        "DASHDOT",    "DIVIDE"};
-  if (linetype >= 0 && linetype <= 5) return kNames[linetype];
+  if (linetype <= 1) return "CONTINUOUS";
+  if (linetype <= 5) return StandardLinetypeName(linetype);
   return platform::FormatC("VELMOR%02d", linetype);
 }
 
@@ -181,28 +173,28 @@ toolkit::DwgDrawing& CDwgWriter::Drawing() const {
 }
 
 toolkit::Handle CDwgWriter::LinetypeHandle(int linetype) {
-  if (linetype <= 0 || linetype > 255) linetype = 1;
+  if (linetype <= 0 || linetype > 32) linetype = 1;
   if (const auto it = linetypes_.find(linetype); it != linetypes_.end()) return it->second;
-  std::string name = FileLinetypeName(linetype);
-  std::vector<double> pattern = PatternOf(linetype);
-  if (linetype > 5) {
-    // A line type of the drawing's own: its name and its pattern of
-    // hundredths, dashes and gaps in turn, ended by a zero.
-    const document::AttributeEntry& entry = doc_->ltype_table()[linetype];
-    if (!entry.name().empty()) name = toolkit::FoldedName(entry.name());
-    pattern.clear();
-    for (int i = 0; i < document::ltype_entry::kPatternLength; ++i) {
-      const int units = entry.Get<std::uint16_t>(document::ltype_entry::kPattern + 2 * i);
-      if (units == 0) break;
-      pattern.push_back((i % 2 ? -units : units) / 100.0);
-    }
-    if (pattern.size() % 2) pattern.push_back(-pattern.back());
-    if (settings_.remove_space) RemoveSpacesFromName(&name);
-    // Unique among the line types, whatever the case.
-    const std::string stem = name;
-    for (int counter = 1; Drawing().FindEntryByName("LTYPE", name); ++counter)
-      name = stem + std::to_string(counter);
+  // The pattern of the drawing's line type: lengths in hundredths, dashes
+  // and gaps in turn, ended by a zero. Without one the line is CONTINUOUS.
+  const document::AttributeEntry& entry = doc_->ltype_table()[linetype];
+  std::vector<double> pattern;
+  for (int i = 0; i < document::ltype_entry::kPatternLength && i < 13; ++i) {
+    const int units = entry.Get<std::uint16_t>(document::ltype_entry::kPattern + 2 * i);
+    if (units == 0) break;
+    pattern.push_back((i % 2 ? -units : units) / 100.0);
   }
+  toolkit::DwgDrawing& drawing = Drawing();
+  if (pattern.empty()) {
+    const toolkit::Handle continuous = drawing.FindEntryByName("LTYPE", "CONTINUOUS")->handle;
+    linetypes_.emplace(linetype, continuous);
+    return continuous;
+  }
+  std::string name = linetype < static_cast<int>(tables_.linetypes.size()) ? tables_.linetypes[linetype].output : "";
+  if (name.empty()) name = FileLinetypeName(linetype);
+  // Unique among the line types the drawing holds, whatever the case.
+  const std::string stem = name;
+  for (int counter = 1; drawing.FindEntryByName("LTYPE", name); ++counter) name = stem + std::to_string(counter);
   double total = 0;
   for (double dash : pattern) total += std::fabs(dash);
   std::vector<GroupValue> groups = {GroupValue::Text(3, ""), GroupValue::Integer(72, 65),
@@ -210,7 +202,7 @@ toolkit::Handle CDwgWriter::LinetypeHandle(int linetype) {
                                     GroupValue::Real(40, total)};
   for (double dash : pattern) groups.push_back(GroupValue::Real(49, dash));
   const toolkit::Handle handle =
-      toolkit::AddTableEntry(&Drawing(), "LTYPE", toolkit::FoldedName(name), 0, groups).handle;
+      toolkit::AddTableEntry(&drawing, "LTYPE", toolkit::FoldedName(name), 0, groups).handle;
   linetypes_.emplace(linetype, handle);
   return handle;
 }
@@ -231,8 +223,8 @@ toolkit::Handle CDwgWriter::LayerHandle(int layer) {
   const std::string ltype_name = ltype ? ltype->name : "CONTINUOUS";
   std::string name = "0";
   if (layer != kLayerZero) {
-    name = LayerOutputName(layer, entry.name(), settings_.layer_name);
-    if (settings_.remove_space) RemoveSpacesFromName(&name);
+    name = layer < static_cast<int>(tables_.layers.size()) ? tables_.layers[layer].output : "";
+    if (name.empty()) name = std::to_string(layer);
     // Unique in the table without regard to case: a counter after the stem.
     const std::string stem = name;
     for (int counter = 1; Drawing().FindEntryByName("LAYER", name); ++counter)
@@ -259,7 +251,8 @@ toolkit::EntityHeader CDwgWriter::HeaderOf(const geometry::PrimitiveRecord* r) {
   header.layer = LayerHandle(own_layer ? layer : kLayerZero);
   const document::AttributeEntry& entry = doc_->layer_table()[own_layer ? layer : kLayerZero];
   namespace le = document::layer_entry;
-  header.color = FileColorOfDrawingColor(r->color());
+  const int color = r->color();
+  header.color = color == 255 ? 0 : color > 252 ? 7 : tables_.colors[color];
   if (r->color() != 255 && settings_.use_by_layer_color && own_layer &&
       entry.Get<std::uint16_t>(le::kColor) == header.color)
     header.color = 256;
@@ -346,8 +339,8 @@ int CDwgWriter::ConvertPrimitive(const geometry::PrimitiveRecord* r, int count,
       const std::string name = geometry::GetText(r, {0, kBlockNameOffset, document::kBlockNameSize});
       const toolkit::BlockEntry* target = nullptr;
       const int index = name.empty() ? -1 : doc_->block_table().Find(name);
-      if (index >= 0 && index < static_cast<int>(block_names_.size()))
-        target = Drawing().FindBlockByName(block_names_[index]);
+      if (index >= 0 && index < static_cast<int>(tables_.blocks.size()))
+        target = Drawing().FindBlockByName(tables_.blocks[index].output);
       if (!target) {
         ++skipped_;
         return 0;
@@ -441,38 +434,102 @@ void CDwgWriter::WriteHeader() {
 void CDwgWriter::WriteBlocks() {
   const document::BlockTable& table = doc_->block_table();
   const double origin[3] = {0, 0, 0};
-  block_names_.assign(table.count(), std::string());
   // Every block first, so that a reference inside a block finds a block
   // defined after it.
-  for (int i = 0; i < table.count(); ++i) {
-    const std::string own = document::BlockName(*table.entry(i));
-    std::string name = settings_.block_name == 1 && !own.empty() ? own : std::to_string(i + 1);
-    if (settings_.remove_space) RemoveSpacesFromName(&name);
+  for (int i = 0; i < table.count() && i < static_cast<int>(tables_.blocks.size()); ++i) {
+    std::string name = tables_.blocks[i].output;
+    if (name.empty()) name = std::to_string(i + 1);
     const std::string stem = name;
     for (int counter = 1; Drawing().FindBlockByName(name); ++counter) name = stem + std::to_string(counter);
-    block_names_[i] = toolkit::FoldedName(name);
-    toolkit::AddBlock(&Drawing(), block_names_[i], 0, origin);
+    tables_.blocks[i].output = toolkit::FoldedName(name);
+    toolkit::AddBlock(&Drawing(), tables_.blocks[i].output, 0, origin);
   }
-  for (int i = 0; i < table.count(); ++i) {
+  for (int i = 0; i < table.count() && i < static_cast<int>(tables_.blocks.size()); ++i) {
     const geometry::RecordBuffer* records = table.records(i);
     if (!records || records->count() <= 0) continue;
     const int used = std::min(records->count(), document::BlockRecordCount(*table.entry(i)));
     // The block list may move while blocks are added: find this one by name.
     for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records->data(), used))
-      ConvertPrimitive(records->data() + p.index, p.count, Drawing().FindBlockByName(block_names_[i]));
+      ConvertPrimitive(records->data() + p.index, p.count, Drawing().FindBlockByName(tables_.blocks[i].output));
   }
+}
+
+void CDwgWriter::WriteLayers() {
+  // Layers in use come as their primitives are written; before them, all
+  // others (0) or the named ones (1).
+  for (int layer = 1; layer <= 254; ++layer)
+    if (settings_.layer_out == 0 || (settings_.layer_out == 1 && !doc_->layer_table()[layer].name().empty()))
+      LayerHandle(layer);
+}
+
+void CDwgWriter::CountDimensions(const geometry::PrimitiveRecord* records, int used) {
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(records, used)) {
+    const geometry::PrimitiveRecord* r = records + p.index;
+    const int type = r->type();
+    if (type == geometry::OBJ_PACKAGE) {
+      const int kind = r->bytes[document::kKindOffset];
+      if (kind == document::kPlainPackage || kind == document::kBlockPackage)
+        CountDimensions(r + 1, p.count - 1);
+    } else if (type == geometry::OBJ_DIM) {
+      ++dimensions_;
+    } else if ((type == geometry::OBJ_TEXT || type == geometry::OBJ_NUMTEXT) && r->linkno() != 0) {
+      ++linked_texts_;
+    }
+  }
+}
+
+int CDwgWriter::RunSheet() {
+  platform::Profile& profile = static_cast<CDwgSession*>(session_)->environment().settings();
+  for (;;) {
+    CDwgOutSheet sheet(&settings_, &tables_);
+    sheet.profile = &profile;
+    if (sheet.DoModal() != 1) return 0;
+    struct Question {
+      int bit, message, page;
+    };
+    static constexpr Question kNameQuestions[] = {{kBadLayerName, kMsgLayerNameUnusable, kLayerTab},
+                                                  {kBadBlockName, kMsgBlockNameUnusable, kBlockTab},
+                                                  {kBadLinetypeName, kMsgLinetypeNameUnusable, kLinetypeTab},
+                                                  {kBadStyleName, kMsgStyleNameUnusable, kFontTab}};
+    int message = 0, page = 0;
+    if (const int bad = CheckNames(tables_, settings_.version)) {
+      for (const Question& q : kNameQuestions)
+        if (bad & q.bit) {
+          message = q.message;
+          page = q.page;
+          break;
+        }
+    } else if (settings_.version <= 1 &&
+               (dimensions_ > 0 || (settings_.dim_line_to_dim && linked_texts_ > 0))) {
+      message = kMsgDimensionsNeedRelease14;
+    }
+    if (message == 0 || platform::UserServices().MessageBox(platform::MessageText(message), {},
+                                                            platform::kMbYesNo | platform::kMbIconQuestion) !=
+                            platform::kIdYes)
+      break;
+    profile.WriteInt("General", "DwgoutDialogPage", page);
+  }
+  SaveDwgWriteSettings(&profile, settings_);
+  SaveOutTables(&profile, tables_);
+  return 1;
 }
 
 int CDwgWriter::Run() {
   auto* session = static_cast<CDwgSession*>(session_);
   if (!doc_ || !session || !session->drawing()) return 0;
-  written_ = skipped_ = 0;
+  written_ = skipped_ = dimensions_ = linked_texts_ = 0;
   layers_.clear();
   linetypes_.clear();
-  if (!own_settings_) settings_ = LoadDwgWriteSettings(session->environment().settings());
+  const ExchangeEnvironment& environment = session->environment();
+  if (!own_settings_) settings_ = LoadDwgWriteSettings(environment.settings());
+  tables_ = BuildOutTables(*doc_, settings_, &environment.settings());
+  CountDimensions(doc_->records(), doc_->used_count());
+  if (environment.show_export_sheet && !fileio::SessionFlags().quiet_open && !RunSheet()) return 0;
+  MakeNamesUnique(&tables_);
   WriteHeader();
   LinetypeHandle(1);
   LayerHandle(kLayerZero);
+  WriteLayers();
   WriteTextStyles();
   WriteBlocks();
   const geometry::PrimitiveRecord* records = doc_->records();

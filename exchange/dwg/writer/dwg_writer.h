@@ -19,6 +19,7 @@
 
 #include "exchange/dwg/dwg_session.h"
 #include "exchange/dwg/toolkit/dxf_writer.h"
+#include "exchange/dwg/writer/dwg_out_tables.h"
 #include "fileio/dwg_exchange.h"
 #include "geometry/primitive_record.h"
 
@@ -102,6 +103,10 @@ class CDwgWriter : public fileio::CDwgWriter {
   int written() const { return written_; }
   int skipped() const { return skipped_; }
   const DwgWriteSettings& settings() const { return settings_; }
+  const DwgOutTables& tables() const { return tables_; }
+  // Dimensions and texts linked to a line, as Run counted them.
+  int dimension_count() const { return dimensions_; }
+  int linked_text_count() const { return linked_texts_; }
   // Settings used instead of the stored ones (tests and the sheet).
   void UseSettings(const DwgWriteSettings& settings) {
     settings_ = settings;
@@ -119,6 +124,11 @@ class CDwgWriter : public fileio::CDwgWriter {
   toolkit::Handle LayerHandle(int layer);
   toolkit::Handle LinetypeHandle(int linetype);
   toolkit::EntityHeader HeaderOf(const geometry::PrimitiveRecord* r);
+  // The export option sheet until its names and version are accepted; 0
+  // when it was cancelled.
+  int RunSheet();
+  void CountDimensions(const geometry::PrimitiveRecord* records, int used);
+  void WriteLayers();
   void WriteHeader();
   void WriteTextStyles();
   void WriteBlocks();
@@ -150,12 +160,10 @@ class CDwgWriter : public fileio::CDwgWriter {
 
   std::unordered_map<int, toolkit::Handle> layers_;
   std::unordered_map<int, toolkit::Handle> linetypes_;
-  // Faces of the text styles ("VELMOR", "VEZUDARAZA", then the Windows
-  // fonts' faces) and their style names in the file.
-  std::vector<std::string> style_faces_;
-  std::vector<std::string> style_names_;
-  // The file's name of every block definition, by definition index.
-  std::vector<std::string> block_names_;
+  // The names and colours written (unique, not yet upper-cased).
+  DwgOutTables tables_;
+  int dimensions_ = 0;
+  int linked_texts_ = 0;
   DwgWriteSettings settings_;
   bool own_settings_ = false;
   int written_ = 0;

@@ -23,7 +23,6 @@ using geometry::PrimitiveRecord;
 using toolkit::GroupValue;
 namespace tf = geometry::fields::text;
 
-constexpr char kVectorStyle[] = "VELMOR";
 constexpr char kVerticalVectorStyle[] = "VEZUDARAZA";
 
 // The values every TEXT of one primitive shares.
@@ -42,38 +41,18 @@ struct TextCommon {
 int CDwgWriter::FindTextStyleIndex(const PrimitiveRecord* r) const {
   if (Get(r, tf::fonttype) == 0) return Get(r, tf::tateflag) ? 1 : 0;
   const std::string face = geometry::GetText(r, tf::facename);
-  for (std::size_t i = 2; i < style_faces_.size(); ++i)
-    if (style_faces_[i] == face) return static_cast<int>(i);
+  for (std::size_t i = 2; i < tables_.styles.size(); ++i)
+    if (tables_.styles[i].drawing == face) return static_cast<int>(i);
   return 0;
 }
 
 void CDwgWriter::WriteTextStyles() {
-  style_faces_ = {kVectorStyle, kVerticalVectorStyle};
-  const auto visit = [&](const PrimitiveRecord* records, int used, const auto& self) -> void {
-    for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records, used)) {
-      const PrimitiveRecord* r = records + p.index;
-      if (r->type() == geometry::OBJ_PACKAGE) {
-        self(r + 1, p.count - 1, self);
-        continue;
-      }
-      if ((r->type() != geometry::OBJ_TEXT && r->type() != geometry::OBJ_NUMTEXT) || p.count < 4 ||
-          Get(r, tf::fonttype) == 0)
-        continue;
-      const std::string face = geometry::GetText(r, tf::facename);
-      if (!face.empty() && std::find(style_faces_.begin(), style_faces_.end(), face) == style_faces_.end())
-        style_faces_.push_back(face);
-    }
-  };
-  visit(doc_->records(), doc_->used_count(), visit);
   const char* big_fonts[] = {"", "bigfont", "extfont"};
   const std::string big_font = big_fonts[std::clamp(settings_.big_font, 0, 2)];
-  style_names_.clear();
-  const platform::Profile& profile = static_cast<CDwgSession*>(session_)->environment().settings();
-  for (const std::string& face : style_faces_) {
-    std::string name = profile.GetString("DWGWrite", "Shape:" + face, face);
-    if (name.size() > 32) name = std::string(platform::TruncateCp932(name, 32));
-    if (settings_.remove_space) RemoveSpacesFromName(&name);
-    // Unique without regard to case; never the drawing's own STANDARD.
+  for (DwgOutName& style : tables_.styles) {
+    const std::string& face = style.drawing;
+    // A style needs a name: one left empty keeps its face's.
+    std::string name = style.output.empty() ? face : style.output;
     const std::string stem = name;
     for (int counter = 1; Drawing().FindEntryByName("STYLE", name); ++counter)
       name = stem + std::to_string(counter);
@@ -83,7 +62,7 @@ void CDwgWriter::WriteTextStyles() {
                            {GroupValue::Real(40, 0), GroupValue::Real(41, 1), GroupValue::Real(50, 0),
                             GroupValue::Integer(71, 0), GroupValue::Real(42, 0),
                             GroupValue::Text(3, "txt"), GroupValue::Text(4, big_font)});
-    style_names_.push_back(name);
+    style.output = name;
   }
 }
 
@@ -122,7 +101,7 @@ int CDwgWriter::WriteText(const PrimitiveRecord* r, int count, toolkit::BlockEnt
   }
   c.oblique = Get(r, tf::fonttype) != 0 && Get(r, tf::italic) ? settings_.italic_oblique : Get(r, tf::katamuki);
   const int style = FindTextStyleIndex(r);
-  c.style = style < static_cast<int>(style_names_.size()) ? style_names_[style] : "STANDARD";
+  c.style = style < static_cast<int>(tables_.styles.size()) ? tables_.styles[style].output : "STANDARD";
   const bool fit = settings_.text_fit == 1;
   const int alignment = Get(r, tf::genten);
   const double z = Get(r, tf::h);
