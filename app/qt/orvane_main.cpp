@@ -40,6 +40,7 @@
 #include "view/input/app_adapters.h"
 #include "document/dialogs/qt/record_dump_window.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
+#include "exchange/dwg/writer/qt/dwg_out_sheet_window.h"
 #include "view/navigation/zoom_commands.h"
 #include "fileio/dialogs/old_file_dialogs.h"
 #include "fileio/dialogs/qt/old_file_dialog_widgets.h"
@@ -155,6 +156,9 @@ int main(int argc, char** argv) {
     exchange_environment.default_text_style = [text_style_owner](document::TextStyle* style) {
       text_style_owner->GetDefaultTextStyle(style);
     };
+    // A save as DXF first shows its option sheet.
+    exchange_environment.show_export_sheet = true;
+    exchange::dwg::InstallQtDwgOutSheet();
     exchange::dwg::InstallDwgExchange(exchange_environment);
     // Every drawing opened or saved reads or writes its render file.
     static render::RenderFileHooks file_hooks;

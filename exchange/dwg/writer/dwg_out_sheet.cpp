@@ -84,7 +84,7 @@ const ui::DialogTemplate kSheetTemplate{
     kDwgOutSheet,
     "DWG/DXF書き込み",
     {
-        ControlDecl{ControlKind::Picture, kDwgOutTabs, "", "the pages of the sheet", 0, 64, 26},
+        ControlDecl{ControlKind::Picture, kDwgOutTabs, "", "the pages of the sheet", 0, 64, 32},
         ControlDecl{ControlKind::Button, 1, "OK", "write the file", ui::kControlDefault},
         ControlDecl{ControlKind::Button, 2, "ｷｬﾝｾﾙ", "do not write the file"},
     }};
@@ -112,8 +112,10 @@ const ui::DialogTemplate kGeneralTemplate{
         ControlDecl{ControlKind::GroupEnd},
         ControlDecl{ControlKind::GroupBegin, -1, "ﾚｲﾔ名", ""},
         ControlDecl{ControlKind::Radio, kDwgOutLayerByNumber, "番号だけ(&1)", "layers named by number"},
-        ControlDecl{ControlKind::Radio, kDwgOutLayerByName, "ﾚｲﾔ名だけ(&2)", "layers named by name"},
-        ControlDecl{ControlKind::Radio, kDwgOutLayerByBoth, "ﾚｲﾔ番号とﾚｲﾔ名(&3)", "layers named by number and name"},
+        ControlDecl{ControlKind::Radio, kDwgOutLayerByName, "ﾚｲﾔ名だけ(&2)", "layers named by name",
+                    ui::kControlSameRow},
+        ControlDecl{ControlKind::Radio, kDwgOutLayerByBoth, "ﾚｲﾔ番号とﾚｲﾔ名(&3)", "layers named by number and name",
+                    ui::kControlSameRow},
         ControlDecl{ControlKind::GroupEnd},
         ControlDecl{ControlKind::GroupBegin, -1, "ポリゴンの三角形分割", ""},
         ControlDecl{ControlKind::CheckBox, kDwgOutDivideHoles, "穴ポリゴン(&H)", "faces with holes as triangles"},
