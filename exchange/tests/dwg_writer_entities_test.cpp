@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/dimensions.h"
 #include "document/orvane_doc.h"
 #include "document/text_services.h"
 #include "exchange/dwg/writer/dwg_writer.h"
@@ -343,6 +344,33 @@ TEST_F(WriterEntitiesTest, StylesAreNamedUniquelyAfterTheirFaces) {
   profile.WriteString("DWGWrite", "Shape:VELMOR", "MAIN");
   AddText("CD", 0, 0, 2, 0, 0);
   EXPECT_NE(Convert().find("7=MAIN "), std::string::npos);
+}
+
+TEST_F(WriterEntitiesTest, DimensionsAreWrittenAsTheirLinesMarksAndText) {
+  document::DimensionValues v;
+  v.dimid = 1;
+  v.x1 = 0, v.y1 = -5, v.x2 = 100, v.y2 = -5;
+  v.ex1 = 0, v.ey1 = 0, v.ex2 = 100, v.ey2 = 0;
+  v.extlen1 = v.extlen2 = 2;
+  v.arrowstyle1 = v.arrowstyle2 = 1;
+  v.arrowdir1 = v.arrowdir2 = 1;
+  v.s1arr1 = v.s1arr2 = 1;
+  v.s2arr1 = v.s2arr2 = 3;
+  v.value = 100;
+  geometry::RecordBuffer run;
+  ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
+  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  const std::string all = Convert();
+  // The dimension line and both extension lines, the value text.
+  EXPECT_NE(all.find("LINE 1 c5 10=0 20=-5 30=0 11=100 21=-5"), std::string::npos) << all;
+  EXPECT_NE(all.find("LINE 1 c5 10=0 20=0 "), std::string::npos) << all;
+  EXPECT_NE(all.find("TEXT 1 c5 10="), std::string::npos) << all;
+  EXPECT_NE(all.find(" 1=100 "), std::string::npos) << all;
+  // A dimension that names no dimension line gives nothing.
+  ASSERT_TRUE(doc.InitDrawingData());
+  run[1].set_type(geometry::OBJ2_ARRP);
+  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  EXPECT_EQ(Convert(), "");
 }
 
 TEST(DwgWriteSettingsTest, StoredValuesAreKeptInRange) {

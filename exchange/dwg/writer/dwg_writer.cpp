@@ -378,6 +378,9 @@ int CDwgWriter::ConvertPrimitive(const geometry::PrimitiveRecord* r, int count,
       return WriteFaceWithHoles(r, count, block);
     case geometry::OBJ_PACKAGE:
       return WritePackage(r, count, block);
+    case geometry::OBJ_DIM:
+    case geometry::OBJ_LEADER:
+      return WriteExploded(r, count, block);
     default:
       break;
   }

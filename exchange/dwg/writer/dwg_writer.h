@@ -8,7 +8,8 @@
 // of their face ("VELMOR" and "VEZUDARAZA" for the built-in vector font);
 // polylines become POLYLINE/VERTEX/SEQEND with bulges; ellipses ELLIPSE
 // (a polyline through their points before AC1012); 3D polygons 3DFACE or
-// 3D polylines; faces with holes triangles. Primitives with a value that
+// 3D polylines; faces with holes triangles; dimensions and leaders the
+// lines, arcs, marks and texts they are drawn with. Primitives with a value that
 // is not finite, a radius that is not positive or an empty text are left
 // out and the file stays valid. Kinds without a converter give nothing.
 #pragma once
@@ -153,6 +154,9 @@ class CDwgWriter : public fileio::CDwgWriter {
                          toolkit::BlockEntry* block);
   int WriteTriangles(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block);
   int WritePackage(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block);
+  // A dimension or leader as the lines, arcs, marks and texts it is drawn
+  // with (its generated package, made afresh).
+  int WriteExploded(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block);
 
   int WriteText(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
                 const toolkit::EntityHeader& header);

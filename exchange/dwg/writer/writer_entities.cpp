@@ -3,6 +3,8 @@
 // only when all its values are finite, so a POLYLINE never lacks its SEQEND.
 #include <cmath>
 
+#include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/link_lookup.h"
 #include "document/orvane_doc.h"
 #include "exchange/dwg/writer/dwg_writer.h"
@@ -269,6 +271,20 @@ int CDwgWriter::WritePackage(const PrimitiveRecord* r, int count, toolkit::Block
   int written = 0;
   for (geometry::PrimitiveSpan p : geometry::WalkMembers(r, 0, count))
     written += ConvertPrimitive(r + p.index, p.count, block);
+  return written > 0;
+}
+
+int CDwgWriter::WriteExploded(const PrimitiveRecord* r, int count, toolkit::BlockEntry* block) {
+  const geometry::RecordBuffer package = r->type() == geometry::OBJ_DIM
+                                             ? document::MakeDimensionPackage(*doc_, r, count)
+                                             : document::MakeLeaderPackage(*doc_, r, count);
+  if (package.count() <= 1) {
+    ++skipped_;
+    return 0;
+  }
+  int written = 0;
+  for (geometry::PrimitiveSpan p : geometry::WalkMembers(package.data(), 0, package.count()))
+    written += ConvertPrimitive(package.data() + p.index, p.count, block);
   return written > 0;
 }
 
