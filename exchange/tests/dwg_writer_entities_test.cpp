@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/attribute_tables.h"
 #include "document/dimensions.h"
 #include "document/orvane_doc.h"
 #include "document/text_services.h"
@@ -373,6 +374,55 @@ TEST_F(WriterEntitiesTest, DimensionsAreWrittenAsTheirLinesMarksAndText) {
   EXPECT_EQ(Convert(), "");
 }
 
+TEST_F(WriterEntitiesTest, HeaderAndViewportShowThePaperAndLineTypesTheirPatterns) {
+  document::PageSettings& page = doc.page_settings();
+  page.drawing_scale = 0.01;
+  page.paper_width = 420, page.paper_height = 297;
+  page.paper_origin_x = 0, page.paper_origin_y = 29700;
+  doc.set_grid_spacing(500, 250);
+  // Line type 7 without a name, with a pattern; line type 8 without one.
+  doc.ltype_table()[7].Set<std::uint16_t>(document::ltype_entry::kPattern, 300);
+  doc.ltype_table()[7].Set<std::uint16_t>(document::ltype_entry::kPattern + 2, 150);
+  std::vector<PrimitiveRecord> line(1);
+  doc.MakeLine(line.data(), -10, -20, 30, 40, 0, 0);
+  for (int ltype : {7, 8}) {
+    line[0].set_ltype(static_cast<std::uint8_t>(ltype));
+    Add(line);
+  }
+  doc.CalcExtents(0);
+  CDwgSession session(environment);
+  ASSERT_TRUE(session.Init(false));
+  ASSERT_EQ(session.CreateDocument(), 0);
+  CDwgWriter writer;
+  writer.UseSettings({});
+  writer.SetTarget(&doc, &session, nullptr);
+  ASSERT_EQ(writer.Run(), 1);
+  const toolkit::DwgDrawing& drawing = *session.drawing();
+  const auto value = [&](const char* name, int code) {
+    const toolkit::GroupList* v = drawing.header.Find(name);
+    return v ? Num(toolkit::FormOfGroupCode(code) == toolkit::GroupForm::kReal ? v->Real(code) : v->Integer(code))
+             : std::string("none");
+  };
+  EXPECT_EQ(value("$LIMMIN", 10) + "," + value("$LIMMIN", 20), "0,0");
+  EXPECT_EQ(value("$LIMMAX", 10) + "," + value("$LIMMAX", 20), "42000,29700");
+  EXPECT_EQ(value("$EXTMIN", 10) + "," + value("$EXTMIN", 20), "-10,-20");
+  EXPECT_EQ(value("$EXTMAX", 10) + "," + value("$EXTMAX", 20), "30,40");
+  EXPECT_EQ(value("$LTSCALE", 40), "100");
+  EXPECT_EQ(value("$TILEMODE", 70), "1");
+  const toolkit::TableEntry* active = drawing.FindEntryByName("VPORT", "*ACTIVE");
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(Num(active->groups.Real(12)) + "," + Num(active->groups.Real(22)), "21000,14850");
+  EXPECT_EQ(Num(active->groups.Real(40)), "29700");
+  EXPECT_EQ(Num(active->groups.Real(41)), Num(420.0 / 297));
+  EXPECT_EQ(Num(active->groups.Real(14)) + "," + Num(active->groups.Real(24)), "500,250");
+  const toolkit::TableEntry* velmor7 = drawing.FindEntryByName("LTYPE", "VELMOR07");
+  ASSERT_NE(velmor7, nullptr);
+  EXPECT_EQ(Num(velmor7->groups.Real(40)), "4.5");
+  EXPECT_EQ(Num(velmor7->groups.Real(49, 0)) + "," + Num(velmor7->groups.Find(49, 1)->real), "3,-1.5");
+  EXPECT_EQ(drawing.FindEntryByName("LTYPE", "VELMOR08"), nullptr);
+  session.Close();
+}
+
 TEST(DwgWriteSettingsTest, StoredValuesAreKeptInRange) {
   platform::SettingsStore store;
   platform::Profile profile{store, "Software\\Test"};
@@ -393,6 +443,24 @@ TEST(DwgWriteSettingsTest, StoredValuesAreKeptInRange) {
   SaveDwgWriteSettings(&profile, LoadDwgWriteSettings(profile));
   EXPECT_EQ(profile.GetString("DWGWrite", "angleItalicObliq", ""), "15.");
   EXPECT_EQ(profile.GetInt("DWGWrite", "DwgVersion", -9), 2);
+}
+
+TEST(DwgWriteSettingsTest, MappingKeysMadeFromNamesSurviveTheSettingsFile) {
+  document::COrvaneDoc doc;
+  ASSERT_TRUE(doc.InitDrawingData());
+  const std::string odd = "A=B]C\\D" + platform::Utf8ToCp932("壁表");
+  doc.ltype_table()[7].set_name(odd);
+  DwgOutTables tables = BuildOutTables(doc, DwgWriteSettings{}, nullptr);
+  tables.linetypes[7].output = "SEVEN";
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\Test"};
+  SaveOutTables(&profile, tables);
+  platform::SettingsStore again;
+  std::vector<std::string> problems;
+  again.MergeText(store.ToText(), &problems);
+  EXPECT_TRUE(problems.empty());
+  platform::Profile reread{again, "Software\\Test"};
+  EXPECT_EQ(BuildOutTables(doc, DwgWriteSettings{}, &reread).linetypes[7].output, "SEVEN");
 }
 
 TEST(DwgWriteNamesTest, NamesAreCheckedAgainstTheVersion) {
