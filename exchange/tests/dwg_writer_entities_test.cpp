@@ -14,6 +14,7 @@
 #include "document/orvane_doc.h"
 #include "document/text_services.h"
 #include "exchange/dwg/writer/dwg_writer.h"
+#include "fileio/file_hooks.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
 #include "platform/numbers.h"
@@ -239,6 +240,31 @@ TEST_F(WriterEntitiesTest, ClosedPolygonsBecomeFacesTrianglesOrPolylines) {
   EXPECT_EQ(Convert(), "");
 }
 
+TEST_F(WriterEntitiesTest, FacesWithHolesBecomeTrianglesOrTheirPolygons) {
+  const auto square = [&](double x0, double y0, double size) {
+    std::vector<double> xs = {x0, x0 + size, x0 + size, x0, x0}, ys = {y0, y0, y0 + size, y0 + size, y0},
+                        zs(5, 0.0);
+    std::vector<PrimitiveRecord> records(7);
+    const int n = doc.Make3DPolyline(records.data(), 5, xs.data(), ys.data(), zs.data(), f::polyline::kClosed);
+    records.resize(n);
+    return records;
+  };
+  std::vector<PrimitiveRecord> face(1);
+  face[0].set_type(geometry::OBJ_3DHOLE);
+  face[0].set_attr(1);
+  face[0].set_color(1);
+  geometry::Set(face.data(), f::hole3d::nHole, 1);
+  for (const auto& loop : {square(0, 0, 10), square(3, 3, 4)}) face.insert(face.end(), loop.begin(), loop.end());
+  face[0].set_nrec(static_cast<std::uint16_t>(face.size()));
+  Add(face);
+  const std::string triangles = Convert();
+  EXPECT_EQ(triangles.find("POLYLINE"), std::string::npos) << triangles;
+  EXPECT_GE(Only(triangles, "3DFACE", {70}).size(), 8u * 5) << triangles;  // 8 triangles or more
+  DwgWriteSettings whole;
+  whole.div_hole_tri = 0;
+  EXPECT_EQ(Only(Convert(whole), "3DFACE", {10, 20}), "10=0 20=0\n10=3 20=3\n");
+}
+
 TEST_F(WriterEntitiesTest, LayersColoursAndPackages) {
   std::vector<PrimitiveRecord> line(1);
   doc.MakeLine(line.data(), 0, 0, 1, 1, 0, 0);
@@ -421,6 +447,38 @@ TEST_F(WriterEntitiesTest, HeaderAndViewportShowThePaperAndLineTypesTheirPattern
   EXPECT_EQ(Num(velmor7->groups.Real(49, 0)) + "," + Num(velmor7->groups.Find(49, 1)->real), "3,-1.5");
   EXPECT_EQ(drawing.FindEntryByName("LTYPE", "VELMOR08"), nullptr);
   session.Close();
+}
+
+// Records what a progress window is asked to show.
+struct ProgressLog : ui::ProgressWindow {
+  std::vector<std::string>* calls;
+  explicit ProgressLog(std::vector<std::string>* c) : calls(c) {}
+  void OpenProgress(std::string_view m) override { calls->push_back("open " + std::string(m)); }
+  void SetProgressMessage(std::string_view) override {}
+  void StepProgress(double done, double total) override {
+    calls->push_back(std::to_string(static_cast<int>(done)) + "/" + std::to_string(static_cast<int>(total)));
+  }
+  void CloseProgress() override { calls->push_back("close"); }
+};
+
+TEST_F(WriterEntitiesTest, ProgressOnlyWhenAskedForAndNeverInASilentOpen) {
+  std::vector<std::string> calls;
+  environment.make_progress = [&] { return std::make_unique<ProgressLog>(&calls); };
+  std::vector<PrimitiveRecord> line(1);
+  doc.MakeLine(line.data(), 0, 0, 1, 1, 0, 0);
+  Add(line);
+  Add(line);
+  Convert();
+  EXPECT_EQ(calls, (std::vector<std::string>{"open 図形データを変換中...", "0/2", "1/2", "close"}));
+  calls.clear();
+  profile.WriteInt("DWGReadWrite", "bDispProgress", 0);
+  Convert();
+  EXPECT_TRUE(calls.empty());
+  profile.WriteInt("DWGReadWrite", "bDispProgress", 1);
+  fileio::SessionFlags().quiet_open = true;
+  Convert();
+  fileio::SessionFlags() = {};
+  EXPECT_TRUE(calls.empty());
 }
 
 TEST(DwgWriteSettingsTest, StoredValuesAreKeptInRange) {

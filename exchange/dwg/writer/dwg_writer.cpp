@@ -528,6 +528,12 @@ int CDwgWriter::Run() {
   tables_ = BuildOutTables(*doc_, settings_, &environment.settings());
   CountDimensions(doc_->records(), doc_->used_count());
   if (environment.show_export_sheet && !fileio::SessionFlags().quiet_open && !RunSheet()) return 0;
+  // The conversion shows its progress by primitives of model space.
+  std::unique_ptr<ui::ProgressWindow> progress;
+  if (environment.ShowsProgress()) {
+    progress = environment.make_progress();
+    if (progress) progress->OpenProgress(platform::MessageText(kMsgConvertingDrawing));
+  }
   MakeNamesUnique(&tables_);
   WriteHeader();
   LinetypeHandle(1);
@@ -536,9 +542,13 @@ int CDwgWriter::Run() {
   WriteTextStyles();
   WriteBlocks();
   const geometry::PrimitiveRecord* records = doc_->records();
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records, doc_->used_count()))
+  const int used = doc_->used_count();
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records, used)) {
+    if (progress) progress->StepProgress(p.index, used);
     ConvertPrimitive(records + p.index, p.count, &toolkit::SpaceBlock(&Drawing(), false));
+  }
   toolkit::UppercaseTableNames(&Drawing());
+  if (progress) progress->CloseProgress();
   return 1;
 }
 

@@ -36,6 +36,7 @@ inline constexpr int kMsgBlockNameUnusable = 40045;
 inline constexpr int kMsgLinetypeNameUnusable = 40046;
 inline constexpr int kMsgStyleNameUnusable = 40047;
 inline constexpr int kMsgDimensionsNeedRelease14 = 40048;
+inline constexpr int kMsgConvertingDrawing = 40056;
 
 // The conversion options of section "DWGWrite".
 struct DwgWriteSettings {
