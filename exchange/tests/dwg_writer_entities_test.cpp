@@ -388,11 +388,20 @@ TEST_F(WriterEntitiesTest, DimensionsAreWrittenAsTheirLinesMarksAndText) {
   ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
   ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
   const std::string all = Convert();
-  // The dimension line and both extension lines, the value text.
-  EXPECT_NE(all.find("LINE 1 c5 10=0 20=-5 30=0 11=100 21=-5"), std::string::npos) << all;
-  EXPECT_NE(all.find("LINE 1 c5 10=0 20=0 "), std::string::npos) << all;
-  EXPECT_NE(all.find("TEXT 1 c5 10="), std::string::npos) << all;
-  EXPECT_NE(all.find(" 1=100 "), std::string::npos) << all;
+  // An aligned dimension (1) whose block is its own (0x20): P2, the
+  // measured points, its text's middle over the middle of the line.
+  EXPECT_EQ(Only(all, "DIMENSION", {2, 10, 20, 11, 70, 3, 13, 23, 14, 24}),
+            "2=*D0 10=100 20=-5 11=50 70=33 3=STANDARD 13=0 23=0 14=100 24=0\n")
+      << all;
+  // A dimension line of no length: nothing that is not a number.
+  ASSERT_TRUE(doc.InitDrawingData());
+  v.x2 = v.x1, v.y2 = v.y1, v.ex2 = v.ex1, v.ey2 = v.ey1;
+  geometry::RecordBuffer zero;
+  ASSERT_GT(document::MakeDimension(doc, v, &zero), 0);
+  ASSERT_GE(doc.AddPrimitive(zero.count(), zero.data()), 0);
+  const std::string degenerate = Convert();
+  EXPECT_EQ(degenerate.find("nan"), std::string::npos) << degenerate;
+  EXPECT_EQ(degenerate.find("inf"), std::string::npos) << degenerate;
   // A dimension that names no dimension line gives nothing.
   ASSERT_TRUE(doc.InitDrawingData());
   run[1].set_type(geometry::OBJ2_ARRP);

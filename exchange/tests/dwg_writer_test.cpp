@@ -847,8 +847,13 @@ TEST_F(DwgWriterTest, DimensionsAuditCleanInEveryVersion) {
     const std::string seen = Peer(path, true);
     if (seen.empty()) GTEST_SKIP() << "ezdxf is missing";
     EXPECT_EQ(seen.find("errors"), std::string::npos) << seen;
-    EXPECT_NE(seen.find("LINE layer=1 color=5 ltype=CONTINUOUS (0,-5,0)-(100,-5,0)"), std::string::npos) << seen;
-    EXPECT_NE(seen.find("TEXT layer=1 color=5 ltype=CONTINUOUS '100'"), std::string::npos) << seen;
+    // The DIMENSION and the lines and text of its block.
+    EXPECT_NE(seen.find("BLOCK *D0\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("  LINE layer=1 color=5 ltype=CONTINUOUS (0,-5,0)-(100,-5,0)"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("  TEXT layer=1 color=5 ltype=CONTINUOUS '100'"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("DIMENSION layer=1 color=5 ltype=CONTINUOUS block=*D0 type=33 style=STANDARD at (100,-5,0)"),
+              std::string::npos)
+        << seen;
   }
 }
 

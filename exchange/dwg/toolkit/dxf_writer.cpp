@@ -108,30 +108,40 @@ std::string_view EntrySubclass(std::string_view kind) {
   return {};
 }
 
-// What an entity's data is led by from AC1012 on: the subclass markers
-// before its data, and a second one before the group that starts it.
+// What an entity's data is led by from AC1012 on: the subclass marker
+// before its data, then markers each written before the first group of
+// its code (code -1: right after the first; markers whose code never comes
+// are written after the data).
 struct EntityLayout {
   std::string_view first;
-  std::string_view second;
-  int second_code = 0;
+  std::vector<std::pair<int, std::string_view>> more;
 };
 
 EntityLayout LayoutOf(const EntityData& data) {
   switch (data.header().type) {
-    case kLine: return {"AcDbLine"};
-    case kPoint: return {"AcDbPoint"};
-    case kCircle: return {"AcDbCircle"};
-    case kArc: return {"AcDbCircle", "AcDbArc", 50};
-    case kText: return {"AcDbText", "AcDbText", 73};
-    case kInsert: return {"AcDbBlockReference"};
-    case kEllipse: return {"AcDbEllipse"};
-    case k3DFace: return {"AcDbFace"};
-    case kBlock: return {"AcDbBlockBegin"};
-    case kEndBlk: return {"AcDbBlockEnd"};
+    case kLine: return {"AcDbLine", {}};
+    case kPoint: return {"AcDbPoint", {}};
+    case kCircle: return {"AcDbCircle", {}};
+    case kArc: return {"AcDbCircle", {{50, "AcDbArc"}}};
+    case kText: return {"AcDbText", {{73, "AcDbText"}}};
+    case kInsert: return {"AcDbBlockReference", {}};
+    case kEllipse: return {"AcDbEllipse", {}};
+    case k3DFace: return {"AcDbFace", {}};
+    case kBlock: return {"AcDbBlockBegin", {}};
+    case kEndBlk: return {"AcDbBlockEnd", {}};
     case kPolyline:
-      return {(data.Integer(70) & 8) ? "AcDb3dPolyline" : "AcDb2dPolyline"};
+      return {(data.Integer(70) & 8) ? "AcDb3dPolyline" : "AcDb2dPolyline", {}};
     case kVertex:
-      return {"AcDbVertex", (data.Integer(70) & 32) ? "AcDb3dPolylineVertex" : "AcDb2dVertex", -1};
+      return {"AcDbVertex", {{-1, (data.Integer(70) & 32) ? "AcDb3dPolylineVertex" : "AcDb2dVertex"}}};
+    case kDimension:
+      switch (data.Integer(70) & 7) {
+        case 0: return {"AcDbDimension", {{13, "AcDbAlignedDimension"}, {50, "AcDbRotatedDimension"}}};
+        case 1: return {"AcDbDimension", {{13, "AcDbAlignedDimension"}}};
+        case 3: return {"AcDbDimension", {{15, "AcDbDiametricDimension"}}};
+        case 4: return {"AcDbDimension", {{15, "AcDbRadialDimension"}}};
+        case 5: return {"AcDbDimension", {{13, "AcDb3PointAngularDimension"}}};
+        default: return {"AcDbDimension", {}};
+      }
     default: return {};
   }
 }
@@ -161,17 +171,28 @@ void WriteEntity(const WriteContext& context, const Entity& entity, const Handle
   if (linetype && FoldedName(linetype->name) != "BYLAYER") out->Text(6, linetype->name);
   if (h.color != 256) out->Integer(62, h.color);
   if (!layout.first.empty()) out->Text(100, layout.first);
-  if (layout.second_code < 0) out->Text(100, layout.second);
+  std::vector<bool> marked(layout.more.size(), false);
+  const auto mark = [&](int code) {
+    for (std::size_t m = 0; m < layout.more.size(); ++m)
+      if (!marked[m] && layout.more[m].first == code) {
+        // Markers go in their order: the ones before it first.
+        for (std::size_t k = 0; k <= m; ++k)
+          if (!marked[k]) out->Text(100, layout.more[k].second), marked[k] = true;
+      }
+  };
+  mark(-1);
   if (h.thickness != 0) out->Real(39, h.thickness);
   for (int i = 0; i < data.size(); ++i) {
     const Group& g = data.at(i);
-    if (layout.second_code > 0 && g.code == layout.second_code) out->Text(100, layout.second);
+    mark(g.code);
     switch (FormOfGroupCode(g.code)) {
       case GroupForm::kReal: out->Real(g.code, g.real); break;
       case GroupForm::kInteger: out->Integer(g.code, g.integer); break;
       default: out->Text(g.code, data.TextOf(g)); break;
     }
   }
+  for (std::size_t m = 0; m < layout.more.size(); ++m)
+    if (!marked[m]) out->Text(100, layout.more[m].second);
   if (h.extrusion[0] != 0 || h.extrusion[1] != 0 || h.extrusion[2] != 1) {
     out->Real(210, h.extrusion[0]);
     out->Real(220, h.extrusion[1]);

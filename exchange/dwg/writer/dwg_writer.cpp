@@ -379,6 +379,7 @@ int CDwgWriter::ConvertPrimitive(const geometry::PrimitiveRecord* r, int count,
     case geometry::OBJ_PACKAGE:
       return WritePackage(r, count, block);
     case geometry::OBJ_DIM:
+      return WriteDimension(r, count, block, header);
     case geometry::OBJ_LEADER:
       return WriteExploded(r, count, block);
     default:
@@ -520,7 +521,7 @@ int CDwgWriter::RunSheet() {
 int CDwgWriter::Run() {
   auto* session = static_cast<CDwgSession*>(session_);
   if (!doc_ || !session || !session->drawing()) return 0;
-  written_ = skipped_ = dimensions_ = linked_texts_ = 0;
+  written_ = skipped_ = dimensions_ = linked_texts_ = dimension_blocks_ = 0;
   layers_.clear();
   linetypes_.clear();
   const ExchangeEnvironment& environment = session->environment();

@@ -8,8 +8,9 @@
 // of their face ("VELMOR" and "VEZUDARAZA" for the built-in vector font);
 // polylines become POLYLINE/VERTEX/SEQEND with bulges; ellipses ELLIPSE
 // (a polyline through their points before AC1012); 3D polygons 3DFACE or
-// 3D polylines; faces with holes triangles; dimensions and leaders the
-// lines, arcs, marks and texts they are drawn with. Primitives with a value that
+// 3D polylines; faces with holes triangles; dimensions DIMENSION entities
+// with their drawn geometry in an anonymous block; leaders the lines,
+// marks and texts they are drawn with. Primitives with a value that
 // is not finite, a radius that is not positive or an empty text are left
 // out and the file stays valid. Kinds without a converter give nothing.
 #pragma once
@@ -155,6 +156,10 @@ class CDwgWriter : public fileio::CDwgWriter {
                          toolkit::BlockEntry* block);
   int WriteTriangles(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block);
   int WritePackage(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block);
+  // A DIMENSION whose anonymous block "*D%d" holds the lines, arcs, marks
+  // and text the dimension is drawn with; ordinate dimensions as drawn.
+  int WriteDimension(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
+                     const toolkit::EntityHeader& header);
   // A dimension or leader as the lines, arcs, marks and texts it is drawn
   // with (its generated package, made afresh).
   int WriteExploded(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block);
@@ -168,6 +173,7 @@ class CDwgWriter : public fileio::CDwgWriter {
   // The names and colours written (unique, not yet upper-cased).
   DwgOutTables tables_;
   int dimensions_ = 0;
+  int dimension_blocks_ = 0;
   int linked_texts_ = 0;
   DwgWriteSettings settings_;
   bool own_settings_ = false;

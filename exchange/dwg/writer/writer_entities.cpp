@@ -13,6 +13,7 @@
 #include "geometry/record_buffer.h"
 #include "geometry/record_walk.h"
 #include "geometry/triangulation.h"
+#include "text/text_layout.h"
 
 namespace exchange::dwg {
 namespace {
@@ -249,16 +250,20 @@ int CDwgWriter::WriteTriangles(const PrimitiveRecord* r, int count, toolkit::Blo
   const std::optional<geometry::RecordBuffer> triangles =
       geometry::TriangulatePolygon(r, count, 2, 1);
   if (!triangles || triangles->count() <= 0) return 0;
+  const std::string owner = block->name;
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(triangles->data(), triangles->count()))
-    ConvertPrimitive(triangles->data() + p.index, p.count, block);
+    ConvertPrimitive(triangles->data() + p.index, p.count, Drawing().FindBlockByName(owner));
   return 1;
 }
 
 int CDwgWriter::WriteFaceWithHoles(const PrimitiveRecord* r, int count, toolkit::BlockEntry* block) {
   if (settings_.div_hole_tri && WriteTriangles(r, count, block)) return 1;
+  // A member may add a block (a dimension's), which moves the list: the
+  // owner is found again by name for every member.
+  const std::string owner = block->name;
   int written = 0;
   for (geometry::PrimitiveSpan p : geometry::WalkMembers(r, 0, count))
-    written += ConvertPrimitive(r + p.index, p.count, block);
+    written += ConvertPrimitive(r + p.index, p.count, Drawing().FindBlockByName(owner));
   return written > 0;
 }
 
@@ -268,10 +273,117 @@ int CDwgWriter::WritePackage(const PrimitiveRecord* r, int count, toolkit::Block
   if (kind == document::kBlockPackage || kind == document::kDimensionPackage ||
       kind == document::kLeaderPackage)
     return 0;
+  // A member may add a block (a dimension's), which moves the list: the
+  // owner is found again by name for every member.
+  const std::string owner = block->name;
   int written = 0;
   for (geometry::PrimitiveSpan p : geometry::WalkMembers(r, 0, count))
-    written += ConvertPrimitive(r + p.index, p.count, block);
+    written += ConvertPrimitive(r + p.index, p.count, Drawing().FindBlockByName(owner));
   return written > 0;
+}
+
+int CDwgWriter::WriteDimension(const PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
+                               const toolkit::EntityHeader& header) {
+  namespace dim = document::dim;
+  int kind = Get(r, dim::dimid);
+  // An ordinate dimension has no dimension line: it is written as drawn.
+  if (kind < 1 || kind > 6) return WriteExploded(r, count, block);
+  const geometry::RecordBuffer package = document::MakeDimensionPackage(*doc_, r, count);
+  if (package.count() <= 1) {
+    ++skipped_;
+    return 0;
+  }
+  // The values the entity carries: the first dimension line, arc and text,
+  // the first two extension lines.
+  const PrimitiveRecord *diml = nullptr, *dima = nullptr, *text = nullptr;
+  std::vector<const PrimitiveRecord*> extl;
+  int text_count = 0;
+  for (int i = 1; i < count;) {
+    const PrimitiveRecord* sub = r + i;
+    switch (sub->type()) {
+      case geometry::OBJ2_DIML: if (!diml) diml = sub; break;
+      case geometry::OBJ2_DIMA: if (!dima) dima = sub; break;
+      case geometry::OBJ2_EXTL: if (extl.size() < 2) extl.push_back(sub); break;
+      case geometry::OBJ_TEXT:
+      case geometry::OBJ_NUMTEXT:
+        if (!text) text = sub, text_count = std::min<int>(sub->nrec(), count - i);
+        break;
+      default: break;
+    }
+    i += sub->type() == geometry::OBJ_TEXT || sub->type() == geometry::OBJ_NUMTEXT ? geometry::RecordStep(*sub) : 1;
+  }
+  if (!diml || ((kind == 3 || kind == 6) && !dima)) return WriteExploded(r, count, block);
+  const double p1x = diml->Get<double>(dim::kX1), p1y = diml->Get<double>(dim::kY1);
+  const double p2x = diml->Get<double>(dim::kX2), p2y = diml->Get<double>(dim::kY2);
+  const auto ext_x = [&](int k) { return extl[k]->Get<double>(dim::kEX); };
+  const auto ext_y = [&](int k) { return extl[k]->Get<double>(dim::kEY); };
+  if (kind == 1 && extl.size() == 2 &&
+      std::fabs(std::hypot(p1x - ext_x(0), p1y - ext_y(0)) - std::hypot(p2x - ext_x(1), p2y - ext_y(1))) > 0.001)
+    kind = 2;
+
+  // The drawn geometry in an anonymous block of its own.
+  toolkit::DwgDrawing& drawing = Drawing();
+  // Adding the block moves the block list: the target is found again.
+  const std::string owner = block->name;
+  std::string name;
+  do {
+    name = "*D" + std::to_string(dimension_blocks_++);
+  } while (drawing.FindBlockByName(name));
+  const double origin[3] = {0, 0, 0};
+  toolkit::AddBlock(&drawing, name, 1, origin);
+  for (geometry::PrimitiveSpan p : geometry::WalkMembers(package.data(), 0, package.count()))
+    ConvertPrimitive(package.data() + p.index, p.count, drawing.FindBlockByName(name));
+
+  static constexpr int kTypeOfKind[7] = {0, 1, 0, 5, 4, 3, 0};
+  const int flags = Get(r, dim::dimflag);
+  int type = kTypeOfKind[kind] | 0x20;
+  if ((flags & dim::kKeepText) && settings_.dim_move_text_width_line < 2) type |= 0x80;
+  std::vector<GroupValue> groups = {GroupValue::Text(2, name)};
+  const auto point = [&](int code, double x, double y) {
+    groups.push_back(GroupValue::Real(code, x));
+    groups.push_back(GroupValue::Real(code + 10, y));
+    groups.push_back(GroupValue::Real(code + 20, 0));
+  };
+  double angular_x = p2x, angular_y = p2y;
+  if (kind == 3 || kind == 6) {
+    // A point of the arc a third of the way from P1 to P2.
+    const double cx = dima->Get<double>(dim::kCX), cy = dima->Get<double>(dim::kCY);
+    const double radius = std::hypot(p1x - cx, p1y - cy);
+    const double a1 = geometry::CalcAngleDeg(p1x - cx, p1y - cy), a2 = geometry::CalcAngleDeg(p2x - cx, p2y - cy);
+    const double sweep = a1 < a2 ? a2 - a1 : a2 + 360 - a1;
+    const double phi = (a1 + sweep / 3) * geometry::kDegToRad;
+    angular_x = cx + radius * std::cos(phi);
+    angular_y = cy + radius * std::sin(phi);
+  }
+  point(10, kind == 3 ? angular_x : kind <= 2 ? p2x : p2x, kind == 3 ? angular_y : p2y);
+  if (text) {
+    // The text's middle: the centre of its outline.
+    text::TextLayoutContext context;
+    context.drawing_scale = doc_->page_settings().drawing_scale;
+    context.half_width_ratio = doc_->text_values().single_byte_width_ratio;
+    context.text_measure_mode = 1;
+    double xs[5], ys[5];
+    text::GetTextOutline(text, text_count, context, xs, ys);
+    point(11, (xs[0] + xs[2]) / 2, (ys[0] + ys[2]) / 2);
+  }
+  groups.push_back(GroupValue::Integer(70, type));
+  if (settings_.version >= 2) groups.push_back(GroupValue::Integer(71, 5));
+  if ((flags & 0x01) && text) {
+    std::string shown;
+    int breaks = 0;
+    doc_->GetTextString(text, &shown, &breaks);
+    groups.push_back(GroupValue::Text(1, shown));
+  }
+  groups.push_back(GroupValue::Text(3, "STANDARD"));
+  if (kind <= 3) {
+    if (!extl.empty()) point(13, ext_x(0), ext_y(0));
+    if (extl.size() > 1) point(14, ext_x(1), ext_y(1));
+  }
+  if (kind == 3) point(15, dima->Get<double>(dim::kCX), dima->Get<double>(dim::kCY));
+  if (kind == 2) groups.push_back(GroupValue::Real(50, geometry::CalcAngleDeg(p2x - p1x, p2y - p1y)));
+  toolkit::EntityHeader own = header;
+  own.thickness = 0;
+  return AddAll(drawing.FindBlockByName(owner), own, {Pending{toolkit::kDimension, groups}});
 }
 
 int CDwgWriter::WriteExploded(const PrimitiveRecord* r, int count, toolkit::BlockEntry* block) {
@@ -282,9 +394,10 @@ int CDwgWriter::WriteExploded(const PrimitiveRecord* r, int count, toolkit::Bloc
     ++skipped_;
     return 0;
   }
+  const std::string owner = block->name;
   int written = 0;
   for (geometry::PrimitiveSpan p : geometry::WalkMembers(package.data(), 0, package.count()))
-    written += ConvertPrimitive(package.data() + p.index, p.count, block);
+    written += ConvertPrimitive(package.data() + p.index, p.count, Drawing().FindBlockByName(owner));
   return written > 0;
 }
 

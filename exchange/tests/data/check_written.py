@@ -50,6 +50,9 @@ def describe(e):
         return head + " %s axis=%s ratio=%s %s..%s" % (
             point(e.dxf.center), point(e.dxf.major_axis), num(e.dxf.ratio),
             num(e.dxf.start_param), num(e.dxf.end_param))
+    if t == "DIMENSION":
+        return head + " block=%s type=%d style=%s at %s" % (
+            e.dxf.geometry, e.dxf.dimtype, e.dxf.dimstyle, point(e.dxf.defpoint))
     return head
 
 
@@ -66,6 +69,11 @@ if len(sys.argv) > 2:
     for style in doc.styles:
         print("STYLE %s flags=%d font=%s big=%s" % (style.dxf.name, style.dxf.flags, style.dxf.font,
                                                      style.dxf.bigfont))
+    for block in doc.blocks:
+        if block.name.upper().startswith("*D"):
+            print("BLOCK", block.name)
+            for e in block:
+                print("  " + describe(e))
     for e in doc.modelspace():
         print(describe(e))
     sys.exit(0)
