@@ -12,6 +12,7 @@
 #include "document/attribute_tables.h"
 #include "document/dimensions.h"
 #include "document/orvane_doc.h"
+#include "document/tests/dimension_fixture.h"
 #include "document/text_services.h"
 #include "exchange/dwg/writer/dwg_writer.h"
 #include "fileio/file_hooks.h"
@@ -374,16 +375,7 @@ TEST_F(WriterEntitiesTest, StylesAreNamedUniquelyAfterTheirFaces) {
 }
 
 TEST_F(WriterEntitiesTest, DimensionsAreWrittenAsTheirLinesMarksAndText) {
-  document::DimensionValues v;
-  v.dimid = 1;
-  v.x1 = 0, v.y1 = -5, v.x2 = 100, v.y2 = -5;
-  v.ex1 = 0, v.ey1 = 0, v.ex2 = 100, v.ey2 = 0;
-  v.extlen1 = v.extlen2 = 2;
-  v.arrowstyle1 = v.arrowstyle2 = 1;
-  v.arrowdir1 = v.arrowdir2 = 1;
-  v.s1arr1 = v.s1arr2 = 1;
-  v.s2arr1 = v.s2arr2 = 3;
-  v.value = 100;
+  document::DimensionValues v = document::StraightDimensionValues();
   geometry::RecordBuffer run;
   ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
   ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
@@ -391,7 +383,7 @@ TEST_F(WriterEntitiesTest, DimensionsAreWrittenAsTheirLinesMarksAndText) {
   // An aligned dimension (1) whose block is its own (0x20): P2, the
   // measured points, its text's middle over the middle of the line.
   EXPECT_EQ(Only(all, "DIMENSION", {2, 10, 20, 11, 70, 3, 13, 23, 14, 24}),
-            "2=*D0 10=100 20=-5 11=50 70=33 3=STANDARD 13=0 23=0 14=100 24=0\n")
+            "2=*D0 10=100 20=0 11=50 70=33 3=STANDARD 13=0 23=-20 14=100 24=-20\n")
       << all;
   // A dimension line of no length: nothing that is not a number.
   ASSERT_TRUE(doc.InitDrawingData());

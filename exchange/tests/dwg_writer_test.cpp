@@ -11,6 +11,7 @@
 
 #include "document/dimensions.h"
 #include "document/orvane_doc.h"
+#include "document/tests/dimension_fixture.h"
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "exchange/dwg/writer/dwg_writer.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
@@ -826,18 +827,8 @@ TEST_F(DwgWriterTest, EveryVersionWritesShapesAndTextsThePeerReads) {
 TEST_F(DwgWriterTest, DimensionsAuditCleanInEveryVersion) {
   document::COrvaneDoc doc;
   ASSERT_TRUE(doc.InitDrawingData());
-  document::DimensionValues v;
-  v.dimid = 1;
-  v.x1 = 0, v.y1 = -5, v.x2 = 100, v.y2 = -5;
-  v.ex2 = 100;
-  v.extlen1 = v.extlen2 = 2;
-  v.arrowstyle1 = v.arrowstyle2 = 1;
-  v.arrowdir1 = v.arrowdir2 = 1;
-  v.s1arr1 = v.s1arr2 = 1;
-  v.s2arr1 = v.s2arr2 = 3;
-  v.value = 100;
   geometry::RecordBuffer run;
-  ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
+  ASSERT_GT(document::MakeDimension(doc, document::StraightDimensionValues(), &run), 0);
   ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
   for (int version = 0; version <= 3; ++version) {
     SCOPED_TRACE(version);
@@ -849,9 +840,9 @@ TEST_F(DwgWriterTest, DimensionsAuditCleanInEveryVersion) {
     EXPECT_EQ(seen.find("errors"), std::string::npos) << seen;
     // The DIMENSION and the lines and text of its block.
     EXPECT_NE(seen.find("BLOCK *D0\n"), std::string::npos) << seen;
-    EXPECT_NE(seen.find("  LINE layer=1 color=5 ltype=CONTINUOUS (0,-5,0)-(100,-5,0)"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("  LINE layer=1 color=5 ltype=CONTINUOUS (0,0,0)-(100,0,0)"), std::string::npos) << seen;
     EXPECT_NE(seen.find("  TEXT layer=1 color=5 ltype=CONTINUOUS '100'"), std::string::npos) << seen;
-    EXPECT_NE(seen.find("DIMENSION layer=1 color=5 ltype=CONTINUOUS block=*D0 type=33 style=STANDARD at (100,-5,0)"),
+    EXPECT_NE(seen.find("DIMENSION layer=1 color=5 ltype=CONTINUOUS block=*D0 type=33 style=STANDARD at (100,0,0)"),
               std::string::npos)
         << seen;
   }

@@ -56,9 +56,8 @@ def describe(e):
     return head
 
 
-path = sys.argv[1]
-if len(sys.argv) > 2:
-    # Only the entities and the text styles, as the writer's later tests need.
+def recovered(path):
+    """The file as the recovering reader has it, with its and the audit's errors printed."""
     doc, auditor = recover.readfile(path)
     print("version", doc.dxfversion)
     if auditor.has_errors:
@@ -66,6 +65,13 @@ if len(sys.argv) > 2:
     audit = doc.audit()
     if audit.has_errors:
         print("audit errors", [str(e.message) for e in audit.errors])
+    return doc
+
+
+path = sys.argv[1]
+if len(sys.argv) > 2:
+    # Only the entities and the text styles, as the writer's later tests need.
+    doc = recovered(path)
     for style in doc.styles:
         print("STYLE %s flags=%d font=%s big=%s" % (style.dxf.name, style.dxf.flags, style.dxf.font,
                                                      style.dxf.bigfont))
@@ -78,13 +84,7 @@ if len(sys.argv) > 2:
         print(describe(e))
     sys.exit(0)
 ezdxf.readfile(path)
-doc, auditor = recover.readfile(path)
-print("version", doc.dxfversion)
-if auditor.has_errors:
-    print("recover errors", [str(e.message) for e in auditor.errors])
-audit = doc.audit()
-if audit.has_errors:
-    print("audit errors", [str(e.message) for e in audit.errors])
+doc = recovered(path)
 for layer in doc.layers:
     print("LAYER %s color=%d flags=%d ltype=%s" % (layer.dxf.name, layer.dxf.color,
                                                    layer.dxf.flags, layer.dxf.linetype))
