@@ -11,6 +11,7 @@
 
 #include "document/attribute_tables.h"
 #include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "document/tests/dimension_fixture.h"
 #include "document/text_services.h"
@@ -399,6 +400,34 @@ TEST_F(WriterEntitiesTest, DimensionsAreWrittenAsTheirLinesMarksAndText) {
   run[1].set_type(geometry::OBJ2_ARRP);
   ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
   EXPECT_EQ(Convert(), "");
+}
+
+TEST_F(WriterEntitiesTest, LeadersAreLeaderAndMTextFromAC1012On) {
+  document::LeaderValues v;
+  v.arrowstyle1 = 1;
+  v.xs = {0, 10, 20, 30};
+  v.ys = {0, 10, 10, 10};
+  v.text_x = 40, v.text_y = 15;
+  v.alignment = 10;
+  v.text = "ABC";
+  geometry::RecordBuffer run;
+  ASSERT_GT(document::MakeLeader(doc, v, &run), 0);
+  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  const std::string all = Convert();
+  // Three segments: their starts and the end of the last; the text 10
+  // right of and 5 above that end.
+  EXPECT_EQ(Only(all, "LEADER", {71, 72, 73, 76, 213, 223}), "71=1 72=0 73=0 76=4 213=10 223=5\n") << all;
+  EXPECT_NE(all.find("76=4 10=0 20=0 30=0 10=10 20=10 30=0 10=20 20=10 30=0 10=30 20=10 30=0 340="),
+            std::string::npos)
+      << all;
+  // Right and top: attachment 3.
+  EXPECT_EQ(Only(all, "MTEXT", {71, 1}), "71=3 1=ABC\n");
+  // Before AC1012: the lines and text it is drawn with.
+  DwgWriteSettings old;
+  old.version = 1;
+  const std::string r12 = Convert(old);
+  EXPECT_EQ(r12.find("LEADER"), std::string::npos);
+  EXPECT_NE(r12.find("LINE 1 c5 10=0 20=0 30=0 11=10 21=10"), std::string::npos) << r12;
 }
 
 TEST_F(WriterEntitiesTest, HeaderAndViewportShowThePaperAndLineTypesTheirPatterns) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "document/tests/dimension_fixture.h"
 #include "exchange/dwg/reader/dwg_reader.h"
@@ -607,8 +608,9 @@ TEST_F(DwgWriterTest, ReadingTheSavedFileGivesTheSameRecords) {
     for (int r = 0; r < n; ++r)
       for (int offset = 16; offset < 64; offset += 8) {
         const double x = a[i][r].Get<double>(offset), y = b[i][r].Get<double>(offset);
-        if (std::isfinite(x) && std::fabs(x) < 1e12 && std::fabs(x) > 1e-12)
+        if (std::isfinite(x) && std::fabs(x) < 1e12 && std::fabs(x) > 1e-12) {
           EXPECT_NEAR(x, y, 1e-9) << "record " << r << " offset " << offset;
+        }
       }
   }
   for (int layer : {3, 5}) {
@@ -824,12 +826,21 @@ TEST_F(DwgWriterTest, EveryVersionWritesShapesAndTextsThePeerReads) {
   }
 }
 
-TEST_F(DwgWriterTest, DimensionsAuditCleanInEveryVersion) {
+TEST_F(DwgWriterTest, DimensionsAndLeadersAuditCleanInEveryVersion) {
   document::COrvaneDoc doc;
   ASSERT_TRUE(doc.InitDrawingData());
   geometry::RecordBuffer run;
   ASSERT_GT(document::MakeDimension(doc, document::StraightDimensionValues(), &run), 0);
   ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  document::LeaderValues leader;
+  leader.arrowstyle1 = 1;
+  leader.xs = {0, 10, 20};
+  leader.ys = {50, 60, 60};
+  leader.text_x = 25, leader.text_y = 60;
+  leader.text = "NOTE";
+  geometry::RecordBuffer leader_run;
+  ASSERT_GT(document::MakeLeader(doc, leader, &leader_run), 0);
+  ASSERT_GE(doc.AddPrimitive(leader_run.count(), leader_run.data()), 0);
   for (int version = 0; version <= 3; ++version) {
     SCOPED_TRACE(version);
     profile.WriteInt("DWGWrite", "DwgVersion", version);
@@ -845,6 +856,14 @@ TEST_F(DwgWriterTest, DimensionsAuditCleanInEveryVersion) {
     EXPECT_NE(seen.find("DIMENSION layer=1 color=5 ltype=CONTINUOUS block=*D0 type=33 style=STANDARD at (100,0,0)"),
               std::string::npos)
         << seen;
+    if (version >= 2) {
+      EXPECT_NE(seen.find("LEADER layer=1 color=5 ltype=CONTINUOUS (0,50,0) (10,60,0) (20,60,0) annotation=MTEXT"),
+                std::string::npos)
+          << seen;
+      EXPECT_NE(seen.find("MTEXT layer=1 color=5 ltype=CONTINUOUS 'NOTE' at (25,60,0)"), std::string::npos) << seen;
+    } else {
+      EXPECT_NE(seen.find("LINE layer=1 color=5 ltype=CONTINUOUS (0,50,0)-(10,60,0)"), std::string::npos) << seen;
+    }
   }
 }
 

@@ -126,6 +126,8 @@ EntityLayout LayoutOf(const EntityData& data) {
     case kText: return {"AcDbText", {{73, "AcDbText"}}};
     case kInsert: return {"AcDbBlockReference", {}};
     case kEllipse: return {"AcDbEllipse", {}};
+    case kMText: return {"AcDbMText", {}};
+    case kLeader: return {"AcDbLeader", {}};
     case k3DFace: return {"AcDbFace", {}};
     case kBlock: return {"AcDbBlockBegin", {}};
     case kEndBlk: return {"AcDbBlockEnd", {}};
@@ -332,7 +334,7 @@ BlockEntry& SpaceBlock(DwgDrawing* drawing, bool paper) {
   return *block;  // every drawing of NewDxfDrawing has both
 }
 
-void AddEntity(DwgDrawing* drawing, BlockEntry* block, EntityHeader header,
+Handle AddEntity(DwgDrawing* drawing, BlockEntry* block, EntityHeader header,
                const std::vector<GroupValue>& groups) {
   Entity entity;
   header.handle = drawing->NewHandle();
@@ -352,6 +354,7 @@ void AddEntity(DwgDrawing* drawing, BlockEntry* block, EntityHeader header,
   std::vector<Entity>& list = block->entities.entities;
   const bool closed = !list.empty() && list.back().header.type == kEndBlk;
   list.insert(closed ? list.end() - 1 : list.end(), entity);
+  return header.handle;
 }
 
 void SetHeaderVariable(DwgDrawing* drawing, std::string_view name,

@@ -48,8 +48,9 @@ BlockEntry& AddBlock(DwgDrawing* drawing, std::string_view name, int flags, cons
 // The block of *MODEL_SPACE or *PAPER_SPACE.
 BlockEntry& SpaceBlock(DwgDrawing* drawing, bool paper);
 // Adds an entity of `type` with the given kind data at the end of the
-// block's list (before its ENDBLK); the header's handle is made fresh.
-void AddEntity(DwgDrawing* drawing, BlockEntry* block, EntityHeader header,
+// block's list (before its ENDBLK); the header's handle is made fresh and
+// answered.
+Handle AddEntity(DwgDrawing* drawing, BlockEntry* block, EntityHeader header,
                const std::vector<GroupValue>& groups);
 
 // Sets a header variable's values, adding the variable when it is missing.

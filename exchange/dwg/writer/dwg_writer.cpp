@@ -381,7 +381,7 @@ int CDwgWriter::ConvertPrimitive(const geometry::PrimitiveRecord* r, int count,
     case geometry::OBJ_DIM:
       return WriteDimension(r, count, block, header);
     case geometry::OBJ_LEADER:
-      return WriteExploded(r, count, block);
+      return WriteLeader(r, count, block, header);
     default:
       break;
   }

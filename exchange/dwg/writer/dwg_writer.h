@@ -9,8 +9,8 @@
 // polylines become POLYLINE/VERTEX/SEQEND with bulges; ellipses ELLIPSE
 // (a polyline through their points before AC1012); 3D polygons 3DFACE or
 // 3D polylines; faces with holes triangles; dimensions DIMENSION entities
-// with their drawn geometry in an anonymous block; leaders the lines,
-// marks and texts they are drawn with. Primitives with a value that
+// with their drawn geometry in an anonymous block; leaders LEADER and
+// MTEXT (their drawn geometry before AC1012). Primitives with a value that
 // is not finite, a radius that is not positive or an empty text are left
 // out and the file stays valid. Kinds without a converter give nothing.
 #pragma once
@@ -160,6 +160,10 @@ class CDwgWriter : public fileio::CDwgWriter {
   // and text the dimension is drawn with; ordinate dimensions as drawn.
   int WriteDimension(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
                      const toolkit::EntityHeader& header);
+  // A LEADER through its segments' points with its text as an MTEXT it
+  // names; before AC1012 the leader as drawn.
+  int WriteLeader(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
+                  const toolkit::EntityHeader& header);
   // A dimension or leader as the lines, arcs, marks and texts it is drawn
   // with (its generated package, made afresh).
   int WriteExploded(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block);

@@ -13,6 +13,7 @@
 #include "geometry/record_buffer.h"
 #include "geometry/record_walk.h"
 #include "geometry/triangulation.h"
+#include "platform/numbers.h"
 #include "text/text_layout.h"
 
 namespace exchange::dwg {
@@ -384,6 +385,110 @@ int CDwgWriter::WriteDimension(const PrimitiveRecord* r, int count, toolkit::Blo
   toolkit::EntityHeader own = header;
   own.thickness = 0;
   return AddAll(drawing.FindBlockByName(owner), own, {Pending{toolkit::kDimension, groups}});
+}
+
+int CDwgWriter::WriteLeader(const PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
+                            const toolkit::EntityHeader& header) {
+  // Before AC1012 there is no LEADER: its drawn geometry.
+  if (settings_.version < 2) return WriteExploded(r, count, block);
+  namespace lead = document::lead;
+  std::vector<double> xs, ys;
+  const PrimitiveRecord* text = nullptr;
+  int text_count = 0;
+  double last_x = 0, last_y = 0;
+  for (int i = 1; i < count;) {
+    const PrimitiveRecord* sub = r + i;
+    if (sub->type() == geometry::OBJ2_LEADL) {
+      xs.push_back(sub->Get<double>(lead::kX1));
+      ys.push_back(sub->Get<double>(lead::kY1));
+      last_x = sub->Get<double>(lead::kX2);
+      last_y = sub->Get<double>(lead::kY2);
+    } else if (sub->type() == geometry::OBJ_TEXT && !text) {
+      text = sub;
+      text_count = std::min<int>(sub->nrec(), count - i);
+    }
+    i += sub->type() == geometry::OBJ_TEXT ? geometry::RecordStep(*sub) : 1;
+  }
+  if (!xs.empty()) xs.push_back(last_x), ys.push_back(last_y);
+  const int flags = Get(r, lead::ledadflag);
+  std::string shown;
+  double h = 0, angle = 0;
+  if (text && text_count >= 4) {
+    int breaks = 0;
+    doc_->GetTextString(text, &shown, &breaks);
+    h = Get(text, f::text::takasa);
+    const double scale = doc_->page_settings().drawing_scale;
+    if (Get(text, f::text::scaleflag) && scale > 0) h /= scale;
+    angle = Get(text, f::text::kaiten) * geometry::kDegToRad;
+  } else {
+    text = nullptr;
+  }
+  const bool annotated = text && !(flags & lead::kNoText) && !shown.empty();
+  std::vector<GroupValue> leader = {GroupValue::Text(3, "STANDARD"),
+                                    GroupValue::Integer(71, Get(r, lead::arrowstyle1) != 0 ? 1 : 0),
+                                    GroupValue::Integer(72, 0),
+                                    GroupValue::Integer(73, (flags & lead::kNoText) ? 3 : 0),
+                                    GroupValue::Integer(74, 1), GroupValue::Integer(75, 0)};
+  if (text) {
+    leader.push_back(GroupValue::Real(40, h));
+    leader.push_back(GroupValue::Real(41, 0));
+  }
+  leader.push_back(GroupValue::Integer(76, static_cast<int>(xs.size())));
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    leader.push_back(GroupValue::Real(10, xs[i]));
+    leader.push_back(GroupValue::Real(20, ys[i]));
+    leader.push_back(GroupValue::Real(30, 0));
+  }
+  std::vector<GroupValue> mtext;
+  if (annotated) {
+    // Lines become the paragraphs of the MTEXT.
+    std::string contents;
+    for (char c : shown) contents += c == '\r' ? std::string("\\P") : std::string(1, c);
+    static constexpr int kAttachment[11] = {7, 8, 9, 7, 4, 5, 6, 7, 1, 2, 3};
+    const int alignment = Get(text, f::text::genten);
+    const double tx = Get(text, f::text::x), ty = Get(text, f::text::y);
+    mtext = {GroupValue::Real(10, tx), GroupValue::Real(20, ty), GroupValue::Real(30, 0),
+             GroupValue::Real(40, h), GroupValue::Real(41, 0),
+             GroupValue::Integer(71, alignment >= 0 && alignment <= 10 ? kAttachment[alignment] : 7),
+             GroupValue::Text(1, contents),
+             GroupValue::Text(7, tables_.styles[FindTextStyleIndex(text)].output),
+             GroupValue::Real(11, std::cos(angle)), GroupValue::Real(21, std::sin(angle)),
+             GroupValue::Real(31, 0)};
+  }
+  std::vector<GroupValue> tail;
+  if (text) {
+    tail = {GroupValue::Real(211, std::cos(angle)), GroupValue::Real(221, std::sin(angle)),
+            GroupValue::Real(231, 0)};
+    if (!xs.empty()) {
+      tail.push_back(GroupValue::Real(213, Get(text, f::text::x) - last_x));
+      tail.push_back(GroupValue::Real(223, Get(text, f::text::y) - last_y));
+      tail.push_back(GroupValue::Real(233, 0));
+    }
+  }
+  // Everything is checked before anything is added.
+  for (const auto* list : {&leader, &mtext, &tail})
+    for (const GroupValue& g : *list)
+      if (toolkit::FormOfGroupCode(g.code) == toolkit::GroupForm::kReal && !std::isfinite(g.real)) {
+        ++skipped_;
+        return 0;
+      }
+  if (xs.size() < 2) {
+    ++skipped_;
+    return 0;
+  }
+  toolkit::EntityHeader own = header;
+  own.thickness = 0;
+  if (annotated) {
+    own.type = toolkit::kMText;
+    const toolkit::Handle handle = toolkit::AddEntity(&Drawing(), block, own, mtext);
+    leader.push_back(GroupValue::Text(340, platform::FormatC("%llX", static_cast<unsigned long long>(
+                                                                          toolkit::HandleNumber(handle)))));
+  }
+  leader.insert(leader.end(), tail.begin(), tail.end());
+  own.type = toolkit::kLeader;
+  toolkit::AddEntity(&Drawing(), block, own, leader);
+  ++written_;
+  return 1;
 }
 
 int CDwgWriter::WriteExploded(const PrimitiveRecord* r, int count, toolkit::BlockEntry* block) {

@@ -50,6 +50,13 @@ def describe(e):
         return head + " %s axis=%s ratio=%s %s..%s" % (
             point(e.dxf.center), point(e.dxf.major_axis), num(e.dxf.ratio),
             num(e.dxf.start_param), num(e.dxf.end_param))
+    if t == "LEADER":
+        note = e.doc.entitydb.get(e.dxf.annotation_handle) if e.dxf.hasattr("annotation_handle") else None
+        return head + " %s annotation=%s" % (" ".join(point(v) for v in e.vertices),
+                                             note.dxftype() if note else "-")
+    if t == "MTEXT":
+        return head + " %r at %s h=%s attach=%d" % (e.text, point(e.dxf.insert), num(e.dxf.char_height),
+                                                    e.dxf.attachment_point)
     if t == "DIMENSION":
         return head + " block=%s type=%d style=%s at %s" % (
             e.dxf.geometry, e.dxf.dimtype, e.dxf.dimstyle, point(e.dxf.defpoint))
