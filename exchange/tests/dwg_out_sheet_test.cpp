@@ -2,6 +2,7 @@
 // questions after it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,15 @@ class DwgOutSheetTest : public ::testing::Test {
     environment.profile = &profile;
   }
   void TearDown() override { ui::SetModalRunner(nullptr); }
+
+  // The sheet over `settings` and the tables of the drawing, opened.
+  std::unique_ptr<CDwgOutSheet> OpenSheet(DwgWriteSettings* settings, DwgOutTables* tables) {
+    *tables = BuildOutTables(doc, *settings, nullptr);
+    auto sheet = std::make_unique<CDwgOutSheet>(settings, tables);
+    sheet->profile = &profile;
+    sheet->Open();
+    return sheet;
+  }
 
   // Runs the writer with the sheet shown; `on_sheet` plays the person on
   // each showing and answers with the button pressed.
@@ -57,10 +67,9 @@ class DwgOutSheetTest : public ::testing::Test {
 TEST_F(DwgOutSheetTest, TheGeneralPageEditsTheOptions) {
   DwgWriteSettings settings;
   settings.version = 1;
-  DwgOutTables tables = BuildOutTables(doc, settings, nullptr);
-  CDwgOutSheet sheet(&settings, &tables);
-  sheet.profile = &profile;
-  sheet.Open();
+  DwgOutTables tables;
+  const std::unique_ptr<CDwgOutSheet> opened = OpenSheet(&settings, &tables);
+  CDwgOutSheet& sheet = *opened;
   ui::DialogModel& general = sheet.page(kGeneralTab);
   EXPECT_EQ(general.Control(kDwgOutVersion).items,
             (std::vector<std::string>{"GX3", "GX5/Release12", "Release13", "Release14"}));
@@ -82,10 +91,9 @@ TEST_F(DwgOutSheetTest, NamePagesEditCutAndRename) {
   doc.block_table().set_count(1);
   DwgWriteSettings settings;
   settings.remove_space = 1;
-  DwgOutTables tables = BuildOutTables(doc, settings, nullptr);
-  CDwgOutSheet sheet(&settings, &tables);
-  sheet.profile = &profile;
-  sheet.Open();
+  DwgOutTables tables;
+  const std::unique_ptr<CDwgOutSheet> opened = OpenSheet(&settings, &tables);
+  CDwgOutSheet& sheet = *opened;
   sheet.UserSelect(kDwgOutTabs, kLayerTab);
   ui::DialogModel& layers = sheet.page(kLayerTab);
   EXPECT_EQ(layers.Text(1201), "1");
@@ -109,10 +117,9 @@ TEST_F(DwgOutSheetTest, NamePagesEditCutAndRename) {
 
 TEST_F(DwgOutSheetTest, ColoursAndLineTypesAndFonts) {
   DwgWriteSettings settings;
-  DwgOutTables tables = BuildOutTables(doc, settings, nullptr);
-  CDwgOutSheet sheet(&settings, &tables);
-  sheet.profile = &profile;
-  sheet.Open();
+  DwgOutTables tables;
+  const std::unique_ptr<CDwgOutSheet> opened = OpenSheet(&settings, &tables);
+  CDwgOutSheet& sheet = *opened;
   sheet.UserSelect(kDwgOutTabs, kColorTab);
   ui::DialogModel& colors = sheet.page(kColorTab);
   EXPECT_EQ(colors.Selection(1319), 4);  // drawing colour 1 is file colour 5
@@ -168,7 +175,9 @@ TEST_F(DwgOutSheetTest, UnusableNamesAndOldVersionsAsk) {
     CDwgWriter writer;
     EXPECT_EQ(Write([&](CDwgOutSheet& sheet, int showing) {
                 showings = showing + 1;
-                if (showing == 1) EXPECT_EQ(sheet.page_switcher().current(), kLayerTab);
+                if (showing == 1) {
+                  EXPECT_EQ(sheet.page_switcher().current(), kLayerTab);
+                }
                 return 1;
               }, &writer),
               1);

@@ -402,6 +402,22 @@ TEST_F(WriterEntitiesTest, DimensionsAreWrittenAsTheirLinesMarksAndText) {
   EXPECT_EQ(Convert(), "");
 }
 
+TEST_F(WriterEntitiesTest, AnAngularDimensionPointsAtAThirdOfItsSweep) {
+  document::DimensionValues v = document::StraightDimensionValues();
+  v.dimid = 3;
+  v.cx = v.cy = 0;
+  const double a1 = 350 * M_PI / 180, a2 = 10 * M_PI / 180;
+  v.x1 = 10 * std::cos(a1), v.y1 = 10 * std::sin(a1), v.x2 = 10 * std::cos(a2), v.y2 = 10 * std::sin(a2);
+  v.ex1 = 5 * std::cos(a1), v.ey1 = 5 * std::sin(a1), v.ex2 = 5 * std::cos(a2), v.ey2 = 5 * std::sin(a2);
+  geometry::RecordBuffer run;
+  ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
+  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  // 350 to 10 sweeps 20 degrees: point 10 at 356.67 degrees.
+  const double phi = (350 + 20.0 / 3) * M_PI / 180;
+  EXPECT_EQ(Only(Convert(), "DIMENSION", {10, 20, 70, 15, 25}),
+            "10=" + Num(10 * std::cos(phi)) + " 20=" + Num(10 * std::sin(phi)) + " 70=37 15=0 25=0\n");
+}
+
 TEST_F(WriterEntitiesTest, LeadersAreLeaderAndMTextFromAC1012On) {
   document::LeaderValues v;
   v.arrowstyle1 = 1;
