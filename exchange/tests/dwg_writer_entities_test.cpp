@@ -297,6 +297,32 @@ TEST_F(WriterEntitiesTest, LayersColoursAndPackages) {
   EXPECT_NE(all.find("LINE 1 c5 "), std::string::npos) << all;
 }
 
+TEST_F(WriterEntitiesTest, LayersWrittenByTheOutputSetting) {
+  doc.layer_table()[9].set_name("NAMED");
+  std::vector<PrimitiveRecord> line(1);
+  doc.MakeLine(line.data(), 0, 0, 1, 1, 0, 0);
+  line[0].set_attr(4);
+  Add(line);
+  const struct {
+    int layer_out;
+    int layers;  // LAYER entries besides "0"
+  } cases[] = {{0, 254}, {1, 2}, {2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layer_out);
+    CDwgSession session(environment);
+    ASSERT_TRUE(session.Init(false));
+    ASSERT_EQ(session.CreateDocument(), 0);
+    CDwgWriter writer;
+    DwgWriteSettings settings;
+    settings.layer_out = c.layer_out;
+    writer.UseSettings(settings);
+    writer.SetTarget(&doc, &session, nullptr);
+    ASSERT_EQ(writer.Run(), 1);
+    EXPECT_EQ(static_cast<int>(session.drawing()->FindTable("LAYER")->entries.size()) - 1, c.layers);
+    session.Close();
+  }
+}
+
 TEST_F(WriterEntitiesTest, TextsTakeJustificationWidthAndRotation) {
   const auto vertical = [](PrimitiveRecord* r) { geometry::Set(r, tf::tateflag, 1); };
   const auto italic_face = [](PrimitiveRecord* r) {
