@@ -104,12 +104,9 @@ const char* DxfVersionName(int version) {
 }
 
 int FileColorOfDrawingColor(int color) {
-  // The reader takes file colours 1-7 as drawing colours 2, 6, 4, 5, 1, 3, 7.
-  static constexpr int kFirst[8] = {7, 5, 1, 6, 3, 4, 2, 7};
   if (color == 255) return 0;  // BYBLOCK
-  if (color >= 0 && color < 8) return kFirst[color];
   if (color > 252) return 7;
-  return std::clamp(color, 1, 252);
+  return DefaultFileColor(color);
 }
 
 std::string LayerOutputName(int layer, const std::string& name, int mode) {
@@ -252,7 +249,7 @@ toolkit::EntityHeader CDwgWriter::HeaderOf(const geometry::PrimitiveRecord* r) {
   const document::AttributeEntry& entry = doc_->layer_table()[own_layer ? layer : kLayerZero];
   namespace le = document::layer_entry;
   const int color = r->color();
-  header.color = color == 255 ? 0 : color > 252 ? 7 : tables_.colors[color];
+  header.color = color >= 0 && color <= 252 ? tables_.colors[color] : FileColorOfDrawingColor(color);
   if (r->color() != 255 && settings_.use_by_layer_color && own_layer &&
       entry.Get<std::uint16_t>(le::kColor) == header.color)
     header.color = 256;

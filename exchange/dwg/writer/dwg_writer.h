@@ -69,9 +69,8 @@ void SaveDwgWriteSettings(platform::Profile* profile, const DwgWriteSettings& se
 // The $ACADVER of a version index 0..3.
 const char* DxfVersionName(int version);
 
-// The file colour of a drawing colour: the seven first colours in the
-// order the reader maps them back, the others as they are (1-252); 255 is
-// BYBLOCK (0); other colours above 252 are 7.
+// The file colour of a drawing colour by the default map (DefaultFileColor);
+// 255 is BYBLOCK (0), other colours above 252 are 7.
 int FileColorOfDrawingColor(int color);
 // A layer's name in the file before it is made unique: mode 0 the number,
 // 1 the layer's name, 2 number "_" name; the number when the name is empty.
