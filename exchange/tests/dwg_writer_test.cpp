@@ -856,6 +856,9 @@ TEST_F(DwgWriterTest, DimensionsAndLeadersAuditCleanInEveryVersion) {
     EXPECT_NE(seen.find("DIMENSION layer=1 color=5 ltype=CONTINUOUS block=*D0 type=33 style=STANDARD at (100,0,0)"),
               std::string::npos)
         << seen;
+    // Its "DSTYLE" items: arrow length, extension line offset and
+    // extension, text gap and height as the dimension has them.
+    EXPECT_NE(seen.find("dimasz=3,dimdec=0,dimdli=1000,dimexe=1,dimexo=2,dimgap=2,"), std::string::npos) << seen;
     if (version >= 2) {
       EXPECT_NE(seen.find("LEADER layer=1 color=5 ltype=CONTINUOUS (0,50,0) (10,60,0) (20,60,0) annotation=MTEXT"),
                 std::string::npos)

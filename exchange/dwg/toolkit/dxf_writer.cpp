@@ -184,8 +184,14 @@ void WriteEntity(const WriteContext& context, const Entity& entity, const Handle
   };
   mark(-1);
   if (h.thickness != 0) out->Real(39, h.thickness);
+  // Markers whose code never comes go before the extended data.
+  const auto flush_markers = [&] {
+    for (std::size_t m = 0; m < layout.more.size(); ++m)
+      if (!marked[m]) out->Text(100, layout.more[m].second), marked[m] = true;
+  };
   for (int i = 0; i < data.size(); ++i) {
     const Group& g = data.at(i);
+    if (g.code >= 1000) flush_markers();
     mark(g.code);
     switch (FormOfGroupCode(g.code)) {
       case GroupForm::kReal: out->Real(g.code, g.real); break;
@@ -193,8 +199,7 @@ void WriteEntity(const WriteContext& context, const Entity& entity, const Handle
       default: out->Text(g.code, data.TextOf(g)); break;
     }
   }
-  for (std::size_t m = 0; m < layout.more.size(); ++m)
-    if (!marked[m]) out->Text(100, layout.more[m].second);
+  flush_markers();
   if (h.extrusion[0] != 0 || h.extrusion[1] != 0 || h.extrusion[2] != 1) {
     out->Real(210, h.extrusion[0]);
     out->Real(220, h.extrusion[1]);

@@ -296,7 +296,7 @@ int CDwgWriter::WriteDimension(const PrimitiveRecord* r, int count, toolkit::Blo
   }
   // The values the entity carries: the first dimension line, arc and text,
   // the first two extension lines.
-  const PrimitiveRecord *diml = nullptr, *dima = nullptr, *text = nullptr;
+  const PrimitiveRecord *diml = nullptr, *dima = nullptr, *arrows = nullptr, *text = nullptr;
   std::vector<const PrimitiveRecord*> extl;
   int text_count = 0;
   for (int i = 1; i < count;) {
@@ -304,6 +304,7 @@ int CDwgWriter::WriteDimension(const PrimitiveRecord* r, int count, toolkit::Blo
     switch (sub->type()) {
       case geometry::OBJ2_DIML: if (!diml) diml = sub; break;
       case geometry::OBJ2_DIMA: if (!dima) dima = sub; break;
+      case geometry::OBJ2_ARRP: if (!arrows) arrows = sub; break;
       case geometry::OBJ2_EXTL: if (extl.size() < 2) extl.push_back(sub); break;
       case geometry::OBJ_TEXT:
       case geometry::OBJ_NUMTEXT:
@@ -382,6 +383,52 @@ int CDwgWriter::WriteDimension(const PrimitiveRecord* r, int count, toolkit::Blo
   }
   if (kind == 3) point(15, dima->Get<double>(dim::kCX), dima->Get<double>(dim::kCY));
   if (kind == 2) groups.push_back(GroupValue::Real(50, geometry::CalcAngleDeg(p2x - p1x, p2y - p1y)));
+
+  // How this dimension differs from the style: "DSTYLE" extended data of
+  // the application ACAD, pairs of a DIMSTYLE group code and its value.
+  std::vector<GroupValue> dstyle = {GroupValue::Text(1001, "ACAD"), GroupValue::Text(1000, "DSTYLE"),
+                                    GroupValue::Text(1002, "{")};
+  const auto real_pair = [&](int code, double value) {
+    dstyle.push_back(GroupValue::Integer(1070, code));
+    dstyle.push_back(GroupValue::Real(1040, value));
+  };
+  const auto integer_pair = [&](int code, int value) {
+    dstyle.push_back(GroupValue::Integer(1070, code));
+    dstyle.push_back(GroupValue::Integer(1070, value));
+  };
+  if (arrows) {
+    const int style = Get(r, dim::arrowstyle1);
+    real_pair(41, style >= 4 && style <= 7 ? arrows->Get<double>(dim::kL1) : arrows->Get<double>(dim::kW1));
+  }
+  if (!extl.empty()) real_pair(42, extl[0]->Get<double>(dim::kOffset));
+  real_pair(43, 1000.0);
+  if (!extl.empty()) real_pair(44, extl[0]->Get<double>(dim::kExt));
+  integer_pair(73, 0);
+  integer_pair(74, 0);
+  integer_pair(75, (flags & dim::kPointOnly1) ? 1 : 0);
+  integer_pair(76, (flags & dim::kPointOnly2) ? 1 : 0);
+  integer_pair(77, 1);
+  if (text) {
+    double h = Get(text, f::text::takasa);
+    const double scale = doc_->page_settings().drawing_scale;
+    if (Get(text, f::text::scaleflag) && scale > 0) h /= scale;
+    real_pair(140, h);
+    const double length = std::hypot(p2x - p1x, p2y - p1y);
+    if (text->type() == geometry::OBJ_NUMTEXT && kind != 3 && kind != 6 && length > 0) {
+      const double factor = Get(text, f::text::value) / length;
+      if (std::fabs(factor - 1) > 0.01) real_pair(144, factor);
+    }
+  }
+  real_pair(147, Get(r, dim::textgap));
+  integer_pair(172, 1);
+  integer_pair(174, 1);
+  if (text && text->type() == geometry::OBJ_NUMTEXT && Get(text, f::text::nodec) >= 0) {
+    integer_pair(179, Get(text, f::text::nodec));
+    integer_pair(271, Get(text, f::text::nodec));
+  }
+  integer_pair(281, (flags & dim::kNoDimensionLine) ? 1 : 0);
+  dstyle.push_back(GroupValue::Text(1002, "}"));
+  groups.insert(groups.end(), dstyle.begin(), dstyle.end());
   toolkit::EntityHeader own = header;
   own.thickness = 0;
   return AddAll(drawing.FindBlockByName(owner), own, {Pending{toolkit::kDimension, groups}});

@@ -58,8 +58,11 @@ def describe(e):
         return head + " %r at %s h=%s attach=%d" % (e.text, point(e.dxf.insert), num(e.dxf.char_height),
                                                     e.dxf.attachment_point)
     if t == "DIMENSION":
-        return head + " block=%s type=%d style=%s at %s" % (
-            e.dxf.geometry, e.dxf.dimtype, e.dxf.dimstyle, point(e.dxf.defpoint))
+        overrides = e.get_acad_dstyle(e.doc.dimstyles.get(e.dxf.dimstyle))
+        return head + " block=%s type=%d style=%s at %s dstyle=%s" % (
+            e.dxf.geometry, e.dxf.dimtype, e.dxf.dimstyle, point(e.dxf.defpoint),
+            ",".join("%s=%s" % (k, num(v) if isinstance(v, float) else v)
+                     for k, v in sorted(overrides.items())))
     return head
 
 
