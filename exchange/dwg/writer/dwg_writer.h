@@ -95,7 +95,8 @@ class CDwgWriter : public fileio::CDwgWriter {
   // The width correction of fitted texts holding double-byte characters.
   static constexpr double kWidthCorrection = 0.837;
 
-  // 1 done, 0 when the session holds no drawing to write into.
+  // 1 done; 0 when the session holds no drawing to write into or the
+  // export option sheet was cancelled (nothing is to be saved then).
   int Run() override;
 
   // The entities of one primitive (of `count` records readable) added to
