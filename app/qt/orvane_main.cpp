@@ -42,6 +42,7 @@
 #include "document/dialogs/qt/record_dump_window.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
 #include "exchange/dwg/qt/import_sheet_window.h"
+#include "exchange/dwg/writer/qt/dwg_out_sheet_window.h"
 #include "view/navigation/zoom_commands.h"
 #include "fileio/dialogs/old_file_dialogs.h"
 #include "fileio/dialogs/qt/old_file_dialog_widgets.h"
@@ -158,9 +159,12 @@ int main(int argc, char** argv) {
     exchange_environment.default_text_style = [text_style_owner](document::TextStyle* style) {
       text_style_owner->GetDefaultTextStyle(style);
     };
-    // The import sheet asks the user first; a screenshot run asks nobody.
+    // The import sheet and the export option sheet ask the user first; a
+    // screenshot run asks nobody.
     exchange_environment.import_sheet = args.screenshot.empty();
+    exchange_environment.show_export_sheet = args.screenshot.empty();
     exchange::dwg::InstallQtImportSheet();
+    exchange::dwg::InstallQtDwgOutSheet();
     exchange::dwg::InstallDwgExchange(exchange_environment);
     // Every drawing opened or saved reads or writes its render file.
     static render::RenderFileHooks file_hooks;

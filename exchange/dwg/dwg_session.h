@@ -42,6 +42,8 @@ struct ExchangeEnvironment {
   // Shows the import sheet before converting (not while opening quietly);
   // the program sets it, tests and the fuzz target leave it off.
   bool import_sheet = false;
+  // A save shows the export option sheet (a person is there to answer).
+  bool show_export_sheet = false;
   // The layer to start; null: the DXF layer.
   std::function<std::unique_ptr<toolkit::DwgToolkit>()> make_toolkit;
 

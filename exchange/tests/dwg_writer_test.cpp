@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
+#include "document/tests/dimension_fixture.h"
 #include "exchange/dwg/reader/dwg_reader.h"
 #include "exchange/dwg/writer/dwg_writer.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
@@ -18,6 +21,7 @@
 #include "fileio/file_hooks.h"
 #include "geometry/record_walk.h"
 #include "platform/atomic_file.h"
+#include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -294,6 +298,172 @@ ENDSEC
 EOF
 )";
 
+
+// A drawing of the kinds beyond the plain ones: a closed polyline with a
+// quarter arc, a triangle and a quad 3D face, an ellipse, and a Japanese
+// text ("@JP@" stands for its CP932 bytes).
+constexpr char kShapesDxf[] = R"(0
+SECTION
+2
+HEADER
+9
+$ACADVER
+1
+AC1009
+9
+$DWGCODEPAGE
+3
+dos932
+0
+ENDSEC
+0
+SECTION
+2
+ENTITIES
+0
+POLYLINE
+8
+0
+66
+1
+70
+1
+0
+VERTEX
+8
+0
+10
+0.0
+20
+0.0
+0
+VERTEX
+8
+0
+10
+10.0
+20
+0.0
+42
+0.41421356237309503
+0
+VERTEX
+8
+0
+10
+20.0
+20
+10.0
+0
+VERTEX
+8
+0
+10
+0.0
+20
+10.0
+0
+SEQEND
+8
+0
+0
+3DFACE
+8
+0
+10
+0.0
+20
+0.0
+30
+1.0
+11
+5.0
+21
+0.0
+31
+2.0
+12
+5.0
+22
+5.0
+32
+3.0
+13
+5.0
+23
+5.0
+33
+3.0
+0
+3DFACE
+8
+0
+10
+0.0
+20
+0.0
+30
+0.0
+11
+4.0
+21
+0.0
+31
+0.0
+12
+4.0
+22
+4.0
+32
+1.0
+13
+0.0
+23
+4.0
+33
+1.0
+0
+ELLIPSE
+8
+0
+10
+100.0
+20
+50.0
+30
+0.0
+11
+0.0
+21
+20.0
+31
+0.0
+40
+0.5
+41
+0.0
+42
+6.283185307179586
+0
+TEXT
+8
+0
+10
+5.0
+20
+-20.0
+30
+0.0
+40
+3.5
+1
+@JP@
+0
+ENDSEC
+0
+EOF
+)";
+
 class DwgWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -305,6 +475,8 @@ class DwgWriterTest : public ::testing::Test {
     // Number and name, so that the file's layers read back to their numbers
     // and names.
     profile.WriteInt("DWGWrite", "nLayerName", 2);
+    profile.WriteInt("DWGWrite", "nBlockName", 1);
+    profile.WriteInt("DWGWrite", "DwgVersion", 1);
   }
   void TearDown() override {
     platform::SetAppProfile(nullptr);
@@ -348,10 +520,11 @@ class DwgWriterTest : public ::testing::Test {
   }
 
   // What the peer reads of a file, or "" when it cannot run.
-  static std::string Peer(const std::filesystem::path& path) {
+  // With `entities_only` it prints the text styles and model space only.
+  static std::string Peer(const std::filesystem::path& path, bool entities_only = false) {
     if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) return {};
     const std::string command = "/usr/bin/python3 '" ORV_TEST_DATA_DIR "/check_written.py' '" +
-                                path.string() + "' 2>&1";
+                                path.string() + "'" + (entities_only ? " entities" : "") + " 2>&1";
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
       char buffer[4096];
@@ -381,32 +554,37 @@ class DwgWriterTest : public ::testing::Test {
 TEST_F(DwgWriterTest, ThePeerReadsAndAuditsWhatWasMeant) {
   document::COrvaneDoc doc;
   Read(kSourceDxf, &doc);
-  const auto path = folder / "plan.dxf";
-  ASSERT_EQ(Save(&doc, path), 0);
-  EXPECT_TRUE(user.messages.empty());
-  const std::string seen = Peer(path);
-  if (seen.empty()) GTEST_SKIP() << "ezdxf is missing";
-  EXPECT_EQ(seen,
-            "version AC1009\n"
-            "LAYER 0 color=7 flags=0 ltype=CONTINUOUS\n"
-            "LAYER 5_WALL color=1 flags=0 ltype=DASHED\n"
-            "LAYER 3 color=-2 flags=4 ltype=CONTINUOUS\n"
-            // The peer adds this layer of its own when it reads a file.
-            "LAYER Defpoints color=7 flags=0 ltype=Continuous\n"
-            "LTYPE ByBlock []\n"
-            "LTYPE ByLayer []\n"
-            "LTYPE CONTINUOUS []\n"
-            "LTYPE DASHED ['0.5', '0.25']\n"
-            "LTYPE MYLINE ['2', '0.5', '1', '0.5']\n"
-            "BLOCK BOX\n"
-            "  LINE layer=5_WALL color=1 ltype=DASHED (0,0,0)-(10,0,0)\n"
-            "  CIRCLE layer=5_WALL color=1 ltype=DASHED (5,5,0) r=2.5\n"
-            "LINE layer=3 color=2 ltype=MYLINE (1.5,2.5,0)-(100.25,-40,0)\n"
-            "LINE layer=5_WALL color=3 ltype=DASHED (0,0,1)-(10,10,5)\n"
-            "CIRCLE layer=5_WALL color=1 ltype=DASHED (50,60,0) r=12.5\n"
-            "ARC layer=0 color=4 ltype=CONTINUOUS (-5,-6,0) r=7 30..120\n"
-            "POINT layer=3 color=2 ltype=CONTINUOUS (7,8,0)\n"
-            "INSERT layer=5_WALL color=1 ltype=DASHED BOX at (200,100,0) scale=2,2 rot=30\n");
+  for (int version = 0; version <= 3; ++version) {
+    SCOPED_TRACE(version);
+    profile.WriteInt("DWGWrite", "DwgVersion", version);
+    const auto path = folder / "plan.dxf";
+    ASSERT_EQ(Save(&doc, path), 0);
+    EXPECT_TRUE(user.messages.empty());
+    const std::string seen = Peer(path);
+    if (seen.empty()) GTEST_SKIP() << "ezdxf is missing";
+    // The peer reads AC1012 and AC1014 files as AC1015.
+    EXPECT_EQ(seen.substr(0, 15), version >= 2 ? "version AC1015\n" : "version AC1009\n");
+    EXPECT_EQ(seen.substr(15),
+              "LAYER 0 color=7 flags=0 ltype=CONTINUOUS\n"
+              "LAYER 5_WALL color=1 flags=0 ltype=HIDDEN\n"
+              "LAYER 3 color=-2 flags=4 ltype=CONTINUOUS\n"
+              // The peer adds this layer of its own when it reads a file.
+              "LAYER Defpoints color=7 flags=0 ltype=Continuous\n"
+              "LTYPE BYBLOCK []\n"
+              "LTYPE BYLAYER []\n"
+              "LTYPE CONTINUOUS []\n"
+              "LTYPE HIDDEN ['1', '2', '2', '2', '1']\n"
+              "LTYPE MYLINE ['2', '0.5', '1', '0.5']\n"
+              "BLOCK BOX\n"
+              "  LINE layer=5_WALL color=1 ltype=HIDDEN (0,0,0)-(10,0,0)\n"
+              "  CIRCLE layer=5_WALL color=1 ltype=HIDDEN (5,5,0) r=2.5\n"
+              "LINE layer=3 color=2 ltype=MYLINE (1.5,2.5,0)-(100.25,-40,0)\n"
+              "LINE layer=5_WALL color=3 ltype=HIDDEN (0,0,1)-(10,10,5)\n"
+              "CIRCLE layer=5_WALL color=1 ltype=HIDDEN (50,60,0) r=12.5\n"
+              "ARC layer=0 color=4 ltype=CONTINUOUS (-5,-6,0) r=7 30..120\n"
+              "POINT layer=3 color=2 ltype=CONTINUOUS (7,8,0)\n"
+              "INSERT layer=5_WALL color=1 ltype=HIDDEN BOX at (200,100,0) scale=2,2 rot=30\n");
+  }
 }
 
 TEST_F(DwgWriterTest, ReadingTheSavedFileGivesTheSameRecords) {
@@ -430,8 +608,9 @@ TEST_F(DwgWriterTest, ReadingTheSavedFileGivesTheSameRecords) {
     for (int r = 0; r < n; ++r)
       for (int offset = 16; offset < 64; offset += 8) {
         const double x = a[i][r].Get<double>(offset), y = b[i][r].Get<double>(offset);
-        if (std::isfinite(x) && std::fabs(x) < 1e12 && std::fabs(x) > 1e-12)
+        if (std::isfinite(x) && std::fabs(x) < 1e12 && std::fabs(x) > 1e-12) {
           EXPECT_NEAR(x, y, 1e-9) << "record " << r << " offset " << offset;
+        }
       }
   }
   for (int layer : {3, 5}) {
@@ -576,8 +755,156 @@ TEST_F(DwgWriterTest, DrawingColoursAndLineTypesMapToTheFileOnes) {
   for (int c = 1; c < 8; ++c) EXPECT_EQ(FileColorOfDrawingColor(c), file_of_drawing[c]) << c;
   EXPECT_EQ(FileColorOfDrawingColor(200), 200);
   EXPECT_EQ(FileLinetypeName(1), "CONTINUOUS");
-  EXPECT_EQ(FileLinetypeName(2), "DASHED");
+  EXPECT_EQ(FileLinetypeName(2), "HIDDEN");
+  EXPECT_EQ(FileLinetypeName(4), "CENTER");
   EXPECT_EQ(FileLinetypeName(7), "VELMOR07");
+}
+
+TEST_F(DwgWriterTest, EveryVersionWritesShapesAndTextsThePeerReads) {
+  std::string source = kShapesDxf;
+  source.replace(source.find("@JP@"), 4, platform::Utf8ToCp932("壁面"));
+  // Polylines stay polylines.
+  profile.WriteInt("DWGRead", "bPlinePline", 1);
+  document::COrvaneDoc doc;
+  Read(source, &doc);
+  const std::string common =
+      "STYLE STANDARD flags=0 font=txt big=\n"
+      "STYLE VELMOR flags=0 font=txt big=extfont\n"
+      "STYLE VEZUDARAZA flags=4 font=txt big=extfont\n"
+      // The quarter arc from (10,0) to (20,10) keeps its bulge tan(pi/8).
+      "POLYLINE layer=0 color=7 ltype=CONTINUOUS flags=1 (0,0,0)/0 (10,-0,0)b0.414214/0 "
+      "(20,10,0)/0 (0,10,0)/0\n"
+      // A triangle repeats its third corner.
+      "3DFACE layer=0 color=7 ltype=CONTINUOUS (0,0,1) (5,0,2) (5,5,3) (5,5,3) invisible=0\n"
+      "3DFACE layer=0 color=7 ltype=CONTINUOUS (0,0,0) (4,0,0) (4,4,1) (0,4,1) invisible=0\n";
+  // Fitted between the ends of its base line: 7 long, 2 characters of 3.5,
+  // times the correction of double-byte characters.
+  const std::string text =
+      "TEXT layer=0 color=7 ltype=CONTINUOUS '壁面' style=VELMOR at (5,-20,0) h=3.5 rot=0 "
+      "wf=0.837 obl=0 just=5,0 to (12,-20,0)\n";
+  const char* versions[] = {"AC1006", "AC1009", "AC1012", "AC1014"};
+  for (int version = 0; version <= 3; ++version) {
+    SCOPED_TRACE(version);
+    profile.WriteInt("DWGWrite", "DwgVersion", version);
+    const auto path = folder / ("shapes" + std::to_string(version) + ".dxf");
+    ASSERT_EQ(Save(&doc, path), 0);
+    const std::string bytes = Slurp(path);
+    EXPECT_NE(bytes.find(std::string("$ACADVER\n  1\n") + versions[version] + "\n"), std::string::npos);
+    EXPECT_NE(bytes.find(version == 3 ? "\nansi_932\n" : "\ndos932\n"), std::string::npos);
+    // Read back by our own reader: the same kinds and points.
+    document::COrvaneDoc again;
+    Read(bytes, &again);
+    const auto a = Heads(doc), b = Heads(again);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (version < 2 && a[i]->type() == geometry::OBJ_ELLIPSE) continue;  // a polyline there
+      EXPECT_EQ(a[i]->type(), b[i]->type()) << i;
+      EXPECT_EQ(a[i]->nrec(), b[i]->nrec()) << i;
+    }
+    std::string shown;
+    int breaks = 0;
+    ASSERT_EQ(b.back()->type(), geometry::OBJ_TEXT);
+    again.GetTextString(b.back(), &shown, &breaks);
+    EXPECT_EQ(platform::Cp932ToUtf8(shown), "壁面");
+
+    const std::string seen = Peer(path, true);
+    if (seen.empty()) GTEST_SKIP() << "ezdxf is missing";
+    const std::string ellipse =
+        version >= 2 ? "ELLIPSE layer=0 color=7 ltype=CONTINUOUS (100,50,0) axis=(0,20,0) ratio=0.5 0..6.28318\n"
+                     : "";
+    const std::string peer_version = version >= 2 ? "AC1015" : "AC1009";
+    std::string expected = "version " + peer_version + "\n" + common;
+    if (version >= 2) {
+      EXPECT_EQ(seen, expected + ellipse + text);
+    } else {
+      // Before AC1012 the ellipse is a closed polyline through its points.
+      EXPECT_EQ(seen.rfind(expected, 0), 0u) << seen;
+      EXPECT_NE(seen.find("POLYLINE layer=0 color=7 ltype=CONTINUOUS flags=1 (100,70,0)/0"), std::string::npos);
+      EXPECT_NE(seen.find(text), std::string::npos) << seen;
+      EXPECT_EQ(seen.find("errors"), std::string::npos) << seen;
+    }
+  }
+}
+
+TEST_F(DwgWriterTest, DimensionsAndLeadersAuditCleanInEveryVersion) {
+  document::COrvaneDoc doc;
+  ASSERT_TRUE(doc.InitDrawingData());
+  geometry::RecordBuffer run;
+  ASSERT_GT(document::MakeDimension(doc, document::StraightDimensionValues(), &run), 0);
+  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  document::LeaderValues leader;
+  leader.arrowstyle1 = 1;
+  leader.xs = {0, 10, 20};
+  leader.ys = {50, 60, 60};
+  leader.text_x = 25, leader.text_y = 60;
+  leader.text = "NOTE";
+  geometry::RecordBuffer leader_run;
+  ASSERT_GT(document::MakeLeader(doc, leader, &leader_run), 0);
+  ASSERT_GE(doc.AddPrimitive(leader_run.count(), leader_run.data()), 0);
+  for (int version = 0; version <= 3; ++version) {
+    SCOPED_TRACE(version);
+    profile.WriteInt("DWGWrite", "DwgVersion", version);
+    const auto path = folder / "dimension.dxf";
+    ASSERT_EQ(Save(&doc, path), 0);
+    const std::string seen = Peer(path, true);
+    if (seen.empty()) GTEST_SKIP() << "ezdxf is missing";
+    EXPECT_EQ(seen.find("errors"), std::string::npos) << seen;
+    // The DIMENSION and the lines and text of its block.
+    EXPECT_NE(seen.find("BLOCK *D0\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("  LINE layer=1 color=5 ltype=CONTINUOUS (0,0,0)-(100,0,0)"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("  TEXT layer=1 color=5 ltype=CONTINUOUS '100'"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("DIMENSION layer=1 color=5 ltype=CONTINUOUS block=*D0 type=33 style=STANDARD at (100,0,0)"),
+              std::string::npos)
+        << seen;
+    // Its "DSTYLE" items: arrow length, extension line offset and
+    // extension, text gap and height as the dimension has them.
+    EXPECT_NE(seen.find("dimasz=3,dimdec=0,dimdli=1000,dimexe=1,dimexo=2,dimgap=2,"), std::string::npos) << seen;
+    if (version >= 2) {
+      EXPECT_NE(seen.find("LEADER layer=1 color=5 ltype=CONTINUOUS (0,50,0) (10,60,0) (20,60,0) annotation=MTEXT"),
+                std::string::npos)
+          << seen;
+      EXPECT_NE(seen.find("MTEXT layer=1 color=5 ltype=CONTINUOUS 'NOTE' at (25,60,0)"), std::string::npos) << seen;
+    } else {
+      EXPECT_NE(seen.find("LINE layer=1 color=5 ltype=CONTINUOUS (0,50,0)-(10,60,0)"), std::string::npos) << seen;
+    }
+  }
+}
+
+// The number of dark pixels of a binary PGM (P5) image, -1 when it is none.
+long DarkPixels(const std::string& pgm) {
+  int width = 0, height = 0, top = 0, consumed = 0;
+  if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &top, &consumed) != 3) return -1;
+  const std::size_t start = static_cast<std::size_t>(consumed) + 1;
+  if (width <= 0 || height <= 0 || pgm.size() < start + static_cast<std::size_t>(width) * height) return -1;
+  long dark = 0;
+  for (std::size_t i = start; i < start + static_cast<std::size_t>(width) * height; ++i)
+    dark += static_cast<unsigned char>(pgm[i]) < top / 2;
+  return dark;
+}
+
+TEST_F(DwgWriterTest, AnotherProgramPrintsEveryVersionToAPageThatIsNotBlank) {
+  if (std::system("command -v librecad >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "librecad or pdftoppm is missing";
+  std::string source = kShapesDxf;
+  source.replace(source.find("@JP@"), 4, platform::Utf8ToCp932("壁面"));
+  document::COrvaneDoc doc;
+  Read(source, &doc);
+  for (int version = 0; version <= 3; ++version) {
+    SCOPED_TRACE(version);
+    profile.WriteInt("DWGWrite", "DwgVersion", version);
+    const std::string stem = "print" + std::to_string(version);
+    const auto path = folder / (stem + ".dxf");
+    ASSERT_EQ(Save(&doc, path), 0);
+    const std::string print = "QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -t '" + folder.string() +
+                              "' '" + path.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(print.c_str()), 0);
+    const auto pdf = folder / (stem + ".pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string raster = "pdftoppm -r 30 -gray -singlefile '" + pdf.string() + "' '" +
+                               (folder / stem).string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(raster.c_str()), 0);
+    EXPECT_GT(DarkPixels(Slurp(folder / (stem + ".pgm"))), 20);
+  }
 }
 
 }  // namespace

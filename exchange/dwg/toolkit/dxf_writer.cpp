@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/numbers.h"
 
@@ -94,32 +95,130 @@ bool IsEntryHeaderCode(int code) {
          code == 330 || code == 360;
 }
 
-void WriteEntity(const DwgDrawing& drawing, const Entity& entity, bool paper, DxfOut* out,
-                 std::uint64_t* top_handle) {
+// The subclass of a table's entries from AC1012 on.
+std::string_view EntrySubclass(std::string_view kind) {
+  static constexpr std::pair<std::string_view, std::string_view> kSubclasses[] = {
+      {"VPORT", "AcDbViewportTableRecord"}, {"LTYPE", "AcDbLinetypeTableRecord"},
+      {"LAYER", "AcDbLayerTableRecord"},    {"STYLE", "AcDbTextStyleTableRecord"},
+      {"VIEW", "AcDbViewTableRecord"},      {"UCS", "AcDbUCSTableRecord"},
+      {"APPID", "AcDbRegAppTableRecord"},   {"DIMSTYLE", "AcDbDimStyleTableRecord"},
+      {"BLOCK_RECORD", "AcDbBlockTableRecord"}};
+  for (const auto& [table, subclass] : kSubclasses)
+    if (table == kind) return subclass;
+  return {};
+}
+
+// What an entity's data is led by from AC1012 on: the subclass marker
+// before its data, then markers each written before the first group of
+// its code (code -1: right after the first; markers whose code never comes
+// are written after the data).
+struct EntityLayout {
+  std::string_view first;
+  std::vector<std::pair<int, std::string_view>> more;
+};
+
+EntityLayout LayoutOf(const EntityData& data) {
+  switch (data.header().type) {
+    case kLine: return {"AcDbLine", {}};
+    case kPoint: return {"AcDbPoint", {}};
+    case kCircle: return {"AcDbCircle", {}};
+    case kArc: return {"AcDbCircle", {{50, "AcDbArc"}}};
+    case kText: return {"AcDbText", {{73, "AcDbText"}}};
+    case kInsert: return {"AcDbBlockReference", {}};
+    case kEllipse: return {"AcDbEllipse", {}};
+    case kMText: return {"AcDbMText", {}};
+    case kLeader: return {"AcDbLeader", {}};
+    case k3DFace: return {"AcDbFace", {}};
+    case kBlock: return {"AcDbBlockBegin", {}};
+    case kEndBlk: return {"AcDbBlockEnd", {}};
+    case kPolyline:
+      return {(data.Integer(70) & 8) ? "AcDb3dPolyline" : "AcDb2dPolyline", {}};
+    case kVertex:
+      return {"AcDbVertex", {{-1, (data.Integer(70) & 32) ? "AcDb3dPolylineVertex" : "AcDb2dVertex"}}};
+    case kDimension:
+      switch (data.Integer(70) & 7) {
+        case 0: return {"AcDbDimension", {{13, "AcDbAlignedDimension"}, {50, "AcDbRotatedDimension"}}};
+        case 1: return {"AcDbDimension", {{13, "AcDbAlignedDimension"}}};
+        case 3: return {"AcDbDimension", {{15, "AcDbDiametricDimension"}}};
+        case 4: return {"AcDbDimension", {{15, "AcDbRadialDimension"}}};
+        case 5: return {"AcDbDimension", {{13, "AcDb3PointAngularDimension"}}};
+        default: return {"AcDbDimension", {}};
+      }
+    default: return {};
+  }
+}
+
+struct WriteContext {
+  const DwgDrawing* drawing;
+  bool modern = false;  // AC1012 and later: owners and subclass markers
+  std::uint64_t top = 0;
+};
+
+void WriteEntity(const WriteContext& context, const Entity& entity, const Handle& owner,
+                 bool paper, DxfOut* out) {
+  const DwgDrawing& drawing = *context.drawing;
   const EntityHeader& h = entity.header;
+  const EntityData data(drawing, entity);
+  const EntityLayout layout = context.modern ? LayoutOf(data) : EntityLayout{};
   out->Text(0, drawing.TypeName(h.type));
   out->Handle(5, h.handle);
-  *top_handle = std::max(*top_handle, HandleNumber(h.handle));
+  if (context.modern) {
+    out->Handle(330, owner);
+    out->Text(100, "AcDbEntity");
+  }
   if (paper || h.paper_space) out->Integer(67, 1);
   const TableEntry* layer = drawing.FindEntryByHandle("LAYER", h.layer);
   out->Text(8, layer ? std::string_view(layer->name) : std::string_view("0"));
   const TableEntry* linetype = drawing.FindEntryByHandle("LTYPE", h.linetype);
   if (linetype && FoldedName(linetype->name) != "BYLAYER") out->Text(6, linetype->name);
   if (h.color != 256) out->Integer(62, h.color);
+  if (!layout.first.empty()) out->Text(100, layout.first);
+  std::vector<bool> marked(layout.more.size(), false);
+  const auto mark = [&](int code) {
+    for (std::size_t m = 0; m < layout.more.size(); ++m)
+      if (!marked[m] && layout.more[m].first == code) {
+        // Markers go in their order: the ones before it first.
+        for (std::size_t k = 0; k <= m; ++k)
+          if (!marked[k]) out->Text(100, layout.more[k].second), marked[k] = true;
+      }
+  };
+  mark(-1);
   if (h.thickness != 0) out->Real(39, h.thickness);
-  const EntityData data(drawing, entity);
+  // Markers whose code never comes go before the extended data.
+  const auto flush_markers = [&] {
+    for (std::size_t m = 0; m < layout.more.size(); ++m)
+      if (!marked[m]) out->Text(100, layout.more[m].second), marked[m] = true;
+  };
   for (int i = 0; i < data.size(); ++i) {
     const Group& g = data.at(i);
+    if (g.code >= 1000) flush_markers();
+    mark(g.code);
     switch (FormOfGroupCode(g.code)) {
       case GroupForm::kReal: out->Real(g.code, g.real); break;
       case GroupForm::kInteger: out->Integer(g.code, g.integer); break;
       default: out->Text(g.code, data.TextOf(g)); break;
     }
   }
+  flush_markers();
   if (h.extrusion[0] != 0 || h.extrusion[1] != 0 || h.extrusion[2] != 1) {
     out->Real(210, h.extrusion[0]);
     out->Real(220, h.extrusion[1]);
     out->Real(230, h.extrusion[2]);
+  }
+}
+
+// Writes the entities of a list; vertices and the sequence end belong to
+// the polyline before them.
+void WriteEntities(const WriteContext& context, const std::vector<Entity>& entities,
+                   const Handle& owner, bool paper, bool skip_block_ends, DxfOut* out) {
+  Handle polyline{};
+  for (const Entity& entity : entities) {
+    const int type = entity.header.type;
+    if (skip_block_ends && (type == kBlock || type == kEndBlk)) continue;
+    const bool member = (type == kVertex || type == kSeqEnd) && !IsNullHandle(polyline);
+    WriteEntity(context, entity, member ? polyline : owner, paper, out);
+    if (type == kPolyline) polyline = entity.header.handle;
+    else if (type == kSeqEnd) polyline = Handle{};
   }
 }
 
@@ -240,7 +339,7 @@ BlockEntry& SpaceBlock(DwgDrawing* drawing, bool paper) {
   return *block;  // every drawing of NewDxfDrawing has both
 }
 
-void AddEntity(DwgDrawing* drawing, BlockEntry* block, EntityHeader header,
+Handle AddEntity(DwgDrawing* drawing, BlockEntry* block, EntityHeader header,
                const std::vector<GroupValue>& groups) {
   Entity entity;
   header.handle = drawing->NewHandle();
@@ -260,29 +359,97 @@ void AddEntity(DwgDrawing* drawing, BlockEntry* block, EntityHeader header,
   std::vector<Entity>& list = block->entities.entities;
   const bool closed = !list.empty() && list.back().header.type == kEndBlk;
   list.insert(closed ? list.end() - 1 : list.end(), entity);
+  return header.handle;
+}
+
+void SetHeaderVariable(DwgDrawing* drawing, std::string_view name,
+                       const std::vector<GroupValue>& values) {
+  for (HeaderVariables::Variable& variable : drawing->header.variables)
+    if (variable.name == name) {
+      variable.values.items.clear();
+      for (const GroupValue& value : values) variable.values.items.push_back(ItemOf(value));
+      return;
+    }
+  AddHeaderVariable(drawing, std::string(name), values);
+}
+
+void UppercaseTableNames(DwgDrawing* drawing) {
+  for (SymbolTable& table : drawing->tables)
+    for (TableEntry& entry : table.entries) entry.name = FoldedName(entry.name);
+  drawing->InvalidateLookups();
 }
 
 bool WriteDxfText(const DwgDrawing& drawing, std::string* out, std::string* error) {
+  std::string version = drawing.header.version;
+  if (const GroupList* v = drawing.header.Find("$ACADVER")) version = v->Text(1, version);
+  WriteContext context{&drawing};
+  context.modern = version >= "AC1012";
+  const bool oldest = version < "AC1009";
+  // Handles above every handle of the drawing for the objects the file
+  // adds from AC1012 on: the tables, the block record table, dictionaries.
+  std::uint64_t top = 0;
+  for (const SymbolTable& table : drawing.tables)
+    for (const TableEntry& entry : table.entries) top = std::max(top, HandleNumber(entry.handle));
+  for (const BlockEntry& block : drawing.blocks) {
+    top = std::max(top, HandleNumber(block.handle));
+    for (const Entity& entity : block.entities.entities)
+      top = std::max(top, HandleNumber(entity.header.handle));
+  }
+  const auto fresh = [&top] { return HandleFromNumber(++top); };
+
   std::string body;
   DxfOut w(&body);
-  std::uint64_t top = 0;
-  // Tables.
+  if (context.modern) {
+    w.Text(0, "SECTION");
+    w.Text(2, "CLASSES");
+    w.Text(0, "ENDSEC");
+  }
+  // Tables; before AC1009 there is neither APPID nor DIMSTYLE.
   w.Text(0, "SECTION");
   w.Text(2, "TABLES");
-  for (const SymbolTable& table : drawing.tables) {
-    if (table.kind == "BLOCK_RECORD") continue;  // no such table before AC1012
+  const auto write_table_head = [&](std::string_view kind, std::size_t count, const Handle& handle) {
     w.Text(0, "TABLE");
-    w.Text(2, table.kind);
-    w.Integer(70, static_cast<std::int64_t>(table.entries.size()));
-    for (const TableEntry& entry : table.entries) {
-      w.Text(0, table.kind);
-      w.Handle(table.kind == "DIMSTYLE" ? 105 : 5, entry.handle);
-      top = std::max(top, HandleNumber(entry.handle));
-      w.Text(2, entry.name);
-      w.Integer(70, entry.flags);
-      for (const GroupList::Item& item : entry.groups.items)
-        if (!IsEntryHeaderCode(item.code)) w.Item(item);
+    w.Text(2, kind);
+    if (context.modern) {
+      w.Handle(5, handle);
+      w.Handle(330, Handle{});
+      w.Text(100, "AcDbSymbolTable");
     }
+    w.Integer(70, static_cast<std::int64_t>(count));
+  };
+  const auto write_entry_head = [&](std::string_view kind, const Handle& handle, const Handle& table,
+                                    std::string_view name, int flags) {
+    w.Text(0, kind);
+    w.Handle(kind == "DIMSTYLE" ? 105 : 5, handle);
+    if (context.modern) {
+      w.Handle(330, table);
+      w.Text(100, "AcDbSymbolTableRecord");
+      w.Text(100, EntrySubclass(kind));
+    }
+    w.Text(2, name);
+    w.Integer(70, flags);
+  };
+  for (const SymbolTable& table : drawing.tables) {
+    if (table.kind == "BLOCK_RECORD") continue;  // written from the blocks below
+    if (oldest && (table.kind == "APPID" || table.kind == "DIMSTYLE")) continue;
+    const Handle table_handle = context.modern ? fresh() : Handle{};
+    write_table_head(table.kind, table.entries.size(), table_handle);
+    for (const TableEntry& entry : table.entries) {
+      write_entry_head(table.kind, entry.handle, table_handle, entry.name, entry.flags);
+      for (const GroupList::Item& item : entry.groups.items) {
+        if (IsEntryHeaderCode(item.code)) continue;
+        w.Item(item);
+        // From AC1012 on every dash says it is a plain one.
+        if (context.modern && table.kind == "LTYPE" && item.code == 49) w.Integer(74, 0);
+      }
+    }
+    w.Text(0, "ENDTAB");
+  }
+  if (context.modern) {
+    const Handle table_handle = fresh();
+    write_table_head("BLOCK_RECORD", drawing.blocks.size(), table_handle);
+    for (const BlockEntry& block : drawing.blocks)
+      write_entry_head("BLOCK_RECORD", block.handle, table_handle, block.name, 0);
     w.Text(0, "ENDTAB");
   }
   w.Text(0, "ENDSEC");
@@ -291,10 +458,12 @@ bool WriteDxfText(const DwgDrawing& drawing, std::string* out, std::string* erro
   w.Text(2, "BLOCKS");
   for (const BlockEntry& block : drawing.blocks) {
     const bool space = IsSpaceName(block.name);
-    for (const Entity& entity : block.entities.entities) {
-      const int type = entity.header.type;
-      if (space && type != kBlock && type != kEndBlk) continue;
-      WriteEntity(drawing, entity, false, &w, &top);
+    if (space) {
+      for (const Entity& entity : block.entities.entities)
+        if (entity.header.type == kBlock || entity.header.type == kEndBlk)
+          WriteEntity(context, entity, block.handle, false, &w);
+    } else {
+      WriteEntities(context, block.entities.entities, block.handle, false, false, &w);
     }
   }
   w.Text(0, "ENDSEC");
@@ -302,14 +471,26 @@ bool WriteDxfText(const DwgDrawing& drawing, std::string* out, std::string* erro
   w.Text(2, "ENTITIES");
   for (const char* name : {"*MODEL_SPACE", "*PAPER_SPACE"}) {
     const BlockEntry* block = drawing.FindBlockByName(name);
-    if (!block) continue;
-    for (const Entity& entity : block->entities.entities) {
-      const int type = entity.header.type;
-      if (type == kBlock || type == kEndBlk) continue;
-      WriteEntity(drawing, entity, name[1] == 'P', &w, &top);
-    }
+    if (block) WriteEntities(context, block->entities.entities, block->handle, name[1] == 'P', true, &w);
   }
   w.Text(0, "ENDSEC");
+  if (context.modern) {
+    // The named object dictionary with its (empty) group dictionary.
+    const Handle root = fresh(), groups = fresh();
+    w.Text(0, "SECTION");
+    w.Text(2, "OBJECTS");
+    w.Text(0, "DICTIONARY");
+    w.Handle(5, root);
+    w.Handle(330, Handle{});
+    w.Text(100, "AcDbDictionary");
+    w.Text(3, "ACAD_GROUP");
+    w.Handle(350, groups);
+    w.Text(0, "DICTIONARY");
+    w.Handle(5, groups);
+    w.Handle(330, root);
+    w.Text(100, "AcDbDictionary");
+    w.Text(0, "ENDSEC");
+  }
   w.Text(0, "EOF");
   if (!w.error().empty()) {
     if (error) *error = w.error();
@@ -325,8 +506,10 @@ bool WriteDxfText(const DwgDrawing& drawing, std::string* out, std::string* erro
     h.Text(9, variable.name);
     for (const GroupList::Item& item : variable.values.items) h.Item(item);
   }
-  h.Text(9, "$HANDLING");
-  h.Integer(70, 1);
+  if (!context.modern) {
+    h.Text(9, "$HANDLING");
+    h.Integer(70, 1);
+  }
   h.Text(9, "$HANDSEED");
   h.Handle(5, HandleFromNumber(top + 1));
   h.Text(0, "ENDSEC");

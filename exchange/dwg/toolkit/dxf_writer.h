@@ -2,10 +2,13 @@
 // every written file needs, the operations that add table entries, blocks
 // and entities to it, and the DXF text of a drawing.
 //
-// Files are written as ASCII DXF of version AC1009: header, the LTYPE,
-// LAYER, STYLE, VIEW, UCS, VPORT, APPID and DIMSTYLE tables, the ordinary
-// blocks, then the entities of model and paper space. Strings are CP932 and
-// the file names its code page in $DWGCODEPAGE.
+// Files are written as ASCII DXF of the version the header's $ACADVER
+// names (AC1009 unless changed): header, the VPORT, LTYPE, LAYER, STYLE,
+// VIEW, UCS, APPID and DIMSTYLE tables (AC1006 has neither APPID nor
+// DIMSTYLE), the ordinary blocks, then the entities of model and paper
+// space. From AC1012 on the file also has its classes, owners, subclass
+// markers, the block record table and the named object dictionary.
+// Strings are CP932 and the file names its code page in $DWGCODEPAGE.
 #pragma once
 
 #include <memory>
@@ -45,9 +48,17 @@ BlockEntry& AddBlock(DwgDrawing* drawing, std::string_view name, int flags, cons
 // The block of *MODEL_SPACE or *PAPER_SPACE.
 BlockEntry& SpaceBlock(DwgDrawing* drawing, bool paper);
 // Adds an entity of `type` with the given kind data at the end of the
-// block's list (before its ENDBLK); the header's handle is made fresh.
-void AddEntity(DwgDrawing* drawing, BlockEntry* block, EntityHeader header,
+// block's list (before its ENDBLK); the header's handle is made fresh and
+// answered.
+Handle AddEntity(DwgDrawing* drawing, BlockEntry* block, EntityHeader header,
                const std::vector<GroupValue>& groups);
+
+// Sets a header variable's values, adding the variable when it is missing.
+void SetHeaderVariable(DwgDrawing* drawing, std::string_view name,
+                       const std::vector<GroupValue>& values);
+// Upper-cases the names of every table entry (the new drawing names some in
+// mixed case); double-byte characters stay as they are.
+void UppercaseTableNames(DwgDrawing* drawing);
 
 // The drawing as DXF text, or false with a reason when something of it
 // cannot be written (a value that is not finite).

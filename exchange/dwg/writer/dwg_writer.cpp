@@ -4,12 +4,19 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "app/settings_values.h"
 #include "document/attribute_tables.h"
 #include "document/block_table.h"
+#include "document/link_lookup.h"
 #include "document/orvane_doc.h"
+#include "exchange/dwg/writer/dwg_out_sheet.h"
+#include "fileio/file_hooks.h"
 #include "geometry/record_walk.h"
+#include "platform/cp932.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
+#include "platform/user_services.h"
 
 namespace exchange::dwg {
 namespace {
@@ -19,6 +26,7 @@ namespace f = geometry::fields;
 
 constexpr int kBlockNameOffset = 32;  // of the OBJ_BLOCK head
 constexpr int kLayerZero = 255;
+constexpr char kSection[] = "DWGWrite";
 
 bool AllFinite(std::initializer_list<double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
@@ -28,25 +36,77 @@ std::vector<GroupValue> PointGroups(int code, double x, double y, double z) {
   return {GroupValue::Real(code, x), GroupValue::Real(code + 10, y), GroupValue::Real(code + 20, z)};
 }
 
-// Dash patterns of the standard line types, in drawing units.
-std::vector<double> PatternOf(int linetype) {
-  switch (linetype) {
-    case 1: return {};
-    case 2: return {0.5, -0.25};
-    case 3: return {0.0, -0.25};
-    case 4: return {0.5, -0.25, 0.0, -0.25};
-    case 5: return {0.5, -0.25, 0.0, -0.25, 0.0, -0.25};
-    default: return {};
-  }
+// The integer settings by key.
+struct IntSetting {
+  const char* key;
+  int DwgWriteSettings::*field;
+};
+constexpr IntSetting kIntSettings[] = {
+    {"DwgVersion", &DwgWriteSettings::version},
+    {"nLayerName", &DwgWriteSettings::layer_name},
+    {"nLayerOut", &DwgWriteSettings::layer_out},
+    {"bLTypeDefACAD", &DwgWriteSettings::ltype_def_acad},
+    {"bTextFit", &DwgWriteSettings::text_fit},
+    {"bBlockExplode", &DwgWriteSettings::block_explode},
+    {"nBigFont", &DwgWriteSettings::big_font},
+    {"nBlockName", &DwgWriteSettings::block_name},
+    {"bUseByLayerColor", &DwgWriteSettings::use_by_layer_color},
+    {"bUseByLayerLType", &DwgWriteSettings::use_by_layer_ltype},
+    {"bRemoveSpace", &DwgWriteSettings::remove_space},
+    {"bDivHoleTri", &DwgWriteSettings::div_hole_tri},
+    {"bDivPolyTri", &DwgWriteSettings::div_poly_tri},
+    {"bDivConcavedTri", &DwgWriteSettings::div_concaved_tri},
+    {"bDimLineToDim", &DwgWriteSettings::dim_line_to_dim},
+    {"nDimMoveTextWidthLine", &DwgWriteSettings::dim_move_text_width_line},
+    {"bDimTextVertical", &DwgWriteSettings::dim_text_vertical},
+};
+constexpr char kItalicKey[] = "angleItalicObliq";
+
+// Sets the first group of `code` of a table entry, or adds it.
+void SetEntryGroup(toolkit::TableEntry* entry, const GroupValue& value) {
+  for (toolkit::GroupList::Item& item : entry->groups.items)
+    if (item.code == value.code) {
+      item.real = value.real;
+      item.integer = value.integer;
+      item.text = value.text;
+      return;
+    }
+  entry->groups.items.push_back({value.code, value.real, value.integer, value.text});
 }
 
 }  // namespace
 
+DwgWriteSettings LoadDwgWriteSettings(const platform::Profile& profile) {
+  DwgWriteSettings s;
+  for (const IntSetting& setting : kIntSettings)
+    s.*setting.field = profile.GetInt(kSection, setting.key, s.*setting.field);
+  // AC1015 and later are never written.
+  s.version = std::clamp(s.version, 0, 3);
+  double italic = 15.0;
+  const std::string text = profile.GetString(kSection, kItalicKey, "");
+  if (!text.empty() && platform::ParseDoubleExact(text, &italic) && italic >= -45 && italic <= 45)
+    s.italic_oblique = italic;
+  else
+    s.italic_oblique = 15.0;
+  return s;
+}
+
+void SaveDwgWriteSettings(platform::Profile* profile, const DwgWriteSettings& settings) {
+  for (const IntSetting& setting : kIntSettings)
+    if (std::string_view(setting.key) != "bRemoveSpace")
+      profile->WriteInt(kSection, setting.key, settings.*setting.field);
+  profile->WriteString(kSection, kItalicKey, settings_values::DoubleText(settings.italic_oblique));
+}
+
+const char* DxfVersionName(int version) {
+  static constexpr const char* kNames[] = {"AC1006", "AC1009", "AC1012", "AC1014"};
+  return kNames[std::clamp(version, 0, 3)];
+}
+
 int FileColorOfDrawingColor(int color) {
-  // The reader takes file colours 1-7 as drawing colours 2, 6, 4, 5, 1, 3, 7.
-  static constexpr int kFirst[8] = {7, 5, 1, 6, 3, 4, 2, 7};
-  if (color >= 0 && color < 8) return kFirst[color];
-  return std::clamp(color, 1, 255);
+  if (color == 255) return 0;  // BYBLOCK
+  if (color > 252) return 7;
+  return DefaultFileColor(color);
 }
 
 std::string LayerOutputName(int layer, const std::string& name, int mode) {
@@ -56,10 +116,53 @@ std::string LayerOutputName(int layer, const std::string& name, int mode) {
 }
 
 std::string FileLinetypeName(int linetype) {
-  static constexpr const char* kNames[] = {"CONTINUOUS", "CONTINUOUS", "DASHED",
-                                           "DOT",        "DASHDOT",    "DIVIDE"};
-  if (linetype >= 0 && linetype <= 5) return kNames[linetype];
+  if (linetype <= 1) return "CONTINUOUS";
+  if (linetype <= 5) return StandardLinetypeName(linetype);
   return platform::FormatC("VELMOR%02d", linetype);
+}
+
+int CheckName(std::string_view name, int version) {
+  const bool wide = version >= 2;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (platform::IsCp932LeadByte(c) && i + 1 < name.size()) {
+      if (!wide) return 1;
+      ++i;
+      continue;
+    }
+    if (c >= 0xA1 && c <= 0xDF) {  // single-byte kana and its punctuation
+      if (!wide) return 1;
+      continue;
+    }
+    if (std::isalnum(c) || c == '-' || c == '$' || c == '_') continue;
+    return 1;
+  }
+  return 0;
+}
+
+bool RemoveSpacesFromName(std::string* name) {
+  std::string out;
+  bool removed = false;
+  for (std::size_t i = 0; i < name->size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>((*name)[i]);
+    if (platform::IsCp932LeadByte(c) && i + 1 < name->size()) {
+      out += (*name)[i];
+      out += (*name)[++i];
+    } else if (c == ' ') {
+      removed = true;
+    } else {
+      out += (*name)[i];
+    }
+  }
+  *name = std::move(out);
+  return removed;
+}
+
+double ArcBulge(double sdeg, double edeg, bool reversed) {
+  double s = sdeg * M_PI / 180, e = edeg * M_PI / 180;
+  if (e < s) e += 2 * M_PI;
+  const double bulge = std::tan((e - s) / 4);
+  return reversed ? -bulge : bulge;
 }
 
 toolkit::DwgDrawing& CDwgWriter::Drawing() const {
@@ -67,30 +170,36 @@ toolkit::DwgDrawing& CDwgWriter::Drawing() const {
 }
 
 toolkit::Handle CDwgWriter::LinetypeHandle(int linetype) {
-  if (linetype <= 0 || linetype > 255) linetype = 1;
+  if (linetype <= 0 || linetype > 32) linetype = 1;
   if (const auto it = linetypes_.find(linetype); it != linetypes_.end()) return it->second;
-  std::string name = FileLinetypeName(linetype);
-  std::vector<double> pattern = PatternOf(linetype);
-  if (linetype > 5) {
-    // A line type of the drawing's own: its name and its pattern of
-    // hundredths, dashes and gaps in turn, ended by a zero.
-    const document::AttributeEntry& entry = doc_->ltype_table()[linetype];
-    if (!entry.name().empty()) name = toolkit::FoldedName(entry.name());
-    pattern.clear();
-    for (int i = 0; i < document::ltype_entry::kPatternLength; ++i) {
-      const int units = entry.Get<std::uint16_t>(document::ltype_entry::kPattern + 2 * i);
-      if (units == 0) break;
-      pattern.push_back((i % 2 ? -units : units) / 100.0);
-    }
-    if (pattern.size() % 2) pattern.push_back(-pattern.back());
+  // The pattern of the drawing's line type: lengths in hundredths, dashes
+  // and gaps in turn, ended by a zero. Without one the line is CONTINUOUS.
+  const document::AttributeEntry& entry = doc_->ltype_table()[linetype];
+  std::vector<double> pattern;
+  for (int i = 0; i < document::ltype_entry::kPatternLength && i < 13; ++i) {
+    const int units = entry.Get<std::uint16_t>(document::ltype_entry::kPattern + 2 * i);
+    if (units == 0) break;
+    pattern.push_back((i % 2 ? -units : units) / 100.0);
   }
+  toolkit::DwgDrawing& drawing = Drawing();
+  if (pattern.empty()) {
+    const toolkit::Handle continuous = drawing.FindEntryByName("LTYPE", "CONTINUOUS")->handle;
+    linetypes_.emplace(linetype, continuous);
+    return continuous;
+  }
+  std::string name = linetype < static_cast<int>(tables_.linetypes.size()) ? tables_.linetypes[linetype].output : "";
+  if (name.empty()) name = FileLinetypeName(linetype);
+  // Unique among the line types the drawing holds, whatever the case.
+  const std::string stem = name;
+  for (int counter = 1; drawing.FindEntryByName("LTYPE", name); ++counter) name = stem + std::to_string(counter);
   double total = 0;
   for (double dash : pattern) total += std::fabs(dash);
   std::vector<GroupValue> groups = {GroupValue::Text(3, ""), GroupValue::Integer(72, 65),
                                     GroupValue::Integer(73, static_cast<int>(pattern.size())),
                                     GroupValue::Real(40, total)};
   for (double dash : pattern) groups.push_back(GroupValue::Real(49, dash));
-  const toolkit::Handle handle = toolkit::AddTableEntry(&Drawing(), "LTYPE", name, 0, groups).handle;
+  const toolkit::Handle handle =
+      toolkit::AddTableEntry(&drawing, "LTYPE", toolkit::FoldedName(name), 0, groups).handle;
   linetypes_.emplace(linetype, handle);
   return handle;
 }
@@ -111,7 +220,8 @@ toolkit::Handle CDwgWriter::LayerHandle(int layer) {
   const std::string ltype_name = ltype ? ltype->name : "CONTINUOUS";
   std::string name = "0";
   if (layer != kLayerZero) {
-    name = LayerOutputName(layer, entry.name(), layer_name_mode_);
+    name = layer < static_cast<int>(tables_.layers.size()) ? tables_.layers[layer].output : "";
+    if (name.empty()) name = std::to_string(layer);
     // Unique in the table without regard to case: a counter after the stem.
     const std::string stem = name;
     for (int counter = 1; Drawing().FindEntryByName("LAYER", name); ++counter)
@@ -131,24 +241,57 @@ toolkit::Handle CDwgWriter::LayerHandle(int layer) {
   return added.handle;
 }
 
-int CDwgWriter::ConvertPrimitive(const geometry::PrimitiveRecord* r, int count,
-                                 toolkit::BlockEntry* block) {
+toolkit::EntityHeader CDwgWriter::HeaderOf(const geometry::PrimitiveRecord* r) {
   toolkit::EntityHeader header;
-  header.layer = LayerHandle(r->layer());
-  header.linetype = LinetypeHandle(r->ltype());
-  header.color = FileColorOfDrawingColor(r->color());
-  toolkit::DwgDrawing& drawing = Drawing();
-  const auto add = [&](int type, double thickness, const std::vector<GroupValue>& groups) {
-    for (const GroupValue& g : groups)
+  const int layer = r->layer();
+  const bool own_layer = layer >= 1 && layer <= 254;
+  header.layer = LayerHandle(own_layer ? layer : kLayerZero);
+  const document::AttributeEntry& entry = doc_->layer_table()[own_layer ? layer : kLayerZero];
+  namespace le = document::layer_entry;
+  const int color = r->color();
+  header.color = color >= 0 && color <= 252 ? tables_.colors[color] : FileColorOfDrawingColor(color);
+  if (r->color() != 255 && settings_.use_by_layer_color && own_layer &&
+      entry.Get<std::uint16_t>(le::kColor) == header.color)
+    header.color = 256;
+  const int ltype = r->ltype();
+  const toolkit::DwgDrawing& drawing = Drawing();
+  if (ltype == 255) {
+    if (const toolkit::TableEntry* by_block = drawing.FindEntryByName("LTYPE", "BYBLOCK"))
+      header.linetype = by_block->handle;
+  } else if (settings_.use_by_layer_ltype && own_layer &&
+             entry.Get<std::uint16_t>(le::kLineType) == ltype) {
+    if (const toolkit::TableEntry* by_layer = drawing.FindEntryByName("LTYPE", "BYLAYER"))
+      header.linetype = by_layer->handle;
+  } else {
+    header.linetype = LinetypeHandle(ltype);
+  }
+  return header;
+}
+
+int CDwgWriter::AddAll(toolkit::BlockEntry* block, toolkit::EntityHeader header,
+                       const std::vector<Pending>& run) {
+  for (const Pending& entity : run)
+    for (const GroupValue& g : entity.groups)
       if (toolkit::FormOfGroupCode(g.code) == toolkit::GroupForm::kReal && !std::isfinite(g.real)) {
         ++skipped_;
         return 0;
       }
-    header.type = type;
-    header.thickness = std::isfinite(thickness) ? thickness : 0;
-    toolkit::AddEntity(&drawing, block, header, groups);
-    ++written_;
-    return 1;
+  if (!std::isfinite(header.thickness)) header.thickness = 0;
+  for (const Pending& entity : run) {
+    header.type = entity.type;
+    toolkit::AddEntity(&Drawing(), block, header, entity.groups);
+  }
+  ++written_;
+  return 1;
+}
+
+int CDwgWriter::ConvertPrimitive(const geometry::PrimitiveRecord* r, int count,
+                                 toolkit::BlockEntry* block) {
+  if (count < 1 || !geometry::IsLive(*r)) return 0;
+  toolkit::EntityHeader header = HeaderOf(r);
+  const auto add = [&](int type, double thickness, std::vector<GroupValue> groups) {
+    header.thickness = thickness;
+    return AddAll(block, header, {Pending{type, std::move(groups)}});
   };
   const auto concat = [](std::vector<GroupValue> a, const std::vector<GroupValue>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -157,7 +300,7 @@ int CDwgWriter::ConvertPrimitive(const geometry::PrimitiveRecord* r, int count,
   using geometry::Get;
   switch (r->type()) {
     case geometry::OBJ_POINT:
-      return add(toolkit::kPoint, Get(r, f::point::t),
+      return add(toolkit::kPoint, 0,
                  PointGroups(10, Get(r, f::point::x), Get(r, f::point::y), Get(r, f::point::h)));
     case geometry::OBJ_LINE: {
       const double h = Get(r, f::line::h);
@@ -185,10 +328,17 @@ int CDwgWriter::ConvertPrimitive(const geometry::PrimitiveRecord* r, int count,
       groups.push_back(GroupValue::Real(51, Get(r, f::circle::edeg)));
       return add(toolkit::kArc, Get(r, f::circle::t), groups);
     }
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT:
+      return WriteText(r, count, block, header);
     case geometry::OBJ_BLOCK: {
       if (count < 2) break;
       const std::string name = geometry::GetText(r, {0, kBlockNameOffset, document::kBlockNameSize});
-      if (name.empty() || doc_->block_table().Find(name) < 0) {
+      const toolkit::BlockEntry* target = nullptr;
+      const int index = name.empty() ? -1 : doc_->block_table().Find(name);
+      if (index >= 0 && index < static_cast<int>(tables_.blocks.size()))
+        target = Drawing().FindBlockByName(tables_.blocks[index].output);
+      if (!target) {
         ++skipped_;
         return 0;
       }
@@ -200,7 +350,7 @@ int CDwgWriter::ConvertPrimitive(const geometry::PrimitiveRecord* r, int count,
         ++skipped_;
         return 0;
       }
-      std::vector<GroupValue> groups = {GroupValue::Text(2, toolkit::FoldedName(name))};
+      std::vector<GroupValue> groups = {GroupValue::Text(2, target->name)};
       const std::vector<GroupValue> at = PointGroups(10, place[0], place[1], place[2]);
       groups.insert(groups.end(), at.begin(), at.end());
       for (const GroupValue& g : {GroupValue::Real(41, place[3]), GroupValue::Real(42, place[4]),
@@ -208,39 +358,195 @@ int CDwgWriter::ConvertPrimitive(const geometry::PrimitiveRecord* r, int count,
         groups.push_back(g);
       return add(toolkit::kInsert, 0, groups);
     }
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC:
+      if (count < 2) break;
+      return WriteEllipse(r, block, header);
+    case geometry::OBJ_POLYLINE: {
+      header.thickness = Get(r, f::polyline::t);
+      const int kind = Get(r, f::polyline::polyid);
+      if (kind == 0) return WritePolyline(r, count, block, header);
+      if (kind >= 2 && kind <= 4) return WriteCurvePolyline(r, count, block, header);
+      break;  // 1: the polyline generated from a curve, written as the curve
+    }
+    case geometry::OBJ_3DPOLY:
+      return Write3DPolygon(r, count, block, header);
+    case geometry::OBJ_3DHOLE:
+      return WriteFaceWithHoles(r, count, block);
+    case geometry::OBJ_PACKAGE:
+      return WritePackage(r, count, block);
+    case geometry::OBJ_DIM:
+      return WriteDimension(r, count, block, header);
+    case geometry::OBJ_LEADER:
+      return WriteLeader(r, count, block, header);
     default:
       break;
   }
   return 0;
 }
 
+void CDwgWriter::WriteHeader() {
+  toolkit::DwgDrawing& drawing = Drawing();
+  const char* version = DxfVersionName(settings_.version);
+  const document::PageSettings& page = doc_->page_settings();
+  const double scale = page.drawing_scale > 0 && std::isfinite(page.drawing_scale) ? page.drawing_scale : 1;
+  const double* e = doc_->extents();
+  const auto point3 = [](double x, double y, double z) {
+    return std::vector<GroupValue>{GroupValue::Real(10, x), GroupValue::Real(20, y), GroupValue::Real(30, z)};
+  };
+  const auto point2 = [](double x, double y) {
+    return std::vector<GroupValue>{GroupValue::Real(10, x), GroupValue::Real(20, y)};
+  };
+  const double width = page.paper_width / scale, height = page.paper_height / scale;
+  const bool extents_known = AllFinite({e[0], e[1], e[2], e[3], e[4], e[5]}) && e[0] <= e[3];
+  toolkit::SetHeaderVariable(&drawing, "$ACADVER", {GroupValue::Text(1, version)});
+  toolkit::SetHeaderVariable(&drawing, "$DWGCODEPAGE",
+                             {GroupValue::Text(3, settings_.version == 3 ? "ansi_932" : "dos932")});
+  if (extents_known) {
+    toolkit::SetHeaderVariable(&drawing, "$EXTMIN", point3(e[0], e[1], e[2]));
+    toolkit::SetHeaderVariable(&drawing, "$EXTMAX", point3(e[3], e[4], e[5]));
+  }
+  if (AllFinite({page.paper_origin_x, page.paper_origin_y, width, height})) {
+    toolkit::SetHeaderVariable(&drawing, "$LIMMIN", point2(page.paper_origin_x, page.paper_origin_y - height));
+    toolkit::SetHeaderVariable(&drawing, "$LIMMAX", point2(page.paper_origin_x + width, page.paper_origin_y));
+  }
+  toolkit::SetHeaderVariable(&drawing, "$LTSCALE", {GroupValue::Real(40, 1 / scale)});
+  toolkit::SetHeaderVariable(&drawing, "$TILEMODE", {GroupValue::Integer(70, 1)});
+
+  // The active viewport shows the paper.
+  toolkit::SymbolTable* vports = drawing.FindTable("VPORT");
+  if (vports && !vports->entries.empty() && AllFinite({page.paper_origin_x, page.paper_origin_y, width, height}) &&
+      page.paper_height > 0) {
+    toolkit::TableEntry& active = vports->entries.front();
+    SetEntryGroup(&active, GroupValue::Real(12, page.paper_origin_x + width / 2));
+    SetEntryGroup(&active, GroupValue::Real(22, page.paper_origin_y - height / 2));
+    SetEntryGroup(&active, GroupValue::Real(40, height));
+    SetEntryGroup(&active, GroupValue::Real(41, page.paper_width / page.paper_height));
+    const double gx = doc_->grid_x(), gy = doc_->grid_y();
+    if (AllFinite({gx, gy}) && gx > 0 && gy > 0) {
+      SetEntryGroup(&active, GroupValue::Real(14, gx));
+      SetEntryGroup(&active, GroupValue::Real(24, gy));
+      SetEntryGroup(&active, GroupValue::Real(15, gx));
+      SetEntryGroup(&active, GroupValue::Real(25, gy));
+    }
+  }
+}
+
 void CDwgWriter::WriteBlocks() {
   const document::BlockTable& table = doc_->block_table();
   const double origin[3] = {0, 0, 0};
-  for (int i = 0; i < table.count(); ++i) {
-    const std::string name = toolkit::FoldedName(document::BlockName(*table.entry(i)));
-    if (name.empty()) continue;
-    toolkit::AddBlock(&Drawing(), name, 0, origin);
+  // Every block first, so that a reference inside a block finds a block
+  // defined after it.
+  for (int i = 0; i < table.count() && i < static_cast<int>(tables_.blocks.size()); ++i) {
+    std::string name = tables_.blocks[i].output;
+    if (name.empty()) name = std::to_string(i + 1);
+    const std::string stem = name;
+    for (int counter = 1; Drawing().FindBlockByName(name); ++counter) name = stem + std::to_string(counter);
+    tables_.blocks[i].output = toolkit::FoldedName(name);
+    toolkit::AddBlock(&Drawing(), tables_.blocks[i].output, 0, origin);
+  }
+  for (int i = 0; i < table.count() && i < static_cast<int>(tables_.blocks.size()); ++i) {
     const geometry::RecordBuffer* records = table.records(i);
     if (!records || records->count() <= 0) continue;
     const int used = std::min(records->count(), document::BlockRecordCount(*table.entry(i)));
     // The block list may move while blocks are added: find this one by name.
     for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records->data(), used))
-      ConvertPrimitive(records->data() + p.index, p.count, Drawing().FindBlockByName(name));
+      ConvertPrimitive(records->data() + p.index, p.count, Drawing().FindBlockByName(tables_.blocks[i].output));
   }
+}
+
+void CDwgWriter::WriteLayers() {
+  // Layers in use come as their primitives are written; before them, all
+  // others (0) or the named ones (1).
+  for (int layer = 1; layer <= 254; ++layer)
+    if (settings_.layer_out == 0 || (settings_.layer_out == 1 && !doc_->layer_table()[layer].name().empty()))
+      LayerHandle(layer);
+}
+
+void CDwgWriter::CountDimensions(const geometry::PrimitiveRecord* records, int used) {
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(records, used)) {
+    const geometry::PrimitiveRecord* r = records + p.index;
+    const int type = r->type();
+    if (type == geometry::OBJ_PACKAGE) {
+      const int kind = r->bytes[document::kKindOffset];
+      if (kind == document::kPlainPackage || kind == document::kBlockPackage)
+        CountDimensions(r + 1, p.count - 1);
+    } else if (type == geometry::OBJ_DIM) {
+      ++dimensions_;
+    } else if ((type == geometry::OBJ_TEXT || type == geometry::OBJ_NUMTEXT) && r->linkno() != 0) {
+      ++linked_texts_;
+    }
+  }
+}
+
+int CDwgWriter::RunSheet() {
+  platform::Profile& profile = static_cast<CDwgSession*>(session_)->environment().settings();
+  for (;;) {
+    CDwgOutSheet sheet(&settings_, &tables_);
+    sheet.profile = &profile;
+    if (sheet.DoModal() != 1) return 0;
+    struct Question {
+      int bit, message, page;
+    };
+    static constexpr Question kNameQuestions[] = {{kBadLayerName, kMsgLayerNameUnusable, kLayerTab},
+                                                  {kBadBlockName, kMsgBlockNameUnusable, kBlockTab},
+                                                  {kBadLinetypeName, kMsgLinetypeNameUnusable, kLinetypeTab},
+                                                  {kBadStyleName, kMsgStyleNameUnusable, kFontTab}};
+    int message = 0, page = 0;
+    if (const int bad = CheckNames(tables_, settings_.version)) {
+      for (const Question& q : kNameQuestions)
+        if (bad & q.bit) {
+          message = q.message;
+          page = q.page;
+          break;
+        }
+    } else if (settings_.version <= 1 &&
+               (dimensions_ > 0 || (settings_.dim_line_to_dim && linked_texts_ > 0))) {
+      message = kMsgDimensionsNeedRelease14;
+    }
+    if (message == 0 || platform::UserServices().MessageBox(platform::MessageText(message), {},
+                                                            platform::kMbYesNo | platform::kMbIconQuestion) !=
+                            platform::kIdYes)
+      break;
+    profile.WriteInt("General", "DwgoutDialogPage", page);
+  }
+  SaveDwgWriteSettings(&profile, settings_);
+  SaveOutTables(&profile, tables_);
+  return 1;
 }
 
 int CDwgWriter::Run() {
   auto* session = static_cast<CDwgSession*>(session_);
   if (!doc_ || !session || !session->drawing()) return 0;
-  written_ = skipped_ = 0;
-  layer_name_mode_ = session->environment().settings().GetInt("DWGWrite", "nLayerName", 0);
+  written_ = skipped_ = dimensions_ = linked_texts_ = dimension_blocks_ = 0;
+  layers_.clear();
+  linetypes_.clear();
+  const ExchangeEnvironment& environment = session->environment();
+  if (!own_settings_) settings_ = LoadDwgWriteSettings(environment.settings());
+  tables_ = BuildOutTables(*doc_, settings_, &environment.settings());
+  CountDimensions(doc_->records(), doc_->used_count());
+  if (environment.show_export_sheet && !fileio::SessionFlags().quiet_open && !RunSheet()) return 0;
+  // The conversion shows its progress by primitives of model space.
+  std::unique_ptr<ui::ProgressWindow> progress;
+  if (environment.ShowsProgress()) {
+    progress = environment.make_progress();
+    if (progress) progress->OpenProgress(platform::MessageText(kMsgConvertingDrawing));
+  }
+  MakeNamesUnique(&tables_);
+  WriteHeader();
   LinetypeHandle(1);
   LayerHandle(kLayerZero);
+  WriteLayers();
+  WriteTextStyles();
   WriteBlocks();
   const geometry::PrimitiveRecord* records = doc_->records();
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records, doc_->used_count()))
+  const int used = doc_->used_count();
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(records, used)) {
+    if (progress) progress->StepProgress(p.index, used);
     ConvertPrimitive(records + p.index, p.count, &toolkit::SpaceBlock(&Drawing(), false));
+  }
+  toolkit::UppercaseTableNames(&Drawing());
+  if (progress) progress->CloseProgress();
   return 1;
 }
 

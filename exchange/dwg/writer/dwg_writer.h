@@ -1,28 +1,76 @@
 // The writer of a document into the session's new layer drawing: the
-// document's layers and line types as tables, its block definitions as
-// blocks and its plain primitives (points, lines, 3D lines, circles, arcs
-// and block references) as entities of model space.
+// document's layers, line types and text styles as tables, its block
+// definitions as blocks and its primitives as entities of model space.
 //
 // Layers are named as "DWGWrite"/"nLayerName" says (see LayerOutputName),
 // made unique without regard to case by a counter and upper-cased; layer
-// 255 is the file's layer "0". Primitives
-// with a value that is not finite or a radius that is not positive are
-// left out and the file stays valid. Kinds without a converter give
-// nothing.
+// 255 is the file's layer "0". Texts become one TEXT per line in the style
+// of their face ("VELMOR" and "VEZUDARAZA" for the built-in vector font);
+// polylines become POLYLINE/VERTEX/SEQEND with bulges; ellipses ELLIPSE
+// (a polyline through their points before AC1012); 3D polygons 3DFACE or
+// 3D polylines; faces with holes triangles; dimensions DIMENSION entities
+// with their drawn geometry in an anonymous block; leaders LEADER and
+// MTEXT (their drawn geometry before AC1012). Primitives with a value that
+// is not finite, a radius that is not positive or an empty text are left
+// out and the file stays valid. Kinds without a converter give nothing.
 #pragma once
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "exchange/dwg/dwg_session.h"
 #include "exchange/dwg/toolkit/dxf_writer.h"
+#include "exchange/dwg/writer/dwg_out_tables.h"
 #include "fileio/dwg_exchange.h"
 #include "geometry/primitive_record.h"
 
+namespace platform {
+class Profile;
+}
+
 namespace exchange::dwg {
 
-// The file colour of a drawing colour: the seven first colours in the
-// order the reader maps them back, the others as they are (1-255).
+// Message numbers of the writer's questions.
+inline constexpr int kMsgLayerNameUnusable = 40044;
+inline constexpr int kMsgBlockNameUnusable = 40045;
+inline constexpr int kMsgLinetypeNameUnusable = 40046;
+inline constexpr int kMsgStyleNameUnusable = 40047;
+inline constexpr int kMsgDimensionsNeedRelease14 = 40048;
+inline constexpr int kMsgConvertingDrawing = 40056;
+
+// The conversion options of section "DWGWrite".
+struct DwgWriteSettings {
+  int version = 3;  // "DwgVersion": 0 AC1006, 1 AC1009, 2 AC1012, 3 AC1014
+  int layer_name = 0;  // "nLayerName"
+  int layer_out = 1;   // "nLayerOut"
+  int ltype_def_acad = 1;
+  int text_fit = 1;
+  int block_explode = 0;
+  int big_font = 2;    // "nBigFont": 0 none, 1 "bigfont", 2 "extfont"
+  int block_name = 0;  // "nBlockName": 0 the number, 1 the name
+  int use_by_layer_color = 0;
+  int use_by_layer_ltype = 0;
+  int remove_space = 0;
+  int div_hole_tri = 1;
+  int div_poly_tri = 0;
+  int div_concaved_tri = 0;
+  int dim_line_to_dim = 1;
+  int dim_move_text_width_line = 0;
+  int dim_text_vertical = 0;
+  double italic_oblique = 15.0;  // "angleItalicObliq", degrees
+};
+
+// The settings as stored, versions forced into 0..3 and the italic angle
+// into -45..45 (15 otherwise).
+DwgWriteSettings LoadDwgWriteSettings(const platform::Profile& profile);
+// Writes every setting back except "bRemoveSpace".
+void SaveDwgWriteSettings(platform::Profile* profile, const DwgWriteSettings& settings);
+// The $ACADVER of a version index 0..3.
+const char* DxfVersionName(int version);
+
+// The file colour of a drawing colour by the default map (DefaultFileColor);
+// 255 is BYBLOCK (0), other colours above 252 are 7.
 int FileColorOfDrawingColor(int color);
 // A layer's name in the file before it is made unique: mode 0 the number,
 // 1 the layer's name, 2 number "_" name; the number when the name is empty.
@@ -31,27 +79,108 @@ std::string LayerOutputName(int layer, const std::string& name, int mode);
 // "VELMOR%02d" for the others (the name of a line type of the drawing's
 // own, which the writer takes when it has one, goes before this).
 std::string FileLinetypeName(int linetype);
+// Non-zero when a table name holds a character the version cannot take:
+// double-byte characters and single-byte kana before AC1012, a space or
+// punctuation other than "-", "$" and "_" in any version.
+int CheckName(std::string_view cp932, int version);
+// The name without its single-byte spaces; true when one was removed.
+bool RemoveSpacesFromName(std::string* cp932);
+
+// The bulge of an arc from `sdeg` to `edeg` (degrees, counter-clockwise),
+// negated for one traversed clockwise.
+double ArcBulge(double sdeg, double edeg, bool reversed);
 
 class CDwgWriter : public fileio::CDwgWriter {
  public:
-  // 1 done, 0 when the session holds no drawing to write into.
+  // The width correction of fitted texts holding double-byte characters.
+  static constexpr double kWidthCorrection = 0.837;
+
+  // 1 done; 0 when the session holds no drawing to write into or the
+  // export option sheet was cancelled (nothing is to be saved then).
   int Run() override;
 
-  // The entities of one primitive added to `block`; the number written.
+  // The entities of one primitive (of `count` records readable) added to
+  // `block`; the number of primitives written.
   int ConvertPrimitive(const geometry::PrimitiveRecord* head, int count,
                        toolkit::BlockEntry* block);
   int written() const { return written_; }
   int skipped() const { return skipped_; }
+  const DwgWriteSettings& settings() const { return settings_; }
+  const DwgOutTables& tables() const { return tables_; }
+  // Dimensions and texts linked to a line, as Run counted them.
+  int dimension_count() const { return dimensions_; }
+  int linked_text_count() const { return linked_texts_; }
+  // Settings used instead of the stored ones (tests and the sheet).
+  void UseSettings(const DwgWriteSettings& settings) {
+    settings_ = settings;
+    own_settings_ = true;
+  }
 
  private:
+  // One entity to add: its type and kind data.
+  struct Pending {
+    int type;
+    std::vector<toolkit::GroupValue> groups;
+  };
+
   toolkit::DwgDrawing& Drawing() const;
   toolkit::Handle LayerHandle(int layer);
   toolkit::Handle LinetypeHandle(int linetype);
+  toolkit::EntityHeader HeaderOf(const geometry::PrimitiveRecord* r);
+  // The export option sheet until its names and version are accepted; 0
+  // when it was cancelled.
+  int RunSheet();
+  void CountDimensions(const geometry::PrimitiveRecord* records, int used);
+  void WriteLayers();
+  void WriteHeader();
+  void WriteTextStyles();
   void WriteBlocks();
+  // Adds every entity of `run` under `header`, or none when a value of
+  // them is not finite; 1 when added.
+  int AddAll(toolkit::BlockEntry* block, toolkit::EntityHeader header,
+             const std::vector<Pending>& run);
+
+  int WritePolyline(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
+                    const toolkit::EntityHeader& header);
+  int WriteCurvePolyline(const geometry::PrimitiveRecord* r, int count,
+                         toolkit::BlockEntry* block, const toolkit::EntityHeader& header);
+  int WriteEllipse(const geometry::PrimitiveRecord* r, toolkit::BlockEntry* block,
+                   const toolkit::EntityHeader& header);
+  int Write3DPolygon(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
+                     const toolkit::EntityHeader& header);
+  int Write3DFace(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
+                  const toolkit::EntityHeader& header);
+  int Write3DPolyline(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
+                      const toolkit::EntityHeader& header);
+  int WriteFaceWithHoles(const geometry::PrimitiveRecord* r, int count,
+                         toolkit::BlockEntry* block);
+  int WriteTriangles(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block);
+  int WritePackage(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block);
+  // A DIMENSION whose anonymous block "*D%d" holds the lines, arcs, marks
+  // and text the dimension is drawn with; ordinate dimensions as drawn.
+  int WriteDimension(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
+                     const toolkit::EntityHeader& header);
+  // A LEADER through its segments' points with its text as an MTEXT it
+  // names; before AC1012 the leader as drawn.
+  int WriteLeader(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
+                  const toolkit::EntityHeader& header);
+  // A dimension or leader as the lines, arcs, marks and texts it is drawn
+  // with (its generated package, made afresh).
+  int WriteExploded(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block);
+
+  int WriteText(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
+                const toolkit::EntityHeader& header);
+  int FindTextStyleIndex(const geometry::PrimitiveRecord* r) const;
 
   std::unordered_map<int, toolkit::Handle> layers_;
   std::unordered_map<int, toolkit::Handle> linetypes_;
-  int layer_name_mode_ = 0;
+  // The names and colours written (unique, not yet upper-cased).
+  DwgOutTables tables_;
+  int dimensions_ = 0;
+  int dimension_blocks_ = 0;
+  int linked_texts_ = 0;
+  DwgWriteSettings settings_;
+  bool own_settings_ = false;
   int written_ = 0;
   int skipped_ = 0;
 };

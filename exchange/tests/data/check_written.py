@@ -31,18 +31,70 @@ def describe(e):
         return head + " %s at %s scale=%s,%s rot=%s" % (
             e.dxf.name, point(e.dxf.insert), num(e.dxf.xscale), num(e.dxf.yscale),
             num(e.dxf.rotation))
+    if t == "TEXT":
+        return head + " %r style=%s at %s h=%s rot=%s wf=%s obl=%s just=%d,%d to %s" % (
+            e.dxf.text, e.dxf.style, point(e.dxf.insert), num(e.dxf.height), num(e.dxf.rotation),
+            num(e.dxf.width), num(e.dxf.oblique), e.dxf.halign, e.dxf.valign,
+            point(e.dxf.align_point) if e.dxf.hasattr("align_point") else "-")
+    if t == "POLYLINE":
+        return head + " flags=%d %s" % (e.dxf.flags, " ".join(
+            "%s%s/%d" % (point(v.dxf.location), "" if v.dxf.bulge == 0 else "b" + num(v.dxf.bulge),
+                         v.dxf.flags) for v in e.vertices))
+    if t == "LWPOLYLINE":
+        return head + " closed=%d %s" % (e.closed, " ".join(
+            "(%s,%s)b%s" % (num(p[0]), num(p[1]), num(p[4])) for p in e.get_points()))
+    if t == "3DFACE":
+        return head + " %s invisible=%d" % (" ".join(point(e.dxf.get("vtx%d" % i)) for i in range(4)),
+                                            e.dxf.invisible)
+    if t == "ELLIPSE":
+        return head + " %s axis=%s ratio=%s %s..%s" % (
+            point(e.dxf.center), point(e.dxf.major_axis), num(e.dxf.ratio),
+            num(e.dxf.start_param), num(e.dxf.end_param))
+    if t == "LEADER":
+        note = e.doc.entitydb.get(e.dxf.annotation_handle) if e.dxf.hasattr("annotation_handle") else None
+        return head + " %s annotation=%s" % (" ".join(point(v) for v in e.vertices),
+                                             note.dxftype() if note else "-")
+    if t == "MTEXT":
+        return head + " %r at %s h=%s attach=%d" % (e.text, point(e.dxf.insert), num(e.dxf.char_height),
+                                                    e.dxf.attachment_point)
+    if t == "DIMENSION":
+        overrides = e.get_acad_dstyle(e.doc.dimstyles.get(e.dxf.dimstyle))
+        return head + " block=%s type=%d style=%s at %s dstyle=%s" % (
+            e.dxf.geometry, e.dxf.dimtype, e.dxf.dimstyle, point(e.dxf.defpoint),
+            ",".join("%s=%s" % (k, num(v) if isinstance(v, float) else v)
+                     for k, v in sorted(overrides.items())))
     return head
 
 
+def recovered(path):
+    """The file as the recovering reader has it, with its and the audit's errors printed."""
+    doc, auditor = recover.readfile(path)
+    print("version", doc.dxfversion)
+    if auditor.has_errors:
+        print("recover errors", [str(e.message) for e in auditor.errors])
+    audit = doc.audit()
+    if audit.has_errors:
+        print("audit errors", [str(e.message) for e in audit.errors])
+    return doc
+
+
 path = sys.argv[1]
+if len(sys.argv) > 2:
+    # Only the entities and the text styles, as the writer's later tests need.
+    doc = recovered(path)
+    for style in doc.styles:
+        print("STYLE %s flags=%d font=%s big=%s" % (style.dxf.name, style.dxf.flags, style.dxf.font,
+                                                     style.dxf.bigfont))
+    for block in doc.blocks:
+        if block.name.upper().startswith("*D"):
+            print("BLOCK", block.name)
+            for e in block:
+                print("  " + describe(e))
+    for e in doc.modelspace():
+        print(describe(e))
+    sys.exit(0)
 ezdxf.readfile(path)
-doc, auditor = recover.readfile(path)
-print("version", doc.dxfversion)
-if auditor.has_errors:
-    print("recover errors", [str(e.message) for e in auditor.errors])
-audit = doc.audit()
-if audit.has_errors:
-    print("audit errors", [str(e.message) for e in audit.errors])
+doc = recovered(path)
 for layer in doc.layers:
     print("LAYER %s color=%d flags=%d ltype=%s" % (layer.dxf.name, layer.dxf.color,
                                                    layer.dxf.flags, layer.dxf.linetype))
@@ -50,6 +102,9 @@ for ltype in doc.linetypes:
     print("LTYPE %s %s" % (ltype.dxf.name, [num(x) for x in ltype.simplified_line_pattern()]))
 for block in doc.blocks:
     if block.name.upper() in ("*MODEL_SPACE", "*PAPER_SPACE"):
+        continue
+    # The peer adds its own arrow blocks when it reads an AC1012 file.
+    if block.name.startswith("_"):
         continue
     print("BLOCK", block.name)
     for e in block:

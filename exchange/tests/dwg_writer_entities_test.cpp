@@ -1,0 +1,624 @@
+// The writer's conversion of single primitives, read off the layer drawing
+// it fills (no file): polylines and bulges, ellipses, 3D polygons,
+// packages, attributes, texts and the settings and name rules.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/attribute_tables.h"
+#include "document/dimensions.h"
+#include "document/leaders.h"
+#include "document/orvane_doc.h"
+#include "document/tests/dimension_fixture.h"
+#include "document/text_services.h"
+#include "exchange/dwg/writer/dwg_writer.h"
+#include "fileio/file_hooks.h"
+#include "geometry/record_walk.h"
+#include "platform/cp932.h"
+#include "platform/numbers.h"
+#include "platform/settings_store.h"
+#include "text/style_record.h"
+
+namespace exchange::dwg {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace f = geometry::fields;
+namespace tf = geometry::fields::text;
+
+std::string Num(double v) {
+  if (std::fabs(v) < 5e-7) v = 0;
+  return platform::FormatC("%g", std::round(v * 1e6) / 1e6);
+}
+
+class WriterEntitiesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    environment.profile = &profile;
+    ASSERT_TRUE(doc.InitDrawingData());
+  }
+
+  // The model space of the drawing the writer fills from `doc`, one line
+  // per entity: its kind, layer, colour, then its groups in order.
+  std::string Convert(const DwgWriteSettings& settings = {}) {
+    CDwgSession session(environment);
+    if (!session.Init(false) || session.CreateDocument() != 0) return "no session";
+    CDwgWriter writer;
+    writer.UseSettings(settings);
+    writer.SetTarget(&doc, &session, nullptr);
+    if (writer.Run() != 1) return "not run";
+    const toolkit::DwgDrawing& drawing = *session.drawing();
+    const toolkit::BlockEntry* model = drawing.FindBlockByName("*MODEL_SPACE");
+    std::string out;
+    for (const toolkit::Entity& entity : model->entities.entities) {
+      const int type = entity.header.type;
+      if (type == toolkit::kBlock || type == toolkit::kEndBlk) continue;
+      const toolkit::TableEntry* layer = drawing.FindEntryByHandle("LAYER", entity.header.layer);
+      out += drawing.TypeName(type) + " " + (layer ? layer->name : "?") + " c" +
+             std::to_string(entity.header.color);
+      const toolkit::EntityData data(drawing, entity);
+      for (int i = 0; i < data.size(); ++i) {
+        const toolkit::Group& g = data.at(i);
+        out += " " + std::to_string(g.code) + "=";
+        switch (toolkit::FormOfGroupCode(g.code)) {
+          case toolkit::GroupForm::kReal: out += Num(g.real); break;
+          case toolkit::GroupForm::kInteger: out += std::to_string(g.integer); break;
+          default: out += platform::Cp932ToUtf8(data.TextOf(g)); break;
+        }
+      }
+      out += "\n";
+    }
+    session.Close();
+    return out;
+  }
+
+  // Only the groups of `codes` of entities of one kind, one line each.
+  std::string Only(const std::string& all, const std::string& kind, std::vector<int> codes) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < all.size()) {
+      const std::size_t end = all.find('\n', at);
+      const std::string line = all.substr(at, end - at);
+      at = end + 1;
+      if (line.rfind(kind + " ", 0) != 0) continue;
+      std::string picked;
+      for (int code : codes) {
+        const std::string key = " " + std::to_string(code) + "=";
+        const std::size_t p = line.find(key);
+        if (p == std::string::npos) continue;
+        const std::size_t stop = line.find(' ', p + 1);
+        picked += (picked.empty() ? "" : " ") + line.substr(p + 1, stop == std::string::npos ? std::string::npos : stop - p - 1);
+      }
+      out += picked + "\n";
+    }
+    return out;
+  }
+
+  void Add(std::vector<PrimitiveRecord> records) {
+    ASSERT_GE(doc.AddPrimitive(static_cast<int>(records.size()), records.data()), 0);
+  }
+
+  // A polyline of the given members (records after the head).
+  void AddPolyline(bool closed, const std::vector<PrimitiveRecord>& members) {
+    std::vector<PrimitiveRecord> records(members.size() + 1);
+    double xs[2] = {0, 1}, ys[2] = {0, 0};
+    ASSERT_GT(doc.MakePolyline(records.data(), 2, xs, ys, 0, closed ? f::polyline::kClosed : 0, 0, 0, 0), 0);
+    std::copy(members.begin(), members.end(), records.begin() + 1);
+    records[0].set_nrec(static_cast<std::uint16_t>(records.size()));
+    Add(records);
+  }
+  std::vector<PrimitiveRecord> Line(double x1, double y1, double x2, double y2) {
+    std::vector<PrimitiveRecord> r(1);
+    doc.MakeLine(r.data(), x1, y1, x2, y2, 0, 0);
+    r[0].set_flag(geometry::kFlagMember);
+    return r;
+  }
+  std::vector<PrimitiveRecord> Arc(double x, double y, double radius, double s, double e, bool reversed) {
+    std::vector<PrimitiveRecord> r(2);
+    doc.MakeArc(r.data(), x, y, radius, s, e, 0, 0);
+    r[0].set_flag(geometry::kFlagMember | (reversed ? geometry::kFlagReversed : 0));
+    return r;
+  }
+  static std::vector<PrimitiveRecord> Join(std::initializer_list<std::vector<PrimitiveRecord>> parts) {
+    std::vector<PrimitiveRecord> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  }
+
+  void Add3DPolygon(std::vector<double> xs, std::vector<double> ys, std::vector<double> zs) {
+    std::vector<PrimitiveRecord> records(xs.size() + 2);
+    const int n = doc.Make3DPolyline(records.data(), static_cast<int>(xs.size()), xs.data(), ys.data(),
+                                     zs.data(), f::polyline::kClosed);
+    ASSERT_GT(n, 0);
+    records.resize(n);
+    Add(records);
+  }
+
+  // A text made as the reader makes one, then changed by `tweak`.
+  void AddText(const std::string& utf8, double x, double y, double height, double angle, int alignment,
+               const std::function<void(PrimitiveRecord*)>& tweak = {}) {
+    const std::string cp932 = platform::Utf8ToCp932(utf8);
+    std::vector<PrimitiveRecord> records(geometry::TextRecordCount(cp932.size()) + 2);
+    document::TextStylesForDocument& styles = document::DocumentTextStyles();
+    styles.PushTextSetting();
+    document::CurrentTextSetting& current = styles.CurrentSetting();
+    current.style = document::TextStyle{};
+    text::SetStyleDouble(&current.style, text::style_field::kHeight, height);
+    current.angle = angle;
+    current.alignment = alignment;
+    const int n = doc.MakeText(records.data(), cp932, x, y, 0);
+    styles.PopTextSetting();
+    ASSERT_GT(n, 0);
+    records.resize(n);
+    if (tweak) tweak(records.data());
+    Add(records);
+  }
+
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\Test"};
+  ExchangeEnvironment environment;
+  document::COrvaneDoc doc;
+};
+
+TEST_F(WriterEntitiesTest, EllipsesPutTheirMajorAxisFirst) {
+  std::vector<PrimitiveRecord> r(2);
+  ASSERT_GT(doc.MakeEllipse(r.data(), 1, 2, 10, 20, 30, 0, 0), 0);
+  Add(r);
+  // An elliptic arc whose end lies below its start runs on past 360.
+  ASSERT_GT(doc.MakeEllipticArc(r.data(), 0, 0, 20, 10, 0, 300, 60, 0, 0), 0);
+  Add(r);
+  EXPECT_EQ(Only(Convert(), "ELLIPSE", {11, 21, 31, 40, 41, 42}),
+            "11=" + Num(20 * std::cos(120 * M_PI / 180)) + " 21=" + Num(20 * std::sin(120 * M_PI / 180)) +
+                " 31=0 40=0.5 41=0 42=" + Num(2 * M_PI) + "\n" + "11=20 21=0 31=0 40=0.5 41=" +
+                Num(300 * M_PI / 180) + " 42=" + Num(420 * M_PI / 180) + "\n");
+  DwgWriteSettings old;
+  old.version = 1;
+  // Before AC1012: a closed polyline through the ellipse's points.
+  const std::string r12 = Convert(old);
+  EXPECT_EQ(r12.find("ELLIPSE"), std::string::npos);
+  EXPECT_NE(r12.find("POLYLINE 1 c5 66=1 10=0 20=0 30=0 70=1\nVERTEX"), std::string::npos) << r12;
+}
+
+TEST_F(WriterEntitiesTest, PolylinesGiveVerticesWithBulges) {
+  const struct {
+    const char* name;
+    bool closed;
+    std::vector<PrimitiveRecord> members;
+    std::string expected;
+  } cases[] = {
+      // One counter-clockwise quarter arc: two vertices, the first with
+      // bulge tan(pi/8).
+      {"quarter arc", false, Arc(0, 0, 10, 0, 90, false),
+       "70=0\n10=10 20=0 42=0.414214 70=0\n10=0 20=10 70=0\n"},
+      // Four lines closed: the closing line is the closed flag.
+      {"closed square", true,
+       Join({Line(0, 0, 10, 0), Line(10, 0, 10, 10), Line(10, 10, 0, 10), Line(0, 10, 0, 0)}),
+       "70=1\n10=0 20=0 70=0\n10=10 20=0 70=0\n10=10 20=10 70=0\n10=0 20=10 70=0\n"},
+      // Closed by a clockwise half circle from (10,10) back to (0,0): the
+      // last vertex is at its end angle's point with a negative bulge.
+      {"reversed closing arc", true,
+       Join({Line(0, 0, 10, 0), Line(10, 0, 10, 10), Arc(5, 5, std::sqrt(50.0), 225, 45, true)}),
+       "70=1\n10=0 20=0 70=0\n10=10 20=0 70=0\n10=10 20=10 42=-1 70=0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc.InitDrawingData());
+    AddPolyline(c.closed, c.members);
+    const std::string all = Convert();
+    EXPECT_EQ(Only(all, "POLYLINE", {70}) + Only(all, "VERTEX", {10, 20, 42, 70}), c.expected);
+    EXPECT_NE(all.find("SEQEND"), std::string::npos);
+  }
+}
+
+TEST_F(WriterEntitiesTest, ClosedPolygonsBecomeFacesTrianglesOrPolylines) {
+  // A triangle: the fourth corner repeats the third.
+  Add3DPolygon({0, 4, 0, 0}, {0, 0, 4, 0}, {1, 1, 2, 1});
+  EXPECT_EQ(Only(Convert(), "3DFACE", {10, 11, 12, 13, 32, 33}), "10=0 11=4 12=0 13=0 32=2 33=2\n");
+  // A hexagon: four triangles when every polygon is divided, else a 3D
+  // polyline of six vertices with flags 9.
+  ASSERT_TRUE(doc.InitDrawingData());
+  std::vector<double> xs, ys, zs;
+  for (int i = 0; i <= 6; ++i) {
+    xs.push_back(10 * std::cos(i * M_PI / 3));
+    ys.push_back(10 * std::sin(i * M_PI / 3));
+    zs.push_back(0);
+  }
+  Add3DPolygon(xs, ys, zs);
+  DwgWriteSettings divide;
+  divide.div_poly_tri = 1;
+  const std::string divided = Convert(divide);
+  // The diagonals are invisible edges.
+  EXPECT_EQ(Only(divided, "3DFACE", {70}), "70=1\n70=13\n70=13\n70=1\n") << divided;
+  const std::string whole = Convert();
+  EXPECT_EQ(Only(whole, "POLYLINE", {70}), "70=9\n");
+  EXPECT_EQ(Only(whole, "VERTEX", {70}), "70=32\n70=32\n70=32\n70=32\n70=32\n70=32\n");
+  // Two corners only: nothing.
+  ASSERT_TRUE(doc.InitDrawingData());
+  Add3DPolygon({0, 4, 0}, {0, 0, 0}, {0, 0, 0});
+  EXPECT_EQ(Convert(), "");
+}
+
+TEST_F(WriterEntitiesTest, FacesWithHolesBecomeTrianglesOrTheirPolygons) {
+  const auto square = [&](double x0, double y0, double size) {
+    std::vector<double> xs = {x0, x0 + size, x0 + size, x0, x0}, ys = {y0, y0, y0 + size, y0 + size, y0},
+                        zs(5, 0.0);
+    std::vector<PrimitiveRecord> records(7);
+    const int n = doc.Make3DPolyline(records.data(), 5, xs.data(), ys.data(), zs.data(), f::polyline::kClosed);
+    records.resize(n);
+    return records;
+  };
+  std::vector<PrimitiveRecord> face(1);
+  face[0].set_type(geometry::OBJ_3DHOLE);
+  face[0].set_attr(1);
+  face[0].set_color(1);
+  geometry::Set(face.data(), f::hole3d::nHole, 1);
+  for (const auto& loop : {square(0, 0, 10), square(3, 3, 4)}) face.insert(face.end(), loop.begin(), loop.end());
+  face[0].set_nrec(static_cast<std::uint16_t>(face.size()));
+  Add(face);
+  const std::string triangles = Convert();
+  EXPECT_EQ(triangles.find("POLYLINE"), std::string::npos) << triangles;
+  EXPECT_GE(Only(triangles, "3DFACE", {70}).size(), 8u * 5) << triangles;  // 8 triangles or more
+  DwgWriteSettings whole;
+  whole.div_hole_tri = 0;
+  EXPECT_EQ(Only(Convert(whole), "3DFACE", {10, 20}), "10=0 20=0\n10=3 20=3\n");
+}
+
+TEST_F(WriterEntitiesTest, LayersColoursAndPackages) {
+  std::vector<PrimitiveRecord> line(1);
+  doc.MakeLine(line.data(), 0, 0, 1, 1, 0, 0);
+  line[0].set_attr(255);
+  line[0].set_color(2);
+  Add(line);
+  // Layer 1's colour in the file is 1; drawing colour 2 is file colour 1.
+  doc.layer_table()[1].Set<std::uint16_t>(document::layer_entry::kColor, 1);
+  line[0].set_attr(1);
+  Add(line);
+  line[0].set_color(1);
+  Add(line);
+  // A plain package writes its members.
+  std::vector<PrimitiveRecord> package(3);
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_nrec(3);
+  doc.MakeLine(package.data() + 1, 5, 5, 6, 6, 0, 0);
+  doc.MakeLine(package.data() + 2, 7, 7, 8, 8, 0, 0);
+  package[1].set_attr(255);
+  package[2].set_attr(255);
+  Add(package);
+  DwgWriteSettings by_layer;
+  by_layer.use_by_layer_color = 1;
+  EXPECT_EQ(Only(Convert(by_layer), "LINE", {10}), "10=0\n10=0\n10=0\n10=5\n10=7\n");
+  const std::string all = Convert(by_layer);
+  EXPECT_NE(all.find("LINE 0 c1 "), std::string::npos) << all;   // layer 255 is "0"
+  EXPECT_NE(all.find("LINE 1 c256 "), std::string::npos) << all;  // same colour as its layer
+  EXPECT_NE(all.find("LINE 1 c5 "), std::string::npos) << all;
+}
+
+TEST_F(WriterEntitiesTest, LayersWrittenByTheOutputSetting) {
+  doc.layer_table()[9].set_name("NAMED");
+  std::vector<PrimitiveRecord> line(1);
+  doc.MakeLine(line.data(), 0, 0, 1, 1, 0, 0);
+  line[0].set_attr(4);
+  Add(line);
+  const struct {
+    int layer_out;
+    int layers;  // LAYER entries besides "0"
+  } cases[] = {{0, 254}, {1, 2}, {2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layer_out);
+    CDwgSession session(environment);
+    ASSERT_TRUE(session.Init(false));
+    ASSERT_EQ(session.CreateDocument(), 0);
+    CDwgWriter writer;
+    DwgWriteSettings settings;
+    settings.layer_out = c.layer_out;
+    writer.UseSettings(settings);
+    writer.SetTarget(&doc, &session, nullptr);
+    ASSERT_EQ(writer.Run(), 1);
+    EXPECT_EQ(static_cast<int>(session.drawing()->FindTable("LAYER")->entries.size()) - 1, c.layers);
+    session.Close();
+  }
+}
+
+TEST_F(WriterEntitiesTest, TextsTakeJustificationWidthAndRotation) {
+  const auto vertical = [](PrimitiveRecord* r) { geometry::Set(r, tf::tateflag, 1); };
+  const auto italic_face = [](PrimitiveRecord* r) {
+    geometry::Set(r, tf::fonttype, 1);
+    geometry::Set(r, tf::italic, 1);
+    geometry::Set(r, tf::katamuki, 5.0);
+    geometry::SetText(r, tf::facename, "Serif");
+  };
+  const auto spaced = [](PrimitiveRecord* r) {
+    geometry::Set(r, tf::haba, 3.0);
+    geometry::Set(r, tf::kankaku, 1.0);
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    int alignment;
+    int fit;
+    std::function<void(PrimitiveRecord*)> tweak;
+    std::string expected;  // 1, 7, 40, 41, 50, 51, 72, 73, 10, 20, 11, 21
+  } cases[] = {
+      // Fitted between the ends of its base line: 2 single-byte
+      // characters of width 1 over height 2.
+      {"fitted", "AB", 0, 1, {}, "1=AB 7=VELMOR 40=2 41=0.5 50=0 51=0 72=5 73=0 10=0 20=0 11=2 21=0\n"},
+      {"centre middle", "AB", 5, 0, {}, "1=AB 7=VELMOR 40=2 41=1 50=0 51=0 72=1 73=2 10=-1 20=-1 11=0 21=0\n"},
+      // Width factor (w + s) / h.
+      {"spaced", "AB", 0, 0, spaced, "1=AB 7=VELMOR 40=2 41=2 50=0 51=0 72=0 73=0 10=0 20=0 11=0 21=0\n"},
+      {"vertical", "AB", 0, 0, vertical, "1=AB 7=VEZUDARAZA 40=2 41=1 50=90 51=0 72=0 73=0"},
+      {"italic outline font", "AB", 0, 0, italic_face, "1=AB 7=SERIF 40=2 41=1 50=0 51=15 72=0 73=0"},
+      // Three lines at the base line: the first two pitches above.
+      {"three lines", "A\r\nB\r\nC", 0, 0, {},
+       "1=A 7=VELMOR 40=2 41=1 50=0 51=0 72=0 73=0 10=0 20=4 11=0 21=4\n"
+       "1=B 7=VELMOR 40=2 41=1 50=0 51=0 72=0 73=0 10=0 20=2 11=0 21=2\n"
+       "1=C 7=VELMOR 40=2 41=1 50=0 51=0 72=0 73=0 10=0 20=0 11=0 21=0\n"},
+      {"empty middle line", "A\r\n\r\nC", 0, 0, {},
+       "1=A 7=VELMOR 40=2 41=1 50=0 51=0 72=0 73=0 10=0 20=4 11=0 21=4\n"
+       "1=C 7=VELMOR 40=2 41=1 50=0 51=0 72=0 73=0 10=0 20=0 11=0 21=0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(doc.InitDrawingData());
+    AddText(c.text, 0, 0, 2, 0, c.alignment, c.tweak);
+    DwgWriteSettings settings;
+    settings.text_fit = c.fit;
+    const std::string got = Only(Convert(settings), "TEXT", {1, 7, 40, 41, 50, 51, 72, 73, 10, 20, 11, 21});
+    EXPECT_EQ(got.substr(0, c.expected.size()), c.expected) << got;
+  }
+}
+
+TEST_F(WriterEntitiesTest, BoxTextsBreakAtTheBoxWidth) {
+  AddText("ABCDEFGH", 0, 0, 2, 0, 0, [](PrimitiveRecord* r) {
+    geometry::Set(r, tf::rectflag, 1);
+    geometry::Set(r, tf::x1, 5.0);
+  });
+  DwgWriteSettings settings;
+  settings.text_fit = 0;
+  // Characters one wide: five fit in the box; lines a pitch of 2 apart.
+  EXPECT_EQ(Only(Convert(settings), "TEXT", {1, 10, 20}), "1=ABCDE 10=0 20=-2\n1=FGH 10=0 20=-4\n");
+}
+
+TEST_F(WriterEntitiesTest, EmptyAndNonFiniteTextsAreLeftOut) {
+  AddText("AB", 0, 0, 2, 0, 0, [](PrimitiveRecord* r) { geometry::Set(r, tf::x, std::nan("")); });
+  AddText("AB", 0, 0, 2, 0, 0, [](PrimitiveRecord* r) { geometry::Set(r, tf::takasa, 0.0); });
+  EXPECT_EQ(Convert(), "");
+}
+
+TEST_F(WriterEntitiesTest, StylesAreNamedUniquelyAfterTheirFaces) {
+  AddText("AB", 0, 0, 2, 0, 0, [](PrimitiveRecord* r) {
+    geometry::Set(r, tf::fonttype, 1);
+    geometry::SetText(r, tf::facename, "Standard");
+  });
+  const std::string all = Convert();
+  EXPECT_NE(all.find("7=STANDARD1 "), std::string::npos) << all;
+  // "Shape:" settings rename a face's style.
+  profile.WriteString("DWGWrite", "Shape:VELMOR", "MAIN");
+  AddText("CD", 0, 0, 2, 0, 0);
+  EXPECT_NE(Convert().find("7=MAIN "), std::string::npos);
+}
+
+TEST_F(WriterEntitiesTest, DimensionsAreWrittenAsTheirLinesMarksAndText) {
+  document::DimensionValues v = document::StraightDimensionValues();
+  geometry::RecordBuffer run;
+  ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
+  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  const std::string all = Convert();
+  // An aligned dimension (1) whose block is its own (0x20): P2, the
+  // measured points, its text's middle over the middle of the line.
+  EXPECT_EQ(Only(all, "DIMENSION", {2, 10, 20, 11, 70, 3, 13, 23, 14, 24}),
+            "2=*D0 10=100 20=0 11=50 70=33 3=STANDARD 13=0 23=-20 14=100 24=-20\n")
+      << all;
+  // A dimension line of no length: nothing that is not a number.
+  ASSERT_TRUE(doc.InitDrawingData());
+  v.x2 = v.x1, v.y2 = v.y1, v.ex2 = v.ex1, v.ey2 = v.ey1;
+  geometry::RecordBuffer zero;
+  ASSERT_GT(document::MakeDimension(doc, v, &zero), 0);
+  ASSERT_GE(doc.AddPrimitive(zero.count(), zero.data()), 0);
+  const std::string degenerate = Convert();
+  EXPECT_EQ(degenerate.find("nan"), std::string::npos) << degenerate;
+  EXPECT_EQ(degenerate.find("inf"), std::string::npos) << degenerate;
+  // A dimension that names no dimension line gives nothing.
+  ASSERT_TRUE(doc.InitDrawingData());
+  run[1].set_type(geometry::OBJ2_ARRP);
+  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  EXPECT_EQ(Convert(), "");
+}
+
+TEST_F(WriterEntitiesTest, AnAngularDimensionPointsAtAThirdOfItsSweep) {
+  document::DimensionValues v = document::StraightDimensionValues();
+  v.dimid = 3;
+  v.cx = v.cy = 0;
+  const double a1 = 350 * M_PI / 180, a2 = 10 * M_PI / 180;
+  v.x1 = 10 * std::cos(a1), v.y1 = 10 * std::sin(a1), v.x2 = 10 * std::cos(a2), v.y2 = 10 * std::sin(a2);
+  v.ex1 = 5 * std::cos(a1), v.ey1 = 5 * std::sin(a1), v.ex2 = 5 * std::cos(a2), v.ey2 = 5 * std::sin(a2);
+  geometry::RecordBuffer run;
+  ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
+  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  // 350 to 10 sweeps 20 degrees: point 10 at 356.67 degrees.
+  const double phi = (350 + 20.0 / 3) * M_PI / 180;
+  EXPECT_EQ(Only(Convert(), "DIMENSION", {10, 20, 70, 15, 25}),
+            "10=" + Num(10 * std::cos(phi)) + " 20=" + Num(10 * std::sin(phi)) + " 70=37 15=0 25=0\n");
+}
+
+TEST_F(WriterEntitiesTest, LeadersAreLeaderAndMTextFromAC1012On) {
+  document::LeaderValues v;
+  v.arrowstyle1 = 1;
+  v.xs = {0, 10, 20, 30};
+  v.ys = {0, 10, 10, 10};
+  v.text_x = 40, v.text_y = 15;
+  v.alignment = 10;
+  v.text = "ABC";
+  geometry::RecordBuffer run;
+  ASSERT_GT(document::MakeLeader(doc, v, &run), 0);
+  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  const std::string all = Convert();
+  // Three segments: their starts and the end of the last; the text 10
+  // right of and 5 above that end.
+  EXPECT_EQ(Only(all, "LEADER", {71, 72, 73, 76, 213, 223}), "71=1 72=0 73=0 76=4 213=10 223=5\n") << all;
+  EXPECT_NE(all.find("76=4 10=0 20=0 30=0 10=10 20=10 30=0 10=20 20=10 30=0 10=30 20=10 30=0 340="),
+            std::string::npos)
+      << all;
+  // Right and top: attachment 3.
+  EXPECT_EQ(Only(all, "MTEXT", {71, 1}), "71=3 1=ABC\n");
+  // Before AC1012: the lines and text it is drawn with.
+  DwgWriteSettings old;
+  old.version = 1;
+  const std::string r12 = Convert(old);
+  EXPECT_EQ(r12.find("LEADER"), std::string::npos);
+  EXPECT_NE(r12.find("LINE 1 c5 10=0 20=0 30=0 11=10 21=10"), std::string::npos) << r12;
+}
+
+TEST_F(WriterEntitiesTest, HeaderAndViewportShowThePaperAndLineTypesTheirPatterns) {
+  document::PageSettings& page = doc.page_settings();
+  page.drawing_scale = 0.01;
+  page.paper_width = 420, page.paper_height = 297;
+  page.paper_origin_x = 0, page.paper_origin_y = 29700;
+  doc.set_grid_spacing(500, 250);
+  // Line type 7 without a name, with a pattern; line type 8 without one.
+  doc.ltype_table()[7].Set<std::uint16_t>(document::ltype_entry::kPattern, 300);
+  doc.ltype_table()[7].Set<std::uint16_t>(document::ltype_entry::kPattern + 2, 150);
+  std::vector<PrimitiveRecord> line(1);
+  doc.MakeLine(line.data(), -10, -20, 30, 40, 0, 0);
+  for (int ltype : {7, 8}) {
+    line[0].set_ltype(static_cast<std::uint8_t>(ltype));
+    Add(line);
+  }
+  doc.CalcExtents(0);
+  CDwgSession session(environment);
+  ASSERT_TRUE(session.Init(false));
+  ASSERT_EQ(session.CreateDocument(), 0);
+  CDwgWriter writer;
+  writer.UseSettings({});
+  writer.SetTarget(&doc, &session, nullptr);
+  ASSERT_EQ(writer.Run(), 1);
+  const toolkit::DwgDrawing& drawing = *session.drawing();
+  const auto value = [&](const char* name, int code) {
+    const toolkit::GroupList* v = drawing.header.Find(name);
+    return v ? Num(toolkit::FormOfGroupCode(code) == toolkit::GroupForm::kReal ? v->Real(code) : v->Integer(code))
+             : std::string("none");
+  };
+  EXPECT_EQ(value("$LIMMIN", 10) + "," + value("$LIMMIN", 20), "0,0");
+  EXPECT_EQ(value("$LIMMAX", 10) + "," + value("$LIMMAX", 20), "42000,29700");
+  EXPECT_EQ(value("$EXTMIN", 10) + "," + value("$EXTMIN", 20), "-10,-20");
+  EXPECT_EQ(value("$EXTMAX", 10) + "," + value("$EXTMAX", 20), "30,40");
+  EXPECT_EQ(value("$LTSCALE", 40), "100");
+  EXPECT_EQ(value("$TILEMODE", 70), "1");
+  const toolkit::TableEntry* active = drawing.FindEntryByName("VPORT", "*ACTIVE");
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(Num(active->groups.Real(12)) + "," + Num(active->groups.Real(22)), "21000,14850");
+  EXPECT_EQ(Num(active->groups.Real(40)), "29700");
+  EXPECT_EQ(Num(active->groups.Real(41)), Num(420.0 / 297));
+  EXPECT_EQ(Num(active->groups.Real(14)) + "," + Num(active->groups.Real(24)), "500,250");
+  const toolkit::TableEntry* velmor7 = drawing.FindEntryByName("LTYPE", "VELMOR07");
+  ASSERT_NE(velmor7, nullptr);
+  EXPECT_EQ(Num(velmor7->groups.Real(40)), "4.5");
+  EXPECT_EQ(Num(velmor7->groups.Real(49, 0)) + "," + Num(velmor7->groups.Find(49, 1)->real), "3,-1.5");
+  EXPECT_EQ(drawing.FindEntryByName("LTYPE", "VELMOR08"), nullptr);
+  session.Close();
+}
+
+// Records what a progress window is asked to show.
+struct ProgressLog : ui::ProgressWindow {
+  std::vector<std::string>* calls;
+  explicit ProgressLog(std::vector<std::string>* c) : calls(c) {}
+  void OpenProgress(std::string_view m) override { calls->push_back("open " + std::string(m)); }
+  void SetProgressMessage(std::string_view) override {}
+  void StepProgress(double done, double total) override {
+    calls->push_back(std::to_string(static_cast<int>(done)) + "/" + std::to_string(static_cast<int>(total)));
+  }
+  void CloseProgress() override { calls->push_back("close"); }
+};
+
+TEST_F(WriterEntitiesTest, ProgressOnlyWhenAskedForAndNeverInASilentOpen) {
+  std::vector<std::string> calls;
+  environment.make_progress = [&] { return std::make_unique<ProgressLog>(&calls); };
+  std::vector<PrimitiveRecord> line(1);
+  doc.MakeLine(line.data(), 0, 0, 1, 1, 0, 0);
+  Add(line);
+  Add(line);
+  Convert();
+  EXPECT_EQ(calls, (std::vector<std::string>{"open 図形データを変換中...", "0/2", "1/2", "close"}));
+  calls.clear();
+  profile.WriteInt("DWGReadWrite", "bDispProgress", 0);
+  Convert();
+  EXPECT_TRUE(calls.empty());
+  profile.WriteInt("DWGReadWrite", "bDispProgress", 1);
+  fileio::SessionFlags().quiet_open = true;
+  Convert();
+  fileio::SessionFlags() = {};
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST(DwgWriteSettingsTest, StoredValuesAreKeptInRange) {
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\Test"};
+  const struct {
+    int stored;
+    int used;
+  } versions[] = {{4, 3}, {-1, 0}, {2, 2}};
+  for (const auto& v : versions) {
+    profile.WriteInt("DWGWrite", "DwgVersion", v.stored);
+    EXPECT_EQ(LoadDwgWriteSettings(profile).version, v.used) << v.stored;
+  }
+  for (const char* text : {"60", "nonsense", "-46"}) {
+    profile.WriteString("DWGWrite", "angleItalicObliq", text);
+    EXPECT_EQ(LoadDwgWriteSettings(profile).italic_oblique, 15.0) << text;
+  }
+  profile.WriteString("DWGWrite", "angleItalicObliq", "60");
+  profile.WriteInt("DWGWrite", "bRemoveSpace", 1);
+  SaveDwgWriteSettings(&profile, LoadDwgWriteSettings(profile));
+  EXPECT_EQ(profile.GetString("DWGWrite", "angleItalicObliq", ""), "15.");
+  EXPECT_EQ(profile.GetInt("DWGWrite", "DwgVersion", -9), 2);
+}
+
+TEST(DwgWriteSettingsTest, MappingKeysMadeFromNamesSurviveTheSettingsFile) {
+  document::COrvaneDoc doc;
+  ASSERT_TRUE(doc.InitDrawingData());
+  const std::string odd = "A=B]C\\D" + platform::Utf8ToCp932("壁表");
+  doc.ltype_table()[7].set_name(odd);
+  DwgOutTables tables = BuildOutTables(doc, DwgWriteSettings{}, nullptr);
+  tables.linetypes[7].output = "SEVEN";
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\Test"};
+  SaveOutTables(&profile, tables);
+  platform::SettingsStore again;
+  std::vector<std::string> problems;
+  again.MergeText(store.ToText(), &problems);
+  EXPECT_TRUE(problems.empty());
+  platform::Profile reread{again, "Software\\Test"};
+  EXPECT_EQ(BuildOutTables(doc, DwgWriteSettings{}, &reread).linetypes[7].output, "SEVEN");
+}
+
+TEST(DwgWriteNamesTest, NamesAreCheckedAgainstTheVersion) {
+  const struct {
+    std::string utf8;
+    int unusable_before_r13;
+    int unusable_after;
+  } cases[] = {
+      {"WALL_1-$", 0, 0},
+      {"壁", 1, 0},
+      {"ｶﾍﾞ", 1, 0},
+      {"FLOOR PLAN", 1, 1},
+      {"A.B", 1, 1},
+  };
+  for (const auto& c : cases) {
+    const std::string name = platform::Utf8ToCp932(c.utf8);
+    for (int version = 0; version <= 3; ++version)
+      EXPECT_EQ(CheckName(name, version), version < 2 ? c.unusable_before_r13 : c.unusable_after)
+          << c.utf8 << " " << version;
+  }
+  std::string name = "FLOOR PLAN";
+  EXPECT_TRUE(RemoveSpacesFromName(&name));
+  EXPECT_EQ(name, "FLOORPLAN");
+  // A double-byte character whose trail byte is a space stays whole.
+  name = platform::Utf8ToCp932("間 取");
+  RemoveSpacesFromName(&name);
+  EXPECT_EQ(name, platform::Utf8ToCp932("間取"));
+}
+
+}  // namespace
+}  // namespace exchange::dwg
