@@ -30,7 +30,9 @@
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/qt/draw_dialog_widgets.h"
 #include "commands/edit/edit_commands.h"
+#include "commands/text/qt/text_command_widgets.h"
 #include "commands/text/style_commands.h"
+#include "commands/text/text_change_command.h"
 #include "commands/text/text_command.h"
 #include "commands/text/text_entry_dialog.h"
 #include "document/orvane_doc.h"
@@ -522,6 +524,64 @@ TEST_F(TextInWindowTest, TextTypedInTheDialogAndPlacedWithAClick) {
   frame.DispatchCommand(57643);  // Undo
   QCoreApplication::processEvents();
   EXPECT_TRUE(texts().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class TextChangeInWindowTest : public DrawInWindowTest {
+ protected:
+  TextChangeInWindowTest() {
+    commands::text::RegisterTextChangeCommand();
+    harness.app().CreateCommands();
+  }
+};
+
+// Two texts selected, TMODIFY from its menu item, a height typed on the font
+// page, OK: both texts are rebuilt with the new height, the rest kept.
+TEST_F(TextChangeInWindowTest, TwoSelectedTextsGetTheHeightTyped) {
+  ui::InstallQtDialogs();
+  text::InstallQtTextDialogs();
+  commands::text::InstallQtTextCommandDialogs();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  document::TextStyle style{};
+  harness.app().GetDefaultTextStyle(&style);
+  text::SetStyleDouble(&style, text::style_field::kHeight, 3);
+  text::SetStyleDouble(&style, text::style_field::kWidth, 2);
+  text::SetStyleFaceName(&style, text::kVectorFontFace);
+  for (double x : {10.0, 60.0}) {
+    const int t = doc.AddTextInBoxWithStyle("ROOM", x, 20, 0, 0, 0, 0, style);
+    ASSERT_GE(t, 0);
+    doc.SetPrimitiveFlags(t, 1, 1);
+  }
+
+  QAction* item = frame.ActionForId(commands::text::CTextAtr::kCommandId);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  using commands::text::CTextAtrDlg;
+  ui::DialogWidget* dialog = ShownDialog(CTextAtrDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  auto& model = static_cast<CTextAtrDlg&>(dialog->model());
+  ASSERT_EQ(model.page_switcher().current(), 0);
+  model.font_page()->UserSetText(text::kTsHeight, "7.5");
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(CTextAtrDlg::kTemplateId), nullptr);
+
+  std::vector<const geometry::PrimitiveRecord*> texts;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    if (doc.RecordAt(p.index)->type() == geometry::OBJ_TEXT) texts.push_back(doc.RecordAt(p.index));
+  ASSERT_EQ(texts.size(), 2u);
+  for (const geometry::PrimitiveRecord* t : texts) {
+    EXPECT_DOUBLE_EQ(Get(t, f::text::takasa), 7.5);
+    EXPECT_DOUBLE_EQ(Get(t, f::text::haba), 2);
+  }
+  EXPECT_NEAR(Get(texts[0], f::text::x), 10, 1e-9);
+  EXPECT_NEAR(Get(texts[1], f::text::x), 60, 1e-9);
 }
 
 }  // namespace
