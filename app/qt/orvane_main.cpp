@@ -24,6 +24,7 @@
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/edit/edit_commands.h"
+#include "commands/text/numeric_text_command.h"
 #include "commands/text/qt/text_command_widgets.h"
 #include "commands/text/style_commands.h"
 #include "commands/text/text_change_command.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     commands::text::RegisterTextStyleCommands();
     commands::text::RegisterTextCommand();
     commands::text::RegisterTextChangeCommand();
+    commands::text::RegisterNumericTextCommand();
     commands::layer::RegisterLayerCommands();
     commands::layer::RegisterAttributeDialogWidgets();
     commands::layer::RegisterLayerDialogWidgets();

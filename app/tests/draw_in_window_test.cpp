@@ -30,6 +30,8 @@
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/qt/draw_dialog_widgets.h"
 #include "commands/edit/edit_commands.h"
+#include "commands/text/numeric_text_command.h"
+#include "commands/text/numeric_text_dialog.h"
 #include "commands/text/qt/text_command_widgets.h"
 #include "commands/text/style_commands.h"
 #include "commands/text/text_change_command.h"
@@ -582,6 +584,66 @@ TEST_F(TextChangeInWindowTest, TwoSelectedTextsGetTheHeightTyped) {
   }
   EXPECT_NEAR(Get(texts[0], f::text::x), 10, 1e-9);
   EXPECT_NEAR(Get(texts[1], f::text::x), 60, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+class NumericTextInWindowTest : public DrawInWindowTest {
+ protected:
+  NumericTextInWindowTest() {
+    commands::text::RegisterNumericTextCommand();
+    harness.app().CreateCommands();
+    document::TextStyle style{};
+    harness.app().GetDefaultTextStyle(&style);
+    text::SetStyleDouble(&style, text::style_field::kHeight, 5);
+    text::SetStyleFaceName(&style, text::kVectorFontFace);
+    style.bytes[text::style_field::kUnit] = 19;
+    style.bytes[text::style_field::kDecimalCount] = 1;
+    style.bytes[text::style_field::kDecimalSymbol] = '.';
+    harness.app().current_text_setting.style = style;
+  }
+};
+
+// numtext from its command id (the typed keywords' table has no row for
+// it), a number typed in its dialog, OK, a click: the numeric text stands
+// there with its value and its text.
+TEST_F(NumericTextInWindowTest, ANumberTypedAndPlacedWithAClick) {
+  ui::InstallQtDialogs();
+  text::InstallQtTextDialogs();
+  commands::text::InstallQtTextCommandDialogs();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  frame.DispatchCommand(commands::text::CTextNum::kCommandId);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  using commands::text::CTextNumDlg;
+  ui::DialogWidget* dialog = ShownDialog(CTextNumDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  dialog->model().UserSetText(CTextNumDlg::kNumber, "12.34");
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(CTextNumDlg::kTemplateId), nullptr);
+
+  const QPoint at(200, 160);
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, at);
+  const command::Point2d w = view->input().ScreenToWorld(at.x(), at.y());
+  std::vector<const geometry::PrimitiveRecord*> numbers;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    if (doc.RecordAt(p.index)->type() == geometry::OBJ_NUMTEXT)
+      numbers.push_back(doc.RecordAt(p.index));
+  ASSERT_EQ(numbers.size(), 1u);
+  EXPECT_DOUBLE_EQ(Get(numbers[0], f::text::value), 12.34);
+  EXPECT_NEAR(Get(numbers[0], f::text::x), w.x, 1e-6);
+  EXPECT_NEAR(Get(numbers[0], f::text::y), w.y, 1e-6);
+  std::string shown;
+  doc.GetTextString(numbers[0], &shown, nullptr);
+  EXPECT_EQ(shown, "12.3");
 }
 
 }  // namespace

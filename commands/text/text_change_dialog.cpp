@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/orvane_app.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/text/command_profile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
@@ -33,12 +33,6 @@ constexpr int kTabTexts[3] = {44082, 44083, 44084};
 ControlDecl Row(ControlKind kind, int id, const char* text, const char* role = "",
                 unsigned flags = 0, int width = 0) {
   return ControlDecl{kind, id, text, role, flags, width, 0};
-}
-
-// The running application's settings (the program's profile).
-platform::Profile& Profile() {
-  COrvaneApp* app = TheApp();
-  return app ? app->profile() : platform::AppProfile();
 }
 
 // "すべて適用(&A)" ticks a page's boxes and then reads "すべて解除(&A)"; the
@@ -295,11 +289,11 @@ void CTextAtrFontPage::OnInitDialog() {
   Style = owner_.Style;
   CTextSizeDlg::OnInitDialog();
   // This page's millimetre steps start at 100.
-  steps().Load(Profile(), 100000);
+  steps().Load(CommandProfile(), 100000);
   ShowCore();
   // The boxes come from the settings, whatever the filling ticked.
   for (const FontBox& box : kFontBoxes)
-    SetChecked(box.id, Profile().GetInt(kSection, box.key, owner_.Flags.*box.flag) != 0);
+    SetChecked(box.id, CommandProfile().GetInt(kSection, box.key, owner_.Flags.*box.flag) != 0);
   apply_all_ticks_ = true;
   SetText(kTcApplyAll, platform::MessageText(kApplyAllText));
   EnableOptionBoxes();
@@ -384,9 +378,9 @@ void CTextAtrFontPage::ReadBack() {
   owner_.Style = Style;
   for (const FontBox& box : kFontBoxes) {
     owner_.Flags.*box.flag = Checked(box.id) ? 1 : 0;
-    Profile().WriteInt(kSection, box.key, owner_.Flags.*box.flag);
+    CommandProfile().WriteInt(kSection, box.key, owner_.Flags.*box.flag);
   }
-  steps().Save(Profile());
+  steps().Save(CommandProfile());
 }
 
 // ===== Layout page
@@ -399,7 +393,7 @@ void CTextAtrLayoutPage::OnInitDialog() {
   for (const auto& [id, key] : kLayoutSteps) {
     ui::SpinEditState& spin = Spin(id);
     spin.SetValueType(ui::kSpinReal);
-    spin.real_step = Profile().GetInt(kSection, key, 1);
+    spin.real_step = CommandProfile().GetInt(kSection, key, 1);
     spin.template_kind = id == kRotation ? draw::kAngleTemplates : draw::kLengthTemplates;
   }
   SetText(kRotation, Number15(owner_.Rotation));
@@ -413,7 +407,7 @@ void CTextAtrLayoutPage::OnInitDialog() {
   apply_all_ticks_ = true;
   SetText(kTcApplyAll, platform::MessageText(kApplyAllText));
   for (const LayoutBox& box : kLayoutBoxes)
-    SetChecked(box.id, Profile().GetInt(kSection, box.key, owner_.Flags.*box.flag) != 0);
+    SetChecked(box.id, CommandProfile().GetInt(kSection, box.key, owner_.Flags.*box.flag) != 0);
   SetChecked(kBoxHeightBox, owner_.Flags.ChangeBoxHeight != 0);
   for (int id : {kBoxHeightBox, kBoxHeight, kZeroBoxHeight, kBoxHeightFromWidth, kEvalBoxHeight,
                  kPickBoxHeight}) {
@@ -482,13 +476,13 @@ void CTextAtrLayoutPage::ReadBack() {
   owner_.KeepPosition = Checked(kKeepPosition) ? 1 : 0;
   for (const LayoutBox& box : kLayoutBoxes) {
     owner_.Flags.*box.flag = Checked(box.id) ? 1 : 0;
-    Profile().WriteInt(kSection, box.key, owner_.Flags.*box.flag);
+    CommandProfile().WriteInt(kSection, box.key, owner_.Flags.*box.flag);
   }
   owner_.Style.bytes[sf::kBoxText] = Checked(kBoxText) ? 1 : 0;
   owner_.Style.bytes[sf::kFitKind] = Checked(kFitWidth) ? 1 : Checked(kFitSpacing) ? 2 : 0;
   // Whole-unit steps: a step of 0.5 is stored as 0.
   for (const auto& [id, key] : kLayoutSteps)
-    Profile().WriteInt(kSection, key, static_cast<int>(Spin(id).real_step));
+    CommandProfile().WriteInt(kSection, key, static_cast<int>(Spin(id).real_step));
 }
 
 // ===== Number page
@@ -502,7 +496,7 @@ void CTextAtrNumberPage::OnInitDialog() {
   // A unit the list does not offer became millimetres on opening.
   owner_.Style.bytes[sf::kUnit] = Style.bytes[sf::kUnit];
   for (const NumberBox& box : kNumberBoxes)
-    SetChecked(box.id, Profile().GetInt(kSection, box.key, owner_.Flags.*box.flag) != 0);
+    SetChecked(box.id, CommandProfile().GetInt(kSection, box.key, owner_.Flags.*box.flag) != 0);
   apply_all_ticks_ = true;
   SetText(kTcApplyAll, platform::MessageText(kApplyAllText));
 }
@@ -533,7 +527,7 @@ bool CTextAtrNumberPage::ReadBack() {
     owner_.Style.bytes[offset] = Style.bytes[offset];
   for (const NumberBox& box : kNumberBoxes) {
     owner_.Flags.*box.flag = Checked(box.id) ? 1 : 0;
-    Profile().WriteInt(kSection, box.key, owner_.Flags.*box.flag);
+    CommandProfile().WriteInt(kSection, box.key, owner_.Flags.*box.flag);
   }
   return true;
 }
@@ -570,7 +564,7 @@ void CTextAtrDlg::OnInitDialog() {
   for (int id : kTabTexts) tabs.emplace_back(platform::MessageText(id));
   pages_.SetTabs(std::move(tabs));
   // A saved page outside the three tabs shows the first.
-  pages_.Show(Profile().GetInt(kSection, "SizeChgDialogPage", 0));
+  pages_.Show(CommandProfile().GetInt(kSection, "SizeChgDialogPage", 0));
 }
 
 void CTextAtrDlg::EnterPage(int index) {
@@ -604,7 +598,7 @@ void CTextAtrDlg::OnOK() {
     PickRequest = 0;
     return;
   }
-  Profile().WriteInt(kSection, "SizeChgDialogPage", std::max(0, pages_.current()));
+  CommandProfile().WriteInt(kSection, "SizeChgDialogPage", std::max(0, pages_.current()));
   ui::CCommandDialog::OnOK();
 }
 

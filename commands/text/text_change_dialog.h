@@ -71,7 +71,7 @@ class CTextAtrFontPage : public ::text::CTextSizeDlg {
 class CTextAtrLayoutPage : public ui::DialogModel {
  public:
   static constexpr int kTemplateId = 196;
-  enum Control : int {
+  enum ControlId : int {
     kRotation = 109, kOrigin = 1440, kKeepPosition = 1441, kBoxText = 1056, kFitWidth = 1140,
     kFitSpacing = 1141, kBoxWidth = 110, kBoxHeight = 111,
     kRotationBox = 1066, kOriginBox = 1067, kRangeBox = 1086, kBoxWidthBox = 1084,

@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QWidget>
 
+#include "commands/draw/qt/figure_origin_control.h"
+#include "commands/text/numeric_text_dialog.h"
 #include "commands/text/text_change_dialog.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/page_tabs.h"
@@ -22,6 +24,8 @@ void InstallQtTextCommandDialogs() {
   if (installed) return;
   installed = true;
   ui::DialogWidget::SetPictureFactory(CTextAtrDlg::kTemplateId, ChangeTabs);
+  ui::DialogWidget::SetPictureFactory(CTextNumDlg::kTemplateId,
+                                      draw::MakeOriginControl<CTextNumDlg>);
 }
 
 }  // namespace commands::text

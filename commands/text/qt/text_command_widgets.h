@@ -1,5 +1,5 @@
 // The Qt side of the text commands' dialogs: the tab pages of the text size
-// change dialog.
+// change dialog and the base-point picker of the numeric text dialog.
 #pragma once
 
 namespace commands::text {
