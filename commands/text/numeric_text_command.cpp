@@ -11,6 +11,7 @@
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/text/drafter_frame.h"
 #include "commands/text/numeric_text_dialog.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
@@ -386,7 +387,7 @@ void CTextNum::BeginStep() {
 }
 
 void CTextNum::OnPoint(command::CommandView* view) {
-  Point2d p{input_.world.x, input_.world.y};
+  const Point2d p{input_.world.x, input_.world.y};
   const bool ctrl = draw::CtrlHeld(input_);
   if (draw::StepsBack(input_)) {
     switch (step_) {
@@ -412,8 +413,6 @@ void CTextNum::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  // Box corners are taken in the drafter's frame.
-  const bool turned = view->DrafterOn() && view->DrafterAngle() != 0;
   switch (step_) {
     case 0:
       a_ = p;
@@ -431,28 +430,17 @@ void CTextNum::OnPoint(command::CommandView* view) {
         step_ = 4;
       }
       break;
-    case 2: {
-      if (turned) {
-        const command::Point3d q = view->RotateToView({p.x, p.y, 0});
-        p = {q.x, q.y};
-      }
-      corner1_ = a_ = p;
+    case 2:
+      // Box corners are taken in the drafter's frame.
+      corner1_ = a_ = InDrafterFrame(view, p);
       step_ = 3;
       break;
-    }
     case 3: {
-      if (turned) {
-        const command::Point3d q = view->RotateToView({p.x, p.y, 0});
-        p = {q.x, q.y};
-      }
-      corner2_ = p;
+      corner2_ = InDrafterFrame(view, p);
       box_width_ = std::fabs(corner2_.x - corner1_.x);
       box_height_ = std::fabs(corner2_.y - corner1_.y);
       a_ = {std::min(corner1_.x, corner2_.x), std::max(corner1_.y, corner2_.y)};
-      if (turned) {
-        const command::Point3d q = view->RotateToWorld({a_.x, a_.y, 0});
-        a_ = {q.x, q.y};
-      }
+      a_ = FromDrafterFrame(view, a_);
       view_ = view;
       if (view->Document()) doc_ = view->Document();
       if (!CreateNumericText()) platform::ErrorBeep();

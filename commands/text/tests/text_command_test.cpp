@@ -206,6 +206,26 @@ TEST_F(TextCommandTest, DrawingRangeGivesTheSameBoxFromEitherCornerAndDropsTheRo
   }
 }
 
+TEST_F(TextCommandTest, ARangeLiesSquareToATurnedDrafter) {
+  h.view().drafter = true;
+  h.view().drafter_angle = 90;
+  Start();
+  Enter("AB", 1, {}, {{::text::kTsDrawingRange, true}});
+  // The clicks are given in the turned frame, (0, 0) and (10, 20): in the
+  // world they lie at (0, 0) and (-20, 10).
+  h.ClickAt(0, 0);
+  h.ClickAt(10, 20);
+  ASSERT_EQ(Texts().size(), 1u);
+  const PrimitiveRecord* t = Texts()[0];
+  // The box is 10 across and 20 up in that frame (not 20 by 10 in the world).
+  EXPECT_NEAR(Get(t, tf::x1), 10, 1e-9);
+  EXPECT_NEAR(Get(t, tf::y1), 20, 1e-9);
+  // Its top-left corner (0, 20) of that frame, back in the world.
+  EXPECT_NEAR(Get(t, tf::x), -20, 1e-9);
+  EXPECT_NEAR(Get(t, tf::y), 0, 1e-9);
+  EXPECT_NEAR(Get(t, tf::kaiten), 90, 1e-9);
+}
+
 TEST_F(TextCommandTest, RangeStepsGoBackOneStepWithTheRightButton) {
   CText* cmd = Start();
   Enter("AB", 1, {}, {{::text::kTsDrawingRange, true}});
