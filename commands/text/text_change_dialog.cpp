@@ -11,7 +11,6 @@
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "text/dialogs/text_dialog_templates.h"
-#include "ui/controls.h"
 #include "ui/spin.h"
 
 namespace commands::text {
@@ -102,11 +101,6 @@ constexpr draw::FieldButtons kLayoutButtons[] = {
 constexpr std::pair<int, const char*> kLayoutSteps[] = {
     {Layout::kRotation, "RotateInc"}, {Layout::kBoxWidth, "BoxWidthInc"},
     {Layout::kBoxHeight, "BoxHeightInc"}};
-// The nine base points in the cells of the origin control (bottom row
-// first, left to right).
-const std::vector<std::string> kOriginCells = {"左下", "中下", "右下", "左中", "中央",
-                                               "右中", "左上", "中上", "右上"};
-
 // ----- Number page
 
 struct NumberBox {
@@ -217,7 +211,7 @@ const ui::DialogTemplate& CTextAtrLayoutPage::Template() {
               kBeside),
           Row(ControlKind::GroupBegin, -1, "文字原点"),
           Row(ControlKind::CheckBox, kOriginBox, "原点位置(&O)", "change the base point"),
-          Row(ControlKind::ComboBox, kOrigin, "", "the base point of the text", kBeside, 10),
+          Row(ControlKind::Picture, kOrigin, "", "the base point of the text", kBeside, 6),
           Row(ControlKind::CheckBox, kKeepPosition, "原点座標を移動(&M)",
               "move the insertion point so that the text stays"),
           Row(ControlKind::GroupEnd, -1, ""),
@@ -414,10 +408,15 @@ void CTextAtrLayoutPage::OnInitDialog() {
     SetVisible(id, false);
     SetEnabled(id, false);
   }
-  SetItems(kOrigin, kOriginCells);
-  SetSelection(kOrigin, ui::OriginControlLogic::CellOfCode(owner_.Origin));
+  origin_.SetCode(owner_.Origin);
   SetChecked(kKeepPosition, owner_.KeepPosition != 0);
   filling_ = false;
+}
+
+void CTextAtrLayoutPage::LinkedOrigin::Choose(int code) {
+  if (!page_.is_open()) return;
+  picker_.Choose(code);
+  page_.SetChecked(kOriginBox, true);
 }
 
 void CTextAtrLayoutPage::EnableBoxWidth() {
@@ -440,8 +439,6 @@ void CTextAtrLayoutPage::OnControlChanged(int id) {
       SetChecked(kBoxHeightBox, true);
       break;
     case kKeepPosition:
-    case kOrigin:
-      // The origin control's linked button.
       SetChecked(kOriginBox, true);
       break;
     case kBoxText:
@@ -471,8 +468,7 @@ void CTextAtrLayoutPage::ReadBack() {
   owner_.Rotation = platform::ParseDouble(Text(kRotation));
   owner_.BoxHeight = platform::ParseDouble(Text(kBoxHeight));
   owner_.BoxWidth = platform::ParseDouble(Text(kBoxWidth));
-  const int cell = Selection(kOrigin);
-  if (cell >= 0) owner_.Origin = ui::OriginControlLogic::CodeOfCell(cell);
+  owner_.Origin = origin_.code();
   owner_.KeepPosition = Checked(kKeepPosition) ? 1 : 0;
   for (const LayoutBox& box : kLayoutBoxes) {
     owner_.Flags.*box.flag = Checked(box.id) ? 1 : 0;

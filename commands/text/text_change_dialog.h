@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 
+#include "commands/draw/option_dialog.h"
 #include "text/dialogs/num_text_dialog.h"
 #include "text/dialogs/text_size_dialog.h"
 #include "ui/command_dialog.h"
@@ -87,6 +88,21 @@ class CTextAtrLayoutPage : public ui::DialogModel {
   void ReadBack();
   bool apply_all_ticks() const { return apply_all_ticks_; }
 
+  // The base-point picker; a click on a cell ticks "原点位置(&O)", its
+  // linked button.
+  class LinkedOrigin {
+   public:
+    explicit LinkedOrigin(CTextAtrLayoutPage& page) : page_(page), picker_(page, kOrigin) {}
+    int code() const { return picker_.code(); }
+    void SetCode(int code) { picker_.SetCode(code); }
+    void Choose(int code);
+
+   private:
+    CTextAtrLayoutPage& page_;
+    draw::FigureOrigin picker_;
+  };
+  LinkedOrigin& origin() { return origin_; }
+
  protected:
   void OnInitDialog() override;
   void OnControlChanged(int id) override;
@@ -96,6 +112,7 @@ class CTextAtrLayoutPage : public ui::DialogModel {
   void EnableBoxWidth();
 
   CTextAtrDlg& owner_;
+  LinkedOrigin origin_{*this};
   bool apply_all_ticks_ = true;
   bool filling_ = false;
 };

@@ -67,6 +67,8 @@ void InstallQtTextCommandDialogs() {
   if (installed) return;
   installed = true;
   ui::DialogWidget::SetPictureFactory(CTextAtrDlg::kTemplateId, ChangeTabs);
+  ui::DialogWidget::SetPictureFactory(CTextAtrLayoutPage::kTemplateId,
+                                      draw::MakeOriginControl<CTextAtrLayoutPage>);
   ui::DialogWidget::SetPictureFactory(CTextNumDlg::kTemplateId,
                                       draw::MakeOriginControl<CTextNumDlg>);
   InstalledTextFileChooser() = ChooseFile;

@@ -241,8 +241,8 @@ TEST(TextChangeOrigin, KeepingThePositionLeavesTheTextWhereItWas) {
     b.Outline(t, before_x, before_y);
     b.Start();
     ASSERT_TRUE(b.h.DialogSelectTab(1));
-    // Top right is the last cell; choosing it ticks the origin's box.
-    b.Dialog()->layout_page()->UserSelect(Layout::kOrigin, 8);
+    // Top right (10); choosing it ticks the origin's box.
+    b.Dialog()->layout_page()->origin().Choose(10);
     EXPECT_TRUE(b.Dialog()->layout_page()->Checked(Layout::kOriginBox));
     b.h.DialogPageSetChecked(Layout::kKeepPosition, keep != 0);
     b.Ok();
@@ -272,7 +272,7 @@ TEST_F(TextChangeTest, TheOriginOfAFittedBoxTextStays) {
   const int before = Get(h.doc().RecordAt(t), tf::genten);
   Start();
   h.DialogSelectTab(1);
-  Dialog()->layout_page()->UserSelect(Layout::kOrigin, 8);
+  Dialog()->layout_page()->origin().Choose(10);
   h.DialogPageSetText(Layout::kRotation, "0");  // one more tick, so something changes
   Ok();
   const std::vector<int> texts = LiveTexts();
