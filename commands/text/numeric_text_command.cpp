@@ -437,10 +437,10 @@ void CTextNum::OnPoint(command::CommandView* view) {
       break;
     case 3: {
       corner2_ = InDrafterFrame(view, p);
-      box_width_ = std::fabs(corner2_.x - corner1_.x);
-      box_height_ = std::fabs(corner2_.y - corner1_.y);
-      a_ = {std::min(corner1_.x, corner2_.x), std::max(corner1_.y, corner2_.y)};
-      a_ = FromDrafterFrame(view, a_);
+      const RangeBox box = BoxFromCorners(view, corner1_, corner2_);
+      a_ = box.top_left;
+      box_width_ = box.width;
+      box_height_ = box.height;
       view_ = view;
       if (view->Document()) doc_ = view->Document();
       if (!CreateNumericText()) platform::ErrorBeep();

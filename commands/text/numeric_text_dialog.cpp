@@ -40,9 +40,6 @@ constexpr StepField kStepFields[] = {
     {D::kNumber, "NumTextInc", kNumberTemplates},
 };
 
-// A step in thousandths, truncated (a step finer than 0.001 is stored as 0).
-int Thousandths(double step) { return static_cast<int>(step * 1000); }
-
 }  // namespace
 
 // ===== The option dialog of the numeric text command
@@ -53,9 +50,9 @@ const ui::DialogTemplate& CTextNumDlg::Template() {
     t.id = kTemplateId;
     t.caption = "数値記入";
     t.controls = {
-        {ControlKind::Label, -1, "数値(&V)"},
+        {ControlKind::Label, -1, "数値(&V)", ""},
         {ControlKind::SpinEdit, kNumber, "", "the number, in the style's unit", kBeside, 14},
-        {ControlKind::Label, -1, "ｽﾀｲﾙ(&S)"},
+        {ControlKind::Label, -1, "ｽﾀｲﾙ(&S)", ""},
         {ControlKind::ComboBox, kStyleList, "", "registered style or 個別設定", kBeside, 24},
         {ControlKind::Label, kDescription, "", "the style with its numeric settings", 0, 48},
         {ControlKind::Button, kNumberSettings, "数値設定(&N)...", "the numeric settings"},
@@ -71,10 +68,10 @@ const ui::DialogTemplate& CTextNumDlg::Template() {
     };
     draw::AddOffsetRows(&t.controls, kXRow, kYRow);
     const std::vector<ui::ControlDecl> rest = {
-        {ControlKind::Label, -1, "基点"},
+        {ControlKind::Label, -1, "基点", ""},
         {ControlKind::Picture, kOrigin, "", "the base point of the number", kBeside, 6, 3},
         {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ", ""},
     };
     t.controls.insert(t.controls.end(), rest.begin(), rest.end());
     return t;
@@ -91,10 +88,8 @@ CTextNumDlg::CTextNumDlg(::text::TextSizeDialogHost& host)
 
 void CTextNumDlg::OnInitDialog() {
   for (const StepField& f : kStepFields) {
-    ui::SpinEditState& spin = Spin(f.id);
-    spin.SetValueType(ui::kSpinReal);
-    spin.real_step = CommandProfile().GetInt(kSection, f.key, Thousandths(spin.real_step)) * 0.001;
-    spin.template_kind = f.templates;
+    LoadSpinStep(*this, f.id, f.key);
+    Spin(f.id).template_kind = f.templates;
   }
   FillStyles();
   origin_.SetCode(Origin);
@@ -130,8 +125,7 @@ bool CTextNumDlg::ExchangeData(bool save) {
   ExchangeCheck(save, kOffsetYOn, &OffsetYOn);
   if (save) {
     Origin = origin_.code();
-    for (const StepField& f : kStepFields)
-      CommandProfile().WriteInt(kSection, f.key, Thousandths(Spin(f.id).real_step));
+    for (const StepField& f : kStepFields) SaveSpinStep(*this, f.id, f.key);
   }
   return true;
 }
@@ -202,13 +196,13 @@ const ui::DialogTemplate& CNumEditDlg::Template() {
       kTemplateId,
       "数値編集",
       {
-          {ControlKind::Label, -1, "数値(&V)"},
+          {ControlKind::Label, -1, "数値(&V)", ""},
           {ControlKind::SpinEdit, kValue, "", "the value, in the style's unit", 0, 14},
           {ControlKind::Label, kUnitSuffix, "mm", "the unit", kBeside, 4},
           {ControlKind::CheckBox, kChangeToText, "文字に変更(&C)",
            "make it a plain text"},
           {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-          {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+          {ControlKind::Button, 2, "ｷｬﾝｾﾙ", ""},
       }};
   return kTemplate;
 }
@@ -216,10 +210,8 @@ const ui::DialogTemplate& CNumEditDlg::Template() {
 CNumEditDlg::CNumEditDlg() : ui::CCommandDialog(Template()) { place_at_cursor = 0; }
 
 void CNumEditDlg::OnInitDialog() {
-  ui::SpinEditState& spin = Spin(kValue);
-  spin.SetValueType(ui::kSpinReal);
-  spin.real_step = CommandProfile().GetInt(kSection, "NumTextInc", Thousandths(spin.real_step)) * 0.001;
-  spin.template_kind = kNumberTemplates;
+  LoadSpinStep(*this, kValue, "NumTextInc");
+  Spin(kValue).template_kind = kNumberTemplates;
   UpdateData(false);
 }
 
@@ -229,7 +221,7 @@ bool CNumEditDlg::ExchangeData(bool save) {
   if (!save) {
     SetText(kUnitSuffix, UnitSuffix);
   } else {
-    CommandProfile().WriteInt(kSection, "NumTextInc", Thousandths(Spin(kValue).real_step));
+    SaveSpinStep(*this, kValue, "NumTextInc");
   }
   return true;
 }

@@ -596,10 +596,10 @@ void CText::OnPoint(command::CommandView* view) {
       // The box lies square to the drafter: its corners are taken in the
       // drafter's frame and its top-left corner turned back into the world.
       corner2_ = InDrafterFrame(view, p);
-      box_width_ = std::fabs(corner2_.x - corner1_.x);
-      box_height_ = std::fabs(corner2_.y - corner1_.y);
-      a_ = {std::min(corner1_.x, corner2_.x), std::max(corner1_.y, corner2_.y)};
-      a_ = FromDrafterFrame(view, a_);
+      const RangeBox box = BoxFromCorners(view, corner1_, corner2_);
+      a_ = box.top_left;
+      box_width_ = box.width;
+      box_height_ = box.height;
       view_ = view;
       if (view->Document()) doc_ = view->Document();
       if (!CreateText()) platform::ErrorBeep();

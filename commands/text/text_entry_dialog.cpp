@@ -121,7 +121,7 @@ const ui::DialogTemplate& CTextEntryDlg::Template() {
         {ControlKind::Button, kModeButton, "詳細設定(&M)>>", "standard or detailed settings",
          kBeside},
         {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ", ""},
     };
     t.controls.insert(t.controls.end(), placing.begin(), placing.end());
     return t;
@@ -149,11 +149,7 @@ void CTextEntryDlg::OnInitDialog() {
   PickRequest = ::text::kPickNone;
   CTextSizeDlg::OnInitDialog();
   const platform::Profile& profile = CommandProfile();
-  for (const auto& [id, key] : kOwnSteps) {
-    ui::SpinEditState& spin = Spin(id);
-    spin.SetValueType(ui::kSpinReal);
-    spin.real_step = profile.GetInt(kSection, key, static_cast<int>(spin.real_step * 1000)) * 0.001;
-  }
+  for (const auto& [id, key] : kOwnSteps) LoadSpinStep(*this, id, key);
   DialogMode = profile.GetInt(kSection, "DialogMode", DialogMode) != 0 ? 1 : 0;
   UpdateData(false);
   ApplyMode();
@@ -184,8 +180,7 @@ void CTextEntryDlg::OnLeaveControl(int id) {
 
 void CTextEntryDlg::SaveSteps() {
   platform::Profile& profile = CommandProfile();
-  for (const auto& [id, key] : kOwnSteps)
-    profile.WriteInt(kSection, key, static_cast<int>(Spin(id).real_step * 1000));
+  for (const auto& [id, key] : kOwnSteps) SaveSpinStep(*this, id, key);
   profile.WriteInt(kSection, "DialogMode", DialogMode);
 }
 
