@@ -158,6 +158,32 @@ TEST_F(TextChangeTest, OnlyTheHeightChangesAndTheTextsBecomeNewPrimitivesInOneSt
   EXPECT_DOUBLE_EQ(Get(h.doc().RecordAt(back[1]), tf::takasa), 5);
 }
 
+TEST_F(TextChangeTest, ChoosingTheIndividualSettingTakesTheTextsOutOfTheirStyle) {
+  ::text::TextStyle style = Plain(4, 3);
+  style.set_name("WALL");
+  h.app().settings.bUseSysTextStyle = 1;
+  ASSERT_GE(h.app().AddTextStyle(style), 0);
+  const int t = AddText("W", 0, 0, style);
+  ASSERT_GE(Get(h.doc().RecordAt(t), tf::style), 0);
+  Start();
+  Font* font = Dialog()->font_page();
+  // The text's style is shown, its values locked.
+  const ui::ControlState& list = font->Control(::text::kTsStyleList);
+  ASSERT_GE(list.selection, 0);
+  EXPECT_EQ(list.items[list.selection], "WALL");
+  EXPECT_FALSE(font->Enabled(::text::kTsHeight));
+  font->UserSelect(::text::kTsStyleList, 0);  // "個別設定"
+  EXPECT_TRUE(font->Checked(Font::kStyleBox));
+  EXPECT_TRUE(font->Enabled(::text::kTsHeight));
+  Ok();
+  const std::vector<int> texts = LiveTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_GT(texts[0], t);
+  EXPECT_EQ(Get(h.doc().RecordAt(texts[0]), tf::style), -1);
+  EXPECT_DOUBLE_EQ(Get(h.doc().RecordAt(texts[0]), tf::takasa), 4);
+  EXPECT_DOUBLE_EQ(Get(h.doc().RecordAt(texts[0]), tf::haba), 3);
+}
+
 TEST_F(TextChangeTest, OkWithoutATickShowsTheDialogAgain) {
   AddText("ABC", 10, 20, Plain());
   const int records = h.records();
