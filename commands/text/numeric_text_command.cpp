@@ -198,7 +198,10 @@ int CTextNum::OptionDialogClosed(int result) {
     case CTextNumDlg::kPickOffsetY:
       draw::RequestMeasure(*this, draw::Measure::kDistance);
       return 0;
-    default: return 0;
+    default:
+      // A request this command does not know brings the dialog back.
+      ReopenDialog();
+      return 0;
   }
   if (pick_mode_ == CTextNumDlg::kPickModeTextSize) {
     size_dialog_shown_ = true;

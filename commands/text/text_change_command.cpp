@@ -205,7 +205,11 @@ int CTextAtr::OptionDialogClosed(int result) {
                                       ? draw::Measure::kDirectionAngle
                                       : draw::Measure::kDistance);
       return 0;
-    default: return 0;
+    default:
+      // A request this command does not know brings the dialog back.
+      PickRequest = 0;
+      RequestOptionDialog();
+      return 0;
   }
   // The checks, in order; each brings the dialog back.
   if (!Flags.AnyChange()) {
