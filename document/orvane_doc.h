@@ -538,6 +538,11 @@ class COrvaneDoc {
                         const TextStyle& style);
   int AddTextInBoxWithStyle(std::string_view text, double x, double y, double width,
                             double height, double angle, int alignment, const TextStyle& style);
+  // A numeric text of `value` (base units) in the style into `buffer`,
+  // which holds the formatted string's records and a few more; its count.
+  int MakeNumericTextWithStyle(PrimitiveRecord* buffer, double value, std::string_view text,
+                               double x, double y, double width, double height, double angle,
+                               int alignment, const TextStyle& style);
   int AddNumericTextWithStyle(double value, std::string_view text, double x, double y,
                               double width, double height, double angle, int alignment,
                               const TextStyle& style);

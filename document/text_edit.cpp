@@ -102,6 +102,31 @@ int AddBlockAsCreated(COrvaneDoc& doc, const RecordBuffer& block) {
   return first;
 }
 
+// Adds the owner's copy (a dimension or leader with its records) and a
+// package built for it; the copy's index or -1.
+int AddOwnerWithPackage(COrvaneDoc& doc, const RecordBuffer& copy, COrvaneDoc::GeneratedKind kind) {
+  const int added = doc.AddPrimitive(copy.count(), copy.data());
+  if (added < 0) return -1;
+  RecordBuffer package = doc.MakePackage(kind, doc.RecordAt(added), copy.count());
+  if (!package.empty()) {
+    package[0].Set<std::uint16_t>(kPackageRefNoWord,
+                                  doc.RecordAt(added)->Get<std::uint16_t>(kOwnerRefNoWord));
+    const int p = doc.AddPrimitive(package[0].nrec(), package.data());
+    if (p >= 0) {
+      doc.DrawPrimitive(p, 1);
+      doc.MarkPrimitiveCreated(p, 1);
+    }
+  }
+  return added;
+}
+
+// The first text among the owner's records (an offset from the owner), or -1.
+int FirstOwnedText(const PrimitiveRecord* owner, int n) {
+  for (int i = 1; i < n; ++i)
+    if (IsText(owner[i])) return i;
+  return -1;
+}
+
 int ReplaceOwnerText(COrvaneDoc& doc, int index, std::string_view s,
                      COrvaneDoc::GeneratedKind kind) {
   if (index < 0 || index >= doc.used_count()) return -1;
@@ -109,12 +134,7 @@ int ReplaceOwnerText(COrvaneDoc& doc, int index, std::string_view s,
   const int n = owner->nrec();
   if (n < 1 || n > Available(doc, index)) return -1;
   // The first text among the owner's records carries the new string.
-  int text_at = -1;
-  for (int i = 1; i < n; ++i)
-    if (IsText(owner[i])) {
-      text_at = i;
-      break;
-    }
+  const int text_at = FirstOwnedText(owner, n);
   RecordBuffer copy;
   if (text_at < 0) {
     if (!copy.Append(owner, n)) return -1;
@@ -130,19 +150,7 @@ int ReplaceOwnerText(COrvaneDoc& doc, int index, std::string_view s,
     if (grown > 0xFFFF) return -1;
     copy[0].set_nrec(static_cast<std::uint16_t>(grown));
   }
-  const int added = doc.AddPrimitive(copy.count(), copy.data());
-  if (added < 0) return -1;
-  RecordBuffer package = doc.MakePackage(kind, doc.RecordAt(added), copy.count());
-  if (!package.empty()) {
-    package[0].Set<std::uint16_t>(kPackageRefNoWord,
-                                  doc.RecordAt(added)->Get<std::uint16_t>(kOwnerRefNoWord));
-    const int p = doc.AddPrimitive(package[0].nrec(), package.data());
-    if (p >= 0) {
-      doc.DrawPrimitive(p, 1);
-      doc.MarkPrimitiveCreated(p, 1);
-    }
-  }
-  return added;
+  return AddOwnerWithPackage(doc, copy, kind);
 }
 
 }  // namespace
@@ -340,6 +348,28 @@ int ReplaceLeaderText(COrvaneDoc& doc, int index, std::string_view s) {
       doc.RecordAt(index)->type() != geometry::OBJ_LEADER)
     return -1;
   return ReplaceOwnerText(doc, index, s, COrvaneDoc::GeneratedKind::kLeader);
+}
+
+int RebuildOwnerWithTextEdit(COrvaneDoc& doc, int index,
+                             const std::function<bool(PrimitiveRecord* text)>& edit) {
+  if (index < 0 || index >= doc.used_count()) return -1;
+  const PrimitiveRecord* owner = doc.RecordAt(index);
+  COrvaneDoc::GeneratedKind kind;
+  if (owner->type() == geometry::OBJ_DIM) {
+    kind = COrvaneDoc::GeneratedKind::kDimension;
+  } else if (owner->type() == geometry::OBJ_LEADER) {
+    kind = COrvaneDoc::GeneratedKind::kLeader;
+  } else {
+    return -1;
+  }
+  const int n = owner->nrec();
+  if (n < 1 || n > Available(doc, index)) return -1;
+  const int text_at = FirstOwnedText(owner, n);
+  if (text_at < 0 || owner[text_at].nrec() < 4 || text_at + owner[text_at].nrec() > n) return -1;
+  RecordBuffer copy;
+  if (!copy.Append(owner, n)) return -1;
+  if (!edit(copy.data() + text_at)) return -1;
+  return AddOwnerWithPackage(doc, copy, kind);
 }
 
 int RemapTextStyles(const COrvaneDoc& source, COrvaneDoc& destination, int first) {

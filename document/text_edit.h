@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "document/text_style.h"
+#include "geometry/primitive_record.h"
 
 namespace document {
 
@@ -52,6 +54,14 @@ int ReplaceTextOfPrimitive(COrvaneDoc& doc, int index, std::string_view text);
 // index, or -1; the old owner and package are the caller's to delete.
 int ReplaceDimensionText(COrvaneDoc& doc, int index, std::string_view text);
 int ReplaceLeaderText(COrvaneDoc& doc, int index, std::string_view text);
+
+// Adds a copy of the dimension or leader at `index` whose first text (at
+// least four records) `edit` has changed in place, with a new package built
+// for it and marked created. The copy's index; -1 for another kind, no
+// text, damaged records or an edit that refuses (false). The old owner and
+// package are the caller's to delete.
+int RebuildOwnerWithTextEdit(COrvaneDoc& doc, int index,
+                             const std::function<bool(geometry::PrimitiveRecord* text)>& edit);
 
 // Texts of `destination` from record `first` on that were copied from
 // `source` get the destination's slots of their styles (added when new,

@@ -162,6 +162,15 @@ void SetValue(PrimitiveRecord* b, int count, double value) {
   if (count > 0) Set(b, tf::value, value);
 }
 
+// A numeric text showing `shown` for `value`, styled as MakeStyled does.
+int MakeStyledNumber(const COrvaneDoc& doc, PrimitiveRecord* b, double value,
+                     std::string_view shown, double x, double y, double width, double height,
+                     double angle, const TextStyle& style, CurrentTextSetting& current) {
+  const int n = MakeStyled(doc, b, shown, x, y, width, height, angle, style, current, OBJ_NUMTEXT);
+  SetValue(b, n, value);
+  return n;
+}
+
 }  // namespace
 
 int COrvaneDoc::MakeText(PrimitiveRecord* b, std::string_view s, double x, double y,
@@ -305,17 +314,24 @@ int COrvaneDoc::AddTextInBoxWithStyle(std::string_view s, double x, double y, do
                  MakeTextWithStyle(buffer.data(), s, x, y, width, height, angle, alignment, style));
 }
 
+int COrvaneDoc::MakeNumericTextWithStyle(PrimitiveRecord* b, double value, std::string_view given,
+                                         double x, double y, double width, double height,
+                                         double angle, int alignment, const TextStyle& style) {
+  return WithStyle(style, angle, alignment, [&](CurrentTextSetting& current) {
+    return MakeStyledNumber(*this, b, value, NumericTextString(value, given), x, y, width, height,
+                            angle, style, current);
+  });
+}
+
 int COrvaneDoc::AddNumericTextWithStyle(double value, std::string_view given, double x, double y,
                                         double width, double height, double angle, int alignment,
                                         const TextStyle& style) {
   return WithStyle(style, angle, alignment, [&](CurrentTextSetting& current) {
     const std::string shown = NumericTextString(value, given);
     std::vector<PrimitiveRecord> buffer(shown.size() / tf::kBytesPerRecord + 6);
-    const int n =
-        MakeStyled(*this, buffer.data(), shown, x, y, width, height, angle, style, current,
-                   OBJ_NUMTEXT);
-    SetValue(buffer.data(), n, value);
-    return AddMade(*this, buffer, n);
+    return AddMade(*this, buffer,
+                   MakeStyledNumber(*this, buffer.data(), value, shown, x, y, width, height, angle,
+                                    style, current));
   });
 }
 

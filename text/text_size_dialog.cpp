@@ -30,10 +30,10 @@ bool IsVectorFace(const std::string& face) { return face == kVectorFontFace; }
 
 }  // namespace
 
-void TextSizeSteps::Load(const platform::Profile& profile) {
+void TextSizeSteps::Load(const platform::Profile& profile, int millimetre_default) {
   for (int i = 0; i < 4; ++i) {
     points[i] = profile.GetInt("Text", kPointStepKeys[i], 1000) * 0.001;
-    millimetres[i] = profile.GetInt("Text", kMillimetreStepKeys[i], 1000) * 0.001;
+    millimetres[i] = profile.GetInt("Text", kMillimetreStepKeys[i], millimetre_default) * 0.001;
   }
   slant = profile.GetInt("Text", "SlantInc", 1000) * 0.001;
 }

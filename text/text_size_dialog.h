@@ -49,7 +49,9 @@ struct TextSizeSteps {
   double points[4] = {1, 1, 1, 1};
   double millimetres[4] = {1, 1, 1, 1};
   double slant = 1;
-  void Load(const platform::Profile& profile);
+  // `millimetre_default` is the step of a millimetre key not yet written, in
+  // thousandths (dialogs differ there).
+  void Load(const platform::Profile& profile, int millimetre_default = 1000);
   void Save(platform::Profile& profile) const;
 };
 

@@ -25,7 +25,10 @@
 #include "commands/draw/draw_commands.h"
 #include "commands/edit/edit_commands.h"
 #include "commands/edit/qt/edit_dialog_widgets.h"
+#include "commands/text/numeric_text_command.h"
+#include "commands/text/qt/text_command_widgets.h"
 #include "commands/text/style_commands.h"
+#include "commands/text/text_change_command.h"
 #include "commands/text/text_command.h"
 #include "app/style_dialog_host.h"
 #include "text/dialogs/qt/text_dialog_widgets.h"
@@ -103,6 +106,8 @@ int main(int argc, char** argv) {
     commands::edit::RegisterEditCommands();
     commands::text::RegisterTextStyleCommands();
     commands::text::RegisterTextCommand();
+    commands::text::RegisterTextChangeCommand();
+    commands::text::RegisterNumericTextCommand();
     commands::layer::RegisterLayerCommands();
     commands::layer::RegisterAttributeDialogWidgets();
     commands::layer::RegisterLayerDialogWidgets();
@@ -122,6 +127,7 @@ int main(int argc, char** argv) {
     commands::draw::InstallDrawDialogWidgets();
     commands::edit::InstallEditDialogWidgets();
     text::InstallQtTextDialogs();
+    commands::text::InstallQtTextCommandDialogs();
     // The style import's file dialog (drawings, string 40001).
     AppStyleDialogHost::FileChooser() = [](const std::string& folder, std::string* path) {
       const QString chosen = QFileDialog::getOpenFileName(

@@ -35,7 +35,11 @@
 #include "commands/edit/copy_dialog.h"
 #include "commands/edit/edit_commands.h"
 #include "commands/edit/qt/edit_dialog_widgets.h"
+#include "commands/text/numeric_text_command.h"
+#include "commands/text/numeric_text_dialog.h"
+#include "commands/text/qt/text_command_widgets.h"
 #include "commands/text/style_commands.h"
+#include "commands/text/text_change_command.h"
 #include "commands/text/text_command.h"
 #include "commands/text/text_entry_dialog.h"
 #include "document/orvane_doc.h"
@@ -784,6 +788,124 @@ TEST_F(TextInWindowTest, TextTypedInTheDialogAndPlacedWithAClick) {
   frame.DispatchCommand(57643);  // Undo
   QCoreApplication::processEvents();
   EXPECT_TRUE(texts().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class TextChangeInWindowTest : public DrawInWindowTest {
+ protected:
+  TextChangeInWindowTest() {
+    commands::text::RegisterTextChangeCommand();
+    harness.app().CreateCommands();
+  }
+};
+
+// Two texts selected, TMODIFY from its menu item, a height typed on the font
+// page, OK: both texts are rebuilt with the new height, the rest kept.
+TEST_F(TextChangeInWindowTest, TwoSelectedTextsGetTheHeightTyped) {
+  ui::InstallQtDialogs();
+  text::InstallQtTextDialogs();
+  commands::text::InstallQtTextCommandDialogs();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  document::TextStyle style{};
+  harness.app().GetDefaultTextStyle(&style);
+  text::SetStyleDouble(&style, text::style_field::kHeight, 3);
+  text::SetStyleDouble(&style, text::style_field::kWidth, 2);
+  text::SetStyleFaceName(&style, text::kVectorFontFace);
+  for (double x : {10.0, 60.0}) {
+    const int t = doc.AddTextInBoxWithStyle("ROOM", x, 20, 0, 0, 0, 0, style);
+    ASSERT_GE(t, 0);
+    doc.SetPrimitiveFlags(t, 1, 1);
+  }
+
+  QAction* item = frame.ActionForId(commands::text::CTextAtr::kCommandId);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  using commands::text::CTextAtrDlg;
+  ui::DialogWidget* dialog = ShownDialog(CTextAtrDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  auto& model = static_cast<CTextAtrDlg&>(dialog->model());
+  ASSERT_EQ(model.page_switcher().current(), 0);
+  model.font_page()->UserSetText(text::kTsHeight, "7.5");
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(CTextAtrDlg::kTemplateId), nullptr);
+
+  std::vector<const geometry::PrimitiveRecord*> texts;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    if (doc.RecordAt(p.index)->type() == geometry::OBJ_TEXT) texts.push_back(doc.RecordAt(p.index));
+  ASSERT_EQ(texts.size(), 2u);
+  for (const geometry::PrimitiveRecord* t : texts) {
+    EXPECT_DOUBLE_EQ(Get(t, f::text::takasa), 7.5);
+    EXPECT_DOUBLE_EQ(Get(t, f::text::haba), 2);
+  }
+  EXPECT_NEAR(Get(texts[0], f::text::x), 10, 1e-9);
+  EXPECT_NEAR(Get(texts[1], f::text::x), 60, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+class NumericTextInWindowTest : public DrawInWindowTest {
+ protected:
+  NumericTextInWindowTest() {
+    commands::text::RegisterNumericTextCommand();
+    harness.app().CreateCommands();
+    document::TextStyle style{};
+    harness.app().GetDefaultTextStyle(&style);
+    text::SetStyleDouble(&style, text::style_field::kHeight, 5);
+    text::SetStyleFaceName(&style, text::kVectorFontFace);
+    style.bytes[text::style_field::kUnit] = 19;
+    style.bytes[text::style_field::kDecimalCount] = 1;
+    style.bytes[text::style_field::kDecimalSymbol] = '.';
+    harness.app().current_text_setting.style = style;
+  }
+};
+
+// numtext from its command id (the typed keywords' table has no row for
+// it), a number typed in its dialog, OK, a click: the numeric text stands
+// there with its value and its text.
+TEST_F(NumericTextInWindowTest, ANumberTypedAndPlacedWithAClick) {
+  ui::InstallQtDialogs();
+  text::InstallQtTextDialogs();
+  commands::text::InstallQtTextCommandDialogs();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  frame.DispatchCommand(commands::text::CTextNum::kCommandId);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  using commands::text::CTextNumDlg;
+  ui::DialogWidget* dialog = ShownDialog(CTextNumDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  dialog->model().UserSetText(CTextNumDlg::kNumber, "12.34");
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(CTextNumDlg::kTemplateId), nullptr);
+
+  const QPoint at(200, 160);
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, at);
+  const command::Point2d w = view->input().ScreenToWorld(at.x(), at.y());
+  std::vector<const geometry::PrimitiveRecord*> numbers;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    if (doc.RecordAt(p.index)->type() == geometry::OBJ_NUMTEXT)
+      numbers.push_back(doc.RecordAt(p.index));
+  ASSERT_EQ(numbers.size(), 1u);
+  EXPECT_DOUBLE_EQ(Get(numbers[0], f::text::value), 12.34);
+  EXPECT_NEAR(Get(numbers[0], f::text::x), w.x, 1e-6);
+  EXPECT_NEAR(Get(numbers[0], f::text::y), w.y, 1e-6);
+  std::string shown;
+  doc.GetTextString(numbers[0], &shown, nullptr);
+  EXPECT_EQ(shown, "12.3");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "geometry/angles.h"
 #include "geometry/record_walk.h"
+#include "text/text_layout.h"
 #include "ui/page_switcher.h"
 
 namespace command::testing {
@@ -260,6 +261,21 @@ Point3d FakeView::RotateToView(Point3d p) const {
   if (!drafter) return p;
   const double a = drafter_angle * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
   return {p.x * c + p.y * s, p.y * c - p.x * s, p.z};
+}
+
+bool FakeView::GetTextOutline(const geometry::PrimitiveRecord* text, int available, double xs[5],
+                              double ys[5]) {
+  if (!text || available < 1 ||
+      (text->type() != geometry::OBJ_TEXT && text->type() != geometry::OBJ_NUMTEXT))
+    return false;
+  text::TextLayoutContext context;
+  if (document_) {
+    context.drawing_scale = document_->page_settings().drawing_scale;
+    context.half_width_ratio = document_->text_values().single_byte_width_ratio;
+  }
+  context.text_measure_mode = 1;
+  text::GetTextOutline(text, available, context, xs, ys);
+  return true;
 }
 
 Point3d FakeView::RotateToWorld(Point3d p) const {

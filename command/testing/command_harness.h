@@ -144,6 +144,10 @@ class FakeView : public CommandView {
   void DrawRecordsSelected(void* canvas, const geometry::PrimitiveRecord* records,
                            int count) override;
   void InvalidateView() override { ++invalidations; }
+  // Laid out as a stored text is (no window measures it), at the drawing's
+  // paper scale and half-width ratio.
+  bool GetTextOutline(const geometry::PrimitiveRecord* text, int available, double xs[5],
+                      double ys[5]) override;
   // Counts the polls; poll number `cancel_at_check` (from 1) answers true,
   // else the shared cancel flag decides.
   bool CheckCancel() override;

@@ -9,6 +9,7 @@
 #include "app/style_dialog_host.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/text/drafter_frame.h"
 #include "commands/text/text_entry_dialog.h"
 #include "command/command_app.h"
 #include "command/command_picks.h"
@@ -588,14 +589,17 @@ void CText::OnPoint(command::CommandView* view) {
       step_ = 0;
       break;
     case 2:
-      corner1_ = a_ = p;
+      corner1_ = a_ = InDrafterFrame(view, p);
       step_ = 3;
       break;
     case 3: {
-      corner2_ = p;
-      box_width_ = std::fabs(corner2_.x - corner1_.x);
-      box_height_ = std::fabs(corner2_.y - corner1_.y);
-      a_ = {std::min(corner1_.x, corner2_.x), std::max(corner1_.y, corner2_.y)};
+      // The box lies square to the drafter: its corners are taken in the
+      // drafter's frame and its top-left corner turned back into the world.
+      corner2_ = InDrafterFrame(view, p);
+      const RangeBox box = BoxFromCorners(view, corner1_, corner2_);
+      a_ = box.top_left;
+      box_width_ = box.width;
+      box_height_ = box.height;
       view_ = view;
       if (view->Document()) doc_ = view->Document();
       if (!CreateText()) platform::ErrorBeep();

@@ -1,9 +1,17 @@
 #include "commands/text/text_entry_dialog.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "commands/text/command_profile.h"
+#include "commands/text/text_editor_dialog.h"
+#include "platform/cp932.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/settings_store.h"
 #include "text/dialogs/text_dialog_templates.h"
+#include "text/dialogs/text_templates.h"
+#include "text/field_codes.h"
 #include "ui/controls.h"
 #include "ui/spin.h"
 
@@ -30,6 +38,42 @@ constexpr OwnButton kSignButtons[] = {
 constexpr OwnButton kCopyButtons[] = {
     {CTextEntryDlg::kOffsetXFromY, CTextEntryDlg::kOffsetX, CTextEntryDlg::kOffsetY},
     {CTextEntryDlg::kOffsetYFromX, CTextEntryDlg::kOffsetY, CTextEntryDlg::kOffsetX}};
+
+constexpr char kSection[] = "Text";
+// The drawing-file filter of the open dialog.
+constexpr int kDrawingFileFilter = 40000;
+constexpr int kStandardModeText = 52150, kDetailedModeText = 52151;
+// The request that takes a string from a text of the drawing.
+constexpr int kRequestStringFromDrawing = 1079;
+
+// The own spin fields with their step keys (thousandths).
+constexpr std::pair<int, const char*> kOwnSteps[] = {{CTextEntryDlg::kRotation, "RotateInc"},
+                                                     {CTextEntryDlg::kOffsetX, "OffsetXInc"},
+                                                     {CTextEntryDlg::kOffsetY, "OffsetYInc"}};
+
+// What standard mode disables: line spacing and slant with their buttons,
+// the offsets, the decorations and the range and unit boxes.
+constexpr int kDetailControls[] = {
+    ::text::kTsLineSpacing, ::text::kTsZeroLineSpacing, ::text::kTsCopyHeightToLineSpacing,
+    ::text::kPickLineSpacing, ::text::kTsSlant, ::text::kTsZeroSlant, ::text::kPickSlant,
+    CTextEntryDlg::kOffsetXOn, CTextEntryDlg::kOffsetX, CTextEntryDlg::kZeroOffsetX,
+    CTextEntryDlg::kOffsetXFromY, CTextEntryDlg::kSignOffsetX, CTextEntryDlg::kPickOffsetX,
+    CTextEntryDlg::kOffsetYOn, CTextEntryDlg::kOffsetY, CTextEntryDlg::kZeroOffsetY,
+    CTextEntryDlg::kOffsetYFromX, CTextEntryDlg::kSignOffsetY, CTextEntryDlg::kPickOffsetY,
+    ::text::kTsBold, ::text::kTsItalic, ::text::kTsUnderline, ::text::kTsStrikeout,
+    ::text::kTsDrawingRange, ::text::kTsPointUnit, ::text::kTsOutputSize, ::text::kTsVertical};
+
+// The field codes of the text menu, with their captions.
+const PopupMenuItems& FieldCodeMenu() {
+  static const PopupMenuItems items = {
+      {33233, "ユーザー名(&U)"},    {33234, "会社名(&C)"},       {33235, "ORVANEバージョン(&V)"},
+      {33239, "日付(&D)"},          {33240, "現在時刻(&T)"},     {33241, "図面名(&Z)"},
+      {33242, "コメント(&C)"},      {33247, "用紙サイズ名称(&Y)"}, {33248, "図面縮尺(&P)"},
+      {33249, "記入縮尺(&R)"},      {33250, "データ数(&N)"},     {33243, "ファイル名(&F)"},
+      {33244, "パス名(&A)"},        {33245, "フルパス名(&L)"},   {33237, "作成日時(&E)"},
+      {33238, "更新日時(&M)"},      {33246, "ファイルサイズ(&I)"}};
+  return items;
+}
 
 // A typed number, or the value held when it does not read.
 double ReadNumber(const std::string& typed, double held) {
@@ -71,8 +115,13 @@ const ui::DialogTemplate& CTextEntryDlg::Template() {
         {ControlKind::Button, kPickOffsetY, "図面", "take the offset from the drawing", kBeside},
         {ControlKind::CheckBox, kAttributeList, "属性リストを参照(&A)",
          "attributes of the list entry named like the style"},
+        {ControlKind::Button, kTextMenu, "文字列(&G) >>", "editor, templates, files, codes"},
+        {ControlKind::Button, kSizeMenu, "ｻｲｽﾞ (&Z) >>", "take from the drawing, register",
+         kBeside},
+        {ControlKind::Button, kModeButton, "詳細設定(&M)>>", "standard or detailed settings",
+         kBeside},
         {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ", ""},
     };
     t.controls.insert(t.controls.end(), placing.begin(), placing.end());
     return t;
@@ -86,12 +135,104 @@ CTextEntryDlg::CTextEntryDlg(::text::TextSizeDialogHost& host) : CTextSizeDlg(ho
   Options = ::text::TSD_STYLE_CHOICE;
 }
 
+const std::vector<int>& CTextEntryDlg::FieldCodeItems() {
+  static const std::vector<int> ids = [] {
+    std::vector<int> out;
+    for (const auto& [id, caption] : FieldCodeMenu()) out.push_back(id);
+    return out;
+  }();
+  return ids;
+}
+
 void CTextEntryDlg::OnInitDialog() {
   Request = 0;
   PickRequest = ::text::kPickNone;
   CTextSizeDlg::OnInitDialog();
-  for (int id : {kRotation, kOffsetX, kOffsetY}) Spin(id).SetValueType(ui::kSpinReal);
+  const platform::Profile& profile = CommandProfile();
+  for (const auto& [id, key] : kOwnSteps) LoadSpinStep(*this, id, key);
+  DialogMode = profile.GetInt(kSection, "DialogMode", DialogMode) != 0 ? 1 : 0;
   UpdateData(false);
+  ApplyMode();
+}
+
+void CTextEntryDlg::ApplyMode() {
+  SetText(kModeButton, platform::MessageText(DialogMode ? kDetailedModeText : kStandardModeText));
+  if (DialogMode) {
+    // The offsets are this dialog's own; the size dialog's rules enable the rest.
+    for (int id : {kOffsetXOn, kOffsetX, kZeroOffsetX, kOffsetXFromY, kSignOffsetX, kPickOffsetX,
+                   kOffsetYOn, kOffsetY, kZeroOffsetY, kOffsetYFromX, kSignOffsetY, kPickOffsetY})
+      SetEnabled(id, true);
+    return;
+  }
+  for (int id : kDetailControls) SetEnabled(id, false);
+}
+
+void CTextEntryDlg::OnControlChanged(int id) {
+  CTextSizeDlg::OnControlChanged(id);
+  // The size dialog's rules enable its fields again.
+  if (!DialogMode && !showing()) ApplyMode();
+}
+
+void CTextEntryDlg::OnLeaveControl(int id) {
+  CTextSizeDlg::OnLeaveControl(id);
+  if (!DialogMode) ApplyMode();
+}
+
+void CTextEntryDlg::SaveSteps() {
+  platform::Profile& profile = CommandProfile();
+  for (const auto& [id, key] : kOwnSteps) SaveSpinStep(*this, id, key);
+  profile.WriteInt(kSection, "DialogMode", DialogMode);
+}
+
+void CTextEntryDlg::InsertText(const std::string& utf8) {
+  if (!utf8.empty()) UserSetText(kText, CCommandDialog::Text(kText) + utf8);
+}
+
+void CTextEntryDlg::CloseWithRequest(int request) {
+  // Requests close through OK without the value checks.
+  Request = request;
+  PickRequest = request;
+  OnOK();
+  if (is_open()) Request = PickRequest = 0;
+}
+
+void CTextEntryDlg::OnMenuItem(int id) {
+  const TextFileChooser& choose = InstalledTextFileChooser();
+  std::string path;
+  switch (id) {
+    case kMenuEditor: {
+      CTextEditorDlg editor;
+      editor.Text = CCommandDialog::Text(kText);
+      if (editor.DoModal() == 1 && !editor.Text.empty()) UserSetText(kText, editor.Text);
+      return;
+    }
+    case kMenuFromDrawing: return CloseWithRequest(kRequestStringFromDrawing);
+    case kMenuTemplate: {
+      std::string chosen;
+      const ::text::TemplatePicker& pick = ::text::InstalledTemplatePicker();
+      if (pick && pick("TextTemplate", &chosen)) InsertText(platform::Cp932ToUtf8(chosen));
+      return;
+    }
+    case kMenuTextFile: {
+      if (!choose || !choose({false, kTextFileFilter, "txt"}, &path)) return;
+      // A file that cannot be read keeps what was typed.
+      std::string read;
+      if (ReadTextFileInto(path, &read)) UserSetText(kText, read);
+      return;
+    }
+    case kMenuJumpFile:
+      if (choose && choose({false, kDrawingFileFilter, "mpz"}, &path)) InsertText(path);
+      return;
+    case kMenuTakeAll:
+    case kMenuTakeStyle:
+    case kMenuTakeRotation:
+    case kMenuTakeOrigin:
+      return CloseWithRequest(id);
+    case kMenuRegisterStyle: return CTextSizeDlg::OnCommand(::text::kTsRegister);
+    default:
+      InsertText(platform::Cp932ToUtf8(::text::GetTextCodeForCommand(id)));
+      return;
+  }
 }
 
 bool CTextEntryDlg::ExchangeData(bool save) {
@@ -126,6 +267,42 @@ void CTextEntryDlg::ReadOwnFields() {
 }
 
 void CTextEntryDlg::OnCommand(int id) {
+  if (id == kModeButton) {
+    DialogMode = DialogMode ? 0 : 1;
+    if (DialogMode) {
+      // The size dialog's own rules decide the enabling again.
+      ReadCore();
+      ShowCore();
+    }
+    return ApplyMode();
+  }
+  if (id == kTextMenu || id == kSizeMenu) {
+    PopupMenuItems items;
+    if (id == kTextMenu) {
+      items = {{kMenuEditor, "記入エディタ表示(&E)..."},
+               {kMenuFromDrawing, "図面から(&D)..."},
+               {kMenuTemplate, "テンプレートから(&T)..."},
+               {kMenuTextFile, "テキストファイルから(&F)..."},
+               {kMenuJumpFile, "ジャンプファイル名(&N)..."},
+               {0, ""}};
+      items.insert(items.end(), FieldCodeMenu().begin(), FieldCodeMenu().end());
+    } else {
+      items = {{kMenuTakeAll, "図面から(&D)"},
+               {kMenuTakeStyle, "図面から文字サイズﾞ(&S)"},
+               {kMenuTakeRotation, "図面から文字回転(&A)"},
+               {kMenuTakeOrigin, "図面から文字原点(&O)"},
+               {0, ""},
+               {kMenuRegisterStyle, "スタイル登録(&R)"}};
+    }
+    const PopupMenuChooser& choose = InstalledPopupMenuChooser();
+    const int chosen = choose ? choose(items) : 0;
+    if (chosen != 0) OnMenuItem(chosen);
+    return;
+  }
+  if ((id >= kMenuTemplate && id <= kMenuFromDrawing) || id == kMenuEditor ||
+      (id >= kMenuTakeStyle && id <= kMenuTakeAll) ||
+      std::find(FieldCodeItems().begin(), FieldCodeItems().end(), id) != FieldCodeItems().end())
+    return OnMenuItem(id);
   for (const OwnButton& b : kZeroButtons)
     if (id == b.button) return UserSetText(b.edit, "0");
   for (const OwnButton& b : kSignButtons)
@@ -155,7 +332,13 @@ void CTextEntryDlg::OnCommand(int id) {
   CTextSizeDlg::OnCommand(id);
 }
 
+void CTextEntryDlg::OnCancel() {
+  SaveSteps();
+  CTextSizeDlg::OnCancel();
+}
+
 void CTextEntryDlg::OnOK() {
+  SaveSteps();
   ReadOwnFields();
   // The size picks of the text size dialog keep their codes; its
   // "from the drawing" button takes the style of a text.

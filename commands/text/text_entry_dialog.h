@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "text/dialogs/text_size_dialog.h"
 
@@ -28,6 +29,14 @@ class CTextEntryDlg : public ::text::CTextSizeDlg {
   static constexpr int kRequestReplace = 33274;
   static constexpr int kRequestFitWidth = 33122, kRequestFitSpacing = 33123;
   static constexpr int kRequestTextStyle = 33117;
+  // The text menu (378) and the size menu (379), and the mode button.
+  static constexpr int kTextMenu = 1548, kSizeMenu = 1565, kModeButton = 1568;
+  static constexpr int kMenuEditor = 33112, kMenuFromDrawing = 33104, kMenuTemplate = 33101,
+                       kMenuTextFile = 33102, kMenuJumpFile = 33103;
+  static constexpr int kMenuTakeAll = 33121, kMenuTakeStyle = 33117, kMenuTakeRotation = 33119,
+                       kMenuTakeOrigin = 33120, kMenuRegisterStyle = 33118;
+  // The field codes of the text menu, in menu order.
+  static const std::vector<int>& FieldCodeItems();
 
   static const ui::DialogTemplate& Template();
 
@@ -49,15 +58,26 @@ class CTextEntryDlg : public ::text::CTextSizeDlg {
   // With the replace button: Ctrl held (evenly spaced now, when a fit box
   // is ticked).
   bool ctrl_held = false;
+  // 0 standard (the detail fields disabled), 1 detailed; "DialogMode".
+  int DialogMode = 0;
 
  protected:
   void OnInitDialog() override;
   bool ExchangeData(bool save) override;
   void OnCommand(int id) override;
+  void OnControlChanged(int id) override;
+  void OnLeaveControl(int id) override;
   void OnOK() override;
+  void OnCancel() override;
 
  private:
   void ReadOwnFields();
+  // Text the menu puts in where the caret stands (the end of the text).
+  void InsertText(const std::string& utf8);
+  void OnMenuItem(int id);
+  void ApplyMode();
+  void SaveSteps();
+  void CloseWithRequest(int request);
 };
 
 }  // namespace commands::text

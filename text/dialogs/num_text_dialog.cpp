@@ -32,7 +32,9 @@ bool LeadingInteger(const std::string& text, long* value) {
 
 }  // namespace
 
-CNumTextDlg::CNumTextDlg() : ui::CCommandDialog(TextDialogTemplate(kNumTextDialog)) {
+CNumTextDlg::CNumTextDlg() : CNumTextDlg(TextDialogTemplate(kNumTextDialog)) {}
+
+CNumTextDlg::CNumTextDlg(const ui::DialogTemplate& form) : ui::CCommandDialog(form) {
   place_at_cursor = 0;
 }
 

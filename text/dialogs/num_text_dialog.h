@@ -24,6 +24,8 @@ class CNumTextDlg : public ui::CCommandDialog {
   static const std::vector<int>& Units();
 
  protected:
+  // A dialog whose form holds these controls among its own.
+  explicit CNumTextDlg(const ui::DialogTemplate& form);
   void OnInitDialog() override;
   bool ExchangeData(bool save) override;
 };

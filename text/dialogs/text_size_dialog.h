@@ -33,10 +33,12 @@ class CTextSizeDlg : public ui::CCommandDialog, public TextSizeDialogCore {
   void OnCommand(int id) override;
   void OnControlChanged(int id) override;
   void OnLeaveControl(int id) override;
-
- private:
   void ShowCore();  // the core's controls into the model
   void ReadCore();  // the model's controls into the core
+  // True while ShowCore fills the controls.
+  bool showing() const { return showing_; }
+
+ private:
   void FillStyleList();
   void Register();
   void EditNumericText();

@@ -14,6 +14,7 @@
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/ellipse_dialogs.h"
 #include "commands/draw/polygonal_dialogs.h"
+#include "commands/draw/qt/figure_origin_control.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/picture_button_widget.h"
 #include "ui/qt/qt_canvas.h"
@@ -48,38 +49,6 @@ class ArcKindPicture : public QWidget {
  private:
   CArcDlg& dialog_;
 };
-
-// The origin control of a dialog that places a figure by one of its points
-// (the fixed-radius circle and ellipse, the box by size): its clicks go to
-// the dialog, which keeps the cell.
-template <typename Dialog>
-class FigureOriginControl : public ui::OriginControl {
- public:
-  FigureOriginControl(Dialog& dialog, QWidget* parent)
-      : ui::OriginControl(parent), dialog_(dialog) {
-    logic.SetCode(dialog.origin().code());
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    ui::OriginControl::mousePressEvent(event);
-    dialog_.origin().Choose(logic.code());
-  }
-  void paintEvent(QPaintEvent* event) override {
-    logic.SetCode(dialog_.origin().code());
-    ui::OriginControl::paintEvent(event);
-  }
-
- private:
-  Dialog& dialog_;
-};
-
-template <typename Dialog>
-QWidget* MakeOriginControl(const ui::ControlDecl& control, ui::DialogModel& model,
-                           QWidget* parent) {
-  if (control.id != Dialog::kOrigin) return nullptr;
-  return new FigureOriginControl<Dialog>(static_cast<Dialog&>(model), parent);
-}
 
 // Fits the window to what it shows once the pending layout changes are
 // done: smaller when a part is hidden, its full size again when it is back.

@@ -7,14 +7,19 @@
 
 #include "command/testing/command_harness.h"
 #include "commands/text/text_command.h"
+#include "commands/text/text_editor_dialog.h"
 #include "commands/text/text_entry_dialog.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "text/dialogs/text_dialog_templates.h"
+#include "text/field_codes.h"
+#include "text/string_utils.h"
+#include "ui/command_dialog.h"
 #include "text/style_record.h"
 #include "text/text_layout.h"
 #include <algorithm>
+#include <filesystem>
 
 namespace commands::text {
 namespace {
@@ -204,6 +209,26 @@ TEST_F(TextCommandTest, DrawingRangeGivesTheSameBoxFromEitherCornerAndDropsTheRo
     EXPECT_DOUBLE_EQ(Get(t, tf::x1), 100);
     EXPECT_DOUBLE_EQ(Get(t, tf::y1), 50);
   }
+}
+
+TEST_F(TextCommandTest, ARangeLiesSquareToATurnedDrafter) {
+  h.view().drafter = true;
+  h.view().drafter_angle = 90;
+  Start();
+  Enter("AB", 1, {}, {{::text::kTsDrawingRange, true}});
+  // The clicks are given in the turned frame, (0, 0) and (10, 20): in the
+  // world they lie at (0, 0) and (-20, 10).
+  h.ClickAt(0, 0);
+  h.ClickAt(10, 20);
+  ASSERT_EQ(Texts().size(), 1u);
+  const PrimitiveRecord* t = Texts()[0];
+  // The box is 10 across and 20 up in that frame (not 20 by 10 in the world).
+  EXPECT_NEAR(Get(t, tf::x1), 10, 1e-9);
+  EXPECT_NEAR(Get(t, tf::y1), 20, 1e-9);
+  // Its top-left corner (0, 20) of that frame, back in the world.
+  EXPECT_NEAR(Get(t, tf::x), -20, 1e-9);
+  EXPECT_NEAR(Get(t, tf::y), 0, 1e-9);
+  EXPECT_NEAR(Get(t, tf::kaiten), 90, 1e-9);
 }
 
 TEST_F(TextCommandTest, RangeStepsGoBackOneStepWithTheRightButton) {
@@ -417,6 +442,175 @@ TEST_F(TextCommandTest, AttributeListEntriesNamedLikeTheStyleColourTheTextOnly) 
   EXPECT_EQ(Texts()[0]->color(), 9);
   EXPECT_EQ(h.doc().current_attributes().layer, before.layer);
   EXPECT_EQ(h.doc().current_attributes().color, before.color);
+}
+
+// A control's text (the dialogs' members named Text hide the model's).
+std::string Field(const ui::DialogModel& dialog, int id) { return dialog.Text(id); }
+
+// The window side's questions answered by the test, taken back afterwards.
+class ScriptedChoices {
+ public:
+  ScriptedChoices() = default;
+  ~ScriptedChoices() {
+    InstalledTextFileChooser() = nullptr;
+    InstalledPopupMenuChooser() = nullptr;
+    ui::SetModalRunner(nullptr);
+  }
+  void File(std::string path) {
+    InstalledTextFileChooser() = [this, path](const FileQuestion& q, std::string* out) {
+      questions.push_back(q);
+      *out = path;
+      return true;
+    };
+  }
+  void Menu(int id) {
+    InstalledPopupMenuChooser() = [this, id](const PopupMenuItems& items) {
+      menus.push_back(items);
+      return id;
+    };
+  }
+  std::vector<FileQuestion> questions;
+  std::vector<PopupMenuItems> menus;
+};
+
+TEST_F(TextCommandTest, ATextFileReplacesTheTextAndOneThatCannotBeReadKeepsIt) {
+  ScriptedChoices choices;
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "orv_text_entry_menu.txt";
+  ASSERT_EQ(::text::WriteTextFile(file, platform::Utf8ToCp932("一階\r\n平面")), 0);
+  Start();
+  CTextEntryDlg* d = Dialog();
+  d->UserSetText(CTextEntryDlg::kText, "typed");
+  choices.File(file.string());
+  d->PressButton(CTextEntryDlg::kMenuTextFile);
+  EXPECT_EQ(Field(*d, CTextEntryDlg::kText), "一階\r\n平面");
+  ASSERT_EQ(choices.questions.size(), 1u);
+  EXPECT_EQ(choices.questions[0].filter, 44020);
+  EXPECT_FALSE(choices.questions[0].save);
+  std::filesystem::remove(file);
+  // Gone now: what was typed stays and the user is told.
+  d->UserSetText(CTextEntryDlg::kText, "typed");
+  d->PressButton(CTextEntryDlg::kMenuTextFile);
+  EXPECT_EQ(Field(*d, CTextEntryDlg::kText), "typed");
+  EXPECT_EQ(h.last_message(), "ﾌｧｲﾙが開けませんでした。");
+}
+
+TEST_F(TextCommandTest, TheTextMenuAddsCodesAndFileNamesWhereTheCaretStands) {
+  ScriptedChoices choices;
+  Start();
+  CTextEntryDlg* d = Dialog();
+  d->UserSetText(CTextEntryDlg::kText, "A");
+  // The drawing name's code from the menu.
+  choices.Menu(33241);
+  d->PressButton(CTextEntryDlg::kTextMenu);
+  ASSERT_EQ(choices.menus.size(), 1u);
+  EXPECT_EQ(choices.menus[0].front().first, CTextEntryDlg::kMenuEditor);
+  const std::string code = platform::Cp932ToUtf8(::text::GetTextCodeForCommand(33241));
+  ASSERT_FALSE(code.empty());
+  EXPECT_EQ(Field(*d, CTextEntryDlg::kText), "A" + code);
+  choices.File("/drawings/plan.mpz");
+  d->PressButton(CTextEntryDlg::kMenuJumpFile);
+  EXPECT_EQ(Field(*d, CTextEntryDlg::kText), "A" + code + "/drawings/plan.mpz");
+  EXPECT_EQ(choices.questions.back().filter, 40000);
+  // Cancelled: nothing.
+  InstalledPopupMenuChooser() = [](const PopupMenuItems&) { return 0; };
+  d->PressButton(CTextEntryDlg::kTextMenu);
+  EXPECT_EQ(Field(*d, CTextEntryDlg::kText), "A" + code + "/drawings/plan.mpz");
+}
+
+TEST_F(TextCommandTest, TheSizeMenuClosesWithItsRequest) {
+  ScriptedChoices choices;
+  CText* cmd = Start();
+  Dialog()->UserSetText(::text::kTsHeight, "0");  // not checked for a request
+  choices.Menu(CTextEntryDlg::kMenuTakeRotation);
+  Dialog()->PressButton(CTextEntryDlg::kSizeMenu);
+  h.RunUntilIdle();
+  EXPECT_EQ(Dialog(), nullptr);
+  const int text = h.doc().AddTextInBoxWithStyle("R", 40, 40, 0, 0, 60, 0, Plain());
+  h.view().picks_script.texts[{40, 40}] = text;
+  h.ClickAt(40, 40);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Field(*Dialog(), CTextEntryDlg::kRotation), "60");
+  (void)cmd;
+}
+
+TEST_F(TextCommandTest, StandardModeHoldsBackTheDetailFields) {
+  Start();
+  CTextEntryDlg* d = Dialog();
+  EXPECT_EQ(Field(*d, CTextEntryDlg::kModeButton), "詳細設定(&M)>>");
+  EXPECT_FALSE(d->Enabled(::text::kTsLineSpacing));
+  EXPECT_FALSE(d->Enabled(CTextEntryDlg::kOffsetX));
+  EXPECT_TRUE(d->Enabled(::text::kTsHeight));
+  // The size rules a fit box runs do not bring them back.
+  d->UserSetChecked(::text::kTsFitWidth, true);
+  EXPECT_FALSE(d->Enabled(::text::kTsLineSpacing));
+  d->PressButton(CTextEntryDlg::kModeButton);
+  EXPECT_EQ(Field(*d, CTextEntryDlg::kModeButton), "標準設定(&M)>>");
+  EXPECT_TRUE(d->Enabled(::text::kTsLineSpacing));
+  EXPECT_TRUE(d->Enabled(CTextEntryDlg::kOffsetX));
+  d->PressButton(2);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.profile().GetInt("Text", "DialogMode", -1), 1);
+  // The next opening is detailed.
+  Start();
+  EXPECT_TRUE(Dialog()->Enabled(::text::kTsLineSpacing));
+}
+
+TEST_F(TextCommandTest, TheEditorEditsTheTextAndKeepsItsPlace) {
+  ScriptedChoices choices;
+  Start();
+  CTextEntryDlg* d = Dialog();
+  d->UserSetText(CTextEntryDlg::kText, "one");
+  ui::SetModalRunner([](ui::DialogModel& model) {
+    auto& editor = dynamic_cast<CTextEditorDlg&>(model);
+    editor.WindowRect = {10, 20, 410, 320};
+    model.Open();
+    EXPECT_EQ(model.Text(CTextEditorDlg::kEdit), "one");
+    model.UserSetText(CTextEditorDlg::kEdit, "one\r\ntwo");
+    model.PressButton(CTextEditorDlg::kFileClose);
+    return model.result();
+  });
+  d->PressButton(CTextEntryDlg::kMenuEditor);
+  EXPECT_EQ(Field(*d, CTextEntryDlg::kText), "one\r\ntwo");
+  EXPECT_EQ(h.profile().GetInt("Text", "LargeEditRight", 0), 410);
+  // Escape keeps the text and the place.
+  ui::SetModalRunner([](ui::DialogModel& model) {
+    auto& editor = dynamic_cast<CTextEditorDlg&>(model);
+    model.Open();
+    EXPECT_EQ(editor.WindowRect.right, 410);
+    editor.WindowRect = {0, 0, 50, 50};
+    model.UserSetText(CTextEditorDlg::kEdit, "lost");
+    model.PressButton(2);
+    return model.result();
+  });
+  d->PressButton(CTextEntryDlg::kMenuEditor);
+  EXPECT_EQ(Field(*d, CTextEntryDlg::kText), "one\r\ntwo");
+  EXPECT_EQ(h.profile().GetInt("Text", "LargeEditRight", 0), 410);
+}
+
+TEST(TextEditor, OpensAndSavesTextFilesAndKeepsTheTextWhenAFileFails) {
+  command::testing::CommandHarness h;
+  ScriptedChoices choices;
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "orv_text_editor_file.txt";
+  std::filesystem::remove(file);
+  CTextEditorDlg editor;
+  editor.Text = "kept";
+  editor.Open();
+  choices.File(file.string());
+  editor.PressButton(CTextEditorDlg::kFileOpen);
+  EXPECT_EQ(Field(editor, CTextEditorDlg::kEdit), "kept");
+  EXPECT_EQ(h.last_message(), "ﾌｧｲﾙが開けませんでした。");
+  editor.UserSetText(CTextEditorDlg::kEdit, "壁\r\n柱");
+  editor.PressButton(CTextEditorDlg::kFileSaveAs);
+  EXPECT_TRUE(choices.questions.back().save);
+  std::string bytes;
+  ASSERT_EQ(::text::ReadTextFile(file, &bytes), 0);
+  EXPECT_EQ(platform::Cp932ToUtf8(bytes), "壁\r\n柱");
+  editor.UserSetText(CTextEditorDlg::kEdit, "");
+  editor.PressButton(CTextEditorDlg::kFileOpen);
+  EXPECT_EQ(Field(editor, CTextEditorDlg::kEdit), "壁\r\n柱");
+  std::filesystem::remove(file);
 }
 
 }  // namespace
