@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/cp932.h"
+#include "text/string_utils.h"
 #include "text/style_record.h"
 
 namespace text {
@@ -11,12 +12,6 @@ namespace {
 std::vector<FontListEntry>& TheList() {
   static std::vector<FontListEntry> fonts;
   return fonts;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace

@@ -24,24 +24,6 @@ namespace commands::edit {
 
 namespace {
 
-
-
-void SetSelectionGroup(document::COrvaneDoc* doc, int group) {
-  int on[geometry::kAttrCount] = {};
-  int values[geometry::kAttrCount] = {};
-  on[geometry::kAttrGroup] = 1;
-  values[geometry::kAttrGroup] = group;
-  doc->SetSelectionAttributes(on, 0, values, 0, 0);
-}
-
-void SetSelectionLayer(document::COrvaneDoc* doc, int layer) {
-  int on[geometry::kAttrCount] = {};
-  int values[geometry::kAttrCount] = {};
-  on[geometry::kAttrLayer] = 1;
-  values[geometry::kAttrLayer] = layer;
-  doc->SetSelectionAttributes(on, 0, values, 0, 0);
-}
-
 double FactorOr1(double f) { return f == 0 || !std::isfinite(f) ? 1.0 : f; }
 
 }  // namespace
@@ -552,7 +534,7 @@ void CCopy::ChangeGroupOfCopy(int copy, std::uint8_t* used) {
     const int free = doc_->GetFreeGroup(s_.GroupNo);
     if (free > 0) s_.GroupNo = free;
   }
-  SetSelectionGroup(doc_, s_.GroupNo);
+  SetSelectionAttribute(doc_, geometry::kAttrGroup, s_.GroupNo);
 }
 
 void CCopy::DragCopy(command::CommandView* view) {
@@ -630,7 +612,7 @@ void CCopy::DragCopy(command::CommandView* view) {
       const int free = doc_->GetFreeLayer(s_.LayerNo);
       if (free > 0) s_.LayerNo = free;
     }
-    SetSelectionLayer(doc_, s_.LayerNo);
+    SetSelectionAttribute(doc_, geometry::kAttrLayer, s_.LayerNo);
   }
   doc_->MoveSelection(dest_.x - base_.x, dest_.y - base_.y, 0, 0);
   doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);

@@ -17,7 +17,7 @@
 namespace commands::edit {
 
 namespace {
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+using geometry::kDegToRad;
 
 command::Point3d Entered(int i) {
   const COrvaneApp* app = TheApp();

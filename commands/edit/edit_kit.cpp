@@ -12,6 +12,7 @@
 #include "geometry/angles.h"
 #include "geometry/clip_crossings.h"
 #include "geometry/curve_points.h"
+#include "geometry/record_attributes.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
 
@@ -286,6 +287,14 @@ bool KeepOrNextSelection(command::CCommand& command, document::COrvaneDoc* doc) 
   DropSelection(doc);
   command.RequestSelection();
   return false;
+}
+
+void SetSelectionAttribute(document::COrvaneDoc* doc, int attribute, int value) {
+  int on[geometry::kAttrCount] = {};
+  int values[geometry::kAttrCount] = {};
+  on[attribute] = 1;
+  values[attribute] = value;
+  doc->SetSelectionAttributes(on, 0, values, 0, 0);
 }
 
 void ReleaseSelectionAtEnd(document::COrvaneDoc* doc) {

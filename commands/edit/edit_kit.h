@@ -100,6 +100,9 @@ void DropSelection(document::COrvaneDoc* doc);
 bool KeepOrNextSelection(command::CCommand& command, document::COrvaneDoc* doc);
 // A command's End: without "KeepSel" the selection is cleared and redrawn.
 void ReleaseSelectionAtEnd(document::COrvaneDoc* doc);
+// Sets one attribute (geometry::kAttrGroup, kAttrLayer, ...) of every
+// selected primitive.
+void SetSelectionAttribute(document::COrvaneDoc* doc, int attribute, int value);
 
 // ----- The data-full ending. Adds a primitive to the drawing; when the
 // drawing cannot take it, the command ends with its own data-full message

@@ -456,11 +456,7 @@ bool CMirror::MirrorSelection(const MirrorLine& line) {
         const int free = doc->GetFreeGroup(s_.GroupNo);
         if (free > 0) s_.GroupNo = free;
       }
-      int on[geometry::kAttrCount] = {};
-      int values[geometry::kAttrCount] = {};
-      on[geometry::kAttrGroup] = 1;
-      values[geometry::kAttrGroup] = s_.GroupNo;
-      doc->SetSelectionAttributes(on, 0, values, 0, 0);
+      SetSelectionAttribute(doc, geometry::kAttrGroup, s_.GroupNo);
     }
   }
   const MirrorOptions options = s_.options();

@@ -15,7 +15,7 @@ using geometry::PrimitiveRecord;
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+using geometry::kDegToRad;
 
 // Offsets of the fields mirrored here, by record within the primitive.
 constexpr int kX = 16, kY = 24, kX2 = 32, kY2 = 40;

@@ -48,7 +48,6 @@ bool Chosen(const document::COrvaneDoc& doc, const PrimitiveRecord& r) {
          !doc.IsLayerHidden(r.layer());
 }
 
-bool HighLightOn() { return TheApp() && TheApp()->settings.HighLight != 0; }
 
 void CopyBytes(::text::TextStyle* to, const ::text::TextStyle& from,
                std::initializer_list<int> offsets) {
@@ -508,7 +507,7 @@ bool CTextAtr::ChangeOwner(int package, bool* step_opened) {
 void CTextAtr::ApplyToSelection() {
   if (!doc_) return;
   // The highlight comes off the screen first.
-  doc_->DrawSelection(HighLightOn() ? 1 : 0, 0, 0, document::kR2CopyPen);
+  doc_->DrawSelection(edit::HighLightOn() ? 1 : 0, 0, 0, document::kR2CopyPen);
   // Texts made by this pass lie beyond the end noted here.
   const int end = doc_->used_count();
   bool step_opened = false;

@@ -41,11 +41,6 @@ Status Finish(CodecResult result, const Raster& raster, DecodedImage* out, bool 
   return RasterToDib(raster, &out->image, want_alpha ? &out->alpha : nullptr);
 }
 
-// The raster an encoder takes, with the palette of the image's depth.
-Status ToRaster(const HDIB& dib, const HDIB* alpha, bool grey, Raster* raster) {
-  return DibToRaster(dib, alpha, grey, raster);
-}
-
 }  // namespace
 
 // --- JPEG
@@ -95,7 +90,7 @@ Status EncodeJPG(const HDIB& dib, int quality, int dpi, int flags, std::string* 
   const bool grey = IsDIBGreyScaled(dib);
   if (layout.bits != 24 && !grey) return kBadArgument;
   Raster raster;
-  Status status = ToRaster(dib, nullptr, grey, &raster);
+  Status status = DibToRaster(dib, nullptr, grey, &raster);
   if (Failed(status)) return status;
   platform::image::JpegEncodeOptions options;
   options.quality = quality;
@@ -142,7 +137,7 @@ Status EncodePNG(const HDIB& dib, const HDIB* alpha, bool interlaced, bool grey,
                  std::uint16_t transparent_index, std::string* out) {
   if (!out) return kBadArgument;
   Raster raster;
-  Status status = ToRaster(dib, alpha, grey, &raster);
+  Status status = DibToRaster(dib, alpha, grey, &raster);
   if (Failed(status)) return status;
   platform::image::PngEncodeOptions options;
   options.interlaced = interlaced;
@@ -182,7 +177,7 @@ Status EncodeGIF(const HDIB& dib, bool version89a, bool interlaced,
   const DibLayout layout = LayoutOf(dib);
   if (!layout.valid || layout.bits > 8) return kBadArgument;
   Raster raster;
-  Status status = ToRaster(dib, nullptr, false, &raster);
+  Status status = DibToRaster(dib, nullptr, false, &raster);
   if (Failed(status)) return status;
   platform::image::GifEncodeOptions options;
   options.version89a = version89a;

@@ -127,8 +127,7 @@ QImage RenderLayerPicture(const document::COrvaneDoc& doc, const view::ViewTrans
       frame = view::MakePaperFrame(doc, fileio::DrawingSettings{});
       options.frame = &frame;
     }
-    done = view::PaintPicture(canvas, painter, transform, doc.records(), doc.used_count(), flags,
-                              options);
+    done = view::PaintDrawingPicture(canvas, painter, transform, doc, flags, options);
   }
   if (finished) *finished = done;
   return image;
