@@ -145,9 +145,7 @@ bool CPArc::OnLeftClick(command::CommandView* view, Point2d p) {
       RefuseWithMessage(kMessageSameEnds);
       return true;
     }
-  } else if ((p.y - first_.y) * second_.x + (second_.y - p.y) * first_.x +
-                 (first_.y - second_.y) * p.x ==
-             0) {
+  } else if (OnOneLine(first_, second_, p)) {
     RefuseWithMessage(kMessageNoArc);
     return true;
   }

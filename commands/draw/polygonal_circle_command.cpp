@@ -203,9 +203,7 @@ bool CPCircle::OnLeftClick(command::CommandView* view, Point2d p, bool ctrl) {
       return true;
     }
   } else {
-    if ((p.y - first_.y) * second_.x + (second_.y - p.y) * first_.x +
-            (first_.y - second_.y) * p.x ==
-        0) {
+    if (OnOneLine(first_, second_, p)) {
       RefuseWithMessage(kMessageNoCircle);
       return true;
     }

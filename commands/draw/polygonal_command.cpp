@@ -183,8 +183,7 @@ void CPolygonalCommand::OnInputDone(int result, command::CommandView* view) {
 bool CPolygonalCommand::OptionsHold() const {
   const int message = CheckValues();
   if (message == 0) return true;
-  platform::ErrorBeep();
-  platform::ShowMessage(message, platform::kMbOk);
+  RefuseWithMessage(message);
   return false;
 }
 

@@ -241,8 +241,7 @@ void CPolygonalOptionDlg::OnOK() {
         (g < 0 || g > kMaxGroup))
       message = rules_.group;
     if (message != 0) {
-      platform::ErrorBeep();
-      platform::ShowMessage(message, platform::kMbOk);
+      RefuseWithMessage(message);
       const Correction c = CorrectionOf(message);
       if (c.field != 0) {
         if (*c.text) SetText(c.field, c.text);

@@ -39,12 +39,12 @@ SideCount ByLength(double radius, double length) {
   return FullTurnAt(angle == 0 ? 360.0 : angle);
 }
 
+}  // namespace
+
 // The three points lie on one line (the test the commands refuse with).
 bool OnOneLine(Point2d p1, Point2d p2, Point2d p3) {
   return (p3.y - p1.y) * p2.x + (p2.y - p3.y) * p1.x + (p1.y - p2.y) * p3.x == 0;
 }
-
-}  // namespace
 
 double ChordCentralAngle(double radius, double length) {
   if (!(radius > 0) || !(length >= 0) || length > 2 * radius) return 0.0;

@@ -49,6 +49,9 @@ SideCount CircleSideCount(const PolygonalPlan& plan, double radius);
 // angles give 0.
 double SweepAngle(double start, double end, bool counter_clockwise);
 
+// The three points lie on one line (the exact test the commands refuse with).
+bool OnOneLine(Point2d p1, Point2d p2, Point2d p3);
+
 // The point at `angle` degrees and distance `radius` from the centre.
 Point2d PolarPoint(Point2d centre, double radius, double angle);
 

@@ -181,9 +181,8 @@ void CTanLine::OnCircleToPoint(command::CommandView* view, Point2d p) {
     BeginStep();
     return;
   }
-  if (p.x == first_.x && p.y == first_.y) {
-    platform::ErrorBeep();
-    platform::ShowMessage(kMessageSamePoint, platform::kMbOk);
+  if (SamePoint(p, first_)) {
+    RefuseWithMessage(kMessageSamePoint);
     BeginStep();
     return;
   }

@@ -146,18 +146,6 @@ int CLayerOn::End() {
   return CLayerPickCommand::End();
 }
 
-void CLayerOn::TypedList(COrvaneDoc& doc, const std::string& list) {
-  doc.ShowLayersByList(list, kModeHide);
-  doc.SetModifiedFlag();
-}
-
-void CLayerOn::Picked(COrvaneDoc& doc, int layer) {
-  doc.ShowLayer(layer, kModeHide, 1);
-  doc.SetModifiedFlag();
-}
-
-void CLayerOn::TakeBack(COrvaneDoc& doc, int layer) { doc.ShowLayer(layer, kModeInvert, 1); }
-
 void CLayerOff::TypedList(COrvaneDoc& doc, const std::string& list) {
   doc.ShowLayersByList(list, kModeHide);
   doc.SetModifiedFlag();

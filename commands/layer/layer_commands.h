@@ -92,36 +92,32 @@ class CLayerPickCommand : public command::CCommand {
   int prompt_;
 };
 
-// LAYERON: the display is inverted while it runs, so that hidden layers can
-// be picked; a pick hides the layer in the inverted display, which shows it
-// once the display is inverted back at the end.
-class CLayerOn : public CLayerPickCommand {
- public:
-  CLayerOn() : CLayerPickCommand(48000) {}
-  const char* GetRuntimeClass() const override { return "CLayerOn"; }
-  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
-  // Inverts the display back also when another command ends this one.
-  int End() override;
-  bool inverted() const { return inverted_doc_ != nullptr; }
-
- protected:
-  void TypedList(document::COrvaneDoc& doc, const std::string& list) override;
-  void Picked(document::COrvaneDoc& doc, int layer) override;
-  void TakeBack(document::COrvaneDoc& doc, int layer) override;
-
- private:
-  document::COrvaneDoc* inverted_doc_ = nullptr;
-};
-
 class CLayerOff : public CLayerPickCommand {
  public:
   CLayerOff() : CLayerPickCommand(48001) {}
   const char* GetRuntimeClass() const override { return "CLayerOff"; }
 
  protected:
+  explicit CLayerOff(int prompt) : CLayerPickCommand(prompt) {}
   void TypedList(document::COrvaneDoc& doc, const std::string& list) override;
   void Picked(document::COrvaneDoc& doc, int layer) override;
   void TakeBack(document::COrvaneDoc& doc, int layer) override;
+};
+
+// LAYERON: the display is inverted while it runs, so that hidden layers can
+// be picked; a pick hides the layer in the inverted display (as LAYEROFF
+// does), which shows it once the display is inverted back at the end.
+class CLayerOn : public CLayerOff {
+ public:
+  CLayerOn() : CLayerOff(48000) {}
+  const char* GetRuntimeClass() const override { return "CLayerOn"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  // Inverts the display back also when another command ends this one.
+  int End() override;
+  bool inverted() const { return inverted_doc_ != nullptr; }
+
+ private:
+  document::COrvaneDoc* inverted_doc_ = nullptr;
 };
 
 class CLayerLock : public CLayerPickCommand {

@@ -72,8 +72,7 @@ Status DecodeJPG(std::string_view bytes, int flags, DecodedImage* out) {
         const bool grey = header.components == 1;
         failure = CreateDIB(&image, header.width, header.height, grey ? 8 : 24, grey, 0, 0, 0);
         if (Failed(failure)) return failure == kOutOfMemory ? CodecResult::kOutOfMemory : CodecResult::kTooLarge;
-        if (header.x_dpi > 0) WriteLe32(image.data() + 24, static_cast<std::uint32_t>(std::lround(header.x_dpi / 0.0254)));
-        if (header.y_dpi > 0) WriteLe32(image.data() + 28, static_cast<std::uint32_t>(std::lround(header.y_dpi / 0.0254)));
+        SetDibDpi(image, header.x_dpi, header.y_dpi);
         access = std::make_unique<DibAccess>(image);
         return CodecResult::kOk;
       },

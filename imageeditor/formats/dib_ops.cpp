@@ -368,6 +368,11 @@ Status OrderedDither2(const HDIB& in, HDIB* out, int palette) {
   return kOk;
 }
 
+void SetDibDpi(HDIB& dib, double x_dpi, double y_dpi) {
+  if (x_dpi > 0) WriteLe32(dib.data() + 24, static_cast<std::uint32_t>(std::lround(x_dpi / 0.0254)));
+  if (y_dpi > 0) WriteLe32(dib.data() + 28, static_cast<std::uint32_t>(std::lround(y_dpi / 0.0254)));
+}
+
 Status RasterToDib(const Raster& raster, HDIB* image, HDIB* alpha) {
   if (!image) return kBadArgument;
   *image = HDIB();
@@ -394,8 +399,7 @@ Status RasterToDib(const Raster& raster, HDIB* image, HDIB* alpha) {
   colours = bits <= 8 ? static_cast<std::uint32_t>(std::max<std::size_t>(table.size(), 1)) : 0;
   HDIB dib = AllocateDib(raster.width, raster.height, bits, colours);
   if (!dib) return kOutOfMemory;
-  if (raster.x_dpi > 0) WriteLe32(dib.data() + 24, static_cast<std::uint32_t>(std::lround(raster.x_dpi / 0.0254)));
-  if (raster.y_dpi > 0) WriteLe32(dib.data() + 28, static_cast<std::uint32_t>(std::lround(raster.y_dpi / 0.0254)));
+  SetDibDpi(dib, raster.x_dpi, raster.y_dpi);
   DibAccess to(dib);
   for (std::size_t i = 0; i < table.size(); ++i) {
     to.table()[4 * i] = table[i][2];

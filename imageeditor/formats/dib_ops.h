@@ -41,6 +41,10 @@ Status OrderedDither2(const HDIB& in, HDIB* out, int palette);
 // 8-bit grey mask); 101 for a side above 65,535, 102 when out of memory.
 Status RasterToDib(const platform::image::Raster& raster, HDIB* image, HDIB* alpha);
 
+// Stores a resolution in dots per inch as the header's pixels per metre; a
+// value of 0 or less keeps that field.
+void SetDibDpi(HDIB& dib, double x_dpi, double y_dpi);
+
 // A packed image handed to an encoder row by row in a raster's layout (see
 // DibToRaster), so that large pictures are not copied whole.
 class DibRasterRows {

@@ -1,10 +1,9 @@
 #include "exchange/dwg/toolkit/dwg_toolkit.h"
 
-#include <fstream>
-#include <iterator>
 #include <new>
 
 #include "exchange/dwg/toolkit/dxf_reader.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 
 namespace exchange::dwg::toolkit {
@@ -97,20 +96,14 @@ std::unique_ptr<DwgDrawing> DwgToolkit::ToolkitLoadFile(const std::filesystem::p
     SetError(kErrorNotStarted);
     return nullptr;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    SetError(kErrorOpen);
-    return nullptr;
-  }
   std::string bytes;
   try {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!platform::ReadWholeFile(path, &bytes)) {
+      SetError(kErrorOpen);
+      return nullptr;
+    }
   } catch (const std::bad_alloc&) {
     SetError(kErrorOutOfMemory);
-    return nullptr;
-  }
-  if (in.bad()) {
-    SetError(kErrorOpen);
     return nullptr;
   }
   return ToolkitLoadBytes(bytes);

@@ -169,6 +169,12 @@ toolkit::DwgDrawing& CDwgWriter::Drawing() const {
   return *static_cast<CDwgSession*>(session_)->drawing();
 }
 
+std::string CDwgWriter::UniqueEntryName(std::string_view table, std::string name) const {
+  const std::string stem = name;
+  for (int counter = 1; Drawing().FindEntryByName(table, name); ++counter) name = stem + std::to_string(counter);
+  return toolkit::FoldedName(name);
+}
+
 toolkit::Handle CDwgWriter::LinetypeHandle(int linetype) {
   if (linetype <= 0 || linetype > 32) linetype = 1;
   if (const auto it = linetypes_.find(linetype); it != linetypes_.end()) return it->second;
@@ -189,9 +195,7 @@ toolkit::Handle CDwgWriter::LinetypeHandle(int linetype) {
   }
   std::string name = linetype < static_cast<int>(tables_.linetypes.size()) ? tables_.linetypes[linetype].output : "";
   if (name.empty()) name = FileLinetypeName(linetype);
-  // Unique among the line types the drawing holds, whatever the case.
-  const std::string stem = name;
-  for (int counter = 1; drawing.FindEntryByName("LTYPE", name); ++counter) name = stem + std::to_string(counter);
+  name = UniqueEntryName("LTYPE", name);
   double total = 0;
   for (double dash : pattern) total += std::fabs(dash);
   std::vector<GroupValue> groups = {GroupValue::Text(3, ""), GroupValue::Integer(72, 65),
@@ -199,7 +203,7 @@ toolkit::Handle CDwgWriter::LinetypeHandle(int linetype) {
                                     GroupValue::Real(40, total)};
   for (double dash : pattern) groups.push_back(GroupValue::Real(49, dash));
   const toolkit::Handle handle =
-      toolkit::AddTableEntry(&drawing, "LTYPE", toolkit::FoldedName(name), 0, groups).handle;
+      toolkit::AddTableEntry(&drawing, "LTYPE", name, 0, groups).handle;
   linetypes_.emplace(linetype, handle);
   return handle;
 }
@@ -222,11 +226,7 @@ toolkit::Handle CDwgWriter::LayerHandle(int layer) {
   if (layer != kLayerZero) {
     name = layer < static_cast<int>(tables_.layers.size()) ? tables_.layers[layer].output : "";
     if (name.empty()) name = std::to_string(layer);
-    // Unique in the table without regard to case: a counter after the stem.
-    const std::string stem = name;
-    for (int counter = 1; Drawing().FindEntryByName("LAYER", name); ++counter)
-      name = stem + std::to_string(counter);
-    name = toolkit::FoldedName(name);
+    name = UniqueEntryName("LAYER", name);
   }
   toolkit::TableEntry& added = toolkit::AddTableEntry(
       &Drawing(), "LAYER", name, 0, {GroupValue::Integer(62, color), GroupValue::Text(6, ltype_name)});

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -124,6 +125,9 @@ class CDwgWriter : public fileio::CDwgWriter {
   };
 
   toolkit::DwgDrawing& Drawing() const;
+  // `name` made unique in the drawing's `table` without regard to case (a
+  // counter after the stem), in the folded form the table keeps.
+  std::string UniqueEntryName(std::string_view table, std::string name) const;
   toolkit::Handle LayerHandle(int layer);
   toolkit::Handle LinetypeHandle(int linetype);
   toolkit::EntityHeader HeaderOf(const geometry::PrimitiveRecord* r);

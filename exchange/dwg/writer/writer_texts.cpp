@@ -52,11 +52,7 @@ void CDwgWriter::WriteTextStyles() {
   for (DwgOutName& style : tables_.styles) {
     const std::string& face = style.drawing;
     // A style needs a name: one left empty keeps its face's.
-    std::string name = style.output.empty() ? face : style.output;
-    const std::string stem = name;
-    for (int counter = 1; Drawing().FindEntryByName("STYLE", name); ++counter)
-      name = stem + std::to_string(counter);
-    name = toolkit::FoldedName(name);
+    const std::string name = UniqueEntryName("STYLE", style.output.empty() ? face : style.output);
     const bool vertical = face == kVerticalVectorStyle || (!face.empty() && face[0] == '@');
     toolkit::AddTableEntry(&Drawing(), "STYLE", name, vertical ? 4 : 0,
                            {GroupValue::Real(40, 0), GroupValue::Real(41, 1), GroupValue::Real(50, 0),
