@@ -15,6 +15,7 @@
 #include "document/orvane_doc.h"
 #include "document/tests/dimension_fixture.h"
 #include "document/text_services.h"
+#include "exchange/dwg/writer/dwg_dim_styles.h"
 #include "exchange/dwg/writer/dwg_writer.h"
 #include "fileio/file_hooks.h"
 #include "geometry/record_walk.h"
@@ -43,7 +44,8 @@ class WriterEntitiesTest : public ::testing::Test {
   }
 
   // The model space of the drawing the writer fills from `doc`, one line
-  // per entity: its kind, layer, colour, then its groups in order.
+  // per entity: its kind, layer, colour, then its groups in order. The
+  // other blocks and the dimension styles go to `others`.
   std::string Convert(const DwgWriteSettings& settings = {}) {
     CDwgSession session(environment);
     if (!session.Init(false) || session.CreateDocument() != 0) return "no session";
@@ -52,14 +54,12 @@ class WriterEntitiesTest : public ::testing::Test {
     writer.SetTarget(&doc, &session, nullptr);
     if (writer.Run() != 1) return "not run";
     const toolkit::DwgDrawing& drawing = *session.drawing();
-    const toolkit::BlockEntry* model = drawing.FindBlockByName("*MODEL_SPACE");
-    std::string out;
-    for (const toolkit::Entity& entity : model->entities.entities) {
-      const int type = entity.header.type;
-      if (type == toolkit::kBlock || type == toolkit::kEndBlk) continue;
+    const auto describe = [&](const toolkit::Entity& entity) {
       const toolkit::TableEntry* layer = drawing.FindEntryByHandle("LAYER", entity.header.layer);
-      out += drawing.TypeName(type) + " " + (layer ? layer->name : "?") + " c" +
-             std::to_string(entity.header.color);
+      const toolkit::TableEntry* ltype = drawing.FindEntryByHandle("LTYPE", entity.header.linetype);
+      std::string out = drawing.TypeName(entity.header.type) + " " + (layer ? layer->name : "?") + " c" +
+                        std::to_string(entity.header.color);
+      if (ltype && ltype->name == "BYBLOCK") out += " lBYBLOCK";
       const toolkit::EntityData data(drawing, entity);
       for (int i = 0; i < data.size(); ++i) {
         const toolkit::Group& g = data.at(i);
@@ -70,9 +70,61 @@ class WriterEntitiesTest : public ::testing::Test {
           default: out += platform::Cp932ToUtf8(data.TextOf(g)); break;
         }
       }
-      out += "\n";
+      return out + "\n";
+    };
+    std::string out;
+    others.clear();
+    for (const toolkit::BlockEntry& block : drawing.blocks) {
+      const bool model = block.name == "*MODEL_SPACE";
+      if (!model && block.name == "*PAPER_SPACE") continue;
+      if (!model) others += "BLOCK " + block.name + "\n";
+      for (const toolkit::Entity& entity : block.entities.entities) {
+        const int type = entity.header.type;
+        if (type == toolkit::kBlock || type == toolkit::kEndBlk) continue;
+        if (model) out += describe(entity);
+        else others += "  " + describe(entity);
+      }
     }
+    if (const toolkit::SymbolTable* styles = drawing.FindTable("DIMSTYLE"))
+      for (const toolkit::TableEntry& entry : styles->entries) {
+        others += "DIMSTYLE " + entry.name;
+        for (const toolkit::GroupList::Item& item : entry.groups.items) {
+          others += " " + std::to_string(item.code) + "=";
+          switch (toolkit::FormOfGroupCode(item.code)) {
+            case toolkit::GroupForm::kReal: others += Num(item.real); break;
+            case toolkit::GroupForm::kInteger: others += std::to_string(item.integer); break;
+            default: others += item.text; break;
+          }
+        }
+        others += "\n";
+      }
     session.Close();
+    return out;
+  }
+
+  // The "DSTYLE" items of the DIMENSION lines of `all` as code=value.
+  static std::string Overrides(const std::string& all) {
+    std::string out;
+    std::size_t at = 0;
+    while ((at = all.find("1000=DSTYLE 1002={", at)) != std::string::npos) {
+      const std::size_t end = all.find(" 1002=}", at);
+      std::string items = all.substr(at + 19, end - at - 19);
+      // " 1070=41 1040=3" becomes "41=3".
+      std::string compact;
+      std::size_t p = 0;
+      while (p < items.size()) {
+        const std::size_t code_at = items.find('=', p) + 1;
+        const std::size_t code_end = items.find(' ', code_at);
+        const std::size_t value_at = items.find('=', code_end) + 1;
+        std::size_t value_end = items.find(' ', value_at);
+        if (value_end == std::string::npos) value_end = items.size();
+        compact += (compact.empty() ? "" : " ") + items.substr(code_at, code_end - code_at) + "=" +
+                   items.substr(value_at, value_end - value_at);
+        p = value_end;
+      }
+      out += compact + "\n";
+      at = end;
+    }
     return out;
   }
 
@@ -162,6 +214,7 @@ class WriterEntitiesTest : public ::testing::Test {
   platform::Profile profile{store, "Software\\Test"};
   ExchangeEnvironment environment;
   document::COrvaneDoc doc;
+  std::string others;
 };
 
 TEST_F(WriterEntitiesTest, EllipsesPutTheirMajorAxisFirst) {
@@ -410,7 +463,7 @@ TEST_F(WriterEntitiesTest, DimensionsAreWrittenAsTheirLinesMarksAndText) {
   // An aligned dimension (1) whose block is its own (0x20): P2, the
   // measured points, its text's middle over the middle of the line.
   EXPECT_EQ(Only(all, "DIMENSION", {2, 10, 20, 11, 70, 3, 13, 23, 14, 24}),
-            "2=*D0 10=100 20=0 11=50 70=33 3=STANDARD 13=0 23=-20 14=100 24=-20\n")
+            "2=*D0 10=100 20=0 11=50 70=33 3=DIMSTYLE001 13=0 23=-20 14=100 24=-20\n")
       << all;
   // A dimension line of no length: nothing that is not a number.
   ASSERT_TRUE(doc.InitDrawingData());
@@ -442,6 +495,248 @@ TEST_F(WriterEntitiesTest, AnAngularDimensionPointsAtAThirdOfItsSweep) {
   const double phi = (350 + 20.0 / 3) * M_PI / 180;
   EXPECT_EQ(Only(Convert(), "DIMENSION", {10, 20, 70, 15, 25}),
             "10=" + Num(10 * std::cos(phi)) + " 20=" + Num(10 * std::sin(phi)) + " 70=37 15=0 25=0\n");
+}
+
+TEST(DwgDimStylesTest, NamesArrowBlocksAndDifferences) {
+  EXPECT_EQ(DimStyleName(1), "DIMSTYLE001");
+  EXPECT_EQ(DimStyleName(42), "DIMSTYLE042");
+  EXPECT_EQ(DimStyleName(1000), "DIMSTYLE000");
+  const struct {
+    int style;
+    double width, length;
+    const char* name;  // nullptr: none
+  } arrows[] = {{4, 2.5, 7.5, "_OPEN"}, {4, 5, 2.5, "_OPEN90"}, {0, 1, 1, "_NONE"},  {1, 1, 1, "_ORIGIN"},
+                {3, 1, 1, "_DOT"},      {5, 1, 1, "_CLOSED"},   {8, 1, 1, "_BOXBLANK"}, {9, 1, 1, "_BOXBLANK"},
+                {7, 1, 1, nullptr},     {13, 1, 1, nullptr},    {-1, 1, 1, nullptr}};
+  for (const auto& c : arrows) {
+    std::string name;
+    EXPECT_EQ(GetArrowBlockName(c.style, c.width, c.length, &name), c.name != nullptr) << c.style;
+    if (c.name) {
+      EXPECT_EQ(name, c.name);
+    }
+  }
+  DimStyleValues style;
+  style.arrow_width[0] = style.arrow_width[1] = 2;
+  style.face = "MS Gothic";
+  const struct {
+    const char* what;
+    std::function<void(DimStyleValues*)> change;
+    int points;
+  } differences[] = {
+      {"gap", [](DimStyleValues* v) { v->gap = 1; }, 1},
+      {"one arrow style", [](DimStyleValues* v) { v->arrow_style[1] = 5; }, 5},
+      {"arrow style and gap", [](DimStyleValues* v) { v->arrow_style[1] = 5, v->gap = 1; }, 6},
+      {"both arrow widths", [](DimStyleValues* v) { v->arrow_width[0] = v->arrow_width[1] = 3; }, 6},
+      {"widths of a dimension without arrows", [](DimStyleValues* v) { v->arrow_width[0] = 3, v->has_arrows = false; }, 0},
+      {"face of the vector font", [](DimStyleValues* v) { v->face = "other"; }, 0},
+      {"face of an outline font", [](DimStyleValues* v) { v->face = "other", v->font_kind = 1; }, 3},
+      {"face in other case", [](DimStyleValues* v) { v->face = "ms gothic", v->font_kind = 1; }, 0},
+      {"text height", [](DimStyleValues* v) { v->text_height = 2; }, 3},
+  };
+  for (const auto& c : differences) {
+    DimStyleValues dimension = style;
+    c.change(&dimension);
+    EXPECT_EQ(DimStyleDifference(dimension, style), c.points)
+        << c.what;
+  }
+}
+
+TEST_F(WriterEntitiesTest, DimensionsShareAStyleWithinADifferenceOfFive) {
+  const struct {
+    const char* what;
+    std::function<void(document::DimensionValues*)> change;
+    const char* styles;
+  } cases[] = {
+      {"gap", [](document::DimensionValues* v) { v->textgap = 5; }, "3=DIMSTYLE001\n3=DIMSTYLE001\n"},
+      {"arrow style of one end", [](document::DimensionValues* v) { v->arrowstyle2 = 5; }, "3=DIMSTYLE001\n3=DIMSTYLE001\n"},
+      {"arrow style and gap", [](document::DimensionValues* v) { v->arrowstyle2 = 5, v->textgap = 5; },
+       "3=DIMSTYLE001\n3=DIMSTYLE002\n"},
+      {"both arrow widths", [](document::DimensionValues* v) { v->s1arr1 = v->s1arr2 = 4; },
+       "3=DIMSTYLE001\n3=DIMSTYLE002\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(doc.InitDrawingData());
+    document::DimensionValues v = document::StraightDimensionValues();
+    for (int i = 0; i < 2; ++i) {
+      geometry::RecordBuffer run;
+      ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
+      ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+      c.change(&v);
+      v.y1 = v.y2 = 50;
+    }
+    const std::string all = Convert();
+    EXPECT_EQ(Only(all, "DIMENSION", {3}), c.styles) << others;
+    // The second differs from its style: its "DSTYLE" says how.
+    if (std::string(c.what) == "gap") {
+      EXPECT_NE(Overrides(all).find("147=5"), std::string::npos) << all;
+    }
+  }
+  // The style holds what the first dimension has: arrow length (open
+  // arrows), extension line offset and extension, text gap.
+  EXPECT_NE(others.find("DIMSTYLE DIMSTYLE001 41=3 42=2 43=1000 44=1 "), std::string::npos) << others;
+  EXPECT_NE(others.find(" 147=2 "), std::string::npos) << others;
+  EXPECT_NE(others.find(" 5=_OPEN"), std::string::npos) << others;
+  // A drawing without dimensions writes no style of its own.
+  ASSERT_TRUE(doc.InitDrawingData());
+  AddText("A", 0, 0, 2, 0, 0);
+  Convert();
+  EXPECT_EQ(others.find("DIMSTYLE0"), std::string::npos) << others;
+}
+
+TEST_F(WriterEntitiesTest, ArrowheadsInsertArrowBlocksDefinedOnce) {
+  document::DimensionValues v = document::StraightDimensionValues();
+  v.arrowstyle1 = v.arrowstyle2 = 5;
+  for (int i = 0; i < 2; ++i) {
+    geometry::RecordBuffer run;
+    ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
+    ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+    v.y1 = v.y2 = 50;
+  }
+  DwgWriteSettings r14;
+  r14.version = 3;
+  std::string all = Convert(r14);
+  // One "_CLOSED" block for both dimensions: its four lines of unit size,
+  // BYBLOCK on layer 0.
+  EXPECT_EQ(others.find("BLOCK _CLOSED"), others.rfind("BLOCK _CLOSED")) << others;
+  EXPECT_NE(others.find("BLOCK _CLOSED\n  LINE 0 c0 lBYBLOCK 10=-1 20=0.166667 30=0 11=0 21=0 31=0\n"
+                        "  LINE 0 c0 lBYBLOCK 10=0 20=0 30=0 11=-1 21=-0.166667 31=0\n"),
+            std::string::npos)
+      << others;
+  // The arrowheads: scaled by the length, turned to point outwards.
+  EXPECT_NE(others.find("  INSERT 1 c0 lBYBLOCK 2=_CLOSED 10=0 20=0 30=0 41=3 42=3 43=3 50=180"), std::string::npos)
+      << others;
+  EXPECT_NE(others.find("  INSERT 1 c0 lBYBLOCK 2=_CLOSED 10=100 20=0 30=0 41=3 42=3 43=3 50=0"), std::string::npos)
+      << others;
+  // Equal styles: DIMBLK by name, no DIMSAH.
+  std::string overrides = Overrides(all);
+  EXPECT_NE(overrides.find("5=_CLOSED"), std::string::npos) << overrides;
+  EXPECT_EQ(overrides.find("173="), std::string::npos) << overrides;
+
+  // Closed and dot: DIMSAH, DIMBLK1 and DIMBLK2.
+  ASSERT_TRUE(doc.InitDrawingData());
+  v.y1 = v.y2 = 0;
+  v.arrowstyle2 = 3;
+  geometry::RecordBuffer mixed;
+  ASSERT_GT(document::MakeDimension(doc, v, &mixed), 0);
+  ASSERT_GE(doc.AddPrimitive(mixed.count(), mixed.data()), 0);
+  overrides = Overrides(Convert(r14));
+  EXPECT_NE(overrides.find("173=1 174=1"), std::string::npos) << overrides;
+  EXPECT_NE(overrides.find("6=_CLOSED 7=_DOT"), std::string::npos) << overrides;
+  EXPECT_NE(others.find("BLOCK _DOT\n  POLYLINE"), std::string::npos) << others;
+
+  // Closed filled has no block: filled triangles, no DIMBLK.
+  ASSERT_TRUE(doc.InitDrawingData());
+  v.arrowstyle1 = v.arrowstyle2 = 7;
+  geometry::RecordBuffer filled;
+  ASSERT_GT(document::MakeDimension(doc, v, &filled), 0);
+  ASSERT_GE(doc.AddPrimitive(filled.count(), filled.data()), 0);
+  all = Convert(r14);
+  EXPECT_EQ(others.find("INSERT"), std::string::npos) << others;
+  EXPECT_NE(others.find("  SOLID 1 c0 lBYBLOCK 10=100 20=0 30=0 11=97 21=1 31=0 12=97 22=-1 32=0 13=100 23=0 33=0"),
+            std::string::npos)
+      << others;
+  EXPECT_EQ(Overrides(all).find(" 5="), std::string::npos) << all;
+}
+
+TEST_F(WriterEntitiesTest, DimensionTextsAreMTextFromAC1012On) {
+  document::DimensionValues v = document::StraightDimensionValues();
+  v.value = 200;  // shown as 200 on a length of 100
+  geometry::RecordBuffer run;
+  ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
+  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  DwgWriteSettings settings;
+  settings.version = 3;
+  const std::string all = Convert(settings);
+  EXPECT_NE(others.find("  MTEXT 1 c0 lBYBLOCK 10=50 "), std::string::npos) << others;
+  EXPECT_NE(others.find(" 71=5 1={\\A1;200} 7=VELMOR"), std::string::npos) << others;
+  EXPECT_NE(Overrides(all).find("144=2"), std::string::npos) << all;
+  // Before AC1012 the text is TEXT.
+  settings.version = 1;
+  Convert(settings);
+  EXPECT_EQ(others.find("MTEXT"), std::string::npos) << others;
+  EXPECT_NE(others.find("  TEXT 1 c0 lBYBLOCK "), std::string::npos) << others;
+
+  // A value within 1 % of the length writes no DIMLFAC; a text in a colour
+  // of its own keeps it and writes DIMCLRT.
+  ASSERT_TRUE(doc.InitDrawingData());
+  v.value = 100.5;
+  geometry::RecordBuffer near;
+  ASSERT_GT(document::MakeDimension(doc, v, &near), 0);
+  for (int i = 1; i < near.count(); ++i)
+    if (near[i].type() == geometry::OBJ_NUMTEXT) near[i].set_color(3);
+  ASSERT_GE(doc.AddPrimitive(near.count(), near.data()), 0);
+  settings.version = 3;
+  const std::string coloured = Convert(settings);
+  EXPECT_EQ(Overrides(coloured).find("144="), std::string::npos) << coloured;
+  EXPECT_NE(Overrides(coloured).find("178="), std::string::npos) << coloured;
+  EXPECT_EQ(others.find("  MTEXT 1 c0 "), std::string::npos) << others;
+}
+
+TEST_F(WriterEntitiesTest, LinesWithLinkedTextsBecomeDimensions) {
+  const auto add_pair = [&](double x1, double y1, double x2, double y2, const std::string& text) {
+    std::vector<PrimitiveRecord> line = Line(x1, y1, x2, y2);
+    line[0].set_flag(0);
+    line[0].set_linkno(7);
+    Add(line);
+    AddText(text, (x1 + x2) / 2, (y1 + y2) / 2, 2, 0, 0, [](PrimitiveRecord* r) { r->set_linkno(7); });
+  };
+  add_pair(0, 0, 100, 0, "3,600");
+  std::string all = Convert();
+  // One DIMENSION, aligned, its text where it is: neither LINE nor TEXT.
+  EXPECT_EQ(all.find("LINE "), std::string::npos) << all;
+  EXPECT_EQ(all.find("TEXT "), std::string::npos) << all;
+  EXPECT_EQ(Only(all, "DIMENSION", {2, 70, 13, 14, 50}), "2=*D0 70=161 13=0 14=100\n") << all;
+  // Its block: the line and the text, no extension lines, no arrowheads;
+  // the "_NONE" block is there for the styles.
+  EXPECT_NE(others.find("BLOCK *D0\n  LINE 1 c0 lBYBLOCK 10=0 20=0 30=0 11=100 21=0 31=0\n  MTEXT"), std::string::npos)
+      << others;
+  EXPECT_EQ(others.find("INSERT"), std::string::npos) << others;
+  EXPECT_NE(others.find("BLOCK _NONE\n"), std::string::npos) << others;
+
+  // Vertical, downwards, with "bDimTextVertical": rotated by 270.
+  ASSERT_TRUE(doc.InitDrawingData());
+  add_pair(0, 100, 0, 0, "1");
+  DwgWriteSettings settings;
+  settings.dim_text_vertical = 1;
+  EXPECT_EQ(Only(Convert(settings), "DIMENSION", {70, 50}), "70=160 50=270\n");
+  settings.dim_text_vertical = 0;
+  EXPECT_EQ(Only(Convert(settings), "DIMENSION", {70, 50}), "70=161\n");
+  // Without "bDimLineToDim" both are written as they are.
+  settings.dim_line_to_dim = 0;
+  all = Convert(settings);
+  EXPECT_EQ(all.find("DIMENSION"), std::string::npos) << all;
+  EXPECT_NE(all.find("LINE 1"), std::string::npos) << all;
+  EXPECT_NE(all.find("TEXT 1"), std::string::npos) << all;
+
+  // A linked text longer than fifteen records still pairs whole.
+  ASSERT_TRUE(doc.InitDrawingData());
+  add_pair(0, 0, 100, 0, std::string(900, 'A'));
+  all = Convert();
+  EXPECT_EQ(Only(all, "DIMENSION", {70}), "70=161\n") << all;
+  EXPECT_NE(others.find("{\\A1;AAAA"), std::string::npos);
+}
+
+TEST_F(WriterEntitiesTest, LeadersTakeAStyleOfTheirArrow) {
+  geometry::RecordBuffer run;
+  ASSERT_GT(document::MakeDimension(doc, document::StraightDimensionValues(), &run), 0);
+  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  document::LeaderValues leader;
+  leader.arrowstyle1 = 3;
+  leader.sa1 = 1.5, leader.sa2 = 1.5;
+  leader.xs = {0, 10};
+  leader.ys = {50, 60};
+  leader.text_x = 12, leader.text_y = 60;
+  leader.text = "N";
+  geometry::RecordBuffer leader_run;
+  ASSERT_GT(document::MakeLeader(doc, leader, &leader_run), 0);
+  ASSERT_GE(doc.AddPrimitive(leader_run.count(), leader_run.data()), 0);
+  const std::string all = Convert();
+  EXPECT_EQ(Only(all, "LEADER", {3}), "3=DIMSTYLE002\n") << all;
+  // It copies the first style's extension lines and gap; its arrow is
+  // the leader's (a dot: DIMASZ is its width).
+  EXPECT_NE(others.find("DIMSTYLE DIMSTYLE002 41=1.5 42=2 43=1000 44=1 "), std::string::npos) << others;
+  EXPECT_NE(others.find(" 147=2 "), std::string::npos) << others;
 }
 
 TEST_F(WriterEntitiesTest, LeadersAreLeaderAndMTextFromAC1012On) {

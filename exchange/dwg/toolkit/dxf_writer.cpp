@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/cp932.h"
 #include "platform/numbers.h"
 
 namespace exchange::dwg::toolkit {
@@ -85,14 +86,15 @@ class DxfOut {
 };
 
 bool IsSpaceName(std::string_view name) {
-  const std::string folded = FoldedName(name);
-  return folded == "*MODEL_SPACE" || folded == "*PAPER_SPACE";
+  return platform::EqualsCp932NoCase(name, "*MODEL_SPACE") || platform::EqualsCp932NoCase(name, "*PAPER_SPACE");
 }
 
-// Codes an entry's own header carries and its group list repeats.
-bool IsEntryHeaderCode(int code) {
-  return code == 0 || code == 2 || code == 5 || code == 70 || code == 100 || code == 105 ||
-         code == 330 || code == 360;
+// Codes an entry's own header carries and its group list repeats. A
+// dimension style has its handle in 105; its 5 names an arrow block.
+bool IsEntryHeaderCode(std::string_view kind, int code) {
+  if (code == 5) return kind != "DIMSTYLE";
+  if (code == 105) return kind == "DIMSTYLE";
+  return code == 0 || code == 2 || code == 70 || code == 100 || code == 330 || code == 360;
 }
 
 // The subclass of a table's entries from AC1012 on.
@@ -129,6 +131,7 @@ EntityLayout LayoutOf(const EntityData& data) {
     case kMText: return {"AcDbMText", {}};
     case kLeader: return {"AcDbLeader", {}};
     case k3DFace: return {"AcDbFace", {}};
+    case kSolid: return {"AcDbTrace", {}};
     case kBlock: return {"AcDbBlockBegin", {}};
     case kEndBlk: return {"AcDbBlockEnd", {}};
     case kPolyline:
@@ -170,7 +173,7 @@ void WriteEntity(const WriteContext& context, const Entity& entity, const Handle
   const TableEntry* layer = drawing.FindEntryByHandle("LAYER", h.layer);
   out->Text(8, layer ? std::string_view(layer->name) : std::string_view("0"));
   const TableEntry* linetype = drawing.FindEntryByHandle("LTYPE", h.linetype);
-  if (linetype && FoldedName(linetype->name) != "BYLAYER") out->Text(6, linetype->name);
+  if (linetype && !platform::EqualsCp932NoCase(linetype->name, "BYLAYER")) out->Text(6, linetype->name);
   if (h.color != 256) out->Integer(62, h.color);
   if (!layout.first.empty()) out->Text(100, layout.first);
   std::vector<bool> marked(layout.more.size(), false);
@@ -299,9 +302,8 @@ TableEntry& AddTableEntry(DwgDrawing* drawing, std::string_view kind, std::strin
     drawing->tables.push_back(SymbolTable{std::string(kind), {}});
     table = &drawing->tables.back();
   }
-  const std::string folded = FoldedName(name);
   for (TableEntry& entry : table->entries)
-    if (FoldedName(entry.name) == folded) return entry;
+    if (platform::EqualsCp932NoCase(entry.name, name)) return entry;
   TableEntry entry;
   entry.handle = drawing->NewHandle();
   entry.name = std::string(name);
@@ -437,7 +439,7 @@ bool WriteDxfText(const DwgDrawing& drawing, std::string* out, std::string* erro
     for (const TableEntry& entry : table.entries) {
       write_entry_head(table.kind, entry.handle, table_handle, entry.name, entry.flags);
       for (const GroupList::Item& item : entry.groups.items) {
-        if (IsEntryHeaderCode(item.code)) continue;
+        if (IsEntryHeaderCode(table.kind, item.code)) continue;
         w.Item(item);
         // From AC1012 on every dash says it is a plain one.
         if (context.modern && table.kind == "LTYPE" && item.code == 49) w.Integer(74, 0);

@@ -25,7 +25,7 @@ using toolkit::GroupValue;
 namespace f = geometry::fields;
 
 constexpr int kBlockNameOffset = 32;  // of the OBJ_BLOCK head
-constexpr int kLayerZero = 255;
+constexpr int kLayerZero = 255;  // the file's layer "0"
 constexpr char kSection[] = "DWGWrite";
 
 bool AllFinite(std::initializer_list<double> values) {
@@ -248,11 +248,7 @@ toolkit::EntityHeader CDwgWriter::HeaderOf(const geometry::PrimitiveRecord* r) {
   header.layer = LayerHandle(own_layer ? layer : kLayerZero);
   const document::AttributeEntry& entry = doc_->layer_table()[own_layer ? layer : kLayerZero];
   namespace le = document::layer_entry;
-  const int color = r->color();
-  header.color = color >= 0 && color <= 252 ? tables_.colors[color] : FileColorOfDrawingColor(color);
-  if (r->color() != 255 && settings_.use_by_layer_color && own_layer &&
-      entry.Get<std::uint16_t>(le::kColor) == header.color)
-    header.color = 256;
+  header.color = MapColor(r->color(), layer);
   const int ltype = r->ltype();
   const toolkit::DwgDrawing& drawing = Drawing();
   if (ltype == 255) {
@@ -285,6 +281,14 @@ int CDwgWriter::AddAll(toolkit::BlockEntry* block, toolkit::EntityHeader header,
   return 1;
 }
 
+int CDwgWriter::PairedWrite(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
+                            const toolkit::EntityHeader& header) {
+  if (!settings_.dim_line_to_dim || r->linkno() == 0 || !IsDocumentRecord(r)) return -1;
+  // The partner of a pair written before.
+  if (consumed_.count(r)) return 0;
+  return WriteLinkedPair(r, count, block, header);
+}
+
 int CDwgWriter::ConvertPrimitive(const geometry::PrimitiveRecord* r, int count,
                                  toolkit::BlockEntry* block) {
   if (count < 1 || !geometry::IsLive(*r)) return 0;
@@ -303,6 +307,7 @@ int CDwgWriter::ConvertPrimitive(const geometry::PrimitiveRecord* r, int count,
       return add(toolkit::kPoint, 0,
                  PointGroups(10, Get(r, f::point::x), Get(r, f::point::y), Get(r, f::point::h)));
     case geometry::OBJ_LINE: {
+      if (const int paired = PairedWrite(r, count, block, header); paired >= 0) return paired;
       const double h = Get(r, f::line::h);
       return add(toolkit::kLine, Get(r, f::line::t),
                  concat(PointGroups(10, Get(r, f::line::x1), Get(r, f::line::y1), h),
@@ -330,6 +335,7 @@ int CDwgWriter::ConvertPrimitive(const geometry::PrimitiveRecord* r, int count,
     }
     case geometry::OBJ_TEXT:
     case geometry::OBJ_NUMTEXT:
+      if (const int paired = PairedWrite(r, count, block, header); paired >= 0) return paired;
       return WriteText(r, count, block, header);
     case geometry::OBJ_BLOCK: {
       if (count < 2) break;
@@ -521,10 +527,13 @@ int CDwgWriter::Run() {
   written_ = skipped_ = dimensions_ = linked_texts_ = dimension_blocks_ = 0;
   layers_.clear();
   linetypes_.clear();
+  arrow_blocks_.fill(false);
+  consumed_.clear();
   const ExchangeEnvironment& environment = session->environment();
   if (!own_settings_) settings_ = LoadDwgWriteSettings(environment.settings());
   tables_ = BuildOutTables(*doc_, settings_, &environment.settings());
   CountDimensions(doc_->records(), doc_->used_count());
+  CollectDimStyles();
   if (environment.show_export_sheet && !fileio::SessionFlags().quiet_open && !RunSheet()) return 0;
   // The conversion shows its progress by primitives of model space.
   std::unique_ptr<ui::ProgressWindow> progress;
@@ -538,6 +547,7 @@ int CDwgWriter::Run() {
   LayerHandle(kLayerZero);
   WriteLayers();
   WriteTextStyles();
+  WriteDimStyles();
   WriteBlocks();
   const geometry::PrimitiveRecord* records = doc_->records();
   const int used = doc_->used_count();

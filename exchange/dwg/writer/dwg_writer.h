@@ -9,12 +9,16 @@
 // polylines become POLYLINE/VERTEX/SEQEND with bulges; ellipses ELLIPSE
 // (a polyline through their points before AC1012); 3D polygons 3DFACE or
 // 3D polylines; faces with holes triangles; dimensions DIMENSION entities
-// with their drawn geometry in an anonymous block; leaders LEADER and
-// MTEXT (their drawn geometry before AC1012). Primitives with a value that
+// in the dimension styles the drawing's dimensions cluster into (see
+// dwg_dim_styles.h), drawn in an anonymous block with arrow blocks
+// inserted; a line and its linked text, with "bDimLineToDim", one
+// DIMENSION; leaders LEADER and MTEXT (their drawn geometry before AC1012). Primitives with a value that
 // is not finite, a radius that is not positive or an empty text are left
 // out and the file stays valid. Kinds without a converter give nothing.
 #pragma once
 
+#include <array>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,9 +26,11 @@
 
 #include "exchange/dwg/dwg_session.h"
 #include "exchange/dwg/toolkit/dxf_writer.h"
+#include "exchange/dwg/writer/dwg_dim_styles.h"
 #include "exchange/dwg/writer/dwg_out_tables.h"
 #include "fileio/dwg_exchange.h"
 #include "geometry/primitive_record.h"
+#include "geometry/record_buffer.h"
 
 namespace platform {
 class Profile;
@@ -111,6 +117,8 @@ class CDwgWriter : public fileio::CDwgWriter {
   // Dimensions and texts linked to a line, as Run counted them.
   int dimension_count() const { return dimensions_; }
   int linked_text_count() const { return linked_texts_; }
+  // The dimension styles of the last run; entry 0 is the file's first.
+  const std::vector<DwgDimStyleEntry>& dim_styles() const { return dim_styles_; }
   // Settings used instead of the stored ones (tests and the sheet).
   void UseSettings(const DwgWriteSettings& settings) {
     settings_ = settings;
@@ -160,8 +168,47 @@ class CDwgWriter : public fileio::CDwgWriter {
                          toolkit::BlockEntry* block);
   int WriteTriangles(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block);
   int WritePackage(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block);
-  // A DIMENSION whose anonymous block "*D%d" holds the lines, arcs, marks
-  // and text the dimension is drawn with; ordinate dimensions as drawn.
+  // The dimension styles: collected from the dimensions, line-text pairs
+  // and leaders before the sheet, written after the text styles.
+  void CollectDimStyles();
+  void CollectDimStylesIn(const geometry::PrimitiveRecord* records, int used, bool leaders);
+  void AddDimStyle(const DimStyleValues& values);
+  DimStyleValues DefaultDimStyle() const;
+  // The style (from 1) within a difference of 5, the nearest; 0 for none.
+  int FindDimStyle(const DimStyleValues& values) const;
+  // The first style with the leader's arrow style and width; 0 for none.
+  int FindLeaderStyle(const geometry::PrimitiveRecord* leader) const;
+  void WriteDimStyles();
+  std::string DimStyleNameOf(int index) const;
+  // The arrow block of a style, defined on first use in this export;
+  // false when the style has none.
+  bool GetArrowBlock(int style, double width, double length, std::string* name);
+  int DefineArrowBlock(const std::string& name, int slot);
+  double DrawingScale() const;
+  // The file colour of a drawing colour on a layer (BYLAYER by the setting).
+  int MapColor(int color, int layer) const;
+  // A point of a text's outline: kind 0 the middle of its base line, 1 its
+  // centre, 2 the middle of its top line.
+  void TextAnchorPoint(const geometry::PrimitiveRecord* text, int count, int kind, double* x,
+                       double* y) const;
+  bool IsDocumentRecord(const geometry::PrimitiveRecord* r) const;
+  // The dimension run of a line and its linked text (as long as the text
+  // needs); empty when the text is none.
+  geometry::RecordBuffer BuildLineTextDimension(const geometry::PrimitiveRecord* line,
+                                                const geometry::PrimitiveRecord* text,
+                                                int text_count) const;
+  // A line or text of the document with its linked partner as one
+  // DIMENSION: 1 written (the partner is then not written again), 0 failed
+  // (nothing written), -1 when there is no partner to pair with.
+  // WriteLinkedPair for a document primitive with a link number when
+  // "bDimLineToDim" is on; 0 for a partner already written; -1 otherwise.
+  int PairedWrite(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
+                  const toolkit::EntityHeader& header);
+  int WriteLinkedPair(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
+                      const toolkit::EntityHeader& header);
+  // A DIMENSION whose anonymous block "*D%d" holds its extension and
+  // dimension lines, its arrowheads and its text; ordinate dimensions as
+  // drawn.
   int WriteDimension(const geometry::PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
                      const toolkit::EntityHeader& header);
   // A LEADER through its segments' points with its text as an MTEXT it
@@ -176,6 +223,12 @@ class CDwgWriter : public fileio::CDwgWriter {
                 const toolkit::EntityHeader& header);
   int FindTextStyleIndex(const geometry::PrimitiveRecord* r) const;
 
+  static constexpr int kLayerZeroNumber = 255;
+  std::vector<DwgDimStyleEntry> dim_styles_;
+  std::vector<toolkit::Handle> dim_style_handles_;
+  std::array<bool, kArrowBlockCount> arrow_blocks_{};
+  // Partners of line-text pairs already written.
+  std::set<const geometry::PrimitiveRecord*> consumed_;
   std::unordered_map<int, toolkit::Handle> layers_;
   std::unordered_map<int, toolkit::Handle> linetypes_;
   // The names and colours written (unique, not yet upper-cased).

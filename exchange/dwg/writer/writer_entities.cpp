@@ -283,157 +283,6 @@ int CDwgWriter::WritePackage(const PrimitiveRecord* r, int count, toolkit::Block
   return written > 0;
 }
 
-int CDwgWriter::WriteDimension(const PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
-                               const toolkit::EntityHeader& header) {
-  namespace dim = document::dim;
-  int kind = Get(r, dim::dimid);
-  // An ordinate dimension has no dimension line: it is written as drawn.
-  if (kind < 1 || kind > 6) return WriteExploded(r, count, block);
-  const geometry::RecordBuffer package = document::MakeDimensionPackage(*doc_, r, count);
-  if (package.count() <= 1) {
-    ++skipped_;
-    return 0;
-  }
-  // The values the entity carries: the first dimension line, arc and text,
-  // the first two extension lines.
-  const PrimitiveRecord *diml = nullptr, *dima = nullptr, *arrows = nullptr, *text = nullptr;
-  std::vector<const PrimitiveRecord*> extl;
-  int text_count = 0;
-  for (int i = 1; i < count;) {
-    const PrimitiveRecord* sub = r + i;
-    switch (sub->type()) {
-      case geometry::OBJ2_DIML: if (!diml) diml = sub; break;
-      case geometry::OBJ2_DIMA: if (!dima) dima = sub; break;
-      case geometry::OBJ2_ARRP: if (!arrows) arrows = sub; break;
-      case geometry::OBJ2_EXTL: if (extl.size() < 2) extl.push_back(sub); break;
-      case geometry::OBJ_TEXT:
-      case geometry::OBJ_NUMTEXT:
-        if (!text) text = sub, text_count = std::min<int>(sub->nrec(), count - i);
-        break;
-      default: break;
-    }
-    i += sub->type() == geometry::OBJ_TEXT || sub->type() == geometry::OBJ_NUMTEXT ? geometry::RecordStep(*sub) : 1;
-  }
-  if (!diml || ((kind == 3 || kind == 6) && !dima)) return WriteExploded(r, count, block);
-  const double p1x = diml->Get<double>(dim::kX1), p1y = diml->Get<double>(dim::kY1);
-  const double p2x = diml->Get<double>(dim::kX2), p2y = diml->Get<double>(dim::kY2);
-  const auto ext_x = [&](int k) { return extl[k]->Get<double>(dim::kEX); };
-  const auto ext_y = [&](int k) { return extl[k]->Get<double>(dim::kEY); };
-  if (kind == 1 && extl.size() == 2 &&
-      std::fabs(std::hypot(p1x - ext_x(0), p1y - ext_y(0)) - std::hypot(p2x - ext_x(1), p2y - ext_y(1))) > 0.001)
-    kind = 2;
-
-  // The drawn geometry in an anonymous block of its own.
-  toolkit::DwgDrawing& drawing = Drawing();
-  // Adding the block moves the block list: the target is found again.
-  const std::string owner = block->name;
-  std::string name;
-  do {
-    name = "*D" + std::to_string(dimension_blocks_++);
-  } while (drawing.FindBlockByName(name));
-  const double origin[3] = {0, 0, 0};
-  toolkit::AddBlock(&drawing, name, 1, origin);
-  for (geometry::PrimitiveSpan p : geometry::WalkMembers(package.data(), 0, package.count()))
-    ConvertPrimitive(package.data() + p.index, p.count, drawing.FindBlockByName(name));
-
-  static constexpr int kTypeOfKind[7] = {0, 1, 0, 5, 4, 3, 0};
-  const int flags = Get(r, dim::dimflag);
-  int type = kTypeOfKind[kind] | 0x20;
-  if ((flags & dim::kKeepText) && settings_.dim_move_text_width_line < 2) type |= 0x80;
-  std::vector<GroupValue> groups = {GroupValue::Text(2, name)};
-  const auto point = [&](int code, double x, double y) {
-    groups.push_back(GroupValue::Real(code, x));
-    groups.push_back(GroupValue::Real(code + 10, y));
-    groups.push_back(GroupValue::Real(code + 20, 0));
-  };
-  double angular_x = p2x, angular_y = p2y;
-  if (kind == 3 || kind == 6) {
-    // A point of the arc a third of the way from P1 to P2.
-    const double cx = dima->Get<double>(dim::kCX), cy = dima->Get<double>(dim::kCY);
-    const double radius = std::hypot(p1x - cx, p1y - cy);
-    const double a1 = geometry::CalcAngleDeg(p1x - cx, p1y - cy), a2 = geometry::CalcAngleDeg(p2x - cx, p2y - cy);
-    const double sweep = a1 < a2 ? a2 - a1 : a2 + 360 - a1;
-    const double phi = (a1 + sweep / 3) * geometry::kDegToRad;
-    angular_x = cx + radius * std::cos(phi);
-    angular_y = cy + radius * std::sin(phi);
-  }
-  point(10, kind == 3 ? angular_x : kind <= 2 ? p2x : p2x, kind == 3 ? angular_y : p2y);
-  if (text) {
-    // The text's middle: the centre of its outline.
-    text::TextLayoutContext context;
-    context.drawing_scale = doc_->page_settings().drawing_scale;
-    context.half_width_ratio = doc_->text_values().single_byte_width_ratio;
-    context.text_measure_mode = 1;
-    double xs[5], ys[5];
-    text::GetTextOutline(text, text_count, context, xs, ys);
-    point(11, (xs[0] + xs[2]) / 2, (ys[0] + ys[2]) / 2);
-  }
-  groups.push_back(GroupValue::Integer(70, type));
-  if (settings_.version >= 2) groups.push_back(GroupValue::Integer(71, 5));
-  if ((flags & 0x01) && text) {
-    std::string shown;
-    int breaks = 0;
-    doc_->GetTextString(text, &shown, &breaks);
-    groups.push_back(GroupValue::Text(1, shown));
-  }
-  groups.push_back(GroupValue::Text(3, "STANDARD"));
-  if (kind <= 3) {
-    if (!extl.empty()) point(13, ext_x(0), ext_y(0));
-    if (extl.size() > 1) point(14, ext_x(1), ext_y(1));
-  }
-  if (kind == 3) point(15, dima->Get<double>(dim::kCX), dima->Get<double>(dim::kCY));
-  if (kind == 2) groups.push_back(GroupValue::Real(50, geometry::CalcAngleDeg(p2x - p1x, p2y - p1y)));
-
-  // How this dimension differs from the style: "DSTYLE" extended data of
-  // the application ACAD, pairs of a DIMSTYLE group code and its value.
-  std::vector<GroupValue> dstyle = {GroupValue::Text(1001, "ACAD"), GroupValue::Text(1000, "DSTYLE"),
-                                    GroupValue::Text(1002, "{")};
-  const auto real_pair = [&](int code, double value) {
-    dstyle.push_back(GroupValue::Integer(1070, code));
-    dstyle.push_back(GroupValue::Real(1040, value));
-  };
-  const auto integer_pair = [&](int code, int value) {
-    dstyle.push_back(GroupValue::Integer(1070, code));
-    dstyle.push_back(GroupValue::Integer(1070, value));
-  };
-  if (arrows) {
-    const int style = Get(r, dim::arrowstyle1);
-    real_pair(41, style >= 4 && style <= 7 ? arrows->Get<double>(dim::kL1) : arrows->Get<double>(dim::kW1));
-  }
-  if (!extl.empty()) real_pair(42, extl[0]->Get<double>(dim::kOffset));
-  real_pair(43, 1000.0);
-  if (!extl.empty()) real_pair(44, extl[0]->Get<double>(dim::kExt));
-  integer_pair(73, 0);
-  integer_pair(74, 0);
-  integer_pair(75, (flags & dim::kPointOnly1) ? 1 : 0);
-  integer_pair(76, (flags & dim::kPointOnly2) ? 1 : 0);
-  integer_pair(77, 1);
-  if (text) {
-    double h = Get(text, f::text::takasa);
-    const double scale = doc_->page_settings().drawing_scale;
-    if (Get(text, f::text::scaleflag) && scale > 0) h /= scale;
-    real_pair(140, h);
-    const double length = std::hypot(p2x - p1x, p2y - p1y);
-    if (text->type() == geometry::OBJ_NUMTEXT && kind != 3 && kind != 6 && length > 0) {
-      const double factor = Get(text, f::text::value) / length;
-      if (std::fabs(factor - 1) > 0.01) real_pair(144, factor);
-    }
-  }
-  real_pair(147, Get(r, dim::textgap));
-  integer_pair(172, 1);
-  integer_pair(174, 1);
-  if (text && text->type() == geometry::OBJ_NUMTEXT && Get(text, f::text::nodec) >= 0) {
-    integer_pair(179, Get(text, f::text::nodec));
-    integer_pair(271, Get(text, f::text::nodec));
-  }
-  integer_pair(281, (flags & dim::kNoDimensionLine) ? 1 : 0);
-  dstyle.push_back(GroupValue::Text(1002, "}"));
-  groups.insert(groups.end(), dstyle.begin(), dstyle.end());
-  toolkit::EntityHeader own = header;
-  own.thickness = 0;
-  return AddAll(drawing.FindBlockByName(owner), own, {Pending{toolkit::kDimension, groups}});
-}
-
 int CDwgWriter::WriteLeader(const PrimitiveRecord* r, int count, toolkit::BlockEntry* block,
                             const toolkit::EntityHeader& header) {
   // Before AC1012 there is no LEADER: its drawn geometry.
@@ -471,7 +320,7 @@ int CDwgWriter::WriteLeader(const PrimitiveRecord* r, int count, toolkit::BlockE
     text = nullptr;
   }
   const bool annotated = text && !(flags & lead::kNoText) && !shown.empty();
-  std::vector<GroupValue> leader = {GroupValue::Text(3, "STANDARD"),
+  std::vector<GroupValue> leader = {GroupValue::Text(3, DimStyleNameOf(FindLeaderStyle(r))),
                                     GroupValue::Integer(71, Get(r, lead::arrowstyle1) != 0 ? 1 : 0),
                                     GroupValue::Integer(72, 0),
                                     GroupValue::Integer(73, (flags & lead::kNoText) ? 3 : 0),
@@ -526,8 +375,11 @@ int CDwgWriter::WriteLeader(const PrimitiveRecord* r, int count, toolkit::BlockE
   toolkit::EntityHeader own = header;
   own.thickness = 0;
   if (annotated) {
-    own.type = toolkit::kMText;
-    const toolkit::Handle handle = toolkit::AddEntity(&Drawing(), block, own, mtext);
+    toolkit::EntityHeader note = own;
+    note.type = toolkit::kMText;
+    // A text of its own colour keeps it; one in the leader's, the leader's.
+    if (text->color() != r->color()) note.color = MapColor(text->color(), r->layer());
+    const toolkit::Handle handle = toolkit::AddEntity(&Drawing(), block, note, mtext);
     leader.push_back(GroupValue::Text(340, platform::FormatC("%llX", static_cast<unsigned long long>(
                                                                           toolkit::HandleNumber(handle)))));
   }
