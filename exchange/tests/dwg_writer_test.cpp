@@ -826,12 +826,45 @@ TEST_F(DwgWriterTest, EveryVersionWritesShapesAndTextsThePeerReads) {
   }
 }
 
+long DarkPixels(const std::string& pgm);
+
 TEST_F(DwgWriterTest, DimensionsAndLeadersAuditCleanInEveryVersion) {
   document::COrvaneDoc doc;
   ASSERT_TRUE(doc.InitDrawingData());
-  geometry::RecordBuffer run;
-  ASSERT_GT(document::MakeDimension(doc, document::StraightDimensionValues(), &run), 0);
-  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  // An aligned dimension with open arrows, one with a closed and a dot
+  // arrow, an angular and a radius dimension, a line with its linked text
+  // and a leader.
+  const auto add_dimension = [&](const document::DimensionValues& v) {
+    geometry::RecordBuffer run;
+    ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
+    ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  };
+  document::DimensionValues v = document::StraightDimensionValues();
+  add_dimension(v);
+  v.y1 = v.y2 = 100;
+  v.arrowstyle1 = 5, v.arrowstyle2 = 3;
+  add_dimension(v);
+  document::DimensionValues angular = document::StraightDimensionValues();
+  angular.dimid = 3;
+  angular.cx = 200, angular.cy = 0;
+  angular.x1 = 210, angular.y1 = 0, angular.x2 = 200, angular.y2 = 10;
+  angular.ex1 = 205, angular.ey1 = 0, angular.ex2 = 200, angular.ey2 = 5;
+  add_dimension(angular);
+  document::DimensionValues radius = document::StraightDimensionValues();
+  radius.dimid = 4;
+  radius.x1 = 300, radius.y1 = 0, radius.x2 = 320, radius.y2 = 0;
+  radius.arrowstyle1 = radius.arrowstyle2 = 7;
+  add_dimension(radius);
+  PrimitiveRecord line[1];
+  doc.MakeLine(line, 0, -50, 80, -50, 0, 0);
+  line[0].set_linkno(9);
+  ASSERT_GE(doc.AddPrimitive(1, line), 0);
+  const std::string words = "3,600";
+  std::vector<PrimitiveRecord> text(geometry::TextRecordCount(words.size()) + 2);
+  const int text_count = doc.MakeText(text.data(), words, 40, -48, 0);
+  ASSERT_GT(text_count, 0);
+  text[0].set_linkno(9);
+  ASSERT_GE(doc.AddPrimitive(text_count, text.data()), 0);
   document::LeaderValues leader;
   leader.arrowstyle1 = 1;
   leader.xs = {0, 10, 20};
@@ -849,16 +882,35 @@ TEST_F(DwgWriterTest, DimensionsAndLeadersAuditCleanInEveryVersion) {
     const std::string seen = Peer(path, true);
     if (seen.empty()) GTEST_SKIP() << "ezdxf is missing";
     EXPECT_EQ(seen.find("errors"), std::string::npos) << seen;
-    // The DIMENSION and the lines and text of its block.
+    // The first DIMENSION, its block's lines, arrowheads and text.
     EXPECT_NE(seen.find("BLOCK *D0\n"), std::string::npos) << seen;
-    EXPECT_NE(seen.find("  LINE layer=1 color=5 ltype=CONTINUOUS (0,0,0)-(100,0,0)"), std::string::npos) << seen;
-    EXPECT_NE(seen.find("  TEXT layer=1 color=5 ltype=CONTINUOUS '100'"), std::string::npos) << seen;
-    EXPECT_NE(seen.find("DIMENSION layer=1 color=5 ltype=CONTINUOUS block=*D0 type=33 style=STANDARD at (100,0,0)"),
+    EXPECT_NE(seen.find("  LINE layer=1 color=0 ltype=BYBLOCK (0,0,0)-(100,0,0)"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("  INSERT layer=1 color=0 ltype=BYBLOCK _OPEN at (100,0,0) scale=3,3 rot=0"),
               std::string::npos)
         << seen;
-    // Its "DSTYLE" items: arrow length, extension line offset and
-    // extension, text gap and height as the dimension has them.
-    EXPECT_NE(seen.find("dimasz=3,dimdec=0,dimdli=1000,dimexe=1,dimexo=2,dimgap=2,"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("ARROW _OPEN LINE LINE LINE\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("ARROW _DOT POLYLINE LINE\n"), std::string::npos) << seen;
+    if (version >= 2) {
+      EXPECT_NE(seen.find("  MTEXT layer=1 color=0 ltype=BYBLOCK '{\\\\A1;100}'"), std::string::npos) << seen;
+    } else {
+      EXPECT_NE(seen.find("  TEXT layer=1 color=0 ltype=BYBLOCK '100'"), std::string::npos) << seen;
+    }
+    // Its style holds the arrow length, extension line offset and
+    // extension, the gap and the arrow block (AC1006 has no styles).
+    const std::string style = version == 0 ? "STANDARD" : "DIMSTYLE001";
+    EXPECT_NE(seen.find("DIMENSION layer=1 color=5 ltype=CONTINUOUS block=*D0 type=33 style=" + style +
+                        " at (100,0,0)"),
+              std::string::npos)
+        << seen;
+    if (version > 0) {
+      EXPECT_NE(seen.find("DIMSTYLE DIMSTYLE001 dimasz=3,dimexo=2,dimexe=1,dimgap=2,"), std::string::npos) << seen;
+      EXPECT_NE(seen.find(",dimblk=_OPEN"), std::string::npos) << seen;
+    }
+    // The mixed arrows name both blocks; the line with its text is one
+    // DIMENSION.
+    EXPECT_NE(seen.find("dimblk1=_CLOSED,dimblk2=_DOT"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("block=*D4 type=161"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("\nTEXT layer=1 color=5 ltype=CONTINUOUS '3,600'"), std::string::npos) << seen;
     if (version >= 2) {
       EXPECT_NE(seen.find("LEADER layer=1 color=5 ltype=CONTINUOUS (0,50,0) (10,60,0) (20,60,0) annotation=MTEXT"),
                 std::string::npos)
@@ -866,6 +918,25 @@ TEST_F(DwgWriterTest, DimensionsAndLeadersAuditCleanInEveryVersion) {
       EXPECT_NE(seen.find("MTEXT layer=1 color=5 ltype=CONTINUOUS 'NOTE' at (25,60,0)"), std::string::npos) << seen;
     } else {
       EXPECT_NE(seen.find("LINE layer=1 color=5 ltype=CONTINUOUS (0,50,0)-(10,60,0)"), std::string::npos) << seen;
+    }
+  }
+  // Another program prints the dimensions to a page that is not blank.
+  if (std::system("command -v librecad >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") == 0) {
+    for (int version = 1; version <= 3; version += 2) {
+      SCOPED_TRACE(version);
+      profile.WriteInt("DWGWrite", "DwgVersion", version);
+      const std::string stem = "dimensions" + std::to_string(version);
+      const auto path = folder / (stem + ".dxf");
+      ASSERT_EQ(Save(&doc, path), 0);
+      const std::string print = "QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -t '" + folder.string() +
+                                "' '" + path.string() + "' >/dev/null 2>&1";
+      ASSERT_EQ(std::system(print.c_str()), 0);
+      const auto pdf = folder / (stem + ".pdf");
+      ASSERT_TRUE(std::filesystem::exists(pdf));
+      const std::string raster = "pdftoppm -r 30 -gray -singlefile '" + pdf.string() + "' '" +
+                                 (folder / stem).string() + "' >/dev/null 2>&1";
+      ASSERT_EQ(std::system(raster.c_str()), 0);
+      EXPECT_GT(DarkPixels(Slurp(folder / (stem + ".pgm"))), 20);
     }
   }
 }

@@ -66,6 +66,21 @@ def describe(e):
     return head
 
 
+def written_blocks(path):
+    """The names of the blocks the file itself defines (the peer adds arrow blocks of its own)."""
+    lines = [l.strip() for l in open(path, "rb").read().decode("cp932", "replace").splitlines()]
+    names = set()
+    for i in range(0, len(lines) - 1, 2):
+        if lines[i] == "0" and lines[i + 1] == "BLOCK":
+            for j in range(i + 2, len(lines) - 1, 2):
+                if lines[j] == "2":
+                    names.add(lines[j + 1])
+                    break
+                if lines[j] == "0":
+                    break
+    return names
+
+
 def recovered(path):
     """The file as the recovering reader has it, with its and the audit's errors printed."""
     doc, auditor = recover.readfile(path)
@@ -82,14 +97,25 @@ path = sys.argv[1]
 if len(sys.argv) > 2:
     # Only the entities and the text styles, as the writer's later tests need.
     doc = recovered(path)
+    own = written_blocks(path)
     for style in doc.styles:
         print("STYLE %s flags=%d font=%s big=%s" % (style.dxf.name, style.dxf.flags, style.dxf.font,
                                                      style.dxf.bigfont))
+    for style in doc.dimstyles:
+        if style.dxf.name.upper() == "STANDARD":
+            continue
+        print("DIMSTYLE %s %s" % (style.dxf.name, ",".join(
+            "%s=%s" % (k, num(style.dxf.get(k)) if isinstance(style.dxf.get(k), float) else style.dxf.get(k))
+            for k in ("dimasz", "dimexo", "dimexe", "dimgap", "dimtxt", "dimse1", "dimse2", "dimsah",
+                      "dimblk", "dimblk1", "dimblk2") if style.dxf.hasattr(k))))
     for block in doc.blocks:
+        # Dimension blocks in full, arrow blocks by their entity kinds.
         if block.name.upper().startswith("*D"):
             print("BLOCK", block.name)
             for e in block:
                 print("  " + describe(e))
+        elif block.name.startswith("_") and block.name in own:
+            print("ARROW %s %s" % (block.name, " ".join(e.dxftype() for e in block)))
     for e in doc.modelspace():
         print(describe(e))
     sys.exit(0)
