@@ -22,6 +22,7 @@
 #include "geometry/record_walk.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -879,6 +880,23 @@ TEST_F(DwgWriterTest, DimensionsAndLeadersAuditCleanInEveryVersion) {
     profile.WriteInt("DWGWrite", "DwgVersion", version);
     const auto path = folder / "dimension.dxf";
     ASSERT_EQ(Save(&doc, path), 0);
+    // Read back by our own reader: the dimensions (the line with its text
+    // one of them) with their arrow styles, the leader.
+    document::COrvaneDoc again;
+    profile.WriteInt("DWGRead", "nDimExplode", 0);
+    Read(Slurp(path), &again);
+    std::string kinds;
+    for (const PrimitiveRecord* head : Heads(again)) {
+      kinds += std::to_string(head->type());
+      if (head->type() == geometry::OBJ_DIM)
+        kinds += platform::FormatC("(%d,%d)", geometry::Get(head, document::dim::arrowstyle1),
+                                   geometry::Get(head, document::dim::arrowstyle2));
+      kinds += " ";
+    }
+    // The dimensions' packages follow them; before AC1012 the leader is
+    // its lines and text.
+    EXPECT_EQ(kinds, std::string("26(4,4) 48 26(5,3) 48 26(4,4) 48 26(7,7) 48 26(0,0) 48 ") +
+                         (version >= 2 ? "5 27 48 " : "2 2 5 "));
     const std::string seen = Peer(path, true);
     if (seen.empty()) GTEST_SKIP() << "ezdxf is missing";
     EXPECT_EQ(seen.find("errors"), std::string::npos) << seen;
