@@ -673,6 +673,45 @@ TEST_F(WriterEntitiesTest, DimensionTextsAreMTextFromAC1012On) {
   EXPECT_EQ(others.find("  MTEXT 1 c0 "), std::string::npos) << others;
 }
 
+TEST_F(WriterEntitiesTest, AMovedTextIsPlacedAsTheSettingSays) {
+  document::DimensionValues v = document::StraightDimensionValues();
+  v.dimflag = document::dim::kKeepText;
+  v.text_x = 40, v.text_y = 10, v.alignment = 0;
+  geometry::RecordBuffer run;
+  ASSERT_GT(document::MakeDimension(doc, v, &run), 0);
+  ASSERT_GE(doc.AddPrimitive(run.count(), run.data()), 0);
+  const struct {
+    int setting;
+    const char* type;
+    std::vector<std::string> present;
+    const char* absent;
+    const char* attachment;
+  } cases[] = {
+      // The text kept where it is, the dimension line left alone.
+      {0, "70=161", {"279=2", "287=5"}, nullptr, " 71=5 "},
+      // The text's base line on the dimension line, lifted by the gap.
+      {1, "70=161", {"147=10 ", "287=3"}, "279=", " 71=8 "},
+      {2, "70=33", {"287=3"}, "279=", " 71=5 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    DwgWriteSettings settings;
+    settings.dim_move_text_width_line = c.setting;
+    const std::string all = Convert(settings);
+    EXPECT_NE(all.find(c.type), std::string::npos) << all;
+    const std::string overrides = Overrides(all);
+    for (const std::string& item : c.present) EXPECT_NE(overrides.find(" " + item), std::string::npos) << overrides;
+    if (c.absent) {
+      EXPECT_EQ(overrides.find(c.absent), std::string::npos) << overrides;
+    }
+    EXPECT_NE(others.find(c.attachment), std::string::npos) << others;
+    // With the text on the line, point 11 is its foot on the line.
+    if (c.setting == 1) {
+      EXPECT_NE(all.find(" 21=0 31=0 70="), std::string::npos) << all;
+    }
+  }
+}
+
 TEST_F(WriterEntitiesTest, LinesWithLinkedTextsBecomeDimensions) {
   const auto add_pair = [&](double x1, double y1, double x2, double y2, const std::string& text) {
     std::vector<PrimitiveRecord> line = Line(x1, y1, x2, y2);
