@@ -465,6 +465,18 @@ ENDSEC
 EOF
 )";
 
+// The number of dark pixels of a binary PGM (P5) image, -1 when it is none.
+long DarkPixels(const std::string& pgm) {
+  int width = 0, height = 0, top = 0, consumed = 0;
+  if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &top, &consumed) != 3) return -1;
+  const std::size_t start = static_cast<std::size_t>(consumed) + 1;
+  if (width <= 0 || height <= 0 || pgm.size() < start + static_cast<std::size_t>(width) * height) return -1;
+  long dark = 0;
+  for (std::size_t i = start; i < start + static_cast<std::size_t>(width) * height; ++i)
+    dark += static_cast<unsigned char>(pgm[i]) < top / 2;
+  return dark;
+}
+
 class DwgWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -534,6 +546,23 @@ class DwgWriterTest : public ::testing::Test {
       ::pclose(pipe);
     }
     return out;
+  }
+
+  static bool CanPrint() {
+    return std::system("command -v librecad >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") == 0;
+  }
+  // The dark pixels of the page another program prints a file of `folder`
+  // to; -1 when it printed nothing.
+  long PrintedDarkPixels(const std::string& stem) const {
+    const auto path = folder / (stem + ".dxf");
+    const std::string print = "QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -t '" + folder.string() +
+                              "' '" + path.string() + "' >/dev/null 2>&1";
+    const auto pdf = folder / (stem + ".pdf");
+    if (std::system(print.c_str()) != 0 || !std::filesystem::exists(pdf)) return -1;
+    const std::string raster = "pdftoppm -r 30 -gray -singlefile '" + pdf.string() + "' '" +
+                               (folder / stem).string() + "' >/dev/null 2>&1";
+    if (std::system(raster.c_str()) != 0) return -1;
+    return DarkPixels(Slurp(folder / (stem + ".pgm")));
   }
 
   // Heads of a document's primitives.
@@ -827,8 +856,6 @@ TEST_F(DwgWriterTest, EveryVersionWritesShapesAndTextsThePeerReads) {
   }
 }
 
-long DarkPixels(const std::string& pgm);
-
 TEST_F(DwgWriterTest, DimensionsAndLeadersAuditCleanInEveryVersion) {
   document::COrvaneDoc doc;
   ASSERT_TRUE(doc.InitDrawingData());
@@ -939,41 +966,19 @@ TEST_F(DwgWriterTest, DimensionsAndLeadersAuditCleanInEveryVersion) {
     }
   }
   // Another program prints the dimensions to a page that is not blank.
-  if (std::system("command -v librecad >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") == 0) {
+  if (CanPrint()) {
     for (int version = 1; version <= 3; version += 2) {
       SCOPED_TRACE(version);
       profile.WriteInt("DWGWrite", "DwgVersion", version);
       const std::string stem = "dimensions" + std::to_string(version);
-      const auto path = folder / (stem + ".dxf");
-      ASSERT_EQ(Save(&doc, path), 0);
-      const std::string print = "QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -t '" + folder.string() +
-                                "' '" + path.string() + "' >/dev/null 2>&1";
-      ASSERT_EQ(std::system(print.c_str()), 0);
-      const auto pdf = folder / (stem + ".pdf");
-      ASSERT_TRUE(std::filesystem::exists(pdf));
-      const std::string raster = "pdftoppm -r 30 -gray -singlefile '" + pdf.string() + "' '" +
-                                 (folder / stem).string() + "' >/dev/null 2>&1";
-      ASSERT_EQ(std::system(raster.c_str()), 0);
-      EXPECT_GT(DarkPixels(Slurp(folder / (stem + ".pgm"))), 20);
+      ASSERT_EQ(Save(&doc, folder / (stem + ".dxf")), 0);
+      EXPECT_GT(PrintedDarkPixels(stem), 20);
     }
   }
 }
 
-// The number of dark pixels of a binary PGM (P5) image, -1 when it is none.
-long DarkPixels(const std::string& pgm) {
-  int width = 0, height = 0, top = 0, consumed = 0;
-  if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &top, &consumed) != 3) return -1;
-  const std::size_t start = static_cast<std::size_t>(consumed) + 1;
-  if (width <= 0 || height <= 0 || pgm.size() < start + static_cast<std::size_t>(width) * height) return -1;
-  long dark = 0;
-  for (std::size_t i = start; i < start + static_cast<std::size_t>(width) * height; ++i)
-    dark += static_cast<unsigned char>(pgm[i]) < top / 2;
-  return dark;
-}
-
 TEST_F(DwgWriterTest, AnotherProgramPrintsEveryVersionToAPageThatIsNotBlank) {
-  if (std::system("command -v librecad >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "librecad or pdftoppm is missing";
+  if (!CanPrint()) GTEST_SKIP() << "librecad or pdftoppm is missing";
   std::string source = kShapesDxf;
   source.replace(source.find("@JP@"), 4, platform::Utf8ToCp932("壁面"));
   document::COrvaneDoc doc;
@@ -982,17 +987,8 @@ TEST_F(DwgWriterTest, AnotherProgramPrintsEveryVersionToAPageThatIsNotBlank) {
     SCOPED_TRACE(version);
     profile.WriteInt("DWGWrite", "DwgVersion", version);
     const std::string stem = "print" + std::to_string(version);
-    const auto path = folder / (stem + ".dxf");
-    ASSERT_EQ(Save(&doc, path), 0);
-    const std::string print = "QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -t '" + folder.string() +
-                              "' '" + path.string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(print.c_str()), 0);
-    const auto pdf = folder / (stem + ".pdf");
-    ASSERT_TRUE(std::filesystem::exists(pdf));
-    const std::string raster = "pdftoppm -r 30 -gray -singlefile '" + pdf.string() + "' '" +
-                               (folder / stem).string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(raster.c_str()), 0);
-    EXPECT_GT(DarkPixels(Slurp(folder / (stem + ".pgm"))), 20);
+    ASSERT_EQ(Save(&doc, folder / (stem + ".dxf")), 0);
+    EXPECT_GT(PrintedDarkPixels(stem), 20);
   }
 }
 
