@@ -769,9 +769,14 @@ TEST_F(WriterEntitiesTest, LeadersTakeAStyleOfTheirArrow) {
   leader.text = "N";
   geometry::RecordBuffer leader_run;
   ASSERT_GT(document::MakeLeader(doc, leader, &leader_run), 0);
+  // Its text in a colour of its own keeps that colour.
+  for (int i = 1; i < leader_run.count(); ++i)
+    if (leader_run[i].type() == geometry::OBJ_TEXT) leader_run[i].set_color(3);
   ASSERT_GE(doc.AddPrimitive(leader_run.count(), leader_run.data()), 0);
   const std::string all = Convert();
   EXPECT_EQ(Only(all, "LEADER", {3}), "3=DIMSTYLE002\n") << all;
+  EXPECT_EQ(all.find("MTEXT 1 c" + std::to_string(leader_run[0].color())), std::string::npos) << all;
+  EXPECT_NE(all.find("MTEXT 1 c" + std::to_string(DefaultFileColor(3))), std::string::npos) << all;
   // It copies the first style's extension lines and gap; its arrow is
   // the leader's (a dot: DIMASZ is its width).
   EXPECT_NE(others.find("DIMSTYLE DIMSTYLE002 41=1.5 42=2 43=1000 44=1 "), std::string::npos) << others;
