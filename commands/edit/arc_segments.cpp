@@ -153,19 +153,24 @@ int SegmentCount(const PrimitiveRecord* figure, const SegmentDivision& division,
       const double length = LengthOrZero(division);
       if (!(length > 0)) return kMaxSegments + 1;
       if (IsCircular(type)) {
+        // The angle at the centre of a chord of length L.
         const double r = Get(figure, circle::r);
-        double xa, ya, xb, yb;
-        if (geometry::IntersectCircleCircle(0, 0, r, r, 0, length, &xa, &ya, &xb, &yb) < 2)
-          return 1;
-        double theta = ya > yb ? Direction(xa, ya) : Direction(xb, yb);
-        if (theta == 0) theta = 360.0;
+        if (!(length < 2 * r)) return 1;
+        const double theta = 2 * std::asin(length / (2 * r)) / kDegree;
+        if (!(theta > 0)) return kMaxSegments + 1;
         if (theta > span) return 1;
-        const int count = CappedCeiling(span / theta);
         *step = theta;
-        return count;
+        return CappedCeiling(span / theta);
       }
       const Ellipse e = EllipseOf(figure);
+      // Chords are shorter than the curve: a curve longer than the cap's
+      // chords asks for too many without walking it.
+      const double h = (e.a - e.b) * (e.a - e.b) / ((e.a + e.b) * (e.a + e.b));
+      const double perimeter =
+          M_PI * (e.a + e.b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h))) * span / 360.0;
+      if (!(perimeter / length <= kMaxSegments)) return kMaxSegments + 1;
       const std::vector<Point2d> walked = EllipseWalk(e, length, span, kMaxSegments);
+      if (static_cast<int>(walked.size()) >= kMaxSegments) return kMaxSegments + 1;
       return static_cast<int>(walked.size()) + 1;
     }
     default:

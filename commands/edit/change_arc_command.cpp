@@ -77,8 +77,7 @@ void CChangeArcDlg::OnCommand(int id) {
     draw::EvaluateField(*this, kRadius);
   } else if (id == kPick) {
     pick = true;
-    OnOK();
-    if (is_open()) pick = false;
+    OnOK();  // closes without checks
   }
 }
 

@@ -117,11 +117,17 @@ void CChangeLineDlg::OnCommand(int id) {
     case kAnglePick:
     case kLengthPick:
       (id == kAnglePick ? pick_angle : pick_length) = true;
-      OnOK();
-      if (is_open()) pick_angle = pick_length = false;
+      OnOK();  // closes without checks
       break;
     default: break;
   }
+}
+
+void CChangeLineDlg::OnControlChanged(int id) {
+  // One method at a time.
+  for (int radio : {kByAngle, kByLength, kBySides})
+    if (id != radio && (id == kByAngle || id == kByLength || id == kBySides) && Checked(id))
+      SetChecked(radio, false);
 }
 
 void CChangeLineDlg::OnOK() {

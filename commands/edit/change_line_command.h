@@ -45,6 +45,7 @@ class CChangeLineDlg : public ui::CCommandDialog {
   void OnInitDialog() override;
   bool ExchangeData(bool save) override;
   void OnCommand(int id) override;
+  void OnControlChanged(int id) override;
   void OnOK() override;
 };
 

@@ -154,8 +154,7 @@ void CDivideDlg::OnCommand(int id) {
     case kLengthEval: draw::EvaluateField(*this, kLength); break;
     case kPick:
       pick = true;
-      OnOK();
-      if (is_open()) pick = false;
+      OnOK();  // closes without checks
       break;
     default:
       for (int m : kMethods)
@@ -165,8 +164,13 @@ void CDivideDlg::OnCommand(int id) {
 }
 
 void CDivideDlg::OnControlChanged(int id) {
-  for (int m : kMethods)
-    if (id == m) EnableByMethod();
+  for (int m : kMethods) {
+    if (id != m || !Checked(id)) continue;
+    // One method at a time.
+    for (int other : kMethods)
+      if (other != id) SetChecked(other, false);
+    EnableByMethod();
+  }
   if (!draw::EditCheckOn()) return;
   if (id == kLength || (id == kSide && Checked(kSide))) SetChecked(kLine, true);
 }
