@@ -141,10 +141,7 @@ int CChangeArc::ShowOptionDialog() {
 }
 
 int CChangeArc::OptionDialogClosed(int result) {
-  if (!draw::DialogConfirmed(*this, result)) return 0;
-  s_ = dialog_->values;
-  std::vector<draw::SettingBinding> bindings = s_.Bindings();
-  draw::SaveSettings(kSection, bindings);
+  if (!draw::TakeDialogValues(*this, result, dialog_->values, &s_, kSection)) return 0;
   cycler_.Reset();
   if (dialog_->pick) {
     draw::RequestMeasure(*this, draw::Measure::kDistance);
@@ -156,26 +153,20 @@ int CChangeArc::OptionDialogClosed(int result) {
 }
 
 void CChangeArc::OnInputDone(int result, command::CommandView* view) {
-  double value = 0;
-  document::COrvaneDoc* doc = view && view->Document() ? view->Document() : document();
-  if (dialog_->pick && draw::TakeMeasurement(result, draw::Measure::kDistance, doc, &value))
-    s_.Radius = value;
-  dialog_->pick = false;
+  if (dialog_->pick) {
+    dialog_->pick = false;
+    draw::TakeMeasuredValue(*this, result, draw::Measure::kDistance, view, &s_.Radius);
+    return;
+  }
   RequestOptionDialog();
 }
 
 int CChangeArc::OnUndo(int) {
-  document::COrvaneDoc* doc = document();
-  const bool held = step_ == 1 && doc && picked_ >= 0 && picked_ < doc->used_count() &&
-                    doc->RecordAt(picked_)->creundo() == 1;
-  return RefuseUndoWhileHeld(held);
+  return RefuseUndoWhileHeld(step_ == 1 && UndoTakesAway(document(), picked_, false));
 }
 
 int CChangeArc::OnRedo(int) {
-  document::COrvaneDoc* doc = document();
-  const bool held = step_ == 1 && doc && picked_ >= 0 && picked_ < doc->used_count() &&
-                    doc->RecordAt(picked_)->delundo() == -1;
-  return RefuseUndoWhileHeld(held);
+  return RefuseUndoWhileHeld(step_ == 1 && UndoTakesAway(document(), picked_, true));
 }
 
 void CChangeArc::BeginStep() {

@@ -202,10 +202,7 @@ int CChangeLine::ShowOptionDialog() {
 }
 
 int CChangeLine::OptionDialogClosed(int result) {
-  if (!draw::DialogConfirmed(*this, result)) return 0;
-  s_ = dialog_->values;
-  std::vector<draw::SettingBinding> bindings = s_.Bindings();
-  draw::SaveSettings(kSection, bindings);
+  if (!draw::TakeDialogValues(*this, result, dialog_->values, &s_, kSection)) return 0;
   cycler_.Reset();
   if (dialog_->pick_angle) {
     draw::RequestMeasure(*this, draw::Measure::kSweepAngle);
@@ -220,14 +217,14 @@ int CChangeLine::OptionDialogClosed(int result) {
 }
 
 void CChangeLine::OnInputDone(int result, command::CommandView* view) {
-  const bool angle = dialog_->pick_angle;
-  const draw::Measure what = angle ? draw::Measure::kSweepAngle : draw::Measure::kDistance;
-  double value = 0;
-  document::COrvaneDoc* doc = view && view->Document() ? view->Document() : document();
-  if ((angle || dialog_->pick_length) && draw::TakeMeasurement(result, what, doc, &value))
-    (angle ? s_.Angle : s_.Length) = value;
+  const bool angle = dialog_->pick_angle, length = dialog_->pick_length;
   dialog_->pick_angle = dialog_->pick_length = false;
-  RequestOptionDialog();
+  if (angle)
+    draw::TakeMeasuredValue(*this, result, draw::Measure::kSweepAngle, view, &s_.Angle);
+  else if (length)
+    draw::TakeMeasuredValue(*this, result, draw::Measure::kDistance, view, &s_.Length);
+  else
+    RequestOptionDialog();
 }
 
 void CChangeLine::AfterOptions() {

@@ -238,10 +238,7 @@ int CDivide::ShowOptionDialog() {
 }
 
 int CDivide::OptionDialogClosed(int result) {
-  if (!draw::DialogConfirmed(*this, result)) return 0;
-  s_ = dialog_->values;
-  std::vector<draw::SettingBinding> bindings = s_.Bindings();
-  draw::SaveSettings(kSection, bindings);
+  if (!draw::TakeDialogValues(*this, result, dialog_->values, &s_, kSection)) return 0;
   s_.Clamp();
   cycler_.Reset();
   if (dialog_->pick) {
@@ -254,24 +251,24 @@ int CDivide::OptionDialogClosed(int result) {
 }
 
 void CDivide::OnInputDone(int result, command::CommandView* view) {
-  double value = 0;
-  document::COrvaneDoc* doc = view && view->Document() ? view->Document() : document();
-  if (dialog_->pick && draw::TakeMeasurement(result, draw::Measure::kDistance, doc, &value))
-    s_.Length = value;
-  dialog_->pick = false;
+  if (dialog_->pick) {
+    dialog_->pick = false;
+    draw::TakeMeasuredValue(*this, result, draw::Measure::kDistance, view, &s_.Length);
+    return;
+  }
   RequestOptionDialog();
 }
 
+// The first figure is held from the second step on (not by the two-point
+// method, which holds none).
 int CDivide::OnUndo(int) {
-  document::COrvaneDoc* doc = document();
-  return RefuseUndoWhileHeld(s_.Type != 2 && step_ > 0 && doc && first_.index >= 0 &&
-                             doc->RecordAt(first_.index)->creundo() == 1);
+  return RefuseUndoWhileHeld(s_.Type != 2 && step_ > 0 &&
+                             UndoTakesAway(document(), first_.index, false));
 }
 
 int CDivide::OnRedo(int) {
-  document::COrvaneDoc* doc = document();
-  return RefuseUndoWhileHeld(s_.Type != 2 && step_ > 0 && doc && first_.index >= 0 &&
-                             doc->RecordAt(first_.index)->delundo() == -1);
+  return RefuseUndoWhileHeld(s_.Type != 2 && step_ > 0 &&
+                             UndoTakesAway(document(), first_.index, true));
 }
 
 void CDivide::Highlight(bool on) {
@@ -373,6 +370,7 @@ bool CDivide::PickFigure(command::CommandView* view, Point2d p, std::uint32_t ma
       return false;
   }
   out->index = index;
+  out->member = member;
   out->type = r->type();
   out->record = r;
   out->pick = p;
@@ -449,6 +447,31 @@ bool CDivide::AddFigures(const std::vector<NewFigure>& figures) {
   return true;
 }
 
+void CDivide::HoldFirst(command::CommandView* view) {
+  view->SetLastPoint({first_.nearest.x, first_.nearest.y, 0});
+  step_ = 1;
+  Highlight(true);
+  BeginStep();
+}
+
+bool CDivide::FirstStillThere() {
+  document::COrvaneDoc* doc = document();
+  const int at = first_.index + first_.member;
+  if (at < doc->used_count() && geometry::IsLive(*doc->RecordAt(first_.index)) &&
+      doc->RecordAt(at)->type() == first_.type) {
+    first_.record = doc->RecordAt(at);
+    return true;
+  }
+  step_ = 0;
+  platform::ErrorBeep();
+  BeginStep();
+  return false;
+}
+
+void CDivide::AddAndGoOn(const std::vector<NewFigure>& figures) {
+  if (AddFigures(figures)) Done();
+}
+
 void CDivide::Done() {
   step_ = 0;
   cycler_.Reset();
@@ -494,24 +517,13 @@ void CDivide::OnTwoFigurePoint(command::CommandView* view) {
       BeginStep();
       return;
     }
-    if (s_.Type == 1 && IsCurve(first_.type)) {
-      if (!AddFigures(DivideCurveRadially(first_.record, s_.DivideNum))) return;
-      Done();
-      return;
-    }
-    view->SetLastPoint({first_.nearest.x, first_.nearest.y, 0});
-    step_ = 1;
-    Highlight(true);
-    BeginStep();
+    if (s_.Type == 1 && IsCurve(first_.type))
+      AddAndGoOn(DivideCurveRadially(first_.record, s_.DivideNum));
+    else
+      HoldFirst(view);
     return;
   }
-  document::COrvaneDoc* doc = document();
-  if (first_.index >= doc->used_count() || !geometry::IsLive(*doc->RecordAt(first_.index))) {
-    step_ = 0;
-    platform::ErrorBeep();
-    BeginStep();
-    return;
-  }
+  if (!FirstStillThere()) return;
   std::uint32_t mask = kPickLine | kPickPolyline;
   if (s_.Type == 0) {
     switch (first_.type) {
@@ -543,8 +555,7 @@ void CDivide::OnTwoFigurePoint(command::CommandView* view) {
     figures = s_.Type == 0 ? DivideBetweenLines(a, b, s_.DivideNum)
                            : DivideBetweenLinesByAngle(a, b, s_.DivideNum, draw::CtrlHeld(r));
   }
-  if (!AddFigures(figures)) return;
-  Done();
+  AddAndGoOn(figures);
 }
 
 void CDivide::OnPointsPoint(command::CommandView* view) {
@@ -568,10 +579,7 @@ void CDivide::OnPointsPoint(command::CommandView* view) {
     }
     p2_ = r.world;
     if (s_.Line != 0 && s_.Side == 0 && MarkLength() >= 0) {
-      if (!AddFigures(MarkSegment({p1_.x, p1_.y}, {p2_.x, p2_.y}, s_.DivideNum,
-                                  Marks(false, {}, false))))
-        return;
-      Done();
+      AddAndGoOn(MarkSegment({p1_.x, p1_.y}, {p2_.x, p2_.y}, s_.DivideNum, Marks(false, {}, false)));
       return;
     }
     step_ = 2;
@@ -583,8 +591,7 @@ void CDivide::OnPointsPoint(command::CommandView* view) {
     options = Marks(IsLeftOfLineInView(view, p1_, p2_, r.view_point) != 0, {}, false);
   else
     options = Marks(false, {r.world.x, r.world.y}, true);
-  if (!AddFigures(MarkSegment(p1, p2, s_.DivideNum, options))) return;
-  Done();
+  AddAndGoOn(MarkSegment(p1, p2, s_.DivideNum, options));
 }
 
 void CDivide::OnPrimitivePoint(command::CommandView* view) {
@@ -604,26 +611,13 @@ void CDivide::OnPrimitivePoint(command::CommandView* view) {
       BeginStep();
       return;
     }
-    if (s_.Line != 0 && s_.Side == 0) {
-      if (!AddFigures(MarkPicked(first_, Marks(false, {}, false)))) return;
-      Done();
-      return;
-    }
-    view->SetLastPoint({first_.nearest.x, first_.nearest.y, 0});
-    step_ = 1;
-    Highlight(true);
-    BeginStep();
+    if (s_.Line != 0 && s_.Side == 0)
+      AddAndGoOn(MarkPicked(first_, Marks(false, {}, false)));
+    else
+      HoldFirst(view);
     return;
   }
-  document::COrvaneDoc* doc = document();
-  if (first_.index >= doc->used_count() || !geometry::IsLive(*doc->RecordAt(first_.index)) ||
-      doc->RecordAt(first_.index + static_cast<int>(first_.record - doc->RecordAt(first_.index)))
-              ->type() != first_.type) {
-    step_ = 0;
-    platform::ErrorBeep();
-    BeginStep();
-    return;
-  }
+  if (!FirstStillThere()) return;
   Highlight(false);
   MarkOptions options;
   if (s_.Line != 0) {
@@ -638,8 +632,7 @@ void CDivide::OnPrimitivePoint(command::CommandView* view) {
   } else {
     options = Marks(false, p, true);
   }
-  if (!AddFigures(MarkPicked(first_, options))) return;
-  Done();
+  AddAndGoOn(MarkPicked(first_, options));
 }
 
 }  // namespace commands::edit

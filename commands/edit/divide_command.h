@@ -80,6 +80,7 @@ class CDivide : public command::CCommand {
  private:
   struct Picked {
     int index = -1, type = 0;
+    int member = 0;  // record offset of a polyline member
     const geometry::PrimitiveRecord* record = nullptr;  // the figure or polyline member
     command::Point2d pick, nearest;
   };
@@ -95,6 +96,14 @@ class CDivide : public command::CCommand {
   MarkOptions Marks(bool one_sided_left_or_inside, command::Point2d base, bool to_base) const;
   double MarkLength() const;
   std::vector<NewFigure> MarkPicked(const Picked& figure, const MarkOptions& options) const;
+  // The first figure is held (highlighted) for the next step.
+  void HoldFirst(command::CommandView* view);
+  // Whether the held first figure is still there with its type; when not,
+  // the error beep and step 0 again.
+  bool FirstStillThere();
+  // Adds the figures and asks for the next division (the command has ended
+  // when the drawing was full).
+  void AddAndGoOn(const std::vector<NewFigure>& figures);
   void Done();
 
   std::unique_ptr<CDivideDlg> dialog_;

@@ -417,6 +417,12 @@ bool OwnUndoStep::Undo() {
   return true;
 }
 
+bool UndoTakesAway(const document::COrvaneDoc* doc, int index, bool redo) {
+  if (!doc || index < 0 || index >= doc->used_count()) return false;
+  const PrimitiveRecord* r = doc->RecordAt(index);
+  return redo ? r->delundo() == -1 : r->creundo() == 1;
+}
+
 int RefuseUndoWhileHeld(bool held) {
   if (!held) return 0;
   platform::ErrorBeep();

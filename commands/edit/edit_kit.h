@@ -182,4 +182,8 @@ namespace commands::edit {
 // that would take it away: with `held` the error beep and 1 (handled), else
 // 0 (the drawing's own Undo or Redo runs).
 int RefuseUndoWhileHeld(bool held);
+// Whether an Undo (or, with `redo`, a Redo) would take away the primitive
+// at `index`: it was made by the latest step, or a Redo would delete it
+// again.
+bool UndoTakesAway(const document::COrvaneDoc* doc, int index, bool redo);
 }  // namespace commands::edit

@@ -249,6 +249,24 @@ TEST_F(ChangeTest, DialogRefusesAngleLengthAndSideCount) {
   }
 }
 
+TEST_F(ChangeTest, AngleAndLengthMeasuredInTheDrawing) {
+  h.doc().page_settings().unit_ratio = 100;
+  ASSERT_TRUE(h.StartMenu(kChangeLine));
+  LineCommand()->dialog().PressButton(CChangeLineDlg::kAnglePick);
+  h.RunUntilIdle();
+  h.ClickAt(100, 100);  // the centre
+  h.ClickAt(150, 100);  // at 0 degrees
+  h.ClickAt(100, 50);   // at 270 degrees
+  EXPECT_DOUBLE_EQ(LineCommand()->settings().Angle, 90);
+  ASSERT_TRUE(LineCommand()->dialog().window_exists());
+  LineCommand()->dialog().PressButton(CChangeLineDlg::kLengthPick);
+  h.RunUntilIdle();
+  h.ClickAt(0, 0);
+  h.ClickAt(300, 0);
+  EXPECT_DOUBLE_EQ(LineCommand()->settings().Length, 3);
+  EXPECT_TRUE(LineCommand()->dialog().window_exists());
+}
+
 // ----- C2ARC
 
 void ArcSettings(command::testing::CommandHarness& h, int flag, double radius) {
@@ -267,6 +285,8 @@ TEST_F(ChangeTest, LinePickedAndPlacedGivesTheArcThroughThreePoints) {
   EXPECT_EQ(h.last_prompt(), "移動先を指示");
   ASSERT_NE(ArcCommand(), nullptr);
   EXPECT_EQ(ArcCommand()->work().size(), 3u);  // arc, continuation, end marker
+  // The held line came before any step: Undo may run.
+  EXPECT_EQ(ArcCommand()->OnUndo(0), 0);
   h.ClickAt(5, 0);  // the midpoint: nothing changes
   EXPECT_EQ(Count(geometry::OBJ_LINE), 1);
   EXPECT_EQ(h.undo_steps(), 0);
