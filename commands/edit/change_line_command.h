@@ -62,6 +62,9 @@ class CChangeLine : public command::CCommand {
   int ShowOptionDialog() override;
   int OptionDialogClosed(int result) override;
   void OnInputDone(int result, command::CommandView* view) override;
+  // The command's own selection asks no "この図形でよいですか？": General
+  // "SelectKakunin" is off while it runs and comes back afterwards.
+  void RequestSelection() override;
   int OnSelectionDone(int result, command::CommandView* view) override;
   void OnPoint(command::CommandView* view) override;
   // While the question is open the figures it previews are held: Undo and
@@ -92,6 +95,7 @@ class CChangeLine : public command::CCommand {
   bool Replace();
   void Restore();
   void RefuseCount();
+  void RestoreConfirmation();
 
   std::unique_ptr<CChangeLineDlg> dialog_;
   ChangeLineSettings s_;
@@ -100,6 +104,7 @@ class CChangeLine : public command::CCommand {
   int step_ = 0;
   int picked_ = -1, picked_type_ = 0, member_ = 0;
   bool too_many_ = false;
+  int saved_confirmation_ = -1;  // "SelectKakunin" while switched off
   std::vector<int> replaced_;
   std::vector<geometry::PrimitiveRecord> result_;
 };

@@ -213,6 +213,17 @@ TEST_F(ChangeTest, SelectionModeConvertsEverySelectedFigureAfterOneQuestion) {
   EXPECT_EQ(Count(geometry::OBJ_LINE), 1);
 }
 
+TEST_F(ChangeTest, OwnSelectionAsksNoConfirmation) {
+  h.app().settings.SelectKakunin = 1;
+  LineSettings(0, 30, 0);
+  ASSERT_TRUE(h.StartMenu(kChangeLine));
+  h.DialogOk();  // nothing selected: the command's own selection is asked
+  EXPECT_EQ(h.app().settings.SelectKakunin, 0);
+  LineCommand()->End();
+  h.RunUntilIdle();
+  EXPECT_EQ(h.app().settings.SelectKakunin, 1);
+}
+
 TEST_F(ChangeTest, FullDrawingEndsTheConversionWithItsMessage) {
   const int c = h.doc().AddCircle(0, 0, 10, 0, 0);
   Pick(10, 0, c);
