@@ -32,8 +32,22 @@ bool IsCurve(int type) {
          type == geometry::OBJ_ELLIPSE || type == geometry::OBJ_EARC;
 }
 
+bool IsStraight(int type) { return type == geometry::OBJ_LINE || type == geometry::OBJ_3DLINE; }
+
+// A line, or a 3D line by its x and y.
 Segment SegmentOf(const PrimitiveRecord* r) {
+  namespace line3d = geometry::fields::line3d;
+  if (r->type() == geometry::OBJ_3DLINE)
+    return {{Get(r, line3d::x1), Get(r, line3d::y1)}, {Get(r, line3d::x2), Get(r, line3d::y2)}};
   return {{Get(r, line::x1), Get(r, line::y1)}, {Get(r, line::x2), Get(r, line::y2)}};
+}
+
+// A 3D line with equal x and equal y at both ends: nothing to divide in
+// the plan.
+bool StandsUpright(const PrimitiveRecord* r) {
+  if (r->type() != geometry::OBJ_3DLINE) return false;
+  const Segment s = SegmentOf(r);
+  return s.a.x == s.b.x && s.a.y == s.b.y;
 }
 
 // Two curve records that are the same curve (centre and radius, or radii
@@ -358,6 +372,14 @@ bool CDivide::PickFigure(command::CommandView* view, Point2d p, std::uint32_t ma
           std::fabs(Get(r, line::y2) - Get(r, line::y1)) < 1e-6)
         return false;
       break;
+    case geometry::OBJ_3DLINE: {
+      namespace line3d = geometry::fields::line3d;
+      if (std::fabs(Get(r, line3d::x2) - Get(r, line3d::x1)) < 1e-6 &&
+          std::fabs(Get(r, line3d::y2) - Get(r, line3d::y1)) < 1e-6 &&
+          std::fabs(Get(r, line3d::z2) - Get(r, line3d::z1)) < 1e-6)
+        return false;
+      break;
+    }
     case geometry::OBJ_CIRCLE:
     case geometry::OBJ_ARC:
       if (!(Get(r, circle::r) >= 1e-6)) return false;
@@ -405,7 +427,7 @@ MarkOptions CDivide::Marks(bool left_or_inside, Point2d base, bool to_base) cons
 }
 
 std::vector<NewFigure> CDivide::MarkPicked(const Picked& figure, const MarkOptions& options) const {
-  if (figure.type == geometry::OBJ_LINE) {
+  if (IsStraight(figure.type)) {
     const Segment s = SegmentOf(figure.record);
     return MarkSegment(s.a, s.b, s_.DivideNum, options);
   }
@@ -510,7 +532,7 @@ void CDivide::OnTwoFigurePoint(command::CommandView* view) {
       SetView(view);
       SetDocument(doc);
     }
-    std::uint32_t mask = kPickLine | curves | kPickPolyline;
+    std::uint32_t mask = kPickLine | kPick3DLine | curves | kPickPolyline;
     if (s_.Type == 0) mask |= kPickPoint;
     if (!doc || !PickFigure(view, p, mask, true, &first_)) {
       platform::ErrorBeep();
@@ -524,7 +546,7 @@ void CDivide::OnTwoFigurePoint(command::CommandView* view) {
     return;
   }
   if (!FirstStillThere()) return;
-  std::uint32_t mask = kPickLine | kPickPolyline;
+  std::uint32_t mask = kPickLine | kPick3DLine | kPickPolyline;
   if (s_.Type == 0) {
     switch (first_.type) {
       case geometry::OBJ_POINT: mask = kPickPoint; break;
@@ -538,7 +560,7 @@ void CDivide::OnTwoFigurePoint(command::CommandView* view) {
   if (!PickFigure(view, p, mask, false, &second_) || second_.record == first_.record ||
       (IsCurve(first_.type) &&
        (second_.type != first_.type || SameCurve(first_.record, second_.record))) ||
-      (first_.type == geometry::OBJ_LINE && second_.type != geometry::OBJ_LINE)) {
+      (IsStraight(first_.type) && !IsStraight(second_.type))) {
     platform::ErrorBeep();
     BeginStep();
     return;
@@ -604,9 +626,9 @@ void CDivide::OnPrimitivePoint(command::CommandView* view) {
       SetView(view);
       SetDocument(doc);
     }
-    const std::uint32_t mask =
-        kPickLine | kPickCircle | kPickArc | kPickEllipse | kPickEllipticArc | kPickPolyline;
-    if (!doc || !PickFigure(view, p, mask, true, &first_)) {
+    const std::uint32_t mask = kPickLine | kPick3DLine | kPickCircle | kPickArc | kPickEllipse |
+                               kPickEllipticArc | kPickPolyline;
+    if (!doc || !PickFigure(view, p, mask, true, &first_) || StandsUpright(first_.record)) {
       platform::ErrorBeep();
       BeginStep();
       return;
@@ -622,7 +644,7 @@ void CDivide::OnPrimitivePoint(command::CommandView* view) {
   MarkOptions options;
   if (s_.Line != 0) {
     bool side = false;
-    if (first_.type == geometry::OBJ_LINE) {
+    if (IsStraight(first_.type)) {
       const Segment s = SegmentOf(first_.record);
       side = IsLeftOfLineInView(view, {s.a.x, s.a.y, 0}, {s.b.x, s.b.y, 0}, r.view_point) != 0;
     } else {

@@ -304,6 +304,47 @@ TEST_F(DivideTest, DistanceBetweenTwoLinesAndAngleOfACircle) {
   EXPECT_EQ(h.undo_steps(), 2);
 }
 
+// A 3D line divides by its plan; one standing upright is refused.
+TEST_F(DivideTest, ThreeDLinesDivideByTheirPlan) {
+  const int slanted = h.doc().Add3DLine(0, 0, 0, 30, 0, 9);
+  const int upright = h.doc().Add3DLine(50, 50, 0, 50, 50, 9);
+  Pick(15, 0, slanted);
+  Pick(50, 50, upright);
+  Settings(3, 3, 1, 0);
+  ASSERT_TRUE(h.StartMenu(kDivide));
+  h.DialogOk();
+  h.ClickAt(50, 50);
+  EXPECT_EQ(h.beeps(), 1);
+  h.ClickAt(15, 0);
+  ASSERT_EQ(Count(geometry::OBJ_POINT), 2);
+  for (const PrimitiveRecord* r : h.Live())
+    if (r->type() == geometry::OBJ_POINT) EXPECT_EQ(Get(r, point::y), 0.0);
+}
+
+// Ctrl on the second pick divides the larger angle with rays.
+TEST_F(DivideTest, CtrlOnTheSecondPickDrawsRays) {
+  const int a = h.doc().AddLine(10, 0, 0, 0, 0, 0);
+  const int b = h.doc().AddLine(0, 10, 0, 0, 0, 0);
+  Pick(5, 0, a);
+  Pick(0, 5, b);
+  Settings(1, 3);
+  ASSERT_TRUE(h.StartMenu(kDivide));
+  h.DialogOk();
+  h.ClickAt(5, 0);
+  h.ClickAt(0, 5, 1, command::kFlagCtrl);
+  // The larger angle runs from 90 to 360 degrees: rays at 180 and 270, as
+  // long as the nearer first end.
+  std::vector<Point2d> ends;
+  for (const PrimitiveRecord* r : h.Live())
+    if (r->type() == geometry::OBJ_LINE && Get(r, line::x1) == 0 && Get(r, line::y1) == 0)
+      ends.push_back({Get(r, line::x2), Get(r, line::y2)});
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_NEAR(ends[0].x, -10, 1e-9);
+  EXPECT_NEAR(ends[0].y, 0, 1e-9);
+  EXPECT_NEAR(ends[1].x, 0, 1e-9);
+  EXPECT_NEAR(ends[1].y, -10, 1e-9);
+}
+
 TEST_F(DivideTest, AFullDrawingEndsWithTheMessage) {
   const int c = h.doc().AddCircle(0, 0, 10, 0, 0);
   Pick(10, 0, c);
