@@ -32,6 +32,7 @@
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/qt/draw_dialog_widgets.h"
+#include "commands/edit/change_arc_command.h"
 #include "commands/edit/copy_dialog.h"
 #include "commands/edit/edit_commands.h"
 #include "commands/edit/qt/edit_dialog_widgets.h"
@@ -678,6 +679,56 @@ TEST_F(DeleteInWindowTest, RectangleClipFromTheMenuAndUndo) {
   frame.DispatchCommand(57643);  // Undo
   QCoreApplication::processEvents();
   EXPECT_EQ(Lines(doc).size(), 2u);
+}
+
+// C2ARC from "線分操作(&M)/線分の円弧化(&A)": a line picked and a point
+// clicked off it give the arc through both ends and that point.
+TEST_F(DeleteInWindowTest, LineToArcFromTheMenuThroughAPickAndAClick) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  QAction* item = frame.ActionForId(33045);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "線分の円弧化(&A)");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::edit::CChangeArcDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  PressDialogButton(dialog, 1);
+  // The line, where the view shows it once the dialog is gone.
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(100, 200), b = world(400, 200), c = world(250, 120);
+  doc.AddLine(a.x, a.y, b.x, b.y, 0, 0);
+  view->update();
+  QCoreApplication::processEvents();
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(180, 200));  // picks the line
+  Click(view, QPoint(250, 120));  // places the arc
+  ASSERT_TRUE(Lines(doc).empty());
+  const geometry::PrimitiveRecord* arc = nullptr;
+  for (int i = 0; i < doc.used_count(); ++i) {
+    const geometry::PrimitiveRecord* r = doc.RecordAt(i);
+    if (r->type() == geometry::EMARK) break;
+    if (r->type() == geometry::OBJ_ARC && geometry::IsLive(*r)) arc = r;
+  }
+  ASSERT_NE(arc, nullptr);
+  const double cx = Get(arc, f::circle::x), cy = Get(arc, f::circle::y),
+               r = Get(arc, f::circle::r);
+  for (const command::Point2d& p : {a, b, c})
+    EXPECT_NEAR(std::hypot(p.x - cx, p.y - cy), r, 1e-6 * r);
+  EXPECT_EQ(doc.undo_count(), 1);
+
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(view, Qt::Key_Escape, escape);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Lines(doc).size(), 1u);
 }
 
 }  // namespace

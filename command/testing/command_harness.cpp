@@ -156,6 +156,11 @@ int FakePicks::HitTestPrimitive(const geometry::PrimitiveRecord* r, int availabl
           hit = true, best = md;
           if (member) *member = i;
         }
+        if (m->type() == geometry::OBJ_ARC && i + 1 < n && CurveDistance(m, p, &md) &&
+            (!hit || md < best)) {
+          hit = true, best = md;
+          if (member) *member = i;
+        }
       }
       d = best;
       break;

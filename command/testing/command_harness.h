@@ -83,8 +83,9 @@ class FakePicks : public CommandPicks {
     ++cache_resets;
   }
   // Measured on the records: lines and line members of polylines by the
-  // perpendicular foot within the segment, circles and arcs by the distance
-  // from their circle (arcs within their angles); other kinds miss.
+  // perpendicular foot within the segment, circles, arcs and arc members of
+  // polylines by the distance from their circle (arcs within their angles);
+  // other kinds miss.
   int HitTestPrimitive(const geometry::PrimitiveRecord* record, int available, Point2d p,
                        double* distance, int* member) override;
   bool NearestPointOnEntity(const geometry::PrimitiveRecord* record, int available, int member,

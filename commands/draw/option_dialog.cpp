@@ -149,6 +149,15 @@ double TurnByCtrl(double angle, bool clockwise) {
   return geometry::NormalizeAngleDeg(&turned);
 }
 
+void TakeMeasuredValue(command::CCommand& command, int result, Measure what,
+                       command::CommandView* view, double* member) {
+  const document::COrvaneDoc* doc =
+      view && view->Document() ? view->Document() : command.document();
+  double value = 0;
+  if (TakeMeasurement(result, what, doc, &value)) *member = value;
+  command.RequestOptionDialog();
+}
+
 void BackFromFirstStep(command::CCommand& command, bool with_dialog) {
   if (!with_dialog || command.no_dialog()) {
     command.End();

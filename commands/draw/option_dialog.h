@@ -18,6 +18,7 @@
 
 #include "command/command.h"
 #include "command/input_request.h"
+#include "commands/draw/draw_kit.h"
 #include "ui/controls.h"
 #include "ui/dialog_model.h"
 
@@ -46,6 +47,19 @@ void DialogOrBegin(command::CCommand& command, const std::function<void()>& begi
 // ends the command and gives false.
 bool DialogConfirmed(command::CCommand& command, int result);
 
+// OptionDialogClosed with OK: the dialog's values become the command's
+// settings (`Settings` lists its keys by Bindings()) and are written to
+// `section`. False after Cancel, when the command has ended.
+template <typename Settings>
+bool TakeDialogValues(command::CCommand& command, int result, const Settings& values,
+                      Settings* settings, std::string_view section) {
+  if (!DialogConfirmed(command, result)) return false;
+  *settings = values;
+  std::vector<SettingBinding> bindings = settings->Bindings();
+  SaveSettings(section, bindings);
+  return true;
+}
+
 // ----- Measuring a value in the drawing
 enum class Measure {
   kNone,
@@ -73,6 +87,11 @@ void RequestMeasure(command::CCommand& command, Measure what);
 // points; false when the input was cancelled (result 2), the measure has no
 // value, or the value is not finite (a ratio from a zero base distance).
 bool TakeMeasurement(int result, Measure what, const document::COrvaneDoc* doc, double* value);
+
+// OnInputDone of a measurement for the dialog: the value goes into
+// `member` (unchanged after a cancelled one) and the dialog comes back.
+void TakeMeasuredValue(command::CCommand& command, int result, Measure what,
+                       command::CommandView* view, double* member);
 
 // After a one-point pick of a figure (Measure::kFigure): the group number
 // of the primitive under the cursor of the view that took the point; false

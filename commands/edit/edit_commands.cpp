@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "app/command_dispatch.h"
+#include "commands/edit/change_arc_command.h"
+#include "commands/edit/change_line_command.h"
 #include "commands/edit/copy_command.h"
 #include "commands/edit/delete_command.h"
 #include "commands/edit/delete_primitive.h"
+#include "commands/edit/divide_command.h"
 #include "commands/edit/mirror_command.h"
 #include "commands/edit/move_command.h"
 
@@ -17,6 +20,9 @@ void RegisterEditCommands() {
   RegisterCommandClass("MIRROR", [] { return std::make_unique<CMirror>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
+  RegisterCommandClass("DIVIDE", [] { return std::make_unique<CDivide>(); });
+  RegisterCommandClass("C2ARC", [] { return std::make_unique<CChangeArc>(); });
+  RegisterCommandClass("C2LINE", [] { return std::make_unique<CChangeLine>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {
     // A temporary deleting command bound to the drawing, not started.
     CDelete temporary;

@@ -365,6 +365,38 @@ int PickWithCycling(command::CommandPicks& picks, const command::CommandPicks::F
   return cycler.Choose(candidates);
 }
 
+int PickFigureWithCycling(command::CommandView* view, command::Point2d p, std::uint32_t mask,
+                          PickCycler& cycler, int* member, int lock_filter) {
+  *member = 0;
+  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
+  command::CommandPicks* picks = view ? view->Picks() : nullptr;
+  if (!doc || !picks) return -1;
+  command::CommandPicks::Filter filter;
+  filter.typeMask = mask;
+  filter.x = p.x;
+  filter.y = p.y;
+  filter.stateFilter = 3;
+  filter.lockFilter = lock_filter;
+  filter.checkTolerance = 1;
+  const int index = PickWithCycling(*picks, filter, cycler);
+  if (index < 0 || index >= doc->used_count()) return -1;
+  const PrimitiveRecord* r = doc->RecordAt(index);
+  if (r->type() == geometry::OBJ_POLYLINE || r->type() == geometry::OBJ_3DPOLY) {
+    double distance = 0;
+    int hit = -1;
+    if (!picks->HitTestPrimitive(r, doc->used_count() - index, p, &distance, &hit) || hit <= 0)
+      return -1;
+    *member = hit;
+  }
+  return index;
+}
+
+int IsLeftOfLineInView(const command::CommandView* view, command::Point3d p1, command::Point3d p2,
+                       command::Point2d point) {
+  SegmentToViewCoords(view, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z);
+  return IsLeftOfLine(p1.x, p1.y, p2.x, p2.y, point.x, point.y);
+}
+
 void OwnUndoStep::Note(document::COrvaneDoc* doc) {
   doc_ = doc;
   if (!doc) return;
@@ -383,6 +415,12 @@ bool OwnUndoStep::Undo() {
   doc->set_undo_count(doc->undo_count() - 1);
   doc->set_redo_count(doc->redo_count() + 1);
   return true;
+}
+
+bool UndoTakesAway(const document::COrvaneDoc* doc, int index, bool redo) {
+  if (!doc || index < 0 || index >= doc->used_count()) return false;
+  const PrimitiveRecord* r = doc->RecordAt(index);
+  return redo ? r->delundo() == -1 : r->creundo() == 1;
 }
 
 int RefuseUndoWhileHeld(bool held) {

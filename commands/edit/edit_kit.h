@@ -144,6 +144,19 @@ class PickCycler {
 int PickWithCycling(command::CommandPicks& picks, const command::CommandPicks::Filter& filter,
                     PickCycler& cycler);
 
+// The pick of one figure of the admitted types (view::pick masks) on the
+// layers of `lock_filter` (bit 0 unlocked, bit 1 locked), selected or not,
+// cycling among equally near ones. For a polyline *member is the record
+// offset of the member under the point (0 for other figures); a polyline
+// with no member there is no pick. -1 when nothing is picked.
+int PickFigureWithCycling(command::CommandView* view, command::Point2d p, std::uint32_t mask,
+                          PickCycler& cycler, int* member, int lock_filter = 1);
+
+// 1 when the point (in the plane of the view) lies left of the segment
+// p1-p2 of the drawing seen in that plane.
+int IsLeftOfLineInView(const command::CommandView* view, command::Point3d p1, command::Point3d p2,
+                       command::Point2d point);
+
 // ----- The undo of a command's own step (right button inside a command).
 // Remembers the drawing and its undo count right after the command's step;
 // takes back only that step, and nothing when another step (an application
@@ -169,4 +182,8 @@ namespace commands::edit {
 // that would take it away: with `held` the error beep and 1 (handled), else
 // 0 (the drawing's own Undo or Redo runs).
 int RefuseUndoWhileHeld(bool held);
+// Whether an Undo (or, with `redo`, a Redo) would take away the primitive
+// at `index`: it was made by the latest step, or a Redo would delete it
+// again.
+bool UndoTakesAway(const document::COrvaneDoc* doc, int index, bool redo);
 }  // namespace commands::edit
