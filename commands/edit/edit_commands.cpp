@@ -6,8 +6,11 @@
 #include "commands/edit/copy_command.h"
 #include "commands/edit/delete_command.h"
 #include "commands/edit/delete_primitive.h"
+#include "commands/edit/explode_command.h"
 #include "commands/edit/mirror_command.h"
 #include "commands/edit/move_command.h"
+#include "commands/edit/pack_data.h"
+#include "commands/edit/package_commands.h"
 
 namespace commands::edit {
 
@@ -17,6 +20,10 @@ void RegisterEditCommands() {
   RegisterCommandClass("MIRROR", [] { return std::make_unique<CMirror>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
+  RegisterCommandClass("EXPLODE", [] { return std::make_unique<CExplode>(); });
+  RegisterCommandClass("PACKAGE", [] { return std::make_unique<CPKpack>(); });
+  RegisterCommandClass("UNPACKAGE", [] { return std::make_unique<CPKunpack>(); });
+  RegisterCommandClass("PACKDATA", [] { return std::make_unique<CPackData>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {
     // A temporary deleting command bound to the drawing, not started.
     CDelete temporary;
