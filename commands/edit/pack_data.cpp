@@ -608,29 +608,42 @@ int CPackData::RemoveDoubles(int type) {
     candidates.push_back({c[0], c[1], c[2], p.index});
   }
   std::sort(candidates.begin(), candidates.end());
+  // Where each candidate stands in the sorted list: an exact comparison
+  // finds the later ones of its cell right behind it.
+  std::vector<int> position(static_cast<std::size_t>(used), -1);
+  for (std::size_t k = 0; k < candidates.size(); ++k)
+    position[static_cast<std::size_t>(candidates[k].index)] = static_cast<int>(k);
 
   int deleted = 0;
   auto compare_with = [&](int i, int ni) {
     std::int64_t c[3];
     const PrimitiveRecord* ref = doc->records() + i;
-    cell_of(ref, ni, c);
     const int layer = ref->layer();
+    auto test_from = [&](std::vector<Candidate>::const_iterator it, const Candidate& cell_key) {
+      for (; it != candidates.end() && it->cx == cell_key.cx && it->cy == cell_key.cy &&
+             it->cz == cell_key.cz;
+           ++it) {
+        const int b = it->index;
+        const PrimitiveRecord& rb = doc->records()[b];
+        if (!IsLive(rb) || rb.layer() != layer) continue;
+        const int nb = std::min(RecordStep(rb), used - b);
+        if (!TestOf(type, *doc, ref, ni, &rb, nb, rule)) continue;
+        doc->DeletePrimitive(b, 1);
+        doc->set_live_count(std::max(0, doc->live_count() - nb));
+        ++deleted;
+      }
+    };
+    if (reach == 0 && position[static_cast<std::size_t>(i)] >= 0) {
+      const auto self = candidates.cbegin() + position[static_cast<std::size_t>(i)];
+      test_from(self + 1, *self);
+      return;
+    }
+    cell_of(ref, ni, c);
     for (int dx = -reach; dx <= reach; ++dx) {
       for (int dy = -reach; dy <= reach; ++dy) {
         for (int dz = three_d ? -reach : 0; dz <= (three_d ? reach : 0); ++dz) {
           const Candidate low{c[0] + dx, c[1] + dy, c[2] + dz, i + 1};
-          for (auto it = std::lower_bound(candidates.begin(), candidates.end(), low);
-               it != candidates.end() && it->cx == low.cx && it->cy == low.cy && it->cz == low.cz;
-               ++it) {
-            const int b = it->index;
-            const PrimitiveRecord& rb = doc->records()[b];
-            if (!IsLive(rb) || rb.layer() != layer) continue;
-            const int nb = std::min(RecordStep(rb), used - b);
-            if (!TestOf(type, *doc, ref, ni, &rb, nb, rule)) continue;
-            doc->DeletePrimitive(b, 1);
-            doc->set_live_count(std::max(0, doc->live_count() - nb));
-            ++deleted;
-          }
+          test_from(std::lower_bound(candidates.cbegin(), candidates.cend(), low), low);
         }
       }
     }
