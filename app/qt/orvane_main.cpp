@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
     return frame;
   });
   host.set_main_window(nullptr);
+  ui::SetProgressWindowMaker(nullptr);
   RemoveFileBrowser();
   RemoveOverlayManage();
   RemoveDrawingSettings();

@@ -117,10 +117,7 @@ int CExplode::Start(command::CommandView* view, document::COrvaneDoc* document, 
   }
   view_ = view;
   doc_ = document;
-  if (!no_dialog())
-    RequestOptionDialog();
-  else
-    RunOnSelection();
+  draw::DialogOrBegin(*this, [this] { RunOnSelection(); });
   return 1;
 }
 
@@ -153,22 +150,10 @@ void CExplode::RequestSelection() {
 }
 
 int CExplode::OnSelectionDone(int result, command::CommandView* view) {
-  document::COrvaneDoc* picked = view ? view->Document() : nullptr;
-  if (picked && picked->selected_count() > 0) {
+  if (document::COrvaneDoc* picked = TakeSelectionAnswer(*this, result, view, true)) {
     view_ = view;
     doc_ = picked;
-    SetView(view);
-    SetDocument(picked);
     RunOnSelection();
-    return 1;
-  }
-  if (result == 2) {
-    if (no_dialog())
-      End();
-    else
-      RequestOptionDialog();
-  } else {
-    RequestSelection();
   }
   return 1;
 }

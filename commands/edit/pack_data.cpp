@@ -435,10 +435,7 @@ int CPackData::Start(command::CommandView* view, document::COrvaneDoc* document,
   s_.RoundValue = Sanitized(s_.RoundValue);
   view_ = view;
   doc_ = document;
-  if (!no_dialog())
-    RequestOptionDialog();
-  else
-    RunOrSelect();
+  draw::DialogOrBegin(*this, [this] { RunOrSelect(); });
   return 1;
 }
 
@@ -474,22 +471,12 @@ int CPackData::OptionDialogClosed(int result) {
 }
 
 int CPackData::OnSelectionDone(int result, command::CommandView* view) {
-  document::COrvaneDoc* picked = view ? view->Document() : nullptr;
-  if (picked && picked->selected_count() > 0) {
+  if (document::COrvaneDoc* picked = TakeSelectionAnswer(*this, result, view, true)) {
     view_ = view;
     doc_ = picked;
-    SetView(view);
-    SetDocument(picked);
     Run();
     End();
-    return 1;
   }
-  if (result != 2)
-    RequestSelection();
-  else if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
   return 1;
 }
 

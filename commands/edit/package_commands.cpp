@@ -1,7 +1,6 @@
 #include "commands/edit/package_commands.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "command/command_view.h"
 #include "commands/edit/edit_kit.h"
@@ -28,45 +27,6 @@ void ShowSelectionAgain(document::COrvaneDoc* doc) {
     doc->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
   else
     DropSelection(doc);
-}
-
-// The common road of both commands: run at once on an existing selection
-// and end, or ask for one and run on what comes back.
-int StartOnSelection(command::CCommand& command, command::CommandView* view,
-                     document::COrvaneDoc* doc, const std::function<void()>& run) {
-  if (!view || !doc) return 0;
-  if (doc->selected_count() == 0) {
-    command.RequestSelection();
-    return 1;
-  }
-  run();
-  command.End();
-  return 1;
-}
-
-int RunOnSelectionDone(command::CCommand& command, int result, command::CommandView* view,
-                       document::COrvaneDoc** doc, command::CommandView** bound,
-                       const std::function<void()>& run) {
-  document::COrvaneDoc* picked = view ? view->Document() : nullptr;
-  if (picked && picked->selected_count() > 0) {
-    *bound = view;
-    *doc = picked;
-    command.SetView(view);
-    command.SetDocument(picked);
-    run();
-    if (KeepSelOn()) {
-      command.End();
-    } else {
-      picked->SelectAll(0, 1, 1);
-      command.RequestSelection();
-    }
-    return 1;
-  }
-  if (result == 2)
-    command.End();
-  else
-    command.RequestSelection();
-  return 1;
 }
 
 // Gives the copied curve pairs and block reference pairs inside the new
@@ -128,25 +88,46 @@ MemberDimension DimensionOfMember(const PrimitiveRecord& head) {
   }
 }
 
-// ----- PACKAGE
+// ----- The shared road
 
-int CPKpack::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
+int CSelectionPassCommand::Start(command::CommandView* view, document::COrvaneDoc* document,
+                                 int mode) {
   command::CCommand::Start(view, document, mode);
   view_ = view;
   doc_ = document;
-  return StartOnSelection(*this, view, document, [this] { PackSelection(); });
+  if (!view || !document) return 0;
+  if (document->selected_count() == 0) {
+    RequestSelection();
+    return 1;
+  }
+  RunPass();
+  End();
+  return 1;
 }
 
-int CPKpack::End() {
+int CSelectionPassCommand::End() {
   ReleaseSelectionAtEnd(doc_);
   doc_ = nullptr;
   view_ = nullptr;
   return command::CCommand::End();
 }
 
-int CPKpack::OnSelectionDone(int result, command::CommandView* view) {
-  return RunOnSelectionDone(*this, result, view, &doc_, &view_, [this] { PackSelection(); });
+int CSelectionPassCommand::OnSelectionDone(int result, command::CommandView* view) {
+  document::COrvaneDoc* picked = TakeSelectionAnswer(*this, result, view, false);
+  if (!picked) return 1;
+  view_ = view;
+  doc_ = picked;
+  RunPass();
+  if (KeepSelOn()) {
+    End();
+  } else {
+    picked->SelectAll(0, 1, 1);
+    RequestSelection();
+  }
+  return 1;
 }
+
+// ----- PACKAGE
 
 int CPKpack::PackSelection() {
   document::COrvaneDoc* doc = doc_;
@@ -240,24 +221,6 @@ int CPKpack::PackSelection() {
 }
 
 // ----- UNPACKAGE
-
-int CPKunpack::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  command::CCommand::Start(view, document, mode);
-  view_ = view;
-  doc_ = document;
-  return StartOnSelection(*this, view, document, [this] { UnpackSelection(); });
-}
-
-int CPKunpack::End() {
-  ReleaseSelectionAtEnd(doc_);
-  doc_ = nullptr;
-  view_ = nullptr;
-  return command::CCommand::End();
-}
-
-int CPKunpack::OnSelectionDone(int result, command::CommandView* view) {
-  return RunOnSelectionDone(*this, result, view, &doc_, &view_, [this] { UnpackSelection(); });
-}
 
 int CPKunpack::UnpackSelection() {
   document::COrvaneDoc* doc = doc_;

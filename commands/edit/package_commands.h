@@ -19,7 +19,22 @@ inline constexpr int kPackageRefNoByte = 20;
 enum class MemberDimension { kNeither, k2D, k3D };
 MemberDimension DimensionOfMember(const geometry::PrimitiveRecord& head);
 
-class CPKpack : public command::CCommand {
+// The road both commands share: an existing selection is worked at once
+// and the command ends; otherwise a selection is asked for, worked, and
+// with "KeepSel" the command ends, else the next one is asked for.
+class CSelectionPassCommand : public command::CCommand {
+ public:
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int End() override;
+  int OnSelectionDone(int result, command::CommandView* view) override;
+
+ protected:
+  virtual int RunPass() = 0;
+  document::COrvaneDoc* doc_ = nullptr;
+  command::CommandView* view_ = nullptr;
+};
+
+class CPKpack : public CSelectionPassCommand {
  public:
   static constexpr int kMessageTooMany = 45220, kMessageNothing = 45221,
                        kMessageMixed = 45222, kMessageOnlyPackage = 45223;
@@ -27,34 +42,26 @@ class CPKpack : public command::CCommand {
   static constexpr int kMaxPackageRecords = 65535;
 
   const char* GetRuntimeClass() const override { return "CPKpack"; }
-  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
-  int End() override;
-  int OnSelectionDone(int result, command::CommandView* view) override;
 
   // Packs the selected primitives of the bound drawing; the used count
   // before the package was added (its index), or -1 with the drawing as it
   // was (a message or the error beep says why).
   int PackSelection();
 
- private:
-  document::COrvaneDoc* doc_ = nullptr;
-  command::CommandView* view_ = nullptr;
+ protected:
+  int RunPass() override { return PackSelection(); }
 };
 
-class CPKunpack : public command::CCommand {
+class CPKunpack : public CSelectionPassCommand {
  public:
   const char* GetRuntimeClass() const override { return "CPKunpack"; }
-  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
-  int End() override;
-  int OnSelectionDone(int result, command::CommandView* view) override;
 
   // Replaces the selected packages of kind 0 by their members (selected);
   // the index of the clones, or -1.
   int UnpackSelection();
 
- private:
-  document::COrvaneDoc* doc_ = nullptr;
-  command::CommandView* view_ = nullptr;
+ protected:
+  int RunPass() override { return UnpackSelection(); }
 };
 
 }  // namespace commands::edit
