@@ -252,6 +252,12 @@ int CExplode::ReplaceByRecords(int owner, int generated, int from, int count,
     doc->DeletePrimitive(index, 1);
     doc->set_live_count(std::max(0, doc->live_count() - records));
   }
+  AdoptNewPrimitives(first, count, reverse_holes);
+  return first;
+}
+
+void CExplode::AdoptNewPrimitives(int first, int count, bool reverse_holes) {
+  document::COrvaneDoc* doc = doc_;
   document::ClearCopiedRecordState(doc->RecordAt(first), count);
   bool first_loop = true;
   for (PrimitiveSpan p : WalkPrimitives(doc->records(), doc->used_count(), first)) {
@@ -268,7 +274,6 @@ int CExplode::ReplaceByRecords(int owner, int generated, int from, int count,
     }
   }
   doc->CountSelected();
-  return first;
 }
 
 int CExplode::ExplodeSymbol(int index) {
@@ -298,14 +303,7 @@ int CExplode::ExplodeSymbol(int index) {
   if (first < 0) return Refuse();
   doc->DeletePrimitive(index, 1);
   doc->set_live_count(std::max(0, doc->live_count() - span));
-  document::ClearCopiedRecordState(doc->RecordAt(first), added.count());
-  for (PrimitiveSpan p : WalkPrimitives(doc->records(), doc->used_count(), first)) {
-    PrimitiveRecord* head = doc->RecordAt(p.index);
-    head->set_flag(static_cast<std::uint8_t>((head->flag() & ~(kFlagMember | kFlagReversed)) |
-                                             kFlagSelected));
-    doc->MarkPrimitiveCreated(p.index, 1);
-  }
-  doc->CountSelected();
+  AdoptNewPrimitives(first, added.count(), false);
   fileio::MergeBlockDefinitions(doc, symbol);
   doc->RenumberCurves(first);
   doc->RenumberDimensionLinks(first);

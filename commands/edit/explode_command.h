@@ -103,6 +103,10 @@ class CExplode : public command::CCommand {
   // went into the undo step; the first new index or -1.
   int ReplaceByRecords(int owner, int generated, int from, int count, bool reverse_holes);
   int ExplodeSymbol(int index);
+  // The records appended from `first` become primitives of their own:
+  // created, selected, without member and arc-direction bits; with
+  // `reverse_holes` every 3D polyline but the first is reversed.
+  void AdoptNewPrimitives(int first, int count, bool reverse_holes);
   // Bad input leaves a candidate unchanged; the error beep sounds once per
   // run.
   int Refuse();
