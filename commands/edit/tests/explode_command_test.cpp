@@ -372,6 +372,30 @@ TEST_F(ExplodeTest, AFailedGrowthLeavesTheCandidateAndBeepsOncePerRun) {
   EXPECT_EQ(h.beeps(), 1);
 }
 
+TEST_F(ExplodeTest, CompoundsWithoutTheirGeneratedPartStayAndBeepOnce) {
+  Add(h.doc(), Compound(OBJ_BLOCK, {PrimitiveRecord{}}, 0, 20, 5));  // no package 5
+  Add(h.doc(), Compound(OBJ_POLYLINE, {Line(1, kFlagMember)}, 3, 20, 8));  // no polyline 8
+  Add(h.doc(), Compound(OBJ_PACKAGE, {Line(2)}));
+  SelectAll();
+  Run({CExplodeDlg::kBlock, CExplodeDlg::kPolyline, CExplodeDlg::kPackage});
+  EXPECT_EQ(CountLive(OBJ_BLOCK), 1);
+  EXPECT_EQ(CountLive(OBJ_POLYLINE), 1);
+  EXPECT_EQ(CountLive(OBJ_PACKAGE), 0);  // the run went on
+  EXPECT_EQ(CountLive(OBJ_LINE), 1);
+  EXPECT_EQ(h.beeps(), 1);
+}
+
+TEST_F(ExplodeTest, AMemberRunningPastItsCompoundLeavesIt) {
+  auto package = Compound(OBJ_PACKAGE, {Line(1), Line(2)});
+  package[2].set_nrec(5);  // the last member claims records the package lacks
+  Add(h.doc(), package);
+  Add(h.doc(), {Line(7)});
+  SelectAll();
+  Run({CExplodeDlg::kPackage});
+  EXPECT_EQ(CountLive(OBJ_PACKAGE), 1);
+  EXPECT_EQ(h.beeps(), 1);
+}
+
 // ----- Symbols
 
 class OwnedDrawing : public fileio::HiddenDrawing {
