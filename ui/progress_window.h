@@ -3,6 +3,8 @@
 // implements it; tests record the calls.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string_view>
 
 namespace ui {
@@ -17,5 +19,13 @@ class ProgressWindow {
   virtual void StepProgress(double done, double total) = 0;
   virtual void CloseProgress() = 0;
 };
+
+// Where long operations get their progress window: the program installs a
+// maker of its progress dialog over the main window; headless runs have
+// none, and tests install recorders.
+using ProgressWindowMaker = std::function<std::unique_ptr<ProgressWindow>()>;
+void SetProgressWindowMaker(ProgressWindowMaker maker);
+// A new progress window, or null while no maker is installed.
+std::unique_ptr<ProgressWindow> MakeProgressWindow();
 
 }  // namespace ui

@@ -156,11 +156,12 @@ int main(int argc, char** argv) {
     fileio::InstallOldFormatConverters();
     // DXF drawings open through the exchange; its progress windows belong
     // to the main window.
-    exchange::dwg::ExchangeEnvironment exchange_environment;
     QWidget* progress_owner = frame.get();
-    exchange_environment.make_progress = [progress_owner]() -> std::unique_ptr<ui::ProgressWindow> {
+    ui::SetProgressWindowMaker([progress_owner]() -> std::unique_ptr<ui::ProgressWindow> {
       return std::make_unique<ui::ProgressDialog>(progress_owner);
-    };
+    });
+    exchange::dwg::ExchangeEnvironment exchange_environment;
+    exchange_environment.make_progress = &ui::MakeProgressWindow;
     COrvaneApp* text_style_owner = app.get();
     exchange_environment.default_text_style = [text_style_owner](document::TextStyle* style) {
       text_style_owner->GetDefaultTextStyle(style);
@@ -239,6 +240,7 @@ int main(int argc, char** argv) {
     return frame;
   });
   host.set_main_window(nullptr);
+  ui::SetProgressWindowMaker(nullptr);
   RemoveFileBrowser();
   RemoveOverlayManage();
   RemoveDrawingSettings();

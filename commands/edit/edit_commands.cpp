@@ -9,8 +9,11 @@
 #include "commands/edit/delete_command.h"
 #include "commands/edit/delete_primitive.h"
 #include "commands/edit/divide_command.h"
+#include "commands/edit/explode_command.h"
 #include "commands/edit/mirror_command.h"
 #include "commands/edit/move_command.h"
+#include "commands/edit/pack_data.h"
+#include "commands/edit/package_commands.h"
 
 namespace commands::edit {
 
@@ -23,6 +26,10 @@ void RegisterEditCommands() {
   RegisterCommandClass("DIVIDE", [] { return std::make_unique<CDivide>(); });
   RegisterCommandClass("C2ARC", [] { return std::make_unique<CChangeArc>(); });
   RegisterCommandClass("C2LINE", [] { return std::make_unique<CChangeLine>(); });
+  RegisterCommandClass("EXPLODE", [] { return std::make_unique<CExplode>(); });
+  RegisterCommandClass("PACKAGE", [] { return std::make_unique<CPKpack>(); });
+  RegisterCommandClass("UNPACKAGE", [] { return std::make_unique<CPKunpack>(); });
+  RegisterCommandClass("PACKDATA", [] { return std::make_unique<CPackData>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {
     // A temporary deleting command bound to the drawing, not started.
     CDelete temporary;

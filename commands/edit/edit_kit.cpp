@@ -297,6 +297,23 @@ void SetSelectionAttribute(document::COrvaneDoc* doc, int attribute, int value) 
   doc->SetSelectionAttributes(on, 0, values, 0, 0);
 }
 
+document::COrvaneDoc* TakeSelectionAnswer(command::CCommand& command, int result,
+                                          command::CommandView* view, bool with_dialog) {
+  document::COrvaneDoc* picked = view ? view->Document() : nullptr;
+  if (picked && picked->selected_count() > 0) {
+    command.SetView(view);
+    command.SetDocument(picked);
+    return picked;
+  }
+  if (result != 2)
+    command.RequestSelection();
+  else if (!with_dialog || command.no_dialog())
+    command.End();
+  else
+    command.RequestOptionDialog();
+  return nullptr;
+}
+
 void ReleaseSelectionAtEnd(document::COrvaneDoc* doc) {
   if (doc && !KeepSelOn()) doc->SelectAll(0, 1, 1);
 }

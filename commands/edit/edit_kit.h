@@ -98,6 +98,14 @@ void DropSelection(document::COrvaneDoc* doc);
 // redrawn plainly and cleared, the next selection is asked for, and the
 // result is false.
 bool KeepOrNextSelection(command::CCommand& command, document::COrvaneDoc* doc);
+// The answer to a selection request of a command that works on the
+// selection: the drawing of the view when it holds a selection (the command
+// is bound to the view and the drawing), else null after the next step: a
+// cancelled request (result 2) goes back to the option dialog, or ends the
+// command when it runs without one (`with_dialog` false or the no-dialog
+// flag); any other answer asks again.
+document::COrvaneDoc* TakeSelectionAnswer(command::CCommand& command, int result,
+                                          command::CommandView* view, bool with_dialog);
 // A command's End: without "KeepSel" the selection is cleared and redrawn.
 void ReleaseSelectionAtEnd(document::COrvaneDoc* doc);
 // Sets one attribute (geometry::kAttrGroup, kAttrLayer, ...) of every
