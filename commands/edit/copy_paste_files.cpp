@@ -207,7 +207,11 @@ WriteResult WriteSelectionFile(document::COrvaneDoc& doc, command::Point2d base,
   std::copy_n(doc.ltype_table(), kTableEntries, out.ltype_table());
   std::copy_n(doc.width_table(), kTableEntries, out.width_table());
   CloneOleItems(doc, out, at);
-  ImportBlockDefinitions(doc, out, at);
+  // Block definitions go along only for the block references among them.
+  bool has_blocks = false;
+  for (int i = at; i < at + count && !has_blocks; i += StepIntoPackages(out.records()[i]))
+    has_blocks = out.records()[i].type() == geometry::OBJ_BLOCK;
+  if (has_blocks) ImportBlockDefinitions(doc, out, at);
   out.SetPrimitiveFlagsFrom(0, geometry::kFlagSelected, 0);
   out.set_selected_count(0);
   out.page_settings().origin_x = out.page_settings().origin_y = 0;
