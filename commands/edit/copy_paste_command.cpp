@@ -351,12 +351,10 @@ void CCopyPaste::PasteAt(command::Point2d at, command::CommandView* view) {
 }
 
 void CCopyPaste::DrawPasted(document::COrvaneDoc& doc, int first) {
-  const document::AttributeEntry* layers = doc.layer_table();
   for (geometry::PrimitiveSpan p :
        geometry::WalkLivePrimitives(doc.records(), doc.used_count(), first)) {
-    const int layer = doc.records()[p.index].layer();
     // A primitive on a hidden layer is added but not drawn.
-    if (layers && (layers[layer & 0xFF].bytes[0] & 1) != 0) continue;
+    if (doc.IsLayerHidden(doc.records()[p.index].layer())) continue;
     doc.DrawPrimitive(p.index, 1);
   }
 }

@@ -176,12 +176,12 @@ int CCopyPasteDlg::GroupFromText(const std::string& text, int fallback) {
 
 // ----- Pages
 
-class CCopyPasteDlg::Page : public ui::DialogModel {
+class CCopyPasteDlg::Page : public ui::DialogModel, public CopyPastePreviewSource {
  public:
   Page(int index, CCopyPasteDlg* owner)
       : ui::DialogModel(PageTemplate(index)), index_(index), owner_(owner) {}
 
-  const std::filesystem::path& preview_path() const { return preview_path_; }
+  const std::filesystem::path& preview_path() const override { return preview_path_; }
 
   void SetUp(const CopyPasteSettings& v) {
     filling_ = true;
@@ -267,7 +267,7 @@ class CCopyPasteDlg::Page : public ui::DialogModel {
       if (!name.empty() && !folder.empty()) preview_path_ = CopyPastePath(folder, name, type);
     }
     shown_name_ = Text(kFileName);
-    if (owner_->preview_changed) owner_->preview_changed(index_, preview_path_);
+    if (on_preview_changed) on_preview_changed(preview_path_);
   }
 
  protected:

@@ -50,6 +50,15 @@ class CopyPasteChoosers {
 void SetCopyPasteChoosers(CopyPasteChoosers* choosers);
 CopyPasteChoosers& GetCopyPasteChoosers();
 
+// What a page tells its preview: the file it names (empty: nothing) and a
+// hook called whenever that changes.
+class CopyPastePreviewSource {
+ public:
+  virtual ~CopyPastePreviewSource() = default;
+  virtual const std::filesystem::path& preview_path() const = 0;
+  std::function<void(const std::filesystem::path&)> on_preview_changed;
+};
+
 class CCopyPasteDlg : public ui::CCommandDialog, public ui::PagedDialog {
  public:
   static constexpr int kTemplateId = 30822, kCopyPage = 30820, kPastePage = 30821;
@@ -87,10 +96,8 @@ class CCopyPasteDlg : public ui::CCommandDialog, public ui::PagedDialog {
   std::array<std::string, 201> material_names;  // 0-200
 
   ui::DialogModel& page(int index);
-  // The file the preview of a page shows (empty: nothing); set by the
-  // page's preview update, which then calls `preview_changed`.
+  // The file the preview of a page shows (empty: nothing).
   const std::filesystem::path& preview_path(int index) const;
-  std::function<void(int page, const std::filesystem::path& path)> preview_changed;
 
   // ui::PagedDialog
   ui::PageSwitcher& page_switcher() override { return pages_; }
