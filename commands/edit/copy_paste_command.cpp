@@ -72,7 +72,7 @@ void CCopyPaste::BackToDialog() { RequestOptionDialog(); }
 
 int CCopyPaste::ShowOptionDialog() {
   if (!doc_) return 0;
-  if (COrvaneApp* app = TheApp()) s_.Load(app->profile());
+  if (COrvaneApp* app = TheApp()) s_.Load(*app);
   s_.Clamp();
   s_.FileNumber = std::to_string(counter_);
   CCopyPasteDlg& d = *dialog_;
@@ -98,7 +98,7 @@ int CCopyPaste::OptionDialogClosed(int result) {
   s_.Clamp();
   counter_ = std::atoll(s_.FileNumber.c_str());
   ctrl_angle_ = 0;
-  if (COrvaneApp* app = TheApp()) s_.Save(app->profile());
+  if (COrvaneApp* app = TheApp()) s_.Save(*app);
   if (!OptionsUsable()) {
     BackToDialog();
     return 1;

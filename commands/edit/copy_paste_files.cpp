@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <variant>
 #include <system_error>
 
+#include "app/orvane_app.h"
 #include "commands/edit/copy_fixups.h"
 #include "commands/edit/drag_kit.h"
 #include "document/orvane_doc.h"
@@ -95,33 +93,19 @@ std::vector<draw::SettingBinding> CopyPasteSettings::Bindings() {
   };
 }
 
-void CopyPasteSettings::Load(platform::Profile& profile) {
-  for (const draw::SettingBinding& b : Bindings()) {
-    if (int* const* i = std::get_if<int*>(&b.member)) {
-      **i = profile.GetInt(kSection, b.key, **i);
-    } else {
-      double* d = std::get<double*>(b.member);
-      const std::string text = profile.GetString(kSection, b.key);
-      char* end = nullptr;
-      const double v = std::strtod(text.c_str(), &end);
-      if (!text.empty() && end != text.c_str() && std::isfinite(v)) *d = v;
-    }
-  }
+void CopyPasteSettings::Load(COrvaneApp& app) {
+  const std::vector<draw::SettingBinding> bindings = Bindings();
+  draw::LoadSettings(app, kSection, bindings);
+  platform::Profile& profile = app.profile();
   Directory = profile.GetString(kSection, "Directory", Directory);
   FileName = profile.GetString(kSection, "FileName", FileName);
   FileNumber = profile.GetString(kSection, "FileNumber", FileNumber);
 }
 
-void CopyPasteSettings::Save(platform::Profile& profile) {
-  for (const draw::SettingBinding& b : Bindings()) {
-    if (int* const* i = std::get_if<int*>(&b.member)) {
-      profile.WriteInt(kSection, b.key, **i);
-    } else {
-      char text[64];
-      std::snprintf(text, sizeof text, "%.17g", *std::get<double*>(b.member));
-      profile.WriteString(kSection, b.key, text);
-    }
-  }
+void CopyPasteSettings::Save(COrvaneApp& app) {
+  const std::vector<draw::SettingBinding> bindings = Bindings();
+  draw::SaveSettings(app, kSection, bindings);
+  platform::Profile& profile = app.profile();
   profile.WriteString(kSection, "Directory", Directory);
   profile.WriteString(kSection, "FileName", FileName);
   profile.WriteString(kSection, "FileNumber", FileNumber);

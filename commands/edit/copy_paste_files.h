@@ -17,14 +17,13 @@
 #include "commands/draw/draw_kit.h"
 #include "geometry/record_buffer.h"
 
+class COrvaneApp;
+
 namespace document {
 class COrvaneDoc;
 }
 namespace fileio {
 struct OpenedDrawing;
-}
-namespace platform {
-class Profile;
 }
 
 namespace commands::edit {
@@ -53,8 +52,8 @@ struct CopyPasteSettings {
   // text keys are read and written by Load and Save.
   std::vector<draw::SettingBinding> Bindings();
   // All 38 keys of the section; a missing key keeps the value held.
-  void Load(platform::Profile& profile);
-  void Save(platform::Profile& profile);
+  void Load(COrvaneApp& app);
+  void Save(COrvaneApp& app);
   // Values read or typed brought into their ranges (the nearer end): mode
   // 0-1, file type 0-3, layer 1-255, colour 1-252, line type 1-32, width
   // 1-16, group 0-65,535, fill colour 0-253, material 0-200.

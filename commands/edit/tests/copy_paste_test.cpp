@@ -133,9 +133,7 @@ TEST(CopyPastePaths, NumbersKeepSixDigitsAndPathsJoinThePlatformWay) {
   EXPECT_EQ(CopyPastePathOf(s, 7), fs::path("/d/__000007.MPW"));
 }
 
-TEST(CopyPasteSettingsTest, ThirtyEightKeysRoundTripAndClamp) {
-  platform::SettingsStore store;
-  platform::Profile profile(store, "Software\\Test");
+TEST_F(CopyPasteTest, ThirtyEightKeysRoundTripAndClamp) {
   CopyPasteSettings s;
   s.Directory = "/parts";
   s.FileName = "door";
@@ -144,10 +142,10 @@ TEST(CopyPasteSettingsTest, ThirtyEightKeysRoundTripAndClamp) {
   s.Scale = 2;
   s.Layer = 7;
   s.GroupEach = 1;
-  s.Save(profile);
+  s.Save(h.app());
   EXPECT_EQ(s.Bindings().size() + 3, 38u);
   CopyPasteSettings back;
-  back.Load(profile);
+  back.Load(h.app());
   EXPECT_EQ(back.Directory, "/parts");
   EXPECT_EQ(back.FileName, "door");
   EXPECT_EQ(back.FileNumber, "12");
