@@ -262,10 +262,22 @@ ReadResult ReadSourceFile(const std::filesystem::path& path, int file_type, Past
   // A drawing of its own, never a window's, and never one of the program's
   // set of drawings: nothing of it outlives this source.
   auto drawing = std::make_unique<fileio::OpenedDrawing>();
+  // A drawing the program holds open (in a window) is read from a copy of
+  // its file: the open drawing and its hold on the file stay as they are.
+  std::filesystem::path read_path = path, temporary;
+  if (COrvaneApp* app = TheApp(); app && app->IsDocumentOpen(path)) {
+    temporary = fileio::MakeExclusiveCopy(path, app->drawing_documents().temporary_folder(),
+                                          path.extension().string());
+    if (!temporary.empty()) read_path = temporary;
+  }
   bool read = false;
   {
     fileio::QuietOpen quiet;
-    read = fileio::OpenDrawing(path, drawing->doc.get(), drawing->state.get());
+    read = fileio::OpenDrawing(read_path, drawing->doc.get(), drawing->state.get());
+  }
+  if (!temporary.empty()) {
+    drawing->state->lock.Release();
+    std::filesystem::remove(temporary, error);
   }
   if (!read) {
     platform::ShowMessage(kMessageReadFailed, platform::kMbOk);

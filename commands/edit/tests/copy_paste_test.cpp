@@ -16,6 +16,7 @@
 #include "fileio/drawing_io.h"
 #include "fileio/mpp_file_converter.h"
 #include "fileio/new_drawing.h"
+#include "fileio/tests/test_drawings.h"
 #include "platform/settings_store.h"
 
 namespace commands::edit::testing {
@@ -199,12 +200,10 @@ TEST_F(CopyPasteTest, FilesOfEveryExtensionAreWrittenAndReadBack) {
     EXPECT_GE(source.records.capacity(), source.count() + 1000);
     EXPECT_FALSE(source.drawing);
   }
-  // The compound file begins with the compound-file signature.
-  std::ifstream in(folder.path() / "part.MPZ", std::ios::binary);
-  unsigned char magic[4] = {};
-  in.read(reinterpret_cast<char*>(magic), 4);
-  EXPECT_EQ(magic[0], 0xD0);
-  EXPECT_EQ(magic[1], 0xCF);
+  // The compound file opens in the python3-olefile peer with its streams.
+  if (fileio::testing::HaveOlePeer())
+    EXPECT_EQ(fileio::testing::PeerCheckCompoundFiles(folder.path(), {folder.path() / "part.MPZ"}),
+              "");
 }
 
 TEST_F(CopyPasteTest, CopyThenPasteArrivesDisplacedAsOneUndoStep) {
@@ -383,6 +382,36 @@ TEST_F(CopyPasteTest, DamagedAndForeignFilesAreRefusedWithTheirMessage) {
   }
   PasteSource source;
   EXPECT_EQ(ReadSourceFile(folder.path() / "none.MPX", 1, &source), ReadResult::kMissing);
+}
+
+// A source open in a window is read into a drawing of its own: the
+// window's drawing keeps its records and stays open.
+TEST_F(CopyPasteTest, ASourceOpenInAWindowIsReadAgainUntouched) {
+  fs::create_directories(folder.path() / "tmp");
+  h.app().drawing_documents().set_temporary_folder(folder.path() / "tmp");
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(kCopyPasteExtensions[type]);
+    h.doc().InitDrawingData();
+    h.Select(Line(5, 5, 15, 5));
+    const fs::path path = CopyPastePath(folder.path().string(), "open", type);
+    ASSERT_EQ(WriteSelectionFile(h.doc(), {0, 0}, false, path), WriteResult::kWritten);
+    fileio::OpenedDrawing* window = h.app().OpenDocumentByPath(path, false, false, false, 0);
+    ASSERT_NE(window, nullptr);
+    const int used = window->doc->used_count();
+    const std::size_t held = h.app().drawing_documents().drawings().size();
+    PasteSource source;
+    ASSERT_EQ(ReadSourceFile(path, type, &source), ReadResult::kRead);
+    EXPECT_EQ(source.count(), 1);
+    EXPECT_EQ(window->doc->used_count(), used);
+    EXPECT_EQ(h.app().drawing_documents().drawings().size(), held);
+    // The copy it was read from is gone.
+    int copies = 0;
+    for (const auto& entry :
+         fs::directory_iterator(h.app().drawing_documents().temporary_folder()))
+      copies += entry.path().filename().string().rfind("VEL", 0) == 0;
+    EXPECT_EQ(copies, 0);
+    h.app().drawing_documents().CloseDrawing(window->doc.get());
+  }
 }
 
 TEST_F(CopyPasteTest, AFileWithItsOwnOriginIsPlacedRelativeToIt) {
