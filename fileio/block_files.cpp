@@ -33,12 +33,6 @@ constexpr int kPackageRefNo = 20;
 constexpr int kHeaderExtents = 208, kEntryExtents = 112, kExtentsBytes = 48;
 constexpr int kHeaderOrigin = 320, kOriginBytes = 16;
 
-// Sets the quiet-open flag for its lifetime; cleared on every way out.
-class QuietOpen {
- public:
-  QuietOpen() { SessionFlags().quiet_open = true; }
-  ~QuietOpen() { SessionFlags().quiet_open = false; }
-};
 
 std::string ExtensionOf(std::string_view path) {
   const std::string name = std::filesystem::path(std::string(path)).extension().string();
@@ -49,12 +43,13 @@ bool SamePath(std::string_view a, std::string_view b) {
   return platform::EqualsCp932NoCase(a, b);
 }
 
-// Moves every primitive once (those inside packages one by one), frees
-// block references and makes generated block packages plain.
-void PrepareBlockRecords(COrvaneDoc& doc, double bx, double by) {
+}  // namespace
+
+void MoveAndPlainRecords(COrvaneDoc& doc, int first, double bx, double by) {
   PrimitiveRecord* records = doc.records();
   const int used = doc.used_count();
-  for (int i = 0; i < used && records[i].type() != EMARK;) {
+  const bool move = bx != 0 || by != 0;
+  for (int i = std::max(first, 0); i < used && records[i].type() != EMARK;) {
     PrimitiveRecord& r = records[i];
     const int step = std::min(RecordStep(r), used - i);
     if (r.type() == OBJ_PACKAGE) {
@@ -68,14 +63,25 @@ void PrepareBlockRecords(COrvaneDoc& doc, double bx, double by) {
     if (r.type() == OBJ_BLOCK) {
       r.set_type(OBJ_FREE);
       doc.set_live_count(std::max(doc.live_count() - r.nrec(), 0));
-    } else if (r.type() >= 1 && r.type() < kFirstSystemType) {
+    } else if (move && r.type() >= 1 && r.type() < kFirstSystemType) {
       MovePrimitive(&r, -bx, -by, 0);
     }
     i += step;
   }
 }
 
-}  // namespace
+void PrepareFileRecords(COrvaneDoc& doc, double bx, double by) {
+  doc.ClearUndo();
+  doc.ResetUndoCounts();
+  SetFlagsInRecords(doc.records(), doc.used_count(), kFlagSelected, 0);
+  doc.set_selected_count(0);
+  doc.RemoveGeneratedCurves(0);
+  MoveAndPlainRecords(doc, 0, bx, by);
+  doc.ValidateRecords(0);
+  doc.SyncRectItems();
+  doc.Compact();
+  doc.CalcExtents(0);
+}
 
 std::vector<std::string> SplitChosenFileNames(std::string_view buffer) {
   std::vector<std::string> parts;
@@ -139,15 +145,7 @@ int ReadBlockFile(BlockFileServices& services, const std::string& path, FileBloc
     bx = hidden.reader_origin_x;
     by = hidden.reader_origin_y;
   }
-  doc.ClearUndo();
-  doc.ResetUndoCounts();
-  SetFlagsInRecords(doc.records(), doc.used_count(), kFlagSelected, 0);
-  doc.RemoveGeneratedCurves(0);
-  PrepareBlockRecords(doc, bx, by);
-  doc.ValidateRecords(0);
-  doc.SyncRectItems();
-  doc.Compact();
-  doc.CalcExtents(0);
+  PrepareFileRecords(doc, bx, by);
 
   *block = FileBlock();
   const int count = doc.used_count();

@@ -52,6 +52,17 @@ enum class BlockLoadAnswer {
   kQuit,     // Cancel by "読込み中止(&Q)": loading ends
 };
 
+// From record `first` on: every primitive moved by minus (bx, by) (the
+// members of packages one by one, each once), block references freed and
+// block packages made plain packages. Blocks thus become packages of their
+// plain primitives.
+void MoveAndPlainRecords(document::COrvaneDoc& doc, int first, double bx, double by);
+// Readies the records of a drawing read from a file for use in another
+// drawing, measured from (bx, by): no undo, nothing selected, generated
+// curves removed, MoveAndPlainRecords from the start, then validated,
+// compacted and measured.
+void PrepareFileRecords(document::COrvaneDoc& doc, double bx, double by);
+
 // A definition read from a file, before the user confirms it.
 struct FileBlock {
   document::BlockDefinition entry{};

@@ -23,20 +23,6 @@ namespace {
 
 using document::COrvaneDoc;
 
-// Sets the quiet-open flag for one open and puts it back whatever happens
-// (cleared, unless an open around this one had set it).
-class QuietOpen {
- public:
-  explicit QuietOpen(bool quiet) : before_(SessionFlags().quiet_open) {
-    SessionFlags().quiet_open = quiet;
-  }
-  ~QuietOpen() { SessionFlags().quiet_open = before_; }
-  QuietOpen(const QuietOpen&) = delete;
-  QuietOpen& operator=(const QuietOpen&) = delete;
-
- private:
-  bool before_;
-};
 
 bool SameText(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&

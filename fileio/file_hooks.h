@@ -103,6 +103,21 @@ struct FileSessionFlags {
 };
 FileSessionFlags& SessionFlags();
 
+// Sets the quiet-open flag for one open and puts it back whatever happens
+// (cleared, unless an open around this one had set it).
+class QuietOpen {
+ public:
+  explicit QuietOpen(bool quiet = true) : before_(SessionFlags().quiet_open) {
+    SessionFlags().quiet_open = quiet;
+  }
+  ~QuietOpen() { SessionFlags().quiet_open = before_; }
+  QuietOpen(const QuietOpen&) = delete;
+  QuietOpen& operator=(const QuietOpen&) = delete;
+
+ private:
+  bool before_;
+};
+
 // True when the path's file system lies on a device the system marks
 // removable.
 bool IsOnRemovableDevice(const std::filesystem::path& path);

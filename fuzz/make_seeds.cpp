@@ -213,10 +213,11 @@ void DrawingSeeds() {
   if (!fileio::NewDrawing(&doc, &state)) std::exit(1);
   FillDrawing(&doc);
   const std::string small = SmallNativeFile(SaveDrawingSeed(&doc, &state, "PLAN.MPX", {"mpx"}));
-  for (const char* target : {"mpx", "native_layout", "block_file"}) Write(target, "SMALL.MPX", small);
+  for (const char* target : {"mpx", "native_layout", "block_file", "copy_paste_source"})
+    Write(target, "SMALL.MPX", small);
   SaveDrawingSeed(&doc, &state, "PLAN.MPZ", {"mpz", "block_file"});
-  SaveDrawingSeed(&doc, &state, "PLAN.MPP", {"mpp"});
-  SaveDrawingSeed(&doc, &state, "PLAN.MPW", {"mpw"});
+  SaveDrawingSeed(&doc, &state, "PLAN.MPP", {"mpp", "copy_paste_source"});
+  SaveDrawingSeed(&doc, &state, "PLAN.MPW", {"mpw", "copy_paste_source"});
   SaveDrawingSeed(&doc, &state, "PLAN.MDL", {"symbol"});
   const std::vector<unsigned char> clip = fileio::MakeMpwClipboardImage(&doc, state, 0, 0, 0);
   Write("mpw_clipboard", "PLAN.CLIP", std::string(clip.begin(), clip.end()));

@@ -6,6 +6,7 @@
 #include "commands/edit/change_arc_command.h"
 #include "commands/edit/change_line_command.h"
 #include "commands/edit/copy_command.h"
+#include "commands/edit/copy_paste_command.h"
 #include "commands/edit/delete_command.h"
 #include "commands/edit/delete_primitive.h"
 #include "commands/edit/divide_command.h"
@@ -19,6 +20,7 @@ namespace commands::edit {
 
 void RegisterEditCommands() {
   RegisterCommandClass("COPY", [] { return std::make_unique<CCopy>(); });
+  RegisterCommandClass("COPYPASTE", [] { return std::make_unique<CCopyPaste>(); });
   RegisterCommandClass("MOVE", [] { return std::make_unique<CMove>(); });
   RegisterCommandClass("MIRROR", [] { return std::make_unique<CMirror>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });

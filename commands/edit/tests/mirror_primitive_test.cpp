@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
 
 namespace commands::edit {
@@ -230,6 +231,93 @@ TEST_F(MirrorRecordTest, OleItemKeepsItsSizeAndMirrorsItsCentre) {
   EXPECT_DOUBLE_EQ(Get(At(item), ri::y1), 10.0);
   EXPECT_DOUBLE_EQ(Get(At(item), ri::x2), 4.0);
   EXPECT_DOUBLE_EQ(Get(At(item), ri::y2), 2.0);
+}
+
+// A symbol reference turns over by its y scale and mirrors its insertion
+// point and direction.
+TEST_F(MirrorRecordTest, SymbolTurnsOverAboutItsInsertionPoint) {
+  PrimitiveRecord sym[3] = {};
+  sym[0].set_type(geometry::OBJ_SYMBOL);
+  sym[0].set_nrec(3);
+  sym[1].Set<double>(16, 3.0);
+  sym[1].Set<double>(24, 4.0);
+  sym[1].Set<double>(40, 1.0);
+  sym[1].Set<double>(48, 1.0);
+  sym[2].Set<double>(32, 30.0);
+  EXPECT_EQ(MirrorPrimitive(sym, 3, kYAxis, {}), 0);
+  EXPECT_DOUBLE_EQ(sym[1].Get<double>(16), -3.0);
+  EXPECT_DOUBLE_EQ(sym[1].Get<double>(24), 4.0);
+  EXPECT_DOUBLE_EQ(sym[1].Get<double>(40), 1.0);
+  EXPECT_DOUBLE_EQ(sym[1].Get<double>(48), -1.0);
+  EXPECT_DOUBLE_EQ(sym[2].Get<double>(32), 150.0);
+}
+
+// An image keeps its picture readable: its rectangle lands on the mirrored
+// place, its angle kept upright.
+TEST_F(MirrorRecordTest, ImageRectangleLandsOnTheMirroredPlace) {
+  PrimitiveRecord image[3] = {};
+  image[0].set_type(geometry::OBJ_IMAGE);
+  image[0].set_nrec(3);
+  image[1].Set<double>(16, 0.0);
+  image[1].Set<double>(24, 0.0);
+  image[2].Set<double>(16, 4.0);  // width
+  image[2].Set<double>(24, 2.0);  // height
+  image[2].Set<double>(32, 0.0);
+  EXPECT_EQ(MirrorPrimitive(image, 3, kYAxis, {}), 0);
+  EXPECT_NEAR(image[1].Get<double>(16), -4.0, 1e-9);
+  EXPECT_NEAR(image[1].Get<double>(24), 0.0, 1e-9);
+  EXPECT_NEAR(image[2].Get<double>(32), 0.0, 1e-9);
+  EXPECT_DOUBLE_EQ(image[2].Get<double>(16), 4.0);
+  // Too short a record run is left alone.
+  PrimitiveRecord cut[1] = {};
+  cut[0].set_type(geometry::OBJ_IMAGE);
+  cut[0].set_nrec(3);
+  EXPECT_EQ(MirrorPrimitive(cut, 1, kYAxis, {}), 0);
+}
+
+// A leader: its lines reflected, its rectangle frame placed again upright,
+// its ellipse frame turned, its text reflected with left and right
+// alignment exchanged; the package is to be built again.
+TEST_F(MirrorRecordTest, LeaderMembersFollowTheirOwnRules) {
+  namespace lead = document::lead;
+  const int t = doc.AddText("AB", 30, 5, 0);
+  const int text_records = At(t)->nrec();
+  std::vector<PrimitiveRecord> run(static_cast<std::size_t>(4 + text_records));
+  run[0].set_type(geometry::OBJ_LEADER);
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  run[1].set_type(geometry::OBJ2_LEADL);
+  run[1].set_nrec(1);
+  run[1].Set<double>(lead::kX1, 0);
+  run[1].Set<double>(lead::kY1, 0);
+  run[1].Set<double>(lead::kX2, 10);
+  run[1].Set<double>(lead::kY2, 5);
+  run[2].set_type(geometry::OBJ2_RECT);
+  run[2].set_nrec(1);
+  run[2].Set<double>(lead::kFrameX, 10);
+  run[2].Set<double>(lead::kFrameY, 5);
+  run[2].Set<double>(lead::kFrameW, 6);
+  run[2].Set<double>(lead::kFrameH, 2);
+  run[3].set_type(geometry::OBJ2_ELLIPSE);
+  run[3].set_nrec(1);
+  run[3].Set<double>(lead::kFrameX, 20);
+  run[3].Set<double>(lead::kFrameY, 5);
+  run[3].Set<double>(lead::kFrameRotate, 30);
+  std::copy(At(t), At(t) + text_records, run.begin() + 4);
+  const int align = run[5].Get<std::uint16_t>(18);
+  EXPECT_EQ(MirrorPrimitive(run.data(), static_cast<int>(run.size()), kXAxis, {}), 1);
+  EXPECT_DOUBLE_EQ(run[1].Get<double>(lead::kY1), 0.0);
+  EXPECT_DOUBLE_EQ(run[1].Get<double>(lead::kX2), 10.0);
+  EXPECT_DOUBLE_EQ(run[1].Get<double>(lead::kY2), -5.0);
+  // The rectangle's centre (13, 6) goes to (13, -6); turned by half a turn
+  // its corner lies at (16, -5).
+  EXPECT_NEAR(run[2].Get<double>(lead::kFrameX), 16.0, 1e-9);
+  EXPECT_NEAR(run[2].Get<double>(lead::kFrameY), -5.0, 1e-9);
+  EXPECT_NEAR(run[2].Get<double>(lead::kFrameRotate), 180.0, 1e-9);
+  EXPECT_DOUBLE_EQ(run[3].Get<double>(lead::kFrameY), -5.0);
+  EXPECT_DOUBLE_EQ(run[3].Get<double>(lead::kFrameRotate), 330.0);
+  EXPECT_DOUBLE_EQ(Get(&run[4], f::text::x), 30.0);
+  EXPECT_DOUBLE_EQ(Get(&run[4], f::text::y), -5.0);
+  EXPECT_EQ(run[5].Get<std::uint16_t>(18), FlipTextAlignment(align, true, false));
 }
 
 TEST_F(MirrorRecordTest, OtherTypesAreLeftAlone) {
