@@ -281,7 +281,7 @@ void COffset::OnPickPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  if (!ApplyOffset(p)) return;
+  if (ApplyOffset(p) == Applied::kEnded) return;
   BeginStep();
 }
 
@@ -414,17 +414,17 @@ bool COffset::ConvertResultToPolylines(geometry::RecordBuffer* result) const {
   return true;
 }
 
-bool COffset::ApplyOffset(command::Point2d side) {
+COffset::Applied COffset::ApplyOffset(command::Point2d side) {
   geometry::RecordBuffer result;
   if (!MakeOffset(side, &result)) {
     platform::ErrorBeep();
-    return true;  // the direction is asked again
+    return Applied::kAskAgain;
   }
   if (!ConvertResultToPolylines(&result) || !result.Reserve(1)) {
     ResetState();
     platform::ErrorBeep();
     End();
-    return false;
+    return Applied::kEnded;
   }
   result[result.count()] = geometry::EndMarkerRecord();
   // The path is taken out only now that its offset exists, so a failed
@@ -443,12 +443,12 @@ bool COffset::ApplyOffset(command::Point2d side) {
                                       nullptr)) {
     ResetState();
     EndWithMessage(kMessageFull);
-    return false;
+    return Applied::kEnded;
   }
   if (!FreeMode() && s_.BaseChk == 0) DeleteBaseFigures();
   doc_->SetModifiedFlag(true);
   ResetState();
-  return true;
+  return Applied::kDone;
 }
 
 void COffset::DeleteBaseFigures() {
@@ -640,11 +640,15 @@ void COffset::OnFreePoint(command::CommandView* view) {
       step_ = 1;
       break;
     }
-    default:
-      if (!ApplyOffset(p)) return;
-      pieces_.clear();
-      path_start_ = -1;
+    default: {
+      const Applied applied = ApplyOffset(p);
+      if (applied == Applied::kEnded) return;
+      if (applied == Applied::kDone) {
+        pieces_.clear();
+        path_start_ = -1;
+      }
       break;
+    }
   }
   BeginStep();
 }

@@ -78,8 +78,9 @@ class COffset : public command::CCommand {
   // false when no offset can be made there.
   bool MakeOffset(command::Point2d side, geometry::RecordBuffer* result) const;
   bool ConvertResultToPolylines(geometry::RecordBuffer* result) const;
-  // Applies the offset at the side point; false when the command ended.
-  bool ApplyOffset(command::Point2d side);
+  // Applies the offset at the side point.
+  enum class Applied { kDone, kAskAgain, kEnded };
+  Applied ApplyOffset(command::Point2d side);
   void DeleteBaseFigures();
 
   // Free mode.
