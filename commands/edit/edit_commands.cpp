@@ -6,6 +6,7 @@
 #include "commands/edit/copy_command.h"
 #include "commands/edit/delete_command.h"
 #include "commands/edit/delete_primitive.h"
+#include "commands/edit/duplicate_command.h"
 #include "commands/edit/mirror_command.h"
 #include "commands/edit/move_command.h"
 #include "commands/edit/offset_command.h"
@@ -16,6 +17,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("COPY", [] { return std::make_unique<CCopy>(); });
   RegisterCommandClass("MOVE", [] { return std::make_unique<CMove>(); });
   RegisterCommandClass("MIRROR", [] { return std::make_unique<CMirror>(); });
+  RegisterCommandClass("PARALLEL", [] { return std::make_unique<CDuplicate>(); });
   RegisterCommandClass("OFFSET", [] { return std::make_unique<COffset>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
