@@ -34,6 +34,7 @@
 #include "commands/draw/qt/draw_dialog_widgets.h"
 #include "commands/edit/copy_dialog.h"
 #include "commands/edit/edit_commands.h"
+#include "commands/edit/offset_dialog.h"
 #include "commands/edit/qt/edit_dialog_widgets.h"
 #include "commands/text/numeric_text_command.h"
 #include "commands/text/numeric_text_dialog.h"
@@ -649,6 +650,49 @@ TEST_F(DeleteInWindowTest, CopyFromTheMenuIntoASecondWindowAndUndo) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(Lines(target).empty());
   EXPECT_EQ(Lines(source).size(), 1u);
+}
+
+// OFFSET from "作図(&D)/内外法線(&F)": its dialog, a line picked in the view
+// and a side clicked give a parallel line at the distance.
+TEST_F(DeleteInWindowTest, OffsetFromTheMenuGivesAParallelLine) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(100, 200), b = world(400, 200);
+  ASSERT_GE(doc.AddLine(a.x, a.y, b.x, b.y, 0, 0), 0);
+  // Forty pixels on paper at the drawing's scale.
+  const command::Point2d c = world(100, 160);
+  const double distance = std::fabs(c.y - a.y);
+  double scale = doc.page_settings().drawing_scale;
+  if (!(scale > 0)) scale = 1.0;
+  harness.app().WriteProfileDouble("Offset", "Offset", distance / scale);
+  view->update();
+  QCoreApplication::processEvents();
+
+  QAction* item = frame.ActionForId(32797);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "内外法線(&F)");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::edit::COffsetDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  PressDialogButton(dialog, 1);
+  EXPECT_EQ(ShownDialog(commands::edit::COffsetDlg::kTemplateId), nullptr);
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(250, 200));  // the line
+  Click(view, QPoint(250, 120));  // above it
+  const auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NEAR(lines[1][1], c.y, 1e-6);
+  EXPECT_NEAR(lines[1][3], c.y, 1e-6);
+  EXPECT_NEAR(std::fabs(lines[1][2] - lines[1][0]), std::fabs(b.x - a.x), 1e-6);
+  EXPECT_EQ(doc.undo_count(), 1);
 }
 
 TEST_F(DeleteInWindowTest, RectangleClipFromTheMenuAndUndo) {
