@@ -35,6 +35,7 @@
 #include "commands/edit/copy_dialog.h"
 #include "commands/edit/edit_commands.h"
 #include "commands/edit/offset_dialog.h"
+#include "commands/edit/duplicate_dialog.h"
 #include "commands/edit/qt/edit_dialog_widgets.h"
 #include "commands/text/numeric_text_command.h"
 #include "commands/text/numeric_text_dialog.h"
@@ -693,6 +694,32 @@ TEST_F(DeleteInWindowTest, OffsetFromTheMenuGivesAParallelLine) {
   EXPECT_NEAR(lines[1][3], c.y, 1e-6);
   EXPECT_NEAR(std::fabs(lines[1][2] - lines[1][0]), std::fabs(b.x - a.x), 1e-6);
   EXPECT_EQ(doc.undo_count(), 1);
+}
+
+// PARALLEL's dialog: with "Auto FEP Activate" the distance list is typed
+// without the input method, which comes back when the field is left.
+TEST_F(DeleteInWindowTest, DistanceListOfParallelCopyClosesTheInputMethod) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  harness.app().settings.AutoFEPActivate = 1;
+  CMainFrame frame(&harness.app());
+  ASSERT_NE(Open(frame), nullptr);
+  QAction* item = frame.ActionForId(32829);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::edit::CDuplicateDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  PressDialogButton(dialog, commands::edit::CDuplicateDlg::kPlanToggle);
+  QWidget* list = dialog->ControlWidget(commands::edit::CDuplicateDlg::kPlural);
+  ASSERT_NE(list, nullptr);
+  QFocusEvent in(QEvent::FocusIn);
+  QCoreApplication::sendEvent(list, &in);
+  EXPECT_FALSE(list->testAttribute(Qt::WA_InputMethodEnabled));
+  EXPECT_TRUE(list->inputMethodHints() & Qt::ImhPreferNumbers);
+  QMetaObject::invokeMethod(list, "editingFinished");
+  EXPECT_TRUE(list->testAttribute(Qt::WA_InputMethodEnabled));
+  PressDialogButton(dialog, 2);
 }
 
 TEST_F(DeleteInWindowTest, RectangleClipFromTheMenuAndUndo) {

@@ -247,17 +247,20 @@ void CDuplicateDlg::OnControlChanged(int id) {
 }
 
 void CDuplicateDlg::OnFocusControl(int id) {
-  if (id != kPlural) return;
+  // A second focus notice while the method is already taken keeps the state
+  // the user had before the first.
+  if (id != kPlural || input_method_taken_) return;
   const COrvaneApp* app = TheApp();
   if (!app || app->settings.AutoFEPActivate == 0) return;
-  input_method_saved_ = input_method_open_;
+  input_method_taken_ = true;
+  input_method_was_open_ = input_method_open_;
   input_method_open_ = false;
 }
 
 void CDuplicateDlg::OnLeaveControl(int id) {
-  if (id != kPlural || !input_method_saved_) return;
-  input_method_saved_ = false;
-  input_method_open_ = true;
+  if (id != kPlural || !input_method_taken_) return;
+  input_method_taken_ = false;
+  input_method_open_ = input_method_was_open_;
 }
 
 void CDuplicateDlg::OnOK() {

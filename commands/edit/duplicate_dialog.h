@@ -52,6 +52,9 @@ class CDuplicateDlg : public ui::CCommandDialog {
   // loses the focus, if it was open before.
   bool input_method_open() const { return input_method_open_; }
   void SetInputMethodOpen(bool open) { input_method_open_ = open; }
+  bool InputMethodAllowed(int id) const override {
+    return id != kPlural || input_method_open_;
+  }
 
  protected:
   void OnInitDialog() override;
@@ -70,7 +73,8 @@ class CDuplicateDlg : public ui::CCommandDialog {
   void UpdateControls();
   void OnElementLine();
   bool input_method_open_ = true;
-  bool input_method_saved_ = false;
+  bool input_method_taken_ = false;
+  bool input_method_was_open_ = true;
 };
 
 }  // namespace commands::edit
