@@ -275,9 +275,7 @@ void CDuplicate::BeginTwoPointStep() {
 }
 
 void CDuplicate::BeginBaselineStep() {
-  const bool line_baseline = baseline_type_ == geometry::OBJ_LINE ||
-                             baseline_type_ == geometry::OBJ_3DLINE ||
-                             baseline_type_ == geometry::OBJ_3DPOLY;
+  const bool line_baseline = LineBaseline();
   draw::StepRow row;
   if (step_ == 0) {
     row = PickRow(kPromptBaseline);
@@ -297,9 +295,7 @@ void CDuplicate::BeginBaselineStep() {
 }
 
 void CDuplicate::BeginBaselineTwoPointStep() {
-  const bool line_baseline = baseline_type_ == geometry::OBJ_LINE ||
-                             baseline_type_ == geometry::OBJ_3DLINE ||
-                             baseline_type_ == geometry::OBJ_3DPOLY;
+  const bool line_baseline = LineBaseline();
   draw::StepRow row;
   switch (step_) {
     case 0:
@@ -332,6 +328,15 @@ void CDuplicate::BeginBaselineTwoPointStep() {
   draw::PostStep(*this, &request_, row, doc_);
 }
 
+const PrimitiveRecord* CDuplicate::BaselineElement() const {
+  return baseline_ >= 0 && doc_ ? doc_->RecordAt(baseline_) + baseline_member_ : nullptr;
+}
+
+bool CDuplicate::LineBaseline() const {
+  const PrimitiveRecord* base = BaselineElement();
+  return base && (base->type() == geometry::OBJ_LINE || base->type() == geometry::OBJ_3DLINE);
+}
+
 void CDuplicate::SetPreviewLine3D() {
   preview_[0].Clear();
   if (doc_) doc_->Make3DLine(preview_, seg_a_.x, seg_a_.y, seg_a_.z, seg_b_.x, seg_b_.y,
@@ -352,10 +357,11 @@ bool CDuplicate::FigureGone() const {
 }
 
 void CDuplicate::Restart() {
+  // The pick cycle stays: clicking the same place again takes the next of
+  // the overlapping figures.
   DrawHeld(true);
   ResetPick();
   step_ = 0;
-  cycler_.Reset();
 }
 
 void CDuplicate::OnPoint(command::CommandView* view) {
@@ -483,10 +489,8 @@ bool CDuplicate::TakeBaseline(command::CommandView* view, command::Point2d p) {
 void CDuplicate::OnBaselinePoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
   const command::Point2d p{r.world.x, r.world.y};
-  const PrimitiveRecord* base = baseline_ >= 0 ? doc_->RecordAt(baseline_) + baseline_member_
-                                               : nullptr;
-  const bool line_baseline = base && (base->type() == geometry::OBJ_LINE ||
-                                      base->type() == geometry::OBJ_3DLINE);
+  const PrimitiveRecord* base = BaselineElement();
+  const bool line_baseline = LineBaseline();
   if (draw::StepsBack(r)) {
     if (step_ == 1 || (step_ == 2 && line_baseline)) {
       Restart();
@@ -561,10 +565,8 @@ void CDuplicate::OnBaselinePoint(command::CommandView* view) {
 void CDuplicate::OnBaselineTwoPointPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
   const command::Point3d w = r.world;
-  const PrimitiveRecord* base = baseline_ >= 0 ? doc_->RecordAt(baseline_) + baseline_member_
-                                               : nullptr;
-  const bool line_baseline = base && (base->type() == geometry::OBJ_LINE ||
-                                      base->type() == geometry::OBJ_3DLINE);
+  const PrimitiveRecord* base = BaselineElement();
+  const bool line_baseline = LineBaseline();
   if (draw::StepsBack(r)) {
     if (step_ == 1 || (step_ == 2 && line_baseline))
       Restart();

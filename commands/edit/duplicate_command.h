@@ -60,6 +60,10 @@ class CDuplicate : public command::CCommand {
   std::uint32_t FigureMask() const;
   int LayerFilter() const { return IsMove() && !s_.Block ? 1 : 3; }
   void BackToDialogOrEnd();
+  // The line, arc or circle the baseline modes measure along (a member of a
+  // 3D polyline baseline), and whether it is straight.
+  const geometry::PrimitiveRecord* BaselineElement() const;
+  bool LineBaseline() const;
   void ResetPick();
   bool FigureGone() const;
   void Restart();

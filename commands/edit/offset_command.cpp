@@ -80,6 +80,13 @@ int COffset::Start(command::CommandView* view, document::COrvaneDoc* document, i
   }
   pick_filter_ = doc_->selected_count() > 0 ? 2 : 1;
   if (no_dialog()) {
+    // Without the dialog a stored distance that is not positive cannot be
+    // put right: say so and stop.
+    if (!(s_.Offset > 0)) {
+      platform::ShowMessage(kMessagePositive, platform::kMbOk);
+      End();
+      return 0;
+    }
     ApplyModeOverrides();
     BeginStep();
   } else {

@@ -9,6 +9,7 @@
 #include "commands/edit/duplicate_geometry.h"
 #include "commands/edit/tests/edit_test_support.h"
 #include "document/orvane_doc.h"
+#include "geometry/angles.h"
 #include "platform/messages.h"
 
 namespace commands::edit::testing {
@@ -341,6 +342,104 @@ TEST_F(DuplicateDialogTest, ListFieldClosesTheInputMethodWithAutoFep) {
   EXPECT_FALSE(D().input_method_open());
   D().UserLeaveControl(CDuplicateDlg::kPlural);
   EXPECT_TRUE(D().input_method_open());
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+TEST(DuplicateCommand, ClickingTheSamePlaceAgainTakesTheOverlappingFigure) {
+  EditHarness h;
+  const int a = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+  const int b = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+  h.doc().RecordAt(b)->set_color(5);
+  h.view().picks_script.nearest[{500, 0}] = {0xFFFFFFFF, {{a, 0.0}, {b, 0.0}}};
+  StartWith(h, {});
+  h.ClickAt(500, 0);
+  h.ClickAt(500, 0, 2);  // back: the same place again
+  h.ClickAt(500, 0);
+  h.ClickAt(500, 10);
+  const auto live = h.Live();
+  ASSERT_EQ(live.size(), 3u);
+  EXPECT_EQ(live[2]->color(), 5);  // the copy is of the second line
+}
+
+TEST(DuplicateCommand, TextMovesAlongItsOwnUpDirection) {
+  EditHarness h;
+  const int text = h.doc().AddText("ABC", 0, 0, 0);
+  ASSERT_GE(text, 0);
+  PrimitiveRecord* t = h.doc().RecordAt(text);
+  Set(t, f::text::kaiten, 30.0);
+  double xs[5] = {}, ys[5] = {};
+  ASSERT_TRUE(h.view().GetTextOutline(t, t->nrec(), xs, ys));
+  const double rx = (xs[0] + xs[2]) / 2, ry = (ys[0] + ys[2]) / 2;
+  const double a = 100 * geometry::kDegToRad;
+  Near(h, rx, ry, text);
+  StartWith(h, {});
+  h.ClickAt(rx, ry);
+  ASSERT_EQ(Command(h)->step(), 1);
+  h.ClickAt(rx + 300 * std::cos(a), ry + 300 * std::sin(a));
+  const auto live = h.Live();
+  ASSERT_EQ(live.size(), 2u);
+  const double up = 120 * geometry::kDegToRad;
+  EXPECT_NEAR(Get(live[1], f::text::x), 500 * std::cos(up), 1e-6);
+  EXPECT_NEAR(Get(live[1], f::text::y), 500 * std::sin(up), 1e-6);
+}
+
+// A block reference with its generated package, drawn from one line.
+int AddBlockOfALine(EditHarness& h, int* package) {
+  document::COrvaneDoc& doc = h.doc();
+  const int start = doc.used_count();
+  doc.AddLine(0, 0, 1000, 0, 0, 0);
+  doc.SetPrimitiveFlags(start, geometry::kFlagSelected, 1);
+  doc.DefineBlock(start, "L", 0, 0, 0, 0);
+  doc.DeleteFrom(start);
+  doc.Compact();
+  doc.SelectAll(0, 0, 1);
+  const int ref = doc.AddBlockReference("L", 0, 0, 0, 1, 1, 0);
+  *package = doc.ExpandBlockReference(ref);
+  return ref;
+}
+
+TEST(DuplicateCommand, BlockGoesWithItsPackageUnderFreshNumbers) {
+  struct Case {
+    int type;
+    int references;  // live block references afterwards
+  } cases[] = {{0, 2}, {1, 1}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    h.profile().WriteInt("Duplicate", "Block", 1);
+    int package = -1;
+    const int ref = AddBlockOfALine(h, &package);
+    ASSERT_GE(package, 0);
+    h.view().picks_script.nearest[{500, 0}] = {0xFFFFFFFF, {{ref, 0.0}, {package + 1, 0.0}}};
+    StartWith(h, {.type = c.type});
+    h.ClickAt(500, 0);
+    ASSERT_EQ(Command(h)->step(), 1);
+    h.ClickAt(500, 100);
+    int refs = 0, packages = 0;
+    std::vector<int> numbers;
+    for (const PrimitiveRecord* p : h.Live()) {
+      if (p->type() == geometry::OBJ_BLOCK) {
+        ++refs;
+        numbers.push_back(p->Get<std::uint16_t>(20));
+      }
+      if (p->type() == geometry::OBJ_PACKAGE) ++packages;
+    }
+    EXPECT_EQ(refs, c.references);
+    EXPECT_EQ(packages, c.references);
+    if (c.references == 2) EXPECT_NE(numbers[0], numbers[1]);
+    for (int n : numbers) {
+      const int p = h.doc().FindBlockPackage(n, 0);
+      ASSERT_GE(p, 0);
+      // Each package holds its line; the new one 500 above.
+      const double y = Get(h.doc().RecordAt(p) + 1, f::line::y1);
+      EXPECT_TRUE(y == 0 || y == 500) << y;
+    }
+    EXPECT_EQ(h.undo_steps(), 1);
+  }
 }
 
 }  // namespace

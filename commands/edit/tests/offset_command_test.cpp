@@ -324,3 +324,47 @@ TEST_F(FreeOffsetTest, ArcsNoWiderThanHalfTheDistanceAreRefused) {
 
 }  // namespace
 }  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+TEST(OffsetCommand, PreviewFollowsTheCursorOnTheSideItPoints) {
+  EditHarness h;
+  const int line = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+  Near(h, 500, 0, line);
+  StartWith(h, {});
+  h.ClickAt(500, 0);
+  COffset* cmd = Command(h);
+  ASSERT_NE(cmd->request().rubber_records, nullptr);
+  EXPECT_EQ(cmd->request().rubber_count, 0);
+  for (double y : {300.0, -300.0}) {
+    const_cast<command::InputRequest&>(cmd->request()).world = {500, y, 0};
+    cmd->UpdateRubberBand();
+    ASSERT_EQ(cmd->request().rubber_count, 1);
+    EXPECT_DOUBLE_EQ(Get(cmd->request().rubber_records, f::line::y1), y > 0 ? 100.0 : -100.0);
+  }
+  EXPECT_EQ(h.LiveCount(), 1);  // the preview adds nothing
+}
+
+TEST(OffsetCommand, PickedPolylineIsOffsetWholeAgainstThePickedMember) {
+  EditHarness h;
+  const double xs[] = {0, 1000, 1000}, ys[] = {0, 0, 1000};
+  std::vector<PrimitiveRecord> poly(4);
+  const int n = h.doc().MakePolyline(poly.data(), 3, xs, ys, 0, 0, 0, 0, 0);
+  const int p = h.doc().AddPrimitive(n, poly.data());
+  Near(h, 1000, 500, p);
+  h.view().picks_script.segments[{1000, 500}] = 2;  // the second member
+  StartWith(h, {});
+  h.ClickAt(1000, 500);
+  ASSERT_EQ(Command(h)->step(), 1);
+  h.ClickAt(900, 500);  // inside the corner, left of the second member
+  const auto live = h.Live();
+  ASSERT_EQ(live.size(), 2u);
+  ASSERT_EQ(live[1]->type(), geometry::OBJ_POLYLINE);
+  EXPECT_EQ(live[1]->nrec(), 3);
+  EXPECT_DOUBLE_EQ(Get(live[1] + 1, f::line::y1), 100.0);
+  EXPECT_DOUBLE_EQ(Get(live[1] + 2, f::line::x1), 900.0);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
