@@ -444,3 +444,39 @@ TEST(DuplicateCommand, BlockGoesWithItsPackageUnderFreshNumbers) {
 
 }  // namespace
 }  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+TEST(DuplicateCommand, ElementModeCopiesOnlyThePickedMember) {
+  struct Case {
+    int simple;
+    int polylines, lines;  // live afterwards
+  } cases[] = {{1, 1, 1}, {0, 2, 0}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    const double xs[] = {0, 1000, 1000}, ys[] = {0, 0, 1000};
+    std::vector<PrimitiveRecord> poly(4);
+    const int n = h.doc().MakePolyline(poly.data(), 3, xs, ys, 0, 0, 0, 0, 0);
+    const int p = h.doc().AddPrimitive(n, poly.data());
+    Near(h, 500, 0, p);
+    StartWith(h, {.simple = c.simple});
+    h.ClickAt(500, 0);
+    ASSERT_EQ(Command(h)->step(), 1);
+    h.ClickAt(500, -10);
+    int polylines = 0, lines = 0;
+    for (const PrimitiveRecord* r : h.Live()) {
+      polylines += r->type() == geometry::OBJ_POLYLINE;
+      if (r->type() == geometry::OBJ_LINE) {
+        ++lines;
+        EXPECT_DOUBLE_EQ(Get(r, f::line::y1), -500.0);
+        EXPECT_DOUBLE_EQ(Get(r, f::line::x2), 1000.0);
+      }
+    }
+    EXPECT_EQ(polylines, c.polylines) << c.simple;
+    EXPECT_EQ(lines, c.lines) << c.simple;
+  }
+}
+
+}  // namespace
+}  // namespace commands::edit::testing

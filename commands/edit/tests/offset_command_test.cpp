@@ -368,3 +368,32 @@ TEST(OffsetCommand, PickedPolylineIsOffsetWholeAgainstThePickedMember) {
 
 }  // namespace
 }  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+TEST(OffsetCommand, WithoutItsDialogAStoredDistanceMustBePositive) {
+  struct Case {
+    double distance;
+    bool running;
+  } cases[] = {{0, false}, {-5, false}, {100, true}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    h.app().settings.bNoDialogExec = 1;
+    h.app().settings.nNoDialogExecButton = 2;
+    h.app().WriteProfileDouble("Offset", "Offset", c.distance);
+    ASSERT_TRUE(h.StartFromToolBar(kOffsetId, 2));
+    EXPECT_EQ(h.Running(), c.running) << c.distance;
+    EXPECT_EQ(h.app().CurrentOptionDialog(), nullptr);
+    if (!c.running) {
+      EXPECT_EQ(h.last_message(), "０より大きい数値を入力してください。");
+      continue;
+    }
+    EXPECT_EQ(h.last_prompt(), "内外法線：プリミティブ指示");
+    h.Key(27);  // without the dialog Escape at the first step ends
+    EXPECT_FALSE(h.Running());
+  }
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
