@@ -102,8 +102,12 @@ class DialogModel {
   // Without a default button Enter is OK, as the system's dialog manager
   // sends it.
   void UserEnter(int focus_id, bool ctrl_held = false);
-  // The keyboard focus went to a control (buttons that notify their dialog).
+  // The keyboard focus went to a control (buttons that notify their dialog,
+  // and one-line edits).
   void UserFocus(int id);
+  // Whether typing into an edit may go through the input method; a dialog
+  // whose field takes only numbers says no while it has the focus.
+  virtual bool InputMethodAllowed(int id) const { return true; }
 
   // The stepping state of a spin field: type, steps, range, template kind.
   // Dialogs set it up in their constructor or OnInitDialog.

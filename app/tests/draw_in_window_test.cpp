@@ -35,6 +35,8 @@
 #include "commands/edit/change_arc_command.h"
 #include "commands/edit/copy_dialog.h"
 #include "commands/edit/edit_commands.h"
+#include "commands/edit/offset_dialog.h"
+#include "commands/edit/duplicate_dialog.h"
 #include "commands/edit/qt/edit_dialog_widgets.h"
 #include "commands/text/numeric_text_command.h"
 #include "commands/text/numeric_text_dialog.h"
@@ -650,6 +652,75 @@ TEST_F(DeleteInWindowTest, CopyFromTheMenuIntoASecondWindowAndUndo) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(Lines(target).empty());
   EXPECT_EQ(Lines(source).size(), 1u);
+}
+
+// OFFSET from "作図(&D)/内外法線(&F)": its dialog, a line picked in the view
+// and a side clicked give a parallel line at the distance.
+TEST_F(DeleteInWindowTest, OffsetFromTheMenuGivesAParallelLine) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(100, 200), b = world(400, 200);
+  ASSERT_GE(doc.AddLine(a.x, a.y, b.x, b.y, 0, 0), 0);
+  // Forty pixels on paper at the drawing's scale.
+  const command::Point2d c = world(100, 160);
+  const double distance = std::fabs(c.y - a.y);
+  double scale = doc.page_settings().drawing_scale;
+  if (!(scale > 0)) scale = 1.0;
+  harness.app().WriteProfileDouble("Offset", "Offset", distance / scale);
+  view->update();
+  QCoreApplication::processEvents();
+
+  QAction* item = frame.ActionForId(32797);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "内外法線(&F)");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::edit::COffsetDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  PressDialogButton(dialog, 1);
+  EXPECT_EQ(ShownDialog(commands::edit::COffsetDlg::kTemplateId), nullptr);
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(250, 200));  // the line
+  Click(view, QPoint(250, 120));  // above it
+  const auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NEAR(lines[1][1], c.y, 1e-6);
+  EXPECT_NEAR(lines[1][3], c.y, 1e-6);
+  EXPECT_NEAR(std::fabs(lines[1][2] - lines[1][0]), std::fabs(b.x - a.x), 1e-6);
+  EXPECT_EQ(doc.undo_count(), 1);
+}
+
+// PARALLEL's dialog: with "Auto FEP Activate" the distance list is typed
+// without the input method, which comes back when the field is left.
+TEST_F(DeleteInWindowTest, DistanceListOfParallelCopyClosesTheInputMethod) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  harness.app().settings.AutoFEPActivate = 1;
+  CMainFrame frame(&harness.app());
+  ASSERT_NE(Open(frame), nullptr);
+  QAction* item = frame.ActionForId(32829);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::edit::CDuplicateDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  PressDialogButton(dialog, commands::edit::CDuplicateDlg::kPlanToggle);
+  QWidget* list = dialog->ControlWidget(commands::edit::CDuplicateDlg::kPlural);
+  ASSERT_NE(list, nullptr);
+  QFocusEvent in(QEvent::FocusIn);
+  QCoreApplication::sendEvent(list, &in);
+  EXPECT_FALSE(list->testAttribute(Qt::WA_InputMethodEnabled));
+  EXPECT_TRUE(list->inputMethodHints() & Qt::ImhPreferNumbers);
+  QMetaObject::invokeMethod(list, "editingFinished");
+  EXPECT_TRUE(list->testAttribute(Qt::WA_InputMethodEnabled));
+  PressDialogButton(dialog, 2);
 }
 
 TEST_F(DeleteInWindowTest, RectangleClipFromTheMenuAndUndo) {

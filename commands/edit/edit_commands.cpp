@@ -10,9 +10,11 @@
 #include "commands/edit/delete_command.h"
 #include "commands/edit/delete_primitive.h"
 #include "commands/edit/divide_command.h"
+#include "commands/edit/duplicate_command.h"
 #include "commands/edit/explode_command.h"
 #include "commands/edit/mirror_command.h"
 #include "commands/edit/move_command.h"
+#include "commands/edit/offset_command.h"
 #include "commands/edit/pack_data.h"
 #include "commands/edit/package_commands.h"
 
@@ -23,6 +25,8 @@ void RegisterEditCommands() {
   RegisterCommandClass("COPYPASTE", [] { return std::make_unique<CCopyPaste>(); });
   RegisterCommandClass("MOVE", [] { return std::make_unique<CMove>(); });
   RegisterCommandClass("MIRROR", [] { return std::make_unique<CMirror>(); });
+  RegisterCommandClass("PARALLEL", [] { return std::make_unique<CDuplicate>(); });
+  RegisterCommandClass("OFFSET", [] { return std::make_unique<COffset>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
   RegisterCommandClass("DIVIDE", [] { return std::make_unique<CDivide>(); });

@@ -191,9 +191,13 @@ void DialogWidget::Build() {
         const int id = control.id;
         connect(edit, &QLineEdit::textEdited, this,
                 [this, id](const QString& text) { model_.UserSetText(id, text.toStdString()); });
-        connect(edit, &QLineEdit::editingFinished, this, [this, id] {
+        connect(edit, &QLineEdit::editingFinished, this, [this, id, edit] {
           if (!finishing_) model_.UserLeaveControl(id);
+          ApplyInputMethod(edit, id);
         });
+        // The model hears of the focus, so it can close the input method.
+        edit->setProperty("orvControlId", id);
+        edit->installEventFilter(this);
         widget = edit;
         break;
       }
@@ -388,10 +392,22 @@ void DialogWidget::Press(int id) {
   }
 }
 
+void DialogWidget::ApplyInputMethod(QLineEdit* edit, int id) {
+  if (detached_) return;
+  const bool allowed = model_.InputMethodAllowed(id);
+  edit->setAttribute(Qt::WA_InputMethodEnabled, allowed);
+  edit->setInputMethodHints(allowed ? Qt::ImhNone
+                                    : Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText |
+                                          Qt::ImhLatinOnly);
+}
+
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn && !detached_) {
     const QVariant id = watched->property("orvControlId");
-    if (id.isValid()) model_.UserFocus(id.toInt());
+    if (id.isValid()) {
+      model_.UserFocus(id.toInt());
+      if (auto* edit = qobject_cast<QLineEdit*>(watched)) ApplyInputMethod(edit, id.toInt());
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

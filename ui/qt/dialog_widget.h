@@ -12,6 +12,7 @@
 #include "ui/dialog_model.h"
 
 class QAbstractButton;
+class QLineEdit;
 class QPushButton;
 
 namespace ui {
@@ -50,6 +51,8 @@ class DialogWidget : public QDialog {
   void Sync(int id);
   void SyncAll();
   void Press(int id);
+  // The edit follows its model's answer about the input method.
+  void ApplyInputMethod(QLineEdit* edit, int id);
 
   DialogModel& model_;
   std::map<int, QWidget*> widgets_;

@@ -1,0 +1,997 @@
+#include "commands/edit/duplicate_command.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "app/orvane_app.h"
+#include "command/command_picks.h"
+#include "command/command_view.h"
+#include "commands/draw/draw_kit.h"
+#include "commands/draw/option_dialog.h"
+#include "commands/edit/duplicate_geometry.h"
+#include "document/link_lookup.h"
+#include "document/orvane_doc.h"
+#include "geometry/angles.h"
+#include "geometry/record_walk.h"
+#include "platform/messages.h"
+#include "platform/user_services.h"
+#include "view/pick/pick_types.h"
+
+namespace commands::edit {
+
+namespace {
+
+namespace f = geometry::fields;
+namespace pk = view::pick;
+using geometry::PrimitiveRecord;
+
+constexpr double kTiny = 1e-6;
+
+// Kinds a figure to copy may be; the move method leaves out the compound
+// kinds (they are moved whole only with "Block").
+constexpr std::uint32_t kCopyKinds = pk::kPickPoint | pk::kPickLine | pk::kPickCircle |
+                                     pk::kPickArc | pk::kPickText | pk::kPickBlock |
+                                     pk::kPickEllipse | pk::kPickEllipticArc |
+                                     pk::kPickPolyline | pk::kPick3DPoly | pk::kPick3DLine |
+                                     pk::kPickNumText;
+constexpr std::uint32_t kMoveKinds = kCopyKinds & ~pk::kPickBlock;
+constexpr std::uint32_t kBaselineKinds = pk::kPickLine | pk::kPickCircle | pk::kPickArc |
+                                         pk::kPick3DPoly | pk::kPick3DLine;
+
+int SpanOf(const PrimitiveRecord& head) { return head.nrec() > 0 ? head.nrec() : 1; }
+
+bool IsCurve(int type) {
+  return type == geometry::OBJ_CIRCLE || type == geometry::OBJ_ARC ||
+         type == geometry::OBJ_ELLIPSE || type == geometry::OBJ_EARC;
+}
+bool IsPolyline(int type) {
+  return type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY;
+}
+
+// The plan points of a line or 3D line record.
+void PlanEnds(const PrimitiveRecord* r, double* x1, double* y1, double* x2, double* y2) {
+  if (r->type() == geometry::OBJ_3DLINE) {
+    *x1 = Get(r, f::line3d::x1), *y1 = Get(r, f::line3d::y1);
+    *x2 = Get(r, f::line3d::x2), *y2 = Get(r, f::line3d::y2);
+  } else {
+    *x1 = Get(r, f::line::x1), *y1 = Get(r, f::line::y1);
+    *x2 = Get(r, f::line::x2), *y2 = Get(r, f::line::y2);
+  }
+}
+
+bool VerticalInPlan(const PrimitiveRecord* r) {
+  double x1, y1, x2, y2;
+  PlanEnds(r, &x1, &y1, &x2, &y2);
+  return std::fabs(x2 - x1) < kTiny && std::fabs(y2 - y1) < kTiny;
+}
+
+// 1 when the record can be copied (not degenerate).
+bool Pickable(const PrimitiveRecord* r) {
+  switch (r->type()) {
+    case geometry::OBJ_LINE: {
+      double x1, y1, x2, y2;
+      PlanEnds(r, &x1, &y1, &x2, &y2);
+      return std::fabs(x2 - x1) >= kTiny || std::fabs(y2 - y1) >= kTiny;
+    }
+    case geometry::OBJ_3DLINE:
+      return !VerticalInPlan(r) ||
+             std::fabs(Get(r, f::line3d::z2) - Get(r, f::line3d::z1)) >= kTiny;
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+      return Get(r, f::circle::r) >= kTiny;
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC:
+      return Get(r, f::ellipse::xr) >= kTiny && Get(r, f::ellipse::yr) >= kTiny;
+    default:
+      return true;
+  }
+}
+
+double AngleTo(command::Point3d from, command::Point2d to) {
+  return geometry::CalcAngleDeg(to.x - from.x, to.y - from.y) * geometry::kDegToRad;
+}
+
+// A member of a polyline as a primitive of its own.
+geometry::RecordBuffer MemberAsPrimitive(const PrimitiveRecord* head, int member) {
+  const PrimitiveRecord* m = head + member;
+  const int n = m->type() == geometry::OBJ_ARC ? 2 : 1;
+  geometry::RecordBuffer b = geometry::RecordBuffer::CopyOf(m, n);
+  if (b.count() == n) {
+    b[0].set_flag(static_cast<std::uint8_t>(b[0].flag() & ~geometry::kFlagMember));
+    b[0].set_nrec(static_cast<std::uint16_t>(n));
+    b[0].set_attr(head->attr());
+    b[0].set_color(head->color());
+    b[0].set_ltype(head->ltype());
+    b[0].set_width(head->width());
+    b[0].set_group(head->group());
+  }
+  return b;
+}
+
+}  // namespace
+
+CDuplicate::CDuplicate() : dialog_(std::make_unique<CDuplicateDlg>()) {}
+CDuplicate::~CDuplicate() = default;
+
+std::uint32_t CDuplicate::FigureMask() const {
+  return IsMove() && !s_.Block ? kMoveKinds : kCopyKinds;
+}
+
+int CDuplicate::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
+  if (!view || !document) {
+    platform::ErrorBeep();
+    return 0;
+  }
+  command::CCommand::Start(view, document, mode);
+  view_ = view;
+  doc_ = document;
+  s_.Load();
+  copy_count_ = s_.CopyNum;
+  step_ = 0;
+  measuring_ = false;
+  text_angle_ = 0;
+  ResetPick();
+  cycler_.Reset();
+  if (no_dialog())
+    BeginStep();
+  else
+    RequestOptionDialog();
+  return 1;
+}
+
+void CDuplicate::ResetPick() {
+  figure_ = container_ = package_ = baseline_ = -1;
+  figure_type_ = baseline_type_ = 0;
+  member_ = baseline_member_ = 0;
+}
+
+int CDuplicate::End() {
+  if (step_ > 0) DrawHeld(true);
+  step_ = 0;
+  measuring_ = false;
+  ResetPick();
+  const int result = command::CCommand::End();
+  view_ = nullptr;
+  doc_ = nullptr;
+  return result;
+}
+
+void CDuplicate::BackToDialogOrEnd() {
+  if (no_dialog())
+    End();
+  else
+    RequestOptionDialog();
+}
+
+int CDuplicate::ShowOptionDialog() {
+  dialog_->values = s_;
+  return draw::ShowCommandDialog(*this, *dialog_) ? 1 : 0;
+}
+
+int CDuplicate::OptionDialogClosed(int result) {
+  if (!draw::DialogConfirmed(*this, result)) return 0;
+  s_ = dialog_->values;
+  s_.Clamp();
+  s_.Save();
+  copy_count_ = s_.CopyNum;
+  cycler_.Reset();
+  if (dialog_->take_distance) {
+    measuring_ = true;
+    draw::RequestMeasure(*this, draw::Measure::kDistance);
+    return 1;
+  }
+  step_ = 0;
+  BeginStep();
+  return 1;
+}
+
+void CDuplicate::OnInputDone(int result, command::CommandView*) {
+  double distance = 0;
+  if (measuring_ && draw::TakeMeasurement(result, draw::Measure::kDistance, doc_, &distance))
+    s_.Single = distance;
+  measuring_ = false;
+  RequestOptionDialog();
+}
+
+bool CDuplicate::Distances(std::vector<double>* distances, int* copy_count) {
+  *copy_count = IsMove() ? 1 : copy_count_;
+  if (GetDistances(s_.Plan != 0, s_.Single, s_.Plural, draw::UnitRatio(doc_), IsMove(),
+                   distances, copy_count))
+    return true;
+  // A stored distance that no dialog checked: say so and ask again.
+  platform::ErrorBeep();
+  platform::ShowMessage(kMessageNumber, platform::kMbOk);
+  return false;
+}
+
+// ----- Steps
+
+void CDuplicate::BeginStep() {
+  if (s_.Baseline) {
+    if (IsTwoPoints())
+      BeginBaselineTwoPointStep();
+    else
+      BeginBaselineStep();
+  } else if (IsTwoPoints()) {
+    BeginTwoPointStep();
+  } else {
+    BeginPickStep();
+  }
+}
+
+namespace {
+
+draw::StepRow PickRow(int prompt) {
+  draw::StepRow row;
+  row.prompt = prompt;
+  row.snap = 0;
+  row.input_kind = command::kKindSelect;
+  return row;
+}
+
+draw::StepRow PointRow(int prompt) {
+  draw::StepRow row;
+  row.prompt = prompt;
+  return row;
+}
+
+void BandFrom(draw::StepRow* row, command::Point3d a) {
+  row->shape = command::kShapeLine2D;
+  row->anchor = {a.x, a.y};
+}
+
+}  // namespace
+
+void CDuplicate::BeginPickStep() {
+  draw::StepRow row;
+  if (step_ == 0) {
+    row = PickRow(kPromptPick);
+  } else {
+    // A point is asked where the copy direction comes from the point alone.
+    const bool point_only = figure_type_ == geometry::OBJ_POINT;
+    row = point_only ? PointRow(kPromptDirection) : PickRow(kPromptDirection);
+    BandFrom(&row, first_ref_);
+    row.only_this_document = true;
+  }
+  draw::PostStep(*this, &request_, row, doc_);
+}
+
+void CDuplicate::BeginTwoPointStep() {
+  draw::StepRow row;
+  if (step_ == 0) {
+    row = PointRow(kPromptFirst);
+  } else if (step_ == 1) {
+    row = PointRow(kPromptSecond);
+    BandFrom(&row, first_ref_);
+  } else {
+    row = PickRow(kPromptDirection);
+    BandFrom(&row, first_ref_);
+    SetPreviewLine3D();
+    row.preview = preview_;
+    row.preview_count = 1;
+  }
+  if (step_ > 0) row.only_this_document = true;
+  draw::PostStep(*this, &request_, row, doc_);
+}
+
+void CDuplicate::BeginBaselineStep() {
+  const bool line_baseline = LineBaseline();
+  draw::StepRow row;
+  if (step_ == 0) {
+    row = PickRow(kPromptBaseline);
+  } else if (step_ == 1) {
+    row = PickRow(line_baseline ? kPromptDirection : kPromptLineOnBaseline);
+    if (line_baseline) BandFrom(&row, first_ref_);
+  } else {
+    row = PickRow(line_baseline ? kPromptPick : kPromptDirection);
+    if (!line_baseline) {
+      row.shape = command::kShapeTwoLines2D;
+      row.anchor = {first_ref_.x, first_ref_.y};
+      row.second_anchor = {second_ref_.x, second_ref_.y};
+    }
+  }
+  if (step_ > 0) row.only_this_document = true;
+  draw::PostStep(*this, &request_, row, doc_);
+}
+
+void CDuplicate::BeginBaselineTwoPointStep() {
+  const bool line_baseline = LineBaseline();
+  draw::StepRow row;
+  switch (step_) {
+    case 0:
+      row = PickRow(kPromptBaseline);
+      break;
+    case 1:
+      row = line_baseline ? PickRow(kPromptDirection) : PointRow(kPromptFirst);
+      if (line_baseline) BandFrom(&row, first_ref_);
+      break;
+    case 2:
+      row = PointRow(line_baseline ? kPromptFirst : kPromptSecond);
+      if (!line_baseline) BandFrom(&row, first_ref_);
+      break;
+    default:
+      if (line_baseline) {
+        row = PointRow(kPromptSecond);
+        BandFrom(&row, seg_a_);
+      } else {
+        row = PickRow(kPromptDirection);
+        row.shape = command::kShapeTwoLines2D;
+        row.anchor = {first_ref_.x, first_ref_.y};
+        row.second_anchor = {second_ref_.x, second_ref_.y};
+        SetPreviewLine3D();
+        row.preview = preview_;
+        row.preview_count = 1;
+      }
+      break;
+  }
+  if (step_ > 0) row.only_this_document = true;
+  draw::PostStep(*this, &request_, row, doc_);
+}
+
+const PrimitiveRecord* CDuplicate::BaselineElement() const {
+  return baseline_ >= 0 && doc_ ? doc_->RecordAt(baseline_) + baseline_member_ : nullptr;
+}
+
+bool CDuplicate::LineBaseline() const {
+  const PrimitiveRecord* base = BaselineElement();
+  return base && (base->type() == geometry::OBJ_LINE || base->type() == geometry::OBJ_3DLINE);
+}
+
+void CDuplicate::SetPreviewLine3D() {
+  preview_[0].Clear();
+  if (doc_) doc_->Make3DLine(preview_, seg_a_.x, seg_a_.y, seg_a_.z, seg_b_.x, seg_b_.y,
+                             seg_b_.z);
+  preview_[1] = geometry::EndMarkerRecord();
+}
+
+// ----- Answers
+
+bool CDuplicate::FigureGone() const {
+  if (!doc_) return true;
+  auto gone = [this](int index, int type) {
+    if (index < 0) return false;
+    const PrimitiveRecord* r = doc_->RecordAt(index);
+    return !r || r->type() != type || !geometry::IsLive(*r);
+  };
+  return gone(figure_, figure_type_) || gone(baseline_, baseline_type_);
+}
+
+void CDuplicate::Restart() {
+  // The pick cycle stays: clicking the same place again takes the next of
+  // the overlapping figures.
+  DrawHeld(true);
+  ResetPick();
+  step_ = 0;
+}
+
+void CDuplicate::OnPoint(command::CommandView* view) {
+  if (!view) {
+    BeginStep();
+    return;
+  }
+  const command::InputRequest& r = request_;
+  if (draw::StepsBack(r) && step_ == 0) {
+    BackToDialogOrEnd();
+    return;
+  }
+  if (!draw::StepsBack(r) && r.button != 1) {
+    BeginStep();
+    return;
+  }
+  if (r.button == 1 && step_ > 0 && FigureGone()) {
+    ResetPick();
+    step_ = 0;
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
+  if (s_.Baseline) {
+    if (IsTwoPoints())
+      OnBaselineTwoPointPoint(view);
+    else
+      OnBaselinePoint(view);
+  } else if (IsTwoPoints()) {
+    OnTwoPointPoint(view);
+  } else {
+    OnPickPoint(view);
+  }
+}
+
+void CDuplicate::OnPickPoint(command::CommandView* view) {
+  const command::InputRequest& r = request_;
+  const command::Point2d p{r.world.x, r.world.y};
+  if (draw::StepsBack(r)) {
+    Restart();
+    BeginStep();
+    return;
+  }
+  if (step_ == 0) {
+    view_ = view;
+    if (view->Document()) doc_ = view->Document();
+    doc_->Compact();
+    if (TakeFigure(view, p, FigureMask())) {
+      GetReferencePoint(p);
+      step_ = 1;
+      if (figure_ >= 0) doc_->HighlightPrimitive(container_ >= 0 ? container_ : figure_, 1,
+                                                 document::kR2CopyPen);
+    }
+    BeginStep();
+    return;
+  }
+  const int side = GetSide(p);
+  if (side == 0) {
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
+  if (!CopyHeld(p, side)) return;
+  ResetPick();
+  step_ = 0;
+  cycler_.Reset();
+  BeginStep();
+}
+
+void CDuplicate::OnTwoPointPoint(command::CommandView* view) {
+  const command::InputRequest& r = request_;
+  const command::Point3d w = r.world;
+  if (draw::StepsBack(r)) {
+    step_ = 0;
+    BeginStep();
+    return;
+  }
+  if (step_ == 0) {
+    view_ = view;
+    if (view->Document()) doc_ = view->Document();
+    seg_a_ = first_ref_ = w;
+    step_ = 1;
+  } else if (step_ == 1) {
+    if (w.x == seg_a_.x && w.y == seg_a_.y) {
+      platform::ErrorBeep();
+    } else {
+      seg_b_ = w;
+      first_ref_ = {(seg_a_.x + w.x) / 2, (seg_a_.y + w.y) / 2, (seg_a_.z + w.z) / 2};
+      step_ = 2;
+    }
+  } else {
+    const int side = IsLeftOfLine(seg_a_.x, seg_a_.y, seg_b_.x, seg_b_.y, w.x, w.y) ? 1 : 2;
+    if (!CopySegment({seg_a_.x, seg_a_.y}, {seg_b_.x, seg_b_.y}, side)) return;
+    step_ = 0;
+  }
+  BeginStep();
+}
+
+bool CDuplicate::TakeBaseline(command::CommandView* view, command::Point2d p) {
+  int index = -1, member = 0;
+  const int type = PickFigure(view, p, kBaselineKinds, 3, &index, &member, true);
+  if (type == 0 || (type == geometry::OBJ_3DLINE && VerticalInPlan(doc_->RecordAt(index)))) {
+    platform::ErrorBeep();
+    return false;
+  }
+  baseline_ = index;
+  baseline_type_ = type;
+  baseline_member_ = member;
+  const PrimitiveRecord* b = doc_->RecordAt(index) + member;
+  if (b->type() == geometry::OBJ_LINE || b->type() == geometry::OBJ_3DLINE) {
+    command::Point3d foot;
+    command::CommandPicks* picks = view->Picks();
+    if (!picks || !picks->NearestPointOnEntity(doc_->RecordAt(index), SpanOf(*doc_->RecordAt(index)),
+                                               member, p, &foot))
+      foot = {p.x, p.y, 0};
+    first_ref_ = foot;
+  } else {
+    second_ref_ = {Get(b, f::circle::x), Get(b, f::circle::y), 0};
+    first_ref_ = second_ref_;
+  }
+  doc_->HighlightPrimitive(index, 1, document::kR2CopyPen);
+  return true;
+}
+
+void CDuplicate::OnBaselinePoint(command::CommandView* view) {
+  const command::InputRequest& r = request_;
+  const command::Point2d p{r.world.x, r.world.y};
+  const PrimitiveRecord* base = BaselineElement();
+  const bool line_baseline = LineBaseline();
+  if (draw::StepsBack(r)) {
+    if (step_ == 1 || (step_ == 2 && line_baseline)) {
+      Restart();
+    } else {
+      DrawHeld(true);
+      figure_ = -1;
+      figure_type_ = 0;
+      step_ = 1;
+    }
+    BeginStep();
+    return;
+  }
+  if (step_ == 0) {
+    view_ = view;
+    if (view->Document()) doc_ = view->Document();
+    doc_->Compact();
+    if (TakeBaseline(view, p)) step_ = 1;
+    BeginStep();
+    return;
+  }
+  if (step_ == 1) {
+    if (line_baseline) {
+      double x1, y1, x2, y2;
+      PlanEnds(base, &x1, &y1, &x2, &y2);
+      const int side = IsLeftOfLine(x1, y1, x2, y2, p.x, p.y) ? 1 : 2;
+      baseline_angle_ = PerpendicularAngle(x1, y1, x2, y2, side);
+      step_ = 2;
+    } else if (TakeFigure(view, p, FigureMask())) {
+      if (figure_ == baseline_ && member_ == baseline_member_) {
+        platform::ErrorBeep();
+        figure_ = -1;
+      } else {
+        // The figure's own reference point; the centre stays the baseline's.
+        const command::Point3d centre = second_ref_;
+        GetReferencePoint(p);
+        second_ref_ = centre;
+        step_ = 2;
+      }
+    }
+    BeginStep();
+    return;
+  }
+  if (line_baseline) {
+    // Each picked figure is translated along the baseline's perpendicular.
+    if (TakeFigure(view, p, FigureMask())) {
+      std::vector<double> distances;
+      int count = 1;
+      if (!Distances(&distances, &count)) {
+        figure_ = -1;
+        BeginStep();
+        return;
+      }
+      const PrimitiveRecord* head = doc_->RecordAt(figure_);
+      geometry::RecordBuffer figure =
+          geometry::RecordBuffer::CopyOf(head, SpanOf(*head));
+      if (!MakeCopies(figure, figure_, package_, kTranslate, baseline_angle_,
+                      CumulativeOffsets(distances, count), {}))
+        return;
+      figure_ = -1;
+      figure_type_ = 0;
+    }
+    BeginStep();
+    return;
+  }
+  if (!CopyHeldAlongBaseline(p)) return;
+  figure_ = -1;
+  figure_type_ = 0;
+  step_ = 1;
+  BeginStep();
+}
+
+void CDuplicate::OnBaselineTwoPointPoint(command::CommandView* view) {
+  const command::InputRequest& r = request_;
+  const command::Point3d w = r.world;
+  const PrimitiveRecord* base = BaselineElement();
+  const bool line_baseline = LineBaseline();
+  if (draw::StepsBack(r)) {
+    if (step_ == 1 || (step_ == 2 && line_baseline))
+      Restart();
+    else
+      --step_;
+    BeginStep();
+    return;
+  }
+  switch (step_) {
+    case 0:
+      view_ = view;
+      if (view->Document()) doc_ = view->Document();
+      doc_->Compact();
+      if (TakeBaseline(view, {w.x, w.y})) step_ = 1;
+      break;
+    case 1:
+      if (line_baseline) {
+        double x1, y1, x2, y2;
+        PlanEnds(base, &x1, &y1, &x2, &y2);
+        const int side = IsLeftOfLine(x1, y1, x2, y2, w.x, w.y) ? 1 : 2;
+        baseline_angle_ = PerpendicularAngle(x1, y1, x2, y2, side);
+      } else {
+        seg_a_ = first_ref_ = w;
+      }
+      step_ = 2;
+      break;
+    case 2:
+      if (line_baseline) {
+        seg_a_ = first_ref_ = w;
+        step_ = 3;
+      } else if (w.x == seg_a_.x && w.y == seg_a_.y) {
+        platform::ErrorBeep();
+      } else {
+        seg_b_ = w;
+        first_ref_ = {(seg_a_.x + w.x) / 2, (seg_a_.y + w.y) / 2, 0};
+        step_ = 3;
+      }
+      break;
+    default:
+      if (line_baseline) {
+        if (w.x == seg_a_.x && w.y == seg_a_.y) {
+          platform::ErrorBeep();
+          break;
+        }
+        seg_b_ = w;
+        if (!CopySegment({seg_a_.x, seg_a_.y}, {w.x, w.y}, 0)) return;
+        step_ = 2;
+      } else {
+        const int side = IsLeftOfLine(second_ref_.x, second_ref_.y, first_ref_.x,
+                                                    first_ref_.y, w.x, w.y)
+                             ? 1
+                             : 2;
+        if (!CopySegmentAlongBaseline({seg_a_.x, seg_a_.y}, {seg_b_.x, seg_b_.y}, side)) return;
+        step_ = 1;
+      }
+      break;
+  }
+  BeginStep();
+}
+
+// ----- Picking
+
+int CDuplicate::PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,
+                           int layer_filter, int* index, int* member, bool cycle) {
+  command::CommandPicks* picks = view ? view->Picks() : nullptr;
+  if (!picks || !doc_) return 0;
+  command::CommandPicks::Filter filter;
+  filter.typeMask = mask;
+  filter.x = p.x;
+  filter.y = p.y;
+  filter.lockFilter = layer_filter;
+  int found = -1;
+  if (cycle) {
+    found = PickWithCycling(*picks, filter, cycler_);
+  } else {
+    found = picks->PickEntityEx(filter);
+  }
+  const PrimitiveRecord* r = found >= 0 ? doc_->RecordAt(found) : nullptr;
+  if (!r || !geometry::IsLive(*r) || !Pickable(r)) return 0;
+  *index = found;
+  *member = 0;
+  const int type = r->type();
+  if (IsPolyline(type)) {
+    double distance = 0;
+    int m = -1;
+    if (!picks->HitTestPrimitive(r, SpanOf(*r), p, &distance, &m) || m <= 0 ||
+        m >= SpanOf(*r))
+      return 0;
+    *member = m;
+  } else if (type == geometry::OBJ_BLOCK) {
+    // A block reference is copied with its package; the direction comes from
+    // the package's line under the point.
+    const int refno = r->Get<std::uint16_t>(document::kRefNoOffset);
+    const int package = refno ? doc_->FindBlockPackage(refno, 0) : -1;
+    if (package < 0) return 0;
+    command::CommandPicks::Filter inner = filter;
+    inner.typeMask = pk::kPickLine | pk::kPick3DLine;
+    inner.startIndex = package + 1;
+    const int hit = picks->PickEntityEx(inner);
+    const int end = package + SpanOf(*doc_->RecordAt(package));
+    if (hit <= package || hit >= end) return 0;
+    container_ = found;
+    package_ = package;
+    *member = hit - found;
+  }
+  return type;
+}
+
+bool CDuplicate::TakeFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask) {
+  container_ = package_ = -1;
+  int index = -1, member = 0;
+  const int type = PickFigure(view, p, mask, LayerFilter(), &index, &member, true);
+  if (type == 0) {
+    platform::ErrorBeep();
+    return false;
+  }
+  figure_ = index;
+  figure_type_ = type;
+  member_ = member;
+  return true;
+}
+
+void CDuplicate::GetReferencePoint(command::Point2d click) {
+  const PrimitiveRecord* head = doc_->RecordAt(figure_);
+  const PrimitiveRecord* r = head + member_;
+  first_ref_ = {click.x, click.y, 0};
+  switch (r->type()) {
+    case geometry::OBJ_POINT:
+      first_ref_ = {Get(r, f::point::x), Get(r, f::point::y), 0};
+      break;
+    case geometry::OBJ_LINE:
+    case geometry::OBJ_3DLINE: {
+      command::Point3d foot;
+      command::CommandPicks* picks = view_ ? view_->Picks() : nullptr;
+      if (picks && picks->NearestPointOnEntity(head, SpanOf(*head), member_, click, &foot))
+        first_ref_ = foot;
+      break;
+    }
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC: {
+      second_ref_ = {Get(r, f::circle::x), Get(r, f::circle::y), 0};
+      const bool centre = member_ > 0 && !s_.Simple;
+      if (centre) {
+        first_ref_ = second_ref_;
+      } else {
+        command::Point3d foot;
+        command::CommandPicks* picks = view_ ? view_->Picks() : nullptr;
+        if (picks && picks->NearestPointOnEntity(head, SpanOf(*head), member_, click, &foot))
+          first_ref_ = foot;
+      }
+      break;
+    }
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT: {
+      double xs[5] = {}, ys[5] = {};
+      if (view_ && view_->GetTextOutline(r, SpanOf(*r), xs, ys)) {
+        first_ref_ = {(xs[0] + xs[2]) / 2, (ys[0] + ys[2]) / 2, 0};
+        text_angle_ = geometry::CalcAngleDeg(xs[1] - xs[0], ys[1] - ys[0]);
+      } else {
+        first_ref_ = {Get(r, f::text::x), Get(r, f::text::y), 0};
+        text_angle_ = Get(r, f::text::kaiten);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  if (view_) view_->SetLastPoint(first_ref_);
+}
+
+int CDuplicate::GetSide(command::Point2d p) const {
+  const PrimitiveRecord* r = doc_->RecordAt(figure_) + member_;
+  switch (r->type()) {
+    case geometry::OBJ_LINE:
+    case geometry::OBJ_3DLINE: {
+      double x1, y1, x2, y2;
+      PlanEnds(r, &x1, &y1, &x2, &y2);
+      return IsLeftOfLine(x1, y1, x2, y2, p.x, p.y) ? 1 : 2;
+    }
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+      return std::hypot(p.x - Get(r, f::circle::x), p.y - Get(r, f::circle::y)) <
+                     Get(r, f::circle::r)
+                 ? 1
+                 : 2;
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC: {
+      const double a = Get(r, f::ellipse::rotate) * geometry::kDegToRad;
+      const double dx = p.x - Get(r, f::ellipse::x), dy = p.y - Get(r, f::ellipse::y);
+      const double u = dx * std::cos(a) + dy * std::sin(a), v = -dx * std::sin(a) + dy * std::cos(a);
+      const double xr = Get(r, f::ellipse::xr), yr = Get(r, f::ellipse::yr);
+      return (u * u) / (xr * xr) + (v * v) / (yr * yr) < 1 ? 1 : 2;
+    }
+    case geometry::OBJ_POINT:
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// ----- Copies
+
+bool CDuplicate::CopyHeld(command::Point2d side_point, int side) {
+  std::vector<double> distances;
+  int count = 1;
+  if (!Distances(&distances, &count)) return true;
+  const std::vector<double> offsets = CumulativeOffsets(distances, count);
+  const PrimitiveRecord* head = doc_->RecordAt(figure_);
+  const PrimitiveRecord* r = head + member_;
+  const bool element = s_.Simple && !IsMove() && IsPolyline(figure_type_) && member_ > 0;
+  if (figure_type_ == geometry::OBJ_BLOCK) {
+    double x1, y1, x2, y2;
+    PlanEnds(r, &x1, &y1, &x2, &y2);
+    const int lr = IsLeftOfLine(x1, y1, x2, y2, side_point.x, side_point.y) ? 1 : 2;
+    const int n = SpanOf(*head), pn = SpanOf(*doc_->RecordAt(package_));
+    geometry::RecordBuffer figure = geometry::RecordBuffer::CopyOf(head, n);
+    figure.Append(doc_->RecordAt(package_), pn);
+    return MakeCopies(figure, figure_, package_, kTranslate, PerpendicularAngle(x1, y1, x2, y2, lr),
+                      offsets, {});
+  }
+  geometry::RecordBuffer figure = element ? MemberAsPrimitive(head, member_)
+                                          : geometry::RecordBuffer::CopyOf(head, SpanOf(*head));
+  const int type = element ? r->type() : figure_type_;
+  if (IsCurve(type)) {
+    std::vector<double> radial = RadialDistances(distances, side);
+    return MakeCopies(figure, element ? -1 : figure_, -1, kConcentric, 0,
+                      CumulativeOffsets(radial, count), {});
+  }
+  double angle = AngleTo(first_ref_, side_point);
+  if (type == geometry::OBJ_TEXT || type == geometry::OBJ_NUMTEXT) {
+    angle = SnapTextDirection(geometry::CalcAngleDeg(side_point.x - first_ref_.x,
+                                                     side_point.y - first_ref_.y),
+                              text_angle_) *
+            geometry::kDegToRad;
+  } else if ((type == geometry::OBJ_LINE || type == geometry::OBJ_3DLINE ||
+              IsPolyline(type)) &&
+             (r->type() == geometry::OBJ_LINE ||
+              (r->type() == geometry::OBJ_3DLINE && !VerticalInPlan(r)))) {
+    double x1, y1, x2, y2;
+    PlanEnds(r, &x1, &y1, &x2, &y2);
+    angle = PerpendicularAngle(x1, y1, x2, y2, side);
+  }
+  return MakeCopies(figure, element ? -1 : figure_, -1, kTranslate, angle, offsets, {});
+}
+
+bool CDuplicate::CopyHeldAlongBaseline(command::Point2d side_point) {
+  std::vector<double> distances;
+  int count = 1;
+  if (!Distances(&distances, &count)) return true;
+  const PrimitiveRecord* base = doc_->RecordAt(baseline_) + baseline_member_;
+  const int side = IsLeftOfLine(second_ref_.x, second_ref_.y, first_ref_.x,
+                                              first_ref_.y, side_point.x, side_point.y)
+                       ? 1
+                       : 2;
+  const std::vector<double> angles = ArcAngles(distances, Get(base, f::circle::r), side);
+  if (angles.empty()) return true;
+  const PrimitiveRecord* head = doc_->RecordAt(figure_);
+  geometry::RecordBuffer figure = geometry::RecordBuffer::CopyOf(head, SpanOf(*head));
+  if (package_ >= 0) figure.Append(doc_->RecordAt(package_), SpanOf(*doc_->RecordAt(package_)));
+  return MakeCopies(figure, figure_, package_, kRotate, 0, CumulativeOffsets(angles, count),
+                    {second_ref_.x, second_ref_.y});
+}
+
+bool CDuplicate::CopySegment(command::Point2d a, command::Point2d b, int side) {
+  std::vector<double> distances;
+  int count = 1;
+  if (!Distances(&distances, &count)) return true;
+  PrimitiveRecord line[1];
+  doc_->MakeLine(line, a.x, a.y, b.x, b.y, 0, 0);
+  geometry::RecordBuffer figure = geometry::RecordBuffer::CopyOf(line, 1);
+  const double angle = side == 0 ? baseline_angle_ : PerpendicularAngle(a.x, a.y, b.x, b.y, side);
+  return MakeCopies(figure, -1, -1, kTranslate, angle, CumulativeOffsets(distances, count), {});
+}
+
+bool CDuplicate::CopySegmentAlongBaseline(command::Point2d a, command::Point2d b, int side) {
+  std::vector<double> distances;
+  int count = 1;
+  if (!Distances(&distances, &count)) return true;
+  const PrimitiveRecord* base = doc_->RecordAt(baseline_) + baseline_member_;
+  const std::vector<double> angles = ArcAngles(distances, Get(base, f::circle::r), side);
+  if (angles.empty()) return true;
+  PrimitiveRecord line[1];
+  doc_->MakeLine(line, a.x, a.y, b.x, b.y, 0, 0);
+  geometry::RecordBuffer figure = geometry::RecordBuffer::CopyOf(line, 1);
+  return MakeCopies(figure, -1, -1, kRotate, 0, CumulativeOffsets(angles, count),
+                    {second_ref_.x, second_ref_.y});
+}
+
+bool CDuplicate::MakeCopies(const geometry::RecordBuffer& figure, int held, int partner,
+                            Manner manner, double angle, const std::vector<double>& values,
+                            command::Point2d centre) {
+  if (figure.count() < 1) return true;
+  const PrimitiveRecord* held_head = held >= 0 ? doc_->RecordAt(held) : nullptr;
+  const bool selected = held_head && (held_head->flag() & geometry::kFlagSelected);
+  const int first_count = SpanOf(figure[0]);
+  const bool current = (s_.Type == 0 && s_.Attribute) || (IsMove() && s_.Attribute2) ||
+                       IsTwoPoints() || held < 0;
+  geometry::RecordBuffer work = geometry::RecordBuffer::CopyOf(figure.data(), figure.count());
+  if (work.count() != figure.count()) return true;
+  for (int i = 0; i < work.count(); i += SpanOf(work[i])) {
+    PrimitiveRecord& r = work[i];
+    r.set_flag(static_cast<std::uint8_t>(r.flag() & ~geometry::kFlagSelected));
+    if (current && held >= 0) {
+      // Polylines and blocks take them in every member too.
+      const int members = IsPolyline(r.type()) || r.type() == geometry::OBJ_PACKAGE ? SpanOf(r) : 1;
+      for (int m = 0; m < members && i + m < work.count(); ++m) {
+        if (m > 0 && work[i + m].type() == geometry::CMARK) continue;
+        doc_->GetCurrentAttributes(&work[i + m]);
+      }
+    }
+    if (!IsMove()) {
+      r.set_linkno(0);
+      if (IsPolyline(r.type()))
+        for (int m = 1; m < SpanOf(r) && i + m < work.count(); ++m) work[i + m].set_linkno(0);
+    }
+  }
+  if (held >= 0) DrawHeld(false);
+  const double radius0 = IsCurve(work[0].type()) ? Get(&work[0], f::circle::r) : 0;
+  const double yr0 = work[0].type() == geometry::OBJ_ELLIPSE || work[0].type() == geometry::OBJ_EARC
+                         ? Get(&work[0], f::ellipse::yr)
+                         : 0;
+  bool opened = false;
+  int last = -1;
+  for (double value : values) {
+    geometry::RecordBuffer copy = geometry::RecordBuffer::CopyOf(work.data(), work.count());
+    PrimitiveRecord* c = copy.data();
+    if (manner == kConcentric) {
+      // A copy that would reach the centre ends the series.
+      if (c->type() == geometry::OBJ_ELLIPSE || c->type() == geometry::OBJ_EARC) {
+        const double xr = Get(c, f::ellipse::xr) + value, yr = yr0 + value;
+        if (xr <= 0 || yr <= 0) break;
+        Set(c, f::ellipse::xr, xr);
+        Set(c, f::ellipse::yr, yr);
+      } else {
+        const double r = radius0 + value;
+        if (r <= 0) break;
+        Set(c, f::circle::r, r);
+      }
+    } else if (manner == kTranslate) {
+      const double dx = std::cos(angle) * value, dy = std::sin(angle) * value;
+      for (int i = 0; i < copy.count(); i += SpanOf(copy[i])) doc_->MoveRecord(&copy[i], dx, dy, 0);
+    } else {
+      const double a = value * geometry::kDegToRad;
+      for (int i = 0; i < copy.count(); i += SpanOf(copy[i]))
+        doc_->RotateRecord(&copy[i], centre.x, centre.y, 0, value, std::cos(a), std::sin(a));
+    }
+    if (!opened) {
+      doc_->BeginUndoStep();
+      opened = true;
+    }
+    const int index = doc_->AddPrimitive(first_count, copy.data());
+    const int package = index >= 0 && copy.count() > first_count
+                            ? doc_->AddPrimitive(copy.count() - first_count,
+                                                 copy.data() + first_count)
+                            : -2;
+    if (index < 0 || package == -1) {
+      if (index >= 0) {
+        doc_->MarkPrimitiveCreated(index);
+        doc_->DrawPrimitive(index, 1);
+      }
+      AbortDataFull();
+      return false;
+    }
+    if (package >= 0) doc_->RenumberBlockReferences(index);
+    for (int added : {index, package}) {
+      if (added < 0) continue;
+      doc_->MarkPrimitiveCreated(added);
+      doc_->DrawPrimitive(added, 1);
+    }
+    last = index;
+  }
+  if (held >= 0) {
+    if (IsMove() && opened) {
+      for (int gone : {held, partner}) {
+        if (gone < 0) continue;
+        const int n = SpanOf(*doc_->RecordAt(gone));
+        if (doc_->DeletePrimitive(gone) == 0)
+          doc_->set_live_count(std::max(0, doc_->live_count() - n));
+      }
+      if (baseline_ == held) baseline_ = last;
+    } else {
+      DrawHeld(true);
+    }
+  }
+  if (IsMove() && selected && last >= 0) {
+    doc_->SetPrimitiveFlags(last, geometry::kFlagSelected, 1);
+    doc_->CountSelected();
+    doc_->HighlightPrimitive(last, 1, document::kR2CopyPen);
+  }
+  if (opened) doc_->SetModifiedFlag(true);
+  return true;
+}
+
+void CDuplicate::DrawHeld(bool on) {
+  if (!doc_) return;
+  for (int index : {figure_, container_, package_, baseline_}) {
+    const PrimitiveRecord* r = index >= 0 ? doc_->RecordAt(index) : nullptr;
+    if (!r || !geometry::IsLive(*r)) continue;
+    doc_->DrawPrimitive(index, on ? 1 : 0);
+  }
+}
+
+void CDuplicate::AbortDataFull() {
+  DrawHeld(true);
+  step_ = 0;
+  ResetPick();
+  EndWithMessage(kMessageFull);
+}
+
+int CDuplicate::OnUndo(int) {
+  if (step_ == 0 || !doc_) return 0;
+  const int held = s_.Baseline ? baseline_ : figure_;
+  const PrimitiveRecord* r = held >= 0 ? doc_->RecordAt(held) : nullptr;
+  return RefuseUndoWhileHeld(r && r->creundo() == 1);
+}
+
+int CDuplicate::OnRedo(int) {
+  if (step_ == 0 || !doc_) return 0;
+  const int held = s_.Baseline ? baseline_ : figure_;
+  const PrimitiveRecord* r = held >= 0 ? doc_->RecordAt(held) : nullptr;
+  return RefuseUndoWhileHeld(r && r->delundo() == -1);
+}
+
+}  // namespace commands::edit

@@ -1,0 +1,124 @@
+// PARALLEL: copies of a figure beside it at given distances, or the figure
+// moved by such a distance. A line is translated perpendicular to itself
+// towards the side pointed at; points, texts, polylines and blocks are
+// translated in a direction derived from the side point; circles, arcs and
+// ellipses get concentric copies; along a circular baseline the copies are
+// rotated about its centre. Four step machines: pick (copy or move), two
+// points, baseline, and baseline with two points. All copies made for one
+// figure are one undo step.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "command/command.h"
+#include "command/input_request.h"
+#include "commands/edit/duplicate_dialog.h"
+#include "commands/edit/edit_kit.h"
+#include "geometry/record_buffer.h"
+
+namespace commands::edit {
+
+class CDuplicate : public command::CCommand {
+ public:
+  static constexpr int kPromptPick = 46160, kPromptBaseline = 46161, kPromptLineOnBaseline = 46162,
+                       kPromptDirection = 46163, kPromptFirst = 46164, kPromptSecond = 46165;
+  static constexpr int kMessageFull = 46166, kMessageNumber = 46167;
+  // Copy manners.
+  enum Manner { kTranslate = 0, kConcentric = 1, kRotate = 2 };
+
+  CDuplicate();
+  ~CDuplicate() override;
+
+  const char* GetRuntimeClass() const override { return "CDuplicate"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int End() override;
+  int ShowOptionDialog() override;
+  int OptionDialogClosed(int result) override;
+  void OnInputDone(int result, command::CommandView* view) override;
+  void OnPoint(command::CommandView* view) override;
+  int OnUndo(int flag) override;
+  int OnRedo(int flag) override;
+  void BeginStep();
+
+  DuplicateSettings& settings() { return s_; }
+  CDuplicateDlg& dialog() { return *dialog_; }
+  int step() const { return step_; }
+  const command::InputRequest& request() const { return request_; }
+
+  // The figure picked at a point (a container's member for a block): its
+  // type, or 0 when nothing pickable is there.
+  int PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,
+                 int layer_filter, int* index, int* member, bool cycle);
+  // The one-record 3D line of the two-point segment with the current
+  // attributes, shown as the rubber band's record.
+  void SetPreviewLine3D();
+
+ private:
+  bool IsMove() const { return s_.Type == 1; }
+  bool IsTwoPoints() const { return s_.Type == 2; }
+  std::uint32_t FigureMask() const;
+  int LayerFilter() const { return IsMove() && !s_.Block ? 1 : 3; }
+  void BackToDialogOrEnd();
+  // The line, arc or circle the baseline modes measure along (a member of a
+  // 3D polyline baseline), and whether it is straight.
+  const geometry::PrimitiveRecord* BaselineElement() const;
+  bool LineBaseline() const;
+  void ResetPick();
+  bool FigureGone() const;
+  void Restart();
+
+  void BeginPickStep();
+  void BeginTwoPointStep();
+  void BeginBaselineStep();
+  void BeginBaselineTwoPointStep();
+  void OnPickPoint(command::CommandView* view);
+  void OnTwoPointPoint(command::CommandView* view);
+  void OnBaselinePoint(command::CommandView* view);
+  void OnBaselineTwoPointPoint(command::CommandView* view);
+
+  // Takes the figure under the click as the held figure; false after a
+  // beep.
+  bool TakeFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask);
+  bool TakeBaseline(command::CommandView* view, command::Point2d p);
+  // The first (and for curves the second) reference point of the held figure.
+  void GetReferencePoint(command::Point2d click);
+  // Side code of the point against the held figure (1 left or inside, 2 right
+  // or outside), 0 when it cannot be decided.
+  int GetSide(command::Point2d p) const;
+  // Copies of the held figure by its kind, in the given direction for lines.
+  bool CopyHeld(command::Point2d side_point, int side);
+  bool CopyHeldAlongBaseline(command::Point2d side_point);
+  // Copies of the two-point segment as lines.
+  bool CopySegment(command::Point2d a, command::Point2d b, int side);
+  bool CopySegmentAlongBaseline(command::Point2d a, command::Point2d b, int side);
+  // The series of copies of the template: true when done, false after a
+  // data-full end.
+  bool MakeCopies(const geometry::RecordBuffer& figure, int held, int partner, Manner manner,
+                  double angle, const std::vector<double>& values, command::Point2d centre);
+  bool Distances(std::vector<double>* distances, int* copy_count);
+  void DrawHeld(bool on);
+  void AbortDataFull();
+
+  document::COrvaneDoc* doc_ = nullptr;
+  command::CommandView* view_ = nullptr;
+  std::unique_ptr<CDuplicateDlg> dialog_;
+  DuplicateSettings s_;
+  command::InputRequest request_;
+  int step_ = 0;
+  bool measuring_ = false;
+  int copy_count_ = 1;
+  // The held figure: its index and type, the picked member (record offset,
+  // 0 none), a block's package, and the baseline.
+  int figure_ = -1, figure_type_ = 0, member_ = 0, container_ = -1, package_ = -1;
+  int baseline_ = -1, baseline_type_ = 0, baseline_member_ = 0;
+  // Direction along a line baseline (radians).
+  double baseline_angle_ = 0;
+  command::Point3d first_ref_, second_ref_;
+  command::Point3d seg_a_, seg_b_;
+  double text_angle_ = 0;
+  PickCycler cycler_;
+  geometry::PrimitiveRecord preview_[2] = {};
+};
+
+}  // namespace commands::edit

@@ -1,0 +1,482 @@
+#include "commands/edit/duplicate_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "commands/edit/duplicate_geometry.h"
+#include "commands/edit/tests/edit_test_support.h"
+#include "document/orvane_doc.h"
+#include "geometry/angles.h"
+#include "platform/messages.h"
+
+namespace commands::edit::testing {
+namespace {
+
+namespace f = geometry::fields;
+using geometry::PrimitiveRecord;
+constexpr int kParallelId = 32829;
+
+// ----- The numbers
+
+TEST(DuplicateGeometry, DistanceListsAreCheckedPieceByPiece) {
+  const std::string huge = "1" + std::string(400, '0');
+  struct Case {
+    std::string text;
+    DistanceError error;
+  } cases[] = {
+      {"1000,2000", DistanceError::kNone},
+      {"-500,+250.5", DistanceError::kNone},
+      {"1000;2000", DistanceError::kCharacter},
+      {"1e3", DistanceError::kCharacter},
+      {"1000 ,2000", DistanceError::kCharacter},
+      {"1000,,2000", DistanceError::kNumber},  // an empty piece would read 0
+      {"1000," + huge, DistanceError::kNumber},  // a later piece overflowing
+      {"1000,", DistanceError::kNumber},
+      {"0", DistanceError::kNumber},
+      {"", DistanceError::kNumber},
+      {"-", DistanceError::kNumber},
+      {"1.2.3", DistanceError::kNumber},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckDistanceList(c.text), c.error) << c.text;
+  std::vector<double> values;
+  ASSERT_EQ(CheckDistanceList("1000,2000", &values), DistanceError::kNone);
+  EXPECT_EQ(values, (std::vector<double>{1000, 2000}));
+}
+
+TEST(DuplicateGeometry, DistancesAreCumulativeAndAMoveTakesTheirSum) {
+  std::vector<double> d;
+  int count = 2;
+  ASSERT_TRUE(GetDistances(true, 0, "1000,2000", 1.0, false, &d, &count));
+  EXPECT_EQ(CumulativeOffsets(d, count), (std::vector<double>{1000, 3000, 4000, 6000}));
+  ASSERT_TRUE(GetDistances(true, 0, "1000,2000", 10.0, true, &d, &count));
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(CumulativeOffsets(d, count), (std::vector<double>{30000}));
+  ASSERT_TRUE(GetDistances(false, 500, "", 1.0, false, &d, &count));
+  EXPECT_EQ(d, (std::vector<double>{500}));
+  EXPECT_FALSE(GetDistances(true, 0, "1000,,2000", 1.0, false, &d, &count));
+  EXPECT_FALSE(GetDistances(false, 0, "", 1.0, false, &d, &count));
+}
+
+TEST(DuplicateGeometry, TextsMoveAlongTheirOwnAxisNearestTheSidePoint) {
+  struct Case {
+    double a, t, expect;
+  } cases[] = {{100, 30, 120}, {10, 30, 30},   {200, 30, 210}, {280, 30, 300},
+               {345, 30, 30},  {74.9, 30, 30}, {75, 30, 120},  {359.9, 0, 0},
+               {180, 350, 170}, {0, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(SnapTextDirection(c.a, c.t), c.expect) << c.a << " " << c.t;
+}
+
+TEST(DuplicateGeometry, ArcBaselineTurnsDistancesIntoAngles) {
+  EXPECT_DOUBLE_EQ(ArcAngles({1000}, 1000, 1)[0], 57.29577951308232);
+  EXPECT_DOUBLE_EQ(ArcAngles({500}, 2000, 2)[0], -500 * 57.29577951308232 / 2000);
+  EXPECT_TRUE(ArcAngles({500}, 0, 1).empty());
+  EXPECT_EQ(RadialDistances({400, 400}, 1), (std::vector<double>{-400, -400}));
+  EXPECT_EQ(RadialDistances({400}, 2), (std::vector<double>{400}));
+  EXPECT_NEAR(PerpendicularAngle(0, 0, 10, 0, 1), M_PI / 2, 1e-12);
+  EXPECT_NEAR(PerpendicularAngle(0, 0, 10, 0, 2), 3 * M_PI / 2, 1e-12);
+}
+
+// ----- The command
+
+struct Params {
+  int type = 0, plan = 0, count = 1, baseline = 0, simple = 0;
+  double single = 500;
+  std::string plural = "1000,2000";
+};
+
+CDuplicate* Command(EditHarness& h) {
+  return dynamic_cast<CDuplicate*>(h.app().current_command());
+}
+
+void StartWith(EditHarness& h, const Params& s) {
+  h.profile().WriteInt("Duplicate", "Type", s.type);
+  h.profile().WriteInt("Duplicate", "Plan", s.plan);
+  h.profile().WriteInt("Duplicate", "CopyNum", s.count);
+  h.profile().WriteInt("Duplicate", "Baseline", s.baseline);
+  h.profile().WriteInt("Duplicate", "Simple", s.simple);
+  h.app().WriteProfileDouble("Duplicate", "Single", s.single);
+  h.profile().WriteString("Duplicate", "Plural", s.plural);
+  ASSERT_TRUE(h.StartMenu(kParallelId));
+  ASSERT_NE(Command(h), nullptr);
+  h.DialogOk();
+}
+
+// The view's pick finds a figure at a point.
+void Near(EditHarness& h, double x, double y, int index) {
+  h.view().picks_script.nearest[{std::llround(x), std::llround(y)}] = {0xFFFFFFFF,
+                                                                        {{index, 0.0}}};
+}
+
+std::vector<double> LineYs(EditHarness& h) {
+  std::vector<double> ys;
+  for (const PrimitiveRecord* p : h.Live())
+    if (p->type() == geometry::OBJ_LINE) ys.push_back(Get(p, f::line::y1));
+  return ys;
+}
+
+TEST(DuplicateCommand, LineCopiesAtCumulativeDistancesOnThePointedSide) {
+  struct Case {
+    Params setup;
+    double side_y;
+    std::vector<double> ys;
+  } cases[] = {
+      {{.count = 3}, 100, {0, 500, 1000, 1500}},
+      {{.count = 3}, -100, {0, -500, -1000, -1500}},
+      {{.plan = 1, .count = 2}, 100, {0, 1000, 3000, 4000, 6000}},
+      {{.type = 1, .plan = 1}, 100, {3000}},  // move: once by the sum
+  };
+  for (const Case& c : cases) {
+    EditHarness h;
+    const int line = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+    Near(h, 500, 0, line);
+    StartWith(h, c.setup);
+    EXPECT_EQ(h.last_prompt(), "平行複写するラインまたは円･円弧を指示");
+    h.ClickAt(500, 0);
+    EXPECT_EQ(h.last_prompt(), "方向を指示");
+    h.ClickAt(500, c.side_y);
+    EXPECT_EQ(LineYs(h), c.ys);
+    EXPECT_EQ(h.undo_steps(), 1);
+    EXPECT_EQ(Command(h)->step(), 0);
+    h.doc().OnEditUndo();
+    EXPECT_EQ(LineYs(h), (std::vector<double>{0}));
+  }
+}
+
+TEST(DuplicateCommand, ConcentricCopiesStopBeforeTheCentre) {
+  EditHarness h;
+  const int circle = h.doc().AddCircle(0, 0, 1000, 0, 0);
+  Near(h, 1000, 0, circle);
+  StartWith(h, {.plan = 1, .plural = "400,400,400"});
+  h.ClickAt(1000, 0);
+  h.ClickAt(100, 0);  // inside
+  std::vector<double> radii;
+  for (const PrimitiveRecord* p : h.Live()) radii.push_back(Get(p, f::circle::r));
+  EXPECT_EQ(radii, (std::vector<double>{1000, 600, 200}));
+}
+
+TEST(DuplicateCommand, VerticalThreeDLineGoesTowardsTheSidePoint) {
+  EditHarness h;
+  const int line = h.doc().Add3DLine(0, 0, 0, 0, 0, 1000);
+  Near(h, 0, 0, line);
+  StartWith(h, {});
+  h.ClickAt(0, 0);
+  ASSERT_EQ(Command(h)->step(), 1);
+  h.ClickAt(300, 400);
+  const auto live = h.Live();
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_NEAR(Get(live[1], f::line3d::x1), 300, 1e-9);
+  EXPECT_NEAR(Get(live[1], f::line3d::y1), 400, 1e-9);
+  EXPECT_NEAR(Get(live[1], f::line3d::z2), 1000, 1e-9);
+}
+
+TEST(DuplicateCommand, TwoPointsCopyTheSegmentAndRefuseEqualPoints) {
+  EditHarness h;
+  StartWith(h, {.type = 2, .count = 2});
+  EXPECT_EQ(h.last_prompt(), "平行複写：第１点を指示");
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.last_prompt(), "平行複写：第２点を指示");
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.beeps(), 1);
+  h.ClickAt(1000, 0);
+  EXPECT_EQ(h.last_prompt(), "方向を指示");
+  EXPECT_NE(Command(h)->request().rubber_records, nullptr);
+  EXPECT_EQ(Command(h)->request().rubber_records[0].type(), geometry::OBJ_3DLINE);
+  h.ClickAt(500, -10);
+  EXPECT_EQ(LineYs(h), (std::vector<double>{-500, -1000}));
+}
+
+TEST(DuplicateCommand, ArcBaselineRotatesByTheDistanceOverTheRadius) {
+  EditHarness h;
+  const int base = h.doc().AddCircle(0, 0, 1000, 0, 0);
+  const int point = h.doc().AddPoint(1000, 0, 0, 0);
+  Near(h, 0, 1000, base);
+  Near(h, 1000, 0, point);
+  StartWith(h, {.baseline = 1, .single = 1000});
+  EXPECT_EQ(h.last_prompt(), "基準となるラインまたは円・円弧を指示");
+  h.ClickAt(0, 1000);
+  EXPECT_EQ(h.last_prompt(), "平行複写するラインを指示");
+  h.ClickAt(1000, 0);
+  EXPECT_EQ(h.last_prompt(), "方向を指示");
+  h.ClickAt(1000, 100);  // left of centre -> point: counter-clockwise
+  const auto live = h.Live();
+  ASSERT_EQ(live.size(), 3u);
+  EXPECT_NEAR(Get(live[2], f::point::x), 1000 * std::cos(1.0), 1e-9);
+  EXPECT_NEAR(Get(live[2], f::point::y), 1000 * std::sin(1.0), 1e-9);
+  EXPECT_EQ(Command(h)->step(), 1);  // the next figure along the same baseline
+}
+
+TEST(DuplicateCommand, FullDrawingEndsWithItsMessageAndKeepsEarlierCopies) {
+  EditHarness h;
+  h.doc().InitDrawingData(1003);  // room for the line and one copy
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
+  const int line = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+  Near(h, 500, 0, line);
+  StartWith(h, {.count = 3});
+  h.ClickAt(500, 0);
+  h.ClickAt(500, 10);
+  EXPECT_EQ(h.last_message(), "データがいっぱいです。平行複写コマンドを中断します。");
+  EXPECT_FALSE(h.Running());
+  EXPECT_EQ(LineYs(h), (std::vector<double>{0, 500}));
+}
+
+TEST(DuplicateCommand, AFigureThatWentAwayBeepsAndStartsOver) {
+  EditHarness h;
+  const int line = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+  Near(h, 500, 0, line);
+  StartWith(h, {});
+  h.ClickAt(500, 0);
+  h.doc().RecordAt(line)->set_type(geometry::OBJ_POINT);
+  const int beeps = h.beeps();
+  h.ClickAt(500, 10);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(Command(h)->step(), 0);
+  EXPECT_EQ(h.LiveCount(), 1);
+}
+
+TEST(DuplicateCommand, UndoIsRefusedWhileTheHeldFigureCameFromTheLastStep) {
+  EditHarness h;
+  const int line = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+  Near(h, 500, 0, line);
+  StartWith(h, {});
+  h.ClickAt(500, 0);
+  h.ClickAt(500, 10);
+  const int copy = h.doc().used_count() - 1;
+  Near(h, 500, 500, copy);
+  h.ClickAt(500, 500);
+  ASSERT_EQ(Command(h)->step(), 1);
+  EXPECT_EQ(Command(h)->OnUndo(0), 1);
+  h.ClickAt(500, 0, 2);  // back
+  EXPECT_EQ(Command(h)->OnUndo(0), 0);
+}
+
+TEST(DuplicateCommand, MeasuredDistanceIsDividedByTheEnteredLengthFactor) {
+  EditHarness h;
+  h.doc().page_settings().unit_ratio = 10.0;
+  ASSERT_TRUE(h.StartMenu(kParallelId));
+  Command(h)->dialog().PressButton(CDuplicateDlg::kTakeDistance);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.last_prompt(), "参照する一点目を指示");
+  h.ClickAt(0, 0);
+  h.ClickAt(300, 400);
+  ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
+  EXPECT_EQ(Command(h)->dialog().Text(CDuplicateDlg::kSingle), "50");
+}
+
+// ----- Dialog 402
+
+class DuplicateDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(h.StartMenu(kParallelId));
+    ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
+  }
+  CDuplicateDlg& D() { return Command(h)->dialog(); }
+  EditHarness h;
+};
+
+TEST_F(DuplicateDialogTest, DistanceListIsCheckedOnOk) {
+  D().PressButton(CDuplicateDlg::kPlanToggle);
+  EXPECT_EQ(D().Text(CDuplicateDlg::kPlanToggle), "距離（複数可）");
+  EXPECT_TRUE(D().Visible(CDuplicateDlg::kPlural));
+  EXPECT_FALSE(D().Visible(CDuplicateDlg::kSingle));
+  struct Case {
+    const char* text;
+    int message;  // 0: accepted
+  } cases[] = {{"1000;2000", 46169}, {"1000,,2000", 46167}, {"1000,2000", 0}};
+  for (const Case& c : cases) {
+    D().UserSetText(CDuplicateDlg::kPlural, c.text);
+    D().PressButton(1);
+    if (c.message) {
+      EXPECT_TRUE(D().is_open()) << c.text;
+      EXPECT_EQ(h.last_message(), platform::MessageText(c.message)) << c.text;
+    } else {
+      h.RunUntilIdle();
+      EXPECT_EQ(Command(h)->settings().Plural, c.text);
+      EXPECT_EQ(h.profile().GetString("Duplicate", "Plural"), c.text);
+    }
+  }
+}
+
+TEST_F(DuplicateDialogTest, CopyCountAboveTheLimitIsCutAndTheDialogStays) {
+  D().UserSetText(CDuplicateDlg::kCount, "70000");
+  D().PressButton(1);
+  EXPECT_TRUE(D().is_open());
+  EXPECT_EQ(D().Text(CDuplicateDlg::kCount), "64000");
+  EXPECT_EQ(h.last_message(), "コピー回数の数値が無効です。");
+  D().UserSetText(CDuplicateDlg::kSingle, "");
+  D().PressButton(1);
+  EXPECT_EQ(h.last_message(), "距離の数値が無効です。");
+  EXPECT_EQ(D().Text(CDuplicateDlg::kSingle), "0");
+  D().PressButton(CDuplicateDlg::kTakeDistance);  // closes whatever the fields hold
+  h.RunUntilIdle();
+  EXPECT_FALSE(D().shown());
+  EXPECT_EQ(h.last_prompt(), "参照する一点目を指示");
+}
+
+TEST_F(DuplicateDialogTest, MoveSwapsTheAttributeChecksAndDisablesTheCount) {
+  EXPECT_EQ(D().Text(CDuplicateDlg::kPlanToggle), "距離（単数）");
+  D().PressButton(CDuplicateDlg::kDetail);
+  EXPECT_EQ(D().Text(CDuplicateDlg::kDetail), "標準設定(&M)>>");
+  EXPECT_TRUE(D().Visible(CDuplicateDlg::kAttribute));
+  EXPECT_FALSE(D().Visible(CDuplicateDlg::kAttribute2));
+  D().UserSetChecked(CDuplicateDlg::kMove, true);
+  EXPECT_FALSE(D().Checked(CDuplicateDlg::kCopy));
+  EXPECT_FALSE(D().Visible(CDuplicateDlg::kAttribute));
+  EXPECT_TRUE(D().Visible(CDuplicateDlg::kAttribute2));
+  EXPECT_EQ(D().Control(CDuplicateDlg::kAttribute2).text, "移動してアクティブ属性に(&A)");
+  EXPECT_FALSE(D().Enabled(CDuplicateDlg::kCount));
+  EXPECT_FALSE(D().Enabled(CDuplicateDlg::kSimple));
+  D().UserSetChecked(CDuplicateDlg::kCopy, true);
+  D().UserSetChecked(CDuplicateDlg::kSimple, true);
+  D().UserSetChecked(CDuplicateDlg::kBlock, true);
+  EXPECT_FALSE(D().Checked(CDuplicateDlg::kSimple));
+}
+
+TEST_F(DuplicateDialogTest, ListFieldClosesTheInputMethodWithAutoFep) {
+  h.app().settings.AutoFEPActivate = 1;
+  D().UserFocus(CDuplicateDlg::kPlural);
+  EXPECT_FALSE(D().input_method_open());
+  D().UserLeaveControl(CDuplicateDlg::kPlural);
+  EXPECT_TRUE(D().input_method_open());
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+TEST(DuplicateCommand, ClickingTheSamePlaceAgainTakesTheOverlappingFigure) {
+  EditHarness h;
+  const int a = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+  const int b = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+  h.doc().RecordAt(b)->set_color(5);
+  h.view().picks_script.nearest[{500, 0}] = {0xFFFFFFFF, {{a, 0.0}, {b, 0.0}}};
+  StartWith(h, {});
+  h.ClickAt(500, 0);
+  h.ClickAt(500, 0, 2);  // back: the same place again
+  h.ClickAt(500, 0);
+  h.ClickAt(500, 10);
+  const auto live = h.Live();
+  ASSERT_EQ(live.size(), 3u);
+  EXPECT_EQ(live[2]->color(), 5);  // the copy is of the second line
+}
+
+TEST(DuplicateCommand, TextMovesAlongItsOwnUpDirection) {
+  EditHarness h;
+  const int text = h.doc().AddText("ABC", 0, 0, 0);
+  ASSERT_GE(text, 0);
+  PrimitiveRecord* t = h.doc().RecordAt(text);
+  Set(t, f::text::kaiten, 30.0);
+  double xs[5] = {}, ys[5] = {};
+  ASSERT_TRUE(h.view().GetTextOutline(t, t->nrec(), xs, ys));
+  const double rx = (xs[0] + xs[2]) / 2, ry = (ys[0] + ys[2]) / 2;
+  const double a = 100 * geometry::kDegToRad;
+  Near(h, rx, ry, text);
+  StartWith(h, {});
+  h.ClickAt(rx, ry);
+  ASSERT_EQ(Command(h)->step(), 1);
+  h.ClickAt(rx + 300 * std::cos(a), ry + 300 * std::sin(a));
+  const auto live = h.Live();
+  ASSERT_EQ(live.size(), 2u);
+  const double up = 120 * geometry::kDegToRad;
+  EXPECT_NEAR(Get(live[1], f::text::x), 500 * std::cos(up), 1e-6);
+  EXPECT_NEAR(Get(live[1], f::text::y), 500 * std::sin(up), 1e-6);
+}
+
+// A block reference with its generated package, drawn from one line.
+int AddBlockOfALine(EditHarness& h, int* package) {
+  document::COrvaneDoc& doc = h.doc();
+  const int start = doc.used_count();
+  doc.AddLine(0, 0, 1000, 0, 0, 0);
+  doc.SetPrimitiveFlags(start, geometry::kFlagSelected, 1);
+  doc.DefineBlock(start, "L", 0, 0, 0, 0);
+  doc.DeleteFrom(start);
+  doc.Compact();
+  doc.SelectAll(0, 0, 1);
+  const int ref = doc.AddBlockReference("L", 0, 0, 0, 1, 1, 0);
+  *package = doc.ExpandBlockReference(ref);
+  return ref;
+}
+
+TEST(DuplicateCommand, BlockGoesWithItsPackageUnderFreshNumbers) {
+  struct Case {
+    int type;
+    int references;  // live block references afterwards
+  } cases[] = {{0, 2}, {1, 1}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    h.profile().WriteInt("Duplicate", "Block", 1);
+    int package = -1;
+    const int ref = AddBlockOfALine(h, &package);
+    ASSERT_GE(package, 0);
+    h.view().picks_script.nearest[{500, 0}] = {0xFFFFFFFF, {{ref, 0.0}, {package + 1, 0.0}}};
+    StartWith(h, {.type = c.type});
+    h.ClickAt(500, 0);
+    ASSERT_EQ(Command(h)->step(), 1);
+    h.ClickAt(500, 100);
+    int refs = 0, packages = 0;
+    std::vector<int> numbers;
+    for (const PrimitiveRecord* p : h.Live()) {
+      if (p->type() == geometry::OBJ_BLOCK) {
+        ++refs;
+        numbers.push_back(p->Get<std::uint16_t>(20));
+      }
+      if (p->type() == geometry::OBJ_PACKAGE) ++packages;
+    }
+    EXPECT_EQ(refs, c.references);
+    EXPECT_EQ(packages, c.references);
+    if (c.references == 2) EXPECT_NE(numbers[0], numbers[1]);
+    for (int n : numbers) {
+      const int p = h.doc().FindBlockPackage(n, 0);
+      ASSERT_GE(p, 0);
+      // Each package holds its line; the new one 500 above.
+      const double y = Get(h.doc().RecordAt(p) + 1, f::line::y1);
+      EXPECT_TRUE(y == 0 || y == 500) << y;
+    }
+    EXPECT_EQ(h.undo_steps(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+TEST(DuplicateCommand, ElementModeCopiesOnlyThePickedMember) {
+  struct Case {
+    int simple;
+    int polylines, lines;  // live afterwards
+  } cases[] = {{1, 1, 1}, {0, 2, 0}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    const double xs[] = {0, 1000, 1000}, ys[] = {0, 0, 1000};
+    std::vector<PrimitiveRecord> poly(4);
+    const int n = h.doc().MakePolyline(poly.data(), 3, xs, ys, 0, 0, 0, 0, 0);
+    const int p = h.doc().AddPrimitive(n, poly.data());
+    Near(h, 500, 0, p);
+    StartWith(h, {.simple = c.simple});
+    h.ClickAt(500, 0);
+    ASSERT_EQ(Command(h)->step(), 1);
+    h.ClickAt(500, -10);
+    int polylines = 0, lines = 0;
+    for (const PrimitiveRecord* r : h.Live()) {
+      polylines += r->type() == geometry::OBJ_POLYLINE;
+      if (r->type() == geometry::OBJ_LINE) {
+        ++lines;
+        EXPECT_DOUBLE_EQ(Get(r, f::line::y1), -500.0);
+        EXPECT_DOUBLE_EQ(Get(r, f::line::x2), 1000.0);
+      }
+    }
+    EXPECT_EQ(polylines, c.polylines) << c.simple;
+    EXPECT_EQ(lines, c.lines) << c.simple;
+  }
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
