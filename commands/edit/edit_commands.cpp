@@ -4,6 +4,7 @@
 
 #include "app/command_dispatch.h"
 #include "commands/edit/copy_command.h"
+#include "commands/edit/cut_command.h"
 #include "commands/edit/delete_command.h"
 #include "commands/edit/delete_primitive.h"
 #include "commands/edit/mirror_command.h"
@@ -17,6 +18,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("MIRROR", [] { return std::make_unique<CMirror>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
+  RegisterCommandClass("CUT", [] { return std::make_unique<CCut>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {
     // A temporary deleting command bound to the drawing, not started.
     CDelete temporary;

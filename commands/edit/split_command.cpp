@@ -1,0 +1,157 @@
+#include "commands/edit/split_command.h"
+
+#include <algorithm>
+
+#include "commands/edit/edit_kit.h"
+#include "document/orvane_doc.h"
+#include "geometry/angles.h"
+#include "geometry/record_walk.h"
+
+namespace commands::edit {
+
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+namespace circle = geometry::fields::circle;
+namespace ellipse = geometry::fields::ellipse;
+
+void CSplitCommand::BeginStep() {
+  if (mode() == 0)
+    BeginSingleStep();
+  else
+    BeginContinuousStep();
+}
+
+void CSplitCommand::OnPoint(command::CommandView* view) {
+  if (mode() == 0)
+    OnSinglePoint(view);
+  else
+    OnContinuousPoint(view);
+}
+
+void CSplitCommand::DrawFigure(document::COrvaneDoc* doc, int index, bool on) {
+  if (!doc || index < 0 || index >= doc->used_count()) return;
+  const PrimitiveRecord& r = doc->records()[index];
+  if (on && (r.flag() & geometry::kFlagSelected) && HighLightOn())
+    doc->HighlightPrimitive(index, 1, document::kR2CopyPen);
+  else
+    doc->DrawPrimitive(index, on ? 1 : 0);
+}
+
+void CSplitCommand::RemoveTarget(document::COrvaneDoc* doc) {
+  DrawFigure(doc, target_, false);
+  if (undo_pending_) {
+    doc->BeginUndoStep();
+    undo_pending_ = 0;
+  }
+  const int count = geometry::RecordStep(doc->records()[target_]);
+  doc->DeletePrimitive(target_, 1);
+  doc->set_live_count(std::max(0, doc->live_count() - count));
+  doc->SetPrimitiveFlags(target_, geometry::kFlagSelected, 0);
+}
+
+void CSplitCommand::CommitPiece(document::COrvaneDoc* doc, int index, int made_before) {
+  if (!work_copy_.empty() && (work_copy_[0].flag() & geometry::kFlagSelected) &&
+      doc->selected_count() == 1 && made_before > 0)
+    doc->set_selected_count(2);
+  DrawFigure(doc, index, true);
+  doc->MarkPrimitiveCreated(index, 1);
+}
+
+int CSplitCommand::ApplyLinePieces(document::COrvaneDoc* doc, const PieceSplit& split,
+                                   const ApplyRules& rules) {
+  if (!doc || target_ < 0 || work_copy_.empty()) return 1;
+  RemoveTarget(doc);
+  int made = 0;
+  for (int i = 0; i < 3; ++i) {
+    const double x1 = split.xs[i], y1 = split.ys[i], x2 = split.xs[i + 1], y2 = split.ys[i + 1];
+    if (x1 == x2 && y1 == y2) continue;
+    if (split.keep[i] == 1 && !rules.attribute) continue;
+    const int index = doc->AddLine(0, 0, 0, 0, 0, 0);
+    if (index < 0) {
+      EndWithMessage(rules.full_message);
+      return 0;
+    }
+    PrimitiveRecord* piece = doc->records() + index;
+    if (split.keep[i] == 0) {
+      *piece = work_copy_[0];
+      piece->set_type(geometry::OBJ_LINE);
+      piece->set_nrec(1);
+    }
+    Set(piece, line::x1, x1);
+    Set(piece, line::y1, y1);
+    Set(piece, line::x2, x2);
+    Set(piece, line::y2, y2);
+    CommitPiece(doc, index, made);
+    ++made;
+  }
+  doc->SetModifiedFlag(true);
+  return 1;
+}
+
+int CSplitCommand::ApplyCurvePieces(document::COrvaneDoc* doc, const PieceSplit& split,
+                                    const ApplyRules& rules) {
+  if (!doc || target_ < 0 || work_copy_.count() < 2) return 1;
+  const PrimitiveRecord* w = work_copy_.data();
+  const int original = doc->records()[target_].type();
+  const bool is_ellipse = original == geometry::OBJ_ELLIPSE || original == geometry::OBJ_EARC;
+  const bool closed = original == geometry::OBJ_CIRCLE || original == geometry::OBJ_ELLIPSE;
+  RemoveTarget(doc);
+  int made = 0;
+  for (int k = 0; k < 5; ++k) {
+    double start = split.bounds[2 * k], end = split.bounds[2 * k + 1];
+    const bool empty = geometry::AnglesEqual(start, end) != 0;
+    bool last = false;
+    if (split.keep[k] == 1) {
+      if (!rules.attribute || empty) continue;
+    } else if (empty) {
+      // Only a closed figure split at one point comes back whole; an arc
+      // cut at its own end must not turn into a full circle.
+      if (made > 0 || !rules.whole_first_piece || !closed) continue;
+      start = 0, end = 360;
+      last = true;
+    }
+    const int index = is_ellipse ? doc->AddEllipse(0, 0, 0, 0, 0, 0, 0)
+                                 : doc->AddArc(0, 0, 0, 0, 0, 0, 0);
+    if (index < 0) {
+      EndWithMessage(rules.full_message);
+      return 0;
+    }
+    PrimitiveRecord* piece = doc->records() + index;
+    if (split.keep[k] == 0) piece[0] = w[0];
+    piece[0].set_nrec(2);
+    piece[1] = w[1];
+    const bool whole = start == 0 && end == 360;
+    double s = start, e = end;
+    geometry::NormalizeAngleDeg(&s);
+    geometry::NormalizeAngleDeg(&e);
+    if (is_ellipse) {
+      Set(piece, ellipse::x, Get(w, ellipse::x));
+      Set(piece, ellipse::y, Get(w, ellipse::y));
+      Set(piece, ellipse::xr, Get(w, ellipse::xr));
+      Set(piece, ellipse::yr, Get(w, ellipse::yr));
+      Set(piece, ellipse::rotate, Get(w, ellipse::rotate));
+      Set(piece, ellipse::sdeg, s);
+      Set(piece, ellipse::edeg, e);
+      piece->set_type(whole ? geometry::OBJ_ELLIPSE : geometry::OBJ_EARC);
+    } else {
+      Set(piece, circle::x, Get(w, circle::x));
+      Set(piece, circle::y, Get(w, circle::y));
+      Set(piece, circle::r, Get(w, circle::r));
+      Set(piece, circle::sdeg, s);
+      Set(piece, circle::edeg, e);
+      piece->set_type(whole ? geometry::OBJ_CIRCLE : geometry::OBJ_ARC);
+    }
+    if (!whole) {
+      // An arc has no fill.
+      Set(piece, circle::fillcolor, 0);
+      Set(piece, circle::fillrgb, 0u);
+    }
+    CommitPiece(doc, index, made);
+    ++made;
+    if (last) break;
+  }
+  doc->SetModifiedFlag(true);
+  return 1;
+}
+
+}  // namespace commands::edit

@@ -1,0 +1,70 @@
+// The common body of the commands that split figures (cut and extend,
+// break): the step dispatch by start mode (0 one figure at a time,
+// 1 continuous against reference figures), the work copy of the figure in
+// hand, the undo-pending flag that makes one pass one undo step, and the
+// routines that replace a target by the pieces of a PieceSplit.
+#pragma once
+
+#include "command/command.h"
+#include "commands/edit/piece_split.h"
+#include "geometry/record_buffer.h"
+
+namespace commands::edit {
+
+class CSplitCommand : public command::CCommand {
+ public:
+  // The next input request by start mode.
+  void BeginStep();
+  void OnPoint(command::CommandView* view) override;
+
+  virtual void BeginSingleStep() = 0;
+  virtual void BeginContinuousStep() = 0;
+  virtual void OnSinglePoint(command::CommandView* view) = 0;
+  virtual void OnContinuousPoint(command::CommandView* view) = 0;
+  // Builds the work copy of the primitive at `index` (member at `offset`).
+  virtual void MakeWorkCopy(int index, int offset) = 0;
+
+  int target() const { return target_; }
+  int undo_pending() const { return undo_pending_; }
+  const geometry::RecordBuffer& work_copy() const { return work_copy_; }
+
+  // Replace the target by its pieces: lines by the three pieces between
+  // the split's points, curves by the five pieces between its bounds. Keep
+  // flag 1 pieces are made only with `attribute`, with the current
+  // attributes. With `whole_first_piece` a circle or ellipse whose first
+  // kept piece is empty comes back whole (a split at angle 0). 1, or 0 when
+  // the drawing was full: the command has then ended with `full_message`
+  // and what was done stays in the open undo step.
+  struct ApplyRules {
+    int full_message = 0;
+    bool attribute = false;
+    bool whole_first_piece = false;
+  };
+  int ApplyLinePieces(document::COrvaneDoc* doc, const PieceSplit& split, const ApplyRules& rules);
+  int ApplyCurvePieces(document::COrvaneDoc* doc, const PieceSplit& split,
+                       const ApplyRules& rules);
+
+ protected:
+  // Takes the target off the screens and out of the drawing (into the open
+  // undo step, opened here when a pass is pending).
+  void RemoveTarget(document::COrvaneDoc* doc);
+  // Draws a new piece, counts it created and keeps a selected target's
+  // selection count right.
+  void CommitPiece(document::COrvaneDoc* doc, int index, int made_before);
+  // Draws a figure (on) or erases it (off) in every view; a selected figure
+  // is highlighted with "HighLight".
+  static void DrawFigure(document::COrvaneDoc* doc, int index, bool on);
+  void FreeWorkCopy() {
+    work_copy_.Release();
+    work_backup_.Release();
+  }
+
+  int target_ = -1;
+  int undo_pending_ = 0;
+  // The target's records as they will become (the preview) and an untouched
+  // copy of them.
+  geometry::RecordBuffer work_copy_;
+  geometry::RecordBuffer work_backup_;
+};
+
+}  // namespace commands::edit
