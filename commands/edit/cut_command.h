@@ -102,6 +102,9 @@ class CCut : public CSplitCommand {
   int PickFigure(command::CommandView* view, command::Point2d p, bool continuous, int* offset);
   command::Point3d GetReferencePoint(int index, int offset, command::Point2d p, bool nearest);
   command::Point3d ProjectOntoTarget(command::Point3d p) const;
+  // Where the cross line meets a line, circle or arc record (once), on the
+  // figure; false when it does not, or meets a curve twice.
+  bool CrossPoint(const geometry::PrimitiveRecord* record, command::Point2d* p) const;
   const geometry::PrimitiveRecord* InHand() const;
   bool TargetChanged() const;
   void RedrawBoundary(bool on);

@@ -25,6 +25,7 @@ class CSplitCommand : public command::CCommand {
   virtual void MakeWorkCopy(int index, int offset) = 0;
 
   int target() const { return target_; }
+  void set_target(int index) { target_ = index; }
   int undo_pending() const { return undo_pending_; }
   const geometry::RecordBuffer& work_copy() const { return work_copy_; }
 
