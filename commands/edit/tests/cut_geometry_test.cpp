@@ -366,8 +366,10 @@ TEST(CutGeometryTest, CircleAndArcTargets) {
       {"arc crossed once, extend only", kUp, Arc(0, 0, 10, 0, 90), 1, 1, 0, 1, {{300, 90, 0}}},
       // Short of a segment that crosses its circle once: only the facing
       // end moves.
-      {"arc short of the boundary", Line(5, 0, 5, 20), Arc(0, 0, 10, 100, 170), 1, 1, 0, 1,
+      {"arc short of the boundary", Line(5, 0, 5, 20), Arc(0, 0, 10, 100, 170), 2, 1, 0, 1,
        {{60, 170, 0}}},
+      {"arc short of the boundary, extension apart", Line(5, 0, 5, 20),
+       Arc(0, 0, 10, 100, 170), 2, 2, 1, 1, {{60, 100, 1}, {100, 170, 0}}},
       // No carrier point on the boundary figure: made again unchanged.
       {"arc short, nothing to reach", Line(5, 20, 5, 30), Arc(0, 0, 10, 100, 170), 1, 1, 0, 1,
        {{100, 170, 0}}},
