@@ -325,3 +325,156 @@ TEST_F(CutBoundaryTest, CrossLineCutsBetweenTheNearestCrossings) {
 
 }  // namespace
 }  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+// The apply routine of curve splits on a circle with a fill.
+class CurveApplyTest : public CutTest {
+ protected:
+  void SetUp() override {
+    circle_ = h.doc().AddCircle(0, 0, 10, 0, 0);
+    Set(h.doc().records() + circle_, circle::fillcolor, 7);
+    ASSERT_TRUE(h.StartMenu(kCutSingle));
+    Command()->set_target(circle_);
+    Command()->MakeWorkCopy(circle_, 0);
+  }
+  int circle_ = -1;
+};
+
+TEST_F(CurveApplyTest, APieceOfExactly360IsAFullCircleKeepingItsFill) {
+  PieceSplit s;
+  SetPieceFlags(s, 0, 1, 1, 1, 1);
+  SetPieceBounds(s, 0, 360, 360, 360, 360, 360);
+  ASSERT_EQ(Command()->ApplyCurveResult(s), 1);
+  const PrimitiveRecord* c = OnlyLive(geometry::OBJ_CIRCLE);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(Get(c, circle::fillcolor), 7);
+}
+
+TEST_F(CurveApplyTest, APieceShortOf360IsAnArcWithoutFill) {
+  PieceSplit s;
+  SetPieceFlags(s, 0, 1, 1, 1, 1);
+  SetPieceBounds(s, 0, 359.9999, 359.9999, 359.9999, 359.9999, 359.9999);
+  ASSERT_EQ(Command()->ApplyCurveResult(s), 1);
+  const PrimitiveRecord* a = OnlyLive(geometry::OBJ_ARC);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(Get(a, circle::fillcolor), 0);
+}
+
+TEST_F(CurveApplyTest, BoundsAreWrittenNormalised) {
+  PieceSplit s;
+  SetPieceFlags(s, 0, 1, 1, 1, 1);
+  SetPieceBounds(s, 370, 450, 450, 450, 450, 450);
+  ASSERT_EQ(Command()->ApplyCurveResult(s), 1);
+  const PrimitiveRecord* a = OnlyLive(geometry::OBJ_ARC);
+  ASSERT_NE(a, nullptr);
+  EXPECT_NEAR(Get(a, circle::sdeg), 10, 1e-9);
+  EXPECT_NEAR(Get(a, circle::edeg), 90, 1e-9);
+}
+
+TEST_F(CurveApplyTest, AttributeMakesTheRemovedPartWithTheCurrentAttributes) {
+  // Bounds (a, b, a, a, a, a): one arc a..b with the circle's attributes;
+  // the removed part b..a only with the attribute option, in the current
+  // attributes.
+  Set(h.doc().records() + circle_, circle::h, 3.0);
+  Command()->MakeWorkCopy(circle_, 0);
+  PieceSplit s;
+  SetPieceFlags(s, 0, 1, 1, 1, 1);
+  SetPieceBounds(s, 30, 120, 30, 30, 30, 30);
+  CSplitCommand::ApplyRules rules;
+  rules.full_message = CCut::kMessageFull;
+  rules.attribute = true;
+  ASSERT_EQ(Command()->ApplyCurvePieces(&h.doc(), s, rules), 1);
+  int kept = 0, removed = 0;
+  for (const PrimitiveRecord* p : h.Live()) {
+    ASSERT_EQ(p->type(), geometry::OBJ_ARC);
+    if (Get(p, circle::sdeg) == 30) {
+      EXPECT_EQ(Get(p, circle::h), 3.0);
+      ++kept;
+    } else {
+      EXPECT_EQ(Get(p, circle::sdeg), 120);
+      EXPECT_EQ(Get(p, circle::h), 0.0);
+      ++removed;
+    }
+  }
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(removed, 1);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+class PolylineCutTest : public CutTest {
+ protected:
+  int AddPolyline(std::vector<double> xs, std::vector<double> ys, int polyid, int flag,
+                  int refno) {
+    std::vector<PrimitiveRecord> b(xs.size());
+    h.doc().MakePolyline(b.data(), static_cast<int>(xs.size()), xs.data(), ys.data(),
+                         static_cast<std::uint8_t>(polyid), static_cast<std::uint8_t>(flag), 0, 0,
+                         0);
+    Set(b.data(), geometry::fields::polyline::refno, refno);
+    return h.doc().AddPrimitive(static_cast<int>(b.size()), b.data());
+  }
+  std::vector<const PrimitiveRecord*> Polylines() {
+    std::vector<const PrimitiveRecord*> out;
+    for (const PrimitiveRecord* p : h.Live())
+      if (p->type() == geometry::OBJ_POLYLINE) out.push_back(p);
+    return out;
+  }
+};
+
+TEST_F(PolylineCutTest, ACutSegmentDropsTheSegmentsBeyondIt) {
+  const int p = AddPolyline({0, 10, 10, 0}, {0, 0, 10, 10}, 0, 0, 0);
+  Pickable(5, 0, p);
+  ASSERT_TRUE(h.StartMenu(kCutSingle));
+  h.ClickAt(5, 0);
+  h.ClickAt(4, 0);
+  h.ClickAt(8, 0);  // ahead: the end of the segment comes back to the position
+  const auto lines = Polylines();
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0]->nrec(), 2);
+  ExpectLine(lines[0] + 1, 0, 0, 4, 0);
+  EXPECT_EQ(h.undo_steps(), 1);
+}
+
+TEST_F(PolylineCutTest, AGeneratedPolylineComesOutPlainAndOpenAndTheCurveGoes) {
+  const int curve = AddPolyline({0, 5, 10, 5}, {0, 5, 0, -5}, 2, 0, 7);
+  const int generated = AddPolyline({0, 10, 10, 0, 0}, {0, 0, 10, 10, 0}, 1, 1, 7);
+  Pickable(5, 0, generated);
+  ASSERT_TRUE(h.StartMenu(kCutSingle));
+  h.ClickAt(5, 0);
+  h.ClickAt(4, 0);
+  h.ClickAt(1, 0);  // behind: the segment starts at the position
+  EXPECT_FALSE(h.IsLive(curve));
+  EXPECT_FALSE(h.IsLive(generated));
+  const auto lines = Polylines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Get(lines[0], geometry::fields::polyline::polyid), 0);
+  EXPECT_EQ(Get(lines[0], geometry::fields::polyline::refno), 0);
+  EXPECT_EQ(Get(lines[0], geometry::fields::polyline::polyflag), 0);
+  ExpectLine(lines[0] + 1, 4, 0, 10, 0);
+  EXPECT_EQ(lines[0]->nrec(), 5);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(Polylines().size(), 2u);
+}
+
+TEST_F(PolylineCutTest, APolylineWithNothingLeftAddsNothing) {
+  const int p = AddPolyline({0, 10}, {0, 0}, 0, 0, 0);
+  Pickable(5, 0, p);
+  ASSERT_TRUE(h.StartMenu(kCutSingle));
+  h.ClickAt(5, 0);
+  h.ClickAt(0, 0);
+  h.ClickAt(5, 0);  // ahead of the start: nothing of the segment stays
+  EXPECT_TRUE(Polylines().empty());
+  EXPECT_EQ(h.LiveCount(), 0);
+  EXPECT_EQ(h.undo_steps(), 1);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(Polylines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
