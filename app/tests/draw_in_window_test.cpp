@@ -680,6 +680,43 @@ TEST_F(DeleteInWindowTest, RectangleClipFromTheMenuAndUndo) {
   EXPECT_EQ(Lines(doc).size(), 2u);
 }
 
+// CUT from "線分操作(&M)/延長･カット(&C)": a line picked, a position and a
+// direction clicked; the part beyond the position on the direction's side
+// goes, and Undo brings the line back.
+TEST_F(DeleteInWindowTest, CutFromTheMenuShortensALine) {
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(100, 200), b = world(400, 200), p = world(300, 200);
+  doc.AddLine(a.x, a.y, b.x, b.y, 0, 0);
+
+  QAction* item = frame.ActionForId(32820);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "延長･カット(&C)");
+  item->trigger();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(250, 200));  // the line
+  Click(view, QPoint(300, 200));  // the position
+  Click(view, QPoint(380, 200));  // the direction: towards the end
+  auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][0], a.x, 1e-6);
+  EXPECT_NEAR(lines[0][2], p.x, 1e-6);
+  EXPECT_NEAR(lines[0][3], p.y, 1e-6);
+
+  const QString escape(QChar(27));
+  Key(view, Qt::Key_Escape, escape);
+  EXPECT_EQ(harness.app().CurrentCommand(), nullptr);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][2], b.x, 1e-6);
+}
+
 }  // namespace
 
 namespace {

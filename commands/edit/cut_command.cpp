@@ -8,6 +8,7 @@
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
+#include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
@@ -624,7 +625,7 @@ void CCut::BeginSingleStep() {
 }
 
 void CCut::OnSinglePoint(command::CommandView* view) {
-  if (request_.button == 2) {
+  if (draw::StepsBack(request_)) {
     if (step_ == 0) {
       End();
       return;
@@ -691,8 +692,7 @@ void CCut::OnSinglePoint(command::CommandView* view) {
     }
     MakeWorkCopy(target_, offset_);
     DrawFigure(doc_, target_, false);
-    const bool ctrl = (request_.flags & command::kFlagCtrl) != 0;
-    if (ctrl && target_type_ != geometry::OBJ_POLYLINE) {
+    if (draw::CtrlHeld(request_) && target_type_ != geometry::OBJ_POLYLINE) {
       PieceSplit split;
       undo_pending_ = 1;
       int ok;
@@ -808,7 +808,7 @@ void CCut::BeginContinuousStep() {
 }
 
 void CCut::OnContinuousPoint(command::CommandView* view) {
-  if (request_.button == 2) {
+  if (draw::StepsBack(request_)) {
     if (step_ == 0) {
       BackToOptionsOrEnd();
       return;
@@ -948,7 +948,9 @@ int CCut::CutTargetsAtBoundary() {
     const int used = doc_->used_count();
     int i = 0;
     while (i < used) {
-      const PrimitiveRecord r = doc_->records()[i];
+      // Read in place: the array moves only when a piece is added, after
+      // the pair routine is done with the target.
+      const PrimitiveRecord& r = doc_->records()[i];
       if (r.type() == geometry::EMARK) break;
       const int step = geometry::RecordStep(r);
       if (i + step > used) break;
@@ -956,15 +958,15 @@ int CCut::CutTargetsAtBoundary() {
       i += step;
       if (index == boundary_) continue;
       if (!all && !(r.flag() & geometry::kFlagSelected)) continue;
-      if (r.type() != geometry::OBJ_LINE && !IsCurve(r.type())) continue;
-      if (doc_->IsLayerHidden(r.layer()) || doc_->IsLayerLocked(r.layer())) continue;
+      const int type = r.type();
+      if (type != geometry::OBJ_LINE && !IsCurve(type)) continue;
       if (r.creundo() < 0 || r.delundo() > 0) continue;
-      PrimitiveRecord target[2] = {r, step > 1 ? doc_->records()[index + 1] : PrimitiveRecord{}};
+      if (doc_->IsLayerHidden(r.layer()) || doc_->IsLayerLocked(r.layer())) continue;
       PieceSplit split;
-      if (!SplitTargetAtBoundary(options, bounds, target, &split)) continue;
+      if (!SplitTargetAtBoundary(options, bounds, &r, &split)) continue;
       target_ = index;
       MakeWorkCopy(index, 0);
-      const int ok = IsLine(r.type()) ? ApplyLineResult(split) : ApplyCurveResult(split);
+      const int ok = IsLine(type) ? ApplyLineResult(split) : ApplyCurveResult(split);
       if (!ok) return 0;
     }
   }

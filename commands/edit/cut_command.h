@@ -80,6 +80,19 @@ class CCut : public CSplitCommand {
   int ApplyCurveResult(const PieceSplit& split);
   int ApplyPolylineResult();
 
+  // Binds a drawing, a boundary figure (a primitive index, member offset
+  // 0) and the chosen side for a pass run without the input steps.
+  void BindBoundary(document::COrvaneDoc* doc, int boundary, int side) {
+    doc_ = doc;
+    boundary_ = boundary;
+    boundary_offset_ = 0;
+    side_ = side;
+  }
+  void SetOptions(int cut, int stretch, int automatic, int attribute) {
+    cut_ = cut, stretch_ = stretch, auto_ = automatic, attribute_ = attribute, bline_ = 0;
+    edit_kind_ = EditKindOf(cut_, stretch_, auto_, bline_, edit_kind_);
+  }
+
   // Fields.
   int step() const { return step_; }
   int edit_kind() const { return edit_kind_; }

@@ -839,8 +839,9 @@ int PrepareLineAtLine(const CutOptions& o, const PrimitiveRecord* boundary,
   const double bx1 = Get(boundary, line::x1), by1 = Get(boundary, line::y1);
   const double bx2 = Get(boundary, line::x2), by2 = Get(boundary, line::y2);
   const int meet = geometry::IntersectLineLine(x1, y1, x2, y2, bx1, by1, bx2, by2, ix, iy);
-  if (meet == 0 || geometry::IsParallelByAngle(x1, y1, x2, y2, bx1, by1, bx2, by2)) return 0;
-  if (o.automatic && meet != 1) return 0;
+  // The cheap test first: with Auto most lines miss the boundary.
+  if (meet == 0 || (o.automatic && meet != 1)) return 0;
+  if (geometry::IsParallelByAngle(x1, y1, x2, y2, bx1, by1, bx2, by2)) return 0;
   const int s1 = ClassifyPointSide(boundary, x1, y1), s2 = ClassifyPointSide(boundary, x2, y2);
   if (s1 == 0 || s2 == 0) {
     if ((s1 != o.side && s2 != o.side) || o.edit_kind == 1) return 0;
