@@ -42,6 +42,10 @@ bool IsCurve(int type) {
 // A flag byte bit of a polyline arc segment: it runs clockwise.
 constexpr std::uint8_t kReversedSegment = 0x10;
 
+constexpr std::uint32_t kCutTypes = view::pick::kPickLine | view::pick::kPickCircle |
+                                    view::pick::kPickArc | view::pick::kPickEllipse |
+                                    view::pick::kPickEllipticArc | view::pick::kPickPolyline;
+
 }  // namespace
 
 // ----- Dialog 143
@@ -319,52 +323,6 @@ void CCut::BackToOptionsOrEnd() {
 }
 
 // ----- Picking
-
-int CCut::PickFigure(command::CommandView* view, command::Point2d p, bool continuous,
-                     int* offset) {
-  *offset = 0;
-  command::CommandPicks* picks = view ? view->Picks() : nullptr;
-  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-  if (!picks || !doc) return -1;
-  command::CommandPicks::Filter filter;
-  filter.typeMask = view::pick::kPickLine | view::pick::kPickCircle | view::pick::kPickArc |
-                    view::pick::kPickEllipse | view::pick::kPickEllipticArc |
-                    view::pick::kPickPolyline;
-  filter.x = p.x, filter.y = p.y;
-  filter.stateFilter = 3;
-  filter.lockFilter = continuous ? 3 : 1;
-  const int index = PickWithCycling(*picks, filter, cycler_);
-  if (index < 0 || index >= doc->used_count()) return -1;
-  const PrimitiveRecord* r = doc->records() + index;
-  const int available = doc->used_count() - index;
-  if (r->type() == geometry::OBJ_POLYLINE) {
-    const int id = Get(r, polyline::polyid);
-    if (id != 0 && id != 1) return -1;
-    double distance = 0;
-    int member = -1;
-    if (!picks->HitTestPrimitive(r, available, p, &distance, &member) || member <= 0 ||
-        member >= std::min(geometry::RecordStep(*r), available))
-      return -1;
-    const PrimitiveRecord* seg = r + member;
-    if (seg->type() == geometry::OBJ_ARC) {
-      if (member + 1 >= available) return -1;
-    } else if (seg->type() != geometry::OBJ_LINE) {
-      return -1;
-    }
-    if (id == 1) {
-      curve_index_ = doc->FindCurvePolyline(Get(r, polyline::refno), 0);
-      if (curve_index_ < 0) return -1;
-    } else {
-      curve_index_ = -1;
-    }
-    arc_direction_ = (seg->flag() & kReversedSegment) ? 2 : 1;
-    *offset = member;
-    return index;
-  }
-  if (!IsUsableCutFigure(r)) return -1;
-  curve_index_ = -1;
-  return index;
-}
 
 command::Point3d CCut::GetReferencePoint(int index, int offset, command::Point2d p,
                                          bool nearest) {
@@ -658,7 +616,7 @@ void CCut::OnSinglePoint(command::CommandView* view) {
       doc_ = view->Document();
     }
     int offset = 0;
-    const int index = PickFigure(view_, p, false, &offset);
+    const int index = PickFigure(view_, p, kCutTypes, 1, &offset, &curve_index_);
     if (index < 0) {
       platform::ErrorBeep();
       BeginStep();
@@ -667,6 +625,7 @@ void CCut::OnSinglePoint(command::CommandView* view) {
     target_ = index;
     offset_ = offset;
     target_type_ = doc_->records()[index].type();
+    arc_direction_ = (doc_->records()[index + offset].flag() & kReversedSegment) ? 2 : 1;
     pick_ = p;
     anchor_ = GetReferencePoint(index, offset, p, true);
     step_ = 1;
@@ -833,7 +792,7 @@ void CCut::OnContinuousPoint(command::CommandView* view) {
       compact_pending_ = 0;
     }
     int offset = 0;
-    const int index = PickFigure(view_, p, true, &offset);
+    const int index = PickFigure(view_, p, kCutTypes, 3, &offset, &curve_index_);
     if (index < 0) {
       platform::ErrorBeep();
       BeginStep();

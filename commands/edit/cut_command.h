@@ -110,9 +110,6 @@ class CCut : public CSplitCommand {
   }
 
  private:
-  // The pick of one figure at the step's point: its index (and member
-  // offset of a polyline segment), or -1.
-  int PickFigure(command::CommandView* view, command::Point2d p, bool continuous, int* offset);
   command::Point3d GetReferencePoint(int index, int offset, command::Point2d p, bool nearest);
   command::Point3d ProjectOntoTarget(command::Point3d p) const;
   // Where the cross line meets a line, circle or arc record (once), on the
@@ -130,7 +127,6 @@ class CCut : public CSplitCommand {
   document::COrvaneDoc* doc_ = nullptr;
   command::CommandView* view_ = nullptr;
   command::InputRequest request_;
-  PickCycler cycler_;
   int edit_kind_ = 2, side_ = 1, step_ = 0, compact_pending_ = 1;
   int curve_index_ = -1;
   int target_type_ = 0, offset_ = 0, arc_direction_ = 1;

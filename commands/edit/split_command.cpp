@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "command/command_picks.h"
+#include "command/command_view.h"
+#include "commands/edit/cut_geometry.h"
 #include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
@@ -26,6 +29,44 @@ void CSplitCommand::OnPoint(command::CommandView* view) {
     OnSinglePoint(view);
   else
     OnContinuousPoint(view);
+}
+
+int CSplitCommand::PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,
+                              int lock_filter, int* offset, int* curve_index) {
+  *offset = 0;
+  *curve_index = -1;
+  command::CommandPicks* picks = view ? view->Picks() : nullptr;
+  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
+  if (!picks || !doc) return -1;
+  command::CommandPicks::Filter filter;
+  filter.typeMask = mask;
+  filter.x = p.x, filter.y = p.y;
+  filter.stateFilter = 3;
+  filter.lockFilter = lock_filter;
+  const int index = PickWithCycling(*picks, filter, cycler_);
+  if (index < 0 || index >= doc->used_count()) return -1;
+  const PrimitiveRecord* r = doc->records() + index;
+  const int available = doc->used_count() - index;
+  if (r->type() != geometry::OBJ_POLYLINE) return IsUsableCutFigure(r) ? index : -1;
+  const int id = Get(r, geometry::fields::polyline::polyid);
+  if (id != 0 && id != 1) return -1;
+  double distance = 0;
+  int member = -1;
+  if (!picks->HitTestPrimitive(r, available, p, &distance, &member) || member <= 0 ||
+      member >= std::min(geometry::RecordStep(*r), available))
+    return -1;
+  const PrimitiveRecord* seg = r + member;
+  if (seg->type() == geometry::OBJ_ARC) {
+    if (member + 1 >= available) return -1;
+  } else if (seg->type() != geometry::OBJ_LINE) {
+    return -1;
+  }
+  if (id == 1) {
+    *curve_index = doc->FindCurvePolyline(Get(r, geometry::fields::polyline::refno), 0);
+    if (*curve_index < 0) return -1;
+  }
+  *offset = member;
+  return index;
 }
 
 void CSplitCommand::DrawFigure(document::COrvaneDoc* doc, int index, bool on) {

@@ -5,7 +5,11 @@
 // routines that replace a target by the pieces of a PieceSplit.
 #pragma once
 
+#include <cstdint>
+
 #include "command/command.h"
+#include "command/input_request.h"
+#include "commands/edit/edit_kit.h"
 #include "commands/edit/piece_split.h"
 #include "geometry/record_buffer.h"
 
@@ -46,6 +50,15 @@ class CSplitCommand : public command::CCommand {
                        const ApplyRules& rules);
 
  protected:
+  // The pick of one figure of the admitted types (view/pick/pick_types.h
+  // masks) at a point, cycling among equally near figures: lines, circles,
+  // arcs, ellipses and elliptic arcs of usable size, and the line or arc
+  // segment of a plain polyline or of one generated from a curve (its curve
+  // polyline into *curve_index; none found: no pick). The primitive index
+  // and the segment's record offset (0 for a plain figure), or -1.
+  int PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,
+                 int lock_filter, int* offset, int* curve_index);
+
   // Takes the target off the screens and out of the drawing (into the open
   // undo step, opened here when a pass is pending).
   void RemoveTarget(document::COrvaneDoc* doc);
@@ -62,6 +75,7 @@ class CSplitCommand : public command::CCommand {
 
   int target_ = -1;
   int undo_pending_ = 0;
+  PickCycler cycler_;
   // The target's records as they will become (the preview) and an untouched
   // copy of them.
   geometry::RecordBuffer work_copy_;
