@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/command_dispatch.h"
+#include "commands/edit/break_command.h"
 #include "commands/edit/copy_command.h"
 #include "commands/edit/cut_command.h"
 #include "commands/edit/delete_command.h"
@@ -19,6 +20,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
   RegisterCommandClass("CUT", [] { return std::make_unique<CCut>(); });
+  RegisterCommandClass("BREAK", [] { return std::make_unique<CBreak>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {
     // A temporary deleting command bound to the drawing, not started.
     CDelete temporary;
