@@ -717,6 +717,42 @@ TEST_F(DeleteInWindowTest, CutFromTheMenuShortensALine) {
   EXPECT_NEAR(lines[0][2], b.x, 1e-6);
 }
 
+// BREAK from "線分操作(&M)/中抜き(&B)": a line picked, "from" and "to"
+// clicked; the middle goes, and Undo brings the line back whole.
+TEST_F(DeleteInWindowTest, BreakFromTheMenuTakesOutTheMiddle) {
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(100, 200), b = world(400, 200);
+  const command::Point2d from = world(200, 200), to = world(300, 200);
+  doc.AddLine(a.x, a.y, b.x, b.y, 0, 0);
+
+  QAction* item = frame.ActionForId(32822);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "中抜き(&B)");
+  item->trigger();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(250, 200));
+  Click(view, QPoint(200, 200));
+  Click(view, QPoint(300, 200));
+  auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NEAR(lines[0][2], from.x, 1e-6);
+  EXPECT_NEAR(lines[1][0], to.x, 1e-6);
+
+  const QString escape(QChar(27));
+  Key(view, Qt::Key_Escape, escape);
+  EXPECT_EQ(harness.app().CurrentCommand(), nullptr);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][2], b.x, 1e-6);
+}
+
 }  // namespace
 
 namespace {

@@ -125,12 +125,6 @@ int CBreak::End() {
   return command::CCommand::End();
 }
 
-bool CBreak::TargetChanged() const {
-  return !doc_ || target_ < 0 || target_ >= doc_->used_count() ||
-         doc_->records()[target_].type() != target_type_ ||
-         !geometry::IsLive(doc_->records()[target_]);
-}
-
 int CBreak::OnUndo(int flag) {
   const bool held = step_ > 0 && !TargetChanged() && doc_->records()[target_].creundo() == 1;
   return RefuseUndoWhileHeld(held);
@@ -265,19 +259,7 @@ bool CBreak::ApplyCurve(double from, double to) {
 
 void CBreak::OnSinglePoint(command::CommandView* view) {
   if (draw::StepsBack(request_)) {
-    if (step_ == 0) {
-      End();
-      return;
-    }
-    if (step_ == 1) {
-      DrawFigure(doc_, target_, true);
-      step_ = 0;
-    } else {
-      FreeWorkCopy();
-      if (!TargetChanged()) DrawFigure(doc_, target_, true);
-      step_ = TargetChanged() ? 0 : 1;
-    }
-    BeginStep();
+    StepBackOneFigure();
     return;
   }
   if (request_.button != 1) {

@@ -45,7 +45,6 @@ class CBreak : public CSplitCommand {
   int step() const { return step_; }
 
  private:
-  bool TargetChanged() const;
   // The break angle of an entered point (record angles: parametric for
   // ellipses).
   double AngleOf(command::Point3d p) const;
@@ -54,10 +53,6 @@ class CBreak : public CSplitCommand {
   int SideOfChord(double x, double y) const;
   bool ApplyCurve(double from, double to);
 
-  document::COrvaneDoc* doc_ = nullptr;
-  command::CommandView* view_ = nullptr;
-  command::InputRequest request_;
-  int step_ = 0, target_type_ = 0;
   command::Point3d pick_, from_, to_;
   double start_ = 0, end_ = 360, from_angle_ = 0, to_angle_ = 0;
 };

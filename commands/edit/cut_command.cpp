@@ -294,12 +294,6 @@ int CCut::OnRedo(int flag) {
   return RefuseUndoWhileHeld(r && r->delundo() == -1);
 }
 
-bool CCut::TargetChanged() const {
-  return !doc_ || target_ < 0 || target_ >= doc_->used_count() ||
-         doc_->records()[target_].type() != target_type_ ||
-         !geometry::IsLive(doc_->records()[target_]);
-}
-
 void CCut::RedrawBoundary(bool on) {
   if (!doc_ || boundary_ < 0) return;
   if (boundary_offset_ > 0) {
@@ -584,18 +578,7 @@ void CCut::BeginSingleStep() {
 
 void CCut::OnSinglePoint(command::CommandView* view) {
   if (draw::StepsBack(request_)) {
-    if (step_ == 0) {
-      End();
-      return;
-    }
-    if (step_ == 1) {
-      DrawFigure(doc_, target_, true);
-      step_ = 0;
-    } else {
-      FreeWorkCopy();
-      step_ = TargetChanged() ? 0 : 1;
-    }
-    BeginStep();
+    StepBackOneFigure();
     return;
   }
   if (request_.button != 1) {

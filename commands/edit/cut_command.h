@@ -116,7 +116,6 @@ class CCut : public CSplitCommand {
   // figure; false when it does not, or meets a curve twice.
   bool CrossPoint(const geometry::PrimitiveRecord* record, command::Point2d* p) const;
   const geometry::PrimitiveRecord* InHand() const;
-  bool TargetChanged() const;
   void RedrawBoundary(bool on);
   void BackToOptionsOrEnd();
   CutOptions Options() const;
@@ -124,12 +123,9 @@ class CCut : public CSplitCommand {
   void RestoreSelectionSettings();
 
   std::unique_ptr<CCutDlg> dialog_;
-  document::COrvaneDoc* doc_ = nullptr;
-  command::CommandView* view_ = nullptr;
-  command::InputRequest request_;
-  int edit_kind_ = 2, side_ = 1, step_ = 0, compact_pending_ = 1;
+  int edit_kind_ = 2, side_ = 1, compact_pending_ = 1;
   int curve_index_ = -1;
-  int target_type_ = 0, offset_ = 0, arc_direction_ = 1;
+  int offset_ = 0, arc_direction_ = 1;
   int boundary_ = -1, boundary_type_ = 0, boundary_offset_ = 0;
   int saved_select_type_ = -1, saved_kakunin_ = -1, saved_move_select_ = 0;
   double cross_[4] = {};

@@ -69,6 +69,29 @@ int CSplitCommand::PickFigure(command::CommandView* view, command::Point2d p, st
   return index;
 }
 
+bool CSplitCommand::TargetChanged() const {
+  return !doc_ || target_ < 0 || target_ >= doc_->used_count() ||
+         doc_->records()[target_].type() != target_type_ ||
+         !geometry::IsLive(doc_->records()[target_]);
+}
+
+void CSplitCommand::StepBackOneFigure() {
+  if (step_ == 0) {
+    End();
+    return;
+  }
+  if (step_ == 1) {
+    DrawFigure(doc_, target_, true);
+    step_ = 0;
+  } else {
+    FreeWorkCopy();
+    const bool changed = TargetChanged();
+    if (!changed) DrawFigure(doc_, target_, true);
+    step_ = changed ? 0 : 1;
+  }
+  BeginStep();
+}
+
 void CSplitCommand::DrawFigure(document::COrvaneDoc* doc, int index, bool on) {
   if (!doc || index < 0 || index >= doc->used_count()) return;
   const PrimitiveRecord& r = doc->records()[index];

@@ -58,6 +58,13 @@ class CSplitCommand : public command::CCommand {
   // and the segment's record offset (0 for a plain figure), or -1.
   int PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,
                  int lock_filter, int* offset, int* curve_index);
+  // Whether the figure in hand is gone or changed its type (an Undo in
+  // another window).
+  bool TargetChanged() const;
+  // The back step of the one-figure mode (right button or Escape): step 0
+  // ends the command, step 1 gives the figure back, a later step frees the
+  // work copy and returns to step 1 (to 0 when the figure changed).
+  void StepBackOneFigure();
 
   // Takes the target off the screens and out of the drawing (into the open
   // undo step, opened here when a pass is pending).
@@ -73,7 +80,12 @@ class CSplitCommand : public command::CCommand {
     work_backup_.Release();
   }
 
+  document::COrvaneDoc* doc_ = nullptr;
+  command::CommandView* view_ = nullptr;
+  command::InputRequest request_;
+  int step_ = 0;
   int target_ = -1;
+  int target_type_ = 0;
   int undo_pending_ = 0;
   PickCycler cycler_;
   // The target's records as they will become (the preview) and an untouched
