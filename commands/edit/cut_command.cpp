@@ -9,6 +9,7 @@
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/cross_line.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
@@ -921,221 +922,46 @@ int CCut::CutTargetsAtBoundary() {
   return 1;
 }
 
-namespace {
-
-struct Crossing {
-  double x = 0, y = 0;
-};
-
-// The figure a candidate record offers: a line or a circle or arc.
-struct Figure {
-  bool line = false, arc = false;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the line
-  double cx = 0, cy = 0, r = 0, start = 0, end = 360;
-};
-
-bool FigureOf(const PrimitiveRecord* r, int available, Figure* f) {
-  if (r->type() == geometry::OBJ_LINE) {
-    f->line = true;
-    f->x1 = Get(r, line::x1), f->y1 = Get(r, line::y1);
-    f->x2 = Get(r, line::x2), f->y2 = Get(r, line::y2);
-    return std::isfinite(f->x1) && std::isfinite(f->y1) && std::isfinite(f->x2) &&
-           std::isfinite(f->y2);
-  }
-  if ((r->type() == geometry::OBJ_CIRCLE || r->type() == geometry::OBJ_ARC) && available >= 2) {
-    f->line = false;
-    f->arc = r->type() == geometry::OBJ_ARC;
-    f->cx = Get(r, circle::x), f->cy = Get(r, circle::y), f->r = Get(r, circle::r);
-    if (f->arc) f->start = Get(r, circle::sdeg), f->end = Get(r, circle::edeg);
-    return std::isfinite(f->cx) && std::isfinite(f->cy) && std::isfinite(f->r) && f->r > 0;
-  }
-  return false;
-}
-
-// The crossings of two figures (a line within both segments).
-int CrossFigures(const Figure& a, const Figure& b, Crossing out[2]) {
-  double xa = 0, ya = 0, xb = 0, yb = 0;
-  int n = 0;
-  if (a.line && b.line) {
-    if (geometry::IsParallel(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2)) return 0;
-    n = geometry::IntersectLineLine(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, &xa, &ya) == 1
-            ? 1
-            : 0;
-  } else if (a.line || b.line) {
-    const Figure& l = a.line ? a : b;
-    const Figure& c = a.line ? b : a;
-    n = c.arc ? geometry::IntersectSegmentArc(c.cx, c.cy, c.r, c.start, c.end, l.x1, l.y1, l.x2,
-                                              l.y2, &xa, &ya, &xb, &yb)
-              : geometry::IntersectSegmentCircle(c.cx, c.cy, c.r, l.x1, l.y1, l.x2, l.y2, &xa,
-                                                 &ya, &xb, &yb);
-  } else if (!a.arc && !b.arc) {
-    n = geometry::IntersectCircleCircle(a.cx, a.cy, a.r, b.cx, b.cy, b.r, &xa, &ya, &xb, &yb);
-  } else if (a.arc && b.arc) {
-    n = geometry::IntersectArcArc(a.cx, a.cy, a.r, a.start, a.end, b.cx, b.cy, b.r, b.start,
-                                  b.end, &xa, &ya, &xb, &yb);
-  } else {
-    const Figure& c = a.arc ? b : a;
-    const Figure& arc = a.arc ? a : b;
-    n = geometry::IntersectCircleArc(c.cx, c.cy, c.r, arc.cx, arc.cy, arc.r, arc.start, arc.end,
-                                     &xa, &ya, &xb, &yb);
-  }
-  if (n >= 1) out[0] = {xa, ya};
-  if (n >= 2) out[1] = {xb, yb};
-  return n < 0 ? 0 : std::min(n, 2);
-}
-
-}  // namespace
-
-bool CCut::CrossPoint(const PrimitiveRecord* r, command::Point2d* p) const {
-  const double lx1 = cross_[0], ly1 = cross_[1], lx2 = cross_[2], ly2 = cross_[3];
-  auto to_world = [&](double x, double y) {
-    command::Point3d w{x, y, 0};
-    if (view_ && view_->IsPlan() && view_->DrafterOn()) w = view_->RotateToWorld(w);
-    return command::Point2d{w.x, w.y};
-  };
-  if (r->type() == geometry::OBJ_LINE) {
-    double x1 = Get(r, line::x1), y1 = Get(r, line::y1), x2 = Get(r, line::x2),
-           y2 = Get(r, line::y2), z1 = Get(r, line::h), z2 = z1;
-    SegmentToViewCoords(view_, x1, y1, z1, x2, y2, z2);
-    double ix, iy;
-    if (geometry::IntersectLineLine(x1, y1, x2, y2, lx1, ly1, lx2, ly2, &ix, &iy) != 1)
-      return false;
-    const command::Point2d w = to_world(ix, iy);
-    double fx = w.x, fy = w.y;
-    geometry::CalcPerpendicularFoot(w.x, w.y, Get(r, line::x1), Get(r, line::y1),
-                                    Get(r, line::x2), Get(r, line::y2), &fx, &fy);
-    *p = {fx, fy};
-    return true;
-  }
-  const double cx = Get(r, circle::x), cy = Get(r, circle::y), radius = Get(r, circle::r),
-               h = Get(r, circle::h);
-  double from = 0, to = 360;
-  if (r->type() == geometry::OBJ_ARC) {
-    from = Get(r, circle::sdeg), to = Get(r, circle::edeg);
-    geometry::NormalizeAngleDeg(&from);
-    geometry::NormalizeAngleDeg(&to);
-    if (from == 360) from = 0;
-    if (to == 360) to = 0;
-    if (to < from) to += 360;
-  }
-  const double step = (to - from) / 360.0;
-  int found = 0;
-  double hx = 0, hy = 0;
-  double px, py;
-  CalcPolarPoint(cx, cy, radius, from, &px, &py);
-  for (int i = 1; i <= 360; ++i) {
-    double qx, qy;
-    CalcPolarPoint(cx, cy, radius, from + step * i, &qx, &qy);
-    double x1 = px, y1 = py, z1 = h, x2 = qx, y2 = qy, z2 = h;
-    SegmentToViewCoords(view_, x1, y1, z1, x2, y2, z2);
-    double ix, iy;
-    if (geometry::IntersectLineLine(x1, y1, x2, y2, lx1, ly1, lx2, ly2, &ix, &iy) == 1) {
-      // A crossing at a shared chord end counts once.
-      if (found == 0 || ix != hx || iy != hy) ++found;
-      if (found > 1) return false;
-      hx = ix, hy = iy;
-    }
-    px = qx, py = qy;
-  }
-  if (found != 1) return false;
-  const command::Point2d w = to_world(hx, hy);
-  CalcPolarPoint(cx, cy, radius, geometry::CalcAngleDeg(w.x - cx, w.y - cy), &p->x, &p->y);
-  return true;
-}
-
 int CCut::CutAtCrossLine(int start, int all) {
   if (!doc_) return 1;
   undo_pending_ = 1;
   const int used = doc_->used_count();
-  const auto skip_layer = [&](const PrimitiveRecord& r, bool locked_too) {
-    return doc_->IsLayerHidden(r.layer()) || (locked_too && doc_->IsLayerLocked(r.layer()));
-  };
   for (int i = 0; i < used;) {
-    const PrimitiveRecord head = doc_->records()[i];
+    const PrimitiveRecord& head = doc_->records()[i];
     if (head.type() == geometry::EMARK) break;
     const int step = geometry::RecordStep(head);
     if (i + step > used) break;
     const int index = i;
     i += step;
-    if (!(head.flag() & geometry::kFlagSelected) || skip_layer(head, true)) continue;
+    if (!(head.flag() & geometry::kFlagSelected) || doc_->IsLayerHidden(head.layer()) ||
+        doc_->IsLayerLocked(head.layer()))
+      continue;
     if (head.creundo() < 0 || head.delundo() > 0) continue;
-    Figure target;
-    if (!FigureOf(doc_->records() + index, step, &target)) continue;
-    command::Point2d p;
-    if (!CrossPoint(doc_->records() + index, &p)) continue;
-    // The nearest crossing with the other figures on each side of P (and
-    // for a circle the farthest too).
-    double nearest[3] = {-1, -1, -1}, farthest[3] = {-1, -1, -1};
-    Crossing near_at[3], far_at[3];
-    const double back = geometry::CalcAngleDeg(target.x1 - target.x2, target.y1 - target.y2);
-    auto consider = [&](const Figure& other) {
-      Crossing hits[2];
-      const int n = CrossFigures(target, other, hits);
-      for (int k = 0; k < n; ++k) {
-        const double d = (hits[k].x - p.x) * (hits[k].x - p.x) + (hits[k].y - p.y) * (hits[k].y - p.y);
-        int side;
-        if (target.line) {
-          side = geometry::IsAngleOnArc(back - 90, back + 90,
-                                        geometry::CalcAngleDeg(hits[k].x - p.x, hits[k].y - p.y))
-                     ? 1
-                     : 2;
-        } else {
-          const double ai = geometry::CalcAngleDeg(hits[k].x - target.cx, hits[k].y - target.cy);
-          const double ap = geometry::CalcAngleDeg(p.x - target.cx, p.y - target.cy);
-          side = geometry::IsAngleOnArc(target.arc ? target.start : ai - 180, ai, ap) ? 1 : 2;
-        }
-        if (nearest[side] < 0 || d < nearest[side]) nearest[side] = d, near_at[side] = hits[k];
-        if (d > farthest[side]) farthest[side] = d, far_at[side] = hits[k];
-      }
-    };
-    const int first = start;
-    const int last = all ? used : std::min(used, start + 1);
-    for (int j = first; j < last;) {
-      const PrimitiveRecord* c = doc_->records() + j;
-      if (c->type() == geometry::EMARK) break;
-      const int cstep = std::min(geometry::RecordStep(*c), used - j);
-      const int cindex = j;
-      j += cstep;
-      if (cindex == index || (c->flag() & geometry::kFlagSelected) || skip_layer(*c, false))
-        continue;
-      if (c->creundo() < 0 || c->delundo() >= 1) continue;
-      if (c->type() == geometry::OBJ_POLYLINE) {
-        const int id = Get(c, polyline::polyid);
-        if (id != 0 && id != 1) continue;
-        for (int k = 1; k < cstep;) {
-          const PrimitiveRecord* seg = c + k;
-          const int sstep = seg->type() == geometry::OBJ_ARC ? 2 : 1;
-          Figure other;
-          if (FigureOf(seg, cstep - k, &other)) consider(other);
-          k += sstep;
-        }
-        continue;
-      }
-      Figure other;
-      if (FigureOf(c, cstep, &other)) consider(other);
-    }
-    if (nearest[1] < 0 && nearest[2] < 0) continue;
+    CrossLineHits hits;
+    if (!ScanCrossLine(*doc_, view_, cross_, index, start, all, &hits) || !hits.Any()) continue;
     target_ = index;
     const PrimitiveRecord* r = doc_->records() + index;
+    const command::Point2d p = hits.crossing;
     PieceSplit split;
     int ok = 1;
-    if (target.line) {
-      const int side = nearest[1] < 0 || (nearest[2] >= 0 && nearest[2] <= nearest[1]) ? 2 : 1;
-      SplitLineAtPoint(r, near_at[side].x, near_at[side].y, p.x, p.y, 0, &split);
+    if (hits.line) {
+      // From the nearest crossing through the drawn line to the end goes.
+      const int side = hits.NearerSide();
+      SplitLineAtPoint(r, hits.near_at[side].x, hits.near_at[side].y, p.x, p.y, 0, &split);
       MakeWorkCopy(index, 0);
       ok = ApplyLineResult(split);
-    } else if (!target.arc) {
-      Crossing one = near_at[1], two = near_at[2];
-      if (nearest[2] < 0) {
-        if (farthest[1] <= 0) continue;
-        two = far_at[1];
+    } else if (!hits.arc) {
+      command::Point2d one = hits.near_at[1], two = hits.near_at[2];
+      if (hits.nearest[2] < 0) {
+        if (hits.farthest[1] <= 0) continue;
+        two = hits.far_at[1];
       }
-      if (nearest[1] < 0) {
-        if (farthest[2] <= 0) continue;
-        one = far_at[2];
+      if (hits.nearest[1] < 0) {
+        if (hits.farthest[2] <= 0) continue;
+        one = hits.far_at[2];
       }
-      const double g = geometry::CalcAngleDeg(one.x - target.cx, one.y - target.cy);
-      const double h = geometry::CalcAngleDeg(two.x - target.cx, two.y - target.cy);
+      const double g = geometry::CalcAngleDeg(one.x - hits.cx, one.y - hits.cy);
+      const double h = geometry::CalcAngleDeg(two.x - hits.cx, two.y - hits.cy);
       if (geometry::AnglesEqual(g, h)) continue;
       split.Reset();
       SetPieceFlags(split, 1, 0, 1, 1, 1);
@@ -1143,14 +969,14 @@ int CCut::CutAtCrossLine(int start, int all) {
       MakeWorkCopy(index, 0);
       ok = ApplyCurveResult(split);
     } else {
-      const int side = nearest[1] < 0 || (nearest[2] >= 0 && nearest[2] <= nearest[1]) ? 2 : 1;
+      const int side = hits.NearerSide();
       const double ai =
-          geometry::CalcAngleDeg(near_at[side].x - target.cx, near_at[side].y - target.cy);
-      const double ap = geometry::CalcAngleDeg(p.x - target.cx, p.y - target.cy);
-      const int o = geometry::IsAngleOnArc(target.start, ai, ap) ? 1 : 0;
+          geometry::CalcAngleDeg(hits.near_at[side].x - hits.cx, hits.near_at[side].y - hits.cy);
+      const double ap = geometry::CalcAngleDeg(p.x - hits.cx, p.y - hits.cy);
+      const int o = geometry::IsAngleOnArc(hits.start, ai, ap) ? 1 : 0;
       split.Reset();
       SetPieceFlags(split, o, o ? 0 : 1, 1, 1, 1);
-      SetPieceBounds(split, target.start, ai, target.end, target.end, target.end, target.end);
+      SetPieceBounds(split, hits.start, ai, hits.end, hits.end, hits.end, hits.end);
       MakeWorkCopy(index, 0);
       ok = ApplyCurveResult(split);
     }

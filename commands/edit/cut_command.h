@@ -112,9 +112,6 @@ class CCut : public CSplitCommand {
  private:
   command::Point3d GetReferencePoint(int index, int offset, command::Point2d p, bool nearest);
   command::Point3d ProjectOntoTarget(command::Point3d p) const;
-  // Where the cross line meets a line, circle or arc record (once), on the
-  // figure; false when it does not, or meets a curve twice.
-  bool CrossPoint(const geometry::PrimitiveRecord* record, command::Point2d* p) const;
   const geometry::PrimitiveRecord* InHand() const;
   void RedrawBoundary(bool on);
   void BackToOptionsOrEnd();
