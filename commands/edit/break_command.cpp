@@ -9,7 +9,9 @@
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
+#include "app/orvane_app.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/cross_line.h"
 #include "commands/edit/cut_geometry.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
@@ -94,35 +96,292 @@ void SplitCurveByAngles(double start, double end, double from, double to, bool c
   }
 }
 
+namespace {
+const ui::DialogTemplate& BreakTemplate() {
+  static const ui::DialogTemplate kTemplate = [] {
+    using ui::ControlKind;
+    ui::DialogTemplate t;
+    t.id = CBreakDlg::kTemplateId;
+    t.caption = "連続中抜き";
+    t.controls = {
+        {ControlKind::CheckBox, CBreakDlg::kAutoTarget, "対象を自動選択(&T)"},
+        {ControlKind::CheckBox, CBreakDlg::kCrossLine, "基準線を自動選択(&B)"},
+        {ControlKind::CheckBox, CBreakDlg::kAttribute, "中抜き部分の属性をアクティブ属性に(&Z)"},
+        {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+    };
+    return t;
+  }();
+  return kTemplate;
+}
+
+AppSettings* Settings() { return TheApp() ? &TheApp()->settings : nullptr; }
+
+// The application's selection by a drawn line.
+constexpr int kSelectTouching = 4;
+
+std::span<const draw::SettingBinding> BreakSettings(int* automatic, int* bline, int* attribute,
+                                                    draw::SettingBinding (&table)[3]) {
+  table[0] = {"Auto", automatic, 0};
+  table[1] = {"Bline", bline, 0};
+  table[2] = {"Attribute", attribute, 0};
+  return table;
+}
+}  // namespace
+
+CBreakDlg::CBreakDlg() : ui::CCommandDialog(BreakTemplate()) { place_at_cursor = 0; }
+
+void CBreakDlg::OnInitDialog() {
+  UpdateData(false);
+  if (Checked(kAutoTarget)) OnControlChanged(kAutoTarget);
+}
+
+void CBreakDlg::OnControlChanged(int id) {
+  if (id == kAutoTarget && Checked(kAutoTarget)) SetChecked(kCrossLine, false);
+  if (id == kCrossLine && Checked(kCrossLine)) SetChecked(kAutoTarget, false);
+}
+
+bool CBreakDlg::ExchangeData(bool save) {
+  ExchangeCheck(save, kAutoTarget, &auto_target);
+  ExchangeCheck(save, kCrossLine, &cross_line);
+  ExchangeCheck(save, kAttribute, &attribute);
+  return true;
+}
+
+CBreak::CBreak() : dialog_(std::make_unique<CBreakDlg>()) {}
+CBreak::~CBreak() { FreeWorkCopy(); }
+
 int CBreak::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  if (!view || !document) {
-    platform::ErrorBeep();
+  draw::SettingBinding table[3];
+  if (!draw::StartWithSettings(*this, view, document, mode, "Break",
+                               BreakSettings(&auto_, &bline_, &attribute_, table)))
     return 0;
-  }
-  command::CCommand::Start(view, document, mode);
   view_ = view;
   doc_ = document;
   step_ = 0;
   target_ = -1;
   cycler_.Reset();
+  compact_pending_ = 1;
   FreeWorkCopy();
-  if (mode != 0) {
-    // The passes between base figures are not built: nothing to run.
-    platform::ErrorBeep();
-    End();
+  if (AppSettings* s = Settings()) {
+    saved_select_type_ = s->SelectType;
+    saved_kakunin_ = s->SelectKakunin;
+    saved_move_select_ = s->bMoveSelectData;
+  }
+  if (mode == 0) {
+    attribute_ = 0;
+    BeginStep();
     return 0;
   }
-  BeginStep();
+  if (!no_dialog()) {
+    RequestOptionDialog();
+    return 0;
+  }
+  if (bline_) {
+    EnterCrossLineSelection();
+    RequestSelection();
+  } else {
+    BeginStep();
+  }
   return 0;
 }
 
 int CBreak::End() {
   FreeWorkCopy();
   if (step_ > 0 && doc_ && !TargetChanged()) DrawFigure(doc_, target_, true);
+  if (mode() != 0 && doc_) {
+    if (KeepSelOn())
+      doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
+    else
+      DropSelection(doc_);
+  }
   step_ = 0;
   doc_ = nullptr;
   view_ = nullptr;
+  if (AppSettings* s = Settings())
+    if (mode() != 0 && bline_ && saved_select_type_ >= 0) s->SelectType = saved_select_type_;
+  RestoreSelectionSettings();
   return command::CCommand::End();
+}
+
+int CBreak::ShowOptionDialog() {
+  CBreakDlg& d = *dialog_;
+  d.auto_target = auto_, d.cross_line = bline_, d.attribute = attribute_;
+  if (!d.Create(this)) return 0;
+  d.ShowWindow(true);
+  return 1;
+}
+
+int CBreak::OptionDialogClosed(int result) {
+  if (result != 1) {
+    End();
+    return 0;
+  }
+  const CBreakDlg& d = *dialog_;
+  auto_ = d.auto_target, bline_ = d.cross_line, attribute_ = d.attribute;
+  draw::SettingBinding table[3];
+  draw::SaveSettings("Break", BreakSettings(&auto_, &bline_, &attribute_, table));
+  target_ = -1;
+  cycler_.Reset();
+  if (bline_) {
+    EnterCrossLineSelection();
+    RequestSelection();
+  } else {
+    BeginStep();
+  }
+  return 1;
+}
+
+void CBreak::EnterCrossLineSelection() {
+  if (AppSettings* s = Settings()) {
+    saved_select_type_ = s->SelectType;
+    s->SelectType = kSelectTouching;
+  }
+  if (doc_) DropSelection(doc_);
+}
+
+void CBreak::RequestSelection() {
+  if (AppSettings* s = Settings()) {
+    saved_kakunin_ = s->SelectKakunin;
+    saved_move_select_ = s->bMoveSelectData;
+    s->SelectKakunin = 0;
+    s->bMoveSelectData = 0;
+  }
+  command::CCommand::RequestSelection();
+}
+
+void CBreak::RestoreSelectionSettings() {
+  AppSettings* s = Settings();
+  if (!s) return;
+  if (saved_kakunin_ >= 0) s->SelectKakunin = saved_kakunin_;
+  s->bMoveSelectData = saved_move_select_;
+}
+
+void CBreak::BackToOptionsOrEnd() {
+  if (no_dialog())
+    End();
+  else
+    RequestOptionDialog();
+}
+
+int CBreak::OnSelectionDone(int result, command::CommandView* view) {
+  RestoreSelectionSettings();
+  AppSettings* s = Settings();
+  if (!bline_) {
+    // The passes between base figures are not built.
+    platform::ErrorBeep();
+    End();
+    return 1;
+  }
+  if (view && view->Document()) {
+    view_ = view;
+    doc_ = view->Document();
+  }
+  const bool selected = doc_ && doc_->selected_count() > 0;
+  if (!selected && result == 2) {
+    if (s && saved_select_type_ >= 0) s->SelectType = saved_select_type_;
+    BackToOptionsOrEnd();
+    return 1;
+  }
+  if (selected && s && s->SelectType == kSelectTouching) {
+    if (TheApp()) {
+      const command::Point2d a = TheApp()->last_selection_start();
+      const command::Point2d b = TheApp()->last_selection_end();
+      SetCrossLine(a.x, a.y, b.x, b.y);
+    }
+    if (compact_pending_) {
+      doc_->Compact();
+      compact_pending_ = 0;
+    }
+    if (!BreakCrossedFigures()) return 1;
+    if (KeepSelOn()) {
+      if (saved_select_type_ >= 0) s->SelectType = saved_select_type_;
+      step_ = 0;
+      // The command has ended: nothing more is asked.
+      End();
+      return 1;
+    }
+  } else if (s && s->SelectType != kSelectTouching) {
+    platform::ErrorBeep();
+    s->SelectType = kSelectTouching;
+  }
+  if (doc_) DropSelection(doc_);
+  RequestSelection();
+  return 1;
+}
+
+int CBreak::BreakCrossedFigures() {
+  if (!doc_) return 1;
+  undo_pending_ = 1;
+  const int used = doc_->used_count();
+  ApplyRules rules;
+  rules.full_message = kMessageFull;
+  rules.attribute = attribute_ != 0;
+  for (int i = 0; i < used;) {
+    const PrimitiveRecord& head = doc_->records()[i];
+    if (head.type() == geometry::EMARK) break;
+    const int step = geometry::RecordStep(head);
+    if (i + step > used) break;
+    const int index = i;
+    i += step;
+    if (!(head.flag() & geometry::kFlagSelected) || doc_->IsLayerHidden(head.layer()) ||
+        doc_->IsLayerLocked(head.layer()))
+      continue;
+    if (head.creundo() < 0 || head.delundo() > 0) continue;
+    CrossLineHits hits;
+    if (!ScanCrossLine(*doc_, view_, cross_, index, 0, 1, &hits) || !hits.Any()) continue;
+    target_ = index;
+    PieceSplit split;
+    int ok = 1;
+    if (hits.line) {
+      // A side without a crossing runs to the line's end on that side.
+      const command::Point2d a =
+          hits.nearest[1] >= 0 ? hits.near_at[1] : command::Point2d{hits.x1, hits.y1};
+      const command::Point2d b =
+          hits.nearest[2] >= 0 ? hits.near_at[2] : command::Point2d{hits.x2, hits.y2};
+      OrderLinePoints(hits.x1, hits.y1, hits.x2, hits.y2, a.x, a.y, b.x, b.y, split.xs, split.ys);
+      SetPieceFlags(split, 0, 1, 0, 1, 1);
+      MakeWorkCopy(index, 0);
+      ok = ApplyLinePieces(doc_, split, rules);
+    } else {
+      command::Point2d one = hits.near_at[1], two = hits.near_at[2];
+      const double b = geometry::CalcAngleDeg(two.x - hits.cx, two.y - hits.cy);
+      const double a = geometry::CalcAngleDeg(one.x - hits.cx, one.y - hits.cy);
+      split.Reset();
+      if (!hits.arc) {
+        if (hits.nearest[2] < 0) {
+          if (hits.farthest[1] <= 0) continue;
+          two = hits.far_at[1];
+        }
+        if (hits.nearest[1] < 0) {
+          if (hits.farthest[2] <= 0) continue;
+          one = hits.far_at[2];
+        }
+        const double ga = geometry::CalcAngleDeg(one.x - hits.cx, one.y - hits.cy);
+        const double gb = geometry::CalcAngleDeg(two.x - hits.cx, two.y - hits.cy);
+        if (geometry::AnglesEqual(ga, gb)) continue;
+        SetPieceFlags(split, 1, 0, 1, 1, 1);
+        SetPieceBounds(split, gb, ga, gb, gb, gb, gb);
+      } else if (hits.nearest[1] >= 0 && hits.nearest[2] >= 0) {
+        SetPieceFlags(split, 0, 1, 0, 1, 1);
+        SetPieceBounds(split, hits.start, b, a, hits.end, hits.end, hits.end);
+      } else if (hits.nearest[1] >= 0) {
+        SetPieceFlags(split, 1, 0, 1, 1, 1);
+        SetPieceBounds(split, hits.start, a, hits.end, hits.end, hits.end, hits.end);
+      } else {
+        SetPieceFlags(split, 0, 1, 1, 1, 1);
+        SetPieceBounds(split, hits.start, b, hits.end, hits.end, hits.end, hits.end);
+      }
+      MakeWorkCopy(index, 0);
+      ok = ApplyCurvePieces(doc_, split, rules);
+    }
+    if (!ok) return 0;
+  }
+  if (KeepSelOn())
+    doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
+  else
+    DropSelection(doc_);
+  return 1;
 }
 
 int CBreak::OnUndo(int flag) {
@@ -246,7 +505,12 @@ void CBreak::BeginSingleStep() {
   draw::PostStep(*this, &request_, row, doc_);
 }
 
-void CBreak::BeginContinuousStep() { End(); }
+// The way with base figures is not built: the command says so by the
+// error beep and ends.
+void CBreak::BeginContinuousStep() {
+  platform::ErrorBeep();
+  End();
+}
 void CBreak::OnContinuousPoint(command::CommandView* view) { End(); }
 
 bool CBreak::ApplyCurve(double from, double to) {

@@ -6,7 +6,10 @@
 // is one undo step.
 #pragma once
 
+#include <memory>
+
 #include "commands/edit/split_command.h"
+#include "ui/command_dialog.h"
 
 namespace commands::edit {
 
@@ -23,13 +26,42 @@ void OrderLinePoints(double x1, double y1, double x2, double y2, double ax, doub
 void SplitCurveByAngles(double start, double end, double from, double to, bool closed,
                         PieceSplit* split);
 
+// Dialog 144: the automatic target choice, the crossing line, and the
+// attribute of the removed pieces. The two automatic choices exclude each
+// other.
+class CBreakDlg : public ui::CCommandDialog {
+ public:
+  static constexpr int kTemplateId = 144;
+  static constexpr int kAutoTarget = 1038, kCrossLine = 1039, kAttribute = 1020;
+  CBreakDlg();
+  int auto_target = 0, cross_line = 0, attribute = 0;
+
+ protected:
+  void OnInitDialog() override;
+  bool ExchangeData(bool save) override;
+  void OnControlChanged(int id) override;
+};
+
 class CBreak : public CSplitCommand {
  public:
   static constexpr int kPromptTarget = 46040, kPromptFrom = 46041, kPromptTo = 46042,
                        kPromptSide = 46045, kMessageFull = 46046;
 
+  CBreak();
+  ~CBreak() override;
   const char* GetRuntimeClass() const override { return "CBreak"; }
-  ~CBreak() override { FreeWorkCopy(); }
+  int ShowOptionDialog() override;
+  int OptionDialogClosed(int result) override;
+  void RequestSelection() override;
+  int OnSelectionDone(int result, command::CommandView* view) override;
+  // The crossing-line pass over the selection: each crossed line, circle
+  // or arc loses the part between its nearest crossings with the other
+  // figures around the drawn line. 0 when a full drawing ended the command.
+  int BreakCrossedFigures();
+  void SetCrossLine(double x1, double y1, double x2, double y2) {
+    cross_[0] = x1, cross_[1] = y1, cross_[2] = x2, cross_[3] = y2;
+  }
+  CBreakDlg& dialog() { return *dialog_; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
   int End() override;
   void UpdateRubberBand() override;
@@ -53,6 +85,14 @@ class CBreak : public CSplitCommand {
   int SideOfChord(double x, double y) const;
   bool ApplyCurve(double from, double to);
 
+  void EnterCrossLineSelection();
+  void RestoreSelectionSettings();
+  void BackToOptionsOrEnd();
+
+  std::unique_ptr<CBreakDlg> dialog_;
+  int auto_ = 0, bline_ = 0, attribute_ = 0, compact_pending_ = 1;
+  int saved_select_type_ = -1, saved_kakunin_ = -1, saved_move_select_ = 0;
+  double cross_[4] = {};
   command::Point3d pick_, from_, to_;
   double start_ = 0, end_ = 360, from_angle_ = 0, to_angle_ = 0;
 };

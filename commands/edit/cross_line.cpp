@@ -82,18 +82,20 @@ int CrossFigures(const Figure& a, const Figure& b, Crossing out[2]) {
   return n < 0 ? 0 : std::min(n, 2);
 }
 
-bool CrossPoint(const command::CommandView* view_, const double cross_[4], const PrimitiveRecord* r,
+// Where the drawn line crosses a line, circle or arc record (once), put
+// back on the figure; false when it does not, or crosses a curve twice.
+bool CrossPoint(const command::CommandView* view, const double cross[4], const PrimitiveRecord* r,
                 command::Point2d* p) {
-  const double lx1 = cross_[0], ly1 = cross_[1], lx2 = cross_[2], ly2 = cross_[3];
+  const double lx1 = cross[0], ly1 = cross[1], lx2 = cross[2], ly2 = cross[3];
   auto to_world = [&](double x, double y) {
     command::Point3d w{x, y, 0};
-    if (view_ && view_->IsPlan() && view_->DrafterOn()) w = view_->RotateToWorld(w);
+    if (view && view->IsPlan() && view->DrafterOn()) w = view->RotateToWorld(w);
     return command::Point2d{w.x, w.y};
   };
   if (r->type() == geometry::OBJ_LINE) {
     double x1 = Get(r, line::x1), y1 = Get(r, line::y1), x2 = Get(r, line::x2),
            y2 = Get(r, line::y2), z1 = Get(r, line::h), z2 = z1;
-    SegmentToViewCoords(view_, x1, y1, z1, x2, y2, z2);
+    SegmentToViewCoords(view, x1, y1, z1, x2, y2, z2);
     double ix, iy;
     if (geometry::IntersectLineLine(x1, y1, x2, y2, lx1, ly1, lx2, ly2, &ix, &iy) != 1)
       return false;
@@ -124,7 +126,7 @@ bool CrossPoint(const command::CommandView* view_, const double cross_[4], const
     double qx, qy;
     CalcPolarPoint(cx, cy, radius, from + step * i, &qx, &qy);
     double x1 = px, y1 = py, z1 = h, x2 = qx, y2 = qy, z2 = h;
-    SegmentToViewCoords(view_, x1, y1, z1, x2, y2, z2);
+    SegmentToViewCoords(view, x1, y1, z1, x2, y2, z2);
     double ix, iy;
     if (geometry::IntersectLineLine(x1, y1, x2, y2, lx1, ly1, lx2, ly2, &ix, &iy) == 1) {
       // A crossing at a shared chord end counts once.

@@ -239,3 +239,57 @@ TEST_F(BreakTest, RightButtonStepsBack) {
 
 }  // namespace
 }  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+constexpr int kBreakContinuous = 32823;
+
+TEST_F(BreakTest, DialogKeepsOneAutomaticChoice) {
+  h.profile().WriteInt("Break", "Auto", 1);
+  h.profile().WriteInt("Break", "Bline", 1);
+  ASSERT_TRUE(h.StartMenu(kBreakContinuous));
+  auto* d = dynamic_cast<CBreakDlg*>(h.app().CurrentOptionDialog());
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->Checked(CBreakDlg::kAutoTarget));
+  EXPECT_FALSE(d->Checked(CBreakDlg::kCrossLine));
+  d->UserSetChecked(CBreakDlg::kCrossLine, true);
+  EXPECT_FALSE(d->Checked(CBreakDlg::kAutoTarget));
+}
+
+TEST_F(BreakTest, CrossingLineBreaksBetweenTheNearestCrossings) {
+  // A vertical line crossed by the drawn line at (5, 7); lines at y = -4
+  // and 4 cross it. Towards its first end the nearest crossing is at 4;
+  // towards its second end there is none, so the break runs to that end.
+  const int vertical = h.doc().AddLine(5, -10, 5, 10, 0, 0);
+  h.doc().AddLine(2, -4, 10, -4, 0, 0);
+  h.doc().AddLine(2, 4, 10, 4, 0, 0);
+  TheApp()->settings.SelectType = 1;
+  ASSERT_TRUE(h.StartMenu(kBreakContinuous));
+  auto* d = dynamic_cast<CBreakDlg*>(h.app().CurrentOptionDialog());
+  ASSERT_NE(d, nullptr);
+  d->UserSetChecked(CBreakDlg::kCrossLine, true);
+  d->PressButton(1);
+  h.RunUntilIdle();
+  EXPECT_EQ(TheApp()->settings.SelectType, 4);
+  h.ClickAt(3, 7);
+  h.ClickAt(7, 7);
+  EXPECT_FALSE(h.IsLive(vertical));
+  int kept = 0;
+  for (const PrimitiveRecord* p : h.Live())
+    if (Get(p, line::x1) == 5 && Get(p, line::x2) == 5) {
+      ++kept;
+      EXPECT_EQ(std::min(Get(p, line::y1), Get(p, line::y2)), -10);
+      EXPECT_EQ(std::max(Get(p, line::y1), Get(p, line::y2)), 4);
+    }
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(h.undo_steps(), 1);
+  EXPECT_EQ(h.app().input_mode(), 1);  // the next crossing line
+  // Cancelling the selection goes back to the dialog with the selection
+  // type given back.
+  h.ClickAt(50, 50, 2);
+  EXPECT_EQ(TheApp()->settings.SelectType, 1);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
