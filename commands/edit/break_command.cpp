@@ -163,11 +163,7 @@ int CBreak::Start(command::CommandView* view, document::COrvaneDoc* document, in
   cycler_.Reset();
   compact_pending_ = 1;
   FreeWorkCopy();
-  if (AppSettings* s = Settings()) {
-    saved_select_type_ = s->SelectType;
-    saved_kakunin_ = s->SelectKakunin;
-    saved_move_select_ = s->bMoveSelectData;
-  }
+  SaveSelectionSettings();
   if (mode == 0) {
     attribute_ = 0;
     BeginStep();
@@ -198,8 +194,7 @@ int CBreak::End() {
   step_ = 0;
   doc_ = nullptr;
   view_ = nullptr;
-  if (AppSettings* s = Settings())
-    if (mode() != 0 && bline_ && saved_select_type_ >= 0) s->SelectType = saved_select_type_;
+  if (mode() != 0 && bline_) RestoreSelectType();
   RestoreSelectionSettings();
   return command::CCommand::End();
 }
@@ -232,38 +227,6 @@ int CBreak::OptionDialogClosed(int result) {
   return 1;
 }
 
-void CBreak::EnterCrossLineSelection() {
-  if (AppSettings* s = Settings()) {
-    saved_select_type_ = s->SelectType;
-    s->SelectType = kSelectTouching;
-  }
-  if (doc_) DropSelection(doc_);
-}
-
-void CBreak::RequestSelection() {
-  if (AppSettings* s = Settings()) {
-    saved_kakunin_ = s->SelectKakunin;
-    saved_move_select_ = s->bMoveSelectData;
-    s->SelectKakunin = 0;
-    s->bMoveSelectData = 0;
-  }
-  command::CCommand::RequestSelection();
-}
-
-void CBreak::RestoreSelectionSettings() {
-  AppSettings* s = Settings();
-  if (!s) return;
-  if (saved_kakunin_ >= 0) s->SelectKakunin = saved_kakunin_;
-  s->bMoveSelectData = saved_move_select_;
-}
-
-void CBreak::BackToOptionsOrEnd() {
-  if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
-}
-
 int CBreak::OnSelectionDone(int result, command::CommandView* view) {
   RestoreSelectionSettings();
   AppSettings* s = Settings();
@@ -279,7 +242,7 @@ int CBreak::OnSelectionDone(int result, command::CommandView* view) {
   }
   const bool selected = doc_ && doc_->selected_count() > 0;
   if (!selected && result == 2) {
-    if (s && saved_select_type_ >= 0) s->SelectType = saved_select_type_;
+    RestoreSelectType();
     BackToOptionsOrEnd();
     return 1;
   }
@@ -295,7 +258,7 @@ int CBreak::OnSelectionDone(int result, command::CommandView* view) {
     }
     if (!BreakCrossedFigures()) return 1;
     if (KeepSelOn()) {
-      if (saved_select_type_ >= 0) s->SelectType = saved_select_type_;
+      RestoreSelectType();
       step_ = 0;
       // The command has ended: nothing more is asked.
       End();

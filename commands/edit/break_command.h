@@ -52,7 +52,6 @@ class CBreak : public CSplitCommand {
   const char* GetRuntimeClass() const override { return "CBreak"; }
   int ShowOptionDialog() override;
   int OptionDialogClosed(int result) override;
-  void RequestSelection() override;
   int OnSelectionDone(int result, command::CommandView* view) override;
   // The crossing-line pass over the selection: each crossed line, circle
   // or arc loses the part between its nearest crossings with the other
@@ -85,13 +84,8 @@ class CBreak : public CSplitCommand {
   int SideOfChord(double x, double y) const;
   bool ApplyCurve(double from, double to);
 
-  void EnterCrossLineSelection();
-  void RestoreSelectionSettings();
-  void BackToOptionsOrEnd();
-
   std::unique_ptr<CBreakDlg> dialog_;
   int auto_ = 0, bline_ = 0, attribute_ = 0, compact_pending_ = 1;
-  int saved_select_type_ = -1, saved_kakunin_ = -1, saved_move_select_ = 0;
   double cross_[4] = {};
   command::Point3d pick_, from_, to_;
   double start_ = 0, end_ = 360, from_angle_ = 0, to_angle_ = 0;

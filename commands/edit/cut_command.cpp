@@ -148,11 +148,7 @@ int CCut::Start(command::CommandView* view, document::COrvaneDoc* document, int 
   step_ = 0;
   view_ = view;
   doc_ = document;
-  if (AppSettings* s = Settings()) {
-    saved_select_type_ = s->SelectType;
-    saved_kakunin_ = s->SelectKakunin;
-    saved_move_select_ = s->bMoveSelectData;
-  }
+  SaveSelectionSettings();
   boundary_ = target_ = curve_index_ = -1;
   cycler_.Reset();
   compact_pending_ = 1;
@@ -178,13 +174,6 @@ int CCut::Start(command::CommandView* view, document::COrvaneDoc* document, int 
   return 1;
 }
 
-void CCut::RestoreSelectionSettings() {
-  AppSettings* s = Settings();
-  if (!s) return;
-  if (saved_kakunin_ >= 0) s->SelectKakunin = saved_kakunin_;
-  s->bMoveSelectData = saved_move_select_;
-}
-
 int CCut::End() {
   FreeWorkCopy();
   if (step_ > 0 && doc_) {
@@ -201,9 +190,7 @@ int CCut::End() {
       DropSelection(doc_);
   }
   step_ = 0;
-  if (AppSettings* s = Settings()) {
-    if (bline_ && saved_select_type_ >= 0) s->SelectType = saved_select_type_;
-  }
+  if (bline_) RestoreSelectType();
   RestoreSelectionSettings();
   doc_ = nullptr;
   view_ = nullptr;
@@ -241,22 +228,7 @@ int CCut::OptionDialogClosed(int result) {
 
 void CCut::ApplyOptions() {
   edit_kind_ = EditKindOf(cut_, stretch_, auto_, bline_, edit_kind_);
-  if (!bline_) return;
-  if (AppSettings* s = Settings()) {
-    saved_select_type_ = s->SelectType;
-    s->SelectType = kSelectTouching;
-  }
-  if (doc_) DropSelection(doc_);
-}
-
-void CCut::RequestSelection() {
-  if (AppSettings* s = Settings()) {
-    saved_kakunin_ = s->SelectKakunin;
-    saved_move_select_ = s->bMoveSelectData;
-    s->SelectKakunin = 0;
-    s->bMoveSelectData = 0;
-  }
-  command::CCommand::RequestSelection();
+  if (bline_) EnterCrossLineSelection();
 }
 
 CutOptions CCut::Options() const {
@@ -308,13 +280,6 @@ void CCut::RedrawBoundary(bool on) {
     DrawFigure(doc_, boundary_, true);
   else
     doc_->HighlightPrimitive(boundary_, 1, document::kR2CopyPen);
-}
-
-void CCut::BackToOptionsOrEnd() {
-  if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
 }
 
 // ----- Picking
@@ -842,7 +807,7 @@ int CCut::OnSelectionDone(int result, command::CommandView* view) {
   }
   const bool selected = doc_ && doc_->selected_count() > 0;
   if (!selected && result == 2) {
-    if (s && saved_select_type_ >= 0) s->SelectType = saved_select_type_;
+    RestoreSelectType();
     BackToOptionsOrEnd();
     return 1;
   }
@@ -866,7 +831,7 @@ int CCut::OnSelectionDone(int result, command::CommandView* view) {
   }
   if (!CutAtCrossLine(0, 1)) return 1;
   if (KeepSelOn()) {
-    if (s && saved_select_type_ >= 0) s->SelectType = saved_select_type_;
+    RestoreSelectType();
     step_ = 0;
     End();
     return 1;

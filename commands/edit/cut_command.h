@@ -51,7 +51,6 @@ class CCut : public CSplitCommand {
   int End() override;
   int ShowOptionDialog() override;
   int OptionDialogClosed(int result) override;
-  void RequestSelection() override;
   int OnSelectionDone(int result, command::CommandView* view) override;
   void UpdateRubberBand() override;
   int OnUndo(int flag) override;
@@ -114,17 +113,14 @@ class CCut : public CSplitCommand {
   command::Point3d ProjectOntoTarget(command::Point3d p) const;
   const geometry::PrimitiveRecord* InHand() const;
   void RedrawBoundary(bool on);
-  void BackToOptionsOrEnd();
   CutOptions Options() const;
   ApplyRules Rules() const;
-  void RestoreSelectionSettings();
 
   std::unique_ptr<CCutDlg> dialog_;
   int edit_kind_ = 2, side_ = 1, compact_pending_ = 1;
   int curve_index_ = -1;
   int offset_ = 0, arc_direction_ = 1;
   int boundary_ = -1, boundary_type_ = 0, boundary_offset_ = 0;
-  int saved_select_type_ = -1, saved_kakunin_ = -1, saved_move_select_ = 0;
   double cross_[4] = {};
   command::Point2d pick_;
   command::Point3d second_, position_, anchor_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/orvane_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/edit/cut_geometry.h"
@@ -29,6 +30,57 @@ void CSplitCommand::OnPoint(command::CommandView* view) {
     OnSinglePoint(view);
   else
     OnContinuousPoint(view);
+}
+
+namespace {
+AppSettings* Settings() { return TheApp() ? &TheApp()->settings : nullptr; }
+// The application's selection by a drawn line.
+constexpr int kSelectTouching = 4;
+}  // namespace
+
+void CSplitCommand::RequestSelection() {
+  if (AppSettings* s = Settings()) {
+    saved_kakunin_ = s->SelectKakunin;
+    saved_move_select_ = s->bMoveSelectData;
+    s->SelectKakunin = 0;
+    s->bMoveSelectData = 0;
+  }
+  command::CCommand::RequestSelection();
+}
+
+void CSplitCommand::SaveSelectionSettings() {
+  if (AppSettings* s = Settings()) {
+    saved_select_type_ = s->SelectType;
+    saved_kakunin_ = s->SelectKakunin;
+    saved_move_select_ = s->bMoveSelectData;
+  }
+}
+
+void CSplitCommand::RestoreSelectionSettings() {
+  AppSettings* s = Settings();
+  if (!s) return;
+  if (saved_kakunin_ >= 0) s->SelectKakunin = saved_kakunin_;
+  s->bMoveSelectData = saved_move_select_;
+}
+
+void CSplitCommand::EnterCrossLineSelection() {
+  if (AppSettings* s = Settings()) {
+    saved_select_type_ = s->SelectType;
+    s->SelectType = kSelectTouching;
+  }
+  if (doc_) DropSelection(doc_);
+}
+
+void CSplitCommand::RestoreSelectType() {
+  AppSettings* s = Settings();
+  if (s && saved_select_type_ >= 0) s->SelectType = saved_select_type_;
+}
+
+void CSplitCommand::BackToOptionsOrEnd() {
+  if (no_dialog())
+    End();
+  else
+    RequestOptionDialog();
 }
 
 int CSplitCommand::PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,

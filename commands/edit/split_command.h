@@ -20,6 +20,9 @@ class CSplitCommand : public command::CCommand {
   // The next input request by start mode.
   void BeginStep();
   void OnPoint(command::CommandView* view) override;
+  // The application's selection, with "SelectKakunin" and
+  // "bMoveSelectData" saved and switched off while it runs.
+  void RequestSelection() override;
 
   virtual void BeginSingleStep() = 0;
   virtual void BeginContinuousStep() = 0;
@@ -58,6 +61,17 @@ class CSplitCommand : public command::CCommand {
   // and the segment's record offset (0 for a plain figure), or -1.
   int PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,
                  int lock_filter, int* offset, int* curve_index);
+  // The application's selection settings: saved at the start, given back
+  // after each selection and at the end.
+  void SaveSelectionSettings();
+  void RestoreSelectionSettings();
+  // The selection by a drawn line ("SelectType" 4), the selection dropped;
+  // and the selection type given back.
+  void EnterCrossLineSelection();
+  void RestoreSelectType();
+  // Back to the option dialog, or the end when the command runs without it.
+  void BackToOptionsOrEnd();
+
   // Whether the figure in hand is gone or changed its type (an Undo in
   // another window).
   bool TargetChanged() const;
@@ -88,6 +102,7 @@ class CSplitCommand : public command::CCommand {
   int target_type_ = 0;
   int undo_pending_ = 0;
   PickCycler cycler_;
+  int saved_select_type_ = -1, saved_kakunin_ = -1, saved_move_select_ = 0;
   // The target's records as they will become (the preview) and an untouched
   // copy of them.
   geometry::RecordBuffer work_copy_;
