@@ -274,77 +274,37 @@ int CBreak::OnSelectionDone(int result, command::CommandView* view) {
 }
 
 int CBreak::BreakCrossedFigures() {
-  if (!doc_) return 1;
-  undo_pending_ = 1;
-  const int used = doc_->used_count();
   ApplyRules rules;
   rules.full_message = kMessageFull;
   rules.attribute = attribute_ != 0;
-  for (int i = 0; i < used;) {
-    const PrimitiveRecord& head = doc_->records()[i];
-    if (head.type() == geometry::EMARK) break;
-    const int step = geometry::RecordStep(head);
-    if (i + step > used) break;
-    const int index = i;
-    i += step;
-    if (!(head.flag() & geometry::kFlagSelected) || doc_->IsLayerHidden(head.layer()) ||
-        doc_->IsLayerLocked(head.layer()))
-      continue;
-    if (head.creundo() < 0 || head.delundo() > 0) continue;
-    CrossLineHits hits;
-    if (!ScanCrossLine(*doc_, view_, cross_, index, 0, 1, &hits) || !hits.Any()) continue;
-    target_ = index;
-    PieceSplit split;
-    int ok = 1;
+  return CrossLinePass(cross_, 0, 1, [](const CrossLineHits& hits, PieceSplit* split) {
+    split->Reset();
     if (hits.line) {
       // A side without a crossing runs to the line's end on that side.
       const command::Point2d a =
           hits.nearest[1] >= 0 ? hits.near_at[1] : command::Point2d{hits.x1, hits.y1};
       const command::Point2d b =
           hits.nearest[2] >= 0 ? hits.near_at[2] : command::Point2d{hits.x2, hits.y2};
-      OrderLinePoints(hits.x1, hits.y1, hits.x2, hits.y2, a.x, a.y, b.x, b.y, split.xs, split.ys);
-      SetPieceFlags(split, 0, 1, 0, 1, 1);
-      MakeWorkCopy(index, 0);
-      ok = ApplyLinePieces(doc_, split, rules);
-    } else {
-      command::Point2d one = hits.near_at[1], two = hits.near_at[2];
-      const double b = geometry::CalcAngleDeg(two.x - hits.cx, two.y - hits.cy);
-      const double a = geometry::CalcAngleDeg(one.x - hits.cx, one.y - hits.cy);
-      split.Reset();
-      if (!hits.arc) {
-        if (hits.nearest[2] < 0) {
-          if (hits.farthest[1] <= 0) continue;
-          two = hits.far_at[1];
-        }
-        if (hits.nearest[1] < 0) {
-          if (hits.farthest[2] <= 0) continue;
-          one = hits.far_at[2];
-        }
-        const double ga = geometry::CalcAngleDeg(one.x - hits.cx, one.y - hits.cy);
-        const double gb = geometry::CalcAngleDeg(two.x - hits.cx, two.y - hits.cy);
-        if (geometry::AnglesEqual(ga, gb)) continue;
-        SetPieceFlags(split, 1, 0, 1, 1, 1);
-        SetPieceBounds(split, gb, ga, gb, gb, gb, gb);
-      } else if (hits.nearest[1] >= 0 && hits.nearest[2] >= 0) {
-        SetPieceFlags(split, 0, 1, 0, 1, 1);
-        SetPieceBounds(split, hits.start, b, a, hits.end, hits.end, hits.end);
-      } else if (hits.nearest[1] >= 0) {
-        SetPieceFlags(split, 1, 0, 1, 1, 1);
-        SetPieceBounds(split, hits.start, a, hits.end, hits.end, hits.end, hits.end);
-      } else {
-        SetPieceFlags(split, 0, 1, 1, 1, 1);
-        SetPieceBounds(split, hits.start, b, hits.end, hits.end, hits.end, hits.end);
-      }
-      MakeWorkCopy(index, 0);
-      ok = ApplyCurvePieces(doc_, split, rules);
+      OrderLinePoints(hits.x1, hits.y1, hits.x2, hits.y2, a.x, a.y, b.x, b.y, split->xs,
+                      split->ys);
+      SetPieceFlags(*split, 0, 1, 0, 1, 1);
+      return true;
     }
-    if (!ok) return 0;
-  }
-  if (KeepSelOn())
-    doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
-  else
-    DropSelection(doc_);
-  return 1;
+    if (!hits.arc) return SplitCircleAtCrossings(hits, split);
+    const double a = geometry::CalcAngleDeg(hits.near_at[1].x - hits.cx, hits.near_at[1].y - hits.cy);
+    const double b = geometry::CalcAngleDeg(hits.near_at[2].x - hits.cx, hits.near_at[2].y - hits.cy);
+    if (hits.nearest[1] >= 0 && hits.nearest[2] >= 0) {
+      SetPieceFlags(*split, 0, 1, 0, 1, 1);
+      SetPieceBounds(*split, hits.start, b, a, hits.end, hits.end, hits.end);
+    } else if (hits.nearest[1] >= 0) {
+      SetPieceFlags(*split, 1, 0, 1, 1, 1);
+      SetPieceBounds(*split, hits.start, a, hits.end, hits.end, hits.end, hits.end);
+    } else {
+      SetPieceFlags(*split, 0, 1, 1, 1, 1);
+      SetPieceBounds(*split, hits.start, b, hits.end, hits.end, hits.end, hits.end);
+    }
+    return true;
+  }, rules);
 }
 
 int CBreak::OnUndo(int flag) {

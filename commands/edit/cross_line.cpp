@@ -207,4 +207,23 @@ bool ScanCrossLine(const document::COrvaneDoc& doc, const command::CommandView* 
   return true;
 }
 
+bool SplitCircleAtCrossings(const CrossLineHits& hits, PieceSplit* split) {
+  command::Point2d one = hits.near_at[1], two = hits.near_at[2];
+  if (hits.nearest[2] < 0) {
+    if (hits.farthest[1] <= 0) return false;
+    two = hits.far_at[1];
+  }
+  if (hits.nearest[1] < 0) {
+    if (hits.farthest[2] <= 0) return false;
+    one = hits.far_at[2];
+  }
+  const double g = geometry::CalcAngleDeg(one.x - hits.cx, one.y - hits.cy);
+  const double h = geometry::CalcAngleDeg(two.x - hits.cx, two.y - hits.cy);
+  if (geometry::AnglesEqual(g, h)) return false;
+  split->Reset();
+  SetPieceFlags(*split, 1, 0, 1, 1, 1);
+  SetPieceBounds(*split, h, g, h, h, h, h);
+  return true;
+}
+
 }  // namespace commands::edit

@@ -46,4 +46,12 @@ struct CrossLineHits {
 bool ScanCrossLine(const document::COrvaneDoc& doc, const command::CommandView* view,
                    const double cross[4], int index, int start, int all, CrossLineHits* hits);
 
+struct PieceSplit;
+
+// A circle crossed by the drawn line loses the arc through the crossing
+// between its nearest crossings on the two sides; with one side empty the
+// farthest crossing of the other side stands in. False when nothing is to
+// change (no crossing, or both ends at one angle).
+bool SplitCircleAtCrossings(const CrossLineHits& hits, PieceSplit* split);
+
 }  // namespace commands::edit

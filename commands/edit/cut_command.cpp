@@ -888,70 +888,35 @@ int CCut::CutTargetsAtBoundary() {
 }
 
 int CCut::CutAtCrossLine(int start, int all) {
-  if (!doc_) return 1;
-  undo_pending_ = 1;
-  const int used = doc_->used_count();
-  for (int i = 0; i < used;) {
-    const PrimitiveRecord& head = doc_->records()[i];
-    if (head.type() == geometry::EMARK) break;
-    const int step = geometry::RecordStep(head);
-    if (i + step > used) break;
-    const int index = i;
-    i += step;
-    if (!(head.flag() & geometry::kFlagSelected) || doc_->IsLayerHidden(head.layer()) ||
-        doc_->IsLayerLocked(head.layer()))
-      continue;
-    if (head.creundo() < 0 || head.delundo() > 0) continue;
-    CrossLineHits hits;
-    if (!ScanCrossLine(*doc_, view_, cross_, index, start, all, &hits) || !hits.Any()) continue;
-    target_ = index;
-    const PrimitiveRecord* r = doc_->records() + index;
+  return CrossLinePass(cross_, start, all, [](const CrossLineHits& hits, PieceSplit* split) {
     const command::Point2d p = hits.crossing;
-    PieceSplit split;
-    int ok = 1;
+    const int side = hits.NearerSide();
     if (hits.line) {
       // From the nearest crossing through the drawn line to the end goes.
-      const int side = hits.NearerSide();
-      SplitLineAtPoint(r, hits.near_at[side].x, hits.near_at[side].y, p.x, p.y, 0, &split);
-      MakeWorkCopy(index, 0);
-      ok = ApplyLineResult(split);
-    } else if (!hits.arc) {
-      command::Point2d one = hits.near_at[1], two = hits.near_at[2];
-      if (hits.nearest[2] < 0) {
-        if (hits.farthest[1] <= 0) continue;
-        two = hits.far_at[1];
-      }
-      if (hits.nearest[1] < 0) {
-        if (hits.farthest[2] <= 0) continue;
-        one = hits.far_at[2];
-      }
-      const double g = geometry::CalcAngleDeg(one.x - hits.cx, one.y - hits.cy);
-      const double h = geometry::CalcAngleDeg(two.x - hits.cx, two.y - hits.cy);
-      if (geometry::AnglesEqual(g, h)) continue;
-      split.Reset();
-      SetPieceFlags(split, 1, 0, 1, 1, 1);
-      SetPieceBounds(split, h, g, h, h, h, h);
-      MakeWorkCopy(index, 0);
-      ok = ApplyCurveResult(split);
-    } else {
-      const int side = hits.NearerSide();
-      const double ai =
-          geometry::CalcAngleDeg(hits.near_at[side].x - hits.cx, hits.near_at[side].y - hits.cy);
-      const double ap = geometry::CalcAngleDeg(p.x - hits.cx, p.y - hits.cy);
-      const int o = geometry::IsAngleOnArc(hits.start, ai, ap) ? 1 : 0;
-      split.Reset();
-      SetPieceFlags(split, o, o ? 0 : 1, 1, 1, 1);
-      SetPieceBounds(split, hits.start, ai, hits.end, hits.end, hits.end, hits.end);
-      MakeWorkCopy(index, 0);
-      ok = ApplyCurveResult(split);
+      split->Reset();
+      SetPieceFlags(*split, 0, 1, 1, 1, 1);
+      PrimitiveRecord line_record{};
+      line_record.set_type(geometry::OBJ_LINE);
+      Set(&line_record, line::x1, hits.x1);
+      Set(&line_record, line::y1, hits.y1);
+      Set(&line_record, line::x2, hits.x2);
+      Set(&line_record, line::y2, hits.y2);
+      SplitLineAtPoint(&line_record, hits.near_at[side].x, hits.near_at[side].y, p.x, p.y, 0,
+                       split);
+      return true;
     }
-    if (!ok) return 0;
-  }
-  if (KeepSelOn())
-    doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
-  else
-    DropSelection(doc_);
-  return 1;
+    if (!hits.arc) return SplitCircleAtCrossings(hits, split);
+    // Of the two pieces of the arc at the nearer crossing, the one holding
+    // the drawn line's crossing goes.
+    const double ai =
+        geometry::CalcAngleDeg(hits.near_at[side].x - hits.cx, hits.near_at[side].y - hits.cy);
+    const double ap = geometry::CalcAngleDeg(p.x - hits.cx, p.y - hits.cy);
+    const int o = geometry::IsAngleOnArc(hits.start, ai, ap) ? 1 : 0;
+    split->Reset();
+    SetPieceFlags(*split, o, o ? 0 : 1, 1, 1, 1);
+    SetPieceBounds(*split, hits.start, ai, hits.end, hits.end, hits.end, hits.end);
+    return true;
+  }, Rules());
 }
 
 }  // namespace commands::edit

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "command/command.h"
 #include "command/input_request.h"
@@ -14,6 +15,8 @@
 #include "geometry/record_buffer.h"
 
 namespace commands::edit {
+
+struct CrossLineHits;
 
 class CSplitCommand : public command::CCommand {
  public:
@@ -51,6 +54,16 @@ class CSplitCommand : public command::CCommand {
   int ApplyLinePieces(document::COrvaneDoc* doc, const PieceSplit& split, const ApplyRules& rules);
   int ApplyCurvePieces(document::COrvaneDoc* doc, const PieceSplit& split,
                        const ApplyRules& rules);
+
+  // The pass after a selection by a drawn line (from (cross[0], cross[1])
+  // to (cross[2], cross[3])) as one undo step: every selected line, circle
+  // or arc it crosses, with crossings of other figures around it, is
+  // replaced by the pieces `split_of` gives (false: unchanged); then the
+  // selection is kept ("KeepSel") or dropped. 0 when a full drawing ended
+  // the command.
+  using CrossLineSplit = std::function<bool(const CrossLineHits&, PieceSplit*)>;
+  int CrossLinePass(const double cross[4], int start, int all, const CrossLineSplit& split_of,
+                    const ApplyRules& rules);
 
  protected:
   // The pick of one figure of the admitted types (view/pick/pick_types.h
