@@ -137,6 +137,8 @@ void AppCommandCore::RestartModeInput() {
 }
 
 int AppCommandCore::TableSelect(CommandView* view, Point2d a, Point2d b, int mode) {
+  last_selection_[0] = a;
+  last_selection_[1] = b;
   return view && view->SelectByRectangle(a, b, mode) ? 1 : 0;
 }
 

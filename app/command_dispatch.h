@@ -193,6 +193,10 @@ class AppCommandCore : public command::CommandApp,
   void OnPointInputStep(int button, CommandView* view);
   int SelectPrimitivesModal(int* first, int* count);
   const InputRequest& idle_request() const { return idle_request_; }
+  // The two points of the last selection by rectangle or line (the cross
+  // line of "SelectType" 4), in the plane the view shows.
+  command::Point2d last_selection_start() const { return last_selection_[0]; }
+  command::Point2d last_selection_end() const { return last_selection_[1]; }
   int points_entered() const { return point_count_; }
   command::Point3d entered_point(int i) const { return point_world_[i]; }
   bool exclude_flag = false, narrow_flag = false, add_flag = false;
@@ -291,6 +295,7 @@ class AppCommandCore : public command::CommandApp,
   CCommand* selecting_command_ = nullptr;
   document::COrvaneDoc* selecting_document_ = nullptr;
   command::Point2d selection_start_;
+  command::Point2d last_selection_[2];
   int saved_select_type_ = -1;
   command::Point3d line_start_;
   CCommand* point_requester_ = nullptr;

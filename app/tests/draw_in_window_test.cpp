@@ -752,6 +752,79 @@ TEST_F(DeleteInWindowTest, RectangleClipFromTheMenuAndUndo) {
   EXPECT_EQ(Lines(doc).size(), 2u);
 }
 
+// CUT from "線分操作(&M)/延長･カット(&C)": a line picked, a position and a
+// direction clicked; the part beyond the position on the direction's side
+// goes, and Undo brings the line back.
+TEST_F(DeleteInWindowTest, CutFromTheMenuShortensALine) {
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(100, 200), b = world(400, 200), p = world(300, 200);
+  doc.AddLine(a.x, a.y, b.x, b.y, 0, 0);
+
+  QAction* item = frame.ActionForId(32820);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "延長･カット(&C)");
+  item->trigger();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(250, 200));  // the line
+  Click(view, QPoint(300, 200));  // the position
+  Click(view, QPoint(380, 200));  // the direction: towards the end
+  auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][0], a.x, 1e-6);
+  EXPECT_NEAR(lines[0][2], p.x, 1e-6);
+  EXPECT_NEAR(lines[0][3], p.y, 1e-6);
+
+  const QString escape(QChar(27));
+  Key(view, Qt::Key_Escape, escape);
+  EXPECT_EQ(harness.app().CurrentCommand(), nullptr);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][2], b.x, 1e-6);
+}
+
+// BREAK from "線分操作(&M)/中抜き(&B)": a line picked, "from" and "to"
+// clicked; the middle goes, and Undo brings the line back whole.
+TEST_F(DeleteInWindowTest, BreakFromTheMenuTakesOutTheMiddle) {
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(100, 200), b = world(400, 200);
+  const command::Point2d from = world(200, 200), to = world(300, 200);
+  doc.AddLine(a.x, a.y, b.x, b.y, 0, 0);
+
+  QAction* item = frame.ActionForId(32822);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "中抜き(&B)");
+  item->trigger();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(250, 200));
+  Click(view, QPoint(200, 200));
+  Click(view, QPoint(300, 200));
+  auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NEAR(lines[0][2], from.x, 1e-6);
+  EXPECT_NEAR(lines[1][0], to.x, 1e-6);
+
+  const QString escape(QChar(27));
+  Key(view, Qt::Key_Escape, escape);
+  EXPECT_EQ(harness.app().CurrentCommand(), nullptr);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][2], b.x, 1e-6);
+}
+
 // C2ARC from "線分操作(&M)/線分の円弧化(&A)": a line picked and a point
 // clicked off it give the arc through both ends and that point.
 TEST_F(DeleteInWindowTest, LineToArcFromTheMenuThroughAPickAndAClick) {

@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "app/command_dispatch.h"
+#include "commands/edit/break_command.h"
 #include "commands/edit/change_arc_command.h"
 #include "commands/edit/change_line_command.h"
 #include "commands/edit/copy_command.h"
 #include "commands/edit/copy_paste_command.h"
+#include "commands/edit/cut_command.h"
 #include "commands/edit/delete_command.h"
 #include "commands/edit/delete_primitive.h"
 #include "commands/edit/divide_command.h"
@@ -36,6 +38,8 @@ void RegisterEditCommands() {
   RegisterCommandClass("PACKAGE", [] { return std::make_unique<CPKpack>(); });
   RegisterCommandClass("UNPACKAGE", [] { return std::make_unique<CPKunpack>(); });
   RegisterCommandClass("PACKDATA", [] { return std::make_unique<CPackData>(); });
+  RegisterCommandClass("CUT", [] { return std::make_unique<CCut>(); });
+  RegisterCommandClass("BREAK", [] { return std::make_unique<CBreak>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {
     // A temporary deleting command bound to the drawing, not started.
     CDelete temporary;

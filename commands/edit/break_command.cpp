@@ -1,0 +1,570 @@
+#include "commands/edit/break_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "command/command_picks.h"
+#include "command/command_view.h"
+#include "commands/draw/draw_kit.h"
+#include "app/orvane_app.h"
+#include "commands/draw/option_dialog.h"
+#include "commands/edit/cross_line.h"
+#include "commands/edit/cut_geometry.h"
+#include "document/orvane_doc.h"
+#include "geometry/angles.h"
+#include "geometry/curve_points.h"
+#include "geometry/feet_tangents.h"
+#include "geometry/record_walk.h"
+#include "platform/user_services.h"
+
+namespace commands::edit {
+
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+namespace circle = geometry::fields::circle;
+namespace ellipse = geometry::fields::ellipse;
+namespace line3d = geometry::fields::line3d;
+
+namespace {
+
+constexpr std::uint32_t kBreakTypes = view::pick::kPickLine | view::pick::kPickCircle |
+                                      view::pick::kPickArc | view::pick::kPickEllipse |
+                                      view::pick::kPickEllipticArc;
+
+bool IsEllipseType(int type) {
+  return type == geometry::OBJ_ELLIPSE || type == geometry::OBJ_EARC;
+}
+bool IsClosedType(int type) {
+  return type == geometry::OBJ_CIRCLE || type == geometry::OBJ_ELLIPSE;
+}
+
+}  // namespace
+
+void OrderLinePoints(double x1, double y1, double x2, double y2, double ax, double ay, double bx,
+                     double by, double xs[4], double ys[4]) {
+  xs[0] = x1, xs[1] = ax, xs[2] = bx, xs[3] = x2;
+  ys[0] = y1, ys[1] = ay, ys[2] = by, ys[3] = y2;
+  const bool vertical = x1 == x2 || geometry::IsParallelByAngle(x1, y1, x2, y2, 0, 0, 0, 10000);
+  const bool ascending = vertical ? y1 < y2 : x1 < x2;
+  std::vector<double> keys(4);
+  std::vector<int> order = {0, 1, 2, 3};
+  for (int i = 0; i < 4; ++i) keys[i] = (vertical ? ys[i] : xs[i]) * (ascending ? 1 : -1);
+  SortByValue(keys, order);
+  const double px[4] = {xs[0], xs[1], xs[2], xs[3]}, py[4] = {ys[0], ys[1], ys[2], ys[3]};
+  for (int i = 0; i < 4; ++i) xs[i] = px[order[i]], ys[i] = py[order[i]];
+}
+
+void SplitCurveByAngles(double start, double end, double from, double to, bool closed,
+                        PieceSplit* split) {
+  split->Reset();
+  SetPieceFlags(*split, 0, 1, 0, 1, 1);
+  if (closed) {
+    if (from == to)
+      SetPieceBounds(*split, 0, from, to, 360, 360, 360);
+    else
+      SetPieceBounds(*split, from, to, from, from, from, from);
+    return;
+  }
+  if (from > to) std::swap(from, to);
+  const bool from_on = geometry::IsAngleOnArc(start, end, from) != 0;
+  const bool to_on = geometry::IsAngleOnArc(start, end, to) != 0;
+  const bool short_range = to - from < 180;
+  if (from_on && !to_on) {
+    if (short_range)
+      SetPieceBounds(*split, start, from, end, to, to, to);
+    else
+      SetPieceBounds(*split, to, start, from, end, end, end);
+  } else if (!from_on && to_on) {
+    if (short_range)
+      SetPieceBounds(*split, from, start, to, end, end, end);
+    else
+      SetPieceBounds(*split, start, to, end, from, from, from);
+  } else if (!from_on && !to_on) {
+    // The range lies wholly off the arc: the arc stays and the range is
+    // added as a piece of its own.
+    SetPieceFlags(*split, 0, 1, 0, 1, 0);
+    if (geometry::IsAngleOnArc(from, to, start))
+      SetPieceBounds(*split, start, end, end, end, to, from);
+    else
+      SetPieceBounds(*split, start, end, end, end, from, to);
+  } else {
+    if (geometry::IsAngleOnArc(from, to, start)) std::swap(from, to);
+    SetPieceBounds(*split, start, from, to, end, end, end);
+  }
+}
+
+namespace {
+const ui::DialogTemplate& BreakTemplate() {
+  static const ui::DialogTemplate kTemplate = [] {
+    using ui::ControlKind;
+    ui::DialogTemplate t;
+    t.id = CBreakDlg::kTemplateId;
+    t.caption = "連続中抜き";
+    t.controls = {
+        {ControlKind::CheckBox, CBreakDlg::kAutoTarget, "対象を自動選択(&T)"},
+        {ControlKind::CheckBox, CBreakDlg::kCrossLine, "基準線を自動選択(&B)"},
+        {ControlKind::CheckBox, CBreakDlg::kAttribute, "中抜き部分の属性をアクティブ属性に(&Z)"},
+        {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+    };
+    return t;
+  }();
+  return kTemplate;
+}
+
+AppSettings* Settings() { return TheApp() ? &TheApp()->settings : nullptr; }
+
+// The application's selection by a drawn line.
+constexpr int kSelectTouching = 4;
+
+std::span<const draw::SettingBinding> BreakSettings(int* automatic, int* bline, int* attribute,
+                                                    draw::SettingBinding (&table)[3]) {
+  table[0] = {"Auto", automatic, 0};
+  table[1] = {"Bline", bline, 0};
+  table[2] = {"Attribute", attribute, 0};
+  return table;
+}
+}  // namespace
+
+CBreakDlg::CBreakDlg() : ui::CCommandDialog(BreakTemplate()) { place_at_cursor = 0; }
+
+void CBreakDlg::OnInitDialog() {
+  UpdateData(false);
+  if (Checked(kAutoTarget)) OnControlChanged(kAutoTarget);
+}
+
+void CBreakDlg::OnControlChanged(int id) {
+  if (id == kAutoTarget && Checked(kAutoTarget)) SetChecked(kCrossLine, false);
+  if (id == kCrossLine && Checked(kCrossLine)) SetChecked(kAutoTarget, false);
+}
+
+bool CBreakDlg::ExchangeData(bool save) {
+  ExchangeCheck(save, kAutoTarget, &auto_target);
+  ExchangeCheck(save, kCrossLine, &cross_line);
+  ExchangeCheck(save, kAttribute, &attribute);
+  return true;
+}
+
+CBreak::CBreak() : dialog_(std::make_unique<CBreakDlg>()) {}
+CBreak::~CBreak() { FreeWorkCopy(); }
+
+int CBreak::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
+  draw::SettingBinding table[3];
+  if (!draw::StartWithSettings(*this, view, document, mode, "Break",
+                               BreakSettings(&auto_, &bline_, &attribute_, table)))
+    return 0;
+  view_ = view;
+  doc_ = document;
+  step_ = 0;
+  target_ = -1;
+  cycler_.Reset();
+  compact_pending_ = 1;
+  FreeWorkCopy();
+  SaveSelectionSettings();
+  if (mode == 0) {
+    attribute_ = 0;
+    BeginStep();
+    return 0;
+  }
+  if (!no_dialog()) {
+    RequestOptionDialog();
+    return 0;
+  }
+  if (bline_) {
+    EnterCrossLineSelection();
+    RequestSelection();
+  } else {
+    BeginStep();
+  }
+  return 0;
+}
+
+int CBreak::End() {
+  FreeWorkCopy();
+  if (step_ > 0 && doc_ && !TargetChanged()) DrawFigure(doc_, target_, true);
+  if (mode() != 0 && doc_) {
+    if (KeepSelOn())
+      doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
+    else
+      DropSelection(doc_);
+  }
+  step_ = 0;
+  doc_ = nullptr;
+  view_ = nullptr;
+  if (mode() != 0 && bline_) RestoreSelectType();
+  RestoreSelectionSettings();
+  return command::CCommand::End();
+}
+
+int CBreak::ShowOptionDialog() {
+  CBreakDlg& d = *dialog_;
+  d.auto_target = auto_, d.cross_line = bline_, d.attribute = attribute_;
+  if (!d.Create(this)) return 0;
+  d.ShowWindow(true);
+  return 1;
+}
+
+int CBreak::OptionDialogClosed(int result) {
+  if (result != 1) {
+    End();
+    return 0;
+  }
+  const CBreakDlg& d = *dialog_;
+  auto_ = d.auto_target, bline_ = d.cross_line, attribute_ = d.attribute;
+  draw::SettingBinding table[3];
+  draw::SaveSettings("Break", BreakSettings(&auto_, &bline_, &attribute_, table));
+  target_ = -1;
+  cycler_.Reset();
+  if (bline_) {
+    EnterCrossLineSelection();
+    RequestSelection();
+  } else {
+    BeginStep();
+  }
+  return 1;
+}
+
+int CBreak::OnSelectionDone(int result, command::CommandView* view) {
+  RestoreSelectionSettings();
+  AppSettings* s = Settings();
+  if (!bline_) {
+    // The passes between base figures are not built.
+    platform::ErrorBeep();
+    End();
+    return 1;
+  }
+  if (view && view->Document()) {
+    view_ = view;
+    doc_ = view->Document();
+  }
+  const bool selected = doc_ && doc_->selected_count() > 0;
+  if (!selected && result == 2) {
+    RestoreSelectType();
+    BackToOptionsOrEnd();
+    return 1;
+  }
+  if (selected && s && s->SelectType == kSelectTouching) {
+    if (TheApp()) {
+      const command::Point2d a = TheApp()->last_selection_start();
+      const command::Point2d b = TheApp()->last_selection_end();
+      SetCrossLine(a.x, a.y, b.x, b.y);
+    }
+    if (compact_pending_) {
+      doc_->Compact();
+      compact_pending_ = 0;
+    }
+    if (!BreakCrossedFigures()) return 1;
+    if (KeepSelOn()) {
+      RestoreSelectType();
+      step_ = 0;
+      // The command has ended: nothing more is asked.
+      End();
+      return 1;
+    }
+  } else if (s && s->SelectType != kSelectTouching) {
+    platform::ErrorBeep();
+    s->SelectType = kSelectTouching;
+  }
+  if (doc_) DropSelection(doc_);
+  RequestSelection();
+  return 1;
+}
+
+int CBreak::BreakCrossedFigures() {
+  ApplyRules rules;
+  rules.full_message = kMessageFull;
+  rules.attribute = attribute_ != 0;
+  return CrossLinePass(cross_, 0, 1, [](const CrossLineHits& hits, PieceSplit* split) {
+    split->Reset();
+    if (hits.line) {
+      // A side without a crossing runs to the line's end on that side.
+      const command::Point2d a =
+          hits.nearest[1] >= 0 ? hits.near_at[1] : command::Point2d{hits.x1, hits.y1};
+      const command::Point2d b =
+          hits.nearest[2] >= 0 ? hits.near_at[2] : command::Point2d{hits.x2, hits.y2};
+      OrderLinePoints(hits.x1, hits.y1, hits.x2, hits.y2, a.x, a.y, b.x, b.y, split->xs,
+                      split->ys);
+      SetPieceFlags(*split, 0, 1, 0, 1, 1);
+      return true;
+    }
+    if (!hits.arc) return SplitCircleAtCrossings(hits, split);
+    const double a = geometry::CalcAngleDeg(hits.near_at[1].x - hits.cx, hits.near_at[1].y - hits.cy);
+    const double b = geometry::CalcAngleDeg(hits.near_at[2].x - hits.cx, hits.near_at[2].y - hits.cy);
+    if (hits.nearest[1] >= 0 && hits.nearest[2] >= 0) {
+      SetPieceFlags(*split, 0, 1, 0, 1, 1);
+      SetPieceBounds(*split, hits.start, b, a, hits.end, hits.end, hits.end);
+    } else if (hits.nearest[1] >= 0) {
+      SetPieceFlags(*split, 1, 0, 1, 1, 1);
+      SetPieceBounds(*split, hits.start, a, hits.end, hits.end, hits.end, hits.end);
+    } else {
+      SetPieceFlags(*split, 0, 1, 1, 1, 1);
+      SetPieceBounds(*split, hits.start, b, hits.end, hits.end, hits.end, hits.end);
+    }
+    return true;
+  }, rules);
+}
+
+int CBreak::OnUndo(int flag) {
+  const bool held = step_ > 0 && !TargetChanged() && doc_->records()[target_].creundo() == 1;
+  return RefuseUndoWhileHeld(held);
+}
+
+int CBreak::OnRedo(int flag) {
+  const bool held = step_ > 0 && !TargetChanged() && doc_->records()[target_].delundo() == -1;
+  return RefuseUndoWhileHeld(held);
+}
+
+void CBreak::MakeWorkCopy(int index, int offset) {
+  FreeWorkCopy();
+  if (!doc_ || index < 0 || index >= doc_->used_count()) return;
+  const PrimitiveRecord* head = doc_->records() + index;
+  const int n = std::min(geometry::RecordStep(*head), doc_->used_count() - index);
+  const bool is_line = head->type() == geometry::OBJ_LINE;
+  const int size = n + (is_line ? 1 : 2);
+  if (!AllocRecordBuffer(&work_copy_, size)) return;
+  std::memcpy(work_copy_.data(), head, sizeof(PrimitiveRecord) * n);
+  work_copy_[0].set_linkno(0);
+  if (!is_line) {
+    // The radius line of the preview, from the centre to "from".
+    PrimitiveRecord& radius = work_copy_[n];
+    doc_->GetCurrentAttributes(&radius);
+    radius.set_type(geometry::OBJ_3DLINE);
+    radius.set_nrec(1);
+    const double h = Get(head, circle::h);
+    Set(&radius, line3d::x1, Get(head, circle::x));
+    Set(&radius, line3d::y1, Get(head, circle::y));
+    Set(&radius, line3d::z1, h);
+    Set(&radius, line3d::x2, from_.x);
+    Set(&radius, line3d::y2, from_.y);
+    Set(&radius, line3d::z2, h);
+  }
+  work_copy_[size - 1] = geometry::EndMarkerRecord();
+  work_copy_.set_count(size - 1);
+}
+
+double CBreak::AngleOf(command::Point3d p) const {
+  const PrimitiveRecord* r = doc_->records() + target_;
+  const double polar = geometry::CalcAngleDeg(p.x - Get(r, circle::x), p.y - Get(r, circle::y));
+  if (!IsEllipseType(r->type())) return polar;
+  return geometry::ConvertEllipseAngleRotated(Get(r, ellipse::xr), Get(r, ellipse::yr),
+                                              Get(r, ellipse::rotate), polar, 0, 0);
+}
+
+command::Point3d CBreak::PointAtAngle(double angle) const {
+  const PrimitiveRecord* r = doc_->records() + target_;
+  command::Point3d p{0, 0, Get(r, circle::h)};
+  if (IsEllipseType(r->type()))
+    EllipsePointAtAngle(Get(r, ellipse::x), Get(r, ellipse::y), Get(r, ellipse::xr),
+                        Get(r, ellipse::yr), Get(r, ellipse::rotate), angle, &p.x, &p.y);
+  else
+    CalcPolarPoint(Get(r, circle::x), Get(r, circle::y), Get(r, circle::r), angle, &p.x, &p.y);
+  return p;
+}
+
+int CBreak::SideOfChord(double x, double y) const {
+  const command::Point3d a = PointAtAngle(from_angle_), b = PointAtAngle(to_angle_);
+  double x1 = a.x, y1 = a.y, z1 = a.z, x2 = b.x, y2 = b.y, z2 = b.z;
+  // A point on the chord's line counts as the right side, as it does for
+  // the cut command's test.
+  return SideOfSegmentInView(view_, x1, y1, z1, x2, y2, z2, x, y) == 1 ? 1 : 0;
+}
+
+void CBreak::UpdateRubberBand() {
+  if (step_ < 3 || !request_.rubber_records || work_copy_.count() < 2) return;
+  if (TargetChanged()) {
+    work_copy_[0].set_type(geometry::EMARK);
+    return;
+  }
+  const bool left = SideOfChord(request_.world.x, request_.world.y) == 1;
+  PrimitiveRecord* w = work_copy_.data();
+  const bool el = IsEllipseType(target_type_);
+  w[0].set_type(el ? geometry::OBJ_EARC : geometry::OBJ_ARC);
+  // What stays: the piece away from the cursor.
+  Set(w, el ? ellipse::sdeg : circle::sdeg, left ? to_angle_ : from_angle_);
+  Set(w, el ? ellipse::edeg : circle::edeg, left ? from_angle_ : to_angle_);
+  w[2] = geometry::EndMarkerRecord();
+}
+
+void CBreak::BeginSingleStep() {
+  draw::StepRow row;
+  row.only_this_document = step_ > 0;
+  switch (step_) {
+    case 0:
+      target_ = -1;
+      row.prompt = kPromptTarget;
+      row.snap = 0;
+      row.input_kind = command::kKindSelect;
+      break;
+    case 1: {
+      row.prompt = kPromptFrom;
+      if (doc_) doc_->HighlightPrimitive(target_, 1, document::kR2CopyPen);
+      if (target_type_ != geometry::OBJ_LINE) {
+        row.shape = command::kShapeLine2D;
+        row.anchor = {pick_.x, pick_.y};
+      }
+      break;
+    }
+    case 2:
+      row.prompt = kPromptTo;
+      row.shape = command::kShapeLine2D;
+      row.anchor = {from_.x, from_.y};
+      break;
+    default:
+      row.prompt = kPromptSide;
+      row.snap = 0;
+      row.input_kind = command::kKindSelect;
+      row.shape = command::kShapeTwoLines2D;
+      row.anchor = {PointAtAngle(from_angle_).x, PointAtAngle(from_angle_).y};
+      row.second_anchor = {PointAtAngle(to_angle_).x, PointAtAngle(to_angle_).y};
+      break;
+  }
+  if (step_ >= 2 && !work_copy_.empty()) {
+    row.preview = work_copy_.data();
+    row.preview_count = work_copy_.count() + 1;
+  }
+  draw::PostStep(*this, &request_, row, doc_);
+}
+
+// The way with base figures is not built: the command says so by the
+// error beep and ends.
+void CBreak::BeginContinuousStep() {
+  platform::ErrorBeep();
+  End();
+}
+void CBreak::OnContinuousPoint(command::CommandView* view) { End(); }
+
+bool CBreak::ApplyCurve(double from, double to) {
+  PieceSplit split;
+  SplitCurveByAngles(start_, end_, from, to, IsClosedType(target_type_), &split);
+  ApplyRules rules;
+  rules.full_message = kMessageFull;
+  return ApplyCurvePieces(doc_, split, rules) != 0;
+}
+
+void CBreak::OnSinglePoint(command::CommandView* view) {
+  if (draw::StepsBack(request_)) {
+    StepBackOneFigure();
+    return;
+  }
+  if (request_.button != 1) {
+    BeginStep();
+    return;
+  }
+  if (step_ > 0 && TargetChanged()) {
+    FreeWorkCopy();
+    step_ = 0;
+    cycler_.Reset();
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
+  const command::Point3d entered = request_.world;
+  if (step_ == 0) {
+    if (view && view->Document()) {
+      view_ = view;
+      doc_ = view->Document();
+    }
+    int offset = 0, curve = -1;
+    const int index = PickFigure(view_, {entered.x, entered.y}, kBreakTypes, 1, &offset, &curve);
+    if (index < 0) {
+      platform::ErrorBeep();
+      BeginStep();
+      return;
+    }
+    target_ = index;
+    target_type_ = doc_->records()[index].type();
+    const PrimitiveRecord* r = doc_->records() + index;
+    if (target_type_ == geometry::OBJ_LINE) {
+      command::CommandPicks* picks = view_ ? view_->Picks() : nullptr;
+      pick_ = {entered.x, entered.y, 0};
+      if (picks)
+        picks->NearestPointOnEntity(r, doc_->used_count() - index, 0, {entered.x, entered.y},
+                                    &pick_);
+    } else {
+      pick_ = {Get(r, circle::x), Get(r, circle::y), Get(r, circle::h)};
+    }
+    if (view_) view_->SetLastPoint(pick_);
+    step_ = 1;
+    BeginStep();
+    return;
+  }
+  const PrimitiveRecord* r = doc_->records() + target_;
+  // The break point on the figure: a line's foot, or the angle around a
+  // curve's centre.
+  command::Point3d placed = entered;
+  double angle = 0;
+  if (target_type_ == geometry::OBJ_LINE) {
+    const double h = Get(r, line::h);
+    geometry::CalcPerpendicularFoot3D(entered.x, entered.y, entered.z, Get(r, line::x1),
+                                      Get(r, line::y1), h, Get(r, line::x2), Get(r, line::y2), h,
+                                      &placed.x, &placed.y, &placed.z);
+  } else {
+    angle = AngleOf(entered);
+  }
+  if (step_ == 1) {
+    from_ = placed;
+    from_angle_ = angle;
+    if (target_type_ != geometry::OBJ_LINE) {
+      const bool closed = IsClosedType(target_type_);
+      const bool el = IsEllipseType(target_type_);
+      start_ = closed ? 0 : Get(r, el ? ellipse::sdeg : circle::sdeg);
+      end_ = closed ? 360 : Get(r, el ? ellipse::edeg : circle::edeg);
+    }
+    if (view_) view_->SetLastPoint(placed);
+    MakeWorkCopy(target_, 0);
+    DrawFigure(doc_, target_, false);
+    step_ = 2;
+    // Ctrl: the same point is "to" as well, a split at one point.
+    if (!draw::CtrlHeld(request_)) {
+      BeginStep();
+      return;
+    }
+  }
+  if (step_ == 2) {
+    to_ = placed;
+    to_angle_ = angle;
+    undo_pending_ = 1;
+    bool ok = true;
+    if (target_type_ == geometry::OBJ_LINE) {
+      PieceSplit split;
+      OrderLinePoints(Get(r, line::x1), Get(r, line::y1), Get(r, line::x2), Get(r, line::y2),
+                      from_.x, from_.y, to_.x, to_.y, split.xs, split.ys);
+      SetPieceFlags(split, 0, 1, 0, 1, 1);
+      ApplyRules rules;
+      rules.full_message = kMessageFull;
+      ok = ApplyLinePieces(doc_, split, rules) != 0;
+    } else if (IsClosedType(target_type_)) {
+      if (from_angle_ != to_angle_) {
+        step_ = 3;
+        BeginStep();
+        return;
+      }
+      if (geometry::AnglesEqual(from_angle_, 0)) {
+        // Both points at 0: nothing to take out.
+        DrawFigure(doc_, target_, true);
+        FreeWorkCopy();
+        step_ = 0;
+        BeginStep();
+        return;
+      }
+      ok = ApplyCurve(from_angle_, to_angle_);
+    } else {
+      ok = ApplyCurve(from_angle_, to_angle_);
+    }
+    if (!ok) return;
+  } else {
+    // Step 3: the piece on the side of the point goes.
+    double from = from_angle_, to = to_angle_;
+    if (SideOfChord(entered.x, entered.y) == 0) std::swap(from, to);
+    if (!ApplyCurve(from, to)) return;
+  }
+  FreeWorkCopy();
+  step_ = 0;
+  cycler_.Reset();
+  BeginStep();
+}
+
+}  // namespace commands::edit

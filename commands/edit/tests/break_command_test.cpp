@@ -1,0 +1,295 @@
+#include "commands/edit/break_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "commands/edit/tests/edit_test_support.h"
+#include "document/orvane_doc.h"
+#include "geometry/angles.h"
+
+namespace commands::edit::testing {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+namespace circle = geometry::fields::circle;
+
+constexpr int kBreakSingle = 32822;
+
+struct Span {
+  double a, b;
+};
+
+// The pieces a split keeps (flag 0, not empty), in order.
+std::vector<Span> KeptLines(const PieceSplit& s) {
+  std::vector<Span> out;
+  for (int i = 0; i < 3; ++i)
+    if (s.keep[i] == 0 && s.xs[i] != s.xs[i + 1]) out.push_back({s.xs[i], s.xs[i + 1]});
+  return out;
+}
+std::vector<Span> KeptArcs(const PieceSplit& s) {
+  std::vector<Span> out;
+  for (int k = 0; k < 5; ++k) {
+    const double a = s.bounds[2 * k], b = s.bounds[2 * k + 1];
+    if (s.keep[k] != 0 || geometry::AnglesEqual(a, b)) continue;
+    out.push_back({a, b});
+  }
+  return out;
+}
+
+TEST(BreakGeometryTest, LinePointsOrderedAlongTheLine) {
+  struct Case {
+    double a, b;
+    std::vector<Span> kept;
+  } cases[] = {
+      {5, 15, {{0, 5}, {10, 15}}},
+      {12, 15, {{0, 10}, {12, 15}}},
+      {5, 5, {{0, 5}, {5, 10}}},
+      {7, 3, {{0, 3}, {7, 10}}},
+  };
+  for (const Case& c : cases) {
+    PieceSplit s;
+    OrderLinePoints(0, 0, 10, 0, c.a, 0, c.b, 0, s.xs, s.ys);
+    SetPieceFlags(s, 0, 1, 0, 1, 1);
+    const auto kept = KeptLines(s);
+    ASSERT_EQ(kept.size(), c.kept.size()) << c.a << " " << c.b;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].a, c.kept[i].a) << c.a << " " << c.b;
+      EXPECT_EQ(kept[i].b, c.kept[i].b) << c.a << " " << c.b;
+    }
+  }
+  // A line running the other way keeps its own order.
+  double xs[4], ys[4];
+  OrderLinePoints(10, 0, 0, 0, 2, 0, 8, 0, xs, ys);
+  EXPECT_EQ(xs[0], 10);
+  EXPECT_EQ(xs[1], 8);
+  EXPECT_EQ(xs[3], 0);
+}
+
+TEST(BreakGeometryTest, ArcSplitsKeepWhatLiesOnOneOfArcAndRange) {
+  struct Case {
+    double from, to;
+    std::vector<Span> kept;
+  } cases[] = {
+      {30, 60, {{0, 30}, {60, 90}}},
+      {60, 120, {{0, 60}, {90, 120}}},
+      {120, 200, {{0, 90}, {120, 200}}},
+      {60, 30, {{0, 30}, {60, 90}}},
+  };
+  for (const Case& c : cases) {
+    PieceSplit s;
+    SplitCurveByAngles(0, 90, c.from, c.to, false, &s);
+    EXPECT_EQ(s.keep[0], 0);
+    EXPECT_EQ(s.keep[1], 1);
+    const auto kept = KeptArcs(s);
+    ASSERT_EQ(kept.size(), c.kept.size()) << c.from << " " << c.to;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].a, c.kept[i].a) << c.from << " " << c.to;
+      EXPECT_EQ(kept[i].b, c.kept[i].b) << c.from << " " << c.to;
+    }
+  }
+  PieceSplit s;
+  SplitCurveByAngles(0, 360, 30, 60, true, &s);
+  EXPECT_EQ(s.keep[0], 0);
+  EXPECT_EQ(s.keep[2], 0);
+  EXPECT_EQ(s.keep[1], 1);
+  ASSERT_EQ(KeptArcs(s).size(), 1u);
+  EXPECT_EQ(KeptArcs(s)[0].a, 30);
+  SplitCurveByAngles(0, 360, 45, 45, true, &s);
+  ASSERT_EQ(KeptArcs(s).size(), 2u);  // two arcs meeting at 45 and at 0
+  EXPECT_EQ(KeptArcs(s)[0].b, 45);
+  EXPECT_EQ(KeptArcs(s)[1].b, 360);
+}
+
+class BreakTest : public ::testing::Test {
+ protected:
+  CBreak* Command() { return dynamic_cast<CBreak*>(h.app().current_command()); }
+  void Pickable(double x, double y, int index) {
+    h.view().picks_script.nearest[command::testing::FakePicks::At({x, y})] = {
+        0xFFFFFFFF, {{index, 0.5}}};
+  }
+  std::vector<const PrimitiveRecord*> LiveOf(int type) {
+    std::vector<const PrimitiveRecord*> out;
+    for (const PrimitiveRecord* p : h.Live())
+      if (p->type() == type) out.push_back(p);
+    return out;
+  }
+  EditHarness h;
+};
+
+TEST_F(BreakTest, LineLosesItsMiddleAndUndoBringsItBack) {
+  const int target = h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  Pickable(5, 0, target);
+  ASSERT_TRUE(h.StartMenu(kBreakSingle));
+  EXPECT_EQ(h.last_prompt(), "中抜きするラインまたは円・円弧を指示");
+  h.ClickAt(5, 0);
+  EXPECT_EQ(h.last_prompt(), "どこから");
+  h.ClickAt(3, 2);
+  EXPECT_EQ(h.last_prompt(), "どこまで");
+  h.ClickAt(6, -1);
+  const auto lines = LiveOf(geometry::OBJ_LINE);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Get(lines[0], line::x2), 3);
+  EXPECT_EQ(Get(lines[1], line::x1), 6);
+  EXPECT_EQ(h.undo_steps(), 1);
+  EXPECT_EQ(h.last_prompt(), "中抜きするラインまたは円・円弧を指示");
+  h.doc().OnEditUndo();
+  ASSERT_EQ(LiveOf(geometry::OBJ_LINE).size(), 1u);
+  EXPECT_EQ(Get(LiveOf(geometry::OBJ_LINE)[0], line::x2), 10);
+}
+
+TEST_F(BreakTest, FullCircleAsksForTheSideAndRemovesThatPiece) {
+  struct Case {
+    double side_x, side_y;
+    double start, end;
+  } cases[] = {
+      {7.07, 7.07, 60, 30},  // the side point near 45 degrees
+      {-5, -5, 30, 60},
+  };
+  for (const Case& c : cases) {
+    EditHarness local;
+    const int target = local.doc().AddCircle(0, 0, 10, 0, 0);
+    local.view().picks_script.nearest[command::testing::FakePicks::At({10, 0})] = {
+        0xFFFFFFFF, {{target, 0.5}}};
+    ASSERT_TRUE(local.StartMenu(kBreakSingle));
+    local.ClickAt(10, 0);
+    local.ClickAt(std::cos(30 * geometry::kDegToRad) * 20, std::sin(30 * geometry::kDegToRad) * 20);
+    local.ClickAt(std::cos(60 * geometry::kDegToRad) * 20, std::sin(60 * geometry::kDegToRad) * 20);
+    EXPECT_EQ(local.last_prompt(), "中抜き方向を指示");
+    local.ClickAt(c.side_x, c.side_y);
+    std::vector<const PrimitiveRecord*> arcs;
+    for (const PrimitiveRecord* p : local.Live())
+      if (p->type() == geometry::OBJ_ARC) arcs.push_back(p);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(Get(arcs[0], circle::sdeg), c.start, 0.5);
+    EXPECT_NEAR(Get(arcs[0], circle::edeg), c.end, 0.5);
+    EXPECT_EQ(local.LiveCount(), 1);
+  }
+}
+
+TEST_F(BreakTest, CtrlAtFromSplitsACircleAndBothPointsAtZeroChangeNothing) {
+  const int c = h.doc().AddCircle(0, 0, 10, 0, 0);
+  Pickable(10, 0, c);
+  ASSERT_TRUE(h.StartMenu(kBreakSingle));
+  h.ClickAt(10, 0);
+  h.ClickAt(20, 0);
+  h.ClickAt(30, 0);  // both at angle 0
+  EXPECT_EQ(LiveOf(geometry::OBJ_CIRCLE).size(), 1u);
+  EXPECT_EQ(h.undo_steps(), 0);
+  h.ClickAt(10, 0);
+  h.ClickAt(0, 20, 1, command::kFlagCtrl);
+  const auto arcs = LiveOf(geometry::OBJ_ARC);
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_NEAR(Get(arcs[0], circle::sdeg), 0, 1e-9);
+  EXPECT_NEAR(Get(arcs[0], circle::edeg), 90, 1e-9);
+  EXPECT_NEAR(Get(arcs[1], circle::sdeg), 90, 1e-9);
+  EXPECT_NEAR(Get(arcs[1], circle::edeg), 360, 1e-9);
+  EXPECT_TRUE(LiveOf(geometry::OBJ_CIRCLE).empty());
+}
+
+TEST_F(BreakTest, ArcBeyondItsEndGainsTheStretch) {
+  const int a = h.doc().AddArc(0, 0, 10, 0, 90, 0, 0);
+  Pickable(0, 10, a);
+  ASSERT_TRUE(h.StartMenu(kBreakSingle));
+  h.ClickAt(0, 10);
+  // Clicks land on whole pixels: far out, the angles are near enough.
+  h.ClickAt(500, 866);
+  h.ClickAt(-500, 866);
+  const auto arcs = LiveOf(geometry::OBJ_ARC);
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_NEAR(Get(arcs[0], circle::edeg), 60, 0.01);
+  EXPECT_NEAR(Get(arcs[1], circle::sdeg), 90, 1e-9);
+  EXPECT_NEAR(Get(arcs[1], circle::edeg), 120, 0.01);
+}
+
+TEST_F(BreakTest, AFullDrawingEndsWithTheMessageAndUndoRestores) {
+  const int target = h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  Pickable(5, 0, target);
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
+  while (h.records() + 1 + 1000 < h.doc().capacity() - 1) h.doc().AddPoint(100, 100, 0, 0);
+  ASSERT_TRUE(h.StartMenu(kBreakSingle));
+  h.ClickAt(5, 0);
+  h.ClickAt(3, 0);
+  h.ClickAt(6, 0);
+  EXPECT_EQ(h.last_message(), "データがいっぱいです。中抜きコマンドを中断します。");
+  EXPECT_FALSE(h.Running());
+  h.doc().SetRecordLimitForTesting(0);
+  h.doc().OnEditUndo();
+  ASSERT_EQ(LiveOf(geometry::OBJ_LINE).size(), 1u);
+  EXPECT_EQ(Get(LiveOf(geometry::OBJ_LINE)[0], line::x2), 10);
+}
+
+TEST_F(BreakTest, RightButtonStepsBack) {
+  const int target = h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  Pickable(5, 0, target);
+  ASSERT_TRUE(h.StartMenu(kBreakSingle));
+  h.ClickAt(5, 0);
+  h.ClickAt(3, 0);
+  EXPECT_EQ(Command()->step(), 2);
+  h.ClickAt(3, 0, 2);
+  EXPECT_EQ(Command()->step(), 1);
+  h.ClickAt(3, 0, 2);
+  EXPECT_EQ(Command()->step(), 0);
+  h.ClickAt(3, 0, 2);
+  EXPECT_FALSE(h.Running());
+  EXPECT_EQ(h.LiveCount(), 1);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+constexpr int kBreakContinuous = 32823;
+
+TEST_F(BreakTest, DialogKeepsOneAutomaticChoice) {
+  h.profile().WriteInt("Break", "Auto", 1);
+  h.profile().WriteInt("Break", "Bline", 1);
+  ASSERT_TRUE(h.StartMenu(kBreakContinuous));
+  auto* d = dynamic_cast<CBreakDlg*>(h.app().CurrentOptionDialog());
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->Checked(CBreakDlg::kAutoTarget));
+  EXPECT_FALSE(d->Checked(CBreakDlg::kCrossLine));
+  d->UserSetChecked(CBreakDlg::kCrossLine, true);
+  EXPECT_FALSE(d->Checked(CBreakDlg::kAutoTarget));
+}
+
+TEST_F(BreakTest, CrossingLineBreaksBetweenTheNearestCrossings) {
+  // A vertical line crossed by the drawn line at (5, 7); lines at y = -4
+  // and 4 cross it. Towards its first end the nearest crossing is at 4;
+  // towards its second end there is none, so the break runs to that end.
+  const int vertical = h.doc().AddLine(5, -10, 5, 10, 0, 0);
+  h.doc().AddLine(2, -4, 10, -4, 0, 0);
+  h.doc().AddLine(2, 4, 10, 4, 0, 0);
+  TheApp()->settings.SelectType = 1;
+  ASSERT_TRUE(h.StartMenu(kBreakContinuous));
+  auto* d = dynamic_cast<CBreakDlg*>(h.app().CurrentOptionDialog());
+  ASSERT_NE(d, nullptr);
+  d->UserSetChecked(CBreakDlg::kCrossLine, true);
+  d->PressButton(1);
+  h.RunUntilIdle();
+  EXPECT_EQ(TheApp()->settings.SelectType, 4);
+  h.ClickAt(3, 7);
+  h.ClickAt(7, 7);
+  EXPECT_FALSE(h.IsLive(vertical));
+  int kept = 0;
+  for (const PrimitiveRecord* p : h.Live())
+    if (Get(p, line::x1) == 5 && Get(p, line::x2) == 5) {
+      ++kept;
+      EXPECT_EQ(std::min(Get(p, line::y1), Get(p, line::y2)), -10);
+      EXPECT_EQ(std::max(Get(p, line::y1), Get(p, line::y2)), 4);
+    }
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(h.undo_steps(), 1);
+  EXPECT_EQ(h.app().input_mode(), 1);  // the next crossing line
+  // Cancelling the selection goes back to the dialog with the selection
+  // type given back.
+  h.ClickAt(50, 50, 2);
+  EXPECT_EQ(TheApp()->settings.SelectType, 1);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
