@@ -325,6 +325,8 @@ CommandHarness::CommandHarness() {
   app_->set_profile(profile_.get());
   doc_.InitDrawingData(2000);
   view_ = std::make_unique<FakeView>(&doc_);
+  other_doc_.InitDrawingData(2000);
+  other_view_ = std::make_unique<FakeView>(&other_doc_);
   frame_.app = app_.get();
   app_->SetFrame(&frame_);
   app_->SetActiveCommandView(view_.get());
@@ -404,6 +406,23 @@ void CommandHarness::ClickAtIn(FakeView& view, double x, double y, int button, u
   ClickAt(x, y, button, flags);
   app_->SetActiveCommandView(view_.get());
   routed_view_ = nullptr;
+}
+
+void CommandHarness::MoveAtIn(FakeView& view, double x, double y, unsigned flags) {
+  const Point2i p = FakeView::WorldToScreen(x, y);
+  view.cursor = p;
+  app_->SetCursorView(&view);
+  InputRequest* request = app_->current_request();
+  if (!request) return;
+  request->prev_cursor = request->cursor;
+  request->prev_world = request->world;
+  request->prev_flags = request->flags;
+  request->cursor = p;
+  request->flags = flags;
+  const Point2d w = view.ScreenToWorld(p.x, p.y);
+  request->view_point = w;
+  request->world = {w.x, w.y, 0};
+  if (CCommand* owner = app_->input_owner()) owner->UpdateRubberBand();
 }
 
 void CommandHarness::Drag(double x1, double y1, double x2, double y2, unsigned flags) {

@@ -181,6 +181,10 @@ class CommandHarness : public InputEventSource {
   COrvaneApp& app() { return *app_; }
   document::COrvaneDoc& doc() { return doc_; }
   FakeView& view() { return *view_; }
+  // A second drawing with a view of its own (another drawing window), for
+  // commands that follow the cursor from one drawing into another.
+  document::COrvaneDoc& other_doc() { return other_doc_; }
+  FakeView& other_view() { return *other_view_; }
   FakeFrame& frame() { return frame_; }
   platform::RecordingUserServices& user() { return user_; }
   platform::Profile& profile() { return *profile_; }
@@ -202,6 +206,12 @@ class CommandHarness : public InputEventSource {
   // A click at a drawing point of another view (of another drawing, say),
   // which is the active view while it lasts.
   void ClickAtIn(FakeView& view, double x, double y, int button = 1, unsigned flags = 0);
+  // The cursor moves to a drawing point of the view (or of another view),
+  // as the view's input tracking follows it: the view tells it holds the
+  // cursor, the request gets the point and its owner updates its rubber
+  // band. The active view stays as it is.
+  void MoveAt(double x, double y, unsigned flags = 0) { MoveAtIn(*view_, x, y, flags); }
+  void MoveAtIn(FakeView& view, double x, double y, unsigned flags = 0);
   // A press at one drawing point and the release at another.
   void Drag(double x1, double y1, double x2, double y2, unsigned flags = 0);
   // A key in the view (with a typed text for typed input).
@@ -265,6 +275,8 @@ class CommandHarness : public InputEventSource {
   std::unique_ptr<COrvaneApp> app_;
   document::COrvaneDoc doc_;
   std::unique_ptr<FakeView> view_;
+  document::COrvaneDoc other_doc_;
+  std::unique_ptr<FakeView> other_view_;
   FakeView* routed_view_ = nullptr;  // set while ClickAtIn routes
   FakeFrame frame_;
   std::unique_ptr<document::ApplicationForDocument> doc_app_;

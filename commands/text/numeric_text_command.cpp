@@ -345,10 +345,16 @@ bool CTextNum::CreateNumericText() {
 
 void CTextNum::UpdateRubberBand() {
   if (step_ != 4 || !input_.rubber_records || preview_.empty() || !doc_) return;
+  // Into a view of another drawing the preview goes with that drawing's
+  // current attributes and units.
+  const bool other_drawing = draw::FollowCursorView(&view_, &doc_);
   const double factor = draw::UnitRatio(doc_);
-  if (factor != unit_factor_) {
+  if (other_drawing || factor != unit_factor_) {
     unit_factor_ = factor;
+    // The preview is built in a new buffer: the request draws that one.
     BuildPreview();
+    input_.rubber_records = preview();
+    input_.rubber_count = preview() ? preview_count_ : 0;
     if (preview_.empty()) return;
   }
   a_ = {input_.world.x, input_.world.y};

@@ -385,8 +385,11 @@ void CText::UpdateRubberBand() {
     return;
   }
   if (step_ != 4) return;
+  // Into a view of another drawing the preview goes with that drawing's
+  // current attributes and units.
+  const bool other_drawing = draw::FollowCursorView(&view_, &doc_);
   const double factor = draw::UnitRatio(doc_);
-  if (factor != size_factor_) {
+  if (other_drawing || factor != size_factor_) {
     size_factor_ = factor;
     BuildPreview();
   }

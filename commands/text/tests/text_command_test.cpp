@@ -90,6 +90,52 @@ class TextCommandTest : public ::testing::Test {
   command::testing::CommandHarness h;
 };
 
+// The preview follows the cursor into a view of another drawing and takes
+// that drawing's current attributes and text sizes; a click there writes
+// the text into that drawing, and back in the first drawing the preview
+// takes its attributes again.
+TEST_F(TextCommandTest, PreviewFollowsTheCursorIntoAViewOfAnotherDrawing) {
+  document::COrvaneDoc& other = h.other_doc();
+  other.current_attributes().color = 5;
+  other.current_attributes().layer = 3;
+  other.text_values().annotation_factor = 10;
+  h.doc().current_attributes().color = 2;
+  CText* cmd = Start();
+  ASSERT_NE(cmd, nullptr);
+  Enter("ABC");
+  h.MoveAt(50, 60);
+  ASSERT_NE(cmd->preview(), nullptr);
+  EXPECT_EQ(cmd->preview()[0].color(), 2);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::takasa), 3.5);
+
+  h.MoveAtIn(h.other_view(), 120, 80);
+  ASSERT_NE(cmd->preview(), nullptr);
+  EXPECT_EQ(h.app().current_request()->rubber_records, cmd->preview());
+  EXPECT_EQ(cmd->preview()[0].color(), 5);
+  EXPECT_EQ(cmd->preview()[0].attr() & geometry::kLayerMask, 3);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::takasa), 35);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::x), 120);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::y), 80);
+
+  h.ClickAtIn(h.other_view(), 120, 80);
+  EXPECT_TRUE(Texts().empty());
+  int written = -1;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(other.records(), other.used_count()))
+    if (other.RecordAt(p.index)->type() == geometry::OBJ_TEXT) written = p.index;
+  ASSERT_GE(written, 0);
+  EXPECT_EQ(other.RecordAt(written)->color(), 5);
+  EXPECT_DOUBLE_EQ(Get(other.RecordAt(written), tf::x), 120);
+  EXPECT_EQ(other.undo_count(), 1);
+  EXPECT_EQ(cmd->step(), 4);
+
+  h.MoveAt(10, 20);
+  EXPECT_EQ(cmd->preview()[0].color(), 2);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::takasa), 3.5);
+  h.ClickAt(10, 20);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(h.beeps(), 0);
+}
+
 TEST(TextPreviewRoom, GrowsWithTheTextFrom48Bytes) {
   const std::pair<std::size_t, int> cases[] = {{0, 5}, {47, 5}, {48, 5}, {96, 6}, {480, 14}};
   for (const auto& [bytes, records] : cases)
