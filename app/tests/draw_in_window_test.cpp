@@ -790,6 +790,87 @@ TEST_F(TextInWindowTest, TextTypedInTheDialogAndPlacedWithAClick) {
   EXPECT_TRUE(texts().empty());
 }
 
+// TEXT started in one drawing window: in the window of a second drawing the
+// preview follows the cursor with that drawing's current colour, and a
+// click there writes the text into the second drawing.
+TEST_F(TextInWindowTest, PreviewFollowsTheCursorIntoTheWindowOfAnotherDrawing) {
+  ui::InstallQtDialogs();
+  text::InstallQtTextDialogs();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* first = Open(frame);
+  ASSERT_NE(first, nullptr);
+  document::COrvaneDoc& source = *first->input().Document();
+  frame.NewDocument();
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  auto* second =
+      qobject_cast<view::DrawingView*>(frame.mdi_area()->subWindowList().back()->widget());
+  ASSERT_NE(second, nullptr);
+  for (int i = 0; i < 2000 && second->IsPassRunning(); ++i) QCoreApplication::processEvents();
+  document::COrvaneDoc& target = *second->input().Document();
+  ASSERT_NE(&target, &source);
+  source.current_attributes().color = 2;
+  target.current_attributes().color = 5;
+  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().front());
+  QCoreApplication::processEvents();
+  frame.OnTimer();
+  ASSERT_EQ(harness.app().ActiveCommandView(), &first->input());
+
+  frame.activateWindow();
+  first->setFocus();
+  QCoreApplication::processEvents();
+  Type(first, "TEXT");
+  Key(first, Qt::Key_Return, QStringLiteral("\r"));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  using commands::text::CTextEntryDlg;
+  ui::DialogWidget* dialog = ShownDialog(CTextEntryDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  dialog->model().UserSetText(CTextEntryDlg::kText, "NORTH");
+  Press(dialog, 1);
+
+  frame.activateWindow();
+  first->setFocus();
+  QCoreApplication::processEvents();
+  Move(first, QPoint(100, 100));
+  const command::InputRequest* request = harness.app().current_request();
+  ASSERT_NE(request, nullptr);
+  ASSERT_NE(request->rubber_records, nullptr);
+  EXPECT_EQ(request->rubber_records[0].color(), 2);
+
+  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().back());
+  second->setFocus();
+  QCoreApplication::processEvents();
+  frame.OnTimer();
+  const QPoint at(260, 200);
+  Move(second, at);
+  request = harness.app().current_request();
+  ASSERT_NE(request, nullptr);
+  ASSERT_NE(request->rubber_records, nullptr);
+  const command::Point2d w = second->input().ScreenToWorld(at.x(), at.y());
+  EXPECT_EQ(request->rubber_records[0].color(), 5);
+  EXPECT_NEAR(Get(&request->rubber_records[0], f::text::x), w.x, 1e-6);
+  EXPECT_NEAR(Get(&request->rubber_records[0], f::text::y), w.y, 1e-6);
+
+  Click(second, at);
+  auto texts = [](document::COrvaneDoc& doc) {
+    std::vector<const geometry::PrimitiveRecord*> found;
+    for (int i = 0; i < doc.used_count();) {
+      const geometry::PrimitiveRecord* r = doc.RecordAt(i);
+      if (r->type() == geometry::EMARK) break;
+      if (r->type() == geometry::OBJ_TEXT && geometry::IsLive(*r)) found.push_back(r);
+      i += r->nrec() > 0 ? r->nrec() : 1;
+    }
+    return found;
+  };
+  ASSERT_EQ(texts(target).size(), 1u);
+  EXPECT_TRUE(texts(source).empty());
+  EXPECT_EQ(texts(target)[0]->color(), 5);
+  EXPECT_NEAR(Get(texts(target)[0], f::text::x), w.x, 1e-6);
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(second, Qt::Key_Escape, escape);
+}
+
 }  // namespace
 
 namespace {

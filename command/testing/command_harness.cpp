@@ -79,6 +79,11 @@ int FakePicks::PickText(Point2d p) {
   return it == texts.end() ? -1 : it->second;
 }
 
+int FakePicks::PickPackage(Point2d p) {
+  auto it = packages.find(At(p));
+  return it == packages.end() ? -1 : it->second;
+}
+
 int FakePicks::PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x, double y,
                                    double* distance, int* offset) {
   auto it = segments.find(At({x, y}));

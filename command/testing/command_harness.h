@@ -70,6 +70,7 @@ class FakePicks : public CommandPicks {
   std::vector<Hit> NearestHits() const override { return last_hits; }
   int PickEntity(Point2d p, int* member) override;
   int PickText(Point2d p) override;
+  int PickPackage(Point2d p) override;
   int PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x, double y,
                           double* distance, int* offset) override;
 
@@ -106,6 +107,7 @@ class FakePicks : public CommandPicks {
   std::map<Key, Nearest> nearest;
   std::map<Key, std::pair<int, int>> entities;  // index and member (-1 none)
   std::map<Key, int> texts;
+  std::map<Key, int> packages;
   std::map<Key, int> segments;  // record offset of the member in the polyline
   std::vector<Hit> last_hits;
   std::vector<std::uint32_t> masks_asked;

@@ -360,6 +360,35 @@ TEST_F(TextCommandTest, ReplaceModeGivesPickedTextsTheDialogsStringAndBeepsOnAMi
   EXPECT_NE(Dialog(), nullptr);
 }
 
+// A text of a block reference's package stays as it is, without a beep.
+TEST_F(TextCommandTest, ReplaceModeLeavesATextOfABlockReferenceUnchanged) {
+  const int t = h.doc().AddText("IN BLOCK", 0, 0, 0);
+  h.doc().SetPrimitiveFlags(t, geometry::kFlagSelected, 1);
+  ASSERT_EQ(h.doc().DefineBlock(t, "B", 0, 0, 0, 0), 1);
+  const int ref = h.doc().AddBlockReference("B", 60, 60, 0, 1, 1, 0);
+  ASSERT_GE(ref, 0);
+  const int package = h.doc().ExpandBlockReference(ref);
+  ASSERT_GE(package, 0);
+  int inside = -1;
+  for (int i = package + 1; i < package + h.doc().RecordAt(package)->nrec(); ++i)
+    if (h.doc().RecordAt(i)->type() == geometry::OBJ_TEXT) inside = i;
+  ASSERT_GT(inside, package);
+  auto& picks = h.view().picks_script;
+  picks.texts[command::testing::FakePicks::At({60, 60})] = inside;
+  picks.packages[command::testing::FakePicks::At({60, 60})] = package;
+  CText* cmd = Start();
+  Dialog()->UserSetText(CTextEntryDlg::kText, "NEW");
+  Dialog()->PressButton(CTextEntryDlg::kReplace);
+  h.RunUntilIdle();
+  const int used = h.doc().used_count(), steps = h.undo_steps();
+  h.ClickAt(60, 60);
+  EXPECT_EQ(h.doc().used_count(), used);
+  EXPECT_EQ(h.undo_steps(), steps);
+  EXPECT_EQ(StringOf(h.doc().RecordAt(inside)), "IN BLOCK");
+  EXPECT_EQ(h.beeps(), 0);
+  EXPECT_EQ(cmd->step(), 5);
+}
+
 TEST_F(TextCommandTest, ReplaceWithAnEmptyTextIsRefused) {
   Start();
   Dialog()->PressButton(CTextEntryDlg::kReplace);
