@@ -402,8 +402,7 @@ TEST_F(TextCommandTest, CtrlReplaceWithAFitBoxAsksToFitNowAndClearsTheBox) {
   CTextEntryDlg* d = Dialog();
   d->UserSetText(CTextEntryDlg::kText, "AB");
   d->UserSetChecked(::text::kTsFitSpacing, true);
-  d->ctrl_held = true;
-  d->PressButton(CTextEntryDlg::kReplace);
+  d->PressButton(CTextEntryDlg::kReplace, /*ctrl_held=*/true);
   h.RunUntilIdle();
   EXPECT_EQ(Dialog(), nullptr);
   EXPECT_EQ(d->Style.bytes[::text::style_field::kFitKind], 0);
@@ -423,8 +422,7 @@ TEST_F(TextCommandTest, FitNowMakesAMixedLineRunFromAToB) {
     d->UserSetChecked(request == CTextEntryDlg::kRequestFitWidth ? ::text::kTsFitWidth
                                                                  : ::text::kTsFitSpacing,
                       true);
-    d->ctrl_held = true;
-    d->PressButton(CTextEntryDlg::kReplace);
+    d->PressButton(CTextEntryDlg::kReplace, /*ctrl_held=*/true);
     h.RunUntilIdle();
     const std::size_t before = Texts().size();
     h.ClickAt(0, 0);
@@ -451,8 +449,7 @@ TEST_F(TextCommandTest, FitNowFixedSpacingTooShortTakesTheHeightAsWidth) {
   CTextEntryDlg* d = Dialog();
   d->UserSetText(CTextEntryDlg::kText, "ABCD");
   d->UserSetChecked(::text::kTsFitSpacing, true);
-  d->ctrl_held = true;
-  d->PressButton(CTextEntryDlg::kReplace);
+  d->PressButton(CTextEntryDlg::kReplace, /*ctrl_held=*/true);
   h.RunUntilIdle();
   h.ClickAt(0, 0);
   h.ClickAt(5, 0);
