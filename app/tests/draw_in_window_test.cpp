@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QAction>
@@ -114,6 +116,33 @@ class DrawInWindowTest : public ::testing::Test {
       i += r->nrec() > 0 ? r->nrec() : 1;
     }
     return lines;
+  }
+  // The live texts of the drawing.
+  static std::vector<const geometry::PrimitiveRecord*> Texts(document::COrvaneDoc& doc) {
+    std::vector<const geometry::PrimitiveRecord*> found;
+    for (int i = 0; i < doc.used_count();) {
+      const geometry::PrimitiveRecord* r = doc.RecordAt(i);
+      if (r->type() == geometry::EMARK) break;
+      if (r->type() == geometry::OBJ_TEXT && geometry::IsLive(*r)) found.push_back(r);
+      i += r->nrec() > 0 ? r->nrec() : 1;
+    }
+    return found;
+  }
+
+  // A second drawing in a window of its own, its first picture drawn; the
+  // first drawing's window is the active one again. Null when it failed.
+  static view::DrawingView* OpenSecondDrawing(CMainFrame& frame) {
+    frame.NewDocument();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = frame.mdi_area()->subWindowList();
+    if (windows.size() != 2) return nullptr;
+    auto* second = qobject_cast<view::DrawingView*>(windows.back()->widget());
+    if (!second) return nullptr;
+    for (int i = 0; i < 2000 && second->IsPassRunning(); ++i) QCoreApplication::processEvents();
+    frame.mdi_area()->setActiveSubWindow(windows.front());
+    QCoreApplication::processEvents();
+    frame.OnTimer();
+    return second;
   }
 
   command::testing::CommandHarness harness;
@@ -593,18 +622,10 @@ TEST_F(DeleteInWindowTest, CopyFromTheMenuIntoASecondWindowAndUndo) {
   const int line = source.AddLine(a.x, a.y, b.x, b.y, 0, 0);
   source.SetPrimitiveFlags(line, geometry::kFlagSelected, 1);
   source.CountSelected();
-  frame.NewDocument();
-  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
-  auto* second =
-      qobject_cast<view::DrawingView*>(frame.mdi_area()->subWindowList().back()->widget());
+  view::DrawingView* second = OpenSecondDrawing(frame);
   ASSERT_NE(second, nullptr);
-  for (int i = 0; i < 2000 && second->IsPassRunning(); ++i) QCoreApplication::processEvents();
   document::COrvaneDoc& target = *second->input().Document();
   ASSERT_NE(&target, &source);
-  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().front());
-  QCoreApplication::processEvents();
-  frame.OnTimer();  // the first drawing's view is the active one
   ASSERT_EQ(harness.app().ActiveCommandView(), &first->input());
 
   QAction* item = frame.ActionForId(32917);
@@ -747,6 +768,7 @@ class TextInWindowTest : public DrawInWindowTest {
 TEST_F(TextInWindowTest, TextTypedInTheDialogAndPlacedWithAClick) {
   ui::InstallQtDialogs();
   text::InstallQtTextDialogs();
+  commands::text::InstallQtTextCommandDialogs();
   CMainFrame frame(&harness.app());
   view::DrawingView* view = Open(frame);
   ASSERT_NE(view, nullptr);
@@ -758,6 +780,11 @@ TEST_F(TextInWindowTest, TextTypedInTheDialogAndPlacedWithAClick) {
   using commands::text::CTextEntryDlg;
   ui::DialogWidget* dialog = ShownDialog(CTextEntryDlg::kTemplateId);
   ASSERT_NE(dialog, nullptr);
+  // The font sample stands where the template keeps its place: the style
+  // drawn on white.
+  QWidget* sample = dialog->ControlWidget(text::kTsSample);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->grab().toImage().pixelColor(1, 1), QColor(Qt::white));
   dialog->model().UserSetText(CTextEntryDlg::kText, "PLAN A");
   Press(dialog, 1);
   EXPECT_EQ(ShownDialog(CTextEntryDlg::kTemplateId), nullptr);
@@ -768,16 +795,7 @@ TEST_F(TextInWindowTest, TextTypedInTheDialogAndPlacedWithAClick) {
   QCoreApplication::processEvents();
   Click(view, at);
   const command::Point2d w = view->input().ScreenToWorld(at.x(), at.y());
-  auto texts = [&] {
-    std::vector<const geometry::PrimitiveRecord*> found;
-    for (int i = 0; i < doc.used_count();) {
-      const geometry::PrimitiveRecord* r = doc.RecordAt(i);
-      if (r->type() == geometry::EMARK) break;
-      if (r->type() == geometry::OBJ_TEXT && geometry::IsLive(*r)) found.push_back(r);
-      i += r->nrec() > 0 ? r->nrec() : 1;
-    }
-    return found;
-  };
+  auto texts = [&] { return Texts(doc); };
   ASSERT_EQ(texts().size(), 1u);
   EXPECT_NEAR(Get(texts()[0], f::text::x), w.x, 1e-6);
   EXPECT_NEAR(Get(texts()[0], f::text::y), w.y, 1e-6);
@@ -800,20 +818,12 @@ TEST_F(TextInWindowTest, PreviewFollowsTheCursorIntoTheWindowOfAnotherDrawing) {
   view::DrawingView* first = Open(frame);
   ASSERT_NE(first, nullptr);
   document::COrvaneDoc& source = *first->input().Document();
-  frame.NewDocument();
-  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
-  auto* second =
-      qobject_cast<view::DrawingView*>(frame.mdi_area()->subWindowList().back()->widget());
+  view::DrawingView* second = OpenSecondDrawing(frame);
   ASSERT_NE(second, nullptr);
-  for (int i = 0; i < 2000 && second->IsPassRunning(); ++i) QCoreApplication::processEvents();
   document::COrvaneDoc& target = *second->input().Document();
   ASSERT_NE(&target, &source);
   source.current_attributes().color = 2;
   target.current_attributes().color = 5;
-  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().front());
-  QCoreApplication::processEvents();
-  frame.OnTimer();
   ASSERT_EQ(harness.app().ActiveCommandView(), &first->input());
 
   frame.activateWindow();
@@ -852,20 +862,10 @@ TEST_F(TextInWindowTest, PreviewFollowsTheCursorIntoTheWindowOfAnotherDrawing) {
   EXPECT_NEAR(Get(&request->rubber_records[0], f::text::y), w.y, 1e-6);
 
   Click(second, at);
-  auto texts = [](document::COrvaneDoc& doc) {
-    std::vector<const geometry::PrimitiveRecord*> found;
-    for (int i = 0; i < doc.used_count();) {
-      const geometry::PrimitiveRecord* r = doc.RecordAt(i);
-      if (r->type() == geometry::EMARK) break;
-      if (r->type() == geometry::OBJ_TEXT && geometry::IsLive(*r)) found.push_back(r);
-      i += r->nrec() > 0 ? r->nrec() : 1;
-    }
-    return found;
-  };
-  ASSERT_EQ(texts(target).size(), 1u);
-  EXPECT_TRUE(texts(source).empty());
-  EXPECT_EQ(texts(target)[0]->color(), 5);
-  EXPECT_NEAR(Get(texts(target)[0], f::text::x), w.x, 1e-6);
+  ASSERT_EQ(Texts(target).size(), 1u);
+  EXPECT_TRUE(Texts(source).empty());
+  EXPECT_EQ(Texts(target)[0]->color(), 5);
+  EXPECT_NEAR(Get(Texts(target)[0], f::text::x), w.x, 1e-6);
   const QString escape(QChar(27));
   for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
     Key(second, Qt::Key_Escape, escape);
