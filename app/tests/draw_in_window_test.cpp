@@ -117,16 +117,19 @@ class DrawInWindowTest : public ::testing::Test {
     }
     return lines;
   }
-  // The live texts of the drawing.
-  static std::vector<const geometry::PrimitiveRecord*> Texts(document::COrvaneDoc& doc) {
+  // The live primitives of one type in the drawing, in record order.
+  static std::vector<const geometry::PrimitiveRecord*> Live(document::COrvaneDoc& doc, int type) {
     std::vector<const geometry::PrimitiveRecord*> found;
     for (int i = 0; i < doc.used_count();) {
       const geometry::PrimitiveRecord* r = doc.RecordAt(i);
       if (r->type() == geometry::EMARK) break;
-      if (r->type() == geometry::OBJ_TEXT && geometry::IsLive(*r)) found.push_back(r);
+      if (r->type() == type && geometry::IsLive(*r)) found.push_back(r);
       i += r->nrec() > 0 ? r->nrec() : 1;
     }
     return found;
+  }
+  static std::vector<const geometry::PrimitiveRecord*> Texts(document::COrvaneDoc& doc) {
+    return Live(doc, geometry::OBJ_TEXT);
   }
 
   // A second drawing in a window of its own, its first picture drawn; the
@@ -143,6 +146,14 @@ class DrawInWindowTest : public ::testing::Test {
     QCoreApplication::processEvents();
     frame.OnTimer();
     return second;
+  }
+  // The second drawing's window comes to the front with the focus in its
+  // view, which becomes the active view.
+  static void ActivateSecondDrawing(CMainFrame& frame, view::DrawingView* second) {
+    frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().back());
+    second->setFocus();
+    QCoreApplication::processEvents();
+    frame.OnTimer();
   }
 
   command::testing::CommandHarness harness;
@@ -403,17 +414,7 @@ TEST_F(DrawInWindowTest, BezierFromTheMenuWithHandlesThePopupMenuAndUndo) {
   ClickInWidget(view, QPoint(400, 400), Qt::RightButton);
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 
-  auto polylines = [&] {
-    std::vector<const geometry::PrimitiveRecord*> found;
-    for (int i = 0; i < doc.used_count();) {
-      const geometry::PrimitiveRecord* r = doc.RecordAt(i);
-      if (r->type() == geometry::EMARK) break;
-      if (r->type() == geometry::OBJ_POLYLINE && geometry::IsLive(*r)) found.push_back(r);
-      i += r->nrec() > 0 ? r->nrec() : 1;
-    }
-    return found;
-  };
-  const auto found = polylines();
+  const auto found = Live(doc, geometry::OBJ_POLYLINE);
   ASSERT_EQ(found.size(), 2u);
   const geometry::PrimitiveRecord* curve = found[0];
   const geometry::PrimitiveRecord* generated = found[1];
@@ -436,7 +437,7 @@ TEST_F(DrawInWindowTest, BezierFromTheMenuWithHandlesThePopupMenuAndUndo) {
 
   frame.DispatchCommand(57643);  // Undo
   QCoreApplication::processEvents();
-  EXPECT_TRUE(polylines().empty());
+  EXPECT_TRUE(Live(doc, geometry::OBJ_POLYLINE).empty());
 }
 
 // CIRCLEP with the fixed radius: its dialog's detail part grows and
@@ -644,10 +645,7 @@ TEST_F(DeleteInWindowTest, CopyFromTheMenuIntoASecondWindowAndUndo) {
   Click(first, QPoint(150, 150));  // the base point, on the line's start
   // The second window is brought to the front (a click into a window that
   // is not active only activates it), then the click places the copy.
-  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().back());
-  second->setFocus();
-  QCoreApplication::processEvents();
-  frame.OnTimer();
+  ActivateSecondDrawing(frame, second);
   const QPoint drop(300, 250);
   Click(second, drop);
   const command::Point2d d = second->input().ScreenToWorld(drop.x(), drop.y());
@@ -761,6 +759,13 @@ class TextInWindowTest : public DrawInWindowTest {
     text::SetStyleFaceName(&style, text::kVectorFontFace);
     harness.app().current_text_setting.style = style;
   }
+  // TEXT typed on the command line of a view; its entry dialog, or null.
+  ui::DialogWidget* StartText(view::DrawingView* view) {
+    Type(view, "TEXT");
+    Key(view, Qt::Key_Return, QStringLiteral("\r"));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    return ShownDialog(commands::text::CTextEntryDlg::kTemplateId);
+  }
 };
 
 // TEXT typed on the command line, a text typed in its dialog, OK, a click:
@@ -774,11 +779,8 @@ TEST_F(TextInWindowTest, TextTypedInTheDialogAndPlacedWithAClick) {
   ASSERT_NE(view, nullptr);
   document::COrvaneDoc& doc = *view->input().Document();
 
-  Type(view, "TEXT");
-  Key(view, Qt::Key_Return, QStringLiteral("\r"));
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   using commands::text::CTextEntryDlg;
-  ui::DialogWidget* dialog = ShownDialog(CTextEntryDlg::kTemplateId);
+  ui::DialogWidget* dialog = StartText(view);
   ASSERT_NE(dialog, nullptr);
   // The font sample stands where the template keeps its place: the style
   // drawn on white.
@@ -829,11 +831,8 @@ TEST_F(TextInWindowTest, PreviewFollowsTheCursorIntoTheWindowOfAnotherDrawing) {
   frame.activateWindow();
   first->setFocus();
   QCoreApplication::processEvents();
-  Type(first, "TEXT");
-  Key(first, Qt::Key_Return, QStringLiteral("\r"));
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   using commands::text::CTextEntryDlg;
-  ui::DialogWidget* dialog = ShownDialog(CTextEntryDlg::kTemplateId);
+  ui::DialogWidget* dialog = StartText(first);
   ASSERT_NE(dialog, nullptr);
   dialog->model().UserSetText(CTextEntryDlg::kText, "NORTH");
   Press(dialog, 1);
@@ -847,10 +846,7 @@ TEST_F(TextInWindowTest, PreviewFollowsTheCursorIntoTheWindowOfAnotherDrawing) {
   ASSERT_NE(request->rubber_records, nullptr);
   EXPECT_EQ(request->rubber_records[0].color(), 2);
 
-  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().back());
-  second->setFocus();
-  QCoreApplication::processEvents();
-  frame.OnTimer();
+  ActivateSecondDrawing(frame, second);
   const QPoint at(260, 200);
   Move(second, at);
   request = harness.app().current_request();
