@@ -113,6 +113,11 @@ void AppCommandCore::SetActiveCommandView(CommandView* view) {
   }
 }
 
+void AppCommandCore::ForgetView(CommandView* view) {
+  if (cursor_view_ == view) cursor_view_ = nullptr;
+  if (view_ == view) SetActiveCommandView(nullptr);
+}
+
 document::COrvaneDoc* AppCommandCore::ActiveCommandDocument() const {
   return view_ ? view_->Document() : nullptr;
 }

@@ -75,6 +75,12 @@ class AppCommandCore : public command::CommandApp,
   // The active drawing view (its document is the active document).
   void SetActiveCommandView(CommandView* view);
   CommandView* ActiveCommandView() const override { return view_; }
+  // The view tracking the cursor reports itself before the rubber band is
+  // updated; a view going away is forgotten (ForgetView).
+  void SetCursorView(CommandView* view) { cursor_view_ = view; }
+  CommandView* CursorView() const override { return cursor_view_ ? cursor_view_ : view_; }
+  // A view that is going away is no longer the active or the cursor's view.
+  void ForgetView(CommandView* view);
   document::COrvaneDoc* ActiveCommandDocument() const;
   void SetEventSource(InputEventSource* source) { event_source_ = source; }
 
@@ -257,6 +263,7 @@ class AppCommandCore : public command::CommandApp,
 
   command::CommandFrame* frame_ = nullptr;
   CommandView* view_ = nullptr;
+  CommandView* cursor_view_ = nullptr;
   InputEventSource* event_source_ = nullptr;
 
   std::unique_ptr<CCommand> table_[kCommandSlots];

@@ -14,6 +14,7 @@ namespace command {
 
 class CCommand;
 class CommandFrame;
+class CommandView;
 struct InputRequest;
 
 // The attributes an attribute set (1-255) gives: layer, colour, line type
@@ -37,6 +38,11 @@ class CommandApp {
   virtual void BeginSelection(CCommand* command) = 0;
   // The main frame, or null when the program has no main window.
   virtual CommandFrame* Frame() = 0;
+  // The view the cursor is in: the view whose mouse move runs the current
+  // request's rubber band, which may show another drawing than the one the
+  // command works in (a preview follows it there). The active view until a
+  // view has tracked the cursor; null when there is none.
+  virtual CommandView* CursorView() const = 0;
 
   // "ToolBar"/"bNoDialogExec" and "nNoDialogExecButton".
   virtual bool NoDialogExec() const = 0;

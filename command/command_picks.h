@@ -44,6 +44,9 @@ class CommandPicks : public geometry::PolylineSegmentPicker {
   // The text or numeric text nearest to the point within the tolerance, or
   // -1.
   virtual int PickText(Point2d p) = 0;
+  // The package (OBJ_PACKAGE) nearest to the point within the tolerance,
+  // any state, unlocked or locked layers, or -1.
+  virtual int PickPackage(Point2d p) = 0;
 
   // ----- The searches and tests of the editing commands.
   using Filter = view::pick::PickFilter;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -131,9 +132,19 @@ void DialogModel::Open() {
   Changed(0);
 }
 
-void DialogModel::PressButton(int id) {
+namespace {
+// Ctrl with the press being handled. Kept outside the dialog, which the
+// press may delete (OK of a page closing its sheet).
+bool g_pressed_with_ctrl = false;
+}  // namespace
+
+bool DialogModel::PressedWithCtrl() { return g_pressed_with_ctrl; }
+
+void DialogModel::PressButton(int id, bool ctrl_held) {
   if (!open_ || !Control(id).enabled) return;
   focus_request_ = -1;
+  // A press handled inside this one (a nested modal dialog) has its own.
+  const bool outer = std::exchange(g_pressed_with_ctrl, ctrl_held);
   if (id == 1) {
     OnOK();
   } else if (id == 2) {
@@ -141,6 +152,7 @@ void DialogModel::PressButton(int id) {
   } else {
     OnCommand(id);
   }
+  g_pressed_with_ctrl = outer;
 }
 
 void DialogModel::UserSetText(int id, std::string_view text) {

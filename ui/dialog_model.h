@@ -20,6 +20,7 @@
 namespace ui {
 
 struct SpinEditState;  // ui/spin.h
+struct Rect;           // ui/canvas.h
 
 struct ControlState {
   std::string text;  // UTF-8
@@ -58,6 +59,11 @@ class DialogModel {
   // (anchor % 3 left, middle, right; anchor / 3 top, middle, bottom), kept
   // on the screen; -1 leaves it to the window system.
   int place_at_cursor = -1;
+  // A window that keeps its place: the screen rectangle it opens at (an
+  // empty one leaves the place to place_at_cursor), which the window side
+  // sets to the window's rectangle before it hands on any button but
+  // Cancel. Null: no place is kept.
+  Rect* window_rect = nullptr;
   std::string caption() const { return caption_; }
   void SetCaption(std::string_view caption);
 
@@ -86,8 +92,11 @@ class DialogModel {
   void Open();
   bool is_open() const { return open_; }
   int result() const { return result_; }
-  // A button press: 1 OnOK, 2 OnCancel, any other id OnCommand.
-  void PressButton(int id);
+  // A button press: 1 OnOK, 2 OnCancel, any other id OnCommand. A dialog
+  // whose button does more with Ctrl asks PressedWithCtrl while it handles
+  // the press.
+  void PressButton(int id, bool ctrl_held = false);
+  static bool PressedWithCtrl();
   // The user typed into, checked or selected in a control.
   void UserSetText(int id, std::string_view text);
   void UserSetChecked(int id, bool checked);

@@ -633,7 +633,7 @@ void CMainFrame::ShowDrawingWindow(QMdiSubWindow* window) {
   if (view) {
     connect(window->widget(), &QObject::destroyed, this, [this, view] {
       if (last_view_ == view) last_view_ = nullptr;
-      if (app_ && app_->ActiveCommandView() == view) app_->SetActiveCommandView(nullptr);
+      if (app_) app_->ForgetView(view);
     });
   }
   // A new window opens maximized with "bInitMaximize" (not while opening

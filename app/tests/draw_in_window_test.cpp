@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QAction>
@@ -117,6 +119,44 @@ class DrawInWindowTest : public ::testing::Test {
       i += r->nrec() > 0 ? r->nrec() : 1;
     }
     return lines;
+  }
+  // The live primitives of one type in the drawing, in record order.
+  static std::vector<const geometry::PrimitiveRecord*> Live(document::COrvaneDoc& doc, int type) {
+    std::vector<const geometry::PrimitiveRecord*> found;
+    for (int i = 0; i < doc.used_count();) {
+      const geometry::PrimitiveRecord* r = doc.RecordAt(i);
+      if (r->type() == geometry::EMARK) break;
+      if (r->type() == type && geometry::IsLive(*r)) found.push_back(r);
+      i += r->nrec() > 0 ? r->nrec() : 1;
+    }
+    return found;
+  }
+  static std::vector<const geometry::PrimitiveRecord*> Texts(document::COrvaneDoc& doc) {
+    return Live(doc, geometry::OBJ_TEXT);
+  }
+
+  // A second drawing in a window of its own, its first picture drawn; the
+  // first drawing's window is the active one again. Null when it failed.
+  static view::DrawingView* OpenSecondDrawing(CMainFrame& frame) {
+    frame.NewDocument();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = frame.mdi_area()->subWindowList();
+    if (windows.size() != 2) return nullptr;
+    auto* second = qobject_cast<view::DrawingView*>(windows.back()->widget());
+    if (!second) return nullptr;
+    for (int i = 0; i < 2000 && second->IsPassRunning(); ++i) QCoreApplication::processEvents();
+    frame.mdi_area()->setActiveSubWindow(windows.front());
+    QCoreApplication::processEvents();
+    frame.OnTimer();
+    return second;
+  }
+  // The second drawing's window comes to the front with the focus in its
+  // view, which becomes the active view.
+  static void ActivateSecondDrawing(CMainFrame& frame, view::DrawingView* second) {
+    frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().back());
+    second->setFocus();
+    QCoreApplication::processEvents();
+    frame.OnTimer();
   }
 
   command::testing::CommandHarness harness;
@@ -377,17 +417,7 @@ TEST_F(DrawInWindowTest, BezierFromTheMenuWithHandlesThePopupMenuAndUndo) {
   ClickInWidget(view, QPoint(400, 400), Qt::RightButton);
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 
-  auto polylines = [&] {
-    std::vector<const geometry::PrimitiveRecord*> found;
-    for (int i = 0; i < doc.used_count();) {
-      const geometry::PrimitiveRecord* r = doc.RecordAt(i);
-      if (r->type() == geometry::EMARK) break;
-      if (r->type() == geometry::OBJ_POLYLINE && geometry::IsLive(*r)) found.push_back(r);
-      i += r->nrec() > 0 ? r->nrec() : 1;
-    }
-    return found;
-  };
-  const auto found = polylines();
+  const auto found = Live(doc, geometry::OBJ_POLYLINE);
   ASSERT_EQ(found.size(), 2u);
   const geometry::PrimitiveRecord* curve = found[0];
   const geometry::PrimitiveRecord* generated = found[1];
@@ -410,7 +440,7 @@ TEST_F(DrawInWindowTest, BezierFromTheMenuWithHandlesThePopupMenuAndUndo) {
 
   frame.DispatchCommand(57643);  // Undo
   QCoreApplication::processEvents();
-  EXPECT_TRUE(polylines().empty());
+  EXPECT_TRUE(Live(doc, geometry::OBJ_POLYLINE).empty());
 }
 
 // CIRCLEP with the fixed radius: its dialog's detail part grows and
@@ -596,18 +626,10 @@ TEST_F(DeleteInWindowTest, CopyFromTheMenuIntoASecondWindowAndUndo) {
   const int line = source.AddLine(a.x, a.y, b.x, b.y, 0, 0);
   source.SetPrimitiveFlags(line, geometry::kFlagSelected, 1);
   source.CountSelected();
-  frame.NewDocument();
-  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
-  auto* second =
-      qobject_cast<view::DrawingView*>(frame.mdi_area()->subWindowList().back()->widget());
+  view::DrawingView* second = OpenSecondDrawing(frame);
   ASSERT_NE(second, nullptr);
-  for (int i = 0; i < 2000 && second->IsPassRunning(); ++i) QCoreApplication::processEvents();
   document::COrvaneDoc& target = *second->input().Document();
   ASSERT_NE(&target, &source);
-  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().front());
-  QCoreApplication::processEvents();
-  frame.OnTimer();  // the first drawing's view is the active one
   ASSERT_EQ(harness.app().ActiveCommandView(), &first->input());
 
   QAction* item = frame.ActionForId(32917);
@@ -626,10 +648,7 @@ TEST_F(DeleteInWindowTest, CopyFromTheMenuIntoASecondWindowAndUndo) {
   Click(first, QPoint(150, 150));  // the base point, on the line's start
   // The second window is brought to the front (a click into a window that
   // is not active only activates it), then the click places the copy.
-  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().back());
-  second->setFocus();
-  QCoreApplication::processEvents();
-  frame.OnTimer();
+  ActivateSecondDrawing(frame, second);
   const QPoint drop(300, 250);
   Click(second, drop);
   const command::Point2d d = second->input().ScreenToWorld(drop.x(), drop.y());
@@ -935,6 +954,13 @@ class TextInWindowTest : public DrawInWindowTest {
     text::SetStyleFaceName(&style, text::kVectorFontFace);
     harness.app().current_text_setting.style = style;
   }
+  // TEXT typed on the command line of a view; its entry dialog, or null.
+  ui::DialogWidget* StartText(view::DrawingView* view) {
+    Type(view, "TEXT");
+    Key(view, Qt::Key_Return, QStringLiteral("\r"));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    return ShownDialog(commands::text::CTextEntryDlg::kTemplateId);
+  }
 };
 
 // TEXT typed on the command line, a text typed in its dialog, OK, a click:
@@ -942,17 +968,20 @@ class TextInWindowTest : public DrawInWindowTest {
 TEST_F(TextInWindowTest, TextTypedInTheDialogAndPlacedWithAClick) {
   ui::InstallQtDialogs();
   text::InstallQtTextDialogs();
+  commands::text::InstallQtTextCommandDialogs();
   CMainFrame frame(&harness.app());
   view::DrawingView* view = Open(frame);
   ASSERT_NE(view, nullptr);
   document::COrvaneDoc& doc = *view->input().Document();
 
-  Type(view, "TEXT");
-  Key(view, Qt::Key_Return, QStringLiteral("\r"));
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   using commands::text::CTextEntryDlg;
-  ui::DialogWidget* dialog = ShownDialog(CTextEntryDlg::kTemplateId);
+  ui::DialogWidget* dialog = StartText(view);
   ASSERT_NE(dialog, nullptr);
+  // The font sample stands where the template keeps its place: the style
+  // drawn on white.
+  QWidget* sample = dialog->ControlWidget(text::kTsSample);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->grab().toImage().pixelColor(1, 1), QColor(Qt::white));
   dialog->model().UserSetText(CTextEntryDlg::kText, "PLAN A");
   Press(dialog, 1);
   EXPECT_EQ(ShownDialog(CTextEntryDlg::kTemplateId), nullptr);
@@ -963,16 +992,7 @@ TEST_F(TextInWindowTest, TextTypedInTheDialogAndPlacedWithAClick) {
   QCoreApplication::processEvents();
   Click(view, at);
   const command::Point2d w = view->input().ScreenToWorld(at.x(), at.y());
-  auto texts = [&] {
-    std::vector<const geometry::PrimitiveRecord*> found;
-    for (int i = 0; i < doc.used_count();) {
-      const geometry::PrimitiveRecord* r = doc.RecordAt(i);
-      if (r->type() == geometry::EMARK) break;
-      if (r->type() == geometry::OBJ_TEXT && geometry::IsLive(*r)) found.push_back(r);
-      i += r->nrec() > 0 ? r->nrec() : 1;
-    }
-    return found;
-  };
+  auto texts = [&] { return Texts(doc); };
   ASSERT_EQ(texts().size(), 1u);
   EXPECT_NEAR(Get(texts()[0], f::text::x), w.x, 1e-6);
   EXPECT_NEAR(Get(texts()[0], f::text::y), w.y, 1e-6);
@@ -983,6 +1003,63 @@ TEST_F(TextInWindowTest, TextTypedInTheDialogAndPlacedWithAClick) {
   frame.DispatchCommand(57643);  // Undo
   QCoreApplication::processEvents();
   EXPECT_TRUE(texts().empty());
+}
+
+// TEXT started in one drawing window: in the window of a second drawing the
+// preview follows the cursor with that drawing's current colour, and a
+// click there writes the text into the second drawing.
+TEST_F(TextInWindowTest, PreviewFollowsTheCursorIntoTheWindowOfAnotherDrawing) {
+  ui::InstallQtDialogs();
+  text::InstallQtTextDialogs();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* first = Open(frame);
+  ASSERT_NE(first, nullptr);
+  document::COrvaneDoc& source = *first->input().Document();
+  view::DrawingView* second = OpenSecondDrawing(frame);
+  ASSERT_NE(second, nullptr);
+  document::COrvaneDoc& target = *second->input().Document();
+  ASSERT_NE(&target, &source);
+  source.current_attributes().color = 2;
+  target.current_attributes().color = 5;
+  ASSERT_EQ(harness.app().ActiveCommandView(), &first->input());
+
+  frame.activateWindow();
+  first->setFocus();
+  QCoreApplication::processEvents();
+  using commands::text::CTextEntryDlg;
+  ui::DialogWidget* dialog = StartText(first);
+  ASSERT_NE(dialog, nullptr);
+  dialog->model().UserSetText(CTextEntryDlg::kText, "NORTH");
+  Press(dialog, 1);
+
+  frame.activateWindow();
+  first->setFocus();
+  QCoreApplication::processEvents();
+  Move(first, QPoint(100, 100));
+  const command::InputRequest* request = harness.app().current_request();
+  ASSERT_NE(request, nullptr);
+  ASSERT_NE(request->rubber_records, nullptr);
+  EXPECT_EQ(request->rubber_records[0].color(), 2);
+
+  ActivateSecondDrawing(frame, second);
+  const QPoint at(260, 200);
+  Move(second, at);
+  request = harness.app().current_request();
+  ASSERT_NE(request, nullptr);
+  ASSERT_NE(request->rubber_records, nullptr);
+  const command::Point2d w = second->input().ScreenToWorld(at.x(), at.y());
+  EXPECT_EQ(request->rubber_records[0].color(), 5);
+  EXPECT_NEAR(Get(&request->rubber_records[0], f::text::x), w.x, 1e-6);
+  EXPECT_NEAR(Get(&request->rubber_records[0], f::text::y), w.y, 1e-6);
+
+  Click(second, at);
+  ASSERT_EQ(Texts(target).size(), 1u);
+  EXPECT_TRUE(Texts(source).empty());
+  EXPECT_EQ(Texts(target)[0]->color(), 5);
+  EXPECT_NEAR(Get(Texts(target)[0], f::text::x), w.x, 1e-6);
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(second, Qt::Key_Escape, escape);
 }
 
 }  // namespace

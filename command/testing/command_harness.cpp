@@ -79,6 +79,11 @@ int FakePicks::PickText(Point2d p) {
   return it == texts.end() ? -1 : it->second;
 }
 
+int FakePicks::PickPackage(Point2d p) {
+  auto it = packages.find(At(p));
+  return it == packages.end() ? -1 : it->second;
+}
+
 int FakePicks::PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x, double y,
                                    double* distance, int* offset) {
   auto it = segments.find(At({x, y}));
@@ -330,6 +335,8 @@ CommandHarness::CommandHarness() {
   app_->set_profile(profile_.get());
   doc_.InitDrawingData(2000);
   view_ = std::make_unique<FakeView>(&doc_);
+  other_doc_.InitDrawingData(2000);
+  other_view_ = std::make_unique<FakeView>(&other_doc_);
   frame_.app = app_.get();
   app_->SetFrame(&frame_);
   app_->SetActiveCommandView(view_.get());
@@ -409,6 +416,23 @@ void CommandHarness::ClickAtIn(FakeView& view, double x, double y, int button, u
   ClickAt(x, y, button, flags);
   app_->SetActiveCommandView(view_.get());
   routed_view_ = nullptr;
+}
+
+void CommandHarness::MoveAtIn(FakeView& view, double x, double y, unsigned flags) {
+  const Point2i p = FakeView::WorldToScreen(x, y);
+  view.cursor = p;
+  app_->SetCursorView(&view);
+  InputRequest* request = app_->current_request();
+  if (!request) return;
+  request->prev_cursor = request->cursor;
+  request->prev_world = request->world;
+  request->prev_flags = request->flags;
+  request->cursor = p;
+  request->flags = flags;
+  const Point2d w = view.ScreenToWorld(p.x, p.y);
+  request->view_point = w;
+  request->world = {w.x, w.y, 0};
+  if (CCommand* owner = app_->input_owner()) owner->UpdateRubberBand();
 }
 
 void CommandHarness::Drag(double x1, double y1, double x2, double y2, unsigned flags) {

@@ -70,6 +70,7 @@ class FakePicks : public CommandPicks {
   std::vector<Hit> NearestHits() const override { return last_hits; }
   int PickEntity(Point2d p, int* member) override;
   int PickText(Point2d p) override;
+  int PickPackage(Point2d p) override;
   int PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x, double y,
                           double* distance, int* offset) override;
 
@@ -107,6 +108,7 @@ class FakePicks : public CommandPicks {
   std::map<Key, Nearest> nearest;
   std::map<Key, std::pair<int, int>> entities;  // index and member (-1 none)
   std::map<Key, int> texts;
+  std::map<Key, int> packages;
   std::map<Key, int> segments;  // record offset of the member in the polyline
   std::vector<Hit> last_hits;
   std::vector<std::uint32_t> masks_asked;
@@ -182,6 +184,10 @@ class CommandHarness : public InputEventSource {
   COrvaneApp& app() { return *app_; }
   document::COrvaneDoc& doc() { return doc_; }
   FakeView& view() { return *view_; }
+  // A second drawing with a view of its own (another drawing window), for
+  // commands that follow the cursor from one drawing into another.
+  document::COrvaneDoc& other_doc() { return other_doc_; }
+  FakeView& other_view() { return *other_view_; }
   FakeFrame& frame() { return frame_; }
   platform::RecordingUserServices& user() { return user_; }
   platform::Profile& profile() { return *profile_; }
@@ -203,6 +209,12 @@ class CommandHarness : public InputEventSource {
   // A click at a drawing point of another view (of another drawing, say),
   // which is the active view while it lasts.
   void ClickAtIn(FakeView& view, double x, double y, int button = 1, unsigned flags = 0);
+  // The cursor moves to a drawing point of the view (or of another view),
+  // as the view's input tracking follows it: the view tells it holds the
+  // cursor, the request gets the point and its owner updates its rubber
+  // band. The active view stays as it is.
+  void MoveAt(double x, double y, unsigned flags = 0) { MoveAtIn(*view_, x, y, flags); }
+  void MoveAtIn(FakeView& view, double x, double y, unsigned flags = 0);
   // A press at one drawing point and the release at another.
   void Drag(double x1, double y1, double x2, double y2, unsigned flags = 0);
   // A key in the view (with a typed text for typed input).
@@ -266,6 +278,8 @@ class CommandHarness : public InputEventSource {
   std::unique_ptr<COrvaneApp> app_;
   document::COrvaneDoc doc_;
   std::unique_ptr<FakeView> view_;
+  document::COrvaneDoc other_doc_;
+  std::unique_ptr<FakeView> other_view_;
   FakeView* routed_view_ = nullptr;  // set while ClickAtIn routes
   FakeFrame frame_;
   std::unique_ptr<document::ApplicationForDocument> doc_app_;

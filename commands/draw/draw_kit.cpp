@@ -120,6 +120,16 @@ void BandFromPicks(StepRow* row, int step, const command::Point2d* picks) {
   }
 }
 
+bool FollowCursorView(command::CommandView** view, document::COrvaneDoc** doc) {
+  command::CommandApp* app = command::TheCommandApp();
+  command::CommandView* cursor = app ? app->CursorView() : nullptr;
+  if (!cursor || !cursor->Document()) return false;
+  *view = cursor;
+  if (cursor->Document() == *doc) return false;
+  *doc = cursor->Document();
+  return true;
+}
+
 void PostStep(command::CCommand& command, command::InputRequest* request, const StepRow& row,
               document::COrvaneDoc* doc) {
   command.InitInputRequest(request);

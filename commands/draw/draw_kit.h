@@ -97,6 +97,13 @@ void PostStep(command::CCommand& command, command::InputRequest* request, const 
 // command goes on.
 void RefuseWithMessage(int message);
 
+// A preview that follows the cursor into views of other drawings (steps
+// whose row does not keep to this document): the view the cursor is in
+// becomes *view, and its drawing *doc. True when the drawing changed; the
+// caller then builds its preview again from the new drawing (its current
+// attributes, its units).
+bool FollowCursorView(command::CommandView** view, document::COrvaneDoc** doc);
+
 // ----- Storing a figure
 // Makes the primitive at `index` (already added) the new undo step: drawn in
 // every view, marked created, the document modified. A negative index means

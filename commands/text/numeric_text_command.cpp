@@ -32,7 +32,6 @@ namespace sf = ::text::style_field;
 namespace tf = geometry::fields::text;
 
 constexpr char kSection[] = "Text";
-constexpr double kRadian = 57.29577951308232;
 constexpr int kPromptFitBase = 44040, kPromptFitEnd = 44041, kPromptRangeBase = 44042,
               kPromptRangeEnd = 44043, kPromptPosition = 44044;
 // Room beyond the preview's own records: the styled makers may write a few
@@ -85,7 +84,7 @@ int CTextNum::Start(command::CommandView* view, command::COrvaneDoc* document, i
   origin_ &= 0xFFFF;
   step_ = 0;
   preview_.clear();
-  a_ = b_ = corner1_ = corner2_ = {};
+  a_ = b_ = corner1_ = {};
   style_ = app->current_text_setting.style;
   pick_mode_ = pick_request_ = 0;
   size_dialog_shown_ = false;
@@ -275,7 +274,7 @@ void CTextNum::OnInputDone(int result, command::CommandView* view) {
     const command::Point3d p1 = app->entered_point(0), p2 = app->entered_point(1);
     const double f = draw::UnitRatio(doc_);
     const double dx = (p2.x - p1.x) / f, dy = (p2.y - p1.y) / f;
-    double angle = dx == 0 && dy == 0 ? 0.0 : Normalized(std::atan2(dy, dx) * kRadian);
+    double angle = geometry::CalcAngleDeg(dx, dy);
     if (v && v->DrafterOn()) angle -= v->DrafterAngle();
     double length = std::hypot(dx, dy);
     if (style_.bytes[sf::kScaleIndependent] && doc_) {
@@ -309,7 +308,7 @@ Point2d CTextNum::PlacingPoint(double* angle) const {
   *angle = DrafterAngle() + angle_;
   const double ox = (offset_x_on_ ? offset_x_ : 0.0) * unit_factor_;
   const double oy = (offset_y_on_ ? offset_y_ : 0.0) * unit_factor_;
-  const double a = *angle / kRadian;
+  const double a = *angle * geometry::kDegToRad;
   return {a_.x + ox * std::cos(a) - oy * std::sin(a), a_.y + ox * std::sin(a) + oy * std::cos(a)};
 }
 
@@ -333,7 +332,7 @@ void CTextNum::BuildPreview() {
   preview_count_ = end;
 }
 
-bool CTextNum::CreateNumericText() {
+bool CTextNum::CreateText() {
   if (!doc_) return false;
   double angle = 0;
   const Point2d p = PlacingPoint(&angle);
@@ -345,10 +344,16 @@ bool CTextNum::CreateNumericText() {
 
 void CTextNum::UpdateRubberBand() {
   if (step_ != 4 || !input_.rubber_records || preview_.empty() || !doc_) return;
+  // Into a view of another drawing the preview goes with that drawing's
+  // current attributes and units.
+  const bool other_drawing = draw::FollowCursorView(&view_, &doc_);
   const double factor = draw::UnitRatio(doc_);
-  if (factor != unit_factor_) {
+  if (other_drawing || factor != unit_factor_) {
     unit_factor_ = factor;
+    // The preview is built in a new buffer: the request draws that one.
     BuildPreview();
+    input_.rubber_records = preview();
+    input_.rubber_count = preview() ? preview_count_ : 0;
     if (preview_.empty()) return;
   }
   a_ = {input_.world.x, input_.world.y};
@@ -423,9 +428,7 @@ void CTextNum::OnPoint(command::CommandView* view) {
       break;
     case 1:
       b_ = p;
-      angle_ = b_.x == a_.x && b_.y == a_.y
-                   ? 0.0
-                   : Normalized(std::atan2(b_.y - a_.y, b_.x - a_.x) * kRadian);
+      angle_ = geometry::CalcAngleDeg(b_.x - a_.x, b_.y - a_.y);
       if (style_.bytes[sf::kBoxText]) {
         step_ = 3;
       } else {
@@ -438,18 +441,8 @@ void CTextNum::OnPoint(command::CommandView* view) {
       corner1_ = a_ = InDrafterFrame(view, p);
       step_ = 3;
       break;
-    case 3: {
-      corner2_ = InDrafterFrame(view, p);
-      const RangeBox box = BoxFromCorners(view, corner1_, corner2_);
-      a_ = box.top_left;
-      box_width_ = box.width;
-      box_height_ = box.height;
-      view_ = view;
-      if (view->Document()) doc_ = view->Document();
-      if (!CreateNumericText()) platform::ErrorBeep();
-      box_width_ = box_height_ = 0;
-      return ReopenDialog();
-    }
+    case 3:
+      return WriteInRange(view, p);
     default:
       a_ = p;
       if (ctrl) {
@@ -458,9 +451,8 @@ void CTextNum::OnPoint(command::CommandView* view) {
         BuildPreview();
         break;
       }
-      view_ = view;
-      if (view->Document()) doc_ = view->Document();
-      if (!CreateNumericText()) platform::ErrorBeep();
+      WorkIn(view);
+      if (!CreateText()) platform::ErrorBeep();
       break;
   }
   BeginStep();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command/command.h"
+#include "commands/text/text_placing.h"
 #include "geometry/primitive_record.h"
 #include "text/style_record.h"
 
@@ -25,7 +26,7 @@ namespace commands::text {
 
 class CTextNumDlg;
 
-class CTextNum : public command::CCommand {
+class CTextNum : public TextPlacingCommand {
  public:
   static constexpr int kCommandId = 33001;
   static constexpr int kMessageNoText = 44048, kMessageRotationDropped = 44046;
@@ -56,13 +57,13 @@ class CTextNum : public command::CCommand {
  private:
   void BeginStep();
   void BuildPreview();
-  bool CreateNumericText();
+  bool CreateText() override;
   // The placing point: A plus the offsets (output millimetres) turned by
   // the angle; the angle with the drafter's.
   command::Point2d PlacingPoint(double* angle) const;
   double BaseValue() const;
   double DrafterAngle() const;
-  void ReopenDialog();
+  void ReopenDialog() override;
   bool TakeFromPickedText(command::CommandView* view);
 
   std::unique_ptr<AppStyleDialogHost> host_;
@@ -71,10 +72,7 @@ class CTextNum : public command::CCommand {
   std::vector<geometry::PrimitiveRecord> preview_;
   int preview_count_ = 0;
   command::InputRequest input_;
-  command::CommandView* view_ = nullptr;
-  document::COrvaneDoc* doc_ = nullptr;
   int step_ = 0;
-  command::Point2d a_, b_, corner1_, corner2_;
   double unit_factor_ = 1.0;
   bool size_dialog_shown_ = false;
   int pick_mode_ = 0;
@@ -88,7 +86,6 @@ class CTextNum : public command::CCommand {
   int offset_x_on_ = 0, offset_y_on_ = 0;
   std::string text_;
   double number_ = 0.0;
-  double box_height_ = 0.0, box_width_ = 0.0;
 };
 
 // Puts numtext into the application's command table.

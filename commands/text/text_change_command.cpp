@@ -31,7 +31,6 @@ namespace sf = ::text::style_field;
 namespace tf = geometry::fields::text;
 
 constexpr char kSection[] = "Text";
-constexpr double kRadian = 57.29577951308232;
 constexpr int kPackageKindByte = 16, kPackageRefNoWord = 20, kOwnerFlagsByte = 17;
 constexpr std::uint8_t kDimensionPackage = 3, kLeaderPackage = 4;
 // Owners the change passes over: dimensions with bit 2, leaders with bit 0.
@@ -277,9 +276,7 @@ void CTextAtr::OnInputDone(int result, command::CommandView* view) {
     const double c = Style.bytes[sf::kScaleIndependent] ? PaperScale() : 1.0 / UnitFactor();
     const double dx = c * (p2.x - p1.x), dy = c * (p2.y - p1.y);
     const double length = std::hypot(dx, dy);
-    double angle = 0;
-    if (dx != 0 || dy != 0) angle = std::atan2(dy, dx) * kRadian;
-    geometry::NormalizeAngleDeg(&angle);
+    double angle = geometry::CalcAngleDeg(dx, dy);
     command::CommandView* v = view ? view : view_;
     if (v && v->DrafterOn()) angle -= v->DrafterAngle();
     switch (PickRequest) {

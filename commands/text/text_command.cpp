@@ -13,6 +13,7 @@
 #include "commands/text/text_entry_dialog.h"
 #include "command/command_app.h"
 #include "command/command_picks.h"
+#include "document/link_lookup.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
 #include "geometry/angles.h"
@@ -30,17 +31,17 @@ namespace sf = ::text::style_field;
 namespace tf = geometry::fields::text;
 
 constexpr char kSection[] = "Text";
-constexpr double kRadian = 57.29577951308232;
 // Room kept beyond the preview's own records: the styled makers write a
 // few continuation records more than a plain text has.
 constexpr int kPreviewSpare = 16;
 
 double Normalized(double degrees) { return geometry::NormalizeAngleDeg(&degrees); }
 
+// The direction from one point to another; 0 when they (nearly) coincide.
 double DirectionDeg(Point2d from, Point2d to) {
   const double dx = to.x - from.x, dy = to.y - from.y;
   if (std::fabs(dx) < 1e-9 && std::fabs(dy) < 1e-9) return 0.0;
-  return Normalized(std::atan2(dy, dx) * kRadian);
+  return geometry::CalcAngleDeg(dx, dy);
 }
 
 }  // namespace
@@ -308,7 +309,7 @@ Point2d CText::TurnedOffsets(double angle) const {
   const double f = SizeToDrawing();
   const double ox = offset_x_enabled_ ? offset_x_ * f : 0.0;
   const double oy = offset_y_enabled_ ? offset_y_ * f : 0.0;
-  const double a = angle / kRadian;
+  const double a = angle * geometry::kDegToRad;
   return {ox * std::cos(a) - oy * std::sin(a), ox * std::sin(a) + oy * std::cos(a)};
 }
 
@@ -348,7 +349,7 @@ void CText::BuildPreview() {
   if (StyleFlag(sf::kVertical)) std::swap(h, w);
   placing_angle_ = DirectionDeg(a_, b_);
   const double length = std::hypot(b_.x - a_.x, b_.y - a_.y) / size_factor_;
-  const double a = placing_angle_ / kRadian;
+  const double a = placing_angle_ * geometry::kDegToRad;
   const Point2d along{std::cos(a), std::sin(a)}, across{-std::sin(a), std::cos(a)};
   double shift = 0;
   if (style_.bytes[sf::kFitKind] == 0) {
@@ -385,8 +386,11 @@ void CText::UpdateRubberBand() {
     return;
   }
   if (step_ != 4) return;
+  // Into a view of another drawing the preview goes with that drawing's
+  // current attributes and units.
+  const bool other_drawing = draw::FollowCursorView(&view_, &doc_);
   const double factor = draw::UnitRatio(doc_);
-  if (factor != size_factor_) {
+  if (other_drawing || factor != size_factor_) {
     size_factor_ = factor;
     BuildPreview();
   }
@@ -456,6 +460,15 @@ bool CText::ReplacePickedText(command::CommandView* view, Point2d p) {
   command::CommandPicks* picks = view ? view->Picks() : nullptr;
   const int index = picks ? picks->PickText(p) : -1;
   if (index < 0 || !doc_) return false;
+  // A text of a block reference's package belongs to the block: it is left
+  // as it is, silently.
+  const int package = picks->PickPackage(p);
+  if (package >= 0 && package < doc_->used_count()) {
+    const PrimitiveRecord& r = *doc_->RecordAt(package);
+    if (r.type() == geometry::OBJ_PACKAGE && r.bytes[document::kKindOffset] == document::kBlockPackage &&
+        index > package && index < package + r.nrec())
+      return true;
+  }
   ::text::TextStyle style{};
   std::string raw;
   double rotation = 0, value = 0;
@@ -464,7 +477,7 @@ bool CText::ReplacePickedText(command::CommandView* view, Point2d p) {
   if (!document::GetTextAttributes(*doc_, index, &style, &raw, nullptr, &rotation, &origin,
                                    &style_index, &value))
     return false;
-  // A text inside a block reference is refused there, silently.
+  // A replacement the drawing refuses is silent too.
   document::ReplaceTextOfPrimitive(*doc_, index, text_);
   return true;
 }
@@ -505,7 +518,7 @@ Point2d CText::FitNow() {
   }
   const int horizontal = origin_ & 3;
   const double shift = horizontal == 1 ? length / 2 : horizontal == 2 ? length : 0.0;
-  const double a = placing_angle_ / kRadian;
+  const double a = placing_angle_ * geometry::kDegToRad;
   if (vertical) std::swap(h, w);
   ::text::SetStyleDouble(&fitted, sf::kHeight, h * divisor);
   ::text::SetStyleDouble(&fitted, sf::kWidth, w * divisor);
@@ -592,23 +605,10 @@ void CText::OnPoint(command::CommandView* view) {
       corner1_ = a_ = InDrafterFrame(view, p);
       step_ = 3;
       break;
-    case 3: {
-      // The box lies square to the drafter: its corners are taken in the
-      // drafter's frame and its top-left corner turned back into the world.
-      corner2_ = InDrafterFrame(view, p);
-      const RangeBox box = BoxFromCorners(view, corner1_, corner2_);
-      a_ = box.top_left;
-      box_width_ = box.width;
-      box_height_ = box.height;
-      view_ = view;
-      if (view->Document()) doc_ = view->Document();
-      if (!CreateText()) platform::ErrorBeep();
-      box_width_ = box_height_ = 0;
-      return ReopenDialog();
-    }
+    case 3:
+      return WriteInRange(view, p);
     case 5:
-      view_ = view;
-      if (view->Document()) doc_ = view->Document();
+      WorkIn(view);
       if (!ReplacePickedText(view, p)) platform::ErrorBeep();
       break;
     default:
@@ -618,8 +618,7 @@ void CText::OnPoint(command::CommandView* view) {
         BuildPreview();
         break;
       }
-      view_ = view;
-      if (view->Document()) doc_ = view->Document();
+      WorkIn(view);
       if (!CreateText()) platform::ErrorBeep();
       break;
   }

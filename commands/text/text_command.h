@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/command.h"
+#include "commands/text/text_placing.h"
 #include "commands/draw/draw_kit.h"
 #include "geometry/primitive_record.h"
 #include "text/style_record.h"
@@ -21,7 +22,7 @@ namespace commands::text {
 
 class CTextEntryDlg;
 
-class CText : public command::CCommand {
+class CText : public TextPlacingCommand {
  public:
   static constexpr int kCommandId = 32805;
   static constexpr int kPromptFitBase = 44040, kPromptFitEnd = 44041;
@@ -65,7 +66,7 @@ class CText : public command::CCommand {
   std::vector<draw::SettingBinding> Settings();
   void BeginStep();
   void BuildPreview();
-  bool CreateText();
+  bool CreateText() override;
   // With the attribute list switched on: the entries named like the style
   // set the drawing's current attributes (saved first); true when saved.
   bool ApplyAttributeList();
@@ -81,7 +82,7 @@ class CText : public command::CCommand {
   double DrafterAngle() const;
   bool StyleFlag(int offset) const { return style_.bytes[offset] != 0; }
   void MakeCurrentStyle();
-  void ReopenDialog();
+  void ReopenDialog() override;
   // The picked text's string, style, rotation or origin by the request;
   // false when no text is there or it cannot be read.
   bool TakeFromPickedText(command::CommandView* view);
@@ -93,11 +94,8 @@ class CText : public command::CCommand {
   std::unique_ptr<CTextEntryDlg> dialog_;
   std::vector<geometry::PrimitiveRecord> preview_;
   int preview_count_ = 0;
-  command::CommandView* view_ = nullptr;
-  document::COrvaneDoc* doc_ = nullptr;
   command::InputRequest input_;
   int step_ = 0;
-  command::Point2d a_, b_, corner1_, corner2_;
   double size_factor_ = 1.0;
   int request_ = 0;
   int style_index_ = -1;
@@ -109,7 +107,6 @@ class CText : public command::CCommand {
   std::string spare_;
   std::string text_;  // CP932
   std::string prefix_, suffix_;
-  double box_height_ = 0.0, box_width_ = 0.0;
   int use_attribute_list_ = 0;
 };
 

@@ -53,7 +53,7 @@ const ui::DialogTemplate& CTextEditorDlg::Template() {
   return kTemplate;
 }
 
-CTextEditorDlg::CTextEditorDlg() : ui::CCommandDialog(Template()) {}
+CTextEditorDlg::CTextEditorDlg() : ui::CCommandDialog(Template()) { window_rect = &WindowRect; }
 
 void CTextEditorDlg::OnInitDialog() {
   SetText(kEdit, Text);

@@ -320,7 +320,7 @@ void CTextEntryDlg::OnCommand(int id) {
     Request = kRequestReplace;
     // Ctrl with a fit box ticked writes evenly spaced at once; the box is
     // cleared so that the style itself carries no fit.
-    if (ctrl_held && (Checked(::text::kTsFitWidth) || Checked(::text::kTsFitSpacing))) {
+    if (PressedWithCtrl() && (Checked(::text::kTsFitWidth) || Checked(::text::kTsFitSpacing))) {
       Request = Checked(::text::kTsFitWidth) ? kRequestFitWidth : kRequestFitSpacing;
       UserSetChecked(Request == kRequestFitWidth ? ::text::kTsFitWidth : ::text::kTsFitSpacing,
                      false);

@@ -55,9 +55,6 @@ class CTextEntryDlg : public ::text::CTextSizeDlg {
   int UseAttributeList = 0;
   // 0 for a plain OK, else the code the dialog closed with.
   int Request = 0;
-  // With the replace button: Ctrl held (evenly spaced now, when a fit box
-  // is ticked).
-  bool ctrl_held = false;
   // 0 standard (the detail fields disabled), 1 detailed; "DialogMode".
   int DialogMode = 0;
 

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/canvas.h"
 #include "ui/command_dialog.h"
 #include "ui/pickers.h"
 #include "ui/qt/spin_widgets.h"
@@ -380,7 +381,11 @@ void DialogWidget::Build() {
 
 void DialogWidget::Press(int id) {
   if (detached_) return;
-  model_.PressButton(id);
+  if (Rect* kept = model_.window_rect; kept && id != 2) {
+    const QRect g = geometry();
+    *kept = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+  }
+  model_.PressButton(id, (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0);
   // A modeless dialog may have been closed and its view let go by now.
   if (detached_) return;
   const int focus = model_.focus_request();
@@ -511,7 +516,11 @@ QStringList DialogWidget::ClippedTexts() const {
   return clipped;
 }
 
-void PlaceAtCursor(DialogWidget* widget) {
+void PlaceDialogWindow(DialogWidget* widget) {
+  if (const Rect* kept = widget->model().window_rect; kept && !kept->IsEmpty()) {
+    widget->setGeometry(kept->left, kept->top, kept->width(), kept->height());
+    return;
+  }
   const int anchor = widget->model().place_at_cursor;
   if (anchor < 0) return;
   widget->adjustSize();
@@ -551,7 +560,7 @@ class QtDialogView : public DialogView {
   void Show(bool show) override {
     if (show && !placed_) {
       placed_ = true;
-      PlaceAtCursor(widget_);
+      PlaceDialogWindow(widget_);
     }
     widget_->setVisible(show);
   }
@@ -568,7 +577,7 @@ void InstallQtDialogs() {
     model.Open();
     DialogWidget widget(model);
     if (!model.is_open()) return model.result();
-    PlaceAtCursor(&widget);
+    PlaceDialogWindow(&widget);
     widget.exec();
     if (model.is_open()) model.EndDialog(2);
     return model.result();

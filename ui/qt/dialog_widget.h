@@ -63,9 +63,9 @@ class DialogWidget : public QDialog {
 
 // Installs the Qt runner for modal dialogs and the view of modeless ones.
 void InstallQtDialogs();
-// Moves a dialog window to the mouse cursor as its model's
-// place_at_cursor asks (nothing for -1).
-void PlaceAtCursor(DialogWidget* widget);
+// Places a dialog window: on its model's kept rectangle when that is not
+// empty, else at the mouse cursor as place_at_cursor asks (nothing for -1).
+void PlaceDialogWindow(DialogWidget* widget);
 // Moves any window to the mouse cursor on an anchor place (0 top-left …
 // 8 bottom-right), kept inside the screen's work area.
 void PlaceWidgetAtCursor(QWidget* widget, int anchor);

@@ -13,6 +13,7 @@
 
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "ui/canvas.h"
 #include "ui/color_list.h"
 #include "ui/color_table.h"
 #include "ui/command_dialog.h"
@@ -113,8 +114,33 @@ TEST_F(DialogWidgetTest, OpensAtTheCursorOnItsAnchor) {
     dialog.place_at_cursor = c.anchor;
     QCursor::setPos(c.cursor);
     if (QCursor::pos() != c.cursor) GTEST_SKIP() << "the platform does not move the cursor";
-    PlaceAtCursor(&widget);
+    PlaceDialogWindow(&widget);
     EXPECT_EQ(widget.pos(), c.expected);
+  }
+}
+
+// A dialog that keeps its place opens on its rectangle; a button other
+// than Cancel records where the window is then.
+TEST_F(DialogWidgetTest, AWindowThatKeepsItsPlaceOpensThereAndRecordsItOnAButton) {
+  for (const int button : {1, 2}) {
+    SCOPED_TRACE(button);
+    DialogModel dialog(kSpinStepDialog);
+    Rect kept{100, 120, 500, 420};
+    dialog.window_rect = &kept;
+    dialog.Open();
+    DialogWidget widget(dialog);
+    PlaceDialogWindow(&widget);
+    widget.show();
+    QApplication::processEvents();
+    EXPECT_EQ(widget.geometry(), QRect(100, 120, 400, 300));
+    widget.setGeometry(150, 160, 420, 310);
+    QApplication::processEvents();
+    auto* press = qobject_cast<QPushButton*>(widget.ControlWidget(button));
+    ASSERT_NE(press, nullptr);
+    press->click();
+    EXPECT_FALSE(dialog.is_open());
+    if (button == 1) EXPECT_EQ(kept, (Rect{150, 160, 570, 470}));
+    else EXPECT_EQ(kept, (Rect{100, 120, 500, 420}));
   }
 }
 

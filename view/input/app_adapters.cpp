@@ -118,6 +118,8 @@ void AppInputAdapter::ViewActivated(bool plan_view) {
   if (FollowActivatedView(app_.settings, plan_view) && menu_changed) menu_changed();
 }
 
+void AppInputAdapter::CursorTrackedIn(CommandView* view) { app_.SetCursorView(view); }
+
 void FrameInputAdapter::SetPrompt(std::string_view text) {
   if (frame_) frame_->SetPrompt(text);
 }

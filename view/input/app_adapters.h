@@ -76,6 +76,7 @@ class AppInputAdapter : public ViewInputApp {
   // "3D Mode" follows the activated view; the main frame rebuilds its menu
   // through `menu_changed` when it changed.
   void ViewActivated(bool plan_view) override;
+  void CursorTrackedIn(CommandView* view) override;
   std::function<void()> menu_changed;
 
   bool work_plane_hit() const { return work_plane_hit_; }

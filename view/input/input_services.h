@@ -128,6 +128,9 @@ class ViewInputApp {
 
   // A view of the given kind became the active one.
   virtual void ViewActivated(bool plan_view) {}
+  // The view tracking the cursor, told before the owner of the request
+  // updates its rubber band (a preview follows the cursor into it).
+  virtual void CursorTrackedIn(CommandView* view) {}
 };
 
 // The main frame.

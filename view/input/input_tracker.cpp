@@ -202,6 +202,12 @@ void InputTracker::BuildFeedback(const InputRequest& r) {
   }
 }
 
+void InputTracker::FollowCursor() {
+  p_.app->CursorTrackedIn(p_.window->AsCommandView());
+  if (CCommand* owner = p_.app->InputOwner()) owner->UpdateRubberBand();
+  else p_.app->UpdateGripDrag();
+}
+
 void InputTracker::TrackCursor(unsigned flags, int x, int y) {
   InputRequest* r = p_.app->CurrentRequest();
   if (!r) return;
@@ -219,8 +225,7 @@ void InputTracker::TrackCursor(unsigned flags, int x, int y) {
     }
     r->pen2.style = cursor.y < anchor.y ? command::kPenSolid : command::kPenDot;
   }
-  if (CCommand* owner = p_.app->InputOwner()) owner->UpdateRubberBand();
-  else p_.app->UpdateGripDrag();
+  FollowCursor();
   BuildFeedback(*r);
   xor_shown_ = true;
   if (p_.frame) p_.frame->SetPrompt(r->prompt);
@@ -232,8 +237,7 @@ void InputTracker::ResumeInput() {
   Point2i at;
   if (!r || !p_.window->CursorInClient(&at)) return;
   ComputePoints(r, r->flags, at.x, at.y, p_.window->ShiftDown(), false);
-  if (CCommand* owner = p_.app->InputOwner()) owner->UpdateRubberBand();
-  else p_.app->UpdateGripDrag();
+  FollowCursor();
   BuildFeedback(*r);
   xor_shown_ = true;
   if (p_.frame) p_.frame->SetPrompt(r->prompt);

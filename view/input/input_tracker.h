@@ -66,6 +66,9 @@ class InputTracker {
   void ComputePoints(InputRequest* r, unsigned flags, int x, int y, bool shift,
                      bool full_shift_test);
   void SearchSnap(InputRequest* r);
+  // Tells the application the cursor is in this view, then lets the owner
+  // of the request (or the grip drag) follow it.
+  void FollowCursor();
   void BuildFeedback(const InputRequest& r);
   void ShowMarker(Point3d p, int kind);
   const RequestExtras& ExtrasOf(const InputRequest* r) const;

@@ -108,6 +108,11 @@ int DrawingViewPicking::PickText(command::Point2d p) {
   return pick_->PickText(p.x, p.y, 3, 3, 1, 0, 1);
 }
 
+int DrawingViewPicking::PickPackage(command::Point2d p) {
+  Refresh();
+  return pick_->PickPackage(p.x, p.y, 3, 3, 1, 0, 1);
+}
+
 int DrawingViewPicking::PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x,
                                             double y, double* distance, int* offset) {
   if (polyline == nullptr) return 0;

@@ -49,6 +49,7 @@ class DrawingViewPicking : public input::SnapService,
   std::vector<Hit> NearestHits() const override;
   int PickEntity(command::Point2d p, int* member) override { return PickEntityAt(p.x, p.y, member); }
   int PickText(command::Point2d p) override;
+  int PickPackage(command::Point2d p) override;
   int PickPolylineSegment(const geometry::PrimitiveRecord* polyline, double x, double y,
                           double* distance, int* offset) override;
   int PickEntityEx(const Filter& filter) override;

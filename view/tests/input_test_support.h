@@ -104,6 +104,8 @@ struct FakeApp : ViewInputApp {
   void StartAttributePick(CommandView*, int picked, int member) override {
     attribute_picks.push_back({picked, member});
   }
+  CommandView* cursor_view = nullptr;  // the last view that told it tracks the cursor
+  void CursorTrackedIn(CommandView* view) override { cursor_view = view; }
   int Count(const std::string& name) const {
     int n = 0;
     for (const Call& c : inputs) n += c.name == name;
@@ -142,7 +144,8 @@ struct FakeWindow : ViewInputWindow {
   int pick_answer = -1, pick_member = -1;
   Point3d last_point;
 
-  CommandView* AsCommandView() override { return nullptr; }
+  CommandView* command_view = nullptr;
+  CommandView* AsCommandView() override { return command_view; }
   document::COrvaneDoc* Document() override { return document; }
   bool HasFocus() const override { return focus; }
   void CaptureMouse(bool on) override { captures.push_back(on); }

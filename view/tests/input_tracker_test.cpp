@@ -179,6 +179,25 @@ TEST_F(TrackerTest, EveryMoveUpdatesTheOwnerAndPromptsAndRebuildsTheFeedback) {
   EXPECT_EQ(app.Count("grip-update"), 1);
 }
 
+// The owner learns which view the cursor is in before it updates its
+// preview, on a move and when the feedback is shown again.
+TEST_F(TrackerTest, TheOwnerUpdatesKnowingTheViewTheCursorIsIn) {
+  struct SeeingCommand : command::CCommand {
+    FakeApp* app = nullptr;
+    std::vector<CommandView*> seen;
+    void UpdateRubberBand() override { seen.push_back(app->cursor_view); }
+  } owner;
+  owner.app = &app;
+  auto* here = reinterpret_cast<CommandView*>(&window);  // only compared
+  window.command_view = here;
+  CommandRequest();
+  app.owner = &owner;
+  tracker().TrackCursor(0, 10, 10);
+  app.cursor_view = nullptr;
+  tracker().ResumeInput();
+  EXPECT_EQ(owner.seen, (std::vector<CommandView*>{here, here}));
+}
+
 TEST_F(TrackerTest, StartInputDrawsOnlyInsideTheClientArea) {
   EXPECT_FALSE(tracker().StartInput());  // no request
   CommandRequest().prompt = "始点";

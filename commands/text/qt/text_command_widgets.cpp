@@ -11,7 +11,9 @@
 #include "commands/text/numeric_text_dialog.h"
 #include "commands/text/text_change_dialog.h"
 #include "commands/text/text_editor_dialog.h"
+#include "commands/text/text_entry_dialog.h"
 #include "platform/messages.h"
+#include "text/dialogs/qt/text_dialog_widgets.h"
 #include "text/dialogs/qt/text_template_dialog.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/file_filters.h"
@@ -69,6 +71,8 @@ void InstallQtTextCommandDialogs() {
   ui::DialogWidget::SetPictureFactory(CTextAtrDlg::kTemplateId, ChangeTabs);
   ui::DialogWidget::SetPictureFactory(CTextAtrLayoutPage::kTemplateId,
                                       draw::MakeOriginControl<CTextAtrLayoutPage>);
+  // The entry dialog shows the size dialog's font sample.
+  ui::DialogWidget::SetPictureFactory(CTextEntryDlg::kTemplateId, ::text::MakeFontSample);
   ui::DialogWidget::SetPictureFactory(CTextNumDlg::kTemplateId,
                                       draw::MakeOriginControl<CTextNumDlg>);
   InstalledTextFileChooser() = ChooseFile;

@@ -86,6 +86,38 @@ class NumericTextTest : public ::testing::Test {
   command::testing::CommandHarness h;
 };
 
+// Into a view of another drawing the number's preview takes that
+// drawing's attributes and units (the request draws the rebuilt preview,
+// not the buffer it replaced), and the click writes it there.
+TEST_F(NumericTextTest, PreviewFollowsTheCursorIntoAViewOfAnotherDrawing) {
+  document::COrvaneDoc& other = h.other_doc();
+  other.current_attributes().color = 6;
+  other.page_settings().unit_ratio = 100;
+  CTextNum* cmd = Start();
+  ASSERT_NE(cmd, nullptr);
+  Enter({{D::kNumber, "12"}, {D::kOffsetX, "2"}}, {{D::kOffsetXOn, true}});
+  ASSERT_EQ(cmd->step(), 4);
+  h.MoveAt(10, 10);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::x), 12);
+
+  h.MoveAtIn(h.other_view(), 100, 50);
+  ASSERT_NE(cmd->preview(), nullptr);
+  EXPECT_EQ(h.app().current_request()->rubber_records, cmd->preview());
+  EXPECT_EQ(cmd->preview()[0].color(), 6);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::x), 300);
+
+  h.ClickAtIn(h.other_view(), 100, 50);
+  EXPECT_TRUE(Numbers().empty());
+  int written = -1;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(other.records(), other.used_count()))
+    if (other.RecordAt(p.index)->type() == geometry::OBJ_NUMTEXT) written = p.index;
+  ASSERT_GE(written, 0);
+  EXPECT_DOUBLE_EQ(Get(other.RecordAt(written), tf::value), 12);
+  EXPECT_DOUBLE_EQ(Get(other.RecordAt(written), tf::x), 300);
+  EXPECT_EQ(other.RecordAt(written)->color(), 6);
+  EXPECT_EQ(other.undo_count(), 1);
+}
+
 TEST_F(NumericTextTest, EachClickWritesTheNumberAsItsOwnUndoStep) {
   CTextNum* cmd = Start();
   ASSERT_NE(cmd, nullptr);

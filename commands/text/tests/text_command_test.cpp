@@ -90,6 +90,52 @@ class TextCommandTest : public ::testing::Test {
   command::testing::CommandHarness h;
 };
 
+// The preview follows the cursor into a view of another drawing and takes
+// that drawing's current attributes and text sizes; a click there writes
+// the text into that drawing, and back in the first drawing the preview
+// takes its attributes again.
+TEST_F(TextCommandTest, PreviewFollowsTheCursorIntoAViewOfAnotherDrawing) {
+  document::COrvaneDoc& other = h.other_doc();
+  other.current_attributes().color = 5;
+  other.current_attributes().layer = 3;
+  other.text_values().annotation_factor = 10;
+  h.doc().current_attributes().color = 2;
+  CText* cmd = Start();
+  ASSERT_NE(cmd, nullptr);
+  Enter("ABC");
+  h.MoveAt(50, 60);
+  ASSERT_NE(cmd->preview(), nullptr);
+  EXPECT_EQ(cmd->preview()[0].color(), 2);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::takasa), 3.5);
+
+  h.MoveAtIn(h.other_view(), 120, 80);
+  ASSERT_NE(cmd->preview(), nullptr);
+  EXPECT_EQ(h.app().current_request()->rubber_records, cmd->preview());
+  EXPECT_EQ(cmd->preview()[0].color(), 5);
+  EXPECT_EQ(cmd->preview()[0].attr() & geometry::kLayerMask, 3);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::takasa), 35);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::x), 120);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::y), 80);
+
+  h.ClickAtIn(h.other_view(), 120, 80);
+  EXPECT_TRUE(Texts().empty());
+  int written = -1;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(other.records(), other.used_count()))
+    if (other.RecordAt(p.index)->type() == geometry::OBJ_TEXT) written = p.index;
+  ASSERT_GE(written, 0);
+  EXPECT_EQ(other.RecordAt(written)->color(), 5);
+  EXPECT_DOUBLE_EQ(Get(other.RecordAt(written), tf::x), 120);
+  EXPECT_EQ(other.undo_count(), 1);
+  EXPECT_EQ(cmd->step(), 4);
+
+  h.MoveAt(10, 20);
+  EXPECT_EQ(cmd->preview()[0].color(), 2);
+  EXPECT_DOUBLE_EQ(Get(cmd->preview(), tf::takasa), 3.5);
+  h.ClickAt(10, 20);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(h.beeps(), 0);
+}
+
 TEST(TextPreviewRoom, GrowsWithTheTextFrom48Bytes) {
   const std::pair<std::size_t, int> cases[] = {{0, 5}, {47, 5}, {48, 5}, {96, 6}, {480, 14}};
   for (const auto& [bytes, records] : cases)
@@ -314,6 +360,35 @@ TEST_F(TextCommandTest, ReplaceModeGivesPickedTextsTheDialogsStringAndBeepsOnAMi
   EXPECT_NE(Dialog(), nullptr);
 }
 
+// A text of a block reference's package stays as it is, without a beep.
+TEST_F(TextCommandTest, ReplaceModeLeavesATextOfABlockReferenceUnchanged) {
+  const int t = h.doc().AddText("IN BLOCK", 0, 0, 0);
+  h.doc().SetPrimitiveFlags(t, geometry::kFlagSelected, 1);
+  ASSERT_EQ(h.doc().DefineBlock(t, "B", 0, 0, 0, 0), 1);
+  const int ref = h.doc().AddBlockReference("B", 60, 60, 0, 1, 1, 0);
+  ASSERT_GE(ref, 0);
+  const int package = h.doc().ExpandBlockReference(ref);
+  ASSERT_GE(package, 0);
+  int inside = -1;
+  for (int i = package + 1; i < package + h.doc().RecordAt(package)->nrec(); ++i)
+    if (h.doc().RecordAt(i)->type() == geometry::OBJ_TEXT) inside = i;
+  ASSERT_GT(inside, package);
+  auto& picks = h.view().picks_script;
+  picks.texts[command::testing::FakePicks::At({60, 60})] = inside;
+  picks.packages[command::testing::FakePicks::At({60, 60})] = package;
+  CText* cmd = Start();
+  Dialog()->UserSetText(CTextEntryDlg::kText, "NEW");
+  Dialog()->PressButton(CTextEntryDlg::kReplace);
+  h.RunUntilIdle();
+  const int used = h.doc().used_count(), steps = h.undo_steps();
+  h.ClickAt(60, 60);
+  EXPECT_EQ(h.doc().used_count(), used);
+  EXPECT_EQ(h.undo_steps(), steps);
+  EXPECT_EQ(StringOf(h.doc().RecordAt(inside)), "IN BLOCK");
+  EXPECT_EQ(h.beeps(), 0);
+  EXPECT_EQ(cmd->step(), 5);
+}
+
 TEST_F(TextCommandTest, ReplaceWithAnEmptyTextIsRefused) {
   Start();
   Dialog()->PressButton(CTextEntryDlg::kReplace);
@@ -327,8 +402,7 @@ TEST_F(TextCommandTest, CtrlReplaceWithAFitBoxAsksToFitNowAndClearsTheBox) {
   CTextEntryDlg* d = Dialog();
   d->UserSetText(CTextEntryDlg::kText, "AB");
   d->UserSetChecked(::text::kTsFitSpacing, true);
-  d->ctrl_held = true;
-  d->PressButton(CTextEntryDlg::kReplace);
+  d->PressButton(CTextEntryDlg::kReplace, /*ctrl_held=*/true);
   h.RunUntilIdle();
   EXPECT_EQ(Dialog(), nullptr);
   EXPECT_EQ(d->Style.bytes[::text::style_field::kFitKind], 0);
@@ -348,8 +422,7 @@ TEST_F(TextCommandTest, FitNowMakesAMixedLineRunFromAToB) {
     d->UserSetChecked(request == CTextEntryDlg::kRequestFitWidth ? ::text::kTsFitWidth
                                                                  : ::text::kTsFitSpacing,
                       true);
-    d->ctrl_held = true;
-    d->PressButton(CTextEntryDlg::kReplace);
+    d->PressButton(CTextEntryDlg::kReplace, /*ctrl_held=*/true);
     h.RunUntilIdle();
     const std::size_t before = Texts().size();
     h.ClickAt(0, 0);
@@ -376,8 +449,7 @@ TEST_F(TextCommandTest, FitNowFixedSpacingTooShortTakesTheHeightAsWidth) {
   CTextEntryDlg* d = Dialog();
   d->UserSetText(CTextEntryDlg::kText, "ABCD");
   d->UserSetChecked(::text::kTsFitSpacing, true);
-  d->ctrl_held = true;
-  d->PressButton(CTextEntryDlg::kReplace);
+  d->PressButton(CTextEntryDlg::kReplace, /*ctrl_held=*/true);
   h.RunUntilIdle();
   h.ClickAt(0, 0);
   h.ClickAt(5, 0);

@@ -96,13 +96,14 @@ void PaintFontSample(QPainter& painter, const QRect& area, const SampleFont& req
   painter.drawText(x, y, text);
 }
 
+QWidget* MakeFontSample(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  auto* dialog = dynamic_cast<CTextSizeDlg*>(&model);
+  if (control.id != kTsSample || !dialog) return nullptr;
+  return new FontSampleWidget(*dialog, parent);
+}
+
 void InstallQtTextDialogs() {
-  ui::DialogWidget::SetPictureFactory(
-      kTextSizeDialog, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
-        auto* dialog = dynamic_cast<CTextSizeDlg*>(&model);
-        if (control.id != kTsSample || !dialog) return nullptr;
-        return new FontSampleWidget(*dialog, parent);
-      });
+  ui::DialogWidget::SetPictureFactory(kTextSizeDialog, MakeFontSample);
   ui::DialogWidget::SetPictureFactory(
       kStyleListDialog, [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
         auto* dialog = dynamic_cast<CStyleListDlg*>(&model);

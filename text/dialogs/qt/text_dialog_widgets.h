@@ -9,6 +9,12 @@
 
 class QPainter;
 class QRect;
+class QWidget;
+
+namespace ui {
+struct ControlDecl;
+class DialogModel;
+}  // namespace ui
 
 namespace text {
 
@@ -17,6 +23,11 @@ QFont SampleQFont(const SampleFont& request);
 // Paints the sample of `request` into `area` on white: centred, its
 // baseline 12 pixels below the middle.
 void PaintFontSample(QPainter& painter, const QRect& area, const SampleFont& request);
+
+// The sample window for the sample control (1057) of a text size dialog or
+// of a dialog built on it; null for any other control or dialog. The
+// picture factory of such dialogs.
+QWidget* MakeFontSample(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent);
 
 void InstallQtTextDialogs();
 
