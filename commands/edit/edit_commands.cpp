@@ -8,6 +8,7 @@
 #include "commands/edit/delete_primitive.h"
 #include "commands/edit/mirror_command.h"
 #include "commands/edit/move_command.h"
+#include "commands/edit/rotate_command.h"
 
 namespace commands::edit {
 
@@ -15,6 +16,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("COPY", [] { return std::make_unique<CCopy>(); });
   RegisterCommandClass("MOVE", [] { return std::make_unique<CMove>(); });
   RegisterCommandClass("MIRROR", [] { return std::make_unique<CMirror>(); });
+  RegisterCommandClass("ROTATE", [] { return std::make_unique<CRotate>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {

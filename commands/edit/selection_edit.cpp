@@ -1,0 +1,76 @@
+#include "commands/edit/selection_edit.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "commands/edit/copy_fixups.h"
+#include "commands/edit/edit_kit.h"
+#include "document/orvane_doc.h"
+#include "geometry/record_attributes.h"
+#include "platform/user_services.h"
+
+namespace commands::edit {
+
+namespace {
+
+// The sources stay; copies of them become the selection. -1 when the
+// drawing cannot take the copies.
+int DuplicateSelection(document::COrvaneDoc* doc) {
+  int first = 0, count = 0;
+  if (doc->MoveSelectionToEnd(&first, &count) != 1) return -1;
+  // The sources keep their look: a highlighted selection is drawn plain.
+  RedrawSelection(doc, true);
+  const int copy = doc->DuplicateFrom(first);
+  if (copy < 0) return -1;
+  CloneOleItems(*doc, *doc, copy);
+  doc->MarkSelectionCreated();
+  doc->CountSelected();
+  return copy;
+}
+
+// The selection is replaced by copies whose originals go to the undo
+// buffer; without room for them the selection is edited in place and the
+// undo data is given up.
+int ReplaceSelectionByCopies(document::COrvaneDoc* doc) {
+  RedrawSelection(doc, false);
+  doc->Compact();
+  const int copy = doc->CloneSelectionForEdit();
+  if (copy >= 0) return copy;
+  platform::ShowMessage(kMessageUndoLost, platform::kMbOk);
+  doc->ClearUndo();
+  int first = 0, count = 0;
+  return doc->MoveSelectionToEnd(&first, &count) == 1 ? first : -1;
+}
+
+void ChangeGroups(document::COrvaneDoc* doc, GroupChangeOptions* group, int first) {
+  if (group->each) {
+    std::vector<std::uint8_t> used(kGroupMapBytes);
+    doc->GetUsedGroups(used.data(), 1);
+    RenumberGroupsAfterCopy(*doc, used.data(), first);
+    doc->set_selected_count(doc->SetPrimitiveFlagsFrom(first, geometry::kFlagSelected, 1));
+    return;
+  }
+  if (group->cont) {
+    const int free = doc->GetFreeGroup(group->number);
+    if (free > 0) group->number = free;
+  }
+  SetSelectionAttribute(doc, geometry::kAttrGroup, group->number);
+}
+
+}  // namespace
+
+int BeginSelectionEdit(document::COrvaneDoc* doc, SelectionEditOptions* options,
+                       int* first_group_change) {
+  if (doc == nullptr) return -1;
+  doc->BeginUndoStep();
+  const int first = options->keep ? DuplicateSelection(doc) : ReplaceSelectionByCopies(doc);
+  if (first < 0) return -1;
+  GroupChangeOptions& group = options->group;
+  if (group.change && (group.cont || *first_group_change)) {
+    *first_group_change = 0;
+    ChangeGroups(doc, &group, first);
+  }
+  return first;
+}
+
+}  // namespace commands::edit
