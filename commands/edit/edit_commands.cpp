@@ -8,6 +8,7 @@
 #include "commands/edit/delete_primitive.h"
 #include "commands/edit/mirror_command.h"
 #include "commands/edit/move_command.h"
+#include "commands/edit/reverse_command.h"
 #include "commands/edit/rotate_command.h"
 
 namespace commands::edit {
@@ -17,6 +18,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("MOVE", [] { return std::make_unique<CMove>(); });
   RegisterCommandClass("MIRROR", [] { return std::make_unique<CMirror>(); });
   RegisterCommandClass("ROTATE", [] { return std::make_unique<CRotate>(); });
+  RegisterCommandClass("REVERSE", [] { return std::make_unique<CReverse>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {
