@@ -35,6 +35,7 @@
 #include "commands/edit/copy_dialog.h"
 #include "commands/edit/edit_commands.h"
 #include "commands/edit/qt/edit_dialog_widgets.h"
+#include "commands/edit/rotate_command.h"
 #include "commands/text/numeric_text_command.h"
 #include "commands/text/numeric_text_dialog.h"
 #include "commands/text/qt/text_command_widgets.h"
@@ -649,6 +650,58 @@ TEST_F(DeleteInWindowTest, CopyFromTheMenuIntoASecondWindowAndUndo) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(Lines(target).empty());
   EXPECT_EQ(Lines(source).size(), 1u);
+}
+
+// ROTATE from "回転(&R)...": a selected line, 90 typed in dialog 107 with
+// "回転角(&A)" ticked, OK, a click on the centre; Undo restores the line.
+TEST_F(DeleteInWindowTest, RotateFromTheMenuByATypedAngleAndUndo) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(200, 150), b = world(300, 150), c = world(150, 300);
+  const int line = doc.AddLine(a.x, a.y, b.x, b.y, 0, 0);
+  doc.SetPrimitiveFlags(line, geometry::kFlagSelected, 1);
+  doc.CountSelected();
+
+  QAction* item = frame.ActionForId(32816);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "回転(&R)...");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::edit::CRotateOptionDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  // Set through the model, which the window mirrors.
+  dialog->model().SetChecked(commands::edit::CRotateOptionDlg::kRotation, true);
+  dialog->model().SetText(commands::edit::CRotateOptionDlg::kAngle, "90");
+  PressDialogButton(dialog, 1);
+  EXPECT_EQ(ShownDialog(commands::edit::CRotateOptionDlg::kTemplateId), nullptr);
+  frame.activateWindow();
+  view->setFocus();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  Click(view, QPoint(150, 300));  // the centre, off the line
+  auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  // Each end turned by 90 degrees about the centre.
+  EXPECT_NEAR(lines[0][0], c.x - (a.y - c.y), 1e-6);
+  EXPECT_NEAR(lines[0][1], c.y + (a.x - c.x), 1e-6);
+  EXPECT_NEAR(lines[0][2], c.x - (b.y - c.y), 1e-6);
+  EXPECT_NEAR(lines[0][3], c.y + (b.x - c.x), 1e-6);
+
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(view, Qt::Key_Escape, escape);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][0], a.x, 1e-9);
+  EXPECT_NEAR(lines[0][1], a.y, 1e-9);
+  EXPECT_NEAR(lines[0][2], b.x, 1e-9);
+  EXPECT_NEAR(lines[0][3], b.y, 1e-9);
 }
 
 TEST_F(DeleteInWindowTest, RectangleClipFromTheMenuAndUndo) {
