@@ -10,6 +10,7 @@
 #include "commands/edit/move_command.h"
 #include "commands/edit/reverse_command.h"
 #include "commands/edit/rotate_command.h"
+#include "commands/edit/scale_command.h"
 
 namespace commands::edit {
 
@@ -19,6 +20,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("MIRROR", [] { return std::make_unique<CMirror>(); });
   RegisterCommandClass("ROTATE", [] { return std::make_unique<CRotate>(); });
   RegisterCommandClass("REVERSE", [] { return std::make_unique<CReverse>(); });
+  RegisterCommandClass("SCALE", [] { return std::make_unique<CScale>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {
