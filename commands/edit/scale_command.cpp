@@ -607,6 +607,7 @@ bool CScale::ApplyScale() {
     i += step;
   }
   doc->NoteRecordsChanged();
+  doc->CountSelected();
   doc->SetModifiedFlag(true);
   if (scaler.dimensions_changed() || scaler.leaders_changed()) {
     int moved = 0, count = 0;

@@ -356,7 +356,6 @@ bool PrimitiveScaler::UpdateLinkedNumericText(int owner, int text) {
   doc_->SetPrimitiveFlags(text, geometry::kFlagSelected, 0);
   doc_->MarkPrimitiveCreated(added, 1);
   texts_by_link_[made->linkno()] = added;
-  doc_->CountSelected();
   return true;
 }
 
