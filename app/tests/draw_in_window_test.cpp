@@ -36,6 +36,7 @@
 #include "commands/edit/edit_commands.h"
 #include "commands/edit/qt/edit_dialog_widgets.h"
 #include "commands/edit/rotate_command.h"
+#include "commands/edit/scale_command.h"
 #include "commands/text/numeric_text_command.h"
 #include "commands/text/numeric_text_dialog.h"
 #include "commands/text/qt/text_command_widgets.h"
@@ -702,6 +703,52 @@ TEST_F(DeleteInWindowTest, RotateFromTheMenuByATypedAngleAndUndo) {
   EXPECT_NEAR(lines[0][1], a.y, 1e-9);
   EXPECT_NEAR(lines[0][2], b.x, 1e-9);
   EXPECT_NEAR(lines[0][3], b.y, 1e-9);
+}
+
+// SCALE from "拡大･縮小(&S)...": a selected circle, "拡大率(&B)" ticked with
+// 2, OK, a click on the base point: the radius doubled; Undo restores it.
+TEST_F(DeleteInWindowTest, ScaleFromTheMenuByATypedFactorAndUndo) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  const command::Point2d c = view->input().ScreenToWorld(250, 200);
+  const int circle = doc.AddCircle(c.x, c.y, 20, 0, 0);
+  doc.SetPrimitiveFlags(circle, geometry::kFlagSelected, 1);
+  doc.CountSelected();
+  auto radius = [&] {
+    for (int i = 0; i < doc.used_count(); i += geometry::RecordStep(doc.records()[i]))
+      if (doc.records()[i].type() == geometry::OBJ_CIRCLE && geometry::IsLive(doc.records()[i]))
+        return Get(doc.records() + i, f::circle::r);
+    return -1.0;
+  };
+
+  QAction* item = frame.ActionForId(32817);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "拡大･縮小(&S)...");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::edit::CScaleOptionDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  dialog->model().SetChecked(commands::edit::CScaleOptionDlg::kScale, true);
+  dialog->model().SetText(commands::edit::CScaleOptionDlg::kScaleX, "2");
+  dialog->model().SetText(commands::edit::CScaleOptionDlg::kScaleY, "2");
+  PressDialogButton(dialog, 1);
+  EXPECT_EQ(ShownDialog(commands::edit::CScaleOptionDlg::kTemplateId), nullptr);
+  frame.activateWindow();
+  view->setFocus();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  Click(view, QPoint(100, 350));  // the base point
+
+  EXPECT_NEAR(radius(), 40, 1e-9);
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(view, Qt::Key_Escape, escape);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(radius(), 20, 1e-9);
 }
 
 TEST_F(DeleteInWindowTest, RectangleClipFromTheMenuAndUndo) {
