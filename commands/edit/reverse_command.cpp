@@ -172,15 +172,10 @@ CReverse::CReverse() : dialog_(std::make_unique<CReverseDlg>()) {}
 CReverse::~CReverse() = default;
 
 int CReverse::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  if (!view || !document) {
-    platform::ErrorBeep();
-    return 0;
-  }
-  command::CCommand::Start(view, document, mode);
+  const std::vector<draw::SettingBinding> bindings = s_.Bindings();
+  if (!draw::StartWithSettings(*this, view, document, mode, "Reverse", bindings)) return 0;
   view_ = view;
   doc_ = document;
-  std::vector<draw::SettingBinding> bindings = s_.Bindings();
-  if (COrvaneApp* app = TheApp()) draw::LoadSettings(*app, "Reverse", bindings);
   state = 0;
   marks_shown_ = false;
   marked_ = -1;

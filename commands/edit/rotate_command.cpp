@@ -193,15 +193,10 @@ CRotate::CRotate()
 CRotate::~CRotate() = default;
 
 int CRotate::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  if (!view || !document) {
-    platform::ErrorBeep();
-    return 0;
-  }
-  command::CCommand::Start(view, document, mode);
+  const std::vector<draw::SettingBinding> bindings = s_.Bindings();
+  if (!draw::StartWithSettings(*this, view, document, mode, "Rotate", bindings)) return 0;
   view_ = view;
   doc_ = document;
-  std::vector<draw::SettingBinding> bindings = s_.Bindings();
-  if (COrvaneApp* app = TheApp()) draw::LoadSettings(*app, "Rotate", bindings);
   step_ = 0;
   angle_pick_ = group_pick_ = false;
   if (!no_dialog()) {
@@ -228,13 +223,6 @@ int CRotate::End() {
   view_ = nullptr;
   doc_ = nullptr;
   return result;
-}
-
-void CRotate::BackToDialogOrEnd() {
-  if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
 }
 
 int CRotate::ShowOptionDialog() {
@@ -297,14 +285,7 @@ void CRotate::OnInputDone(int result, command::CommandView* view) {
       s_.Line = 0;
     }
   } else if (result == 1 && group_pick_) {
-    int group = 0;
-    if (!draw::PickedGroupNumber(view, &group)) {
-      platform::ErrorBeep();
-      draw::RequestMeasure(*this, draw::Measure::kFigure);
-      return;
-    }
-    s_.GroupNo = group;
-    if (draw::EditCheckOn()) s_.GroupChange = 1;
+    if (!TakePickedGroup(*this, view, &s_.GroupNo, &s_.GroupChange)) return;
   }
   angle_pick_ = group_pick_ = false;
   RequestOptionDialog();
@@ -319,7 +300,7 @@ int CRotate::OnSelectionDone(int result, command::CommandView* view) {
     return 1;
   }
   if (result == 2)
-    BackToDialogOrEnd();
+    draw::BackFromFirstStep(*this, true);
   else
     RequestSelection();
   return 1;
@@ -406,27 +387,7 @@ bool CRotate::PickReferenceLine(command::CommandView* view, command::Point2d p,
 void CRotate::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
   if (draw::StepsBack(r)) {
-    switch (step_) {
-      case 0:
-        if (KeepSelOn()) {
-          BackToDialogOrEnd();
-        } else {
-          if (doc_) doc_->SelectAll(0, HighLightOn() ? 1 : 0, 1);
-          RequestSelection();
-        }
-        return;
-      case 2:
-        drag_.Free();
-        step_ = 1;
-        break;
-      case 4:
-        step_ = 3;
-        break;
-      default:
-        step_ = 0;
-        break;
-    }
-    BeginStep();
+    if (StepBackInTransform(*this, doc_, &step_, &drag_)) BeginStep();
     return;
   }
   if (r.button != 1) {

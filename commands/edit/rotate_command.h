@@ -109,7 +109,6 @@ class CRotate : public command::CCommand {
 
  private:
   void AfterSelection();
-  void BackToDialogOrEnd();
   void ApplyAndFinish();
   // The line picked at the point: its ends; false when none is in reach.
   bool PickReferenceLine(command::CommandView* view, command::Point2d p, command::Point2d ends[2]);

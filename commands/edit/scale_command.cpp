@@ -222,15 +222,10 @@ CScale::CScale() : dialog_(std::make_unique<CScaleOptionDlg>()) {}
 CScale::~CScale() = default;
 
 int CScale::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  if (!view || !document) {
-    platform::ErrorBeep();
-    return 0;
-  }
-  command::CCommand::Start(view, document, mode);
+  const std::vector<draw::SettingBinding> bindings = s_.Bindings();
+  if (!draw::StartWithSettings(*this, view, document, mode, "Scale", bindings)) return 0;
   view_ = view;
   doc_ = document;
-  std::vector<draw::SettingBinding> bindings = s_.Bindings();
-  if (COrvaneApp* app = TheApp()) draw::LoadSettings(*app, "Scale", bindings);
   step_ = 0;
   group_pick_ = false;
   if (!no_dialog()) {
@@ -265,13 +260,6 @@ int CScale::End() {
   view_ = nullptr;
   doc_ = nullptr;
   return result;
-}
-
-void CScale::BackToDialogOrEnd() {
-  if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
 }
 
 int CScale::ShowOptionDialog() {
@@ -310,14 +298,7 @@ int CScale::OptionDialogClosed(int result) {
 
 void CScale::OnInputDone(int result, command::CommandView* view) {
   if (result == 1 && group_pick_) {
-    int group = 0;
-    if (!draw::PickedGroupNumber(view, &group)) {
-      platform::ErrorBeep();
-      draw::RequestMeasure(*this, draw::Measure::kFigure);
-      return;
-    }
-    s_.GroupNo = group;
-    if (draw::EditCheckOn()) s_.GroupChange = 1;
+    if (!TakePickedGroup(*this, view, &s_.GroupNo, &s_.GroupChange)) return;
   }
   group_pick_ = false;
   RequestOptionDialog();
@@ -329,7 +310,7 @@ int CScale::OnSelectionDone(int result, command::CommandView* view) {
     if (result != 2)
       RequestSelection();
     else
-      BackToDialogOrEnd();
+      draw::BackFromFirstStep(*this, true);
     return 1;
   }
   if (view) view_ = view;
@@ -448,27 +429,7 @@ void CScale::OnPoint(command::CommandView* view) {
   }
   const command::InputRequest& r = request_;
   if (draw::StepsBack(r)) {
-    switch (step_) {
-      case 0:
-        if (KeepSelOn()) {
-          BackToDialogOrEnd();
-        } else {
-          if (doc_) doc_->SelectAll(0, HighLightOn() ? 1 : 0, 1);
-          RequestSelection();
-        }
-        return;
-      case 2:
-        drag_.Free();
-        step_ = 1;
-        break;
-      case 4:
-        step_ = 3;
-        break;
-      default:
-        step_ = 0;
-        break;
-    }
-    BeginStep();
+    if (StepBackInTransform(*this, doc_, &step_, &drag_)) BeginStep();
     return;
   }
   if (r.button != 1) {

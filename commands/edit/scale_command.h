@@ -100,7 +100,6 @@ class CScale : public command::CCommand {
 
  private:
   void AfterOptions();
-  void BackToDialogOrEnd();
   void ApplyAndFinish();
   // A line or 3D line at the point (members of polylines, 3D polylines,
   // faces and packages count): its middle and its length in X and Y; false

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "command/command.h"
+#include "commands/draw/option_dialog.h"
 #include "commands/edit/copy_fixups.h"
+#include "commands/edit/drag_kit.h"
 #include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_attributes.h"
@@ -71,6 +74,43 @@ int BeginSelectionEdit(document::COrvaneDoc* doc, SelectionEditOptions* options,
     ChangeGroups(doc, &group, first);
   }
   return first;
+}
+
+bool StepBackInTransform(command::CCommand& command, document::COrvaneDoc* doc, int* step,
+                         DraggedFigures* drag) {
+  switch (*step) {
+    case 0:
+      if (KeepSelOn()) {
+        draw::BackFromFirstStep(command, true);
+      } else {
+        if (doc) doc->SelectAll(0, HighLightOn() ? 1 : 0, 1);
+        command.RequestSelection();
+      }
+      return false;
+    case 2:
+      drag->Free();
+      *step = 1;
+      return true;
+    case 4:
+      *step = 3;
+      return true;
+    default:
+      *step = 0;
+      return true;
+  }
+}
+
+bool TakePickedGroup(command::CCommand& command, command::CommandView* view, int* group_no,
+                     int* group_change) {
+  int group = 0;
+  if (!draw::PickedGroupNumber(view, &group)) {
+    platform::ErrorBeep();
+    draw::RequestMeasure(command, draw::Measure::kFigure);
+    return false;
+  }
+  *group_no = group;
+  if (draw::EditCheckOn()) *group_change = 1;
+  return true;
 }
 
 }  // namespace commands::edit

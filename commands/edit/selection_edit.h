@@ -6,6 +6,10 @@
 // modified.
 #pragma once
 
+namespace command {
+class CCommand;
+class CommandView;
+}
 namespace document {
 class COrvaneDoc;
 }
@@ -47,5 +51,23 @@ inline constexpr int kMessageUndoLost = 51300;
 // store cannot take the edit (nothing of the drawing changed).
 int BeginSelectionEdit(document::COrvaneDoc* doc, SelectionEditOptions* options,
                        int* first_group_change);
+
+class DraggedFigures;
+
+// The right button or Escape in the steps of a transform by reference
+// (0 the centre, 1 and 2 the reference points with the copy dragged in 2,
+// 3 and 4 the reference lines): 2 frees the dragged copy and goes back to
+// 1, 4 to 3, 1 and 3 to 0, and the caller asks for that step again (true).
+// At 0, with "KeepSel" the command ends or its dialog comes back; without
+// it the selection is cleared and a new one asked for (false).
+bool StepBackInTransform(command::CCommand& command, document::COrvaneDoc* doc, int* step,
+                         DraggedFigures* drag);
+
+// After a one-point pick of a figure for the group number: the group of the
+// primitive picked goes to `*group_no` (and, with General "bEditCheck", the
+// group switch is ticked) and true; when nothing is in reach the error beep
+// sounds, the pick is asked for again and the result is false.
+bool TakePickedGroup(command::CCommand& command, command::CommandView* view, int* group_no,
+                     int* group_change);
 
 }  // namespace commands::edit
