@@ -312,45 +312,13 @@ int CRotate::OnUndo(int) {
 }
 
 void CRotate::BeginStep() {
-  draw::StepRow row;
-  row.only_this_document = true;
-  switch (step_) {
-    case 0:
-      row.prompt = kPromptCentre;
-      break;
-    case 1:
-      row.prompt = kPromptFirst;
-      row.input_kind = command::kKindSelect;
-      row.shape = command::kShapeLine2D;
-      row.anchor = centre_;
-      break;
-    case 2:
-      row.prompt = kPromptSecond;
-      row.input_kind = command::kKindSelect;
-      row.shape = command::kShapeLine2D;
-      row.anchor = centre_;
-      if (s_.Drag && doc_) {
-        drag_.Build(*doc_, nullptr, centre_, 1.0);
-        preview_angle_ = 0;
-        if (!drag_.empty()) {
-          row.preview = drag_.records().data();
-          row.preview_count = drag_.count();
-        }
-      }
-      break;
-    case 3:
-      row.prompt = kPromptLine1;
-      row.input_kind = command::kKindSelect;
-      row.snap = 0;
-      break;
-    default:
-      row.prompt = kPromptLine2;
-      row.input_kind = command::kKindSelect;
-      row.snap = 0;
-      row.shape = command::kShapeLine2D;
-      row.anchor = ref1_;
-      break;
+  static constexpr int kPrompts[5] = {kPromptCentre, kPromptFirst, kPromptSecond, kPromptLine1,
+                                      kPromptLine2};
+  if (step_ == 2 && s_.Drag && doc_) {
+    drag_.Build(*doc_, nullptr, centre_, 1.0);
+    preview_angle_ = 0;
   }
+  const draw::StepRow row = TransformStepRow(step_, kPrompts, centre_, ref1_, &drag_);
   draw::PostStep(*this, &request_, row, doc_);
 }
 

@@ -320,46 +320,14 @@ int CScale::OnSelectionDone(int result, command::CommandView* view) {
 }
 
 void CScale::BeginStep() {
-  draw::StepRow row;
-  row.only_this_document = true;
-  switch (step_) {
-    case 0:
-      row.prompt = kPromptBase;
-      break;
-    case 1:
-      ref1_ = base_;
-      row.prompt = kPromptFirst;
-      row.input_kind = command::kKindSelect;
-      row.shape = command::kShapeLine2D;
-      row.anchor = base_;
-      break;
-    case 2:
-      ref2_ = ref1_;
-      row.prompt = kPromptSecond;
-      row.input_kind = command::kKindSelect;
-      row.shape = command::kShapeLine2D;
-      row.anchor = base_;
-      if (s_.Drag && doc_) {
-        drag_.Build(*doc_, nullptr, base_, 1.0);
-        if (!drag_.empty()) {
-          row.preview = drag_.records().data();
-          row.preview_count = drag_.count();
-        }
-      }
-      break;
-    case 3:
-      row.prompt = kPromptLine1;
-      row.input_kind = command::kKindSelect;
-      row.snap = 0;
-      break;
-    default:
-      row.prompt = kPromptLine2;
-      row.input_kind = command::kKindSelect;
-      row.snap = 0;
-      row.shape = command::kShapeLine2D;
-      row.anchor = ref1_;
-      break;
+  static constexpr int kPrompts[5] = {kPromptBase, kPromptFirst, kPromptSecond, kPromptLine1,
+                                      kPromptLine2};
+  if (step_ == 1) ref1_ = base_;
+  if (step_ == 2) {
+    ref2_ = ref1_;
+    if (s_.Drag && doc_) drag_.Build(*doc_, nullptr, base_, 1.0);
   }
+  const draw::StepRow row = TransformStepRow(step_, kPrompts, base_, ref1_, &drag_);
   draw::PostStep(*this, &request_, row, doc_);
 }
 

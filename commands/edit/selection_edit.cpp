@@ -100,6 +100,25 @@ bool StepBackInTransform(command::CCommand& command, document::COrvaneDoc* doc, 
   }
 }
 
+draw::StepRow TransformStepRow(int step, const int (&prompts)[5], command::Point2d centre,
+                               command::Point2d first, const DraggedFigures* drag) {
+  draw::StepRow row;
+  row.only_this_document = true;
+  row.prompt = prompts[step >= 0 && step < 5 ? step : 4];
+  if (step == 0) return row;
+  // Reference points and picked lines are answered as raw picks.
+  row.input_kind = command::kKindSelect;
+  if (step >= 3) row.snap = 0;
+  if (step == 3) return row;
+  row.shape = command::kShapeLine2D;
+  row.anchor = step == 4 ? first : centre;
+  if (step == 2 && drag && !drag->empty()) {
+    row.preview = drag->records().data();
+    row.preview_count = drag->count();
+  }
+  return row;
+}
+
 bool TakePickedGroup(command::CCommand& command, command::CommandView* view, int* group_no,
                      int* group_change) {
   int group = 0;

@@ -6,6 +6,8 @@
 // modified.
 #pragma once
 
+#include "commands/draw/draw_kit.h"
+
 namespace command {
 class CCommand;
 class CommandView;
@@ -62,6 +64,14 @@ class DraggedFigures;
 // it the selection is cleared and a new one asked for (false).
 bool StepBackInTransform(command::CCommand& command, document::COrvaneDoc* doc, int* step,
                          DraggedFigures* drag);
+
+// The input step of a transform by reference: `prompts` are the messages
+// of steps 0-4; the bands of steps 1 and 2 run from `centre`, that of step 4
+// from `first` (the first reference line's point); `drag`, when it holds
+// records, is shown instead of the band in step 2. Clicks in other drawings
+// are ignored.
+draw::StepRow TransformStepRow(int step, const int (&prompts)[5], command::Point2d centre,
+                               command::Point2d first, const DraggedFigures* drag);
 
 // After a one-point pick of a figure for the group number: the group of the
 // primitive picked goes to `*group_no` (and, with General "bEditCheck", the
