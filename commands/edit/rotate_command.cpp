@@ -73,17 +73,8 @@ const ui::DialogTemplate& CRotateOptionDlg::Template() {
         {ControlKind::Button, kAngleZero, "0", "", kRow},
         {ControlKind::Button, kAngleSign, "+-", "", kRow},
         {ControlKind::CheckBox, kLine, "ラインを参照(&L)"},
-        {ControlKind::CheckBox, kGroupChange, "グループ変更(&G)"},
-        {ControlKind::SpinEdit, kGroupNo, "", "group number", kRow},
-        {ControlKind::Button, kGroupFree, "*", "the first free group number", kRow},
-        {ControlKind::Button, kGroupPick, "図面", "the group of a figure", kRow | kOwner},
-        {ControlKind::CheckBox, kGroupCont, "連続(&F)"},
-        {ControlKind::CheckBox, kGroupEach, "個別(&P)", "", kRow},
-        {ControlKind::CheckBox, kKeep, "元データを残す(&R)"},
-        {ControlKind::CheckBox, kDrag, "ドラッギング(&D)"},
-        {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
     };
+    AddTransformRows(&t.controls, kKeep);
     return t;
   }();
   return kTemplate;

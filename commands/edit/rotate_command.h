@@ -34,8 +34,10 @@ class CRotateOptionDlg : public ui::CCommandDialog {
   static constexpr int kTemplateId = 107;
   static constexpr int kRotation = 109, kAngle = 110, kAngleEval = 1264, kAnglePick = 112,
                        kAngleZero = 1260, kAngleSign = 1261, kLine = 1036;
-  static constexpr int kGroupChange = 176, kGroupNo = 1042, kGroupFree = 190, kGroupPick = 1005,
-                       kGroupCont = 188, kGroupEach = 1447, kKeep = 105, kDrag = 104;
+  static constexpr int kGroupChange = kGroupChangeId, kGroupNo = kGroupNoId,
+                       kGroupFree = kGroupFreeId, kGroupPick = kGroupPickId,
+                       kGroupCont = kGroupContId, kGroupEach = kGroupEachId, kKeep = 105,
+                       kDrag = kDragId;
   static const ui::DialogTemplate& Template();
 
   CRotateOptionDlg();

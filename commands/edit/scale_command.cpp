@@ -68,7 +68,6 @@ const ui::DialogTemplate& CScaleOptionDlg::Template() {
   static const ui::DialogTemplate kTemplate = [] {
     using ui::ControlKind;
     constexpr unsigned kRow = ui::kControlSameRow;
-    constexpr unsigned kOwner = ui::kControlOwnerDrawn;
     ui::DialogTemplate t;
     t.id = kTemplateId;
     t.caption = "拡大・縮小";
@@ -95,17 +94,8 @@ const ui::DialogTemplate& CScaleOptionDlg::Template() {
         {ControlKind::Radio, kDimValue, "数値のみ考慮(&S)", "", kRow},
         {ControlKind::Radio, kDimPlace, "位置と数値を考慮(&L)", "", kRow},
         {ControlKind::GroupEnd, -1, ""},
-        {ControlKind::CheckBox, kGroupChange, "グループ変更(&G)"},
-        {ControlKind::SpinEdit, kGroupNo, "", "group number", kRow},
-        {ControlKind::Button, kGroupFree, "*", "the first free group number", kRow},
-        {ControlKind::Button, kGroupPick, "図面", "the group of a figure", kRow | kOwner},
-        {ControlKind::CheckBox, kGroupCont, "連続(&F)"},
-        {ControlKind::CheckBox, kGroupEach, "個別(&P)", "", kRow},
-        {ControlKind::CheckBox, kKeep, "元データを残す(&R)"},
-        {ControlKind::CheckBox, kDrag, "ドラッギング(&D)"},
-        {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
     };
+    AddTransformRows(&t.controls, kKeep);
     return t;
   }();
   return kTemplate;

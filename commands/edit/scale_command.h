@@ -46,9 +46,10 @@ class CScaleOptionDlg : public ui::CCommandDialog {
   static constexpr int kLine = 1036, kIndependent = 1037, kCircle2Ellipse = 1038,
                        kSizeOnly = 105;
   static constexpr int kDimNone = 1014, kDimValue = 1016, kDimPlace = 1015;
-  static constexpr int kGroupChange = 176, kGroupNo = 1042, kGroupFree = 190,
-                       kGroupPick = 1005, kGroupCont = 188, kGroupEach = 1447, kKeep = 106,
-                       kDrag = 104;
+  static constexpr int kGroupChange = kGroupChangeId, kGroupNo = kGroupNoId,
+                       kGroupFree = kGroupFreeId, kGroupPick = kGroupPickId,
+                       kGroupCont = kGroupContId, kGroupEach = kGroupEachId, kKeep = 106,
+                       kDrag = kDragId;
   static const ui::DialogTemplate& Template();
 
   CScaleOptionDlg();

@@ -100,6 +100,25 @@ bool StepBackInTransform(command::CCommand& command, document::COrvaneDoc* doc, 
   }
 }
 
+void AddTransformRows(std::vector<ui::ControlDecl>* controls, int keep_id) {
+  using ui::ControlKind;
+  constexpr unsigned kRow = ui::kControlSameRow;
+  const std::vector<ui::ControlDecl> rows = {
+      {ControlKind::CheckBox, kGroupChangeId, "グループ変更(&G)"},
+      {ControlKind::SpinEdit, kGroupNoId, "", "group number", kRow},
+      {ControlKind::Button, kGroupFreeId, "*", "the first free group number", kRow},
+      {ControlKind::Button, kGroupPickId, "図面", "the group of a figure",
+       kRow | ui::kControlOwnerDrawn},
+      {ControlKind::CheckBox, kGroupContId, "連続(&F)"},
+      {ControlKind::CheckBox, kGroupEachId, "個別(&P)", "", kRow},
+      {ControlKind::CheckBox, keep_id, "元データを残す(&R)"},
+      {ControlKind::CheckBox, kDragId, "ドラッギング(&D)"},
+      {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
+      {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+  };
+  controls->insert(controls->end(), rows.begin(), rows.end());
+}
+
 draw::StepRow TransformStepRow(int step, const int (&prompts)[5], command::Point2d centre,
                                command::Point2d first, const DraggedFigures* drag) {
   draw::StepRow row;

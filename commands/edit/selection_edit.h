@@ -6,7 +6,10 @@
 // modified.
 #pragma once
 
+#include <vector>
+
 #include "commands/draw/draw_kit.h"
+#include "ui/dialog_template.h"
 
 namespace command {
 class CCommand;
@@ -33,6 +36,14 @@ struct SelectionEditOptions {
   bool keep = false;
   GroupChangeOptions group;
 };
+
+// The rows the option dialogs of the transforms end with: the group change
+// ("グループ変更(&G)", its number, "*", "図面", "連続(&F)", "個別(&P)"), the
+// keeping of the sources (control `keep_id`), "ドラッギング(&D)", OK and Cancel.
+inline constexpr int kGroupChangeId = 176, kGroupNoId = 1042, kGroupFreeId = 190,
+                     kGroupPickId = 1005, kGroupContId = 188, kGroupEachId = 1447,
+                     kDragId = 104;
+void AddTransformRows(std::vector<ui::ControlDecl>* controls, int keep_id);
 
 // Message shown when the undo copy cannot be made; the edit goes on in place.
 inline constexpr int kMessageUndoLost = 51300;
