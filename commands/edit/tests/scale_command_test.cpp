@@ -421,6 +421,30 @@ TEST_F(ScaleTest, AFullDrawingEndsTheCommand) {
   EXPECT_FALSE(h.Running());
 }
 
+TEST_F(ScaleTest, ALinkedTextThatCannotBeReplacedEndsTheCommand) {
+  const int owner = SelectedLine(100, 100, 110, 100);
+  h.doc().records()[owner].set_linkno(9);
+  const int text = h.doc().AddNumericText(10, "", 105, 102, 0);
+  h.doc().records()[text].set_linkno(9);
+  // The drawing may not grow: filled up, it has no room for another text.
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
+  for (int k = 1; h.doc().AddLine(100, 100 + k, 110, 100 + k, 0, 0) >= 0; ++k) {
+  }
+  h.profile().WriteInt("Scale", "Dim", 1);
+  StartWith({{CScaleOptionDlg::kScale, true}},
+            {{CScaleOptionDlg::kScaleX, "2"}, {CScaleOptionDlg::kScaleY, "2"}});
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.last_message(), "メモリが足りません。コマンドを終了します。");
+  EXPECT_FALSE(h.Running());
+  // The owner stays scaled; the old text is still there.
+  int texts = 0;
+  for (const PrimitiveRecord* p : h.Live()) {
+    if (p->type() == geometry::OBJ_NUMTEXT && Get(p, tf::value) == 10) ++texts;
+    if (p->linkno() == 9 && p->type() == geometry::OBJ_LINE) EXPECT_EQ(Get(p, f::line::x1), 200);
+  }
+  EXPECT_EQ(texts, 1);
+}
+
 TEST_F(ScaleTest, OptionDialogRules) {
   ASSERT_TRUE(h.StartMenu(kScale));
   ui::CCommandDialog* d = Dialog();
