@@ -194,8 +194,11 @@ TEST_F(RotateTest, ReferenceLinesOfferTwoTurns) {
 
 TEST_F(RotateTest, ReferenceLinesTurnBySecondCandidate) {
   SelectedLine(0, 0, 10, 0);
-  const int l1 = h.doc().AddLine(0, 50, 10, 50, 0, 0);
   const int l2 = h.doc().AddLine(50, 0, 50, 10, 0, 0);
+  // The first reference line is the drawing's last undo step.
+  h.doc().BeginUndoStep();
+  const int l1 = h.doc().AddLine(0, 50, 10, 50, 0, 0);
+  h.doc().MarkPrimitiveCreated(l1);
   LineAt(5, 50, l1);
   LineAt(50, 5, l2);
   StartWith({{CRotateOptionDlg::kLine, true}});
@@ -207,8 +210,11 @@ TEST_F(RotateTest, ReferenceLinesTurnBySecondCandidate) {
   EXPECT_EQ(Command()->step(), 3);
   h.ClickAt(5, 50);
   EXPECT_EQ(h.last_prompt(), "回転の参照線分２：どのﾗｲﾝと");
-  // An undo between the picks moves records; the kept ends do not care.
+  // An undo between the picks is let through and takes the first line
+  // away; the kept ends still give the turn.
   EXPECT_EQ(Command()->OnUndo(0), 0);
+  h.doc().OnEditUndo();
+  EXPECT_FALSE(h.IsLive(l1));
   h.ClickAt(50, 5);
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_EQ(Dialog()->template_id(), CRotateDlg::kTemplateId);
