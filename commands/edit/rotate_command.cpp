@@ -136,8 +136,6 @@ void CRotateOptionDlg::OnControlChanged(int id) {
   if (id == kGroupNo || id == kGroupCont || id == kGroupEach) SetChecked(kGroupChange, true);
 }
 
-void CRotateOptionDlg::OnOK() { ui::CCommandDialog::OnOK(); }
-
 // ----- Dialog 315
 
 const ui::DialogTemplate& CRotateDlg::Template() {

@@ -50,7 +50,6 @@ class CRotateOptionDlg : public ui::CCommandDialog {
   bool ExchangeData(bool save) override;
   void OnCommand(int id) override;
   void OnControlChanged(int id) override;
-  void OnOK() override;
 };
 
 // Dialog 315 "回転角度": the two turns that bring one reference line onto
