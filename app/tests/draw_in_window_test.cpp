@@ -40,6 +40,8 @@
 #include "commands/edit/offset_dialog.h"
 #include "commands/edit/duplicate_dialog.h"
 #include "commands/edit/qt/edit_dialog_widgets.h"
+#include "commands/edit/rotate_command.h"
+#include "commands/edit/scale_command.h"
 #include "commands/text/numeric_text_command.h"
 #include "commands/text/numeric_text_dialog.h"
 #include "commands/text/qt/text_command_widgets.h"
@@ -382,7 +384,6 @@ TEST_F(DrawInWindowTest, BoxBySizeThroughItsDialogAndAClick) {
   EXPECT_NEAR(Get(lines[1], f::line::y2), w.y + 10 * ratio, 1e-6);
 }
 
-
 // BEZIER from its menu item: the division count in its dialog, two points
 // each clicked with its handle, "作図終了" from the popup menu of the right
 // button; the curve and its generated polyline go as one undo step.
@@ -510,7 +511,6 @@ TEST_F(DrawInWindowTest, PolygonalCircleDialogLayoutsAClickAndUndo) {
   EXPECT_LT(dialog->height(), fixed_height);
   Press(dialog, 2);
 }
-
 
 // ARROW in the command table with its dialogs on screen, opening by points.
 void InstallArrow(command::testing::CommandHarness& harness) {
@@ -671,6 +671,104 @@ TEST_F(DeleteInWindowTest, CopyFromTheMenuIntoASecondWindowAndUndo) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(Lines(target).empty());
   EXPECT_EQ(Lines(source).size(), 1u);
+}
+
+// ROTATE from "回転(&R)...": a selected line, 90 typed in dialog 107 with
+// "回転角(&A)" ticked, OK, a click on the centre; Undo restores the line.
+TEST_F(DeleteInWindowTest, RotateFromTheMenuByATypedAngleAndUndo) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(200, 150), b = world(300, 150), c = world(150, 300);
+  const int line = doc.AddLine(a.x, a.y, b.x, b.y, 0, 0);
+  doc.SetPrimitiveFlags(line, geometry::kFlagSelected, 1);
+  doc.CountSelected();
+
+  QAction* item = frame.ActionForId(32816);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "回転(&R)...");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::edit::CRotateOptionDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  // Set through the model, which the window mirrors.
+  dialog->model().SetChecked(commands::edit::CRotateOptionDlg::kRotation, true);
+  dialog->model().SetText(commands::edit::CRotateOptionDlg::kAngle, "90");
+  PressDialogButton(dialog, 1);
+  EXPECT_EQ(ShownDialog(commands::edit::CRotateOptionDlg::kTemplateId), nullptr);
+  frame.activateWindow();
+  view->setFocus();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  Click(view, QPoint(150, 300));  // the centre, off the line
+  auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  // Each end turned by 90 degrees about the centre.
+  EXPECT_NEAR(lines[0][0], c.x - (a.y - c.y), 1e-6);
+  EXPECT_NEAR(lines[0][1], c.y + (a.x - c.x), 1e-6);
+  EXPECT_NEAR(lines[0][2], c.x - (b.y - c.y), 1e-6);
+  EXPECT_NEAR(lines[0][3], c.y + (b.x - c.x), 1e-6);
+
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(view, Qt::Key_Escape, escape);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][0], a.x, 1e-9);
+  EXPECT_NEAR(lines[0][1], a.y, 1e-9);
+  EXPECT_NEAR(lines[0][2], b.x, 1e-9);
+  EXPECT_NEAR(lines[0][3], b.y, 1e-9);
+}
+
+// SCALE from "拡大･縮小(&S)...": a selected circle, "拡大率(&B)" ticked with
+// 2, OK, a click on the base point: the radius doubled; Undo restores it.
+TEST_F(DeleteInWindowTest, ScaleFromTheMenuByATypedFactorAndUndo) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  const command::Point2d c = view->input().ScreenToWorld(250, 200);
+  const int circle = doc.AddCircle(c.x, c.y, 20, 0, 0);
+  doc.SetPrimitiveFlags(circle, geometry::kFlagSelected, 1);
+  doc.CountSelected();
+  auto radius = [&] {
+    for (int i = 0; i < doc.used_count(); i += geometry::RecordStep(doc.records()[i]))
+      if (doc.records()[i].type() == geometry::OBJ_CIRCLE && geometry::IsLive(doc.records()[i]))
+        return Get(doc.records() + i, f::circle::r);
+    return -1.0;
+  };
+
+  QAction* item = frame.ActionForId(32817);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "拡大･縮小(&S)...");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::edit::CScaleOptionDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  dialog->model().SetChecked(commands::edit::CScaleOptionDlg::kScale, true);
+  dialog->model().SetText(commands::edit::CScaleOptionDlg::kScaleX, "2");
+  dialog->model().SetText(commands::edit::CScaleOptionDlg::kScaleY, "2");
+  PressDialogButton(dialog, 1);
+  EXPECT_EQ(ShownDialog(commands::edit::CScaleOptionDlg::kTemplateId), nullptr);
+  frame.activateWindow();
+  view->setFocus();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  Click(view, QPoint(100, 350));  // the base point
+
+  EXPECT_NEAR(radius(), 40, 1e-9);
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(view, Qt::Key_Escape, escape);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(radius(), 20, 1e-9);
 }
 
 // OFFSET from "作図(&D)/内外法線(&F)": its dialog, a line picked in the view

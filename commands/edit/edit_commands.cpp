@@ -19,6 +19,9 @@
 #include "commands/edit/offset_command.h"
 #include "commands/edit/pack_data.h"
 #include "commands/edit/package_commands.h"
+#include "commands/edit/reverse_command.h"
+#include "commands/edit/rotate_command.h"
+#include "commands/edit/scale_command.h"
 
 namespace commands::edit {
 
@@ -29,6 +32,9 @@ void RegisterEditCommands() {
   RegisterCommandClass("MIRROR", [] { return std::make_unique<CMirror>(); });
   RegisterCommandClass("PARALLEL", [] { return std::make_unique<CDuplicate>(); });
   RegisterCommandClass("OFFSET", [] { return std::make_unique<COffset>(); });
+  RegisterCommandClass("ROTATE", [] { return std::make_unique<CRotate>(); });
+  RegisterCommandClass("REVERSE", [] { return std::make_unique<CReverse>(); });
+  RegisterCommandClass("SCALE", [] { return std::make_unique<CScale>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
   RegisterCommandClass("DIVIDE", [] { return std::make_unique<CDivide>(); });

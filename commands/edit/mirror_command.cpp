@@ -10,6 +10,7 @@
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/copy_fixups.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/selection_edit.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/record_attributes.h"
@@ -281,14 +282,7 @@ int CMirror::OptionDialogClosed(int result) {
 
 void CMirror::OnInputDone(int result, command::CommandView* view) {
   if (result == 1 && group_pick_) {
-    int group = 0;
-    if (!draw::PickedGroupNumber(view, &group)) {
-      platform::ErrorBeep();
-      draw::RequestMeasure(*this, draw::Measure::kFigure);
-      return;
-    }
-    s_.GroupNo = group;
-    if (draw::EditCheckOn()) s_.Group = 1;
+    if (!TakePickedGroup(*this, view, &s_.GroupNo, &s_.Group)) return;
   }
   group_pick_ = false;
   RequestOptionDialog();

@@ -1,0 +1,481 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "commands/edit/scale_command.h"
+#include "commands/edit/edit_kit.h"
+#include "commands/edit/scale_primitive.h"
+#include "commands/edit/tests/edit_test_support.h"
+#include "document/orvane_doc.h"
+#include "platform/messages.h"
+
+namespace commands::edit::testing {
+namespace {
+
+using command::testing::FakePicks;
+using geometry::PrimitiveRecord;
+namespace f = geometry::fields;
+namespace tf = geometry::fields::text;
+
+constexpr int kScale = 32817;
+
+// Scales the primitive at `index` about `base` as SCALE's rules do.
+bool ScaleOne(document::COrvaneDoc& doc, int index, double sx, double sy,
+              ScaleRuleOptions options = {}, command::Point2d base = {0, 0}) {
+  PrimitiveScaler scaler(&doc, nullptr, options, base, sx, sy);
+  return scaler.ScaleRecord(index);
+}
+
+TEST(ScaleRules, CirclesByTheEllipseSwitch) {
+  const struct {
+    int type, to_ellipse;
+    double sx, sy;
+    int type_after;
+    double a, b;  // radius, or the semi-axes
+  } cases[] = {
+      {geometry::OBJ_CIRCLE, 1, 2, 3, geometry::OBJ_ELLIPSE, 10, 15},
+      {geometry::OBJ_CIRCLE, 0, 2, 3, geometry::OBJ_CIRCLE, 10, 10},
+      {geometry::OBJ_CIRCLE, 1, 2, 2, geometry::OBJ_CIRCLE, 10, 10},
+      // Unequal factors by sign only: an ellipse with equal axes.
+      {geometry::OBJ_CIRCLE, 1, -2, 2, geometry::OBJ_ELLIPSE, 10, 10},
+      {geometry::OBJ_ARC, 1, 2, 3, geometry::OBJ_EARC, 10, 15},
+  };
+  for (const auto& c : cases) {
+    EditHarness h;
+    const int i = c.type == geometry::OBJ_CIRCLE ? h.doc().AddCircle(1, 1, 5, 0, 0)
+                                                 : h.doc().AddArc(1, 1, 5, 0, 90, 0, 0);
+    ScaleRuleOptions o;
+    o.circle_to_ellipse = c.to_ellipse;
+    ASSERT_TRUE(ScaleOne(h.doc(), i, c.sx, c.sy, o));
+    const PrimitiveRecord* r = h.doc().records() + i;
+    EXPECT_EQ(r->type(), c.type_after);
+    EXPECT_DOUBLE_EQ(Get(r, f::circle::x), c.sx);
+    EXPECT_DOUBLE_EQ(Get(r, f::circle::y), c.sy);
+    if (c.type_after == geometry::OBJ_ELLIPSE || c.type_after == geometry::OBJ_EARC) {
+      EXPECT_DOUBLE_EQ(Get(r, f::ellipse::xr), c.a);
+      EXPECT_DOUBLE_EQ(Get(r, f::ellipse::yr), c.b);
+      EXPECT_DOUBLE_EQ(Get(r, f::ellipse::rotate), 0);
+    } else {
+      EXPECT_DOUBLE_EQ(Get(r, f::circle::r), c.a);
+    }
+  }
+}
+
+TEST(ScaleRules, AMirroredArcCoversTheMirroredSide) {
+  EditHarness h;
+  const int i = h.doc().AddArc(0, 0, 1, 0, 90, 0, 0);
+  ASSERT_TRUE(ScaleOne(h.doc(), i, -1, 1));
+  command::Point2d mid;
+  const PrimitiveRecord* r = h.doc().records() + i;
+  ASSERT_TRUE(CurveMidpoint(r, 2, &mid));
+  // The middle at 45 degrees goes to 135 degrees.
+  EXPECT_NEAR(mid.x, -std::sqrt(0.5), 1e-12);
+  EXPECT_NEAR(mid.y, std::sqrt(0.5), 1e-12);
+}
+
+TEST(ScaleRules, TextsInBothModes) {
+  const struct {
+    int size_only;
+    double width, height, spacing, pitch, x;
+  } cases[] = {
+      {0, 2, 2, 2, 2, 20},  // everything by |sx|; the place moves
+      {1, 2, 3, 2, 3, 10},  // heights by |sy|; nothing moves
+  };
+  for (const auto& c : cases) {
+    EditHarness h;
+    const int i = h.doc().AddText("AB", 10, 10, 0);
+    PrimitiveRecord* t = h.doc().records() + i;
+    Set(t, tf::haba, 1.0);
+    Set(t, tf::takasa, 1.0);
+    Set(t, tf::kankaku, 1.0);
+    Set(t, tf::pitch, 1.0);
+    ScaleRuleOptions o;
+    o.size_only = c.size_only;
+    ASSERT_TRUE(ScaleOne(h.doc(), i, 2, 3, o));
+    t = h.doc().records() + i;
+    EXPECT_DOUBLE_EQ(Get(t, tf::haba), c.width) << c.size_only;
+    EXPECT_DOUBLE_EQ(Get(t, tf::takasa), c.height) << c.size_only;
+    EXPECT_DOUBLE_EQ(Get(t, tf::kankaku), c.spacing) << c.size_only;
+    EXPECT_DOUBLE_EQ(Get(t, tf::pitch), c.pitch) << c.size_only;
+    EXPECT_DOUBLE_EQ(Get(t, tf::x), c.x) << c.size_only;
+  }
+}
+
+TEST(ScaleRules, EllipsesAreTheirExactImage) {
+  // Expected values from ezdxf.math (ConstructionEllipse transformed by
+  // Matrix44.scale): semi-axes, the image's start and end points, and the
+  // image of the original middle point.
+  const struct {
+    double cx, cy, xr, yr, rot, s, e, sx, sy;
+    double major, minor, x1, y1, x2, y2, mx, my;
+  } cases[] = {
+      {1, 2, 4, 2, 30, 10, 200, 2, 1, 7.367772218438, 2.171619795731, 8.475651900286,
+       4.270382972385, -3.826341164144, -0.471781507024, -1.725002596914, 3.155394517271},
+      {1, 2, 4, 2, 30, 10, 200, -1, 3, 8.213515673895, 2.922013051765, -4.237825950143,
+       12.811148917156, 1.913170582072, -1.415344521072, 0.862501298457, 9.466183551812},
+      {3, -1, 2, 6, 0, 30, 120, -2, 2, 12.0, 4.0, -9.464101615138, 4.0, -4.0, 8.392304845413,
+       -7.035276180410, 9.591109915469},
+  };
+  for (const auto& c : cases) {
+    EditHarness h;
+    const int i = h.doc().AddEllipticArc(c.cx, c.cy, c.xr, c.yr, c.rot, c.s, c.e, 0, 0);
+    ASSERT_TRUE(ScaleOne(h.doc(), i, c.sx, c.sy));
+    const PrimitiveRecord* r = h.doc().records() + i;
+    const double a = Get(r, f::ellipse::xr), b = Get(r, f::ellipse::yr);
+    EXPECT_NEAR(std::max(a, b), c.major, 1e-9);
+    EXPECT_NEAR(std::min(a, b), c.minor, 1e-9);
+    // The ends, in either order (a mirror turns the direction of travel).
+    double px[2], py[2];
+    for (int k = 0; k < 2; ++k)
+      EllipsePointAtAngle(Get(r, f::ellipse::x), Get(r, f::ellipse::y), a, b,
+                          Get(r, f::ellipse::rotate),
+                          k == 0 ? Get(r, f::ellipse::sdeg) : Get(r, f::ellipse::edeg), &px[k],
+                          &py[k]);
+    const bool same = std::hypot(px[0] - c.x1, py[0] - c.y1) < 1e-9 &&
+                      std::hypot(px[1] - c.x2, py[1] - c.y2) < 1e-9;
+    const bool swapped = std::hypot(px[1] - c.x1, py[1] - c.y1) < 1e-9 &&
+                         std::hypot(px[0] - c.x2, py[0] - c.y2) < 1e-9;
+    EXPECT_TRUE(same || swapped) << c.sx << " " << c.sy << ": " << px[0] << "," << py[0]
+                                 << " " << px[1] << "," << py[1];
+    command::Point2d mid;
+    ASSERT_TRUE(CurveMidpoint(r, 2, &mid));
+    EXPECT_NEAR(mid.x, c.mx, 1e-9) << c.sx << " " << c.sy;
+    EXPECT_NEAR(mid.y, c.my, 1e-9) << c.sx << " " << c.sy;
+  }
+}
+
+TEST(ScaleRules, KindsWithoutARuleStay) {
+  EditHarness h;
+  const double xs[] = {0, 10, 10}, ys[] = {0, 0, 10}, zs[] = {0, 0, 0};
+  std::vector<PrimitiveRecord> poly(4);
+  const int n = h.doc().Make3DPolyline(poly.data(), 3, xs, ys, zs, 1);
+  std::vector<PrimitiveRecord> face(1);
+  face[0].set_type(geometry::OBJ_3DHOLE);
+  face[0].set_nrec(static_cast<std::uint16_t>(1 + n));
+  face.insert(face.end(), poly.begin(), poly.begin() + n);
+  const int i = h.doc().AddPrimitive(static_cast<int>(face.size()), face.data());
+  const std::vector<PrimitiveRecord> before(h.doc().records() + i,
+                                            h.doc().records() + i + face.size());
+  ASSERT_TRUE(ScaleOne(h.doc(), i, 2, 2));
+  for (std::size_t k = 0; k < before.size(); ++k) EXPECT_EQ(h.doc().records()[i + k], before[k]);
+}
+
+// A linear dimension: head (kind 1), a dimension line, a value text.
+int AddDimension(document::COrvaneDoc& doc, int flag, double length) {
+  std::vector<PrimitiveRecord> text(8);
+  const int n = doc.MakeNumericText(text.data(), length, "", length / 2, 1, 0);
+  std::vector<PrimitiveRecord> dim(2);
+  dim[0].set_type(geometry::OBJ_DIM);
+  dim[0].set_nrec(static_cast<std::uint16_t>(2 + n));
+  dim[0].bytes[16] = 1;
+  dim[0].bytes[17] = static_cast<std::uint8_t>(flag);
+  dim[1].set_type(geometry::OBJ2_DIML);
+  dim[1].Set<double>(32, length);
+  dim.insert(dim.end(), text.begin(), text.begin() + n);
+  return doc.AddPrimitive(static_cast<int>(dim.size()), dim.data());
+}
+
+TEST(ScaleRules, DimensionValuesFollow) {
+  const struct {
+    int flag;
+    double value;
+  } cases[] = {{0, 20}, {1, 10}};
+  for (const auto& c : cases) {
+    EditHarness h;
+    const int i = AddDimension(h.doc(), c.flag, 10);
+    PrimitiveScaler scaler(&h.doc(), nullptr, {}, {0, 0}, 2, 1);
+    ASSERT_TRUE(scaler.ScaleRecord(i));
+    EXPECT_TRUE(scaler.dimensions_changed());
+    const PrimitiveRecord* t = h.doc().records() + i + 2;
+    EXPECT_DOUBLE_EQ(Get(t, tf::value), c.value) << c.flag;
+    std::string shown;
+    h.doc().GetTextString(t, &shown, nullptr);
+    EXPECT_EQ(shown, c.flag ? "10.00" : "20.00");  // the default style's two decimals
+    EXPECT_DOUBLE_EQ(Get(t, tf::x), 10);  // moved with the rest
+  }
+}
+
+TEST(ScaleRules, CurveLengths) {
+  EditHarness h;
+  const int line = h.doc().AddLine(0, 0, 3, 4, 0, 0);
+  const int circle = h.doc().AddCircle(0, 0, 1, 0, 0);
+  const int arc = h.doc().AddArc(0, 0, 2, 270, 90, 0, 0);
+  const int ellipse = h.doc().AddEllipse(0, 0, 2, 2, 0, 0, 0);
+  const int earc = h.doc().AddEllipticArc(0, 0, 2, 2, 0, 0, 90, 0, 0);
+  const struct {
+    int index;
+    double length;
+  } cases[] = {{line, 5},       {circle, 2 * M_PI}, {arc, 2 * M_PI},
+               {ellipse, 4 * M_PI}, {earc, M_PI}};
+  for (const auto& c : cases) {
+    const PrimitiveRecord* r = h.doc().records() + c.index;
+    EXPECT_NEAR(CurveLength(r, r->nrec(), 1.0), c.length, 1e-6) << c.index;
+    EXPECT_NEAR(CurveLength(r, r->nrec(), 2.0), c.length / 2, 1e-6) << c.index;
+  }
+}
+
+class ScaleTest : public ::testing::Test {
+ protected:
+  CScale* Command() { return dynamic_cast<CScale*>(h.app().current_command()); }
+  ui::CCommandDialog* Dialog() { return h.app().CurrentOptionDialog(); }
+  int SelectedLine(double x1, double y1, double x2, double y2) {
+    const int i = h.doc().AddLine(x1, y1, x2, y2, 0, 0);
+    h.Select(i);
+    return i;
+  }
+  void StartWith(std::map<int, bool> boxes, std::map<int, std::string> texts = {}) {
+    ASSERT_TRUE(h.StartMenu(kScale));
+    ASSERT_NE(Dialog(), nullptr);
+    for (const auto& [id, text] : texts) Dialog()->UserSetText(id, text);
+    for (const auto& [id, on] : boxes) Dialog()->UserSetChecked(id, on);
+    h.DialogOk();
+  }
+  const PrimitiveRecord* OnlyLine() {
+    const PrimitiveRecord* found = nullptr;
+    for (const PrimitiveRecord* r : h.Live())
+      if (r->type() == geometry::OBJ_LINE) found = r;
+    return found;
+  }
+  // The view finds line `index` at (x, y).
+  void LineAt(double x, double y, int index) {
+    h.view().picks_script.nearest[FakePicks::At({x, y})] = {0xFFFFFFFF, {{index, 0}}};
+  }
+  EditHarness h;
+};
+
+TEST_F(ScaleTest, ReferencePointsGiveTheFactors) {
+  const struct {
+    int independent;
+    double x2, y2;  // the second reference point
+    double sx, sy;
+  } cases[] = {
+      {0, 20, 5, std::hypot(20, 5) / 10, std::hypot(20, 5) / 10},
+      {1, 20, 5, 2, 1},  // the first point's dy is 0: Y stays 1
+      {1, -20, 5, -2, 1},  // beyond the base point: a mirror
+  };
+  for (const auto& c : cases) {
+    EditHarness local;
+    local.Select(local.doc().AddLine(100, 100, 110, 100, 0, 0));
+    local.profile().WriteInt("Scale", "bIndependent", c.independent);
+    ASSERT_TRUE(local.StartMenu(kScale));
+    local.DialogOk();
+    EXPECT_EQ(local.last_prompt(), "拡大・縮小の中心を指示");
+    local.ClickAt(0, 0);
+    EXPECT_EQ(local.last_prompt(), "拡大・縮小の参照点の１点目を指示");
+    local.ClickAt(10, 0);
+    EXPECT_EQ(local.last_prompt(), "拡大・縮小の参照点の２点目を指示");
+    local.ClickAt(c.x2, c.y2);
+    auto* cmd = dynamic_cast<CScale*>(local.app().current_command());
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_NEAR(cmd->settings().ScaleX, c.sx, 1e-12);
+    EXPECT_NEAR(cmd->settings().ScaleY, c.sy, 1e-12);
+    ASSERT_EQ(local.LiveCount(), 1);
+    const PrimitiveRecord* r = local.Live()[0];
+    EXPECT_NEAR(Get(r, f::line::x1), 100 * c.sx, 1e-9);
+    EXPECT_NEAR(Get(r, f::line::y1), 100 * c.sy, 1e-9);
+  }
+}
+
+TEST_F(ScaleTest, DrafterAxesGiveTheIndependentFactors) {
+  h.view().drafter = true;
+  h.view().drafter_angle = 30;
+  h.profile().WriteInt("Scale", "bIndependent", 1);
+  SelectedLine(100, 100, 110, 100);
+  StartWith({});
+  // The view shows the drawing turned by the drafter: a click at (u, v)
+  // is the point u along the drafter's X and v along its Y.
+  h.ClickAt(0, 0);
+  h.ClickAt(100, 100);
+  h.ClickAt(300, 200);
+  EXPECT_NEAR(Command()->settings().ScaleX, 3, 1e-9);
+  EXPECT_NEAR(Command()->settings().ScaleY, 2, 1e-9);
+}
+
+TEST_F(ScaleTest, RefusedReferencePoints) {
+  SelectedLine(100, 100, 110, 100);
+  StartWith({});
+  h.ClickAt(0, 0);
+  h.ClickAt(0, 0);  // on the base point
+  EXPECT_EQ(h.last_message(), "中心と参照点が一致しています。");
+  EXPECT_EQ(Command()->step(), 1);
+  h.ClickAt(10, 0);
+  ASSERT_EQ(Command()->step(), 2);
+  EXPECT_EQ(Command()->preview().capacity(), 1 + 500);
+  EXPECT_EQ(Command()->OnUndo(0), 0);  // undo is let through while dragging
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.last_message(), "中心と参照点が一致しています。");
+  EXPECT_EQ(Command()->step(), 2);
+  h.user().messages.clear();
+  h.ClickAt(0, 10);  // independent off: distance 10 from 10, factor 1
+  EXPECT_TRUE(h.user().messages.empty());
+}
+
+TEST_F(ScaleTest, ZeroFactorsAreRefused) {
+  // "Scale" on, XCheck off and ScaleX 0: the zero test comes first.
+  SelectedLine(100, 100, 110, 100);
+  StartWith({{CScaleOptionDlg::kScale, true}, {CScaleOptionDlg::kXCheck, false}},
+            {{CScaleOptionDlg::kScaleX, "0"}});
+  EXPECT_EQ(h.last_message(), "拡大率が０になっています。");
+  ASSERT_NE(Dialog(), nullptr);  // the dialog is asked for again
+  h.DialogCancel();
+  EXPECT_FALSE(h.Running());
+}
+
+TEST_F(ScaleTest, ReferenceLines) {
+  const int a = SelectedLine(100, 100, 110, 100);
+  (void)a;
+  const int l1 = h.doc().AddLine(0, 50, 10, 50, 0, 0);
+  const int l0 = h.doc().AddLine(0, 60, 0, 60, 0, 0);  // no length
+  const int l2 = h.doc().AddLine(50, 0, 50, 25, 0, 0);
+  LineAt(5, 50, l1);
+  LineAt(0, 60, l0);
+  LineAt(50, 5, l2);
+  StartWith({{CScaleOptionDlg::kLine, true}});
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.last_prompt(), "拡大・縮小の参照線分１：どの線を");
+  const int beeps = h.beeps();
+  h.ClickAt(0, 60);  // a line of length 0 gives no ratio
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(Command()->step(), 3);
+  h.ClickAt(5, 50);
+  EXPECT_EQ(h.last_prompt(), "拡大・縮小の参照線分２：どの線に");
+  EXPECT_EQ(Command()->request().anchor2d.x, 5);
+  h.ClickAt(50, 5);
+  EXPECT_DOUBLE_EQ(Command()->settings().ScaleX, 2.5);
+  const PrimitiveRecord* r = h.doc().records();
+  bool found = false;
+  for (const PrimitiveRecord* p : h.Live())
+    if (p->type() == geometry::OBJ_LINE && Get(p, f::line::x1) == 250) found = true;
+  EXPECT_TRUE(found);
+  (void)r;
+}
+
+TEST_F(ScaleTest, SizeOnlyAppliesAtOnce) {
+  const int c = h.doc().AddCircle(50, 50, 5, 0, 0);
+  h.Select(c);
+  StartWith({{CScaleOptionDlg::kSizeOnly, true}}, {{CScaleOptionDlg::kScaleX, "3"}});
+  ASSERT_EQ(h.LiveCount(), 1);
+  const PrimitiveRecord* r = h.Live()[0];
+  EXPECT_DOUBLE_EQ(Get(r, f::circle::r), 15);
+  EXPECT_DOUBLE_EQ(Get(r, f::circle::x), 50);
+  EXPECT_EQ(h.undo_steps(), 1);
+}
+
+TEST_F(ScaleTest, LinkedLengthTexts) {
+  const struct {
+    const char* what;
+    int dim;
+    bool text_selected;
+    double value, x, y;  // of the text afterwards
+  } cases[] = {
+      {"value only: twice the value at the old place", 1, false, 20, 105, 102},
+      {"value and place: moved by the shift of the middle", 2, false, 20, 210, 202},
+      {"selected: scaled with the rest", 2, true, 20, 210, 204},
+      {"dim 0: left alone", 0, false, 10, 105, 102},
+  };
+  for (const auto& c : cases) {
+    EditHarness local;
+    const int line = local.doc().AddLine(100, 100, 110, 100, 0, 0);
+    local.doc().records()[line].set_linkno(7);
+    const int text = local.doc().AddNumericText(10, "", 105, 102, 0);
+    ASSERT_GE(text, 0);
+    local.doc().records()[text].set_linkno(7);
+    local.doc().records()[text].set_group(3);
+    local.Select(line);
+    if (c.text_selected) local.Select(text);
+    local.profile().WriteInt("Scale", "Dim", c.dim);
+    local.profile().WriteInt("Scale", "Scale", 1);
+    local.profile().WriteString("Scale", "ScaleX", "2");
+    local.profile().WriteString("Scale", "ScaleY", "2");
+    ASSERT_TRUE(local.StartMenu(kScale));
+    local.DialogOk();
+    local.ClickAt(0, 0);
+    const PrimitiveRecord* t = nullptr;
+    for (const PrimitiveRecord* p : local.Live())
+      if (p->type() == geometry::OBJ_NUMTEXT) t = p;
+    ASSERT_NE(t, nullptr) << c.what;
+    EXPECT_DOUBLE_EQ(Get(t, tf::value), c.value) << c.what;
+    EXPECT_NEAR(Get(t, tf::x), c.x, 1e-9) << c.what;
+    EXPECT_NEAR(Get(t, tf::y), c.y, 1e-9) << c.what;
+    EXPECT_EQ(t->linkno(), 7) << c.what;
+    EXPECT_EQ(t->group(), 3) << c.what;
+    EXPECT_EQ(local.LiveCount(), 2) << c.what;
+    EXPECT_EQ(local.undo_steps(), 1) << c.what;
+    // Undo brings the old text back, and the line.
+    local.doc().OnEditUndo();
+    for (const PrimitiveRecord* p : local.Live())
+      if (p->type() == geometry::OBJ_NUMTEXT) EXPECT_DOUBLE_EQ(Get(p, tf::value), 10) << c.what;
+  }
+}
+
+TEST_F(ScaleTest, AFullDrawingEndsTheCommand) {
+  for (int k = 0; h.doc().used_count() * 2 <= h.doc().capacity() + 10; ++k)
+    SelectedLine(100, 100 + k, 110, 100 + k);
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
+  StartWith({{CScaleOptionDlg::kScale, true}, {CScaleOptionDlg::kKeep, true}},
+            {{CScaleOptionDlg::kScaleX, "2"}, {CScaleOptionDlg::kScaleY, "2"}});
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.last_message(), "メモリが足りません。コマンドを終了します。");
+  EXPECT_FALSE(h.Running());
+}
+
+TEST_F(ScaleTest, ALinkedTextThatCannotBeReplacedEndsTheCommand) {
+  const int owner = SelectedLine(100, 100, 110, 100);
+  h.doc().records()[owner].set_linkno(9);
+  const int text = h.doc().AddNumericText(10, "", 105, 102, 0);
+  h.doc().records()[text].set_linkno(9);
+  // The drawing may not grow: filled up, it has no room for another text.
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
+  for (int k = 1; h.doc().AddLine(100, 100 + k, 110, 100 + k, 0, 0) >= 0; ++k) {
+  }
+  h.profile().WriteInt("Scale", "Dim", 1);
+  StartWith({{CScaleOptionDlg::kScale, true}},
+            {{CScaleOptionDlg::kScaleX, "2"}, {CScaleOptionDlg::kScaleY, "2"}});
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.last_message(), "メモリが足りません。コマンドを終了します。");
+  EXPECT_FALSE(h.Running());
+  // The owner stays scaled; the old text is still there.
+  int texts = 0;
+  for (const PrimitiveRecord* p : h.Live()) {
+    if (p->type() == geometry::OBJ_NUMTEXT && Get(p, tf::value) == 10) ++texts;
+    if (p->linkno() == 9 && p->type() == geometry::OBJ_LINE) EXPECT_EQ(Get(p, f::line::x1), 200);
+  }
+  EXPECT_EQ(texts, 1);
+}
+
+TEST_F(ScaleTest, OptionDialogRules) {
+  ASSERT_TRUE(h.StartMenu(kScale));
+  ui::CCommandDialog* d = Dialog();
+  using D = CScaleOptionDlg;
+  d->UserSetChecked(D::kLine, true);
+  EXPECT_FALSE(d->Checked(D::kScale));
+  d->UserSetChecked(D::kSizeOnly, true);  // needs a factor
+  EXPECT_TRUE(d->Checked(D::kScale));
+  EXPECT_FALSE(d->Checked(D::kLine));
+  d->UserSetChecked(D::kIndependent, true);
+  EXPECT_FALSE(d->Checked(D::kScale));
+  EXPECT_FALSE(d->Checked(D::kSizeOnly));
+  d->UserSetChecked(D::kXCheck, false);
+  d->UserSetText(D::kScaleX, "4");  // typing ticks "拡大率" and X
+  EXPECT_TRUE(d->Checked(D::kScale));
+  EXPECT_TRUE(d->Checked(D::kXCheck));
+  EXPECT_FALSE(d->Checked(D::kIndependent));
+  d->PressButton(D::kYCopy);
+  EXPECT_EQ(d->Text(D::kScaleY), "4");
+  d->PressButton(D::kYOne);
+  EXPECT_EQ(d->Text(D::kScaleY), "1");
+  d->PressButton(D::kXSign);
+  EXPECT_EQ(d->Text(D::kScaleX), "-4");
+  d->UserSetChecked(D::kDimPlace, true);
+  EXPECT_FALSE(d->Checked(D::kDimNone));
+  d->UserSetChecked(D::kScale, false);
+  h.DialogOk();
+  EXPECT_EQ(h.profile().GetInt("Scale", "Dim", -1), 2);
+  EXPECT_EQ(h.profile().GetString("Scale", "ScaleX", ""), "-4.");
+  EXPECT_EQ(h.profile().GetInt("Scale", "Scale", -1), 0);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
