@@ -119,9 +119,33 @@ void COffsetDlg::ApplyView() {
 
 void COffsetDlg::EnablePickSwitches() {
   const bool pick = Checked(kPickPrimitives);
-  for (int id : {kAutomatic, kActive, kKeepBase})
-    SetEnabled(id, pick && (Visible(id) || id == kActive));
+  for (int id : {kAutomatic, kActive, kKeepBase}) SetEnabled(id, pick);
   SetEnabled(kPolyline, true);
+}
+
+void COffsetDlg::ExchangeSwitches(bool save) {
+  OffsetSettings& v = values;
+  ExchangeCheck(save, kPolyline, &v.PolyLineChk);
+  ExchangeCheck(save, kAutomatic, &v.AutomaticChk);
+  ExchangeCheck(save, kActive, &v.ActiveChk);
+  ExchangeCheck(save, kKeepBase, &v.BaseChk);
+  ExchangeCheck(save, kColor, &v.Color);
+  ExchangeCheck(save, kGroup, &v.Group);
+  ExchangeCheck(save, kHeight, &v.Height);
+  ExchangeCheck(save, kLayer, &v.Layer);
+  ExchangeCheck(save, kLType, &v.LType);
+  ExchangeCheck(save, kThickness, &v.Thickness);
+  ExchangeCheck(save, kWidth, &v.Width);
+  if (save) {
+    v.FreeModeChk = Checked(kPickPrimitives) ? 0 : 1;
+  } else {
+    SetChecked(kPickPrimitives, v.FreeModeChk == 0);
+  }
+}
+
+void COffsetDlg::SearchWanted() {
+  values.AutomaticChk = 1;
+  SetChecked(kAutomatic, true);
 }
 
 bool COffsetDlg::ExchangeData(bool save) {
@@ -132,24 +156,7 @@ bool COffsetDlg::ExchangeData(bool save) {
   bool ok = save && measure ? true
                             : ExchangeDouble(save, kDistance, &v.Offset) &&
                                   ExchangeDouble(save, kErr, &v.Err);
-  if (ok) {
-    ExchangeCheck(save, kPolyline, &v.PolyLineChk);
-    ExchangeCheck(save, kAutomatic, &v.AutomaticChk);
-    ExchangeCheck(save, kActive, &v.ActiveChk);
-    ExchangeCheck(save, kKeepBase, &v.BaseChk);
-    ExchangeCheck(save, kColor, &v.Color);
-    ExchangeCheck(save, kGroup, &v.Group);
-    ExchangeCheck(save, kHeight, &v.Height);
-    ExchangeCheck(save, kLayer, &v.Layer);
-    ExchangeCheck(save, kLType, &v.LType);
-    ExchangeCheck(save, kThickness, &v.Thickness);
-    ExchangeCheck(save, kWidth, &v.Width);
-    if (save) {
-      v.FreeModeChk = Checked(kPickPrimitives) ? 0 : 1;
-    } else {
-      SetChecked(kPickPrimitives, v.FreeModeChk == 0);
-    }
-  }
+  if (ok) ExchangeSwitches(save);
   exchanging_ = false;
   return ok;
 }
@@ -165,7 +172,9 @@ void COffsetDlg::OnCommand(int id) {
       // fields hold.
       measure = 1;
       PressButton(1);
-      if (is_open()) measure = 0;
+      // A refused OK leaves the dialog up (a shown modeless dialog stays
+      // open until its window goes) and the distance typed.
+      if (modal() ? is_open() : window_exists()) measure = 0;
       return;
     case kDistanceEval:
       draw::EvaluateField(*this, kDistance);
@@ -174,7 +183,10 @@ void COffsetDlg::OnCommand(int id) {
       draw::EvaluateField(*this, kErr);
       return;
     case kErrZero:
-      UserSetText(kErr, "0");
+      // Writing the text is an edit of the tolerance even when it already
+      // read 0.
+      SetText(kErr, "0");
+      SearchWanted();
       return;
     case kDefaults:
       values.Err = 1.0;
@@ -182,7 +194,10 @@ void COffsetDlg::OnCommand(int id) {
           values.Width = 1;
       values.Group = 0;
       for (int box : kMatchBoxes) SetChecked(box, box != kGroup);
-      UserSetText(kErr, platform::FormatC("%lf", 1.0));
+      // The whole text is replaced, written the same in every locale; that
+      // is an edit of the tolerance even when the text stays the same.
+      SetText(kErr, platform::FormatC("%lf", 1.0));
+      SearchWanted();
       return;
     default:
       return;
@@ -192,35 +207,42 @@ void COffsetDlg::OnCommand(int id) {
 void COffsetDlg::OnControlChanged(int id) {
   if (exchanging_) return;
   if (id == kPickPrimitives) {
-    values.FreeModeChk = Checked(kPickPrimitives) ? 0 : 1;
+    ExchangeSwitches(true);
     EnablePickSwitches();
     return;
   }
   if (id == kErr) {
-    // Any change of the tolerance means the search is wanted.
-    values.AutomaticChk = 1;
-    SetChecked(kAutomatic, true);
+    // Typing, the spin arrows and the buttons beside the field all count.
+    SearchWanted();
     return;
   }
   for (int box : kMatchBoxes) {
-    if (id == box && draw::EditCheckOn()) SetChecked(kAutomatic, true);
+    if (id != box) continue;
+    ExchangeSwitches(true);
+    if (draw::EditCheckOn()) values.AutomaticChk = 1;
+    exchanging_ = true;
+    ExchangeSwitches(false);
+    exchanging_ = false;
+    return;
   }
 }
 
 void COffsetDlg::OnOK() {
-  if (!measure) {
-    if (!UpdateData(true)) return;
-    if (values.Err < 0) {
-      if (standard_view) {
-        standard_view = 0;
-        ApplyView();
-      }
-      RequestFocus(kErr);
-      platform::ErrorBeep();
-      return;
+  // Measuring in the drawing closes whatever the number fields hold.
+  if (!measure && !UpdateData(true)) return;
+  if (values.Err < 0) {
+    if (standard_view) {
+      standard_view = 0;
+      ApplyView();
     }
+    RequestFocus(kErr);
+    platform::ErrorBeep();
+    return;
   }
   values.OffsetInc = Spin(kDistance).real_step;
+  // The switches are taken in when measuring too (the numbers are then
+  // left as they were).
+  if (!UpdateData(true)) return;
   values.FreeModeChk = Checked(kPickPrimitives) ? 0 : 1;
   if (COrvaneApp* app = TheApp()) app->profile().WriteInt("Offset", "bSpecial", standard_view);
   ui::CCommandDialog::OnOK();

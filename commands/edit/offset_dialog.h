@@ -57,6 +57,11 @@ class COffsetDlg : public ui::CCommandDialog {
  private:
   void ApplyView();
   void EnablePickSwitches();
+  // The check boxes alone, so a click can be taken in while a number field
+  // holds text that is no number yet.
+  void ExchangeSwitches(bool save);
+  // An edit of the tolerance means the search of connected lines is wanted.
+  void SearchWanted();
   bool exchanging_ = false;
 };
 
