@@ -68,6 +68,10 @@ const ui::DialogTemplate& COffsetDlg::Template() {
         {ControlKind::CheckBox, kPickPrimitives, "プリミティブ指示(&R)"},
         {ControlKind::CheckBox, kActive, "アクティブ属性で作成(&Z)"},
         {ControlKind::CheckBox, kPolyline, "ポリライン化(&P)"},
+        // The buttons lie above the separator: the standard view ends there.
+        {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+        {ControlKind::Button, kDetail, "詳細設定(&M)>>"},
         {ControlKind::Label, kSeparator, ""},
         {ControlKind::CheckBox, kKeepBase, "元データを残す(&N)"},
         {ControlKind::GroupBegin, -1, ""},
@@ -85,9 +89,6 @@ const ui::DialogTemplate& COffsetDlg::Template() {
         {ControlKind::CheckBox, kHeight, "高さ(&H)", "", kRow},
         {ControlKind::CheckBox, kThickness, "厚み(&A)", "", kRow},
         {ControlKind::GroupEnd, -1, ""},
-        {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
-        {ControlKind::Button, kDetail, "詳細設定(&M)>>"},
     };
     return t;
   }();
