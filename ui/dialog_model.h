@@ -36,10 +36,10 @@ struct ControlState {
 // The framework's messages for refused values, by number.
 enum DataExchangeMessage : int {
   kMsgEnterInteger = 61712,       // not an integer
-  kMsgIntegerRange = 61713,       // "%1" .. "%2" integer range
-  kMsgEnterNumber = 61715,        // not a number
-  kMsgNumberRange = 61716,        // "%1" .. "%2" number range
-  kMsgTextTooLong = 61717,        // more than "%1" characters
+  kMsgEnterNumber = 61713,        // not a number (real fields)
+  kMsgIntegerRange = 61714,       // "%1" .. "%2" integer range
+  kMsgNumberRange = 61715,        // "%1" .. "%2" number range
+  kMsgTextTooLong = 61716,        // more than "%1" characters
 };
 
 // Message `id` with "%1", "%2" replaced.

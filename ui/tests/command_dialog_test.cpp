@@ -188,7 +188,7 @@ TEST_F(CommandDialogTest, RefusedValueKeepsTheOptionDialogOpen) {
   EXPECT_TRUE(dialog.window_exists());
   EXPECT_TRUE(command.results.empty());
   ASSERT_EQ(services.messages.size(), 1u);
-  EXPECT_EQ(services.messages[0].text, platform::MessageText(kMsgEnterInteger));
+  EXPECT_EQ(services.messages[0].text, "整数を入力してください。");
 }
 
 // The pattern for every dialog test: set texts, press buttons, check the

@@ -74,7 +74,10 @@ TEST_F(DialogModelTest, SpinFieldStepsEvaluatesAndGuardsEnter) {
   dialog.UserSetText(11, "2*=");
   dialog.UserEnter(11);
   EXPECT_EQ(services.beeps.size(), 1u);
-  EXPECT_EQ(services.messages.size(), 1u);
+  ASSERT_EQ(services.messages.size(), 1u);
+  // A real field that does not read as a number gets the framework's own
+  // message for real fields, 61713.
+  EXPECT_EQ(services.messages[0].text, "数字を入力してください。");
   EXPECT_TRUE(dialog.is_open());
   dialog.UserSetText(11, "7");
   dialog.UserEnter(11);
