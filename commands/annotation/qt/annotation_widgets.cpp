@@ -7,6 +7,8 @@
 #include "commands/annotation/arrow_dialog.h"
 #include "commands/annotation/dimension_dialogs.h"
 #include "commands/annotation/dimension_shapes.h"
+#include "commands/annotation/dimension_templates.h"
+#include "ui/qt/color_dialogs.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/page_tabs.h"
 #include "ui/qt/picture_button_widget.h"
@@ -30,9 +32,9 @@ QWidget* FrameTabs(const ui::ControlDecl& control, ui::DialogModel& model, QWidg
 }
 
 QWidget* SizePageButton(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
-  auto& page = static_cast<DimensionPage&>(model);
-  CDimShapeButton* button = control.id == kPageKindButton  ? &page.kind_button
-                            : control.id == kPageEndButton ? &page.end_button
+  auto& page = static_cast<DimensionSizePage&>(model);
+  CDimShapeButton* button = control.id == kPageKindButton  ? &page.m_btnKind
+                            : control.id == kPageEndButton ? &page.m_btnEnd
                                                            : nullptr;
   if (!button) return nullptr;
   auto* widget = new ui::CanvasButton(
@@ -104,6 +106,9 @@ void InstallQtAnnotationDialogs() {
   for (int id : {kClassicSizePage, kFigureSizePage})
     ui::DialogWidget::SetPictureFactory(id, SizePageButton);
   ui::DialogWidget::SetPictureFactory(kShapePickerDialog, PickerGrid);
+  DimensionSizePage::PrepareTemplateDialog() = [](CDimTemplateDlg& dialog) {
+    dialog.choose_file = [](bool save) { return ui::ChooseTextFile(save); };
+  };
   RegisterArrowPictures();
   ui::DialogWidget::SetPictureFactory(CArrowDlg::kTemplateId, ArrowFigureButton);
 }
