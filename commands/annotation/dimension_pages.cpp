@@ -127,9 +127,9 @@ void AddNumberFormat(std::vector<ControlDecl>* c) {
   c->push_back({ControlKind::CheckBox, kPageMarume, "最下位の位を「0」または「5」に丸める(&L)", ""});
   c->push_back({ControlKind::CheckBox, kPageZero, "小数点以下が「0」の場合は表示しない(&N)", ""});
   c->push_back({ControlKind::Label, -1, "小数点以下桁数(&D)", ""});
+  c->push_back({ControlKind::SpinEdit, kPageDecimal, "", "number of decimals", kRow, 6});
   c->push_back({ControlKind::Button, kPageDecimalZero, "0", "no decimals", kRow});
   c->push_back({ControlKind::Button, kPageDecimalSign, "+-", "change the sign", kRow});
-  c->push_back({ControlKind::SpinEdit, kPageDecimal, "", "number of decimals", kRow, 6});
   c->push_back({ControlKind::Label, -1, "単位(&U)", "", kRow});
   c->push_back({ControlKind::ComboBox, kPageUnit, "", "unit of the value", kRow, 8});
   c->push_back({ControlKind::GroupEnd});
