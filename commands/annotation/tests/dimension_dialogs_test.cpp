@@ -10,34 +10,14 @@
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "text/style_record.h"
+#include "commands/annotation/tests/option_dialog_host.h"
 #include "ui/command_dialog.h"
 
 namespace commands::annotation {
 namespace {
 
-class FakeApp : public ui::CommandDialogApp {
- public:
-  ui::CCommandDialog* CurrentOptionDialog() const override { return current; }
-  void SetCurrentOptionDialog(ui::CCommandDialog* dialog) override { current = dialog; }
-  ui::OptionDialogOwner* CurrentCommand() const override { return owner; }
-  void CloseOptionDialog(int result) override { ui::CloseCommandDialog(*this, result); }
-  void AddFloatingWindow(const void*) override {}
-  void RemoveFloatingWindow(const void*) override {}
-  int ViewMode() const override { return 0; }
-  void SetViewMode(int) override {}
-  bool DialogModal() const override { return false; }
-  ui::CCommandDialog* current = nullptr;
-  ui::OptionDialogOwner* owner = nullptr;
-};
-
-class Owner : public ui::OptionDialogOwner {
- public:
-  int OptionDialogClosed(int result) override {
-    results.push_back(result);
-    return 0;
-  }
-  std::vector<int> results;
-};
+using testing::FakeApp;
+using testing::Owner;
 
 class DimensionDialogTest : public ::testing::Test {
  protected:

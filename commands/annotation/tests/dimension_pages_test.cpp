@@ -8,43 +8,15 @@
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "text/style_record.h"
+#include "commands/annotation/tests/option_dialog_host.h"
 #include "ui/command_dialog.h"
 
 namespace commands::annotation {
 namespace {
 
-class FakeApp : public ui::CommandDialogApp {
- public:
-  ui::CCommandDialog* CurrentOptionDialog() const override { return current; }
-  void SetCurrentOptionDialog(ui::CCommandDialog* dialog) override { current = dialog; }
-  ui::OptionDialogOwner* CurrentCommand() const override { return owner; }
-  void CloseOptionDialog(int result) override { ui::CloseCommandDialog(*this, result); }
-  void AddFloatingWindow(const void*) override {}
-  void RemoveFloatingWindow(const void*) override {}
-  int ViewMode() const override { return 0; }
-  void SetViewMode(int) override {}
-  bool DialogModal() const override { return false; }
-  ui::CCommandDialog* current = nullptr;
-  ui::OptionDialogOwner* owner = nullptr;
-};
-
-class FakeFrame : public ui::CommandDialogFrame {
- public:
-  bool HasMenu() const override { return false; }
-  void EnableTopLevelMenu(bool) override {}
-  void EnableBars(bool) override {}
-  void EnableFrame(bool enable) override { frame_enabled.push_back(enable); }
-  std::vector<bool> frame_enabled;
-};
-
-class Owner : public ui::OptionDialogOwner {
- public:
-  int OptionDialogClosed(int result) override {
-    results.push_back(result);
-    return 0;
-  }
-  std::vector<int> results;
-};
+using testing::FakeApp;
+using testing::FakeFrame;
+using testing::Owner;
 
 class DimensionPagesTest : public ::testing::Test {
  protected:
