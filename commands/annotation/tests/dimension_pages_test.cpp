@@ -255,6 +255,20 @@ TEST_F(DimensionPagesTest, AttributeFieldsClampAndFill) {
   EXPECT_EQ(d.values.Decimal, -3);
 }
 
+TEST_F(DimensionPagesTest, FreeLayerStartsAtTheCurrentLayer) {
+  CDimensionDlg d;
+  d.values.TLayer = 4;
+  profile.WriteInt("Dimension", "Page", 1);
+  auto& page = Show<CDimAttrPage>(d);
+  page.PressButton(kPageTextFreeLayer);
+  const int expected = doc.GetFreeLayer(4);
+  ASSERT_GT(expected, 0);
+  EXPECT_EQ(page.Selection(kPageTextLayer), expected - 1);
+  EXPECT_EQ(page.Text(kPageTextLayer).rfind(std::to_string(expected) + ":", 0), 0u);
+  d.PressButton(1);
+  EXPECT_EQ(d.values.TLayer, expected);
+}
+
 TEST_F(DimensionPagesTest, AttributeRequestsAndTheFigureGroupRow) {
   CDimFigureDlg d;
   d.values.Group = 0;

@@ -176,6 +176,23 @@ TEST_F(DimTemplateDialogTest, OkReturnsTheChosenValuesAndRemembersTheFile) {
   EXPECT_EQ(profile.GetString("Dimension", "TemplateFile", "none"), "none");
 }
 
+TEST_F(DimTemplateDialogTest, AnUnreadableStoredFileLeavesTheListEmptyAndThePath) {
+  const fs::path missing = folder / "gone.txt";
+  profile.WriteString("Dimension", "TemplateFile", missing.string());
+  profile.WriteInt("Dimension", "nTopIndex", 7);
+  CDimTemplateDlg d;
+  d.Open();
+  EXPECT_EQ(d.RowCount, 0);
+  EXPECT_EQ(d.FileLoaded, 0);
+  EXPECT_EQ(d.Text(kTemplatePath), "");
+  EXPECT_TRUE(d.Control(kTemplateList).items.empty());
+  d.PressButton(kTemplateDelete);  // nothing chosen: nothing written
+  EXPECT_FALSE(fs::exists(missing));
+  d.PressButton(1);
+  EXPECT_EQ(profile.GetString("Dimension", "TemplateFile", ""), missing.string());
+  EXPECT_EQ(profile.GetInt("Dimension", "nTopIndex", -1), 0);
+}
+
 TEST_F(DimTemplateDialogTest, ChoosingAFile) {
   CDimTemplateDlg d;
   d.Open();  // no stored file: empty list
