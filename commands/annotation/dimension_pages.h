@@ -219,6 +219,8 @@ class DimensionAttributePage : public DimensionPage {
  public:
   DimensionAttributePage(int template_id, int mode);
   bool SaveValues() override;
+  // The boxes of each column (filled when the page opens).
+  const std::vector<std::unique_ptr<layer::AttributeBoxes>>& column_boxes() const { return boxes_; }
 
  protected:
   virtual std::span<const AttributeColumn> Columns() const = 0;
