@@ -1,6 +1,7 @@
 #include "ui/command_dialog.h"
 
 #include "platform/settings_store.h"
+#include "ui/modal_dialog.h"
 
 namespace ui {
 namespace {

@@ -80,9 +80,6 @@ using ModalRunner = std::function<int(DialogModel&)>;
 
 void SetDialogViewFactory(DialogViewFactory factory);
 void SetModalRunner(ModalRunner runner);
-// Runs a dialog modally through the installed runner (without one it is
-// opened headless); its result, 2 when it did not end with one.
-int RunModalDialog(DialogModel& dialog);
 // The application and main frame the dialogs talk to.
 void SetCommandDialogHost(CommandDialogApp* app, CommandDialogFrame* frame);
 CommandDialogApp* CommandDialogHostApp();

@@ -3,6 +3,7 @@
 #include "commands/annotation/dimension_templates.h"
 #include "commands/draw/option_dialog.h"
 #include "ui/command_dialog.h"
+#include "ui/modal_dialog.h"
 #include "ui/spin.h"
 
 namespace commands::annotation {
@@ -115,14 +116,14 @@ void AddShapeButtons(std::vector<ControlDecl>* c) {
 
 void AddDirection(std::vector<ControlDecl>* c) {
   c->push_back({ControlKind::Button, kPageTemplates, "ﾃﾝﾌﾟﾚｰﾄ(&T)", "the dimension templates"});
-  c->push_back({ControlKind::GroupBegin, -1, "寸法数値の方向"});
+  c->push_back({ControlKind::GroupBegin, -1, "寸法数値の方向", ""});
   c->push_back({ControlKind::Radio, kPageNType1, "ﾀｲﾌﾟ１（寸法線の上側）(&U)", ""});
   c->push_back({ControlKind::Radio, kPageNType2, "ﾀｲﾌﾟ２（製図通則に従う）(&D)", ""});
-  c->push_back({ControlKind::GroupEnd});
+  c->push_back({ControlKind::GroupEnd, -1, "", ""});
 }
 
 void AddNumberFormat(std::vector<ControlDecl>* c) {
-  c->push_back({ControlKind::GroupBegin, -1, "数値の形態"});
+  c->push_back({ControlKind::GroupBegin, -1, "数値の形態", ""});
   c->push_back({ControlKind::CheckBox, kPageComma, "カンマを付ける(&K)", ""});
   c->push_back({ControlKind::CheckBox, kPageMarume, "最下位の位を「0」または「5」に丸める(&L)", ""});
   c->push_back({ControlKind::CheckBox, kPageZero, "小数点以下が「0」の場合は表示しない(&N)", ""});
@@ -132,7 +133,7 @@ void AddNumberFormat(std::vector<ControlDecl>* c) {
   c->push_back({ControlKind::Button, kPageDecimalSign, "+-", "change the sign", kRow});
   c->push_back({ControlKind::Label, -1, "単位(&U)", "", kRow});
   c->push_back({ControlKind::ComboBox, kPageUnit, "", "unit of the value", kRow, 8});
-  c->push_back({ControlKind::GroupEnd});
+  c->push_back({ControlKind::GroupEnd, -1, "", ""});
 }
 
 ui::DialogTemplate ClassicSizeTemplate() {
