@@ -1,6 +1,7 @@
 #include "ui/command_dialog.h"
 
 #include "platform/settings_store.h"
+#include "ui/modal_dialog.h"
 
 namespace ui {
 namespace {
@@ -61,15 +62,15 @@ bool CCommandDialog::Create(OptionDialogOwner* owner) {
   return true;
 }
 
+int RunModalDialog(DialogModel& dialog) {
+  if (Runner()) return Runner()(dialog);
+  dialog.Open();
+  return dialog.result() != 0 ? dialog.result() : 2;
+}
+
 int CCommandDialog::DoModal() {
   modal_ = true;
-  int result = 2;
-  if (Runner()) {
-    result = Runner()(*this);
-  } else {
-    Open();
-    result = this->result() != 0 ? this->result() : 2;
-  }
+  const int result = RunModalDialog(*this);
   modal_ = false;
   return result;
 }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "commands/annotation/dimension_templates.h"
 #include "text/style_record.h"
 
 namespace commands::annotation {
@@ -60,43 +61,6 @@ ui::DialogTemplate Frame(int id, const char* caption, const char* switch_text) {
           }};
 }
 
-ui::DialogTemplate SizePage(int id) {
-  return {id,
-          "ｻｲｽﾞ",
-          {
-              {ControlKind::Picture, kPageKindButton, "", "the dimension kind", 0, 18, 3},
-              {ControlKind::Picture, kPageEndButton, "", "the end mark", ui::kControlSameRow, 18, 3},
-              {ControlKind::CheckBox, kPageLFlag1, "長さ &1", "use length 1"},
-              {ControlKind::Edit, kPageLength1, "", "length 1", ui::kControlSameRow, 12},
-              {ControlKind::Button, kPagePickLength1, "図面", "take length 1 from the drawing",
-               ui::kControlSameRow},
-              {ControlKind::CheckBox, kPageLFlag2, "長さ &2", "use length 2"},
-              {ControlKind::Edit, kPageLength2, "", "length 2", ui::kControlSameRow, 12},
-              {ControlKind::Button, kPagePickLength2, "図面", "take length 2 from the drawing",
-               ui::kControlSameRow},
-              {ControlKind::CheckBox, kPageLFlag3, "長さ &3", "use length 3"},
-              {ControlKind::Edit, kPageLength3, "", "length 3", ui::kControlSameRow, 12},
-              {ControlKind::Button, kPagePickLength3, "図面", "take length 3 from the drawing",
-               ui::kControlSameRow},
-          }};
-}
-
-ui::DialogTemplate AttributePage(int id) {
-  return {id,
-          "属性",
-          {
-              {ControlKind::Label, -1, "小数点以下桁数(&D)", ""},
-              {ControlKind::Edit, kPageDecimal, "", "number of decimals", 0, 6},
-              {ControlKind::CheckBox, kPageGroup, "グループ変更(&G)", "give each dimension a group"},
-              {ControlKind::Edit, kPageGroupNo, "", "the group number", ui::kControlSameRow, 8},
-              {ControlKind::CheckBox, kPageAtribL, "線分(&A)", "own attributes for the lines"},
-              {ControlKind::Button, kPagePickLineAttributes, "図形から",
-               "take the line attributes from the drawing", ui::kControlSameRow},
-              {ControlKind::Button, kPageListLineAttributes, "属性ﾘｽﾄ",
-               "take the line attributes from the attribute list", ui::kControlSameRow},
-          }};
-}
-
 bool IsValidAngle(double v) { return v >= -kLargestLength && v <= kLargestLength; }
 
 }  // namespace
@@ -107,12 +71,14 @@ const std::vector<const ui::DialogTemplate*>& DimensionDialogTemplates() {
   static const ui::DialogTemplate classic = Frame(kClassicDimensionDialog, "寸法線", "新 寸法線(&Q)>>");
   static const ui::DialogTemplate figure =
       Frame(kFigureDimensionDialog, "寸法線（寸法線図形）", "旧 寸法線(&V)>>");
-  static const ui::DialogTemplate classic_size = SizePage(kClassicSizePage);
-  static const ui::DialogTemplate classic_attributes = AttributePage(kClassicAttributePage);
-  static const ui::DialogTemplate figure_size = SizePage(kFigureSizePage);
-  static const ui::DialogTemplate figure_attributes = AttributePage(kFigureAttributePage);
   static const std::vector<const ui::DialogTemplate*> all = {
-      &classic, &figure, &classic_size, &classic_attributes, &figure_size, &figure_attributes};
+      &classic,
+      &figure,
+      &DimensionPageTemplate(kClassicSizePage),
+      &DimensionPageTemplate(kClassicAttributePage),
+      &DimensionPageTemplate(kFigureSizePage),
+      &DimensionPageTemplate(kFigureAttributePage),
+      &DimTemplateDialogTemplate()};
   return all;
 }
 
@@ -120,65 +86,6 @@ const ui::DialogTemplate* FindDimensionDialogTemplate(int id) {
   for (const ui::DialogTemplate* t : DimensionDialogTemplates())
     if (t->id == id) return t;
   return nullptr;
-}
-
-// ----- Stand-in pages.
-
-DimensionPage::DimensionPage(int template_id, int page_mode, int page_index)
-    : OptionPage(*FindDimensionDialogTemplate(template_id)), mode(page_mode), index(page_index) {}
-
-void DimensionPage::OnInitDialog() {
-  const bool figure = mode == kFigureMode;
-  kind_button.PictureSet = figure ? 2 : 0;
-  end_button.PictureSet = figure ? 3 : 1;
-  kind_button.SetIndex(figure ? values.Type1_O : values.Type1);
-  end_button.SetIndex(figure ? values.Type2_O : values.Type2);
-  OptionPage::OnInitDialog();
-}
-
-bool DimensionPage::ExchangeData(bool save) {
-  DimensionSettings& v = values;
-  if (index == 0) {
-    if (save) {
-      (mode == kFigureMode ? v.Type1_O : v.Type1) = kind_button.Index;
-      (mode == kFigureMode ? v.Type2_O : v.Type2) = end_button.Index;
-    }
-    ExchangeCheck(save, kPageLFlag1, &v.LFlag1);
-    ExchangeCheck(save, kPageLFlag2, &v.LFlag2);
-    ExchangeCheck(save, kPageLFlag3, &v.LFlag3);
-    return ExchangeDouble(save, kPageLength1, &v.Length1) &&
-           ExchangeDouble(save, kPageLength2, &v.Length2) &&
-           ExchangeDouble(save, kPageLength3, &v.Length3);
-  }
-  ExchangeCheck(save, kPageGroup, &v.Group);
-  ExchangeCheck(save, kPageAtribL, mode == kFigureMode ? &v.AtribL_O : &v.AtribL);
-  return ExchangeInt(save, kPageDecimal, &v.Decimal) &&
-         ExchangeInt(save, kPageGroupNo, &v.GroupNo);
-}
-
-void DimensionPage::OnCommand(int id) {
-  switch (id) {
-    case kPagePickLength1:
-      requests.PickLength1 = 1;
-      break;
-    case kPagePickLength2:
-      requests.PickLength2 = 1;
-      break;
-    case kPagePickLength3:
-      requests.PickLength3 = 1;
-      break;
-    case kPagePickLineAttributes:
-      requests.PickLineAttributes = 1;
-      break;
-    case kPageListLineAttributes:
-      requests.ListLineAttributes = 1;
-      break;
-    default:
-      return;
-  }
-  // A request closes the dialog; the command takes the value and shows
-  // the dialog again.
-  if (owner) owner->PressButton(1);
 }
 
 // ----- The dialogs.
@@ -193,7 +100,12 @@ DimensionDialogBase::DimensionDialogBase(int template_id, int dialog_mode)
       mode(dialog_mode) {}
 
 std::unique_ptr<OptionPage> DimensionDialogBase::MakePage(int index) {
-  return std::make_unique<DimensionPage>(layout().page_templates[index], mode, index);
+  if (mode == kFigureMode) {
+    if (index == 0) return std::make_unique<CDimFigureSizePage>();
+    return std::make_unique<CDimFigureAttrPage>();
+  }
+  if (index == 0) return std::make_unique<CDimSizePage>();
+  return std::make_unique<CDimAttrPage>();
 }
 
 void DimensionDialogBase::CopyToPage(int index, OptionPage& page) {

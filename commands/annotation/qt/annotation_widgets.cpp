@@ -1,15 +1,20 @@
 #include "commands/annotation/qt/annotation_widgets.h"
 
 #include <QtCore/QObject>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QWidget>
 
 #include "commands/annotation/arrow_dialog.h"
 #include "commands/annotation/dimension_dialogs.h"
 #include "commands/annotation/dimension_shapes.h"
+#include "commands/annotation/dimension_templates.h"
+#include "ui/qt/color_dialogs.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/page_tabs.h"
 #include "ui/qt/picture_button_widget.h"
+#include "ui/qt/small_controls.h"
 
 namespace commands::annotation {
 namespace {
@@ -30,9 +35,9 @@ QWidget* FrameTabs(const ui::ControlDecl& control, ui::DialogModel& model, QWidg
 }
 
 QWidget* SizePageButton(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
-  auto& page = static_cast<DimensionPage&>(model);
-  CDimShapeButton* button = control.id == kPageKindButton  ? &page.kind_button
-                            : control.id == kPageEndButton ? &page.end_button
+  auto& page = static_cast<DimensionSizePage&>(model);
+  CDimShapeButton* button = control.id == kPageKindButton  ? &page.m_btnKind
+                            : control.id == kPageEndButton ? &page.m_btnEnd
                                                            : nullptr;
   if (!button) return nullptr;
   auto* widget = new ui::CanvasButton(
@@ -47,6 +52,46 @@ QWidget* SizePageButton(const ui::ControlDecl& control, ui::DialogModel& model, 
     widget->update();
   };
   return widget;
+}
+
+// The attribute pages' boxes: colours and line types drawn as the drawing
+// has them; the height the lines' layer box takes is shared by the others.
+QWidget* AttributePageBox(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  auto& page = static_cast<DimensionAttributePage&>(model);
+  for (const auto& boxes : page.column_boxes()) {
+    const layer::AttributeBoxIds& ids = boxes->ids();
+    const layer::AttributeBoxTables& tables = boxes->tables;
+    QComboBox* combo = nullptr;
+    if (control.id == ids.color) {
+      auto* colors = new ui::AttributeCombo(ui::AttributeCombo::Kind::NumberColor, parent);
+      colors->values.assign(tables.colors.begin() + 1, tables.colors.begin() + 253);
+      combo = colors;
+    } else if (control.id == ids.line_type) {
+      auto* types = new ui::AttributeCombo(ui::AttributeCombo::Kind::LineType, parent);
+      for (int n = 1; n <= 32; ++n) types->values.push_back(static_cast<unsigned>(tables.line_styles[n]));
+      combo = types;
+    } else if (control.id == ids.layer || control.id == ids.width) {
+      combo = new QComboBox(parent);
+    }
+    if (!combo) continue;
+    if (control.id == kPageLineLayer) {
+      SetSharedComboHeight(combo->sizeHint().height());
+    } else {
+      combo->setMinimumHeight(SharedComboHeight());
+    }
+    return combo;
+  }
+  return nullptr;
+}
+
+// The template list: a double click chooses the row and closes with OK.
+QWidget* TemplateList(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  if (control.id != kTemplateList) return nullptr;
+  auto& dialog = static_cast<CDimTemplateDlg&>(model);
+  auto* list = new QListWidget(parent);
+  QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                   [&dialog, list](QListWidgetItem* item) { dialog.OnListDoubleClick(list->row(item)); });
+  return list;
 }
 
 // The picker's buttons edge to edge in the columns of the set; a set
@@ -104,6 +149,12 @@ void InstallQtAnnotationDialogs() {
   for (int id : {kClassicSizePage, kFigureSizePage})
     ui::DialogWidget::SetPictureFactory(id, SizePageButton);
   ui::DialogWidget::SetPictureFactory(kShapePickerDialog, PickerGrid);
+  for (int id : {kClassicAttributePage, kFigureAttributePage})
+    ui::DialogWidget::SetPictureFactory(id, AttributePageBox);
+  ui::DialogWidget::SetPictureFactory(kDimTemplateDialog, TemplateList);
+  DimensionSizePage::PrepareTemplateDialog() = [](CDimTemplateDlg& dialog) {
+    dialog.choose_file = [](bool save) { return ui::ChooseTextFile(save); };
+  };
   RegisterArrowPictures();
   ui::DialogWidget::SetPictureFactory(CArrowDlg::kTemplateId, ArrowFigureButton);
 }

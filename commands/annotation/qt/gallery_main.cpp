@@ -6,6 +6,7 @@
 
 #include "commands/annotation/dimension_dialogs.h"
 #include "commands/annotation/dimension_shapes.h"
+#include "commands/annotation/dimension_templates.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "ui/qt/dialog_gallery.h"
 
@@ -20,14 +21,15 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
     case kFigureDimensionDialog:
       return std::make_unique<CDimFigureDlg>();
     case kClassicSizePage:
+      return std::make_unique<CDimSizePage>();
     case kFigureSizePage:
+      return std::make_unique<CDimFigureSizePage>();
     case kClassicAttributePage:
-    case kFigureAttributePage: {
-      const bool figure = t.id == kFigureSizePage || t.id == kFigureAttributePage;
-      const bool size = t.id == kClassicSizePage || t.id == kFigureSizePage;
-      return std::make_unique<DimensionPage>(t.id, figure ? kFigureMode : kClassicMode,
-                                             size ? 0 : 1);
-    }
+      return std::make_unique<CDimAttrPage>();
+    case kFigureAttributePage:
+      return std::make_unique<CDimFigureAttrPage>();
+    case kDimTemplateDialog:
+      return std::make_unique<CDimTemplateDlg>();
     case kShapePickerDialog: {
       auto picker = std::make_unique<CDimShapeDlg>();
       picker->PictureSet = 2;

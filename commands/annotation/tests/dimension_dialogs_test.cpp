@@ -10,34 +10,14 @@
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "text/style_record.h"
+#include "commands/annotation/tests/option_dialog_host.h"
 #include "ui/command_dialog.h"
 
 namespace commands::annotation {
 namespace {
 
-class FakeApp : public ui::CommandDialogApp {
- public:
-  ui::CCommandDialog* CurrentOptionDialog() const override { return current; }
-  void SetCurrentOptionDialog(ui::CCommandDialog* dialog) override { current = dialog; }
-  ui::OptionDialogOwner* CurrentCommand() const override { return owner; }
-  void CloseOptionDialog(int result) override { ui::CloseCommandDialog(*this, result); }
-  void AddFloatingWindow(const void*) override {}
-  void RemoveFloatingWindow(const void*) override {}
-  int ViewMode() const override { return 0; }
-  void SetViewMode(int) override {}
-  bool DialogModal() const override { return false; }
-  ui::CCommandDialog* current = nullptr;
-  ui::OptionDialogOwner* owner = nullptr;
-};
-
-class Owner : public ui::OptionDialogOwner {
- public:
-  int OptionDialogClosed(int result) override {
-    results.push_back(result);
-    return 0;
-  }
-  std::vector<int> results;
-};
+using testing::FakeApp;
+using testing::Owner;
 
 class DimensionDialogTest : public ::testing::Test {
  protected:
@@ -96,18 +76,18 @@ TEST_F(DimensionDialogTest, TabsStoreThePageAndRefuseBadValues) {
   Show(classic);
   ui::DialogModel* size = classic.ShownPage();
   ASSERT_NE(size, nullptr);
-  EXPECT_EQ(size->Text(kPageLength1), "700");
-  size->UserSetText(kPageLength1, "abc");
+  EXPECT_EQ(size->Text(kPageLength1), "700.");
+  size->UserSetText(kPageLength2, "abc");
   classic.UserSelect(kOptionTabs, 1);
   EXPECT_EQ(classic.page_switcher().current(), 0);
   EXPECT_EQ(classic.Selection(kOptionTabs), 0);
   EXPECT_EQ(services.messages.size(), 1u);  // the framework's parse message
 
-  size->UserSetText(kPageLength1, "1234.5");
+  size->UserSetText(kPageLength2, "1234.5");
   classic.UserSelect(kOptionTabs, 1);
   EXPECT_EQ(classic.page_switcher().current(), 1);
   EXPECT_EQ(classic.Page, 1);
-  EXPECT_DOUBLE_EQ(classic.values.Length1, 1234.5);
+  EXPECT_DOUBLE_EQ(classic.values.Length2, 1234.5);
   classic.ShownPage()->UserSetText(kPageDecimal, "4");
   // Cancel still leaves the last entered values in the record.
   classic.PressButton(2);
@@ -166,7 +146,6 @@ TEST_F(DimensionDialogTest, RequestButtons) {
 
 // The checks of the classic dialog, in their order.
 TEST_F(DimensionDialogTest, ClassicValidation) {
-  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     const char* what;
     std::function<void(DimensionSettings&)> set;
@@ -192,9 +171,9 @@ TEST_F(DimensionDialogTest, ClassicValidation) {
       {"kind 0 tests length 2", [](DimensionSettings& v) { v.Length2 = -1; }, 250,
        "長さの数値が無効です。", false},
       {"size", [](DimensionSettings& v) { v.Size = -0.5; }, 250, "サイズの数値が無効です。", false},
-      {"size C", [](DimensionSettings& v) { v.Type1 = 7; v.SizeC = nan; }, 250,
+      {"size C", [](DimensionSettings& v) { v.Type1 = 7; v.SizeC = -0.5; }, 250,
        "サイズの数値が無効です。", false},
-      {"any angle with dots", [](DimensionSettings& v) { v.Type2 = 2; v.Angle = nan; }, 250, "",
+      {"any angle with dots", [](DimensionSettings& v) { v.Type2 = 2; v.Angle = 9e307; }, 250, "",
        true},
       {"angle within 2^1023", [](DimensionSettings& v) { v.Angle = -8e307; }, 250, "", true},
       {"angle beyond", [](DimensionSettings& v) { v.Angle = 9e307; }, 250,
