@@ -4,6 +4,7 @@
 
 #include "app/command_dispatch.h"
 #include "commands/edit/break_command.h"
+#include "commands/edit/poly_divide_command.h"
 #include "commands/edit/change_arc_command.h"
 #include "commands/edit/change_line_command.h"
 #include "commands/edit/copy_command.h"
@@ -46,6 +47,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("PACKDATA", [] { return std::make_unique<CPackData>(); });
   RegisterCommandClass("CUT", [] { return std::make_unique<CCut>(); });
   RegisterCommandClass("BREAK", [] { return std::make_unique<CBreak>(); });
+  RegisterCommandClass("PDIVIDE", [] { return std::make_unique<CPolyDivide>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {
     // A temporary deleting command bound to the drawing, not started.
     CDelete temporary;

@@ -1,0 +1,412 @@
+// Reshaping polylines: the segment reader, division into pieces, the merges
+// of lines, arcs and polylines, and PDIVIDE through the command harness.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "commands/edit/poly_divide_command.h"
+#include "commands/edit/polyline_edit.h"
+#include "commands/edit/tests/edit_test_support.h"
+#include "document/orvane_doc.h"
+
+namespace commands::edit::testing {
+namespace {
+
+using command::Point2d;
+using command::Point3d;
+using geometry::PrimitiveRecord;
+namespace circle = geometry::fields::circle;
+namespace line = geometry::fields::line;
+namespace line3d = geometry::fields::line3d;
+namespace polyline = geometry::fields::polyline;
+
+// A polyline run built segment by segment.
+struct Poly {
+  RecordRun run;
+  explicit Poly(int type = geometry::OBJ_POLYLINE, int polyid = 0, bool closed = false) {
+    PrimitiveRecord head{};
+    head.set_type(static_cast<std::uint8_t>(type));
+    head.set_color(5);
+    head.set_attr(3);
+    Set(&head, polyline::polyid, polyid);
+    Set(&head, polyline::polyflag, closed ? 1 : 0);
+    if (polyid) Set(&head, polyline::refno, 7);
+    run.push_back(head);
+  }
+  Poly& Line(double x1, double y1, double x2, double y2, int link = 0) {
+    PrimitiveRecord r{};
+    r.set_type(geometry::OBJ_LINE);
+    r.set_flag(geometry::kFlagMember);
+    r.set_nrec(1);
+    r.set_linkno(static_cast<std::uint16_t>(link));
+    Set(&r, line::x1, x1);
+    Set(&r, line::y1, y1);
+    Set(&r, line::x2, x2);
+    Set(&r, line::y2, y2);
+    run.push_back(r);
+    return *this;
+  }
+  Poly& Line3(double x1, double y1, double z1, double x2, double y2, double z2) {
+    PrimitiveRecord r{};
+    r.set_type(geometry::OBJ_3DLINE);
+    r.set_flag(geometry::kFlagMember);
+    r.set_nrec(1);
+    Set(&r, line3d::x1, x1);
+    Set(&r, line3d::y1, y1);
+    Set(&r, line3d::z1, z1);
+    Set(&r, line3d::x2, x2);
+    Set(&r, line3d::y2, y2);
+    Set(&r, line3d::z2, z2);
+    run.push_back(r);
+    return *this;
+  }
+  Poly& Arc(double cx, double cy, double r, double s, double e, bool reversed = false) {
+    PrimitiveRecord a{}, b{};
+    a.set_type(geometry::OBJ_ARC);
+    a.set_flag(static_cast<std::uint8_t>(geometry::kFlagMember | (reversed ? geometry::kFlagReversed : 0)));
+    a.set_nrec(2);
+    b.set_type(geometry::CMARK);
+    run.push_back(a);
+    run.push_back(b);
+    PrimitiveRecord* p = &run[run.size() - 2];
+    Set(p, circle::x, cx);
+    Set(p, circle::y, cy);
+    Set(p, circle::r, r);
+    Set(p, circle::sdeg, s);
+    Set(p, circle::edeg, e);
+    return *this;
+  }
+  RecordRun Done() {
+    run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+    return run;
+  }
+};
+
+// The vertices a piece runs through, in its order.
+std::vector<Point3d> Vertices(const RecordRun& piece) {
+  std::vector<int> segs;
+  std::vector<Point3d> out;
+  EXPECT_TRUE(ListSegments(piece.data(), static_cast<int>(piece.size()), &segs));
+  for (int s : segs) {
+    Point3d a, b;
+    SegmentTravelEnds(piece.data() + s, &a, &b);
+    if (out.empty()) out.push_back(a);
+    out.push_back(b);
+  }
+  return out;
+}
+
+void ExpectPoints(const std::vector<Point3d>& got, const std::vector<Point3d>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << i;
+    EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << i;
+    EXPECT_NEAR(got[i].z, want[i].z, 1e-9) << i;
+  }
+}
+
+TEST(PolylineSegments, RefusesRunsThatCannotBeReadSafely) {
+  RecordRun good = Poly().Line(0, 0, 10, 0).Arc(10, 5, 5, 270, 90).Done();
+  std::vector<int> segs;
+  ASSERT_TRUE(ListSegments(good.data(), 4, &segs));
+  EXPECT_EQ(segs, (std::vector<int>{1, 2}));
+  // The count runs past the records there are.
+  EXPECT_FALSE(ListSegments(good.data(), 3, &segs));
+  RecordRun flat = Poly().Line(0, 0, 10, 0).Arc(10, 5, 0, 270, 90).Done();
+  EXPECT_FALSE(ListSegments(flat.data(), 4, &segs));
+  RecordRun negative = Poly().Arc(0, 0, -1, 0, 90).Done();
+  EXPECT_FALSE(ListSegments(negative.data(), 3, &segs));
+  RecordRun head_only = Poly().Done();
+  EXPECT_FALSE(ListSegments(head_only.data(), 1, &segs));
+}
+
+TEST(DividePolyline, OpenPolylinesGiveTheTwoPartsAroundTheCut) {
+  RecordRun p = Poly().Line(0, 0, 10, 0, 9).Line(10, 0, 10, 10).Line(10, 10, 0, 10).Done();
+  struct Case {
+    const char* name;
+    CutPoint cut;
+    std::vector<Point3d> a, b;
+  } cases[] = {
+      {"inside a segment", {2, {10, 4, 0}}, {{0, 0}, {10, 0}, {10, 4}}, {{10, 4}, {10, 10}, {0, 10}}},
+      {"at an inner vertex", {1, {10, 0, 0}}, {{0, 0}, {10, 0}}, {{10, 0}, {10, 10}, {0, 10}}},
+      {"at the same vertex from the next segment",
+       {2, {10, 0, 0}}, {{0, 0}, {10, 0}}, {{10, 0}, {10, 10}, {0, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<RecordRun> pieces =
+        DividePolyline(p.data(), static_cast<int>(p.size()), false, c.cut, {}, true);
+    ASSERT_EQ(pieces.size(), 2u);
+    ExpectPoints(Vertices(pieces[0]), c.a);
+    ExpectPoints(Vertices(pieces[1]), c.b);
+    for (const RecordRun& piece : pieces) {
+      EXPECT_EQ(piece[0].nrec(), piece.size());
+      EXPECT_EQ(piece[0].color(), 5);
+      EXPECT_EQ(Get(piece.data(), polyline::polyflag), 0);
+    }
+  }
+  // The cut segment loses its link number.
+  const auto pieces = DividePolyline(p.data(), 4, false, {1, {4, 0, 0}}, {}, true);
+  EXPECT_EQ(pieces[0][1].linkno(), 0);
+}
+
+TEST(DividePolyline, ClosedPolylinesTakeTwoPoints) {
+  RecordRun square =
+      Poly(geometry::OBJ_POLYLINE, 0, true).Line(0, 0, 10, 0).Line(10, 0, 10, 10).Line(10, 10, 0, 10).Line(0, 10, 0, 0).Done();
+  const int n = static_cast<int>(square.size());
+  // Given in either order, the first piece runs through the start vertex.
+  for (bool swapped : {false, true}) {
+    CutPoint p1{1, {5, 0, 0}}, p2{3, {5, 10, 0}};
+    if (swapped) std::swap(p1, p2);
+    const auto pieces = DividePolyline(square.data(), n, true, p1, p2, true);
+    ASSERT_EQ(pieces.size(), 2u);
+    ExpectPoints(Vertices(pieces[0]), {{5, 10}, {0, 10}, {0, 0}, {5, 0}});
+    ExpectPoints(Vertices(pieces[1]), {{5, 0}, {10, 0}, {10, 10}, {5, 10}});
+  }
+  // Two points on one segment: that stretch, and the rest holding the
+  // segment at both ends.
+  auto pieces = DividePolyline(square.data(), n, true, {1, {8, 0, 0}}, {1, {2, 0, 0}}, true);
+  ASSERT_EQ(pieces.size(), 2u);
+  ExpectPoints(Vertices(pieces[0]), {{8, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {2, 0}});
+  ExpectPoints(Vertices(pieces[1]), {{2, 0}, {8, 0}});
+  // The same point twice: one open polyline starting and ending there.
+  pieces = DividePolyline(square.data(), n, true, {2, {10, 5, 0}}, {2, {10, 5, 0}}, true);
+  ASSERT_EQ(pieces.size(), 1u);
+  ExpectPoints(Vertices(pieces[0]), {{10, 5}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 5}});
+}
+
+TEST(DividePolyline, ArcsAreCutAlongTheirDirectionOfTravel) {
+  // Runs from (10, 0) clockwise over the arc's top to (-10, 0)... then on.
+  RecordRun cw = Poly().Arc(0, 0, 10, 0, 180, true).Line(10, 0, 20, 0).Done();
+  // The clockwise arc runs from 180 degrees to 0: (-10, 0) over the top to (10, 0).
+  const auto pieces = DividePolyline(cw.data(), static_cast<int>(cw.size()), false,
+                                     {1, {0, 10, 0}}, {}, true);
+  ASSERT_EQ(pieces.size(), 2u);
+  ExpectPoints(Vertices(pieces[0]), {{-10, 0}, {0, 10}});
+  ExpectPoints(Vertices(pieces[1]), {{0, 10}, {10, 0}, {20, 0}});
+  EXPECT_TRUE(pieces[0][1].flag() & geometry::kFlagReversed);
+  EXPECT_DOUBLE_EQ(Get(&pieces[0][1], circle::sdeg), 90);
+  EXPECT_DOUBLE_EQ(Get(&pieces[0][1], circle::edeg), 180);
+}
+
+TEST(DividePolyline, ThreeDAndGeneratedPolylines) {
+  RecordRun p3 = Poly(geometry::OBJ_3DPOLY).Line3(0, 0, 0, 10, 0, 10).Line3(10, 0, 10, 10, 10, 10).Done();
+  auto pieces = DividePolyline(p3.data(), 3, false, {1, {5, 0, 5}}, {}, true);
+  ASSERT_EQ(pieces.size(), 2u);
+  ExpectPoints(Vertices(pieces[0]), {{0, 0, 0}, {5, 0, 5}});
+  ExpectPoints(Vertices(pieces[1]), {{5, 0, 5}, {10, 0, 10}, {10, 10, 10}});
+
+  RecordRun generated = Poly(geometry::OBJ_POLYLINE, 1).Line(0, 0, 10, 0).Line(10, 0, 20, 5).Done();
+  pieces = DividePolyline(generated.data(), 3, false, {1, {10, 0, 0}}, {}, false);
+  ASSERT_EQ(pieces.size(), 2u);
+  for (const RecordRun& piece : pieces) {
+    EXPECT_EQ(Get(piece.data(), polyline::polyid), 0);
+    EXPECT_EQ(Get(piece.data(), polyline::refno), 0);
+  }
+}
+
+Point2d CirclePoint(const void*, double angle) {
+  return {10 * std::cos(angle * M_PI / 180), 10 * std::sin(angle * M_PI / 180)};
+}
+
+TEST(Merge, LinesJoinTheirFarEnds) {
+  Point2d p, q;
+  MergeLines({0, 0}, {10, 0}, {12, 0}, {20, 0}, {5, 0}, &p, &q);
+  EXPECT_EQ(p.x, 0);
+  EXPECT_EQ(q.x, 20);
+  MergeLines({10, 0}, {0, 0}, {20, 0}, {12, 0}, {5, 0}, &p, &q);
+  EXPECT_EQ(std::min(p.x, q.x), 0);
+  EXPECT_EQ(std::max(p.x, q.x), 20);
+}
+
+TEST(Merge, ArcsOfOneCircle) {
+  struct Case {
+    double s1, e1;
+    Point2d f1;
+    double s2, e2;
+    Point2d f2;
+    bool same;
+    double start, end;
+  } cases[] = {
+      {0, 90, CirclePoint(nullptr, 45), 90, 180, CirclePoint(nullptr, 135), false, 0, 180},
+      {90, 180, CirclePoint(nullptr, 135), 0, 90, CirclePoint(nullptr, 45), false, 0, 180},
+      {0, 90, CirclePoint(nullptr, 45), 0, 90, CirclePoint(nullptr, 45), true, 0, 360},
+      // Each keeps its end away from the pick; the arc runs through the first pick.
+      {0, 90, CirclePoint(nullptr, 10), 180, 270, CirclePoint(nullptr, 260), false, 180, 90},
+  };
+  for (const Case& c : cases) {
+    double s = 0, e = 0;
+    MergeArcs(c.s1, c.e1, c.f1, c.s2, c.e2, c.f2, c.same, 0, 0, CirclePoint, nullptr, &s, &e);
+    EXPECT_DOUBLE_EQ(s, c.start) << c.s1 << "-" << c.e1;
+    EXPECT_DOUBLE_EQ(e, c.end) << c.s1 << "-" << c.e1;
+  }
+}
+
+TEST(Merge, PolylinesJoinInTheOrderOfTheirPickedEnds) {
+  RecordRun a = Poly().Line(0, 0, 10, 0).Done();
+  RecordRun b = Poly().Line(20, 0, 30, 0).Done();
+  b[1].set_color(9);
+  struct Case {
+    int end1, end2;
+    std::vector<Point3d> want;
+  } cases[] = {
+      {kPolylineEnd, kPolylineStart, {{0, 0}, {10, 0}, {20, 0}, {30, 0}}},
+      {kPolylineEnd, kPolylineEnd, {{0, 0}, {10, 0}, {30, 0}, {20, 0}}},
+      {kPolylineStart, kPolylineEnd, {{20, 0}, {30, 0}, {0, 0}, {10, 0}}},
+      {kPolylineStart, kPolylineStart, {{30, 0}, {20, 0}, {0, 0}, {10, 0}}},
+  };
+  for (const Case& c : cases) {
+    const RecordRun out = MergePolylines(a.data(), 2, c.end1, b.data(), 2, c.end2, false);
+    ASSERT_EQ(out.size(), 4u);  // a bridge between the picked ends
+    ExpectPoints(Vertices(out), c.want);
+    for (std::size_t i = 1; i < out.size(); ++i) EXPECT_EQ(out[i].color(), 5);
+  }
+  // Ends that meet need no bridge; one polyline picked at both ends closes.
+  RecordRun touching = Poly().Line(10, 0, 10, 10).Done();
+  EXPECT_EQ(MergePolylines(a.data(), 2, kPolylineEnd, touching.data(), 2, kPolylineStart, false).size(), 3u);
+  RecordRun open = Poly().Line(0, 0, 10, 0).Line(10, 0, 10, 10).Done();
+  const RecordRun closed = MergePolylines(open.data(), 3, kPolylineStart, open.data(), 3, kPolylineEnd, true);
+  ASSERT_EQ(closed.size(), 4u);
+  EXPECT_EQ(Get(closed.data(), polyline::polyflag) & 1, 1);
+  ExpectPoints(Vertices(closed), {{0, 0}, {10, 0}, {10, 10}, {0, 0}});
+}
+
+// ----- PDIVIDE through the harness.
+
+constexpr int kDivideVertex = 32999, kDivideLine = 32980;
+
+class PolyDivideTest : public ::testing::Test {
+ protected:
+  int Add(const RecordRun& run) {
+    return h.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+  }
+  void Pick(double x, double y, int index) {
+    h.view().picks_script.nearest[command::testing::FakePicks::At({x, y})] = {0xFFFFFFFF, {{index, 0.0}}};
+  }
+  std::vector<const PrimitiveRecord*> Polylines() {
+    std::vector<const PrimitiveRecord*> out;
+    for (const PrimitiveRecord* r : h.Live())
+      if (r->type() == geometry::OBJ_POLYLINE || r->type() == geometry::OBJ_3DPOLY) out.push_back(r);
+    return out;
+  }
+  EditHarness h;
+};
+
+TEST_F(PolyDivideTest, DividesAnOpenPolylineOnASegmentAsOneUndoStep) {
+  const int p = Add(Poly().Line(0, 0, 100, 0).Line(100, 0, 100, 100).Done());
+  ASSERT_TRUE(h.StartMenu(kDivideLine));
+  EXPECT_EQ(h.last_prompt(), "線分分割するポリラインを指示");
+  Pick(50, 0, p);
+  h.ClickAt(50, 0);
+  EXPECT_EQ(h.last_prompt(), "分割位置を指示");
+  const int steps = h.undo_steps();
+  h.ClickAt(100, 40);
+  ASSERT_EQ(Polylines().size(), 2u);
+  ExpectPoints(Vertices(RecordRun(Polylines()[0], Polylines()[0] + Polylines()[0]->nrec())),
+               {{0, 0}, {100, 0}, {100, 40}});
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  EXPECT_EQ(h.last_prompt(), "線分分割するポリラインを指示");
+  EXPECT_EQ(h.doc().live_count(), 3 + 2);
+  h.Key(27);
+  EXPECT_FALSE(h.Running());
+  h.doc().OnEditUndo();
+  ASSERT_EQ(Polylines().size(), 1u);
+  EXPECT_EQ(Polylines()[0]->nrec(), 3);
+}
+
+TEST_F(PolyDivideTest, VertexDivisionRefusesEndVerticesAndSingleSegments) {
+  const int single = Add(Poly().Line(0, 500, 100, 500).Done());
+  const int p = Add(Poly().Line(0, 0, 100, 0).Arc(100, 50, 50, 270, 90).Done());
+  ASSERT_TRUE(h.StartMenu(kDivideVertex));
+  Pick(50, 500, single);
+  int beeps = h.beeps();
+  h.ClickAt(50, 500);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(h.last_prompt(), "頂点分割するポリラインを指示");
+  Pick(50, 0, p);
+  h.ClickAt(50, 0);
+  ASSERT_EQ(h.last_prompt(), "分割位置を指示");
+  beeps = h.beeps();
+  h.ClickAt(10, 0);     // nearest the first vertex
+  h.ClickAt(135, 85);   // on the arc, nearest its far end (the last vertex)
+  EXPECT_EQ(h.beeps(), beeps + 2);
+  EXPECT_EQ(Polylines().size(), 2u);  // nothing divided yet
+  h.ClickAt(80, 0);     // nearest the inner vertex
+  ASSERT_EQ(Polylines().size(), 3u);
+  for (const PrimitiveRecord* r : Polylines()) EXPECT_GE(r->nrec(), 2);
+}
+
+TEST_F(PolyDivideTest, ClosedPolylineNeedsTwoPoints) {
+  const int p = Add(Poly(geometry::OBJ_POLYLINE, 0, true)
+                        .Line(0, 0, 100, 0).Line(100, 0, 100, 100).Line(100, 100, 0, 100).Line(0, 100, 0, 0)
+                        .Done());
+  ASSERT_TRUE(h.StartMenu(kDivideLine));
+  Pick(50, 0, p);
+  h.ClickAt(50, 0);
+  h.ClickAt(50, 0);
+  EXPECT_EQ(Polylines().size(), 1u);
+  ASSERT_FALSE(h.frame().posted_requests.empty());
+  EXPECT_EQ(h.frame().posted_requests.back()->shape, 1);  // the band from the first point
+  h.ClickAt(50, 100);
+  ASSERT_EQ(Polylines().size(), 2u);
+  for (const PrimitiveRecord* r : Polylines()) EXPECT_EQ(Get(r, polyline::polyflag), 0);
+}
+
+TEST_F(PolyDivideTest, GeneratedPolylineComesOutPlainAndItsCurveGoes) {
+  Poly curve(geometry::OBJ_POLYLINE, 2);
+  const int c = Add(curve.Line(0, 0, 50, 50).Line(50, 50, 100, 0).Done());
+  const int g = Add(Poly(geometry::OBJ_POLYLINE, 1).Line(0, 0, 50, 30).Line(50, 30, 100, 0).Done());
+  ASSERT_TRUE(h.StartMenu(kDivideLine));
+  Pick(25, 15, g);
+  h.ClickAt(25, 15);
+  h.ClickAt(75, 15);
+  EXPECT_FALSE(h.IsLive(c));
+  ASSERT_EQ(Polylines().size(), 2u);
+  for (const PrimitiveRecord* r : Polylines()) {
+    EXPECT_EQ(Get(r, polyline::polyid), 0);
+    EXPECT_EQ(Get(r, polyline::refno), 0);
+  }
+  // A control polygon itself cannot be picked.
+  h.doc().OnEditUndo();
+  int curve_index = -1;
+  for (geometry::PrimitiveSpan s : geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count()))
+    if (Get(h.doc().records() + s.index, polyline::polyid) == 2) curve_index = s.index;
+  ASSERT_GE(curve_index, 0);
+  Pick(10, 10, curve_index);
+  const int beeps = h.beeps();
+  h.ClickAt(10, 10);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+}
+
+TEST_F(PolyDivideTest, FullStoreEndsWithItsMessageAndKeepsThePolyline) {
+  const int p = Add(Poly().Line(0, 0, 100, 0).Line(100, 0, 100, 100).Done());
+  h.doc().ResizePrimitiveArray(h.doc().used_count() + 2);
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
+  ASSERT_TRUE(h.StartMenu(kDivideLine));
+  Pick(50, 0, p);
+  h.ClickAt(50, 0);
+  h.ClickAt(30, 0);
+  EXPECT_EQ(h.last_message(), "データがいっぱいです。ポリライン線分分割コマンドを中断します。");
+  EXPECT_FALSE(h.Running());
+  ASSERT_EQ(Polylines().size(), 1u);
+  EXPECT_TRUE(h.IsLive(p));
+}
+
+TEST_F(PolyDivideTest, UndoIsRefusedWhileThePolylineIsHeld) {
+  const int p = Add(Poly().Line(0, 0, 100, 0).Line(100, 0, 100, 100).Done());
+  ASSERT_TRUE(h.StartMenu(kDivideLine));
+  Pick(50, 0, p);
+  h.ClickAt(50, 0);
+  h.ClickAt(30, 0);  // divided: the pieces are the latest step
+  const int q = h.doc().used_count() - 3;
+  Pick(50, 0, q);
+  h.ClickAt(50, 0);
+  ASSERT_EQ(h.app().current_command()->GetRuntimeClass(), std::string("CPolyDivide"));
+  const int beeps = h.beeps();
+  EXPECT_EQ(h.app().current_command()->OnUndo(0), 1);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
