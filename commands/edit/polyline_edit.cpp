@@ -278,6 +278,14 @@ void MergeArcs(double s1, double e1, Point2d foot1, double s2, double e2, Point2
   }
   const double a = geometry::CalcAngleDeg(foot1.x - cx, foot1.y - cy);
   if (!geometry::IsAngleOnArc(k1, k2, a)) std::swap(k1, k2);
+  if (geometry::AnglesEqual(k1, k2)) {
+    // Picks near the outer ends keep the two meeting ends, which would make
+    // a full circle of two arcs: take the shorter arc that holds both.
+    const auto span = [](double a, double b) { return Sweep(a, b) == 0 ? 360.0 : Sweep(a, b); };
+    const bool first_leads = span(s1, e2) <= span(s2, e1);
+    k1 = first_leads ? s1 : s2;
+    k2 = first_leads ? e2 : e1;
+  }
   *start = k1;
   *end = k2;
 }

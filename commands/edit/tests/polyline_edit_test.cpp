@@ -229,8 +229,11 @@ TEST(Merge, ArcsOfOneCircle) {
     bool same;
     double start, end;
   } cases[] = {
+      {0, 90, CirclePoint(nullptr, 80), 90, 180, CirclePoint(nullptr, 100), false, 0, 180},
+      {90, 180, CirclePoint(nullptr, 100), 0, 90, CirclePoint(nullptr, 80), false, 0, 180},
+      // Picked near the outer ends: still the arc over both, never a circle.
+      {0, 90, CirclePoint(nullptr, 10), 90, 180, CirclePoint(nullptr, 170), false, 0, 180},
       {0, 90, CirclePoint(nullptr, 45), 90, 180, CirclePoint(nullptr, 135), false, 0, 180},
-      {90, 180, CirclePoint(nullptr, 135), 0, 90, CirclePoint(nullptr, 45), false, 0, 180},
       {0, 90, CirclePoint(nullptr, 45), 0, 90, CirclePoint(nullptr, 45), true, 0, 360},
       // Each keeps its end away from the pick; the arc runs through the first pick.
       {0, 90, CirclePoint(nullptr, 10), 180, 270, CirclePoint(nullptr, 260), false, 180, 90},
