@@ -5,7 +5,6 @@
 
 #include "commands/edit/edit_kit.h"
 #include "geometry/angles.h"
-#include "geometry/chain.h"
 #include "geometry/curve_points.h"
 #include "geometry/intersections.h"
 
@@ -290,16 +289,18 @@ void MergeArcs(double s1, double e1, Point2d foot1, double s2, double e2, Point2
   *end = k2;
 }
 
-int ChoosePolylineEnd(const PrimitiveRecord* head, int n, int hit_segment, Point2d pick) {
+int ChoosePolylineEnd(const command::CommandView* view, const PrimitiveRecord* head, int n,
+                      int hit_segment, Point2d click) {
   std::vector<int> segs;
   if (!ListSegments(head, n, &segs)) return kPolylineStart;
-  const Point3d s = PolylineEndPoint(head, n, kPolylineStart);
-  const Point3d e = PolylineEndPoint(head, n, kPolylineEnd);
-  const int nearer = Distance2({e.x, e.y}, pick) > Distance2({s.x, s.y}, pick) ? kPolylineStart
+  Point3d s = PolylineEndPoint(head, n, kPolylineStart);
+  Point3d e = PolylineEndPoint(head, n, kPolylineEnd);
+  if (view) SegmentToViewCoords3D(view, s.x, s.y, s.z, e.x, e.y, e.z);
+  const int nearer = Distance2({s.x, s.y}, click) < Distance2({e.x, e.y}, click) ? kPolylineStart
                                                                                : kPolylineEnd;
   if (segs.size() == 1) return nearer;
-  if (hit_segment == segs.front()) return kPolylineStart;
   if (hit_segment == segs.back()) return kPolylineEnd;
+  if (hit_segment == segs.front()) return kPolylineStart;
   return nearer;
 }
 
@@ -315,62 +316,95 @@ Point3d PolylineEndPoint(const PrimitiveRecord* head, int n, int end_code) {
   return end;
 }
 
-RecordRun MergePolylines(const PrimitiveRecord* first, int n1, int end1,
-                         const PrimitiveRecord* second, int n2, int end2, bool same) {
+RecordRun JoinPolylines(const PrimitiveRecord* first, int n1, int end1,
+                        const PrimitiveRecord* second, int n2, int end2, bool same, JoinGap gap) {
   std::vector<int> segs1, segs2;
   if (!ListSegments(first, n1, &segs1) || !ListSegments(second, n2, &segs2)) return {};
   const PrimitiveRecord& attrs = first[0];
-  // The segments of each polyline, the second reversed when its picked end
-  // leads into the join the other way.
-  RecordRun a(first + 1, first + first->nrec());
-  RecordRun b(second + 1, second + second->nrec());
-  const auto reversed = [](const PrimitiveRecord* head) {
-    RecordRun copy(head, head + head->nrec());
-    geometry::ReverseChain(copy.data(), static_cast<int>(copy.size()));
-    return RecordRun(copy.begin() + 1, copy.end());
+  const bool three_d = attrs.type() == geometry::OBJ_3DPOLY;
+  const auto forward = [](const PrimitiveRecord* head) {
+    return RecordRun(head + 1, head + head->nrec());
+  };
+  // Segments in reverse order: lines with their ends exchanged, arcs with
+  // their direction bit toggled.
+  const auto reversed = [](const PrimitiveRecord* head, const std::vector<int>& segs) {
+    RecordRun out;
+    for (auto it = segs.rbegin(); it != segs.rend(); ++it) {
+      const PrimitiveRecord* s = head + *it;
+      Point3d a, b;
+      SegmentTravelEnds(s, &a, &b);
+      PrimitiveRecord cut[2];
+      if (s->type() == geometry::OBJ_ARC) {
+        std::copy(s, s + 2, cut);
+        cut[0].set_flag(static_cast<std::uint8_t>(cut[0].flag() ^ geometry::kFlagReversed));
+      } else {
+        CutSegment(s, &b, &a, false, cut);
+      }
+      out.insert(out.end(), cut, cut + SegmentSize(*s));
+    }
+    return out;
   };
   const PrimitiveRecord* picked1 = first + (end1 == kPolylineStart ? segs1.front() : segs1.back());
   const PrimitiveRecord* picked2 = second + (end2 == kPolylineStart ? segs2.front() : segs2.back());
   Point3d p1 = PolylineEndPoint(first, n1, end1), p2 = PolylineEndPoint(second, n2, end2);
-  const bool arcs = picked1->type() == geometry::OBJ_ARC || picked2->type() == geometry::OBJ_ARC;
-  const bool apart = arcs ? (std::fabs(p1.x - p2.x) >= 1e-6 || std::fabs(p1.y - p2.y) >= 1e-6)
-                          : (p1.x != p2.x || p1.y != p2.y);
+  bool apart = false;
+  if (gap == JoinGap::kAnyAxis) {
+    apart = std::fabs(p1.x - p2.x) >= 1e-6 || std::fabs(p1.y - p2.y) >= 1e-6 ||
+            std::fabs(p1.z - p2.z) >= 1e-6;
+  } else if (picked1->type() == geometry::OBJ_ARC || picked2->type() == geometry::OBJ_ARC) {
+    apart = std::fabs(p1.x - p2.x) >= 1e-6 || std::fabs(p1.y - p2.y) >= 1e-6;
+  } else {
+    apart = p1.x != p2.x || p1.y != p2.y;
+  }
   const auto bridge = [&](Point3d from, Point3d to) {
     PrimitiveRecord r = attrs;
-    r.set_type(geometry::OBJ_LINE);
     r.set_nrec(1);
     r.set_linkno(0);
-    Set(&r, line::x1, from.x);
-    Set(&r, line::y1, from.y);
-    Set(&r, line::x2, to.x);
-    Set(&r, line::y2, to.y);
-    Set(&r, line::h, Get(&attrs, polyline::h));
-    Set(&r, line::t, Get(&attrs, polyline::t));
+    if (three_d) {
+      r.set_type(geometry::OBJ_3DLINE);
+      Set(&r, line3d::x1, from.x);
+      Set(&r, line3d::y1, from.y);
+      Set(&r, line3d::z1, from.z);
+      Set(&r, line3d::x2, to.x);
+      Set(&r, line3d::y2, to.y);
+      Set(&r, line3d::z2, to.z);
+    } else {
+      // The head's elevation and height stay where a line keeps them.
+      r.set_type(geometry::OBJ_LINE);
+      Set(&r, line::x1, from.x);
+      Set(&r, line::y1, from.y);
+      Set(&r, line::x2, to.x);
+      Set(&r, line::y2, to.y);
+    }
     return r;
   };
   RecordRun out{attrs};
   if (same) {
+    const RecordRun a = forward(first);
     out.insert(out.end(), a.begin(), a.end());
-    // The closing line runs from the polyline's end back to its start.
     if (apart)
       out.push_back(bridge(PolylineEndPoint(first, n1, kPolylineEnd),
                            PolylineEndPoint(first, n1, kPolylineStart)));
     Set(&out[0], polyline::polyflag, Get(&out[0], polyline::polyflag) | polyline::kClosed);
   } else if (end1 == kPolylineEnd) {
+    const RecordRun a = forward(first);
     out.insert(out.end(), a.begin(), a.end());
     if (apart) out.push_back(bridge(p1, p2));
-    const RecordRun tail = end2 == kPolylineStart ? b : reversed(second);
+    const RecordRun tail = end2 == kPolylineStart ? forward(second) : reversed(second, segs2);
     out.insert(out.end(), tail.begin(), tail.end());
   } else {
-    const RecordRun lead = end2 == kPolylineEnd ? b : reversed(second);
+    const RecordRun lead = end2 == kPolylineEnd ? forward(second) : reversed(second, segs2);
     out.insert(out.end(), lead.begin(), lead.end());
     if (apart) out.push_back(bridge(p2, p1));
+    const RecordRun a = forward(first);
     out.insert(out.end(), a.begin(), a.end());
   }
   // Every segment takes the first polyline's attributes.
   for (std::size_t i = 1; i < out.size(); ++i) {
     PrimitiveRecord& r = out[i];
-    if (r.type() != geometry::OBJ_LINE && r.type() != geometry::OBJ_ARC) continue;
+    if (r.type() != geometry::OBJ_LINE && r.type() != geometry::OBJ_ARC &&
+        r.type() != geometry::OBJ_3DLINE)
+      continue;
     r.set_attr(attrs.attr());
     r.set_color(attrs.color());
     r.set_ltype(attrs.ltype());

@@ -14,6 +14,10 @@
 #include "command/input_request.h"
 #include "geometry/primitive_record.h"
 
+namespace command {
+class CommandView;
+}
+
 namespace commands::edit {
 
 using RecordRun = std::vector<geometry::PrimitiveRecord>;
@@ -81,25 +85,34 @@ void MergeArcs(double s1, double e1, command::Point2d foot1, double s2, double e
 // End codes of a pick on an open polyline.
 inline constexpr int kPolylineStart = 1, kPolylineEnd = 2;
 
-// The end of the open polyline nearer to the pick: kPolylineStart or
-// kPolylineEnd. A pick on the first segment takes the start and one on the
-// last the end; a middle segment, or a single segment, the nearer end.
-int ChoosePolylineEnd(const geometry::PrimitiveRecord* head, int n, int hit_segment,
-                      command::Point2d pick);
+// The end of the open polyline meant by a click on segment `hit_segment`:
+// kPolylineStart or kPolylineEnd. A click on the first segment takes the
+// start and one on the last the end; on a middle segment, or on a single
+// segment, the nearer end, compared in the plane of the view (null: the
+// plan); the start only when strictly nearer.
+int ChoosePolylineEnd(const command::CommandView* view, const geometry::PrimitiveRecord* head,
+                      int n, int hit_segment, command::Point2d click);
 
 // The start (code kPolylineStart) or end point of an open polyline.
 command::Point3d PolylineEndPoint(const geometry::PrimitiveRecord* head, int n, int end_code);
 
-// Joins two open polylines at their picked ends into one run (head and
-// segments, the head's count set, no end marker): by the end codes
-// (first, second) — (end, start) the first then the second, (end, end) the
-// first then the second reversed, (start, end) the second then the first,
-// (start, start) the second reversed then the first. Ends further apart
-// than 1e-6 (exactly apart when neither picked segment is an arc) get a
-// bridging line between them. Every segment takes the first polyline's
-// attributes. With `same` the one polyline is closed instead (a closing
-// line when its ends are apart). Empty when a run is unusable.
-RecordRun MergePolylines(const geometry::PrimitiveRecord* first, int n1, int end1,
-                         const geometry::PrimitiveRecord* second, int n2, int end2, bool same);
+// How far apart two picked ends must be to get a bridging line.
+enum class JoinGap {
+  kAnyAxis,         // 1e-6 or more in x, y or z
+  kExactUnlessArc,  // any difference, or 1e-6 in x or y when a picked segment is an arc
+};
+
+// Joins two open polylines, or two 3D polylines, at their picked ends into
+// one run (head and segments, the head's count set, no end marker): by the
+// end codes (first, second) — (end, start) the first then the second,
+// (end, end) the first then the second reversed, (start, end) the second
+// then the first, (start, start) the second reversed then the first. Ends
+// apart by `gap` get a bridging line (a 3D line in a 3D polyline) between
+// them. Every segment takes the first polyline's attributes. With `same`
+// the one polyline is closed instead (a closing line from its end to its
+// start when they are apart). Empty when a run is unusable.
+RecordRun JoinPolylines(const geometry::PrimitiveRecord* first, int n1, int end1,
+                        const geometry::PrimitiveRecord* second, int n2, int end2, bool same,
+                        JoinGap gap);
 
 }  // namespace commands::edit

@@ -7,6 +7,7 @@
 
 #include "commands/edit/poly_divide_command.h"
 #include "commands/edit/polyline_edit.h"
+#include "commands/edit/polyline_join_command.h"
 #include "commands/edit/tests/edit_test_support.h"
 #include "document/orvane_doc.h"
 
@@ -260,16 +261,16 @@ TEST(Merge, PolylinesJoinInTheOrderOfTheirPickedEnds) {
       {kPolylineStart, kPolylineStart, {{30, 0}, {20, 0}, {0, 0}, {10, 0}}},
   };
   for (const Case& c : cases) {
-    const RecordRun out = MergePolylines(a.data(), 2, c.end1, b.data(), 2, c.end2, false);
+    const RecordRun out = JoinPolylines(a.data(), 2, c.end1, b.data(), 2, c.end2, false, JoinGap::kAnyAxis);
     ASSERT_EQ(out.size(), 4u);  // a bridge between the picked ends
     ExpectPoints(Vertices(out), c.want);
     for (std::size_t i = 1; i < out.size(); ++i) EXPECT_EQ(out[i].color(), 5);
   }
   // Ends that meet need no bridge; one polyline picked at both ends closes.
   RecordRun touching = Poly().Line(10, 0, 10, 10).Done();
-  EXPECT_EQ(MergePolylines(a.data(), 2, kPolylineEnd, touching.data(), 2, kPolylineStart, false).size(), 3u);
+  EXPECT_EQ(JoinPolylines(a.data(), 2, kPolylineEnd, touching.data(), 2, kPolylineStart, false, JoinGap::kAnyAxis).size(), 3u);
   RecordRun open = Poly().Line(0, 0, 10, 0).Line(10, 0, 10, 10).Done();
-  const RecordRun closed = MergePolylines(open.data(), 3, kPolylineStart, open.data(), 3, kPolylineEnd, true);
+  const RecordRun closed = JoinPolylines(open.data(), 3, kPolylineStart, open.data(), 3, kPolylineEnd, true, JoinGap::kAnyAxis);
   ASSERT_EQ(closed.size(), 4u);
   EXPECT_EQ(Get(closed.data(), polyline::polyflag) & 1, 1);
   ExpectPoints(Vertices(closed), {{0, 0}, {10, 0}, {10, 10}, {0, 0}});
@@ -409,6 +410,149 @@ TEST_F(PolyDivideTest, UndoIsRefusedWhileThePolylineIsHeld) {
   const int beeps = h.beeps();
   EXPECT_EQ(h.app().current_command()->OnUndo(0), 1);
   EXPECT_EQ(h.beeps(), beeps + 1);
+}
+
+// ----- PJOIN and UNIFY through the harness.
+
+constexpr int kJoin = 32984, kUnify = 32824;
+
+class JoinTest : public PolyDivideTest {
+ protected:
+  int AddLine(double x1, double y1, double x2, double y2, int color) {
+    PrimitiveRecord r{};
+    h.doc().MakeLine(&r, x1, y1, x2, y2, 0, 0);
+    r.set_color(static_cast<std::uint8_t>(color));
+    return h.doc().AddPrimitive(1, &r);
+  }
+  int AddArc(double cx, double cy, double r, double s, double e) {
+    PrimitiveRecord rec[2]{};
+    h.doc().MakeArc(rec, cx, cy, r, s, e, 0, 0);
+    return h.doc().AddPrimitive(2, rec);
+  }
+  std::vector<const PrimitiveRecord*> OfType(int type) {
+    std::vector<const PrimitiveRecord*> out;
+    for (const PrimitiveRecord* r : h.Live())
+      if (r->type() == type) out.push_back(r);
+    return out;
+  }
+};
+
+TEST_F(JoinTest, JoinsTwoPolylinesAtThePickedEnds) {
+  const int a = Add(Poly().Line(0, 0, 100, 0).Line(100, 0, 100, 100).Done());
+  const int b = Add(Poly().Line(300, 0, 400, 0).Done());
+  ASSERT_TRUE(h.StartMenu(kJoin));
+  EXPECT_EQ(h.last_prompt(), "連結するポリラインの端部を指示");
+  Pick(10, 0, a);    // first segment: the start
+  h.ClickAt(10, 0);
+  ASSERT_EQ(dynamic_cast<CPolyJoin*>(h.app().current_command())->step(), 1);
+  Pick(390, 0, b);   // nearer its end
+  h.ClickAt(390, 0);
+  const auto polys = Polylines();
+  ASSERT_EQ(polys.size(), 1u);
+  // The second as it is, a bridge, then the first.
+  ExpectPoints(Vertices(RecordRun(polys[0], polys[0] + polys[0]->nrec())),
+               {{300, 0}, {400, 0}, {0, 0}, {100, 0}, {100, 100}});
+  h.doc().OnEditUndo();
+  EXPECT_EQ(Polylines().size(), 2u);
+}
+
+TEST_F(JoinTest, ClosesOnePolylineAndRefusesWhatCannotJoin) {
+  const int arc = Add(Poly().Arc(0, 0, 100, 0, 180).Done());
+  const int single = Add(Poly().Line(0, 500, 100, 500).Done());
+  const int closed = Add(Poly(geometry::OBJ_POLYLINE, 0, true).Line(0, 900, 100, 900).Line(100, 900, 0, 900).Done());
+  ASSERT_TRUE(h.StartMenu(kJoin));
+  // A closed polyline cannot be picked.
+  Pick(50, 900, closed);
+  int beeps = h.beeps();
+  h.ClickAt(50, 900);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  // A single line cannot be closed on itself.
+  Pick(10, 500, single);
+  h.ClickAt(10, 500);
+  Pick(90, 500, single);
+  beeps = h.beeps();
+  h.ClickAt(90, 500);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  h.Key(27);
+  // A single arc closes with a line across its ends.
+  Pick(71, 71, arc);
+  h.ClickAt(71, 71);
+  Pick(-71, 71, arc);
+  h.ClickAt(-71, 71);
+  bool found = false;
+  for (const PrimitiveRecord* r : Polylines()) {
+    if (r->nrec() != 4) continue;
+    found = true;
+    EXPECT_EQ(Get(r, polyline::polyflag) & 1, 1);
+    ExpectPoints(Vertices(RecordRun(r, r + 4)), {{100, 0}, {-100, 0}, {100, 0}});
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(JoinTest, UnifiesCollinearLinesWithTheFirstLinesAttributes) {
+  const int a = AddLine(0, 0, 10, 0, 3);
+  const int b = AddLine(12, 0, 20, 0, 7);
+  ASSERT_TRUE(h.StartMenu(kUnify));
+  EXPECT_EQ(h.last_prompt(), "１本化するラインまたは円弧を指示");
+  Pick(5, 0, a);
+  h.ClickAt(5, 0);
+  EXPECT_EQ(h.last_prompt(), "１本化するラインを指示");
+  Pick(15, 0, b);
+  h.ClickAt(15, 0);
+  auto lines = OfType(geometry::OBJ_LINE);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]->color(), 3);
+  EXPECT_EQ(std::min(Get(lines[0], line::x1), Get(lines[0], line::x2)), 0);
+  EXPECT_EQ(std::max(Get(lines[0], line::x1), Get(lines[0], line::x2)), 20);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(OfType(geometry::OBJ_LINE).size(), 2u);
+}
+
+TEST_F(JoinTest, UnifiesArcsOfOneCircleOnly) {
+  const int a = AddArc(0, 0, 100, 0, 90);
+  const int b = AddArc(0, 0, 100, 90, 180);
+  const int off = AddArc(1e-9, 0, 100, 180, 270);
+  ASSERT_TRUE(h.StartMenu(kUnify));
+  Pick(70, 70, a);
+  h.ClickAt(70, 70);
+  EXPECT_EQ(h.last_prompt(), "１本化する円弧（中心・半径が同じもの）を指示");
+  Pick(-70, -70, off);
+  const int beeps = h.beeps();
+  h.ClickAt(-70, -70);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  Pick(-70, 70, b);
+  h.ClickAt(-70, 70);
+  auto arcs = OfType(geometry::OBJ_ARC);
+  ASSERT_EQ(arcs.size(), 2u);  // the merged one and the one off centre
+  bool merged = false;
+  for (const PrimitiveRecord* r : arcs)
+    if (Get(r, circle::sdeg) == 0 && Get(r, circle::edeg) == 180) merged = true;
+  EXPECT_TRUE(merged);
+  // The same arc twice: a full circle, counted off once.
+  const int live = h.doc().live_count();
+  int same = -1;
+  for (geometry::PrimitiveSpan s : geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count()))
+    if (Get(h.doc().records() + s.index, circle::edeg) == 270) same = s.index;
+  Pick(-70, -70, same);
+  h.ClickAt(-70, -70);
+  h.ClickAt(-70, -70);
+  ASSERT_EQ(OfType(geometry::OBJ_CIRCLE).size(), 1u);
+  EXPECT_EQ(h.doc().live_count(), live);
+}
+
+TEST_F(JoinTest, FullStoreEndsUnifyAndKeepsBothLines) {
+  const int a = AddLine(0, 0, 10, 0, 3);
+  const int b = AddLine(12, 0, 20, 0, 7);
+  h.doc().ResizePrimitiveArray(h.doc().used_count() + 1);
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
+  ASSERT_TRUE(h.StartMenu(kUnify));
+  Pick(5, 0, a);
+  h.ClickAt(5, 0);
+  Pick(15, 0, b);
+  h.ClickAt(15, 0);
+  EXPECT_EQ(h.last_message(), "データがいっぱいです。線分１本化コマンドを中断します。");
+  EXPECT_FALSE(h.Running());
+  EXPECT_EQ(OfType(geometry::OBJ_LINE).size(), 2u);
 }
 
 }  // namespace
