@@ -5,6 +5,7 @@
 #include "app/command_dispatch.h"
 #include "commands/edit/break_command.h"
 #include "commands/edit/poly_divide_command.h"
+#include "commands/edit/poly_move_command.h"
 #include "commands/edit/polyline_join_command.h"
 #include "commands/edit/change_arc_command.h"
 #include "commands/edit/change_line_command.h"
@@ -49,6 +50,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("CUT", [] { return std::make_unique<CCut>(); });
   RegisterCommandClass("BREAK", [] { return std::make_unique<CBreak>(); });
   RegisterCommandClass("PDIVIDE", [] { return std::make_unique<CPolyDivide>(); });
+  RegisterCommandClass("PMOVE", [] { return std::make_unique<CPolyMove>(); });
   RegisterCommandClass("PJOIN", [] { return std::make_unique<CPolyJoin>(); });
   RegisterCommandClass("UNIFY", [] { return std::make_unique<CUnify>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {
