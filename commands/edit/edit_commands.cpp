@@ -4,6 +4,7 @@
 
 #include "app/command_dispatch.h"
 #include "commands/edit/break_command.h"
+#include "commands/edit/pedit_command.h"
 #include "commands/edit/poly_divide_command.h"
 #include "commands/edit/poly_move_command.h"
 #include "commands/edit/polyline_join_command.h"
@@ -50,6 +51,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("CUT", [] { return std::make_unique<CCut>(); });
   RegisterCommandClass("BREAK", [] { return std::make_unique<CBreak>(); });
   RegisterCommandClass("PDIVIDE", [] { return std::make_unique<CPolyDivide>(); });
+  RegisterCommandClass("PEDIT", [] { return std::make_unique<CPEdit>(); });
   RegisterCommandClass("PMOVE", [] { return std::make_unique<CPolyMove>(); });
   RegisterCommandClass("PJOIN", [] { return std::make_unique<CPolyJoin>(); });
   RegisterCommandClass("UNIFY", [] { return std::make_unique<CUnify>(); });
