@@ -6,6 +6,7 @@
 #include "commands/edit/break_command.h"
 #include "commands/edit/pedit_command.h"
 #include "commands/edit/poly_divide_command.h"
+#include "commands/edit/poly_insert_command.h"
 #include "commands/edit/poly_move_command.h"
 #include "commands/edit/polyline_join_command.h"
 #include "commands/edit/change_arc_command.h"
@@ -52,6 +53,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("BREAK", [] { return std::make_unique<CBreak>(); });
   RegisterCommandClass("PDIVIDE", [] { return std::make_unique<CPolyDivide>(); });
   RegisterCommandClass("PEDIT", [] { return std::make_unique<CPEdit>(); });
+  RegisterCommandClass("PINSERT", [] { return std::make_unique<CPolyInsert>(); });
   RegisterCommandClass("PMOVE", [] { return std::make_unique<CPolyMove>(); });
   RegisterCommandClass("PJOIN", [] { return std::make_unique<CPolyJoin>(); });
   RegisterCommandClass("UNIFY", [] { return std::make_unique<CUnify>(); });

@@ -33,6 +33,74 @@ bool IsCurvePolygon(const PrimitiveRecord* head) {
 
 }  // namespace
 
+bool ReplaceEditedRun(command::CCommand& command, document::COrvaneDoc* doc, int edited,
+                      int generated_old, RecordRun result, int full_message) {
+  const auto show_held = [&](bool on) {
+    RedrawPrimitive(doc, edited, on);
+    if (generated_old >= 0) RedrawPrimitive(doc, generated_old, on);
+  };
+  const bool curve = IsCurvePolygon(doc->RecordAt(edited));
+  result.push_back(geometry::EndMarkerRecord());
+  if (result[0].type() == geometry::OBJ_3DPOLY)
+    RemoveDegenerate3DSegments(result.data());
+  else if (!curve)
+    RemoveDegenerateSegments(result.data());
+  // An emptied run would put an end marker into the drawing: refused.
+  if (result[0].type() == geometry::EMARK || result[0].nrec() < 2) {
+    show_held(true);
+    platform::ErrorBeep();
+    return true;
+  }
+  result.resize(result[0].nrec());
+  result[0].set_flag(static_cast<std::uint8_t>(result[0].flag() & ~geometry::kFlagSelected));
+  int refno = 0;
+  if (curve) {
+    refno = std::max(0, doc->GetFreeCurveRefNo(1));
+    Set(result.data(), polyline::refno, refno);
+  }
+  const int count = static_cast<int>(result.size());
+  if (!draw::MakeRoomForRun(doc, count * 4 + 16)) {
+    show_held(true);
+    command.EndWithMessage(full_message);
+    return false;
+  }
+  const int added = doc->AddPrimitive(count, result.data());
+  int generated = -1;
+  if (added >= 0 && curve) {
+    generated = doc->GenerateCurve(added);
+    if (generated < 0) {
+      // The new control polygon leaves the drawing again: it stays as it was.
+      doc->set_used_count(added);
+      *doc->RecordAt(added) = geometry::EndMarkerRecord();
+      doc->set_live_count(std::max(0, doc->live_count() - count));
+    } else {
+      Set(doc->RecordAt(generated), polyline::refno, refno);
+    }
+  }
+  if (added < 0 || (curve && generated < 0)) {
+    show_held(true);
+    command.EndWithMessage(full_message);
+    return false;
+  }
+  doc->BeginUndoStep();
+  for (int index : {edited, generated_old}) {
+    if (index < 0) continue;
+    const int records = geometry::RecordStep(*doc->RecordAt(index));
+    const bool selected = doc->RecordAt(index)->flag() & geometry::kFlagSelected;
+    doc->SetPrimitiveFlags(index, geometry::kFlagSelected, 0);
+    doc->DeletePrimitive(index, 1);
+    doc->set_live_count(std::max(0, doc->live_count() - records));
+    if (selected) doc->CountSelected();
+  }
+  for (int index : {added, generated}) {
+    if (index < 0) continue;
+    doc->MarkPrimitiveCreated(index, 1);
+    RedrawPrimitive(doc, index, true);
+  }
+  doc->SetModifiedFlag(true);
+  return true;
+}
+
 int CPolyMove::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   if (!view || !document) {
     platform::ErrorBeep();
@@ -141,25 +209,38 @@ void CPolyMove::UpdateRubberBand() {
   BuildPreview(p);
 }
 
-int CPolyMove::PickPolyline(command::CommandView* view, Point2d p) {
-  edited_ = generated_ = -1;
-  document::COrvaneDoc* doc = view->Document();
+int PickEditedPolyline(command::CommandView* view, Point2d p, PickCycler& cycler, int* edited,
+                       int* generated) {
+  *edited = *generated = -1;
+  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
+  if (!doc) return 0;
   int member = 0;
-  const int index = PickFigureWithCycling(view, p, kPickMask, cycler_, &member);
+  const int index = PickFigureWithCycling(view, p, CPolyMove::kPickMask, cycler, &member);
   if (index < 0) return 0;
   const PrimitiveRecord* r = doc->RecordAt(index);
-  int edited = index;
+  int picked = index;
   if (r->type() == geometry::OBJ_POLYLINE) {
     const int kind = Get(r, polyline::polyid);
     if (kind == 1) {
-      generated_ = index;
-      edited = doc->FindCurvePolyline(Get(r, polyline::refno), 0);
+      *generated = index;
+      picked = doc->FindCurvePolyline(Get(r, polyline::refno), 0);
     } else if (kind >= 2 && kind <= 4) {
-      generated_ = doc->FindGeneratedPolyline(Get(r, polyline::refno), 0);
-      if (generated_ < 0) return 0;
+      *generated = doc->FindGeneratedPolyline(Get(r, polyline::refno), 0);
+      if (*generated < 0) return 0;
     }
-    if (edited < 0) return 0;
+    if (picked < 0) return 0;
   }
+  std::vector<int> segs;
+  if (!ListSegments(doc->RecordAt(picked), doc->used_count() - picked, &segs)) return 0;
+  *edited = picked;
+  return doc->RecordAt(picked)->type();
+}
+
+int CPolyMove::PickPolyline(command::CommandView* view, Point2d p) {
+  edited_ = generated_ = -1;
+  document::COrvaneDoc* doc = view->Document();
+  int edited = -1;
+  if (PickEditedPolyline(view, p, cycler_, &edited, &generated_) == 0) return 0;
   const PrimitiveRecord* head = doc->RecordAt(edited);
   const int n = doc->used_count() - edited;
   std::vector<int> segs;
@@ -253,70 +334,6 @@ void CPolyMove::BackToPick(bool beep) {
   BeginStep();
 }
 
-bool CPolyMove::Apply(RecordRun result) {
-  document::COrvaneDoc* doc = document();
-  const bool curve = IsCurvePolygon(doc->RecordAt(edited_));
-  result.push_back(geometry::EndMarkerRecord());
-  if (result[0].type() == geometry::OBJ_3DPOLY)
-    RemoveDegenerate3DSegments(result.data());
-  else if (!curve)
-    RemoveDegenerateSegments(result.data());
-  // An emptied run would put an end marker into the drawing: refused.
-  if (result[0].type() == geometry::EMARK || result[0].nrec() < 2) {
-    ShowHeld(true);
-    platform::ErrorBeep();
-    return true;
-  }
-  result.resize(result[0].nrec());
-  result[0].set_flag(static_cast<std::uint8_t>(result[0].flag() & ~geometry::kFlagSelected));
-  int refno = 0;
-  if (curve) {
-    refno = std::max(0, doc->GetFreeCurveRefNo(1));
-    Set(result.data(), polyline::refno, refno);
-  }
-  const int count = static_cast<int>(result.size());
-  if (!draw::MakeRoomForRun(doc, count * 4 + 16)) {
-    ShowHeld(true);
-    EndWithMessage(FullMessage());
-    return false;
-  }
-  const int added = doc->AddPrimitive(count, result.data());
-  int generated = -1;
-  if (added >= 0 && curve) {
-    generated = doc->GenerateCurve(added);
-    if (generated < 0) {
-      // The new control polygon leaves the drawing again: it stays as it was.
-      doc->set_used_count(added);
-      *doc->RecordAt(added) = geometry::EndMarkerRecord();
-      doc->set_live_count(std::max(0, doc->live_count() - count));
-    } else {
-      Set(doc->RecordAt(generated), polyline::refno, refno);
-    }
-  }
-  if (added < 0 || (curve && generated < 0)) {
-    ShowHeld(true);
-    EndWithMessage(FullMessage());
-    return false;
-  }
-  doc->BeginUndoStep();
-  for (int index : {edited_, generated_}) {
-    if (index < 0) continue;
-    const int records = geometry::RecordStep(*doc->RecordAt(index));
-    const bool selected = doc->RecordAt(index)->flag() & geometry::kFlagSelected;
-    doc->SetPrimitiveFlags(index, geometry::kFlagSelected, 0);
-    doc->DeletePrimitive(index, 1);
-    doc->set_live_count(std::max(0, doc->live_count() - records));
-    if (selected) doc->CountSelected();
-  }
-  for (int index : {added, generated}) {
-    if (index < 0) continue;
-    doc->MarkPrimitiveCreated(index, 1);
-    RedrawPrimitive(doc, index, true);
-  }
-  doc->SetModifiedFlag(true);
-  return true;
-}
-
 void CPolyMove::StepBack() {
   if (step_ == 0) {
     End();
@@ -396,7 +413,7 @@ void CPolyMove::OnPoint(command::CommandView* view) {
       return;
     }
     ShowHeld(false);
-    if (!Apply(result)) return;
+    if (!ReplaceEditedRun(*this, document(), edited_, generated_, result, FullMessage())) return;
     BackToPick(false);
     return;
   }
@@ -426,7 +443,7 @@ void CPolyMove::OnPoint(command::CommandView* view) {
     return;
   }
   ShowHeld(false);
-  if (!Apply(result)) return;
+  if (!ReplaceEditedRun(*this, document(), edited_, generated_, result, FullMessage())) return;
   BackToPick(false);
 }
 

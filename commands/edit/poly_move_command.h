@@ -12,6 +12,21 @@
 
 namespace commands::edit {
 
+// The pick of the vertex commands: a polyline or 3D polyline, cycling
+// among equally near ones. A click on a curve's generated polyline edits
+// the curve's control polygon (*generated gets the generated polyline). The
+// edited record's type, or 0 when nothing usable is picked.
+int PickEditedPolyline(command::CommandView* view, command::Point2d p, PickCycler& cycler,
+                       int* edited, int* generated);
+
+// Replaces the edited run (and its generated polyline) by `result` in one
+// undo step; a curve polygon gets a fresh curve number and is generated
+// anew. A result left without segments by the clean-up is refused with the
+// error beep (nothing changes). A full drawing ends the command with
+// `full_message`, the drawing as it was. False when the command ended.
+bool ReplaceEditedRun(command::CCommand& command, document::COrvaneDoc* doc, int edited,
+                      int generated, RecordRun result, int full_message);
+
 class CPolyMove : public command::CCommand {
  public:
   static constexpr int kModeMove = 0, kModeAdd = 1, kModeDelete = 2;
@@ -43,9 +58,6 @@ class CPolyMove : public command::CCommand {
   void BackToPick(bool beep);
   void StepBack();
   void BuildPreview(command::Point3d cursor);
-  // Replaces the edited primitive (and its curve) by `result`; false when
-  // the command ended for a full store.
-  bool Apply(RecordRun result);
   int FullMessage() const;
 
   command::InputRequest request_;

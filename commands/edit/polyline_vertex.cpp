@@ -350,4 +350,129 @@ RecordRun DeleteVertexFromRun(const RecordRun& base, const PolyVertex& v) {
   return out;
 }
 
+namespace {
+
+// The point of an arc segment a fraction of the way along its travel.
+Point2d PointAlongArc(const PrimitiveRecord* arc, double fraction) {
+  double s = Get(arc, circle::sdeg), e = Get(arc, circle::edeg);
+  double sweep = e - s;
+  geometry::NormalizeAngleDeg(&sweep);
+  if (arc->flag() & geometry::kFlagReversed) fraction = 1 - fraction;
+  Point2d p;
+  geometry::CalcPointOnCircle(Get(arc, circle::x), Get(arc, circle::y), Get(arc, circle::r),
+                              s + sweep * fraction, &p.x, &p.y);
+  return p;
+}
+
+void Translate(PrimitiveRecord* seg, Point3d d) {
+  Point3d a, e;
+  SegmentTravelEnds(seg, &a, &e);
+  const Point3d na = Plus(a, d), ne = Plus(e, d);
+  CutSegment(seg, &na, &ne, false, seg);
+}
+
+}  // namespace
+
+bool BuildInsertCopy(const RecordRun& base, int hit, Point3d at, InsertCopy* copy) {
+  const PrimitiveRecord* b = base.data();
+  const int n = static_cast<int>(base.size());
+  std::vector<int> segs;
+  if (!ListSegments(b, n, &segs) || std::find(segs.begin(), segs.end(), hit) == segs.end())
+    return false;
+  RecordRun run = base;
+  copy->start = at;
+  if (IsBezierPolygon(b)) {
+    if (hit == segs.front() || hit == segs.back()) {
+      // Tripled, the middle copy mirrored through the end anchor.
+      Point3d s, e;
+      SegmentTravelEnds(b + hit, &s, &e);
+      PrimitiveRecord mirrored = b[hit];
+      if (hit == segs.front()) {
+        const Point3d m{2 * s.x - e.x, 2 * s.y - e.y, 2 * s.z - e.z};
+        CutSegment(b + hit, &m, &s, true, &mirrored);
+      } else {
+        const Point3d m{2 * e.x - s.x, 2 * e.y - s.y, 2 * e.z - s.z};
+        CutSegment(b + hit, &e, &m, true, &mirrored);
+      }
+      run.insert(run.begin() + hit + 1, {mirrored, b[hit]});
+      copy->first = hit == segs.front() ? hit + 1 : hit;
+      copy->second = copy->first + 1;
+      copy->start = hit == segs.front() ? s : e;
+    } else {
+      // A handle pair doubled: the pair before an even hit, after an odd
+      // one; the pair after must lie within the run.
+      const int pair = hit % 2 == 0 ? hit - 1 : hit + 1;
+      if (pair < 1 || pair + 1 >= n) return false;
+      run.insert(run.begin() + pair + 2, {b[pair], b[pair + 1]});
+      copy->first = pair + 1;
+      copy->second = pair + 2;
+      Point3d s, e;
+      SegmentTravelEnds(b + hit, &s, &e);
+      copy->start = hit % 2 == 0 ? e : s;
+    }
+  } else if (b[hit].type() == geometry::OBJ_ARC) {
+    PrimitiveRecord first[2] = {b[hit], b[hit + 1]}, second[2] = {b[hit], b[hit + 1]};
+    Point3d s, e;
+    SegmentTravelEnds(b + hit, &s, &e);
+    const Point2d middle = PointAlongArc(b + hit, 0.5);
+    SetArcThrough(first, Flat(s), PointAlongArc(b + hit, 0.25), middle);
+    SetArcThrough(second, middle, PointAlongArc(b + hit, 0.75), Flat(e));
+    first[0].set_linkno(0);
+    second[0].set_linkno(0);
+    run[hit] = first[0];
+    run[hit + 1] = first[1];
+    run.insert(run.begin() + hit + 2, {second[0], second[1]});
+    copy->first = hit;
+    copy->second = hit + 2;
+    copy->start = {middle.x, middle.y, Get(b + hit, circle::h)};
+  } else {
+    PrimitiveRecord half = b[hit];
+    half.set_linkno(0);
+    CutSegment(&half, nullptr, &at, true, &run[hit]);
+    PrimitiveRecord rest = b[hit];
+    CutSegment(&rest, &at, nullptr, true, &rest);
+    run.insert(run.begin() + hit + 1, rest);
+    copy->first = hit;
+    copy->second = hit + 1;
+  }
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  copy->run = std::move(run);
+  return true;
+}
+
+void MoveInsertedVertex(const InsertCopy& copy, Point3d p, RecordRun* out) {
+  *out = copy.run;
+  PrimitiveRecord* o = out->data();
+  const PrimitiveRecord* c = copy.run.data();
+  if (IsBezierPolygon(c)) {
+    Point3d s, e;
+    SegmentTravelEnds(c + copy.first, &s, &e);
+    Translate(o + copy.first, {p.x - e.x, p.y - e.y, p.z - e.z});
+    SegmentTravelEnds(c + copy.second, &s, &e);
+    Translate(o + copy.second, {p.x - s.x, p.y - s.y, p.z - s.z});
+    return;
+  }
+  if (c[copy.first].type() == geometry::OBJ_ARC) {
+    Point3d s, e;
+    SegmentTravelEnds(c + copy.first, &s, &e);
+    SetArcThrough(o + copy.first, Flat(s), PointAlongArc(c + copy.first, 0.5), Flat(p));
+    SegmentTravelEnds(c + copy.second, &s, &e);
+    SetArcThrough(o + copy.second, Flat(p), PointAlongArc(c + copy.second, 0.5), Flat(e));
+    return;
+  }
+  SetLineEnd(o + copy.first, true, p);
+  SetLineEnd(o + copy.second, false, p);
+}
+
+bool InsertDestinationRefused(const InsertCopy& copy, Point3d p) {
+  const PrimitiveRecord* c = copy.run.data();
+  if (IsBezierPolygon(c)) return p.x == copy.start.x && p.y == copy.start.y;
+  if (c[copy.first].type() != geometry::OBJ_ARC) return false;
+  Point3d s, e;
+  SegmentTravelEnds(c + copy.first, &s, &e);
+  if (!CheckArcThrough3Points(Flat(s), PointAlongArc(c + copy.first, 0.5), Flat(p))) return true;
+  SegmentTravelEnds(c + copy.second, &s, &e);
+  return !CheckArcThrough3Points(Flat(e), PointAlongArc(c + copy.second, 0.5), Flat(p));
+}
+
 }  // namespace commands::edit

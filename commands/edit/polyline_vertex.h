@@ -61,4 +61,30 @@ RecordRun AddVertexToRun(const RecordRun& base, bool at_start, command::Point3d 
 // point drops its segments as pairs. Empty when too little would be left.
 RecordRun DeleteVertexFromRun(const RecordRun& base, const PolyVertex& v);
 
+// ----- Inserting a vertex into a segment.
+
+// The work copy of an insertion into segment `hit`: the run with the
+// segment doubled (a line, 3D line or arc, each half ending or beginning at
+// the new vertex), or for a Bezier polygon a handle pair doubled (the
+// first and last segments tripled with a mirrored handle). `first` and
+// `second` are the two edit segments that end and begin at the new vertex.
+struct InsertCopy {
+  RecordRun run;
+  int first = 0, second = 0;
+  command::Point3d start;  // where the new vertex begins
+};
+// False when the insertion is refused: no such segment, or a Bezier hit on
+// the first segment of the last handle pair, which has no pair after it.
+bool BuildInsertCopy(const RecordRun& base, int hit, command::Point3d at, InsertCopy* copy);
+
+// Puts the new vertex of the work copy at `p` (the copy's start keeps the
+// original halves, so repeated moves do not drift): lines take it as their
+// end or start, arc halves are rebuilt through their far end, their middle
+// and `p`; Bezier edit segments are translated so that they meet at `p`.
+void MoveInsertedVertex(const InsertCopy& copy, command::Point3d p, RecordRun* out);
+
+// Whether the new vertex may go to `p`: an arc's halves must both be
+// buildable; a Bezier anchor must leave the anchor it was doubled from.
+bool InsertDestinationRefused(const InsertCopy& copy, command::Point3d p);
+
 }  // namespace commands::edit

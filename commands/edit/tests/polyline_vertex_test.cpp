@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "commands/edit/poly_insert_command.h"
 #include "commands/edit/poly_move_command.h"
 #include "commands/edit/polyline_vertex.h"
 #include "commands/edit/tests/edit_test_support.h"
@@ -121,6 +122,57 @@ TEST(PolylineVertex, DestinationChecks) {
   EXPECT_TRUE(MoveDestinationRefused(a, v, {20, 0, 0}));    // in line with far end and middle
   EXPECT_FALSE(MoveDestinationRefused(a, v, {10, 10, 0}));  // onto the far end: the arc goes
   EXPECT_FALSE(MoveDestinationRefused(a, v, {12, -1, 0}));
+}
+
+TEST(PolylineInsert, LinesAndArcsSplitAtTheNewVertex) {
+  RecordRun p = Poly().Line(0, 0, 10, 0, 4).Arc(10, 5, 5, 270, 90).Done();
+  InsertCopy copy;
+  ASSERT_TRUE(BuildInsertCopy(p, 1, {4, 0, 0}, &copy));
+  RecordRun out;
+  MoveInsertedVertex(copy, {4, 3, 0}, &out);
+  ExpectPoints(Vertices(out), {{0, 0}, {4, 3}, {10, 0}, {10, 10}});
+  EXPECT_EQ(out[1].linkno(), 0);
+  // An arc: two arcs meeting at the new vertex, each through the middle of
+  // its half of the old arc.
+  ASSERT_TRUE(BuildInsertCopy(p, 2, {}, &copy));
+  EXPECT_NEAR(copy.start.x, 15, 1e-9);
+  EXPECT_NEAR(copy.start.y, 5, 1e-9);
+  MoveInsertedVertex(copy, {17, 5, 0}, &out);
+  ExpectPoints(Vertices(out), {{0, 0}, {10, 0}, {17, 5}, {10, 10}});
+  const double q = 5 * std::sqrt(0.5);
+  for (int k : {2, 4}) {
+    const PrimitiveRecord* arc = &out[k];
+    const double mx = 10 + q, my = k == 2 ? 5 - q : 5 + q;
+    EXPECT_NEAR(std::hypot(mx - Get(arc, circle::x), my - Get(arc, circle::y)), Get(arc, circle::r), 1e-9);
+  }
+  EXPECT_FALSE(InsertDestinationRefused(copy, {17, 5, 0}));
+  EXPECT_TRUE(InsertDestinationRefused(copy, {10 + q, 5 - q, 0}));  // onto a half's middle
+}
+
+TEST(PolylineInsert, BezierPolygonsGetAHandlePair) {
+  RecordRun b = Poly(geometry::OBJ_POLYLINE, 4)
+                    .Line(0, 0, 0, 5).Line(10, 5, 10, 0).Line(10, 0, 10, -5).Line(20, -5, 20, 0).Done();
+  InsertCopy copy;
+  // The first segment: tripled, the middle copy the handle mirrored through
+  // the first anchor (from 2A - B to A).
+  ASSERT_TRUE(BuildInsertCopy(b, 1, {}, &copy));
+  ASSERT_EQ(copy.run.size(), 7u);
+  ExpectPoints(Ends(copy.run, 2), {{0, -5}, {0, 0}});
+  EXPECT_TRUE(InsertDestinationRefused(copy, {0, 0, 0}));
+  RecordRun out;
+  MoveInsertedVertex(copy, {5, 0, 0}, &out);
+  ExpectPoints(Ends(out, 2), {{5, -5}, {5, 0}});
+  ExpectPoints(Ends(out, 3), {{5, 0}, {5, 5}});
+  // The last segment: the out-handle mirrored through the last anchor.
+  ASSERT_TRUE(BuildInsertCopy(b, 4, {}, &copy));
+  ExpectPoints(Ends(copy.run, 5), {{20, 0}, {20, 5}});
+  // An inner even hit doubles the pair before it.
+  ASSERT_TRUE(BuildInsertCopy(b, 2, {}, &copy));
+  EXPECT_EQ(copy.run.size(), 7u);
+  EXPECT_EQ(copy.first, 2);
+  // The first segment of the last pair has no pair after it: refused, and
+  // nothing past the run is read.
+  EXPECT_FALSE(BuildInsertCopy(b, 3, {}, &copy));
 }
 
 // ----- PMOVE through the harness.
@@ -242,6 +294,42 @@ TEST_F(PolyMoveTest, EditsTheControlPolygonOfAGeneratedCurve) {
   EXPECT_EQ(curves, 1);
   EXPECT_EQ(generated, 1);
   EXPECT_FALSE(h.IsLive(ci));
+}
+
+TEST_F(PolyMoveTest, InsertsADraggedVertexAndDropsZeroLengthLines) {
+  const int p = Add(Poly().Line(0, 0, 100, 0).Line(100, 0, 100, 100).Done());
+  ASSERT_TRUE(h.StartMenu(32978));
+  EXPECT_EQ(h.last_prompt(), "頂点挿入するポリラインを指示");
+  Pick(50, 0, p);
+  h.ClickAt(50, 0);
+  EXPECT_EQ(h.last_prompt(), "頂点挿入する位置を指示");
+  h.ClickAt(40, 0);
+  EXPECT_EQ(h.last_prompt(), "頂点の移動先を指示");
+  // Right button: back to the position step.
+  h.ClickAt(40, 0, 2);
+  EXPECT_EQ(h.last_prompt(), "頂点挿入する位置を指示");
+  h.ClickAt(40, 0);
+  h.MoveAt(40, 30);
+  auto* command = dynamic_cast<CPolyInsert*>(h.app().current_command());
+  ASSERT_NE(command, nullptr);
+  ExpectPoints(Vertices(RecordRun(command->preview().begin(), command->preview().end() - 1)),
+               {{0, 0}, {40, 30}, {100, 0}, {100, 100}});
+  h.ClickAt(40, 30);
+  auto polys = Polylines();
+  ASSERT_EQ(polys.size(), 1u);
+  ExpectPoints(Vertices(polys[0]), {{0, 0}, {40, 30}, {100, 0}, {100, 100}});
+  // Dropped onto an existing vertex: the zero-length line goes.
+  int q = -1;
+  for (geometry::PrimitiveSpan s : geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count()))
+    if (h.doc().records()[s.index].type() == geometry::OBJ_POLYLINE) q = s.index;
+  Pick(100, 50, q);
+  h.ClickAt(100, 50);
+  h.ClickAt(100, 50);
+  h.ClickAt(100, 100);
+  polys = Polylines();
+  ASSERT_EQ(polys.size(), 1u);
+  ExpectPoints(Vertices(polys[0]), {{0, 0}, {40, 30}, {100, 0}, {100, 100}});
+  EXPECT_EQ(polys[0].size(), 4u);
 }
 
 }  // namespace
