@@ -8,6 +8,7 @@
 #include "commands/edit/poly_divide_command.h"
 #include "commands/edit/poly_insert_command.h"
 #include "commands/edit/poly_move_command.h"
+#include "commands/edit/poly_move_line_command.h"
 #include "commands/edit/polyline_join_command.h"
 #include "commands/edit/change_arc_command.h"
 #include "commands/edit/change_line_command.h"
@@ -54,6 +55,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("PDIVIDE", [] { return std::make_unique<CPolyDivide>(); });
   RegisterCommandClass("PEDIT", [] { return std::make_unique<CPEdit>(); });
   RegisterCommandClass("PINSERT", [] { return std::make_unique<CPolyInsert>(); });
+  RegisterCommandClass("PMOVEL", [] { return std::make_unique<CPolyMLine>(); });
   RegisterCommandClass("PMOVE", [] { return std::make_unique<CPolyMove>(); });
   RegisterCommandClass("PJOIN", [] { return std::make_unique<CPolyJoin>(); });
   RegisterCommandClass("UNIFY", [] { return std::make_unique<CUnify>(); });

@@ -373,6 +373,97 @@ void Translate(PrimitiveRecord* seg, Point3d d) {
 
 }  // namespace
 
+SegmentNeighbours NeighboursOf(const PrimitiveRecord* head, int n, int d) {
+  SegmentNeighbours s;
+  s.segment = d;
+  std::vector<int> segs;
+  if (!ListSegments(head, n, &segs)) return s;
+  const auto at = std::find(segs.begin(), segs.end(), d);
+  if (at == segs.end()) return s;
+  const bool closed = Closed(head);
+  s.prev = at != segs.begin() ? *(at - 1) : (closed ? segs.back() : 0);
+  s.next = at + 1 != segs.end() ? *(at + 1) : (closed ? segs.front() : 0);
+  if (IsBezierPolygon(head)) {
+    if (d % 2 == 0)
+      s.prev = d;
+    else
+      s.next = d;
+  }
+  return s;
+}
+
+void MoveSegmentInRun(const RecordRun& base, const SegmentNeighbours& m, Point3d d,
+                      RecordRun* out) {
+  *out = base;
+  PrimitiveRecord* o = out->data();
+  const PrimitiveRecord* b = base.data();
+  if (m.segment <= 0) return;
+  if (IsBezierPolygon(b)) {
+    for (int k : {m.prev, m.next}) {
+      if (k > 0) Translate(o + k, {d.x, d.y, 0});
+      if (m.prev == m.next) break;
+    }
+    return;
+  }
+  const bool three_d = b->type() == geometry::OBJ_3DPOLY;
+  if (!three_d) d.z = 0;
+  if (b[m.segment].type() == geometry::OBJ_ARC) {
+    Set(o + m.segment, circle::x, Get(b + m.segment, circle::x) + d.x);
+    Set(o + m.segment, circle::y, Get(b + m.segment, circle::y) + d.y);
+  } else {
+    Translate(o + m.segment, d);
+  }
+  for (int k : {m.prev, m.next}) {
+    if (k <= 0 || k == m.segment) continue;
+    const bool before = k == m.prev;
+    const PrimitiveRecord* seg = b + k;
+    Point3d a, e;
+    SegmentTravelEnds(seg, &a, &e);
+    if (seg->type() == geometry::OBJ_ARC) {
+      const Point2d mid = ArcMiddle(seg);
+      if (!(before ? SetArcThrough(o + k, Flat(a), mid, Flat(Plus(e, d)))
+                   : SetArcThrough(o + k, Flat(Plus(a, d)), mid, Flat(e))))
+        Set(o + k, circle::r, 0.0);  // dropped by the clean-up
+    } else {
+      SetLineEnd(o + k, before, Plus(before ? e : a, d));
+    }
+  }
+}
+
+bool SegmentMoveRefused(const RecordRun& base, const SegmentNeighbours& m, Point3d d) {
+  const PrimitiveRecord* b = base.data();
+  const int n = static_cast<int>(base.size());
+  if (b->type() == geometry::OBJ_3DPOLY || IsBezierPolygon(b)) return false;
+  const int kind = Get(b, polyline::polyid);
+  if (kind == 0) {
+    for (int k : {m.prev, m.next}) {
+      if (k <= 0 || k == m.segment || b[k].type() != geometry::OBJ_ARC) continue;
+      Point3d a, e;
+      SegmentTravelEnds(b + k, &a, &e);
+      const bool before = k == m.prev;
+      const Point2d far_end = Flat(before ? a : e);
+      const Point3d touching = Plus(before ? e : a, {d.x, d.y, 0});
+      if (!CheckArcThrough3Points(far_end, ArcMiddle(b + k), Flat(touching))) return true;
+    }
+    return false;
+  }
+  if (n > 3) return false;
+  // A curve polygon of one or two segments must keep both.
+  RecordRun moved;
+  MoveSegmentInRun(base, m, d, &moved);
+  Point3d ps, pe, s, e;
+  SegmentTravelEnds(&moved[m.segment], &s, &e);
+  if (m.prev > 0 && m.prev != m.segment) {
+    SegmentTravelEnds(&moved[m.prev], &ps, &pe);
+    if (ps.x == s.x && ps.y == s.y) return true;
+  }
+  if (m.next > 0 && m.next != m.segment) {
+    SegmentTravelEnds(&moved[m.next], &ps, &pe);
+    if (pe.x == e.x && pe.y == e.y) return true;
+  }
+  return false;
+}
+
 bool BuildInsertCopy(const RecordRun& base, int hit, Point3d at, InsertCopy* copy) {
   const PrimitiveRecord* b = base.data();
   const int n = static_cast<int>(base.size());

@@ -61,6 +61,32 @@ RecordRun AddVertexToRun(const RecordRun& base, bool at_start, command::Point3d 
 // point drops its segments as pairs. Empty when too little would be left.
 RecordRun DeleteVertexFromRun(const RecordRun& base, const PolyVertex& v);
 
+// ----- Moving one segment; its neighbours follow.
+
+struct SegmentNeighbours {
+  int segment = 0;  // the picked segment
+  int prev = 0;     // the segment before it (a closed run wraps round)
+  int next = 0;     // the segment after it
+};
+// The neighbours of segment `d`. In a Bezier polygon the tangent bar moves
+// as one: for an even d the pair is d and d + 1, for an odd d it is d - 1
+// and d (segment 1 of an open polygon stands alone).
+SegmentNeighbours NeighboursOf(const geometry::PrimitiveRecord* head, int n, int d);
+
+// Moves the segment by `delta` into `out` (a copy of `base`): lines move
+// whole, an arc by its centre; a neighbouring line follows with its
+// touching end and a neighbouring arc is rebuilt through its far end, its
+// middle and the moved touching end. A Bezier tangent bar moves whole; in a
+// 3D polyline z moves too.
+void MoveSegmentInRun(const RecordRun& base, const SegmentNeighbours& s, command::Point3d delta,
+                      RecordRun* out);
+
+// Whether a moved segment is refused: a neighbouring arc that cannot be
+// built through its far end, its middle and the moved end; a curve polygon
+// of one or two segments that would lose one.
+bool SegmentMoveRefused(const RecordRun& base, const SegmentNeighbours& s,
+                        command::Point3d delta);
+
 // ----- Inserting a vertex into a segment.
 
 // The work copy of an insertion into segment `hit`: the run with the

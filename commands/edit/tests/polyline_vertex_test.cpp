@@ -7,6 +7,7 @@
 
 #include "commands/edit/poly_insert_command.h"
 #include "commands/edit/poly_move_command.h"
+#include "commands/edit/poly_move_line_command.h"
 #include "commands/edit/polyline_vertex.h"
 #include "commands/edit/tests/edit_test_support.h"
 #include "commands/edit/tests/polyline_fixtures.h"
@@ -175,6 +176,54 @@ TEST(PolylineInsert, BezierPolygonsGetAHandlePair) {
   EXPECT_FALSE(BuildInsertCopy(b, 3, {}, &copy));
 }
 
+TEST(PolylineSegmentMove, NeighboursFollowTheMovedSegment) {
+  RecordRun open = Poly().Line(0, 0, 10, 0).Line(10, 0, 10, 10).Line(10, 10, 0, 10).Done();
+  RecordRun out;
+  MoveSegmentInRun(open, NeighboursOf(open.data(), 4, 2), {5, 0, 0}, &out);
+  ExpectPoints(Vertices(out), {{0, 0}, {15, 0}, {15, 10}, {0, 10}});
+  // The first segment of an open polyline has nothing before it.
+  MoveSegmentInRun(open, NeighboursOf(open.data(), 4, 1), {0, -3, 0}, &out);
+  ExpectPoints(Vertices(out), {{0, -3}, {10, -3}, {10, 10}, {0, 10}});
+  // Closed: the first segment drags the end of the last one.
+  RecordRun closed = Poly(geometry::OBJ_POLYLINE, 0, true)
+                         .Line(0, 0, 10, 0).Line(10, 0, 10, 10).Line(10, 10, 0, 0).Done();
+  MoveSegmentInRun(closed, NeighboursOf(closed.data(), 4, 1), {0, -3, 0}, &out);
+  ExpectPoints(Vertices(out), {{0, -3}, {10, -3}, {10, 10}, {0, -3}});
+  // 3D polylines move in z too.
+  RecordRun p3 = Poly(geometry::OBJ_3DPOLY).Line3(0, 0, 0, 10, 0, 0).Line3(10, 0, 0, 10, 10, 0).Done();
+  MoveSegmentInRun(p3, NeighboursOf(p3.data(), 3, 2), {1, 0, 2}, &out);
+  ExpectPoints(Vertices(out), {{0, 0, 0}, {11, 0, 2}, {11, 10, 2}});
+}
+
+TEST(PolylineSegmentMove, ArcNeighboursAndCurvePolygons) {
+  RecordRun a = Poly().Arc(0, 5, 5, 270, 90, true).Line(0, 0, 10, 0).Done();
+  // Clockwise arc from (0, 10) round the right to (0, 0), then the line.
+  const SegmentNeighbours m = NeighboursOf(a.data(), 4, 3);
+  EXPECT_EQ(m.prev, 1);
+  EXPECT_FALSE(SegmentMoveRefused(a, m, {0, -2, 0}));
+  EXPECT_TRUE(SegmentMoveRefused(a, m, {5, 5, 0}));  // the touching end onto the middle
+  EXPECT_FALSE(SegmentMoveRefused(a, m, {0, 10, 0}));  // onto the far end: the arc goes
+  RecordRun out;
+  MoveSegmentInRun(a, m, {0, -2, 0}, &out);
+  ExpectPoints(Vertices(out), {{0, 10}, {0, -2}, {10, -2}});
+  // A two-segment spline polygon may not lose a segment; three may.
+  RecordRun two = Poly(geometry::OBJ_POLYLINE, 2).Line(0, 0, 10, 0).Line(10, 0, 10, 10).Done();
+  EXPECT_TRUE(SegmentMoveRefused(two, NeighboursOf(two.data(), 3, 1), {0, 10, 0}));
+  RecordRun three = Poly(geometry::OBJ_POLYLINE, 3).Line(0, 0, 10, 0).Line(10, 0, 10, 10).Line(10, 10, 0, 10).Done();
+  EXPECT_FALSE(SegmentMoveRefused(three, NeighboursOf(three.data(), 4, 1), {0, 10, 0}));
+  // Bezier: either segment of a tangent bar moves the bar; segment 1 alone.
+  RecordRun b = Poly(geometry::OBJ_POLYLINE, 4)
+                    .Line(0, 0, 0, 5).Line(10, 5, 10, 0).Line(10, 0, 10, -5).Line(20, -5, 20, 0).Done();
+  for (int d : {2, 3}) {
+    const SegmentNeighbours bar = NeighboursOf(b.data(), 5, d);
+    EXPECT_EQ(bar.prev, 2);
+    EXPECT_EQ(bar.next, 3);
+  }
+  MoveSegmentInRun(b, NeighboursOf(b.data(), 5, 1), {1, 0, 0}, &out);
+  ExpectPoints(Ends(out, 1), {{1, 0}, {1, 5}});
+  ExpectPoints(Ends(out, 2), {{10, 5}, {10, 0}});
+}
+
 // ----- PMOVE through the harness.
 
 constexpr int kMoveVertex = 32977, kAddVertex = 32997, kDeleteVertex = 32979;
@@ -330,6 +379,32 @@ TEST_F(PolyMoveTest, InsertsADraggedVertexAndDropsZeroLengthLines) {
   ASSERT_EQ(polys.size(), 1u);
   ExpectPoints(Vertices(polys[0]), {{0, 0}, {40, 30}, {100, 0}, {100, 100}});
   EXPECT_EQ(polys[0].size(), 4u);
+}
+
+TEST_F(PolyMoveTest, MovesASegmentAsOneUndoStep) {
+  const int p = Add(Poly().Line(0, 0, 100, 0).Line(100, 0, 100, 100).Line(100, 100, 0, 100).Done());
+  ASSERT_TRUE(h.StartMenu(32981));
+  EXPECT_EQ(h.last_prompt(), "線分移動するポリラインの線分を指示");
+  Pick(100, 50, p);
+  h.ClickAt(100, 50);
+  EXPECT_EQ(h.last_prompt(), "移動の基点を指示");
+  h.ClickAt(100, 50);
+  EXPECT_EQ(h.last_prompt(), "移動の目的点を指示");
+  h.MoveAt(120, 50);
+  auto* command = dynamic_cast<CPolyMLine*>(h.app().current_command());
+  ASSERT_NE(command, nullptr);
+  ExpectPoints(Vertices(RecordRun(command->preview().begin(), command->preview().end() - 1)),
+               {{0, 0}, {120, 0}, {120, 100}, {0, 100}});
+  const int steps = h.undo_steps();
+  h.ClickAt(150, 60);
+  auto polys = Polylines();
+  ASSERT_EQ(polys.size(), 1u);
+  ExpectPoints(Vertices(polys[0]), {{0, 0}, {150, 10}, {150, 110}, {0, 100}});
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  h.doc().OnEditUndo();
+  polys = Polylines();
+  ASSERT_EQ(polys.size(), 1u);
+  ExpectPoints(Vertices(polys[0]), {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
 }
 
 }  // namespace
