@@ -9,6 +9,7 @@
 #include "commands/edit/poly_insert_command.h"
 #include "commands/edit/poly_move_command.h"
 #include "commands/edit/poly_move_line_command.h"
+#include "commands/edit/poly_open_command.h"
 #include "commands/edit/polyline_join_command.h"
 #include "commands/edit/change_arc_command.h"
 #include "commands/edit/change_line_command.h"
@@ -56,6 +57,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("PEDIT", [] { return std::make_unique<CPEdit>(); });
   RegisterCommandClass("PINSERT", [] { return std::make_unique<CPolyInsert>(); });
   RegisterCommandClass("PMOVEL", [] { return std::make_unique<CPolyMLine>(); });
+  RegisterCommandClass("POPEN", [] { return std::make_unique<CPolyOpen>(); });
   RegisterCommandClass("PMOVE", [] { return std::make_unique<CPolyMove>(); });
   RegisterCommandClass("PJOIN", [] { return std::make_unique<CPolyJoin>(); });
   RegisterCommandClass("UNIFY", [] { return std::make_unique<CUnify>(); });
