@@ -57,6 +57,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("PEDIT", [] { return std::make_unique<CPEdit>(); });
   RegisterCommandClass("PINSERT", [] { return std::make_unique<CPolyInsert>(); });
   RegisterCommandClass("PMOVEL", [] { return std::make_unique<CPolyMLine>(); });
+  RegisterCommandClass("P2LINE", [] { return std::make_unique<CPolyunpack>(); });
   RegisterCommandClass("POPEN", [] { return std::make_unique<CPolyOpen>(); });
   RegisterCommandClass("PMOVE", [] { return std::make_unique<CPolyMove>(); });
   RegisterCommandClass("PJOIN", [] { return std::make_unique<CPolyJoin>(); });

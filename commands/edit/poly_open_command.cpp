@@ -69,7 +69,7 @@ RecordRun OpenOrClosePolyline(const PrimitiveRecord* head, int n, bool close) {
   return out;
 }
 
-int CPolyOpen::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
+int PolylineSelectionCommand::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   if (!view || !document) {
     platform::ErrorBeep();
     return 0;
@@ -88,19 +88,19 @@ int CPolyOpen::Start(command::CommandView* view, document::COrvaneDoc* document,
   return 0;
 }
 
-int CPolyOpen::End() {
+int PolylineSelectionCommand::End() {
   ReleaseSelectionAtEnd(document());
   step_ = 0;
   RestoreConfirmation();
   return command::CCommand::End();
 }
 
-void CPolyOpen::RestoreConfirmation() {
+void PolylineSelectionCommand::RestoreConfirmation() {
   if (saved_confirmation_ >= 0 && TheApp()) TheApp()->settings.SelectKakunin = saved_confirmation_;
   saved_confirmation_ = -1;
 }
 
-void CPolyOpen::RequestSelection() {
+void PolylineSelectionCommand::RequestSelection() {
   if (COrvaneApp* app = TheApp()) {
     if (saved_confirmation_ < 0) saved_confirmation_ = app->settings.SelectKakunin;
     app->settings.SelectKakunin = 0;
@@ -108,7 +108,7 @@ void CPolyOpen::RequestSelection() {
   command::CCommand::RequestSelection();
 }
 
-int CPolyOpen::OnSelectionDone(int result, command::CommandView* view) {
+int PolylineSelectionCommand::OnSelectionDone(int result, command::CommandView* view) {
   RestoreConfirmation();
   document::COrvaneDoc* doc = TakeSelectionAnswer(*this, result, view, false);
   if (!doc) return 1;
@@ -131,7 +131,7 @@ bool CPolyOpen::Eligible(const PrimitiveRecord& r) const {
   return !IsClosed(r) && r.nrec() > 2;
 }
 
-bool CPolyOpen::CountEligible(bool deselect) {
+bool PolylineSelectionCommand::CountEligible(bool deselect) {
   document::COrvaneDoc* doc = document();
   if (!doc) return false;
   bool any = false;
@@ -148,16 +148,80 @@ bool CPolyOpen::CountEligible(bool deselect) {
   return any;
 }
 
-void CPolyOpen::BeginStep() {
+bool CPolyunpack::Eligible(const PrimitiveRecord& r) const {
+  return (r.flag() & geometry::kFlagSelected) && geometry::IsLive(r) &&
+         (r.type() == geometry::OBJ_POLYLINE || r.type() == geometry::OBJ_3DPOLY ||
+          r.type() == geometry::OBJ_3DHOLE);
+}
+
+bool CPolyunpack::Converted(const PrimitiveRecord& r) const {
+  // A curve's control polygon passes the confirmation but stays.
+  return Eligible(r) &&
+         (r.type() != geometry::OBJ_POLYLINE || Get(&r, polyline::polyid) <= 1);
+}
+
+bool CPolyunpack::ConvertOne(int index) {
+  document::COrvaneDoc* doc = document();
+  const PrimitiveRecord* head = doc->RecordAt(index);
+  const int n = std::min(geometry::RecordStep(*head), doc->used_count() - index);
+  int control = -1;
+  if (head->type() == geometry::OBJ_POLYLINE && Get(head, polyline::polyid) == 1) {
+    control = doc->FindCurvePolyline(Get(head, polyline::refno), 0);
+    if (control < 0) {  // a curve without its polygon is left alone
+      platform::ErrorBeep();
+      return true;
+    }
+  }
+  // The pieces: every segment record on its own, its flag byte cleared.
+  RecordRun pieces;
+  for (int i = 1; i < n;) {
+    const PrimitiveRecord& r = head[i];
+    if (r.type() == geometry::OBJ_ARC && i + 1 < n) {
+      PrimitiveRecord arc[2] = {head[i], head[i + 1]};
+      arc[0].set_flag(0);
+      arc[1].set_flag(0);
+      arc[0].set_nrec(2);
+      pieces.insert(pieces.end(), arc, arc + 2);
+      i += 2;
+      continue;
+    }
+    if (r.type() == geometry::OBJ_LINE || r.type() == geometry::OBJ_3DLINE) {
+      PrimitiveRecord piece = r;
+      piece.set_flag(0);
+      piece.set_nrec(1);
+      pieces.push_back(piece);
+    }
+    ++i;  // a 3D polyline head inside a face with holes is passed over
+  }
+  if (!draw::MakeRoomForRun(doc, static_cast<int>(pieces.size()) + 1)) return false;
+  for (int old : {index, control}) {
+    if (old < 0) continue;
+    const int records = geometry::RecordStep(*doc->RecordAt(old));
+    doc->SetPrimitiveFlags(old, geometry::kFlagSelected, 0);
+    doc->DeletePrimitive(old, 1);
+    doc->set_live_count(std::max(0, doc->live_count() - records));
+  }
+  for (std::size_t i = 0; i < pieces.size();) {
+    const int size = pieces[i].type() == geometry::OBJ_ARC ? 2 : 1;
+    const int added = doc->AddPrimitive(size, pieces.data() + i);
+    if (added < 0) return false;
+    doc->MarkPrimitiveCreated(added, 1);
+    doc->SetPrimitiveFlags(added, geometry::kFlagSelected, 1);
+    i += size;
+  }
+  return true;
+}
+
+void PolylineSelectionCommand::BeginStep() {
   if (step_ != 1) return;
   SetInputKind(*this, &request_, command::kKindButtonOnly, 0);
   document()->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
-  request_.prompt = command::PromptText(mode() == kModeOpen ? kPromptOpen : kPromptClose);
+  request_.prompt = command::PromptText(ConfirmPrompt());
   ShowPrompt(request_.prompt);
   StartInput(&request_);
 }
 
-bool CPolyOpen::ConvertPolyline(int index) {
+bool CPolyOpen::ConvertOne(int index) {
   document::COrvaneDoc* doc = document();
   const PrimitiveRecord* head = doc->RecordAt(index);
   const int n = doc->used_count() - index;
@@ -197,7 +261,7 @@ bool CPolyOpen::ConvertPolyline(int index) {
   return true;
 }
 
-bool CPolyOpen::ConvertSelection() {
+bool PolylineSelectionCommand::ConvertSelection() {
   document::COrvaneDoc* doc = document();
   doc->BeginUndoStep();
   doc->Compact();
@@ -207,9 +271,9 @@ bool CPolyOpen::ConvertSelection() {
     const PrimitiveRecord& r = doc->records()[i];
     if (r.type() == geometry::EMARK) break;
     const int step = geometry::RecordStep(r);
-    if (Eligible(r) && !ConvertPolyline(i)) {
+    if (Converted(r) && !ConvertOne(i)) {
       doc->CountSelected();
-      EndWithMessage(mode() == kModeOpen ? kMessageFullOpen : kMessageFullClose);
+      EndWithMessage(FullMessage());
       return false;
     }
     i += step;
@@ -219,7 +283,7 @@ bool CPolyOpen::ConvertSelection() {
   return true;
 }
 
-void CPolyOpen::OnPoint(command::CommandView*) {
+void PolylineSelectionCommand::OnPoint(command::CommandView*) {
   if (step_ != 1) return;
   const command::InputRequest& r = request_;
   document::COrvaneDoc* doc = document();

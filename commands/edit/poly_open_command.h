@@ -1,7 +1,9 @@
-// POPEN: closes (mode 1) or opens (mode 0) the selected polylines and 3D
-// polylines after a confirming click, all in one undo step. Closing appends
-// a closing segment when the ends are apart; a curve polygon is replaced
-// together with its generated polyline under one new curve number.
+// The selection conversions of polylines: POPEN closes (mode 1) or opens
+// (mode 0) the selected polylines and 3D polylines, P2LINE breaks the
+// selected polylines, 3D polylines and faces with holes into lines, arcs and
+// 3D lines. Both convert everything eligible after a confirming click, in
+// one undo step, then ask for the next selection ("SelectKakunin" is off
+// while their own selection runs).
 #pragma once
 
 #include "command/command.h"
@@ -15,13 +17,9 @@ namespace commands::edit {
 // more in x, y or z. Empty when the run is unusable.
 RecordRun OpenOrClosePolyline(const geometry::PrimitiveRecord* head, int n, bool close);
 
-class CPolyOpen : public command::CCommand {
+// The body both share: the selection, the confirming click and the pass.
+class PolylineSelectionCommand : public command::CCommand {
  public:
-  static constexpr int kModeOpen = 0, kModeClose = 1;
-  static constexpr int kPromptOpen = 46460, kPromptClose = 46461, kMessageFullOpen = 46462,
-                       kMessageFullClose = 46463;
-
-  const char* GetRuntimeClass() const override { return "CPolyOpen"; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
   int End() override;
   void RequestSelection() override;
@@ -31,19 +29,56 @@ class CPolyOpen : public command::CCommand {
 
   int step() const { return step_; }
 
+ protected:
+  // A selected primitive that lets the confirmation be asked.
+  virtual bool Eligible(const geometry::PrimitiveRecord& r) const = 0;
+  // One that the pass converts (by default every eligible one).
+  virtual bool Converted(const geometry::PrimitiveRecord& r) const { return Eligible(r); }
+  // Converts the primitive at `index` in the open undo step; false when the
+  // drawing is full.
+  virtual bool ConvertOne(int index) = 0;
+  virtual int ConfirmPrompt() const = 0;
+  virtual int FullMessage() const = 0;
+
  private:
-  bool Eligible(const geometry::PrimitiveRecord& r) const;
-  // 1 when the selection holds an eligible polyline; with `deselect` the
+  // 1 when the selection holds an eligible primitive; with `deselect` the
   // other selected primitives leave the selection.
   bool CountEligible(bool deselect);
-  void TakeSelection();
   bool ConvertSelection();
-  bool ConvertPolyline(int index);
   void RestoreConfirmation();
 
   command::InputRequest request_;
   int step_ = 0;
   int saved_confirmation_ = -1;
+};
+
+class CPolyOpen : public PolylineSelectionCommand {
+ public:
+  static constexpr int kModeOpen = 0, kModeClose = 1;
+  static constexpr int kPromptOpen = 46460, kPromptClose = 46461, kMessageFullOpen = 46462,
+                       kMessageFullClose = 46463;
+  const char* GetRuntimeClass() const override { return "CPolyOpen"; }
+
+ protected:
+  bool Eligible(const geometry::PrimitiveRecord& r) const override;
+  bool ConvertOne(int index) override;
+  int ConfirmPrompt() const override { return mode() == kModeOpen ? kPromptOpen : kPromptClose; }
+  int FullMessage() const override {
+    return mode() == kModeOpen ? kMessageFullOpen : kMessageFullClose;
+  }
+};
+
+class CPolyunpack : public PolylineSelectionCommand {
+ public:
+  static constexpr int kPromptConfirm = 46285, kMessageFull = 46286;
+  const char* GetRuntimeClass() const override { return "CPolyunpack"; }
+
+ protected:
+  bool Eligible(const geometry::PrimitiveRecord& r) const override;
+  bool Converted(const geometry::PrimitiveRecord& r) const override;
+  bool ConvertOne(int index) override;
+  int ConfirmPrompt() const override { return kPromptConfirm; }
+  int FullMessage() const override { return kMessageFull; }
 };
 
 }  // namespace commands::edit

@@ -12,7 +12,7 @@ namespace {
 
 namespace polyline = geometry::fields::polyline;
 
-constexpr int kClose = 32982, kOpen = 32983;
+constexpr int kClose = 32982, kOpen = 32983, kToLines = 32973;
 
 TEST(OpenOrClose, ClosingLineOnlyWhenTheEndsAreApart) {
   RecordRun l = Poly().Line(0, 0, 10, 0).Line(10, 0, 10, 10).Done();
@@ -105,6 +105,35 @@ TEST_F(PolyOpenTest, OpensClosedPolylines) {
   ASSERT_EQ(polys.size(), 1u);
   EXPECT_EQ(Get(polys[0].data(), polyline::polyflag), 0);
   EXPECT_EQ(polys[0].size(), 4u);
+}
+
+TEST_F(PolyOpenTest, BreaksPolylinesIntoTheirSegments) {
+  // Closed, with a clockwise arc: only its segments, the arc plain.
+  h.Select(Add(Poly(geometry::OBJ_POLYLINE, 0, true)
+                   .Line(-10, 0, 10, 0).Arc(0, 0, 10, 0, 180, true).Done()));
+  RecordRun control = Poly(geometry::OBJ_POLYLINE, 3).Line(0, 100, 50, 150).Line(50, 150, 100, 100).Done();
+  h.Select(Add(control));  // a control polygon alone stays
+  ASSERT_TRUE(h.StartMenu(kToLines));
+  EXPECT_EQ(h.last_prompt(), "線分化してよろしいですか？");
+  const int steps = h.undo_steps();
+  h.ClickAt(500, 500);
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  int lines = 0, arcs = 0;
+  for (const geometry::PrimitiveRecord* r : h.Live()) {
+    if (r->type() == geometry::OBJ_LINE) ++lines;
+    if (r->type() == geometry::OBJ_ARC) {
+      ++arcs;
+      EXPECT_EQ(r->flag() & geometry::kFlagReversed, 0);
+      EXPECT_EQ(Get(r, geometry::fields::circle::sdeg), 0);
+      EXPECT_EQ(Get(r, geometry::fields::circle::edeg), 180);
+    }
+  }
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(arcs, 1);
+  EXPECT_EQ(Polylines().size(), 1u);  // the control polygon
+  h.Key(27);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(Polylines().size(), 2u);
 }
 
 }  // namespace
