@@ -289,6 +289,16 @@ void RedrawPrimitive(document::COrvaneDoc* doc, int index, bool on) {
   doc->DrawPrimitive(index, on ? 1 : 0);
 }
 
+void DeleteReplacedPrimitive(document::COrvaneDoc* doc, int index) {
+  if (!doc || index < 0 || index >= doc->used_count()) return;
+  const int records = geometry::RecordStep(*doc->RecordAt(index));
+  const bool selected = doc->RecordAt(index)->flag() & geometry::kFlagSelected;
+  doc->SetPrimitiveFlags(index, geometry::kFlagSelected, 0);
+  doc->DeletePrimitive(index, 1);
+  doc->set_live_count(std::max(0, doc->live_count() - records));
+  if (selected) doc->CountSelected();
+}
+
 void DropSelection(document::COrvaneDoc* doc) {
   if (!doc) return;
   RedrawSelection(doc, true);

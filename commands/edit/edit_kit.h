@@ -95,6 +95,10 @@ void RedrawSelection(document::COrvaneDoc* doc, bool on);
 // is taken away first when "DrawCtrlBoxAll" is on, and it is drawn plainly.
 // Off: the highlighted image is taken away the same way and it is erased.
 void RedrawPrimitive(document::COrvaneDoc* doc, int index, bool on);
+// Deletes a primitive that an edit replaces, in the open undo step (level
+// 1): the live-record count is lowered by its records and it leaves the
+// selection.
+void DeleteReplacedPrimitive(document::COrvaneDoc* doc, int index);
 // Redraws the selection plainly and clears it (locked layers too).
 void DropSelection(document::COrvaneDoc* doc);
 // The end of one pass over a selection. With "KeepSel" the selection stays,

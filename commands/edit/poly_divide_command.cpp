@@ -214,12 +214,7 @@ bool CPolyDivide::Divide(CutPoint second) {
   doc->BeginUndoStep();
   for (int index : {picked_, linked_}) {
     if (index < 0) continue;
-    const int records = geometry::RecordStep(*doc->RecordAt(index));
-    const bool selected = doc->RecordAt(index)->flag() & geometry::kFlagSelected;
-    doc->SetPrimitiveFlags(index, geometry::kFlagSelected, 0);
-    doc->DeletePrimitive(index, 1);
-    doc->set_live_count(std::max(0, doc->live_count() - records));
-    if (selected) doc->CountSelected();
+    DeleteReplacedPrimitive(doc, index);
   }
   for (const RecordRun& piece : pieces) {
     const int index = doc->AddPrimitive(static_cast<int>(piece.size()), piece.data());

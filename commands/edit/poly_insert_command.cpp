@@ -6,7 +6,6 @@
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
-#include "commands/edit/poly_move_command.h"
 #include "document/orvane_doc.h"
 #include "geometry/feet_tangents.h"
 #include "geometry/record_walk.h"
@@ -23,80 +22,19 @@ namespace polyline = geometry::fields::polyline;
 
 }  // namespace
 
-int CPolyInsert::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  if (!view || !document) {
-    platform::ErrorBeep();
-    return 0;
-  }
-  command::CCommand::Start(view, document, mode);
-  cycler_.Reset();
-  step_ = 0;
-  compact_once_ = true;
-  BeginStep();
-  return 0;
-}
-
-int CPolyInsert::End() {
-  if (step_ > 0) ShowHeld(true);
-  step_ = 0;
-  base_.clear();
-  preview_.clear();
-  edited_ = generated_ = -1;
-  return command::CCommand::End();
-}
-
-int CPolyInsert::OnUndo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(document(), edited_, false));
-}
-
-int CPolyInsert::OnRedo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(document(), edited_, true));
-}
-
-void CPolyInsert::ShowHeld(bool on) {
-  RedrawPrimitive(document(), edited_, on);
-  if (generated_ >= 0) RedrawPrimitive(document(), generated_, on);
-}
-
 void CPolyInsert::BeginStep() {
   if (step_ == 0) {
-    edited_ = generated_ = -1;
-    preview_.clear();
-    draw::StepRow row;
-    row.prompt = kPromptPick;
-    row.snap = 0;
-    row.input_kind = command::kKindSelect;
-    draw::PostStep(*this, &request_, row, document());
+    PostPickStep(kPromptPick);
     return;
   }
-  SetInputKind(*this, &request_, command::kKindPoint2D, 1);
-  request_.document = document();
-  if (step_ == 2) {
-    BuildPreview(copy_.start);
-    request_.rubber_records = preview_.empty() ? nullptr : preview_.data();
-    request_.rubber_count = preview_.empty() ? 0 : static_cast<int>(preview_.size()) - 1;
-  } else {
-    document()->HighlightPrimitive(edited_, 1, document::kR2CopyPen);
-    if (generated_ >= 0) document()->HighlightPrimitive(generated_, 1, document::kR2CopyPen);
-  }
-  request_.prompt = command::PromptText(step_ == 1 ? kPromptPlace : kPromptDestination);
-  ShowPrompt(request_.prompt);
-  StartInput(&request_);
+  if (step_ == 2) BuildPreview(copy_.start);
+  PostPointStep(step_ == 1 ? kPromptPlace : kPromptDestination, 1);
 }
 
 void CPolyInsert::BuildPreview(Point3d p) {
   RecordRun edited;
   MoveInsertedVertex(copy_, p, &edited);
-  if (edited.empty()) return;
-  if (edited[0].type() == geometry::OBJ_POLYLINE) {
-    Set(edited.data(), polyline::polyid, 0);
-    Set(edited.data(), polyline::refno, 0);
-  }
-  edited.push_back(geometry::EndMarkerRecord());
-  if (preview_.size() == edited.size())
-    std::copy(edited.begin(), edited.end(), preview_.begin());
-  else
-    preview_ = std::move(edited);
+  StorePreview(std::move(edited));
 }
 
 void CPolyInsert::UpdateRubberBand() {
@@ -132,22 +70,6 @@ bool CPolyInsert::FindInsertPoint(const command::InputRequest& r) {
   return true;
 }
 
-bool CPolyInsert::HeldStillThere() const {
-  const document::COrvaneDoc* doc = document();
-  if (!doc || edited_ < 0 || edited_ >= doc->used_count()) return false;
-  const PrimitiveRecord* r = doc->RecordAt(edited_);
-  return r->type() == edited_type_ && geometry::IsLive(*r);
-}
-
-void CPolyInsert::BackToPick(bool beep) {
-  step_ = 0;
-  cycler_.Reset();
-  base_.clear();
-  preview_.clear();
-  if (beep) platform::ErrorBeep();
-  BeginStep();
-}
-
 void CPolyInsert::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
   if (draw::StepsBack(r)) {
@@ -170,26 +92,10 @@ void CPolyInsert::OnPoint(command::CommandView* view) {
     return;
   }
   if (step_ == 0) {
-    document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-    if (!doc) {
-      platform::ErrorBeep();
-      BeginStep();
-      return;
-    }
-    SetView(view);
-    SetDocument(doc);
-    if (compact_once_) {
-      doc->Compact();
-      compact_once_ = false;
-    }
-    edited_type_ = PickEditedPolyline(view, {r.world.x, r.world.y}, cycler_, &edited_, &generated_);
-    if (edited_type_ != 0) {
-      const PrimitiveRecord* head = doc->RecordAt(edited_);
-      base_.assign(head, head + head->nrec());
+    if (PickForEdit(view, r))
       step_ = 1;
-    } else {
+    else
       platform::ErrorBeep();
-    }
     BeginStep();
     return;
   }
@@ -205,8 +111,7 @@ void CPolyInsert::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  Point3d p = r.world;
-  if (r.key == 0 && this->view() && this->view()->Projection() <= 1) p.z = copy_.start.z;
+  const Point3d p = Destination(r, copy_.start.z);
   preview_.clear();
   if (InsertDestinationRefused(copy_, p)) {
     ShowHeld(true);

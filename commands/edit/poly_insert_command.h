@@ -6,44 +6,26 @@
 // cancelled.
 #pragma once
 
-#include "command/command.h"
-#include "commands/edit/edit_kit.h"
+#include "commands/edit/held_polyline_command.h"
 #include "commands/edit/polyline_vertex.h"
 
 namespace commands::edit {
 
-class CPolyInsert : public command::CCommand {
+class CPolyInsert : public HeldPolylineCommand {
  public:
   static constexpr int kPromptPick = 46320, kPromptPlace = 46321, kPromptDestination = 46322,
                        kMessageFull = 46323;
 
   const char* GetRuntimeClass() const override { return "CPolyInsert"; }
-  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
-  int End() override;
   void OnPoint(command::CommandView* view) override;
   void UpdateRubberBand() override;
-  int OnUndo(int flag) override;
-  int OnRedo(int flag) override;
-  void BeginStep();
-
-  int step() const { return step_; }
-  const RecordRun& preview() const { return preview_; }
+  void BeginStep() override;
 
  private:
   bool FindInsertPoint(const command::InputRequest& r);
-  bool HeldStillThere() const;
-  void ShowHeld(bool on);
-  void BackToPick(bool beep);
   void BuildPreview(command::Point3d p);
 
-  command::InputRequest request_;
-  PickCycler cycler_;
-  int step_ = 0;
-  bool compact_once_ = true;
-  int edited_ = -1, edited_type_ = 0, generated_ = -1;
-  RecordRun base_;
   InsertCopy copy_;
-  RecordRun preview_;
 };
 
 }  // namespace commands::edit

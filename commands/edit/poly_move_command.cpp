@@ -1,15 +1,11 @@
 #include "commands/edit/poly_move_command.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
-#include "app/orvane_app.h"
 #include "command/command_view.h"
-#include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
-#include "geometry/record_walk.h"
 #include "platform/user_services.h"
 
 namespace commands::edit {
@@ -25,181 +21,40 @@ double Distance2(Point3d a, Point3d b) {
   return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
 }
 
-bool IsCurvePolygon(const PrimitiveRecord* head) {
-  if (head->type() != geometry::OBJ_POLYLINE) return false;
-  const int kind = Get(head, polyline::polyid);
-  return kind >= 2 && kind <= 4;
-}
-
 }  // namespace
-
-bool ReplaceEditedRun(command::CCommand& command, document::COrvaneDoc* doc, int edited,
-                      int generated_old, RecordRun result, int full_message) {
-  const auto show_held = [&](bool on) {
-    RedrawPrimitive(doc, edited, on);
-    if (generated_old >= 0) RedrawPrimitive(doc, generated_old, on);
-  };
-  const bool curve = IsCurvePolygon(doc->RecordAt(edited));
-  result.push_back(geometry::EndMarkerRecord());
-  if (result[0].type() == geometry::OBJ_3DPOLY)
-    RemoveDegenerate3DSegments(result.data());
-  else if (!curve)
-    RemoveDegenerateSegments(result.data());
-  // An emptied run would put an end marker into the drawing: refused.
-  if (result[0].type() == geometry::EMARK || result[0].nrec() < 2) {
-    show_held(true);
-    platform::ErrorBeep();
-    return true;
-  }
-  result.resize(result[0].nrec());
-  result[0].set_flag(static_cast<std::uint8_t>(result[0].flag() & ~geometry::kFlagSelected));
-  int refno = 0;
-  if (curve) {
-    refno = std::max(0, doc->GetFreeCurveRefNo(1));
-    Set(result.data(), polyline::refno, refno);
-  }
-  const int count = static_cast<int>(result.size());
-  if (!draw::MakeRoomForRun(doc, count * 4 + 16)) {
-    show_held(true);
-    command.EndWithMessage(full_message);
-    return false;
-  }
-  const int added = doc->AddPrimitive(count, result.data());
-  int generated = -1;
-  if (added >= 0 && curve) {
-    generated = doc->GenerateCurve(added);
-    if (generated < 0) {
-      // The new control polygon leaves the drawing again: it stays as it was.
-      doc->set_used_count(added);
-      *doc->RecordAt(added) = geometry::EndMarkerRecord();
-      doc->set_live_count(std::max(0, doc->live_count() - count));
-    } else {
-      Set(doc->RecordAt(generated), polyline::refno, refno);
-    }
-  }
-  if (added < 0 || (curve && generated < 0)) {
-    show_held(true);
-    command.EndWithMessage(full_message);
-    return false;
-  }
-  doc->BeginUndoStep();
-  for (int index : {edited, generated_old}) {
-    if (index < 0) continue;
-    const int records = geometry::RecordStep(*doc->RecordAt(index));
-    const bool selected = doc->RecordAt(index)->flag() & geometry::kFlagSelected;
-    doc->SetPrimitiveFlags(index, geometry::kFlagSelected, 0);
-    doc->DeletePrimitive(index, 1);
-    doc->set_live_count(std::max(0, doc->live_count() - records));
-    if (selected) doc->CountSelected();
-  }
-  for (int index : {added, generated}) {
-    if (index < 0) continue;
-    doc->MarkPrimitiveCreated(index, 1);
-    RedrawPrimitive(doc, index, true);
-  }
-  doc->SetModifiedFlag(true);
-  return true;
-}
-
-int CPolyMove::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  if (!view || !document) {
-    platform::ErrorBeep();
-    return 0;
-  }
-  command::CCommand::Start(view, document, mode);
-  cycler_.Reset();
-  step_ = 0;
-  compact_once_ = true;
-  BeginStep();
-  return 0;
-}
-
-int CPolyMove::End() {
-  if (step_ > 0) ShowHeld(true);
-  step_ = 0;
-  base_.clear();
-  preview_.clear();
-  edited_ = generated_ = -1;
-  return command::CCommand::End();
-}
-
-int CPolyMove::OnUndo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(document(), edited_, false));
-}
-
-int CPolyMove::OnRedo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(document(), edited_, true));
-}
 
 int CPolyMove::FullMessage() const {
   return mode() == kModeMove ? kMessageFullMove
                              : mode() == kModeAdd ? kMessageFullAdd : kMessageFullDelete;
 }
 
-void CPolyMove::ShowHeld(bool on) {
-  RedrawPrimitive(document(), edited_, on);
-  if (generated_ >= 0) RedrawPrimitive(document(), generated_, on);
-}
-
 void CPolyMove::BeginStep() {
   if (step_ == 0) {
-    edited_ = generated_ = -1;
-    preview_.clear();
-    draw::StepRow row;
-    row.prompt = mode() == kModeMove ? kPromptMovePick
-                                     : mode() == kModeAdd ? kPromptAddPick : kPromptDeletePick;
-    row.snap = 0;
-    row.input_kind = command::kKindSelect;
-    draw::PostStep(*this, &request_, row, document());
+    PostPickStep(mode() == kModeMove ? kPromptMovePick
+                                     : mode() == kModeAdd ? kPromptAddPick : kPromptDeletePick);
     return;
   }
-  int prompt = kPromptBase;
-  int snap = 1;
+  if (step_ == 2) BuildPreview(reference_);
   if (mode() == kModeMove) {
-    prompt = step_ == 1 ? kPromptBase : kPromptDestination;
+    PostPointStep(step_ == 1 ? kPromptBase : kPromptDestination, 1,
+                  step_ == 2 ? &reference_ : nullptr);
   } else if (mode() == kModeAdd) {
-    prompt = step_ == 1 ? kPromptAddEnd : kPromptAddPoint;
-    snap = step_ == 1 ? 0 : 1;
+    PostPointStep(step_ == 1 ? kPromptAddEnd : kPromptAddPoint, step_ == 1 ? 0 : 1);
   } else {
-    prompt = kPromptDeleteVertex;
-    snap = 0;
+    PostPointStep(kPromptDeleteVertex, 0);
   }
-  SetInputKind(*this, &request_, command::kKindPoint2D, snap);
-  request_.document = document();
-  if (step_ == 2) {
-    if (mode() == kModeMove) SetRubberBand(view(), &request_, reference_);
-    BuildPreview(reference_);
-    request_.rubber_records = preview_.empty() ? nullptr : preview_.data();
-    request_.rubber_count = preview_.empty() ? 0 : static_cast<int>(preview_.size()) - 1;
-  } else {
-    document()->HighlightPrimitive(edited_, 1, document::kR2CopyPen);
-    if (generated_ >= 0) document()->HighlightPrimitive(generated_, 1, document::kR2CopyPen);
-  }
-  request_.prompt = command::PromptText(prompt);
-  ShowPrompt(request_.prompt);
-  StartInput(&request_);
 }
 
 void CPolyMove::BuildPreview(Point3d cursor) {
-  RecordRun edited;
   if (mode() == kModeMove) {
-    const Point3d d{cursor.x - reference_.x, cursor.y - reference_.y, cursor.z - reference_.z};
-    MoveVertexInRun(base_, vertex_, d, &edited);
+    RecordRun edited;
+    MoveVertexInRun(base_,
+                    vertex_, {cursor.x - reference_.x, cursor.y - reference_.y, cursor.z - reference_.z},
+                    &edited);
+    StorePreview(std::move(edited));
   } else {
-    edited = AddVertexToRun(base_, add_at_start_, cursor);
+    StorePreview(AddVertexToRun(base_, add_at_start_, cursor));
   }
-  if (edited.empty()) return;
-  // Shown as a plain polyline: a control polygon may not be drawn itself.
-  if (edited[0].type() == geometry::OBJ_POLYLINE) {
-    Set(edited.data(), polyline::polyid, 0);
-    Set(edited.data(), polyline::refno, 0);
-  }
-  edited.push_back(geometry::EndMarkerRecord());
-  // The view keeps the address: the same storage is written over.
-  if (preview_.size() == edited.size())
-    std::copy(edited.begin(), edited.end(), preview_.begin());
-  else
-    preview_ = std::move(edited);
 }
 
 void CPolyMove::UpdateRubberBand() {
@@ -209,58 +64,18 @@ void CPolyMove::UpdateRubberBand() {
   BuildPreview(p);
 }
 
-int PickEditedPolyline(command::CommandView* view, Point2d p, PickCycler& cycler, int* edited,
-                       int* generated) {
-  *edited = *generated = -1;
-  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-  if (!doc) return 0;
-  int member = 0;
-  const int index = PickFigureWithCycling(view, p, CPolyMove::kPickMask, cycler, &member);
-  if (index < 0) return 0;
-  const PrimitiveRecord* r = doc->RecordAt(index);
-  int picked = index;
-  if (r->type() == geometry::OBJ_POLYLINE) {
-    const int kind = Get(r, polyline::polyid);
-    if (kind == 1) {
-      *generated = index;
-      picked = doc->FindCurvePolyline(Get(r, polyline::refno), 0);
-    } else if (kind >= 2 && kind <= 4) {
-      *generated = doc->FindGeneratedPolyline(Get(r, polyline::refno), 0);
-      if (*generated < 0) return 0;
-    }
-    if (picked < 0) return 0;
-  }
-  std::vector<int> segs;
-  if (!ListSegments(doc->RecordAt(picked), doc->used_count() - picked, &segs)) return 0;
-  *edited = picked;
-  return doc->RecordAt(picked)->type();
-}
-
-int CPolyMove::PickPolyline(command::CommandView* view, Point2d p) {
-  edited_ = generated_ = -1;
-  document::COrvaneDoc* doc = view->Document();
-  int edited = -1;
-  if (PickEditedPolyline(view, p, cycler_, &edited, &generated_) == 0) return 0;
-  const PrimitiveRecord* head = doc->RecordAt(edited);
-  const int n = doc->used_count() - edited;
-  std::vector<int> segs;
-  if (!ListSegments(head, n, &segs)) return 0;
+bool CPolyMove::SizeAllowed() const {
+  const PrimitiveRecord* head = base_.data();
+  const int records = static_cast<int>(base_.size());
   const bool closed = (Get(head, polyline::polyflag) & polyline::kClosed) != 0;
-  const int records = head->nrec();
-  if (mode() == kModeAdd && closed) return 0;
-  if (mode() == kModeDelete) {
-    const int kind = head->type() == geometry::OBJ_POLYLINE ? Get(head, polyline::polyid) : 0;
-    if (kind == 2 || kind == 3) {
-      if (records < (closed ? 5 : 4)) return 0;
-    } else if (kind == 4) {
-      if (records < (closed ? 6 : 4)) return 0;
-    } else if (closed ? records < 5 : segs.size() < 2) {
-      return 0;
-    }
-  }
-  edited_ = edited;
-  base_.assign(head, head + records);
-  return head->type();
+  if (mode() == kModeAdd) return !closed;
+  if (mode() != kModeDelete) return true;
+  const int kind = head->type() == geometry::OBJ_POLYLINE ? Get(head, polyline::polyid) : 0;
+  if (kind == 2 || kind == 3) return records >= (closed ? 5 : 4);
+  if (kind == 4) return records >= (closed ? 6 : 4);
+  std::vector<int> segs;
+  ListSegments(head, records, &segs);
+  return closed ? records >= 5 : segs.size() >= 2;
 }
 
 bool CPolyMove::FindVertex(const command::InputRequest& r) {
@@ -318,22 +133,6 @@ bool CPolyMove::FindVertex(const command::InputRequest& r) {
   return true;
 }
 
-bool CPolyMove::HeldStillThere() const {
-  const document::COrvaneDoc* doc = document();
-  if (!doc || edited_ < 0 || edited_ >= doc->used_count()) return false;
-  const PrimitiveRecord* r = doc->RecordAt(edited_);
-  return r->type() == edited_type_ && geometry::IsLive(*r);
-}
-
-void CPolyMove::BackToPick(bool beep) {
-  step_ = 0;
-  cycler_.Reset();
-  base_.clear();
-  preview_.clear();
-  if (beep) platform::ErrorBeep();
-  BeginStep();
-}
-
 void CPolyMove::StepBack() {
   if (step_ == 0) {
     End();
@@ -364,21 +163,8 @@ void CPolyMove::OnPoint(command::CommandView* view) {
     return;
   }
   if (step_ == 0) {
-    document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-    if (!doc) {
-      platform::ErrorBeep();
-      BeginStep();
-      return;
-    }
-    SetView(view);
-    SetDocument(doc);
-    if (compact_once_) {
-      doc->Compact();
-      compact_once_ = false;
-    }
-    edited_type_ = PickPolyline(view, {r.world.x, r.world.y});
     // Move and delete find the vertex with the pick itself.
-    if (edited_type_ != 0 && (mode() == kModeAdd || FindVertex(r)))
+    if (PickForEdit(view, r) && SizeAllowed() && (mode() == kModeAdd || FindVertex(r)))
       step_ = 1;
     else
       platform::ErrorBeep();
@@ -419,8 +205,7 @@ void CPolyMove::OnPoint(command::CommandView* view) {
   }
   // Step 2: the destination. In a plan view it keeps the reference's z
   // unless it was typed.
-  Point3d p = r.world;
-  if (r.key == 0 && this->view() && this->view()->Projection() <= 1) p.z = reference_.z;
+  const Point3d p = Destination(r, reference_.z);
   bool refused = false;
   RecordRun result;
   if (mode() == kModeMove) {

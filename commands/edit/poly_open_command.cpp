@@ -196,10 +196,7 @@ bool CPolyunpack::ConvertOne(int index) {
   if (!draw::MakeRoomForRun(doc, static_cast<int>(pieces.size()) + 1)) return false;
   for (int old : {index, control}) {
     if (old < 0) continue;
-    const int records = geometry::RecordStep(*doc->RecordAt(old));
-    doc->SetPrimitiveFlags(old, geometry::kFlagSelected, 0);
-    doc->DeletePrimitive(old, 1);
-    doc->set_live_count(std::max(0, doc->live_count() - records));
+    DeleteReplacedPrimitive(doc, old);
   }
   for (std::size_t i = 0; i < pieces.size();) {
     const int size = pieces[i].type() == geometry::OBJ_ARC ? 2 : 1;
@@ -248,10 +245,7 @@ bool CPolyOpen::ConvertOne(int index) {
   if (added < 0 || (curve && added_curve < 0)) return false;
   for (int old : {index, old_generated}) {
     if (old < 0) continue;
-    const int records = geometry::RecordStep(*doc->RecordAt(old));
-    doc->SetPrimitiveFlags(old, geometry::kFlagSelected, 0);
-    doc->DeletePrimitive(old, 1);
-    doc->set_live_count(std::max(0, doc->live_count() - records));
+    DeleteReplacedPrimitive(doc, old);
   }
   for (int made : {added, added_curve}) {
     if (made < 0) continue;

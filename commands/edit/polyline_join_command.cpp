@@ -127,12 +127,7 @@ void JoinCommandBase::ReplacePicks(int added) {
   std::vector<int> picked{first_.index};
   if (second_.index != first_.index) picked.push_back(second_.index);
   for (int index : picked) {
-    const int records = geometry::RecordStep(*doc->RecordAt(index));
-    const bool selected = doc->RecordAt(index)->flag() & geometry::kFlagSelected;
-    doc->SetPrimitiveFlags(index, geometry::kFlagSelected, 0);
-    doc->DeletePrimitive(index, 1);
-    doc->set_live_count(std::max(0, doc->live_count() - records));
-    if (selected) doc->CountSelected();
+    DeleteReplacedPrimitive(doc, index);
   }
   doc->MarkPrimitiveCreated(added, 1);
   RedrawPrimitive(doc, added, true);

@@ -252,6 +252,8 @@ TEST_F(PolyMoveTest, MovesAVertexByBaseAndDestinationAsOneUndoStep) {
   EXPECT_EQ(h.last_prompt(), "移動の基点を指示");
   h.ClickAt(100, 0);
   EXPECT_EQ(h.last_prompt(), "移動の目的点を指示");
+  ASSERT_FALSE(h.frame().posted_requests.empty());
+  EXPECT_EQ(h.frame().posted_requests.back()->shape, command::kShapeLine2D);  // from the base
   h.MoveAt(120, 10);
   auto* command = dynamic_cast<CPolyMove*>(h.app().current_command());
   ASSERT_NE(command, nullptr);
