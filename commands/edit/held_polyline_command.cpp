@@ -6,6 +6,7 @@
 #include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
+#include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
@@ -170,6 +171,33 @@ bool HeldPolylineCommand::HeldStillThere() const {
   if (!doc || edited_ < 0 || edited_ >= doc->used_count()) return false;
   const PrimitiveRecord* r = doc->RecordAt(edited_);
   return r->type() == edited_type_ && geometry::IsLive(*r);
+}
+
+bool HeldPolylineCommand::TakeCommonInput(const command::InputRequest& r) {
+  if (draw::StepsBack(r)) {
+    if (step_ == 0) {
+      End();
+    } else if (step_ == 1) {
+      ShowHeld(true);
+      BackToPick(false);
+    } else if (!HeldStillThere()) {
+      BackToPick(false);
+    } else {
+      preview_.clear();
+      step_ = 1;
+      BeginStep();
+    }
+    return true;
+  }
+  if (r.button != 1) {
+    BeginStep();
+    return true;
+  }
+  if (step_ > 0 && !HeldStillThere()) {
+    BackToPick(true);
+    return true;
+  }
+  return false;
 }
 
 void HeldPolylineCommand::ShowHeld(bool on) {

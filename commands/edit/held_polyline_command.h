@@ -47,6 +47,11 @@ class HeldPolylineCommand : public command::CCommand {
   // on the first pick after the start; the picked run becomes base_.
   bool PickForEdit(command::CommandView* view, const command::InputRequest& r);
   bool HeldStillThere() const;
+  // What every step does alike: the right button or Escape goes back one
+  // step (from step 0 the command ends), another button asks again, and a
+  // held primitive that changed meanwhile sends the command back to the
+  // pick with the error beep. True when the input was taken here.
+  bool TakeCommonInput(const command::InputRequest& r);
   // Draws the held primitive and its generated polyline plainly (or erases
   // them), or highlights them.
   void ShowHeld(bool on);

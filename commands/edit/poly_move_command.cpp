@@ -133,35 +133,9 @@ bool CPolyMove::FindVertex(const command::InputRequest& r) {
   return true;
 }
 
-void CPolyMove::StepBack() {
-  if (step_ == 0) {
-    End();
-    return;
-  }
-  if (step_ == 1) {
-    ShowHeld(true);
-    BackToPick(false);
-    return;
-  }
-  preview_.clear();
-  if (!HeldStillThere()) {
-    BackToPick(false);
-    return;
-  }
-  step_ = 1;
-  BeginStep();
-}
-
 void CPolyMove::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
-  if (draw::StepsBack(r)) {
-    StepBack();
-    return;
-  }
-  if (r.button != 1) {
-    BeginStep();
-    return;
-  }
+  if (TakeCommonInput(r)) return;
   if (step_ == 0) {
     // Move and delete find the vertex with the pick itself.
     if (PickForEdit(view, r) && SizeAllowed() && (mode() == kModeAdd || FindVertex(r)))
@@ -169,10 +143,6 @@ void CPolyMove::OnPoint(command::CommandView* view) {
     else
       platform::ErrorBeep();
     BeginStep();
-    return;
-  }
-  if (!HeldStillThere()) {
-    BackToPick(true);
     return;
   }
   if (step_ == 1) {

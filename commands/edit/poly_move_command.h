@@ -30,7 +30,6 @@ class CPolyMove : public HeldPolylineCommand {
   // needs one that keeps a segment.
   bool SizeAllowed() const;
   bool FindVertex(const command::InputRequest& r);
-  void StepBack();
   void BuildPreview(command::Point3d cursor);
   int FullMessage() const;
 

@@ -59,35 +59,13 @@ bool CPolyMLine::FindSegment(const command::InputRequest& r) {
 
 void CPolyMLine::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
-  if (draw::StepsBack(r)) {
-    if (step_ == 0) {
-      End();
-    } else if (step_ == 1) {
-      ShowHeld(true);
-      BackToPick(false);
-    } else if (!HeldStillThere()) {
-      BackToPick(false);
-    } else {
-      preview_.clear();
-      step_ = 1;
-      BeginStep();
-    }
-    return;
-  }
-  if (r.button != 1) {
-    BeginStep();
-    return;
-  }
+  if (TakeCommonInput(r)) return;
   if (step_ == 0) {
     if (PickForEdit(view, r) && FindSegment(r))
       step_ = 1;
     else
       platform::ErrorBeep();
     BeginStep();
-    return;
-  }
-  if (!HeldStillThere()) {
-    BackToPick(true);
     return;
   }
   if (step_ == 1) {
