@@ -113,6 +113,37 @@ bool JoinCommandBase::FirstStillThere() const {
   return r->type() == first_.type && geometry::IsLive(*r);
 }
 
+bool JoinCommandBase::TakeCommonInput(command::CommandView* view, const command::InputRequest& r) {
+  if (draw::StepsBack(r)) {
+    if (step_ == 0) {
+      End();
+      return true;
+    }
+    RedrawPrimitive(document(), first_.index, true);
+    BackToStart(false);
+    return true;
+  }
+  if (r.button != 1) {
+    BeginStep();
+    return true;
+  }
+  if (step_ == 0) {
+    if (!view || !view->Document()) {
+      platform::ErrorBeep();
+      BeginStep();
+      return true;
+    }
+    SetView(view);
+    SetDocument(view->Document());
+    return false;
+  }
+  if (!FirstStillThere()) {
+    BackToStart(true);
+    return true;
+  }
+  return false;
+}
+
 void JoinCommandBase::BackToStart(bool beep) {
   step_ = 0;
   cycler_.Reset();
@@ -175,36 +206,13 @@ bool CPolyJoin::PickEnd(command::CommandView* view, const command::InputRequest&
 
 void CPolyJoin::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
-  if (draw::StepsBack(r)) {
-    if (step_ == 0) {
-      End();
-      return;
-    }
-    RedrawPrimitive(document(), first_.index, true);
-    BackToStart(false);
-    return;
-  }
-  if (r.button != 1) {
-    BeginStep();
-    return;
-  }
+  if (TakeCommonInput(view, r)) return;
   if (step_ == 0) {
-    if (!view || !view->Document()) {
-      platform::ErrorBeep();
-      BeginStep();
-      return;
-    }
-    SetView(view);
-    SetDocument(view->Document());
     if (PickEnd(view, r, kPolylineMask | kPoly3DMask, true, &first_))
       step_ = 1;
     else
       platform::ErrorBeep();
     BeginStep();
-    return;
-  }
-  if (!FirstStillThere()) {
-    BackToStart(true);
     return;
   }
   JoinPick second;
@@ -363,27 +371,8 @@ bool CUnify::Merge() {
 
 void CUnify::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
-  if (draw::StepsBack(r)) {
-    if (step_ == 0) {
-      End();
-      return;
-    }
-    RedrawPrimitive(document(), first_.index, true);
-    BackToStart(false);
-    return;
-  }
-  if (r.button != 1) {
-    BeginStep();
-    return;
-  }
+  if (TakeCommonInput(view, r)) return;
   if (step_ == 0) {
-    if (!view || !view->Document()) {
-      platform::ErrorBeep();
-      BeginStep();
-      return;
-    }
-    SetView(view);
-    SetDocument(view->Document());
     const std::uint32_t mask = view::pick::kPickLine | view::pick::kPickArc |
                                view::pick::kPickEllipticArc | view::pick::kPickPolyline;
     if (FindUnifiable(view, r, mask, true, &first_))
@@ -391,10 +380,6 @@ void CUnify::OnPoint(command::CommandView* view) {
     else
       platform::ErrorBeep();
     BeginStep();
-    return;
-  }
-  if (!FirstStillThere()) {
-    BackToStart(true);
     return;
   }
   JoinPick second;

@@ -37,6 +37,12 @@ class JoinCommandBase : public command::CCommand {
 
  protected:
   bool FirstStillThere() const;
+  // What both steps do alike: the right button or Escape goes back (from
+  // step 0 the command ends), another button asks again, at step 0 the
+  // click's view and drawing become the command's (none: the error beep),
+  // and at step 1 a first pick that changed meanwhile sends the command
+  // back to step 0 with the error beep. True when the input was taken here.
+  bool TakeCommonInput(command::CommandView* view, const command::InputRequest& r);
   void BackToStart(bool beep);
   // Deletes the picks (one when both name the same primitive) in an open
   // undo step and makes the added primitive the result.
