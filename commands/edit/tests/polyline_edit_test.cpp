@@ -192,6 +192,25 @@ TEST(Merge, PolylinesJoinInTheOrderOfTheirPickedEnds) {
   ExpectPoints(Vertices(closed), {{0, 0}, {10, 0}, {10, 10}, {0, 0}});
 }
 
+TEST(Merge, ReversedArcsAndThreeDPolylines) {
+  // Joined end to end, the second runs backwards: its arc's direction bit
+  // is toggled and the figure stays.
+  RecordRun a = Poly().Line(0, 0, 10, 0).Done();
+  RecordRun b = Poly().Line(30, 0, 20, 0).Arc(20, 10, 10, 270, 0).Done();
+  const RecordRun out = JoinPolylines(a.data(), 2, kPolylineEnd, b.data(), 4, kPolylineEnd, false,
+                                      JoinGap::kAnyAxis);
+  ExpectPoints(Vertices(out), {{0, 0}, {10, 0}, {30, 10}, {20, 0}, {30, 0}});
+  EXPECT_TRUE(out[3].flag() & geometry::kFlagReversed);
+  // 3D polylines are bridged by a 3D line; a gap in z alone counts.
+  RecordRun p = Poly(geometry::OBJ_3DPOLY).Line3(0, 0, 0, 10, 0, 0).Done();
+  RecordRun q = Poly(geometry::OBJ_3DPOLY).Line3(10, 0, 5, 20, 0, 5).Done();
+  const RecordRun joined = JoinPolylines(p.data(), 2, kPolylineEnd, q.data(), 2, kPolylineStart,
+                                         false, JoinGap::kAnyAxis);
+  ASSERT_EQ(joined.size(), 4u);
+  EXPECT_EQ(joined[2].type(), geometry::OBJ_3DLINE);
+  ExpectPoints(Vertices(joined), {{0, 0, 0}, {10, 0, 0}, {10, 0, 5}, {20, 0, 5}});
+}
+
 // ----- PDIVIDE through the harness.
 
 constexpr int kDivideVertex = 32999, kDivideLine = 32980;
