@@ -38,6 +38,7 @@
 #include "commands/edit/copy_dialog.h"
 #include "commands/edit/edit_commands.h"
 #include "commands/edit/offset_dialog.h"
+#include "commands/edit/pedit_command.h"
 #include "commands/edit/duplicate_dialog.h"
 #include "commands/edit/qt/edit_dialog_widgets.h"
 #include "commands/edit/rotate_command.h"
@@ -1276,6 +1277,66 @@ TEST_F(NumericTextInWindowTest, ANumberTypedAndPlacedWithAClick) {
   std::string shown;
   doc.GetTextString(numbers[0], &shown, nullptr);
   EXPECT_EQ(shown, "12.3");
+}
+
+// PEDIT from "線分操作(&M)/ポリライン編集(&E)": "頂点移動(&M)" in its
+// palette, a vertex picked, its base point and the destination the cursor
+// is dragged to; Undo puts the vertex back.
+TEST_F(DeleteInWindowTest, VertexMovedThroughThePolylinePaletteAndUndo) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(100, 250), b = world(250, 250), c = world(250, 100);
+  const double xs[3] = {a.x, b.x, c.x}, ys[3] = {a.y, b.y, c.y};
+  geometry::PrimitiveRecord run[4]{};
+  ASSERT_EQ(doc.MakePolyline(run, 3, xs, ys, 0, 0, 0, 0, 0), 3);
+  ASSERT_GE(doc.AddPrimitive(3, run), 0);
+  auto middle = [&] {
+    for (const geometry::PrimitiveRecord* r : Live(doc, geometry::OBJ_POLYLINE))
+      return command::Point2d{Get(r + 1, f::line::x2), Get(r + 1, f::line::y2)};
+    return command::Point2d{};
+  };
+  view->update();
+  QCoreApplication::processEvents();
+
+  QAction* item = frame.ActionForId(33154);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "ポリライン編集(&E)");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* palette = ShownDialog(commands::edit::CPEditDlg::kTemplateId);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->model().Text(1610), "頂点移動(&M)");
+  PressDialogButton(palette, 1610);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(240, 250));  // near the corner vertex
+  Click(view, QPoint(250, 250));  // the base point
+  Move(view, QPoint(280, 270));
+  Move(view, QPoint(300, 300));
+  Click(view, QPoint(300, 300));  // the destination
+  const command::Point2d moved = world(300, 300);
+  EXPECT_NEAR(middle().x, moved.x, 1e-6);
+  EXPECT_NEAR(middle().y, moved.y, 1e-6);
+  EXPECT_EQ(doc.undo_count(), 1);
+
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i) {
+    Key(view, Qt::Key_Escape, escape);
+    if (ui::DialogWidget* shown = ShownDialog(commands::edit::CPEditDlg::kTemplateId))
+      PressDialogButton(shown, 2);
+    QCoreApplication::processEvents();
+  }
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(middle().x, b.x, 1e-6);
+  EXPECT_NEAR(middle().y, b.y, 1e-6);
 }
 
 }  // namespace

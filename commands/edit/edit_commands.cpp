@@ -4,6 +4,13 @@
 
 #include "app/command_dispatch.h"
 #include "commands/edit/break_command.h"
+#include "commands/edit/pedit_command.h"
+#include "commands/edit/poly_divide_command.h"
+#include "commands/edit/poly_insert_command.h"
+#include "commands/edit/poly_move_command.h"
+#include "commands/edit/poly_move_line_command.h"
+#include "commands/edit/poly_open_command.h"
+#include "commands/edit/polyline_join_command.h"
 #include "commands/edit/change_arc_command.h"
 #include "commands/edit/change_line_command.h"
 #include "commands/edit/copy_command.h"
@@ -46,6 +53,15 @@ void RegisterEditCommands() {
   RegisterCommandClass("PACKDATA", [] { return std::make_unique<CPackData>(); });
   RegisterCommandClass("CUT", [] { return std::make_unique<CCut>(); });
   RegisterCommandClass("BREAK", [] { return std::make_unique<CBreak>(); });
+  RegisterCommandClass("PDIVIDE", [] { return std::make_unique<CPolyDivide>(); });
+  RegisterCommandClass("PEDIT", [] { return std::make_unique<CPEdit>(); });
+  RegisterCommandClass("PINSERT", [] { return std::make_unique<CPolyInsert>(); });
+  RegisterCommandClass("PMOVEL", [] { return std::make_unique<CPolyMLine>(); });
+  RegisterCommandClass("P2LINE", [] { return std::make_unique<CPolyunpack>(); });
+  RegisterCommandClass("POPEN", [] { return std::make_unique<CPolyOpen>(); });
+  RegisterCommandClass("PMOVE", [] { return std::make_unique<CPolyMove>(); });
+  RegisterCommandClass("PJOIN", [] { return std::make_unique<CPolyJoin>(); });
+  RegisterCommandClass("UNIFY", [] { return std::make_unique<CUnify>(); });
   RegisterSelectionDeleter([](document::COrvaneDoc* doc) {
     // A temporary deleting command bound to the drawing, not started.
     CDelete temporary;

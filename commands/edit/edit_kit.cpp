@@ -273,6 +273,32 @@ void RedrawSelection(document::COrvaneDoc* doc, bool on) {
   doc->DrawSelection(0, on ? 1 : 0, 0, document::kR2CopyPen);
 }
 
+void RedrawPrimitive(document::COrvaneDoc* doc, int index, bool on) {
+  if (!doc || index < 0 || index >= doc->used_count()) return;
+  const PrimitiveRecord* r = doc->RecordAt(index);
+  const int type = r->type();
+  if (!((type >= 1 && type <= 6) || type == 10 || (type >= 18 && type <= 20) || type == 22 ||
+        type == 23 || type == 25 || type == 32 || (type >= 48 && type <= 50)))
+    return;
+  if (on && (r->flag() & geometry::kFlagSelected) && HighLightOn()) {
+    doc->HighlightPrimitive(index, 1, document::kR2CopyPen);
+    return;
+  }
+  if (SettingsOrNull() && SettingsOrNull()->DrawCtrlBoxAll != 0)
+    doc->HighlightPrimitive(index, 0, document::kR2CopyPen);
+  doc->DrawPrimitive(index, on ? 1 : 0);
+}
+
+void DeleteReplacedPrimitive(document::COrvaneDoc* doc, int index) {
+  if (!doc || index < 0 || index >= doc->used_count()) return;
+  const int records = geometry::RecordStep(*doc->RecordAt(index));
+  const bool selected = doc->RecordAt(index)->flag() & geometry::kFlagSelected;
+  doc->SetPrimitiveFlags(index, geometry::kFlagSelected, 0);
+  doc->DeletePrimitive(index, 1);
+  doc->set_live_count(std::max(0, doc->live_count() - records));
+  if (selected) doc->CountSelected();
+}
+
 void DropSelection(document::COrvaneDoc* doc) {
   if (!doc) return;
   RedrawSelection(doc, true);

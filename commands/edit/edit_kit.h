@@ -90,6 +90,15 @@ bool KeepSelOn();
 // drawing, from its first record; with "HighLight" the highlight is taken
 // away first.
 void RedrawSelection(document::COrvaneDoc* doc, bool on);
+// Redraws one picked or changed primitive. On: a selected primitive is
+// drawn highlighted when "HighLight" is on; otherwise its highlighted image
+// is taken away first when "DrawCtrlBoxAll" is on, and it is drawn plainly.
+// Off: the highlighted image is taken away the same way and it is erased.
+void RedrawPrimitive(document::COrvaneDoc* doc, int index, bool on);
+// Deletes a primitive that an edit replaces, in the open undo step (level
+// 1): the live-record count is lowered by its records and it leaves the
+// selection.
+void DeleteReplacedPrimitive(document::COrvaneDoc* doc, int index);
 // Redraws the selection plainly and clears it (locked layers too).
 void DropSelection(document::COrvaneDoc* doc);
 // The end of one pass over a selection. With "KeepSel" the selection stays,

@@ -1,0 +1,93 @@
+#include "commands/edit/poly_move_line_command.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "command/command_view.h"
+#include "commands/draw/draw_kit.h"
+#include "commands/draw/option_dialog.h"
+#include "document/orvane_doc.h"
+#include "geometry/record_walk.h"
+#include "platform/user_services.h"
+
+namespace commands::edit {
+
+namespace {
+
+using command::Point2d;
+using command::Point3d;
+using geometry::PrimitiveRecord;
+namespace polyline = geometry::fields::polyline;
+
+}  // namespace
+
+void CPolyMLine::BeginStep() {
+  if (step_ == 0) {
+    PostPickStep(kPromptPick);
+    return;
+  }
+  if (step_ == 2) BuildPreview(base_point_);
+  PostPointStep(step_ == 1 ? kPromptBase : kPromptDestination, 1,
+                step_ == 2 ? &base_point_ : nullptr);
+}
+
+void CPolyMLine::BuildPreview(Point3d p) {
+  RecordRun edited;
+  MoveSegmentInRun(base_, segment_,
+                   {p.x - base_point_.x, p.y - base_point_.y, p.z - base_point_.z}, &edited);
+  StorePreview(std::move(edited));
+}
+
+void CPolyMLine::UpdateRubberBand() {
+  if (step_ != 2 || preview_.empty()) return;
+  BuildPreview(request_.world);
+}
+
+bool CPolyMLine::FindSegment(const command::InputRequest& r) {
+  command::CommandPicks* picks = view() ? view()->Picks() : nullptr;
+  if (!picks || base_.empty()) return false;
+  RecordRun test = base_;
+  if (test[0].type() == geometry::OBJ_POLYLINE) Set(test.data(), polyline::polyid, 0);
+  const int n = static_cast<int>(test.size());
+  const Point2d p = view()->Projection() == 0 ? Point2d{r.world.x, r.world.y} : r.view_point;
+  double distance = 0;
+  int hit = -1;
+  if (!picks->HitTestPrimitive(test.data(), n, p, &distance, &hit) || hit <= 0) return false;
+  segment_ = NeighboursOf(base_.data(), n, hit);
+  return segment_.segment > 0;
+}
+
+void CPolyMLine::OnPoint(command::CommandView* view) {
+  const command::InputRequest& r = request_;
+  if (TakeCommonInput(r)) return;
+  if (step_ == 0) {
+    if (PickForEdit(view, r) && FindSegment(r))
+      step_ = 1;
+    else
+      platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
+  if (step_ == 1) {
+    base_point_ = r.world;
+    step_ = 2;
+    BeginStep();
+    return;
+  }
+  // A clicked destination in a plan view moves in the plane only.
+  Point3d d{r.world.x - base_point_.x, r.world.y - base_point_.y, r.world.z - base_point_.z};
+  if (r.key == 0 && this->view() && this->view()->Projection() <= 1) d.z = 0;
+  preview_.clear();
+  if (SegmentMoveRefused(base_, segment_, d)) {
+    ShowHeld(true);
+    BackToPick(false);
+    return;
+  }
+  RecordRun result;
+  MoveSegmentInRun(base_, segment_, d, &result);
+  ShowHeld(false);
+  if (!ReplaceEditedRun(*this, document(), edited_, generated_, result, kMessageFull)) return;
+  BackToPick(false);
+}
+
+}  // namespace commands::edit
