@@ -11,6 +11,7 @@
 #include "commands/draw/draw_kit.h"
 #include "app/orvane_app.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/break_bases.h"
 #include "commands/edit/cross_line.h"
 #include "commands/edit/cut_geometry.h"
 #include "document/orvane_doc.h"
@@ -33,6 +34,10 @@ namespace {
 constexpr std::uint32_t kBreakTypes = view::pick::kPickLine | view::pick::kPickCircle |
                                       view::pick::kPickArc | view::pick::kPickEllipse |
                                       view::pick::kPickEllipticArc;
+// The bases: the first a line or a curve, the second a line (either may be
+// a member of a polyline).
+constexpr std::uint32_t kFirstBaseTypes = kBreakTypes | view::pick::kPickPolyline;
+constexpr std::uint32_t kSecondBaseTypes = view::pick::kPickLine | view::pick::kPickPolyline;
 
 bool IsEllipseType(int type) {
   return type == geometry::OBJ_ELLIPSE || type == geometry::OBJ_EARC;
@@ -160,6 +165,7 @@ int CBreak::Start(command::CommandView* view, document::COrvaneDoc* document, in
   doc_ = document;
   step_ = 0;
   target_ = -1;
+  base_[0] = base_[1] = -1;
   cycler_.Reset();
   compact_pending_ = 1;
   FreeWorkCopy();
@@ -184,7 +190,10 @@ int CBreak::Start(command::CommandView* view, document::COrvaneDoc* document, in
 
 int CBreak::End() {
   FreeWorkCopy();
-  if (step_ > 0 && doc_ && !TargetChanged()) DrawFigure(doc_, target_, true);
+  if (step_ > 0 && doc_) {
+    if (mode() == 0 && !TargetChanged()) DrawFigure(doc_, target_, true);
+    if (mode() != 0) RedrawBases(true);
+  }
   if (mode() != 0 && doc_) {
     if (KeepSelOn())
       doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
@@ -231,9 +240,20 @@ int CBreak::OnSelectionDone(int result, command::CommandView* view) {
   RestoreSelectionSettings();
   AppSettings* s = Settings();
   if (!bline_) {
-    // The passes between base figures are not built.
-    platform::ErrorBeep();
-    End();
+    const bool any = doc_ && doc_->selected_count() > 0;
+    if (any && (!view || view->Document() == doc_)) {
+      if (!BreakBetweenBases()) return 1;
+      if (KeepSelOn()) {
+        step_ = 0;
+        End();
+        return 1;
+      }
+    } else if (!any && result == 2) {
+      RedrawBases(true);
+      step_ = 0;
+    }
+    cycler_.Reset();
+    BeginStep();
     return 1;
   }
   if (view && view->Document()) {
@@ -307,14 +327,22 @@ int CBreak::BreakCrossedFigures() {
   }, rules);
 }
 
+// The figures the command holds: the target, or in the continuous mode the
+// bases picked so far.
 int CBreak::OnUndo(int flag) {
-  const bool held = step_ > 0 && !TargetChanged() && doc_->records()[target_].creundo() == 1;
-  return RefuseUndoWhileHeld(held);
+  return RefuseUndoWhileHeld(HoldsFigure([](const PrimitiveRecord& r) { return r.creundo() == 1; }));
 }
 
 int CBreak::OnRedo(int flag) {
-  const bool held = step_ > 0 && !TargetChanged() && doc_->records()[target_].delundo() == -1;
-  return RefuseUndoWhileHeld(held);
+  return RefuseUndoWhileHeld(HoldsFigure([](const PrimitiveRecord& r) { return r.delundo() == -1; }));
+}
+
+bool CBreak::HoldsFigure(bool (*test)(const PrimitiveRecord&)) const {
+  if (step_ <= 0 || !doc_) return false;
+  if (mode() == 0) return !TargetChanged() && test(doc_->records()[target_]);
+  for (int k = 0; k < 2; ++k)
+    if (base_[k] >= 0 && !BaseChanged(k) && test(doc_->records()[base_[k]])) return true;
+  return false;
 }
 
 void CBreak::MakeWorkCopy(int index, int offset) {
@@ -428,13 +456,188 @@ void CBreak::BeginSingleStep() {
   draw::PostStep(*this, &request_, row, doc_);
 }
 
-// The way with base figures is not built: the command says so by the
-// error beep and ends.
-void CBreak::BeginContinuousStep() {
-  platform::ErrorBeep();
-  End();
+void CBreak::RedrawBases(bool plain) {
+  if (!doc_) return;
+  for (int k = 0; k < 2; ++k) {
+    if (base_[k] < 0 || BaseChanged(k)) continue;
+    if (plain)
+      DrawFigure(doc_, base_[k], true);
+    else
+      doc_->HighlightPrimitive(base_[k], 1, document::kR2CopyPen);
+  }
 }
-void CBreak::OnContinuousPoint(command::CommandView* view) { End(); }
+
+bool CBreak::BaseChanged(int k) const {
+  const int index = base_[k] + base_offset_[k];
+  return !doc_ || base_[k] < 0 || index >= doc_->used_count() ||
+         doc_->records()[index].type() != base_type_[k] ||
+         !geometry::IsLive(doc_->records()[base_[k]]);
+}
+
+void CBreak::BeginContinuousStep() {
+  draw::StepRow row;
+  row.snap = 0;
+  row.input_kind = command::kKindSelect;
+  if (step_ == 0) {
+    base_[0] = base_[1] = -1;
+    target_ = -1;
+    row.prompt = kPromptFirstBase;
+    draw::PostStep(*this, &request_, row, doc_);
+    return;
+  }
+  if (step_ == 1 && base_type_[0] == geometry::OBJ_LINE) {
+    RedrawBases(false);
+    row.prompt = kPromptSecondBase;
+    row.only_this_document = true;
+    draw::PostStep(*this, &request_, row, doc_);
+    return;
+  }
+  RunBasePass();
+}
+
+void CBreak::RunBasePass() {
+  if (doc_ && (auto_ || doc_->selected_count() > 0)) {
+    if (!BreakBetweenBases()) return;
+    if (KeepSelOn()) {
+      step_ = 0;
+      // The command has ended: nothing more is asked.
+      End();
+      return;
+    }
+  }
+  if (auto_) {
+    RedrawBases(true);
+    step_ = 0;
+    cycler_.Reset();
+    BeginStep();
+    return;
+  }
+  if (doc_) DropSelection(doc_);
+  RedrawBases(false);
+  RequestSelection();
+}
+
+void CBreak::OnContinuousPoint(command::CommandView* view) {
+  invert_ = 0;
+  if (draw::StepsBack(request_)) {
+    if (step_ == 0) {
+      BackToOptionsOrEnd();
+      return;
+    }
+    if (step_ == 1) {
+      RedrawBases(true);
+      step_ = 0;
+      BeginStep();
+    }
+    return;
+  }
+  if (request_.button != 1) {
+    BeginStep();
+    return;
+  }
+  const command::Point2d p{request_.world.x, request_.world.y};
+  if (step_ == 0) {
+    if (view && view->Document()) {
+      view_ = view;
+      doc_ = view->Document();
+    }
+    if (compact_pending_ && doc_) {
+      doc_->Compact();
+      compact_pending_ = 0;
+    }
+    int offset = 0, curve = -1;
+    const int index = PickFigure(view_, p, kFirstBaseTypes, 3, &offset, &curve);
+    if (index < 0) {
+      platform::ErrorBeep();
+      BeginStep();
+      return;
+    }
+    base_[0] = index, base_offset_[0] = offset;
+    base_type_[0] = doc_->records()[index + offset].type();
+    base_pick_[0] = p;
+    if (view_) view_->SetLastPoint({p.x, p.y, 0});
+    step_ = 1;
+    BeginStep();
+    return;
+  }
+  if (step_ == 1) {
+    if (BaseChanged(0)) {
+      step_ = 0;
+      cycler_.Reset();
+      platform::ErrorBeep();
+      BeginStep();
+      return;
+    }
+    invert_ = draw::CtrlHeld(request_) ? 1 : 0;
+    int offset = 0, curve = -1;
+    PickCycler keep = cycler_;
+    const int index = PickFigure(view_, p, kSecondBaseTypes, 3, &offset, &curve);
+    cycler_ = keep;
+    if (index < 0 || index == base_[0] ||
+        doc_->records()[index + offset].type() != geometry::OBJ_LINE) {
+      platform::ErrorBeep();
+    } else {
+      base_[1] = index, base_offset_[1] = offset, base_type_[1] = geometry::OBJ_LINE;
+      base_pick_[1] = p;
+      step_ = 2;
+    }
+  }
+  BeginStep();
+}
+
+int CBreak::BreakBetweenBases() {
+  if (!doc_ || base_[0] < 0 || BaseChanged(0)) return 1;
+  BreakBases bases;
+  const int first = base_[0] + base_offset_[0];
+  const int used = doc_->used_count();
+  // Copies: pieces added by the pass may move the array.
+  bases.first[0] = doc_->records()[first];
+  if (first + 1 < used) bases.first[1] = doc_->records()[first + 1];
+  const bool two_lines = base_type_[0] == geometry::OBJ_LINE;
+  if (two_lines) {
+    if (base_[1] < 0 || BaseChanged(1)) return 1;
+    bases.second[0] = doc_->records()[base_[1] + base_offset_[1]];
+  }
+  bases.pick1 = base_pick_[0], bases.pick2 = base_pick_[1];
+  bases.automatic = auto_;
+  bases.invert = invert_;
+  bases.view = view_;
+  const bool all = auto_ && doc_->selected_count() <= 0;
+  ApplyRules rules;
+  rules.full_message = kMessageFull;
+  rules.attribute = attribute_ != 0;
+  undo_pending_ = 1;
+  for (int i = 0; i < used;) {
+    // Read in place: the array moves only when a piece is added, after the
+    // pair routine is done with the target.
+    const PrimitiveRecord& r = doc_->records()[i];
+    if (r.type() == geometry::EMARK) break;
+    const int step = geometry::RecordStep(r);
+    if (i + step > used) break;
+    const int index = i;
+    i += step;
+    if (index == base_[0] || index == base_[1]) continue;
+    if (!all && !(r.flag() & geometry::kFlagSelected)) continue;
+    if (!geometry::IsLive(r) || doc_->IsLayerHidden(r.layer()) || doc_->IsLayerLocked(r.layer()))
+      continue;
+    PieceSplit split;
+    if (!SplitTargetBetweenBases(bases, &r, &split)) continue;
+    const bool line_target = r.type() == geometry::OBJ_LINE;
+    target_ = index;
+    MakeWorkCopy(index, 0);
+    const int ok =
+        line_target ? ApplyLinePieces(doc_, split, rules) : ApplyCurvePieces(doc_, split, rules);
+    if (!ok) return 0;
+  }
+  target_ = -1;
+  if (KeepSelOn()) {
+    doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
+    RedrawBases(false);
+  } else {
+    DropSelection(doc_);
+  }
+  return 1;
+}
 
 bool CBreak::ApplyCurve(double from, double to) {
   PieceSplit split;

@@ -45,7 +45,8 @@ class CBreakDlg : public ui::CCommandDialog {
 class CBreak : public CSplitCommand {
  public:
   static constexpr int kPromptTarget = 46040, kPromptFrom = 46041, kPromptTo = 46042,
-                       kPromptSide = 46045, kMessageFull = 46046;
+                       kPromptSide = 46045, kMessageFull = 46046,
+                       kPromptFirstBase = 46043, kPromptSecondBase = 46044;
 
   CBreak();
   ~CBreak() override;
@@ -57,6 +58,11 @@ class CBreak : public CSplitCommand {
   // or arc loses the part between its nearest crossings with the other
   // figures around the drawn line. 0 when a full drawing ended the command.
   int BreakCrossedFigures();
+  // The pass between the bases over the targets (the selection, or with
+  // "Auto" and nothing selected every figure but the bases on visible,
+  // unlocked layers) as one undo step. 0 when a full drawing ended the
+  // command.
+  int BreakBetweenBases();
   void SetCrossLine(double x1, double y1, double x2, double y2) {
     cross_[0] = x1, cross_[1] = y1, cross_[2] = x2, cross_[3] = y2;
   }
@@ -74,6 +80,8 @@ class CBreak : public CSplitCommand {
   void MakeWorkCopy(int index, int offset) override;
 
   int step() const { return step_; }
+  int first_base() const { return base_[0]; }
+  int second_base() const { return base_[1]; }
 
  private:
   // The break angle of an entered point (record angles: parametric for
@@ -83,12 +91,24 @@ class CBreak : public CSplitCommand {
   // 1 when the point lies left of the chord from "from" to "to".
   int SideOfChord(double x, double y) const;
   bool ApplyCurve(double from, double to);
+  // The base records (erased or highlighted).
+  void RedrawBases(bool plain);
+  // After the bases are complete: the pass when there are targets, then
+  // the next selection of targets, or with "Auto" a new first base.
+  void RunBasePass();
+  bool BaseChanged(int k) const;
+  bool HoldsFigure(bool (*test)(const geometry::PrimitiveRecord&)) const;
 
   std::unique_ptr<CBreakDlg> dialog_;
   int auto_ = 0, bline_ = 0, attribute_ = 0, compact_pending_ = 1;
   double cross_[4] = {};
   command::Point3d pick_, from_, to_;
   double start_ = 0, end_ = 360, from_angle_ = 0, to_angle_ = 0;
+  // The continuous mode's bases: primitive index, member offset inside a
+  // polyline, type of the member, and where each was picked.
+  int base_[2] = {-1, -1}, base_offset_[2] = {0, 0}, base_type_[2] = {0, 0};
+  command::Point2d base_pick_[2];
+  int invert_ = 0;
 };
 
 }  // namespace commands::edit

@@ -291,5 +291,83 @@ TEST_F(BreakTest, CrossingLineBreaksBetweenTheNearestCrossings) {
   EXPECT_EQ(TheApp()->settings.SelectType, 1);
 }
 
+
+TEST_F(BreakTest, TwoBaseLinesThenASelectionBreakTheTargetInOneUndoStep) {
+  const int base1 = h.doc().AddLine(3, -5, 3, 5, 0, 0);
+  const int base2 = h.doc().AddLine(6, -5, 6, 5, 0, 0);
+  const int target = h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  h.doc().AddLine(0, 20, 10, 20, 0, 0);  // not selected: stays
+  Pickable(3, 4, base1);
+  Pickable(6, 4, base2);
+  TheApp()->settings.SelectType = 1;
+  ASSERT_TRUE(h.StartMenu(kBreakContinuous));
+  dynamic_cast<CBreakDlg*>(h.app().CurrentOptionDialog())->PressButton(1);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.last_prompt(), "中抜きの基準となるライン１または円・円弧を指示");
+  h.ClickAt(3, 4);
+  EXPECT_EQ(h.last_prompt(), "中抜きの基準となるライン２を指示");
+  h.ClickAt(6, 4);
+  EXPECT_EQ(h.app().input_mode(), 1);  // the targets
+  h.ClickAt(8, 0);
+  EXPECT_FALSE(h.IsLive(target));
+  EXPECT_TRUE(h.IsLive(base1));
+  EXPECT_TRUE(h.IsLive(base2));
+  std::vector<Span> pieces;
+  for (const PrimitiveRecord* p : LiveOf(geometry::OBJ_LINE))
+    if (Get(p, line::y1) == 0 && Get(p, line::y2) == 0)
+      pieces.push_back({Get(p, line::x1), Get(p, line::x2)});
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].a, 0);
+  EXPECT_EQ(pieces[0].b, 3);
+  EXPECT_EQ(pieces[1].a, 6);
+  EXPECT_EQ(pieces[1].b, 10);
+  EXPECT_EQ(h.LinesAt(20), 1);
+  EXPECT_EQ(h.undo_steps(), 1);
+  // The same bases wait for more targets; the right button gives a new
+  // first base.
+  EXPECT_EQ(h.app().input_mode(), 1);
+  h.ClickAt(50, 50, 2);
+  EXPECT_EQ(h.last_prompt(), "中抜きの基準となるライン１または円・円弧を指示");
+  h.doc().OnEditUndo();
+  EXPECT_EQ(h.LiveCount(), 4);
+}
+
+TEST_F(BreakTest, AutoWithABaseCircleBreaksEveryLineThroughItAndKeepSelEnds) {
+  const int base = h.doc().AddCircle(0, 0, 2, 0, 0);
+  h.doc().AddLine(-5, 0, 5, 0, 0, 0);
+  h.doc().AddLine(-5, 1, 5, 1, 0, 0);
+  h.doc().AddLine(-5, 10, 5, 10, 0, 0);  // misses the circle
+  h.doc().AddLine(-5, -1, 1, -1, 0, 0);  // ends inside it
+  Pickable(2, 0, base);
+  TheApp()->settings.KeepSel = 1;
+  h.profile().WriteInt("Break", "Auto", 1);
+  ASSERT_TRUE(h.StartMenu(kBreakContinuous));
+  dynamic_cast<CBreakDlg*>(h.app().CurrentOptionDialog())->PressButton(1);
+  h.RunUntilIdle();
+  h.ClickAt(2, 0);
+  // The two lines through the circle are in two pieces each.
+  EXPECT_EQ(h.LinesAt(0), 2);
+  EXPECT_EQ(h.LinesAt(1), 2);
+  EXPECT_EQ(h.LinesAt(10), 1);
+  EXPECT_EQ(h.LinesAt(-1), 1);
+  EXPECT_EQ(LiveOf(geometry::OBJ_CIRCLE).size(), 1u);
+  EXPECT_EQ(h.undo_steps(), 1);
+  // "KeepSel": the command ends after the pass.
+  EXPECT_FALSE(h.Running());
+}
+
+TEST_F(BreakTest, UndoIsRefusedWhileABaseMadeByTheLastStepIsHeld) {
+  h.doc().BeginUndoStep();
+  const int base1 = h.doc().AddLine(3, -5, 3, 5, 0, 0);
+  h.doc().MarkPrimitiveCreated(base1, 1);
+  Pickable(3, 4, base1);
+  ASSERT_TRUE(h.StartMenu(kBreakContinuous));
+  dynamic_cast<CBreakDlg*>(h.app().CurrentOptionDialog())->PressButton(1);
+  h.RunUntilIdle();
+  h.ClickAt(3, 4);
+  ASSERT_EQ(Command()->first_base(), base1);
+  EXPECT_NE(Command()->OnUndo(0), 0);
+}
+
 }  // namespace
 }  // namespace commands::edit::testing
