@@ -33,10 +33,10 @@ namespace {
 
 constexpr std::uint32_t kBreakTypes = view::pick::kPickLine | view::pick::kPickCircle |
                                       view::pick::kPickArc | view::pick::kPickEllipse |
-                                      view::pick::kPickEllipticArc;
+                                      view::pick::kPickEllipticArc | view::pick::kPickPolyline;
 // The bases: the first a line or a curve, the second a line (either may be
 // a member of a polyline).
-constexpr std::uint32_t kFirstBaseTypes = kBreakTypes | view::pick::kPickPolyline;
+constexpr std::uint32_t kFirstBaseTypes = kBreakTypes;
 constexpr std::uint32_t kSecondBaseTypes = view::pick::kPickLine | view::pick::kPickPolyline;
 
 bool IsEllipseType(int type) {
@@ -350,6 +350,26 @@ void CBreak::MakeWorkCopy(int index, int offset) {
   if (!doc_ || index < 0 || index >= doc_->used_count()) return;
   const PrimitiveRecord* head = doc_->records() + index;
   const int n = std::min(geometry::RecordStep(*head), doc_->used_count() - index);
+  if (head->type() == geometry::OBJ_POLYLINE) {
+    // Room for the longest remaining part (a segment may come twice) and
+    // the end marker; the copy is open and plain.
+    if (!AllocRecordBuffer(&work_copy_, n + 5) || !AllocRecordBuffer(&work_backup_, n + 5)) {
+      FreeWorkCopy();
+      return;
+    }
+    std::memcpy(work_copy_.data(), head, sizeof(PrimitiveRecord) * n);
+    namespace poly = geometry::fields::polyline;
+    if (Get(work_copy_.data(), poly::polyid) == 1) {
+      Set(work_copy_.data(), poly::polyid, 0);
+      Set(work_copy_.data(), poly::refno, 0);
+    }
+    Set(work_copy_.data(), poly::polyflag, 0);
+    std::memcpy(work_backup_.data(), work_copy_.data(), sizeof(PrimitiveRecord) * n);
+    work_copy_[n] = work_backup_[n] = geometry::EndMarkerRecord();
+    work_copy_.set_count(n);
+    work_backup_.set_count(n);
+    return;
+  }
   const bool is_line = head->type() == geometry::OBJ_LINE;
   const int size = n + (is_line ? 1 : 2);
   if (!AllocRecordBuffer(&work_copy_, size)) return;
@@ -406,6 +426,18 @@ void CBreak::UpdateRubberBand() {
     work_copy_[0].set_type(geometry::EMARK);
     return;
   }
+  if (target_type_ == geometry::OBJ_POLYLINE) {
+    // The remaining open polyline.
+    const auto parts = PolylineParts(KeepsFromTo(request_.world.x, request_.world.y));
+    const std::size_t room = static_cast<std::size_t>(work_backup_.count()) + 4;
+    if (parts.empty() || parts[0].size() > room) {
+      work_copy_[0].set_type(geometry::EMARK);
+      return;
+    }
+    std::copy(parts[0].begin(), parts[0].end(), work_copy_.data());
+    work_copy_[static_cast<int>(parts[0].size())] = geometry::EndMarkerRecord();
+    return;
+  }
   const bool left = SideOfChord(request_.world.x, request_.world.y) == 1;
   PrimitiveRecord* w = work_copy_.data();
   const bool el = IsEllipseType(target_type_);
@@ -429,7 +461,7 @@ void CBreak::BeginSingleStep() {
     case 1: {
       row.prompt = kPromptFrom;
       if (doc_) doc_->HighlightPrimitive(target_, 1, document::kR2CopyPen);
-      if (target_type_ != geometry::OBJ_LINE) {
+      if (target_type_ != geometry::OBJ_LINE && target_type_ != geometry::OBJ_POLYLINE) {
         row.shape = command::kShapeLine2D;
         row.anchor = {pick_.x, pick_.y};
       }
@@ -445,8 +477,13 @@ void CBreak::BeginSingleStep() {
       row.snap = 0;
       row.input_kind = command::kKindSelect;
       row.shape = command::kShapeTwoLines2D;
-      row.anchor = {PointAtAngle(from_angle_).x, PointAtAngle(from_angle_).y};
-      row.second_anchor = {PointAtAngle(to_angle_).x, PointAtAngle(to_angle_).y};
+      if (target_type_ == geometry::OBJ_POLYLINE) {
+        row.anchor = {from_.x, from_.y};
+        row.second_anchor = {to_.x, to_.y};
+      } else {
+        row.anchor = {PointAtAngle(from_angle_).x, PointAtAngle(from_angle_).y};
+        row.second_anchor = {PointAtAngle(to_angle_).x, PointAtAngle(to_angle_).y};
+      }
       break;
   }
   if (step_ >= 2 && !work_copy_.empty()) {
@@ -679,8 +716,9 @@ void CBreak::OnSinglePoint(command::CommandView* view) {
     }
     target_ = index;
     target_type_ = doc_->records()[index].type();
+    curve_index_ = curve;
     const PrimitiveRecord* r = doc_->records() + index;
-    if (target_type_ == geometry::OBJ_LINE) {
+    if (target_type_ == geometry::OBJ_LINE || target_type_ == geometry::OBJ_POLYLINE) {
       command::CommandPicks* picks = view_ ? view_->Picks() : nullptr;
       pick_ = {entered.x, entered.y, 0};
       if (picks)
@@ -699,7 +737,14 @@ void CBreak::OnSinglePoint(command::CommandView* view) {
   // curve's centre.
   command::Point3d placed = entered;
   double angle = 0;
-  if (target_type_ == geometry::OBJ_LINE) {
+  PolylinePlace place;
+  if (target_type_ == geometry::OBJ_POLYLINE) {
+    if (!PlaceOnTarget(entered, &place, &placed)) {
+      platform::ErrorBeep();
+      BeginStep();
+      return;
+    }
+  } else if (target_type_ == geometry::OBJ_LINE) {
     const double h = Get(r, line::h);
     geometry::CalcPerpendicularFoot3D(entered.x, entered.y, entered.z, Get(r, line::x1),
                                       Get(r, line::y1), h, Get(r, line::x2), Get(r, line::y2), h,
@@ -710,6 +755,7 @@ void CBreak::OnSinglePoint(command::CommandView* view) {
   if (step_ == 1) {
     from_ = placed;
     from_angle_ = angle;
+    from_place_ = place;
     if (target_type_ != geometry::OBJ_LINE) {
       const bool closed = IsClosedType(target_type_);
       const bool el = IsEllipseType(target_type_);
@@ -729,9 +775,23 @@ void CBreak::OnSinglePoint(command::CommandView* view) {
   if (step_ == 2) {
     to_ = placed;
     to_angle_ = angle;
+    to_place_ = place;
     undo_pending_ = 1;
     bool ok = true;
-    if (target_type_ == geometry::OBJ_LINE) {
+    if (target_type_ == geometry::OBJ_POLYLINE) {
+      if (to_place_ < from_place_) {
+        std::swap(from_place_, to_place_);
+        std::swap(from_, to_);
+      }
+      if (TargetClosed() && !(from_place_ == to_place_)) {
+        step_ = 3;
+        BeginStep();
+        return;
+      }
+      // An open polyline loses the part between; a closed one split at one
+      // point opens there.
+      ok = ApplyPolyline(false);
+    } else if (target_type_ == geometry::OBJ_LINE) {
       PieceSplit split;
       OrderLinePoints(Get(r, line::x1), Get(r, line::y1), Get(r, line::x2), Get(r, line::y2),
                       from_.x, from_.y, to_.x, to_.y, split.xs, split.ys);
@@ -760,6 +820,14 @@ void CBreak::OnSinglePoint(command::CommandView* view) {
     if (!ok) return;
   } else {
     // Step 3: the piece on the side of the point goes.
+    if (target_type_ == geometry::OBJ_POLYLINE) {
+      if (!ApplyPolyline(KeepsFromTo(entered.x, entered.y))) return;
+      FreeWorkCopy();
+      step_ = 0;
+      cycler_.Reset();
+      BeginStep();
+      return;
+    }
     double from = from_angle_, to = to_angle_;
     if (SideOfChord(entered.x, entered.y) == 0) std::swap(from, to);
     if (!ApplyCurve(from, to)) return;
@@ -768,6 +836,90 @@ void CBreak::OnSinglePoint(command::CommandView* view) {
   step_ = 0;
   cycler_.Reset();
   BeginStep();
+}
+
+// ----- Polylines
+
+bool CBreak::TargetClosed() const {
+  namespace poly = geometry::fields::polyline;
+  return (Get(doc_->records() + target_, poly::polyflag) & poly::kClosed) != 0;
+}
+
+bool CBreak::PlaceOnTarget(command::Point3d entered, PolylinePlace* place,
+                           command::Point3d* at) {
+  command::CommandPicks* picks = view_ ? view_->Picks() : nullptr;
+  const PrimitiveRecord* r = doc_->records() + target_;
+  const int available = doc_->used_count() - target_;
+  const int count = std::min(geometry::RecordStep(*r), available);
+  double distance = 0;
+  int member = -1;
+  if (!picks || !picks->HitTestPrimitive(r, available, {entered.x, entered.y}, &distance, &member) ||
+      member <= 0 || member >= count)
+    return false;
+  const int type = r[member].type();
+  if (type != geometry::OBJ_LINE && !(type == geometry::OBJ_ARC && member + 1 < count))
+    return false;
+  *place = PlaceOnPolyline(r, member, entered.x, entered.y);
+  PointAtPlace(r, *place, &at->x, &at->y);
+  at->z = Get(r, geometry::fields::polyline::h);
+  return true;
+}
+
+std::vector<std::vector<PrimitiveRecord>> CBreak::PolylineParts(bool keep_from_to) const {
+  const PrimitiveRecord* r = work_backup_.data();
+  const int count = std::min(geometry::RecordStep(r[0]), work_backup_.count());
+  if (!TargetClosed()) return BreakOpenPolyline(r, count, from_place_, to_place_);
+  auto part = PolylinePart(r, count, from_place_, to_place_, !keep_from_to);
+  if (part.empty()) return {};
+  return {std::move(part)};
+}
+
+// The part from "from" to "to" stays unless it lies on the side of the
+// entered point: its segments' middles are tested against the chord, so
+// the rule holds whichever way the polyline runs.
+bool CBreak::KeepsFromTo(double x, double y) const {
+  const double h = Get(doc_->records() + target_, geometry::fields::polyline::h);
+  auto side = [&](double px, double py) {
+    return SideOfSegmentInView(view_, from_.x, from_.y, h, to_.x, to_.y, h, px, py);
+  };
+  const PrimitiveRecord* r = work_backup_.data();
+  const int count = std::min(geometry::RecordStep(r[0]), work_backup_.count());
+  const auto part = PolylinePart(r, count, from_place_, to_place_, false);
+  int votes = 0;
+  for (int m = 1; m < static_cast<int>(part.size());) {
+    const int size = part[m].type() == geometry::OBJ_ARC ? 2 : 1;
+    double mx = 0, my = 0;
+    PointAtPlace(part.data(), {m, 0.5}, &mx, &my);
+    votes += side(mx, my) == 1 ? 1 : -1;
+    m += size;
+  }
+  const int part_side = votes > 0 ? 1 : 2;
+  return side(x, y) != part_side;
+}
+
+bool CBreak::ApplyPolyline(bool keep_from_to) {
+  if (work_backup_.empty()) return true;
+  const auto parts = PolylineParts(keep_from_to);
+  AppSettings* s = Settings();
+  if (curve_index_ >= 0 && s && s->bSplineMasterDraw) DrawFigure(doc_, curve_index_, false);
+  RemoveTarget(doc_);
+  if (curve_index_ >= 0) {
+    const int count = geometry::RecordStep(doc_->records()[curve_index_]);
+    doc_->DeletePrimitive(curve_index_, 1);
+    doc_->set_live_count(std::max(0, doc_->live_count() - count));
+  }
+  int made = 0;
+  for (const auto& part : parts) {
+    const int created = doc_->AddPrimitive(static_cast<int>(part.size()), part.data());
+    if (created < 0) {
+      EndWithMessage(kMessageFull);
+      return false;
+    }
+    CommitPiece(doc_, created, made);
+    ++made;
+  }
+  doc_->SetModifiedFlag(true);
+  return true;
 }
 
 }  // namespace commands::edit

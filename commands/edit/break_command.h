@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "commands/edit/polyline_break.h"
 #include "commands/edit/split_command.h"
 #include "ui/command_dialog.h"
 
@@ -91,6 +92,14 @@ class CBreak : public CSplitCommand {
   // 1 when the point lies left of the chord from "from" to "to".
   int SideOfChord(double x, double y) const;
   bool ApplyCurve(double from, double to);
+  // Polylines: the place of an entered point on the segment under it (false
+  // when no segment is there), whether the part from "from" to "to" stays
+  // when the point (x, y) marks the side to remove, and the apply.
+  bool PlaceOnTarget(command::Point3d entered, PolylinePlace* place, command::Point3d* at);
+  bool KeepsFromTo(double x, double y) const;
+  std::vector<std::vector<geometry::PrimitiveRecord>> PolylineParts(bool keep_from_to) const;
+  bool ApplyPolyline(bool keep_from_to);
+  bool TargetClosed() const;
   // The base records (erased or highlighted).
   void RedrawBases(bool plain);
   // After the bases are complete: the pass when there are targets, then
@@ -109,6 +118,10 @@ class CBreak : public CSplitCommand {
   int base_[2] = {-1, -1}, base_offset_[2] = {0, 0}, base_type_[2] = {0, 0};
   command::Point2d base_pick_[2];
   int invert_ = 0;
+  // The polyline in hand: its curve control polygon (-1 none) and the
+  // places of "from" and "to".
+  int curve_index_ = -1;
+  PolylinePlace from_place_, to_place_;
 };
 
 }  // namespace commands::edit
