@@ -383,7 +383,7 @@ int PickWithCycling(command::CommandPicks& picks, const command::CommandPicks::F
 }
 
 int PickFigureWithCycling(command::CommandView* view, command::Point2d p, std::uint32_t mask,
-                          PickCycler& cycler, int* member, int lock_filter) {
+                          PickCycler& cycler, int* member, int lock_filter, int start_index) {
   *member = 0;
   document::COrvaneDoc* doc = view ? view->Document() : nullptr;
   command::CommandPicks* picks = view ? view->Picks() : nullptr;
@@ -395,6 +395,7 @@ int PickFigureWithCycling(command::CommandView* view, command::Point2d p, std::u
   filter.stateFilter = 3;
   filter.lockFilter = lock_filter;
   filter.checkTolerance = 1;
+  filter.startIndex = start_index;
   const int index = PickWithCycling(*picks, filter, cycler);
   if (index < 0 || index >= doc->used_count()) return -1;
   const PrimitiveRecord* r = doc->RecordAt(index);

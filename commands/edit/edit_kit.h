@@ -154,11 +154,13 @@ int PickWithCycling(command::CommandPicks& picks, const command::CommandPicks::F
 
 // The pick of one figure of the admitted types (view::pick masks) on the
 // layers of `lock_filter` (bit 0 unlocked, bit 1 locked), selected or not,
-// cycling among equally near ones. For a polyline *member is the record
-// offset of the member under the point (0 for other figures); a polyline
-// with no member there is no pick. -1 when nothing is picked.
+// cycling among equally near ones, from record `start_index` on. For a
+// polyline or 3D polyline *member is the record offset of the member under
+// the point (0 for other figures); a polyline with no member there is no
+// pick. -1 when nothing is picked.
 int PickFigureWithCycling(command::CommandView* view, command::Point2d p, std::uint32_t mask,
-                          PickCycler& cycler, int* member, int lock_filter = 1);
+                          PickCycler& cycler, int* member, int lock_filter = 1,
+                          int start_index = 0);
 
 // 1 when the point (in the plane of the view) lies left of the segment
 // p1-p2 of the drawing seen in that plane.
