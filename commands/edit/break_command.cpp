@@ -35,9 +35,11 @@ constexpr std::uint32_t kBreakTypes = view::pick::kPickLine | view::pick::kPickC
                                       view::pick::kPickArc | view::pick::kPickEllipse |
                                       view::pick::kPickEllipticArc | view::pick::kPickPolyline;
 // The bases: the first a line or a curve, the second a line (either may be
-// a member of a polyline).
-constexpr std::uint32_t kFirstBaseTypes = kBreakTypes;
-constexpr std::uint32_t kSecondBaseTypes = view::pick::kPickLine | view::pick::kPickPolyline;
+// a member of a polyline, a block reference or a package).
+constexpr std::uint32_t kCompounds = view::pick::kPickBlock | view::pick::kPickPackage;
+constexpr std::uint32_t kFirstBaseTypes = kBreakTypes | kCompounds;
+constexpr std::uint32_t kSecondBaseTypes =
+    view::pick::kPickLine | view::pick::kPickPolyline | kCompounds;
 
 bool IsEllipseType(int type) {
   return type == geometry::OBJ_ELLIPSE || type == geometry::OBJ_EARC;

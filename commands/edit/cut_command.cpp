@@ -741,7 +741,9 @@ void CCut::OnContinuousPoint(command::CommandView* view) {
       compact_pending_ = 0;
     }
     int offset = 0;
-    const int index = PickFigure(view_, p, kCutTypes, 3, &offset, &curve_index_);
+    // The boundary may also be a member of a block reference or a package.
+    const int index = PickFigure(view_, p, kCutTypes | view::pick::kPickBlock | view::pick::kPickPackage,
+                                 3, &offset, &curve_index_);
     if (index < 0) {
       platform::ErrorBeep();
       BeginStep();

@@ -7,7 +7,6 @@
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/line_to_arc.h"
-#include "document/link_lookup.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 #include "platform/numbers.h"
@@ -23,8 +22,6 @@ namespace {
 // references, packages and 3D hole records by their members.
 constexpr std::uint32_t kCompounds = view::pick::kPick3DPoly | view::pick::kPickBlock |
                                      view::pick::kPickPackage | view::pick::kPick3DHole;
-// Packages inside packages are looked into this deep at most.
-constexpr int kMaxPickDepth = 8;
 
 using command::Point2d;
 using geometry::PrimitiveRecord;
@@ -367,24 +364,11 @@ bool CDivide::PickFigure(command::CommandView* view, Point2d p, std::uint32_t ma
   int index = PickFigureWithCycling(view, p, mask, cycle ? cycler_ : once, &member, 3);
   if (index < 0) return false;
   document::COrvaneDoc* doc = view->Document();
-  // A block reference stands for its generated package (unless blocks are
-  // picked by their box); a package or a 3D hole record for its members:
-  // the pick is made again from the record after the package's head.
-  for (int depth = 0; depth < kMaxPickDepth; ++depth) {
-    const PrimitiveRecord* head = doc->RecordAt(index);
-    int start = -1;
-    if (head->type() == geometry::OBJ_BLOCK) {
-      const AppSettings* s = TheApp() ? &TheApp()->settings : nullptr;
-      if (s && s->BlockRect == 1) return false;
-      const int refno = head->Get<std::uint16_t>(document::kRefNoOffset);
-      const int package = refno ? doc->FindBlockPackage(refno, 0) : -1;
-      if (package < 0) return false;
-      start = package + 1;
-    } else if (head->type() == geometry::OBJ_PACKAGE || head->type() == geometry::OBJ_3DHOLE) {
-      start = index + 1;
-    } else {
-      break;
-    }
+  // Compounds stand for the member under the point.
+  for (int depth = 0; depth < kMaxCompoundDepth; ++depth) {
+    const int start = CompoundPickStart(*doc, index, true);
+    if (start == -1) break;
+    if (start < 0) return false;
     index = PickFigureWithCycling(view, p, mask, once, &member, 3, start);
     if (index < 0) return false;
   }

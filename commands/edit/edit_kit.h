@@ -162,6 +162,16 @@ int PickFigureWithCycling(command::CommandView* view, command::Point2d p, std::u
                           PickCycler& cycler, int* member, int lock_filter = 1,
                           int start_index = 0);
 
+// Where a pick that found a compound goes on: a block reference stands for
+// the members of its generated package (unless "BlockRect" is 1, when it
+// is picked by its box), a package, and with `holes` a 3D hole record, for
+// its own members; the pick is made again from the record after the
+// package's head. That start index; -1 when the record is no compound;
+// -2 when there is nothing to look into (the pick fails).
+int CompoundPickStart(const document::COrvaneDoc& doc, int index, bool holes);
+// Compounds inside compounds are looked into this deep at most.
+inline constexpr int kMaxCompoundDepth = 8;
+
 // 1 when the point (in the plane of the view) lies left of the segment
 // p1-p2 of the drawing seen in that plane.
 int IsLeftOfLineInView(const command::CommandView* view, command::Point3d p1, command::Point3d p2,

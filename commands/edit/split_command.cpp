@@ -96,7 +96,15 @@ int CSplitCommand::PickFigure(command::CommandView* view, command::Point2d p, st
   filter.x = p.x, filter.y = p.y;
   filter.stateFilter = 3;
   filter.lockFilter = lock_filter;
-  const int index = PickWithCycling(*picks, filter, cycler_);
+  int index = PickWithCycling(*picks, filter, cycler_);
+  // Block references and packages stand for the member under the point.
+  for (int depth = 0; depth < kMaxCompoundDepth && index >= 0; ++depth) {
+    const int start = CompoundPickStart(*doc, index, false);
+    if (start == -1) break;
+    if (start < 0) return -1;
+    filter.startIndex = start;
+    index = picks->PickEntityEx(filter);
+  }
   if (index < 0 || index >= doc->used_count()) return -1;
   const PrimitiveRecord* r = doc->records() + index;
   const int available = doc->used_count() - index;

@@ -70,8 +70,10 @@ class CSplitCommand : public command::CCommand {
   // masks) at a point, cycling among equally near figures: lines, circles,
   // arcs, ellipses and elliptic arcs of usable size, and the line or arc
   // segment of a plain polyline or of one generated from a curve (its curve
-  // polyline into *curve_index; none found: no pick). The primitive index
-  // and the segment's record offset (0 for a plain figure), or -1.
+  // polyline into *curve_index; none found: no pick); a block reference or
+  // a package admitted by the mask stands for its member under the point.
+  // The primitive index and the segment's record offset (0 for a plain
+  // figure), or -1.
   int PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,
                  int lock_filter, int* offset, int* curve_index);
   // The application's selection settings: saved at the start, given back

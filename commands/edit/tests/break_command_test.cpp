@@ -544,5 +544,28 @@ TEST_F(PolylineBreakTest, AClosedPolylineLosesThePartOnTheSideOfThePoint) {
   EXPECT_EQ(h.undo_steps(), 2);
 }
 
+TEST_F(BreakTest, ABaseLineInsideAPackageIsPickedByItsMember) {
+  PrimitiveRecord package[2] = {};
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_nrec(2);
+  h.doc().MakeLine(package + 1, 3, -5, 3, 5, 0, 0);
+  const int p = h.doc().AddPrimitive(2, package);
+  const int base2 = h.doc().AddLine(6, -5, 6, 5, 0, 0);
+  const int target = h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  h.view().picks_script.nearest[command::testing::FakePicks::At({3, 4})] = {
+      0xFFFFFFFF, {{p, 0.5}, {p + 1, 0.5}}};
+  Pickable(6, 4, base2);
+  h.profile().WriteInt("Break", "Auto", 1);
+  ASSERT_TRUE(h.StartMenu(kBreakContinuous));
+  dynamic_cast<CBreakDlg*>(h.app().CurrentOptionDialog())->PressButton(1);
+  h.RunUntilIdle();
+  h.ClickAt(3, 4);
+  EXPECT_EQ(Command()->first_base(), p + 1);
+  h.ClickAt(6, 4);
+  EXPECT_FALSE(h.IsLive(target));
+  EXPECT_TRUE(h.IsLive(p));
+  EXPECT_EQ(h.undo_steps(), 1);
+}
+
 }  // namespace
 }  // namespace commands::edit::testing
