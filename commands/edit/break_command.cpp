@@ -274,10 +274,7 @@ int CBreak::OnSelectionDone(int result, command::CommandView* view) {
       const command::Point2d b = TheApp()->last_selection_end();
       SetCrossLine(a.x, a.y, b.x, b.y);
     }
-    if (compact_pending_) {
-      doc_->Compact();
-      compact_pending_ = 0;
-    }
+    CompactOnce();
     if (!BreakCrossedFigures()) return 1;
     if (KeepSelOn()) {
       RestoreSelectType();
@@ -576,18 +573,9 @@ void CBreak::OnContinuousPoint(command::CommandView* view) {
   }
   const command::Point2d p{request_.world.x, request_.world.y};
   if (step_ == 0) {
-    if (view && view->Document()) {
-      view_ = view;
-      doc_ = view->Document();
-    }
-    if (compact_pending_ && doc_) {
-      doc_->Compact();
-      compact_pending_ = 0;
-    }
     int offset = 0, curve = -1;
-    const int index = PickFigure(view_, p, kFirstBaseTypes, 3, &offset, &curve);
+    const int index = PickReference(view, p, kFirstBaseTypes, &offset, &curve);
     if (index < 0) {
-      platform::ErrorBeep();
       BeginStep();
       return;
     }

@@ -109,7 +109,7 @@ class CBreak : public CSplitCommand {
   bool HoldsFigure(bool (*test)(const geometry::PrimitiveRecord&)) const;
 
   std::unique_ptr<CBreakDlg> dialog_;
-  int auto_ = 0, bline_ = 0, attribute_ = 0, compact_pending_ = 1;
+  int auto_ = 0, bline_ = 0, attribute_ = 0;
   double cross_[4] = {};
   command::Point3d pick_, from_, to_;
   double start_ = 0, end_ = 360, from_angle_ = 0, to_angle_ = 0;

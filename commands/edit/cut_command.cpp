@@ -732,20 +732,12 @@ void CCut::OnContinuousPoint(command::CommandView* view) {
   }
   const command::Point2d p{request_.world.x, request_.world.y};
   if (step_ == 0) {
-    if (view && view->Document()) {
-      view_ = view;
-      doc_ = view->Document();
-    }
-    if (compact_pending_ && doc_) {
-      doc_->Compact();
-      compact_pending_ = 0;
-    }
     int offset = 0;
     // The boundary may also be a member of a block reference or a package.
-    const int index = PickFigure(view_, p, kCutTypes | view::pick::kPickBlock | view::pick::kPickPackage,
-                                 3, &offset, &curve_index_);
+    const int index = PickReference(
+        view, p, kCutTypes | view::pick::kPickBlock | view::pick::kPickPackage, &offset,
+        &curve_index_);
     if (index < 0) {
-      platform::ErrorBeep();
       BeginStep();
       return;
     }
@@ -827,10 +819,7 @@ int CCut::OnSelectionDone(int result, command::CommandView* view) {
     const command::Point2d b = TheApp()->last_selection_end();
     SetCrossLine(a.x, a.y, b.x, b.y);
   }
-  if (compact_pending_) {
-    doc_->Compact();
-    compact_pending_ = 0;
-  }
+  CompactOnce();
   if (!CutAtCrossLine(0, 1)) return 1;
   if (KeepSelOn()) {
     RestoreSelectType();

@@ -11,6 +11,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/record_walk.h"
+#include "platform/user_services.h"
 
 namespace commands::edit {
 
@@ -82,6 +83,25 @@ void CSplitCommand::BackToOptionsOrEnd() {
     End();
   else
     RequestOptionDialog();
+}
+
+void CSplitCommand::CompactOnce() {
+  if (compact_pending_ && doc_) {
+    doc_->Compact();
+    compact_pending_ = 0;
+  }
+}
+
+int CSplitCommand::PickReference(command::CommandView* view, command::Point2d p,
+                                 std::uint32_t mask, int* offset, int* curve_index) {
+  if (view && view->Document()) {
+    view_ = view;
+    doc_ = view->Document();
+  }
+  CompactOnce();
+  const int index = PickFigure(view_, p, mask, 3, offset, curve_index);
+  if (index < 0) platform::ErrorBeep();
+  return index;
 }
 
 int CSplitCommand::PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,

@@ -86,6 +86,13 @@ class CSplitCommand : public command::CCommand {
   void RestoreSelectType();
   // Back to the option dialog, or the end when the command runs without it.
   void BackToOptionsOrEnd();
+  // The first pick of the continuous mode: the view's drawing becomes the
+  // command's (compacted on the first pick of a run), then the reference
+  // figure under the point. -1 after the error beep when there is none.
+  int PickReference(command::CommandView* view, command::Point2d p, std::uint32_t mask,
+                    int* offset, int* curve_index);
+  // The drawing is compacted before the first pick or pass of a run.
+  void CompactOnce();
 
   // Whether the figure in hand is gone or changed its type (an Undo in
   // another window).
@@ -116,6 +123,7 @@ class CSplitCommand : public command::CCommand {
   int target_ = -1;
   int target_type_ = 0;
   int undo_pending_ = 0;
+  int compact_pending_ = 1;
   PickCycler cycler_;
   int saved_select_type_ = -1, saved_kakunin_ = -1, saved_move_select_ = 0;
   // The target's records as they will become (the preview) and an untouched
