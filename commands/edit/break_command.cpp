@@ -434,7 +434,9 @@ void CBreak::UpdateRubberBand() {
       return;
     }
     std::copy(parts[0].begin(), parts[0].end(), work_copy_.data());
-    work_copy_[static_cast<int>(parts[0].size())] = geometry::EndMarkerRecord();
+    const int size = static_cast<int>(parts[0].size());
+    work_copy_[size] = geometry::EndMarkerRecord();
+    request_.rubber_count = size + 1;
     return;
   }
   const bool left = SideOfChord(request_.world.x, request_.world.y) == 1;
@@ -555,22 +557,13 @@ void CBreak::RunBasePass() {
 
 void CBreak::OnContinuousPoint(command::CommandView* view) {
   invert_ = 0;
-  if (draw::StepsBack(request_)) {
-    if (step_ == 0) {
-      BackToOptionsOrEnd();
-      return;
-    }
-    if (step_ == 1) {
-      RedrawBases(true);
-      step_ = 0;
-      BeginStep();
-    }
+  if (HandleContinuousButtons([this] {
+        if (step_ != 1) return;
+        RedrawBases(true);
+        step_ = 0;
+        BeginStep();
+      }))
     return;
-  }
-  if (request_.button != 1) {
-    BeginStep();
-    return;
-  }
   const command::Point2d p{request_.world.x, request_.world.y};
   if (step_ == 0) {
     int offset = 0, curve = -1;
@@ -633,29 +626,14 @@ int CBreak::BreakBetweenBases() {
   ApplyRules rules;
   rules.full_message = kMessageFull;
   rules.attribute = attribute_ != 0;
-  undo_pending_ = 1;
-  for (int i = 0; i < used;) {
-    // Read in place: the array moves only when a piece is added, after the
-    // pair routine is done with the target.
-    const PrimitiveRecord& r = doc_->records()[i];
-    if (r.type() == geometry::EMARK) break;
-    const int step = geometry::RecordStep(r);
-    if (i + step > used) break;
-    const int index = i;
-    i += step;
-    if (index == base_[0] || index == base_[1]) continue;
-    if (!all && !(r.flag() & geometry::kFlagSelected)) continue;
-    if (!geometry::IsLive(r) || doc_->IsLayerHidden(r.layer()) || doc_->IsLayerLocked(r.layer()))
-      continue;
-    PieceSplit split;
-    if (!SplitTargetBetweenBases(bases, &r, &split)) continue;
-    const bool line_target = r.type() == geometry::OBJ_LINE;
-    target_ = index;
-    MakeWorkCopy(index, 0);
-    const int ok =
-        line_target ? ApplyLinePieces(doc_, split, rules) : ApplyCurvePieces(doc_, split, rules);
-    if (!ok) return 0;
-  }
+  const int ok = SplitPassTargets(
+      all,
+      [&](int index, const PrimitiveRecord& r, PieceSplit* split) {
+        return index != base_[0] && index != base_[1] &&
+               SplitTargetBetweenBases(bases, &r, split) != 0;
+      },
+      rules);
+  if (!ok) return 0;
   target_ = -1;
   if (KeepSelOn()) {
     doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
@@ -746,7 +724,7 @@ void CBreak::OnSinglePoint(command::CommandView* view) {
     from_ = placed;
     from_angle_ = angle;
     from_place_ = place;
-    if (target_type_ != geometry::OBJ_LINE) {
+    if (target_type_ != geometry::OBJ_LINE && target_type_ != geometry::OBJ_POLYLINE) {
       const bool closed = IsClosedType(target_type_);
       const bool el = IsEllipseType(target_type_);
       start_ = closed ? 0 : Get(r, el ? ellipse::sdeg : circle::sdeg);

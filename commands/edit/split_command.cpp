@@ -5,6 +5,7 @@
 #include "app/orvane_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
+#include "commands/draw/option_dialog.h"
 #include "commands/edit/cross_line.h"
 #include "commands/edit/cut_geometry.h"
 #include "commands/edit/edit_kit.h"
@@ -299,32 +300,61 @@ int CSplitCommand::ApplyCurvePieces(document::COrvaneDoc* doc, const PieceSplit&
   return 1;
 }
 
-int CSplitCommand::CrossLinePass(const double cross[4], int start, int all,
-                                 const CrossLineSplit& split_of, const ApplyRules& rules) {
+int CSplitCommand::SplitPassTargets(bool all, const TargetSplit& split_of,
+                                    const ApplyRules& rules) {
   if (!doc_) return 1;
   undo_pending_ = 1;
   const int used = doc_->used_count();
   for (int i = 0; i < used;) {
+    // Read in place: the array moves only when a piece is added, after the
+    // split is made.
     const PrimitiveRecord& head = doc_->records()[i];
     if (head.type() == geometry::EMARK) break;
     const int step = geometry::RecordStep(head);
     if (i + step > used) break;
     const int index = i;
     i += step;
-    if (!(head.flag() & geometry::kFlagSelected) || doc_->IsLayerHidden(head.layer()) ||
-        doc_->IsLayerLocked(head.layer()))
-      continue;
+    if (!all && !(head.flag() & geometry::kFlagSelected)) continue;
+    if (doc_->IsLayerHidden(head.layer()) || doc_->IsLayerLocked(head.layer())) continue;
     if (head.creundo() < 0 || head.delundo() > 0) continue;
-    CrossLineHits hits;
-    if (!ScanCrossLine(*doc_, view_, cross, index, start, all, &hits) || !hits.Any()) continue;
     PieceSplit split;
-    if (!split_of(hits, &split)) continue;
+    if (!split_of(index, head, &split)) continue;
+    const bool line = head.type() == geometry::OBJ_LINE;
     target_ = index;
     MakeWorkCopy(index, 0);
-    const int ok = hits.line ? ApplyLinePieces(doc_, split, rules)
-                             : ApplyCurvePieces(doc_, split, rules);
+    const int ok = line ? ApplyLinePieces(doc_, split, rules) : ApplyCurvePieces(doc_, split, rules);
     if (!ok) return 0;
   }
+  return 1;
+}
+
+bool CSplitCommand::HandleContinuousButtons(const std::function<void()>& back) {
+  if (draw::StepsBack(request_)) {
+    if (step_ == 0)
+      BackToOptionsOrEnd();
+    else
+      back();
+    return true;
+  }
+  if (request_.button != 1) {
+    BeginStep();
+    return true;
+  }
+  return false;
+}
+
+int CSplitCommand::CrossLinePass(const double cross[4], int start, int all,
+                                 const CrossLineSplit& split_of, const ApplyRules& rules) {
+  if (!doc_) return 1;
+  const int ok = SplitPassTargets(
+      false,
+      [&](int index, const PrimitiveRecord&, PieceSplit* split) {
+        CrossLineHits hits;
+        return ScanCrossLine(*doc_, view_, cross, index, start, all, &hits) && hits.Any() &&
+               split_of(hits, split);
+      },
+      rules);
+  if (!ok) return 0;
   if (KeepSelOn())
     doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
   else

@@ -62,6 +62,15 @@ class CSplitCommand : public command::CCommand {
   // selection is kept ("KeepSel") or dropped. 0 when a full drawing ended
   // the command.
   using CrossLineSplit = std::function<bool(const CrossLineHits&, PieceSplit*)>;
+
+  // One pass as one undo step: every live figure on a visible, unlocked
+  // layer, selected unless `all`, that is in the drawing when the pass
+  // starts (pieces added behind it are not visited) goes to `split_of`; a
+  // figure it splits (true) is replaced by the pieces. 0 when a full drawing
+  // ended the command.
+  using TargetSplit = std::function<bool(int index, const geometry::PrimitiveRecord& record,
+                                         PieceSplit* split)>;
+  int SplitPassTargets(bool all, const TargetSplit& split_of, const ApplyRules& rules);
   int CrossLinePass(const double cross[4], int start, int all, const CrossLineSplit& split_of,
                     const ApplyRules& rules);
 
@@ -86,6 +95,10 @@ class CSplitCommand : public command::CCommand {
   void RestoreSelectType();
   // Back to the option dialog, or the end when the command runs without it.
   void BackToOptionsOrEnd();
+  // The buttons of a continuous-mode click: the right button or Escape goes
+  // back to the options (or ends) at step 0 and runs `back` later; another
+  // button but the left one asks again. True when the click is dealt with.
+  bool HandleContinuousButtons(const std::function<void()>& back);
   // The first pick of the continuous mode: the view's drawing becomes the
   // command's (compacted on the first pick of a run), then the reference
   // figure under the point. -1 after the error beep when there is none.

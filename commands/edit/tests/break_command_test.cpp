@@ -530,6 +530,15 @@ TEST_F(PolylineBreakTest, AClosedPolylineLosesThePartOnTheSideOfThePoint) {
     h.ClickAt(x0 + 5, 10);
     EXPECT_EQ(h.last_prompt(), "中抜き方向を指示");
     EXPECT_TRUE(h.IsLive(p));
+    // The preview follows the cursor: the open polyline that will stay.
+    command::InputRequest* request = h.frame().posted_requests.back();
+    request->world = {c.side_x, 5, 0};
+    Command()->UpdateRubberBand();
+    ASSERT_NE(request->rubber_records, nullptr);
+    std::vector<PrimitiveRecord> preview(request->rubber_records,
+                                         request->rubber_records + request->rubber_count - 1);
+    EXPECT_EQ(LinesOf(preview), c.kept);
+    EXPECT_EQ(request->rubber_records[request->rubber_count - 1].type(), geometry::EMARK);
     h.ClickAt(c.side_x, 5);
     EXPECT_FALSE(h.IsLive(p));
     int found = 0;
