@@ -128,4 +128,21 @@ TEST(CommandStartsTest, MenuStartsCheckTheirKindAndUseModeAndRecordedId) {
   EXPECT_EQ(h.user().messages.back().text, "ELLIPSE Command Error !!");
 }
 
+TEST(CommandStartsTest, BreakItemsStartTheirModeOrReportAMissingObject) {
+  command::testing::CommandHarness h;
+  for (int id : {32822, 32823}) {
+    h.user().messages.clear();
+    EXPECT_FALSE(h.app().OnMenuCommand(id));
+    ASSERT_FALSE(h.user().messages.empty());
+    EXPECT_EQ(h.user().messages.back().text, "BREAK Command Error !!");
+  }
+  auto* recorder = h.Put<ModeRecorder>(SlotOf("BREAK"));
+  EXPECT_TRUE(h.app().OnMenuCommand(32823));
+  EXPECT_EQ(recorder->mode, 1);
+  recorder->End();
+  EXPECT_TRUE(h.app().OnMenuCommand(32822));
+  EXPECT_EQ(recorder->mode, 0);
+  recorder->End();
+}
+
 }  // namespace

@@ -170,6 +170,25 @@ int FakePicks::HitTestPrimitive(const geometry::PrimitiveRecord* r, int availabl
       d = best;
       break;
     }
+    case geometry::OBJ_3DPOLY: {
+      // Its 3D line segments, by their plan.
+      namespace l3 = geometry::fields::line3d;
+      const int n = std::min<int>(r->nrec(), available);
+      double best = 0;
+      for (int i = 1; i < n; ++i) {
+        const geometry::PrimitiveRecord* m = r + i;
+        double md = 0;
+        if (m->type() == geometry::OBJ_3DLINE &&
+            SegmentDistance(Get(m, l3::x1), Get(m, l3::y1), Get(m, l3::x2), Get(m, l3::y2), p,
+                            &md) &&
+            (!hit || md < best)) {
+          hit = true, best = md;
+          if (member) *member = i;
+        }
+      }
+      d = best;
+      break;
+    }
     default:
       break;
   }

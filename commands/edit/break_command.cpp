@@ -11,6 +11,7 @@
 #include "commands/draw/draw_kit.h"
 #include "app/orvane_app.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/break_bases.h"
 #include "commands/edit/cross_line.h"
 #include "commands/edit/cut_geometry.h"
 #include "document/orvane_doc.h"
@@ -32,7 +33,13 @@ namespace {
 
 constexpr std::uint32_t kBreakTypes = view::pick::kPickLine | view::pick::kPickCircle |
                                       view::pick::kPickArc | view::pick::kPickEllipse |
-                                      view::pick::kPickEllipticArc;
+                                      view::pick::kPickEllipticArc | view::pick::kPickPolyline;
+// The bases: the first a line or a curve, the second a line (either may be
+// a member of a polyline, a block reference or a package).
+constexpr std::uint32_t kCompounds = view::pick::kPickBlock | view::pick::kPickPackage;
+constexpr std::uint32_t kFirstBaseTypes = kBreakTypes | kCompounds;
+constexpr std::uint32_t kSecondBaseTypes =
+    view::pick::kPickLine | view::pick::kPickPolyline | kCompounds;
 
 bool IsEllipseType(int type) {
   return type == geometry::OBJ_ELLIPSE || type == geometry::OBJ_EARC;
@@ -160,6 +167,7 @@ int CBreak::Start(command::CommandView* view, document::COrvaneDoc* document, in
   doc_ = document;
   step_ = 0;
   target_ = -1;
+  base_[0] = base_[1] = -1;
   cycler_.Reset();
   compact_pending_ = 1;
   FreeWorkCopy();
@@ -184,7 +192,10 @@ int CBreak::Start(command::CommandView* view, document::COrvaneDoc* document, in
 
 int CBreak::End() {
   FreeWorkCopy();
-  if (step_ > 0 && doc_ && !TargetChanged()) DrawFigure(doc_, target_, true);
+  if (step_ > 0 && doc_) {
+    if (mode() == 0 && !TargetChanged()) DrawFigure(doc_, target_, true);
+    if (mode() != 0) RedrawBases(true);
+  }
   if (mode() != 0 && doc_) {
     if (KeepSelOn())
       doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
@@ -231,9 +242,20 @@ int CBreak::OnSelectionDone(int result, command::CommandView* view) {
   RestoreSelectionSettings();
   AppSettings* s = Settings();
   if (!bline_) {
-    // The passes between base figures are not built.
-    platform::ErrorBeep();
-    End();
+    const bool any = doc_ && doc_->selected_count() > 0;
+    if (any && (!view || view->Document() == doc_)) {
+      if (!BreakBetweenBases()) return 1;
+      if (KeepSelOn()) {
+        step_ = 0;
+        End();
+        return 1;
+      }
+    } else if (!any && result == 2) {
+      RedrawBases(true);
+      step_ = 0;
+    }
+    cycler_.Reset();
+    BeginStep();
     return 1;
   }
   if (view && view->Document()) {
@@ -252,10 +274,7 @@ int CBreak::OnSelectionDone(int result, command::CommandView* view) {
       const command::Point2d b = TheApp()->last_selection_end();
       SetCrossLine(a.x, a.y, b.x, b.y);
     }
-    if (compact_pending_) {
-      doc_->Compact();
-      compact_pending_ = 0;
-    }
+    CompactOnce();
     if (!BreakCrossedFigures()) return 1;
     if (KeepSelOn()) {
       RestoreSelectType();
@@ -307,14 +326,22 @@ int CBreak::BreakCrossedFigures() {
   }, rules);
 }
 
+// The figures the command holds: the target, or in the continuous mode the
+// bases picked so far.
 int CBreak::OnUndo(int flag) {
-  const bool held = step_ > 0 && !TargetChanged() && doc_->records()[target_].creundo() == 1;
-  return RefuseUndoWhileHeld(held);
+  return RefuseUndoWhileHeld(HoldsFigure([](const PrimitiveRecord& r) { return r.creundo() == 1; }));
 }
 
 int CBreak::OnRedo(int flag) {
-  const bool held = step_ > 0 && !TargetChanged() && doc_->records()[target_].delundo() == -1;
-  return RefuseUndoWhileHeld(held);
+  return RefuseUndoWhileHeld(HoldsFigure([](const PrimitiveRecord& r) { return r.delundo() == -1; }));
+}
+
+bool CBreak::HoldsFigure(bool (*test)(const PrimitiveRecord&)) const {
+  if (step_ <= 0 || !doc_) return false;
+  if (mode() == 0) return !TargetChanged() && test(doc_->records()[target_]);
+  for (int k = 0; k < 2; ++k)
+    if (base_[k] >= 0 && !BaseChanged(k) && test(doc_->records()[base_[k]])) return true;
+  return false;
 }
 
 void CBreak::MakeWorkCopy(int index, int offset) {
@@ -322,6 +349,26 @@ void CBreak::MakeWorkCopy(int index, int offset) {
   if (!doc_ || index < 0 || index >= doc_->used_count()) return;
   const PrimitiveRecord* head = doc_->records() + index;
   const int n = std::min(geometry::RecordStep(*head), doc_->used_count() - index);
+  if (head->type() == geometry::OBJ_POLYLINE) {
+    // Room for the longest remaining part (a segment may come twice) and
+    // the end marker; the copy is open and plain.
+    if (!AllocRecordBuffer(&work_copy_, n + 5) || !AllocRecordBuffer(&work_backup_, n + 5)) {
+      FreeWorkCopy();
+      return;
+    }
+    std::memcpy(work_copy_.data(), head, sizeof(PrimitiveRecord) * n);
+    namespace poly = geometry::fields::polyline;
+    if (Get(work_copy_.data(), poly::polyid) == 1) {
+      Set(work_copy_.data(), poly::polyid, 0);
+      Set(work_copy_.data(), poly::refno, 0);
+    }
+    Set(work_copy_.data(), poly::polyflag, 0);
+    std::memcpy(work_backup_.data(), work_copy_.data(), sizeof(PrimitiveRecord) * n);
+    work_copy_[n] = work_backup_[n] = geometry::EndMarkerRecord();
+    work_copy_.set_count(n);
+    work_backup_.set_count(n);
+    return;
+  }
   const bool is_line = head->type() == geometry::OBJ_LINE;
   const int size = n + (is_line ? 1 : 2);
   if (!AllocRecordBuffer(&work_copy_, size)) return;
@@ -378,6 +425,20 @@ void CBreak::UpdateRubberBand() {
     work_copy_[0].set_type(geometry::EMARK);
     return;
   }
+  if (target_type_ == geometry::OBJ_POLYLINE) {
+    // The remaining open polyline.
+    const auto parts = PolylineParts(KeepsFromTo(request_.world.x, request_.world.y));
+    const std::size_t room = static_cast<std::size_t>(work_backup_.count()) + 4;
+    if (parts.empty() || parts[0].size() > room) {
+      work_copy_[0].set_type(geometry::EMARK);
+      return;
+    }
+    std::copy(parts[0].begin(), parts[0].end(), work_copy_.data());
+    const int size = static_cast<int>(parts[0].size());
+    work_copy_[size] = geometry::EndMarkerRecord();
+    request_.rubber_count = size + 1;
+    return;
+  }
   const bool left = SideOfChord(request_.world.x, request_.world.y) == 1;
   PrimitiveRecord* w = work_copy_.data();
   const bool el = IsEllipseType(target_type_);
@@ -401,7 +462,7 @@ void CBreak::BeginSingleStep() {
     case 1: {
       row.prompt = kPromptFrom;
       if (doc_) doc_->HighlightPrimitive(target_, 1, document::kR2CopyPen);
-      if (target_type_ != geometry::OBJ_LINE) {
+      if (target_type_ != geometry::OBJ_LINE && target_type_ != geometry::OBJ_POLYLINE) {
         row.shape = command::kShapeLine2D;
         row.anchor = {pick_.x, pick_.y};
       }
@@ -417,8 +478,13 @@ void CBreak::BeginSingleStep() {
       row.snap = 0;
       row.input_kind = command::kKindSelect;
       row.shape = command::kShapeTwoLines2D;
-      row.anchor = {PointAtAngle(from_angle_).x, PointAtAngle(from_angle_).y};
-      row.second_anchor = {PointAtAngle(to_angle_).x, PointAtAngle(to_angle_).y};
+      if (target_type_ == geometry::OBJ_POLYLINE) {
+        row.anchor = {from_.x, from_.y};
+        row.second_anchor = {to_.x, to_.y};
+      } else {
+        row.anchor = {PointAtAngle(from_angle_).x, PointAtAngle(from_angle_).y};
+        row.second_anchor = {PointAtAngle(to_angle_).x, PointAtAngle(to_angle_).y};
+      }
       break;
   }
   if (step_ >= 2 && !work_copy_.empty()) {
@@ -428,13 +494,155 @@ void CBreak::BeginSingleStep() {
   draw::PostStep(*this, &request_, row, doc_);
 }
 
-// The way with base figures is not built: the command says so by the
-// error beep and ends.
-void CBreak::BeginContinuousStep() {
-  platform::ErrorBeep();
-  End();
+void CBreak::RedrawBases(bool plain) {
+  if (!doc_) return;
+  for (int k = 0; k < 2; ++k) {
+    if (base_[k] < 0 || BaseChanged(k)) continue;
+    if (plain)
+      DrawFigure(doc_, base_[k], true);
+    else
+      doc_->HighlightPrimitive(base_[k], 1, document::kR2CopyPen);
+  }
 }
-void CBreak::OnContinuousPoint(command::CommandView* view) { End(); }
+
+bool CBreak::BaseChanged(int k) const {
+  const int index = base_[k] + base_offset_[k];
+  return !doc_ || base_[k] < 0 || index >= doc_->used_count() ||
+         doc_->records()[index].type() != base_type_[k] ||
+         !geometry::IsLive(doc_->records()[base_[k]]);
+}
+
+void CBreak::BeginContinuousStep() {
+  draw::StepRow row;
+  row.snap = 0;
+  row.input_kind = command::kKindSelect;
+  if (step_ == 0) {
+    base_[0] = base_[1] = -1;
+    target_ = -1;
+    row.prompt = kPromptFirstBase;
+    draw::PostStep(*this, &request_, row, doc_);
+    return;
+  }
+  if (step_ == 1 && base_type_[0] == geometry::OBJ_LINE) {
+    RedrawBases(false);
+    row.prompt = kPromptSecondBase;
+    row.only_this_document = true;
+    draw::PostStep(*this, &request_, row, doc_);
+    return;
+  }
+  RunBasePass();
+}
+
+void CBreak::RunBasePass() {
+  if (doc_ && (auto_ || doc_->selected_count() > 0)) {
+    if (!BreakBetweenBases()) return;
+    if (KeepSelOn()) {
+      step_ = 0;
+      // The command has ended: nothing more is asked.
+      End();
+      return;
+    }
+  }
+  if (auto_) {
+    RedrawBases(true);
+    step_ = 0;
+    cycler_.Reset();
+    BeginStep();
+    return;
+  }
+  if (doc_) DropSelection(doc_);
+  RedrawBases(false);
+  RequestSelection();
+}
+
+void CBreak::OnContinuousPoint(command::CommandView* view) {
+  invert_ = 0;
+  if (HandleContinuousButtons([this] {
+        if (step_ != 1) return;
+        RedrawBases(true);
+        step_ = 0;
+        BeginStep();
+      }))
+    return;
+  const command::Point2d p{request_.world.x, request_.world.y};
+  if (step_ == 0) {
+    int offset = 0, curve = -1;
+    const int index = PickReference(view, p, kFirstBaseTypes, &offset, &curve);
+    if (index < 0) {
+      BeginStep();
+      return;
+    }
+    base_[0] = index, base_offset_[0] = offset;
+    base_type_[0] = doc_->records()[index + offset].type();
+    base_pick_[0] = p;
+    if (view_) view_->SetLastPoint({p.x, p.y, 0});
+    step_ = 1;
+    BeginStep();
+    return;
+  }
+  if (step_ == 1) {
+    if (BaseChanged(0)) {
+      step_ = 0;
+      cycler_.Reset();
+      platform::ErrorBeep();
+      BeginStep();
+      return;
+    }
+    invert_ = draw::CtrlHeld(request_) ? 1 : 0;
+    int offset = 0, curve = -1;
+    PickCycler keep = cycler_;
+    const int index = PickFigure(view_, p, kSecondBaseTypes, 3, &offset, &curve);
+    cycler_ = keep;
+    if (index < 0 || index == base_[0] ||
+        doc_->records()[index + offset].type() != geometry::OBJ_LINE) {
+      platform::ErrorBeep();
+    } else {
+      base_[1] = index, base_offset_[1] = offset, base_type_[1] = geometry::OBJ_LINE;
+      base_pick_[1] = p;
+      step_ = 2;
+    }
+  }
+  BeginStep();
+}
+
+int CBreak::BreakBetweenBases() {
+  if (!doc_ || base_[0] < 0 || BaseChanged(0)) return 1;
+  BreakBases bases;
+  const int first = base_[0] + base_offset_[0];
+  const int used = doc_->used_count();
+  // Copies: pieces added by the pass may move the array.
+  bases.first[0] = doc_->records()[first];
+  if (first + 1 < used) bases.first[1] = doc_->records()[first + 1];
+  const bool two_lines = base_type_[0] == geometry::OBJ_LINE;
+  if (two_lines) {
+    if (base_[1] < 0 || BaseChanged(1)) return 1;
+    bases.second[0] = doc_->records()[base_[1] + base_offset_[1]];
+  }
+  bases.pick1 = base_pick_[0], bases.pick2 = base_pick_[1];
+  bases.automatic = auto_;
+  bases.invert = invert_;
+  bases.view = view_;
+  const bool all = auto_ && doc_->selected_count() <= 0;
+  ApplyRules rules;
+  rules.full_message = kMessageFull;
+  rules.attribute = attribute_ != 0;
+  const int ok = SplitPassTargets(
+      all,
+      [&](int index, const PrimitiveRecord& r, PieceSplit* split) {
+        return index != base_[0] && index != base_[1] &&
+               SplitTargetBetweenBases(bases, &r, split) != 0;
+      },
+      rules);
+  if (!ok) return 0;
+  target_ = -1;
+  if (KeepSelOn()) {
+    doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
+    RedrawBases(false);
+  } else {
+    DropSelection(doc_);
+  }
+  return 1;
+}
 
 bool CBreak::ApplyCurve(double from, double to) {
   PieceSplit split;
@@ -476,8 +684,9 @@ void CBreak::OnSinglePoint(command::CommandView* view) {
     }
     target_ = index;
     target_type_ = doc_->records()[index].type();
+    curve_index_ = curve;
     const PrimitiveRecord* r = doc_->records() + index;
-    if (target_type_ == geometry::OBJ_LINE) {
+    if (target_type_ == geometry::OBJ_LINE || target_type_ == geometry::OBJ_POLYLINE) {
       command::CommandPicks* picks = view_ ? view_->Picks() : nullptr;
       pick_ = {entered.x, entered.y, 0};
       if (picks)
@@ -496,7 +705,14 @@ void CBreak::OnSinglePoint(command::CommandView* view) {
   // curve's centre.
   command::Point3d placed = entered;
   double angle = 0;
-  if (target_type_ == geometry::OBJ_LINE) {
+  PolylinePlace place;
+  if (target_type_ == geometry::OBJ_POLYLINE) {
+    if (!PlaceOnTarget(entered, &place, &placed)) {
+      platform::ErrorBeep();
+      BeginStep();
+      return;
+    }
+  } else if (target_type_ == geometry::OBJ_LINE) {
     const double h = Get(r, line::h);
     geometry::CalcPerpendicularFoot3D(entered.x, entered.y, entered.z, Get(r, line::x1),
                                       Get(r, line::y1), h, Get(r, line::x2), Get(r, line::y2), h,
@@ -507,7 +723,8 @@ void CBreak::OnSinglePoint(command::CommandView* view) {
   if (step_ == 1) {
     from_ = placed;
     from_angle_ = angle;
-    if (target_type_ != geometry::OBJ_LINE) {
+    from_place_ = place;
+    if (target_type_ != geometry::OBJ_LINE && target_type_ != geometry::OBJ_POLYLINE) {
       const bool closed = IsClosedType(target_type_);
       const bool el = IsEllipseType(target_type_);
       start_ = closed ? 0 : Get(r, el ? ellipse::sdeg : circle::sdeg);
@@ -526,9 +743,23 @@ void CBreak::OnSinglePoint(command::CommandView* view) {
   if (step_ == 2) {
     to_ = placed;
     to_angle_ = angle;
+    to_place_ = place;
     undo_pending_ = 1;
     bool ok = true;
-    if (target_type_ == geometry::OBJ_LINE) {
+    if (target_type_ == geometry::OBJ_POLYLINE) {
+      if (to_place_ < from_place_) {
+        std::swap(from_place_, to_place_);
+        std::swap(from_, to_);
+      }
+      if (TargetClosed() && !(from_place_ == to_place_)) {
+        step_ = 3;
+        BeginStep();
+        return;
+      }
+      // An open polyline loses the part between; a closed one split at one
+      // point opens there.
+      ok = ApplyPolyline(false);
+    } else if (target_type_ == geometry::OBJ_LINE) {
       PieceSplit split;
       OrderLinePoints(Get(r, line::x1), Get(r, line::y1), Get(r, line::x2), Get(r, line::y2),
                       from_.x, from_.y, to_.x, to_.y, split.xs, split.ys);
@@ -557,6 +788,14 @@ void CBreak::OnSinglePoint(command::CommandView* view) {
     if (!ok) return;
   } else {
     // Step 3: the piece on the side of the point goes.
+    if (target_type_ == geometry::OBJ_POLYLINE) {
+      if (!ApplyPolyline(KeepsFromTo(entered.x, entered.y))) return;
+      FreeWorkCopy();
+      step_ = 0;
+      cycler_.Reset();
+      BeginStep();
+      return;
+    }
     double from = from_angle_, to = to_angle_;
     if (SideOfChord(entered.x, entered.y) == 0) std::swap(from, to);
     if (!ApplyCurve(from, to)) return;
@@ -565,6 +804,90 @@ void CBreak::OnSinglePoint(command::CommandView* view) {
   step_ = 0;
   cycler_.Reset();
   BeginStep();
+}
+
+// ----- Polylines
+
+bool CBreak::TargetClosed() const {
+  namespace poly = geometry::fields::polyline;
+  return (Get(doc_->records() + target_, poly::polyflag) & poly::kClosed) != 0;
+}
+
+bool CBreak::PlaceOnTarget(command::Point3d entered, PolylinePlace* place,
+                           command::Point3d* at) {
+  command::CommandPicks* picks = view_ ? view_->Picks() : nullptr;
+  const PrimitiveRecord* r = doc_->records() + target_;
+  const int available = doc_->used_count() - target_;
+  const int count = std::min(geometry::RecordStep(*r), available);
+  double distance = 0;
+  int member = -1;
+  if (!picks || !picks->HitTestPrimitive(r, available, {entered.x, entered.y}, &distance, &member) ||
+      member <= 0 || member >= count)
+    return false;
+  const int type = r[member].type();
+  if (type != geometry::OBJ_LINE && !(type == geometry::OBJ_ARC && member + 1 < count))
+    return false;
+  *place = PlaceOnPolyline(r, member, entered.x, entered.y);
+  PointAtPlace(r, *place, &at->x, &at->y);
+  at->z = Get(r, geometry::fields::polyline::h);
+  return true;
+}
+
+std::vector<std::vector<PrimitiveRecord>> CBreak::PolylineParts(bool keep_from_to) const {
+  const PrimitiveRecord* r = work_backup_.data();
+  const int count = std::min(geometry::RecordStep(r[0]), work_backup_.count());
+  if (!TargetClosed()) return BreakOpenPolyline(r, count, from_place_, to_place_);
+  auto part = PolylinePart(r, count, from_place_, to_place_, !keep_from_to);
+  if (part.empty()) return {};
+  return {std::move(part)};
+}
+
+// The part from "from" to "to" stays unless it lies on the side of the
+// entered point: its segments' middles are tested against the chord, so
+// the rule holds whichever way the polyline runs.
+bool CBreak::KeepsFromTo(double x, double y) const {
+  const double h = Get(doc_->records() + target_, geometry::fields::polyline::h);
+  auto side = [&](double px, double py) {
+    return SideOfSegmentInView(view_, from_.x, from_.y, h, to_.x, to_.y, h, px, py);
+  };
+  const PrimitiveRecord* r = work_backup_.data();
+  const int count = std::min(geometry::RecordStep(r[0]), work_backup_.count());
+  const auto part = PolylinePart(r, count, from_place_, to_place_, false);
+  int votes = 0;
+  for (int m = 1; m < static_cast<int>(part.size());) {
+    const int size = part[m].type() == geometry::OBJ_ARC ? 2 : 1;
+    double mx = 0, my = 0;
+    PointAtPlace(part.data(), {m, 0.5}, &mx, &my);
+    votes += side(mx, my) == 1 ? 1 : -1;
+    m += size;
+  }
+  const int part_side = votes > 0 ? 1 : 2;
+  return side(x, y) != part_side;
+}
+
+bool CBreak::ApplyPolyline(bool keep_from_to) {
+  if (work_backup_.empty()) return true;
+  const auto parts = PolylineParts(keep_from_to);
+  AppSettings* s = Settings();
+  if (curve_index_ >= 0 && s && s->bSplineMasterDraw) DrawFigure(doc_, curve_index_, false);
+  RemoveTarget(doc_);
+  if (curve_index_ >= 0) {
+    const int count = geometry::RecordStep(doc_->records()[curve_index_]);
+    doc_->DeletePrimitive(curve_index_, 1);
+    doc_->set_live_count(std::max(0, doc_->live_count() - count));
+  }
+  int made = 0;
+  for (const auto& part : parts) {
+    const int created = doc_->AddPrimitive(static_cast<int>(part.size()), part.data());
+    if (created < 0) {
+      EndWithMessage(kMessageFull);
+      return false;
+    }
+    CommitPiece(doc_, created, made);
+    ++made;
+  }
+  doc_->SetModifiedFlag(true);
+  return true;
 }
 
 }  // namespace commands::edit

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "commands/edit/polyline_break.h"
 #include "commands/edit/split_command.h"
 #include "ui/command_dialog.h"
 
@@ -45,7 +46,8 @@ class CBreakDlg : public ui::CCommandDialog {
 class CBreak : public CSplitCommand {
  public:
   static constexpr int kPromptTarget = 46040, kPromptFrom = 46041, kPromptTo = 46042,
-                       kPromptSide = 46045, kMessageFull = 46046;
+                       kPromptSide = 46045, kMessageFull = 46046,
+                       kPromptFirstBase = 46043, kPromptSecondBase = 46044;
 
   CBreak();
   ~CBreak() override;
@@ -57,6 +59,11 @@ class CBreak : public CSplitCommand {
   // or arc loses the part between its nearest crossings with the other
   // figures around the drawn line. 0 when a full drawing ended the command.
   int BreakCrossedFigures();
+  // The pass between the bases over the targets (the selection, or with
+  // "Auto" and nothing selected every figure but the bases on visible,
+  // unlocked layers) as one undo step. 0 when a full drawing ended the
+  // command.
+  int BreakBetweenBases();
   void SetCrossLine(double x1, double y1, double x2, double y2) {
     cross_[0] = x1, cross_[1] = y1, cross_[2] = x2, cross_[3] = y2;
   }
@@ -74,6 +81,8 @@ class CBreak : public CSplitCommand {
   void MakeWorkCopy(int index, int offset) override;
 
   int step() const { return step_; }
+  int first_base() const { return base_[0]; }
+  int second_base() const { return base_[1]; }
 
  private:
   // The break angle of an entered point (record angles: parametric for
@@ -83,12 +92,36 @@ class CBreak : public CSplitCommand {
   // 1 when the point lies left of the chord from "from" to "to".
   int SideOfChord(double x, double y) const;
   bool ApplyCurve(double from, double to);
+  // Polylines: the place of an entered point on the segment under it (false
+  // when no segment is there), whether the part from "from" to "to" stays
+  // when the point (x, y) marks the side to remove, and the apply.
+  bool PlaceOnTarget(command::Point3d entered, PolylinePlace* place, command::Point3d* at);
+  bool KeepsFromTo(double x, double y) const;
+  std::vector<std::vector<geometry::PrimitiveRecord>> PolylineParts(bool keep_from_to) const;
+  bool ApplyPolyline(bool keep_from_to);
+  bool TargetClosed() const;
+  // The base records (erased or highlighted).
+  void RedrawBases(bool plain);
+  // After the bases are complete: the pass when there are targets, then
+  // the next selection of targets, or with "Auto" a new first base.
+  void RunBasePass();
+  bool BaseChanged(int k) const;
+  bool HoldsFigure(bool (*test)(const geometry::PrimitiveRecord&)) const;
 
   std::unique_ptr<CBreakDlg> dialog_;
-  int auto_ = 0, bline_ = 0, attribute_ = 0, compact_pending_ = 1;
+  int auto_ = 0, bline_ = 0, attribute_ = 0;
   double cross_[4] = {};
   command::Point3d pick_, from_, to_;
   double start_ = 0, end_ = 360, from_angle_ = 0, to_angle_ = 0;
+  // The continuous mode's bases: primitive index, member offset inside a
+  // polyline, type of the member, and where each was picked.
+  int base_[2] = {-1, -1}, base_offset_[2] = {0, 0}, base_type_[2] = {0, 0};
+  command::Point2d base_pick_[2];
+  int invert_ = 0;
+  // The polyline in hand: its curve control polygon (-1 none) and the
+  // places of "from" and "to".
+  int curve_index_ = -1;
+  PolylinePlace from_place_, to_place_;
 };
 
 }  // namespace commands::edit

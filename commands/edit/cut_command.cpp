@@ -716,34 +716,20 @@ void CCut::BeginContinuousStep() {
 }
 
 void CCut::OnContinuousPoint(command::CommandView* view) {
-  if (draw::StepsBack(request_)) {
-    if (step_ == 0) {
-      BackToOptionsOrEnd();
-      return;
-    }
-    RedrawBoundary(true);
-    step_ = 0;
-    BeginStep();
+  if (HandleContinuousButtons([this] {
+        RedrawBoundary(true);
+        step_ = 0;
+        BeginStep();
+      }))
     return;
-  }
-  if (request_.button != 1) {
-    BeginStep();
-    return;
-  }
   const command::Point2d p{request_.world.x, request_.world.y};
   if (step_ == 0) {
-    if (view && view->Document()) {
-      view_ = view;
-      doc_ = view->Document();
-    }
-    if (compact_pending_ && doc_) {
-      doc_->Compact();
-      compact_pending_ = 0;
-    }
     int offset = 0;
-    const int index = PickFigure(view_, p, kCutTypes, 3, &offset, &curve_index_);
+    // The boundary may also be a member of a block reference or a package.
+    const int index = PickReference(
+        view, p, kCutTypes | view::pick::kPickBlock | view::pick::kPickPackage, &offset,
+        &curve_index_);
     if (index < 0) {
-      platform::ErrorBeep();
       BeginStep();
       return;
     }
@@ -825,10 +811,7 @@ int CCut::OnSelectionDone(int result, command::CommandView* view) {
     const command::Point2d b = TheApp()->last_selection_end();
     SetCrossLine(a.x, a.y, b.x, b.y);
   }
-  if (compact_pending_) {
-    doc_->Compact();
-    compact_pending_ = 0;
-  }
+  CompactOnce();
   if (!CutAtCrossLine(0, 1)) return 1;
   if (KeepSelOn()) {
     RestoreSelectType();
@@ -852,31 +835,13 @@ int CCut::CutTargetsAtBoundary() {
   if (bounds[0].type() == geometry::OBJ_LINE || IsCurve(bounds[0].type())) {
     const bool all = auto_ && doc_->selected_count() <= 0;
     const CutOptions options = Options();
-    undo_pending_ = 1;
-    const int used = doc_->used_count();
-    int i = 0;
-    while (i < used) {
-      // Read in place: the array moves only when a piece is added, after
-      // the pair routine is done with the target.
-      const PrimitiveRecord& r = doc_->records()[i];
-      if (r.type() == geometry::EMARK) break;
-      const int step = geometry::RecordStep(r);
-      if (i + step > used) break;
-      const int index = i;
-      i += step;
-      if (index == boundary_) continue;
-      if (!all && !(r.flag() & geometry::kFlagSelected)) continue;
-      const int type = r.type();
-      if (type != geometry::OBJ_LINE && !IsCurve(type)) continue;
-      if (r.creundo() < 0 || r.delundo() > 0) continue;
-      if (doc_->IsLayerHidden(r.layer()) || doc_->IsLayerLocked(r.layer())) continue;
-      PieceSplit split;
-      if (!SplitTargetAtBoundary(options, bounds, &r, &split)) continue;
-      target_ = index;
-      MakeWorkCopy(index, 0);
-      const int ok = IsLine(type) ? ApplyLineResult(split) : ApplyCurveResult(split);
-      if (!ok) return 0;
-    }
+    const int ok = SplitPassTargets(
+        all,
+        [&](int index, const PrimitiveRecord& r, PieceSplit* split) {
+          return index != boundary_ && SplitTargetAtBoundary(options, bounds, &r, split) != 0;
+        },
+        Rules());
+    if (!ok) return 0;
   }
   if (KeepSelOn()) {
     doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);

@@ -117,7 +117,7 @@ class CCut : public CSplitCommand {
   ApplyRules Rules() const;
 
   std::unique_ptr<CCutDlg> dialog_;
-  int edit_kind_ = 2, side_ = 1, compact_pending_ = 1;
+  int edit_kind_ = 2, side_ = 1;
   int curve_index_ = -1;
   int offset_ = 0, arc_direction_ = 1;
   int boundary_ = -1, boundary_type_ = 0, boundary_offset_ = 0;

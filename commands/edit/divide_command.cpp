@@ -18,6 +18,11 @@ namespace commands::edit {
 
 namespace {
 
+// Compounds the picks look into: 3D polylines by their segments, block
+// references, packages and 3D hole records by their members.
+constexpr std::uint32_t kCompounds = view::pick::kPick3DPoly | view::pick::kPickBlock |
+                                     view::pick::kPickPackage | view::pick::kPick3DHole;
+
 using command::Point2d;
 using geometry::PrimitiveRecord;
 namespace circle = geometry::fields::circle;
@@ -345,6 +350,10 @@ void CDivide::BeginStep() {
       }
       break;
   }
+  if (step_ > 0 && s_.Type != 2 && segment_count_ > 0) {
+    row.preview = segment_;
+    row.preview_count = segment_count_ + 1;
+  }
   draw::PostStep(*this, &request_, row, document());
 }
 
@@ -352,13 +361,24 @@ bool CDivide::PickFigure(command::CommandView* view, Point2d p, std::uint32_t ma
                          Picked* out) {
   PickCycler once;
   int member = 0;
-  const int index = PickFigureWithCycling(view, p, mask, cycle ? cycler_ : once, &member, 3);
+  int index = PickFigureWithCycling(view, p, mask, cycle ? cycler_ : once, &member, 3);
   if (index < 0) return false;
-  const PrimitiveRecord* head = view->Document()->RecordAt(index);
+  document::COrvaneDoc* doc = view->Document();
+  // Compounds stand for the member under the point.
+  for (int depth = 0; depth < kMaxCompoundDepth; ++depth) {
+    const int start = CompoundPickStart(*doc, index, true);
+    if (start == -1) break;
+    if (start < 0) return false;
+    index = PickFigureWithCycling(view, p, mask, once, &member, 3, start);
+    if (index < 0) return false;
+  }
+  const PrimitiveRecord* head = doc->RecordAt(index);
   const PrimitiveRecord* r = head;
   if (head->type() == geometry::OBJ_POLYLINE) {
     const int kind = Get(head, geometry::fields::polyline::polyid);
     if (kind != 0 && kind != 1) return false;
+    r = head + member;
+  } else if (head->type() == geometry::OBJ_3DPOLY) {
     r = head + member;
   } else {
     member = 0;
@@ -472,7 +492,18 @@ bool CDivide::AddFigures(const std::vector<NewFigure>& figures) {
 void CDivide::HoldFirst(command::CommandView* view) {
   view->SetLastPoint({first_.nearest.x, first_.nearest.y, 0});
   step_ = 1;
-  Highlight(true);
+  segment_count_ = 0;
+  if (first_.member > 0) {
+    // The segment alone is shown, as the rubber-band record.
+    const int n = first_.type == geometry::OBJ_ARC ? 2 : 1;
+    if (first_.index + first_.member + n <= document()->used_count()) {
+      for (int k = 0; k < n; ++k) segment_[k] = first_.record[k];
+      segment_[0].set_nrec(static_cast<std::uint16_t>(n));
+      segment_[n] = geometry::EndMarkerRecord();
+      segment_count_ = n;
+    }
+  }
+  if (segment_count_ == 0) Highlight(true);
   BeginStep();
 }
 
@@ -496,6 +527,7 @@ void CDivide::AddAndGoOn(const std::vector<NewFigure>& figures) {
 
 void CDivide::Done() {
   step_ = 0;
+  segment_count_ = 0;
   cycler_.Reset();
   BeginStep();
 }
@@ -532,7 +564,7 @@ void CDivide::OnTwoFigurePoint(command::CommandView* view) {
       SetView(view);
       SetDocument(doc);
     }
-    std::uint32_t mask = kPickLine | kPick3DLine | curves | kPickPolyline;
+    std::uint32_t mask = kPickLine | kPick3DLine | curves | kPickPolyline | kCompounds;
     if (s_.Type == 0) mask |= kPickPoint;
     if (!doc || !PickFigure(view, p, mask, true, &first_)) {
       platform::ErrorBeep();
@@ -546,7 +578,7 @@ void CDivide::OnTwoFigurePoint(command::CommandView* view) {
     return;
   }
   if (!FirstStillThere()) return;
-  std::uint32_t mask = kPickLine | kPick3DLine | kPickPolyline;
+  std::uint32_t mask = kPickLine | kPick3DLine | kPickPolyline | kPick3DPoly | kPick3DHole;
   if (s_.Type == 0) {
     switch (first_.type) {
       case geometry::OBJ_POINT: mask = kPickPoint; break;
@@ -557,6 +589,7 @@ void CDivide::OnTwoFigurePoint(command::CommandView* view) {
       default: break;
     }
   }
+  mask |= kPickBlock | kPickPackage;
   if (!PickFigure(view, p, mask, false, &second_) || second_.record == first_.record ||
       (IsCurve(first_.type) &&
        (second_.type != first_.type || SameCurve(first_.record, second_.record))) ||
@@ -627,7 +660,7 @@ void CDivide::OnPrimitivePoint(command::CommandView* view) {
       SetDocument(doc);
     }
     const std::uint32_t mask = kPickLine | kPick3DLine | kPickCircle | kPickArc | kPickEllipse |
-                               kPickEllipticArc | kPickPolyline;
+                               kPickEllipticArc | kPickPolyline | kCompounds;
     if (!doc || !PickFigure(view, p, mask, true, &first_) || StandsUpright(first_.record)) {
       platform::ErrorBeep();
       BeginStep();

@@ -96,7 +96,8 @@ class CDivide : public command::CCommand {
   MarkOptions Marks(bool one_sided_left_or_inside, command::Point2d base, bool to_base) const;
   double MarkLength() const;
   std::vector<NewFigure> MarkPicked(const Picked& figure, const MarkOptions& options) const;
-  // The first figure is held (highlighted) for the next step.
+  // The first figure is held for the next step: highlighted, or a polyline
+  // segment shown as the rubber-band record.
   void HoldFirst(command::CommandView* view);
   // Whether the held first figure is still there with its type; when not,
   // the error beep and step 0 again.
@@ -113,6 +114,10 @@ class CDivide : public command::CCommand {
   int step_ = 0;
   Picked first_, second_;
   command::Point3d p1_, p2_;
+  // A held polyline segment shown as the rubber-band record (with its end
+  // marker) in place of the highlighted polyline.
+  geometry::PrimitiveRecord segment_[3] = {};
+  int segment_count_ = 0;
 };
 
 }  // namespace commands::edit

@@ -8,6 +8,7 @@
 #include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "document/document_view.h"
+#include "document/link_lookup.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/clip_crossings.h"
@@ -409,7 +410,7 @@ int PickWithCycling(command::CommandPicks& picks, const command::CommandPicks::F
 }
 
 int PickFigureWithCycling(command::CommandView* view, command::Point2d p, std::uint32_t mask,
-                          PickCycler& cycler, int* member, int lock_filter) {
+                          PickCycler& cycler, int* member, int lock_filter, int start_index) {
   *member = 0;
   document::COrvaneDoc* doc = view ? view->Document() : nullptr;
   command::CommandPicks* picks = view ? view->Picks() : nullptr;
@@ -421,6 +422,7 @@ int PickFigureWithCycling(command::CommandView* view, command::Point2d p, std::u
   filter.stateFilter = 3;
   filter.lockFilter = lock_filter;
   filter.checkTolerance = 1;
+  filter.startIndex = start_index;
   const int index = PickWithCycling(*picks, filter, cycler);
   if (index < 0 || index >= doc->used_count()) return -1;
   const PrimitiveRecord* r = doc->RecordAt(index);
@@ -432,6 +434,20 @@ int PickFigureWithCycling(command::CommandView* view, command::Point2d p, std::u
     *member = hit;
   }
   return index;
+}
+
+int CompoundPickStart(const document::COrvaneDoc& doc, int index, bool holes) {
+  if (index < 0 || index >= doc.used_count()) return -2;
+  const PrimitiveRecord* r = doc.RecordAt(index);
+  if (r->type() == geometry::OBJ_BLOCK) {
+    if (TheApp() && TheApp()->settings.BlockRect == 1) return -2;
+    const int refno = r->Get<std::uint16_t>(document::kRefNoOffset);
+    const int package = refno ? doc.FindBlockPackage(refno, 0) : -1;
+    return package < 0 ? -2 : package + 1;
+  }
+  if (r->type() == geometry::OBJ_PACKAGE || (holes && r->type() == geometry::OBJ_3DHOLE))
+    return index + 1;
+  return -1;
 }
 
 int IsLeftOfLineInView(const command::CommandView* view, command::Point3d p1, command::Point3d p2,

@@ -163,11 +163,23 @@ int PickWithCycling(command::CommandPicks& picks, const command::CommandPicks::F
 
 // The pick of one figure of the admitted types (view::pick masks) on the
 // layers of `lock_filter` (bit 0 unlocked, bit 1 locked), selected or not,
-// cycling among equally near ones. For a polyline *member is the record
-// offset of the member under the point (0 for other figures); a polyline
-// with no member there is no pick. -1 when nothing is picked.
+// cycling among equally near ones, from record `start_index` on. For a
+// polyline or 3D polyline *member is the record offset of the member under
+// the point (0 for other figures); a polyline with no member there is no
+// pick. -1 when nothing is picked.
 int PickFigureWithCycling(command::CommandView* view, command::Point2d p, std::uint32_t mask,
-                          PickCycler& cycler, int* member, int lock_filter = 1);
+                          PickCycler& cycler, int* member, int lock_filter = 1,
+                          int start_index = 0);
+
+// Where a pick that found a compound goes on: a block reference stands for
+// the members of its generated package (unless "BlockRect" is 1, when it
+// is picked by its box), a package, and with `holes` a 3D hole record, for
+// its own members; the pick is made again from the record after the
+// package's head. That start index; -1 when the record is no compound;
+// -2 when there is nothing to look into (the pick fails).
+int CompoundPickStart(const document::COrvaneDoc& doc, int index, bool holes);
+// Compounds inside compounds are looked into this deep at most.
+inline constexpr int kMaxCompoundDepth = 8;
 
 // 1 when the point (in the plane of the view) lies left of the segment
 // p1-p2 of the drawing seen in that plane.

@@ -5,12 +5,14 @@
 #include "app/orvane_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
+#include "commands/draw/option_dialog.h"
 #include "commands/edit/cross_line.h"
 #include "commands/edit/cut_geometry.h"
 #include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/record_walk.h"
+#include "platform/user_services.h"
 
 namespace commands::edit {
 
@@ -84,6 +86,25 @@ void CSplitCommand::BackToOptionsOrEnd() {
     RequestOptionDialog();
 }
 
+void CSplitCommand::CompactOnce() {
+  if (compact_pending_ && doc_) {
+    doc_->Compact();
+    compact_pending_ = 0;
+  }
+}
+
+int CSplitCommand::PickReference(command::CommandView* view, command::Point2d p,
+                                 std::uint32_t mask, int* offset, int* curve_index) {
+  if (view && view->Document()) {
+    view_ = view;
+    doc_ = view->Document();
+  }
+  CompactOnce();
+  const int index = PickFigure(view_, p, mask, 3, offset, curve_index);
+  if (index < 0) platform::ErrorBeep();
+  return index;
+}
+
 int CSplitCommand::PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,
                               int lock_filter, int* offset, int* curve_index) {
   *offset = 0;
@@ -96,7 +117,15 @@ int CSplitCommand::PickFigure(command::CommandView* view, command::Point2d p, st
   filter.x = p.x, filter.y = p.y;
   filter.stateFilter = 3;
   filter.lockFilter = lock_filter;
-  const int index = PickWithCycling(*picks, filter, cycler_);
+  int index = PickWithCycling(*picks, filter, cycler_);
+  // Block references and packages stand for the member under the point.
+  for (int depth = 0; depth < kMaxCompoundDepth && index >= 0; ++depth) {
+    const int start = CompoundPickStart(*doc, index, false);
+    if (start == -1) break;
+    if (start < 0) return -1;
+    filter.startIndex = start;
+    index = picks->PickEntityEx(filter);
+  }
   if (index < 0 || index >= doc->used_count()) return -1;
   const PrimitiveRecord* r = doc->records() + index;
   const int available = doc->used_count() - index;
@@ -271,32 +300,61 @@ int CSplitCommand::ApplyCurvePieces(document::COrvaneDoc* doc, const PieceSplit&
   return 1;
 }
 
-int CSplitCommand::CrossLinePass(const double cross[4], int start, int all,
-                                 const CrossLineSplit& split_of, const ApplyRules& rules) {
+int CSplitCommand::SplitPassTargets(bool all, const TargetSplit& split_of,
+                                    const ApplyRules& rules) {
   if (!doc_) return 1;
   undo_pending_ = 1;
   const int used = doc_->used_count();
   for (int i = 0; i < used;) {
+    // Read in place: the array moves only when a piece is added, after the
+    // split is made.
     const PrimitiveRecord& head = doc_->records()[i];
     if (head.type() == geometry::EMARK) break;
     const int step = geometry::RecordStep(head);
     if (i + step > used) break;
     const int index = i;
     i += step;
-    if (!(head.flag() & geometry::kFlagSelected) || doc_->IsLayerHidden(head.layer()) ||
-        doc_->IsLayerLocked(head.layer()))
-      continue;
+    if (!all && !(head.flag() & geometry::kFlagSelected)) continue;
+    if (doc_->IsLayerHidden(head.layer()) || doc_->IsLayerLocked(head.layer())) continue;
     if (head.creundo() < 0 || head.delundo() > 0) continue;
-    CrossLineHits hits;
-    if (!ScanCrossLine(*doc_, view_, cross, index, start, all, &hits) || !hits.Any()) continue;
     PieceSplit split;
-    if (!split_of(hits, &split)) continue;
+    if (!split_of(index, head, &split)) continue;
+    const bool line = head.type() == geometry::OBJ_LINE;
     target_ = index;
     MakeWorkCopy(index, 0);
-    const int ok = hits.line ? ApplyLinePieces(doc_, split, rules)
-                             : ApplyCurvePieces(doc_, split, rules);
+    const int ok = line ? ApplyLinePieces(doc_, split, rules) : ApplyCurvePieces(doc_, split, rules);
     if (!ok) return 0;
   }
+  return 1;
+}
+
+bool CSplitCommand::HandleContinuousButtons(const std::function<void()>& back) {
+  if (draw::StepsBack(request_)) {
+    if (step_ == 0)
+      BackToOptionsOrEnd();
+    else
+      back();
+    return true;
+  }
+  if (request_.button != 1) {
+    BeginStep();
+    return true;
+  }
+  return false;
+}
+
+int CSplitCommand::CrossLinePass(const double cross[4], int start, int all,
+                                 const CrossLineSplit& split_of, const ApplyRules& rules) {
+  if (!doc_) return 1;
+  const int ok = SplitPassTargets(
+      false,
+      [&](int index, const PrimitiveRecord&, PieceSplit* split) {
+        CrossLineHits hits;
+        return ScanCrossLine(*doc_, view_, cross, index, start, all, &hits) && hits.Any() &&
+               split_of(hits, split);
+      },
+      rules);
+  if (!ok) return 0;
   if (KeepSelOn())
     doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
   else

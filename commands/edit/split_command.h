@@ -62,6 +62,15 @@ class CSplitCommand : public command::CCommand {
   // selection is kept ("KeepSel") or dropped. 0 when a full drawing ended
   // the command.
   using CrossLineSplit = std::function<bool(const CrossLineHits&, PieceSplit*)>;
+
+  // One pass as one undo step: every live figure on a visible, unlocked
+  // layer, selected unless `all`, that is in the drawing when the pass
+  // starts (pieces added behind it are not visited) goes to `split_of`; a
+  // figure it splits (true) is replaced by the pieces. 0 when a full drawing
+  // ended the command.
+  using TargetSplit = std::function<bool(int index, const geometry::PrimitiveRecord& record,
+                                         PieceSplit* split)>;
+  int SplitPassTargets(bool all, const TargetSplit& split_of, const ApplyRules& rules);
   int CrossLinePass(const double cross[4], int start, int all, const CrossLineSplit& split_of,
                     const ApplyRules& rules);
 
@@ -70,8 +79,10 @@ class CSplitCommand : public command::CCommand {
   // masks) at a point, cycling among equally near figures: lines, circles,
   // arcs, ellipses and elliptic arcs of usable size, and the line or arc
   // segment of a plain polyline or of one generated from a curve (its curve
-  // polyline into *curve_index; none found: no pick). The primitive index
-  // and the segment's record offset (0 for a plain figure), or -1.
+  // polyline into *curve_index; none found: no pick); a block reference or
+  // a package admitted by the mask stands for its member under the point.
+  // The primitive index and the segment's record offset (0 for a plain
+  // figure), or -1.
   int PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,
                  int lock_filter, int* offset, int* curve_index);
   // The application's selection settings: saved at the start, given back
@@ -84,6 +95,17 @@ class CSplitCommand : public command::CCommand {
   void RestoreSelectType();
   // Back to the option dialog, or the end when the command runs without it.
   void BackToOptionsOrEnd();
+  // The buttons of a continuous-mode click: the right button or Escape goes
+  // back to the options (or ends) at step 0 and runs `back` later; another
+  // button but the left one asks again. True when the click is dealt with.
+  bool HandleContinuousButtons(const std::function<void()>& back);
+  // The first pick of the continuous mode: the view's drawing becomes the
+  // command's (compacted on the first pick of a run), then the reference
+  // figure under the point. -1 after the error beep when there is none.
+  int PickReference(command::CommandView* view, command::Point2d p, std::uint32_t mask,
+                    int* offset, int* curve_index);
+  // The drawing is compacted before the first pick or pass of a run.
+  void CompactOnce();
 
   // Whether the figure in hand is gone or changed its type (an Undo in
   // another window).
@@ -114,6 +136,7 @@ class CSplitCommand : public command::CCommand {
   int target_ = -1;
   int target_type_ = 0;
   int undo_pending_ = 0;
+  int compact_pending_ = 1;
   PickCycler cycler_;
   int saved_select_type_ = -1, saved_kakunin_ = -1, saved_move_select_ = 0;
   // The target's records as they will become (the preview) and an untouched

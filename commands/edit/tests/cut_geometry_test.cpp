@@ -1,5 +1,7 @@
 #include "commands/edit/cut_geometry.h"
 
+#include "commands/edit/break_bases.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -402,6 +404,160 @@ TEST(CutGeometryTest, UnusableRecordsAreNeverSplit) {
   Fig inf = Circle(0, 0, 5);
   Set(inf.r, geometry::fields::circle::r, INFINITY);
   EXPECT_EQ(SplitTargetAtBoundary(o, kUp.r, inf.r, &s), 0);
+}
+
+
+// ----- The break pass between base figures.
+
+BreakBases LineBases(const Fig& a, const Fig& b, int automatic = 0, int invert = 0) {
+  BreakBases bases;
+  bases.first[0] = a.r[0];
+  bases.second[0] = b.r[0];
+  bases.pick1 = {Get(a.r, geometry::fields::line::x1), Get(a.r, geometry::fields::line::y1)};
+  bases.pick2 = {Get(b.r, geometry::fields::line::x1), Get(b.r, geometry::fields::line::y1)};
+  bases.automatic = automatic;
+  bases.invert = invert;
+  return bases;
+}
+BreakBases CurveBase(const Fig& c, int automatic = 0) {
+  BreakBases bases;
+  bases.first[0] = c.r[0];
+  bases.first[1] = c.r[1];
+  bases.automatic = automatic;
+  return bases;
+}
+
+TEST(BreakBasesTest, LineTargetsLoseWhatLiesBetweenTheBaseLinesOnly) {
+  const Fig target = Line(0, 0, 10, 0);
+  struct Case {
+    const char* what;
+    Fig a, b;
+    int automatic;
+    std::vector<Segment> kept;  // empty: unchanged
+  } cases[] = {
+      {"both cross", Line(3, -5, 3, 5), Line(6, -5, 6, 5), 0, {{0, 0, 3, 0, 0}, {6, 0, 10, 0, 0}}},
+      {"both cross, Auto", Line(3, -5, 3, 5), Line(6, -5, 6, 5), 1,
+       {{0, 0, 3, 0, 0}, {6, 0, 10, 0, 0}}},
+      // The second base meets the line's extension: only the target's own
+      // part goes and nothing is added beyond its end.
+      {"one beyond the end", Line(3, -5, 3, 5), Line(20, -5, 20, 5), 0, {{0, 0, 3, 0, 0}}},
+      {"one beyond the end, Auto", Line(3, -5, 3, 5), Line(20, -5, 20, 5), 1, {}},
+      // A base that stops short of the target counts only without Auto.
+      {"short base", Line(3, 1, 3, 5), Line(6, -5, 6, 5), 0, {{0, 0, 3, 0, 0}, {6, 0, 10, 0, 0}}},
+      {"short base, Auto", Line(3, 1, 3, 5), Line(6, -5, 6, 5), 1, {}},
+      {"both off the target", Line(12, -5, 12, 5), Line(20, -5, 20, 5), 0, {}},
+      {"parallel base", Line(0, 3, 10, 3), Line(6, -5, 6, 5), 0, {}},
+  };
+  for (const Case& c : cases) {
+    PieceSplit s;
+    const int changed = SplitTargetBetweenBases(LineBases(c.a, c.b, c.automatic), target.r, &s);
+    ASSERT_EQ(changed, c.kept.empty() ? 0 : 1) << c.what;
+    if (!changed) continue;
+    const auto pieces = LinePieces(s, 0);
+    ASSERT_EQ(pieces.size(), c.kept.size()) << c.what;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_NEAR(pieces[i].x1, c.kept[i].x1, 1e-9) << c.what;
+      EXPECT_NEAR(pieces[i].x2, c.kept[i].x2, 1e-9) << c.what;
+    }
+  }
+}
+
+TEST(BreakBasesTest, LineThroughABaseCurveLosesTheChordWhenBothEndsLieOutside) {
+  PieceSplit s;
+  ASSERT_EQ(SplitTargetBetweenBases(CurveBase(Circle(0, 0, 2)), Line(-5, 0, 5, 0).r, &s), 1);
+  auto pieces = LinePieces(s, 0);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_NEAR(pieces[0].x2, -2, 1e-9);
+  EXPECT_NEAR(pieces[1].x1, 2, 1e-9);
+  // Running the other way, the pieces follow the target.
+  ASSERT_EQ(SplitTargetBetweenBases(CurveBase(Circle(0, 0, 2)), Line(5, 0, -5, 0).r, &s), 1);
+  pieces = LinePieces(s, 0);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_NEAR(pieces[0].x2, 2, 1e-9);
+  // A line that ends inside the base is not broken; nor one that misses it.
+  EXPECT_EQ(SplitTargetBetweenBases(CurveBase(Circle(0, 0, 2)), Line(-5, 0, 1, 0).r, &s), 0);
+  EXPECT_EQ(SplitTargetBetweenBases(CurveBase(Circle(0, 0, 2)), Line(-5, 3, 5, 3).r, &s), 0);
+  // An arc base: both crossings must lie on the arc.
+  EXPECT_EQ(SplitTargetBetweenBases(CurveBase(Arc(0, 0, 2, 0, 90)), Line(-5, 0, 5, 0).r, &s), 0);
+  EXPECT_EQ(SplitTargetBetweenBases(CurveBase(Arc(0, 0, 2, -10, 190)), Line(-5, 0, 5, 0).r, &s),
+            1);
+  // An ellipse base 4 x 1.
+  ASSERT_EQ(SplitTargetBetweenBases(CurveBase(Ellipse(0, 0, 4, 1, 0)), Line(-5, 0, 5, 0).r, &s),
+            1);
+  pieces = LinePieces(s, 0);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_NEAR(pieces[0].x2, -4, 1e-9);
+  // With Auto the target itself must meet the base.
+  EXPECT_EQ(SplitTargetBetweenBases(CurveBase(Circle(0, 0, 2), 1), Line(-5, 0, -3, 0).r, &s), 0);
+}
+
+TEST(BreakBasesTest, CircleBetweenBaseLines) {
+  const Fig circle5 = Circle(0, 0, 5);
+  PieceSplit s;
+  // Two parallel lines x = -3 and x = 3 across the circle: the two arcs
+  // between them (through 90 and 270) go; those through 0 and 180 stay.
+  ASSERT_EQ(SplitTargetBetweenBases(LineBases(Line(-3, -10, -3, 10), Line(3, -10, 3, 10)),
+                                    circle5.r, &s),
+            1);
+  auto kept = CurvePieces(s, 0);
+  ASSERT_EQ(kept.size(), 2u);
+  const double c = std::acos(0.6) * 180 / M_PI;  // 53.13
+  EXPECT_NEAR(kept[0].start, 180 - c, 1e-6);
+  EXPECT_NEAR(kept[0].end, 180 + c, 1e-6);
+  EXPECT_NEAR(kept[1].start, 360 - c, 1e-6);
+  EXPECT_NEAR(kept[1].end, c, 1e-6);
+  // Ctrl at the second pick: the outside arcs go instead.
+  ASSERT_EQ(SplitTargetBetweenBases(LineBases(Line(-3, -10, -3, 10), Line(3, 10, 3, -10), 0, 1),
+                                    circle5.r, &s),
+            1);
+  kept = CurvePieces(s, 0);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_NEAR(kept[0].start, c, 1e-6);
+  EXPECT_NEAR(kept[0].end, 180 - c, 1e-6);
+  // Two tangent lines take the whole circle.
+  ASSERT_EQ(SplitTargetBetweenBases(LineBases(Line(-5, -10, -5, 10), Line(5, -10, 5, 10)),
+                                    circle5.r, &s),
+            1);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(s.keep[k], 1);
+  EXPECT_TRUE(CurvePieces(s, 0).empty());
+  // An arc from 0 to 180 crossed once by each line loses the part between.
+  ASSERT_EQ(SplitTargetBetweenBases(LineBases(Line(-3, 0, -3, 10), Line(3, 0, 3, 10)),
+                                    Arc(0, 0, 5, 0, 180).r, &s),
+            1);
+  kept = CurvePieces(s, 0);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_NEAR(kept[0].start, 0, 1e-6);
+  EXPECT_NEAR(kept[0].end, c, 1e-6);
+  EXPECT_NEAR(kept[1].start, 180 - c, 1e-6);
+  EXPECT_NEAR(kept[1].end, 180, 1e-6);
+  // Lines that miss the circle change nothing.
+  EXPECT_EQ(SplitTargetBetweenBases(LineBases(Line(8, -10, 8, 10), Line(9, -10, 9, 10)),
+                                    circle5.r, &s),
+            0);
+}
+
+TEST(BreakBasesTest, CurveTargetsLoseThePartsInsideABaseCurve) {
+  PieceSplit s;
+  // A circle through the base circle's centre: the part from 300 to 60
+  // through 0 lies inside the base.
+  ASSERT_EQ(SplitTargetBetweenBases(CurveBase(Circle(5, 0, 5)), Circle(0, 0, 5).r, &s), 1);
+  auto kept = CurvePieces(s, 0);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_NEAR(kept[0].start, 60, 1e-6);
+  EXPECT_NEAR(kept[0].end, 300, 1e-6);
+  // Circles that only touch change nothing.
+  EXPECT_EQ(SplitTargetBetweenBases(CurveBase(Circle(10, 0, 5)), Circle(0, 0, 5).r, &s), 0);
+  // An ellipse crossing a circle in four points: the two pieces inside go.
+  ASSERT_EQ(SplitTargetBetweenBases(CurveBase(Circle(0, 0, 3)), Ellipse(0, 0, 5, 2, 0).r, &s),
+            1);
+  int removed = 0, stays = 0;
+  for (int k = 0; k < 4; ++k) (s.keep[k] ? removed : stays) += 1;
+  EXPECT_EQ(removed, 2);
+  EXPECT_EQ(stays, 2);
+  // Bad records change nothing.
+  Fig bad = Circle(0, 0, 5);
+  bad.r[0].Set<double>(16, std::nan(""));
+  EXPECT_EQ(SplitTargetBetweenBases(CurveBase(Circle(5, 0, 5)), bad.r, &s), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "commands/edit/divide_command.h"
 #include "commands/edit/divide_geometry.h"
 #include "commands/edit/tests/edit_test_support.h"
+#include "document/link_lookup.h"
 #include "document/orvane_doc.h"
 #include "geometry/intersections.h"
 #include "platform/settings_store.h"
@@ -375,6 +376,94 @@ TEST_F(DivideTest, OneFigureWithOneSidedMarks) {
   for (const PrimitiveRecord* r : h.Live())
     if (r->type() == geometry::OBJ_LINE && Get(r, line::y2) == -4.0) ++marks;
   EXPECT_EQ(marks, 2);
+}
+
+// Members of packages, of the packages of block references and segments of
+// 3D polylines are divided like figures of their own.
+TEST_F(DivideTest, CompoundsAreDividedByTheMemberUnderThePoint) {
+  auto add_package = [&](int kind, int number, double y) {
+    PrimitiveRecord p[2] = {};
+    p[0].set_type(geometry::OBJ_PACKAGE);
+    p[0].set_nrec(2);
+    p[0].bytes[document::kKindOffset] = static_cast<std::uint8_t>(kind);
+    p[0].Set<std::uint16_t>(document::kRefNoOffset, static_cast<std::uint16_t>(number));
+    h.doc().MakeLine(p + 1, 0, y, 30, y, 0, 0);
+    return h.doc().AddPrimitive(2, p);
+  };
+  const int plain = add_package(0, 0, 0);
+  // A block reference (number 5) and its generated package.
+  PrimitiveRecord block[1] = {};
+  block[0].set_type(geometry::OBJ_BLOCK);
+  block[0].set_nrec(1);
+  block[0].Set<std::uint16_t>(document::kRefNoOffset, 5);
+  const int reference = h.doc().AddPrimitive(1, block);
+  const int generated = add_package(1, 5, 100);
+  const double xs[] = {100, 130, 130}, ys[] = {0, 0, 30}, zs[] = {0, 3, 6};
+  const int poly3d = h.doc().Add3DPolyline(3, xs, ys, zs, 0);
+  ASSERT_GE(poly3d, 0);
+  // The picks find the compound first, then its member from the record
+  // after the package's head on.
+  h.view().picks_script.nearest[command::testing::FakePicks::At({15, 0})] = {
+      0xFFFFFFFF, {{plain, 0.0}, {plain + 1, 0.0}}};
+  h.view().picks_script.nearest[command::testing::FakePicks::At({15, 100})] = {
+      0xFFFFFFFF, {{reference, 0.0}, {generated + 1, 0.0}}};
+  Pick(115, 0, poly3d);
+  Settings(3, 3, 1, 0);  // one figure, points
+  ASSERT_TRUE(h.StartMenu(kDivide));
+  h.DialogOk();
+  struct Case {
+    double x, y;
+    std::vector<double> point_xs;
+  } cases[] = {{15, 0, {10, 20}}, {15, 100, {10, 20}}, {115, 0, {110, 120}}};
+  for (const Case& c : cases) {
+    const int beeps = h.beeps();
+    h.ClickAt(c.x, c.y);
+    EXPECT_EQ(h.beeps(), beeps) << c.x << "," << c.y;
+    std::vector<double> found;
+    for (const PrimitiveRecord* r : h.Live())
+      if (r->type() == geometry::OBJ_POINT && Get(r, point::y) == c.y &&
+          std::fabs(Get(r, point::x) - c.point_xs[0]) < 15)
+        found.push_back(Get(r, point::x));
+    std::sort(found.begin(), found.end());
+    ASSERT_EQ(found.size(), c.point_xs.size()) << c.x << "," << c.y;
+    for (std::size_t i = 0; i < found.size(); ++i) EXPECT_NEAR(found[i], c.point_xs[i], 1e-9);
+  }
+  // With blocks picked by their box the reference is no figure to divide.
+  TheApp()->settings.BlockRect = 1;
+  const int beeps = h.beeps();
+  h.ClickAt(15, 100);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  TheApp()->settings.BlockRect = 0;
+}
+
+// A polyline segment held as the first figure is the rubber-band record.
+TEST_F(DivideTest, AHeldPolylineSegmentIsShownAsTheRubberBand) {
+  const double xs[] = {0, 10, 10}, ys[] = {0, 0, 10};
+  std::vector<PrimitiveRecord> run(3);
+  h.doc().MakePolyline(run.data(), 3, xs, ys, 0, 0, 0, 0, 0);
+  const int poly = h.doc().AddPrimitive(3, run.data());
+  const int other = h.doc().AddLine(20, 0, 20, 10, 0, 0);
+  Pick(10, 5, poly);
+  Pick(20, 5, other);
+  Settings(0, 2);
+  ASSERT_TRUE(h.StartMenu(kDivide));
+  h.DialogOk();
+  h.ClickAt(10, 5);
+  EXPECT_EQ(h.last_prompt(), "ラインを指示");
+  const command::InputRequest* r = h.frame().posted_requests.back();
+  ASSERT_NE(r->rubber_records, nullptr);
+  ASSERT_EQ(r->rubber_count, 2);
+  EXPECT_EQ(r->rubber_records[0].type(), geometry::OBJ_LINE);
+  EXPECT_EQ(Get(&r->rubber_records[0], line::y2), 10.0);
+  EXPECT_EQ(r->rubber_records[1].type(), geometry::EMARK);
+  h.ClickAt(20, 5);
+  // The line halfway between the segment x = 10 and the line x = 20.
+  int halfway = 0;
+  for (const PrimitiveRecord* p : h.Live())
+    if (p->type() == geometry::OBJ_LINE && Get(p, line::x1) == 15 && Get(p, line::x2) == 15)
+      ++halfway;
+  EXPECT_EQ(halfway, 1);
+  EXPECT_EQ(h.frame().posted_requests.back()->rubber_records, nullptr);
 }
 
 }  // namespace
