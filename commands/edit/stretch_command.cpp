@@ -1,0 +1,552 @@
+#include "commands/edit/stretch_command.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "app/orvane_app.h"
+#include "command/command_picks.h"
+#include "command/command_view.h"
+#include "commands/draw/option_dialog.h"
+#include "commands/edit/drag_kit.h"
+#include "commands/edit/edit_kit.h"
+#include "document/orvane_doc.h"
+#include "geometry/record_walk.h"
+#include "platform/numbers.h"
+#include "platform/user_services.h"
+#include "ui/spin.h"
+
+namespace commands::edit {
+
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace f = geometry::fields;
+
+constexpr double kLargestAmount = 8.988465674311579e307;
+
+const draw::OffsetRowIds kXRow{CStretchDlg::kXCheck, CStretchDlg::kXCopy, CStretchDlg::kXZero,
+                               CStretchDlg::kXSign,  CStretchDlg::kOffsetX, CStretchDlg::kXEval,
+                               CStretchDlg::kXPick};
+const draw::OffsetRowIds kYRow{CStretchDlg::kYCheck, CStretchDlg::kYCopy, CStretchDlg::kYZero,
+                               CStretchDlg::kYSign,  CStretchDlg::kOffsetY, CStretchDlg::kYEval,
+                               CStretchDlg::kYPick};
+
+// An amount field as OK reads it: an empty field is 0; false when the text
+// is no number.
+bool ReadAmount(const std::string& text, double* value) {
+  std::string trimmed = text;
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(trimmed.begin());
+  if (trimmed.empty()) {
+    *value = 0;
+    return true;
+  }
+  return platform::ParseDoubleExact(trimmed, value);
+}
+
+bool UsableAmount(double v) { return std::isfinite(v) && std::fabs(v) <= kLargestAmount; }
+
+// The generated display package kinds and the kind of owner they belong to.
+bool IsGeneratedPackage(const PrimitiveRecord& r) {
+  if (r.type() != geometry::OBJ_PACKAGE) return false;
+  const int kind = Get(&r, f::package::packageid);
+  return (kind == 1 || kind == 3 || kind == 4) && Get(&r, f::package::refno) != 0;
+}
+
+int FindPackageOwner(const document::COrvaneDoc& doc, const PrimitiveRecord& package, int start) {
+  const int number = Get(&package, f::package::refno);
+  switch (Get(&package, f::package::packageid)) {
+    case 1: return doc.FindBlockReference(number, start);
+    case 3: return doc.FindDimension(number, start);
+    case 4: return doc.FindLeader(number, start);
+    default: return -1;
+  }
+}
+
+int FindOwnedPackage(const document::COrvaneDoc& doc, const PrimitiveRecord& owner) {
+  const int number = owner.Get<std::uint16_t>(24);
+  switch (owner.type()) {
+    case geometry::OBJ_DIM: return doc.FindDimensionPackage(number, 0);
+    case geometry::OBJ_LEADER: return doc.FindLeaderPackage(number, 0);
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+std::vector<draw::SettingBinding> StretchSettings::Bindings() {
+  return {
+      {"Offset", &Offset, 0},           {"bXCheck", &bXCheck, 1},
+      {"bYCheck", &bYCheck, 1},         {"OffsetX", &OffsetX, 1000.0},
+      {"OffsetY", &OffsetY, 1000.0},    {"IncrementX", &IncrementX, 1.0},
+      {"IncrementY", &IncrementY, 1.0}, {"Dim", &Dim, 0},
+      {"TextOrigin", &TextOrigin, 0},   {"Package", &Package, 0},
+      {"Drag", &Drag, 0},               {"DimNT", &DimNT, 0},
+  };
+}
+
+// ----- Dialog 142
+
+const ui::DialogTemplate& CStretchDlg::Template() {
+  static const ui::DialogTemplate kTemplate = [] {
+    using ui::ControlKind;
+    ui::DialogTemplate t;
+    t.id = kTemplateId;
+    t.caption = "ストレッチ";
+    t.controls = {{ControlKind::CheckBox, kOffset, "移動量(&V)"}};
+    draw::AddOffsetRows(&t.controls, kXRow, kYRow);
+    const std::vector<ui::ControlDecl> rest = {
+        {ControlKind::GroupBegin, -1, "寸法属性（旧寸法線用）"},
+        {ControlKind::Radio, kDimNone, "考慮しない(&N)"},
+        {ControlKind::Radio, kDimValue, "数値のみ考慮(&S)"},
+        {ControlKind::Radio, kDimPlace, "位置と数値を考慮(&L)"},
+        {ControlKind::GroupEnd, -1, ""},
+        {ControlKind::CheckBox, kDimNT, "寸法文字位置を考慮（新寸法線用）(&R)"},
+        {ControlKind::CheckBox, kTextOrigin, "文字は原点位置を囲む(&T)"},
+        {ControlKind::CheckBox, kPackage, "パッケージの中身も編集(&P)"},
+        {ControlKind::CheckBox, kDrag, "ドラッギング(&D)"},
+        {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+    };
+    t.controls.insert(t.controls.end(), rest.begin(), rest.end());
+    return t;
+  }();
+  return kTemplate;
+}
+
+CStretchDlg::CStretchDlg() : ui::CCommandDialog(Template()) {}
+
+void CStretchDlg::OnInitDialog() {
+  pick = StretchPick::kNone;
+  const draw::RealField fields[] = {{kOffsetX, values.IncrementX, draw::kLengthTemplates},
+                                    {kOffsetY, values.IncrementY, draw::kLengthTemplates}};
+  draw::SetUpRealFields(*this, fields);
+  UpdateData(false);
+}
+
+bool CStretchDlg::ExchangeData(bool save) {
+  StretchSettings& v = values;
+  ExchangeCheck(save, kOffset, &v.Offset);
+  ExchangeCheck(save, kXCheck, &v.bXCheck);
+  ExchangeCheck(save, kYCheck, &v.bYCheck);
+  ExchangeCheck(save, kDimNT, &v.DimNT);
+  ExchangeCheck(save, kTextOrigin, &v.TextOrigin);
+  ExchangeCheck(save, kPackage, &v.Package);
+  ExchangeCheck(save, kDrag, &v.Drag);
+  if (save) {
+    v.Dim = Checked(kDimPlace) ? 2 : Checked(kDimValue) ? 1 : 0;
+  } else {
+    SetChecked(kDimNone, v.Dim != 1 && v.Dim != 2);
+    SetChecked(kDimValue, v.Dim == 1);
+    SetChecked(kDimPlace, v.Dim == 2);
+  }
+  if (!ExchangeDouble(save, kOffsetX, &v.OffsetX)) return false;
+  if (!ExchangeDouble(save, kOffsetY, &v.OffsetY)) return false;
+  if (save) {
+    v.IncrementX = Spin(kOffsetX).real_step;
+    v.IncrementY = Spin(kOffsetY).real_step;
+  }
+  return true;
+}
+
+void CStretchDlg::OnOK() {
+  if (pick == StretchPick::kNone && Checked(kOffset)) {
+    // Amounts that move nothing, or beyond what a coordinate can take, are
+    // refused and the dialog stays.
+    double x = 0, y = 0;
+    const bool read = ReadAmount(Text(kOffsetX), &x) && ReadAmount(Text(kOffsetY), &y);
+    if (!read || (x == 0 && y == 0) || !UsableAmount(x) || !UsableAmount(y)) {
+      platform::ErrorBeep();
+      Refuse(kOffsetX, kMessageInvalid);
+      return;
+    }
+  }
+  ui::CCommandDialog::OnOK();
+}
+
+void CStretchDlg::OnCommand(int id) {
+  switch (id) {
+    case kXPick: draw::CloseToMeasure(*this, &pick, StretchPick::kX); return;
+    case kYPick: draw::CloseToMeasure(*this, &pick, StretchPick::kY); return;
+    default: {
+      const std::vector<draw::FieldButtons> rows = draw::OffsetFieldButtons(kXRow, kYRow);
+      draw::PressFieldButton(*this, id, rows);
+      return;
+    }
+  }
+}
+
+void CStretchDlg::OnControlChanged(int id) {
+  // Typing an amount switches its axis and the fixed amounts on; so does
+  // ticking an axis.
+  if (id == kOffsetX || (id == kXCheck && Checked(kXCheck))) {
+    if (id == kOffsetX) SetChecked(kXCheck, true);
+    SetChecked(kOffset, true);
+  }
+  if (id == kOffsetY || (id == kYCheck && Checked(kYCheck))) {
+    if (id == kOffsetY) SetChecked(kYCheck, true);
+    SetChecked(kOffset, true);
+  }
+}
+
+// ----- The command
+
+CStretch::CStretch() : dialog_(std::make_unique<CStretchDlg>()) {}
+CStretch::~CStretch() = default;
+
+int CStretch::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
+  const std::vector<draw::SettingBinding> bindings = s_.Bindings();
+  if (!draw::StartWithSettings(*this, view, document, mode, "Stretch", bindings)) return 0;
+  if (mode == 1) s_.Offset = 0;
+  if (mode == 2) s_.Offset = 1;
+  view_ = view;
+  doc_ = document;
+  step_ = 0;
+  pick_ = StretchPick::kNone;
+  draw::DialogOrBegin(*this, [this] { BeginStep(); });
+  return 1;
+}
+
+void CStretch::ClearWork() {
+  FreeWorkBuffer(&snapshot_);
+  FreeWorkBuffer(&preview_);
+  flags_.clear();
+}
+
+int CStretch::End() {
+  ClearWork();
+  ReleaseSelectionAtEnd(doc_);
+  step_ = 0;
+  pick_ = StretchPick::kNone;
+  const int result = command::CCommand::End();
+  view_ = nullptr;
+  doc_ = nullptr;
+  return result;
+}
+
+int CStretch::ShowOptionDialog() {
+  dialog_->values = s_;
+  return draw::ShowCommandDialog(*this, *dialog_) ? 1 : 0;
+}
+
+int CStretch::OptionDialogClosed(int result) {
+  if (!draw::TakeDialogValues(*this, result, dialog_->values, &s_, "Stretch")) return 0;
+  pick_ = dialog_->pick;
+  if (pick_ != StretchPick::kNone) {
+    draw::RequestMeasure(*this, draw::Measure::kDistance);
+    return 1;
+  }
+  step_ = 0;
+  BeginStep();
+  return 1;
+}
+
+void CStretch::OnInputDone(int result, command::CommandView* view) {
+  double value = 0;
+  if (pick_ != StretchPick::kNone &&
+      draw::TakeMeasurement(result, draw::Measure::kDistance,
+                            view && view->Document() ? view->Document() : doc_, &value)) {
+    const bool x = pick_ == StretchPick::kX;
+    (x ? s_.OffsetX : s_.OffsetY) = value;
+    if (draw::EditCheckOn()) {
+      (x ? s_.bXCheck : s_.bYCheck) = 1;
+      s_.Offset = 1;
+    }
+  }
+  pick_ = StretchPick::kNone;
+  RequestOptionDialog();
+}
+
+int CStretch::OnUndo(int) {
+  // From the closed window on, the snapshot and the pruned selection stand
+  // for the drawing as it is; an Undo or Redo would change it under them.
+  return RefuseUndoWhileHeld(step_ >= 2);
+}
+
+void CStretch::BeginStep() {
+  draw::StepRow row;
+  row.only_this_document = step_ >= 1;
+  switch (step_) {
+    case 0:
+      row.prompt = kPromptFirstCorner;
+      row.snap = 0;
+      break;
+    case 1:
+      row.prompt = kPromptSecondCorner;
+      row.snap = 0;
+      row.shape = command::kShapeRectangle;
+      row.anchor = corner1_;
+      preselection_ = doc_ && doc_->selected_count() > 0;
+      break;
+    case 2:
+      row.prompt = kPromptBase;
+      break;
+    default:
+      row.prompt = kPromptSecond;
+      row.shape = command::kShapeLine2D;
+      row.anchor = {base_.x, base_.y};
+      if (s_.Drag && !preview_.empty()) {
+        row.preview = preview_.data();
+        row.preview_count = preview_.count();
+      }
+      break;
+  }
+  draw::PostStep(*this, &request_, row, doc_);
+}
+
+void CStretch::UpdateRubberBand() {
+  if (step_ != 3 || !s_.Drag || preview_.empty() || snapshot_.empty()) return;
+  // The preview is the snapshot stretched by the whole displacement from
+  // the base point, so that bent arcs are always refitted from their
+  // unchanged shape.
+  const int n = snapshot_.count();
+  std::memcpy(preview_.data(), snapshot_.data(), sizeof(PrimitiveRecord) * (n + 1));
+  const double dx = request_.world.x - base_.x, dy = request_.world.y - base_.y;
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(preview_.data(), n))
+    StretchRecord(preview_.data() + p.index, p.count, flags_.data() + p.index, dx, dy, 0, false);
+}
+
+void CStretch::ComputeFlags(const PrimitiveRecord* run, int count,
+                            std::vector<std::uint8_t>* flags) const {
+  flags->assign(static_cast<std::size_t>(count) + 1, 0);
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(run, count)) {
+    const PrimitiveRecord& r = run[p.index];
+    if (!geometry::IsLive(r)) continue;
+    ClassifyRecord(window_, &r, p.count, flags->data() + p.index);
+  }
+  // A generated display package travels with its owner, and only then.
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(run, count)) {
+    if (!IsGeneratedPackage(run[p.index])) continue;
+    std::uint8_t owner_flag = 0;
+    for (geometry::PrimitiveSpan q : geometry::WalkPrimitives(run, count)) {
+      const PrimitiveRecord& o = run[q.index];
+      const bool owns =
+          (o.type() == geometry::OBJ_BLOCK || o.type() == geometry::OBJ_DIM ||
+           o.type() == geometry::OBJ_LEADER) &&
+          o.Get<std::uint16_t>(24) == Get(&run[p.index], f::package::refno);
+      if (owns) owner_flag = (*flags)[q.index];
+    }
+    (*flags)[p.index] = owner_flag == kStretchWhole ? kStretchWhole : 0;
+  }
+}
+
+bool CStretch::PruneSelection() {
+  document::COrvaneDoc* doc = doc_;
+  if (!doc) return false;
+  window_.text_origin = s_.TextOrigin != 0;
+  std::vector<std::uint8_t> flags;
+  std::vector<int> untouched;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc->records(), doc->used_count())) {
+    const PrimitiveRecord& r = doc->records()[p.index];
+    if (!(r.flag() & geometry::kFlagSelected)) continue;
+    if (IsGeneratedPackage(r)) continue;  // decided with its owner
+    flags.assign(static_cast<std::size_t>(p.count), 0);
+    bool touched = ClassifyRecord(window_, &r, p.count, flags.data());
+    // Texts that belong to an old-style dimension follow their line.
+    if ((r.type() == geometry::OBJ_TEXT || r.type() == geometry::OBJ_NUMTEXT) && r.linkno() != 0 &&
+        (s_.Dim == 1 || s_.Dim == 2))
+      touched = false;
+    // Dimensions, leaders and blocks are only carried whole.
+    if ((r.type() == geometry::OBJ_DIM || r.type() == geometry::OBJ_LEADER ||
+         r.type() == geometry::OBJ_BLOCK) &&
+        flags[0] != kStretchWhole)
+      touched = false;
+    if (!touched) untouched.push_back(p.index);
+  }
+  for (int index : untouched) {
+    const PrimitiveRecord& r = doc->records()[index];
+    int package = FindOwnedPackage(*doc, r);
+    if (r.type() == geometry::OBJ_BLOCK) package = doc->FindBlockPackage(r.Get<std::uint16_t>(24), 0);
+    for (int i : {index, package}) {
+      if (i < 0) continue;
+      if (HighLightOn()) doc->HighlightPrimitive(i, 0, 0);
+      doc->SetPrimitiveFlags(i, geometry::kFlagSelected, 0);
+      doc->DrawPrimitive(i, 1);
+    }
+  }
+  doc->CountSelected();
+  return doc->selected_count() > 0;
+}
+
+bool CStretch::PrepareWorkBuffers() {
+  ClearWork();
+  const int n = doc_->CountSelectedRecords();
+  if (!AllocRecordBuffer(&snapshot_, n + kSpareRecords) ||
+      !AllocRecordBuffer(&preview_, n + kSpareRecords))
+    return false;
+  const int copied = doc_->CopySelectedRecords(snapshot_.data(), n + kSpareRecords - 2);
+  snapshot_.set_count(copied);
+  std::memcpy(preview_.data(), snapshot_.data(), sizeof(PrimitiveRecord) * (copied + 1));
+  preview_.set_count(copied);
+  ComputeFlags(snapshot_.data(), copied, &flags_);
+  return true;
+}
+
+void CStretch::TakeWindow(command::CommandView* view, command::Point2d corner) {
+  document::COrvaneDoc* doc = doc_;
+  const bool ctrl = draw::CtrlHeld(request_);
+  doc->Compact();
+  command::CommandView* v = view ? view : view_;
+  const command::Point2d a = StretchWindow::ToWindowFrame(v, {corner1_.x, corner1_.y, 0});
+  const command::Point2d b = StretchWindow::ToWindowFrame(v, {corner.x, corner.y, 0});
+  window_ = StretchWindow(v, a, b, ctrl);
+  command::CommandPicks* picks = v ? v->Picks() : nullptr;
+  bool selected = preselection_ && doc->selected_count() > 0;
+  if (!selected && picks) selected = picks->SelectCrossing(a, b, true) && doc->CountSelected() > 0;
+  if (!selected) {
+    platform::ErrorBeep();
+    step_ = 0;
+    BeginStep();
+    return;
+  }
+  if (!PruneSelection()) {
+    DropSelection(doc);
+    platform::ErrorBeep();
+    step_ = 0;
+    BeginStep();
+    return;
+  }
+  doc->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, 0);
+  if (!PrepareWorkBuffers()) {
+    EndWithMessage(kMessageFull);
+    return;
+  }
+  if (!s_.Offset) {
+    step_ = 2;
+    BeginStep();
+    return;
+  }
+  const double scale = draw::UnitRatio(doc);
+  command::Point3d d{s_.bXCheck ? scale * s_.OffsetX : 0.0, s_.bYCheck ? scale * s_.OffsetY : 0.0,
+                     0.0};
+  if (v) d = v->RotateToWorld(d);
+  if (ApplyStretch(d.x, d.y, 0)) AfterStretch();
+}
+
+void CStretch::AfterStretch() {
+  ClearWork();
+  if (KeepSelOn()) {
+    End();
+    return;
+  }
+  step_ = 0;
+  BeginStep();
+}
+
+bool CStretch::ApplyStretch(double dx, double dy, double dz) {
+  document::COrvaneDoc* doc = doc_;
+  if (!doc) return false;
+  RedrawSelection(doc, false);
+  doc->BeginUndoStep();
+  const int first = doc->CloneSelectionForEdit();
+  if (first < 0) {
+    RedrawSelection(doc, true);
+    EndWithMessage(kMessageFull);
+    return false;
+  }
+  const int used = doc->used_count();
+  std::vector<std::uint8_t> flags;
+  ComputeFlags(doc->records() + first, used - first, &flags);
+  for (geometry::PrimitiveSpan p :
+       geometry::WalkPrimitives(doc->records() + first, used - first)) {
+    PrimitiveRecord* r = doc->records() + first + p.index;
+    if (!geometry::IsLive(*r) || !(r->flag() & geometry::kFlagSelected)) continue;
+    StretchRecord(r, p.count, flags.data() + p.index, dx, dy, dz, true);
+  }
+  // Segments that collapsed are removed; a polyline or 3D polyline left
+  // without any is freed.
+  geometry::RecordBuffer work;
+  for (geometry::PrimitiveSpan p :
+       geometry::WalkPrimitives(doc->records() + first, used - first)) {
+    const int index = first + p.index;
+    PrimitiveRecord* r = doc->records() + index;
+    const bool plain_polyline =
+        r->type() == geometry::OBJ_POLYLINE && Get(r, f::polyline::polyid) == 0;
+    if (!geometry::IsLive(*r) || (!plain_polyline && r->type() != geometry::OBJ_3DPOLY)) continue;
+    if (!AllocRecordBuffer(&work, p.count + 1)) continue;
+    std::memcpy(work.data(), r, sizeof(PrimitiveRecord) * p.count);
+    if (plain_polyline)
+      RemoveDegenerateSegments(work.data());
+    else
+      RemoveDegenerate3DSegments(work.data());
+    const int kept = work[0].type() == geometry::EMARK ? 0 : geometry::RecordStep(work[0]);
+    if (kept == p.count) continue;
+    std::memcpy(r, work.data(), sizeof(PrimitiveRecord) * kept);
+    for (int i = kept; i < p.count; ++i) r[i].Clear();
+    r[kept].set_type(geometry::OBJ_FREE);
+    r[kept].set_nrec(static_cast<std::uint16_t>(p.count - kept));
+  }
+  FreeWorkBuffer(&work);
+  doc->Compact();
+  doc->NoteRecordsChanged();
+  doc->SetModifiedFlag(true);
+  if (KeepSelOn()) {
+    doc->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, 0);
+  } else {
+    DropSelection(doc);
+  }
+  return true;
+}
+
+void CStretch::OnPoint(command::CommandView* view) {
+  const command::InputRequest& r = request_;
+  if (draw::StepsBack(r)) {
+    switch (step_) {
+      case 0:
+        draw::BackFromFirstStep(*this, true);
+        return;
+      case 1:
+        step_ = 0;
+        break;
+      case 2:
+        ClearWork();
+        step_ = 0;
+        if (!KeepSelOn() && doc_) DropSelection(doc_);
+        break;
+      default:
+        if (s_.Drag && doc_) doc_->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, 0);
+        step_ = 2;
+        break;
+    }
+    BeginStep();
+    return;
+  }
+  if (r.button != 1 || !doc_) {
+    BeginStep();
+    return;
+  }
+  const command::Point2d p{r.world.x, r.world.y};
+  switch (step_) {
+    case 0:
+      corner1_ = p;
+      step_ = 1;
+      BeginStep();
+      return;
+    case 1:
+      TakeWindow(view, p);
+      return;
+    case 2:
+      base_ = {r.world.x, r.world.y, r.world.z};
+      if (!snapshot_.empty())
+        std::memcpy(preview_.data(), snapshot_.data(),
+                    sizeof(PrimitiveRecord) * (snapshot_.count() + 1));
+      step_ = 3;
+      // While the stretched copy follows the cursor the selection is hidden.
+      if (s_.Drag) RedrawSelection(doc_, false);
+      BeginStep();
+      return;
+    default: {
+      const double dx = r.world.x - base_.x, dy = r.world.y - base_.y;
+      if (dx == 0 && dy == 0) {
+        platform::ErrorBeep();
+        step_ = 2;
+        BeginStep();
+        return;
+      }
+      if (ApplyStretch(dx, dy, 0)) AfterStretch();
+      return;
+    }
+  }
+}
+
+}  // namespace commands::edit
