@@ -67,7 +67,8 @@ bool DialogConfirmed(command::CCommand& command, int result) {
 
 MeasurePrompts PromptsOf(Measure what) {
   switch (what) {
-    case Measure::kDistance: return {{kFirstReference, kSecondReference, 0}, 2};
+    case Measure::kDistance:
+    case Measure::kDistance3D: return {{kFirstReference, kSecondReference, 0}, 2};
     case Measure::kSweepAngle: return {{kAngleCentre, kAngleFirst, kAngleSecond}, 3};
     case Measure::kDirectionAngle: return {{kAngleFirst, kAngleSecond, 0}, 2};
     case Measure::kRatio: return {{kRatioBase, kRatioFirst, kRatioSecond}, 3};
@@ -91,6 +92,11 @@ bool TakeMeasurement(int result, Measure what, const document::COrvaneDoc* doc, 
   switch (what) {
     case Measure::kDistance:
       v = Distance(p0, p1) / UnitRatio(doc);
+      break;
+    case Measure::kDistance3D:
+      v = std::sqrt((p1.x - p0.x) * (p1.x - p0.x) + (p1.y - p0.y) * (p1.y - p0.y) +
+                    (p1.z - p0.z) * (p1.z - p0.z)) /
+          UnitRatio(doc);
       break;
     case Measure::kSweepAngle: {
       v = geometry::CalcAngleDeg(p2.x - p0.x, p2.y - p0.y) -

@@ -64,6 +64,7 @@ bool TakeDialogValues(command::CCommand& command, int result, const Settings& va
 enum class Measure {
   kNone,
   kDistance,        // two points: their distance in entered units
+  kDistance3D,      // two points: their distance in space, in entered units
   kSweepAngle,      // centre and two points: the angle between, 0..180
   kDirectionAngle,  // two points: the direction from the first to the second
   kRatio,           // base and two points: |second - base| / |first - base|

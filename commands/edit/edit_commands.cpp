@@ -37,6 +37,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("REVERSE", [] { return std::make_unique<CReverse>(); });
   RegisterCommandClass("SCALE", [] { return std::make_unique<CScale>(); });
   RegisterCommandClass("STRETCH", [] { return std::make_unique<CStretch>(); });
+  RegisterCommandClass("STRETCH3D", [] { return std::make_unique<CStretch3D>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
   RegisterCommandClass("DIVIDE", [] { return std::make_unique<CDivide>(); });

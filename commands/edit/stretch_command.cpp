@@ -74,7 +74,17 @@ int FindOwnedPackage(const document::COrvaneDoc& doc, const PrimitiveRecord& own
 
 }  // namespace
 
-std::vector<draw::SettingBinding> StretchSettings::Bindings() {
+std::vector<draw::SettingBinding> StretchSettings::Bindings(bool three_d) {
+  if (three_d) {
+    return {
+        {"Offset", &Offset, 0},           {"bXCheck", &bXCheck, 1},
+        {"bYCheck", &bYCheck, 1},         {"bZCheck", &bZCheck, 1},
+        {"OffsetX", &OffsetX, 1000.0},    {"OffsetY", &OffsetY, 1000.0},
+        {"OffsetZ", &OffsetZ, 1000.0},    {"IncrementX", &IncrementX, 1.0},
+        {"IncrementY", &IncrementY, 1.0}, {"IncrementZ", &IncrementZ, 1.0},
+        {"Drag", &Drag, 0},
+    };
+  }
   return {
       {"Offset", &Offset, 0},           {"bXCheck", &bXCheck, 1},
       {"bYCheck", &bYCheck, 1},         {"OffsetX", &OffsetX, 1000.0},
@@ -114,13 +124,44 @@ const ui::DialogTemplate& CStretchDlg::Template() {
   return kTemplate;
 }
 
-CStretchDlg::CStretchDlg() : ui::CCommandDialog(Template()) {}
+const ui::DialogTemplate& CStretchDlg::Template3D() {
+  static const ui::DialogTemplate kTemplate = [] {
+    using ui::ControlKind;
+    constexpr unsigned kRow = ui::kControlSameRow;
+    constexpr unsigned kOwner = ui::kControlOwnerDrawn;
+    ui::DialogTemplate t;
+    t.id = kTemplate3DId;
+    t.caption = "ストレッチ(3D)";
+    t.controls = {{ControlKind::CheckBox, kOffset, "移動量(&V)"}};
+    draw::AddOffsetRows(&t.controls, kXRow, kYRow);
+    const std::vector<ui::ControlDecl> rest = {
+        {ControlKind::CheckBox, kZCheck, "&Z"},
+        {ControlKind::Button, kZCopy, "=", "", kRow | kOwner},
+        {ControlKind::Button, kZZero, "0", "", kRow | kOwner},
+        {ControlKind::Button, kZSign, "+-", "", kRow | kOwner},
+        {ControlKind::SpinEdit, kOffsetZ, "", "Z offset", kRow},
+        {ControlKind::Button, kZEval, "A", "", kRow},
+        {ControlKind::Button, kZPick, "図面", "measure the Z offset in the drawing",
+         kRow | kOwner},
+        {ControlKind::CheckBox, kDrag, "ドラッギング(&D)"},
+        {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+    };
+    t.controls.insert(t.controls.end(), rest.begin(), rest.end());
+    return t;
+  }();
+  return kTemplate;
+}
+
+CStretchDlg::CStretchDlg(bool three_d)
+    : ui::CCommandDialog(three_d ? Template3D() : Template()), three_d_(three_d) {}
 
 void CStretchDlg::OnInitDialog() {
   pick = StretchPick::kNone;
   const draw::RealField fields[] = {{kOffsetX, values.IncrementX, draw::kLengthTemplates},
-                                    {kOffsetY, values.IncrementY, draw::kLengthTemplates}};
-  draw::SetUpRealFields(*this, fields);
+                                    {kOffsetY, values.IncrementY, draw::kLengthTemplates},
+                                    {kOffsetZ, values.IncrementZ, draw::kLengthTemplates}};
+  draw::SetUpRealFields(*this, std::span(fields, three_d_ ? 3 : 2));
   UpdateData(false);
 }
 
@@ -129,10 +170,22 @@ bool CStretchDlg::ExchangeData(bool save) {
   ExchangeCheck(save, kOffset, &v.Offset);
   ExchangeCheck(save, kXCheck, &v.bXCheck);
   ExchangeCheck(save, kYCheck, &v.bYCheck);
+  ExchangeCheck(save, kDrag, &v.Drag);
+  if (three_d_) {
+    ExchangeCheck(save, kZCheck, &v.bZCheck);
+    if (!ExchangeDouble(save, kOffsetX, &v.OffsetX)) return false;
+    if (!ExchangeDouble(save, kOffsetY, &v.OffsetY)) return false;
+    if (!ExchangeDouble(save, kOffsetZ, &v.OffsetZ)) return false;
+    if (save) {
+      v.IncrementX = Spin(kOffsetX).real_step;
+      v.IncrementY = Spin(kOffsetY).real_step;
+      v.IncrementZ = Spin(kOffsetZ).real_step;
+    }
+    return true;
+  }
   ExchangeCheck(save, kDimNT, &v.DimNT);
   ExchangeCheck(save, kTextOrigin, &v.TextOrigin);
   ExchangeCheck(save, kPackage, &v.Package);
-  ExchangeCheck(save, kDrag, &v.Drag);
   if (save) {
     v.Dim = Checked(kDimPlace) ? 2 : Checked(kDimValue) ? 1 : 0;
   } else {
@@ -153,9 +206,11 @@ void CStretchDlg::OnOK() {
   if (pick == StretchPick::kNone && Checked(kOffset)) {
     // Amounts that move nothing, or beyond what a coordinate can take, are
     // refused and the dialog stays.
-    double x = 0, y = 0;
-    const bool read = ReadAmount(Text(kOffsetX), &x) && ReadAmount(Text(kOffsetY), &y);
-    if (!read || (x == 0 && y == 0) || !UsableAmount(x) || !UsableAmount(y)) {
+    double x = 0, y = 0, z = 0;
+    const bool read = ReadAmount(Text(kOffsetX), &x) && ReadAmount(Text(kOffsetY), &y) &&
+                      (!three_d_ || ReadAmount(Text(kOffsetZ), &z));
+    if (!read || (x == 0 && y == 0 && z == 0) || !UsableAmount(x) || !UsableAmount(y) ||
+        !UsableAmount(z)) {
       platform::ErrorBeep();
       Refuse(kOffsetX, kMessageInvalid);
       return;
@@ -168,8 +223,10 @@ void CStretchDlg::OnCommand(int id) {
   switch (id) {
     case kXPick: draw::CloseToMeasure(*this, &pick, StretchPick::kX); return;
     case kYPick: draw::CloseToMeasure(*this, &pick, StretchPick::kY); return;
+    case kZPick: draw::CloseToMeasure(*this, &pick, StretchPick::kZ); return;
     default: {
-      const std::vector<draw::FieldButtons> rows = draw::OffsetFieldButtons(kXRow, kYRow);
+      std::vector<draw::FieldButtons> rows = draw::OffsetFieldButtons(kXRow, kYRow);
+      if (three_d_) rows.push_back({kOffsetZ, kZCopy, kOffsetX, kZZero, kZSign, kZEval});
       draw::PressFieldButton(*this, id, rows);
       return;
     }
@@ -187,15 +244,20 @@ void CStretchDlg::OnControlChanged(int id) {
     if (id == kOffsetY) SetChecked(kYCheck, true);
     SetChecked(kOffset, true);
   }
+  if (three_d_ && (id == kOffsetZ || (id == kZCheck && Checked(kZCheck)))) {
+    if (id == kOffsetZ) SetChecked(kZCheck, true);
+    SetChecked(kOffset, true);
+  }
 }
 
 // ----- The command
 
-CStretch::CStretch() : dialog_(std::make_unique<CStretchDlg>()) {}
+CStretch::CStretch(bool three_d)
+    : three_d_(three_d), dialog_(std::make_unique<CStretchDlg>(three_d)) {}
 CStretch::~CStretch() = default;
 
 int CStretch::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  const std::vector<draw::SettingBinding> bindings = s_.Bindings();
+  const std::vector<draw::SettingBinding> bindings = s_.Bindings(three_d_);
   if (!draw::StartWithSettings(*this, view, document, mode, "Stretch", bindings)) return 0;
   if (mode == 1) s_.Offset = 0;
   if (mode == 2) s_.Offset = 1;
@@ -230,10 +292,15 @@ int CStretch::ShowOptionDialog() {
 }
 
 int CStretch::OptionDialogClosed(int result) {
-  if (!draw::TakeDialogValues(*this, result, dialog_->values, &s_, "Stretch")) return 0;
+  if (!draw::DialogConfirmed(*this, result)) return 0;
+  s_ = dialog_->values;
+  if (COrvaneApp* app = TheApp()) {
+    std::vector<draw::SettingBinding> bindings = s_.Bindings(three_d_);
+    draw::SaveSettings(*app, "Stretch", bindings);
+  }
   pick_ = dialog_->pick;
   if (pick_ != StretchPick::kNone) {
-    draw::RequestMeasure(*this, draw::Measure::kDistance);
+    draw::RequestMeasure(*this, three_d_ ? draw::Measure::kDistance3D : draw::Measure::kDistance);
     return 1;
   }
   step_ = 0;
@@ -243,13 +310,14 @@ int CStretch::OptionDialogClosed(int result) {
 
 void CStretch::OnInputDone(int result, command::CommandView* view) {
   double value = 0;
+  const draw::Measure what = three_d_ ? draw::Measure::kDistance3D : draw::Measure::kDistance;
   if (pick_ != StretchPick::kNone &&
-      draw::TakeMeasurement(result, draw::Measure::kDistance,
-                            view && view->Document() ? view->Document() : doc_, &value)) {
-    const bool x = pick_ == StretchPick::kX;
-    (x ? s_.OffsetX : s_.OffsetY) = value;
+      draw::TakeMeasurement(result, what, view && view->Document() ? view->Document() : doc_,
+                            &value)) {
+    const bool x = pick_ == StretchPick::kX, y = pick_ == StretchPick::kY;
+    (x ? s_.OffsetX : y ? s_.OffsetY : s_.OffsetZ) = value;
     if (draw::EditCheckOn()) {
-      (x ? s_.bXCheck : s_.bYCheck) = 1;
+      (x ? s_.bXCheck : y ? s_.bYCheck : s_.bZCheck) = 1;
       s_.Offset = 1;
     }
   }
@@ -266,6 +334,8 @@ int CStretch::OnUndo(int) {
 void CStretch::BeginStep() {
   draw::StepRow row;
   row.only_this_document = step_ >= 1;
+  const bool in_3d_view = three_d_ && view_ && !view_->IsPlan();
+  if (in_3d_view) row.input_kind = command::kKindPoint3D;
   switch (step_) {
     case 0:
       row.prompt = kPromptFirstCorner;
@@ -283,8 +353,9 @@ void CStretch::BeginStep() {
       break;
     default:
       row.prompt = kPromptSecond;
-      row.shape = command::kShapeLine2D;
+      row.shape = in_3d_view ? command::kShapeLine3D : command::kShapeLine2D;
       row.anchor = {base_.x, base_.y};
+      row.anchor3d = base_;
       if (s_.Drag && !preview_.empty()) {
         row.preview = preview_.data();
         row.preview_count = preview_.count();
@@ -301,9 +372,10 @@ void CStretch::UpdateRubberBand() {
   // unchanged shape.
   const int n = snapshot_.count();
   std::memcpy(preview_.data(), snapshot_.data(), sizeof(PrimitiveRecord) * (n + 1));
-  const double dx = request_.world.x - base_.x, dy = request_.world.y - base_.y;
+  const command::Point3d d = CalcDisplacement(view_, base_, request_.world, false);
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(preview_.data(), n))
-    StretchRecord(preview_.data() + p.index, p.count, flags_.data() + p.index, dx, dy, 0, false);
+    StretchRecord(preview_.data() + p.index, p.count, flags_.data() + p.index, d.x, d.y, d.z,
+                  false);
 }
 
 void CStretch::ComputeFlags(const PrimitiveRecord* run, int count,
@@ -333,7 +405,8 @@ void CStretch::ComputeFlags(const PrimitiveRecord* run, int count,
 bool CStretch::PruneSelection() {
   document::COrvaneDoc* doc = doc_;
   if (!doc) return false;
-  window_.text_origin = s_.TextOrigin != 0;
+  window_.text_origin = !three_d_ && s_.TextOrigin != 0;
+  const bool old_style_texts = !three_d_ && (s_.Dim == 1 || s_.Dim == 2);
   std::vector<std::uint8_t> flags;
   std::vector<int> untouched;
   for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc->records(), doc->used_count())) {
@@ -344,7 +417,7 @@ bool CStretch::PruneSelection() {
     bool touched = ClassifyRecord(window_, &r, p.count, flags.data());
     // Texts that belong to an old-style dimension follow their line.
     if ((r.type() == geometry::OBJ_TEXT || r.type() == geometry::OBJ_NUMTEXT) && r.linkno() != 0 &&
-        (s_.Dim == 1 || s_.Dim == 2))
+        old_style_texts)
       touched = false;
     // Dimensions, leaders and blocks are only carried whole.
     if ((r.type() == geometry::OBJ_DIM || r.type() == geometry::OBJ_LEADER ||
@@ -382,13 +455,14 @@ bool CStretch::PrepareWorkBuffers() {
   return true;
 }
 
-void CStretch::TakeWindow(command::CommandView* view, command::Point2d corner) {
+void CStretch::TakeWindow(command::CommandView* view, command::Point3d corner) {
   document::COrvaneDoc* doc = doc_;
   const bool ctrl = draw::CtrlHeld(request_);
   doc->Compact();
   command::CommandView* v = view ? view : view_;
-  const command::Point2d a = StretchWindow::ToWindowFrame(v, {corner1_.x, corner1_.y, 0});
-  const command::Point2d b = StretchWindow::ToWindowFrame(v, {corner.x, corner.y, 0});
+  if (view) view_ = view;
+  const command::Point2d a = StretchWindow::ToWindowFrame(v, corner1_world_);
+  const command::Point2d b = StretchWindow::ToWindowFrame(v, corner);
   window_ = StretchWindow(v, a, b, ctrl);
   command::CommandPicks* picks = v ? v->Picks() : nullptr;
   bool selected = preselection_ && doc->selected_count() > 0;
@@ -420,7 +494,8 @@ void CStretch::TakeWindow(command::CommandView* view, command::Point2d corner) {
   command::Point3d d{s_.bXCheck ? scale * s_.OffsetX : 0.0, s_.bYCheck ? scale * s_.OffsetY : 0.0,
                      0.0};
   if (v) d = v->RotateToWorld(d);
-  if (ApplyStretch(d.x, d.y, 0)) AfterStretch();
+  const double dz = three_d_ && s_.bZCheck ? scale * s_.OffsetZ : 0.0;
+  if (ApplyStretch(d.x, d.y, dz)) AfterStretch();
 }
 
 void CStretch::AfterStretch() {
@@ -488,6 +563,32 @@ bool CStretch::ApplyStretch(double dx, double dy, double dz) {
   return true;
 }
 
+command::Point3d CStretch::CalcDisplacement(const command::CommandView* view,
+                                            command::Point3d base, command::Point3d second,
+                                            bool typed) const {
+  command::Point3d d{second.x - base.x, second.y - base.y, three_d_ ? second.z - base.z : 0.0};
+  if (!three_d_ || typed || !view) return d;
+  switch (view->Projection()) {
+    case 0:
+    case 1: d.z = 0; break;
+    case 2:
+    case 4: d.x = 0; break;
+    case 3:
+    case 5: d.y = 0; break;
+    case 8: {
+      // Both points brought onto the work plane's own level.
+      command::Point3d a = view->WorldToWorkPlane(base), b = view->WorldToWorkPlane(second);
+      a.z = b.z = 0;
+      a = view->WorkPlaneToWorld(a);
+      b = view->WorkPlaneToWorld(b);
+      d = {b.x - a.x, b.y - a.y, b.z - a.z};
+      break;
+    }
+    default: break;
+  }
+  return d;
+}
+
 void CStretch::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
   if (draw::StepsBack(r)) {
@@ -519,11 +620,12 @@ void CStretch::OnPoint(command::CommandView* view) {
   switch (step_) {
     case 0:
       corner1_ = p;
+      corner1_world_ = r.world;
       step_ = 1;
       BeginStep();
       return;
     case 1:
-      TakeWindow(view, p);
+      TakeWindow(view, r.world);
       return;
     case 2:
       base_ = {r.world.x, r.world.y, r.world.z};
@@ -536,14 +638,17 @@ void CStretch::OnPoint(command::CommandView* view) {
       BeginStep();
       return;
     default: {
-      const double dx = r.world.x - base_.x, dy = r.world.y - base_.y;
-      if (dx == 0 && dy == 0) {
+      const command::Point3d w = r.world;
+      const bool same =
+          w.x == base_.x && w.y == base_.y && (!three_d_ || w.z == base_.z);
+      if (same) {
         platform::ErrorBeep();
         step_ = 2;
         BeginStep();
         return;
       }
-      if (ApplyStretch(dx, dy, 0)) AfterStretch();
+      const command::Point3d d = CalcDisplacement(view ? view : view_, base_, w, r.key != 0);
+      if (ApplyStretch(d.x, d.y, d.z)) AfterStretch();
       return;
     }
   }

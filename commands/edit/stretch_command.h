@@ -19,32 +19,39 @@
 
 namespace commands::edit {
 
-// The "Stretch" settings.
+// The "Stretch" settings, one section for the plan and the 3D stretch.
 struct StretchSettings {
-  int Offset = 0, bXCheck = 1, bYCheck = 1;
-  double OffsetX = 1000.0, OffsetY = 1000.0, IncrementX = 1.0, IncrementY = 1.0;
+  int Offset = 0, bXCheck = 1, bYCheck = 1, bZCheck = 1;
+  double OffsetX = 1000.0, OffsetY = 1000.0, OffsetZ = 1000.0;
+  double IncrementX = 1.0, IncrementY = 1.0, IncrementZ = 1.0;
   int Dim = 0, TextOrigin = 0, Package = 0, Drag = 0, DimNT = 0;
-  std::vector<draw::SettingBinding> Bindings();
+  // The keys of the plan stretch, or with `three_d` those of the 3D one.
+  std::vector<draw::SettingBinding> Bindings(bool three_d = false);
 };
 
-enum class StretchPick { kNone, kX, kY };
+enum class StretchPick { kNone, kX, kY, kZ };
 
-// Dialog 142 "ストレッチ".
+// Dialog 142 "ストレッチ", or with `three_d` dialog 30850 "ストレッチ(3D)"
+// (the amount rows with Z, and dragging).
 class CStretchDlg : public ui::CCommandDialog {
  public:
-  static constexpr int kTemplateId = 142;
+  static constexpr int kTemplateId = 142, kTemplate3DId = 30850;
   static constexpr int kOffset = 107, kXCheck = 1305, kOffsetX = 106, kYCheck = 1306,
                        kOffsetY = 108, kXCopy = 1258, kYCopy = 1259, kXZero = 1254,
                        kYZero = 1255, kXSign = 1256, kYSign = 1257, kXEval = 1262,
                        kYEval = 1263, kXPick = 1131, kYPick = 1132;
   static constexpr int kDimNone = 1014, kDimValue = 1016, kDimPlace = 1015, kDimNT = 3018,
                        kTextOrigin = 1440, kPackage = 1077, kDrag = 104;
+  static constexpr int kZCheck = 1545, kOffsetZ = 1538, kZCopy = 1541, kZZero = 1542,
+                       kZSign = 1543, kZEval = 1544, kZPick = 1133;
   static constexpr int kMessageInvalid = 45126;
   static const ui::DialogTemplate& Template();
+  static const ui::DialogTemplate& Template3D();
 
-  CStretchDlg();
+  explicit CStretchDlg(bool three_d = false);
   StretchSettings values;
   StretchPick pick = StretchPick::kNone;
+  bool three_d() const { return three_d_; }
 
  protected:
   void OnInitDialog() override;
@@ -52,6 +59,9 @@ class CStretchDlg : public ui::CCommandDialog {
   void OnOK() override;
   void OnCommand(int id) override;
   void OnControlChanged(int id) override;
+
+ private:
+  bool three_d_;
 };
 
 class CStretch : public command::CCommand {
@@ -62,10 +72,12 @@ class CStretch : public command::CCommand {
   // Records a snapshot keeps beyond the selection.
   static constexpr int kSpareRecords = 500;
 
-  CStretch();
+  // With `three_d` the 3D stretch: the window in any view, the
+  // displacement with z, kept in the plane of a plan or elevation view.
+  explicit CStretch(bool three_d = false);
   ~CStretch() override;
 
-  const char* GetRuntimeClass() const override { return "CStretch"; }
+  const char* GetRuntimeClass() const override { return three_d_ ? "CStretch3D" : "CStretch"; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
   int End() override;
   int ShowOptionDialog() override;
@@ -83,6 +95,11 @@ class CStretch : public command::CCommand {
   // (the command ended with the data-full message) when the drawing cannot
   // take it.
   bool ApplyStretch(double dx, double dy, double dz);
+  // The displacement from the base point to the second point of the 3D
+  // stretch: a typed point counts in full; a clicked one stays in the
+  // plane the view shows.
+  command::Point3d CalcDisplacement(const command::CommandView* view, command::Point3d base,
+                                    command::Point3d second, bool typed) const;
 
   StretchSettings& settings() { return s_; }
   int step() const { return step_; }
@@ -91,7 +108,7 @@ class CStretch : public command::CCommand {
   CStretchDlg& dialog() { return *dialog_; }
 
  private:
-  void TakeWindow(command::CommandView* view, command::Point2d corner);
+  void TakeWindow(command::CommandView* view, command::Point3d corner);
   void AfterStretch();
   void ClearWork();
   bool PrepareWorkBuffers();
@@ -100,6 +117,7 @@ class CStretch : public command::CCommand {
   void ComputeFlags(const geometry::PrimitiveRecord* run, int count,
                     std::vector<std::uint8_t>* flags) const;
 
+  bool three_d_;
   document::COrvaneDoc* doc_ = nullptr;
   command::CommandView* view_ = nullptr;
   std::unique_ptr<CStretchDlg> dialog_;
@@ -108,11 +126,18 @@ class CStretch : public command::CCommand {
   int step_ = 0;
   bool preselection_ = false;
   command::Point2d corner1_;
+  command::Point3d corner1_world_;
   StretchWindow window_;
   command::Point3d base_;
   geometry::RecordBuffer snapshot_, preview_;
   std::vector<std::uint8_t> flags_;
   StretchPick pick_ = StretchPick::kNone;
+};
+
+// STRETCH3D.
+class CStretch3D : public CStretch {
+ public:
+  CStretch3D() : CStretch(true) {}
 };
 
 }  // namespace commands::edit

@@ -375,3 +375,94 @@ TEST_F(StretchTest, DraggingShowsTheStretchedCopy) {
 
 }  // namespace
 }  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+
+constexpr int kStretch3D = 33151;
+
+TEST(Stretch3DDisplacement, ClickedPointsStayInThePlaneOfTheView) {
+  const struct {
+    int projection;
+    bool typed;
+    double dx, dy, dz;
+  } cases[] = {
+      {0, false, 10, 20, 0},  {1, false, 10, 20, 0},  {2, false, 0, 20, 30},
+      {4, false, 0, 20, 30},  {3, false, 10, 0, 30},  {5, false, 10, 0, 30},
+      {6, false, 10, 20, 30}, {0, true, 10, 20, 30},  {2, true, 10, 20, 30},
+  };
+  for (const auto& c : cases) {
+    EditHarness h;
+    CStretch3D command;
+    h.view().projection = c.projection;
+    const command::Point3d d = command.CalcDisplacement(&h.view(), {1, 2, 3}, {11, 22, 33}, c.typed);
+    EXPECT_EQ(d.x, c.dx) << c.projection << c.typed;
+    EXPECT_EQ(d.y, c.dy) << c.projection << c.typed;
+    EXPECT_EQ(d.z, c.dz) << c.projection << c.typed;
+  }
+}
+
+TEST(Stretch3DCommand, FixedAmountsWithOnlyZLiftWhatLiesInside) {
+  EditHarness h;
+  h.doc().AddLine(95, 0, 105, 0, 0, 50);
+  h.doc().AddLine(0, 50, 40, 50, 0, 50);
+  h.profile().WriteInt("Stretch", "Offset", 1);
+  h.profile().WriteInt("Stretch", "bXCheck", 0);
+  h.profile().WriteInt("Stretch", "bYCheck", 0);
+  h.profile().WriteString("Stretch", "OffsetZ", "200");
+  ASSERT_TRUE(h.StartMenu(kStretch3D));
+  ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
+  EXPECT_EQ(h.app().CurrentOptionDialog()->template_id(), CStretchDlg::kTemplate3DId);
+  h.DialogOk();
+  h.ClickAt(90, -10);
+  h.ClickAt(110, 10);
+  EXPECT_EQ(h.undo_steps(), 1);
+  for (const PrimitiveRecord* r : h.Live()) {
+    const bool inside = Get(r, line::y1) == 0;
+    EXPECT_EQ(Get(r, line::h), inside ? 200 : 0);
+    EXPECT_EQ(Get(r, line::t), 50);
+    EXPECT_EQ(Get(r, line::x1), inside ? 95 : 0);
+  }
+}
+
+TEST(Stretch3DCommand, AllThreeAmountsZeroAreRefused) {
+  EditHarness h;
+  ASSERT_TRUE(h.StartMenu(kStretch3D));
+  ui::CCommandDialog* d = h.app().CurrentOptionDialog();
+  ASSERT_NE(d, nullptr);
+  d->UserSetChecked(CStretchDlg::kOffset, true);
+  d->UserSetText(CStretchDlg::kOffsetX, "0");
+  d->UserSetText(CStretchDlg::kOffsetY, "0");
+  d->UserSetText(CStretchDlg::kOffsetZ, "0");
+  d->PressButton(1);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.last_message(), platform::MessageText(CStretchDlg::kMessageInvalid));
+  ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
+  d->UserSetText(CStretchDlg::kOffsetZ, "5");
+  d->PressButton(1);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.app().CurrentOptionDialog(), nullptr);
+}
+
+TEST(Stretch3DCommand, ASecondPointOnTheBaseInAllThreeIsRefused) {
+  EditHarness h;
+  h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  ASSERT_TRUE(h.StartMenu(kStretch3D));
+  h.DialogOk();
+  h.ClickAt(90, -10);
+  h.ClickAt(110, 10);
+  h.ClickAt(100, 0);
+  const int beeps = h.beeps();
+  h.ClickAt(100, 0);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  h.ClickAt(100, 0);  // the base point again
+  h.ClickAt(130, 0);
+  EXPECT_EQ(h.undo_steps(), 1);
+  for (const PrimitiveRecord* r : h.Live()) EXPECT_EQ(Get(r, line::x2), 130);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
