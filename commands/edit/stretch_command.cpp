@@ -10,6 +10,9 @@
 #include "commands/edit/drag_kit.h"
 #include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
+#include "document/text_services.h"
+#include "geometry/angles.h"
+#include "text/style_record.h"
 #include "geometry/record_walk.h"
 #include "platform/numbers.h"
 #include "platform/user_services.h"
@@ -70,6 +73,32 @@ int FindOwnedPackage(const document::COrvaneDoc& doc, const PrimitiveRecord& own
     case geometry::OBJ_LEADER: return doc.FindLeaderPackage(number, 0);
     default: return -1;
   }
+}
+
+// A fitted text whose length changed takes the character sizes that fill
+// it, by its own style at the drawing's scale.
+void RefitFittedText(const document::COrvaneDoc& doc, PrimitiveRecord* t, int count) {
+  namespace tf = f::text;
+  if ((t->type() != geometry::OBJ_TEXT && t->type() != geometry::OBJ_NUMTEXT) || count < 4)
+    return;
+  const int kind = Get(t, tf::fitflag);
+  if (kind == 0 || Get(t, tf::rectflag)) return;
+  document::TextStyle style{};
+  if (text::TextPrimitiveToStyle(t, &style, doc.text_values().annotation_factor,
+                                 document::DocumentTextStyles()) < -1)
+    return;
+  const double x = Get(t, tf::x), y = Get(t, tf::y), length = Get(t, tf::x1);
+  const double a = Get(t, tf::kaiten) * geometry::kDegToRad;
+  document::TextStyle fitted{};
+  if (doc.CalcFittedTextSize(kind, geometry::ReadTextString(t, count), x, y,
+                             x + length * std::cos(a), y + length * std::sin(a), style,
+                             &fitted) != 0)
+    return;
+  // The sizes come back in the units the record keeps them in.
+  namespace sf = text::style_field;
+  Set(t, tf::takasa, text::StyleDouble(fitted, sf::kHeight));
+  Set(t, tf::haba, text::StyleDouble(fitted, sf::kWidth));
+  Set(t, tf::kankaku, text::StyleDouble(fitted, sf::kSpacing));
 }
 
 }  // namespace
@@ -527,6 +556,8 @@ bool CStretch::ApplyStretch(double dx, double dy, double dz) {
     PrimitiveRecord* r = doc->records() + first + p.index;
     if (!geometry::IsLive(*r) || !(r->flag() & geometry::kFlagSelected)) continue;
     StretchRecord(r, p.count, flags.data() + p.index, dx, dy, dz, true);
+    const std::uint8_t bits = flags[p.index];
+    if (bits != 0 && bits != kStretchWhole) RefitFittedText(*doc, r, p.count);
   }
   // Segments that collapsed are removed; a polyline or 3D polyline left
   // without any is freed.

@@ -188,6 +188,77 @@ void StretchRectItem(PrimitiveRecord* r, std::uint8_t bits, double dx, double dy
   Set(r, ri::y2, e.top - e.bottom);
 }
 
+// The corners of a box text (top-left at the insertion point, hanging
+// down along the rotation) or of a fitted text (bottom-left at the
+// insertion point), in the order of the bits 1, 2, 4 and 8.
+void FramedTextCorners(const PrimitiveRecord* t, double xs[4], double ys[4]) {
+  namespace tf = f::text;
+  const double x = Get(t, tf::x), y = Get(t, tf::y), rot = Get(t, tf::kaiten);
+  if (Get(t, tf::rectflag)) {
+    const double w = Get(t, tf::x1), h = Get(t, tf::y1);
+    xs[0] = x, ys[0] = y;
+    geometry::CalcPointOnCircle(x, y, w, rot, &xs[1], &ys[1]);
+    geometry::CalcPointOnCircle(x, y, h, rot - 90.0, &xs[2], &ys[2]);
+    geometry::CalcPointOnCircle(xs[2], ys[2], w, rot, &xs[3], &ys[3]);
+  } else {
+    const double length = Get(t, tf::x1), h = Get(t, tf::takasa);
+    geometry::CalcPointOnCircle(x, y, h, rot + 90.0, &xs[0], &ys[0]);
+    geometry::CalcPointOnCircle(xs[0], ys[0], length, rot, &xs[1], &ys[1]);
+    xs[2] = x, ys[2] = y;
+    geometry::CalcPointOnCircle(x, y, length, rot, &xs[3], &ys[3]);
+  }
+}
+
+std::uint8_t FramedTextBits(const StretchWindow& w, const PrimitiveRecord* t) {
+  double xs[4], ys[4];
+  FramedTextCorners(t, xs, ys);
+  std::uint8_t bits = 0;
+  for (int i = 0; i < 4; ++i)
+    if (w.Contains(xs[i], ys[i], 0)) bits |= static_cast<std::uint8_t>(1 << i);
+  if (Get(t, f::text::rectflag)) return bits == kAllCorners ? kStretchWhole : bits;
+  // A fitted text with a left and a right corner inside travels whole.
+  const bool left = bits & (kStretchFirst | kStretchFirstTop);
+  const bool right = bits & (kStretchSecond | kStretchSecondTop);
+  return left && right ? kStretchWhole : bits;
+}
+
+// A box text grows or shrinks with the corners inside, a fitted text with
+// its ends, both measured in the text's own frame; the insertion point
+// follows the new top-left (bottom-left) corner.
+void StretchFramedText(PrimitiveRecord* t, std::uint8_t bits, double dx, double dy, bool apply) {
+  namespace tf = f::text;
+  const double x = Get(t, tf::x), y = Get(t, tf::y), rot = Get(t, tf::kaiten);
+  double fx = dx, fy = dy;
+  RotatePointAbout(0, 0, &fx, &fy, -rot);
+  double nx, ny;
+  if (Get(t, tf::rectflag)) {
+    Edges e{0, 0, Get(t, tf::x1), -Get(t, tf::y1)};
+    e.Move(bits, fx, fy);
+    if (e.left > e.right) std::swap(e.left, e.right);
+    if (e.bottom > e.top) std::swap(e.top, e.bottom);
+    double width = e.right - e.left, height = e.top - e.bottom;
+    if (apply && width != 0 && height != 0) {
+      // Never narrower than one character.
+      const double ch = Get(t, tf::takasa), cw = Get(t, tf::haba);
+      height = std::max(height, ch);
+      width = std::max(width, cw > 0 ? cw : ch);
+    }
+    Set(t, tf::x1, width);
+    Set(t, tf::y1, height);
+    nx = x + e.left, ny = y + e.top;
+  } else {
+    double left = 0, right = Get(t, tf::x1);
+    if (bits & (kStretchFirst | kStretchFirstTop)) left += fx;
+    if (bits & (kStretchSecond | kStretchSecondTop)) right += fx;
+    if (left > right) std::swap(left, right);
+    Set(t, tf::x1, right - left);
+    nx = x + left, ny = y;
+  }
+  RotatePointAbout(x, y, &nx, &ny, rot);
+  Set(t, tf::x, nx);
+  Set(t, tf::y, ny);
+}
+
 bool ClassifyPolyline(const StretchWindow& w, const PrimitiveRecord* p, int count,
                       std::uint8_t* flags) {
   // Curve polygons and the polylines generated from them follow their curve
@@ -359,9 +430,13 @@ bool ClassifyRecord(const StretchWindow& w, const PrimitiveRecord* p, int count,
       break;
     case geometry::OBJ_TEXT:
     case geometry::OBJ_NUMTEXT:
-      if (w.text_origin ? w.Contains(Get(p, f::text::x), Get(p, f::text::y), 0)
-                        : w.WhollyInside(p, count))
+      if (w.text_origin) {
+        if (w.Contains(Get(p, f::text::x), Get(p, f::text::y), 0)) head = kStretchWhole;
+      } else if (count >= 3 && (Get(p, f::text::rectflag) || Get(p, f::text::fitflag))) {
+        head = FramedTextBits(w, p);
+      } else if (w.WhollyInside(p, count)) {
         head = kStretchWhole;
+      }
       break;
     case geometry::OBJ_LINE:
       head = LineBits(w, p);
@@ -520,6 +595,10 @@ void StretchRecord(PrimitiveRecord* p, int count, const std::uint8_t* flags, dou
     }
     case geometry::OBJ_RECTITEM:
       StretchRectItem(p, bits, dx, dy, apply);
+      break;
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT:
+      if (count >= 3) StretchFramedText(p, bits, dx, dy, apply);
       break;
     default:
       break;

@@ -156,6 +156,63 @@ TEST_F(StretchGeometryTest, RectangleItemsGrowByTheirCornersAndNeverFlatten) {
   }
 }
 
+namespace text = geometry::fields::text;
+
+TEST_F(StretchGeometryTest, ABoxTextFollowsTheEdgeInsideAndKeepsOneCharacter) {
+  const struct {
+    double dx;
+    double x, width;
+  } cases[] = {
+      {20, 50, 70},     // right edge out: wider
+      {-80, 20, 30},    // past the left edge: swapped
+      {-49.5, 50, 3},   // nearly flat: one character wide
+  };
+  for (const auto& c : cases) {
+    // Top-left (50, 5), 50 wide and 10 high: its right corners are inside.
+    const int i = h.doc().AddText("AB", 50, 5, 0);
+    PrimitiveRecord* t = h.doc().records() + i;
+    Set(t, text::rectflag, std::uint8_t{1});
+    Set(t, text::x1, 50.0);
+    Set(t, text::y1, 10.0);
+    Set(t, text::haba, 3.0);
+    Set(t, text::takasa, 3.0);
+    EXPECT_TRUE(Stretch(i, c.dx, 0)) << c.dx;
+    t = h.doc().records() + i;
+    EXPECT_NEAR(Get(t, text::x), c.x, 1e-9) << c.dx;
+    EXPECT_NEAR(Get(t, text::y), 5, 1e-9) << c.dx;
+    EXPECT_NEAR(Get(t, text::x1), c.width, 1e-9) << c.dx;
+    EXPECT_NEAR(Get(t, text::y1), 10, 1e-9) << c.dx;
+  }
+}
+
+TEST_F(StretchGeometryTest, AFittedTextKeepsTheEndOutside) {
+  const int i = h.doc().AddFittedText("ABCD", 95, 0, 195, 0, 3, 1);
+  ASSERT_GE(i, 0);
+  ASSERT_TRUE(Stretch(i, -45, 0));
+  const PrimitiveRecord* t = h.doc().records() + i;
+  EXPECT_NEAR(Get(t, text::x), 50, 1e-9);
+  EXPECT_NEAR(Get(t, text::x) + Get(t, text::x1), 195, 1e-9);
+  // With a left and a right corner inside it travels whole.
+  const int short_text = h.doc().AddFittedText("AB", 95, 0, 105, 0, 3, 1);
+  std::vector<std::uint8_t> flags(h.doc().records()[short_text].nrec());
+  ClassifyRecord(Window(), h.doc().records() + short_text, static_cast<int>(flags.size()),
+                 flags.data());
+  EXPECT_EQ(flags[0], kStretchWhole);
+}
+
+TEST_F(StretchGeometryTest, WithTextOriginOnlyTheInsertionPointCounts) {
+  const int outside = h.doc().AddText("ABCDEFGH", 85, 0, 2);
+  const int inside = h.doc().AddText("A", 95, 0, 2);
+  StretchWindow w = Window();
+  w.text_origin = true;
+  for (const auto& [index, expected] : {std::pair{outside, 0}, std::pair{inside, 16}}) {
+    const PrimitiveRecord* t = h.doc().records() + index;
+    std::vector<std::uint8_t> flags(t->nrec());
+    ClassifyRecord(w, t, static_cast<int>(flags.size()), flags.data());
+    EXPECT_EQ(flags[0], expected);
+  }
+}
+
 // ----- The command
 
 class StretchTest : public ::testing::Test {
