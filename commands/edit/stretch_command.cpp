@@ -403,17 +403,46 @@ void CStretch::UpdateRubberBand() {
   std::memcpy(preview_.data(), snapshot_.data(), sizeof(PrimitiveRecord) * (n + 1));
   const command::Point3d d = CalcDisplacement(view_, base_, request_.world, false);
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(preview_.data(), n))
-    StretchRecord(preview_.data() + p.index, p.count, flags_.data() + p.index, d.x, d.y, d.z,
-                  false);
+    StretchPrimitive(preview_.data(), p.index, p.count, n, flags_.data(), d, false);
+}
+
+bool CStretch::EntersPackage(const PrimitiveRecord& r) const {
+  return r.type() == geometry::OBJ_PACKAGE && Get(&r, f::package::packageid) == 0 &&
+         (three_d_ || s_.Package != 0);
+}
+
+bool CStretch::ClassifyPrimitive(const PrimitiveRecord* run, int head, int count, int bound,
+                                 std::uint8_t* flags) const {
+  const PrimitiveRecord& r = run[head];
+  if (!EntersPackage(r)) return ClassifyRecord(window_, &r, count, flags + head);
+  // The members of a plain package are stretched one by one.
+  flags[head] = 0;
+  bool any = false;
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(run, head, std::min(bound, head + count)))
+    any = ClassifyPrimitive(run, m.index, m.count, m.index + m.count, flags) || any;
+  return any;
+}
+
+void CStretch::StretchPrimitive(PrimitiveRecord* run, int head, int count, int bound,
+                                const std::uint8_t* flags, command::Point3d d, bool apply) {
+  if (!EntersPackage(run[head])) {
+    StretchRecord(run + head, count, flags + head, d.x, d.y, d.z, apply);
+    if (apply && doc_) {
+      const std::uint8_t bits = flags[head];
+      if (bits != 0 && bits != kStretchWhole) RefitFittedText(*doc_, run + head, count);
+    }
+    return;
+  }
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(run, head, std::min(bound, head + count)))
+    StretchPrimitive(run, m.index, m.count, m.index + m.count, flags, d, apply);
 }
 
 void CStretch::ComputeFlags(const PrimitiveRecord* run, int count,
                             std::vector<std::uint8_t>* flags) const {
   flags->assign(static_cast<std::size_t>(count) + 1, 0);
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(run, count)) {
-    const PrimitiveRecord& r = run[p.index];
-    if (!geometry::IsLive(r)) continue;
-    ClassifyRecord(window_, &r, p.count, flags->data() + p.index);
+    if (!geometry::IsLive(run[p.index])) continue;
+    ClassifyPrimitive(run, p.index, p.count, count, flags->data());
   }
   // A generated display package travels with its owner, and only then.
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(run, count)) {
@@ -443,7 +472,8 @@ bool CStretch::PruneSelection() {
     if (!(r.flag() & geometry::kFlagSelected)) continue;
     if (IsGeneratedPackage(r)) continue;  // decided with its owner
     flags.assign(static_cast<std::size_t>(p.count), 0);
-    bool touched = ClassifyRecord(window_, &r, p.count, flags.data());
+    bool touched =
+        ClassifyPrimitive(doc->records() + p.index, 0, p.count, p.count, flags.data());
     // Texts that belong to an old-style dimension follow their line.
     if ((r.type() == geometry::OBJ_TEXT || r.type() == geometry::OBJ_NUMTEXT) && r.linkno() != 0 &&
         old_style_texts)
@@ -555,9 +585,8 @@ bool CStretch::ApplyStretch(double dx, double dy, double dz) {
        geometry::WalkPrimitives(doc->records() + first, used - first)) {
     PrimitiveRecord* r = doc->records() + first + p.index;
     if (!geometry::IsLive(*r) || !(r->flag() & geometry::kFlagSelected)) continue;
-    StretchRecord(r, p.count, flags.data() + p.index, dx, dy, dz, true);
-    const std::uint8_t bits = flags[p.index];
-    if (bits != 0 && bits != kStretchWhole) RefitFittedText(*doc, r, p.count);
+    StretchPrimitive(doc->records() + first, p.index, p.count, used - first, flags.data(),
+                     {dx, dy, dz}, true);
   }
   // Segments that collapsed are removed; a polyline or 3D polyline left
   // without any is freed.

@@ -101,6 +101,13 @@ class CStretch : public command::CCommand {
   command::Point3d CalcDisplacement(const command::CommandView* view, command::Point3d base,
                                     command::Point3d second, bool typed) const;
 
+  // Binds the command to a drawing and a window without any input, for
+  // stretching a selection from a program.
+  void BindForEdit(document::COrvaneDoc* doc, const StretchWindow& window) {
+    doc_ = doc;
+    window_ = window;
+  }
+
   StretchSettings& settings() { return s_; }
   int step() const { return step_; }
   const StretchWindow& window() const { return window_; }
@@ -112,8 +119,17 @@ class CStretch : public command::CCommand {
   void AfterStretch();
   void ClearWork();
   bool PrepareWorkBuffers();
+  // Plain packages are entered with "Package" on and always by the 3D
+  // stretch; their members are tested and stretched one by one.
+  bool EntersPackage(const geometry::PrimitiveRecord& r) const;
+  // The window test of the primitive at `head` of `run` (flags indexed as
+  // the run), members of an entered package included.
+  bool ClassifyPrimitive(const geometry::PrimitiveRecord* run, int head, int count, int bound,
+                         std::uint8_t* flags) const;
+  void StretchPrimitive(geometry::PrimitiveRecord* run, int head, int count, int bound,
+                        const std::uint8_t* flags, command::Point3d d, bool apply);
   // The flag bytes of every primitive of a run of records (generated
-  // display packages follow their owner in `doc` from `first`).
+  // display packages follow their owner).
   void ComputeFlags(const geometry::PrimitiveRecord* run, int count,
                     std::vector<std::uint8_t>* flags) const;
 

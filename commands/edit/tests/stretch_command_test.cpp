@@ -412,6 +412,36 @@ TEST_F(StretchTest, APolylineLosesTheSegmentsThatCollapse) {
   EXPECT_EQ(Get(p + 1, line::y2), 50);
 }
 
+TEST_F(StretchTest, PackageContentsAreStretchedOnlyWhenAskedFor) {
+  for (const int package : {0, 1}) {
+    EditHarness local;
+    PrimitiveRecord run[2] = {};
+    run[0].set_type(geometry::OBJ_PACKAGE);
+    run[0].set_nrec(2);
+    run[1].set_type(geometry::OBJ_LINE);
+    run[1].set_nrec(1);
+    Set(run + 1, line::x2, 100.0);
+    local.doc().AddPrimitive(2, run);
+    local.profile().WriteInt("Stretch", "Package", package);
+    ASSERT_TRUE(local.StartMenu(kStretch));
+    local.DialogOk();
+    local.ClickAt(90, -10);
+    local.ClickAt(110, 10);
+    if (package == 0) {
+      // The package is one figure, not wholly inside: nothing to stretch.
+      EXPECT_EQ(dynamic_cast<CStretch*>(local.app().current_command())->step(), 0);
+      continue;
+    }
+    local.ClickAt(100, 0);
+    local.ClickAt(130, 0);
+    const std::vector<const PrimitiveRecord*> live = local.Live();
+    ASSERT_EQ(live.size(), 1u);
+    ASSERT_EQ(live[0]->type(), geometry::OBJ_PACKAGE);
+    EXPECT_EQ(Get(live[0] + 1, line::x1), 0);
+    EXPECT_EQ(Get(live[0] + 1, line::x2), 130);
+  }
+}
+
 TEST_F(StretchTest, DraggingShowsTheStretchedCopy) {
   SetSetting("Drag", 1);
   h.doc().AddLine(0, 0, 100, 0, 0, 0);
