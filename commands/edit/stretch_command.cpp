@@ -9,6 +9,7 @@
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/drag_kit.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/stretch_annotations.h"
 #include "document/orvane_doc.h"
 #include "document/text_services.h"
 #include "geometry/angles.h"
@@ -426,11 +427,21 @@ bool CStretch::ClassifyPrimitive(const PrimitiveRecord* run, int head, int count
 void CStretch::StretchPrimitive(PrimitiveRecord* run, int head, int count, int bound,
                                 const std::uint8_t* flags, command::Point3d d, bool apply) {
   if (!EntersPackage(run[head])) {
-    StretchRecord(run + head, count, flags + head, d.x, d.y, d.z, apply);
-    if (apply && doc_) {
-      const std::uint8_t bits = flags[head];
-      if (bits != 0 && bits != kStretchWhole) RefitFittedText(*doc_, run + head, count);
+    const std::uint8_t bits = flags[head];
+    const bool deformed = bits != 0 && bits != kStretchWhole;
+    const int type = run[head].type();
+    if (three_d_ && deformed && (type == geometry::OBJ_DIM || type == geometry::OBJ_LEADER))
+      return;  // the 3D stretch moves them only whole
+    if (type == geometry::OBJ_DIM && deformed) {
+      if (doc_)
+        StretchDimension(*doc_, run + head, count, bits, d.x, d.y, window_.ctrl(),
+                         window_.dim_nt);
+      annotations_changed_ = true;
+      return;
     }
+    if (type == geometry::OBJ_LEADER && deformed) annotations_changed_ = true;
+    StretchRecord(run + head, count, flags + head, d.x, d.y, d.z, apply);
+    if (apply && doc_ && deformed) RefitFittedText(*doc_, run + head, count);
     return;
   }
   for (geometry::PrimitiveSpan m : geometry::WalkMembers(run, head, std::min(bound, head + count)))
@@ -464,6 +475,7 @@ bool CStretch::PruneSelection() {
   document::COrvaneDoc* doc = doc_;
   if (!doc) return false;
   window_.text_origin = !three_d_ && s_.TextOrigin != 0;
+  window_.dim_nt = !three_d_ && s_.DimNT != 0;
   const bool old_style_texts = !three_d_ && (s_.Dim == 1 || s_.Dim == 2);
   std::vector<std::uint8_t> flags;
   std::vector<int> untouched;
@@ -478,11 +490,12 @@ bool CStretch::PruneSelection() {
     if ((r.type() == geometry::OBJ_TEXT || r.type() == geometry::OBJ_NUMTEXT) && r.linkno() != 0 &&
         old_style_texts)
       touched = false;
-    // Dimensions, leaders and blocks are only carried whole.
-    if ((r.type() == geometry::OBJ_DIM || r.type() == geometry::OBJ_LEADER ||
-         r.type() == geometry::OBJ_BLOCK) &&
-        flags[0] != kStretchWhole)
-      touched = false;
+    // Block references are only carried whole; so are dimensions and
+    // leaders by the 3D stretch.
+    const bool whole_only = r.type() == geometry::OBJ_BLOCK ||
+                            (three_d_ && (r.type() == geometry::OBJ_DIM ||
+                                          r.type() == geometry::OBJ_LEADER));
+    if (whole_only && flags[0] != kStretchWhole) touched = false;
     if (!touched) untouched.push_back(p.index);
   }
   for (int index : untouched) {
@@ -579,6 +592,7 @@ bool CStretch::ApplyStretch(double dx, double dy, double dz) {
     return false;
   }
   const int used = doc->used_count();
+  annotations_changed_ = false;
   std::vector<std::uint8_t> flags;
   ComputeFlags(doc->records() + first, used - first, &flags);
   for (geometry::PrimitiveSpan p :
@@ -597,13 +611,18 @@ bool CStretch::ApplyStretch(double dx, double dy, double dz) {
     PrimitiveRecord* r = doc->records() + index;
     const bool plain_polyline =
         r->type() == geometry::OBJ_POLYLINE && Get(r, f::polyline::polyid) == 0;
-    if (!geometry::IsLive(*r) || (!plain_polyline && r->type() != geometry::OBJ_3DPOLY)) continue;
+    const int type = r->type();
+    if (!geometry::IsLive(*r) ||
+        (!plain_polyline && type != geometry::OBJ_3DPOLY && type != geometry::OBJ_LEADER))
+      continue;
     if (!AllocRecordBuffer(&work, p.count + 1)) continue;
     std::memcpy(work.data(), r, sizeof(PrimitiveRecord) * p.count);
     if (plain_polyline)
       RemoveDegenerateSegments(work.data());
-    else
+    else if (type == geometry::OBJ_3DPOLY)
       RemoveDegenerate3DSegments(work.data());
+    else
+      RemoveDegenerateLeaderLines(work.data());
     const int kept = work[0].type() == geometry::EMARK ? 0 : geometry::RecordStep(work[0]);
     if (kept == p.count) continue;
     std::memcpy(r, work.data(), sizeof(PrimitiveRecord) * kept);
@@ -613,6 +632,16 @@ bool CStretch::ApplyStretch(double dx, double dy, double dz) {
   }
   FreeWorkBuffer(&work);
   doc->Compact();
+  if (annotations_changed_) {
+    // Deformed dimensions and leaders get display packages of their new
+    // shape, whatever their size.
+    int moved = 0, moved_count = 0;
+    if (doc->MoveSelectionToEnd(&moved, &moved_count) == 1) {
+      doc->RegenerateDimensions(moved);
+      doc->RegenerateLeaders(moved);
+      doc->CountSelected();
+    }
+  }
   doc->NoteRecordsChanged();
   doc->SetModifiedFlag(true);
   if (KeepSelOn()) {

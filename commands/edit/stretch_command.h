@@ -148,6 +148,8 @@ class CStretch : public command::CCommand {
   geometry::RecordBuffer snapshot_, preview_;
   std::vector<std::uint8_t> flags_;
   StretchPick pick_ = StretchPick::kNone;
+  // A dimension or leader was deformed by the last stretch.
+  bool annotations_changed_ = false;
 };
 
 // STRETCH3D.

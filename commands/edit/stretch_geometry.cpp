@@ -8,6 +8,7 @@
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/stretch_annotations.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
 #include "geometry/record_transform.h"
@@ -424,9 +425,13 @@ bool ClassifyRecord(const StretchWindow& w, const PrimitiveRecord* p, int count,
     case geometry::OBJ_BLOCK:
     case geometry::OBJ_SYMBOL:
     case geometry::OBJ_PACKAGE:
-    case geometry::OBJ_DIM:
-    case geometry::OBJ_LEADER:
       if (w.WhollyInside(p, count)) head = kStretchWhole;
+      break;
+    case geometry::OBJ_DIM:
+      head = ClassifyDimension(w, p, count, w.dim_nt);
+      break;
+    case geometry::OBJ_LEADER:
+      head = ClassifyLeader(w, p, count, flags);
       break;
     case geometry::OBJ_TEXT:
     case geometry::OBJ_NUMTEXT:
@@ -595,6 +600,9 @@ void StretchRecord(PrimitiveRecord* p, int count, const std::uint8_t* flags, dou
     }
     case geometry::OBJ_RECTITEM:
       StretchRectItem(p, bits, dx, dy, apply);
+      break;
+    case geometry::OBJ_LEADER:
+      StretchLeader(p, count, flags, dx, dy);
       break;
     case geometry::OBJ_TEXT:
     case geometry::OBJ_NUMTEXT:

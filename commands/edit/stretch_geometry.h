@@ -62,6 +62,8 @@ class StretchWindow {
   bool ctrl() const { return ctrl_; }
   // Texts are tested by their insertion point alone.
   bool text_origin = false;
+  // The text of a linear dimension follows its dimension line ("DimNT").
+  bool dim_nt = false;
 
  private:
   command::CommandView* view_ = nullptr;
@@ -76,6 +78,8 @@ bool ClassifyRecord(const StretchWindow& window, const geometry::PrimitiveRecord
                     int count, std::uint8_t* flags);
 
 // Deforms the primitive by its flag bytes (the clean-up is separate).
+// Dimensions that are not moved whole need the drawing for their value
+// text: StretchDimension (stretch_annotations.h).
 // With `apply` the change is for good: collapsed lines and 3D lines, and
 // cameras whose eye meets the target, are freed; a rectangle item whose
 // edges meet stays as it was. Without it the change shows a preview.

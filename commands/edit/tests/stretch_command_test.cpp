@@ -3,9 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "commands/edit/stretch_annotations.h"
 #include "commands/edit/stretch_command.h"
 #include "commands/edit/stretch_geometry.h"
 #include "commands/edit/tests/edit_test_support.h"
+#include "document/dimensions.h"
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
 
@@ -211,6 +213,99 @@ TEST_F(StretchGeometryTest, WithTextOriginOnlyTheInsertionPointCounts) {
     ClassifyRecord(w, t, static_cast<int>(flags.size()), flags.data());
     EXPECT_EQ(flags[0], expected);
   }
+}
+
+// A straight dimension (kind 1) from P1 (0, 100) to P2 (100, 100), measuring
+// E1 (0, 0) and E2 (100, 0).
+int AddDimension(document::COrvaneDoc& doc, int kind = 1, std::uint8_t dimflag = 0) {
+  document::DimensionValues v;
+  v.dimid = static_cast<std::uint8_t>(kind);
+  v.dimflag = dimflag;
+  v.textpos = 0x33;
+  v.x1 = 0, v.y1 = 100, v.x2 = 100, v.y2 = 100;
+  v.ex1 = 0, v.ey1 = 0, v.ex2 = 100, v.ey2 = 0;
+  v.textgap = 2;
+  v.value = 100;
+  geometry::RecordBuffer run;
+  const int n = document::MakeDimension(doc, v, &run);
+  return n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
+}
+
+TEST_F(StretchGeometryTest, DimensionWindowRulesByKind) {
+  // Windows over P1 (0, 100), P2 (100, 100), E1 (0, 0), E2 (100, 0).
+  const struct {
+    double x1, y1, x2, y2;
+    int kind;
+    int flags;
+  } cases[] = {
+      {-10, -10, 110, 110, 1, 16},  // all four: whole
+      {90, -10, 110, 110, 1, 10},   // P2 and E2: kept for a linear one
+      {-10, 90, 110, 110, 4, 16},   // P1 and P2 of a radius kind: whole
+      {90, -10, 110, 110, 3, 0},    // ... an angular kind is untouched
+      {90, 90, 110, 110, 1, 2},     // P2 alone
+      {90, 90, 110, 110, 5, 0},     // ... untouched for other kinds
+      {-10, 90, 110, 110, 1, 3},    // P1 and P2
+  };
+  for (const auto& c : cases) {
+    const int i = AddDimension(h.doc(), c.kind);
+    ASSERT_GE(i, 0);
+    const PrimitiveRecord* d = h.doc().records() + i;
+    StretchWindow w(&h.view(), {c.x1, c.y1}, {c.x2, c.y2}, false);
+    EXPECT_EQ(ClassifyDimension(w, d, d->nrec(), false), c.flags) << c.x1 << " " << c.kind;
+  }
+}
+
+TEST_F(StretchGeometryTest, ADimensionLineEndDraggedAcrossKeepsTheValue) {
+  const struct {
+    double dx, dy;
+    double p1x, p1y, p2x, p2y, e2x, value;
+  } cases[] = {
+      {0, 20, 0, 120, 100, 120, 100, 100},   // across: the line moves, same value
+      {20, 0, 0, 100, 120, 100, 120, 120},   // along: the value changes
+  };
+  for (const auto& c : cases) {
+    const int i = AddDimension(h.doc());
+    PrimitiveRecord* d = h.doc().records() + i;
+    const int n = d->nrec();
+    StretchWindow w(&h.view(), {90, 90}, {110, 110}, false);
+    const std::uint8_t bits = ClassifyDimension(w, d, n, false);
+    ASSERT_EQ(bits, 2);
+    StretchDimension(h.doc(), d, n, bits, c.dx, c.dy, false, false);
+    d = h.doc().records() + i;
+    const DimensionParts parts = FindDimensionParts(d, n);
+    ASSERT_GE(parts.text, 0);
+    const PrimitiveRecord* l = d + parts.line;
+    EXPECT_NEAR(l->Get<double>(16), c.p1x, 1e-9);
+    EXPECT_NEAR(l->Get<double>(24), c.p1y, 1e-9);
+    EXPECT_NEAR(l->Get<double>(32), c.p2x, 1e-9);
+    EXPECT_NEAR(l->Get<double>(40), c.p2y, 1e-9);
+    EXPECT_NEAR(d[parts.ext2].Get<double>(16), c.e2x, 1e-9);
+    EXPECT_NEAR(Get(d + parts.text, text::value), c.value, 1e-9);
+  }
+}
+
+TEST_F(StretchGeometryTest, EqualExtensionLinesWithCtrlMoveTheMeasuredPoints) {
+  const int i = AddDimension(h.doc());
+  PrimitiveRecord* d = h.doc().records() + i;
+  const int n = d->nrec();
+  StretchWindow w(&h.view(), {-10, -10}, {110, 10}, true);
+  const std::uint8_t bits = ClassifyDimension(w, d, n, false);
+  ASSERT_EQ(bits, 12);
+  StretchDimension(h.doc(), d, n, bits, 5, 7, true, false);
+  const DimensionParts parts = FindDimensionParts(d, n);
+  EXPECT_EQ(d[parts.ext1].Get<double>(16), 5);
+  EXPECT_EQ(d[parts.ext1].Get<double>(24), 7);
+  EXPECT_EQ(d[parts.ext2].Get<double>(16), 105);
+  EXPECT_EQ(d[parts.line].Get<double>(24), 100);  // the dimension line stays
+}
+
+TEST_F(StretchGeometryTest, ADimensionWithoutItsLineIsNeverTouched) {
+  const int i = AddDimension(h.doc());
+  PrimitiveRecord* d = h.doc().records() + i;
+  const DimensionParts parts = FindDimensionParts(d, d->nrec());
+  d[parts.line].set_type(geometry::OBJ2_EXTLAYER);  // no dimension line left
+  StretchWindow w(&h.view(), {-10, -10}, {110, 110}, false);
+  EXPECT_EQ(ClassifyDimension(w, d, d->nrec(), false), 0);
 }
 
 // ----- The command
@@ -439,6 +534,45 @@ TEST_F(StretchTest, PackageContentsAreStretchedOnlyWhenAskedFor) {
     ASSERT_EQ(live[0]->type(), geometry::OBJ_PACKAGE);
     EXPECT_EQ(Get(live[0] + 1, line::x1), 0);
     EXPECT_EQ(Get(live[0] + 1, line::x2), 130);
+  }
+}
+
+TEST_F(StretchTest, ADimensionFollowsItsEndAndGetsANewDisplayPackage) {
+  const int i = AddDimension(h.doc());
+  ASSERT_GE(i, 0);
+  h.doc().RegenerateDimensions(0);
+  auto count = [&](int type) {
+    int n = 0;
+    for (const PrimitiveRecord* r : h.Live()) n += r->type() == type;
+    return n;
+  };
+  ASSERT_EQ(count(geometry::OBJ_PACKAGE), 1);
+  // The dimension is chosen with its display package beforehand.
+  h.doc().SelectAll(1, 0, 1);
+  h.doc().CountSelected();
+  StartAndConfirm();
+  h.ClickAt(90, -10);
+  h.ClickAt(110, 110);
+  ASSERT_EQ(Command()->step(), 2);
+  h.ClickAt(100, 0);
+  h.ClickAt(120, 0);
+  EXPECT_EQ(h.undo_steps(), 1);
+  EXPECT_EQ(count(geometry::OBJ_DIM), 1);
+  EXPECT_EQ(count(geometry::OBJ_PACKAGE), 1);
+  for (const PrimitiveRecord* r : h.Live()) {
+    if (r->type() != geometry::OBJ_DIM) continue;
+    const DimensionParts parts = FindDimensionParts(r, r->nrec());
+    EXPECT_EQ(r[parts.line].Get<double>(32), 120);
+    EXPECT_EQ(r[parts.ext2].Get<double>(16), 120);
+    EXPECT_NEAR(Get(r + parts.text, geometry::fields::text::value), 120, 1e-9);
+  }
+  h.doc().OnEditUndo();
+  EXPECT_EQ(count(geometry::OBJ_DIM), 1);
+  EXPECT_EQ(count(geometry::OBJ_PACKAGE), 1);
+  for (const PrimitiveRecord* r : h.Live()) {
+    if (r->type() != geometry::OBJ_DIM) continue;
+    const DimensionParts parts = FindDimensionParts(r, r->nrec());
+    EXPECT_EQ(r[parts.line].Get<double>(32), 100);
   }
 }
 
