@@ -3,11 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "commands/edit/edit_kit.h"
 #include "commands/edit/stretch_annotations.h"
 #include "commands/edit/stretch_command.h"
 #include "commands/edit/stretch_geometry.h"
 #include "commands/edit/tests/edit_test_support.h"
 #include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
 
@@ -306,6 +308,53 @@ TEST_F(StretchGeometryTest, ADimensionWithoutItsLineIsNeverTouched) {
   d[parts.line].set_type(geometry::OBJ2_EXTLAYER);  // no dimension line left
   StretchWindow w(&h.view(), {-10, -10}, {110, 110}, false);
   EXPECT_EQ(ClassifyDimension(w, d, d->nrec(), false), 0);
+}
+
+// A leader from (0, 50) over (50, 50) to (100, 0), its text at (100, 0).
+int AddLeader(document::COrvaneDoc& doc) {
+  document::LeaderValues v;
+  v.xs = {0, 50, 100};
+  v.ys = {50, 50, 0};
+  v.text = "A";
+  v.text_x = 100, v.text_y = 0;
+  geometry::RecordBuffer run;
+  const int n = document::MakeLeader(doc, v, &run);
+  return n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
+}
+
+TEST_F(StretchGeometryTest, ALeaderMovesTheLineEndsInsideAndItsTextFollowsTheLast) {
+  const int i = AddLeader(h.doc());
+  ASSERT_GE(i, 0);
+  PrimitiveRecord* l = h.doc().records() + i;
+  const int n = l->nrec();
+  std::vector<std::uint8_t> flags(n);
+  ASSERT_TRUE(ClassifyRecord(Window(), l, n, flags.data()));
+  EXPECT_EQ(flags[0] & 3, 2);  // an end inside, no start
+  StretchRecord(l, n, flags.data(), 10, 5, 0, true);
+  EXPECT_EQ(l[1].Get<double>(32), 50);  // the first line keeps its end
+  EXPECT_EQ(l[2].Get<double>(32), 110);
+  EXPECT_EQ(l[2].Get<double>(40), 5);
+  for (int k = 3; k < n; k += std::max<int>(1, l[k].nrec())) {
+    if (l[k].type() != geometry::OBJ_TEXT && l[k].type() != geometry::OBJ_NUMTEXT) continue;
+    EXPECT_EQ(Get(l + k, text::x), 110);
+    EXPECT_EQ(Get(l + k, text::y), 5);
+  }
+}
+
+TEST(StretchCleanUp, LeaderLinesThatCollapseAreRemoved) {
+  EditHarness h;
+  const int i = AddLeader(h.doc());
+  ASSERT_GE(i, 0);
+  const int n = h.doc().records()[i].nrec();
+  std::vector<PrimitiveRecord> run(h.doc().records() + i, h.doc().records() + i + n);
+  run.push_back(geometry::EndMarkerRecord());
+  // The second line collapses onto its start.
+  run[2].Set<double>(32, 50.0);
+  run[2].Set<double>(40, 50.0);
+  RemoveDegenerateLeaderLines(run.data());
+  EXPECT_EQ(run[0].bytes[20], 1);
+  EXPECT_EQ(run[0].nrec(), n - 1);
+  EXPECT_EQ(run[n - 1].type(), geometry::EMARK);
 }
 
 // ----- The command
