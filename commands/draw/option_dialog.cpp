@@ -236,31 +236,27 @@ void SetUpRealFields(ui::DialogModel& dialog, std::span<const RealField> fields)
   }
 }
 
-void AddOffsetRows(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& x,
-                   const OffsetRowIds& y) {
+void AddOffsetRow(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& ids,
+                  const char* caption, const char* field_role, const char* pick_role) {
   using ui::ControlKind;
   constexpr unsigned kRow = ui::kControlSameRow;
   constexpr unsigned kOwner = ui::kControlOwnerDrawn;
-  const struct {
-    const OffsetRowIds* ids;
-    const char* caption;
-    const char* field;
-    const char* pick;
-  } rows[] = {{&x, "&X", "X offset", "measure the X offset in the drawing"},
-              {&y, "&Y", "Y offset", "measure the Y offset in the drawing"}};
-  for (const auto& row : rows) {
-    const OffsetRowIds& ids = *row.ids;
-    const ui::ControlDecl decls[] = {
-        {ControlKind::CheckBox, ids.check, row.caption},
-        {ControlKind::Button, ids.copy, "=", "", kRow | kOwner},
-        {ControlKind::Button, ids.zero, "0", "", kRow | kOwner},
-        {ControlKind::Button, ids.sign, "+-", "", kRow | kOwner},
-        {ControlKind::SpinEdit, ids.field, "", row.field, kRow},
-        {ControlKind::Button, ids.eval, "A", "", kRow},
-        {ControlKind::Button, ids.pick, "図面", row.pick, kRow | kOwner},
-    };
-    controls->insert(controls->end(), std::begin(decls), std::end(decls));
-  }
+  const ui::ControlDecl decls[] = {
+      {ControlKind::CheckBox, ids.check, caption},
+      {ControlKind::Button, ids.copy, "=", "", kRow | kOwner},
+      {ControlKind::Button, ids.zero, "0", "", kRow | kOwner},
+      {ControlKind::Button, ids.sign, "+-", "", kRow | kOwner},
+      {ControlKind::SpinEdit, ids.field, "", field_role, kRow},
+      {ControlKind::Button, ids.eval, "A", "", kRow},
+      {ControlKind::Button, ids.pick, "図面", pick_role, kRow | kOwner},
+  };
+  controls->insert(controls->end(), std::begin(decls), std::end(decls));
+}
+
+void AddOffsetRows(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& x,
+                   const OffsetRowIds& y) {
+  AddOffsetRow(controls, x, "&X", "X offset", "measure the X offset in the drawing");
+  AddOffsetRow(controls, y, "&Y", "Y offset", "measure the Y offset in the drawing");
 }
 
 std::vector<FieldButtons> OffsetFieldButtons(const OffsetRowIds& x, const OffsetRowIds& y) {

@@ -145,6 +145,9 @@ void SetUpRealFields(ui::DialogModel& dialog, std::span<const RealField> fields)
 struct OffsetRowIds {
   int check, copy, zero, sign, field, eval, pick;
 };
+// One such row: its check box `caption`, the field's and the pick's roles.
+void AddOffsetRow(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& ids,
+                  const char* caption, const char* field_role, const char* pick_role);
 // The rows "&X" and "&Y".
 void AddOffsetRows(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& x,
                    const OffsetRowIds& y);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "app/orvane_app.h"
 #include "command/command_picks.h"
@@ -16,6 +17,7 @@
 #include "text/style_record.h"
 #include "geometry/record_walk.h"
 #include "platform/numbers.h"
+#include "text/string_utils.h"
 #include "platform/user_services.h"
 #include "ui/spin.h"
 
@@ -31,6 +33,9 @@ constexpr double kLargestAmount = 8.988465674311579e307;
 const draw::OffsetRowIds kXRow{CStretchDlg::kXCheck, CStretchDlg::kXCopy, CStretchDlg::kXZero,
                                CStretchDlg::kXSign,  CStretchDlg::kOffsetX, CStretchDlg::kXEval,
                                CStretchDlg::kXPick};
+const draw::OffsetRowIds kZRow{CStretchDlg::kZCheck, CStretchDlg::kZCopy, CStretchDlg::kZZero,
+                               CStretchDlg::kZSign,  CStretchDlg::kOffsetZ, CStretchDlg::kZEval,
+                               CStretchDlg::kZPick};
 const draw::OffsetRowIds kYRow{CStretchDlg::kYCheck, CStretchDlg::kYCopy, CStretchDlg::kYZero,
                                CStretchDlg::kYSign,  CStretchDlg::kOffsetY, CStretchDlg::kYEval,
                                CStretchDlg::kYPick};
@@ -38,14 +43,20 @@ const draw::OffsetRowIds kYRow{CStretchDlg::kYCheck, CStretchDlg::kYCopy, CStret
 // An amount field as OK reads it: an empty field is 0; false when the text
 // is no number.
 bool ReadAmount(const std::string& text, double* value) {
-  std::string trimmed = text;
-  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(trimmed.begin());
-  if (trimmed.empty()) {
-    *value = 0;
-    return true;
-  }
-  return platform::ParseDoubleExact(trimmed, value);
+  const std::string_view trimmed = text::TrimBlanks(text);
+  *value = 0;
+  return trimmed.empty() || platform::ParseDoubleExact(trimmed, value);
+}
+
+// What both stretch dialogs end with.
+void AddClosingRows(std::vector<ui::ControlDecl>* controls) {
+  using ui::ControlKind;
+  const ui::ControlDecl rows[] = {
+      {ControlKind::CheckBox, CStretchDlg::kDrag, "ドラッギング(&D)"},
+      {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
+      {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+  };
+  controls->insert(controls->end(), std::begin(rows), std::end(rows));
 }
 
 bool UsableAmount(double v) { return std::isfinite(v) && std::fabs(v) <= kLargestAmount; }
@@ -57,14 +68,20 @@ bool IsGeneratedPackage(const PrimitiveRecord& r) {
   return (kind == 1 || kind == 3 || kind == 4) && Get(&r, f::package::refno) != 0;
 }
 
-int FindPackageOwner(const document::COrvaneDoc& doc, const PrimitiveRecord& package, int start) {
-  const int number = Get(&package, f::package::refno);
-  switch (Get(&package, f::package::packageid)) {
-    case 1: return doc.FindBlockReference(number, start);
-    case 3: return doc.FindDimension(number, start);
-    case 4: return doc.FindLeader(number, start);
-    default: return -1;
+// The kind of display package a record owns (1 block reference,
+// 3 dimension, 4 leader), 0 for others.
+int OwnerPackageKind(const PrimitiveRecord& r) {
+  switch (r.type()) {
+    case geometry::OBJ_BLOCK: return 1;
+    case geometry::OBJ_DIM: return 3;
+    case geometry::OBJ_LEADER: return 4;
+    default: return 0;
   }
+}
+
+// The number that links an owner to its display package.
+int OwnerNumber(const PrimitiveRecord& r) {
+  return r.Get<std::uint16_t>(r.type() == geometry::OBJ_BLOCK ? 20 : 24);
 }
 
 int FindOwnedPackage(const document::COrvaneDoc& doc, const PrimitiveRecord& owner) {
@@ -144,11 +161,9 @@ const ui::DialogTemplate& CStretchDlg::Template() {
         {ControlKind::CheckBox, kDimNT, "寸法文字位置を考慮（新寸法線用）(&R)"},
         {ControlKind::CheckBox, kTextOrigin, "文字は原点位置を囲む(&T)"},
         {ControlKind::CheckBox, kPackage, "パッケージの中身も編集(&P)"},
-        {ControlKind::CheckBox, kDrag, "ドラッギング(&D)"},
-        {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
     };
     t.controls.insert(t.controls.end(), rest.begin(), rest.end());
+    AddClosingRows(&t.controls);
     return t;
   }();
   return kTemplate;
@@ -157,27 +172,13 @@ const ui::DialogTemplate& CStretchDlg::Template() {
 const ui::DialogTemplate& CStretchDlg::Template3D() {
   static const ui::DialogTemplate kTemplate = [] {
     using ui::ControlKind;
-    constexpr unsigned kRow = ui::kControlSameRow;
-    constexpr unsigned kOwner = ui::kControlOwnerDrawn;
     ui::DialogTemplate t;
     t.id = kTemplate3DId;
     t.caption = "ストレッチ(3D)";
     t.controls = {{ControlKind::CheckBox, kOffset, "移動量(&V)"}};
     draw::AddOffsetRows(&t.controls, kXRow, kYRow);
-    const std::vector<ui::ControlDecl> rest = {
-        {ControlKind::CheckBox, kZCheck, "&Z"},
-        {ControlKind::Button, kZCopy, "=", "", kRow | kOwner},
-        {ControlKind::Button, kZZero, "0", "", kRow | kOwner},
-        {ControlKind::Button, kZSign, "+-", "", kRow | kOwner},
-        {ControlKind::SpinEdit, kOffsetZ, "", "Z offset", kRow},
-        {ControlKind::Button, kZEval, "A", "", kRow},
-        {ControlKind::Button, kZPick, "図面", "measure the Z offset in the drawing",
-         kRow | kOwner},
-        {ControlKind::CheckBox, kDrag, "ドラッギング(&D)"},
-        {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
-    };
-    t.controls.insert(t.controls.end(), rest.begin(), rest.end());
+    draw::AddOffsetRow(&t.controls, kZRow, "&Z", "Z offset", "measure the Z offset in the drawing");
+    AddClosingRows(&t.controls);
     return t;
   }();
   return kTemplate;
@@ -456,18 +457,18 @@ void CStretch::ComputeFlags(const PrimitiveRecord* run, int count,
     ClassifyPrimitive(run, p.index, p.count, count, flags->data());
   }
   // A generated display package travels with its owner, and only then.
+  std::unordered_map<int, std::uint8_t> owners;
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(run, count)) {
-    if (!IsGeneratedPackage(run[p.index])) continue;
-    std::uint8_t owner_flag = 0;
-    for (geometry::PrimitiveSpan q : geometry::WalkPrimitives(run, count)) {
-      const PrimitiveRecord& o = run[q.index];
-      const bool owns =
-          (o.type() == geometry::OBJ_BLOCK || o.type() == geometry::OBJ_DIM ||
-           o.type() == geometry::OBJ_LEADER) &&
-          o.Get<std::uint16_t>(24) == Get(&run[p.index], f::package::refno);
-      if (owns) owner_flag = (*flags)[q.index];
-    }
-    (*flags)[p.index] = owner_flag == kStretchWhole ? kStretchWhole : 0;
+    const int kind = OwnerPackageKind(run[p.index]);
+    if (kind != 0) owners[kind << 16 | OwnerNumber(run[p.index])] = (*flags)[p.index];
+  }
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(run, count)) {
+    const PrimitiveRecord& r = run[p.index];
+    if (!IsGeneratedPackage(r)) continue;
+    const auto owner =
+        owners.find(Get(&r, f::package::packageid) << 16 | Get(&r, f::package::refno));
+    (*flags)[p.index] =
+        owner != owners.end() && owner->second == kStretchWhole ? kStretchWhole : 0;
   }
 }
 
@@ -501,7 +502,7 @@ bool CStretch::PruneSelection() {
   for (int index : untouched) {
     const PrimitiveRecord& r = doc->records()[index];
     int package = FindOwnedPackage(*doc, r);
-    if (r.type() == geometry::OBJ_BLOCK) package = doc->FindBlockPackage(r.Get<std::uint16_t>(24), 0);
+    if (r.type() == geometry::OBJ_BLOCK) package = doc->FindBlockPackage(OwnerNumber(r), 0);
     for (int i : {index, package}) {
       if (i < 0) continue;
       if (HighLightOn()) doc->HighlightPrimitive(i, 0, 0);
