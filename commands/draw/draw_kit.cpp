@@ -138,6 +138,7 @@ void PostStep(command::CCommand& command, command::InputRequest* request, const 
   request->shape = row.shape;
   request->anchor2d = row.anchor;
   request->second_anchor2d = row.second_anchor;
+  request->anchor3d = row.anchor3d;
   if (row.band_in_current_pen && doc) request->pen2 = CurrentBandPen(*doc);
   request->rubber_records = row.preview;
   request->rubber_count = row.preview ? row.preview_count : 0;

@@ -61,6 +61,7 @@ struct StepRow {
   int shape = command::kShapeNone;
   command::Point2d anchor;
   command::Point2d second_anchor;  // the two-line band (shape 7) also runs from it
+  command::Point3d anchor3d;       // where the 3D line band (shape 10) runs from
   // The band is drawn in the document's current colour and line type.
   bool band_in_current_pen = false;
   // Records the view draws as the live preview (not owned), ended by EMARK.

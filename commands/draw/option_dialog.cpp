@@ -67,7 +67,8 @@ bool DialogConfirmed(command::CCommand& command, int result) {
 
 MeasurePrompts PromptsOf(Measure what) {
   switch (what) {
-    case Measure::kDistance: return {{kFirstReference, kSecondReference, 0}, 2};
+    case Measure::kDistance:
+    case Measure::kDistance3D: return {{kFirstReference, kSecondReference, 0}, 2};
     case Measure::kSweepAngle: return {{kAngleCentre, kAngleFirst, kAngleSecond}, 3};
     case Measure::kDirectionAngle: return {{kAngleFirst, kAngleSecond, 0}, 2};
     case Measure::kRatio: return {{kRatioBase, kRatioFirst, kRatioSecond}, 3};
@@ -91,6 +92,11 @@ bool TakeMeasurement(int result, Measure what, const document::COrvaneDoc* doc, 
   switch (what) {
     case Measure::kDistance:
       v = Distance(p0, p1) / UnitRatio(doc);
+      break;
+    case Measure::kDistance3D:
+      v = std::sqrt((p1.x - p0.x) * (p1.x - p0.x) + (p1.y - p0.y) * (p1.y - p0.y) +
+                    (p1.z - p0.z) * (p1.z - p0.z)) /
+          UnitRatio(doc);
       break;
     case Measure::kSweepAngle: {
       v = geometry::CalcAngleDeg(p2.x - p0.x, p2.y - p0.y) -
@@ -230,31 +236,27 @@ void SetUpRealFields(ui::DialogModel& dialog, std::span<const RealField> fields)
   }
 }
 
-void AddOffsetRows(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& x,
-                   const OffsetRowIds& y) {
+void AddOffsetRow(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& ids,
+                  const char* caption, const char* field_role, const char* pick_role) {
   using ui::ControlKind;
   constexpr unsigned kRow = ui::kControlSameRow;
   constexpr unsigned kOwner = ui::kControlOwnerDrawn;
-  const struct {
-    const OffsetRowIds* ids;
-    const char* caption;
-    const char* field;
-    const char* pick;
-  } rows[] = {{&x, "&X", "X offset", "measure the X offset in the drawing"},
-              {&y, "&Y", "Y offset", "measure the Y offset in the drawing"}};
-  for (const auto& row : rows) {
-    const OffsetRowIds& ids = *row.ids;
-    const ui::ControlDecl decls[] = {
-        {ControlKind::CheckBox, ids.check, row.caption},
-        {ControlKind::Button, ids.copy, "=", "", kRow | kOwner},
-        {ControlKind::Button, ids.zero, "0", "", kRow | kOwner},
-        {ControlKind::Button, ids.sign, "+-", "", kRow | kOwner},
-        {ControlKind::SpinEdit, ids.field, "", row.field, kRow},
-        {ControlKind::Button, ids.eval, "A", "", kRow},
-        {ControlKind::Button, ids.pick, "図面", row.pick, kRow | kOwner},
-    };
-    controls->insert(controls->end(), std::begin(decls), std::end(decls));
-  }
+  const ui::ControlDecl decls[] = {
+      {ControlKind::CheckBox, ids.check, caption},
+      {ControlKind::Button, ids.copy, "=", "", kRow | kOwner},
+      {ControlKind::Button, ids.zero, "0", "", kRow | kOwner},
+      {ControlKind::Button, ids.sign, "+-", "", kRow | kOwner},
+      {ControlKind::SpinEdit, ids.field, "", field_role, kRow},
+      {ControlKind::Button, ids.eval, "A", "", kRow},
+      {ControlKind::Button, ids.pick, "図面", pick_role, kRow | kOwner},
+  };
+  controls->insert(controls->end(), std::begin(decls), std::end(decls));
+}
+
+void AddOffsetRows(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& x,
+                   const OffsetRowIds& y) {
+  AddOffsetRow(controls, x, "&X", "X offset", "measure the X offset in the drawing");
+  AddOffsetRow(controls, y, "&Y", "Y offset", "measure the Y offset in the drawing");
 }
 
 std::vector<FieldButtons> OffsetFieldButtons(const OffsetRowIds& x, const OffsetRowIds& y) {

@@ -64,6 +64,7 @@ bool TakeDialogValues(command::CCommand& command, int result, const Settings& va
 enum class Measure {
   kNone,
   kDistance,        // two points: their distance in entered units
+  kDistance3D,      // two points: their distance in space, in entered units
   kSweepAngle,      // centre and two points: the angle between, 0..180
   kDirectionAngle,  // two points: the direction from the first to the second
   kRatio,           // base and two points: |second - base| / |first - base|
@@ -144,6 +145,9 @@ void SetUpRealFields(ui::DialogModel& dialog, std::span<const RealField> fields)
 struct OffsetRowIds {
   int check, copy, zero, sign, field, eval, pick;
 };
+// One such row: its check box `caption`, the field's and the pick's roles.
+void AddOffsetRow(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& ids,
+                  const char* caption, const char* field_role, const char* pick_role);
 // The rows "&X" and "&Y".
 void AddOffsetRows(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& x,
                    const OffsetRowIds& y);

@@ -29,6 +29,7 @@
 #include "commands/edit/reverse_command.h"
 #include "commands/edit/rotate_command.h"
 #include "commands/edit/scale_command.h"
+#include "commands/edit/stretch_command.h"
 
 namespace commands::edit {
 
@@ -42,6 +43,8 @@ void RegisterEditCommands() {
   RegisterCommandClass("ROTATE", [] { return std::make_unique<CRotate>(); });
   RegisterCommandClass("REVERSE", [] { return std::make_unique<CReverse>(); });
   RegisterCommandClass("SCALE", [] { return std::make_unique<CScale>(); });
+  RegisterCommandClass("STRETCH", [] { return std::make_unique<CStretch>(); });
+  RegisterCommandClass("STRETCH3D", [] { return std::make_unique<CStretch3D>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
   RegisterCommandClass("DIVIDE", [] { return std::make_unique<CDivide>(); });

@@ -178,6 +178,27 @@ void RemoveDegenerate3DSegments(PrimitiveRecord* run) {
   CloseRun(run, count);
 }
 
+void RemoveDegenerateLeaderLines(PrimitiveRecord* run) {
+  int count = geometry::RecordStep(run[0]);
+  int lines = std::min<int>(run[0].bytes[20], count - 1);
+  namespace line = geometry::fields::line;
+  int kept = 0;
+  for (int i = 1, seen = 0; seen < lines && i < count; ++seen) {
+    const PrimitiveRecord* r = run + i;
+    if (r->type() == geometry::OBJ2_LEADL &&
+        std::fabs(Get(r, line::x1) - Get(r, line::x2)) < kSameCoordinate &&
+        std::fabs(Get(r, line::y1) - Get(r, line::y2)) < kSameCoordinate) {
+      RemoveRecords(run, &count, i, 1);
+    } else {
+      ++kept;
+      ++i;
+    }
+  }
+  run[0].bytes[20] = static_cast<std::uint8_t>(kept);
+  if (count < 5) count = 0;
+  CloseRun(run, count);
+}
+
 bool AllocRecordBuffer(geometry::RecordBuffer* buffer, int n) {
   FreeWorkBuffer(buffer);
   if (n <= 0 || !buffer->Reallocate(n)) {

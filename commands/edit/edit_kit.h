@@ -53,6 +53,9 @@ void EllipsePointAtAngle(double cx, double cy, double a, double b, double rotati
 // run reads as empty (the head becomes the end marker).
 void RemoveDegenerateSegments(geometry::PrimitiveRecord* run);
 void RemoveDegenerate3DSegments(geometry::PrimitiveRecord* run);
+// The same for the lines of a leader: its line count (byte 20) follows;
+// fewer than 5 records left empties the run.
+void RemoveDegenerateLeaderLines(geometry::PrimitiveRecord* run);
 
 // ----- Work buffers: a command's records outside the drawing.
 // Allocates n zero-filled records; false (buffer empty) when memory runs out.

@@ -48,11 +48,10 @@ double DirectionFrom(command::Point2d c, command::Point2d p) {
 // The sweep from a1 to a2 counter-clockwise, in degrees.
 double Sweep(double a1, double a2) { return a2 < a1 ? a2 + 360.0 - a1 : a2 - a1; }
 
-// The value text of a dimension rebuilt for `value`: the text's own style,
-// angle and origin, the value formatted by the style; its place, height
-// and attributes kept. Nothing changes when the new text would not take
-// the same number of records.
-void RebuildValueText(document::COrvaneDoc& doc, PrimitiveRecord* t, int count, double value) {
+}  // namespace
+
+void RebuildDimensionValueText(document::COrvaneDoc& doc, PrimitiveRecord* t, int count,
+                                double value) {
   if (count < 4) return;
   document::TextStyle style{};
   text::TextPrimitiveToStyle(t, &style, doc.text_values().annotation_factor,
@@ -83,7 +82,6 @@ void RebuildValueText(document::COrvaneDoc& doc, PrimitiveRecord* t, int count, 
   t->set_creundo(old.creundo());
 }
 
-}  // namespace
 
 double CurveLength(const PrimitiveRecord* record, int available, double drawing_scale) {
   if (record == nullptr || !IsLengthOwner(record->type())) return 0;
@@ -322,7 +320,7 @@ void PrimitiveScaler::ScaleDimension(int index) {
           value = r * Sweep(DirectionFrom(c, e1), DirectionFrom(c, e2)) / 360.0 * 2.0 * M_PI;
           changed = true;
         }
-        if (changed) RebuildValueText(*doc_, q, step, value);
+        if (changed) RebuildDimensionValueText(*doc_, q, step, value);
         break;
       }
       default:

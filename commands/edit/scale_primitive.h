@@ -34,6 +34,13 @@ struct ScaleRuleOptions {
   double text_sx = 1, text_sy = 1;
 };
 
+// The value text of a dimension (`count` records) rebuilt for `value`: the
+// text's own style, angle and origin, the value formatted by the style; its
+// place, height and attributes kept. Only the value field changes when the
+// new text would not take the same number of records.
+void RebuildDimensionValueText(document::COrvaneDoc& doc, geometry::PrimitiveRecord* text,
+                               int count, double value);
+
 // The length a linked numeric text shows for its owner: a line's length, a
 // circle's circumference, an arc's length, an ellipse's perimeter or an
 // elliptic arc's length, divided by the drawing's scale; 0 for other types.

@@ -1,0 +1,738 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "commands/edit/edit_kit.h"
+#include "commands/edit/stretch_annotations.h"
+#include "commands/edit/stretch_command.h"
+#include "commands/edit/stretch_geometry.h"
+#include "commands/edit/tests/edit_test_support.h"
+#include "document/dimensions.h"
+#include "document/leaders.h"
+#include "document/orvane_doc.h"
+#include "platform/messages.h"
+
+namespace commands::edit::testing {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+namespace circle = geometry::fields::circle;
+
+constexpr int kStretch = 32819, kStretchByMouse = 32919, kStretchByAmount = 32920;
+
+// ----- Geometry
+
+TEST(StretchGeometry, RotatePointAboutTurnsCounterClockwise) {
+  const struct {
+    double cx, cy, x, y, angle, ex, ey;
+  } cases[] = {
+      {0, 0, 10, 0, 90, 0, 10},
+      {5, 5, 10, 5, 180, 0, 5},
+      {1, 2, 4, 6, -90, 5, -1},
+      {0, 0, 3, 4, 360, 3, 4},
+  };
+  for (const auto& c : cases) {
+    double x = c.x, y = c.y;
+    RotatePointAbout(c.cx, c.cy, &x, &y, c.angle);
+    EXPECT_NEAR(x, c.ex, 1e-9) << c.angle;
+    EXPECT_NEAR(y, c.ey, 1e-9) << c.angle;
+  }
+}
+
+class StretchGeometryTest : public ::testing::Test {
+ protected:
+  // The window from (90, -10) to (110, 10) in the plan view.
+  StretchWindow Window(bool ctrl = false) {
+    return StretchWindow(&h.view(), {110, 10}, {90, -10}, ctrl);
+  }
+  // Classifies and stretches the primitive at `index` in place.
+  bool Stretch(int index, double dx, double dy, bool ctrl = false) {
+    PrimitiveRecord* r = h.doc().records() + index;
+    const int n = geometry::RecordStep(*r);
+    std::vector<std::uint8_t> flags(n);
+    const bool touched = ClassifyRecord(Window(ctrl), r, n, flags.data());
+    StretchRecord(r, n, flags.data(), dx, dy, 0, true);
+    return touched;
+  }
+  EditHarness h;
+};
+
+TEST_F(StretchGeometryTest, LinesMoveTheEndsInsideTheWindow) {
+  const struct {
+    double x1, y1, x2, y2;
+    bool touched;
+    double ex1, ey1, ex2, ey2;
+  } cases[] = {
+      {0, 0, 100, 0, true, 0, 0, 150, 5},       // end inside: longer
+      {100, 0, 0, 0, true, 150, 5, 0, 0},       // start inside
+      {95, 0, 105, 5, true, 145, 5, 155, 10},   // both inside: travels
+      {0, 50, 100, 50, false, 0, 50, 100, 50},  // outside: stays
+  };
+  for (const auto& c : cases) {
+    const int i = h.doc().AddLine(c.x1, c.y1, c.x2, c.y2, 0, 0);
+    EXPECT_EQ(Stretch(i, 50, 5), c.touched);
+    const PrimitiveRecord* r = h.doc().records() + i;
+    EXPECT_EQ(Get(r, line::x1), c.ex1);
+    EXPECT_EQ(Get(r, line::y1), c.ey1);
+    EXPECT_EQ(Get(r, line::x2), c.ex2);
+    EXPECT_EQ(Get(r, line::y2), c.ey2);
+  }
+}
+
+TEST_F(StretchGeometryTest, ALineWhoseEndLandsOnTheOtherEndIsFreed) {
+  const int i = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  Stretch(i, -100, 0);
+  EXPECT_EQ(h.doc().records()[i].type(), geometry::OBJ_FREE);
+}
+
+TEST_F(StretchGeometryTest, CirclesTravelOnlyWhenWhollyInside) {
+  const int inside = h.doc().AddCircle(100, 0, 5, 0, 0);
+  const int across = h.doc().AddCircle(100, 0, 50, 0, 0);
+  Stretch(inside, 20, 0);
+  Stretch(across, 20, 0);
+  EXPECT_EQ(Get(h.doc().records() + inside, circle::x), 120);
+  EXPECT_EQ(Get(h.doc().records() + across, circle::x), 100);
+  EXPECT_EQ(Get(h.doc().records() + across, circle::r), 50);
+}
+
+TEST_F(StretchGeometryTest, ALoneArcWithOneEndInsideBendsOnlyWithCtrl) {
+  // Half circle from (100, 0) over (50, 50) to (0, 0).
+  for (const bool ctrl : {false, true}) {
+    const int i = h.doc().AddArc(50, 0, 50, 0, 180, 0, 0);
+    EXPECT_EQ(Stretch(i, 0, 20, ctrl), ctrl);
+    const PrimitiveRecord* r = h.doc().records() + i;
+    double xs[3], ys[3], zs[2];
+    GetArcRecordPoints(r, xs, ys, zs);
+    if (!ctrl) {
+      EXPECT_EQ(Get(r, circle::r), 50);
+      continue;
+    }
+    // Through the moved start, the old end and the old middle.
+    const double ex[2] = {100, 0}, ey[2] = {20, 0};
+    for (int k = 0; k < 2; ++k) {
+      const double d0 = std::hypot(xs[0] - ex[k], ys[0] - ey[k]);
+      const double d1 = std::hypot(xs[1] - ex[k], ys[1] - ey[k]);
+      EXPECT_LT(std::min(d0, d1), 1e-6);
+    }
+    EXPECT_NEAR(std::hypot(50 - Get(r, circle::x), 50 - Get(r, circle::y)), Get(r, circle::r),
+                1e-6);
+  }
+}
+
+TEST_F(StretchGeometryTest, AnArcBentFlatBecomesTheLineFromItsStartToItsEnd) {
+  // Half circle from (100, 0) over (0, 100) to (-100, 0); its start moved to
+  // (100, 200) lies on the line through the middle and the end.
+  const int i = h.doc().AddArc(0, 0, 100, 0, 180, 0, 0);
+  PrimitiveRecord* r = h.doc().records() + i;
+  std::uint8_t flags[2];
+  ASSERT_TRUE(ClassifyRecord(Window(true), r, 2, flags));
+  StretchRecord(r, 2, flags, 0, 200, 0, true);
+  ASSERT_EQ(r->type(), geometry::OBJ_LINE);
+  EXPECT_EQ(r->nrec(), 1);
+  EXPECT_NEAR(Get(r, line::x1), 100, 1e-9);
+  EXPECT_NEAR(Get(r, line::y1), 200, 1e-9);
+  EXPECT_NEAR(Get(r, line::x2), -100, 1e-9);
+  EXPECT_NEAR(Get(r, line::y2), 0, 1e-9);
+  EXPECT_EQ(r[1].type(), geometry::OBJ_FREE);
+}
+
+TEST_F(StretchGeometryTest, RectangleItemsGrowByTheirCornersAndNeverFlatten) {
+  const struct {
+    double dx, dy;
+    double x1, y1, x2, y2;
+  } cases[] = {
+      {10, 0, 0, 10, 110, 10},     // right edge out
+      {-100, 0, 0, 10, 100, 10},   // edges meet: unchanged
+      {-150, 5, -50, 15, 50, 10},  // crossed: swapped
+  };
+  for (const auto& c : cases) {
+    // Left 0, top 10, width 100, height 10: the right corners lie inside.
+    const int i = h.doc().AddRectItem(0, 10, 100, 10, 1);
+    Stretch(i, c.dx, c.dy);
+    const PrimitiveRecord* r = h.doc().records() + i;
+    namespace ri = geometry::fields::rectitem;
+    EXPECT_EQ(Get(r, ri::x1), c.x1) << c.dx;
+    EXPECT_EQ(Get(r, ri::y1), c.y1) << c.dx;
+    EXPECT_EQ(Get(r, ri::x2), c.x2) << c.dx;
+    EXPECT_EQ(Get(r, ri::y2), c.y2) << c.dx;
+  }
+}
+
+namespace text = geometry::fields::text;
+
+TEST_F(StretchGeometryTest, ABoxTextFollowsTheEdgeInsideAndKeepsOneCharacter) {
+  const struct {
+    double dx;
+    double x, width;
+  } cases[] = {
+      {20, 50, 70},     // right edge out: wider
+      {-80, 20, 30},    // past the left edge: swapped
+      {-49.5, 50, 3},   // nearly flat: one character wide
+  };
+  for (const auto& c : cases) {
+    // Top-left (50, 5), 50 wide and 10 high: its right corners are inside.
+    const int i = h.doc().AddText("AB", 50, 5, 0);
+    PrimitiveRecord* t = h.doc().records() + i;
+    Set(t, text::rectflag, std::uint8_t{1});
+    Set(t, text::x1, 50.0);
+    Set(t, text::y1, 10.0);
+    Set(t, text::haba, 3.0);
+    Set(t, text::takasa, 3.0);
+    EXPECT_TRUE(Stretch(i, c.dx, 0)) << c.dx;
+    t = h.doc().records() + i;
+    EXPECT_NEAR(Get(t, text::x), c.x, 1e-9) << c.dx;
+    EXPECT_NEAR(Get(t, text::y), 5, 1e-9) << c.dx;
+    EXPECT_NEAR(Get(t, text::x1), c.width, 1e-9) << c.dx;
+    EXPECT_NEAR(Get(t, text::y1), 10, 1e-9) << c.dx;
+  }
+}
+
+TEST_F(StretchGeometryTest, AFittedTextKeepsTheEndOutside) {
+  const int i = h.doc().AddFittedText("ABCD", 95, 0, 195, 0, 3, 1);
+  ASSERT_GE(i, 0);
+  ASSERT_TRUE(Stretch(i, -45, 0));
+  const PrimitiveRecord* t = h.doc().records() + i;
+  EXPECT_NEAR(Get(t, text::x), 50, 1e-9);
+  EXPECT_NEAR(Get(t, text::x) + Get(t, text::x1), 195, 1e-9);
+  // With a left and a right corner inside it travels whole.
+  const int short_text = h.doc().AddFittedText("AB", 95, 0, 105, 0, 3, 1);
+  std::vector<std::uint8_t> flags(h.doc().records()[short_text].nrec());
+  ClassifyRecord(Window(), h.doc().records() + short_text, static_cast<int>(flags.size()),
+                 flags.data());
+  EXPECT_EQ(flags[0], kStretchWhole);
+}
+
+TEST_F(StretchGeometryTest, WithTextOriginOnlyTheInsertionPointCounts) {
+  const int outside = h.doc().AddText("ABCDEFGH", 85, 0, 2);
+  const int inside = h.doc().AddText("A", 95, 0, 2);
+  StretchWindow w = Window();
+  w.text_origin = true;
+  for (const auto& [index, expected] : {std::pair{outside, 0}, std::pair{inside, 16}}) {
+    const PrimitiveRecord* t = h.doc().records() + index;
+    std::vector<std::uint8_t> flags(t->nrec());
+    ClassifyRecord(w, t, static_cast<int>(flags.size()), flags.data());
+    EXPECT_EQ(flags[0], expected);
+  }
+}
+
+// A straight dimension (kind 1) from P1 (0, 100) to P2 (100, 100), measuring
+// E1 (0, 0) and E2 (100, 0).
+int AddDimension(document::COrvaneDoc& doc, int kind = 1, std::uint8_t dimflag = 0) {
+  document::DimensionValues v;
+  v.dimid = static_cast<std::uint8_t>(kind);
+  v.dimflag = dimflag;
+  v.textpos = 0x33;
+  v.x1 = 0, v.y1 = 100, v.x2 = 100, v.y2 = 100;
+  v.ex1 = 0, v.ey1 = 0, v.ex2 = 100, v.ey2 = 0;
+  v.textgap = 2;
+  v.value = 100;
+  geometry::RecordBuffer run;
+  const int n = document::MakeDimension(doc, v, &run);
+  return n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
+}
+
+TEST_F(StretchGeometryTest, DimensionWindowRulesByKind) {
+  // Windows over P1 (0, 100), P2 (100, 100), E1 (0, 0), E2 (100, 0).
+  const struct {
+    double x1, y1, x2, y2;
+    int kind;
+    int flags;
+  } cases[] = {
+      {-10, -10, 110, 110, 1, 16},  // all four: whole
+      {90, -10, 110, 110, 1, 10},   // P2 and E2: kept for a linear one
+      {-10, 90, 110, 110, 4, 16},   // P1 and P2 of a radius kind: whole
+      {90, -10, 110, 110, 3, 0},    // ... an angular kind is untouched
+      {90, 90, 110, 110, 1, 2},     // P2 alone
+      {90, 90, 110, 110, 5, 0},     // ... untouched for other kinds
+      {-10, 90, 110, 110, 1, 3},    // P1 and P2
+  };
+  for (const auto& c : cases) {
+    const int i = AddDimension(h.doc(), c.kind);
+    ASSERT_GE(i, 0);
+    const PrimitiveRecord* d = h.doc().records() + i;
+    StretchWindow w(&h.view(), {c.x1, c.y1}, {c.x2, c.y2}, false);
+    EXPECT_EQ(ClassifyDimension(w, d, d->nrec(), false), c.flags) << c.x1 << " " << c.kind;
+  }
+}
+
+TEST_F(StretchGeometryTest, ADimensionLineEndDraggedAcrossKeepsTheValue) {
+  const struct {
+    double dx, dy;
+    double p1x, p1y, p2x, p2y, e2x, value;
+  } cases[] = {
+      {0, 20, 0, 120, 100, 120, 100, 100},   // across: the line moves, same value
+      {20, 0, 0, 100, 120, 100, 120, 120},   // along: the value changes
+  };
+  for (const auto& c : cases) {
+    const int i = AddDimension(h.doc());
+    PrimitiveRecord* d = h.doc().records() + i;
+    const int n = d->nrec();
+    StretchWindow w(&h.view(), {90, 90}, {110, 110}, false);
+    const std::uint8_t bits = ClassifyDimension(w, d, n, false);
+    ASSERT_EQ(bits, 2);
+    StretchDimension(h.doc(), d, n, bits, c.dx, c.dy, false, false);
+    d = h.doc().records() + i;
+    const DimensionParts parts = FindDimensionParts(d, n);
+    ASSERT_GE(parts.text, 0);
+    const PrimitiveRecord* l = d + parts.line;
+    EXPECT_NEAR(l->Get<double>(16), c.p1x, 1e-9);
+    EXPECT_NEAR(l->Get<double>(24), c.p1y, 1e-9);
+    EXPECT_NEAR(l->Get<double>(32), c.p2x, 1e-9);
+    EXPECT_NEAR(l->Get<double>(40), c.p2y, 1e-9);
+    EXPECT_NEAR(d[parts.ext2].Get<double>(16), c.e2x, 1e-9);
+    EXPECT_NEAR(Get(d + parts.text, text::value), c.value, 1e-9);
+  }
+}
+
+TEST_F(StretchGeometryTest, EqualExtensionLinesWithCtrlMoveTheMeasuredPoints) {
+  const int i = AddDimension(h.doc());
+  PrimitiveRecord* d = h.doc().records() + i;
+  const int n = d->nrec();
+  StretchWindow w(&h.view(), {-10, -10}, {110, 10}, true);
+  const std::uint8_t bits = ClassifyDimension(w, d, n, false);
+  ASSERT_EQ(bits, 12);
+  StretchDimension(h.doc(), d, n, bits, 5, 7, true, false);
+  const DimensionParts parts = FindDimensionParts(d, n);
+  EXPECT_EQ(d[parts.ext1].Get<double>(16), 5);
+  EXPECT_EQ(d[parts.ext1].Get<double>(24), 7);
+  EXPECT_EQ(d[parts.ext2].Get<double>(16), 105);
+  EXPECT_EQ(d[parts.line].Get<double>(24), 100);  // the dimension line stays
+}
+
+TEST_F(StretchGeometryTest, ADimensionWithoutItsLineIsNeverTouched) {
+  const int i = AddDimension(h.doc());
+  PrimitiveRecord* d = h.doc().records() + i;
+  const DimensionParts parts = FindDimensionParts(d, d->nrec());
+  d[parts.line].set_type(geometry::OBJ2_EXTLAYER);  // no dimension line left
+  StretchWindow w(&h.view(), {-10, -10}, {110, 110}, false);
+  EXPECT_EQ(ClassifyDimension(w, d, d->nrec(), false), 0);
+}
+
+// A leader from (0, 50) over (50, 50) to (100, 0), its text at (100, 0).
+int AddLeader(document::COrvaneDoc& doc) {
+  document::LeaderValues v;
+  v.xs = {0, 50, 100};
+  v.ys = {50, 50, 0};
+  v.text = "A";
+  v.text_x = 100, v.text_y = 0;
+  geometry::RecordBuffer run;
+  const int n = document::MakeLeader(doc, v, &run);
+  return n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
+}
+
+TEST_F(StretchGeometryTest, ALeaderMovesTheLineEndsInsideAndItsTextFollowsTheLast) {
+  const int i = AddLeader(h.doc());
+  ASSERT_GE(i, 0);
+  PrimitiveRecord* l = h.doc().records() + i;
+  const int n = l->nrec();
+  std::vector<std::uint8_t> flags(n);
+  ASSERT_TRUE(ClassifyRecord(Window(), l, n, flags.data()));
+  EXPECT_EQ(flags[0] & 3, 2);  // an end inside, no start
+  StretchRecord(l, n, flags.data(), 10, 5, 0, true);
+  EXPECT_EQ(l[1].Get<double>(32), 50);  // the first line keeps its end
+  EXPECT_EQ(l[2].Get<double>(32), 110);
+  EXPECT_EQ(l[2].Get<double>(40), 5);
+  for (int k = 3; k < n; k += std::max<int>(1, l[k].nrec())) {
+    if (l[k].type() != geometry::OBJ_TEXT && l[k].type() != geometry::OBJ_NUMTEXT) continue;
+    EXPECT_EQ(Get(l + k, text::x), 110);
+    EXPECT_EQ(Get(l + k, text::y), 5);
+  }
+}
+
+TEST(StretchCleanUp, LeaderLinesThatCollapseAreRemoved) {
+  EditHarness h;
+  const int i = AddLeader(h.doc());
+  ASSERT_GE(i, 0);
+  const int n = h.doc().records()[i].nrec();
+  std::vector<PrimitiveRecord> run(h.doc().records() + i, h.doc().records() + i + n);
+  run.push_back(geometry::EndMarkerRecord());
+  // The second line collapses onto its start.
+  run[2].Set<double>(32, 50.0);
+  run[2].Set<double>(40, 50.0);
+  RemoveDegenerateLeaderLines(run.data());
+  EXPECT_EQ(run[0].bytes[20], 1);
+  EXPECT_EQ(run[0].nrec(), n - 1);
+  EXPECT_EQ(run[n - 1].type(), geometry::EMARK);
+}
+
+// ----- The command
+
+class StretchTest : public ::testing::Test {
+ protected:
+  CStretch* Command() { return dynamic_cast<CStretch*>(h.app().current_command()); }
+  ui::CCommandDialog* Dialog() { return h.app().CurrentOptionDialog(); }
+  void SetSetting(const char* key, int value) {
+    h.profile().WriteInt("Stretch", key, value);
+  }
+  // Starts STRETCH and takes dialog 142 as it is.
+  void StartAndConfirm(int id = kStretch) {
+    ASSERT_TRUE(h.StartMenu(id));
+    ASSERT_NE(Dialog(), nullptr);
+    h.DialogOk();
+  }
+  // A window over (90, -10) - (110, 10).
+  void CloseWindow() {
+    h.ClickAt(90, -10);
+    h.ClickAt(110, 10);
+  }
+  const PrimitiveRecord* OnlyLine() {
+    const PrimitiveRecord* found = nullptr;
+    for (const PrimitiveRecord* r : h.Live())
+      if (r->type() == geometry::OBJ_LINE) found = r;
+    return found;
+  }
+  EditHarness h;
+};
+
+TEST_F(StretchTest, TwoPointsLengthenALineAsOneUndoStep) {
+  h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  StartAndConfirm();
+  EXPECT_EQ(h.last_prompt(), platform::MessageText(CStretch::kPromptFirstCorner));
+  CloseWindow();
+  ASSERT_EQ(Command()->step(), 2);
+  EXPECT_EQ(h.last_prompt(), platform::MessageText(CStretch::kPromptBase));
+  h.ClickAt(100, 0);
+  h.ClickAt(150, 0);
+  const PrimitiveRecord* r = OnlyLine();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(h.LiveCount(), 1);
+  EXPECT_EQ(Get(r, line::x1), 0);
+  EXPECT_EQ(Get(r, line::x2), 150);
+  EXPECT_EQ(h.undo_steps(), 1);
+  EXPECT_EQ(Command()->step(), 0);  // the next window is asked for
+  EXPECT_EQ(h.doc().selected_count(), 0);
+  h.doc().OnEditUndo();
+  r = OnlyLine();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(h.LiveCount(), 1);
+  EXPECT_EQ(Get(r, line::x2), 100);
+}
+
+TEST_F(StretchTest, AWindowOverNothingBeepsAndAsksAgain) {
+  h.doc().AddLine(0, 50, 100, 50, 0, 0);
+  StartAndConfirm();
+  const int beeps = h.beeps();
+  CloseWindow();
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(Command()->step(), 0);
+}
+
+TEST_F(StretchTest, APreselectionIsNarrowedToWhatTheWindowTouches) {
+  const int near = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  const int far = h.doc().AddLine(0, 50, 40, 50, 0, 0);
+  h.Select(near);
+  h.Select(far);
+  StartAndConfirm();
+  CloseWindow();
+  ASSERT_EQ(Command()->step(), 2);
+  EXPECT_EQ(h.doc().selected_count(), 1);
+  EXPECT_TRUE(h.doc().records()[near].flag() & geometry::kFlagSelected);
+  EXPECT_FALSE(h.doc().records()[far].flag() & geometry::kFlagSelected);
+}
+
+TEST_F(StretchTest, TheSecondPointOnTheBaseBeepsAndAsksForTheBaseAgain) {
+  h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  StartAndConfirm();
+  CloseWindow();
+  h.ClickAt(100, 0);
+  const int beeps = h.beeps();
+  h.ClickAt(100, 0);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(Command()->step(), 2);
+  EXPECT_EQ(h.undo_steps(), 0);
+}
+
+TEST_F(StretchTest, UndoAndRedoAreRefusedWhileTheWindowIsHeld) {
+  h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  StartAndConfirm();
+  EXPECT_EQ(Command()->OnUndo(0), 0);
+  CloseWindow();
+  for (int step : {2, 3}) {
+    ASSERT_EQ(Command()->step(), step);
+    const int beeps = h.beeps();
+    EXPECT_EQ(Command()->OnUndo(0), 1);
+    EXPECT_EQ(Command()->OnRedo(0), 1);
+    EXPECT_EQ(h.beeps(), beeps + 2);
+    if (step == 2) h.ClickAt(100, 0);
+  }
+}
+
+TEST_F(StretchTest, FixedAmountsStretchAsTheWindowCloses) {
+  const struct {
+    int x_check;
+    double ex2, ey2;
+  } cases[] = {{1, 130, 20}, {0, 100, 20}};
+  for (const auto& c : cases) {
+    EditHarness local;
+    local.doc().AddLine(0, 0, 100, 0, 0, 0);
+    local.profile().WriteInt("Stretch", "bXCheck", c.x_check);
+    local.profile().WriteString("Stretch", "OffsetX", "30");
+    local.profile().WriteString("Stretch", "OffsetY", "20");
+    ASSERT_TRUE(local.StartMenu(kStretchByAmount));
+    local.DialogOk();
+    local.ClickAt(90, -10);
+    local.ClickAt(110, 10);
+    const PrimitiveRecord* r = nullptr;
+    for (const PrimitiveRecord* p : local.Live())
+      if (p->type() == geometry::OBJ_LINE) r = p;
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(Get(r, line::x2), c.ex2) << c.x_check;
+    EXPECT_EQ(Get(r, line::y2), c.ey2) << c.x_check;
+    EXPECT_EQ(local.undo_steps(), 1);
+  }
+}
+
+TEST_F(StretchTest, InvalidAmountsKeepTheDialogOpen) {
+  const struct {
+    const char* x;
+    const char* y;
+  } cases[] = {{"0", "0"}, {"", "0"}, {"abc", "1"}, {"1e308", "0"}};
+  for (const auto& c : cases) {
+    EditHarness local;
+    ASSERT_TRUE(local.StartMenu(kStretch));
+    ui::CCommandDialog* d = local.app().CurrentOptionDialog();
+    ASSERT_NE(d, nullptr);
+    d->UserSetChecked(CStretchDlg::kOffset, true);
+    d->UserSetText(CStretchDlg::kOffsetX, c.x);
+    d->UserSetText(CStretchDlg::kOffsetY, c.y);
+    d->PressButton(1);
+    local.RunUntilIdle();
+    EXPECT_EQ(local.last_message(), platform::MessageText(CStretchDlg::kMessageInvalid)) << c.x;
+    EXPECT_NE(local.app().CurrentOptionDialog(), nullptr) << c.x;
+  }
+}
+
+TEST_F(StretchTest, ModesChooseTheFixedAmountsForTheRun) {
+  SetSetting("Offset", 1);
+  ASSERT_TRUE(h.StartMenu(kStretchByMouse));
+  EXPECT_EQ(Command()->settings().Offset, 0);
+  h.DialogCancel();
+  SetSetting("Offset", 0);
+  ASSERT_TRUE(h.StartMenu(kStretchByAmount));
+  EXPECT_EQ(Command()->settings().Offset, 1);
+}
+
+TEST_F(StretchTest, AFullDrawingEndsWithTheDataFullMessage) {
+  // More lines ending in the window than a copy of them leaves room for.
+  int lines = 0;
+  while (h.doc().used_count() * 2 <= h.doc().capacity() + 10) {
+    h.doc().AddLine(0, 20.0 + lines, 100, 0, 0, 0);
+    ++lines;
+  }
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
+  StartAndConfirm();
+  CloseWindow();
+  ASSERT_EQ(Command()->step(), 2);
+  h.ClickAt(100, 0);
+  h.ClickAt(150, 0);
+  EXPECT_EQ(h.last_message(), platform::MessageText(CStretch::kMessageFull));
+  EXPECT_FALSE(h.Running());
+  for (const PrimitiveRecord* r : h.Live()) EXPECT_EQ(Get(r, line::x2), 100);
+  EXPECT_EQ(h.LiveCount(), lines);
+}
+
+TEST_F(StretchTest, APolylineLosesTheSegmentsThatCollapse) {
+  // (0,0) - (100,0) - (100,50): the corner and the last vertex... only the
+  // vertex (100, 0) lies inside; moving it onto (0, 0) collapses the first
+  // segment.
+  const double xs[] = {0, 100, 100}, ys[] = {0, 0, 50};
+  std::vector<PrimitiveRecord> poly(4);
+  const int n = h.doc().MakePolyline(poly.data(), 3, xs, ys, 0, 0, 0, 0, 0);
+  h.doc().AddPrimitive(n, poly.data());
+  StartAndConfirm();
+  CloseWindow();
+  h.ClickAt(100, 0);
+  h.ClickAt(0, 0);
+  std::vector<const PrimitiveRecord*> live = h.Live();
+  ASSERT_EQ(live.size(), 1u);
+  const PrimitiveRecord* p = live[0];
+  ASSERT_EQ(p->type(), geometry::OBJ_POLYLINE);
+  ASSERT_EQ(p->nrec(), 2);
+  EXPECT_EQ(Get(p + 1, line::x1), 0);
+  EXPECT_EQ(Get(p + 1, line::y1), 0);
+  EXPECT_EQ(Get(p + 1, line::x2), 100);
+  EXPECT_EQ(Get(p + 1, line::y2), 50);
+}
+
+TEST_F(StretchTest, PackageContentsAreStretchedOnlyWhenAskedFor) {
+  for (const int package : {0, 1}) {
+    EditHarness local;
+    PrimitiveRecord run[2] = {};
+    run[0].set_type(geometry::OBJ_PACKAGE);
+    run[0].set_nrec(2);
+    run[1].set_type(geometry::OBJ_LINE);
+    run[1].set_nrec(1);
+    Set(run + 1, line::x2, 100.0);
+    local.doc().AddPrimitive(2, run);
+    local.profile().WriteInt("Stretch", "Package", package);
+    ASSERT_TRUE(local.StartMenu(kStretch));
+    local.DialogOk();
+    local.ClickAt(90, -10);
+    local.ClickAt(110, 10);
+    if (package == 0) {
+      // The package is one figure, not wholly inside: nothing to stretch.
+      EXPECT_EQ(dynamic_cast<CStretch*>(local.app().current_command())->step(), 0);
+      continue;
+    }
+    local.ClickAt(100, 0);
+    local.ClickAt(130, 0);
+    const std::vector<const PrimitiveRecord*> live = local.Live();
+    ASSERT_EQ(live.size(), 1u);
+    ASSERT_EQ(live[0]->type(), geometry::OBJ_PACKAGE);
+    EXPECT_EQ(Get(live[0] + 1, line::x1), 0);
+    EXPECT_EQ(Get(live[0] + 1, line::x2), 130);
+  }
+}
+
+TEST_F(StretchTest, ADimensionFollowsItsEndAndGetsANewDisplayPackage) {
+  const int i = AddDimension(h.doc());
+  ASSERT_GE(i, 0);
+  h.doc().RegenerateDimensions(0);
+  auto count = [&](int type) {
+    int n = 0;
+    for (const PrimitiveRecord* r : h.Live()) n += r->type() == type;
+    return n;
+  };
+  ASSERT_EQ(count(geometry::OBJ_PACKAGE), 1);
+  // The dimension is chosen with its display package beforehand.
+  h.doc().SelectAll(1, 0, 1);
+  h.doc().CountSelected();
+  StartAndConfirm();
+  h.ClickAt(90, -10);
+  h.ClickAt(110, 110);
+  ASSERT_EQ(Command()->step(), 2);
+  h.ClickAt(100, 0);
+  h.ClickAt(120, 0);
+  EXPECT_EQ(h.undo_steps(), 1);
+  EXPECT_EQ(count(geometry::OBJ_DIM), 1);
+  EXPECT_EQ(count(geometry::OBJ_PACKAGE), 1);
+  for (const PrimitiveRecord* r : h.Live()) {
+    if (r->type() != geometry::OBJ_DIM) continue;
+    const DimensionParts parts = FindDimensionParts(r, r->nrec());
+    EXPECT_EQ(r[parts.line].Get<double>(32), 120);
+    EXPECT_EQ(r[parts.ext2].Get<double>(16), 120);
+    EXPECT_NEAR(Get(r + parts.text, geometry::fields::text::value), 120, 1e-9);
+  }
+  h.doc().OnEditUndo();
+  EXPECT_EQ(count(geometry::OBJ_DIM), 1);
+  EXPECT_EQ(count(geometry::OBJ_PACKAGE), 1);
+  for (const PrimitiveRecord* r : h.Live()) {
+    if (r->type() != geometry::OBJ_DIM) continue;
+    const DimensionParts parts = FindDimensionParts(r, r->nrec());
+    EXPECT_EQ(r[parts.line].Get<double>(32), 100);
+  }
+}
+
+TEST_F(StretchTest, DraggingShowsTheStretchedCopy) {
+  SetSetting("Drag", 1);
+  h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  StartAndConfirm();
+  CloseWindow();
+  h.ClickAt(100, 0);
+  h.MoveAt(130, 10);
+  const geometry::RecordBuffer& preview = Command()->preview();
+  ASSERT_GE(preview.count(), 1);
+  EXPECT_EQ(Get(&preview[0], line::x2), 130);
+  EXPECT_EQ(Get(&preview[0], line::y2), 10);
+  h.MoveAt(120, 0);
+  EXPECT_EQ(Get(&preview[0], line::x2), 120);
+  EXPECT_EQ(Get(&preview[0], line::y2), 0);
+  // The drawing is unchanged until the second click.
+  EXPECT_EQ(Get(OnlyLine(), line::x2), 100);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+
+constexpr int kStretch3D = 33151;
+
+TEST(Stretch3DDisplacement, ClickedPointsStayInThePlaneOfTheView) {
+  const struct {
+    int projection;
+    bool typed;
+    double dx, dy, dz;
+  } cases[] = {
+      {0, false, 10, 20, 0},  {1, false, 10, 20, 0},  {2, false, 0, 20, 30},
+      {4, false, 0, 20, 30},  {3, false, 10, 0, 30},  {5, false, 10, 0, 30},
+      {6, false, 10, 20, 30}, {0, true, 10, 20, 30},  {2, true, 10, 20, 30},
+  };
+  for (const auto& c : cases) {
+    EditHarness h;
+    CStretch3D command;
+    h.view().projection = c.projection;
+    const command::Point3d d = command.CalcDisplacement(&h.view(), {1, 2, 3}, {11, 22, 33}, c.typed);
+    EXPECT_EQ(d.x, c.dx) << c.projection << c.typed;
+    EXPECT_EQ(d.y, c.dy) << c.projection << c.typed;
+    EXPECT_EQ(d.z, c.dz) << c.projection << c.typed;
+  }
+}
+
+TEST(Stretch3DCommand, FixedAmountsWithOnlyZLiftWhatLiesInside) {
+  EditHarness h;
+  h.doc().AddLine(95, 0, 105, 0, 0, 50);
+  h.doc().AddLine(0, 50, 40, 50, 0, 50);
+  h.profile().WriteInt("Stretch", "Offset", 1);
+  h.profile().WriteInt("Stretch", "bXCheck", 0);
+  h.profile().WriteInt("Stretch", "bYCheck", 0);
+  h.profile().WriteString("Stretch", "OffsetZ", "200");
+  ASSERT_TRUE(h.StartMenu(kStretch3D));
+  ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
+  EXPECT_EQ(h.app().CurrentOptionDialog()->template_id(), CStretchDlg::kTemplate3DId);
+  h.DialogOk();
+  h.ClickAt(90, -10);
+  h.ClickAt(110, 10);
+  EXPECT_EQ(h.undo_steps(), 1);
+  for (const PrimitiveRecord* r : h.Live()) {
+    const bool inside = Get(r, line::y1) == 0;
+    EXPECT_EQ(Get(r, line::h), inside ? 200 : 0);
+    EXPECT_EQ(Get(r, line::t), 50);
+    EXPECT_EQ(Get(r, line::x1), inside ? 95 : 0);
+  }
+}
+
+TEST(Stretch3DCommand, AllThreeAmountsZeroAreRefused) {
+  EditHarness h;
+  ASSERT_TRUE(h.StartMenu(kStretch3D));
+  ui::CCommandDialog* d = h.app().CurrentOptionDialog();
+  ASSERT_NE(d, nullptr);
+  d->UserSetChecked(CStretchDlg::kOffset, true);
+  d->UserSetText(CStretchDlg::kOffsetX, "0");
+  d->UserSetText(CStretchDlg::kOffsetY, "0");
+  d->UserSetText(CStretchDlg::kOffsetZ, "0");
+  d->PressButton(1);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.last_message(), platform::MessageText(CStretchDlg::kMessageInvalid));
+  ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
+  d->UserSetText(CStretchDlg::kOffsetZ, "5");
+  d->PressButton(1);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.app().CurrentOptionDialog(), nullptr);
+}
+
+TEST(Stretch3DCommand, ASecondPointOnTheBaseInAllThreeIsRefused) {
+  EditHarness h;
+  h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  ASSERT_TRUE(h.StartMenu(kStretch3D));
+  h.DialogOk();
+  h.ClickAt(90, -10);
+  h.ClickAt(110, 10);
+  h.ClickAt(100, 0);
+  const int beeps = h.beeps();
+  h.ClickAt(100, 0);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  h.ClickAt(100, 0);  // the base point again
+  h.ClickAt(130, 0);
+  EXPECT_EQ(h.undo_steps(), 1);
+  for (const PrimitiveRecord* r : h.Live()) EXPECT_EQ(Get(r, line::x2), 130);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
