@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/draw/tests/draw_test_support.h"
+#include "commands/layer/attribute_list.h"
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
@@ -268,6 +269,69 @@ TEST_F(HatchTest, BasePointStep) {
                                  {0, 150, 400, 150}, {0, 250, 400, 250}, {0, 300, 400, 300},
                                  {400, 0, 400, 300}};
   EXPECT_EQ(Lines(), Sorted(rows));
+}
+
+// The short layout hides the attribute sets; the layout button shows them
+// and the choice is stored with OK. Layer texts read their leading number.
+TEST_F(HatchTest, DialogLayoutAndLayerTexts) {
+  h.StartMenu(CHatch::kCommandId);
+  CHatchDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(d->Visible(CHatchDlg::kLayer1));
+  EXPECT_FALSE(d->Enabled(CHatchDlg::kColor2));
+  EXPECT_EQ(d->Text(CHatchDlg::kLayoutButton), "詳細設定(&M)>>");
+  d->PressButton(CHatchDlg::kLayoutButton);
+  EXPECT_TRUE(d->Visible(CHatchDlg::kLayer1));
+  EXPECT_TRUE(d->Enabled(CHatchDlg::kColor2));
+  EXPECT_EQ(d->Text(CHatchDlg::kLayoutButton), "標準設定(&M)>>");
+  // Figure 1: spacing X on, the attribute sets off; figure 2: no pattern.
+  d->PressButton(CHatchDlg::kFigureButtons[0]);
+  EXPECT_FALSE(d->Enabled(CHatchDlg::kPitchX));
+  d->PressButton(CHatchDlg::kFigureButtons[1]);
+  EXPECT_TRUE(d->Enabled(CHatchDlg::kPitchX));
+  EXPECT_FALSE(d->Enabled(CHatchDlg::kLayer1));
+  d->PressButton(CHatchDlg::kFigureButtons[2]);
+  EXPECT_FALSE(d->Enabled(CHatchDlg::kPatternCheck));
+  d->PressButton(CHatchDlg::kFigureButtons[0]);
+  Ok({{CHatchDlg::kLayer1, "12:壁"}, {CHatchDlg::kLayer2, "300"}});
+  EXPECT_EQ(h.profile().GetInt("Hatch", "bSpecial", -1), 0);
+  EXPECT_EQ(h.profile().GetInt("Hatch", "Layer1", -1), 12);
+  EXPECT_EQ(h.profile().GetInt("Hatch", "Layer2", -1), 255);
+}
+
+// Set 1 from the attribute list: the list comes up, its chosen row gives
+// layer, colour and line type, and the hatch dialog comes back.
+TEST_F(HatchTest, AttributeSetFromTheList) {
+  h.StartMenu(CHatch::kCommandId);
+  ASSERT_NE(Dialog(), nullptr);
+  Dialog()->PressButton(CHatchDlg::kLayoutButton);  // the full layout shows the sets
+  Dialog()->PressButton(CHatchDlg::kSet1List);
+  h.RunUntilIdle();
+  auto* list = dynamic_cast<commands::layer::CAttribListDlg*>(h.app().CurrentOptionDialog());
+  ASSERT_NE(list, nullptr);
+  list->list.chosen_row = 4;
+  h.DialogOk();
+  ASSERT_NE(Dialog(), nullptr);
+  const auto& set = h.app().settings.AttribSets[4];
+  EXPECT_EQ(Command()->values().fill.layer1, set.layer);
+  EXPECT_EQ(Command()->values().fill.color1, set.color);
+  EXPECT_EQ(Command()->values().fill.ltype1, set.line_type);
+}
+
+// An angle measured along exactly 360 degrees is stored as 0; measuring
+// ticks the angle switch.
+TEST_F(HatchTest, AnglePickOf360IsZero) {
+  h.app().settings.bEditCheck = 1;
+  h.profile().WriteString("Hatch", "Rotate", "30");
+  h.StartMenu(CHatch::kCommandId);
+  ASSERT_NE(Dialog(), nullptr);
+  Dialog()->PressButton(CHatchDlg::kRotatePick);
+  h.RunUntilIdle();
+  h.ClickAt(0, 0);
+  h.ClickAt(10, -1e-300);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Command()->values().fill.rotate, 0.0);
+  EXPECT_EQ(Command()->values().fill.rotate_on, 1);
 }
 
 }  // namespace
