@@ -1,5 +1,6 @@
 #include "commands/draw/hatch_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -75,6 +76,30 @@ bool ReadInt(const std::string& text, int* value) {
 
 }  // namespace
 
+ui::Picture HatchFigurePicture(int figure) {
+  constexpr int kWidth = 32, kHeight = 24, kLeft = 6, kRight = 26, kTop = 5, kBottom = 19;
+  ui::Picture p(kWidth, kHeight, ui::kSilver);
+  const ui::Rgb ink = ui::kBlack;
+  p.Frame(kLeft, kTop, kRight, kBottom, ink);
+  // Rows 4 pixels apart; the grid adds columns, the brick bond joints that
+  // change place from one course to the next.
+  for (int y = kTop + 4; y < kBottom; y += 4)
+    p.Line(kLeft, y, kRight, y, ink);
+  if (figure == 1)
+    for (int x = kLeft + 5; x < kRight; x += 5) p.Line(x, kTop, x, kBottom, ink);
+  if (figure == 2) {
+    for (int y = kTop, course = 0; y < kBottom; y += 4, ++course)
+      for (int x = kLeft + (course % 2 ? 3 : 7); x < kRight; x += 8)
+        p.Line(x, y, x, std::min(y + 4, kBottom), ink);
+  }
+  return p;
+}
+
+void RegisterHatchFigurePictures() {
+  for (int figure = 0; figure < 3; ++figure)
+    ui::RegisterPicture(kHatchFigureBitmaps[figure], [figure] { return HatchFigurePicture(figure); });
+}
+
 const ui::DialogTemplate& CHatchDlg::Template() {
   static const ui::DialogTemplate kTemplate = [] {
     using ui::ControlKind;
@@ -85,9 +110,9 @@ const ui::DialogTemplate& CHatchDlg::Template() {
     t.caption = "ハッチング";
     t.controls = {
         {ControlKind::GroupBegin, -1, "ハッチ種別(&T)"},
-        {ControlKind::Button, kFigureButtons[0], "平行線", "parallel lines", kOwner},
-        {ControlKind::Button, kFigureButtons[1], "格子", "grid", kRow | kOwner},
-        {ControlKind::Button, kFigureButtons[2], "レンガ", "brick bond", kRow | kOwner},
+        {ControlKind::Picture, kFigureButtons[0], "", "parallel lines"},
+        {ControlKind::Picture, kFigureButtons[1], "", "grid", kRow},
+        {ControlKind::Picture, kFigureButtons[2], "", "brick bond", kRow},
         {ControlKind::GroupEnd, -1, ""},
         {ControlKind::CheckBox, kSelectionMode, "プリミティブ指示(&P)"},
         {ControlKind::CheckBox, kBasePoint, "基点指示(&B)", "", kRow},
@@ -153,6 +178,8 @@ CHatchDlg::CHatchDlg()
       set1_(*this, SetIds(kLayer1, kLayer1Free, kColor1, kLtype1)),
       set2_(*this, SetIds(kLayer2, kLayer2Free, kColor2, kLtype2)) {
   place_at_cursor = 0;
+  RegisterHatchFigurePictures();
+  for (int f = 0; f < kFigures; ++f) figure_pictures_[f].LoadPicture(kHatchFigureBitmaps[f]);
 }
 
 void CHatchDlg::OnInitDialog() {
@@ -224,7 +251,10 @@ bool CHatchDlg::ExchangeData(bool save) {
 
 void CHatchDlg::ChooseFigure(int figure) {
   figure_ = figure;
-  for (int f = 0; f < 3; ++f) SetChecked(kFigureButtons[f], f == figure);
+  for (int f = 0; f < kFigures; ++f) {
+    SetChecked(kFigureButtons[f], f == figure);
+    figure_pictures_[f].m_bDown = f == figure ? 1 : 0;
+  }
   for (int id : kPitchXControls) SetEnabled(id, figure != 0);
   for (int id : kPatternControls) SetEnabled(id, figure != 2);
   const bool full = special_ == 0;

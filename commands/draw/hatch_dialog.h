@@ -9,6 +9,8 @@
 #include "commands/draw/option_dialog.h"
 #include "commands/layer/attribute_boxes.h"
 #include "ui/command_dialog.h"
+#include "ui/picture.h"
+#include "ui/picture_button.h"
 
 namespace document {
 class COrvaneDoc;
@@ -32,6 +34,13 @@ struct HatchValues {
   int layer_step1 = 1, color_step1 = 1, ltype_step1 = 1;
   int layer_step2 = 1, color_step2 = 1, ltype_step2 = 1;
 };
+
+// Bitmap ids of the pictures of the three figures, drawn by code.
+inline constexpr int kHatchFigureBitmaps[3] = {461, 462, 463};
+// The picture of figure 0 (parallel lines), 1 (grid) or 2 (brick bond).
+ui::Picture HatchFigurePicture(int figure);
+// Registers the three pictures under their bitmap ids (again is harmless).
+void RegisterHatchFigurePictures();
 
 class CHatchDlg : public ui::CCommandDialog {
  public:
@@ -64,6 +73,10 @@ class CHatchDlg : public ui::CCommandDialog {
 
   bool short_layout() const { return special_ != 0; }
   int figure() const { return figure_; }
+  // The figure buttons and their pictures (held down for the chosen one).
+  static constexpr int kFigures = 3;
+  int figure_button(int figure) const { return kFigureButtons[figure]; }
+  const ui::CPictureButton& figure_picture(int figure) const { return figure_pictures_[figure]; }
 
  protected:
   void OnInitDialog() override;
@@ -78,6 +91,7 @@ class CHatchDlg : public ui::CCommandDialog {
   void CopySet(commands::layer::AttributeBoxes& from, commands::layer::AttributeBoxes& to);
 
   commands::layer::AttributeBoxes set1_, set2_;
+  ui::CPictureButton figure_pictures_[kFigures];
   int figure_ = 0;
   int special_ = 1;
 };

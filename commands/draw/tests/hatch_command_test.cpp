@@ -288,6 +288,8 @@ TEST_F(HatchTest, DialogLayoutAndLayerTexts) {
   d->PressButton(CHatchDlg::kFigureButtons[0]);
   EXPECT_FALSE(d->Enabled(CHatchDlg::kPitchX));
   d->PressButton(CHatchDlg::kFigureButtons[1]);
+  EXPECT_EQ(d->figure_picture(1).m_bDown, 1);  // the chosen figure is held down
+  EXPECT_EQ(d->figure_picture(0).m_bDown, 0);
   EXPECT_TRUE(d->Enabled(CHatchDlg::kPitchX));
   EXPECT_FALSE(d->Enabled(CHatchDlg::kLayer1));
   d->PressButton(CHatchDlg::kFigureButtons[2]);
