@@ -220,17 +220,115 @@ bool HatchRegion::IsInside(double x1, double y1, double x2, double y2) const {
   return false;
 }
 
-bool HatchRegion::IsOnBoundaryLine(double x1, double y1, double x2, double y2) const {
-  const double pa = std::min(x1, x2), pb = std::max(x1, x2);
-  const double pc = std::min(y1, y2), pd = std::max(y1, y2);
+bool HatchRegion::LineMatches(const PrimitiveRecord& line, double x1, double y1, double x2,
+                              double y2) const {
   const double half = err_ / 2;
-  for (const PrimitiveRecord& line : lines_) {
-    const double lx1 = Get(&line, line_f::x1), ly1 = Get(&line, line_f::y1);
-    const double lx2 = Get(&line, line_f::x2), ly2 = Get(&line, line_f::y2);
-    if (std::abs(pa - std::min(lx1, lx2)) <= half && std::abs(pb - std::max(lx1, lx2)) <= half &&
-        std::abs(pc - std::min(ly1, ly2)) <= half && std::abs(pd - std::max(ly1, ly2)) <= half)
-      return true;
-    if (PointNearSegment(x1, y1, line) && PointNearSegment(x2, y2, line)) return true;
+  const double lx1 = Get(&line, line_f::x1), ly1 = Get(&line, line_f::y1);
+  const double lx2 = Get(&line, line_f::x2), ly2 = Get(&line, line_f::y2);
+  if (std::abs(std::min(x1, x2) - std::min(lx1, lx2)) <= half &&
+      std::abs(std::max(x1, x2) - std::max(lx1, lx2)) <= half &&
+      std::abs(std::min(y1, y2) - std::min(ly1, ly2)) <= half &&
+      std::abs(std::max(y1, y2) - std::max(ly1, ly2)) <= half)
+    return true;
+  return PointNearSegment(x1, y1, line) && PointNearSegment(x2, y2, line);
+}
+
+bool HatchRegion::IsOnBoundaryLine(double x1, double y1, double x2, double y2) const {
+  for (const PrimitiveRecord& line : lines_)
+    if (LineMatches(line, x1, y1, x2, y2)) return true;
+  return false;
+}
+
+void HatchRegion::PrepareScans(bool rows) {
+  rows_ = rows;
+  along_.clear();
+  along_reach_ = 0;
+  // A piece along a scan line can only match a line whose extent across
+  // the scan is within Err, or one so flat that both ends of a piece lie
+  // within 1e-10 of it; no other line needs asking.
+  for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+    const PrimitiveRecord& l = lines_[i];
+    const double a1 = rows ? Get(&l, line_f::y1) : Get(&l, line_f::x1);
+    const double a2 = rows ? Get(&l, line_f::y2) : Get(&l, line_f::x2);
+    const double b1 = rows ? Get(&l, line_f::x1) : Get(&l, line_f::y1);
+    const double b2 = rows ? Get(&l, line_f::x2) : Get(&l, line_f::y2);
+    const double extent = std::abs(a2 - a1);
+    if (!(extent <= err_ || extent <= 1e-6 * std::abs(b2 - b1))) continue;
+    along_.push_back({std::min(a1, a2), std::max(a1, a2), i});
+    along_reach_ = std::max(along_reach_, extent);
+  }
+  std::sort(along_.begin(), along_.end(),
+            [](const AlongLine& p, const AlongLine& q) { return p.low < q.low; });
+}
+
+void HatchRegion::BeginScanLine(double v) {
+  scan_ = v;
+  // The test points of the pieces lie Err below (left of) the scan line.
+  const double t = v - err_;
+  crossings_.assign(loops_.size(), {});
+  for (std::size_t k = 0; k < loops_.size(); ++k) {
+    const Loop& loop = loops_[k];
+    if (loop.circle || loop.polygon.count() == 0) continue;
+    const PrimitiveRecord* head = loop.polygon.data();
+    const int n = std::min<int>(head->nrec(), loop.polygon.count());
+    std::vector<double>& out = crossings_[k];
+    for (int i = 1; i < n;) {
+      const PrimitiveRecord& m = head[i];
+      const int step = StepOf(m, n - i);
+      if (m.type() == geometry::OBJ_LINE) {
+        const double a1 = rows_ ? Get(&m, line_f::y1) : Get(&m, line_f::x1);
+        const double a2 = rows_ ? Get(&m, line_f::y2) : Get(&m, line_f::x2);
+        const double b1 = rows_ ? Get(&m, line_f::x1) : Get(&m, line_f::y1);
+        const double b2 = rows_ ? Get(&m, line_f::x2) : Get(&m, line_f::y2);
+        // Half-open, so that a vertex on the line counts once.
+        if ((a1 > t) != (a2 > t)) out.push_back(b1 + (t - a1) * (b2 - b1) / (a2 - a1));
+      } else if (m.type() == geometry::OBJ_ARC && step == 2) {
+        const double cx = Get(&m, circle_f::x), cy = Get(&m, circle_f::y);
+        const double r = Get(&m, circle_f::r);
+        const double s = Get(&m, circle_f::sdeg), e = Get(&m, circle_f::edeg);
+        const double ca = rows_ ? cy : cx, cb = rows_ ? cx : cy;
+        const double d = t - ca;
+        if (std::abs(d) < r) {
+          const double h = std::sqrt(r * r - d * d);
+          for (double b : {cb - h, cb + h}) {
+            const double px = rows_ ? b : t, py = rows_ ? t : b;
+            double angle = std::atan2(py - cy, px - cx) * geometry::kRadToDeg;
+            if (geometry::IsAngleOnArc(s, e, angle)) out.push_back(b);
+          }
+        }
+      }
+      i += step;
+    }
+    std::sort(out.begin(), out.end());
+  }
+}
+
+bool HatchRegion::IsInsideOnScan(double a, double b) const {
+  const double p = (a + b) / 2 - err_;
+  const double t = scan_ - err_;
+  for (std::size_t k = 0; k < loops_.size(); ++k) {
+    const Loop& loop = loops_[k];
+    if (loop.circle) {
+      const double px = rows_ ? p : t, py = rows_ ? t : p;
+      if (document::IsWithinDistance(px, py, loop.cx, loop.cy, loop.r)) return true;
+      continue;
+    }
+    const std::vector<double>& xs = crossings_[k];
+    const auto beyond = xs.end() - std::upper_bound(xs.begin(), xs.end(), p);
+    if (beyond % 2 == 1) return true;
+  }
+  return false;
+}
+
+bool HatchRegion::IsOnBoundaryOnScan(double a, double b) const {
+  const double x1 = rows_ ? a : scan_, y1 = rows_ ? scan_ : a;
+  const double x2 = rows_ ? b : scan_, y2 = rows_ ? scan_ : b;
+  const double lowest = scan_ - err_ - along_reach_;
+  auto it = std::lower_bound(along_.begin(), along_.end(), lowest,
+                             [](const AlongLine& l, double v) { return l.low < v; });
+  for (; it != along_.end() && it->low <= scan_ + err_; ++it) {
+    if (it->high < scan_ - err_) continue;
+    if (LineMatches(lines_[it->line], x1, y1, x2, y2)) return true;
   }
   return false;
 }
@@ -336,7 +434,7 @@ namespace {
 class HatchPass {
  public:
   HatchPass(const document::COrvaneDoc& doc, command::CommandView* view,
-            const std::vector<PrimitiveRecord>& boundary, const HatchRegion& region,
+            const std::vector<PrimitiveRecord>& boundary, HatchRegion& region,
             const HatchOptions& options, double angle, double cx, double cy,
             std::vector<PrimitiveRecord>* lines)
       : doc_(doc), view_(view), boundary_(boundary), region_(region), options_(options),
@@ -365,6 +463,7 @@ class HatchPass {
       row_counter = (n % 2 == 0) ? 1 : 0;
     }
     if (lo >= hi) return true;
+    region_.PrepareScans(rows);
     for (long long i = 0;; ++i) {
       // Rows are counted, never accumulated.
       const double v = lo + static_cast<double>(i) * pitch;
@@ -375,12 +474,13 @@ class HatchPass {
                                 &crossings_))
         return false;
       if (crossings_.size() >= 2) SortCrossings(&crossings_);
-      if (phase <= on && !crossings_.empty()) {
+      if (phase <= on && crossings_.size() >= 2) {
+        region_.BeginScanLine(v);
         const int set = alternate ? (row_counter % 2 == 0 ? 1 : 2) : 0;
         std::size_t k = 0;
         while (k + 1 < crossings_.size()) {
           const double a = crossings_[k], b = crossings_[k + 1];
-          if (Emit(rows ? a : v, rows ? v : a, rows ? b : v, rows ? v : b, eps, set))
+          if (Emit(rows, v, a, b, eps, set))
             k += 2;
           else
             k += 1;
@@ -401,6 +501,7 @@ class HatchPass {
       const int ih = Trunc16((cx_ - min_x) / step + 0.5);
       stagger = ((ih % 2 == 0 && iv % 2 == 1) || (ih % 2 != 0 && iv % 2 == 0)) ? 1 : 0;
     }
+    region_.PrepareScans(false);
     for (long long j = 1;; ++j) {
       const double x = min_x + static_cast<double>(j) * step;
       if (!(x < max_x)) break;
@@ -409,6 +510,7 @@ class HatchPass {
         return false;
       if (crossings_.size() >= 2) {
         SortCrossings(&crossings_);
+        region_.BeginScanLine(x);
         if (!JointSegments(stagger, eps, x, min_y, course)) return false;
       }
       stagger = 1 - stagger;
@@ -436,7 +538,7 @@ class HatchPass {
         if (static_cast<long long>(g) % 2 == stagger) continue;
         const double lo = std::max(origin + g * course, a);
         const double hi = std::min(origin + (g + 1) * course, b);
-        if (hi - lo > eps) Emit(x, lo, x, hi, eps, 0);
+        if (hi - lo > eps) Emit(false, x, lo, hi, eps, 0);
       }
       k += 2;
     }
@@ -446,10 +548,11 @@ class HatchPass {
   // The piece becomes a line when it is longer than eps, inside the region
   // and not along a boundary line. True when the pair walk may step past
   // both crossings (the piece was inside).
-  bool Emit(double x1, double y1, double x2, double y2, double eps, int set) {
-    if (std::hypot(x2 - x1, y2 - y1) <= eps) return false;
-    if (!region_.IsInside(x1, y1, x2, y2)) return false;
-    if (region_.IsOnBoundaryLine(x1, y1, x2, y2)) return false;
+  bool Emit(bool rows, double v, double a, double b, double eps, int set) {
+    if (std::abs(b - a) <= eps) return false;
+    if (!region_.IsInsideOnScan(a, b)) return false;
+    if (region_.IsOnBoundaryOnScan(a, b)) return false;
+    double x1 = rows ? a : v, y1 = rows ? v : a, x2 = rows ? b : v, y2 = rows ? v : b;
     if (angle_ != 0.0) RotateSegment(&x1, &y1, &x2, &y2, -angle_, cx_, cy_);
     PrimitiveRecord line = LineRecord({x1, y1}, {x2, y2}, 0);
     doc_.GetCurrentAttributes(&line);
@@ -466,7 +569,7 @@ class HatchPass {
   const document::COrvaneDoc& doc_;
   command::CommandView* view_;
   const std::vector<PrimitiveRecord>& boundary_;
-  const HatchRegion& region_;
+  HatchRegion& region_;
   const HatchOptions& options_;
   double angle_, cx_, cy_;
   std::vector<PrimitiveRecord>* lines_;

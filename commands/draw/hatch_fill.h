@@ -67,6 +67,16 @@ class HatchRegion {
   // 1e-10 of the line.
   bool IsOnBoundaryLine(double x1, double y1, double x2, double y2) const;
 
+  // The same two answers for many pieces along one scan line: a pass
+  // announces its direction (rows run along x, columns along y), then each
+  // scan line at height (or x) `v`; pieces from a to b along it are then
+  // answered from the loop crossings of that line and the boundary lines
+  // that can lie along it, without walking every edge for every piece.
+  void PrepareScans(bool rows);
+  void BeginScanLine(double v);
+  bool IsInsideOnScan(double a, double b) const;
+  bool IsOnBoundaryOnScan(double a, double b) const;
+
   int loop_count() const { return static_cast<int>(loops_.size()); }
   // The records of one loop as built (a circle, a closed polyline, or a
   // normalised chain).
@@ -79,9 +89,22 @@ class HatchRegion {
     bool circle = false;
     double cx = 0, cy = 0, r = 0;
   };
+  bool LineMatches(const geometry::PrimitiveRecord& line, double x1, double y1, double x2,
+                   double y2) const;
+
   std::vector<Loop> loops_;
   std::vector<geometry::PrimitiveRecord> lines_;  // the boundary's lines
   double err_ = 0.004;
+  // Scan-line state.
+  struct AlongLine {
+    double low, high;  // its extent across the scan direction
+    int line;          // index into lines_
+  };
+  bool rows_ = true;
+  double scan_ = 0;
+  std::vector<AlongLine> along_;  // lines that can lie along a scan line, by low
+  double along_reach_ = 0;        // the largest extent among them
+  std::vector<std::vector<double>> crossings_;  // per loop, sorted
 };
 
 // Sorts the values ascending and keeps each that differs from the last one

@@ -358,6 +358,53 @@ TEST(HatchRegion, LayerFilterKeepsOtherLayersOutOfTheChain) {
   EXPECT_EQ(lines.size(), 2u);
 }
 
+// The scan-line answers equal the piece-by-piece ones, for rows and
+// columns, over boundaries of lines, arcs, circles and polylines (test
+// points off the boundary: on an edge the two tests may differ).
+TEST(HatchRegion, ScanLineAnswersEqualThePieceTests) {
+  const std::function<void(document::COrvaneDoc&)> boundaries[] = {
+      [](auto& d) {
+        AddPolyline(d, {{0, 0}, {300, 0}, {300, 300}, {0, 300}}, true);
+        AddPolyline(d, {{100, 100}, {200, 100}, {200, 200}, {100, 200}}, true);
+      },
+      [](auto& d) {
+        d.AddArc(150, 150, 100, 0, 180, 0, 0);
+        d.AddLine(50, 150, 250, 150, 0, 0);
+        d.AddCircle(150, 60, 40, 0, 0);
+      },
+      [](auto& d) { AddLines(d, {{0, 300}, {0, 0}, {300, 0}, {300, 300}}, false); },
+      [](auto& d) { AddLines(d, {{150, 0}, {300, 150}, {150, 300}, {0, 150}}, true); },
+  };
+  for (const auto& boundary : boundaries) {
+    DrawHarness h;
+    boundary(h.doc());
+    HatchRegion region;
+    ASSERT_TRUE(region.Build(h.doc().records(), h.doc().used_count(), 0.004));
+    for (bool rows : {true, false}) {
+      region.PrepareScans(rows);
+      for (double v = -9.3; v <= 310; v += 12.5) {
+        region.BeginScanLine(v);
+        for (double a = -20.7; a <= 320; a += 17) {
+          for (double b = a + 3; b <= 330; b += 41) {
+            SCOPED_TRACE(::testing::Message() << rows << " " << v << " " << a << " " << b);
+            const double x1 = rows ? a : v, y1 = rows ? v : a, x2 = rows ? b : v, y2 = rows ? v : b;
+            EXPECT_EQ(region.IsInsideOnScan(a, b), region.IsInside(x1, y1, x2, y2));
+            EXPECT_EQ(region.IsOnBoundaryOnScan(a, b), region.IsOnBoundaryLine(x1, y1, x2, y2));
+          }
+        }
+      }
+      // Pieces right along the boundary's lines.
+      for (double v : {0.0, 100.0, 150.0, 300.0}) {
+        region.BeginScanLine(v);
+        for (auto [a, b] : {std::pair{0.0, 300.0}, {100.0, 200.0}, {50.0, 250.0}, {120.0, 180.0}}) {
+          const double x1 = rows ? a : v, y1 = rows ? v : a, x2 = rows ? b : v, y2 = rows ? v : b;
+          EXPECT_EQ(region.IsOnBoundaryOnScan(a, b), region.IsOnBoundaryLine(x1, y1, x2, y2));
+        }
+      }
+    }
+  }
+}
+
 TEST(HatchFill, SortCrossingsMergesWithin1e7) {
   std::vector<double> v = {5, 1, 3, 1 + 5e-8, 3 + 2e-7, 5};
   SortCrossings(&v);
