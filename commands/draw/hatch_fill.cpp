@@ -345,65 +345,126 @@ void SortCrossings(std::vector<double>* values) {
   values->resize(kept);
 }
 
+namespace {
+
+// The crossings of one line, circle or arc (of `step` records) with the
+// scan segment.
+void AddPrimitiveCrossings(const PrimitiveRecord& r, int step, double x1, double y1, double x2,
+                           double y2, double eps, bool row, std::vector<double>* out) {
+  switch (r.type()) {
+    case geometry::OBJ_LINE: {
+      const double lx1 = Get(&r, line_f::x1), ly1 = Get(&r, line_f::y1);
+      const double lx2 = Get(&r, line_f::x2), ly2 = Get(&r, line_f::y2);
+      double ix, iy;
+      if (geometry::IntersectLineLine(lx1, ly1, lx2, ly2, x1, y1, x2, y2, &ix, &iy) == 1) {
+        if (row ? (std::min(ly1, ly2) <= iy && iy <= std::max(ly1, ly2))
+                : (std::min(lx1, lx2) <= ix && ix <= std::max(lx1, lx2)))
+          out->push_back(row ? ix : iy);
+      }
+      break;
+    }
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC: {
+      if (step < 2) break;
+      const double cx = Get(&r, circle_f::x), cy = Get(&r, circle_f::y);
+      const double radius = Get(&r, circle_f::r);
+      double xa = 0, ya = 0, xb = 0, yb = 0;
+      int found;
+      if (r.type() == geometry::OBJ_CIRCLE) {
+        found =
+            geometry::IntersectSegmentCircle(cx, cy, radius, x1, y1, x2, y2, &xa, &ya, &xb, &yb);
+      } else {
+        const double s = Get(&r, circle_f::sdeg), e = Get(&r, circle_f::edeg);
+        found = geometry::IntersectSegmentArc(cx, cy, radius, s, e, x1, y1, x2, y2, &xa, &ya, &xb,
+                                              &yb);
+        if (found == 0) {
+          // The ends of an arc may lie a hair beyond the scan line's reach:
+          // try again with the arc widened and narrowed by the angle that a
+          // chord of eps subtends.
+          const double half_chord = std::sqrt(std::max(0.0, radius * radius - eps * eps / 4));
+          const double d = 2 * std::atan2(eps / 2, half_chord) * geometry::kRadToDeg;
+          const double tries[3][2] = {{s - d, e + d}, {s + d, e - d}, {s + d, e + d}};
+          for (const auto& t : tries) {
+            found = geometry::IntersectSegmentArc(cx, cy, radius, t[0], t[1], x1, y1, x2, y2, &xa,
+                                                  &ya, &xb, &yb);
+            if (found) break;
+          }
+        }
+      }
+      AddCurveCrossings(found, cx, cy, radius, x1, y1, x2, y2, xa, ya, xb, yb, row, out);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Visits the lines, circles and arcs of a boundary (members of plain
+// polylines included) in the order of the walk; `visit` gets each with its
+// record count and returns false to stop.
+template <typename Visit>
+bool WalkBoundary(const PrimitiveRecord* boundary, int count, Visit visit) {
+  for (int i = 0; i < count;) {
+    const PrimitiveRecord& r = boundary[i];
+    if (r.type() == geometry::EMARK) break;
+    int step = StepOf(r, count - i);
+    if (r.type() == geometry::OBJ_POLYLINE && IsPlainPolyline(r)) {
+      step = 1;  // its members follow as lines and arcs
+    } else if (r.type() == geometry::OBJ_LINE || r.type() == geometry::OBJ_CIRCLE ||
+               r.type() == geometry::OBJ_ARC) {
+      if (!visit(r, step)) return false;
+    }
+    i += step;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool CollectScanCrossings(const PrimitiveRecord* boundary, int count, double x1, double y1,
                           double x2, double y2, double eps, bool row,
                           command::CommandView* cancel, std::vector<double>* out) {
   out->clear();
-  for (int i = 0; i < count;) {
-    const PrimitiveRecord& r = boundary[i];
-    if (r.type() == geometry::EMARK) break;
+  return WalkBoundary(boundary, count, [&](const PrimitiveRecord& r, int step) {
     if (cancel && cancel->CheckCancel()) return false;
-    int step = StepOf(r, count - i);
-    switch (r.type()) {
-      case geometry::OBJ_LINE: {
-        const double lx1 = Get(&r, line_f::x1), ly1 = Get(&r, line_f::y1);
-        const double lx2 = Get(&r, line_f::x2), ly2 = Get(&r, line_f::y2);
-        double ix, iy;
-        if (geometry::IntersectLineLine(lx1, ly1, lx2, ly2, x1, y1, x2, y2, &ix, &iy) == 1) {
-          if (row ? (std::min(ly1, ly2) <= iy && iy <= std::max(ly1, ly2))
-                  : (std::min(lx1, lx2) <= ix && ix <= std::max(lx1, lx2)))
-            out->push_back(row ? ix : iy);
-        }
-        break;
-      }
-      case geometry::OBJ_CIRCLE:
-      case geometry::OBJ_ARC: {
-        if (step < 2) break;
-        const double cx = Get(&r, circle_f::x), cy = Get(&r, circle_f::y);
-        const double radius = Get(&r, circle_f::r);
-        double xa = 0, ya = 0, xb = 0, yb = 0;
-        int found;
-        if (r.type() == geometry::OBJ_CIRCLE) {
-          found = geometry::IntersectSegmentCircle(cx, cy, radius, x1, y1, x2, y2, &xa, &ya, &xb,
-                                                   &yb);
-        } else {
-          const double s = Get(&r, circle_f::sdeg), e = Get(&r, circle_f::edeg);
-          found = geometry::IntersectSegmentArc(cx, cy, radius, s, e, x1, y1, x2, y2, &xa, &ya,
-                                                &xb, &yb);
-          if (found == 0) {
-            // The ends of an arc may lie a hair beyond the scan line's
-            // reach: try again with the arc widened and narrowed by the
-            // angle that a chord of eps subtends.
-            const double half_chord = std::sqrt(std::max(0.0, radius * radius - eps * eps / 4));
-            const double d = 2 * std::atan2(eps / 2, half_chord) * geometry::kRadToDeg;
-            const double tries[3][2] = {{s - d, e + d}, {s + d, e - d}, {s + d, e + d}};
-            for (const auto& t : tries) {
-              found = geometry::IntersectSegmentArc(cx, cy, radius, t[0], t[1], x1, y1, x2, y2,
-                                                    &xa, &ya, &xb, &yb);
-              if (found) break;
-            }
-          }
-        }
-        AddCurveCrossings(found, cx, cy, radius, x1, y1, x2, y2, xa, ya, xb, yb, row, out);
-        break;
-      }
-      case geometry::OBJ_POLYLINE:
-        if (IsPlainPolyline(r)) step = 1;  // its members follow as lines and arcs
-        break;
-      default:
-        break;
+    AddPrimitiveCrossings(r, step, x1, y1, x2, y2, eps, row, out);
+    return true;
+  });
+}
+
+void ScanSweep::Reset(const PrimitiveRecord* boundary, int count, bool rows, double margin) {
+  entries_.clear();
+  active_.clear();
+  next_ = 0;
+  WalkBoundary(boundary, count, [&](const PrimitiveRecord& r, int step) {
+    double low, high;
+    if (r.type() == geometry::OBJ_LINE) {
+      const double a1 = rows ? Get(&r, line_f::y1) : Get(&r, line_f::x1);
+      const double a2 = rows ? Get(&r, line_f::y2) : Get(&r, line_f::x2);
+      low = std::min(a1, a2);
+      high = std::max(a1, a2);
+    } else {
+      // The whole circle: an arc retried wider stays on it.
+      const double c = rows ? Get(&r, circle_f::y) : Get(&r, circle_f::x);
+      const double radius = std::abs(Get(&r, circle_f::r));
+      low = c - radius - margin;
+      high = c + radius + margin;
     }
-    i += step;
+    entries_.push_back({low, high, &r, step});
+    return true;
+  });
+  std::sort(entries_.begin(), entries_.end(),
+            [](const Entry& p, const Entry& q) { return p.low < q.low; });
+}
+
+bool ScanSweep::Collect(double v, double x1, double y1, double x2, double y2, double eps,
+                        bool rows, command::CommandView* cancel, std::vector<double>* out) {
+  out->clear();
+  while (next_ < entries_.size() && entries_[next_].low <= v) active_.push_back(entries_[next_++]);
+  std::erase_if(active_, [v](const Entry& e) { return e.high < v; });
+  for (const Entry& e : active_) {
+    if (cancel && cancel->CheckCancel()) return false;
+    AddPrimitiveCrossings(*e.record, e.step, x1, y1, x2, y2, eps, rows, out);
   }
   return true;
 }
@@ -464,14 +525,14 @@ class HatchPass {
     }
     if (lo >= hi) return true;
     region_.PrepareScans(rows);
+    sweep_.Reset(boundary_.data(), static_cast<int>(boundary_.size()), rows, eps);
     for (long long i = 0;; ++i) {
       // Rows are counted, never accumulated.
       const double v = lo + static_cast<double>(i) * pitch;
       if (!(v < hi)) break;
-      if (!CollectScanCrossings(boundary_.data(), static_cast<int>(boundary_.size()),
-                                rows ? min_x - eps : v, rows ? v : min_y - eps,
-                                rows ? max_x + eps : v, rows ? v : max_y + eps, eps, rows, view_,
-                                &crossings_))
+      if (!sweep_.Collect(v, rows ? min_x - eps : v, rows ? v : min_y - eps,
+                          rows ? max_x + eps : v, rows ? v : max_y + eps, eps, rows, view_,
+                          &crossings_))
         return false;
       if (crossings_.size() >= 2) SortCrossings(&crossings_);
       if (phase <= on && crossings_.size() >= 2) {
@@ -502,11 +563,11 @@ class HatchPass {
       stagger = ((ih % 2 == 0 && iv % 2 == 1) || (ih % 2 != 0 && iv % 2 == 0)) ? 1 : 0;
     }
     region_.PrepareScans(false);
+    sweep_.Reset(boundary_.data(), static_cast<int>(boundary_.size()), false, eps);
     for (long long j = 1;; ++j) {
       const double x = min_x + static_cast<double>(j) * step;
       if (!(x < max_x)) break;
-      if (!CollectScanCrossings(boundary_.data(), static_cast<int>(boundary_.size()), x,
-                                min_y - eps, x, max_y + eps, eps, false, view_, &crossings_))
+      if (!sweep_.Collect(x, x, min_y - eps, x, max_y + eps, eps, false, view_, &crossings_))
         return false;
       if (crossings_.size() >= 2) {
         SortCrossings(&crossings_);
@@ -574,6 +635,7 @@ class HatchPass {
   double angle_, cx_, cy_;
   std::vector<PrimitiveRecord>* lines_;
   std::vector<double> crossings_;
+  ScanSweep sweep_;
 };
 
 bool Positive(double v) { return std::isfinite(v) && v > 0; }

@@ -121,6 +121,29 @@ bool CollectScanCrossings(const geometry::PrimitiveRecord* boundary, int count, 
                           double y1, double x2, double y2, double eps, bool row,
                           command::CommandView* cancel, std::vector<double>* out);
 
+// CollectScanCrossings for scan lines met in ascending order: only the
+// primitives whose extent across the scan direction reaches the line are
+// asked (circles and arcs by their whole circle widened by `margin`), so a
+// pass costs the crossings it finds rather than every primitive per line.
+// The boundary must outlive the sweep.
+class ScanSweep {
+ public:
+  void Reset(const geometry::PrimitiveRecord* boundary, int count, bool rows, double margin);
+  // The crossings of the scan segment at `v` (not below the last one);
+  // false when `cancel` answered.
+  bool Collect(double v, double x1, double y1, double x2, double y2, double eps, bool rows,
+               command::CommandView* cancel, std::vector<double>* out);
+
+ private:
+  struct Entry {
+    double low, high;
+    const geometry::PrimitiveRecord* record;
+    int step;
+  };
+  std::vector<Entry> entries_, active_;
+  std::size_t next_ = 0;
+};
+
 // Turns both ends of the segment clockwise by `angle` degrees about (cx, cy).
 void RotateSegment(double* x1, double* y1, double* x2, double* y2, double angle, double cx,
                    double cy);

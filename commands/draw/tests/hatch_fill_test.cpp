@@ -258,7 +258,7 @@ TEST(HatchFill, FailuresAddNothing) {
          o.pattern_drawn = 0;
        },
        HatchResult::kBadValues},
-      {"escape during the rows", [](auto& h, auto&) { h.view().cancel_at_check = 30; },
+      {"escape during the rows", [](auto& h, auto&) { h.view().cancel_at_check = 10; },
        HatchResult::kCancelled},
       // Rows are counted, so even a tiny pitch reaches the Escape poll.
       {"tiny pitch, escape",
