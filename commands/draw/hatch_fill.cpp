@@ -259,22 +259,48 @@ void HatchRegion::PrepareScans(bool rows) {
   }
   std::sort(along_.begin(), along_.end(),
             [](const AlongLine& p, const AlongLine& q) { return p.low < q.low; });
+
+  // The edges of each loop's polygon by their extent across the scan.
+  sweeps_.assign(loops_.size(), {});
+  for (std::size_t k = 0; k < loops_.size(); ++k) {
+    const Loop& loop = loops_[k];
+    if (loop.circle || loop.polygon.count() == 0) continue;
+    const PrimitiveRecord* head = loop.polygon.data();
+    const int n = std::min<int>(head->nrec(), loop.polygon.count());
+    LoopSweep& sweep = sweeps_[k];
+    for (int i = 1; i < n;) {
+      const PrimitiveRecord& m = head[i];
+      const int step = StepOf(m, n - i);
+      if (m.type() == geometry::OBJ_LINE) {
+        const double a1 = rows ? Get(&m, line_f::y1) : Get(&m, line_f::x1);
+        const double a2 = rows ? Get(&m, line_f::y2) : Get(&m, line_f::x2);
+        sweep.edges.push_back({std::min(a1, a2), std::max(a1, a2), &m});
+      } else if (m.type() == geometry::OBJ_ARC && step == 2) {
+        const double c = rows ? Get(&m, circle_f::y) : Get(&m, circle_f::x);
+        const double r = std::abs(Get(&m, circle_f::r));
+        sweep.edges.push_back({c - r, c + r, &m});
+      }
+      i += step;
+    }
+    std::sort(sweep.edges.begin(), sweep.edges.end(),
+              [](const Edge& p, const Edge& q) { return p.low < q.low; });
+  }
 }
 
 void HatchRegion::BeginScanLine(double v) {
   scan_ = v;
   // The test points of the pieces lie Err below (left of) the scan line.
   const double t = v - err_;
-  crossings_.assign(loops_.size(), {});
+  crossings_.resize(loops_.size());
   for (std::size_t k = 0; k < loops_.size(); ++k) {
-    const Loop& loop = loops_[k];
-    if (loop.circle || loop.polygon.count() == 0) continue;
-    const PrimitiveRecord* head = loop.polygon.data();
-    const int n = std::min<int>(head->nrec(), loop.polygon.count());
     std::vector<double>& out = crossings_[k];
-    for (int i = 1; i < n;) {
-      const PrimitiveRecord& m = head[i];
-      const int step = StepOf(m, n - i);
+    out.clear();
+    LoopSweep& sweep = sweeps_[k];
+    while (sweep.next < sweep.edges.size() && sweep.edges[sweep.next].low <= t)
+      sweep.active.push_back(sweep.edges[sweep.next++]);
+    std::erase_if(sweep.active, [t](const Edge& e) { return e.high < t; });
+    for (const Edge& edge : sweep.active) {
+      const PrimitiveRecord& m = *edge.record;
       if (m.type() == geometry::OBJ_LINE) {
         const double a1 = rows_ ? Get(&m, line_f::y1) : Get(&m, line_f::x1);
         const double a2 = rows_ ? Get(&m, line_f::y2) : Get(&m, line_f::x2);
@@ -282,7 +308,7 @@ void HatchRegion::BeginScanLine(double v) {
         const double b2 = rows_ ? Get(&m, line_f::x2) : Get(&m, line_f::y2);
         // Half-open, so that a vertex on the line counts once.
         if ((a1 > t) != (a2 > t)) out.push_back(b1 + (t - a1) * (b2 - b1) / (a2 - a1));
-      } else if (m.type() == geometry::OBJ_ARC && step == 2) {
+      } else {
         const double cx = Get(&m, circle_f::x), cy = Get(&m, circle_f::y);
         const double r = Get(&m, circle_f::r);
         const double s = Get(&m, circle_f::sdeg), e = Get(&m, circle_f::edeg);
@@ -292,12 +318,11 @@ void HatchRegion::BeginScanLine(double v) {
           const double h = std::sqrt(r * r - d * d);
           for (double b : {cb - h, cb + h}) {
             const double px = rows_ ? b : t, py = rows_ ? t : b;
-            double angle = std::atan2(py - cy, px - cx) * geometry::kRadToDeg;
+            const double angle = std::atan2(py - cy, px - cx) * geometry::kRadToDeg;
             if (geometry::IsAngleOnArc(s, e, angle)) out.push_back(b);
           }
         }
       }
-      i += step;
     }
     std::sort(out.begin(), out.end());
   }

@@ -72,6 +72,7 @@ class HatchRegion {
   // scan line at height (or x) `v`; pieces from a to b along it are then
   // answered from the loop crossings of that line and the boundary lines
   // that can lie along it, without walking every edge for every piece.
+  // Scan lines must come in ascending order after each PrepareScans.
   void PrepareScans(bool rows);
   void BeginScanLine(double v);
   bool IsInsideOnScan(double a, double b) const;
@@ -105,6 +106,17 @@ class HatchRegion {
   std::vector<AlongLine> along_;  // lines that can lie along a scan line, by low
   double along_reach_ = 0;        // the largest extent among them
   std::vector<std::vector<double>> crossings_;  // per loop, sorted
+  struct Edge {
+    double low, high;
+    const geometry::PrimitiveRecord* record;  // a member of the loop's polygon
+  };
+  // The edges of a loop met by ascending scan lines: those not yet reached,
+  // and those the current line may cross.
+  struct LoopSweep {
+    std::vector<Edge> edges, active;
+    std::size_t next = 0;
+  };
+  std::vector<LoopSweep> sweeps_;
 };
 
 // Sorts the values ascending and keeps each that differs from the last one
