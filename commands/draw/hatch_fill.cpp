@@ -289,6 +289,23 @@ void HatchRegion::PrepareScans(bool rows) {
 
 void HatchRegion::BeginScanLine(double v) {
   scan_ = v;
+  // The lines that can lie along this scan line, by their start along it.
+  near_.clear();
+  const double lowest = v - err_ - along_reach_;
+  for (auto it = std::lower_bound(along_.begin(), along_.end(), lowest,
+                                  [](const AlongLine& l, double x) { return l.low < x; });
+       it != along_.end() && it->low <= v + err_; ++it) {
+    if (it->high < v - err_) continue;
+    const PrimitiveRecord& l = lines_[it->line];
+    const double b1 = rows_ ? Get(&l, line_f::x1) : Get(&l, line_f::y1);
+    const double b2 = rows_ ? Get(&l, line_f::x2) : Get(&l, line_f::y2);
+    near_.push_back({std::min(b1, b2), std::max(b1, b2), it->line});
+  }
+  std::sort(near_.begin(), near_.end(),
+            [](const NearLine& p, const NearLine& q) { return p.low < q.low; });
+  near_reach_.resize(near_.size());
+  for (std::size_t i = 0; i < near_.size(); ++i)
+    near_reach_[i] = std::max(near_[i].high, i ? near_reach_[i - 1] : near_[i].high);
   // The test points of the pieces lie Err below (left of) the scan line.
   const double t = v - err_;
   crossings_.resize(loops_.size());
@@ -348,13 +365,23 @@ bool HatchRegion::IsInsideOnScan(double a, double b) const {
 bool HatchRegion::IsOnBoundaryOnScan(double a, double b) const {
   const double x1 = rows_ ? a : scan_, y1 = rows_ ? scan_ : a;
   const double x2 = rows_ ? b : scan_, y2 = rows_ ? scan_ : b;
-  const double lowest = scan_ - err_ - along_reach_;
-  auto it = std::lower_bound(along_.begin(), along_.end(), lowest,
-                             [](const AlongLine& l, double v) { return l.low < v; });
-  for (; it != along_.end() && it->low <= scan_ + err_; ++it) {
-    if (it->high < scan_ - err_) continue;
+  const double lo = std::min(a, b), hi = std::max(a, b);
+  const auto by_low = [](const NearLine& l, double v) { return l.low < v; };
+  // Ends within Err / 2 of the piece's: the line starts near its start.
+  const double half = err_ / 2;
+  for (auto it = std::lower_bound(near_.begin(), near_.end(), lo - half, by_low);
+       it != near_.end() && it->low <= lo + half; ++it)
     if (LineMatches(lines_[it->line], x1, y1, x2, y2)) return true;
-  }
+  // Both ends within 1e-10 of the line: the line starts before the piece
+  // and reaches past it; the running maximum of the reach rules out most.
+  constexpr double kSlack = 1e-9;
+  const auto end = std::upper_bound(near_.begin(), near_.end(), lo + kSlack,
+                                    [](double v, const NearLine& l) { return v < l.low; });
+  const std::size_t n = static_cast<std::size_t>(end - near_.begin());
+  if (n == 0 || near_reach_[n - 1] < hi - kSlack) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (near_[i].high >= hi - kSlack && LineMatches(lines_[near_[i].line], x1, y1, x2, y2))
+      return true;
   return false;
 }
 

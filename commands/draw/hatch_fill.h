@@ -106,6 +106,12 @@ class HatchRegion {
   std::vector<AlongLine> along_;  // lines that can lie along a scan line, by low
   double along_reach_ = 0;        // the largest extent among them
   std::vector<std::vector<double>> crossings_;  // per loop, sorted
+  struct NearLine {
+    double low, high;  // its extent along the scan line
+    int line;
+  };
+  std::vector<NearLine> near_;     // lines that can lie along the scan line, by low
+  std::vector<double> near_reach_;  // the largest high up to each of them
   struct Edge {
     double low, high;
     const geometry::PrimitiveRecord* record;  // a member of the loop's polygon
