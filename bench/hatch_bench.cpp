@@ -3,7 +3,7 @@
 // and over a closed boundary of 10,000 arcs and lines (a scalloped edge),
 // each against adding the same output lines to an empty drawing with
 // AddRecordsToDocument in one undo step, in the same run.
-// Target: each fill at most 10 times that adding.
+// Target: each fill at most 10 times that adding (per_add).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -137,7 +137,7 @@ void BM_HatchCombAgainstAdding(benchmark::State& state) { Report(state, Comb(), 
 BENCHMARK(BM_HatchCombAgainstAdding)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_HatchArcsAndLinesAgainstAdding(benchmark::State& state) {
-  Report(state, Scallops(), 1.3, 1);
+  Report(state, Scallops(), 0.25, 0.05);
 }
 BENCHMARK(BM_HatchArcsAndLinesAgainstAdding)
     ->UseManualTime()
