@@ -762,23 +762,10 @@ HatchResult ComputeHatchLines(const document::COrvaneDoc& doc, command::CommandV
   }
   copy.pop_back();
 
-  geometry::ChainAttributeFilter filter;
-  filter.use_layer = options.filter_layer != 0;
-  filter.use_color = options.filter_color != 0;
-  filter.use_ltype = options.filter_ltype != 0;
-  filter.use_width = options.filter_width != 0;
-  filter.use_group = options.filter_group != 0;
-  filter.use_elevation = options.filter_elevation != 0;
-  filter.use_height = options.filter_height != 0;
-  const PrimitiveRecord& first = copy[0];
-  filter.layer = static_cast<std::uint16_t>(first.layer());
-  filter.color = first.color();
-  filter.ltype = first.ltype();
-  filter.width = first.width();
-  filter.group = first.group();
-  filter.elevation = first.Get<double>(48);
-  filter.height = first.Get<double>(56);
-  geometry::SetChainAttributeFilter(filter);
+  const HatchOptions& o = options;
+  geometry::SetChainAttributeFilter(geometry::ChainFilterOf(
+      copy[0], {o.filter_layer != 0, o.filter_color != 0, o.filter_ltype != 0, o.filter_width != 0,
+                o.filter_group != 0, o.filter_elevation != 0, o.filter_height != 0}));
 
   if (options.base_point_on) {
     const double bx = options.base_x, by = options.base_y;
