@@ -558,8 +558,7 @@ void CHatch::OnPoint(command::CommandView* view) {
       ++side_count_;
       last_ = point;
     } else {
-      platform::ErrorBeep();
-      ShowPrompt(platform::MessageText(kMessageFull));
+      platform::ErrorBeep();  // the drawing is full; the step is asked again
     }
     BeginStep();
     return;

@@ -248,6 +248,24 @@ TEST_F(HatchTest, FreeModeRefusals) {
   EXPECT_EQ(h.records(), 0);
 }
 
+// A side the full drawing cannot take: the error beep, and the same step
+// is asked again.
+TEST_F(HatchTest, FreeModeSideThatDoesNotFitAsksAgain) {
+  h.profile().WriteInt("Hatch", "FreeMode", 1);
+  h.LimitStore(1);
+  CHatch* cmd = StartWithoutDialog();
+  Corners({{0, 0}, {10, 0}});
+  ASSERT_EQ(cmd->side_count(), 1);
+  const int beeps = h.beeps();
+  h.ClickAt(10, 10);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(cmd->side_count(), 1);
+  EXPECT_EQ(cmd->step(), 1);
+  EXPECT_EQ(h.last_prompt(), "ハッチング：次のポイント指示");
+  cmd->End();
+  EXPECT_EQ(h.records(), 0);
+}
+
 // With a base point the grid passes through it: the upper edge falls on a
 // row and gets no line.
 TEST_F(HatchTest, BasePointStep) {
