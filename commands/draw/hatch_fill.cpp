@@ -288,6 +288,7 @@ void HatchRegion::PrepareScans(bool rows) {
 }
 
 void HatchRegion::BeginScanLine(double v) {
+  if (sweeps_.size() != loops_.size()) PrepareScans(rows_);
   scan_ = v;
   // The lines that can lie along this scan line, by their start along it.
   near_.clear();
