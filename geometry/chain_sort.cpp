@@ -68,6 +68,25 @@ void ClearTaken(PrimitiveRecord* run, int count) {
 
 void SetChainAttributeFilter(const ChainAttributeFilter& filter) { g_filter = filter; }
 
+ChainAttributeFilter ChainFilterOf(const PrimitiveRecord& head, const ChainFilterSwitches& on) {
+  ChainAttributeFilter f;
+  f.use_layer = on.layer;
+  f.use_color = on.color;
+  f.use_ltype = on.ltype;
+  f.use_width = on.width;
+  f.use_group = on.group;
+  f.use_elevation = on.elevation;
+  f.use_height = on.height;
+  f.layer = static_cast<std::uint16_t>(head.layer());
+  f.color = head.color();
+  f.ltype = head.ltype();
+  f.width = head.width();
+  f.group = head.group();
+  f.elevation = head.Get<double>(48);
+  f.height = head.Get<double>(56);
+  return f;
+}
+
 bool PassesChainAttributeFilter(const PrimitiveRecord& r) {
   const ChainAttributeFilter& f = g_filter;
   if (f.use_layer && r.layer() != (f.layer & kLayerMask)) return false;

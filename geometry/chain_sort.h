@@ -32,6 +32,14 @@ struct ChainAttributeFilter {
   double elevation = 0, height = 0;
 };
 void SetChainAttributeFilter(const ChainAttributeFilter& filter);
+
+// Which attributes a filter compares.
+struct ChainFilterSwitches {
+  bool layer = false, color = false, ltype = false, width = false, group = false,
+       elevation = false, height = false;
+};
+// The filter that admits what agrees with `head` in the switched attributes.
+ChainAttributeFilter ChainFilterOf(const PrimitiveRecord& head, const ChainFilterSwitches& on);
 bool PassesChainAttributeFilter(const PrimitiveRecord& head);
 
 // A line of non-zero length, an arc with a radius above 0 and different

@@ -10,6 +10,7 @@
 #include "commands/draw/break_line_command.h"
 #include "commands/draw/circle_command.h"
 #include "commands/draw/ellipse_command.h"
+#include "commands/draw/hatch_command.h"
 #include "commands/draw/line_command.h"
 #include "commands/draw/point_command.h"
 #include "commands/draw/polygon_command.h"
@@ -43,6 +44,7 @@ void RegisterDrawCommands() {
   Register<CTanLine>("TANLINE");
   Register<CTanCircl>("TANCIRCLE");
   Register<CHadan>("BREAKL");
+  Register<CHatch>("HATCH");
   Register<CBezier>("BEZIER");
   Register<CSpline>("SPLINE");
   Register<CPArc>("ARCP");

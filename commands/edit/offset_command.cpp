@@ -347,22 +347,9 @@ bool COffset::TakeFigure(command::CommandView* view, command::Point2d p) {
 
 bool COffset::CollectChain() {
   const PrimitiveRecord& head = *doc_->RecordAt(picked_);
-  geometry::ChainAttributeFilter filter;
-  filter.use_layer = s_.Layer != 0;
-  filter.use_color = s_.Color != 0;
-  filter.use_ltype = s_.LType != 0;
-  filter.use_width = s_.Width != 0;
-  filter.use_group = s_.Group != 0;
-  filter.use_elevation = s_.Height != 0;
-  filter.use_height = s_.Thickness != 0;
-  filter.layer = static_cast<std::uint16_t>(head.layer());
-  filter.color = head.color();
-  filter.ltype = head.ltype();
-  filter.width = head.width();
-  filter.group = head.group();
-  filter.elevation = head.Get<double>(48);
-  filter.height = head.Get<double>(56);
-  geometry::SetChainAttributeFilter(filter);
+  geometry::SetChainAttributeFilter(geometry::ChainFilterOf(
+      head, {s_.Layer != 0, s_.Color != 0, s_.LType != 0, s_.Width != 0, s_.Group != 0,
+             s_.Height != 0, s_.Thickness != 0}));
   geometry::RecordBuffer chain;
   std::vector<int> indices;
   int seed_position = 0;

@@ -10,6 +10,7 @@
 
 #include "commands/draw/arc_dialog.h"
 #include "commands/draw/box_dialogs.h"
+#include "commands/draw/hatch_dialog.h"
 #include "commands/draw/break_line_dialog.h"
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/ellipse_dialogs.h"
@@ -148,6 +149,7 @@ void InstallDrawDialogWidgets() {
   ui::DialogWidget::SetPictureFactory(CBoxTwoPointDlg::kTemplateId,
                                       MakeFigureControl<CBoxTwoPointDlg>);
   ui::DialogWidget::SetPictureFactory(CHadanDlg::kTemplateId, MakeFigureControl<CHadanDlg>);
+  ui::DialogWidget::SetPictureFactory(CHatchDlg::kTemplateId, MakeFigureControl<CHatchDlg>);
   ui::DialogWidget::SetPictureFactory(
       CPCircleOptionDlg::kTemplateId,
       [](const ui::ControlDecl& control, ui::DialogModel&, QWidget* parent) -> QWidget* {
