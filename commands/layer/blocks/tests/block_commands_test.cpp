@@ -1,4 +1,5 @@
 #include "commands/layer/blocks/block_commands.h"
+#include "commands/layer/blocks/block_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
+#include "view/recording_canvas.h"
 
 namespace commands::layer {
 namespace {
@@ -458,6 +460,65 @@ TEST_F(BlockCommandTest, FilesRegisteredFromTheDialogAreListed) {
   h.DialogOk();
   h.ClickAt(0, 0);
   EXPECT_EQ(Live(geometry::OBJ_BLOCK).size(), 1u);
+}
+
+
+TEST(BlockPreviewOrder, AFilledShapeDrawsLayerByLayerFromTheTopDown) {
+  std::vector<PrimitiveRecord> records(6);
+  // A closed filled polyline of one segment on layer 3, a line on layer 200.
+  records[0].set_type(geometry::OBJ_POLYLINE);
+  records[0].set_nrec(2);
+  records[0].set_attr(3);
+  records[0].bytes[17] = 1;
+  records[0].bytes[18] = 5;
+  records[1].set_type(geometry::OBJ_LINE);
+  records[1].set_nrec(1);
+  records[1].set_flag(geometry::kFlagMember);
+  records[2].set_type(geometry::OBJ_LINE);
+  records[2].set_nrec(1);
+  records[2].set_attr(200);
+  records[3].set_type(geometry::EMARK);
+  EXPECT_EQ(BlockPreviewOrder(records.data(), 3, true), (std::vector<int>{2, 0}));
+  EXPECT_EQ(BlockPreviewOrder(records.data(), 3, false), (std::vector<int>{0, 2}));
+  // Without a fill the record order stays.
+  records[0].bytes[18] = 0;
+  EXPECT_EQ(BlockPreviewOrder(records.data(), 3, true), (std::vector<int>{0, 2}));
+}
+
+TEST(BlockPreviewCamera, PlanAndThreeDCameras) {
+  const view::StoredFileView plan = BlockPreviewCamera(0);
+  EXPECT_EQ(plan.projection, view::kPlan2D);
+  EXPECT_EQ(plan.camera, (std::array<double, 7>{35, 0, 0, 1, 0, 0, 0}));
+  const view::StoredFileView axon = BlockPreviewCamera(6);
+  EXPECT_EQ(axon.projection, view::kAxonometric);
+  EXPECT_EQ(axon.camera, (std::array<double, 7>{35, -3, -4, 5, 0, 0, 0}));
+}
+
+TEST_F(BlockCommandTest, ThePreviewDrawsTheChosenBlockInsideItsFrame) {
+  MakeBlockA();
+  ASSERT_TRUE(Start(kInsert));
+  CBlockPlaceDlg* d = PlaceDialog();
+  ASSERT_NE(d, nullptr);
+  view::RecordingCanvas canvas;
+  PaintBlockPreview(h.app(), canvas, 160, 100, h.doc(), d->preview());
+  int lines = 0;
+  for (const auto& c : canvas.calls) {
+    lines += c.name == "LineTo";
+    // Every stroke stays inside the client area.
+    if (c.name == "LineTo" || c.name == "MoveTo") {
+      EXPECT_GE(c.args[0], 0);
+      EXPECT_LE(c.args[0], 160);
+    }
+  }
+  EXPECT_GE(lines, 2 + 8);
+  // Without a block: the background and the frame only.
+  canvas.calls.clear();
+  PaintBlockPreview(h.app(), canvas, 160, 100, h.doc(), BlockPreviewState{});
+  ASSERT_FALSE(canvas.calls.empty());
+  EXPECT_EQ(canvas.calls[0].name, "FillRect");
+  lines = 0;
+  for (const auto& c : canvas.calls) lines += c.name == "LineTo";
+  EXPECT_EQ(lines, 8);
 }
 
 }  // namespace
