@@ -1,4 +1,5 @@
 #include "commands/layer/blocks/block_commands.h"
+#include "commands/layer/blocks/block_file_dialogs.h"
 #include "commands/layer/blocks/block_preview.h"
 
 #include <gtest/gtest.h>
@@ -519,6 +520,69 @@ TEST_F(BlockCommandTest, ThePreviewDrawsTheChosenBlockInsideItsFrame) {
   lines = 0;
   for (const auto& c : canvas.calls) lines += c.name == "LineTo";
   EXPECT_EQ(lines, 8);
+}
+
+
+// The program's services over drawings kept in memory, the block-load
+// dialog answered by pressing its buttons in turn.
+class MemoryFiles : public AppBlockFileServices {
+ public:
+  fileio::WindowlessDrawing OpenHidden(const std::string& path) override {
+    fileio::WindowlessDrawing hidden;
+    hidden.doc = NewDoc();
+    hidden.doc->AddLine(0, 0, 10 + static_cast<double>(path.size()), 0, 0, 0);
+    return hidden;
+  }
+};
+
+class BlockLoadDialogTest : public BlockCommandTest {
+ protected:
+  BlockLoadDialogTest() {
+    files_.choose_files = [](const fileio::BlockOpenRequest&, std::string* names, bool*) {
+      *names = std::string("/d") + '\0' + "a.mpz" + '\0' + "b.mpz" + '\0' + "c.mpz" + '\0' +
+               "d.mpz" + '\0' + "e.mpz" + '\0' + '\0';
+      return true;
+    };
+    ui::SetModalRunner([this](ui::DialogModel& dialog) {
+      auto* load = dynamic_cast<CBlockLoadDlg*>(&dialog);
+      if (!load) return 2;
+      dialog.Open();
+      shown.push_back(load->name);
+      EXPECT_NE(load->preview().entry, nullptr);
+      EXPECT_EQ(load->preview().projection, 0);
+      const int button = presses.empty() ? 2 : presses.front();
+      if (!presses.empty()) presses.pop_front();
+      dialog.PressButton(button);
+      return dialog.result() != 0 ? dialog.result() : 2;
+    });
+  }
+  ~BlockLoadDialogTest() override { ui::SetModalRunner(nullptr); }
+  int Load() {
+    std::string name;
+    int index = -1, replaced = 0;
+    return fileio::LoadBlockFiles(h.doc(), files_, &name, &index, &replaced);
+  }
+
+  MemoryFiles files_;
+  std::deque<int> presses;
+  std::vector<std::string> shown;
+};
+
+TEST_F(BlockLoadDialogTest, StopOnTheSecondFileRegistersOnlyTheFirst) {
+  presses = {1, CBlockLoadDlg::kStop};
+  Load();
+  EXPECT_EQ(shown, (std::vector<std::string>{"a", "b"}));
+  ASSERT_EQ(h.doc().block_table().count(), 1);
+  EXPECT_TRUE(h.doc().HasBlock("a"));
+}
+
+TEST_F(BlockLoadDialogTest, LoadAllRegistersTheRestUnderTheirFileNamesWithoutAsking) {
+  presses = {2, CBlockLoadDlg::kLoadAll};
+  Load();
+  EXPECT_EQ(shown, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(h.doc().block_table().count(), 4);
+  EXPECT_FALSE(h.doc().HasBlock("a"));
+  for (const char* name : {"b", "c", "d", "e"}) EXPECT_TRUE(h.doc().HasBlock(name)) << name;
 }
 
 }  // namespace
