@@ -10,6 +10,7 @@
 #include "commands/edit/copy_fixups.h"
 #include "commands/edit/drag_kit.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/explode_command.h"
 #include "commands/edit/package_commands.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
@@ -522,11 +523,24 @@ void CBLInsert::ApplyOverrides(int first) {
   edit::ApplyAttributeChanges(*doc_, first, s_, used_groups_.empty() ? nullptr : used_groups_.data());
 }
 
+// ===== BEXPLODE
+
+int CBLExplode::RunPass() {
+  if (!doc_) return 0;
+  edit::CExplode explode;
+  explode.Bind(view_, doc_);
+  explode.kinds() = edit::ExplodeKinds{};
+  explode.kinds().bBlock = 1;
+  explode.ExplodeAll();
+  return 1;
+}
+
 // ===== Registration
 
 void RegisterBlockCommands() {
   RegisterCommandClass("BLOCK", [] { return std::make_unique<CBLRegist>(); });
   RegisterCommandClass("BINSERT", [] { return std::make_unique<CBLInsert>(); });
+  RegisterCommandClass("BEXPLODE", [] { return std::make_unique<CBLExplode>(); });
 }
 
 }  // namespace commands::layer

@@ -15,6 +15,7 @@
 
 #include "command/command.h"
 #include "command/input_request.h"
+#include "commands/edit/package_commands.h"
 #include "commands/layer/blocks/block_place_dialog.h"
 #include "commands/layer/blocks/block_placement.h"
 #include "fileio/block_files.h"
@@ -134,7 +135,19 @@ class CBLInsert : public command::CCommand {
   bool box_drafter_ = false;
 };
 
-// Puts BLOCK and BINSERT into the command table.
+// BEXPLODE: the selected block references are replaced by the members of
+// their generated packages, as primitives of their own, created and
+// selected, in one undo step per pass (the explode command's block pass).
+class CBLExplode : public edit::CSelectionPassCommand {
+ public:
+  static constexpr int kCommandId = 32963;
+  const char* GetRuntimeClass() const override { return "CBLExplode"; }
+
+ protected:
+  int RunPass() override;
+};
+
+// Puts BLOCK, BINSERT and BEXPLODE into the command table.
 void RegisterBlockCommands();
 
 }  // namespace commands::layer

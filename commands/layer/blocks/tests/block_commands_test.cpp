@@ -523,6 +523,50 @@ TEST_F(BlockCommandTest, ThePreviewDrawsTheChosenBlockInsideItsFrame) {
 }
 
 
+TEST_F(BlockCommandTest, BlockExplodeReplacesAReferenceByItsMembersAndUndoBringsItBack) {
+  for (double y : {0.0, 1.0, 2.0, 3.0}) Select(Line(0, y, 10, y));
+  RegisterSelection("FOUR", 0, 0);
+  h.DialogCancel();
+  const int ref = h.doc().AddBlockReference("FOUR", 100, 100, 0, 1, 1, 0);
+  const int package = h.doc().ExpandBlockReference(ref);
+  ASSERT_GE(package, 0);
+  ASSERT_EQ(h.doc().records()[package].nrec(), 5);
+  const int created = h.doc().AddLine(0, 50, 1, 50, 0, 0);  // not selected
+  Select(ref);
+  h.app().settings.KeepSel = 1;
+  ASSERT_TRUE(Start(32963));
+  // With "KeepSel" the command ends after one pass; the copies stay selected.
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_TRUE(Live(geometry::OBJ_BLOCK).empty());
+  int selected = 0;
+  for (const PrimitiveRecord* r : Live(geometry::OBJ_LINE))
+    if (r->flag() & geometry::kFlagSelected) ++selected;
+  EXPECT_EQ(selected, 4);
+  EXPECT_EQ(Live(geometry::OBJ_LINE).size(), 5u);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(Live(geometry::OBJ_BLOCK).size(), 1u);
+  EXPECT_EQ(Live(geometry::OBJ_LINE).size(), 1u);
+  (void)created;
+}
+
+TEST_F(BlockCommandTest, BlockExplodeWithoutKeepSelAsksForTheNextSelection) {
+  Select(Line(0, 0, 10, 0));
+  RegisterSelection("ONE", 0, 0);
+  h.DialogCancel();
+  h.doc().ExpandBlockReference(h.doc().AddBlockReference("ONE", 0, 0, 0, 1, 1, 0));
+  ASSERT_TRUE(Start(32963));
+  EXPECT_NE(h.app().current_command(), nullptr);
+  // The reference as it lies now (the array may have been compacted).
+  const auto refs = Live(geometry::OBJ_BLOCK);
+  ASSERT_EQ(refs.size(), 1u);
+  Select(static_cast<int>(refs[0] - h.doc().records()));
+  h.app().current_command()->OnSelectionDone(1, &h.view());
+  h.RunUntilIdle();
+  EXPECT_TRUE(Live(geometry::OBJ_BLOCK).empty());
+  EXPECT_EQ(Live(geometry::OBJ_LINE).size(), 1u);
+  EXPECT_NE(h.app().current_command(), nullptr);
+}
+
 // The program's services over drawings kept in memory, the block-load
 // dialog answered by pressing its buttons in turn.
 class MemoryFiles : public AppBlockFileServices {
