@@ -189,6 +189,7 @@ class COrvaneDoc {
   int ResizeBlockTable(int capacity);
   int FreeBlockTable();
   BlockTable& block_table() { return blocks_; }
+  const BlockTable& block_table() const { return blocks_; }
 
   // --- Text styles, slots 1-31.
   // Copies the style into the first slot whose name is empty and marks the

@@ -100,6 +100,19 @@ std::vector<std::string> SplitChosenFileNames(std::string_view buffer) {
   return paths;
 }
 
+namespace {
+BlockFileServices* g_installed_services = nullptr;
+}  // namespace
+
+BlockFileServices* InstalledBlockFileServices() { return g_installed_services; }
+void InstallBlockFileServices(BlockFileServices* services) { g_installed_services = services; }
+
+bool IsOpenDrawing(BlockFileServices& services, std::string_view path) {
+  const std::vector<std::string> open = services.OpenDrawingPaths();
+  return std::any_of(open.begin(), open.end(),
+                     [&](const std::string& p) { return SamePath(p, path); });
+}
+
 int BlockFilterIndexOf(std::string_view path) {
   const std::string extension = ExtensionOf(path);
   for (int i = 0; i < 7; ++i)
@@ -162,10 +175,8 @@ int LoadBlockFiles(COrvaneDoc& doc, BlockFileServices& services, std::string* na
   std::vector<std::string> paths;
   if (!ChooseBlockFiles(services, &paths)) return 1;
   bool all = false;
-  const std::vector<std::string> open = services.OpenDrawingPaths();
   for (const std::string& path : paths) {
-    if (std::any_of(open.begin(), open.end(),
-                    [&](const std::string& p) { return SamePath(p, path); })) {
+    if (IsOpenDrawing(services, path)) {
       platform::ShowMessage(kNotWhileEditedMessage, platform::kMbOk | platform::kMbIconExclamation);
       continue;
     }

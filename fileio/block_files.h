@@ -98,6 +98,15 @@ class BlockFileServices {
   virtual bool SaveCopyAs(document::COrvaneDoc& doc, const std::string& path) = 0;
 };
 
+// The services the running program installed (null when none: headless
+// runs without them cannot choose files).
+BlockFileServices* InstalledBlockFileServices();
+void InstallBlockFileServices(BlockFileServices* services);
+
+// Whether the path names a drawing open in the application (paths compared
+// without regard to the case of ASCII letters).
+bool IsOpenDrawing(BlockFileServices& services, std::string_view path);
+
 // The full paths of an open dialog's name buffer.
 std::vector<std::string> SplitChosenFileNames(std::string_view buffer);
 

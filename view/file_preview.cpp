@@ -113,29 +113,42 @@ void FilePreview::SetPath(const std::filesystem::path& path) {
 }
 
 void FilePreview::Paint(COrvaneApp& app, Canvas& canvas, int width, int height) const {
+  if (!drawing_) {
+    canvas.FillRect({0, 0, width, height}, app.settings.BackColor);
+    return;
+  }
+  const document::COrvaneDoc& doc = *drawing_->doc;
+  const double* e = doc.extents();
+  PaintRecordPreview(app, canvas, width, height, doc, doc.records(), doc.used_count(),
+                     FilePreviewOrder(doc, app.settings.bFillPoly != 0),
+                     Box3{e[0], e[1], e[2], e[3], e[4], e[5]}, stored_);
+}
+
+void PaintRecordPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
+                        const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* records,
+                        int count, const std::vector<int>& order, const Box3& extent,
+                        const StoredFileView& stored) {
   const PixelRect client{0, 0, width, height};
   const AppSettings& s = app.settings;
   canvas.FillRect(client, s.BackColor);
-  if (!drawing_ || width <= 4 || height <= 4) return;
-  const document::COrvaneDoc& doc = *drawing_->doc;
-  const double* e = doc.extents();
-  const Box3 extent{e[0], e[1], e[2], e[3], e[4], e[5]};
-  const ViewTransform t = FitViewToFile(stored_, extent, {2, 2, width - 2, height - 2});
-  PrimitivePainter painter(app, t, DrawingTables::FromDocument(doc));
-  painter.document = &doc;
+  if (width <= 4 || height <= 4) return;
   const PenDescription saved_pen = canvas.pen();
   const BrushDescription saved_brush = canvas.brush();
-  painter.BeginPass();
-  const geometry::PrimitiveRecord* records = doc.records();
-  const int used = doc.used_count();
-  for (int index : FilePreviewOrder(doc, s.bFillPoly != 0)) {
-    const geometry::PrimitiveRecord* r = records + index;
-    const int available = used - index;
-    // A primitive whose records run past the end is damaged: left out.
-    if (r->nrec() > available) continue;
-    painter.DrawPrimitive(canvas, r, available, PlainArgs(kModeNormal));
+  if (records != nullptr) {
+    const ViewTransform t = FitViewToFile(stored, extent, {2, 2, width - 2, height - 2});
+    PrimitivePainter painter(app, t, DrawingTables::FromDocument(doc));
+    painter.document = &doc;
+    painter.BeginPass();
+    for (int index : order) {
+      if (index < 0 || index >= count) continue;
+      const geometry::PrimitiveRecord* r = records + index;
+      const int available = count - index;
+      // A primitive whose records run past the end is damaged: left out.
+      if (r->nrec() > available) continue;
+      painter.DrawPrimitive(canvas, r, available, PlainArgs(kModeNormal));
+    }
+    painter.EndPass(canvas);
   }
-  painter.EndPass(canvas);
   // The sunken double frame.
   auto edge = [&](int x1, int y1, int x2, int y2, ColorValue color) {
     canvas.SetPen({true, 0, 0, color});

@@ -23,6 +23,9 @@ class COrvaneDoc;
 namespace fileio {
 struct OpenedDrawing;
 }
+namespace geometry {
+struct PrimitiveRecord;
+}
 
 namespace view {
 
@@ -47,6 +50,18 @@ ViewTransform FitViewToFile(const StoredFileView& stored, const Box3& extent,
 // 0 (so that the lower layers lie on top), else record order. Walks stop at
 // the end marker or the used count; system records are not drawn.
 std::vector<int> FilePreviewOrder(const document::COrvaneDoc& doc, bool fills_shown);
+
+// Paints a preview on a client area of width x height pixels: the
+// background colour ("General"/"BackColor"), the records at `order`
+// (indexes into the `count` records) seen through `stored` and fitted to
+// `extent` 2 pixels inside the edge (none without records), drawn with the
+// tables of `doc`, then
+// the sunken double frame (black top and left, white bottom and right;
+// inside it grey 128 and light grey 192).
+void PaintRecordPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
+                        const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* records,
+                        int count, const std::vector<int>& order, const Box3& extent,
+                        const StoredFileView& stored);
 
 class FilePreview {
  public:

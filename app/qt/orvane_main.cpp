@@ -36,6 +36,8 @@
 #include "platform/messages.h"
 #include <QtWidgets/QFileDialog>
 #include "commands/draw/qt/draw_dialog_widgets.h"
+#include "commands/layer/blocks/block_commands.h"
+#include "commands/layer/blocks/qt/block_widgets.h"
 #include "commands/layer/attribute_commands.h"
 #include "commands/layer/qt/attribute_palette_window.h"
 #include "commands/layer/qt/attribute_widgets.h"
@@ -109,6 +111,8 @@ int main(int argc, char** argv) {
     commands::text::RegisterTextChangeCommand();
     commands::text::RegisterNumericTextCommand();
     commands::layer::RegisterLayerCommands();
+    commands::layer::RegisterBlockCommands();
+    commands::layer::InstallBlockDialogWidgets();
     commands::layer::RegisterAttributeDialogWidgets();
     commands::layer::RegisterLayerDialogWidgets();
     ui::RegisterColorDialogWidgets();

@@ -111,9 +111,7 @@ void CopyPasteSettings::Save(COrvaneApp& app) {
   profile.WriteString(kSection, "FileNumber", FileNumber);
 }
 
-void CopyPasteSettings::Clamp() {
-  Mode = std::clamp(Mode, 0, 1);
-  nFileType = std::clamp(nFileType, 0, 3);
+void AttributeOverrides::ClampValues() {
   Layer = std::clamp(Layer, 1, 255);
   Color = std::clamp(Color, 1, 252);
   LType = std::clamp(LType, 1, 32);
@@ -121,6 +119,12 @@ void CopyPasteSettings::Clamp() {
   Group = std::clamp(Group, 0, 65535);
   FillColor = std::clamp(FillColor, 0, 253);
   Material = std::clamp(Material, 0, 200);
+}
+
+void CopyPasteSettings::Clamp() {
+  Mode = std::clamp(Mode, 0, 1);
+  nFileType = std::clamp(nFileType, 0, 3);
+  ClampValues();
   if (!std::isfinite(Rotate)) Rotate = 0;
   if (!std::isfinite(Scale)) Scale = 1;
 }
@@ -343,7 +347,7 @@ int FixUpPastedRecords(document::COrvaneDoc& doc, int first) {
   return 1;
 }
 
-int ApplyAttributeChanges(document::COrvaneDoc& doc, int first, const CopyPasteSettings& s,
+int ApplyAttributeChanges(document::COrvaneDoc& doc, int first, const AttributeOverrides& s,
                           std::uint8_t* used) {
   first = std::max(first, 0);
   int group_change = s.GroupChange;

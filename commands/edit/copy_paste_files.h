@@ -31,22 +31,34 @@ namespace commands::edit {
 // The extensions by file type 0-3.
 inline constexpr const char* kCopyPasteExtensions[4] = {"MPZ", "MPX", "MPW", "MPP"};
 
+// Attribute overrides of placed figures, as the sections of the placing
+// commands keep them: per attribute its switch, its value and its spin
+// step, and "GroupEach" (with "GroupChange": every placed group its own
+// free number).
+struct AttributeOverrides {
+  int LayerChange = 0, ColorChange = 0, LTypeChange = 0, WidthChange = 0, GroupChange = 0,
+      FillColorChange = 0, MaterialChange = 0;
+  int Layer = 1, Color = 1, LType = 1, Width = 1, Group = 1, FillColor = 1, FillRGB = 0,
+      Material = 1;
+  int LayerInc = 1, ColorInc = 1, LTypeInc = 1, WidthInc = 1, GroupInc = 1, FillColorInc = 1,
+      MaterialInc = 1;
+  int GroupEach = 0;
+
+  // Values brought into their ranges (the nearer end): layer 1-255, colour
+  // 1-252, line type 1-32, width 1-16, group 0-65,535, fill colour 0-253,
+  // material 0-200.
+  void ClampValues();
+};
+
 // The options of copy-and-paste, in the order of their keys.
-struct CopyPasteSettings {
+struct CopyPasteSettings : AttributeOverrides {
   int Mode = 0;        // 0 copy, 1 paste
   int bMagFactor = 0;  // copy: written at 1 / entry-scale ratio
   std::string Directory, FileName, FileNumber = "0";  // UTF-8
   int bPreview = 1, bUseNumber = 0, bSerial = 0, nFileType = 0;
   int bRotate = 0, bScale = 0;
   double Rotate = 0, Scale = 1;
-  int LayerChange = 0, ColorChange = 0, LTypeChange = 0, WidthChange = 0, GroupChange = 0,
-      FillColorChange = 0, MaterialChange = 0;
-  int Layer = 1, Color = 1, LType = 1, Width = 1, Group = 1, FillColor = 1, FillRGB = 0,
-      Material = 1;
   double RotateInc = 1, ScaleInc = 1;
-  int LayerInc = 1, ColorInc = 1, LTypeInc = 1, WidthInc = 1, GroupInc = 1, FillColorInc = 1,
-      MaterialInc = 1;
-  int GroupEach = 0;
 
   // The numeric keys bound to their members, with the defaults; the three
   // text keys are read and written by Load and Save.
@@ -149,11 +161,11 @@ void PlaceRecords(geometry::PrimitiveRecord* run, int count, const PastePlacemen
 // dimension links, dimension and leader packages renumbered, texts without
 // text style. 1.
 int FixUpPastedRecords(document::COrvaneDoc& doc, int first);
-// The option's attribute changes on the primitives from `first`: GroupEach
-// (with GroupChange) gives each pasted group a number `used` (the groups of
-// the drawing before the paste) does not hold; then layer, colour, line
+// The attribute overrides on the primitives from `first`: GroupEach (with
+// GroupChange) gives each placed group a number `used` (the groups of the
+// drawing before the placement) does not hold; then layer, colour, line
 // type, width, material, group and fill as ticked. 1.
-int ApplyAttributeChanges(document::COrvaneDoc& doc, int first, const CopyPasteSettings& s,
+int ApplyAttributeChanges(document::COrvaneDoc& doc, int first, const AttributeOverrides& s,
                           std::uint8_t* used);
 
 }  // namespace commands::edit

@@ -124,6 +124,11 @@ const ui::DialogTemplate& AttribActiveTemplate() {
   return t;
 }
 
+std::vector<ui::ControlDecl> InsertFileAttribRows() {
+  return BoxRows(InsertIds(), kInsertChecks, false,
+                 {-1, "", kInsGroupEach, "個別(&P)", "a free group for each group"});
+}
+
 const ui::DialogTemplate& InsertFileAttribTemplate() {
   static const DialogTemplate t =
       MakeTemplate(kInsertFileAttribTemplate, "ﾌｧｲﾙの挿入", InsertIds(), kInsertChecks, false, false,
@@ -224,7 +229,10 @@ void CAttribActiveDlg::OnInitDialog() {
 // --- 361.
 
 CInsertFileAttribDlg::CInsertFileAttribDlg()
-    : CAttributeDialog(InsertFileAttribTemplate(), InsertIds()) {
+    : CInsertFileAttribDlg(InsertFileAttribTemplate()) {}
+
+CInsertFileAttribDlg::CInsertFileAttribDlg(const ui::DialogTemplate& dialog_template)
+    : CAttributeDialog(dialog_template, InsertIds()) {
   boxes.on_edited = [this](int kind) { Tick(kind); };
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "commands/layer/attribute_boxes.h"
 #include "ui/command_dialog.h"
@@ -46,6 +47,9 @@ enum InsertFileAttribControl : int {
 const ui::DialogTemplate& AttribSetTemplate();
 const ui::DialogTemplate& AttribActiveTemplate();
 const ui::DialogTemplate& InsertFileAttribTemplate();
+// The check box and value rows of 361, which other placing dialogs show as
+// their attribute section.
+std::vector<ui::ControlDecl> InsertFileAttribRows();
 const ui::DialogTemplate& AtrChgTemplate();
 
 // Control ids of 146 beyond those it shares with 361 (its boxes, check
@@ -124,6 +128,8 @@ class CInsertFileAttribDlg : public CAttributeDialog {
   bool ChecksGroup() const override { return flags[kBoxGroup]; }
   bool MaterialFromList() const override { return true; }
   bool TakeChecks() override;
+  // A dialog that holds the rows of 361 among controls of its own.
+  explicit CInsertFileAttribDlg(const ui::DialogTemplate& dialog_template);
 
  private:
   void Tick(int kind);

@@ -1,0 +1,123 @@
+// BLOCK and BINSERT through the real frame: the dialog windows, clicks in a
+// drawing and Undo from the menu.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+
+#include "app/orvane_app.h"
+#include "app/qt/drawing_views.h"
+#include "app/qt/main_window.h"
+#include "app/tests/qt/window_test_support.h"
+#include "command/testing/command_harness.h"
+#include "commands/layer/blocks/block_commands.h"
+#include "commands/layer/blocks/qt/block_widgets.h"
+#include "document/orvane_doc.h"
+#include "geometry/primitive_record.h"
+#include "geometry/record_walk.h"
+#include "platform/settings_store.h"
+#include "ui/qt/dialog_widget.h"
+#include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
+
+namespace {
+
+using namespace commands::layer;
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+int LiveOfType(document::COrvaneDoc& doc, int type) {
+  int n = 0;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    if (doc.records()[p.index].type() == type) ++n;
+  return n;
+}
+
+class BlocksInWindowTest : public ::testing::Test {
+ protected:
+  BlocksInWindowTest() {
+    platform::SetAppProfile(&harness.profile());
+    InstallDrawingViews(harness.app());
+    ui::InstallQtDialogs();
+    RegisterBlockCommands();
+    InstallBlockDialogWidgets();
+    harness.app().CreateCommands();
+    harness.app().settings.SnapMode = 0;
+  }
+  ~BlocksInWindowTest() override {
+    RemoveDrawingViews();
+    platform::SetAppProfile(nullptr);
+  }
+  static void Refocus(CMainFrame& frame, QWidget* view) {
+    frame.activateWindow();
+    view->setFocus();
+    Settle();
+  }
+
+  command::testing::CommandHarness harness;
+};
+
+TEST_F(BlocksInWindowTest, RegisterTwoLinesPlaceTwiceAndUndo) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  for (int index : {doc.AddLine(0, 0, 100, 0, 0, 0), doc.AddLine(0, 0, 0, 50, 0, 0)})
+    doc.SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
+  doc.CountSelected();
+
+  // BLOCK: the name "A", OK, then the base point.
+  Refocus(frame, view);
+  frame.DispatchCommand(CBLRegist::kCommandId);
+  Settle();
+  ui::DialogWidget* regist = ShownDialog(CBlockRegistDlg::kTemplateId);
+  ASSERT_NE(regist, nullptr);
+  auto* name = qobject_cast<QComboBox*>(regist->ControlWidget(CBlockRegistDlg::kName));
+  ASSERT_NE(name, nullptr);
+  name->setEditText("A");
+  emit name->lineEdit()->textEdited("A");
+  Settle();
+  PressDialogButton(regist, 1);
+  Settle();
+  EXPECT_EQ(ShownDialog(CBlockRegistDlg::kTemplateId), nullptr);
+  Refocus(frame, view);
+  ClickInWidget(view, QPoint(200, 200));
+  Settle();
+  ASSERT_TRUE(doc.HasBlock("A"));
+  EXPECT_EQ(LiveOfType(doc, geometry::OBJ_LINE), 0);
+  // The dialog comes back for the next block; Cancel ends.
+  ui::DialogWidget* again = ShownDialog(CBlockRegistDlg::kTemplateId);
+  ASSERT_NE(again, nullptr);
+  PressDialogButton(again, 2);
+  Settle();
+  EXPECT_EQ(harness.app().CurrentCommand(), nullptr);
+
+  // BINSERT: "A" is chosen in the list; two clicks place two references.
+  Refocus(frame, view);
+  frame.DispatchCommand(CBLInsert::kCommandId);
+  Settle();
+  ui::DialogWidget* place = ShownDialog(CBlockPlaceDlg::kTemplateId);
+  ASSERT_NE(place, nullptr);
+  PressDialogButton(place, 1);
+  Settle();
+  Refocus(frame, view);
+  ClickInWidget(view, QPoint(100, 100));
+  Settle();
+  ClickInWidget(view, QPoint(300, 150));
+  Settle();
+  EXPECT_EQ(LiveOfType(doc, geometry::OBJ_BLOCK), 2);
+  EXPECT_EQ(LiveOfType(doc, geometry::OBJ_PACKAGE), 2);
+
+  // Undo from the menu takes the second away.
+  frame.DispatchCommand(57643);
+  Settle();
+  EXPECT_EQ(LiveOfType(doc, geometry::OBJ_BLOCK), 1);
+  EXPECT_EQ(LiveOfType(doc, geometry::OBJ_PACKAGE), 1);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// BLOCK and BINSERT. BLOCK names a block in its dialog (416), takes the
+// selection and a base point, and makes the selection the block's
+// definition, new or replacing one; it asks for the next block until the
+// dialog is cancelled. BINSERT chooses a block of the drawing, or the
+// contents of a drawing file, in the placement dialog (415) and places it
+// at each click while the block's box follows the cursor: as a reference
+// with its generated package, or as the block's own primitives with the
+// attribute overrides (after a file's contents the attribute dialog 361
+// stands between two placements).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command/command.h"
+#include "command/input_request.h"
+#include "commands/edit/package_commands.h"
+#include "commands/layer/blocks/block_place_dialog.h"
+#include "commands/layer/blocks/block_placement.h"
+#include "fileio/block_files.h"
+#include "geometry/record_buffer.h"
+#include "ui/command_dialog.h"
+
+namespace commands::layer {
+
+// 416 "ブロックの登録".
+class CBlockRegistDlg : public ui::CCommandDialog {
+ public:
+  static constexpr int kTemplateId = 416;
+  static constexpr int kName = 1036, kKeep = 1037;
+  static constexpr int kMaxNameChars = 32;
+
+  CBlockRegistDlg();
+  document::COrvaneDoc* doc = nullptr;
+  std::string name;  // Shift-JIS
+  bool keep_figures = false;
+
+ protected:
+  void OnInitDialog() override;
+  bool ExchangeData(bool save) override;
+};
+
+class CBLRegist : public command::CCommand {
+ public:
+  static constexpr int kCommandId = 32961;
+  static constexpr int kPromptBase = 45140, kMessageReplace = 45141,
+                       kMessageNotRegistered = 45142, kMessageMixed = 45143;
+
+  CBLRegist();
+  ~CBLRegist() override;
+
+  const char* GetRuntimeClass() const override { return "CBLRegist"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int End() override;
+  int ShowOptionDialog() override;
+  int OptionDialogClosed(int result) override;
+  int OnSelectionDone(int result, command::CommandView* view) override;
+  void OnPoint(command::CommandView* view) override;
+  void BeginStep();
+
+  // The name as the block is stored under it (Shift-JIS, at most 31 bytes
+  // cut at a whole character).
+  const std::string& name() const { return name_; }
+  CBlockRegistDlg& dialog() { return *dialog_; }
+
+ private:
+  // The replace question, then the base point.
+  void AskReplaceThenBase();
+  void Register(command::Point3d base);
+  void ClearSelectionOrEnd();
+
+  std::unique_ptr<CBlockRegistDlg> dialog_;
+  command::CommandView* view_ = nullptr;
+  document::COrvaneDoc* doc_ = nullptr;
+  command::InputRequest request_;
+  std::string name_;
+  bool keep_figures_ = false;
+};
+
+class CBLInsert : public command::CCommand {
+ public:
+  static constexpr int kCommandId = 32962;
+  static constexpr int kPromptInsert = 45160;
+
+  CBLInsert();
+  ~CBLInsert() override;
+
+  const char* GetRuntimeClass() const override { return "CBLInsert"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int End() override;
+  int ShowOptionDialog() override;
+  int OptionDialogClosed(int result) override;
+  void OnPoint(command::CommandView* view) override;
+  void UpdateRubberBand() override;
+  void BeginStep();
+
+  const std::string& name() const { return name_; }
+  const BlockInsertSettings& settings() const { return s_; }
+  const BlockChoice& choice() const { return choice_; }
+  double ctrl_turn() const { return ctrl_turn_; }
+  bool attribute_dialog_pending() const { return attribute_pending_; }
+  const geometry::RecordBuffer& drag_box() const { return drag_box_; }
+  CBlockPlaceDlg& place_dialog() { return *place_dialog_; }
+  CInsertFileAttribDlg& attribute_dialog() { return *attribute_dialog_; }
+
+ private:
+  // The definition placed: the file's contents or the drawing's block.
+  const document::BlockDefinition* Definition(const geometry::PrimitiveRecord** records,
+                                              int* count) const;
+  void BuildDragBox();
+  void PlaceAt(command::Point3d at);
+  void ApplyOverrides(int first);
+  void ReleaseFileBlock();
+
+  std::unique_ptr<CBlockPlaceDlg> place_dialog_;
+  std::unique_ptr<CInsertFileAttribDlg> attribute_dialog_;
+  command::CommandView* view_ = nullptr;
+  document::COrvaneDoc* doc_ = nullptr;
+  command::InputRequest request_;
+  std::string name_;  // Shift-JIS, kept from one run to the next
+  BlockChoice choice_;
+  BlockInsertSettings s_;
+  bool from_file_ = false;
+  fileio::FileBlock file_block_;
+  bool is_3d_ = false;
+  bool attribute_pending_ = false;
+  int first_placed_ = -1;
+  std::vector<std::uint8_t> used_groups_;
+  double ctrl_turn_ = 0;
+  // What the drag box was built for.
+  geometry::RecordBuffer drag_box_;
+  command::Point3d box_at_;
+  double box_ratio_ = 1, box_drafter_angle_ = 0;
+  bool box_drafter_ = false;
+};
+
+// BEXPLODE: the selected block references are replaced by the members of
+// their generated packages, as primitives of their own, created and
+// selected, in one undo step per pass (the explode command's block pass).
+class CBLExplode : public edit::CSelectionPassCommand {
+ public:
+  static constexpr int kCommandId = 32963;
+  const char* GetRuntimeClass() const override { return "CBLExplode"; }
+
+ protected:
+  int RunPass() override;
+};
+
+// Puts BLOCK, BINSERT and BEXPLODE into the command table.
+void RegisterBlockCommands();
+
+}  // namespace commands::layer
