@@ -4,10 +4,15 @@
 
 #include <QtGui/QFont>
 #include <QtGui/QImage>
+#include <QtCore/QDir>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 
 #include <filesystem>
 
+#include "desktop/qt/program_icons.h"
 #include "platform/qt/qt_user_services.h"
 
 namespace platform {
@@ -29,6 +34,46 @@ TEST(ProgramMain, ScreenshotWritesAPicture) {
   EXPECT_EQ(image.width(), 120);
   EXPECT_FALSE(SaveWidgetScreenshot(label, "/nonexistent/folder/x.png"));
   std::filesystem::remove(file);
+}
+
+TEST(ProgramMain, EveryProgramHasItsIconAtEveryThemeSize) {
+  for (const char* program : {"orvane", "kuvasel", "qrx"}) {
+    const QIcon icon = desktop::ProgramIcon(program);
+    ASSERT_FALSE(icon.isNull()) << program;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+      EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << program << " " << size;
+    // Drawn, not empty: the middle of the largest picture is opaque.
+    const QImage large = icon.pixmap(256, 256).toImage();
+    EXPECT_EQ(qAlpha(large.pixel(128, 128)), 255) << program;
+  }
+  EXPECT_TRUE(desktop::ProgramIcon("another").isNull());
+}
+
+// Every label and button text of a widget and its children.
+QStringList TextsOf(const QWidget& widget) {
+  QStringList texts;
+  for (const QLabel* label : widget.findChildren<QLabel*>()) texts << label->text();
+  for (const QAbstractButton* button : widget.findChildren<QAbstractButton*>())
+    texts << button->text();
+  return texts;
+}
+
+TEST(ProgramMain, QtDialogsSpeakJapanese) {
+  ASSERT_TRUE(InstallQtTranslations());
+  QFileDialog dialog(nullptr, QString(), QDir::tempPath());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.show();
+  const QStringList texts = TextsOf(dialog);
+  for (const char* japanese : {"ファイル名(&N):", "保存(&S)", "キャンセル"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(japanese))) << japanese << " in "
+                                                              << texts.join('|').toStdString();
+  for (const char* english : {"File &name:", "&Save", "Cancel", "Look in:"})
+    EXPECT_FALSE(texts.contains(QString::fromLatin1(english))) << english;
+
+  QMessageBox box(QMessageBox::Warning, "ORVANE", "x", QMessageBox::Yes | QMessageBox::No);
+  const QStringList buttons = TextsOf(box);
+  EXPECT_TRUE(buttons.contains(QString::fromUtf8("はい(&Y)"))) << buttons.join('|').toStdString();
 }
 
 TEST(QtUserServices, StatusAndPromptReachTheirReceivers) {
