@@ -30,12 +30,17 @@ void Answer(QDialog* dialog, UnattendedUserServices* services) {
     // its default button.
     services->MessageBox(box->text().toStdString(), box->windowTitle().toStdString(),
                          kMbOk | StyleOfIcon(box->icon()));
-    if (QPushButton* button = box->defaultButton()) {
-      button->click();
-      return;
+    // Without a default of its own, the box's accepting button is what
+    // Enter presses.
+    QAbstractButton* pressed = box->defaultButton();
+    for (QAbstractButton* button : box->buttons()) {
+      if (pressed) break;
+      const QMessageBox::ButtonRole role = box->buttonRole(button);
+      if (role == QMessageBox::AcceptRole || role == QMessageBox::YesRole) pressed = button;
     }
-    if (QAbstractButton* button = box->escapeButton()) {
-      button->click();
+    if (!pressed && !box->buttons().isEmpty()) pressed = box->buttons().front();
+    if (pressed) {
+      pressed->click();
       return;
     }
     box->done(0);

@@ -8,12 +8,17 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 
 #include <filesystem>
 
 #include "desktop/qt/program_icons.h"
 #include "platform/qt/qt_user_services.h"
+#include "platform/qt/unattended_dialogs.h"
+#include "platform/unattended_user_services.h"
 
 namespace platform {
 namespace {
@@ -74,6 +79,48 @@ TEST(ProgramMain, QtDialogsSpeakJapanese) {
   QMessageBox box(QMessageBox::Warning, "ORVANE", "x", QMessageBox::Yes | QMessageBox::No);
   const QStringList buttons = TextsOf(box);
   EXPECT_TRUE(buttons.contains(QString::fromUtf8("はい(&Y)"))) << buttons.join('|').toStdString();
+}
+
+// Modal dialogs of a run without a person take their default button at once
+// instead of waiting, and their texts reach the run's services.
+TEST(UnattendedDialogs, AnswerEveryModalDialogWithItsDefault) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  UnattendedUserServices services("orvane", "plan.mpx", out);
+  UnattendedDialogs answer(&services);
+
+  QMessageBox question(QMessageBox::Question, "ORVANE", "上書きしますか", QMessageBox::Yes | QMessageBox::No);
+  question.setDefaultButton(QMessageBox::No);
+  EXPECT_EQ(question.exec(), QMessageBox::No);
+  EXPECT_FALSE(services.error_reported());
+
+  QMessageBox warning(QMessageBox::Warning, "ORVANE", "読めません", QMessageBox::Ok);
+  EXPECT_EQ(warning.exec(), QMessageBox::Ok);
+  EXPECT_TRUE(services.error_reported());
+
+  // A dialog of our own: its default button decides.
+  for (bool ok_is_default : {true, false}) {
+    QDialog dialog;
+    dialog.setWindowTitle("MPW読み込み");
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    (new QVBoxLayout(&dialog))->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    buttons->button(ok_is_default ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+        ->setDefault(true);
+    EXPECT_EQ(dialog.exec(), ok_is_default ? QDialog::Accepted : QDialog::Rejected);
+  }
+
+  // Nobody names a file: the file dialog is cancelled.
+  QFileDialog files(nullptr, "開く", QDir::tempPath());
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  EXPECT_EQ(files.exec(), QDialog::Rejected);
+
+  std::rewind(out);
+  char line[200] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
+  EXPECT_STREQ(line, "orvane: plan.mpx: 上書きしますか\n");
+  std::fclose(out);
 }
 
 TEST(QtUserServices, StatusAndPromptReachTheirReceivers) {
