@@ -19,14 +19,23 @@ UserServiceSink* g_sink = nullptr;
 
 }  // namespace
 
-int FirstButtonOf(unsigned style) {
+std::vector<int> ButtonsOf(unsigned style) {
   switch (style & kMbButtonMask) {
-    case kMbAbortRetryIgnore: return kIdAbort;
-    case kMbYesNoCancel:
-    case kMbYesNo: return kIdYes;
-    case kMbRetryCancel: return kIdRetry;
-    default: return kIdOk;
+    case kMbOkCancel: return {kIdOk, kIdCancel};
+    case kMbAbortRetryIgnore: return {kIdAbort, kIdRetry, kIdIgnore};
+    case kMbYesNoCancel: return {kIdYes, kIdNo, kIdCancel};
+    case kMbYesNo: return {kIdYes, kIdNo};
+    case kMbRetryCancel: return {kIdRetry, kIdCancel};
+    default: return {kIdOk};
   }
+}
+
+int FirstButtonOf(unsigned style) { return ButtonsOf(style).front(); }
+
+int DefaultButtonOf(unsigned style) {
+  const std::vector<int> buttons = ButtonsOf(style);
+  const std::size_t index = (style & kMbDefButtonMask) >> 8;
+  return index < buttons.size() ? buttons[index] : buttons.front();
 }
 
 UserServiceSink& UserServices() {

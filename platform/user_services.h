@@ -113,7 +113,14 @@ class ScopedUserServices {
   UserServiceSink* previous_;
 };
 
-// The first button of a message-box style: what Enter would press.
+// The buttons of a message-box style, left to right (kIdOk, kIdCancel, ...).
+std::vector<int> ButtonsOf(unsigned style);
+
+// The first button of a message-box style.
 int FirstButtonOf(unsigned style);
+
+// The default button of a message-box style (kMbDefButton2/3 pick the second
+// or third): what Enter would press. The first when the style has fewer.
+int DefaultButtonOf(unsigned style);
 
 }  // namespace platform

@@ -60,6 +60,7 @@
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
+#include "platform/unattended_user_services.h"
 #include "render/drawing_render_file.h"
 #include "render/files/file_types.h"
 #include "render/qt/render_dialog_widgets.h"
@@ -232,7 +233,14 @@ int main(int argc, char** argv) {
       fileio::SessionFlags().quiet_open = !options.show_dialogs;
       const bool opened = frame->OpenDocumentFile(args.file_to_open);
       fileio::SessionFlags().quiet_open = false;
-      if (!opened) return nullptr;
+      if (!opened && args.screenshot.empty()) return nullptr;
+      // A picture run goes on without the drawing: it shows the frame and
+      // ends with status 1.
+      if (!opened) {
+        auto* unattended = dynamic_cast<platform::UnattendedUserServices*>(&platform::UserServices());
+        if (unattended && !unattended->error_reported())
+          unattended->ReportError("cannot open " + args.file_to_open);
+      }
     } else {
       frame->NewDocument();
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -18,6 +19,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/tool_bars.h"
 #include "command/testing/command_harness.h"
+#include "desktop/qt/program_icons.h"
 #include "document/linked_files.h"
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
@@ -106,6 +108,20 @@ TEST_F(DrawingWindowsTest, OpenedDrawingIsPaintedInItsWindow) {
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, view);
   Settle(second);
+}
+
+TEST_F(DrawingWindowsTest, FrameAndDrawingWindowsShowTheProgramIcon) {
+  ASSERT_TRUE(desktop::InstallProgramIcon("orvane"));
+  const QImage icon = desktop::ProgramIcon("orvane").pixmap(32, 32).toImage();
+  CMainFrame frame(&harness.app());
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteDrawing("plan.mpz")));
+  frame.DispatchCommand(57648);
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  EXPECT_EQ(frame.windowIcon().pixmap(32, 32).toImage(), icon);
+  for (QMdiSubWindow* window : frame.mdi_area()->subWindowList())
+    EXPECT_EQ(window->windowIcon().pixmap(32, 32).toImage(), icon);
+  QGuiApplication::setWindowIcon(QIcon());
 }
 
 TEST_F(DrawingWindowsTest, TitleFollowsTheProjectionOfTheView) {

@@ -17,7 +17,6 @@ int main(int argc, char** argv) {
     // The forms' titles are shown as they are, without the program's name
     // appended by the window system integration.
     QGuiApplication::setApplicationDisplayName(QString());
-    QApplication::setWindowIcon(housecheck::ProgramIcon());
     return std::make_unique<MainForm>();
   });
 }

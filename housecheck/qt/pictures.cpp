@@ -470,22 +470,6 @@ void DrawPicture(QPainter& p, PictureKind kind) {
   }
 }
 
-QIcon ProgramIcon() {
-  QIcon icon;
-  for (int size : {16, 32, 48, 64}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    // The house stands in the middle of its 160 x 120 box; show that square.
-    painter.scale(size / 120.0, size / 120.0);
-    painter.translate(-20, 0);
-    DrawPicture(painter, PictureKind::kHouse);
-    painter.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
-}
-
 Picture::Picture(PictureKind kind, QSize size, QWidget* parent) : QWidget(parent), kind_(kind) {
   setFixedSize(size);
 }

@@ -57,7 +57,4 @@ class Picture : public QWidget {
 // that box onto the target.
 void DrawPicture(QPainter& painter, PictureKind kind);
 
-// The program's window icon: the house of the verdict forms.
-QIcon ProgramIcon();
-
 }  // namespace housecheck

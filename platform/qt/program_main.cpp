@@ -1,6 +1,8 @@
 #include "platform/qt/program_main.h"
 
+#include <QtCore/QLibraryInfo>
 #include <QtCore/QTimer>
+#include <QtCore/QTranslator>
 #include <QtGui/QFont>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QImage>
@@ -10,8 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
+#include "desktop/qt/program_icons.h"
 #include "platform/qt/qt_user_services.h"
+#include "platform/qt/unattended_dialogs.h"
+#include "platform/unattended_user_services.h"
 
 #ifndef ORV_VERSION
 #define ORV_VERSION "0.0.0"
@@ -81,6 +87,21 @@ QString FontFamilyFor(const QString& face) {
   return face;
 }
 
+bool InstallQtTranslations() {
+  static QTranslator* installed = nullptr;
+  if (installed) return true;
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_ja"), folder) ||
+      !QCoreApplication::installTranslator(translator.get())) {
+    std::fprintf(stderr, "%s: no Japanese for Qt's own dialogs (qtbase_ja.qm not found in %s)\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(folder));
+    return false;
+  }
+  installed = translator.release();
+  return true;
+}
+
 bool SaveWidgetScreenshot(QWidget& widget, const std::string& png_path) {
   const QImage image = widget.grab().toImage();
   return !image.isNull() && image.save(QString::fromStdString(png_path), "PNG");
@@ -128,29 +149,35 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowF
   QApplication::setApplicationDisplayName(QString::fromStdString(info.title));
   QApplication::setApplicationVersion(ORV_VERSION);
   InstallFontSubstitutes();
+  InstallQtTranslations();
+  desktop::InstallProgramIcon(info.name);
 
+  // A run without a person writes its messages to standard error and
+  // answers them and every modal dialog with the default button.
+  const bool unattended = !arguments.screenshot.empty();
   QtUserServices services(info.title);
-  ScopedUserServices installed(&services);
+  UnattendedUserServices unattended_services(
+      info.name, std::filesystem::path(arguments.file_to_open).filename().string());
+  ScopedUserServices installed(unattended ? static_cast<UserServiceSink*>(&unattended_services)
+                                          : &services);
+  std::unique_ptr<UnattendedDialogs> answer_dialogs;
+  if (unattended) answer_dialogs = std::make_unique<UnattendedDialogs>(&unattended_services);
 
   std::unique_ptr<QWidget> window = factory(arguments);
   if (!window) return 1;
   window->show();
 
-  if (arguments.screenshot.empty()) return application.exec();
+  if (!unattended) return application.exec();
 
-  int result = 0;
   QTimer::singleShot(0, [&] {
     QApplication::processEvents();
-    if (!SaveWidgetScreenshot(*window, arguments.screenshot)) {
-      std::fprintf(stderr, "%s: cannot write %s\n", info.name.c_str(),
-                   arguments.screenshot.c_str());
-      result = 1;
-    }
+    if (!SaveWidgetScreenshot(*window, arguments.screenshot))
+      unattended_services.ReportError("cannot write " + arguments.screenshot);
     QApplication::closeAllWindows();
-    QApplication::exit(result);
+    QApplication::exit(0);
   });
   application.exec();
-  return result;
+  return unattended_services.error_reported() ? 1 : 0;
 }
 
 }  // namespace platform

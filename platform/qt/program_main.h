@@ -30,9 +30,11 @@ struct ProgramArguments {
 using MainWindowFactory = std::function<std::unique_ptr<QWidget>(const ProgramArguments&)>;
 
 // Runs a program: parses the command line, makes the QApplication, shows the
-// main window and runs the loop. With --screenshot it renders the main window
-// into the PNG once the window is shown and exits with 0 (1 if the file could
-// not be written).
+// main window and runs the loop. With --screenshot it runs without a person
+// (messages go to standard error, every box and modal dialog takes its
+// default button), renders the main window into the PNG once the window is
+// shown and exits with 1 when an error was reported or the picture could not
+// be written, else 0.
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowFactory& factory);
 
 // One Windows face name that drawings and settings carry and the installed
@@ -55,6 +57,13 @@ void InstallFontSubstitutes();
 // installed Japanese gothic family, never one without Japanese glyphs.
 // Installs the substitutes on first use. Empty for an empty face.
 QString FontFamilyFor(const QString& face);
+
+// Qt's own dialogs and buttons (file, colour, font and print dialogs,
+// message-box buttons, the edit menus of text fields) in Japanese, from Qt's
+// translations ("qtbase_ja.qm" in the folder QLibraryInfo names). Without
+// the file the program stays as it is, and one line on standard error says
+// so. Needs the QApplication; true when the translation was installed.
+bool InstallQtTranslations();
 
 // Writes a widget, as it is drawn now, into a PNG file.
 bool SaveWidgetScreenshot(QWidget& widget, const std::string& png_path);

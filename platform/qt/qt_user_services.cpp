@@ -4,6 +4,21 @@
 #include <QtWidgets/QMessageBox>
 
 namespace platform {
+namespace {
+
+QMessageBox::StandardButton StandardButtonOf(int result) {
+  switch (result) {
+    case kIdCancel: return QMessageBox::Cancel;
+    case kIdAbort: return QMessageBox::Abort;
+    case kIdRetry: return QMessageBox::Retry;
+    case kIdIgnore: return QMessageBox::Ignore;
+    case kIdYes: return QMessageBox::Yes;
+    case kIdNo: return QMessageBox::No;
+    default: return QMessageBox::Ok;
+  }
+}
+
+}  // namespace
 
 QtUserServices::QtUserServices(std::string program_caption)
     : caption_(std::move(program_caption)) {}
@@ -26,25 +41,13 @@ int QtUserServices::MessageBox(std::string_view text, std::string_view caption, 
     int result;
   };
   std::vector<Button> buttons;
-  switch (style & kMbButtonMask) {
-    case kMbOkCancel: buttons = {{QMessageBox::Ok, kIdOk}, {QMessageBox::Cancel, kIdCancel}}; break;
-    case kMbAbortRetryIgnore:
-      buttons = {{QMessageBox::Abort, kIdAbort}, {QMessageBox::Retry, kIdRetry},
-                 {QMessageBox::Ignore, kIdIgnore}};
-      break;
-    case kMbYesNoCancel:
-      buttons = {{QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo},
-                 {QMessageBox::Cancel, kIdCancel}};
-      break;
-    case kMbYesNo: buttons = {{QMessageBox::Yes, kIdYes}, {QMessageBox::No, kIdNo}}; break;
-    case kMbRetryCancel: buttons = {{QMessageBox::Retry, kIdRetry}, {QMessageBox::Cancel, kIdCancel}}; break;
-    default: buttons = {{QMessageBox::Ok, kIdOk}}; break;
-  }
   QMessageBox::StandardButtons all;
-  for (const Button& button : buttons) all |= button.standard;
+  for (int result : ButtonsOf(style)) {
+    buttons.push_back({StandardButtonOf(result), result});
+    all |= buttons.back().standard;
+  }
   box.setStandardButtons(all);
-  const std::size_t default_index = ((style & kMbDefButtonMask) >> 8);
-  if (default_index < buttons.size()) box.setDefaultButton(buttons[default_index].standard);
+  box.setDefaultButton(StandardButtonOf(DefaultButtonOf(style)));
   const int pressed = box.exec();
   for (const Button& button : buttons)
     if (pressed == button.standard) return button.result;

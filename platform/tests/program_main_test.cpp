@@ -4,11 +4,21 @@
 
 #include <QtGui/QFont>
 #include <QtGui/QImage>
+#include <QtCore/QDir>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 
 #include <filesystem>
 
+#include "desktop/qt/program_icons.h"
 #include "platform/qt/qt_user_services.h"
+#include "platform/qt/unattended_dialogs.h"
+#include "platform/unattended_user_services.h"
 
 namespace platform {
 namespace {
@@ -29,6 +39,88 @@ TEST(ProgramMain, ScreenshotWritesAPicture) {
   EXPECT_EQ(image.width(), 120);
   EXPECT_FALSE(SaveWidgetScreenshot(label, "/nonexistent/folder/x.png"));
   std::filesystem::remove(file);
+}
+
+TEST(ProgramMain, EveryProgramHasItsIconAtEveryThemeSize) {
+  for (const char* program : {"orvane", "kuvasel", "qrx"}) {
+    const QIcon icon = desktop::ProgramIcon(program);
+    ASSERT_FALSE(icon.isNull()) << program;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+      EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << program << " " << size;
+    // Drawn, not empty: the middle of the largest picture is opaque.
+    const QImage large = icon.pixmap(256, 256).toImage();
+    EXPECT_EQ(qAlpha(large.pixel(128, 128)), 255) << program;
+  }
+  EXPECT_TRUE(desktop::ProgramIcon("another").isNull());
+}
+
+// Every label and button text of a widget and its children.
+QStringList TextsOf(const QWidget& widget) {
+  QStringList texts;
+  for (const QLabel* label : widget.findChildren<QLabel*>()) texts << label->text();
+  for (const QAbstractButton* button : widget.findChildren<QAbstractButton*>())
+    texts << button->text();
+  return texts;
+}
+
+TEST(ProgramMain, QtDialogsSpeakJapanese) {
+  ASSERT_TRUE(InstallQtTranslations());
+  QFileDialog dialog(nullptr, QString(), QDir::tempPath());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.show();
+  const QStringList texts = TextsOf(dialog);
+  for (const char* japanese : {"ファイル名(&N):", "保存(&S)", "キャンセル"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(japanese))) << japanese << " in "
+                                                              << texts.join('|').toStdString();
+  for (const char* english : {"File &name:", "&Save", "Cancel", "Look in:"})
+    EXPECT_FALSE(texts.contains(QString::fromLatin1(english))) << english;
+
+  QMessageBox box(QMessageBox::Warning, "ORVANE", "x", QMessageBox::Yes | QMessageBox::No);
+  const QStringList buttons = TextsOf(box);
+  EXPECT_TRUE(buttons.contains(QString::fromUtf8("はい(&Y)"))) << buttons.join('|').toStdString();
+}
+
+// Modal dialogs of a run without a person take their default button at once
+// instead of waiting, and their texts reach the run's services.
+TEST(UnattendedDialogs, AnswerEveryModalDialogWithItsDefault) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  UnattendedUserServices services("orvane", "plan.mpx", out);
+  UnattendedDialogs answer(&services);
+
+  QMessageBox question(QMessageBox::Question, "ORVANE", "上書きしますか", QMessageBox::Yes | QMessageBox::No);
+  question.setDefaultButton(QMessageBox::No);
+  EXPECT_EQ(question.exec(), QMessageBox::No);
+  EXPECT_FALSE(services.error_reported());
+
+  QMessageBox warning(QMessageBox::Warning, "ORVANE", "読めません", QMessageBox::Ok);
+  EXPECT_EQ(warning.exec(), QMessageBox::Ok);
+  EXPECT_TRUE(services.error_reported());
+
+  // A dialog of our own: its default button decides.
+  for (bool ok_is_default : {true, false}) {
+    QDialog dialog;
+    dialog.setWindowTitle("MPW読み込み");
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    (new QVBoxLayout(&dialog))->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    buttons->button(ok_is_default ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+        ->setDefault(true);
+    EXPECT_EQ(dialog.exec(), ok_is_default ? QDialog::Accepted : QDialog::Rejected);
+  }
+
+  // Nobody names a file: the file dialog is cancelled.
+  QFileDialog files(nullptr, "開く", QDir::tempPath());
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  EXPECT_EQ(files.exec(), QDialog::Rejected);
+
+  std::rewind(out);
+  char line[200] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
+  EXPECT_STREQ(line, "orvane: plan.mpx: 上書きしますか\n");
+  std::fclose(out);
 }
 
 TEST(QtUserServices, StatusAndPromptReachTheirReceivers) {

@@ -47,6 +47,17 @@ TEST(UserServices, FirstButtonsOfEveryStyle) {
   for (const auto& [style, button] : cases) EXPECT_EQ(FirstButtonOf(style), button) << style;
 }
 
+TEST(UserServices, DefaultButtonsFollowTheDefaultFlag) {
+  const std::pair<unsigned, int> cases[] = {
+      {kMbOk, kIdOk},
+      {kMbOkCancel | kMbDefButton2, kIdCancel},
+      {kMbAbortRetryIgnore | kMbDefButton3, kIdIgnore},
+      {kMbYesNoCancel | kMbDefButton2, kIdNo},
+      {kMbYesNo | kMbIconQuestion, kIdYes},
+      {kMbRetryCancel | kMbDefButton3, kIdRetry}};
+  for (const auto& [style, button] : cases) EXPECT_EQ(DefaultButtonOf(style), button) << style;
+}
+
 TEST(Messages, LooksUpByNumber) {
   EXPECT_EQ(MessageText(43048), "半径には０より大きな値を入力してください");
   EXPECT_TRUE(HasMessage(43048));
