@@ -1,5 +1,6 @@
 #include "commands/edit/chamfer_chain.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "geometry/chain.h"
@@ -164,6 +165,21 @@ int ChamferPolylineSpan(const std::vector<PrimitiveRecord>& polyline, int i, int
   }
   out->pop_back();
   return 1;
+}
+
+int ChamferClosedPolylineSpan(const std::vector<PrimitiveRecord>& polyline, int side, int i,
+                              int j, const ChamferCornerOptions& options,
+                              std::vector<PrimitiveRecord>* out) {
+  out->clear();
+  const int n = static_cast<int>(polyline.size());
+  if (i == j || n < 3 || i < 1 || j < 1 || i >= n || j >= n) return 0;
+  if (side == 0) return ChamferPolylineSpan(polyline, i, j, options, out);
+  // The members from the later pick onwards come first; the portion then
+  // runs from there through the old first member to the earlier pick.
+  const int hi = std::max(i, j), lo = std::min(i, j);
+  std::vector<PrimitiveRecord> rotated = polyline;
+  std::rotate(rotated.begin() + 1, rotated.begin() + hi, rotated.end());
+  return ChamferChain(rotated, 1, lo + n - hi, false, options, out);
 }
 
 }  // namespace commands::edit

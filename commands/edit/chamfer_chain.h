@@ -29,4 +29,11 @@ int ChamferPolylineSpan(const std::vector<geometry::PrimitiveRecord>& polyline, 
                         const ChamferCornerOptions& options,
                         std::vector<geometry::PrimitiveRecord>* out);
 
+// The same for a closed polyline, whose two picked members divide it into
+// two portions: side 0 the one between them in member order, side 1 the one
+// that passes from the last member to the first.
+int ChamferClosedPolylineSpan(const std::vector<geometry::PrimitiveRecord>& polyline, int side,
+                              int i, int j, const ChamferCornerOptions& options,
+                              std::vector<geometry::PrimitiveRecord>* out);
+
 }  // namespace commands::edit

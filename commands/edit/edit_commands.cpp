@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/command_dispatch.h"
+#include "commands/edit/chamfer_command.h"
 #include "commands/edit/break_command.h"
 #include "commands/edit/change_arc_command.h"
 #include "commands/edit/change_line_command.h"
@@ -32,6 +33,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("MIRROR", [] { return std::make_unique<CMirror>(); });
   RegisterCommandClass("PARALLEL", [] { return std::make_unique<CDuplicate>(); });
   RegisterCommandClass("OFFSET", [] { return std::make_unique<COffset>(); });
+  RegisterCommandClass("CHAMFER", [] { return std::make_unique<CChamfer>(); });
   RegisterCommandClass("ROTATE", [] { return std::make_unique<CRotate>(); });
   RegisterCommandClass("REVERSE", [] { return std::make_unique<CReverse>(); });
   RegisterCommandClass("SCALE", [] { return std::make_unique<CScale>(); });
