@@ -9,7 +9,7 @@
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/chamfer_chain.h"
-#include "commands/edit/chamfer_range.h"
+#include "commands/edit/rect_crossings.h"
 #include "commands/edit/edit_kit.h"
 #include "document/chain_document.h"
 #include "document/orvane_doc.h"

@@ -1,4 +1,4 @@
-#include "commands/edit/chamfer_range.h"
+#include "commands/edit/rect_crossings.h"
 
 #include "command/command_picks.h"
 #include "commands/edit/edit_kit.h"
@@ -37,6 +37,7 @@ PrimitiveRecord Piece(const PrimitiveRecord& from, double x1, double y1, double 
   r.set_ltype(from.ltype());
   r.set_width(from.width());
   r.set_group(from.group());
+  r.set_material(from.material());
   Set(&r, line::x1, x1);
   Set(&r, line::y1, y1);
   Set(&r, line::x2, x2);
@@ -56,6 +57,7 @@ bool IntersectRangeLines(std::vector<RangeLine>* lines, const RangeRect& rect,
     for (int j = i + 1; j < n; ++j) {
       RangeLine& a = (*lines)[i];
       RangeLine& b = (*lines)[j];
+      if (a.group != b.group) continue;
       double x = 0, y = 0;
       if (geometry::IntersectLineLine(Get(&a.line, line::x1), Get(&a.line, line::y1),
                                       Get(&a.line, line::x2), Get(&a.line, line::y2),
@@ -125,14 +127,12 @@ std::vector<PrimitiveRecord> BuildRangePieces(const std::vector<RangeLine>& line
   return pieces;
 }
 
-int CollectRangePieces(document::COrvaneDoc& doc, command::CommandView* view,
-                       const RangeRect& rect, std::vector<int>* sources,
-                       std::vector<PrimitiveRecord>* pieces) {
-  sources->clear();
-  pieces->clear();
-  command::CommandPicks* picks = view ? view->Picks() : nullptr;
-  if (!picks) return 0;
+std::vector<RangeLine> GatherRectLines(document::COrvaneDoc& doc, command::CommandView* view,
+                                       const RangeRect& rect, std::vector<int>* indices) {
+  indices->clear();
   std::vector<RangeLine> lines;
+  command::CommandPicks* picks = view ? view->Picks() : nullptr;
+  if (!picks) return lines;
   for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
     const PrimitiveRecord* r = doc.records() + p.index;
     if (r->type() != geometry::OBJ_LINE || doc.IsLayerHidden(r->layer()) ||
@@ -146,8 +146,16 @@ int CollectRangePieces(document::COrvaneDoc& doc, command::CommandView* view,
     l.line.set_delundo(0);
     l.line.set_creundo(0);
     lines.push_back(l);
-    sources->push_back(p.index);
+    indices->push_back(p.index);
   }
+  return lines;
+}
+
+int CollectRangePieces(document::COrvaneDoc& doc, command::CommandView* view,
+                       const RangeRect& rect, std::vector<int>* sources,
+                       std::vector<PrimitiveRecord>* pieces) {
+  pieces->clear();
+  std::vector<RangeLine> lines = GatherRectLines(doc, view, rect, sources);
   if (lines.size() < 2) return 0;
   if (!IntersectRangeLines(&lines, rect, [] {
         return platform::ShowMessage(kMessageFull, platform::kMbOkCancel) == platform::kIdOk;
