@@ -4,6 +4,7 @@
 
 #include "app/command_dispatch.h"
 #include "commands/edit/chamfer_command.h"
+#include "commands/edit/join_command.h"
 #include "commands/edit/trim_command.h"
 #include "commands/edit/break_command.h"
 #include "commands/edit/change_arc_command.h"
@@ -36,6 +37,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("OFFSET", [] { return std::make_unique<COffset>(); });
   RegisterCommandClass("CHAMFER", [] { return std::make_unique<CChamfer>(); });
   RegisterCommandClass("TRIM", [] { return std::make_unique<CTrim>(); });
+  RegisterCommandClass("JOIN", [] { return std::make_unique<CJoin>(); });
   RegisterCommandClass("ROTATE", [] { return std::make_unique<CRotate>(); });
   RegisterCommandClass("REVERSE", [] { return std::make_unique<CReverse>(); });
   RegisterCommandClass("SCALE", [] { return std::make_unique<CScale>(); });

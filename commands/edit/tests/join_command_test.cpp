@@ -1,0 +1,214 @@
+// JOIN through the command harness, and the joining geometry as a table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "commands/edit/join_command.h"
+#include "commands/edit/join_geometry.h"
+#include "commands/edit/tests/edit_test_support.h"
+#include "document/orvane_doc.h"
+#include "platform/settings_store.h"
+
+namespace commands::edit::testing {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+namespace circle = geometry::fields::circle;
+namespace polyline = geometry::fields::polyline;
+
+constexpr int kJoinId = 32825;
+
+JoinElement LineElement(double x1, double y1, double x2, double y2, double qx, double qy) {
+  JoinElement e;
+  e.kind = JoinElement::kLine;
+  e.x1 = x1;
+  e.y1 = y1;
+  e.x2 = x2;
+  e.y2 = y2;
+  e.qx = qx;
+  e.qy = qy;
+  return e;
+}
+
+TEST(JoinGeometry, LinesMeetKeepingThePickedPartAndTheirDirection) {
+  struct Case {
+    const char* name;
+    JoinElement a, b;
+    int joined;
+    std::vector<double> a_after, b_after;
+  };
+  const Case cases[] = {
+      {"L with a gap", LineElement(0, 0, 800, 0, 400, 0), LineElement(1000, 200, 1000, 1000, 1000, 600),
+       1, {0, 0, 1000, 0}, {1000, 0, 1000, 1000}},
+      {"X: the picked arms stay", LineElement(-1000, 0, 1000, 0, 500, 0),
+       LineElement(0, -1000, 0, 1000, 0, 500), 1, {0, 0, 1000, 0}, {0, 0, 0, 1000}},
+      {"parallel", LineElement(0, 0, 1000, 0, 500, 0), LineElement(0, 10, 1000, 10, 500, 10), 0,
+       {0, 0, 1000, 0}, {0, 10, 1000, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JoinElement a = c.a, b = c.b;
+    EXPECT_EQ(JoinElements(&a, &b), c.joined);
+    EXPECT_EQ((std::vector<double>{a.x1, a.y1, a.x2, a.y2}), c.a_after);
+    EXPECT_EQ((std::vector<double>{b.x1, b.y1, b.x2, b.y2}), c.b_after);
+  }
+}
+
+TEST(JoinGeometry, SquareSegmentEndWithinAMillionthOfADegree) {
+  const double rad = 3.141592653589793 / 180;
+  struct Case {
+    double degrees;
+    bool squared;
+  };
+  for (const Case& c : {Case{0.5e-6, true}, Case{-0.5e-6, true}, Case{2e-6, false}}) {
+    double bx = 1000 * std::cos(c.degrees * rad), by = 1000 * std::sin(c.degrees * rad);
+    const double before = by;
+    SquareSegmentEnd(0, 0, &bx, &by);
+    EXPECT_EQ(by == 0, c.squared) << c.degrees;
+    if (!c.squared) EXPECT_EQ(by, before);
+  }
+}
+
+TEST(JoinGeometry, LineJustOutsideACircleJoinsAtTheFoot) {
+  const double y = 100 + 5e-7;
+  JoinElement l = LineElement(-1000, y, -200, y, -600, y);
+  JoinElement c;
+  c.kind = JoinElement::kArc;
+  c.r = 100;
+  c.full = true;
+  c.qx = -100;
+  c.qy = 0;
+  ASSERT_EQ(JoinElements(&l, &c), 1);
+  EXPECT_EQ((std::vector<double>{l.x1, l.y1, l.x2, l.y2}), (std::vector<double>{-1000, y, 0, y}));
+  // The full circle becomes the arc from the joining point round to 360,
+  // which holds the picked point.
+  EXPECT_FALSE(c.full);
+  EXPECT_NEAR(c.start, 90, 1e-4);
+  EXPECT_DOUBLE_EQ(c.end, 360);
+}
+
+class JoinTest : public ::testing::Test {
+ protected:
+  CJoin* Command() { return dynamic_cast<CJoin*>(h.app().current_command()); }
+  void Near(double x, double y, int index) {
+    h.view().picks_script.nearest[{std::llround(x), std::llround(y)}] = {0xFFFFFFFF,
+                                                                          {{index, 0.0}}};
+  }
+  void Start() {
+    ASSERT_TRUE(h.StartMenu(kJoinId));
+    ASSERT_NE(Command(), nullptr);
+    h.DialogOk();
+  }
+  std::vector<std::vector<double>> Lines() {
+    std::vector<std::vector<double>> lines;
+    for (const PrimitiveRecord* p : h.Live())
+      if (p->type() == geometry::OBJ_LINE)
+        lines.push_back({Get(p, line::x1), Get(p, line::y1), Get(p, line::x2), Get(p, line::y2)});
+    return lines;
+  }
+  EditHarness h;
+};
+
+TEST_F(JoinTest, TwoLinesMeetInOneUndoStep) {
+  const int a = h.doc().AddLine(0, 0, 800, 0, 0, 0);
+  const int b = h.doc().AddLine(1000, 200, 1000, 1000, 0, 0);
+  h.doc().RecordAt(a)->set_color(4);
+  Near(400, 0, a);
+  Near(1000, 600, b);
+  Start();
+  EXPECT_EQ(h.last_prompt(), "連結するラインまたは円・円弧を指示");
+  const int steps = h.undo_steps();
+  h.ClickAt(400, 0);
+  EXPECT_EQ(Command()->step(), 1);
+  h.ClickAt(1000, 600);
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  EXPECT_EQ(Lines(), (std::vector<std::vector<double>>{{0, 0, 1000, 0}, {1000, 0, 1000, 1000}}));
+  EXPECT_EQ(h.Live()[0]->color(), 4);  // the old line's attributes stay
+  EXPECT_EQ(Command()->step(), 0);
+}
+
+TEST_F(JoinTest, ParallelLinesAreRefusedAndTheFirstPickStays) {
+  const int a = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+  const int b = h.doc().AddLine(0, 10, 1000, 10, 0, 0);
+  Near(500, 0, a);
+  Near(500, 10, b);
+  Start();
+  h.ClickAt(500, 0);
+  const int beeps = h.beeps();
+  h.ClickAt(500, 10);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Lines().size(), 2u);
+}
+
+TEST_F(JoinTest, PolylineEndSegmentMeetsALine) {
+  std::vector<PrimitiveRecord> r(3);
+  r[0].set_type(geometry::OBJ_POLYLINE);
+  r[0].set_nrec(3);
+  const double pts[3][2] = {{0, 1000}, {0, 0}, {800, 0}};
+  for (int k = 1; k < 3; ++k) {
+    r[k].set_type(geometry::OBJ_LINE);
+    r[k].set_flag(geometry::kFlagMember);
+    r[k].set_nrec(1);
+    Set(&r[k], line::x1, pts[k - 1][0]);
+    Set(&r[k], line::y1, pts[k - 1][1]);
+    Set(&r[k], line::x2, pts[k][0]);
+    Set(&r[k], line::y2, pts[k][1]);
+  }
+  const int p = h.doc().AddPrimitive(3, r.data());
+  const int l = h.doc().AddLine(1000, 200, 1000, 1000, 0, 0);
+  Near(400, 0, p);
+  h.view().picks_script.segments[{400, 0}] = 2;
+  Near(1000, 600, l);
+  Start();
+  h.ClickAt(400, 0);
+  h.ClickAt(1000, 600);
+  const PrimitiveRecord* head = nullptr;
+  for (const PrimitiveRecord* q : h.Live())
+    if (q->type() == geometry::OBJ_POLYLINE) head = q;
+  ASSERT_NE(head, nullptr);
+  ASSERT_EQ(head->nrec(), 3);
+  EXPECT_EQ(Get(head + 1, line::x2), 0);
+  EXPECT_EQ(Get(head + 2, line::x1), 0);
+  EXPECT_EQ(Get(head + 2, line::x2), 1000);
+}
+
+TEST_F(JoinTest, AFullDrawingKeepsBothFiguresAndEndsWithItsMessage) {
+  const int a = h.doc().AddLine(0, 0, 800, 0, 0, 0);
+  const int b = h.doc().AddLine(1000, 200, 1000, 1000, 0, 0);
+  Near(400, 0, a);
+  Near(1000, 600, b);
+  Start();
+  h.ClickAt(400, 0);
+  h.doc().ResizePrimitiveArray(h.doc().used_count() + 1);
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
+  const auto before = Lines();
+  h.ClickAt(1000, 600);
+  EXPECT_EQ(h.last_message(), "データがいっぱいです。線分連結コマンドを中断します。");
+  EXPECT_FALSE(h.Running());
+  EXPECT_EQ(Lines(), before);
+}
+
+TEST_F(JoinTest, DialogRadiosGiveDimByTemplateOrder) {
+  ASSERT_TRUE(h.StartMenu(kJoinId));
+  CJoinDlg& d = Command()->dialog();
+  struct Case {
+    int radio, dim;
+  };
+  for (const Case& c : {Case{CJoinDlg::kDimValue, 1}, Case{CJoinDlg::kDimPlace, 2},
+                        Case{CJoinDlg::kDimNone, 0}}) {
+    d.PressButton(c.radio);
+    ASSERT_TRUE(d.UpdateData(true));
+    EXPECT_EQ(d.values.Dim, c.dim);
+  }
+  d.PressButton(CJoinDlg::kDimPlace);
+  d.UserSetChecked(CJoinDlg::kBreak, true);
+  h.DialogOk();
+  EXPECT_EQ(h.profile().GetInt("Join", "Dim", -1), 2);
+  EXPECT_EQ(h.profile().GetInt("Join", "Break", -1), 1);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
