@@ -299,36 +299,85 @@ bool CJoin::Join() {
   std::vector<PrimitiveRecord> run = Rebuilt(a, ea);
   const std::vector<PrimitiveRecord> second = Rebuilt(b, eb);
   run.insert(run.end(), second.begin(), second.end());
+  Replace({a.index, b.index}, std::move(run), false);
+  return true;
+}
+
+bool CJoin::Replace(const std::vector<int>& old, std::vector<PrimitiveRecord> run,
+                    bool clear_links) {
   document::COrvaneDoc* doc = document();
   const int count = static_cast<int>(run.size());
   run.push_back(geometry::EndMarkerRecord());
-  // Room for everything first: a full drawing keeps both old figures.
+  // Room for everything first: a full drawing keeps the old figures, and
+  // nothing half made stays behind.
   if (!draw::MakeRoomForRun(doc, count)) {
     platform::ErrorBeep();
     platform::ShowMessage(kMessageFull, platform::kMbOk);
-    step_ = 0;
     End();
-    return true;
+    return false;
   }
   doc->BeginUndoStep();
-  for (int index : {a.index, b.index}) {
+  for (int index : old) {
     doc->DrawPrimitive(index, 0);
     doc->DeletePrimitive(index, 1);
   }
   geometry::AddRecordsOptions options;
+  options.clear_links = clear_links;
   options.message_id = kMessageFull;
   if (count > 0 &&
       !geometry::AddRecordsToDocument(*doc, run.data(), count, options, nullptr, nullptr)) {
     platform::ErrorBeep();
     platform::ShowMessage(kMessageFull, platform::kMbOk);
-    step_ = 0;
     End();
-    return true;
+    return false;
   }
+  if (doc->selected_count() > 0) doc->CountSelected();
   doc->SetModifiedFlag(true);
   step_ = 0;
   cycler_.Reset();
   BeginStep();
+  return true;
+}
+
+bool CJoin::Break() {
+  document::COrvaneDoc* doc = document();
+  const PrimitiveRecord* head = doc->RecordAt(first_.index);
+  std::vector<PrimitiveRecord> run;
+  if (head->type() == geometry::OBJ_LINE) {
+    const std::vector<JoinPiece> pieces = BreakLinePieces(
+        Get(head, line::x1), Get(head, line::y1), Get(head, line::x2), Get(head, line::y2),
+        first_.point.x, first_.point.y, second_.point.x, second_.point.y);
+    for (const JoinPiece& p : pieces) {
+      PrimitiveRecord r = *head;
+      Set(&r, line::x1, p.a);
+      Set(&r, line::y1, p.b);
+      Set(&r, line::x2, p.c);
+      Set(&r, line::y2, p.d);
+      run.push_back(r);
+    }
+  } else {
+    const double cx = Get(head, circle::x), cy = Get(head, circle::y);
+    const bool full = head->type() == geometry::OBJ_CIRCLE;
+    const std::vector<JoinPiece> pieces = BreakCurvePieces(
+        full, full ? 0 : Get(head, circle::sdeg), full ? 360 : Get(head, circle::edeg),
+        geometry::CalcAngleDeg(first_.point.x - cx, first_.point.y - cy),
+        geometry::CalcAngleDeg(second_.point.x - cx, second_.point.y - cy));
+    // Both picks at one angle of a circle: it stays as it is.
+    if (pieces.empty()) return false;
+    for (const JoinPiece& p : pieces) {
+      PrimitiveRecord r[2] = {head[0], head[1]};
+      const bool whole = p.a == 0 && p.b == 360;
+      r[0].set_type(whole ? geometry::OBJ_CIRCLE : geometry::OBJ_ARC);
+      if (!whole) {
+        Set(r, circle::fillcolor, 0);
+        Set(r, circle::fillrgb, 0u);
+      }
+      Set(r, circle::sdeg, p.a);
+      Set(r, circle::edeg, p.b);
+      run.insert(run.end(), r, r + 2);
+    }
+  }
+  Replace({first_.index}, std::move(run), true);
   return true;
 }
 
@@ -375,7 +424,16 @@ void CJoin::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  if (!view || view->Document() != doc || !PickAt(view, p, false, &second_) || !Join()) {
+  if (!view || view->Document() != doc || !PickAt(view, p, false, &second_)) {
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
+  const int type = first_.type;
+  const bool breaks = s_.Break && first_.index == second_.index &&
+                      (type == geometry::OBJ_LINE || type == geometry::OBJ_CIRCLE ||
+                       type == geometry::OBJ_ARC);
+  if (!(breaks ? Break() : Join())) {
     platform::ErrorBeep();
     BeginStep();
   }

@@ -69,6 +69,13 @@ class CJoin : public command::CCommand {
   // The joined copy of a picked primitive.
   std::vector<geometry::PrimitiveRecord> Rebuilt(const Pick& pick, const JoinElement& e) const;
   bool Join();
+  // With Break: the part of the figure between the two picks removed.
+  bool Break();
+  // One undo step: the old figures deleted, the run added (link numbers
+  // cleared with `clear_links`). False when the drawing is full (the
+  // command has ended with its message and nothing changed).
+  bool Replace(const std::vector<int>& old, std::vector<geometry::PrimitiveRecord> run,
+               bool clear_links);
 
   std::unique_ptr<CJoinDlg> dialog_;
   JoinSettings s_;

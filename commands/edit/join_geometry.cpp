@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "commands/edit/piece_split.h"
 #include "geometry/angles.h"
 #include "geometry/intersections.h"
 
@@ -162,6 +163,53 @@ int JoinElements(JoinElement* a, JoinElement* b) {
     CurvePiece(b, px, py);
   }
   return 1;
+}
+
+std::vector<JoinPiece> BreakLinePieces(double x1, double y1, double x2, double y2, double f1x,
+                                       double f1y, double f2x, double f2y) {
+  // Ordered by their position along the line from its start.
+  struct At {
+    double t, x, y;
+  };
+  const double dx = x2 - x1, dy = y2 - y1;
+  auto along = [&](double x, double y) { return (x - x1) * dx + (y - y1) * dy; };
+  std::vector<At> points = {{along(x1, y1), x1, y1},
+                            {along(f1x, f1y), f1x, f1y},
+                            {along(f2x, f2y), f2x, f2y},
+                            {along(x2, y2), x2, y2}};
+  std::stable_sort(points.begin(), points.end(),
+                   [](const At& p, const At& q) { return p.t < q.t; });
+  std::vector<JoinPiece> pieces;
+  for (int k : {0, 2}) {
+    const At& p = points[k];
+    const At& q = points[k + 1];
+    if (p.x != q.x || p.y != q.y) pieces.push_back({p.x, p.y, q.x, q.y});
+  }
+  return pieces;
+}
+
+std::vector<JoinPiece> BreakCurvePieces(bool full, double start, double end, double a1,
+                                        double a2) {
+  if (a1 == 360) a1 = 0;
+  if (a2 == 360) a2 = 0;
+  std::vector<JoinPiece> pieces;
+  auto add = [&](double s, double e) {
+    geometry::NormalizeAngleDeg(&s);
+    geometry::NormalizeAngleDeg(&e);
+    if (!geometry::AnglesEqual(s, e)) pieces.push_back({s, e, 0, 0});
+  };
+  if (full) {
+    if (geometry::AnglesEqual(a1, a2)) return pieces;
+    if (a2 < a1) a2 += 360;
+    if (a2 - a1 < 180) std::swap(a1, a2);
+    add(a1, a2);
+    return pieces;
+  }
+  double angles[4] = {a1, a2, start, end};
+  SortArcAngles(angles, 4, start, end, 1);
+  add(angles[0], angles[1]);
+  add(angles[2], angles[3]);
+  return pieces;
 }
 
 }  // namespace commands::edit

@@ -89,6 +89,31 @@ TEST(JoinGeometry, LineJustOutsideACircleJoinsAtTheFoot) {
   EXPECT_DOUBLE_EQ(c.end, 360);
 }
 
+TEST(JoinGeometry, BreakPieces) {
+  using P = std::vector<std::vector<double>>;
+  auto lines = [](double f1, double f2) {
+    P out;
+    for (const JoinPiece& p : BreakLinePieces(0, 0, 1000, 0, f1, 0, f2, 0))
+      out.push_back({p.a, p.c});
+    return out;
+  };
+  EXPECT_EQ(lines(600, 200), (P{{0, 200}, {600, 1000}}));  // the part between goes
+  EXPECT_EQ(lines(300, 300), (P{{0, 300}, {300, 1000}}));  // split in two
+  EXPECT_EQ(lines(0, 400), (P{{400, 1000}}));              // a pick at an end
+  auto curves = [](bool full, double s, double e, double a1, double a2) {
+    P out;
+    for (const JoinPiece& p : BreakCurvePieces(full, s, e, a1, a2)) out.push_back({p.a, p.b});
+    return out;
+  };
+  // A circle keeps the longer part, whichever pick came first.
+  EXPECT_EQ(curves(true, 0, 360, 10, 100), (P{{100, 10}}));
+  EXPECT_EQ(curves(true, 0, 360, 100, 10), (P{{100, 10}}));
+  // An arc keeps its ends' parts, in its own direction.
+  EXPECT_EQ(curves(false, 300, 60, 30, 330), (P{{300, 330}, {30, 60}}));
+  // Both picks at one angle of a circle: nothing to cut.
+  EXPECT_TRUE(curves(true, 0, 360, 45, 45).empty());
+}
+
 class JoinTest : public ::testing::Test {
  protected:
   CJoin* Command() { return dynamic_cast<CJoin*>(h.app().current_command()); }
@@ -189,6 +214,29 @@ TEST_F(JoinTest, AFullDrawingKeepsBothFiguresAndEndsWithItsMessage) {
   EXPECT_EQ(h.last_message(), "データがいっぱいです。線分連結コマンドを中断します。");
   EXPECT_FALSE(h.Running());
   EXPECT_EQ(Lines(), before);
+}
+
+TEST_F(JoinTest, BreakCutsALineAndLeavesACircleWithOnePickPointAlone) {
+  const int l = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+  const int c = h.doc().AddCircle(0, 5000, 100, 0, 0);
+  Near(200, 0, l);
+  Near(600, 0, l);
+  Near(100, 5000, c);
+  h.profile().WriteInt("Join", "Break", 1);
+  Start();
+  const int steps = h.undo_steps();
+  h.ClickAt(600, 0);
+  h.ClickAt(200, 0);
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  EXPECT_EQ(Lines(), (std::vector<std::vector<double>>{{0, 0, 200, 0}, {600, 0, 1000, 0}}));
+  // The same point of a circle twice: the circle stays, a beep.
+  h.ClickAt(100, 5000);
+  const int beeps = h.beeps();
+  h.ClickAt(100, 5000);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  int circles = 0;
+  for (const PrimitiveRecord* q : h.Live()) circles += q->type() == geometry::OBJ_CIRCLE;
+  EXPECT_EQ(circles, 1);
 }
 
 TEST_F(JoinTest, DialogRadiosGiveDimByTemplateOrder) {
