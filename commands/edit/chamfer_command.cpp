@@ -516,22 +516,8 @@ void CChamfer::OnChainPoint(command::CommandView* view) {
     return;
   }
   const PrimitiveRecord head = *doc->RecordAt(pick.index);
-  geometry::ChainAttributeFilter filter;
-  filter.use_layer = s_.Layer != 0;
-  filter.use_color = s_.Color != 0;
-  filter.use_ltype = s_.LType != 0;
-  filter.use_width = s_.Width != 0;
-  filter.use_group = s_.Group != 0;
-  filter.use_elevation = s_.Height != 0;
-  filter.use_height = s_.Thickness != 0;
-  filter.layer = static_cast<std::uint16_t>(head.layer());
-  filter.color = head.color();
-  filter.ltype = head.ltype();
-  filter.width = head.width();
-  filter.group = head.group();
-  filter.elevation = head.Get<double>(48);
-  filter.height = head.Get<double>(56);
-  geometry::SetChainAttributeFilter(filter);
+  SetChainFilterFromPick(head, {s_.Layer, s_.Color, s_.LType, s_.Width, s_.Group, s_.Height,
+                                s_.Thickness});
   geometry::RecordBuffer chain;
   std::vector<int> sources;
   int seed_position = 0;
@@ -564,38 +550,21 @@ void CChamfer::OnChainPoint(command::CommandView* view) {
 // ----- A rectangle
 
 void CChamfer::OnRangePoint(command::CommandView* view) {
-  const command::InputRequest& r = request_;
-  if (draw::StepsBack(r)) {
-    if (step_ == 0) {
-      BackOrEnd();
-      return;
+  command::CommandView* click_view = this->view();
+  document::COrvaneDoc* click_doc = document();
+  auto again = [&] {
+    if (step_ == 1) {
+      SetView(click_view);
+      SetDocument(click_doc);
     }
-    step_ = 0;
     BeginStep();
+  };
+  if (!draw::TakeTwoClickAnswer(*this, request_, view, {&step_, &corner_, &click_view, &click_doc},
+                                again))
     return;
-  }
-  if (r.button != 1) {
-    BeginStep();
-    return;
-  }
-  const command::Point2d p{r.world.x, r.world.y};
-  if (step_ == 0) {
-    document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-    if (!doc) {
-      platform::ErrorBeep();
-      BeginStep();
-      return;
-    }
-    SetView(view);
-    SetDocument(doc);
-    doc->Compact();
-    corner_ = p;
-    step_ = 1;
-    BeginStep();
-    return;
-  }
   document::COrvaneDoc* doc = document();
-  if (!view || view->Document() != doc) {
+  const command::Point2d p{request_.world.x, request_.world.y};
+  if (view->Document() != doc) {
     BeginStep();
     return;
   }

@@ -10,6 +10,7 @@
 #include "document/document_view.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
+#include "geometry/chain_sort.h"
 #include "geometry/clip_crossings.h"
 #include "geometry/curve_points.h"
 #include "geometry/record_attributes.h"
@@ -444,6 +445,25 @@ int RefuseUndoWhileHeld(bool held) {
   if (!held) return 0;
   platform::ErrorBeep();
   return 1;
+}
+
+void SetChainFilterFromPick(const PrimitiveRecord& head, const ChainMatchSwitches& on) {
+  geometry::ChainAttributeFilter filter;
+  filter.use_layer = on.layer != 0;
+  filter.use_color = on.color != 0;
+  filter.use_ltype = on.ltype != 0;
+  filter.use_width = on.width != 0;
+  filter.use_group = on.group != 0;
+  filter.use_elevation = on.height != 0;
+  filter.use_height = on.thickness != 0;
+  filter.layer = static_cast<std::uint16_t>(head.layer());
+  filter.color = head.color();
+  filter.ltype = head.ltype();
+  filter.width = head.width();
+  filter.group = head.group();
+  filter.elevation = head.Get<double>(48);
+  filter.height = head.Get<double>(56);
+  geometry::SetChainAttributeFilter(filter);
 }
 
 }  // namespace commands::edit

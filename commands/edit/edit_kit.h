@@ -112,6 +112,15 @@ void ReleaseSelectionAtEnd(document::COrvaneDoc* doc);
 // selected primitive.
 void SetSelectionAttribute(document::COrvaneDoc* doc, int attribute, int value);
 
+// ----- The chain search of the commands that follow connected figures: a
+// connected figure joins only when every attribute whose switch is on
+// equals the picked figure's (layer, colour, line type, width, group,
+// elevation h and height t). Sets the program's chain filter.
+struct ChainMatchSwitches {
+  int layer = 1, color = 1, ltype = 1, width = 1, group = 0, height = 1, thickness = 1;
+};
+void SetChainFilterFromPick(const geometry::PrimitiveRecord& head, const ChainMatchSwitches& on);
+
 // ----- The data-full ending. Adds a primitive to the drawing; when the
 // drawing cannot take it, the command ends with its own data-full message
 // (error beep, message, step 0, End) and the result is -1. What the command

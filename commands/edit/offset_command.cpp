@@ -347,22 +347,8 @@ bool COffset::TakeFigure(command::CommandView* view, command::Point2d p) {
 
 bool COffset::CollectChain() {
   const PrimitiveRecord& head = *doc_->RecordAt(picked_);
-  geometry::ChainAttributeFilter filter;
-  filter.use_layer = s_.Layer != 0;
-  filter.use_color = s_.Color != 0;
-  filter.use_ltype = s_.LType != 0;
-  filter.use_width = s_.Width != 0;
-  filter.use_group = s_.Group != 0;
-  filter.use_elevation = s_.Height != 0;
-  filter.use_height = s_.Thickness != 0;
-  filter.layer = static_cast<std::uint16_t>(head.layer());
-  filter.color = head.color();
-  filter.ltype = head.ltype();
-  filter.width = head.width();
-  filter.group = head.group();
-  filter.elevation = head.Get<double>(48);
-  filter.height = head.Get<double>(56);
-  geometry::SetChainAttributeFilter(filter);
+  SetChainFilterFromPick(head, {s_.Layer, s_.Color, s_.LType, s_.Width, s_.Group, s_.Height,
+                                s_.Thickness});
   geometry::RecordBuffer chain;
   std::vector<int> indices;
   int seed_position = 0;

@@ -155,41 +155,23 @@ void CTrim::BeginStep() {
 }
 
 void CTrim::OnPoint(command::CommandView* view) {
-  const command::InputRequest& r = request_;
-  if (draw::StepsBack(r)) {
-    if (step_ == 0) {
-      draw::BackFromFirstStep(*this, true);
-      return;
+  command::CommandView* click_view = this->view();
+  document::COrvaneDoc* click_doc = document();
+  auto again = [&] {
+    if (step_ == 1) {
+      SetView(click_view);
+      SetDocument(click_doc);
     }
-    step_ = 0;
+    BeginStep();
+  };
+  if (!draw::TakeTwoClickAnswer(*this, request_, view, {&step_, &corner_, &click_view, &click_doc},
+                                again))
+    return;
+  if (view->Document() != document()) {
     BeginStep();
     return;
   }
-  if (r.button != 1) {
-    BeginStep();
-    return;
-  }
-  const command::Point2d p{r.world.x, r.world.y};
-  if (step_ == 0) {
-    document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-    if (!doc) {
-      platform::ErrorBeep();
-      BeginStep();
-      return;
-    }
-    SetView(view);
-    SetDocument(doc);
-    doc->Compact();
-    corner_ = p;
-    step_ = 1;
-    BeginStep();
-    return;
-  }
-  if (!view || view->Document() != document()) {
-    BeginStep();
-    return;
-  }
-  if (!Envelope(corner_.x, corner_.y, p.x, p.y)) return;
+  if (!Envelope(corner_.x, corner_.y, request_.world.x, request_.world.y)) return;
   step_ = 0;
   BeginStep();
 }
