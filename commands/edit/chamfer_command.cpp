@@ -550,17 +550,7 @@ void CChamfer::OnChainPoint(command::CommandView* view) {
 // ----- A rectangle
 
 void CChamfer::OnRangePoint(command::CommandView* view) {
-  command::CommandView* click_view = this->view();
-  document::COrvaneDoc* click_doc = document();
-  auto again = [&] {
-    if (step_ == 1) {
-      SetView(click_view);
-      SetDocument(click_doc);
-    }
-    BeginStep();
-  };
-  if (!draw::TakeTwoClickAnswer(*this, request_, view, {&step_, &corner_, &click_view, &click_doc},
-                                again))
+  if (!TakeRectangleCorner(*this, request_, view, &step_, &corner_, [this] { BeginStep(); }))
     return;
   document::COrvaneDoc* doc = document();
   const command::Point2d p{request_.world.x, request_.world.y};

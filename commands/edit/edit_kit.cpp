@@ -7,6 +7,7 @@
 
 #include "app/orvane_app.h"
 #include "command/command_view.h"
+#include "commands/draw/option_dialog.h"
 #include "document/document_view.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
@@ -464,6 +465,22 @@ void SetChainFilterFromPick(const PrimitiveRecord& head, const ChainMatchSwitche
   filter.elevation = head.Get<double>(48);
   filter.height = head.Get<double>(56);
   geometry::SetChainAttributeFilter(filter);
+}
+
+bool TakeRectangleCorner(command::CCommand& command, const command::InputRequest& request,
+                         command::CommandView* view, int* step, command::Point2d* first,
+                         const std::function<void()>& again) {
+  command::CommandView* click_view = command.view();
+  document::COrvaneDoc* click_doc = command.document();
+  auto bound_again = [&] {
+    if (*step == 1) {
+      command.SetView(click_view);
+      command.SetDocument(click_doc);
+    }
+    again();
+  };
+  return draw::TakeTwoClickAnswer(command, request, view, {step, first, &click_view, &click_doc},
+                                  bound_again);
 }
 
 }  // namespace commands::edit

@@ -8,6 +8,7 @@
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/edit_kit.h"
 #include "commands/edit/rect_crossings.h"
 #include "document/chain_document.h"
 #include "document/orvane_doc.h"
@@ -155,17 +156,7 @@ void CTrim::BeginStep() {
 }
 
 void CTrim::OnPoint(command::CommandView* view) {
-  command::CommandView* click_view = this->view();
-  document::COrvaneDoc* click_doc = document();
-  auto again = [&] {
-    if (step_ == 1) {
-      SetView(click_view);
-      SetDocument(click_doc);
-    }
-    BeginStep();
-  };
-  if (!draw::TakeTwoClickAnswer(*this, request_, view, {&step_, &corner_, &click_view, &click_doc},
-                                again))
+  if (!TakeRectangleCorner(*this, request_, view, &step_, &corner_, [this] { BeginStep(); }))
     return;
   if (view->Document() != document()) {
     BeginStep();
