@@ -252,17 +252,20 @@ bool CJoin::ElementOf(const Pick& pick, JoinElement* e) const {
   return std::isfinite(e->cx) && std::isfinite(e->cy) && e->r > 0;
 }
 
-std::vector<PrimitiveRecord> CJoin::Rebuilt(const Pick& pick, const JoinElement& e) const {
+std::vector<PrimitiveRecord> CJoin::Rebuilt(const Pick& pick, const JoinElement& e,
+                                            const Pick* also, const JoinElement* also_e) const {
   const PrimitiveRecord* head = document()->RecordAt(pick.index);
   const int n = std::min(RecordsOf(*head), document()->used_count() - pick.index);
   std::vector<PrimitiveRecord> out(head, head + n);
-  PrimitiveRecord* r = out.data() + pick.offset;
-  if (e.kind == JoinElement::kLine) {
-    Set(r, line::x1, e.x1);
-    Set(r, line::y1, e.y1);
-    Set(r, line::x2, e.x2);
-    Set(r, line::y2, e.y2);
-  } else {
+  auto apply = [&](const Pick& pick, const JoinElement& e) {
+    PrimitiveRecord* r = out.data() + pick.offset;
+    if (e.kind == JoinElement::kLine) {
+      Set(r, line::x1, e.x1);
+      Set(r, line::y1, e.y1);
+      Set(r, line::x2, e.x2);
+      Set(r, line::y2, e.y2);
+      return;
+    }
     if (pick.type != geometry::OBJ_POLYLINE) {
       r->set_type(e.full ? geometry::OBJ_CIRCLE : geometry::OBJ_ARC);
       if (!e.full) {
@@ -272,7 +275,10 @@ std::vector<PrimitiveRecord> CJoin::Rebuilt(const Pick& pick, const JoinElement&
     }
     Set(r, circle::sdeg, e.start);
     Set(r, circle::edeg, e.end);
-  }
+  };
+  apply(pick, e);
+  // Both ends of one polyline: the second piece goes into the same copy.
+  if (also && also_e) apply(*also, *also_e);
   if (pick.type == geometry::OBJ_POLYLINE) {
     // A segment that became degenerate goes; a polyline left without one
     // goes as a whole.
@@ -286,8 +292,12 @@ std::vector<PrimitiveRecord> CJoin::Rebuilt(const Pick& pick, const JoinElement&
 }
 
 bool CJoin::Join() {
-  if (first_.index == second_.index) return false;
   Pick a = first_, b = second_;
+  // One figure picked twice joins only the two end segments of a polyline.
+  const bool same = a.index == b.index;
+  if (same && (a.type != geometry::OBJ_POLYLINE || a.offset == b.offset ||
+               RecordsOf(*document()->RecordAt(a.index)) < 4))
+    return false;
   JoinElement ea, eb;
   if (!ElementOf(a, &ea) || !ElementOf(b, &eb)) return false;
   // A line comes before a curve.
@@ -296,6 +306,10 @@ bool CJoin::Join() {
     std::swap(ea, eb);
   }
   if (!JoinElements(&ea, &eb)) return false;
+  if (same) {
+    Replace({a.index}, Rebuilt(a, ea, &b, &eb), false);
+    return true;
+  }
   std::vector<PrimitiveRecord> run = Rebuilt(a, ea);
   const std::vector<PrimitiveRecord> second = Rebuilt(b, eb);
   run.insert(run.end(), second.begin(), second.end());

@@ -66,8 +66,11 @@ class CJoin : public command::CCommand {
   void BeginStep();
   bool PickAt(command::CommandView* view, command::Point2d p, bool cycle, Pick* pick);
   bool ElementOf(const Pick& pick, JoinElement* e) const;
-  // The joined copy of a picked primitive.
-  std::vector<geometry::PrimitiveRecord> Rebuilt(const Pick& pick, const JoinElement& e) const;
+  // The joined copy of a picked primitive (with `also`, a second piece of
+  // the same polyline applied to the same copy).
+  std::vector<geometry::PrimitiveRecord> Rebuilt(const Pick& pick, const JoinElement& e,
+                                                 const Pick* also = nullptr,
+                                                 const JoinElement* also_e = nullptr) const;
   bool Join();
   // With Break: the part of the figure between the two picks removed.
   bool Break();

@@ -200,6 +200,44 @@ TEST_F(JoinTest, PolylineEndSegmentMeetsALine) {
   EXPECT_EQ(Get(head + 2, line::x2), 1000);
 }
 
+TEST_F(JoinTest, BothEndsOfOnePolylineMeet) {
+  // A U whose two legs stop short of each other's lines: first and last
+  // segments joined at their crossing.
+  std::vector<PrimitiveRecord> r(4);
+  r[0].set_type(geometry::OBJ_POLYLINE);
+  r[0].set_nrec(4);
+  const double pts[4][2] = {{0, 800}, {0, 0}, {1000, 0}, {1000, 800}};
+  for (int k = 1; k < 4; ++k) {
+    r[k].set_type(geometry::OBJ_LINE);
+    r[k].set_flag(geometry::kFlagMember);
+    r[k].set_nrec(1);
+    Set(&r[k], line::x1, pts[k - 1][0]);
+    Set(&r[k], line::y1, pts[k - 1][1]);
+    Set(&r[k], line::x2, pts[k][0]);
+    Set(&r[k], line::y2, pts[k][1]);
+  }
+  // The last leg is tilted so that the two legs meet above.
+  Set(&r[3], line::x2, 900.0);
+  const int p = h.doc().AddPrimitive(4, r.data());
+  Near(0, 400, p);
+  h.view().picks_script.segments[{0, 400}] = 1;
+  Near(950, 400, p);
+  h.view().picks_script.segments[{950, 400}] = 3;
+  Start();
+  h.ClickAt(0, 400);
+  h.ClickAt(950, 400);
+  const PrimitiveRecord* head = nullptr;
+  for (const PrimitiveRecord* q : h.Live())
+    if (q->type() == geometry::OBJ_POLYLINE) head = q;
+  ASSERT_NE(head, nullptr);
+  ASSERT_EQ(head->nrec(), 4);
+  // Both free ends moved to the crossing of the two legs, (0, 8000).
+  EXPECT_NEAR(Get(head + 1, line::y1), 8000, 1e-6);
+  EXPECT_NEAR(Get(head + 3, line::y2), 8000, 1e-6);
+  EXPECT_NEAR(Get(head + 3, line::x2), 0, 1e-6);
+  EXPECT_EQ(Get(head + 1, line::x2), 0);  // the inner vertices stay
+}
+
 TEST_F(JoinTest, AFullDrawingKeepsBothFiguresAndEndsWithItsMessage) {
   const int a = h.doc().AddLine(0, 0, 800, 0, 0, 0);
   const int b = h.doc().AddLine(1000, 200, 1000, 1000, 0, 0);
