@@ -8,6 +8,7 @@
 #include "document/chain_document.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
+#include "geometry/chain.h"
 #include "geometry/intersections.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
@@ -44,6 +45,42 @@ command::Point2d SegmentEnd(const PrimitiveRecord* seg, bool at_end) {
 }
 
 }  // namespace
+
+std::vector<PrimitiveRecord> MergePolylines(std::vector<PrimitiveRecord> first, int first_end,
+                                            std::vector<PrimitiveRecord> second,
+                                            int second_end) {
+  const std::size_t total = first.size() + second.size() - 1;
+  if (first.empty() || second.empty() || total > 0xFFFF) return {};
+  // The second polyline's records take the first one's attributes (the
+  // second record of an arc keeps its own bytes).
+  const PrimitiveRecord& h = first[0];
+  for (PrimitiveRecord& r : second) {
+    if (r.type() == geometry::CMARK) continue;
+    r.set_attr(h.attr());
+    r.set_color(h.color());
+    r.set_ltype(h.ltype());
+    r.set_width(h.width());
+    r.set_material(h.material());
+    r.set_group(h.group());
+    r.Set<double>(48, h.Get<double>(48));
+    r.Set<double>(56, h.Get<double>(56));
+  }
+  const bool reverse_second = first_end == second_end;
+  if (reverse_second) {
+    second.push_back(geometry::EndMarkerRecord());
+    if (!geometry::ReverseChain(second.data(), static_cast<int>(second.size()))) return {};
+    second.pop_back();
+  }
+  std::vector<PrimitiveRecord> merged;
+  merged.push_back(h);
+  merged[0].set_nrec(static_cast<std::uint16_t>(total));
+  // End code 2 of the first: its segments come first; 1: the second's.
+  const std::vector<PrimitiveRecord>& lead = first_end == 2 ? first : second;
+  const std::vector<PrimitiveRecord>& tail = first_end == 2 ? second : first;
+  merged.insert(merged.end(), lead.begin() + 1, lead.end());
+  merged.insert(merged.end(), tail.begin() + 1, tail.end());
+  return merged;
+}
 
 std::vector<draw::SettingBinding> JoinSettings::Bindings() {
   return {{"Dim", &Dim, 0}, {"Unify", &Unify, 0}, {"Break", &Break, 0}};
@@ -311,8 +348,14 @@ bool CJoin::Join() {
     return true;
   }
   std::vector<PrimitiveRecord> run = Rebuilt(a, ea);
-  const std::vector<PrimitiveRecord> second = Rebuilt(b, eb);
-  run.insert(run.end(), second.begin(), second.end());
+  std::vector<PrimitiveRecord> second = Rebuilt(b, eb);
+  if (s_.Unify && a.type == geometry::OBJ_POLYLINE && b.type == geometry::OBJ_POLYLINE &&
+      !run.empty() && !second.empty()) {
+    run = MergePolylines(std::move(run), a.end_code, std::move(second), b.end_code);
+    if (run.empty()) return false;
+  } else {
+    run.insert(run.end(), second.begin(), second.end());
+  }
   Replace({a.index, b.index}, std::move(run), false);
   return true;
 }

@@ -15,6 +15,15 @@
 
 namespace commands::edit {
 
+// Two joined polylines as one: the first's header, its segments and the
+// second's in the order the two end codes (1 start, 2 end) give, the second
+// reversed when both picks lie at like ends; the second's records take the
+// first's attributes. Empty when it cannot be made.
+std::vector<geometry::PrimitiveRecord> MergePolylines(std::vector<geometry::PrimitiveRecord> first,
+                                                      int first_end,
+                                                      std::vector<geometry::PrimitiveRecord> second,
+                                                      int second_end);
+
 struct JoinSettings {
   int Dim = 0, Unify = 0, Break = 0;
   std::vector<draw::SettingBinding> Bindings();

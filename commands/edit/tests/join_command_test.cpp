@@ -238,6 +238,72 @@ TEST_F(JoinTest, BothEndsOfOnePolylineMeet) {
   EXPECT_EQ(Get(head + 1, line::x2), 0);  // the inner vertices stay
 }
 
+std::vector<PrimitiveRecord> Poly(const std::vector<std::pair<double, double>>& pts, int color) {
+  std::vector<PrimitiveRecord> r(pts.size());
+  r[0].set_type(geometry::OBJ_POLYLINE);
+  r[0].set_nrec(static_cast<std::uint16_t>(pts.size()));
+  r[0].set_color(static_cast<std::uint8_t>(color));
+  for (std::size_t k = 1; k < pts.size(); ++k) {
+    r[k].set_type(geometry::OBJ_LINE);
+    r[k].set_flag(geometry::kFlagMember);
+    r[k].set_nrec(1);
+    r[k].set_color(static_cast<std::uint8_t>(color));
+    Set(&r[k], line::x1, pts[k - 1].first);
+    Set(&r[k], line::y1, pts[k - 1].second);
+    Set(&r[k], line::x2, pts[k].first);
+    Set(&r[k], line::y2, pts[k].second);
+  }
+  return r;
+}
+
+TEST(JoinMerge, OrderOfTheSegmentsByTheEndCodes) {
+  const auto first = Poly({{0, 0}, {10, 0}, {20, 0}}, 1);   // runs right
+  const auto second = Poly({{30, 0}, {40, 0}, {50, 0}}, 2);  // runs right
+  struct Case {
+    int first_end, second_end;
+    std::vector<double> xs;  // start x of each member
+  };
+  const Case cases[] = {{2, 1, {0, 10, 30, 40}},
+                        {2, 2, {0, 10, 50, 40}},
+                        {1, 2, {30, 40, 0, 10}},
+                        {1, 1, {50, 40, 0, 10}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_end * 10 + c.second_end);
+    const auto merged = MergePolylines(first, c.first_end, second, c.second_end);
+    ASSERT_EQ(merged.size(), 5u);
+    EXPECT_EQ(merged[0].nrec(), 5);
+    std::vector<double> xs;
+    for (std::size_t k = 1; k < merged.size(); ++k) {
+      xs.push_back(Get(&merged[k], line::x1));
+      EXPECT_EQ(merged[k].color(), 1);  // the first polyline's attributes
+    }
+    EXPECT_EQ(xs, c.xs);
+  }
+}
+
+TEST_F(JoinTest, UnifyJoinsTwoPolylinesIntoOne) {
+  const auto a = Poly({{0, 1000}, {0, 0}, {800, 0}}, 1);
+  const auto b = Poly({{1000, 200}, {1000, 1000}, {2000, 1000}}, 2);
+  const int p1 = h.doc().AddPrimitive(3, a.data());
+  const int p2 = h.doc().AddPrimitive(3, b.data());
+  Near(400, 0, p1);
+  h.view().picks_script.segments[{400, 0}] = 2;
+  Near(1000, 600, p2);
+  h.view().picks_script.segments[{1000, 600}] = 1;
+  h.profile().WriteInt("Join", "Unify", 1);
+  Start();
+  h.ClickAt(400, 0);
+  h.ClickAt(1000, 600);
+  std::vector<const PrimitiveRecord*> heads;
+  for (const PrimitiveRecord* q : h.Live())
+    if (q->type() == geometry::OBJ_POLYLINE) heads.push_back(q);
+  ASSERT_EQ(heads.size(), 1u);
+  ASSERT_EQ(heads[0]->nrec(), 5);
+  EXPECT_EQ(Get(heads[0] + 2, line::x2), 1000);
+  EXPECT_EQ(Get(heads[0] + 3, line::y1), 0);
+  EXPECT_EQ(Get(heads[0] + 4, line::x2), 2000);
+}
+
 TEST_F(JoinTest, AFullDrawingKeepsBothFiguresAndEndsWithItsMessage) {
   const int a = h.doc().AddLine(0, 0, 800, 0, 0, 0);
   const int b = h.doc().AddLine(1000, 200, 1000, 1000, 0, 0);
