@@ -114,6 +114,25 @@ TEST(JoinGeometry, BreakPieces) {
   EXPECT_TRUE(curves(true, 0, 360, 45, 45).empty());
 }
 
+// An open polyline of line members through the points, in one colour.
+std::vector<PrimitiveRecord> Poly(const std::vector<std::pair<double, double>>& pts, int color) {
+  std::vector<PrimitiveRecord> r(pts.size());
+  r[0].set_type(geometry::OBJ_POLYLINE);
+  r[0].set_nrec(static_cast<std::uint16_t>(pts.size()));
+  r[0].set_color(static_cast<std::uint8_t>(color));
+  for (std::size_t k = 1; k < pts.size(); ++k) {
+    r[k].set_type(geometry::OBJ_LINE);
+    r[k].set_flag(geometry::kFlagMember);
+    r[k].set_nrec(1);
+    r[k].set_color(static_cast<std::uint8_t>(color));
+    Set(&r[k], line::x1, pts[k - 1].first);
+    Set(&r[k], line::y1, pts[k - 1].second);
+    Set(&r[k], line::x2, pts[k].first);
+    Set(&r[k], line::y2, pts[k].second);
+  }
+  return r;
+}
+
 class JoinTest : public ::testing::Test {
  protected:
   CJoin* Command() { return dynamic_cast<CJoin*>(h.app().current_command()); }
@@ -169,19 +188,7 @@ TEST_F(JoinTest, ParallelLinesAreRefusedAndTheFirstPickStays) {
 }
 
 TEST_F(JoinTest, PolylineEndSegmentMeetsALine) {
-  std::vector<PrimitiveRecord> r(3);
-  r[0].set_type(geometry::OBJ_POLYLINE);
-  r[0].set_nrec(3);
-  const double pts[3][2] = {{0, 1000}, {0, 0}, {800, 0}};
-  for (int k = 1; k < 3; ++k) {
-    r[k].set_type(geometry::OBJ_LINE);
-    r[k].set_flag(geometry::kFlagMember);
-    r[k].set_nrec(1);
-    Set(&r[k], line::x1, pts[k - 1][0]);
-    Set(&r[k], line::y1, pts[k - 1][1]);
-    Set(&r[k], line::x2, pts[k][0]);
-    Set(&r[k], line::y2, pts[k][1]);
-  }
+  const auto r = Poly({{0, 1000}, {0, 0}, {800, 0}}, 0);
   const int p = h.doc().AddPrimitive(3, r.data());
   const int l = h.doc().AddLine(1000, 200, 1000, 1000, 0, 0);
   Near(400, 0, p);
@@ -203,21 +210,8 @@ TEST_F(JoinTest, PolylineEndSegmentMeetsALine) {
 TEST_F(JoinTest, BothEndsOfOnePolylineMeet) {
   // A U whose two legs stop short of each other's lines: first and last
   // segments joined at their crossing.
-  std::vector<PrimitiveRecord> r(4);
-  r[0].set_type(geometry::OBJ_POLYLINE);
-  r[0].set_nrec(4);
-  const double pts[4][2] = {{0, 800}, {0, 0}, {1000, 0}, {1000, 800}};
-  for (int k = 1; k < 4; ++k) {
-    r[k].set_type(geometry::OBJ_LINE);
-    r[k].set_flag(geometry::kFlagMember);
-    r[k].set_nrec(1);
-    Set(&r[k], line::x1, pts[k - 1][0]);
-    Set(&r[k], line::y1, pts[k - 1][1]);
-    Set(&r[k], line::x2, pts[k][0]);
-    Set(&r[k], line::y2, pts[k][1]);
-  }
   // The last leg is tilted so that the two legs meet above.
-  Set(&r[3], line::x2, 900.0);
+  auto r = Poly({{0, 800}, {0, 0}, {1000, 0}, {900, 800}}, 0);
   const int p = h.doc().AddPrimitive(4, r.data());
   Near(0, 400, p);
   h.view().picks_script.segments[{0, 400}] = 1;
@@ -236,24 +230,6 @@ TEST_F(JoinTest, BothEndsOfOnePolylineMeet) {
   EXPECT_NEAR(Get(head + 3, line::y2), 8000, 1e-6);
   EXPECT_NEAR(Get(head + 3, line::x2), 0, 1e-6);
   EXPECT_EQ(Get(head + 1, line::x2), 0);  // the inner vertices stay
-}
-
-std::vector<PrimitiveRecord> Poly(const std::vector<std::pair<double, double>>& pts, int color) {
-  std::vector<PrimitiveRecord> r(pts.size());
-  r[0].set_type(geometry::OBJ_POLYLINE);
-  r[0].set_nrec(static_cast<std::uint16_t>(pts.size()));
-  r[0].set_color(static_cast<std::uint8_t>(color));
-  for (std::size_t k = 1; k < pts.size(); ++k) {
-    r[k].set_type(geometry::OBJ_LINE);
-    r[k].set_flag(geometry::kFlagMember);
-    r[k].set_nrec(1);
-    r[k].set_color(static_cast<std::uint8_t>(color));
-    Set(&r[k], line::x1, pts[k - 1].first);
-    Set(&r[k], line::y1, pts[k - 1].second);
-    Set(&r[k], line::x2, pts[k].first);
-    Set(&r[k], line::y2, pts[k].second);
-  }
-  return r;
 }
 
 TEST(JoinMerge, OrderOfTheSegmentsByTheEndCodes) {
