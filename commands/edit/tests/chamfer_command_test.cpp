@@ -343,6 +343,41 @@ TEST_F(ChamferTest, LineJoinsThePolylineEndNearerItsPick) {
     }
 }
 
+TEST_F(ChamferTest, ALineAndAPolylineEndingInAnArcAreRefused) {
+  // A polyline: a line member, then an arc member at its end.
+  std::vector<PrimitiveRecord> r(4);
+  r[0].set_type(geometry::OBJ_POLYLINE);
+  r[0].set_nrec(4);
+  r[1].set_type(geometry::OBJ_LINE);
+  r[1].set_flag(geometry::kFlagMember);
+  r[1].set_nrec(1);
+  Set(&r[1], line::x1, 0.0);
+  Set(&r[1], line::y1, 1000.0);
+  Set(&r[1], line::x2, 0.0);
+  Set(&r[1], line::y2, 0.0);
+  r[2].set_type(geometry::OBJ_ARC);
+  r[2].set_flag(geometry::kFlagMember);
+  r[2].set_nrec(2);
+  r[3].set_type(geometry::CMARK);
+  Set(&r[2], circle::x, 500.0);
+  Set(&r[2], circle::y, 0.0);
+  Set(&r[2], circle::r, 500.0);
+  Set(&r[2], circle::sdeg, 180.0);
+  Set(&r[2], circle::edeg, 360.0);
+  const int p = h.doc().AddPrimitive(4, r.data());
+  const int l = h.doc().AddLine(1500, 500, 1500, 2000, 0, 0);
+  Near(500, -500, p);
+  Segment(500, -500, 2);  // the arc at the polyline's end
+  Near(1500, 1000, l);
+  StartWith({});
+  h.ClickAt(1500, 1000);
+  const int beeps = h.beeps(), steps = h.undo_steps();
+  h.ClickAt(500, -500);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(h.undo_steps(), steps);
+  EXPECT_EQ(Command()->step(), 1);
+}
+
 TEST_F(ChamferTest, TwoPolylinesJoinWithAStandAloneFigure) {
   const int p1 = AddPolyline({{0, 1000}, {0, 0}, {1000, 0}}, false);
   const int p2 = AddPolyline({{1500, 500}, {1500, 2000}, {3000, 2000}}, false);
