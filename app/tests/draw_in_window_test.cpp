@@ -29,11 +29,13 @@
 #include "commands/draw/bezier_command.h"
 #include "commands/draw/bezier_dialog.h"
 #include "commands/draw/box_dialogs.h"
+#include "commands/draw/option_dialog.h"
 #include "commands/draw/polygonal_dialogs.h"
 #include "commands/draw/break_line_dialog.h"
 #include "commands/draw/circle_dialogs.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/qt/draw_dialog_widgets.h"
+#include "commands/edit/chamfer_dialog.h"
 #include "commands/edit/change_arc_command.h"
 #include "commands/edit/copy_dialog.h"
 #include "commands/edit/edit_commands.h"
@@ -1038,6 +1040,53 @@ TEST_F(DeleteInWindowTest, StretchFromTheMenuLengthensALine) {
   lines = Lines(doc);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NEAR(lines[0][2], b.x, 1e-6);
+}
+
+
+// CHAMFER from "線分操作(&M)/面取り(&F)...": OK, then the two lines of an L
+// picked; the corner becomes a chamfer line.
+TEST_F(DeleteInWindowTest, ChamferFromTheMenuCutsTheCornerOfAnL) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(100, 200), corner = world(400, 200), b = world(400, 50);
+  // A tenth of the horizontal line, in entered lengths.
+  const double cut = std::fabs(corner.x - a.x) / 10;
+  harness.app().WriteProfileDouble("Chamfer", "Distance1", cut);
+  harness.profile().WriteInt("Chamfer", "Figure", 0);
+  harness.profile().WriteInt("Chamfer", "Continue", 0);
+  QAction* item = frame.ActionForId(32826);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "面取り(&F)...");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::edit::CChamferDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  PressDialogButton(dialog, 1);
+  doc.AddLine(a.x, a.y, corner.x, corner.y, 0, 0);
+  doc.AddLine(corner.x, corner.y, b.x, b.y, 0, 0);
+  view->update();
+  QCoreApplication::processEvents();
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(250, 200));
+  Click(view, QPoint(400, 120));
+  const auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 3u);
+  int chamfers = 0;
+  const double drawn = cut * commands::draw::UnitRatio(&doc) * std::sqrt(2.0);
+  for (const auto& l : lines)
+    if (std::fabs(std::hypot(l[2] - l[0], l[3] - l[1]) - drawn) < 1e-6 * drawn) ++chamfers;
+  EXPECT_EQ(chamfers, 1);
+  EXPECT_EQ(doc.undo_count(), 1);
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(view, Qt::Key_Escape, escape);
 }
 
 }  // namespace

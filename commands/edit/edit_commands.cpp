@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "app/command_dispatch.h"
+#include "commands/edit/chamfer_command.h"
+#include "commands/edit/join_command.h"
+#include "commands/edit/trim_command.h"
 #include "commands/edit/break_command.h"
 #include "commands/edit/pedit_command.h"
 #include "commands/edit/poly_divide_command.h"
@@ -40,6 +43,9 @@ void RegisterEditCommands() {
   RegisterCommandClass("MIRROR", [] { return std::make_unique<CMirror>(); });
   RegisterCommandClass("PARALLEL", [] { return std::make_unique<CDuplicate>(); });
   RegisterCommandClass("OFFSET", [] { return std::make_unique<COffset>(); });
+  RegisterCommandClass("CHAMFER", [] { return std::make_unique<CChamfer>(); });
+  RegisterCommandClass("TRIM", [] { return std::make_unique<CTrim>(); });
+  RegisterCommandClass("JOIN", [] { return std::make_unique<CJoin>(); });
   RegisterCommandClass("ROTATE", [] { return std::make_unique<CRotate>(); });
   RegisterCommandClass("REVERSE", [] { return std::make_unique<CReverse>(); });
   RegisterCommandClass("SCALE", [] { return std::make_unique<CScale>(); });

@@ -7,10 +7,12 @@
 
 #include "app/orvane_app.h"
 #include "command/command_view.h"
+#include "commands/draw/option_dialog.h"
 #include "document/document_view.h"
 #include "document/link_lookup.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
+#include "geometry/chain_sort.h"
 #include "geometry/clip_crossings.h"
 #include "geometry/curve_points.h"
 #include "geometry/record_attributes.h"
@@ -507,6 +509,22 @@ int RefuseUndoWhileHeld(bool held) {
   if (!held) return 0;
   platform::ErrorBeep();
   return 1;
+}
+
+bool TakeRectangleCorner(command::CCommand& command, const command::InputRequest& request,
+                         command::CommandView* view, int* step, command::Point2d* first,
+                         const std::function<void()>& again) {
+  command::CommandView* click_view = command.view();
+  document::COrvaneDoc* click_doc = command.document();
+  auto bound_again = [&] {
+    if (*step == 1) {
+      command.SetView(click_view);
+      command.SetDocument(click_doc);
+    }
+    again();
+  };
+  return draw::TakeTwoClickAnswer(command, request, view, {step, first, &click_view, &click_doc},
+                                  bound_again);
 }
 
 }  // namespace commands::edit

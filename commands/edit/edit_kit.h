@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "command/command.h"
@@ -123,6 +124,15 @@ void ReleaseSelectionAtEnd(document::COrvaneDoc* doc);
 // Sets one attribute (geometry::kAttrGroup, kAttrLayer, ...) of every
 // selected primitive.
 void SetSelectionAttribute(document::COrvaneDoc* doc, int attribute, int value);
+
+// ----- A rectangle given by two clicks (*step 0 before the first corner, 1
+// before the second), as draw::TakeTwoClickAnswer answers them; the command
+// is bound to the view and drawing of the first corner before `again` asks
+// for the second. True at the second corner, which the caller takes from
+// the request.
+bool TakeRectangleCorner(command::CCommand& command, const command::InputRequest& request,
+                         command::CommandView* view, int* step, command::Point2d* first,
+                         const std::function<void()>& again);
 
 // ----- The data-full ending. Adds a primitive to the drawing; when the
 // drawing cannot take it, the command ends with its own data-full message

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "commands/edit/chamfer_dialog.h"
 #include "commands/edit/copy_dialog.h"
 #include "commands/edit/copy_paste_dialog.h"
 #include "platform/messages.h"
 #include "ui/qt/color_dialogs.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/page_tabs.h"
+#include "ui/qt/picture_button_widget.h"
 #include "view/qt/file_preview_widget.h"
 
 namespace commands::edit {
@@ -112,6 +114,27 @@ void InstallEditDialogWidgets() {
       });
   ui::DialogWidget::SetPictureFactory(CCopyPasteDlg::kCopyPage, MakePagePreview);
   ui::DialogWidget::SetPictureFactory(CCopyPasteDlg::kPastePage, MakePagePreview);
+  // The corner figures of CHAMFER: held down while chosen.
+  ui::DialogWidget::SetPictureFactory(
+      CChamferDlg::kTemplateId,
+      [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
+        auto& dialog = static_cast<CChamferDlg&>(model);
+        for (int figure = 0; figure < CChamferDlg::kFigures; ++figure) {
+          if (control.id != dialog.figure_button(figure)) continue;
+          auto* button = new ui::CanvasButton(
+              [&dialog, figure](ui::Canvas& canvas, const ui::Rect& item, bool pressed) {
+                dialog.figure_picture(figure).DrawItem(canvas, item, pressed);
+              },
+              QSize(36, 28), parent);
+          const int id = control.id;
+          QObject::connect(button, &QAbstractButton::clicked, button, [&dialog, id, parent] {
+            dialog.PressButton(id);
+            parent->update();
+          });
+          return button;
+        }
+        return nullptr;
+      });
   static QtCopyPasteChoosers choosers;
   SetCopyPasteChoosers(&choosers);
 }

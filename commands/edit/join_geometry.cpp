@@ -1,0 +1,215 @@
+#include "commands/edit/join_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "commands/edit/piece_split.h"
+#include "geometry/angles.h"
+#include "geometry/intersections.h"
+
+namespace commands::edit {
+
+namespace {
+
+constexpr double kGrow = 1e-6;
+
+double AngleOf(double dx, double dy) {
+  const double a = geometry::CalcAngleDeg(dx, dy);
+  return a == 360 ? 0 : a;
+}
+
+double Dist2(double ax, double ay, double bx, double by) {
+  return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
+}
+
+// The line rule: the kept part runs from the staying end through the
+// picked point to P, and the line keeps its direction.
+void LinePiece(JoinElement* e, double px, double py, double p1x, double p1y, double p2x,
+               double p2y) {
+  if (e->moving_end >= 0) {
+    const int fixed = 1 - e->moving_end;
+    const double ax = fixed ? e->x2 : e->x1, ay = fixed ? e->y2 : e->y1;
+    double bx = px, by = py;
+    SquareSegmentEnd(ax, ay, &bx, &by);
+    (e->moving_end ? e->x2 : e->x1) = bx;
+    (e->moving_end ? e->y2 : e->y1) = by;
+    return;
+  }
+  double ax = e->x1, ay = e->y1, bx = e->x2, by = e->y2;
+  const double d0 = AngleOf(bx - ax, by - ay);
+  double x = 0, y = 0;
+  if (geometry::IntersectLineLine(ax, ay, px, py, p1x, p1y, p2x, p2y, &x, &y) != 1) {
+    std::swap(ax, bx);
+    std::swap(ay, by);
+  }
+  bx = px;
+  by = py;
+  SquareSegmentEnd(ax, ay, &bx, &by);
+  const double d1 = AngleOf(bx - ax, by - ay);
+  const double turn = std::fabs(d0 - d1);
+  if (turn > 90 && turn < 270) {
+    std::swap(ax, bx);
+    std::swap(ay, by);
+  }
+  e->x1 = ax;
+  e->y1 = ay;
+  e->x2 = bx;
+  e->y2 = by;
+}
+
+// The curve rule: the end nearer the picked point moves to P, unless the
+// picked point would then fall off the arc.
+void CurvePiece(JoinElement* e, double px, double py) {
+  const double ap = geometry::CalcAngleDeg(px - e->cx, py - e->cy);
+  const double aq = geometry::CalcAngleDeg(e->qx - e->cx, e->qy - e->cy);
+  double start = e->full ? 0 : e->start, end = e->full ? 360 : e->end;
+  if (e->moving_end == 0) {
+    start = ap;
+  } else if (e->moving_end == 1) {
+    end = ap;
+  } else {
+    const double rad = 3.141592653589793 / 180;
+    const double sx = e->cx + e->r * std::cos(start * rad), sy = e->cy + e->r * std::sin(start * rad);
+    const double ex = e->cx + e->r * std::cos(end * rad), ey = e->cy + e->r * std::sin(end * rad);
+    if (Dist2(sx, sy, e->qx, e->qy) <= Dist2(ex, ey, e->qx, e->qy)) {
+      if (geometry::IsAngleOnArc(ap, end, aq))
+        start = ap;
+      else
+        end = ap;
+    } else {
+      if (geometry::IsAngleOnArc(start, ap, aq))
+        end = ap;
+      else
+        start = ap;
+    }
+  }
+  geometry::NormalizeAngleDeg(&start);
+  geometry::NormalizeAngleDeg(&end);
+  e->full = geometry::AnglesEqual(start, end) != 0;
+  e->start = e->full ? 0 : start;
+  e->end = e->full ? 360 : end;
+}
+
+int LineCircle(const JoinElement& l, const JoinElement& c, double r, double* xs, double* ys) {
+  return geometry::IntersectLineCircle(c.cx, c.cy, r, l.x1, l.y1, l.x2, l.y2, &xs[0], &ys[0],
+                                       &xs[1], &ys[1]);
+}
+
+}  // namespace
+
+void SquareSegmentEnd(double ax, double ay, double* bx, double* by) {
+  const double d = geometry::CalcAngleDeg(*bx - ax, *by - ay);
+  for (double axis : {0.0, 90.0, 180.0, 270.0, 360.0}) {
+    if (std::fabs(d - axis) >= 1e-6) continue;
+    if (axis == 90.0 || axis == 270.0)
+      *bx = ax;
+    else
+      *by = ay;
+    return;
+  }
+}
+
+int JoinElements(JoinElement* a, JoinElement* b) {
+  double px = 0, py = 0;
+  if (a->kind == JoinElement::kLine && b->kind == JoinElement::kLine) {
+    if (geometry::IntersectLineLine(a->x1, a->y1, a->x2, a->y2, b->x1, b->y1, b->x2, b->y2, &px,
+                                    &py) == 0 ||
+        geometry::IsParallelByAngle(a->x1, a->y1, a->x2, a->y2, b->x1, b->y1, b->x2, b->y2))
+      return 0;
+  } else if (a->kind == JoinElement::kLine) {
+    double xs[2], ys[2];
+    int n = LineCircle(*a, *b, b->r, xs, ys);
+    if (n == 0) {
+      if (LineCircle(*a, *b, b->r + kGrow, xs, ys) == 0) return 0;
+      // Passing just outside: the foot of the perpendicular from the centre.
+      if (!geometry::CalcPerpendicularFoot(b->cx, b->cy, a->x1, a->y1, a->x2, a->y2, &px, &py))
+        return 0;
+    } else {
+      int k = 0;
+      if (n == 2 && Dist2(xs[1], ys[1], b->qx, b->qy) < Dist2(xs[0], ys[0], b->qx, b->qy)) k = 1;
+      px = xs[k];
+      py = ys[k];
+    }
+  } else if (b->kind == JoinElement::kArc) {
+    double xs[2], ys[2];
+    int n = 0;
+    const double grow[4][2] = {{0, 0}, {kGrow, 0}, {0, kGrow}, {kGrow, kGrow}};
+    for (const auto& g : grow) {
+      n = geometry::IntersectCircleCircle(a->cx, a->cy, a->r + g[0], b->cx, b->cy, b->r + g[1],
+                                          &xs[0], &ys[0], &xs[1], &ys[1]);
+      if (n > 0) break;
+    }
+    if (n == 0) return 0;
+    auto nearness = [&](int k) {
+      return std::min(Dist2(xs[k], ys[k], a->qx, a->qy), Dist2(xs[k], ys[k], b->qx, b->qy));
+    };
+    const int k = n == 2 && nearness(1) < nearness(0) ? 1 : 0;
+    px = xs[k];
+    py = ys[k];
+  } else {
+    return 0;  // the caller puts the line first
+  }
+  if (!std::isfinite(px) || !std::isfinite(py)) return 0;
+  if (a->kind == JoinElement::kLine) {
+    const double q1x = a->qx, q1y = a->qy, q2x = b->qx, q2y = b->qy;
+    LinePiece(a, px, py, q2x, q2y, q1x + 0.1 * (q1x - q2x), q1y + 0.1 * (q1y - q2y));
+    if (b->kind == JoinElement::kLine)
+      LinePiece(b, px, py, q1x, q1y, q2x + 0.1 * (q2x - q1x), q2y + 0.1 * (q2y - q1y));
+    else
+      CurvePiece(b, px, py);
+  } else {
+    CurvePiece(a, px, py);
+    CurvePiece(b, px, py);
+  }
+  return 1;
+}
+
+std::vector<JoinPiece> BreakLinePieces(double x1, double y1, double x2, double y2, double f1x,
+                                       double f1y, double f2x, double f2y) {
+  // Ordered by their position along the line from its start.
+  struct At {
+    double t, x, y;
+  };
+  const double dx = x2 - x1, dy = y2 - y1;
+  auto along = [&](double x, double y) { return (x - x1) * dx + (y - y1) * dy; };
+  std::vector<At> points = {{along(x1, y1), x1, y1},
+                            {along(f1x, f1y), f1x, f1y},
+                            {along(f2x, f2y), f2x, f2y},
+                            {along(x2, y2), x2, y2}};
+  std::stable_sort(points.begin(), points.end(),
+                   [](const At& p, const At& q) { return p.t < q.t; });
+  std::vector<JoinPiece> pieces;
+  for (int k : {0, 2}) {
+    const At& p = points[k];
+    const At& q = points[k + 1];
+    if (p.x != q.x || p.y != q.y) pieces.push_back({p.x, p.y, q.x, q.y});
+  }
+  return pieces;
+}
+
+std::vector<JoinPiece> BreakCurvePieces(bool full, double start, double end, double a1,
+                                        double a2) {
+  if (a1 == 360) a1 = 0;
+  if (a2 == 360) a2 = 0;
+  std::vector<JoinPiece> pieces;
+  auto add = [&](double s, double e) {
+    geometry::NormalizeAngleDeg(&s);
+    geometry::NormalizeAngleDeg(&e);
+    if (!geometry::AnglesEqual(s, e)) pieces.push_back({s, e, 0, 0});
+  };
+  if (full) {
+    if (geometry::AnglesEqual(a1, a2)) return pieces;
+    if (a2 < a1) a2 += 360;
+    if (a2 - a1 < 180) std::swap(a1, a2);
+    add(a1, a2);
+    return pieces;
+  }
+  double angles[4] = {a1, a2, start, end};
+  SortArcAngles(angles, 4, start, end, 1);
+  add(angles[0], angles[1]);
+  add(angles[2], angles[3]);
+  return pieces;
+}
+
+}  // namespace commands::edit

@@ -1,0 +1,196 @@
+// TRIM (the envelope clean-up) through the command harness, and the pieces
+// of lines cut at their crossings inside a rectangle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "commands/edit/rect_crossings.h"
+#include "commands/edit/tests/edit_test_support.h"
+#include "commands/edit/trim_command.h"
+#include "document/orvane_doc.h"
+#include "platform/settings_store.h"
+
+namespace commands::edit::testing {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+
+constexpr int kTrimId = 32827;
+
+using Segs = std::vector<std::vector<double>>;
+
+PrimitiveRecord LineRecord(double x1, double y1, double x2, double y2) {
+  PrimitiveRecord r{};
+  r.set_type(geometry::OBJ_LINE);
+  r.set_nrec(1);
+  r.set_material(3);
+  Set(&r, line::x1, x1);
+  Set(&r, line::y1, y1);
+  Set(&r, line::x2, x2);
+  Set(&r, line::y2, y2);
+  Set(&r, line::h, 5.0);
+  return r;
+}
+
+Segs SegsOf(const std::vector<PrimitiveRecord>& records) {
+  Segs s;
+  for (const PrimitiveRecord& r : records)
+    s.push_back({Get(&r, line::x1), Get(&r, line::y1), Get(&r, line::x2), Get(&r, line::y2)});
+  return s;
+}
+
+TEST(RectCrossings, PiecesKeptByParityOfTheCrossings) {
+  const RangeRect rect{-100, -100, 100, 100};
+  struct Case {
+    const char* name;
+    std::vector<PrimitiveRecord> lines;
+    Segs first_line_pieces;
+  };
+  const Case cases[] = {
+      {"ends outside, two crossings: the outer pieces",
+       {LineRecord(-200, 0, 200, 0), LineRecord(-50, -200, -50, 200),
+        LineRecord(50, -200, 50, 200)},
+       {{-200, 0, -50, 0}, {50, 0, 200, 0}}},
+      {"ends inside, two crossings: the piece between",
+       {LineRecord(-90, 0, 90, 0), LineRecord(-50, -200, -50, 200), LineRecord(50, -200, 50, 200)},
+       {{-50, 0, 50, 0}}},
+      {"three crossings: the middle one is ignored",
+       {LineRecord(-200, 0, 200, 0), LineRecord(-50, -200, -50, 200), LineRecord(0, -200, 0, 200),
+        LineRecord(50, -200, 50, 200)},
+       {{-200, 0, -50, 0}, {50, 0, 200, 0}}},
+      {"one crossing, only the end outside",
+       {LineRecord(0, 0, 200, 0), LineRecord(50, -200, 50, 200)},
+       {{50, 0, 200, 0}}},
+      {"crossing outside the rectangle does not count",
+       {LineRecord(-300, 150, 300, 150), LineRecord(0, -300, 0, 300)},
+       {{-300, 150, 300, 150}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<RangeLine> lines;
+    for (const PrimitiveRecord& r : c.lines) {
+      RangeLine l;
+      l.line = r;
+      lines.push_back(l);
+    }
+    ASSERT_TRUE(IntersectRangeLines(&lines, rect, [] { return true; }));
+    MarkAndSortRangeLines(&lines, rect);
+    lines.resize(1);
+    const std::vector<PrimitiveRecord> pieces = BuildRangePieces(lines);
+    EXPECT_EQ(SegsOf(pieces), c.first_line_pieces);
+    for (const PrimitiveRecord& p : pieces) {
+      EXPECT_EQ(p.material(), 3);
+      EXPECT_EQ(Get(&p, line::h), 5.0);
+    }
+  }
+}
+
+class TrimTest : public ::testing::Test {
+ protected:
+  CTrim* Command() { return dynamic_cast<CTrim*>(h.app().current_command()); }
+  void StartWith(int mode_flag) {
+    h.profile().WriteInt("Trim", "modeFlag", mode_flag);
+    ASSERT_TRUE(h.StartMenu(kTrimId));
+    ASSERT_NE(Command(), nullptr);
+    h.DialogOk();
+  }
+  Segs Lines() {
+    Segs lines;
+    for (const PrimitiveRecord* p : h.Live())
+      if (p->type() == geometry::OBJ_LINE)
+        lines.push_back({Get(p, line::x1), Get(p, line::y1), Get(p, line::x2), Get(p, line::y2)});
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+  // Two walls 100 wide crossing at the origin.
+  void CrossingWalls() {
+    h.doc().AddLine(-1000, -50, 1000, -50, 0, 0);
+    h.doc().AddLine(-1000, 50, 1000, 50, 0, 0);
+    h.doc().AddLine(-50, -1000, -50, 1000, 0, 0);
+    h.doc().AddLine(50, -1000, 50, 1000, 0, 0);
+  }
+  EditHarness h;
+};
+
+TEST_F(TrimTest, CrossingWallsOpenTheirInnerSquareInOneUndoStep) {
+  CrossingWalls();
+  StartWith(10);
+  EXPECT_EQ(h.last_prompt(), "包絡する範囲の１点目を指示");
+  const int steps = h.undo_steps();
+  h.ClickAt(-200, -200);
+  EXPECT_EQ(h.last_prompt(), "包絡する範囲の２点目を指示");
+  h.ClickAt(200, 200);
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  Segs expected = {{-1000, -50, -50, -50}, {50, -50, 1000, -50}, {-1000, 50, -50, 50},
+                   {50, 50, 1000, 50},     {-50, -1000, -50, -50}, {-50, 50, -50, 1000},
+                   {50, -1000, 50, -50},   {50, 50, 50, 1000}};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Lines(), expected);
+  EXPECT_EQ(Command()->step(), 0);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(Lines().size(), 4u);
+}
+
+TEST_F(TrimTest, ASingleLineEndsTheCommandAndStaysInPlace) {
+  h.doc().AddLine(-1000, 0, 1000, 0, 0, 0);
+  h.doc().AddLine(-1000, 900, 1000, 900, 0, 0);  // outside the rectangle
+  StartWith(10);
+  const Segs before = Lines();
+  const int steps = h.undo_steps();
+  h.ClickAt(-200, -200);
+  h.ClickAt(200, 200);
+  EXPECT_FALSE(h.Running());
+  EXPECT_EQ(Lines(), before);
+  EXPECT_EQ(h.undo_steps(), steps);
+}
+
+TEST_F(TrimTest, SameLayerOptionKeepsLayersApart) {
+  const int a = h.doc().AddLine(-1000, 0, 1000, 0, 0, 0);
+  const int b = h.doc().AddLine(0, -1000, 0, 1000, 0, 0);
+  h.doc().AddLine(-1000, 10, 1000, 10, 0, 0);
+  h.doc().RecordAt(a)->set_attr(1);
+  h.doc().RecordAt(b)->set_attr(2);
+  StartWith(11);
+  const Segs before = Lines();
+  h.ClickAt(-200, -200);
+  h.ClickAt(200, 200);
+  // The vertical line is alone on its layer: nothing crosses it.
+  EXPECT_EQ(Lines(), before);
+}
+
+TEST_F(TrimTest, TooManyCrossingsAskAndCancelLeavesTheDrawing) {
+  h.doc().AddLine(-10, 0, 1000, 0, 0, 0);
+  for (int k = 0; k < 257; ++k) h.doc().AddLine(k * 2, -10, k * 2, 10, 0, 0);
+  StartWith(10);
+  const Segs before = Lines();
+  h.user().replies.push_back(2);
+  h.ClickAt(-20, -20);
+  h.ClickAt(600, 20);
+  EXPECT_EQ(h.last_message(),
+            "交点が最大交点数(256頂点)を超えました。包絡は不完全になるかもしれませんが、処理を続行しますか？");
+  EXPECT_FALSE(h.Running());
+  EXPECT_EQ(Lines(), before);
+}
+
+TEST_F(TrimTest, ModeFlagFromSettingsAndDialog) {
+  struct Case {
+    int stored, expected;
+  };
+  for (const Case& c : {Case{15, 15}, Case{7, 7}, Case{9, 0}, Case{18, 0}, Case{-1, 0}})
+    EXPECT_EQ(ValidTrimMode(c.stored), c.expected);
+  h.profile().WriteInt("Trim", "modeFlag", 0);
+  ASSERT_TRUE(h.StartMenu(kTrimId));
+  CTrimDlg& d = Command()->dialog();
+  EXPECT_TRUE(d.Checked(CTrimDlg::kAdvanced));
+  d.PressButton(CTrimDlg::kSimple);
+  d.UserSetChecked(CTrimDlg::kSameColor, true);
+  h.DialogOk();
+  EXPECT_EQ(Command()->mode_flag(), 12);
+  // Confirmed with OK, the options are kept for the next start.
+  EXPECT_EQ(h.profile().GetInt("Trim", "modeFlag", -1), 12);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
