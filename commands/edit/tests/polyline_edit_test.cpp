@@ -351,7 +351,7 @@ TEST_F(PolyDivideTest, UndoIsRefusedWhileThePolylineIsHeld) {
 
 constexpr int kJoin = 32984, kUnify = 32824;
 
-class JoinTest : public PolyDivideTest {
+class PolylineJoinTest : public PolyDivideTest {
  protected:
   int AddLine(double x1, double y1, double x2, double y2, int color) {
     PrimitiveRecord r{};
@@ -372,7 +372,7 @@ class JoinTest : public PolyDivideTest {
   }
 };
 
-TEST_F(JoinTest, JoinsTwoPolylinesAtThePickedEnds) {
+TEST_F(PolylineJoinTest, JoinsTwoPolylinesAtThePickedEnds) {
   const int a = Add(Poly().Line(0, 0, 100, 0).Line(100, 0, 100, 100).Done());
   const int b = Add(Poly().Line(300, 0, 400, 0).Done());
   ASSERT_TRUE(h.StartMenu(kJoin));
@@ -391,7 +391,7 @@ TEST_F(JoinTest, JoinsTwoPolylinesAtThePickedEnds) {
   EXPECT_EQ(Polylines().size(), 2u);
 }
 
-TEST_F(JoinTest, ClosesOnePolylineAndRefusesWhatCannotJoin) {
+TEST_F(PolylineJoinTest, ClosesOnePolylineAndRefusesWhatCannotJoin) {
   const int arc = Add(Poly().Arc(0, 0, 100, 0, 180).Done());
   const int single = Add(Poly().Line(0, 500, 100, 500).Done());
   const int closed = Add(Poly(geometry::OBJ_POLYLINE, 0, true).Line(0, 900, 100, 900).Line(100, 900, 0, 900).Done());
@@ -424,7 +424,7 @@ TEST_F(JoinTest, ClosesOnePolylineAndRefusesWhatCannotJoin) {
   EXPECT_TRUE(found);
 }
 
-TEST_F(JoinTest, UnifiesCollinearLinesWithTheFirstLinesAttributes) {
+TEST_F(PolylineJoinTest, UnifiesCollinearLinesWithTheFirstLinesAttributes) {
   const int a = AddLine(0, 0, 10, 0, 3);
   const int b = AddLine(12, 0, 20, 0, 7);
   ASSERT_TRUE(h.StartMenu(kUnify));
@@ -443,7 +443,7 @@ TEST_F(JoinTest, UnifiesCollinearLinesWithTheFirstLinesAttributes) {
   EXPECT_EQ(OfType(geometry::OBJ_LINE).size(), 2u);
 }
 
-TEST_F(JoinTest, UnifiesArcsOfOneCircleOnly) {
+TEST_F(PolylineJoinTest, UnifiesArcsOfOneCircleOnly) {
   const int a = AddArc(0, 0, 100, 0, 90);
   const int b = AddArc(0, 0, 100, 90, 180);
   const int off = AddArc(1e-9, 0, 100, 180, 270);
@@ -475,7 +475,7 @@ TEST_F(JoinTest, UnifiesArcsOfOneCircleOnly) {
   EXPECT_EQ(h.doc().live_count(), live);
 }
 
-TEST_F(JoinTest, FullStoreEndsUnifyAndKeepsBothLines) {
+TEST_F(PolylineJoinTest, FullStoreEndsUnifyAndKeepsBothLines) {
   const int a = AddLine(0, 0, 10, 0, 3);
   const int b = AddLine(12, 0, 20, 0, 7);
   h.doc().ResizePrimitiveArray(h.doc().used_count() + 1);
