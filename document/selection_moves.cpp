@@ -113,12 +113,25 @@ int COrvaneDoc::MoveSelectionToEnd(int* first, int* count) {
   const PrimitiveRecord end_marker = rec[used];
 
   int selected_records = 0, selected = 0;
+  int first_selected = used;
+  bool unselected_after_selected = false;
   for (PrimitiveSpan p : WalkPrimitives(rec, used)) {
-    if (!IsSelected(rec[p.index])) continue;
+    if (!IsSelected(rec[p.index])) {
+      if (selected > 0) unselected_after_selected = true;
+      continue;
+    }
+    if (selected == 0) first_selected = p.index;
     selected_records += p.count;
     ++selected;
   }
   if (selected == 0) return 0;
+  // Already gathered (a repeated copy, or a selection of everything): the
+  // selected primitives close the array as they are, nothing moves.
+  if (!unselected_after_selected) {
+    *first = first_selected;
+    *count = selected;
+    return 1;
+  }
 
   // One stable pass: the selected primitives go to scratch space (behind
   // the end marker when the array has room, else a buffer of their size),

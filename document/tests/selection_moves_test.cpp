@@ -83,6 +83,8 @@ TEST_F(SelectionMovesTest, MoveSelectionToEndKeepsOrder) {
       {{{1, false}, {2, true}, {3, true}}, {0, 1, 2}, 1, 2, 1},
       {{{1, false}, {2, false}}, {0, 1}, 3, 0, 0},
       {{{2, true}, {1, false}, {1, true}, {1, false}}, {1, 3, 0, 2}, 2, 2, 1},
+      // Everything selected: already gathered from the first record.
+      {{{2, true}, {1, true}}, {0, 1}, 0, 2, 1},
   };
   for (bool roomy : {true, false}) {
     for (const Case& c : cases) {
