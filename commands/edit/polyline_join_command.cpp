@@ -48,6 +48,25 @@ Point2d PlanOrViewPoint(const command::CommandView* view, const command::InputRe
   return (!view || view->Projection() == 0) ? Point2d{r.world.x, r.world.y} : r.view_point;
 }
 
+// The figure under the request's click, cycling through stacked figures
+// when `cycler` is given; index -1 when nothing (or no drawing) is there.
+struct ClickedFigure {
+  int index = -1;
+  int member = 0;
+  Point2d click;
+};
+ClickedFigure PickClickedFigure(command::CommandView* view, const command::InputRequest& r,
+                                std::uint32_t mask, PickCycler* cycler) {
+  ClickedFigure picked;
+  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
+  if (!doc || !view->Picks()) return picked;
+  PickCycler once;
+  picked.click = PlanOrViewPoint(view, r);
+  picked.index = PickFigureWithCycling(view, picked.click, mask, cycler ? *cycler : once,
+                                       &picked.member);
+  return picked;
+}
+
 // Finds the end of a picked polyline and the point there; the segment moves
 // to the first or last one.
 void TakePolylineEnd(const command::CommandView* view, const PrimitiveRecord* head, int n,
@@ -182,13 +201,11 @@ void CPolyJoin::BeginStep() {
 
 bool CPolyJoin::PickEnd(command::CommandView* view, const command::InputRequest& r,
                         std::uint32_t mask, bool cycle, JoinPick* pick) {
-  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-  if (!doc || !view->Picks()) return false;
-  PickCycler once;
-  const Point2d click = PlanOrViewPoint(view, r);
-  int member = 0;
-  const int index = PickFigureWithCycling(view, click, mask, cycle ? cycler_ : once, &member);
-  if (index < 0) return false;
+  const ClickedFigure picked = PickClickedFigure(view, r, mask, cycle ? &cycler_ : nullptr);
+  if (picked.index < 0) return false;
+  const int index = picked.index, member = picked.member;
+  const Point2d click = picked.click;
+  document::COrvaneDoc* doc = view->Document();
   const PrimitiveRecord* head = doc->RecordAt(index);
   const int n = doc->used_count() - index;
   std::vector<int> segs;
@@ -266,13 +283,11 @@ void CUnify::BeginStep() {
 
 bool CUnify::FindUnifiable(command::CommandView* view, const command::InputRequest& r,
                            std::uint32_t mask, bool cycle, JoinPick* pick) {
-  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-  if (!doc || !view->Picks()) return false;
-  PickCycler once;
-  const Point2d click = PlanOrViewPoint(view, r);
-  int member = 0;
-  const int index = PickFigureWithCycling(view, click, mask, cycle ? cycler_ : once, &member);
-  if (index < 0) return false;
+  const ClickedFigure picked = PickClickedFigure(view, r, mask, cycle ? &cycler_ : nullptr);
+  if (picked.index < 0) return false;
+  const int index = picked.index, member = picked.member;
+  const Point2d click = picked.click;
+  document::COrvaneDoc* doc = view->Document();
   const PrimitiveRecord* head = doc->RecordAt(index);
   const int n = doc->used_count() - index;
   switch (head->type()) {
