@@ -1,34 +1,11 @@
 #include "geometry/record_buffer.h"
 
-#include <sys/mman.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
 
 namespace geometry {
-
-namespace {
-
-// Buffers from 1 MB on live in blocks aligned to the 2 MB large page and
-// sized in whole large pages, advised to be backed by large pages. Making
-// fresh memory present page by small page costs far more than filling it:
-// a drawing's array of several megabytes then comes in a few large pages.
-constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
-constexpr std::size_t kLargeBufferBytes = std::size_t{1} << 20;
-
-// The block of a buffer of `records`: the bytes of its large-page block, or
-// 0 when it is held in an ordinary heap block. Every change of capacity
-// places the buffer by this rule, so the capacity tells where it lies.
-std::size_t LargeBlockBytes(int records) {
-  const std::size_t bytes = static_cast<std::size_t>(records) * kRecordSize;
-  if (bytes < kLargeBufferBytes) return 0;
-  return (bytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
-}
-
-}  // namespace
 
 RecordBuffer::~RecordBuffer() { std::free(records_); }
 
@@ -68,23 +45,10 @@ bool RecordBuffer::Reallocate(int capacity) {
     return true;
   }
   const std::size_t bytes = static_cast<std::size_t>(capacity) * kRecordSize;
-  if (const std::size_t block = LargeBlockBytes(capacity); block != 0) {
-    // A large block is replaced only when the capacity leaves its size;
-    // growing by steps within it costs nothing.
-    if (block != LargeBlockBytes(capacity_)) {
-      void* fresh = std::aligned_alloc(kLargePageBytes, block);
-      if (fresh == nullptr) return false;
-      ::madvise(fresh, block, MADV_HUGEPAGE);  // only advice: failure changes nothing
-      if (records_ != nullptr)
-        std::memcpy(fresh, records_, static_cast<std::size_t>(std::min(capacity, capacity_)) * kRecordSize);
-      std::free(records_);
-      records_ = static_cast<PrimitiveRecord*>(fresh);
-    }
-  } else {
-    void* grown = std::realloc(records_, bytes);
-    if (grown == nullptr) return false;
-    records_ = static_cast<PrimitiveRecord*>(grown);
-  }
+  // realloc moves large blocks by remapping pages instead of copying them.
+  void* grown = std::realloc(records_, bytes);
+  if (grown == nullptr) return false;
+  records_ = static_cast<PrimitiveRecord*>(grown);
   if (capacity > capacity_)
     std::memset(records_ + capacity_, 0,
                 static_cast<std::size_t>(capacity - capacity_) * kRecordSize);
