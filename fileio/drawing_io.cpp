@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "document/expanded_copy.h"
 #include "fileio/compound_file.h"
@@ -298,8 +299,10 @@ bool SaveDrawingUnguarded(const std::filesystem::path& path, COrvaneDoc* doc,
   bool ok = false;
   bool drop_objects = false;
   {
-    // Whatever the save does to the records for its format is undone here.
-    RecordsSnapshot snapshot(doc);
+    // Whatever the save does to the records for its format is undone here,
+    // unless the drawing is thrown away after the save.
+    std::optional<RecordsSnapshot> snapshot;
+    if (!flags.write_only) snapshot.emplace(doc);
     if (remember && !flags.quiet_open) RememberFolder(path);
     const FileFormat format = SaveFormatFor(path);
     const bool native = format == FileFormat::Mpx || format == FileFormat::Mpz;

@@ -97,6 +97,9 @@ struct FileSessionFlags {
   bool settings_only = false;  // reading a drawing only for its settings
   bool drawing_opened = false; // set by every successful open
   bool save_copy = false;      // set while a copy is saved
+  // Set while a drawing made only to be written is saved (and thrown away
+  // after): its records are not kept aside to be put back after the save.
+  bool write_only = false;
   // Reading merges a drawing's text styles into the application's table;
   // never while quiet_open is set (hidden and reference reads).
   bool merge_text_styles = true;

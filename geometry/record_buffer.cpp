@@ -1,11 +1,32 @@
 #include "geometry/record_buffer.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
 
 namespace geometry {
+
+namespace {
+
+// Fresh memory of a large growth is advised to be backed by 2 MB pages:
+// making it present small page by small page costs far more than filling
+// it, and a drawing's array grows by megabytes at a time. Only the large
+// pages lying wholly inside the new part are advised.
+constexpr std::uintptr_t kLargePageBytes = std::uintptr_t{2} << 20;
+
+void AdviseLargePages(void* begin, std::size_t bytes) {
+  if (bytes < kLargePageBytes) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(begin);
+  const std::uintptr_t first = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
+  const std::uintptr_t last = (start + bytes) & ~(kLargePageBytes - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+}  // namespace
 
 RecordBuffer::~RecordBuffer() { std::free(records_); }
 
@@ -49,9 +70,11 @@ bool RecordBuffer::Reallocate(int capacity) {
   void* grown = std::realloc(records_, bytes);
   if (grown == nullptr) return false;
   records_ = static_cast<PrimitiveRecord*>(grown);
-  if (capacity > capacity_)
-    std::memset(records_ + capacity_, 0,
-                static_cast<std::size_t>(capacity - capacity_) * kRecordSize);
+  if (capacity > capacity_) {
+    const std::size_t fresh = static_cast<std::size_t>(capacity - capacity_) * kRecordSize;
+    AdviseLargePages(records_ + capacity_, fresh);  // only advice: failure changes nothing
+    std::memset(records_ + capacity_, 0, fresh);
+  }
   capacity_ = capacity;
   if (count_ > capacity_) count_ = capacity_;
   return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "app/orvane_app.h"
@@ -36,6 +37,8 @@ constexpr int kMessageNotFound = 45291, kMessageNoReadMemory = 45292, kMessageRe
               kMessageNotGathered = 45294, kMessageNoWriteMemory = 45295;
 // Room the paste keeps behind the source records.
 constexpr int kSpareSourceRecords = 1000;
+// Room a drawing keeps behind its records when figures are added to it.
+constexpr int kRoomBehindRecords = 1000;
 
 void ShowWithLine(int message, const std::string& line) {
   std::string text(platform::MessageText(message));
@@ -43,6 +46,21 @@ void ShowWithLine(int message, const std::string& line) {
   text += line;
   platform::UserServices().MessageBox(text, "", platform::kMbOk | platform::kMbIconExclamation);
 }
+
+// Marks the save of a drawing that is thrown away right after it, for the
+// time of that save.
+class WriteOnlySave {
+ public:
+  WriteOnlySave() : before_(fileio::SessionFlags().write_only) {
+    fileio::SessionFlags().write_only = true;
+  }
+  ~WriteOnlySave() { fileio::SessionFlags().write_only = before_; }
+  WriteOnlySave(const WriteOnlySave&) = delete;
+  WriteOnlySave& operator=(const WriteOnlySave&) = delete;
+
+ private:
+  bool before_;
+};
 
 // Steps into packages so that their members are visited one by one.
 int StepIntoPackages(const PrimitiveRecord& r) {
@@ -175,6 +193,11 @@ WriteResult WriteSelectionFile(document::COrvaneDoc& doc, command::Point2d base,
   }
   document::COrvaneDoc& out = *copy.doc;
   fileio::DeleteContents(&out, copy.state.get());
+  // The array is sized once for the copies and the room a drawing keeps
+  // behind its records: fresh memory is what the copy costs most.
+  const long long sized = static_cast<long long>(out.used_count()) + count + kRoomBehindRecords + 1;
+  if (count > 0 && out.capacity() < sized && sized <= std::numeric_limits<int>::max())
+    out.ResizePrimitiveArray(static_cast<int>(sized));
   const int at = count > 0 ? out.AddPrimitive(count, doc.records() + first) : 0;
   if (at < 0) {
     platform::ShowMessage(kMessageNoWriteMemory, platform::kMbOk);
@@ -204,7 +227,9 @@ WriteResult WriteSelectionFile(document::COrvaneDoc& doc, command::Point2d base,
   out.set_selected_count(0);
   out.page_settings().origin_x = out.page_settings().origin_y = 0;
   copy.state->settings.origin_x = copy.state->settings.origin_y = 0;
-  // The writer reports its own failure with the path.
+  // The writer reports its own failure with the path. The drawing goes
+  // away after the save: its records need not be kept aside for it.
+  WriteOnlySave write_only;
   if (!fileio::SaveCopyAs(path, &out, copy.state.get())) return WriteResult::kNotSaved;
   return WriteResult::kWritten;
 }
