@@ -12,10 +12,10 @@ namespace geometry {
 
 namespace {
 
-// Fresh memory of a large growth is advised to be backed by 2 MB pages:
-// making it present small page by small page costs far more than filling
-// it, and a drawing's array grows by megabytes at a time. Only the large
-// pages lying wholly inside the new part are advised.
+// Large buffers are advised to be backed by 2 MB pages: making fresh memory
+// present small page by small page costs far more than filling it, and a
+// drawing's array grows by megabytes at a time. Only the large pages lying
+// wholly inside the buffer are advised.
 constexpr std::uintptr_t kLargePageBytes = std::uintptr_t{2} << 20;
 
 void AdviseLargePages(void* begin, std::size_t bytes) {
@@ -66,14 +66,23 @@ bool RecordBuffer::Reallocate(int capacity) {
     return true;
   }
   const std::size_t bytes = static_cast<std::size_t>(capacity) * kRecordSize;
-  // realloc moves large blocks by remapping pages instead of copying them.
-  void* grown = std::realloc(records_, bytes);
-  if (grown == nullptr) return false;
-  records_ = static_cast<PrimitiveRecord*>(grown);
-  if (capacity > capacity_) {
-    const std::size_t fresh = static_cast<std::size_t>(capacity - capacity_) * kRecordSize;
-    AdviseLargePages(records_ + capacity_, fresh);  // only advice: failure changes nothing
-    std::memset(records_ + capacity_, 0, fresh);
+  if (records_ == nullptr) {
+    // A new block comes zeroed without being touched: what is never used
+    // is never made present.
+    void* block = std::calloc(static_cast<std::size_t>(capacity), kRecordSize);
+    if (block == nullptr) return false;
+    records_ = static_cast<PrimitiveRecord*>(block);
+    AdviseLargePages(records_, bytes);  // only advice: failure changes nothing
+  } else {
+    // realloc moves large blocks by remapping pages instead of copying them.
+    void* grown = std::realloc(records_, bytes);
+    if (grown == nullptr) return false;
+    records_ = static_cast<PrimitiveRecord*>(grown);
+    if (capacity > capacity_) {
+      AdviseLargePages(records_, bytes);  // only advice: failure changes nothing
+      std::memset(records_ + capacity_, 0,
+                  static_cast<std::size_t>(capacity - capacity_) * kRecordSize);
+    }
   }
   capacity_ = capacity;
   if (count_ > capacity_) count_ = capacity_;

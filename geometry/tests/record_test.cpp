@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
 #include <vector>
 
 #include "geometry/attribute_word.h"
@@ -288,6 +289,33 @@ TEST(RecordBuffer, OwnsGrowsAndHandsOver) {
   EXPECT_EQ(copy[2].type(), OBJ_LINE);
   taken.Release();
   EXPECT_EQ(taken.count(), 0);
+}
+
+// Growth by megabytes (advised onto large pages) keeps the records held
+// and zero-fills the new ones, also where a shrink left old bytes behind.
+TEST(RecordBuffer, LargeGrowthKeepsRecordsAndZeroFillsTheRest) {
+  struct Case {
+    int held, shrunk, grown;
+  };
+  const Case cases[] = {{10, 10, 100000}, {40000, 40000, 200000}, {150000, 30, 150000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grown);
+    RecordBuffer buffer;
+    ASSERT_TRUE(buffer.Reallocate(c.held));
+    EXPECT_EQ(buffer[c.held - 1], PrimitiveRecord{});
+    PrimitiveRecord stale;
+    std::memset(&stale, 0xA5, sizeof stale);
+    for (int i = 0; i < c.held; ++i) buffer[i] = stale;
+    buffer[0] = Head(OBJ_LINE, 1);
+    ASSERT_TRUE(buffer.Reallocate(c.shrunk));
+    ASSERT_TRUE(buffer.Reallocate(c.grown));
+    EXPECT_EQ(buffer.capacity(), c.grown);
+    EXPECT_EQ(buffer[0], Head(OBJ_LINE, 1));
+    EXPECT_EQ(buffer[c.shrunk - 1], c.shrunk > 1 ? stale : Head(OBJ_LINE, 1));
+    int dirty = 0;
+    for (int i = c.shrunk; i < c.grown; ++i) dirty += !(buffer[i] == PrimitiveRecord{});
+    EXPECT_EQ(dirty, 0);
+  }
 }
 
 }  // namespace

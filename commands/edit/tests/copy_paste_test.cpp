@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,13 +11,16 @@
 #include <vector>
 
 #include "commands/edit/copy_fixups.h"
+#include "commands/edit/drag_kit.h"
 #include "commands/edit/tests/edit_test_support.h"
 #include "document/orvane_doc.h"
 #include "fileio/drawing_documents.h"
 #include "fileio/drawing_io.h"
+#include "fileio/file_hooks.h"
 #include "fileio/mpp_file_converter.h"
 #include "fileio/new_drawing.h"
 #include "fileio/tests/test_drawings.h"
+#include "geometry/record_transform.h"
 #include "platform/settings_store.h"
 
 namespace commands::edit::testing {
@@ -411,6 +415,49 @@ TEST_F(CopyPasteTest, ASourceOpenInAWindowIsReadAgainUntouched) {
       copies += entry.path().filename().string().rfind("VEL", 0) == 0;
     EXPECT_EQ(copies, 0);
     h.app().drawing_documents().CloseDrawing(window->doc.get());
+  }
+}
+
+// The selection file holds byte for byte what a new drawing of the moved
+// copies writes when saved the ordinary way, with its records kept aside
+// and put back: the copy's shorter route changes nothing in the file.
+TEST_F(CopyPasteTest, TheSelectionFileIsTheNewDrawingOfTheCopiesSavedPlainly) {
+  h.Select(Line(110, 220, 130, 240, 3, 5, 7));
+  Line(0, 0, 5, 5);  // not selected
+  h.Select(h.doc().AddCircle(120, 230, 15, 0, 0));
+  h.Select(h.doc().AddText("AB", 140, 250, 3));
+  h.Select(Line(100, 200, 100, 260, 2, 4, 9));
+  for (int type : {1, 0}) {
+    SCOPED_TRACE(kCopyPasteExtensions[type]);
+    const fs::path written = CopyPastePath(folder.path().string(), "written", type);
+    ASSERT_EQ(WriteSelectionFile(h.doc(), {100, 200}, false, written), WriteResult::kWritten);
+    // Later saves keep their records aside again.
+    EXPECT_FALSE(fileio::SessionFlags().write_only);
+    // The selection now closes the drawing; gathering it again finds it.
+    const int first = GatherSelection(&h.doc());
+    ASSERT_GE(first, 0);
+    const int count = h.doc().used_count() - first;
+    fileio::OpenedDrawing plain;
+    ASSERT_TRUE(fileio::NewDrawing(plain.doc.get(), plain.state.get()));
+    document::COrvaneDoc& out = *plain.doc;
+    fileio::DeleteContents(&out, plain.state.get());
+    const int at = out.AddPrimitive(count, h.doc().records() + first);
+    ASSERT_GE(at, 0);
+    document::ClearCopiedRecordState(out.records() + at, count);
+    geometry::MovePrimitives(out.records() + at, count, -100, -200, 0);
+    std::copy_n(h.doc().layer_table(), 256, out.layer_table());
+    std::copy_n(h.doc().color_table(), 256, out.color_table());
+    std::copy_n(h.doc().ltype_table(), 256, out.ltype_table());
+    std::copy_n(h.doc().width_table(), 256, out.width_table());
+    out.SetPrimitiveFlagsFrom(0, geometry::kFlagSelected, 0);
+    out.set_selected_count(0);
+    out.page_settings().origin_x = out.page_settings().origin_y = 0;
+    plain.state->settings.origin_x = plain.state->settings.origin_y = 0;
+    const fs::path saved = CopyPastePath(folder.path().string(), "plain", type);
+    ASSERT_TRUE(fileio::SaveCopyAs(saved, &out, plain.state.get()));
+    const std::string bytes = fileio::testing::ReadBytes(written);
+    EXPECT_GT(bytes.size(), static_cast<std::size_t>(count) * sizeof(PrimitiveRecord));
+    EXPECT_TRUE(bytes == fileio::testing::ReadBytes(saved));
   }
 }
 
