@@ -427,6 +427,11 @@ TEST_F(CopyPasteTest, TheSelectionFileIsTheNewDrawingOfTheCopiesSavedPlainly) {
   h.Select(h.doc().AddCircle(120, 230, 15, 0, 0));
   h.Select(h.doc().AddText("AB", 140, 250, 3));
   h.Select(Line(100, 200, 100, 260, 2, 4, 9));
+  // Tables of the drawing's own: they go along with the copies.
+  h.doc().layer_table()[3].set_name("WALL");
+  h.doc().color_table()[5].bytes[0] ^= 0x5A;
+  h.doc().ltype_table()[2].bytes[1] ^= 0x5A;
+  h.doc().width_table()[4].bytes[0] ^= 0x5A;
   for (int type : {1, 0}) {
     SCOPED_TRACE(kCopyPasteExtensions[type]);
     const fs::path written = CopyPastePath(folder.path().string(), "written", type);
