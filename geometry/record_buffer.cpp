@@ -1,6 +1,7 @@
 #include "geometry/record_buffer.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,22 @@ void AdviseLargePages(void* begin, std::size_t bytes) {
   const std::uintptr_t first = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
   const std::uintptr_t last = (start + bytes) & ~(kLargePageBytes - 1);
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+// Makes the pages of a large run that is about to be filled present in one
+// step: faulting them in one by one costs far more than the filling.
+void PopulatePages(void* begin, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  if (bytes < kLargePageBytes) return;
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(begin);
+  const std::uintptr_t first = (start + page - 1) & ~(page - 1);
+  const std::uintptr_t last = (start + bytes) & ~(page - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+  (void)begin;
+  (void)bytes;
+#endif
 }
 
 }  // namespace
@@ -79,9 +96,11 @@ bool RecordBuffer::Reallocate(int capacity) {
     if (grown == nullptr) return false;
     records_ = static_cast<PrimitiveRecord*>(grown);
     if (capacity > capacity_) {
-      AdviseLargePages(records_, bytes);  // only advice: failure changes nothing
-      std::memset(records_ + capacity_, 0,
-                  static_cast<std::size_t>(capacity - capacity_) * kRecordSize);
+      const std::size_t fresh = static_cast<std::size_t>(capacity - capacity_) * kRecordSize;
+      // Only advice: a failure of either changes nothing.
+      AdviseLargePages(records_, bytes);
+      PopulatePages(records_ + capacity_, fresh);
+      std::memset(records_ + capacity_, 0, fresh);
     }
   }
   capacity_ = capacity;
