@@ -84,12 +84,15 @@ bool RecordBuffer::Reallocate(int capacity) {
   }
   const std::size_t bytes = static_cast<std::size_t>(capacity) * kRecordSize;
   if (records_ == nullptr) {
-    // A new block comes zeroed without being touched: what is never used
-    // is never made present.
+    // A new block comes zeroed without being filled: a small one (a new
+    // drawing's array) is made present only where it is used; a large one
+    // is made present at once, as a large growth is.
     void* block = std::calloc(static_cast<std::size_t>(capacity), kRecordSize);
     if (block == nullptr) return false;
     records_ = static_cast<PrimitiveRecord*>(block);
-    AdviseLargePages(records_, bytes);  // only advice: failure changes nothing
+    // Only advice: a failure of either changes nothing.
+    AdviseLargePages(records_, bytes);
+    PopulatePages(records_, bytes);
   } else {
     // realloc moves large blocks by remapping pages instead of copying them.
     void* grown = std::realloc(records_, bytes);
