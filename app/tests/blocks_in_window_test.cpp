@@ -120,4 +120,42 @@ TEST_F(BlocksInWindowTest, RegisterTwoLinesPlaceTwiceAndUndo) {
   EXPECT_EQ(LiveOfType(doc, geometry::OBJ_PACKAGE), 1);
 }
 
+TEST_F(BlocksInWindowTest, BlockListMirrorsAMultipleSelectionAndDeletesTheUnusedBlocks) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  for (const char* name : {"A", "B", "C"}) {
+    const int first = doc.AddLine(0, 0, 10, 0, 0, 0);
+    ASSERT_TRUE(doc.DefineBlock(first, name, 0, 0, 0, 0));
+  }
+  Refocus(frame, view);
+  frame.DispatchCommand(CBLList::kCommandId);
+  Settle();
+  ui::DialogWidget* shown = ShownDialog(CBlockListDlg::kTemplateId);
+  ASSERT_NE(shown, nullptr);
+  auto* list = qobject_cast<QListWidget*>(shown->ControlWidget(CBlockListDlg::kList));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 3);
+  QWidget* place = shown->ControlWidget(CBlockListDlg::kPlace);
+  ASSERT_NE(place, nullptr);
+  EXPECT_FALSE(place->isEnabled());
+  list->item(0)->setSelected(true);
+  list->item(2)->setSelected(true);
+  Settle();
+  auto* dialog = dynamic_cast<CBlockListDlg*>(harness.app().CurrentOptionDialog());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->selected_rows(), (std::vector<int>{0, 2}));
+  EXPECT_TRUE(place->isEnabled());
+  PressDialogButton(shown, CBlockListDlg::kDelete);
+  Settle();
+  EXPECT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("B"));
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+  EXPECT_FALSE(place->isEnabled());
+  PressDialogButton(shown, 1);
+  Settle();
+  EXPECT_EQ(harness.app().CurrentCommand(), nullptr);
+}
+
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QPainter>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QFileDialog>
 
 #include "app/orvane_app.h"
 #include "commands/layer/blocks/block_file_dialogs.h"
+#include "commands/layer/blocks/block_list_dialogs.h"
 #include "commands/layer/blocks/block_preview.h"
 #include "platform/messages.h"
 #include "ui/qt/dialog_widget.h"
@@ -63,6 +66,67 @@ QWidget* MakeLoadPreview(const ui::ControlDecl& control, ui::DialogModel& model,
   return new BlockPreviewWidget(dialog->doc, [dialog] { return dialog->preview(); }, parent);
 }
 
+// The block list: a list with extended selection whose selected rows and
+// focus row go to the dialog, and the preview of the current block.
+QWidget* MakeListWidgets(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  auto* dialog = dynamic_cast<CBlockListDlg*>(&model);
+  if (dialog == nullptr) return nullptr;
+  if (control.id == CBlockListDlg::kPreview) {
+    auto* widget =
+        new BlockPreviewWidget(dialog->doc, [dialog] { return dialog->preview(); }, parent);
+    QPointer<BlockPreviewWidget> guarded(widget);
+    dialog->on_preview_changed = [guarded] {
+      if (guarded) guarded->update();
+    };
+    return widget;
+  }
+  if (control.id != CBlockListDlg::kList) return nullptr;
+  auto* list = new QListWidget(parent);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  QPointer<QListWidget> guarded(list);
+  // Queued, so that the rows arrive after the dialog kit's single choice.
+  QObject::connect(
+      list, &QListWidget::itemSelectionChanged, list,
+      [dialog, guarded] {
+        if (!guarded) return;
+        std::vector<int> rows;
+        for (QListWidgetItem* item : guarded->selectedItems()) rows.push_back(guarded->row(item));
+        dialog->UserSelectRows(std::move(rows), guarded->currentRow());
+      },
+      Qt::QueuedConnection);
+  dialog->on_rows_changed = [dialog, guarded] {
+    if (!guarded) return;
+    const QSignalBlocker quiet(guarded.data());
+    guarded->clearSelection();
+    for (int row : dialog->selected_rows())
+      if (QListWidgetItem* item = guarded->item(row)) item->setSelected(true);
+    const int focus = dialog->focus_row();
+    if (focus >= 0 && focus < guarded->count())
+      guarded->setCurrentRow(focus, QItemSelectionModel::NoUpdate);
+  };
+  return list;
+}
+
+// The two previews of the block import.
+QWidget* MakeImportPreview(const ui::ControlDecl& control, ui::DialogModel& model,
+                           QWidget* parent) {
+  auto* dialog = dynamic_cast<CBlockImportDlg*>(&model);
+  if (dialog == nullptr) return nullptr;
+  const bool source = control.id == CBlockImportDlg::kSourcePreview;
+  if (!source && control.id != CBlockImportDlg::kTargetPreview) return nullptr;
+  auto* widget = new BlockPreviewWidget(
+      dialog->doc,
+      [dialog, source] { return source ? dialog->source_preview() : dialog->target_preview(); },
+      parent);
+  QPointer<BlockPreviewWidget> guarded(widget);
+  std::function<void()> before = dialog->on_preview_changed;
+  dialog->on_preview_changed = [guarded, before] {
+    if (before) before();
+    if (guarded) guarded->update();
+  };
+  return widget;
+}
+
 // Qt's file dialog answering in the form the block-file loading reads: the
 // folder, then each name, each ended by a zero byte, and an empty name.
 bool ChooseFiles(const fileio::BlockOpenRequest& request, std::string* names, bool*) {
@@ -106,6 +170,8 @@ void InstallBlockDialogWidgets() {
   installed = true;
   ui::DialogWidget::SetPictureFactory(CBlockPlaceDlg::kTemplateId, MakePlacePreview);
   ui::DialogWidget::SetPictureFactory(CBlockLoadDlg::kTemplateId, MakeLoadPreview);
+  ui::DialogWidget::SetPictureFactory(CBlockListDlg::kTemplateId, MakeListWidgets);
+  ui::DialogWidget::SetPictureFactory(CBlockImportDlg::kTemplateId, MakeImportPreview);
   static AppBlockFileServices services;
   services.choose_files = ChooseFiles;
   services.choose_save_name = ChooseSaveName;
