@@ -404,6 +404,8 @@ void CBLInsert::BackToDialog() {
 
 // ===== Placing at clicks
 
+int CBlockPlacingCommand::Prompt() const { return CBLInsert::kPromptInsert; }
+
 int CBlockPlacingCommand::End() {
   drag_box_.Release();
   return command::CCommand::End();
@@ -435,7 +437,7 @@ void CBlockPlacingCommand::BuildDragBox() {
 void CBlockPlacingCommand::BeginStep() {
   draw::StepRow row;
   row.input_kind = command::kKindPoint2D;
-  row.prompt = CBLInsert::kPromptInsert;
+  row.prompt = Prompt();
   row.only_this_document = true;
   row.ctrl_accepts_unsnapped = true;
   box_ratio_ = edit::EntryScaleRatio(doc_);

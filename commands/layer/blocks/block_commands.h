@@ -79,10 +79,10 @@ class CBLRegist : public command::CCommand {
   bool keep_figures_ = false;
 };
 
-// What BINSERT and BLIST share: the insertion point asked while the box of
-// the block follows the cursor (rebuilt when the entry-scale ratio or the
-// drafter changed), Ctrl clicks turning the box by "CtrlRAngle" without
-// placing, a right click going back to the dialog.
+// What BINSERT, BLIST and SINSERT share: the insertion point asked while
+// the box of what is placed follows the cursor (rebuilt when the
+// entry-scale ratio or the drafter changed), Ctrl clicks turning the box by
+// "CtrlRAngle" without placing, a right click going back to the dialog.
 class CBlockPlacingCommand : public command::CCommand {
  public:
   int End() override;
@@ -99,12 +99,14 @@ class CBlockPlacingCommand : public command::CCommand {
   // of the name.
   virtual const document::BlockDefinition* Definition(const geometry::PrimitiveRecord** records,
                                                       int* count) const;
-  virtual BlockPlacement Placement() const = 0;
-  virtual bool Is3D() const = 0;
+  virtual BlockPlacement Placement() const { return {}; }
+  virtual bool Is3D() const { return false; }
   virtual void PlaceAt(command::Point3d at) = 0;
   // A right click without Ctrl.
   virtual void BackToDialog() { RequestOptionDialog(); }
-  void BuildDragBox();
+  virtual int Prompt() const;
+  // The box of the definition at the box's point.
+  virtual void BuildDragBox();
 
   command::CommandView* view_ = nullptr;
   document::COrvaneDoc* doc_ = nullptr;
