@@ -1,4 +1,5 @@
 #include "commands/layer/blocks/block_commands.h"
+#include "commands/layer/blocks/symbol_commands.h"
 
 #include <cmath>
 #include <string_view>
@@ -620,6 +621,7 @@ void RegisterBlockCommands() {
   RegisterCommandClass("BINSERT", [] { return std::make_unique<CBLInsert>(); });
   RegisterCommandClass("BLIST", [] { return std::make_unique<CBLList>(); });
   RegisterCommandClass("BEXPLODE", [] { return std::make_unique<CBLExplode>(); });
+  RegisterSymbolCommands();
 }
 
 }  // namespace commands::layer

@@ -204,7 +204,8 @@ class CBLExplode : public edit::CSelectionPassCommand {
   int RunPass() override;
 };
 
-// Puts BLOCK, BINSERT, BLIST and BEXPLODE into the command table.
+// Puts BLOCK, BINSERT, BLIST, BEXPLODE and the symbol commands (SINSERT,
+// SEXPLODE) into the command table.
 void RegisterBlockCommands();
 
 }  // namespace commands::layer
