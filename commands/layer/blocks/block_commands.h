@@ -202,6 +202,7 @@ class CBLExplode : public edit::CSelectionPassCommand {
 
  protected:
   int RunPass() override;
+  bool ContinuesAfterStartPass() const override { return true; }
 };
 
 // Puts BLOCK, BINSERT, BLIST, BEXPLODE and the symbol commands (SINSERT,

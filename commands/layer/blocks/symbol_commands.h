@@ -179,6 +179,7 @@ class CSymbolExplode : public edit::CSelectionPassCommand {
 
  protected:
   int RunPass() override;
+  bool ContinuesAfterStartPass() const override { return true; }
 };
 
 // Puts SINSERT and SEXPLODE into the command table.
