@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <system_error>
 
 #include "app/command_dispatch.h"
@@ -13,6 +14,7 @@
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "fileio/block_files.h"
+#include "fileio/linked_file_cache.h"
 #include "geometry/angles.h"
 #include "geometry/record_buffer.h"
 #include "geometry/record_walk.h"
@@ -24,6 +26,7 @@
 
 namespace commands::layer {
 
+using document::COrvaneDoc;
 using geometry::PrimitiveRecord;
 
 namespace {
@@ -117,6 +120,15 @@ SymbolChoosers& NoChoosers() {
   return none;
 }
 SymbolChoosers* g_choosers = nullptr;
+
+// The drawing's references: its own object, or one made for the moment over
+// the program's symbol cache.
+document::DocumentReferences* ReferencesOf(COrvaneDoc& doc,
+                                           std::optional<document::DocumentReferences>* own) {
+  if (document::DocumentReferences* refs = document::DocumentReferences::For(doc)) return refs;
+  COrvaneApp* app = TheApp();
+  return &own->emplace(doc, app ? &app->linked_file_caches() : nullptr, nullptr);
+}
 SymbolChoosers& Choosers() { return g_choosers ? *g_choosers : NoChoosers(); }
 
 }  // namespace
@@ -491,7 +503,8 @@ void CSymInsert::PlaceAt(command::Point3d at) {
   if (doc_) {
     document::COrvaneDoc& doc = *doc_;
     doc.Compact();
-    document::DocumentReferences* refs = document::DocumentReferences::For(doc);
+    std::optional<document::DocumentReferences> own;
+    document::DocumentReferences* refs = ReferencesOf(doc, &own);
     const SpacePlacement p = Placing();
     document::SymbolPlacement place;
     place.x = at.x, place.y = at.y, place.z = at.z;
@@ -513,7 +526,8 @@ void CSymInsert::PlaceAt(command::Point3d at) {
 int CSymbolExplode::RunPass() {
   if (!doc_) return 0;
   document::COrvaneDoc& doc = *doc_;
-  document::DocumentReferences* refs = document::DocumentReferences::For(doc);
+  std::optional<document::DocumentReferences> own;
+  document::DocumentReferences* refs = ReferencesOf(doc, &own);
   doc.BeginUndoStep();
   // References the walk appends are not visited.
   const int end = doc.used_count();

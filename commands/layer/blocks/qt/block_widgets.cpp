@@ -10,10 +10,12 @@
 #include "app/orvane_app.h"
 #include "commands/layer/blocks/block_file_dialogs.h"
 #include "commands/layer/blocks/block_list_dialogs.h"
+#include "commands/layer/blocks/symbol_commands.h"
 #include "commands/layer/blocks/block_preview.h"
 #include "platform/messages.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/file_filters.h"
+#include "view/qt/file_preview_widget.h"
 #include "view/qt/qpainter_canvas.h"
 
 namespace commands::layer {
@@ -127,6 +129,44 @@ QWidget* MakeImportPreview(const ui::ControlDecl& control, ui::DialogModel& mode
   return widget;
 }
 
+// The symbol dialog's preview over its frame, following the file named.
+QWidget* MakeSymbolPreview(const ui::ControlDecl& control, ui::DialogModel& model,
+                           QWidget* parent) {
+  auto* dialog = dynamic_cast<CSymInsertDlg*>(&model);
+  if (dialog == nullptr || control.id != CSymInsertDlg::kPreviewFrame) return nullptr;
+  auto* widget = new view::FilePreviewWidget(parent);
+  widget->SetPath(dialog->preview_path());
+  QPointer<view::FilePreviewWidget> guarded(widget);
+  dialog->on_preview_changed = [guarded](const std::filesystem::path& path) {
+    if (guarded) guarded->SetPath(path);
+  };
+  return widget;
+}
+
+// The folder browser and the file dialog of the symbol dialog.
+class QtSymbolChoosers : public SymbolChoosers {
+ public:
+  bool ChooseFolder(const std::string& title, const std::string& start,
+                    std::string* chosen) override {
+    const QString folder = QFileDialog::getExistingDirectory(
+        nullptr, QString::fromStdString(title), QString::fromStdString(start));
+    if (folder.isEmpty()) return false;
+    *chosen = folder.toStdString();
+    return true;
+  }
+  bool ChooseFile(const std::string& title, const std::string& filter, const std::string& folder,
+                  const std::string& name, std::string* chosen) override {
+    const QString start = folder.empty() ? QString::fromStdString(name)
+                                         : QString::fromStdString(folder) + "/" +
+                                               QString::fromStdString(name);
+    const QString file = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title),
+                                                      start, ui::QtFilter(filter));
+    if (file.isEmpty()) return false;
+    *chosen = file.toStdString();
+    return true;
+  }
+};
+
 // Qt's file dialog answering in the form the block-file loading reads: the
 // folder, then each name, each ended by a zero byte, and an empty name.
 bool ChooseFiles(const fileio::BlockOpenRequest& request, std::string* names, bool*) {
@@ -172,6 +212,9 @@ void InstallBlockDialogWidgets() {
   ui::DialogWidget::SetPictureFactory(CBlockLoadDlg::kTemplateId, MakeLoadPreview);
   ui::DialogWidget::SetPictureFactory(CBlockListDlg::kTemplateId, MakeListWidgets);
   ui::DialogWidget::SetPictureFactory(CBlockImportDlg::kTemplateId, MakeImportPreview);
+  ui::DialogWidget::SetPictureFactory(CSymInsertDlg::kTemplateId, MakeSymbolPreview);
+  static QtSymbolChoosers symbol_choosers;
+  SetSymbolChoosers(&symbol_choosers);
   static AppBlockFileServices services;
   services.choose_files = ChooseFiles;
   services.choose_save_name = ChooseSaveName;
