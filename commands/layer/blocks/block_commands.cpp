@@ -295,13 +295,7 @@ CBLInsert::CBLInsert()
 CBLInsert::~CBLInsert() = default;
 
 int CBLInsert::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  if (!view || !document) {
-    platform::ErrorBeep();
-    return 0;
-  }
-  command::CCommand::Start(view, document, mode);
-  view_ = view;
-  doc_ = document;
+  if (!StartPlacing(view, document, mode)) return 0;
   attribute_pending_ = false;
   RequestOptionDialog();
   return 1;
@@ -406,6 +400,18 @@ void CBLInsert::BackToDialog() {
 // ===== Placing at clicks
 
 int CBlockPlacingCommand::Prompt() const { return CBLInsert::kPromptInsert; }
+
+bool CBlockPlacingCommand::StartPlacing(command::CommandView* view,
+                                        document::COrvaneDoc* document, int mode) {
+  if (!view || !document) {
+    platform::ErrorBeep();
+    return false;
+  }
+  command::CCommand::Start(view, document, mode);
+  view_ = view;
+  doc_ = document;
+  return true;
+}
 
 int CBlockPlacingCommand::End() {
   drag_box_.Release();

@@ -105,6 +105,9 @@ class CBlockPlacingCommand : public command::CCommand {
   // A right click without Ctrl.
   virtual void BackToDialog() { RequestOptionDialog(); }
   virtual int Prompt() const;
+  // The start of a placing command: without a view or a drawing the error
+  // beep and false; otherwise the base start, and both kept.
+  bool StartPlacing(command::CommandView* view, document::COrvaneDoc* document, int mode);
   // The box of the definition at the box's point.
   virtual void BuildDragBox();
 

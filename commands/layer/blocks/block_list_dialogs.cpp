@@ -93,13 +93,6 @@ const ui::DialogTemplate& RenameTemplate() {
   return t;
 }
 
-std::vector<std::string> Utf8Names(const std::vector<std::string>& names) {
-  std::vector<std::string> shown;
-  shown.reserve(names.size());
-  for (const std::string& n : names) shown.push_back(platform::Cp932ToUtf8(n));
-  return shown;
-}
-
 // The sorted names of a working list.
 std::vector<std::string> SortedNames(const BlockWorkList& list) {
   std::vector<std::string> names;
@@ -202,15 +195,7 @@ void CBlockListDlg::OnInitDialog() {
 }
 
 void CBlockListDlg::FillList() {
-  names_.clear();
-  if (doc) {
-    const document::BlockTable& table = doc->block_table();
-    for (int i = 0; i < table.count(); ++i) {
-      std::string n = document::BlockName(*table.entry(i));
-      if (!n.empty()) names_.push_back(std::move(n));
-    }
-  }
-  SortBlockNames(&names_);
+  names_ = SortedBlockNames(doc);
   SetItems(kList, Utf8Names(names_));
   rows_.clear();
 }

@@ -55,6 +55,26 @@ void SortBlockNames(std::vector<std::string>* names) {
   });
 }
 
+std::vector<std::string> SortedBlockNames(const document::COrvaneDoc* doc) {
+  std::vector<std::string> names;
+  if (doc) {
+    const document::BlockTable& table = doc->block_table();
+    for (int i = 0; i < table.count(); ++i) {
+      std::string n = document::BlockName(*table.entry(i));
+      if (!n.empty()) names.push_back(std::move(n));
+    }
+  }
+  SortBlockNames(&names);
+  return names;
+}
+
+std::vector<std::string> Utf8Names(const std::vector<std::string>& cp932_names) {
+  std::vector<std::string> shown;
+  shown.reserve(cp932_names.size());
+  for (const std::string& n : cp932_names) shown.push_back(platform::Cp932ToUtf8(n));
+  return shown;
+}
+
 bool BlockNameBeginsWith(std::string_view name, std::string_view start) {
   return name.size() >= start.size() && platform::EqualsCp932NoCase(name.substr(0, start.size()), start);
 }
@@ -79,18 +99,8 @@ void CBlockPlaceDlg::OnInitDialog() {
 }
 
 void CBlockPlaceDlg::FillList(bool select_first) {
-  names_.clear();
-  if (doc) {
-    const document::BlockTable& table = doc->block_table();
-    for (int i = 0; i < table.count(); ++i) {
-      std::string n = document::BlockName(*table.entry(i));
-      if (!n.empty()) names_.push_back(std::move(n));
-    }
-  }
-  SortBlockNames(&names_);
-  std::vector<std::string> shown;
-  for (const std::string& n : names_) shown.push_back(platform::Cp932ToUtf8(n));
-  SetItems(kList, std::move(shown));
+  names_ = SortedBlockNames(doc);
+  SetItems(kList, Utf8Names(names_));
   if (names_.empty()) {
     name.clear();
     ShowSelected();

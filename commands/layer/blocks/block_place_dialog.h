@@ -33,6 +33,10 @@ int PreviewProjectionFor(const document::BlockDefinition& entry, int view_projec
 // Block names (Shift-JIS) in the order of a sorted list box: ASCII letters
 // without regard to case.
 void SortBlockNames(std::vector<std::string>* names);
+// The names of the drawing's blocks so sorted (none without a drawing).
+std::vector<std::string> SortedBlockNames(const document::COrvaneDoc* doc);
+// Names as a list shows them (UTF-8).
+std::vector<std::string> Utf8Names(const std::vector<std::string>& cp932_names);
 // Whether `name` begins with `start`, ASCII letters without regard to case
 // (how a list box finds an entry by its beginning).
 bool BlockNameBeginsWith(std::string_view name, std::string_view start);

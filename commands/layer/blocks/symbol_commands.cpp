@@ -407,13 +407,7 @@ CSymInsert::CSymInsert() : dialog_(std::make_unique<CSymInsertDlg>()) {}
 CSymInsert::~CSymInsert() = default;
 
 int CSymInsert::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  if (!view || !document) {
-    platform::ErrorBeep();
-    return 0;
-  }
-  command::CCommand::Start(view, document, mode);
-  view_ = view;
-  doc_ = document;
+  if (!StartPlacing(view, document, mode)) return 0;
   s_.Load();
   RequestOptionDialog();
   return 1;

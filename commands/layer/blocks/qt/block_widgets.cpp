@@ -48,17 +48,23 @@ void BlockPreviewWidget::paintEvent(QPaintEvent*) {
 
 namespace {
 
+// A preview that repaints whenever its dialog calls `changed`.
+QWidget* RepaintedPreview(const document::COrvaneDoc* doc, BlockPreviewWidget::StateSource source,
+                          std::function<void()>* changed, QWidget* parent) {
+  auto* widget = new BlockPreviewWidget(doc, std::move(source), parent);
+  QPointer<BlockPreviewWidget> guarded(widget);
+  *changed = [guarded] {
+    if (guarded) guarded->update();
+  };
+  return widget;
+}
+
 QWidget* MakePlacePreview(const ui::ControlDecl& control, ui::DialogModel& model,
                           QWidget* parent) {
   auto* dialog = dynamic_cast<CBlockPlaceDlg*>(&model);
   if (control.id != CBlockPlaceDlg::kPreview || dialog == nullptr) return nullptr;
-  auto* widget =
-      new BlockPreviewWidget(dialog->doc, [dialog] { return dialog->preview(); }, parent);
-  QPointer<BlockPreviewWidget> guarded(widget);
-  dialog->on_preview_changed = [guarded] {
-    if (guarded) guarded->update();
-  };
-  return widget;
+  return RepaintedPreview(dialog->doc, [dialog] { return dialog->preview(); },
+                          &dialog->on_preview_changed, parent);
 }
 
 QWidget* MakeLoadPreview(const ui::ControlDecl& control, ui::DialogModel& model,
@@ -74,13 +80,8 @@ QWidget* MakeListWidgets(const ui::ControlDecl& control, ui::DialogModel& model,
   auto* dialog = dynamic_cast<CBlockListDlg*>(&model);
   if (dialog == nullptr) return nullptr;
   if (control.id == CBlockListDlg::kPreview) {
-    auto* widget =
-        new BlockPreviewWidget(dialog->doc, [dialog] { return dialog->preview(); }, parent);
-    QPointer<BlockPreviewWidget> guarded(widget);
-    dialog->on_preview_changed = [guarded] {
-      if (guarded) guarded->update();
-    };
-    return widget;
+    return RepaintedPreview(dialog->doc, [dialog] { return dialog->preview(); },
+                            &dialog->on_preview_changed, parent);
   }
   if (control.id != CBlockListDlg::kList) return nullptr;
   auto* list = new QListWidget(parent);
