@@ -425,5 +425,28 @@ TEST_F(SymbolCommandTest, WithoutKeepSelTheSelectionIsClearedAndTheNextOneAsked)
   EXPECT_EQ(h.doc().selected_count(), 0);
 }
 
+TEST_F(SymbolCommandTest, ReferencesBroughtInByTheExplosionAreNotExplodedAgain) {
+  const std::string inner = Symbol("inner.mpz", {{0, 0, 0, 1, 0, 0}});
+  const std::string outer = Symbol("outer.mpz", {{0, 0, 0, 10, 0, 0}});
+  {
+    // The outer symbol holds a reference to the inner one.
+    COrvaneDoc& outer_doc = *files.docs[outer];
+    document::DocumentReferences outer_refs(outer_doc, &files, nullptr);
+    ASSERT_GE(outer_refs.AddSymbolReference(nullptr, inner, document::SymbolPlacement{}), 0);
+    files.entries[outer].saved_records.assign(outer_doc.records(),
+                                              outer_doc.records() + outer_doc.used_count() + 1);
+  }
+  const int r = refs.AddSymbolReference(nullptr, outer, document::SymbolPlacement{});
+  h.doc().SetPrimitiveFlags(r, geometry::kFlagSelected, 1);
+  h.doc().CountSelected();
+  h.app().settings.KeepSel = 1;
+  ASSERT_TRUE(h.Start(CSymbolExplode::kCommandId));
+  // The copied reference stays a reference, selected with the copied line.
+  const std::vector<int> symbols = Live(geometry::OBJ_SYMBOL);
+  ASSERT_EQ(symbols.size(), 1u);
+  EXPECT_TRUE(h.doc().records()[symbols[0]].flag() & geometry::kFlagSelected);
+  EXPECT_EQ(Live(geometry::OBJ_3DLINE).size(), 1u);
+}
+
 }  // namespace
 }  // namespace commands::layer
