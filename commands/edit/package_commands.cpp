@@ -101,6 +101,11 @@ int CSelectionPassCommand::Start(command::CommandView* view, document::COrvaneDo
     return 1;
   }
   RunPass();
+  if (ContinuesAfterStartPass() && !KeepSelOn()) {
+    document->SelectAll(0, 1, 1);
+    RequestSelection();
+    return 1;
+  }
   End();
   return 1;
 }

@@ -30,6 +30,10 @@ class CSelectionPassCommand : public command::CCommand {
 
  protected:
   virtual int RunPass() = 0;
+  // Whether a pass on the selection found at the start goes on as a pass
+  // on a chosen selection does (the next selection asked for unless
+  // "KeepSel"), rather than ending the command.
+  virtual bool ContinuesAfterStartPass() const { return false; }
   document::COrvaneDoc* doc_ = nullptr;
   command::CommandView* view_ = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "commands/layer/blocks/block_commands.h"
+#include "commands/layer/blocks/symbol_commands.h"
 
 #include <cmath>
 #include <string_view>
@@ -294,13 +295,7 @@ CBLInsert::CBLInsert()
 CBLInsert::~CBLInsert() = default;
 
 int CBLInsert::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  if (!view || !document) {
-    platform::ErrorBeep();
-    return 0;
-  }
-  command::CCommand::Start(view, document, mode);
-  view_ = view;
-  doc_ = document;
+  if (!StartPlacing(view, document, mode)) return 0;
   attribute_pending_ = false;
   RequestOptionDialog();
   return 1;
@@ -309,8 +304,7 @@ int CBLInsert::Start(command::CommandView* view, document::COrvaneDoc* document,
 int CBLInsert::End() {
   ReleaseFileBlock();
   attribute_pending_ = false;
-  drag_box_.Release();
-  return command::CCommand::End();
+  return CBlockPlacingCommand::End();
 }
 
 void CBLInsert::ReleaseFileBlock() {
@@ -390,6 +384,42 @@ const document::BlockDefinition* CBLInsert::Definition(const PrimitiveRecord** r
     *count = file_block_.records.count();
     return &file_block_.entry;
   }
+  return CBlockPlacingCommand::Definition(records, count);
+}
+
+BlockPlacement CBLInsert::Placement() const {
+  return PlacementValues(choice_, ctrl_turn_, doc_, view_);
+}
+
+void CBLInsert::BackToDialog() {
+  ReleaseFileBlock();
+  from_file_ = false;
+  RequestOptionDialog();
+}
+
+// ===== Placing at clicks
+
+int CBlockPlacingCommand::Prompt() const { return CBLInsert::kPromptInsert; }
+
+bool CBlockPlacingCommand::StartPlacing(command::CommandView* view,
+                                        document::COrvaneDoc* document, int mode) {
+  if (!view || !document) {
+    platform::ErrorBeep();
+    return false;
+  }
+  command::CCommand::Start(view, document, mode);
+  view_ = view;
+  doc_ = document;
+  return true;
+}
+
+int CBlockPlacingCommand::End() {
+  drag_box_.Release();
+  return command::CCommand::End();
+}
+
+const document::BlockDefinition* CBlockPlacingCommand::Definition(const PrimitiveRecord** records,
+                                                                  int* count) const {
   if (!doc_) return nullptr;
   const int index = doc_->FindBlockIndex(name_);
   if (index < 0) return nullptr;
@@ -400,7 +430,7 @@ const document::BlockDefinition* CBLInsert::Definition(const PrimitiveRecord** r
   return table.entry(index);
 }
 
-void CBLInsert::BuildDragBox() {
+void CBlockPlacingCommand::BuildDragBox() {
   drag_box_.Release();
   const PrimitiveRecord* records = nullptr;
   int count = 0;
@@ -408,14 +438,13 @@ void CBLInsert::BuildDragBox() {
   if (!block || !doc_) return;
   double box[6];
   document::GetBlockExtents(*block, box);
-  drag_box_ = layer::BuildDragBox(*doc_, box, box_at_,
-                                  PlacementValues(choice_, ctrl_turn_, doc_, view_), is_3d_);
+  drag_box_ = layer::BuildDragBox(*doc_, box, box_at_, Placement(), Is3D());
 }
 
-void CBLInsert::BeginStep() {
+void CBlockPlacingCommand::BeginStep() {
   draw::StepRow row;
   row.input_kind = command::kKindPoint2D;
-  row.prompt = kPromptInsert;
+  row.prompt = Prompt();
   row.only_this_document = true;
   row.ctrl_accepts_unsnapped = true;
   box_ratio_ = edit::EntryScaleRatio(doc_);
@@ -429,7 +458,7 @@ void CBLInsert::BeginStep() {
   draw::PostStep(*this, &request_, row, doc_);
 }
 
-void CBLInsert::UpdateRubberBand() {
+void CBlockPlacingCommand::UpdateRubberBand() {
   if (drag_box_.empty()) return;
   const command::Point3d old = box_at_;
   box_at_ = request_.world;
@@ -449,14 +478,12 @@ void CBLInsert::UpdateRubberBand() {
   request_.rubber_count = drag_box_.count();
 }
 
-void CBLInsert::OnPoint(command::CommandView* /*view*/) {
+void CBlockPlacingCommand::OnPoint(command::CommandView* /*view*/) {
   const command::InputRequest& r = request_;
   const bool ctrl = draw::CtrlHeld(r);
   if (draw::StepsBack(r)) {
     if (!ctrl) {
-      ReleaseFileBlock();
-      from_file_ = false;
-      RequestOptionDialog();
+      BackToDialog();
       return;
     }
     box_at_ = r.world;
@@ -484,7 +511,7 @@ void CBLInsert::PlaceAt(command::Point3d at) {
   if (!doc_) return;
   document::COrvaneDoc& doc = *doc_;
   doc.Compact();
-  const BlockPlacement place = PlacementValues(choice_, ctrl_turn_, doc_, view_);
+  const BlockPlacement place = Placement();
   if (!from_file_ && !s_.InsertLine) {
     // A block that is not found places nothing; the next point is asked.
     PlaceBlockReference(doc, name_, at, place, is_3d_);
@@ -523,6 +550,64 @@ void CBLInsert::ApplyOverrides(int first) {
   edit::ApplyAttributeChanges(*doc_, first, s_, used_groups_.empty() ? nullptr : used_groups_.data());
 }
 
+// ===== BLIST
+
+CBLList::CBLList() : dialog_(std::make_unique<CBlockListDlg>()) {}
+CBLList::~CBLList() = default;
+
+int CBLList::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
+  command::CCommand::Start(view, document, mode);
+  view_ = view;
+  doc_ = document;
+  RequestOptionDialog();
+  return 1;
+}
+
+int CBLList::ShowOptionDialog() {
+  CBlockListDlg& d = *dialog_;
+  d.name = name_;
+  d.doc = doc_;
+  d.view = view_;
+  return draw::ShowCommandDialog(*this, d) ? 1 : 0;
+}
+
+int CBLList::OptionDialogClosed(int result) {
+  if (result != 1 || !dialog_->place) {
+    // OK without "配置" simply closes the list.
+    End();
+    return 0;
+  }
+  name_ = dialog_->name;
+  if (name_.empty()) {
+    dialog_->place = false;
+    RequestOptionDialog();
+    return 1;
+  }
+  ctrl_turn_ = 0;
+  BeginStep();
+  return 1;
+}
+
+BlockPlacement CBLList::Placement() const {
+  // No options: scale 1 and no rotation of its own.
+  return PlacementValues(BlockChoice{}, ctrl_turn_, doc_, view_);
+}
+
+bool CBLList::Is3D() const {
+  const document::BlockDefinition* block = doc_ ? doc_->FindBlock(name_) : nullptr;
+  return block && (document::BlockFlags(*block) & 1);
+}
+
+void CBLList::PlaceAt(command::Point3d at) {
+  if (doc_) {
+    doc_->Compact();
+    // A block that is not found places nothing; the next point is asked.
+    if (PlaceBlockReference(*doc_, name_, at, Placement(), Is3D()) >= 0)
+      doc_->SetModifiedFlag(true);
+  }
+  BeginStep();
+}
+
 // ===== BEXPLODE
 
 int CBLExplode::RunPass() {
@@ -540,7 +625,9 @@ int CBLExplode::RunPass() {
 void RegisterBlockCommands() {
   RegisterCommandClass("BLOCK", [] { return std::make_unique<CBLRegist>(); });
   RegisterCommandClass("BINSERT", [] { return std::make_unique<CBLInsert>(); });
+  RegisterCommandClass("BLIST", [] { return std::make_unique<CBLList>(); });
   RegisterCommandClass("BEXPLODE", [] { return std::make_unique<CBLExplode>(); });
+  RegisterSymbolCommands();
 }
 
 }  // namespace commands::layer

@@ -16,6 +16,7 @@
 #include "command/command.h"
 #include "command/input_request.h"
 #include "commands/edit/package_commands.h"
+#include "commands/layer/blocks/block_list_dialogs.h"
 #include "commands/layer/blocks/block_place_dialog.h"
 #include "commands/layer/blocks/block_placement.h"
 #include "fileio/block_files.h"
@@ -78,7 +79,51 @@ class CBLRegist : public command::CCommand {
   bool keep_figures_ = false;
 };
 
-class CBLInsert : public command::CCommand {
+// What BINSERT, BLIST and SINSERT share: the insertion point asked while
+// the box of what is placed follows the cursor (rebuilt when the
+// entry-scale ratio or the drafter changed), Ctrl clicks turning the box by
+// "CtrlRAngle" without placing, a right click going back to the dialog.
+class CBlockPlacingCommand : public command::CCommand {
+ public:
+  int End() override;
+  void OnPoint(command::CommandView* view) override;
+  void UpdateRubberBand() override;
+  void BeginStep();
+
+  const std::string& name() const { return name_; }
+  double ctrl_turn() const { return ctrl_turn_; }
+  const geometry::RecordBuffer& drag_box() const { return drag_box_; }
+
+ protected:
+  // The definition placed and its records; by default the drawing's block
+  // of the name.
+  virtual const document::BlockDefinition* Definition(const geometry::PrimitiveRecord** records,
+                                                      int* count) const;
+  virtual BlockPlacement Placement() const { return {}; }
+  virtual bool Is3D() const { return false; }
+  virtual void PlaceAt(command::Point3d at) = 0;
+  // A right click without Ctrl.
+  virtual void BackToDialog() { RequestOptionDialog(); }
+  virtual int Prompt() const;
+  // The start of a placing command: without a view or a drawing the error
+  // beep and false; otherwise the base start, and both kept.
+  bool StartPlacing(command::CommandView* view, document::COrvaneDoc* document, int mode);
+  // The box of the definition at the box's point.
+  virtual void BuildDragBox();
+
+  command::CommandView* view_ = nullptr;
+  document::COrvaneDoc* doc_ = nullptr;
+  command::InputRequest request_;
+  std::string name_;  // Shift-JIS, kept from one run to the next
+  double ctrl_turn_ = 0;
+  // What the drag box was built for.
+  geometry::RecordBuffer drag_box_;
+  command::Point3d box_at_;
+  double box_ratio_ = 1, box_drafter_angle_ = 0;
+  bool box_drafter_ = false;
+};
+
+class CBLInsert : public CBlockPlacingCommand {
  public:
   static constexpr int kCommandId = 32962;
   static constexpr int kPromptInsert = 45160;
@@ -91,34 +136,28 @@ class CBLInsert : public command::CCommand {
   int End() override;
   int ShowOptionDialog() override;
   int OptionDialogClosed(int result) override;
-  void OnPoint(command::CommandView* view) override;
-  void UpdateRubberBand() override;
-  void BeginStep();
 
-  const std::string& name() const { return name_; }
   const BlockInsertSettings& settings() const { return s_; }
   const BlockChoice& choice() const { return choice_; }
-  double ctrl_turn() const { return ctrl_turn_; }
   bool attribute_dialog_pending() const { return attribute_pending_; }
-  const geometry::RecordBuffer& drag_box() const { return drag_box_; }
   CBlockPlaceDlg& place_dialog() { return *place_dialog_; }
   CInsertFileAttribDlg& attribute_dialog() { return *attribute_dialog_; }
 
- private:
-  // The definition placed: the file's contents or the drawing's block.
+ protected:
+  // The file's contents or the drawing's block.
   const document::BlockDefinition* Definition(const geometry::PrimitiveRecord** records,
-                                              int* count) const;
-  void BuildDragBox();
-  void PlaceAt(command::Point3d at);
+                                              int* count) const override;
+  BlockPlacement Placement() const override;
+  bool Is3D() const override { return is_3d_; }
+  void PlaceAt(command::Point3d at) override;
+  void BackToDialog() override;
+
+ private:
   void ApplyOverrides(int first);
   void ReleaseFileBlock();
 
   std::unique_ptr<CBlockPlaceDlg> place_dialog_;
   std::unique_ptr<CInsertFileAttribDlg> attribute_dialog_;
-  command::CommandView* view_ = nullptr;
-  document::COrvaneDoc* doc_ = nullptr;
-  command::InputRequest request_;
-  std::string name_;  // Shift-JIS, kept from one run to the next
   BlockChoice choice_;
   BlockInsertSettings s_;
   bool from_file_ = false;
@@ -127,12 +166,33 @@ class CBLInsert : public command::CCommand {
   bool attribute_pending_ = false;
   int first_placed_ = -1;
   std::vector<std::uint8_t> used_groups_;
-  double ctrl_turn_ = 0;
-  // What the drag box was built for.
-  geometry::RecordBuffer drag_box_;
-  command::Point3d box_at_;
-  double box_ratio_ = 1, box_drafter_angle_ = 0;
-  bool box_drafter_ = false;
+};
+
+// BLIST: the block list (30743); after "配置" the list's current block is
+// placed as a reference at each click, at scale 1 times the entry-scale
+// ratio, turned by the Ctrl turns and the drafter angle; a right click
+// goes back to the list, OK or Cancel in the list ends the command.
+class CBLList : public CBlockPlacingCommand {
+ public:
+  static constexpr int kCommandId = 32964;
+
+  CBLList();
+  ~CBLList() override;
+
+  const char* GetRuntimeClass() const override { return "CBLList"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int ShowOptionDialog() override;
+  int OptionDialogClosed(int result) override;
+
+  CBlockListDlg& list_dialog() { return *dialog_; }
+
+ protected:
+  BlockPlacement Placement() const override;
+  bool Is3D() const override;
+  void PlaceAt(command::Point3d at) override;
+
+ private:
+  std::unique_ptr<CBlockListDlg> dialog_;
 };
 
 // BEXPLODE: the selected block references are replaced by the members of
@@ -145,9 +205,11 @@ class CBLExplode : public edit::CSelectionPassCommand {
 
  protected:
   int RunPass() override;
+  bool ContinuesAfterStartPass() const override { return true; }
 };
 
-// Puts BLOCK, BINSERT and BEXPLODE into the command table.
+// Puts BLOCK, BINSERT, BLIST, BEXPLODE and the symbol commands (SINSERT,
+// SEXPLODE) into the command table.
 void RegisterBlockCommands();
 
 }  // namespace commands::layer

@@ -41,11 +41,6 @@ const ui::DialogTemplate& PlaceTemplate() {
   return t;
 }
 
-// Whether `name` begins with `start`, ASCII letters without regard to case.
-bool BeginsWithNoCase(std::string_view name, std::string_view start) {
-  return name.size() >= start.size() && platform::EqualsCp932NoCase(name.substr(0, start.size()), start);
-}
-
 std::string UpperAscii(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -53,6 +48,36 @@ std::string UpperAscii(std::string text) {
 }
 
 }  // namespace
+
+void SortBlockNames(std::vector<std::string>* names) {
+  std::stable_sort(names->begin(), names->end(), [](const std::string& a, const std::string& b) {
+    return UpperAscii(a) < UpperAscii(b);
+  });
+}
+
+std::vector<std::string> SortedBlockNames(const document::COrvaneDoc* doc) {
+  std::vector<std::string> names;
+  if (doc) {
+    const document::BlockTable& table = doc->block_table();
+    for (int i = 0; i < table.count(); ++i) {
+      std::string n = document::BlockName(*table.entry(i));
+      if (!n.empty()) names.push_back(std::move(n));
+    }
+  }
+  SortBlockNames(&names);
+  return names;
+}
+
+std::vector<std::string> Utf8Names(const std::vector<std::string>& cp932_names) {
+  std::vector<std::string> shown;
+  shown.reserve(cp932_names.size());
+  for (const std::string& n : cp932_names) shown.push_back(platform::Cp932ToUtf8(n));
+  return shown;
+}
+
+bool BlockNameBeginsWith(std::string_view name, std::string_view start) {
+  return name.size() >= start.size() && platform::EqualsCp932NoCase(name.substr(0, start.size()), start);
+}
 
 int PreviewProjectionFor(const document::BlockDefinition& entry, int view_projection) {
   return (document::BlockFlags(entry) & 1) && view_projection != 0 ? 6 : 0;
@@ -74,21 +99,8 @@ void CBlockPlaceDlg::OnInitDialog() {
 }
 
 void CBlockPlaceDlg::FillList(bool select_first) {
-  names_.clear();
-  if (doc) {
-    const document::BlockTable& table = doc->block_table();
-    for (int i = 0; i < table.count(); ++i) {
-      std::string n = document::BlockName(*table.entry(i));
-      if (!n.empty()) names_.push_back(std::move(n));
-    }
-  }
-  // A sorted list: ASCII letters without regard to case.
-  std::stable_sort(names_.begin(), names_.end(), [](const std::string& a, const std::string& b) {
-    return UpperAscii(a) < UpperAscii(b);
-  });
-  std::vector<std::string> shown;
-  for (const std::string& n : names_) shown.push_back(platform::Cp932ToUtf8(n));
-  SetItems(kList, std::move(shown));
+  names_ = SortedBlockNames(doc);
+  SetItems(kList, Utf8Names(names_));
   if (names_.empty()) {
     name.clear();
     ShowSelected();
@@ -98,7 +110,7 @@ void CBlockPlaceDlg::FillList(bool select_first) {
   if (!select_first) {
     chosen = -1;
     for (std::size_t i = 0; i < names_.size() && chosen < 0; ++i)
-      if (BeginsWithNoCase(names_[i], name)) chosen = static_cast<int>(i);
+      if (BlockNameBeginsWith(names_[i], name)) chosen = static_cast<int>(i);
   }
   SetSelection(kList, chosen);
   ShowSelected();

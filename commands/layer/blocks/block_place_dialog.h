@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/layer/attribute_dialogs.h"
@@ -28,6 +29,17 @@ struct BlockPreviewState {
 // The camera for a block: the 3D one for a 3D block while the view is not a
 // plan view, else the plan one.
 int PreviewProjectionFor(const document::BlockDefinition& entry, int view_projection);
+
+// Block names (Shift-JIS) in the order of a sorted list box: ASCII letters
+// without regard to case.
+void SortBlockNames(std::vector<std::string>* names);
+// The names of the drawing's blocks so sorted (none without a drawing).
+std::vector<std::string> SortedBlockNames(const document::COrvaneDoc* doc);
+// Names as a list shows them (UTF-8).
+std::vector<std::string> Utf8Names(const std::vector<std::string>& cp932_names);
+// Whether `name` begins with `start`, ASCII letters without regard to case
+// (how a list box finds an entry by its beginning).
+bool BlockNameBeginsWith(std::string_view name, std::string_view start);
 
 class CBlockPlaceDlg : public CInsertFileAttribDlg {
  public:

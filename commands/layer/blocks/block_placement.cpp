@@ -79,9 +79,8 @@ BlockPlacement PlacementValues(const BlockChoice& choice, double ctrl_turn,
   return p;
 }
 
-geometry::RecordBuffer BuildDragBox(const document::COrvaneDoc& doc, const double box[6],
-                                    command::Point3d at, const BlockPlacement& place,
-                                    bool is_3d) {
+geometry::RecordBuffer BuildPlacedBox(const document::COrvaneDoc& doc, const double box[6],
+                                      command::Point3d at, const SpacePlacement& p) {
   geometry::RecordBuffer out;
   for (int k = 0; k < 6; ++k)
     if (!std::isfinite(box[k])) return out;
@@ -104,12 +103,22 @@ geometry::RecordBuffer BuildDragBox(const document::COrvaneDoc& doc, const doubl
   out.AppendEndMarker();
   geometry::Matrix4x4 m;
   geometry::SetIdentity4x4(&m);
-  const double sz = is_3d ? place.scale : 1.0;
-  document::COrvaneDoc::BuildPlacementMatrix(&m, at.x, at.y, at.z, place.scale, place.scale,
-                                             place.rotate, 0, 0, sz);
+  document::COrvaneDoc::BuildPlacementMatrix(&m, at.x, at.y, at.z, p.xscale, p.yscale, p.zrotate,
+                                             p.xrotate, p.yrotate, p.zscale);
   for (int i = 0; i < out.count(); ++i)
-    doc.TransformRecord(&out[i], m, place.scale, place.scale, place.rotate, 0, 0, sz);
+    doc.TransformRecord(&out[i], m, p.xscale, p.yscale, p.zrotate, p.xrotate, p.yrotate,
+                        p.zscale);
   return out;
+}
+
+geometry::RecordBuffer BuildDragBox(const document::COrvaneDoc& doc, const double box[6],
+                                    command::Point3d at, const BlockPlacement& place,
+                                    bool is_3d) {
+  SpacePlacement p;
+  p.xscale = p.yscale = place.scale;
+  p.zscale = is_3d ? place.scale : 1.0;
+  p.zrotate = place.rotate;
+  return BuildPlacedBox(doc, box, at, p);
 }
 
 int PlaceBlockReference(document::COrvaneDoc& doc, std::string_view name, command::Point3d at,

@@ -51,10 +51,20 @@ BlockPlacement PlacementValues(const BlockChoice& choice, double ctrl_turn,
                                const document::COrvaneDoc* doc,
                                const command::CommandView* view);
 
-// The outline of a block's extents as OBJ_3DLINE records and an end
-// marker: the rectangle at the lowest z (4 lines) when the box is flat,
-// otherwise the 12 edges of the box; placed at `at` by the placement.
-// Empty for a box that is not finite.
+// A placement in space: scales in x, y, z and turns in degrees about x, y
+// and z (applied in that order, then the move).
+struct SpacePlacement {
+  double xscale = 1, yscale = 1, zscale = 1;
+  double xrotate = 0, yrotate = 0, zrotate = 0;
+};
+
+// The outline of extents as OBJ_3DLINE records and an end marker: the
+// rectangle at the lowest z (4 lines) when the box is flat, otherwise the
+// 12 edges of the box; placed at `at` by the placement. Empty for a box
+// that is not finite.
+geometry::RecordBuffer BuildPlacedBox(const document::COrvaneDoc& doc, const double box[6],
+                                      command::Point3d at, const SpacePlacement& place);
+// The same for a block: turned about z, scaled in z only when 3D.
 geometry::RecordBuffer BuildDragBox(const document::COrvaneDoc& doc, const double box[6],
                                     command::Point3d at, const BlockPlacement& place, bool is_3d);
 

@@ -2,15 +2,20 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QPainter>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QFileDialog>
 
 #include "app/orvane_app.h"
 #include "commands/layer/blocks/block_file_dialogs.h"
+#include "commands/layer/blocks/block_list_dialogs.h"
+#include "commands/layer/blocks/symbol_commands.h"
 #include "commands/layer/blocks/block_preview.h"
 #include "platform/messages.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/file_filters.h"
+#include "view/qt/file_preview_widget.h"
 #include "view/qt/qpainter_canvas.h"
 
 namespace commands::layer {
@@ -43,17 +48,23 @@ void BlockPreviewWidget::paintEvent(QPaintEvent*) {
 
 namespace {
 
+// A preview that repaints whenever its dialog calls `changed`.
+QWidget* RepaintedPreview(const document::COrvaneDoc* doc, BlockPreviewWidget::StateSource source,
+                          std::function<void()>* changed, QWidget* parent) {
+  auto* widget = new BlockPreviewWidget(doc, std::move(source), parent);
+  QPointer<BlockPreviewWidget> guarded(widget);
+  *changed = [guarded] {
+    if (guarded) guarded->update();
+  };
+  return widget;
+}
+
 QWidget* MakePlacePreview(const ui::ControlDecl& control, ui::DialogModel& model,
                           QWidget* parent) {
   auto* dialog = dynamic_cast<CBlockPlaceDlg*>(&model);
   if (control.id != CBlockPlaceDlg::kPreview || dialog == nullptr) return nullptr;
-  auto* widget =
-      new BlockPreviewWidget(dialog->doc, [dialog] { return dialog->preview(); }, parent);
-  QPointer<BlockPreviewWidget> guarded(widget);
-  dialog->on_preview_changed = [guarded] {
-    if (guarded) guarded->update();
-  };
-  return widget;
+  return RepaintedPreview(dialog->doc, [dialog] { return dialog->preview(); },
+                          &dialog->on_preview_changed, parent);
 }
 
 QWidget* MakeLoadPreview(const ui::ControlDecl& control, ui::DialogModel& model,
@@ -62,6 +73,100 @@ QWidget* MakeLoadPreview(const ui::ControlDecl& control, ui::DialogModel& model,
   if (control.id != CBlockLoadDlg::kPreview || dialog == nullptr) return nullptr;
   return new BlockPreviewWidget(dialog->doc, [dialog] { return dialog->preview(); }, parent);
 }
+
+// The block list: a list with extended selection whose selected rows and
+// focus row go to the dialog, and the preview of the current block.
+QWidget* MakeListWidgets(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  auto* dialog = dynamic_cast<CBlockListDlg*>(&model);
+  if (dialog == nullptr) return nullptr;
+  if (control.id == CBlockListDlg::kPreview) {
+    return RepaintedPreview(dialog->doc, [dialog] { return dialog->preview(); },
+                            &dialog->on_preview_changed, parent);
+  }
+  if (control.id != CBlockListDlg::kList) return nullptr;
+  auto* list = new QListWidget(parent);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  QPointer<QListWidget> guarded(list);
+  // Queued, so that the rows arrive after the dialog kit's single choice.
+  QObject::connect(
+      list, &QListWidget::itemSelectionChanged, list,
+      [dialog, guarded] {
+        if (!guarded) return;
+        std::vector<int> rows;
+        for (QListWidgetItem* item : guarded->selectedItems()) rows.push_back(guarded->row(item));
+        dialog->UserSelectRows(std::move(rows), guarded->currentRow());
+      },
+      Qt::QueuedConnection);
+  dialog->on_rows_changed = [dialog, guarded] {
+    if (!guarded) return;
+    const QSignalBlocker quiet(guarded.data());
+    guarded->clearSelection();
+    for (int row : dialog->selected_rows())
+      if (QListWidgetItem* item = guarded->item(row)) item->setSelected(true);
+    const int focus = dialog->focus_row();
+    if (focus >= 0 && focus < guarded->count())
+      guarded->setCurrentRow(focus, QItemSelectionModel::NoUpdate);
+  };
+  return list;
+}
+
+// The two previews of the block import.
+QWidget* MakeImportPreview(const ui::ControlDecl& control, ui::DialogModel& model,
+                           QWidget* parent) {
+  auto* dialog = dynamic_cast<CBlockImportDlg*>(&model);
+  if (dialog == nullptr) return nullptr;
+  const bool source = control.id == CBlockImportDlg::kSourcePreview;
+  if (!source && control.id != CBlockImportDlg::kTargetPreview) return nullptr;
+  auto* widget = new BlockPreviewWidget(
+      dialog->doc,
+      [dialog, source] { return source ? dialog->source_preview() : dialog->target_preview(); },
+      parent);
+  QPointer<BlockPreviewWidget> guarded(widget);
+  std::function<void()> before = dialog->on_preview_changed;
+  dialog->on_preview_changed = [guarded, before] {
+    if (before) before();
+    if (guarded) guarded->update();
+  };
+  return widget;
+}
+
+// The symbol dialog's preview over its frame, following the file named.
+QWidget* MakeSymbolPreview(const ui::ControlDecl& control, ui::DialogModel& model,
+                           QWidget* parent) {
+  auto* dialog = dynamic_cast<CSymInsertDlg*>(&model);
+  if (dialog == nullptr || control.id != CSymInsertDlg::kPreviewFrame) return nullptr;
+  auto* widget = new view::FilePreviewWidget(parent);
+  widget->SetPath(dialog->preview_path());
+  QPointer<view::FilePreviewWidget> guarded(widget);
+  dialog->on_preview_changed = [guarded](const std::filesystem::path& path) {
+    if (guarded) guarded->SetPath(path);
+  };
+  return widget;
+}
+
+// The folder browser and the file dialog of the symbol dialog.
+class QtSymbolChoosers : public SymbolChoosers {
+ public:
+  bool ChooseFolder(const std::string& title, const std::string& start,
+                    std::string* chosen) override {
+    const QString folder = QFileDialog::getExistingDirectory(
+        nullptr, QString::fromStdString(title), QString::fromStdString(start));
+    if (folder.isEmpty()) return false;
+    *chosen = folder.toStdString();
+    return true;
+  }
+  bool ChooseFile(const std::string& title, const std::string& filter, const std::string& folder,
+                  const std::string& name, std::string* chosen) override {
+    const QString start = folder.empty() ? QString::fromStdString(name)
+                                         : QString::fromStdString(folder) + "/" +
+                                               QString::fromStdString(name);
+    const QString file = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title),
+                                                      start, ui::QtFilter(filter));
+    if (file.isEmpty()) return false;
+    *chosen = file.toStdString();
+    return true;
+  }
+};
 
 // Qt's file dialog answering in the form the block-file loading reads: the
 // folder, then each name, each ended by a zero byte, and an empty name.
@@ -106,6 +211,11 @@ void InstallBlockDialogWidgets() {
   installed = true;
   ui::DialogWidget::SetPictureFactory(CBlockPlaceDlg::kTemplateId, MakePlacePreview);
   ui::DialogWidget::SetPictureFactory(CBlockLoadDlg::kTemplateId, MakeLoadPreview);
+  ui::DialogWidget::SetPictureFactory(CBlockListDlg::kTemplateId, MakeListWidgets);
+  ui::DialogWidget::SetPictureFactory(CBlockImportDlg::kTemplateId, MakeImportPreview);
+  ui::DialogWidget::SetPictureFactory(CSymInsertDlg::kTemplateId, MakeSymbolPreview);
+  static QtSymbolChoosers symbol_choosers;
+  SetSymbolChoosers(&symbol_choosers);
   static AppBlockFileServices services;
   services.choose_files = ChooseFiles;
   services.choose_save_name = ChooseSaveName;

@@ -1,6 +1,9 @@
-// The window side of the block dialogs: the block preview painted in the
-// frames of the placement dialog (415) and the block-load dialog (30774),
-// and the program's block-file services with the file dialogs.
+// The window side of the block and symbol dialogs: the block preview
+// painted in the frames of the placement dialog (415), the block-load
+// dialog (30774), the block list (30743, with its list of several
+// selected rows) and the block import (30800); the file preview of the
+// symbol dialog (518) and its folder and file choosers; the program's
+// block-file services with the file dialogs.
 #pragma once
 
 #include <QtGui/QImage>
@@ -28,7 +31,8 @@ class BlockPreviewWidget : public QWidget {
   StateSource source_;
 };
 
-// Installs the preview factories and the program's block-file services.
+// Installs the preview factories, the choosers and the program's
+// block-file services.
 void InstallBlockDialogWidgets();
 
 }  // namespace commands::layer

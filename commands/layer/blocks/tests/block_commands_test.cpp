@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -52,12 +53,16 @@ class ScriptedFiles : public fileio::BlockFileServices {
                                        const fileio::FileBlock&) override {
     return fileio::BlockLoadAnswer::kLoad;
   }
-  bool PromptSaveFileName(const std::string&, std::string*) override { return false; }
+  bool PromptSaveFileName(const std::string&, std::string* path) override {
+    *path = save_to;
+    return !save_to.empty();
+  }
   bool SaveCopyAs(COrvaneDoc&, const std::string&) override { return false; }
 
   std::map<std::string, std::function<std::unique_ptr<COrvaneDoc>()>> drawings;
   std::string chosen;
   std::vector<std::string> open;
+  std::string save_to;  // the save dialog's answer (empty: cancelled)
 };
 
 class BlockCommandTest : public ::testing::Test {
@@ -627,6 +632,283 @@ TEST_F(BlockLoadDialogTest, LoadAllRegistersTheRestUnderTheirFileNamesWithoutAsk
   EXPECT_EQ(h.doc().block_table().count(), 4);
   EXPECT_FALSE(h.doc().HasBlock("a"));
   for (const char* name : {"b", "c", "d", "e"}) EXPECT_TRUE(h.doc().HasBlock(name)) << name;
+}
+
+
+// ===== BLIST and the block import
+
+// A drawing of its own holding blocks of the given names, each one line
+// from (0, 0) to (length, 0), with the lengths given.
+std::unique_ptr<COrvaneDoc> DrawingWithBlocks(const std::vector<std::pair<std::string, double>>& blocks) {
+  auto doc = NewDoc();
+  for (const auto& [name, length] : blocks) {
+    const int first = doc->AddLine(0, 0, length, 0, 0, 0);
+    doc->DefineBlock(first, name, 0, 0, 0, 0);
+  }
+  return doc;
+}
+
+class BlockListTest : public BlockCommandTest {
+ protected:
+  BlockListTest() {
+    ui::SetModalRunner([this](ui::DialogModel& dialog) {
+      dialog.Open();
+      if (auto* import = dynamic_cast<CBlockImportDlg*>(&dialog)) {
+        if (on_import) on_import(*import);
+      } else if (auto* rename = dynamic_cast<CBlockRenameDlg*>(&dialog)) {
+        ++renames;
+        if (on_rename) on_rename(*rename);
+      }
+      if (dialog.result() == 0) dialog.PressButton(2);
+      return dialog.result();
+    });
+  }
+  ~BlockListTest() override { ui::SetModalRunner(nullptr); }
+
+  CBlockListDlg* List() { return dynamic_cast<CBlockListDlg*>(Dialog()); }
+  // Blocks registered through BLOCK: each one line of the given length.
+  void MakeBlocks(const std::vector<std::pair<std::string, double>>& blocks) {
+    for (const auto& [name, length] : blocks) {
+      Select(Line(0, 0, length, 0));
+      RegisterSelection(name, 0, 0);
+      h.DialogCancel();
+    }
+  }
+  int RowOf(const std::vector<std::string>& names, const std::string& name) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return static_cast<int>(i);
+    return -1;
+  }
+  // Starts BLIST and selects the named rows (the last one the focus).
+  void OpenList(const std::vector<std::string>& selected = {}) {
+    ASSERT_TRUE(Start(CBLList::kCommandId));
+    ASSERT_NE(List(), nullptr);
+    std::vector<int> rows;
+    for (const std::string& n : selected) rows.push_back(RowOf(List()->names(), n));
+    if (!selected.empty()) List()->UserSelectRows(rows, rows.back());
+  }
+  // The length along x of the first member of each live block package, in
+  // record order.
+  std::vector<double> ReferenceWidths() {
+    std::vector<double> widths;
+    for (const PrimitiveRecord* package : Live(geometry::OBJ_PACKAGE)) {
+      const PrimitiveRecord& member = package[1];
+      widths.push_back(member.type() == geometry::OBJ_LINE
+                           ? Get(&member, geometry::fields::line::x2) - Get(&member, geometry::fields::line::x1)
+                           : -1);
+    }
+    return widths;
+  }
+
+  std::function<void(CBlockImportDlg&)> on_import;
+  std::function<void(CBlockRenameDlg&)> on_rename;
+  int renames = 0;
+};
+
+TEST_F(BlockListTest, TheButtonsFollowTheSelectionAndTheFieldsShowTheCurrentBlock) {
+  MakeBlocks({{"B", 20}, {"a", 10}});
+  Select(Line(5, -3, 12.25, 4));
+  RegisterSelection("C", 1, 1);
+  h.DialogCancel();
+  h.app().settings.nDigit = 2;
+  OpenList();
+  CBlockListDlg& d = *List();
+  // Sorted without regard to case; nothing chosen yet.
+  EXPECT_EQ(d.names(), (std::vector<std::string>{"a", "B", "C"}));
+  for (int id : {CBlockListDlg::kPlace, CBlockListDlg::kDelete, CBlockListDlg::kWrite})
+    EXPECT_FALSE(d.Enabled(id)) << id;
+  EXPECT_TRUE(d.Enabled(CBlockListDlg::kLoad));
+  EXPECT_TRUE(d.Enabled(CBlockListDlg::kImport));
+  d.UserSelectRows({0, 2}, 2);
+  for (int id : {CBlockListDlg::kPlace, CBlockListDlg::kDelete, CBlockListDlg::kWrite})
+    EXPECT_TRUE(d.Enabled(id)) << id;
+  // The focus entry: extents from its base point (1, 1).
+  EXPECT_EQ(d.Text(CBlockListDlg::kCount), "1");
+  EXPECT_EQ(d.Text(CBlockListDlg::kMinX), "4.00");
+  EXPECT_EQ(d.Text(CBlockListDlg::kMinY), "-4.00");
+  EXPECT_EQ(d.Text(CBlockListDlg::kMaxX), "11.25");
+  EXPECT_EQ(d.Text(CBlockListDlg::kMaxY), "3.00");
+  ASSERT_NE(d.preview().entry, nullptr);
+  EXPECT_EQ(document::BlockName(*d.preview().entry), "C");
+  d.UserSelectRows({}, -1);
+  EXPECT_FALSE(d.Enabled(CBlockListDlg::kPlace));
+  EXPECT_EQ(d.preview().entry, nullptr);
+  EXPECT_EQ(d.Text(CBlockListDlg::kCount), "");
+}
+
+TEST_F(BlockListTest, DeletingRemovesOnlyBlocksNoReferenceUses) {
+  const struct {
+    std::vector<std::string> selected;
+    int message;
+    std::vector<std::string> left;
+  } cases[] = {
+      {{"USED", "FREE"}, CBlockListDlg::kMessageSomeNotDeleted, {"USED"}},
+      {{"USED"}, CBlockListDlg::kMessageNotDeleted, {"FREE", "USED"}},
+      {{"FREE"}, 0, {"USED"}},
+  };
+  for (const auto& c : cases) {
+    h.doc().block_table().Free();
+    h.doc().AllocBlockTable(10);
+    h.user().Clear();
+    MakeBlocks({{"USED", 10}, {"FREE", 5}});
+    if (Live(geometry::OBJ_BLOCK).empty())
+      h.doc().ExpandBlockReference(h.doc().AddBlockReference("USED", 0, 0, 0, 1, 1, 0));
+    OpenList(c.selected);
+    const int undo_steps = h.undo_steps();
+    List()->PressButton(CBlockListDlg::kDelete);
+    EXPECT_EQ(List()->names(), c.left);
+    EXPECT_EQ(h.last_message(), c.message ? std::string(platform::MessageText(c.message)) : "");
+    EXPECT_EQ(h.undo_steps(), undo_steps);
+    EXPECT_TRUE(h.doc().HasBlock("USED"));
+    // A block left in use stays selected.
+    EXPECT_EQ(List()->selected_rows().empty(), c.message == 0);
+    h.DialogCancel();
+  }
+}
+
+TEST_F(BlockListTest, PlaceSetsReferencesAtScaleOneTimesTheRatioAndOkAloneEnds) {
+  MakeBlocks({{"A", 10}, {"B", 20}});
+  h.doc().page_settings().annotation_ratio = 0.5;
+  h.view().drafter = true;
+  h.view().drafter_angle = 30;
+  OpenList({"B"});
+  List()->PressButton(CBlockListDlg::kPlace);
+  h.RunUntilIdle();
+  EXPECT_EQ(List(), nullptr);
+  EXPECT_EQ(h.last_prompt(), platform::MessageText(CBLInsert::kPromptInsert));
+  h.ClickAt(100, 0);
+  h.ClickAt(200, 0);
+  auto refs = Live(geometry::OBJ_BLOCK);
+  ASSERT_EQ(refs.size(), 2u);
+  EXPECT_DOUBLE_EQ(refs[1][1].Get<double>(40), 0.5);
+  EXPECT_DOUBLE_EQ(refs[1][1].Get<double>(56), 30);
+  // 20 at 0.5, turned by 30 degrees.
+  for (double w : ReferenceWidths()) EXPECT_NEAR(w, 10 * std::cos(M_PI / 6), 1e-9);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(Live(geometry::OBJ_BLOCK).size(), 1u);
+  // A right click goes back to the list, which shows the placed block.
+  h.ClickAt(0, 0, 2);
+  ASSERT_NE(List(), nullptr);
+  EXPECT_EQ(List()->selected_rows(), (std::vector<int>{1}));
+  h.DialogOk();
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(Live(geometry::OBJ_BLOCK).size(), 1u);
+}
+
+TEST_F(BlockListTest, AWriteThatFailsNamesTheBlock) {
+  MakeBlocks({{"W", 10}});
+  files.save_to = "/out/W.mpz";
+  OpenList({"W"});
+  List()->PressButton(CBlockListDlg::kWrite);
+  EXPECT_EQ(h.last_message(), ui::FormatMessage(CBlockListDlg::kMessageWriteFailed, "W"));
+  EXPECT_NE(List(), nullptr);
+}
+
+TEST_F(BlockListTest, ImportCopiesAskAboutSameNamesAndRenameChecksTheStoredName) {
+  MakeBlocks({{"ABC", 10}, {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", 10}});
+  files.chosen = "/src.mpz";
+  files.drawings["/src.mpz"] = [] {
+    return DrawingWithBlocks({{"ABC", 30}, {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", 40}, {"NEW", 50}});
+  };
+  // The source list is sorted: "ABC", "ABCDEFG...", "NEW".
+  const struct {
+    const char* what;
+    int row;
+    int answer;
+    const char* new_name;  // null: the rename dialog is cancelled
+    bool beep;
+    std::vector<std::string> target;
+  } cases[] = {
+      {"a new name is copied at once", 2, 0, "", false, {"ABC", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", "NEW"}},
+      {"Cancel copies nothing", 0, platform::kIdCancel, "", false, {"ABC", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"}},
+      {"the beginning of a name beeps", 0, platform::kIdNo, "AB", true, {"ABC", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"}},
+      {"a cancelled rename copies nothing", 0, platform::kIdNo, nullptr, false, {"ABC", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"}},
+      // Stored as its first 31 characters this name is taken.
+      {"a long name cut to a taken one beeps", 1, platform::kIdNo, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", true,
+       {"ABC", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"}},
+      {"a free name is taken", 0, platform::kIdNo, "ZED", false, {"ABC", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", "ZED"}},
+      {"Yes overwrites", 0, platform::kIdYes, "", false, {"ABC", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"}},
+  };
+  for (const auto& c : cases) {
+    h.user().Clear();
+    renames = 0;
+    on_rename = [&c](CBlockRenameDlg& rename) {
+      EXPECT_EQ(rename.Text(CBlockRenameDlg::kName), rename.name);
+      if (!c.new_name) return;
+      rename.UserSetText(CBlockRenameDlg::kName, c.new_name);
+      rename.PressButton(1);
+    };
+    std::vector<std::string> target;
+    int source_row_after = -2;
+    double copied_width = 0;
+    on_import = [&](CBlockImportDlg& import) {
+      ASSERT_TRUE(import.lists_made());
+      import.PressButton(CBlockImportDlg::kOpen);
+      ASSERT_EQ(import.source_names().size(), 3u);
+      EXPECT_EQ(import.Text(CBlockImportDlg::kPath), "/src.mpz");
+      import.UserSelect(CBlockImportDlg::kSourceList, c.row);
+      if (c.answer) h.user().QueueReply(c.answer);
+      import.PressButton(CBlockImportDlg::kCopy);
+      target = import.target_names();
+      source_row_after = import.Selection(CBlockImportDlg::kSourceList);
+      if (import.target_preview().entry)
+        copied_width = document::BlockRecordCount(*import.target_preview().entry);
+      // Cancel: the drawing keeps its blocks whatever was copied.
+      import.PressButton(2);
+    };
+    const int beeps = h.beeps();
+    OpenList();
+    List()->PressButton(CBlockListDlg::kImport);
+    EXPECT_EQ(target, c.target) << c.what;
+    EXPECT_EQ(h.beeps(), beeps + (c.beep ? 1 : 0)) << c.what;
+    EXPECT_EQ(renames, c.answer == platform::kIdNo ? 1 : 0) << c.what;
+    EXPECT_EQ(h.user().messages.empty(), c.answer == 0) << c.what;
+    const bool copied = target.size() == 3 || c.answer == platform::kIdYes;
+    if (copied) {
+      EXPECT_EQ(source_row_after, c.row + 1 < 3 ? c.row + 1 : -1) << c.what;
+      EXPECT_EQ(copied_width, 1) << c.what;
+    }
+    EXPECT_EQ(List()->names(), (std::vector<std::string>{"ABC", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"}))
+        << c.what;
+    h.DialogCancel();
+  }
+}
+
+TEST_F(BlockListTest, CopyAllOverwritesWithoutAskingAndClosingRedrawsEveryReference) {
+  MakeBlocks({{"A", 10}, {"KEEP", 5}});
+  for (double x : {0.0, 100.0})
+    h.doc().ExpandBlockReference(h.doc().AddBlockReference("A", x, 0, 0, 1, 1, 0));
+  ASSERT_EQ(ReferenceWidths(), (std::vector<double>{10, 10}));
+  files.chosen = "/src.mpz";
+  files.drawings["/src.mpz"] = [] { return DrawingWithBlocks({{"a", 70}, {"NEW", 50}}); };
+  on_import = [](CBlockImportDlg& import) {
+    import.PressButton(CBlockImportDlg::kOpen);
+    import.PressButton(CBlockImportDlg::kCopyAll);
+    EXPECT_EQ(import.target_names(), (std::vector<std::string>{"a", "KEEP", "NEW"}));
+    import.PressButton(1);
+  };
+  OpenList({"A"});
+  List()->PressButton(CBlockListDlg::kImport);
+  EXPECT_TRUE(h.user().messages.empty());
+  EXPECT_EQ(List()->names(), (std::vector<std::string>{"a", "KEEP", "NEW"}));
+  EXPECT_TRUE(List()->selected_rows().empty());
+  EXPECT_EQ(ReferenceWidths(), (std::vector<double>{70, 70}));
+  EXPECT_TRUE(h.doc().IsModified());
+}
+
+TEST_F(BlockListTest, AnUnreadableSourceGivesItsMessageAndCancelChangesNothing) {
+  MakeBlocks({{"A", 10}});
+  files.chosen = "/missing.mpz";
+  on_import = [](CBlockImportDlg& import) {
+    import.PressButton(CBlockImportDlg::kOpen);
+    EXPECT_TRUE(import.source_names().empty());
+    EXPECT_EQ(import.source_path(), "");
+    import.PressButton(2);
+  };
+  OpenList();
+  List()->PressButton(CBlockListDlg::kImport);
+  EXPECT_EQ(h.last_message(), platform::MessageText(CBlockImportDlg::kMessageUnreadable));
+  EXPECT_EQ(List()->names(), (std::vector<std::string>{"A"}));
 }
 
 }  // namespace
