@@ -57,4 +57,9 @@ std::uint8_t ClassifyLeader(const StretchWindow& window, const geometry::Primiti
 void StretchLeader(geometry::PrimitiveRecord* leader, int count, const std::uint8_t* flags,
                    double dx, double dy);
 
+// A fitted text whose length changed takes the character sizes that fill
+// it, by its own style at the drawing's scale (a box text keeps its sizes).
+void RefitFittedText(const document::COrvaneDoc& doc, geometry::PrimitiveRecord* text,
+                     int count);
+
 }  // namespace commands::edit
