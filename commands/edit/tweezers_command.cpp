@@ -786,6 +786,8 @@ bool CTweezers::PrepareWorkBuffers() {
     return false;
   }
   std::memcpy(result_.data(), work_.data(), sizeof(PrimitiveRecord) * (result_count_ + 1));
+  work_.set_count(result_count_);
+  result_.set_count(result_count_);
   return true;
 }
 
