@@ -5,9 +5,11 @@
 #include <cmath>
 #include <vector>
 
+#include "commands/edit/stretch_annotations.h"
 #include "commands/edit/tests/edit_test_support.h"
 #include "commands/edit/tweezers_command.h"
 #include "commands/edit/tweezers_geometry.h"
+#include "document/dimensions.h"
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
 
@@ -639,6 +641,66 @@ TEST_F(TweezersTest, EllipseStretchedByItsFirstAxis) {
   ASSERT_NE(r, nullptr);
   EXPECT_NEAR(Get(r, ellipse::xr), 30, 1e-9);
   EXPECT_NEAR(Get(r, ellipse::yr), 10, 1e-9);
+}
+
+// A dimension (kind 1) from P1 (0, 100) to P2 (100, 100) with its display
+// package.
+int AddDimensionWithPackage(document::COrvaneDoc& doc) {
+  document::DimensionValues v;
+  v.dimid = 1;
+  v.textpos = 0x33;
+  v.x1 = 0, v.y1 = 100, v.x2 = 100, v.y2 = 100;
+  v.ex1 = 0, v.ey1 = 0, v.ex2 = 100, v.ey2 = 0;
+  v.textgap = 2;
+  v.value = 100;
+  geometry::RecordBuffer run;
+  const int n = document::MakeDimension(doc, v, &run);
+  const int i = n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
+  doc.RegenerateDimensions(0);
+  return i;
+}
+
+TEST_F(TweezersTest, ADimensionPickedByItsPackageMovesAndCopiesWithIt) {
+  const int d = AddDimensionWithPackage(h.doc());
+  ASSERT_GE(d, 0);
+  ASSERT_EQ(All(geometry::OBJ_PACKAGE).size(), 1u);
+  const int package = static_cast<int>(All(geometry::OBJ_PACKAGE)[0] - h.doc().records());
+  Pickable(50, 100, {package});
+  Start(kTweezersMove);
+  h.ClickAt(50, 100);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->picked_type(), geometry::OBJ_DIM);
+  h.ClickAt(50, 130);
+  ASSERT_EQ(All(geometry::OBJ_DIM).size(), 1u);
+  ASSERT_EQ(All(geometry::OBJ_PACKAGE).size(), 1u);
+  const PrimitiveRecord* moved = All(geometry::OBJ_DIM)[0];
+  const DimensionParts parts = FindDimensionParts(moved, moved->nrec());
+  EXPECT_EQ(moved[parts.line].Get<double>(24), 130);
+  // The package moved along and still belongs to the dimension.
+  const PrimitiveRecord* shown = All(geometry::OBJ_PACKAGE)[0];
+  EXPECT_EQ(shown->Get<std::uint16_t>(20), moved->Get<std::uint16_t>(24));
+  double box[6];
+  h.doc().GetRecordExtentsIn(shown, shown->nrec(), box, 0, 0);
+  EXPECT_GT(box[4], 125);
+  EXPECT_EQ(h.undo_steps(), 1);
+
+  // A copy: a second dimension with a package and a number of its own.
+  h.ClickAt(0, 0, 2);
+  Command()->dialog().UserSetChecked(CTweezersDlg::kCopy, true);
+  h.DialogOk();
+  h.doc().Compact();
+  const int again = static_cast<int>(All(geometry::OBJ_PACKAGE)[0] - h.doc().records());
+  Pickable(50, 130, {again});
+  h.ClickAt(50, 130);
+  h.ClickAt(50, 200);
+  h.ClickAt(0, 0, 2);
+  const auto dims = All(geometry::OBJ_DIM);
+  const auto packages = All(geometry::OBJ_PACKAGE);
+  ASSERT_EQ(dims.size(), 2u);
+  ASSERT_EQ(packages.size(), 2u);
+  EXPECT_NE(dims[0]->Get<std::uint16_t>(24), dims[1]->Get<std::uint16_t>(24));
+  for (const PrimitiveRecord* dim : dims)
+    EXPECT_EQ(h.doc().FindDimensionPackage(dim->Get<std::uint16_t>(24), 0) >= 0, true);
 }
 
 TEST_F(TweezersTest, UndoIsRefusedWhileTheHeldFigureIsTheLastOneMade) {
