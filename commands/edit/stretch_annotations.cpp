@@ -53,9 +53,9 @@ void Add(PrimitiveRecord* r, int x, int y, Point2d d) {
 
 bool Moved(Point2d d) { return std::fabs(d.x) > kSame || std::fabs(d.y) > kSame; }
 
-// Which of the middle (0), start (1) and end (2) of the line P1-P2 lies
-// nearest the point; ties go to the middle, then to the start.
-int NearestOfLine(Point2d p, Point2d a, Point2d b) {
+}  // namespace
+
+int NearestDimensionPoint(Point2d p, Point2d a, Point2d b) {
   const Point2d pts[3] = {{(a.x + b.x) / 2, (a.y + b.y) / 2}, a, b};
   int best = 0;
   double best_d = Length2({p.x - pts[0].x, p.y - pts[0].y});
@@ -65,8 +65,6 @@ int NearestOfLine(Point2d p, Point2d a, Point2d b) {
   }
   return best;
 }
-
-}  // namespace
 
 DimensionParts FindDimensionParts(const PrimitiveRecord* d, int count) {
   DimensionParts parts;
@@ -216,7 +214,7 @@ void StretchDimension(document::COrvaneDoc& doc, PrimitiveRecord* d, int count,
       const Point2d at{Get(text, tf::x), Get(text, tf::y)};
       const Point2d olds[3] = {{(old1.x + old2.x) / 2, (old1.y + old2.y) / 2}, old1, old2};
       const Point2d news[3] = {{(new1.x + new2.x) / 2, (new1.y + new2.y) / 2}, new1, new2};
-      const int k = NearestOfLine(at, old1, old2);
+      const int k = NearestDimensionPoint(at, old1, old2);
       move = {news[k].x - olds[k].x, news[k].y - olds[k].y};
     } else if ((bits & kStretchText) || (p1_changed && p2_changed)) {
       move = p1_changed ? m1 : p2_changed ? m2 : disp;

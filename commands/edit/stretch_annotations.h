@@ -28,6 +28,10 @@ struct DimensionParts {
 };
 DimensionParts FindDimensionParts(const geometry::PrimitiveRecord* dim, int count);
 
+// Which of the middle (0), start (1) and end (2) of the line a-b lies
+// nearest the point; ties go to the middle, then to the start.
+int NearestDimensionPoint(command::Point2d p, command::Point2d a, command::Point2d b);
+
 // The window test of a dimension: P1, P2, E1, E2 give bits 1, 2, 4, 8,
 // then the rules by kind make it whole (16), deformed (its bits), its text
 // alone (32) or untouched (0). A dimension without a dimension line is

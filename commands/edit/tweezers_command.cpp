@@ -13,6 +13,7 @@
 #include "commands/edit/polyline_edit.h"
 #include "commands/edit/stretch_annotations.h"
 #include "commands/edit/stretch_geometry.h"
+#include "commands/edit/tweezers_dimensions.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
@@ -500,7 +501,10 @@ int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
       break;
     case geometry::OBJ_PACKAGE: {
       const int kind_of_package = Get(r, f::package::packageid);
-      if (kind_of_package == 2 || stretching) return 0;
+      // Stretching reaches only the dimensions; leaders and the members of
+      // packages are not stretched here.
+      if (kind_of_package == 2 || (stretching && (kind != kTweezersStretch || kind_of_package != 3)))
+        return 0;
       const int number = Get(r, f::package::refno);
       int owner = -2;
       if (kind_of_package == 1) owner = doc->FindBlockReference(number, 0);
@@ -697,6 +701,12 @@ bool CTweezers::ChooseGrip(int index, Point3d first) {
       end1_ = {x, y, 0};
       end1_set_ = true;
       SetReference({gx, gy, 0});
+      return true;
+    }
+    case geometry::OBJ_DIM: {
+      if (Kind() != kTweezersStretch) return true;
+      if (!ChooseDimensionGrip(view_, r, available, pick_point_, &dim_grip_)) return false;
+      SetReference({dim_grip_.point.x, dim_grip_.point.y, 0});
       return true;
     }
     case geometry::OBJ_POLYLINE: {
@@ -942,6 +952,12 @@ void CTweezers::StretchWork(Point3d p, Point3d d) {
     case geometry::OBJ_3DPOLY:
       StretchPolylineVertex(p);
       return;
+    case geometry::OBJ_DIM:
+      if (doc_)
+        DeformDimension(*doc_, picked, w, result_count_, dim_grip_, {p.x, p.y},
+                        (request_.flags & command::kFlagCtrl) != 0, s_.DimNT != 0,
+                        view_ ? view_->DrafterAngle() : 0.0);
+      return;
     default:
       return;
   }
@@ -1071,6 +1087,8 @@ bool CTweezers::ValidateEdit() const {
     case geometry::OBJ_TEXT:
     case geometry::OBJ_NUMTEXT:
       return true;
+    case geometry::OBJ_DIM:
+      return DimensionStillMeasures(w, result_count_);
     default:
       return false;
   }
@@ -1168,6 +1186,14 @@ bool CTweezers::Commit(document::COrvaneDoc* source, document::COrvaneDoc* targe
     for (int index : {picked_, generated_, package_})
       if (index >= 0) DeleteReplacedPrimitive(source, index);
     source->SetModifiedFlag(true);
+  }
+  if (Stretching() && run->type() == geometry::OBJ_DIM) {
+    // The deformed dimension gets a display package made anew, whatever its
+    // size, in the same undo step.
+    target->RegenerateDimensions(first);
+    for (geometry::PrimitiveSpan p :
+         geometry::WalkPrimitives(target->records(), target->used_count(), first))
+      if (target->RecordAt(p.index)->creundo() != 1) target->MarkPrimitiveCreated(p.index, 1);
   }
   for (geometry::PrimitiveSpan p :
        geometry::WalkPrimitives(target->records(), target->used_count(), first))

@@ -16,6 +16,7 @@
 #include "command/command.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/tweezers_dimensions.h"
 #include "commands/edit/tweezers_geometry.h"
 #include "geometry/record_buffer.h"
 #include "ui/command_dialog.h"
@@ -105,6 +106,7 @@ class CTweezers : public command::CCommand {
   int picked_type() const { return picked_type_; }
   int part() const { return part_; }
   int grip_code() const { return grip_; }
+  const DimensionGrip& dimension_grip() const { return dim_grip_; }
   int moving_end() const { return moving_end_; }
   const geometry::RecordBuffer& work() const { return work_; }
   const command::InputRequest& request() const { return request_; }
@@ -154,6 +156,7 @@ class CTweezers : public command::CCommand {
   ArcPointSet hit_set_, set_a_, set_b_;
   bool copy_continues_ = false;
   int grip_ = 0;
+  DimensionGrip dim_grip_;
   bool ctrl_ = false;
 };
 

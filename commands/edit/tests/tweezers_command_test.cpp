@@ -703,6 +703,117 @@ TEST_F(TweezersTest, ADimensionPickedByItsPackageMovesAndCopiesWithIt) {
     EXPECT_EQ(h.doc().FindDimensionPackage(dim->Get<std::uint16_t>(24), 0) >= 0, true);
 }
 
+// The dimension line's ends and the measured points of the only live
+// dimension.
+struct DimensionPoints {
+  double p1x, p1y, p2x, p2y, e1x, e2x, value;
+};
+DimensionPoints PointsOf(const PrimitiveRecord* d) {
+  const DimensionParts parts = FindDimensionParts(d, d->nrec());
+  return {d[parts.line].Get<double>(16),       d[parts.line].Get<double>(24),
+          d[parts.line].Get<double>(32),       d[parts.line].Get<double>(40),
+          d[parts.ext1].Get<double>(16),       d[parts.ext2].Get<double>(16),
+          Get(d + parts.text, text::value)};
+}
+
+TEST_F(TweezersTest, DimensionGripsDeformByTheirRules) {
+  const struct {
+    double px, py;  // the grab
+    int grip;
+    double qx, qy;  // the destination
+    unsigned flags;
+    DimensionPoints expected;
+  } cases[] = {
+      // P2 along the line: longer, E2 with it, revalued.
+      {99, 100, 1, 130, 110, 0, {0, 100, 130, 100, 0, 130, 130}},
+      // The middle: the line moves parallel through the cursor, same value.
+      {50, 99, -1, 60, 150, 0, {0, 150, 100, 150, 0, 100, 100}},
+      // E1 along its extension line: the value stays.
+      {0, 1, 2, 5, 30, 0, {0, 100, 100, 100, 0, 100, 100}},
+      // With Ctrl (equal extension lines) P1 slides the line along itself.
+      {1, 100, 0, 20, 120, command::kFlagCtrl, {20, 100, 120, 100, 0, 100, 100}},
+  };
+  for (const auto& c : cases) {
+    EditHarness local;
+    const int d = AddDimensionWithPackage(local.doc());
+    ASSERT_GE(d, 0);
+    int package = -1;
+    for (const PrimitiveRecord* r : local.Live())
+      if (r->type() == geometry::OBJ_PACKAGE) package = static_cast<int>(r - local.doc().records());
+    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
+        0xFFFFFFFF, {{package, 0.0}}};
+    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
+    ASSERT_TRUE(local.StartMenu(kTweezers));
+    local.DialogOk();
+    local.ClickAt(c.px, c.py);
+    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    ASSERT_EQ(command->step(), 1) << c.grip;
+    EXPECT_EQ(command->dimension_grip().grip, c.grip);
+    local.ClickAt(c.qx, c.qy, 1, c.flags);
+    EXPECT_EQ(local.undo_steps(), 1) << c.grip;
+    int dims = 0, packages = 0;
+    const PrimitiveRecord* dim = nullptr;
+    for (const PrimitiveRecord* r : local.Live()) {
+      if (r->type() == geometry::OBJ_DIM) ++dims, dim = r;
+      if (r->type() == geometry::OBJ_PACKAGE) ++packages;
+    }
+    ASSERT_EQ(dims, 1);
+    EXPECT_EQ(packages, 1) << c.grip;
+    const DimensionPoints got = PointsOf(dim);
+    EXPECT_NEAR(got.p1x, c.expected.p1x, 1e-9) << c.grip;
+    EXPECT_NEAR(got.p1y, c.expected.p1y, 1e-9) << c.grip;
+    EXPECT_NEAR(got.p2x, c.expected.p2x, 1e-9) << c.grip;
+    EXPECT_NEAR(got.p2y, c.expected.p2y, 1e-9) << c.grip;
+    EXPECT_NEAR(got.e1x, c.expected.e1x, 1e-9) << c.grip;
+    EXPECT_NEAR(got.e2x, c.expected.e2x, 1e-9) << c.grip;
+    EXPECT_NEAR(got.value, c.expected.value, 1e-9) << c.grip;
+    EXPECT_EQ(local.doc().FindDimensionPackage(dim->Get<std::uint16_t>(24), 0) >= 0, true);
+    // One Undo brings back the dimension as it was, with one package.
+    local.doc().OnEditUndo();
+    dims = packages = 0;
+    for (const PrimitiveRecord* r : local.Live()) {
+      if (r->type() == geometry::OBJ_DIM) ++dims, dim = r;
+      if (r->type() == geometry::OBJ_PACKAGE) ++packages;
+    }
+    EXPECT_EQ(dims, 1);
+    EXPECT_EQ(packages, 1) << c.grip;
+    EXPECT_NEAR(PointsOf(dim).p2x, 100, 1e-9);
+  }
+}
+
+TEST(TweezersDimensionText, DroppedTextGivesThePlacementCodeOfItsSector) {
+  const struct {
+    double x, y;
+    int code;
+  } cases[] = {
+      {150, 110, 0x35}, {50, 150, 0x33}, {-50, 110, 0x31},
+      {-50, 90, 0x11},  {50, 50, 0x13},  {150, 90, 0x15},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DimensionTextCode(0, {0, 100}, {100, 100}, {c.x, c.y}, 0), c.code) << c.x << "," << c.y;
+  // Read the other way, a line drawn from right to left gives the same codes.
+  EXPECT_EQ(DimensionTextCode(0, {100, 100}, {0, 100}, {50, 150}, 0), 0x33);
+}
+
+TEST(TweezersDimensionText, ADimensionWithoutALineCannotBeGrabbed) {
+  document::COrvaneDoc doc;
+  doc.InitDrawingData(100);
+  const int d = AddDimensionWithPackage(doc);
+  ASSERT_GE(d, 0);
+  PrimitiveRecord* r = doc.RecordAt(d);
+  const DimensionParts parts = FindDimensionParts(r, r->nrec());
+  // The dimension line record turned into something else.
+  r[parts.line].set_type(geometry::CMARK);
+  DimensionGrip grip;
+  EXPECT_FALSE(ChooseDimensionGrip(nullptr, r, r->nrec(), {50, 100}, &grip));
+  for (int kind : {3, 6, 7}) {
+    const int other = AddDimensionWithPackage(doc);
+    PrimitiveRecord* o = doc.RecordAt(other);
+    Set(o, document::dim::dimid, kind);
+    EXPECT_FALSE(ChooseDimensionGrip(nullptr, o, o->nrec(), {50, 100}, &grip)) << kind;
+  }
+}
+
 TEST_F(TweezersTest, UndoIsRefusedWhileTheHeldFigureIsTheLastOneMade) {
   const int l = h.doc().AddLine(0, 0, 10, 0, 0, 0);
   h.doc().BeginUndoStep();
