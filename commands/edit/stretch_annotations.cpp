@@ -66,6 +66,17 @@ int NearestDimensionPoint(Point2d p, Point2d a, Point2d b) {
   return best;
 }
 
+void PlaceDimensionText(const PrimitiveRecord* d, PrimitiveRecord* text, int textpos, Point2d p1,
+                        Point2d p2) {
+  double tx = Get(text, tf::x), ty = Get(text, tf::y), angle = Get(text, tf::kaiten);
+  document::CalcDimensionLineGeometry(textpos, Get(d, dim::dimflag), p1.x, p1.y, p2.x, p2.y,
+                                      Get(d, dim::textgap), Get(d, dim::rotate), &tx, &ty, &angle);
+  Set(text, tf::x, tx);
+  Set(text, tf::y, ty);
+  Set(text, tf::kaiten, angle);
+  Set(text, tf::genten, static_cast<std::uint16_t>(document::GetTextAlignFlags(textpos)));
+}
+
 DimensionParts FindDimensionParts(const PrimitiveRecord* d, int count) {
   DimensionParts parts;
   for (int i = 1; i < count; i += Step(d[i], count - i)) {
@@ -197,17 +208,7 @@ void StretchDimension(document::COrvaneDoc& doc, PrimitiveRecord* d, int count,
   const int text_count = Step(*text, count - parts.text);
   const Point2d new1 = P1(line), new2 = P2(line);
   if (!(flag & dim::kKeepText)) {
-    if (p1_changed || p2_changed) {
-      double tx = Get(text, tf::x), ty = Get(text, tf::y), angle = Get(text, tf::kaiten);
-      const int textpos = Get(d, dim::textpos);
-      document::CalcDimensionLineGeometry(textpos, flag, new1.x, new1.y, new2.x, new2.y,
-                                          Get(d, dim::textgap), Get(d, dim::rotate), &tx, &ty,
-                                          &angle);
-      Set(text, tf::x, tx);
-      Set(text, tf::y, ty);
-      Set(text, tf::kaiten, angle);
-      Set(text, tf::genten, static_cast<std::uint16_t>(document::GetTextAlignFlags(textpos)));
-    }
+    if (p1_changed || p2_changed) PlaceDimensionText(d, text, Get(d, dim::textpos), new1, new2);
   } else {
     Point2d move = none;
     if ((kind == 1 || kind == 2) && text_follows_line) {

@@ -28,6 +28,11 @@ struct DimensionParts {
 };
 DimensionParts FindDimensionParts(const geometry::PrimitiveRecord* dim, int count);
 
+// Places the value text of a straight dimension by its placement code on
+// the dimension line p1-p2: position, angle and alignment.
+void PlaceDimensionText(const geometry::PrimitiveRecord* dim, geometry::PrimitiveRecord* text,
+                        int textpos, command::Point2d p1, command::Point2d p2);
+
 // Which of the middle (0), start (1) and end (2) of the line a-b lies
 // nearest the point; ties go to the middle, then to the start.
 int NearestDimensionPoint(command::Point2d p, command::Point2d a, command::Point2d b);

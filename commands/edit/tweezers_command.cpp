@@ -1013,6 +1013,15 @@ bool CTweezers::ValidateEdit() const {
   const PrimitiveRecord* w = work_.data();
   const bool split = Kind() == kTweezersSplit;
   const Point3d q = destination_;
+  // Both halves of a split arc keep an arc through their far end, their
+  // middle and the destination.
+  auto halves_valid = [&] {
+    for (const ArcPointSet* s : {&set_a_, &set_b_}) {
+      if (!PointAwayFromEnds(s->x[0], s->y[0], s->x[2], s->y[2], q.x, q.y)) return false;
+      if (!IsValidThreePointArc(s->x[0], s->y[0], s->x[2], s->y[2], q.x, q.y)) return false;
+    }
+    return true;
+  };
   switch (w->type()) {
     case geometry::OBJ_LINE:
     case geometry::OBJ_3DLINE: {
@@ -1029,13 +1038,7 @@ bool CTweezers::ValidateEdit() const {
     }
     case geometry::OBJ_CIRCLE:
     case geometry::OBJ_ARC:
-      if (split) {
-        for (const ArcPointSet* s : {&set_a_, &set_b_}) {
-          if (!PointAwayFromEnds(s->x[0], s->y[0], s->x[2], s->y[2], q.x, q.y)) return false;
-          if (!IsValidThreePointArc(s->x[0], s->y[0], s->x[2], s->y[2], q.x, q.y)) return false;
-        }
-        return true;
-      }
+      if (split) return halves_valid();
       return w->type() == geometry::OBJ_ARC && part_ != 0 ? true : Get(w, f::circle::r) > kSame;
     case geometry::OBJ_ELLIPSE:
       return Get(w, f::ellipse::xr) > kSame && Get(w, f::ellipse::yr) > kSame;
@@ -1044,12 +1047,7 @@ bool CTweezers::ValidateEdit() const {
     case geometry::OBJ_POLYLINE: {
       const PrimitiveRecord* seg = w + hit_;
       if (split) {
-        if (seg->type() != geometry::OBJ_ARC) return true;
-        for (const ArcPointSet* s : {&set_a_, &set_b_}) {
-          if (!PointAwayFromEnds(s->x[0], s->y[0], s->x[2], s->y[2], q.x, q.y)) return false;
-          if (!IsValidThreePointArc(s->x[0], s->y[0], s->x[2], s->y[2], q.x, q.y)) return false;
-        }
-        return true;
+        return seg->type() != geometry::OBJ_ARC || halves_valid();
       }
       if (seg->type() == geometry::OBJ_ARC && part_ == 0) {
         const ArcPointSet& s = hit_set_;

@@ -293,16 +293,7 @@ void DeformDimension(document::COrvaneDoc& doc, const PrimitiveRecord* picked, P
   Set(text, tf::kaiten, Get(old_text, tf::kaiten));
   Set(text, tf::genten, Get(old_text, tf::genten));
   if (!reposition && !revalue && !follow) return;
-  auto place = [&](int textpos) {
-    double tx = Get(text, tf::x), ty = Get(text, tf::y), angle = Get(text, tf::kaiten);
-    document::CalcDimensionLineGeometry(textpos, flag, n1.x, n1.y, n2.x, n2.y,
-                                        Get(d, dim::textgap), Get(d, dim::rotate), &tx, &ty,
-                                        &angle);
-    Set(text, tf::x, tx);
-    Set(text, tf::y, ty);
-    Set(text, tf::kaiten, angle);
-    Set(text, tf::genten, static_cast<std::uint16_t>(document::GetTextAlignFlags(textpos)));
-  };
+  auto place = [&](int textpos) { PlaceDimensionText(d, text, textpos, n1, n2); };
   if (follow) {
     const int k = NearestDimensionPoint({Get(old_text, tf::x), Get(old_text, tf::y)}, p1, p2);
     const Point2d olds[3] = {Mid(p1, p2), p1, p2}, news[3] = {Mid(n1, n2), n1, n2};

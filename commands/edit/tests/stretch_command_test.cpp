@@ -217,22 +217,6 @@ TEST_F(StretchGeometryTest, WithTextOriginOnlyTheInsertionPointCounts) {
   }
 }
 
-// A straight dimension (kind 1) from P1 (0, 100) to P2 (100, 100), measuring
-// E1 (0, 0) and E2 (100, 0).
-int AddDimension(document::COrvaneDoc& doc, int kind = 1, std::uint8_t dimflag = 0) {
-  document::DimensionValues v;
-  v.dimid = static_cast<std::uint8_t>(kind);
-  v.dimflag = dimflag;
-  v.textpos = 0x33;
-  v.x1 = 0, v.y1 = 100, v.x2 = 100, v.y2 = 100;
-  v.ex1 = 0, v.ey1 = 0, v.ex2 = 100, v.ey2 = 0;
-  v.textgap = 2;
-  v.value = 100;
-  geometry::RecordBuffer run;
-  const int n = document::MakeDimension(doc, v, &run);
-  return n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
-}
-
 TEST_F(StretchGeometryTest, DimensionWindowRulesByKind) {
   // Windows over P1 (0, 100), P2 (100, 100), E1 (0, 0), E2 (100, 0).
   const struct {

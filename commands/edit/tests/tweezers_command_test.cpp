@@ -643,19 +643,9 @@ TEST_F(TweezersTest, EllipseStretchedByItsFirstAxis) {
   EXPECT_NEAR(Get(r, ellipse::yr), 10, 1e-9);
 }
 
-// A dimension (kind 1) from P1 (0, 100) to P2 (100, 100) with its display
-// package.
+// The straight dimension of AddDimension with its display package.
 int AddDimensionWithPackage(document::COrvaneDoc& doc) {
-  document::DimensionValues v;
-  v.dimid = 1;
-  v.textpos = 0x33;
-  v.x1 = 0, v.y1 = 100, v.x2 = 100, v.y2 = 100;
-  v.ex1 = 0, v.ey1 = 0, v.ex2 = 100, v.ey2 = 0;
-  v.textgap = 2;
-  v.value = 100;
-  geometry::RecordBuffer run;
-  const int n = document::MakeDimension(doc, v, &run);
-  const int i = n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
+  const int i = AddDimension(doc);
   doc.RegenerateDimensions(0);
   return i;
 }
