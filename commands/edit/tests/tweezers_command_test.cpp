@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "commands/draw/draw_kit.h"
 #include "commands/edit/stretch_annotations.h"
 #include "commands/edit/tests/edit_test_support.h"
 #include "commands/edit/tweezers_command.h"
@@ -233,14 +234,7 @@ class TweezersTest : public ::testing::Test {
     return h.doc().AddPrimitive(static_cast<int>(members.size()), members.data());
   }
   static PrimitiveRecord Line(double x1, double y1, double x2, double y2) {
-    PrimitiveRecord r{};
-    r.set_type(geometry::OBJ_LINE);
-    r.set_nrec(1);
-    Set(&r, line::x1, x1);
-    Set(&r, line::y1, y1);
-    Set(&r, line::x2, x2);
-    Set(&r, line::y2, y2);
-    return r;
+    return draw::LineRecord({x1, y1}, {x2, y2}, geometry::kFlagMember);
   }
   // The two records of an arc segment.
   static std::vector<PrimitiveRecord> Arc(double cx, double cy, double r, double s, double e) {
@@ -538,6 +532,27 @@ TEST_F(TweezersTest, PolylineVertexMovesWithBothNeighbours) {
   EXPECT_EQ(Get(r + 2, line::x1), 20);
   EXPECT_EQ(Get(r + 2, line::y1), -5);
   EXPECT_EQ(Get(r + 3, line::x1), 10);  // the far segment stays
+}
+
+TEST_F(TweezersTest, APolylineSegmentSplitGetsANewVertex) {
+  const int p = AddPolyline({Line(0, 0, 10, 0), Line(10, 0, 10, 10)});
+  Pickable(4, 0, {p});
+  Start(kTweezersSplit);
+  h.ClickAt(4, 0);
+  ASSERT_EQ(Command()->step(), 1);
+  h.MoveAt(6, -8);
+  h.ClickAt(5, -5);
+  const PrimitiveRecord* r = Only(geometry::OBJ_POLYLINE);
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->nrec(), 4);
+  const double expected[3][4] = {{0, 0, 5, -5}, {5, -5, 10, 0}, {10, 0, 10, 10}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(Get(r + 1 + k, line::x1), expected[k][0]) << k;
+    EXPECT_EQ(Get(r + 1 + k, line::y1), expected[k][1]) << k;
+    EXPECT_EQ(Get(r + 1 + k, line::x2), expected[k][2]) << k;
+    EXPECT_EQ(Get(r + 1 + k, line::y2), expected[k][3]) << k;
+  }
+  EXPECT_EQ(h.undo_steps(), 1);
 }
 
 TEST_F(TweezersTest, AVertexBesideAnArcKeepsTheArcThroughItsFarEndAndMiddle) {
