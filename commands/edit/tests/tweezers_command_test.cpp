@@ -555,6 +555,51 @@ TEST_F(TweezersTest, APolylineSegmentSplitGetsANewVertex) {
   EXPECT_EQ(h.undo_steps(), 1);
 }
 
+TEST_F(TweezersTest, PickingACurvesPolylineCarriesTheCurveAlong) {
+  const int curve = AddPolyline({Line(0, 0, 50, 100), Line(50, 100, 100, 0)});
+  PrimitiveRecord* c = h.doc().RecordAt(curve);
+  Set(c, poly::polyid, 2);
+  Set(c, poly::ndivide, 8);
+  Set(c, poly::refno, 7);
+  const int generated = h.doc().GenerateCurve(curve);
+  ASSERT_GE(generated, 0);
+  Set(h.doc().RecordAt(generated), poly::refno, 7);
+  // A click on the generated polyline: the middle of its first segment,
+  // to whole units.
+  const PrimitiveRecord* first_segment = h.doc().RecordAt(generated) + 1;
+  const double px = std::round((Get(first_segment, line::x1) + Get(first_segment, line::x2)) / 2);
+  const double py = std::round((Get(first_segment, line::y1) + Get(first_segment, line::y2)) / 2);
+  Pickable(px, py, {generated});
+  // Curves are not stretched here: refused with the beep.
+  Start(kTweezersStretch);
+  h.ClickAt(px, py);
+  EXPECT_EQ(Command()->step(), 0);
+  EXPECT_EQ(h.beeps(), 1);
+  h.ClickAt(0, 0, 2);
+  Command()->dialog().UserSetChecked(CTweezersDlg::kCopy, true);
+  h.DialogOk();
+  h.ClickAt(px, py);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->picked_index(), curve);  // the control polygon is the figure
+  h.ClickAt(px + 200, py);
+  const auto polylines = All(geometry::OBJ_POLYLINE);
+  ASSERT_EQ(polylines.size(), 4u);
+  // The copy is a pair of its own: moved by 200, one number shared by both.
+  int copied_number = -1, copies = 0;
+  for (const PrimitiveRecord* r : polylines) {
+    if (Get(r + 1, line::x1) < 150) {
+      EXPECT_EQ(Get(r, poly::refno), 7);
+      continue;
+    }
+    ++copies;
+    if (copied_number < 0) copied_number = Get(r, poly::refno);
+    EXPECT_EQ(Get(r, poly::refno), copied_number);
+  }
+  EXPECT_EQ(copies, 2);
+  EXPECT_NE(copied_number, 7);
+  EXPECT_NE(copied_number, 0);
+}
+
 TEST_F(TweezersTest, AVertexBesideAnArcKeepsTheArcThroughItsFarEndAndMiddle) {
   // A line to (10, 0), then a quarter arc about (10, 10) to (20, 10).
   std::vector<PrimitiveRecord> members = {Line(0, 0, 10, 0)};
