@@ -501,9 +501,11 @@ int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
       break;
     case geometry::OBJ_PACKAGE: {
       const int kind_of_package = Get(r, f::package::packageid);
-      // Stretching reaches only the dimensions; leaders and the members of
-      // packages are not stretched here.
-      if (kind_of_package == 2 || (stretching && (kind != kTweezersStretch || kind_of_package != 3)))
+      // Stretching reaches dimensions and leaders; the members of packages
+      // are not stretched here.
+      if (kind_of_package == 2 ||
+          (stretching && (kind != kTweezersStretch ||
+                          (kind_of_package != 3 && kind_of_package != 4))))
         return 0;
       const int number = Get(r, f::package::refno);
       int owner = -2;
@@ -707,6 +709,12 @@ bool CTweezers::ChooseGrip(int index, Point3d first) {
       if (Kind() != kTweezersStretch) return true;
       if (!ChooseDimensionGrip(view_, r, available, pick_point_, &dim_grip_)) return false;
       SetReference({dim_grip_.point.x, dim_grip_.point.y, 0});
+      return true;
+    }
+    case geometry::OBJ_LEADER: {
+      if (Kind() != kTweezersStretch) return true;
+      if (!ChooseLeaderGrip(view_, r, available, pick_point_, &leader_grip_)) return false;
+      SetReference({leader_grip_.point.x, leader_grip_.point.y, 0});
       return true;
     }
     case geometry::OBJ_POLYLINE: {
@@ -952,6 +960,10 @@ void CTweezers::StretchWork(Point3d p, Point3d d) {
     case geometry::OBJ_3DPOLY:
       StretchPolylineVertex(p);
       return;
+    case geometry::OBJ_LEADER:
+      DeformLeader(picked, w, result_count_, leader_grip_, {p.x, p.y},
+                   (request_.flags & command::kFlagCtrl) != 0);
+      return;
     case geometry::OBJ_DIM:
       if (doc_)
         DeformDimension(*doc_, picked, w, result_count_, dim_grip_, {p.x, p.y},
@@ -1087,6 +1099,8 @@ bool CTweezers::ValidateEdit() const {
       return true;
     case geometry::OBJ_DIM:
       return DimensionStillMeasures(w, result_count_);
+    case geometry::OBJ_LEADER:
+      return LeaderStillPoints(w, result_count_);
     default:
       return false;
   }
@@ -1102,6 +1116,8 @@ bool CTweezers::CopyCleanedResult() {
     RemoveDegenerateSegments(r);
   else if (r->type() == geometry::OBJ_3DPOLY)
     RemoveDegenerate3DSegments(r);
+  else if (r->type() == geometry::OBJ_LEADER)
+    RemoveDegenerateLeaderLines(r);
   if (r->type() == geometry::EMARK) return false;
   result_count_ = 0;
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(r, work_.count()))
@@ -1185,10 +1201,13 @@ bool CTweezers::Commit(document::COrvaneDoc* source, document::COrvaneDoc* targe
       if (index >= 0) DeleteReplacedPrimitive(source, index);
     source->SetModifiedFlag(true);
   }
-  if (Stretching() && run->type() == geometry::OBJ_DIM) {
-    // The deformed dimension gets a display package made anew, whatever its
-    // size, in the same undo step.
-    target->RegenerateDimensions(first);
+  if (Stretching() && (run->type() == geometry::OBJ_DIM || run->type() == geometry::OBJ_LEADER)) {
+    // The deformed annotation gets a display package made anew, whatever
+    // its size, in the same undo step.
+    if (run->type() == geometry::OBJ_DIM)
+      target->RegenerateDimensions(first);
+    else
+      target->RegenerateLeaders(first);
     for (geometry::PrimitiveSpan p :
          geometry::WalkPrimitives(target->records(), target->used_count(), first))
       if (target->RecordAt(p.index)->creundo() != 1) target->MarkPrimitiveCreated(p.index, 1);

@@ -107,6 +107,7 @@ class CTweezers : public command::CCommand {
   int part() const { return part_; }
   int grip_code() const { return grip_; }
   const DimensionGrip& dimension_grip() const { return dim_grip_; }
+  const LeaderGrip& leader_grip() const { return leader_grip_; }
   int moving_end() const { return moving_end_; }
   const geometry::RecordBuffer& work() const { return work_; }
   const command::InputRequest& request() const { return request_; }
@@ -157,6 +158,7 @@ class CTweezers : public command::CCommand {
   bool copy_continues_ = false;
   int grip_ = 0;
   DimensionGrip dim_grip_;
+  LeaderGrip leader_grip_;
   bool ctrl_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "commands/edit/scale_primitive.h"
 #include "commands/edit/stretch_annotations.h"
 #include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/intersections.h"
@@ -324,6 +325,117 @@ bool DimensionStillMeasures(const PrimitiveRecord* d, int count) {
   if (parts.line < 0) return false;
   const Point2d p1 = LineP1(d + parts.line), p2 = LineP2(d + parts.line);
   return std::fabs(p1.x - p2.x) >= kSame || std::fabs(p1.y - p2.y) >= kSame;
+}
+
+namespace {
+
+namespace lead = document::lead;
+
+// The number of lines of a leader whose lines are all there, else 0.
+int LeaderLines(const PrimitiveRecord* l, int count) {
+  const int lines = Get(l, lead::nLine);
+  if (lines < 1 || 1 + lines > count) return 0;
+  for (int i = 1; i <= lines; ++i)
+    if (l[i].type() != geometry::OBJ2_LEADL) return 0;
+  return lines;
+}
+
+Point2d Vertex(const PrimitiveRecord* l, int k) {
+  return k == 0 ? Point2d{l[1].Get<double>(lead::kX1), l[1].Get<double>(lead::kY1)}
+                : Point2d{l[k].Get<double>(lead::kX2), l[k].Get<double>(lead::kY2)};
+}
+
+// The leader's text (-1 when none).
+int LeaderText(const PrimitiveRecord* l, int count, int lines) {
+  if (Get(l, lead::ledadflag) & lead::kNoText) return -1;
+  for (int i = 1 + lines; i < count; i += Step(l[i], count - i))
+    if (l[i].type() == geometry::OBJ_TEXT || l[i].type() == geometry::OBJ_NUMTEXT) return i;
+  return -1;
+}
+
+}  // namespace
+
+bool ChooseLeaderGrip(command::CommandView* view, const PrimitiveRecord* l, int count, Point2d pick,
+                      LeaderGrip* grip) {
+  const int lines = LeaderLines(l, count);
+  if (lines == 0) return false;
+  int best = 0;
+  for (int k = 1; k <= lines; ++k)
+    if (D2(pick, Vertex(l, k)) < D2(pick, Vertex(l, best))) best = k;
+  const int text = LeaderText(l, count, lines);
+  if (text >= 0 &&
+      D2(pick, TextCentre(view, l + text, Step(l[text], count - text))) < D2(pick, Vertex(l, best))) {
+    grip->vertex = -1;
+    grip->text = true;
+    grip->point = {Get(l + text, tf::x), Get(l + text, tf::y)};
+    return true;
+  }
+  grip->vertex = best;
+  grip->text = false;
+  grip->point = Vertex(l, best);
+  return true;
+}
+
+void DeformLeader(const PrimitiveRecord* picked, PrimitiveRecord* l, int count,
+                  const LeaderGrip& g, Point2d q, bool ctrl) {
+  const int lines = LeaderLines(picked, count);
+  if (lines == 0) return;
+  std::copy(picked, picked + count, l);
+  auto line_dir = [&](int i) {
+    return Point2d{picked[i].Get<double>(lead::kX2) - picked[i].Get<double>(lead::kX1),
+                   picked[i].Get<double>(lead::kY2) - picked[i].Get<double>(lead::kY1)};
+  };
+  auto line_start = [&](int i) {
+    return Point2d{picked[i].Get<double>(lead::kX1), picked[i].Get<double>(lead::kY1)};
+  };
+  Point2d follow{0, 0};
+  if (g.text) {
+    const int text = LeaderText(picked, count, lines);
+    if (text >= 0) follow = {q.x - Get(picked + text, tf::x), q.y - Get(picked + text, tf::y)};
+  } else if (g.vertex == 0) {
+    const Point2d p = ctrl ? q : Foot(q, line_start(1), line_dir(1));
+    SetP(l + 1, lead::kX1, lead::kY1, p);
+  } else if (g.vertex >= 1) {
+    const int k = g.vertex;
+    Point2d p = q;
+    if (!ctrl) {
+      if (k == lines) {
+        p = Foot(q, line_start(k), line_dir(k));
+      } else {
+        // Onto the line before or after the vertex, whichever passes nearer.
+        const Point2d before = Foot(q, line_start(k), line_dir(k));
+        const Point2d after = Foot(q, line_start(k + 1), line_dir(k + 1));
+        p = D2(q, before) < D2(q, after) ? before : after;
+      }
+    }
+    SetP(l + k, lead::kX2, lead::kY2, p);
+    if (k < lines) SetP(l + k + 1, lead::kX1, lead::kY1, p);
+    if (k == lines) {
+      const Point2d old = Vertex(picked, k);
+      follow = {p.x - old.x, p.y - old.y};
+    }
+  }
+  if (follow.x == 0 && follow.y == 0) return;
+  // The frame and the text go with the last vertex.
+  for (int i = 1 + lines; i < count; i += Step(l[i], count - i)) {
+    const int type = l[i].type();
+    if (type == geometry::OBJ2_RECT || type == geometry::OBJ2_ELLIPSE)
+      SetP(l + i, lead::kFrameX, lead::kFrameY,
+           {picked[i].Get<double>(lead::kFrameX) + follow.x,
+            picked[i].Get<double>(lead::kFrameY) + follow.y});
+    if (type == geometry::OBJ_TEXT || type == geometry::OBJ_NUMTEXT) {
+      Set(l + i, tf::x, Get(picked + i, tf::x) + follow.x);
+      Set(l + i, tf::y, Get(picked + i, tf::y) + follow.y);
+      break;
+    }
+  }
+}
+
+bool LeaderStillPoints(const PrimitiveRecord* l, int count) {
+  const int lines = LeaderLines(l, count);
+  if (lines == 0) return false;
+  if (lines > 1) return true;
+  return D2(Vertex(l, 0), Vertex(l, 1)) >= kSame * kSame;
 }
 
 }  // namespace commands::edit

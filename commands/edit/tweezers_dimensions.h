@@ -1,8 +1,10 @@
 // How the tweezers command carries a part of a straight, radius or
-// diameter dimension (kinds 1, 2, 4 and 5): which part the click grabbed
-// (a definition point, the dimension line, the text) and how the dimension
-// follows the cursor while it keeps measuring what it should, its value
-// text revalued or placed again.
+// diameter dimension (kinds 1, 2, 4 and 5) or of a leader: which part the
+// click grabbed (a definition point, the dimension line, a leader vertex,
+// the text) and how the annotation follows the cursor while it stays
+// valid: a dimension keeps measuring what it should, its value text
+// revalued or placed again; a leader keeps its lines joined, its frame and
+// text with its last point.
 #pragma once
 
 #include "command/input_request.h"
@@ -48,5 +50,30 @@ void DeformDimension(document::COrvaneDoc& doc, const geometry::PrimitiveRecord*
 // A stretched dimension whose two ends of the dimension line meet is not
 // stored.
 bool DimensionStillMeasures(const geometry::PrimitiveRecord* dim, int count);
+
+// The grabbed part of a leader: a vertex (0 the arrow point to the line
+// count, the end of the last line) or its text.
+struct LeaderGrip {
+  int vertex = -1;
+  bool text = false;
+  command::Point2d point;
+};
+
+// The vertex or text nearest to the click; a vertex wins ties with the
+// text, also when the leader has no text. False for a leader whose line
+// count runs past its records or holds a record that is no leader line.
+bool ChooseLeaderGrip(command::CommandView* view, const geometry::PrimitiveRecord* leader,
+                      int count, command::Point2d pick, LeaderGrip* grip);
+
+// Deforms `leader` (the work copy) from `picked` for the cursor point q:
+// the arrow point and the last vertex slide along their lines (to q itself
+// with `ctrl`), an inner vertex goes onto the nearer of its two lines, and
+// the frame and text follow the last vertex; the text grip moves the frame
+// and the text.
+void DeformLeader(const geometry::PrimitiveRecord* picked, geometry::PrimitiveRecord* leader,
+                  int count, const LeaderGrip& grip, command::Point2d q, bool ctrl);
+
+// A leader of one line that has no length is not stored.
+bool LeaderStillPoints(const geometry::PrimitiveRecord* leader, int count);
 
 }  // namespace commands::edit

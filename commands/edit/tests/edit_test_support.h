@@ -7,6 +7,7 @@
 #include "command/testing/command_harness.h"
 #include "commands/edit/edit_commands.h"
 #include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/recording_view.h"
 #include "geometry/record_walk.h"
 
@@ -72,6 +73,18 @@ inline int AddDimension(document::COrvaneDoc& doc, int kind = 1, std::uint8_t di
   v.value = 100;
   geometry::RecordBuffer run;
   const int n = document::MakeDimension(doc, v, &run);
+  return n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
+}
+
+// A leader from (0, 50) over (50, 50) to (100, 0), its text at (100, 0).
+inline int AddLeader(document::COrvaneDoc& doc) {
+  document::LeaderValues v;
+  v.xs = {0, 50, 100};
+  v.ys = {50, 50, 0};
+  v.text = "A";
+  v.text_x = 100, v.text_y = 0;
+  geometry::RecordBuffer run;
+  const int n = document::MakeLeader(doc, v, &run);
   return n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
 }
 

@@ -294,18 +294,6 @@ TEST_F(StretchGeometryTest, ADimensionWithoutItsLineIsNeverTouched) {
   EXPECT_EQ(ClassifyDimension(w, d, d->nrec(), false), 0);
 }
 
-// A leader from (0, 50) over (50, 50) to (100, 0), its text at (100, 0).
-int AddLeader(document::COrvaneDoc& doc) {
-  document::LeaderValues v;
-  v.xs = {0, 50, 100};
-  v.ys = {50, 50, 0};
-  v.text = "A";
-  v.text_x = 100, v.text_y = 0;
-  geometry::RecordBuffer run;
-  const int n = document::MakeLeader(doc, v, &run);
-  return n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
-}
-
 TEST_F(StretchGeometryTest, ALeaderMovesTheLineEndsInsideAndItsTextFollowsTheLast) {
   const int i = AddLeader(h.doc());
   ASSERT_GE(i, 0);

@@ -831,6 +831,70 @@ TEST_F(TweezersTest, DimensionGripsDeformByTheirRules) {
   }
 }
 
+TEST_F(TweezersTest, LeaderVerticesAndTextFollowTheCursor) {
+  // The leader of AddLeader: (0, 50), (50, 50), (100, 0), its text at the
+  // last vertex.
+  const struct {
+    double px, py;  // the grab
+    int vertex;
+    double qx, qy;
+    double v0x, v0y, v1x, v1y, v2x, v2y, tx, ty;
+  } cases[] = {
+      {1, 50, 0, -20, 55, -20, 50, 50, 50, 100, 0, 100, 0},     // the arrow point slides
+      {50, 49, 1, 60, 60, 0, 50, 60, 50, 100, 0, 100, 0},       // onto the nearer line
+      {99, 1, 2, 110, -10, 0, 50, 50, 50, 110, -10, 110, -10},  // the text goes along
+  };
+  for (const auto& c : cases) {
+    EditHarness local;
+    ASSERT_GE(AddLeader(local.doc()), 0);
+    local.doc().RegenerateLeaders(0);
+    int package = -1;
+    for (const PrimitiveRecord* r : local.Live())
+      if (r->type() == geometry::OBJ_PACKAGE) package = static_cast<int>(r - local.doc().records());
+    ASSERT_GE(package, 0);
+    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
+        0xFFFFFFFF, {{package, 0.0}}};
+    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
+    ASSERT_TRUE(local.StartMenu(kTweezers));
+    local.DialogOk();
+    local.ClickAt(c.px, c.py);
+    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    ASSERT_EQ(command->step(), 1) << c.vertex;
+    EXPECT_EQ(command->leader_grip().vertex, c.vertex);
+    local.ClickAt(c.qx, c.qy);
+    EXPECT_EQ(local.undo_steps(), 1) << c.vertex;
+    const PrimitiveRecord* l = nullptr;
+    int leaders = 0, packages = 0;
+    for (const PrimitiveRecord* r : local.Live()) {
+      if (r->type() == geometry::OBJ_LEADER) ++leaders, l = r;
+      if (r->type() == geometry::OBJ_PACKAGE) ++packages;
+    }
+    ASSERT_EQ(leaders, 1);
+    EXPECT_EQ(packages, 1) << c.vertex;
+    const double got[6] = {l[1].Get<double>(16), l[1].Get<double>(24), l[1].Get<double>(32),
+                           l[1].Get<double>(40), l[2].Get<double>(32), l[2].Get<double>(40)};
+    const double want[6] = {c.v0x, c.v0y, c.v1x, c.v1y, c.v2x, c.v2y};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << c.vertex << " " << k;
+    // The lines stay joined.
+    EXPECT_NEAR(l[2].Get<double>(16), c.v1x, 1e-9) << c.vertex;
+    EXPECT_NEAR(l[2].Get<double>(24), c.v1y, 1e-9) << c.vertex;
+    for (int i = 3; i < l->nrec(); ++i)
+      if (l[i].type() == geometry::OBJ_TEXT || l[i].type() == geometry::OBJ_NUMTEXT) {
+        EXPECT_NEAR(Get(l + i, text::x), c.tx, 1e-9) << c.vertex;
+        EXPECT_NEAR(Get(l + i, text::y), c.ty, 1e-9) << c.vertex;
+        break;
+      }
+    local.doc().OnEditUndo();
+    leaders = packages = 0;
+    for (const PrimitiveRecord* r : local.Live()) {
+      if (r->type() == geometry::OBJ_LEADER) ++leaders;
+      if (r->type() == geometry::OBJ_PACKAGE) ++packages;
+    }
+    EXPECT_EQ(leaders, 1);
+    EXPECT_EQ(packages, 1);
+  }
+}
+
 TEST(TweezersDimensionText, DroppedTextGivesThePlacementCodeOfItsSector) {
   const struct {
     double x, y;
