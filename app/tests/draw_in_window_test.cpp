@@ -46,6 +46,7 @@
 #include "commands/edit/rotate_command.h"
 #include "commands/edit/scale_command.h"
 #include "commands/edit/stretch_command.h"
+#include "commands/edit/tweezers_command.h"
 #include "commands/text/numeric_text_command.h"
 #include "commands/text/numeric_text_dialog.h"
 #include "commands/text/qt/text_command_widgets.h"
@@ -1042,6 +1043,51 @@ TEST_F(DeleteInWindowTest, StretchFromTheMenuLengthensALine) {
   EXPECT_NEAR(lines[0][2], b.x, 1e-6);
 }
 
+
+// TWEEZERS from "線分操作(&M)/ピンセット(&P)..." in stretch mode: dialog 138
+// confirmed, the end of a line grabbed and dropped further on: the line
+// gets longer, and Undo gives it its length back.
+TEST_F(DeleteInWindowTest, TweezersFromTheMenuStretchesALineEnd) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  harness.profile().WriteInt("Tweezers", "Type", commands::edit::kTweezersStretch);
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  QAction* item = frame.ActionForId(32828);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "ピンセット(&P)...");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::edit::CTweezersDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  PressDialogButton(dialog, 1);
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(100, 200), b = world(400, 200);
+  doc.AddLine(a.x, a.y, b.x, b.y, 0, 0);
+  view->update();
+  QCoreApplication::processEvents();
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(395, 200));  // near the right end
+  Click(view, QPoint(450, 200));  // the destination
+  auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][0], a.x, 1e-6);
+  EXPECT_GT(std::fabs(lines[0][2] - a.x), std::fabs(b.x - a.x) + 1e-6);
+  EXPECT_EQ(doc.undo_count(), 1);
+
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(view, Qt::Key_Escape, escape);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][2], b.x, 1e-6);
+}
 
 // CHAMFER from "線分操作(&M)/面取り(&F)...": OK, then the two lines of an L
 // picked; the corner becomes a chamfer line.

@@ -33,6 +33,7 @@
 #include "commands/edit/rotate_command.h"
 #include "commands/edit/scale_command.h"
 #include "commands/edit/stretch_command.h"
+#include "commands/edit/tweezers_command.h"
 
 namespace commands::edit {
 
@@ -51,6 +52,7 @@ void RegisterEditCommands() {
   RegisterCommandClass("SCALE", [] { return std::make_unique<CScale>(); });
   RegisterCommandClass("STRETCH", [] { return std::make_unique<CStretch>(); });
   RegisterCommandClass("STRETCH3D", [] { return std::make_unique<CStretch3D>(); });
+  RegisterCommandClass("TWEEZERS", [] { return std::make_unique<CTweezers>(); });
   RegisterCommandClass("DELA", [] { return std::make_unique<CDelete>(); });
   RegisterCommandClass("DEL", [] { return std::make_unique<CDeletePrimitive>(); });
   RegisterCommandClass("DIVIDE", [] { return std::make_unique<CDivide>(); });

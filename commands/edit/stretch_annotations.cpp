@@ -9,6 +9,8 @@
 #include "document/dimensions.h"
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
+#include "document/text_services.h"
+#include "text/style_record.h"
 #include "geometry/angles.h"
 #include "geometry/record_walk.h"
 
@@ -51,9 +53,9 @@ void Add(PrimitiveRecord* r, int x, int y, Point2d d) {
 
 bool Moved(Point2d d) { return std::fabs(d.x) > kSame || std::fabs(d.y) > kSame; }
 
-// Which of the middle (0), start (1) and end (2) of the line P1-P2 lies
-// nearest the point; ties go to the middle, then to the start.
-int NearestOfLine(Point2d p, Point2d a, Point2d b) {
+}  // namespace
+
+int NearestDimensionPoint(Point2d p, Point2d a, Point2d b) {
   const Point2d pts[3] = {{(a.x + b.x) / 2, (a.y + b.y) / 2}, a, b};
   int best = 0;
   double best_d = Length2({p.x - pts[0].x, p.y - pts[0].y});
@@ -64,7 +66,16 @@ int NearestOfLine(Point2d p, Point2d a, Point2d b) {
   return best;
 }
 
-}  // namespace
+void PlaceDimensionText(const PrimitiveRecord* d, PrimitiveRecord* text, int textpos, Point2d p1,
+                        Point2d p2) {
+  double tx = Get(text, tf::x), ty = Get(text, tf::y), angle = Get(text, tf::kaiten);
+  document::CalcDimensionLineGeometry(textpos, Get(d, dim::dimflag), p1.x, p1.y, p2.x, p2.y,
+                                      Get(d, dim::textgap), Get(d, dim::rotate), &tx, &ty, &angle);
+  Set(text, tf::x, tx);
+  Set(text, tf::y, ty);
+  Set(text, tf::kaiten, angle);
+  Set(text, tf::genten, static_cast<std::uint16_t>(document::GetTextAlignFlags(textpos)));
+}
 
 DimensionParts FindDimensionParts(const PrimitiveRecord* d, int count) {
   DimensionParts parts;
@@ -197,24 +208,14 @@ void StretchDimension(document::COrvaneDoc& doc, PrimitiveRecord* d, int count,
   const int text_count = Step(*text, count - parts.text);
   const Point2d new1 = P1(line), new2 = P2(line);
   if (!(flag & dim::kKeepText)) {
-    if (p1_changed || p2_changed) {
-      double tx = Get(text, tf::x), ty = Get(text, tf::y), angle = Get(text, tf::kaiten);
-      const int textpos = Get(d, dim::textpos);
-      document::CalcDimensionLineGeometry(textpos, flag, new1.x, new1.y, new2.x, new2.y,
-                                          Get(d, dim::textgap), Get(d, dim::rotate), &tx, &ty,
-                                          &angle);
-      Set(text, tf::x, tx);
-      Set(text, tf::y, ty);
-      Set(text, tf::kaiten, angle);
-      Set(text, tf::genten, static_cast<std::uint16_t>(document::GetTextAlignFlags(textpos)));
-    }
+    if (p1_changed || p2_changed) PlaceDimensionText(d, text, Get(d, dim::textpos), new1, new2);
   } else {
     Point2d move = none;
     if ((kind == 1 || kind == 2) && text_follows_line) {
       const Point2d at{Get(text, tf::x), Get(text, tf::y)};
       const Point2d olds[3] = {{(old1.x + old2.x) / 2, (old1.y + old2.y) / 2}, old1, old2};
       const Point2d news[3] = {{(new1.x + new2.x) / 2, (new1.y + new2.y) / 2}, new1, new2};
-      const int k = NearestOfLine(at, old1, old2);
+      const int k = NearestDimensionPoint(at, old1, old2);
       move = {news[k].x - olds[k].x, news[k].y - olds[k].y};
     } else if ((bits & kStretchText) || (p1_changed && p2_changed)) {
       move = p1_changed ? m1 : p2_changed ? m2 : disp;
@@ -274,6 +275,29 @@ void StretchLeader(PrimitiveRecord* l, int count, const std::uint8_t* flags, dou
       break;
     }
   }
+}
+
+void RefitFittedText(const document::COrvaneDoc& doc, PrimitiveRecord* t, int count) {
+  if ((t->type() != geometry::OBJ_TEXT && t->type() != geometry::OBJ_NUMTEXT) || count < 4)
+    return;
+  const int kind = Get(t, tf::fitflag);
+  if (kind == 0 || Get(t, tf::rectflag)) return;
+  document::TextStyle style{};
+  if (text::TextPrimitiveToStyle(t, &style, doc.text_values().annotation_factor,
+                                 document::DocumentTextStyles()) < -1)
+    return;
+  const double x = Get(t, tf::x), y = Get(t, tf::y), length = Get(t, tf::x1);
+  const double a = Get(t, tf::kaiten) * geometry::kDegToRad;
+  document::TextStyle fitted{};
+  if (doc.CalcFittedTextSize(kind, geometry::ReadTextString(t, count), x, y,
+                             x + length * std::cos(a), y + length * std::sin(a), style,
+                             &fitted) != 0)
+    return;
+  // The sizes come back in the units the record keeps them in.
+  namespace sf = text::style_field;
+  Set(t, tf::takasa, text::StyleDouble(fitted, sf::kHeight));
+  Set(t, tf::haba, text::StyleDouble(fitted, sf::kWidth));
+  Set(t, tf::kankaku, text::StyleDouble(fitted, sf::kSpacing));
 }
 
 }  // namespace commands::edit

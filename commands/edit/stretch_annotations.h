@@ -28,6 +28,15 @@ struct DimensionParts {
 };
 DimensionParts FindDimensionParts(const geometry::PrimitiveRecord* dim, int count);
 
+// Places the value text of a straight dimension by its placement code on
+// the dimension line p1-p2: position, angle and alignment.
+void PlaceDimensionText(const geometry::PrimitiveRecord* dim, geometry::PrimitiveRecord* text,
+                        int textpos, command::Point2d p1, command::Point2d p2);
+
+// Which of the middle (0), start (1) and end (2) of the line a-b lies
+// nearest the point; ties go to the middle, then to the start.
+int NearestDimensionPoint(command::Point2d p, command::Point2d a, command::Point2d b);
+
 // The window test of a dimension: P1, P2, E1, E2 give bits 1, 2, 4, 8,
 // then the rules by kind make it whole (16), deformed (its bits), its text
 // alone (32) or untouched (0). A dimension without a dimension line is
@@ -56,5 +65,10 @@ std::uint8_t ClassifyLeader(const StretchWindow& window, const geometry::Primiti
 // line's end, or the text alone when it lay inside.
 void StretchLeader(geometry::PrimitiveRecord* leader, int count, const std::uint8_t* flags,
                    double dx, double dy);
+
+// A fitted text whose length changed takes the character sizes that fill
+// it, by its own style at the drawing's scale (a box text keeps its sizes).
+void RefitFittedText(const document::COrvaneDoc& doc, geometry::PrimitiveRecord* text,
+                     int count);
 
 }  // namespace commands::edit

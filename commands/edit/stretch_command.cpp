@@ -93,32 +93,6 @@ int FindOwnedPackage(const document::COrvaneDoc& doc, const PrimitiveRecord& own
   }
 }
 
-// A fitted text whose length changed takes the character sizes that fill
-// it, by its own style at the drawing's scale.
-void RefitFittedText(const document::COrvaneDoc& doc, PrimitiveRecord* t, int count) {
-  namespace tf = f::text;
-  if ((t->type() != geometry::OBJ_TEXT && t->type() != geometry::OBJ_NUMTEXT) || count < 4)
-    return;
-  const int kind = Get(t, tf::fitflag);
-  if (kind == 0 || Get(t, tf::rectflag)) return;
-  document::TextStyle style{};
-  if (text::TextPrimitiveToStyle(t, &style, doc.text_values().annotation_factor,
-                                 document::DocumentTextStyles()) < -1)
-    return;
-  const double x = Get(t, tf::x), y = Get(t, tf::y), length = Get(t, tf::x1);
-  const double a = Get(t, tf::kaiten) * geometry::kDegToRad;
-  document::TextStyle fitted{};
-  if (doc.CalcFittedTextSize(kind, geometry::ReadTextString(t, count), x, y,
-                             x + length * std::cos(a), y + length * std::sin(a), style,
-                             &fitted) != 0)
-    return;
-  // The sizes come back in the units the record keeps them in.
-  namespace sf = text::style_field;
-  Set(t, tf::takasa, text::StyleDouble(fitted, sf::kHeight));
-  Set(t, tf::haba, text::StyleDouble(fitted, sf::kWidth));
-  Set(t, tf::kankaku, text::StyleDouble(fitted, sf::kSpacing));
-}
-
 }  // namespace
 
 std::vector<draw::SettingBinding> StretchSettings::Bindings(bool three_d) {

@@ -6,6 +6,8 @@
 
 #include "command/testing/command_harness.h"
 #include "commands/edit/edit_commands.h"
+#include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/recording_view.h"
 #include "geometry/record_walk.h"
 
@@ -57,5 +59,33 @@ class EditHarness : public command::testing::CommandHarness {
 
   document::RecordingDocumentView drawn;
 };
+
+// A straight dimension (kind 1) from P1 (0, 100) to P2 (100, 100), measuring
+// E1 (0, 0) and E2 (100, 0).
+inline int AddDimension(document::COrvaneDoc& doc, int kind = 1, std::uint8_t dimflag = 0) {
+  document::DimensionValues v;
+  v.dimid = static_cast<std::uint8_t>(kind);
+  v.dimflag = dimflag;
+  v.textpos = 0x33;
+  v.x1 = 0, v.y1 = 100, v.x2 = 100, v.y2 = 100;
+  v.ex1 = 0, v.ey1 = 0, v.ex2 = 100, v.ey2 = 0;
+  v.textgap = 2;
+  v.value = 100;
+  geometry::RecordBuffer run;
+  const int n = document::MakeDimension(doc, v, &run);
+  return n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
+}
+
+// A leader from (0, 50) over (50, 50) to (100, 0), its text at (100, 0).
+inline int AddLeader(document::COrvaneDoc& doc) {
+  document::LeaderValues v;
+  v.xs = {0, 50, 100};
+  v.ys = {50, 50, 0};
+  v.text = "A";
+  v.text_x = 100, v.text_y = 0;
+  geometry::RecordBuffer run;
+  const int n = document::MakeLeader(doc, v, &run);
+  return n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
+}
 
 }  // namespace commands::edit::testing

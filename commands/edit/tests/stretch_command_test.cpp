@@ -217,22 +217,6 @@ TEST_F(StretchGeometryTest, WithTextOriginOnlyTheInsertionPointCounts) {
   }
 }
 
-// A straight dimension (kind 1) from P1 (0, 100) to P2 (100, 100), measuring
-// E1 (0, 0) and E2 (100, 0).
-int AddDimension(document::COrvaneDoc& doc, int kind = 1, std::uint8_t dimflag = 0) {
-  document::DimensionValues v;
-  v.dimid = static_cast<std::uint8_t>(kind);
-  v.dimflag = dimflag;
-  v.textpos = 0x33;
-  v.x1 = 0, v.y1 = 100, v.x2 = 100, v.y2 = 100;
-  v.ex1 = 0, v.ey1 = 0, v.ex2 = 100, v.ey2 = 0;
-  v.textgap = 2;
-  v.value = 100;
-  geometry::RecordBuffer run;
-  const int n = document::MakeDimension(doc, v, &run);
-  return n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
-}
-
 TEST_F(StretchGeometryTest, DimensionWindowRulesByKind) {
   // Windows over P1 (0, 100), P2 (100, 100), E1 (0, 0), E2 (100, 0).
   const struct {
@@ -308,18 +292,6 @@ TEST_F(StretchGeometryTest, ADimensionWithoutItsLineIsNeverTouched) {
   d[parts.line].set_type(geometry::OBJ2_EXTLAYER);  // no dimension line left
   StretchWindow w(&h.view(), {-10, -10}, {110, 110}, false);
   EXPECT_EQ(ClassifyDimension(w, d, d->nrec(), false), 0);
-}
-
-// A leader from (0, 50) over (50, 50) to (100, 0), its text at (100, 0).
-int AddLeader(document::COrvaneDoc& doc) {
-  document::LeaderValues v;
-  v.xs = {0, 50, 100};
-  v.ys = {50, 50, 0};
-  v.text = "A";
-  v.text_x = 100, v.text_y = 0;
-  geometry::RecordBuffer run;
-  const int n = document::MakeLeader(doc, v, &run);
-  return n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
 }
 
 TEST_F(StretchGeometryTest, ALeaderMovesTheLineEndsInsideAndItsTextFollowsTheLast) {

@@ -1,0 +1,973 @@
+// TWEEZERS: the frame grips and figure rules, dialog 138, and scripted runs
+// through the command harness with two in-memory drawings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "commands/draw/draw_kit.h"
+#include "commands/edit/stretch_annotations.h"
+#include "commands/edit/tests/edit_test_support.h"
+#include "commands/edit/tweezers_command.h"
+#include "commands/edit/tweezers_geometry.h"
+#include "document/dimensions.h"
+#include "document/orvane_doc.h"
+#include "platform/messages.h"
+
+namespace commands::edit::testing {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace line = geometry::fields::line;
+namespace circle = geometry::fields::circle;
+namespace ellipse = geometry::fields::ellipse;
+namespace text = geometry::fields::text;
+namespace poly = geometry::fields::polyline;
+
+constexpr int kTweezers = 32828;
+
+// ----- Figure rules
+
+TEST(TweezersGeometry, FrameGripsByThirds) {
+  // The frame from (0, 0) to (90, 30): thirds of 30 across, 10 up.
+  const struct {
+    double px, py;
+    bool left_right_only;
+    int code;
+    double gx, gy;
+  } cases[] = {
+      {5, 25, false, 1, 0, 30},   {45, 25, false, 2, 45, 30}, {85, 25, false, 3, 90, 30},
+      {5, 15, false, 4, 0, 15},   {85, 15, false, 6, 90, 15}, {5, 5, false, 7, 0, 0},
+      {45, 5, false, 8, 45, 0},   {85, 5, false, 9, 90, 0},   {5, 25, true, 4, 0, 0},
+      {85, 5, true, 6, 90, 0},    {45, 25, true, 5, -1, -1},
+  };
+  for (const auto& c : cases) {
+    double gx = -1, gy = -1;
+    EXPECT_EQ(ClassifyFrameGrip(0, 0, 90, 30, 0, c.px, c.py, c.left_right_only, &gx, &gy), c.code)
+        << c.px << "," << c.py;
+    EXPECT_NEAR(gx, c.gx, 1e-9) << c.px << "," << c.py;
+    EXPECT_NEAR(gy, c.gy, 1e-9) << c.px << "," << c.py;
+  }
+  // The middle third both ways stores nothing.
+  double gx = 7, gy = 8;
+  EXPECT_EQ(ClassifyFrameGrip(0, 0, 90, 30, 0, 45, 15, false, &gx, &gy), 5);
+  EXPECT_EQ(gx, 7);
+  EXPECT_EQ(gy, 8);
+  // Corners in either order; a frame turned by 90 degrees about its corner.
+  EXPECT_EQ(ClassifyFrameGrip(90, 30, 0, 0, 0, 85, 25, false, &gx, &gy), 3);
+  EXPECT_EQ(ClassifyFrameGrip(0, 0, 90, 30, 90, -25, 85, false, &gx, &gy), 3);
+  EXPECT_NEAR(gx, -30, 1e-9);
+  EXPECT_NEAR(gy, 90, 1e-9);
+}
+
+TEST(TweezersGeometry, ThreePointArcTest) {
+  const struct {
+    double x3, y3;
+    int valid;
+  } cases[] = {
+      {0, 10, 1},         // a half circle
+      {10.0005, 0, 1},    // on p1 within 1e-6 squared: valid
+      {-10.0005, 0, 0},   // on p2: not
+      {3, 0, 0},          // on the line through p1 and p2
+      {0, -10, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsValidThreePointArc(10, 0, -10, 0, c.x3, c.y3), c.valid) << c.x3 << "," << c.y3;
+}
+
+TEST(TweezersGeometry, ACircleSplitsIntoHalvesThroughItsQuarterPoints) {
+  document::COrvaneDoc doc;
+  doc.InitDrawingData(100);
+  const int c = doc.AddCircle(0, 0, 10, 0, 0);
+  ArcPointSet a, b;
+  SplitArcPoints(doc.RecordAt(c), &a, &b);
+  const double expected_a[3][2] = {{10, 0}, {-10, 0}, {0, 10}};
+  const double expected_b[3][2] = {{10, 0}, {-10, 0}, {0, -10}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(a.x[k], expected_a[k][0], 1e-9) << k;
+    EXPECT_NEAR(a.y[k], expected_a[k][1], 1e-9) << k;
+    EXPECT_NEAR(b.x[k], expected_b[k][0], 1e-9) << k;
+    EXPECT_NEAR(b.y[k], expected_b[k][1], 1e-9) << k;
+  }
+}
+
+TEST(TweezersGeometry, EllipseAxesFollowThePoint) {
+  document::COrvaneDoc doc;
+  doc.InitDrawingData(100);
+  const struct {
+    int part;
+    double px, py, a, b;
+  } cases[] = {
+      {0, 40, 0, 40, 20},   // the same shape through the point
+      {0, 0, 10, 20, 10},
+      {1, 30, 0, 30, 10},   // the first axis
+      {2, 0, 35, 20, 35},   // the second axis
+      {1, 0, 0, 20, 10},    // a point on the centre changes nothing
+  };
+  for (const auto& c : cases) {
+    const int e = doc.AddEllipse(0, 0, 20, 10, 0, 0, 0);
+    PrimitiveRecord* r = doc.RecordAt(e);
+    StretchEllipseAxes(r, c.part, c.px, c.py);
+    EXPECT_NEAR(Get(r, ellipse::xr), c.a, 1e-9) << c.part << " " << c.px << "," << c.py;
+    EXPECT_NEAR(Get(r, ellipse::yr), c.b, 1e-9) << c.part << " " << c.px << "," << c.py;
+  }
+}
+
+TEST(TweezersGeometry, TextFramesStretchByGripAndNeverTurnNegative) {
+  // A box from its corner (0, 30), 90 wide and hanging 30 down.
+  const TextFrame box{0, 30, 90, 30};
+  const struct {
+    int grip;
+    double px, py;
+    TextFrame expected;
+  } cases[] = {
+      {1, -10, 40, {-10, 40, 100, 40}},   // top left: the bottom right stays
+      {9, 100, -5, {0, 30, 100, 35}},     // bottom right
+      {6, -20, 15, {-20, 30, 20, 30}},    // dragged past the left edge: flipped
+      {2, 45, -10, {0, 0, 90, 10}},       // top below the bottom: flipped
+      {5, 55, 25, {10, 40, 90, 30}},      // moved by the displacement (10, 10)
+  };
+  for (const auto& c : cases) {
+    const TextFrame out = StretchTextFrame(box, 0, false, c.grip, c.px, c.py, 10, 10);
+    EXPECT_NEAR(out.x, c.expected.x, 1e-9) << c.grip;
+    EXPECT_NEAR(out.y, c.expected.y, 1e-9) << c.grip;
+    EXPECT_NEAR(out.w, c.expected.w, 1e-9) << c.grip;
+    EXPECT_NEAR(out.h, c.expected.h, 1e-9) << c.grip;
+  }
+  // A fitted text moves its ends only.
+  const TextFrame fitted{0, 0, 50, 5};
+  const TextFrame longer = StretchTextFrame(fitted, 0, true, 6, 80, 40, 0, 0);
+  EXPECT_NEAR(longer.x, 0, 1e-9);
+  EXPECT_NEAR(longer.y, 0, 1e-9);
+  EXPECT_NEAR(longer.w, 80, 1e-9);
+  // Turned by 90 degrees: the right end lies up the y axis.
+  const TextFrame turned = StretchTextFrame(fitted, 90, true, 6, 0, 70, 0, 0);
+  EXPECT_NEAR(turned.w, 70, 1e-9);
+}
+
+// ----- Dialog 138
+
+TEST(TweezersDialog, DimensionButtonsOnlyWhileStretching) {
+  EditHarness h;
+  h.profile().WriteInt("Tweezers", "Type", 1);
+  h.profile().WriteInt("Tweezers", "Dim", 2);
+  ASSERT_TRUE(h.StartMenu(kTweezers));
+  auto* command = dynamic_cast<CTweezers*>(h.app().current_command());
+  ASSERT_NE(command, nullptr);
+  CTweezersDlg& dialog = command->dialog();
+  EXPECT_EQ(dialog.caption(), "ピンセット");
+  EXPECT_TRUE(dialog.Checked(CTweezersDlg::kCopy));
+  EXPECT_TRUE(dialog.Checked(CTweezersDlg::kDimPlace));
+  for (int id : {CTweezersDlg::kDimNone, CTweezersDlg::kDimValue, CTweezersDlg::kDimPlace})
+    EXPECT_FALSE(dialog.Enabled(id)) << id;
+  EXPECT_TRUE(dialog.Enabled(CTweezersDlg::kDimNT));
+  dialog.UserSetChecked(CTweezersDlg::kStretch, true);
+  EXPECT_FALSE(dialog.Checked(CTweezersDlg::kCopy));
+  for (int id : {CTweezersDlg::kDimNone, CTweezersDlg::kDimValue, CTweezersDlg::kDimPlace})
+    EXPECT_TRUE(dialog.Enabled(id)) << id;
+  dialog.UserSetChecked(CTweezersDlg::kSplit, true);
+  EXPECT_FALSE(dialog.Enabled(CTweezersDlg::kDimValue));
+  dialog.UserSetChecked(CTweezersDlg::kDimValue, true);
+  dialog.SetChecked(CTweezersDlg::kDimPlace, false);
+  h.DialogOk();
+  EXPECT_EQ(h.profile().GetInt("Tweezers", "Type", -1), 3);
+  EXPECT_EQ(h.profile().GetInt("Tweezers", "Dim", -1), 1);
+  EXPECT_EQ(h.last_prompt(), "編集する図形を指示");
+}
+
+TEST(TweezersDialog, AStoredKindOutsideTheRangeMoves) {
+  for (int stored : {-1, 4, 99}) {
+    TweezersSettings s;
+    s.Type = stored;
+    EXPECT_EQ(s.Kind(), kTweezersMove) << stored;
+  }
+  EXPECT_EQ(TweezersMask(kTweezersMove), 0x17BE07FFu);
+  EXPECT_EQ(TweezersMask(kTweezersCopy), 0x17BE07FFu);
+  EXPECT_EQ(TweezersMask(kTweezersStretch), 0x13BE07DEu);
+  EXPECT_EQ(TweezersMask(kTweezersSplit), 0x00A6050Eu);
+}
+
+// ----- Runs
+
+class TweezersTest : public ::testing::Test {
+ protected:
+  TweezersTest() {
+    other_.InitDrawingData(2000);
+    other_view_ = std::make_unique<command::testing::FakeView>(&other_);
+  }
+  // The scripted pick at a point: the figures there, nearest first.
+  void Pickable(double x, double y, std::vector<int> indices) {
+    command::testing::FakePicks::Nearest n;
+    for (int i : indices) n.hits.push_back({i, 0.0});
+    h.view().picks_script.nearest[command::testing::FakePicks::At({x, y})] = n;
+  }
+  void Start(int kind) {
+    h.profile().WriteInt("Tweezers", "Type", kind);
+    ASSERT_TRUE(h.StartMenu(kTweezers));
+    h.DialogOk();
+  }
+  CTweezers* Command() { return dynamic_cast<CTweezers*>(h.app().current_command()); }
+  const PrimitiveRecord* Only(int type) {
+    const PrimitiveRecord* found = nullptr;
+    int n = 0;
+    for (const PrimitiveRecord* r : h.Live())
+      if (r->type() == type) {
+        found = r;
+        ++n;
+      }
+    return n == 1 ? found : nullptr;
+  }
+  std::vector<const PrimitiveRecord*> All(int type) {
+    std::vector<const PrimitiveRecord*> out;
+    for (const PrimitiveRecord* r : h.Live())
+      if (r->type() == type) out.push_back(r);
+    return out;
+  }
+  int AddPolyline(std::vector<PrimitiveRecord> members, bool closed = false) {
+    PrimitiveRecord head{};
+    head.set_type(geometry::OBJ_POLYLINE);
+    if (closed) Set(&head, poly::polyflag, poly::kClosed);
+    members.insert(members.begin(), head);
+    for (std::size_t i = 1; i < members.size(); ++i)
+      members[i].set_flag(members[i].flag() | geometry::kFlagMember);
+    members[0].set_nrec(static_cast<std::uint16_t>(members.size()));
+    return h.doc().AddPrimitive(static_cast<int>(members.size()), members.data());
+  }
+  static PrimitiveRecord Line(double x1, double y1, double x2, double y2) {
+    return draw::LineRecord({x1, y1}, {x2, y2}, geometry::kFlagMember);
+  }
+  // The two records of an arc segment.
+  static std::vector<PrimitiveRecord> Arc(double cx, double cy, double r, double s, double e) {
+    std::vector<PrimitiveRecord> a(2);
+    a[0].set_type(geometry::OBJ_ARC);
+    a[0].set_nrec(2);
+    Set(a.data(), circle::x, cx);
+    Set(a.data(), circle::y, cy);
+    Set(a.data(), circle::r, r);
+    Set(a.data(), circle::sdeg, s);
+    Set(a.data(), circle::edeg, e);
+    return a;
+  }
+
+  EditHarness h;
+  document::COrvaneDoc other_;
+  std::unique_ptr<command::testing::FakeView> other_view_;
+};
+
+TEST_F(TweezersTest, StretchedLineEndFollowsTheCursorAndUndoRestoresIt) {
+  const int l = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  Pickable(90, 0, {l});
+  Start(kTweezersStretch);
+  h.ClickAt(90, 0);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(h.last_prompt(), "移動先を指示");
+  EXPECT_EQ(Command()->moving_end(), 0);  // end 2 follows
+  // A relative entry counts from the end that stays.
+  EXPECT_EQ(h.view().last_point.x, 0);
+  // Stretches are absolute: every move shows the end at the cursor.
+  for (double x : {120.0, 150.0, 130.0}) {
+    h.MoveAt(x, 10);
+    const PrimitiveRecord* band = Command()->work().data();
+    EXPECT_EQ(Get(band, line::x1), 0);
+    EXPECT_EQ(Get(band, line::x2), x);
+    EXPECT_EQ(Get(band, line::y2), 10);
+  }
+  // Only the destination's own drawing takes a stretch.
+  EXPECT_EQ(Command()->request().document, &h.doc());
+  h.ClickAt(140, 0);
+  const PrimitiveRecord* r = Only(geometry::OBJ_LINE);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Get(r, line::x1), 0);
+  EXPECT_EQ(Get(r, line::x2), 140);
+  EXPECT_EQ(h.undo_steps(), 1);
+  EXPECT_EQ(Command()->step(), 0);
+  h.doc().OnEditUndo();
+  r = Only(geometry::OBJ_LINE);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Get(r, line::x2), 100);
+}
+
+TEST_F(TweezersTest, StretchOntoTheOtherEndIsDroppedSilently) {
+  const int l = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  Pickable(10, 0, {l});
+  Start(kTweezersStretch);
+  h.ClickAt(10, 0);
+  EXPECT_EQ(Command()->moving_end(), 1);
+  h.ClickAt(100, 0);
+  EXPECT_EQ(Command()->step(), 0);
+  EXPECT_EQ(h.undo_steps(), 0);
+  EXPECT_EQ(h.beeps(), 0);
+  const PrimitiveRecord* r = Only(geometry::OBJ_LINE);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Get(r, line::x1), 0);
+}
+
+TEST_F(TweezersTest, MovesAccumulateOverCursorMovesAndRightClickPutsTheFigureBack) {
+  const int l = h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  Pickable(5, 0, {l});
+  Start(kTweezersMove);
+  h.ClickAt(5, 0);
+  h.MoveAt(15, 0);
+  h.MoveAt(25, 5);
+  const PrimitiveRecord* band = Command()->work().data();
+  EXPECT_EQ(Get(band, line::x1), 20);
+  EXPECT_EQ(Get(band, line::y1), 5);
+  // Right button: nothing changes, no undo step.
+  h.ClickAt(25, 5, 2);
+  EXPECT_EQ(Command()->step(), 0);
+  EXPECT_EQ(h.undo_steps(), 0);
+  EXPECT_EQ(Get(Only(geometry::OBJ_LINE), line::x1), 0);
+
+  h.ClickAt(5, 0);
+  h.MoveAt(8, 3);
+  h.ClickAt(35, 10);
+  const PrimitiveRecord* r = Only(geometry::OBJ_LINE);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Get(r, line::x1), 30);
+  EXPECT_EQ(Get(r, line::y1), 10);
+  EXPECT_EQ(Get(r, line::x2), 40);
+  EXPECT_EQ(h.undo_steps(), 1);
+}
+
+TEST_F(TweezersTest, CopyModePlacesOneMoreCopyPerClick) {
+  const int l = h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  h.Select(l);
+  Pickable(5, 0, {l});
+  Start(kTweezersCopy);
+  h.ClickAt(5, 0);
+  h.ClickAt(5, 20);
+  EXPECT_EQ(Command()->step(), 1);
+  h.MoveAt(7, 30);
+  h.ClickAt(5, 40);
+  h.ClickAt(5, 60);
+  const auto lines = All(geometry::OBJ_LINE);
+  ASSERT_EQ(lines.size(), 4u);
+  std::vector<double> ys;
+  for (const PrimitiveRecord* r : lines) ys.push_back(Get(r, line::y1));
+  EXPECT_EQ(ys, (std::vector<double>{0, 20, 40, 60}));
+  // The copies are not selected; each placement is its own undo step.
+  for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_FALSE(lines[i]->flag() & 1);
+  EXPECT_EQ(h.undo_steps(), 3);
+  h.ClickAt(0, 0, 2);
+  EXPECT_EQ(Command()->step(), 0);
+  EXPECT_EQ(All(geometry::OBJ_LINE).size(), 4u);
+}
+
+TEST_F(TweezersTest, AMoveIntoAnotherDrawingIsScaledAndLeavesTheFirst) {
+  other_.page_settings().annotation_ratio = 2;
+  const int l = h.doc().AddLine(1, 0, 2, 0, 0, 0);
+  Pickable(1, 0, {l});
+  Start(kTweezersMove);
+  h.ClickAt(1, 0);
+  h.MoveAtIn(*other_view_, 3, 0);
+  h.ClickAtIn(*other_view_, 5, 0);
+  EXPECT_EQ(h.LiveCount(), 0);
+  ASSERT_EQ(other_.live_count(), 1);
+  const PrimitiveRecord* r = other_.RecordAt(other_.used_count() - 1);
+  ASSERT_EQ(r->type(), geometry::OBJ_LINE);
+  // Scaled by 2 about the destination.
+  EXPECT_DOUBLE_EQ(Get(r, line::x1), 5);
+  EXPECT_DOUBLE_EQ(Get(r, line::x2), 7);
+  EXPECT_EQ(h.undo_steps(), 1);
+  EXPECT_EQ(other_.undo_count(), 1);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(h.LiveCount(), 1);
+}
+
+TEST_F(TweezersTest, AStretchIsNotTakenInAnotherDrawing) {
+  const int l = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  Pickable(90, 0, {l});
+  Start(kTweezersStretch);
+  h.ClickAt(90, 0);
+  h.ClickAtIn(*other_view_, 150, 0);
+  EXPECT_EQ(Command()->step(), 1);
+  EXPECT_EQ(other_.live_count(), 0);
+  EXPECT_EQ(Get(Only(geometry::OBJ_LINE), line::x2), 100);
+}
+
+TEST_F(TweezersTest, StretchRefusesPointsPlainTextsAndBlocksWithABeep) {
+  const int point = h.doc().AddPoint(0, 0, 0, 0);
+  const int plain = h.doc().AddText("ABC", 50, 0, 0);
+  Pickable(0, 0, {point});
+  Pickable(50, 0, {plain});
+  Start(kTweezersStretch);
+  h.ClickAt(0, 0);
+  EXPECT_EQ(Command()->step(), 0);
+  h.ClickAt(50, 0);
+  EXPECT_EQ(Command()->step(), 0);
+  EXPECT_EQ(h.beeps(), 2);
+  // In move mode both are taken.
+  h.ClickAt(0, 0, 2);
+  Command()->dialog().UserSetChecked(CTweezersDlg::kMove, true);
+  h.DialogOk();
+  h.ClickAt(0, 0);
+  EXPECT_EQ(Command()->step(), 1);
+}
+
+TEST_F(TweezersTest, RepeatedClicksCycleThroughFiguresOnTopOfEachOther) {
+  const int a = h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  const int b = h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  Pickable(5, 0, {a, b});
+  Pickable(0, 0, {a, b});
+  Start(kTweezersMove);
+  std::vector<int> picked;
+  for (int i = 0; i < 3; ++i) {
+    h.ClickAt(5, 0);
+    picked.push_back(Command()->picked_index());
+    h.ClickAt(5, 0, 2);
+  }
+  EXPECT_EQ(picked, (std::vector<int>{a, b, a}));
+}
+
+TEST_F(TweezersTest, ArcsAreGrabbedByTheirThirds) {
+  // A quarter arc from 0 to 90 degrees.
+  const struct {
+    double px, py;
+    int part;
+  } cases[] = {{10, 1, 1}, {7, 7, 0}, {1, 10, 2}};
+  for (const auto& c : cases) {
+    EditHarness local;
+    const int arc = local.doc().AddArc(0, 0, 10, 0, 90, 0, 0);
+    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
+        0xFFFFFFFF, {{arc, 0.0}}};
+    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
+    ASSERT_TRUE(local.StartMenu(kTweezers));
+    local.DialogOk();
+    local.ClickAt(c.px, c.py);
+    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    ASSERT_EQ(command->step(), 1);
+    EXPECT_EQ(command->part(), c.part) << c.px << "," << c.py;
+  }
+}
+
+TEST_F(TweezersTest, AnArcStretchedByItsRadiusOrUntilItsEndsMeet) {
+  const int arc = h.doc().AddArc(0, 0, 10, 0, 90, 0, 0);
+  Pickable(7, 7, {arc});
+  Start(kTweezersStretch);
+  h.ClickAt(7, 7);
+  h.ClickAt(0, 20);
+  const PrimitiveRecord* r = Only(geometry::OBJ_ARC);
+  ASSERT_NE(r, nullptr);
+  EXPECT_NEAR(Get(r, circle::r), 20, 1e-9);
+  EXPECT_NEAR(Get(r, circle::edeg), 90, 1e-9);
+
+  // The start dragged round onto the end: a whole circle.
+  h.doc().Compact();
+  const int again = h.Live().empty() ? -1 : static_cast<int>(h.Live()[0] - h.doc().records());
+  Pickable(20, 1, {again});
+  h.ClickAt(20, 1);
+  ASSERT_EQ(Command()->part(), 1);
+  h.ClickAt(0, 30);
+  const PrimitiveRecord* c = Only(geometry::OBJ_CIRCLE);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(Get(c, circle::sdeg), 0);
+  EXPECT_EQ(Get(c, circle::edeg), 360);
+}
+
+TEST_F(TweezersTest, ASplitCircleGivesTwoArcsMeetingAtTheDestination) {
+  const int c = h.doc().AddCircle(0, 0, 10, 0, 0);
+  Pickable(-10, 0, {c});
+  Start(kTweezersSplit);
+  h.ClickAt(-10, 0);
+  h.ClickAt(-20, 0);
+  const auto arcs = All(geometry::OBJ_ARC);
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_EQ(Only(geometry::OBJ_CIRCLE), nullptr);
+  // Each passes through (10, 0), the destination and its own quarter point.
+  const double middles[2][2] = {{0, 10}, {0, -10}};
+  for (int k = 0; k < 2; ++k) {
+    const PrimitiveRecord* a = arcs[k];
+    const double cx = Get(a, circle::x), cy = Get(a, circle::y), r = Get(a, circle::r);
+    EXPECT_NEAR(std::hypot(10 - cx, 0 - cy), r, 1e-9);
+    EXPECT_NEAR(std::hypot(-20 - cx, 0 - cy), r, 1e-9);
+    EXPECT_NEAR(std::hypot(middles[k][0] - cx, middles[k][1] - cy), r, 1e-9);
+  }
+  EXPECT_EQ(h.undo_steps(), 1);
+  h.doc().OnEditUndo();
+  EXPECT_NE(Only(geometry::OBJ_CIRCLE), nullptr);
+  EXPECT_EQ(All(geometry::OBJ_ARC).size(), 0u);
+}
+
+TEST_F(TweezersTest, ASplitLineGetsANewVertexAtTheDestination) {
+  const int l = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  Pickable(30, 0, {l});
+  Start(kTweezersSplit);
+  h.ClickAt(30, 0);
+  // The split point is the foot of the pick; the band starts there.
+  EXPECT_EQ(h.view().last_point.x, 30);
+  h.ClickAt(30, 40);
+  const auto lines = All(geometry::OBJ_LINE);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Get(lines[0], line::x1), 0);
+  EXPECT_EQ(Get(lines[0], line::x2), 30);
+  EXPECT_EQ(Get(lines[0], line::y2), 40);
+  EXPECT_EQ(Get(lines[1], line::x1), 30);
+  EXPECT_EQ(Get(lines[1], line::y1), 40);
+  EXPECT_EQ(Get(lines[1], line::x2), 100);
+  // A split onto an end is refused.
+  h.doc().Compact();
+  const int first = static_cast<int>(h.Live()[0] - h.doc().records());
+  Pickable(10, 4, {first});
+  h.ClickAt(10, 4);
+  h.ClickAt(0, 0);
+  EXPECT_EQ(All(geometry::OBJ_LINE).size(), 2u);
+  EXPECT_EQ(h.undo_steps(), 1);
+}
+
+TEST_F(TweezersTest, PolylineVertexMovesWithBothNeighbours) {
+  const int p = AddPolyline({Line(0, 0, 10, 0), Line(10, 0, 10, 10), Line(10, 10, 0, 10)});
+  Pickable(9, 0, {p});
+  Start(kTweezersStretch);
+  h.ClickAt(9, 0);
+  ASSERT_EQ(Command()->step(), 1);
+  // The vertex itself is the reference of relative entry.
+  EXPECT_EQ(h.view().last_point.x, 10);
+  EXPECT_EQ(h.view().last_point.y, 0);
+  h.ClickAt(20, -5);
+  const PrimitiveRecord* r = Only(geometry::OBJ_POLYLINE);
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->nrec(), 4);
+  EXPECT_EQ(Get(r + 1, line::x2), 20);
+  EXPECT_EQ(Get(r + 1, line::y2), -5);
+  EXPECT_EQ(Get(r + 2, line::x1), 20);
+  EXPECT_EQ(Get(r + 2, line::y1), -5);
+  EXPECT_EQ(Get(r + 3, line::x1), 10);  // the far segment stays
+}
+
+TEST_F(TweezersTest, APolylineSegmentSplitGetsANewVertex) {
+  const int p = AddPolyline({Line(0, 0, 10, 0), Line(10, 0, 10, 10)});
+  Pickable(4, 0, {p});
+  Start(kTweezersSplit);
+  h.ClickAt(4, 0);
+  ASSERT_EQ(Command()->step(), 1);
+  h.MoveAt(6, -8);
+  h.ClickAt(5, -5);
+  const PrimitiveRecord* r = Only(geometry::OBJ_POLYLINE);
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->nrec(), 4);
+  const double expected[3][4] = {{0, 0, 5, -5}, {5, -5, 10, 0}, {10, 0, 10, 10}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(Get(r + 1 + k, line::x1), expected[k][0]) << k;
+    EXPECT_EQ(Get(r + 1 + k, line::y1), expected[k][1]) << k;
+    EXPECT_EQ(Get(r + 1 + k, line::x2), expected[k][2]) << k;
+    EXPECT_EQ(Get(r + 1 + k, line::y2), expected[k][3]) << k;
+  }
+  EXPECT_EQ(h.undo_steps(), 1);
+}
+
+TEST_F(TweezersTest, PickingACurvesPolylineCarriesTheCurveAlong) {
+  const int curve = AddPolyline({Line(0, 0, 50, 100), Line(50, 100, 100, 0)});
+  PrimitiveRecord* c = h.doc().RecordAt(curve);
+  Set(c, poly::polyid, 2);
+  Set(c, poly::ndivide, 8);
+  Set(c, poly::refno, 7);
+  const int generated = h.doc().GenerateCurve(curve);
+  ASSERT_GE(generated, 0);
+  Set(h.doc().RecordAt(generated), poly::refno, 7);
+  // A click on the generated polyline: the middle of its first segment,
+  // to whole units.
+  const PrimitiveRecord* first_segment = h.doc().RecordAt(generated) + 1;
+  const double px = std::round((Get(first_segment, line::x1) + Get(first_segment, line::x2)) / 2);
+  const double py = std::round((Get(first_segment, line::y1) + Get(first_segment, line::y2)) / 2);
+  Pickable(px, py, {generated});
+  // Curves are not stretched here: refused with the beep.
+  Start(kTweezersStretch);
+  h.ClickAt(px, py);
+  EXPECT_EQ(Command()->step(), 0);
+  EXPECT_EQ(h.beeps(), 1);
+  h.ClickAt(0, 0, 2);
+  Command()->dialog().UserSetChecked(CTweezersDlg::kCopy, true);
+  h.DialogOk();
+  h.ClickAt(px, py);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->picked_index(), curve);  // the control polygon is the figure
+  h.ClickAt(px + 200, py);
+  const auto polylines = All(geometry::OBJ_POLYLINE);
+  ASSERT_EQ(polylines.size(), 4u);
+  // The copy is a pair of its own: moved by 200, one number shared by both.
+  int copied_number = -1, copies = 0;
+  for (const PrimitiveRecord* r : polylines) {
+    if (Get(r + 1, line::x1) < 150) {
+      EXPECT_EQ(Get(r, poly::refno), 7);
+      continue;
+    }
+    ++copies;
+    if (copied_number < 0) copied_number = Get(r, poly::refno);
+    EXPECT_EQ(Get(r, poly::refno), copied_number);
+  }
+  EXPECT_EQ(copies, 2);
+  EXPECT_NE(copied_number, 7);
+  EXPECT_NE(copied_number, 0);
+}
+
+TEST_F(TweezersTest, AVertexBesideAnArcKeepsTheArcThroughItsFarEndAndMiddle) {
+  // A line to (10, 0), then a quarter arc about (10, 10) to (20, 10).
+  std::vector<PrimitiveRecord> members = {Line(0, 0, 10, 0)};
+  const auto arc = Arc(10, 10, 10, 270, 360);
+  members.insert(members.end(), arc.begin(), arc.end());
+  const int p = AddPolyline(members);
+  Pickable(9, 0, {p});
+  Start(kTweezersStretch);
+  h.ClickAt(9, 0);
+  h.ClickAt(10, -4);
+  const PrimitiveRecord* r = Only(geometry::OBJ_POLYLINE);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Get(r + 1, line::x2), 10);
+  EXPECT_EQ(Get(r + 1, line::y2), -4);
+  const PrimitiveRecord* a = r + 2;
+  const double cx = Get(a, circle::x), cy = Get(a, circle::y), radius = Get(a, circle::r);
+  const double mx = 10 + 10 * std::cos(315 * M_PI / 180), my = 10 + 10 * std::sin(315 * M_PI / 180);
+  EXPECT_NEAR(std::hypot(10 - cx, -4 - cy), radius, 1e-9);
+  EXPECT_NEAR(std::hypot(20 - cx, 10 - cy), radius, 1e-9);
+  EXPECT_NEAR(std::hypot(mx - cx, my - cy), radius, 1e-9);
+  // Still run counter-clockwise from the vertex.
+  EXPECT_FALSE(a->flag() & geometry::kFlagReversed);
+}
+
+TEST_F(TweezersTest, ZeroLengthSegmentsOfPolylines) {
+  // The only segment of a two-record polyline: refused.
+  const int single = AddPolyline({Line(0, 0, 10, 0)});
+  Pickable(9, 0, {single});
+  Start(kTweezersStretch);
+  h.ClickAt(9, 0);
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.undo_steps(), 0);
+  ASSERT_NE(Only(geometry::OBJ_POLYLINE), nullptr);
+  EXPECT_EQ(Only(geometry::OBJ_POLYLINE)->nrec(), 2);
+
+  // In a longer polyline the collapsed segment is dropped.
+  h.doc().Compact();
+  const int longer = AddPolyline({Line(0, 50, 10, 50), Line(10, 50, 20, 50)});
+  Pickable(9, 50, {longer});
+  h.ClickAt(9, 50);
+  h.ClickAt(0, 50);
+  EXPECT_EQ(h.undo_steps(), 1);
+  bool found = false;
+  for (const PrimitiveRecord* r : All(geometry::OBJ_POLYLINE)) {
+    if (Get(r + 1, line::y1) != 50) continue;
+    found = true;
+    EXPECT_EQ(r->nrec(), 2);
+    EXPECT_EQ(Get(r + 1, line::x1), 0);
+    EXPECT_EQ(Get(r + 1, line::x2), 20);
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(TweezersTest, BoxTextMiddleMovesWholeWithoutABandAndCornersStretch) {
+  const int t = h.doc().AddText("ABC", 0, 30, 0);
+  PrimitiveRecord* r = h.doc().RecordAt(t);
+  Set(r, text::rectflag, 1);
+  Set(r, text::x1, 90.0);
+  Set(r, text::y1, 30.0);
+  Set(r, text::takasa, 3.0);
+  Set(r, text::haba, 3.0);
+  Pickable(45, 15, {t});
+  Pickable(5, 25, {t});
+  Start(kTweezersStretch);
+  h.ClickAt(45, 15);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->grip_code(), 5);
+  EXPECT_EQ(Command()->request().shape, command::kShapeNone);
+  h.ClickAt(55, 25);
+  const PrimitiveRecord* moved = Only(geometry::OBJ_TEXT);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(Get(moved, text::x), 10);
+  EXPECT_EQ(Get(moved, text::y), 40);
+  EXPECT_EQ(Get(moved, text::x1), 90);
+
+  h.doc().Compact();
+  const int again = static_cast<int>(Only(geometry::OBJ_TEXT) - h.doc().records());
+  Pickable(15, 35, {again});
+  h.ClickAt(15, 35);
+  EXPECT_EQ(Command()->grip_code(), 1);
+  EXPECT_EQ(Command()->request().shape, command::kShapeLine2D);
+  h.ClickAt(0, 50);
+  const PrimitiveRecord* grown = Only(geometry::OBJ_TEXT);
+  ASSERT_NE(grown, nullptr);
+  EXPECT_EQ(Get(grown, text::x), 0);
+  EXPECT_EQ(Get(grown, text::y), 50);
+  EXPECT_EQ(Get(grown, text::x1), 100);  // the right edge stays at 100
+  EXPECT_EQ(Get(grown, text::y1), 40);   // the bottom stays at 10
+}
+
+TEST_F(TweezersTest, EllipseStretchedByItsFirstAxis) {
+  const int e = h.doc().AddEllipse(0, 0, 20, 10, 0, 0, 0);
+  Pickable(20, 0, {e});
+  Start(kTweezersStretch);
+  h.ClickAt(20, 0);
+  EXPECT_EQ(Command()->part(), 1);
+  h.ClickAt(30, 0);
+  const PrimitiveRecord* r = Only(geometry::OBJ_ELLIPSE);
+  ASSERT_NE(r, nullptr);
+  EXPECT_NEAR(Get(r, ellipse::xr), 30, 1e-9);
+  EXPECT_NEAR(Get(r, ellipse::yr), 10, 1e-9);
+}
+
+// The straight dimension of AddDimension with its display package.
+int AddDimensionWithPackage(document::COrvaneDoc& doc) {
+  const int i = AddDimension(doc);
+  doc.RegenerateDimensions(0);
+  return i;
+}
+
+TEST_F(TweezersTest, ADimensionPickedByItsPackageMovesAndCopiesWithIt) {
+  const int d = AddDimensionWithPackage(h.doc());
+  ASSERT_GE(d, 0);
+  ASSERT_EQ(All(geometry::OBJ_PACKAGE).size(), 1u);
+  const int package = static_cast<int>(All(geometry::OBJ_PACKAGE)[0] - h.doc().records());
+  Pickable(50, 100, {package});
+  Start(kTweezersMove);
+  h.ClickAt(50, 100);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->picked_type(), geometry::OBJ_DIM);
+  h.ClickAt(50, 130);
+  ASSERT_EQ(All(geometry::OBJ_DIM).size(), 1u);
+  ASSERT_EQ(All(geometry::OBJ_PACKAGE).size(), 1u);
+  const PrimitiveRecord* moved = All(geometry::OBJ_DIM)[0];
+  const DimensionParts parts = FindDimensionParts(moved, moved->nrec());
+  EXPECT_EQ(moved[parts.line].Get<double>(24), 130);
+  // The package moved along and still belongs to the dimension.
+  const PrimitiveRecord* shown = All(geometry::OBJ_PACKAGE)[0];
+  EXPECT_EQ(shown->Get<std::uint16_t>(20), moved->Get<std::uint16_t>(24));
+  double box[6];
+  h.doc().GetRecordExtentsIn(shown, shown->nrec(), box, 0, 0);
+  EXPECT_GT(box[4], 125);
+  EXPECT_EQ(h.undo_steps(), 1);
+
+  // A copy: a second dimension with a package and a number of its own.
+  h.ClickAt(0, 0, 2);
+  Command()->dialog().UserSetChecked(CTweezersDlg::kCopy, true);
+  h.DialogOk();
+  h.doc().Compact();
+  const int again = static_cast<int>(All(geometry::OBJ_PACKAGE)[0] - h.doc().records());
+  Pickable(50, 130, {again});
+  h.ClickAt(50, 130);
+  h.ClickAt(50, 200);
+  h.ClickAt(0, 0, 2);
+  const auto dims = All(geometry::OBJ_DIM);
+  const auto packages = All(geometry::OBJ_PACKAGE);
+  ASSERT_EQ(dims.size(), 2u);
+  ASSERT_EQ(packages.size(), 2u);
+  EXPECT_NE(dims[0]->Get<std::uint16_t>(24), dims[1]->Get<std::uint16_t>(24));
+  for (const PrimitiveRecord* dim : dims)
+    EXPECT_EQ(h.doc().FindDimensionPackage(dim->Get<std::uint16_t>(24), 0) >= 0, true);
+}
+
+// The dimension line's ends and the measured points of the only live
+// dimension.
+struct DimensionPoints {
+  double p1x, p1y, p2x, p2y, e1x, e2x, value;
+};
+DimensionPoints PointsOf(const PrimitiveRecord* d) {
+  const DimensionParts parts = FindDimensionParts(d, d->nrec());
+  return {d[parts.line].Get<double>(16),       d[parts.line].Get<double>(24),
+          d[parts.line].Get<double>(32),       d[parts.line].Get<double>(40),
+          d[parts.ext1].Get<double>(16),       d[parts.ext2].Get<double>(16),
+          Get(d + parts.text, text::value)};
+}
+
+TEST_F(TweezersTest, DimensionGripsDeformByTheirRules) {
+  const struct {
+    double px, py;  // the grab
+    int grip;
+    double qx, qy;  // the destination
+    unsigned flags;
+    DimensionPoints expected;
+  } cases[] = {
+      // P2 along the line: longer, E2 with it, revalued.
+      {99, 100, 1, 130, 110, 0, {0, 100, 130, 100, 0, 130, 130}},
+      // The middle: the line moves parallel through the cursor, same value.
+      {50, 99, -1, 60, 150, 0, {0, 150, 100, 150, 0, 100, 100}},
+      // E1 along its extension line: the value stays.
+      {0, 1, 2, 5, 30, 0, {0, 100, 100, 100, 0, 100, 100}},
+      // With Ctrl (equal extension lines) P1 slides the line along itself.
+      {1, 100, 0, 20, 120, command::kFlagCtrl, {20, 100, 120, 100, 0, 100, 100}},
+  };
+  for (const auto& c : cases) {
+    EditHarness local;
+    const int d = AddDimensionWithPackage(local.doc());
+    ASSERT_GE(d, 0);
+    int package = -1;
+    for (const PrimitiveRecord* r : local.Live())
+      if (r->type() == geometry::OBJ_PACKAGE) package = static_cast<int>(r - local.doc().records());
+    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
+        0xFFFFFFFF, {{package, 0.0}}};
+    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
+    ASSERT_TRUE(local.StartMenu(kTweezers));
+    local.DialogOk();
+    local.ClickAt(c.px, c.py);
+    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    ASSERT_EQ(command->step(), 1) << c.grip;
+    EXPECT_EQ(command->dimension_grip().grip, c.grip);
+    local.ClickAt(c.qx, c.qy, 1, c.flags);
+    EXPECT_EQ(local.undo_steps(), 1) << c.grip;
+    int dims = 0, packages = 0;
+    const PrimitiveRecord* dim = nullptr;
+    for (const PrimitiveRecord* r : local.Live()) {
+      if (r->type() == geometry::OBJ_DIM) ++dims, dim = r;
+      if (r->type() == geometry::OBJ_PACKAGE) ++packages;
+    }
+    ASSERT_EQ(dims, 1);
+    EXPECT_EQ(packages, 1) << c.grip;
+    const DimensionPoints got = PointsOf(dim);
+    EXPECT_NEAR(got.p1x, c.expected.p1x, 1e-9) << c.grip;
+    EXPECT_NEAR(got.p1y, c.expected.p1y, 1e-9) << c.grip;
+    EXPECT_NEAR(got.p2x, c.expected.p2x, 1e-9) << c.grip;
+    EXPECT_NEAR(got.p2y, c.expected.p2y, 1e-9) << c.grip;
+    EXPECT_NEAR(got.e1x, c.expected.e1x, 1e-9) << c.grip;
+    EXPECT_NEAR(got.e2x, c.expected.e2x, 1e-9) << c.grip;
+    EXPECT_NEAR(got.value, c.expected.value, 1e-9) << c.grip;
+    EXPECT_EQ(local.doc().FindDimensionPackage(dim->Get<std::uint16_t>(24), 0) >= 0, true);
+    // One Undo brings back the dimension as it was, with one package.
+    local.doc().OnEditUndo();
+    dims = packages = 0;
+    for (const PrimitiveRecord* r : local.Live()) {
+      if (r->type() == geometry::OBJ_DIM) ++dims, dim = r;
+      if (r->type() == geometry::OBJ_PACKAGE) ++packages;
+    }
+    EXPECT_EQ(dims, 1);
+    EXPECT_EQ(packages, 1) << c.grip;
+    EXPECT_NEAR(PointsOf(dim).p2x, 100, 1e-9);
+  }
+}
+
+TEST_F(TweezersTest, LeaderVerticesAndTextFollowTheCursor) {
+  // The leader of AddLeader: (0, 50), (50, 50), (100, 0), its text at the
+  // last vertex.
+  const struct {
+    double px, py;  // the grab
+    int vertex;
+    double qx, qy;
+    double v0x, v0y, v1x, v1y, v2x, v2y, tx, ty;
+  } cases[] = {
+      {1, 50, 0, -20, 55, -20, 50, 50, 50, 100, 0, 100, 0},     // the arrow point slides
+      {50, 49, 1, 60, 60, 0, 50, 60, 50, 100, 0, 100, 0},       // onto the nearer line
+      {99, 1, 2, 110, -10, 0, 50, 50, 50, 110, -10, 110, -10},  // the text goes along
+  };
+  for (const auto& c : cases) {
+    EditHarness local;
+    ASSERT_GE(AddLeader(local.doc()), 0);
+    local.doc().RegenerateLeaders(0);
+    int package = -1;
+    for (const PrimitiveRecord* r : local.Live())
+      if (r->type() == geometry::OBJ_PACKAGE) package = static_cast<int>(r - local.doc().records());
+    ASSERT_GE(package, 0);
+    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
+        0xFFFFFFFF, {{package, 0.0}}};
+    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
+    ASSERT_TRUE(local.StartMenu(kTweezers));
+    local.DialogOk();
+    local.ClickAt(c.px, c.py);
+    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    ASSERT_EQ(command->step(), 1) << c.vertex;
+    EXPECT_EQ(command->leader_grip().vertex, c.vertex);
+    local.ClickAt(c.qx, c.qy);
+    EXPECT_EQ(local.undo_steps(), 1) << c.vertex;
+    const PrimitiveRecord* l = nullptr;
+    int leaders = 0, packages = 0;
+    for (const PrimitiveRecord* r : local.Live()) {
+      if (r->type() == geometry::OBJ_LEADER) ++leaders, l = r;
+      if (r->type() == geometry::OBJ_PACKAGE) ++packages;
+    }
+    ASSERT_EQ(leaders, 1);
+    EXPECT_EQ(packages, 1) << c.vertex;
+    const double got[6] = {l[1].Get<double>(16), l[1].Get<double>(24), l[1].Get<double>(32),
+                           l[1].Get<double>(40), l[2].Get<double>(32), l[2].Get<double>(40)};
+    const double want[6] = {c.v0x, c.v0y, c.v1x, c.v1y, c.v2x, c.v2y};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << c.vertex << " " << k;
+    // The lines stay joined.
+    EXPECT_NEAR(l[2].Get<double>(16), c.v1x, 1e-9) << c.vertex;
+    EXPECT_NEAR(l[2].Get<double>(24), c.v1y, 1e-9) << c.vertex;
+    for (int i = 3; i < l->nrec(); ++i)
+      if (l[i].type() == geometry::OBJ_TEXT || l[i].type() == geometry::OBJ_NUMTEXT) {
+        EXPECT_NEAR(Get(l + i, text::x), c.tx, 1e-9) << c.vertex;
+        EXPECT_NEAR(Get(l + i, text::y), c.ty, 1e-9) << c.vertex;
+        break;
+      }
+    local.doc().OnEditUndo();
+    leaders = packages = 0;
+    for (const PrimitiveRecord* r : local.Live()) {
+      if (r->type() == geometry::OBJ_LEADER) ++leaders;
+      if (r->type() == geometry::OBJ_PACKAGE) ++packages;
+    }
+    EXPECT_EQ(leaders, 1);
+    EXPECT_EQ(packages, 1);
+  }
+}
+
+TEST(TweezersDimensionText, DroppedTextGivesThePlacementCodeOfItsSector) {
+  const struct {
+    double x, y;
+    int code;
+  } cases[] = {
+      {150, 110, 0x35}, {50, 150, 0x33}, {-50, 110, 0x31},
+      {-50, 90, 0x11},  {50, 50, 0x13},  {150, 90, 0x15},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DimensionTextCode(0, {0, 100}, {100, 100}, {c.x, c.y}, 0), c.code) << c.x << "," << c.y;
+  // Read the other way, a line drawn from right to left gives the same codes.
+  EXPECT_EQ(DimensionTextCode(0, {100, 100}, {0, 100}, {50, 150}, 0), 0x33);
+}
+
+TEST(TweezersDimensionText, ADimensionWithoutALineCannotBeGrabbed) {
+  document::COrvaneDoc doc;
+  doc.InitDrawingData(100);
+  const int d = AddDimensionWithPackage(doc);
+  ASSERT_GE(d, 0);
+  PrimitiveRecord* r = doc.RecordAt(d);
+  const DimensionParts parts = FindDimensionParts(r, r->nrec());
+  // The dimension line record turned into something else.
+  r[parts.line].set_type(geometry::CMARK);
+  DimensionGrip grip;
+  EXPECT_FALSE(ChooseDimensionGrip(nullptr, r, r->nrec(), {50, 100}, &grip));
+  for (int kind : {3, 6, 7}) {
+    const int other = AddDimensionWithPackage(doc);
+    PrimitiveRecord* o = doc.RecordAt(other);
+    Set(o, document::dim::dimid, kind);
+    EXPECT_FALSE(ChooseDimensionGrip(nullptr, o, o->nrec(), {50, 100}, &grip)) << kind;
+  }
+}
+
+TEST_F(TweezersTest, UndoIsRefusedWhileTheHeldFigureIsTheLastOneMade) {
+  const int l = h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  h.doc().BeginUndoStep();
+  h.doc().MarkPrimitiveCreated(l, 1);
+  Pickable(5, 0, {l});
+  Start(kTweezersMove);
+  EXPECT_EQ(Command()->OnUndo(0), 0);  // nothing held yet
+  h.ClickAt(5, 0);
+  EXPECT_EQ(Command()->OnUndo(0), 1);
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_EQ(Command()->OnRedo(0), 0);
+}
+
+TEST_F(TweezersTest, AFigureChangedUnderTheCommandSendsItBackToThePick) {
+  const int l = h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  Pickable(5, 0, {l});
+  Start(kTweezersMove);
+  h.ClickAt(5, 0);
+  h.doc().RecordAt(l)->set_type(geometry::OBJ_POINT);
+  h.ClickAt(20, 0);
+  EXPECT_EQ(Command()->step(), 0);
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_EQ(h.undo_steps(), 0);
+}
+
+TEST_F(TweezersTest, AFullDrawingEndsWithTheDataFullMessage) {
+  const int l = h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  Pickable(5, 0, {l});
+  h.doc().ResizePrimitiveArray(h.doc().used_count() + 2);
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
+  Start(kTweezersMove);
+  h.ClickAt(5, 0);
+  h.ClickAt(15, 0);
+  EXPECT_EQ(h.last_message(), platform::MessageText(CTweezers::kMessageFull));
+  EXPECT_EQ(h.last_message(), "データがいっぱいです。ピンセットコマンドを中断します。");
+  EXPECT_FALSE(h.Running());
+  const PrimitiveRecord* r = Only(geometry::OBJ_LINE);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Get(r, line::x1), 0);
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
