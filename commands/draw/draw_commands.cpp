@@ -12,6 +12,7 @@
 #include "commands/draw/ellipse_command.h"
 #include "commands/draw/hatch_command.h"
 #include "commands/draw/line_command.h"
+#include "commands/draw/paint_command.h"
 #include "commands/draw/point_command.h"
 #include "commands/draw/polygon_command.h"
 #include "commands/draw/polygonal_arc_command.h"
@@ -45,6 +46,7 @@ void RegisterDrawCommands() {
   Register<CTanCircl>("TANCIRCLE");
   Register<CHadan>("BREAKL");
   Register<CHatch>("HATCH");
+  Register<CPaintPoly>("PAINT");
   Register<CBezier>("BEZIER");
   Register<CSpline>("SPLINE");
   Register<CPArc>("ARCP");
