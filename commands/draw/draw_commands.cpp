@@ -9,6 +9,7 @@
 #include "commands/draw/box_command.h"
 #include "commands/draw/break_line_command.h"
 #include "commands/draw/circle_command.h"
+#include "commands/draw/custom_hatch_command.h"
 #include "commands/draw/ellipse_command.h"
 #include "commands/draw/hatch_command.h"
 #include "commands/draw/line_command.h"
@@ -47,6 +48,7 @@ void RegisterDrawCommands() {
   Register<CHadan>("BREAKL");
   Register<CHatch>("HATCH");
   Register<CPaintPoly>("PAINT");
+  Register<CCusHatch>("CUSHATCH");
   Register<CBezier>("BEZIER");
   Register<CSpline>("SPLINE");
   Register<CPArc>("ARCP");
