@@ -72,20 +72,12 @@ std::vector<SettingBinding> CCusHatch::Settings() {
           {"SizeYInc", &step_size_y_, 1.0},   {"SizeXInc", &step_size_x_, 1.0}};
 }
 
-bool CCusHatch::KeepSelection() const {
-  const COrvaneApp* app = TheApp();
-  return app && app->settings.IdleSel != 0 && app->settings.KeepSel != 0;
-}
-
 bool CCusHatch::HasSelection() const { return doc_ && doc_->CountSelected() > 0; }
 
-void CCusHatch::ReleaseSelection() {
-  if (!doc_ || KeepSelection() || doc_->CountSelected() == 0) return;
-  doc_->SelectAll(0, 1, 1);
-}
+void CCusHatch::ReleaseSelection() { draw::ReleaseSelection(doc_); }
 
 void CCusHatch::ResetSteps() {
-  end_after_fill_ = KeepSelection() ? 1 : 0;
+  end_after_fill_ = KeepSelectionOn() ? 1 : 0;
   step_ = end_after_fill_ ? 3 : 2;
 }
 
@@ -212,26 +204,7 @@ bool CCusHatch::Fill() {
 }
 
 int CCusHatch::OnSelectionDone(int result, command::CommandView* view) {
-  document::COrvaneDoc* d = view && view->Document() ? view->Document() : doc_;
-  if (d && d->CountSelected() > 0) {
-    const COrvaneApp* app = TheApp();
-    if (result != 2 && app && app->settings.MSelectInCmd) {
-      RequestSelection();
-      return 0;
-    }
-    if (view) view_ = view;
-    doc_ = d;
-    GoOnWithSelection();
-    return 0;
-  }
-  if (result == 2) {
-    if (no_dialog())
-      End();
-    else
-      RequestOptionDialog();
-    return 0;
-  }
-  RequestSelection();
+  AnswerSelection(*this, result, view, &view_, &doc_, [this] { GoOnWithSelection(); });
   return 0;
 }
 

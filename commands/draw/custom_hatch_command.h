@@ -53,7 +53,6 @@ class CCusHatch : public command::CCommand {
   bool ReadPattern();
   bool CheckValues();
   void ResetSteps();
-  bool KeepSelection() const;
   bool HasSelection() const;
   void ReleaseSelection();
   // The fill, then the next selection or the end.

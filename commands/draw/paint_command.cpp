@@ -62,11 +62,6 @@ std::vector<SettingBinding> CPaintPoly::Settings() {
 
 std::vector<SettingBinding> CPaintPoly::EndSettings() { return {{"Confirm", &values_.confirm, 0}}; }
 
-bool CPaintPoly::KeepSelection() const {
-  const COrvaneApp* app = TheApp();
-  return app && app->settings.IdleSel != 0 && app->settings.KeepSel != 0;
-}
-
 bool CPaintPoly::HasSelection() const { return doc_ && doc_->CountSelected() > 0; }
 
 void CPaintPoly::FreeLists() {
@@ -109,7 +104,7 @@ int CPaintPoly::Start(command::CommandView* view, document::COrvaneDoc* document
 }
 
 int CPaintPoly::End() {
-  if (doc_ && !KeepSelection() && doc_->CountSelected() > 0) doc_->SelectAll(0, 1, 1);
+  ReleaseSelection(doc_);
   FreeLists();
   pick_pending_ = list_pending_ = false;
   if (COrvaneApp* app = TheApp()) {
@@ -264,7 +259,7 @@ int CPaintPoly::OnSelectionDone(int result, command::CommandView* view) {
   if (more) {
     FreeLists();
     RequestFillPoint();
-  } else if (KeepSelection()) {
+  } else if (KeepSelectionOn()) {
     End();
   } else {
     doc_->SelectAll(0, 1, 1);
@@ -286,7 +281,7 @@ void CPaintPoly::RequestFillPoint() {
 
 void CPaintPoly::OnPoint(command::CommandView* view) {
   if (Cancels(request_)) {
-    if (HasSelection() && KeepSelection()) {
+    if (HasSelection() && KeepSelectionOn()) {
       End();
       return;
     }

@@ -67,7 +67,6 @@ class CPaintPoly : public command::CCommand {
   std::vector<SettingBinding> EndSettings();
   void RequestFillPoint();
   void FreeLists();
-  bool KeepSelection() const;
   bool HasSelection() const;
   // Adds the loop as a filled polyline, or the circle piece as a filled
   // circle; one undo step. The new index, or -1.
