@@ -213,7 +213,7 @@ void DrawingSeeds() {
   if (!fileio::NewDrawing(&doc, &state)) std::exit(1);
   FillDrawing(&doc);
   const std::string small = SmallNativeFile(SaveDrawingSeed(&doc, &state, "PLAN.MPX", {"mpx"}));
-  for (const char* target : {"mpx", "native_layout", "block_file", "copy_paste_source"})
+  for (const char* target : {"mpx", "native_layout", "block_file", "copy_paste_source", "hatch_pattern"})
     Write(target, "SMALL.MPX", small);
   SaveDrawingSeed(&doc, &state, "PLAN.MPZ", {"mpz", "block_file"});
   SaveDrawingSeed(&doc, &state, "PLAN.MPP", {"mpp", "copy_paste_source"});

@@ -9,9 +9,11 @@
 #include "commands/draw/box_command.h"
 #include "commands/draw/break_line_command.h"
 #include "commands/draw/circle_command.h"
+#include "commands/draw/custom_hatch_command.h"
 #include "commands/draw/ellipse_command.h"
 #include "commands/draw/hatch_command.h"
 #include "commands/draw/line_command.h"
+#include "commands/draw/paint_command.h"
 #include "commands/draw/point_command.h"
 #include "commands/draw/polygon_command.h"
 #include "commands/draw/polygonal_arc_command.h"
@@ -45,6 +47,8 @@ void RegisterDrawCommands() {
   Register<CTanCircl>("TANCIRCLE");
   Register<CHadan>("BREAKL");
   Register<CHatch>("HATCH");
+  Register<CPaintPoly>("PAINT");
+  Register<CCusHatch>("CUSHATCH");
   Register<CBezier>("BEZIER");
   Register<CSpline>("SPLINE");
   Register<CPArc>("ARCP");

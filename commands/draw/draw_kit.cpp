@@ -380,4 +380,41 @@ int ListMenu::Show(command::CCommand& command, command::Point2i screen) const {
   return command.ShowListMenu(screen, text_);
 }
 
+// ----- Selection-driven commands
+
+bool KeepSelectionOn() {
+  const COrvaneApp* app = TheApp();
+  return app && app->settings.IdleSel != 0 && app->settings.KeepSel != 0;
+}
+
+void ReleaseSelection(document::COrvaneDoc* doc) {
+  if (!doc || KeepSelectionOn() || doc->CountSelected() == 0) return;
+  doc->SelectAll(0, 1, 1);
+}
+
+void AnswerSelection(command::CCommand& command, int result, command::CommandView* view,
+                     command::CommandView** bound_view, document::COrvaneDoc** doc,
+                     const std::function<void()>& go_on) {
+  document::COrvaneDoc* d = view && view->Document() ? view->Document() : *doc;
+  if (d && d->CountSelected() > 0) {
+    const COrvaneApp* app = TheApp();
+    if (result != 2 && app && app->settings.MSelectInCmd) {
+      command.RequestSelection();
+      return;
+    }
+    if (view) *bound_view = view;
+    *doc = d;
+    go_on();
+    return;
+  }
+  if (result == 2) {
+    if (command.no_dialog())
+      command.End();
+    else
+      command.RequestOptionDialog();
+    return;
+  }
+  command.RequestSelection();
+}
+
 }  // namespace commands::draw

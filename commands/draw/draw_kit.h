@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -191,6 +192,22 @@ class GroupScope {
   document::COrvaneDoc* doc_;
   std::uint16_t saved_ = 0;
 };
+
+// ----- Selection-driven commands (hatch, custom hatch, paint)
+// General "KeepSel", in force only with "IdleSel": a command started with
+// a selection works on it, leaves it selected and ends.
+bool KeepSelectionOn();
+// Clears the drawing's selection (redrawn) unless KeepSelectionOn().
+void ReleaseSelection(document::COrvaneDoc* doc);
+
+// The answer to a selection request: something selected goes on with
+// `go_on` (the answering view and its drawing bound first), unless
+// "MSelectInCmd" keeps the selection open until the right button (result
+// 2); nothing selected ends the command (no-dialog start) or brings the
+// dialog back after the right button, and asks again otherwise.
+void AnswerSelection(command::CCommand& command, int result, command::CommandView* view,
+                     command::CommandView** bound_view, document::COrvaneDoc** doc,
+                     const std::function<void()>& go_on);
 
 // ----- List menus
 // The items of a popup list menu, newline-separated; an item "-" is a

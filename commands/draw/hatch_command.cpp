@@ -80,17 +80,9 @@ std::vector<SettingBinding> CHatch::Settings() {
 
 // ----- Selection and settings
 
-bool CHatch::KeepSelection() const {
-  const COrvaneApp* app = TheApp();
-  return app && app->settings.IdleSel != 0 && app->settings.KeepSel != 0;
-}
-
 bool CHatch::HasSelection() const { return doc_ && doc_->CountSelected() > 0; }
 
-void CHatch::ReleaseSelection() {
-  if (!doc_ || KeepSelection() || doc_->CountSelected() == 0) return;
-  doc_->SelectAll(0, 1, 1);
-}
+void CHatch::ReleaseSelection() { draw::ReleaseSelection(doc_); }
 
 void CHatch::ResetSteps() {
   // The brick bond draws every row whatever the pattern says.
@@ -98,7 +90,7 @@ void CHatch::ResetSteps() {
   outline_first_ = -1;
   closed_count_ = 0;
   side_count_ = 0;
-  end_after_fill_ = KeepSelection() ? 1 : 0;
+  end_after_fill_ = KeepSelectionOn() ? 1 : 0;
   step_ = end_after_fill_ ? 3 : 2;
 }
 
@@ -308,26 +300,7 @@ void CHatch::GoOnWithSelection() {
 }
 
 int CHatch::OnSelectionDone(int result, command::CommandView* view) {
-  document::COrvaneDoc* d = view && view->Document() ? view->Document() : doc_;
-  if (d && d->CountSelected() > 0) {
-    const COrvaneApp* app = TheApp();
-    if (result == 1 && app && app->settings.MSelectInCmd) {
-      RequestSelection();
-      return 0;
-    }
-    if (view) view_ = view;
-    doc_ = d;
-    GoOnWithSelection();
-    return 0;
-  }
-  if (result == 2) {
-    if (no_dialog())
-      End();
-    else
-      RequestOptionDialog();
-    return 0;
-  }
-  RequestSelection();
+  AnswerSelection(*this, result, view, &view_, &doc_, [this] { GoOnWithSelection(); });
   return 0;
 }
 

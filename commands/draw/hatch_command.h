@@ -71,7 +71,6 @@ class CHatch : public command::CCommand {
   // failure, the full-drawing text into the prompt.
   bool Fill(int first, int count);
   void ReleaseSelection();
-  bool KeepSelection() const;
   bool HasSelection() const;
   bool AddSide(command::Point2d a, command::Point2d b);
   void StepBack();

@@ -693,7 +693,8 @@ class HatchPass {
 
 bool Positive(double v) { return std::isfinite(v) && v > 0; }
 
-// The box of the run by the drawing's rules.
+}  // namespace
+
 bool BoundaryBounds(const document::COrvaneDoc& doc, const PrimitiveRecord* run, int count,
                     double* x0, double* y0, double* x1, double* y1) {
   double zmin, zmax;
@@ -716,7 +717,6 @@ bool BoundaryBounds(const document::COrvaneDoc& doc, const PrimitiveRecord* run,
          std::isfinite(*y0) && std::isfinite(*y1);
 }
 
-}  // namespace
 
 HatchResult ComputeHatchLines(const document::COrvaneDoc& doc, command::CommandView* view,
                               const PrimitiveRecord* boundary, int count,

@@ -79,6 +79,15 @@ class HatchRegion {
   bool IsOnBoundaryOnScan(double a, double b) const;
 
   int loop_count() const { return static_cast<int>(loops_.size()); }
+  // The circle of a loop made by a circle; false for any other loop.
+  bool LoopCircle(int i, double* cx, double* cy, double* r) const {
+    if (!loops_[i].circle) return false;
+    *cx = loops_[i].cx, *cy = loops_[i].cy, *r = loops_[i].r;
+    return true;
+  }
+  // The closed polyline of a loop that is not a circle: its members in
+  // boundary order, joined end to end.
+  const geometry::RecordBuffer& loop_polygon(int i) const { return loops_[i].polygon; }
   // The records of one loop as built (a circle, a closed polyline, or a
   // normalised chain).
   const geometry::RecordBuffer& loop(int i) const { return loops_[i].records; }
@@ -161,6 +170,11 @@ class ScanSweep {
   std::vector<Entry> entries_, active_;
   std::size_t next_ = 0;
 };
+
+// The box of a run of records by the drawing's extents rules; false when
+// the run has none or it is not finite.
+bool BoundaryBounds(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* run,
+                    int count, double* x0, double* y0, double* x1, double* y1);
 
 // Turns both ends of the segment clockwise by `angle` degrees about (cx, cy).
 void RotateSegment(double* x1, double* y1, double* x2, double* y2, double angle, double cx,

@@ -16,7 +16,6 @@
 namespace commands::layer {
 namespace {
 
-constexpr const char* kStepSection = "AttribDialog";
 constexpr const char* kStepKeys[kAttributeBoxCount] = {
     "LayerInc", "ColorInc", "LtypeInc", "WidthInc", "GroupInc", "FillColorInc", "MaterialInc"};
 
@@ -92,7 +91,7 @@ AttributeBoxes::AttributeBoxes(ui::DialogModel& dialog, AttributeBoxIds ids)
 
 void AttributeBoxes::LoadSteps() {
   for (int k = 0; k < kAttributeBoxCount; ++k)
-    steps[k] = platform::AppProfile().GetInt(kStepSection, kStepKeys[k], 1);
+    steps[k] = platform::AppProfile().GetInt(step_section, kStepKeys[k], 1);
 }
 
 void AttributeBoxes::SaveSteps() {
@@ -100,7 +99,7 @@ void AttributeBoxes::SaveSteps() {
     const int box = ids_.Box(k);
     if (box < 0) continue;
     steps[k] = dialog_.Spin(box).int_step;
-    platform::AppProfile().WriteInt(kStepSection, kStepKeys[k], steps[k]);
+    platform::AppProfile().WriteInt(step_section, kStepKeys[k], steps[k]);
   }
 }
 

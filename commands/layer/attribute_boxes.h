@@ -89,8 +89,10 @@ class AttributeBoxes {
 
   const AttributeBoxIds& ids() const { return ids_; }
 
-  // Steps "AttribDialog" keeps; Load reads them into `steps`, Save writes
-  // the steps the controls have now.
+  // The section that keeps the steps ("AttribDialog" unless a dialog keeps
+  // its own); Load reads them into `steps`, Save writes the steps the
+  // controls have now.
+  std::string step_section = "AttribDialog";
   void LoadSteps();
   void SaveSteps();
 

@@ -269,7 +269,10 @@ bool CInsertFileAttribDlg::TakeChecks() {
 
 // --- 146.
 
-CAtrChgDlg::CAtrChgDlg() : CAttributeDialog(AtrChgTemplate(), ChangeIds()) {
+CAtrChgDlg::CAtrChgDlg() : CAtrChgDlg(AtrChgTemplate()) {}
+
+CAtrChgDlg::CAtrChgDlg(const ui::DialogTemplate& dialog_template)
+    : CAttributeDialog(dialog_template, ChangeIds()) {
   boxes.on_edited = [this](int kind) {
     if (!quiet_ && is_open() && EditCheckEnabled()) SetChecked(kChangeChecks[kind], true);
   };

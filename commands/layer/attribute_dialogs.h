@@ -152,6 +152,8 @@ class CAtrChgDlg : public CAttributeDialog {
   bool KeepsSteps() const override { return true; }
   bool ChecksGroup() const override { return flags[kBoxGroup] && !pick && !list; }
   bool TakeChecks() override;
+  // A dialog with the controls of 146 among controls of its own.
+  explicit CAtrChgDlg(const ui::DialogTemplate& dialog_template);
 
  private:
   void ShowCurrentAttributes();

@@ -1,0 +1,261 @@
+#include "commands/draw/paint_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/draw/tests/draw_test_support.h"
+#include "document/orvane_doc.h"
+#include "platform/messages.h"
+#include "platform/settings_store.h"
+
+namespace commands::draw::testing {
+namespace {
+
+using geometry::PrimitiveRecord;
+namespace poly_f = geometry::fields::polyline;
+namespace circle_f = geometry::fields::circle;
+
+class PaintTest : public ::testing::Test {
+ protected:
+  // The menu item with the tool bar's no-dialog button held.
+  CPaintPoly* StartWithoutDialog() {
+    h.app().settings.bNoDialogExec = 1;
+    h.app().settings.nNoDialogExecButton = 2;
+    h.app().set_tool_bar_button(2);
+    h.StartMenu(CPaintPoly::kCommandId);
+    h.app().set_tool_bar_button(0);
+    return Command();
+  }
+  CPaintPoly* Command() { return dynamic_cast<CPaintPoly*>(h.app().current_command()); }
+  CPaintDlg* Dialog() { return dynamic_cast<CPaintDlg*>(h.app().CurrentOptionDialog()); }
+
+  void AddRectangle(double w, double ht) {
+    h.doc().AddLine(0, 0, w, 0, 0, 0);
+    h.doc().AddLine(w, 0, w, ht, 0, 0);
+    h.doc().AddLine(w, ht, 0, ht, 0, 0);
+    h.doc().AddLine(0, ht, 0, 0, 0, 0);
+  }
+  void SelectAll() {
+    h.doc().SelectAll(1, 0, 1);
+    h.doc().CountSelected();
+  }
+  // The live primitives of a type.
+  std::vector<const PrimitiveRecord*> Live(int type) {
+    std::vector<const PrimitiveRecord*> out;
+    for (const PrimitiveRecord* r : h.Live())
+      if (r->type() == type) out.push_back(r);
+    return out;
+  }
+
+  DrawHarness h;
+};
+
+// A click inside a selected rectangle adds one closed, filled polyline of
+// four line members as one undo step; the rectangle stays as it was.
+TEST_F(PaintTest, ClickFillsTheRectangle) {
+  h.profile().WriteInt("Paint", "FillColor", 5);
+  AddRectangle(100, 50);
+  SelectAll();
+  ASSERT_NE(StartWithoutDialog(), nullptr);
+  EXPECT_EQ(h.last_prompt(), platform::MessageText(CPaintPoly::kPromptFillPoint));
+  const int steps = h.undo_steps();
+  h.ClickAt(50, 1);
+  const auto fills = Live(geometry::OBJ_POLYLINE);
+  ASSERT_EQ(fills.size(), 1u);
+  const PrimitiveRecord* p = fills[0];
+  EXPECT_EQ(p->nrec(), 5);
+  EXPECT_EQ(Get(p, poly_f::polyid), 0);
+  EXPECT_EQ(Get(p, poly_f::polyflag) & poly_f::kClosed, poly_f::kClosed);
+  EXPECT_EQ(Get(p, poly_f::fillcolor), 5);
+  for (int i = 1; i < 5; ++i) {
+    EXPECT_EQ(p[i].type(), geometry::OBJ_LINE);
+    EXPECT_EQ(p[i].flag(), geometry::kFlagMember);
+  }
+  EXPECT_EQ(Live(geometry::OBJ_LINE).size(), 4u);
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  EXPECT_TRUE(h.doc().IsModified());
+  // A second click in the same region adds a second, identical fill.
+  h.ClickAt(50, 49);
+  EXPECT_EQ(Live(geometry::OBJ_POLYLINE).size(), 2u);
+  EXPECT_TRUE(h.Running());
+}
+
+// No piece near the click: message 45242 and nothing added; the point is
+// asked for again.
+TEST_F(PaintTest, NoStartPieceShowsTheMessage) {
+  AddRectangle(100, 50);
+  SelectAll();
+  StartWithoutDialog();
+  const int records = h.records();
+  h.ClickAt(50, 25);
+  EXPECT_EQ(h.last_message(), platform::MessageText(CPaintPoly::kMessageNoStart));
+  EXPECT_EQ(h.records(), records);
+  EXPECT_EQ(h.last_prompt(), platform::MessageText(CPaintPoly::kPromptFillPoint));
+}
+
+// An uncut circle gets a filled copy on the current attributes; the
+// paint attributes and their switches are not applied to it.
+TEST_F(PaintTest, UncutCircleIsCopiedFilled) {
+  h.profile().WriteInt("Paint", "LayerFlag", 1);
+  h.profile().WriteInt("Paint", "Layer", 7);
+  h.profile().WriteInt("Paint", "FillColor", 3);
+  h.doc().current_attributes().layer = 2;
+  h.doc().AddCircle(0, 0, 50, 0, 0);
+  SelectAll();
+  StartWithoutDialog();
+  h.ClickAt(0, 48);
+  const auto circles = Live(geometry::OBJ_CIRCLE);
+  ASSERT_EQ(circles.size(), 2u);
+  const PrimitiveRecord* copy = circles[1];
+  EXPECT_EQ(copy->layer(), 2);
+  EXPECT_EQ(copy->flag() & geometry::kFlagSelected, 0);
+  EXPECT_EQ(Get(copy, circle_f::fillcolor), 3);
+  EXPECT_DOUBLE_EQ(Get(copy, circle_f::r), 50);
+}
+
+// With "bGroupCont" and the group switch, consecutive fills take
+// consecutive unused groups from the dialog's group on.
+TEST_F(PaintTest, GroupContinuationGivesFreeGroups) {
+  h.profile().WriteInt("Paint", "GroupFlag", 1);
+  h.profile().WriteInt("Paint", "Group", 5);
+  h.profile().WriteInt("Paint", "bGroupCont", 1);
+  AddRectangle(100, 50);
+  SelectAll();
+  StartWithoutDialog();
+  h.ClickAt(50, 1);
+  h.ClickAt(50, 49);
+  const auto fills = Live(geometry::OBJ_POLYLINE);
+  ASSERT_EQ(fills.size(), 2u);
+  EXPECT_EQ(fills[0]->group(), 5);
+  EXPECT_EQ(fills[1]->group(), 6);
+}
+
+// With "Confirm" on, a right button to the question takes the fill back:
+// one undo level less, one redo level more; a left button keeps it.
+TEST_F(PaintTest, ConfirmationRefusedUndoesTheFill) {
+  h.profile().WriteInt("Paint", "Confirm", 1);
+  AddRectangle(100, 50);
+  SelectAll();
+  StartWithoutDialog();
+  const int undo = h.doc().undo_count(), redo = h.doc().redo_count();
+  h.QueueClickAt(0, 0, 2);
+  h.ClickAt(50, 1);
+  EXPECT_TRUE(Live(geometry::OBJ_POLYLINE).empty());
+  EXPECT_EQ(h.doc().undo_count(), undo);
+  EXPECT_EQ(h.doc().redo_count(), redo + 1);
+  EXPECT_NE(std::find(h.frame().prompts.begin(), h.frame().prompts.end(),
+                      std::string(platform::MessageText(CPaintPoly::kPromptConfirm))),
+            h.frame().prompts.end());
+  h.QueueClickAt(0, 0, 1);
+  h.ClickAt(50, 1);
+  EXPECT_EQ(Live(geometry::OBJ_POLYLINE).size(), 1u);
+  EXPECT_EQ(h.doc().undo_count(), undo + 1);
+}
+
+// The right button at the point request: with "KeepSel" the command ends
+// and the selection stays.
+TEST_F(PaintTest, RightButtonWithKeepSelectionEnds) {
+  h.app().settings.IdleSel = 1;
+  h.app().settings.KeepSel = 1;
+  AddRectangle(100, 50);
+  SelectAll();
+  StartWithoutDialog();
+  h.ClickAt(500, 500, 2);
+  EXPECT_FALSE(h.Running());
+  EXPECT_EQ(h.doc().CountSelected(), 4);
+}
+
+// Without it the selection is cleared, the pieces are freed and a new
+// selection is asked for.
+TEST_F(PaintTest, RightButtonAsksForANewSelection) {
+  AddRectangle(100, 50);
+  SelectAll();
+  CPaintPoly* cmd = StartWithoutDialog();
+  ASSERT_NE(cmd, nullptr);
+  h.ClickAt(50, 1);
+  ASSERT_FALSE(cmd->region().empty());
+  h.ClickAt(500, 500, 2);
+  EXPECT_EQ(h.doc().CountSelected(), 0);
+  EXPECT_TRUE(cmd->region().empty());
+}
+
+// "SearchScope" reads back unchanged at the end of the command, also below
+// what six decimals can hold; a value that is not a length keeps the last.
+TEST_F(PaintTest, SearchScopeReadsBackUnchanged) {
+  struct Case {
+    const char* stored;
+    double expected;
+  };
+  const Case cases[] = {{"1e-07", 1e-7}, {"0.25", 0.25}, {"abc", 0.25}, {"-1", 0.25}};
+  AddRectangle(100, 50);
+  SelectAll();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    h.profile().WriteString("Paint", "SearchScope", c.stored);
+    CPaintPoly* cmd = StartWithoutDialog();
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->values().search_scope, c.expected);
+    cmd->End();
+    EXPECT_EQ(std::stod(h.profile().GetString("Paint", "SearchScope", "")), c.expected);
+  }
+}
+
+// Through the dialog: its values become the command's and are written; a
+// selection is then asked for (kept open by "MSelectInCmd" until the right
+// button), and the fill takes the ticked attributes.
+TEST_F(PaintTest, DialogValuesApplyToTheFill) {
+  h.app().settings.MSelectInCmd = 1;
+  AddRectangle(100, 50);
+  h.StartMenu(CPaintPoly::kCommandId);
+  CPaintDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  d->UserSetChecked(commands::layer::kInsColorCheck, true);
+  d->UserSelect(commands::layer::kInsColorBox, 3);  // colour 4
+  d->PressButton(1);
+  h.RunUntilIdle();
+  ASSERT_TRUE(h.Running());
+  EXPECT_EQ(h.profile().GetInt("Paint", "ColorFlag", -1), 1);
+  EXPECT_EQ(h.profile().GetInt("Paint", "Color", -1), 4);
+  SelectAll();
+  h.ClickAt(900, 900, 2);  // the selection ends; with something selected the point is asked
+  ASSERT_TRUE(h.Running());
+  EXPECT_EQ(h.last_prompt(), platform::MessageText(CPaintPoly::kPromptFillPoint));
+  h.ClickAt(50, 1);
+  const auto fills = Live(geometry::OBJ_POLYLINE);
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0]->color(), 4);
+  EXPECT_EQ(fills[0][1].color(), 4);
+}
+
+// Dialog 30943: a layer typed as 300 reads 255 when left; "すべてﾁｪｯｸ"
+// twice leaves all switches clear; "図形から" closes even with a bad
+// group number; OK with the group switch and a bad group stays open.
+TEST_F(PaintTest, DialogChecks) {
+  h.StartMenu(CPaintPoly::kCommandId);
+  CPaintDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  d->UserSetText(commands::layer::kInsLayerBox, "300");
+  d->UserLeaveControl(commands::layer::kInsLayerBox);
+  EXPECT_EQ(d->Text(commands::layer::kInsLayerBox).rfind("255:", 0), 0u);
+  d->PressButton(commands::layer::kChgCheckAll);
+  d->PressButton(commands::layer::kChgCheckAll);
+  for (int id : {commands::layer::kInsLayerCheck, commands::layer::kInsColorCheck,
+                 commands::layer::kInsLineTypeCheck, commands::layer::kInsWidthCheck,
+                 commands::layer::kInsGroupCheck, commands::layer::kInsMaterialCheck})
+    EXPECT_FALSE(d->Checked(id)) << id;
+  d->UserSetChecked(commands::layer::kInsGroupCheck, true);
+  d->UserSetText(commands::layer::kInsGroupEdit, "70000");
+  const int beeps = h.beeps();
+  d->PressButton(1);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(Dialog(), d);
+  d->PressButton(commands::layer::kChgFromFigure);
+  h.RunUntilIdle();
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_TRUE(h.Running());
+}
+
+}  // namespace
+}  // namespace commands::draw::testing
