@@ -10,6 +10,7 @@
 #include "commands/annotation/arrow_command.h"
 #include "commands/draw/tests/draw_test_support.h"
 #include "document/orvane_doc.h"
+#include "geometry/tests/chain_fixtures.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 
@@ -534,6 +535,74 @@ TEST_F(DimensionCommandTest, MeasuredAngleAndACancelledPick) {
   h().ClickAt(0, 0, 2);  // cancelled
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_DOUBLE_EQ(cmd->builder().settings.Length1, length);
+}
+
+TEST_F(DimensionCommandTest, ArcLengthOfAPolylinesArcMemberKeepsTheArcType) {
+  // A polyline of a line member and an arc member (records 2 and 3).
+  geometry::testing::Records r;
+  geometry::testing::AddPolyline(&r, {{-10000, 0}, {10000, 0}});
+  geometry::testing::AddArc(&r, 0, 0, 10000, 0, 90, geometry::kFlagMember);
+  r[0].set_nrec(static_cast<std::uint16_t>(r.size()));
+  const int polyline = h().doc().AddPrimitive(static_cast<int>(r.size()), r.data());
+  CDimension* cmd = Start(5, 0, 0);  // fixed lengths: built at the pick
+  ASSERT_NE(cmd, nullptr);
+  h().view().picks_script.segments[command::testing::FakePicks::At({7071, 7071})] = 2;
+  const int steps = h().undo_steps();
+  PickAt(7071, 7071, polyline);
+  EXPECT_EQ(cmd->builder().PickedType, geometry::OBJ_ARC);
+  EXPECT_EQ(h().last_prompt(), Text(43348));
+  h().ClickAt(9000, 9000);
+  EXPECT_EQ(cmd->builder().Step, 0);
+  EXPECT_EQ(Count(geometry::OBJ_ARC), 1);
+  EXPECT_EQ(Count(geometry::OBJ_POLYLINE), 1);
+  EXPECT_EQ(Texts(), 1);
+  EXPECT_EQ(h().undo_steps(), steps + 1);
+  // A plain line is no element of an arc length.
+  const int segment = AddLine(0, -20000, 100, -20000);
+  const int beeps = h().beeps();
+  PickAt(50, -20000, segment);
+  EXPECT_EQ(h().beeps(), beeps + 1);
+  EXPECT_EQ(cmd->builder().Step, 0);
+}
+
+TEST_F(DimensionCommandTest, ChainsGrowPastTheFirstBufferSize) {
+  CDimension* cmd = Start(4);
+  ASSERT_NE(cmd, nullptr);
+  const int points = ClassicDimension::kChainPoints + 100;
+  for (int i = 0; i <= points; ++i) h().ClickAt(i * 10.0, (i % 2) * 10.0);
+  EXPECT_EQ(cmd->builder().PointCount, points);
+  EXPECT_EQ(Count(geometry::OBJ_LINE), points);
+  EXPECT_DOUBLE_EQ(cmd->builder().Points[points].x, points * 10.0);
+  // Undo of the last point still reaches it.
+  h().doc().OnEditUndo();
+  EXPECT_EQ(cmd->builder().PointCount, points - 1);
+  EXPECT_EQ(Count(geometry::OBJ_LINE), points - 1);
+}
+
+TEST_F(DimensionCommandTest, BuffersThatCannotBeHadEndTheCommandWithItsMessage) {
+  CDimension* cmd = Start(4);
+  ASSERT_NE(cmd, nullptr);
+  cmd->builder().set_buffer_limit_for_testing(8);
+  h().ClickAt(0, 0);
+  EXPECT_EQ(h().last_message(), Text(43349));
+  EXPECT_EQ(Running(), nullptr);
+  EXPECT_TRUE(h().Live().empty());
+}
+
+TEST_F(DimensionCommandTest, AFullDrawingEndsTheCommandKeepingTheCommittedPart) {
+  h().doc().InitDrawingData(1003);
+  h().doc().SetRecordLimitForTesting(h().doc().capacity());
+  CDimension* cmd = Start(4);
+  ASSERT_NE(cmd, nullptr);
+  const int steps = h().undo_steps();
+  for (int i = 0; i < 1100 && Running(); ++i) h().ClickAt(i * 10.0, 0);
+  EXPECT_EQ(Running(), nullptr);
+  EXPECT_EQ(h().last_message(), Text(43349));
+  EXPECT_FALSE(h().Live().empty());
+  EXPECT_EQ(h().undo_steps(), steps + 1);
+  EXPECT_FALSE(h().app().ScaleLock);
+  h().doc().OnEditUndo();
+  EXPECT_TRUE(h().Live().empty());
 }
 
 }  // namespace
