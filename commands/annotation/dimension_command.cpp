@@ -10,7 +10,9 @@
 #include "commands/annotation/annotation_scale.h"
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
+#include "document/text_edit.h"
 #include "document/text_services.h"
+#include "text/style_record.h"
 #include "geometry/angles.h"
 #include "geometry/attribute_word.h"
 #include "geometry/intersections.h"
@@ -220,6 +222,17 @@ bool CDimension::AskTakeFromDrawing() {
 
 void CDimension::OnInputDone(int result, command::CommandView* view) {
   if (!running_) return;
+  if (ReferenceRequest == 1) {
+    if (result == 1 && !TakePickedTextStyle(view ? view : View)) {
+      // No text there: the same pick is asked again.
+      platform::ErrorBeep();
+      RequestPoints(1, 0);
+      return;
+    }
+    ReferenceRequest = 0;
+    RequestOptionDialog();
+    return;
+  }
   if (result == 1) {
     const bool pick = requests.PickGroup || requests.PickLineAttributes ||
                       requests.PickMarkAttributes || requests.PickTextAttributes ||
@@ -316,6 +329,43 @@ void CDimension::TakePickedAttributes(command::CommandView* view) {
   } else if (r.PickFigureTextAttributes) {
     s.CColor = colour, s.CWidth = width;
   }
+}
+
+bool CDimension::TakePickedTextStyle(command::CommandView* view) {
+  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
+  command::CommandPicks* picks = view ? view->Picks() : nullptr;
+  COrvaneApp* app = TheApp();
+  if (!doc || !picks || !app) return false;
+  const command::Point3d at = app->entered_point(0);
+  const int index = picks->PickText({at.x, at.y});
+  if (index < 0 || index >= doc->used_count()) return false;
+  TextStyle style{};
+  std::string text;
+  double box[2] = {};
+  double rotation = 0, value = 0;
+  std::uint16_t alignment = 0;
+  std::int8_t style_index = -1;
+  if (!document::GetTextAttributes(*doc, index, &style, &text, box, &rotation, &alignment,
+                                   &style_index, &value))
+    return false;
+  ValueStyle = style;
+  TextStyleIndex = style_index;
+  // The value's number format follows the text.
+  DimensionSettings& s = dim_.settings;
+  const int unit = style.bytes[text::style_field::kUnit];
+  s.Unit = unit == 16 ? 3 : unit == 17 ? 2 : unit == 18 ? 1 : 0;
+  s.Decimal = style.bytes[text::style_field::kDecimalCount];
+  const int flags = style.bytes[text::style_field::kNumericFlags];
+  s.Zero = flags & 1;
+  s.Marume = (flags >> 1) & 1;
+  s.Comma = (flags >> 2) & 1;
+  const PrimitiveRecord* r = doc->RecordAt(index);
+  if (Mode == kFigureMode) {
+    s.CColor = r->color(), s.CWidth = r->width();
+  } else {
+    s.TLayer = r->layer(), s.TColor = r->color(), s.TWidth = r->width();
+  }
+  return true;
 }
 
 void CDimension::StartDimensioning() {

@@ -81,6 +81,9 @@ class CDimension : public command::CCommand {
   bool AskTakeFromDrawing();
   void TakeMeasured(int result);
   void TakePickedAttributes(command::CommandView* view);
+  // The style and number format of the text at the entered point; false
+  // when no text is there.
+  bool TakePickedTextStyle(command::CommandView* view);
 
   void StartDimensioning();
   void ResetDimension();

@@ -10,9 +10,11 @@
 #include "commands/annotation/arrow_command.h"
 #include "commands/draw/tests/draw_test_support.h"
 #include "document/orvane_doc.h"
+#include "document/text_edit.h"
 #include "geometry/tests/chain_fixtures.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
+#include "text/style_record.h"
 
 namespace commands::annotation {
 namespace {
@@ -535,6 +537,45 @@ TEST_F(DimensionCommandTest, MeasuredAngleAndACancelledPick) {
   h().ClickAt(0, 0, 2);  // cancelled
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_DOUBLE_EQ(cmd->builder().settings.Length1, length);
+}
+
+TEST_F(DimensionCommandTest, TextStyleTakenFromAPickedText) {
+  h().doc().current_attributes().color = 5;
+  const int text = h().doc().AddText("ABC", 100, 100, 7);
+  ASSERT_GE(text, 0);
+  Settings(1);
+  TextStyle stored = LoadDimensionTextStyle(h().app());
+  text::SetStyleDouble(&stored, text::style_field::kHeight, 123);
+  SaveDimensionTextStyle(h().app(), stored);
+  CDimension* cmd = StartWithStoredSettings(false);
+  ASSERT_NE(cmd, nullptr);
+  ASSERT_NE(Dialog(), nullptr);
+  Dialog()->PressButton(kTextAttrRefButton);
+  h().RunUntilIdle();
+  EXPECT_EQ(Dialog(), nullptr);
+  // Nothing there: a beep and the pick again.
+  const int beeps = h().beeps();
+  h().ClickAt(500, 500);
+  EXPECT_EQ(h().beeps(), beeps + 1);
+  EXPECT_EQ(Dialog(), nullptr);
+  h().view().picks_script.texts[command::testing::FakePicks::At({100, 100})] = text;
+  h().ClickAt(100, 100);
+  ASSERT_NE(Dialog(), nullptr);
+  // The style the drawing gives the text, shown again in the dialog.
+  TextStyle want{};
+  std::string string;
+  double box[2] = {}, rotation = 0, value = 0;
+  std::uint16_t alignment = 0;
+  std::int8_t index = -1;
+  ASSERT_EQ(document::GetTextAttributes(h().doc(), text, &want, &string, box, &rotation,
+                                        &alignment, &index, &value),
+            1);
+  const double height = text::StyleDouble(want, text::style_field::kHeight);
+  EXPECT_NE(height, 123);
+  EXPECT_DOUBLE_EQ(text::StyleDouble(cmd->ValueStyle, text::style_field::kHeight), height);
+  EXPECT_DOUBLE_EQ(text::StyleDouble(Dialog()->TextStyle, text::style_field::kHeight), height);
+  EXPECT_EQ(cmd->builder().settings.TColor, 5);
+  EXPECT_EQ(cmd->ReferenceRequest, 0);
 }
 
 TEST_F(DimensionCommandTest, ArcLengthOfAPolylinesArcMemberKeepsTheArcType) {
