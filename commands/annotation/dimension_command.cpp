@@ -5,6 +5,7 @@
 
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
+#include "app/style_dialog_host.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/annotation/annotation_scale.h"
@@ -12,6 +13,7 @@
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
 #include "document/text_services.h"
+#include "text/dialogs/text_size_dialog.h"
 #include "text/style_record.h"
 #include "geometry/angles.h"
 #include "geometry/attribute_word.h"
@@ -71,6 +73,12 @@ int CDimension::Start(command::CommandView* view, document::COrvaneDoc* document
   View = view;
   Document = document;
   if (app) host_ = std::make_unique<CommandDimensionHost>(*app, *this);
+  if (app && !size_dialog_) {
+    // The size dialog talks to the application, which exists by the first
+    // start.
+    style_host_ = std::make_unique<AppStyleDialogHost>(*app);
+    size_dialog_ = std::make_unique<text::CTextSizeDlg>(*style_host_);
+  }
   dim_.Bind(document, host_.get());
   dim_.Step = 0;
   dim_.FreeBuffers();
@@ -120,9 +128,19 @@ DimensionDialogBase& CDimension::DialogOfMode() {
 }
 
 int CDimension::ShowOptionDialog() {
+  if (PendingDialog == kPendingTextSize && size_dialog_) {
+    style_host_->drawing = Document;
+    text::CTextSizeDlg& d = *size_dialog_;
+    d.Options = text::TSD_STYLE_CHOICE;
+    d.StyleIndex = TextStyleIndex;
+    d.Style = ValueStyle;
+    d.PickRequest = text::kPickNone;
+    draw::ShowCommandDialog(*this, d);
+    return 0;
+  }
   if (PendingDialog == kPendingTextSize || PendingDialog == kPendingAttributeList) {
-    // These dialogs are not part of this command yet: the option dialog
-    // comes back as it was.
+    // The attribute list is not part of this command yet: the option
+    // dialog comes back as it was.
     platform::ErrorBeep();
     PendingDialog = Mode == kFigureMode ? kFigureDimensionDialog : kClassicDimensionDialog;
   }
@@ -145,6 +163,10 @@ int CDimension::ShowOptionDialog() {
 
 int CDimension::OptionDialogClosed(int result) {
   if (COrvaneApp* app = TheApp()) SaveDimensionMode(*app, Mode);
+  if (PendingDialog == kPendingTextSize) {
+    TextSizeDialogClosed(result);
+    return 0;
+  }
   DimensionDialogBase& d = DialogOfMode();
   // The dialog's values are taken back whichever way it closed.
   dim_.settings = d.values;
@@ -155,6 +177,64 @@ int CDimension::OptionDialogClosed(int result) {
   }
   OptionDialogAccepted(d);
   return 0;
+}
+
+void CDimension::ReopenOptionDialogInPlace() {
+  DialogRect = DialogOfMode().WindowRect;
+  DialogRectValid = 1;
+  PendingDialog = Mode == kFigureMode ? kFigureDimensionDialog : kClassicDimensionDialog;
+  RequestOptionDialog();
+}
+
+void CDimension::TextSizeDialogClosed(int result) {
+  DialogRequest = kRequestNone;
+  if (result == 1 && size_dialog_) {
+    const text::CTextSizeDlg& d = *size_dialog_;
+    TextStyleIndex = d.StyleIndex;
+    ValueStyle = d.Style;
+    ReferenceRequest = d.PickRequest;
+    if (ReferenceRequest == text::kPickWholeStyle) {
+      RequestPoints(1, 0);
+      return;
+    }
+    if (ReferenceRequest == text::kPickSpacing || ReferenceRequest == text::kPickSlant ||
+        ReferenceRequest == text::kPickHeight || ReferenceRequest == text::kPickWidth ||
+        ReferenceRequest == text::kPickLineSpacing) {
+      draw::RequestMeasure(*this, draw::Measure::kDistance);
+      return;
+    }
+    ReferenceRequest = 0;
+    if (COrvaneApp* app = TheApp()) SaveDimensionTextStyle(*app, ValueStyle);
+  }
+  ReopenOptionDialogInPlace();
+}
+
+void CDimension::TakeMeasuredStyleSize(command::CommandView* view) {
+  COrvaneApp* app = TheApp();
+  if (!app) return;
+  const command::Point3d p1 = app->entered_point(0), p2 = app->entered_point(1);
+  double dx = p2.x - p1.x, dy = p2.y - p1.y;
+  if (ReferenceRequest == text::kPickSlant) {
+    double angle = geometry::CalcAngleDeg(dx, dy);
+    if (view && view->DrafterOn()) angle -= view->DrafterAngle();
+    text::SetStyleDouble(&ValueStyle, text::style_field::kSlant, angle);
+    return;
+  }
+  // Sizes of an output-size style are on paper; others are scaled by the
+  // writing-scale factor.
+  if (Document) {
+    const double f = ValueStyle.bytes[text::style_field::kScaleIndependent]
+                         ? Document->page_settings().drawing_scale
+                         : 1.0 / WritingScaleFactor(*Document);
+    dx *= f;
+    dy *= f;
+  }
+  const double length = std::hypot(dx, dy);
+  const int field = ReferenceRequest == text::kPickSpacing   ? text::style_field::kSpacing
+                    : ReferenceRequest == text::kPickHeight  ? text::style_field::kHeight
+                    : ReferenceRequest == text::kPickWidth   ? text::style_field::kWidth
+                                                             : text::style_field::kLineSpacing;
+  text::SetStyleDouble(&ValueStyle, field, length);
 }
 
 void CDimension::OptionDialogAccepted(DimensionDialogBase& d) {
@@ -222,6 +302,11 @@ bool CDimension::AskTakeFromDrawing() {
 
 void CDimension::OnInputDone(int result, command::CommandView* view) {
   if (!running_) return;
+  if (ReferenceRequest > 1 && PendingDialog == kPendingTextSize) {
+    if (result == 1) TakeMeasuredStyleSize(view ? view : View);
+    RequestOptionDialog();
+    return;
+  }
   if (ReferenceRequest == 1) {
     if (result == 1 && !TakePickedTextStyle(view ? view : View)) {
       // No text there: the same pick is asked again.
@@ -229,7 +314,7 @@ void CDimension::OnInputDone(int result, command::CommandView* view) {
       RequestPoints(1, 0);
       return;
     }
-    ReferenceRequest = 0;
+    if (PendingDialog != kPendingTextSize) ReferenceRequest = 0;
     RequestOptionDialog();
     return;
   }
@@ -350,6 +435,8 @@ bool CDimension::TakePickedTextStyle(command::CommandView* view) {
     return false;
   ValueStyle = style;
   TextStyleIndex = style_index;
+  // Asked from the text-size dialog only the style is taken.
+  if (PendingDialog == kPendingTextSize) return true;
   // The value's number format follows the text.
   DimensionSettings& s = dim_.settings;
   const int unit = style.bytes[text::style_field::kUnit];

@@ -20,6 +20,11 @@
 #include "commands/draw/draw_kit.h"
 #include "ui/canvas.h"
 
+class AppStyleDialogHost;
+namespace text {
+class CTextSizeDlg;
+}
+
 namespace commands::annotation {
 
 class CDimension : public command::CCommand {
@@ -62,6 +67,8 @@ class CDimension : public command::CCommand {
   const command::InputRequest& request() const { return Request; }
   CDimensionDlg& classic_dialog() { return *classic_dialog_; }
   CDimFigureDlg& figure_dialog() { return *figure_dialog_; }
+  // The text-size dialog (189) of the value's style; null before a start.
+  text::CTextSizeDlg* size_dialog() { return size_dialog_.get(); }
 
   int Mode = kClassicMode;
   int Kind = 0;
@@ -84,6 +91,10 @@ class CDimension : public command::CCommand {
   // The style and number format of the text at the entered point; false
   // when no text is there.
   bool TakePickedTextStyle(command::CommandView* view);
+  // The text-size dialog closed; and a size of its style measured.
+  void TextSizeDialogClosed(int result);
+  void TakeMeasuredStyleSize(command::CommandView* view);
+  void ReopenOptionDialogInPlace();
 
   void StartDimensioning();
   void ResetDimension();
@@ -139,6 +150,8 @@ class CDimension : public command::CCommand {
   std::unique_ptr<CommandDimensionHost> host_;
   std::unique_ptr<CDimensionDlg> classic_dialog_;
   std::unique_ptr<CDimFigureDlg> figure_dialog_;
+  std::unique_ptr<AppStyleDialogHost> style_host_;
+  std::unique_ptr<text::CTextSizeDlg> size_dialog_;
   // The committed primitives of a radius or diameter build while its value
   // position is asked.
   std::vector<int> radial_heads_;

@@ -14,6 +14,7 @@
 #include "geometry/tests/chain_fixtures.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
+#include "text/dialogs/text_size_dialog.h"
 #include "text/style_record.h"
 
 namespace commands::annotation {
@@ -576,6 +577,35 @@ TEST_F(DimensionCommandTest, TextStyleTakenFromAPickedText) {
   EXPECT_DOUBLE_EQ(text::StyleDouble(Dialog()->TextStyle, text::style_field::kHeight), height);
   EXPECT_EQ(cmd->builder().settings.TColor, 5);
   EXPECT_EQ(cmd->ReferenceRequest, 0);
+}
+
+TEST_F(DimensionCommandTest, TextSizeDialogRoundAndAMeasuredHeight) {
+  h().doc().page_settings().drawing_scale = 1;
+  Settings(1);
+  CDimension* cmd = StartWithStoredSettings(false);
+  ASSERT_NE(cmd, nullptr);
+  ASSERT_NE(Dialog(), nullptr);
+  Dialog()->PressButton(kTextSizeButton);
+  h().RunUntilIdle();
+  ASSERT_NE(cmd->size_dialog(), nullptr);
+  EXPECT_EQ(h().app().CurrentOptionDialog(), cmd->size_dialog());
+  // The height measured in the drawing goes into the style, and the size
+  // dialog comes back with it.
+  cmd->size_dialog()->PressButton(text::kPickHeight);
+  h().RunUntilIdle();
+  EXPECT_EQ(h().app().reference_prompt(0), "参照する一点目を指示");
+  h().ClickAt(0, 0);
+  h().ClickAt(30, 40);
+  EXPECT_EQ(h().app().CurrentOptionDialog(), cmd->size_dialog());
+  EXPECT_DOUBLE_EQ(text::StyleDouble(cmd->ValueStyle, text::style_field::kHeight), 50);
+  // OK stores the style and reopens dialog 199 where it stood.
+  h().DialogOk();
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->mode, kClassicMode);
+  EXPECT_TRUE(Dialog()->place_on_show);
+  EXPECT_DOUBLE_EQ(text::StyleDouble(Dialog()->TextStyle, text::style_field::kHeight), 50);
+  EXPECT_DOUBLE_EQ(
+      text::StyleDouble(LoadDimensionTextStyle(h().app()), text::style_field::kHeight), 50);
 }
 
 TEST_F(DimensionCommandTest, ArcLengthOfAPolylinesArcMemberKeepsTheArcType) {
