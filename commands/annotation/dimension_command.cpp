@@ -9,6 +9,8 @@
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/annotation/annotation_scale.h"
+#include "commands/layer/attribute_boxes.h"
+#include "commands/layer/attribute_list.h"
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
@@ -54,7 +56,8 @@ void SetScaleLock(bool on) {
 
 CDimension::CDimension()
     : classic_dialog_(std::make_unique<CDimensionDlg>()),
-      figure_dialog_(std::make_unique<CDimFigureDlg>()) {}
+      figure_dialog_(std::make_unique<CDimFigureDlg>()),
+      list_dialog_(std::make_unique<layer::CAttribListDlg>()) {}
 
 CDimension::~CDimension() = default;
 
@@ -138,10 +141,19 @@ int CDimension::ShowOptionDialog() {
     draw::ShowCommandDialog(*this, d);
     return 0;
   }
-  if (PendingDialog == kPendingTextSize || PendingDialog == kPendingAttributeList) {
-    // The attribute list is not part of this command yet: the option
-    // dialog comes back as it was.
-    platform::ErrorBeep();
+  if (PendingDialog == kPendingAttributeList) {
+    layer::CAttribListDlg& list = *list_dialog_;
+    list.list.chosen_row = -1;
+    list.list.row_count = layer::kAttributeSetCount;
+    if (COrvaneApp* app = TheApp())
+      std::copy(app->settings.AttribSets.begin(), app->settings.AttribSets.end(),
+                list.list.table.begin());
+    if (Document) list.list.colors = layer::AttributeBoxTables::FromDocument(*Document).colors;
+    list.list.Rebuild();
+    draw::ShowCommandDialog(*this, list);
+    return 0;
+  }
+  if (PendingDialog == kPendingTextSize) {
     PendingDialog = Mode == kFigureMode ? kFigureDimensionDialog : kClassicDimensionDialog;
   }
   DimensionDialogBase& d = DialogOfMode();
@@ -167,6 +179,10 @@ int CDimension::OptionDialogClosed(int result) {
     TextSizeDialogClosed(result);
     return 0;
   }
+  if (PendingDialog == kPendingAttributeList) {
+    AttributeListClosed(result);
+    return 0;
+  }
   DimensionDialogBase& d = DialogOfMode();
   // The dialog's values are taken back whichever way it closed.
   dim_.settings = d.values;
@@ -182,6 +198,30 @@ int CDimension::OptionDialogClosed(int result) {
 void CDimension::ReopenOptionDialogInPlace() {
   DialogRect = DialogOfMode().WindowRect;
   DialogRectValid = 1;
+  PendingDialog = Mode == kFigureMode ? kFigureDimensionDialog : kClassicDimensionDialog;
+  RequestOptionDialog();
+}
+
+void CDimension::AttributeListClosed(int result) {
+  const layer::AttributeSetRecord* row = result == 1 ? list_dialog_->ChosenRecord() : nullptr;
+  if (row) {
+    DimensionSettings& s = dim_.settings;
+    const DimensionRequests& r = list_requests_;
+    const int layer = row->layer, colour = row->color, ltype = row->line_type, width = row->width;
+    if (Mode == kFigureMode) {
+      if (r.ListLineAttributes)
+        s.LLayer_O = layer, s.LColor_O = colour, s.LLtype_O = ltype, s.LWidth_O = width;
+      else if (r.ListFigureTextAttributes)
+        s.CColor = colour, s.CWidth = width;
+    } else if (r.ListLineAttributes) {
+      s.LLayer = layer, s.LColor = colour, s.LLtype = ltype, s.LWidth = width;
+    } else if (r.ListMarkAttributes) {
+      s.PLayer = layer, s.PColor = colour, s.PLtype = ltype, s.PWidth = width;
+    } else if (r.ListTextAttributes) {
+      s.TLayer = layer, s.TColor = colour, s.TWidth = width;
+    }
+  }
+  list_requests_ = DimensionRequests{};
   PendingDialog = Mode == kFigureMode ? kFigureDimensionDialog : kClassicDimensionDialog;
   RequestOptionDialog();
 }
@@ -278,6 +318,7 @@ bool CDimension::AskTakeFromDrawing() {
   const DimensionRequests& r = requests;
   if (r.ListLineAttributes || r.ListMarkAttributes || r.ListTextAttributes ||
       r.ListFigureTextAttributes) {
+    list_requests_ = r;
     requests = DimensionRequests{};
     PendingDialog = kPendingAttributeList;
     RequestOptionDialog();

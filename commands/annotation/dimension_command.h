@@ -25,6 +25,10 @@ namespace text {
 class CTextSizeDlg;
 }
 
+namespace commands::layer {
+class CAttribListDlg;
+}
+
 namespace commands::annotation {
 
 class CDimension : public command::CCommand {
@@ -69,6 +73,8 @@ class CDimension : public command::CCommand {
   CDimFigureDlg& figure_dialog() { return *figure_dialog_; }
   // The text-size dialog (189) of the value's style; null before a start.
   text::CTextSizeDlg* size_dialog() { return size_dialog_.get(); }
+  // The attribute list (321) the list buttons open.
+  layer::CAttribListDlg& list_dialog() { return *list_dialog_; }
 
   int Mode = kClassicMode;
   int Kind = 0;
@@ -95,6 +101,7 @@ class CDimension : public command::CCommand {
   void TextSizeDialogClosed(int result);
   void TakeMeasuredStyleSize(command::CommandView* view);
   void ReopenOptionDialogInPlace();
+  void AttributeListClosed(int result);
 
   void StartDimensioning();
   void ResetDimension();
@@ -152,6 +159,9 @@ class CDimension : public command::CCommand {
   std::unique_ptr<CDimFigureDlg> figure_dialog_;
   std::unique_ptr<AppStyleDialogHost> style_host_;
   std::unique_ptr<text::CTextSizeDlg> size_dialog_;
+  std::unique_ptr<layer::CAttribListDlg> list_dialog_;
+  // The list requests of the dialog, kept while the list is open.
+  DimensionRequests list_requests_;
   // The committed primitives of a radius or diameter build while its value
   // position is asked.
   std::vector<int> radial_heads_;

@@ -12,6 +12,7 @@
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
 #include "geometry/tests/chain_fixtures.h"
+#include "commands/layer/attribute_list.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "text/dialogs/text_size_dialog.h"
@@ -606,6 +607,40 @@ TEST_F(DimensionCommandTest, TextSizeDialogRoundAndAMeasuredHeight) {
   EXPECT_DOUBLE_EQ(text::StyleDouble(Dialog()->TextStyle, text::style_field::kHeight), 50);
   EXPECT_DOUBLE_EQ(
       text::StyleDouble(LoadDimensionTextStyle(h().app()), text::style_field::kHeight), 50);
+}
+
+TEST_F(DimensionCommandTest, AttributesFromTheListGoToTheirColumn) {
+  const struct {
+    int button;
+    int DimensionSettings::*layer;
+    int DimensionSettings::*colour;
+  } cases[] = {
+      {kPageListLineAttributes, &DimensionSettings::LLayer, &DimensionSettings::LColor},
+      {kPageListMarkAttributes, &DimensionSettings::PLayer, &DimensionSettings::PColor},
+      {kPageListTextAttributes, &DimensionSettings::TLayer, &DimensionSettings::TColor},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    Reset();
+    AttributeSet& set = h().app().settings.AttribSets[4];
+    set.layer = 9;
+    set.color = 6;
+    set.line_type = 3;
+    set.width = 2;
+    Settings(1);
+    CDimension* cmd = StartWithStoredSettings(false);
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_TRUE(h().DialogSelectTab(1));
+    ASSERT_TRUE(h().DialogPagePress(c.button));
+    auto* list = dynamic_cast<layer::CAttribListDlg*>(h().app().CurrentOptionDialog());
+    ASSERT_NE(list, nullptr);
+    list->list.chosen_row = 4;
+    h().DialogOk();
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(cmd->builder().settings.*c.layer, 9);
+    EXPECT_EQ(cmd->builder().settings.*c.colour, 6);
+    EXPECT_EQ(Dialog()->values.*c.layer, 9);
+  }
 }
 
 TEST_F(DimensionCommandTest, ArcLengthOfAPolylinesArcMemberKeepsTheArcType) {
