@@ -621,6 +621,40 @@ bool CDimension::PlaceTextAutomatically(int value_type, int partner, int link) {
   return false;
 }
 
+const PrimitiveRecord* CDimension::PickElementAt(command::CommandView* view, Point p, bool lines,
+                                                 int* index, int* segment) {
+  command::CommandPicks* picks = view ? view->Picks() : nullptr;
+  const int found = picks && Document ? PickMeasurableElement(*picks, *Document, p,
+                                                              lines ? kLineMask : kCircleArcMask,
+                                                              index, segment)
+                                      : 0;
+  // A polyline's member counts by its own record type.
+  const PrimitiveRecord* e = found ? MeasuredRecord(*Document, *index, *segment) : nullptr;
+  const bool fits = e && (lines ? e->type() == geometry::OBJ_LINE : IsCircleOrArc(e->type()));
+  if (fits) return e;
+  *index = -1;
+  return nullptr;
+}
+
+void CDimension::StepBackThroughBuild() {
+  switch (dim_.Step) {
+    case 0:
+      BackToDialog();
+      return;
+    case 1:
+      dim_.Step = 0;
+      break;
+    case 2:
+      dim_.FreeBuffers();
+      dim_.Step = 1;
+      break;
+    default:
+      GiveUp();
+      return;
+  }
+  BeginStep();
+}
+
 void CDimension::SetLastPoint(Point p) {
   if (View) View->SetLastPoint({p.x, p.y, 0.0});
 }
@@ -1282,16 +1316,9 @@ void CDimension::OnArcLengthPoint(command::CommandView* view) {
   switch (d.Step) {
     case 0: {
       FirstPointSetup(view, p);
-      command::CommandPicks* picks = view->Picks();
-      const int found = picks && Document ? PickMeasurableElement(*picks, *Document, p,
-                                                                  kCircleArcMask, &d.PickedIndex,
-                                                                  &d.PickedSegment)
-                                          : 0;
-      // A polyline's member counts by its own record type.
       const PrimitiveRecord* e =
-          found ? MeasuredRecord(*Document, d.PickedIndex, d.PickedSegment) : nullptr;
-      if (!e || !IsCircleOrArc(e->type())) {
-        d.PickedIndex = -1;
+          PickElementAt(view, p, false, &d.PickedIndex, &d.PickedSegment);
+      if (!e) {
         platform::ErrorBeep();
         break;
       }
@@ -1320,22 +1347,7 @@ void CDimension::OnArcLengthPoint(command::CommandView* view) {
 void CDimension::OnRadialPoint(command::CommandView* view) {
   ClassicDimension& d = dim_;
   if (draw::StepsBack(Request)) {
-    switch (d.Step) {
-      case 0:
-        BackToDialog();
-        return;
-      case 1:
-        d.Step = 0;
-        break;
-      case 2:
-        d.FreeBuffers();
-        d.Step = 1;
-        break;
-      default:
-        GiveUp();
-        return;
-    }
-    BeginStep();
+    StepBackThroughBuild();
     return;
   }
   const Point p{Request.world.x, Request.world.y};
@@ -1358,15 +1370,9 @@ void CDimension::OnRadialPoint(command::CommandView* view) {
   switch (d.Step) {
     case 0: {
       FirstPointSetup(view, p);
-      command::CommandPicks* picks = view->Picks();
-      const int found = picks && Document ? PickMeasurableElement(*picks, *Document, p,
-                                                                  kCircleArcMask, &d.PickedIndex,
-                                                                  &d.PickedSegment)
-                                          : 0;
       const PrimitiveRecord* e =
-          found ? MeasuredRecord(*Document, d.PickedIndex, d.PickedSegment) : nullptr;
-      if (!e || !IsCircleOrArc(e->type())) {
-        d.PickedIndex = -1;
+          PickElementAt(view, p, false, &d.PickedIndex, &d.PickedSegment);
+      if (!e) {
         platform::ErrorBeep();
         break;
       }
@@ -1427,22 +1433,7 @@ void CDimension::OnRadialPoint(command::CommandView* view) {
 void CDimension::OnThreePointAnglePoint(command::CommandView* view) {
   ClassicDimension& d = dim_;
   if (draw::StepsBack(Request)) {
-    switch (d.Step) {
-      case 0:
-        BackToDialog();
-        return;
-      case 1:
-        d.Step = 0;
-        break;
-      case 2:
-        d.FreeBuffers();
-        d.Step = 1;
-        break;
-      default:
-        GiveUp();
-        return;
-    }
-    BeginStep();
+    StepBackThroughBuild();
     return;
   }
   const Point p{Request.world.x, Request.world.y};
@@ -1530,22 +1521,11 @@ void CDimension::OnTwoLineAnglePoint(command::CommandView* view) {
     return;
   }
   const Point p{Request.world.x, Request.world.y};
-  command::CommandPicks* picks = view ? view->Picks() : nullptr;
-  auto pick_line = [&](int* index, int* segment) -> const PrimitiveRecord* {
-    const int found =
-        picks && Document
-            ? PickMeasurableElement(*picks, *Document, p, kLineMask, index, segment)
-            : 0;
-    const PrimitiveRecord* e = found ? MeasuredRecord(*Document, *index, *segment) : nullptr;
-    return e && e->type() == geometry::OBJ_LINE ? e : nullptr;
-  };
   switch (d.Step) {
     case 0: {
       FirstPointSetup(view, p);
-      picks = view->Picks();
-      const PrimitiveRecord* e = pick_line(&d.FirstLineIndex, &d.FirstLineSegment);
+      const PrimitiveRecord* e = PickElementAt(view, p, true, &d.FirstLineIndex, &d.FirstLineSegment);
       if (!e) {
-        d.FirstLineIndex = -1;
         platform::ErrorBeep();
         break;
       }
@@ -1555,7 +1535,7 @@ void CDimension::OnTwoLineAnglePoint(command::CommandView* view) {
     }
     case 1: {
       int index = -1, segment = 0;
-      const PrimitiveRecord* second = pick_line(&index, &segment);
+      const PrimitiveRecord* second = PickElementAt(view, p, true, &index, &segment);
       const PrimitiveRecord* first =
           MeasuredRecord(*Document, d.FirstLineIndex, d.FirstLineSegment);
       double ix = 0, iy = 0;
@@ -1626,14 +1606,9 @@ void CDimension::OnSegmentLengthPoint(command::CommandView* view) {
   const Point p{Request.world.x, Request.world.y};
   if (d.Step == 0) {
     FirstPointSetup(view, p);
-    command::CommandPicks* picks = view->Picks();
-    const int found = picks && Document ? PickMeasurableElement(*picks, *Document, p, kLineMask,
-                                                                &d.PickedIndex, &d.PickedSegment)
-                                        : 0;
     const PrimitiveRecord* e =
-        found ? MeasuredRecord(*Document, d.PickedIndex, d.PickedSegment) : nullptr;
-    if (!e || e->type() != geometry::OBJ_LINE) {
-      d.PickedIndex = -1;
+        PickElementAt(view, p, true, &d.PickedIndex, &d.PickedSegment);
+    if (!e) {
       platform::ErrorBeep();
       BeginStep();
       return;
@@ -1671,15 +1646,9 @@ void CDimension::OnArcAnglePoint(command::CommandView* view) {
   const Point p{Request.world.x, Request.world.y};
   if (d.Step == 0) {
     FirstPointSetup(view, p);
-    command::CommandPicks* picks = view->Picks();
-    const int found = picks && Document ? PickMeasurableElement(*picks, *Document, p,
-                                                                kCircleArcMask, &d.PickedIndex,
-                                                                &d.PickedSegment)
-                                        : 0;
     const PrimitiveRecord* e =
-        found ? MeasuredRecord(*Document, d.PickedIndex, d.PickedSegment) : nullptr;
-    if (!e || !IsCircleOrArc(e->type())) {
-      d.PickedIndex = -1;
+        PickElementAt(view, p, false, &d.PickedIndex, &d.PickedSegment);
+    if (!e) {
       platform::ErrorBeep();
       BeginStep();
       return;

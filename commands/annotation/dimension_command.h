@@ -122,6 +122,15 @@ class CDimension : public command::CCommand {
   // position is asked.
   bool PlaceTextAutomatically(int value_type, int partner, int link);
   void SetLastPoint(Point p);
+  // The element a measuring pick finds at p: a circle or an arc, or with
+  // `lines` a line; a polyline's member stands for itself by its own record
+  // type. Its index and member offset go to *index and *segment; null when
+  // nothing fits (*index then -1).
+  const geometry::PrimitiveRecord* PickElementAt(command::CommandView* view, Point p, bool lines,
+                                                 int* index, int* segment);
+  // The right button through the steps of a built dimension (kinds 6, 7,
+  // 8): out to the dialog, back one step, the buffers freed, or give up.
+  void StepBackThroughBuild();
   void ChainMenu(command::CommandView* view);
 
   // Step rows of the kinds, then what a click does.
