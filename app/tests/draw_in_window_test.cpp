@@ -22,6 +22,7 @@
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
+#include "app/qt/status_panes_bar.h"
 #include "app/tests/qt/window_test_support.h"
 #include "command/testing/command_harness.h"
 #include "commands/annotation/arrow_command.h"
@@ -599,7 +600,10 @@ TEST_F(DrawInWindowTest, DimensionFromTheMenuClickedInTheViewAndUndoneWhole) {
 
   const QPoint a(100, 300), b(400, 300), direction(250, 200);
   Click(view, a);
+  // While the dimension is entered the status bar leaves the scales alone.
   EXPECT_EQ(harness.app().ScaleLock, 1);
+  ASSERT_NE(frame.status_panes(), nullptr);
+  EXPECT_TRUE(frame.status_panes()->EntryScaleLocked());
   Click(view, b);
   Click(view, direction);
   const command::Point2d wa = view->input().ScreenToWorld(a.x(), a.y());
@@ -631,6 +635,7 @@ TEST_F(DrawInWindowTest, DimensionFromTheMenuClickedInTheViewAndUndoneWhole) {
   EXPECT_TRUE(Lines(doc).empty());
   EXPECT_TRUE(Live(doc, geometry::OBJ_POINT).empty());
   EXPECT_EQ(harness.app().ScaleLock, 0);
+  EXPECT_FALSE(frame.status_panes()->EntryScaleLocked());
 }
 
 TEST_F(DrawInWindowTest, ArrowOnAPickedLineReplacesItAndUndoBringsItBack) {
