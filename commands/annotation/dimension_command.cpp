@@ -1596,7 +1596,11 @@ void CDimension::OnTwoLineAnglePoint(command::CommandView* view) {
   BeginStep();
 }
 
-void CDimension::OnSegmentLengthPoint(command::CommandView* view) {
+void CDimension::OnSegmentLengthPoint(command::CommandView* view) { OnValueOnlyPoint(view, true); }
+
+void CDimension::OnArcAnglePoint(command::CommandView* view) { OnValueOnlyPoint(view, false); }
+
+void CDimension::OnValueOnlyPoint(command::CommandView* view, bool line) {
   ClassicDimension& d = dim_;
   if (draw::StepsBack(Request)) {
     if (d.Step == 0) BackToDialog();
@@ -1606,8 +1610,7 @@ void CDimension::OnSegmentLengthPoint(command::CommandView* view) {
   const Point p{Request.world.x, Request.world.y};
   if (d.Step == 0) {
     FirstPointSetup(view, p);
-    const PrimitiveRecord* e =
-        PickElementAt(view, p, true, &d.PickedIndex, &d.PickedSegment);
+    const PrimitiveRecord* e = PickElementAt(view, p, line, &d.PickedIndex, &d.PickedSegment);
     if (!e) {
       platform::ErrorBeep();
       BeginStep();
@@ -1615,51 +1618,24 @@ void CDimension::OnSegmentLengthPoint(command::CommandView* view) {
     }
     d.PickedType = e->type();
     if (!Alloc()) return;
-    const ElementPoints el = GetElementPoints(e);
-    PutChainPoint(0, el.start);
-    PutChainPoint(1, el.end);
+    if (line) {
+      const ElementPoints el = GetElementPoints(e);
+      PutChainPoint(0, el.start);
+      PutChainPoint(1, el.end);
+    } else {
+      TextBand(e);
+    }
     d.TextPlacing = 1;
-    if (d.BuildValueText(0, 2)) {
+    // A segment's length goes in at once when it fits; an arc's angle
+    // always asks for its position.
+    const bool fits = d.BuildValueText(0, line ? 2 : 4) && line;
+    if (fits) {
       if (!d.CommitValueText(0, 0, 1) || !running_) return;
       d.TextPlacing = 0;
     } else {
-      d.AnchorPoint = Middle(el.start, el.end);
+      d.AnchorPoint = Middle(ChainPoint(0), ChainPoint(1));
       d.Step = 1;
     }
-  } else {
-    d.Pick2 = p;
-    d.PlaceValueText(p);
-    if (!d.CommitValueText(0, 0, 1) || !running_) return;
-    d.TextPlacing = 0;
-    d.Step = 0;
-  }
-  BeginStep();
-}
-
-void CDimension::OnArcAnglePoint(command::CommandView* view) {
-  ClassicDimension& d = dim_;
-  if (draw::StepsBack(Request)) {
-    if (d.Step == 0) BackToDialog();
-    else GiveUp();
-    return;
-  }
-  const Point p{Request.world.x, Request.world.y};
-  if (d.Step == 0) {
-    FirstPointSetup(view, p);
-    const PrimitiveRecord* e =
-        PickElementAt(view, p, false, &d.PickedIndex, &d.PickedSegment);
-    if (!e) {
-      platform::ErrorBeep();
-      BeginStep();
-      return;
-    }
-    d.PickedType = e->type();
-    if (!Alloc()) return;
-    TextBand(e);
-    d.TextPlacing = 1;
-    d.BuildValueText(0, 4);
-    d.AnchorPoint = Middle(ChainPoint(0), ChainPoint(1));
-    d.Step = 1;
   } else {
     d.Pick2 = p;
     d.PlaceValueText(p);

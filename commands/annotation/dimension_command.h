@@ -156,6 +156,8 @@ class CDimension : public command::CCommand {
   void OnTwoLineAnglePoint(command::CommandView* view);
   void OnSegmentLengthPoint(command::CommandView* view);
   void OnArcAnglePoint(command::CommandView* view);
+  // Kinds 10 and 11 add only the value of a picked line or arc.
+  void OnValueOnlyPoint(command::CommandView* view, bool line);
   // Value positions of a finished chain; `clicked` when a click answered.
   void OnSerialTextPoint(bool clicked);
   // Drops the last chain point (kinds 0, 1, 3) and its primitives.
