@@ -540,6 +540,24 @@ void CDimension::FirstPointSetup(command::CommandView* view, Point p) {
   SetScaleLock(true);
 }
 
+bool CDimension::TakeTwoPoints(command::CommandView* view, Point p) {
+  ClassicDimension& d = dim_;
+  if (d.Step == 0) {
+    FirstPointSetup(view, p);
+    d.AnchorPoint = d.Pick1;
+    d.Step = 1;
+    return false;
+  }
+  d.Pick2 = p;
+  if (EqualPoints(d.Pick1, d.Pick2)) {
+    platform::ErrorBeep();
+    return false;
+  }
+  if (!Alloc()) return false;
+  d.Step = 2;
+  return true;
+}
+
 bool CDimension::Alloc() {
   if (dim_.AllocBuffers()) return true;
   // Without its buffers no dimension can be built: say so and stop.
@@ -1027,18 +1045,11 @@ void CDimension::OnLinearPoint(command::CommandView* view) {
   };
   switch (d.Step) {
     case 0:
-      FirstPointSetup(view, p);
-      d.AnchorPoint = d.Pick1;
-      d.Step = 1;
-      break;
     case 1:
-      d.Pick2 = p;
-      if (EqualPoints(d.Pick1, d.Pick2)) {
-        platform::ErrorBeep();
+      if (!TakeTwoPoints(view, p)) {
+        if (!running_) return;
         break;
       }
-      if (!Alloc()) return;
-      d.Step = 2;
       if (FixedLengths()) {
         if (!BuildAt(d.Pick2)) return;
         const ElementPoints e = GetElementPoints(&d.PreviewRecords[1]);
@@ -1199,18 +1210,11 @@ void CDimension::OnFreeTextLinearPoint(command::CommandView* view) {
   };
   switch (d.Step) {
     case 0:
-      FirstPointSetup(view, p);
-      d.AnchorPoint = d.Pick1;
-      d.Step = 1;
-      break;
     case 1:
-      d.Pick2 = p;
-      if (EqualPoints(d.Pick1, d.Pick2)) {
-        platform::ErrorBeep();
+      if (!TakeTwoPoints(view, p)) {
+        if (!running_) return;
         break;
       }
-      if (!Alloc()) return;
-      d.Step = 2;
       if (FixedLengths() && !build(d.Pick2)) return;
       break;
     case 2:

@@ -109,6 +109,10 @@ class CDimension : public command::CCommand {
   // dimension prepared.
   void FirstPointSetup(command::CommandView* view, Point p);
   bool Alloc();
+  // Steps 0 and 1 of the kinds measured between two points: the first
+  // point, then a second one apart from it with the buffers allocated. True
+  // when the second point was just taken (false too when the command ended).
+  bool TakeTwoPoints(command::CommandView* view, Point p);
   void GiveUp();
   void BackToDialog();
   bool FixedLengths() const;
