@@ -717,6 +717,27 @@ static void DropLastCommitted(ClassicDimension& d) {
   }
 }
 
+bool CDimension::BuildArcDimension(Point at, int value_type, int next_step) {
+  ClassicDimension& d = dim_;
+  if (!BuildAt(at)) return false;
+  TextBand(&d.PreviewRecords[1]);
+  d.TextPlacing = 1;
+  d.CalcTextSpotsOfElement(&d.PreviewRecords[1]);
+  d.BuildValueText(0, value_type);
+  d.AnchorPoint = Middle(ChainPoint(0), ChainPoint(1));
+  d.Step = next_step;
+  return true;
+}
+
+bool CDimension::CommitArcValue(Point at, int partner) {
+  ClassicDimension& d = dim_;
+  d.PlaceValueText(at);
+  if (!d.CommitValueText(0, partner, 2) || !running_) return false;
+  // The text carries its own linked copy of the arc.
+  RemoveCommitted(d, 0, false);
+  return true;
+}
+
 // ----- Steps
 
 void CDimension::Post(int prompt, int input_kind, int snap, bool preview, bool anchored) {
@@ -1308,14 +1329,7 @@ void CDimension::OnArcLengthPoint(command::CommandView* view) {
   const Point p{Request.world.x, Request.world.y};
   auto direction = [&](Point at) {
     d.Pick2 = at;
-    if (!BuildAt(at)) return false;
-    TextBand(&d.PreviewRecords[1]);
-    d.TextPlacing = 1;
-    d.CalcTextSpotsOfElement(&d.PreviewRecords[1]);
-    d.BuildValueText(0, d.PickedType);
-    d.AnchorPoint = Middle(ChainPoint(0), ChainPoint(1));
-    d.Step = 2;
-    return true;
+    return BuildArcDimension(at, d.PickedType, 2);
   };
   switch (d.Step) {
     case 0: {
@@ -1338,9 +1352,7 @@ void CDimension::OnArcLengthPoint(command::CommandView* view) {
       break;
     default:
       d.Pick3 = p;
-      d.PlaceValueText(p);
-      if (!d.CommitValueText(0, d.PickedType, 2) || !running_) return;
-      RemoveCommitted(d, 0, false);
+      if (!CommitArcValue(p, d.PickedType)) return;
       d.TextPlacing = 0;
       d.Step = 0;
       break;
@@ -1471,20 +1483,12 @@ void CDimension::OnThreePointAnglePoint(command::CommandView* view) {
         break;
       }
       d.Pick3 = p;
-      if (!BuildAt(p)) return;
-      TextBand(&d.PreviewRecords[1]);
-      d.TextPlacing = 1;
-      d.CalcTextSpotsOfElement(&d.PreviewRecords[1]);
-      d.BuildValueText(0, 4);
-      d.AnchorPoint = Middle(ChainPoint(0), ChainPoint(1));
-      d.Step = 3;
+      if (!BuildArcDimension(p, 4, 3)) return;
       break;
     }
     default:
       d.Pick4 = p;
-      d.PlaceValueText(p);
-      if (!d.CommitValueText(0, 4, 2) || !running_) return;
-      RemoveCommitted(d, 0, false);
+      if (!CommitArcValue(p, 4)) return;
       d.TextPlacing = 0;
       d.Step = 0;
       break;
@@ -1579,19 +1583,11 @@ void CDimension::OnTwoLineAnglePoint(command::CommandView* view) {
     }
     case 2:
       d.Pick3 = p;
-      if (!BuildAt(p)) return;
-      TextBand(&d.PreviewRecords[1]);
-      d.TextPlacing = 1;
-      d.CalcTextSpotsOfElement(&d.PreviewRecords[1]);
-      d.BuildValueText(0, 4);
-      d.AnchorPoint = Middle(ChainPoint(0), ChainPoint(1));
-      d.Step = 3;
+      if (!BuildArcDimension(p, 4, 3)) return;
       break;
     default:
       d.Pick4 = p;
-      d.PlaceValueText(p);
-      if (!d.CommitValueText(0, 4, 2) || !running_) return;
-      RemoveCommitted(d, 0, false);
+      if (!CommitArcValue(p, 4)) return;
       RedrawPickedLines();
       d.TextPlacing = 0;
       d.Step = 0;

@@ -113,6 +113,12 @@ class CDimension : public command::CCommand {
   // point, then a second one apart from it with the buffers allocated. True
   // when the second point was just taken (false too when the command ended).
   bool TakeTwoPoints(command::CommandView* view, Point p);
+  // The dimensions with an arc (kinds 5, 8, 9): built at `at` with the
+  // value text ready at the arc, then `next_step` asks its position; and
+  // the value committed at its position with a linked copy of the arc.
+  // False when the command ended.
+  bool BuildArcDimension(Point at, int value_type, int next_step);
+  bool CommitArcValue(Point at, int partner);
   void GiveUp();
   void BackToDialog();
   bool FixedLengths() const;
