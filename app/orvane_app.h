@@ -123,6 +123,10 @@ class COrvaneApp : public AppCommandCore {
   // The temporary folder made at start-up when TmpPath names none.
   const std::string& default_temporary_folder() const { return default_temporary_folder_; }
 
+  // Set while a dimension is being entered: the status bar's scale
+  // actions leave the drawing and writing scales alone.
+  int ScaleLock = 0;
+
   // Window placement ("General" Position, Maximized, PopupPos).
   ScreenRect window_rect;
   int maximized = 0;

@@ -270,6 +270,7 @@ void CMainFrame::LinkStatusPanes() {
       app_->settings.SnapMode = static_cast<std::int16_t>(mode);
     };
     links.select_type = [this] { return app_->settings.SelectType; };
+    links.entry_scale_locked = [this] { return app_->ScaleLock != 0; };
     links.set_select_type = [this](int type) { app_->settings.SelectType = type; };
   }
   status_panes_->SetLinks(std::move(links));

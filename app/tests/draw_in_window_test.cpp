@@ -22,9 +22,11 @@
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
+#include "app/qt/status_panes_bar.h"
 #include "app/tests/qt/window_test_support.h"
 #include "command/testing/command_harness.h"
 #include "commands/annotation/arrow_command.h"
+#include "commands/annotation/dimension_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/draw/bezier_command.h"
 #include "commands/draw/bezier_dialog.h"
@@ -570,6 +572,71 @@ TEST_F(DrawInWindowTest, ArrowFromTheMenuThroughItsDialogTwoClicksAndUndo) {
   frame.DispatchCommand(57643);  // Undo
   QCoreApplication::processEvents();
   EXPECT_TRUE(Lines(doc).empty());
+}
+
+TEST_F(DrawInWindowTest, DimensionFromTheMenuClickedInTheViewAndUndoneWhole) {
+  CMainFrame frame(&harness.app());
+  InstallArrow(harness);
+  harness.profile().WriteInt("Dimension", "Mode", 0);
+  harness.profile().WriteInt("Dimension", "Type1", 1);
+  harness.profile().WriteInt("Dimension", "LFlag1", 1);
+  harness.profile().WriteInt("Dimension", "LFlag3", 1);
+  harness.app().WriteProfileDouble("Dimension", "Length1", 20);
+  harness.app().WriteProfileDouble("Dimension", "Length3", 5);
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  QAction* item = frame.ActionForId(commands::annotation::CDimension::kCommandId);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::annotation::kClassicDimensionDialog);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(commands::annotation::kClassicDimensionDialog), nullptr);
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+
+  const QPoint a(100, 300), b(400, 300), direction(250, 200);
+  Click(view, a);
+  // While the dimension is entered the status bar leaves the scales alone.
+  EXPECT_EQ(harness.app().ScaleLock, 1);
+  ASSERT_NE(frame.status_panes(), nullptr);
+  EXPECT_TRUE(frame.status_panes()->EntryScaleLocked());
+  Click(view, b);
+  Click(view, direction);
+  const command::Point2d wa = view->input().ScreenToWorld(a.x(), a.y());
+  const command::Point2d wb = view->input().ScreenToWorld(b.x(), b.y());
+  const command::Point2d wd = view->input().ScreenToWorld(direction.x(), direction.y());
+  // Lengths 1 and 3 on: the direction point only gives the side. The
+  // dimension line stands 20 + 5 above the points, the extension lines run
+  // from it down to 5 above them; a point mark at each end.
+  ASSERT_GT(wd.y, wa.y);
+  bool dimension_line = false;
+  int extension_lines = 0;
+  for (const auto& l : Lines(doc)) {
+    if (std::abs(l[1] - (wa.y + 25)) < 1e-6 && std::abs(l[3] - (wa.y + 25)) < 1e-6 &&
+        std::abs(std::min(l[0], l[2]) - std::min(wa.x, wb.x)) < 1e-6 &&
+        std::abs(std::max(l[0], l[2]) - std::max(wa.x, wb.x)) < 1e-6)
+      dimension_line = true;
+    if (std::abs(l[0] - l[2]) < 1e-6 &&
+        (std::abs(l[0] - wa.x) < 1e-6 || std::abs(l[0] - wb.x) < 1e-6) &&
+        std::abs(std::max(l[1], l[3]) - (wa.y + 25)) < 1e-6 &&
+        std::abs(std::min(l[1], l[3]) - (wa.y + 5)) < 1e-6)
+      ++extension_lines;
+  }
+  EXPECT_TRUE(dimension_line);
+  EXPECT_EQ(extension_lines, 2);
+  EXPECT_EQ(Lines(doc).size(), 3u);
+  EXPECT_EQ(Live(doc, geometry::OBJ_POINT).size(), 2u);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Lines(doc).empty());
+  EXPECT_TRUE(Live(doc, geometry::OBJ_POINT).empty());
+  EXPECT_EQ(harness.app().ScaleLock, 0);
+  EXPECT_FALSE(frame.status_panes()->EntryScaleLocked());
 }
 
 TEST_F(DrawInWindowTest, ArrowOnAPickedLineReplacesItAndUndoBringsItBack) {

@@ -75,6 +75,10 @@ class CTabbedOptionDlg : public ui::CCommandDialog, public ui::PagedDialog {
   ui::Rect WindowRect;
   // The tab on show (kept under "Page").
   int Page = 0;
+  // Set by the command before showing: the window's top left goes to that
+  // of `place_at` (its size stays); the Qt side clears the flag.
+  ui::Rect place_at;
+  bool place_on_show = false;
   // Where the window is on the screen (the Qt side answers; none headless).
   std::function<ui::Rect()> screen_rect;
 

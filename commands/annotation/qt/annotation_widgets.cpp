@@ -1,5 +1,7 @@
 #include "commands/annotation/qt/annotation_widgets.h"
 
+#include <QTimer>
+
 #include <QtCore/QObject>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -31,6 +33,13 @@ QWidget* FrameTabs(const ui::ControlDecl& control, ui::DialogModel& model, QWidg
     return ui::Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
   };
   QObject::connect(tabs, &QObject::destroyed, [&frame] { frame.screen_rect = nullptr; });
+  if (frame.place_on_show) {
+    // Reopened where the other dialog stood: once the window is up, its top
+    // left goes there.
+    frame.place_on_show = false;
+    const QPoint top_left(frame.place_at.left, frame.place_at.top);
+    QTimer::singleShot(0, tabs, [tabs, top_left] { tabs->window()->move(top_left); });
+  }
   return tabs;
 }
 
