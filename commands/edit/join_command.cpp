@@ -9,6 +9,8 @@
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/chain.h"
+#include "geometry/curve_points.h"
+#include "geometry/feet_tangents.h"
 #include "geometry/intersections.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
@@ -22,10 +24,12 @@ using geometry::PrimitiveRecord;
 namespace line = geometry::fields::line;
 namespace circle = geometry::fields::circle;
 namespace polyline = geometry::fields::polyline;
+namespace ellipse = geometry::fields::ellipse;
 
 constexpr char kSection[] = "Join";
 constexpr std::uint32_t kJoinMask = view::pick::kPickLine | view::pick::kPickCircle |
-                                    view::pick::kPickArc | view::pick::kPickPolyline;
+                                    view::pick::kPickArc | view::pick::kPickEllipse |
+                                    view::pick::kPickEllipticArc | view::pick::kPickPolyline;
 
 int RecordsOf(const PrimitiveRecord& head) { return std::max<int>(head.nrec(), 1); }
 
@@ -208,6 +212,10 @@ bool CJoin::PickAt(command::CommandView* view, command::Point2d p, bool cycle, P
     case geometry::OBJ_ARC:
       if (!(Get(head, circle::r) >= 1e-6)) return false;
       break;
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC:
+      if (!(Get(head, ellipse::xr) >= 1e-6) || !(Get(head, ellipse::yr) >= 1e-6)) return false;
+      break;
     case geometry::OBJ_POLYLINE: {
       const int n = std::min(RecordsOf(*head), doc->used_count() - index);
       if (Get(head, polyline::polyid) != 0 || (Get(head, polyline::polyflag) & polyline::kClosed) ||
@@ -247,6 +255,15 @@ bool CJoin::PickAt(command::CommandView* view, command::Point2d p, bool cycle, P
     geometry::CalcPerpendicularFoot(p.x, p.y, Get(element, line::x1), Get(element, line::y1),
                                     Get(element, line::x2), Get(element, line::y2), &fx, &fy);
     result.point = {fx, fy};
+  } else if (element->type() == geometry::OBJ_ELLIPSE || element->type() == geometry::OBJ_EARC) {
+    // The nearest of the feet of the normals from the click.
+    const double cx = Get(element, ellipse::x), cy = Get(element, ellipse::y);
+    double xs[4], ys[4], fx = p.x, fy = p.y;
+    const int n = geometry::CalcEllipseNormalFeet(p.x, p.y, cx, cy, Get(element, ellipse::xr),
+                                                  Get(element, ellipse::yr),
+                                                  Get(element, ellipse::rotate), xs, ys);
+    if (n > 0) geometry::FindNearestVertex(n, p.x, p.y, xs, ys, &fx, &fy);
+    result.point = {fx, fy};
   } else {
     const double cx = Get(element, circle::x), cy = Get(element, circle::y);
     const double a = geometry::CalcAngleRad(p.x - cx, p.y - cy), r = Get(element, circle::r);
@@ -273,6 +290,19 @@ bool CJoin::ElementOf(const Pick& pick, JoinElement* e) const {
     if (pick.type == geometry::OBJ_POLYLINE && RecordsOf(*head) > 2)
       e->moving_end = pick.end_code == 2 ? 1 : 0;
     return true;
+  }
+  if (r->type() == geometry::OBJ_ELLIPSE || r->type() == geometry::OBJ_EARC) {
+    e->kind = JoinElement::kEllipse;
+    e->cx = Get(r, ellipse::x);
+    e->cy = Get(r, ellipse::y);
+    e->a = Get(r, ellipse::xr);
+    e->b = Get(r, ellipse::yr);
+    e->rotation = Get(r, ellipse::rotate);
+    e->full = r->type() == geometry::OBJ_ELLIPSE;
+    e->start = e->full ? 0 : Get(r, ellipse::sdeg);
+    e->end = e->full ? 360 : Get(r, ellipse::edeg);
+    return std::isfinite(e->cx) && std::isfinite(e->cy) && std::isfinite(e->rotation) &&
+           e->a > 0 && e->b > 0;
   }
   if (r->type() != geometry::OBJ_CIRCLE && r->type() != geometry::OBJ_ARC) return false;
   e->kind = JoinElement::kArc;
@@ -301,6 +331,16 @@ std::vector<PrimitiveRecord> CJoin::Rebuilt(const Pick& pick, const JoinElement&
       Set(r, line::y1, e.y1);
       Set(r, line::x2, e.x2);
       Set(r, line::y2, e.y2);
+      return;
+    }
+    if (e.kind == JoinElement::kEllipse) {
+      r->set_type(e.full ? geometry::OBJ_ELLIPSE : geometry::OBJ_EARC);
+      if (!e.full) {
+        Set(r, ellipse::fillcolor, 0);
+        Set(r, ellipse::fillrgb, 0u);
+      }
+      Set(r, ellipse::sdeg, e.start);
+      Set(r, ellipse::edeg, e.end);
       return;
     }
     if (pick.type != geometry::OBJ_POLYLINE) {
@@ -337,8 +377,8 @@ bool CJoin::Join() {
     return false;
   JoinElement ea, eb;
   if (!ElementOf(a, &ea) || !ElementOf(b, &eb)) return false;
-  // A line comes before a curve.
-  if (ea.kind == JoinElement::kArc && eb.kind == JoinElement::kLine) {
+  // A line comes before a curve, a circle or arc before an ellipse.
+  if (ea.kind > eb.kind) {
     std::swap(a, b);
     std::swap(ea, eb);
   }
@@ -381,8 +421,25 @@ bool CJoin::Replace(const std::vector<int>& old, std::vector<PrimitiveRecord> ru
   geometry::AddRecordsOptions options;
   options.clear_links = clear_links;
   options.message_id = kMessageFull;
-  if (count > 0 &&
-      !geometry::AddRecordsToDocument(*doc, run.data(), count, options, nullptr, nullptr)) {
+  bool added = true;
+  for (geometry::PrimitiveSpan span : geometry::WalkPrimitives(run.data(), count)) {
+    PrimitiveRecord* p = run.data() + span.index;
+    if (p->type() != geometry::OBJ_ELLIPSE && p->type() != geometry::OBJ_EARC) {
+      added = geometry::AddRecordsToDocument(*doc, p, span.count, options, nullptr, nullptr);
+    } else {
+      // The validation of the shared adder knows no ellipses: their records
+      // are taken as they are.
+      if (clear_links) p->set_linkno(0);
+      const int index = doc->AddPrimitive(span.count, p);
+      added = index >= 0;
+      if (added) {
+        doc->MarkPrimitiveCreated(index, 1);
+        doc->DrawPrimitive(index, 1);
+      }
+    }
+    if (!added) break;
+  }
+  if (!added) {
     platform::ErrorBeep();
     platform::ShowMessage(kMessageFull, platform::kMbOk);
     End();
@@ -413,18 +470,24 @@ bool CJoin::Break() {
       run.push_back(r);
     }
   } else {
-    const double cx = Get(head, circle::x), cy = Get(head, circle::y);
-    const bool full = head->type() == geometry::OBJ_CIRCLE;
-    const std::vector<JoinPiece> pieces = BreakCurvePieces(
-        full, full ? 0 : Get(head, circle::sdeg), full ? 360 : Get(head, circle::edeg),
-        geometry::CalcAngleDeg(first_.point.x - cx, first_.point.y - cy),
-        geometry::CalcAngleDeg(second_.point.x - cx, second_.point.y - cy));
-    // Both picks at one angle of a circle: it stays as it is.
+    JoinElement e;
+    if (!ElementOf(first_, &e)) return false;
+    const bool is_ellipse = e.kind == JoinElement::kEllipse;
+    auto angle = [&](command::Point2d q) {
+      return is_ellipse ? EllipseAngleOf(e, q.x, q.y)
+                        : geometry::CalcAngleDeg(q.x - e.cx, q.y - e.cy);
+    };
+    const std::vector<JoinPiece> pieces =
+        BreakCurvePieces(e.full, e.start, e.end, angle(first_.point), angle(second_.point));
+    // Both picks at one angle of a circle or ellipse: it stays as it is.
     if (pieces.empty()) return false;
     for (const JoinPiece& p : pieces) {
       PrimitiveRecord r[2] = {head[0], head[1]};
       const bool whole = p.a == 0 && p.b == 360;
-      r[0].set_type(whole ? geometry::OBJ_CIRCLE : geometry::OBJ_ARC);
+      if (is_ellipse)
+        r[0].set_type(whole ? geometry::OBJ_ELLIPSE : geometry::OBJ_EARC);
+      else
+        r[0].set_type(whole ? geometry::OBJ_CIRCLE : geometry::OBJ_ARC);
       if (!whole) {
         Set(r, circle::fillcolor, 0);
         Set(r, circle::fillrgb, 0u);
@@ -489,7 +552,8 @@ void CJoin::OnPoint(command::CommandView* view) {
   const int type = first_.type;
   const bool breaks = s_.Break && first_.index == second_.index &&
                       (type == geometry::OBJ_LINE || type == geometry::OBJ_CIRCLE ||
-                       type == geometry::OBJ_ARC);
+                       type == geometry::OBJ_ARC || type == geometry::OBJ_ELLIPSE ||
+                       type == geometry::OBJ_EARC);
   if (!(breaks ? Break() : Join())) {
     platform::ErrorBeep();
     BeginStep();

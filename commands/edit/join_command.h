@@ -1,4 +1,5 @@
-// JOIN: two picked lines, circles, arcs or end segments of plain open
+// JOIN: two picked lines, circles, arcs, ellipses, elliptic arcs or end
+// segments of plain open
 // polylines are extended or trimmed so that they meet at their
 // intersection, and replaced by the joined figures in one undo step.
 #pragma once
