@@ -18,6 +18,7 @@ namespace line = geometry::fields::line;
 namespace circle = geometry::fields::circle;
 namespace polyline = geometry::fields::polyline;
 namespace ellipse = geometry::fields::ellipse;
+namespace text = geometry::fields::text;
 
 constexpr int kJoinId = 32825;
 
@@ -465,6 +466,69 @@ TEST_F(JoinTest, BreakOfAnEllipseKeepsTheLongerPartAndOfOneAngleBeeps) {
   // The quarter between the picks goes: from t = 90 round to 360.
   EXPECT_NEAR(Get(arcs[0], ellipse::sdeg), 90, 1e-6);
   EXPECT_NEAR(Get(arcs[0], ellipse::edeg), 0, 1e-6);
+}
+
+// Old-style length texts linked to a line: with "Dim" 1 the value follows
+// the new length; with 2 the text also moves with the end or middle of the
+// line it lay next to.
+TEST(JoinLinkedTexts, LengthTextsFollowTheJoinedLine) {
+  struct Case {
+    const char* name;
+    int dim;
+    double text_x;  // the text lies 30 above the line, its left at text_x
+    double value, moved_by;
+  };
+  // The line (0, 0)-(800, 0) grows to 1000: its middle moves by 100, its
+  // end by 200, its start stays.
+  const Case cases[] = {
+      {"Dim 0 leaves the text", 0, 380, 800, 0},
+      {"Dim 1: the value alone", 1, 380, 1000, 0},
+      {"Dim 2: by the middle", 2, 380, 1000, 100},
+      {"Dim 2: by the end", 2, 780, 1000, 200},
+      {"Dim 2: by the start", 2, -20, 1000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditHarness h;
+    auto near = [&h](double x, double y, int index) {
+      h.view().picks_script.nearest[{std::llround(x), std::llround(y)}] = {0xFFFFFFFF,
+                                                                            {{index, 0.0}}};
+    };
+    const int a = h.doc().AddLine(0, 0, 800, 0, 0, 0);
+    const int b = h.doc().AddLine(1000, 200, 1000, 1000, 0, 0);
+    h.doc().RecordAt(a)->set_linkno(7);
+    const int t = h.doc().AddNumericText(800, "", c.text_x, 30, 0);
+    ASSERT_GE(t, 0);
+    // Small beside the line: its outline's centre lies near its left end.
+    Set(h.doc().RecordAt(t), text::takasa, 0.1);
+    Set(h.doc().RecordAt(t), text::haba, 0.1);
+    h.doc().RecordAt(t)->set_linkno(7);
+    h.doc().RecordAt(t)->set_color(3);
+    near(400, 0, a);
+    near(1000, 600, b);
+    h.profile().WriteInt("Join", "Dim", c.dim);
+    ASSERT_TRUE(h.StartMenu(kJoinId));
+    h.DialogOk();
+    const int steps = h.undo_steps();
+    h.ClickAt(400, 0);
+    h.ClickAt(1000, 600);
+    EXPECT_EQ(h.undo_steps(), steps + 1);
+    std::vector<const PrimitiveRecord*> texts;
+    for (const PrimitiveRecord* q : h.Live())
+      if (q->type() == geometry::OBJ_NUMTEXT) texts.push_back(q);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(Get(texts[0], text::value), c.value, 1e-9);
+    EXPECT_NEAR(Get(texts[0], text::x), c.text_x + c.moved_by, 1e-9);
+    EXPECT_EQ(Get(texts[0], text::y), 30);
+    EXPECT_EQ(texts[0]->linkno(), 7);
+    EXPECT_EQ(texts[0]->color(), 3);
+    // One undo brings the old text back with the old lines.
+    h.doc().OnEditUndo();
+    int old_texts = 0;
+    for (const PrimitiveRecord* q : h.Live())
+      old_texts += q->type() == geometry::OBJ_NUMTEXT && Get(q, text::value) == 800;
+    EXPECT_EQ(old_texts, 1);
+  }
 }
 
 TEST_F(JoinTest, DialogRadiosGiveDimByTemplateOrder) {
