@@ -42,6 +42,17 @@ Segs SegsOf(const std::vector<PrimitiveRecord>& records) {
   return s;
 }
 
+std::vector<RangeLine> OneGroup(const std::vector<PrimitiveRecord>& records) {
+  std::vector<RangeLine> lines;
+  for (const PrimitiveRecord& r : records) {
+    RangeLine l;
+    l.line = r;
+    l.group = 1;
+    lines.push_back(l);
+  }
+  return lines;
+}
+
 TEST(RectCrossings, PiecesKeptByParityOfTheCrossings) {
   const RangeRect rect{-100, -100, 100, 100};
   struct Case {
@@ -70,12 +81,7 @@ TEST(RectCrossings, PiecesKeptByParityOfTheCrossings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<RangeLine> lines;
-    for (const PrimitiveRecord& r : c.lines) {
-      RangeLine l;
-      l.line = r;
-      lines.push_back(l);
-    }
+    std::vector<RangeLine> lines = OneGroup(c.lines);
     ASSERT_TRUE(IntersectRangeLines(&lines, rect, [] { return true; }));
     MarkAndSortRangeLines(&lines, rect);
     lines.resize(1);
@@ -86,17 +92,6 @@ TEST(RectCrossings, PiecesKeptByParityOfTheCrossings) {
       EXPECT_EQ(Get(&p, line::h), 5.0);
     }
   }
-}
-
-std::vector<RangeLine> OneGroup(const std::vector<PrimitiveRecord>& records) {
-  std::vector<RangeLine> lines;
-  for (const PrimitiveRecord& r : records) {
-    RangeLine l;
-    l.line = r;
-    l.group = 1;
-    lines.push_back(l);
-  }
-  return lines;
 }
 
 Segs Sorted(Segs s) {
