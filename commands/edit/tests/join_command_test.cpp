@@ -531,6 +531,27 @@ TEST(JoinLinkedTexts, LengthTextsFollowTheJoinedLine) {
   }
 }
 
+TEST_F(JoinTest, LinkedLengthOfAJoinedArc) {
+  const int l = h.doc().AddLine(50, -500, 50, -200, 0, 0);
+  const int arc = h.doc().AddArc(0, 0, 100, 0, 90, 0, 0);
+  ASSERT_GE(arc, 0);
+  h.doc().RecordAt(arc)->set_linkno(9);
+  const int t = h.doc().AddNumericText(100 * 3.141592653589793 / 2, "", 200, 200, 0);
+  h.doc().RecordAt(t)->set_linkno(9);
+  Near(50, -300, l);
+  Near(70.71, 70.71, arc);
+  h.profile().WriteInt("Join", "Dim", 1);
+  Start();
+  h.ClickAt(50, -300);
+  h.ClickAt(70.71, 70.71);
+  // The arc now runs from 0 to 60 degrees: a sixth of its circle.
+  std::vector<const PrimitiveRecord*> texts;
+  for (const PrimitiveRecord* q : h.Live())
+    if (q->type() == geometry::OBJ_NUMTEXT) texts.push_back(q);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NEAR(Get(texts[0], text::value), 100 * 3.141592653589793 / 3, 1e-9);
+}
+
 TEST_F(JoinTest, DialogRadiosGiveDimByTemplateOrder) {
   ASSERT_TRUE(h.StartMenu(kJoinId));
   CJoinDlg& d = Command()->dialog();
