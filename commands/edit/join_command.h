@@ -1,7 +1,9 @@
 // JOIN: two picked lines, circles, arcs, ellipses, elliptic arcs or end
-// segments of plain open
-// polylines are extended or trimmed so that they meet at their
-// intersection, and replaced by the joined figures in one undo step.
+// segments of plain open polylines are extended or trimmed so that they
+// meet at their intersection, and replaced by the joined figures in one
+// undo step. Options: break one figure between two picks, unify two
+// polylines, and keep the old-style length texts linked to the joined
+// lines and arcs up to date ("Dim").
 #pragma once
 
 #include <memory>
