@@ -38,6 +38,7 @@
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/qt/draw_dialog_widgets.h"
 #include "commands/edit/chamfer_dialog.h"
+#include "commands/edit/trim_command.h"
 #include "commands/edit/change_arc_command.h"
 #include "commands/edit/copy_dialog.h"
 #include "commands/edit/edit_commands.h"
@@ -1196,6 +1197,55 @@ TEST_F(DeleteInWindowTest, ChamferFromTheMenuCutsTheCornerOfAnL) {
   for (const auto& l : lines)
     if (std::fabs(std::hypot(l[2] - l[0], l[3] - l[1]) - drawn) < 1e-6 * drawn) ++chamfers;
   EXPECT_EQ(chamfers, 1);
+  EXPECT_EQ(doc.undo_count(), 1);
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(view, Qt::Key_Escape, escape);
+}
+
+// TRIM from "線分操作(&M)/包絡(&T)": two walls of two lines each crossing,
+// a rectangle around the crossing; the inner square opens.
+TEST_F(DeleteInWindowTest, EnvelopeFromTheMenuOpensACrossing) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  auto add = [&](int x1, int y1, int x2, int y2) {
+    const command::Point2d a = world(x1, y1), b = world(x2, y2);
+    doc.AddLine(a.x, a.y, b.x, b.y, 0, 0);
+  };
+  add(250, 180, 550, 180);
+  add(250, 220, 550, 220);
+  add(380, 50, 380, 350);
+  add(420, 50, 420, 350);
+  QAction* item = frame.ActionForId(32827);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "包絡(&T)");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::edit::CTrimDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  PressDialogButton(dialog, 1);
+  view->update();
+  QCoreApplication::processEvents();
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(340, 140));
+  Click(view, QPoint(460, 260));
+  const auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 8u);
+  // No piece runs along a side of the inner square.
+  const command::Point2d inner = world(400, 180);
+  for (const auto& l : lines) {
+    const bool horizontal = std::fabs(l[1] - l[3]) < 1e-6;
+    if (horizontal && std::fabs(l[1] - inner.y) < 1e-6) {
+      EXPECT_FALSE(std::min(l[0], l[2]) < inner.x && inner.x < std::max(l[0], l[2]));
+    }
+  }
   EXPECT_EQ(doc.undo_count(), 1);
   const QString escape(QChar(27));
   for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)

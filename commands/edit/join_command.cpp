@@ -1,15 +1,20 @@
 #include "commands/edit/join_command.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/scale_primitive.h"
 #include "document/chain_document.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/chain.h"
+#include "geometry/curve_points.h"
+#include "geometry/feet_tangents.h"
 #include "geometry/intersections.h"
+#include "geometry/packages.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
 #include "view/pick/pick_types.h"
@@ -22,10 +27,13 @@ using geometry::PrimitiveRecord;
 namespace line = geometry::fields::line;
 namespace circle = geometry::fields::circle;
 namespace polyline = geometry::fields::polyline;
+namespace ellipse = geometry::fields::ellipse;
+namespace text = geometry::fields::text;
 
 constexpr char kSection[] = "Join";
 constexpr std::uint32_t kJoinMask = view::pick::kPickLine | view::pick::kPickCircle |
-                                    view::pick::kPickArc | view::pick::kPickPolyline;
+                                    view::pick::kPickArc | view::pick::kPickEllipse |
+                                    view::pick::kPickEllipticArc | view::pick::kPickPolyline;
 
 int RecordsOf(const PrimitiveRecord& head) { return std::max<int>(head.nrec(), 1); }
 
@@ -42,6 +50,52 @@ command::Point2d SegmentEnd(const PrimitiveRecord* seg, bool at_end) {
   if (seg->type() == geometry::OBJ_ARC) return ArcPoint(seg, at_end);
   return at_end ? command::Point2d{Get(seg, line::x2), Get(seg, line::y2)}
                 : command::Point2d{Get(seg, line::x1), Get(seg, line::y1)};
+}
+
+// The joined geometry of an element set into its record (a line, or the
+// head of an arc, circle or ellipse with its second record behind).
+void ApplyElement(PrimitiveRecord* r, int pick_type, const JoinElement& e) {
+  if (e.kind == JoinElement::kLine) {
+    Set(r, line::x1, e.x1);
+    Set(r, line::y1, e.y1);
+    Set(r, line::x2, e.x2);
+    Set(r, line::y2, e.y2);
+    return;
+  }
+  if (e.kind == JoinElement::kEllipse) {
+    r->set_type(e.full ? geometry::OBJ_ELLIPSE : geometry::OBJ_EARC);
+    if (!e.full) {
+      Set(r, ellipse::fillcolor, 0);
+      Set(r, ellipse::fillrgb, 0u);
+    }
+    Set(r, ellipse::sdeg, e.start);
+    Set(r, ellipse::edeg, e.end);
+    return;
+  }
+  if (pick_type != geometry::OBJ_POLYLINE) {
+    r->set_type(e.full ? geometry::OBJ_CIRCLE : geometry::OBJ_ARC);
+    if (!e.full) {
+      Set(r, circle::fillcolor, 0);
+      Set(r, circle::fillrgb, 0u);
+    }
+  }
+  Set(r, circle::sdeg, e.start);
+  Set(r, circle::edeg, e.end);
+}
+
+double Dist2(command::Point2d a, command::Point2d b) {
+  return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+// The points a linked length text may lie next to: a line's middle, start
+// and end; a curve's middle for all three.
+std::array<command::Point2d, 3> ReferencePoints(const std::vector<PrimitiveRecord>& element) {
+  command::Point2d mid;
+  CurveMidpoint(element.data(), static_cast<int>(element.size()), &mid);
+  const PrimitiveRecord* r = element.data();
+  if (r->type() != geometry::OBJ_LINE) return {mid, mid, mid};
+  return {mid, command::Point2d{Get(r, line::x1), Get(r, line::y1)},
+          command::Point2d{Get(r, line::x2), Get(r, line::y2)}};
 }
 
 }  // namespace
@@ -208,6 +262,10 @@ bool CJoin::PickAt(command::CommandView* view, command::Point2d p, bool cycle, P
     case geometry::OBJ_ARC:
       if (!(Get(head, circle::r) >= 1e-6)) return false;
       break;
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC:
+      if (!(Get(head, ellipse::xr) >= 1e-6) || !(Get(head, ellipse::yr) >= 1e-6)) return false;
+      break;
     case geometry::OBJ_POLYLINE: {
       const int n = std::min(RecordsOf(*head), doc->used_count() - index);
       if (Get(head, polyline::polyid) != 0 || (Get(head, polyline::polyflag) & polyline::kClosed) ||
@@ -247,6 +305,15 @@ bool CJoin::PickAt(command::CommandView* view, command::Point2d p, bool cycle, P
     geometry::CalcPerpendicularFoot(p.x, p.y, Get(element, line::x1), Get(element, line::y1),
                                     Get(element, line::x2), Get(element, line::y2), &fx, &fy);
     result.point = {fx, fy};
+  } else if (element->type() == geometry::OBJ_ELLIPSE || element->type() == geometry::OBJ_EARC) {
+    // The nearest of the feet of the normals from the click.
+    const double cx = Get(element, ellipse::x), cy = Get(element, ellipse::y);
+    double xs[4], ys[4], fx = p.x, fy = p.y;
+    const int n = geometry::CalcEllipseNormalFeet(p.x, p.y, cx, cy, Get(element, ellipse::xr),
+                                                  Get(element, ellipse::yr),
+                                                  Get(element, ellipse::rotate), xs, ys);
+    if (n > 0) geometry::FindNearestVertex(n, p.x, p.y, xs, ys, &fx, &fy);
+    result.point = {fx, fy};
   } else {
     const double cx = Get(element, circle::x), cy = Get(element, circle::y);
     const double a = geometry::CalcAngleRad(p.x - cx, p.y - cy), r = Get(element, circle::r);
@@ -274,6 +341,19 @@ bool CJoin::ElementOf(const Pick& pick, JoinElement* e) const {
       e->moving_end = pick.end_code == 2 ? 1 : 0;
     return true;
   }
+  if (r->type() == geometry::OBJ_ELLIPSE || r->type() == geometry::OBJ_EARC) {
+    e->kind = JoinElement::kEllipse;
+    e->cx = Get(r, ellipse::x);
+    e->cy = Get(r, ellipse::y);
+    e->a = Get(r, ellipse::xr);
+    e->b = Get(r, ellipse::yr);
+    e->rotation = Get(r, ellipse::rotate);
+    e->full = r->type() == geometry::OBJ_ELLIPSE;
+    e->start = e->full ? 0 : Get(r, ellipse::sdeg);
+    e->end = e->full ? 360 : Get(r, ellipse::edeg);
+    return std::isfinite(e->cx) && std::isfinite(e->cy) && std::isfinite(e->rotation) &&
+           e->a > 0 && e->b > 0;
+  }
   if (r->type() != geometry::OBJ_CIRCLE && r->type() != geometry::OBJ_ARC) return false;
   e->kind = JoinElement::kArc;
   e->cx = Get(r, circle::x);
@@ -294,28 +374,9 @@ std::vector<PrimitiveRecord> CJoin::Rebuilt(const Pick& pick, const JoinElement&
   const PrimitiveRecord* head = document()->RecordAt(pick.index);
   const int n = std::min(RecordsOf(*head), document()->used_count() - pick.index);
   std::vector<PrimitiveRecord> out(head, head + n);
-  auto apply = [&](const Pick& pick, const JoinElement& e) {
-    PrimitiveRecord* r = out.data() + pick.offset;
-    if (e.kind == JoinElement::kLine) {
-      Set(r, line::x1, e.x1);
-      Set(r, line::y1, e.y1);
-      Set(r, line::x2, e.x2);
-      Set(r, line::y2, e.y2);
-      return;
-    }
-    if (pick.type != geometry::OBJ_POLYLINE) {
-      r->set_type(e.full ? geometry::OBJ_CIRCLE : geometry::OBJ_ARC);
-      if (!e.full) {
-        Set(r, circle::fillcolor, 0);
-        Set(r, circle::fillrgb, 0u);
-      }
-    }
-    Set(r, circle::sdeg, e.start);
-    Set(r, circle::edeg, e.end);
-  };
-  apply(pick, e);
+  ApplyElement(out.data() + pick.offset, pick.type, e);
   // Both ends of one polyline: the second piece goes into the same copy.
-  if (also && also_e) apply(*also, *also_e);
+  if (also && also_e) ApplyElement(out.data() + also->offset, also->type, *also_e);
   if (pick.type == geometry::OBJ_POLYLINE) {
     // A segment that became degenerate goes; a polyline left without one
     // goes as a whole.
@@ -328,6 +389,59 @@ std::vector<PrimitiveRecord> CJoin::Rebuilt(const Pick& pick, const JoinElement&
   return out;
 }
 
+CJoin::LinkedLength CJoin::LinkedLengthOf(const Pick& pick, const JoinElement& e) const {
+  const PrimitiveRecord* head = document()->RecordAt(pick.index);
+  const PrimitiveRecord* r = head + pick.offset;
+  const int available = document()->used_count() - pick.index - pick.offset;
+  const int n = std::min(r->type() == geometry::OBJ_LINE ? 1 : 2, available);
+  LinkedLength length;
+  length.link = r->linkno();
+  length.before.assign(r, r + n);
+  length.after = length.before;
+  ApplyElement(length.after.data(), pick.type, e);
+  return length;
+}
+
+bool CJoin::ReplaceLinkedText(const LinkedLength& length) {
+  document::COrvaneDoc* doc = document();
+  if (length.link == 0 || length.before.empty()) return true;
+  // The first linked text that lies in no package.
+  int found = doc->FindTextByLink(length.link, 0);
+  while (found >= 0 &&
+         geometry::FindPackageContaining(doc->records(), found, 0, doc->used_count() - 1) >= 0)
+    found = doc->FindTextByLink(length.link, found + 1);
+  if (found < 0) return true;
+  const PrimitiveRecord old = *doc->RecordAt(found);
+  double x = Get(&old, text::x), y = Get(&old, text::y);
+  if (s_.Dim == 2) {
+    // The text follows whichever of the old middle, start and end lay
+    // nearest to its centre (ties: the middle, then the start).
+    command::Point2d centre{x, y};
+    double xs[5], ys[5];
+    if (view() && view()->GetTextOutline(doc->RecordAt(found), doc->used_count() - found, xs, ys))
+      centre = {(xs[0] + xs[2]) / 2, (ys[0] + ys[2]) / 2};
+    const auto before = ReferencePoints(length.before);
+    const auto after = ReferencePoints(length.after);
+    int nearest = 0;
+    for (int k = 1; k < 3; ++k)
+      if (Dist2(before[k], centre) < Dist2(before[nearest], centre)) nearest = k;
+    x += after[nearest].x - before[nearest].x;
+    y += after[nearest].y - before[nearest].y;
+  }
+  const double value = CurveLength(length.after.data(), static_cast<int>(length.after.size()),
+                                   doc->page_settings().drawing_scale);
+  const int added = AddLengthTextLike(*doc, found, value, x, y);
+  if (added < 0) return false;
+  if (old.flag() & geometry::kFlagSelected)
+    doc->RecordAt(added)->set_flag(doc->RecordAt(added)->flag() | geometry::kFlagSelected);
+  doc->DrawPrimitive(found, 0);
+  doc->DrawPrimitive(added, 1);
+  doc->DeletePrimitive(found, 1);
+  doc->SetPrimitiveFlags(found, geometry::kFlagSelected, 0);
+  doc->MarkPrimitiveCreated(added, 1);
+  return true;
+}
+
 bool CJoin::Join() {
   Pick a = first_, b = second_;
   // One figure picked twice joins only the two end segments of a polyline.
@@ -337,14 +451,16 @@ bool CJoin::Join() {
     return false;
   JoinElement ea, eb;
   if (!ElementOf(a, &ea) || !ElementOf(b, &eb)) return false;
-  // A line comes before a curve.
-  if (ea.kind == JoinElement::kArc && eb.kind == JoinElement::kLine) {
+  // A line comes before a curve, a circle or arc before an ellipse.
+  if (ea.kind > eb.kind) {
     std::swap(a, b);
     std::swap(ea, eb);
   }
   if (!JoinElements(&ea, &eb)) return false;
+  std::vector<LinkedLength> lengths;
+  if (s_.Dim > 0) lengths = {LinkedLengthOf(a, ea), LinkedLengthOf(b, eb)};
   if (same) {
-    Replace({a.index}, Rebuilt(a, ea, &b, &eb), false);
+    Replace({a.index}, Rebuilt(a, ea, &b, &eb), false, lengths);
     return true;
   }
   std::vector<PrimitiveRecord> run = Rebuilt(a, ea);
@@ -356,18 +472,21 @@ bool CJoin::Join() {
   } else {
     run.insert(run.end(), second.begin(), second.end());
   }
-  Replace({a.index, b.index}, std::move(run), false);
+  Replace({a.index, b.index}, std::move(run), false, lengths);
   return true;
 }
 
 bool CJoin::Replace(const std::vector<int>& old, std::vector<PrimitiveRecord> run,
-                    bool clear_links) {
+                    bool clear_links, const std::vector<LinkedLength>& lengths) {
   document::COrvaneDoc* doc = document();
   const int count = static_cast<int>(run.size());
   run.push_back(geometry::EndMarkerRecord());
-  // Room for everything first: a full drawing keeps the old figures, and
-  // nothing half made stays behind.
-  if (!draw::MakeRoomForRun(doc, count)) {
+  // Room for everything first (with room for the replaced length texts): a
+  // full drawing keeps the old figures, and nothing half made stays behind.
+  constexpr int kTextRoom = 16;
+  int room = count;
+  for (const LinkedLength& l : lengths) room += l.link ? kTextRoom : 0;
+  if (!draw::MakeRoomForRun(doc, room)) {
     platform::ErrorBeep();
     platform::ShowMessage(kMessageFull, platform::kMbOk);
     End();
@@ -381,8 +500,27 @@ bool CJoin::Replace(const std::vector<int>& old, std::vector<PrimitiveRecord> ru
   geometry::AddRecordsOptions options;
   options.clear_links = clear_links;
   options.message_id = kMessageFull;
-  if (count > 0 &&
-      !geometry::AddRecordsToDocument(*doc, run.data(), count, options, nullptr, nullptr)) {
+  bool added = true;
+  for (geometry::PrimitiveSpan span : geometry::WalkPrimitives(run.data(), count)) {
+    PrimitiveRecord* p = run.data() + span.index;
+    if (p->type() != geometry::OBJ_ELLIPSE && p->type() != geometry::OBJ_EARC) {
+      added = geometry::AddRecordsToDocument(*doc, p, span.count, options, nullptr, nullptr);
+    } else {
+      // The validation of the shared adder knows no ellipses: their records
+      // are taken as they are.
+      if (clear_links) p->set_linkno(0);
+      const int index = doc->AddPrimitive(span.count, p);
+      added = index >= 0;
+      if (added) {
+        doc->MarkPrimitiveCreated(index, 1);
+        doc->DrawPrimitive(index, 1);
+      }
+    }
+    if (!added) break;
+  }
+  for (const LinkedLength& l : lengths)
+    if (added) added = ReplaceLinkedText(l);
+  if (!added) {
     platform::ErrorBeep();
     platform::ShowMessage(kMessageFull, platform::kMbOk);
     End();
@@ -413,18 +551,24 @@ bool CJoin::Break() {
       run.push_back(r);
     }
   } else {
-    const double cx = Get(head, circle::x), cy = Get(head, circle::y);
-    const bool full = head->type() == geometry::OBJ_CIRCLE;
-    const std::vector<JoinPiece> pieces = BreakCurvePieces(
-        full, full ? 0 : Get(head, circle::sdeg), full ? 360 : Get(head, circle::edeg),
-        geometry::CalcAngleDeg(first_.point.x - cx, first_.point.y - cy),
-        geometry::CalcAngleDeg(second_.point.x - cx, second_.point.y - cy));
-    // Both picks at one angle of a circle: it stays as it is.
+    JoinElement e;
+    if (!ElementOf(first_, &e)) return false;
+    const bool is_ellipse = e.kind == JoinElement::kEllipse;
+    auto angle = [&](command::Point2d q) {
+      return is_ellipse ? EllipseAngleOf(e, q.x, q.y)
+                        : geometry::CalcAngleDeg(q.x - e.cx, q.y - e.cy);
+    };
+    const std::vector<JoinPiece> pieces =
+        BreakCurvePieces(e.full, e.start, e.end, angle(first_.point), angle(second_.point));
+    // Both picks at one angle of a circle or ellipse: it stays as it is.
     if (pieces.empty()) return false;
     for (const JoinPiece& p : pieces) {
       PrimitiveRecord r[2] = {head[0], head[1]};
       const bool whole = p.a == 0 && p.b == 360;
-      r[0].set_type(whole ? geometry::OBJ_CIRCLE : geometry::OBJ_ARC);
+      if (is_ellipse)
+        r[0].set_type(whole ? geometry::OBJ_ELLIPSE : geometry::OBJ_EARC);
+      else
+        r[0].set_type(whole ? geometry::OBJ_CIRCLE : geometry::OBJ_ARC);
       if (!whole) {
         Set(r, circle::fillcolor, 0);
         Set(r, circle::fillrgb, 0u);
@@ -489,7 +633,8 @@ void CJoin::OnPoint(command::CommandView* view) {
   const int type = first_.type;
   const bool breaks = s_.Break && first_.index == second_.index &&
                       (type == geometry::OBJ_LINE || type == geometry::OBJ_CIRCLE ||
-                       type == geometry::OBJ_ARC);
+                       type == geometry::OBJ_ARC || type == geometry::OBJ_ELLIPSE ||
+                       type == geometry::OBJ_EARC);
   if (!(breaks ? Break() : Join())) {
     platform::ErrorBeep();
     BeginStep();

@@ -1,6 +1,9 @@
-// JOIN: two picked lines, circles, arcs or end segments of plain open
-// polylines are extended or trimmed so that they meet at their
-// intersection, and replaced by the joined figures in one undo step.
+// JOIN: two picked lines, circles, arcs, ellipses, elliptic arcs or end
+// segments of plain open polylines are extended or trimmed so that they
+// meet at their intersection, and replaced by the joined figures in one
+// undo step. Options: break one figure between two picks, unify two
+// polylines, and keep the old-style length texts linked to the joined
+// lines and arcs up to date ("Dim").
 #pragma once
 
 #include <memory>
@@ -72,6 +75,12 @@ class CJoin : public command::CCommand {
     int index = -1, type = 0, offset = 0, end_code = 0;
     command::Point2d point;
   };
+  // A joined element with a linked length text: its link number and its
+  // records before and after the join (a line, or an arc's two records).
+  struct LinkedLength {
+    int link = 0;
+    std::vector<geometry::PrimitiveRecord> before, after;
+  };
   void BeginStep();
   bool PickAt(command::CommandView* view, command::Point2d p, bool cycle, Pick* pick);
   bool ElementOf(const Pick& pick, JoinElement* e) const;
@@ -80,6 +89,11 @@ class CJoin : public command::CCommand {
   std::vector<geometry::PrimitiveRecord> Rebuilt(const Pick& pick, const JoinElement& e,
                                                  const Pick* also = nullptr,
                                                  const JoinElement* also_e = nullptr) const;
+  LinkedLength LinkedLengthOf(const Pick& pick, const JoinElement& e) const;
+  // With "Dim" 1 or 2: the text linked to the element replaced by one
+  // showing its new length (with 2 also moved with the end or middle it lay
+  // next to). False when the drawing is full.
+  bool ReplaceLinkedText(const LinkedLength& length);
   bool Join();
   // With Break: the part of the figure between the two picks removed.
   bool Break();
@@ -87,7 +101,7 @@ class CJoin : public command::CCommand {
   // cleared with `clear_links`). False when the drawing is full (the
   // command has ended with its message and nothing changed).
   bool Replace(const std::vector<int>& old, std::vector<geometry::PrimitiveRecord> run,
-               bool clear_links);
+               bool clear_links, const std::vector<LinkedLength>& lengths = {});
 
   std::unique_ptr<CJoinDlg> dialog_;
   JoinSettings s_;

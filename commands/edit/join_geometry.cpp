@@ -6,6 +6,8 @@
 
 #include "commands/edit/piece_split.h"
 #include "geometry/angles.h"
+#include "geometry/curve_points.h"
+#include "geometry/ellipse_intersections.h"
 #include "geometry/intersections.h"
 
 namespace commands::edit {
@@ -58,20 +60,35 @@ void LinePiece(JoinElement* e, double px, double py, double p1x, double p1y, dou
   e->y2 = by;
 }
 
+// The point of a curve element at one of its angles.
+void CurvePointAt(const JoinElement& e, double angle, double* x, double* y) {
+  if (e.kind == JoinElement::kEllipse)
+    geometry::CalcPointOnEllipse(e.cx, e.cy, e.a, e.b, e.rotation, angle, x, y);
+  else
+    geometry::CalcPointOnCircle(e.cx, e.cy, e.r, angle, x, y);
+}
+
+// The angle of a point about a curve element's centre: its direction for a
+// circle, its parametric angle for an ellipse.
+double CurveAngleOf(const JoinElement& e, double x, double y) {
+  if (e.kind == JoinElement::kEllipse) return EllipseAngleOf(e, x, y);
+  return geometry::CalcAngleDeg(x - e.cx, y - e.cy);
+}
+
 // The curve rule: the end nearer the picked point moves to P, unless the
 // picked point would then fall off the arc.
 void CurvePiece(JoinElement* e, double px, double py) {
-  const double ap = geometry::CalcAngleDeg(px - e->cx, py - e->cy);
-  const double aq = geometry::CalcAngleDeg(e->qx - e->cx, e->qy - e->cy);
+  const double ap = CurveAngleOf(*e, px, py);
+  const double aq = CurveAngleOf(*e, e->qx, e->qy);
   double start = e->full ? 0 : e->start, end = e->full ? 360 : e->end;
   if (e->moving_end == 0) {
     start = ap;
   } else if (e->moving_end == 1) {
     end = ap;
   } else {
-    const double rad = 3.141592653589793 / 180;
-    const double sx = e->cx + e->r * std::cos(start * rad), sy = e->cy + e->r * std::sin(start * rad);
-    const double ex = e->cx + e->r * std::cos(end * rad), ey = e->cy + e->r * std::sin(end * rad);
+    double sx = 0, sy = 0, ex = 0, ey = 0;
+    CurvePointAt(*e, start, &sx, &sy);
+    CurvePointAt(*e, end, &ex, &ey);
     if (Dist2(sx, sy, e->qx, e->qy) <= Dist2(ex, ey, e->qx, e->qy)) {
       if (geometry::IsAngleOnArc(ap, end, aq))
         start = ap;
@@ -91,12 +108,40 @@ void CurvePiece(JoinElement* e, double px, double py) {
   e->end = e->full ? 360 : end;
 }
 
-int LineCircle(const JoinElement& l, const JoinElement& c, double r, double* xs, double* ys) {
-  return geometry::IntersectLineCircle(c.cx, c.cy, r, l.x1, l.y1, l.x2, l.y2, &xs[0], &ys[0],
-                                       &xs[1], &ys[1]);
+// The crossings of the infinite line with the full curve (grown by `grow`).
+int LineCurve(const JoinElement& l, const JoinElement& c, double grow, double* xs, double* ys) {
+  if (c.kind == JoinElement::kEllipse)
+    return geometry::IntersectLineEllipse(c.cx, c.cy, c.a + grow, c.b + grow, c.rotation, l.x1,
+                                          l.y1, l.x2, l.y2, &xs[0], &ys[0], &xs[1], &ys[1]);
+  return geometry::IntersectLineCircle(c.cx, c.cy, c.r + grow, l.x1, l.y1, l.x2, l.y2, &xs[0],
+                                       &ys[0], &xs[1], &ys[1]);
+}
+
+// Up to four crossings of a full circle (a) or ellipse with a full ellipse
+// (b), the sizes grown by `ga` and `gb`.
+int CurveEllipse(const JoinElement& a, const JoinElement& b, double ga, double gb, double xs[4],
+                 double ys[4]) {
+  if (a.kind == JoinElement::kEllipse)
+    return geometry::IntersectEllipseEllipse(a.cx, a.cy, a.a + ga, a.b + ga, a.rotation, b.cx,
+                                             b.cy, b.a + gb, b.b + gb, b.rotation, xs, ys);
+  return geometry::IntersectCircleEllipse(b.cx, b.cy, b.a + gb, b.b + gb, b.rotation, a.cx, a.cy,
+                                          a.r + ga, xs, ys);
+}
+
+// The first of the points nearest to (x, y).
+int NearestOf(int n, const double* xs, const double* ys, double x, double y) {
+  int best = 0;
+  for (int k = 1; k < n; ++k)
+    if (Dist2(xs[k], ys[k], x, y) < Dist2(xs[best], ys[best], x, y)) best = k;
+  return best;
 }
 
 }  // namespace
+
+double EllipseAngleOf(const JoinElement& e, double x, double y) {
+  return geometry::ConvertEllipseAngleRotated(e.a, e.b, e.rotation,
+                                              geometry::CalcAngleDeg(x - e.cx, y - e.cy), 0, 0);
+}
 
 void SquareSegmentEnd(double ax, double ay, double* bx, double* by) {
   const double d = geometry::CalcAngleDeg(*bx - ax, *by - ay);
@@ -119,9 +164,9 @@ int JoinElements(JoinElement* a, JoinElement* b) {
       return 0;
   } else if (a->kind == JoinElement::kLine) {
     double xs[2], ys[2];
-    int n = LineCircle(*a, *b, b->r, xs, ys);
+    int n = LineCurve(*a, *b, 0, xs, ys);
     if (n == 0) {
-      if (LineCircle(*a, *b, b->r + kGrow, xs, ys) == 0) return 0;
+      if (LineCurve(*a, *b, kGrow, xs, ys) == 0) return 0;
       // Passing just outside: the foot of the perpendicular from the centre.
       if (!geometry::CalcPerpendicularFoot(b->cx, b->cy, a->x1, a->y1, a->x2, a->y2, &px, &py))
         return 0;
@@ -131,7 +176,7 @@ int JoinElements(JoinElement* a, JoinElement* b) {
       px = xs[k];
       py = ys[k];
     }
-  } else if (b->kind == JoinElement::kArc) {
+  } else if (a->kind == JoinElement::kArc && b->kind == JoinElement::kArc) {
     double xs[2], ys[2];
     int n = 0;
     const double grow[4][2] = {{0, 0}, {kGrow, 0}, {0, kGrow}, {kGrow, kGrow}};
@@ -147,8 +192,31 @@ int JoinElements(JoinElement* a, JoinElement* b) {
     const int k = n == 2 && nearness(1) < nearness(0) ? 1 : 0;
     px = xs[k];
     py = ys[k];
+  } else if (b->kind == JoinElement::kEllipse) {
+    // Grown by turns: the ellipse (the first of two ellipses), the other,
+    // both.
+    const bool two_ellipses = a->kind == JoinElement::kEllipse;
+    const double grow[4][2] = {{0, 0},
+                               {two_ellipses ? kGrow : 0, two_ellipses ? 0 : kGrow},
+                               {two_ellipses ? 0 : kGrow, two_ellipses ? kGrow : 0},
+                               {kGrow, kGrow}};
+    double xs[4], ys[4];
+    int n = 0;
+    for (const auto& g : grow) {
+      n = CurveEllipse(*a, *b, g[0], g[1], xs, ys);
+      if (n > 0) break;
+    }
+    if (n <= 0) return 0;
+    n = std::min(n, 4);
+    const int k1 = NearestOf(n, xs, ys, a->qx, a->qy);
+    const int k2 = NearestOf(n, xs, ys, b->qx, b->qy);
+    const int k = Dist2(xs[k2], ys[k2], b->qx, b->qy) <= Dist2(xs[k1], ys[k1], a->qx, a->qy)
+                      ? k2
+                      : k1;
+    px = xs[k];
+    py = ys[k];
   } else {
-    return 0;  // the caller puts the line first
+    return 0;  // the caller orders the pair by kind
   }
   if (!std::isfinite(px) || !std::isfinite(py)) return 0;
   if (a->kind == JoinElement::kLine) {

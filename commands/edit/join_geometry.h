@@ -1,6 +1,7 @@
-// The geometry of JOIN: two lines, arcs or circles (or polyline end
-// segments) extended or trimmed to meet at their intersection. Pure
-// functions of the two elements and the points picked on them.
+// The geometry of JOIN: two lines, arcs, circles, ellipses or elliptic arcs
+// (or polyline end segments) extended or trimmed to meet at their
+// intersection. Pure functions of the two elements and the points picked on
+// them.
 #pragma once
 
 #include <vector>
@@ -8,7 +9,9 @@
 namespace commands::edit {
 
 struct JoinElement {
-  enum Kind { kLine, kArc } kind = kLine;
+  // In the order a pair is joined: a line before a circle or arc, a circle
+  // or arc before an ellipse.
+  enum Kind { kLine, kArc, kEllipse } kind = kLine;
   // A line from (x1, y1) to (x2, y2); in a polyline end segment
   // (`moving_end` >= 0) only that end (0 start, 1 end) moves.
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -18,6 +21,9 @@ struct JoinElement {
   // start angle, 1 the end angle.
   double cx = 0, cy = 0, r = 0, start = 0, end = 360;
   bool full = false;
+  // An ellipse (centre cx, cy): semi-axes a along its own x axis and b, its
+  // rotation in degrees; `start` and `end` are parametric angles.
+  double a = 0, b = 0, rotation = 0;
   // The point of the element nearest to the click.
   double qx = 0, qy = 0;
 };
@@ -26,11 +32,11 @@ struct JoinElement {
 // onto the axis through its first end.
 void SquareSegmentEnd(double ax, double ay, double* bx, double* by);
 
-// Joins the two elements at their meeting point (the line first when the
-// kinds differ; the caller orders them). 1 with both elements changed:
-// lines get their new ends, arcs their new angles (a full circle whose
-// angles meet becomes full again). 0 when they cannot meet (parallel lines
-// within 1e-6 degree, no meeting point even with radii 1e-6 larger).
+// Joins the two elements at their meeting point (the caller orders them by
+// kind). 1 with both elements changed: lines get their new ends, curves
+// their new angles (a curve whose angles meet becomes full again). 0 when
+// they cannot meet (parallel lines within 1e-6 degree, no meeting point
+// even with radii and semi-axes 1e-6 larger).
 int JoinElements(JoinElement* a, JoinElement* b);
 
 // Breaking one figure between two picked points (feet on the line, or
@@ -49,6 +55,10 @@ std::vector<JoinPiece> BreakLinePieces(double x1, double y1, double x2, double y
 // the other, an arc the parts from its start to the first pick and from the
 // second to its end. Nothing when the picks lie at one angle of a circle
 // (the circle stays as it is).
+// The parametric angle of the ellipse element's point in the direction of
+// (x, y) from its centre.
+double EllipseAngleOf(const JoinElement& e, double x, double y);
+
 std::vector<JoinPiece> BreakCurvePieces(bool full, double start, double end, double a1,
                                         double a2);
 

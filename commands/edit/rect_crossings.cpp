@@ -27,8 +27,9 @@ void AddCrossing(RangeLine* l, double x, double y) {
   l->keys.push_back(dx * dx + dy * dy);
 }
 
-// A piece of a line: its attributes, the two points, nothing else.
-PrimitiveRecord Piece(const PrimitiveRecord& from, double x1, double y1, double x2, double y2) {
+}  // namespace
+
+PrimitiveRecord RangePiece(const PrimitiveRecord& from, double x1, double y1, double x2, double y2) {
   PrimitiveRecord r{};
   r.set_type(geometry::OBJ_LINE);
   r.set_nrec(1);
@@ -46,8 +47,6 @@ PrimitiveRecord Piece(const PrimitiveRecord& from, double x1, double y1, double 
   Set(&r, line::t, Get(&from, line::t));
   return r;
 }
-
-}  // namespace
 
 bool IntersectRangeLines(std::vector<RangeLine>* lines, const RangeRect& rect,
                          const std::function<bool()>& go_on) {
@@ -99,14 +98,14 @@ std::vector<PrimitiveRecord> BuildRangePieces(const std::vector<RangeLine>& line
     std::vector<double> xs = l.xs, ys = l.ys;
     const int count = static_cast<int>(xs.size());
     if (count == 0 || (count == 1 && (l.outside == 0 || l.outside == 3))) {
-      pieces.push_back(Piece(r, x1, y1, x2, y2));
+      pieces.push_back(RangePiece(r, x1, y1, x2, y2));
       continue;
     }
     if (count == 1) {
       if (l.outside == 2)
-        pieces.push_back(Piece(r, xs[0], ys[0], x2, y2));
+        pieces.push_back(RangePiece(r, xs[0], ys[0], x2, y2));
       else
-        pieces.push_back(Piece(r, x1, y1, xs[0], ys[0]));
+        pieces.push_back(RangePiece(r, x1, y1, xs[0], ys[0]));
       continue;
     }
     if (count % 2) {
@@ -115,13 +114,13 @@ std::vector<PrimitiveRecord> BuildRangePieces(const std::vector<RangeLine>& line
     }
     const int n = static_cast<int>(xs.size());
     if (l.outside) {
-      pieces.push_back(Piece(r, x1, y1, xs[0], ys[0]));
+      pieces.push_back(RangePiece(r, x1, y1, xs[0], ys[0]));
       for (int k = 1; k + 1 < n - 1; k += 2)
-        pieces.push_back(Piece(r, xs[k], ys[k], xs[k + 1], ys[k + 1]));
-      pieces.push_back(Piece(r, xs[n - 1], ys[n - 1], x2, y2));
+        pieces.push_back(RangePiece(r, xs[k], ys[k], xs[k + 1], ys[k + 1]));
+      pieces.push_back(RangePiece(r, xs[n - 1], ys[n - 1], x2, y2));
     } else {
       for (int k = 0; k + 1 < n; k += 2)
-        pieces.push_back(Piece(r, xs[k], ys[k], xs[k + 1], ys[k + 1]));
+        pieces.push_back(RangePiece(r, xs[k], ys[k], xs[k + 1], ys[k + 1]));
     }
   }
   return pieces;

@@ -30,6 +30,11 @@ struct RangeLine {
   int group = 0;    // only lines of one group cross each other
 };
 
+// A piece of a gathered line from (x1, y1) to (x2, y2): the line's
+// attributes, material, elevation and height, nothing else.
+geometry::PrimitiveRecord RangePiece(const geometry::PrimitiveRecord& from, double x1, double y1,
+                                     double x2, double y2);
+
 // Adds every crossing of two lines of one group that lies within both
 // segments and
 // inside the rectangle (its border included) to both lines, up to 256 a

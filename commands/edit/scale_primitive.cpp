@@ -357,20 +357,37 @@ bool PrimitiveScaler::UpdateLinkedNumericText(int owner, int text) {
   return true;
 }
 
-int PrimitiveScaler::AddReplacementNumericText(int text, double value, command::Point2d new_mid) {
-  const PrimitiveRecord old = doc_->records()[text];
+int AddLengthTextLike(document::COrvaneDoc& doc, int text, double value, double x, double y) {
+  const PrimitiveRecord old = doc.records()[text];
   document::TextStyle style{};
   std::string shown;
   double box[2] = {0, 0}, angle = 0, old_value = 0;
   std::uint16_t alignment = 0;
   std::int8_t style_index = 0;
-  if (!document::GetTextAttributes(*doc_, text, &style, &shown, box, &angle, &alignment,
+  if (!document::GetTextAttributes(doc, text, &style, &shown, box, &angle, &alignment,
                                    &style_index, &old_value)) {
-    const PrimitiveRecord* t = doc_->records() + text;
-    const int n = doc_->used_count() - text;
+    const PrimitiveRecord* t = doc.records() + text;
+    const int n = doc.used_count() - text;
     angle = n >= 3 ? Get(t, tf::kaiten) : 0.0;
     alignment = n >= 2 ? Get(t, tf::genten) : 0;
   }
+  const int added =
+      doc.AddNumericTextWithStyle(value, "", x, y, box[0], box[1], angle, alignment, style);
+  if (added < 0) return added;
+  PrimitiveRecord* made = doc.records() + added;
+  Set(made, tf::h, Get(&old, tf::h));
+  made->set_attr(old.attr());
+  made->set_color(old.color());
+  made->set_ltype(old.ltype());
+  made->set_width(old.width());
+  made->set_material(old.material());
+  made->set_group(old.group());
+  made->set_linkno(old.linkno());
+  return added;
+}
+
+int PrimitiveScaler::AddReplacementNumericText(int text, double value, command::Point2d new_mid) {
+  const PrimitiveRecord& old = doc_->records()[text];
   double x = Get(&old, tf::x), y = Get(&old, tf::y);
   if (o_.dim == 2 && !(old.flag() & geometry::kFlagSelected)) {
     // The text keeps its place beside the owner's middle. The middles were
@@ -384,19 +401,7 @@ int PrimitiveScaler::AddReplacementNumericText(int text, double value, command::
     x += shift.x;
     y += shift.y;
   }
-  const int added = doc_->AddNumericTextWithStyle(value, "", x, y, box[0], box[1], angle,
-                                                  alignment, style);
-  if (added < 0) return added;
-  PrimitiveRecord* made = doc_->records() + added;
-  Set(made, tf::h, Get(&old, tf::h));
-  made->set_attr(old.attr());
-  made->set_color(old.color());
-  made->set_ltype(old.ltype());
-  made->set_width(old.width());
-  made->set_material(old.material());
-  made->set_group(old.group());
-  made->set_linkno(old.linkno());
-  return added;
+  return AddLengthTextLike(*doc_, text, value, x, y);
 }
 
 }  // namespace commands::edit

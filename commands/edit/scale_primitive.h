@@ -49,6 +49,11 @@ double CurveLength(const geometry::PrimitiveRecord* record, int available, doubl
 // arc halfway along its angles; false for other types.
 bool CurveMidpoint(const geometry::PrimitiveRecord* record, int available, command::Point2d* mid);
 
+// Adds a numeric text of `value` at (x, y) made like the text at `text`:
+// its style, box, rotation, alignment, elevation, attributes and link
+// number. Its index, or -1 when the drawing is full.
+int AddLengthTextLike(document::COrvaneDoc& doc, int text, double value, double x, double y);
+
 // One scale of the selection: the base point and factors, the drawing, and
 // what the edit has to remember (the dimensions and leaders it changed, the
 // texts by link number).

@@ -9,6 +9,7 @@
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/envelope_advanced.h"
 #include "commands/edit/rect_crossings.h"
 #include "document/chain_document.h"
 #include "document/orvane_doc.h"
@@ -179,18 +180,26 @@ bool CTrim::Envelope(double x1, double y1, double x2, double y2) {
     End();
     return false;
   }
-  const bool go_on = IntersectRangeLines(&lines, rect, [] {
+  const auto go_on = [] {
     const std::string text = platform::FormatC(
         std::string(platform::MessageText(kMessageTooMany)).c_str(), kMaxCrossings);
     return platform::UserServices().MessageBox(text, "", platform::kMbOkCancel) ==
            platform::kIdOk;
-  });
-  if (!go_on) {
+  };
+  std::vector<PrimitiveRecord> pieces;
+  if (mode_flag_ >= kSimpleMode) {
+    if (!IntersectRangeLines(&lines, rect, go_on)) {
+      End();
+      return false;
+    }
+    MarkAndSortRangeLines(&lines, rect);
+    pieces = BuildRangePieces(lines);
+  } else if (!view() || !view()->IsPlan() ||
+             EnvelopeAdvanced(std::move(lines), rect, go_on, &pieces) != 1) {
+    // The advanced mode works in the plan only.
     End();
     return false;
   }
-  MarkAndSortRangeLines(&lines, rect);
-  std::vector<PrimitiveRecord> pieces = BuildRangePieces(lines);
   const int count = static_cast<int>(pieces.size());
   pieces.push_back(geometry::EndMarkerRecord());
   if (!draw::MakeRoomForRun(doc, count)) {

@@ -1,9 +1,11 @@
 // TRIM: the envelope clean-up of walls drawn as double lines. The lines in
 // or crossing a picked rectangle are cut where they cross each other inside
-// it and the pieces inside the junction are dropped by the parity of the
-// crossings along each line, so that the outlines of crossing or meeting
-// walls run into each other. Lines cut only lines of their own group (same
-// layer, colour and/or line type by the options). One undo step per
+// it, so that the outlines of crossing or meeting walls run into each
+// other: the simple mode drops the pieces inside the junction by the parity
+// of the crossings along each line; the advanced mode merges collinear
+// lines, extends lines to meet and keeps spans by the scores of their
+// meeting points (plan views only). Lines cut only lines of their own group
+// (same layer, colour and/or line type by the options). One undo step per
 // rectangle.
 #pragma once
 

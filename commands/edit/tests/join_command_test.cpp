@@ -17,6 +17,8 @@ using geometry::PrimitiveRecord;
 namespace line = geometry::fields::line;
 namespace circle = geometry::fields::circle;
 namespace polyline = geometry::fields::polyline;
+namespace ellipse = geometry::fields::ellipse;
+namespace text = geometry::fields::text;
 
 constexpr int kJoinId = 32825;
 
@@ -87,6 +89,110 @@ TEST(JoinGeometry, LineJustOutsideACircleJoinsAtTheFoot) {
   EXPECT_FALSE(c.full);
   EXPECT_NEAR(c.start, 90, 1e-4);
   EXPECT_DOUBLE_EQ(c.end, 360);
+}
+
+JoinElement EllipseElement(double cx, double cy, double a, double b, double rotation, double qx,
+                           double qy) {
+  JoinElement e;
+  e.kind = JoinElement::kEllipse;
+  e.cx = cx;
+  e.cy = cy;
+  e.a = a;
+  e.b = b;
+  e.rotation = rotation;
+  e.full = true;
+  e.qx = qx;
+  e.qy = qy;
+  return e;
+}
+
+TEST(JoinGeometry, LineAndEllipseMeetAtParametricAngles) {
+  const double kPi = 3.141592653589793;
+  struct Case {
+    const char* name;
+    JoinElement line, curve;
+    std::vector<double> line_after;
+    double start, end;  // the ellipse's parametric angles afterwards
+  };
+  const Case cases[] = {
+      // x = 100 meets the ellipse at t = 300 (its direction is 319.1
+      // degrees); the picked point at t = 270 stays on the new arc.
+      {"vertical line, crossing nearer the pick", LineElement(100, -1000, 100, -500, 100, -700),
+       EllipseElement(0, 0, 200, 100, 0, 0, -100),
+       {100, -1000, 100, -100 * std::sin(kPi / 3)}, 0, 300},
+      // Turned by 90 degrees: the ellipse's own x axis runs up.
+      {"turned ellipse", LineElement(-1000, 100, -500, 100, -700, 100),
+       EllipseElement(0, 0, 200, 100, 90, -100, 0),
+       {-1000, 100, -100 * std::sin(kPi / 3), 100}, 60, 360},
+      // Passing 5e-7 outside: the foot of the perpendicular from the centre.
+      {"just outside", LineElement(-1000, 100 + 5e-7, -500, 100 + 5e-7, -700, 100 + 5e-7),
+       EllipseElement(0, 0, 200, 100, 0, 200 * std::cos(kPi / 4), 100 * std::sin(kPi / 4)),
+       {-1000, 100 + 5e-7, 0, 100 + 5e-7}, 0, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JoinElement l = c.line, e = c.curve;
+    ASSERT_EQ(JoinElements(&l, &e), 1);
+    const std::vector<double> got = {l.x1, l.y1, l.x2, l.y2};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], c.line_after[k], 1e-6) << k;
+    EXPECT_FALSE(e.full);
+    EXPECT_NEAR(e.start, c.start, 1e-4);
+    EXPECT_NEAR(e.end, c.end, 1e-4);
+  }
+  // Far from the ellipse, even grown: nothing.
+  JoinElement l = LineElement(-1000, 150, -500, 150, -700, 150);
+  JoinElement e = EllipseElement(0, 0, 200, 100, 0, 0, 100);
+  EXPECT_EQ(JoinElements(&l, &e), 0);
+}
+
+TEST(JoinGeometry, CurvesWithEllipsesEndAtOneCommonPoint) {
+  JoinElement circle;
+  circle.kind = JoinElement::kArc;
+  circle.cx = 300;
+  circle.r = 150;
+  circle.full = true;
+  struct Case {
+    const char* name;
+    JoinElement a, b;
+  };
+  JoinElement arc = circle;
+  arc.full = false;
+  arc.start = 90;
+  arc.end = 270;
+  arc.qx = 150;
+  arc.qy = 0;
+  JoinElement picked_circle = circle;
+  picked_circle.qx = 300;
+  picked_circle.qy = 150;
+  const Case cases[] = {
+      {"circle and ellipse", picked_circle, EllipseElement(0, 0, 200, 100, 0, 0, 100)},
+      {"arc and ellipse", arc, EllipseElement(0, 0, 200, 100, 0, 0, -100)},
+      {"two ellipses", EllipseElement(250, 0, 150, 60, 0, 250, 60),
+       EllipseElement(0, 0, 200, 100, 0, 0, 100)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JoinElement a = c.a, b = c.b;
+    ASSERT_EQ(JoinElements(&a, &b), 1);
+    auto ends = [](const JoinElement& e) {
+      std::vector<std::pair<double, double>> out;
+      for (double t : {e.start, e.end}) {
+        const double rad = t * 3.141592653589793 / 180;
+        double x = e.a * std::cos(rad), y = e.b * std::sin(rad);
+        if (e.kind == JoinElement::kArc) x = e.r * std::cos(rad), y = e.r * std::sin(rad);
+        const double rot = e.rotation * 3.141592653589793 / 180;
+        out.push_back({e.cx + x * std::cos(rot) - y * std::sin(rot),
+                       e.cy + x * std::sin(rot) + y * std::cos(rot)});
+      }
+      return out;
+    };
+    bool common = false;
+    for (auto p : ends(a))
+      for (auto q : ends(b)) common |= std::hypot(p.first - q.first, p.second - q.second) < 1e-6;
+    EXPECT_TRUE(common);
+    EXPECT_FALSE(a.full);
+    EXPECT_FALSE(b.full);
+  }
 }
 
 TEST(JoinGeometry, BreakPieces) {
@@ -317,6 +423,133 @@ TEST_F(JoinTest, BreakCutsALineAndLeavesACircleWithOnePickPointAlone) {
   int circles = 0;
   for (const PrimitiveRecord* q : h.Live()) circles += q->type() == geometry::OBJ_CIRCLE;
   EXPECT_EQ(circles, 1);
+}
+
+TEST_F(JoinTest, LineMeetsAnEllipseWhichBecomesAnEllipticArc) {
+  const int l = h.doc().AddLine(100, -1000, 100, -500, 0, 0);
+  const int e = h.doc().AddEllipse(0, 0, 200, 100, 0, 0, 0);
+  Set(h.doc().RecordAt(e), ellipse::fillcolor, 5);
+  Near(100, -700, l);
+  Near(0, -100, e);
+  Start();
+  const int steps = h.undo_steps();
+  h.ClickAt(100, -700);
+  h.ClickAt(0, -100);
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  const PrimitiveRecord* arc = nullptr;
+  for (const PrimitiveRecord* q : h.Live())
+    if (q->type() == geometry::OBJ_EARC) arc = q;
+  ASSERT_NE(arc, nullptr);
+  EXPECT_NEAR(Get(arc, ellipse::sdeg), 0, 1e-6);
+  EXPECT_NEAR(Get(arc, ellipse::edeg), 300, 1e-4);
+  EXPECT_EQ(Get(arc, ellipse::fillcolor), 0);
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_NEAR(Lines()[0][3], -100 * std::sin(3.141592653589793 / 3), 1e-6);
+}
+
+TEST_F(JoinTest, BreakOfAnEllipseKeepsTheLongerPartAndOfOneAngleBeeps) {
+  const int e = h.doc().AddEllipse(0, 0, 200, 100, 0, 0, 0);
+  Near(200, 0, e);
+  Near(0, 100, e);
+  h.profile().WriteInt("Join", "Break", 1);
+  Start();
+  h.ClickAt(200, 0);
+  const int beeps = h.beeps();
+  h.ClickAt(200, 0);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(Command()->step(), 1);
+  h.ClickAt(0, 100);
+  std::vector<const PrimitiveRecord*> arcs;
+  for (const PrimitiveRecord* q : h.Live())
+    if (q->type() == geometry::OBJ_EARC) arcs.push_back(q);
+  ASSERT_EQ(arcs.size(), 1u);
+  // The quarter between the picks goes: from t = 90 round to 360.
+  EXPECT_NEAR(Get(arcs[0], ellipse::sdeg), 90, 1e-6);
+  EXPECT_NEAR(Get(arcs[0], ellipse::edeg), 0, 1e-6);
+}
+
+// Old-style length texts linked to a line: with "Dim" 1 the value follows
+// the new length; with 2 the text also moves with the end or middle of the
+// line it lay next to.
+TEST(JoinLinkedTexts, LengthTextsFollowTheJoinedLine) {
+  struct Case {
+    const char* name;
+    int dim;
+    double text_x;  // the text lies 30 above the line, its left at text_x
+    double value, moved_by;
+  };
+  // The line (0, 0)-(800, 0) grows to 1000: its middle moves by 100, its
+  // end by 200, its start stays.
+  const Case cases[] = {
+      {"Dim 0 leaves the text", 0, 380, 800, 0},
+      {"Dim 1: the value alone", 1, 380, 1000, 0},
+      {"Dim 2: by the middle", 2, 380, 1000, 100},
+      {"Dim 2: by the end", 2, 780, 1000, 200},
+      {"Dim 2: by the start", 2, -20, 1000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditHarness h;
+    auto near = [&h](double x, double y, int index) {
+      h.view().picks_script.nearest[{std::llround(x), std::llround(y)}] = {0xFFFFFFFF,
+                                                                            {{index, 0.0}}};
+    };
+    const int a = h.doc().AddLine(0, 0, 800, 0, 0, 0);
+    const int b = h.doc().AddLine(1000, 200, 1000, 1000, 0, 0);
+    h.doc().RecordAt(a)->set_linkno(7);
+    const int t = h.doc().AddNumericText(800, "", c.text_x, 30, 0);
+    ASSERT_GE(t, 0);
+    // Small beside the line: its outline's centre lies near its left end.
+    Set(h.doc().RecordAt(t), text::takasa, 0.1);
+    Set(h.doc().RecordAt(t), text::haba, 0.1);
+    h.doc().RecordAt(t)->set_linkno(7);
+    h.doc().RecordAt(t)->set_color(3);
+    near(400, 0, a);
+    near(1000, 600, b);
+    h.profile().WriteInt("Join", "Dim", c.dim);
+    ASSERT_TRUE(h.StartMenu(kJoinId));
+    h.DialogOk();
+    const int steps = h.undo_steps();
+    h.ClickAt(400, 0);
+    h.ClickAt(1000, 600);
+    EXPECT_EQ(h.undo_steps(), steps + 1);
+    std::vector<const PrimitiveRecord*> texts;
+    for (const PrimitiveRecord* q : h.Live())
+      if (q->type() == geometry::OBJ_NUMTEXT) texts.push_back(q);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(Get(texts[0], text::value), c.value, 1e-9);
+    EXPECT_NEAR(Get(texts[0], text::x), c.text_x + c.moved_by, 1e-9);
+    EXPECT_EQ(Get(texts[0], text::y), 30);
+    EXPECT_EQ(texts[0]->linkno(), 7);
+    EXPECT_EQ(texts[0]->color(), 3);
+    // One undo brings the old text back with the old lines.
+    h.doc().OnEditUndo();
+    int old_texts = 0;
+    for (const PrimitiveRecord* q : h.Live())
+      old_texts += q->type() == geometry::OBJ_NUMTEXT && Get(q, text::value) == 800;
+    EXPECT_EQ(old_texts, 1);
+  }
+}
+
+TEST_F(JoinTest, LinkedLengthOfAJoinedArc) {
+  const int l = h.doc().AddLine(50, -500, 50, -200, 0, 0);
+  const int arc = h.doc().AddArc(0, 0, 100, 0, 90, 0, 0);
+  ASSERT_GE(arc, 0);
+  h.doc().RecordAt(arc)->set_linkno(9);
+  const int t = h.doc().AddNumericText(100 * 3.141592653589793 / 2, "", 200, 200, 0);
+  h.doc().RecordAt(t)->set_linkno(9);
+  Near(50, -300, l);
+  Near(70.71, 70.71, arc);
+  h.profile().WriteInt("Join", "Dim", 1);
+  Start();
+  h.ClickAt(50, -300);
+  h.ClickAt(70.71, 70.71);
+  // The arc now runs from 0 to 60 degrees: a sixth of its circle.
+  std::vector<const PrimitiveRecord*> texts;
+  for (const PrimitiveRecord* q : h.Live())
+    if (q->type() == geometry::OBJ_NUMTEXT) texts.push_back(q);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NEAR(Get(texts[0], text::value), 100 * 3.141592653589793 / 3, 1e-9);
 }
 
 TEST_F(JoinTest, DialogRadiosGiveDimByTemplateOrder) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "commands/edit/envelope_advanced.h"
 #include "commands/edit/rect_crossings.h"
 #include "commands/edit/tests/edit_test_support.h"
 #include "commands/edit/trim_command.h"
@@ -41,6 +42,17 @@ Segs SegsOf(const std::vector<PrimitiveRecord>& records) {
   return s;
 }
 
+std::vector<RangeLine> OneGroup(const std::vector<PrimitiveRecord>& records) {
+  std::vector<RangeLine> lines;
+  for (const PrimitiveRecord& r : records) {
+    RangeLine l;
+    l.line = r;
+    l.group = 1;
+    lines.push_back(l);
+  }
+  return lines;
+}
+
 TEST(RectCrossings, PiecesKeptByParityOfTheCrossings) {
   const RangeRect rect{-100, -100, 100, 100};
   struct Case {
@@ -69,12 +81,7 @@ TEST(RectCrossings, PiecesKeptByParityOfTheCrossings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<RangeLine> lines;
-    for (const PrimitiveRecord& r : c.lines) {
-      RangeLine l;
-      l.line = r;
-      lines.push_back(l);
-    }
+    std::vector<RangeLine> lines = OneGroup(c.lines);
     ASSERT_TRUE(IntersectRangeLines(&lines, rect, [] { return true; }));
     MarkAndSortRangeLines(&lines, rect);
     lines.resize(1);
@@ -85,6 +92,153 @@ TEST(RectCrossings, PiecesKeptByParityOfTheCrossings) {
       EXPECT_EQ(Get(&p, line::h), 5.0);
     }
   }
+}
+
+Segs Sorted(Segs s) {
+  std::sort(s.begin(), s.end());
+  return s;
+}
+
+TEST(EnvelopeAdvanced, TablesOfWeightsAndRemovals) {
+  struct Weight {
+    bool beyond_this, beyond_partner;
+    int at_end, between;
+  };
+  for (const Weight& w : {Weight{false, false, 7, 3}, Weight{false, true, 20, 12},
+                          Weight{true, false, 30, 27}, Weight{true, true, 64, 52}}) {
+    EXPECT_EQ(EnvelopeWeight(w.beyond_this, w.beyond_partner, true), w.at_end);
+    EXPECT_EQ(EnvelopeWeight(w.beyond_this, w.beyond_partner, false), w.between);
+  }
+  struct Removal {
+    int a;
+    std::vector<int> removing;
+  };
+  const Removal rows[] = {{0, {0, 6, 7, 27, 30, 39}},
+                          {1, {}},
+                          {3, {6, 10, 39}},
+                          {6, {6, 7, 10, 12, 27, 30, 39, 42, 47, 52}},
+                          {7, {}},
+                          {10, {10, 39, 42}},
+                          {12, {39, 47}},
+                          {14, {}},
+                          {27, {27, 42}},
+                          {30, {39}},
+                          {39, {39}},
+                          {42, {47}}};
+  for (const Removal& row : rows) {
+    for (int b = row.a; b <= 130; ++b) {
+      const bool removed =
+          std::find(row.removing.begin(), row.removing.end(), b) != row.removing.end();
+      EXPECT_EQ(EnvelopeSpanRemoved(row.a, b), removed) << row.a << " " << b;
+      EXPECT_EQ(EnvelopeSpanRemoved(b, row.a), removed) << "either order";
+    }
+  }
+  // Values the table does not list remove every span.
+  for (int a : {-4, 2, 5, 43, 64, 128}) EXPECT_TRUE(EnvelopeSpanRemoved(a, 1000)) << a;
+}
+
+TEST(EnvelopeAdvanced, ScoresOfTheWorkedJunctions) {
+  const RangeRect rect{-200, -200, 200, 200};
+  struct Case {
+    const char* name;
+    std::vector<PrimitiveRecord> lines;
+    std::vector<int> meeting_scores;  // in the order the points were found
+  };
+  const Case cases[] = {
+      // Every inner meeting point gets 3 from both its lines.
+      {"two walls crossing",
+       {LineRecord(-1000, -50, 1000, -50), LineRecord(-1000, 50, 1000, 50),
+        LineRecord(-50, -1000, -50, 1000), LineRecord(50, -1000, 50, 1000)},
+       {6, 6, 6, 6}},
+      // The far line's points: 12 from it, 30 from the ending line less the
+      // correction next to that line's outside end.
+      {"a T",
+       {LineRecord(-1000, -50, 1000, -50), LineRecord(-1000, 50, 1000, 50),
+        LineRecord(-25, -1000, -25, 0), LineRecord(25, -1000, 25, 0)},
+       {6, 6, 12, 12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EnvelopeRun run;
+    for (const RangeLine& g : OneGroup(c.lines)) {
+      EnvelopeLine l;
+      l.line = g.line;
+      l.group = g.group;
+      run.lines.push_back(l);
+    }
+    MergeCollinearLines(&run.lines);
+    ASSERT_TRUE(CollectEnvelopePoints(&run, rect, [] { return true; }));
+    OrderEnvelopePoints(&run);
+    ScoreEnvelopePoints(&run);
+    std::vector<int> meeting;
+    for (const EnvelopePoint& p : run.points)
+      if (p.score != 1) meeting.push_back(p.score);
+    EXPECT_EQ(meeting, c.meeting_scores);
+  }
+}
+
+TEST(EnvelopeAdvanced, WorkedJunctionsAsNewLines) {
+  const RangeRect rect{-200, -200, 200, 200};
+  struct Case {
+    const char* name;
+    std::vector<PrimitiveRecord> lines;
+    Segs pieces;
+  };
+  const Case cases[] = {
+      {"two walls crossing: the inner square opens",
+       {LineRecord(-1000, -50, 1000, -50), LineRecord(-1000, 50, 1000, 50),
+        LineRecord(-50, -1000, -50, 1000), LineRecord(50, -1000, 50, 1000)},
+       {{-1000, -50, -50, -50}, {50, -50, 1000, -50}, {-1000, 50, -50, 50}, {50, 50, 1000, 50},
+        {-50, -1000, -50, -50}, {-50, 50, -50, 1000}, {50, -1000, 50, -50}, {50, 50, 50, 1000}}},
+      {"a T: the far line stays, the near one opens, the ending wall stops at it",
+       {LineRecord(-1000, -50, 1000, -50), LineRecord(-1000, 50, 1000, 50),
+        LineRecord(-25, 0, -25, -1000), LineRecord(25, -1000, 25, 0)},
+       {{-1000, -50, -25, -50}, {25, -50, 1000, -50}, {-1000, 50, 1000, 50},
+        {-25, -1000, -25, -50}, {25, -1000, 25, -50}}},
+      {"collinear pieces across a gap become one line",
+       {LineRecord(20, 0, 1000, 0), LineRecord(-1000, 0, -20, 0)},
+       {{-1000, 0, 1000, 0}}},
+      {"a line inside meeting nothing disappears",
+       {LineRecord(-1000, 0, 1000, 0), LineRecord(-50, 30, 50, 30)},
+       {{-1000, 0, 1000, 0}}},
+      {"lines are extended to a meeting point inside",
+       {LineRecord(-1000, 0, -20, 0), LineRecord(0, 20, 0, 1000)},
+       {{-1000, 0, 0, 0}, {0, 0, 0, 1000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<PrimitiveRecord> pieces;
+    ASSERT_EQ(EnvelopeAdvanced(OneGroup(c.lines), rect, [] { return true; }, &pieces), 1);
+    EXPECT_EQ(Sorted(SegsOf(pieces)), Sorted(c.pieces));
+    // Material, elevation and height of the old lines stay.
+    for (const PrimitiveRecord& p : pieces) {
+      EXPECT_EQ(p.material(), 3);
+      EXPECT_EQ(Get(&p, line::h), 5.0);
+    }
+  }
+}
+
+TEST(EnvelopeAdvanced, IsCollinearWithinAMillionthOfADegree) {
+  EXPECT_TRUE(IsCollinear(0, 0, 100, 0, 200, 0, 300, 0));
+  EXPECT_TRUE(IsCollinear(0, 0, 0, 100, 0, 300, 0, 200));     // reversed second
+  EXPECT_TRUE(IsCollinear(0, 0, 0, 100, 0, 0, 0, -200));      // sharing an end
+  EXPECT_FALSE(IsCollinear(0, 0, 100, 0, 200, 1, 300, 1));    // parallel, apart
+  EXPECT_FALSE(IsCollinear(0, 0, 100, 0, 200, 0, 300, 1e-3));  // turned
+}
+
+TEST(EnvelopeAdvanced, AFullPointListAsksOnce) {
+  // One line crossed by 300 others: more meeting points than the list holds.
+  std::vector<PrimitiveRecord> records = {LineRecord(-1000, 0, 1000, 0)};
+  for (int k = 0; k < 300; ++k) records.push_back(LineRecord(-150 + k, -1000, -150 + k, 1000));
+  const RangeRect rect{-200, -200, 200, 200};
+  int asked = 0;
+  std::vector<PrimitiveRecord> pieces;
+  EXPECT_EQ(EnvelopeAdvanced(OneGroup(records), rect, [&] { return ++asked, false; }, &pieces),
+            -1);
+  EXPECT_EQ(asked, 1);
+  asked = 0;
+  EXPECT_EQ(EnvelopeAdvanced(OneGroup(records), rect, [&] { return ++asked, true; }, &pieces), 1);
+  EXPECT_EQ(asked, 1);
 }
 
 class TrimTest : public ::testing::Test {
@@ -131,6 +285,33 @@ TEST_F(TrimTest, CrossingWallsOpenTheirInnerSquareInOneUndoStep) {
   EXPECT_EQ(Command()->step(), 0);
   h.doc().OnEditUndo();
   EXPECT_EQ(Lines().size(), 4u);
+}
+
+TEST_F(TrimTest, AdvancedModeOpensTheCrossingAndKeepsElevations) {
+  CrossingWalls();
+  for (int i = 0; i < h.doc().used_count(); ++i) Set(h.doc().RecordAt(i), line::t, 2400.0);
+  StartWith(0);
+  const int steps = h.undo_steps();
+  h.ClickAt(-200, -200);
+  h.ClickAt(200, 200);
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  EXPECT_EQ(Lines().size(), 8u);
+  for (const PrimitiveRecord* p : h.Live()) EXPECT_EQ(Get(p, line::t), 2400.0);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(Lines().size(), 4u);
+}
+
+TEST_F(TrimTest, AdvancedModeOutsideThePlanChangesNothing) {
+  CrossingWalls();
+  h.view().projection = 1;
+  StartWith(0);
+  const Segs before = Lines();
+  const int steps = h.undo_steps();
+  h.ClickAt(-200, -200);
+  h.ClickAt(200, 200);
+  EXPECT_FALSE(h.Running());
+  EXPECT_EQ(Lines(), before);
+  EXPECT_EQ(h.undo_steps(), steps);
 }
 
 TEST_F(TrimTest, ASingleLineEndsTheCommandAndStaysInPlace) {
