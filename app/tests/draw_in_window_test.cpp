@@ -39,6 +39,7 @@
 #include "commands/edit/change_arc_command.h"
 #include "commands/edit/copy_dialog.h"
 #include "commands/edit/edit_commands.h"
+#include "commands/edit/make_polyline_dialog.h"
 #include "commands/edit/offset_dialog.h"
 #include "commands/edit/pedit_command.h"
 #include "commands/edit/duplicate_dialog.h"
@@ -1491,8 +1492,9 @@ TEST_F(DeleteInWindowTest, EndSegmentExtendedThroughThePolylinePalette) {
   EXPECT_NEAR(last().y, c.y, 1e-6);
 }
 
-// "ポリライン化(&P)..." with four selected lines of a rectangle: the base line
-// clicked, one closed polyline replaces them; Undo brings the lines back.
+// "ポリライン化(&P)..." with four selected lines of a rectangle: OK in its
+// dialog, the base line clicked, one closed polyline replaces them; Undo
+// brings the lines back.
 TEST_F(DeleteInWindowTest, FourLinesMadeIntoOnePolylineAndUndo) {
   ui::InstallQtDialogs();
   harness.app().settings.IdleSel = 1;
@@ -1517,6 +1519,10 @@ TEST_F(DeleteInWindowTest, FourLinesMadeIntoOnePolylineAndUndo) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->text().toStdString(), "ポリライン化(&P)...");
   item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* options = ShownDialog(commands::edit::CPolypackDlg::kTemplateId);
+  ASSERT_NE(options, nullptr);
+  PressDialogButton(options, 1);  // OK
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   frame.activateWindow();
   view->setFocus();

@@ -26,12 +26,15 @@ namespace line3d = geometry::fields::line3d;
 namespace polyline = geometry::fields::polyline;
 
 constexpr const char* kSection = "PolyPack";
-constexpr double kLargestRange = 8.988465674311579e307;
-
-int Flag(int v) { return v != 0 ? 1 : 0; }
 
 bool IsClosed(const PrimitiveRecord* r) {
   return (Get(r, polyline::polyflag) & polyline::kClosed) != 0;
+}
+
+bool HasArcSegment(const PrimitiveRecord* head) {
+  for (int i = 1; i < head->nrec(); ++i)
+    if (head[i].type() == geometry::OBJ_ARC) return true;
+  return false;
 }
 
 bool LayerUsable(const document::COrvaneDoc* doc, const PrimitiveRecord& r) {
@@ -39,66 +42,6 @@ bool LayerUsable(const document::COrvaneDoc* doc, const PrimitiveRecord& r) {
 }
 
 }  // namespace
-
-void PolyPackSettings::Read() {
-  COrvaneApp* app = TheApp();
-  if (!app) return;
-  auto& p = app->profile();
-  Divide = app->settings.nDivSpline;
-  Detail = Flag(p.GetInt(kSection, "Detail", Detail));
-  Scope = app->GetProfileDouble(kSection, "Scope", Scope);
-  if (!std::isfinite(Scope) || Scope < 0) Scope = 0;
-  Scope = std::min(Scope, kLargestRange);
-  Attribute = Flag(p.GetInt(kSection, "Attribute", Attribute));
-  Delete = Flag(p.GetInt(kSection, "Delete", Delete));
-  Close = Flag(p.GetInt(kSection, "Close", Close));
-  Layer = Flag(p.GetInt(kSection, "Layer", Layer));
-  Color = Flag(p.GetInt(kSection, "Color", Color));
-  Ltype = Flag(p.GetInt(kSection, "Ltype", Ltype));
-  Width = Flag(p.GetInt(kSection, "Width", Width));
-  Group = Flag(p.GetInt(kSection, "Group", Group));
-  Height = Flag(p.GetInt(kSection, "Height", Height));
-  Thickness = Flag(p.GetInt(kSection, "Thickness", Thickness));
-  Increment = std::max(1, p.GetInt(kSection, "Increment", Increment));
-  Type = std::clamp(p.GetInt(kSection, "Type", Type), 0, 2);
-  // The count is stored in one byte of the curve.
-  Divide = std::clamp(p.GetInt(kSection, "Divide", Divide), 1, 255);
-  IncrementD = std::max(1, p.GetInt(kSection, "IncrementD", IncrementD));
-}
-
-void PolyPackSettings::Write() const {
-  COrvaneApp* app = TheApp();
-  if (!app) return;
-  auto& p = app->profile();
-  p.WriteInt(kSection, "Detail", Detail);
-  app->WriteProfileDouble(kSection, "Scope", Scope);
-  p.WriteInt(kSection, "Attribute", Attribute);
-  p.WriteInt(kSection, "Delete", Delete);
-  p.WriteInt(kSection, "Close", Close);
-  p.WriteInt(kSection, "Layer", Layer);
-  p.WriteInt(kSection, "Color", Color);
-  p.WriteInt(kSection, "Ltype", Ltype);
-  p.WriteInt(kSection, "Width", Width);
-  p.WriteInt(kSection, "Group", Group);
-  p.WriteInt(kSection, "Height", Height);
-  p.WriteInt(kSection, "Thickness", Thickness);
-  p.WriteInt(kSection, "Increment", Increment);
-  p.WriteInt(kSection, "Type", Type);
-  p.WriteInt(kSection, "Divide", Divide);
-  p.WriteInt(kSection, "IncrementD", IncrementD);
-}
-
-geometry::ChainFilterSwitches PolyPackSettings::Compared() const {
-  geometry::ChainFilterSwitches on;
-  on.layer = Layer != 0;
-  on.color = Color != 0;
-  on.ltype = Ltype != 0;
-  on.width = Width != 0;
-  on.group = Group != 0;
-  on.elevation = Height != 0;
-  on.height = Thickness != 0;
-  return on;
-}
 
 RecordRun CircleToPolyline(const PrimitiveRecord* c, bool close) {
   RecordRun run(5);
@@ -119,20 +62,100 @@ RecordRun CircleToPolyline(const PrimitiveRecord* c, bool close) {
   return run;
 }
 
+CPolypack::CPolypack()
+    : dialog_(std::make_unique<CPolypackDlg>()), special_(std::make_unique<CPolypackSpecialDlg>()) {
+  if (COrvaneApp* app = TheApp()) settings_.Divide = app->settings.nDivSpline;
+}
+
+CPolypack::~CPolypack() = default;
+
 int CPolypack::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   if (!view || !document) {
     platform::ErrorBeep();
     return 0;
   }
   command::CCommand::Start(view, document, mode);
-  settings_.Read();
+  if (COrvaneApp* app = TheApp()) {
+    std::vector<draw::SettingBinding> bindings = settings_.Bindings();
+    draw::LoadSettings(*app, kSection, bindings);
+  }
+  settings_.Clamp();
   cycler_.Reset();
   step_ = 0;
-  GoOn(false);
+  method_ = kStandard;
+  measuring_ = false;
+  if (no_dialog())
+    GoOn(false);
+  else
+    RequestOptionDialog();
   return 0;
 }
 
+int CPolypack::ShowOptionDialog() {
+  if (method_ == kSpecial) {
+    special_->values = settings_;
+    return draw::ShowCommandDialog(*this, *special_) ? 1 : 0;
+  }
+  dialog_->values = settings_;
+  return draw::ShowCommandDialog(*this, *dialog_) ? 1 : 0;
+}
+
+int CPolypack::OptionDialogClosed(int result) {
+  if (!draw::DialogConfirmed(*this, result)) return 0;
+  const PolyPackClose how = method_ == kSpecial ? special_->how : dialog_->how;
+  const PolyPackSettings& shown = method_ == kSpecial ? special_->values : dialog_->values;
+  if (method_ == kSpecial) {
+    settings_.Type = shown.Type;
+    settings_.Divide = shown.Divide;
+    settings_.IncrementD = shown.IncrementD;
+  } else {
+    const int type = settings_.Type, divide = settings_.Divide, step = settings_.IncrementD;
+    settings_ = shown;
+    settings_.Type = type;
+    settings_.Divide = divide;
+    settings_.IncrementD = step;
+  }
+  settings_.Clamp();
+  if (how == PolyPackClose::kSwap) {
+    // The other dialog takes this one's place.
+    method_ = method_ == kSpecial ? kStandard : kSpecial;
+    RequestOptionDialog();
+    return 1;
+  }
+  std::vector<draw::SettingBinding> bindings = settings_.Bindings();
+  draw::SaveSettings(kSection, bindings);
+  if (how == PolyPackClose::kPickRange) {
+    measuring_ = true;
+    draw::RequestMeasure(*this, draw::Measure::kDistance);
+    return 1;
+  }
+  GoOn(false);
+  return 1;
+}
+
+void CPolypack::OnInputDone(int result, command::CommandView*) {
+  double entered = 0;
+  if (measuring_ && draw::TakeMeasurement(result, draw::Measure::kDistance, document(), &entered)) {
+    // Measured in entered units; the range is kept on paper.
+    double scale = document() ? document()->page_settings().drawing_scale : 1.0;
+    if (!std::isfinite(scale) || scale <= 0) scale = 1.0;
+    settings_.Scope = entered * draw::UnitRatio(document()) / scale;
+    settings_.Clamp();
+  }
+  measuring_ = false;
+  RequestOptionDialog();
+}
+
+void CPolypack::BackToDialogOrEnd() {
+  if (no_dialog())
+    End();
+  else
+    RequestOptionDialog();
+}
+
 int CPolypack::End() {
+  preview_.clear();
+  measuring_ = false;
   ReleaseSelectionAtEnd(document());
   step_ = 0;
   picked_base_ = -1;
@@ -155,7 +178,7 @@ void CPolypack::RequestSelection() {
 
 int CPolypack::OnSelectionDone(int result, command::CommandView* view) {
   RestoreConfirmation();
-  if (!TakeSelectionAnswer(*this, result, view, false)) return 1;
+  if (!TakeSelectionAnswer(*this, result, view, true)) return 1;
   GoOn(true);
   return 1;
 }
@@ -165,6 +188,11 @@ void CPolypack::GoOn(bool deselect) {
   document::COrvaneDoc* doc = document();
   if (doc->selected_count() > 0) {
     if (CheckSelection(deselect)) {
+      if (method_ == kSpecial) {
+        step_ = 1;
+        BeginStep();
+        return;
+      }
       doc->Compact();
       if (doc->selected_count() > 1) {
         step_ = 1;
@@ -189,7 +217,11 @@ bool CPolypack::CheckSelection(bool deselect) {
     const PrimitiveRecord* r = doc->RecordAt(p.index);
     if (!(r->flag() & geometry::kFlagSelected) || !LayerUsable(doc, *r)) continue;
     bool eligible = false;
-    switch (r->type()) {
+    if (method_ == kSpecial) {
+      eligible = r->type() == geometry::OBJ_POLYLINE &&
+                 (Get(r, polyline::polyid) != 0 ||
+                  (settings_.Type != 0 && r->nrec() > 2 && !HasArcSegment(r)));
+    } else switch (r->type()) {
       case geometry::OBJ_LINE:
       case geometry::OBJ_ARC:
       case geometry::OBJ_3DLINE:
@@ -219,6 +251,21 @@ bool CPolypack::CheckSelection(bool deselect) {
 }
 
 void CPolypack::BeginStep() {
+  if (method_ == kSpecial) {
+    SetInputKind(*this, &request_, command::kKindButtonOnly, 0);
+    request_.document = document();
+    document()->DrawSelection(HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
+    BuildSpecialPreview();
+    if (!preview_.empty()) {
+      request_.rubber_records = preview_.data();
+      request_.rubber_count = static_cast<int>(preview_.size()) - 1;
+    }
+    const int prompts[3] = {kPromptToPolyline, kPromptToQuadratic, kPromptToCubic};
+    request_.prompt = command::PromptText(prompts[settings_.Type]);
+    ShowPrompt(request_.prompt);
+    StartInput(&request_);
+    return;
+  }
   draw::StepRow row;
   row.prompt = kPromptBase;
   row.snap = 0;
@@ -458,8 +505,9 @@ void CPolypack::AfterConversion() {
 void CPolypack::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
   if (draw::StepsBack(r)) {
+    preview_.clear();
     if (KeepSelOn()) {
-      End();
+      BackToDialogOrEnd();
       return;
     }
     DropSelection(document());
@@ -471,12 +519,105 @@ void CPolypack::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
+  if (method_ == kSpecial) {
+    RedrawSelection(document(), false);
+    preview_.clear();
+    if (ConvertSpecial()) AfterConversion();
+    return;
+  }
   if (PickBase(view, {r.world.x, r.world.y}) == 0) {
     platform::ErrorBeep();
     BeginStep();
     return;
   }
   if (ConvertChain()) AfterConversion();
+}
+
+// ----- The special conversion
+
+bool CPolypack::SpecialConverts(const PrimitiveRecord* head) const {
+  if (head->type() != geometry::OBJ_POLYLINE || !geometry::IsLive(*head) ||
+      !(head->flag() & geometry::kFlagSelected))
+    return false;
+  const int kind = Get(head, polyline::polyid);
+  return kind == 1 || (kind == 0 && settings_.Type != 0 && !HasArcSegment(head));
+}
+
+RecordRun CPolypack::CopyConverted(const PrimitiveRecord* head) const {
+  RecordRun copy(head, head + head->nrec());
+  for (PrimitiveRecord& r : copy)
+    if (r.type() != geometry::CMARK) r.set_linkno(0);
+  Set(copy.data(), polyline::refno, 0);
+  Set(copy.data(), polyline::polyid, settings_.Type == 0 ? 0 : settings_.Type + 1);
+  if (settings_.Type != 0) Set(copy.data(), polyline::ndivide, settings_.Divide);
+  return copy;
+}
+
+void CPolypack::BuildSpecialPreview() {
+  preview_.clear();
+  if (settings_.Type == 0) return;
+  const document::COrvaneDoc* doc = document();
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc->records(), doc->used_count())) {
+    const PrimitiveRecord* r = doc->RecordAt(p.index);
+    if (!SpecialConverts(r)) continue;
+    RecordRun copy = CopyConverted(r);
+    copy[0].set_flag(static_cast<std::uint8_t>(copy[0].flag() & ~geometry::kFlagSelected));
+    preview_.insert(preview_.end(), copy.begin(), copy.end());
+  }
+  if (!preview_.empty()) preview_.push_back(geometry::EndMarkerRecord());
+}
+
+bool CPolypack::ConvertSpecial() {
+  document::COrvaneDoc* doc = document();
+  doc->BeginUndoStep();
+  doc->Compact();
+  std::vector<int> converted;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc->records(), doc->used_count()))
+    if (SpecialConverts(doc->RecordAt(p.index))) converted.push_back(p.index);
+  for (int index : converted) {
+    if (!ConvertOneSpecial(index)) {
+      EndWithMessage(kMessageFullSpecial);
+      return false;
+    }
+  }
+  doc->SetModifiedFlag(true);
+  return true;
+}
+
+bool CPolypack::ConvertOneSpecial(int index) {
+  document::COrvaneDoc* doc = document();
+  const PrimitiveRecord* head = doc->RecordAt(index);
+  int control = -1;
+  if (Get(head, polyline::polyid) == 1) {
+    control = doc->FindCurvePolyline(Get(head, polyline::refno), 0);
+    // A curve without its control polygon is left alone.
+    if (control < 0) {
+      platform::ErrorBeep();
+      return true;
+    }
+  }
+  const RecordRun copy = CopyConverted(head);
+  const int count = static_cast<int>(copy.size());
+  if (!draw::MakeRoomForRun(doc, count * 4 + 16)) return false;
+  const int added = doc->AddPrimitive(count, copy.data());
+  if (added < 0) return false;
+  for (int old : {index, control}) {
+    if (old < 0) continue;
+    RedrawPrimitive(doc, old, false);
+    DeleteReplacedPrimitive(doc, old);
+  }
+  doc->MarkPrimitiveCreated(added, 1);
+  if (settings_.Type != 0) {
+    const int refno = std::max(0, doc->GetFreeCurveRefNo(1));
+    Set(doc->RecordAt(added), polyline::refno, refno);
+    const int generated = doc->GenerateCurve(added);
+    if (generated < 0) return false;
+    Set(doc->RecordAt(generated), polyline::refno, refno);
+    doc->MarkPrimitiveCreated(generated, 1);
+    RedrawPrimitive(doc, generated, true);
+  }
+  RedrawPrimitive(doc, added, true);
+  return true;
 }
 
 }  // namespace commands::edit

@@ -2,31 +2,20 @@
 // lines and open 3D polylines) become one polyline, grown from a base
 // primitive within a search range; a single selected circle becomes a
 // polyline of two semicircles. One undo step per conversion; the command
-// then asks for the next selection until it is cancelled. Its options are
-// the "PolyPack" settings.
+// then asks for the next selection until it is cancelled. Its special
+// conversion turns generated curves into plain polylines, or plain polylines
+// and curves into quadratic or cubic splines. Its options are the
+// "PolyPack" settings, set in its two dialogs.
 #pragma once
 
 #include "command/command.h"
+#include <memory>
+
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/make_polyline_dialog.h"
 #include "commands/edit/polyline_chain.h"
 
 namespace commands::edit {
-
-// The "PolyPack" settings, clamped when read.
-struct PolyPackSettings {
-  int Detail = 0;
-  double Scope = 1.0;  // search range in paper units
-  int Attribute = 0, Delete = 0, Close = 0;
-  int Layer = 1, Color = 1, Ltype = 1, Width = 1, Group = 0, Height = 1, Thickness = 1;
-  int Increment = 1;
-  int Type = 0;     // special conversion: 0 curve to polyline, 1 quadratic, 2 cubic spline
-  int Divide = 10;  // division count of the special conversion's splines (1-255)
-  int IncrementD = 1;
-
-  void Read();
-  void Write() const;
-  geometry::ChainFilterSwitches Compared() const;
-};
 
 // A polyline of two semicircles (0 to 180 and 180 to 360 degrees) on the
 // circle whose records are at `circle_records`; closed when `close`.
@@ -34,20 +23,33 @@ RecordRun CircleToPolyline(const geometry::PrimitiveRecord* circle_records, bool
 
 class CPolypack : public command::CCommand {
  public:
-  static constexpr int kPromptBase = 46260, kMessageNoMemory = 46261, kMessageFull = 46262;
+  static constexpr int kPromptBase = 46260, kMessageNoMemory = 46261, kMessageFull = 46262,
+                       kPromptToPolyline = 46280, kPromptToQuadratic = 46281,
+                       kPromptToCubic = 46282, kMessageFullSpecial = 46283;
+  static constexpr int kStandard = 1, kSpecial = 2;
   // Lines, arcs, polylines, 3D polylines and 3D lines.
   static constexpr std::uint32_t kBaseMask = 0x6010A;
 
+  CPolypack();
+  ~CPolypack() override;
   const char* GetRuntimeClass() const override { return "CPolypack"; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
   int End() override;
   void RequestSelection() override;
   int OnSelectionDone(int result, command::CommandView* view) override;
   void OnPoint(command::CommandView* view) override;
+  int ShowOptionDialog() override;
+  int OptionDialogClosed(int result) override;
+  void OnInputDone(int result, command::CommandView* view) override;
   void BeginStep();
 
   int step() const { return step_; }
   const PolyPackSettings& settings() const { return settings_; }
+  int method() const { return method_; }
+  CPolypackDlg& dialog() { return *dialog_; }
+  CPolypackSpecialDlg& special_dialog() { return *special_; }
+  // The records the special conversion would make, shown before it runs.
+  const RecordRun& preview() const { return preview_; }
 
  private:
   // What follows the options: the selection checked and converted, or the
@@ -65,8 +67,20 @@ class CPolypack : public command::CCommand {
   void SetResultAttributes(RecordRun* run, bool circle_case) const;
   bool Cancelled();
   void RestoreConfirmation();
+  void BackToDialogOrEnd();
+  // The special conversion.
+  bool SpecialConverts(const geometry::PrimitiveRecord* head) const;
+  RecordRun CopyConverted(const geometry::PrimitiveRecord* head) const;
+  bool ConvertSpecial();
+  bool ConvertOneSpecial(int index);
+  void BuildSpecialPreview();
 
   PolyPackSettings settings_;
+  std::unique_ptr<CPolypackDlg> dialog_;
+  std::unique_ptr<CPolypackSpecialDlg> special_;
+  int method_ = kStandard;
+  bool measuring_ = false;
+  RecordRun preview_;
   command::InputRequest request_;
   PickCycler cycler_;
   int step_ = 0;

@@ -8,6 +8,7 @@
 #include "commands/edit/tests/edit_test_support.h"
 #include "commands/edit/tests/polyline_fixtures.h"
 #include "document/orvane_doc.h"
+#include "platform/messages.h"
 
 namespace commands::edit::testing {
 namespace {
@@ -162,6 +163,22 @@ class MakePolylineTest : public ::testing::Test {
   }
   int Lines() { return static_cast<int>(h.Live().size()) - static_cast<int>(Polylines().size()); }
   void Option(const char* key, int value) { h.profile().WriteInt("PolyPack", key, value); }
+  CPolypack* Command() { return dynamic_cast<CPolypack*>(h.app().current_command()); }
+  // Ends the command from its dialog or its input.
+  void Stop() {
+    for (int i = 0; i < 4 && h.Running(); ++i) {
+      if (h.app().CurrentOptionDialog())
+        h.DialogCancel();
+      else
+        h.ClickAt(500, 500, 2);  // the selection cancelled
+    }
+  }
+  // The command started and its dialog confirmed.
+  void Start() {
+    ASSERT_TRUE(h.StartMenu(kMakePolyline));
+    ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
+    h.DialogOk();
+  }
   EditHarness h;
 };
 
@@ -172,7 +189,7 @@ TEST_F(MakePolylineTest, SelectedRectangleBecomesOneClosedPolylineUndoBringsTheL
   for (int i : {first, h.doc().AddLine(10, 0.2, 10, 9.8, 0, 0), h.doc().AddLine(9.8, 10, 0.2, 10, 0, 0),
                 h.doc().AddLine(0, 9.8, 0, 0.2, 0, 0)})
     h.Select(i);
-  ASSERT_TRUE(h.StartMenu(kMakePolyline));
+  Start();
   EXPECT_EQ(h.last_prompt(), "ポリライン化するための基準線分を指示");
   const int steps = h.undo_steps();
   Pick(5, 0, first);
@@ -197,7 +214,7 @@ TEST_F(MakePolylineTest, OneSelectedLineSearchesTheDrawingAndTheOtherBranchStays
   h.doc().AddLine(10.2, 0, 20, 0, 0, 0);
   h.doc().AddLine(100, 100, 200, 100, 0, 0);  // far away
   h.Select(base);
-  ASSERT_TRUE(h.StartMenu(kMakePolyline));
+  Start();
   const auto polys = Polylines();
   ASSERT_EQ(polys.size(), 1u);
   ExpectPoints(Vertices(polys[0]), {{0, 0}, {20, 0}});
@@ -210,14 +227,14 @@ TEST_F(MakePolylineTest, ComparedAttributesKeepOtherLayersOut) {
   const int other = h.doc().AddLine(10, 0, 20, 0, 0, 0);
   h.doc().RecordAt(other)->set_color(9);
   h.Select(base);
-  ASSERT_TRUE(h.StartMenu(kMakePolyline));
+  Start();
   ASSERT_EQ(Polylines().size(), 1u);
   ExpectPoints(Vertices(Polylines()[0]), {{0, 0}, {10, 0}});
 }
 
 TEST_F(MakePolylineTest, SingleCircleGivesTwoSemicircles) {
   h.Select(h.doc().AddCircle(5, 5, 3, 0, 0));
-  ASSERT_TRUE(h.StartMenu(kMakePolyline));
+  Start();
   const auto polys = Polylines();
   ASSERT_EQ(polys.size(), 1u);
   ASSERT_EQ(polys[0].size(), 5u);
@@ -234,11 +251,177 @@ TEST_F(MakePolylineTest, EscapeDuringTheSearchLeavesNothingToUndoOrRedo) {
   h.Select(base);
   const int steps = h.undo_steps();
   h.view().cancel_at_check = 1;
-  ASSERT_TRUE(h.StartMenu(kMakePolyline));
+  Start();
+  EXPECT_EQ(h.view().cancel_checks, 1);
   EXPECT_EQ(Polylines().size(), 0u);
   EXPECT_EQ(Lines(), 3);
   EXPECT_EQ(h.undo_steps(), steps);
   EXPECT_EQ(h.doc().redo_count(), 0);
+}
+
+TEST_F(MakePolylineTest, StandardDialogRefusesABadRangeAndKeepsItsOptions) {
+  ASSERT_TRUE(h.StartMenu(kMakePolyline));
+  auto* d = dynamic_cast<CPolypackDlg*>(h.app().CurrentOptionDialog());
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Text(CPolypackDlg::kDetail), "詳細設定(&M)>>");
+  EXPECT_FALSE(d->Visible(CPolypackDlg::kScope));
+  d->PressButton(CPolypackDlg::kDetail);
+  EXPECT_TRUE(d->Visible(CPolypackDlg::kScope));
+  EXPECT_EQ(d->Text(CPolypackDlg::kDetail), "標準設定(&M)>>");
+  for (const char* bad : {"-1", "abc"}) {
+    d->SetText(CPolypackDlg::kScope, bad);
+    d->PressButton(1);
+    EXPECT_EQ(h.last_message(), "検索範囲には０以上の値をセットしてください。") << bad;
+    EXPECT_EQ(d->Text(CPolypackDlg::kScope), "0") << bad;
+    EXPECT_EQ(h.app().CurrentOptionDialog(), d) << bad;
+  }
+  d->SetText(CPolypackDlg::kScope, "2.5");
+  d->UserSetChecked(CPolypackDlg::kClose, true);
+  d->PressButton(1);
+  EXPECT_EQ(h.app().CurrentOptionDialog(), nullptr);
+  EXPECT_EQ(Command()->settings().Scope, 2.5);
+  EXPECT_EQ(h.profile().GetInt("PolyPack", "Close", 0), 1);
+  EXPECT_EQ(h.profile().GetInt("PolyPack", "Detail", 0), 1);
+  EXPECT_EQ(h.app().GetProfileDouble("PolyPack", "Scope", 0), 2.5);
+}
+
+TEST_F(MakePolylineTest, RangeMeasuredInTheDrawing) {
+  h.doc().page_settings().drawing_scale = 2;
+  ASSERT_TRUE(h.StartMenu(kMakePolyline));
+  auto* d = dynamic_cast<CPolypackDlg*>(h.app().CurrentOptionDialog());
+  ASSERT_NE(d, nullptr);
+  d->PressButton(CPolypackDlg::kDetail);  // the range and its button shown
+  d->SetText(CPolypackDlg::kScope, "not a number");  // not checked when measuring
+  d->PressButton(CPolypackDlg::kPickRange);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.last_prompt(), "参照する一点目を指示");
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.last_prompt(), "参照する二点目を指示");
+  h.ClickAt(30, 40);
+  ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
+  EXPECT_DOUBLE_EQ(Command()->settings().Scope, 25);
+}
+
+TEST_F(MakePolylineTest, DialogsSwapAndTheSpecialCountIsChecked) {
+  ASSERT_TRUE(h.StartMenu(kMakePolyline));
+  auto* d = dynamic_cast<CPolypackDlg*>(h.app().CurrentOptionDialog());
+  ASSERT_NE(d, nullptr);
+  d->PressButton(CPolypackDlg::kSpecial);
+  h.RunUntilIdle();
+  auto* s = dynamic_cast<CPolypackSpecialDlg*>(h.app().CurrentOptionDialog());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Command()->method(), CPolypack::kSpecial);
+  EXPECT_FALSE(s->Enabled(CPolypackSpecialDlg::kDivide));  // curve to polyline: no count
+  struct Case {
+    int radio;
+    const char* count;
+    bool refused;
+  } cases[] = {{CPolypackSpecialDlg::kToQuadratic, "0", true},
+               {CPolypackSpecialDlg::kToCubic, "256", true},  // one byte holds the count
+               {CPolypackSpecialDlg::kToCubic, "x", true},
+               {CPolypackSpecialDlg::kToPolyline, "0", false}};
+  for (const Case& c : cases) {
+    if (!h.app().CurrentOptionDialog()) {
+      ASSERT_TRUE(h.StartMenu(kMakePolyline));
+      dynamic_cast<CPolypackDlg*>(h.app().CurrentOptionDialog())->PressButton(CPolypackDlg::kSpecial);
+      h.RunUntilIdle();
+    }
+    s = dynamic_cast<CPolypackSpecialDlg*>(h.app().CurrentOptionDialog());
+    ASSERT_NE(s, nullptr);
+    s->UserSetChecked(c.radio, true);
+    EXPECT_EQ(s->Enabled(CPolypackSpecialDlg::kDivide), c.radio != CPolypackSpecialDlg::kToPolyline);
+    s->SetText(CPolypackSpecialDlg::kDivide, c.count);
+    h.user().messages.clear();
+    s->PressButton(1);
+    h.RunUntilIdle();
+    EXPECT_EQ(h.last_message() == "スプライン分割数には１以上の整数値をセットしてください。", c.refused) << c.count;
+    EXPECT_EQ(h.app().CurrentOptionDialog() == s, c.refused) << c.count;
+    Stop();
+    ASSERT_FALSE(h.Running()) << c.count;
+  }
+  // The standard button brings the first dialog back.
+  ASSERT_TRUE(h.StartMenu(kMakePolyline));
+  dynamic_cast<CPolypackDlg*>(h.app().CurrentOptionDialog())->PressButton(CPolypackDlg::kSpecial);
+  h.RunUntilIdle();
+  dynamic_cast<CPolypackSpecialDlg*>(h.app().CurrentOptionDialog())->PressButton(CPolypackSpecialDlg::kStandard);
+  h.RunUntilIdle();
+  EXPECT_NE(dynamic_cast<CPolypackDlg*>(h.app().CurrentOptionDialog()), nullptr);
+  EXPECT_EQ(Command()->method(), CPolypack::kStandard);
+}
+
+class SpecialConversionTest : public MakePolylineTest {
+ protected:
+  // The special dialog with `type`, confirmed.
+  void StartSpecial(int radio, const char* count = "6") {
+    ASSERT_TRUE(h.StartMenu(kMakePolyline));
+    dynamic_cast<CPolypackDlg*>(h.app().CurrentOptionDialog())->PressButton(CPolypackDlg::kSpecial);
+    h.RunUntilIdle();
+    auto* s = dynamic_cast<CPolypackSpecialDlg*>(h.app().CurrentOptionDialog());
+    ASSERT_NE(s, nullptr);
+    s->UserSetChecked(radio, true);
+    s->SetText(CPolypackSpecialDlg::kDivide, count);
+    s->PressButton(1);
+    h.RunUntilIdle();
+  }
+  int Add(const RecordRun& run) { return h.doc().AddPrimitive(static_cast<int>(run.size()), run.data()); }
+};
+
+TEST_F(SpecialConversionTest, CurveBecomesAPlainPolylineAndLosesItsPolygon) {
+  RecordRun c = Poly(geometry::OBJ_POLYLINE, 2).Line(0, 0, 50, 100).Line(50, 100, 100, 0).Done();
+  Set(&c[0], polyline::ndivide, 8);
+  const int ci = Add(c);
+  const int g = h.doc().GenerateCurve(ci);
+  ASSERT_GE(g, 0);
+  const int divided = h.doc().RecordAt(g)->nrec();
+  h.Select(g);
+  StartSpecial(CPolypackSpecialDlg::kToPolyline);
+  EXPECT_EQ(h.last_prompt(), "ポリラインに変換してもよろしいですか？");
+  const int steps = h.undo_steps();
+  h.ClickAt(500, 500);
+  const auto polys = Polylines();
+  ASSERT_EQ(polys.size(), 1u);
+  EXPECT_EQ(Get(polys[0].data(), polyline::polyid), 0);
+  EXPECT_EQ(Get(polys[0].data(), polyline::refno), 0);
+  EXPECT_EQ(polys[0].size(), static_cast<std::size_t>(divided));
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  h.Key(27);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(Polylines().size(), 2u);
+}
+
+TEST_F(SpecialConversionTest, PlainPolylineBecomesASplineWithItsCount) {
+  const int p = Add(Poly().Line(0, 0, 50, 100).Line(50, 100, 100, 0).Done());
+  const int with_arc = Add(Poly().Line(0, 200, 50, 200).Arc(50, 250, 50, 270, 90).Done());
+  h.Select(p);
+  h.Select(with_arc);  // an arc segment: not converted
+  StartSpecial(CPolypackSpecialDlg::kToCubic, "6");
+  EXPECT_EQ(h.last_prompt(), "３次スプラインに変換してもよろしいですか？");
+  ASSERT_NE(Command(), nullptr);
+  EXPECT_EQ(Command()->preview().size(), 4u);  // the new polygon and the end marker
+  h.ClickAt(500, 500);
+  int polygons = 0, curves = 0, refno = -1;
+  for (const RecordRun& r : Polylines()) {
+    const int kind = Get(r.data(), polyline::polyid);
+    if (kind == 3) {
+      ++polygons;
+      EXPECT_EQ(Get(r.data(), polyline::ndivide), 6);
+      refno = Get(r.data(), polyline::refno);
+    }
+    if (kind == 1) ++curves;
+  }
+  EXPECT_EQ(polygons, 1);
+  EXPECT_EQ(curves, 1);
+  for (const RecordRun& r : Polylines())
+    if (Get(r.data(), polyline::polyid) == 1) EXPECT_EQ(Get(r.data(), polyline::refno), refno);
+  EXPECT_FALSE(h.IsLive(p));
+  EXPECT_TRUE(h.IsLive(with_arc));
+}
+
+TEST_F(SpecialConversionTest, PlainPolylinesAreNotEligibleForCurveToPolyline) {
+  h.Select(Add(Poly().Line(0, 0, 50, 100).Line(50, 100, 100, 0).Done()));
+  StartSpecial(CPolypackSpecialDlg::kToPolyline);
+  EXPECT_NE(h.last_prompt(), "ポリラインに変換してもよろしいですか？");
+  EXPECT_EQ(h.doc().selected_count(), 0);
 }
 
 }  // namespace
