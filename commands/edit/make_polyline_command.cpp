@@ -159,25 +159,17 @@ int CPolypack::End() {
   ReleaseSelectionAtEnd(document());
   step_ = 0;
   picked_base_ = -1;
-  RestoreConfirmation();
+  confirmation_.Restore();
   return command::CCommand::End();
 }
 
-void CPolypack::RestoreConfirmation() {
-  if (saved_confirmation_ >= 0 && TheApp()) TheApp()->settings.SelectKakunin = saved_confirmation_;
-  saved_confirmation_ = -1;
-}
-
 void CPolypack::RequestSelection() {
-  if (COrvaneApp* app = TheApp()) {
-    if (saved_confirmation_ < 0) saved_confirmation_ = app->settings.SelectKakunin;
-    app->settings.SelectKakunin = 0;
-  }
+  confirmation_.Switch();
   command::CCommand::RequestSelection();
 }
 
 int CPolypack::OnSelectionDone(int result, command::CommandView* view) {
-  RestoreConfirmation();
+  confirmation_.Restore();
   if (!TakeSelectionAnswer(*this, result, view, true)) return 1;
   GoOn(true);
   return 1;

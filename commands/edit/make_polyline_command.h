@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/selection_confirmation.h"
 #include "commands/edit/make_polyline_dialog.h"
 #include "commands/edit/polyline_chain.h"
 
@@ -66,7 +67,6 @@ class CPolypack : public command::CCommand {
   void TakePiece(int index);
   void SetResultAttributes(RecordRun* run, bool circle_case) const;
   bool Cancelled();
-  void RestoreConfirmation();
   void BackToDialogOrEnd();
   // The special conversion.
   bool SpecialConverts(const geometry::PrimitiveRecord* head) const;
@@ -88,7 +88,7 @@ class CPolypack : public command::CCommand {
   int picked_base_ = -1, picked_type_ = 0;
   geometry::PrimitiveRecord base_{};  // the base's head as the conversion started
   double tolerance_ = 0;
-  int saved_confirmation_ = -1;
+  SelectionConfirmationOff confirmation_;
 };
 
 }  // namespace commands::edit

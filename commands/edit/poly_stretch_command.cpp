@@ -17,47 +17,18 @@ namespace {
 using command::Point2d;
 using command::Point3d;
 using geometry::PrimitiveRecord;
-namespace circle = geometry::fields::circle;
 namespace polyline = geometry::fields::polyline;
-
-// Polylines and 3D polylines.
-constexpr std::uint32_t kPickMask = 0x20100;
-
-bool SplineMasterDrawn() { return TheApp() && TheApp()->settings.bSplineMasterDraw != 0; }
 
 }  // namespace
 
-int CPolyStretch::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  if (!view || !document) {
-    platform::ErrorBeep();
-    return 0;
-  }
-  command::CCommand::Start(view, document, mode);
-  cycler_.Reset();
-  step_ = 0;
-  BeginStep();
-  return 0;
-}
-
 int CPolyStretch::End() {
-  if (step_ > 0 && HeldStillThere()) RedrawPrimitive(document(), picked_, true);
-  step_ = 0;
-  picked_ = control_ = -1;
   preview_.clear();
-  return command::CCommand::End();
-}
-
-int CPolyStretch::OnUndo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(document(), picked_, false));
-}
-
-int CPolyStretch::OnRedo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(document(), picked_, true));
+  return PickedPolylineCommand::End();
 }
 
 void CPolyStretch::BeginStep() {
   if (step_ == 0) {
-    picked_ = control_ = -1;
+    picked_ = linked_ = -1;
     preview_.clear();
     draw::StepRow row;
     row.prompt = kPromptPick;
@@ -87,29 +58,6 @@ void CPolyStretch::BeginStep() {
   StartInput(&request_);
 }
 
-int CPolyStretch::PickPolyline(command::CommandView* view, Point2d p) {
-  control_ = -1;
-  document::COrvaneDoc* doc = view->Document();
-  if (!doc || doc->used_count() == 0) return 0;
-  int member = 0;
-  const int index = PickFigureWithCycling(view, p, kPickMask, cycler_, &member);
-  if (index < 0) return 0;
-  const PrimitiveRecord* r = doc->RecordAt(index);
-  std::vector<int> segments;
-  if (!ListSegments(r, doc->used_count() - index, &segments)) return 0;
-  if (r->type() == geometry::OBJ_POLYLINE) {
-    const int kind = Get(r, polyline::polyid);
-    if (kind == 1) {
-      control_ = doc->FindCurvePolyline(Get(r, polyline::refno), 0);
-      if (control_ < 0) return 0;
-    } else if (kind != 0) {
-      return 0;
-    }
-  }
-  picked_ = index;
-  return r->type();
-}
-
 bool CPolyStretch::FindEndSegment(const command::InputRequest& r) {
   document::COrvaneDoc* doc = document();
   command::CommandPicks* picks = view() ? view()->Picks() : nullptr;
@@ -129,21 +77,7 @@ bool CPolyStretch::FindEndSegment(const command::InputRequest& r) {
                            hit, p, &end_);
 }
 
-bool CPolyStretch::HeldStillThere() const {
-  const document::COrvaneDoc* doc = document();
-  if (!doc || picked_ < 0 || picked_ >= doc->used_count()) return false;
-  const PrimitiveRecord* r = doc->RecordAt(picked_);
-  return r->type() == picked_type_ && geometry::IsLive(*r);
-}
-
-void CPolyStretch::BackToPick(bool beep) {
-  step_ = 0;
-  cycler_.Reset();
-  if (beep) platform::ErrorBeep();
-  BeginStep();
-}
-
-bool CPolyStretch::ExtendEnd(Point3d target) {
+void CPolyStretch::ExtendEnd(Point3d target) {
   document::COrvaneDoc* doc = document();
   const PrimitiveRecord* head = doc->RecordAt(picked_);
   const RecordRun result = ExtendPolylineEnd(head, doc->used_count() - picked_, end_, target);
@@ -151,72 +85,34 @@ bool CPolyStretch::ExtendEnd(Point3d target) {
   if (result.empty()) {
     RedrawPrimitive(doc, picked_, true);
     BackToPick(true);
-    return true;
+    return;
   }
-  RedrawPrimitive(doc, picked_, false);
-  if (control_ >= 0 && SplineMasterDrawn()) RedrawPrimitive(doc, control_, false);
+  ErasePicked();
   const int count = static_cast<int>(result.size());
   if (!draw::MakeRoomForRun(doc, count + 1)) {
     RedrawPrimitive(doc, picked_, true);
     EndWithMessage(kMessageFull);
-    return false;
+    return;
   }
   const int added = doc->AddPrimitive(count, result.data());
   if (added < 0) {
     RedrawPrimitive(doc, picked_, true);
     EndWithMessage(kMessageFull);
-    return false;
+    return;
   }
   doc->BeginUndoStep();
-  for (int index : {picked_, control_}) {
+  for (int index : {picked_, linked_}) {
     if (index >= 0) DeleteReplacedPrimitive(doc, index);
   }
   doc->MarkPrimitiveCreated(added, 1);
   RedrawPrimitive(doc, added, true);
   doc->SetModifiedFlag(true);
   BackToPick(false);
-  return true;
 }
 
 void CPolyStretch::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
-  if (draw::StepsBack(r)) {
-    if (step_ == 0) {
-      End();
-      return;
-    }
-    if (HeldStillThere()) RedrawPrimitive(document(), picked_, true);
-    preview_.clear();
-    step_ = 0;
-    BeginStep();
-    return;
-  }
-  if (r.button != 1) {
-    BeginStep();
-    return;
-  }
-  if (step_ == 0) {
-    document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-    if (!doc) {
-      platform::ErrorBeep();
-      BeginStep();
-      return;
-    }
-    SetView(view);
-    SetDocument(doc);
-    picked_type_ = PickPolyline(view, {r.world.x, r.world.y});
-    if (picked_type_ == 0)
-      platform::ErrorBeep();
-    else
-      step_ = 1;
-    BeginStep();
-    return;
-  }
-  if (!HeldStillThere()) {
-    preview_.clear();
-    BackToPick(true);
-    return;
-  }
+  if (TakeCommonInput(view, r)) return;
   if (step_ == 1) {
     if (!FindEndSegment(r)) {
       platform::ErrorBeep();

@@ -6,42 +6,29 @@
 // cancelled at its first step.
 #pragma once
 
-#include "command/command.h"
-#include "commands/edit/edit_kit.h"
+#include "commands/edit/picked_polyline_command.h"
 #include "commands/edit/polyline_extend.h"
 
 namespace commands::edit {
 
-class CPolyStretch : public command::CCommand {
+class CPolyStretch : public PickedPolylineCommand {
  public:
   static constexpr int kPromptPick = 46400, kPromptEnd = 46401, kPromptTarget = 46402,
                        kMessageFull = 46403;
 
   const char* GetRuntimeClass() const override { return "CPolyStretch"; }
-  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
   int End() override;
   void OnPoint(command::CommandView* view) override;
-  int OnUndo(int flag) override;
-  int OnRedo(int flag) override;
-  void BeginStep();
+  void BeginStep() override;
 
-  int step() const { return step_; }
   // The end segment shown while the target is asked for, an end marker
   // behind it.
   const RecordRun& preview() const { return preview_; }
 
  private:
-  int PickPolyline(command::CommandView* view, command::Point2d p);
   bool FindEndSegment(const command::InputRequest& r);
-  bool HeldStillThere() const;
-  // False when the command ended with its data-full message.
-  bool ExtendEnd(command::Point3d target);
-  void BackToPick(bool beep);
+  void ExtendEnd(command::Point3d target);
 
-  command::InputRequest request_;
-  PickCycler cycler_;
-  int step_ = 0;
-  int picked_ = -1, picked_type_ = 0, control_ = -1;
   ExtendedEnd end_;
   RecordRun preview_;
 };
