@@ -1531,11 +1531,16 @@ TEST_F(DeleteInWindowTest, FourLinesMadeIntoOnePolylineAndUndo) {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(Live(doc, geometry::OBJ_POLYLINE).size(), 1u);
   EXPECT_EQ(Live(doc, geometry::OBJ_LINE).size(), 0u);
-  const QString escape(QChar(27));
-  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i) {
-    Key(view, Qt::Key_Escape, escape);
-    QCoreApplication::processEvents();
+  for (int i = 0; i < 6 && harness.app().CurrentCommand() != nullptr; ++i) {
+    // The right button cancels the next selection, which brings the
+    // options back: cancelled too.
+    if (ui::DialogWidget* shown = ShownDialog(commands::edit::CPolypackDlg::kTemplateId))
+      PressDialogButton(shown, 2);
+    else
+      ClickInWidget(view, QPoint(400, 400), Qt::RightButton);
+    for (int j = 0; j < 5; ++j) QCoreApplication::processEvents();
   }
+  EXPECT_EQ(harness.app().CurrentCommand(), nullptr);
   frame.DispatchCommand(57643);  // Undo
   QCoreApplication::processEvents();
   EXPECT_EQ(Live(doc, geometry::OBJ_POLYLINE).size(), 0u);

@@ -209,8 +209,10 @@ bool CPolypack::CheckSelection(bool deselect) {
     const PrimitiveRecord* r = doc->RecordAt(p.index);
     if (!(r->flag() & geometry::kFlagSelected) || !LayerUsable(doc, *r)) continue;
     bool eligible = false;
+    std::vector<int> segments;
     if (method_ == kSpecial) {
       eligible = r->type() == geometry::OBJ_POLYLINE &&
+                 ListSegments(r, doc->used_count() - p.index, &segments) &&
                  (Get(r, polyline::polyid) != 0 ||
                   (settings_.Type != 0 && r->nrec() > 2 && !HasArcSegment(r)));
     } else switch (r->type()) {
@@ -220,10 +222,12 @@ bool CPolypack::CheckSelection(bool deselect) {
         eligible = true;
         break;
       case geometry::OBJ_POLYLINE:
-        eligible = Get(r, polyline::polyid) == 0 && !IsClosed(r);
+        eligible = Get(r, polyline::polyid) == 0 && !IsClosed(r) &&
+                   ListSegments(r, doc->used_count() - p.index, &segments);
         break;
       case geometry::OBJ_3DPOLY:
-        eligible = r->bytes[16] == 0 && !IsClosed(r);
+        eligible = r->bytes[16] == 0 && !IsClosed(r) &&
+                   ListSegments(r, doc->used_count() - p.index, &segments);
         break;
       case geometry::OBJ_CIRCLE:
         eligible = circle_ = single;
@@ -530,6 +534,11 @@ void CPolypack::OnPoint(command::CommandView* view) {
 bool CPolypack::SpecialConverts(const PrimitiveRecord* head) const {
   if (head->type() != geometry::OBJ_POLYLINE || !geometry::IsLive(*head) ||
       !(head->flag() & geometry::kFlagSelected))
+    return false;
+  // A record count past the drawing is never read.
+  std::vector<int> segments;
+  const document::COrvaneDoc* doc = document();
+  if (!ListSegments(head, doc->used_count() - static_cast<int>(head - doc->records()), &segments))
     return false;
   const int kind = Get(head, polyline::polyid);
   return kind == 1 || (kind == 0 && settings_.Type != 0 && !HasArcSegment(head));
