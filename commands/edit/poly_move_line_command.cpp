@@ -41,7 +41,7 @@ void CPolyMLine::BuildPreview(Point3d p) {
 
 void CPolyMLine::UpdateRubberBand() {
   if (step_ != 2 || preview_.empty()) return;
-  BuildPreview(request_.world);
+  BuildPreview(PointInView(view(), base_point_, request_.world, false));
 }
 
 bool CPolyMLine::FindSegment(const command::InputRequest& r) {
