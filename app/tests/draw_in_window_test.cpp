@@ -42,6 +42,7 @@
 #include "commands/edit/change_arc_command.h"
 #include "commands/edit/copy_dialog.h"
 #include "commands/edit/edit_commands.h"
+#include "commands/edit/make_polyline_dialog.h"
 #include "commands/edit/offset_dialog.h"
 #include "commands/edit/pedit_command.h"
 #include "commands/edit/duplicate_dialog.h"
@@ -1596,6 +1597,117 @@ TEST_F(DeleteInWindowTest, VertexMovedThroughThePolylinePaletteAndUndo) {
   QCoreApplication::processEvents();
   EXPECT_NEAR(middle().x, b.x, 1e-6);
   EXPECT_NEAR(middle().y, b.y, 1e-6);
+}
+
+// PEDIT's "線分延長(&S)": the polyline picked, its end chosen and the target
+// clicked beyond it; the last segment reaches the target, and Undo takes it
+// back.
+TEST_F(DeleteInWindowTest, EndSegmentExtendedThroughThePolylinePalette) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(100, 250), b = world(250, 250), c = world(250, 100);
+  const double xs[3] = {a.x, b.x, c.x}, ys[3] = {a.y, b.y, c.y};
+  geometry::PrimitiveRecord run[4]{};
+  ASSERT_EQ(doc.MakePolyline(run, 3, xs, ys, 0, 0, 0, 0, 0), 3);
+  ASSERT_GE(doc.AddPrimitive(3, run), 0);
+  auto last = [&] {
+    for (const geometry::PrimitiveRecord* r : Live(doc, geometry::OBJ_POLYLINE))
+      return command::Point2d{Get(r + 2, f::line::x2), Get(r + 2, f::line::y2)};
+    return command::Point2d{};
+  };
+  view->update();
+  QCoreApplication::processEvents();
+
+  QAction* item = frame.ActionForId(33154);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* palette = ShownDialog(commands::edit::CPEditDlg::kTemplateId);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->model().Text(1013), "線分延長(&S)");
+  PressDialogButton(palette, 1013);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(250, 150));  // on the last segment
+  Click(view, QPoint(250, 120));  // near its end
+  Click(view, QPoint(250, 60));   // the target beyond it
+  const command::Point2d target = world(250, 60);
+  EXPECT_NEAR(last().x, c.x, 1e-6);
+  EXPECT_NEAR(last().y, target.y, 1e-6);
+  EXPECT_EQ(doc.undo_count(), 1);
+
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i) {
+    Key(view, Qt::Key_Escape, escape);
+    if (ui::DialogWidget* shown = ShownDialog(commands::edit::CPEditDlg::kTemplateId))
+      PressDialogButton(shown, 2);
+    QCoreApplication::processEvents();
+  }
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(last().y, c.y, 1e-6);
+}
+
+// "ポリライン化(&P)..." with four selected lines of a rectangle: OK in its
+// dialog, the base line clicked, one closed polyline replaces them; Undo
+// brings the lines back.
+TEST_F(DeleteInWindowTest, FourLinesMadeIntoOnePolylineAndUndo) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  harness.app().profile().WriteInt("PolyPack", "Delete", 1);
+  harness.app().profile().WriteInt("PolyPack", "Close", 1);
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d p[4] = {world(100, 250), world(250, 250), world(250, 100), world(100, 100)};
+  for (int i = 0; i < 4; ++i) {
+    const int index = doc.AddLine(p[i].x, p[i].y, p[(i + 1) % 4].x, p[(i + 1) % 4].y, 0, 0);
+    ASSERT_GE(index, 0);
+    doc.SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
+  }
+  doc.CountSelected();
+  view->update();
+  QCoreApplication::processEvents();
+
+  QAction* item = frame.ActionForId(32972);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "ポリライン化(&P)...");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* options = ShownDialog(commands::edit::CPolypackDlg::kTemplateId);
+  ASSERT_NE(options, nullptr);
+  PressDialogButton(options, 1);  // OK
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(180, 250));  // the base line
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(Live(doc, geometry::OBJ_POLYLINE).size(), 1u);
+  EXPECT_EQ(Live(doc, geometry::OBJ_LINE).size(), 0u);
+  for (int i = 0; i < 6 && harness.app().CurrentCommand() != nullptr; ++i) {
+    // The right button cancels the next selection, which brings the
+    // options back: cancelled too.
+    if (ui::DialogWidget* shown = ShownDialog(commands::edit::CPolypackDlg::kTemplateId))
+      PressDialogButton(shown, 2);
+    else
+      ClickInWidget(view, QPoint(400, 400), Qt::RightButton);
+    for (int j = 0; j < 5; ++j) QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(harness.app().CurrentCommand(), nullptr);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Live(doc, geometry::OBJ_POLYLINE).size(), 0u);
+  EXPECT_EQ(Live(doc, geometry::OBJ_LINE).size(), 4u);
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ int CChangeLine::End() {
   replaced_.clear();
   step_ = 0;
   dialog_->pick_angle = dialog_->pick_length = false;
-  RestoreConfirmation();
+  confirmation_.Restore();
   return command::CCommand::End();
 }
 
@@ -248,21 +248,12 @@ void CChangeLine::AfterOptions() {
 }
 
 void CChangeLine::RequestSelection() {
-  if (COrvaneApp* app = TheApp()) {
-    if (saved_confirmation_ < 0) saved_confirmation_ = app->settings.SelectKakunin;
-    app->settings.SelectKakunin = 0;
-  }
+  confirmation_.Switch();
   command::CCommand::RequestSelection();
 }
 
-void CChangeLine::RestoreConfirmation() {
-  COrvaneApp* app = TheApp();
-  if (app && saved_confirmation_ >= 0) app->settings.SelectKakunin = saved_confirmation_;
-  saved_confirmation_ = -1;
-}
-
 int CChangeLine::OnSelectionDone(int result, command::CommandView* view) {
-  RestoreConfirmation();
+  confirmation_.Restore();
   document::COrvaneDoc* doc = view && view->Document() ? view->Document() : document();
   if (doc && doc->selected_count() > 0) {
     SetView(view);

@@ -12,6 +12,7 @@
 #include "commands/draw/draw_kit.h"
 #include "commands/edit/arc_segments.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/selection_confirmation.h"
 #include "ui/command_dialog.h"
 
 namespace commands::edit {
@@ -95,7 +96,6 @@ class CChangeLine : public command::CCommand {
   bool Replace();
   void Restore();
   void RefuseCount();
-  void RestoreConfirmation();
 
   std::unique_ptr<CChangeLineDlg> dialog_;
   ChangeLineSettings s_;
@@ -104,7 +104,7 @@ class CChangeLine : public command::CCommand {
   int step_ = 0;
   int picked_ = -1, picked_type_ = 0, member_ = 0;
   bool too_many_ = false;
-  int saved_confirmation_ = -1;  // "SelectKakunin" while switched off
+  SelectionConfirmationOff confirmation_;
   std::vector<int> replaced_;
   std::vector<geometry::PrimitiveRecord> result_;
 };

@@ -5,6 +5,7 @@
 #include "app/command_dispatch.h"
 #include "commands/edit/chamfer_command.h"
 #include "commands/edit/join_command.h"
+#include "commands/edit/make_polyline_command.h"
 #include "commands/edit/trim_command.h"
 #include "commands/edit/break_command.h"
 #include "commands/edit/pedit_command.h"
@@ -13,6 +14,7 @@
 #include "commands/edit/poly_move_command.h"
 #include "commands/edit/poly_move_line_command.h"
 #include "commands/edit/poly_open_command.h"
+#include "commands/edit/poly_stretch_command.h"
 #include "commands/edit/polyline_join_command.h"
 #include "commands/edit/change_arc_command.h"
 #include "commands/edit/change_line_command.h"
@@ -68,8 +70,10 @@ void RegisterEditCommands() {
   RegisterCommandClass("PEDIT", [] { return std::make_unique<CPEdit>(); });
   RegisterCommandClass("PINSERT", [] { return std::make_unique<CPolyInsert>(); });
   RegisterCommandClass("PMOVEL", [] { return std::make_unique<CPolyMLine>(); });
+  RegisterCommandClass("MAKEPLINE", [] { return std::make_unique<CPolypack>(); });
   RegisterCommandClass("P2LINE", [] { return std::make_unique<CPolyunpack>(); });
   RegisterCommandClass("POPEN", [] { return std::make_unique<CPolyOpen>(); });
+  RegisterCommandClass("PSTRETCH", [] { return std::make_unique<CPolyStretch>(); });
   RegisterCommandClass("PMOVE", [] { return std::make_unique<CPolyMove>(); });
   RegisterCommandClass("PJOIN", [] { return std::make_unique<CPolyJoin>(); });
   RegisterCommandClass("UNIFY", [] { return std::make_unique<CUnify>(); });

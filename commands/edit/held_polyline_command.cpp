@@ -7,6 +7,7 @@
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/view_displacement.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
@@ -258,10 +259,8 @@ void HeldPolylineCommand::StorePreview(RecordRun edited) {
     preview_ = std::move(edited);
 }
 
-Point3d HeldPolylineCommand::Destination(const command::InputRequest& r, double z) const {
-  Point3d p = r.world;
-  if (r.key == 0 && view() && view()->Projection() <= 1) p.z = z;
-  return p;
+Point3d HeldPolylineCommand::Destination(const command::InputRequest& r, Point3d reference) const {
+  return PointInView(view(), reference, r.world, r.key != 0);
 }
 
 }  // namespace commands::edit

@@ -66,8 +66,9 @@ class HeldPolylineCommand : public command::CCommand {
   // control polygon is drawn too), in the storage the view already has
   // when the size is the same.
   void StorePreview(RecordRun edited);
-  // The point clicked or typed: in a plan view a click keeps `z`.
-  command::Point3d Destination(const command::InputRequest& r, double z) const;
+  // The point clicked or typed: a click moves from `reference` only in the
+  // plane the view shows (a plan view keeps its z).
+  command::Point3d Destination(const command::InputRequest& r, command::Point3d reference) const;
 
   command::InputRequest request_;
   PickCycler cycler_;

@@ -29,36 +29,7 @@ double Distance2(Point3d a, Point3d b) {
   return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
 }
 
-bool SplineMasterDrawn() { return TheApp() && TheApp()->settings.bSplineMasterDraw != 0; }
-
 }  // namespace
-
-int CPolyDivide::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
-  if (!view || !document) {
-    platform::ErrorBeep();
-    return 0;
-  }
-  command::CCommand::Start(view, document, mode);
-  cycler_.Reset();
-  step_ = 0;
-  BeginStep();
-  return 0;
-}
-
-int CPolyDivide::End() {
-  if (step_ > 0) RedrawPrimitive(document(), picked_, true);
-  step_ = 0;
-  picked_ = linked_ = -1;
-  return command::CCommand::End();
-}
-
-int CPolyDivide::OnUndo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(document(), picked_, false));
-}
-
-int CPolyDivide::OnRedo(int) {
-  return RefuseUndoWhileHeld(step_ > 0 && UndoTakesAway(document(), picked_, true));
-}
 
 void CPolyDivide::BeginStep() {
   if (step_ == 0) {
@@ -77,31 +48,6 @@ void CPolyDivide::BeginStep() {
   request_.prompt = command::PromptText(kPromptPoint);
   ShowPrompt(request_.prompt);
   StartInput(&request_);
-}
-
-int CPolyDivide::PickPolyline(command::CommandView* view, Point2d p) {
-  linked_ = -1;
-  document::COrvaneDoc* doc = view->Document();
-  if (!doc || doc->used_count() == 0) return 0;
-  int member = 0;
-  const int index = PickFigureWithCycling(view, p, kPickMask, cycler_, &member);
-  if (index < 0) return 0;
-  const PrimitiveRecord* r = doc->RecordAt(index);
-  std::vector<int> segments;
-  if (!ListSegments(r, doc->used_count() - index, &segments)) return 0;
-  if (r->type() == geometry::OBJ_POLYLINE) {
-    const int kind = Get(r, polyline::polyid);
-    if (kind == 1) {
-      linked_ = doc->FindCurvePolyline(Get(r, polyline::refno), 0);
-      if (linked_ < 0) return 0;
-    } else if (kind != 0) {
-      return 0;
-    }
-  }
-  // A vertex division needs an inner vertex.
-  if (mode() == 0 && segments.size() < 2) return 0;
-  picked_ = index;
-  return r->type();
 }
 
 bool CPolyDivide::FindCutPoint(const command::InputRequest& r, CutPoint* cut) {
@@ -181,20 +127,6 @@ bool CPolyDivide::FindCutPoint(const command::InputRequest& r, CutPoint* cut) {
   return true;
 }
 
-bool CPolyDivide::HeldStillThere() const {
-  const document::COrvaneDoc* doc = document();
-  if (!doc || picked_ < 0 || picked_ >= doc->used_count()) return false;
-  const PrimitiveRecord* r = doc->RecordAt(picked_);
-  return r->type() == picked_type_ && geometry::IsLive(*r);
-}
-
-void CPolyDivide::BackToPick(bool beep) {
-  step_ = 0;
-  cycler_.Reset();
-  if (beep) platform::ErrorBeep();
-  BeginStep();
-}
-
 bool CPolyDivide::Divide(CutPoint second) {
   document::COrvaneDoc* doc = document();
   const PrimitiveRecord* head = doc->RecordAt(picked_);
@@ -204,8 +136,7 @@ bool CPolyDivide::Divide(CutPoint second) {
   const int message = mode() == 0 ? kMessageFullVertex : kMessageFullLine;
   int total = 0;
   for (const RecordRun& piece : pieces) total += static_cast<int>(piece.size());
-  RedrawPrimitive(doc, picked_, false);
-  if (linked_ >= 0 && SplineMasterDrawn()) RedrawPrimitive(doc, linked_, false);
+  ErasePicked();
   if (!draw::MakeRoomForRun(doc, total + 1)) {
     RedrawPrimitive(doc, picked_, true);
     EndWithMessage(message);
@@ -232,41 +163,7 @@ bool CPolyDivide::Divide(CutPoint second) {
 
 void CPolyDivide::OnPoint(command::CommandView* view) {
   const command::InputRequest& r = request_;
-  if (draw::StepsBack(r)) {
-    if (step_ == 0) {
-      End();
-      return;
-    }
-    RedrawPrimitive(document(), picked_, true);
-    step_ = 0;
-    BeginStep();
-    return;
-  }
-  if (r.button != 1) {
-    BeginStep();
-    return;
-  }
-  if (step_ == 0) {
-    document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-    if (!doc) {
-      platform::ErrorBeep();
-      BeginStep();
-      return;
-    }
-    SetView(view);
-    SetDocument(doc);
-    picked_type_ = PickPolyline(view, {r.world.x, r.world.y});
-    if (picked_type_ == 0)
-      platform::ErrorBeep();
-    else
-      step_ = 1;
-    BeginStep();
-    return;
-  }
-  if (!HeldStillThere()) {
-    BackToPick(true);
-    return;
-  }
+  if (TakeCommonInput(view, r)) return;
   CutPoint cut;
   if (!FindCutPoint(r, &cut)) {
     platform::ErrorBeep();

@@ -6,41 +6,32 @@
 // is cancelled.
 #pragma once
 
-#include "command/command.h"
-#include "commands/edit/edit_kit.h"
+#include <vector>
+
+#include "commands/edit/picked_polyline_command.h"
 #include "commands/edit/polyline_edit.h"
 
 namespace commands::edit {
 
-class CPolyDivide : public command::CCommand {
+class CPolyDivide : public PickedPolylineCommand {
  public:
   static constexpr int kPromptPickVertex = 46420, kPromptPickLine = 46421, kPromptPoint = 46422,
                        kMessageFullVertex = 46423, kMessageFullLine = 46424;
-  // Polylines and 3D polylines.
-  static constexpr std::uint32_t kPickMask = 0x20100;
 
   const char* GetRuntimeClass() const override { return "CPolyDivide"; }
-  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
-  int End() override;
   void OnPoint(command::CommandView* view) override;
-  int OnUndo(int flag) override;
-  int OnRedo(int flag) override;
-  void BeginStep();
+  void BeginStep() override;
 
-  int step() const { return step_; }
-  int picked() const { return picked_; }
+ protected:
+  // A vertex division needs an inner vertex.
+  bool Usable(const std::vector<int>& segments) const override {
+    return mode() != 0 || segments.size() >= 2;
+  }
 
  private:
-  int PickPolyline(command::CommandView* view, command::Point2d p);
   bool FindCutPoint(const command::InputRequest& r, CutPoint* cut);
-  bool HeldStillThere() const;
   bool Divide(CutPoint second);
-  void BackToPick(bool beep);
 
-  command::InputRequest request_;
-  PickCycler cycler_;
-  int step_ = 0;
-  int picked_ = -1, picked_type_ = 0, linked_ = -1;
   CutPoint first_;
 };
 

@@ -6,6 +6,7 @@
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/view_displacement.h"
 #include "document/orvane_doc.h"
 #include "geometry/feet_tangents.h"
 #include "geometry/record_walk.h"
@@ -39,9 +40,7 @@ void CPolyInsert::BuildPreview(Point3d p) {
 
 void CPolyInsert::UpdateRubberBand() {
   if (step_ != 2 || preview_.empty()) return;
-  Point3d p = request_.world;
-  if (!view() || view()->Projection() <= 1) p.z = copy_.start.z;
-  BuildPreview(p);
+  BuildPreview(PointInView(view(), copy_.start, request_.world, false));
 }
 
 bool CPolyInsert::FindInsertPoint(const command::InputRequest& r) {
@@ -89,7 +88,7 @@ void CPolyInsert::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  const Point3d p = Destination(r, copy_.start.z);
+  const Point3d p = Destination(r, copy_.start);
   preview_.clear();
   if (InsertDestinationRefused(copy_, p)) {
     ShowHeld(true);

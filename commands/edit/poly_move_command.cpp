@@ -5,6 +5,7 @@
 
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/view_displacement.h"
 #include "document/orvane_doc.h"
 #include "platform/user_services.h"
 
@@ -59,9 +60,7 @@ void CPolyMove::BuildPreview(Point3d cursor) {
 
 void CPolyMove::UpdateRubberBand() {
   if (step_ != 2 || preview_.empty()) return;
-  Point3d p = request_.world;
-  if (!view() || view()->Projection() <= 1) p.z = reference_.z;
-  BuildPreview(p);
+  BuildPreview(PointInView(view(), reference_, request_.world, false));
 }
 
 bool CPolyMove::SizeAllowed() const {
@@ -175,7 +174,7 @@ void CPolyMove::OnPoint(command::CommandView* view) {
   }
   // Step 2: the destination. In a plan view it keeps the reference's z
   // unless it was typed.
-  const Point3d p = Destination(r, reference_.z);
+  const Point3d p = Destination(r, reference_);
   bool refused = false;
   RecordRun result;
   if (mode() == kModeMove) {

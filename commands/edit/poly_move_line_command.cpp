@@ -6,6 +6,7 @@
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/view_displacement.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 #include "platform/user_services.h"
@@ -40,7 +41,7 @@ void CPolyMLine::BuildPreview(Point3d p) {
 
 void CPolyMLine::UpdateRubberBand() {
   if (step_ != 2 || preview_.empty()) return;
-  BuildPreview(request_.world);
+  BuildPreview(PointInView(view(), base_point_, request_.world, false));
 }
 
 bool CPolyMLine::FindSegment(const command::InputRequest& r) {
@@ -75,8 +76,8 @@ void CPolyMLine::OnPoint(command::CommandView* view) {
     return;
   }
   // A clicked destination in a plan view moves in the plane only.
-  Point3d d{r.world.x - base_point_.x, r.world.y - base_point_.y, r.world.z - base_point_.z};
-  if (r.key == 0 && this->view() && this->view()->Projection() <= 1) d.z = 0;
+  const Point3d to = PointInView(this->view(), base_point_, r.world, r.key != 0);
+  const Point3d d{to.x - base_point_.x, to.y - base_point_.y, to.z - base_point_.z};
   preview_.clear();
   if (SegmentMoveRefused(base_, segment_, d)) {
     ShowHeld(true);

@@ -91,25 +91,17 @@ int PolylineSelectionCommand::Start(command::CommandView* view, document::COrvan
 int PolylineSelectionCommand::End() {
   ReleaseSelectionAtEnd(document());
   step_ = 0;
-  RestoreConfirmation();
+  confirmation_.Restore();
   return command::CCommand::End();
 }
 
-void PolylineSelectionCommand::RestoreConfirmation() {
-  if (saved_confirmation_ >= 0 && TheApp()) TheApp()->settings.SelectKakunin = saved_confirmation_;
-  saved_confirmation_ = -1;
-}
-
 void PolylineSelectionCommand::RequestSelection() {
-  if (COrvaneApp* app = TheApp()) {
-    if (saved_confirmation_ < 0) saved_confirmation_ = app->settings.SelectKakunin;
-    app->settings.SelectKakunin = 0;
-  }
+  confirmation_.Switch();
   command::CCommand::RequestSelection();
 }
 
 int PolylineSelectionCommand::OnSelectionDone(int result, command::CommandView* view) {
-  RestoreConfirmation();
+  confirmation_.Restore();
   document::COrvaneDoc* doc = TakeSelectionAnswer(*this, result, view, false);
   if (!doc) return 1;
   if (!CountEligible(true)) {

@@ -8,6 +8,7 @@
 
 #include "command/command.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/selection_confirmation.h"
 #include "commands/edit/polyline_edit.h"
 
 namespace commands::edit {
@@ -45,11 +46,10 @@ class PolylineSelectionCommand : public command::CCommand {
   // other selected primitives leave the selection.
   bool CountEligible(bool deselect);
   bool ConvertSelection();
-  void RestoreConfirmation();
 
   command::InputRequest request_;
   int step_ = 0;
-  int saved_confirmation_ = -1;
+  SelectionConfirmationOff confirmation_;
 };
 
 class CPolyOpen : public PolylineSelectionCommand {

@@ -11,6 +11,7 @@
 #include "commands/edit/drag_kit.h"
 #include "commands/edit/edit_kit.h"
 #include "commands/edit/stretch_annotations.h"
+#include "commands/edit/view_displacement.h"
 #include "document/orvane_doc.h"
 #include "document/text_services.h"
 #include "geometry/angles.h"
@@ -632,25 +633,7 @@ command::Point3d CStretch::CalcDisplacement(const command::CommandView* view,
                                             bool typed) const {
   command::Point3d d{second.x - base.x, second.y - base.y, three_d_ ? second.z - base.z : 0.0};
   if (!three_d_ || typed || !view) return d;
-  switch (view->Projection()) {
-    case 0:
-    case 1: d.z = 0; break;
-    case 2:
-    case 4: d.x = 0; break;
-    case 3:
-    case 5: d.y = 0; break;
-    case 8: {
-      // Both points brought onto the work plane's own level.
-      command::Point3d a = view->WorldToWorkPlane(base), b = view->WorldToWorkPlane(second);
-      a.z = b.z = 0;
-      a = view->WorkPlaneToWorld(a);
-      b = view->WorkPlaneToWorld(b);
-      d = {b.x - a.x, b.y - a.y, b.z - a.z};
-      break;
-    }
-    default: break;
-  }
-  return d;
+  return DisplacementInView(view, base, second);
 }
 
 void CStretch::OnPoint(command::CommandView* view) {
