@@ -8,6 +8,7 @@
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/cut_geometry.h"
 #include "commands/edit/duplicate_geometry.h"
 #include "document/link_lookup.h"
 #include "document/orvane_doc.h"
@@ -56,6 +57,18 @@ void PlanEnds(const PrimitiveRecord* r, double* x1, double* y1, double* x2, doub
   } else {
     *x1 = Get(r, f::line::x1), *y1 = Get(r, f::line::y1);
     *x2 = Get(r, f::line::x2), *y2 = Get(r, f::line::y2);
+  }
+}
+
+// The 3D ends of a line (at its elevation) or 3D line record.
+void SpaceEnds(const PrimitiveRecord* r, command::Point3d* a, command::Point3d* b) {
+  if (r->type() == geometry::OBJ_3DLINE) {
+    *a = {Get(r, f::line3d::x1), Get(r, f::line3d::y1), Get(r, f::line3d::z1)};
+    *b = {Get(r, f::line3d::x2), Get(r, f::line3d::y2), Get(r, f::line3d::z2)};
+  } else {
+    const double h = Get(r, f::line::h);
+    *a = {Get(r, f::line::x1), Get(r, f::line::y1), h};
+    *b = {Get(r, f::line::x2), Get(r, f::line::y2), h};
   }
 }
 
@@ -219,113 +232,81 @@ void CDuplicate::BeginStep() {
   }
 }
 
-namespace {
-
-draw::StepRow PickRow(int prompt) {
-  draw::StepRow row;
-  row.prompt = prompt;
-  row.snap = 0;
-  row.input_kind = command::kKindSelect;
-  return row;
+void CDuplicate::Post(int kind, int prompt, Band band, bool preview) {
+  // Points are snapped and shown with the cross-hair, picks with the small
+  // cross; outside the plan view both become their 3D kinds.
+  SetInputKind(*this, &request_, kind, kind == command::kKindPoint2D ? 1 : 0);
+  if (band == Band::kFromReference) SetRubberBand(view(), &request_, first_ref_);
+  if (band == Band::kFromBoth) SetRubberBand(view(), &request_, first_ref_, second_ref_);
+  if (preview) {
+    SetPreviewLine3D();
+    request_.rubber_records = preview_;
+    request_.rubber_count = 1;
+  }
+  if (step_ > 0) request_.document = doc_;
+  request_.prompt = command::PromptText(prompt);
+  ShowPrompt(request_.prompt);
+  StartInput(&request_);
 }
-
-draw::StepRow PointRow(int prompt) {
-  draw::StepRow row;
-  row.prompt = prompt;
-  return row;
-}
-
-void BandFrom(draw::StepRow* row, command::Point3d a) {
-  row->shape = command::kShapeLine2D;
-  row->anchor = {a.x, a.y};
-}
-
-}  // namespace
 
 void CDuplicate::BeginPickStep() {
-  draw::StepRow row;
   if (step_ == 0) {
-    row = PickRow(kPromptPick);
-  } else {
-    // A point is asked where the copy direction comes from the point alone.
-    const bool point_only = figure_type_ == geometry::OBJ_POINT;
-    row = point_only ? PointRow(kPromptDirection) : PickRow(kPromptDirection);
-    BandFrom(&row, first_ref_);
-    row.only_this_document = true;
+    Post(command::kKindSelect, kPromptPick, Band::kNone, false);
+    return;
   }
-  draw::PostStep(*this, &request_, row, doc_);
+  // A point is asked where the copy direction comes from the point alone.
+  const PrimitiveRecord* held = doc_->RecordAt(figure_) + member_;
+  const bool point_only =
+      figure_type_ == geometry::OBJ_POINT ||
+      (IsPolyline(figure_type_) && held->type() == geometry::OBJ_ARC && !ElementMode());
+  Post(point_only ? command::kKindPoint2D : command::kKindSelect, kPromptDirection,
+       Band::kFromReference, false);
 }
 
 void CDuplicate::BeginTwoPointStep() {
-  draw::StepRow row;
-  if (step_ == 0) {
-    row = PointRow(kPromptFirst);
-  } else if (step_ == 1) {
-    row = PointRow(kPromptSecond);
-    BandFrom(&row, first_ref_);
-  } else {
-    row = PickRow(kPromptDirection);
-    BandFrom(&row, first_ref_);
-    SetPreviewLine3D();
-    row.preview = preview_;
-    row.preview_count = 1;
-  }
-  if (step_ > 0) row.only_this_document = true;
-  draw::PostStep(*this, &request_, row, doc_);
+  if (step_ == 0)
+    Post(command::kKindPoint2D, kPromptFirst, Band::kNone, false);
+  else if (step_ == 1)
+    Post(command::kKindPoint2D, kPromptSecond, Band::kFromReference, false);
+  else
+    Post(command::kKindSelect, kPromptDirection, Band::kFromReference, true);
 }
 
 void CDuplicate::BeginBaselineStep() {
   const bool line_baseline = LineBaseline();
-  draw::StepRow row;
-  if (step_ == 0) {
-    row = PickRow(kPromptBaseline);
-  } else if (step_ == 1) {
-    row = PickRow(line_baseline ? kPromptDirection : kPromptLineOnBaseline);
-    if (line_baseline) BandFrom(&row, first_ref_);
-  } else {
-    row = PickRow(line_baseline ? kPromptPick : kPromptDirection);
-    if (!line_baseline) {
-      row.shape = command::kShapeTwoLines2D;
-      row.anchor = {first_ref_.x, first_ref_.y};
-      row.second_anchor = {second_ref_.x, second_ref_.y};
-    }
-  }
-  if (step_ > 0) row.only_this_document = true;
-  draw::PostStep(*this, &request_, row, doc_);
+  if (step_ == 0)
+    Post(command::kKindSelect, kPromptBaseline, Band::kNone, false);
+  else if (step_ == 1)
+    Post(command::kKindSelect, line_baseline ? kPromptDirection : kPromptLineOnBaseline,
+         line_baseline ? Band::kFromReference : Band::kNone, false);
+  else
+    Post(command::kKindSelect, line_baseline ? kPromptPick : kPromptDirection,
+         line_baseline ? Band::kNone : Band::kFromBoth, false);
 }
 
 void CDuplicate::BeginBaselineTwoPointStep() {
   const bool line_baseline = LineBaseline();
-  draw::StepRow row;
   switch (step_) {
     case 0:
-      row = PickRow(kPromptBaseline);
+      Post(command::kKindSelect, kPromptBaseline, Band::kNone, false);
       break;
     case 1:
-      row = line_baseline ? PickRow(kPromptDirection) : PointRow(kPromptFirst);
-      if (line_baseline) BandFrom(&row, first_ref_);
+      if (line_baseline)
+        Post(command::kKindSelect, kPromptDirection, Band::kFromReference, false);
+      else
+        Post(command::kKindPoint2D, kPromptFirst, Band::kNone, false);
       break;
     case 2:
-      row = PointRow(line_baseline ? kPromptFirst : kPromptSecond);
-      if (!line_baseline) BandFrom(&row, first_ref_);
+      Post(command::kKindPoint2D, line_baseline ? kPromptFirst : kPromptSecond,
+           line_baseline ? Band::kNone : Band::kFromReference, false);
       break;
     default:
-      if (line_baseline) {
-        row = PointRow(kPromptSecond);
-        BandFrom(&row, seg_a_);
-      } else {
-        row = PickRow(kPromptDirection);
-        row.shape = command::kShapeTwoLines2D;
-        row.anchor = {first_ref_.x, first_ref_.y};
-        row.second_anchor = {second_ref_.x, second_ref_.y};
-        SetPreviewLine3D();
-        row.preview = preview_;
-        row.preview_count = 1;
-      }
+      if (line_baseline)
+        Post(command::kKindPoint2D, kPromptSecond, Band::kFromReference, false);
+      else
+        Post(command::kKindSelect, kPromptDirection, Band::kFromBoth, true);
       break;
   }
-  if (step_ > 0) row.only_this_document = true;
-  draw::PostStep(*this, &request_, row, doc_);
 }
 
 const PrimitiveRecord* CDuplicate::BaselineElement() const {
@@ -406,11 +387,11 @@ void CDuplicate::OnPickPoint(command::CommandView* view) {
     return;
   }
   if (step_ == 0) {
-    view_ = view;
-    if (view->Document()) doc_ = view->Document();
+    TakeView(view);
     doc_->Compact();
-    if (TakeFigure(view, p, FigureMask())) {
-      GetReferencePoint(p);
+    const command::Point2d pick = PlanOrViewPoint(view, r);
+    if (TakeFigure(view, pick, FigureMask())) {
+      GetReferencePoint(pick, r.world);
       step_ = 1;
       if (figure_ >= 0) doc_->HighlightPrimitive(container_ >= 0 ? container_ : figure_, 1,
                                                  document::kR2CopyPen);
@@ -418,7 +399,7 @@ void CDuplicate::OnPickPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  const int side = GetSide(p);
+  const int side = GetSide(r.view_point);
   if (side == 0) {
     platform::ErrorBeep();
     BeginStep();
@@ -440,8 +421,7 @@ void CDuplicate::OnTwoPointPoint(command::CommandView* view) {
     return;
   }
   if (step_ == 0) {
-    view_ = view;
-    if (view->Document()) doc_ = view->Document();
+    TakeView(view);
     seg_a_ = first_ref_ = w;
     step_ = 1;
   } else if (step_ == 1) {
@@ -453,14 +433,24 @@ void CDuplicate::OnTwoPointPoint(command::CommandView* view) {
       step_ = 2;
     }
   } else {
-    const int side = IsLeftOfLine(seg_a_.x, seg_a_.y, seg_b_.x, seg_b_.y, w.x, w.y) ? 1 : 2;
+    const int side = IsLeftOfLineInView(view_, seg_a_, seg_b_, r.view_point) ? 1 : 2;
     if (!CopySegment({seg_a_.x, seg_a_.y}, {seg_b_.x, seg_b_.y}, side)) return;
     step_ = 0;
   }
   BeginStep();
 }
 
-bool CDuplicate::TakeBaseline(command::CommandView* view, command::Point2d p) {
+void CDuplicate::TakeView(command::CommandView* view) {
+  view_ = view;
+  SetView(view);
+  if (view->Document()) {
+    doc_ = view->Document();
+    SetDocument(doc_);
+  }
+}
+
+bool CDuplicate::TakeBaseline(command::CommandView* view, command::Point2d p,
+                              command::Point3d world) {
   int index = -1, member = 0;
   const int type = PickFigure(view, p, kBaselineKinds, 3, &index, &member, true);
   if (type == 0 || (type == geometry::OBJ_3DLINE && VerticalInPlan(doc_->RecordAt(index)))) {
@@ -476,7 +466,7 @@ bool CDuplicate::TakeBaseline(command::CommandView* view, command::Point2d p) {
     command::CommandPicks* picks = view->Picks();
     if (!picks || !picks->NearestPointOnEntity(doc_->RecordAt(index), SpanOf(*doc_->RecordAt(index)),
                                                member, p, &foot))
-      foot = {p.x, p.y, 0};
+      foot = world;
     first_ref_ = foot;
   } else {
     second_ref_ = {Get(b, f::circle::x), Get(b, f::circle::y), 0};
@@ -503,11 +493,11 @@ void CDuplicate::OnBaselinePoint(command::CommandView* view) {
     BeginStep();
     return;
   }
+  const command::Point2d pick = PlanOrViewPoint(view, r);
   if (step_ == 0) {
-    view_ = view;
-    if (view->Document()) doc_ = view->Document();
+    TakeView(view);
     doc_->Compact();
-    if (TakeBaseline(view, p)) step_ = 1;
+    if (TakeBaseline(view, pick, r.world)) step_ = 1;
     BeginStep();
     return;
   }
@@ -515,17 +505,17 @@ void CDuplicate::OnBaselinePoint(command::CommandView* view) {
     if (line_baseline) {
       double x1, y1, x2, y2;
       PlanEnds(base, &x1, &y1, &x2, &y2);
-      const int side = IsLeftOfLine(x1, y1, x2, y2, p.x, p.y) ? 1 : 2;
+      const int side = SideOfLineInView(base, r.view_point);
       baseline_angle_ = PerpendicularAngle(x1, y1, x2, y2, side);
       step_ = 2;
-    } else if (TakeFigure(view, p, FigureMask())) {
+    } else if (TakeFigure(view, pick, FigureMask())) {
       if (figure_ == baseline_ && member_ == baseline_member_) {
         platform::ErrorBeep();
         figure_ = -1;
       } else {
         // The figure's own reference point; the centre stays the baseline's.
         const command::Point3d centre = second_ref_;
-        GetReferencePoint(p);
+        GetReferencePoint(pick, r.world);
         second_ref_ = centre;
         step_ = 2;
       }
@@ -535,7 +525,7 @@ void CDuplicate::OnBaselinePoint(command::CommandView* view) {
   }
   if (line_baseline) {
     // Each picked figure is translated along the baseline's perpendicular.
-    if (TakeFigure(view, p, FigureMask())) {
+    if (TakeFigure(view, pick, FigureMask())) {
       std::vector<double> distances;
       int count = 1;
       if (!Distances(&distances, &count)) {
@@ -577,16 +567,15 @@ void CDuplicate::OnBaselineTwoPointPoint(command::CommandView* view) {
   }
   switch (step_) {
     case 0:
-      view_ = view;
-      if (view->Document()) doc_ = view->Document();
+      TakeView(view);
       doc_->Compact();
-      if (TakeBaseline(view, {w.x, w.y})) step_ = 1;
+      if (TakeBaseline(view, PlanOrViewPoint(view, r), w)) step_ = 1;
       break;
     case 1:
       if (line_baseline) {
         double x1, y1, x2, y2;
         PlanEnds(base, &x1, &y1, &x2, &y2);
-        const int side = IsLeftOfLine(x1, y1, x2, y2, w.x, w.y) ? 1 : 2;
+        const int side = SideOfLineInView(base, r.view_point);
         baseline_angle_ = PerpendicularAngle(x1, y1, x2, y2, side);
       } else {
         seg_a_ = first_ref_ = w;
@@ -689,10 +678,10 @@ bool CDuplicate::TakeFigure(command::CommandView* view, command::Point2d p, std:
   return true;
 }
 
-void CDuplicate::GetReferencePoint(command::Point2d click) {
+void CDuplicate::GetReferencePoint(command::Point2d click, command::Point3d world) {
   const PrimitiveRecord* head = doc_->RecordAt(figure_);
   const PrimitiveRecord* r = head + member_;
-  first_ref_ = {click.x, click.y, 0};
+  first_ref_ = world;
   switch (r->type()) {
     case geometry::OBJ_POINT:
       first_ref_ = {Get(r, f::point::x), Get(r, f::point::y), 0};
@@ -710,7 +699,7 @@ void CDuplicate::GetReferencePoint(command::Point2d click) {
     case geometry::OBJ_ELLIPSE:
     case geometry::OBJ_EARC: {
       second_ref_ = {Get(r, f::circle::x), Get(r, f::circle::y), 0};
-      const bool centre = member_ > 0 && !s_.Simple;
+      const bool centre = member_ > 0 && !ElementMode();
       if (centre) {
         first_ref_ = second_ref_;
       } else {
@@ -739,29 +728,23 @@ void CDuplicate::GetReferencePoint(command::Point2d click) {
   if (view_) view_->SetLastPoint(first_ref_);
 }
 
-int CDuplicate::GetSide(command::Point2d p) const {
+int CDuplicate::SideOfLineInView(const PrimitiveRecord* r, command::Point2d in_view) const {
+  command::Point3d a, b;
+  SpaceEnds(r, &a, &b);
+  return IsLeftOfLineInView(view_, a, b, in_view) ? 1 : 2;
+}
+
+int CDuplicate::GetSide(command::Point2d in_view) const {
   const PrimitiveRecord* r = doc_->RecordAt(figure_) + member_;
   switch (r->type()) {
     case geometry::OBJ_LINE:
-    case geometry::OBJ_3DLINE: {
-      double x1, y1, x2, y2;
-      PlanEnds(r, &x1, &y1, &x2, &y2);
-      return IsLeftOfLine(x1, y1, x2, y2, p.x, p.y) ? 1 : 2;
-    }
+    case geometry::OBJ_3DLINE:
+      return SideOfLineInView(r, in_view);
     case geometry::OBJ_CIRCLE:
     case geometry::OBJ_ARC:
-      return std::hypot(p.x - Get(r, f::circle::x), p.y - Get(r, f::circle::y)) <
-                     Get(r, f::circle::r)
-                 ? 1
-                 : 2;
     case geometry::OBJ_ELLIPSE:
-    case geometry::OBJ_EARC: {
-      const double a = Get(r, f::ellipse::rotate) * geometry::kDegToRad;
-      const double dx = p.x - Get(r, f::ellipse::x), dy = p.y - Get(r, f::ellipse::y);
-      const double u = dx * std::cos(a) + dy * std::sin(a), v = -dx * std::sin(a) + dy * std::cos(a);
-      const double xr = Get(r, f::ellipse::xr), yr = Get(r, f::ellipse::yr);
-      return (u * u) / (xr * xr) + (v * v) / (yr * yr) < 1 ? 1 : 2;
-    }
+    case geometry::OBJ_EARC:
+      return IsInsideCurveInView(r, view_, in_view) ? 1 : 2;
     case geometry::OBJ_POINT:
     case geometry::OBJ_TEXT:
     case geometry::OBJ_NUMTEXT:
@@ -780,7 +763,7 @@ bool CDuplicate::CopyHeld(command::Point2d side_point, int side) {
   const std::vector<double> offsets = CumulativeOffsets(distances, count);
   const PrimitiveRecord* head = doc_->RecordAt(figure_);
   const PrimitiveRecord* r = head + member_;
-  const bool element = s_.Simple && !IsMove() && IsPolyline(figure_type_) && member_ > 0;
+  const bool element = ElementMode() && IsPolyline(figure_type_) && member_ > 0;
   if (figure_type_ == geometry::OBJ_BLOCK) {
     double x1, y1, x2, y2;
     PlanEnds(r, &x1, &y1, &x2, &y2);
@@ -966,10 +949,12 @@ bool CDuplicate::MakeCopies(const geometry::RecordBuffer& figure, int held, int 
 
 void CDuplicate::DrawHeld(bool on) {
   if (!doc_) return;
-  for (int index : {figure_, container_, package_, baseline_}) {
+  // Redrawn after being highlighted, so the highlight (and control box)
+  // goes first; erased before copies are drawn, as it is.
+  for (int index : {baseline_, figure_, container_, package_}) {
     const PrimitiveRecord* r = index >= 0 ? doc_->RecordAt(index) : nullptr;
     if (!r || !geometry::IsLive(*r)) continue;
-    doc_->DrawPrimitive(index, on ? 1 : 0);
+    RedrawHeldFigure(doc_, index, on, on);
   }
 }
 

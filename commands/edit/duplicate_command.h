@@ -56,6 +56,14 @@ class CDuplicate : public command::CCommand {
 
  private:
   bool IsMove() const { return s_.Type == 1; }
+  // One member of a polyline is copied alone (copy method only).
+  bool ElementMode() const { return s_.Simple && s_.Type == 0; }
+  // Where the rubber band of a step runs from: nowhere, the first reference
+  // point, or both reference points.
+  enum class Band { kNone, kFromReference, kFromBoth };
+  // Posts the next request: a point or a pick (3D kinds outside the plan
+  // view), its band, the two-point segment as its record, the prompt.
+  void Post(int kind, int prompt, Band band, bool preview);
   bool IsTwoPoints() const { return s_.Type == 2; }
   std::uint32_t FigureMask() const;
   int LayerFilter() const { return IsMove() && !s_.Block ? 1 : 3; }
@@ -80,12 +88,18 @@ class CDuplicate : public command::CCommand {
   // Takes the figure under the click as the held figure; false after a
   // beep.
   bool TakeFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask);
-  bool TakeBaseline(command::CommandView* view, command::Point2d p);
+  bool TakeBaseline(command::CommandView* view, command::Point2d p, command::Point3d world);
+  // Binds the command to the view clicked at the first step and its drawing.
+  void TakeView(command::CommandView* view);
   // The first (and for curves the second) reference point of the held figure.
-  void GetReferencePoint(command::Point2d click);
-  // Side code of the point against the held figure (1 left or inside, 2 right
-  // or outside), 0 when it cannot be decided.
-  int GetSide(command::Point2d p) const;
+  // `pick` is where the click picked (the view's plane outside the plan
+  // view), `world` the clicked drawing point.
+  void GetReferencePoint(command::Point2d pick, command::Point3d world);
+  // Side code of a point in the plane of the view against the held figure
+  // (1 left or inside, 2 right or outside), 0 when it cannot be decided.
+  int GetSide(command::Point2d in_view) const;
+  // Side of a point in the plane of the view against a line element.
+  int SideOfLineInView(const geometry::PrimitiveRecord* line, command::Point2d in_view) const;
   // Copies of the held figure by its kind, in the given direction for lines.
   bool CopyHeld(command::Point2d side_point, int side);
   bool CopyHeldAlongBaseline(command::Point2d side_point);
@@ -97,6 +111,8 @@ class CDuplicate : public command::CCommand {
   bool MakeCopies(const geometry::RecordBuffer& figure, int held, int partner, Manner manner,
                   double angle, const std::vector<double>& values, command::Point2d centre);
   bool Distances(std::vector<double>* distances, int* copy_count);
+  // Redraws the held figures (baseline, figure, their containers) in their
+  // normal look (on) or erases them.
   void DrawHeld(bool on);
   void AbortDataFull();
 

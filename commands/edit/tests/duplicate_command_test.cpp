@@ -480,3 +480,163 @@ TEST(DuplicateCommand, ElementModeCopiesOnlyThePickedMember) {
 
 }  // namespace
 }  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+// ----- Views other than the plan
+
+// A side view looking along -x at the work plane x = -1000 (u = -y, v = z), or
+// an axonometric view that doubles plan coordinates and has no work plane
+// under the cursor.
+class ProjectedView : public command::testing::FakeView {
+ public:
+  ProjectedView(document::COrvaneDoc* doc, bool side) : FakeView(doc), side_(side) {
+    projection = side ? 4 : 6;
+  }
+  command::Point3d ProjectWithDepth(command::Point3d p) const override {
+    return side_ ? command::Point3d{-p.y, p.z, p.x} : command::Point3d{2 * p.x, 2 * p.y, p.z};
+  }
+  bool ViewToWorkPlane(command::Point2d p, command::Point3d* world) const override {
+    if (!side_) return false;
+    *world = {-1000, -p.x, p.y};
+    return true;
+  }
+
+ private:
+  bool side_;
+};
+
+// The picks of a view answered at points of its own plane.
+void NearIn(ProjectedView& v, double x, double y, int index) {
+  v.picks_script.nearest[{std::llround(x), std::llround(y)}] = {0xFFFFFFFF, {{index, 0.0}}};
+}
+
+TEST(DuplicateInViews, RequestsTakeTheThreeDimensionalKindsAndBands) {
+  struct Case {
+    bool plan;
+    int pick_kind, band_shape;
+  } cases[] = {{true, command::kKindSelect, command::kShapeLine2D},
+               {false, 14, command::kShapeLine3D}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    ProjectedView side(&h.doc(), true);
+    command::testing::FakeView& v = c.plan ? h.view() : side;
+    // A line along y at height 300: picked at its middle.
+    const int line = h.doc().Add3DLine(0, 0, 300, 0, 1000, 300);
+    h.view().picks_script.nearest[{0, 500}] = {0xFFFFFFFF, {{line, 0.0}}};
+    side.picks_script.nearest[{-500, 300}] = {0xFFFFFFFF, {{line, 0.0}}};
+    h.app().SetActiveCommandView(&v);
+    StartWith(h, {});
+    EXPECT_EQ(Command(h)->request().input_kind, c.pick_kind) << c.plan;
+    if (c.plan)
+      h.ClickAtIn(v, 0, 500);
+    else
+      h.ClickAtIn(v, -500, 300);
+    ASSERT_EQ(Command(h)->step(), 1) << c.plan;
+    const command::InputRequest& r = Command(h)->request();
+    EXPECT_EQ(r.input_kind, c.pick_kind) << c.plan;
+    EXPECT_EQ(r.shape, c.band_shape) << c.plan;
+    if (!c.plan) EXPECT_EQ(r.anchor3d.z, 300) << "the band runs from the line in space";
+  }
+}
+
+TEST(DuplicateInViews, TheSideIsTakenInThePlaneOfTheView) {
+  // Seen from the side, the line along +y runs towards -u; a click above
+  // it lies right of it, so the copy goes to +x. In plan the clicked point
+  // of the work plane (x = -1000) lies left and would send it to -x.
+  EditHarness h;
+  ProjectedView side(&h.doc(), true);
+  const int line = h.doc().AddLine(0, 0, 0, 1000, 0, 0);
+  NearIn(side, -500, 0, line);
+  StartWith(h, {});
+  h.ClickAtIn(side, -500, 0);
+  ASSERT_EQ(Command(h)->step(), 1);
+  h.ClickAtIn(side, -500, 100);
+  const auto live = h.Live();
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_NEAR(Get(live[1], f::line::x1), 500, 1e-9);
+  EXPECT_NEAR(Get(live[1], f::line::x2), 500, 1e-9);
+}
+
+TEST(DuplicateInViews, InsideACurveIsJudgedAsTheViewShowsIt) {
+  // The axonometric view doubles the circle of radius 1000: a click at 1500
+  // in the view lies inside it (in the drawing that point is outside).
+  struct Case {
+    double side_x;
+    double radius;
+  } cases[] = {{1500, 500}, {2500, 1500}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    ProjectedView axo(&h.doc(), false);
+    const int circle = h.doc().AddCircle(0, 0, 1000, 0, 0);
+    NearIn(axo, 2000, 0, circle);
+    StartWith(h, {});
+    h.ClickAtIn(axo, 2000, 0);
+    ASSERT_EQ(Command(h)->step(), 1);
+    h.ClickAtIn(axo, c.side_x, 0);
+    const auto live = h.Live();
+    ASSERT_EQ(live.size(), 2u) << c.side_x;
+    EXPECT_DOUBLE_EQ(Get(live[1], f::circle::r), c.radius) << c.side_x;
+  }
+}
+
+TEST(DuplicateInViews, CircleBaselineBandRunsFromBothPointsInSpace) {
+  EditHarness h;
+  ProjectedView axo(&h.doc(), false);
+  const int base = h.doc().AddCircle(0, 0, 1000, 0, 0);
+  const int point = h.doc().AddPoint(1000, 0, 0, 0);
+  NearIn(axo, 0, 2000, base);
+  NearIn(axo, 2000, 0, point);
+  StartWith(h, {.baseline = 1});
+  h.ClickAtIn(axo, 0, 2000);
+  ASSERT_EQ(Command(h)->step(), 1);
+  h.ClickAtIn(axo, 2000, 0);
+  ASSERT_EQ(Command(h)->step(), 2);
+  const command::InputRequest& r = Command(h)->request();
+  EXPECT_EQ(r.shape, 12);
+  EXPECT_EQ(r.input_kind, 14);
+  EXPECT_EQ(r.anchor3d.x, 1000);  // the point
+  EXPECT_EQ(r.second_anchor3d.x, 0);  // the baseline's centre
+}
+
+// ----- The look of a held figure given back
+
+TEST(DuplicateDrawing, AHeldFigureIsGivenBackInItsOwnLook) {
+  struct Case {
+    bool locked, selected;
+    int highlight, ctrl_box;
+    std::vector<std::string> calls;  // for the line, after stepping back
+  } cases[] = {
+      {false, false, 0, 0, {"DrawOrEraseAt"}},
+      {true, false, 0, 0, {"DrawUndoRecord"}},          // the lock colour
+      {true, true, 1, 0, {"DrawSelectedAt"}},           // selected: highlighted
+      {true, true, 0, 0, {"DrawOrEraseAt"}},            // selected, no highlight
+      {false, false, 0, 1, {"DrawSelectedAt", "DrawOrEraseAt"}},  // box taken away
+      {false, true, 1, 1, {"DrawSelectedAt"}},
+  };
+  for (const Case& c : cases) {
+    EditHarness h;
+    h.app().settings.HighLight = c.highlight;
+    h.app().settings.DrawCtrlBoxAll = c.ctrl_box;
+    const int line = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+    h.doc().RecordAt(line)->set_attr(3);
+    if (c.locked)
+      h.doc().layer_table()[3].bytes[document::layer_entry::kFlags] =
+          document::layer_entry::kLocked;
+    if (c.selected) h.Select(line);
+    Near(h, 500, 0, line);
+    StartWith(h, {});
+    h.ClickAt(500, 0);
+    ASSERT_EQ(Command(h)->step(), 1);
+    h.drawn.calls.clear();
+    h.ClickAt(500, 0, 2);  // back: the line is given back
+    std::vector<std::string> calls;
+    for (const auto& call : h.drawn.calls)
+      if (call.index == line || call.name == "DrawUndoRecord") calls.push_back(call.name);
+    EXPECT_EQ(calls, c.calls) << c.locked << c.selected << c.highlight << c.ctrl_box;
+  }
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
