@@ -1,5 +1,6 @@
 #include "commands/edit/duplicate_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/cut_geometry.h"
 #include "commands/edit/duplicate_geometry.h"
+#include "document/expanded_copy.h"
 #include "document/link_lookup.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
@@ -30,14 +32,16 @@ constexpr double kTiny = 1e-6;
 
 // Kinds a figure to copy may be; the move method leaves out the compound
 // kinds (they are moved whole only with "Block").
-constexpr std::uint32_t kCopyKinds = pk::kPickPoint | pk::kPickLine | pk::kPickCircle |
-                                     pk::kPickArc | pk::kPickText | pk::kPickBlock |
-                                     pk::kPickEllipse | pk::kPickEllipticArc |
-                                     pk::kPickPolyline | pk::kPick3DPoly | pk::kPick3DLine |
-                                     pk::kPickNumText;
-constexpr std::uint32_t kMoveKinds = kCopyKinds & ~pk::kPickBlock;
+constexpr std::uint32_t kMoveKinds = pk::kPickPoint | pk::kPickLine | pk::kPickCircle |
+                                     pk::kPickArc | pk::kPickText | pk::kPickEllipse |
+                                     pk::kPickEllipticArc | pk::kPickPolyline | pk::kPick3DPoly |
+                                     pk::kPick3DLine | pk::kPickNumText | pk::kPickCamera |
+                                     pk::kPickLight;
+constexpr std::uint32_t kCopyKinds =
+    kMoveKinds | pk::kPickBlock | pk::kPickPackage | pk::kPick3DHole;
 constexpr std::uint32_t kBaselineKinds = pk::kPickLine | pk::kPickCircle | pk::kPickArc |
-                                         pk::kPick3DPoly | pk::kPick3DLine;
+                                         pk::kPickBlock | pk::kPick3DPoly | pk::kPick3DLine |
+                                         pk::kPickPackage | pk::kPick3DHole;
 
 int SpanOf(const PrimitiveRecord& head) { return head.nrec() > 0 ? head.nrec() : 1; }
 
@@ -50,8 +54,14 @@ bool IsPolyline(int type) {
 }
 
 // The plan points of a line or 3D line record.
+void ObjectEnds(const PrimitiveRecord* r, command::Point3d* a, command::Point3d* b);
+
 void PlanEnds(const PrimitiveRecord* r, double* x1, double* y1, double* x2, double* y2) {
-  if (r->type() == geometry::OBJ_3DLINE) {
+  if (r->type() == geometry::OBJ_CAMERA || r->type() == geometry::OBJ_LIGHT) {
+    command::Point3d a, b;
+    ObjectEnds(r, &a, &b);
+    *x1 = a.x, *y1 = a.y, *x2 = b.x, *y2 = b.y;
+  } else if (r->type() == geometry::OBJ_3DLINE) {
     *x1 = Get(r, f::line3d::x1), *y1 = Get(r, f::line3d::y1);
     *x2 = Get(r, f::line3d::x2), *y2 = Get(r, f::line3d::y2);
   } else {
@@ -62,7 +72,9 @@ void PlanEnds(const PrimitiveRecord* r, double* x1, double* y1, double* x2, doub
 
 // The 3D ends of a line (at its elevation) or 3D line record.
 void SpaceEnds(const PrimitiveRecord* r, command::Point3d* a, command::Point3d* b) {
-  if (r->type() == geometry::OBJ_3DLINE) {
+  if (r->type() == geometry::OBJ_CAMERA || r->type() == geometry::OBJ_LIGHT) {
+    ObjectEnds(r, a, b);
+  } else if (r->type() == geometry::OBJ_3DLINE) {
     *a = {Get(r, f::line3d::x1), Get(r, f::line3d::y1), Get(r, f::line3d::z1)};
     *b = {Get(r, f::line3d::x2), Get(r, f::line3d::y2), Get(r, f::line3d::z2)};
   } else {
@@ -72,15 +84,54 @@ void SpaceEnds(const PrimitiveRecord* r, command::Point3d* a, command::Point3d* 
   }
 }
 
+bool IsCameraOrLight(int type) {
+  return type == geometry::OBJ_CAMERA || type == geometry::OBJ_LIGHT;
+}
+
+// The two points of a camera (eye and target) or light (position and
+// aim): both keep them at the same places of their second record.
+void ObjectEnds(const PrimitiveRecord* r, command::Point3d* a, command::Point3d* b) {
+  static_assert(f::camera::ex.offset == f::light::x0.offset && f::camera::tz.offset == f::light::z1.offset);
+  *a = {Get(r, f::light::x0), Get(r, f::light::y0), Get(r, f::light::z0)};
+  *b = {Get(r, f::light::x1), Get(r, f::light::y1), Get(r, f::light::z1)};
+}
+
+// A light whose table entry marks it by its position alone (bit 1).
+bool LightAtPositionOnly(const document::COrvaneDoc& doc, const PrimitiveRecord* r) {
+  return r->type() == geometry::OBJ_LIGHT &&
+         (doc.reference_expansion().tables.LightKind(Get(r, f::light::refno)) & 0x2) != 0;
+}
+
 bool VerticalInPlan(const PrimitiveRecord* r) {
   double x1, y1, x2, y2;
   PlanEnds(r, &x1, &y1, &x2, &y2);
   return std::fabs(x2 - x1) < kTiny && std::fabs(y2 - y1) < kTiny;
 }
 
+// The point of segment a-b nearest to p in plan, at its height there.
+command::Point3d NearestOnSegment(command::Point3d a, command::Point3d b, command::Point3d p) {
+  const double dx = b.x - a.x, dy = b.y - a.y, d2 = dx * dx + dy * dy;
+  double t = d2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / d2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return {a.x + t * dx, a.y + t * dy, a.z + t * (b.z - a.z)};
+}
+
+bool PointsDiffer(command::Point3d a, command::Point3d b) {
+  return std::fabs(b.x - a.x) >= kTiny || std::fabs(b.y - a.y) >= kTiny ||
+         std::fabs(b.z - a.z) >= kTiny;
+}
+
 // 1 when the record can be copied (not degenerate).
-bool Pickable(const PrimitiveRecord* r) {
+bool Pickable(const document::COrvaneDoc& doc, const PrimitiveRecord* r) {
   switch (r->type()) {
+    case geometry::OBJ_CAMERA:
+    case geometry::OBJ_LIGHT: {
+      if (r->nrec() < 2) return false;
+      if (LightAtPositionOnly(doc, r)) return true;
+      command::Point3d a, b;
+      ObjectEnds(r, &a, &b);
+      return PointsDiffer(a, b);
+    }
     case geometry::OBJ_LINE: {
       double x1, y1, x2, y2;
       PlanEnds(r, &x1, &y1, &x2, &y2);
@@ -452,8 +503,16 @@ void CDuplicate::TakeView(command::CommandView* view) {
 bool CDuplicate::TakeBaseline(command::CommandView* view, command::Point2d p,
                               command::Point3d world) {
   int index = -1, member = 0;
-  const int type = PickFigure(view, p, kBaselineKinds, 3, &index, &member, true);
-  if (type == 0 || (type == geometry::OBJ_3DLINE && VerticalInPlan(doc_->RecordAt(index)))) {
+  container_ = package_ = -1;
+  const int type = PickFigure(view, p, kBaselineKinds, 3, 0, true, true, &index, &member);
+  // The baseline element itself: a line, 3D line, circle or arc (a member
+  // of a polyline or container); a 3D line upright in plan has no direction.
+  const PrimitiveRecord* element = type ? doc_->RecordAt(index) + member : nullptr;
+  const int element_type = element ? element->type() : 0;
+  container_ = package_ = -1;
+  if (!(element_type == geometry::OBJ_LINE || element_type == geometry::OBJ_3DLINE ||
+        element_type == geometry::OBJ_CIRCLE || element_type == geometry::OBJ_ARC) ||
+      (element_type == geometry::OBJ_3DLINE && VerticalInPlan(element))) {
     platform::ErrorBeep();
     return false;
   }
@@ -464,9 +523,7 @@ bool CDuplicate::TakeBaseline(command::CommandView* view, command::Point2d p,
   if (b->type() == geometry::OBJ_LINE || b->type() == geometry::OBJ_3DLINE) {
     command::Point3d foot;
     command::CommandPicks* picks = view->Picks();
-    if (!picks || !picks->NearestPointOnEntity(doc_->RecordAt(index), SpanOf(*doc_->RecordAt(index)),
-                                               member, p, &foot))
-      foot = world;
+    if (!picks || !picks->NearestPointOnEntity(b, 1, 0, p, &foot)) foot = world;
     first_ref_ = foot;
   } else {
     second_ref_ = {Get(b, f::circle::x), Get(b, f::circle::y), 0};
@@ -619,56 +676,103 @@ void CDuplicate::OnBaselineTwoPointPoint(command::CommandView* view) {
 // ----- Picking
 
 int CDuplicate::PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,
-                           int layer_filter, int* index, int* member, bool cycle) {
+                           int layer_filter, int start, bool whole, bool cycle, int* index,
+                           int* member, int depth) {
   command::CommandPicks* picks = view ? view->Picks() : nullptr;
-  if (!picks || !doc_) return 0;
+  if (!picks || !doc_ || depth > kMaxCompoundDepth) return 0;
   command::CommandPicks::Filter filter;
   filter.typeMask = mask;
   filter.x = p.x;
   filter.y = p.y;
   filter.lockFilter = layer_filter;
-  int found = -1;
-  if (cycle) {
-    found = PickWithCycling(*picks, filter, cycler_);
-  } else {
-    found = picks->PickEntityEx(filter);
-  }
+  filter.startIndex = start;
+  const int found = cycle ? PickWithCycling(*picks, filter, cycler_) : picks->PickEntityEx(filter);
   const PrimitiveRecord* r = found >= 0 ? doc_->RecordAt(found) : nullptr;
-  if (!r || !geometry::IsLive(*r) || !Pickable(r)) return 0;
+  if (!r || !geometry::IsLive(*r) || !Pickable(*doc_, r)) return 0;
   *index = found;
   *member = 0;
   const int type = r->type();
-  if (IsPolyline(type)) {
-    double distance = 0;
-    int m = -1;
-    if (!picks->HitTestPrimitive(r, SpanOf(*r), p, &distance, &m) || m <= 0 ||
-        m >= SpanOf(*r))
-      return 0;
-    *member = m;
-  } else if (type == geometry::OBJ_BLOCK) {
-    // A block reference is copied with its package; the direction comes from
-    // the package's line under the point.
-    const int refno = r->Get<std::uint16_t>(document::kRefNoOffset);
-    const int package = refno ? doc_->FindBlockPackage(refno, 0) : -1;
-    if (package < 0) return 0;
-    command::CommandPicks::Filter inner = filter;
-    inner.typeMask = pk::kPickLine | pk::kPick3DLine;
-    inner.startIndex = package + 1;
-    const int hit = picks->PickEntityEx(inner);
-    const int end = package + SpanOf(*doc_->RecordAt(package));
-    if (hit <= package || hit >= end) return 0;
-    container_ = found;
-    package_ = package;
-    *member = hit - found;
+  // A compound stands for the member under the point, picked again among
+  // its own records; `owner` is the container copied as a whole (-1 when
+  // the member is copied by itself).
+  auto pick_inside = [&](int compound, int owner) -> int {
+    const int saved_container = container_, saved_package = package_;
+    int inner = -1, inner_member = 0;
+    const int inner_type = PickFigure(view, p, mask, layer_filter, compound + 1, false, false,
+                                      &inner, &inner_member, depth + 1);
+    container_ = saved_container, package_ = saved_package;
+    const int end = compound + SpanOf(*doc_->RecordAt(compound));
+    if (inner_type == 0 || inner <= compound || inner >= end) return 0;
+    if (owner < 0) {
+      *index = inner;
+      *member = inner_member;
+      return inner_type;
+    }
+    *index = owner;
+    *member = inner + inner_member - owner;
+    return doc_->RecordAt(owner)->type();
+  };
+  switch (type) {
+    case geometry::OBJ_POLYLINE:
+    case geometry::OBJ_3DPOLY: {
+      double distance = 0;
+      int m = -1;
+      if (!picks->HitTestPrimitive(r, SpanOf(*r), p, &distance, &m) || m <= 0 || m >= SpanOf(*r))
+        return 0;
+      *member = m;
+      return type;
+    }
+    case geometry::OBJ_BLOCK: {
+      // A block reference is copied with its package; the direction comes
+      // from the package's member under the point. Picked by its box
+      // ("BlockRect" 1) it has no member to go by, except along a baseline.
+      if (TheApp() && TheApp()->settings.BlockRect == 1 && !s_.Baseline) return 0;
+      const int refno = r->Get<std::uint16_t>(document::kRefNoOffset);
+      const int package = refno ? doc_->FindBlockPackage(refno, 0) : -1;
+      if (package < 0) return 0;
+      const int picked = pick_inside(package, found);
+      if (picked) container_ = found, package_ = package;
+      return picked;
+    }
+    case geometry::OBJ_3DHOLE: {
+      const int picked = pick_inside(found, whole ? found : -1);
+      if (picked && whole) container_ = found;
+      return picked;
+    }
+    case geometry::OBJ_PACKAGE: {
+      if (!whole) return pick_inside(found, -1);
+      const int kind = Get(r, f::package::packageid);
+      int owner = -1, package = -1;
+      if (kind == 0) {
+        owner = found;
+      } else if (kind == 1) {
+        owner = doc_->FindBlockReference(Get(r, f::package::refno), 0);
+        package = found;
+      }
+      if (owner < 0) return 0;
+      const int picked = pick_inside(found, owner);
+      if (picked) container_ = owner, package_ = package;
+      return picked;
+    }
+    case geometry::OBJ_SYMBOL:
+      container_ = found;
+      return type;
+    default:
+      return type;
   }
-  return type;
 }
 
 bool CDuplicate::TakeFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask) {
   container_ = package_ = -1;
   int index = -1, member = 0;
-  const int type = PickFigure(view, p, mask, LayerFilter(), &index, &member, true);
-  if (type == 0) {
+  const int type = PickFigure(view, p, mask, LayerFilter(), 0, s_.Block != 0, true, &index,
+                              &member);
+  // Through a container the direction comes from its member: a straight one.
+  const PrimitiveRecord* element = type ? doc_->RecordAt(index) + member : nullptr;
+  if (type == 0 || (container_ >= 0 && type != geometry::OBJ_SYMBOL &&
+                    element->type() != geometry::OBJ_LINE &&
+                    element->type() != geometry::OBJ_3DLINE)) {
+    container_ = package_ = -1;
     platform::ErrorBeep();
     return false;
   }
@@ -688,10 +792,27 @@ void CDuplicate::GetReferencePoint(command::Point2d click, command::Point3d worl
       break;
     case geometry::OBJ_LINE:
     case geometry::OBJ_3DLINE: {
+      // A container's member is a line of its own; a polyline's is measured
+      // within the polyline.
       command::Point3d foot;
       command::CommandPicks* picks = view_ ? view_->Picks() : nullptr;
-      if (picks && picks->NearestPointOnEntity(head, SpanOf(*head), member_, click, &foot))
+      const bool own = container_ >= 0;
+      if (picks && picks->NearestPointOnEntity(own ? r : head, own ? 1 : SpanOf(*head),
+                                               own ? 0 : member_, click, &foot))
         first_ref_ = foot;
+      break;
+    }
+    case geometry::OBJ_CAMERA:
+    case geometry::OBJ_LIGHT: {
+      command::Point3d a, b;
+      ObjectEnds(r, &a, &b);
+      first_ref_ = LightAtPositionOnly(*doc_, r) ? a : NearestOnSegment(a, b, world);
+      break;
+    }
+    case geometry::OBJ_SYMBOL: {
+      double box[6] = {};
+      doc_->GetRecordExtentsIn(r, SpanOf(*r), box, 0, 0);
+      first_ref_ = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, 0};
       break;
     }
     case geometry::OBJ_CIRCLE:
@@ -740,6 +861,9 @@ int CDuplicate::GetSide(command::Point2d in_view) const {
     case geometry::OBJ_LINE:
     case geometry::OBJ_3DLINE:
       return SideOfLineInView(r, in_view);
+    case geometry::OBJ_CAMERA:
+    case geometry::OBJ_LIGHT:
+      return LightAtPositionOnly(*doc_, r) ? 1 : SideOfLineInView(r, in_view);
     case geometry::OBJ_CIRCLE:
     case geometry::OBJ_ARC:
     case geometry::OBJ_ELLIPSE:
@@ -764,14 +888,14 @@ bool CDuplicate::CopyHeld(command::Point2d side_point, int side) {
   const PrimitiveRecord* head = doc_->RecordAt(figure_);
   const PrimitiveRecord* r = head + member_;
   const bool element = ElementMode() && IsPolyline(figure_type_) && member_ > 0;
-  if (figure_type_ == geometry::OBJ_BLOCK) {
+  if (container_ >= 0) {
+    // A container goes perpendicular to its member under the pick (a block
+    // reference together with its package).
     double x1, y1, x2, y2;
     PlanEnds(r, &x1, &y1, &x2, &y2);
-    const int lr = IsLeftOfLine(x1, y1, x2, y2, side_point.x, side_point.y) ? 1 : 2;
-    const int n = SpanOf(*head), pn = SpanOf(*doc_->RecordAt(package_));
-    geometry::RecordBuffer figure = geometry::RecordBuffer::CopyOf(head, n);
-    figure.Append(doc_->RecordAt(package_), pn);
-    return MakeCopies(figure, figure_, package_, kTranslate, PerpendicularAngle(x1, y1, x2, y2, lr),
+    geometry::RecordBuffer figure = geometry::RecordBuffer::CopyOf(head, SpanOf(*head));
+    if (package_ >= 0) figure.Append(doc_->RecordAt(package_), SpanOf(*doc_->RecordAt(package_)));
+    return MakeCopies(figure, figure_, package_, kTranslate, PerpendicularAngle(x1, y1, x2, y2, side),
                       offsets, {});
   }
   geometry::RecordBuffer figure = element ? MemberAsPrimitive(head, member_)
@@ -789,9 +913,10 @@ bool CDuplicate::CopyHeld(command::Point2d side_point, int side) {
                               text_angle_) *
             geometry::kDegToRad;
   } else if ((type == geometry::OBJ_LINE || type == geometry::OBJ_3DLINE ||
-              IsPolyline(type)) &&
+              IsPolyline(type) || IsCameraOrLight(type)) &&
              (r->type() == geometry::OBJ_LINE ||
-              (r->type() == geometry::OBJ_3DLINE && !VerticalInPlan(r)))) {
+              ((r->type() == geometry::OBJ_3DLINE || IsCameraOrLight(r->type())) &&
+               !VerticalInPlan(r) && !LightAtPositionOnly(*doc_, r)))) {
     double x1, y1, x2, y2;
     PlanEnds(r, &x1, &y1, &x2, &y2);
     angle = PerpendicularAngle(x1, y1, x2, y2, side);

@@ -46,10 +46,15 @@ class CDuplicate : public command::CCommand {
   int step() const { return step_; }
   const command::InputRequest& request() const { return request_; }
 
-  // The figure picked at a point (a container's member for a block): its
-  // type, or 0 when nothing pickable is there.
+  // The figure picked at a point from record `start` on: its type, or 0
+  // when nothing pickable is there. *member is the record offset from
+  // *index of the polyline member or container member under the point. A
+  // block reference, a symbol, and with `whole` a package or face with
+  // holes are taken as a whole (the command's container); otherwise the
+  // member of a package or face under the point is the figure.
   int PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,
-                 int layer_filter, int* index, int* member, bool cycle);
+                 int layer_filter, int start, bool whole, bool cycle, int* index, int* member,
+                 int depth = 0);
   // The one-record 3D line of the two-point segment with the current
   // attributes, shown as the rubber band's record.
   void SetPreviewLine3D();
