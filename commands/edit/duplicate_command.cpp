@@ -178,7 +178,10 @@ CDuplicate::CDuplicate() : dialog_(std::make_unique<CDuplicateDlg>()) {}
 CDuplicate::~CDuplicate() = default;
 
 std::uint32_t CDuplicate::FigureMask() const {
-  return IsMove() && !s_.Block ? kMoveKinds : kCopyKinds;
+  // With "Block" containers are taken whole by either method, and symbols
+  // too along a baseline (which gives them their direction).
+  if (s_.Block) return s_.Baseline ? kCopyKinds | pk::kPickSymbol : kCopyKinds;
+  return IsMove() ? kMoveKinds : kCopyKinds;
 }
 
 int CDuplicate::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
@@ -593,6 +596,8 @@ void CDuplicate::OnBaselinePoint(command::CommandView* view) {
       const PrimitiveRecord* head = doc_->RecordAt(figure_);
       geometry::RecordBuffer figure =
           geometry::RecordBuffer::CopyOf(head, SpanOf(*head));
+      if (package_ >= 0)
+        figure.Append(doc_->RecordAt(package_), SpanOf(*doc_->RecordAt(package_)));
       if (!MakeCopies(figure, figure_, package_, kTranslate, baseline_angle_,
                       CumulativeOffsets(distances, count), {}))
         return;
@@ -1041,6 +1046,11 @@ bool CDuplicate::MakeCopies(const geometry::RecordBuffer& figure, int held, int 
       }
       AbortDataFull();
       return false;
+    }
+    // A copied container takes fresh reference numbers for what it holds.
+    if (container_ >= 0 && held == container_) {
+      doc_->RenumberCurves(index);
+      doc_->RenumberDimensionLinks(index);
     }
     if (package >= 0) doc_->RenumberBlockReferences(index);
     for (int added : {index, package}) {

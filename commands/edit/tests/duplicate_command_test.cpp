@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "commands/edit/duplicate_geometry.h"
 #include "commands/edit/tests/edit_test_support.h"
+#include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "platform/messages.h"
+#include "view/pick/pick_types.h"
 
 namespace commands::edit::testing {
 namespace {
@@ -636,6 +639,200 @@ TEST(DuplicateDrawing, AHeldFigureIsGivenBackInItsOwnLook) {
       if (call.index == line || call.name == "DrawUndoRecord") calls.push_back(call.name);
     EXPECT_EQ(calls, c.calls) << c.locked << c.selected << c.highlight << c.ctrl_box;
   }
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+// ----- Cameras, lights and containers
+
+// A camera looking from one point at another (its second record).
+int AddCamera(document::COrvaneDoc& doc, command::Point3d eye, command::Point3d target) {
+  PrimitiveRecord r[3] = {};
+  r[0].set_type(geometry::OBJ_CAMERA);
+  r[0].set_nrec(3);
+  Set(r, f::camera::ex, eye.x), Set(r, f::camera::ey, eye.y), Set(r, f::camera::ez, eye.z);
+  Set(r, f::camera::tx, target.x), Set(r, f::camera::ty, target.y);
+  Set(r, f::camera::tz, target.z);
+  return doc.AddPrimitive(3, r);
+}
+
+// Marks light `number` of the drawing's table as placed by its position.
+void LightAtPosition(document::COrvaneDoc& doc, int number) {
+  const std::uint32_t kind = 2;
+  std::memcpy(doc.reference_expansion().tables.light(number) + 36, &kind, sizeof kind);
+}
+
+TEST(DuplicateObjects, CamerasAndLightsGoLikeThreeDLines) {
+  enum Kind { kCamera, kLight, kLightAtPosition, kCameraOnAPoint };
+  struct Case {
+    Kind kind;
+    double side_x, side_y;
+    bool copied;
+    double x, y;  // the copy's first point
+  } cases[] = {
+      {kCamera, 500, 100, true, 0, 500},       // perpendicular, to the left
+      {kLight, 500, -100, true, 0, -500},      // perpendicular, to the right
+      {kLightAtPosition, 300, 400, true, 300, 400},  // towards the side point
+      {kCameraOnAPoint, 500, 100, false, 0, 0},      // nothing to copy by
+  };
+  for (const Case& c : cases) {
+    EditHarness h;
+    const double end_x = c.kind == kCameraOnAPoint ? 0 : 1000;
+    int index = -1;
+    if (c.kind == kCamera || c.kind == kCameraOnAPoint) {
+      index = AddCamera(h.doc(), {0, 0, 0}, {end_x, 0, 0});
+    } else {
+      index = h.doc().AddLight(0, 0, 0, 1000, 0, 0, 7);
+      if (c.kind == kLightAtPosition) LightAtPosition(h.doc(), 7);
+    }
+    ASSERT_GE(index, 0);
+    Near(h, 500, 0, index);
+    StartWith(h, {});
+    const int beeps = h.beeps();
+    h.ClickAt(500, 0);
+    if (!c.copied) {
+      EXPECT_EQ(h.beeps(), beeps + 1);
+      EXPECT_EQ(Command(h)->step(), 0);
+      continue;
+    }
+    ASSERT_EQ(Command(h)->step(), 1) << c.kind;
+    h.ClickAt(c.side_x, c.side_y);
+    const auto live = h.Live();
+    ASSERT_EQ(live.size(), 2u) << c.kind;
+    EXPECT_EQ(live[1]->type(), live[0]->type());
+    EXPECT_NEAR(Get(live[1], f::light::x0), c.x, 1e-9) << c.kind;
+    EXPECT_NEAR(Get(live[1], f::light::y0), c.y, 1e-9) << c.kind;
+    EXPECT_NEAR(Get(live[1], f::light::x1), c.x + 1000, 1e-9) << c.kind;
+  }
+}
+
+// A plain package (kind 0) holding one line from (0, 0) to (1000, 0).
+int AddPackageOfALine(document::COrvaneDoc& doc) {
+  PrimitiveRecord package[2] = {};
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_nrec(2);
+  doc.MakeLine(package + 1, 0, 0, 1000, 0, 0, 0);
+  return doc.AddPrimitive(2, package);
+}
+
+TEST(DuplicateObjects, APackageGoesWholeWithBlockElseItsMemberAlone) {
+  struct Case {
+    int block;
+    int packages, loose_lines;  // live afterwards
+  } cases[] = {{1, 2, 0}, {0, 1, 1}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    h.profile().WriteInt("Duplicate", "Block", c.block);
+    const int package = AddPackageOfALine(h.doc());
+    h.view().picks_script.nearest[{500, 0}] = {0xFFFFFFFF, {{package, 0.0}, {package + 1, 0.0}}};
+    StartWith(h, {});
+    h.ClickAt(500, 0);
+    ASSERT_EQ(Command(h)->step(), 1) << c.block;
+    h.ClickAt(500, 100);
+    int packages = 0, loose = 0;
+    for (const PrimitiveRecord* p : h.Live()) {
+      if (p->type() == geometry::OBJ_PACKAGE) {
+        ++packages;
+        const double y = Get(p + 1, f::line::y1);
+        EXPECT_TRUE(y == 0 || y == 500) << y;
+      }
+      if (p->type() == geometry::OBJ_LINE) {
+        ++loose;
+        EXPECT_EQ(Get(p, f::line::y1), 500);
+      }
+    }
+    EXPECT_EQ(packages, c.packages) << c.block;
+    EXPECT_EQ(loose, c.loose_lines) << c.block;
+    EXPECT_EQ(h.undo_steps(), 1);
+  }
+}
+
+TEST(DuplicateObjects, AContainerWithoutAStraightMemberIsRefused) {
+  EditHarness h;
+  h.profile().WriteInt("Duplicate", "Block", 1);
+  PrimitiveRecord package[3] = {};
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_nrec(3);
+  h.doc().MakeCircle(package + 1, 0, 0, 500, 0, 0);
+  const int p = h.doc().AddPrimitive(3, package);
+  h.view().picks_script.nearest[{500, 0}] = {0xFFFFFFFF, {{p, 0.0}, {p + 1, 0.0}}};
+  StartWith(h, {});
+  const int beeps = h.beeps();
+  h.ClickAt(500, 0);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(Command(h)->step(), 0);
+}
+
+TEST(DuplicateObjects, SymbolsGoAlongALineBaselineWithBlock) {
+  struct Case {
+    int block;
+    bool copied;
+  } cases[] = {{1, true}, {0, false}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    h.profile().WriteInt("Duplicate", "Block", c.block);
+    const int base = h.doc().AddLine(0, -1000, 1000, -1000, 0, 0);
+    PrimitiveRecord symbol[3] = {};
+    symbol[0].set_type(geometry::OBJ_SYMBOL);
+    symbol[0].set_nrec(3);
+    symbol[1].Set<double>(16, 200);  // placed at (200, 0)
+    const int s = h.doc().AddPrimitive(3, symbol);
+    Near(h, 500, -1000, base);
+    // Answered only to a pick that admits symbols.
+    h.view().picks_script.nearest[{200, 0}] = {view::pick::kPickSymbol, {{s, 0.0}}};
+    StartWith(h, {.baseline = 1});
+    h.ClickAt(500, -1000);
+    ASSERT_EQ(Command(h)->step(), 1);
+    h.ClickAt(500, 0);  // above the baseline
+    ASSERT_EQ(Command(h)->step(), 2);
+    const int beeps = h.beeps();
+    h.ClickAt(200, 0);
+    int symbols = 0;
+    for (const PrimitiveRecord* p : h.Live()) {
+      if (p->type() != geometry::OBJ_SYMBOL) continue;
+      ++symbols;
+      EXPECT_NEAR((p + 1)->Get<double>(16), 200, 1e-9);
+      const double y = (p + 1)->Get<double>(24);
+      EXPECT_TRUE(std::fabs(y) < 1e-9 || std::fabs(y - 500) < 1e-9) << y;
+    }
+    EXPECT_EQ(symbols, c.copied ? 2 : 1) << c.block;
+    EXPECT_EQ(h.beeps(), beeps + (c.copied ? 0 : 1)) << c.block;
+  }
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+TEST(DuplicateObjects, ABlockAlongALineBaselineTakesItsPackage) {
+  EditHarness h;
+  h.profile().WriteInt("Duplicate", "Block", 1);
+  int package = -1;
+  const int ref = AddBlockOfALine(h, &package);
+  ASSERT_GE(package, 0);
+  const int base = h.doc().AddLine(0, -1000, 1000, -1000, 0, 0);
+  Near(h, 500, -1000, base);
+  h.view().picks_script.nearest[{500, 0}] = {0xFFFFFFFF, {{ref, 0.0}, {package + 1, 0.0}}};
+  StartWith(h, {.baseline = 1});
+  h.ClickAt(500, -1000);
+  h.ClickAt(500, 0);  // above the baseline
+  ASSERT_EQ(Command(h)->step(), 2);
+  h.ClickAt(500, 0);
+  std::vector<double> package_ys;
+  int refs = 0;
+  for (const PrimitiveRecord* p : h.Live()) {
+    refs += p->type() == geometry::OBJ_BLOCK;
+    if (p->type() == geometry::OBJ_PACKAGE) package_ys.push_back(Get(p + 1, f::line::y1));
+  }
+  EXPECT_EQ(refs, 2);
+  ASSERT_EQ(package_ys.size(), 2u);
+  EXPECT_NEAR(package_ys[1], 500, 1e-9);
 }
 
 }  // namespace
