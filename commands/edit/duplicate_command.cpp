@@ -447,8 +447,7 @@ void CDuplicate::OnPickPoint(command::CommandView* view) {
     if (TakeFigure(view, pick, FigureMask())) {
       GetReferencePoint(pick, r.world);
       step_ = 1;
-      if (figure_ >= 0) doc_->HighlightPrimitive(container_ >= 0 ? container_ : figure_, 1,
-                                                 document::kR2CopyPen);
+      HighlightHeld();
     }
     BeginStep();
     return;
@@ -1082,11 +1081,23 @@ bool CDuplicate::MakeCopies(const geometry::RecordBuffer& figure, int held, int 
   return true;
 }
 
+void CDuplicate::HighlightHeld() {
+  if (figure_ < 0) return;
+  const PrimitiveRecord* head = doc_->RecordAt(figure_);
+  if (container_ >= 0 && figure_type_ != geometry::OBJ_SYMBOL)
+    doc_->HighlightPrimitive(figure_ + member_, 1, document::kR2CopyPen);
+  else if (ElementMode() && IsPolyline(figure_type_) && member_ > 0)
+    doc_->HighlightRecord(head + member_, 1, document::kR2CopyPen);
+  else
+    doc_->HighlightPrimitive(figure_, 1, document::kR2CopyPen);
+}
+
 void CDuplicate::DrawHeld(bool on) {
   if (!doc_) return;
   // Redrawn after being highlighted, so the highlight (and control box)
   // goes first; erased before copies are drawn, as it is.
-  for (int index : {baseline_, figure_, container_, package_}) {
+  const int member = container_ >= 0 && figure_ >= 0 ? figure_ + member_ : -1;
+  for (int index : {baseline_, member, figure_, container_, package_}) {
     const PrimitiveRecord* r = index >= 0 ? doc_->RecordAt(index) : nullptr;
     if (!r || !geometry::IsLive(*r)) continue;
     RedrawHeldFigure(doc_, index, on, on);

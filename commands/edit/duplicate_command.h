@@ -119,6 +119,9 @@ class CDuplicate : public command::CCommand {
   // Redraws the held figures (baseline, figure, their containers) in their
   // normal look (on) or erases them.
   void DrawHeld(bool on);
+  // Highlights what the copy goes by: the whole figure, the picked member
+  // of a container, or in element mode the picked polyline member.
+  void HighlightHeld();
   void AbortDataFull();
 
   document::COrvaneDoc* doc_ = nullptr;

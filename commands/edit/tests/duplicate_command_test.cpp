@@ -730,8 +730,14 @@ TEST(DuplicateObjects, APackageGoesWholeWithBlockElseItsMemberAlone) {
     const int package = AddPackageOfALine(h.doc());
     h.view().picks_script.nearest[{500, 0}] = {0xFFFFFFFF, {{package, 0.0}, {package + 1, 0.0}}};
     StartWith(h, {});
+    h.drawn.calls.clear();
     h.ClickAt(500, 0);
     ASSERT_EQ(Command(h)->step(), 1) << c.block;
+    // What the copy goes by is highlighted: the member under the pick.
+    std::vector<int> highlighted;
+    for (const auto& call : h.drawn.calls)
+      if (call.name == "DrawSelectedAt" && call.on == 1) highlighted.push_back(call.index);
+    EXPECT_EQ(highlighted, (std::vector<int>{package + 1})) << c.block;
     h.ClickAt(500, 100);
     int packages = 0, loose = 0;
     for (const PrimitiveRecord* p : h.Live()) {
