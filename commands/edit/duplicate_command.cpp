@@ -719,6 +719,9 @@ int CDuplicate::PickFigure(command::CommandView* view, command::Point2d p, std::
   switch (type) {
     case geometry::OBJ_POLYLINE:
     case geometry::OBJ_3DPOLY: {
+      // Only plain polylines (kind 0): curves drawn through their points
+      // have no member to go by.
+      if (Get(r, f::polyline::polyid) != 0) return 0;
       double distance = 0;
       int m = -1;
       if (!picks->HitTestPrimitive(r, SpanOf(*r), p, &distance, &m) || m <= 0 || m >= SpanOf(*r))

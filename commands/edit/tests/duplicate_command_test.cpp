@@ -451,6 +451,27 @@ TEST(DuplicateCommand, BlockGoesWithItsPackageUnderFreshNumbers) {
 namespace commands::edit::testing {
 namespace {
 
+TEST(DuplicateCommand, OnlyPlainPolylinesArePicked) {
+  struct Case {
+    std::uint8_t kind;
+    bool picked;
+  } cases[] = {{0, true}, {1, false}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    const double xs[] = {0, 1000, 1000}, ys[] = {0, 0, 1000};
+    std::vector<PrimitiveRecord> poly(4);
+    const int n = h.doc().MakePolyline(poly.data(), 3, xs, ys, 0, 0, 0, 0, 0);
+    Set(poly.data(), f::polyline::polyid, c.kind);
+    const int p = h.doc().AddPrimitive(n, poly.data());
+    Near(h, 500, 0, p);
+    StartWith(h, {});
+    const int beeps = h.beeps();
+    h.ClickAt(500, 0);
+    EXPECT_EQ(Command(h)->step(), c.picked ? 1 : 0) << int(c.kind);
+    EXPECT_EQ(h.beeps(), beeps + (c.picked ? 0 : 1)) << int(c.kind);
+  }
+}
+
 TEST(DuplicateCommand, ElementModeCopiesOnlyThePickedMember) {
   struct Case {
     int simple;
