@@ -53,24 +53,16 @@ bool IsPolyline(int type) {
   return type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY;
 }
 
-// The plan points of a line or 3D line record.
-void ObjectEnds(const PrimitiveRecord* r, command::Point3d* a, command::Point3d* b);
-
-void PlanEnds(const PrimitiveRecord* r, double* x1, double* y1, double* x2, double* y2) {
-  if (r->type() == geometry::OBJ_CAMERA || r->type() == geometry::OBJ_LIGHT) {
-    command::Point3d a, b;
-    ObjectEnds(r, &a, &b);
-    *x1 = a.x, *y1 = a.y, *x2 = b.x, *y2 = b.y;
-  } else if (r->type() == geometry::OBJ_3DLINE) {
-    *x1 = Get(r, f::line3d::x1), *y1 = Get(r, f::line3d::y1);
-    *x2 = Get(r, f::line3d::x2), *y2 = Get(r, f::line3d::y2);
-  } else {
-    *x1 = Get(r, f::line::x1), *y1 = Get(r, f::line::y1);
-    *x2 = Get(r, f::line::x2), *y2 = Get(r, f::line::y2);
-  }
+// The two points of a camera (eye and target) or light (position and
+// aim): both keep them at the same places of their second record.
+void ObjectEnds(const PrimitiveRecord* r, command::Point3d* a, command::Point3d* b) {
+  static_assert(f::camera::ex.offset == f::light::x0.offset &&
+                f::camera::tz.offset == f::light::z1.offset);
+  *a = {Get(r, f::light::x0), Get(r, f::light::y0), Get(r, f::light::z0)};
+  *b = {Get(r, f::light::x1), Get(r, f::light::y1), Get(r, f::light::z1)};
 }
 
-// The 3D ends of a line (at its elevation) or 3D line record.
+// The ends in space of a line (at its elevation), 3D line, camera or light.
 void SpaceEnds(const PrimitiveRecord* r, command::Point3d* a, command::Point3d* b) {
   if (r->type() == geometry::OBJ_CAMERA || r->type() == geometry::OBJ_LIGHT) {
     ObjectEnds(r, a, b);
@@ -84,16 +76,15 @@ void SpaceEnds(const PrimitiveRecord* r, command::Point3d* a, command::Point3d* 
   }
 }
 
-bool IsCameraOrLight(int type) {
-  return type == geometry::OBJ_CAMERA || type == geometry::OBJ_LIGHT;
+// The same ends in plan.
+void PlanEnds(const PrimitiveRecord* r, double* x1, double* y1, double* x2, double* y2) {
+  command::Point3d a, b;
+  SpaceEnds(r, &a, &b);
+  *x1 = a.x, *y1 = a.y, *x2 = b.x, *y2 = b.y;
 }
 
-// The two points of a camera (eye and target) or light (position and
-// aim): both keep them at the same places of their second record.
-void ObjectEnds(const PrimitiveRecord* r, command::Point3d* a, command::Point3d* b) {
-  static_assert(f::camera::ex.offset == f::light::x0.offset && f::camera::tz.offset == f::light::z1.offset);
-  *a = {Get(r, f::light::x0), Get(r, f::light::y0), Get(r, f::light::z0)};
-  *b = {Get(r, f::light::x1), Get(r, f::light::y1), Get(r, f::light::z1)};
+bool IsCameraOrLight(int type) {
+  return type == geometry::OBJ_CAMERA || type == geometry::OBJ_LIGHT;
 }
 
 // A light whose table entry marks it by its position alone (bit 1).
