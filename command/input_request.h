@@ -90,6 +90,7 @@ struct InputRequest {
   Point2d anchor2d;
   Point2d second_anchor2d;  // shape 7 draws from both anchors
   Point3d anchor3d;
+  Point3d second_anchor3d;  // shape 12 draws from both 3D anchors
   int app_request = 0;
   int accept_ctrl = 0;
   int poll = 0;

@@ -447,7 +447,11 @@ int ClassifyPointSide(const PrimitiveRecord* r, double x, double y,
   return q > r2 && SideOfCurve(r, x, y, view) == 2 ? 2 : 1;
 }
 
-int SideOfCurve(const PrimitiveRecord* r, double x, double y, const command::CommandView* view) {
+namespace {
+// 1 when `left_of_chord` holds for every one of the 360 chords of the curve
+// run counter-clockwise over its extent, else 2 (at the first that fails).
+template <typename LeftOfChord>
+int SideOfCurveChords(const PrimitiveRecord* r, LeftOfChord left_of_chord) {
   if (!r || !IsCurveType(r->type())) return 1;
   const Curve c = CurveOf(r);
   double from, to;
@@ -481,10 +485,27 @@ int SideOfCurve(const PrimitiveRecord* r, double x, double y, const command::Com
   for (int i = 1; i <= 360; ++i) {
     double qx, qy;
     point(from + step * i, &qx, &qy);
-    if (SideOfSegmentInView(view, px, py, c.h, qx, qy, c.h, x, y) == 2) return 2;
+    if (!left_of_chord(command::Point3d{px, py, c.h}, command::Point3d{qx, qy, c.h})) return 2;
     px = qx, py = qy;
   }
   return 1;
+}
+}  // namespace
+
+int SideOfCurve(const PrimitiveRecord* r, double x, double y, const command::CommandView* view) {
+  return SideOfCurveChords(r, [&](command::Point3d a, command::Point3d b) {
+    return SideOfSegmentInView(view, a.x, a.y, a.z, b.x, b.y, b.z, x, y) != 2;
+  });
+}
+
+int IsInsideCurveInView(const PrimitiveRecord* r, const command::CommandView* view,
+                        command::Point2d point) {
+  if (!r || !IsCurveType(r->type())) return 0;
+  return SideOfCurveChords(r, [&](command::Point3d a, command::Point3d b) {
+           return IsLeftOfLineInView(view, a, b, point) != 0;
+         }) == 1
+             ? 1
+             : 0;
 }
 
 int SideOfTangent(const PrimitiveRecord* r, double ax, double ay, double px, double py) {

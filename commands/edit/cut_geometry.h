@@ -10,6 +10,7 @@
 // (a cos t, b sin t) rotated and moved to the centre).
 #pragma once
 
+#include "command/input_request.h"
 #include "commands/edit/piece_split.h"
 #include "geometry/primitive_record.h"
 
@@ -46,6 +47,11 @@ int SideOfSegmentInView(const command::CommandView* view, double x1, double y1, 
 // counter-clockwise: 1 left of every chord (inside), else 2.
 int SideOfCurve(const geometry::PrimitiveRecord* record, double x, double y,
                 const command::CommandView* view = nullptr);
+// 1 when the point, given in the plane of the view, lies left of every
+// chord of the circle, arc, ellipse or elliptic arc seen in that plane (the
+// curve stepped in 360 equal angles, run counter-clockwise): inside it.
+int IsInsideCurveInView(const geometry::PrimitiveRecord* record, const command::CommandView* view,
+                        command::Point2d point);
 // Of P against the tangent of the curve at its point A: 0 for P = A, 1 on
 // the side facing the curve's centre of curvature (the tangent itself
 // included), 2 beyond.

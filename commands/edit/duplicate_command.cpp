@@ -1,5 +1,6 @@
 #include "commands/edit/duplicate_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -8,7 +9,9 @@
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/cut_geometry.h"
 #include "commands/edit/duplicate_geometry.h"
+#include "document/expanded_copy.h"
 #include "document/link_lookup.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
@@ -29,14 +32,16 @@ constexpr double kTiny = 1e-6;
 
 // Kinds a figure to copy may be; the move method leaves out the compound
 // kinds (they are moved whole only with "Block").
-constexpr std::uint32_t kCopyKinds = pk::kPickPoint | pk::kPickLine | pk::kPickCircle |
-                                     pk::kPickArc | pk::kPickText | pk::kPickBlock |
-                                     pk::kPickEllipse | pk::kPickEllipticArc |
-                                     pk::kPickPolyline | pk::kPick3DPoly | pk::kPick3DLine |
-                                     pk::kPickNumText;
-constexpr std::uint32_t kMoveKinds = kCopyKinds & ~pk::kPickBlock;
+constexpr std::uint32_t kMoveKinds = pk::kPickPoint | pk::kPickLine | pk::kPickCircle |
+                                     pk::kPickArc | pk::kPickText | pk::kPickEllipse |
+                                     pk::kPickEllipticArc | pk::kPickPolyline | pk::kPick3DPoly |
+                                     pk::kPick3DLine | pk::kPickNumText | pk::kPickCamera |
+                                     pk::kPickLight;
+constexpr std::uint32_t kCopyKinds =
+    kMoveKinds | pk::kPickBlock | pk::kPickPackage | pk::kPick3DHole;
 constexpr std::uint32_t kBaselineKinds = pk::kPickLine | pk::kPickCircle | pk::kPickArc |
-                                         pk::kPick3DPoly | pk::kPick3DLine;
+                                         pk::kPickBlock | pk::kPick3DPoly | pk::kPick3DLine |
+                                         pk::kPickPackage | pk::kPick3DHole;
 
 int SpanOf(const PrimitiveRecord& head) { return head.nrec() > 0 ? head.nrec() : 1; }
 
@@ -48,15 +53,44 @@ bool IsPolyline(int type) {
   return type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY;
 }
 
-// The plan points of a line or 3D line record.
-void PlanEnds(const PrimitiveRecord* r, double* x1, double* y1, double* x2, double* y2) {
-  if (r->type() == geometry::OBJ_3DLINE) {
-    *x1 = Get(r, f::line3d::x1), *y1 = Get(r, f::line3d::y1);
-    *x2 = Get(r, f::line3d::x2), *y2 = Get(r, f::line3d::y2);
+// The two points of a camera (eye and target) or light (position and
+// aim): both keep them at the same places of their second record.
+void ObjectEnds(const PrimitiveRecord* r, command::Point3d* a, command::Point3d* b) {
+  static_assert(f::camera::ex.offset == f::light::x0.offset &&
+                f::camera::tz.offset == f::light::z1.offset);
+  *a = {Get(r, f::light::x0), Get(r, f::light::y0), Get(r, f::light::z0)};
+  *b = {Get(r, f::light::x1), Get(r, f::light::y1), Get(r, f::light::z1)};
+}
+
+// The ends in space of a line (at its elevation), 3D line, camera or light.
+void SpaceEnds(const PrimitiveRecord* r, command::Point3d* a, command::Point3d* b) {
+  if (r->type() == geometry::OBJ_CAMERA || r->type() == geometry::OBJ_LIGHT) {
+    ObjectEnds(r, a, b);
+  } else if (r->type() == geometry::OBJ_3DLINE) {
+    *a = {Get(r, f::line3d::x1), Get(r, f::line3d::y1), Get(r, f::line3d::z1)};
+    *b = {Get(r, f::line3d::x2), Get(r, f::line3d::y2), Get(r, f::line3d::z2)};
   } else {
-    *x1 = Get(r, f::line::x1), *y1 = Get(r, f::line::y1);
-    *x2 = Get(r, f::line::x2), *y2 = Get(r, f::line::y2);
+    const double h = Get(r, f::line::h);
+    *a = {Get(r, f::line::x1), Get(r, f::line::y1), h};
+    *b = {Get(r, f::line::x2), Get(r, f::line::y2), h};
   }
+}
+
+// The same ends in plan.
+void PlanEnds(const PrimitiveRecord* r, double* x1, double* y1, double* x2, double* y2) {
+  command::Point3d a, b;
+  SpaceEnds(r, &a, &b);
+  *x1 = a.x, *y1 = a.y, *x2 = b.x, *y2 = b.y;
+}
+
+bool IsCameraOrLight(int type) {
+  return type == geometry::OBJ_CAMERA || type == geometry::OBJ_LIGHT;
+}
+
+// A light whose table entry marks it by its position alone (bit 1).
+bool LightAtPositionOnly(const document::COrvaneDoc& doc, const PrimitiveRecord* r) {
+  return r->type() == geometry::OBJ_LIGHT &&
+         (doc.reference_expansion().tables.LightKind(Get(r, f::light::refno)) & 0x2) != 0;
 }
 
 bool VerticalInPlan(const PrimitiveRecord* r) {
@@ -65,9 +99,30 @@ bool VerticalInPlan(const PrimitiveRecord* r) {
   return std::fabs(x2 - x1) < kTiny && std::fabs(y2 - y1) < kTiny;
 }
 
+// The point of segment a-b nearest to p in plan, at its height there.
+command::Point3d NearestOnSegment(command::Point3d a, command::Point3d b, command::Point3d p) {
+  const double dx = b.x - a.x, dy = b.y - a.y, d2 = dx * dx + dy * dy;
+  double t = d2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / d2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return {a.x + t * dx, a.y + t * dy, a.z + t * (b.z - a.z)};
+}
+
+bool PointsDiffer(command::Point3d a, command::Point3d b) {
+  return std::fabs(b.x - a.x) >= kTiny || std::fabs(b.y - a.y) >= kTiny ||
+         std::fabs(b.z - a.z) >= kTiny;
+}
+
 // 1 when the record can be copied (not degenerate).
-bool Pickable(const PrimitiveRecord* r) {
+bool Pickable(const document::COrvaneDoc& doc, const PrimitiveRecord* r) {
   switch (r->type()) {
+    case geometry::OBJ_CAMERA:
+    case geometry::OBJ_LIGHT: {
+      if (r->nrec() < 2) return false;
+      if (LightAtPositionOnly(doc, r)) return true;
+      command::Point3d a, b;
+      ObjectEnds(r, &a, &b);
+      return PointsDiffer(a, b);
+    }
     case geometry::OBJ_LINE: {
       double x1, y1, x2, y2;
       PlanEnds(r, &x1, &y1, &x2, &y2);
@@ -114,7 +169,10 @@ CDuplicate::CDuplicate() : dialog_(std::make_unique<CDuplicateDlg>()) {}
 CDuplicate::~CDuplicate() = default;
 
 std::uint32_t CDuplicate::FigureMask() const {
-  return IsMove() && !s_.Block ? kMoveKinds : kCopyKinds;
+  // With "Block" containers are taken whole by either method, and symbols
+  // too along a baseline (which gives them their direction).
+  if (s_.Block) return s_.Baseline ? kCopyKinds | pk::kPickSymbol : kCopyKinds;
+  return IsMove() ? kMoveKinds : kCopyKinds;
 }
 
 int CDuplicate::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
@@ -219,113 +277,81 @@ void CDuplicate::BeginStep() {
   }
 }
 
-namespace {
-
-draw::StepRow PickRow(int prompt) {
-  draw::StepRow row;
-  row.prompt = prompt;
-  row.snap = 0;
-  row.input_kind = command::kKindSelect;
-  return row;
+void CDuplicate::Post(int kind, int prompt, Band band, bool preview) {
+  // Points are snapped and shown with the cross-hair, picks with the small
+  // cross; outside the plan view both become their 3D kinds.
+  SetInputKind(*this, &request_, kind, kind == command::kKindPoint2D ? 1 : 0);
+  if (band == Band::kFromReference) SetRubberBand(view(), &request_, first_ref_);
+  if (band == Band::kFromBoth) SetRubberBand(view(), &request_, first_ref_, second_ref_);
+  if (preview) {
+    SetPreviewLine3D();
+    request_.rubber_records = preview_;
+    request_.rubber_count = 1;
+  }
+  if (step_ > 0) request_.document = doc_;
+  request_.prompt = command::PromptText(prompt);
+  ShowPrompt(request_.prompt);
+  StartInput(&request_);
 }
-
-draw::StepRow PointRow(int prompt) {
-  draw::StepRow row;
-  row.prompt = prompt;
-  return row;
-}
-
-void BandFrom(draw::StepRow* row, command::Point3d a) {
-  row->shape = command::kShapeLine2D;
-  row->anchor = {a.x, a.y};
-}
-
-}  // namespace
 
 void CDuplicate::BeginPickStep() {
-  draw::StepRow row;
   if (step_ == 0) {
-    row = PickRow(kPromptPick);
-  } else {
-    // A point is asked where the copy direction comes from the point alone.
-    const bool point_only = figure_type_ == geometry::OBJ_POINT;
-    row = point_only ? PointRow(kPromptDirection) : PickRow(kPromptDirection);
-    BandFrom(&row, first_ref_);
-    row.only_this_document = true;
+    Post(command::kKindSelect, kPromptPick, Band::kNone, false);
+    return;
   }
-  draw::PostStep(*this, &request_, row, doc_);
+  // A point is asked where the copy direction comes from the point alone.
+  const PrimitiveRecord* held = doc_->RecordAt(figure_) + member_;
+  const bool point_only =
+      figure_type_ == geometry::OBJ_POINT ||
+      (IsPolyline(figure_type_) && held->type() == geometry::OBJ_ARC && !ElementMode());
+  Post(point_only ? command::kKindPoint2D : command::kKindSelect, kPromptDirection,
+       Band::kFromReference, false);
 }
 
 void CDuplicate::BeginTwoPointStep() {
-  draw::StepRow row;
-  if (step_ == 0) {
-    row = PointRow(kPromptFirst);
-  } else if (step_ == 1) {
-    row = PointRow(kPromptSecond);
-    BandFrom(&row, first_ref_);
-  } else {
-    row = PickRow(kPromptDirection);
-    BandFrom(&row, first_ref_);
-    SetPreviewLine3D();
-    row.preview = preview_;
-    row.preview_count = 1;
-  }
-  if (step_ > 0) row.only_this_document = true;
-  draw::PostStep(*this, &request_, row, doc_);
+  if (step_ == 0)
+    Post(command::kKindPoint2D, kPromptFirst, Band::kNone, false);
+  else if (step_ == 1)
+    Post(command::kKindPoint2D, kPromptSecond, Band::kFromReference, false);
+  else
+    Post(command::kKindSelect, kPromptDirection, Band::kFromReference, true);
 }
 
 void CDuplicate::BeginBaselineStep() {
   const bool line_baseline = LineBaseline();
-  draw::StepRow row;
-  if (step_ == 0) {
-    row = PickRow(kPromptBaseline);
-  } else if (step_ == 1) {
-    row = PickRow(line_baseline ? kPromptDirection : kPromptLineOnBaseline);
-    if (line_baseline) BandFrom(&row, first_ref_);
-  } else {
-    row = PickRow(line_baseline ? kPromptPick : kPromptDirection);
-    if (!line_baseline) {
-      row.shape = command::kShapeTwoLines2D;
-      row.anchor = {first_ref_.x, first_ref_.y};
-      row.second_anchor = {second_ref_.x, second_ref_.y};
-    }
-  }
-  if (step_ > 0) row.only_this_document = true;
-  draw::PostStep(*this, &request_, row, doc_);
+  if (step_ == 0)
+    Post(command::kKindSelect, kPromptBaseline, Band::kNone, false);
+  else if (step_ == 1)
+    Post(command::kKindSelect, line_baseline ? kPromptDirection : kPromptLineOnBaseline,
+         line_baseline ? Band::kFromReference : Band::kNone, false);
+  else
+    Post(command::kKindSelect, line_baseline ? kPromptPick : kPromptDirection,
+         line_baseline ? Band::kNone : Band::kFromBoth, false);
 }
 
 void CDuplicate::BeginBaselineTwoPointStep() {
   const bool line_baseline = LineBaseline();
-  draw::StepRow row;
   switch (step_) {
     case 0:
-      row = PickRow(kPromptBaseline);
+      Post(command::kKindSelect, kPromptBaseline, Band::kNone, false);
       break;
     case 1:
-      row = line_baseline ? PickRow(kPromptDirection) : PointRow(kPromptFirst);
-      if (line_baseline) BandFrom(&row, first_ref_);
+      if (line_baseline)
+        Post(command::kKindSelect, kPromptDirection, Band::kFromReference, false);
+      else
+        Post(command::kKindPoint2D, kPromptFirst, Band::kNone, false);
       break;
     case 2:
-      row = PointRow(line_baseline ? kPromptFirst : kPromptSecond);
-      if (!line_baseline) BandFrom(&row, first_ref_);
+      Post(command::kKindPoint2D, line_baseline ? kPromptFirst : kPromptSecond,
+           line_baseline ? Band::kNone : Band::kFromReference, false);
       break;
     default:
-      if (line_baseline) {
-        row = PointRow(kPromptSecond);
-        BandFrom(&row, seg_a_);
-      } else {
-        row = PickRow(kPromptDirection);
-        row.shape = command::kShapeTwoLines2D;
-        row.anchor = {first_ref_.x, first_ref_.y};
-        row.second_anchor = {second_ref_.x, second_ref_.y};
-        SetPreviewLine3D();
-        row.preview = preview_;
-        row.preview_count = 1;
-      }
+      if (line_baseline)
+        Post(command::kKindPoint2D, kPromptSecond, Band::kFromReference, false);
+      else
+        Post(command::kKindSelect, kPromptDirection, Band::kFromBoth, true);
       break;
   }
-  if (step_ > 0) row.only_this_document = true;
-  draw::PostStep(*this, &request_, row, doc_);
 }
 
 const PrimitiveRecord* CDuplicate::BaselineElement() const {
@@ -406,19 +432,18 @@ void CDuplicate::OnPickPoint(command::CommandView* view) {
     return;
   }
   if (step_ == 0) {
-    view_ = view;
-    if (view->Document()) doc_ = view->Document();
+    TakeView(view);
     doc_->Compact();
-    if (TakeFigure(view, p, FigureMask())) {
-      GetReferencePoint(p);
+    const command::Point2d pick = PlanOrViewPoint(view, r);
+    if (TakeFigure(view, pick, FigureMask())) {
+      GetReferencePoint(pick, r.world);
       step_ = 1;
-      if (figure_ >= 0) doc_->HighlightPrimitive(container_ >= 0 ? container_ : figure_, 1,
-                                                 document::kR2CopyPen);
+      HighlightHeld();
     }
     BeginStep();
     return;
   }
-  const int side = GetSide(p);
+  const int side = GetSide(r.view_point);
   if (side == 0) {
     platform::ErrorBeep();
     BeginStep();
@@ -440,8 +465,7 @@ void CDuplicate::OnTwoPointPoint(command::CommandView* view) {
     return;
   }
   if (step_ == 0) {
-    view_ = view;
-    if (view->Document()) doc_ = view->Document();
+    TakeView(view);
     seg_a_ = first_ref_ = w;
     step_ = 1;
   } else if (step_ == 1) {
@@ -453,17 +477,35 @@ void CDuplicate::OnTwoPointPoint(command::CommandView* view) {
       step_ = 2;
     }
   } else {
-    const int side = IsLeftOfLine(seg_a_.x, seg_a_.y, seg_b_.x, seg_b_.y, w.x, w.y) ? 1 : 2;
+    const int side = IsLeftOfLineInView(view_, seg_a_, seg_b_, r.view_point) ? 1 : 2;
     if (!CopySegment({seg_a_.x, seg_a_.y}, {seg_b_.x, seg_b_.y}, side)) return;
     step_ = 0;
   }
   BeginStep();
 }
 
-bool CDuplicate::TakeBaseline(command::CommandView* view, command::Point2d p) {
+void CDuplicate::TakeView(command::CommandView* view) {
+  view_ = view;
+  SetView(view);
+  if (view->Document()) {
+    doc_ = view->Document();
+    SetDocument(doc_);
+  }
+}
+
+bool CDuplicate::TakeBaseline(command::CommandView* view, command::Point2d p,
+                              command::Point3d world) {
   int index = -1, member = 0;
-  const int type = PickFigure(view, p, kBaselineKinds, 3, &index, &member, true);
-  if (type == 0 || (type == geometry::OBJ_3DLINE && VerticalInPlan(doc_->RecordAt(index)))) {
+  container_ = package_ = -1;
+  const int type = PickFigure(view, p, kBaselineKinds, 3, 0, true, true, &index, &member);
+  // The baseline element itself: a line, 3D line, circle or arc (a member
+  // of a polyline or container); a 3D line upright in plan has no direction.
+  const PrimitiveRecord* element = type ? doc_->RecordAt(index) + member : nullptr;
+  const int element_type = element ? element->type() : 0;
+  container_ = package_ = -1;
+  if (!(element_type == geometry::OBJ_LINE || element_type == geometry::OBJ_3DLINE ||
+        element_type == geometry::OBJ_CIRCLE || element_type == geometry::OBJ_ARC) ||
+      (element_type == geometry::OBJ_3DLINE && VerticalInPlan(element))) {
     platform::ErrorBeep();
     return false;
   }
@@ -474,9 +516,7 @@ bool CDuplicate::TakeBaseline(command::CommandView* view, command::Point2d p) {
   if (b->type() == geometry::OBJ_LINE || b->type() == geometry::OBJ_3DLINE) {
     command::Point3d foot;
     command::CommandPicks* picks = view->Picks();
-    if (!picks || !picks->NearestPointOnEntity(doc_->RecordAt(index), SpanOf(*doc_->RecordAt(index)),
-                                               member, p, &foot))
-      foot = {p.x, p.y, 0};
+    if (!picks || !picks->NearestPointOnEntity(b, 1, 0, p, &foot)) foot = world;
     first_ref_ = foot;
   } else {
     second_ref_ = {Get(b, f::circle::x), Get(b, f::circle::y), 0};
@@ -503,11 +543,11 @@ void CDuplicate::OnBaselinePoint(command::CommandView* view) {
     BeginStep();
     return;
   }
+  const command::Point2d pick = PlanOrViewPoint(view, r);
   if (step_ == 0) {
-    view_ = view;
-    if (view->Document()) doc_ = view->Document();
+    TakeView(view);
     doc_->Compact();
-    if (TakeBaseline(view, p)) step_ = 1;
+    if (TakeBaseline(view, pick, r.world)) step_ = 1;
     BeginStep();
     return;
   }
@@ -515,17 +555,17 @@ void CDuplicate::OnBaselinePoint(command::CommandView* view) {
     if (line_baseline) {
       double x1, y1, x2, y2;
       PlanEnds(base, &x1, &y1, &x2, &y2);
-      const int side = IsLeftOfLine(x1, y1, x2, y2, p.x, p.y) ? 1 : 2;
+      const int side = SideOfLineInView(base, r.view_point);
       baseline_angle_ = PerpendicularAngle(x1, y1, x2, y2, side);
       step_ = 2;
-    } else if (TakeFigure(view, p, FigureMask())) {
+    } else if (TakeFigure(view, pick, FigureMask())) {
       if (figure_ == baseline_ && member_ == baseline_member_) {
         platform::ErrorBeep();
         figure_ = -1;
       } else {
         // The figure's own reference point; the centre stays the baseline's.
         const command::Point3d centre = second_ref_;
-        GetReferencePoint(p);
+        GetReferencePoint(pick, r.world);
         second_ref_ = centre;
         step_ = 2;
       }
@@ -535,7 +575,7 @@ void CDuplicate::OnBaselinePoint(command::CommandView* view) {
   }
   if (line_baseline) {
     // Each picked figure is translated along the baseline's perpendicular.
-    if (TakeFigure(view, p, FigureMask())) {
+    if (TakeFigure(view, pick, FigureMask())) {
       std::vector<double> distances;
       int count = 1;
       if (!Distances(&distances, &count)) {
@@ -546,6 +586,8 @@ void CDuplicate::OnBaselinePoint(command::CommandView* view) {
       const PrimitiveRecord* head = doc_->RecordAt(figure_);
       geometry::RecordBuffer figure =
           geometry::RecordBuffer::CopyOf(head, SpanOf(*head));
+      if (package_ >= 0)
+        figure.Append(doc_->RecordAt(package_), SpanOf(*doc_->RecordAt(package_)));
       if (!MakeCopies(figure, figure_, package_, kTranslate, baseline_angle_,
                       CumulativeOffsets(distances, count), {}))
         return;
@@ -577,16 +619,15 @@ void CDuplicate::OnBaselineTwoPointPoint(command::CommandView* view) {
   }
   switch (step_) {
     case 0:
-      view_ = view;
-      if (view->Document()) doc_ = view->Document();
+      TakeView(view);
       doc_->Compact();
-      if (TakeBaseline(view, {w.x, w.y})) step_ = 1;
+      if (TakeBaseline(view, PlanOrViewPoint(view, r), w)) step_ = 1;
       break;
     case 1:
       if (line_baseline) {
         double x1, y1, x2, y2;
         PlanEnds(base, &x1, &y1, &x2, &y2);
-        const int side = IsLeftOfLine(x1, y1, x2, y2, w.x, w.y) ? 1 : 2;
+        const int side = SideOfLineInView(base, r.view_point);
         baseline_angle_ = PerpendicularAngle(x1, y1, x2, y2, side);
       } else {
         seg_a_ = first_ref_ = w;
@@ -630,56 +671,106 @@ void CDuplicate::OnBaselineTwoPointPoint(command::CommandView* view) {
 // ----- Picking
 
 int CDuplicate::PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,
-                           int layer_filter, int* index, int* member, bool cycle) {
+                           int layer_filter, int start, bool whole, bool cycle, int* index,
+                           int* member, int depth) {
   command::CommandPicks* picks = view ? view->Picks() : nullptr;
-  if (!picks || !doc_) return 0;
+  if (!picks || !doc_ || depth > kMaxCompoundDepth) return 0;
   command::CommandPicks::Filter filter;
   filter.typeMask = mask;
   filter.x = p.x;
   filter.y = p.y;
   filter.lockFilter = layer_filter;
-  int found = -1;
-  if (cycle) {
-    found = PickWithCycling(*picks, filter, cycler_);
-  } else {
-    found = picks->PickEntityEx(filter);
-  }
+  filter.startIndex = start;
+  const int found = cycle ? PickWithCycling(*picks, filter, cycler_) : picks->PickEntityEx(filter);
   const PrimitiveRecord* r = found >= 0 ? doc_->RecordAt(found) : nullptr;
-  if (!r || !geometry::IsLive(*r) || !Pickable(r)) return 0;
+  if (!r || !geometry::IsLive(*r) || !Pickable(*doc_, r)) return 0;
   *index = found;
   *member = 0;
   const int type = r->type();
-  if (IsPolyline(type)) {
-    double distance = 0;
-    int m = -1;
-    if (!picks->HitTestPrimitive(r, SpanOf(*r), p, &distance, &m) || m <= 0 ||
-        m >= SpanOf(*r))
-      return 0;
-    *member = m;
-  } else if (type == geometry::OBJ_BLOCK) {
-    // A block reference is copied with its package; the direction comes from
-    // the package's line under the point.
-    const int refno = r->Get<std::uint16_t>(document::kRefNoOffset);
-    const int package = refno ? doc_->FindBlockPackage(refno, 0) : -1;
-    if (package < 0) return 0;
-    command::CommandPicks::Filter inner = filter;
-    inner.typeMask = pk::kPickLine | pk::kPick3DLine;
-    inner.startIndex = package + 1;
-    const int hit = picks->PickEntityEx(inner);
-    const int end = package + SpanOf(*doc_->RecordAt(package));
-    if (hit <= package || hit >= end) return 0;
-    container_ = found;
-    package_ = package;
-    *member = hit - found;
+  // A compound stands for the member under the point, picked again among
+  // its own records; `owner` is the container copied as a whole (-1 when
+  // the member is copied by itself).
+  auto pick_inside = [&](int compound, int owner) -> int {
+    const int saved_container = container_, saved_package = package_;
+    int inner = -1, inner_member = 0;
+    const int inner_type = PickFigure(view, p, mask, layer_filter, compound + 1, false, false,
+                                      &inner, &inner_member, depth + 1);
+    container_ = saved_container, package_ = saved_package;
+    const int end = compound + SpanOf(*doc_->RecordAt(compound));
+    if (inner_type == 0 || inner <= compound || inner >= end) return 0;
+    if (owner < 0) {
+      *index = inner;
+      *member = inner_member;
+      return inner_type;
+    }
+    *index = owner;
+    *member = inner + inner_member - owner;
+    return doc_->RecordAt(owner)->type();
+  };
+  switch (type) {
+    case geometry::OBJ_POLYLINE:
+    case geometry::OBJ_3DPOLY: {
+      // Only plain polylines (kind 0): curves drawn through their points
+      // have no member to go by.
+      if (Get(r, f::polyline::polyid) != 0) return 0;
+      double distance = 0;
+      int m = -1;
+      if (!picks->HitTestPrimitive(r, SpanOf(*r), p, &distance, &m) || m <= 0 || m >= SpanOf(*r))
+        return 0;
+      *member = m;
+      return type;
+    }
+    case geometry::OBJ_BLOCK: {
+      // A block reference is copied with its package; the direction comes
+      // from the package's member under the point. Picked by its box
+      // ("BlockRect" 1) it has no member to go by, except along a baseline.
+      if (TheApp() && TheApp()->settings.BlockRect == 1 && !s_.Baseline) return 0;
+      const int refno = r->Get<std::uint16_t>(document::kRefNoOffset);
+      const int package = refno ? doc_->FindBlockPackage(refno, 0) : -1;
+      if (package < 0) return 0;
+      const int picked = pick_inside(package, found);
+      if (picked) container_ = found, package_ = package;
+      return picked;
+    }
+    case geometry::OBJ_3DHOLE: {
+      const int picked = pick_inside(found, whole ? found : -1);
+      if (picked && whole) container_ = found;
+      return picked;
+    }
+    case geometry::OBJ_PACKAGE: {
+      if (!whole) return pick_inside(found, -1);
+      const int kind = Get(r, f::package::packageid);
+      int owner = -1, package = -1;
+      if (kind == 0) {
+        owner = found;
+      } else if (kind == 1) {
+        owner = doc_->FindBlockReference(Get(r, f::package::refno), 0);
+        package = found;
+      }
+      if (owner < 0) return 0;
+      const int picked = pick_inside(found, owner);
+      if (picked) container_ = owner, package_ = package;
+      return picked;
+    }
+    case geometry::OBJ_SYMBOL:
+      container_ = found;
+      return type;
+    default:
+      return type;
   }
-  return type;
 }
 
 bool CDuplicate::TakeFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask) {
   container_ = package_ = -1;
   int index = -1, member = 0;
-  const int type = PickFigure(view, p, mask, LayerFilter(), &index, &member, true);
-  if (type == 0) {
+  const int type = PickFigure(view, p, mask, LayerFilter(), 0, s_.Block != 0, true, &index,
+                              &member);
+  // Through a container the direction comes from its member: a straight one.
+  const PrimitiveRecord* element = type ? doc_->RecordAt(index) + member : nullptr;
+  if (type == 0 || (container_ >= 0 && type != geometry::OBJ_SYMBOL &&
+                    element->type() != geometry::OBJ_LINE &&
+                    element->type() != geometry::OBJ_3DLINE)) {
+    container_ = package_ = -1;
     platform::ErrorBeep();
     return false;
   }
@@ -689,20 +780,37 @@ bool CDuplicate::TakeFigure(command::CommandView* view, command::Point2d p, std:
   return true;
 }
 
-void CDuplicate::GetReferencePoint(command::Point2d click) {
+void CDuplicate::GetReferencePoint(command::Point2d click, command::Point3d world) {
   const PrimitiveRecord* head = doc_->RecordAt(figure_);
   const PrimitiveRecord* r = head + member_;
-  first_ref_ = {click.x, click.y, 0};
+  first_ref_ = world;
   switch (r->type()) {
     case geometry::OBJ_POINT:
       first_ref_ = {Get(r, f::point::x), Get(r, f::point::y), 0};
       break;
     case geometry::OBJ_LINE:
     case geometry::OBJ_3DLINE: {
+      // A container's member is a line of its own; a polyline's is measured
+      // within the polyline.
       command::Point3d foot;
       command::CommandPicks* picks = view_ ? view_->Picks() : nullptr;
-      if (picks && picks->NearestPointOnEntity(head, SpanOf(*head), member_, click, &foot))
+      const bool own = container_ >= 0;
+      if (picks && picks->NearestPointOnEntity(own ? r : head, own ? 1 : SpanOf(*head),
+                                               own ? 0 : member_, click, &foot))
         first_ref_ = foot;
+      break;
+    }
+    case geometry::OBJ_CAMERA:
+    case geometry::OBJ_LIGHT: {
+      command::Point3d a, b;
+      ObjectEnds(r, &a, &b);
+      first_ref_ = LightAtPositionOnly(*doc_, r) ? a : NearestOnSegment(a, b, world);
+      break;
+    }
+    case geometry::OBJ_SYMBOL: {
+      double box[6] = {};
+      doc_->GetRecordExtentsIn(r, SpanOf(*r), box, 0, 0);
+      first_ref_ = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, 0};
       break;
     }
     case geometry::OBJ_CIRCLE:
@@ -710,7 +818,7 @@ void CDuplicate::GetReferencePoint(command::Point2d click) {
     case geometry::OBJ_ELLIPSE:
     case geometry::OBJ_EARC: {
       second_ref_ = {Get(r, f::circle::x), Get(r, f::circle::y), 0};
-      const bool centre = member_ > 0 && !s_.Simple;
+      const bool centre = member_ > 0 && !ElementMode();
       if (centre) {
         first_ref_ = second_ref_;
       } else {
@@ -739,29 +847,26 @@ void CDuplicate::GetReferencePoint(command::Point2d click) {
   if (view_) view_->SetLastPoint(first_ref_);
 }
 
-int CDuplicate::GetSide(command::Point2d p) const {
+int CDuplicate::SideOfLineInView(const PrimitiveRecord* r, command::Point2d in_view) const {
+  command::Point3d a, b;
+  SpaceEnds(r, &a, &b);
+  return IsLeftOfLineInView(view_, a, b, in_view) ? 1 : 2;
+}
+
+int CDuplicate::GetSide(command::Point2d in_view) const {
   const PrimitiveRecord* r = doc_->RecordAt(figure_) + member_;
   switch (r->type()) {
     case geometry::OBJ_LINE:
-    case geometry::OBJ_3DLINE: {
-      double x1, y1, x2, y2;
-      PlanEnds(r, &x1, &y1, &x2, &y2);
-      return IsLeftOfLine(x1, y1, x2, y2, p.x, p.y) ? 1 : 2;
-    }
+    case geometry::OBJ_3DLINE:
+      return SideOfLineInView(r, in_view);
+    case geometry::OBJ_CAMERA:
+    case geometry::OBJ_LIGHT:
+      return LightAtPositionOnly(*doc_, r) ? 1 : SideOfLineInView(r, in_view);
     case geometry::OBJ_CIRCLE:
     case geometry::OBJ_ARC:
-      return std::hypot(p.x - Get(r, f::circle::x), p.y - Get(r, f::circle::y)) <
-                     Get(r, f::circle::r)
-                 ? 1
-                 : 2;
     case geometry::OBJ_ELLIPSE:
-    case geometry::OBJ_EARC: {
-      const double a = Get(r, f::ellipse::rotate) * geometry::kDegToRad;
-      const double dx = p.x - Get(r, f::ellipse::x), dy = p.y - Get(r, f::ellipse::y);
-      const double u = dx * std::cos(a) + dy * std::sin(a), v = -dx * std::sin(a) + dy * std::cos(a);
-      const double xr = Get(r, f::ellipse::xr), yr = Get(r, f::ellipse::yr);
-      return (u * u) / (xr * xr) + (v * v) / (yr * yr) < 1 ? 1 : 2;
-    }
+    case geometry::OBJ_EARC:
+      return IsInsideCurveInView(r, view_, in_view) ? 1 : 2;
     case geometry::OBJ_POINT:
     case geometry::OBJ_TEXT:
     case geometry::OBJ_NUMTEXT:
@@ -780,15 +885,15 @@ bool CDuplicate::CopyHeld(command::Point2d side_point, int side) {
   const std::vector<double> offsets = CumulativeOffsets(distances, count);
   const PrimitiveRecord* head = doc_->RecordAt(figure_);
   const PrimitiveRecord* r = head + member_;
-  const bool element = s_.Simple && !IsMove() && IsPolyline(figure_type_) && member_ > 0;
-  if (figure_type_ == geometry::OBJ_BLOCK) {
+  const bool element = ElementMode() && IsPolyline(figure_type_) && member_ > 0;
+  if (container_ >= 0) {
+    // A container goes perpendicular to its member under the pick (a block
+    // reference together with its package).
     double x1, y1, x2, y2;
     PlanEnds(r, &x1, &y1, &x2, &y2);
-    const int lr = IsLeftOfLine(x1, y1, x2, y2, side_point.x, side_point.y) ? 1 : 2;
-    const int n = SpanOf(*head), pn = SpanOf(*doc_->RecordAt(package_));
-    geometry::RecordBuffer figure = geometry::RecordBuffer::CopyOf(head, n);
-    figure.Append(doc_->RecordAt(package_), pn);
-    return MakeCopies(figure, figure_, package_, kTranslate, PerpendicularAngle(x1, y1, x2, y2, lr),
+    geometry::RecordBuffer figure = geometry::RecordBuffer::CopyOf(head, SpanOf(*head));
+    if (package_ >= 0) figure.Append(doc_->RecordAt(package_), SpanOf(*doc_->RecordAt(package_)));
+    return MakeCopies(figure, figure_, package_, kTranslate, PerpendicularAngle(x1, y1, x2, y2, side),
                       offsets, {});
   }
   geometry::RecordBuffer figure = element ? MemberAsPrimitive(head, member_)
@@ -806,9 +911,10 @@ bool CDuplicate::CopyHeld(command::Point2d side_point, int side) {
                               text_angle_) *
             geometry::kDegToRad;
   } else if ((type == geometry::OBJ_LINE || type == geometry::OBJ_3DLINE ||
-              IsPolyline(type)) &&
+              IsPolyline(type) || IsCameraOrLight(type)) &&
              (r->type() == geometry::OBJ_LINE ||
-              (r->type() == geometry::OBJ_3DLINE && !VerticalInPlan(r)))) {
+              ((r->type() == geometry::OBJ_3DLINE || IsCameraOrLight(r->type())) &&
+               !VerticalInPlan(r) && !LightAtPositionOnly(*doc_, r)))) {
     double x1, y1, x2, y2;
     PlanEnds(r, &x1, &y1, &x2, &y2);
     angle = PerpendicularAngle(x1, y1, x2, y2, side);
@@ -934,6 +1040,11 @@ bool CDuplicate::MakeCopies(const geometry::RecordBuffer& figure, int held, int 
       AbortDataFull();
       return false;
     }
+    // A copied container takes fresh reference numbers for what it holds.
+    if (container_ >= 0 && held == container_) {
+      doc_->RenumberCurves(index);
+      doc_->RenumberDimensionLinks(index);
+    }
     if (package >= 0) doc_->RenumberBlockReferences(index);
     for (int added : {index, package}) {
       if (added < 0) continue;
@@ -964,12 +1075,26 @@ bool CDuplicate::MakeCopies(const geometry::RecordBuffer& figure, int held, int 
   return true;
 }
 
+void CDuplicate::HighlightHeld() {
+  if (figure_ < 0) return;
+  const PrimitiveRecord* head = doc_->RecordAt(figure_);
+  if (container_ >= 0 && figure_type_ != geometry::OBJ_SYMBOL)
+    doc_->HighlightPrimitive(figure_ + member_, 1, document::kR2CopyPen);
+  else if (ElementMode() && IsPolyline(figure_type_) && member_ > 0)
+    doc_->HighlightRecord(head + member_, 1, document::kR2CopyPen);
+  else
+    doc_->HighlightPrimitive(figure_, 1, document::kR2CopyPen);
+}
+
 void CDuplicate::DrawHeld(bool on) {
   if (!doc_) return;
-  for (int index : {figure_, container_, package_, baseline_}) {
+  // Redrawn after being highlighted, so the highlight (and control box)
+  // goes first; erased before copies are drawn, as it is.
+  const int member = container_ >= 0 && figure_ >= 0 ? figure_ + member_ : -1;
+  for (int index : {baseline_, member, figure_, container_, package_}) {
     const PrimitiveRecord* r = index >= 0 ? doc_->RecordAt(index) : nullptr;
     if (!r || !geometry::IsLive(*r)) continue;
-    doc_->DrawPrimitive(index, on ? 1 : 0);
+    RedrawHeldFigure(doc_, index, on, on);
   }
 }
 

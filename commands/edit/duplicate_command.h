@@ -46,16 +46,29 @@ class CDuplicate : public command::CCommand {
   int step() const { return step_; }
   const command::InputRequest& request() const { return request_; }
 
-  // The figure picked at a point (a container's member for a block): its
-  // type, or 0 when nothing pickable is there.
+  // The figure picked at a point from record `start` on: its type, or 0
+  // when nothing pickable is there. *member is the record offset from
+  // *index of the polyline member or container member under the point. A
+  // block reference, a symbol, and with `whole` a package or face with
+  // holes are taken as a whole (the command's container); otherwise the
+  // member of a package or face under the point is the figure.
   int PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask,
-                 int layer_filter, int* index, int* member, bool cycle);
+                 int layer_filter, int start, bool whole, bool cycle, int* index, int* member,
+                 int depth = 0);
   // The one-record 3D line of the two-point segment with the current
   // attributes, shown as the rubber band's record.
   void SetPreviewLine3D();
 
  private:
   bool IsMove() const { return s_.Type == 1; }
+  // One member of a polyline is copied alone (copy method only).
+  bool ElementMode() const { return s_.Simple && s_.Type == 0; }
+  // Where the rubber band of a step runs from: nowhere, the first reference
+  // point, or both reference points.
+  enum class Band { kNone, kFromReference, kFromBoth };
+  // Posts the next request: a point or a pick (3D kinds outside the plan
+  // view), its band, the two-point segment as its record, the prompt.
+  void Post(int kind, int prompt, Band band, bool preview);
   bool IsTwoPoints() const { return s_.Type == 2; }
   std::uint32_t FigureMask() const;
   int LayerFilter() const { return IsMove() && !s_.Block ? 1 : 3; }
@@ -80,12 +93,18 @@ class CDuplicate : public command::CCommand {
   // Takes the figure under the click as the held figure; false after a
   // beep.
   bool TakeFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask);
-  bool TakeBaseline(command::CommandView* view, command::Point2d p);
+  bool TakeBaseline(command::CommandView* view, command::Point2d p, command::Point3d world);
+  // Binds the command to the view clicked at the first step and its drawing.
+  void TakeView(command::CommandView* view);
   // The first (and for curves the second) reference point of the held figure.
-  void GetReferencePoint(command::Point2d click);
-  // Side code of the point against the held figure (1 left or inside, 2 right
-  // or outside), 0 when it cannot be decided.
-  int GetSide(command::Point2d p) const;
+  // `pick` is where the click picked (the view's plane outside the plan
+  // view), `world` the clicked drawing point.
+  void GetReferencePoint(command::Point2d pick, command::Point3d world);
+  // Side code of a point in the plane of the view against the held figure
+  // (1 left or inside, 2 right or outside), 0 when it cannot be decided.
+  int GetSide(command::Point2d in_view) const;
+  // Side of a point in the plane of the view against a line element.
+  int SideOfLineInView(const geometry::PrimitiveRecord* line, command::Point2d in_view) const;
   // Copies of the held figure by its kind, in the given direction for lines.
   bool CopyHeld(command::Point2d side_point, int side);
   bool CopyHeldAlongBaseline(command::Point2d side_point);
@@ -97,7 +116,12 @@ class CDuplicate : public command::CCommand {
   bool MakeCopies(const geometry::RecordBuffer& figure, int held, int partner, Manner manner,
                   double angle, const std::vector<double>& values, command::Point2d centre);
   bool Distances(std::vector<double>* distances, int* copy_count);
+  // Redraws the held figures (baseline, figure, their containers) in their
+  // normal look (on) or erases them.
   void DrawHeld(bool on);
+  // Highlights what the copy goes by: the whole figure, the picked member
+  // of a container, or in element mode the picked polyline member.
+  void HighlightHeld();
   void AbortDataFull();
 
   document::COrvaneDoc* doc_ = nullptr;

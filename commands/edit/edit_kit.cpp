@@ -251,6 +251,25 @@ void SetRubberBand(const command::CommandView* view, command::InputRequest* requ
   }
 }
 
+void SetRubberBand(const command::CommandView* view, command::InputRequest* request,
+                   command::Point3d reference, command::Point3d second) {
+  if (view && !view->IsPlan()) {
+    request->anchor3d = reference;
+    request->second_anchor3d = second;
+    request->shape = 12;
+  } else {
+    request->anchor2d = {reference.x, reference.y};
+    request->second_anchor2d = {second.x, second.y};
+    request->shape = command::kShapeTwoLines2D;
+  }
+}
+
+command::Point2d PlanOrViewPoint(const command::CommandView* view,
+                                 const command::InputRequest& request) {
+  if (!view || view->IsPlan()) return {request.world.x, request.world.y};
+  return request.view_point;
+}
+
 namespace {
 void ProjectSegment(const command::CommandView& view, double& x1, double& y1, double& z1,
                     double& x2, double& y2, double& z2) {
@@ -297,20 +316,41 @@ void RedrawSelection(document::COrvaneDoc* doc, bool on) {
   doc->DrawSelection(0, on ? 1 : 0, 0, document::kR2CopyPen);
 }
 
+namespace {
+// The primitives that have a picture of their own to redraw.
+bool HasPicture(int type) {
+  return (type >= 1 && type <= 6) || type == 10 || (type >= 18 && type <= 20) || type == 22 ||
+         type == 23 || type == 25 || type == 32 || (type >= 48 && type <= 50);
+}
+bool DrawCtrlBoxAllOn() { return SettingsOrNull() && SettingsOrNull()->DrawCtrlBoxAll != 0; }
+}  // namespace
+
 void RedrawPrimitive(document::COrvaneDoc* doc, int index, bool on) {
   if (!doc || index < 0 || index >= doc->used_count()) return;
   const PrimitiveRecord* r = doc->RecordAt(index);
-  const int type = r->type();
-  if (!((type >= 1 && type <= 6) || type == 10 || (type >= 18 && type <= 20) || type == 22 ||
-        type == 23 || type == 25 || type == 32 || (type >= 48 && type <= 50)))
-    return;
+  if (!HasPicture(r->type())) return;
   if (on && (r->flag() & geometry::kFlagSelected) && HighLightOn()) {
     doc->HighlightPrimitive(index, 1, document::kR2CopyPen);
     return;
   }
-  if (SettingsOrNull() && SettingsOrNull()->DrawCtrlBoxAll != 0)
-    doc->HighlightPrimitive(index, 0, document::kR2CopyPen);
+  if (DrawCtrlBoxAllOn()) doc->HighlightPrimitive(index, 0, document::kR2CopyPen);
   doc->DrawPrimitive(index, on ? 1 : 0);
+}
+
+void RedrawHeldFigure(document::COrvaneDoc* doc, int index, bool on, bool marks) {
+  if (!doc || index < 0 || index >= doc->used_count()) return;
+  const PrimitiveRecord* r = doc->RecordAt(index);
+  if (!HasPicture(r->type())) return;
+  const bool selected = (r->flag() & geometry::kFlagSelected) != 0;
+  if (on && selected && HighLightOn()) {
+    doc->HighlightPrimitive(index, 1, document::kR2CopyPen);
+    return;
+  }
+  if (marks && DrawCtrlBoxAllOn()) doc->HighlightPrimitive(index, 0, document::kR2CopyPen);
+  if (on && !selected && doc->IsLayerLocked(r->layer()))
+    doc->DrawUndoRecordInViews(r);
+  else
+    doc->DrawPrimitive(index, on ? 1 : 0);
 }
 
 void DeleteReplacedPrimitive(document::COrvaneDoc* doc, int index) {

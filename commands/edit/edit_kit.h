@@ -76,6 +76,14 @@ void SetInputKind(command::CCommand& command, command::InputRequest* request, in
 // outside the plan view, a 2D line (shape 1) in it.
 void SetRubberBand(const command::CommandView* view, command::InputRequest* request,
                    command::Point3d reference);
+// The rubber band from both reference points (the circle-baseline steps):
+// two 2D lines (shape 7) in the plan view, two 3D lines (shape 12) in others.
+void SetRubberBand(const command::CommandView* view, command::InputRequest* request,
+                   command::Point3d reference, command::Point3d second);
+// Where a click picks: the drawing point in the plan view, the point in the
+// plane of the view in others.
+command::Point2d PlanOrViewPoint(const command::CommandView* view,
+                                 const command::InputRequest& request);
 // A 2D segment into the coordinates of a 3D view (in place; nothing in the
 // plan view), so that picks compare in the plane of the view. In the
 // perspective view the projected segment is clipped to the view volume.
@@ -99,6 +107,12 @@ void RedrawSelection(document::COrvaneDoc* doc, bool on);
 // is taken away first when "DrawCtrlBoxAll" is on, and it is drawn plainly.
 // Off: the highlighted image is taken away the same way and it is erased.
 void RedrawPrimitive(document::COrvaneDoc* doc, int index, bool on);
+// Redraws a figure a command holds (types that have a picture only). On: a
+// selected one highlighted when "HighLight" is on, an unselected one on a
+// locked layer in the lock colour, any other in its own colours; off: it is
+// erased. With `marks` and "DrawCtrlBoxAll" its highlighted image (and with
+// it the control box) is taken away first, unless it is drawn highlighted.
+void RedrawHeldFigure(document::COrvaneDoc* doc, int index, bool on, bool marks);
 // Deletes a primitive that an edit replaces, in the open undo step (level
 // 1): the live-record count is lowered by its records and it leaves the
 // selection.

@@ -44,10 +44,6 @@ std::uint32_t MaskOf(int type) {
   }
 }
 
-Point2d PlanOrViewPoint(const command::CommandView* view, const command::InputRequest& r) {
-  return (!view || view->Projection() == 0) ? Point2d{r.world.x, r.world.y} : r.view_point;
-}
-
 // The figure under the request's click, cycling through stacked figures
 // when `cycler` is given; index -1 when nothing (or no drawing) is there.
 struct ClickedFigure {

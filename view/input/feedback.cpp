@@ -345,7 +345,7 @@ void AddRubberBand(Overlay* overlay, const FeedbackContext& c, const InputReques
     }
     case 12:
       pen.Segment(Project(t, r.anchor3d), cur);
-      pen.Segment(Project(t, extras.anchor3d2), cur);
+      pen.Segment(Project(t, r.second_anchor3d), cur);
       break;
     case 13:
       pen.Segment(r.anchor2d, cur);

@@ -63,10 +63,9 @@ struct Overlay {
   }
 };
 
-// Pieces of the request the record does not carry: the second 3D anchor and
-// the cursor box size.
+// Pieces of the request the record does not carry: the cursor box size and
+// the pen of the preview.
 struct RequestExtras {
-  Point3d anchor3d2;
   double box_width = 0, box_height = 0;
   int preview_color = -1, preview_style = -1, preview_width = -1;  // -1 none
 };

@@ -191,7 +191,7 @@ TEST_F(FeedbackTest, ThreeDimensionalBandsProjectTheirAnchors) {
   ASSERT_EQ(overlay.lines.size(), 1u);
   EXPECT_EQ(overlay.lines[0].a, Px(100, 50));
   overlay = Overlay{};
-  extras.anchor3d2 = {200, 0, 20};
+  r.second_anchor3d = {200, 0, 20};
   r.shape = 12;
   AddRubberBand(&overlay, c, r, extras, cursor);
   ASSERT_EQ(overlay.lines.size(), 2u);

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "commands/edit/duplicate_geometry.h"
 #include "commands/edit/tests/edit_test_support.h"
+#include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "platform/messages.h"
+#include "view/pick/pick_types.h"
 
 namespace commands::edit::testing {
 namespace {
@@ -448,6 +451,27 @@ TEST(DuplicateCommand, BlockGoesWithItsPackageUnderFreshNumbers) {
 namespace commands::edit::testing {
 namespace {
 
+TEST(DuplicateCommand, OnlyPlainPolylinesArePicked) {
+  struct Case {
+    std::uint8_t kind;
+    bool picked;
+  } cases[] = {{0, true}, {1, false}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    const double xs[] = {0, 1000, 1000}, ys[] = {0, 0, 1000};
+    std::vector<PrimitiveRecord> poly(4);
+    const int n = h.doc().MakePolyline(poly.data(), 3, xs, ys, 0, 0, 0, 0, 0);
+    Set(poly.data(), f::polyline::polyid, c.kind);
+    const int p = h.doc().AddPrimitive(n, poly.data());
+    Near(h, 500, 0, p);
+    StartWith(h, {});
+    const int beeps = h.beeps();
+    h.ClickAt(500, 0);
+    EXPECT_EQ(Command(h)->step(), c.picked ? 1 : 0) << int(c.kind);
+    EXPECT_EQ(h.beeps(), beeps + (c.picked ? 0 : 1)) << int(c.kind);
+  }
+}
+
 TEST(DuplicateCommand, ElementModeCopiesOnlyThePickedMember) {
   struct Case {
     int simple;
@@ -476,6 +500,366 @@ TEST(DuplicateCommand, ElementModeCopiesOnlyThePickedMember) {
     EXPECT_EQ(polylines, c.polylines) << c.simple;
     EXPECT_EQ(lines, c.lines) << c.simple;
   }
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+// ----- Views other than the plan
+
+// A side view looking along -x at the work plane x = -1000 (u = -y, v = z), or
+// an axonometric view that doubles plan coordinates and has no work plane
+// under the cursor.
+class ProjectedView : public command::testing::FakeView {
+ public:
+  ProjectedView(document::COrvaneDoc* doc, bool side) : FakeView(doc), side_(side) {
+    projection = side ? 4 : 6;
+  }
+  command::Point3d ProjectWithDepth(command::Point3d p) const override {
+    return side_ ? command::Point3d{-p.y, p.z, p.x} : command::Point3d{2 * p.x, 2 * p.y, p.z};
+  }
+  bool ViewToWorkPlane(command::Point2d p, command::Point3d* world) const override {
+    if (!side_) return false;
+    *world = {-1000, -p.x, p.y};
+    return true;
+  }
+
+ private:
+  bool side_;
+};
+
+// The picks of a view answered at points of its own plane.
+void NearIn(ProjectedView& v, double x, double y, int index) {
+  v.picks_script.nearest[{std::llround(x), std::llround(y)}] = {0xFFFFFFFF, {{index, 0.0}}};
+}
+
+TEST(DuplicateInViews, RequestsTakeTheThreeDimensionalKindsAndBands) {
+  struct Case {
+    bool plan;
+    int pick_kind, band_shape;
+  } cases[] = {{true, command::kKindSelect, command::kShapeLine2D},
+               {false, 14, command::kShapeLine3D}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    ProjectedView side(&h.doc(), true);
+    command::testing::FakeView& v = c.plan ? h.view() : side;
+    // A line along y at height 300: picked at its middle.
+    const int line = h.doc().Add3DLine(0, 0, 300, 0, 1000, 300);
+    h.view().picks_script.nearest[{0, 500}] = {0xFFFFFFFF, {{line, 0.0}}};
+    side.picks_script.nearest[{-500, 300}] = {0xFFFFFFFF, {{line, 0.0}}};
+    h.app().SetActiveCommandView(&v);
+    StartWith(h, {});
+    EXPECT_EQ(Command(h)->request().input_kind, c.pick_kind) << c.plan;
+    if (c.plan)
+      h.ClickAtIn(v, 0, 500);
+    else
+      h.ClickAtIn(v, -500, 300);
+    ASSERT_EQ(Command(h)->step(), 1) << c.plan;
+    const command::InputRequest& r = Command(h)->request();
+    EXPECT_EQ(r.input_kind, c.pick_kind) << c.plan;
+    EXPECT_EQ(r.shape, c.band_shape) << c.plan;
+    if (!c.plan) EXPECT_EQ(r.anchor3d.z, 300) << "the band runs from the line in space";
+  }
+}
+
+TEST(DuplicateInViews, TheSideIsTakenInThePlaneOfTheView) {
+  // Seen from the side, the line along +y runs towards -u; a click above
+  // it lies right of it, so the copy goes to +x. In plan the clicked point
+  // of the work plane (x = -1000) lies left and would send it to -x.
+  EditHarness h;
+  ProjectedView side(&h.doc(), true);
+  const int line = h.doc().AddLine(0, 0, 0, 1000, 0, 0);
+  NearIn(side, -500, 0, line);
+  StartWith(h, {});
+  h.ClickAtIn(side, -500, 0);
+  ASSERT_EQ(Command(h)->step(), 1);
+  h.ClickAtIn(side, -500, 100);
+  const auto live = h.Live();
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_NEAR(Get(live[1], f::line::x1), 500, 1e-9);
+  EXPECT_NEAR(Get(live[1], f::line::x2), 500, 1e-9);
+}
+
+TEST(DuplicateInViews, InsideACurveIsJudgedAsTheViewShowsIt) {
+  // The axonometric view doubles the circle of radius 1000: a click at 1500
+  // in the view lies inside it (in the drawing that point is outside).
+  struct Case {
+    double side_x;
+    double radius;
+  } cases[] = {{1500, 500}, {2500, 1500}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    ProjectedView axo(&h.doc(), false);
+    const int circle = h.doc().AddCircle(0, 0, 1000, 0, 0);
+    NearIn(axo, 2000, 0, circle);
+    StartWith(h, {});
+    h.ClickAtIn(axo, 2000, 0);
+    ASSERT_EQ(Command(h)->step(), 1);
+    h.ClickAtIn(axo, c.side_x, 0);
+    const auto live = h.Live();
+    ASSERT_EQ(live.size(), 2u) << c.side_x;
+    EXPECT_DOUBLE_EQ(Get(live[1], f::circle::r), c.radius) << c.side_x;
+  }
+}
+
+TEST(DuplicateInViews, CircleBaselineBandRunsFromBothPointsInSpace) {
+  EditHarness h;
+  ProjectedView axo(&h.doc(), false);
+  const int base = h.doc().AddCircle(0, 0, 1000, 0, 0);
+  const int point = h.doc().AddPoint(1000, 0, 0, 0);
+  NearIn(axo, 0, 2000, base);
+  NearIn(axo, 2000, 0, point);
+  StartWith(h, {.baseline = 1});
+  h.ClickAtIn(axo, 0, 2000);
+  ASSERT_EQ(Command(h)->step(), 1);
+  h.ClickAtIn(axo, 2000, 0);
+  ASSERT_EQ(Command(h)->step(), 2);
+  const command::InputRequest& r = Command(h)->request();
+  EXPECT_EQ(r.shape, 12);
+  EXPECT_EQ(r.input_kind, 14);
+  EXPECT_EQ(r.anchor3d.x, 1000);  // the point
+  EXPECT_EQ(r.second_anchor3d.x, 0);  // the baseline's centre
+}
+
+// ----- The look of a held figure given back
+
+TEST(DuplicateDrawing, AHeldFigureIsGivenBackInItsOwnLook) {
+  struct Case {
+    bool locked, selected;
+    int highlight, ctrl_box;
+    std::vector<std::string> calls;  // for the line, after stepping back
+  } cases[] = {
+      {false, false, 0, 0, {"DrawOrEraseAt"}},
+      {true, false, 0, 0, {"DrawUndoRecord"}},          // the lock colour
+      {true, true, 1, 0, {"DrawSelectedAt"}},           // selected: highlighted
+      {true, true, 0, 0, {"DrawOrEraseAt"}},            // selected, no highlight
+      {false, false, 0, 1, {"DrawSelectedAt", "DrawOrEraseAt"}},  // box taken away
+      {false, true, 1, 1, {"DrawSelectedAt"}},
+  };
+  for (const Case& c : cases) {
+    EditHarness h;
+    h.app().settings.HighLight = c.highlight;
+    h.app().settings.DrawCtrlBoxAll = c.ctrl_box;
+    const int line = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+    h.doc().RecordAt(line)->set_attr(3);
+    if (c.locked)
+      h.doc().layer_table()[3].bytes[document::layer_entry::kFlags] =
+          document::layer_entry::kLocked;
+    if (c.selected) h.Select(line);
+    Near(h, 500, 0, line);
+    StartWith(h, {});
+    h.ClickAt(500, 0);
+    ASSERT_EQ(Command(h)->step(), 1);
+    h.drawn.calls.clear();
+    h.ClickAt(500, 0, 2);  // back: the line is given back
+    std::vector<std::string> calls;
+    for (const auto& call : h.drawn.calls)
+      if (call.index == line || call.name == "DrawUndoRecord") calls.push_back(call.name);
+    EXPECT_EQ(calls, c.calls) << c.locked << c.selected << c.highlight << c.ctrl_box;
+  }
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+// ----- Cameras, lights and containers
+
+// A camera looking from one point at another (its second record).
+int AddCamera(document::COrvaneDoc& doc, command::Point3d eye, command::Point3d target) {
+  PrimitiveRecord r[3] = {};
+  r[0].set_type(geometry::OBJ_CAMERA);
+  r[0].set_nrec(3);
+  Set(r, f::camera::ex, eye.x), Set(r, f::camera::ey, eye.y), Set(r, f::camera::ez, eye.z);
+  Set(r, f::camera::tx, target.x), Set(r, f::camera::ty, target.y);
+  Set(r, f::camera::tz, target.z);
+  return doc.AddPrimitive(3, r);
+}
+
+// Marks light `number` of the drawing's table as placed by its position.
+void LightAtPosition(document::COrvaneDoc& doc, int number) {
+  const std::uint32_t kind = 2;
+  std::memcpy(doc.reference_expansion().tables.light(number) + 36, &kind, sizeof kind);
+}
+
+TEST(DuplicateObjects, CamerasAndLightsGoLikeThreeDLines) {
+  enum Kind { kCamera, kLight, kLightAtPosition, kCameraOnAPoint };
+  struct Case {
+    Kind kind;
+    double side_x, side_y;
+    bool copied;
+    double x, y;  // the copy's first point
+  } cases[] = {
+      {kCamera, 500, 100, true, 0, 500},       // perpendicular, to the left
+      {kLight, 500, -100, true, 0, -500},      // perpendicular, to the right
+      {kLightAtPosition, 300, 400, true, 300, 400},  // towards the side point
+      {kCameraOnAPoint, 500, 100, false, 0, 0},      // nothing to copy by
+  };
+  for (const Case& c : cases) {
+    EditHarness h;
+    const double end_x = c.kind == kCameraOnAPoint ? 0 : 1000;
+    int index = -1;
+    if (c.kind == kCamera || c.kind == kCameraOnAPoint) {
+      index = AddCamera(h.doc(), {0, 0, 0}, {end_x, 0, 0});
+    } else {
+      index = h.doc().AddLight(0, 0, 0, 1000, 0, 0, 7);
+      if (c.kind == kLightAtPosition) LightAtPosition(h.doc(), 7);
+    }
+    ASSERT_GE(index, 0);
+    Near(h, 500, 0, index);
+    StartWith(h, {});
+    const int beeps = h.beeps();
+    h.ClickAt(500, 0);
+    if (!c.copied) {
+      EXPECT_EQ(h.beeps(), beeps + 1);
+      EXPECT_EQ(Command(h)->step(), 0);
+      continue;
+    }
+    ASSERT_EQ(Command(h)->step(), 1) << c.kind;
+    h.ClickAt(c.side_x, c.side_y);
+    const auto live = h.Live();
+    ASSERT_EQ(live.size(), 2u) << c.kind;
+    EXPECT_EQ(live[1]->type(), live[0]->type());
+    EXPECT_NEAR(Get(live[1], f::light::x0), c.x, 1e-9) << c.kind;
+    EXPECT_NEAR(Get(live[1], f::light::y0), c.y, 1e-9) << c.kind;
+    EXPECT_NEAR(Get(live[1], f::light::x1), c.x + 1000, 1e-9) << c.kind;
+  }
+}
+
+// A plain package (kind 0) holding one line from (0, 0) to (1000, 0).
+int AddPackageOfALine(document::COrvaneDoc& doc) {
+  PrimitiveRecord package[2] = {};
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_nrec(2);
+  doc.MakeLine(package + 1, 0, 0, 1000, 0, 0, 0);
+  return doc.AddPrimitive(2, package);
+}
+
+TEST(DuplicateObjects, APackageGoesWholeWithBlockElseItsMemberAlone) {
+  struct Case {
+    int block;
+    int packages, loose_lines;  // live afterwards
+  } cases[] = {{1, 2, 0}, {0, 1, 1}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    h.profile().WriteInt("Duplicate", "Block", c.block);
+    const int package = AddPackageOfALine(h.doc());
+    h.view().picks_script.nearest[{500, 0}] = {0xFFFFFFFF, {{package, 0.0}, {package + 1, 0.0}}};
+    StartWith(h, {});
+    h.drawn.calls.clear();
+    h.ClickAt(500, 0);
+    ASSERT_EQ(Command(h)->step(), 1) << c.block;
+    // What the copy goes by is highlighted: the member under the pick.
+    std::vector<int> highlighted;
+    for (const auto& call : h.drawn.calls)
+      if (call.name == "DrawSelectedAt" && call.on == 1) highlighted.push_back(call.index);
+    EXPECT_EQ(highlighted, (std::vector<int>{package + 1})) << c.block;
+    h.ClickAt(500, 100);
+    int packages = 0, loose = 0;
+    for (const PrimitiveRecord* p : h.Live()) {
+      if (p->type() == geometry::OBJ_PACKAGE) {
+        ++packages;
+        const double y = Get(p + 1, f::line::y1);
+        EXPECT_TRUE(y == 0 || y == 500) << y;
+      }
+      if (p->type() == geometry::OBJ_LINE) {
+        ++loose;
+        EXPECT_EQ(Get(p, f::line::y1), 500);
+      }
+    }
+    EXPECT_EQ(packages, c.packages) << c.block;
+    EXPECT_EQ(loose, c.loose_lines) << c.block;
+    EXPECT_EQ(h.undo_steps(), 1);
+  }
+}
+
+TEST(DuplicateObjects, AContainerWithoutAStraightMemberIsRefused) {
+  EditHarness h;
+  h.profile().WriteInt("Duplicate", "Block", 1);
+  PrimitiveRecord package[3] = {};
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_nrec(3);
+  h.doc().MakeCircle(package + 1, 0, 0, 500, 0, 0);
+  const int p = h.doc().AddPrimitive(3, package);
+  h.view().picks_script.nearest[{500, 0}] = {0xFFFFFFFF, {{p, 0.0}, {p + 1, 0.0}}};
+  StartWith(h, {});
+  const int beeps = h.beeps();
+  h.ClickAt(500, 0);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(Command(h)->step(), 0);
+}
+
+TEST(DuplicateObjects, SymbolsGoAlongALineBaselineWithBlock) {
+  struct Case {
+    int block;
+    bool copied;
+  } cases[] = {{1, true}, {0, false}};
+  for (const Case& c : cases) {
+    EditHarness h;
+    h.profile().WriteInt("Duplicate", "Block", c.block);
+    const int base = h.doc().AddLine(0, -1000, 1000, -1000, 0, 0);
+    PrimitiveRecord symbol[3] = {};
+    symbol[0].set_type(geometry::OBJ_SYMBOL);
+    symbol[0].set_nrec(3);
+    symbol[1].Set<double>(16, 200);  // placed at (200, 0)
+    const int s = h.doc().AddPrimitive(3, symbol);
+    Near(h, 500, -1000, base);
+    // Answered only to a pick that admits symbols.
+    h.view().picks_script.nearest[{200, 0}] = {view::pick::kPickSymbol, {{s, 0.0}}};
+    StartWith(h, {.baseline = 1});
+    h.ClickAt(500, -1000);
+    ASSERT_EQ(Command(h)->step(), 1);
+    h.ClickAt(500, 0);  // above the baseline
+    ASSERT_EQ(Command(h)->step(), 2);
+    const int beeps = h.beeps();
+    h.ClickAt(200, 0);
+    int symbols = 0;
+    for (const PrimitiveRecord* p : h.Live()) {
+      if (p->type() != geometry::OBJ_SYMBOL) continue;
+      ++symbols;
+      EXPECT_NEAR((p + 1)->Get<double>(16), 200, 1e-9);
+      const double y = (p + 1)->Get<double>(24);
+      EXPECT_TRUE(std::fabs(y) < 1e-9 || std::fabs(y - 500) < 1e-9) << y;
+    }
+    EXPECT_EQ(symbols, c.copied ? 2 : 1) << c.block;
+    EXPECT_EQ(h.beeps(), beeps + (c.copied ? 0 : 1)) << c.block;
+  }
+}
+
+}  // namespace
+}  // namespace commands::edit::testing
+
+namespace commands::edit::testing {
+namespace {
+
+TEST(DuplicateObjects, ABlockAlongALineBaselineTakesItsPackage) {
+  EditHarness h;
+  h.profile().WriteInt("Duplicate", "Block", 1);
+  int package = -1;
+  const int ref = AddBlockOfALine(h, &package);
+  ASSERT_GE(package, 0);
+  const int base = h.doc().AddLine(0, -1000, 1000, -1000, 0, 0);
+  Near(h, 500, -1000, base);
+  h.view().picks_script.nearest[{500, 0}] = {0xFFFFFFFF, {{ref, 0.0}, {package + 1, 0.0}}};
+  StartWith(h, {.baseline = 1});
+  h.ClickAt(500, -1000);
+  h.ClickAt(500, 0);  // above the baseline
+  ASSERT_EQ(Command(h)->step(), 2);
+  h.ClickAt(500, 0);
+  std::vector<double> package_ys;
+  int refs = 0;
+  for (const PrimitiveRecord* p : h.Live()) {
+    refs += p->type() == geometry::OBJ_BLOCK;
+    if (p->type() == geometry::OBJ_PACKAGE) package_ys.push_back(Get(p + 1, f::line::y1));
+  }
+  EXPECT_EQ(refs, 2);
+  ASSERT_EQ(package_ys.size(), 2u);
+  EXPECT_NEAR(package_ys[1], 500, 1e-9);
 }
 
 }  // namespace
