@@ -1,5 +1,6 @@
 #include "commands/annotation/qt/annotation_widgets.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <QtCore/QObject>
@@ -28,11 +29,15 @@ QWidget* FrameTabs(const ui::ControlDecl& control, ui::DialogModel& model, QWidg
   if (control.id != kOptionTabs) return nullptr;
   auto& frame = static_cast<CTabbedOptionDlg&>(model);
   QWidget* tabs = ui::MakePageTabs(frame, frame, parent);
-  frame.screen_rect = [tabs] {
-    const QRect r = tabs->window()->frameGeometry();
+  // The dialog model and its window die in either order (the window is
+  // deleted later, after the model may be gone), so the reader of the
+  // window's place watches the window instead of the window resetting the
+  // model.
+  frame.screen_rect = [watched = QPointer<QWidget>(tabs)] {
+    if (!watched) return ui::Rect{};
+    const QRect r = watched->window()->frameGeometry();
     return ui::Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
   };
-  QObject::connect(tabs, &QObject::destroyed, [&frame] { frame.screen_rect = nullptr; });
   if (frame.place_on_show) {
     // Reopened where the other dialog stood: once the window is up, its top
     // left goes there.
