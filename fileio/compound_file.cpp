@@ -2,13 +2,12 @@
 
 #include <gsf/gsf.h>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+
+#include "platform/fresh_memory.h"
 
 namespace fileio {
 namespace {
@@ -37,29 +36,13 @@ std::string TakeError(GError* error, const char* fallback) {
   return text;
 }
 
-// Makes the pages of a large buffer present in one step; faulting them in
-// one by one costs far more than the copy itself.
-void PopulatePages(void* data, std::size_t size) {
-#ifdef MADV_POPULATE_WRITE
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
-  if (end > begin) {
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-  }
-#else
-  (void)data;
-  (void)size;
-#endif
-}
-
 bool ReadStream(GsfInput* input, std::string* data) {
   const gsf_off_t size = gsf_input_size(input);
   if (size < 0) return false;
   if (size >= (1 << 20)) {
     data->reserve(static_cast<std::size_t>(size));
-    PopulatePages(data->data(), static_cast<std::size_t>(size));
+    platform::AdviseLargePages(data->data(), static_cast<std::size_t>(size));
+    platform::MakePagesPresent(data->data(), static_cast<std::size_t>(size));
   }
   data->resize(static_cast<std::size_t>(size));
   gsf_off_t done = 0;

@@ -15,6 +15,7 @@
 #include "geometry/record_buffer.h"
 #include "geometry/record_walk.h"
 #include "platform/atomic_file.h"
+#include "platform/fresh_memory.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -58,8 +59,8 @@ class RecordsSnapshot {
     void* memory = ::mmap(nullptr, Bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                           -1, 0);
     if (memory == MAP_FAILED) return;
-    ::madvise(memory, Bytes(), MADV_HUGEPAGE);
-    ::madvise(memory, Bytes(), MADV_POPULATE_WRITE);
+    platform::AdviseLargePages(memory, Bytes());
+    platform::MakePagesPresent(memory, Bytes());
     copy_ = static_cast<geometry::PrimitiveRecord*>(memory);
     std::memcpy(copy_, doc->records(), Bytes());
   }

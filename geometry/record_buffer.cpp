@@ -1,49 +1,13 @@
 #include "geometry/record_buffer.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
 
+#include "platform/fresh_memory.h"
+
 namespace geometry {
-
-namespace {
-
-// Large buffers are advised to be backed by 2 MB pages: making fresh memory
-// present small page by small page costs far more than filling it, and a
-// drawing's array grows by megabytes at a time. Only the large pages lying
-// wholly inside the buffer are advised.
-constexpr std::uintptr_t kLargePageBytes = std::uintptr_t{2} << 20;
-
-void AdviseLargePages(void* begin, std::size_t bytes) {
-  if (bytes < kLargePageBytes) return;
-  const auto start = reinterpret_cast<std::uintptr_t>(begin);
-  const std::uintptr_t first = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
-  const std::uintptr_t last = (start + bytes) & ~(kLargePageBytes - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
-// Makes the pages of a large run that is about to be filled present in one
-// step: faulting them in one by one costs far more than the filling.
-void PopulatePages(void* begin, std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  if (bytes < kLargePageBytes) return;
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<std::uintptr_t>(begin);
-  const std::uintptr_t first = (start + page - 1) & ~(page - 1);
-  const std::uintptr_t last = (start + bytes) & ~(page - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#else
-  (void)begin;
-  (void)bytes;
-#endif
-}
-
-}  // namespace
 
 RecordBuffer::~RecordBuffer() { std::free(records_); }
 
@@ -91,8 +55,8 @@ bool RecordBuffer::Reallocate(int capacity) {
     if (block == nullptr) return false;
     records_ = static_cast<PrimitiveRecord*>(block);
     // Only advice: a failure of either changes nothing.
-    AdviseLargePages(records_, bytes);
-    PopulatePages(records_, bytes);
+    platform::AdviseLargePages(records_, bytes);
+    platform::MakePagesPresent(records_, bytes);
   } else {
     // realloc moves large blocks by remapping pages instead of copying them.
     void* grown = std::realloc(records_, bytes);
@@ -101,8 +65,8 @@ bool RecordBuffer::Reallocate(int capacity) {
     if (capacity > capacity_) {
       const std::size_t fresh = static_cast<std::size_t>(capacity - capacity_) * kRecordSize;
       // Only advice: a failure of either changes nothing.
-      AdviseLargePages(records_, bytes);
-      PopulatePages(records_ + capacity_, fresh);
+      platform::AdviseLargePages(records_, bytes);
+      platform::MakePagesPresent(records_ + capacity_, fresh);
       std::memset(records_ + capacity_, 0, fresh);
     }
   }
