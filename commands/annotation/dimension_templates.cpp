@@ -11,6 +11,7 @@
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "text/string_utils.h"
 
 namespace commands::annotation {
 namespace {
@@ -20,13 +21,6 @@ using ui::ControlKind;
 
 constexpr int kHeaderLabel = 1502;  // the column titles above the list
 constexpr int kWriteFailedMessage = 48251;
-
-std::string_view Trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 std::string PathText(const std::filesystem::path& path) { return path.string(); }
 
@@ -40,7 +34,7 @@ bool ParseDimTemplateLine(std::string_view line, DimTemplateCells* cells) {
   for (std::size_t field = 0; field < cells->size() && start <= line.size(); ++field) {
     const std::size_t comma = line.find(',', start);
     const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-    (*cells)[field] = platform::Cp932ToUtf8(Trim(line.substr(start, end - start)));
+    (*cells)[field] = platform::Cp932ToUtf8(text::TrimBlanks(line.substr(start, end - start)));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
