@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/line_to_arc.h"
 #include "commands/edit/stretch_geometry.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
@@ -15,8 +16,6 @@ namespace {
 
 using geometry::PrimitiveRecord;
 namespace f = geometry::fields;
-
-constexpr double kLargestRadius = 8.988465674311579e307;
 
 bool Near(double ax, double ay, double bx, double by) {
   const double dx = ax - bx, dy = ay - by;
