@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "commands/edit/curve_cuts.h"
 #include "commands/edit/piece_split.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
@@ -16,14 +17,9 @@ namespace {
 
 constexpr double kGrow = 1e-6;
 
-double AngleOf(double dx, double dy) {
-  const double a = geometry::CalcAngleDeg(dx, dy);
-  return a == 360 ? 0 : a;
-}
-
-double Dist2(double ax, double ay, double bx, double by) {
-  return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
-}
+using cuts::Direction;
+using cuts::Dist2;
+using cuts::Opposed;
 
 // The line rule: the kept part runs from the staying end through the
 // picked point to P, and the line keeps its direction.
@@ -39,7 +35,7 @@ void LinePiece(JoinElement* e, double px, double py, double p1x, double p1y, dou
     return;
   }
   double ax = e->x1, ay = e->y1, bx = e->x2, by = e->y2;
-  const double d0 = AngleOf(bx - ax, by - ay);
+  const double d0 = Direction(bx - ax, by - ay);
   double x = 0, y = 0;
   if (geometry::IntersectLineLine(ax, ay, px, py, p1x, p1y, p2x, p2y, &x, &y) != 1) {
     std::swap(ax, bx);
@@ -48,9 +44,7 @@ void LinePiece(JoinElement* e, double px, double py, double p1x, double p1y, dou
   bx = px;
   by = py;
   SquareSegmentEnd(ax, ay, &bx, &by);
-  const double d1 = AngleOf(bx - ax, by - ay);
-  const double turn = std::fabs(d0 - d1);
-  if (turn > 90 && turn < 270) {
+  if (Opposed(d0, Direction(bx - ax, by - ay))) {
     std::swap(ax, bx);
     std::swap(ay, by);
   }
