@@ -25,7 +25,6 @@ namespace circle_f = geometry::fields::circle;
 namespace poly_f = geometry::fields::polyline;
 
 constexpr double kKeyMerge = 1e-7;
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
 struct Crossing {
   double x, y, key;
@@ -47,8 +46,8 @@ bool WithinEdge(double px, double py, double x1, double y1, double x2, double y2
 double AngleFrom(double cx, double cy, double x, double y) { return geometry::CalcAngleDeg(x - cx, y - cy); }
 
 void PointAt(double cx, double cy, double r, double deg, double* x, double* y) {
-  *x = cx + r * std::cos(deg * kDegToRad);
-  *y = cy + r * std::sin(deg * kDegToRad);
+  *x = cx + r * std::cos(deg * geometry::kDegToRad);
+  *y = cy + r * std::sin(deg * geometry::kDegToRad);
 }
 
 // ----- Pieces
@@ -430,7 +429,7 @@ CustomHatchResult ComputeCustomHatch(const document::COrvaneDoc& doc, command::C
   copy.push_back(geometry::EndMarkerRecord());
   if (angle != 0.0) {
     const double a = -angle;
-    geometry::RotatePrimitives(copy.data(), count, cx, cy, 0.0, a, std::cos(a * kDegToRad), std::sin(a * kDegToRad));
+    geometry::RotatePrimitives(copy.data(), count, cx, cy, 0.0, a, std::cos(a * geometry::kDegToRad), std::sin(a * geometry::kDegToRad));
     if (!BoundaryBounds(doc, copy.data(), count, &bx0, &by0, &bx1, &by1)) return CustomHatchResult::kDone;
   }
   HatchRegion region;
@@ -573,7 +572,7 @@ CustomHatchResult ComputeCustomHatch(const document::COrvaneDoc& doc, command::C
     if (angle != 0.0 && pieces->size() > region_start) {
       const int added = static_cast<int>(pieces->size() - region_start);
       geometry::RotatePrimitives(pieces->data() + region_start, added, cx, cy, 0.0, angle,
-                                 std::cos(angle * kDegToRad), std::sin(angle * kDegToRad));
+                                 std::cos(angle * geometry::kDegToRad), std::sin(angle * geometry::kDegToRad));
     }
   }
   return CustomHatchResult::kDone;

@@ -17,6 +17,7 @@
 #include "geometry/chain_sort.h"
 #include "geometry/intersections.h"
 #include "geometry/record_transform.h"
+#include "geometry/record_walk.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
 
@@ -33,12 +34,9 @@ constexpr double kCrossingMerge = 1e-7;
 constexpr double kNearLine = 1e-10;
 constexpr int kDataFullMessage = 46205;
 
-// How far a walk steps from a record: a system record or a count of 0 by
-// one, a primitive by its record count, never past the run.
+// How far a walk steps from a record, never past the run.
 int StepOf(const PrimitiveRecord& r, int remaining) {
-  const int n = r.nrec();
-  const int step = (r.type() >= geometry::kFirstSystemType || n == 0) ? 1 : n;
-  return std::min(step, remaining);
+  return std::min(geometry::RecordStep(r), remaining);
 }
 
 // A plain or generated polyline: its members take part as lines and arcs.

@@ -20,7 +20,6 @@ namespace line_f = geometry::fields::line;
 namespace circle_f = geometry::fields::circle;
 namespace poly_f = geometry::fields::polyline;
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // A cut point computed at an arc's end may come out a hair beyond it; it
 // still belongs to the end, not to the far side of 0 degrees.
 constexpr double kArcEndSlack = 1e-9;
@@ -36,7 +35,7 @@ double LineParameter(double px, double py, double x1, double y1, double x2, doub
 }
 
 Point2d OnCircle(double cx, double cy, double r, double degrees) {
-  return {cx + r * std::cos(degrees * kDegToRad), cy + r * std::sin(degrees * kDegToRad)};
+  return {cx + r * std::cos(degrees * geometry::kDegToRad), cy + r * std::sin(degrees * geometry::kDegToRad)};
 }
 
 bool IsContainer(const PrimitiveRecord& r) {

@@ -49,10 +49,6 @@ class CusHatchTest : public ::testing::Test {
     h.doc().AddLine(w, w, 0, w, 0, 0);
     h.doc().AddLine(0, w, 0, 0, 0, 0);
   }
-  void SelectAll() {
-    h.doc().SelectAll(1, 0, 1);
-    h.doc().CountSelected();
-  }
   CCusHatchDlg* Dialog() { return dynamic_cast<CCusHatchDlg*>(h.app().CurrentOptionDialog()); }
   int LiveLines() {
     int n = 0;
@@ -84,7 +80,7 @@ TEST_F(CusHatchTest, DialogPatternThenSelectionFills) {
   ASSERT_TRUE(h.Running());
   EXPECT_EQ(h.profile().GetString("CusHatch", "FileName", ""), (root_ / "Hatching" / "DIAG.MPX").string());
   const int steps = h.undo_steps();
-  SelectAll();
+  h.SelectAll();
   h.ClickAt(900, 900, 2);
   EXPECT_EQ(LiveLines(), 4 + 9);
   EXPECT_EQ(h.undo_steps(), steps + 1);
@@ -151,7 +147,7 @@ TEST_F(CusHatchTest, BasePointAlignsTheTiles) {
   Dialog()->UserSetChecked(CCusHatchDlg::kBasePoint, true);
   Dialog()->PressButton(1);
   h.RunUntilIdle();
-  SelectAll();
+  h.SelectAll();
   h.ClickAt(900, 900, 2);
   EXPECT_EQ(h.last_prompt(), platform::MessageText(CCusHatch::kPromptBasePoint));
   h.ClickAt(5, 5);
@@ -172,7 +168,7 @@ TEST_F(CusHatchTest, ArcRegionIsRefused) {
   Dialog()->PressButton(1);
   h.RunUntilIdle();
   const int records = h.records();
-  SelectAll();
+  h.SelectAll();
   h.ClickAt(900, 900, 2);
   EXPECT_EQ(h.last_message(), platform::MessageText(kCustomHatchArcMessage));
   EXPECT_EQ(h.records(), records);

@@ -45,6 +45,31 @@ class DrawHarness : public command::testing::CommandHarness {
     return started;
   }
 
+  // Starts the command of a menu item as the tool bar's no-dialog button
+  // held down starts it.
+  bool StartMenuWithoutDialog(int id) {
+    app().settings.bNoDialogExec = 1;
+    app().settings.nNoDialogExecButton = 2;
+    app().set_tool_bar_button(2);
+    const bool started = StartMenu(id);
+    app().set_tool_bar_button(0);
+    return started;
+  }
+
+  // The four sides of a w x ht rectangle from the origin, as lines.
+  void AddRectangle(double w, double ht) {
+    doc().AddLine(0, 0, w, 0, 0, 0);
+    doc().AddLine(w, 0, w, ht, 0, 0);
+    doc().AddLine(w, ht, 0, ht, 0, 0);
+    doc().AddLine(0, ht, 0, 0, 0, 0);
+  }
+
+  // Selects every primitive and counts the selection.
+  void SelectAll() {
+    doc().SelectAll(1, 0, 1);
+    doc().CountSelected();
+  }
+
   // The mouse moves to a drawing point (with mouse-key flags): the running
   // command updates its preview.
   void MoveTo(double x, double y, unsigned flags = 0) {

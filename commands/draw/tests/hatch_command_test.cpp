@@ -33,26 +33,12 @@ class HatchTest : public ::testing::Test {
 
   // The menu item with the tool bar's no-dialog button held.
   CHatch* StartWithoutDialog() {
-    h.app().settings.bNoDialogExec = 1;
-    h.app().settings.nNoDialogExecButton = 2;
-    h.app().set_tool_bar_button(2);
-    h.StartMenu(CHatch::kCommandId);
-    h.app().set_tool_bar_button(0);
+    h.StartMenuWithoutDialog(CHatch::kCommandId);
     return Command();
   }
   CHatch* Command() { return dynamic_cast<CHatch*>(h.app().current_command()); }
   CHatchDlg* Dialog() { return dynamic_cast<CHatchDlg*>(h.app().CurrentOptionDialog()); }
 
-  void AddRectangle(double w, double ht) {
-    h.doc().AddLine(0, 0, w, 0, 0, 0);
-    h.doc().AddLine(w, 0, w, ht, 0, 0);
-    h.doc().AddLine(w, ht, 0, ht, 0, 0);
-    h.doc().AddLine(0, ht, 0, 0, 0, 0);
-  }
-  void SelectAll() {
-    h.doc().SelectAll(1, 0, 1);
-    h.doc().CountSelected();
-  }
   // The live lines, ends ordered, sorted.
   std::vector<Row> Lines() {
     std::vector<Row> rows;
@@ -94,8 +80,8 @@ const std::vector<Row> kRectangleRows = {{0, 0, 400, 0},     {0, 0, 0, 300},    
 // A selection made before the start is filled at once; with the
 // keep-selection state the command then ends and the selection stays.
 TEST_F(HatchTest, SelectionBeforeStartIsFilledAtOnce) {
-  AddRectangle(400, 300);
-  SelectAll();
+  h.AddRectangle(400, 300);
+  h.SelectAll();
   const int steps = h.undo_steps();
   CHatch* cmd = StartWithoutDialog();
   ASSERT_NE(cmd, nullptr);
@@ -108,8 +94,8 @@ TEST_F(HatchTest, SelectionBeforeStartIsFilledAtOnce) {
 TEST_F(HatchTest, KeepSelectionEndsAfterTheFill) {
   h.app().settings.IdleSel = 1;
   h.app().settings.KeepSel = 1;
-  AddRectangle(400, 300);
-  SelectAll();
+  h.AddRectangle(400, 300);
+  h.SelectAll();
   StartWithoutDialog();
   EXPECT_EQ(Lines(), Sorted(kRectangleRows));
   EXPECT_EQ(h.doc().CountSelected(), 4);
@@ -119,14 +105,14 @@ TEST_F(HatchTest, KeepSelectionEndsAfterTheFill) {
 // Through the dialog: the grid figure, then a selection ended with the
 // right button.
 TEST_F(HatchTest, DialogFigureThenSelection) {
-  AddRectangle(400, 300);
+  h.AddRectangle(400, 300);
   h.StartMenu(CHatch::kCommandId);
   CHatchDlg* d = Dialog();
   ASSERT_NE(d, nullptr);
   d->PressButton(CHatchDlg::kFigureButtons[1]);
   Ok();
   ASSERT_TRUE(h.Running());
-  SelectAll();
+  h.SelectAll();
   h.ClickAt(900, 900, 2);
   const std::vector<Row> grid = {{0, 0, 400, 0},     {0, 0, 0, 300},     {0, 100, 400, 100},
                                  {0, 200, 400, 200}, {0, 300, 400, 300}, {100, 0, 100, 300},
@@ -161,8 +147,8 @@ TEST_F(HatchTest, BrickBondKeepsThePatternSettingStored) {
   h.profile().WriteInt("Hatch", "Figure", 2);
   h.profile().WriteInt("Hatch", "PaturnChk", 1);
   h.profile().WriteString("Hatch", "PitchX", "800");
-  AddRectangle(400, 300);
-  SelectAll();
+  h.AddRectangle(400, 300);
+  h.SelectAll();
   StartWithoutDialog();
   EXPECT_EQ(Lines(), Sorted(kRectangleRows));
   EXPECT_EQ(Command()->values().pattern_stored, 1);
@@ -271,8 +257,8 @@ TEST_F(HatchTest, FreeModeSideThatDoesNotFitAsksAgain) {
 TEST_F(HatchTest, BasePointStep) {
   h.profile().WriteInt("Hatch", "BasePointChk", 1);
   h.profile().WriteString("Hatch", "PitchY", "100");
-  AddRectangle(400, 300);
-  SelectAll();
+  h.AddRectangle(400, 300);
+  h.SelectAll();
   CHatch* cmd = StartWithoutDialog();
   ASSERT_NE(cmd, nullptr);
   EXPECT_EQ(cmd->step(), 2);

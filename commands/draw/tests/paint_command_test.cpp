@@ -21,26 +21,12 @@ class PaintTest : public ::testing::Test {
  protected:
   // The menu item with the tool bar's no-dialog button held.
   CPaintPoly* StartWithoutDialog() {
-    h.app().settings.bNoDialogExec = 1;
-    h.app().settings.nNoDialogExecButton = 2;
-    h.app().set_tool_bar_button(2);
-    h.StartMenu(CPaintPoly::kCommandId);
-    h.app().set_tool_bar_button(0);
+    h.StartMenuWithoutDialog(CPaintPoly::kCommandId);
     return Command();
   }
   CPaintPoly* Command() { return dynamic_cast<CPaintPoly*>(h.app().current_command()); }
   CPaintDlg* Dialog() { return dynamic_cast<CPaintDlg*>(h.app().CurrentOptionDialog()); }
 
-  void AddRectangle(double w, double ht) {
-    h.doc().AddLine(0, 0, w, 0, 0, 0);
-    h.doc().AddLine(w, 0, w, ht, 0, 0);
-    h.doc().AddLine(w, ht, 0, ht, 0, 0);
-    h.doc().AddLine(0, ht, 0, 0, 0, 0);
-  }
-  void SelectAll() {
-    h.doc().SelectAll(1, 0, 1);
-    h.doc().CountSelected();
-  }
   // The live primitives of a type.
   std::vector<const PrimitiveRecord*> Live(int type) {
     std::vector<const PrimitiveRecord*> out;
@@ -56,8 +42,8 @@ class PaintTest : public ::testing::Test {
 // four line members as one undo step; the rectangle stays as it was.
 TEST_F(PaintTest, ClickFillsTheRectangle) {
   h.profile().WriteInt("Paint", "FillColor", 5);
-  AddRectangle(100, 50);
-  SelectAll();
+  h.AddRectangle(100, 50);
+  h.SelectAll();
   ASSERT_NE(StartWithoutDialog(), nullptr);
   EXPECT_EQ(h.last_prompt(), platform::MessageText(CPaintPoly::kPromptFillPoint));
   const int steps = h.undo_steps();
@@ -85,8 +71,8 @@ TEST_F(PaintTest, ClickFillsTheRectangle) {
 // No piece near the click: message 45242 and nothing added; the point is
 // asked for again.
 TEST_F(PaintTest, NoStartPieceShowsTheMessage) {
-  AddRectangle(100, 50);
-  SelectAll();
+  h.AddRectangle(100, 50);
+  h.SelectAll();
   StartWithoutDialog();
   const int records = h.records();
   h.ClickAt(50, 25);
@@ -103,7 +89,7 @@ TEST_F(PaintTest, UncutCircleIsCopiedFilled) {
   h.profile().WriteInt("Paint", "FillColor", 3);
   h.doc().current_attributes().layer = 2;
   h.doc().AddCircle(0, 0, 50, 0, 0);
-  SelectAll();
+  h.SelectAll();
   StartWithoutDialog();
   h.ClickAt(0, 48);
   const auto circles = Live(geometry::OBJ_CIRCLE);
@@ -121,8 +107,8 @@ TEST_F(PaintTest, GroupContinuationGivesFreeGroups) {
   h.profile().WriteInt("Paint", "GroupFlag", 1);
   h.profile().WriteInt("Paint", "Group", 5);
   h.profile().WriteInt("Paint", "bGroupCont", 1);
-  AddRectangle(100, 50);
-  SelectAll();
+  h.AddRectangle(100, 50);
+  h.SelectAll();
   StartWithoutDialog();
   h.ClickAt(50, 1);
   h.ClickAt(50, 49);
@@ -136,8 +122,8 @@ TEST_F(PaintTest, GroupContinuationGivesFreeGroups) {
 // one undo level less, one redo level more; a left button keeps it.
 TEST_F(PaintTest, ConfirmationRefusedUndoesTheFill) {
   h.profile().WriteInt("Paint", "Confirm", 1);
-  AddRectangle(100, 50);
-  SelectAll();
+  h.AddRectangle(100, 50);
+  h.SelectAll();
   StartWithoutDialog();
   const int undo = h.doc().undo_count(), redo = h.doc().redo_count();
   h.QueueClickAt(0, 0, 2);
@@ -159,8 +145,8 @@ TEST_F(PaintTest, ConfirmationRefusedUndoesTheFill) {
 TEST_F(PaintTest, RightButtonWithKeepSelectionEnds) {
   h.app().settings.IdleSel = 1;
   h.app().settings.KeepSel = 1;
-  AddRectangle(100, 50);
-  SelectAll();
+  h.AddRectangle(100, 50);
+  h.SelectAll();
   StartWithoutDialog();
   h.ClickAt(500, 500, 2);
   EXPECT_FALSE(h.Running());
@@ -170,8 +156,8 @@ TEST_F(PaintTest, RightButtonWithKeepSelectionEnds) {
 // Without it the selection is cleared, the pieces are freed and a new
 // selection is asked for.
 TEST_F(PaintTest, RightButtonAsksForANewSelection) {
-  AddRectangle(100, 50);
-  SelectAll();
+  h.AddRectangle(100, 50);
+  h.SelectAll();
   CPaintPoly* cmd = StartWithoutDialog();
   ASSERT_NE(cmd, nullptr);
   h.ClickAt(50, 1);
@@ -189,8 +175,8 @@ TEST_F(PaintTest, SearchScopeReadsBackUnchanged) {
     double expected;
   };
   const Case cases[] = {{"1e-07", 1e-7}, {"0.25", 0.25}, {"abc", 0.25}, {"-1", 0.25}};
-  AddRectangle(100, 50);
-  SelectAll();
+  h.AddRectangle(100, 50);
+  h.SelectAll();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     h.profile().WriteString("Paint", "SearchScope", c.stored);
@@ -207,7 +193,7 @@ TEST_F(PaintTest, SearchScopeReadsBackUnchanged) {
 // button), and the fill takes the ticked attributes.
 TEST_F(PaintTest, DialogValuesApplyToTheFill) {
   h.app().settings.MSelectInCmd = 1;
-  AddRectangle(100, 50);
+  h.AddRectangle(100, 50);
   h.StartMenu(CPaintPoly::kCommandId);
   CPaintDlg* d = Dialog();
   ASSERT_NE(d, nullptr);
@@ -218,7 +204,7 @@ TEST_F(PaintTest, DialogValuesApplyToTheFill) {
   ASSERT_TRUE(h.Running());
   EXPECT_EQ(h.profile().GetInt("Paint", "ColorFlag", -1), 1);
   EXPECT_EQ(h.profile().GetInt("Paint", "Color", -1), 4);
-  SelectAll();
+  h.SelectAll();
   h.ClickAt(900, 900, 2);  // the selection ends; with something selected the point is asked
   ASSERT_TRUE(h.Running());
   EXPECT_EQ(h.last_prompt(), platform::MessageText(CPaintPoly::kPromptFillPoint));
