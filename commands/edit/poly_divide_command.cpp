@@ -54,20 +54,15 @@ bool CPolyDivide::FindCutPoint(const command::InputRequest& r, CutPoint* cut) {
   document::COrvaneDoc* doc = document();
   command::CommandPicks* picks = view() ? view()->Picks() : nullptr;
   if (!picks) return false;
-  const int available = doc->used_count() - picked_;
+  const PrimitiveRecord* head = doc->RecordAt(picked_);
   std::vector<int> segments;
-  if (!ListSegments(doc->RecordAt(picked_), available, &segments)) return false;
-  // Tested as a plain polyline: a generated one is hit like any other.
-  std::vector<PrimitiveRecord> copy(doc->RecordAt(picked_),
-                                    doc->RecordAt(picked_) + doc->RecordAt(picked_)->nrec());
-  if (copy[0].type() == geometry::OBJ_POLYLINE) Set(copy.data(), polyline::polyid, 0);
-  const bool plan = !view() || view()->Projection() == 0;
-  const Point2d p = plan ? Point2d{r.world.x, r.world.y} : r.view_point;
-  double distance = 0;
-  int s = -1;
-  if (!picks->HitTestPrimitive(copy.data(), static_cast<int>(copy.size()), p, &distance, &s) ||
-      s <= 0 || std::find(segments.begin(), segments.end(), s) == segments.end())
-    return false;
+  if (!ListSegments(head, doc->used_count() - picked_, &segments)) return false;
+  PlainPolylineHit test;
+  if (!HitPlainPolyline(view(), RecordRun(head, head + head->nrec()), r, &test)) return false;
+  const RecordRun& copy = test.copy;
+  const Point2d p = test.point;
+  const int s = test.member;
+  if (std::find(segments.begin(), segments.end(), s) == segments.end()) return false;
   const PrimitiveRecord* seg = copy.data() + s;
   Point3d foot;
   bool has_foot = picks->NearestPointOnEntity(copy.data(), static_cast<int>(copy.size()), s, p, &foot);

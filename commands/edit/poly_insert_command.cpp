@@ -44,20 +44,16 @@ void CPolyInsert::UpdateRubberBand() {
 }
 
 bool CPolyInsert::FindInsertPoint(const command::InputRequest& r) {
-  command::CommandPicks* picks = view() ? view()->Picks() : nullptr;
-  if (!picks || base_.empty()) return false;
-  RecordRun test = base_;
-  if (test[0].type() == geometry::OBJ_POLYLINE) Set(test.data(), polyline::polyid, 0);
-  const int n = static_cast<int>(test.size());
-  const Point2d p = view()->Projection() == 0 ? Point2d{r.world.x, r.world.y} : r.view_point;
-  double distance = 0;
-  int hit = -1;
-  if (!picks->HitTestPrimitive(test.data(), n, p, &distance, &hit) || hit <= 0) return false;
+  PlainPolylineHit test;
+  if (!HitPlainPolyline(view(), base_, r, &test)) return false;
+  const int hit = test.member;
   Point3d at;
-  const PrimitiveRecord* seg = test.data() + hit;
+  const PrimitiveRecord* seg = test.copy.data() + hit;
   if (!IsBezierPolygon(base_.data()) && seg->type() != geometry::OBJ_ARC) {
     Point3d foot, s, e;
-    if (!picks->NearestPointOnEntity(test.data(), n, hit, p, &foot)) return false;
+    if (!view()->Picks()->NearestPointOnEntity(test.copy.data(), static_cast<int>(test.copy.size()),
+                                               hit, test.point, &foot))
+      return false;
     SegmentTravelEnds(seg, &s, &e);
     const double z = seg->type() == geometry::OBJ_3DLINE ? r.world.z : s.z;
     if (!geometry::CalcPerpendicularFoot3D(r.world.x, r.world.y, z, s.x, s.y, s.z, e.x, e.y, e.z,

@@ -78,20 +78,16 @@ bool CPolyMove::SizeAllowed() const {
 }
 
 bool CPolyMove::FindVertex(const command::InputRequest& r) {
-  command::CommandPicks* picks = view() ? view()->Picks() : nullptr;
-  if (!picks || base_.empty()) return false;
-  RecordRun copy = base_;
-  if (copy[0].type() == geometry::OBJ_POLYLINE) Set(copy.data(), polyline::polyid, 0);
-  const bool plan = view()->Projection() == 0;
-  const Point2d p = plan ? Point2d{r.world.x, r.world.y} : r.view_point;
+  PlainPolylineHit test;
+  if (!HitPlainPolyline(view(), base_, r, &test)) return false;
+  const RecordRun& copy = test.copy;
+  const Point2d p = test.point;
   const int n = static_cast<int>(copy.size());
-  double distance = 0;
-  int hit = -1;
+  const int hit = test.member;
   std::vector<int> segs;
   ListSegments(copy.data(), n, &segs);
-  if (!picks->HitTestPrimitive(copy.data(), n, p, &distance, &hit) || hit <= 0 ||
-      std::find(segs.begin(), segs.end(), hit) == segs.end())
-    return false;
+  if (std::find(segs.begin(), segs.end(), hit) == segs.end()) return false;
+  command::CommandPicks* picks = view()->Picks();
   const PrimitiveRecord* seg = copy.data() + hit;
   Point3d foot, s, e;
   SegmentTravelEnds(seg, &s, &e);

@@ -45,16 +45,9 @@ void CPolyMLine::UpdateRubberBand() {
 }
 
 bool CPolyMLine::FindSegment(const command::InputRequest& r) {
-  command::CommandPicks* picks = view() ? view()->Picks() : nullptr;
-  if (!picks || base_.empty()) return false;
-  RecordRun test = base_;
-  if (test[0].type() == geometry::OBJ_POLYLINE) Set(test.data(), polyline::polyid, 0);
-  const int n = static_cast<int>(test.size());
-  const Point2d p = view()->Projection() == 0 ? Point2d{r.world.x, r.world.y} : r.view_point;
-  double distance = 0;
-  int hit = -1;
-  if (!picks->HitTestPrimitive(test.data(), n, p, &distance, &hit) || hit <= 0) return false;
-  segment_ = NeighboursOf(base_.data(), n, hit);
+  PlainPolylineHit test;
+  if (!HitPlainPolyline(view(), base_, r, &test)) return false;
+  segment_ = NeighboursOf(base_.data(), static_cast<int>(base_.size()), test.member);
   return segment_.segment > 0;
 }
 

@@ -59,22 +59,12 @@ void CPolyStretch::BeginStep() {
 }
 
 bool CPolyStretch::FindEndSegment(const command::InputRequest& r) {
-  document::COrvaneDoc* doc = document();
-  command::CommandPicks* picks = view() ? view()->Picks() : nullptr;
-  if (!picks) return false;
-  const PrimitiveRecord* head = doc->RecordAt(picked_);
-  // Tested as a plain polyline: a generated one is hit like any other.
-  RecordRun copy(head, head + head->nrec());
-  if (copy[0].type() == geometry::OBJ_POLYLINE) Set(copy.data(), polyline::polyid, 0);
-  const bool plan = !view() || view()->Projection() == 0;
-  const Point2d p = plan ? Point2d{r.world.x, r.world.y} : r.view_point;
-  double distance = 0;
-  int hit = -1;
-  if (!picks->HitTestPrimitive(copy.data(), static_cast<int>(copy.size()), p, &distance, &hit) ||
-      hit <= 0)
-    return false;
-  return ChooseExtendedEnd(plan ? nullptr : view(), copy.data(), static_cast<int>(copy.size()),
-                           hit, p, &end_);
+  const PrimitiveRecord* head = document()->RecordAt(picked_);
+  PlainPolylineHit test;
+  if (!HitPlainPolyline(view(), RecordRun(head, head + head->nrec()), r, &test)) return false;
+  const bool plan = view()->Projection() == 0;
+  return ChooseExtendedEnd(plan ? nullptr : view(), test.copy.data(),
+                           static_cast<int>(test.copy.size()), test.member, test.point, &end_);
 }
 
 void CPolyStretch::ExtendEnd(Point3d target) {

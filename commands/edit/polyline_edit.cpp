@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "command/command_picks.h"
+#include "command/command_view.h"
 #include "commands/edit/edit_kit.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
@@ -287,6 +290,20 @@ void MergeArcs(double s1, double e1, Point2d foot1, double s2, double e2, Point2
   }
   *start = k1;
   *end = k2;
+}
+
+bool HitPlainPolyline(command::CommandView* view, RecordRun run, const command::InputRequest& r,
+                      PlainPolylineHit* hit) {
+  command::CommandPicks* picks = view ? view->Picks() : nullptr;
+  if (!picks || run.empty()) return false;
+  if (run[0].type() == geometry::OBJ_POLYLINE) Set(run.data(), polyline::polyid, 0);
+  hit->point = view->Projection() == 0 ? Point2d{r.world.x, r.world.y} : r.view_point;
+  hit->copy = std::move(run);
+  double distance = 0;
+  hit->member = -1;
+  return picks->HitTestPrimitive(hit->copy.data(), static_cast<int>(hit->copy.size()), hit->point,
+                                 &distance, &hit->member) &&
+         hit->member > 0;
 }
 
 int ChoosePolylineEnd(const command::CommandView* view, const PrimitiveRecord* head, int n,

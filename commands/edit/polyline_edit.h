@@ -93,6 +93,19 @@ inline constexpr int kPolylineStart = 1, kPolylineEnd = 2;
 int ChoosePolylineEnd(const command::CommandView* view, const geometry::PrimitiveRecord* head,
                       int n, int hit_segment, command::Point2d click);
 
+// A polyline run hit-tested at a click as a plain polyline, so that a
+// generated one is hit like any other: the copy tested (its kind cleared),
+// the point tested (the world point in a plan view, the view point
+// otherwise) and the member hit, for further tests on the same copy.
+struct PlainPolylineHit {
+  RecordRun copy;
+  command::Point2d point;
+  int member = -1;
+};
+// False without the view's picks, for an empty run, or when no member is hit.
+bool HitPlainPolyline(command::CommandView* view, RecordRun run, const command::InputRequest& r,
+                      PlainPolylineHit* hit);
+
 // The start (code kPolylineStart) or end point of an open polyline.
 command::Point3d PolylineEndPoint(const geometry::PrimitiveRecord* head, int n, int end_code);
 

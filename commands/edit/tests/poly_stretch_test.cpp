@@ -117,22 +117,7 @@ TEST(ExtendPolylineEnd, ResultIsOpenAndPlain) {
   }
 }
 
-class PolyStretchTest : public ::testing::Test {
- protected:
-  int Add(const RecordRun& run) {
-    return h.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
-  }
-  void Pick(double x, double y, int index) {
-    h.view().picks_script.nearest[command::testing::FakePicks::At({x, y})] = {0xFFFFFFFF, {{index, 0.0}}};
-  }
-  std::vector<RecordRun> Polylines() {
-    std::vector<RecordRun> out;
-    for (const PrimitiveRecord* r : h.Live())
-      if (r->type() == geometry::OBJ_POLYLINE) out.emplace_back(r, r + r->nrec());
-    return out;
-  }
-  EditHarness h;
-};
+class PolyStretchTest : public PolylineCommandTest {};
 
 TEST_F(PolyStretchTest, ExtendsTheNearerEndInOneUndoStep) {
   const int p = Add(Poly().Line(0, 0, 100, 0).Line(100, 0, 100, 100).Done());

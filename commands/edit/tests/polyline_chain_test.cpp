@@ -150,17 +150,8 @@ TEST(CircleToPolyline, TwoSemicircles) {
   }
 }
 
-class MakePolylineTest : public ::testing::Test {
+class MakePolylineTest : public PolylineCommandTest {
  protected:
-  void Pick(double x, double y, int index) {
-    h.view().picks_script.nearest[command::testing::FakePicks::At({x, y})] = {0xFFFFFFFF, {{index, 0.0}}};
-  }
-  std::vector<RecordRun> Polylines() {
-    std::vector<RecordRun> out;
-    for (const PrimitiveRecord* r : h.Live())
-      if (r->type() == geometry::OBJ_POLYLINE) out.emplace_back(r, r + r->nrec());
-    return out;
-  }
   int Lines() { return static_cast<int>(h.Live().size()) - static_cast<int>(Polylines().size()); }
   void Option(const char* key, int value) { h.profile().WriteInt("PolyPack", key, value); }
   CPolypack* Command() { return dynamic_cast<CPolypack*>(h.app().current_command()); }
@@ -179,7 +170,6 @@ class MakePolylineTest : public ::testing::Test {
     ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
     h.DialogOk();
   }
-  EditHarness h;
 };
 
 TEST_F(MakePolylineTest, SelectedRectangleBecomesOneClosedPolylineUndoBringsTheLinesBack) {
@@ -363,7 +353,6 @@ class SpecialConversionTest : public MakePolylineTest {
     s->PressButton(1);
     h.RunUntilIdle();
   }
-  int Add(const RecordRun& run) { return h.doc().AddPrimitive(static_cast<int>(run.size()), run.data()); }
 };
 
 TEST_F(SpecialConversionTest, CurveBecomesAPlainPolylineAndLosesItsPolygon) {

@@ -1,5 +1,5 @@
-// Small polyline runs for the polyline editing tests, and the vertices a
-// run passes through.
+// Small polyline runs for the polyline editing tests, the vertices a run
+// passes through, and the fixture of the polyline command tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/edit/polyline_edit.h"
+#include "commands/edit/tests/edit_test_support.h"
 
 namespace commands::edit::testing {
 
@@ -97,5 +98,24 @@ inline void ExpectPoints(const std::vector<Point3d>& got, const std::vector<Poin
     EXPECT_NEAR(got[i].z, want[i].z, 1e-9) << i;
   }
 }
+
+// A polyline command driven through the harness: runs added to the
+// drawing, a scripted pick, and the polylines in the drawing.
+class PolylineCommandTest : public ::testing::Test {
+ protected:
+  int Add(const RecordRun& run) {
+    return h.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+  }
+  void Pick(double x, double y, int index) {
+    h.view().picks_script.nearest[command::testing::FakePicks::At({x, y})] = {0xFFFFFFFF, {{index, 0.0}}};
+  }
+  std::vector<RecordRun> Polylines() {
+    std::vector<RecordRun> out;
+    for (const PrimitiveRecord* r : h.Live())
+      if (r->type() == geometry::OBJ_POLYLINE) out.emplace_back(r, r + r->nrec());
+    return out;
+  }
+  EditHarness h;
+};
 
 }  // namespace commands::edit::testing

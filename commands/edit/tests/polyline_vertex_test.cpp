@@ -228,20 +228,7 @@ TEST(PolylineSegmentMove, ArcNeighboursAndCurvePolygons) {
 
 constexpr int kMoveVertex = 32977, kAddVertex = 32997, kDeleteVertex = 32979;
 
-class PolyMoveTest : public ::testing::Test {
- protected:
-  int Add(const RecordRun& run) { return h.doc().AddPrimitive(static_cast<int>(run.size()), run.data()); }
-  void Pick(double x, double y, int index) {
-    h.view().picks_script.nearest[command::testing::FakePicks::At({x, y})] = {0xFFFFFFFF, {{index, 0.0}}};
-  }
-  std::vector<RecordRun> Polylines() {
-    std::vector<RecordRun> out;
-    for (const PrimitiveRecord* r : h.Live())
-      if (r->type() == geometry::OBJ_POLYLINE) out.emplace_back(r, r + r->nrec());
-    return out;
-  }
-  EditHarness h;
-};
+class PolyMoveTest : public PolylineCommandTest {};
 
 TEST_F(PolyMoveTest, MovesAVertexByBaseAndDestinationAsOneUndoStep) {
   const int p = Add(Poly().Line(0, 0, 100, 0).Line(100, 0, 100, 100).Done());
