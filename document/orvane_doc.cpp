@@ -83,6 +83,13 @@ int COrvaneDoc::FreePrimitiveArray() {
   return 1;
 }
 
+geometry::RecordBuffer COrvaneDoc::TakeRecords() {
+  NoteRecordsChanged();
+  live_count_ = 0;
+  selected_count_ = 0;
+  return std::move(records_);
+}
+
 int COrvaneDoc::AddPrimitive(int count, const PrimitiveRecord* records) {
   if (count < 1 || records == nullptr || records_.capacity() == 0) return -1;
   const long long used = used_count();

@@ -100,6 +100,10 @@ class COrvaneDoc {
   int ResizePrimitiveArray(int capacity);
   // Frees the header block and the array; 1.
   int FreePrimitiveArray();
+  // Hands the array over (its count the used count, the end marker behind
+  // it) and leaves the drawing without one, as FreePrimitiveArray does but
+  // keeping the header: for a drawing read only for its records.
+  geometry::RecordBuffer TakeRecords();
 
   // Appends one primitive of `count` records (its head first), growing the
   // array when used count + count + 1000 reaches the capacity, to capacity +

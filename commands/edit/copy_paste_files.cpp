@@ -272,12 +272,24 @@ bool TakeSourceRecords(std::unique_ptr<fileio::OpenedDrawing> drawing, int file_
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(doc.records(), doc.used_count()))
     if (doc.records()[p.index].type() == geometry::OBJ_RECTITEM) has_items = true;
   const int count = doc.used_count();
-  if (!source->records.Reallocate(count + kSpareSourceRecords)) return false;
-  source->records.Append(doc.records(), count);
-  source->records.AppendEndMarker();
   source->has_items = has_items;
-  // The drawing is needed only for cloning its embedded items.
-  if (has_items) source->drawing = std::move(drawing);
+  if (has_items) {
+    // The drawing is needed for cloning its embedded items: it keeps its
+    // records and the source gets a copy.
+    if (!source->records.Reallocate(count + kSpareSourceRecords)) return false;
+    source->records.Append(doc.records(), count);
+    source->records.AppendEndMarker();
+    source->drawing = std::move(drawing);
+    return true;
+  }
+  // Otherwise the drawing goes away: its array becomes the source's as it
+  // is, grown only when it lacks the spare room behind the records.
+  source->records = doc.TakeRecords();
+  if (source->records.capacity() < count + kSpareSourceRecords &&
+      !source->records.Reallocate(count + kSpareSourceRecords))
+    return false;
+  source->records.set_count(count);
+  source->records.AppendEndMarker();
   return true;
 }
 

@@ -201,7 +201,10 @@ TEST_F(CopyPasteTest, FilesOfEveryExtensionAreWrittenAndReadBack) {
       EXPECT_EQ(lines[0].color, 5);
       EXPECT_EQ(lines[0].group, 7);
     }
+    // The records end in an end marker with room behind it, whether the
+    // drawing's own array was handed over or copied.
     EXPECT_GE(source.records.capacity(), source.count() + 1000);
+    EXPECT_EQ(source.records[source.count()], geometry::EndMarkerRecord());
     EXPECT_FALSE(source.drawing);
   }
   // The compound file opens in the python3-olefile peer with its streams.
