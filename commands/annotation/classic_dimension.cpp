@@ -743,6 +743,15 @@ int ClassicDimension::AddPreview(int index, int count) {
   return b;
 }
 
+int ClassicDimension::FollowingPackage(int at) const {
+  if (at >= PreviewCapacity) return 0;
+  const PrimitiveRecord& p = PreviewRecords[at];
+  if (p.type() != geometry::OBJ_PACKAGE || Get(&p, geometry::fields::package::packageid) != 3)
+    return 0;
+  const int n = p.nrec();
+  return n >= 1 && at + n <= PreviewCapacity ? n : 0;
+}
+
 int ClassicDimension::CommitBuffer(int keep) {
   if (!doc) return 0;
   if (FirstAdded < 0) doc->BeginUndoStep();
@@ -750,11 +759,23 @@ int ClassicDimension::CommitBuffer(int keep) {
     const PrimitiveRecord& r = PreviewRecords[i];
     if (r.type() == geometry::EMARK) break;
     const int n = std::min(StepOf(r), PreviewCapacity - i);
-    if (ShouldCommit(&r, n, keep) && AddPreview(i, n) < 0) {
+    // A figure enters together with the package behind it, so a full
+    // drawing never keeps one without the other.
+    const int package = r.type() == geometry::OBJ_DIM ? FollowingPackage(i + n) : 0;
+    if (r.type() == geometry::OBJ_DIM && package == 0) {
+      i += n;  // a figure is never committed without its package
+      continue;
+    }
+    if (ShouldCommit(&r, n, keep) && AddPreview(i, n + package) < 0) {
       AbortWithMessage(kMessageFull);
       return 0;
     }
-    i += n;
+    if (package > 0) {
+      const int b = LastAdded - package;
+      ShowPrimitive(b, true, false);
+      doc->MarkPrimitiveCreated(b, 1);
+    }
+    i += n + package;
   }
   doc->SetModifiedFlag(true);
   return 1;

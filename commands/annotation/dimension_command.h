@@ -173,6 +173,41 @@ class CDimension : public command::CCommand {
   // Drops the last chain point (kinds 0, 1, 3) and its primitives.
   void DropLastChainPoint();
   void RedrawPickedLines();
+  // Steps 0 and 1 of the angle between two lines: true when the second
+  // line was just taken (crossing, angles and Pick1 set).
+  bool TakeLinePair(command::CommandView* view, Point p);
+
+  // ----- Figure mode (dimension_figure_steps.cpp).
+  void BeginFigureStep();
+  void BeginFigureDirectRadialStep();
+  void OnFigurePoint(command::CommandView* view);
+  void OnFigureChoice(int choice);
+  void OnFigureLinearPoint(command::CommandView* view);
+  void OnFigureFreeTextPoint(command::CommandView* view);
+  void OnFigureSerialPoint(command::CommandView* view);
+  void OnFigureArcPoint(command::CommandView* view);
+  void OnFigureRadialPoint(command::CommandView* view);
+  void OnFigureDirectRadialPoint(command::CommandView* view);
+  void OnFigureThreePointAnglePoint(command::CommandView* view);
+  void OnFigureTwoLineAnglePoint(command::CommandView* view);
+  void OnFigureSerialTextPoint(bool clicked);
+  // The figure built at p (final) and committed; false when the command
+  // ended.
+  bool FigureAt(Point p);
+  // Chain points 0 and 1 from the built figure's dimension line, the
+  // anchor at their middle, and the value position step begins.
+  void FigureLine();
+  // Whether the built figure's value fits its dimension line.
+  bool FigureTextFits();
+  // The middle of an arc-shaped dimension line about c (a circle's at 180
+  // degrees); chain points 0 and 1 become the text band through it.
+  bool ArcMiddle(Point c, bool circle);
+  // Record 0 of the preview (the measured line) shrunk to its first point.
+  void CollapseFigureLine();
+  // The built figure committed when its value fits (Step 0), else its
+  // position is asked in `next_step`. False when the command ended.
+  bool CommitOrAskPosition(int next_step);
+  bool FigureUndo();
 
   ClassicDimension dim_;
   std::unique_ptr<CommandDimensionHost> host_;
