@@ -1454,6 +1454,35 @@ void CDimension::OnRadialPoint(command::CommandView* view) {
   BeginStep();
 }
 
+int CDimension::TakeThreePointAngle(command::CommandView* view, Point p) {
+  ClassicDimension& d = dim_;
+  switch (d.Step) {
+    case 0:
+      FirstPointSetup(view, p);
+      d.AnchorPoint = d.Pick1;
+      d.Step = 1;
+      return 0;
+    case 1: {
+      if (EqualPoints(p, d.Pick1)) break;
+      d.Pick2 = p;
+      d.Sweep.SweepCounterClockwise = 0;
+      d.ArcRadius = Distance(d.Pick1, d.Pick2);
+      double start = AngleOf({p.x - d.Pick1.x, p.y - d.Pick1.y}) - 45;
+      d.Sweep.LastSweepAngle = geometry::NormalizeAngleDeg(&start);
+      return 1;
+    }
+    default: {
+      const double a2 = AngleOf({d.Pick2.x - d.Pick1.x, d.Pick2.y - d.Pick1.y});
+      const double a3 = AngleOf({p.x - d.Pick1.x, p.y - d.Pick1.y});
+      if (EqualPoints(p, d.Pick1) || geometry::AnglesEqual(a2, a3)) break;
+      d.Pick3 = p;
+      return 2;
+    }
+  }
+  platform::ErrorBeep();
+  return 0;
+}
+
 void CDimension::OnThreePointAnglePoint(command::CommandView* view) {
   ClassicDimension& d = dim_;
   if (draw::StepsBack(Request)) {
@@ -1461,45 +1490,21 @@ void CDimension::OnThreePointAnglePoint(command::CommandView* view) {
     return;
   }
   const Point p{Request.world.x, Request.world.y};
-  switch (d.Step) {
-    case 0:
-      FirstPointSetup(view, p);
-      d.AnchorPoint = d.Pick1;
-      d.Step = 1;
-      break;
-    case 1: {
-      if (EqualPoints(p, d.Pick1)) {
-        platform::ErrorBeep();
-        break;
-      }
-      d.Pick2 = p;
-      d.Sweep.SweepCounterClockwise = 0;
-      d.ArcRadius = Distance(d.Pick1, d.Pick2);
-      double start = AngleOf({p.x - d.Pick1.x, p.y - d.Pick1.y}) - 45;
-      d.Sweep.LastSweepAngle = geometry::NormalizeAngleDeg(&start);
+  if (d.Step <= 2) {
+    const int taken = TakeThreePointAngle(view, p);
+    if (taken == 1) {
       if (!Alloc()) return;
       d.BuildClassic(d.Pick2, true);
       d.AnchorPoint = d.Pick1;
       d.Step = 2;
-      break;
+    } else if (taken == 2 && !BuildArcDimension(p, 4, 3)) {
+      return;
     }
-    case 2: {
-      const double a2 = AngleOf({d.Pick2.x - d.Pick1.x, d.Pick2.y - d.Pick1.y});
-      const double a3 = AngleOf({p.x - d.Pick1.x, p.y - d.Pick1.y});
-      if (EqualPoints(p, d.Pick1) || geometry::AnglesEqual(a2, a3)) {
-        platform::ErrorBeep();
-        break;
-      }
-      d.Pick3 = p;
-      if (!BuildArcDimension(p, 4, 3)) return;
-      break;
-    }
-    default:
-      d.Pick4 = p;
-      if (!CommitArcValue(p, 4)) return;
-      d.TextPlacing = 0;
-      d.Step = 0;
-      break;
+  } else {
+    d.Pick4 = p;
+    if (!CommitArcValue(p, 4)) return;
+    d.TextPlacing = 0;
+    d.Step = 0;
   }
   BeginStep();
 }

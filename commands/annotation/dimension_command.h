@@ -176,6 +176,9 @@ class CDimension : public command::CCommand {
   // Steps 0 and 1 of the angle between two lines: true when the second
   // line was just taken (crossing, angles and Pick1 set).
   bool TakeLinePair(command::CommandView* view, Point p);
+  // Steps 0 to 2 of the angle by centre, start and end: 1 when the start
+  // point was just taken, 2 the end point (Pick3), else 0 (refusals beep).
+  int TakeThreePointAngle(command::CommandView* view, Point p);
 
   // ----- Figure mode (dimension_figure_steps.cpp).
   void BeginFigureStep();
@@ -208,6 +211,12 @@ class CDimension : public command::CCommand {
   // position is asked in `next_step`. False when the command ended.
   bool CommitOrAskPosition(int next_step);
   bool FigureUndo();
+  // The circle or arc picked at the first point (which sets the dimension
+  // up); null after the error beep.
+  const PrimitiveRecord* PickRoundElement(command::CommandView* view, Point p);
+  // The point of the picked element for a click apart from the centre,
+  // with a length along a locked axis; false after the error beep.
+  bool TakeElementPoint(Point p, Point* on);
 
   ClassicDimension dim_;
   std::unique_ptr<CommandDimensionHost> host_;

@@ -12,18 +12,15 @@
 #include "geometry/attribute_word.h"
 #include "geometry/record_buffer.h"
 #include "text/number_format.h"
-#include "text/style_record.h"
 
 namespace commands::annotation {
 namespace {
 
 namespace circle = geometry::fields::circle;
 namespace tf = geometry::fields::text;
-namespace sf = text::style_field;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kStyleUnitByte85 = 85, kStyleNumericKind = 86;
-constexpr std::uint8_t kNumericLength = 1, kNumericAngle = 3;
+constexpr int kStyleUnitByte85 = 85;
 
 bool Coincide(Point a, Point b) {
   return std::fabs(a.x - b.x) <= 1e-6 && std::fabs(a.y - b.y) <= 1e-6;
@@ -58,15 +55,9 @@ void EndBuffer(ClassicDimension& d, int pos) {
 TextStyle ValueStyle(const ClassicDimension& d, bool angle) {
   TextStyle style = d.ValueTextStyle;
   const DimensionSettings& s = d.settings;
-  style.bytes[sf::kUnit] = s.Unit == 1 ? 18 : s.Unit == 2 ? 17 : s.Unit == 3 ? 16 : 19;
+  ApplyValueFormat(&style, s.Unit, s.Zero, s.Marume, s.Comma, s.Decimal,
+                   angle ? kValueAngle : kValueLength);
   style.bytes[kStyleUnitByte85] = 0;
-  style.bytes[kStyleNumericKind] = angle ? kNumericAngle : kNumericLength;
-  style.bytes[sf::kNumericFlags] =
-      static_cast<std::uint8_t>((s.Zero ? 1 : 0) | (s.Marume ? 2 : 0) | (s.Comma ? 4 : 0));
-  style.bytes[sf::kDigitSymbol] = ',';
-  style.bytes[sf::kDecimalSymbol] = '.';
-  style.bytes[sf::kDigitCount] = 3;
-  style.bytes[sf::kDecimalCount] = static_cast<std::uint8_t>(static_cast<std::int8_t>(s.Decimal));
   return style;
 }
 

@@ -111,6 +111,29 @@ bool CDimension::CommitOrAskPosition(int next_step) {
   return true;
 }
 
+const PrimitiveRecord* CDimension::PickRoundElement(command::CommandView* view, Point p) {
+  ClassicDimension& d = dim_;
+  FirstPointSetup(view, p);
+  const PrimitiveRecord* e = PickElementAt(view, p, false, &d.PickedIndex, &d.PickedSegment);
+  if (!e) {
+    platform::ErrorBeep();
+    return nullptr;
+  }
+  d.PickedType = e->type();
+  return e;
+}
+
+bool CDimension::TakeElementPoint(Point p, Point* on) {
+  ClassicDimension& d = dim_;
+  const PrimitiveRecord* e = d.PickedElement();
+  if (IsCircleOrArc(e) && !EqualPoints(p, d.AnchorPoint)) {
+    *on = SnapToElement(d.params, e, p);
+    if (HasAxisLength(d.params, d.AnchorPoint, *on)) return true;
+  }
+  platform::ErrorBeep();
+  return false;
+}
+
 // ----- Steps
 
 void CDimension::BeginFigureStep() {
@@ -412,13 +435,8 @@ void CDimension::OnFigureArcPoint(command::CommandView* view) {
   };
   switch (d.Step) {
     case 0: {
-      FirstPointSetup(view, p);
-      const PrimitiveRecord* e = PickElementAt(view, p, false, &d.PickedIndex, &d.PickedSegment);
-      if (!e) {
-        platform::ErrorBeep();
-        break;
-      }
-      d.PickedType = e->type();
+      const PrimitiveRecord* e = PickRoundElement(view, p);
+      if (!e) break;
       d.AnchorPoint = SnapToElement(d.params, e, p);
       if (!Alloc()) return;
       d.Step = 1;
@@ -464,13 +482,8 @@ void CDimension::OnFigureRadialPoint(command::CommandView* view) {
   };
   switch (d.Step) {
     case 0: {
-      FirstPointSetup(view, p);
-      const PrimitiveRecord* e = PickElementAt(view, p, false, &d.PickedIndex, &d.PickedSegment);
-      if (!e) {
-        platform::ErrorBeep();
-        break;
-      }
-      d.PickedType = e->type();
+      const PrimitiveRecord* e = PickRoundElement(view, p);
+      if (!e) break;
       const Point c = CentreOf(e);
       if (Kind == 7 && d.params.Locked()) {
         d.Pick1 = c;
@@ -484,16 +497,8 @@ void CDimension::OnFigureRadialPoint(command::CommandView* view) {
       break;
     }
     case 1: {
-      const PrimitiveRecord* e = d.PickedElement();
-      if (!IsCircleOrArc(e) || EqualPoints(p, d.AnchorPoint)) {
-        platform::ErrorBeep();
-        break;
-      }
-      const Point on = SnapToElement(d.params, e, p);
-      if (!HasAxisLength(d.params, d.AnchorPoint, on)) {
-        platform::ErrorBeep();
-        break;
-      }
+      Point on;
+      if (!TakeElementPoint(p, &on)) break;
       d.Pick2 = on;
       if (!Alloc()) return;
       d.Step = 2;
@@ -544,13 +549,8 @@ void CDimension::OnFigureDirectRadialPoint(command::CommandView* view) {
   };
   switch (d.Step) {
     case 0: {
-      FirstPointSetup(view, p);
-      const PrimitiveRecord* e = PickElementAt(view, p, false, &d.PickedIndex, &d.PickedSegment);
-      if (!e) {
-        platform::ErrorBeep();
-        break;
-      }
-      d.PickedType = e->type();
+      const PrimitiveRecord* e = PickRoundElement(view, p);
+      if (!e) break;
       if (!Alloc()) return;
       const Point c = CentreOf(e);
       if (Kind == 9 && d.params.Locked()) {
@@ -563,16 +563,8 @@ void CDimension::OnFigureDirectRadialPoint(command::CommandView* view) {
       break;
     }
     case 1: {
-      const PrimitiveRecord* e = d.PickedElement();
-      if (!IsCircleOrArc(e) || EqualPoints(p, d.AnchorPoint)) {
-        platform::ErrorBeep();
-        break;
-      }
-      const Point on = SnapToElement(d.params, e, p);
-      if (!HasAxisLength(d.params, d.AnchorPoint, on)) {
-        platform::ErrorBeep();
-        break;
-      }
+      Point on;
+      if (!TakeElementPoint(p, &on)) break;
       if (!built(on)) return;
       break;
     }
@@ -593,48 +585,24 @@ void CDimension::OnFigureThreePointAnglePoint(command::CommandView* view) {
     return;
   }
   const Point p{Request.world.x, Request.world.y};
-  switch (d.Step) {
-    case 0:
-      FirstPointSetup(view, p);
-      d.AnchorPoint = d.Pick1;
-      d.Step = 1;
-      break;
-    case 1: {
-      if (EqualPoints(p, d.Pick1)) {
-        platform::ErrorBeep();
-        break;
-      }
-      d.Pick2 = p;
-      d.Sweep.SweepCounterClockwise = 0;
-      d.ArcRadius = Distance(d.Pick1, d.Pick2);
-      double start = AngleOf({p.x - d.Pick1.x, p.y - d.Pick1.y}) - 45;
-      d.Sweep.LastSweepAngle = geometry::NormalizeAngleDeg(&start);
+  if (d.Step <= 2) {
+    const int taken = TakeThreePointAngle(view, p);
+    if (taken == 1) {
       if (!Alloc()) return;
       BuildFigure(d, d.Pick2, 1, 0);
       d.AnchorPoint = d.Pick1;
       d.Step = 2;
-      break;
-    }
-    case 2: {
-      const double a2 = AngleOf({d.Pick2.x - d.Pick1.x, d.Pick2.y - d.Pick1.y});
-      const double a3 = AngleOf({p.x - d.Pick1.x, p.y - d.Pick1.y});
-      if (EqualPoints(p, d.Pick1) || geometry::AnglesEqual(a2, a3)) {
-        platform::ErrorBeep();
-        break;
-      }
-      d.Pick3 = p;
+    } else if (taken == 2) {
       BuildFigure(d, p, 1, 0);
       FigureLine();
       ArcMiddle(d.Pick1, false);
       d.Step = 3;
-      break;
     }
-    default:
-      d.Pick4 = p;
-      if (!FigureAt(p)) return;
-      d.TextPlacing = 0;
-      d.Step = 0;
-      break;
+  } else {
+    d.Pick4 = p;
+    if (!FigureAt(p)) return;
+    d.TextPlacing = 0;
+    d.Step = 0;
   }
   BeginStep();
 }

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "commands/annotation/annotation_scale.h"
+#include "commands/annotation/dimension_settings.h"
 #include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
 #include "document/text_services.h"
 #include "geometry/angles.h"
 #include "geometry/record_walk.h"
-#include "text/style_record.h"
 
 namespace commands::annotation {
 namespace {
@@ -20,10 +20,8 @@ namespace line = geometry::fields::line;
 namespace circle = geometry::fields::circle;
 namespace tf = geometry::fields::text;
 namespace poly = geometry::fields::polyline;
-namespace sf = text::style_field;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kStyleNumericKind = 86;
 
 bool IsPart(int type) {
   return type == geometry::OBJ_LINE || type == geometry::OBJ_CIRCLE || type == geometry::OBJ_ARC;
@@ -146,16 +144,8 @@ int DimensionLinks::MakeValueText(int text, double measure, bool numeric,
   if (!document::GetTextAttributes(doc_, text, &style, &string, nullptr, &rotation, &alignment,
                                    &style_index, &value))
     return -1;
-  const int unit = settings_.Unit;
-  style.bytes[sf::kUnit] = unit == 1 ? 18 : unit == 2 ? 17 : unit == 3 ? 16 : 19;
-  style.bytes[kStyleNumericKind] = 1;
-  style.bytes[sf::kNumericFlags] = static_cast<std::uint8_t>(
-      (settings_.Zero ? 1 : 0) | (settings_.Marume ? 2 : 0) | (settings_.Comma ? 4 : 0));
-  style.bytes[sf::kDigitSymbol] = ',';
-  style.bytes[sf::kDecimalSymbol] = '.';
-  style.bytes[sf::kDigitCount] = 3;
-  style.bytes[sf::kDecimalCount] =
-      static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(settings_.Decimal, -10, 10)));
+  const DimensionLinkSettings& f = settings_;
+  ApplyValueFormat(&style, f.Unit, f.Zero, f.Marume, f.Comma, f.Decimal, kValueLength);
   document::TextStylesForDocument& styles = document::DocumentTextStyles();
   styles.PushTextSetting();
   document::CurrentTextSetting& current = styles.CurrentSetting();

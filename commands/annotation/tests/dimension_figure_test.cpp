@@ -10,6 +10,7 @@
 #include "command/testing/command_harness.h"
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/dimension_command.h"
+#include "commands/annotation/tests/fake_dimension_host.h"
 #include "commands/draw/tests/draw_test_support.h"
 #include "document/orvane_doc.h"
 #include "document/recording_view.h"
@@ -24,20 +25,6 @@ namespace dim = document::dim;
 namespace tf = geometry::fields::text;
 namespace pkg = geometry::fields::package;
 using geometry::PrimitiveRecord;
-
-// Texts measure 100 drawing units per character.
-class FakeHost : public DimensionHost {
- public:
-  void TextOutline(const PrimitiveRecord* text, int count, double xs[5], double ys[5]) override {
-    const double width = 100.0 * geometry::ReadTextString(text, count).size();
-    const double x = Get(text, tf::x), y = Get(text, tf::y);
-    const double px[5] = {x, x, x + width, x + width, x};
-    const double py[5] = {y, y + 50, y + 50, y, y};
-    for (int i = 0; i < 5; ++i) xs[i] = px[i], ys[i] = py[i];
-  }
-  void SetLastPoint(Point p) override { last = p; }
-  Point last;
-};
 
 class FigureFixture : public ::testing::Test {
  protected:
@@ -81,7 +68,7 @@ class FigureFixture : public ::testing::Test {
   }
 
   command::testing::CommandHarness h;
-  FakeHost host;
+  testing::FakeDimensionHost host;
   ClassicDimension d;
 };
 
@@ -431,8 +418,11 @@ TEST_F(FigureCommandTest, LockedLinearRefusesPointsWithoutItsAxisLength) {
     const std::vector<const PrimitiveRecord*> live = h().Live();
     if (kind == 2) {
       ASSERT_EQ(Figures(), 1);
-      for (const PrimitiveRecord* r : live)
-        if (r->type() == geometry::OBJ_DIM) EXPECT_EQ(Get(r, dim::dimid), 2);
+      for (const PrimitiveRecord* r : live) {
+        if (r->type() == geometry::OBJ_DIM) {
+          EXPECT_EQ(Get(r, dim::dimid), 2);
+        }
+      }
     }
   }
 }
