@@ -674,6 +674,16 @@ void CDimension::StepBackThroughBuild() {
   BeginStep();
 }
 
+void CDimension::StepBackFromPick() {
+  if (dim_.Step == 0) {
+    BackToDialog();
+    return;
+  }
+  const int picked = dim_.PickedIndex;
+  GiveUp();
+  dim_.ShowPrimitive(picked, true, false);
+}
+
 void CDimension::SetLastPoint(Point p) {
   if (View) View->SetLastPoint({p.x, p.y, 0.0});
 }
@@ -1325,13 +1335,7 @@ void CDimension::OnSerialChoice(int choice) {
 void CDimension::OnArcLengthPoint(command::CommandView* view) {
   ClassicDimension& d = dim_;
   if (draw::StepsBack(Request)) {
-    if (d.Step == 0) {
-      BackToDialog();
-      return;
-    }
-    const int picked = d.PickedIndex;
-    GiveUp();
-    d.ShowPrimitive(picked, true, false);
+    StepBackFromPick();
     return;
   }
   const Point p{Request.world.x, Request.world.y};

@@ -141,6 +141,9 @@ class CDimension : public command::CCommand {
   // The right button through the steps of a built dimension (kinds 6, 7,
   // 8): out to the dialog, back one step, the buffers freed, or give up.
   void StepBackThroughBuild();
+  // The right button of the kinds of a picked circle or arc: out to the
+  // dialog at the first step, else give up with the element redrawn.
+  void StepBackFromPick();
   void ChainMenu(command::CommandView* view);
 
   // Step rows of the kinds, then what a click does.
@@ -197,6 +200,8 @@ class CDimension : public command::CCommand {
   // The figure built at p (final) and committed; false when the command
   // ended.
   bool FigureAt(Point p);
+  // The same for the last step of a figure: back to step 0.
+  bool FinishFigure(Point p);
   // Chain points 0 and 1 from the built figure's dimension line, the
   // anchor at their middle, and the value position step begins.
   void FigureLine();

@@ -40,6 +40,13 @@ bool CDimension::FigureAt(Point p) {
   return dim_.CommitBuffer(0) != 0 && running_;
 }
 
+bool CDimension::FinishFigure(Point p) {
+  if (!FigureAt(p)) return false;
+  dim_.TextPlacing = 0;
+  dim_.Step = 0;
+  return true;
+}
+
 void CDimension::FigureLine() {
   ClassicDimension& d = dim_;
   const int at = FigureInPreview(d);
@@ -400,9 +407,7 @@ void CDimension::OnFigureFreeTextPoint(command::CommandView* view) {
       break;
     default:
       d.Pick4 = p;
-      if (!FigureAt(p)) return;
-      d.TextPlacing = 0;
-      d.Step = 0;
+      if (!FinishFigure(p)) return;
       break;
   }
   BeginStep();
@@ -411,13 +416,7 @@ void CDimension::OnFigureFreeTextPoint(command::CommandView* view) {
 void CDimension::OnFigureArcPoint(command::CommandView* view) {
   ClassicDimension& d = dim_;
   if (draw::StepsBack(Request)) {
-    if (d.Step == 0) {
-      BackToDialog();
-      return;
-    }
-    const int picked = d.PickedIndex;
-    GiveUp();
-    d.ShowPrimitive(picked, true, false);
+    StepBackFromPick();
     return;
   }
   const Point p{Request.world.x, Request.world.y};
@@ -448,9 +447,7 @@ void CDimension::OnFigureArcPoint(command::CommandView* view) {
       break;
     default:
       d.Pick3 = p;
-      if (!FigureAt(p)) return;
-      d.TextPlacing = 0;
-      d.Step = 0;
+      if (!FinishFigure(p)) return;
       break;
   }
   BeginStep();
@@ -570,9 +567,7 @@ void CDimension::OnFigureDirectRadialPoint(command::CommandView* view) {
     }
     default:
       d.Pick3 = p;
-      if (!FigureAt(p)) return;
-      d.TextPlacing = 0;
-      d.Step = 0;
+      if (!FinishFigure(p)) return;
       break;
   }
   BeginStep();
@@ -600,9 +595,7 @@ void CDimension::OnFigureThreePointAnglePoint(command::CommandView* view) {
     }
   } else {
     d.Pick4 = p;
-    if (!FigureAt(p)) return;
-    d.TextPlacing = 0;
-    d.Step = 0;
+    if (!FinishFigure(p)) return;
   }
   BeginStep();
 }
