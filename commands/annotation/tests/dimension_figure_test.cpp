@@ -336,12 +336,12 @@ class FigureCommandTest : public ::testing::Test {
   draw::testing::DrawHarness& h() { return *harness_; }
   CDimension* Running() { return dynamic_cast<CDimension*>(h().app().current_command()); }
 
-  CDimension* Start(int kind, int xonly = 0, int fixed = 0) {
+  CDimension* Start(int kind, int xonly = 0, int fixed = 0, int flag2 = 0) {
     h().profile().WriteInt("Dimension", "Mode", 1);
     h().profile().WriteInt("Dimension", "Type1_O", kind);
     h().profile().WriteInt("Dimension", "Type2_O", 3);
     h().profile().WriteInt("Dimension", "LFlag1", fixed);
-    h().profile().WriteInt("Dimension", "LFlag2", 0);
+    h().profile().WriteInt("Dimension", "LFlag2", flag2);
     h().profile().WriteInt("Dimension", "LFlag3", fixed);
     h().profile().WriteInt("Dimension", "Xonly", xonly);
     h().profile().WriteInt("Dimension", "Yonly", 0);
@@ -515,6 +515,60 @@ TEST_F(FigureCommandTest, DirectRadiusAndThreePointAngle) {
   EXPECT_EQ(cmd->builder().Step, 3);
   h().ClickAt(4000, 4000);
   EXPECT_EQ(Figures(), 2);
+  ExpectPackagesFollow();
+}
+
+TEST_F(FigureCommandTest, ChainKindsEndFromTheirMenuWithFiguresOnly) {
+  struct Case {
+    int kind;
+    std::vector<Point> clicks;
+    int figures;
+  };
+  const Case cases[] = {
+      {4, {{0, 0}, {10000, 0}, {20000, 0}}, 2},
+      {3, {{0, 0}, {10000, 0}, {5000, 1000}, {20000, 0}}, 3},
+      {0, {{0, 0}, {10000, 0}, {5000, 1000}, {20000, 0}}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Reset();
+    h().app().WriteProfileDouble("Dimension", "Length2", 300);
+    CDimension* cmd = Start(c.kind, 0, 0, c.kind == 0 ? 1 : 0);
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->Kind, c.kind);
+    const int steps = h().undo_steps();
+    for (const Point& p : c.clicks) h().ClickAt(p.x, p.y);
+    h().ClickAt(30000, 0, 2);
+    ASSERT_FALSE(h().frame().list_menus.empty());
+    h().PickListItem(5);
+    EXPECT_GE(Figures(), 1);
+    EXPECT_LE(Figures(), c.figures);
+    EXPECT_EQ(Count(geometry::OBJ_POINT), 0);
+    EXPECT_EQ(Count(geometry::OBJ_LINE), 0);
+    ExpectPackagesFollow();
+    EXPECT_EQ(h().undo_steps(), steps + 1);
+    EXPECT_EQ(cmd->builder().TextStepActive, 0);
+  }
+}
+
+TEST_F(FigureCommandTest, AngleBetweenTwoLines) {
+  const int first = h().doc().AddLine(0, 0, 10000, 0, 0, 0);
+  const int second = h().doc().AddLine(0, 0, 0, 10000, 0, 0);
+  CDimension* cmd = Start(11);
+  ASSERT_NE(cmd, nullptr);
+  PickAt(5000, 0, first);
+  PickAt(0, 5000, second);
+  EXPECT_EQ(cmd->builder().Step, 2);
+  h().ClickAt(3000, 3000);
+  EXPECT_EQ(cmd->builder().Step, 3);
+  h().ClickAt(4000, 4000);
+  ASSERT_EQ(Figures(), 1);
+  for (const PrimitiveRecord* r : h().Live()) {
+    if (r->type() != geometry::OBJ_DIM) continue;
+    EXPECT_EQ(Get(r, dim::dimid), 3);
+    const DimensionParts parts = FindDimensionParts(r, r->nrec());
+    EXPECT_NEAR(Get(r + parts.text, tf::value), 90, 1e-9);
+  }
   ExpectPackagesFollow();
 }
 
