@@ -293,6 +293,9 @@ int DimensionLinks::CopyPrimitive(int index, double measure, bool numeric) {
 }
 
 void DimensionLinks::Replace(int index, int copy) {
+  // The selection is counted once at the end of the operation, not once
+  // per replaced primitive.
+  doc_.SetPrimitiveFlags(index, geometry::kFlagSelected, 0);
   edit::DeleteReplacedPrimitive(&doc_, index);
   doc_.MarkPrimitiveCreated(copy, 1);
 }
@@ -358,9 +361,11 @@ int DimensionLinks::LinkPair(int part, int segment, int text) {
   Replace(part, c);
   Replace(text, d);
   doc_.SetModifiedFlag(true);
-  if (old_part.linkno() != 0 && !ReleasePartners(index, old_part.linkno())) return 0;
-  if (old_text.linkno() != 0 && !ReleasePartners(index, old_text.linkno())) return 0;
-  return 1;
+  int ok = 1;
+  if (old_part.linkno() != 0) ok = ReleasePartners(index, old_part.linkno());
+  if (ok && old_text.linkno() != 0) ok = ReleasePartners(index, old_text.linkno());
+  doc_.CountSelected();
+  return ok;
 }
 
 int DimensionLinks::RecomputeSelectedValueTexts() {
@@ -437,6 +442,7 @@ int DimensionLinks::ApplyToSelection(bool change) {
   } else {
     ok = doc_.CloneSelectionForEdit() >= 0 ? ReleaseSelectedLinks() : 0;
   }
+  doc_.CountSelected();
   if (ok) doc_.SetModifiedFlag(true);
   return ok;
 }
