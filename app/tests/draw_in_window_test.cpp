@@ -27,6 +27,7 @@
 #include "command/testing/command_harness.h"
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/dimension_command.h"
+#include "document/dimensions.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/draw/bezier_command.h"
 #include "commands/draw/bezier_dialog.h"
@@ -639,6 +640,47 @@ TEST_F(DrawInWindowTest, DimensionFromTheMenuClickedInTheViewAndUndoneWhole) {
   EXPECT_TRUE(Live(doc, geometry::OBJ_POINT).empty());
   EXPECT_EQ(harness.app().ScaleLock, 0);
   EXPECT_FALSE(frame.status_panes()->EntryScaleLocked());
+}
+
+TEST_F(DrawInWindowTest, DimensionFigureClickedInTheViewWithItsPackageAndUndone) {
+  CMainFrame frame(&harness.app());
+  InstallArrow(harness);
+  harness.profile().WriteInt("Dimension", "Mode", 1);
+  harness.profile().WriteInt("Dimension", "Type1_O", 2);
+  harness.profile().WriteInt("Dimension", "LFlag1", 0);
+  harness.profile().WriteInt("Dimension", "LFlag3", 0);
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  QAction* item = frame.ActionForId(commands::annotation::CDimension::kCommandId);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::annotation::kFigureDimensionDialog);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1);
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+
+  const int steps = doc.undo_count();
+  Click(view, QPoint(100, 300));
+  Click(view, QPoint(400, 300));
+  Click(view, QPoint(250, 200));
+  // A value longer than the line asks for its position.
+  if (Live(doc, geometry::OBJ_DIM).empty()) Click(view, QPoint(250, 180));
+  const auto figures = Live(doc, geometry::OBJ_DIM);
+  ASSERT_EQ(figures.size(), 1u);
+  const auto packages = Live(doc, geometry::OBJ_PACKAGE);
+  ASSERT_EQ(packages.size(), 1u);
+  EXPECT_EQ(doc.FindDimensionPackage(geometry::Get(figures[0], document::dim::refno), 0) >= 0,
+            true);
+  EXPECT_EQ(doc.undo_count(), steps + 1);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Live(doc, geometry::OBJ_DIM).empty());
+  EXPECT_TRUE(Live(doc, geometry::OBJ_PACKAGE).empty());
 }
 
 TEST_F(DrawInWindowTest, ArrowOnAPickedLineReplacesItAndUndoBringsItBack) {

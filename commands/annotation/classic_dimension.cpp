@@ -36,7 +36,6 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kPi = 3.14159265358979323846;
 // Numeric kinds of a numeric text (style byte 86, text byte 132).
 constexpr std::uint8_t kNumericLength = 1, kNumericAngle = 3;
-constexpr int kStyleNumericKind = 86;
 constexpr int kStyleUnitByte85 = 85;
 
 double Normalized(double a) { return NormalizeAngleDeg(&a); }
@@ -656,16 +655,9 @@ int ClassicDimension::BuildValueText(int i, int type) {
   TextStyle registered = ValueTextStyle;
   TextStyleIndex = document::FindOrAddTextStyle(&registered);
   TextStyle style = ValueTextStyle;
-  const int unit = settings.Unit;
-  style.bytes[sf::kUnit] = unit == 1 ? 18 : unit == 2 ? 17 : unit == 3 ? 16 : 19;
+  ApplyValueFormat(&style, settings.Unit, settings.Zero, settings.Marume, settings.Comma,
+                   settings.Decimal, kNumericLength);
   style.bytes[kStyleUnitByte85] = 0;
-  style.bytes[kStyleNumericKind] = kNumericLength;
-  style.bytes[sf::kNumericFlags] = static_cast<std::uint8_t>(
-      (settings.Zero ? 1 : 0) | (settings.Marume ? 2 : 0) | (settings.Comma ? 4 : 0));
-  style.bytes[sf::kDigitSymbol] = ',';
-  style.bytes[sf::kDecimalSymbol] = '.';
-  style.bytes[sf::kDigitCount] = 3;
-  style.bytes[sf::kDecimalCount] = static_cast<std::uint8_t>(static_cast<std::int8_t>(settings.Decimal));
   document::CurrentTextSetting& current = styles.CurrentSetting();
   current.style = style;
   current.angle = TextAngle;
@@ -743,6 +735,15 @@ int ClassicDimension::AddPreview(int index, int count) {
   return b;
 }
 
+int ClassicDimension::FollowingPackage(int at) const {
+  if (at >= PreviewCapacity) return 0;
+  const PrimitiveRecord& p = PreviewRecords[at];
+  if (p.type() != geometry::OBJ_PACKAGE || Get(&p, geometry::fields::package::packageid) != 3)
+    return 0;
+  const int n = p.nrec();
+  return n >= 1 && at + n <= PreviewCapacity ? n : 0;
+}
+
 int ClassicDimension::CommitBuffer(int keep) {
   if (!doc) return 0;
   if (FirstAdded < 0) doc->BeginUndoStep();
@@ -750,11 +751,23 @@ int ClassicDimension::CommitBuffer(int keep) {
     const PrimitiveRecord& r = PreviewRecords[i];
     if (r.type() == geometry::EMARK) break;
     const int n = std::min(StepOf(r), PreviewCapacity - i);
-    if (ShouldCommit(&r, n, keep) && AddPreview(i, n) < 0) {
+    // A figure enters together with the package behind it, so a full
+    // drawing never keeps one without the other.
+    const int package = r.type() == geometry::OBJ_DIM ? FollowingPackage(i + n) : 0;
+    if (r.type() == geometry::OBJ_DIM && package == 0) {
+      i += n;  // a figure is never committed without its package
+      continue;
+    }
+    if (ShouldCommit(&r, n, keep) && AddPreview(i, n + package) < 0) {
       AbortWithMessage(kMessageFull);
       return 0;
     }
-    i += n;
+    if (package > 0) {
+      const int b = LastAdded - package;
+      ShowPrimitive(b, true, false);
+      doc->MarkPrimitiveCreated(b, 1);
+    }
+    i += n + package;
   }
   doc->SetModifiedFlag(true);
   return 1;

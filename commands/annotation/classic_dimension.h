@@ -159,6 +159,8 @@ class ClassicDimension {
   bool HasRoom(int pos, int count) const { return pos >= 0 && pos + count < PreviewCapacity; }
   void SetGroup(PrimitiveRecord* record) const;
   int AddPreview(int index, int count);
+  // The records of the dimension package starting at `at`, 0 when none.
+  int FollowingPackage(int at) const;
   int GetSide(Point q) const;
   bool GrowBuffer(int capacity);
 

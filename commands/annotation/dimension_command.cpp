@@ -9,6 +9,7 @@
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/annotation/annotation_scale.h"
+#include "commands/annotation/dimension_figure.h"
 #include "commands/layer/attribute_boxes.h"
 #include "commands/layer/attribute_list.h"
 #include "commands/draw/option_dialog.h"
@@ -673,6 +674,16 @@ void CDimension::StepBackThroughBuild() {
   BeginStep();
 }
 
+void CDimension::StepBackFromPick() {
+  if (dim_.Step == 0) {
+    BackToDialog();
+    return;
+  }
+  const int picked = dim_.PickedIndex;
+  GiveUp();
+  dim_.ShowPrimitive(picked, true, false);
+}
+
 void CDimension::SetLastPoint(Point p) {
   if (View) View->SetLastPoint({p.x, p.y, 0.0});
 }
@@ -765,9 +776,7 @@ void CDimension::BeginStep() {
     return;
   }
   if (Mode == kFigureMode) {
-    // Figures have no steps of their own here: the first point is asked so
-    // that the right button leads back to the dialog.
-    Post(kPromptFirst, command::kKindPoint2D, 1, false, false);
+    BeginFigureStep();
     return;
   }
   switch (Kind) {
@@ -976,11 +985,17 @@ void CDimension::OnPoint(command::CommandView* view) {
   if (!view && menu_choice >= 0) {
     const int choice = menu_choice;
     menu_choice = -1;
-    if (Mode == kClassicMode && !was_active) {
-      if (Kind == 4 && dim_.Step == 1) OnSerialChoice(choice);
-      else if ((Kind == 0 || Kind == 1 || Kind == 3) && dim_.Step == 3) OnLinearChoice(choice);
+    if (!was_active) {
+      const bool chain_step = (Kind == 4 && dim_.Step == 1) ||
+                              ((Kind == 0 || Kind == 1 || Kind == 3) && dim_.Step == 3);
+      if (chain_step && Mode == kFigureMode) OnFigureChoice(choice);
+      else if (Kind == 4 && dim_.Step == 1) OnSerialChoice(choice);
+      else if (chain_step) OnLinearChoice(choice);
     }
-    if (running_ && dim_.TextStepActive && !was_active) OnSerialTextPoint(false);
+    if (running_ && dim_.TextStepActive && !was_active) {
+      if (Mode == kFigureMode) OnFigureSerialTextPoint(false);
+      else OnSerialTextPoint(false);
+    }
     return;
   }
   if (!was_active) {
@@ -1000,8 +1015,8 @@ void CDimension::OnPoint(command::CommandView* view) {
       return;
     }
     if (Mode == kFigureMode) {
-      if (back) BackToDialog();
-      else BeginStep();
+      OnFigurePoint(view);
+      if (running_ && dim_.TextStepActive && !was_active) OnFigureSerialTextPoint(false);
       return;
     }
     switch (Kind) {
@@ -1041,7 +1056,10 @@ void CDimension::OnPoint(command::CommandView* view) {
         return;
     }
   }
-  if (running_ && was_active) OnSerialTextPoint(true);
+  if (running_ && was_active) {
+    if (Mode == kFigureMode) OnFigureSerialTextPoint(true);
+    else OnSerialTextPoint(true);
+  }
 }
 
 void CDimension::OnLinearPoint(command::CommandView* view) {
@@ -1317,13 +1335,7 @@ void CDimension::OnSerialChoice(int choice) {
 void CDimension::OnArcLengthPoint(command::CommandView* view) {
   ClassicDimension& d = dim_;
   if (draw::StepsBack(Request)) {
-    if (d.Step == 0) {
-      BackToDialog();
-      return;
-    }
-    const int picked = d.PickedIndex;
-    GiveUp();
-    d.ShowPrimitive(picked, true, false);
+    StepBackFromPick();
     return;
   }
   const Point p{Request.world.x, Request.world.y};
@@ -1446,6 +1458,35 @@ void CDimension::OnRadialPoint(command::CommandView* view) {
   BeginStep();
 }
 
+int CDimension::TakeThreePointAngle(command::CommandView* view, Point p) {
+  ClassicDimension& d = dim_;
+  switch (d.Step) {
+    case 0:
+      FirstPointSetup(view, p);
+      d.AnchorPoint = d.Pick1;
+      d.Step = 1;
+      return 0;
+    case 1: {
+      if (EqualPoints(p, d.Pick1)) break;
+      d.Pick2 = p;
+      d.Sweep.SweepCounterClockwise = 0;
+      d.ArcRadius = Distance(d.Pick1, d.Pick2);
+      double start = AngleOf({p.x - d.Pick1.x, p.y - d.Pick1.y}) - 45;
+      d.Sweep.LastSweepAngle = geometry::NormalizeAngleDeg(&start);
+      return 1;
+    }
+    default: {
+      const double a2 = AngleOf({d.Pick2.x - d.Pick1.x, d.Pick2.y - d.Pick1.y});
+      const double a3 = AngleOf({p.x - d.Pick1.x, p.y - d.Pick1.y});
+      if (EqualPoints(p, d.Pick1) || geometry::AnglesEqual(a2, a3)) break;
+      d.Pick3 = p;
+      return 2;
+    }
+  }
+  platform::ErrorBeep();
+  return 0;
+}
+
 void CDimension::OnThreePointAnglePoint(command::CommandView* view) {
   ClassicDimension& d = dim_;
   if (draw::StepsBack(Request)) {
@@ -1453,45 +1494,21 @@ void CDimension::OnThreePointAnglePoint(command::CommandView* view) {
     return;
   }
   const Point p{Request.world.x, Request.world.y};
-  switch (d.Step) {
-    case 0:
-      FirstPointSetup(view, p);
-      d.AnchorPoint = d.Pick1;
-      d.Step = 1;
-      break;
-    case 1: {
-      if (EqualPoints(p, d.Pick1)) {
-        platform::ErrorBeep();
-        break;
-      }
-      d.Pick2 = p;
-      d.Sweep.SweepCounterClockwise = 0;
-      d.ArcRadius = Distance(d.Pick1, d.Pick2);
-      double start = AngleOf({p.x - d.Pick1.x, p.y - d.Pick1.y}) - 45;
-      d.Sweep.LastSweepAngle = geometry::NormalizeAngleDeg(&start);
+  if (d.Step <= 2) {
+    const int taken = TakeThreePointAngle(view, p);
+    if (taken == 1) {
       if (!Alloc()) return;
       d.BuildClassic(d.Pick2, true);
       d.AnchorPoint = d.Pick1;
       d.Step = 2;
-      break;
+    } else if (taken == 2 && !BuildArcDimension(p, 4, 3)) {
+      return;
     }
-    case 2: {
-      const double a2 = AngleOf({d.Pick2.x - d.Pick1.x, d.Pick2.y - d.Pick1.y});
-      const double a3 = AngleOf({p.x - d.Pick1.x, p.y - d.Pick1.y});
-      if (EqualPoints(p, d.Pick1) || geometry::AnglesEqual(a2, a3)) {
-        platform::ErrorBeep();
-        break;
-      }
-      d.Pick3 = p;
-      if (!BuildArcDimension(p, 4, 3)) return;
-      break;
-    }
-    default:
-      d.Pick4 = p;
-      if (!CommitArcValue(p, 4)) return;
-      d.TextPlacing = 0;
-      d.Step = 0;
-      break;
+  } else {
+    d.Pick4 = p;
+    if (!CommitArcValue(p, 4)) return;
+    d.TextPlacing = 0;
+    d.Step = 0;
   }
   BeginStep();
 }
@@ -1501,6 +1518,63 @@ void CDimension::RedrawPickedLines() {
   if (d.FirstLineIndex >= 0) d.ShowPrimitive(d.FirstLineIndex + d.FirstLineSegment, true, true);
   if (d.SecondLineIndex >= 0)
     d.ShowPrimitive(d.SecondLineIndex + d.SecondLineSegment, true, true);
+}
+
+bool CDimension::TakeLinePair(command::CommandView* view, Point p) {
+  ClassicDimension& d = dim_;
+  switch (d.Step) {
+    case 0: {
+      FirstPointSetup(view, p);
+      const PrimitiveRecord* e = PickElementAt(view, p, true, &d.FirstLineIndex, &d.FirstLineSegment);
+      if (!e) {
+        platform::ErrorBeep();
+        return false;
+      }
+      d.AnchorPoint = SnapToElement(d.params, e, p);
+      d.Step = 1;
+      return false;
+    }
+    case 1: {
+      int index = -1, segment = 0;
+      const PrimitiveRecord* second = PickElementAt(view, p, true, &index, &segment);
+      const PrimitiveRecord* first =
+          MeasuredRecord(*Document, d.FirstLineIndex, d.FirstLineSegment);
+      double ix = 0, iy = 0;
+      bool refused = !second || !first || index + segment == d.FirstLineIndex + d.FirstLineSegment;
+      if (!refused) {
+        refused = geometry::IntersectLineLine(Get(first, line::x1), Get(first, line::y1),
+                                              Get(first, line::x2), Get(first, line::y2),
+                                              Get(second, line::x1), Get(second, line::y1),
+                                              Get(second, line::x2), Get(second, line::y2), &ix,
+                                              &iy) == 0;
+      }
+      if (!refused) {
+        const double a1 = AngleOf({Get(first, line::x2) - Get(first, line::x1),
+                                   Get(first, line::y2) - Get(first, line::y1)});
+        const double a2 = AngleOf({Get(second, line::x2) - Get(second, line::x1),
+                                   Get(second, line::y2) - Get(second, line::y1)});
+        double reversed = a2 + 180;
+        refused = geometry::AnglesEqual(a1, a2) ||
+                  geometry::AnglesEqual(a1, geometry::NormalizeAngleDeg(&reversed));
+      }
+      if (refused) {
+        platform::ErrorBeep();
+        return false;
+      }
+      d.SecondLineIndex = index;
+      d.SecondLineSegment = segment;
+      d.Pick2 = p;
+      const Point on = SnapToElement(d.params, second, p);
+      const Point crossing{ix, iy};
+      d.LineAngle1 = AngleOfNoFull({d.AnchorPoint.x - ix, d.AnchorPoint.y - iy});
+      d.LineAngle2 = AngleOfNoFull({on.x - ix, on.y - iy});
+      d.Pick1 = d.AnchorPoint = crossing;
+      return true;
+    }
+    default:
+      break;
+  }
+  return false;
 }
 
 void CDimension::OnTwoLineAnglePoint(command::CommandView* view) {
@@ -1530,57 +1604,13 @@ void CDimension::OnTwoLineAnglePoint(command::CommandView* view) {
   }
   const Point p{Request.world.x, Request.world.y};
   switch (d.Step) {
-    case 0: {
-      FirstPointSetup(view, p);
-      const PrimitiveRecord* e = PickElementAt(view, p, true, &d.FirstLineIndex, &d.FirstLineSegment);
-      if (!e) {
-        platform::ErrorBeep();
-        break;
-      }
-      d.AnchorPoint = SnapToElement(d.params, e, p);
-      d.Step = 1;
-      break;
-    }
-    case 1: {
-      int index = -1, segment = 0;
-      const PrimitiveRecord* second = PickElementAt(view, p, true, &index, &segment);
-      const PrimitiveRecord* first =
-          MeasuredRecord(*Document, d.FirstLineIndex, d.FirstLineSegment);
-      double ix = 0, iy = 0;
-      bool refused = !second || !first || index + segment == d.FirstLineIndex + d.FirstLineSegment;
-      if (!refused) {
-        refused = geometry::IntersectLineLine(Get(first, line::x1), Get(first, line::y1),
-                                              Get(first, line::x2), Get(first, line::y2),
-                                              Get(second, line::x1), Get(second, line::y1),
-                                              Get(second, line::x2), Get(second, line::y2), &ix,
-                                              &iy) == 0;
-      }
-      if (!refused) {
-        const double a1 = AngleOf({Get(first, line::x2) - Get(first, line::x1),
-                                   Get(first, line::y2) - Get(first, line::y1)});
-        const double a2 = AngleOf({Get(second, line::x2) - Get(second, line::x1),
-                                   Get(second, line::y2) - Get(second, line::y1)});
-        double reversed = a2 + 180;
-        refused = geometry::AnglesEqual(a1, a2) ||
-                  geometry::AnglesEqual(a1, geometry::NormalizeAngleDeg(&reversed));
-      }
-      if (refused) {
-        platform::ErrorBeep();
-        break;
-      }
-      d.SecondLineIndex = index;
-      d.SecondLineSegment = segment;
-      d.Pick2 = p;
-      const Point on = SnapToElement(d.params, second, p);
-      const Point crossing{ix, iy};
-      d.LineAngle1 = AngleOfNoFull({d.AnchorPoint.x - ix, d.AnchorPoint.y - iy});
-      d.LineAngle2 = AngleOfNoFull({on.x - ix, on.y - iy});
-      d.Pick1 = d.AnchorPoint = crossing;
+    case 0:
+    case 1:
+      if (!TakeLinePair(view, p)) break;
       if (!Alloc()) return;
       d.BuildClassic(d.Pick2, true);
       d.Step = 2;
       break;
-    }
     case 2:
       d.Pick3 = p;
       if (!BuildArcDimension(p, 4, 3)) return;
@@ -1649,15 +1679,19 @@ void CDimension::OnValueOnlyPoint(command::CommandView* view, bool line) {
 // ----- Preview, undo and redo
 
 void CDimension::UpdateRubberBand() {
-  if (!running_ || !Request.rubber_records || Mode != kClassicMode || dim_.PreviewCapacity < 2)
-    return;
+  if (!running_ || !Request.rubber_records || dim_.PreviewCapacity < 2) return;
   const Point cursor{Request.world.x, Request.world.y};
+  if (Mode == kFigureMode) {
+    BuildFigure(dim_, cursor, 1, 0);
+    return;
+  }
   if (dim_.TextPlacing || dim_.TextStepActive) dim_.PlaceValueText(cursor);
   else dim_.BuildClassic(cursor, false);
 }
 
 int CDimension::OnUndo(int) {
-  if (!running_ || Mode != kClassicMode) return 0;
+  if (!running_) return 0;
+  if (Mode == kFigureMode && FigureUndo()) return 1;
   ClassicDimension& d = dim_;
   const int step = d.Step;
   switch (Kind) {
@@ -1714,7 +1748,8 @@ int CDimension::OnUndo(int) {
 }
 
 int CDimension::OnRedo(int) {
-  if (!running_ || Mode != kClassicMode) return 0;
+  if (!running_) return 0;
+  if (Mode == kFigureMode && FigureUndo()) return 1;
   const int step = dim_.Step;
   const bool refused = ((Kind <= 3 || Kind == 8) && step > 2) ||
                        (((Kind >= 4 && Kind <= 7) || (Kind >= 9 && Kind <= 11)) && step > 0);

@@ -141,6 +141,9 @@ class CDimension : public command::CCommand {
   // The right button through the steps of a built dimension (kinds 6, 7,
   // 8): out to the dialog, back one step, the buffers freed, or give up.
   void StepBackThroughBuild();
+  // The right button of the kinds of a picked circle or arc: out to the
+  // dialog at the first step, else give up with the element redrawn.
+  void StepBackFromPick();
   void ChainMenu(command::CommandView* view);
 
   // Step rows of the kinds, then what a click does.
@@ -173,6 +176,52 @@ class CDimension : public command::CCommand {
   // Drops the last chain point (kinds 0, 1, 3) and its primitives.
   void DropLastChainPoint();
   void RedrawPickedLines();
+  // Steps 0 and 1 of the angle between two lines: true when the second
+  // line was just taken (crossing, angles and Pick1 set).
+  bool TakeLinePair(command::CommandView* view, Point p);
+  // Steps 0 to 2 of the angle by centre, start and end: 1 when the start
+  // point was just taken, 2 the end point (Pick3), else 0 (refusals beep).
+  int TakeThreePointAngle(command::CommandView* view, Point p);
+
+  // ----- Figure mode (dimension_figure_steps.cpp).
+  void BeginFigureStep();
+  void BeginFigureDirectRadialStep();
+  void OnFigurePoint(command::CommandView* view);
+  void OnFigureChoice(int choice);
+  void OnFigureLinearPoint(command::CommandView* view);
+  void OnFigureFreeTextPoint(command::CommandView* view);
+  void OnFigureSerialPoint(command::CommandView* view);
+  void OnFigureArcPoint(command::CommandView* view);
+  void OnFigureRadialPoint(command::CommandView* view);
+  void OnFigureDirectRadialPoint(command::CommandView* view);
+  void OnFigureThreePointAnglePoint(command::CommandView* view);
+  void OnFigureTwoLineAnglePoint(command::CommandView* view);
+  void OnFigureSerialTextPoint(bool clicked);
+  // The figure built at p (final) and committed; false when the command
+  // ended.
+  bool FigureAt(Point p);
+  // The same for the last step of a figure: back to step 0.
+  bool FinishFigure(Point p);
+  // Chain points 0 and 1 from the built figure's dimension line, the
+  // anchor at their middle, and the value position step begins.
+  void FigureLine();
+  // Whether the built figure's value fits its dimension line.
+  bool FigureTextFits();
+  // The middle of an arc-shaped dimension line about c (a circle's at 180
+  // degrees); chain points 0 and 1 become the text band through it.
+  bool ArcMiddle(Point c, bool circle);
+  // Record 0 of the preview (the measured line) shrunk to its first point.
+  void CollapseFigureLine();
+  // The built figure committed when its value fits (Step 0), else its
+  // position is asked in `next_step`. False when the command ended.
+  bool CommitOrAskPosition(int next_step);
+  bool FigureUndo();
+  // The circle or arc picked at the first point (which sets the dimension
+  // up); null after the error beep.
+  const PrimitiveRecord* PickRoundElement(command::CommandView* view, Point p);
+  // The point of the picked element for a click apart from the centre,
+  // with a length along a locked axis; false after the error beep.
+  bool TakeElementPoint(Point p, Point* on);
 
   ClassicDimension dim_;
   std::unique_ptr<CommandDimensionHost> host_;

@@ -237,4 +237,19 @@ bool IsCircleKind(int mode, int kind) {
   return mode == kFigureMode ? kind >= 6 && kind <= 9 : kind == 6 || kind == 7;
 }
 
+void ApplyValueFormat(TextStyle* style, int unit, int zero, int marume, int comma, int decimal,
+                      int kind) {
+  namespace sf = text::style_field;
+  constexpr int kStyleNumericKind = 86;
+  style->bytes[sf::kUnit] = unit == 1 ? 18 : unit == 2 ? 17 : unit == 3 ? 16 : 19;
+  style->bytes[kStyleNumericKind] = static_cast<std::uint8_t>(kind);
+  style->bytes[sf::kNumericFlags] =
+      static_cast<std::uint8_t>((zero ? 1 : 0) | (marume ? 2 : 0) | (comma ? 4 : 0));
+  style->bytes[sf::kDigitSymbol] = ',';
+  style->bytes[sf::kDecimalSymbol] = '.';
+  style->bytes[sf::kDigitCount] = 3;
+  style->bytes[sf::kDecimalCount] =
+      static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(decimal, -10, 10)));
+}
+
 }  // namespace commands::annotation

@@ -79,6 +79,14 @@ void SaveDimensionMode(COrvaneApp& app, int mode);
 TextStyle LoadDimensionTextStyle(COrvaneApp& app);
 void SaveDimensionTextStyle(COrvaneApp& app, TextStyle style);
 
+// The number format of value texts in a style: the unit code by `unit`
+// (1 cm, 2 m, 3 km, any other mm), the flags of `zero`, `marume` and
+// `comma`, ',' and '.', groups of three, `decimal` decimals (held to
+// -10..10) and the numeric kind (1 a length, 3 an angle).
+inline constexpr int kValueLength = 1, kValueAngle = 3;
+void ApplyValueFormat(TextStyle* style, int unit, int zero, int marume, int comma, int decimal,
+                      int kind);
+
 // The circle kinds use the "C" lengths and sizes: classic kinds 6 and 7,
 // figure kinds 6 to 9.
 bool IsCircleKind(int mode, int kind);

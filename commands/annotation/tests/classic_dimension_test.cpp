@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command/testing/command_harness.h"
+#include "commands/annotation/tests/fake_dimension_host.h"
 #include "document/recording_view.h"
 #include "geometry/record_walk.h"
 
@@ -18,26 +19,7 @@ namespace circle = geometry::fields::circle;
 namespace tf = geometry::fields::text;
 using geometry::PrimitiveRecord;
 
-// Texts measure 100 drawing units per character along their reading
-// direction.
-class FakeHost : public DimensionHost {
- public:
-  void TextOutline(const PrimitiveRecord* text, int count, double xs[5], double ys[5]) override {
-    const double width = 100.0 * geometry::ReadTextString(text, count).size();
-    const double x = Get(text, tf::x), y = Get(text, tf::y);
-    const double px[5] = {x, x, x + width, x + width, x};
-    const double py[5] = {y, y + 50, y + 50, y, y};
-    for (int i = 0; i < 5; ++i) xs[i] = px[i], ys[i] = py[i];
-  }
-  void SetLastPoint(Point p) override { last = p; }
-  bool HighLight() const override { return highlight; }
-  bool DrawCtrlBoxAll() const override { return ctrl_box_all; }
-  void EndCommand() override { ++ends; }
-
-  Point last;
-  bool highlight = false, ctrl_box_all = false;
-  int ends = 0;
-};
+using FakeHost = testing::FakeDimensionHost;
 
 class ClassicFixture : public ::testing::Test {
  protected:

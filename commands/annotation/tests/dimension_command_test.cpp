@@ -475,9 +475,12 @@ TEST_F(DimensionCommandTest, ModeSwitchReopensTheOtherDialog) {
   EXPECT_EQ(h().profile().GetInt("Dimension", "Mode", -1), kFigureMode);
   ASSERT_NE(Running(), nullptr);
   EXPECT_EQ(Running()->Mode, kFigureMode);
-  // Figures draw nothing here; the right button brings the dialog back.
+  // The right button gives the figure in progress up, then at the first
+  // step brings the dialog back.
   h().ClickAt(0, 0);
   EXPECT_TRUE(h().Live().empty());
+  h().ClickAt(0, 0, 2);
+  EXPECT_EQ(Dialog(), nullptr);
   h().ClickAt(0, 0, 2);
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_EQ(Dialog()->mode, kFigureMode);
