@@ -6,6 +6,7 @@
 #include "commands/draw/box_dialogs.h"
 #include "commands/draw/option_dialog.h"
 #include "platform/messages.h"
+#include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "ui/spin.h"
 
