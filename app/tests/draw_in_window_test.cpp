@@ -28,6 +28,8 @@
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/dimension_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
+#include "commands/arch/arch_commands.h"
+#include "commands/arch/wall_dialog.h"
 #include "commands/draw/bezier_command.h"
 #include "commands/draw/bezier_dialog.h"
 #include "commands/draw/box_dialogs.h"
@@ -82,6 +84,7 @@ class DrawInWindowTest : public ::testing::Test {
     platform::SetAppProfile(&harness.profile());
     InstallDrawingViews(harness.app());
     commands::draw::RegisterDrawCommands();
+    commands::arch::RegisterArchCommands();
     harness.app().CreateCommands();
     harness.app().settings.SnapMode = 0;
   }
@@ -328,6 +331,38 @@ TEST_F(DrawInWindowTest, BoxDialogFigureButtonsAndTheShortLayoutsHeight) {
   EXPECT_FALSE(figure3->isVisibleTo(dialog));
   EXPECT_EQ(dialog->height(), short_height);
   Press(dialog, 2);
+}
+
+TEST_F(DrawInWindowTest, WallFromTheMenuDrawsTwoEdgesAsOneUndoStep) {
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  frame.DispatchCommand(32796);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::arch::CWLineDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(commands::arch::CWLineDlg::kTemplateId), nullptr);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  const QPoint a(100, 150), b(300, 150);
+  Click(view, a);
+  Click(view, b);
+  const auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 2u);
+  // Two edges along the centre line, 200 apart in entered units.
+  const double apart = 200 * commands::draw::UnitRatio(&doc);
+  EXPECT_NEAR(std::fabs(lines[1][1] - lines[0][1]), apart, 1e-6);
+  EXPECT_NEAR(lines[0][1], lines[0][3], 1e-6);
+  frame.DispatchCommand(57643);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Lines(doc).empty());
 }
 
 TEST_F(DrawInWindowTest, BreakLineDialogChoosesItsFigureByPictureButtons) {
