@@ -7,6 +7,7 @@
 #include "app/orvane_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
+#include "commands/arch/wall_junctions.h"
 #include "commands/draw/option_dialog.h"
 #include "document/chain_document.h"
 #include "document/orvane_doc.h"
@@ -297,18 +298,47 @@ void CWLine::RemoveSourceRecords(int first, int count) {
 bool CWLine::Build(Builder builder, int reference, bool preview) {
   outline_.shape = Shape(preview);
   outline_.open_undo_step = [this] { doc_->BeginUndoStep(); };
+  EnvelopeSearch search;
+  search.doc = doc_;
+  search.picks = view_ ? view_->Picks() : nullptr;
+  search.selection_filter = selection_filter_;
+  search.limit_on = s_.SearchLimitChk != 0;
+  search.limit = Factor() * s_.SearchLimit;
+  if (s_.Continue == kPickMethod && !chain_indices_.empty()) {
+    search.excluded_at_start = chain_indices_.front();
+    search.excluded_at_end = chain_indices_.back();
+  }
+  WallEnvelope envelope(search);
+  outline_.junctions = &envelope;
+  const int first_added = doc_->used_count();
   const bool undo = !preview;
+  bool built = false;
   switch (builder) {
     case Builder::kSegment:
-      return outline_.BuildSegmentWall(undo);
+      built = outline_.BuildSegmentWall(undo);
+      break;
     case Builder::kArc:
-      return outline_.BuildArcWall(undo);
+      built = outline_.BuildArcWall(undo);
+      break;
     case Builder::kChain:
-      return outline_.BuildChainWall(reference, undo);
+      built = outline_.BuildChainWall(reference, undo);
+      break;
     case Builder::kAny:
+      built = outline_.BuildWall(reference, undo);
       break;
   }
-  return outline_.BuildWall(reference, undo);
+  outline_.junctions = nullptr;
+  if (!built && envelope.changed()) {
+    // Figures opened for a wall that is not added go back as they were:
+    // the pieces added behind the drawing's last record are cut off first,
+    // so that a full drawing has room for the figures they replaced.
+    RemoveSourceRecords(first_added, doc_->used_count() - first_added);
+    doc_->UndoStep();
+    doc_->set_undo_count(std::max(0, doc_->undo_count() - 1));
+    doc_->DiscardRedo();
+  }
+  if (!built && envelope.full()) platform::ShowMessage(kMessageFull, platform::kMbOk);
+  return built;
 }
 
 void CWLine::AddWall(bool pick) {

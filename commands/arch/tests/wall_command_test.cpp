@@ -281,6 +281,54 @@ TEST_F(WallCommandTest, AFullDrawingEndsTheCommandWithItsMessage) {
   EXPECT_FALSE(h.Running());
 }
 
+// ----- The envelope clean-up through the command
+
+// The view's nearest hits at the four probe ends of a vertical wall from
+// (0, y0) to (0, y1): the line at `start` below, the one at `end` above.
+void ScriptProbeHits(draw::testing::DrawHarness& h, double y0, double y1, int start, int end) {
+  using command::testing::FakePicks;
+  for (double x : {-100.0, 100.0}) {
+    if (start >= 0) h.view().picks_script.nearest[FakePicks::At({x, y0})] = {0xFFFFFFFF, {{start, 0}}};
+    if (end >= 0) h.view().picks_script.nearest[FakePicks::At({x, y1})] = {0xFFFFFFFF, {{end, 0}}};
+  }
+}
+
+TEST_F(WallCommandTest, TheEnvelopeOpensTheMetLineInTheWallsUndoStep) {
+  h.doc().AddLine(-1000, 0, 1000, 0, 0, 0);
+  Setting("InclusionChk", 1);
+  StartWithoutDialog();
+  ScriptProbeHits(h, 0, 1000, 0, -1);
+  const int steps = h.undo_steps();
+  h.ClickAt(0, 0);
+  h.ClickAt(0, 1000);
+  const std::vector<Seg> expected = {{-1000, 0, -100, 0},
+                                     {100, 0, 1000, 0},
+                                     {100, 0, 100, 1000},
+                                     {-100, 0, -100, 1000}};
+  EXPECT_EQ(Lines(), expected);
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  h.doc().OnEditUndo();
+  const std::vector<Seg> whole = {{-1000, 0, 1000, 0}};
+  EXPECT_EQ(Lines(), whole);
+}
+
+TEST_F(WallCommandTest, AFailedBuildTakesBackTheFiguresItOpened) {
+  // Room for the pieces of the first met line only.
+  h.LimitStore(4);
+  h.doc().AddLine(-1000, 0, 1000, 0, 0, 0);
+  h.doc().AddLine(-1000, 1000, 1000, 1000, 0, 0);
+  Setting("InclusionChk", 1);
+  StartWithoutDialog();
+  ScriptProbeHits(h, 0, 1000, 0, 1);
+  h.ClickAt(0, 0);
+  h.ClickAt(0, 1000);
+  EXPECT_EQ(h.last_message(), "データがいっぱいです。ダブル線コマンドを終了します。");
+  EXPECT_FALSE(h.Running());
+  const std::vector<Seg> before = {{-1000, 0, 1000, 0}, {-1000, 1000, 1000, 1000}};
+  EXPECT_EQ(Lines(), before);
+  EXPECT_FALSE(h.doc().OnUpdateEditRedo());
+}
+
 // ----- The option dialog
 
 TEST_F(WallCommandTest, TheDialogOpensCompactAndSwitchesItsParts) {
