@@ -214,48 +214,32 @@ void CWLine::OnInputDone(int result, command::CommandView* view) {
 // ----- Undo and redo while a wall is entered
 
 int CWLine::OnUndo(int) {
-  const bool offset = s_.OffsetChk != 0;
-  switch (s_.Continue) {
-    case kSingleMethod: {
-      const bool direction = offset && ((figure_kind_ == 0 && step_ == 2) || step_ == 3);
-      if (!direction) return 0;
-      break;
+  if (!InputHoldsTheDrawing()) return 0;
+  // Undo at a chain's next point takes its last line back.
+  if (s_.Continue == kContinuousMethod && step_ == 1 && figure_kind_ == 0) {
+    StepBack();
+    if (source_count() == 0 && three_point_) {
+      figure_kind_ = 0;
+      three_point_ = 0;
     }
-    case kPickMethod:
-      if (!(offset && step_ > 0)) return 0;
-      break;
-    default:
-      if (step_ == 0) return 0;
-      if (step_ == 1 && figure_kind_ == 0) {
-        StepBack();
-        if (source_count() == 0 && three_point_) {
-          figure_kind_ = 0;
-          three_point_ = 0;
-        }
-        BeginStep();
-        return 1;
-      }
-      break;
+    BeginStep();
+    return 1;
   }
   platform::ErrorBeep();
   return 1;
 }
 
 int CWLine::OnRedo(int) {
-  const bool offset = s_.OffsetChk != 0;
-  switch (s_.Continue) {
-    case kSingleMethod:
-      if (!(offset && ((figure_kind_ == 0 && step_ == 2) || step_ == 3))) return 0;
-      break;
-    case kPickMethod:
-      if (!(offset && step_ > 0)) return 0;
-      break;
-    default:
-      if (step_ == 0) return 0;
-      break;
-  }
+  if (!InputHoldsTheDrawing()) return 0;
   platform::ErrorBeep();
   return 1;
+}
+
+bool CWLine::InputHoldsTheDrawing() const {
+  // A chain under way, or a base figure waiting for its side, lies in the
+  // drawing as temporary records (or as the picked figure).
+  if (s_.Continue == kContinuousMethod) return step_ > 0;
+  return DirectionStep();
 }
 
 // ----- Temporary figures

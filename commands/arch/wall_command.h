@@ -111,6 +111,8 @@ class CWLine : public command::CCommand {
   bool OffsetSourceTowards(Point2d p, int reference);
   void BuildPickedWall();
   bool DirectionStep() const;
+  // Undo and redo would work under the input: refused while it holds.
+  bool InputHoldsTheDrawing() const;
 
   WallSettings s_;
   WallChecks saved_;

@@ -364,7 +364,9 @@ int WallEnvelope::Join(bool start, int figure, int offset_a, int offset_b, int s
       joined = false;
       break;
     }
-    const PrimitiveRecord before = *piece;
+    // An arc keeps its radius and angles in its second record.
+    PrimitiveRecord before[2] = {piece[0], geometry::EndMarkerRecord()};
+    if (piece->type() == geometry::OBJ_ARC) before[1] = piece[1];
     if (cut) {
       // The met figure's piece ends where the edge crosses it.
       const Pt near = start ? FirstEnd(edge) : LastEnd(edge);
@@ -379,7 +381,7 @@ int WallEnvelope::Join(bool start, int figure, int offset_a, int offset_b, int s
     // The edge ends on the element as it was before the cut.
     const Pt near = start ? FirstEnd(edge) : LastEnd(edge);
     Pt x{};
-    if (!NearestCrossing(edge, &before, near, &x)) {
+    if (!NearestCrossing(edge, before, near, &x)) {
       joined = false;
       break;
     }
@@ -444,7 +446,15 @@ bool EndsMeetApart(const PrimitiveRecord* probe, const PrimitiveRecord* element)
 }  // namespace
 
 bool WallEnvelope::CheckSegmentEndJoin(const WallOutline& outline) {
-  kind_ = WallKind::kSegment;
+  return CheckEndJoin(WallKind::kSegment, outline);
+}
+
+bool WallEnvelope::CheckArcEndJoin(const WallOutline& outline) {
+  return CheckEndJoin(WallKind::kArc, outline);
+}
+
+bool WallEnvelope::CheckEndJoin(WallKind kind, const WallOutline& outline) {
+  kind_ = kind;
   outline_ = const_cast<WallOutline*>(&outline);
   const int saved_owner = curve_owner_;
   bool pass = true;
@@ -454,27 +464,13 @@ bool WallEnvelope::CheckSegmentEndJoin(const WallOutline& outline) {
     SearchProbe(i, false, &fe, &ee);
     if (fs < 0 || es < 0 || fs != fe || es != ee) continue;
     const PrimitiveRecord* element = search_.doc->RecordAt(es);
-    if (element->type() == geometry::OBJ_LINE) {
+    // A straight probe that meets one line at both ends cleaned it at its
+    // start already.
+    if (kind == WallKind::kSegment && element->type() == geometry::OBJ_LINE) {
       pass = false;
     } else {
-      pass = EndsMeetApart(&outline.probes[i], element);
+      pass = EndsMeetApart(&outline.probes[i * RunLength()], element);
     }
-  }
-  curve_owner_ = saved_owner;
-  return pass;
-}
-
-bool WallEnvelope::CheckArcEndJoin(const WallOutline& outline) {
-  kind_ = WallKind::kArc;
-  outline_ = const_cast<WallOutline*>(&outline);
-  const int saved_owner = curve_owner_;
-  bool pass = true;
-  for (int i = 0; i < outline.edge_count() && pass; ++i) {
-    int fs, es, fe, ee;
-    SearchProbe(i, true, &fs, &es);
-    SearchProbe(i, false, &fe, &ee);
-    if (fs < 0 || es < 0 || fs != fe || es != ee) continue;
-    pass = EndsMeetApart(&outline.probes[2 * i], search_.doc->RecordAt(es));
   }
   curve_owner_ = saved_owner;
   return pass;

@@ -74,6 +74,7 @@ class WallEnvelope : public WallJunctions {
            bool cut);
   bool ReplaceMetFigure(int figure);
   int RunLength() const;
+  bool CheckEndJoin(WallKind kind, const WallOutline& outline);
 
   EnvelopeSearch search_;
   WallKind kind_ = WallKind::kSegment;

@@ -17,6 +17,7 @@ namespace {
 using geometry::PrimitiveRecord;
 namespace line = geometry::fields::line;
 namespace poly = geometry::fields::polyline;
+namespace circle = geometry::fields::circle;
 
 // The view's own picking over a drawing: plain transform, chosen pick
 // tolerance. Only the searches the clean-up asks for answer.
@@ -104,6 +105,10 @@ class WallJunctionsTest : public ::testing::Test {
   // A wall around the centre line, with the envelope clean-up in the
   // drawing; true when it was built.
   bool BuildWall(Seg centre, double tolerance, WallShape shape = {}) {
+    return BuildWallOf({LineRecord(centre)}, tolerance, shape);
+  }
+  bool BuildWallOf(const std::vector<PrimitiveRecord>& source, double tolerance,
+                   WallShape shape = {}) {
     picks = std::make_unique<ViewPicks>(doc, tolerance);
     search.doc = &doc;
     search.picks = picks.get();
@@ -112,9 +117,8 @@ class WallJunctionsTest : public ::testing::Test {
     outline.shape = shape;
     outline.junctions = envelope.get();
     outline.open_undo_step = [this] { doc.BeginUndoStep(); };
-    const PrimitiveRecord source = LineRecord(centre);
     outline.source.set_count(0);
-    outline.source.Append(source);
+    outline.source.Append(source.data(), static_cast<int>(source.size()));
     outline.source.AppendEndMarker();
     return outline.BuildWall(0, true);
   }
@@ -255,6 +259,76 @@ TEST_F(WallJunctionsTest, APolylineMetAtTwoMembersLosesTheMembersBetween) {
   }
   ExpectSeg(live[0] + 1, {-1000, 0, -100, 0}, "piece 1");
   ExpectSeg(live[1] + 1, {100, 0, 1000, 0}, "piece 2");
+}
+
+std::vector<PrimitiveRecord> ArcRecords(double cx, double cy, double r, double s, double e) {
+  std::vector<PrimitiveRecord> a(2);
+  a[0].set_type(geometry::OBJ_ARC);
+  a[0].set_nrec(2);
+  a[1].set_type(geometry::CMARK);
+  Set(&a[0], circle::x, cx);
+  Set(&a[0], circle::y, cy);
+  Set(&a[0], circle::r, r);
+  Set(&a[0], circle::sdeg, s);
+  Set(&a[0], circle::edeg, e);
+  return a;
+}
+
+TEST_F(WallJunctionsTest, AStraightWallOpensAMetArc) {
+  // The arc's top runs through the wall's start; its start lies right.
+  doc.AddArc(0, -1000, 1000, 45, 135, 0, 0);
+  ASSERT_TRUE(BuildWall({0, 0, 0, 1000}, 10));
+  const auto live = Live();
+  ASSERT_EQ(live.size(), 2u);
+  const double y = -1000 + std::sqrt(1000.0 * 1000 - 100 * 100);
+  const double a = std::atan2(y + 1000, 100) * 180 / M_PI;
+  EXPECT_NEAR(Get(live[0], circle::sdeg), 45, 1e-9);
+  EXPECT_NEAR(Get(live[0], circle::edeg), a, 1e-9);
+  EXPECT_NEAR(Get(live[1], circle::sdeg), 180 - a, 1e-9);
+  EXPECT_NEAR(Get(live[1], circle::edeg), 135, 1e-9);
+  ExpectSeg(&outline.wall[0], {100, y, 100, 1000}, "right edge");
+  ExpectSeg(&outline.wall[1], {-100, y, -100, 1000}, "left edge");
+}
+
+TEST_F(WallJunctionsTest, ACurvedWallOpensAMetLine) {
+  doc.AddLine(0, 0, 2000, 0, 0, 0);
+  ASSERT_TRUE(BuildWallOf(ArcRecords(0, 0, 1000, 0, 90), 3));
+  const auto live = Live();
+  ASSERT_EQ(live.size(), 2u);
+  // The inner edge crosses nearer the line's start: it cuts the first piece.
+  ExpectSeg(live[0], {0, 0, 900, 0}, "piece 1");
+  ExpectSeg(live[1], {1100, 0, 2000, 0}, "piece 2");
+  EXPECT_NEAR(Get(&outline.wall[0], circle::sdeg), 0, 1e-9);
+  EXPECT_NEAR(Get(&outline.wall[0], circle::r), 1100, 1e-9);
+}
+
+TEST_F(WallJunctionsTest, TheWallsEndIsCleanedLikeItsStart) {
+  doc.AddLine(-1000, 0, 1000, 0, 0, 0);
+  ASSERT_TRUE(BuildWall({0, -1000, 0, 0}, 3));
+  const auto live = Live();
+  ASSERT_EQ(live.size(), 2u);
+  ExpectSeg(live[0], {-1000, 0, -100, 0}, "piece 1");
+  ExpectSeg(live[1], {100, 0, 1000, 0}, "piece 2");
+  ExpectSeg(&outline.wall[0], {100, -1000, 100, 0}, "right edge");
+  ExpectSeg(&outline.wall[1], {-100, -1000, -100, 0}, "left edge");
+}
+
+TEST_F(WallJunctionsTest, AChainWallCleansBothEnds) {
+  doc.AddLine(-1000, 0, 1000, 0, 0, 0);
+  doc.AddLine(2000, -1000, 2000, 2000, 0, 0);
+  ASSERT_TRUE(BuildWallOf({LineRecord({0, 0, 0, 1000}), LineRecord({0, 1000, 2000, 1000})}, 3));
+  // Both met lines are opened: four pieces.
+  const auto live = Live();
+  ASSERT_EQ(live.size(), 4u);
+  ExpectSeg(live[0], {-1000, 0, -100, 0}, "first line, piece 1");
+  ExpectSeg(live[1], {100, 0, 1000, 0}, "first line, piece 2");
+  ExpectSeg(live[2], {2000, -1000, 2000, 900}, "second line, piece 1");
+  ExpectSeg(live[3], {2000, 1100, 2000, 2000}, "second line, piece 2");
+  // Both edge chains run from y = 0 round the corner to x = 2000.
+  ExpectSeg(&outline.wall[0], {100, 0, 100, 900}, "right edge 1");
+  ExpectSeg(&outline.wall[1], {100, 900, 2000, 900}, "right edge 2");
+  ExpectSeg(&outline.wall[2], {-100, 0, -100, 1100}, "left edge 1");
+  ExpectSeg(&outline.wall[3], {-100, 1100, 2000, 1100}, "left edge 2");
 }
 
 TEST_F(WallJunctionsTest, TheIntervalPairIsJoinedToo) {
