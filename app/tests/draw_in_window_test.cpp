@@ -365,6 +365,43 @@ TEST_F(DrawInWindowTest, WallFromTheMenuDrawsTwoEdgesAsOneUndoStep) {
   EXPECT_TRUE(Lines(doc).empty());
 }
 
+TEST_F(DrawInWindowTest, WallWithTheEnvelopeOpensTheLineItStartsOn) {
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  const QPoint middle(200, 150), outwards(200, 50);
+  const command::Point2d m = view->input().ScreenToWorld(middle.x(), middle.y());
+  const double half = 100 * commands::draw::UnitRatio(&doc);
+  doc.AddLine(m.x - 10 * half, m.y, m.x + 10 * half, m.y, 0, 0);
+
+  frame.DispatchCommand(32796);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::arch::CWLineDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  dialog->model().UserSetChecked(commands::arch::CWLineDlg::kEnvelope, true);
+  Press(dialog, 1);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, middle);
+  Click(view, outwards);
+  auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 4u);
+  // The line's two pieces end on the edges.
+  EXPECT_NEAR(lines[0][2], m.x - half, 1e-6);
+  EXPECT_NEAR(lines[1][0], m.x + half, 1e-6);
+  frame.DispatchCommand(57643);
+  QCoreApplication::processEvents();
+  lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][0], m.x - 10 * half, 1e-6);
+  EXPECT_NEAR(lines[0][2], m.x + 10 * half, 1e-6);
+}
+
 TEST_F(DrawInWindowTest, BreakLineDialogChoosesItsFigureByPictureButtons) {
   ui::InstallQtDialogs();
   commands::draw::InstallDrawDialogWidgets();
