@@ -493,6 +493,7 @@ void CWLine::FirstPoint(command::CommandView* view, Point2d p) {
   fill_rgb_ = doc_->current_attributes().fillrgb;
   outline_.source.set_count(0);
   temporary_records_ = 0;
+  reference_ = 0;
   step_ = 1;
 }
 

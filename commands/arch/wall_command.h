@@ -61,6 +61,8 @@ class CWLine : public command::CCommand {
   bool interval_on() const { return interval_on_; }
   int source_count() const { return outline_.source.count(); }
   int figure_kind() const { return figure_kind_; }
+  // 1: picks find unselected figures, 2: selected ones (a selection at start).
+  int selection_filter() const { return selection_filter_; }
   const command::InputRequest& request() const { return request_; }
   WallOutline& outline() { return outline_; }
   CWLineDlg& dialog() { return *dialog_; }

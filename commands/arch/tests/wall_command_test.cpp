@@ -259,6 +259,17 @@ TEST_F(WallCommandTest, KeepingTheBaseLeavesThePickedFigure) {
   EXPECT_EQ(Lines().size(), 3u);
 }
 
+TEST_F(WallCommandTest, ASelectionAtStartLimitsPicksToSelectedFigures) {
+  h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+  Setting("Continue", kPickMethod);
+  StartWithoutDialog();
+  EXPECT_EQ(Command()->selection_filter(), 1);
+  EndCommand();
+  h.SelectAll();
+  StartWithoutDialog();
+  EXPECT_EQ(Command()->selection_filter(), 2);
+}
+
 TEST_F(WallCommandTest, AutomaticSearchCollectsTheConnectedChain) {
   h.doc().AddLine(0, 0, 1000, 0, 0, 0);
   h.doc().AddLine(1000, 0, 1000, 1000, 0, 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/command_picks.h"
+#include "commands/draw/draw_kit.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 #include "view/pick/pick_view.h"
@@ -79,16 +80,7 @@ struct Seg {
   double x1, y1, x2, y2;
 };
 
-PrimitiveRecord LineRecord(Seg s) {
-  PrimitiveRecord r{};
-  r.set_type(geometry::OBJ_LINE);
-  r.set_nrec(1);
-  Set(&r, line::x1, s.x1);
-  Set(&r, line::y1, s.y1);
-  Set(&r, line::x2, s.x2);
-  Set(&r, line::y2, s.y2);
-  return r;
-}
+PrimitiveRecord LineRecord(Seg s) { return draw::LineRecord({s.x1, s.y1}, {s.x2, s.y2}, 0); }
 
 void ExpectSeg(const PrimitiveRecord* r, Seg s, const char* what) {
   ASSERT_EQ(r->type(), geometry::OBJ_LINE) << what;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "commands/draw/draw_kit.h"
 #include "geometry/chain.h"
 
 namespace commands::arch {
@@ -16,14 +17,8 @@ namespace circle = geometry::fields::circle;
 namespace poly = geometry::fields::polyline;
 
 PrimitiveRecord Line(double x1, double y1, double x2, double y2) {
-  PrimitiveRecord r{};
-  r.set_type(geometry::OBJ_LINE);
-  r.set_nrec(1);
+  PrimitiveRecord r = draw::LineRecord({x1, y1}, {x2, y2}, 0);
   r.set_color(3);
-  Set(&r, line::x1, x1);
-  Set(&r, line::y1, y1);
-  Set(&r, line::x2, x2);
-  Set(&r, line::y2, y2);
   return r;
 }
 
