@@ -22,6 +22,7 @@
 #include "app/qt/splash_window.h"
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
+#include "commands/arch/arch_commands.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/edit/edit_commands.h"
 #include "commands/edit/qt/edit_dialog_widgets.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     profile = std::make_unique<platform::Profile>(*store, std::string(kAppRegistryPath));
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
+    commands::arch::RegisterArchCommands();
     commands::annotation::RegisterAnnotationCommands();
     commands::edit::RegisterEditCommands();
     commands::text::RegisterTextStyleCommands();

@@ -29,6 +29,8 @@
 #include "commands/annotation/dimension_command.h"
 #include "document/dimensions.h"
 #include "commands/annotation/qt/annotation_widgets.h"
+#include "commands/arch/arch_commands.h"
+#include "commands/arch/wall_dialog.h"
 #include "commands/draw/bezier_command.h"
 #include "commands/draw/bezier_dialog.h"
 #include "commands/draw/box_dialogs.h"
@@ -83,6 +85,7 @@ class DrawInWindowTest : public ::testing::Test {
     platform::SetAppProfile(&harness.profile());
     InstallDrawingViews(harness.app());
     commands::draw::RegisterDrawCommands();
+    commands::arch::RegisterArchCommands();
     harness.app().CreateCommands();
     harness.app().settings.SnapMode = 0;
   }
@@ -329,6 +332,75 @@ TEST_F(DrawInWindowTest, BoxDialogFigureButtonsAndTheShortLayoutsHeight) {
   EXPECT_FALSE(figure3->isVisibleTo(dialog));
   EXPECT_EQ(dialog->height(), short_height);
   Press(dialog, 2);
+}
+
+TEST_F(DrawInWindowTest, WallFromTheMenuDrawsTwoEdgesAsOneUndoStep) {
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  frame.DispatchCommand(32796);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::arch::CWLineDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(commands::arch::CWLineDlg::kTemplateId), nullptr);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  const QPoint a(100, 150), b(300, 150);
+  Click(view, a);
+  Click(view, b);
+  const auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 2u);
+  // Two edges along the centre line, 200 apart in entered units.
+  const double apart = 200 * commands::draw::UnitRatio(&doc);
+  EXPECT_NEAR(std::fabs(lines[1][1] - lines[0][1]), apart, 1e-6);
+  EXPECT_NEAR(lines[0][1], lines[0][3], 1e-6);
+  frame.DispatchCommand(57643);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Lines(doc).empty());
+}
+
+TEST_F(DrawInWindowTest, WallWithTheEnvelopeOpensTheLineItStartsOn) {
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  const QPoint middle(200, 150), outwards(200, 50);
+  const command::Point2d m = view->input().ScreenToWorld(middle.x(), middle.y());
+  const double half = 100 * commands::draw::UnitRatio(&doc);
+  doc.AddLine(m.x - 10 * half, m.y, m.x + 10 * half, m.y, 0, 0);
+
+  frame.DispatchCommand(32796);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::arch::CWLineDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  dialog->model().UserSetChecked(commands::arch::CWLineDlg::kEnvelope, true);
+  Press(dialog, 1);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, middle);
+  Click(view, outwards);
+  auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 4u);
+  // The line's two pieces end on the edges.
+  EXPECT_NEAR(lines[0][2], m.x - half, 1e-6);
+  EXPECT_NEAR(lines[1][0], m.x + half, 1e-6);
+  frame.DispatchCommand(57643);
+  QCoreApplication::processEvents();
+  lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0][0], m.x - 10 * half, 1e-6);
+  EXPECT_NEAR(lines[0][2], m.x + 10 * half, 1e-6);
 }
 
 TEST_F(DrawInWindowTest, BreakLineDialogChoosesItsFigureByPictureButtons) {

@@ -1,0 +1,14 @@
+#include "commands/arch/arch_commands.h"
+
+#include <memory>
+
+#include "app/command_dispatch.h"
+#include "commands/arch/wall_command.h"
+
+namespace commands::arch {
+
+void RegisterArchCommands() {
+  RegisterCommandClass("WALL", [] { return std::make_unique<CWLine>(); });
+}
+
+}  // namespace commands::arch

@@ -1,0 +1,11 @@
+// The architectural commands of this library, put into the application's
+// command table under their keywords (WALL).
+#pragma once
+
+namespace commands::arch {
+
+// Registers a maker for each command's slot; the application builds the
+// objects when it creates its commands at start-up.
+void RegisterArchCommands();
+
+}  // namespace commands::arch
