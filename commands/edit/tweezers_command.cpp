@@ -1125,8 +1125,51 @@ bool CTweezers::CopyCleanedResult() {
   return result_count_ > 0;
 }
 
+std::vector<LinkedLength> CTweezers::FindLinkedTexts() const {
+  std::vector<LinkedLength> lengths;
+  if (Kind() != kTweezersStretch || (s_.Dim != 1 && s_.Dim != 2) || work_.empty()) return lengths;
+  const PrimitiveRecord* before = result_.data();
+  const PrimitiveRecord* after = work_.data();
+  auto add = [&](int at, int n) {
+    if (at < 0 || at + n > result_count_ || before[at].linkno() == 0) return;
+    for (const LinkedLength& l : lengths)
+      if (l.link == before[at].linkno()) return;
+    LinkedLength l;
+    l.link = before[at].linkno();
+    l.before.assign(before + at, before + at + n);
+    l.after.assign(after + at, after + at + n);
+    lengths.push_back(std::move(l));
+  };
+  switch (before->type()) {
+    case geometry::OBJ_LINE:
+      add(0, 1);
+      break;
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+      add(0, 2);
+      break;
+    case geometry::OBJ_POLYLINE:
+      if (Get(before, f::polyline::polyid) != 0) break;
+      for (int at : {prev_, next_})
+        if (at > 0) add(at, SegmentLength(before[at]));
+      break;
+    default:
+      break;
+  }
+  return lengths;
+}
+
+bool CTweezers::UpdateLinkedTexts(document::COrvaneDoc* doc,
+                                  const std::vector<LinkedLength>& lengths) {
+  for (const LinkedLength& l : lengths)
+    if (!ReplaceLinkedLengthText(*doc, view_, l, s_.Dim)) return false;
+  return true;
+}
+
 bool CTweezers::Commit(document::COrvaneDoc* source, document::COrvaneDoc* target) {
   const int kind = Kind();
+  // Taken before the clean-up: the segment indices are those of the pick.
+  const std::vector<LinkedLength> linked = FindLinkedTexts();
   if (!CopyCleanedResult()) {
     // Nothing of the figure would be left: dropped as a degenerate edit.
     ShowOriginal(source, true);
@@ -1200,6 +1243,14 @@ bool CTweezers::Commit(document::COrvaneDoc* source, document::COrvaneDoc* targe
     for (int index : {picked_, generated_, package_})
       if (index >= 0) DeleteReplacedPrimitive(source, index);
     source->SetModifiedFlag(true);
+  }
+  if (!linked.empty() && !UpdateLinkedTexts(target, linked)) {
+    // The whole step is taken back: the figure is never left twice nor
+    // half replaced.
+    target->UndoStep();
+    target->DiscardRedo();
+    EndWithMessage(kMessageFull);
+    return false;
   }
   if (Stretching() && (run->type() == geometry::OBJ_DIM || run->type() == geometry::OBJ_LEADER)) {
     // The deformed annotation gets a display package made anew, whatever

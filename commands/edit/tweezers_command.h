@@ -16,6 +16,7 @@
 #include "command/command.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/linked_length_text.h"
 #include "commands/edit/tweezers_dimensions.h"
 #include "commands/edit/tweezers_geometry.h"
 #include "geometry/record_buffer.h"
@@ -124,6 +125,14 @@ class CTweezers : public command::CCommand {
   void BackToPick(bool beep);
   bool HeldStillThere() const;
   bool Commit(document::COrvaneDoc* source, document::COrvaneDoc* target);
+  // The old-style length texts the stretch changes: those of a line,
+  // circle or arc, or of the polyline segments beside the moved vertex (one
+  // when both carry the same link number), with the records as picked and
+  // as stretched. Empty unless stretching with "Dim" 1 or 2.
+  std::vector<LinkedLength> FindLinkedTexts() const;
+  // Replaces each linked text by one showing the new length, in the open
+  // undo step. False when the drawing could not take a new text.
+  bool UpdateLinkedTexts(document::COrvaneDoc* doc, const std::vector<LinkedLength>& lengths);
   // The cleaned result: degenerate segments dropped in the stretch kinds.
   // False when nothing of the figure is left.
   bool CopyCleanedResult();

@@ -2,6 +2,7 @@
 // through the command harness with two in-memory drawings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -926,6 +927,105 @@ TEST(TweezersDimensionText, ADimensionWithoutALineCannotBeGrabbed) {
     Set(o, document::dim::dimid, kind);
     EXPECT_FALSE(ChooseDimensionGrip(nullptr, o, o->nrec(), {50, 100}, &grip)) << kind;
   }
+}
+
+TEST_F(TweezersTest, AStretchedLineReplacesItsLinkedLengthTextByHandling) {
+  // "Dim": 0 leaves the text, 1 revalues it in place, 2 also moves it with
+  // the end it sat beside (the moved end 2 here).
+  const struct {
+    int dim;
+    double value, x;
+  } cases[] = {{0, 100, 95}, {1, 140, 95}, {2, 140, 135}};
+  for (const auto& c : cases) {
+    EditHarness local;
+    const int l = local.doc().AddLine(0, 0, 100, 0, 0, 0);
+    local.doc().RecordAt(l)->set_linkno(5);
+    const int t = local.doc().AddNumericText(100, "", 95, 10, 0);
+    ASSERT_GE(t, 0);
+    Set(local.doc().RecordAt(t), text::takasa, 0.1);
+    Set(local.doc().RecordAt(t), text::haba, 0.1);
+    local.doc().RecordAt(t)->set_linkno(5);
+    local.doc().RecordAt(t)->set_color(4);
+    local.view().picks_script.nearest[command::testing::FakePicks::At({90, 0})] = {
+        0xFFFFFFFF, {{l, 0.0}}};
+    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
+    local.profile().WriteInt("Tweezers", "Dim", c.dim);
+    ASSERT_TRUE(local.StartMenu(kTweezers));
+    local.DialogOk();
+    local.ClickAt(90, 0);
+    local.ClickAt(140, 0);
+    EXPECT_EQ(local.undo_steps(), 1) << c.dim;
+    std::vector<const PrimitiveRecord*> texts;
+    for (const PrimitiveRecord* r : local.Live())
+      if (r->type() == geometry::OBJ_NUMTEXT) texts.push_back(r);
+    ASSERT_EQ(texts.size(), 1u) << c.dim;
+    EXPECT_NEAR(Get(texts[0], text::value), c.value, 1e-9) << c.dim;
+    EXPECT_NEAR(Get(texts[0], text::x), c.x, 1e-9) << c.dim;
+    EXPECT_EQ(Get(texts[0], text::y), 10) << c.dim;
+    EXPECT_EQ(texts[0]->linkno(), 5) << c.dim;
+    EXPECT_EQ(texts[0]->color(), 4) << c.dim;
+    // One undo brings back the old line and the old text together.
+    local.doc().OnEditUndo();
+    texts.clear();
+    double line_end = 0;
+    for (const PrimitiveRecord* r : local.Live()) {
+      if (r->type() == geometry::OBJ_NUMTEXT) texts.push_back(r);
+      if (r->type() == geometry::OBJ_LINE) line_end = Get(r, line::x2);
+    }
+    ASSERT_EQ(texts.size(), 1u) << c.dim;
+    EXPECT_NEAR(Get(texts[0], text::value), 100, 1e-9) << c.dim;
+    EXPECT_EQ(line_end, 100) << c.dim;
+  }
+}
+
+TEST_F(TweezersTest, APolylineVertexRevaluesTheTextsOfBothNeighbours) {
+  std::vector<PrimitiveRecord> members = {Line(0, 0, 100, 0), Line(100, 0, 100, 100)};
+  members[0].set_linkno(3);
+  members[1].set_linkno(4);
+  const int p = AddPolyline(members);
+  ASSERT_GE(p, 0);
+  for (int link : {3, 4}) {
+    const int t = h.doc().AddNumericText(100, "", link * 100, 50, 0);
+    h.doc().RecordAt(t)->set_linkno(link);
+  }
+  Pickable(99, 0, {p});
+  h.profile().WriteInt("Tweezers", "Dim", 1);
+  Start(kTweezersStretch);
+  h.ClickAt(99, 0);
+  ASSERT_EQ(Command()->step(), 1);
+  h.ClickAt(130, 40);
+  std::vector<double> values;
+  for (const PrimitiveRecord* r : h.Live())
+    if (r->type() == geometry::OBJ_NUMTEXT) values.push_back(Get(r, text::value));
+  ASSERT_EQ(values.size(), 2u);
+  std::sort(values.begin(), values.end());
+  EXPECT_NEAR(values[0], std::hypot(30, 60), 1e-9);
+  EXPECT_NEAR(values[1], std::hypot(130, 40), 1e-9);
+}
+
+TEST_F(TweezersTest, ALinkedTextTheDrawingCannotTakeTakesTheWholeStretchBack) {
+  const int l = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  h.doc().RecordAt(l)->set_linkno(5);
+  const int t = h.doc().AddNumericText(100, "", 50, 10, 0);
+  h.doc().RecordAt(t)->set_linkno(5);
+  Pickable(90, 0, {l});
+  // Room for the stretched line, not for a new text.
+  h.doc().ResizePrimitiveArray(h.doc().used_count() + 2);
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
+  h.profile().WriteInt("Tweezers", "Dim", 1);
+  Start(kTweezersStretch);
+  h.ClickAt(90, 0);
+  h.ClickAt(140, 0);
+  EXPECT_EQ(h.last_message(), "データがいっぱいです。ピンセットコマンドを中断します。");
+  EXPECT_FALSE(h.Running());
+  // Neither the line twice nor a half-replaced text: the drawing as before.
+  const PrimitiveRecord* r = Only(geometry::OBJ_LINE);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Get(r, line::x2), 100);
+  const PrimitiveRecord* kept = Only(geometry::OBJ_NUMTEXT);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(Get(kept, text::value), 100);
+  EXPECT_FALSE(h.doc().OnUpdateEditRedo());
 }
 
 TEST_F(TweezersTest, UndoIsRefusedWhileTheHeldFigureIsTheLastOneMade) {
