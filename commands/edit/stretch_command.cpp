@@ -10,6 +10,7 @@
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/drag_kit.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/linked_length_text.h"
 #include "commands/edit/stretch_annotations.h"
 #include "commands/edit/view_displacement.h"
 #include "document/orvane_doc.h"
@@ -40,6 +41,43 @@ const draw::OffsetRowIds kZRow{CStretchDlg::kZCheck, CStretchDlg::kZCopy, CStret
 const draw::OffsetRowIds kYRow{CStretchDlg::kYCheck, CStretchDlg::kYCopy, CStretchDlg::kYZero,
                                CStretchDlg::kYSign,  CStretchDlg::kOffsetY, CStretchDlg::kYEval,
                                CStretchDlg::kYPick};
+
+// A line, circle or arc (or a line segment of a plain polyline) whose
+// old-style length text the stretch replaces: where it lies in its
+// primitive, and its records before (and, once stretched, after) the edit.
+struct LinkedFigure {
+  int offset = 0;
+  LinkedLength length;
+};
+
+std::vector<LinkedFigure> LinkedFigures(const PrimitiveRecord* r, int count) {
+  std::vector<LinkedFigure> out;
+  auto add = [&](int offset, int n) {
+    if (offset + n > count || r[offset].linkno() == 0) return;
+    LinkedFigure figure;
+    figure.offset = offset;
+    figure.length.link = r[offset].linkno();
+    figure.length.before.assign(r + offset, r + offset + n);
+    out.push_back(std::move(figure));
+  };
+  switch (r->type()) {
+    case geometry::OBJ_LINE:
+      add(0, 1);
+      break;
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+      add(0, 2);
+      break;
+    case geometry::OBJ_POLYLINE:
+      if (Get(r, f::polyline::polyid) != 0) break;
+      for (int i = 1; i < count; i += r[i].type() == geometry::OBJ_ARC ? 2 : 1)
+        if (r[i].type() == geometry::OBJ_LINE) add(i, 1);
+      break;
+    default:
+      break;
+  }
+  return out;
+}
 
 // An amount field as OK reads it: an empty field is 0; false when the text
 // is no number.
@@ -571,12 +609,22 @@ bool CStretch::ApplyStretch(double dx, double dy, double dz) {
   annotations_changed_ = false;
   std::vector<std::uint8_t> flags;
   ComputeFlags(doc->records() + first, used - first, &flags);
+  std::vector<LinkedLength> linked;
+  const bool old_style_texts = !three_d_ && (s_.Dim == 1 || s_.Dim == 2);
   for (geometry::PrimitiveSpan p :
        geometry::WalkPrimitives(doc->records() + first, used - first)) {
     PrimitiveRecord* r = doc->records() + first + p.index;
     if (!geometry::IsLive(*r) || !(r->flag() & geometry::kFlagSelected)) continue;
+    std::vector<LinkedFigure> figures;
+    if (old_style_texts && flags[p.index] != 0) figures = LinkedFigures(r, p.count);
     StretchPrimitive(doc->records() + first, p.index, p.count, used - first, flags.data(),
                      {dx, dy, dz}, true);
+    // The figures as stretched, before any clean-up.
+    for (LinkedFigure& figure : figures) {
+      const PrimitiveRecord* now = r + figure.offset;
+      figure.length.after.assign(now, now + figure.length.before.size());
+      linked.push_back(std::move(figure.length));
+    }
   }
   // Segments that collapsed are removed; a polyline or 3D polyline left
   // without any is freed.
@@ -617,6 +665,14 @@ bool CStretch::ApplyStretch(double dx, double dy, double dz) {
       doc->RegenerateLeaders(moved);
       doc->CountSelected();
     }
+  }
+  for (const LinkedLength& l : linked) {
+    if (ReplaceLinkedLengthText(*doc, view_, l, s_.Dim)) continue;
+    // The whole stretch is taken back rather than left half done.
+    doc->UndoStep();
+    doc->DiscardRedo();
+    EndWithMessage(kMessageFull);
+    return false;
   }
   doc->NoteRecordsChanged();
   doc->SetModifiedFlag(true);

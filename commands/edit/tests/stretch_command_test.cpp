@@ -382,6 +382,72 @@ TEST_F(StretchTest, TwoPointsLengthenALineAsOneUndoStep) {
   EXPECT_EQ(Get(r, line::x2), 100);
 }
 
+TEST(StretchOldStyleTexts, ALinkedLengthTextFollowsItsLineByTheDimSetting) {
+  // "Dim" 0 leaves the text alone, 1 shows the new length in place, 2 also
+  // moves it with the end it sat beside.
+  const struct {
+    int dim;
+    double value, x;
+  } cases[] = {{0, 100, 95}, {1, 150, 95}, {2, 150, 145}};
+  for (const auto& c : cases) {
+    EditHarness h;
+    const int l = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+    h.doc().RecordAt(l)->set_linkno(7);
+    const int t = h.doc().AddNumericText(100, "", 95, 30, 0);
+    ASSERT_GE(t, 0);
+    Set(h.doc().RecordAt(t), text::takasa, 0.1);
+    Set(h.doc().RecordAt(t), text::haba, 0.1);
+    h.doc().RecordAt(t)->set_linkno(7);
+    h.profile().WriteInt("Stretch", "Dim", c.dim);
+    ASSERT_TRUE(h.StartMenu(kStretch));
+    h.DialogOk();
+    h.ClickAt(90, -10);
+    h.ClickAt(110, 10);
+    h.ClickAt(100, 0);
+    h.ClickAt(150, 0);
+    EXPECT_EQ(h.undo_steps(), 1) << c.dim;
+    std::vector<const PrimitiveRecord*> texts;
+    for (const PrimitiveRecord* r : h.Live())
+      if (r->type() == geometry::OBJ_NUMTEXT) texts.push_back(r);
+    ASSERT_EQ(texts.size(), 1u) << c.dim;
+    EXPECT_NEAR(Get(texts[0], text::value), c.value, 1e-9) << c.dim;
+    EXPECT_NEAR(Get(texts[0], text::x), c.x, 1e-9) << c.dim;
+    EXPECT_EQ(texts[0]->linkno(), 7) << c.dim;
+    // One undo restores the line and its old text together.
+    h.doc().OnEditUndo();
+    texts.clear();
+    for (const PrimitiveRecord* r : h.Live())
+      if (r->type() == geometry::OBJ_NUMTEXT) texts.push_back(r);
+    ASSERT_EQ(texts.size(), 1u) << c.dim;
+    EXPECT_NEAR(Get(texts[0], text::value), 100, 1e-9) << c.dim;
+    EXPECT_NEAR(Get(texts[0], text::x), 95, 1e-9) << c.dim;
+  }
+}
+
+TEST(StretchOldStyleTexts, APolylineSegmentRevaluesItsText) {
+  EditHarness h;
+  const double xs[] = {0, 100, 100}, ys[] = {0, 0, 50};
+  std::vector<PrimitiveRecord> poly(4);
+  const int n = h.doc().MakePolyline(poly.data(), 3, xs, ys, 0, 0, 0, 0, 0);
+  poly[2].set_linkno(8);  // the segment (100, 0) - (100, 50)
+  h.doc().AddPrimitive(n, poly.data());
+  const int t = h.doc().AddNumericText(50, "", 200, 25, 0);
+  h.doc().RecordAt(t)->set_linkno(8);
+  h.profile().WriteInt("Stretch", "Dim", 1);
+  ASSERT_TRUE(h.StartMenu(kStretch));
+  h.DialogOk();
+  h.ClickAt(90, -10);
+  h.ClickAt(110, 10);
+  h.ClickAt(100, 0);
+  h.ClickAt(100, -30);
+  std::vector<const PrimitiveRecord*> texts;
+  for (const PrimitiveRecord* r : h.Live())
+    if (r->type() == geometry::OBJ_NUMTEXT) texts.push_back(r);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NEAR(Get(texts[0], text::value), 80, 1e-9);
+  EXPECT_EQ(Get(texts[0], text::x), 200);
+}
+
 TEST_F(StretchTest, AWindowOverNothingBeepsAndAsksAgain) {
   h.doc().AddLine(0, 50, 100, 50, 0, 0);
   StartAndConfirm();
