@@ -504,8 +504,8 @@ int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
       // Stretching reaches dimensions and leaders; the members of packages
       // are not stretched here.
       if (kind_of_package == 2 ||
-          (stretching && (kind != kTweezersStretch ||
-                          (kind_of_package != 3 && kind_of_package != 4))))
+          (kind == kTweezersStretch && kind_of_package != 3 && kind_of_package != 4) ||
+          (kind == kTweezersSplit && kind_of_package != 4))
         return 0;
       const int number = Get(r, f::package::refno);
       int owner = -2;
@@ -712,8 +712,10 @@ bool CTweezers::ChooseGrip(int index, Point3d first) {
       return true;
     }
     case geometry::OBJ_LEADER: {
-      if (Kind() != kTweezersStretch) return true;
-      if (!ChooseLeaderGrip(view_, r, available, pick_point_, &leader_grip_)) return false;
+      if (!Stretching()) return true;
+      if (!ChooseLeaderGrip(view_, r, available, pick_point_, Kind() == kTweezersSplit,
+                            &leader_grip_))
+        return false;
       SetReference({leader_grip_.point.x, leader_grip_.point.y, 0});
       return true;
     }
@@ -835,6 +837,11 @@ bool CTweezers::CopyPickedToWork() {
       MakeArcFromPoints(&w[0], set_a_, true, false);
       MakeArcFromPoints(&w[2], set_b_, true, false);
       count = 4;
+    } else if (type == geometry::OBJ_LEADER) {
+      // The grabbed line twice, meeting at the new vertex.
+      if (!MakeLeaderSplitCopy(src, n, leader_grip_.segment, w)) return false;
+      count = n + 1;
+      MoveLeaderSplitVertex(w, count, leader_grip_.segment, {base_.x, base_.y});
     } else if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY) {
       // The hit segment twice, meeting at the split point.
       const int len = SegmentLength(src[hit_]);
@@ -961,8 +968,11 @@ void CTweezers::StretchWork(Point3d p, Point3d d) {
       StretchPolylineVertex(p);
       return;
     case geometry::OBJ_LEADER:
-      DeformLeader(picked, w, result_count_, leader_grip_, {p.x, p.y},
-                   (request_.flags & command::kFlagCtrl) != 0);
+      if (split)
+        MoveLeaderSplitVertex(w, result_count_, leader_grip_.segment, {p.x, p.y});
+      else
+        DeformLeader(picked, w, result_count_, leader_grip_, {p.x, p.y},
+                     (request_.flags & command::kFlagCtrl) != 0);
       return;
     case geometry::OBJ_DIM:
       if (doc_)
@@ -1100,7 +1110,7 @@ bool CTweezers::ValidateEdit() const {
     case geometry::OBJ_DIM:
       return DimensionStillMeasures(w, result_count_);
     case geometry::OBJ_LEADER:
-      return LeaderStillPoints(w, result_count_);
+      return split || LeaderStillPoints(w, result_count_);
     default:
       return false;
   }

@@ -356,23 +356,57 @@ int LeaderText(const PrimitiveRecord* l, int count, int lines) {
 }  // namespace
 
 bool ChooseLeaderGrip(command::CommandView* view, const PrimitiveRecord* l, int count, Point2d pick,
-                      LeaderGrip* grip) {
+                      bool split, LeaderGrip* grip) {
   const int lines = LeaderLines(l, count);
   if (lines == 0) return false;
-  int best = 0;
-  for (int k = 1; k <= lines; ++k)
-    if (D2(pick, Vertex(l, k)) < D2(pick, Vertex(l, best))) best = k;
-  const int text = LeaderText(l, count, lines);
-  if (text >= 0 &&
-      D2(pick, TextCentre(view, l + text, Step(l[text], count - text))) < D2(pick, Vertex(l, best))) {
-    grip->vertex = -1;
+  const double inf = std::numeric_limits<double>::infinity();
+  auto has_length = [&](int k) { return D2(Vertex(l, k - 1), Vertex(l, k)) > kSame * kSame; };
+  // The nearest vertex.
+  int vertex = -1;
+  double vertex_d = inf;
+  if (!split)
+    for (int k = 0; k <= lines; ++k)
+      if (D2(pick, Vertex(l, k)) < vertex_d) vertex = k, vertex_d = D2(pick, Vertex(l, k));
+  // The nearest line: by its middle when stretching, by its nearest point
+  // when splitting.
+  int segment = -1;
+  double segment_d = inf;
+  Point2d segment_point;
+  if (split || lines >= 2)
+    for (int k = 1; k <= lines; ++k) {
+      if (!has_length(k)) continue;
+      const Point2d a = Vertex(l, k - 1), b = Vertex(l, k);
+      Point2d p = Mid(a, b);
+      if (split) {
+        const Point2d d{b.x - a.x, b.y - a.y};
+        const double t = std::clamp(((pick.x - a.x) * d.x + (pick.y - a.y) * d.y) /
+                                        (d.x * d.x + d.y * d.y),
+                                    0.0, 1.0);
+        p = {a.x + t * d.x, a.y + t * d.y};
+      }
+      if (D2(pick, p) < segment_d) segment = k, segment_d = D2(pick, p), segment_point = p;
+    }
+  const int text = split ? -1 : LeaderText(l, count, lines);
+  const double text_d =
+      text >= 0 ? D2(pick, TextCentre(view, l + text, Step(l[text], count - text))) : inf;
+  if (vertex < 0 && segment < 0 && text < 0) return false;
+  *grip = LeaderGrip{};
+  if (vertex >= 0 && vertex_d < segment_d && vertex_d < text_d) {
+    grip->vertex = vertex;
+    grip->point = Vertex(l, vertex);
+  } else if (segment >= 0 && segment_d < vertex_d && segment_d < text_d) {
+    grip->segment = segment;
+    grip->point = segment_point;
+    grip->end_flag = D2(pick, Vertex(l, segment)) <= D2(pick, Vertex(l, segment - 1));
+  } else if (text >= 0) {
     grip->text = true;
     grip->point = {Get(l + text, tf::x), Get(l + text, tf::y)};
-    return true;
+  } else {
+    // A tie between a vertex and a line without a text to fall to: the
+    // vertex is grabbed.
+    grip->vertex = vertex;
+    grip->point = Vertex(l, vertex);
   }
-  grip->vertex = best;
-  grip->text = false;
-  grip->point = Vertex(l, best);
   return true;
 }
 
@@ -392,6 +426,48 @@ void DeformLeader(const PrimitiveRecord* picked, PrimitiveRecord* l, int count,
   if (g.text) {
     const int text = LeaderText(picked, count, lines);
     if (text >= 0) follow = {q.x - Get(picked + text, tf::x), q.y - Get(picked + text, tf::y)};
+  } else if (g.segment >= 1 && g.segment <= lines) {
+    const int k = g.segment;
+    const Point2d a = Vertex(picked, k - 1), b = Vertex(picked, k);
+    const Point2d v = line_dir(k);
+    auto parallel_to = [&](int other) {
+      if (other < 1 || other > lines) return false;
+      const Point2d s = line_start(other), d = line_dir(other);
+      return geometry::IsParallelByAngle(a.x, a.y, b.x, b.y, s.x, s.y, s.x + d.x, s.y + d.y) != 0;
+    };
+    Point2d na = a, nb = b;
+    if (ctrl) {
+      if (g.end_flag) {
+        nb = q;
+        na = {q.x - v.x, q.y - v.y};
+      } else {
+        na = q;
+        nb = {q.x + v.x, q.y + v.y};
+      }
+    } else {
+      if (parallel_to(k - 1) || parallel_to(k + 1)) return;
+      if (lines == 1) {
+        // The nearer end goes to q, the other to its foot on the new line.
+        if (g.end_flag) {
+          nb = q;
+          na = Foot(a, q, v);
+        } else {
+          na = q;
+          nb = Foot(b, q, v);
+        }
+      } else {
+        // Joined ends meet their neighbours on the line through q.
+        if (k > 1) na = Meet(q, v, line_start(k - 1), line_dir(k - 1), a);
+        if (k < lines) nb = Meet(q, v, line_start(k + 1), line_dir(k + 1), b);
+        if (k == 1) na = g.end_flag ? Point2d{nb.x - v.x, nb.y - v.y} : q;
+        if (k == lines) nb = g.end_flag ? q : Point2d{na.x + v.x, na.y + v.y};
+      }
+    }
+    SetP(l + k, lead::kX1, lead::kY1, na);
+    SetP(l + k, lead::kX2, lead::kY2, nb);
+    if (k > 1) SetP(l + k - 1, lead::kX2, lead::kY2, na);
+    if (k < lines) SetP(l + k + 1, lead::kX1, lead::kY1, nb);
+    if (k == lines) follow = {nb.x - b.x, nb.y - b.y};
   } else if (g.vertex == 0) {
     const Point2d p = ctrl ? q : Foot(q, line_start(1), line_dir(1));
     SetP(l + 1, lead::kX1, lead::kY1, p);
@@ -429,6 +505,24 @@ void DeformLeader(const PrimitiveRecord* picked, PrimitiveRecord* l, int count,
       break;
     }
   }
+}
+
+bool MakeLeaderSplitCopy(const PrimitiveRecord* l, int count, int segment, PrimitiveRecord* out) {
+  const int lines = LeaderLines(l, count);
+  if (lines == 0 || segment < 1 || segment > lines || lines >= 255 || count >= 0xFFFF)
+    return false;
+  std::copy(l, l + segment + 1, out);
+  std::copy(l + segment, l + count, out + segment + 1);
+  Set(out, lead::nLine, static_cast<std::uint8_t>(lines + 1));
+  out[0].set_nrec(static_cast<std::uint16_t>(count + 1));
+  return true;
+}
+
+void MoveLeaderSplitVertex(PrimitiveRecord* l, int count, int segment, Point2d q) {
+  const int lines = LeaderLines(l, count);
+  if (segment < 1 || segment >= lines) return;
+  SetP(l + segment, lead::kX2, lead::kY2, q);
+  SetP(l + segment + 1, lead::kX1, lead::kY1, q);
 }
 
 bool LeaderStillPoints(const PrimitiveRecord* l, int count) {

@@ -12,6 +12,7 @@
 #include "commands/edit/tweezers_command.h"
 #include "commands/edit/tweezers_geometry.h"
 #include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "platform/messages.h"
 
@@ -894,6 +895,173 @@ TEST_F(TweezersTest, LeaderVerticesAndTextFollowTheCursor) {
     EXPECT_EQ(leaders, 1);
     EXPECT_EQ(packages, 1);
   }
+}
+
+// A leader of AddLeader with its display package, and its package index.
+int LeaderWithPackage(EditHarness& local) {
+  if (AddLeader(local.doc()) < 0) return -1;
+  local.doc().RegenerateLeaders(0);
+  for (const PrimitiveRecord* r : local.Live())
+    if (r->type() == geometry::OBJ_PACKAGE) return static_cast<int>(r - local.doc().records());
+  return -1;
+}
+
+const PrimitiveRecord* OnlyLeader(EditHarness& local, int* packages) {
+  const PrimitiveRecord* l = nullptr;
+  *packages = 0;
+  int leaders = 0;
+  for (const PrimitiveRecord* r : local.Live()) {
+    if (r->type() == geometry::OBJ_LEADER) ++leaders, l = r;
+    if (r->type() == geometry::OBJ_PACKAGE) ++*packages;
+  }
+  return leaders == 1 ? l : nullptr;
+}
+
+TEST_F(TweezersTest, LeaderLinesAreCarriedParallelThroughTheCursor) {
+  // (0, 50) - (50, 50) - (100, 0), the text at the last vertex.
+  const struct {
+    double px, py;  // the grab, nearest a line's middle
+    int segment;
+    bool end_flag;
+    double qx, qy;
+    unsigned flags;
+    double v0x, v0y, v1x, v1y, v2x, v2y, tx;
+  } cases[] = {
+      // The first line: its joined end onto the next line, the free arrow
+      // point (the nearer end) to the cursor.
+      {20, 49, 1, false, 25, 70, 0, 25, 70, 30, 70, 100, 0, 100},
+      // The last line: its joined start onto the first line, its end keeps
+      // the line's vector and the text follows that end.
+      {75, 26, 2, false, 85, 35, 0, 0, 50, 70, 50, 120, 0, 120},
+      // With Ctrl the nearer end goes to the cursor, the line kept as it is.
+      {75, 26, 2, false, 80, 30, command::kFlagCtrl, 0, 50, 80, 30, 130, -20, 130},
+  };
+  for (const auto& c : cases) {
+    EditHarness local;
+    const int package = LeaderWithPackage(local);
+    ASSERT_GE(package, 0);
+    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
+        0xFFFFFFFF, {{package, 0.0}}};
+    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
+    ASSERT_TRUE(local.StartMenu(kTweezers));
+    local.DialogOk();
+    local.ClickAt(c.px, c.py);
+    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    ASSERT_EQ(command->step(), 1) << c.segment;
+    EXPECT_EQ(command->leader_grip().segment, c.segment);
+    EXPECT_EQ(command->leader_grip().vertex, -1);
+    EXPECT_EQ(command->leader_grip().end_flag, c.end_flag) << c.segment;
+    local.ClickAt(c.qx, c.qy, 1, c.flags);
+    int packages = 0;
+    const PrimitiveRecord* l = OnlyLeader(local, &packages);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(packages, 1);
+    const double got[8] = {l[1].Get<double>(16), l[1].Get<double>(24), l[1].Get<double>(32),
+                           l[1].Get<double>(40), l[2].Get<double>(16), l[2].Get<double>(24),
+                           l[2].Get<double>(32), l[2].Get<double>(40)};
+    const double want[8] = {c.v0x, c.v0y, c.v1x, c.v1y, c.v1x, c.v1y, c.v2x, c.v2y};
+    for (int k = 0; k < 8; ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << c.segment << " " << k;
+    for (int i = 3; i < l->nrec(); ++i)
+      if (l[i].type() == geometry::OBJ_TEXT || l[i].type() == geometry::OBJ_NUMTEXT) {
+        EXPECT_NEAR(Get(l + i, text::x), c.tx, 1e-9) << c.segment;
+        break;
+      }
+    EXPECT_EQ(local.undo_steps(), 1);
+  }
+}
+
+TEST_F(TweezersTest, ALeaderLineParallelToItsNeighbourStaysWithoutCtrl) {
+  EditHarness local;
+  document::LeaderValues v;
+  v.xs = {0, 50, 100, 150};
+  v.ys = {0, 0, 50, 50};
+  v.text = "A";
+  v.text_x = 150, v.text_y = 50;
+  geometry::RecordBuffer run;
+  const int n = document::MakeLeader(local.doc(), v, &run);
+  ASSERT_GT(n, 0);
+  // The first and the middle line made parallel: (0, 0) - (50, 0) -
+  // (100, 0) - (150, 50).
+  run[2].Set<double>(32, 100);
+  run[2].Set<double>(40, 0);
+  run[3].Set<double>(16, 100);
+  run[3].Set<double>(24, 0);
+  ASSERT_GE(local.doc().AddPrimitive(n, run.data()), 0);
+  local.doc().RegenerateLeaders(0);
+  int package = -1;
+  for (const PrimitiveRecord* r : local.Live())
+    if (r->type() == geometry::OBJ_PACKAGE) package = static_cast<int>(r - local.doc().records());
+  ASSERT_GE(package, 0);
+  local.view().picks_script.nearest[command::testing::FakePicks::At({25, 1})] = {
+      0xFFFFFFFF, {{package, 0.0}}};
+  local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
+  ASSERT_TRUE(local.StartMenu(kTweezers));
+  local.DialogOk();
+  local.ClickAt(25, 1);
+  auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+  ASSERT_EQ(command->step(), 1);
+  ASSERT_EQ(command->leader_grip().segment, 1);
+  local.ClickAt(25, 20);
+  int packages = 0;
+  const PrimitiveRecord* l = OnlyLeader(local, &packages);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l[1].Get<double>(24), 0);
+  EXPECT_EQ(l[1].Get<double>(40), 0);
+}
+
+TEST_F(TweezersTest, ASplitLeaderLineGetsANewVertex) {
+  EditHarness local;
+  const int package = LeaderWithPackage(local);
+  ASSERT_GE(package, 0);
+  local.view().picks_script.nearest[command::testing::FakePicks::At({20, 52})] = {
+      0xFFFFFFFF, {{package, 0.0}}};
+  local.profile().WriteInt("Tweezers", "Type", kTweezersSplit);
+  ASSERT_TRUE(local.StartMenu(kTweezers));
+  local.DialogOk();
+  local.ClickAt(20, 52);
+  auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+  ASSERT_EQ(command->step(), 1);
+  EXPECT_EQ(command->leader_grip().segment, 1);
+  // The split point is the line's point nearest the click.
+  EXPECT_EQ(local.view().last_point.x, 20);
+  EXPECT_EQ(local.view().last_point.y, 50);
+  local.MoveAt(30, 80);
+  local.ClickAt(20, 70);
+  int packages = 0;
+  const PrimitiveRecord* l = OnlyLeader(local, &packages);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(packages, 1);
+  ASSERT_EQ(Get(l, document::lead::nLine), 3);
+  const double want[3][4] = {{0, 50, 20, 70}, {20, 70, 50, 50}, {50, 50, 100, 0}};
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(l[1 + k].Get<double>(16 + 8 * j), want[k][j]) << k << j;
+  EXPECT_EQ(local.undo_steps(), 1);
+  local.doc().OnEditUndo();
+  l = OnlyLeader(local, &packages);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(Get(l, document::lead::nLine), 2);
+  EXPECT_EQ(packages, 1);
+}
+
+TEST(TweezersLeaderGrip, WithoutATextAVertexWinsItsTieWithALine) {
+  document::COrvaneDoc doc;
+  doc.InitDrawingData(100);
+  document::LeaderValues v;
+  v.xs = {0, 10, 20};
+  v.ys = {0, 0, 0};
+  v.ledadflag = document::lead::kNoText;
+  geometry::RecordBuffer run;
+  const int n = document::MakeLeader(doc, v, &run);
+  ASSERT_GT(n, 0);
+  LeaderGrip grip;
+  // (7.5, 0) lies as far from the vertex (10, 0) as from the first line's
+  // middle (5, 0).
+  ASSERT_TRUE(ChooseLeaderGrip(nullptr, run.data(), n, {7.5, 0}, false, &grip));
+  EXPECT_EQ(grip.vertex, 1);
+  EXPECT_EQ(grip.segment, -1);
+  EXPECT_FALSE(grip.text);
+  ASSERT_TRUE(ChooseLeaderGrip(nullptr, run.data(), n, {4, 1}, false, &grip));
+  EXPECT_EQ(grip.segment, 1);
 }
 
 TEST(TweezersDimensionText, DroppedTextGivesThePlacementCodeOfItsSector) {
