@@ -1,5 +1,5 @@
-// How the tweezers command carries a part of a straight, radius or
-// diameter dimension (kinds 1, 2, 4 and 5) or of a leader: which part the
+// How the tweezers command carries a part of a dimension (straight, angle,
+// radius, diameter and arc length: kinds 1 to 6) or of a leader: which part the
 // click grabbed (a definition point, the dimension line, a leader vertex,
 // the text) and how the annotation follows the cursor while it stays
 // valid: a dimension keeps measuring what it should, its value text
@@ -28,8 +28,9 @@ struct DimensionGrip {
 };
 
 // The grip nearest to the click (in the view's plane). False for a
-// dimension that cannot be grabbed: kind 7, the angle and arc-length kinds
-// (3 and 6), and one without a dimension line.
+// dimension that cannot be grabbed: kind 7 and above, one without a
+// dimension line, and an angle or arc-length dimension (kinds 3 and 6)
+// without its arc.
 bool ChooseDimensionGrip(command::CommandView* view, const geometry::PrimitiveRecord* dim,
                          int count, command::Point2d pick, DimensionGrip* grip);
 
@@ -39,6 +40,14 @@ bool ChooseDimensionGrip(command::CommandView* view, const geometry::PrimitiveRe
 int DimensionTextCode(int dimflag, command::Point2d p1, command::Point2d p2,
                       command::Point2d point, double drafter_angle);
 
+// The placement code of the value text of an angle or arc-length
+// dimension about c (radius r, from `start` to `end` degrees) dropped at
+// `point`: the nearest of six places just outside and inside the arc at its
+// start, middle and end, outside and inside exchanged when the arc reads
+// the other way round.
+int ArcDimensionTextCode(int dimflag, command::Point2d c, double r, double start, double end,
+                         command::Point2d point, double drafter_angle);
+
 // Deforms `dim` (the work copy, `count` records) from `picked` (the
 // dimension as grabbed) for the cursor point q. `ctrl`: the constrained
 // variant; `text_follows` ("DimNT"): a text with a place of its own stays
@@ -47,8 +56,8 @@ void DeformDimension(document::COrvaneDoc& doc, const geometry::PrimitiveRecord*
                      geometry::PrimitiveRecord* dim, int count, const DimensionGrip& grip,
                      command::Point2d q, bool ctrl, bool text_follows, double drafter_angle);
 
-// A stretched dimension whose two ends of the dimension line meet is not
-// stored.
+// A stretched dimension whose two ends of the dimension line meet (for an
+// angle or arc-length dimension: an end on the centre) is not stored.
 bool DimensionStillMeasures(const geometry::PrimitiveRecord* dim, int count);
 
 // The grabbed part of a leader: a vertex (0 the arrow point to the line

@@ -1064,6 +1064,104 @@ TEST(TweezersLeaderGrip, WithoutATextAVertexWinsItsTieWithALine) {
   EXPECT_EQ(grip.segment, 1);
 }
 
+// An angle (3) or arc-length (6) dimension about (0, 0): P1 (100, 0), P2
+// (0, 100), measured points E1 (50, 0) and E2 (0, 50); with its package.
+int AddArcDimensionWithPackage(document::COrvaneDoc& doc, int kind) {
+  document::DimensionValues v;
+  v.dimid = static_cast<std::uint8_t>(kind);
+  v.textpos = 0x33;
+  v.x1 = 100, v.y1 = 0, v.x2 = 0, v.y2 = 100;
+  v.ex1 = 50, v.ey1 = 0, v.ex2 = 0, v.ey2 = 50;
+  v.textgap = 2;
+  v.value = kind == 3 ? 90 : 50 * M_PI / 2;
+  geometry::RecordBuffer run;
+  const int n = document::MakeDimension(doc, v, &run);
+  const int i = n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
+  doc.RegenerateDimensions(0);
+  return i;
+}
+
+TEST_F(TweezersTest, AngleAndArcLengthDimensionsDeformAboutTheirCentre) {
+  const double k = std::sqrt(0.5);
+  const struct {
+    int kind;
+    double px, py;
+    int grip;
+    double qx, qy;
+    // P1, P2, E1, E2 and the value afterwards.
+    double p1x, p1y, p2x, p2y, e1x, e1y, e2x, e2y, value;
+  } cases[] = {
+      // P2 swung to 135 degrees at the same radius; E2 along; revalued.
+      {3, 1, 99, 1, -100, 100, 100, 0, -100 * k, 100 * k, 50, 0, -50 * k, 50 * k, 135},
+      // The arc moved out to the cursor's radius; the angle stays.
+      {3, 68, 68, -1, 0, 150, 150, 0, 0, 150, 50, 0, 0, 50, 90},
+      // E1 along its line; the angle stays, E2 too.
+      {3, 50, 1, 2, 70, 5, 100, 0, 0, 100, 70, 0, 0, 50, 90},
+      // An arc length keeps its extension lines equal: E2 follows E1 and the
+      // length is measured again.
+      {6, 50, 1, 2, 70, 5, 100, 0, 0, 100, 70, 0, 0, 70, 70 * M_PI / 2},
+  };
+  for (const auto& c : cases) {
+    EditHarness local;
+    const int d = AddArcDimensionWithPackage(local.doc(), c.kind);
+    ASSERT_GE(d, 0);
+    int package = -1;
+    for (const PrimitiveRecord* r : local.Live())
+      if (r->type() == geometry::OBJ_PACKAGE) package = static_cast<int>(r - local.doc().records());
+    ASSERT_GE(package, 0);
+    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
+        0xFFFFFFFF, {{package, 0.0}}};
+    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
+    ASSERT_TRUE(local.StartMenu(kTweezers));
+    local.DialogOk();
+    local.ClickAt(c.px, c.py);
+    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    ASSERT_EQ(command->step(), 1) << c.kind << " " << c.grip;
+    EXPECT_EQ(command->dimension_grip().grip, c.grip);
+    local.ClickAt(c.qx, c.qy);
+    EXPECT_EQ(local.undo_steps(), 1);
+    int dims = 0, packages = 0;
+    const PrimitiveRecord* dim = nullptr;
+    for (const PrimitiveRecord* r : local.Live()) {
+      if (r->type() == geometry::OBJ_DIM) ++dims, dim = r;
+      if (r->type() == geometry::OBJ_PACKAGE) ++packages;
+    }
+    ASSERT_EQ(dims, 1);
+    EXPECT_EQ(packages, 1);
+    const DimensionParts parts = FindDimensionParts(dim, dim->nrec());
+    ASSERT_GE(parts.arc, 0);
+    const double got[9] = {dim[parts.line].Get<double>(16), dim[parts.line].Get<double>(24),
+                           dim[parts.line].Get<double>(32), dim[parts.line].Get<double>(40),
+                           dim[parts.ext1].Get<double>(16), dim[parts.ext1].Get<double>(24),
+                           dim[parts.ext2].Get<double>(16), dim[parts.ext2].Get<double>(24),
+                           Get(dim + parts.text, text::value)};
+    const double want[9] = {c.p1x, c.p1y, c.p2x, c.p2y, c.e1x, c.e1y, c.e2x, c.e2y, c.value};
+    for (int i = 0; i < 9; ++i)
+      EXPECT_NEAR(got[i], want[i], 1e-9) << c.kind << " " << c.grip << " " << i;
+    // The arc record goes with the ends.
+    EXPECT_NEAR(dim[parts.arc].Get<double>(32), std::hypot(c.p1x, c.p1y), 1e-9);
+  }
+}
+
+TEST(TweezersDimensionText, AnArcDimensionTextTakesTheCodeOfTheNearestPlace) {
+  // The arc from 0 to 90 degrees of radius 100 about (0, 0) reads from its
+  // start: outside at the start, middle and end, then inside back from the
+  // end.
+  const struct {
+    double x, y;
+    int code;
+  } cases[] = {
+      {110, 5, 0x35}, {80, 80, 0x33}, {5, 110, 0x31},
+      {5, 90, 0x11},  {60, 60, 0x13}, {90, 5, 0x15},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ArcDimensionTextCode(0, {0, 0}, 100, 0, 90, {c.x, c.y}, 0), c.code) << c.x;
+  // The arc from 180 to 270 degrees reads the other way round: outside and
+  // inside trade places.
+  EXPECT_EQ(ArcDimensionTextCode(0, {0, 0}, 100, 180, 270, {-110, -5}, 0), 0x11);
+  EXPECT_EQ(ArcDimensionTextCode(0, {0, 0}, 100, 180, 270, {-60, -60}, 0), 0x33);
+}
+
 TEST(TweezersDimensionText, DroppedTextGivesThePlacementCodeOfItsSector) {
   const struct {
     double x, y;
@@ -1089,6 +1187,7 @@ TEST(TweezersDimensionText, ADimensionWithoutALineCannotBeGrabbed) {
   r[parts.line].set_type(geometry::CMARK);
   DimensionGrip grip;
   EXPECT_FALSE(ChooseDimensionGrip(nullptr, r, r->nrec(), {50, 100}, &grip));
+  // Kinds 3 and 6 without their arc, and kind 7.
   for (int kind : {3, 6, 7}) {
     const int other = AddDimensionWithPackage(doc);
     PrimitiveRecord* o = doc.RecordAt(other);
