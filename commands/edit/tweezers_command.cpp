@@ -15,6 +15,8 @@
 #include "commands/edit/stretch_geometry.h"
 #include "commands/edit/tweezers_dimensions.h"
 #include "document/orvane_doc.h"
+#include "document/rect_items.h"
+#include "document/references.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
 #include "geometry/record_transform.h"
@@ -494,10 +496,14 @@ int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
       break;
     }
     case geometry::OBJ_3DHOLE:
-    case geometry::OBJ_IMAGE:
-    case geometry::OBJ_RECTITEM:
       // Moved and copied whole; their stretches are not offered.
       if (stretching) return 0;
+      break;
+    case geometry::OBJ_IMAGE:
+      if (kind == kTweezersSplit || SpanAt(*doc, i) < 3) return 0;
+      break;
+    case geometry::OBJ_RECTITEM:
+      if (kind == kTweezersSplit) return 0;
       break;
     case geometry::OBJ_PACKAGE: {
       const int kind_of_package = Get(r, f::package::packageid);
@@ -701,6 +707,22 @@ bool CTweezers::ChooseGrip(int index, Point3d first) {
       grip_ = ClassifyFrameGrip(x, y, x + w, box ? y - h : y + h, Get(r, f::text::kaiten),
                                 pick_point_.x, pick_point_.y, !box, &gx, &gy);
       end1_ = {x, y, 0};
+      end1_set_ = true;
+      SetReference({gx, gy, 0});
+      return true;
+    }
+    case geometry::OBJ_IMAGE:
+    case geometry::OBJ_RECTITEM: {
+      if (Kind() != kTweezersStretch) return true;
+      double gx = pick_point_.x, gy = pick_point_.y;
+      if (r->type() == geometry::OBJ_IMAGE) {
+        grip_ = ClassifyImageGrip(r, pick_point_.x, pick_point_.y, &gx, &gy);
+      } else {
+        const double x = Get(r, f::rectitem::x1), y = Get(r, f::rectitem::y1);
+        grip_ = ClassifyFrameGrip(x, y, x + Get(r, f::rectitem::x2), y - Get(r, f::rectitem::y2),
+                                  0, pick_point_.x, pick_point_.y, false, &gx, &gy);
+      }
+      end1_ = {gx, gy, 0};
       end1_set_ = true;
       SetReference({gx, gy, 0});
       return true;
@@ -967,6 +989,21 @@ void CTweezers::StretchWork(Point3d p, Point3d d) {
     case geometry::OBJ_3DPOLY:
       StretchPolylineVertex(p);
       return;
+    case geometry::OBJ_IMAGE:
+      ReshapeImage(picked, w, grip_, p.x, p.y, (request_.flags & command::kFlagCtrl) != 0);
+      return;
+    case geometry::OBJ_RECTITEM: {
+      const ItemRect out = StretchItemRect(
+          {Get(picked, f::rectitem::x1), Get(picked, f::rectitem::y1),
+           Get(picked, f::rectitem::x2), Get(picked, f::rectitem::y2)},
+          grip_, p.x, p.y, p.x - first_.x, p.y - first_.y,
+          (request_.flags & command::kFlagCtrl) != 0);
+      Set(w, f::rectitem::x1, out.x);
+      Set(w, f::rectitem::y1, out.y);
+      Set(w, f::rectitem::x2, out.w);
+      Set(w, f::rectitem::y2, out.h);
+      return;
+    }
     case geometry::OBJ_LEADER:
       if (split)
         MoveLeaderSplitVertex(w, result_count_, leader_grip_.segment, {p.x, p.y});
@@ -1107,6 +1144,10 @@ bool CTweezers::ValidateEdit() const {
     case geometry::OBJ_TEXT:
     case geometry::OBJ_NUMTEXT:
       return true;
+    case geometry::OBJ_IMAGE:
+      return std::fabs(w[1].Get<double>(40)) >= kSame && std::fabs(w[1].Get<double>(48)) >= kSame;
+    case geometry::OBJ_RECTITEM:
+      return Get(w, f::rectitem::x2) >= kSame && Get(w, f::rectitem::y2) >= kSame;
     case geometry::OBJ_DIM:
       return DimensionStillMeasures(w, result_count_);
     case geometry::OBJ_LEADER:
@@ -1261,6 +1302,23 @@ bool CTweezers::Commit(document::COrvaneDoc* source, document::COrvaneDoc* targe
     target->DiscardRedo();
     EndWithMessage(kMessageFull);
     return false;
+  }
+  if (kind == kTweezersStretch && !two_drawings) {
+    const PrimitiveRecord* made = target->RecordAt(first);
+    if (made->type() == geometry::OBJ_IMAGE) {
+      // The size in drawing units comes from the picture itself where it
+      // can be read; otherwise the scaled size of the work copy stays.
+      if (document::DocumentReferences* refs = document::DocumentReferences::For(*target))
+        refs->UpdateImageRecordSize(first);
+    } else if (made->type() == geometry::OBJ_RECTITEM) {
+      // The item shows where its record now places it.
+      if (document::RectItem* item = target->FindRectItem(Get(made, f::rectitem::no))) {
+        item->x1 = Get(made, f::rectitem::x1);
+        item->y1 = Get(made, f::rectitem::y1);
+        item->x2 = Get(made, f::rectitem::x2);
+        item->y2 = Get(made, f::rectitem::y2);
+      }
+    }
   }
   if (Stretching() && (run->type() == geometry::OBJ_DIM || run->type() == geometry::OBJ_LEADER)) {
     // The deformed annotation gets a display package made anew, whatever

@@ -14,6 +14,7 @@
 #include "document/dimensions.h"
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
+#include "document/rect_items.h"
 #include "platform/messages.h"
 
 namespace commands::edit::testing {
@@ -148,6 +149,88 @@ TEST(TweezersGeometry, TextFramesStretchByGripAndNeverTurnNegative) {
 }
 
 // ----- Dialog 138
+
+TEST(TweezersGeometry, ItemRectanglesStretchByGrip) {
+  // The item from (0, 100) 200 wide and 100 high (down to 0).
+  const ItemRect item{0, 100, 200, 100};
+  const struct {
+    int grip;
+    double px, py;
+    bool ctrl;
+    ItemRect want;
+  } cases[] = {
+      {6, 250, 50, false, {0, 100, 250, 100}},    // the right edge
+      {2, 100, 130, false, {0, 130, 200, 130}},   // the top edge
+      {9, 300, -50, false, {0, 100, 300, 150}},   // the bottom right corner
+      {4, 260, 50, false, {200, 100, 60, 100}},   // crossed edges exchanged
+      {5, 0, 0, false, {10, 95, 200, 100}},       // moved whole by (10, -5)
+      // With Ctrl the corner keeps height / width = 1/2: the edge that
+      // would make it too tall gives way.
+      {3, 400, 400, true, {0, 200, 400, 200}},
+      {7, -100, -400, true, {-100, 100, 300, 150}},
+  };
+  for (const auto& c : cases) {
+    const ItemRect out = StretchItemRect(item, c.grip, c.px, c.py, 10, -5, c.ctrl);
+    EXPECT_NEAR(out.x, c.want.x, 1e-9) << c.grip;
+    EXPECT_NEAR(out.y, c.want.y, 1e-9) << c.grip;
+    EXPECT_NEAR(out.w, c.want.w, 1e-9) << c.grip;
+    EXPECT_NEAR(out.h, c.want.h, 1e-9) << c.grip;
+  }
+}
+
+// An image at (100, 100), 200 by 100 drawing units at scale factors 2 and
+// 1, turned by `rotate` degrees.
+std::vector<PrimitiveRecord> ImageRecords(double rotate, double xscale = 2) {
+  std::vector<PrimitiveRecord> r(3);
+  r[0].set_type(geometry::OBJ_IMAGE);
+  r[0].set_nrec(3);
+  r[1].set_type(geometry::CMARK);
+  r[1].Set<double>(16, 100);
+  r[1].Set<double>(24, 100);
+  r[1].Set<double>(40, xscale);
+  r[1].Set<double>(48, 1);
+  r[2].set_type(geometry::CMARK);
+  r[2].Set<double>(16, 200);
+  r[2].Set<double>(24, 100);
+  r[2].Set<double>(32, rotate);
+  return r;
+}
+
+TEST(TweezersGeometry, ImagesReshapeByTheirGrips) {
+  const struct {
+    double rotate, xscale;
+    double px, py;  // the click, then the destination
+    int grip;
+    double qx, qy;
+    bool ctrl;
+    double x, y, xs, ys, w, h;  // insertion point, factors, size afterwards
+  } cases[] = {
+      // The right edge out by half: the width and its factor grow by half.
+      {0, 2, 295, 150, 6, 400, 170, false, 100, 100, 3, 1, 300, 100},
+      // The bottom left corner: the insertion point follows it.
+      {0, 2, 105, 105, 7, 50, 80, false, 50, 80, 2.5, 1.2, 250, 120},
+      // The centre grip puts the middle on the point.
+      {0, 2, 200, 150, 5, 0, 0, false, -100, -50, 2, 1, 200, 100},
+      // With Ctrl the larger change wins for both.
+      {0, 2, 295, 195, 3, 500, 220, true, 100, 100, 4, 2, 400, 200},
+      // Turned by 90 degrees: its right edge lies up the y axis.
+      {90, 2, 50, 295, 6, 50, 400, false, 100, 100, 3, 1, 300, 100},
+      // A mirrored image (negative factor) runs left of its insertion
+      // point; its far edge is its left one.
+      {0, -2, -95, 150, 4, -200, 150, false, 100, 100, -3, 1, 300, 100},
+  };
+  for (const auto& c : cases) {
+    const std::vector<PrimitiveRecord> picked = ImageRecords(c.rotate, c.xscale);
+    double gx = 0, gy = 0;
+    EXPECT_EQ(ClassifyImageGrip(picked.data(), c.px, c.py, &gx, &gy), c.grip) << c.px;
+    std::vector<PrimitiveRecord> out = picked;
+    ReshapeImage(picked.data(), out.data(), c.grip, c.qx, c.qy, c.ctrl);
+    const double got[6] = {out[1].Get<double>(16), out[1].Get<double>(24), out[1].Get<double>(40),
+                           out[1].Get<double>(48), out[2].Get<double>(16), out[2].Get<double>(24)};
+    const double want[6] = {c.x, c.y, c.xs, c.ys, c.w, c.h};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << c.px << " " << k;
+  }
+}
 
 TEST(TweezersDialog, DimensionButtonsOnlyWhileStretching) {
   EditHarness h;
@@ -1293,6 +1376,68 @@ TEST_F(TweezersTest, ALinkedTextTheDrawingCannotTakeTakesTheWholeStretchBack) {
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(Get(kept, text::value), 100);
   EXPECT_FALSE(h.doc().OnUpdateEditRedo());
+}
+
+TEST_F(TweezersTest, AnImageAndAnItemStretchByTheirCornersAndRefuseFlattening) {
+  std::vector<PrimitiveRecord> image = ImageRecords(0);
+  const int i = h.doc().AddPrimitive(3, image.data());
+  ASSERT_GE(i, 0);
+  Pickable(295, 195, {i});
+  Start(kTweezersStretch);
+  h.ClickAt(295, 195);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->grip_code(), 3);
+  // The grabbed corner is the reference of relative entry.
+  EXPECT_EQ(h.view().last_point.x, 300);
+  EXPECT_EQ(h.view().last_point.y, 200);
+  h.ClickAt(400, 250);
+  const PrimitiveRecord* r = Only(geometry::OBJ_IMAGE);
+  ASSERT_NE(r, nullptr);
+  EXPECT_NEAR(r[1].Get<double>(40), 3, 1e-9);
+  EXPECT_NEAR(r[1].Get<double>(48), 1.5, 1e-9);
+  EXPECT_EQ(h.undo_steps(), 1);
+  // Dragged onto its own left edge the image would lose its width: the
+  // edit is dropped.
+  h.doc().Compact();
+  r = Only(geometry::OBJ_IMAGE);
+  const int j = static_cast<int>(r - h.doc().records());
+  Pickable(395, 150, {j});
+  h.ClickAt(395, 150);
+  ASSERT_EQ(Command()->step(), 1);
+  h.ClickAt(100, 150);
+  EXPECT_EQ(h.undo_steps(), 1);
+  ASSERT_NE(Only(geometry::OBJ_IMAGE), nullptr);
+
+  const int item = h.doc().AddRectItem(0, 100, 200, 100, 7);
+  document::RectItem* object = h.doc().CreateRectItem();
+  object->number = 7;
+  Pickable(5, 5, {item});
+  h.ClickAt(5, 5);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->grip_code(), 7);
+  h.ClickAt(-50, -20);
+  const PrimitiveRecord* it = Only(geometry::OBJ_RECTITEM);
+  ASSERT_NE(it, nullptr);
+  EXPECT_EQ(Get(it, geometry::fields::rectitem::x1), -50);
+  EXPECT_EQ(Get(it, geometry::fields::rectitem::x2), 250);
+  EXPECT_EQ(Get(it, geometry::fields::rectitem::y2), 120);
+  // The item itself shows at its new place.
+  EXPECT_EQ(object->x1, -50);
+  EXPECT_EQ(object->y2, 120);
+}
+
+TEST_F(TweezersTest, ImagesAndItemsCannotBeSplit) {
+  std::vector<PrimitiveRecord> image = ImageRecords(0);
+  const int i = h.doc().AddPrimitive(3, image.data());
+  const int item = h.doc().AddRectItem(0, 100, 200, 100, 7);
+  Pickable(295, 195, {i});
+  Pickable(5, 5, {item});
+  Start(kTweezersSplit);
+  h.ClickAt(295, 195);
+  EXPECT_EQ(Command()->step(), 0);
+  h.ClickAt(5, 5);
+  EXPECT_EQ(Command()->step(), 0);
+  EXPECT_EQ(h.beeps(), 2);
 }
 
 TEST_F(TweezersTest, UndoIsRefusedWhileTheHeldFigureIsTheLastOneMade) {
