@@ -160,6 +160,68 @@ TEST_F(StretchGeometryTest, RectangleItemsGrowByTheirCornersAndNeverFlatten) {
   }
 }
 
+TEST_F(StretchGeometryTest, ImagesFollowTheirCornersInsideAndMirrorWhenCrossed) {
+  const struct {
+    double rotate;  // the image turned about its insertion point
+    double dx, dy;
+    double x, y, xscale, yscale, w, h;  // afterwards
+  } cases[] = {
+      // From (0, -5), 100 by 10 at factors 2 and 1: its right edge lies
+      // inside and moves out.
+      {0, 50, 0, 0, -5, 3, 1, 150, 10},
+      // Dragged past its left edge: mirrored.
+      {0, -150, 0, 0, -5, -1, 1, -50, 10},
+      // Exactly onto its left edge: unchanged.
+      {0, -100, 0, 0, -5, 2, 1, 100, 10},
+  };
+  for (const auto& c : cases) {
+    std::vector<PrimitiveRecord> image(3);
+    image[0].set_type(geometry::OBJ_IMAGE);
+    image[0].set_nrec(3);
+    image[1].Set<double>(16, 0);
+    image[1].Set<double>(24, -5);
+    image[1].Set<double>(40, 2);
+    image[1].Set<double>(48, 1);
+    image[2].Set<double>(16, 100);
+    image[2].Set<double>(24, 10);
+    image[2].Set<double>(32, c.rotate);
+    const int i = h.doc().AddPrimitive(3, image.data());
+    ASSERT_GE(i, 0);
+    EXPECT_TRUE(Stretch(i, c.dx, c.dy));
+    const PrimitiveRecord* r = h.doc().records() + i;
+    const double got[6] = {r[1].Get<double>(16), r[1].Get<double>(24), r[1].Get<double>(40),
+                           r[1].Get<double>(48), r[2].Get<double>(16), r[2].Get<double>(24)};
+    const double want[6] = {c.x, c.y, c.xscale, c.yscale, c.w, c.h};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << c.dx << " " << k;
+  }
+}
+
+TEST_F(StretchGeometryTest, ATurnedImageStretchesAlongItsOwnAxes) {
+  // Turned by 90 degrees about its insertion point (105, -100), 100 wide
+  // and 10 high: its width runs up the y axis.
+  std::vector<PrimitiveRecord> image(3);
+  image[0].set_type(geometry::OBJ_IMAGE);
+  image[0].set_nrec(3);
+  image[1].Set<double>(16, 105);
+  image[1].Set<double>(24, -100);
+  image[1].Set<double>(40, 1);
+  image[1].Set<double>(48, 1);
+  image[2].Set<double>(16, 100);
+  image[2].Set<double>(24, 10);
+  image[2].Set<double>(32, 90);
+  // Corners: (0, h) -> (95, -100), (w, h) -> (95, 0), (0, 0) -> (105,
+  // -100), (w, 0) -> (105, 0): the far ones lie in the window.
+  const int i = h.doc().AddPrimitive(3, image.data());
+  EXPECT_TRUE(Stretch(i, 0, 30));
+  const PrimitiveRecord* r = h.doc().records() + i;
+  // Along the image's own width: 30 more.
+  EXPECT_NEAR(r[1].Get<double>(40), 1.3, 1e-9);
+  EXPECT_NEAR(r[1].Get<double>(48), 1, 1e-9);
+  EXPECT_NEAR(r[2].Get<double>(16), 130, 1e-9);
+  EXPECT_NEAR(r[1].Get<double>(16), 105, 1e-9);
+  EXPECT_NEAR(r[1].Get<double>(24), -100, 1e-9);
+}
+
 namespace text = geometry::fields::text;
 
 TEST_F(StretchGeometryTest, ABoxTextFollowsTheEdgeInsideAndKeepsOneCharacter) {
