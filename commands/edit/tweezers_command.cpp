@@ -100,6 +100,25 @@ std::vector<int> Segments(const PrimitiveRecord* head, int available) {
 
 int SegmentLength(const PrimitiveRecord& r) { return r.type() == geometry::OBJ_ARC ? 2 : 1; }
 
+// The offset of the line segment of a polyline nearest to p (0 when none).
+int NearestLineSegment(const PrimitiveRecord* head, int available, Point2d p) {
+  const int n = std::min<int>(head->nrec(), available);
+  int best = 0;
+  double best_d = 0;
+  for (int i = 1; i < n; i += SegmentLength(head[i])) {
+    const PrimitiveRecord* seg = head + i;
+    if (seg->type() != geometry::OBJ_LINE) continue;
+    const double ax = Get(seg, f::line::x1), ay = Get(seg, f::line::y1);
+    const double dx = Get(seg, f::line::x2) - ax, dy = Get(seg, f::line::y2) - ay;
+    const double len2 = dx * dx + dy * dy;
+    const double t =
+        len2 > 0 ? std::clamp(((p.x - ax) * dx + (p.y - ay) * dy) / len2, 0.0, 1.0) : 0.0;
+    const double d = Distance2(p, {ax + t * dx, ay + t * dy});
+    if (best == 0 || d < best_d) best = i, best_d = d;
+  }
+  return best;
+}
+
 // The arc's points in the polyline's direction of travel: 0 where it
 // enters, 1 where it leaves, 2 its middle.
 ArcPointSet TravelSet(const PrimitiveRecord* arc) {
@@ -462,10 +481,11 @@ int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
       break;
     case geometry::OBJ_POLYLINE: {
       const int curve = Get(r, f::polyline::polyid);
+      hit_ = member;
       if (curve != 0) {
-        // Curves are stretched by their control polygon, which is not
-        // edited here; moves and copies carry both.
-        if (stretching) return 0;
+        // A curve is edited by its control polygon, its generated polyline
+        // made anew; moves and copies carry both. Splits are not offered.
+        if (kind == kTweezersSplit) return 0;
         const int number = Get(r, f::polyline::refno);
         if (curve == 1) {
           generated_ = i;
@@ -474,8 +494,13 @@ int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
           generated_ = doc->FindGeneratedPolyline(number, 0);
         }
         if (i < 0 || generated_ < 0) return 0;
+        if (curve == 1 && stretching) {
+          // The click fell on the generated polyline: the control polygon's
+          // segment nearest to it is the one grabbed, however far.
+          hit_ = NearestLineSegment(doc->RecordAt(i), SpanAt(*doc, i), p);
+          if (hit_ < 1) return 0;
+        }
       }
-      hit_ = member;
       break;
     }
     case geometry::OBJ_3DPOLY:
@@ -591,6 +616,7 @@ bool CTweezers::AnalysePick(int index) {
 }
 
 bool CTweezers::ChooseVertex(int index) {
+  curve_mode_ = 0;
   const PrimitiveRecord* head = doc_->RecordAt(index);
   const std::vector<int> segs = Segments(head, SpanAt(*doc_, index));
   const auto at = std::find(segs.begin(), segs.end(), hit_);
@@ -638,6 +664,12 @@ bool CTweezers::ChooseVertex(int index) {
   // Part 1 moves the vertex where the segment starts, part 2 where it ends.
   prev_ = part_ == 1 ? before : hit_;
   next_ = part_ == 1 ? hit_ : after;
+  if (Get(head, f::polyline::polyid) == 4) {
+    // Lines at odd offsets start at an anchor, at even offsets end at one;
+    // their other ends are handles.
+    const bool odd = hit_ % 2 == 1;
+    curve_mode_ = odd == (part_ == 1) ? 1 : odd ? 3 : 2;
+  }
   return true;
 }
 
@@ -1022,9 +1054,68 @@ void CTweezers::StretchWork(Point3d p, Point3d d) {
   }
 }
 
+void CTweezers::StretchCurveHandles(Point3d p) {
+  PrimitiveRecord* w = work_.data();
+  const PrimitiveRecord* picked = result_.data();
+  const int n = w->nrec();
+  const bool closed = (Get(w, f::polyline::polyflag) & f::polyline::kClosed) != 0;
+  auto start_of = [&](int i) { return Point2d{Get(picked + i, f::line::x1), Get(picked + i, f::line::y1)}; };
+  auto end_of = [&](int i) { return Point2d{Get(picked + i, f::line::x2), Get(picked + i, f::line::y2)}; };
+  auto set_start = [&](int i, Point2d q) {
+    Set(w + i, f::line::x1, q.x);
+    Set(w + i, f::line::y1, q.y);
+  };
+  auto set_end = [&](int i, Point2d q) {
+    Set(w + i, f::line::x2, q.x);
+    Set(w + i, f::line::y2, q.y);
+  };
+  const Point2d q{p.x, p.y};
+  switch (curve_mode_) {
+    case 1: {
+      // The anchor carries its handles along.
+      const Point2d anchor = prev_ > 0 ? end_of(prev_) : start_of(next_);
+      const Point2d d{q.x - anchor.x, q.y - anchor.y};
+      if (prev_ > 0) {
+        set_start(prev_, {start_of(prev_).x + d.x, start_of(prev_).y + d.y});
+        set_end(prev_, q);
+      }
+      if (next_ > 0) {
+        set_start(next_, q);
+        set_end(next_, {end_of(next_).x + d.x, end_of(next_).y + d.y});
+      }
+      return;
+    }
+    case 2: {
+      // The handle before an anchor; the one after it is reflected.
+      set_start(next_, q);
+      const int after = next_ + 1 < n ? next_ + 1 : closed ? 1 : 0;
+      if (after > 0 && w[after].type() == geometry::OBJ_LINE) {
+        const Point2d o = start_of(after);
+        set_end(after, {2 * o.x - q.x, 2 * o.y - q.y});
+      }
+      return;
+    }
+    case 3: {
+      set_end(prev_, q);
+      const int before = prev_ - 1 >= 1 ? prev_ - 1 : closed ? n - 1 : 0;
+      if (before > 0 && before != prev_ && w[before].type() == geometry::OBJ_LINE) {
+        const Point2d o = end_of(before);
+        set_start(before, {2 * o.x - q.x, 2 * o.y - q.y});
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
 void CTweezers::StretchPolylineVertex(Point3d p) {
   PrimitiveRecord* w = work_.data();
   const bool split = Kind() == kTweezersSplit;
+  if (!split && curve_mode_ != 0) {
+    StretchCurveHandles(p);
+    return;
+  }
   if (split) {
     const int len = SegmentLength(w[hit_]);
     if (len == 2) {
@@ -1105,6 +1196,21 @@ bool CTweezers::ValidateEdit() const {
       return part_ != 0 || (Get(w, f::ellipse::xr) > kSame && Get(w, f::ellipse::yr) > kSame);
     case geometry::OBJ_POLYLINE: {
       const PrimitiveRecord* seg = w + hit_;
+      const PrimitiveRecord* picked = result_.data();
+      auto at = [&](const PrimitiveRecord* r, bool start) {
+        return start ? SamePoint2D(q.x, q.y, Get(r, f::line::x1), Get(r, f::line::y1))
+                     : SamePoint2D(q.x, q.y, Get(r, f::line::x2), Get(r, f::line::y2));
+      };
+      const int curve = Get(w, f::polyline::polyid);
+      if (curve == 4 && !split) {
+        // Not onto the end of the grabbed line that stays.
+        return !at(picked + hit_, part_ != 1);
+      }
+      if (curve != 0 && !split) {
+        if (w->nrec() > 3) return true;
+        if (prev_ > 0) return !at(picked + prev_, true);
+        return next_ <= 0 || !at(picked + next_, false);
+      }
       if (split) {
         return seg->type() != geometry::OBJ_ARC || halves_valid();
       }
@@ -1294,6 +1400,19 @@ bool CTweezers::Commit(document::COrvaneDoc* source, document::COrvaneDoc* targe
     for (int index : {picked_, generated_, package_})
       if (index >= 0) DeleteReplacedPrimitive(source, index);
     source->SetModifiedFlag(true);
+  }
+  if (Stretching() && generated_ >= 0 && run->type() == geometry::OBJ_POLYLINE) {
+    // The stretched control polygon gets its curve generated anew, under
+    // the same number.
+    const int made = target->GenerateCurve(first);
+    if (made < 0) {
+      target->UndoStep();
+      target->DiscardRedo();
+      EndWithMessage(kMessageFull);
+      return false;
+    }
+    Set(target->RecordAt(made), f::polyline::refno, Get(target->RecordAt(first), f::polyline::refno));
+    target->MarkPrimitiveCreated(made, 1);
   }
   if (!linked.empty() && !UpdateLinkedTexts(target, linked)) {
     // The whole step is taken back: the figure is never left twice nor

@@ -110,6 +110,7 @@ class CTweezers : public command::CCommand {
   const DimensionGrip& dimension_grip() const { return dim_grip_; }
   const LeaderGrip& leader_grip() const { return leader_grip_; }
   int moving_end() const { return moving_end_; }
+  int curve_mode() const { return curve_mode_; }
   const geometry::RecordBuffer& work() const { return work_; }
   const command::InputRequest& request() const { return request_; }
 
@@ -138,6 +139,9 @@ class CTweezers : public command::CCommand {
   bool CopyCleanedResult();
   void StretchWork(command::Point3d p, command::Point3d d);
   void StretchPolylineVertex(command::Point3d p);
+  // The handle lines of a joined-segment curve's control polygon (kind 4)
+  // by the curve grip mode.
+  void StretchCurveHandles(command::Point3d p);
   bool ChooseLineEnd(const geometry::PrimitiveRecord* record, int available, bool sub_record);
   bool ChooseVertex(int index);
   void SetReference(command::Point3d p);
@@ -163,6 +167,10 @@ class CTweezers : public command::CCommand {
   int moving_end_ = 0;
   int hit_ = 0, prev_ = 0, next_ = 0;
   int part_ = 0;
+  // Joined-segment curves: 1 an anchor grabbed (its two handles travel
+  // with it), 2 a handle at the start of the next line, 3 a handle at the
+  // end of the previous line (the handle opposite is reflected); 0 other.
+  int curve_mode_ = 0;
   ArcPointSet hit_set_, set_a_, set_b_;
   bool copy_continues_ = false;
   int grip_ = 0;

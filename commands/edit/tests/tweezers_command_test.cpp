@@ -655,8 +655,8 @@ TEST_F(TweezersTest, PickingACurvesPolylineCarriesTheCurveAlong) {
   const double px = std::round((Get(first_segment, line::x1) + Get(first_segment, line::x2)) / 2);
   const double py = std::round((Get(first_segment, line::y1) + Get(first_segment, line::y2)) / 2);
   Pickable(px, py, {generated});
-  // Curves are not stretched here: refused with the beep.
-  Start(kTweezersStretch);
+  // Curves are not split.
+  Start(kTweezersSplit);
   h.ClickAt(px, py);
   EXPECT_EQ(Command()->step(), 0);
   EXPECT_EQ(h.beeps(), 1);
@@ -683,6 +683,107 @@ TEST_F(TweezersTest, PickingACurvesPolylineCarriesTheCurveAlong) {
   EXPECT_EQ(copies, 2);
   EXPECT_NE(copied_number, 7);
   EXPECT_NE(copied_number, 0);
+}
+
+TEST_F(TweezersTest, ACurveStretchedByItsControlPolygonIsGeneratedAnew) {
+  const int curve = AddPolyline({Line(0, 0, 50, 100), Line(50, 100, 100, 0)});
+  PrimitiveRecord* c = h.doc().RecordAt(curve);
+  Set(c, poly::polyid, 2);
+  Set(c, poly::ndivide, 8);
+  Set(c, poly::refno, 7);
+  const int generated = h.doc().GenerateCurve(curve);
+  ASSERT_GE(generated, 0);
+  Set(h.doc().RecordAt(generated), poly::refno, 7);
+  // A click on the generated polyline near the top: the control polygon's
+  // top vertex is grabbed.
+  const PrimitiveRecord* g = h.doc().RecordAt(generated);
+  const int middle = g->nrec() / 2;
+  const double px = std::round(Get(g + middle, line::x1));
+  const double py = std::round(Get(g + middle, line::y1));
+  Pickable(px, py, {generated});
+  Start(kTweezersStretch);
+  h.ClickAt(px, py);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->picked_index(), curve);
+  h.ClickAt(50, 150);
+  EXPECT_EQ(h.undo_steps(), 1);
+  const PrimitiveRecord* polygon = nullptr;
+  const PrimitiveRecord* made = nullptr;
+  for (const PrimitiveRecord* r : All(geometry::OBJ_POLYLINE))
+    (Get(r, poly::polyid) == 2 ? polygon : made) = r;
+  ASSERT_NE(polygon, nullptr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(All(geometry::OBJ_POLYLINE).size(), 2u);
+  EXPECT_EQ(Get(polygon + 1, line::y2), 150);
+  EXPECT_EQ(Get(polygon + 2, line::y1), 150);
+  // The generated polyline follows and keeps the pair's number.
+  EXPECT_EQ(Get(made, poly::polyid), 1);
+  EXPECT_EQ(Get(made, poly::refno), 7);
+  EXPECT_EQ(Get(polygon, poly::refno), 7);
+  double top = 0;
+  for (int i = 1; i < made->nrec(); ++i) top = std::max(top, Get(made + i, line::y1));
+  EXPECT_GT(top, 60);  // 50 before: the curve rose with its vertex
+  h.doc().OnEditUndo();
+  ASSERT_EQ(All(geometry::OBJ_POLYLINE).size(), 2u);
+  for (const PrimitiveRecord* r : All(geometry::OBJ_POLYLINE))
+    if (Get(r, poly::polyid) == 2) EXPECT_EQ(Get(r + 1, line::y2), 100);
+}
+
+TEST_F(TweezersTest, JoinedSegmentCurvesMoveAnchorsWithTheirHandlesAndReflectHandles) {
+  // Handle lines: (0,0)-(20,20) from anchor 0, (40,20)-(50,0) into anchor
+  // 1, (50,0)-(60,-20) out of anchor 1, (80,-20)-(100,0) into anchor 2.
+  const struct {
+    double px, py;
+    int mode;
+    double qx, qy;
+    double want[4][4];
+  } cases[] = {
+      // Anchor 1 grabbed: both its handle lines travel with it.
+      {50, 1, 1, 50, 10,
+       {{0, 0, 20, 20}, {40, 30, 50, 10}, {50, 10, 60, -10}, {80, -20, 100, 0}}},
+      // The handle into anchor 1: the handle out of it is reflected.
+      {40, 19, 2, 30, 30,
+       {{0, 0, 20, 20}, {30, 30, 50, 0}, {50, 0, 70, -30}, {80, -20, 100, 0}}},
+      // The handle out of anchor 1: the handle into it is reflected.
+      {60, -19, 3, 70, -30,
+       {{0, 0, 20, 20}, {30, 30, 50, 0}, {50, 0, 70, -30}, {80, -20, 100, 0}}},
+  };
+  for (const auto& c : cases) {
+    EditHarness local;
+    std::vector<PrimitiveRecord> members = {Line(0, 0, 20, 20), Line(40, 20, 50, 0),
+                                            Line(50, 0, 60, -20), Line(80, -20, 100, 0)};
+    PrimitiveRecord head{};
+    head.set_type(geometry::OBJ_POLYLINE);
+    Set(&head, poly::polyid, 4);
+    Set(&head, poly::ndivide, 8);
+    Set(&head, poly::refno, 3);
+    members.insert(members.begin(), head);
+    for (std::size_t i = 1; i < members.size(); ++i)
+      members[i].set_flag(members[i].flag() | geometry::kFlagMember);
+    members[0].set_nrec(static_cast<std::uint16_t>(members.size()));
+    const int curve = local.doc().AddPrimitive(5, members.data());
+    const int generated = local.doc().GenerateCurve(curve);
+    ASSERT_GE(generated, 0);
+    Set(local.doc().RecordAt(generated), poly::refno, 3);
+    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
+        0xFFFFFFFF, {{curve, 0.0}}};
+    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
+    ASSERT_TRUE(local.StartMenu(kTweezers));
+    local.DialogOk();
+    local.ClickAt(c.px, c.py);
+    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    ASSERT_EQ(command->step(), 1) << c.mode;
+    EXPECT_EQ(command->curve_mode(), c.mode);
+    local.ClickAt(c.qx, c.qy);
+    const PrimitiveRecord* polygon = nullptr;
+    for (const PrimitiveRecord* r : local.Live())
+      if (r->type() == geometry::OBJ_POLYLINE && Get(r, poly::polyid) == 4) polygon = r;
+    ASSERT_NE(polygon, nullptr);
+    for (int k = 0; k < 4; ++k)
+      for (int j = 0; j < 4; ++j)
+        EXPECT_NEAR(polygon[1 + k].Get<double>(16 + 8 * j), c.want[k][j], 1e-9)
+            << c.mode << " " << k << " " << j;
+  }
 }
 
 TEST_F(TweezersTest, AVertexBesideAnArcKeepsTheArcThroughItsFarEndAndMiddle) {
