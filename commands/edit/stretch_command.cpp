@@ -594,6 +594,32 @@ void CStretch::AfterStretch() {
   BeginStep();
 }
 
+bool CStretch::RegenerateStretchedCurves(document::COrvaneDoc* doc) {
+  // The stretched curves are the selected control polygons; their
+  // generated polylines stayed out of the selection.
+  std::vector<int> curves;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc->records(), doc->used_count())) {
+    const PrimitiveRecord& r = doc->records()[p.index];
+    const int kind = r.type() == geometry::OBJ_POLYLINE ? Get(&r, f::polyline::polyid) : 0;
+    if (kind >= 2 && kind <= 4 && (r.flag() & geometry::kFlagSelected)) curves.push_back(p.index);
+  }
+  for (int curve : curves) {
+    const int number = Get(doc->RecordAt(curve), f::polyline::refno);
+    int old = number != 0 ? doc->FindGeneratedPolyline(number, 0) : -1;
+    while (old >= 0 && !geometry::IsLive(*doc->RecordAt(old)))
+      old = doc->FindGeneratedPolyline(number, old + 1);
+    if (old < 0) continue;
+    doc->DrawPrimitive(old, 0);
+    doc->DeletePrimitive(old, 1);
+    const int made = doc->GenerateCurve(curve);
+    if (made < 0) return false;
+    Set(doc->RecordAt(made), f::polyline::refno, number);
+    doc->MarkPrimitiveCreated(made, 1);
+    doc->DrawPrimitive(made, 1);
+  }
+  return true;
+}
+
 bool CStretch::ApplyStretch(double dx, double dy, double dz) {
   document::COrvaneDoc* doc = doc_;
   if (!doc) return false;
@@ -656,6 +682,13 @@ bool CStretch::ApplyStretch(double dx, double dy, double dz) {
   }
   FreeWorkBuffer(&work);
   doc->Compact();
+  if (!RegenerateStretchedCurves(doc)) {
+    // The whole stretch is taken back rather than left half done.
+    doc->UndoStep();
+    doc->DiscardRedo();
+    EndWithMessage(kMessageFull);
+    return false;
+  }
   if (annotations_changed_) {
     // Deformed dimensions and leaders get display packages of their new
     // shape, whatever their size.

@@ -319,14 +319,16 @@ void StretchFramedText(PrimitiveRecord* t, std::uint8_t bits, double dx, double 
 
 bool ClassifyPolyline(const StretchWindow& w, const PrimitiveRecord* p, int count,
                       std::uint8_t* flags) {
-  // Curve polygons and the polylines generated from them follow their curve
-  // and are not stretched here.
-  if (Get(p, f::polyline::polyid) != 0) return false;
+  // A polyline generated from a curve follows its curve.
+  const int curve = Get(p, f::polyline::polyid);
+  if (curve == 1) return false;
   bool all = count > 1;
   for (int i = 1; i < count;) {
     const PrimitiveRecord* s = p + i;
     if (s->type() == geometry::OBJ_LINE) {
-      flags[i] = LineBits(w, s);
+      // A joined-segment curve is tested by its first line and by the
+      // lines that end at an anchor (even offsets).
+      flags[i] = curve == 4 && i != 1 && i % 2 == 1 ? 0 : LineBits(w, s);
       all = all && flags[i] == kAllCorners;
       ++i;
     } else if (s->type() == geometry::OBJ_ARC && i + 1 < count) {
@@ -346,11 +348,63 @@ bool ClassifyPolyline(const StretchWindow& w, const PrimitiveRecord* p, int coun
   return flags[0] != 0;
 }
 
+// Whether stretching the control polygon of a curve (kinds 2 and 3) of a
+// single segment or two keeps every segment's ends apart.
+bool CurvePolygonStaysOpen(const PrimitiveRecord* p, int count, const std::uint8_t* flags,
+                           double dx, double dy) {
+  if (count > 3) return true;
+  for (int i = 1; i < count; ++i) {
+    if (p[i].type() != geometry::OBJ_LINE) continue;
+    PrimitiveRecord s = p[i];
+    StretchLine(&s, flags[i], dx, dy);
+    if (Get(&s, f::line::x1) == Get(&s, f::line::x2) &&
+        Get(&s, f::line::y1) == Get(&s, f::line::y2))
+      return false;
+  }
+  return true;
+}
+
+// A joined-segment curve's control polygon: the handle lines travel with
+// the anchors inside the window (the first line with anchor 0, the last
+// with the last anchor, a line ending at an anchor with the line leaving
+// it).
+void StretchJoinedCurvePolygon(PrimitiveRecord* p, int count, const std::uint8_t* flags,
+                               double dx, double dy) {
+  auto move = [&](int i) {
+    if (i < count && p[i].type() == geometry::OBJ_LINE) StretchLine(p + i, kAllCorners, dx, dy);
+  };
+  const int last = count - 1;
+  for (int i = 1; i < count; ++i) {
+    if (p[i].type() != geometry::OBJ_LINE) continue;
+    if (i == 1 && (flags[i] & kStartBits)) {
+      move(i);
+    } else if (i == last && (flags[i] & kEndBits)) {
+      move(i);
+    } else if (i % 2 == 0 && (flags[i] & kEndBits)) {
+      move(i);
+      move(i + 1);
+    }
+  }
+}
+
 void StretchPolyline(PrimitiveRecord* p, int count, const std::uint8_t* flags, double dx,
                      double dy, double dz, bool apply) {
-  if (Get(p, f::polyline::polyid) != 0) return;
+  const int curve = Get(p, f::polyline::polyid);
+  // A generated polyline is made anew from its curve.
+  if (curve == 1) return;
   if (flags[0] & kStretchWhole) {
     geometry::MovePrimitives(p, count, dx, dy, dz);
+    return;
+  }
+  if (curve == 4) {
+    StretchJoinedCurvePolygon(p, count, flags, dx, dy);
+    return;
+  }
+  if (curve != 0) {
+    // Control polygons of other curves: their segments taken as lines.
+    if (apply && !CurvePolygonStaysOpen(p, count, flags, dx, dy)) return;
+    for (int i = 1; i < count; ++i)
+      if (p[i].type() == geometry::OBJ_LINE) StretchLine(p + i, flags[i], dx, dy);
     return;
   }
   for (int i = 1; i < count;) {

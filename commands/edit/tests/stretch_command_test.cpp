@@ -510,6 +510,78 @@ TEST(StretchOldStyleTexts, APolylineSegmentRevaluesItsText) {
   EXPECT_EQ(Get(texts[0], text::x), 200);
 }
 
+TEST_F(StretchTest, ACurveIsStretchedByItsControlPolygonAndGeneratedAnew) {
+  // A curve whose control polygon has its vertex (100, 0) in the window.
+  const double xs[] = {0, 100, 200}, ys[] = {100, 0, 100};
+  std::vector<PrimitiveRecord> poly(4);
+  const int n = h.doc().MakePolyline(poly.data(), 3, xs, ys, 0, 0, 0, 0, 0);
+  Set(poly.data(), geometry::fields::polyline::polyid, 2);
+  Set(poly.data(), geometry::fields::polyline::ndivide, 8);
+  Set(poly.data(), geometry::fields::polyline::refno, 5);
+  const int curve = h.doc().AddPrimitive(n, poly.data());
+  const int generated = h.doc().GenerateCurve(curve);
+  ASSERT_GE(generated, 0);
+  Set(h.doc().RecordAt(generated), geometry::fields::polyline::refno, 5);
+  StartAndConfirm();
+  CloseWindow();
+  ASSERT_EQ(Command()->step(), 2);
+  h.ClickAt(100, 0);
+  h.ClickAt(100, -50);
+  EXPECT_EQ(h.undo_steps(), 1);
+  const PrimitiveRecord* polygon = nullptr;
+  const PrimitiveRecord* made = nullptr;
+  int polylines = 0;
+  for (const PrimitiveRecord* r : h.Live()) {
+    if (r->type() != geometry::OBJ_POLYLINE) continue;
+    ++polylines;
+    (Get(r, geometry::fields::polyline::polyid) == 2 ? polygon : made) = r;
+  }
+  EXPECT_EQ(polylines, 2);
+  ASSERT_NE(polygon, nullptr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(Get(polygon + 1, line::y2), -50);
+  EXPECT_EQ(Get(polygon + 2, line::y1), -50);
+  EXPECT_EQ(Get(made, geometry::fields::polyline::refno), 5);
+  // The curve dips lower with its vertex (it reached 50 before).
+  double lowest = 100;
+  for (int i = 1; i < made->nrec(); ++i) lowest = std::min(lowest, Get(made + i, line::y1));
+  EXPECT_LT(lowest, 40);
+  h.doc().OnEditUndo();
+  polylines = 0;
+  for (const PrimitiveRecord* r : h.Live())
+    if (r->type() == geometry::OBJ_POLYLINE) {
+      ++polylines;
+      if (Get(r, geometry::fields::polyline::polyid) == 2) EXPECT_EQ(Get(r + 1, line::y2), 0);
+    }
+  EXPECT_EQ(polylines, 2);
+}
+
+TEST(StretchCurvePolygons, JoinedSegmentCurvesCarryTheHandlesOfAnchorsInside) {
+  EditHarness h;
+  // Handle lines (0,0)-(20,20), (40,20)-(100,0), (100,0)-(120,-20),
+  // (180,-20)-(200,0): anchor (100, 0) lies in the window.
+  PrimitiveRecord run[5] = {};
+  run[0].set_type(geometry::OBJ_POLYLINE);
+  run[0].set_nrec(5);
+  Set(run, geometry::fields::polyline::polyid, 4);
+  const double lines[4][4] = {{0, 0, 20, 20}, {40, 20, 100, 0}, {100, 0, 120, -20},
+                              {180, -20, 200, 0}};
+  for (int k = 0; k < 4; ++k) {
+    run[1 + k] = draw::LineRecord({lines[k][0], lines[k][1]}, {lines[k][2], lines[k][3]},
+                                  geometry::kFlagMember);
+  }
+  const int i = h.doc().AddPrimitive(5, run);
+  StretchWindow window(&h.view(), {110, 10}, {90, -10}, false);
+  PrimitiveRecord* r = h.doc().records() + i;
+  std::vector<std::uint8_t> flags(5);
+  ASSERT_TRUE(ClassifyRecord(window, r, 5, flags.data()));
+  StretchRecord(r, 5, flags.data(), 0, 30, 0, true);
+  const double want[4][4] = {{0, 0, 20, 20}, {40, 50, 100, 30}, {100, 30, 120, 10},
+                             {180, -20, 200, 0}};
+  for (int k = 0; k < 4; ++k)
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(r[1 + k].Get<double>(16 + 8 * j), want[k][j]) << k << j;
+}
+
 TEST_F(StretchTest, AWindowOverNothingBeepsAndAsksAgain) {
   h.doc().AddLine(0, 50, 100, 50, 0, 0);
   StartAndConfirm();
