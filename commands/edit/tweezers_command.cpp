@@ -390,7 +390,8 @@ bool CTweezers::Grab(command::CommandView* view) {
   // Indices kept by the command stay valid from here on.
   doc->Compact();
   picked_type_ = PickTarget(view, pick_point_, &picked_);
-  if (picked_type_ <= 0 || !AnalysePick(picked_) || !ChooseGrip(picked_, first_)) {
+  if (picked_type_ <= 0 || !AnalysePick(picked_ + member_) ||
+      !ChooseGrip(picked_ + member_, first_)) {
     picked_type_ = -1;
     picked_ = -1;
     return false;
@@ -436,9 +437,58 @@ void CTweezers::Place(command::CommandView* view) {
 
 // ----- The pick
 
+int CTweezers::FigureCount() const {
+  if (member_ == 0) return result_count_;
+  return std::min(geometry::RecordStep(result_.data()[member_]), result_count_ - member_);
+}
+
+int CTweezers::PickMember(command::CommandView* view, int head, Point2d p) {
+  command::CommandPicks* picks = view ? view->Picks() : nullptr;
+  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
+  if (!picks || !doc) return 0;
+  const PrimitiveRecord* h = doc->RecordAt(head);
+  const int span = SpanAt(*doc, head);
+  int best = 0, best_hit = 0;
+  double best_d = 0;
+  for (int i = 1; i < span;) {
+    const PrimitiveRecord* m = h + i;
+    const int n = std::min(geometry::RecordStep(*m), span - i);
+    if (n < 1) break;
+    double d = 0;
+    int segment = -1;
+    if (picks->HitTestPrimitive(m, n, p, &d, &segment) > 0 && (best == 0 || d < best_d)) {
+      best = i, best_d = d, best_hit = segment;
+    }
+    i += n;
+  }
+  if (best == 0) return 0;
+  // Only figures the stretch can take, and no curve polygons.
+  const PrimitiveRecord* m = h + best;
+  switch (m->type()) {
+    case geometry::OBJ_LINE:
+    case geometry::OBJ_3DLINE:
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC:
+      break;
+    case geometry::OBJ_POLYLINE:
+      if (Get(m, f::polyline::polyid) != 0) return 0;
+      [[fallthrough]];
+    case geometry::OBJ_3DPOLY:
+      if (best_hit < 1) return 0;
+      hit_ = best_hit;
+      break;
+    default:
+      return 0;
+  }
+  return best;
+}
+
 int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
   generated_ = package_ = -1;
   hit_ = 0;
+  member_ = 0;
   *index = -1;
   document::COrvaneDoc* doc = view ? view->Document() : nullptr;
   if (!doc) return 0;
@@ -521,8 +571,10 @@ int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
       break;
     }
     case geometry::OBJ_3DHOLE:
-      // Moved and copied whole; their stretches are not offered.
-      if (stretching) return 0;
+      // A face with holes is stretched by the polygon clicked; it is not
+      // split.
+      if (kind == kTweezersSplit) return 0;
+      if (kind == kTweezersStretch && (member_ = PickMember(view, i, p)) == 0) return 0;
       break;
     case geometry::OBJ_IMAGE:
       if (kind == kTweezersSplit || SpanAt(*doc, i) < 3) return 0;
@@ -535,9 +587,17 @@ int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
       // Stretching reaches dimensions and leaders; the members of packages
       // are not stretched here.
       if (kind_of_package == 2 ||
-          (kind == kTweezersStretch && kind_of_package != 3 && kind_of_package != 4) ||
+          (kind == kTweezersStretch && kind_of_package != 0 && kind_of_package != 3 &&
+           kind_of_package != 4) ||
           (kind == kTweezersSplit && kind_of_package != 4))
         return 0;
+      if (kind_of_package == 0 && kind == kTweezersSplit) return 0;
+      if (kind_of_package == 0 && kind == kTweezersStretch) {
+        // A plain package is stretched by the member clicked.
+        member_ = PickMember(view, i, p);
+        if (member_ == 0) return 0;
+        break;
+      }
       const int number = Get(r, f::package::refno);
       int owner = -2;
       if (kind_of_package == 1) owner = doc->FindBlockReference(number, 0);
@@ -946,8 +1006,8 @@ void CTweezers::ApplyEdit(const document::COrvaneDoc* doc, Point3d p, bool resca
 
 void CTweezers::StretchWork(Point3d p, Point3d d) {
   (void)d;
-  PrimitiveRecord* w = work_.data();
-  const PrimitiveRecord* picked = result_.data();
+  PrimitiveRecord* w = WorkFigure();
+  const PrimitiveRecord* picked = PickedFigure();
   const bool split = Kind() == kTweezersSplit;
   switch (w->type()) {
     case geometry::OBJ_LINE:
@@ -1014,7 +1074,7 @@ void CTweezers::StretchWork(Point3d p, Point3d d) {
       Set(w, f::text::y, out.y);
       Set(w, f::text::x1, out.w);
       if (box) Set(w, f::text::y1, out.h);
-      if (!box && doc_) RefitFittedText(*doc_, w, result_count_);
+      if (!box && doc_) RefitFittedText(*doc_, w, FigureCount());
       return;
     }
     case geometry::OBJ_POLYLINE:
@@ -1055,8 +1115,8 @@ void CTweezers::StretchWork(Point3d p, Point3d d) {
 }
 
 void CTweezers::StretchCurveHandles(Point3d p) {
-  PrimitiveRecord* w = work_.data();
-  const PrimitiveRecord* picked = result_.data();
+  PrimitiveRecord* w = WorkFigure();
+  const PrimitiveRecord* picked = PickedFigure();
   const int n = w->nrec();
   const bool closed = (Get(w, f::polyline::polyflag) & f::polyline::kClosed) != 0;
   auto start_of = [&](int i) { return Point2d{Get(picked + i, f::line::x1), Get(picked + i, f::line::y1)}; };
@@ -1110,7 +1170,7 @@ void CTweezers::StretchCurveHandles(Point3d p) {
 }
 
 void CTweezers::StretchPolylineVertex(Point3d p) {
-  PrimitiveRecord* w = work_.data();
+  PrimitiveRecord* w = WorkFigure();
   const bool split = Kind() == kTweezersSplit;
   if (!split && curve_mode_ != 0) {
     StretchCurveHandles(p);
@@ -1160,7 +1220,7 @@ void CTweezers::StretchPolylineVertex(Point3d p) {
 bool CTweezers::ValidateEdit() const {
   if (work_.empty()) return false;
   if (!Stretching()) return true;
-  const PrimitiveRecord* w = work_.data();
+  const PrimitiveRecord* w = WorkFigure();
   const bool split = Kind() == kTweezersSplit;
   const Point3d q = destination_;
   // Both halves of a split arc keep an arc through their far end, their
@@ -1196,7 +1256,7 @@ bool CTweezers::ValidateEdit() const {
       return part_ != 0 || (Get(w, f::ellipse::xr) > kSame && Get(w, f::ellipse::yr) > kSame);
     case geometry::OBJ_POLYLINE: {
       const PrimitiveRecord* seg = w + hit_;
-      const PrimitiveRecord* picked = result_.data();
+      const PrimitiveRecord* picked = PickedFigure();
       auto at = [&](const PrimitiveRecord* r, bool start) {
         return start ? SamePoint2D(q.x, q.y, Get(r, f::line::x1), Get(r, f::line::y1))
                      : SamePoint2D(q.x, q.y, Get(r, f::line::x2), Get(r, f::line::y2));
@@ -1225,14 +1285,14 @@ bool CTweezers::ValidateEdit() const {
         if (SamePoint2D(a.x, a.y, b.x, b.y)) return false;
       }
       const bool single_arc = w->nrec() == 3;
-      if (prev_ > 0 && result_.data()[prev_].type() == geometry::OBJ_ARC) {
+      if (prev_ > 0 && PickedFigure()[prev_].type() == geometry::OBJ_ARC) {
         if (!IsValidThreePointArc(set_a_.x[0], set_a_.y[0], set_a_.x[2], set_a_.y[2], q.x, q.y))
           return false;
         if (single_arc && !PointAwayFromEnds(set_a_.x[0], set_a_.y[0], set_a_.x[2], set_a_.y[2],
                                              q.x, q.y))
           return false;
       }
-      if (next_ > 0 && result_.data()[next_].type() == geometry::OBJ_ARC) {
+      if (next_ > 0 && PickedFigure()[next_].type() == geometry::OBJ_ARC) {
         if (!IsValidThreePointArc(set_b_.x[0], set_b_.y[0], set_b_.x[2], set_b_.y[2], q.x, q.y))
           return false;
         if (single_arc && !PointAwayFromEnds(set_b_.x[0], set_b_.y[0], set_b_.x[2], set_b_.y[2],

@@ -104,6 +104,7 @@ class CTweezers : public command::CCommand {
   CTweezersDlg& dialog() { return *dialog_; }
   int step() const { return step_; }
   int picked_index() const { return picked_; }
+  int member_offset() const { return member_; }
   int picked_type() const { return picked_type_; }
   int part() const { return part_; }
   int grip_code() const { return grip_; }
@@ -145,6 +146,16 @@ class CTweezers : public command::CCommand {
   bool ChooseLineEnd(const geometry::PrimitiveRecord* record, int available, bool sub_record);
   bool ChooseVertex(int index);
   void SetReference(command::Point3d p);
+  // The member of a plain package or face with holes nearest to the click,
+  // as its offset from the head (hit_ its segment); 0 when none can be
+  // stretched.
+  int PickMember(command::CommandView* view, int head, command::Point2d p);
+  // The edited figure in the work copy and in the copy as picked: the
+  // picked primitive, or its member.
+  geometry::PrimitiveRecord* WorkFigure() { return work_.data() + member_; }
+  const geometry::PrimitiveRecord* WorkFigure() const { return work_.data() + member_; }
+  const geometry::PrimitiveRecord* PickedFigure() const { return result_.data() + member_; }
+  int FigureCount() const;
 
   std::unique_ptr<CTweezersDlg> dialog_;
   TweezersSettings s_;
@@ -166,6 +177,9 @@ class CTweezers : public command::CCommand {
   bool end1_set_ = false;
   int moving_end_ = 0;
   int hit_ = 0, prev_ = 0, next_ = 0;
+  // The stretched member's offset inside a package or face with holes (0:
+  // the picked primitive itself).
+  int member_ = 0;
   int part_ = 0;
   // Joined-segment curves: 1 an anchor grabbed (its two handles travel
   // with it), 2 a handle at the start of the next line, 3 a handle at the

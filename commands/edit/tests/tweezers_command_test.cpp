@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -1539,6 +1540,96 @@ TEST_F(TweezersTest, ImagesAndItemsCannotBeSplit) {
   h.ClickAt(5, 5);
   EXPECT_EQ(Command()->step(), 0);
   EXPECT_EQ(h.beeps(), 2);
+}
+
+TEST_F(TweezersTest, APlainPackageIsStretchedByTheMemberClicked) {
+  // A package of a line (0, 0)-(100, 0) and a polyline (0, 50)-(100, 50)-
+  // (100, 100).
+  std::vector<PrimitiveRecord> run(1);
+  run[0].set_type(geometry::OBJ_PACKAGE);
+  run.push_back(draw::LineRecord({0, 0}, {100, 0}, 0));
+  PrimitiveRecord head{};
+  head.set_type(geometry::OBJ_POLYLINE);
+  head.set_nrec(3);
+  run.push_back(head);
+  run.push_back(Line(0, 50, 100, 50));
+  run.push_back(Line(100, 50, 100, 100));
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  const int package = h.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+  ASSERT_GE(package, 0);
+  Pickable(99, 1, {package});
+  Pickable(99, 51, {package});
+  Start(kTweezersStretch);
+  h.ClickAt(99, 1);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->member_offset(), 1);
+  h.ClickAt(150, 0);
+  EXPECT_EQ(h.undo_steps(), 1);
+  const PrimitiveRecord* p = Only(geometry::OBJ_PACKAGE);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->nrec(), 5);
+  EXPECT_EQ(Get(p + 1, line::x2), 150);
+  // The polyline's corner: both its segments follow.
+  h.doc().Compact();
+  p = Only(geometry::OBJ_PACKAGE);
+  Pickable(99, 51, {static_cast<int>(p - h.doc().records())});
+  h.ClickAt(99, 51);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->member_offset(), 2);
+  h.ClickAt(120, 40);
+  p = Only(geometry::OBJ_PACKAGE);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Get(p + 3, line::x2), 120);
+  EXPECT_EQ(Get(p + 3, line::y2), 40);
+  EXPECT_EQ(Get(p + 4, line::x1), 120);
+  EXPECT_EQ(Get(p + 4, line::y1), 40);
+  EXPECT_EQ(Get(p + 1, line::x2), 150);  // the line as stretched before
+  EXPECT_EQ(h.undo_steps(), 2);
+}
+
+TEST_F(TweezersTest, AFaceWithHolesIsStretchedByThePolygonClicked) {
+  // The outer square (0, 0)-(100, 100) and a hole triangle.
+  auto polygon = [](std::vector<std::array<double, 2>> pts) {
+    std::vector<PrimitiveRecord> r(1);
+    r[0].set_type(geometry::OBJ_3DPOLY);
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      PrimitiveRecord l{};
+      l.set_type(geometry::OBJ_3DLINE);
+      l.set_flag(geometry::kFlagMember);
+      const auto& a = pts[k];
+      const auto& b = pts[(k + 1) % pts.size()];
+      Set(&l, geometry::fields::line3d::x1, a[0]);
+      Set(&l, geometry::fields::line3d::y1, a[1]);
+      Set(&l, geometry::fields::line3d::x2, b[0]);
+      Set(&l, geometry::fields::line3d::y2, b[1]);
+      r.push_back(l);
+    }
+    r[0].set_nrec(static_cast<std::uint16_t>(r.size()));
+    return r;
+  };
+  std::vector<PrimitiveRecord> run(1);
+  run[0].set_type(geometry::OBJ_3DHOLE);
+  for (const auto& part : {polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}),
+                           polygon({{20, 20}, {60, 20}, {40, 60}})})
+    run.insert(run.end(), part.begin(), part.end());
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  const int face = h.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+  ASSERT_GE(face, 0);
+  Pickable(41, 59, {face});
+  Start(kTweezersStretch);
+  h.ClickAt(41, 59);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->member_offset(), 6);  // the hole
+  h.ClickAt(40, 80);
+  EXPECT_EQ(h.undo_steps(), 1);
+  const PrimitiveRecord* r = Only(geometry::OBJ_3DHOLE);
+  ASSERT_NE(r, nullptr);
+  namespace l3 = geometry::fields::line3d;
+  // The hole's apex moved with both its lines; the outer square stayed.
+  EXPECT_EQ(Get(r + 8, l3::x2), 40);
+  EXPECT_EQ(Get(r + 8, l3::y2), 80);
+  EXPECT_EQ(Get(r + 9, l3::y1), 80);
+  EXPECT_EQ(Get(r + 3, l3::y2), 100);
 }
 
 TEST_F(TweezersTest, UndoIsRefusedWhileTheHeldFigureIsTheLastOneMade) {
