@@ -31,6 +31,37 @@ std::array<Point2d, 3> ReferencePoints(const std::vector<PrimitiveRecord>& figur
 
 }  // namespace
 
+std::vector<LinkedFigure> LinkedFigures(const PrimitiveRecord* r, int count, bool arc_segments) {
+  std::vector<LinkedFigure> out;
+  auto add = [&](int offset, int n) {
+    if (offset + n > count || r[offset].linkno() == 0) return;
+    LinkedFigure figure;
+    figure.offset = offset;
+    figure.length.link = r[offset].linkno();
+    figure.length.before.assign(r + offset, r + offset + n);
+    out.push_back(std::move(figure));
+  };
+  switch (r->type()) {
+    case geometry::OBJ_LINE:
+      add(0, 1);
+      break;
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+      add(0, 2);
+      break;
+    case geometry::OBJ_POLYLINE:
+      if (Get(r, geometry::fields::polyline::polyid) != 0) break;
+      for (int i = 1; i < count; i += r[i].type() == geometry::OBJ_ARC ? 2 : 1) {
+        if (r[i].type() == geometry::OBJ_LINE) add(i, 1);
+        if (r[i].type() == geometry::OBJ_ARC && arc_segments) add(i, 2);
+      }
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
 int FindLinkedLengthText(const document::COrvaneDoc& doc, int link) {
   if (link == 0) return -1;
   int found = doc.FindTextByLink(link, 0);

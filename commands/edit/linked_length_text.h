@@ -29,6 +29,18 @@ struct LinkedLength {
   std::vector<geometry::PrimitiveRecord> before, after;
 };
 
+// A figure with a linked length text inside a primitive: where it lies
+// (0 the primitive itself, else the segment's offset in its polyline).
+struct LinkedFigure {
+  int offset = 0;
+  LinkedLength length;  // `after` left empty
+};
+// The linked figures of a line, circle, arc or plain polyline (its line
+// segments, and its arc segments too with `arc_segments`) with link
+// numbers, as they are now.
+std::vector<LinkedFigure> LinkedFigures(const geometry::PrimitiveRecord* primitive, int count,
+                                        bool arc_segments);
+
 // Replaces the text linked to `length.link` by a numeric text of the new
 // length made like it, at the current undo level: with `dim` 1 at the same
 // place, with 2 moved by as much as whichever of the old middle, start and

@@ -42,43 +42,6 @@ const draw::OffsetRowIds kYRow{CStretchDlg::kYCheck, CStretchDlg::kYCopy, CStret
                                CStretchDlg::kYSign,  CStretchDlg::kOffsetY, CStretchDlg::kYEval,
                                CStretchDlg::kYPick};
 
-// A line, circle or arc (or a line segment of a plain polyline) whose
-// old-style length text the stretch replaces: where it lies in its
-// primitive, and its records before (and, once stretched, after) the edit.
-struct LinkedFigure {
-  int offset = 0;
-  LinkedLength length;
-};
-
-std::vector<LinkedFigure> LinkedFigures(const PrimitiveRecord* r, int count) {
-  std::vector<LinkedFigure> out;
-  auto add = [&](int offset, int n) {
-    if (offset + n > count || r[offset].linkno() == 0) return;
-    LinkedFigure figure;
-    figure.offset = offset;
-    figure.length.link = r[offset].linkno();
-    figure.length.before.assign(r + offset, r + offset + n);
-    out.push_back(std::move(figure));
-  };
-  switch (r->type()) {
-    case geometry::OBJ_LINE:
-      add(0, 1);
-      break;
-    case geometry::OBJ_CIRCLE:
-    case geometry::OBJ_ARC:
-      add(0, 2);
-      break;
-    case geometry::OBJ_POLYLINE:
-      if (Get(r, f::polyline::polyid) != 0) break;
-      for (int i = 1; i < count; i += r[i].type() == geometry::OBJ_ARC ? 2 : 1)
-        if (r[i].type() == geometry::OBJ_LINE) add(i, 1);
-      break;
-    default:
-      break;
-  }
-  return out;
-}
-
 // An amount field as OK reads it: an empty field is 0; false when the text
 // is no number.
 bool ReadAmount(const std::string& text, double* value) {
@@ -642,7 +605,7 @@ bool CStretch::ApplyStretch(double dx, double dy, double dz) {
     PrimitiveRecord* r = doc->records() + first + p.index;
     if (!geometry::IsLive(*r) || !(r->flag() & geometry::kFlagSelected)) continue;
     std::vector<LinkedFigure> figures;
-    if (old_style_texts && flags[p.index] != 0) figures = LinkedFigures(r, p.count);
+    if (old_style_texts && flags[p.index] != 0) figures = LinkedFigures(r, p.count, false);
     StretchPrimitive(doc->records() + first, p.index, p.count, used - first, flags.data(),
                      {dx, dy, dz}, true);
     // The figures as stretched, before any clean-up.

@@ -1347,31 +1347,16 @@ std::vector<LinkedLength> CTweezers::FindLinkedTexts() const {
   if (Kind() != kTweezersStretch || (s_.Dim != 1 && s_.Dim != 2) || work_.empty()) return lengths;
   const PrimitiveRecord* before = result_.data();
   const PrimitiveRecord* after = work_.data();
-  auto add = [&](int at, int n) {
-    if (at < 0 || at + n > result_count_ || before[at].linkno() == 0) return;
-    for (const LinkedLength& l : lengths)
-      if (l.link == before[at].linkno()) return;
-    LinkedLength l;
-    l.link = before[at].linkno();
-    l.before.assign(before + at, before + at + n);
-    l.after.assign(after + at, after + at + n);
-    lengths.push_back(std::move(l));
-  };
-  switch (before->type()) {
-    case geometry::OBJ_LINE:
-      add(0, 1);
-      break;
-    case geometry::OBJ_CIRCLE:
-    case geometry::OBJ_ARC:
-      add(0, 2);
-      break;
-    case geometry::OBJ_POLYLINE:
-      if (Get(before, f::polyline::polyid) != 0) break;
-      for (int at : {prev_, next_})
-        if (at > 0) add(at, SegmentLength(before[at]));
-      break;
-    default:
-      break;
+  const bool polyline = before->type() == geometry::OBJ_POLYLINE;
+  for (LinkedFigure& figure : LinkedFigures(before, result_count_, true)) {
+    // Of a polyline, the segments beside the moved vertex; one text each.
+    if (polyline && figure.offset != prev_ && figure.offset != next_) continue;
+    bool seen = false;
+    for (const LinkedLength& l : lengths) seen = seen || l.link == figure.length.link;
+    if (seen) continue;
+    figure.length.after.assign(after + figure.offset,
+                               after + figure.offset + figure.length.before.size());
+    lengths.push_back(std::move(figure.length));
   }
   return lengths;
 }

@@ -30,6 +30,29 @@ namespace poly = geometry::fields::polyline;
 
 constexpr int kTweezers = 32828;
 
+// The only package of the drawing (-1 when none or several).
+int OnlyPackage(EditHarness& local) {
+  int package = -1, packages = 0;
+  for (const PrimitiveRecord* r : local.Live())
+    if (r->type() == geometry::OBJ_PACKAGE) {
+      package = static_cast<int>(r - local.doc().records());
+      ++packages;
+    }
+  return packages == 1 ? package : -1;
+}
+
+// Starts TWEEZERS of `kind` in `local` and clicks at (x, y), where the
+// primitive at `index` is picked; the running command.
+CTweezers* GrabAt(EditHarness& local, int index, double x, double y, int kind) {
+  local.view().picks_script.nearest[command::testing::FakePicks::At({x, y})] = {
+      0xFFFFFFFF, {{index, 0.0}}};
+  local.profile().WriteInt("Tweezers", "Type", kind);
+  if (!local.StartMenu(kTweezers)) return nullptr;
+  local.DialogOk();
+  local.ClickAt(x, y);
+  return dynamic_cast<CTweezers*>(local.app().current_command());
+}
+
 // ----- Figure rules
 
 TEST(TweezersGeometry, FrameGripsByThirds) {
@@ -514,13 +537,8 @@ TEST_F(TweezersTest, ArcsAreGrabbedByTheirThirds) {
   for (const auto& c : cases) {
     EditHarness local;
     const int arc = local.doc().AddArc(0, 0, 10, 0, 90, 0, 0);
-    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
-        0xFFFFFFFF, {{arc, 0.0}}};
-    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
-    ASSERT_TRUE(local.StartMenu(kTweezers));
-    local.DialogOk();
-    local.ClickAt(c.px, c.py);
-    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    CTweezers* command = GrabAt(local, arc, c.px, c.py, kTweezersStretch);
+    ASSERT_NE(command, nullptr);
     ASSERT_EQ(command->step(), 1);
     EXPECT_EQ(command->part(), c.part) << c.px << "," << c.py;
   }
@@ -766,13 +784,8 @@ TEST_F(TweezersTest, JoinedSegmentCurvesMoveAnchorsWithTheirHandlesAndReflectHan
     const int generated = local.doc().GenerateCurve(curve);
     ASSERT_GE(generated, 0);
     Set(local.doc().RecordAt(generated), poly::refno, 3);
-    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
-        0xFFFFFFFF, {{curve, 0.0}}};
-    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
-    ASSERT_TRUE(local.StartMenu(kTweezers));
-    local.DialogOk();
-    local.ClickAt(c.px, c.py);
-    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    CTweezers* command = GrabAt(local, curve, c.px, c.py, kTweezersStretch);
+    ASSERT_NE(command, nullptr);
     ASSERT_EQ(command->step(), 1) << c.mode;
     EXPECT_EQ(command->curve_mode(), c.mode);
     local.ClickAt(c.qx, c.qy);
@@ -974,16 +987,9 @@ TEST_F(TweezersTest, DimensionGripsDeformByTheirRules) {
     EditHarness local;
     const int d = AddDimensionWithPackage(local.doc());
     ASSERT_GE(d, 0);
-    int package = -1;
-    for (const PrimitiveRecord* r : local.Live())
-      if (r->type() == geometry::OBJ_PACKAGE) package = static_cast<int>(r - local.doc().records());
-    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
-        0xFFFFFFFF, {{package, 0.0}}};
-    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
-    ASSERT_TRUE(local.StartMenu(kTweezers));
-    local.DialogOk();
-    local.ClickAt(c.px, c.py);
-    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    const int package = OnlyPackage(local);
+    CTweezers* command = GrabAt(local, package, c.px, c.py, kTweezersStretch);
+    ASSERT_NE(command, nullptr);
     ASSERT_EQ(command->step(), 1) << c.grip;
     EXPECT_EQ(command->dimension_grip().grip, c.grip);
     local.ClickAt(c.qx, c.qy, 1, c.flags);
@@ -1035,17 +1041,10 @@ TEST_F(TweezersTest, LeaderVerticesAndTextFollowTheCursor) {
     EditHarness local;
     ASSERT_GE(AddLeader(local.doc()), 0);
     local.doc().RegenerateLeaders(0);
-    int package = -1;
-    for (const PrimitiveRecord* r : local.Live())
-      if (r->type() == geometry::OBJ_PACKAGE) package = static_cast<int>(r - local.doc().records());
+    const int package = OnlyPackage(local);
     ASSERT_GE(package, 0);
-    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
-        0xFFFFFFFF, {{package, 0.0}}};
-    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
-    ASSERT_TRUE(local.StartMenu(kTweezers));
-    local.DialogOk();
-    local.ClickAt(c.px, c.py);
-    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    CTweezers* command = GrabAt(local, package, c.px, c.py, kTweezersStretch);
+    ASSERT_NE(command, nullptr);
     ASSERT_EQ(command->step(), 1) << c.vertex;
     EXPECT_EQ(command->leader_grip().vertex, c.vertex);
     local.ClickAt(c.qx, c.qy);
@@ -1086,9 +1085,7 @@ TEST_F(TweezersTest, LeaderVerticesAndTextFollowTheCursor) {
 int LeaderWithPackage(EditHarness& local) {
   if (AddLeader(local.doc()) < 0) return -1;
   local.doc().RegenerateLeaders(0);
-  for (const PrimitiveRecord* r : local.Live())
-    if (r->type() == geometry::OBJ_PACKAGE) return static_cast<int>(r - local.doc().records());
-  return -1;
+  return OnlyPackage(local);
 }
 
 const PrimitiveRecord* OnlyLeader(EditHarness& local, int* packages) {
@@ -1125,13 +1122,8 @@ TEST_F(TweezersTest, LeaderLinesAreCarriedParallelThroughTheCursor) {
     EditHarness local;
     const int package = LeaderWithPackage(local);
     ASSERT_GE(package, 0);
-    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
-        0xFFFFFFFF, {{package, 0.0}}};
-    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
-    ASSERT_TRUE(local.StartMenu(kTweezers));
-    local.DialogOk();
-    local.ClickAt(c.px, c.py);
-    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    CTweezers* command = GrabAt(local, package, c.px, c.py, kTweezersStretch);
+    ASSERT_NE(command, nullptr);
     ASSERT_EQ(command->step(), 1) << c.segment;
     EXPECT_EQ(command->leader_grip().segment, c.segment);
     EXPECT_EQ(command->leader_grip().vertex, -1);
@@ -1173,17 +1165,10 @@ TEST_F(TweezersTest, ALeaderLineParallelToItsNeighbourStaysWithoutCtrl) {
   run[3].Set<double>(24, 0);
   ASSERT_GE(local.doc().AddPrimitive(n, run.data()), 0);
   local.doc().RegenerateLeaders(0);
-  int package = -1;
-  for (const PrimitiveRecord* r : local.Live())
-    if (r->type() == geometry::OBJ_PACKAGE) package = static_cast<int>(r - local.doc().records());
+  const int package = OnlyPackage(local);
   ASSERT_GE(package, 0);
-  local.view().picks_script.nearest[command::testing::FakePicks::At({25, 1})] = {
-      0xFFFFFFFF, {{package, 0.0}}};
-  local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
-  ASSERT_TRUE(local.StartMenu(kTweezers));
-  local.DialogOk();
-  local.ClickAt(25, 1);
-  auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+  CTweezers* command = GrabAt(local, package, 25, 1, kTweezersStretch);
+  ASSERT_NE(command, nullptr);
   ASSERT_EQ(command->step(), 1);
   ASSERT_EQ(command->leader_grip().segment, 1);
   local.ClickAt(25, 20);
@@ -1198,13 +1183,8 @@ TEST_F(TweezersTest, ASplitLeaderLineGetsANewVertex) {
   EditHarness local;
   const int package = LeaderWithPackage(local);
   ASSERT_GE(package, 0);
-  local.view().picks_script.nearest[command::testing::FakePicks::At({20, 52})] = {
-      0xFFFFFFFF, {{package, 0.0}}};
-  local.profile().WriteInt("Tweezers", "Type", kTweezersSplit);
-  ASSERT_TRUE(local.StartMenu(kTweezers));
-  local.DialogOk();
-  local.ClickAt(20, 52);
-  auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+  CTweezers* command = GrabAt(local, package, 20, 52, kTweezersSplit);
+  ASSERT_NE(command, nullptr);
   ASSERT_EQ(command->step(), 1);
   EXPECT_EQ(command->leader_grip().segment, 1);
   // The split point is the line's point nearest the click.
@@ -1290,17 +1270,10 @@ TEST_F(TweezersTest, AngleAndArcLengthDimensionsDeformAboutTheirCentre) {
     EditHarness local;
     const int d = AddArcDimensionWithPackage(local.doc(), c.kind);
     ASSERT_GE(d, 0);
-    int package = -1;
-    for (const PrimitiveRecord* r : local.Live())
-      if (r->type() == geometry::OBJ_PACKAGE) package = static_cast<int>(r - local.doc().records());
+    const int package = OnlyPackage(local);
     ASSERT_GE(package, 0);
-    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
-        0xFFFFFFFF, {{package, 0.0}}};
-    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
-    ASSERT_TRUE(local.StartMenu(kTweezers));
-    local.DialogOk();
-    local.ClickAt(c.px, c.py);
-    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    CTweezers* command = GrabAt(local, package, c.px, c.py, kTweezersStretch);
+    ASSERT_NE(command, nullptr);
     ASSERT_EQ(command->step(), 1) << c.kind << " " << c.grip;
     EXPECT_EQ(command->dimension_grip().grip, c.grip);
     local.ClickAt(c.qx, c.qy);
@@ -1398,13 +1371,8 @@ TEST_F(TweezersTest, AStretchedLineReplacesItsLinkedLengthTextByHandling) {
     Set(local.doc().RecordAt(t), text::haba, 0.1);
     local.doc().RecordAt(t)->set_linkno(5);
     local.doc().RecordAt(t)->set_color(4);
-    local.view().picks_script.nearest[command::testing::FakePicks::At({90, 0})] = {
-        0xFFFFFFFF, {{l, 0.0}}};
-    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
     local.profile().WriteInt("Tweezers", "Dim", c.dim);
-    ASSERT_TRUE(local.StartMenu(kTweezers));
-    local.DialogOk();
-    local.ClickAt(90, 0);
+    ASSERT_NE(GrabAt(local, l, 90, 0, kTweezersStretch), nullptr);
     local.ClickAt(140, 0);
     EXPECT_EQ(local.undo_steps(), 1) << c.dim;
     std::vector<const PrimitiveRecord*> texts;
