@@ -358,6 +358,19 @@ class TweezersTest : public ::testing::Test {
     return a;
   }
 
+  // The curve (kind 2, number 7) over (0, 0), (50, 100), (100, 0) and
+  // its generated polyline (*generated, -1 when it could not be made).
+  int AddCurve(int* generated) {
+    const int curve = AddPolyline({Line(0, 0, 50, 100), Line(50, 100, 100, 0)});
+    PrimitiveRecord* c = h.doc().RecordAt(curve);
+    Set(c, poly::polyid, 2);
+    Set(c, poly::ndivide, 8);
+    Set(c, poly::refno, 7);
+    *generated = h.doc().GenerateCurve(curve);
+    if (*generated >= 0) Set(h.doc().RecordAt(*generated), poly::refno, 7);
+    return curve;
+  }
+
   EditHarness h;
   document::COrvaneDoc other_;
   std::unique_ptr<command::testing::FakeView> other_view_;
@@ -660,14 +673,9 @@ TEST_F(TweezersTest, APolylineSegmentSplitGetsANewVertex) {
 }
 
 TEST_F(TweezersTest, PickingACurvesPolylineCarriesTheCurveAlong) {
-  const int curve = AddPolyline({Line(0, 0, 50, 100), Line(50, 100, 100, 0)});
-  PrimitiveRecord* c = h.doc().RecordAt(curve);
-  Set(c, poly::polyid, 2);
-  Set(c, poly::ndivide, 8);
-  Set(c, poly::refno, 7);
-  const int generated = h.doc().GenerateCurve(curve);
+  int generated = -1;
+  const int curve = AddCurve(&generated);
   ASSERT_GE(generated, 0);
-  Set(h.doc().RecordAt(generated), poly::refno, 7);
   // A click on the generated polyline: the middle of its first segment,
   // to whole units.
   const PrimitiveRecord* first_segment = h.doc().RecordAt(generated) + 1;
@@ -705,14 +713,9 @@ TEST_F(TweezersTest, PickingACurvesPolylineCarriesTheCurveAlong) {
 }
 
 TEST_F(TweezersTest, ACurveStretchedByItsControlPolygonIsGeneratedAnew) {
-  const int curve = AddPolyline({Line(0, 0, 50, 100), Line(50, 100, 100, 0)});
-  PrimitiveRecord* c = h.doc().RecordAt(curve);
-  Set(c, poly::polyid, 2);
-  Set(c, poly::ndivide, 8);
-  Set(c, poly::refno, 7);
-  const int generated = h.doc().GenerateCurve(curve);
+  int generated = -1;
+  const int curve = AddCurve(&generated);
   ASSERT_GE(generated, 0);
-  Set(h.doc().RecordAt(generated), poly::refno, 7);
   // A click on the generated polyline near the top: the control polygon's
   // top vertex is grabbed.
   const PrimitiveRecord* g = h.doc().RecordAt(generated);
