@@ -6,6 +6,7 @@
 
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/linked_length_text.h"
 #include "commands/edit/scale_primitive.h"
 #include "document/chain_document.h"
 #include "document/orvane_doc.h"
@@ -81,21 +82,6 @@ void ApplyElement(PrimitiveRecord* r, int pick_type, const JoinElement& e) {
   }
   Set(r, circle::sdeg, e.start);
   Set(r, circle::edeg, e.end);
-}
-
-double Dist2(command::Point2d a, command::Point2d b) {
-  return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
-}
-
-// The points a linked length text may lie next to: a line's middle, start
-// and end; a curve's middle for all three.
-std::array<command::Point2d, 3> ReferencePoints(const std::vector<PrimitiveRecord>& element) {
-  command::Point2d mid;
-  CurveMidpoint(element.data(), static_cast<int>(element.size()), &mid);
-  const PrimitiveRecord* r = element.data();
-  if (r->type() != geometry::OBJ_LINE) return {mid, mid, mid};
-  return {mid, command::Point2d{Get(r, line::x1), Get(r, line::y1)},
-          command::Point2d{Get(r, line::x2), Get(r, line::y2)}};
 }
 
 }  // namespace
@@ -389,7 +375,7 @@ std::vector<PrimitiveRecord> CJoin::Rebuilt(const Pick& pick, const JoinElement&
   return out;
 }
 
-CJoin::LinkedLength CJoin::LinkedLengthOf(const Pick& pick, const JoinElement& e) const {
+LinkedLength CJoin::LinkedLengthOf(const Pick& pick, const JoinElement& e) const {
   const PrimitiveRecord* head = document()->RecordAt(pick.index);
   const PrimitiveRecord* r = head + pick.offset;
   const int available = document()->used_count() - pick.index - pick.offset;
@@ -403,43 +389,7 @@ CJoin::LinkedLength CJoin::LinkedLengthOf(const Pick& pick, const JoinElement& e
 }
 
 bool CJoin::ReplaceLinkedText(const LinkedLength& length) {
-  document::COrvaneDoc* doc = document();
-  if (length.link == 0 || length.before.empty()) return true;
-  // The first linked text that lies in no package.
-  int found = doc->FindTextByLink(length.link, 0);
-  while (found >= 0 &&
-         geometry::FindPackageContaining(doc->records(), found, 0, doc->used_count() - 1) >= 0)
-    found = doc->FindTextByLink(length.link, found + 1);
-  if (found < 0) return true;
-  const PrimitiveRecord old = *doc->RecordAt(found);
-  double x = Get(&old, text::x), y = Get(&old, text::y);
-  if (s_.Dim == 2) {
-    // The text follows whichever of the old middle, start and end lay
-    // nearest to its centre (ties: the middle, then the start).
-    command::Point2d centre{x, y};
-    double xs[5], ys[5];
-    if (view() && view()->GetTextOutline(doc->RecordAt(found), doc->used_count() - found, xs, ys))
-      centre = {(xs[0] + xs[2]) / 2, (ys[0] + ys[2]) / 2};
-    const auto before = ReferencePoints(length.before);
-    const auto after = ReferencePoints(length.after);
-    int nearest = 0;
-    for (int k = 1; k < 3; ++k)
-      if (Dist2(before[k], centre) < Dist2(before[nearest], centre)) nearest = k;
-    x += after[nearest].x - before[nearest].x;
-    y += after[nearest].y - before[nearest].y;
-  }
-  const double value = CurveLength(length.after.data(), static_cast<int>(length.after.size()),
-                                   doc->page_settings().drawing_scale);
-  const int added = AddLengthTextLike(*doc, found, value, x, y);
-  if (added < 0) return false;
-  if (old.flag() & geometry::kFlagSelected)
-    doc->RecordAt(added)->set_flag(doc->RecordAt(added)->flag() | geometry::kFlagSelected);
-  doc->DrawPrimitive(found, 0);
-  doc->DrawPrimitive(added, 1);
-  doc->DeletePrimitive(found, 1);
-  doc->SetPrimitiveFlags(found, geometry::kFlagSelected, 0);
-  doc->MarkPrimitiveCreated(added, 1);
-  return true;
+  return ReplaceLinkedLengthText(*document(), view(), length, s_.Dim);
 }
 
 bool CJoin::Join() {

@@ -13,6 +13,7 @@
 #include "commands/draw/draw_kit.h"
 #include "commands/edit/edit_kit.h"
 #include "commands/edit/join_geometry.h"
+#include "commands/edit/linked_length_text.h"
 #include "geometry/primitive_record.h"
 #include "ui/command_dialog.h"
 
@@ -74,12 +75,6 @@ class CJoin : public command::CCommand {
   struct Pick {
     int index = -1, type = 0, offset = 0, end_code = 0;
     command::Point2d point;
-  };
-  // A joined element with a linked length text: its link number and its
-  // records before and after the join (a line, or an arc's two records).
-  struct LinkedLength {
-    int link = 0;
-    std::vector<geometry::PrimitiveRecord> before, after;
   };
   void BeginStep();
   bool PickAt(command::CommandView* view, command::Point2d p, bool cycle, Pick* pick);

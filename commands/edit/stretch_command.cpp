@@ -10,6 +10,7 @@
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/drag_kit.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/linked_length_text.h"
 #include "commands/edit/stretch_annotations.h"
 #include "commands/edit/view_displacement.h"
 #include "document/orvane_doc.h"
@@ -556,6 +557,32 @@ void CStretch::AfterStretch() {
   BeginStep();
 }
 
+bool CStretch::RegenerateStretchedCurves(document::COrvaneDoc* doc) {
+  // The stretched curves are the selected control polygons; their
+  // generated polylines stayed out of the selection.
+  std::vector<int> curves;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc->records(), doc->used_count())) {
+    const PrimitiveRecord& r = doc->records()[p.index];
+    const int kind = r.type() == geometry::OBJ_POLYLINE ? Get(&r, f::polyline::polyid) : 0;
+    if (kind >= 2 && kind <= 4 && (r.flag() & geometry::kFlagSelected)) curves.push_back(p.index);
+  }
+  for (int curve : curves) {
+    const int number = Get(doc->RecordAt(curve), f::polyline::refno);
+    int old = number != 0 ? doc->FindGeneratedPolyline(number, 0) : -1;
+    while (old >= 0 && !geometry::IsLive(*doc->RecordAt(old)))
+      old = doc->FindGeneratedPolyline(number, old + 1);
+    if (old < 0) continue;
+    doc->DrawPrimitive(old, 0);
+    doc->DeletePrimitive(old, 1);
+    const int made = doc->GenerateCurve(curve);
+    if (made < 0) return false;
+    Set(doc->RecordAt(made), f::polyline::refno, number);
+    doc->MarkPrimitiveCreated(made, 1);
+    doc->DrawPrimitive(made, 1);
+  }
+  return true;
+}
+
 bool CStretch::ApplyStretch(double dx, double dy, double dz) {
   document::COrvaneDoc* doc = doc_;
   if (!doc) return false;
@@ -571,12 +598,22 @@ bool CStretch::ApplyStretch(double dx, double dy, double dz) {
   annotations_changed_ = false;
   std::vector<std::uint8_t> flags;
   ComputeFlags(doc->records() + first, used - first, &flags);
+  std::vector<LinkedLength> linked;
+  const bool old_style_texts = !three_d_ && (s_.Dim == 1 || s_.Dim == 2);
   for (geometry::PrimitiveSpan p :
        geometry::WalkPrimitives(doc->records() + first, used - first)) {
     PrimitiveRecord* r = doc->records() + first + p.index;
     if (!geometry::IsLive(*r) || !(r->flag() & geometry::kFlagSelected)) continue;
+    std::vector<LinkedFigure> figures;
+    if (old_style_texts && flags[p.index] != 0) figures = LinkedFigures(r, p.count, false);
     StretchPrimitive(doc->records() + first, p.index, p.count, used - first, flags.data(),
                      {dx, dy, dz}, true);
+    // The figures as stretched, before any clean-up.
+    for (LinkedFigure& figure : figures) {
+      const PrimitiveRecord* now = r + figure.offset;
+      figure.length.after.assign(now, now + figure.length.before.size());
+      linked.push_back(std::move(figure.length));
+    }
   }
   // Segments that collapsed are removed; a polyline or 3D polyline left
   // without any is freed.
@@ -608,6 +645,13 @@ bool CStretch::ApplyStretch(double dx, double dy, double dz) {
   }
   FreeWorkBuffer(&work);
   doc->Compact();
+  if (!RegenerateStretchedCurves(doc)) {
+    // The whole stretch is taken back rather than left half done.
+    doc->UndoStep();
+    doc->DiscardRedo();
+    EndWithMessage(kMessageFull);
+    return false;
+  }
   if (annotations_changed_) {
     // Deformed dimensions and leaders get display packages of their new
     // shape, whatever their size.
@@ -617,6 +661,14 @@ bool CStretch::ApplyStretch(double dx, double dy, double dz) {
       doc->RegenerateLeaders(moved);
       doc->CountSelected();
     }
+  }
+  for (const LinkedLength& l : linked) {
+    if (ReplaceLinkedLengthText(*doc, view_, l, s_.Dim)) continue;
+    // The whole stretch is taken back rather than left half done.
+    doc->UndoStep();
+    doc->DiscardRedo();
+    EndWithMessage(kMessageFull);
+    return false;
   }
   doc->NoteRecordsChanged();
   doc->SetModifiedFlag(true);

@@ -116,6 +116,9 @@ class CStretch : public command::CCommand {
 
  private:
   void TakeWindow(command::CommandView* view, command::Point3d corner);
+  // Each stretched curve gets its generated polyline made anew, under its
+  // number, in the open undo step; false when the drawing cannot take one.
+  bool RegenerateStretchedCurves(document::COrvaneDoc* doc);
   void AfterStretch();
   void ClearWork();
   bool PrepareWorkBuffers();

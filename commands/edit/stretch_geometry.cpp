@@ -189,6 +189,63 @@ void StretchRectItem(PrimitiveRecord* r, std::uint8_t bits, double dx, double dy
   Set(r, ri::y2, e.top - e.bottom);
 }
 
+// An image's frame: its size in drawing units, each negated where its
+// scale factor is negative (the picture is mirrored), and its rotation.
+struct ImageFrame {
+  double x = 0, y = 0, w = 0, h = 0, rotate = 0;
+};
+ImageFrame ImageFrameOf(const PrimitiveRecord* r) {
+  ImageFrame f;
+  f.x = r[1].Get<double>(16);
+  f.y = r[1].Get<double>(24);
+  f.w = std::fabs(r[2].Get<double>(16));
+  f.h = std::fabs(r[2].Get<double>(24));
+  if (r[1].Get<double>(40) < 0) f.w = -f.w;
+  if (r[1].Get<double>(48) < 0) f.h = -f.h;
+  f.rotate = r[2].Get<double>(32);
+  return f;
+}
+
+// Corners (0, h), (w, h), (0, 0) and (w, 0) of the frame, turned and
+// placed: the order of the bits 1, 2, 4 and 8.
+void ImageCorners(const ImageFrame& f, double xs[4], double ys[4]) {
+  const double us[4] = {0, f.w, 0, f.w}, vs[4] = {f.h, f.h, 0, 0};
+  for (int k = 0; k < 4; ++k) {
+    double u = us[k], v = vs[k];
+    RotatePointAbout(0, 0, &u, &v, f.rotate);
+    xs[k] = f.x + u;
+    ys[k] = f.y + v;
+  }
+}
+
+// The corners inside move by the displacement turned into the image's
+// frame; the scale factors and the size follow the change of width and
+// height (a corner dragged past the opposite one mirrors the picture).
+// Applied, a width or height of exactly 0 leaves the image as it was.
+void StretchImage(PrimitiveRecord* r, std::uint8_t bits, double dx, double dy, bool apply) {
+  const ImageFrame f = ImageFrameOf(r);
+  if (f.w == 0 || f.h == 0) return;
+  RotatePointAbout(0, 0, &dx, &dy, -f.rotate);
+  double left = 0, right = f.w, bottom = 0, top = f.h;
+  if (bits & (kStretchFirst | kStretchFirstTop)) left += dx;
+  if (bits & (kStretchSecond | kStretchSecondTop)) right += dx;
+  if (bits & (kStretchFirst | kStretchSecond)) top += dy;
+  if (bits & (kStretchFirstTop | kStretchSecondTop)) bottom += dy;
+  if (apply && (right - left == 0 || top - bottom == 0)) return;
+  const double rx = (right - left) / f.w, ry = (top - bottom) / f.h;
+  RotatePointAbout(0, 0, &left, &bottom, f.rotate);
+  r[1].Set<double>(16, f.x + left);
+  r[1].Set<double>(24, f.y + bottom);
+  if (rx != 0) {
+    r[1].Set<double>(40, r[1].Get<double>(40) * rx);
+    r[2].Set<double>(16, r[2].Get<double>(16) * rx);
+  }
+  if (ry != 0) {
+    r[1].Set<double>(48, r[1].Get<double>(48) * ry);
+    r[2].Set<double>(24, r[2].Get<double>(24) * ry);
+  }
+}
+
 // The corners of a box text (top-left at the insertion point, hanging
 // down along the rotation) or of a fitted text (bottom-left at the
 // insertion point), in the order of the bits 1, 2, 4 and 8.
@@ -262,14 +319,16 @@ void StretchFramedText(PrimitiveRecord* t, std::uint8_t bits, double dx, double 
 
 bool ClassifyPolyline(const StretchWindow& w, const PrimitiveRecord* p, int count,
                       std::uint8_t* flags) {
-  // Curve polygons and the polylines generated from them follow their curve
-  // and are not stretched here.
-  if (Get(p, f::polyline::polyid) != 0) return false;
+  // A polyline generated from a curve follows its curve.
+  const int curve = Get(p, f::polyline::polyid);
+  if (curve == 1) return false;
   bool all = count > 1;
   for (int i = 1; i < count;) {
     const PrimitiveRecord* s = p + i;
     if (s->type() == geometry::OBJ_LINE) {
-      flags[i] = LineBits(w, s);
+      // A joined-segment curve is tested by its first line and by the
+      // lines that end at an anchor (even offsets).
+      flags[i] = curve == 4 && i != 1 && i % 2 == 1 ? 0 : LineBits(w, s);
       all = all && flags[i] == kAllCorners;
       ++i;
     } else if (s->type() == geometry::OBJ_ARC && i + 1 < count) {
@@ -289,11 +348,63 @@ bool ClassifyPolyline(const StretchWindow& w, const PrimitiveRecord* p, int coun
   return flags[0] != 0;
 }
 
+// Whether stretching the control polygon of a curve (kinds 2 and 3) of a
+// single segment or two keeps every segment's ends apart.
+bool CurvePolygonStaysOpen(const PrimitiveRecord* p, int count, const std::uint8_t* flags,
+                           double dx, double dy) {
+  if (count > 3) return true;
+  for (int i = 1; i < count; ++i) {
+    if (p[i].type() != geometry::OBJ_LINE) continue;
+    PrimitiveRecord s = p[i];
+    StretchLine(&s, flags[i], dx, dy);
+    if (Get(&s, f::line::x1) == Get(&s, f::line::x2) &&
+        Get(&s, f::line::y1) == Get(&s, f::line::y2))
+      return false;
+  }
+  return true;
+}
+
+// A joined-segment curve's control polygon: the handle lines travel with
+// the anchors inside the window (the first line with anchor 0, the last
+// with the last anchor, a line ending at an anchor with the line leaving
+// it).
+void StretchJoinedCurvePolygon(PrimitiveRecord* p, int count, const std::uint8_t* flags,
+                               double dx, double dy) {
+  auto move = [&](int i) {
+    if (i < count && p[i].type() == geometry::OBJ_LINE) StretchLine(p + i, kAllCorners, dx, dy);
+  };
+  const int last = count - 1;
+  for (int i = 1; i < count; ++i) {
+    if (p[i].type() != geometry::OBJ_LINE) continue;
+    if (i == 1 && (flags[i] & kStartBits)) {
+      move(i);
+    } else if (i == last && (flags[i] & kEndBits)) {
+      move(i);
+    } else if (i % 2 == 0 && (flags[i] & kEndBits)) {
+      move(i);
+      move(i + 1);
+    }
+  }
+}
+
 void StretchPolyline(PrimitiveRecord* p, int count, const std::uint8_t* flags, double dx,
                      double dy, double dz, bool apply) {
-  if (Get(p, f::polyline::polyid) != 0) return;
+  const int curve = Get(p, f::polyline::polyid);
+  // A generated polyline is made anew from its curve.
+  if (curve == 1) return;
   if (flags[0] & kStretchWhole) {
     geometry::MovePrimitives(p, count, dx, dy, dz);
+    return;
+  }
+  if (curve == 4) {
+    StretchJoinedCurvePolygon(p, count, flags, dx, dy);
+    return;
+  }
+  if (curve != 0) {
+    // Control polygons of other curves: their segments taken as lines.
+    if (apply && !CurvePolygonStaysOpen(p, count, flags, dx, dy)) return;
+    for (int i = 1; i < count; ++i)
+      if (p[i].type() == geometry::OBJ_LINE) StretchLine(p + i, flags[i], dx, dy);
     return;
   }
   for (int i = 1; i < count;) {
@@ -503,6 +614,16 @@ bool ClassifyRecord(const StretchWindow& w, const PrimitiveRecord* p, int count,
       if (w.Contains(x2, y2, 0)) head |= kStretchSecondTop;
       break;
     }
+    case geometry::OBJ_IMAGE: {
+      if (count < 3) break;
+      double xs[4], ys[4];
+      ImageCorners(ImageFrameOf(p), xs, ys);
+      const std::uint8_t bits[4] = {kStretchFirst, kStretchSecond, kStretchFirstTop,
+                                    kStretchSecondTop};
+      for (int k = 0; k < 4; ++k)
+        if (w.Contains(xs[k], ys[k], 0)) head |= bits[k];
+      break;
+    }
     case geometry::OBJ_CAMERA: {
       if (count < 2) break;
       namespace c = f::camera;
@@ -600,6 +721,9 @@ void StretchRecord(PrimitiveRecord* p, int count, const std::uint8_t* flags, dou
     }
     case geometry::OBJ_RECTITEM:
       StretchRectItem(p, bits, dx, dy, apply);
+      break;
+    case geometry::OBJ_IMAGE:
+      if (count >= 3) StretchImage(p, bits, dx, dy, apply);
       break;
     case geometry::OBJ_LEADER:
       StretchLeader(p, count, flags, dx, dy);

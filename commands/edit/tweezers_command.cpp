@@ -15,6 +15,8 @@
 #include "commands/edit/stretch_geometry.h"
 #include "commands/edit/tweezers_dimensions.h"
 #include "document/orvane_doc.h"
+#include "document/rect_items.h"
+#include "document/references.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
 #include "geometry/record_transform.h"
@@ -97,6 +99,25 @@ std::vector<int> Segments(const PrimitiveRecord* head, int available) {
 }
 
 int SegmentLength(const PrimitiveRecord& r) { return r.type() == geometry::OBJ_ARC ? 2 : 1; }
+
+// The offset of the line segment of a polyline nearest to p (0 when none).
+int NearestLineSegment(const PrimitiveRecord* head, int available, Point2d p) {
+  const int n = std::min<int>(head->nrec(), available);
+  int best = 0;
+  double best_d = 0;
+  for (int i = 1; i < n; i += SegmentLength(head[i])) {
+    const PrimitiveRecord* seg = head + i;
+    if (seg->type() != geometry::OBJ_LINE) continue;
+    const double ax = Get(seg, f::line::x1), ay = Get(seg, f::line::y1);
+    const double dx = Get(seg, f::line::x2) - ax, dy = Get(seg, f::line::y2) - ay;
+    const double len2 = dx * dx + dy * dy;
+    const double t =
+        len2 > 0 ? std::clamp(((p.x - ax) * dx + (p.y - ay) * dy) / len2, 0.0, 1.0) : 0.0;
+    const double d = Distance2(p, {ax + t * dx, ay + t * dy});
+    if (best == 0 || d < best_d) best = i, best_d = d;
+  }
+  return best;
+}
 
 // The arc's points in the polyline's direction of travel: 0 where it
 // enters, 1 where it leaves, 2 its middle.
@@ -369,7 +390,8 @@ bool CTweezers::Grab(command::CommandView* view) {
   // Indices kept by the command stay valid from here on.
   doc->Compact();
   picked_type_ = PickTarget(view, pick_point_, &picked_);
-  if (picked_type_ <= 0 || !AnalysePick(picked_) || !ChooseGrip(picked_, first_)) {
+  if (picked_type_ <= 0 || !AnalysePick(picked_ + member_) ||
+      !ChooseGrip(picked_ + member_, first_)) {
     picked_type_ = -1;
     picked_ = -1;
     return false;
@@ -415,9 +437,58 @@ void CTweezers::Place(command::CommandView* view) {
 
 // ----- The pick
 
+int CTweezers::FigureCount() const {
+  if (member_ == 0) return result_count_;
+  return std::min(geometry::RecordStep(result_.data()[member_]), result_count_ - member_);
+}
+
+int CTweezers::PickMember(command::CommandView* view, int head, Point2d p) {
+  command::CommandPicks* picks = view ? view->Picks() : nullptr;
+  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
+  if (!picks || !doc) return 0;
+  const PrimitiveRecord* h = doc->RecordAt(head);
+  const int span = SpanAt(*doc, head);
+  int best = 0, best_hit = 0;
+  double best_d = 0;
+  for (int i = 1; i < span;) {
+    const PrimitiveRecord* m = h + i;
+    const int n = std::min(geometry::RecordStep(*m), span - i);
+    if (n < 1) break;
+    double d = 0;
+    int segment = -1;
+    if (picks->HitTestPrimitive(m, n, p, &d, &segment) > 0 && (best == 0 || d < best_d)) {
+      best = i, best_d = d, best_hit = segment;
+    }
+    i += n;
+  }
+  if (best == 0) return 0;
+  // Only figures the stretch can take, and no curve polygons.
+  const PrimitiveRecord* m = h + best;
+  switch (m->type()) {
+    case geometry::OBJ_LINE:
+    case geometry::OBJ_3DLINE:
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC:
+      break;
+    case geometry::OBJ_POLYLINE:
+      if (Get(m, f::polyline::polyid) != 0) return 0;
+      [[fallthrough]];
+    case geometry::OBJ_3DPOLY:
+      if (best_hit < 1) return 0;
+      hit_ = best_hit;
+      break;
+    default:
+      return 0;
+  }
+  return best;
+}
+
 int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
   generated_ = package_ = -1;
   hit_ = 0;
+  member_ = 0;
   *index = -1;
   document::COrvaneDoc* doc = view ? view->Document() : nullptr;
   if (!doc) return 0;
@@ -460,10 +531,11 @@ int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
       break;
     case geometry::OBJ_POLYLINE: {
       const int curve = Get(r, f::polyline::polyid);
+      hit_ = member;
       if (curve != 0) {
-        // Curves are stretched by their control polygon, which is not
-        // edited here; moves and copies carry both.
-        if (stretching) return 0;
+        // A curve is edited by its control polygon, its generated polyline
+        // made anew; moves and copies carry both. Splits are not offered.
+        if (kind == kTweezersSplit) return 0;
         const int number = Get(r, f::polyline::refno);
         if (curve == 1) {
           generated_ = i;
@@ -472,8 +544,13 @@ int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
           generated_ = doc->FindGeneratedPolyline(number, 0);
         }
         if (i < 0 || generated_ < 0) return 0;
+        if (curve == 1 && stretching) {
+          // The click fell on the generated polyline: the control polygon's
+          // segment nearest to it is the one grabbed, however far.
+          hit_ = NearestLineSegment(doc->RecordAt(i), SpanAt(*doc, i), p);
+          if (hit_ < 1) return 0;
+        }
       }
-      hit_ = member;
       break;
     }
     case geometry::OBJ_3DPOLY:
@@ -494,19 +571,33 @@ int CTweezers::PickTarget(command::CommandView* view, Point2d p, int* index) {
       break;
     }
     case geometry::OBJ_3DHOLE:
+      // A face with holes is stretched by the polygon clicked; it is not
+      // split.
+      if (kind == kTweezersSplit) return 0;
+      if (kind == kTweezersStretch && (member_ = PickMember(view, i, p)) == 0) return 0;
+      break;
     case geometry::OBJ_IMAGE:
+      if (kind == kTweezersSplit || SpanAt(*doc, i) < 3) return 0;
+      break;
     case geometry::OBJ_RECTITEM:
-      // Moved and copied whole; their stretches are not offered.
-      if (stretching) return 0;
+      if (kind == kTweezersSplit) return 0;
       break;
     case geometry::OBJ_PACKAGE: {
       const int kind_of_package = Get(r, f::package::packageid);
       // Stretching reaches dimensions and leaders; the members of packages
       // are not stretched here.
       if (kind_of_package == 2 ||
-          (stretching && (kind != kTweezersStretch ||
-                          (kind_of_package != 3 && kind_of_package != 4))))
+          (kind == kTweezersStretch && kind_of_package != 0 && kind_of_package != 3 &&
+           kind_of_package != 4) ||
+          (kind == kTweezersSplit && kind_of_package != 4))
         return 0;
+      if (kind_of_package == 0 && kind == kTweezersSplit) return 0;
+      if (kind_of_package == 0 && kind == kTweezersStretch) {
+        // A plain package is stretched by the member clicked.
+        member_ = PickMember(view, i, p);
+        if (member_ == 0) return 0;
+        break;
+      }
       const int number = Get(r, f::package::refno);
       int owner = -2;
       if (kind_of_package == 1) owner = doc->FindBlockReference(number, 0);
@@ -585,6 +676,7 @@ bool CTweezers::AnalysePick(int index) {
 }
 
 bool CTweezers::ChooseVertex(int index) {
+  curve_mode_ = 0;
   const PrimitiveRecord* head = doc_->RecordAt(index);
   const std::vector<int> segs = Segments(head, SpanAt(*doc_, index));
   const auto at = std::find(segs.begin(), segs.end(), hit_);
@@ -632,6 +724,12 @@ bool CTweezers::ChooseVertex(int index) {
   // Part 1 moves the vertex where the segment starts, part 2 where it ends.
   prev_ = part_ == 1 ? before : hit_;
   next_ = part_ == 1 ? hit_ : after;
+  if (Get(head, f::polyline::polyid) == 4) {
+    // Lines at odd offsets start at an anchor, at even offsets end at one;
+    // their other ends are handles.
+    const bool odd = hit_ % 2 == 1;
+    curve_mode_ = odd == (part_ == 1) ? 1 : odd ? 3 : 2;
+  }
   return true;
 }
 
@@ -705,6 +803,22 @@ bool CTweezers::ChooseGrip(int index, Point3d first) {
       SetReference({gx, gy, 0});
       return true;
     }
+    case geometry::OBJ_IMAGE:
+    case geometry::OBJ_RECTITEM: {
+      if (Kind() != kTweezersStretch) return true;
+      double gx = pick_point_.x, gy = pick_point_.y;
+      if (r->type() == geometry::OBJ_IMAGE) {
+        grip_ = ClassifyImageGrip(r, pick_point_.x, pick_point_.y, &gx, &gy);
+      } else {
+        const double x = Get(r, f::rectitem::x1), y = Get(r, f::rectitem::y1);
+        grip_ = ClassifyFrameGrip(x, y, x + Get(r, f::rectitem::x2), y - Get(r, f::rectitem::y2),
+                                  0, pick_point_.x, pick_point_.y, false, &gx, &gy);
+      }
+      end1_ = {gx, gy, 0};
+      end1_set_ = true;
+      SetReference({gx, gy, 0});
+      return true;
+    }
     case geometry::OBJ_DIM: {
       if (Kind() != kTweezersStretch) return true;
       if (!ChooseDimensionGrip(view_, r, available, pick_point_, &dim_grip_)) return false;
@@ -712,8 +826,10 @@ bool CTweezers::ChooseGrip(int index, Point3d first) {
       return true;
     }
     case geometry::OBJ_LEADER: {
-      if (Kind() != kTweezersStretch) return true;
-      if (!ChooseLeaderGrip(view_, r, available, pick_point_, &leader_grip_)) return false;
+      if (!Stretching()) return true;
+      if (!ChooseLeaderGrip(view_, r, available, pick_point_, Kind() == kTweezersSplit,
+                            &leader_grip_))
+        return false;
       SetReference({leader_grip_.point.x, leader_grip_.point.y, 0});
       return true;
     }
@@ -835,6 +951,11 @@ bool CTweezers::CopyPickedToWork() {
       MakeArcFromPoints(&w[0], set_a_, true, false);
       MakeArcFromPoints(&w[2], set_b_, true, false);
       count = 4;
+    } else if (type == geometry::OBJ_LEADER) {
+      // The grabbed line twice, meeting at the new vertex.
+      if (!MakeLeaderSplitCopy(src, n, leader_grip_.segment, w)) return false;
+      count = n + 1;
+      MoveLeaderSplitVertex(w, count, leader_grip_.segment, {base_.x, base_.y});
     } else if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY) {
       // The hit segment twice, meeting at the split point.
       const int len = SegmentLength(src[hit_]);
@@ -885,8 +1006,8 @@ void CTweezers::ApplyEdit(const document::COrvaneDoc* doc, Point3d p, bool resca
 
 void CTweezers::StretchWork(Point3d p, Point3d d) {
   (void)d;
-  PrimitiveRecord* w = work_.data();
-  const PrimitiveRecord* picked = result_.data();
+  PrimitiveRecord* w = WorkFigure();
+  const PrimitiveRecord* picked = PickedFigure();
   const bool split = Kind() == kTweezersSplit;
   switch (w->type()) {
     case geometry::OBJ_LINE:
@@ -953,16 +1074,34 @@ void CTweezers::StretchWork(Point3d p, Point3d d) {
       Set(w, f::text::y, out.y);
       Set(w, f::text::x1, out.w);
       if (box) Set(w, f::text::y1, out.h);
-      if (!box && doc_) RefitFittedText(*doc_, w, result_count_);
+      if (!box && doc_) RefitFittedText(*doc_, w, FigureCount());
       return;
     }
     case geometry::OBJ_POLYLINE:
     case geometry::OBJ_3DPOLY:
       StretchPolylineVertex(p);
       return;
+    case geometry::OBJ_IMAGE:
+      ReshapeImage(picked, w, grip_, p.x, p.y, (request_.flags & command::kFlagCtrl) != 0);
+      return;
+    case geometry::OBJ_RECTITEM: {
+      const ItemRect out = StretchItemRect(
+          {Get(picked, f::rectitem::x1), Get(picked, f::rectitem::y1),
+           Get(picked, f::rectitem::x2), Get(picked, f::rectitem::y2)},
+          grip_, p.x, p.y, p.x - first_.x, p.y - first_.y,
+          (request_.flags & command::kFlagCtrl) != 0);
+      Set(w, f::rectitem::x1, out.x);
+      Set(w, f::rectitem::y1, out.y);
+      Set(w, f::rectitem::x2, out.w);
+      Set(w, f::rectitem::y2, out.h);
+      return;
+    }
     case geometry::OBJ_LEADER:
-      DeformLeader(picked, w, result_count_, leader_grip_, {p.x, p.y},
-                   (request_.flags & command::kFlagCtrl) != 0);
+      if (split)
+        MoveLeaderSplitVertex(w, result_count_, leader_grip_.segment, {p.x, p.y});
+      else
+        DeformLeader(picked, w, result_count_, leader_grip_, {p.x, p.y},
+                     (request_.flags & command::kFlagCtrl) != 0);
       return;
     case geometry::OBJ_DIM:
       if (doc_)
@@ -975,9 +1114,68 @@ void CTweezers::StretchWork(Point3d p, Point3d d) {
   }
 }
 
+void CTweezers::StretchCurveHandles(Point3d p) {
+  PrimitiveRecord* w = WorkFigure();
+  const PrimitiveRecord* picked = PickedFigure();
+  const int n = w->nrec();
+  const bool closed = (Get(w, f::polyline::polyflag) & f::polyline::kClosed) != 0;
+  auto start_of = [&](int i) { return Point2d{Get(picked + i, f::line::x1), Get(picked + i, f::line::y1)}; };
+  auto end_of = [&](int i) { return Point2d{Get(picked + i, f::line::x2), Get(picked + i, f::line::y2)}; };
+  auto set_start = [&](int i, Point2d q) {
+    Set(w + i, f::line::x1, q.x);
+    Set(w + i, f::line::y1, q.y);
+  };
+  auto set_end = [&](int i, Point2d q) {
+    Set(w + i, f::line::x2, q.x);
+    Set(w + i, f::line::y2, q.y);
+  };
+  const Point2d q{p.x, p.y};
+  switch (curve_mode_) {
+    case 1: {
+      // The anchor carries its handles along.
+      const Point2d anchor = prev_ > 0 ? end_of(prev_) : start_of(next_);
+      const Point2d d{q.x - anchor.x, q.y - anchor.y};
+      if (prev_ > 0) {
+        set_start(prev_, {start_of(prev_).x + d.x, start_of(prev_).y + d.y});
+        set_end(prev_, q);
+      }
+      if (next_ > 0) {
+        set_start(next_, q);
+        set_end(next_, {end_of(next_).x + d.x, end_of(next_).y + d.y});
+      }
+      return;
+    }
+    case 2: {
+      // The handle before an anchor; the one after it is reflected.
+      set_start(next_, q);
+      const int after = next_ + 1 < n ? next_ + 1 : closed ? 1 : 0;
+      if (after > 0 && w[after].type() == geometry::OBJ_LINE) {
+        const Point2d o = start_of(after);
+        set_end(after, {2 * o.x - q.x, 2 * o.y - q.y});
+      }
+      return;
+    }
+    case 3: {
+      set_end(prev_, q);
+      const int before = prev_ - 1 >= 1 ? prev_ - 1 : closed ? n - 1 : 0;
+      if (before > 0 && before != prev_ && w[before].type() == geometry::OBJ_LINE) {
+        const Point2d o = end_of(before);
+        set_start(before, {2 * o.x - q.x, 2 * o.y - q.y});
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
 void CTweezers::StretchPolylineVertex(Point3d p) {
-  PrimitiveRecord* w = work_.data();
+  PrimitiveRecord* w = WorkFigure();
   const bool split = Kind() == kTweezersSplit;
+  if (!split && curve_mode_ != 0) {
+    StretchCurveHandles(p);
+    return;
+  }
   if (split) {
     const int len = SegmentLength(w[hit_]);
     if (len == 2) {
@@ -1022,7 +1220,7 @@ void CTweezers::StretchPolylineVertex(Point3d p) {
 bool CTweezers::ValidateEdit() const {
   if (work_.empty()) return false;
   if (!Stretching()) return true;
-  const PrimitiveRecord* w = work_.data();
+  const PrimitiveRecord* w = WorkFigure();
   const bool split = Kind() == kTweezersSplit;
   const Point3d q = destination_;
   // Both halves of a split arc keep an arc through their far end, their
@@ -1058,6 +1256,21 @@ bool CTweezers::ValidateEdit() const {
       return part_ != 0 || (Get(w, f::ellipse::xr) > kSame && Get(w, f::ellipse::yr) > kSame);
     case geometry::OBJ_POLYLINE: {
       const PrimitiveRecord* seg = w + hit_;
+      const PrimitiveRecord* picked = PickedFigure();
+      auto at = [&](const PrimitiveRecord* r, bool start) {
+        return start ? SamePoint2D(q.x, q.y, Get(r, f::line::x1), Get(r, f::line::y1))
+                     : SamePoint2D(q.x, q.y, Get(r, f::line::x2), Get(r, f::line::y2));
+      };
+      const int curve = Get(w, f::polyline::polyid);
+      if (curve == 4 && !split) {
+        // Not onto the end of the grabbed line that stays.
+        return !at(picked + hit_, part_ != 1);
+      }
+      if (curve != 0 && !split) {
+        if (w->nrec() > 3) return true;
+        if (prev_ > 0) return !at(picked + prev_, true);
+        return next_ <= 0 || !at(picked + next_, false);
+      }
       if (split) {
         return seg->type() != geometry::OBJ_ARC || halves_valid();
       }
@@ -1072,14 +1285,14 @@ bool CTweezers::ValidateEdit() const {
         if (SamePoint2D(a.x, a.y, b.x, b.y)) return false;
       }
       const bool single_arc = w->nrec() == 3;
-      if (prev_ > 0 && result_.data()[prev_].type() == geometry::OBJ_ARC) {
+      if (prev_ > 0 && PickedFigure()[prev_].type() == geometry::OBJ_ARC) {
         if (!IsValidThreePointArc(set_a_.x[0], set_a_.y[0], set_a_.x[2], set_a_.y[2], q.x, q.y))
           return false;
         if (single_arc && !PointAwayFromEnds(set_a_.x[0], set_a_.y[0], set_a_.x[2], set_a_.y[2],
                                              q.x, q.y))
           return false;
       }
-      if (next_ > 0 && result_.data()[next_].type() == geometry::OBJ_ARC) {
+      if (next_ > 0 && PickedFigure()[next_].type() == geometry::OBJ_ARC) {
         if (!IsValidThreePointArc(set_b_.x[0], set_b_.y[0], set_b_.x[2], set_b_.y[2], q.x, q.y))
           return false;
         if (single_arc && !PointAwayFromEnds(set_b_.x[0], set_b_.y[0], set_b_.x[2], set_b_.y[2],
@@ -1097,10 +1310,14 @@ bool CTweezers::ValidateEdit() const {
     case geometry::OBJ_TEXT:
     case geometry::OBJ_NUMTEXT:
       return true;
+    case geometry::OBJ_IMAGE:
+      return std::fabs(w[1].Get<double>(40)) >= kSame && std::fabs(w[1].Get<double>(48)) >= kSame;
+    case geometry::OBJ_RECTITEM:
+      return Get(w, f::rectitem::x2) >= kSame && Get(w, f::rectitem::y2) >= kSame;
     case geometry::OBJ_DIM:
       return DimensionStillMeasures(w, result_count_);
     case geometry::OBJ_LEADER:
-      return LeaderStillPoints(w, result_count_);
+      return split || LeaderStillPoints(w, result_count_);
     default:
       return false;
   }
@@ -1125,8 +1342,36 @@ bool CTweezers::CopyCleanedResult() {
   return result_count_ > 0;
 }
 
+std::vector<LinkedLength> CTweezers::FindLinkedTexts() const {
+  std::vector<LinkedLength> lengths;
+  if (Kind() != kTweezersStretch || (s_.Dim != 1 && s_.Dim != 2) || work_.empty()) return lengths;
+  const PrimitiveRecord* before = result_.data();
+  const PrimitiveRecord* after = work_.data();
+  const bool polyline = before->type() == geometry::OBJ_POLYLINE;
+  for (LinkedFigure& figure : LinkedFigures(before, result_count_, true)) {
+    // Of a polyline, the segments beside the moved vertex; one text each.
+    if (polyline && figure.offset != prev_ && figure.offset != next_) continue;
+    bool seen = false;
+    for (const LinkedLength& l : lengths) seen = seen || l.link == figure.length.link;
+    if (seen) continue;
+    figure.length.after.assign(after + figure.offset,
+                               after + figure.offset + figure.length.before.size());
+    lengths.push_back(std::move(figure.length));
+  }
+  return lengths;
+}
+
+bool CTweezers::UpdateLinkedTexts(document::COrvaneDoc* doc,
+                                  const std::vector<LinkedLength>& lengths) {
+  for (const LinkedLength& l : lengths)
+    if (!ReplaceLinkedLengthText(*doc, view_, l, s_.Dim)) return false;
+  return true;
+}
+
 bool CTweezers::Commit(document::COrvaneDoc* source, document::COrvaneDoc* target) {
   const int kind = Kind();
+  // Taken before the clean-up: the segment indices are those of the pick.
+  const std::vector<LinkedLength> linked = FindLinkedTexts();
   if (!CopyCleanedResult()) {
     // Nothing of the figure would be left: dropped as a degenerate edit.
     ShowOriginal(source, true);
@@ -1200,6 +1445,44 @@ bool CTweezers::Commit(document::COrvaneDoc* source, document::COrvaneDoc* targe
     for (int index : {picked_, generated_, package_})
       if (index >= 0) DeleteReplacedPrimitive(source, index);
     source->SetModifiedFlag(true);
+  }
+  if (Stretching() && generated_ >= 0 && run->type() == geometry::OBJ_POLYLINE) {
+    // The stretched control polygon gets its curve generated anew, under
+    // the same number.
+    const int made = target->GenerateCurve(first);
+    if (made < 0) {
+      target->UndoStep();
+      target->DiscardRedo();
+      EndWithMessage(kMessageFull);
+      return false;
+    }
+    Set(target->RecordAt(made), f::polyline::refno, Get(target->RecordAt(first), f::polyline::refno));
+    target->MarkPrimitiveCreated(made, 1);
+  }
+  if (!linked.empty() && !UpdateLinkedTexts(target, linked)) {
+    // The whole step is taken back: the figure is never left twice nor
+    // half replaced.
+    target->UndoStep();
+    target->DiscardRedo();
+    EndWithMessage(kMessageFull);
+    return false;
+  }
+  if (kind == kTweezersStretch && !two_drawings) {
+    const PrimitiveRecord* made = target->RecordAt(first);
+    if (made->type() == geometry::OBJ_IMAGE) {
+      // The size in drawing units comes from the picture itself where it
+      // can be read; otherwise the scaled size of the work copy stays.
+      if (document::DocumentReferences* refs = document::DocumentReferences::For(*target))
+        refs->UpdateImageRecordSize(first);
+    } else if (made->type() == geometry::OBJ_RECTITEM) {
+      // The item shows where its record now places it.
+      if (document::RectItem* item = target->FindRectItem(Get(made, f::rectitem::no))) {
+        item->x1 = Get(made, f::rectitem::x1);
+        item->y1 = Get(made, f::rectitem::y1);
+        item->x2 = Get(made, f::rectitem::x2);
+        item->y2 = Get(made, f::rectitem::y2);
+      }
+    }
   }
   if (Stretching() && (run->type() == geometry::OBJ_DIM || run->type() == geometry::OBJ_LEADER)) {
     // The deformed annotation gets a display package made anew, whatever

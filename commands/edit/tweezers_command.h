@@ -16,6 +16,7 @@
 #include "command/command.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/edit/linked_length_text.h"
 #include "commands/edit/tweezers_dimensions.h"
 #include "commands/edit/tweezers_geometry.h"
 #include "geometry/record_buffer.h"
@@ -103,12 +104,14 @@ class CTweezers : public command::CCommand {
   CTweezersDlg& dialog() { return *dialog_; }
   int step() const { return step_; }
   int picked_index() const { return picked_; }
+  int member_offset() const { return member_; }
   int picked_type() const { return picked_type_; }
   int part() const { return part_; }
   int grip_code() const { return grip_; }
   const DimensionGrip& dimension_grip() const { return dim_grip_; }
   const LeaderGrip& leader_grip() const { return leader_grip_; }
   int moving_end() const { return moving_end_; }
+  int curve_mode() const { return curve_mode_; }
   const geometry::RecordBuffer& work() const { return work_; }
   const command::InputRequest& request() const { return request_; }
 
@@ -124,14 +127,35 @@ class CTweezers : public command::CCommand {
   void BackToPick(bool beep);
   bool HeldStillThere() const;
   bool Commit(document::COrvaneDoc* source, document::COrvaneDoc* target);
+  // The old-style length texts the stretch changes: those of a line,
+  // circle or arc, or of the polyline segments beside the moved vertex (one
+  // when both carry the same link number), with the records as picked and
+  // as stretched. Empty unless stretching with "Dim" 1 or 2.
+  std::vector<LinkedLength> FindLinkedTexts() const;
+  // Replaces each linked text by one showing the new length, in the open
+  // undo step. False when the drawing could not take a new text.
+  bool UpdateLinkedTexts(document::COrvaneDoc* doc, const std::vector<LinkedLength>& lengths);
   // The cleaned result: degenerate segments dropped in the stretch kinds.
   // False when nothing of the figure is left.
   bool CopyCleanedResult();
   void StretchWork(command::Point3d p, command::Point3d d);
   void StretchPolylineVertex(command::Point3d p);
+  // The handle lines of a joined-segment curve's control polygon (kind 4)
+  // by the curve grip mode.
+  void StretchCurveHandles(command::Point3d p);
   bool ChooseLineEnd(const geometry::PrimitiveRecord* record, int available, bool sub_record);
   bool ChooseVertex(int index);
   void SetReference(command::Point3d p);
+  // The member of a plain package or face with holes nearest to the click,
+  // as its offset from the head (hit_ its segment); 0 when none can be
+  // stretched.
+  int PickMember(command::CommandView* view, int head, command::Point2d p);
+  // The edited figure in the work copy and in the copy as picked: the
+  // picked primitive, or its member.
+  geometry::PrimitiveRecord* WorkFigure() { return work_.data() + member_; }
+  const geometry::PrimitiveRecord* WorkFigure() const { return work_.data() + member_; }
+  const geometry::PrimitiveRecord* PickedFigure() const { return result_.data() + member_; }
+  int FigureCount() const;
 
   std::unique_ptr<CTweezersDlg> dialog_;
   TweezersSettings s_;
@@ -153,7 +177,14 @@ class CTweezers : public command::CCommand {
   bool end1_set_ = false;
   int moving_end_ = 0;
   int hit_ = 0, prev_ = 0, next_ = 0;
+  // The stretched member's offset inside a package or face with holes (0:
+  // the picked primitive itself).
+  int member_ = 0;
   int part_ = 0;
+  // Joined-segment curves: 1 an anchor grabbed (its two handles travel
+  // with it), 2 a handle at the start of the next line, 3 a handle at the
+  // end of the previous line (the handle opposite is reflected); 0 other.
+  int curve_mode_ = 0;
   ArcPointSet hit_set_, set_a_, set_b_;
   bool copy_continues_ = false;
   int grip_ = 0;

@@ -169,4 +169,137 @@ TextFrame StretchTextFrame(const TextFrame& picked, double rotation, bool fitted
   return out;
 }
 
+namespace {
+
+// The edges of an axis-parallel frame, left below right and bottom below
+// top.
+struct Edges {
+  double left = 0, right = 0, bottom = 0, top = 0;
+};
+
+// Moves the edges a grip names to (px, py); 5 moves none.
+void MoveEdges(Edges* e, int grip, double px, double py) {
+  if (grip == 1 || grip == 4 || grip == 7) e->left = px;
+  if (grip == 3 || grip == 6 || grip == 9) e->right = px;
+  if (grip == 1 || grip == 2 || grip == 3) e->top = py;
+  if (grip == 7 || grip == 8 || grip == 9) e->bottom = py;
+}
+
+bool IsCornerGrip(int grip) { return grip == 1 || grip == 3 || grip == 7 || grip == 9; }
+
+// The moving corner of a corner grip, and the fixed one opposite it.
+void CornerOf(const Edges& e, int grip, double* mx, double* my, double* fx, double* fy) {
+  const bool left = grip == 1 || grip == 7, top = grip == 1 || grip == 3;
+  *mx = left ? e.left : e.right;
+  *my = top ? e.top : e.bottom;
+  *fx = left ? e.right : e.left;
+  *fy = top ? e.bottom : e.top;
+}
+
+void SetCorner(Edges* e, int grip, double x, double y) {
+  ((grip == 1 || grip == 7) ? e->left : e->right) = x;
+  ((grip == 1 || grip == 3) ? e->top : e->bottom) = y;
+}
+
+}  // namespace
+
+ItemRect StretchItemRect(const ItemRect& picked, int grip, double px, double py, double dx,
+                         double dy, bool keep_proportion) {
+  Edges e{picked.x, picked.x + picked.w, picked.y - picked.h, picked.y};
+  if (grip == 5) {
+    e = {e.left + dx, e.right + dx, e.bottom + dy, e.top + dy};
+  } else {
+    MoveEdges(&e, grip, px, py);
+    if (keep_proportion && IsCornerGrip(grip)) {
+      // The corner keeps the proportion q of the item as picked: the edge
+      // that would make it too flat or too tall gives way.
+      const double q = picked.w != 0 ? std::fabs(picked.h / picked.w) : 1.0;
+      double mx, my, fx, fy;
+      CornerOf(e, grip, &mx, &my, &fx, &fy);
+      const double r = mx != fx ? std::fabs((my - fy) / (mx - fx)) : 1.0;
+      const double sx = mx < fx ? -1 : 1, sy = my < fy ? -1 : 1;
+      if (q <= r)
+        my = fy + sy * std::fabs(mx - fx) * q;
+      else
+        mx = fx + sx * std::fabs(my - fy) / q;
+      SetCorner(&e, grip, mx, my);
+    }
+  }
+  if (e.right < e.left) std::swap(e.left, e.right);
+  if (e.top < e.bottom) std::swap(e.top, e.bottom);
+  return {e.left, e.top, e.right - e.left, e.top - e.bottom};
+}
+
+namespace {
+
+namespace img {
+// The image's insertion point, scale factors, size and rotation.
+constexpr int kX = 16, kY = 24, kXScale = 40, kYScale = 48;  // record 1
+constexpr int kWidth = 16, kHeight = 24, kRotate = 32;       // record 2
+}  // namespace img
+
+// The image's frame size, signed as its scale factors.
+void ImageFrame(const PrimitiveRecord* image, double* w, double* h) {
+  *w = std::fabs(image[2].Get<double>(img::kWidth));
+  *h = std::fabs(image[2].Get<double>(img::kHeight));
+  if (image[1].Get<double>(img::kXScale) < 0) *w = -*w;
+  if (image[1].Get<double>(img::kYScale) < 0) *h = -*h;
+}
+
+}  // namespace
+
+int ClassifyImageGrip(const PrimitiveRecord* image, double px, double py, double* gx,
+                      double* gy) {
+  const double x = image[1].Get<double>(img::kX), y = image[1].Get<double>(img::kY);
+  double w, h;
+  ImageFrame(image, &w, &h);
+  if (w == 0 || h == 0) return 5;
+  return ClassifyFrameGrip(x, y, x + w, y + h, image[2].Get<double>(img::kRotate), px, py, false,
+                           gx, gy);
+}
+
+void ReshapeImage(const PrimitiveRecord* picked, PrimitiveRecord* image, int grip, double px,
+                  double py, bool keep_proportion) {
+  const double x = picked[1].Get<double>(img::kX), y = picked[1].Get<double>(img::kY);
+  const double rotate = picked[2].Get<double>(img::kRotate);
+  double w, h;
+  ImageFrame(picked, &w, &h);
+  if (w == 0 || h == 0) return;
+  // The point in the image's own frame, the insertion point at the origin.
+  double u = px, v = py;
+  RotatePointAbout(x, y, &u, &v, -rotate);
+  u -= x;
+  v -= y;
+  const Edges before{std::min(0.0, w), std::max(0.0, w), std::min(0.0, h), std::max(0.0, h)};
+  Edges e = before;
+  if (grip == 5) {
+    const double cx = u - w / 2, cy = v - h / 2;
+    e = {e.left + cx, e.right + cx, e.bottom + cy, e.top + cy};
+  } else {
+    MoveEdges(&e, grip, u, v);
+    if (keep_proportion && IsCornerGrip(grip)) {
+      double mx, my, fx, fy, ox, oy, ofx, ofy;
+      CornerOf(e, grip, &mx, &my, &fx, &fy);
+      CornerOf(before, grip, &ox, &oy, &ofx, &ofy);
+      const double rx = (mx - fx) / (ox - fx), ry = (my - fy) / (oy - fy);
+      const double k = std::fabs(rx) >= std::fabs(ry) ? rx : ry;
+      SetCorner(&e, grip, fx + k * (ox - fx), fy + k * (oy - fy));
+    }
+  }
+  // The insertion point stays the corner it was (the left one unless the
+  // image is mirrored), so the signs of the factors carry any crossing.
+  const double iu = w > 0 ? e.left : e.right, iv = h > 0 ? e.bottom : e.top;
+  const double nw = w > 0 ? e.right - e.left : e.left - e.right;
+  const double nh = h > 0 ? e.top - e.bottom : e.bottom - e.top;
+  const double fx = nw / w, fy = nh / h;
+  double nx = x + iu, ny = y + iv;
+  RotatePointAbout(x, y, &nx, &ny, rotate);
+  image[1].Set<double>(img::kX, nx);
+  image[1].Set<double>(img::kY, ny);
+  image[1].Set<double>(img::kXScale, picked[1].Get<double>(img::kXScale) * fx);
+  image[1].Set<double>(img::kYScale, picked[1].Get<double>(img::kYScale) * fy);
+  image[2].Set<double>(img::kWidth, picked[2].Get<double>(img::kWidth) * fx);
+  image[2].Set<double>(img::kHeight, picked[2].Get<double>(img::kHeight) * fy);
+}
+
 }  // namespace commands::edit

@@ -1,7 +1,8 @@
 // The figure rules of the tweezers command that need no drawing: which part
-// of a text frame or item rectangle a click grabbed, the three-point arc
-// test, the arc rebuilt through three points in the polyline's direction of
-// travel, the halves of a split arc, and the ellipse reshaped by a point.
+// of a text frame, item rectangle or image a click grabbed, the three-point
+// arc test, the arc rebuilt through three points in the polyline's
+// direction of travel, the halves of a split arc, the ellipse reshaped by a
+// point, and item rectangles and images stretched by their grips.
 #pragma once
 
 #include "geometry/primitive_record.h"
@@ -56,5 +57,33 @@ struct TextFrame {
 };
 TextFrame StretchTextFrame(const TextFrame& picked, double rotation, bool fitted, int grip,
                            double px, double py, double dx, double dy);
+
+// An OLE item's rectangle (left x, top y, width w, height h, running down)
+// stretched by grip `grip` to (px, py) from the rectangle as picked: edges
+// move as for box texts, grip 5 moves the whole rectangle by (dx, dy). With
+// `keep_proportion` a corner grip keeps the proportion of height to width
+// as picked. Crossed edges are exchanged.
+struct ItemRect {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+ItemRect StretchItemRect(const ItemRect& picked, int grip, double px, double py, double dx,
+                         double dy, bool keep_proportion);
+
+// The grip (1-9 as for frames) of an image clicked at (px, py): the
+// image's frame from its insertion point by its size (mirrored where a
+// scale factor is negative), turned by its rotation. *gx, *gy receive the
+// grabbed corner or edge middle.
+int ClassifyImageGrip(const geometry::PrimitiveRecord* image, double px, double py, double* gx,
+                      double* gy);
+
+// The image `picked` reshaped into `image` by grip `grip` to (px, py): a
+// corner goes to the point with the opposite corner fixed, an edge moves
+// alone, grip 5 puts the image's centre on the point. With
+// `keep_proportion` a corner keeps the image's proportion (the larger
+// relative change wins). The scale factors and the size follow the
+// relative change of width and height; the insertion point follows its
+// corner.
+void ReshapeImage(const geometry::PrimitiveRecord* picked, geometry::PrimitiveRecord* image,
+                  int grip, double px, double py, bool keep_proportion);
 
 }  // namespace commands::edit

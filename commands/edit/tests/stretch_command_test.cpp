@@ -160,6 +160,68 @@ TEST_F(StretchGeometryTest, RectangleItemsGrowByTheirCornersAndNeverFlatten) {
   }
 }
 
+TEST_F(StretchGeometryTest, ImagesFollowTheirCornersInsideAndMirrorWhenCrossed) {
+  const struct {
+    double rotate;  // the image turned about its insertion point
+    double dx, dy;
+    double x, y, xscale, yscale, w, h;  // afterwards
+  } cases[] = {
+      // From (0, -5), 100 by 10 at factors 2 and 1: its right edge lies
+      // inside and moves out.
+      {0, 50, 0, 0, -5, 3, 1, 150, 10},
+      // Dragged past its left edge: mirrored.
+      {0, -150, 0, 0, -5, -1, 1, -50, 10},
+      // Exactly onto its left edge: unchanged.
+      {0, -100, 0, 0, -5, 2, 1, 100, 10},
+  };
+  for (const auto& c : cases) {
+    std::vector<PrimitiveRecord> image(3);
+    image[0].set_type(geometry::OBJ_IMAGE);
+    image[0].set_nrec(3);
+    image[1].Set<double>(16, 0);
+    image[1].Set<double>(24, -5);
+    image[1].Set<double>(40, 2);
+    image[1].Set<double>(48, 1);
+    image[2].Set<double>(16, 100);
+    image[2].Set<double>(24, 10);
+    image[2].Set<double>(32, c.rotate);
+    const int i = h.doc().AddPrimitive(3, image.data());
+    ASSERT_GE(i, 0);
+    EXPECT_TRUE(Stretch(i, c.dx, c.dy));
+    const PrimitiveRecord* r = h.doc().records() + i;
+    const double got[6] = {r[1].Get<double>(16), r[1].Get<double>(24), r[1].Get<double>(40),
+                           r[1].Get<double>(48), r[2].Get<double>(16), r[2].Get<double>(24)};
+    const double want[6] = {c.x, c.y, c.xscale, c.yscale, c.w, c.h};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << c.dx << " " << k;
+  }
+}
+
+TEST_F(StretchGeometryTest, ATurnedImageStretchesAlongItsOwnAxes) {
+  // Turned by 90 degrees about its insertion point (105, -100), 100 wide
+  // and 10 high: its width runs up the y axis.
+  std::vector<PrimitiveRecord> image(3);
+  image[0].set_type(geometry::OBJ_IMAGE);
+  image[0].set_nrec(3);
+  image[1].Set<double>(16, 105);
+  image[1].Set<double>(24, -100);
+  image[1].Set<double>(40, 1);
+  image[1].Set<double>(48, 1);
+  image[2].Set<double>(16, 100);
+  image[2].Set<double>(24, 10);
+  image[2].Set<double>(32, 90);
+  // Corners: (0, h) -> (95, -100), (w, h) -> (95, 0), (0, 0) -> (105,
+  // -100), (w, 0) -> (105, 0): the far ones lie in the window.
+  const int i = h.doc().AddPrimitive(3, image.data());
+  EXPECT_TRUE(Stretch(i, 0, 30));
+  const PrimitiveRecord* r = h.doc().records() + i;
+  // Along the image's own width: 30 more.
+  EXPECT_NEAR(r[1].Get<double>(40), 1.3, 1e-9);
+  EXPECT_NEAR(r[1].Get<double>(48), 1, 1e-9);
+  EXPECT_NEAR(r[2].Get<double>(16), 130, 1e-9);
+  EXPECT_NEAR(r[1].Get<double>(16), 105, 1e-9);
+  EXPECT_NEAR(r[1].Get<double>(24), -100, 1e-9);
+}
+
 namespace text = geometry::fields::text;
 
 TEST_F(StretchGeometryTest, ABoxTextFollowsTheEdgeInsideAndKeepsOneCharacter) {
@@ -380,6 +442,144 @@ TEST_F(StretchTest, TwoPointsLengthenALineAsOneUndoStep) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(h.LiveCount(), 1);
   EXPECT_EQ(Get(r, line::x2), 100);
+}
+
+TEST(StretchOldStyleTexts, ALinkedLengthTextFollowsItsLineByTheDimSetting) {
+  // "Dim" 0 leaves the text alone, 1 shows the new length in place, 2 also
+  // moves it with the end it sat beside.
+  const struct {
+    int dim;
+    double value, x;
+  } cases[] = {{0, 100, 95}, {1, 150, 95}, {2, 150, 145}};
+  for (const auto& c : cases) {
+    EditHarness h;
+    const int l = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+    h.doc().RecordAt(l)->set_linkno(7);
+    const int t = h.doc().AddNumericText(100, "", 95, 30, 0);
+    ASSERT_GE(t, 0);
+    Set(h.doc().RecordAt(t), text::takasa, 0.1);
+    Set(h.doc().RecordAt(t), text::haba, 0.1);
+    h.doc().RecordAt(t)->set_linkno(7);
+    h.profile().WriteInt("Stretch", "Dim", c.dim);
+    ASSERT_TRUE(h.StartMenu(kStretch));
+    h.DialogOk();
+    h.ClickAt(90, -10);
+    h.ClickAt(110, 10);
+    h.ClickAt(100, 0);
+    h.ClickAt(150, 0);
+    EXPECT_EQ(h.undo_steps(), 1) << c.dim;
+    std::vector<const PrimitiveRecord*> texts;
+    for (const PrimitiveRecord* r : h.Live())
+      if (r->type() == geometry::OBJ_NUMTEXT) texts.push_back(r);
+    ASSERT_EQ(texts.size(), 1u) << c.dim;
+    EXPECT_NEAR(Get(texts[0], text::value), c.value, 1e-9) << c.dim;
+    EXPECT_NEAR(Get(texts[0], text::x), c.x, 1e-9) << c.dim;
+    EXPECT_EQ(texts[0]->linkno(), 7) << c.dim;
+    // One undo restores the line and its old text together.
+    h.doc().OnEditUndo();
+    texts.clear();
+    for (const PrimitiveRecord* r : h.Live())
+      if (r->type() == geometry::OBJ_NUMTEXT) texts.push_back(r);
+    ASSERT_EQ(texts.size(), 1u) << c.dim;
+    EXPECT_NEAR(Get(texts[0], text::value), 100, 1e-9) << c.dim;
+    EXPECT_NEAR(Get(texts[0], text::x), 95, 1e-9) << c.dim;
+  }
+}
+
+TEST(StretchOldStyleTexts, APolylineSegmentRevaluesItsText) {
+  EditHarness h;
+  const double xs[] = {0, 100, 100}, ys[] = {0, 0, 50};
+  std::vector<PrimitiveRecord> poly(4);
+  const int n = h.doc().MakePolyline(poly.data(), 3, xs, ys, 0, 0, 0, 0, 0);
+  poly[2].set_linkno(8);  // the segment (100, 0) - (100, 50)
+  h.doc().AddPrimitive(n, poly.data());
+  const int t = h.doc().AddNumericText(50, "", 200, 25, 0);
+  h.doc().RecordAt(t)->set_linkno(8);
+  h.profile().WriteInt("Stretch", "Dim", 1);
+  ASSERT_TRUE(h.StartMenu(kStretch));
+  h.DialogOk();
+  h.ClickAt(90, -10);
+  h.ClickAt(110, 10);
+  h.ClickAt(100, 0);
+  h.ClickAt(100, -30);
+  std::vector<const PrimitiveRecord*> texts;
+  for (const PrimitiveRecord* r : h.Live())
+    if (r->type() == geometry::OBJ_NUMTEXT) texts.push_back(r);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NEAR(Get(texts[0], text::value), 80, 1e-9);
+  EXPECT_EQ(Get(texts[0], text::x), 200);
+}
+
+TEST_F(StretchTest, ACurveIsStretchedByItsControlPolygonAndGeneratedAnew) {
+  // A curve whose control polygon has its vertex (100, 0) in the window.
+  const double xs[] = {0, 100, 200}, ys[] = {100, 0, 100};
+  std::vector<PrimitiveRecord> poly(4);
+  const int n = h.doc().MakePolyline(poly.data(), 3, xs, ys, 0, 0, 0, 0, 0);
+  Set(poly.data(), geometry::fields::polyline::polyid, 2);
+  Set(poly.data(), geometry::fields::polyline::ndivide, 8);
+  Set(poly.data(), geometry::fields::polyline::refno, 5);
+  const int curve = h.doc().AddPrimitive(n, poly.data());
+  const int generated = h.doc().GenerateCurve(curve);
+  ASSERT_GE(generated, 0);
+  Set(h.doc().RecordAt(generated), geometry::fields::polyline::refno, 5);
+  StartAndConfirm();
+  CloseWindow();
+  ASSERT_EQ(Command()->step(), 2);
+  h.ClickAt(100, 0);
+  h.ClickAt(100, -50);
+  EXPECT_EQ(h.undo_steps(), 1);
+  const PrimitiveRecord* polygon = nullptr;
+  const PrimitiveRecord* made = nullptr;
+  int polylines = 0;
+  for (const PrimitiveRecord* r : h.Live()) {
+    if (r->type() != geometry::OBJ_POLYLINE) continue;
+    ++polylines;
+    (Get(r, geometry::fields::polyline::polyid) == 2 ? polygon : made) = r;
+  }
+  EXPECT_EQ(polylines, 2);
+  ASSERT_NE(polygon, nullptr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(Get(polygon + 1, line::y2), -50);
+  EXPECT_EQ(Get(polygon + 2, line::y1), -50);
+  EXPECT_EQ(Get(made, geometry::fields::polyline::refno), 5);
+  // The curve dips lower with its vertex (it reached 50 before).
+  double lowest = 100;
+  for (int i = 1; i < made->nrec(); ++i) lowest = std::min(lowest, Get(made + i, line::y1));
+  EXPECT_LT(lowest, 40);
+  h.doc().OnEditUndo();
+  polylines = 0;
+  for (const PrimitiveRecord* r : h.Live())
+    if (r->type() == geometry::OBJ_POLYLINE) {
+      ++polylines;
+      if (Get(r, geometry::fields::polyline::polyid) == 2) EXPECT_EQ(Get(r + 1, line::y2), 0);
+    }
+  EXPECT_EQ(polylines, 2);
+}
+
+TEST(StretchCurvePolygons, JoinedSegmentCurvesCarryTheHandlesOfAnchorsInside) {
+  EditHarness h;
+  // Handle lines (0,0)-(20,20), (40,20)-(100,0), (100,0)-(120,-20),
+  // (180,-20)-(200,0): anchor (100, 0) lies in the window.
+  PrimitiveRecord run[5] = {};
+  run[0].set_type(geometry::OBJ_POLYLINE);
+  run[0].set_nrec(5);
+  Set(run, geometry::fields::polyline::polyid, 4);
+  const double lines[4][4] = {{0, 0, 20, 20}, {40, 20, 100, 0}, {100, 0, 120, -20},
+                              {180, -20, 200, 0}};
+  for (int k = 0; k < 4; ++k) {
+    run[1 + k] = draw::LineRecord({lines[k][0], lines[k][1]}, {lines[k][2], lines[k][3]},
+                                  geometry::kFlagMember);
+  }
+  const int i = h.doc().AddPrimitive(5, run);
+  StretchWindow window(&h.view(), {110, 10}, {90, -10}, false);
+  PrimitiveRecord* r = h.doc().records() + i;
+  std::vector<std::uint8_t> flags(5);
+  ASSERT_TRUE(ClassifyRecord(window, r, 5, flags.data()));
+  StretchRecord(r, 5, flags.data(), 0, 30, 0, true);
+  const double want[4][4] = {{0, 0, 20, 20}, {40, 50, 100, 30}, {100, 30, 120, 10},
+                             {180, -20, 200, 0}};
+  for (int k = 0; k < 4; ++k)
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(r[1 + k].Get<double>(16 + 8 * j), want[k][j]) << k << j;
 }
 
 TEST_F(StretchTest, AWindowOverNothingBeepsAndAsksAgain) {

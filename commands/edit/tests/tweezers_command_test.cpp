@@ -2,6 +2,8 @@
 // through the command harness with two in-memory drawings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -11,7 +13,9 @@
 #include "commands/edit/tweezers_command.h"
 #include "commands/edit/tweezers_geometry.h"
 #include "document/dimensions.h"
+#include "document/leaders.h"
 #include "document/orvane_doc.h"
+#include "document/rect_items.h"
 #include "platform/messages.h"
 
 namespace commands::edit::testing {
@@ -25,6 +29,29 @@ namespace text = geometry::fields::text;
 namespace poly = geometry::fields::polyline;
 
 constexpr int kTweezers = 32828;
+
+// The only package of the drawing (-1 when none or several).
+int OnlyPackage(EditHarness& local) {
+  int package = -1, packages = 0;
+  for (const PrimitiveRecord* r : local.Live())
+    if (r->type() == geometry::OBJ_PACKAGE) {
+      package = static_cast<int>(r - local.doc().records());
+      ++packages;
+    }
+  return packages == 1 ? package : -1;
+}
+
+// Starts TWEEZERS of `kind` in `local` and clicks at (x, y), where the
+// primitive at `index` is picked; the running command.
+CTweezers* GrabAt(EditHarness& local, int index, double x, double y, int kind) {
+  local.view().picks_script.nearest[command::testing::FakePicks::At({x, y})] = {
+      0xFFFFFFFF, {{index, 0.0}}};
+  local.profile().WriteInt("Tweezers", "Type", kind);
+  if (!local.StartMenu(kTweezers)) return nullptr;
+  local.DialogOk();
+  local.ClickAt(x, y);
+  return dynamic_cast<CTweezers*>(local.app().current_command());
+}
 
 // ----- Figure rules
 
@@ -147,6 +174,88 @@ TEST(TweezersGeometry, TextFramesStretchByGripAndNeverTurnNegative) {
 
 // ----- Dialog 138
 
+TEST(TweezersGeometry, ItemRectanglesStretchByGrip) {
+  // The item from (0, 100) 200 wide and 100 high (down to 0).
+  const ItemRect item{0, 100, 200, 100};
+  const struct {
+    int grip;
+    double px, py;
+    bool ctrl;
+    ItemRect want;
+  } cases[] = {
+      {6, 250, 50, false, {0, 100, 250, 100}},    // the right edge
+      {2, 100, 130, false, {0, 130, 200, 130}},   // the top edge
+      {9, 300, -50, false, {0, 100, 300, 150}},   // the bottom right corner
+      {4, 260, 50, false, {200, 100, 60, 100}},   // crossed edges exchanged
+      {5, 0, 0, false, {10, 95, 200, 100}},       // moved whole by (10, -5)
+      // With Ctrl the corner keeps height / width = 1/2: the edge that
+      // would make it too tall gives way.
+      {3, 400, 400, true, {0, 200, 400, 200}},
+      {7, -100, -400, true, {-100, 100, 300, 150}},
+  };
+  for (const auto& c : cases) {
+    const ItemRect out = StretchItemRect(item, c.grip, c.px, c.py, 10, -5, c.ctrl);
+    EXPECT_NEAR(out.x, c.want.x, 1e-9) << c.grip;
+    EXPECT_NEAR(out.y, c.want.y, 1e-9) << c.grip;
+    EXPECT_NEAR(out.w, c.want.w, 1e-9) << c.grip;
+    EXPECT_NEAR(out.h, c.want.h, 1e-9) << c.grip;
+  }
+}
+
+// An image at (100, 100), 200 by 100 drawing units at scale factors 2 and
+// 1, turned by `rotate` degrees.
+std::vector<PrimitiveRecord> ImageRecords(double rotate, double xscale = 2) {
+  std::vector<PrimitiveRecord> r(3);
+  r[0].set_type(geometry::OBJ_IMAGE);
+  r[0].set_nrec(3);
+  r[1].set_type(geometry::CMARK);
+  r[1].Set<double>(16, 100);
+  r[1].Set<double>(24, 100);
+  r[1].Set<double>(40, xscale);
+  r[1].Set<double>(48, 1);
+  r[2].set_type(geometry::CMARK);
+  r[2].Set<double>(16, 200);
+  r[2].Set<double>(24, 100);
+  r[2].Set<double>(32, rotate);
+  return r;
+}
+
+TEST(TweezersGeometry, ImagesReshapeByTheirGrips) {
+  const struct {
+    double rotate, xscale;
+    double px, py;  // the click, then the destination
+    int grip;
+    double qx, qy;
+    bool ctrl;
+    double x, y, xs, ys, w, h;  // insertion point, factors, size afterwards
+  } cases[] = {
+      // The right edge out by half: the width and its factor grow by half.
+      {0, 2, 295, 150, 6, 400, 170, false, 100, 100, 3, 1, 300, 100},
+      // The bottom left corner: the insertion point follows it.
+      {0, 2, 105, 105, 7, 50, 80, false, 50, 80, 2.5, 1.2, 250, 120},
+      // The centre grip puts the middle on the point.
+      {0, 2, 200, 150, 5, 0, 0, false, -100, -50, 2, 1, 200, 100},
+      // With Ctrl the larger change wins for both.
+      {0, 2, 295, 195, 3, 500, 220, true, 100, 100, 4, 2, 400, 200},
+      // Turned by 90 degrees: its right edge lies up the y axis.
+      {90, 2, 50, 295, 6, 50, 400, false, 100, 100, 3, 1, 300, 100},
+      // A mirrored image (negative factor) runs left of its insertion
+      // point; its far edge is its left one.
+      {0, -2, -95, 150, 4, -200, 150, false, 100, 100, -3, 1, 300, 100},
+  };
+  for (const auto& c : cases) {
+    const std::vector<PrimitiveRecord> picked = ImageRecords(c.rotate, c.xscale);
+    double gx = 0, gy = 0;
+    EXPECT_EQ(ClassifyImageGrip(picked.data(), c.px, c.py, &gx, &gy), c.grip) << c.px;
+    std::vector<PrimitiveRecord> out = picked;
+    ReshapeImage(picked.data(), out.data(), c.grip, c.qx, c.qy, c.ctrl);
+    const double got[6] = {out[1].Get<double>(16), out[1].Get<double>(24), out[1].Get<double>(40),
+                           out[1].Get<double>(48), out[2].Get<double>(16), out[2].Get<double>(24)};
+    const double want[6] = {c.x, c.y, c.xs, c.ys, c.w, c.h};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << c.px << " " << k;
+  }
+}
+
 TEST(TweezersDialog, DimensionButtonsOnlyWhileStretching) {
   EditHarness h;
   h.profile().WriteInt("Tweezers", "Type", 1);
@@ -247,6 +356,19 @@ class TweezersTest : public ::testing::Test {
     Set(a.data(), circle::sdeg, s);
     Set(a.data(), circle::edeg, e);
     return a;
+  }
+
+  // The curve (kind 2, number 7) over (0, 0), (50, 100), (100, 0) and
+  // its generated polyline (*generated, -1 when it could not be made).
+  int AddCurve(int* generated) {
+    const int curve = AddPolyline({Line(0, 0, 50, 100), Line(50, 100, 100, 0)});
+    PrimitiveRecord* c = h.doc().RecordAt(curve);
+    Set(c, poly::polyid, 2);
+    Set(c, poly::ndivide, 8);
+    Set(c, poly::refno, 7);
+    *generated = h.doc().GenerateCurve(curve);
+    if (*generated >= 0) Set(h.doc().RecordAt(*generated), poly::refno, 7);
+    return curve;
   }
 
   EditHarness h;
@@ -428,13 +550,8 @@ TEST_F(TweezersTest, ArcsAreGrabbedByTheirThirds) {
   for (const auto& c : cases) {
     EditHarness local;
     const int arc = local.doc().AddArc(0, 0, 10, 0, 90, 0, 0);
-    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
-        0xFFFFFFFF, {{arc, 0.0}}};
-    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
-    ASSERT_TRUE(local.StartMenu(kTweezers));
-    local.DialogOk();
-    local.ClickAt(c.px, c.py);
-    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    CTweezers* command = GrabAt(local, arc, c.px, c.py, kTweezersStretch);
+    ASSERT_NE(command, nullptr);
     ASSERT_EQ(command->step(), 1);
     EXPECT_EQ(command->part(), c.part) << c.px << "," << c.py;
   }
@@ -556,22 +673,17 @@ TEST_F(TweezersTest, APolylineSegmentSplitGetsANewVertex) {
 }
 
 TEST_F(TweezersTest, PickingACurvesPolylineCarriesTheCurveAlong) {
-  const int curve = AddPolyline({Line(0, 0, 50, 100), Line(50, 100, 100, 0)});
-  PrimitiveRecord* c = h.doc().RecordAt(curve);
-  Set(c, poly::polyid, 2);
-  Set(c, poly::ndivide, 8);
-  Set(c, poly::refno, 7);
-  const int generated = h.doc().GenerateCurve(curve);
+  int generated = -1;
+  const int curve = AddCurve(&generated);
   ASSERT_GE(generated, 0);
-  Set(h.doc().RecordAt(generated), poly::refno, 7);
   // A click on the generated polyline: the middle of its first segment,
   // to whole units.
   const PrimitiveRecord* first_segment = h.doc().RecordAt(generated) + 1;
   const double px = std::round((Get(first_segment, line::x1) + Get(first_segment, line::x2)) / 2);
   const double py = std::round((Get(first_segment, line::y1) + Get(first_segment, line::y2)) / 2);
   Pickable(px, py, {generated});
-  // Curves are not stretched here: refused with the beep.
-  Start(kTweezersStretch);
+  // Curves are not split.
+  Start(kTweezersSplit);
   h.ClickAt(px, py);
   EXPECT_EQ(Command()->step(), 0);
   EXPECT_EQ(h.beeps(), 1);
@@ -598,6 +710,97 @@ TEST_F(TweezersTest, PickingACurvesPolylineCarriesTheCurveAlong) {
   EXPECT_EQ(copies, 2);
   EXPECT_NE(copied_number, 7);
   EXPECT_NE(copied_number, 0);
+}
+
+TEST_F(TweezersTest, ACurveStretchedByItsControlPolygonIsGeneratedAnew) {
+  int generated = -1;
+  const int curve = AddCurve(&generated);
+  ASSERT_GE(generated, 0);
+  // A click on the generated polyline near the top: the control polygon's
+  // top vertex is grabbed.
+  const PrimitiveRecord* g = h.doc().RecordAt(generated);
+  const int middle = g->nrec() / 2;
+  const double px = std::round(Get(g + middle, line::x1));
+  const double py = std::round(Get(g + middle, line::y1));
+  Pickable(px, py, {generated});
+  Start(kTweezersStretch);
+  h.ClickAt(px, py);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->picked_index(), curve);
+  h.ClickAt(50, 150);
+  EXPECT_EQ(h.undo_steps(), 1);
+  const PrimitiveRecord* polygon = nullptr;
+  const PrimitiveRecord* made = nullptr;
+  for (const PrimitiveRecord* r : All(geometry::OBJ_POLYLINE))
+    (Get(r, poly::polyid) == 2 ? polygon : made) = r;
+  ASSERT_NE(polygon, nullptr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(All(geometry::OBJ_POLYLINE).size(), 2u);
+  EXPECT_EQ(Get(polygon + 1, line::y2), 150);
+  EXPECT_EQ(Get(polygon + 2, line::y1), 150);
+  // The generated polyline follows and keeps the pair's number.
+  EXPECT_EQ(Get(made, poly::polyid), 1);
+  EXPECT_EQ(Get(made, poly::refno), 7);
+  EXPECT_EQ(Get(polygon, poly::refno), 7);
+  double top = 0;
+  for (int i = 1; i < made->nrec(); ++i) top = std::max(top, Get(made + i, line::y1));
+  EXPECT_GT(top, 60);  // 50 before: the curve rose with its vertex
+  h.doc().OnEditUndo();
+  ASSERT_EQ(All(geometry::OBJ_POLYLINE).size(), 2u);
+  for (const PrimitiveRecord* r : All(geometry::OBJ_POLYLINE))
+    if (Get(r, poly::polyid) == 2) EXPECT_EQ(Get(r + 1, line::y2), 100);
+}
+
+TEST_F(TweezersTest, JoinedSegmentCurvesMoveAnchorsWithTheirHandlesAndReflectHandles) {
+  // Handle lines: (0,0)-(20,20) from anchor 0, (40,20)-(50,0) into anchor
+  // 1, (50,0)-(60,-20) out of anchor 1, (80,-20)-(100,0) into anchor 2.
+  const struct {
+    double px, py;
+    int mode;
+    double qx, qy;
+    double want[4][4];
+  } cases[] = {
+      // Anchor 1 grabbed: both its handle lines travel with it.
+      {50, 1, 1, 50, 10,
+       {{0, 0, 20, 20}, {40, 30, 50, 10}, {50, 10, 60, -10}, {80, -20, 100, 0}}},
+      // The handle into anchor 1: the handle out of it is reflected.
+      {40, 19, 2, 30, 30,
+       {{0, 0, 20, 20}, {30, 30, 50, 0}, {50, 0, 70, -30}, {80, -20, 100, 0}}},
+      // The handle out of anchor 1: the handle into it is reflected.
+      {60, -19, 3, 70, -30,
+       {{0, 0, 20, 20}, {30, 30, 50, 0}, {50, 0, 70, -30}, {80, -20, 100, 0}}},
+  };
+  for (const auto& c : cases) {
+    EditHarness local;
+    std::vector<PrimitiveRecord> members = {Line(0, 0, 20, 20), Line(40, 20, 50, 0),
+                                            Line(50, 0, 60, -20), Line(80, -20, 100, 0)};
+    PrimitiveRecord head{};
+    head.set_type(geometry::OBJ_POLYLINE);
+    Set(&head, poly::polyid, 4);
+    Set(&head, poly::ndivide, 8);
+    Set(&head, poly::refno, 3);
+    members.insert(members.begin(), head);
+    for (std::size_t i = 1; i < members.size(); ++i)
+      members[i].set_flag(members[i].flag() | geometry::kFlagMember);
+    members[0].set_nrec(static_cast<std::uint16_t>(members.size()));
+    const int curve = local.doc().AddPrimitive(5, members.data());
+    const int generated = local.doc().GenerateCurve(curve);
+    ASSERT_GE(generated, 0);
+    Set(local.doc().RecordAt(generated), poly::refno, 3);
+    CTweezers* command = GrabAt(local, curve, c.px, c.py, kTweezersStretch);
+    ASSERT_NE(command, nullptr);
+    ASSERT_EQ(command->step(), 1) << c.mode;
+    EXPECT_EQ(command->curve_mode(), c.mode);
+    local.ClickAt(c.qx, c.qy);
+    const PrimitiveRecord* polygon = nullptr;
+    for (const PrimitiveRecord* r : local.Live())
+      if (r->type() == geometry::OBJ_POLYLINE && Get(r, poly::polyid) == 4) polygon = r;
+    ASSERT_NE(polygon, nullptr);
+    for (int k = 0; k < 4; ++k)
+      for (int j = 0; j < 4; ++j)
+        EXPECT_NEAR(polygon[1 + k].Get<double>(16 + 8 * j), c.want[k][j], 1e-9)
+            << c.mode << " " << k << " " << j;
+  }
 }
 
 TEST_F(TweezersTest, AVertexBesideAnArcKeepsTheArcThroughItsFarEndAndMiddle) {
@@ -787,16 +990,9 @@ TEST_F(TweezersTest, DimensionGripsDeformByTheirRules) {
     EditHarness local;
     const int d = AddDimensionWithPackage(local.doc());
     ASSERT_GE(d, 0);
-    int package = -1;
-    for (const PrimitiveRecord* r : local.Live())
-      if (r->type() == geometry::OBJ_PACKAGE) package = static_cast<int>(r - local.doc().records());
-    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
-        0xFFFFFFFF, {{package, 0.0}}};
-    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
-    ASSERT_TRUE(local.StartMenu(kTweezers));
-    local.DialogOk();
-    local.ClickAt(c.px, c.py);
-    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    const int package = OnlyPackage(local);
+    CTweezers* command = GrabAt(local, package, c.px, c.py, kTweezersStretch);
+    ASSERT_NE(command, nullptr);
     ASSERT_EQ(command->step(), 1) << c.grip;
     EXPECT_EQ(command->dimension_grip().grip, c.grip);
     local.ClickAt(c.qx, c.qy, 1, c.flags);
@@ -848,17 +1044,10 @@ TEST_F(TweezersTest, LeaderVerticesAndTextFollowTheCursor) {
     EditHarness local;
     ASSERT_GE(AddLeader(local.doc()), 0);
     local.doc().RegenerateLeaders(0);
-    int package = -1;
-    for (const PrimitiveRecord* r : local.Live())
-      if (r->type() == geometry::OBJ_PACKAGE) package = static_cast<int>(r - local.doc().records());
+    const int package = OnlyPackage(local);
     ASSERT_GE(package, 0);
-    local.view().picks_script.nearest[command::testing::FakePicks::At({c.px, c.py})] = {
-        0xFFFFFFFF, {{package, 0.0}}};
-    local.profile().WriteInt("Tweezers", "Type", kTweezersStretch);
-    ASSERT_TRUE(local.StartMenu(kTweezers));
-    local.DialogOk();
-    local.ClickAt(c.px, c.py);
-    auto* command = dynamic_cast<CTweezers*>(local.app().current_command());
+    CTweezers* command = GrabAt(local, package, c.px, c.py, kTweezersStretch);
+    ASSERT_NE(command, nullptr);
     ASSERT_EQ(command->step(), 1) << c.vertex;
     EXPECT_EQ(command->leader_grip().vertex, c.vertex);
     local.ClickAt(c.qx, c.qy);
@@ -895,6 +1084,245 @@ TEST_F(TweezersTest, LeaderVerticesAndTextFollowTheCursor) {
   }
 }
 
+// A leader of AddLeader with its display package, and its package index.
+int LeaderWithPackage(EditHarness& local) {
+  if (AddLeader(local.doc()) < 0) return -1;
+  local.doc().RegenerateLeaders(0);
+  return OnlyPackage(local);
+}
+
+const PrimitiveRecord* OnlyLeader(EditHarness& local, int* packages) {
+  const PrimitiveRecord* l = nullptr;
+  *packages = 0;
+  int leaders = 0;
+  for (const PrimitiveRecord* r : local.Live()) {
+    if (r->type() == geometry::OBJ_LEADER) ++leaders, l = r;
+    if (r->type() == geometry::OBJ_PACKAGE) ++*packages;
+  }
+  return leaders == 1 ? l : nullptr;
+}
+
+TEST_F(TweezersTest, LeaderLinesAreCarriedParallelThroughTheCursor) {
+  // (0, 50) - (50, 50) - (100, 0), the text at the last vertex.
+  const struct {
+    double px, py;  // the grab, nearest a line's middle
+    int segment;
+    bool end_flag;
+    double qx, qy;
+    unsigned flags;
+    double v0x, v0y, v1x, v1y, v2x, v2y, tx;
+  } cases[] = {
+      // The first line: its joined end onto the next line, the free arrow
+      // point (the nearer end) to the cursor.
+      {20, 49, 1, false, 25, 70, 0, 25, 70, 30, 70, 100, 0, 100},
+      // The last line: its joined start onto the first line, its end keeps
+      // the line's vector and the text follows that end.
+      {75, 26, 2, false, 85, 35, 0, 0, 50, 70, 50, 120, 0, 120},
+      // With Ctrl the nearer end goes to the cursor, the line kept as it is.
+      {75, 26, 2, false, 80, 30, command::kFlagCtrl, 0, 50, 80, 30, 130, -20, 130},
+  };
+  for (const auto& c : cases) {
+    EditHarness local;
+    const int package = LeaderWithPackage(local);
+    ASSERT_GE(package, 0);
+    CTweezers* command = GrabAt(local, package, c.px, c.py, kTweezersStretch);
+    ASSERT_NE(command, nullptr);
+    ASSERT_EQ(command->step(), 1) << c.segment;
+    EXPECT_EQ(command->leader_grip().segment, c.segment);
+    EXPECT_EQ(command->leader_grip().vertex, -1);
+    EXPECT_EQ(command->leader_grip().end_flag, c.end_flag) << c.segment;
+    local.ClickAt(c.qx, c.qy, 1, c.flags);
+    int packages = 0;
+    const PrimitiveRecord* l = OnlyLeader(local, &packages);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(packages, 1);
+    const double got[8] = {l[1].Get<double>(16), l[1].Get<double>(24), l[1].Get<double>(32),
+                           l[1].Get<double>(40), l[2].Get<double>(16), l[2].Get<double>(24),
+                           l[2].Get<double>(32), l[2].Get<double>(40)};
+    const double want[8] = {c.v0x, c.v0y, c.v1x, c.v1y, c.v1x, c.v1y, c.v2x, c.v2y};
+    for (int k = 0; k < 8; ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << c.segment << " " << k;
+    for (int i = 3; i < l->nrec(); ++i)
+      if (l[i].type() == geometry::OBJ_TEXT || l[i].type() == geometry::OBJ_NUMTEXT) {
+        EXPECT_NEAR(Get(l + i, text::x), c.tx, 1e-9) << c.segment;
+        break;
+      }
+    EXPECT_EQ(local.undo_steps(), 1);
+  }
+}
+
+TEST_F(TweezersTest, ALeaderLineParallelToItsNeighbourStaysWithoutCtrl) {
+  EditHarness local;
+  document::LeaderValues v;
+  v.xs = {0, 50, 100, 150};
+  v.ys = {0, 0, 50, 50};
+  v.text = "A";
+  v.text_x = 150, v.text_y = 50;
+  geometry::RecordBuffer run;
+  const int n = document::MakeLeader(local.doc(), v, &run);
+  ASSERT_GT(n, 0);
+  // The first and the middle line made parallel: (0, 0) - (50, 0) -
+  // (100, 0) - (150, 50).
+  run[2].Set<double>(32, 100);
+  run[2].Set<double>(40, 0);
+  run[3].Set<double>(16, 100);
+  run[3].Set<double>(24, 0);
+  ASSERT_GE(local.doc().AddPrimitive(n, run.data()), 0);
+  local.doc().RegenerateLeaders(0);
+  const int package = OnlyPackage(local);
+  ASSERT_GE(package, 0);
+  CTweezers* command = GrabAt(local, package, 25, 1, kTweezersStretch);
+  ASSERT_NE(command, nullptr);
+  ASSERT_EQ(command->step(), 1);
+  ASSERT_EQ(command->leader_grip().segment, 1);
+  local.ClickAt(25, 20);
+  int packages = 0;
+  const PrimitiveRecord* l = OnlyLeader(local, &packages);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l[1].Get<double>(24), 0);
+  EXPECT_EQ(l[1].Get<double>(40), 0);
+}
+
+TEST_F(TweezersTest, ASplitLeaderLineGetsANewVertex) {
+  EditHarness local;
+  const int package = LeaderWithPackage(local);
+  ASSERT_GE(package, 0);
+  CTweezers* command = GrabAt(local, package, 20, 52, kTweezersSplit);
+  ASSERT_NE(command, nullptr);
+  ASSERT_EQ(command->step(), 1);
+  EXPECT_EQ(command->leader_grip().segment, 1);
+  // The split point is the line's point nearest the click.
+  EXPECT_EQ(local.view().last_point.x, 20);
+  EXPECT_EQ(local.view().last_point.y, 50);
+  local.MoveAt(30, 80);
+  local.ClickAt(20, 70);
+  int packages = 0;
+  const PrimitiveRecord* l = OnlyLeader(local, &packages);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(packages, 1);
+  ASSERT_EQ(Get(l, document::lead::nLine), 3);
+  const double want[3][4] = {{0, 50, 20, 70}, {20, 70, 50, 50}, {50, 50, 100, 0}};
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(l[1 + k].Get<double>(16 + 8 * j), want[k][j]) << k << j;
+  EXPECT_EQ(local.undo_steps(), 1);
+  local.doc().OnEditUndo();
+  l = OnlyLeader(local, &packages);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(Get(l, document::lead::nLine), 2);
+  EXPECT_EQ(packages, 1);
+}
+
+TEST(TweezersLeaderGrip, WithoutATextAVertexWinsItsTieWithALine) {
+  document::COrvaneDoc doc;
+  doc.InitDrawingData(100);
+  document::LeaderValues v;
+  v.xs = {0, 10, 20};
+  v.ys = {0, 0, 0};
+  v.ledadflag = document::lead::kNoText;
+  geometry::RecordBuffer run;
+  const int n = document::MakeLeader(doc, v, &run);
+  ASSERT_GT(n, 0);
+  LeaderGrip grip;
+  // (7.5, 0) lies as far from the vertex (10, 0) as from the first line's
+  // middle (5, 0).
+  ASSERT_TRUE(ChooseLeaderGrip(nullptr, run.data(), n, {7.5, 0}, false, &grip));
+  EXPECT_EQ(grip.vertex, 1);
+  EXPECT_EQ(grip.segment, -1);
+  EXPECT_FALSE(grip.text);
+  ASSERT_TRUE(ChooseLeaderGrip(nullptr, run.data(), n, {4, 1}, false, &grip));
+  EXPECT_EQ(grip.segment, 1);
+}
+
+// An angle (3) or arc-length (6) dimension about (0, 0): P1 (100, 0), P2
+// (0, 100), measured points E1 (50, 0) and E2 (0, 50); with its package.
+int AddArcDimensionWithPackage(document::COrvaneDoc& doc, int kind) {
+  document::DimensionValues v;
+  v.dimid = static_cast<std::uint8_t>(kind);
+  v.textpos = 0x33;
+  v.x1 = 100, v.y1 = 0, v.x2 = 0, v.y2 = 100;
+  v.ex1 = 50, v.ey1 = 0, v.ex2 = 0, v.ey2 = 50;
+  v.textgap = 2;
+  v.value = kind == 3 ? 90 : 50 * M_PI / 2;
+  geometry::RecordBuffer run;
+  const int n = document::MakeDimension(doc, v, &run);
+  const int i = n > 0 ? doc.AddPrimitive(n, run.data()) : -1;
+  doc.RegenerateDimensions(0);
+  return i;
+}
+
+TEST_F(TweezersTest, AngleAndArcLengthDimensionsDeformAboutTheirCentre) {
+  const double k = std::sqrt(0.5);
+  const struct {
+    int kind;
+    double px, py;
+    int grip;
+    double qx, qy;
+    // P1, P2, E1, E2 and the value afterwards.
+    double p1x, p1y, p2x, p2y, e1x, e1y, e2x, e2y, value;
+  } cases[] = {
+      // P2 swung to 135 degrees at the same radius; E2 along; revalued.
+      {3, 1, 99, 1, -100, 100, 100, 0, -100 * k, 100 * k, 50, 0, -50 * k, 50 * k, 135},
+      // The arc moved out to the cursor's radius; the angle stays.
+      {3, 68, 68, -1, 0, 150, 150, 0, 0, 150, 50, 0, 0, 50, 90},
+      // E1 along its line; the angle stays, E2 too.
+      {3, 50, 1, 2, 70, 5, 100, 0, 0, 100, 70, 0, 0, 50, 90},
+      // An arc length keeps its extension lines equal: E2 follows E1 and the
+      // length is measured again.
+      {6, 50, 1, 2, 70, 5, 100, 0, 0, 100, 70, 0, 0, 70, 70 * M_PI / 2},
+  };
+  for (const auto& c : cases) {
+    EditHarness local;
+    const int d = AddArcDimensionWithPackage(local.doc(), c.kind);
+    ASSERT_GE(d, 0);
+    const int package = OnlyPackage(local);
+    ASSERT_GE(package, 0);
+    CTweezers* command = GrabAt(local, package, c.px, c.py, kTweezersStretch);
+    ASSERT_NE(command, nullptr);
+    ASSERT_EQ(command->step(), 1) << c.kind << " " << c.grip;
+    EXPECT_EQ(command->dimension_grip().grip, c.grip);
+    local.ClickAt(c.qx, c.qy);
+    EXPECT_EQ(local.undo_steps(), 1);
+    int dims = 0, packages = 0;
+    const PrimitiveRecord* dim = nullptr;
+    for (const PrimitiveRecord* r : local.Live()) {
+      if (r->type() == geometry::OBJ_DIM) ++dims, dim = r;
+      if (r->type() == geometry::OBJ_PACKAGE) ++packages;
+    }
+    ASSERT_EQ(dims, 1);
+    EXPECT_EQ(packages, 1);
+    const DimensionParts parts = FindDimensionParts(dim, dim->nrec());
+    ASSERT_GE(parts.arc, 0);
+    const double got[9] = {dim[parts.line].Get<double>(16), dim[parts.line].Get<double>(24),
+                           dim[parts.line].Get<double>(32), dim[parts.line].Get<double>(40),
+                           dim[parts.ext1].Get<double>(16), dim[parts.ext1].Get<double>(24),
+                           dim[parts.ext2].Get<double>(16), dim[parts.ext2].Get<double>(24),
+                           Get(dim + parts.text, text::value)};
+    const double want[9] = {c.p1x, c.p1y, c.p2x, c.p2y, c.e1x, c.e1y, c.e2x, c.e2y, c.value};
+    for (int i = 0; i < 9; ++i)
+      EXPECT_NEAR(got[i], want[i], 1e-9) << c.kind << " " << c.grip << " " << i;
+    // The arc record goes with the ends.
+    EXPECT_NEAR(dim[parts.arc].Get<double>(32), std::hypot(c.p1x, c.p1y), 1e-9);
+  }
+}
+
+TEST(TweezersDimensionText, AnArcDimensionTextTakesTheCodeOfTheNearestPlace) {
+  // The arc from 0 to 90 degrees of radius 100 about (0, 0) reads from its
+  // start: outside at the start, middle and end, then inside back from the
+  // end.
+  const struct {
+    double x, y;
+    int code;
+  } cases[] = {
+      {110, 5, 0x35}, {80, 80, 0x33}, {5, 110, 0x31},
+      {5, 90, 0x11},  {60, 60, 0x13}, {90, 5, 0x15},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ArcDimensionTextCode(0, {0, 0}, 100, 0, 90, {c.x, c.y}, 0), c.code) << c.x;
+  // The arc from 180 to 270 degrees reads the other way round: outside and
+  // inside trade places.
+  EXPECT_EQ(ArcDimensionTextCode(0, {0, 0}, 100, 180, 270, {-110, -5}, 0), 0x11);
+  EXPECT_EQ(ArcDimensionTextCode(0, {0, 0}, 100, 180, 270, {-60, -60}, 0), 0x33);
+}
+
 TEST(TweezersDimensionText, DroppedTextGivesThePlacementCodeOfItsSector) {
   const struct {
     double x, y;
@@ -920,12 +1348,259 @@ TEST(TweezersDimensionText, ADimensionWithoutALineCannotBeGrabbed) {
   r[parts.line].set_type(geometry::CMARK);
   DimensionGrip grip;
   EXPECT_FALSE(ChooseDimensionGrip(nullptr, r, r->nrec(), {50, 100}, &grip));
+  // Kinds 3 and 6 without their arc, and kind 7.
   for (int kind : {3, 6, 7}) {
     const int other = AddDimensionWithPackage(doc);
     PrimitiveRecord* o = doc.RecordAt(other);
     Set(o, document::dim::dimid, kind);
     EXPECT_FALSE(ChooseDimensionGrip(nullptr, o, o->nrec(), {50, 100}, &grip)) << kind;
   }
+}
+
+TEST_F(TweezersTest, AStretchedLineReplacesItsLinkedLengthTextByHandling) {
+  // "Dim": 0 leaves the text, 1 revalues it in place, 2 also moves it with
+  // the end it sat beside (the moved end 2 here).
+  const struct {
+    int dim;
+    double value, x;
+  } cases[] = {{0, 100, 95}, {1, 140, 95}, {2, 140, 135}};
+  for (const auto& c : cases) {
+    EditHarness local;
+    const int l = local.doc().AddLine(0, 0, 100, 0, 0, 0);
+    local.doc().RecordAt(l)->set_linkno(5);
+    const int t = local.doc().AddNumericText(100, "", 95, 10, 0);
+    ASSERT_GE(t, 0);
+    Set(local.doc().RecordAt(t), text::takasa, 0.1);
+    Set(local.doc().RecordAt(t), text::haba, 0.1);
+    local.doc().RecordAt(t)->set_linkno(5);
+    local.doc().RecordAt(t)->set_color(4);
+    local.profile().WriteInt("Tweezers", "Dim", c.dim);
+    ASSERT_NE(GrabAt(local, l, 90, 0, kTweezersStretch), nullptr);
+    local.ClickAt(140, 0);
+    EXPECT_EQ(local.undo_steps(), 1) << c.dim;
+    std::vector<const PrimitiveRecord*> texts;
+    for (const PrimitiveRecord* r : local.Live())
+      if (r->type() == geometry::OBJ_NUMTEXT) texts.push_back(r);
+    ASSERT_EQ(texts.size(), 1u) << c.dim;
+    EXPECT_NEAR(Get(texts[0], text::value), c.value, 1e-9) << c.dim;
+    EXPECT_NEAR(Get(texts[0], text::x), c.x, 1e-9) << c.dim;
+    EXPECT_EQ(Get(texts[0], text::y), 10) << c.dim;
+    EXPECT_EQ(texts[0]->linkno(), 5) << c.dim;
+    EXPECT_EQ(texts[0]->color(), 4) << c.dim;
+    // One undo brings back the old line and the old text together.
+    local.doc().OnEditUndo();
+    texts.clear();
+    double line_end = 0;
+    for (const PrimitiveRecord* r : local.Live()) {
+      if (r->type() == geometry::OBJ_NUMTEXT) texts.push_back(r);
+      if (r->type() == geometry::OBJ_LINE) line_end = Get(r, line::x2);
+    }
+    ASSERT_EQ(texts.size(), 1u) << c.dim;
+    EXPECT_NEAR(Get(texts[0], text::value), 100, 1e-9) << c.dim;
+    EXPECT_EQ(line_end, 100) << c.dim;
+  }
+}
+
+TEST_F(TweezersTest, APolylineVertexRevaluesTheTextsOfBothNeighbours) {
+  std::vector<PrimitiveRecord> members = {Line(0, 0, 100, 0), Line(100, 0, 100, 100)};
+  members[0].set_linkno(3);
+  members[1].set_linkno(4);
+  const int p = AddPolyline(members);
+  ASSERT_GE(p, 0);
+  for (int link : {3, 4}) {
+    const int t = h.doc().AddNumericText(100, "", link * 100, 50, 0);
+    h.doc().RecordAt(t)->set_linkno(link);
+  }
+  Pickable(99, 0, {p});
+  h.profile().WriteInt("Tweezers", "Dim", 1);
+  Start(kTweezersStretch);
+  h.ClickAt(99, 0);
+  ASSERT_EQ(Command()->step(), 1);
+  h.ClickAt(130, 40);
+  std::vector<double> values;
+  for (const PrimitiveRecord* r : h.Live())
+    if (r->type() == geometry::OBJ_NUMTEXT) values.push_back(Get(r, text::value));
+  ASSERT_EQ(values.size(), 2u);
+  std::sort(values.begin(), values.end());
+  EXPECT_NEAR(values[0], std::hypot(30, 60), 1e-9);
+  EXPECT_NEAR(values[1], std::hypot(130, 40), 1e-9);
+}
+
+TEST_F(TweezersTest, ALinkedTextTheDrawingCannotTakeTakesTheWholeStretchBack) {
+  const int l = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  h.doc().RecordAt(l)->set_linkno(5);
+  const int t = h.doc().AddNumericText(100, "", 50, 10, 0);
+  h.doc().RecordAt(t)->set_linkno(5);
+  Pickable(90, 0, {l});
+  // Room for the stretched line, not for a new text.
+  h.doc().ResizePrimitiveArray(h.doc().used_count() + 2);
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
+  h.profile().WriteInt("Tweezers", "Dim", 1);
+  Start(kTweezersStretch);
+  h.ClickAt(90, 0);
+  h.ClickAt(140, 0);
+  EXPECT_EQ(h.last_message(), "データがいっぱいです。ピンセットコマンドを中断します。");
+  EXPECT_FALSE(h.Running());
+  // Neither the line twice nor a half-replaced text: the drawing as before.
+  const PrimitiveRecord* r = Only(geometry::OBJ_LINE);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Get(r, line::x2), 100);
+  const PrimitiveRecord* kept = Only(geometry::OBJ_NUMTEXT);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(Get(kept, text::value), 100);
+  EXPECT_FALSE(h.doc().OnUpdateEditRedo());
+}
+
+TEST_F(TweezersTest, AnImageAndAnItemStretchByTheirCornersAndRefuseFlattening) {
+  std::vector<PrimitiveRecord> image = ImageRecords(0);
+  const int i = h.doc().AddPrimitive(3, image.data());
+  ASSERT_GE(i, 0);
+  Pickable(295, 195, {i});
+  Start(kTweezersStretch);
+  h.ClickAt(295, 195);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->grip_code(), 3);
+  // The grabbed corner is the reference of relative entry.
+  EXPECT_EQ(h.view().last_point.x, 300);
+  EXPECT_EQ(h.view().last_point.y, 200);
+  h.ClickAt(400, 250);
+  const PrimitiveRecord* r = Only(geometry::OBJ_IMAGE);
+  ASSERT_NE(r, nullptr);
+  EXPECT_NEAR(r[1].Get<double>(40), 3, 1e-9);
+  EXPECT_NEAR(r[1].Get<double>(48), 1.5, 1e-9);
+  EXPECT_EQ(h.undo_steps(), 1);
+  // Dragged onto its own left edge the image would lose its width: the
+  // edit is dropped.
+  h.doc().Compact();
+  r = Only(geometry::OBJ_IMAGE);
+  const int j = static_cast<int>(r - h.doc().records());
+  Pickable(395, 150, {j});
+  h.ClickAt(395, 150);
+  ASSERT_EQ(Command()->step(), 1);
+  h.ClickAt(100, 150);
+  EXPECT_EQ(h.undo_steps(), 1);
+  ASSERT_NE(Only(geometry::OBJ_IMAGE), nullptr);
+
+  const int item = h.doc().AddRectItem(0, 100, 200, 100, 7);
+  document::RectItem* object = h.doc().CreateRectItem();
+  object->number = 7;
+  Pickable(5, 5, {item});
+  h.ClickAt(5, 5);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->grip_code(), 7);
+  h.ClickAt(-50, -20);
+  const PrimitiveRecord* it = Only(geometry::OBJ_RECTITEM);
+  ASSERT_NE(it, nullptr);
+  EXPECT_EQ(Get(it, geometry::fields::rectitem::x1), -50);
+  EXPECT_EQ(Get(it, geometry::fields::rectitem::x2), 250);
+  EXPECT_EQ(Get(it, geometry::fields::rectitem::y2), 120);
+  // The item itself shows at its new place.
+  EXPECT_EQ(object->x1, -50);
+  EXPECT_EQ(object->y2, 120);
+}
+
+TEST_F(TweezersTest, ImagesAndItemsCannotBeSplit) {
+  std::vector<PrimitiveRecord> image = ImageRecords(0);
+  const int i = h.doc().AddPrimitive(3, image.data());
+  const int item = h.doc().AddRectItem(0, 100, 200, 100, 7);
+  Pickable(295, 195, {i});
+  Pickable(5, 5, {item});
+  Start(kTweezersSplit);
+  h.ClickAt(295, 195);
+  EXPECT_EQ(Command()->step(), 0);
+  h.ClickAt(5, 5);
+  EXPECT_EQ(Command()->step(), 0);
+  EXPECT_EQ(h.beeps(), 2);
+}
+
+TEST_F(TweezersTest, APlainPackageIsStretchedByTheMemberClicked) {
+  // A package of a line (0, 0)-(100, 0) and a polyline (0, 50)-(100, 50)-
+  // (100, 100).
+  std::vector<PrimitiveRecord> run(1);
+  run[0].set_type(geometry::OBJ_PACKAGE);
+  run.push_back(draw::LineRecord({0, 0}, {100, 0}, 0));
+  PrimitiveRecord head{};
+  head.set_type(geometry::OBJ_POLYLINE);
+  head.set_nrec(3);
+  run.push_back(head);
+  run.push_back(Line(0, 50, 100, 50));
+  run.push_back(Line(100, 50, 100, 100));
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  const int package = h.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+  ASSERT_GE(package, 0);
+  Pickable(99, 1, {package});
+  Pickable(99, 51, {package});
+  Start(kTweezersStretch);
+  h.ClickAt(99, 1);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->member_offset(), 1);
+  h.ClickAt(150, 0);
+  EXPECT_EQ(h.undo_steps(), 1);
+  const PrimitiveRecord* p = Only(geometry::OBJ_PACKAGE);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->nrec(), 5);
+  EXPECT_EQ(Get(p + 1, line::x2), 150);
+  // The polyline's corner: both its segments follow.
+  h.doc().Compact();
+  p = Only(geometry::OBJ_PACKAGE);
+  Pickable(99, 51, {static_cast<int>(p - h.doc().records())});
+  h.ClickAt(99, 51);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->member_offset(), 2);
+  h.ClickAt(120, 40);
+  p = Only(geometry::OBJ_PACKAGE);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Get(p + 3, line::x2), 120);
+  EXPECT_EQ(Get(p + 3, line::y2), 40);
+  EXPECT_EQ(Get(p + 4, line::x1), 120);
+  EXPECT_EQ(Get(p + 4, line::y1), 40);
+  EXPECT_EQ(Get(p + 1, line::x2), 150);  // the line as stretched before
+  EXPECT_EQ(h.undo_steps(), 2);
+}
+
+TEST_F(TweezersTest, AFaceWithHolesIsStretchedByThePolygonClicked) {
+  // The outer square (0, 0)-(100, 100) and a hole triangle.
+  auto polygon = [](std::vector<std::array<double, 2>> pts) {
+    std::vector<PrimitiveRecord> r(1);
+    r[0].set_type(geometry::OBJ_3DPOLY);
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      PrimitiveRecord l{};
+      l.set_type(geometry::OBJ_3DLINE);
+      l.set_flag(geometry::kFlagMember);
+      const auto& a = pts[k];
+      const auto& b = pts[(k + 1) % pts.size()];
+      Set(&l, geometry::fields::line3d::x1, a[0]);
+      Set(&l, geometry::fields::line3d::y1, a[1]);
+      Set(&l, geometry::fields::line3d::x2, b[0]);
+      Set(&l, geometry::fields::line3d::y2, b[1]);
+      r.push_back(l);
+    }
+    r[0].set_nrec(static_cast<std::uint16_t>(r.size()));
+    return r;
+  };
+  std::vector<PrimitiveRecord> run(1);
+  run[0].set_type(geometry::OBJ_3DHOLE);
+  for (const auto& part : {polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}),
+                           polygon({{20, 20}, {60, 20}, {40, 60}})})
+    run.insert(run.end(), part.begin(), part.end());
+  run[0].set_nrec(static_cast<std::uint16_t>(run.size()));
+  const int face = h.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+  ASSERT_GE(face, 0);
+  Pickable(41, 59, {face});
+  Start(kTweezersStretch);
+  h.ClickAt(41, 59);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->member_offset(), 6);  // the hole
+  h.ClickAt(40, 80);
+  EXPECT_EQ(h.undo_steps(), 1);
+  const PrimitiveRecord* r = Only(geometry::OBJ_3DHOLE);
+  ASSERT_NE(r, nullptr);
+  namespace l3 = geometry::fields::line3d;
+  // The hole's apex moved with both its lines; the outer square stayed.
+  EXPECT_EQ(Get(r + 8, l3::x2), 40);
+  EXPECT_EQ(Get(r + 8, l3::y2), 80);
+  EXPECT_EQ(Get(r + 9, l3::y1), 80);
+  EXPECT_EQ(Get(r + 3, l3::y2), 100);
 }
 
 TEST_F(TweezersTest, UndoIsRefusedWhileTheHeldFigureIsTheLastOneMade) {
