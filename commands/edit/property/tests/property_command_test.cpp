@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "commands/edit/property/page_data_io.h"
+#include "commands/edit/property/property_pages.h"
+#include "commands/edit/property/tests/property_test_support.h"
+#include "platform/messages.h"
+
+namespace commands::edit::property::testing {
+namespace {
+
+namespace f = geometry::fields;
+
+class PropertyCommandTest : public ::testing::Test {
+ protected:
+  // Two ellipses (x radii 4 and 6) and a line, selected.
+  void TwoEllipsesAndALine() {
+    h.Select(h.doc().AddEllipse(0, 0, 4, 2, 0, 0, 0));
+    h.Select(h.doc().AddEllipse(20, 0, 6, 2, 0, 0, 0));
+    h.Select(h.doc().AddLine(0, 10, 10, 10, 0, 0));
+  }
+  std::vector<std::string> TabTexts() {
+    return h.Sheet()->Control(CEntityPropertySheet::kTabs).items;
+  }
+  std::vector<double> XRadii() {
+    std::vector<double> radii;
+    for (const PrimitiveRecord* e : h.Live(geometry::OBJ_ELLIPSE))
+      radii.push_back(Get(e, f::ellipse::xr));
+    return radii;
+  }
+  int TabOf(const char* text) {
+    const std::vector<std::string> texts = TabTexts();
+    for (int i = 0; i < static_cast<int>(texts.size()); ++i)
+      if (texts[i] == text) return i;
+    return -1;
+  }
+  // Types a text into a field of the page on show and leaves the field.
+  void Enter(int id, const std::string& text) {
+    ASSERT_TRUE(h.DialogPageSetText(id, text));
+    h.Sheet()->ShownPage()->UserLeaveControl(id);
+  }
+  PropertyHarness h;
+};
+
+TEST_F(PropertyCommandTest, TabsInSlotOrderWithCounts) {
+  TwoEllipsesAndALine();
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  ASSERT_NE(h.Sheet(), nullptr);
+  EXPECT_EQ(h.Sheet()->caption(), "図形のﾌﾟﾛﾊﾟﾃｨ");
+  EXPECT_EQ(TabTexts(), (std::vector<std::string>{"属性", "線分", "楕円"}));
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kCountText), "3");
+  ASSERT_TRUE(h.DialogSelectTab(2));
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kCountText), "2");
+  // The x radii differ: empty; the y radii agree.
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kRadiusX), "");
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kRadiusY), "2");
+  h.DialogCancel();
+}
+
+TEST_F(PropertyCommandTest, MultipliedRadiusIsOneUndoStep) {
+  TwoEllipsesAndALine();
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  ASSERT_TRUE(h.DialogSelectTab(TabOf("楕円")));
+  ASSERT_TRUE(h.DialogPageSetText(kRadiusX, "*2"));  // committed when the sheet closes
+  const int steps = h.undo_steps();
+  h.DialogOk();
+  EXPECT_EQ(XRadii(), (std::vector<double>{8, 12}));
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  EXPECT_TRUE(h.doc().IsModified());
+  h.doc().OnEditUndo();
+  h.doc().Compact();
+  std::vector<double> radii = XRadii();
+  std::sort(radii.begin(), radii.end());
+  EXPECT_EQ(radii, (std::vector<double>{4, 6}));
+}
+
+TEST_F(PropertyCommandTest, OkWithoutChangesWritesNothing) {
+  TwoEllipsesAndALine();
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  ASSERT_TRUE(h.DialogSelectTab(TabOf("楕円")));
+  // Entered and left without typing: not applied.
+  h.Sheet()->ShownPage()->UserLeaveControl(kRadiusY);
+  const int steps = h.undo_steps();
+  h.DialogOk();
+  EXPECT_EQ(h.undo_steps(), steps);
+  EXPECT_FALSE(h.doc().IsModified());
+  // "KeepSel" 0: the command waits for the next selection with none left.
+  EXPECT_NE(h.Command(), nullptr);
+  EXPECT_EQ(h.doc().selected_count(), 0);
+}
+
+TEST_F(PropertyCommandTest, CancelKeepsTheDrawingButRemembersTheTab) {
+  TwoEllipsesAndALine();
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  ASSERT_TRUE(h.DialogSelectTab(2));
+  Enter(kRadiusX, "5");
+  h.Sheet()->KeepRatio = 0;
+  h.DialogCancel();
+  EXPECT_EQ(XRadii(), (std::vector<double>{4, 6}));
+  EXPECT_EQ(h.profile().GetInt("General", "PropertyPage", -1), 2);
+  EXPECT_EQ(h.Command()->settings().bKeepRatio, 0);
+}
+
+TEST_F(PropertyCommandTest, RememberedTabBeyondTheTabsShowsTheFirst) {
+  h.profile().WriteInt("General", "PropertyPage", 5);
+  TwoEllipsesAndALine();
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  EXPECT_EQ(h.Sheet()->page_switcher().current(), 0);
+  h.DialogCancel();
+  EXPECT_EQ(h.profile().GetInt("General", "PropertyPage", -1), 0);
+}
+
+TEST_F(PropertyCommandTest, EntriesKeepTheirOperatorAcrossTabs) {
+  TwoEllipsesAndALine();
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  const int ellipses = TabOf("楕円");
+  ASSERT_TRUE(h.DialogSelectTab(ellipses));
+  Enter(kCentreX, "+2.50");
+  ASSERT_TRUE(h.DialogSelectTab(0));
+  ASSERT_TRUE(h.DialogSelectTab(ellipses));
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kCentreX), "+2.5");
+  // A bare number after it sets.
+  Enter(kCentreX, "7");
+  h.DialogOk();
+  for (const PrimitiveRecord* e : h.Live(geometry::OBJ_ELLIPSE)) EXPECT_EQ(Get(e, f::ellipse::x), 7);
+}
+
+TEST_F(PropertyCommandTest, FieldEntriesTable) {
+  // What one entry in the x radius of ellipses 4 and 6 leaves.
+  const struct {
+    const char* entry;
+    std::vector<double> radii;
+  } cases[] = {
+      {"+1", {5, 7}}, {"%1", {3, 5}}, {"*2", {8, 12}}, {"/2", {2, 3}}, {"*0", {4, 6}},
+      {"/0", {4, 6}}, {"-5", {4, 6}},  // not positive: left as they were
+      {"5", {5, 5}},  {"", {4, 6}},    {"abc", {4, 6}}, {"12abc", {12, 12}}, {"%5", {4, 1}},
+  };
+  for (const auto& c : cases) {
+    PropertyHarness fresh;
+    fresh.Select(fresh.doc().AddEllipse(0, 0, 4, 2, 0, 0, 0));
+    fresh.Select(fresh.doc().AddEllipse(20, 0, 6, 2, 0, 0, 0));
+    ASSERT_TRUE(fresh.StartMenu(PropertyHarness::kPropertyId));
+    ASSERT_TRUE(fresh.DialogSelectTab(1));
+    fresh.DialogPageSetText(kRadiusX, "9");
+    fresh.DialogPageSetText(kRadiusX, c.entry);
+    fresh.Sheet()->ShownPage()->UserLeaveControl(kRadiusX);
+    fresh.DialogOk();
+    std::vector<double> radii;
+    for (const PrimitiveRecord* e : fresh.Live(geometry::OBJ_ELLIPSE))
+      radii.push_back(Get(e, f::ellipse::xr));
+    EXPECT_EQ(radii, c.radii) << c.entry;
+  }
+}
+
+TEST_F(PropertyCommandTest, TransparencyAndEllipticArcTurn) {
+  h.Select(h.doc().AddEllipse(0, 0, 4, 2, 0, 0, 0));
+  h.Select(h.doc().AddEllipticArc(0, 0, 4, 2, 0, 10, 80, 0, 0));
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  ASSERT_TRUE(h.DialogSelectTab(TabOf("楕円")));
+  Enter(kEllipseTransparency, "50");
+  ASSERT_TRUE(h.DialogSelectTab(TabOf("楕円弧")));
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kSweep).empty(), false);
+  Enter(kStartAngle, "+90");
+  Enter(kEndAngle, "+90");
+  h.DialogOk();
+  const PrimitiveRecord* e = h.Live(geometry::OBJ_ELLIPSE).front();
+  EXPECT_EQ(Get(e, f::ellipse::tp), 128);
+  const PrimitiveRecord* a = h.Live(geometry::OBJ_EARC).front();
+  EXPECT_EQ(Get(a, f::ellipse::sdeg), 100);
+  EXPECT_EQ(Get(a, f::ellipse::edeg), 170);
+}
+
+TEST_F(PropertyCommandTest, HolePolygonPageShowsCounts) {
+  const double xs[] = {0, 10, 10, 0}, ys[] = {0, 0, 10, 10}, zs[] = {0, 0, 0, 0};
+  const int poly = h.doc().Add3DPolyline(4, xs, ys, zs, 1);
+  ASSERT_GE(poly, 0);
+  // A face of one outline: the outline's records behind a head.
+  const int n = h.doc().records()[poly].nrec();
+  std::vector<PrimitiveRecord> face(n + 1);
+  face[0] = h.doc().records()[poly];
+  face[0].set_type(geometry::OBJ_3DHOLE);
+  face[0].set_nrec(static_cast<std::uint16_t>(n + 1));
+  for (int i = 0; i < n; ++i) face[i + 1] = h.doc().records()[poly + i];
+  h.Select(h.doc().AddPrimitive(n + 1, face.data()));
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  ASSERT_TRUE(h.DialogSelectTab(TabOf("穴ポリゴン")));
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kElements), std::to_string(n - 1));
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kHoles), "0");
+  h.DialogCancel();
+}
+
+TEST_F(PropertyCommandTest, ClosedPolylineUndone) {
+  const int poly = AddPolyline(h.doc(), {0, 10, 10, 0}, {0, 0, 10, 10});
+  h.Select(poly);
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  h.Command()->pages().polylines.closed = 1;
+  h.Command()->pages().polylines.state[PolylinePageData::kClosed] = kFieldChanged;
+  h.DialogOk();
+  ASSERT_EQ(h.Live(geometry::OBJ_POLYLINE).size(), 1u);
+  EXPECT_EQ(h.Live(geometry::OBJ_POLYLINE).front()->nrec(), 5);
+  h.doc().OnEditUndo();
+  ASSERT_EQ(h.Live(geometry::OBJ_POLYLINE).size(), 1u);
+  EXPECT_EQ(h.Live(geometry::OBJ_POLYLINE).front()->nrec(), 4);
+  EXPECT_EQ(h.Live(geometry::OBJ_POLYLINE).front()->bytes[17], 0);
+}
+
+TEST_F(PropertyCommandTest, SelectionOnHiddenLayersOpensNoSheet) {
+  h.doc().current_attributes().layer = 3;
+  h.Select(h.doc().AddLine(0, 0, 10, 0, 0, 0));
+  h.doc().ShowLayer(3, 0, 0);
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  EXPECT_EQ(h.Sheet(), nullptr);
+  EXPECT_EQ(h.beeps(), 1);
+}
+
+TEST_F(PropertyCommandTest, KeepSelEndsAndKeepsTheSelection) {
+  h.profile().WriteInt("General", "KeepSel", 1);
+  h.profile().WriteInt("General", "IdleSel", 1);
+  h.app().LoadSettings();
+  TwoEllipsesAndALine();
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  h.DialogOk();
+  EXPECT_EQ(h.Command(), nullptr);
+  EXPECT_EQ(h.doc().selected_count(), 3);
+}
+
+TEST_F(PropertyCommandTest, UndoLostFallsBackToEditingInPlace) {
+  h.Select(h.doc().AddEllipse(0, 0, 4, 2, 0, 0, 0));
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  ASSERT_TRUE(h.DialogSelectTab(1));
+  Enter(kRadiusX, "9");
+  h.doc().SetRecordLimitForTesting(h.doc().used_count() + 1);
+  h.DialogOk();
+  EXPECT_EQ(h.last_message(), std::string(platform::MessageText(51300)));
+  EXPECT_EQ(XRadii(), (std::vector<double>{9}));
+}
+
+}  // namespace
+}  // namespace commands::edit::property::testing
