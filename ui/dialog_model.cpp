@@ -78,26 +78,6 @@ void DialogModel::SetChecked(int id, bool checked) {
   Changed(id);
 }
 
-void DialogModel::SetThreeState(int id, bool three_state) {
-  ControlState& state = Mutable(id);
-  state.three_state = three_state;
-  if (!three_state) state.indeterminate = false;
-  Changed(id);
-}
-
-int DialogModel::CheckState(int id) const {
-  const ControlState& state = Control(id);
-  if (state.three_state && state.indeterminate) return 2;
-  return state.checked ? 1 : 0;
-}
-
-void DialogModel::SetCheckState(int id, int check_state) {
-  ControlState& state = Mutable(id);
-  state.indeterminate = state.three_state && check_state == 2;
-  state.checked = check_state == 1;
-  Changed(id);
-}
-
 void DialogModel::SetEnabled(int id, bool enabled) {
   Mutable(id).enabled = enabled;
   Changed(id);
@@ -183,16 +163,7 @@ void DialogModel::UserSetText(int id, std::string_view text) {
 }
 
 void DialogModel::UserSetChecked(int id, bool checked) {
-  ControlState& state = Mutable(id);
-  state.checked = checked;
-  state.indeterminate = false;
-  if (open_) OnControlChanged(id);
-}
-
-void DialogModel::UserSetCheckState(int id, int check_state) {
-  ControlState& state = Mutable(id);
-  state.indeterminate = state.three_state && check_state == 2;
-  state.checked = check_state == 1;
+  Mutable(id).checked = checked;
   if (open_) OnControlChanged(id);
 }
 

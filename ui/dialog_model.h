@@ -25,9 +25,6 @@ struct Rect;           // ui/canvas.h
 struct ControlState {
   std::string text;  // UTF-8
   bool checked = false;
-  // A three-state check box may show the indeterminate mark instead.
-  bool three_state = false;
-  bool indeterminate = false;
   bool enabled = true;
   bool visible = true;
   std::vector<std::string> items;  // list and combo items
@@ -78,11 +75,6 @@ class DialogModel {
   void SetText(int id, std::string_view text);
   bool Checked(int id) const { return Control(id).checked; }
   void SetChecked(int id, bool checked);
-  // Three-state check boxes: state 0 clear, 1 ticked, 2 indeterminate
-  // (shown only by a box made three-state).
-  void SetThreeState(int id, bool three_state);
-  int CheckState(int id) const;
-  void SetCheckState(int id, int state);
   bool Enabled(int id) const { return Control(id).enabled; }
   void SetEnabled(int id, bool enabled);
   bool Visible(int id) const { return Control(id).visible; }
@@ -108,9 +100,6 @@ class DialogModel {
   // The user typed into, checked or selected in a control.
   void UserSetText(int id, std::string_view text);
   void UserSetChecked(int id, bool checked);
-  // A click on a three-state box: its state steps from clear to ticked to
-  // indeterminate and back to clear, as the system's automatic box does.
-  void UserSetCheckState(int id, int state);
   void UserSelect(int id, int index);
   // The user moved a slider.
   void UserSetPosition(int id, int position);

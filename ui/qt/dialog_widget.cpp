@@ -266,20 +266,8 @@ void DialogWidget::Build() {
                                       ? static_cast<QAbstractButton*>(new QCheckBox(Q(control.text), parent))
                                       : new QRadioButton(Q(control.text), parent);
         const int id = control.id;
-        if (auto* box = qobject_cast<QCheckBox*>(button)) {
-          // A three-state box tells its whole state; the others their tick.
-          connect(box, &QCheckBox::clicked, this, [this, id, box](bool checked) {
-            if (box->isTristate())
-              model_.UserSetCheckState(id, box->checkState() == Qt::PartiallyChecked ? 2
-                                           : box->checkState() == Qt::Checked      ? 1
-                                                                                   : 0);
-            else
-              model_.UserSetChecked(id, checked);
-          });
-        } else {
-          connect(button, &QAbstractButton::clicked, this,
-                  [this, id](bool checked) { model_.UserSetChecked(id, checked); });
-        }
+        connect(button, &QAbstractButton::clicked, this,
+                [this, id](bool checked) { model_.UserSetChecked(id, checked); });
         widget = button;
         break;
       }
@@ -472,14 +460,7 @@ void DialogWidget::Sync(int id) {
     label->setText(text);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     if (!text.isEmpty()) button->setText(text);
-    if (auto* box = qobject_cast<QCheckBox*>(button)) {
-      box->setTristate(state.three_state);
-      box->setCheckState(state.three_state && state.indeterminate ? Qt::PartiallyChecked
-                         : state.checked                          ? Qt::Checked
-                                                                  : Qt::Unchecked);
-    } else if (button->isCheckable()) {
-      button->setChecked(state.checked);
-    }
+    if (button->isCheckable()) button->setChecked(state.checked);
   } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
     if (list->count() != static_cast<int>(state.items.size())) {
       list->clear();

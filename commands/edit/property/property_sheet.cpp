@@ -97,10 +97,12 @@ void PropertyPage::Show(const Binding& b) {
       SetText(b.id, mixed ? "" : FormatPercentField(*static_cast<std::int32_t*>(b.value)));
       break;
     case Kind::kCheck: {
-      // Mixed values make the box three-state, showing the indeterminate mark.
-      SetThreeState(b.id, mixed);
+      // Mixed values make the box three-state, showing the indeterminate
+      // mark (kept by the page; the box shows it unticked).
       const std::int32_t v = *static_cast<std::int32_t*>(b.value);
-      SetCheckState(b.id, mixed ? 2 : v == 1 ? 1 : 0);
+      const int shown = mixed ? 2 : v == 1 ? 1 : 0;
+      check_states_[b.id] = {mixed, shown};
+      SetChecked(b.id, shown == 1);
       break;
     }
   }
@@ -108,6 +110,7 @@ void PropertyPage::Show(const Binding& b) {
 
 void PropertyPage::OnInitDialog() {
   bindings_.clear();
+  check_states_.clear();
   pending_ = -1;
   BindFields();
   for (const Binding& b : bindings_) Show(b);
@@ -125,12 +128,15 @@ void PropertyPage::OnControlChanged(int id) {
       pending_ = id;
       break;
     case Kind::kCheck: {
-      const int shown = CheckState(id);
-      if (shown == 2) {
+      // A three-state box steps clear, ticked, indeterminate at each click.
+      CheckBoxState& box = check_states_[id];
+      box.shown = box.three_state ? (box.shown + 1) % 3 : (Checked(id) ? 1 : 0);
+      if (box.three_state) SetChecked(id, box.shown == 1);
+      if (box.shown == 2) {
         *b->state = kFieldMixed;
       } else {
         *b->state = kFieldChanged;
-        *static_cast<std::int32_t*>(b->value) = shown;
+        *static_cast<std::int32_t*>(b->value) = box.shown;
       }
       break;
     }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,8 +80,16 @@ class PropertyPage : public ui::DialogModel {
   Binding* Find(int id);
   void Show(const Binding& b);
 
+  // A check box's three states: 0 clear, 1 ticked, 2 indeterminate (only
+  // for a box whose values were mixed).
+  struct CheckBoxState {
+    bool three_state = false;
+    int shown = 0;
+  };
+
   int slot_;
   std::vector<Binding> bindings_;
+  std::map<int, CheckBoxState> check_states_;
   int pending_ = -1;
 };
 
