@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "commands/edit/property/field_text.h"
@@ -81,7 +82,7 @@ TEST_F(PageDataTest, MixedAndDerivedValuesOfLines) {
 TEST_F(PageDataTest, DerivedValuesShown) {
   const struct {
     const char* what;
-    std::function<void(document::COrvaneDoc&)> add;
+    std::function<int(document::COrvaneDoc&)> add;
     std::function<std::string(const PropertyPages&)> shown;
     const char* expected;
   } cases[] = {
@@ -287,7 +288,9 @@ TEST_F(PageDataTest, DivisionsOutsideAByteAreRefused) {
     p.polylines.state[PolylinePageData::kDivisions] = kFieldChanged;
     Store();
     for (const PrimitiveRecord* c : h.Live(geometry::OBJ_POLYLINE))
-      if (Get(c, f::polyline::polyid) == 3) EXPECT_EQ(Get(c, f::polyline::ndivide), 8) << divisions;
+      if (Get(c, f::polyline::polyid) == 3) {
+        EXPECT_EQ(Get(c, f::polyline::ndivide), 8) << divisions;
+      }
   }
 }
 
