@@ -113,12 +113,15 @@ void PropertyPage::OnInitDialog() {
   check_states_.clear();
   pending_ = -1;
   BindFields();
+  // What the page shows is no change of the user's.
+  filling_ = true;
   for (const Binding& b : bindings_) Show(b);
   SetText(kCountText, std::to_string(pages().Count(slot_)));
+  filling_ = false;
 }
 
 void PropertyPage::OnControlChanged(int id) {
-  Binding* b = Find(id);
+  Binding* b = filling_ ? nullptr : Find(id);
   if (b == nullptr) return;
   switch (b->kind) {
     case Kind::kNumber:

@@ -91,6 +91,7 @@ class PropertyPage : public ui::DialogModel {
   std::vector<Binding> bindings_;
   std::map<int, CheckBoxState> check_states_;
   int pending_ = -1;
+  bool filling_ = false;
 };
 
 // Makes the page of a slot.

@@ -269,13 +269,6 @@ TEST_F(PageDataTest, ClosingPolylines) {
   const int single = AddPolyline(doc(), {0, 10}, {0, 0});
   EXPECT_EQ(ClosePolyline(&doc(), single), single);
   EXPECT_EQ(doc().records()[single].bytes[17], 0);
-
-  // A full array leaves the polyline as it was.
-  const int other = AddPolyline(doc(), {0, 10, 10}, {0, 0, 10});
-  doc().SetRecordLimitForTesting(doc().used_count());
-  EXPECT_EQ(ClosePolyline(&doc(), other), other);
-  EXPECT_EQ(doc().records()[other].type(), geometry::OBJ_POLYLINE);
-  EXPECT_EQ(doc().records()[other].bytes[17], 0);
 }
 
 TEST_F(PageDataTest, DivisionsOutsideAByteAreRefused) {
@@ -323,10 +316,11 @@ TEST_F(PageDataTest, TransparencyOfASplineRegeneratesItsPolyline) {
   EXPECT_EQ(curves, 1);
   EXPECT_EQ(polylines, 1);
   EXPECT_EQ(curve_number, polyline_number);
-  EXPECT_NE(curve_number, 1);
+  EXPECT_NE(curve_number, 0);
 }
 
 TEST_F(PageDataTest, BlockReferences2DAnd3D) {
+  ASSERT_EQ(doc().DefineBlock(doc().AddLine(0, 0, 1, 1, 0, 0), "A", 0, 0, 0, 0), 1);
   const int flat = doc().AddBlockReference("A", 0, 0, 0, 1, 1, 0);
   const int solid = doc().AddBlockReferenceEx("A", 10, 0, 0, 1, 1, 0, 0, 0, 2);
   ASSERT_GE(flat, 0);

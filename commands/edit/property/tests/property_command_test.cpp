@@ -227,10 +227,13 @@ TEST_F(PropertyCommandTest, KeepSelEndsAndKeepsTheSelection) {
 
 TEST_F(PropertyCommandTest, UndoLostFallsBackToEditingInPlace) {
   h.Select(h.doc().AddEllipse(0, 0, 4, 2, 0, 0, 0));
+  // A store too full for a copy of the selection.
+  for (int i = 0; h.doc().used_count() * 2 <= h.doc().capacity() + 10; ++i)
+    h.Select(h.doc().AddLine(0, i, 10, i, 0, 0));
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
   ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
-  ASSERT_TRUE(h.DialogSelectTab(1));
+  ASSERT_TRUE(h.DialogSelectTab(TabOf("楕円")));
   Enter(kRadiusX, "9");
-  h.doc().SetRecordLimitForTesting(h.doc().used_count() + 1);
   h.DialogOk();
   EXPECT_EQ(h.last_message(), std::string(platform::MessageText(51300)));
   EXPECT_EQ(XRadii(), (std::vector<double>{9}));

@@ -10,6 +10,7 @@
 #include "commands/edit/property/property_command.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
+#include "platform/settings_store.h"
 
 namespace commands::edit::property::testing {
 
@@ -21,10 +22,12 @@ class PropertyHarness : public command::testing::CommandHarness {
   static constexpr int kUndoId = 57643;
 
   PropertyHarness() {
+    platform::SetAppProfile(&profile());
     RegisterEditCommands();
     RegisterPropertyCommand();
     app().CreateCommands();
   }
+  ~PropertyHarness() override { platform::SetAppProfile(nullptr); }
   void Select(int index) {
     doc().SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
     doc().CountSelected();
