@@ -18,6 +18,20 @@ using geometry::PrimitiveRecord;
 using geometry::PrimitiveSpan;
 namespace f = geometry::fields;
 
+bool HasElevation(int type) {
+  switch (type) {
+    case geometry::OBJ_LINE:
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC:
+    case geometry::OBJ_POLYLINE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool TakesPart(const document::COrvaneDoc& doc, const PrimitiveRecord& head) {
   if (!geometry::IsLive(head) || !(head.flag() & geometry::kFlagSelected)) return false;
   return head.type() == geometry::OBJ_OVERLAY || !doc.IsLayerHidden(head.layer());
@@ -55,19 +69,6 @@ bool Short(const PrimitiveSpan& p, int needed, Block* block) {
   return true;
 }
 
-bool HasHeights(int type) {
-  switch (type) {
-    case geometry::OBJ_LINE:
-    case geometry::OBJ_CIRCLE:
-    case geometry::OBJ_ARC:
-    case geometry::OBJ_ELLIPSE:
-    case geometry::OBJ_EARC:
-    case geometry::OBJ_POLYLINE:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The fill pair of a polyline, circle or ellipse; false for other kinds or
 // when the record holding it is missing.
@@ -155,7 +156,7 @@ class Loader {
         a.state[A::kFill] = kFieldMixed;
       }
     }
-    if (HasHeights(head->type())) {
+    if (HasElevation(head->type())) {
       const bool first_height = heights_++ == 0;
       Take(first_height, Get(head, f::line::h), &a.h, &a.state[A::kH]);
       Take(first_height, Get(head, f::line::t), &a.t, &a.state[A::kT]);

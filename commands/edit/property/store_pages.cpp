@@ -52,11 +52,6 @@ void WriteNumbers(PrimitiveRecord* head, int count, const std::int32_t* state,
   }
 }
 
-bool HasHeights(int type) {
-  return type == geometry::OBJ_LINE || type == geometry::OBJ_CIRCLE ||
-         type == geometry::OBJ_ARC || type == geometry::OBJ_ELLIPSE ||
-         type == geometry::OBJ_EARC || type == geometry::OBJ_POLYLINE;
-}
 
 bool Changed(const std::int32_t* state, int field) { return state[field] == kFieldChanged; }
 
@@ -99,7 +94,7 @@ void StoreAttributesOf(PrimitiveRecord* head, int count, const AttributePageData
       }
     }
   }
-  if (HasHeights(type)) {
+  if (HasElevation(type)) {
     for (auto [field, op, record] : {std::tuple{A::kH, A::kOpH, f::line::h},
                                      std::tuple{A::kT, A::kOpT, f::line::t}}) {
       if (!Changed(s, field)) continue;

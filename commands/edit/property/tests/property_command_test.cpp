@@ -239,5 +239,39 @@ TEST_F(PropertyCommandTest, UndoLostFallsBackToEditingInPlace) {
   EXPECT_EQ(XRadii(), (std::vector<double>{9}));
 }
 
+
+TEST_F(PropertyCommandTest, LinesAloneShowTwoTabsAndMoveTheirStarts) {
+  h.Select(h.doc().AddLine(0, 0, 10, 0, 0, 0));
+  h.Select(h.doc().AddLine(0, 5, 10, 5, 0, 0));
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  EXPECT_EQ(TabTexts(), (std::vector<std::string>{"属性", "線分"}));
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kCountText), "2");
+  ASSERT_TRUE(h.DialogSelectTab(1));
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kStartX), "0");
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kStartY), "");
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kLength), "10");
+  Enter(kStartX, "+10");
+  h.DialogOk();
+  for (const PrimitiveRecord* l : h.Live(geometry::OBJ_LINE)) {
+    EXPECT_EQ(Get(l, f::line::x1), 10);
+    EXPECT_EQ(Get(l, f::line::x2), 10);
+  }
+}
+
+TEST_F(PropertyCommandTest, ArcAndCirclePagesShowDerivedValues) {
+  h.Select(h.doc().AddArc(0, 0, 10, 350, 10, 0, 0));
+  h.Select(h.doc().AddCircle(0, 0, 1, 0, 0));
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  ASSERT_TRUE(h.DialogSelectTab(TabOf("円弧")));
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kSweep), "20");
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kLength), "3.4906585039887");
+  ASSERT_TRUE(h.DialogSelectTab(TabOf("円")));
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kLength), "6.2831853071796");
+  EXPECT_EQ(h.Sheet()->ShownPage()->Text(kArea), "3.1415926535898");
+  Enter(kCircleTransparency, "33");
+  h.DialogOk();
+  EXPECT_EQ(Get(h.Live(geometry::OBJ_CIRCLE).front(), f::circle::tp), 84);
+}
+
 }  // namespace
 }  // namespace commands::edit::property::testing
