@@ -21,6 +21,7 @@
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 #include "ui/qt/dialog_widget.h"
+#include "view/qt/drawing_view_input.h"
 
 namespace {
 

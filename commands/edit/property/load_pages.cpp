@@ -291,9 +291,6 @@ class Loader {
     if (first) {
       b.is_3d = is_3d ? 1 : 0;
       std::strncpy(b.name, name.c_str(), sizeof b.name - 1);
-      if (!is_3d) {
-        b.state[B::kXRotation] = b.state[B::kYRotation] = b.state[B::kZScale] = kFieldSame;
-      }
     } else {
       if ((b.is_3d != 0) != is_3d) b.state[B::k3D] = kFieldMixed;
       if (!platform::EqualsCp932NoCase(b.name, name)) b.state[B::kName] = kFieldMixed;
@@ -304,12 +301,12 @@ class Loader {
     Take(first, at(104), &b.x_scale, &b.state[B::kXScale]);
     Take(first, at(112), &b.y_scale, &b.state[B::kYScale]);
     Take(first, at(120), &b.rotation, &b.state[B::kRotation]);
-    if (is_3d && (first || b.is_3d)) {
+    if (is_3d) {
       Take(first, at(144), &b.x_rotation, &b.state[B::kXRotation]);
       Take(first, at(152), &b.y_rotation, &b.state[B::kYRotation]);
       Take(first, at(160), &b.z_scale, &b.state[B::kZScale]);
-    } else if (!first) {
-      // A 2D reference beside a 3D one: the 3D values cannot be shown.
+    } else {
+      // A 2D reference has none of the 3D values: they cannot be shown.
       b.state[B::kXRotation] = b.state[B::kYRotation] = b.state[B::kZScale] = kFieldMixed;
     }
   }
@@ -318,6 +315,8 @@ class Loader {
     ObjectPageData& b = pages_.objects;
     using O = ObjectPageData;
     const bool first = b.count++ == 0;
+    // The item's type name is not kept with the drawing's items: shown empty.
+    b.state[O::kTypeName] = kFieldMixed;
     Take(first, Get(head, f::rectitem::x1), &b.x1, &b.state[O::kX1]);
     Take(first, Get(head, f::rectitem::y1), &b.y1, &b.state[O::kY1]);
     Take(first, Get(head, f::rectitem::x2), &b.x2, &b.state[O::kX2]);

@@ -1,6 +1,16 @@
 #include "commands/edit/property/property_pages.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
+
+#include "commands/edit/property/field_text.h"
+#include "document/block_table.h"
+#include "document/orvane_doc.h"
+#include "platform/cp932.h"
+#include "platform/messages.h"
+#include "platform/user_services.h"
 
 namespace commands::edit::property {
 
@@ -221,7 +231,256 @@ void CHolePolygonPropPage::BindFields() {
   BindShownInteger(kHoles, &b.holes, &b.state[b.kHoles]);
 }
 
+// ----- Polylines, 3D polylines and packages
+
+namespace {
+// The closed lists: "はい" closes, "いいえ" opens.
+void AddClosedList(std::vector<ControlDecl>* controls) {
+  controls->push_back(Label("閉じる(&C):"));
+  controls->push_back({ControlKind::ComboBox, kClosedList, "", "closed or open"});
+}
+std::vector<std::string> YesNo() {
+  return {std::string(platform::MessageText(40536)), std::string(platform::MessageText(40537))};
+}
+}  // namespace
+
+const ui::DialogTemplate& CPropPolylinePage::Template() {
+  static const ui::DialogTemplate kTemplate = [] {
+    std::vector<ControlDecl> c = {Label("タイプ:"), Shown(kKindText, "polyline or curve kind"),
+                                  Label("分割数(&N):"), Field(kDivisions, "divisions of a curve"),
+                                  Label("要素数:"), Shown(kElements, "number of segments")};
+    AddClosedList(&c);
+    c.push_back(Label("透明度(&T):"));
+    c.push_back(Field(kPolylineTransparency, "transparency in percent"));
+    c.push_back(Label("% (塗りつぶし時のみ)", ui::kControlSameRow));
+    c.push_back({ControlKind::CheckBox, kHideBoundary, "塗りつぶし時に境界線非表示(&F)"});
+    return MakeTemplate(kTemplateId, std::move(c));
+  }();
+  return kTemplate;
+}
+
+CPropPolylinePage::CPropPolylinePage() : PropertyPage(Template(), kSlotPolylines) {}
+
+void CPropPolylinePage::BindFields() {
+  PolylinePageData& b = pages().polylines;
+  SetItems(kClosedList, YesNo());
+  const int kind = b.kind >= 0 && b.kind <= 3 ? b.kind : 0;
+  BindShownText(kKindText, std::string(platform::MessageText(40530 + kind)), &b.state[b.kKind]);
+  BindWholeNumber(kDivisions, &b.divisions, &b.state[b.kDivisions], 1, 255);
+  BindShownInteger(kElements, &b.elements, &b.state[b.kElements]);
+  BindList(kClosedList, &b.closed, &b.state[b.kClosed], {1, 0});
+  BindPercent(kPolylineTransparency, &b.transparency, &b.state[b.kTransparency]);
+  BindCheck(kHideBoundary, &b.boundary_hidden, &b.state[b.kBoundaryHidden]);
+}
+
+const ui::DialogTemplate& CProp3DPolylinePage::Template() {
+  static const ui::DialogTemplate kTemplate = [] {
+    std::vector<ControlDecl> c = {Label("要素数:"), Shown(kElements, "number of segments")};
+    AddClosedList(&c);
+    return MakeTemplate(kTemplateId, std::move(c));
+  }();
+  return kTemplate;
+}
+
+CProp3DPolylinePage::CProp3DPolylinePage() : PropertyPage(Template(), kSlot3DPolylines) {}
+
+void CProp3DPolylinePage::BindFields() {
+  Polyline3DPageData& b = pages().polylines_3d;
+  SetItems(kClosedList, YesNo());
+  BindShownInteger(kElements, &b.elements, &b.state[b.kElements]);
+  BindList(kClosedList, &b.closed, &b.state[b.kClosed], {1, 0});
+}
+
+const ui::DialogTemplate& CPropPackagePage::Template() {
+  static const ui::DialogTemplate kTemplate = MakeTemplate(
+      kTemplateId,
+      {Label("要素数:"), Shown(kElements, "primitives directly inside"), Label("データ数:"),
+       Shown(kRecords, "record count"), Label("2D/3D:"), Shown(k3DText, "2D or 3D"),
+       Label("ソリッド:"), Shown(kSolidText, "solid"), Label("ID1:"), Shown(kId1, "first identifier"),
+       Label("ID2:"), Shown(kId2, "second identifier"), Label("名前:"), Shown(kPackageName, "name")});
+  return kTemplate;
+}
+
+CPropPackagePage::CPropPackagePage() : PropertyPage(Template(), kSlotPackages) {}
+
+void CPropPackagePage::BindFields() {
+  PackagePageData& b = pages().packages;
+  using K = PackagePageData;
+  BindShownInteger(kElements, &b.elements, &b.state[K::kElements]);
+  BindShownInteger(kRecords, &b.records, &b.state[K::kRecords]);
+  BindShownText(k3DText, std::string(platform::MessageText(b.is_3d ? 40535 : 40534)),
+                &b.state[K::k3D]);
+  BindShownText(kSolidText, std::string(platform::MessageText(b.solid ? 40536 : 40537)),
+                &b.state[K::kSolid]);
+  BindShownInteger(kId1, &b.id1, &b.state[K::kId1]);
+  BindShownInteger(kId2, &b.id2, &b.state[K::kId2]);
+  BindShownText(kPackageName, platform::Cp932ToUtf8(b.name), &b.state[K::kName]);
+}
+
+// ----- Block references
+
+const ui::DialogTemplate& CPropBlockPage::Template() {
+  static const ui::DialogTemplate kTemplate = MakeTemplate(
+      kTemplateId,
+      {Label("基点(&O):"), Field(kBaseX, "base x"), Field(kBaseY, "base y", ui::kControlSameRow),
+       Field(kBaseZ, "base z", ui::kControlSameRow), Label("拡大率(&B):"),
+       Field(kScaleX, "scale x"), Field(kScaleY, "scale y", ui::kControlSameRow),
+       Field(kScaleZ, "scale z", ui::kControlSameRow), Label("回転(&R):"),
+       Field(kRotationX, "rotation about x"), Field(kRotationY, "rotation about y", ui::kControlSameRow),
+       Field(kRotation, "rotation about z", ui::kControlSameRow), Label("ﾌﾞﾛｯｸ名(&N):"),
+       {ControlKind::EditCombo, kBlockName, "", "the block placed", 0, 24},
+       Label("2D/3D:"), Shown(k3DText, "2D or 3D")});
+  return kTemplate;
+}
+
+CPropBlockPage::CPropBlockPage() : PropertyPage(Template(), kSlotBlocks) {}
+
+void CPropBlockPage::BindFields() {
+  BlockPageData& b = pages().blocks;
+  using B = BlockPageData;
+  BindNumber(kBaseX, &b.x, &b.state[B::kX], &b.op[B::kX]);
+  BindNumber(kBaseY, &b.y, &b.state[B::kY], &b.op[B::kY]);
+  BindNumber(kBaseZ, &b.z, &b.state[B::kZ], &b.op[B::kZ]);
+  BindNumber(kScaleX, &b.x_scale, &b.state[B::kXScale], &b.op[B::kXScale]);
+  BindNumber(kScaleY, &b.y_scale, &b.state[B::kYScale], &b.op[B::kYScale]);
+  BindNumber(kRotation, &b.rotation, &b.state[B::kRotation], &b.op[B::kRotation]);
+  BindNumber(kRotationX, &b.x_rotation, &b.state[B::kXRotation], &b.op[B::kXRotation]);
+  BindNumber(kRotationY, &b.y_rotation, &b.state[B::kYRotation], &b.op[B::kYRotation]);
+  BindNumber(kScaleZ, &b.z_scale, &b.state[B::kZScale], &b.op[B::kZScale]);
+  BindShownText(k3DText, std::string(platform::MessageText(b.is_3d ? 40535 : 40534)),
+                &b.state[B::k3D]);
+}
+
+void CPropBlockPage::OnInitDialog() {
+  PropertyPage::OnInitDialog();
+  BlockPageData& b = pages().blocks;
+  using B = BlockPageData;
+  std::vector<std::string> names;
+  if (const document::COrvaneDoc* doc = document()) {
+    const document::BlockTable& table = doc->block_table();
+    for (int i = 0; i < table.count(); ++i)
+      if (const document::BlockDefinition* entry = table.entry(i))
+        names.push_back(platform::Cp932ToUtf8(document::BlockName(*entry)));
+  }
+  std::sort(names.begin(), names.end());
+  // Showing the name is no change of the user's.
+  filling_ = true;
+  SetItems(kBlockName, std::move(names));
+  if (b.state[B::kName] != kFieldMixed) SetText(kBlockName, platform::Cp932ToUtf8(b.name));
+  filling_ = false;
+  // A 2D reference has no rotations about x and y and no z scale.
+  const bool flat = b.state[B::k3D] != kFieldMixed && !b.is_3d;
+  for (int id : {kRotationX, kRotationY, kScaleZ}) SetEnabled(id, !flat);
+}
+
+void CPropBlockPage::OnControlChanged(int id) {
+  if (filling_) return;
+  if (id == kBlockName) {
+    pages().blocks.state[BlockPageData::kName] = kFieldChanged;
+    return;
+  }
+  PropertyPage::OnControlChanged(id);
+}
+
+void CPropBlockPage::OnLeaveControl(int id) {
+  if (id != kBlockName) {
+    PropertyPage::OnLeaveControl(id);
+    return;
+  }
+  BlockPageData& b = pages().blocks;
+  const std::string typed = Text(kBlockName);
+  if (typed.empty()) {
+    b.state[BlockPageData::kName] = kFieldMixed;
+    return;
+  }
+  const std::string name = platform::Utf8ToCp932(typed);
+  const document::COrvaneDoc* doc = document();
+  if (doc == nullptr || !doc->HasBlock(name)) {
+    platform::ShowMessage(kMessageBadName, platform::kMbOk);
+    SetText(kBlockName, "");
+    b.state[BlockPageData::kName] = kFieldMixed;
+    return;
+  }
+  std::snprintf(b.name, sizeof b.name, "%s", name.c_str());
+}
+
+// ----- Embedded items
+
+const ui::DialogTemplate& CPropObjectPage::Template() {
+  static const ui::DialogTemplate kTemplate = MakeTemplate(
+      kTemplateId,
+      {Label("タイプ:"), Shown(kKindText, "the item's type"), Label("基点(&O):"),
+       Field(kBaseX, "x"), Field(kBaseY, "y", ui::kControlSameRow), Label("サイズ(&S):"),
+       Field(kItemWidth, "width"), Field(kItemHeight, "height", ui::kControlSameRow),
+       {ControlKind::CheckBox, kKeepRatio, "縦横比を保持(&K)"}});
+  return kTemplate;
+}
+
+CPropObjectPage::CPropObjectPage() : PropertyPage(Template(), kSlotObjects) {}
+
+void CPropObjectPage::BindFields() {
+  ObjectPageData& b = pages().objects;
+  using O = ObjectPageData;
+  if (!sizes_taken_) {
+    sizes_taken_ = true;
+    if (b.count == 1) {
+      loaded_width_ = b.x2;
+      loaded_height_ = b.y2;
+    }
+  }
+  BindShownText(kKindText, b.type_name ? *b.type_name : std::string(), &b.state[O::kTypeName]);
+  BindNumber(kBaseX, &b.x1, &b.state[O::kX1], &b.op[O::kX1]);
+  BindNumber(kBaseY, &b.y1, &b.state[O::kY1], &b.op[O::kY1]);
+  BindNumber(kItemWidth, &b.x2, &b.state[O::kX2], &b.op[O::kX2]);
+  BindNumber(kItemHeight, &b.y2, &b.state[O::kY2], &b.op[O::kY2]);
+}
+
+void CPropObjectPage::OnInitDialog() {
+  PropertyPage::OnInitDialog();
+  SetChecked(kKeepRatio, sheet->KeepRatio != 0);
+  SetEnabled(kKeepRatio, pages().objects.count == 1);
+}
+
+void CPropObjectPage::OnControlChanged(int id) {
+  if (id == kKeepRatio) {
+    if (!filling_) sheet->KeepRatio = Checked(kKeepRatio) ? 1 : 0;
+    return;
+  }
+  PropertyPage::OnControlChanged(id);
+}
+
+void CPropObjectPage::OnLeaveControl(int id) {
+  PropertyPage::OnLeaveControl(id);
+  if (id != kItemWidth && id != kItemHeight) return;
+  ObjectPageData& b = pages().objects;
+  using O = ObjectPageData;
+  const bool width = id == kItemWidth;
+  const int field = width ? O::kX2 : O::kY2, other = width ? O::kY2 : O::kX2;
+  const double before = width ? loaded_width_ : loaded_height_;
+  const double other_before = width ? loaded_height_ : loaded_width_;
+  if (!Checked(kKeepRatio) || b.count != 1 || b.state[field] != kFieldChanged || before == 0 ||
+      Text(width ? kItemHeight : kItemWidth).empty())
+    return;
+  // The ratio of the size that results from the entry, whatever its
+  // operator, carries the other side along.
+  double result = before;
+  ApplyEditOperator(&result, width ? b.x2 : b.y2, b.op[field]);
+  if (!(result > 0)) return;
+  double& other_value = width ? b.y2 : b.x2;
+  other_value = other_before * result / before;
+  b.op[other] = kOperatorSet;
+  b.state[other] = kFieldChanged;
+  filling_ = true;
+  SetText(width ? kItemHeight : kItemWidth, FormatFieldValue(other_value, kOperatorSet));
+  filling_ = false;
+}
+
 void RegisterPropertyPages() {
+  RegisterPropertyPage(kSlotObjects, [] { return std::make_unique<CPropObjectPage>(); });
+  RegisterPropertyPage(kSlotPolylines, [] { return std::make_unique<CPropPolylinePage>(); });
+  RegisterPropertyPage(kSlot3DPolylines, [] { return std::make_unique<CProp3DPolylinePage>(); });
+  RegisterPropertyPage(kSlotPackages, [] { return std::make_unique<CPropPackagePage>(); });
+  RegisterPropertyPage(kSlotBlocks, [] { return std::make_unique<CPropBlockPage>(); });
   RegisterPropertyPage(kSlotPoints, [] { return std::make_unique<CPropPointPage>(); });
   RegisterPropertyPage(kSlotLines, [] { return std::make_unique<CPropLinePage>(); });
   RegisterPropertyPage(kSlotCircles, [] { return std::make_unique<CPropCirclePage>(); });

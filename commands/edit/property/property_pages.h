@@ -1,7 +1,9 @@
 // The property pages built on the page base: points (slot 1, template
 // 30789), lines (slot 2, 30779), circles (slot 3, 30780), arcs (slot 4,
 // 30781), ellipses (slot 5, 30918), elliptic arcs (slot 6, 30919), 3D lines
-// (slot 11, 30786) and faces with holes (slot 13, 30916).
+// (slot 11, 30786), faces with holes (slot 13, 30916), polylines (slot 8,
+// 30783), block references (slot 9, 30784), 3D polylines (slot 12, 30787)
+// and packages (slot 14, 30788).
 #pragma once
 
 #include "commands/edit/property/property_sheet.h"
@@ -23,6 +25,29 @@ enum PropertyPageControl : int {
   kAngleY = 127,
   kAngleZ = 128,
   kCircleTransparency = 1463,
+  kKindText = 105,
+  kDivisions = 1473,
+  kClosedList = 1024,
+  kPolylineTransparency = 1463,
+  kHideBoundary = 3031,
+  kBaseX = 1462,
+  kBaseY = 1464,
+  kBaseZ = 1465,
+  kScaleX = 1482,
+  kScaleY = 1459,
+  kScaleZ = 1460,
+  kRotationX = 110,
+  kRotationY = 111,
+  kBlockName = 1123,
+  k3DText = 1741,
+  kRecords = 1473,
+  kSolidText = 1024,
+  kId1 = 1025,
+  kId2 = 1026,
+  kPackageName = 1123,
+  kItemWidth = 1483,
+  kItemHeight = 1484,
+  kKeepRatio = 1671,
   kCentreX = 1459,
   kCentreY = 1460,
   kRadiusX = 1945,
@@ -116,6 +141,74 @@ class CHolePolygonPropPage : public PropertyPage {
 
  protected:
   void BindFields() override;
+};
+
+class CPropPolylinePage : public PropertyPage {
+ public:
+  static constexpr int kTemplateId = 30783;
+  static const ui::DialogTemplate& Template();
+  CPropPolylinePage();
+
+ protected:
+  void BindFields() override;
+};
+
+class CProp3DPolylinePage : public PropertyPage {
+ public:
+  static constexpr int kTemplateId = 30787;
+  static const ui::DialogTemplate& Template();
+  CProp3DPolylinePage();
+
+ protected:
+  void BindFields() override;
+};
+
+class CPropPackagePage : public PropertyPage {
+ public:
+  static constexpr int kTemplateId = 30788;
+  static const ui::DialogTemplate& Template();
+  CPropPackagePage();
+
+ protected:
+  void BindFields() override;
+};
+
+// Block references: placement, scales, rotations and the block they place.
+// A typed name must name a block of the drawing (letter case aside), else
+// message 40522 and the name is left alone.
+class CPropBlockPage : public PropertyPage {
+ public:
+  static constexpr int kTemplateId = 30784;
+  static constexpr int kMessageBadName = 40522;
+  static const ui::DialogTemplate& Template();
+  CPropBlockPage();
+
+ protected:
+  void BindFields() override;
+  void OnInitDialog() override;
+  void OnControlChanged(int id) override;
+  void OnLeaveControl(int id) override;
+};
+
+// Embedded items: position and size; with "縦横比を保持(&K)" (the sheet's
+// keep-ratio option, only for a single item) a new width carries the
+// height along, and the other way round.
+class CPropObjectPage : public PropertyPage {
+ public:
+  static constexpr int kTemplateId = 30785;
+  static const ui::DialogTemplate& Template();
+  CPropObjectPage();
+
+ protected:
+  void BindFields() override;
+  void OnInitDialog() override;
+  void OnControlChanged(int id) override;
+  void OnLeaveControl(int id) override;
+
+ private:
+  // The single item's size as loaded (0 when unknown).
+  bool sizes_taken_ = false;
+  double loaded_width_ = 0, loaded_height_ = 0;
 };
 
 // Registers the pages above with the sheet (once).

@@ -6,7 +6,9 @@
 #include "commands/edit/property/field_text.h"
 #include "geometry/format_double.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/settings_store.h"
+#include "platform/user_services.h"
 
 namespace commands::edit::property {
 
@@ -74,6 +76,19 @@ void PropertyPage::BindCheck(int id, std::int32_t* value, std::int32_t* state) {
   bindings_.push_back({Kind::kCheck, id, value, state, nullptr});
 }
 
+void PropertyPage::BindList(int id, std::int32_t* value, std::int32_t* state,
+                            std::vector<std::int32_t> codes) {
+  bindings_.push_back({Kind::kList, id, value, state, nullptr, std::move(codes)});
+}
+void PropertyPage::BindWholeNumber(int id, std::int32_t* value, std::int32_t* state, int minimum,
+                                   int maximum) {
+  bindings_.push_back({Kind::kWhole, id, value, state, nullptr, {minimum, maximum}});
+}
+void PropertyPage::BindShownText(int id, std::string text, const std::int32_t* state) {
+  bindings_.push_back({Kind::kShownText, id, nullptr, const_cast<std::int32_t*>(state), nullptr,
+                       {}, std::move(text)});
+}
+
 PropertyPage::Binding* PropertyPage::Find(int id) {
   for (Binding& b : bindings_)
     if (b.id == id) return &b;
@@ -91,8 +106,19 @@ void PropertyPage::Show(const Binding& b) {
                                                               geometry::kDecimalsTrim));
       break;
     case Kind::kShownInteger:
+    case Kind::kWhole:
       SetText(b.id, mixed ? "" : std::to_string(*static_cast<std::int32_t*>(b.value)));
       break;
+    case Kind::kShownText:
+      SetText(b.id, mixed ? "" : b.text);
+      break;
+    case Kind::kList: {
+      int index = -1;
+      for (int i = 0; !mixed && i < static_cast<int>(b.codes.size()); ++i)
+        if (b.codes[i] == *static_cast<std::int32_t*>(b.value)) index = i;
+      SetSelection(b.id, index);
+      break;
+    }
     case Kind::kPercent:
       SetText(b.id, mixed ? "" : FormatPercentField(*static_cast<std::int32_t*>(b.value)));
       break;
@@ -124,8 +150,19 @@ void PropertyPage::OnControlChanged(int id) {
   Binding* b = filling_ ? nullptr : Find(id);
   if (b == nullptr) return;
   switch (b->kind) {
+    case Kind::kList: {
+      const int index = Selection(id);
+      if (index < 0 || index >= static_cast<int>(b->codes.size())) {
+        *b->state = kFieldMixed;
+      } else {
+        *b->state = kFieldChanged;
+        *static_cast<std::int32_t*>(b->value) = b->codes[index];
+      }
+      break;
+    }
     case Kind::kNumber:
     case Kind::kPercent:
+    case Kind::kWhole:
       // Typing marks the field; its text is read when the field is left.
       *b->state = kFieldChanged;
       pending_ = id;
@@ -160,6 +197,18 @@ void PropertyPage::OnLeaveControl(int id) {
   } else if (b->kind == Kind::kPercent) {
     if (text.empty() || !ParsePercentField(text, static_cast<std::int32_t*>(b->value)))
       *b->state = kFieldMixed;
+  } else if (b->kind == Kind::kWhole) {
+    std::size_t consumed = 0;
+    const long n = platform::ParseLong(text, &consumed);
+    if (text.empty() || consumed == 0) {
+      *b->state = kFieldMixed;
+    } else if (n < b->codes[0] || n > b->codes[1]) {
+      // Out of range (a curve's divisions must fit a byte): refused.
+      platform::ErrorBeep();
+      *b->state = kFieldMixed;
+    } else {
+      *static_cast<std::int32_t*>(b->value) = static_cast<std::int32_t>(n);
+    }
   }
 }
 

@@ -63,19 +63,32 @@ class PropertyPage : public ui::DialogModel {
   void BindPercent(int id, std::int32_t* value, std::int32_t* state);
   // A check box of 0 or 1; one showing mixed values is three-state.
   void BindCheck(int id, std::int32_t* value, std::int32_t* state);
+  // A drop-down list whose item i stands for codes[i].
+  void BindList(int id, std::int32_t* value, std::int32_t* state, std::vector<std::int32_t> codes);
+  // A typed whole number within minimum..maximum; an entry outside the
+  // range sounds the error beep and leaves the field alone.
+  void BindWholeNumber(int id, std::int32_t* value, std::int32_t* state, int minimum, int maximum);
+  // A text shown only.
+  void BindShownText(int id, std::string text, const std::int32_t* state);
 
   void OnInitDialog() override;
   void OnControlChanged(int id) override;
   void OnLeaveControl(int id) override;
 
+  // True while the page fills its controls from the page data: what it
+  // shows then is no change of the user's.
+  bool filling_ = false;
+
  private:
-  enum class Kind { kNumber, kShownNumber, kShownInteger, kPercent, kCheck };
+  enum class Kind { kNumber, kShownNumber, kShownInteger, kPercent, kCheck, kList, kWhole, kShownText };
   struct Binding {
     Kind kind;
     int id;
     void* value;
     std::int32_t* state;
     std::int32_t* op;
+    std::vector<std::int32_t> codes = {};  // list codes; whole-number range
+    std::string text = {};                 // a shown text
   };
   Binding* Find(int id);
   void Show(const Binding& b);
@@ -91,7 +104,6 @@ class PropertyPage : public ui::DialogModel {
   std::vector<Binding> bindings_;
   std::map<int, CheckBoxState> check_states_;
   int pending_ = -1;
-  bool filling_ = false;
 };
 
 // Makes the page of a slot.

@@ -5,6 +5,8 @@
 #include "commands/edit/property/page_data_io.h"
 #include "commands/edit/property/property_pages.h"
 #include "commands/edit/property/tests/property_test_support.h"
+#include "document/block_table.h"
+#include "geometry/format_double.h"
 #include "platform/messages.h"
 
 namespace commands::edit::property::testing {
@@ -271,6 +273,105 @@ TEST_F(PropertyCommandTest, ArcAndCirclePagesShowDerivedValues) {
   Enter(kCircleTransparency, "33");
   h.DialogOk();
   EXPECT_EQ(Get(h.Live(geometry::OBJ_CIRCLE).front(), f::circle::tp), 84);
+}
+
+TEST_F(PropertyCommandTest, PolylinePageListsKindsAndRefusesDivisions) {
+  const int open = AddPolyline(h.doc(), {0, 10, 20}, {0, 10, 0}, 4);
+  const int closed = AddPolyline(h.doc(), {0, 10, 20}, {20, 30, 20}, 4, 1);
+  Set(h.doc().records() + closed, f::polyline::polyflag, 3);  // closed, boundary hidden
+  for (int i : {open, closed}) {
+    Set(h.doc().records() + i, f::polyline::ndivide, 8);
+    h.Select(i);
+  }
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  ASSERT_TRUE(h.DialogSelectTab(TabOf("ポリライン")));
+  ui::DialogModel* page = h.Sheet()->ShownPage();
+  EXPECT_EQ(page->Text(kKindText), "ベジェ");
+  EXPECT_EQ(page->Text(kDivisions), "8");
+  EXPECT_EQ(page->Selection(kClosedList), -1);  // one closed, one open
+  // Divisions outside 1-255 are refused with the error beep.
+  const int beeps = h.beeps();
+  Enter(kDivisions, "-3");
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  // The hide-boundary box starts indeterminate and steps clear, ticked,
+  // indeterminate: left there it changes nothing.
+  for (int click = 0; click < 3; ++click) ASSERT_TRUE(h.DialogPageSetChecked(kHideBoundary, true));
+  page->UserSelect(kClosedList, 1);  // "いいえ"
+  h.DialogOk();
+  int hidden = 0;
+  for (const PrimitiveRecord* r : h.Live(geometry::OBJ_POLYLINE)) {
+    if (Get(r, f::polyline::polyid) != 4) continue;
+    EXPECT_EQ(Get(r, f::polyline::polyflag) & 1, 0);
+    EXPECT_EQ(Get(r, f::polyline::ndivide), 8);
+    hidden += (Get(r, f::polyline::polyflag) >> 1) & 1;
+  }
+  EXPECT_EQ(hidden, 1);
+}
+
+TEST_F(PropertyCommandTest, BlockNamesAreCheckedAgainstTheBlocks) {
+  ASSERT_EQ(h.doc().DefineBlock(h.doc().AddLine(0, 0, 1, 1, 0, 0), "Door", 0, 0, 0, 0), 1);
+  ASSERT_EQ(h.doc().DefineBlock(h.doc().AddLine(0, 0, 2, 2, 0, 0), "Window", 0, 0, 0, 0), 1);
+  const int ref = h.doc().AddBlockReference("Door", 5, 5, 0, 1, 1, 0);
+  ASSERT_GE(ref, 0);
+  h.Select(ref);
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  ASSERT_TRUE(h.DialogSelectTab(TabOf("ブロック")));
+  ui::DialogModel* page = h.Sheet()->ShownPage();
+  EXPECT_EQ(page->Text(kBlockName), "Door");
+  EXPECT_EQ(page->Text(k3DText), "2D");
+  EXPECT_FALSE(page->Enabled(kScaleZ));
+  EXPECT_EQ(h.Command()->pages().blocks.state[BlockPageData::kName], kFieldSame);
+  Enter(kBlockName, "Roof");
+  EXPECT_EQ(h.last_message(), "ﾌﾞﾛｯｸ名が無効です。");
+  EXPECT_EQ(page->Text(kBlockName), "");
+  Enter(kBlockName, "WINDOW");
+  Enter(kBaseX, "+10");
+  h.DialogOk();
+  const auto refs = h.Live(geometry::OBJ_BLOCK);
+  ASSERT_EQ(refs.size(), 1u);
+  EXPECT_TRUE(document::SameBlockName(geometry::GetText(refs[0], {0, 32, 32}), "Window"));
+  EXPECT_EQ(refs[0][1].Get<double>(80 - 64), 15);
+}
+
+TEST_F(PropertyCommandTest, PackagePageShowsItsCounts) {
+  PrimitiveRecord package[3]{};
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_nrec(3);
+  h.doc().MakeLine(&package[1], 0, 0, 1, 1, 0, 0);
+  h.doc().MakeLine(&package[2], 0, 1, 1, 2, 0, 0);
+  h.Select(h.doc().AddPrimitive(3, package));
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  ASSERT_TRUE(h.DialogSelectTab(TabOf("パッケージ")));
+  ui::DialogModel* page = h.Sheet()->ShownPage();
+  EXPECT_EQ(page->Text(kElements), "2");
+  EXPECT_EQ(page->Text(kRecords), "3");
+  EXPECT_EQ(page->Text(k3DText), "2D");
+  EXPECT_EQ(page->Text(kSolidText), "");  // a 2D package has no solid flag
+  h.DialogCancel();
+}
+
+TEST_F(PropertyCommandTest, KeepRatioCarriesTheHeightWithTheResultingWidth) {
+  const struct {
+    const char* width;
+    const char* height;
+  } cases[] = {{"300", "150"}, {"+100", "150"}, {"*2", "200"}};
+  for (const auto& c : cases) {
+    PropertyHarness fresh;
+    fresh.Select(fresh.doc().AddRectItem(0, 0, 200, 100, 1));
+    ASSERT_TRUE(fresh.StartMenu(PropertyHarness::kPropertyId));
+    ASSERT_TRUE(fresh.DialogSelectTab(1));
+    ui::DialogModel* page = fresh.Sheet()->ShownPage();
+    EXPECT_TRUE(page->Checked(kKeepRatio));
+    EXPECT_TRUE(page->Enabled(kKeepRatio));
+    ASSERT_TRUE(fresh.DialogPageSetText(kItemWidth, c.width));
+    page->UserLeaveControl(kItemWidth);
+    EXPECT_EQ(page->Text(kItemHeight), c.height) << c.width;
+    fresh.DialogOk();
+    const PrimitiveRecord* item = fresh.Live(geometry::OBJ_RECTITEM).front();
+    EXPECT_EQ(geometry::FormatDoubleString(Get(item, f::rectitem::y2), geometry::kDecimalsTrim),
+              c.height)
+        << c.width;
+  }
 }
 
 }  // namespace
