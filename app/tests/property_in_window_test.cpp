@@ -99,4 +99,51 @@ TEST_F(PropertyInWindowTest, XRadiiDoubledThroughTheSheetAndUndone) {
   EXPECT_EQ(XRadii(doc), (std::vector<double>{10, 15}));
 }
 
+
+// Two lines selected, the sheet opened, "+10" typed into the start x of the
+// "線分" tab, OK: both lines moved their starts.
+TEST_F(PropertyInWindowTest, StartsOfTwoLinesMovedThroughTheSheet) {
+  ui::InstallQtDialogs();
+  prop::InstallPropertySheetWidgets();
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  for (double y : {0.0, 20.0}) {
+    const int line = doc.AddLine(0, y, 50, y, 0, 0);
+    doc.SetPrimitiveFlags(line, geometry::kFlagSelected, 1);
+  }
+  doc.CountSelected();
+  frame.DispatchCommand(33022);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* sheet = ShownDialog(prop::CEntityPropertySheet::kTemplateId);
+  ASSERT_NE(sheet, nullptr);
+  auto* tabs = qobject_cast<QTabWidget*>(sheet->ControlWidget(prop::CEntityPropertySheet::kTabs));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->tabText(0).toStdString(), "属性");
+  EXPECT_EQ(tabs->tabText(1).toStdString(), "線分");
+  tabs->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  auto* page = qobject_cast<ui::DialogWidget*>(tabs->currentWidget());
+  ASSERT_NE(page, nullptr);
+  auto* start_x = qobject_cast<QLineEdit*>(page->ControlWidget(prop::kStartX));
+  ASSERT_NE(start_x, nullptr);
+  EXPECT_EQ(start_x->text().toStdString(), "0");
+  start_x->setText("+10");
+  emit start_x->textEdited("+10");
+  emit start_x->editingFinished();
+  PressDialogButton(sheet, 1);
+  int moved = 0;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    const geometry::PrimitiveRecord* r = doc.records() + p.index;
+    if (r->type() != geometry::OBJ_LINE) continue;
+    EXPECT_EQ(Get(r, f::line::x1), 10);
+    EXPECT_EQ(Get(r, f::line::x2), 50);
+    ++moved;
+  }
+  EXPECT_EQ(moved, 2);
+}
+
 }  // namespace
