@@ -6,6 +6,8 @@
 #include <string>
 
 #include "commands/edit/property/field_text.h"
+#include "commands/layer/attribute_boxes.h"
+#include "platform/numbers.h"
 #include "document/block_table.h"
 #include "document/orvane_doc.h"
 #include "platform/cp932.h"
@@ -475,7 +477,177 @@ void CPropObjectPage::OnLeaveControl(int id) {
   filling_ = false;
 }
 
+// ----- Attributes
+
+const ui::DialogTemplate& CPropAttribPage::Template() {
+  static const ui::DialogTemplate kTemplate = [] {
+    ui::DialogTemplate t;
+    t.id = kTemplateId;
+    t.controls = {
+        Label("レイヤ(&L):"),
+        {ControlKind::EditCombo, kLayerBox, "", "layer", 0, 20},
+        {ControlKind::Button, kLayerFree, "*", "the next free layer", ui::kControlSameRow},
+        Label("カラー(&C):"),
+        {ControlKind::ComboBox, kColorBox, "", "colour", 0, 20},
+        Label("線種(&T):"),
+        {ControlKind::ComboBox, kLineTypeBox, "", "line type", 0, 20},
+        Label("線幅(&W):"),
+        {ControlKind::EditCombo, kWidthBox, "", "line width", 0, 20},
+        Label("ｸﾞﾙｰﾌﾟ(&G):"),
+        Field(kGroupEdit, "group"),
+        {ControlKind::Button, kGroupFree, "*", "the next free group", ui::kControlSameRow},
+        Label("塗ｶﾗｰ(&F):"),
+        {ControlKind::ComboBox, kFillBox, "", "fill colour", 0, 20},
+        Label("材質(&M):"),
+        {ControlKind::EditCombo, kMaterialBox, "", "material", 0, 20},
+        {ControlKind::Button, kMaterialFree, "*", "the next free material", ui::kControlSameRow},
+        Label("高さ(&H):"),
+        Field(kElevation, "elevation"),
+        Label("厚み(&A):"),
+        Field(kHeight, "height"),
+        Label("選択された総数："),
+        {ControlKind::Label, kCountText, "", "", ui::kControlSameRow},
+    };
+    return t;
+  }();
+  return kTemplate;
+}
+
+CPropAttribPage::CPropAttribPage() : PropertyPage(Template(), kSlotAttributes) {}
+
+std::vector<CPropAttribPage::ListBox> CPropAttribPage::Boxes() {
+  AttributePageData& a = pages().attributes;
+  using A = AttributePageData;
+  return {{kLayerBox, &a.layer, &a.state[A::kLayer], 1, 255, true},
+          {kColorBox, &a.color, &a.state[A::kColor], 1, 252, false},
+          {kLineTypeBox, &a.line_type, &a.state[A::kLineType], 1, 32, false},
+          {kWidthBox, &a.width, &a.state[A::kWidth], 1, 16, true},
+          {kFillBox, &a.fill_color, &a.state[A::kFill], 0, 253, false},
+          {kMaterialBox, &a.material, &a.state[A::kMaterial], 0, 200, true}};
+}
+
+const CPropAttribPage::ListBox* CPropAttribPage::BoxOf(int id) {
+  for (const ListBox& box : boxes_)
+    if (box.id == id) return &box;
+  return nullptr;
+}
+
+void CPropAttribPage::BindFields() {
+  AttributePageData& a = pages().attributes;
+  using A = AttributePageData;
+  BindWholeNumber(kGroupEdit, &a.group, &a.state[A::kGroup], 0, 65535);
+  BindNumber(kElevation, &a.h, &a.state[A::kH], &a.op[A::kOpH]);
+  BindNumber(kHeight, &a.t, &a.state[A::kT], &a.op[A::kOpT]);
+}
+
+void CPropAttribPage::OnInitDialog() {
+  PropertyPage::OnInitDialog();
+  boxes_ = Boxes();
+  layer::AttributeBoxTables tables;
+  if (const document::COrvaneDoc* doc = document())
+    tables = layer::AttributeBoxTables::FromDocument(*doc);
+  filling_ = true;
+  std::vector<std::string> items;
+  for (int n = 1; n <= 255; ++n) items.push_back(layer::LayerBoxText(tables, n));
+  SetItems(kLayerBox, items);
+  items.clear();
+  for (int n = 1; n <= 252; ++n) items.push_back(std::to_string(n));
+  SetItems(kColorBox, items);
+  items.clear();
+  for (int n = 1; n <= 32; ++n) items.push_back(std::to_string(n));
+  SetItems(kLineTypeBox, items);
+  items.clear();
+  for (int n = 1; n <= 16; ++n) items.push_back(layer::WidthBoxText(tables, n));
+  SetItems(kWidthBox, items);
+  items.clear();
+  for (int n = 0; n <= 253; ++n) items.push_back(std::to_string(n));
+  SetItems(kFillBox, items);
+  items.clear();
+  for (int n = 0; n <= 200; ++n) items.push_back(n == 0 ? "0" : layer::MaterialBoxText(tables, n));
+  SetItems(kMaterialBox, items);
+  for (const ListBox& box : boxes_) {
+    const bool shown = *box.state != kFieldMixed && *box.value >= box.first && *box.value <= box.last;
+    const int index = shown ? *box.value - box.first : -1;
+    SetSelection(box.id, index);
+    if (box.typed) SetText(box.id, index >= 0 ? Control(box.id).items[index] : "");
+  }
+  filling_ = false;
+}
+
+void CPropAttribPage::OnControlChanged(int id) {
+  if (filling_) return;
+  const ListBox* box = BoxOf(id);
+  if (box == nullptr) {
+    PropertyPage::OnControlChanged(id);
+    return;
+  }
+  *box->state = kFieldChanged;
+  const int index = Selection(id);
+  // A chosen item (an editable box's text then is the item's) is taken at
+  // once; a typed text when the box is left.
+  const bool chosen = index >= 0 && (!box->typed || Text(id).empty() ||
+                                     Text(id) == Control(id).items[index]);
+  if (chosen) *box->value = box->first + index;
+}
+
+void CPropAttribPage::OnLeaveControl(int id) {
+  const ListBox* box = BoxOf(id);
+  if (box == nullptr || !box->typed) {
+    PropertyPage::OnLeaveControl(id);
+    return;
+  }
+  if (*box->state != kFieldChanged) return;
+  // The number at the start of the text ("12:name" reads 12) within the
+  // box's range; anything else leaves the field alone.
+  std::size_t consumed = 0;
+  const std::string text = Text(id);
+  const long n = platform::ParseLong(text, &consumed);
+  filling_ = true;
+  if (consumed == 0 || n < box->first || n > box->last) {
+    *box->state = kFieldMixed;
+    SetSelection(id, -1);
+  } else {
+    *box->value = static_cast<std::int32_t>(n);
+    SetSelection(id, static_cast<int>(n) - box->first);
+  }
+  filling_ = false;
+}
+
+void CPropAttribPage::OnCommand(int id) {
+  document::COrvaneDoc* doc = document();
+  if (doc == nullptr) return;
+  AttributePageData& a = pages().attributes;
+  using A = AttributePageData;
+  filling_ = true;
+  if (id == kLayerFree) {
+    const int free = doc->GetFreeLayer(std::max(1, static_cast<int>(a.layer)));
+    if (free > 0) {
+      a.layer = free;
+      a.state[A::kLayer] = kFieldChanged;
+      SetSelection(kLayerBox, free - 1);
+      SetText(kLayerBox, Control(kLayerBox).items[free - 1]);
+    }
+  } else if (id == kGroupFree) {
+    const int free = doc->GetFreeGroup(std::max(1, static_cast<int>(a.group)));
+    if (free >= 0) {
+      a.group = free;
+      a.state[A::kGroup] = kFieldChanged;
+      SetText(kGroupEdit, std::to_string(free));
+    }
+  } else if (id == kMaterialFree) {
+    const int free = doc->GetFreeMaterial(std::max(1, static_cast<int>(a.material)));
+    if (free > 0) {
+      a.material = free;
+      a.state[A::kMaterial] = kFieldChanged;
+      SetSelection(kMaterialBox, free);
+      SetText(kMaterialBox, Control(kMaterialBox).items[free]);
+    }
+  }
+  filling_ = false;
+}
+
 void RegisterPropertyPages() {
+  RegisterPropertyPage(kSlotAttributes, [] { return std::make_unique<CPropAttribPage>(); });
   RegisterPropertyPage(kSlotObjects, [] { return std::make_unique<CPropObjectPage>(); });
   RegisterPropertyPage(kSlotPolylines, [] { return std::make_unique<CPropPolylinePage>(); });
   RegisterPropertyPage(kSlot3DPolylines, [] { return std::make_unique<CProp3DPolylinePage>(); });

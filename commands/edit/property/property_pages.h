@@ -48,6 +48,18 @@ enum PropertyPageControl : int {
   kItemWidth = 1483,
   kItemHeight = 1484,
   kKeepRatio = 1671,
+  kLayerBox = 1068,
+  kLayerFree = 186,
+  kColorBox = 134,
+  kLineTypeBox = 1070,
+  kWidthBox = 188,
+  kGroupEdit = 1042,
+  kGroupFree = 190,
+  kFillBox = 1074,
+  kMaterialBox = 1069,
+  kMaterialFree = 189,
+  kElevation = 187,
+  kHeight = 1075,
   kCentreX = 1459,
   kCentreY = 1460,
   kRadiusX = 1945,
@@ -209,6 +221,37 @@ class CPropObjectPage : public PropertyPage {
   // The single item's size as loaded (0 when unknown).
   bool sizes_taken_ = false;
   double loaded_width_ = 0, loaded_height_ = 0;
+};
+
+// The attributes of every selected primitive: layer, colour, line type,
+// width, group, fill, material, elevation and height. Typed layers, widths
+// and materials outside 1-255, 1-16 and 0-200 (and groups outside 0-65535)
+// leave the field alone; "*" takes the next free number.
+class CPropAttribPage : public PropertyPage {
+ public:
+  static constexpr int kTemplateId = 30778;
+  static const ui::DialogTemplate& Template();
+  CPropAttribPage();
+
+ protected:
+  void BindFields() override;
+  void OnInitDialog() override;
+  void OnControlChanged(int id) override;
+  void OnLeaveControl(int id) override;
+  void OnCommand(int id) override;
+
+ private:
+  // The list boxes: value, state, first item's value and highest value.
+  struct ListBox {
+    int id;
+    std::int32_t* value;
+    std::int32_t* state;
+    int first, last;
+    bool typed;  // an editable box
+  };
+  std::vector<ListBox> Boxes();
+  const ListBox* BoxOf(int id);
+  std::vector<ListBox> boxes_;
 };
 
 // Registers the pages above with the sheet (once).

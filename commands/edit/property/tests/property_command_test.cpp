@@ -374,5 +374,53 @@ TEST_F(PropertyCommandTest, KeepRatioCarriesTheHeightWithTheResultingWidth) {
   }
 }
 
+TEST_F(PropertyCommandTest, AttributePageRefusesOutOfRangeEntries) {
+  // What one typed entry leaves as the layer, width and group of two lines
+  // on layer 1, width 1, group 1.
+  const struct {
+    int id;
+    const char* entry;
+    int layer, width, group;
+  } cases[] = {
+      {kLayerBox, "7", 7, 1, 1},     {kLayerBox, "256", 1, 1, 1}, {kLayerBox, "0", 1, 1, 1},
+      {kLayerBox, "x", 1, 1, 1},     {kWidthBox, "16", 1, 16, 1}, {kWidthBox, "17", 1, 1, 1},
+      {kGroupEdit, "0", 1, 1, 0},    {kGroupEdit, "65535", 1, 1, 65535},
+      {kGroupEdit, "65536", 1, 1, 1},
+  };
+  for (const auto& c : cases) {
+    PropertyHarness fresh;
+    for (double y : {0.0, 5.0}) fresh.Select(fresh.doc().AddLine(0, y, 10, y, 0, 0));
+    ASSERT_TRUE(fresh.StartMenu(PropertyHarness::kPropertyId));
+    ui::DialogModel* page = fresh.Sheet()->ShownPage();
+    ASSERT_EQ(page->template_id(), CPropAttribPage::kTemplateId);
+    EXPECT_EQ(page->Text(kCountText), "2");
+    EXPECT_EQ(page->Selection(kLayerBox), 0);
+    ASSERT_TRUE(fresh.DialogPageSetText(c.id, c.entry));
+    page->UserLeaveControl(c.id);
+    fresh.DialogOk();
+    for (const PrimitiveRecord* l : fresh.Live(geometry::OBJ_LINE)) {
+      EXPECT_EQ(l->layer(), c.layer) << c.entry;
+      EXPECT_EQ(l->width(), c.width) << c.entry;
+      EXPECT_EQ(l->group(), c.group) << c.entry;
+    }
+  }
+}
+
+TEST_F(PropertyCommandTest, AttributeListsAndFreeNumbers) {
+  h.Select(h.doc().AddLine(0, 0, 10, 0, 0, 0));
+  h.Select(h.doc().AddCircle(0, 0, 5, 0, 0));
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  ui::DialogModel* page = h.Sheet()->ShownPage();
+  page->UserSelect(kColorBox, 4);  // colour 5
+  ASSERT_TRUE(h.DialogPagePress(kLayerFree));
+  EXPECT_EQ(h.Command()->pages().attributes.layer, 2);
+  h.DialogOk();
+  for (int type : {geometry::OBJ_LINE, geometry::OBJ_CIRCLE}) {
+    const PrimitiveRecord* r = h.Live(type).front();
+    EXPECT_EQ(r->color(), 5);
+    EXPECT_EQ(r->layer(), 2);
+  }
+}
+
 }  // namespace
 }  // namespace commands::edit::property::testing
