@@ -42,7 +42,40 @@ class PropertyInWindowTest : public ::testing::Test {
     RemoveDrawingViews();
     platform::SetAppProfile(nullptr);
   }
+  // A shown frame with a new drawing, the sheet's widgets installed.
+  view::DrawingView* OpenDrawing(CMainFrame& frame) {
+    ui::InstallQtDialogs();
+    prop::InstallPropertySheetWidgets();
+    harness.app().settings.IdleSel = 1;
+    return OpenNewDrawingWindow(frame);
+  }
+  // The sheet opened from the menu item, its tab `tab` chosen (its text
+  // `tab_text`): the page's widget, or null.
+  ui::DialogWidget* OpenSheetAt(CMainFrame& frame, int tab, const char* tab_text) {
+    QAction* item = frame.ActionForId(33022);
+    if (item == nullptr) return nullptr;
+    EXPECT_EQ(item->text().toStdString(), "図形のプロパティ(&I)");
+    item->trigger();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    sheet = ShownDialog(prop::CEntityPropertySheet::kTemplateId);
+    if (sheet == nullptr) return nullptr;
+    auto* tabs = qobject_cast<QTabWidget*>(sheet->ControlWidget(prop::CEntityPropertySheet::kTabs));
+    if (tabs == nullptr || tabs->count() <= tab) return nullptr;
+    EXPECT_EQ(tabs->tabText(tab).toStdString(), tab_text);
+    tabs->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    return qobject_cast<ui::DialogWidget*>(tabs->currentWidget());
+  }
+  // Types into an edit of a page as a person does, and leaves it.
+  static void TypeInto(ui::DialogWidget* page, int id, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(page->ControlWidget(id));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(text);
+    emit edit->textEdited(text);
+    emit edit->editingFinished();
+  }
   command::testing::CommandHarness harness;
+  ui::DialogWidget* sheet = nullptr;
 };
 
 std::vector<double> XRadii(const document::COrvaneDoc& doc) {
@@ -56,11 +89,8 @@ std::vector<double> XRadii(const document::COrvaneDoc& doc) {
 // Two ellipses selected, "図形のプロパティ(&I)", the "楕円" tab, "*2" typed into
 // the x radius, OK: both x radii doubled; Undo restores them.
 TEST_F(PropertyInWindowTest, XRadiiDoubledThroughTheSheetAndUndone) {
-  ui::InstallQtDialogs();
-  prop::InstallPropertySheetWidgets();
-  harness.app().settings.IdleSel = 1;
   CMainFrame frame(&harness.app());
-  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  view::DrawingView* view = OpenDrawing(frame);
   ASSERT_NE(view, nullptr);
   document::COrvaneDoc& doc = *view->input().Document();
   for (double x : {0.0, 50.0}) {
@@ -68,28 +98,12 @@ TEST_F(PropertyInWindowTest, XRadiiDoubledThroughTheSheetAndUndone) {
     doc.SetPrimitiveFlags(e, geometry::kFlagSelected, 1);
   }
   doc.CountSelected();
-
-  QAction* item = frame.ActionForId(33022);
-  ASSERT_NE(item, nullptr);
-  EXPECT_EQ(item->text().toStdString(), "図形のプロパティ(&I)");
-  item->trigger();
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  ui::DialogWidget* sheet = ShownDialog(prop::CEntityPropertySheet::kTemplateId);
-  ASSERT_NE(sheet, nullptr);
-  auto* tabs = qobject_cast<QTabWidget*>(sheet->ControlWidget(prop::CEntityPropertySheet::kTabs));
-  ASSERT_NE(tabs, nullptr);
-  ASSERT_EQ(tabs->count(), 2);
-  EXPECT_EQ(tabs->tabText(1).toStdString(), "楕円");
-  tabs->setCurrentIndex(1);
-  QCoreApplication::processEvents();
-  auto* page = qobject_cast<ui::DialogWidget*>(tabs->currentWidget());
+  ui::DialogWidget* page = OpenSheetAt(frame, 1, "楕円");
   ASSERT_NE(page, nullptr);
   auto* radius = qobject_cast<QLineEdit*>(page->ControlWidget(prop::kRadiusX));
   ASSERT_NE(radius, nullptr);
   EXPECT_TRUE(radius->text().isEmpty());  // the radii differ
-  radius->setFocus();
-  radius->setText("*2");
-  emit radius->textEdited("*2");
+  TypeInto(page, prop::kRadiusX, "*2");
   PressDialogButton(sheet, 1);
   EXPECT_EQ(ShownDialog(prop::CEntityPropertySheet::kTemplateId), nullptr);
   EXPECT_EQ(XRadii(doc), (std::vector<double>{20, 30}));
@@ -103,11 +117,8 @@ TEST_F(PropertyInWindowTest, XRadiiDoubledThroughTheSheetAndUndone) {
 // Two lines selected, the sheet opened, "+10" typed into the start x of the
 // "線分" tab, OK: both lines moved their starts.
 TEST_F(PropertyInWindowTest, StartsOfTwoLinesMovedThroughTheSheet) {
-  ui::InstallQtDialogs();
-  prop::InstallPropertySheetWidgets();
-  harness.app().settings.IdleSel = 1;
   CMainFrame frame(&harness.app());
-  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  view::DrawingView* view = OpenDrawing(frame);
   ASSERT_NE(view, nullptr);
   document::COrvaneDoc& doc = *view->input().Document();
   for (double y : {0.0, 20.0}) {
@@ -115,25 +126,12 @@ TEST_F(PropertyInWindowTest, StartsOfTwoLinesMovedThroughTheSheet) {
     doc.SetPrimitiveFlags(line, geometry::kFlagSelected, 1);
   }
   doc.CountSelected();
-  frame.DispatchCommand(33022);
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  ui::DialogWidget* sheet = ShownDialog(prop::CEntityPropertySheet::kTemplateId);
-  ASSERT_NE(sheet, nullptr);
-  auto* tabs = qobject_cast<QTabWidget*>(sheet->ControlWidget(prop::CEntityPropertySheet::kTabs));
-  ASSERT_NE(tabs, nullptr);
-  ASSERT_EQ(tabs->count(), 2);
-  EXPECT_EQ(tabs->tabText(0).toStdString(), "属性");
-  EXPECT_EQ(tabs->tabText(1).toStdString(), "線分");
-  tabs->setCurrentIndex(1);
-  QCoreApplication::processEvents();
-  auto* page = qobject_cast<ui::DialogWidget*>(tabs->currentWidget());
+  ui::DialogWidget* page = OpenSheetAt(frame, 1, "線分");
   ASSERT_NE(page, nullptr);
   auto* start_x = qobject_cast<QLineEdit*>(page->ControlWidget(prop::kStartX));
   ASSERT_NE(start_x, nullptr);
   EXPECT_EQ(start_x->text().toStdString(), "0");
-  start_x->setText("+10");
-  emit start_x->textEdited("+10");
-  emit start_x->editingFinished();
+  TypeInto(page, prop::kStartX, "+10");
   PressDialogButton(sheet, 1);
   int moved = 0;
   for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {

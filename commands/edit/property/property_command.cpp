@@ -67,7 +67,8 @@ int CProperty::ShowOptionDialog() {
   sheet_->Document = doc_;
   sheet_->Pages = &pages_;
   sheet_->KeepRatio = settings_.bKeepRatio;
-  return draw::ShowCommandDialog(*this, *sheet_) ? 0 : 0;
+  draw::ShowCommandDialog(*this, *sheet_);
+  return 0;
 }
 
 int CProperty::OptionDialogClosed(int result) {

@@ -106,7 +106,9 @@ void StoreAttributesOf(PrimitiveRecord* head, int count, const AttributePageData
   const bool compound =
       type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY ||
       type == geometry::OBJ_3DHOLE ||
-      (type == geometry::OBJ_PACKAGE && Get(head, f::package::packageid) != 1);
+      (type == geometry::OBJ_PACKAGE &&
+       (Get(head, f::package::packageid) == 0 || Get(head, f::package::packageid) == 3 ||
+        Get(head, f::package::packageid) == 4));  // block packages are not entered
   if (!compound) return;
   for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count))
     StoreAttributesOf(head + m.index, m.count, a, options, depth + 1);

@@ -422,5 +422,30 @@ TEST_F(PropertyCommandTest, AttributeListsAndFreeNumbers) {
   }
 }
 
+TEST_F(PropertyCommandTest, RenamedReferenceGetsANewPackageAndUndoBringsTheOldBack) {
+  ASSERT_EQ(h.doc().DefineBlock(h.doc().AddLine(0, 0, 1, 1, 0, 0), "Door", 0, 0, 0, 0), 1);
+  ASSERT_EQ(h.doc().DefineBlock(h.doc().AddLine(0, 0, 2, 2, 0, 0), "Window", 0, 0, 0, 0), 1);
+  const int ref = h.doc().AddBlockReference("Door", 5, 5, 0, 1, 1, 0);
+  ASSERT_GE(ref, 0);
+  ASSERT_GE(h.doc().ExpandBlockReference(ref), 0);
+  h.Select(ref);
+  auto packages = [&] { return h.Live(geometry::OBJ_PACKAGE).size(); };
+  const std::size_t before = packages();
+  ASSERT_GE(before, 1u);
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  ASSERT_TRUE(h.DialogSelectTab(TabOf("ブロック")));
+  Enter(kBlockName, "Window");
+  h.DialogOk();
+  EXPECT_EQ(packages(), before);
+  const auto refs = h.Live(geometry::OBJ_BLOCK);
+  ASSERT_EQ(refs.size(), 1u);
+  EXPECT_EQ(geometry::GetText(refs[0], {0, 32, 32}), "Window");
+  h.doc().OnEditUndo();
+  const auto undone = h.Live(geometry::OBJ_BLOCK);
+  ASSERT_EQ(undone.size(), 1u);
+  EXPECT_EQ(geometry::GetText(undone[0], {0, 32, 32}), "Door");
+  EXPECT_EQ(packages(), before);
+}
+
 }  // namespace
 }  // namespace commands::edit::property::testing
