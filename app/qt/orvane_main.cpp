@@ -25,6 +25,8 @@
 #include "commands/arch/arch_commands.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/edit/edit_commands.h"
+#include "commands/edit/property/property_command.h"
+#include "commands/edit/property/qt/property_sheet_widgets.h"
 #include "commands/edit/qt/edit_dialog_widgets.h"
 #include "commands/text/numeric_text_command.h"
 #include "commands/text/qt/text_command_widgets.h"
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
     commands::arch::RegisterArchCommands();
     commands::annotation::RegisterAnnotationCommands();
     commands::edit::RegisterEditCommands();
+    commands::edit::property::RegisterPropertyCommand();
     commands::text::RegisterTextStyleCommands();
     commands::text::RegisterTextCommand();
     commands::text::RegisterTextChangeCommand();
@@ -133,6 +136,7 @@ int main(int argc, char** argv) {
     ui::InstallQtDialogs();
     commands::draw::InstallDrawDialogWidgets();
     commands::edit::InstallEditDialogWidgets();
+    commands::edit::property::InstallPropertySheetWidgets();
     text::InstallQtTextDialogs();
     commands::text::InstallQtTextCommandDialogs();
     // The style import's file dialog (drawings, string 40001).

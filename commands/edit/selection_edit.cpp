@@ -31,19 +31,6 @@ int DuplicateSelection(document::COrvaneDoc* doc) {
   return copy;
 }
 
-// The selection is replaced by copies whose originals go to the undo
-// buffer; without room for them the selection is edited in place and the
-// undo data is given up.
-int ReplaceSelectionByCopies(document::COrvaneDoc* doc) {
-  RedrawSelection(doc, false);
-  doc->Compact();
-  const int copy = doc->CloneSelectionForEdit();
-  if (copy >= 0) return copy;
-  platform::ShowMessage(kMessageUndoLost, platform::kMbOk);
-  doc->ClearUndo();
-  int first = 0, count = 0;
-  return doc->MoveSelectionToEnd(&first, &count) == 1 ? first : -1;
-}
 
 void ChangeGroups(document::COrvaneDoc* doc, GroupChangeOptions* group, int first) {
   if (group->each) {
@@ -61,6 +48,17 @@ void ChangeGroups(document::COrvaneDoc* doc, GroupChangeOptions* group, int firs
 }
 
 }  // namespace
+
+int ReplaceSelectionByCopies(document::COrvaneDoc* doc) {
+  RedrawSelection(doc, false);
+  doc->Compact();
+  const int copy = doc->CloneSelectionForEdit();
+  if (copy >= 0) return copy;
+  platform::ShowMessage(kMessageUndoLost, platform::kMbOk);
+  doc->ClearUndo();
+  int first = 0, count = 0;
+  return doc->MoveSelectionToEnd(&first, &count) == 1 ? first : -1;
+}
 
 int BeginSelectionEdit(document::COrvaneDoc* doc, SelectionEditOptions* options,
                        int* first_group_change) {

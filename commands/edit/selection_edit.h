@@ -48,6 +48,12 @@ void AddTransformRows(std::vector<ui::ControlDecl>* controls, int keep_id);
 // Message shown when the undo copy cannot be made; the edit goes on in place.
 inline constexpr int kMessageUndoLost = 51300;
 
+// Replaces the selection by copies whose originals go to the undo buffer
+// (in the undo step the caller opened); without room for them message 51300
+// is shown, the undo data cleared and the selection edited in place. The
+// index from which the selection lies, or -1 when it cannot be moved.
+int ReplaceSelectionByCopies(document::COrvaneDoc* doc);
+
 // Opens one undo step and prepares the selection for the transform:
 // with `keep` the selection is gathered behind the other records and
 // duplicated (embedded items cloned, the copies marked created and made the

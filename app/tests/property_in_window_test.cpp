@@ -1,0 +1,147 @@
+// PROPERTY through the real frame: the menu item, the sheet's tab widget, a
+// field typed into, OK, and Undo.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabWidget>
+
+#include <vector>
+
+#include "app/qt/drawing_views.h"
+#include "app/qt/main_window.h"
+#include "app/tests/qt/window_test_support.h"
+#include "command/testing/command_harness.h"
+#include "commands/edit/edit_commands.h"
+#include "commands/edit/property/property_command.h"
+#include "commands/edit/property/property_pages.h"
+#include "commands/edit/property/qt/property_sheet_widgets.h"
+#include "document/orvane_doc.h"
+#include "geometry/record_walk.h"
+#include "platform/settings_store.h"
+#include "ui/qt/dialog_widget.h"
+#include "view/qt/drawing_view_input.h"
+
+namespace {
+
+namespace f = geometry::fields;
+namespace prop = commands::edit::property;
+
+class PropertyInWindowTest : public ::testing::Test {
+ protected:
+  PropertyInWindowTest() {
+    platform::SetAppProfile(&harness.profile());
+    InstallDrawingViews(harness.app());
+    commands::edit::RegisterEditCommands();
+    prop::RegisterPropertyCommand();
+    harness.app().CreateCommands();
+    harness.app().settings.SnapMode = 0;
+  }
+  ~PropertyInWindowTest() override {
+    RemoveDrawingViews();
+    platform::SetAppProfile(nullptr);
+  }
+  // A shown frame with a new drawing, the sheet's widgets installed.
+  view::DrawingView* OpenDrawing(CMainFrame& frame) {
+    ui::InstallQtDialogs();
+    prop::InstallPropertySheetWidgets();
+    harness.app().settings.IdleSel = 1;
+    return OpenNewDrawingWindow(frame);
+  }
+  // The sheet opened from the menu item, its tab `tab` chosen (its text
+  // `tab_text`): the page's widget, or null.
+  ui::DialogWidget* OpenSheetAt(CMainFrame& frame, int tab, const char* tab_text) {
+    QAction* item = frame.ActionForId(33022);
+    if (item == nullptr) return nullptr;
+    EXPECT_EQ(item->text().toStdString(), "図形のプロパティ(&I)");
+    item->trigger();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    sheet = ShownDialog(prop::CEntityPropertySheet::kTemplateId);
+    if (sheet == nullptr) return nullptr;
+    auto* tabs = qobject_cast<QTabWidget*>(sheet->ControlWidget(prop::CEntityPropertySheet::kTabs));
+    if (tabs == nullptr || tabs->count() <= tab) return nullptr;
+    EXPECT_EQ(tabs->tabText(tab).toStdString(), tab_text);
+    tabs->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    return qobject_cast<ui::DialogWidget*>(tabs->currentWidget());
+  }
+  // Types into an edit of a page as a person does, and leaves it.
+  static void TypeInto(ui::DialogWidget* page, int id, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(page->ControlWidget(id));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(text);
+    emit edit->textEdited(text);
+    emit edit->editingFinished();
+  }
+  command::testing::CommandHarness harness;
+  ui::DialogWidget* sheet = nullptr;
+};
+
+std::vector<double> XRadii(const document::COrvaneDoc& doc) {
+  std::vector<double> radii;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    if (doc.records()[p.index].type() == geometry::OBJ_ELLIPSE)
+      radii.push_back(Get(doc.records() + p.index, f::ellipse::xr));
+  return radii;
+}
+
+// Two ellipses selected, "図形のプロパティ(&I)", the "楕円" tab, "*2" typed into
+// the x radius, OK: both x radii doubled; Undo restores them.
+TEST_F(PropertyInWindowTest, XRadiiDoubledThroughTheSheetAndUndone) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  for (double x : {0.0, 50.0}) {
+    const int e = doc.AddEllipse(x, 0, 10 + x / 10, 5, 0, 0, 0);
+    doc.SetPrimitiveFlags(e, geometry::kFlagSelected, 1);
+  }
+  doc.CountSelected();
+  ui::DialogWidget* page = OpenSheetAt(frame, 1, "楕円");
+  ASSERT_NE(page, nullptr);
+  auto* radius = qobject_cast<QLineEdit*>(page->ControlWidget(prop::kRadiusX));
+  ASSERT_NE(radius, nullptr);
+  EXPECT_TRUE(radius->text().isEmpty());  // the radii differ
+  TypeInto(page, prop::kRadiusX, "*2");
+  PressDialogButton(sheet, 1);
+  EXPECT_EQ(ShownDialog(prop::CEntityPropertySheet::kTemplateId), nullptr);
+  EXPECT_EQ(XRadii(doc), (std::vector<double>{20, 30}));
+
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_EQ(XRadii(doc), (std::vector<double>{10, 15}));
+}
+
+
+// Two lines selected, the sheet opened, "+10" typed into the start x of the
+// "線分" tab, OK: both lines moved their starts.
+TEST_F(PropertyInWindowTest, StartsOfTwoLinesMovedThroughTheSheet) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  for (double y : {0.0, 20.0}) {
+    const int line = doc.AddLine(0, y, 50, y, 0, 0);
+    doc.SetPrimitiveFlags(line, geometry::kFlagSelected, 1);
+  }
+  doc.CountSelected();
+  ui::DialogWidget* page = OpenSheetAt(frame, 1, "線分");
+  ASSERT_NE(page, nullptr);
+  auto* start_x = qobject_cast<QLineEdit*>(page->ControlWidget(prop::kStartX));
+  ASSERT_NE(start_x, nullptr);
+  EXPECT_EQ(start_x->text().toStdString(), "0");
+  TypeInto(page, prop::kStartX, "+10");
+  PressDialogButton(sheet, 1);
+  int moved = 0;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    const geometry::PrimitiveRecord* r = doc.records() + p.index;
+    if (r->type() != geometry::OBJ_LINE) continue;
+    EXPECT_EQ(Get(r, f::line::x1), 10);
+    EXPECT_EQ(Get(r, f::line::x2), 50);
+    ++moved;
+  }
+  EXPECT_EQ(moved, 2);
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+// The Qt side of the entity property sheet: its pages in a tab widget.
+#pragma once
+
+namespace commands::edit::property {
+
+// Registers the widget factory of the sheet's tab control (once).
+void InstallPropertySheetWidgets();
+
+}  // namespace commands::edit::property
