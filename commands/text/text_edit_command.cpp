@@ -465,8 +465,10 @@ void CTextEdit::ModifyText() {
     return;
   }
   doc_->DrawSelection(edit::HighLightOn() ? 1 : 0, 0, 0, document::kR2CopyPen);
+  // Every changed primitive is rebuilt as a new one in this step, so the
+  // selection needs no copy of its own first (a copied dimension package
+  // would be renumbered away from its dimension).
   doc_->BeginUndoStep();
-  doc_->CloneSelectionForEdit();
   // Primitives made by this pass lie beyond the end noted here.
   const int end = doc_->used_count();
   for (int i = 0; i < end;) {

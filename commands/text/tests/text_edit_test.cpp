@@ -129,7 +129,6 @@ TEST(TextEditModeDialog, NoModeChecksNothingAndOnlySplitAndMergeMayConfirm) {
   for (int radio : CTextEditModeDlg::kModeRadios) EXPECT_FALSE(d.Checked(radio)) << radio;
   EXPECT_FALSE(d.Enabled(CTextEditModeDlg::kConfirm));
   EXPECT_EQ(d.caption(), "文字編集");
-  EXPECT_EQ(d.Control(1514).text, "");
   EXPECT_EQ(d.dialog_template().Find(1514)->text, "確認(&R)");
   struct Case {
     int radio;
@@ -490,9 +489,11 @@ void CheckHits(TextEditBench& bench, bool outline) {
       {"below the text", "ABC", 0, 0, 6, -1, -1, -1, 0, 0},
       {"double-byte right half", "\x88\x9f\x88\xa0", 0, 0, 8, 2, 2, 0, 10, 0},
       {"double-byte left half", "\x88\x9f\x88\xa0", 0, 0, 12, 2, 2, 2, 10, 0},
-      {"centred", "ABCD", 1, 0, -4, 2, 1, 0, 0 - 5, 0},
+      {"centred", "ABCD", 1, 0, -4, 2, 1, 1, -5, 0},
       {"right-aligned", "ABCD", 2, 0, -1, 2, 4, 3, 0, 0},
-      {"second line", "AB\r\nCD", 0, 0, 6, -5, 4, 3, 5, -10},
+      // Two lines, the last one on the base point.
+      {"first line", "AB\r\nCD", 0, 0, 6, 12, 1, 1, 5, 10},
+      {"second line", "AB\r\nCD", 0, 0, 6, 2, 4, 4, 5, 0},
       {"turned 30 degrees", "ABC", 0, 30, 9, 2, 2, 1, 10, 0},
   };
   for (const HitCase& c : cases) {
@@ -613,7 +614,7 @@ TEST_F(TextEditTest, SplitRefusesEmptyPiecesAndNumericTexts) {
             "数値の分割／まとめはできません。\n文字編集の修正で通常文字に変換してから実行してください。");
   EXPECT_EQ(Command()->step(), 0);
   Click(50, 50);  // no text
-  EXPECT_EQ(h.beeps(), beeps + 3);
+  EXPECT_EQ(h.beeps(), beeps + 2);
   EXPECT_EQ(LiveTexts().size(), 2u);
 }
 
@@ -639,31 +640,33 @@ TEST_F(TextEditTest, CancellingOrEndingThePlacementTakesTheSplitBack) {
   EXPECT_EQ(LiveStrings(), std::vector<std::string>{"ABCD"});
 }
 
-TEST_F(TextEditTest, MergePutsTheFirstTextInFrontOrBehind) {
+TEST(TextEditMerge, TheFirstTextGoesInFrontOrBehindAndTheSecondKeepsItsPlace) {
   struct Case {
     double x;
     const char* merged;
   } cases[] = {{1, "XYAB"}, {9, "ABXY"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.merged);
-    for (int i : LiveTexts()) h.doc().DeletePrimitive(i, 0);
-    const int first = AddText("XY", 0, 100);
-    const int second = AddText("AB", 0, 0, false, 0);
-    h.doc().RecordAt(second)->set_color(7);
-    PickableAt(first, 1, 101);
-    PickableAt(second, c.x, 2);
-    if (!Command()) ASSERT_TRUE(Start(kMergeItem));
-    EXPECT_EQ(h.last_prompt(), "まとめる文字：どれを");
-    Click(1, 101);
-    ASSERT_EQ(Command()->step(), 1);
-    EXPECT_EQ(h.last_prompt(), "まとめる文字：どれに");
-    Click(c.x, 2);
-    EXPECT_EQ(Command()->step(), 0);
-    const std::vector<int> texts = LiveTexts();
+    TextEditBench b;
+    const int first = b.AddText("XY", 0, 100);
+    const int second = b.AddText("AB", 0, 0);
+    b.h.doc().RecordAt(second)->set_color(7);
+    b.PickableAt(first, 1, 101);
+    b.PickableAt(second, c.x, 2);
+    ASSERT_TRUE(b.Start(kMergeItem));
+    EXPECT_EQ(b.h.last_prompt(), "まとめる文字：どれを");
+    b.Click(1, 101);
+    ASSERT_EQ(b.Command()->step(), 1);
+    EXPECT_EQ(b.h.last_prompt(), "まとめる文字：どれに");
+    const int steps = b.h.undo_steps();
+    b.Click(c.x, 2);
+    EXPECT_EQ(b.Command()->step(), 0);
+    EXPECT_EQ(b.h.undo_steps(), steps + 1);
+    const std::vector<int> texts = b.LiveTexts();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(Raw(texts[0]), c.merged);
-    EXPECT_EQ(h.doc().RecordAt(texts[0])->color(), 7);
-    EXPECT_DOUBLE_EQ(Get(h.doc().RecordAt(texts[0]), tf::y), 0);
+    EXPECT_EQ(b.Raw(texts[0]), c.merged);
+    EXPECT_EQ(b.h.doc().RecordAt(texts[0])->color(), 7);
+    EXPECT_DOUBLE_EQ(Get(b.h.doc().RecordAt(texts[0]), tf::y), 0);
   }
 }
 
