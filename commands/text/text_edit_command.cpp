@@ -13,6 +13,7 @@
 #include "commands/edit/edit_kit.h"
 #include "commands/text/command_profile.h"
 #include "commands/text/numeric_text_dialog.h"
+#include "commands/text/text_records.h"
 #include "document/link_lookup.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
@@ -36,26 +37,12 @@ namespace sf = ::text::style_field;
 namespace tf = geometry::fields::text;
 
 constexpr char kSection[] = "Text";
-constexpr int kPackageKindByte = 16, kPackageRefNoWord = 20, kOwnerFlagsByte = 17;
-constexpr std::uint8_t kDimensionPackage = 3, kLeaderPackage = 4;
-// Owners whose text stays: dimensions with bit 2, leaders with bit 0.
-constexpr std::uint8_t kDimensionKeepsText = 0x04, kLeaderKeepsText = 0x01;
 // Room beyond a preview's own records: the styled makers write a few
 // continuation records more than a plain text has.
 constexpr int kPreviewSpare = 16;
 // Line merge: rows lie within this share of the drawing's extent.
 constexpr double kRowTolerance = 1.5625e-05;
 
-bool IsText(const PrimitiveRecord& r) {
-  return r.type() == geometry::OBJ_TEXT || r.type() == geometry::OBJ_NUMTEXT;
-}
-
-bool Live(const PrimitiveRecord& r) { return r.creundo() >= 0 && r.delundo() <= 0; }
-
-// Live, selected and on a layer that is shown.
-bool Chosen(const document::COrvaneDoc& doc, const PrimitiveRecord& r) {
-  return Live(r) && (r.flag() & geometry::kFlagSelected) != 0 && !doc.IsLayerHidden(r.layer());
-}
 
 std::string RawString(const document::COrvaneDoc& doc, int index) {
   std::string s;
@@ -84,11 +71,6 @@ bool IdleAndKeepSel() {
   return s && s->IdleSel && s->KeepSel;
 }
 
-double CtrlStep() {
-  const AppSettings* s = Settings();
-  const double step = s ? s->CtrlRAngle : 45.0;
-  return step > 0 ? step : 45.0;
-}
 
 // Deselects every selected primitive that is no plain text.
 void KeepOnlySelectedPlainTexts(document::COrvaneDoc* doc) {
@@ -126,8 +108,7 @@ int CTextEdit::Start(command::CommandView* view, command::COrvaneDoc* document, 
   step_ = 0;
   preview_.clear();
   preview_count_ = 0;
-  undo_pending_ = 0;
-  undo_doc_ = nullptr;
+  pending_.Clear();
   snap_saved_ = false;
   view_ = view;
   doc_ = document;
@@ -168,7 +149,7 @@ int CTextEdit::Start(command::CommandView* view, command::COrvaneDoc* document, 
 int CTextEdit::End() {
   // A split whose moving piece is still being dragged is taken back whole:
   // otherwise part of the text would vanish with the preview.
-  if (step_ == 2 && undo_pending_) UndoPendingStep();
+  if (step_ == 2 && pending_.Pending()) UndoPendingStep();
   preview_.clear();
   preview_count_ = 0;
   if (step_ == 0) RestoreSnap();
@@ -437,9 +418,7 @@ int CTextEdit::FindFirstSelectedText() {
         return 1;
       }
     }
-    if (!inside && r.type() == geometry::OBJ_PACKAGE && Chosen(*doc_, r) &&
-        (r.bytes[kPackageKindByte] == kDimensionPackage ||
-         r.bytes[kPackageKindByte] == kLeaderPackage)) {
+    if (!inside && IsDimensionOrLeaderPackage(r) && Chosen(*doc_, r)) {
       package_end = i + std::max(1, static_cast<int>(r.nrec()));
       ++i;
       continue;
@@ -484,9 +463,7 @@ void CTextEdit::ModifyText() {
           doc_->SetModifiedFlag();
           doc_->DeletePrimitive(i, 1);
         }
-      } else if (r.type() == geometry::OBJ_PACKAGE &&
-                 (r.bytes[kPackageKindByte] == kDimensionPackage ||
-                  r.bytes[kPackageKindByte] == kLeaderPackage)) {
+      } else if (IsDimensionOrLeaderPackage(r)) {
         const bool dimension = r.bytes[kPackageKindByte] == kDimensionPackage;
         const int number = r.Get<std::uint16_t>(kPackageRefNoWord);
         const int owner = dimension ? doc_->FindDimension(number, 0) : doc_->FindLeader(number, 0);
@@ -630,8 +607,7 @@ void CTextEdit::BeginStep() {
         }
       }
       text1_ = text2_ = -1;
-      undo_pending_ = 0;
-      undo_doc_ = nullptr;
+      pending_.Clear();
       break;
     case 1:
       row.prompt = edit_mode_ == kSplit ? kPromptSplitDirection : kPromptMergeInto;
@@ -657,12 +633,9 @@ void CTextEdit::BeginStep() {
       row.preview_count = preview() ? preview_count_ : 0;
       row.only_this_document = true;
       row.ctrl_accepts_unsnapped = true;
-      const double step = CtrlStep();
+      const double step = CtrlRotationStep();
       snapped_angle_ = std::floor(angle_ / step) * step;
-      if (step_ == 7) {
-        undo_pending_ = 0;
-        undo_doc_ = nullptr;
-      }
+      if (step_ == 7) pending_.Clear();
       break;
     }
     default: return;
@@ -773,8 +746,7 @@ int CTextEdit::CharIndexAtPoint(int index, Point2d* p, int* hit) {
 }
 
 void CTextEdit::TurnByCtrl(bool back) {
-  const double step = CtrlStep();
-  snapped_angle_ = Normalized(snapped_angle_ + (back ? -step : step));
+  snapped_angle_ = draw::TurnByCtrl(snapped_angle_, back);
   angle_ = snapped_angle_;
   BuildDragPreview();
 }
@@ -928,8 +900,7 @@ int CTextEdit::SplitText(double direction) {
   box_height_ = box[1];
   angle_ = Normalized(rotation - DrafterAngle());
   doc_->BeginUndoStep();
-  undo_doc_ = doc_;
-  undo_pending_ = 1;
+  pending_.Note(doc_);
   doc_->HighlightPrimitive(text1_, 0, document::kR2CopyPen);
   const double d = Normalized(direction - angle_);
   // Dragged forwards the piece after moves; backwards the piece before.
@@ -995,7 +966,7 @@ int CTextEdit::PlaceMovedText() {
   SetHeaderFromCopy();
   // The piece belongs to the split's step unless it goes into another
   // drawing.
-  if (doc_ != undo_doc_) doc_->BeginUndoStep();
+  if (doc_ != pending_.document()) doc_->BeginUndoStep();
   const int made = doc_->AddTextInBoxWithStyle(text_, a_.x, a_.y, box_width_, box_height_,
                                                Normalized(DrafterAngle() + angle_), alignment_,
                                                style_);
@@ -1024,8 +995,7 @@ int CTextEdit::MergeTexts() {
   doc_->BeginUndoStep();
   doc_->HighlightPrimitive(text1_, 0, document::kR2CopyPen);
   doc_->HighlightPrimitive(text2_, 0, document::kR2CopyPen);
-  undo_doc_ = doc_;
-  undo_pending_ = 1;
+  pending_.Note(doc_);
   const int made = document::RebuildTextWithString(*doc_, text2_, text_);
   if (made < 0) {
     // The drawing stays as it was.
@@ -1042,7 +1012,7 @@ int CTextEdit::MergeTexts() {
 }
 
 void CTextEdit::ConfirmPendingStep() {
-  if (!confirm_ || !undo_pending_) return;
+  if (!confirm_ || !pending_.Pending()) return;
   COrvaneApp* app = TheApp();
   if (!app) return;
   command::InputRequest request;
@@ -1059,14 +1029,8 @@ void CTextEdit::ConfirmPendingStep() {
 }
 
 void CTextEdit::UndoPendingStep() {
-  if (!undo_pending_ || !undo_doc_) return;
-  undo_doc_->UndoStep();
-  // One level moves from undo to redo, as the Undo menu does.
-  undo_doc_->set_undo_count(std::max(0, undo_doc_->undo_count() - 1));
-  undo_doc_->set_redo_count(undo_doc_->redo_count() + 1);
-  if (view_) view_->InvalidateView();
-  undo_pending_ = 0;
-  undo_doc_ = nullptr;
+  // Only the command's own step, with the counts moved as Undo does.
+  if (pending_.Undo() && view_) view_->InvalidateView();
 }
 
 int CTextEdit::SplitSelectedLines(document::COrvaneDoc* doc) {

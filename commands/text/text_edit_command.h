@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "command/command.h"
+#include "commands/edit/edit_kit.h"
 #include "commands/text/text_edit_dialogs.h"
 #include "commands/text/text_hit_test.h"
 #include "geometry/primitive_record.h"
@@ -95,7 +96,7 @@ class CTextEdit : public command::CCommand {
   const std::string& text() const { return text_; }  // CP932
   double numeric_value() const { return numeric_value_; }
   double angle() const { return angle_; }
-  bool undo_pending() const { return undo_pending_ != 0; }
+  bool undo_pending() const { return pending_.Pending(); }
   const geometry::PrimitiveRecord* preview() const {
     return preview_.empty() ? nullptr : preview_.data();
   }
@@ -163,8 +164,8 @@ class CTextEdit : public command::CCommand {
   std::uint16_t alignment_ = 0;
   double box_height_ = 0.0, box_width_ = 0.0;
   double preview_scale_ = 1.0;
-  int undo_pending_ = 0;
-  document::COrvaneDoc* undo_doc_ = nullptr;
+  // The split or merge step that may still be taken back.
+  edit::OwnUndoStep pending_;
   int use_selection_ = 1;
   geometry::PrimitiveRecord header_copy_{};
 };
