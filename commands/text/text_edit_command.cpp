@@ -43,7 +43,6 @@ constexpr int kPreviewSpare = 16;
 // Line merge: rows lie within this share of the drawing's extent.
 constexpr double kRowTolerance = 1.5625e-05;
 
-
 std::string RawString(const document::COrvaneDoc& doc, int index) {
   std::string s;
   if (index < 0 || index >= doc.used_count()) return s;
@@ -71,7 +70,6 @@ bool IdleAndKeepSel() {
   return s && s->IdleSel && s->KeepSel;
 }
 
-
 // Deselects every selected primitive that is no plain text.
 void KeepOnlySelectedPlainTexts(document::COrvaneDoc* doc) {
   for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc->records(), doc->used_count())) {
@@ -82,15 +80,21 @@ void KeepOnlySelectedPlainTexts(document::COrvaneDoc* doc) {
   doc->CountSelected();
 }
 
-}  // namespace
+// What GetTextAttributes tells of one text.
+struct TextRead {
+  ::text::TextStyle style{};
+  std::string raw;
+  double box[2] = {0, 0};
+  double rotation = 0, value = 0;
+  std::uint16_t alignment = 0;
+  std::int8_t style_index = -1;
+};
 
-CTextEdit::CTextEdit() : numeric_dialog_(std::make_unique<CNumEditDlg>()) {
-  if (COrvaneApp* app = TheApp()) app->GetDefaultTextStyle(&style_);
+bool ReadText(const document::COrvaneDoc& doc, int index, TextRead* t) {
+  return document::GetTextAttributes(doc, index, &t->style, &t->raw, t->box, &t->rotation,
+                                     &t->alignment, &t->style_index, &t->value) != 0;
 }
 
-CTextEdit::~CTextEdit() = default;
-
-namespace {
 std::vector<draw::SettingBinding> EditSettings(int* operation, int* confirm, int* use_select,
                                                int* change_text) {
   return {{"EditOperation", operation, 0},
@@ -98,7 +102,14 @@ std::vector<draw::SettingBinding> EditSettings(int* operation, int* confirm, int
           {"EditUseSelect", use_select, 1},
           {"EditChangeText", change_text, 0}};
 }
+
 }  // namespace
+
+CTextEdit::CTextEdit() : numeric_dialog_(std::make_unique<CNumEditDlg>()) {
+  if (COrvaneApp* app = TheApp()) app->GetDefaultTextStyle(&style_);
+}
+
+CTextEdit::~CTextEdit() = default;
 
 // ----- Starting and ending
 
@@ -392,13 +403,10 @@ int CTextEdit::FindFirstSelectedText() {
       return 1;
     }
     if (r.type() != geometry::OBJ_NUMTEXT) return 0;
-    std::string raw;
-    double box[2] = {0, 0}, rotation = 0;
-    std::uint16_t alignment = 0;
-    std::int8_t style_index = -1;
-    if (!document::GetTextAttributes(*doc_, index, &style_, &raw, box, &rotation, &alignment,
-                                     &style_index, &numeric_value_))
-      return 0;
+    TextRead t;
+    if (!ReadText(*doc_, index, &t)) return 0;
+    style_ = t.style;
+    numeric_value_ = t.value;
     dialog_id_ = kNumericDialog;
     return 1;
   }
@@ -504,14 +512,12 @@ void CTextEdit::DeleteTexts() {
 }
 
 bool CTextEdit::ReplaceNumericText(int index) {
-  ::text::TextStyle style{};
-  std::string raw;
-  double box[2] = {0, 0}, rotation = 0, value = 0;
-  std::uint16_t alignment = 0;
-  std::int8_t style_index = -1;
-  if (!document::GetTextAttributes(*doc_, index, &style, &raw, box, &rotation, &alignment,
-                                   &style_index, &value))
-    return false;
+  TextRead t;
+  if (!ReadText(*doc_, index, &t)) return false;
+  ::text::TextStyle& style = t.style;
+  const double* box = t.box;
+  const double rotation = t.rotation;
+  const std::uint16_t alignment = t.alignment;
   const PrimitiveRecord head = *doc_->RecordAt(index);
   const double x = Get(&head, tf::x), y = Get(&head, tf::y), z = Get(&head, tf::h);
   int made = -1;
@@ -675,21 +681,18 @@ void CTextEdit::OnPointModify(command::CommandView* view, Point2d p) {
   if (step_ != 5) return;
   if (UseSelection() || !view) return BackToModeDialogOrEnd();
   const int index = PickTextAt(view, p);
-  std::string raw;
-  double box[2] = {0, 0}, rotation = 0, value = 0;
-  std::uint16_t alignment = 0;
-  std::int8_t style_index = -1;
-  if (index < 0 || !document::GetTextAttributes(*doc_, index, &style_, &raw, box, &rotation,
-                                                &alignment, &style_index, &value)) {
+  TextRead t;
+  if (index < 0 || !ReadText(*doc_, index, &t)) {
     platform::ErrorBeep();
     return Go(5);
   }
+  style_ = t.style;
   text1_ = index;
   if (doc_->RecordAt(index)->type() == geometry::OBJ_NUMTEXT) {
-    numeric_value_ = value;
+    numeric_value_ = t.value;
     return OpenDialog(kNumericDialog);
   }
-  text_ = Normalised(raw);
+  text_ = Normalised(t.raw);
   OpenDialog(kModifyDialog);
 }
 
@@ -890,15 +893,13 @@ void CTextEdit::OnPointLineMerge(command::CommandView* view, Point2d p) {
 
 int CTextEdit::SplitText(double direction) {
   if (!doc_ || text1_ < 0) return 1;
-  std::string raw;
-  double box[2] = {0, 0}, rotation = 0, value = 0;
-  std::int8_t style_index = -1;
-  if (!document::GetTextAttributes(*doc_, text1_, &style_, &raw, box, &rotation, &alignment_,
-                                   &style_index, &value))
-    return 1;
-  box_width_ = box[0];
-  box_height_ = box[1];
-  angle_ = Normalized(rotation - DrafterAngle());
+  TextRead t;
+  if (!ReadText(*doc_, text1_, &t)) return 1;
+  style_ = t.style;
+  alignment_ = t.alignment;
+  box_width_ = t.box[0];
+  box_height_ = t.box[1];
+  angle_ = Normalized(t.rotation - DrafterAngle());
   doc_->BeginUndoStep();
   pending_.Note(doc_);
   doc_->HighlightPrimitive(text1_, 0, document::kR2CopyPen);
@@ -1092,14 +1093,12 @@ int CTextEdit::MergeSelectedLines() {
     for (int j = i + 1; j < n; ++j)
       if (y(order[j]) - y(order[i]) > t)
         std::rotate(order.begin() + i, order.begin() + j, order.begin() + j + 1);
-  std::string raw;
-  double box[2] = {0, 0}, rotation = 0, value = 0;
-  std::int8_t style_index = -1;
-  if (!document::GetTextAttributes(*doc_, order[0], &style_, &raw, box, &rotation, &alignment_,
-                                   &style_index, &value))
-    return -1;
-  box_width_ = box[0];
-  box_height_ = box[1];
+  TextRead first;
+  if (!ReadText(*doc_, order[0], &first)) return -1;
+  style_ = first.style;
+  alignment_ = first.alignment;
+  box_width_ = first.box[0];
+  box_height_ = first.box[1];
   header_copy_ = *doc_->RecordAt(order[0]);
   angle_ = 0;
   std::string merged;
