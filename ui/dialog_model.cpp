@@ -1,5 +1,7 @@
 #include "ui/dialog_model.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -176,6 +178,22 @@ void DialogModel::UserSelect(int id, int index) {
   ControlState& state = Mutable(id);
   state.selection = index >= 0 && index < static_cast<int>(state.items.size()) ? index : -1;
   if (open_) OnControlChanged(id);
+}
+
+void DialogModel::UserSetEditSelection(int id, int start, int end) {
+  ControlState& state = Mutable(id);
+  state.edit_start = start;
+  state.edit_end = end;
+}
+
+void DialogModel::EditSelection(int id, int* start, int* end) const {
+  const ControlState& state = Control(id);
+  const int length = static_cast<int>(state.text.size());
+  int a = state.edit_start < 0 ? length : std::min(state.edit_start, length);
+  int b = state.edit_end < 0 ? length : std::min(state.edit_end, length);
+  if (a > b) std::swap(a, b);
+  *start = a;
+  *end = b;
 }
 
 void DialogModel::UserLeaveControl(int id) {

@@ -31,6 +31,9 @@ struct ControlState {
   int selection = -1;              // selected item, -1 none
   int position = 0;                // progress bar and slider
   int maximum = 100;               // the slider's last position
+  // An edit's selection as byte offsets into `text` (equal: the caret);
+  // -1 while none is known, which reads as the caret at the end.
+  int edit_start = -1, edit_end = -1;
 };
 
 // The framework's messages for refused values, by number.
@@ -104,6 +107,12 @@ class DialogModel {
   // The user moved a slider.
   void UserSetPosition(int id, int position);
   void UserLeaveControl(int id);
+  // The user moved the caret or the selection of an edit (byte offsets
+  // into its UTF-8 text).
+  void UserSetEditSelection(int id, int start, int end);
+  // The selection of an edit, clamped to its text and ordered; the caret
+  // at the end while none is known.
+  void EditSelection(int id, int* start, int* end) const;
   // An arrow of a spin field (kLineUp raises the value).
   void UserStep(int id, int code);
   // Enter with the focus in control `focus_id`: a spin field evaluates its

@@ -33,6 +33,7 @@
 #include "commands/text/style_commands.h"
 #include "commands/text/text_change_command.h"
 #include "commands/text/text_command.h"
+#include "commands/text/text_edit_command.h"
 #include "app/style_dialog_host.h"
 #include "text/dialogs/qt/text_dialog_widgets.h"
 #include "ui/qt/file_filters.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     commands::text::RegisterTextCommand();
     commands::text::RegisterTextChangeCommand();
     commands::text::RegisterNumericTextCommand();
+    commands::text::RegisterTextEditCommand();
     commands::layer::RegisterLayerCommands();
     commands::layer::RegisterBlockCommands();
     commands::layer::InstallBlockDialogWidgets();

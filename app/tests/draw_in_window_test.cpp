@@ -60,6 +60,7 @@
 #include "commands/text/style_commands.h"
 #include "commands/text/text_change_command.h"
 #include "commands/text/text_command.h"
+#include "commands/text/text_edit_command.h"
 #include "commands/text/text_entry_dialog.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
@@ -1591,6 +1592,114 @@ TEST_F(TextChangeInWindowTest, TwoSelectedTextsGetTheHeightTyped) {
   }
   EXPECT_NEAR(Get(texts[0], f::text::x), 10, 1e-9);
   EXPECT_NEAR(Get(texts[1], f::text::x), 60, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+class TextEditInWindowTest : public DrawInWindowTest {
+ protected:
+  TextEditInWindowTest() {
+    commands::text::RegisterTextEditCommand();
+    harness.app().CreateCommands();
+    harness.app().profile().WriteInt("Text", "EditUseSelect", 0);
+  }
+
+  // A large vector-font text whose first character lies under `at`.
+  int AddTextAt(view::DrawingView* view, QPoint at, const char* s) {
+    document::COrvaneDoc& doc = *view->input().Document();
+    document::TextStyle style{};
+    harness.app().GetDefaultTextStyle(&style);
+    const command::Point2d w = view->input().ScreenToWorld(at.x(), at.y());
+    const command::Point2d w2 = view->input().ScreenToWorld(at.x() + 40, at.y());
+    const double size = std::fabs(w2.x - w.x);
+    text::SetStyleDouble(&style, text::style_field::kHeight, size);
+    text::SetStyleDouble(&style, text::style_field::kWidth, size);
+    text::SetStyleDouble(&style, text::style_field::kSpacing, 0);
+    text::SetStyleFaceName(&style, text::kVectorFontFace);
+    // The click lies in the left part of the first character's cell.
+    return doc.AddTextInBoxWithStyle(s, w.x - size * 0.1, w.y - size * 0.4, 0, 0, 0, 0, style);
+  }
+};
+
+// "修正(&M)...": a text picked, a new string, OK; Undo brings the old one back.
+TEST_F(TextEditInWindowTest, APickedTextGetsANewStringAndUndoRestoresIt) {
+  ui::InstallQtDialogs();
+  text::InstallQtTextDialogs();
+  commands::text::InstallQtTextCommandDialogs();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  const QPoint at(200, 160);
+  ASSERT_GE(AddTextAt(view, at, "OLD"), 0);
+  QAction* item = frame.ActionForId(33279);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, at);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  using commands::text::CTextModifyDlg;
+  ui::DialogWidget* dialog = ShownDialog(CTextModifyDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->model().Text(CTextModifyDlg::kEdit), "OLD");
+  dialog->model().UserSetText(CTextModifyDlg::kEdit, "NEW");
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(CTextModifyDlg::kTemplateId), nullptr);
+  std::string shown;
+  ASSERT_EQ(Texts(doc).size(), 1u);
+  doc.GetTextString(Texts(doc)[0], &shown, nullptr);
+  EXPECT_EQ(shown, "NEW");
+  // Undo is the drawing's again once the command is back at its pick.
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(view, Qt::Key_Escape, escape);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Texts(doc).size(), 1u);
+  doc.GetTextString(Texts(doc)[0], &shown, nullptr);
+  EXPECT_EQ(shown, "OLD");
+}
+
+// "分割(&D)": a click on a character boundary, a click giving the direction
+// and a click placing the piece after.
+TEST_F(TextEditInWindowTest, ATextSplitByTwoClicksAndThePiecePlaced) {
+  ui::InstallQtDialogs();
+  text::InstallQtTextDialogs();
+  commands::text::InstallQtTextCommandDialogs();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  const QPoint at(200, 160);
+  ASSERT_GE(AddTextAt(view, at, "\x95\xC7\x92\x8C"), 0);  // two double-byte characters
+  QAction* item = frame.ActionForId(33280);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  // The right half of the first character: between the two.
+  Click(view, at + QPoint(28, 0));
+  Click(view, at + QPoint(150, 0));
+  Click(view, QPoint(240, 260));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(Texts(doc).size(), 2u);
+  std::string first, second;
+  doc.GetTextString(Texts(doc)[0], &first, nullptr);
+  doc.GetTextString(Texts(doc)[1], &second, nullptr);
+  EXPECT_EQ(first, "\x95\xC7");
+  EXPECT_EQ(second, "\x92\x8C");
+  const command::Point2d placed = view->input().ScreenToWorld(240, 260);
+  EXPECT_NEAR(Get(Texts(doc)[1], f::text::x), placed.x, 1e-6);
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(view, Qt::Key_Escape, escape);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "commands/draw/option_dialog.h"
 #include "commands/text/drafter_frame.h"
 #include "commands/text/numeric_text_dialog.h"
+#include "commands/text/text_records.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
 #include "geometry/angles.h"
@@ -40,11 +41,6 @@ constexpr int kPreviewSpare = 16;
 
 double Normalized(double degrees) { return geometry::NormalizeAngleDeg(&degrees); }
 
-double CtrlStep() {
-  const COrvaneApp* app = TheApp();
-  const double step = app ? app->settings.CtrlRAngle : 45.0;
-  return step > 0 && std::isfinite(step) ? step : 45.0;
-}
 
 bool IsSizePick(int request) {
   return request == ::text::kPickHeight || request == ::text::kPickWidth ||
@@ -53,6 +49,12 @@ bool IsSizePick(int request) {
 }
 
 }  // namespace
+
+double CtrlRotationStep() {
+  const COrvaneApp* app = TheApp();
+  const double step = app ? app->settings.CtrlRAngle : 45.0;
+  return step > 0 && std::isfinite(step) ? step : 45.0;
+}
 
 CTextNum::CTextNum() = default;
 CTextNum::~CTextNum() = default;
@@ -386,7 +388,7 @@ void CTextNum::BeginStep() {
       row.preview_count = preview() ? preview_count_ : 0;
       row.only_this_document = false;
       row.ctrl_accepts_unsnapped = true;
-      const double step = CtrlStep();
+      const double step = CtrlRotationStep();
       snapped_angle_ = std::floor(angle_ / step) * step;
       break;
     }
@@ -409,7 +411,7 @@ void CTextNum::OnPoint(command::CommandView* view) {
       default:
         a_ = p;
         if (!ctrl) return ReopenDialog();
-        snapped_angle_ = Normalized(snapped_angle_ - CtrlStep());
+        snapped_angle_ = Normalized(snapped_angle_ - CtrlRotationStep());
         angle_ = snapped_angle_;
         BuildPreview();
         break;
@@ -446,7 +448,7 @@ void CTextNum::OnPoint(command::CommandView* view) {
     default:
       a_ = p;
       if (ctrl) {
-        snapped_angle_ = Normalized(snapped_angle_ + CtrlStep());
+        snapped_angle_ = Normalized(snapped_angle_ + CtrlRotationStep());
         angle_ = snapped_angle_;
         BuildPreview();
         break;

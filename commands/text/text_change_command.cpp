@@ -14,6 +14,7 @@
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/text/text_records.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
 #include "document/text_services.h"
@@ -31,21 +32,8 @@ namespace sf = ::text::style_field;
 namespace tf = geometry::fields::text;
 
 constexpr char kSection[] = "Text";
-constexpr int kPackageKindByte = 16, kPackageRefNoWord = 20, kOwnerFlagsByte = 17;
-constexpr std::uint8_t kDimensionPackage = 3, kLeaderPackage = 4;
-// Owners the change passes over: dimensions with bit 2, leaders with bit 0.
-constexpr std::uint8_t kDimensionLeftOut = 0x04, kLeaderLeftOut = 0x01;
 constexpr double kNoBoxWidth = 0.00001;
 
-bool IsText(const PrimitiveRecord& r) {
-  return r.type() == geometry::OBJ_TEXT || r.type() == geometry::OBJ_NUMTEXT;
-}
-
-// Live, selected and on a layer that is shown.
-bool Chosen(const document::COrvaneDoc& doc, const PrimitiveRecord& r) {
-  return r.creundo() >= 0 && r.delundo() <= 0 && (r.flag() & 1) != 0 &&
-         !doc.IsLayerHidden(r.layer());
-}
 
 
 void CopyBytes(::text::TextStyle* to, const ::text::TextStyle& from,
@@ -484,7 +472,7 @@ bool CTextAtr::ChangeOwner(int package, bool* step_opened) {
   const int number = p.Get<std::uint16_t>(kPackageRefNoWord);
   const int owner = dimension ? doc_->FindDimension(number, 0) : doc_->FindLeader(number, 0);
   if (owner < 0) return false;
-  const std::uint8_t left_out = dimension ? kDimensionLeftOut : kLeaderLeftOut;
+  const std::uint8_t left_out = dimension ? kDimensionKeepsText : kLeaderKeepsText;
   if (doc_->RecordAt(owner)->bytes[kOwnerFlagsByte] & left_out) return false;
   if (!*step_opened) {
     doc_->BeginUndoStep();
@@ -515,9 +503,7 @@ void CTextAtr::ApplyToSelection() {
     if (Chosen(*doc_, r)) {
       if (IsText(r)) {
         ChangeText(i, &step_opened);
-      } else if (r.type() == geometry::OBJ_PACKAGE &&
-                 (r.bytes[kPackageKindByte] == kDimensionPackage ||
-                  r.bytes[kPackageKindByte] == kLeaderPackage)) {
+      } else if (IsDimensionOrLeaderPackage(r)) {
         ChangeOwner(i, &step_opened);
       }
     }

@@ -5,13 +5,12 @@
 
 #include "commands/text/command_profile.h"
 #include "commands/text/text_editor_dialog.h"
+#include "commands/text/text_source_menu.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
 #include "text/dialogs/text_dialog_templates.h"
-#include "text/dialogs/text_templates.h"
-#include "text/field_codes.h"
 #include "ui/controls.h"
 #include "ui/spin.h"
 
@@ -40,8 +39,6 @@ constexpr OwnButton kCopyButtons[] = {
     {CTextEntryDlg::kOffsetYFromX, CTextEntryDlg::kOffsetY, CTextEntryDlg::kOffsetX}};
 
 constexpr char kSection[] = "Text";
-// The drawing-file filter of the open dialog.
-constexpr int kDrawingFileFilter = 40000;
 constexpr int kStandardModeText = 52150, kDetailedModeText = 52151;
 // The request that takes a string from a text of the drawing.
 constexpr int kRequestStringFromDrawing = 1079;
@@ -62,18 +59,6 @@ constexpr int kDetailControls[] = {
     CTextEntryDlg::kOffsetYFromX, CTextEntryDlg::kSignOffsetY, CTextEntryDlg::kPickOffsetY,
     ::text::kTsBold, ::text::kTsItalic, ::text::kTsUnderline, ::text::kTsStrikeout,
     ::text::kTsDrawingRange, ::text::kTsPointUnit, ::text::kTsOutputSize, ::text::kTsVertical};
-
-// The field codes of the text menu, with their captions.
-const PopupMenuItems& FieldCodeMenu() {
-  static const PopupMenuItems items = {
-      {33233, "ユーザー名(&U)"},    {33234, "会社名(&C)"},       {33235, "ORVANEバージョン(&V)"},
-      {33239, "日付(&D)"},          {33240, "現在時刻(&T)"},     {33241, "図面名(&Z)"},
-      {33242, "コメント(&C)"},      {33247, "用紙サイズ名称(&Y)"}, {33248, "図面縮尺(&P)"},
-      {33249, "記入縮尺(&R)"},      {33250, "データ数(&N)"},     {33243, "ファイル名(&F)"},
-      {33244, "パス名(&A)"},        {33245, "フルパス名(&L)"},   {33237, "作成日時(&E)"},
-      {33238, "更新日時(&M)"},      {33246, "ファイルサイズ(&I)"}};
-  return items;
-}
 
 // A typed number, or the value held when it does not read.
 double ReadNumber(const std::string& typed, double held) {
@@ -135,15 +120,6 @@ CTextEntryDlg::CTextEntryDlg(::text::TextSizeDialogHost& host) : CTextSizeDlg(ho
   Options = ::text::TSD_STYLE_CHOICE;
 }
 
-const std::vector<int>& CTextEntryDlg::FieldCodeItems() {
-  static const std::vector<int> ids = [] {
-    std::vector<int> out;
-    for (const auto& [id, caption] : FieldCodeMenu()) out.push_back(id);
-    return out;
-  }();
-  return ids;
-}
-
 void CTextEntryDlg::OnInitDialog() {
   Request = 0;
   PickRequest = ::text::kPickNone;
@@ -184,9 +160,21 @@ void CTextEntryDlg::SaveSteps() {
   profile.WriteInt(kSection, "DialogMode", DialogMode);
 }
 
-void CTextEntryDlg::InsertText(const std::string& utf8) {
-  if (!utf8.empty()) UserSetText(kText, CCommandDialog::Text(kText) + utf8);
-}
+// The text menu's items work on the text edit, whose caret stands at the
+// end of the text: what an item inserts is appended.
+class CTextEntryDlg::SourceTarget : public TextSourceTarget {
+ public:
+  explicit SourceTarget(CTextEntryDlg& dialog) : d_(dialog) {}
+  std::string WholeText() const override { return d_.CCommandDialog::Text(kText); }
+  void ReplaceWholeText(const std::string& text) override { d_.UserSetText(kText, text); }
+  void ReplaceSelection(const std::string& text) override {
+    if (!text.empty()) d_.UserSetText(kText, WholeText() + text);
+  }
+  void CloseForDrawingPick() override { d_.CloseWithRequest(kRequestStringFromDrawing); }
+
+ private:
+  CTextEntryDlg& d_;
+};
 
 void CTextEntryDlg::CloseWithRequest(int request) {
   // Requests close through OK without the value checks.
@@ -197,41 +185,16 @@ void CTextEntryDlg::CloseWithRequest(int request) {
 }
 
 void CTextEntryDlg::OnMenuItem(int id) {
-  const TextFileChooser& choose = InstalledTextFileChooser();
-  std::string path;
+  SourceTarget target(*this);
+  if (RunTextSourceItem(id, target)) return;
   switch (id) {
-    case kMenuEditor: {
-      CTextEditorDlg editor;
-      editor.Text = CCommandDialog::Text(kText);
-      if (editor.DoModal() == 1 && !editor.Text.empty()) UserSetText(kText, editor.Text);
-      return;
-    }
-    case kMenuFromDrawing: return CloseWithRequest(kRequestStringFromDrawing);
-    case kMenuTemplate: {
-      std::string chosen;
-      const ::text::TemplatePicker& pick = ::text::InstalledTemplatePicker();
-      if (pick && pick("TextTemplate", &chosen)) InsertText(platform::Cp932ToUtf8(chosen));
-      return;
-    }
-    case kMenuTextFile: {
-      if (!choose || !choose({false, kTextFileFilter, "txt"}, &path)) return;
-      // A file that cannot be read keeps what was typed.
-      std::string read;
-      if (ReadTextFileInto(path, &read)) UserSetText(kText, read);
-      return;
-    }
-    case kMenuJumpFile:
-      if (choose && choose({false, kDrawingFileFilter, "mpz"}, &path)) InsertText(path);
-      return;
     case kMenuTakeAll:
     case kMenuTakeStyle:
     case kMenuTakeRotation:
     case kMenuTakeOrigin:
       return CloseWithRequest(id);
     case kMenuRegisterStyle: return CTextSizeDlg::OnCommand(::text::kTsRegister);
-    default:
-      InsertText(platform::Cp932ToUtf8(::text::GetTextCodeForCommand(id)));
-      return;
+    default: return;
   }
 }
 
@@ -277,31 +240,22 @@ void CTextEntryDlg::OnCommand(int id) {
     return ApplyMode();
   }
   if (id == kTextMenu || id == kSizeMenu) {
-    PopupMenuItems items;
     if (id == kTextMenu) {
-      items = {{kMenuEditor, "記入エディタ表示(&E)..."},
-               {kMenuFromDrawing, "図面から(&D)..."},
-               {kMenuTemplate, "テンプレートから(&T)..."},
-               {kMenuTextFile, "テキストファイルから(&F)..."},
-               {kMenuJumpFile, "ジャンプファイル名(&N)..."},
-               {0, ""}};
-      items.insert(items.end(), FieldCodeMenu().begin(), FieldCodeMenu().end());
-    } else {
-      items = {{kMenuTakeAll, "図面から(&D)"},
-               {kMenuTakeStyle, "図面から文字サイズﾞ(&S)"},
-               {kMenuTakeRotation, "図面から文字回転(&A)"},
-               {kMenuTakeOrigin, "図面から文字原点(&O)"},
-               {0, ""},
-               {kMenuRegisterStyle, "スタイル登録(&R)"}};
+      SourceTarget target(*this);
+      return ShowTextSourceMenu(target);
     }
+    const PopupMenuItems items = {{kMenuTakeAll, "図面から(&D)"},
+                                  {kMenuTakeStyle, "図面から文字サイズﾞ(&S)"},
+                                  {kMenuTakeRotation, "図面から文字回転(&A)"},
+                                  {kMenuTakeOrigin, "図面から文字原点(&O)"},
+                                  {0, ""},
+                                  {kMenuRegisterStyle, "スタイル登録(&R)"}};
     const PopupMenuChooser& choose = InstalledPopupMenuChooser();
     const int chosen = choose ? choose(items) : 0;
     if (chosen != 0) OnMenuItem(chosen);
     return;
   }
-  if ((id >= kMenuTemplate && id <= kMenuFromDrawing) || id == kMenuEditor ||
-      (id >= kMenuTakeStyle && id <= kMenuTakeAll) ||
-      std::find(FieldCodeItems().begin(), FieldCodeItems().end(), id) != FieldCodeItems().end())
+  if (IsTextSourceItem(id) || (id >= kMenuTakeStyle && id <= kMenuTakeAll))
     return OnMenuItem(id);
   for (const OwnButton& b : kZeroButtons)
     if (id == b.button) return UserSetText(b.edit, "0");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/text/text_source_menu.h"
 #include "text/dialogs/text_size_dialog.h"
 
 namespace commands::text {
@@ -31,12 +32,11 @@ class CTextEntryDlg : public ::text::CTextSizeDlg {
   static constexpr int kRequestTextStyle = 33117;
   // The text menu (378) and the size menu (379), and the mode button.
   static constexpr int kTextMenu = 1548, kSizeMenu = 1565, kModeButton = 1568;
-  static constexpr int kMenuEditor = 33112, kMenuFromDrawing = 33104, kMenuTemplate = 33101,
-                       kMenuTextFile = 33102, kMenuJumpFile = 33103;
+  static constexpr int kMenuEditor = kSourceEditor, kMenuFromDrawing = kSourceFromDrawing,
+                       kMenuTemplate = kSourceTemplate, kMenuTextFile = kSourceTextFile,
+                       kMenuJumpFile = kSourceJumpFile;
   static constexpr int kMenuTakeAll = 33121, kMenuTakeStyle = 33117, kMenuTakeRotation = 33119,
                        kMenuTakeOrigin = 33120, kMenuRegisterStyle = 33118;
-  // The field codes of the text menu, in menu order.
-  static const std::vector<int>& FieldCodeItems();
 
   static const ui::DialogTemplate& Template();
 
@@ -69,8 +69,7 @@ class CTextEntryDlg : public ::text::CTextSizeDlg {
 
  private:
   void ReadOwnFields();
-  // Text the menu puts in where the caret stands (the end of the text).
-  void InsertText(const std::string& utf8);
+  class SourceTarget;
   void OnMenuItem(int id);
   void ApplyMode();
   void SaveSteps();

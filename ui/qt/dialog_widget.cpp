@@ -14,6 +14,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtGui/QTextCursor>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
@@ -242,6 +243,14 @@ void DialogWidget::Build() {
         const int id = control.id;
         connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, id] {
           if (!syncing_) model_.UserSetText(id, edit->toPlainText().toStdString());
+        });
+        // The model keeps the selection in bytes of the UTF-8 text.
+        connect(edit, &QPlainTextEdit::cursorPositionChanged, this, [this, edit, id] {
+          const QTextCursor cursor = edit->textCursor();
+          const QString text = edit->toPlainText();
+          model_.UserSetEditSelection(
+              id, static_cast<int>(text.left(cursor.selectionStart()).toUtf8().size()),
+              static_cast<int>(text.left(cursor.selectionEnd()).toUtf8().size()));
         });
         widget = edit;
         break;
