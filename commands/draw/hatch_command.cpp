@@ -354,15 +354,28 @@ void CHatch::BeginStep() {
   PostStep(*this, &request_, row, doc_);
 }
 
-bool CHatch::AddSide(Point2d a, Point2d b) {
-  if (!doc_) return false;
-  PrimitiveRecord side = CurrentLineRecord(doc_, a, b, 0);
+bool CHatch::AddSide(Point2d a, Point2d b) { return AddBoundarySide(doc_, a, b); }
+
+bool CHatch::AddBoundarySide(document::COrvaneDoc* doc, Point2d a, Point2d b) {
+  if (!doc) return false;
+  PrimitiveRecord side = CurrentLineRecord(doc, a, b, 0);
   // The sides are scaffolding: stored outside undo, removed before the
   // command lets go of them.
-  const int index = doc_->AddPrimitive(1, &side);
+  const int index = doc->AddPrimitive(1, &side);
   if (index < 0) return false;
-  doc_->DrawPrimitive(index, 1);
+  doc->DrawPrimitive(index, 1);
   return true;
+}
+
+void CHatch::RemoveBoundarySides(document::COrvaneDoc* doc, int first, int count) {
+  if (!doc || first < 0 || count <= 0) return;
+  EraseBoundarySides(doc, first, count, false);
+  // Only the outline's own records are cut, and only when nothing was
+  // stored behind them; otherwise they stay freed in place.
+  if (doc->used_count() == first + count) {
+    doc->records()[first] = geometry::EndMarkerRecord();
+    doc->set_used_count(first);
+  }
 }
 
 void CHatch::EraseBoundarySides(document::COrvaneDoc* doc, int first, int count,
@@ -390,16 +403,7 @@ void CHatch::EraseBoundarySides(document::COrvaneDoc* doc, int first, int count,
 }
 
 void CHatch::RemoveBoundary() {
-  const int n = closed_count_ + side_count_;
-  if (doc_ && outline_first_ >= 0 && n > 0) {
-    EraseBoundarySides(doc_, outline_first_, n, false);
-    // Only the outline's own records are cut, and only when nothing was
-    // stored behind them; otherwise they stay freed in place.
-    if (doc_->used_count() == outline_first_ + n) {
-      doc_->records()[outline_first_] = geometry::EndMarkerRecord();
-      doc_->set_used_count(outline_first_);
-    }
-  }
+  RemoveBoundarySides(doc_, outline_first_, closed_count_ + side_count_);
   closed_count_ = 0;
   ClearSteps();
   outline_first_ = -1;
@@ -408,15 +412,7 @@ void CHatch::RemoveBoundary() {
 void CHatch::StepBack() {
   if (!doc_ || side_count_ <= 0) return;
   const int index = outline_first_ + closed_count_ + side_count_ - 1;
-  if (index >= 0 && index < doc_->used_count()) {
-    doc_->DrawPrimitive(index, 0);
-    if (doc_->used_count() == index + 1) {
-      doc_->records()[index] = geometry::EndMarkerRecord();
-      doc_->set_used_count(index);
-    } else {
-      doc_->records()[index].set_type(geometry::OBJ_FREE);
-    }
-  }
+  RemoveBoundarySides(doc_, index, 1);
   --side_count_;
   if (side_count_ == 0) {
     last_ = start_;
@@ -586,11 +582,7 @@ void CHatch::OnMenuChoice(int choice) {
         if (!AddSide(last_, start_)) {
           // The open outline goes: its sides must not bound a later fill.
           platform::ErrorBeep();
-          EraseBoundarySides(doc_, outline_first_ + closed_count_, side_count_, false);
-          if (doc_->used_count() == outline_first_ + closed_count_ + side_count_) {
-            doc_->records()[outline_first_ + closed_count_] = geometry::EndMarkerRecord();
-            doc_->set_used_count(outline_first_ + closed_count_);
-          }
+          RemoveBoundarySides(doc_, outline_first_ + closed_count_, side_count_);
           ClearSteps();
           if (closed_count_ == 0) outline_first_ = -1;
           break;

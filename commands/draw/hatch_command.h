@@ -51,6 +51,12 @@ class CHatch : public command::CCommand {
   // undo step's (true).
   static void EraseBoundarySides(document::COrvaneDoc* doc, int first, int count,
                                  bool delete_with_undo);
+  // A side of an outline: a line with the current attributes, stored
+  // outside undo and drawn; false when the drawing cannot take it.
+  static bool AddBoundarySide(document::COrvaneDoc* doc, command::Point2d a, command::Point2d b);
+  // Erases and frees the sides first .. first + count - 1; when nothing was
+  // stored behind them the drawing is cut back to `first`.
+  static void RemoveBoundarySides(document::COrvaneDoc* doc, int first, int count);
 
   int step() const { return step_; }
   int side_count() const { return side_count_; }

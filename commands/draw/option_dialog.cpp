@@ -250,7 +250,9 @@ void AddOffsetRow(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& id
       {ControlKind::Button, ids.eval, "A", "", kRow},
       {ControlKind::Button, ids.pick, "図面", pick_role, kRow | kOwner},
   };
-  controls->insert(controls->end(), std::begin(decls), std::end(decls));
+  // A row without one of the small buttons gives it id 0.
+  for (const ui::ControlDecl& d : decls)
+    if (d.id != 0) controls->push_back(d);
 }
 
 void AddOffsetRows(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& x,

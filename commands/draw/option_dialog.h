@@ -146,6 +146,7 @@ struct OffsetRowIds {
   int check, copy, zero, sign, field, eval, pick;
 };
 // One such row: its check box `caption`, the field's and the pick's roles.
+// A small button whose id is 0 is left out.
 void AddOffsetRow(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& ids,
                   const char* caption, const char* field_role, const char* pick_role);
 // The rows "&X" and "&Y".

@@ -101,25 +101,34 @@ TEST_F(CusHatchTest, MissingPatternBringsTheDialogBack) {
   EXPECT_NE(Dialog(), nullptr);
 }
 
-// The checks of OK, in their order.
+// The checks of OK, in their order. A group number out of range is
+// refused by the dialog itself (a beep, the dialog stays); the others by
+// the command, which shows the dialog again. The pick button of the upper
+// spacing does not skip the checks; the one of the left spacing does.
 TEST_F(CusHatchTest, ValuesAreCheckedInOrder) {
   WritePattern("DIAG.MPX");
   struct Case {
     std::vector<std::pair<int, std::string>> texts;
     std::vector<int> checks;
-    int message;
+    int button;
+    int message;  // 0: the dialog's own beep
+    bool measures;
   };
   const Case cases[] = {
       {{{CCusHatchDlg::kGroupRow.number, "70000"}, {CCusHatchDlg::kLeft, "-1"}},
-       {CCusHatchDlg::kGroupRow.check, CCusHatchDlg::kLeftCheck},
-       CCusHatch::kMessageGroup},
+       {CCusHatchDlg::kGroupRow.check, CCusHatchDlg::kLeftCheck}, 1, 0, false},
       {{{CCusHatchDlg::kLeft, "-1"}, {CCusHatchDlg::kWidth, "0"}},
-       {CCusHatchDlg::kLeftCheck, CCusHatchDlg::kWidthCheck},
-       CCusHatch::kMessageNotNegative},
-      {{{CCusHatchDlg::kWidth, "0"}}, {CCusHatchDlg::kWidthCheck}, CCusHatch::kMessagePositive},
+       {CCusHatchDlg::kLeftCheck, CCusHatchDlg::kWidthCheck}, 1,
+       CCusHatch::kMessageNotNegative, false},
+      {{{CCusHatchDlg::kWidth, "0"}}, {CCusHatchDlg::kWidthCheck}, 1, CCusHatch::kMessagePositive,
+       false},
+      {{{CCusHatchDlg::kLeft, "-1"}}, {CCusHatchDlg::kLeftCheck}, CCusHatchDlg::kUpperRow.pick,
+       CCusHatch::kMessageNotNegative, false},
+      {{{CCusHatchDlg::kLeft, "-1"}}, {CCusHatchDlg::kLeftCheck}, CCusHatchDlg::kLeftRow.pick, -1,
+       true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.button * 100000 + c.message);
     h.StartMenu(CCusHatch::kCommandId);
     CCusHatchDlg* d = Dialog();
     ASSERT_NE(d, nullptr);
@@ -127,9 +136,25 @@ TEST_F(CusHatchTest, ValuesAreCheckedInOrder) {
       d->UserSetChecked(id, false);
     for (const auto& [id, text] : c.texts) d->UserSetText(id, text);
     for (int id : c.checks) d->UserSetChecked(id, true);
-    d->PressButton(1);
+    // The spacing rows are shown in the full layout only.
+    if (d->compact()) d->PressButton(CCusHatchDlg::kLayoutButton);
+    const int beeps = h.beeps();
+    const std::size_t shown = h.user().messages.size();
+    d->PressButton(c.button);
     h.RunUntilIdle();
-    EXPECT_EQ(h.last_message(), platform::MessageText(c.message));
+    if (c.message == 0) {
+      EXPECT_EQ(h.beeps(), beeps + 1);
+      EXPECT_EQ(h.user().messages.size(), shown);
+      EXPECT_TRUE(d->is_open());
+    } else if (c.message > 0) {
+      EXPECT_EQ(h.last_message(), platform::MessageText(c.message));
+    }
+    if (c.measures) {
+      EXPECT_EQ(Dialog(), nullptr);
+      h.ClickAt(0, 0);
+      h.ClickAt(3, 4);
+      EXPECT_DOUBLE_EQ(dynamic_cast<CCusHatch*>(h.app().current_command())->values().left, 5.0);
+    }
     ASSERT_NE(Dialog(), nullptr);
     Dialog()->PressButton(2);
     h.RunUntilIdle();
