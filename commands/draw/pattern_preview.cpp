@@ -6,6 +6,7 @@
 
 #include "app/orvane_app.h"
 #include "document/orvane_doc.h"
+#include "fileio/dialogs/comment_dialogs.h"
 #include "fileio/drawing_documents.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
@@ -92,7 +93,7 @@ bool LoadPatternDrawing(const std::filesystem::path& path, PatternPreview* previ
           preview->tables = view::DrawingTables::FromDocument(doc);
           preview->width_text = platform::FormatC("%f", std::fabs(e[3] - e[0]));
           preview->height_text = platform::FormatC("%f", std::fabs(e[4] - e[1]));
-          preview->comment = platform::Cp932ToUtf8(doc.comment());
+          preview->comment = platform::Cp932ToUtf8(fileio::CommentOf(*hidden->state));
           if (!read) preview->Free();
         }
         if (read && pattern) *pattern = std::move(read_pattern);

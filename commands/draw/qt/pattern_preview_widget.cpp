@@ -1,0 +1,95 @@
+#include "commands/draw/qt/pattern_preview_widget.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+
+#include <string>
+
+#include "app/orvane_app.h"
+#include "commands/draw/custom_hatch_dialog.h"
+#include "fileio/dialogs/qt/comment_file_dialogs.h"
+#include "platform/messages.h"
+#include "platform/settings_store.h"
+#include "view/qt/qpainter_canvas.h"
+
+namespace commands::draw {
+
+namespace {
+
+constexpr int kFolderTitle = 46516;
+// The drawing files a pattern can come from: MPZ ... DXF and all files.
+constexpr int kPatternFilter = 40000;
+
+class QtPatternChoosers : public PatternChoosers {
+ public:
+  bool ChooseDrawingFile(const std::filesystem::path& folder, int filter_index,
+                         std::filesystem::path* chosen) override {
+    COrvaneApp* app = TheApp();
+    platform::Profile& profile = platform::AppProfile();
+    const bool show_comment = app ? app->settings.bDispCommentOnOpen != 0
+                                  : profile.GetInt("General", "bDispCommentOnOpen", 1) != 0;
+    fileio::CommentOpenDialog dialog(
+        QApplication::activeWindow(),
+        std::string(platform::MessageText(kPatternFilter)), show_comment,
+        app ? &app->drawing_documents() : nullptr);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("MPZ"));
+    dialog.setDirectory(QString::fromStdString(folder.string()));
+    const QStringList filters = dialog.nameFilters();
+    if (filter_index >= 1 && filter_index <= filters.size())
+      dialog.selectNameFilter(filters[filter_index - 1]);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (app) app->settings.bDispCommentOnOpen = dialog.show_comment() ? 1 : 0;
+    profile.WriteInt("General", "bDispCommentOnOpen", dialog.show_comment() ? 1 : 0);
+    if (!accepted || dialog.selectedFiles().isEmpty()) return false;
+    *chosen = dialog.selectedFiles().front().toStdString();
+    return true;
+  }
+  bool ChooseFolder(const std::filesystem::path& start, std::filesystem::path* chosen) override {
+    // Any folder is taken, with or without pattern files in it.
+    const QString folder = QFileDialog::getExistingDirectory(
+        QApplication::activeWindow(), QString::fromStdString(std::string(platform::MessageText(kFolderTitle))),
+        QString::fromStdString(start.string()));
+    if (folder.isEmpty()) return false;
+    *chosen = folder.toStdString();
+    return true;
+  }
+};
+
+}  // namespace
+
+PatternPreviewWidget::PatternPreviewWidget(PatternPreviewSource& source, QWidget* parent)
+    : QWidget(parent), source_(source) {
+  setMinimumSize(120, 90);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  source_.on_preview_changed = [this] { update(); };
+}
+
+PatternPreviewWidget::~PatternPreviewWidget() { source_.on_preview_changed = nullptr; }
+
+QImage PatternPreviewWidget::Render() const {
+  QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  COrvaneApp* app = TheApp();
+  if (app == nullptr) return image;
+  {
+    // The canvas draws its last batch of lines when it goes.
+    view::QPainterCanvas canvas(&image);
+    PaintPatternPreview(*app, canvas, image.width(), image.height(), source_.preview());
+  }
+  return image;
+}
+
+void PatternPreviewWidget::paintEvent(QPaintEvent*) {
+  const QImage image = Render();
+  QPainter painter(this);
+  painter.drawImage(0, 0, image);
+}
+
+void InstallPatternChoosers() {
+  static QtPatternChoosers choosers;
+  SetPatternChoosers(&choosers);
+}
+
+}  // namespace commands::draw
