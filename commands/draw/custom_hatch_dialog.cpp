@@ -120,7 +120,7 @@ const ui::DialogTemplate& CCusHatchFileDlg::Template() {
   return t;
 }
 
-CCusHatchFileDlg::CCusHatchFileDlg() : ui::CCommandDialog(Template()) {}
+CCusHatchFileDlg::CCusHatchFileDlg() : ui::DialogModel(Template()) {}
 
 void CCusHatchFileDlg::OnInitDialog() {
   SetText(kFileName, path.string());
@@ -139,13 +139,13 @@ void CCusHatchFileDlg::OnInitDialog() {
 void CCusHatchFileDlg::OnOK() {
   preview_.Free();
   ok = 1;
-  ui::CCommandDialog::OnOK();
+  ui::DialogModel::OnOK();
 }
 
 void CCusHatchFileDlg::OnCancel() {
   preview_.Free();
   ok = 0;
-  ui::CCommandDialog::OnCancel();
+  ui::DialogModel::OnCancel();
 }
 
 // ----- 380

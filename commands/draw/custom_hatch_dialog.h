@@ -68,8 +68,8 @@ class PatternPreviewSource {
 // Which value a "図面" button asked to measure in the drawing.
 enum class CusHatchPick { kNone, kLeft, kRight, kUpper, kUnder, kGroup, kAngle, kHeight, kWidth };
 
-// 379 "カスタムハッチファイルの読込".
-class CCusHatchFileDlg : public ui::CCommandDialog, public PatternPreviewSource {
+// 379 "カスタムハッチファイルの読込", run modal.
+class CCusHatchFileDlg : public ui::DialogModel, public PatternPreviewSource {
  public:
   static constexpr int kTemplateId = 379;
   static constexpr int kPreview = 1531, kFileName = 1530, kHeightText = 1586, kWidthText = 1575,
