@@ -20,8 +20,6 @@ namespace commands::draw {
 namespace {
 
 using command::Point2d;
-using geometry::PrimitiveRecord;
-namespace line_f = geometry::fields::line;
 
 constexpr int kEscape = 27;
 constexpr const char* kFileNameKey = "FileName";
@@ -61,15 +59,15 @@ bool CCusHatch::HasSelection() const { return doc_ && doc_->CountSelected() > 0;
 void CCusHatch::ReleaseSelection() { draw::ReleaseSelection(doc_); }
 
 void CCusHatch::ResetSteps() {
-  boundary_start_ = -1;
-  side_count_ = 0;
+  outline_.first = -1;
+  outline_.sides = 0;
   end_after_fill_ = KeepSelectionOn() ? 1 : 0;
   step_ = end_after_fill_ ? 3 : 2;
 }
 
 void CCusHatch::ClearSteps() {
   step_ = 0;
-  side_count_ = 0;
+  outline_.sides = 0;
 }
 
 bool CCusHatch::ReadPattern() {
@@ -87,9 +85,9 @@ int CCusHatch::Start(command::CommandView* view, document::COrvaneDoc* document,
   view_ = view;
   doc_ = document;
   step_ = 0;
-  boundary_start_ = -1;
-  side_count_ = 0;
-  last_ = start_ = {};
+  outline_.first = -1;
+  outline_.sides = 0;
+  outline_.last = outline_.start = {};
   pick_ = CusHatchPick::kNone;
   if (no_dialog() && ReadPattern()) {
     ResetSteps();
@@ -197,25 +195,10 @@ void CCusHatch::OnInputDone(int result, command::CommandView* view) {
   double value = 0;
   switch (pick_) {
     case CusHatchPick::kAngle:
-      if (TakeMeasurement(result, Measure::kDirectionAngle, doc, &value)) {
-        // Measured in the drafter's frame when the drafter is on.
-        if (view && view->DrafterOn()) value -= view->DrafterAngle();
-        geometry::NormalizeAngleDeg(&value);
-        if (value == 360.0) value = 0.0;
-        PutMeasuredValue(value, &o.rotate, &o.rotate_on);
-      }
+      TakeMeasuredAngle(result, view, doc, &o.rotate, &o.rotate_on);
       break;
     case CusHatchPick::kGroup:
-      if (result == 1) {
-        int group = 0;
-        if (!PickedGroupNumber(view, &group)) {
-          platform::ErrorBeep();
-          RequestMeasure(*this, Measure::kFigure);
-          return;
-        }
-        o.group = group;
-        if (EditCheckOn()) o.group_on = 1;
-      }
+      if (!TakePickedGroup(*this, result, view, &o.group, &o.group_on)) return;
       break;
     case CusHatchPick::kNone:
       break;
@@ -292,33 +275,8 @@ int CCusHatch::OnSelectionDone(int result, command::CommandView* view) {
 
 void CCusHatch::BeginStep() {
   StepRow row;
-  row.snap = 1;
-  switch (step_) {
-    case 0:
-      row.prompt = kPromptAreaStart;
-      break;
-    case 1:
-      row.prompt = kPromptNextPoint;
-      row.only_this_document = true;
-      row.anchor = last_;
-      if (side_count_ == 0) {
-        row.shape = command::kShapeLine2D;
-      } else {
-        // The closing side is shown from the start point to the cursor.
-        row.shape = command::kShapeTwoLines2D;
-        row.second_anchor = start_;
-      }
-      if (view_) view_->SetLastPoint({last_.x, last_.y, 0.0});
-      break;
-    case 2:
-    case 3:
-      row.prompt = kPromptBasePoint;
-      row.only_this_document = true;
-      break;
-    default:
-      return;
-  }
-  PostStep(*this, &request_, row, doc_);
+  if (outline_.StepRowOf(step_, {kPromptAreaStart, kPromptNextPoint, kPromptBasePoint}, view_, &row))
+    PostStep(*this, &request_, row, doc_);
 }
 
 // ----- Free mode
@@ -326,39 +284,24 @@ void CCusHatch::BeginStep() {
 bool CCusHatch::AddSide(Point2d a, Point2d b) { return CHatch::AddBoundarySide(doc_, a, b); }
 
 void CCusHatch::RemoveBoundary() {
-  CHatch::RemoveBoundarySides(doc_, boundary_start_, side_count_);
+  outline_.RemoveAll(doc_);
   ClearSteps();
-  boundary_start_ = -1;
 }
 
-void CCusHatch::StepBack() {
-  if (!doc_ || side_count_ <= 0) return;
-  const int index = boundary_start_ + side_count_ - 1;
-  CHatch::RemoveBoundarySides(doc_, index, 1);
-  --side_count_;
-  if (side_count_ == 0) {
-    last_ = start_;
-  } else {
-    const PrimitiveRecord* side = doc_->records() + index - 1;
-    last_ = {Get(side, line_f::x2), Get(side, line_f::y2)};
-  }
-  if (view_) view_->SetLastPoint({last_.x, last_.y, 0.0});
-}
+void CCusHatch::StepBack() { outline_.StepBack(doc_, view_); }
 
 void CCusHatch::FillArea() {
-  Fill(boundary_start_, side_count_);
+  Fill(outline_.first, outline_.sides);
   ReleaseSelection();
   // The sides go; the fill stored behind them stays, so they are freed
   // in place unless nothing follows them.
-  CHatch::RemoveBoundarySides(doc_, boundary_start_, side_count_);
-  ClearSteps();
-  boundary_start_ = -1;
+  RemoveBoundary();
 }
 
 void CCusHatch::OnMenuChoice(int choice) {
   switch (choice) {
     case kMenuStepBack:
-      if (side_count_ > 0)
+      if (outline_.sides > 0)
         StepBack();
       else
         ClearSteps();
@@ -367,16 +310,16 @@ void CCusHatch::OnMenuChoice(int choice) {
       RemoveBoundary();
       break;
     case kMenuFinish:
-      if (side_count_ < 2 || step_ == 2) break;
-      if (last_.x != start_.x || last_.y != start_.y) {
-        if (!AddSide(last_, start_)) {
+      if (outline_.sides < 2 || step_ == 2) break;
+      if (outline_.last.x != outline_.start.x || outline_.last.y != outline_.start.y) {
+        if (!AddSide(outline_.last, outline_.start)) {
           // The open area goes: its sides must not bound a later fill.
           platform::ErrorBeep();
           ShowPrompt(platform::MessageText(kMessageFull));
           RemoveBoundary();
           break;
         }
-        ++side_count_;
+        ++outline_.sides;
       }
       if (values_.base_point_on) {
         step_ = 2;
@@ -414,18 +357,7 @@ void CCusHatch::OnFreePoint(command::CommandView* view) {
     return;
   }
   if (step_ == 0) {
-    if (boundary_start_ < 0) {
-      view_ = view;
-      doc_ = view->Document();
-      doc_->Compact();
-      boundary_start_ = doc_->used_count();
-    } else if (view->Document() != doc_) {
-      BeginStep();
-      return;
-    }
-    last_ = start_ = point;
-    side_count_ = 0;
-    step_ = 1;
+    if (outline_.TakeFirstCorner(view, &view_, &doc_, point)) step_ = 1;
     BeginStep();
     return;
   }
@@ -434,16 +366,8 @@ void CCusHatch::OnFreePoint(command::CommandView* view) {
     return;
   }
   if (step_ == 1) {
-    if (point.x == last_.x && point.y == last_.y) {
-      platform::ErrorBeep();
-    } else if (AddSide(last_, point)) {
-      ++side_count_;
-      last_ = point;
-    } else {
-      // The drawing is full: said, and the corner is asked again.
-      platform::ErrorBeep();
-      ShowPrompt(platform::MessageText(kMessageFull));
-    }
+    // The drawing is full: said, and the corner is asked again.
+    if (outline_.TakeNextCorner(doc_, point) < 0) ShowPrompt(platform::MessageText(kMessageFull));
     BeginStep();
     return;
   }
@@ -505,24 +429,18 @@ int CCusHatch::OnUndo(int) {
     platform::ErrorBeep();
     return 1;
   }
-  if (side_count_ == 0) {
+  if (outline_.sides == 0) {
     RemoveBoundary();
     BeginStep();
     return 1;
   }
   StepBack();
-  if (side_count_ > 0) {
+  if (outline_.sides > 0) {
     BeginStep();
     return 1;
   }
   // No side left: the first side is asked again, unsnapped.
-  StepRow row;
-  row.snap = 0;
-  row.prompt = kPromptRangeEnd;
-  row.shape = command::kShapeLine2D;
-  row.anchor = last_;
-  row.only_this_document = true;
-  PostStep(*this, &request_, row, doc_);
+  PostStep(*this, &request_, outline_.RangeEndRow(kPromptRangeEnd), doc_);
   return 1;
 }
 

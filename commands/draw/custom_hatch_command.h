@@ -16,6 +16,7 @@
 #include "commands/draw/custom_hatch_dialog.h"
 #include "commands/draw/custom_hatch_fill.h"
 #include "commands/draw/draw_kit.h"
+#include "commands/draw/outline_entry.h"
 #include "commands/draw/pattern_preview.h"
 
 namespace commands::draw {
@@ -51,8 +52,8 @@ class CCusHatch : public command::CCommand {
   const HatchPattern& pattern() const { return pattern_; }
   int step() const { return step_; }
   int free_mode() const { return free_mode_; }
-  int side_count() const { return side_count_; }
-  int boundary_start() const { return boundary_start_; }
+  int side_count() const { return outline_.sides; }
+  int boundary_start() const { return outline_.first; }
   const command::InputRequest& request() const { return request_; }
   CCusHatchDlg& dialog() { return *dialog_; }
 
@@ -90,8 +91,7 @@ class CCusHatch : public command::CCommand {
   int free_mode_ = 0;
   int step_ = 0;
   int end_after_fill_ = 0;
-  int boundary_start_ = -1, side_count_ = 0;
-  command::Point2d last_, start_;
+  OutlineEntry outline_;
   CusHatchPick pick_ = CusHatchPick::kNone;
   double step_left_ = 1, step_right_ = 1, step_under_ = 1, step_upper_ = 1, step_size_x_ = 1,
          step_size_y_ = 1, step_rotate_ = 1;

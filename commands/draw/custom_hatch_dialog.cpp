@@ -20,7 +20,6 @@ namespace {
 using D = CCusHatchDlg;
 
 constexpr const char* kFileTypes[] = {"MPZ", "MPX", "MPW", "MPP", "MDL", "DWG", "DXF"};
-constexpr int kMaxGroupNumber = 65535;
 
 std::string Upper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -410,13 +409,10 @@ void CCusHatchDlg::OnOK() {
                     ? (folder_ / files_[static_cast<std::size_t>(chosen)]).string()
                     : opening_path_;
   }
-  if (Checked(kGroupRow.check)) {
-    long g = -1;
-    if (!platform::ParseLongExact(Text(kGroupRow.number), &g) || g < 0 || g > kMaxGroupNumber) {
-      RequestFocus(kGroupRow.number);
-      platform::ErrorBeep();
-      return;
-    }
+  if (GroupNumberOutOfRange(*this, kGroupRow)) {
+    RequestFocus(kGroupRow.number);
+    platform::ErrorBeep();
+    return;
   }
   preview_.Free();
   PreviewChanged();

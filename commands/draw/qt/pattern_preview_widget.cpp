@@ -26,24 +26,15 @@ class QtPatternChoosers : public PatternChoosers {
   bool ChooseDrawingFile(const std::filesystem::path& folder, int filter_index,
                          std::filesystem::path* chosen) override {
     COrvaneApp* app = TheApp();
-    platform::Profile& profile = platform::AppProfile();
-    const bool show_comment = app ? app->settings.bDispCommentOnOpen != 0
-                                  : profile.GetInt("General", "bDispCommentOnOpen", 1) != 0;
-    fileio::CommentOpenDialog dialog(
-        QApplication::activeWindow(),
-        std::string(platform::MessageText(kPatternFilter)), show_comment,
+    int show_comment = app ? app->settings.bDispCommentOnOpen
+                           : platform::AppProfile().GetInt("General", "bDispCommentOnOpen", 1);
+    const QStringList files = fileio::RunCommentOpenDialog(
+        QApplication::activeWindow(), std::string(platform::MessageText(kPatternFilter)),
+        folder.string(), &filter_index, &show_comment,
         app ? &app->drawing_documents() : nullptr);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("MPZ"));
-    dialog.setDirectory(QString::fromStdString(folder.string()));
-    const QStringList filters = dialog.nameFilters();
-    if (filter_index >= 1 && filter_index <= filters.size())
-      dialog.selectNameFilter(filters[filter_index - 1]);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (app) app->settings.bDispCommentOnOpen = dialog.show_comment() ? 1 : 0;
-    profile.WriteInt("General", "bDispCommentOnOpen", dialog.show_comment() ? 1 : 0);
-    if (!accepted || dialog.selectedFiles().isEmpty()) return false;
-    *chosen = dialog.selectedFiles().front().toStdString();
+    if (app) app->settings.bDispCommentOnOpen = show_comment;
+    if (files.isEmpty()) return false;
+    *chosen = files.front().toStdString();
     return true;
   }
   bool ChooseFolder(const std::filesystem::path& start, std::filesystem::path* chosen) override {
