@@ -356,18 +356,10 @@ void CCusHatch::OnFreePoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  if (step_ == 0) {
-    if (outline_.TakeFirstCorner(view, &view_, &doc_, point)) step_ = 1;
-    BeginStep();
-    return;
-  }
-  if (view->Document() != doc_) {
-    BeginStep();
-    return;
-  }
-  if (step_ == 1) {
-    // The drawing is full: said, and the corner is asked again.
-    if (outline_.TakeNextCorner(doc_, point) < 0) ShowPrompt(platform::MessageText(kMessageFull));
+  const CornerClick click = outline_.TakeCornerClick(view, &view_, &doc_, &step_, point);
+  if (click != CornerClick::kOtherStep) {
+    // A full drawing is said, and the corner is asked again.
+    if (click == CornerClick::kFull) ShowPrompt(platform::MessageText(kMessageFull));
     BeginStep();
     return;
   }

@@ -442,18 +442,9 @@ void CHatch::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  if (step_ == 0) {
-    if (outline_.TakeFirstCorner(view, &view_, &doc_, point)) step_ = 1;
-    BeginStep();
-    return;
-  }
-  if (view->Document() != doc_) {
-    BeginStep();
-    return;
-  }
-  if (step_ == 1) {
+  if (!view->Document() ||
+      outline_.TakeCornerClick(view, &view_, &doc_, &step_, point) != CornerClick::kOtherStep) {
     // A side the full drawing cannot take: the step is asked again.
-    outline_.TakeNextCorner(doc_, point);
     BeginStep();
     return;
   }

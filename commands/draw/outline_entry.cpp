@@ -39,6 +39,18 @@ int OutlineEntry::TakeNextCorner(document::COrvaneDoc* doc, command::Point2d poi
   return 1;
 }
 
+CornerClick OutlineEntry::TakeCornerClick(command::CommandView* clicked,
+                                          command::CommandView** view, document::COrvaneDoc** doc,
+                                          int* step, command::Point2d point) {
+  if (*step == 0) {
+    if (TakeFirstCorner(clicked, view, doc, point)) *step = 1;
+    return CornerClick::kAsked;
+  }
+  if (clicked->Document() != *doc) return CornerClick::kAsked;
+  if (*step != 1) return CornerClick::kOtherStep;
+  return TakeNextCorner(*doc, point) < 0 ? CornerClick::kFull : CornerClick::kAsked;
+}
+
 StepRow OutlineEntry::NextCornerRow(int prompt, command::CommandView* view) const {
   StepRow row;
   row.snap = 1;

@@ -17,6 +17,13 @@ class COrvaneDoc;
 
 namespace commands::draw {
 
+// What a left click of a free-mode command did.
+enum class CornerClick {
+  kAsked,      // taken (or refused); the step is asked again
+  kFull,       // the drawing could not take the side; the step is asked again
+  kOtherStep,  // a click in the run's drawing at a step after the corners
+};
+
 // The prompts of the steps of a free-mode command.
 struct OutlinePrompts {
   int area_start, next_point, base_point;
@@ -37,6 +44,11 @@ struct OutlineEntry {
   // point is the last corner; -1 the drawing cannot take the side. The error
   // beep sounds when nothing was added.
   int TakeNextCorner(document::COrvaneDoc* doc, command::Point2d point);
+  // A left click in a view with a drawing: at step 0 the first corner
+  // (*step becomes 1), at step 1 the next corner; a click in another
+  // drawing than the run's is refused.
+  CornerClick TakeCornerClick(command::CommandView* clicked, command::CommandView** view,
+                              document::COrvaneDoc** doc, int* step, command::Point2d point);
   // The request for the next corner: a rubber band from the last corner,
   // and from the first corner too once a side is there; the view's last
   // point becomes the last corner.
