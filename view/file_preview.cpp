@@ -124,10 +124,12 @@ void FilePreview::Paint(COrvaneApp& app, Canvas& canvas, int width, int height) 
                      Box3{e[0], e[1], e[2], e[3], e[4], e[5]}, stored_);
 }
 
-void PaintRecordPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
-                        const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* records,
-                        int count, const std::vector<int>& order, const Box3& extent,
-                        const StoredFileView& stored) {
+namespace {
+
+void PaintPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
+                  const DrawingTables& tables, const document::COrvaneDoc* doc,
+                  const geometry::PrimitiveRecord* records, int count, const std::vector<int>& order,
+                  const Box3& extent, const StoredFileView& stored) {
   const PixelRect client{0, 0, width, height};
   const AppSettings& s = app.settings;
   canvas.FillRect(client, s.BackColor);
@@ -136,8 +138,8 @@ void PaintRecordPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
   const BrushDescription saved_brush = canvas.brush();
   if (records != nullptr) {
     const ViewTransform t = FitViewToFile(stored, extent, {2, 2, width - 2, height - 2});
-    PrimitivePainter painter(app, t, DrawingTables::FromDocument(doc));
-    painter.document = &doc;
+    PrimitivePainter painter(app, t, tables);
+    painter.document = doc;
     painter.BeginPass();
     for (int index : order) {
       if (index < 0 || index >= count) continue;
@@ -166,6 +168,23 @@ void PaintRecordPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
   edge(r - 1, b - 1, 1, b - 1, Rgb(192, 192, 192));
   canvas.SetPen(saved_pen);
   canvas.SetBrush(saved_brush);
+}
+
+}  // namespace
+
+void PaintRecordPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
+                        const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* records,
+                        int count, const std::vector<int>& order, const Box3& extent,
+                        const StoredFileView& stored) {
+  PaintPreview(app, canvas, width, height, DrawingTables::FromDocument(doc), &doc, records, count,
+               order, extent, stored);
+}
+
+void PaintRecordPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
+                        const DrawingTables& tables, const geometry::PrimitiveRecord* records,
+                        int count, const std::vector<int>& order, const Box3& extent,
+                        const StoredFileView& stored) {
+  PaintPreview(app, canvas, width, height, tables, nullptr, records, count, order, extent, stored);
 }
 
 }  // namespace view

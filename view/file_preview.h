@@ -29,6 +29,8 @@ struct PrimitiveRecord;
 
 namespace view {
 
+struct DrawingTables;
+
 // The view a drawing file keeps: its projection kind and the seven camera
 // values (view angle, eye x, y, z, target x, y, z).
 struct StoredFileView {
@@ -60,6 +62,12 @@ std::vector<int> FilePreviewOrder(const document::COrvaneDoc& doc, bool fills_sh
 // inside it grey 128 and light grey 192).
 void PaintRecordPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
                         const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* records,
+                        int count, const std::vector<int>& order, const Box3& extent,
+                        const StoredFileView& stored);
+// The same with tables kept apart from their drawing (a drawing already
+// closed); blocks, symbols and overlays then draw nothing.
+void PaintRecordPreview(COrvaneApp& app, Canvas& canvas, int width, int height,
+                        const DrawingTables& tables, const geometry::PrimitiveRecord* records,
                         int count, const std::vector<int>& order, const Box3& extent,
                         const StoredFileView& stored);
 

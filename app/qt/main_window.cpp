@@ -721,24 +721,14 @@ void CMainFrame::OpenFilesFromDialog() {
   static int filter_index = 1;
   platform::Profile& profile = platform::AppProfile();
   COrvaneApp* app = TheApp();
-  const bool show_comment = app ? app->settings.bDispCommentOnOpen != 0
-                                : profile.GetInt("General", "bDispCommentOnOpen", 1) != 0;
-  fileio::CommentOpenDialog dialog(
-      this, std::string(platform::MessageText(fileio::kOpenFilterMessage)), show_comment,
-      &documents());
-  dialog.setDefaultSuffix(QStringLiteral("MPZ"));
-  const std::string folder = profile.GetString("General", "FilePath", "");
-  if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
-  const QStringList filters = dialog.nameFilters();
-  if (filter_index >= 1 && filter_index <= filters.size())
-    dialog.selectNameFilter(filters[filter_index - 1]);
-  const bool accepted = dialog.exec() == QDialog::Accepted;
-  if (app) app->settings.bDispCommentOnOpen = dialog.show_comment() ? 1 : 0;
-  profile.WriteInt("General", "bDispCommentOnOpen", dialog.show_comment() ? 1 : 0);
-  if (!accepted) return;
-  filter_index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  int show_comment = app ? app->settings.bDispCommentOnOpen
+                         : profile.GetInt("General", "bDispCommentOnOpen", 1);
+  const QStringList files = fileio::RunCommentOpenDialog(
+      this, std::string(platform::MessageText(fileio::kOpenFilterMessage)),
+      profile.GetString("General", "FilePath", ""), &filter_index, &show_comment, &documents());
+  if (app) app->settings.bDispCommentOnOpen = show_comment;
   // Each file in order; one that fails does not stop the rest.
-  for (const QString& file : dialog.selectedFiles())
+  for (const QString& file : files)
     OpenDocumentFile(std::filesystem::path(file.toStdString()));
 }
 

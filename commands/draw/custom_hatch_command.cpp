@@ -5,6 +5,9 @@
 
 #include "app/orvane_app.h"
 #include "command/command_view.h"
+#include "commands/draw/hatch_command.h"
+#include "commands/draw/option_dialog.h"
+#include "geometry/angles.h"
 #include "document/orvane_doc.h"
 #include "fileio/drawing_documents.h"
 #include "platform/messages.h"
@@ -16,35 +19,14 @@ namespace commands::draw {
 
 namespace {
 
+using command::Point2d;
+
 constexpr int kEscape = 27;
-constexpr int kPatternMessage = 46511;
 constexpr const char* kFileNameKey = "FileName";
 
 bool Cancels(const command::InputRequest& r) { return r.button == 2 || r.key == kEscape; }
 
 }  // namespace
-
-bool LoadHatchPatternFile(const std::filesystem::path& path, HatchPattern* pattern) {
-  pattern->records.clear();
-  COrvaneApp* app = TheApp();
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
-  bool read = false;
-  // DWG and DXF patterns wait for their readers.
-  if (app && !path.empty() && ext != ".DWG" && ext != ".DXF") {
-    fileio::DrawingDocuments& documents = app->drawing_documents();
-    // A drawing the user has open is not read a second time.
-    if (!documents.IsDocumentOpen(path)) {
-      fileio::OpenedDrawing* hidden = documents.OpenDocumentByPath(path, false, false, false, 0);
-      if (hidden && hidden->doc) {
-        read = ReadHatchPattern(*hidden->doc, pattern);
-        documents.CloseDrawing(hidden->doc.get());
-      }
-    }
-  }
-  if (!read) platform::ShowMessage(kPatternMessage, platform::kMbOk);
-  return read;
-}
 
 CCusHatch::CCusHatch() : dialog_(std::make_unique<CCusHatchDlg>()) {}
 CCusHatch::~CCusHatch() = default;
@@ -77,8 +59,15 @@ bool CCusHatch::HasSelection() const { return doc_ && doc_->CountSelected() > 0;
 void CCusHatch::ReleaseSelection() { draw::ReleaseSelection(doc_); }
 
 void CCusHatch::ResetSteps() {
+  outline_.first = -1;
+  outline_.sides = 0;
   end_after_fill_ = KeepSelectionOn() ? 1 : 0;
   step_ = end_after_fill_ ? 3 : 2;
+}
+
+void CCusHatch::ClearSteps() {
+  step_ = 0;
+  outline_.sides = 0;
 }
 
 bool CCusHatch::ReadPattern() {
@@ -95,9 +84,19 @@ int CCusHatch::Start(command::CommandView* view, document::COrvaneDoc* document,
   if (COrvaneApp* app = TheApp()) file_name_ = app->profile().GetString(kSection, kFileNameKey, file_name_);
   view_ = view;
   doc_ = document;
+  step_ = 0;
+  outline_.first = -1;
+  outline_.sides = 0;
+  outline_.last = outline_.start = {};
+  pick_ = CusHatchPick::kNone;
   if (no_dialog() && ReadPattern()) {
     ResetSteps();
-    GoOnWithSelection();
+    if (free_mode_) {
+      step_ = 0;
+      BeginStep();
+    } else {
+      GoOnWithSelection();
+    }
     return 0;
   }
   RequestOptionDialog();
@@ -106,6 +105,9 @@ int CCusHatch::Start(command::CommandView* view, document::COrvaneDoc* document,
 
 int CCusHatch::End() {
   ReleaseSelection();
+  // An area under way goes with the command.
+  if (free_mode_) RemoveBoundary();
+  pick_ = CusHatchPick::kNone;
   return command::CCommand::End();
 }
 
@@ -114,9 +116,11 @@ int CCusHatch::ShowOptionDialog() {
   d.values = values_;
   d.file_name = file_name_;
   d.doc = doc_;
-  const std::filesystem::path remembered =
-      TheApp() ? std::filesystem::path(TheApp()->profile().GetString(kSection, "ProgramDir", "")) : "";
-  d.folder = remembered.empty() ? ui::ProgramFolder() / "Hatching" : remembered;
+  d.free_mode = free_mode_;
+  d.pick = CusHatchPick::kNone;
+  d.steps = {step_left_, step_right_, step_under_, step_upper_, step_rotate_, step_size_x_,
+             step_size_y_};
+  d.group_step = step_group_;
   ShowCommandDialog(*this, d);
   return 0;
 }
@@ -144,18 +148,79 @@ int CCusHatch::OptionDialogClosed(int result) {
     return 0;
   }
   values_ = dialog_->values;
-  if (!CheckValues()) {
+  free_mode_ = dialog_->free_mode;
+  const auto& st = dialog_->steps;
+  step_left_ = st[0], step_right_ = st[1], step_under_ = st[2], step_upper_ = st[3];
+  step_rotate_ = st[4], step_size_x_ = st[5], step_size_y_ = st[6];
+  step_group_ = dialog_->group_step;
+  pick_ = dialog_->pick;
+  dialog_->pick = CusHatchPick::kNone;
+  // A value to measure skips the checks, except the upper spacing's.
+  const bool measuring = pick_ != CusHatchPick::kNone && pick_ != CusHatchPick::kUpper;
+  if (!measuring && !CheckValues()) {
+    pick_ = CusHatchPick::kNone;
     RequestOptionDialog();
     return 0;
   }
   SaveSettings(kSection, Settings());
   if (COrvaneApp* app = TheApp()) app->profile().WriteString(kSection, kFileNameKey, file_name_);
   ResetSteps();
-  if (!HasSelection())
+  switch (pick_) {
+    case CusHatchPick::kNone:
+      break;
+    case CusHatchPick::kAngle:
+      RequestMeasure(*this, Measure::kDirectionAngle);
+      return 0;
+    case CusHatchPick::kGroup:
+      RequestMeasure(*this, Measure::kFigure);
+      return 0;
+    default:
+      RequestMeasure(*this, Measure::kDistance);
+      return 0;
+  }
+  if (free_mode_) {
+    step_ = 0;
+    BeginStep();
+  } else if (!HasSelection()) {
     RequestSelection();
-  else
+  } else {
     GoOnWithSelection();
+  }
   return 0;
+}
+
+void CCusHatch::OnInputDone(int result, command::CommandView* view) {
+  CustomHatchOptions& o = values_;
+  const document::COrvaneDoc* doc = view && view->Document() ? view->Document() : doc_;
+  double value = 0;
+  switch (pick_) {
+    case CusHatchPick::kAngle:
+      TakeMeasuredAngle(result, view, doc, &o.rotate, &o.rotate_on);
+      break;
+    case CusHatchPick::kGroup:
+      if (!TakePickedGroup(*this, result, view, &o.group, &o.group_on)) return;
+      break;
+    case CusHatchPick::kNone:
+      break;
+    default:
+      if (TakeMeasurement(result, Measure::kDistance, doc, &value)) {
+        // A plotted size: the drawing distance on paper.
+        if (o.plot && doc) value = value * UnitRatio(doc) * doc->page_settings().drawing_scale;
+        const std::pair<double*, int*> targets[] = {
+            {&o.left, &o.left_on},   {&o.right, &o.right_on},   {&o.upper, &o.upper_on},
+            {&o.under, &o.under_on}, {&o.size_y, &o.size_y_on}, {&o.size_x, &o.size_x_on}};
+        const int slot = pick_ == CusHatchPick::kLeft    ? 0
+                         : pick_ == CusHatchPick::kRight ? 1
+                         : pick_ == CusHatchPick::kUpper ? 2
+                         : pick_ == CusHatchPick::kUnder ? 3
+                         : pick_ == CusHatchPick::kHeight ? 4
+                                                          : 5;
+        PutMeasuredValue(value, targets[slot].first, targets[slot].second);
+      }
+      break;
+  }
+  pick_ = CusHatchPick::kNone;
+  RequestOptionDialog();
 }
 
 void CCusHatch::GoOnWithSelection() {
@@ -179,10 +244,10 @@ void CCusHatch::FillAndGoOn() {
     RequestSelection();
 }
 
-bool CCusHatch::Fill() {
+bool CCusHatch::Fill(int first, int count) {
   if (!doc_) return false;
   const int group_before = values_.group;
-  const CustomHatchResult result = FillCustomHatch(*doc_, view_, 0, 0, pattern_, values_);
+  const CustomHatchResult result = FillCustomHatch(*doc_, view_, first, count, pattern_, values_);
   if (values_.group != group_before) {
     const SettingBinding group[] = {{"GroupNo", &values_.group, 1}};
     SaveSettings(kSection, group);
@@ -210,13 +275,115 @@ int CCusHatch::OnSelectionDone(int result, command::CommandView* view) {
 
 void CCusHatch::BeginStep() {
   StepRow row;
-  row.snap = 1;
-  row.prompt = kPromptBasePoint;
-  row.only_this_document = true;
-  PostStep(*this, &request_, row, doc_);
+  if (outline_.StepRowOf(step_, {kPromptAreaStart, kPromptNextPoint, kPromptBasePoint}, view_, &row))
+    PostStep(*this, &request_, row, doc_);
 }
 
+// ----- Free mode
+
+bool CCusHatch::AddSide(Point2d a, Point2d b) { return CHatch::AddBoundarySide(doc_, a, b); }
+
+void CCusHatch::RemoveBoundary() {
+  outline_.RemoveAll(doc_);
+  ClearSteps();
+}
+
+void CCusHatch::StepBack() { outline_.StepBack(doc_, view_); }
+
+void CCusHatch::FillArea() {
+  Fill(outline_.first, outline_.sides);
+  ReleaseSelection();
+  // The sides go; the fill stored behind them stays, so they are freed
+  // in place unless nothing follows them.
+  RemoveBoundary();
+}
+
+void CCusHatch::OnMenuChoice(int choice) {
+  switch (choice) {
+    case kMenuStepBack:
+      if (outline_.sides > 0)
+        StepBack();
+      else
+        ClearSteps();
+      break;
+    case kMenuStartOver:
+      RemoveBoundary();
+      break;
+    case kMenuFinish:
+      if (outline_.sides < 2 || step_ == 2) break;
+      if (outline_.last.x != outline_.start.x || outline_.last.y != outline_.start.y) {
+        if (!AddSide(outline_.last, outline_.start)) {
+          // The open area goes: its sides must not bound a later fill.
+          platform::ErrorBeep();
+          ShowPrompt(platform::MessageText(kMessageFull));
+          RemoveBoundary();
+          break;
+        }
+        ++outline_.sides;
+      }
+      if (values_.base_point_on) {
+        step_ = 2;
+        break;
+      }
+      FillArea();
+      break;
+    default:
+      break;
+  }
+  BeginStep();
+}
+
+void CCusHatch::OnFreePoint(command::CommandView* view) {
+  const Point2d point{request_.world.x, request_.world.y};
+  if (Cancels(request_)) {
+    if (step_ == 0) {
+      if (no_dialog())
+        End();
+      else
+        RequestOptionDialog();
+    } else if (step_ == 1) {
+      ListMenu(platform::MessageText(kAreaMenu))
+          .Show(*this, view ? view->ClientToScreen(request_.cursor) : command::Point2i{});
+      BeginStep();
+    } else {
+      // Back from the base point to the corners; the base point is not taken.
+      step_ = 1;
+      BeginStep();
+    }
+    return;
+  }
+  if (!view || request_.button != 1 || !view->Document()) {
+    BeginStep();
+    return;
+  }
+  const CornerClick click = outline_.TakeCornerClick(view, &view_, &doc_, &step_, point);
+  if (click != CornerClick::kOtherStep) {
+    // A full drawing is said, and the corner is asked again.
+    if (click == CornerClick::kFull) ShowPrompt(platform::MessageText(kMessageFull));
+    BeginStep();
+    return;
+  }
+  if (step_ == 2) {
+    values_.base_x = point.x;
+    values_.base_y = point.y;
+    FillArea();
+    BeginStep();
+  }
+}
+
+// ----- Selection mode
+
 void CCusHatch::OnPoint(command::CommandView* view) {
+  if (!view && menu_choice >= 0) {
+    const int choice = menu_choice;
+    menu_choice = -1;
+    if (free_mode_) OnMenuChoice(choice);
+    return;
+  }
+  if (free_mode_) {
+    OnFreePoint(view);
+    return;
+  }
   if (Cancels(request_)) {
     ReleaseSelection();
     if (no_dialog())
@@ -240,16 +407,37 @@ void CCusHatch::OnPoint(command::CommandView* view) {
   FillAndGoOn();
 }
 
-// While a selection is held the drawing's undo and redo would change what
-// it points at: they are refused.
+// While a selection or an area is held the drawing's undo and redo would
+// change what it points at: they are refused, or in corner entry they take
+// the last side back.
 int CCusHatch::OnUndo(int) {
-  if (!HasSelection()) return 0;
-  platform::ErrorBeep();
+  if (!free_mode_) {
+    if (!HasSelection()) return 0;
+    platform::ErrorBeep();
+    return 1;
+  }
+  if (step_ == 0) return 0;
+  if (step_ != 1) {
+    platform::ErrorBeep();
+    return 1;
+  }
+  if (outline_.sides == 0) {
+    RemoveBoundary();
+    BeginStep();
+    return 1;
+  }
+  StepBack();
+  if (outline_.sides > 0) {
+    BeginStep();
+    return 1;
+  }
+  // No side left: the first side is asked again, unsnapped.
+  PostStep(*this, &request_, outline_.RangeEndRow(kPromptRangeEnd), doc_);
   return 1;
 }
 
 int CCusHatch::OnRedo(int) {
-  if (!HasSelection()) return 0;
+  if (free_mode_ ? step_ == 0 : !HasSelection()) return 0;
   platform::ErrorBeep();
   return 1;
 }

@@ -1,7 +1,10 @@
-// CUSHATCH: fills the closed regions of the selected boundary with a
-// pattern drawing, tiled and cut at the regions' edges (custom_hatch_fill.h).
-// Optionally the tiles are aligned to a base point clicked after the
-// selection. Each fill is one undo step.
+// CUSHATCH: fills closed regions with a pattern drawing, tiled and cut at
+// the regions' edges (custom_hatch_fill.h). The boundary is the selection
+// (selection mode) or an area clicked corner by corner (free mode), whose
+// sides are temporary lines outside undo that every way out of the area
+// removes again. Optionally the tiles are aligned to a base point clicked
+// after the boundary. Values of the dialog can be measured in the drawing.
+// Each fill is one undo step.
 #pragma once
 
 #include <filesystem>
@@ -13,13 +16,10 @@
 #include "commands/draw/custom_hatch_dialog.h"
 #include "commands/draw/custom_hatch_fill.h"
 #include "commands/draw/draw_kit.h"
+#include "commands/draw/outline_entry.h"
+#include "commands/draw/pattern_preview.h"
 
 namespace commands::draw {
-
-// Reads a pattern drawing file, opened hidden through the program's
-// drawing set and closed again. A drawing the user has open, a DWG or DXF
-// file, or a file without pattern primitives is refused with message 46511.
-bool LoadHatchPatternFile(const std::filesystem::path& path, HatchPattern* pattern);
 
 class CCusHatch : public command::CCommand {
  public:
@@ -27,6 +27,10 @@ class CCusHatch : public command::CCommand {
   static constexpr const char* kSection = "CusHatch";
   static constexpr int kPromptBasePoint = 46502, kMessageFull = 46505, kMessagePositive = 46506,
                        kMessageNotNegative = 46509, kMessageGroup = 46512, kMessageNoPattern = 46514;
+  static constexpr int kPromptRangeEnd = 46501, kPromptAreaStart = 46503, kPromptNextPoint = 46504,
+                       kAreaMenu = 46507;
+  // Items of the area menu, separators counted.
+  static constexpr int kMenuContinue = 0, kMenuStepBack = 1, kMenuStartOver = 3, kMenuFinish = 5;
 
   CCusHatch();
   ~CCusHatch() override;
@@ -37,6 +41,7 @@ class CCusHatch : public command::CCommand {
   int ShowOptionDialog() override;
   int OptionDialogClosed(int result) override;
   int OnSelectionDone(int result, command::CommandView* view) override;
+  void OnInputDone(int result, command::CommandView* view) override;
   void OnPoint(command::CommandView* view) override;
   int OnUndo(int flag) override;
   int OnRedo(int flag) override;
@@ -46,6 +51,10 @@ class CCusHatch : public command::CCommand {
   const std::string& file_name() const { return file_name_; }
   const HatchPattern& pattern() const { return pattern_; }
   int step() const { return step_; }
+  int free_mode() const { return free_mode_; }
+  int side_count() const { return outline_.sides; }
+  int boundary_start() const { return outline_.first; }
+  const command::InputRequest& request() const { return request_; }
   CCusHatchDlg& dialog() { return *dialog_; }
 
  private:
@@ -58,7 +67,19 @@ class CCusHatch : public command::CCommand {
   // The fill, then the next selection or the end.
   void FillAndGoOn();
   void GoOnWithSelection();
-  bool Fill();
+  // One fill of the selection (count 0) or of the records first ..
+  // first + count - 1; the error beep or message on failure.
+  bool Fill(int first = 0, int count = 0);
+  // Free mode.
+  void ClearSteps();
+  bool AddSide(command::Point2d a, command::Point2d b);
+  void StepBack();
+  // Removes every side of the area under way and forgets the area.
+  void RemoveBoundary();
+  // The fill of the finished area, then its sides go.
+  void FillArea();
+  void OnMenuChoice(int choice);
+  void OnFreePoint(command::CommandView* view);
 
   std::unique_ptr<CCusHatchDlg> dialog_;
   command::InputRequest request_;
@@ -70,6 +91,8 @@ class CCusHatch : public command::CCommand {
   int free_mode_ = 0;
   int step_ = 0;
   int end_after_fill_ = 0;
+  OutlineEntry outline_;
+  CusHatchPick pick_ = CusHatchPick::kNone;
   double step_left_ = 1, step_right_ = 1, step_under_ = 1, step_upper_ = 1, step_size_x_ = 1,
          step_size_y_ = 1, step_rotate_ = 1;
   int step_group_ = 1;

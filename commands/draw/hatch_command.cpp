@@ -18,7 +18,6 @@ namespace {
 
 using command::Point2d;
 using geometry::PrimitiveRecord;
-namespace line_f = geometry::fields::line;
 
 constexpr int kEscape = 27;
 
@@ -87,16 +86,16 @@ void CHatch::ReleaseSelection() { draw::ReleaseSelection(doc_); }
 void CHatch::ResetSteps() {
   // The brick bond draws every row whatever the pattern says.
   values_.fill.pattern_on = values_.fill.figure == 2 ? 0 : values_.pattern_stored;
-  outline_first_ = -1;
-  closed_count_ = 0;
-  side_count_ = 0;
+  outline_.first = -1;
+  outline_.closed = 0;
+  outline_.sides = 0;
   end_after_fill_ = KeepSelectionOn() ? 1 : 0;
   step_ = end_after_fill_ ? 3 : 2;
 }
 
 void CHatch::ClearSteps() {
   step_ = 0;
-  side_count_ = 0;
+  outline_.sides = 0;
 }
 
 // ----- Start, dialog, end
@@ -107,7 +106,7 @@ int CHatch::Start(command::CommandView* view, document::COrvaneDoc* document, in
   doc_ = document;
   step_ = 0;
   menu_from_start_ = 0;
-  last_ = start_ = {};
+  outline_.last = outline_.start = {};
   pick_ = HatchPick::kNone;
   list_open_ = false;
   if (!no_dialog()) {
@@ -239,25 +238,10 @@ void CHatch::OnInputDone(int result, command::CommandView* view) {
       }
       break;
     case HatchPick::kAngle:
-      if (TakeMeasurement(result, Measure::kDirectionAngle, doc, &value)) {
-        // Measured in the drafter's frame when the drafter is on.
-        if (view && view->DrafterOn()) value -= view->DrafterAngle();
-        geometry::NormalizeAngleDeg(&value);
-        if (value == 360.0) value = 0.0;
-        PutMeasuredValue(value, &o.rotate, &o.rotate_on);
-      }
+      TakeMeasuredAngle(result, view, doc, &o.rotate, &o.rotate_on);
       break;
     case HatchPick::kGroup:
-      if (result == 1) {
-        int group = 0;
-        if (!PickedGroupNumber(view, &group)) {
-          platform::ErrorBeep();
-          RequestMeasure(*this, Measure::kFigure);
-          return;
-        }
-        o.group = group;
-        if (EditCheckOn()) o.group_on = 1;
-      }
+      if (!TakePickedGroup(*this, result, view, &o.group, &o.group_on)) return;
       break;
     case HatchPick::kSet1Figure:
     case HatchPick::kSet2Figure:
@@ -326,43 +310,32 @@ bool CHatch::Fill(int first, int count) {
 
 void CHatch::BeginStep() {
   StepRow row;
-  row.snap = 1;
-  switch (step_) {
-    case 0:
-      row.prompt = kPromptAreaStart;
-      break;
-    case 1:
-      row.prompt = kPromptNextPoint;
-      row.only_this_document = true;
-      row.anchor = last_;
-      if (side_count_ == 0) {
-        row.shape = command::kShapeLine2D;
-      } else {
-        row.shape = command::kShapeTwoLines2D;
-        row.second_anchor = start_;
-      }
-      if (view_) view_->SetLastPoint({last_.x, last_.y, 0.0});
-      break;
-    case 2:
-    case 3:
-      row.prompt = kPromptBasePoint;
-      row.only_this_document = true;
-      break;
-    default:
-      return;
-  }
-  PostStep(*this, &request_, row, doc_);
+  if (outline_.StepRowOf(step_, {kPromptAreaStart, kPromptNextPoint, kPromptBasePoint}, view_, &row))
+    PostStep(*this, &request_, row, doc_);
 }
 
-bool CHatch::AddSide(Point2d a, Point2d b) {
-  if (!doc_) return false;
-  PrimitiveRecord side = CurrentLineRecord(doc_, a, b, 0);
+bool CHatch::AddSide(Point2d a, Point2d b) { return AddBoundarySide(doc_, a, b); }
+
+bool CHatch::AddBoundarySide(document::COrvaneDoc* doc, Point2d a, Point2d b) {
+  if (!doc) return false;
+  PrimitiveRecord side = CurrentLineRecord(doc, a, b, 0);
   // The sides are scaffolding: stored outside undo, removed before the
   // command lets go of them.
-  const int index = doc_->AddPrimitive(1, &side);
+  const int index = doc->AddPrimitive(1, &side);
   if (index < 0) return false;
-  doc_->DrawPrimitive(index, 1);
+  doc->DrawPrimitive(index, 1);
   return true;
+}
+
+void CHatch::RemoveBoundarySides(document::COrvaneDoc* doc, int first, int count) {
+  if (!doc || first < 0 || count <= 0) return;
+  EraseBoundarySides(doc, first, count, false);
+  // Only the outline's own records are cut, and only when nothing was
+  // stored behind them; otherwise they stay freed in place.
+  if (doc->used_count() == first + count) {
+    doc->records()[first] = geometry::EndMarkerRecord();
+    doc->set_used_count(first);
+  }
 }
 
 void CHatch::EraseBoundarySides(document::COrvaneDoc* doc, int first, int count,
@@ -390,42 +363,11 @@ void CHatch::EraseBoundarySides(document::COrvaneDoc* doc, int first, int count,
 }
 
 void CHatch::RemoveBoundary() {
-  const int n = closed_count_ + side_count_;
-  if (doc_ && outline_first_ >= 0 && n > 0) {
-    EraseBoundarySides(doc_, outline_first_, n, false);
-    // Only the outline's own records are cut, and only when nothing was
-    // stored behind them; otherwise they stay freed in place.
-    if (doc_->used_count() == outline_first_ + n) {
-      doc_->records()[outline_first_] = geometry::EndMarkerRecord();
-      doc_->set_used_count(outline_first_);
-    }
-  }
-  closed_count_ = 0;
+  outline_.RemoveAll(doc_);
   ClearSteps();
-  outline_first_ = -1;
 }
 
-void CHatch::StepBack() {
-  if (!doc_ || side_count_ <= 0) return;
-  const int index = outline_first_ + closed_count_ + side_count_ - 1;
-  if (index >= 0 && index < doc_->used_count()) {
-    doc_->DrawPrimitive(index, 0);
-    if (doc_->used_count() == index + 1) {
-      doc_->records()[index] = geometry::EndMarkerRecord();
-      doc_->set_used_count(index);
-    } else {
-      doc_->records()[index].set_type(geometry::OBJ_FREE);
-    }
-  }
-  --side_count_;
-  if (side_count_ == 0) {
-    last_ = start_;
-  } else {
-    const PrimitiveRecord* side = doc_->records() + index - 1;
-    last_ = {Get(side, line_f::x2), Get(side, line_f::y2)};
-  }
-  if (view_) view_->SetLastPoint({last_.x, last_.y, 0.0});
-}
+void CHatch::StepBack() { outline_.StepBack(doc_, view_); }
 
 void CHatch::OnPoint(command::CommandView* view) {
   if (!view && menu_choice >= 0) {
@@ -472,7 +414,7 @@ void CHatch::OnPoint(command::CommandView* view) {
 
   if (Cancels(request_)) {
     if (step_ == 0) {
-      if (closed_count_ > 0) {
+      if (outline_.closed > 0) {
         menu_from_start_ = 1;
         ListMenu(platform::MessageText(kStartMenu))
             .Show(*this, view ? view->ClientToScreen(request_.cursor) : command::Point2i{});
@@ -489,8 +431,8 @@ void CHatch::OnPoint(command::CommandView* view) {
       BeginStep();
     } else {
       // Back from the base point to the outlines as they were.
-      closed_count_ = side_count_;
-      side_count_ = 0;
+      outline_.closed = outline_.sides;
+      outline_.sides = 0;
       step_ = 0;
       BeginStep();
     }
@@ -500,50 +442,20 @@ void CHatch::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  if (step_ == 0) {
-    if (outline_first_ < 0) {
-      if (!view->Document()) {
-        BeginStep();
-        return;
-      }
-      view_ = view;
-      doc_ = view->Document();
-      doc_->Compact();
-      outline_first_ = doc_->used_count();
-    } else if (view->Document() != doc_) {
-      BeginStep();
-      return;
-    }
-    last_ = start_ = point;
-    side_count_ = 0;
-    step_ = 1;
-    BeginStep();
-    return;
-  }
-  if (view->Document() != doc_) {
-    BeginStep();
-    return;
-  }
-  if (step_ == 1) {
-    if (point.x == last_.x && point.y == last_.y) {
-      platform::ErrorBeep();
-    } else if (AddSide(last_, point)) {
-      ++side_count_;
-      last_ = point;
-    } else {
-      platform::ErrorBeep();  // the drawing is full; the step is asked again
-    }
+  if (!view->Document() ||
+      outline_.TakeCornerClick(view, &view_, &doc_, &step_, point) != CornerClick::kOtherStep) {
+    // A side the full drawing cannot take: the step is asked again.
     BeginStep();
     return;
   }
   if (step_ == 2) {
     values_.fill.base_x = point.x;
     values_.fill.base_y = point.y;
-    Fill(outline_first_, side_count_);
+    Fill(outline_.first, outline_.sides);
     ReleaseSelection();
-    EraseBoundarySides(doc_, outline_first_, side_count_, false);
-    outline_first_ = -1;
-    closed_count_ = 0;
+    EraseBoundarySides(doc_, outline_.first, outline_.sides, false);
+    outline_.first = -1;
+    outline_.closed = 0;
     ClearSteps();
     BeginStep();
   }
@@ -554,17 +466,17 @@ void CHatch::OnMenuChoice(int choice) {
     menu_from_start_ = 0;
     if (choice == kMenuStartOverFromStart) {
       RemoveBoundary();
-    } else if (choice == kMenuFinish && closed_count_ > 0 && side_count_ == 0) {
-      side_count_ = closed_count_;
-      closed_count_ = 0;
+    } else if (choice == kMenuFinish && outline_.closed > 0 && outline_.sides == 0) {
+      outline_.sides = outline_.closed;
+      outline_.closed = 0;
       if (values_.fill.base_point_on) {
         step_ = 2;
       } else {
-        Fill(outline_first_, side_count_);
-        EraseBoundarySides(doc_, outline_first_, side_count_, false);
+        Fill(outline_.first, outline_.sides);
+        EraseBoundarySides(doc_, outline_.first, outline_.sides, false);
         ClearSteps();
-        outline_first_ = -1;
-        closed_count_ = 0;
+        outline_.first = -1;
+        outline_.closed = 0;
       }
     }
     BeginStep();
@@ -572,7 +484,7 @@ void CHatch::OnMenuChoice(int choice) {
   }
   switch (choice) {
     case kMenuStepBack:
-      if (side_count_ > 0)
+      if (outline_.sides > 0)
         StepBack();
       else
         ClearSteps();
@@ -581,23 +493,18 @@ void CHatch::OnMenuChoice(int choice) {
       RemoveBoundary();
       break;
     case kMenuClose:
-      if (side_count_ < 2) break;
-      if (last_.x != start_.x || last_.y != start_.y) {
-        if (!AddSide(last_, start_)) {
+      if (outline_.sides < 2) break;
+      if (outline_.last.x != outline_.start.x || outline_.last.y != outline_.start.y) {
+        if (!AddSide(outline_.last, outline_.start)) {
           // The open outline goes: its sides must not bound a later fill.
           platform::ErrorBeep();
-          EraseBoundarySides(doc_, outline_first_ + closed_count_, side_count_, false);
-          if (doc_->used_count() == outline_first_ + closed_count_ + side_count_) {
-            doc_->records()[outline_first_ + closed_count_] = geometry::EndMarkerRecord();
-            doc_->set_used_count(outline_first_ + closed_count_);
-          }
+          outline_.RemoveOpen(doc_);
           ClearSteps();
-          if (closed_count_ == 0) outline_first_ = -1;
           break;
         }
-        ++side_count_;
+        ++outline_.sides;
       }
-      closed_count_ += side_count_;
+      outline_.closed += outline_.sides;
       ClearSteps();
       break;
     default:
@@ -615,22 +522,16 @@ int CHatch::OnUndo(int) {
     return 1;
   }
   if (step_ == 0) {
-    if (closed_count_ == 0) return 0;
+    if (outline_.closed == 0) return 0;
     RemoveBoundary();
     BeginStep();
     return 1;
   }
   if (step_ == 1) {
-    if (side_count_ > 0) {
+    if (outline_.sides > 0) {
       StepBack();
-      if (side_count_ == 0) {
-        StepRow row;
-        row.snap = 0;
-        row.prompt = kPromptRangeEnd;
-        row.shape = command::kShapeLine2D;
-        row.anchor = last_;
-        row.only_this_document = true;
-        PostStep(*this, &request_, row, doc_);
+      if (outline_.sides == 0) {
+        PostStep(*this, &request_, outline_.RangeEndRow(kPromptRangeEnd), doc_);
       } else {
         BeginStep();
       }
@@ -646,7 +547,7 @@ int CHatch::OnUndo(int) {
 
 int CHatch::OnRedo(int) {
   if (values_.free_mode) {
-    if (step_ == 0 && closed_count_ == 0) return 0;
+    if (step_ == 0 && outline_.closed == 0) return 0;
   } else if (!HasSelection()) {
     return 0;
   }

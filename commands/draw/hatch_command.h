@@ -12,6 +12,7 @@
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/hatch_dialog.h"
 #include "commands/draw/hatch_fill.h"
+#include "commands/draw/outline_entry.h"
 
 namespace commands::layer {
 class CAttribListDlg;
@@ -51,11 +52,17 @@ class CHatch : public command::CCommand {
   // undo step's (true).
   static void EraseBoundarySides(document::COrvaneDoc* doc, int first, int count,
                                  bool delete_with_undo);
+  // A side of an outline: a line with the current attributes, stored
+  // outside undo and drawn; false when the drawing cannot take it.
+  static bool AddBoundarySide(document::COrvaneDoc* doc, command::Point2d a, command::Point2d b);
+  // Erases and frees the sides first .. first + count - 1; when nothing was
+  // stored behind them the drawing is cut back to `first`.
+  static void RemoveBoundarySides(document::COrvaneDoc* doc, int first, int count);
 
   int step() const { return step_; }
-  int side_count() const { return side_count_; }
-  int closed_count() const { return closed_count_; }
-  int outline_first() const { return outline_first_; }
+  int side_count() const { return outline_.sides; }
+  int closed_count() const { return outline_.closed; }
+  int outline_first() const { return outline_.first; }
   const HatchValues& values() const { return values_; }
   const command::InputRequest& request() const { return request_; }
   CHatchDlg& dialog() { return *dialog_; }
@@ -88,8 +95,7 @@ class CHatch : public command::CCommand {
   int special_ = 1;
   int step_ = 0;
   int menu_from_start_ = 0;
-  int outline_first_ = -1, side_count_ = 0, closed_count_ = 0;
-  command::Point2d last_, start_;
+  OutlineEntry outline_;
   int end_after_fill_ = 0;
   HatchPick pick_ = HatchPick::kNone;
   bool list_open_ = false;

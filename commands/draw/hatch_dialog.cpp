@@ -19,7 +19,6 @@ namespace {
 
 using commands::layer::AttributeBoxIds;
 
-constexpr int kMaxGroupNumber = 65535;
 
 AttributeBoxIds SetIds(int layer, int layer_free, int color, int line_type) {
   AttributeBoxIds ids;
@@ -317,13 +316,10 @@ void CHatchDlg::OnOK() {
   const bool measuring =
       pick == HatchPick::kPitchX || pick == HatchPick::kPitchY || pick == HatchPick::kAngle;
   if (!UpdateData(true) && !measuring) return;
-  if (Checked(kGroupRow.check)) {
-    long g = -1;
-    if (!platform::ParseLongExact(Text(kGroupRow.number), &g) || g < 0 || g > kMaxGroupNumber) {
-      RequestFocus(kGroupRow.number);
-      platform::ErrorBeep();
-      return;
-    }
+  if (GroupNumberOutOfRange(*this, kGroupRow)) {
+    RequestFocus(kGroupRow.number);
+    platform::ErrorBeep();
+    return;
   }
   set1_.Take(false);
   set2_.Take(false);

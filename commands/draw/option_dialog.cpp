@@ -14,6 +14,7 @@
 #include "geometry/primitive_record.h"
 #include "ui/command_dialog.h"
 #include "platform/numbers.h"
+#include "platform/user_services.h"
 #include "ui/controls.h"
 #include "ui/dialog_template.h"
 #include "ui/spin.h"
@@ -127,6 +128,30 @@ bool PickedGroupNumber(command::CommandView* view, int* group) {
   const int picked = view->PickEntityAt(at.x, at.y);
   if (picked < 0 || picked >= doc->used_count()) return false;
   *group = doc->RecordAt(picked)->group();
+  return true;
+}
+
+void TakeMeasuredAngle(int result, command::CommandView* view, const document::COrvaneDoc* doc,
+                       double* angle, int* angle_switch) {
+  double value = 0;
+  if (!TakeMeasurement(result, Measure::kDirectionAngle, doc, &value)) return;
+  if (view && view->DrafterOn()) value -= view->DrafterAngle();
+  geometry::NormalizeAngleDeg(&value);
+  if (value == 360.0) value = 0.0;
+  PutMeasuredValue(value, angle, angle_switch);
+}
+
+bool TakePickedGroup(command::CCommand& command, int result, command::CommandView* view,
+                     int* group, int* group_switch) {
+  if (result != 1) return true;
+  int picked = 0;
+  if (!PickedGroupNumber(view, &picked)) {
+    platform::ErrorBeep();
+    RequestMeasure(command, Measure::kFigure);
+    return false;
+  }
+  *group = picked;
+  if (EditCheckOn()) *group_switch = 1;
   return true;
 }
 
@@ -250,7 +275,9 @@ void AddOffsetRow(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& id
       {ControlKind::Button, ids.eval, "A", "", kRow},
       {ControlKind::Button, ids.pick, "図面", pick_role, kRow | kOwner},
   };
-  controls->insert(controls->end(), std::begin(decls), std::end(decls));
+  // A row without one of the small buttons gives it id 0.
+  for (const ui::ControlDecl& d : decls)
+    if (d.id != 0) controls->push_back(d);
 }
 
 void AddOffsetRows(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& x,
@@ -280,6 +307,12 @@ void AddGroupRow(std::vector<ui::ControlDecl>* controls, const GroupRowIds& ids)
 void TickGroupOnEdit(ui::DialogModel& dialog, const GroupRowIds& ids, int id) {
   if ((id == ids.number || (id == ids.cont && dialog.Checked(ids.cont))) && EditCheckOn())
     dialog.SetChecked(ids.check, true);
+}
+
+bool GroupNumberOutOfRange(const ui::DialogModel& dialog, const GroupRowIds& ids) {
+  if (!dialog.Checked(ids.check)) return false;
+  long g = -1;
+  return !platform::ParseLongExact(dialog.Text(ids.number), &g) || g < 0 || g > kMaxGroup;
 }
 
 void TakeFreeGroup(ui::DialogModel& dialog, const document::COrvaneDoc* doc,

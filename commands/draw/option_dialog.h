@@ -99,6 +99,17 @@ void TakeMeasuredValue(command::CCommand& command, int result, Measure what,
 // when no primitive is in reach.
 bool PickedGroupNumber(command::CommandView* view, int* group);
 
+// OnInputDone of a direction measured for an angle of the dialog: in the
+// drafter's frame while the drafter is on, brought into 0..360 with 360
+// stored as 0, put in by PutMeasuredValue; nothing after a cancelled one.
+void TakeMeasuredAngle(int result, command::CommandView* view, const document::COrvaneDoc* doc,
+                       double* angle, int* angle_switch);
+// OnInputDone of a group number picked on a figure: the number goes into
+// `group` (and the switch with General "bEditCheck"). False when no figure
+// was in reach: the error beep sounds and the pick is asked again.
+bool TakePickedGroup(command::CCommand& command, int result, command::CommandView* view,
+                     int* group, int* group_switch);
+
 // The measured or typed value goes into `member`; with General "bEditCheck"
 // on, the check box that switches the value on (`switch_member`, may be
 // null) is ticked as well.
@@ -146,6 +157,7 @@ struct OffsetRowIds {
   int check, copy, zero, sign, field, eval, pick;
 };
 // One such row: its check box `caption`, the field's and the pick's roles.
+// A small button whose id is 0 is left out.
 void AddOffsetRow(std::vector<ui::ControlDecl>* controls, const OffsetRowIds& ids,
                   const char* caption, const char* field_role, const char* pick_role);
 // The rows "&X" and "&Y".
@@ -163,6 +175,10 @@ void AddGroupRow(std::vector<ui::ControlDecl>* controls, const GroupRowIds& ids)
 // Typing the group number, or ticking "連続(&R)", ticks the group switch
 // while General "bEditCheck" is on (`id` is the control that changed).
 void TickGroupOnEdit(ui::DialogModel& dialog, const GroupRowIds& ids, int id);
+// OK's check of the group number: true when the group switch is ticked and
+// the number is outside 0..65535 or does not read (OK then focuses the
+// field with the error beep and the dialog stays open).
+bool GroupNumberOutOfRange(const ui::DialogModel& dialog, const GroupRowIds& ids);
 // "*": the number becomes the first group number at or above the typed one
 // (a text that does not read counts as 0) that no live primitive of `doc`
 // uses, as if typed; with `tick` and General "bEditCheck" the group switch

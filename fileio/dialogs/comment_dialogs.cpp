@@ -9,15 +9,16 @@
 #include "platform/user_services.h"
 
 namespace fileio {
-namespace {
-
-constexpr const char* kSaveFilterExtensions[] = {"mpz", "mpx", "mpw", "mpp", "mdl",
-                                                 "dwg", "dxf", "jwc", "sfc", "p21"};
 
 std::string CommentOf(const DrawingFileState& state) {
   const auto& comment = state.settings.comment;
   return std::string(comment.data(), strnlen(comment.data(), comment.size()));
 }
+
+namespace {
+
+constexpr const char* kSaveFilterExtensions[] = {"mpz", "mpx", "mpw", "mpp", "mdl",
+                                                 "dwg", "dxf", "jwc", "sfc", "p21"};
 
 // Reading for the settings only, restored however the read ends.
 class SettingsOnlyRead {

@@ -107,6 +107,9 @@ class CSaveOptionsDlg : public ui::CCommandDialog {
 };
 const ui::DialogTemplate& SaveOptionsTemplate();
 
+// The comment a drawing's file settings keep (CP932).
+std::string CommentOf(const DrawingFileState& state);
+
 // The comment the open dialog shows for `path` (CP932), or nothing: only
 // for MPZ, MPX, MPW and MPP files that exist. A drawing open in a window
 // gives its current comment; any other is read hidden for its settings only

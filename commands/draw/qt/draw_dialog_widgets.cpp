@@ -13,9 +13,11 @@
 #include "commands/draw/hatch_dialog.h"
 #include "commands/draw/break_line_dialog.h"
 #include "commands/draw/circle_dialogs.h"
+#include "commands/draw/custom_hatch_dialog.h"
 #include "commands/draw/ellipse_dialogs.h"
 #include "commands/draw/polygonal_dialogs.h"
 #include "commands/draw/qt/figure_origin_control.h"
+#include "commands/draw/qt/pattern_preview_widget.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/picture_button_widget.h"
 #include "ui/qt/qt_canvas.h"
@@ -135,6 +137,20 @@ QWidget* MakeFigureControl(const ui::ControlDecl& control, ui::DialogModel& mode
 }  // namespace
 
 void InstallDrawDialogWidgets() {
+  // The pattern previews of the custom hatch dialogs.
+  ui::DialogWidget::SetPictureFactory(
+      CCusHatchDlg::kTemplateId,
+      [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
+        if (control.id != CCusHatchDlg::kPreview) return nullptr;
+        return new PatternPreviewWidget(static_cast<CCusHatchDlg&>(model), parent);
+      });
+  ui::DialogWidget::SetPictureFactory(
+      CCusHatchFileDlg::kTemplateId,
+      [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
+        if (control.id != CCusHatchFileDlg::kPreview) return nullptr;
+        return new PatternPreviewWidget(static_cast<CCusHatchFileDlg&>(model), parent);
+      });
+  InstallPatternChoosers();
   ui::DialogWidget::SetPictureFactory(
       CArcDlg::kTemplateId,
       [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {

@@ -1,6 +1,7 @@
 // The drawn controls of the drawing commands' option dialogs on screen: the
 // picture of the arc kind, the origin controls of the circle, ellipse and
-// box dialogs, and the figure buttons of the box and break-line dialogs.
+// box dialogs, the figure buttons of the box and break-line dialogs, and the
+// pattern previews and choosers of the custom hatch dialogs.
 #pragma once
 
 namespace commands::draw {

@@ -10,6 +10,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/cp932.h"
+#include "platform/settings_store.h"
 #include "platform/messages.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/file_filters.h"
@@ -155,6 +156,23 @@ bool QtSaveOptionsServices::ChooseTableFile(std::string* path) {
 
 void QtSaveOptionsServices::OpenWithAssociatedProgram(const std::string& path) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+QStringList RunCommentOpenDialog(QWidget* parent, const std::string& filter,
+                                 const std::string& folder, int* filter_index, int* show_comment,
+                                 DrawingDocuments* documents) {
+  CommentOpenDialog dialog(parent, filter, *show_comment != 0, documents);
+  dialog.setDefaultSuffix(QStringLiteral("MPZ"));
+  if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
+  const QStringList filters = dialog.nameFilters();
+  if (*filter_index >= 1 && *filter_index <= filters.size())
+    dialog.selectNameFilter(filters[*filter_index - 1]);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  *show_comment = dialog.show_comment() ? 1 : 0;
+  platform::AppProfile().WriteInt("General", "bDispCommentOnOpen", *show_comment);
+  if (!accepted) return {};
+  *filter_index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  return dialog.selectedFiles();
 }
 
 }  // namespace fileio

@@ -56,6 +56,17 @@ class CommentSaveDialog : public QFileDialog {
 };
 
 // COpenComment4Dlg.
+class CommentOpenDialog;
+
+// Runs the open dialog on `filter` (the stored form) in `folder` (empty:
+// Qt's start) with filter entry *filter_index (1-based) preset, which
+// becomes the chosen entry after OK. The comment switch starts from
+// *show_comment and goes back into it and into "General"/
+// "bDispCommentOnOpen". The chosen files; none when cancelled.
+QStringList RunCommentOpenDialog(QWidget* parent, const std::string& filter,
+                                 const std::string& folder, int* filter_index, int* show_comment,
+                                 DrawingDocuments* documents);
+
 class CommentOpenDialog : public QFileDialog {
   Q_OBJECT
 
