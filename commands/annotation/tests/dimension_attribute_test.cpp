@@ -209,7 +209,11 @@ TEST_F(AtrDimTest, PositionStepPlacesThePreviewedTextAtTheCursor) {
   EXPECT_EQ(cmd->OnUndo(0), 0);  // nothing of this step was created
   h.ClickAt(500, -200);
   ASSERT_EQ(Live(geometry::OBJ_NUMTEXT).size(), 1u);
-  EXPECT_LT(Get(Live(geometry::OBJ_NUMTEXT)[0], tf::y), 0);  // below the line
+  const PrimitiveRecord* placed = Live(geometry::OBJ_NUMTEXT)[0];
+  // On the line's middle, hanging below it (rise 0).
+  EXPECT_DOUBLE_EQ(Get(placed, tf::x), 500);
+  EXPECT_DOUBLE_EQ(Get(placed, tf::y), 0);
+  EXPECT_EQ(Get(placed, tf::genten), 9);
   EXPECT_EQ(h.last_prompt(), Msg(CAtrDim::kPromptFirst));
 }
 
@@ -325,7 +329,6 @@ TEST_F(AtrDimTest, ReleaseOfASelectionThenTheNextSelectionOrTheEnd) {
 TEST_F(AtrDimTest, ChangeKeepsOnlyLinkedNumericTextsOfItsOwnSelection) {
   const int line = Line(0, 0, 1000, 0, 3);
   const int text = Numeric(1, 500, 50, 3);
-  const int other = Line(0, 100, 50, 100);
   h.profile().WriteInt("AtrDim", "Type", 2);
   ASSERT_TRUE(h.StartMenu(CAtrDim::kCommandId));
   h.app().settings.SelectKakunin = 1;
@@ -333,14 +336,19 @@ TEST_F(AtrDimTest, ChangeKeepsOnlyLinkedNumericTextsOfItsOwnSelection) {
   CAtrDim* cmd = Running();
   ASSERT_NE(cmd, nullptr);
   EXPECT_EQ(h.app().settings.SelectKakunin, 0);  // the command confirms itself
-  Select(line);
+  // The linked line alone does not qualify for a change: it is dropped and
+  // a selection is asked again.
+  h.ClickAt(0, 0);  // the view's click selects the line
+  EXPECT_EQ(h.app().settings.SelectKakunin, 0);
+  EXPECT_EQ(h.doc().CountSelected(), 0);
+  EXPECT_EQ(cmd->Step, 0);
+  // The text and a plain line chosen: the line is dropped.
   Select(text);
-  Select(other);
-  cmd->OnSelectionDone(1, &h.view());
-  EXPECT_EQ(h.app().settings.SelectKakunin, 1);
+  Select(Line(5000, 5000, 5100, 5000));
+  h.ClickAt(9000, 9000);
+  EXPECT_EQ(h.doc().CountSelected(), 1);
   EXPECT_EQ(h.last_prompt(), Msg(CAtrDim::kPromptConfirmChange));
-  EXPECT_EQ(h.doc().CountSelected(), 1);  // the numeric text only
-  h.doc().RecordAt(line)->set_type(geometry::OBJ_LINE);
+  EXPECT_EQ(h.app().settings.SelectKakunin, 1);
   Set(h.doc().RecordAt(line), geometry::fields::line::x2, 3000.0);
   h.ClickAt(0, 0);
   ASSERT_EQ(Live(geometry::OBJ_NUMTEXT).size(), 1u);
@@ -355,7 +363,10 @@ TEST_F(AtrDimTest, FullDrawingEndsTheLinkWithItsMessage) {
   ASSERT_NE(StartWith(0), nullptr);
   h.ClickAt(500, 0);
   h.ClickAt(500, 100);
-  h.doc().SetRecordLimitForTesting(h.doc().used_count());
+  // Room for the line's copy but not for the rebuilt text: the copy goes
+  // again.
+  h.doc().ResizePrimitiveArray(h.doc().used_count() + 2);
+  h.doc().SetRecordLimitForTesting(h.doc().capacity());
   const int records = h.records();
   h.ClickAt(0, 0);
   EXPECT_EQ(h.last_message(), Msg(CAtrDim::kMessageFull));
