@@ -246,6 +246,42 @@ void CAtrDim::PostRow(draw::StepRow row, int anchors) {
   draw::PostStep(*this, &Request, row, Document);
 }
 
+bool CAtrDim::AnsweredOtherThanLeftClick(command::CommandView* view) {
+  if (draw::StepsBack(Request)) {
+    if (Step == 0) {
+      BackToDialog();
+      return true;
+    }
+    FreePreview();
+    UnmarkPicks();
+    Step = 0;
+    BeginStep();
+    return true;
+  }
+  if (Request.button != 1 || !view) {
+    BeginStep();
+    return true;
+  }
+  return false;
+}
+
+void CAtrDim::PostPickOrConfirm(int pick_prompt, int confirm_prompt, int marked) {
+  draw::StepRow row;
+  if (Step == 0) {
+    FirstIndex = SecondIndex = -1;
+    row.input_kind = command::kKindSelect;
+    row.prompt = pick_prompt;
+    PostRow(row, 0);
+    return;
+  }
+  row.input_kind = command::kKindButtonOnly;
+  row.only_this_document = true;
+  Mark(FirstIndex, FirstSegment, true);
+  if (marked == 2) Mark(SecondIndex, SecondSegment, true);
+  row.prompt = confirm_prompt;
+  PostRow(row, marked);
+}
+
 void CAtrDim::RestartMode() {
   Step = 0;
   Cycler.Reset();
@@ -293,21 +329,7 @@ void CAtrDim::BeginLinkStep() {
 }
 
 void CAtrDim::OnLinkPoint(command::CommandView* view) {
-  if (draw::StepsBack(Request)) {
-    if (Step == 0) {
-      BackToDialog();
-      return;
-    }
-    FreePreview();
-    UnmarkPicks();
-    Step = 0;
-    BeginStep();
-    return;
-  }
-  if (Request.button != 1 || !view) {
-    BeginStep();
-    return;
-  }
+  if (AnsweredOtherThanLeftClick(view)) return;
   if ((Step > 0 && TypeChanged(FirstIndex, FirstType)) ||
       (Step > 1 && TypeChanged(SecondIndex, SecondType))) {
     RestartMode();
@@ -494,39 +516,10 @@ void CAtrDim::OnSelectionPoint(command::CommandView*) {
 }
 
 // Mode 3: the partner of one primitive.
-void CAtrDim::BeginShowOneStep() {
-  draw::StepRow row;
-  row.input_kind = command::kKindSelect;
-  int anchors = 0;
-  if (Step == 0) {
-    FirstIndex = SecondIndex = -1;
-    row.prompt = kPromptShowOne;
-  } else {
-    row.input_kind = command::kKindButtonOnly;
-    row.only_this_document = true;
-    anchors = 2;
-    Mark(FirstIndex, FirstSegment, true);
-    Mark(SecondIndex, SecondSegment, true);
-    row.prompt = kPromptConfirm;
-  }
-  PostRow(row, anchors);
-}
+void CAtrDim::BeginShowOneStep() { PostPickOrConfirm(kPromptShowOne, kPromptConfirm, 2); }
 
 void CAtrDim::OnShowOnePoint(command::CommandView* view) {
-  if (draw::StepsBack(Request)) {
-    if (Step == 0) {
-      BackToDialog();
-      return;
-    }
-    UnmarkPicks();
-    Step = 0;
-    BeginStep();
-    return;
-  }
-  if (Request.button != 1 || !view) {
-    BeginStep();
-    return;
-  }
+  if (AnsweredOtherThanLeftClick(view)) return;
   if (Step == 1) {
     if (TypeChanged(FirstIndex, FirstType)) {
       RestartMode();
@@ -598,37 +591,11 @@ void CAtrDim::OnShowAllPoint(command::CommandView*) {
 
 // Mode 5: the format of a text.
 void CAtrDim::BeginFormatPickStep() {
-  draw::StepRow row;
-  row.input_kind = command::kKindSelect;
-  int anchors = 0;
-  if (Step == 0) {
-    FirstIndex = SecondIndex = -1;
-    row.prompt = kPromptFormatText;
-  } else {
-    row.input_kind = command::kKindButtonOnly;
-    row.only_this_document = true;
-    anchors = 1;
-    Mark(FirstIndex, FirstSegment, true);
-    row.prompt = kPromptConfirmFormat;
-  }
-  PostRow(row, anchors);
+  PostPickOrConfirm(kPromptFormatText, kPromptConfirmFormat, 1);
 }
 
 void CAtrDim::OnFormatPickPoint(command::CommandView* view) {
-  if (draw::StepsBack(Request)) {
-    if (Step == 0) {
-      BackToDialog();
-      return;
-    }
-    UnmarkPicks();
-    Step = 0;
-    BeginStep();
-    return;
-  }
-  if (Request.button != 1 || !view) {
-    BeginStep();
-    return;
-  }
+  if (AnsweredOtherThanLeftClick(view)) return;
   if (Step == 0) {
     View = view;
     Document = view->Document();

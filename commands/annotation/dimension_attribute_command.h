@@ -117,6 +117,13 @@ class CAtrDim : public command::CCommand {
   void OnShowAllPoint(command::CommandView* view);
   void OnFormatPickPoint(command::CommandView* view);
   void RestartMode();
+  // The right button or Escape: back to the dialog from step 0, else the
+  // mode over from step 0; any other answer but a left click in a view
+  // asks again. True when the answer was one of those.
+  bool AnsweredOtherThanLeftClick(command::CommandView* view);
+  // Step 0 asks for a pick; a later step asks to confirm the `marked` (1
+  // or 2) picks, shown marked with the band from their middles.
+  void PostPickOrConfirm(int pick_prompt, int confirm_prompt, int marked);
 
   std::unique_ptr<CAtrDimDlg> OptionDialog;
   command::InputRequest Request;

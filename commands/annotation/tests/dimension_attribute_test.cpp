@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command/testing/command_harness.h"
+#include "commands/annotation/tests/link_fixtures.h"
 #include "commands/draw/tests/draw_test_support.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
@@ -52,19 +53,13 @@ class AtrDimTest : public ::testing::Test {
   }
 
   int Line(double x1, double y1, double x2, double y2, int link = 0) {
-    const int i = h.doc().AddLine(x1, y1, x2, y2, 0, 0);
-    h.doc().RecordAt(i)->set_linkno(static_cast<std::uint16_t>(link));
-    return i;
+    return testing::AddLinkedLine(h.doc(), x1, y1, x2, y2, link);
   }
   int Text(const std::string& s, double x, double y, int link = 0) {
-    const int i = h.doc().AddText(s, x, y, 0);
-    h.doc().RecordAt(i)->set_linkno(static_cast<std::uint16_t>(link));
-    return i;
+    return testing::AddLinkedText(h.doc(), s, x, y, link);
   }
   int Numeric(double value, double x, double y, int link = 0) {
-    const int i = h.doc().AddNumericText(value, "", x, y, 0);
-    h.doc().RecordAt(i)->set_linkno(static_cast<std::uint16_t>(link));
-    return i;
+    return testing::AddLinkedNumeric(h.doc(), value, x, y, link);
   }
   // The view's nearest hits at a point, nearest first, for every mask.
   void Hits(double x, double y, std::vector<command::CommandPicks::Hit> hits) {
@@ -73,13 +68,7 @@ class AtrDimTest : public ::testing::Test {
   }
   void Hit(double x, double y, int index) { Hits(x, y, {{index, 0.0}}); }
 
-  std::vector<const PrimitiveRecord*> Live(int type) {
-    std::vector<const PrimitiveRecord*> found;
-    for (geometry::PrimitiveSpan p :
-         geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count()))
-      if (h.doc().RecordAt(p.index)->type() == type) found.push_back(h.doc().RecordAt(p.index));
-    return found;
-  }
+  std::vector<const PrimitiveRecord*> Live(int type) { return testing::LiveOfType(h.doc(), type); }
   void Select(int index) {
     h.doc().SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
     h.doc().CountSelected();
