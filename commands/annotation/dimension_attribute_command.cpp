@@ -393,13 +393,22 @@ void CAtrDim::OnLinkPoint(command::CommandView* view) {
         std::swap(FirstSegment, SecondSegment);
         std::swap(FirstMid, SecondMid);
       }
-      if (Pos && PreparePreviewText()) {
-        FirstMid = MidpointOf(FirstIndex, FirstSegment);
-        Step = 3;
-        BeginStep();
+      if (!Pos) {
+        LinkPickedPair(false);
         return;
       }
-      LinkPickedPair(false);
+      // The position step shows the rebuilt text at the cursor; without
+      // room for it the command cannot go on.
+      if (!PreparePreviewText()) {
+        UnmarkPicks();
+        Step = 0;
+        FirstIndex = SecondIndex = -1;
+        EndWithMessage(kMessageFull);
+        return;
+      }
+      FirstMid = MidpointOf(FirstIndex, FirstSegment);
+      Step = 3;
+      BeginStep();
       return;
     default:
       PositionPoint = p;

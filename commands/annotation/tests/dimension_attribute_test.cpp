@@ -194,8 +194,8 @@ TEST_F(AtrDimTest, PositionStepPlacesThePreviewedTextAtTheCursor) {
   h.ClickAt(0, 0);
   EXPECT_EQ(h.last_prompt(), Msg(CAtrDim::kPromptPosition));
   EXPECT_GT(cmd->request().rubber_count, 0);
-  // Undo while a pick is held by the position step is refused.
-  EXPECT_EQ(cmd->OnUndo(0), 0);  // nothing of this step was created
+  // The picks were not made by the last undo step: undo may go on.
+  EXPECT_EQ(cmd->OnUndo(0), 0);
   h.ClickAt(500, -200);
   ASSERT_EQ(Live(geometry::OBJ_NUMTEXT).size(), 1u);
   const PrimitiveRecord* placed = Live(geometry::OBJ_NUMTEXT)[0];
@@ -427,6 +427,19 @@ TEST_F(AtrDimTest, DialogRefusesRiseAndDecimalsOutOfRange) {
       h.RunUntilIdle();
     }
   }
+}
+
+TEST_F(AtrDimTest, RiseMeasuredInTheDrawingComesBackToTheDialog) {
+  ASSERT_TRUE(h.StartMenu(CAtrDim::kCommandId));
+  ASSERT_NE(Dialog(), nullptr);
+  Dialog()->PressButton(Dlg::kRisePick);
+  h.RunUntilIdle();
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_EQ(h.last_prompt(), Msg(51421));
+  h.ClickAt(0, 0);
+  h.ClickAt(30, 40);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->Text(Dlg::kRise), "50");
 }
 
 TEST_F(AtrDimTest, RequestButtonsWriteOnlyValuesThatPass) {
