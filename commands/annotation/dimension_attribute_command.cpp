@@ -362,14 +362,7 @@ void CAtrDim::OnLinkPoint(command::CommandView* view) {
         SecondIndex = Links().FindNearestText(FirstIndex + FirstSegment);
         SecondType = SecondIndex >= 0 ? Document->RecordAt(SecondIndex)->type() : 0;
       }
-      if (!SecondType) {
-        platform::ErrorBeep();
-        BeginStep();
-        return;
-      }
-      SecondMid = MidpointOf(SecondIndex, SecondSegment);
-      Step = 2;
-      BeginStep();
+      TakeSecondPick();
       return;
     }
     case 1:
@@ -377,14 +370,7 @@ void CAtrDim::OnLinkPoint(command::CommandView* view) {
       SecondType = PickDimensionPart(view, p, &SecondIndex, &SecondSegment,
                                      IsTextType(FirstType) ? kMaskParts : kMaskTexts,
                                      kUnlockedLayers, false);
-      if (!SecondType) {
-        platform::ErrorBeep();
-        BeginStep();
-        return;
-      }
-      SecondMid = MidpointOf(SecondIndex, SecondSegment);
-      Step = 2;
-      BeginStep();
+      TakeSecondPick();
       return;
     case 2:
       if (IsTextType(FirstType)) {
@@ -416,6 +402,16 @@ void CAtrDim::OnLinkPoint(command::CommandView* view) {
       LinkPickedPair(true);
       return;
   }
+}
+
+void CAtrDim::TakeSecondPick() {
+  if (!SecondType) {
+    platform::ErrorBeep();
+  } else {
+    SecondMid = MidpointOf(SecondIndex, SecondSegment);
+    Step = 2;
+  }
+  BeginStep();
 }
 
 void CAtrDim::LinkPickedPair(bool at_position) {

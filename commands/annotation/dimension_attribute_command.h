@@ -104,6 +104,9 @@ class CAtrDim : public command::CCommand {
   void FreePreview();
   bool PreparePreviewText();
   void PlacePreviewAt(command::Point2d cursor);
+  // The partner found (SecondType set) goes on to the confirmation; none
+  // beeps and the step is asked again.
+  void TakeSecondPick();
   void LinkPickedPair(bool at_position);
 
   void BeginLinkStep();
