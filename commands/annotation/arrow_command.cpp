@@ -9,6 +9,7 @@
 #include "command/command_picks.h"
 #include "commands/annotation/annotation_scale.h"
 #include "commands/annotation/arrow_on_data.h"
+#include "commands/annotation/dimension_attribute_command.h"
 #include "commands/annotation/dimension_command.h"
 #include "commands/edit/edit_kit.h"
 #include "commands/draw/option_dialog.h"
@@ -443,6 +444,7 @@ void RegisterAnnotationCommands() {
   RegisterArrowPictures();
   RegisterCommandClass("ARROW", [] { return std::make_unique<CArrow>(); });
   RegisterDimensionCommand();
+  RegisterDimensionAttributeCommand();
 }
 
 }  // namespace commands::annotation

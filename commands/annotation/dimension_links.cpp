@@ -262,6 +262,76 @@ int DimensionLinks::FindLinkedSegment(int index, int link) const {
   return found;
 }
 
+int DimensionLinks::LinkOf(int index, int segment) const {
+  if (index < 0 || segment < 0 || index + segment >= doc_.used_count()) return 0;
+  return doc_.RecordAt(index + segment)->linkno();
+}
+
+bool DimensionLinks::FindPartner(int index, int segment, int* partner,
+                                 int* partner_segment) const {
+  *partner = -1;
+  *partner_segment = 0;
+  const int link = LinkOf(index, segment);
+  if (link == 0) return false;
+  const bool text = IsText(doc_.RecordAt(index)->type());
+  const LinkIndex links = BuildIndex();
+  const auto it = links.holders.find(link);
+  if (it == links.holders.end()) return false;
+  for (int i : it->second) {
+    if (i == index || IsText(doc_.RecordAt(i)->type()) == text) continue;
+    *partner = i;
+    *partner_segment = FindLinkedSegment(i, link);
+    return true;
+  }
+  return false;
+}
+
+std::vector<DimensionLinks::LinkedRecord> DimensionLinks::LinkedRecords() const {
+  std::vector<LinkedRecord> found;
+  for (geometry::PrimitiveSpan s : geometry::WalkLivePrimitives(doc_.records(), doc_.used_count())) {
+    const PrimitiveRecord& r = *doc_.RecordAt(s.index);
+    if (IsPart(r.type()) || IsText(r.type())) {
+      if (r.linkno() != 0) found.push_back({s.index, 0});
+    } else if (IsPlainPolyline(r)) {
+      ForEachMember(&r, s.count, [&](int offset, const PrimitiveRecord& m) {
+        if (m.linkno() != 0) found.push_back({s.index, offset});
+      });
+    }
+  }
+  return found;
+}
+
+bool DimensionLinks::FilterSelection(bool change, bool deselect) {
+  bool any = false;
+  std::vector<int> dropped;
+  for (geometry::PrimitiveSpan s : geometry::WalkLivePrimitives(doc_.records(), doc_.used_count())) {
+    const PrimitiveRecord& r = *doc_.RecordAt(s.index);
+    if (!Selected(r)) continue;
+    bool keep = false;
+    if (change) {
+      keep = r.type() == geometry::OBJ_NUMTEXT && r.linkno() != 0;
+    } else if (r.type() == geometry::OBJ_NUMTEXT) {
+      keep = true;
+    } else if (IsPart(r.type()) || r.type() == geometry::OBJ_TEXT) {
+      keep = r.linkno() != 0;
+    } else if (r.type() == geometry::OBJ_POLYLINE) {
+      for (int k = 0; k < s.count && !keep; ++k) keep = doc_.RecordAt(s.index + k)->linkno() != 0;
+    }
+    if (keep)
+      any = true;
+    else
+      dropped.push_back(s.index);
+  }
+  if (deselect && !dropped.empty()) {
+    for (int i : dropped) {
+      doc_.SetPrimitiveFlags(i, geometry::kFlagSelected, 0);
+      doc_.DrawPrimitive(i, 1);
+    }
+    doc_.CountSelected();
+  }
+  return any;
+}
+
 DimensionLinks::LinkIndex DimensionLinks::BuildIndex() const {
   LinkIndex index;
   for (geometry::PrimitiveSpan s : geometry::WalkLivePrimitives(doc_.records(), doc_.used_count())) {
@@ -339,7 +409,14 @@ int DimensionLinks::ReleasePartners(const LinkIndex& index, int link) {
   return 1;
 }
 
-int DimensionLinks::LinkPair(int part, int segment, int text) {
+double DimensionLinks::HalfLength(int part) const {
+  if (part < 0 || part >= doc_.used_count()) return 0;
+  const PrimitiveRecord* r = doc_.RecordAt(part);
+  if (r->type() != geometry::OBJ_LINE) return 0;
+  return std::hypot(Get(r, line::x2) - Get(r, line::x1), Get(r, line::y2) - Get(r, line::y1)) / 2;
+}
+
+int DimensionLinks::LinkPair(int part, int segment, int text, const Point* position) {
   if (part < 0 || text < 0 || part >= doc_.used_count() || text >= doc_.used_count()) return 0;
   const PrimitiveRecord old_part = *doc_.RecordAt(part + segment);
   const PrimitiveRecord old_text = *doc_.RecordAt(text);
@@ -355,7 +432,11 @@ int DimensionLinks::LinkPair(int part, int segment, int text) {
   }
   doc_.RecordAt(c + segment)->set_linkno(static_cast<std::uint16_t>(link));
   doc_.RecordAt(d)->set_linkno(static_cast<std::uint16_t>(link));
-  if (settings_.Pos) PlaceValueText(c + segment, d);
+  if (position)
+    PlaceAtCursor(doc_.RecordAt(d), CalcValueTextPlacement(c + segment), HalfLength(c + segment),
+                  *position);
+  else if (settings_.Pos)
+    PlaceValueText(c + segment, d);
   doc_.BeginUndoStep();
   const LinkIndex index = BuildIndex();
   Replace(part, c);

@@ -81,10 +81,31 @@ class DimensionLinks {
   // The offset of the polyline member carrying the link; 0 when none (or
   // no polyline).
   int FindLinkedSegment(int index, int link) const;
+  // The partner of the linked primitive at `index` (member `segment` of a
+  // polyline): for a text the part (its member offset in *partner_segment),
+  // for a part the text. False without a link or a partner.
+  bool FindPartner(int index, int segment, int* partner, int* partner_segment) const;
+  // The link number the primitive at `index` (member `segment`) carries.
+  int LinkOf(int index, int segment) const;
+  // Every linked primitive: the top-level index and, for a polyline, the
+  // offset of each linked member (0 for the other kinds).
+  struct LinkedRecord {
+    int index = -1, segment = 0;
+  };
+  std::vector<LinkedRecord> LinkedRecords() const;
+  // Keeps in the selection what a change (linked numeric texts) or a
+  // release (linked parts and texts, polylines with a linked record, every
+  // numeric text) works on; with `deselect` the others lose their selected
+  // bit and are redrawn plain. True when something qualifies.
+  bool FilterSelection(bool change, bool deselect);
+  // Half the length of a straight part in drawing units; 0 for a round one.
+  double HalfLength(int part) const;
   // Links the part (primitive `part`, member `segment`) with the text; the
-  // former partners of both become plain. 1; 0 when the drawing is full
-  // (nothing of the link then stays in the drawing).
-  int LinkPair(int part, int segment, int text);
+  // former partners of both become plain. With `position` the rebuilt text
+  // goes into the sector of that point around the part (as the preview
+  // showed it). 1; 0 when the drawing is full (nothing of the link then
+  // stays in the drawing).
+  int LinkPair(int part, int segment, int text, const Point* position = nullptr);
   // Opens one undo step and recomputes (change) or releases the selection.
   // 1; 0 when the drawing is full.
   int ApplyToSelection(bool change);

@@ -202,14 +202,18 @@ void ClampDimensionSettings(DimensionSettings* s) {
   }
 }
 
-void LoadDimensionSettings(COrvaneApp& app, DimensionSettings* s) {
+void SeedNumberFormat(COrvaneApp& app, int* comma, int* marume, int* zero, int* decimal) {
   TextStyle style;
   app.GetDefaultTextStyle(&style);
   const std::uint8_t flags = style.bytes[text::style_field::kNumericFlags];
-  s->Comma = (flags & kCommaFlag) ? 1 : 0;
-  s->Marume = (flags & kRoundFlag) ? 1 : 0;
-  s->Zero = (flags & kZeroFlag) ? 1 : 0;
-  s->Decimal = static_cast<std::int8_t>(style.bytes[text::style_field::kDecimalCount]);
+  *comma = (flags & kCommaFlag) ? 1 : 0;
+  *marume = (flags & kRoundFlag) ? 1 : 0;
+  *zero = (flags & kZeroFlag) ? 1 : 0;
+  *decimal = static_cast<std::int8_t>(style.bytes[text::style_field::kDecimalCount]);
+}
+
+void LoadDimensionSettings(COrvaneApp& app, DimensionSettings* s) {
+  SeedNumberFormat(app, &s->Comma, &s->Marume, &s->Zero, &s->Decimal);
   draw::LoadSettings(app, kDimensionSection, AllBindings(*s));
   ClampDimensionSettings(s);
 }

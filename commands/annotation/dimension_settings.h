@@ -66,6 +66,10 @@ void CopyDimensionKeys(const DimensionSettings& from, DimensionSettings* to,
 // size, angle or step that is not finite takes its default.
 void ClampDimensionSettings(DimensionSettings* s);
 
+// The number format of the default text style: digit grouping, rounding
+// to 0 or 5, no trailing zeros, the number of decimals.
+void SeedNumberFormat(COrvaneApp& app, int* comma, int* marume, int* zero, int* decimal);
+
 // What a start reads: Comma, Marume, Zero and Decimal first follow the
 // numeric settings of the default text style, then every key stored in the
 // section replaces its member (a missing key keeps the member), then the

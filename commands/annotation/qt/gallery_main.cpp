@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/annotation/dimension_attribute_dialog.h"
 #include "commands/annotation/dimension_dialogs.h"
 #include "commands/annotation/dimension_shapes.h"
 #include "commands/annotation/dimension_templates.h"
@@ -35,6 +36,12 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       picker->PictureSet = 2;
       return picker;
     }
+    case CAtrDimDlg::kTemplateId: {
+      auto dialog = std::make_unique<CAtrDimDlg>();
+      dialog->Type = 0;
+      dialog->Unit = 0;
+      return dialog;
+    }
     default:
       return nullptr;
   }
@@ -45,6 +52,7 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 int main(int argc, char** argv) {
   std::vector<const ui::DialogTemplate*> templates = DimensionDialogTemplates();
   templates.push_back(&ShapePickerTemplate());
+  templates.push_back(&CAtrDimDlg::Template());
   return ui::RunDialogGalleryProgram(argc, argv, "annotation_gallery", templates, SampleModel,
                                      InstallQtAnnotationDialogs);
 }

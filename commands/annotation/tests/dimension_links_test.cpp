@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command/testing/command_harness.h"
+#include "commands/annotation/tests/link_fixtures.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "geometry/attribute_word.h"
@@ -24,19 +25,13 @@ class LinksFixture : public ::testing::Test {
   DimensionLinks Links() { return DimensionLinks(h.doc(), settings, reading); }
 
   int Line(double x1, double y1, double x2, double y2, int link = 0) {
-    const int i = h.doc().AddLine(x1, y1, x2, y2, 0, 0);
-    h.doc().RecordAt(i)->set_linkno(static_cast<std::uint16_t>(link));
-    return i;
+    return testing::AddLinkedLine(h.doc(), x1, y1, x2, y2, link);
   }
   int Text(const std::string& s, double x, double y, int link = 0) {
-    const int i = h.doc().AddText(s, x, y, 0);
-    h.doc().RecordAt(i)->set_linkno(static_cast<std::uint16_t>(link));
-    return i;
+    return testing::AddLinkedText(h.doc(), s, x, y, link);
   }
   int Numeric(double value, double x, double y, int link = 0) {
-    const int i = h.doc().AddNumericText(value, "", x, y, 0);
-    h.doc().RecordAt(i)->set_linkno(static_cast<std::uint16_t>(link));
-    return i;
+    return testing::AddLinkedNumeric(h.doc(), value, x, y, link);
   }
   int Polyline(int link_member = 0, int link = 0) {
     const double xs[] = {0, 1000, 1000}, ys[] = {0, 0, 2000};
@@ -50,13 +45,7 @@ class LinksFixture : public ::testing::Test {
     h.doc().layer_table()[layer].bytes[document::layer_entry::kFlags] |=
         document::layer_entry::kLocked;
   }
-  std::vector<const PrimitiveRecord*> Live(int type) {
-    std::vector<const PrimitiveRecord*> found;
-    for (geometry::PrimitiveSpan p :
-         geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count()))
-      if (h.doc().RecordAt(p.index)->type() == type) found.push_back(h.doc().RecordAt(p.index));
-    return found;
-  }
+  std::vector<const PrimitiveRecord*> Live(int type) { return testing::LiveOfType(h.doc(), type); }
   std::string String(const PrimitiveRecord* t) {
     return geometry::ReadTextString(t, t->nrec());
   }
