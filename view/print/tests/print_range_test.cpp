@@ -1,0 +1,124 @@
+#include "view/print/print_range.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "document/orvane_doc.h"
+#include "platform/settings_store.h"
+
+namespace view::print {
+namespace {
+
+TEST(PrintRange, PaperRectangleByOrigin) {
+  PrintRangeValues v;
+  ChoosePaper(&v, 4);  // A3 landscape
+  v.plot_scale = 100;
+  struct Case {
+    int origin;
+    double expect[4];
+  } cases[] = {
+      {4, {-21000, -14850, 21000, 14850}},
+      {0, {0, 0, 42000, 29700}},
+      {8, {-42000, -29700, 0, 0}},
+      {7, {-21000, -29700, 21000, 0}},
+      {99, {0, 0, 42000, 29700}},
+  };
+  for (const Case& c : cases) {
+    v.origin = c.origin;
+    double r[4];
+    ASSERT_TRUE(PaperRangeAt(v, 0, 0, r));
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(r[i], c.expect[i]) << c.origin << " " << i;
+  }
+}
+
+TEST(PrintRange, UnusableScaleOrCornersAreRefused) {
+  PrintRangeValues v;
+  v.range_type = 1;
+  double r[4];
+  for (double scale : {0.0, -1.0, std::nan("")}) {
+    v.plot_scale = scale;
+    EXPECT_FALSE(RangeValuesUsable(v));
+    EXPECT_FALSE(PaperRangeAt(v, 0, 0, r));
+  }
+  EXPECT_FALSE(RangeFromCorners(5, 5, 5, 5, r));
+  EXPECT_FALSE(RangeFromCorners(5, 5, 9, 5, r));
+  ASSERT_TRUE(RangeFromCorners(10, 20, -3, 4, r));
+  EXPECT_EQ(r[0], -3);
+  EXPECT_EQ(r[1], 4);
+  EXPECT_EQ(r[2], 10);
+  EXPECT_EQ(r[3], 20);
+}
+
+TEST(PrintRange, PaperTableDirectionAndTypedSizes) {
+  PrintRangeValues v;
+  ChoosePaper(&v, 6);
+  EXPECT_EQ(v.x_size, 210);
+  EXPECT_EQ(v.y_size, 149);
+  ChooseDirection(&v, 1);
+  EXPECT_EQ(v.x_size, 149);
+  ChoosePaper(&v, 15);
+  EXPECT_EQ(v.x_size, 208);
+  EXPECT_EQ(v.y_size, 270);
+  TypeSize(&v, 100, 50);
+  EXPECT_EQ(v.paper_size, 0);
+  ChooseDirection(&v, 0);  // the free size keeps the typed values
+  EXPECT_EQ(v.x_size, 100);
+}
+
+TEST(PrintRange, SameAsLastIsDisabledWhileARangeIsActive) {
+  PrintRangeValues v;
+  v.range_type = 2;
+  EXPECT_FALSE(OpenRangeDialog(&v, true));
+  EXPECT_EQ(v.range_type, 0);
+  v.range_type = 2;
+  EXPECT_TRUE(OpenRangeDialog(&v, false));
+  EXPECT_EQ(v.range_type, 2);
+}
+
+TEST(PrintRange, SettingsRoundTrip) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test\\Print");
+  PrintRangeValues v = ReadPrintRangeValues(profile);
+  EXPECT_EQ(v.paper_size, 3);
+  EXPECT_EQ(v.x_size, 594);
+  v.plot_scale = 250.5;
+  v.origin = 7;
+  v.range_type = 1;
+  WritePrintRangeValues(profile, v);
+  const PrintRangeValues back = ReadPrintRangeValues(profile);
+  EXPECT_EQ(back.plot_scale, 250.5);
+  EXPECT_EQ(back.origin, 7);
+  EXPECT_EQ(back.range_type, 1);
+}
+
+TEST(PrintRange, ApplyReleaseAndApplyAgain) {
+  fileio::DrawingSettings s;
+  const double range[4] = {10, 40, -10, 20};
+  ApplyPrintRange(&s, range);
+  EXPECT_EQ(s.print_range_on, 1);
+  EXPECT_EQ(s.print_range[0], -10);
+  EXPECT_EQ(s.print_range[3], 40);
+  ReleasePrintRange(&s);
+  EXPECT_EQ(s.print_range_on, 0);
+  EXPECT_TRUE(ApplyLastPrintRange(&s));
+  EXPECT_EQ(s.print_range_on, 1);
+  EXPECT_EQ(s.print_range[2], 10);
+}
+
+TEST(PrintRange, MovingThePaperMovesItsFrameNotTheRange) {
+  document::COrvaneDoc doc;
+  doc.InitDrawingData(100);
+  fileio::DrawingSettings s;
+  const double range[4] = {0, 0, 10, 10};
+  ApplyPrintRange(&s, range);
+  const double x = doc.page_settings().paper_origin_x, y = doc.page_settings().paper_origin_y;
+  MovePaper(doc, 100, -50);
+  EXPECT_EQ(doc.page_settings().paper_origin_x, x + 100);
+  EXPECT_EQ(doc.page_settings().paper_origin_y, y - 50);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(s.print_range[2], 10);
+}
+
+}  // namespace
+}  // namespace view::print
