@@ -62,6 +62,11 @@ void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const View
   sources.app->CreateColorPens();
 }
 
+void PageTarget::PaintPage(const PrintJob& job, const PrintSources& sources, int page,
+                           Canvas& canvas) {
+  PaintPrintPage(job, sources, PageTransform(job, page), canvas);
+}
+
 PrintResult PrintPages(const PrintJob& job, const PrintSources& sources, PageTarget& target,
                        int from, int to) {
   PrintResult result;
@@ -77,7 +82,7 @@ PrintResult PrintPages(const PrintJob& job, const PrintSources& sources, PageTar
       result.error = "the page cannot be started";
       return result;
     }
-    PaintPrintPage(job, sources, PageTransform(job, page), *canvas);
+    target.PaintPage(job, sources, page, *canvas);
     fileio::PageFieldContext fields = sources.fields;
     fields.page = page;
     std::vector<HeaderFooterLine> lines;

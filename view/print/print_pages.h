@@ -45,6 +45,10 @@ class PageTarget {
   virtual ~PageTarget() = default;
   // The canvas of page `page` (from 1); null when the page cannot start.
   virtual Canvas* BeginPage(int page) = 0;
+  // Paints the page's drawing; targets that paint through images first
+  // override it.
+  virtual void PaintPage(const PrintJob& job, const PrintSources& sources, int page,
+                         Canvas& canvas);
   // Finishes the page after the drawing: the header and footer lines on
   // it. False when the page could not be written.
   virtual bool EndPage(int page, const std::vector<HeaderFooterLine>& lines) = 0;
