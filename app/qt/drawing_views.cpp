@@ -8,6 +8,8 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
+#include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "app/orvane_app.h"
@@ -26,6 +28,8 @@
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/drawing_view_navigation.h"
 #include "view/qt/navigation_dialogs.h"
+#include "view/print/print_range.h"
+#include "view/print/qt/print_commands.h"
 
 namespace {
 
@@ -50,6 +54,77 @@ view::DrawingViewValues DrawingValuesOf(document::COrvaneDoc* doc, COrvaneApp* a
     values.drafter_angle = s.drafter_angle;
   }
   return values;
+}
+
+// Menu ids of printing that a drawing view answers.
+constexpr int kIdPrint = 57607, kIdPrintDirect = 57608, kIdPrintPreview = 57609,
+              kIdPrinterSetup = 57606, kIdPrintRangeClear = 32969;
+
+// What the print of a view reads: the drawing, its file settings, the
+// view's transform and renderers, and the facts of the header fields.
+view::print::DrawingToPrint DrawingToPrintOf(COrvaneApp& app, view::DrawingView& view,
+                                             fileio::DrawingFileState& state) {
+  view::print::DrawingToPrint d;
+  d.sources.app = &app;
+  d.sources.doc = &view.document();
+  d.sources.settings = &state.settings;
+  d.sources.screen_painter = &view.painter();
+  d.sources.fields.path = state.path;
+  d.sources.fields.title = state.title;
+  d.sources.fields.comment =
+      std::string(state.settings.comment.data(),
+                  strnlen(state.settings.comment.data(), state.settings.comment.size()));
+  const std::time_t now = std::time(nullptr);
+  if (const std::tm* local = std::localtime(&now)) d.sources.fields.now = *local;
+  d.view = view.transform();
+  const AppSettings& s = app.settings;
+  d.raster = view::print::RasterSettingsOf(s.nPrintRasMagnify, s.nPrintRasBitCount,
+                                           s.nPrintRasMemRatio, s.bPrintRasDibAutoSize,
+                                           s.bPrintRasDivide, s.nPrintRasSizeX, s.nPrintRasSizeY);
+  return d;
+}
+
+// File > Print, print without the dialog, the preview, the printer setup
+// and releasing the print range, for the drawing of the active view.
+bool HandlePrintMenu(COrvaneApp& app, view::DrawingView& view, int id) {
+  if (id != kIdPrint && id != kIdPrintDirect && id != kIdPrintPreview &&
+      id != kIdPrinterSetup && id != kIdPrintRangeClear)
+    return false;
+  auto* frame = dynamic_cast<CMainFrame*>(app.Frame());
+  fileio::DrawingFileState* state = frame ? frame->FileStateOf(&view.document()) : nullptr;
+  if (state == nullptr) {
+    platform::ErrorBeep();
+    return true;
+  }
+  namespace vp = view::print;
+  QPrinter& printer = vp::ApplicationPrinter();
+  switch (id) {
+    case kIdPrinterSetup:
+      vp::GetPrintDialogs().AskPrinterSetup(&printer, &view);
+      return true;
+    case kIdPrintRangeClear:
+      vp::ReleasePrintRange(&state->settings);
+      for (view::DrawingView* v : frame->findChildren<view::DrawingView*>())
+        if (&v->document() == &view.document()) v->InvalidateView();
+      return true;
+    case kIdPrintPreview: {
+      // The running command ends first, as for the print dialog.
+      if (app.current_command()) app.current_command()->End();
+      vp::PrintPreviewDialog preview(DrawingToPrintOf(app, view, *state), &printer, {}, &view);
+      preview.exec();
+      view.InvalidateView();
+      return true;
+    }
+    default: {
+      if (id == kIdPrint && app.current_command()) app.current_command()->End();
+      const vp::PrintResult r =
+          vp::PrintDrawing(DrawingToPrintOf(app, view, *state), printer, id == kIdPrint, &view);
+      if (!r.ok && !r.error.empty())
+        platform::UserServices().MessageBox(r.error, "", platform::kMbOk | platform::kMbIconExclamation);
+      view.InvalidateView();
+      return true;
+    }
+  }
 }
 
 void InstallDrawingValuesAccess(COrvaneApp* app) {
@@ -188,6 +263,7 @@ void InstallDrawingViews(COrvaneApp& app) {
   probe.view_menu = [owner](QWidget* widget, int id) {
     auto* view = qobject_cast<view::DrawingView*>(widget);
     if (!view) return false;
+    if (HandlePrintMenu(*owner, *view, id)) return true;
     if (id == view::navigation::kViewProjectionDrawing) {
       MakeProjectionDrawing(*owner, *view);
       return true;

@@ -15,14 +15,6 @@ constexpr char kSection[] = "PrintRange";
 
 bool Positive(double v) { return std::isfinite(v) && v > 0; }
 
-void FillFromTable(PrintRangeValues* v) {
-  double w, h;
-  if (document::PaperDimensions(v->paper_size, v->direction, &w, &h)) {
-    v->x_size = w;
-    v->y_size = h;
-  }
-}
-
 }  // namespace
 
 PrintRangeValues ReadPrintRangeValues(const platform::Profile& p) {
@@ -56,22 +48,6 @@ void WritePrintRangeValues(platform::Profile& p, const PrintRangeValues& v) {
 bool OpenRangeDialog(PrintRangeValues* v, bool range_active) {
   if (range_active && v->range_type == 2) v->range_type = 0;
   return !range_active;
-}
-
-void ChoosePaper(PrintRangeValues* v, int paper_size) {
-  v->paper_size = paper_size;
-  FillFromTable(v);
-}
-
-void ChooseDirection(PrintRangeValues* v, int direction) {
-  v->direction = direction == 1 ? 1 : 0;
-  FillFromTable(v);
-}
-
-void TypeSize(PrintRangeValues* v, double x_size, double y_size) {
-  v->x_size = x_size;
-  v->y_size = y_size;
-  v->paper_size = 0;
 }
 
 bool RangeValuesUsable(const PrintRangeValues& v) {

@@ -31,11 +31,6 @@ void WritePrintRangeValues(platform::Profile& profile, const PrintRangeValues& v
 // be chosen, and a stored choice of it becomes the free rectangle.
 // Returns whether "same as last time" is enabled.
 bool OpenRangeDialog(PrintRangeValues* v, bool range_active);
-// Choosing a paper (index 0 keeps the typed sizes) or a direction.
-void ChoosePaper(PrintRangeValues* v, int paper_size);
-void ChooseDirection(PrintRangeValues* v, int direction);
-// Typing a size makes the paper free.
-void TypeSize(PrintRangeValues* v, double x_size, double y_size);
 // OK: false (beep, the dialog stays) when the scale or the sizes are not
 // positive finite numbers, which would give an empty rectangle.
 bool RangeValuesUsable(const PrintRangeValues& v);

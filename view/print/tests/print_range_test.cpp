@@ -12,7 +12,8 @@ namespace {
 
 TEST(PrintRange, PaperRectangleByOrigin) {
   PrintRangeValues v;
-  ChoosePaper(&v, 4);  // A3 landscape
+  v.x_size = 420;  // A3 landscape
+  v.y_size = 297;
   v.plot_scale = 100;
   struct Case {
     int origin;
@@ -48,22 +49,6 @@ TEST(PrintRange, UnusableScaleOrCornersAreRefused) {
   EXPECT_EQ(r[1], 4);
   EXPECT_EQ(r[2], 10);
   EXPECT_EQ(r[3], 20);
-}
-
-TEST(PrintRange, PaperTableDirectionAndTypedSizes) {
-  PrintRangeValues v;
-  ChoosePaper(&v, 6);
-  EXPECT_EQ(v.x_size, 210);
-  EXPECT_EQ(v.y_size, 149);
-  ChooseDirection(&v, 1);
-  EXPECT_EQ(v.x_size, 149);
-  ChoosePaper(&v, 15);
-  EXPECT_EQ(v.x_size, 208);
-  EXPECT_EQ(v.y_size, 270);
-  TypeSize(&v, 100, 50);
-  EXPECT_EQ(v.paper_size, 0);
-  ChooseDirection(&v, 0);  // the free size keeps the typed values
-  EXPECT_EQ(v.x_size, 100);
 }
 
 TEST(PrintRange, SameAsLastIsDisabledWhileARangeIsActive) {
