@@ -9,6 +9,7 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include <cstring>
+#include <memory>
 #include <ctime>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "view/qt/drawing_view_navigation.h"
 #include "view/qt/navigation_dialogs.h"
 #include "view/print/print_range.h"
+#include "view/print/print_range_commands.h"
 #include "view/print/qt/print_commands.h"
 
 namespace {
@@ -104,8 +106,7 @@ bool HandlePrintMenu(COrvaneApp& app, view::DrawingView& view, int id) {
       return true;
     case kIdPrintRangeClear:
       vp::ReleasePrintRange(&state->settings);
-      for (view::DrawingView* v : frame->findChildren<view::DrawingView*>())
-        if (&v->document() == &view.document()) v->InvalidateView();
+      vp::GetPrintDrawingAccess()->RedrawViews(view.document());
       return true;
     case kIdPrintPreview: {
       // The running command ends first, as for the print dialog.
@@ -126,6 +127,28 @@ bool HandlePrintMenu(COrvaneApp& app, view::DrawingView& view, int id) {
     }
   }
 }
+
+// The print range and paper frame of a drawing live in its file state; its
+// views draw them again when they change.
+class FramePrintAccess : public view::print::PrintDrawingAccess {
+ public:
+  explicit FramePrintAccess(COrvaneApp* app) : app_(app) {}
+  fileio::DrawingSettings* SettingsOf(document::COrvaneDoc& doc) override {
+    auto* frame = dynamic_cast<CMainFrame*>(app_->Frame());
+    fileio::DrawingFileState* state = frame ? frame->FileStateOf(&doc) : nullptr;
+    return state ? &state->settings : &spare_;
+  }
+  void RedrawViews(document::COrvaneDoc& doc) override {
+    auto* frame = dynamic_cast<CMainFrame*>(app_->Frame());
+    if (!frame) return;
+    for (view::DrawingView* v : frame->findChildren<view::DrawingView*>())
+      if (&v->document() == &doc) v->InvalidateView();
+  }
+
+ private:
+  COrvaneApp* app_;
+  fileio::DrawingSettings spare_;  // for a drawing without a window
+};
 
 void InstallDrawingValuesAccess(COrvaneApp* app) {
   auto state_of = [app](document::COrvaneDoc* doc) -> fileio::DrawingFileState* {
@@ -208,6 +231,9 @@ void MakeProjectionDrawing(COrvaneApp& app, view::DrawingView& view) {
 
 void InstallDrawingViews(COrvaneApp& app) {
   InstallDrawingValuesAccess(&app);
+  static std::unique_ptr<FramePrintAccess> print_access;
+  print_access = std::make_unique<FramePrintAccess>(&app);
+  view::print::SetPrintDrawingAccess(print_access.get());
   view::InstallNavigationDialogWidgets();
   // Texts in outline fonts are measured with the fonts the views draw them in.
   static text::QtTextMeasurer measurer;
@@ -311,6 +337,7 @@ void CompleteDrawingViews(QWidget* root) {
 }
 
 void RemoveDrawingViews() {
+  view::print::SetPrintDrawingAccess(nullptr);
   view::SetDrawingValuesAccess({});
   text::SetTextMeasurer(nullptr);
   SetDrawingWidgetMaker({});
