@@ -4,7 +4,12 @@
 #include <algorithm>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -16,6 +21,7 @@
 #include "app/orvane_app.h"
 #include "app/qt/drawing_window.h"
 #include "app/qt/main_window.h"
+#include "app/qt/print_lists.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "fileio/document_file.h"
@@ -31,6 +37,8 @@
 #include "view/qt/navigation_dialogs.h"
 #include "view/print/print_range.h"
 #include "view/print/print_range_commands.h"
+#include "view/print/print_settings_dialog.h"
+#include "ui/modal_dialog.h"
 #include "view/print/qt/print_commands.h"
 
 namespace {
@@ -60,7 +68,53 @@ view::DrawingViewValues DrawingValuesOf(document::COrvaneDoc* doc, COrvaneApp* a
 
 // Menu ids of printing that a drawing view answers.
 constexpr int kIdPrint = 57607, kIdPrintDirect = 57608, kIdPrintPreview = 57609,
-              kIdPrinterSetup = 57606, kIdPrintRangeClear = 32969;
+              kIdPrinterSetup = 57606, kIdPrintRangeClear = 32969, kIdPrintSettings = 32967,
+              kIdPrintAll = 33046, kIdPrintList = 33054;
+
+// The drawing's print settings dialog (32967) on copies of its settings and
+// colour table; true when OK stored them. `from_preview` disables its print
+// and preview buttons; a press of one of them is given in *posted.
+bool RunPrintSettings(COrvaneApp& app, view::DrawingView& view, fileio::DrawingFileState& state,
+                      bool from_preview, int* posted) {
+  namespace vp = view::print;
+  document::COrvaneDoc& doc = view.document();
+  vp::PrintSettingsValues values = vp::PrintSettingsValuesOf(state.settings, doc.color_table());
+  const AppSettings& s = app.settings;
+  values.step_top = s.RoomTopSpinInc;
+  values.step_bottom = s.RoomBottomSpinInc;
+  values.step_left = s.RoomLeftSpinInc;
+  values.step_right = s.RoomRightSpinInc;
+  const QSizeF printable = vp::ApplicationPrinter().pageLayout().paintRect(QPageLayout::Millimeter).size();
+  vp::PrintSettingsDialog dialog(&values, std::min(printable.width(), printable.height()));
+  dialog.from_preview = from_preview;
+  dialog.choose_color = [&view](std::uint32_t current, std::uint32_t* chosen) {
+    const QColor c = QColorDialog::getColor(
+        QColor(current & 0xFF, (current >> 8) & 0xFF, (current >> 16) & 0xFF), &view);
+    if (!c.isValid()) return false;
+    *chosen = 0x02000000u | static_cast<std::uint32_t>(c.red()) |
+              (static_cast<std::uint32_t>(c.green()) << 8) |
+              (static_cast<std::uint32_t>(c.blue()) << 16);
+    return true;
+  };
+  for (const QString& family : QFontDatabase::families()) dialog.fonts.push_back(family.toStdString());
+  dialog.choose_code = [&view] {
+    QMenu menu(&view);
+    const char* items[8] = {"&F ファイル名(%f)", "&L ファイルパス(%l)", "&D 印刷日(%d)",
+                            "&T 印刷時刻(%t)",   "&P ページ番号(%p)",   "&C コメント(%c)",
+                            "&A ファイルの保存日(%a)", "&B ファイルの保存時刻(%b)"};
+    for (int i = 0; i < 8; ++i) menu.addAction(QString::fromUtf8(items[i]))->setData(i);
+    QAction* chosen = menu.exec(QCursor::pos());
+    return chosen ? chosen->data().toInt() : -1;
+  };
+  dialog.printer_setup = [&view] {
+    view::print::GetPrintDialogs().AskPrinterSetup(&view::print::ApplicationPrinter(), &view);
+  };
+  if (ui::RunModalDialog(dialog) != 1) return false;
+  vp::StorePrintSettingsValues(values, &state.settings, doc.color_table());
+  doc.SetModifiedFlag(true);
+  if (posted) *posted = dialog.posted_command;
+  return true;
+}
 
 // What the print of a view reads: the drawing, its file settings, the
 // view's transform and renderers, and the facts of the header fields.
@@ -90,8 +144,14 @@ view::print::DrawingToPrint DrawingToPrintOf(COrvaneApp& app, view::DrawingView&
 // and releasing the print range, for the drawing of the active view.
 bool HandlePrintMenu(COrvaneApp& app, view::DrawingView& view, int id) {
   if (id != kIdPrint && id != kIdPrintDirect && id != kIdPrintPreview &&
-      id != kIdPrinterSetup && id != kIdPrintRangeClear)
+      id != kIdPrinterSetup && id != kIdPrintRangeClear && id != kIdPrintSettings &&
+      id != kIdPrintAll && id != kIdPrintList)
     return false;
+  if (id == kIdPrintAll || id == kIdPrintList) {
+    if (id == kIdPrintAll) PrintAllOpenDrawings(app, &view);
+    else PrintDrawingsFromList(app, &view);
+    return true;
+  }
   auto* frame = dynamic_cast<CMainFrame*>(app.Frame());
   fileio::DrawingFileState* state = frame ? frame->FileStateOf(&view.document()) : nullptr;
   if (state == nullptr) {
@@ -108,10 +168,19 @@ bool HandlePrintMenu(COrvaneApp& app, view::DrawingView& view, int id) {
       vp::ReleasePrintRange(&state->settings);
       vp::GetPrintDrawingAccess()->RedrawViews(view.document());
       return true;
+    case kIdPrintSettings: {
+      int posted = 0;
+      if (RunPrintSettings(app, view, *state, false, &posted) && posted != 0)
+        return HandlePrintMenu(app, view, posted);
+      return true;
+    }
     case kIdPrintPreview: {
       // The running command ends first, as for the print dialog.
       if (app.current_command()) app.current_command()->End();
-      vp::PrintPreviewDialog preview(DrawingToPrintOf(app, view, *state), &printer, {}, &view);
+      vp::PrintPreviewDialog preview(
+          DrawingToPrintOf(app, view, *state), &printer,
+          [&app, &view, state] { return RunPrintSettings(app, view, *state, true, nullptr); },
+          &view);
       preview.exec();
       view.InvalidateView();
       return true;

@@ -4,6 +4,7 @@
 
 #include "app/orvane_app.h"
 #include "document/orvane_doc.h"
+#include "fileio/linked_file_cache.h"
 #include "view/paint_pass.h"
 #include "view/render/primitive_painter.h"
 
@@ -43,7 +44,10 @@ void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const View
     painter.text_fields = screen->text_fields;
     painter.record_extents = screen->record_extents;
   } else {
+    // Without a view the drawing's blocks and the program's caches of
+    // symbol and overlay drawings serve.
     painter.document = sources.doc;
+    painter.linked_files = &sources.app->linked_file_caches();
   }
   painter.kinds = KindFlags::FromSettings(sources.app->settings);
   painter.device_line_work = s.printer_settings == 1 ? 1 : 0;
