@@ -673,15 +673,12 @@ void CPropDrawing::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  PageSettings& p = doc->page_settings();
-  p.paper_origin_x += x - base_x_;
-  p.paper_origin_y += y - base_y_;
+  MovePaper(*doc, x - base_x_, y - base_y_);
+  const PageSettings& p = doc->page_settings();
   values_.paper_origin_x = p.paper_origin_x;
   values_.paper_origin_y = p.paper_origin_y;
   values_.paper_lower_edge = p.paper_origin_y - p.paper_height / p.drawing_scale;
-  UpdatePaperFrame(*doc);
   GetDrawingSettingsHost().UpdateAllViews(*doc);
-  doc->SetModifiedFlag();
   EndMove();
 }
 

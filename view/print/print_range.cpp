@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/settings_values.h"
-#include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "platform/settings_store.h"
 
@@ -97,13 +96,5 @@ bool ApplyLastPrintRange(fileio::DrawingSettings* s) {
 }
 
 void ReleasePrintRange(fileio::DrawingSettings* s) { s->print_range_on = 0; }
-
-void MovePaper(document::COrvaneDoc& doc, double dx, double dy) {
-  document::PageSettings& page = doc.page_settings();
-  page.paper_origin_x += dx;
-  page.paper_origin_y += dy;
-  document::UpdatePaperFrame(doc);
-  doc.SetModifiedFlag(true);
-}
 
 }  // namespace view::print

@@ -8,9 +8,6 @@
 namespace platform {
 class Profile;
 }
-namespace document {
-class COrvaneDoc;
-}
 
 namespace view::print {
 
@@ -47,9 +44,5 @@ bool RangeFromCorners(double x1, double y1, double x2, double y2, double out[4])
 void ApplyPrintRange(fileio::DrawingSettings* s, const double range[4]);
 bool ApplyLastPrintRange(fileio::DrawingSettings* s);
 void ReleasePrintRange(fileio::DrawingSettings* s);
-
-// Moves the drawing's paper by (dx, dy) and rebuilds its frame; the print
-// range stays where it is.
-void MovePaper(document::COrvaneDoc& doc, double dx, double dy);
 
 }  // namespace view::print

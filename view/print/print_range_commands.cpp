@@ -333,7 +333,7 @@ void CPaperPos::OnPoint(command::CommandView*) {
     BeginStep();
     return;
   }
-  MovePaper(*doc, x - base_x_, y - base_y_);
+  document::MovePaper(*doc, x - base_x_, y - base_y_);
   End();
 }
 

@@ -110,6 +110,8 @@ TEST_F(RangeCommands, SameAsLastDisabledWhileActiveAndRestoresAfterRelease) {
 }
 
 TEST_F(RangeCommands, MovePaperByTwoPointsAndFrameSwitchRestoredHoweverItEnds) {
+  const double range[4] = {0, 0, 10, 10};
+  ApplyPrintRange(&access.settings, range);
   auto* cmd = h.Put<CPaperPos>(kMovePaperSlot);
   ASSERT_TRUE(h.app().StartCommand(CPaperPos::kCommandId, "MOVEPAPER", 0, false));
   h.RunUntilIdle();
@@ -120,7 +122,10 @@ TEST_F(RangeCommands, MovePaperByTwoPointsAndFrameSwitchRestoredHoweverItEnds) {
   h.ClickAt(200, 50);
   EXPECT_EQ(h.doc().page_settings().paper_origin_x, 100);
   EXPECT_EQ(h.doc().page_settings().paper_origin_y, 29700 - 50);
+  EXPECT_TRUE(h.doc().IsModified());
   EXPECT_EQ(access.settings.frame_shown, 0);
+  // An active print range stays where it is.
+  EXPECT_EQ(access.settings.print_range[2], 10);
 
   // Ended by another command half way: the switch is put back too.
   ASSERT_TRUE(h.app().StartCommand(CPaperPos::kCommandId, "MOVEPAPER", 0, false));

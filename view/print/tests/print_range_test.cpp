@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "document/orvane_doc.h"
 #include "platform/settings_store.h"
 
 namespace view::print {
@@ -88,20 +87,6 @@ TEST(PrintRange, ApplyReleaseAndApplyAgain) {
   EXPECT_EQ(s.print_range_on, 0);
   EXPECT_TRUE(ApplyLastPrintRange(&s));
   EXPECT_EQ(s.print_range_on, 1);
-  EXPECT_EQ(s.print_range[2], 10);
-}
-
-TEST(PrintRange, MovingThePaperMovesItsFrameNotTheRange) {
-  document::COrvaneDoc doc;
-  doc.InitDrawingData(100);
-  fileio::DrawingSettings s;
-  const double range[4] = {0, 0, 10, 10};
-  ApplyPrintRange(&s, range);
-  const double x = doc.page_settings().paper_origin_x, y = doc.page_settings().paper_origin_y;
-  MovePaper(doc, 100, -50);
-  EXPECT_EQ(doc.page_settings().paper_origin_x, x + 100);
-  EXPECT_EQ(doc.page_settings().paper_origin_y, y - 50);
-  EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(s.print_range[2], 10);
 }
 
