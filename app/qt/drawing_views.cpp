@@ -111,6 +111,11 @@ bool RunPrintSettings(COrvaneApp& app, view::DrawingView& view, fileio::DrawingF
   };
   if (ui::RunModalDialog(dialog) != 1) return false;
   vp::StorePrintSettingsValues(values, &state.settings, doc.color_table());
+  AppSettings& steps = app.settings;
+  steps.RoomTopSpinInc = values.step_top;
+  steps.RoomBottomSpinInc = values.step_bottom;
+  steps.RoomLeftSpinInc = values.step_left;
+  steps.RoomRightSpinInc = values.step_right;
   doc.SetModifiedFlag(true);
   if (posted) *posted = dialog.posted_command;
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "commands/layer/line_types.h"
 #include "geometry/format_double.h"
@@ -12,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "ui/modal_dialog.h"
+#include "ui/spin.h"
 
 namespace view::print {
 namespace {
@@ -347,6 +349,17 @@ PrintSettingsDialog::PrintSettingsDialog(PrintSettingsValues* values, double ove
 void PrintSettingsDialog::OnInitDialog() {
   SetItems(kScale, {"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000", "2000", "5000"});
   SetItems(kPosition, {"左上", "中央上", "右上", "左中", "中央中", "右中", "左下", "中央下", "右下"});
+  // The margins step by the application's steps, real numbers from 0.
+  const std::pair<int, double> steps[4] = {{kTop, values_->step_top},
+                                           {kBottom, values_->step_bottom},
+                                           {kLeft, values_->step_left},
+                                           {kRight, values_->step_right}};
+  for (const auto& [id, step] : steps) {
+    ui::SpinEditState& spin = Spin(id);
+    spin.SetValueType(ui::kSpinReal);
+    spin.SetRange(0, 1e6);
+    spin.real_step = step > 0 && std::isfinite(step) ? step : 1.0;
+  }
   UpdateData(false);
   SetEnabled(kPrint, !from_preview);
   SetEnabled(kPreview, !from_preview);
@@ -417,6 +430,11 @@ bool PrintSettingsDialog::ExchangeData(bool save) {
   p.printer_settings = Checked(kDeviceLines) ? 1 : 0;
   p.rotate90 = Checked(kRotate) ? 1 : 0;
   values_->header_footer = Checked(kHeaderFooterOn) ? 1 : 0;
+  // A step the user changed survives the dialog.
+  values_->step_top = Spin(kTop).real_step;
+  values_->step_bottom = Spin(kBottom).real_step;
+  values_->step_left = Spin(kLeft).real_step;
+  values_->step_right = Spin(kRight).real_step;
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "ui/command_dialog.h"
+#include "ui/spin.h"
 
 namespace view::print {
 namespace {
@@ -37,9 +38,13 @@ class Dialogs : public ::testing::Test {
 };
 
 TEST_F(Dialogs, SettingsOnACopyAndUnusableScaleOrOverlapRefused) {
+  values.step_left = 0.5;
   PrintSettingsDialog d(&values, 200);
   d.Open();
   EXPECT_EQ(d.Text(PrintSettingsDialog::kScale), "100");
+  d.UserStep(PrintSettingsDialog::kLeft, ui::kLineUp);
+  EXPECT_EQ(d.Text(PrintSettingsDialog::kLeft), "0.5");
+  d.UserSetText(PrintSettingsDialog::kLeft, "0");
   struct Case {
     int id;
     const char* text;
