@@ -10,7 +10,6 @@
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "geometry/format_double.h"
-#include "geometry/record_transform.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/settings_store.h"
@@ -264,7 +263,7 @@ CPaperPos::~CPaperPos() = default;
 int CPaperPos::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
   if (document == nullptr) return 0;
-  step_ = 0;
+  move_.Reset();
   fileio::DrawingSettings* s = GetPrintDrawingAccess()->SettingsOf(*document);
   saved_frame_shown_ = s->frame_shown;
   s->frame_shown = 1;
@@ -286,55 +285,25 @@ int CPaperPos::End() {
 
 void CPaperPos::BeginStep() {
   InitInputRequest(&request_);
-  request_.input_kind = command::kKindPoint2D;
-  if (step_ == 0) {
-    request_.prompt = std::string(platform::MessageText(kPromptPaperBase));
-  } else {
-    request_.prompt = std::string(platform::MessageText(kPromptPaperTarget));
-    request_.shape = kShapeRecords;
-    request_.anchor2d = {base_x_, base_y_};
-    request_.rubber_records = outline_.data();
-    request_.rubber_count = kOutlineRecords;
-  }
+  move_.Prepare(&request_);
   ShowPrompt(request_.prompt);
   StartInput(&request_);
 }
 
-void CPaperPos::UpdateRubberBand() {
-  if (step_ != 1) return;
-  const double dx = request_.world.x - last_x_, dy = request_.world.y - last_y_;
-  geometry::MovePrimitives(outline_.data(), kOutlineRecords, dx, dy, 0.0);
-  last_x_ = request_.world.x;
-  last_y_ = request_.world.y;
-}
+void CPaperPos::UpdateRubberBand() { move_.Follow(request_); }
 
 void CPaperPos::OnPoint(command::CommandView*) {
   document::COrvaneDoc* doc = document();
   if (doc == nullptr) return;
-  if (StepsBack(request_)) {
-    if (step_ == 0) {
-      End();
-    } else {
-      step_ = 0;
+  switch (move_.Answer(*doc, request_)) {
+    case document::PaperMoveSteps::Outcome::kAskAgain:
       BeginStep();
-    }
-    return;
+      return;
+    case document::PaperMoveSteps::Outcome::kLeave:
+    case document::PaperMoveSteps::Outcome::kMoved:
+      End();
+      return;
   }
-  if (request_.button != 1) {
-    BeginStep();
-    return;
-  }
-  const double x = request_.world.x, y = request_.world.y;
-  if (step_ == 0) {
-    base_x_ = last_x_ = x;
-    base_y_ = last_y_ = y;
-    outline_ = doc->page_settings().paper_frame;
-    step_ = 1;
-    BeginStep();
-    return;
-  }
-  document::MovePaper(*doc, x - base_x_, y - base_y_);
-  End();
 }
 
 void RegisterPrintRangeCommands() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "command/command.h"
+#include "document/dialogs/paper_move.h"
 #include "fileio/native_drawing.h"
 #include "geometry/primitive_record.h"
 #include "ui/command_dialog.h"
@@ -28,7 +29,6 @@ PrintDrawingAccess* GetPrintDrawingAccess();
 
 inline constexpr int kPromptRangeFirst = 40280, kPromptRangeSecond = 40281,
                      kPromptRangePlace = 40282;
-inline constexpr int kPromptPaperBase = 40260, kPromptPaperTarget = 40261;
 
 // The outline of a rectangle as four line records and an end marker.
 using RectOutline = std::array<geometry::PrimitiveRecord, 5>;
@@ -83,17 +83,15 @@ class CPaperPos : public command::CCommand {
   void OnPoint(command::CommandView* view) override;
   void UpdateRubberBand() override;
 
-  int step() const { return step_; }
-  const RectOutline& outline() const { return outline_; }
+  int step() const { return move_.step(); }
+  const RectOutline& outline() const { return move_.band(); }
 
  private:
   void BeginStep();
 
   bool active_ = false;
-  int step_ = 0;
   int saved_frame_shown_ = 1;
-  double base_x_ = 0, base_y_ = 0, last_x_ = 0, last_y_ = 0;
-  RectOutline outline_{};
+  document::PaperMoveSteps move_;
   command::InputRequest request_;
 };
 
