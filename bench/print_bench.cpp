@@ -27,9 +27,11 @@ namespace {
 
 constexpr int kDpi = 600;
 
-QPageLayout A4() {
-  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
-                     QPageLayout::Millimeter);
+// A4 portrait with 5 mm strips at 600 dpi, as both sides print.
+void SetUpPage(QPdfWriter& pdf) {
+  pdf.setResolution(kDpi);
+  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
 }
 
 struct Scene {
@@ -51,8 +53,7 @@ struct Scene {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
-    pdf.setResolution(kDpi);
-    pdf.setPageLayout(A4());
+    SetUpPage(pdf);
     job = view::print::PlanPrintJob(
         view::print::MakePrintJobInput(doc, settings, view::ViewTransform{}),
         view::print::PageDeviceOf(pdf));
@@ -85,8 +86,7 @@ double PrintSeconds(Scene& s) {
   const auto start = std::chrono::steady_clock::now();
   {
     QPdfWriter pdf(&buffer);
-    pdf.setResolution(kDpi);
-    pdf.setPageLayout(A4());
+    SetUpPage(pdf);
     view::print::PrintToDevice(&pdf, s.job, sources);
   }
   return bench::SecondsSince(start);
@@ -98,8 +98,7 @@ double QPainterSeconds(const Scene& s) {
   const auto start = std::chrono::steady_clock::now();
   {
     QPdfWriter pdf(&buffer);
-    pdf.setResolution(kDpi);
-    pdf.setPageLayout(A4());
+    SetUpPage(pdf);
     QPainter p(&pdf);
     p.setPen(QPen(Qt::black, 0));
     p.drawLines(s.pixel_lines.data(), static_cast<int>(s.pixel_lines.size()));
