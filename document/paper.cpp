@@ -70,6 +70,14 @@ void UpdatePaperFrame(COrvaneDoc& doc) {
   p.paper_frame[4] = geometry::EndMarkerRecord();
 }
 
+void MovePaper(COrvaneDoc& doc, double dx, double dy) {
+  PageSettings& p = doc.page_settings();
+  p.paper_origin_x += dx;
+  p.paper_origin_y += dy;
+  UpdatePaperFrame(doc);
+  doc.SetModifiedFlag();
+}
+
 int FitScaleToPaper(COrvaneDoc& doc, int shrink) {
   double w, h;
   ExtentsSize(doc, shrink, &w, &h);

@@ -29,6 +29,9 @@ int PaperDimensions(int index, int orientation, double* width, double* height);
 // Rebuilds the four frame lines from the page settings with the current
 // attributes.
 void UpdatePaperFrame(COrvaneDoc& doc);
+// Moves the paper's top-left corner by (dx, dy), rebuilds the frame and
+// marks the drawing modified.
+void MovePaper(COrvaneDoc& doc, double dx, double dy);
 
 // Sets the largest of 1, 2 and 5 times a power of ten at which the stored
 // extents fit the paper (1 % margin with `shrink`); 1. Without extents of

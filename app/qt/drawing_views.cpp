@@ -4,15 +4,24 @@
 #include <algorithm>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
+#include <cstring>
+#include <memory>
+#include <ctime>
 #include <vector>
 
 #include "app/orvane_app.h"
 #include "app/qt/drawing_window.h"
 #include "app/qt/main_window.h"
+#include "app/qt/print_lists.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "fileio/document_file.h"
@@ -26,6 +35,11 @@
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/drawing_view_navigation.h"
 #include "view/qt/navigation_dialogs.h"
+#include "view/print/print_range.h"
+#include "view/print/print_range_commands.h"
+#include "view/print/print_settings_dialog.h"
+#include "ui/modal_dialog.h"
+#include "view/print/qt/print_commands.h"
 
 namespace {
 
@@ -51,6 +65,164 @@ view::DrawingViewValues DrawingValuesOf(document::COrvaneDoc* doc, COrvaneApp* a
   }
   return values;
 }
+
+// Menu ids of printing that a drawing view answers.
+constexpr int kIdPrint = 57607, kIdPrintDirect = 57608, kIdPrintPreview = 57609,
+              kIdPrinterSetup = 57606, kIdPrintRangeClear = 32969, kIdPrintSettings = 32967,
+              kIdPrintAll = 33046, kIdPrintList = 33054;
+
+// The drawing's print settings dialog (32967) on copies of its settings and
+// colour table; true when OK stored them. `from_preview` disables its print
+// and preview buttons; a press of one of them is given in *posted.
+bool RunPrintSettings(COrvaneApp& app, view::DrawingView& view, fileio::DrawingFileState& state,
+                      bool from_preview, int* posted) {
+  namespace vp = view::print;
+  document::COrvaneDoc& doc = view.document();
+  vp::PrintSettingsValues values = vp::PrintSettingsValuesOf(state.settings, doc.color_table());
+  const AppSettings& s = app.settings;
+  values.step_top = s.RoomTopSpinInc;
+  values.step_bottom = s.RoomBottomSpinInc;
+  values.step_left = s.RoomLeftSpinInc;
+  values.step_right = s.RoomRightSpinInc;
+  const QSizeF printable = vp::ApplicationPrinter().pageLayout().paintRect(QPageLayout::Millimeter).size();
+  vp::PrintSettingsDialog dialog(&values, std::min(printable.width(), printable.height()));
+  dialog.from_preview = from_preview;
+  dialog.choose_color = [&view](std::uint32_t current, std::uint32_t* chosen) {
+    const QColor c = QColorDialog::getColor(
+        QColor(current & 0xFF, (current >> 8) & 0xFF, (current >> 16) & 0xFF), &view);
+    if (!c.isValid()) return false;
+    *chosen = 0x02000000u | static_cast<std::uint32_t>(c.red()) |
+              (static_cast<std::uint32_t>(c.green()) << 8) |
+              (static_cast<std::uint32_t>(c.blue()) << 16);
+    return true;
+  };
+  for (const QString& family : QFontDatabase::families()) dialog.fonts.push_back(family.toStdString());
+  dialog.choose_code = [&view] {
+    QMenu menu(&view);
+    const char* items[8] = {"&F ファイル名(%f)", "&L ファイルパス(%l)", "&D 印刷日(%d)",
+                            "&T 印刷時刻(%t)",   "&P ページ番号(%p)",   "&C コメント(%c)",
+                            "&A ファイルの保存日(%a)", "&B ファイルの保存時刻(%b)"};
+    for (int i = 0; i < 8; ++i) menu.addAction(QString::fromUtf8(items[i]))->setData(i);
+    QAction* chosen = menu.exec(QCursor::pos());
+    return chosen ? chosen->data().toInt() : -1;
+  };
+  dialog.printer_setup = [&view] {
+    view::print::GetPrintDialogs().AskPrinterSetup(&view::print::ApplicationPrinter(), &view);
+  };
+  if (ui::RunModalDialog(dialog) != 1) return false;
+  vp::StorePrintSettingsValues(values, &state.settings, doc.color_table());
+  AppSettings& steps = app.settings;
+  steps.RoomTopSpinInc = values.step_top;
+  steps.RoomBottomSpinInc = values.step_bottom;
+  steps.RoomLeftSpinInc = values.step_left;
+  steps.RoomRightSpinInc = values.step_right;
+  doc.SetModifiedFlag(true);
+  if (posted) *posted = dialog.posted_command;
+  return true;
+}
+
+// What the print of a view reads: the drawing, its file settings, the
+// view's transform and renderers, and the facts of the header fields.
+view::print::DrawingToPrint DrawingToPrintOf(COrvaneApp& app, view::DrawingView& view,
+                                             fileio::DrawingFileState& state) {
+  view::print::DrawingToPrint d;
+  d.sources.app = &app;
+  d.sources.doc = &view.document();
+  d.sources.settings = &state.settings;
+  d.sources.screen_painter = &view.painter();
+  d.sources.fields.path = state.path;
+  d.sources.fields.title = state.title;
+  d.sources.fields.comment =
+      std::string(state.settings.comment.data(),
+                  strnlen(state.settings.comment.data(), state.settings.comment.size()));
+  const std::time_t now = std::time(nullptr);
+  if (const std::tm* local = std::localtime(&now)) d.sources.fields.now = *local;
+  d.view = view.transform();
+  const AppSettings& s = app.settings;
+  d.raster = view::print::RasterSettingsOf(s.nPrintRasMagnify, s.nPrintRasBitCount,
+                                           s.nPrintRasMemRatio, s.bPrintRasDibAutoSize,
+                                           s.bPrintRasDivide, s.nPrintRasSizeX, s.nPrintRasSizeY);
+  return d;
+}
+
+// File > Print, print without the dialog, the preview, the printer setup
+// and releasing the print range, for the drawing of the active view.
+bool HandlePrintMenu(COrvaneApp& app, view::DrawingView& view, int id) {
+  if (id != kIdPrint && id != kIdPrintDirect && id != kIdPrintPreview &&
+      id != kIdPrinterSetup && id != kIdPrintRangeClear && id != kIdPrintSettings &&
+      id != kIdPrintAll && id != kIdPrintList)
+    return false;
+  if (id == kIdPrintAll || id == kIdPrintList) {
+    if (id == kIdPrintAll) PrintAllOpenDrawings(app, &view);
+    else PrintDrawingsFromList(app, &view);
+    return true;
+  }
+  auto* frame = dynamic_cast<CMainFrame*>(app.Frame());
+  fileio::DrawingFileState* state = frame ? frame->FileStateOf(&view.document()) : nullptr;
+  if (state == nullptr) {
+    platform::ErrorBeep();
+    return true;
+  }
+  namespace vp = view::print;
+  QPrinter& printer = vp::ApplicationPrinter();
+  switch (id) {
+    case kIdPrinterSetup:
+      vp::GetPrintDialogs().AskPrinterSetup(&printer, &view);
+      return true;
+    case kIdPrintRangeClear:
+      vp::ReleasePrintRange(&state->settings);
+      vp::GetPrintDrawingAccess()->RedrawViews(view.document());
+      return true;
+    case kIdPrintSettings: {
+      int posted = 0;
+      if (RunPrintSettings(app, view, *state, false, &posted) && posted != 0)
+        return HandlePrintMenu(app, view, posted);
+      return true;
+    }
+    case kIdPrintPreview: {
+      // The running command ends first, as for the print dialog.
+      if (app.current_command()) app.current_command()->End();
+      vp::PrintPreviewDialog preview(
+          DrawingToPrintOf(app, view, *state), &printer,
+          [&app, &view, state] { return RunPrintSettings(app, view, *state, true, nullptr); },
+          &view);
+      preview.exec();
+      view.InvalidateView();
+      return true;
+    }
+    default: {
+      if (id == kIdPrint && app.current_command()) app.current_command()->End();
+      const vp::PrintResult r =
+          vp::PrintDrawing(DrawingToPrintOf(app, view, *state), printer, id == kIdPrint, &view);
+      if (!r.ok && !r.error.empty())
+        platform::UserServices().MessageBox(r.error, "", platform::kMbOk | platform::kMbIconExclamation);
+      view.InvalidateView();
+      return true;
+    }
+  }
+}
+
+// The print range and paper frame of a drawing live in its file state; its
+// views draw them again when they change.
+class FramePrintAccess : public view::print::PrintDrawingAccess {
+ public:
+  explicit FramePrintAccess(COrvaneApp* app) : app_(app) {}
+  fileio::DrawingSettings* SettingsOf(document::COrvaneDoc& doc) override {
+    auto* frame = dynamic_cast<CMainFrame*>(app_->Frame());
+    fileio::DrawingFileState* state = frame ? frame->FileStateOf(&doc) : nullptr;
+    return state ? &state->settings : &spare_;
+  }
+  void RedrawViews(document::COrvaneDoc& doc) override {
+    auto* frame = dynamic_cast<CMainFrame*>(app_->Frame());
+    if (!frame) return;
+    for (view::DrawingView* v : frame->findChildren<view::DrawingView*>())
+      if (&v->document() == &doc) v->InvalidateView();
+  }
+
+ private:
+  COrvaneApp* app_;
+  fileio::DrawingSettings spare_;  // for a drawing without a window
+};
 
 void InstallDrawingValuesAccess(COrvaneApp* app) {
   auto state_of = [app](document::COrvaneDoc* doc) -> fileio::DrawingFileState* {
@@ -133,6 +305,9 @@ void MakeProjectionDrawing(COrvaneApp& app, view::DrawingView& view) {
 
 void InstallDrawingViews(COrvaneApp& app) {
   InstallDrawingValuesAccess(&app);
+  static std::unique_ptr<FramePrintAccess> print_access;
+  print_access = std::make_unique<FramePrintAccess>(&app);
+  view::print::SetPrintDrawingAccess(print_access.get());
   view::InstallNavigationDialogWidgets();
   // Texts in outline fonts are measured with the fonts the views draw them in.
   static text::QtTextMeasurer measurer;
@@ -188,6 +363,7 @@ void InstallDrawingViews(COrvaneApp& app) {
   probe.view_menu = [owner](QWidget* widget, int id) {
     auto* view = qobject_cast<view::DrawingView*>(widget);
     if (!view) return false;
+    if (HandlePrintMenu(*owner, *view, id)) return true;
     if (id == view::navigation::kViewProjectionDrawing) {
       MakeProjectionDrawing(*owner, *view);
       return true;
@@ -235,6 +411,7 @@ void CompleteDrawingViews(QWidget* root) {
 }
 
 void RemoveDrawingViews() {
+  view::print::SetPrintDrawingAccess(nullptr);
   view::SetDrawingValuesAccess({});
   text::SetTextMeasurer(nullptr);
   SetDrawingWidgetMaker({});

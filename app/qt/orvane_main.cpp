@@ -73,6 +73,7 @@
 #include "render/rset_command.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/small_controls.h"
+#include "view/print/print_range_commands.h"
 
 int main(int argc, char** argv) {
   const platform::ProgramInfo info{"orvane", "ORVANE",
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
       if (auto* active = dynamic_cast<commands::layer::CAttribActive*>(command)) active->SetPicked(picked, member);
     };
     RegisterDocumentCommands();
+    view::print::RegisterPrintRangeCommands();
     render::RegisterRenderCommands();
     view::navigation::RegisterNavigationCommands();
     app = std::make_unique<COrvaneApp>(&host);

@@ -16,7 +16,6 @@
 #include "document/paper.h"
 #include "document/property_records.h"
 #include "geometry/format_double.h"
-#include "geometry/record_transform.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -29,12 +28,9 @@ namespace {
 using ui::ControlDecl;
 using ui::ControlKind;
 
-constexpr int kPromptMoveBase = 40260, kPromptMoveTarget = 40261;
 constexpr int kFirstTabText = 40320;
 constexpr int kPageCount = 4;
 constexpr std::size_t kCommentBytes = 255;
-constexpr int kRubberBandRecords = 5;  // the four frame lines and the end marker
-constexpr int kShapeRecords = 4;       // rubber band of records
 
 std::string Number(double value) { return geometry::FormatDoubleString(value, geometry::kDecimalsTrim); }
 
@@ -526,7 +522,7 @@ CPropDrawing::~CPropDrawing() = default;
 int CPropDrawing::Start(command::CommandView* view, COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
   picking_ = moving_ = false;
-  step_ = 0;
+  move_.Reset();
   if (this->document() == nullptr) return 0;
   values_ = ReadDrawingSettings(*this->document(), GetDrawingSettingsHost());
   paper_origin_upper_left_ = platform::AppProfile().GetInt("PropertyDrawing", "bPaperOrgUL", 0);
@@ -573,7 +569,7 @@ int CPropDrawing::OptionDialogClosed(int result) {
   }
   if (sheet_->move_paper) {
     moving_ = true;
-    step_ = 0;
+    move_.Reset();
     DrawingFileSettings file = host.FileSettings(*doc);
     saved_frame_shown_ = file.frame_shown;
     file.frame_shown = 1;
@@ -602,26 +598,13 @@ void CPropDrawing::OnInputDone(int result, command::CommandView* view) {
 
 void CPropDrawing::BeginStep() {
   InitInputRequest(&request_);
-  request_.input_kind = command::kKindPoint2D;
-  if (step_ == 0) {
-    request_.prompt = std::string(platform::MessageText(kPromptMoveBase));
-  } else {
-    request_.prompt = std::string(platform::MessageText(kPromptMoveTarget));
-    request_.shape = kShapeRecords;
-    request_.anchor2d = {base_x_, base_y_};
-    request_.rubber_records = band_.data();
-    request_.rubber_count = kRubberBandRecords;
-  }
+  move_.Prepare(&request_);
   ShowPrompt(request_.prompt);
   StartInput(&request_);
 }
 
 void CPropDrawing::UpdateRubberBand() {
-  if (!moving_ || step_ != 1) return;
-  const double dx = request_.world.x - last_x_, dy = request_.world.y - last_y_;
-  geometry::MovePrimitives(band_.data(), kRubberBandRecords, dx, dy, 0.0);
-  last_x_ = request_.world.x;
-  last_y_ = request_.world.y;
+  if (moving_) move_.Follow(request_);
 }
 
 void CPropDrawing::RestoreFrameSwitch() {
@@ -633,7 +616,7 @@ void CPropDrawing::RestoreFrameSwitch() {
     host.SetFileSettings(*doc, file);
   }
   moving_ = false;
-  step_ = 0;
+  move_.Reset();
 }
 
 void CPropDrawing::EndMove() {
@@ -650,38 +633,21 @@ int CPropDrawing::End() {
 void CPropDrawing::OnPoint(command::CommandView* view) {
   COrvaneDoc* doc = document();
   if (!moving_ || doc == nullptr) return;
-  const bool back = request_.button == 2 || (request_.button == 0 && request_.key == command::kKeyEscape);
-  if (back) {
-    if (step_ == 0) {
+  switch (move_.Answer(*doc, request_)) {
+    case PaperMoveSteps::Outcome::kLeave:
       EndMove();
-    } else {
-      step_ = 0;
+      return;
+    case PaperMoveSteps::Outcome::kAskAgain:
       BeginStep();
-    }
-    return;
+      return;
+    case PaperMoveSteps::Outcome::kMoved:
+      break;
   }
-  if (request_.button != 1) {
-    BeginStep();
-    return;
-  }
-  const double x = request_.world.x, y = request_.world.y;
-  if (step_ == 0) {
-    base_x_ = last_x_ = x;
-    base_y_ = last_y_ = y;
-    band_ = doc->page_settings().paper_frame;
-    step_ = 1;
-    BeginStep();
-    return;
-  }
-  PageSettings& p = doc->page_settings();
-  p.paper_origin_x += x - base_x_;
-  p.paper_origin_y += y - base_y_;
+  const PageSettings& p = doc->page_settings();
   values_.paper_origin_x = p.paper_origin_x;
   values_.paper_origin_y = p.paper_origin_y;
   values_.paper_lower_edge = p.paper_origin_y - p.paper_height / p.drawing_scale;
-  UpdatePaperFrame(*doc);
   GetDrawingSettingsHost().UpdateAllViews(*doc);
-  doc->SetModifiedFlag();
   EndMove();
 }
 

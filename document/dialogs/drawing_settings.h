@@ -10,6 +10,7 @@
 #include <string>
 
 #include "command/command.h"
+#include "document/dialogs/paper_move.h"
 #include "document/dialogs/property_page.h"
 #include "geometry/primitive_record.h"
 #include "ui/command_dialog.h"
@@ -201,8 +202,8 @@ class CPropDrawing : public command::CCommand {
   const DrawingSettingsValues& values() const { return values_; }
   bool picking_origin() const { return picking_; }
   bool moving_paper() const { return moving_; }
-  int move_step() const { return step_; }
-  const std::array<geometry::PrimitiveRecord, 5>& rubber_band() const { return band_; }
+  int move_step() const { return move_.step(); }
+  const std::array<geometry::PrimitiveRecord, 5>& rubber_band() const { return move_.band(); }
 
  private:
   void Apply();
@@ -217,10 +218,8 @@ class CPropDrawing : public command::CCommand {
   int paper_origin_upper_left_ = 0;
   bool picking_ = false;
   bool moving_ = false;
-  int step_ = 0;
   int saved_frame_shown_ = 1;
-  double base_x_ = 0, base_y_ = 0, last_x_ = 0, last_y_ = 0;
-  std::array<geometry::PrimitiveRecord, 5> band_{};
+  PaperMoveSteps move_;
   command::InputRequest request_;
 };
 

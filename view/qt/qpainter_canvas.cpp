@@ -62,7 +62,8 @@ void BresenhamInside(uchar* bits, qsizetype bpl, quint32 pixel, int x0, int y0, 
 
 }  // namespace
 
-QPainterCanvas::QPainterCanvas(QImage* image) : image_(image), device_(image) {
+QPainterCanvas::QPainterCanvas(QImage* image, bool printer)
+    : image_(image), device_(image), printer_(printer) {
   const QImage::Format format = image->format();
   if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
       format == QImage::Format_ARGB32_Premultiplied) {

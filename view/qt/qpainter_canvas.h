@@ -15,8 +15,9 @@ namespace view {
 
 class QPainterCanvas : public Canvas {
  public:
-  // Draws on an image; its pixels can be read back.
-  explicit QPainterCanvas(QImage* image);
+  // Draws on an image; its pixels can be read back. `printer` marks a band
+  // of a printed page, drawn by the printer rules.
+  explicit QPainterCanvas(QImage* image, bool printer = false);
   // Draws on any paint device (a printer or a PDF writer); printer marks
   // the printer rules.
   QPainterCanvas(QPaintDevice* device, bool printer);

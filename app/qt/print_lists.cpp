@@ -1,0 +1,187 @@
+#include "app/qt/print_lists.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <set>
+
+#include "app/orvane_app.h"
+#include "app/qt/main_window.h"
+#include "document/orvane_doc.h"
+#include "fileio/drawing_documents.h"
+#include "platform/atomic_file.h"
+#include "platform/messages.h"
+#include "platform/user_services.h"
+#include "view/print/print_list.h"
+#include "view/print/qt/print_commands.h"
+#include "view/qt/drawing_view.h"
+
+namespace {
+
+constexpr int kMsgListFilter = 40540, kMsgListOpenFailed = 40541, kMsgStop = 40542,
+              kMsgClose = 40543, kMsgNotTxtOrJlk = 40549;
+
+QString Message(int id) { return QString::fromUtf8(std::string(platform::MessageText(id)).c_str()); }
+
+view::print::DrawingToPrint DrawingOf(COrvaneApp& app, document::COrvaneDoc& doc,
+                                      fileio::DrawingFileState& state, view::DrawingView* view) {
+  view::print::DrawingToPrint d;
+  d.sources.app = &app;
+  d.sources.doc = &doc;
+  d.sources.settings = &state.settings;
+  d.sources.screen_painter = view ? &view->painter() : nullptr;
+  d.sources.fields.path = state.path;
+  d.sources.fields.title = state.title;
+  d.sources.fields.comment = std::string(
+      state.settings.comment.data(), strnlen(state.settings.comment.data(), state.settings.comment.size()));
+  const std::time_t now = std::time(nullptr);
+  if (const std::tm* local = std::localtime(&now)) d.sources.fields.now = *local;
+  if (view) d.view = view->transform();
+  return d;
+}
+
+view::DrawingView* FirstViewOf(QWidget* root, const document::COrvaneDoc* doc) {
+  for (view::DrawingView* v : root->findChildren<view::DrawingView*>())
+    if (&v->document() == doc) return v;
+  return nullptr;
+}
+
+// The progress window: the log and the stop button, which reads
+// "閉じる" once the list is done.
+class PrintListWindow : public QDialog {
+ public:
+  explicit PrintListWindow(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QString::fromUtf8("連続印刷情報"));
+    auto* layout = new QVBoxLayout(this);
+    log_ = new QPlainTextEdit(this);
+    log_->setReadOnly(true);
+    layout->addWidget(log_);
+    button_ = new QPushButton(this);
+    layout->addWidget(button_);
+    connect(button_, &QPushButton::clicked, this, [this] {
+      stop = true;
+      hide();
+    });
+  }
+  void Begin() {
+    stop = false;
+    log_->clear();
+    button_->setText(Message(kMsgStop));
+    show();
+  }
+  void End() { button_->setText(Message(kMsgClose)); }
+  void SetLog(const std::string& text) {
+    log_->setPlainText(QString::fromStdString(text));
+    log_->verticalScrollBar()->setValue(log_->verticalScrollBar()->maximum());
+  }
+  bool stop = false;
+
+ private:
+  QPlainTextEdit* log_;
+  QPushButton* button_;
+};
+
+class AppListHost : public view::print::PrintListHost {
+ public:
+  AppListHost(COrvaneApp& app, QWidget* root, PrintListWindow& window)
+      : app_(app), root_(root), window_(window) {}
+  std::string FullPath(const std::string& path) override {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.string();
+  }
+  bool FileExists(const std::string& path) override {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+  }
+  bool IsOpen(const std::string& path) override { return app_.IsDocumentOpen(path) != 0; }
+  bool Open(const std::string& path) override {
+    held_ = app_.drawing_documents().FindUserDrawing(path);
+    if (!held_) held_ = app_.OpenDocumentByPath(path, false, false, false, 0);
+    return held_ != nullptr;
+  }
+  bool PrintDirect(const std::string&) override {
+    if (!held_) return false;
+    view::DrawingView* view = FirstViewOf(root_, held_->doc.get());
+    const view::print::PrintResult r = view::print::PrintDrawing(
+        DrawingOf(app_, *held_->doc, *held_->state, view), view::print::ApplicationPrinter(),
+        false);
+    return r.ok;
+  }
+  void Close(const std::string&) override {
+    if (held_) app_.drawing_documents().CloseDrawing(held_->doc.get());
+    held_ = nullptr;
+  }
+  void SetLog(const std::string& text) override { window_.SetLog(text); }
+  bool StopRequested() override {
+    QCoreApplication::processEvents();
+    return window_.stop;
+  }
+
+ private:
+  COrvaneApp& app_;
+  QWidget* root_;
+  PrintListWindow& window_;
+  fileio::OpenedDrawing* held_ = nullptr;
+};
+
+}  // namespace
+
+void PrintAllOpenDrawings(COrvaneApp& app, QWidget* parent) {
+  QPrinter& printer = view::print::ApplicationPrinter();
+  if (!view::print::GetPrintDialogs().AskPrinterSetup(&printer, parent)) return;
+  auto* frame = dynamic_cast<CMainFrame*>(app.Frame());
+  if (!frame) return;
+  // One print per drawing, through its first window.
+  std::set<const document::COrvaneDoc*> done;
+  for (view::DrawingView* v : frame->findChildren<view::DrawingView*>()) {
+    if (!done.insert(&v->document()).second) continue;
+    fileio::DrawingFileState* state = frame->FileStateOf(&v->document());
+    if (!state) continue;
+    view::print::PrintDrawing(DrawingOf(app, v->document(), *state, v), printer, false, parent);
+  }
+}
+
+void PrintDrawingsFromList(COrvaneApp& app, QWidget* parent) {
+  namespace vp = view::print;
+  static PrintListWindow* window = nullptr;
+  QString file;
+  vp::ListKind kind = vp::ListKind::kText;
+  for (;;) {
+    // The filter's descriptions name their patterns, as Qt reads them.
+    const QStringList parts = Message(kMsgListFilter).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList filters;
+    for (int i = 0; i < parts.size(); i += 2) filters << parts[i].trimmed();
+    file = QFileDialog::getOpenFileName(parent, QString(), QString(), filters.join(";;"));
+    if (file.isEmpty()) return;
+    kind = vp::ListKindOfPath(file.toStdString());
+    if (kind != vp::ListKind::kAsk) break;
+    if (platform::ShowMessage(kMsgNotTxtOrJlk, platform::kMbOkCancel | platform::kMbIconExclamation) ==
+        platform::kIdOk) {
+      kind = vp::ListKind::kText;
+      break;
+    }
+  }
+  if (!vp::GetPrintDialogs().AskPrinterSetup(&vp::ApplicationPrinter(), parent)) return;
+  std::string bytes;
+  if (!platform::ReadWholeFile(file.toStdString(), &bytes)) {
+    platform::ShowMessage(kMsgListOpenFailed);
+    return;
+  }
+  if (!window) window = new PrintListWindow(parent);
+  window->Begin();
+  auto* frame = dynamic_cast<CMainFrame*>(app.Frame());
+  AppListHost host(app, frame ? static_cast<QWidget*>(frame) : parent, *window);
+  vp::PrintFromList(vp::ReadPrintList(bytes, kind), host);
+  window->stop = false;
+  window->End();
+}

@@ -1,0 +1,106 @@
+#include "view/print/print_pages.h"
+
+#include <algorithm>
+
+#include "app/orvane_app.h"
+#include "document/orvane_doc.h"
+#include "fileio/linked_file_cache.h"
+#include "view/paint_pass.h"
+#include "view/render/primitive_painter.h"
+
+namespace view::print {
+
+PrintJobInput MakePrintJobInput(const document::COrvaneDoc& doc,
+                                const fileio::DrawingSettings& settings,
+                                const ViewTransform& view) {
+  PrintJobInput in;
+  const document::PageSettings& page = doc.page_settings();
+  in.settings = settings.print;
+  in.range_on = settings.print_range_on != 0;
+  std::copy(settings.print_range, settings.print_range + 4, in.range);
+  in.drawing_scale = page.drawing_scale;
+  in.paper_width = page.paper_width;
+  in.paper_height = page.paper_height;
+  in.paper_left = page.paper_origin_x;
+  in.paper_top = page.paper_origin_y;
+  in.view = view;
+  return in;
+}
+
+void PaintPrintPage(const PrintJob& job, const PrintSources& sources, const ViewTransform& t,
+                    Canvas& canvas) {
+  const fileio::PrintSettings& s = job.used;
+  // The tables of the print: a copy, so the drawing's own colour table,
+  // scale and print modes are never touched.
+  DrawingTables tables = DrawingTables::FromDocument(*sources.doc);
+  tables.drawing_scale = job.paint_scale;
+  tables.color_mode = s.color_mode;
+  tables.pen_width_by_color = s.widths_by_color;
+  PrimitivePainter painter(*sources.app, t, tables);
+  if (const PrimitivePainter* screen = sources.screen_painter) {
+    painter.document = screen->document;
+    painter.linked_files = screen->linked_files;
+    painter.light_table = screen->light_table;
+    painter.text_fields = screen->text_fields;
+    painter.record_extents = screen->record_extents;
+  } else {
+    // Without a view the drawing's blocks and the program's caches of
+    // symbol and overlay drawings serve.
+    painter.document = sources.doc;
+    painter.linked_files = &sources.app->linked_file_caches();
+  }
+  painter.kinds = KindFlags::FromSettings(sources.app->settings);
+  painter.device_line_work = s.printer_settings == 1 ? 1 : 0;
+  // Pens with the exact colours of the print, the screen's again after.
+  DeleteColorPens();
+  sources.app->CreateColorPensExact();
+  DrawOverlays(painter, *sources.doc, canvas);
+  {
+    PaintPass pass(painter, *sources.doc, canvas);
+    pass.skip_locked_on_printer = s.locked_not_printed != 0;
+    while (pass.Run(nullptr) == PaintPass::State::kRunning) {
+    }
+  }
+  canvas.Flush();
+  DeleteColorPens();
+  sources.app->CreateColorPens();
+}
+
+void PageTarget::PaintPage(const PrintJob& job, const PrintSources& sources, int page,
+                           Canvas& canvas) {
+  PaintPrintPage(job, sources, PageTransform(job, page), canvas);
+}
+
+PrintResult PrintPages(const PrintJob& job, const PrintSources& sources, PageTarget& target,
+                       int from, int to) {
+  PrintResult result;
+  if (!job.ok) {
+    result.error = job.error;
+    return result;
+  }
+  if (to < 1 || to > job.page_count) to = job.page_count;
+  from = std::max(from, 1);
+  for (int page = from; page <= to; ++page) {
+    Canvas* canvas = target.BeginPage(page);
+    if (canvas == nullptr) {
+      result.error = "the page cannot be started";
+      return result;
+    }
+    target.PaintPage(job, sources, page, *canvas);
+    fileio::PageFieldContext fields = sources.fields;
+    fields.page = page;
+    std::vector<HeaderFooterLine> lines;
+    if (sources.settings != nullptr)
+      lines = LayOutHeaderFooter(*sources.settings, fields, job.printable.width(),
+                                 job.printable.height(), job.dpi_y);
+    if (!target.EndPage(page, lines)) {
+      result.error = "the page cannot be written";
+      return result;
+    }
+    ++result.pages;
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace view::print

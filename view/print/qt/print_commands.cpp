@@ -1,0 +1,147 @@
+#include "view/print/qt/print_commands.h"
+
+#include <QtPrintSupport/QPageSetupDialog>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrintPreviewWidget>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <memory>
+
+#include "platform/messages.h"
+#include "platform/user_services.h"
+
+namespace view::print {
+namespace {
+
+PrintDialogs* g_dialogs = nullptr;
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void Tell(int message, int value = -1) {
+  std::string text(platform::MessageText(message));
+  if (value >= 0) {
+    const std::size_t at = text.find("%d");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(value));
+  }
+  platform::UserServices().MessageBox(text, "", platform::kMbOk | platform::kMbIconExclamation);
+}
+
+PrintOptions OptionsOf(const DrawingToPrint& d, bool preview) {
+  PrintOptions o;
+  o.preview = preview;
+  o.raster = d.raster_wanted;
+  o.raster_settings = d.raster;
+  return o;
+}
+
+}  // namespace
+
+bool QtPrintDialogs::AskPrint(QPrinter* printer, QWidget* parent) {
+  QPrintDialog dialog(printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrintDialogs::AskPrinterSetup(QPrinter* printer, QWidget* parent) {
+  QPageSetupDialog dialog(printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+PrintDialogs& GetPrintDialogs() {
+  static QtPrintDialogs qt_dialogs;
+  return g_dialogs != nullptr ? *g_dialogs : qt_dialogs;
+}
+
+void SetPrintDialogs(PrintDialogs* dialogs) { g_dialogs = dialogs; }
+
+QPrinter& ApplicationPrinter() {
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
+}
+
+PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool ask,
+                         QWidget* parent) {
+  if (ask && !GetPrintDialogs().AskPrint(&printer, parent)) return {};
+  const PrintJob job = PlanPrintJob(
+      MakePrintJobInput(*drawing.sources.doc, *drawing.sources.settings, drawing.view),
+      PageDeviceOf(printer));
+  RasterReport report;
+  const PrintResult result = PrintToDevice(&printer, job, drawing.sources,
+                                           OptionsOf(drawing, false), &report);
+  if (report.failed) Tell(kMsgRasterImageFailed);
+  else if (report.magnify_grew) Tell(kMsgRasterMagnified, report.magnify * report.magnify);
+  return result;
+}
+
+PrintPreviewDialog::PrintPreviewDialog(DrawingToPrint drawing, QPrinter* printer,
+                                       std::function<bool()> settings, QWidget* parent)
+    : QDialog(parent), drawing_(std::move(drawing)), printer_(printer),
+      settings_(std::move(settings)) {
+  setWindowTitle(Text("印刷プレビュー"));
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout;
+  const std::pair<int, const char*> captions[] = {
+      {kPrint, "印刷(&P)..."},  {kSettings, "設定(&S)..."}, {kNext, "次ﾍﾟｰｼﾞ(&N)"},
+      {kPrevious, "前ﾍﾟｰｼﾞ(&V)"}, {kZoomIn, "ｽﾞｰﾑｲﾝ(&I)"},  {kZoomOut, "ｽﾞｰﾑｱｳﾄ(&O)"},
+      {kClose, "閉じる(&C)"},
+  };
+  for (const auto& [id, caption] : captions) {
+    auto* b = new QPushButton(Text(caption), this);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, id = id] { Pressed(id); });
+    bar->addWidget(b);
+    buttons_.emplace_back(id, b);
+  }
+  bar->addStretch();
+  layout->addLayout(bar);
+  preview_ = new QPrintPreviewWidget(printer_, this);
+  connect(preview_, &QPrintPreviewWidget::paintRequested, this, &PrintPreviewDialog::PaintPages);
+  layout->addWidget(preview_, 1);
+  resize(900, 700);
+}
+
+QPushButton* PrintPreviewDialog::button(int id) const {
+  for (const auto& [i, b] : buttons_)
+    if (i == id) return b;
+  return nullptr;
+}
+
+void PrintPreviewDialog::Restart() { preview_->updatePreview(); }
+
+void PrintPreviewDialog::PaintPages(QPrinter* printer) {
+  const PrintJob job = PlanPrintJob(
+      MakePrintJobInput(*drawing_.sources.doc, *drawing_.sources.settings, drawing_.view),
+      PageDeviceOf(*printer));
+  // No message about a coarser image in the preview.
+  const PrintResult r = PrintToDevice(printer, job, drawing_.sources, OptionsOf(drawing_, true));
+  page_count_ = r.pages;
+}
+
+void PrintPreviewDialog::Pressed(int id) {
+  switch (id) {
+    case kPrint:
+      PrintDrawing(drawing_, *printer_, true, this);
+      return;
+    case kSettings:
+      if (settings_ && settings_()) Restart();
+      return;
+    case kNext:
+      preview_->setCurrentPage(preview_->currentPage() + 1);
+      return;
+    case kPrevious:
+      preview_->setCurrentPage(preview_->currentPage() - 1);
+      return;
+    case kZoomIn:
+      preview_->zoomIn();
+      return;
+    case kZoomOut:
+      preview_->zoomOut();
+      return;
+    default:
+      accept();
+  }
+}
+
+}  // namespace view::print

@@ -1,0 +1,185 @@
+// Prints to PDF offscreen and looks at the pages with poppler's tools: the
+// page size and count, and at 254 dpi (10 pixels a millimetre) the length
+// of printed lines.
+#include "view/print/qt/print_output.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPageSize>
+#include <QtGui/QPdfWriter>
+
+#include <cstring>
+
+#include "app/orvane_app.h"
+#include "document/orvane_doc.h"
+#include "platform/atomic_file.h"
+
+namespace view::print {
+namespace {
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The extent of dark pixels: left, top, right, bottom (inclusive).
+QRect DarkBox(const QImage& image) {
+  int l = image.width(), t = image.height(), r = -1, b = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) {
+        l = std::min(l, x), r = std::max(r, x);
+        t = std::min(t, y), b = std::max(b, y);
+      }
+  return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
+class PdfPrint : public ::testing::Test {
+ protected:
+  PdfPrint() {
+    app.CreateColorPens();
+    doc.InitDrawingData(1000);
+    sources.app = &app;
+    sources.doc = &doc;
+    sources.settings = &settings;
+  }
+  ~PdfPrint() override { DeleteColorPens(); }
+
+  void SetPaper(double scale, double width, double height) {
+    document::PageSettings& p = doc.page_settings();
+    p.drawing_scale = scale;
+    p.paper_width = width;
+    p.paper_height = height;
+    p.paper_origin_x = 0;
+    p.paper_origin_y = height / scale;
+  }
+  QString Pdf() const { return dir.filePath("out.pdf"); }
+  PrintResult Print(QPageLayout::Orientation orientation, double strip_mm,
+                    const PrintOptions& options = {}) {
+    const QPageLayout layout(QPageSize(QPageSize::A4), orientation,
+                             QMarginsF(strip_mm, strip_mm, strip_mm, strip_mm),
+                             QPageLayout::Millimeter);
+    return PrintToPdf(Pdf().toStdString(), layout, 600,
+                      MakePrintJobInput(doc, settings, ViewTransform{}), sources, options);
+  }
+  QImage Rasterise() const {
+    const QString base = dir.filePath("page");
+    RunTool("pdftoppm", {"-r", "254", "-png", "-f", "1", "-l", "1", "-singlefile", Pdf(), base});
+    return QImage(base + ".png");
+  }
+
+  QTemporaryDir dir;
+  COrvaneApp app;
+  document::COrvaneDoc doc;
+  fileio::DrawingSettings settings;
+  PrintSources sources;
+};
+
+TEST_F(PdfPrint, LinesMeasureToScaleOnPaper) {
+  struct Case {
+    double scale, length;
+    double strip;
+    bool rotate;
+  } cases[] = {
+      {1.0, 100, 0, false},
+      {1.0, 100, 5, false},
+      {0.01, 10000, 5, false},
+      {1.0, 100, 5, true},
+  };
+  for (const Case& c : cases) {
+    doc.InitDrawingData(1000);
+    SetPaper(c.scale, 210, 297);
+    settings.print.rotate90 = c.rotate ? 1 : 0;
+    if (c.rotate) SetPaper(c.scale, 297, 210);  // landscape drawing, portrait sheet
+    const double u = 1 / c.scale;                // drawing units a millimetre
+    doc.AddLine(20 * u, 50 * u, 20 * u + c.length, 50 * u, 0, 0);
+    ASSERT_TRUE(Print(QPageLayout::Portrait, c.strip).ok);
+    const QString info = RunTool("pdfinfo", {Pdf()});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("595 x 842 pts (A4)")) << info.toStdString();
+    const QImage page = Rasterise();
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.width(), 2100);
+    const QRect box = DarkBox(page);
+    const int length = c.rotate ? box.height() : box.width();
+    EXPECT_NEAR(length, 1000, 1) << c.scale << " " << c.strip << " " << c.rotate;
+    if (!c.rotate) {
+      // 20 mm from the paper's left edge whatever the unprintable strip.
+      EXPECT_NEAR(box.left(), 200, 1) << c.strip;
+      EXPECT_NEAR(box.top(), 2970 - 500, 1) << c.strip;
+    }
+  }
+}
+
+TEST_F(PdfPrint, VerticalLineAndTiledPages) {
+  SetPaper(1.0, 210, 297);
+  doc.AddLine(30, 30, 30, 130, 0, 0);
+  ASSERT_TRUE(Print(QPageLayout::Portrait, 5).ok);
+  const QRect box = DarkBox(Rasterise());
+  EXPECT_NEAR(box.height(), 1000, 1);
+  EXPECT_NEAR(box.left(), 300, 1);
+
+  // An area three sheets wide and two high gives six pages.
+  settings.print.split_output = 1;
+  settings.print_range_on = 1;
+  const double range[4] = {0, 0, 500, 400};
+  std::copy(range, range + 4, settings.print_range);
+  ASSERT_TRUE(Print(QPageLayout::Portrait, 5).ok);
+  EXPECT_TRUE(RunTool("pdfinfo", {Pdf()}).contains(QRegularExpression("Pages:\\s+6\\n")));
+}
+
+TEST_F(PdfPrint, RasterBandsDrawTheSameLine) {
+  SetPaper(1.0, 210, 297);
+  doc.AddLine(20, 50, 120, 50, 0, 0);
+  PrintOptions options;
+  options.raster = true;
+  options.raster_settings.band_width = options.raster_settings.band_height = 1024;
+  RasterReport report;
+  const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                           QPageLayout::Millimeter);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(300);
+    pdf.setPageLayout(layout);
+    const PrintJob job =
+        PlanPrintJob(MakePrintJobInput(doc, settings, ViewTransform{}), PageDeviceOf(pdf));
+    ASSERT_TRUE(PrintToDevice(&pdf, job, sources, options, &report).ok);
+  }
+  EXPECT_FALSE(report.failed);
+  EXPECT_EQ(report.largest_image_pixels, 1024 * 1024);  // one band at a time
+  ASSERT_TRUE(platform::WriteFileAtomically(
+      Pdf().toStdString(), std::string_view(buffer.data().constData(), buffer.data().size())));
+  const QRect box = DarkBox(Rasterise());
+  EXPECT_NEAR(box.width(), 1000, 3);
+  EXPECT_NEAR(box.left(), 200, 3);
+}
+
+TEST_F(PdfPrint, FailingTargetIsReportedAndTheOldFileKept) {
+  SetPaper(1.0, 210, 297);
+  ASSERT_TRUE(platform::WriteFileAtomically(Pdf().toStdString(), "old"));
+  settings.print_range_on = 1;  // an empty range
+  const PrintResult r = Print(QPageLayout::Portrait, 5);
+  EXPECT_FALSE(r.ok);
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(Pdf().toStdString(), &bytes));
+  EXPECT_EQ(bytes, "old");
+  settings.print_range_on = 0;
+  const PrintResult bad_path =
+      PrintToPdf(dir.filePath("no/such/dir/x.pdf").toStdString(),
+                 QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), 300,
+                 MakePrintJobInput(doc, settings, ViewTransform{}), sources);
+  EXPECT_FALSE(bad_path.ok);
+  EXPECT_FALSE(bad_path.error.empty());
+}
+
+}  // namespace
+}  // namespace view::print

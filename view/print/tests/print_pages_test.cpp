@@ -1,0 +1,123 @@
+#include "view/print/print_pages.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "document/attribute_tables.h"
+#include "view/tests/view_test_support.h"
+
+namespace view::print {
+namespace {
+
+class RecordingTarget : public PageTarget {
+ public:
+  Canvas* BeginPage(int page) override {
+    pages.push_back(page);
+    canvas.calls.clear();
+    return fail_at == page ? nullptr : &canvas;
+  }
+  bool EndPage(int, const std::vector<HeaderFooterLine>& l) override {
+    lines = l;
+    moves = 0;
+    for (const auto& c : canvas.calls)
+      if (c.name == "MoveTo") ++moves;
+    return true;
+  }
+  RecordingCanvas canvas;
+  std::vector<int> pages;
+  std::vector<HeaderFooterLine> lines;
+  int moves = 0, fail_at = -1;
+};
+
+class PrintPagesTest : public ViewFixture {
+ protected:
+  PrintPagesTest() {
+    page.dpi_x = page.dpi_y = 254;
+    page.paper_width = 2100, page.paper_height = 2970;
+    page.printable_width = 2000, page.printable_height = 2870;
+    page.offset_x = page.offset_y = 50;
+    doc.page_settings().drawing_scale = 1.0;
+    doc.page_settings().paper_width = 210;
+    doc.page_settings().paper_height = 297;
+    doc.page_settings().paper_origin_x = 0;
+    doc.page_settings().paper_origin_y = 297;
+    sources.app = &app;
+    sources.doc = &doc;
+    sources.settings = &settings;
+  }
+  PageDevice page;
+  fileio::DrawingSettings settings;
+  PrintSources sources;
+  RecordingTarget target;
+};
+
+TEST_F(PrintPagesTest, EveryTileIsPaintedAndTheDrawingIsNotWritten) {
+  doc.AddLine(10, 10, 110, 10, 0, 0);
+  settings.print.split_output = 1;
+  settings.print.color_mode = 1;
+  settings.print_range_on = 1;
+  const double range[4] = {0, 0, 500, 400};
+  std::copy(range, range + 4, settings.print_range);
+  std::vector<std::uint8_t> colors_before(256 * 64);
+  std::memcpy(colors_before.data(), doc.color_table(), colors_before.size());
+  const double scale_before = doc.page_settings().drawing_scale;
+
+  const PrintJob job = PlanPrintJob(MakePrintJobInput(doc, settings, transform), page);
+  const PrintResult r = PrintPages(job, sources, target);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.pages, 6);
+  EXPECT_EQ(target.pages, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(std::memcmp(colors_before.data(), doc.color_table(), colors_before.size()), 0);
+  EXPECT_EQ(doc.page_settings().drawing_scale, scale_before);
+  EXPECT_EQ(settings.print.split_output, 1);
+}
+
+TEST_F(PrintPagesTest, LineLandsAtItsPaperPosition) {
+  doc.AddLine(10, 100, 110, 100, 0, 0);
+  const PrintJob job = PlanPrintJob(MakePrintJobInput(doc, settings, transform), page);
+  ASSERT_TRUE(PrintPages(job, sources, target).ok);
+  std::vector<int> coords;
+  for (const auto& c : target.canvas.calls)
+    if (c.name == "MoveTo" || c.name == "LineTo") coords.insert(coords.end(), c.args.begin(), c.args.begin() + 2);
+  // 10 mm from the paper's left edge (50 pixels of it unprintable), 197 mm
+  // below its top.
+  ASSERT_GE(coords.size(), 4u);
+  EXPECT_NEAR(coords[0], 50, 1);
+  EXPECT_NEAR(coords[1], 1920, 1);
+  EXPECT_NEAR(coords[2], 1050, 1);
+  EXPECT_NEAR(coords[3], 1920, 1);
+}
+
+TEST_F(PrintPagesTest, HeaderAndFooterWithFieldCodes) {
+  settings.print_header_footer = 1;
+  std::strcpy(settings.page_header.data(), "P%p");
+  std::strcpy(settings.page_footer.data(), "end");
+  settings.footer_align = 2;
+  settings.header_font.height_mm = std::nan("");
+  const PrintJob job = PlanPrintJob(MakePrintJobInput(doc, settings, transform), page);
+  ASSERT_TRUE(PrintPages(job, sources, target).ok);
+  ASSERT_EQ(target.lines.size(), 2u);
+  EXPECT_EQ(target.lines[0].text, "P1");
+  EXPECT_EQ(target.lines[0].pixel_height, 50);  // the 5 mm default
+  EXPECT_EQ(target.lines[0].y, 0);
+  EXPECT_EQ(target.lines[1].x, 2000);
+  EXPECT_EQ(target.lines[1].y, 2870);
+  EXPECT_TRUE(target.lines[1].bottom);
+  settings.print_header_footer = 0;
+  ASSERT_TRUE(PrintPages(job, sources, target).ok);
+  EXPECT_TRUE(target.lines.empty());
+}
+
+TEST_F(PrintPagesTest, FailingPageIsReported) {
+  target.fail_at = 1;
+  const PrintJob job = PlanPrintJob(MakePrintJobInput(doc, settings, transform), page);
+  const PrintResult r = PrintPages(job, sources, target);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.error.empty());
+  PrintJob empty;
+  empty.error = "x";
+  EXPECT_FALSE(PrintPages(empty, sources, target).ok);
+}
+
+}  // namespace
+}  // namespace view::print
