@@ -467,5 +467,65 @@ TEST_F(DoorCommandTest, EnvelopeCutsTheWallAndAddsTheJambs) {
   ASSERT_EQ(Live().size(), 2u);
 }
 
+// ----- The dialog
+
+class DoorDialogTest : public DoorCommandTest {
+ protected:
+  CDoorDlg* Dialog() { return dynamic_cast<CDoorDlg*>(h.app().CurrentOptionDialog()); }
+  ui::DialogModel* Shown() { return Dialog() ? Dialog()->ShownPage() : nullptr; }
+  void Ok() {
+    ASSERT_NE(Dialog(), nullptr);
+    Dialog()->PressButton(1);
+    h.RunUntilIdle();
+  }
+};
+
+TEST_F(DoorDialogTest, KindGreysOutWhatItDoesNotUse) {
+  ASSERT_TRUE(h.StartMenu(32803));
+  ASSERT_NE(Shown(), nullptr);
+  using P = CDoorSizePage;
+  struct Case {
+    int kind;
+    bool second, angle;
+  } cases[] = {{0, true, true}, {1, true, false}, {2, false, false}, {3, false, false},
+               {4, false, false}};
+  for (const Case& c : cases) {
+    Shown()->UserSetChecked(P::kKindFirst + c.kind, true);
+    EXPECT_EQ(Shown()->Enabled(P::kDoor2), c.second) << c.kind;
+    EXPECT_EQ(Shown()->Enabled(P::kDoor2Check), c.second) << c.kind;
+    EXPECT_EQ(Shown()->Enabled(P::kAngle), c.angle) << c.kind;
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(Shown()->Checked(P::kKindFirst + k), k == c.kind);
+  }
+}
+
+TEST_F(DoorDialogTest, RefusedValueKeepsTheDialogButAPickClosesIt) {
+  ASSERT_TRUE(h.StartMenu(32803));
+  using P = CDoorSizePage;
+  ASSERT_TRUE(h.DialogPageSetText(P::kAngle, "200"));
+  Ok();
+  EXPECT_NE(Dialog(), nullptr);
+  EXPECT_EQ(h.last_message(), platform::MessageText(43388));
+  // A pick button closes it with the invalid angle still typed.
+  ASSERT_TRUE(h.DialogPagePress(P::kDoor1Pick));
+  EXPECT_EQ(h.app().CurrentOptionDialog(), nullptr);
+  EXPECT_EQ(h.last_prompt(), platform::MessageText(51421));
+}
+
+TEST_F(DoorDialogTest, AttributeTextsAreClampedAndThePageRemembered) {
+  ASSERT_TRUE(h.StartMenu(32803));
+  ASSERT_TRUE(h.DialogSelectTab(1));
+  const annotation::AttributeColumn& a = CDoorAttribPage::Column(kGroupLeaf);
+  ASSERT_TRUE(h.DialogPageSetChecked(a.check, true));
+  ASSERT_TRUE(h.DialogPageSetText(a.boxes.layer, "300:xyz"));
+  ASSERT_TRUE(h.DialogPageSetText(a.boxes.width, "0"));
+  CDoorDlg* dialog = Dialog();
+  Ok();
+  EXPECT_EQ(dialog->Page, 1);
+  EXPECT_EQ(h.app().CurrentOptionDialog(), nullptr);
+  EXPECT_EQ(h.profile().GetInt("Door", "AtribA", 0), 1);
+  EXPECT_EQ(h.profile().GetInt("Door", "ALayer", 0), 255);
+  EXPECT_EQ(h.profile().GetInt("Door", "AWidth", 0), 1);
+}
+
 }  // namespace
 }  // namespace commands::arch
