@@ -369,6 +369,11 @@ TEST_F(DoorWallCutTest, OnlyOneFaceLeavesTheWallWhole) {
   AddLine({-2000, 0, 2000, 0});
   EXPECT_EQ(Cut(), WallCut::Result::kNotCut);
   ASSERT_EQ(Live().size(), 1u);
+  // Even asked to cut, a wall whose second face is missing keeps its first
+  // face whole: both faces are found before either is cut.
+  EXPECT_EQ(cut.CutWalls(), WallCut::Result::kNotCut);
+  ASSERT_EQ(Live().size(), 1u);
+  ExpectLine(*Live()[0], {-2000, 0, 2000, 0}, "whole");
   // A face nearly along the cut line is no face.
   AddLine({0, 150, 10, 260});
   EXPECT_EQ(Cut(), WallCut::Result::kNotCut);
@@ -465,6 +470,23 @@ TEST_F(DoorCommandTest, EnvelopeCutsTheWallAndAddsTheJambs) {
   EXPECT_EQ(live[6]->group(), 0);  // the jambs keep the wall's group
   h.doc().UndoStep();
   ASSERT_EQ(Live().size(), 2u);
+}
+
+TEST_F(DoorCommandTest, ContinuedGroupsGiveEachDoorAFreeNumber) {
+  h.profile().WriteInt("Door", "Group", 1);
+  h.profile().WriteInt("Door", "GroupCont", 1);
+  h.profile().WriteInt("Door", "GroupNo", 1);
+  ASSERT_TRUE(h.StartMenuWithoutDialog(32803));
+  for (double x : {0.0, 3000.0}) {
+    h.ClickAt(x, 0);
+    h.ClickAt(x, 200);
+    h.ClickAt(x + 100, 300);
+  }
+  const std::vector<const PrimitiveRecord*> live = Live();
+  ASSERT_EQ(live.size(), 4u);
+  EXPECT_EQ(live[0]->group(), 1);
+  EXPECT_EQ(live[2]->group(), 2);
+  EXPECT_EQ(Command()->settings().GroupNo, 2);
 }
 
 // ----- The dialog
