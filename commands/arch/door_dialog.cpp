@@ -35,21 +35,11 @@ constexpr annotation::TickRule kTicks[] = {{P::kDoor2, P::kDoor2Check},
                                            {P::kOffset, P::kOffsetCheck},
                                            {P::kCentreScale, P::kCentreCheck}};
 
-layer::AttributeBoxIds Boxes(int layer, int free, int color, int line_type, int width) {
-  layer::AttributeBoxIds ids;
-  ids.layer = layer;
-  ids.layer_free = free;
-  ids.color = color;
-  ids.line_type = line_type;
-  ids.width = width;
-  return ids;
-}
-
 const annotation::AttributeColumn kColumns[4] = {
-    {1732, "ドア(&A)", 1733, 1734, Boxes(1735, 1779, 1736, 1737, 1738)},
-    {1743, "軌跡(&B)", 1778, 1747, Boxes(1744, 1751, 1745, 1746, 1752)},
-    {1754, "敷居(&C)", 1755, 1756, Boxes(1757, 1761, 1758, 1762, 1764)},
-    {1768, "中心(&D)", 1766, 1767, Boxes(1769, 1771, 1772, 1774, 1776)},
+    {1732, "ドア(&A)", 1733, 1734, annotation::ColumnBoxes(1735, 1779, 1736, 1737, 1738)},
+    {1743, "軌跡(&B)", 1778, 1747, annotation::ColumnBoxes(1744, 1751, 1745, 1746, 1752)},
+    {1754, "敷居(&C)", 1755, 1756, annotation::ColumnBoxes(1757, 1761, 1758, 1762, 1764)},
+    {1768, "中心(&D)", 1766, 1767, annotation::ColumnBoxes(1769, 1771, 1772, 1774, 1776)},
 };
 
 }  // namespace

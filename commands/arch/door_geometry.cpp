@@ -24,15 +24,6 @@ Point2d Add(Point2d a, Point2d b) { return {a.x + b.x, a.y + b.y}; }
 Point2d Sub(Point2d a, Point2d b) { return {a.x - b.x, a.y - b.y}; }
 Point2d Scale(Point2d a, double k) { return {a.x * k, a.y * k}; }
 
-void SetLine(PrimitiveRecord* r, Point2d a, Point2d b) {
-  Set(r, line::x1, a.x);
-  Set(r, line::y1, a.y);
-  Set(r, line::x2, b.x);
-  Set(r, line::y2, b.y);
-}
-Point2d LineStart(const PrimitiveRecord& r) { return {Get(&r, line::x1), Get(&r, line::y1)}; }
-Point2d LineEnd(const PrimitiveRecord& r) { return {Get(&r, line::x2), Get(&r, line::y2)}; }
-
 void SetArc(PrimitiveRecord* r, Point2d centre, double radius, double start, double end) {
   Set(r, circle::x, centre.x);
   Set(r, circle::y, centre.y);
@@ -59,6 +50,15 @@ constexpr const char* kIncWidthKeys[4] = {"IncrementAW", "IncrementBW", "Increme
 bool HasLeaves(int type) { return type == kSwingDoor || type == kDoubleActingDoor; }
 
 }  // namespace
+
+Point2d LineStartOf(const PrimitiveRecord& r) { return {Get(&r, line::x1), Get(&r, line::y1)}; }
+Point2d LineEndOf(const PrimitiveRecord& r) { return {Get(&r, line::x2), Get(&r, line::y2)}; }
+void SetLinePoints(PrimitiveRecord* r, Point2d a, Point2d b) {
+  Set(r, line::x1, a.x);
+  Set(r, line::y1, a.y);
+  Set(r, line::x2, b.x);
+  Set(r, line::y2, b.y);
+}
 
 std::vector<draw::SettingBinding> DoorSettings::Bindings() {
   std::vector<draw::SettingBinding> b = {
@@ -246,12 +246,12 @@ bool BuildGeometry(const DoorSettings& s, const DoorSizes& z, const DoorWall& wa
   w.p1 = Add(w.p1, o);
   const double half = wall.Thickness() / 2;
   const Point2d d = Scale(Unit(w.c0), half);
-  SetLine(&door->j0, Sub(w.p0, d), Add(w.p0, d));
-  SetLine(&door->j1, Sub(w.p1, d), Add(w.p1, d));
+  SetLinePoints(&door->j0, Sub(w.p0, d), Add(w.p0, d));
+  SetLinePoints(&door->j1, Sub(w.p1, d), Add(w.p1, d));
 
   PrimitiveRecord* r = door->records.data();
   int n = 0;
-  SetLine(&r[n++], w.p0, w.p1);
+  SetLinePoints(&r[n++], w.p0, w.p1);
   Point2d h[2] = {w.p0, w.p1};
   if (s.Type == kSwingDoor || s.Type == kDoubleFoldingDoor) {
     h[0] = Add(w.p0, d);
@@ -268,10 +268,10 @@ bool BuildGeometry(const DoorSettings& s, const DoorSizes& z, const DoorWall& wa
         SetArc(&r[n], h[i], width[i], w.a[i], w.b[i]);
         n += 2;
         if (s.Type == kSwingDoor) {
-          SetLine(&r[n++], h[i], Add(h[i], Scale(Unit(w.d[i]), width[i])));
+          SetLinePoints(&r[n++], h[i], Add(h[i], Scale(Unit(w.d[i]), width[i])));
         } else {
           const Point2d across = Scale(Unit(w.c0), width[i]);
-          SetLine(&r[n++], Add(h[i], across), Sub(h[i], across));
+          SetLinePoints(&r[n++], Add(h[i], across), Sub(h[i], across));
         }
       }
       break;
@@ -279,8 +279,8 @@ bool BuildGeometry(const DoorSettings& s, const DoorSizes& z, const DoorWall& wa
       const double g = geometry::IsAngleOnArc(w.a[0], w.b[0], w.c0 - sign) ? w.c0 - sign
                                                                           : w.c0 + sign;
       const Point2d f = Add(h[0], Scale(Unit(g), z.w0 / 2));
-      SetLine(&r[n++], h[0], f);
-      SetLine(&r[n++], f, Add(h[0], Scale(Unit(w.c1 + k), z.w0 * cos75)));
+      SetLinePoints(&r[n++], h[0], f);
+      SetLinePoints(&r[n++], f, Add(h[0], Scale(Unit(w.c1 + k), z.w0 * cos75)));
       break;
     }
     case kDoubleFoldingDoor:
@@ -288,27 +288,27 @@ bool BuildGeometry(const DoorSettings& s, const DoorSizes& z, const DoorWall& wa
         const double g = geometry::IsAngleOnArc(w.a[i], w.b[i], w.c0 - sign) ? w.c0 - sign
                                                                             : w.c0 + sign;
         const Point2d f = Add(h[i], Scale(Unit(g), z.w0 / 4));
-        SetLine(&r[n++], h[i], f);
-        SetLine(&r[n++], f, Add(h[i], Scale(Unit(w.c1 + k + 180 * i), z.w0 / 2 * cos75)));
+        SetLinePoints(&r[n++], h[i], f);
+        SetLinePoints(&r[n++], f, Add(h[i], Scale(Unit(w.c1 + k + 180 * i), z.w0 / 2 * cos75)));
       }
       break;
     default:
-      SetLine(&r[n++], LineStart(door->j0), LineEnd(door->j0));
-      SetLine(&r[n++], LineStart(door->j1), LineEnd(door->j1));
+      SetLinePoints(&r[n++], LineStartOf(door->j0), LineEndOf(door->j0));
+      SetLinePoints(&r[n++], LineStartOf(door->j1), LineEndOf(door->j1));
       break;
   }
   if (s.CenterFlag) {
     const Point2d m = Add(wall.Middle(), o);
     const Point2d l = Scale(Unit(w.c0), s.Center * half);
-    SetLine(&r[n++], Add(m, l), Sub(m, l));
+    SetLinePoints(&r[n++], Add(m, l), Sub(m, l));
     if (s.Type == kSwingDoor || s.Type == kFoldingDoor || s.Type == kDoubleFoldingDoor) {
       r[n++] = door->j0;
       r[n++] = door->j1;
     }
   }
   if (s.Sill) {
-    SetLine(&r[n++], LineStart(door->j0), LineStart(door->j1));
-    SetLine(&r[n++], LineEnd(door->j0), LineEnd(door->j1));
+    SetLinePoints(&r[n++], LineStartOf(door->j0), LineStartOf(door->j1));
+    SetLinePoints(&r[n++], LineEndOf(door->j0), LineEndOf(door->j1));
   }
   return true;
 }

@@ -18,6 +18,11 @@ class COrvaneDoc;
 
 namespace commands::arch {
 
+// The end points of a line record.
+command::Point2d LineStartOf(const geometry::PrimitiveRecord& line);
+command::Point2d LineEndOf(const geometry::PrimitiveRecord& line);
+void SetLinePoints(geometry::PrimitiveRecord* line, command::Point2d a, command::Point2d b);
+
 // Door kinds ("Type").
 inline constexpr int kSwingDoor = 0, kDoubleActingDoor = 1, kFoldingDoor = 2,
                      kDoubleFoldingDoor = 3, kOpeningOnly = 4;

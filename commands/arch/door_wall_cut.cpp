@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "command/command_picks.h"
+#include "commands/arch/door_geometry.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/intersections.h"
@@ -24,16 +25,6 @@ double Direction(double dx, double dy) {
   return a >= 360 ? 0 : a;
 }
 
-Point2d Start(const PrimitiveRecord& r) { return {Get(&r, line::x1), Get(&r, line::y1)}; }
-Point2d End(const PrimitiveRecord& r) { return {Get(&r, line::x2), Get(&r, line::y2)}; }
-
-void SetLine(PrimitiveRecord* r, Point2d a, Point2d b) {
-  Set(r, line::x1, a.x);
-  Set(r, line::y1, a.y);
-  Set(r, line::x2, b.x);
-  Set(r, line::y2, b.y);
-}
-
 bool Same(Point2d a, Point2d b) { return a.x == b.x && a.y == b.y; }
 
 // The face line's member to split: the line itself, or the polyline member.
@@ -47,7 +38,7 @@ const PrimitiveRecord* SegmentOf(const document::COrvaneDoc& doc, const WallLine
 
 int IsCrossingLine(Point2d k1, Point2d k2, const PrimitiveRecord& l) {
   const double e = Direction(k2.x - k1.x, k2.y - k1.y);
-  const Point2d s = Start(l), t = End(l);
+  const Point2d s = LineStartOf(l), t = LineEndOf(l);
   const double g = Direction(t.x - s.x, t.y - s.y);
   const double h = std::fabs(e - g);
   return (h >= 10 && h <= 350 && !(h > 170 && h < 190)) ? 1 : 0;
@@ -84,7 +75,7 @@ WallLine FindWallLine(const document::COrvaneDoc& doc, command::CommandPicks& pi
     found.index = hit.index;
     found.offset = offset;
     if (found.type == geometry::OBJ_LINE) {
-      const Point2d s = Start(*segment), e = End(*segment);
+      const Point2d s = LineStartOf(*segment), e = LineEndOf(*segment);
       if (std::fabs(s.x - e.x) < 1e-6 && std::fabs(s.y - e.y) < 1e-6) return none;
     } else if (Get(head, poly::polyid) == 1) {
       found.curve = doc.FindCurvePolyline(Get(head, poly::refno), 0);
@@ -97,11 +88,11 @@ WallLine FindWallLine(const document::COrvaneDoc& doc, command::CommandPicks& pi
 
 bool IntersectJambs(const PrimitiveRecord& seg, const PrimitiveRecord& j0,
                     const PrimitiveRecord& j1, Point2d* i0, Point2d* i1) {
-  const Point2d s = Start(seg), e = End(seg);
+  const Point2d s = LineStartOf(seg), e = LineEndOf(seg);
   const PrimitiveRecord* jambs[2] = {&j0, &j1};
   Point2d* out[2] = {i0, i1};
   for (int k = 0; k < 2; ++k) {
-    const Point2d a = Start(*jambs[k]), b = End(*jambs[k]);
+    const Point2d a = LineStartOf(*jambs[k]), b = LineEndOf(*jambs[k]);
     if (geometry::IsParallelByAngle(s.x, s.y, e.x, e.y, a.x, a.y, b.x, b.y)) return false;
     if (geometry::IntersectLineLine(s.x, s.y, e.x, e.y, a.x, a.y, b.x, b.y, &out[k]->x,
                                     &out[k]->y) == 0)
@@ -114,7 +105,7 @@ bool SplitWallSegment(const PrimitiveRecord& seg, const PrimitiveRecord& j0,
                       const PrimitiveRecord& j1, Point2d k, Point2d out[4]) {
   Point2d i0, i1;
   if (!IntersectJambs(seg, j0, j1, &i0, &i1)) return false;
-  const Point2d s = Start(seg), e = End(seg);
+  const Point2d s = LineStartOf(seg), e = LineEndOf(seg);
   const double diff =
       std::fabs(Direction(s.x - k.x, s.y - k.y) - Direction(i0.x - k.x, i0.y - k.y));
   if (diff > 90 && diff < 270) std::swap(i0, i1);
@@ -133,7 +124,7 @@ int CompactPolylineSegments(PrimitiveRecord* buffer) {
     const int step = r.type() == geometry::OBJ_ARC ? 2 : 1;
     bool drop = false;
     if (r.type() == geometry::OBJ_LINE) {
-      drop = Same(Start(r), End(r));
+      drop = Same(LineStartOf(r), LineEndOf(r));
     } else if (r.type() == geometry::OBJ_ARC && i + 1 < n) {
       drop = geometry::AnglesEqual(Get(&r, circle::sdeg), Get(&r, circle::edeg)) ||
              !(Get(&r, circle::r) > 0);
@@ -149,11 +140,11 @@ int CompactPolylineSegments(PrimitiveRecord* buffer) {
 }
 
 Point2d WallCut::K1() const {
-  const Point2d a = Start(*j0), b = Start(*j1);
+  const Point2d a = LineStartOf(*j0), b = LineStartOf(*j1);
   return {(a.x + b.x) / 2, (a.y + b.y) / 2};
 }
 Point2d WallCut::K2() const {
-  const Point2d a = End(*j0), b = End(*j1);
+  const Point2d a = LineEndOf(*j0), b = LineEndOf(*j1);
   return {(a.x + b.x) / 2, (a.y + b.y) / 2};
 }
 
@@ -206,8 +197,8 @@ WallCut::Result WallCut::CutWalls() {
     Set(j, line::h, 0.0);
     Set(j, line::t, 0.0);
   }
-  SetLine(j0, faces[0].split[1], faces[1].split[1]);
-  SetLine(j1, faces[0].split[2], faces[1].split[2]);
+  SetLinePoints(j0, faces[0].split[1], faces[1].split[1]);
+  SetLinePoints(j1, faces[0].split[2], faces[1].split[2]);
   doc->SetModifiedFlag(true);
   return Result::kCut;
 }
@@ -233,7 +224,7 @@ WallCut::Result WallCut::CutFace(const Face& face) {
     const PrimitiveRecord* source = doc->RecordAt(index);
     std::copy(source, source + n, piece_.data());
     PrimitiveRecord* segment = piece_.data() + (polyline ? offset : 0);
-    SetLine(segment, a, b);
+    SetLinePoints(segment, a, b);
     segment->set_linkno(0);
   };
   auto finish_polyline = [&](int count) {
@@ -278,12 +269,12 @@ WallCut::Result WallCut::CutFace(const Face& face) {
     out[0] = source[0];
     int k = 1;
     out[k] = source[offset];
-    SetLine(&out[k], p[2], p[3]);
+    SetLinePoints(&out[k], p[2], p[3]);
     out[k++].set_linkno(0);
     for (int i = offset + 1; i < n; ++i) out[k++] = source[i];
     for (int i = 1; i < offset; ++i) out[k++] = source[i];
     out[k] = source[offset];
-    SetLine(&out[k], p[0], p[1]);
+    SetLinePoints(&out[k], p[0], p[1]);
     out[k++].set_linkno(0);
     if (!add(finish_polyline(k))) return Result::kFull;
   }

@@ -365,6 +365,27 @@ TEST_F(DoorWallCutTest, OpenPolylineAndFacesThatCannotBeSplit) {
   ExpectLine(live[1][1], {400, 0, 2000, 0}, "second polyline piece");
 }
 
+TEST_F(DoorWallCutTest, CurveFaceIsDetachedFromItsCurve) {
+  // A curve (control polygon, polyid 2) and its generated polyline
+  // (polyid 1), linked by number 5; the generated one is the first face.
+  const int curve = AddPolyline({{-2000, -300}, {0, -100}, {2000, -300}}, false);
+  Set(doc.RecordAt(curve), poly::polyid, std::uint8_t{2});
+  Set(doc.RecordAt(curve), poly::refno, std::uint16_t{5});
+  const int generated = AddPolyline({{-2000, 0}, {2000, 0}}, false);
+  Set(doc.RecordAt(generated), poly::polyid, std::uint8_t{1});
+  Set(doc.RecordAt(generated), poly::refno, std::uint16_t{5});
+  AddLine({-2000, 200, 2000, 200});
+  ASSERT_EQ(Cut(), WallCut::Result::kCut);
+  const std::vector<const PrimitiveRecord*> live = Live();
+  ASSERT_EQ(live.size(), 4u);  // the curve is gone with its polyline
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Get(live[i], poly::polyid), 0) << i;
+    EXPECT_EQ(Get(live[i], poly::refno), 0) << i;
+  }
+  doc.UndoStep();
+  EXPECT_EQ(Live().size(), 3u);
+}
+
 TEST_F(DoorWallCutTest, OnlyOneFaceLeavesTheWallWhole) {
   AddLine({-2000, 0, 2000, 0});
   EXPECT_EQ(Cut(), WallCut::Result::kNotCut);
