@@ -30,6 +30,7 @@
 #include "document/dimensions.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/arch/arch_commands.h"
+#include "commands/arch/door_dialog.h"
 #include "commands/arch/wall_dialog.h"
 #include "commands/draw/bezier_command.h"
 #include "commands/draw/bezier_dialog.h"
@@ -402,6 +403,48 @@ TEST_F(DrawInWindowTest, WallWithTheEnvelopeOpensTheLineItStartsOn) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NEAR(lines[0][0], m.x - 10 * half, 1e-6);
   EXPECT_NEAR(lines[0][2], m.x + 10 * half, 1e-6);
+}
+
+TEST_F(DrawInWindowTest, DoorFromTheMenuCutsTheWallBetweenItsJambs) {
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  // Two face lines through the points of rows 150 and 120.
+  const QPoint face1(200, 150), face2(200, 120), side(230, 90);
+  const command::Point2d a = view->input().ScreenToWorld(face1.x(), face1.y());
+  const command::Point2d b = view->input().ScreenToWorld(face2.x(), face2.y());
+  const double reach = 20 * 800 * commands::draw::UnitRatio(&doc);
+  doc.AddLine(a.x - reach, a.y, a.x + reach, a.y, 0, 0);
+  doc.AddLine(b.x - reach, b.y, b.x + reach, b.y, 0, 0);
+
+  frame.DispatchCommand(32803);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::arch::CDoorDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  auto* paged = dynamic_cast<ui::PagedDialog*>(&dialog->model());
+  ASSERT_NE(paged, nullptr);
+  ASSERT_NE(paged->ShownPage(), nullptr);
+  paged->ShownPage()->UserSetChecked(commands::arch::CDoorSizePage::kClose, true);
+  Press(dialog, 1);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, face1);
+  Click(view, face2);
+  Click(view, side);
+  // Four face pieces, the leaf and the two jamb lines; the swing arc.
+  const auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 7u);
+  const double r = 400 * commands::draw::UnitRatio(&doc);
+  EXPECT_NEAR(lines[0][2], a.x - r, 1e-6);
+  EXPECT_NEAR(lines[1][0], a.x + r, 1e-6);
+  frame.DispatchCommand(57643);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Lines(doc).size(), 2u);
 }
 
 TEST_F(DrawInWindowTest, BreakLineDialogChoosesItsFigureByPictureButtons) {

@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "app/command_dispatch.h"
+#include "commands/arch/door_command.h"
 #include "commands/arch/wall_command.h"
 
 namespace commands::arch {
 
 void RegisterArchCommands() {
+  RegisterCommandClass("DOOR", [] { return std::make_unique<CDoor>(); });
   RegisterCommandClass("WALL", [] { return std::make_unique<CWLine>(); });
 }
 

@@ -1,0 +1,364 @@
+#include "commands/arch/door_dialog.h"
+
+#include <cmath>
+
+#include "commands/draw/option_dialog.h"
+#include "platform/user_services.h"
+#include "ui/spin.h"
+
+namespace commands::arch {
+
+namespace {
+
+using ui::ControlDecl;
+using ui::ControlKind;
+using P = CDoorSizePage;
+constexpr unsigned kRow = ui::kControlSameRow;
+
+constexpr double kLargest = 1.7976931348623157e308;
+bool Finite(double v) { return v >= -kLargest && v <= kLargest; }
+
+constexpr const char* kKindNames[5] = {"片開き", "両開き(自由)", "折戸", "両折戸", "開口"};
+
+constexpr draw::GroupRowIds kGroupRow{P::kGroupCheck, P::kGroupNo, P::kGroupFree, P::kGroupPick,
+                                      P::kGroupCont};
+
+constexpr draw::FieldButtons kFieldButtons[] = {
+    {P::kDoor1, P::kDoor1Copy, P::kDoor2, 0, 0, P::kDoor1Eval},
+    {P::kDoor2, P::kDoor2Copy, P::kDoor1, P::kDoor2Zero, 0, P::kDoor2Eval},
+    {P::kOffset, 0, 0, P::kOffsetZero, P::kOffsetSign, P::kOffsetEval},
+    {P::kCentreScale, 0, 0, 0, 0, P::kCentreEval},
+    {P::kAngle, 0, 0, 0, 0, P::kAngleEval}};
+
+// Typing a value ticks the check box that switches it on.
+constexpr annotation::TickRule kTicks[] = {{P::kDoor2, P::kDoor2Check},
+                                           {P::kOffset, P::kOffsetCheck},
+                                           {P::kCentreScale, P::kCentreCheck}};
+
+const annotation::AttributeColumn kColumns[4] = {
+    {1732, "ドア(&A)", 1733, 1734, annotation::ColumnBoxes(1735, 1779, 1736, 1737, 1738)},
+    {1743, "軌跡(&B)", 1778, 1747, annotation::ColumnBoxes(1744, 1751, 1745, 1746, 1752)},
+    {1754, "敷居(&C)", 1755, 1756, annotation::ColumnBoxes(1757, 1761, 1758, 1762, 1764)},
+    {1768, "中心(&D)", 1766, 1767, annotation::ColumnBoxes(1769, 1771, 1772, 1774, 1776)},
+};
+
+}  // namespace
+
+int ValidateDoorSettings(const DoorSettings& s) {
+  if (!(s.Door1 > 0 && Finite(s.Door1))) return 43384;
+  if ((s.Type == kSwingDoor || s.Type == kDoubleActingDoor) && s.Door2Flag &&
+      !(s.Door2 >= 0 && Finite(s.Door2)))
+    return 43384;
+  if (s.OffsetFlag && !Finite(s.Offset)) return 43385;
+  if (s.CenterFlag && !(s.Center > 0 && Finite(s.Center))) return 43386;
+  if (s.Type == kSwingDoor && !(s.DAngle > 0 && s.DAngle <= 180)) return 43388;
+  if (s.Group && !(s.GroupNo >= 0 && s.GroupNo <= draw::kMaxGroup)) return 43387;
+  return 0;
+}
+
+// ----- Size page
+
+const ui::DialogTemplate& CDoorSizePage::Template() {
+  static const ui::DialogTemplate kTemplate = [] {
+    ui::DialogTemplate t;
+    t.id = kTemplateId;
+    t.caption = "ｻｲｽﾞ";
+    std::vector<ControlDecl>& c = t.controls;
+    c.push_back({ControlKind::GroupBegin, -1, "ドア種別"});
+    for (int k = 0; k < 5; ++k)
+      c.push_back({ControlKind::Radio, kKindFirst + k, kKindNames[k], "the door kind",
+                   k ? kRow : 0u});
+    c.push_back({ControlKind::GroupEnd, -1, ""});
+    c.push_back({ControlKind::GroupBegin, -1, "作図基準"});
+    c.push_back({ControlKind::Radio, kCentre, "中心(&C)"});
+    c.push_back({ControlKind::Radio, kHinge, "吊り元(&S)", "", kRow});
+    c.push_back({ControlKind::GroupEnd, -1, ""});
+    c.push_back({ControlKind::GroupBegin, -1, "ドア寸法"});
+    c.push_back({ControlKind::Label, -1, "開口幅 &1"});
+    c.push_back({ControlKind::SpinEdit, kDoor1, "", "width of the first leaf", kRow, 10});
+    c.push_back({ControlKind::Button, kDoor1Copy, "=", "copy the second width", kRow});
+    c.push_back({ControlKind::Button, kDoor1Eval, "A", "evaluate the expression", kRow});
+    c.push_back({ControlKind::Button, kDoor1Pick, "図面", "take it from the drawing", kRow});
+    c.push_back({ControlKind::CheckBox, kDoor2Check, "開口幅 &2"});
+    c.push_back({ControlKind::SpinEdit, kDoor2, "", "width of the second leaf", kRow, 10});
+    c.push_back({ControlKind::Button, kDoor2Zero, "0", "set the value to 0", kRow});
+    c.push_back({ControlKind::Button, kDoor2Copy, "=", "copy the first width", kRow});
+    c.push_back({ControlKind::Button, kDoor2Eval, "A", "evaluate the expression", kRow});
+    c.push_back({ControlKind::Button, kDoor2Pick, "図面", "take it from the drawing", kRow});
+    c.push_back({ControlKind::CheckBox, kOffsetCheck, "オフセット(&F)"});
+    c.push_back({ControlKind::SpinEdit, kOffset, "", "shift along the wall", kRow, 10});
+    c.push_back({ControlKind::Button, kOffsetZero, "0", "set the value to 0", kRow});
+    c.push_back({ControlKind::Button, kOffsetSign, "+-", "change the sign", kRow});
+    c.push_back({ControlKind::Button, kOffsetEval, "A", "evaluate the expression", kRow});
+    c.push_back({ControlKind::Button, kOffsetPick, "図面", "take it from the drawing", kRow});
+    c.push_back({ControlKind::GroupEnd, -1, ""});
+    draw::AddGroupRow(&c, kGroupRow);
+    c.push_back({ControlKind::CheckBox, kCentreCheck, "中心線倍率(&B)"});
+    c.push_back({ControlKind::SpinEdit, kCentreScale, "", "centre line per wall thickness",
+                 kRow, 10});
+    c.push_back({ControlKind::Button, kCentreEval, "A", "evaluate the expression", kRow});
+    c.push_back({ControlKind::Label, kAngleLabel, "開き角度(&A)"});
+    c.push_back({ControlKind::SpinEdit, kAngle, "", "opening angle", kRow, 10});
+    c.push_back({ControlKind::Button, kAngleEval, "A", "evaluate the expression", kRow});
+    c.push_back({ControlKind::Button, kAnglePick, "図面", "take the angle from the drawing", kRow});
+    c.push_back({ControlKind::CheckBox, kClose, "包絡処理(&T)"});
+    c.push_back({ControlKind::CheckBox, kSill, "敷居線(&H)", "", kRow});
+    c.push_back({ControlKind::CheckBox, kLead, "閉じたドア(&O)", "", kRow});
+    return t;
+  }();
+  return kTemplate;
+}
+
+CDoorSizePage::CDoorSizePage() : DoorPage(Template()) {}
+
+void CDoorSizePage::OnInitDialog() {
+  filled_ = false;
+  const draw::RealField fields[] = {{kDoor1, values.IncrementD1, draw::kLengthTemplates},
+                                    {kDoor2, values.IncrementD2, draw::kLengthTemplates},
+                                    {kOffset, values.IncrementOF, draw::kLengthTemplates},
+                                    {kCentreScale, values.IncrementCE, draw::kRateTemplates},
+                                    {kAngle, values.IncrementDA, draw::kAngleTemplates}};
+  draw::SetUpRealFields(*this, fields);
+  for (int id : {kDoor1, kDoor2, kCentreScale, kAngle}) Spin(id).minimum = 0;
+  Spin(kAngle).maximum = 180;
+  ui::SpinEditState& group = Spin(kGroupNo);
+  group.SetValueType(ui::kSpinInteger);
+  group.int_step = values.IncrementG;
+  group.minimum = 0;
+  UpdateData(false);
+  UpdateEnables();
+  filled_ = true;
+}
+
+bool CDoorSizePage::ExchangeData(bool save) {
+  DoorSettings& v = values;
+  if (save) {
+    for (int k = 0; k < 5; ++k)
+      if (Checked(kKindFirst + k)) v.Type = k;
+    v.Position = Checked(kHinge) ? 1 : 0;
+  } else {
+    for (int k = 0; k < 5; ++k) SetChecked(kKindFirst + k, v.Type == k);
+    SetChecked(kCentre, v.Position == 0);
+    SetChecked(kHinge, v.Position == 1);
+  }
+  const struct {
+    int id;
+    int* member;
+  } checks[] = {{kDoor2Check, &v.Door2Flag}, {kOffsetCheck, &v.OffsetFlag},
+                {kGroupCheck, &v.Group},     {kGroupCont, &v.GroupCont},
+                {kCentreCheck, &v.CenterFlag}, {kClose, &v.Close},
+                {kSill, &v.Sill},            {kLead, &v.Lead}};
+  for (const auto& c : checks) ExchangeCheck(save, c.id, c.member);
+  const struct {
+    int id;
+    double* member;
+  } numbers[] = {{kDoor1, &v.Door1},        {kDoor2, &v.Door2}, {kOffset, &v.Offset},
+                 {kCentreScale, &v.Center}, {kAngle, &v.DAngle}};
+  for (const auto& n : numbers)
+    if (!ExchangeDouble(save, n.id, n.member)) return false;
+  return ExchangeInt(save, kGroupNo, &v.GroupNo);
+}
+
+bool CDoorSizePage::SaveValues() {
+  const bool ok = UpdateData(true);
+  values.IncrementD1 = Spin(kDoor1).real_step;
+  values.IncrementD2 = Spin(kDoor2).real_step;
+  values.IncrementOF = Spin(kOffset).real_step;
+  values.IncrementCE = Spin(kCentreScale).real_step;
+  values.IncrementDA = Spin(kAngle).real_step;
+  values.IncrementG = Spin(kGroupNo).int_step;
+  return ok;
+}
+
+void CDoorSizePage::UpdateEnables() {
+  int kind = kSwingDoor;
+  for (int k = 0; k < 5; ++k)
+    if (Checked(kKindFirst + k)) kind = k;
+  // Only the swing and double-acting doors have a second leaf; only the
+  // swing door opens at an angle of its own.
+  const bool leaves = kind == kSwingDoor || kind == kDoubleActingDoor;
+  for (int id : {kDoor2Check, kDoor2, kDoor2Zero, kDoor2Copy, kDoor2Eval, kDoor2Pick, kDoor1Copy})
+    SetEnabled(id, leaves);
+  for (int id : {kAngleLabel, kAngle, kAngleEval, kAnglePick}) SetEnabled(id, kind == kSwingDoor);
+}
+
+void CDoorSizePage::OnCommand(int id) {
+  if (draw::PressFieldButton(*this, id, kFieldButtons)) return;
+  if (id == kGroupFree) {
+    draw::TakeFreeGroup(*this, Document, kGroupRow, true);
+    return;
+  }
+  int DoorRequests::*flag = nullptr;
+  switch (id) {
+    case kDoor1Pick: flag = &DoorRequests::Door1; break;
+    case kDoor2Pick: flag = &DoorRequests::Door2; break;
+    case kOffsetPick: flag = &DoorRequests::Offset; break;
+    case kGroupPick: flag = &DoorRequests::Group; break;
+    case kAnglePick: flag = &DoorRequests::Angle; break;
+    default: break;
+  }
+  if (flag) {
+    requests.*flag = 1;
+    if (owner) owner->PressButton(1);
+  }
+}
+
+void CDoorSizePage::OnControlChanged(int id) {
+  if (id >= kKindFirst && id < kKindFirst + 5) {
+    for (int k = 0; k < 5; ++k) SetChecked(kKindFirst + k, kKindFirst + k == id);
+    UpdateEnables();
+    return;
+  }
+  if (!filled_) return;
+  annotation::TickOnUserEdit(*this, id, filled_, kTicks);
+  draw::TickGroupOnEdit(*this, kGroupRow, id);
+}
+
+// ----- Attribute page
+
+const annotation::AttributeColumn& CDoorAttribPage::Column(int g) { return kColumns[g]; }
+
+const ui::DialogTemplate& CDoorAttribPage::Template() {
+  static const ui::DialogTemplate kTemplate = [] {
+    ui::DialogTemplate t;
+    t.id = kTemplateId;
+    t.caption = "属性";
+    annotation::AddAttributeColumns(&t.controls, kColumns);
+    return t;
+  }();
+  return kTemplate;
+}
+
+CDoorAttribPage::CDoorAttribPage() : DoorPage(Template()) {}
+
+annotation::AttributeColumnValues CDoorAttribPage::ColumnValues(int g) {
+  DoorSettings& v = values;
+  return {&v.Atrib[g],    &v.Layer[g],    &v.Color[g],    &v.Ltype[g],   &v.Width[g],
+          &v.IncLayer[g], &v.IncColor[g], &v.IncLtype[g], &v.IncWidth[g]};
+}
+
+void CDoorAttribPage::OnInitDialog() {
+  const layer::AttributeBoxTables tables =
+      Document ? layer::AttributeBoxTables::FromDocument(*Document) : layer::AttributeBoxTables{};
+  boxes_.clear();
+  for (int g = 0; g < 4; ++g) {
+    boxes_.push_back(std::make_unique<layer::AttributeBoxes>(*this, kColumns[g].boxes));
+    boxes_.back()->document = Document;
+    annotation::FillAttributeColumn(*boxes_.back(), tables, ColumnValues(g));
+  }
+  UpdateData(false);
+}
+
+bool CDoorAttribPage::ExchangeData(bool save) {
+  for (int g = 0; g < 4; ++g) ExchangeCheck(save, kColumns[g].check, &values.Atrib[g]);
+  return true;
+}
+
+bool CDoorAttribPage::SaveValues() {
+  const bool ok = UpdateData(true);
+  for (int g = 0; g < static_cast<int>(boxes_.size()); ++g)
+    annotation::TakeAttributeColumn(*this, *boxes_[g], ColumnValues(g));
+  return ok;
+}
+
+void CDoorAttribPage::OnCommand(int id) {
+  for (auto& boxes : boxes_)
+    if (boxes->Command(id)) return;
+  for (int g = 0; g < 4; ++g) {
+    // Both the "図形から" and the attribute-list buttons take the group's
+    // attributes from the drawing (the list is a dialog of its own).
+    if (id == kColumns[g].pick || id == kColumns[g].list) {
+      requests.Attrib[g] = 1;
+      if (owner) owner->PressButton(1);
+      return;
+    }
+  }
+}
+
+void CDoorAttribPage::OnControlChanged(int id) {
+  for (auto& boxes : boxes_) boxes->Changed(id);
+}
+
+void CDoorAttribPage::OnLeaveControl(int id) {
+  for (auto& boxes : boxes_) boxes->Leave(id);
+}
+
+// ----- The dialog
+
+const ui::DialogTemplate& CDoorDlg::Template() {
+  static const ui::DialogTemplate kTemplate = [] {
+    ui::DialogTemplate t;
+    t.id = kTemplateId;
+    t.caption = "ドア";
+    t.controls = {
+        {ControlKind::Picture, annotation::kOptionTabs, "", "the pages of the options", 0, 60, 16},
+        {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ", ""},
+    };
+    return t;
+  }();
+  return kTemplate;
+}
+
+CDoorDlg::CDoorDlg()
+    : annotation::CTabbedOptionDlg(
+          Template(), annotation::TabbedOptionLayout{{43390, 43392},
+                                                     {CDoorSizePage::kTemplateId,
+                                                      CDoorAttribPage::kTemplateId},
+                                                     "Door"}) {}
+
+std::unique_ptr<annotation::OptionPage> CDoorDlg::MakePage(int index) {
+  if (index == 0) return std::make_unique<CDoorSizePage>();
+  return std::make_unique<CDoorAttribPage>();
+}
+
+void CDoorDlg::CopyToPage(int, annotation::OptionPage& page) {
+  auto& p = static_cast<DoorPage&>(page);
+  p.values = values;
+  p.requests = DoorRequests{};
+}
+
+void CDoorDlg::CopyFromPage(int, const annotation::OptionPage& page) {
+  values = static_cast<const DoorPage&>(page).values;
+}
+
+bool CDoorDlg::TakeRequests() {
+  pick = DoorPick::kNone;
+  for (int i = 0; i < 2; ++i) {
+    const auto* p = static_cast<const DoorPage*>(page(i));
+    if (!p) continue;
+    const DoorRequests& r = p->requests;
+    if (r.Door1) pick = DoorPick::kDoor1;
+    else if (r.Door2) pick = DoorPick::kDoor2;
+    else if (r.Offset) pick = DoorPick::kOffset;
+    else if (r.Group) pick = DoorPick::kGroup;
+    else if (r.Angle) pick = DoorPick::kAngle;
+    for (int g = 0; g < 4 && pick == DoorPick::kNone; ++g)
+      if (r.Attrib[g]) pick = static_cast<DoorPick>(static_cast<int>(DoorPick::kAttribA) + g);
+    if (pick != DoorPick::kNone) return true;
+  }
+  return false;
+}
+
+int CDoorDlg::Validate() const {
+  if (const int message = ValidateDoorSettings(values)) return message;
+  // An attribute value the command cannot use: the focus goes to its box.
+  for (int g = 0; g < 4; ++g) {
+    if (!values.Atrib[g]) continue;
+    const layer::AttributeBoxIds& ids = kColumns[g].boxes;
+    const int boxes[4][2] = {{values.Layer[g], ids.layer},
+                             {values.Color[g], ids.color},
+                             {values.Ltype[g], ids.line_type},
+                             {values.Width[g], ids.width}};
+    for (const auto& box : boxes) {
+      if (box[0] > 0) continue;
+      platform::ErrorBeep();
+      if (auto* attributes = static_cast<CDoorAttribPage*>(page(1)))
+        attributes->FocusBox(box[1]);
+      return -1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace commands::arch

@@ -1,0 +1,124 @@
+// Dialog 30898 "ドア": the options of DOOR on the tabbed option dialog,
+// page 30899 "ｻｲｽﾞ" (kind, reference, widths, offset, group, centre line,
+// opening angle, envelope, sills, closed door) and page 30900 "属性" (the
+// attributes of the four groups: leaves, swing arcs, sills, centre line).
+// Values are checked on OK; a "図面" or "図形から" button closes the
+// dialog at once to have a value taken from the drawing.
+#pragma once
+
+#include <memory>
+
+#include "commands/annotation/option_page_kit.h"
+#include "commands/annotation/tabbed_option_dialog.h"
+#include "commands/arch/door_geometry.h"
+
+namespace commands::arch {
+
+// Which value a pick button asked to take from the drawing.
+enum class DoorPick {
+  kNone,
+  kDoor1,
+  kDoor2,
+  kOffset,
+  kGroup,
+  kAngle,
+  kAttribA,
+  kAttribB,
+  kAttribC,
+  kAttribD,
+};
+
+// The message of the first value the command cannot use, or 0.
+int ValidateDoorSettings(const DoorSettings& s);
+
+// The pick flags the pages set.
+struct DoorRequests {
+  int Door1 = 0, Door2 = 0, Offset = 0, Group = 0, Angle = 0;
+  int Attrib[4] = {0, 0, 0, 0};
+};
+
+// A page of the door dialog: the whole settings copy, of which it shows
+// its part.
+class DoorPage : public annotation::OptionPage {
+ public:
+  using annotation::OptionPage::OptionPage;
+  DoorSettings values;
+  DoorRequests requests;
+};
+
+class CDoorSizePage : public DoorPage {
+ public:
+  static constexpr int kTemplateId = 30899;
+  static constexpr int kKindFirst = 1520;  // 1520-1524: kinds 0-4
+  static constexpr int kCentre = 1216, kHinge = 126;
+  static constexpr int kDoor1 = 1205, kDoor1Copy = 1261, kDoor1Eval = 1265, kDoor1Pick = 1213;
+  static constexpr int kDoor2Check = 1202, kDoor2 = 1206, kDoor2Zero = 1259, kDoor2Copy = 1263,
+                       kDoor2Eval = 1266, kDoor2Pick = 1214;
+  static constexpr int kOffsetCheck = 1203, kOffset = 1207, kOffsetZero = 1260,
+                       kOffsetSign = 1264, kOffsetEval = 1267, kOffsetPick = 111;
+  static constexpr int kGroupCheck = 1042, kGroupNo = 1043, kGroupFree = 190, kGroupPick = 1005,
+                       kGroupCont = 188;
+  static constexpr int kCentreCheck = 1204, kCentreScale = 1208, kCentreEval = 1268;
+  static constexpr int kAngleLabel = 1549, kAngle = 1215, kAngleEval = 1548, kAnglePick = 112;
+  static constexpr int kClose = 1024, kSill = 1027, kLead = 1028;
+  static const ui::DialogTemplate& Template();
+
+  CDoorSizePage();
+  bool SaveValues() override;
+  // Greys out what the kind does not use.
+  void UpdateEnables();
+
+ protected:
+  void OnInitDialog() override;
+  bool ExchangeData(bool save) override;
+  void OnCommand(int id) override;
+  void OnControlChanged(int id) override;
+
+ private:
+  bool filled_ = false;
+};
+
+class CDoorAttribPage : public DoorPage {
+ public:
+  static constexpr int kTemplateId = 30900;
+  static const ui::DialogTemplate& Template();
+  // The check box, list, pick and boxes of group g (A-D).
+  static const annotation::AttributeColumn& Column(int g);
+
+  CDoorAttribPage();
+  bool SaveValues() override;
+  // Puts the focus on a box (a value refused on OK).
+  void FocusBox(int id) { RequestFocus(id); }
+
+ protected:
+  void OnInitDialog() override;
+  bool ExchangeData(bool save) override;
+  void OnCommand(int id) override;
+  void OnControlChanged(int id) override;
+  void OnLeaveControl(int id) override;
+
+ private:
+  annotation::AttributeColumnValues ColumnValues(int g);
+  std::vector<std::unique_ptr<layer::AttributeBoxes>> boxes_;
+};
+
+class CDoorDlg : public annotation::CTabbedOptionDlg {
+ public:
+  static constexpr int kTemplateId = 30898;
+  static const ui::DialogTemplate& Template();
+
+  CDoorDlg();
+
+  // Filled by the command before showing, read back after OK.
+  DoorSettings values;
+  DoorPick pick = DoorPick::kNone;
+
+ protected:
+  std::unique_ptr<annotation::OptionPage> MakePage(int index) override;
+  void CopyToPage(int index, annotation::OptionPage& page) override;
+  void CopyFromPage(int index, const annotation::OptionPage& page) override;
+  bool TakeRequests() override;
+  int Validate() const override;
+};
+
+}  // namespace commands::arch
