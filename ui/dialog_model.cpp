@@ -1,5 +1,6 @@
 #include "ui/dialog_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -122,6 +123,43 @@ void DialogModel::SetPosition(int id, int position) {
 void DialogModel::SetMaximum(int id, int maximum) {
   Mutable(id).maximum = maximum;
   Changed(id);
+}
+
+int Utf8CharCount(std::string_view utf8) {
+  int count = 0;
+  for (const char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+namespace {
+
+void PutSelection(ControlState& state, int start, int end) {
+  const int length = Utf8CharCount(state.text);
+  state.selection_start = std::clamp(std::min(start, end), 0, length);
+  state.selection_end = std::clamp(std::max(start, end), 0, length);
+}
+
+}  // namespace
+
+std::size_t Utf8CharOffset(std::string_view utf8, int index) {
+  if (index <= 0) return 0;
+  int seen = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+    if (seen == index) return i;
+    ++seen;
+  }
+  return utf8.size();
+}
+
+void DialogModel::SetEditSelection(int id, int start, int end) {
+  PutSelection(Mutable(id), start, end);
+  Changed(id);
+}
+
+void DialogModel::UserSetEditSelection(int id, int start, int end) {
+  PutSelection(Mutable(id), start, end);
 }
 
 void DialogModel::Open() {

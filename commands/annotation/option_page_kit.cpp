@@ -22,7 +22,7 @@ void AddValueRows(std::vector<ControlDecl>* controls, std::span<const ValueRow> 
     }
     // The edit right after its label, so the label's mnemonic reaches it.
     controls->push_back({ControlKind::SpinEdit, row.edit, "", "the value", kRow, 10});
-    controls->push_back({ControlKind::Button, row.zero, "0", "set the value to 0", kRow});
+    if (row.zero) controls->push_back({ControlKind::Button, row.zero, "0", "set the value to 0", kRow});
     if (row.sign) controls->push_back({ControlKind::Button, row.sign, "+-", "change the sign", kRow});
     controls->push_back({ControlKind::Button, row.eval, "A", "evaluate the expression", kRow});
     controls->push_back(

@@ -26,8 +26,8 @@ namespace {
 const QSize kShapeButtonSize(120, 60);
 
 QWidget* FrameTabs(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
-  if (control.id != kOptionTabs) return nullptr;
   auto& frame = static_cast<CTabbedOptionDlg&>(model);
+  if (control.id != frame.layout().tab_control) return nullptr;
   QWidget* tabs = ui::MakePageTabs(frame, frame, parent);
   // The dialog model and its window die in either order (the window is
   // deleted later, after the model may be gone), so the reader of the
