@@ -60,6 +60,9 @@ void CopyValues(const PageValues& which, const S& from, S* to) {
   for (std::string S::*m : which.strings) to->*m = from.*m;
 }
 
+// The leader pages are taller than those of the dimensions.
+constexpr int kLeaderPageLines = 25;
+
 // An angle of the options: |v| ≤ 2^1023; not a number fails.
 bool IsValidLeaderAngle(double v) { return IsValidDimensionLength(std::fabs(v)); }
 
@@ -67,10 +70,11 @@ bool IsValidLeaderAngle(double v) { return IsValidDimensionLength(std::fabs(v));
 
 const std::vector<const ui::DialogTemplate*>& LeaderDialogTemplates() {
   static const ui::DialogTemplate classic =
-      TabbedOptionTemplate(kLeaderDialog, "引出線", "新 引出線(&Q)>>", "leader figures", kLeaderTabs);
+      TabbedOptionTemplate(kLeaderDialog, "引出線", "新 引出線(&Q)>>", "leader figures", kLeaderTabs,
+                           kLeaderPageLines);
   static const ui::DialogTemplate figure = TabbedOptionTemplate(
       kLeaderFigureDialog, "引出線（引出線図形）", "旧 引出線(&V)>>", "leaders of lines and texts",
-      kLeaderTabs);
+      kLeaderTabs, kLeaderPageLines);
   static const std::vector<const ui::DialogTemplate*> all = {
       &classic,
       &figure,

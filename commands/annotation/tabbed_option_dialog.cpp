@@ -7,13 +7,13 @@
 namespace commands::annotation {
 
 ui::DialogTemplate TabbedOptionTemplate(int id, const char* caption, const char* switch_text,
-                                        const char* switch_role, int tabs) {
+                                        const char* switch_role, int tabs, int lines) {
   using ui::ControlKind;
   return {id,
           caption,
           {
               {ControlKind::Button, kSwitchModeButton, switch_text, switch_role},
-              {ControlKind::Picture, tabs, "", "the pages of the options", 0, 60, 16},
+              {ControlKind::Picture, tabs, "", "the pages of the options", 0, 60, lines},
               {ControlKind::Button, kTextSizeButton, "文字ｻｲｽﾞ(&M)...", "the size of the text"},
               {ControlKind::Button, kTextAttrRefButton, "文字属性参照(&Z)",
                "take the text attributes from a text in the drawing", ui::kControlSameRow},

@@ -63,9 +63,10 @@ struct TabbedOptionLayout {
 
 // The template of a dialog on the frame: the mode switch 1103 (`switch_text`
 // says which mode it goes to), the tab control `tabs`, 1035, 1077, OK and
-// Cancel.
+// Cancel; the pages take `lines` lines.
 ui::DialogTemplate TabbedOptionTemplate(int id, const char* caption, const char* switch_text,
-                                        const char* switch_role, int tabs = kOptionTabs);
+                                        const char* switch_role, int tabs = kOptionTabs,
+                                        int lines = 16);
 
 class CTabbedOptionDlg : public ui::CCommandDialog, public ui::PagedDialog {
  public:

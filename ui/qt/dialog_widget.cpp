@@ -466,7 +466,7 @@ void DialogWidget::Sync(int id) {
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
     if (plain->toPlainText() != text) plain->setPlainText(text);
     const auto units = [&text](int chars) {
-      const QList<uint> head = text.toUcs4().left(chars);
+      const QList<uint> head = text.toUcs4().mid(0, chars);
       return static_cast<int>(
           QString::fromUcs4(reinterpret_cast<const char32_t*>(head.constData()), head.size()).size());
     };
