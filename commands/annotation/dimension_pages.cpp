@@ -82,29 +82,19 @@ constexpr TickRule kClassicTicks[] = {
 constexpr TickRule kFigureTicks[] = {
     {kPageLength1, kPageLFlag1}, {kPageLength2, kPageLFlag2}, {kPageLength3, kPageLFlag3}};
 
-layer::AttributeBoxIds Boxes(int layer, int free, int color, int line_type, int width) {
-  layer::AttributeBoxIds ids;
-  ids.layer = layer;
-  ids.layer_free = free;
-  ids.color = color;
-  ids.line_type = line_type;
-  ids.width = width;
-  return ids;
-}
-
 const AttributeColumn kClassicColumns[] = {
     {kPageAtribL, "線分(&A)", kPageListLineAttributes, kPagePickLineAttributes,
-     Boxes(kPageLineLayer, kPageLineFreeLayer, kPageLineColor, kPageLineType, kPageLineWidth)},
+     ColumnBoxes(kPageLineLayer, kPageLineFreeLayer, kPageLineColor, kPageLineType, kPageLineWidth)},
     {kPageAtribP, "丸止(&B)", kPageListMarkAttributes, kPagePickMarkAttributes,
-     Boxes(kPageMarkLayer, kPageMarkFreeLayer, 174, 178, 1731)},
+     ColumnBoxes(kPageMarkLayer, kPageMarkFreeLayer, 174, 178, 1731)},
     {kPageAtribT, "文字(&C)", kPageListTextAttributes, kPagePickTextAttributes,
-     Boxes(kPageTextLayer, kPageTextFreeLayer, 175, -1, kPageTextWidth)},
+     ColumnBoxes(kPageTextLayer, kPageTextFreeLayer, 175, -1, kPageTextWidth)},
 };
 const AttributeColumn kFigureColumns[] = {
     {kPageAtribL, "寸法線(&A)", kPageListLineAttributes, kPagePickLineAttributes,
-     Boxes(kPageLineLayer, kPageLineFreeLayer, kPageLineColor, kPageLineType, kPageLineWidth)},
+     ColumnBoxes(kPageLineLayer, kPageLineFreeLayer, kPageLineColor, kPageLineType, kPageLineWidth)},
     {kPageAtribC, "寸法文字(&B)", kPageListFigureTextAttributes, kPagePickFigureTextAttributes,
-     Boxes(-1, -1, kPageFigureTextColor, -1, kPageFigureTextWidth)},
+     ColumnBoxes(-1, -1, kPageFigureTextColor, -1, kPageFigureTextWidth)},
 };
 
 void AddShapeButtons(std::vector<ControlDecl>* c) {

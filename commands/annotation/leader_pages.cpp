@@ -65,19 +65,9 @@ constexpr TickRule kShapeTicks[] = {
     {kLeaderGroupCont, kLeaderGroup, true},
 };
 
-layer::AttributeBoxIds Boxes(int layer, int free, int color, int line_type, int width) {
-  layer::AttributeBoxIds ids;
-  ids.layer = layer;
-  ids.layer_free = free;
-  ids.color = color;
-  ids.line_type = line_type;
-  ids.width = width;
-  return ids;
-}
-
 const AttributeColumn kLineColumn = {
     kLeaderAtribL, "線分属性(&B)", kLeaderListLineAttr, kLeaderPickLineAttr,
-    Boxes(kLeaderLineLayer, kLeaderLineFreeLayer, kLeaderLineColor, kLeaderLineType, kLeaderLineWidth)};
+    ColumnBoxes(kLeaderLineLayer, kLeaderLineFreeLayer, kLeaderLineColor, kLeaderLineType, kLeaderLineWidth)};
 
 ui::DialogTemplate ShapeTemplate(int id) {
   const bool figure = id == kLeaderFigureShapePage;
@@ -129,10 +119,10 @@ constexpr TickRule kTextTicks[] = {
 
 const AttributeColumn kClassicTextColumn = {
     kLeaderAtribT, "文字属性(&B)", kLeaderListTextAttr, kLeaderPickTextAttr,
-    Boxes(kLeaderTextLayer, kLeaderTextFreeLayer, kLeaderTextColor, -1, kLeaderTextWidth)};
+    ColumnBoxes(kLeaderTextLayer, kLeaderTextFreeLayer, kLeaderTextColor, -1, kLeaderTextWidth)};
 const AttributeColumn kFigureTextColumn = {
     kLeaderAtribT, "文字属性(&B)", kLeaderListTextAttr, kLeaderPickTextAttr,
-    Boxes(-1, -1, kLeaderTextColor, -1, kLeaderTextWidth)};
+    ColumnBoxes(-1, -1, kLeaderTextColor, -1, kLeaderTextWidth)};
 
 // The controls that follow "文字列(&M)" on the figure page.
 constexpr int kFigureTextControls[] = {kLeaderText, kLeaderTemplate, kLeaderTextFile,

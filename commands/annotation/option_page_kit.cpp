@@ -73,6 +73,16 @@ void TickOnUserEdit(ui::DialogModel& page, int id, bool filled, std::span<const 
   }
 }
 
+layer::AttributeBoxIds ColumnBoxes(int layer, int free_layer, int color, int line_type, int width) {
+  layer::AttributeBoxIds ids;
+  ids.layer = layer;
+  ids.layer_free = free_layer;
+  ids.color = color;
+  ids.line_type = line_type;
+  ids.width = width;
+  return ids;
+}
+
 void AddAttributeColumns(std::vector<ControlDecl>* controls,
                          std::span<const AttributeColumn> columns) {
   constexpr unsigned kRow = ui::kControlSameRow;
