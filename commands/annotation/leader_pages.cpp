@@ -387,10 +387,8 @@ void LeaderShapePage::OnInitDialog() {
 void LeaderShapePage::SelectMark(int k) {
   PreviousMark = SelectedMark;
   SelectedMark = k;
-  if (PreviousMark >= 1 && PreviousMark <= mark_count()) {
-    m_MarkButtons[PreviousMark - 1].m_bDown = 0;
-    SetText(kLeaderFirstMark + PreviousMark - 1, "");  // drawn again
-  }
+  // Numbers outside the buttons are skipped; the window draws the row again.
+  if (PreviousMark >= 1 && PreviousMark <= mark_count()) m_MarkButtons[PreviousMark - 1].m_bDown = 0;
   if (k >= 1 && k <= mark_count()) m_MarkButtons[k - 1].m_bDown = 1;
   UpdateMarkControls();
 }
