@@ -1,7 +1,6 @@
 #include "ui/dialog_model.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -126,6 +125,43 @@ void DialogModel::SetMaximum(int id, int maximum) {
   Changed(id);
 }
 
+int Utf8CharCount(std::string_view utf8) {
+  int count = 0;
+  for (const char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+namespace {
+
+void PutSelection(ControlState& state, int start, int end) {
+  const int length = Utf8CharCount(state.text);
+  state.selection_start = std::clamp(std::min(start, end), 0, length);
+  state.selection_end = std::clamp(std::max(start, end), 0, length);
+}
+
+}  // namespace
+
+std::size_t Utf8CharOffset(std::string_view utf8, int index) {
+  if (index <= 0) return 0;
+  int seen = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+    if (seen == index) return i;
+    ++seen;
+  }
+  return utf8.size();
+}
+
+void DialogModel::SetEditSelection(int id, int start, int end) {
+  PutSelection(Mutable(id), start, end);
+  Changed(id);
+}
+
+void DialogModel::UserSetEditSelection(int id, int start, int end) {
+  PutSelection(Mutable(id), start, end);
+}
+
 void DialogModel::Open() {
   open_ = true;
   result_ = 0;
@@ -180,20 +216,10 @@ void DialogModel::UserSelect(int id, int index) {
   if (open_) OnControlChanged(id);
 }
 
-void DialogModel::UserSetEditSelection(int id, int start, int end) {
-  ControlState& state = Mutable(id);
-  state.edit_start = start;
-  state.edit_end = end;
-}
-
-void DialogModel::EditSelection(int id, int* start, int* end) const {
+void DialogModel::EditSelectionBytes(int id, int* start, int* end) const {
   const ControlState& state = Control(id);
-  const int length = static_cast<int>(state.text.size());
-  int a = state.edit_start < 0 ? length : std::min(state.edit_start, length);
-  int b = state.edit_end < 0 ? length : std::min(state.edit_end, length);
-  if (a > b) std::swap(a, b);
-  *start = a;
-  *end = b;
+  *start = static_cast<int>(Utf8CharOffset(state.text, state.selection_start));
+  *end = static_cast<int>(Utf8CharOffset(state.text, state.selection_end));
 }
 
 void DialogModel::UserLeaveControl(int id) {

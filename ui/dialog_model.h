@@ -31,9 +31,9 @@ struct ControlState {
   int selection = -1;              // selected item, -1 none
   int position = 0;                // progress bar and slider
   int maximum = 100;               // the slider's last position
-  // An edit's selection as byte offsets into `text` (equal: the caret);
-  // -1 while none is known, which reads as the caret at the end.
-  int edit_start = -1, edit_end = -1;
+  // The selection of an edit in characters of its text: its start and end
+  // (equal: the caret, nothing selected).
+  int selection_start = 0, selection_end = 0;
 };
 
 // The framework's messages for refused values, by number.
@@ -44,6 +44,11 @@ enum DataExchangeMessage : int {
   kMsgNumberRange = 61715,        // "%1" .. "%2" number range
   kMsgTextTooLong = 61716,        // more than "%1" characters
 };
+
+// The byte offset of character `index` of a UTF-8 text (edit selections
+// count characters); the text's length for an index past its end.
+std::size_t Utf8CharOffset(std::string_view utf8, int index);
+int Utf8CharCount(std::string_view utf8);
 
 // Message `id` with "%1", "%2" replaced.
 std::string FormatMessage(int id, std::string_view arg1 = {}, std::string_view arg2 = {});
@@ -89,6 +94,8 @@ class DialogModel {
   void SetSelection(int id, int index);
   void SetPosition(int id, int position);
   void SetMaximum(int id, int maximum);
+  // The selection of an edit (characters), kept within its text.
+  void SetEditSelection(int id, int start, int end);
 
   // --- What the user does (the widgets and the tests call these).
   // Runs OnInitDialog (which fills the controls from the members).
@@ -106,13 +113,11 @@ class DialogModel {
   void UserSelect(int id, int index);
   // The user moved a slider.
   void UserSetPosition(int id, int position);
-  void UserLeaveControl(int id);
-  // The user moved the caret or the selection of an edit (byte offsets
-  // into its UTF-8 text).
+  // The user moved the caret or the selection of an edit.
   void UserSetEditSelection(int id, int start, int end);
-  // The selection of an edit, clamped to its text and ordered; the caret
-  // at the end while none is known.
-  void EditSelection(int id, int* start, int* end) const;
+  void UserLeaveControl(int id);
+  // The selection of an edit as byte offsets into its UTF-8 text, ordered.
+  void EditSelectionBytes(int id, int* start, int* end) const;
   // An arrow of a spin field (kLineUp raises the value).
   void UserStep(int id, int code);
   // Enter with the focus in control `focus_id`: a spin field evaluates its

@@ -48,17 +48,7 @@ std::span<const std::string_view> PageKeys(int mode, int index) {
 }
 
 ui::DialogTemplate Frame(int id, const char* caption, const char* switch_text) {
-  return {id,
-          caption,
-          {
-              {ControlKind::Button, kSwitchModeButton, switch_text, "the other kind of dimension"},
-              {ControlKind::Picture, kOptionTabs, "", "the pages of the options", 0, 60, 16},
-              {ControlKind::Button, kTextSizeButton, "文字ｻｲｽﾞ(&M)...", "the size of the value text"},
-              {ControlKind::Button, kTextAttrRefButton, "文字属性参照(&Z)",
-               "take the text attributes from a text in the drawing", ui::kControlSameRow},
-              {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-              {ControlKind::Button, 2, "ｷｬﾝｾﾙ", ""},
-          }};
+  return TabbedOptionTemplate(id, caption, switch_text, "the other kind of dimension");
 }
 
 bool IsValidAngle(double v) { return v >= -kLargestLength && v <= kLargestLength; }

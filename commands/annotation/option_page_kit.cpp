@@ -22,7 +22,7 @@ void AddValueRows(std::vector<ControlDecl>* controls, std::span<const ValueRow> 
     }
     // The edit right after its label, so the label's mnemonic reaches it.
     controls->push_back({ControlKind::SpinEdit, row.edit, "", "the value", kRow, 10});
-    controls->push_back({ControlKind::Button, row.zero, "0", "set the value to 0", kRow});
+    if (row.zero) controls->push_back({ControlKind::Button, row.zero, "0", "set the value to 0", kRow});
     if (row.sign) controls->push_back({ControlKind::Button, row.sign, "+-", "change the sign", kRow});
     controls->push_back({ControlKind::Button, row.eval, "A", "evaluate the expression", kRow});
     controls->push_back(
@@ -73,11 +73,10 @@ void TickOnUserEdit(ui::DialogModel& page, int id, bool filled, std::span<const 
   }
 }
 
-layer::AttributeBoxIds ColumnBoxes(int layer, int layer_free, int color, int line_type,
-                                   int width) {
+layer::AttributeBoxIds ColumnBoxes(int layer, int free_layer, int color, int line_type, int width) {
   layer::AttributeBoxIds ids;
   ids.layer = layer;
-  ids.layer_free = layer_free;
+  ids.layer_free = free_layer;
   ids.color = color;
   ids.line_type = line_type;
   ids.width = width;

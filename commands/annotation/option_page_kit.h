@@ -76,10 +76,8 @@ struct AttributeColumn {
   int list = -1, pick = -1;  // attribute-list and "図形から" buttons
   layer::AttributeBoxIds boxes;
 };
-// The ids of a column's layer (with its "*"), colour, line-type and width
-// boxes.
-layer::AttributeBoxIds ColumnBoxes(int layer, int layer_free, int color, int line_type,
-                                   int width);
+// The box ids of a column (-1 for a box it lacks).
+layer::AttributeBoxIds ColumnBoxes(int layer, int free_layer, int color, int line_type, int width);
 // The values of a column: members of the caller's record (null: the column
 // lacks that box) and their steps.
 struct AttributeColumnValues {

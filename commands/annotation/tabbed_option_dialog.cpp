@@ -6,9 +6,25 @@
 
 namespace commands::annotation {
 
+ui::DialogTemplate TabbedOptionTemplate(int id, const char* caption, const char* switch_text,
+                                        const char* switch_role, int tabs, int lines) {
+  using ui::ControlKind;
+  return {id,
+          caption,
+          {
+              {ControlKind::Button, kSwitchModeButton, switch_text, switch_role},
+              {ControlKind::Picture, tabs, "", "the pages of the options", 0, 60, lines},
+              {ControlKind::Button, kTextSizeButton, "文字ｻｲｽﾞ(&M)...", "the size of the text"},
+              {ControlKind::Button, kTextAttrRefButton, "文字属性参照(&Z)",
+               "take the text attributes from a text in the drawing", ui::kControlSameRow},
+              {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
+              {ControlKind::Button, 2, "ｷｬﾝｾﾙ", ""},
+          }};
+}
+
 CTabbedOptionDlg::CTabbedOptionDlg(const ui::DialogTemplate& dialog_template,
                                    TabbedOptionLayout layout)
-    : ui::CCommandDialog(dialog_template), layout_(std::move(layout)), pages_(*this, kOptionTabs) {
+    : ui::CCommandDialog(dialog_template), layout_(std::move(layout)), pages_(*this, layout_.tab_control) {
   // Centred on the mouse cursor, kept on the screen.
   place_at_cursor = 4;
   pages_.leave = [this](int index) { return StorePage(index); };
@@ -60,7 +76,7 @@ bool CTabbedOptionDlg::StorePage(int index) {
 }
 
 void CTabbedOptionDlg::OnControlChanged(int id) {
-  if (id == kOptionTabs && pages_.OnTabChanged()) Page = pages_.current();
+  if (id == layout_.tab_control && pages_.OnTabChanged()) Page = pages_.current();
 }
 
 void CTabbedOptionDlg::OnCommand(int id) {

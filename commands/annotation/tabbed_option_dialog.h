@@ -58,7 +58,15 @@ struct TabbedOptionLayout {
   std::array<int, 2> tab_texts{43357, 43358};  // "ｻｲｽﾞ", "属性"
   std::array<int, 2> page_templates{};
   std::string section;  // the settings section of "Page"
+  int tab_control = kOptionTabs;
 };
+
+// The template of a dialog on the frame: the mode switch 1103 (`switch_text`
+// says which mode it goes to), the tab control `tabs`, 1035, 1077, OK and
+// Cancel; the pages take `lines` lines.
+ui::DialogTemplate TabbedOptionTemplate(int id, const char* caption, const char* switch_text,
+                                        const char* switch_role, int tabs = kOptionTabs,
+                                        int lines = 16);
 
 class CTabbedOptionDlg : public ui::CCommandDialog, public ui::PagedDialog {
  public:

@@ -1,6 +1,7 @@
 #include "commands/text/text_edit_dialogs.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "app/orvane_app.h"
 #include "commands/text/command_profile.h"
@@ -9,6 +10,9 @@
 namespace commands::text {
 
 namespace {
+
+// A caret index past any text: the selection clamps it to the end.
+constexpr int kTextEnd = std::numeric_limits<int>::max();
 
 using ui::ControlKind;
 constexpr char kSection[] = "Text";
@@ -111,15 +115,16 @@ class CTextModifyDlg::SourceTarget : public TextSourceTarget {
   std::string WholeText() const override { return d_.CCommandDialog::Text(kEdit); }
   void ReplaceWholeText(const std::string& text) override {
     d_.UserSetText(kEdit, text);
-    d_.UserSetEditSelection(kEdit, -1, -1);
+    d_.SetEditSelection(kEdit, kTextEnd, kTextEnd);
   }
   void ReplaceSelection(const std::string& text) override {
     const std::string whole = WholeText();
     int start = 0, end = 0;
-    d_.EditSelection(kEdit, &start, &end);
-    d_.UserSetText(kEdit, whole.substr(0, start) + text + whole.substr(end));
-    const int caret = start + static_cast<int>(text.size());
-    d_.UserSetEditSelection(kEdit, caret, caret);
+    d_.EditSelectionBytes(kEdit, &start, &end);
+    const std::string before = whole.substr(0, start) + text;
+    d_.UserSetText(kEdit, before + whole.substr(end));
+    const int caret = ui::Utf8CharCount(before);
+    d_.SetEditSelection(kEdit, caret, caret);
   }
   void CloseForDrawingPick() override {
     d_.PickRequest = kSourceFromDrawing;
@@ -143,7 +148,7 @@ ui::Rect CTextModifyDlg::WorkArea() const {
 void CTextModifyDlg::OnInitDialog() {
   PickRequest = 0;
   SetText(kEdit, Text);
-  UserSetEditSelection(kEdit, -1, -1);
+  SetEditSelection(kEdit, kTextEnd, kTextEnd);
   platform::Profile& profile = CommandProfile();
   const int at_cursor = profile.GetInt(kSection, "DialogPosChange", 0);
   const int x = profile.GetInt(kSection, "ModifyDialogX", WindowRect.left);
@@ -178,7 +183,7 @@ void CTextModifyDlg::SaveRect() {
 void CTextModifyDlg::OnOK() {
   Text = CCommandDialog::Text(kEdit);
   int start = 0, end = 0;
-  EditSelection(kEdit, &start, &end);
+  EditSelectionBytes(kEdit, &start, &end);
   TextBeforeCaret = Text.substr(0, start);
   TextAfterCaret = Text.substr(end);
   SaveRect();

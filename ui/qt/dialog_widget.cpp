@@ -244,13 +244,13 @@ void DialogWidget::Build() {
         connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, id] {
           if (!syncing_) model_.UserSetText(id, edit->toPlainText().toStdString());
         });
-        // The model keeps the selection in bytes of the UTF-8 text.
+        // The model keeps the selection in characters (Qt counts UTF-16 units).
         connect(edit, &QPlainTextEdit::cursorPositionChanged, this, [this, edit, id] {
+          if (syncing_) return;
           const QTextCursor cursor = edit->textCursor();
           const QString text = edit->toPlainText();
-          model_.UserSetEditSelection(
-              id, static_cast<int>(text.left(cursor.selectionStart()).toUtf8().size()),
-              static_cast<int>(text.left(cursor.selectionEnd()).toUtf8().size()));
+          const auto chars = [&text](int units) { return static_cast<int>(text.left(units).toUcs4().size()); };
+          model_.UserSetEditSelection(id, chars(cursor.selectionStart()), chars(cursor.selectionEnd()));
         });
         widget = edit;
         break;
@@ -465,6 +465,18 @@ void DialogWidget::Sync(int id) {
     if (edit->text() != text) edit->setText(text);
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
     if (plain->toPlainText() != text) plain->setPlainText(text);
+    const auto units = [&text](int chars) {
+      const QList<uint> head = text.toUcs4().mid(0, chars);
+      return static_cast<int>(
+          QString::fromUcs4(reinterpret_cast<const char32_t*>(head.constData()), head.size()).size());
+    };
+    const int start = units(state.selection_start), end = units(state.selection_end);
+    QTextCursor cursor = plain->textCursor();
+    if (cursor.selectionStart() != start || cursor.selectionEnd() != end) {
+      cursor.setPosition(start);
+      cursor.setPosition(end, QTextCursor::KeepAnchor);
+      plain->setTextCursor(cursor);
+    }
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(text);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {

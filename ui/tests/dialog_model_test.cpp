@@ -103,6 +103,24 @@ TEST_F(DialogModelTest, EnablingRulesAndDisabledControls) {
   EXPECT_EQ(dialog.use_length, 0);  // Cancel takes no values
 }
 
+TEST(EditSelection, KeptInCharactersWithinTheText) {
+  DialogTemplate t{9002, "", {{ControlKind::MultiEdit, 5, "", "", 0, 0, 0}}};
+  DialogModel dialog(t);
+  dialog.SetText(5, "引出線ABC");
+  dialog.SetEditSelection(5, 4, 1);  // either order
+  EXPECT_EQ(dialog.Control(5).selection_start, 1);
+  EXPECT_EQ(dialog.Control(5).selection_end, 4);
+  dialog.UserSetEditSelection(5, -3, 99);
+  EXPECT_EQ(dialog.Control(5).selection_start, 0);
+  EXPECT_EQ(dialog.Control(5).selection_end, 6);
+  const std::string text = dialog.Text(5);
+  EXPECT_EQ(Utf8CharOffset(text, 1), 3u);
+  EXPECT_EQ(Utf8CharOffset(text, 4), 10u);
+  EXPECT_EQ(Utf8CharOffset(text, 60), text.size());
+  EXPECT_EQ(Utf8CharOffset(text, -1), 0u);
+  EXPECT_EQ(Utf8CharCount(text), 6);
+}
+
 TEST(DialogTemplates, MnemonicsAndLookup) {
   EXPECT_EQ(StripMnemonic("数値(&N)"), "数値");
   EXPECT_EQ(StripMnemonic("書込(&W)..."), "書込...");

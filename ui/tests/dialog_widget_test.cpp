@@ -9,6 +9,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtGui/QTextCursor>
 #include <QtWidgets/QPushButton>
 
 #include "platform/settings_store.h"
@@ -48,6 +50,25 @@ class DialogWidgetTest : public ::testing::Test {
   platform::RecordingUserServices services;
   platform::ScopedUserServices scoped{&services};
 };
+
+TEST_F(DialogWidgetTest, MultiLineEditSelectionFollowsBothWays) {
+  const DialogTemplate t{9003, "", {{ControlKind::MultiEdit, 5, "", "", 0, 0, 0}}};
+  DialogModel dialog(t);
+  dialog.Open();
+  dialog.SetText(5, "引出線ABC");
+  DialogWidget widget(dialog);
+  auto* edit = qobject_cast<QPlainTextEdit*>(widget.ControlWidget(5));
+  ASSERT_TRUE(edit);
+  QTextCursor cursor = edit->textCursor();
+  cursor.setPosition(1);
+  cursor.setPosition(4, QTextCursor::KeepAnchor);
+  edit->setTextCursor(cursor);
+  EXPECT_EQ(dialog.Control(5).selection_start, 1);
+  EXPECT_EQ(dialog.Control(5).selection_end, 4);
+  dialog.SetEditSelection(5, 0, 6);
+  EXPECT_EQ(edit->textCursor().selectionStart(), 0);
+  EXPECT_EQ(edit->textCursor().selectionEnd(), 6);
+}
 
 TEST_F(DialogWidgetTest, StepDialogOnScreenRefusesThenAccepts) {
   SpinStepDialog dialog(kSpinInteger);

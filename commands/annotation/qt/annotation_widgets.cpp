@@ -13,6 +13,7 @@
 #include "commands/annotation/dimension_dialogs.h"
 #include "commands/annotation/dimension_shapes.h"
 #include "commands/annotation/dimension_templates.h"
+#include "commands/annotation/leader_dialogs.h"
 #include "ui/qt/color_dialogs.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/page_tabs.h"
@@ -26,8 +27,8 @@ namespace {
 const QSize kShapeButtonSize(120, 60);
 
 QWidget* FrameTabs(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
-  if (control.id != kOptionTabs) return nullptr;
   auto& frame = static_cast<CTabbedOptionDlg&>(model);
+  if (control.id != frame.layout().tab_control) return nullptr;
   QWidget* tabs = ui::MakePageTabs(frame, frame, parent);
   // The dialog model and its window die in either order (the window is
   // deleted later, after the model may be gone), so the reader of the
@@ -68,34 +69,70 @@ QWidget* SizePageButton(const ui::ControlDecl& control, ui::DialogModel& model, 
   return widget;
 }
 
-// The attribute pages' boxes: colours and line types drawn as the drawing
-// has them; the height the lines' layer box takes is shared by the others.
+// An attribute box of a page: colours and line types drawn as the drawing
+// has them; the height the first layer (or width) box takes is shared by
+// the others.
+QWidget* AttributeBox(const ui::ControlDecl& control, const layer::AttributeBoxes& boxes,
+                      int measured, QWidget* parent) {
+  const layer::AttributeBoxIds& ids = boxes.ids();
+  const layer::AttributeBoxTables& tables = boxes.tables;
+  QComboBox* combo = nullptr;
+  if (control.id == ids.color) {
+    auto* colors = new ui::AttributeCombo(ui::AttributeCombo::Kind::NumberColor, parent);
+    colors->values.assign(tables.colors.begin() + 1, tables.colors.begin() + 253);
+    combo = colors;
+  } else if (control.id == ids.line_type) {
+    auto* types = new ui::AttributeCombo(ui::AttributeCombo::Kind::LineType, parent);
+    for (int n = 1; n <= 32; ++n) types->values.push_back(static_cast<unsigned>(tables.line_styles[n]));
+    combo = types;
+  } else if (control.id == ids.layer || control.id == ids.width) {
+    combo = new QComboBox(parent);
+  }
+  if (!combo) return nullptr;
+  if (control.id == measured) {
+    SetSharedComboHeight(combo->sizeHint().height());
+  } else {
+    combo->setMinimumHeight(SharedComboHeight());
+  }
+  return combo;
+}
+
 QWidget* AttributePageBox(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
   auto& page = static_cast<DimensionAttributePage&>(model);
-  for (const auto& boxes : page.column_boxes()) {
-    const layer::AttributeBoxIds& ids = boxes->ids();
-    const layer::AttributeBoxTables& tables = boxes->tables;
-    QComboBox* combo = nullptr;
-    if (control.id == ids.color) {
-      auto* colors = new ui::AttributeCombo(ui::AttributeCombo::Kind::NumberColor, parent);
-      colors->values.assign(tables.colors.begin() + 1, tables.colors.begin() + 253);
-      combo = colors;
-    } else if (control.id == ids.line_type) {
-      auto* types = new ui::AttributeCombo(ui::AttributeCombo::Kind::LineType, parent);
-      for (int n = 1; n <= 32; ++n) types->values.push_back(static_cast<unsigned>(tables.line_styles[n]));
-      combo = types;
-    } else if (control.id == ids.layer || control.id == ids.width) {
-      combo = new QComboBox(parent);
-    }
-    if (!combo) continue;
-    if (control.id == kPageLineLayer) {
-      SetSharedComboHeight(combo->sizeHint().height());
-    } else {
-      combo->setMinimumHeight(SharedComboHeight());
-    }
-    return combo;
-  }
+  for (const auto& boxes : page.column_boxes())
+    if (QWidget* box = AttributeBox(control, *boxes, kPageLineLayer, parent)) return box;
   return nullptr;
+}
+
+// The leader pages: the mark buttons of the shape pages (pictures while a
+// mark is drawn, plain disabled buttons otherwise) and the attribute boxes.
+QWidget* LeaderPageWidget(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  auto& page = static_cast<LeaderPage&>(model);
+  if (control.id >= kLeaderFirstMark && control.id <= kLeaderFirstMark + kLastFigureMark &&
+      (page.template_id() == kLeaderShapePage || page.template_id() == kLeaderFigureShapePage)) {
+    auto& shape = static_cast<LeaderShapePage&>(model);
+    const ui::CPictureButton& picture = shape.m_MarkButtons[control.id - kLeaderFirstMark];
+    auto* button = new ui::CanvasButton(
+        [&shape, &picture](ui::Canvas& canvas, const ui::Rect& item, bool pressed) {
+          if (shape.m_bMarkPictures) {
+            picture.DrawItem(canvas, item, pressed);
+          } else {
+            canvas.Fill(item, ui::MakeRgb(0xF0, 0xF0, 0xF0));
+            ui::DrawRaisedFrame(canvas, item);
+          }
+        },
+        QSize(28, 28), parent);
+    const int id = control.id;
+    QObject::connect(button, &QAbstractButton::clicked, button, [&shape, id, button] {
+      shape.PressButton(id);
+      if (QWidget* row = button->parentWidget()) row->update();
+    });
+    return button;
+  }
+  const layer::AttributeBoxes* boxes = page.attribute_boxes();
+  if (!boxes) return nullptr;
+  const int measured = boxes->ids().layer >= 0 ? boxes->ids().layer : boxes->ids().width;
+  return AttributeBox(control, *boxes, measured, parent);
 }
 
 // The template list: a double click chooses the row and closes with OK.
@@ -169,6 +206,10 @@ void InstallQtAnnotationDialogs() {
   DimensionSizePage::PrepareTemplateDialog() = [](CDimTemplateDlg& dialog) {
     dialog.choose_file = [](bool save) { return ui::ChooseTextFile(save); };
   };
+  for (int id : {kLeaderDialog, kLeaderFigureDialog}) ui::DialogWidget::SetPictureFactory(id, FrameTabs);
+  for (int id : {kLeaderShapePage, kLeaderFigureShapePage, kLeaderTextPage, kLeaderFigureTextPage})
+    ui::DialogWidget::SetPictureFactory(id, LeaderPageWidget);
+  RegisterLeaderMarkPictures();
   RegisterArrowPictures();
   ui::DialogWidget::SetPictureFactory(CArrowDlg::kTemplateId, ArrowFigureButton);
 }

@@ -8,6 +8,7 @@
 #include "commands/annotation/dimension_dialogs.h"
 #include "commands/annotation/dimension_shapes.h"
 #include "commands/annotation/dimension_templates.h"
+#include "commands/annotation/leader_dialogs.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "ui/qt/dialog_gallery.h"
 
@@ -29,6 +30,18 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       return std::make_unique<CDimAttrPage>();
     case kFigureAttributePage:
       return std::make_unique<CDimFigureAttrPage>();
+    case kLeaderDialog:
+      return std::make_unique<CLeaderDlg>();
+    case kLeaderFigureDialog:
+      return std::make_unique<CLeaderFigureDlg>();
+    case kLeaderShapePage:
+      return std::make_unique<CLeaderShapePage>();
+    case kLeaderFigureShapePage:
+      return std::make_unique<CLeaderFigureShapePage>();
+    case kLeaderTextPage:
+      return std::make_unique<CLeaderTextPage>();
+    case kLeaderFigureTextPage:
+      return std::make_unique<CLeaderFigureTextPage>();
     case kDimTemplateDialog:
       return std::make_unique<CDimTemplateDlg>();
     case kShapePickerDialog: {
@@ -53,6 +66,7 @@ int main(int argc, char** argv) {
   std::vector<const ui::DialogTemplate*> templates = DimensionDialogTemplates();
   templates.push_back(&ShapePickerTemplate());
   templates.push_back(&CAtrDimDlg::Template());
+  for (const ui::DialogTemplate* t : LeaderDialogTemplates()) templates.push_back(t);
   return ui::RunDialogGalleryProgram(argc, argv, "annotation_gallery", templates, SampleModel,
                                      InstallQtAnnotationDialogs);
 }

@@ -164,7 +164,13 @@ TEST(TextModifyDialog, OkSplitsTheTextAtTheEditsSelection) {
     const char* before;
     const char* after;
   };
-  const Case cases[] = {{2, 2, "AB", "CDEF"}, {1, 4, "A", "EF"}, {-1, -1, "ABCDEF", ""},
+  // Opened without a move of the caret: it stands at the end.
+  d.Text = "ABCDEF";
+  d.Open();
+  d.PressButton(1);
+  EXPECT_EQ(d.TextBeforeCaret, "ABCDEF");
+  EXPECT_EQ(d.TextAfterCaret, "");
+  const Case cases[] = {{2, 2, "AB", "CDEF"}, {1, 4, "A", "EF"}, {99, 99, "ABCDEF", ""},
                         {0, 0, "", "ABCDEF"}, {5, 2, "AB", "F"}};
   for (const Case& c : cases) {
     d.Text = "ABCDEF";
