@@ -41,6 +41,8 @@ class CDibImage : public document::RasterImage {
   CDibImage() = default;
   CDibImage(const CDibImage&) = delete;
   CDibImage& operator=(const CDibImage&) = delete;
+  CDibImage(CDibImage&&) = default;
+  CDibImage& operator=(CDibImage&&) = default;
 
   // ((width x bit count + 7) / 8) raised to a multiple of 4.
   static int GetRowBytes(int width, int bit_count);

@@ -126,6 +126,15 @@ bool CDibImage::ReadTiff(std::string_view bytes) {
     for (std::size_t i = 0; i < raster.palette.size() && static_cast<int>(i) < entries_; ++i)
       set_table_color(static_cast<int>(i), {raster.palette[i][0], raster.palette[i][1], raster.palette[i][2]});
   }
+  // As after every load, 0 is the dark colour of a two-colour picture: a
+  // light first colour swaps the two and inverts the pixels (their padding
+  // stays 0).
+  const bool invert = bit_count_ == 1 && Brightness(table_color(1)) < Brightness(table_color(0));
+  if (invert) {
+    const PaletteColor first = table_color(0);
+    set_table_color(0, table_color(1));
+    set_table_color(1, first);
+  }
   const int channels = image::ChannelsOf(raster.layout);
   for (int y = 0; y < height_; ++y) {
     const std::uint8_t* from = raster.row(y);
@@ -134,7 +143,7 @@ bool CDibImage::ReadTiff(std::string_view bytes) {
       const std::uint8_t* p = from + x * channels;
       switch (bit_count) {
         case 1:
-          if (p[0] & 1) to[x / 8] |= static_cast<std::uint8_t>(0x80 >> x % 8);
+          if ((p[0] & 1) != invert) to[x / 8] |= static_cast<std::uint8_t>(0x80 >> x % 8);
           break;
         case 4: to[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? (p[0] & 0x0F) << 4 : p[0] & 0x0F); break;
         case 8: to[x] = p[0]; break;
@@ -151,13 +160,6 @@ bool CDibImage::ReadTiff(std::string_view bytes) {
           break;
       }
     }
-  }
-  // As after every load, 0 is the dark colour of a two-colour picture.
-  if (bit_count_ == 1 && Brightness(table_color(1)) < Brightness(table_color(0))) {
-    for (std::uint8_t& b : bits_) b = static_cast<std::uint8_t>(~b);
-    const PaletteColor first = table_color(0);
-    set_table_color(0, table_color(1));
-    set_table_color(1, first);
   }
   MakeColorTablePalette();
   return true;

@@ -300,6 +300,8 @@ TEST(DibImageBmp, RefusesWhatItDoesNotHold) {
   not_bm[1] = 'A';
   std::string low_offset = MakeBmp(3, 2, 24, "", rows24);
   low_offset[10] = 50;
+  std::string header_past_end = MakeBmp(1, 1, 24, "", Bytes({0, 0, 0, 0}));
+  header_past_end[17] = '\x7f';  // info header size 0x7F000028
   std::string core = "BM";
   Put32(&core, 14 + 12 + 24);
   Put32(&core, 0);
@@ -323,7 +325,7 @@ TEST(DibImageBmp, RefusesWhatItDoesNotHold) {
       {"not BM", not_bm},
       {"offset below 54", low_offset},
       {"core header", core},
-      {"header size past the end", MakeBmp(1, 1, 24, "", "", 0x7FFFFFF0)},
+      {"header size past the end", header_past_end},
       {"huge", MakeBmp(60000, 60000, 32, "", rows24)},
       {"truncated", "BM"},
       {"empty", ""},
