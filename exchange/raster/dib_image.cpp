@@ -43,6 +43,19 @@ bool EndsWithNoCase(const std::string& text, std::string_view end) {
   return true;
 }
 
+// Stores a colour into a row of 16 (5-5-5), 24 or 32 bits per pixel.
+void StoreDirectColor(std::uint8_t* row, int x, int bit_count, PixelColor c) {
+  if (bit_count == 16) {
+    WriteU16(row + x * 2, static_cast<std::uint16_t>((c.red >> 3) << 10 | (c.green >> 3) << 5 | c.blue >> 3));
+    return;
+  }
+  std::uint8_t* p = row + x * (bit_count / 8);
+  p[0] = c.blue;
+  p[1] = c.green;
+  p[2] = c.red;
+  if (bit_count == 32) p[3] = c.fourth;
+}
+
 bool IsJpegPath(const std::filesystem::path& path) {
   const std::string text = path.string();
   return EndsWithNoCase(text, ".jpg") || EndsWithNoCase(text, ".jpeg");
@@ -353,17 +366,9 @@ bool CDibImage::SetPixel(int x, int y, PixelColor color) {
   if (empty() || x < 0 || x >= width_ || y < 0 || y >= height_) return false;
   std::uint8_t* row = stored_row(height_ - 1 - y);
   switch (bit_count_) {
+    case 16:
     case 24:
-      row[x * 3] = color.blue;
-      row[x * 3 + 1] = color.green;
-      row[x * 3 + 2] = color.red;
-      break;
-    case 32:
-      row[x * 4] = color.blue;
-      row[x * 4 + 1] = color.green;
-      row[x * 4 + 2] = color.red;
-      row[x * 4 + 3] = color.fourth;
-      break;
+    case 32: StoreDirectColor(row, x, bit_count_, color); break;
     case 1:
     case 4:
     case 8: {
@@ -423,21 +428,9 @@ bool CDibImage::ConvertBitCount(int bit_count, const Palette* palette) {
       PixelColor c;
       GetRowPixel(x, r, &c);
       switch (bit_count) {
-        case 16: {
-          const auto v = static_cast<std::uint16_t>((c.red >> 3) << 10 | (c.green >> 3) << 5 | c.blue >> 3);
-          WriteU16(to + x * 2, v);
-          break;
-        }
+        case 16:
         case 24:
-          to[x * 3] = c.blue;
-          to[x * 3 + 1] = c.green;
-          to[x * 3 + 2] = c.red;
-          break;
-        case 32:
-          to[x * 4] = c.blue;
-          to[x * 4 + 1] = c.green;
-          to[x * 4 + 2] = c.red;
-          break;
+        case 32: StoreDirectColor(to, x, bit_count, c); break;
         default: {
           const std::uint32_t key = c.red << 16 | c.green << 8 | c.blue;
           auto found = nearest.find(key);

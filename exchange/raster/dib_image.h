@@ -99,6 +99,8 @@ class CDibImage : public document::RasterImage {
   bool MakeOctreePalette(int bit_count = 8, int color_bits = 8);
 
   // Pixels: x from the left, y from the top; false outside the image.
+  // 16-bit pixels are 5-5-5; indexed ones are set to the nearest colour of
+  // the palette (nothing without one).
   bool GetPixel(int x, int y, PixelColor* color) const;
   bool SetPixel(int x, int y, PixelColor color);
   // Like GetPixel with y counting stored rows, bottom row 0.

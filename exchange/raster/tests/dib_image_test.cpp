@@ -136,6 +136,9 @@ TEST(DibImagePixels, TopDownAddressingAndEveryBitCount) {
   image.stored_row(0)[1] = 0x00;
   ASSERT_TRUE(image.GetPixel(0, 0, &c));
   EXPECT_EQ(c, (PixelColor{0, 0, 248, 0}));
+  ASSERT_TRUE(image.SetPixel(0, 0, {255, 8, 7, 0}));
+  EXPECT_EQ(image.stored_row(0)[0], 0x20);  // 11111 00001 00000
+  EXPECT_EQ(image.stored_row(0)[1], 0x7C);
 
   // 1 bit reads the table (not always white).
   ASSERT_TRUE(image.Create(9, 1, 1));
