@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/raster/dib_image.h"
+#include "exchange/raster/raster_image_loader.h"
 #include "platform/atomic_file.h"
 #include "platform/image/jpeg_codec.h"
 #include "platform/image/tiff_codec.h"
@@ -192,6 +193,35 @@ TEST(DibImageJpeg, OnlyTrueColourIsWrittenAndFilesGoByEnding) {
   EXPECT_EQ(loaded.width(), 8);
   EXPECT_FALSE(loaded.ReadJpeg("\xFF\xD8 not a picture"));
   EXPECT_TRUE(loaded.empty());
+  fs::remove_all(dir);
+}
+
+TEST(RasterImageLoader, ReadsEachFormatWithItsSizeAndResolution) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "raster_loader";
+  fs::create_directories(dir);
+  CDibImage image = Colourful(6, 4);
+  ASSERT_TRUE(image.SaveBmp(dir / "p.bmp"));
+  ASSERT_TRUE(image.SaveJpeg(dir / "p.jpg"));
+  ASSERT_TRUE(image.SaveTiff(dir / "p.tif"));
+  RasterImageLoader loader;
+  struct Case {
+    document::ImageFormat format;
+    const char* name;
+    double pixels_per_metre;
+  } cases[] = {
+      {document::ImageFormat::Bmp, "p.bmp", 2834},
+      {document::ImageFormat::Jpeg, "p.jpg", 0},  // JPEG pictures carry none
+      {document::ImageFormat::Tiff, "p.tif", 2834},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<document::RasterImage> loaded = loader.Load(c.format, dir / c.name);
+    ASSERT_NE(loaded, nullptr) << c.name;
+    EXPECT_EQ(loaded->pixel_width(), 6);
+    EXPECT_EQ(loaded->pixel_height(), 4);
+    EXPECT_EQ(loaded->x_pixels_per_metre(), c.pixels_per_metre) << c.name;
+  }
+  EXPECT_EQ(loader.Load(document::ImageFormat::Tiff, dir / "p.bmp"), nullptr);
+  EXPECT_EQ(loader.Load(document::ImageFormat::Bmp, dir / "missing.bmp"), nullptr);
   fs::remove_all(dir);
 }
 
