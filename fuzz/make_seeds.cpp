@@ -13,6 +13,7 @@
 #include "app/text_style.h"
 #include "commands/layer/attribute_set_file.h"
 #include "document/dimensions.h"
+#include "exchange/raster/dib_image.h"
 #include "document/leaders.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
@@ -516,6 +517,26 @@ void ImageSeeds() {
 
 }  // namespace
 
+// Pictures of every bit count the raster picture holds, as BMP, TIFF and
+// JPEG.
+void RasterSeeds() {
+  using exchange::raster::CDibImage;
+  for (int bits : {1, 4, 8, 16, 24, 32}) {
+    CDibImage image;
+    if (!image.Create(7, 3, bits)) std::exit(1);
+    for (int i = 0; i < image.color_table_entries(); ++i)
+      image.set_table_color(i, {static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 11), 200});
+    for (int r = 0; r < 3; ++r)
+      for (int b = 0; b < image.row_bytes(); ++b) image.stored_row(r)[b] = static_cast<std::uint8_t>(r * 91 + b * 29);
+    const std::string name = std::to_string(bits) + "BIT";
+    Write("raster_bmp", name + ".BMP", image.BmpBytes());
+    std::string tiff;
+    if (image.TiffBytes(-1, &tiff)) Write("raster_tiff", name + ".TIF", tiff);
+    std::string jpeg;
+    if (image.JpegBytes(&jpeg)) Write("raster_jpeg", name + ".JPG", jpeg);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -531,5 +552,6 @@ int main(int argc, char** argv) {
   ArchiveSeeds();
   AttributeListSeeds();
   ImageSeeds();
+  RasterSeeds();
   return 0;
 }

@@ -278,8 +278,8 @@ CodecResult EncodeTiffRows(const Raster& raster, const std::function<const std::
   if (raster.width == 0 || raster.height == 0) return CodecResult::kDamaged;
   const int compression = options.compression;
   if (compression != COMPRESSION_NONE && compression != COMPRESSION_CCITTRLE &&
-      compression != COMPRESSION_CCITTFAX3 && compression != COMPRESSION_LZW &&
-      compression != COMPRESSION_PACKBITS)
+      compression != COMPRESSION_CCITTFAX3 && compression != COMPRESSION_CCITTFAX4 &&
+      compression != COMPRESSION_LZW && compression != COMPRESSION_PACKBITS)
     return CodecResult::kUnsupported;
   int bits = 8, samples = 1, photometric = PHOTOMETRIC_MINISBLACK;
   bool alpha = false;
@@ -301,7 +301,8 @@ CodecResult EncodeTiffRows(const Raster& raster, const std::function<const std::
     case PixelLayout::kRgb: samples = 3; photometric = PHOTOMETRIC_RGB; break;
     case PixelLayout::kRgba: samples = 4; alpha = true; photometric = PHOTOMETRIC_RGB; break;
   }
-  if ((compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTFAX3) &&
+  if ((compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTFAX3 ||
+       compression == COMPRESSION_CCITTFAX4) &&
       !(bits == 1 && samples == 1))
     return CodecResult::kUnsupported;
   MemoryFile file;

@@ -30,7 +30,7 @@ CodecResult ReadTiffInfo(std::string_view bytes, TiffInfo* info);
 CodecResult DecodeTiff(std::string_view bytes, Raster* raster, TiffInfo* info = nullptr);
 
 struct TiffEncodeOptions {
-  int compression = 1;  // 1, 2, 3 (bilevel only), 5, 32773
+  int compression = 1;  // 1, 2, 3, 4 (bilevel only), 5, 32773
   double dpi = 0;       // 0: none stored
 };
 
