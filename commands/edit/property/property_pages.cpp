@@ -632,6 +632,9 @@ void CPropAttribPage::StepUpDown(int up_down_id, int code) {
     // The group steps its number and is read at once, as when it is left.
     UserStep(id, code);
     UserLeaveControl(id);
+    filling_ = true;
+    SetText(id, Text(id));  // shown in the edit, which did not type it
+    filling_ = false;
     return;
   }
   const ui::ControlState& state = Control(id);
@@ -648,6 +651,11 @@ void CPropAttribPage::StepUpDown(int up_down_id, int code) {
     filling_ = false;
   }
   UserSelect(id, outcome.selection);
+  // A choice made by the user is not shown again by the model; the arrows
+  // are not the list, so the list is told.
+  filling_ = true;
+  SetSelection(id, outcome.selection);
+  filling_ = false;
 }
 
 void CPropAttribPage::PickFill(const std::function<std::optional<ui::Rgb>(ui::Rgb)>& chooser) {
