@@ -6,6 +6,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/qt/small_controls.h"
 #include "view/qt/drawing_view_input.h"
 
 namespace {
@@ -142,6 +144,48 @@ TEST_F(PropertyInWindowTest, StartsOfTwoLinesMovedThroughTheSheet) {
     ++moved;
   }
   EXPECT_EQ(moved, 2);
+}
+
+// Two lines selected, the "属性" tab: the colour and line-type lists draw
+// their pictures; the colour's up arrow, OK: both lines take the next colour.
+TEST_F(PropertyInWindowTest, ColourSteppedByTheUpArrow) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  std::vector<int> lines;
+  for (double y : {0.0, 20.0}) {
+    lines.push_back(doc.AddLine(0, y, 50, y, 0, 0));
+    doc.SetPrimitiveFlags(lines.back(), geometry::kFlagSelected, 1);
+  }
+  doc.CountSelected();
+  const int color = doc.records()[lines[0]].color();
+  ASSERT_LT(color, 252);
+  ui::DialogWidget* page = OpenSheetAt(frame, 0, "属性");
+  ASSERT_NE(page, nullptr);
+  auto* colors = qobject_cast<ui::AttributeCombo*>(page->ControlWidget(prop::kColorBox));
+  ASSERT_NE(colors, nullptr);
+  EXPECT_EQ(colors->values.size(), 252u);
+  EXPECT_NE(qobject_cast<ui::AttributeCombo*>(page->ControlWidget(prop::kLineTypeBox)), nullptr);
+  EXPECT_NE(qobject_cast<ui::AttributeCombo*>(page->ControlWidget(prop::kFillBox)), nullptr);
+  QWidget* arrows = page->ControlWidget(prop::kColorUpDown);
+  ASSERT_NE(arrows, nullptr);
+  QToolButton* up = nullptr;
+  for (QToolButton* b : arrows->findChildren<QToolButton*>())
+    if (b->arrowType() == Qt::UpArrow) up = b;
+  ASSERT_NE(up, nullptr);
+  up->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(colors->currentIndex(), color);
+  PressDialogButton(sheet, 1);
+  int stepped = 0;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    const geometry::PrimitiveRecord* r = doc.records() + p.index;
+    if (r->type() != geometry::OBJ_LINE) continue;
+    EXPECT_EQ(r->color(), color + 1);
+    ++stepped;
+  }
+  EXPECT_EQ(stepped, 2);
 }
 
 }  // namespace

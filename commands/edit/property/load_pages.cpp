@@ -11,6 +11,8 @@
 #include "geometry/curve_points.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
+#include "commands/edit/property/text_records.h"
+#include "text/text_string.h"
 
 namespace commands::edit::property {
 
@@ -110,7 +112,7 @@ class Loader {
         case geometry::OBJ_ELLIPSE: Ellipse(head, p); break;
         case geometry::OBJ_EARC: EllipticArc(head, p); break;
         case geometry::OBJ_TEXT:
-        case geometry::OBJ_NUMTEXT: ++pages_.texts.count; break;
+        case geometry::OBJ_NUMTEXT: Text(head, p); break;
         case geometry::OBJ_POLYLINE: Polyline(head, p); break;
         case geometry::OBJ_BLOCK: Block(head, p); break;
         case geometry::OBJ_RECTITEM: Object(head, p); break;
@@ -137,6 +139,43 @@ class Loader {
   }
 
  private:
+  void Text(const PrimitiveRecord* head, const PrimitiveSpan& p) {
+    TextPageData& b = pages_.texts;
+    using T = TextPageData;
+    const bool first = b.count++ == 0;
+    if (Short(p, 4, &b)) return;
+    namespace t = f::text;
+    Take(first, Get(head, t::x), &b.x, &b.state[T::kX]);
+    Take(first, Get(head, t::y), &b.y, &b.state[T::kY]);
+    Take(first, static_cast<std::int32_t>(OriginIndexOfCode(Get(head, t::genten))), &b.origin,
+         &b.state[T::kOrigin]);
+    Take(first, Get(head, t::takasa), &b.height, &b.state[T::kHeight]);
+    Take(first, Get(head, t::haba), &b.width, &b.state[T::kWidth]);
+    Take(first, Get(head, t::kankaku), &b.spacing, &b.state[T::kSpacing]);
+    Take(first, Get(head, t::pitch), &b.line_pitch, &b.state[T::kLinePitch]);
+    Take(first, Get(head, t::kaiten), &b.rotation, &b.state[T::kRotation]);
+    Take(first, Get(head, t::katamuki), &b.slant, &b.state[T::kSlant]);
+    // The face name as the record holds it (at most 31 bytes, cut at a
+    // whole character), the built-in font's name for the vector font.
+    const std::string stored =
+        Get(head, t::fonttype) != 0 ? geometry::GetText(head, t::facename) : kBuiltInFontName;
+    const std::string_view face = platform::TruncateCp932(stored, T::kFaceNameBytes - 1);
+    if (first) {
+      std::memset(b.face_name, 0, sizeof b.face_name);
+      std::memcpy(b.face_name, face.data(), face.size());
+    } else if (face != std::string_view(b.face_name)) {
+      b.state[T::kFaceName] = kFieldMixed;
+    }
+    std::string string;
+    if (text::GetTextStringRaw(head, p.count, &string) < 0) {
+      b.state[T::kText] = kFieldMixed;
+    } else if (first) {
+      pages_.text_string = string;
+    } else if (!platform::EqualsCp932NoCase(string, pages_.text_string)) {
+      b.state[T::kText] = kFieldMixed;
+    }
+  }
+
   void Attributes(const PrimitiveRecord* head, const PrimitiveSpan& p) {
     AttributePageData& a = pages_.attributes;
     using A = AttributePageData;

@@ -51,6 +51,7 @@ void PropertyPages::Clear() {
   Zero(&ellipses);
   Zero(&elliptic_arcs);
   Zero(&texts);
+  text_string.clear();
   Zero(&polylines);
   Zero(&blocks);
   Zero(&objects);
@@ -121,7 +122,9 @@ bool PropertyPages::HasChanges() const {
                                    B::kXRotation, B::kYRotation, B::kZScale, B::kName}) ||
          AnyChanged(objects.state, {O::kX1, O::kY1, O::kX2, O::kY2}) ||
          AnyChanged(lines_3d.state, {0, 1, 2, 3, 4, 5}) ||
-         AnyChanged(polylines_3d.state, {Polyline3DPageData::kClosed});
+         AnyChanged(polylines_3d.state, {Polyline3DPageData::kClosed}) ||
+         AnyChanged(texts.state, {0, 1, 2, 3, 4, 5, 6, 7, 8, TextPageData::kFaceName,
+                                  TextPageData::kText});
 }
 
 }  // namespace commands::edit::property

@@ -133,10 +133,29 @@ struct EllipticArcPageData {
   std::int32_t op[7];
 };
 
-// Texts are loaded and written by the text family of the sheet.
+// Texts and numeric texts. The origin is shown as an index 0..8 of the
+// three-by-three grid (code c shows c mod 4 + (c div 4) x 3); the string
+// itself is kept beside the blocks (PropertyPages::text_string).
 struct TextPageData {
+  enum Field { kX, kY, kOrigin, kHeight, kWidth, kSpacing, kLinePitch, kRotation, kSlant,
+               kFaceName, kText, kFields };
+  enum Number { kOpX, kOpY, kOpOrigin, kOpHeight, kOpWidth, kOpSpacing, kOpLinePitch,
+                kOpRotation, kOpSlant, kNumbers };
+  static constexpr int kFaceNameBytes = 32;  // NUL-terminated, as in the record
   std::int32_t count;
+  double x, y;
+  std::int32_t origin;
+  double height, width, spacing, line_pitch, rotation, slant;
+  char face_name[kFaceNameBytes];  // CP932; "VEL-MOR" for the built-in font
+  // The character set and pitch-and-family bytes of the font chosen on the
+  // page, written with a face name other than the built-in font's.
+  std::int32_t charset, pitch_family;
+  std::int32_t state[kFields];
+  std::int32_t op[kNumbers];
 };
+
+// The built-in vector font's name as the text page shows it.
+inline constexpr const char* kBuiltInFontName = "VEL-MOR";
 
 struct PolylinePageData {
   enum Field { kKind, kDivisions, kElements, kClosed, kTransparency, kBoundaryHidden, kFields };
@@ -258,6 +277,8 @@ struct PropertyPages {
 
   // The object page's type name buffer (the block points at it).
   std::string object_type_name;
+  // The string of the texts (CP932 bytes as stored, line breaks CR LF).
+  std::string text_string;
 
   // Zeroes every block (counts, values, states, operators).
   void Clear();

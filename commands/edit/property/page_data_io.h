@@ -9,6 +9,8 @@
 // user changes them.
 #pragma once
 
+#include <string_view>
+
 #include "commands/edit/property/page_data.h"
 
 namespace document {
@@ -37,6 +39,13 @@ struct StoreOptions {
 // opened the undo step and made the selection the primitives to change.
 void StorePageData(document::COrvaneDoc* doc, const PropertyPages& pages,
                    const StoreOptions& options);
+
+// The text writer (run by StorePageData): the changed fields, and the
+// string when it changed, into every text and numeric text that takes part.
+// False when the array could not make room for a longer string: message
+// 40523 shown, the texts already written keep their new values, the rest
+// stay as they were.
+bool StoreTexts(document::COrvaneDoc* doc, const TextPageData& b, std::string_view text);
 
 // Closes the 2D polyline at `index`: only its flag when its ends lie within
 // 1e-10, else a copy with a closing line in its attributes replaces it at the

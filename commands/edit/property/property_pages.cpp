@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "commands/edit/property/field_text.h"
 #include "commands/layer/attribute_boxes.h"
@@ -13,10 +14,14 @@
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
+#include "ui/spin.h"
 
 namespace commands::edit::property {
 
 namespace {
+
+// The fill-colour item that stands for the fill RGB of its own.
+constexpr int kCustomFill = 253;
 
 using ui::ControlKind;
 using ui::ControlDecl;
@@ -26,6 +31,10 @@ ControlDecl Label(const char* text, unsigned flags = 0) {
 }
 ControlDecl Field(int id, const char* role, unsigned flags = 0) {
   return {ControlKind::Edit, id, "", role, flags, 12};
+}
+// An up-down button beside the field before it.
+ControlDecl UpDown(int id, const char* role) {
+  return {ControlKind::Picture, id, "", role, ui::kControlSameRow};
 }
 ControlDecl Shown(int id, const char* role) {
   return {ControlKind::Edit, id, "", role, ui::kControlReadOnly, 12};
@@ -486,20 +495,29 @@ const ui::DialogTemplate& CPropAttribPage::Template() {
     t.controls = {
         Label("レイヤ(&L):"),
         {ControlKind::EditCombo, kLayerBox, "", "layer", 0, 20},
+        UpDown(kLayerUpDown, "steps the layer"),
         {ControlKind::Button, kLayerFree, "*", "the next free layer", ui::kControlSameRow},
         Label("カラー(&C):"),
-        {ControlKind::ComboBox, kColorBox, "", "colour", 0, 20},
+        {ControlKind::ComboBox, kColorBox, "", "colour", ui::kControlOwnerDrawn, 20},
+        UpDown(kColorUpDown, "steps the colour"),
         Label("線種(&T):"),
-        {ControlKind::ComboBox, kLineTypeBox, "", "line type", 0, 20},
+        {ControlKind::ComboBox, kLineTypeBox, "", "line type", ui::kControlOwnerDrawn, 20},
+        UpDown(kLineTypeUpDown, "steps the line type"),
         Label("線幅(&W):"),
         {ControlKind::EditCombo, kWidthBox, "", "line width", 0, 20},
+        UpDown(kWidthUpDown, "steps the width"),
         Label("ｸﾞﾙｰﾌﾟ(&G):"),
         Field(kGroupEdit, "group"),
+        UpDown(kGroupUpDown, "steps the group"),
         {ControlKind::Button, kGroupFree, "*", "the next free group", ui::kControlSameRow},
         Label("塗ｶﾗｰ(&F):"),
-        {ControlKind::ComboBox, kFillBox, "", "fill colour", 0, 20},
+        {ControlKind::ComboBox, kFillBox, "", "fill colour", ui::kControlOwnerDrawn, 20},
+        UpDown(kFillUpDown, "steps the fill colour"),
+        {ControlKind::Button, kFillSystem, "C", "choose the fill colour", ui::kControlSameRow},
+        {ControlKind::Button, kFillList, "L", "fill colour from the colour list", ui::kControlSameRow},
         Label("材質(&M):"),
         {ControlKind::EditCombo, kMaterialBox, "", "material", 0, 20},
+        UpDown(kMaterialUpDown, "steps the material"),
         {ControlKind::Button, kMaterialFree, "*", "the next free material", ui::kControlSameRow},
         Label("高さ(&H):"),
         Field(kElevation, "elevation"),
@@ -543,9 +561,8 @@ void CPropAttribPage::BindFields() {
 void CPropAttribPage::OnInitDialog() {
   PropertyPage::OnInitDialog();
   boxes_ = Boxes();
-  layer::AttributeBoxTables tables;
-  if (const document::COrvaneDoc* doc = document())
-    tables = layer::AttributeBoxTables::FromDocument(*doc);
+  const layer::AttributeBoxTables tables = Tables();
+  custom_fill_ = static_cast<ui::Rgb>(pages().attributes.fill_rgb);
   filling_ = true;
   std::vector<std::string> items;
   for (int n = 1; n <= 255; ++n) items.push_back(layer::LayerBoxText(tables, n));
@@ -588,6 +605,71 @@ void CPropAttribPage::OnControlChanged(int id) {
   const bool chosen = index >= 0 && (!box->typed || Text(id).empty() ||
                                      Text(id) == Control(id).items[index]);
   if (chosen) *box->value = box->first + index;
+  // The custom item takes the colour it shows.
+  if (chosen && id == kFillBox && *box->value == kCustomFill)
+    pages().attributes.fill_rgb = static_cast<std::int32_t>(custom_fill_);
+}
+
+layer::AttributeBoxTables CPropAttribPage::Tables() const {
+  const document::COrvaneDoc* doc = document();
+  return doc ? layer::AttributeBoxTables::FromDocument(*doc) : layer::AttributeBoxTables{};
+}
+
+int CPropAttribPage::FieldOfUpDown(int up_down_id) {
+  static constexpr std::pair<int, int> kPairs[] = {
+      {kLayerUpDown, kLayerBox}, {kColorUpDown, kColorBox}, {kLineTypeUpDown, kLineTypeBox},
+      {kWidthUpDown, kWidthBox}, {kGroupUpDown, kGroupEdit}, {kFillUpDown, kFillBox},
+      {kMaterialUpDown, kMaterialBox}};
+  for (const auto& [up_down, field] : kPairs)
+    if (up_down == up_down_id) return field;
+  return -1;
+}
+
+void CPropAttribPage::StepUpDown(int up_down_id, int code) {
+  const int id = FieldOfUpDown(up_down_id);
+  if (id < 0 || !is_open() || !Control(id).enabled) return;
+  if (id == kGroupEdit) {
+    // The group steps its number and is read at once, as when it is left.
+    UserStep(id, code);
+    UserLeaveControl(id);
+    filling_ = true;
+    SetText(id, Text(id));  // shown in the edit, which did not type it
+    filling_ = false;
+    return;
+  }
+  const ui::ControlState& state = Control(id);
+  const ui::ComboStepOutcome outcome =
+      ui::StepSpinCombo(ui::ComboStyle::DropDownList, ui::kSpinIndex, 1, 1.0, state.selection,
+                        static_cast<int>(state.items.size()), state.text, code);
+  if (outcome.selection == state.selection || outcome.selection < 0) return;
+  // An editable box shows the item's text first, so the choice counts as
+  // the item and not as typing.
+  const ListBox* box = BoxOf(id);
+  if (box != nullptr && box->typed) {
+    filling_ = true;
+    SetText(id, state.items[outcome.selection]);
+    filling_ = false;
+  }
+  UserSelect(id, outcome.selection);
+  // A choice made by the user is not shown again by the model; the arrows
+  // are not the list, so the list is told.
+  filling_ = true;
+  SetSelection(id, outcome.selection);
+  filling_ = false;
+}
+
+void CPropAttribPage::PickFill(const std::function<std::optional<ui::Rgb>(ui::Rgb)>& chooser) {
+  AttributePageData& a = pages().attributes;
+  const std::optional<ui::Rgb> chosen =
+      chooser ? chooser(static_cast<ui::Rgb>(a.fill_rgb)) : std::nullopt;
+  if (!chosen) return;
+  custom_fill_ = *chosen;
+  a.fill_color = kCustomFill;
+  a.fill_rgb = static_cast<std::int32_t>(*chosen);
+  a.state[AttributePageData::kFill] = kFieldChanged;
+  filling_ = true;
+  SetSelection(kFillBox, kCustomFill);
+  filling_ = false;
 }
 
 void CPropAttribPage::OnLeaveControl(int id) {
@@ -634,6 +716,10 @@ void CPropAttribPage::OnCommand(int id) {
       a.state[A::kGroup] = kFieldChanged;
       SetText(kGroupEdit, std::to_string(free));
     }
+  } else if (id == kFillSystem) {
+    PickFill(choose_system_color);
+  } else if (id == kFillList) {
+    PickFill(choose_list_color);
   } else if (id == kMaterialFree) {
     const int free = doc->GetFreeMaterial(std::max(1, static_cast<int>(a.material)));
     if (free > 0) {

@@ -6,7 +6,12 @@
 // and packages (slot 14, 30788).
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "commands/edit/property/property_sheet.h"
+#include "commands/layer/attribute_boxes.h"
+#include "ui/canvas.h"
 
 namespace commands::edit::property {
 
@@ -58,6 +63,15 @@ enum PropertyPageControl : int {
   kFillBox = 1074,
   kMaterialBox = 1069,
   kMaterialFree = 189,
+  kFillSystem = 1516,  // "C": the system colour dialog
+  kFillList = 1517,    // "L": the colour list
+  kLayerUpDown = 1006,
+  kColorUpDown = 1007,
+  kLineTypeUpDown = 1008,
+  kWidthUpDown = 1003,
+  kGroupUpDown = 1004,
+  kFillUpDown = 1009,
+  kMaterialUpDown = 1736,
   kElevation = 187,
   kHeight = 1075,
   kCentreX = 1459,
@@ -233,6 +247,23 @@ class CPropAttribPage : public PropertyPage {
   static const ui::DialogTemplate& Template();
   CPropAttribPage();
 
+  // The colour choosers behind "C" and "L", opened with the fill RGB; the
+  // Qt layer installs the real dialogs, tests script them. Empty or no
+  // answer: nothing changes.
+  std::function<std::optional<ui::Rgb>(ui::Rgb start)> choose_system_color;
+  std::function<std::optional<ui::Rgb>(ui::Rgb start)> choose_list_color;
+
+  // One arrow of an up-down button (kLineUp raises the value): the lists
+  // move their selection by one within their items, the group steps its
+  // number. Any other id does nothing.
+  void StepUpDown(int up_down_id, int code);
+  // The field an up-down button steps (-1 for any other id).
+  static int FieldOfUpDown(int up_down_id);
+  // The colour item 253 shows: the fill RGB loaded or last chosen.
+  ui::Rgb custom_fill() const { return custom_fill_; }
+  // The drawing's colours, line types and names the lists show.
+  layer::AttributeBoxTables Tables() const;
+
  protected:
   void BindFields() override;
   void OnInitDialog() override;
@@ -251,7 +282,9 @@ class CPropAttribPage : public PropertyPage {
   };
   std::vector<ListBox> Boxes();
   const ListBox* BoxOf(int id);
+  void PickFill(const std::function<std::optional<ui::Rgb>(ui::Rgb)>& chooser);
   std::vector<ListBox> boxes_;
+  ui::Rgb custom_fill_ = 0;
 };
 
 // Registers the pages above with the sheet (once).

@@ -3,6 +3,7 @@
 // assignment. Angles are brought into 0..360, and a radius or size whose
 // result would not be positive is left as it was.
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <tuple>
 #include <initializer_list>
@@ -11,10 +12,12 @@
 
 #include "commands/edit/polyline_edit.h"
 #include "commands/edit/property/page_data_io.h"
+#include "commands/edit/property/text_records.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/attribute_word.h"
 #include "geometry/record_walk.h"
+#include "platform/cp932.h"
 #include "platform/user_services.h"
 
 namespace commands::edit::property {
@@ -25,6 +28,7 @@ namespace f = geometry::fields;
 namespace {
 
 constexpr int kMessageNoMemory = 52003;
+constexpr int kMessageMoveFailed = 40523;
 constexpr int kMaxCompoundDepth = 16;
 
 enum class Rule { kAny, kAngle, kPositive };
@@ -340,6 +344,77 @@ void Store3DPolylines(document::COrvaneDoc* doc, const Polyline3DPageData& b) {
 
 // The closing of a polyline or 3D polyline: ends that meet only get the
 // flag; otherwise a copy with the closing segment replaces it.
+// The changed text fields into one text of `count` records.
+void StoreTextFields(PrimitiveRecord* head, int count, const TextPageData& b) {
+  using T = TextPageData;
+  namespace t = f::text;
+  WriteNumbers(head, count, b.state, b.op,
+               {{T::kX, b.x, t::x},
+                {T::kY, b.y, t::y},
+                {T::kHeight, b.height, t::takasa},
+                {T::kWidth, b.width, t::haba},
+                {T::kSpacing, b.spacing, t::kankaku},
+                {T::kLinePitch, b.line_pitch, t::pitch},
+                {T::kRotation, b.rotation, t::kaiten, Rule::kAngle},
+                {T::kSlant, b.slant, t::katamuki}});
+  if (Changed(b.state, T::kOrigin) && b.origin >= 0 && b.origin <= 8)
+    Set(head, t::genten, OriginCodeOfIndex(b.origin));
+  if (Changed(b.state, T::kFaceName)) {
+    // At most 31 bytes, cut at a whole character, so the name never runs
+    // into the next record.
+    std::string_view face = platform::TruncateCp932(
+        std::string_view(b.face_name, strnlen(b.face_name, sizeof b.face_name)),
+        T::kFaceNameBytes - 1);
+    // A lead byte whose second byte was cut off is dropped as well.
+    std::size_t whole = 0;
+    while (whole < face.size())
+      whole += platform::IsCp932LeadByte(static_cast<unsigned char>(face[whole])) ? 2 : 1;
+    if (whole > face.size()) face.remove_suffix(1);
+    std::uint8_t* target = head[t::facename.record].bytes + t::facename.offset;
+    std::memset(target, 0, T::kFaceNameBytes);
+    std::memcpy(target, face.data(), face.size());
+    if (platform::EqualsCp932NoCase(face, kBuiltInFontName)) {
+      Set(head, t::fonttype, 0);
+    } else {
+      Set(head, t::fonttype, 1);
+      Set(head, t::charset, b.charset);
+      Set(head, t::family, b.pitch_family);
+    }
+  }
+}
+
+}  // namespace
+
+bool StoreTexts(document::COrvaneDoc* doc, const TextPageData& b, std::string_view text) {
+  using T = TextPageData;
+  if (b.count == 0) return true;
+  // The walk's end moves with the records a rewritten string adds or drops.
+  int bound = doc->used_count();
+  for (int i = 0; i < bound && i < doc->used_count();) {
+    PrimitiveRecord* head = doc->records() + i;
+    if (head->type() == geometry::EMARK) break;
+    const int type = head->type();
+    if ((type == geometry::OBJ_TEXT || type == geometry::OBJ_NUMTEXT) && TakesPart(*doc, *head)) {
+      const int count = std::min(geometry::RecordStep(*head), doc->used_count() - i);
+      if (count >= 4) {
+        StoreTextFields(head, count, b);
+        if (Changed(b.state, T::kText)) {
+          const int used_before = doc->used_count();
+          if (RewriteTextRecords(doc, i, text) == TextRewrite::kNoMemory) {
+            platform::ShowMessage(kMessageMoveFailed, platform::kMbOk);
+            return false;
+          }
+          bound += doc->used_count() - used_before;
+        }
+      }
+    }
+    i += geometry::RecordStep(doc->records()[i]);
+  }
+  return true;
+}
+
+namespace {
+
 int ClosePolylineOf(document::COrvaneDoc* doc, int index, bool three_d) {
   if (doc == nullptr || index < 0 || index >= doc->used_count()) return index;
   const PrimitiveRecord* head = doc->records() + index;
@@ -417,12 +492,13 @@ void StorePageData(document::COrvaneDoc* doc, const PropertyPages& pages,
   StoreArcs(doc, pages.arcs);
   StoreEllipses(doc, pages.ellipses);
   StoreEllipticArcs(doc, pages.elliptic_arcs);
+  StoreTexts(doc, pages.texts, pages.text_string);
   StorePolylines(doc, pages.polylines);
   StoreBlocks(doc, pages.blocks);
   StoreObjects(doc, pages.objects);
   Store3DLines(doc, pages.lines_3d);
   Store3DPolylines(doc, pages.polylines_3d);
-  // Texts, lights, cameras, overlays, symbols, images, dimensions and
+  // Lights, cameras, overlays, symbols, images, dimensions and
   // leaders are written by their own families; packages and faces with
   // holes are only shown.
   doc->NoteRecordsChanged();

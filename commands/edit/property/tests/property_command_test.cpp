@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "commands/edit/property/page_data_io.h"
@@ -8,6 +10,7 @@
 #include "document/block_table.h"
 #include "geometry/format_double.h"
 #include "platform/messages.h"
+#include "ui/spin.h"
 
 namespace commands::edit::property::testing {
 namespace {
@@ -420,6 +423,99 @@ TEST_F(PropertyCommandTest, AttributeListsAndFreeNumbers) {
     EXPECT_EQ(r->color(), 5);
     EXPECT_EQ(r->layer(), 2);
   }
+}
+
+TEST_F(PropertyCommandTest, AttributeUpDownsStepTheirFields) {
+  // Two lines on layer 1, colour 1, line type 1, width 1, group 1,
+  // material 0; one arrow of one up-down button, then OK.
+  using Attribute = int (*)(const PrimitiveRecord*);
+  const Attribute layer = [](const PrimitiveRecord* r) { return r->layer(); };
+  const Attribute color = [](const PrimitiveRecord* r) { return int{r->color()}; };
+  const Attribute ltype = [](const PrimitiveRecord* r) { return int{r->ltype()}; };
+  const Attribute width = [](const PrimitiveRecord* r) { return int{r->width()}; };
+  const Attribute group = [](const PrimitiveRecord* r) { return int{r->group()}; };
+  const Attribute material = [](const PrimitiveRecord* r) { return int{r->material()}; };
+  const struct {
+    int up_down, code;
+    Attribute attribute;
+    int expected;
+  } cases[] = {
+      {kLayerUpDown, ui::kLineUp, layer, 2},      {kLayerUpDown, ui::kLineDown, layer, 1},
+      {kColorUpDown, ui::kLineUp, color, 2},      {kLineTypeUpDown, ui::kLineUp, ltype, 2},
+      {kWidthUpDown, ui::kLineUp, width, 2},      {kWidthUpDown, ui::kLineDown, width, 1},
+      {kGroupUpDown, ui::kLineUp, group, 2},      {kGroupUpDown, ui::kLineDown, group, 0},
+      {kMaterialUpDown, ui::kLineUp, material, 1}, {kFillSystem, ui::kLineUp, layer, 1},
+  };
+  for (const auto& c : cases) {
+    PropertyHarness fresh;
+    for (double y : {0.0, 5.0}) fresh.Select(fresh.doc().AddLine(0, y, 10, y, 0, 0));
+    ASSERT_TRUE(fresh.StartMenu(PropertyHarness::kPropertyId));
+    auto* page = dynamic_cast<CPropAttribPage*>(fresh.Sheet()->ShownPage());
+    ASSERT_NE(page, nullptr);
+    page->StepUpDown(c.up_down, c.code);
+    fresh.DialogOk();
+    for (const PrimitiveRecord* l : fresh.Live(geometry::OBJ_LINE))
+      EXPECT_EQ(c.attribute(l), c.expected) << c.up_down << " " << c.code;
+  }
+}
+
+TEST_F(PropertyCommandTest, CustomFillButtonsSetTheFillRgb) {
+  // "C" and "L" each open their chooser with the loaded RGB; a chosen
+  // colour makes fill colour 253 with that RGB; no answer changes nothing.
+  const struct {
+    int button;
+    std::optional<ui::Rgb> answer;
+    int fill;
+    std::uint32_t rgb;
+  } cases[] = {
+      {kFillSystem, 0x123456u, 253, 0x123456u},
+      {kFillList, 0x00ff00u, 253, 0x00ff00u},
+      {kFillSystem, std::nullopt, 5, 0x445566u},
+      {kFillList, std::nullopt, 5, 0x445566u},
+  };
+  for (const auto& c : cases) {
+    PropertyHarness fresh;
+    const int circle = fresh.doc().AddCircle(0, 0, 5, 0, 0);
+    Set(fresh.doc().records() + circle, f::circle::fillcolor, 5);
+    Set(fresh.doc().records() + circle, f::circle::fillrgb, 0x445566u);
+    fresh.Select(circle);
+    ASSERT_TRUE(fresh.StartMenu(PropertyHarness::kPropertyId));
+    auto* page = dynamic_cast<CPropAttribPage*>(fresh.Sheet()->ShownPage());
+    ASSERT_NE(page, nullptr);
+    ui::Rgb offered = 0;
+    auto chooser = [&](ui::Rgb start) {
+      offered = start;
+      return c.answer;
+    };
+    (c.button == kFillSystem ? page->choose_system_color : page->choose_list_color) = chooser;
+    ASSERT_TRUE(fresh.DialogPagePress(c.button));
+    EXPECT_EQ(offered, 0x445566u);
+    EXPECT_EQ(page->Selection(kFillBox), c.answer ? 253 : 5);
+    fresh.DialogOk();
+    const PrimitiveRecord* r = fresh.Live(geometry::OBJ_CIRCLE).front();
+    EXPECT_EQ(Get(r, f::circle::fillcolor), c.fill);
+    EXPECT_EQ(static_cast<std::uint32_t>(Get(r, f::circle::fillrgb)), c.rgb);
+    EXPECT_EQ(fresh.doc().IsModified(), c.answer.has_value());
+  }
+}
+
+TEST_F(PropertyCommandTest, CustomFillItemTakesTheChosenColour) {
+  // After "C", moving away from item 253 and back keeps the chosen RGB.
+  const int circle = h.doc().AddCircle(0, 0, 5, 0, 0);
+  h.Select(circle);
+  ASSERT_TRUE(h.StartMenu(PropertyHarness::kPropertyId));
+  auto* page = dynamic_cast<CPropAttribPage*>(h.Sheet()->ShownPage());
+  ASSERT_NE(page, nullptr);
+  page->choose_system_color = [](ui::Rgb) { return std::optional<ui::Rgb>(0x0000ffu); };
+  ASSERT_TRUE(h.DialogPagePress(kFillSystem));
+  page->StepUpDown(kFillUpDown, ui::kLineDown);
+  EXPECT_EQ(page->Selection(kFillBox), 252);
+  page->UserSelect(kFillBox, 253);
+  EXPECT_EQ(page->custom_fill(), 0x0000ffu);
+  h.DialogOk();
+  const PrimitiveRecord* r = h.Live(geometry::OBJ_CIRCLE).front();
+  EXPECT_EQ(Get(r, f::circle::fillcolor), 253);
+  EXPECT_EQ(static_cast<std::uint32_t>(Get(r, f::circle::fillrgb)), 0x0000ffu);
 }
 
 TEST_F(PropertyCommandTest, RenamedReferenceGetsANewPackageAndUndoBringsTheOldBack) {
