@@ -70,8 +70,6 @@ struct LightRemap {
   std::uint8_t table[256] = {};
 };
 
-bool IsPlacedReference(std::uint8_t type) { return type == OBJ_SYMBOL || type == OBJ_OVERLAY; }
-
 // An overlay is shown when bit 0 of its flag is clear, printed when bit 1 is.
 bool OverlayShown(const PrimitiveRecord& r, bool for_printing) {
   return !(r.bytes[17] & (for_printing ? 0x02 : 0x01));

@@ -1,7 +1,6 @@
 #include "fileio/drawing_io.h"
 
 #include <algorithm>
-#include <sys/mman.h>
 
 #include <cstring>
 #include <memory>
@@ -56,10 +55,8 @@ class RecordsSnapshot {
     if (count_ <= 0) return;
     // Mapped in large pages made present in one step: far cheaper for a
     // large drawing than faulting small pages in one by one while copying.
-    void* memory = ::mmap(nullptr, Bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                          -1, 0);
-    if (memory == MAP_FAILED) return;
-    platform::AdviseLargePages(memory, Bytes());
+    void* memory = platform::MapBlock(Bytes());
+    if (memory == nullptr) return;
     platform::MakePagesPresent(memory, Bytes());
     copy_ = static_cast<geometry::PrimitiveRecord*>(memory);
     std::memcpy(copy_, doc->records(), Bytes());
@@ -75,7 +72,7 @@ class RecordsSnapshot {
     doc_->set_used_count(used_);
     doc_->set_live_count(live_);
     doc_->set_selected_count(selected_);
-    ::munmap(copy_, Bytes());
+    platform::UnmapBlock(copy_, Bytes());
   }
   RecordsSnapshot(const RecordsSnapshot&) = delete;
   RecordsSnapshot& operator=(const RecordsSnapshot&) = delete;

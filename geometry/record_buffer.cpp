@@ -1,5 +1,6 @@
 #include "geometry/record_buffer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -9,21 +10,30 @@
 
 namespace geometry {
 
-RecordBuffer::~RecordBuffer() { std::free(records_); }
+RecordBuffer::~RecordBuffer() { FreeBlock(); }
 
 RecordBuffer::RecordBuffer(RecordBuffer&& other) noexcept
     : records_(std::exchange(other.records_, nullptr)),
       capacity_(std::exchange(other.capacity_, 0)),
-      count_(std::exchange(other.count_, 0)) {}
+      count_(std::exchange(other.count_, 0)),
+      mapped_(std::exchange(other.mapped_, false)) {}
 
 RecordBuffer& RecordBuffer::operator=(RecordBuffer&& other) noexcept {
   if (this != &other) {
-    std::free(records_);
+    FreeBlock();
     records_ = std::exchange(other.records_, nullptr);
     capacity_ = std::exchange(other.capacity_, 0);
     count_ = std::exchange(other.count_, 0);
+    mapped_ = std::exchange(other.mapped_, false);
   }
   return *this;
+}
+
+void RecordBuffer::FreeBlock() {
+  if (mapped_)
+    platform::UnmapBlock(records_, static_cast<std::size_t>(capacity_) * kRecordSize);
+  else
+    std::free(records_);
 }
 
 RecordBuffer RecordBuffer::CopyOf(const PrimitiveRecord* records, int count) {
@@ -47,29 +57,46 @@ bool RecordBuffer::Reallocate(int capacity) {
     return true;
   }
   const std::size_t bytes = static_cast<std::size_t>(capacity) * kRecordSize;
-  if (records_ == nullptr) {
-    // A new block comes zeroed without being filled: a small one (a new
-    // drawing's array) is made present only where it is used; a large one
-    // is made present at once, as a large growth is.
-    void* block = std::calloc(static_cast<std::size_t>(capacity), kRecordSize);
-    if (block == nullptr) return false;
-    records_ = static_cast<PrimitiveRecord*>(block);
-    // Only advice: a failure of either changes nothing.
-    platform::AdviseLargePages(records_, bytes);
-    platform::MakePagesPresent(records_, bytes);
-  } else {
-    // realloc moves large blocks by remapping pages instead of copying them.
-    void* grown = std::realloc(records_, bytes);
-    if (grown == nullptr) return false;
-    records_ = static_cast<PrimitiveRecord*>(grown);
-    if (capacity > capacity_) {
-      const std::size_t fresh = static_cast<std::size_t>(capacity - capacity_) * kRecordSize;
-      // Only advice: a failure of either changes nothing.
-      platform::AdviseLargePages(records_, bytes);
-      platform::MakePagesPresent(records_ + capacity_, fresh);
-      std::memset(records_ + capacity_, 0, fresh);
+  const std::size_t old_bytes = static_cast<std::size_t>(capacity_) * kRecordSize;
+  // Large arrays are mapped on their own, so that growing them step by step
+  // never copies them; small ones come from the C allocator.
+  const bool map = bytes >= platform::kLargePageBytes;
+  PrimitiveRecord* block = nullptr;
+  if (records_ != nullptr && map == mapped_) {
+    if (map) {
+      block = static_cast<PrimitiveRecord*>(platform::RemapBlock(records_, old_bytes, bytes));
+      if (block == nullptr) return false;
+      // A shrink keeps the rest of its last page mapped: clear it, so that a
+      // later growth finds zeros there as on fresh pages.
+      if (bytes < old_bytes) {
+        const std::size_t page = platform::SmallPageBytes();
+        const std::size_t kept = std::min(old_bytes, (bytes + page - 1) / page * page);
+        std::memset(reinterpret_cast<char*>(block) + bytes, 0, kept - bytes);
+      }
+    } else {
+      void* grown = std::realloc(records_, bytes);
+      if (grown == nullptr) return false;
+      block = static_cast<PrimitiveRecord*>(grown);
+      if (bytes > old_bytes) std::memset(reinterpret_cast<char*>(block) + old_bytes, 0, bytes - old_bytes);
     }
+  } else {
+    // A new block, or one that crosses between the two kinds: both kinds
+    // come zeroed.
+    void* fresh = map ? platform::MapBlock(bytes) : std::calloc(static_cast<std::size_t>(capacity), kRecordSize);
+    if (fresh == nullptr) return false;
+    block = static_cast<PrimitiveRecord*>(fresh);
+    if (records_ != nullptr) {
+      std::memcpy(block, records_, std::min(bytes, old_bytes));
+      FreeBlock();
+    }
+    mapped_ = map;
   }
+  records_ = block;
+  // A mapped block is advised to use large pages when mapped; its fresh
+  // pages are made present in one step (only advice: a failure changes
+  // nothing).
+  if (bytes > old_bytes && map)
+    platform::MakePagesPresent(reinterpret_cast<char*>(records_) + old_bytes, bytes - old_bytes);
   capacity_ = capacity;
   if (count_ > capacity_) count_ = capacity_;
   return true;
@@ -105,10 +132,11 @@ bool RecordBuffer::AppendEndMarker() {
 }
 
 void RecordBuffer::Release() {
-  std::free(records_);
+  FreeBlock();
   records_ = nullptr;
   capacity_ = 0;
   count_ = 0;
+  mapped_ = false;
 }
 
 }  // namespace geometry

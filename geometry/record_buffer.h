@@ -67,9 +67,13 @@ class RecordBuffer {
   void Release();
 
  private:
+  // Frees the block by the way it was had.
+  void FreeBlock();
+
   PrimitiveRecord* records_ = nullptr;
   int capacity_ = 0;
   int count_ = 0;
+  bool mapped_ = false;  // mapped on its own (large), else from the C allocator
 };
 
 }  // namespace geometry

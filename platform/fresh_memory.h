@@ -19,4 +19,16 @@ void AdviseLargePages(void* data, std::size_t bytes);
 // step. Blocks under kLargePageBytes are left alone.
 void MakePagesPresent(void* data, std::size_t bytes);
 
+// Blocks mapped on their own, for large arrays that grow in small steps.
+// Growing such a block moves no bytes: the kernel moves its pages. (The C
+// allocator maps large blocks only while its adaptive threshold stays below
+// their size; once a few large blocks were freed it serves them from the
+// heap, and then every growth copies the whole array.) New bytes read zero.
+// Null when memory is refused; a refused remap leaves the block as it was.
+void* MapBlock(std::size_t bytes);
+// The size of a small page, the unit in which blocks are mapped.
+std::size_t SmallPageBytes();
+void* RemapBlock(void* block, std::size_t old_bytes, std::size_t new_bytes);
+void UnmapBlock(void* block, std::size_t bytes);
+
 }  // namespace platform

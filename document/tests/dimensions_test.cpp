@@ -138,7 +138,9 @@ TEST_F(Dimensions, PackageOfAStraightDimension) {
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(pkg[i].layer(), 12) << i;
     EXPECT_EQ(pkg[i].group(), 40) << i;
-    if (i > 0) EXPECT_EQ(pkg[i].color(), 3) << i;
+    if (i > 0) {
+      EXPECT_EQ(pkg[i].color(), 3) << i;
+    }
   }
 }
 

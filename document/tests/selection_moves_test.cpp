@@ -93,7 +93,9 @@ TEST_F(SelectionMovesTest, MoveSelectionToEndKeepsOrder) {
       ASSERT_EQ(doc.InitDrawingData(), 1);
       for (std::size_t i = 0; i < c.primitives.size(); ++i)
         Add(c.primitives[i].first, static_cast<double>(i), c.primitives[i].second);
-      if (!roomy) ASSERT_EQ(doc.ResizePrimitiveArray(doc.used_count() + 1), 1);
+      if (!roomy) {
+        ASSERT_EQ(doc.ResizePrimitiveArray(doc.used_count() + 1), 1);
+      }
       int first = -1, count = -1;
       EXPECT_EQ(doc.MoveSelectionToEnd(&first, &count), c.result);
       EXPECT_EQ(first, c.first);

@@ -297,7 +297,9 @@ TEST(RecordBuffer, LargeGrowthKeepsRecordsAndZeroFillsTheRest) {
   struct Case {
     int held, shrunk, grown;
   };
-  const Case cases[] = {{10, 10, 100000}, {40000, 40000, 200000}, {150000, 30, 150000}};
+  const Case cases[] = {{10, 10, 100000},          {40000, 40000, 200000}, {150000, 30, 150000},
+                        // a shrink inside the last page of a large block
+                        {100000, 99990, 100000}, {100000, 60000, 300000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.grown);
     RecordBuffer buffer;
@@ -316,6 +318,28 @@ TEST(RecordBuffer, LargeGrowthKeepsRecordsAndZeroFillsTheRest) {
     for (int i = c.shrunk; i < c.grown; ++i) dirty += !(buffer[i] == PrimitiveRecord{});
     EXPECT_EQ(dirty, 0);
   }
+}
+
+// A large array grown step by step, as the drawing and the undo buffer grow,
+// keeps every record at every step (each step moves pages, never fails
+// for a block advised onto large pages) and ends where it was asked.
+TEST(RecordBuffer, StepwiseGrowthOfALargeArrayKeepsEveryRecord) {
+  RecordBuffer buffer;
+  for (int i = 0; i < 250000; ++i) {
+    PrimitiveRecord line = Head(OBJ_LINE, 1);
+    line.Set<std::int32_t>(16, i);
+    ASSERT_TRUE(buffer.Append(line)) << i;
+  }
+  EXPECT_GE(buffer.capacity(), 250001);
+  int wrong = 0;
+  for (int i = 0; i < 250000; ++i) wrong += buffer[i].Get<std::int32_t>(16) != i;
+  EXPECT_EQ(wrong, 0);
+  // Back down below the large size, and up again.
+  ASSERT_TRUE(buffer.Reallocate(1000));
+  EXPECT_EQ(buffer[999].Get<std::int32_t>(16), 999);
+  ASSERT_TRUE(buffer.Reallocate(90000));
+  EXPECT_EQ(buffer[999].Get<std::int32_t>(16), 999);
+  EXPECT_EQ(buffer[89999], PrimitiveRecord{});
 }
 
 }  // namespace

@@ -123,7 +123,9 @@ TEST(Triangulate, DegenerateInputGivesNull) {
     auto crossing = testing::Polygon3D(loop);
     for (int check : {0, 1}) {
       auto out = TriangulatePolygon(crossing.data(), crossing.size(), 1, check);
-      if (out) EXPECT_EQ(out->count(), 4 * (static_cast<int>(loop.size()) - 2)) << check;
+      if (out) {
+        EXPECT_EQ(out->count(), 4 * (static_cast<int>(loop.size()) - 2)) << check;
+      }
     }
   }
 }
