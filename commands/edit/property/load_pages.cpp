@@ -11,6 +11,7 @@
 #include "geometry/curve_points.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
+#include "commands/edit/property/reference_records.h"
 #include "commands/edit/property/text_records.h"
 #include "text/text_string.h"
 
@@ -122,9 +123,9 @@ class Loader {
         case geometry::OBJ_PACKAGE: Package(head, p); break;
         case geometry::OBJ_LIGHT: ++pages_.lights.count; break;
         case geometry::OBJ_CAMERA: ++pages_.cameras.count; break;
-        case geometry::OBJ_OVERLAY: ++pages_.overlays.count; break;
-        case geometry::OBJ_SYMBOL: ++pages_.symbols.count; break;
-        case geometry::OBJ_IMAGE: ++pages_.images.count; break;
+        case geometry::OBJ_OVERLAY: LoadOverlay(head, p.count, &pages_.overlays); break;
+        case geometry::OBJ_SYMBOL: LoadSymbol(head, p.count, &pages_.symbols); break;
+        case geometry::OBJ_IMAGE: LoadImage(head, p.count, &pages_.images); break;
         case geometry::OBJ_DIM:
           ++pages_.dimensions.count;
           ++pages_.dimension_texts.count;
