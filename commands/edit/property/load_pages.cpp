@@ -44,9 +44,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// One value of a loaded primitive into its block: the first gives it, a
-// later one that differs makes it mixed. A value that is not finite (a
-// damaged record) shows empty.
+}  // namespace
+
 void Take(bool first, double value, double* slot, std::int32_t* state) {
   if (!std::isfinite(value)) {
     if (first) *slot = 0;
@@ -63,6 +62,8 @@ void Take(bool first, std::int32_t value, std::int32_t* slot, std::int32_t* stat
   else if (*slot != value)
     *state = kFieldMixed;
 }
+
+namespace {
 
 // A primitive missing records its kind has: every value shows empty.
 template <typename Block>

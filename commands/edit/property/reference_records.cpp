@@ -51,24 +51,6 @@ void SetDoubleAt(PrimitiveRecord* head, int offset, double value) {
 
 bool Changed(const std::int32_t* state, int field) { return state[field] == kFieldChanged; }
 
-// One value of a loaded reference: the first gives it, a later one that
-// differs makes it mixed; a value that is not finite shows empty.
-void TakeDouble(bool first, double value, double* slot, std::int32_t* state) {
-  if (!std::isfinite(value)) {
-    if (first) *slot = 0;
-    *state = kFieldMixed;
-  } else if (first) {
-    *slot = value;
-  } else if (*slot != value) {
-    *state = kFieldMixed;
-  }
-}
-void TakeInt(bool first, std::int32_t value, std::int32_t* slot, std::int32_t* state) {
-  if (first)
-    *slot = value;
-  else if (*slot != value)
-    *state = kFieldMixed;
-}
 void TakePath(bool first, const std::string& value, char (&slot)[kReferencePathBytes],
               std::int32_t* state) {
   const std::string_view cut = platform::TruncateCp932(value, kReferencePathBytes - 1);
@@ -89,7 +71,7 @@ bool TakePlacement(const PrimitiveRecord* head, int count, bool first, Block* b)
   }
   double* values = &b->x;
   for (int f = 0; f < 9; ++f)
-    TakeDouble(first, DoubleAt(head, kReferenceDoubles[f]), values + f, &b->state[f]);
+    Take(first, DoubleAt(head, kReferenceDoubles[f]), values + f, &b->state[f]);
   std::string name, folder, second;
   geometry::ReadLinkedFileStrings(head, count, &name, &folder, &second);
   TakePath(first, name, b->file_name, &b->state[Block::kFileName]);
@@ -204,32 +186,32 @@ void LoadOverlay(const PrimitiveRecord* head, int count, OverlayPageData* b) {
   using O = OverlayPageData;
   const bool first = b->count++ == 0;
   if (!TakePlacement(head, count, first, b)) return;
-  TakeInt(first, Bit(head, 0) ? 0 : 1, &b->shown, &b->state[O::kShown]);
-  TakeInt(first, Bit(head, 1) ? 0 : 1, &b->printed, &b->state[O::kPrinted]);
-  TakeInt(first, Bit(head, 3) ? 0 : 1, &b->snap, &b->state[O::kSnap]);
-  TakeInt(first, Bit(head, 2) ? 0 : 1, &b->display_color, &b->state[O::kDisplayColor]);
-  TakeInt(first, head->bytes[kLayerModeByte], &b->layer_mode, &b->state[O::kLayerMode]);
+  Take(first, Bit(head, 0) ? 0 : 1, &b->shown, &b->state[O::kShown]);
+  Take(first, Bit(head, 1) ? 0 : 1, &b->printed, &b->state[O::kPrinted]);
+  Take(first, Bit(head, 3) ? 0 : 1, &b->snap, &b->state[O::kSnap]);
+  Take(first, Bit(head, 2) ? 0 : 1, &b->display_color, &b->state[O::kDisplayColor]);
+  Take(first, head->bytes[kLayerModeByte], &b->layer_mode, &b->state[O::kLayerMode]);
 }
 
 void LoadSymbol(const PrimitiveRecord* head, int count, SymbolPageData* b) {
   using S = SymbolPageData;
   const bool first = b->count++ == 0;
   if (!TakePlacement(head, count, first, b)) return;
-  TakeInt(first, Bit(head, 0), &b->display, &b->state[S::kDisplay]);
-  TakeInt(first, Bit(head, 3), &b->snap, &b->state[S::kSnap]);
-  TakeInt(first, head->bytes[kLayerModeByte], &b->layer_mode, &b->state[S::kLayerMode]);
+  Take(first, Bit(head, 0), &b->display, &b->state[S::kDisplay]);
+  Take(first, Bit(head, 3), &b->snap, &b->state[S::kSnap]);
+  Take(first, head->bytes[kLayerModeByte], &b->layer_mode, &b->state[S::kLayerMode]);
 }
 
 void LoadImage(const PrimitiveRecord* head, int count, ImagePageData* b) {
   using I = ImagePageData;
   const bool first = b->count++ == 0;
   if (!TakePlacement(head, count, first, b)) return;
-  TakeInt(first, Bit(head, 0), &b->display, &b->state[I::kDisplay]);
-  TakeInt(first, Bit(head, 1), &b->alpha, &b->state[I::kAlpha]);
-  TakeInt(first, Bit(head, 2), &b->mask, &b->state[I::kMask]);
-  TakeInt(first, head->Get<std::int32_t>(kMaskColorOffset), &b->mask_color,
+  Take(first, Bit(head, 0), &b->display, &b->state[I::kDisplay]);
+  Take(first, Bit(head, 1), &b->alpha, &b->state[I::kAlpha]);
+  Take(first, Bit(head, 2), &b->mask, &b->state[I::kMask]);
+  Take(first, head->Get<std::int32_t>(kMaskColorOffset), &b->mask_color,
           &b->state[I::kMaskColor]);
-  TakeInt(first, head->bytes[kTransparencyByte], &b->transparency, &b->state[I::kTransparency]);
+  Take(first, head->bytes[kTransparencyByte], &b->transparency, &b->state[I::kTransparency]);
 }
 
 bool OverlayPageData::HasChanges() const { return AnyChanged(state, kFields); }
