@@ -30,6 +30,7 @@
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/qt/small_controls.h"
 #include "view/qt/drawing_view_input.h"
 
 namespace {
@@ -70,17 +71,43 @@ void SaveLines(const fs::path& file, int lines) {
   ASSERT_TRUE(fileio::SaveDrawing(file, &drawing, &state));
 }
 
-TEST(ReferencePropertyInWindow, SymbolPointedAtAnotherFileAndUndone) {
+class ReferencePropertyInWindow : public ::testing::Test {
+ protected:
+  ReferencePropertyInWindow() {
+    platform::SetAppProfile(&harness.profile());
+    InstallDrawingViews(harness.app());
+    commands::edit::RegisterEditCommands();
+    prop::RegisterPropertyCommand();
+    harness.app().CreateCommands();
+    harness.app().settings.SnapMode = 0;
+    ui::InstallQtDialogs();
+    prop::InstallPropertySheetWidgets();
+    harness.app().settings.IdleSel = 1;
+  }
+  ~ReferencePropertyInWindow() override {
+    RemoveDrawingViews();
+    platform::SetAppProfile(nullptr);
+  }
+  // The sheet opened from the menu, its second tab (`text`) on show.
+  ui::DialogWidget* OpenSecondTab(CMainFrame& frame, const char* text) {
+    QAction* item = frame.ActionForId(33022);
+    if (item == nullptr) return nullptr;
+    item->trigger();
+    Settle();
+    sheet = ShownDialog(prop::CEntityPropertySheet::kTemplateId);
+    if (sheet == nullptr) return nullptr;
+    auto* tabs = qobject_cast<QTabWidget*>(sheet->ControlWidget(prop::CEntityPropertySheet::kTabs));
+    if (tabs == nullptr || tabs->count() != 2) return nullptr;
+    EXPECT_EQ(tabs->tabText(1).toStdString(), text);
+    tabs->setCurrentIndex(1);
+    Settle();
+    return qobject_cast<ui::DialogWidget*>(tabs->currentWidget());
+  }
   command::testing::CommandHarness harness;
-  platform::SetAppProfile(&harness.profile());
-  InstallDrawingViews(harness.app());
-  commands::edit::RegisterEditCommands();
-  prop::RegisterPropertyCommand();
-  harness.app().CreateCommands();
-  harness.app().settings.SnapMode = 0;
-  ui::InstallQtDialogs();
-  prop::InstallPropertySheetWidgets();
-  harness.app().settings.IdleSel = 1;
+  ui::DialogWidget* sheet = nullptr;
+};
+
+TEST_F(ReferencePropertyInWindow, SymbolPointedAtAnotherFileAndUndone) {
 
   const fs::path folder = fs::temp_directory_path() / ("orv_prop_symbol_" + std::to_string(::getpid()));
   fs::remove_all(folder);
@@ -101,19 +128,7 @@ TEST(ReferencePropertyInWindow, SymbolPointedAtAnotherFileAndUndone) {
     doc.CountSelected();
     ASSERT_EQ(LiveLines(*refs.GetSymbolDocument(placed)), 2);
 
-    QAction* item = frame.ActionForId(33022);
-    ASSERT_NE(item, nullptr);
-    item->trigger();
-    Settle();
-    ui::DialogWidget* sheet = ShownDialog(prop::CEntityPropertySheet::kTemplateId);
-    ASSERT_NE(sheet, nullptr);
-    auto* tabs = qobject_cast<QTabWidget*>(sheet->ControlWidget(prop::CEntityPropertySheet::kTabs));
-    ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 2);
-    EXPECT_EQ(tabs->tabText(1).toStdString(), "シンボル");
-    tabs->setCurrentIndex(1);
-    Settle();
-    auto* page = qobject_cast<ui::DialogWidget*>(tabs->currentWidget());
+    ui::DialogWidget* page = OpenSecondTab(frame, "シンボル");
     ASSERT_NE(page, nullptr);
     auto* file = qobject_cast<QLineEdit*>(page->ControlWidget(prop::kReferenceFile));
     ASSERT_NE(file, nullptr);
@@ -140,8 +155,36 @@ TEST(ReferencePropertyInWindow, SymbolPointedAtAnotherFileAndUndone) {
     EXPECT_EQ(PathOf(doc, symbol), door);
   }
   fs::remove_all(folder);
-  RemoveDrawingViews();
-  platform::SetAppProfile(nullptr);
+}
+
+// Two images of different mask colours: the colour button shows light grey
+// and keep-ratio is off limits; Cancel changes nothing.
+TEST_F(ReferencePropertyInWindow, ImagePageShowsMixedMaskColourInGrey) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  document::DocumentReferences refs(doc, &harness.app().linked_file_caches(), nullptr);
+  for (std::uint32_t mask : {0x0000FFu, 0x00FF00u}) {
+    document::ImagePlacement placement;
+    placement.maskrgb = mask;
+    const int image = refs.AddImageReference(nullptr, "\\nowhere\\a.bmp", placement);
+    ASSERT_GE(image, 0);
+    doc.SetPrimitiveFlags(image, geometry::kFlagSelected, 1);
+  }
+  doc.CountSelected();
+  ui::DialogWidget* page = OpenSecondTab(frame, "画像");
+  ASSERT_NE(page, nullptr);
+  auto* button = qobject_cast<ui::ColorButton*>(page->ControlWidget(prop::kImageMaskColor));
+  ASSERT_NE(button, nullptr);
+  button->grab();  // drawn as on screen
+  EXPECT_EQ(button->color, ui::MakeRgb(192, 192, 192));
+  QWidget* keep = page->ControlWidget(prop::kKeepRatio);
+  ASSERT_NE(keep, nullptr);
+  EXPECT_FALSE(keep->isEnabled());
+  PressDialogButton(sheet, 2);
+  Settle();
+  EXPECT_FALSE(doc.IsModified());
 }
 
 }  // namespace

@@ -31,19 +31,34 @@ std::optional<std::string> ChooseFolder(const std::string& start) {
   return chosen.toStdString();
 }
 
-// The mask-colour button: shows the page's colour and opens its chooser.
-QWidget* MaskColorButton(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+// The mask-colour button: shows the page's colour as it is when drawn (the
+// page fills it after the widgets are made) and opens its chooser.
+class MaskColorButton : public ui::ColorButton {
+ public:
+  MaskColorButton(CImagePropPage& page, QWidget* parent) : ui::ColorButton(parent), page_(page) {
+    color = page_.shown_mask_color();
+    setFixedWidth(40);
+    connect(this, &QPushButton::clicked, this, [this] {
+      page_.PressButton(kImageMaskColor);
+      update();
+    });
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    color = page_.shown_mask_color();
+    ui::ColorButton::paintEvent(event);
+  }
+
+ private:
+  CImagePropPage& page_;
+};
+
+QWidget* MakeMaskColorButton(const ui::ControlDecl& control, ui::DialogModel& model,
+                             QWidget* parent) {
   auto* page = dynamic_cast<CImagePropPage*>(&model);
   if (page == nullptr || control.id != kImageMaskColor) return nullptr;
-  auto* button = new ui::ColorButton(parent);
-  button->color = page->shown_mask_color();
-  button->setFixedWidth(40);
-  QObject::connect(button, &QPushButton::clicked, button, [page, button] {
-    page->PressButton(kImageMaskColor);
-    button->color = page->shown_mask_color();
-    button->update();
-  });
-  return button;
+  return new MaskColorButton(*page, parent);
 }
 
 }  // namespace
@@ -56,7 +71,7 @@ void InstallReferencePageWidgets() {
   choosers.file = ChooseFile;
   choosers.folder = ChooseFolder;
   choosers.color = [](ui::Rgb start) { return ui::ChooseSystemColor(start); };
-  ui::DialogWidget::SetPictureFactory(CImagePropPage::kTemplateId, MaskColorButton);
+  ui::DialogWidget::SetPictureFactory(CImagePropPage::kTemplateId, MakeMaskColorButton);
 }
 
 }  // namespace commands::edit::property

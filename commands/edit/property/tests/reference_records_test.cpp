@@ -236,6 +236,7 @@ TEST_F(ReferenceRecordsTest, LayerModeMaskColourAndTransparencyAreStored) {
 }
 
 TEST_F(ReferenceRecordsTest, HiddenLayerHoldsOverlaysButNotSymbols) {
+  Write("lib/a.mpz");
   const int overlay = AddOverlay("Q:\\lib\\a.mpz", 3);
   const int symbol = AddSymbol("Q:\\lib\\a.mpz", 3);
   h.Select(overlay);
@@ -252,6 +253,9 @@ TEST_F(ReferenceRecordsTest, HiddenLayerHoldsOverlaysButNotSymbols) {
   Store();
   EXPECT_EQ(doc().records()[Live(geometry::OBJ_OVERLAY)[0]].bytes[17], 0x01);
   EXPECT_EQ(doc().records()[Live(geometry::OBJ_SYMBOL)[0]].bytes[17], 0x00);
+  // Only the overlay written has its file fetched again.
+  EXPECT_EQ(caches.overlays, (std::vector<std::string>{"Q:\\lib\\a.mpz"}));
+  EXPECT_TRUE(caches.symbols.empty());
 }
 
 TEST_F(ReferenceRecordsTest, PlacementThroughOperatorsWithAnglesKeptInRange) {
