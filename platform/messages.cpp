@@ -571,6 +571,7 @@ constexpr MessageEntry kMessages[] = {
     {45321, "すべてのVEL-MORファイル(*.mpz;*.mpx;*.mpw;*.mpp)|*.mpz;*.mpx;*.mpw;*.mpp|ORVANE 形式(*.mpz;*.mpx)|*.mpz;*.mpx|VEL-MORα形式(*.mpw)|*.mpw|VEL-MOR2形式(*.mpp)|*.mpp|すべてのファイル(*.*)|*.*||"},
     {45322, "シンボルの挿入位置を指示"},
     {45323, "ファイルを指定"},
+    {45341, "すべての画像ファイル(*.bmp;*.jpg;*.jpeg;*.tif;*.tiff)|*.bmp;*.jpg;*.jpeg;*.tif;*.tiff|Windows Bitmap (*.bmp)|*.bmp|JPEG 形式(*.jpg;*.jpeg)|*.jpg;*.jpeg|TIFF 形式(*.tif,*.tiff)|*.tif;*.tiff||すべてのファイル(*.*)|*.*||"},
     {45360, "この図形を分解しますか？[ESC]キーで中断"},
     {46020, "延長・カットするラインまたは円・円弧を指示"},
     {46021, "延長・カット位置を指示"},

@@ -11,6 +11,7 @@
 #include "geometry/curve_points.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
+#include "commands/edit/property/reference_records.h"
 #include "commands/edit/property/text_records.h"
 #include "text/text_string.h"
 
@@ -43,9 +44,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// One value of a loaded primitive into its block: the first gives it, a
-// later one that differs makes it mixed. A value that is not finite (a
-// damaged record) shows empty.
+}  // namespace
+
 void Take(bool first, double value, double* slot, std::int32_t* state) {
   if (!std::isfinite(value)) {
     if (first) *slot = 0;
@@ -62,6 +62,8 @@ void Take(bool first, std::int32_t value, std::int32_t* slot, std::int32_t* stat
   else if (*slot != value)
     *state = kFieldMixed;
 }
+
+namespace {
 
 // A primitive missing records its kind has: every value shows empty.
 template <typename Block>
@@ -122,9 +124,9 @@ class Loader {
         case geometry::OBJ_PACKAGE: Package(head, p); break;
         case geometry::OBJ_LIGHT: ++pages_.lights.count; break;
         case geometry::OBJ_CAMERA: ++pages_.cameras.count; break;
-        case geometry::OBJ_OVERLAY: ++pages_.overlays.count; break;
-        case geometry::OBJ_SYMBOL: ++pages_.symbols.count; break;
-        case geometry::OBJ_IMAGE: ++pages_.images.count; break;
+        case geometry::OBJ_OVERLAY: LoadOverlay(head, p.count, &pages_.overlays); break;
+        case geometry::OBJ_SYMBOL: LoadSymbol(head, p.count, &pages_.symbols); break;
+        case geometry::OBJ_IMAGE: LoadImage(head, p.count, &pages_.images); break;
         case geometry::OBJ_DIM:
           ++pages_.dimensions.count;
           ++pages_.dimension_texts.count;

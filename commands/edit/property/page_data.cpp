@@ -124,7 +124,8 @@ bool PropertyPages::HasChanges() const {
          AnyChanged(lines_3d.state, {0, 1, 2, 3, 4, 5}) ||
          AnyChanged(polylines_3d.state, {Polyline3DPageData::kClosed}) ||
          AnyChanged(texts.state, {0, 1, 2, 3, 4, 5, 6, 7, 8, TextPageData::kFaceName,
-                                  TextPageData::kText});
+                                  TextPageData::kText}) ||
+         overlays.HasChanges() || symbols.HasChanges() || images.HasChanges();
 }
 
 }  // namespace commands::edit::property

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/edit/property/reference_page_data.h"
+
 namespace commands::edit::property {
 
 // Whether a value is written back.
@@ -224,15 +226,6 @@ struct LightPageData {
   std::int32_t count;
 };
 struct CameraPageData {
-  std::int32_t count;
-};
-struct OverlayPageData {
-  std::int32_t count;
-};
-struct SymbolPageData {
-  std::int32_t count;
-};
-struct ImagePageData {
   std::int32_t count;
 };
 struct DimensionPageData {

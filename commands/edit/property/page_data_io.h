@@ -9,6 +9,7 @@
 // user changes them.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "commands/edit/property/page_data.h"
@@ -26,6 +27,12 @@ bool TakesPart(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord&
 // The kinds with an elevation and a height (the doubles at bytes 48 and 56)
 // on the attribute page.
 bool HasElevation(int type);
+
+// One value of a loaded primitive into its block: the first gives it, a
+// later one that differs makes it mixed. A value that is not finite (a
+// damaged record) shows empty.
+void Take(bool first, double value, double* slot, std::int32_t* state);
+void Take(bool first, std::int32_t value, std::int32_t* slot, std::int32_t* state);
 
 // Clears every block, then runs the loaders from record `first` on.
 void LoadPageData(const document::COrvaneDoc& doc, int first, PropertyPages* pages);

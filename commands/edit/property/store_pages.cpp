@@ -12,6 +12,7 @@
 
 #include "commands/edit/polyline_edit.h"
 #include "commands/edit/property/page_data_io.h"
+#include "commands/edit/property/reference_records.h"
 #include "commands/edit/property/text_records.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
@@ -498,6 +499,7 @@ void StorePageData(document::COrvaneDoc* doc, const PropertyPages& pages,
   StoreObjects(doc, pages.objects);
   Store3DLines(doc, pages.lines_3d);
   Store3DPolylines(doc, pages.polylines_3d);
+  StoreFileReferences(doc, pages);
   // Lights, cameras, overlays, symbols, images, dimensions and
   // leaders are written by their own families; packages and faces with
   // holes are only shown.

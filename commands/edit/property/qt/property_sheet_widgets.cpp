@@ -6,6 +6,7 @@
 
 #include "commands/edit/property/property_pages.h"
 #include "commands/edit/property/property_sheet.h"
+#include "commands/edit/property/qt/reference_page_widgets.h"
 #include "ui/qt/color_dialogs.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/page_tabs.h"
@@ -104,6 +105,7 @@ void InstallPropertySheetWidgets() {
         return ui::MakePageTabs(sheet, sheet, parent);
       });
   ui::DialogWidget::SetPictureFactory(CPropAttribPage::kTemplateId, AttributePageWidget);
+  InstallReferencePageWidgets();
 }
 
 }  // namespace commands::edit::property
