@@ -52,6 +52,8 @@ void PropertyPages::Clear() {
   Zero(&elliptic_arcs);
   Zero(&texts);
   text_string.clear();
+  dimension_text_string.clear();
+  leader_text_string.clear();
   Zero(&polylines);
   Zero(&blocks);
   Zero(&objects);
@@ -124,7 +126,8 @@ bool PropertyPages::HasChanges() const {
          AnyChanged(lines_3d.state, {0, 1, 2, 3, 4, 5}) ||
          AnyChanged(polylines_3d.state, {Polyline3DPageData::kClosed}) ||
          AnyChanged(texts.state, {0, 1, 2, 3, 4, 5, 6, 7, 8, TextPageData::kFaceName,
-                                  TextPageData::kText});
+                                  TextPageData::kText}) ||
+         DimensionPagesChanged(*this);
 }
 
 }  // namespace commands::edit::property
