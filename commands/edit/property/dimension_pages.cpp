@@ -283,6 +283,7 @@ void CAnnotationTextPage::OnInitDialog() {
   SetSelection(kLineWidth, width_selection_);
   SetText(kLineWidth, width_selection_ >= 0 ? Control(kLineWidth).items[width_selection_] : "");
   const T& t = TextBlock();
+  loaded_face_ = t.state[T::kFaceName] == kFieldSame ? std::string(t.face_name) : std::string();
   const std::string face = platform::Cp932ToUtf8(t.face_name);
   font_selection_ = -1;
   if (t.state[T::kFaceName] != kFieldMixed) {
@@ -349,6 +350,17 @@ void CAnnotationTextPage::TakeChosenFont() {
     t.charset = font.charset;
     t.pitch_family = font.pitch_and_family;
   }
+  KeepLoadedFaceInAnyCase();
+}
+
+void CAnnotationTextPage::KeepLoadedFaceInAnyCase() {
+  // The face every text has, typed again in another case, is no change.
+  T& t = TextBlock();
+  if (loaded_face_.empty() || t.state[T::kFaceName] != kFieldChanged) return;
+  if (!platform::EqualsCp932NoCase(t.face_name, loaded_face_)) return;
+  std::memset(t.face_name, 0, sizeof t.face_name);
+  std::memcpy(t.face_name, loaded_face_.data(), loaded_face_.size());
+  t.state[T::kFaceName] = kFieldSame;
 }
 
 void CAnnotationTextPage::OnLeaveControl(int id) {
@@ -399,6 +411,7 @@ bool CAnnotationTextPage::ExchangeData(bool save) {
     std::memcpy(t.face_name, cut.data(), cut.size());
     t.state[T::kFaceName] = kFieldChanged;
   }
+  KeepLoadedFaceInAnyCase();
   return true;
 }
 

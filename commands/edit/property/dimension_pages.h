@@ -99,7 +99,9 @@ class CAnnotationTextPage : public PropertyPage {
 
  private:
   void TakeChosenFont();
+  void KeepLoadedFaceInAnyCase();
   std::unique_ptr<ui::FontComboLogic> font_logic_;
+  std::string loaded_face_;  // CP932, as loaded, when all texts share it
   int width_selection_ = -1;
   int font_selection_ = -1;
 };
