@@ -264,11 +264,10 @@ void CAnnotationTextPage::OnInitDialog() {
   items.clear();
   for (int n = 1; n <= 16; ++n) items.push_back(layer::WidthBoxText(tables, n));
   SetItems(kLineWidth, items);
-  if (fonts.empty()) {
-    for (const text::FontListEntry& font : text::FontList())
-      fonts.push_back({platform::Cp932ToUtf8(font.face), font.type});
-  }
-  font_logic_ = std::make_unique<ui::FontComboLogic>(&fonts);
+  fonts_.clear();
+  for (const text::FontListEntry& font : text::FontList())
+    fonts_.push_back({platform::Cp932ToUtf8(font.face), font.type});
+  font_logic_ = std::make_unique<ui::FontComboLogic>(&fonts_);
   font_logic_->FillFontList();
   items.clear();
   for (const ui::FontComboLogic::Item& item : font_logic_->items()) items.push_back(item.text);
@@ -403,9 +402,17 @@ bool CAnnotationTextPage::ExchangeData(bool save) {
   if (!save) return true;
   // When the page closes, a face typed that differs (case aside) from the
   // one the page holds becomes the face.
+  // A face that is not installed (nor the built-in font) is not taken.
   T& t = TextBlock();
   const std::string typed = platform::Utf8ToCp932(Text(kFont));
-  if (!typed.empty() && !platform::EqualsCp932NoCase(typed, t.face_name)) {
+  bool known = platform::EqualsCp932NoCase(typed, kBuiltInFontName);
+  for (const text::FontListEntry& font : text::FontList()) {
+    if (!platform::EqualsCp932NoCase(typed, font.face)) continue;
+    known = true;
+    t.charset = font.charset;
+    t.pitch_family = font.pitch_and_family;
+  }
+  if (known && !platform::EqualsCp932NoCase(typed, t.face_name)) {
     const std::string_view cut = CutFaceName(typed);
     std::memset(t.face_name, 0, sizeof t.face_name);
     std::memcpy(t.face_name, cut.data(), cut.size());

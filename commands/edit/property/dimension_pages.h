@@ -76,10 +76,6 @@ class CAnnotationTextPage : public PropertyPage {
   };
   static constexpr int kMessageNoMemory = 40520;
 
-  // The faces the font list offers (the text library's font list when
-  // unset; tests give their own).
-  std::vector<ui::FontEntry> fonts;
-
  protected:
   CAnnotationTextPage(const ui::DialogTemplate& dialog_template, int slot);
   // The text block, its string and its colour and width fields.
@@ -100,6 +96,8 @@ class CAnnotationTextPage : public PropertyPage {
  private:
   void TakeChosenFont();
   void KeepLoadedFaceInAnyCase();
+  // The faces of the text library's font list, as the font list offers them.
+  std::vector<ui::FontEntry> fonts_;
   std::unique_ptr<ui::FontComboLogic> font_logic_;
   std::string loaded_face_;  // CP932, as loaded, when all texts share it
   int width_selection_ = -1;

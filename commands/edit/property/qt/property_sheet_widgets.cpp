@@ -104,6 +104,7 @@ void InstallPropertySheetWidgets() {
         return ui::MakePageTabs(sheet, sheet, parent);
       });
   ui::DialogWidget::SetPictureFactory(CPropAttribPage::kTemplateId, AttributePageWidget);
+  InstallDimensionPageWidgets();
 }
 
 }  // namespace commands::edit::property

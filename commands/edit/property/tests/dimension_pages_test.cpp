@@ -296,6 +296,17 @@ TEST_F(DimensionPagesTest, ChosenFontAndLongFaceNames) {
   }
 }
 
+TEST_F(DimensionPagesTest, AFaceThatIsNotInstalledLeavesTheFont) {
+  AddDimension(1);
+  ui::DialogModel* page = OpenTab("寸法文字");
+  ASSERT_NE(page, nullptr);
+  Enter(page, TP::kFont, "No Such Face");
+  const int steps = h->undo_steps();
+  h->DialogOk();
+  EXPECT_EQ(h->undo_steps(), steps);
+  EXPECT_EQ(Get(TextOf(Dimensions()[0]), t::fonttype), 0);
+}
+
 TEST_F(DimensionPagesTest, TextFieldEmptiedLeavesTheStringAndALongerOneGrows) {
   for (const std::string& typed : {std::string(), std::string(60, 'w')}) {
     Reset();

@@ -307,6 +307,42 @@ TEST_F(DimensionRecordsTest, AStringThatCannotGrowStopsButEveryPackageComesBack)
   EXPECT_EQ(PackagesOf(3), 2);
 }
 
+TEST_F(DimensionRecordsTest, AFullArrayGrowsForALongerString) {
+  // No spare record behind the end marker: the array grows instead of the
+  // edit failing.
+  AddDimension(DimensionOf(1));
+  Load();
+  p.dimension_text_string = std::string(500, 'z');
+  p.dimension_texts.text.state[TextPageData::kText] = kFieldChanged;
+  ASSERT_EQ(doc().ResizePrimitiveArray(doc().used_count() + 1), 1);
+  const int capacity = doc().capacity();
+  EXPECT_TRUE(StoreDimensions(&doc(), p));
+  EXPECT_GT(doc().capacity(), capacity);
+  const int d = Live(geometry::OBJ_DIM).at(0);
+  EXPECT_EQ(StringOf(DimensionText(d)), std::string(500, 'z'));
+  EXPECT_EQ(PackagesOf(3), 1);
+  EXPECT_TRUE(h.last_message().empty());
+}
+
+TEST_F(DimensionRecordsTest, ATextLongerThanItsDimensionIsLeftAlone) {
+  // The text claims more records than the dimension holds: its string stays,
+  // the other fields are still written.
+  const int a = AddDimension(DimensionOf(1));
+  const int text = DimensionText(a);
+  const std::string before = StringOf(text);
+  Load();
+  p.dimension_text_string = std::string(60, 'q');
+  p.dimension_texts.text.state[TextPageData::kText] = kFieldChanged;
+  p.dimensions.arrow_style1 = 2;
+  p.dimensions.state[D::kArrowStyle1] = kFieldChanged;
+  At(text)->set_nrec(static_cast<std::uint16_t>(At(text)->nrec() + 3));
+  EXPECT_TRUE(StoreDimensions(&doc(), p));
+  const int d = Live(geometry::OBJ_DIM).at(0);
+  EXPECT_EQ(Get(At(d), dim::arrowstyle1), 2);
+  At(DimensionText(d))->set_nrec(static_cast<std::uint16_t>(At(DimensionText(d))->nrec() - 3));
+  EXPECT_EQ(StringOf(DimensionText(d)), before);
+}
+
 TEST_F(DimensionRecordsTest, LeaderTextFoundBehindItsLinesAndFrame) {
   // Kinds 1-3 with 1 and 3 segments: the text lies past the lines (and the
   // frame of kinds 2 and 3), and a longer string grows the leader by as
