@@ -39,6 +39,14 @@ bool IsText(const PrimitiveRecord& r) {
   return r.type() == geometry::OBJ_TEXT || r.type() == geometry::OBJ_NUMTEXT;
 }
 
+// Whether a whole text (its header and first string record at least)
+// stands at `at` within the `count` records of its owner.
+bool TextFitsAt(const PrimitiveRecord* head, int count, int at) {
+  if (at < 1 || at >= count || !IsText(head[at])) return false;
+  const int step = geometry::RecordStep(head[at]);
+  return step >= 4 && step <= count - at;
+}
+
 // The sub-records of a dimension as the sheet walks them: each must follow
 // the one before in this order; -1 where the dimension has none.
 struct DimensionWalk {
@@ -69,9 +77,7 @@ DimensionWalk WalkDimension(const PrimitiveRecord* head, int count) {
   for (int e = 0; e < 2 && HasExtensionLines(kind) && type_at(i) == geometry::OBJ2_EXTL; ++e)
     w.ext[e] = i++;
   if (type_at(i) == geometry::OBJ2_ARRP) w.arrows = i++;
-  if (i < count && IsText(head[i]) && geometry::RecordStep(head[i]) >= 4 &&
-      geometry::RecordStep(head[i]) <= count - i)
-    w.text = i;
+  if (TextFitsAt(head, count, i)) w.text = i;
   return w;
 }
 
@@ -208,8 +214,7 @@ void LoadLeader(const PrimitiveRecord* head, int count, PropertyPages* pages) {
   Take(first, std::int32_t{Get(head, lead::arrowstyle1)}, &b.arrow_style, &b.state[L::kArrowStyle]);
 
   const int at = LeaderTextOffset(*head);
-  if (at >= count || !IsText(head[at]) || geometry::RecordStep(head[at]) < 4 ||
-      geometry::RecordStep(head[at]) > count - at) {
+  if (!TextFitsAt(head, count, at)) {
     MarkTextMixed(&t.text);
     MarkMixed(t.state, {LT::kColor, LT::kLineWidth});
     return;
@@ -468,8 +473,7 @@ bool WriteLeader(document::COrvaneDoc* doc, int i, const PropertyPages& pages) {
 
   const int count = std::min<int>(head->nrec(), doc->used_count() - i);
   const int at = LeaderTextOffset(*head);
-  if (at < count && IsText(head[at]) && geometry::RecordStep(head[at]) >= 4 &&
-      geometry::RecordStep(head[at]) <= count - at) {
+  if (TextFitsAt(head, count, at)) {
     PrimitiveRecord* text = head + at;
     StoreTextFields(text, geometry::RecordStep(*text), t.text);
     WriteTextAttributes(text, t.state, LT::kColor, LT::kLineWidth, t.color, t.line_width);

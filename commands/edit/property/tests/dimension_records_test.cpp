@@ -8,6 +8,7 @@
 #include "commands/edit/property/page_data_io.h"
 #include "commands/edit/property/tests/property_test_support.h"
 #include "document/dimensions.h"
+#include "document/tests/dimension_fixture.h"
 #include "document/leaders.h"
 #include "geometry/record_walk.h"
 #include "text/text_string.h"
@@ -24,23 +25,13 @@ using DT = DimensionTextPageData;
 using L = LeaderPageData;
 using LT = LeaderTextPageData;
 
-// A straight dimension of 100 along the x axis, its extension points 20
-// below; kinds 3 and 6 measure about a centre at (50, -50).
+// The fixture's straight dimension as one of `kind`; kinds 3 and 6 measure
+// about a centre at (50, -50).
 document::DimensionValues DimensionOf(int kind) {
-  document::DimensionValues v;
+  document::DimensionValues v = document::StraightDimensionValues();
   v.dimid = static_cast<std::uint8_t>(kind);
   v.textpos = 51;
-  v.x1 = 0, v.y1 = 0, v.x2 = 100, v.y2 = 0;
-  v.ex1 = 0, v.ey1 = -20, v.ex2 = 100, v.ey2 = -20;
   v.cx = 50, v.cy = -50;
-  v.offset1 = v.offset2 = 2;
-  v.extlen1 = v.extlen2 = 1;
-  v.arrowstyle1 = v.arrowstyle2 = 4;
-  v.arrowdir1 = v.arrowdir2 = 1;
-  v.s1arr1 = v.s1arr2 = 2;
-  v.s2arr1 = v.s2arr2 = 3;
-  v.textgap = 2;
-  v.value = 100;
   return v;
 }
 
