@@ -103,9 +103,7 @@ void MarkTextMixed(TextPageData* t) {
 // The text of a dimension or leader into its text block's text fields.
 void LoadOwnedText(const PrimitiveRecord* text, int count, TextPageData* block,
                    std::int32_t* loaded, std::string* string) {
-  const bool first = (*loaded)++ == 0;
-  if (first) std::memset(block->face_name, 0, sizeof block->face_name);
-  LoadTextFields(text, count, first, block, string);
+  LoadTextFields(text, count, (*loaded)++ == 0, block, string);
 }
 
 }  // namespace
