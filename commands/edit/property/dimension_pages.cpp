@@ -333,9 +333,8 @@ void CAnnotationTextPage::OnControlChanged(int id) {
 void CAnnotationTextPage::TakeChosenFont() {
   T& t = TextBlock();
   if (!font_logic_) return;
-  font_logic_->Select(Selection(kFont));
   ui::FontEntry chosen;
-  if (font_logic_->GetSelectedFont(Text(kFont), &chosen) != 1) {
+  if (ChooseFont(&chosen) != 1) {
     // Neither a listed face nor the built-in font: the font stays.
     t.state[T::kFaceName] = kFieldMixed;
     return;
@@ -350,6 +349,25 @@ void CAnnotationTextPage::TakeChosenFont() {
     t.pitch_family = font.pitch_and_family;
   }
   KeepLoadedFaceInAnyCase();
+}
+
+int CAnnotationTextPage::ChooseFont(ui::FontEntry* chosen) {
+  font_logic_->Select(Selection(kFont));
+  const int known = font_logic_->GetSelectedFont(Text(kFont), chosen);
+  std::vector<std::string> items;
+  for (const ui::FontComboLogic::Item& item : font_logic_->items()) items.push_back(item.text);
+  filling_ = true;
+  SetItems(kFont, std::move(items));
+  font_selection_ = font_logic_->selection();
+  SetSelection(kFont, font_selection_);
+  filling_ = false;
+  return known;
+}
+
+void CAnnotationTextPage::CloseUpFontList() {
+  if (!font_logic_) return;
+  ui::FontEntry ignored;
+  ChooseFont(&ignored);
 }
 
 void CAnnotationTextPage::KeepLoadedFaceInAnyCase() {

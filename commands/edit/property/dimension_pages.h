@@ -76,6 +76,10 @@ class CAnnotationTextPage : public PropertyPage {
   };
   static constexpr int kMessageNoMemory = 40520;
 
+  // The font list's drop-down closed: the face chosen goes to the top of
+  // the recent faces; the page's font is taken only when the list is left.
+  void CloseUpFontList();
+
  protected:
   CAnnotationTextPage(const ui::DialogTemplate& dialog_template, int slot);
   // The text block, its string and its colour and width fields.
@@ -95,6 +99,9 @@ class CAnnotationTextPage : public PropertyPage {
 
  private:
   void TakeChosenFont();
+  // The face chosen by the list's logic, which also files it as recent and
+  // reorders the items: the list then shows the logic's items.
+  int ChooseFont(ui::FontEntry* chosen);
   void KeepLoadedFaceInAnyCase();
   // The faces of the text library's font list, as the font list offers them.
   std::vector<ui::FontEntry> fonts_;

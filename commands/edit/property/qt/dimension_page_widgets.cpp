@@ -2,6 +2,7 @@
 // keyboard for Ctrl, the text pages draw their colour list in the drawing's
 // colours.
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QComboBox>
 
 #include "commands/edit/property/dimension_pages.h"
 #include "commands/edit/property/qt/property_sheet_widgets.h"
@@ -23,8 +24,23 @@ QWidget* DimensionPageWidget(const ui::ControlDecl& control, ui::DialogModel& mo
   return nullptr;  // every control is the dialog kit's own
 }
 
+// The font list tells its page when its drop-down closes.
+class FontListCombo : public QComboBox {
+ public:
+  FontListCombo(CAnnotationTextPage& page, QWidget* parent) : QComboBox(parent), page_(page) {}
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    page_.CloseUpFontList();
+  }
+
+ private:
+  CAnnotationTextPage& page_;
+};
+
 QWidget* TextPageWidget(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
-  auto* page = dynamic_cast<PropertyPage*>(&model);
+  auto* page = dynamic_cast<CAnnotationTextPage*>(&model);
+  if (page != nullptr && control.id == CAnnotationTextPage::kFont)
+    return new FontListCombo(*page, parent);
   if (page == nullptr || control.id != CAnnotationTextPage::kColor) return nullptr;
   const layer::AttributeBoxTables tables =
       page->sheet && page->sheet->Document

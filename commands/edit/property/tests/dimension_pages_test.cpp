@@ -296,6 +296,33 @@ TEST_F(DimensionPagesTest, ChosenFontAndLongFaceNames) {
   }
 }
 
+TEST_F(DimensionPagesTest, ClosingTheFontListFilesTheFaceAsRecentOnly) {
+  // The face chosen in the drop-down goes to the top of the recent faces
+  // (and of the list) when the drop-down closes; the page's font is taken
+  // when the list is left.
+  const std::string mincho = platform::Utf8ToCp932("ＭＳ 明朝");
+  text::ScopedFontList fonts({{mincho, text::kTrueTypeFontType, 128, 1}});
+  AddLeader(1, 1);
+  auto* page = dynamic_cast<TP*>(OpenTab("引出線文字"));
+  ASSERT_NE(page, nullptr);
+  const std::vector<std::string> items = page->Control(TP::kFont).items;
+  int index = -1;
+  for (int i = 0; i < static_cast<int>(items.size()); ++i)
+    if (items[i] == "ＭＳ 明朝") index = i;
+  ASSERT_GE(index, 0);
+  page->UserSelect(TP::kFont, index);
+  page->CloseUpFontList();
+  EXPECT_EQ(platform::AppProfile().GetString("General", "RecentFont1", ""), "ＭＳ 明朝");
+  EXPECT_EQ(page->Control(TP::kFont).items.front(), "ＭＳ 明朝");
+  EXPECT_EQ(page->Text(TP::kFont), "ＭＳ 明朝");
+  page->UserLeaveControl(TP::kFont);
+  h->DialogOk();
+  const PrimitiveRecord* l = h->Live(geometry::OBJ_LEADER).at(0);
+  const PrimitiveRecord* text = l + LeaderTextOffset(*l);
+  EXPECT_EQ(geometry::GetText(text, t::facename), mincho);
+  EXPECT_EQ(Get(text, t::family), 1);
+}
+
 TEST_F(DimensionPagesTest, AFaceThatIsNotInstalledLeavesTheFont) {
   AddDimension(1);
   ui::DialogModel* page = OpenTab("寸法文字");
