@@ -234,6 +234,17 @@ TEST_F(DimensionPagesTest, ValueIsSetWhileHeightAdds) {
   EXPECT_EQ(Get(text, t::unit), 18);
 }
 
+TEST_F(DimensionPagesTest, AValueWithoutANumberIsLeftAlone) {
+  AddDimension(1);
+  ui::DialogModel* page = OpenTab("寸法文字");
+  ASSERT_NE(page, nullptr);
+  Enter(page, VP::kValue, "abc");
+  const int steps = h->undo_steps();
+  h->DialogOk();
+  EXPECT_EQ(h->undo_steps(), steps);
+  EXPECT_EQ(Get(TextOf(Dimensions()[0]), t::value), 100);
+}
+
 TEST_F(DimensionPagesTest, UnitsByListIndex) {
   const int codes[] = {19, 18, 17, 16};
   for (int index = 0; index < 4; ++index) {
