@@ -4,6 +4,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
@@ -15,9 +19,12 @@
 #include "app/tests/qt/window_test_support.h"
 #include "command/testing/command_harness.h"
 #include "commands/edit/edit_commands.h"
+#include "commands/edit/property/dimension_pages.h"
 #include "commands/edit/property/property_command.h"
 #include "commands/edit/property/property_pages.h"
 #include "commands/edit/property/qt/property_sheet_widgets.h"
+#include "document/dimensions.h"
+#include "document/tests/dimension_fixture.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
@@ -25,10 +32,18 @@
 #include "ui/qt/small_controls.h"
 #include "view/qt/drawing_view_input.h"
 
+// Marks a key event as coming from the window system, as a real key press
+// does, so the application takes its modifiers as the keyboard's state.
+class QSpontaneKeyEvent {
+ public:
+  static void SetSpontaneous(QEvent* event) { event->setSpontaneous(); }
+};
+
 namespace {
 
 namespace f = geometry::fields;
 namespace prop = commands::edit::property;
+namespace dim = document::dim;
 
 class PropertyInWindowTest : public ::testing::Test {
  protected:
@@ -186,6 +201,96 @@ TEST_F(PropertyInWindowTest, ColourSteppedByTheUpArrow) {
     ++stepped;
   }
   EXPECT_EQ(stepped, 2);
+}
+
+// The Ctrl key pressed (or released) on a widget.
+void CtrlKey(QWidget* w, bool down) {
+  QKeyEvent key(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Control,
+                down ? Qt::ControlModifier : Qt::NoModifier);
+  QSpontaneKeyEvent::SetSpontaneous(&key);
+  QApplication::instance()->notify(w, &key);
+}
+
+struct DimensionState {
+  int dimensions = 0, packages = 0;
+  int arrow1 = -1, arrow2 = -1;
+  bool linked = false;  // the package carries the dimension's number
+};
+
+DimensionState StateOf(const document::COrvaneDoc& doc) {
+  DimensionState s;
+  int number = -1, package_number = -2;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    const geometry::PrimitiveRecord* r = doc.records() + p.index;
+    if (r->type() == geometry::OBJ_DIM) {
+      ++s.dimensions;
+      s.arrow1 = Get(r, dim::arrowstyle1);
+      s.arrow2 = Get(r, dim::arrowstyle2);
+      number = Get(r, dim::refno);
+    } else if (r->type() == geometry::OBJ_PACKAGE && Get(r, f::package::packageid) == 3) {
+      ++s.packages;
+      package_number = Get(r, f::package::refno);
+    }
+  }
+  s.linked = number == package_number && number != 0;
+  return s;
+}
+
+// A dimension selected, the "寸法線" tab, "●(塗りつぶし丸)" chosen in the start
+// arrow list with Ctrl held, OK: both arrow shapes changed and the package
+// rebuilt; one Undo restores both.
+TEST_F(PropertyInWindowTest, FilledCircleAtBothEndsWithCtrlAndOneUndo) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  geometry::RecordBuffer run;  // arrows "→(矢印)" at both ends
+  const int n = document::MakeDimension(doc, document::StraightDimensionValues(), &run);
+  ASSERT_GT(n, 0);
+  const int index = doc.AddPrimitive(n, run.data());
+  ASSERT_GE(doc.ExpandDimension(index), 0);
+  doc.SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
+  doc.CountSelected();
+  const DimensionState before = StateOf(doc);
+  ASSERT_EQ(before.packages, 1);
+  ASSERT_TRUE(before.linked);
+
+  ui::DialogWidget* page = OpenSheetAt(frame, 1, "寸法線");
+  ASSERT_NE(page, nullptr);
+  auto* start = qobject_cast<QComboBox*>(page->ControlWidget(prop::CDimensionPropPage::kArrowShape1));
+  auto* end = qobject_cast<QComboBox*>(page->ControlWidget(prop::CDimensionPropPage::kArrowShape2));
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(end, nullptr);
+  ASSERT_EQ(start->count(), 13);
+  EXPECT_EQ(start->currentIndex(), 4);
+
+  // "●(塗りつぶし丸)" chosen with Ctrl held: the end list follows.
+  CtrlKey(start, true);
+  ASSERT_TRUE(QGuiApplication::keyboardModifiers() & Qt::ControlModifier);
+  const int filled = start->findText(QString::fromUtf8("●(塗りつぶし丸)"));
+  ASSERT_EQ(filled, 3);
+  start->setCurrentIndex(filled);
+  QCoreApplication::processEvents();
+  CtrlKey(start, false);
+  EXPECT_EQ(end->currentIndex(), filled);
+
+  PressDialogButton(sheet, 1);
+  EXPECT_EQ(ShownDialog(prop::CEntityPropertySheet::kTemplateId), nullptr);
+  const DimensionState changed = StateOf(doc);
+  EXPECT_EQ(changed.dimensions, 1);
+  EXPECT_EQ(changed.arrow1, 3);
+  EXPECT_EQ(changed.arrow2, 3);
+  EXPECT_EQ(changed.packages, 1);  // the old package dropped, a new one built
+  EXPECT_TRUE(changed.linked);
+
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  const DimensionState undone = StateOf(doc);
+  EXPECT_EQ(undone.dimensions, 1);
+  EXPECT_EQ(undone.arrow1, 4);
+  EXPECT_EQ(undone.arrow2, 4);
+  EXPECT_EQ(undone.packages, 1);
+  EXPECT_TRUE(undone.linked);
 }
 
 }  // namespace

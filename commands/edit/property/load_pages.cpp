@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "commands/edit/property/dimension_records.h"
 #include "commands/edit/property/page_data_io.h"
+#include "commands/edit/property/record_fields.h"
 #include "document/orvane_doc.h"
 #include "document/record_measures.h"
 #include "geometry/angles.h"
@@ -43,27 +45,6 @@ bool TakesPart(const document::COrvaneDoc& doc, const PrimitiveRecord& head) {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-}  // namespace
-
-void Take(bool first, double value, double* slot, std::int32_t* state) {
-  if (!std::isfinite(value)) {
-    if (first) *slot = 0;
-    *state = kFieldMixed;
-  } else if (first) {
-    *slot = value;
-  } else if (*slot != value) {
-    *state = kFieldMixed;
-  }
-}
-void Take(bool first, std::int32_t value, std::int32_t* slot, std::int32_t* state) {
-  if (first)
-    *slot = value;
-  else if (*slot != value)
-    *state = kFieldMixed;
-}
-
-namespace {
 
 // A primitive missing records its kind has: every value shows empty.
 template <typename Block>
@@ -127,14 +108,8 @@ class Loader {
         case geometry::OBJ_OVERLAY: LoadOverlay(head, p.count, &pages_.overlays); break;
         case geometry::OBJ_SYMBOL: LoadSymbol(head, p.count, &pages_.symbols); break;
         case geometry::OBJ_IMAGE: LoadImage(head, p.count, &pages_.images); break;
-        case geometry::OBJ_DIM:
-          ++pages_.dimensions.count;
-          ++pages_.dimension_texts.count;
-          break;
-        case geometry::OBJ_LEADER:
-          ++pages_.leaders.count;
-          ++pages_.leader_texts.count;
-          break;
+        case geometry::OBJ_DIM: LoadDimension(head, p.count, &pages_); break;
+        case geometry::OBJ_LEADER: LoadLeader(head, p.count, &pages_); break;
         default: break;
       }
     }
@@ -143,39 +118,9 @@ class Loader {
  private:
   void Text(const PrimitiveRecord* head, const PrimitiveSpan& p) {
     TextPageData& b = pages_.texts;
-    using T = TextPageData;
     const bool first = b.count++ == 0;
     if (Short(p, 4, &b)) return;
-    namespace t = f::text;
-    Take(first, Get(head, t::x), &b.x, &b.state[T::kX]);
-    Take(first, Get(head, t::y), &b.y, &b.state[T::kY]);
-    Take(first, static_cast<std::int32_t>(OriginIndexOfCode(Get(head, t::genten))), &b.origin,
-         &b.state[T::kOrigin]);
-    Take(first, Get(head, t::takasa), &b.height, &b.state[T::kHeight]);
-    Take(first, Get(head, t::haba), &b.width, &b.state[T::kWidth]);
-    Take(first, Get(head, t::kankaku), &b.spacing, &b.state[T::kSpacing]);
-    Take(first, Get(head, t::pitch), &b.line_pitch, &b.state[T::kLinePitch]);
-    Take(first, Get(head, t::kaiten), &b.rotation, &b.state[T::kRotation]);
-    Take(first, Get(head, t::katamuki), &b.slant, &b.state[T::kSlant]);
-    // The face name as the record holds it (at most 31 bytes, cut at a
-    // whole character), the built-in font's name for the vector font.
-    const std::string stored =
-        Get(head, t::fonttype) != 0 ? geometry::GetText(head, t::facename) : kBuiltInFontName;
-    const std::string_view face = platform::TruncateCp932(stored, T::kFaceNameBytes - 1);
-    if (first) {
-      std::memset(b.face_name, 0, sizeof b.face_name);
-      std::memcpy(b.face_name, face.data(), face.size());
-    } else if (face != std::string_view(b.face_name)) {
-      b.state[T::kFaceName] = kFieldMixed;
-    }
-    std::string string;
-    if (text::GetTextStringRaw(head, p.count, &string) < 0) {
-      b.state[T::kText] = kFieldMixed;
-    } else if (first) {
-      pages_.text_string = string;
-    } else if (!platform::EqualsCp932NoCase(string, pages_.text_string)) {
-      b.state[T::kText] = kFieldMixed;
-    }
+    LoadTextFields(head, p.count, first, &b, &pages_.text_string);
   }
 
   void Attributes(const PrimitiveRecord* head, const PrimitiveSpan& p) {

@@ -52,6 +52,8 @@ void PropertyPages::Clear() {
   Zero(&elliptic_arcs);
   Zero(&texts);
   text_string.clear();
+  dimension_text_string.clear();
+  leader_text_string.clear();
   Zero(&polylines);
   Zero(&blocks);
   Zero(&objects);
@@ -125,7 +127,8 @@ bool PropertyPages::HasChanges() const {
          AnyChanged(polylines_3d.state, {Polyline3DPageData::kClosed}) ||
          AnyChanged(texts.state, {0, 1, 2, 3, 4, 5, 6, 7, 8, TextPageData::kFaceName,
                                   TextPageData::kText}) ||
-         overlays.HasChanges() || symbols.HasChanges() || images.HasChanges();
+         overlays.HasChanges() || symbols.HasChanges() || images.HasChanges() ||
+         DimensionPagesChanged(*this);
 }
 
 }  // namespace commands::edit::property

@@ -220,26 +220,19 @@ struct PackagePageData {
   std::int32_t state[kFields];
 };
 
-// The families loaded by issues of their own: lights, cameras, overlays,
-// symbols, images, dimensions and leaders and their texts.
+// Lights and cameras: counted only, so far.
 struct LightPageData {
   std::int32_t count;
 };
 struct CameraPageData {
   std::int32_t count;
 };
-struct DimensionPageData {
-  std::int32_t count;
-};
-struct DimensionTextPageData {
-  std::int32_t count;
-};
-struct LeaderPageData {
-  std::int32_t count;
-};
-struct LeaderTextPageData {
-  std::int32_t count;
-};
+
+}  // namespace commands::edit::property
+
+#include "commands/edit/property/dimension_page_data.h"
+
+namespace commands::edit::property {
 
 // The 24 blocks the command owns.
 struct PropertyPages {
@@ -272,6 +265,8 @@ struct PropertyPages {
   std::string object_type_name;
   // The string of the texts (CP932 bytes as stored, line breaks CR LF).
   std::string text_string;
+  // The strings of the dimension and leader texts, kept the same way.
+  std::string dimension_text_string, leader_text_string;
 
   // Zeroes every block (counts, values, states, operators).
   void Clear();

@@ -28,12 +28,6 @@ bool TakesPart(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord&
 // on the attribute page.
 bool HasElevation(int type);
 
-// One value of a loaded primitive into its block: the first gives it, a
-// later one that differs makes it mixed. A value that is not finite (a
-// damaged record) shows empty.
-void Take(bool first, double value, double* slot, std::int32_t* state);
-void Take(bool first, std::int32_t value, std::int32_t* slot, std::int32_t* state);
-
 // Clears every block, then runs the loaders from record `first` on.
 void LoadPageData(const document::COrvaneDoc& doc, int first, PropertyPages* pages);
 

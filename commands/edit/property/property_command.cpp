@@ -1,5 +1,7 @@
 #include "commands/edit/property/property_command.h"
 
+#include "commands/edit/property/dimension_pages.h"
+
 #include "app/command_dispatch.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
@@ -126,6 +128,7 @@ void CProperty::ApplyChanges() {
 void RegisterPropertyCommand() {
   RegisterCommandClass("PROPERTY", [] { return std::make_unique<CProperty>(); });
   RegisterPropertyPages();
+  RegisterDimensionPages();
 }
 
 }  // namespace commands::edit::property

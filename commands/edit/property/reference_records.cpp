@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "commands/edit/property/page_data_io.h"
+#include "commands/edit/property/record_fields.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "geometry/angles.h"
@@ -48,8 +49,6 @@ double DoubleAt(const PrimitiveRecord* head, int offset) {
 void SetDoubleAt(PrimitiveRecord* head, int offset, double value) {
   head[offset / 64].Set<double>(offset % 64, value);
 }
-
-bool Changed(const std::int32_t* state, int field) { return state[field] == kFieldChanged; }
 
 void TakePath(bool first, const std::string& value, char (&slot)[kReferencePathBytes],
               std::int32_t* state) {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "commands/edit/polyline_edit.h"
+#include "commands/edit/property/dimension_records.h"
 #include "commands/edit/property/page_data_io.h"
+#include "commands/edit/property/record_fields.h"
 #include "commands/edit/property/reference_records.h"
 #include "commands/edit/property/text_records.h"
 #include "document/orvane_doc.h"
@@ -31,34 +33,6 @@ namespace {
 constexpr int kMessageNoMemory = 52003;
 constexpr int kMessageMoveFailed = 40523;
 constexpr int kMaxCompoundDepth = 16;
-
-enum class Rule { kAny, kAngle, kPositive };
-
-struct Number {
-  int field;
-  double value;
-  geometry::fields::f64 record;
-  Rule rule = Rule::kAny;
-};
-
-// A double of a primitive at a byte offset from its head.
-geometry::fields::f64 At(int offset) { return {offset / 64, offset % 64}; }
-
-void WriteNumbers(PrimitiveRecord* head, int count, const std::int32_t* state,
-                  const std::int32_t* op, std::initializer_list<Number> numbers) {
-  for (const Number& n : numbers) {
-    if (state[n.field] != kFieldChanged || n.record.record >= count) continue;
-    double result = Get(head, n.record);
-    ApplyEditOperator(&result, n.value, op[n.field]);
-    if (!std::isfinite(result)) continue;
-    if (n.rule == Rule::kPositive && !(result > 0)) continue;
-    if (n.rule == Rule::kAngle) geometry::NormalizeAngleDeg(&result);
-    Set(head, n.record, result);
-  }
-}
-
-
-bool Changed(const std::int32_t* state, int field) { return state[field] == kFieldChanged; }
 
 // The changed attributes into one primitive of `count` records and into its
 // sub-primitives.
@@ -233,14 +207,6 @@ void StoreObjects(document::COrvaneDoc* doc, const ObjectPageData& b) {
   });
 }
 
-// A generated part that an edit replaces: a part made in this step is
-// freed; an older one goes to the undo buffer, so that undo brings it back
-// with its owner.
-void DropGeneratedPart(document::COrvaneDoc* doc, int index) {
-  PrimitiveRecord& r = doc->records()[index];
-  if (r.creundo() > 0 || doc->DeletePrimitive(index, 1) != 0) r.set_type(geometry::OBJ_FREE);
-}
-
 void StoreBlocks(document::COrvaneDoc* doc, const BlockPageData& b) {
   using B = BlockPageData;
   if (b.count == 0) return;
@@ -341,47 +307,6 @@ void Store3DPolylines(document::COrvaneDoc* doc, const Polyline3DPageData& b) {
       Set(head, f::poly3d::polyflag, Get(head, f::poly3d::polyflag) & ~1);
     }
   });
-}
-
-// The closing of a polyline or 3D polyline: ends that meet only get the
-// flag; otherwise a copy with the closing segment replaces it.
-// The changed text fields into one text of `count` records.
-void StoreTextFields(PrimitiveRecord* head, int count, const TextPageData& b) {
-  using T = TextPageData;
-  namespace t = f::text;
-  WriteNumbers(head, count, b.state, b.op,
-               {{T::kX, b.x, t::x},
-                {T::kY, b.y, t::y},
-                {T::kHeight, b.height, t::takasa},
-                {T::kWidth, b.width, t::haba},
-                {T::kSpacing, b.spacing, t::kankaku},
-                {T::kLinePitch, b.line_pitch, t::pitch},
-                {T::kRotation, b.rotation, t::kaiten, Rule::kAngle},
-                {T::kSlant, b.slant, t::katamuki}});
-  if (Changed(b.state, T::kOrigin) && b.origin >= 0 && b.origin <= 8)
-    Set(head, t::genten, OriginCodeOfIndex(b.origin));
-  if (Changed(b.state, T::kFaceName)) {
-    // At most 31 bytes, cut at a whole character, so the name never runs
-    // into the next record.
-    std::string_view face = platform::TruncateCp932(
-        std::string_view(b.face_name, strnlen(b.face_name, sizeof b.face_name)),
-        T::kFaceNameBytes - 1);
-    // A lead byte whose second byte was cut off is dropped as well.
-    std::size_t whole = 0;
-    while (whole < face.size())
-      whole += platform::IsCp932LeadByte(static_cast<unsigned char>(face[whole])) ? 2 : 1;
-    if (whole > face.size()) face.remove_suffix(1);
-    std::uint8_t* target = head[t::facename.record].bytes + t::facename.offset;
-    std::memset(target, 0, T::kFaceNameBytes);
-    std::memcpy(target, face.data(), face.size());
-    if (platform::EqualsCp932NoCase(face, kBuiltInFontName)) {
-      Set(head, t::fonttype, 0);
-    } else {
-      Set(head, t::fonttype, 1);
-      Set(head, t::charset, b.charset);
-      Set(head, t::family, b.pitch_family);
-    }
-  }
 }
 
 }  // namespace
@@ -500,9 +425,10 @@ void StorePageData(document::COrvaneDoc* doc, const PropertyPages& pages,
   Store3DLines(doc, pages.lines_3d);
   Store3DPolylines(doc, pages.polylines_3d);
   StoreFileReferences(doc, pages);
-  // Lights, cameras, overlays, symbols, images, dimensions and
-  // leaders are written by their own families; packages and faces with
-  // holes are only shown.
+  StoreDimensions(doc, pages);
+  StoreLeaders(doc, pages);
+  // Lights and cameras are written by their own family; packages and faces
+  // with holes are only shown.
   doc->NoteRecordsChanged();
 }
 

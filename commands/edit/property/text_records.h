@@ -3,10 +3,16 @@
 // record behind it, up to the end marker, moves with it.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "commands/edit/property/page_data.h"
 
 namespace document {
 class COrvaneDoc;
+}
+namespace geometry {
+struct PrimitiveRecord;
 }
 
 namespace commands::edit::property {
@@ -29,5 +35,22 @@ TextRewrite RewriteTextRecords(document::COrvaneDoc* doc, int head, std::string_
 // The origin code of the u16 at 82 as the page's index 0..8, and back.
 int OriginIndexOfCode(int code);
 int OriginCodeOfIndex(int index);
+
+// A face name as the record's 32-byte field takes it: at most 31 bytes,
+// cut at a whole CP932 character (a lead byte whose second byte is missing
+// is dropped too).
+std::string_view CutFaceName(std::string_view face);
+
+// The text fields of the text (of `count` records) at `head` into a block:
+// the first text gives the values, a later one marks those it does not
+// share as mixed (strings compared ignoring case, face names exactly).
+// The string goes to `string`.
+void LoadTextFields(const geometry::PrimitiveRecord* head, int count, bool first, TextPageData* b,
+                    std::string* string);
+
+// The changed fields of a block into one text of `count` records (at least
+// four): the numbers through their operators, the origin, the face name
+// with the font kind. The string is not written here (RewriteTextRecords).
+void StoreTextFields(geometry::PrimitiveRecord* head, int count, const TextPageData& b);
 
 }  // namespace commands::edit::property

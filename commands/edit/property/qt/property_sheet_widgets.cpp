@@ -106,6 +106,7 @@ void InstallPropertySheetWidgets() {
       });
   ui::DialogWidget::SetPictureFactory(CPropAttribPage::kTemplateId, AttributePageWidget);
   InstallReferencePageWidgets();
+  InstallDimensionPageWidgets();
 }
 
 }  // namespace commands::edit::property
