@@ -213,6 +213,7 @@ void InstallPictureRasterizer() {
     COrvaneApp* app = TheApp();
     auto* frame = app ? dynamic_cast<CMainFrame*>(app->Frame()) : nullptr;
     const fileio::DrawingFileState* state = frame && doc ? frame->FileStateOf(doc) : nullptr;
-    return state && !state->path.empty() ? state->path.string() : std::string("untitled");
+    if (state == nullptr) return std::string();
+    return state->path.empty() ? state->title : state->path.string();
   };
 }
