@@ -1,6 +1,7 @@
 #include "commands/picture/image_save_command.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <cctype>
@@ -14,6 +15,7 @@
 #include "commands/picture/picture_services.h"
 #include "document/orvane_doc.h"
 #include "exchange/raster/dib_image.h"
+#include "fileio/file_formats.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
 
@@ -25,20 +27,15 @@ constexpr double kInchesPerMillimetre = 0.03937007874015748;
 constexpr double kInchesPerMetre = 39.37007874015748;
 constexpr int kLowestResolution = 10;
 
-const draw::SettingBinding* Bindings(ImageSaveSettings* s, std::size_t* count) {
-  static thread_local draw::SettingBinding table[7];
-  const draw::SettingBinding rows[7] = {
-      {"nType", &s->nType, 0},     {"nBitCount", &s->nBitCount, 0}, {"nDPI24", &s->nDPI24, 100},
-      {"nDPI01", &s->nDPI01, 400}, {"bDisplay", &s->bDisplay, 0},   {"bArea", &s->bArea, 0},
-      {"bCompress", &s->bCompress, 1}};
-  std::copy(std::begin(rows), std::end(rows), table);
-  *count = 7;
-  return table;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
+// The settings bound to the members of `s`.
+std::array<draw::SettingBinding, 7> Bindings(ImageSaveSettings* s) {
+  return {{{"nType", &s->nType, 0},
+           {"nBitCount", &s->nBitCount, 0},
+           {"nDPI24", &s->nDPI24, 100},
+           {"nDPI01", &s->nDPI01, 400},
+           {"bDisplay", &s->bDisplay, 0},
+           {"bArea", &s->bArea, 0},
+           {"bCompress", &s->bCompress, 1}}};
 }
 
 void Ordered(double* a, double* b) {
@@ -54,24 +51,25 @@ long long PixelsOf(double length, double scale, int dpi) {
 
 void ImageSaveSettings::Load() {
   if (COrvaneApp* app = TheApp()) {
-    std::size_t n;
-    const draw::SettingBinding* table = Bindings(this, &n);
-    draw::LoadSettings(*app, "ImageSave", {table, n});
+    const auto table = Bindings(this);
+    draw::LoadSettings(*app, "ImageSave", table);
   }
 }
 
 void ImageSaveSettings::Save() const {
   if (COrvaneApp* app = TheApp()) {
-    std::size_t n;
-    const draw::SettingBinding* table = Bindings(const_cast<ImageSaveSettings*>(this), &n);
-    draw::SaveSettings(*app, "ImageSave", {table, n});
+    // The table only reads through its pointers when writing.
+    const auto table = Bindings(const_cast<ImageSaveSettings*>(this));
+    draw::SaveSettings(*app, "ImageSave", table);
   }
 }
 
 std::string WithTypeExtension(const std::string& path, int type) {
-  const std::string wanted = TypeExtension(type);
-  const std::string ext = Lower(std::filesystem::path(path).extension().string());
-  if (ext.find(wanted) != std::string::npos || (type == kTypeJpeg && ext == ".jpeg")) return path;
+  std::string wanted = TypeExtension(type);
+  for (char& c : wanted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string ext = fileio::UpperExtension(path);
+  if (ext.find(wanted) != std::string::npos || (type == kTypeJpeg && ext == "JPEG")) return path;
+  wanted = TypeExtension(type);
   if (!path.empty() && path.back() == '.') return path + wanted;
   return path + "." + wanted;
 }
