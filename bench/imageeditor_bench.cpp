@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "bench/peer_commands.h"
 #include "imageeditor/dib.h"
 #include "imageeditor/dib_routines.h"
 #include "imageeditor/formats/dib_ops.h"
@@ -174,38 +175,10 @@ BENCHMARK(BM_OursInvert)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- The peers, timed as whole commands less their start-up.
 
-double Seconds(const std::string& command) {
-  const auto start = std::chrono::steady_clock::now();
-  if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) return -1;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double StartUp(const std::string& tool) {
-  static std::map<std::string, double> cache;
-  if (!cache.count(tool)) {
-    const std::string tiny = (Folder() / "tiny.ppm").string();
-    platform::WriteFileAtomically(tiny, std::string("P6\n1 1\n255\n\0\0\0", 14));
-    const std::string out = (Folder() / "tiny_out.ppm").string();
-    cache[tool] = tool == "convert" ? Seconds("/usr/bin/convert " + tiny + " " + out)
-                                    : Seconds("/usr/bin/vips copy " + tiny + " " + out);
-  }
-  return cache[tool];
-}
+using bench::CommandSeconds;
 
 void RunPeer(benchmark::State& state, const std::string& tool, const std::string& command) {
-  if (access(tool == "convert" ? "/usr/bin/convert" : "/usr/bin/vips", X_OK) != 0) {
-    state.SkipWithError("peer not installed");
-    return;
-  }
-  const double start_up = StartUp(tool);
-  for (auto _ : state) {
-    const double seconds = Seconds(command);
-    if (seconds < 0) {
-      state.SkipWithError(("failed: " + command).c_str());
-      return;
-    }
-    state.SetIterationTime(std::max(seconds - start_up, 1e-6));
-  }
+  bench::RunPeer(state, tool, command, Folder());
 }
 
 // Peer decoding writes the smallest output the peer has (a PPM to
@@ -249,7 +222,7 @@ void BM_PeerOperations(benchmark::State& state) {
       platform::WriteFileAtomically(mask, bytes);
     }
     const std::string negated = (Folder() / "negated.ppm").string();
-    if (!std::filesystem::exists(negated)) Seconds("/usr/bin/convert " + photo + " -negate " + negated);
+    if (!std::filesystem::exists(negated)) CommandSeconds("/usr/bin/convert " + photo + " -negate " + negated);
     command = vips ? "/usr/bin/vips ifthenelse " + mask + " " + negated + " " + photo + " " + out + " --blend"
                    : "/usr/bin/convert " + photo + " " + negated + " " + mask + " -composite ppm:/dev/null";
   } else if (operation == 1) {

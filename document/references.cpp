@@ -149,12 +149,18 @@ ImagePlacement ReadImagePlacement(const PrimitiveRecord* h) {
 DocumentReferences::DocumentReferences(COrvaneDoc& doc, LinkedFileCaches* caches,
                                        ImageLoader* loader)
     : doc_(doc), caches_(caches), loader_(loader) {
-  Registry()[&doc_] = this;
+  DocumentReferences*& registered = Registry()[&doc_];
+  previous_ = registered;
+  registered = this;
 }
 
 DocumentReferences::~DocumentReferences() {
   auto it = Registry().find(&doc_);
-  if (it != Registry().end() && it->second == this) Registry().erase(it);
+  if (it == Registry().end() || it->second != this) return;
+  if (previous_ != nullptr)
+    it->second = previous_;
+  else
+    Registry().erase(it);
 }
 
 DocumentReferences* DocumentReferences::For(const COrvaneDoc& doc) {

@@ -149,6 +149,10 @@ class DocumentReferences {
   COrvaneDoc& doc_;
   LinkedFileCaches* caches_;
   ImageLoader* loader_;
+  // The object registered for the document before this one (a drawing's
+  // own references while a short-lived one is made over it): registered
+  // again when this one goes.
+  DocumentReferences* previous_ = nullptr;
   std::string path_name_;
   bool symbol_drawing_ = false;
   std::vector<std::unique_ptr<ImageListEntry>> images_;

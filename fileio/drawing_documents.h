@@ -17,6 +17,10 @@
 #include "fileio/document_file.h"
 #include "fileio/export_flattening.h"
 
+namespace document {
+class DocumentReferences;
+}
+
 namespace fileio {
 
 // One drawing held by the program.
@@ -26,6 +30,10 @@ struct OpenedDrawing {
   std::unique_ptr<document::COrvaneDoc> doc;
   std::unique_ptr<DrawingFileState> state;
   bool visible = false;
+  // The drawing's references with the program's caches and picture loader,
+  // given by the windows side when the drawing is shown. Held last, so it
+  // goes before the document.
+  std::unique_ptr<document::DocumentReferences> references;
 };
 
 // What the windows side gives the document set.

@@ -19,12 +19,15 @@
 #include <vector>
 
 #include "app/orvane_app.h"
+#include "app/qt/drawing_pictures.h"
 #include "app/qt/drawing_window.h"
 #include "app/qt/main_window.h"
 #include "app/qt/print_lists.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "fileio/document_file.h"
+#include "fileio/drawing_documents.h"
+#include "fileio/linked_file_cache.h"
 #include "text/qt/qt_text_measure.h"
 #include "platform/user_services.h"
 #include "view/navigation/display_services.h"
@@ -309,6 +312,7 @@ void InstallDrawingViews(COrvaneApp& app) {
   print_access = std::make_unique<FramePrintAccess>(&app);
   view::print::SetPrintDrawingAccess(print_access.get());
   view::InstallNavigationDialogWidgets();
+  InstallPictureRasterizer();
   // Texts in outline fonts are measured with the fonts the views draw them in.
   static text::QtTextMeasurer measurer;
   text::SetTextMeasurer(&measurer);
@@ -321,6 +325,15 @@ void InstallDrawingViews(COrvaneApp& app) {
     // overlay caches of the whole program and the pictures of this drawing.
     view->reload_symbols = [owner] { owner->ReloadChangedSymbols(); };
     view->reload_overlays = [owner] { owner->ReloadChangedOverlays(); };
+    // The drawing's pictures come through its own references, kept with the
+    // drawing; the view paints its image references with them.
+    if (auto* frame = dynamic_cast<CMainFrame*>(owner->Frame()))
+      if (fileio::OpenedDrawing* opened = frame->documents().Find(doc))
+        AttachDrawingReferences(*opened, &owner->linked_file_caches());
+    view->painter().draw_image = [view](::view::Canvas& c, const geometry::PrimitiveRecord* r,
+                                        int n, const ::view::DrawArgs&) {
+      PaintImageReference(c, view->painter().transform(), view->painter().document, r, n);
+    };
     view->reload_images = [doc] {
       if (document::DocumentReferences* references = document::DocumentReferences::For(*doc))
         references->ReloadChangedImages();

@@ -46,6 +46,8 @@
 #include "commands/layer/qt/attribute_palette_window.h"
 #include "commands/layer/qt/attribute_widgets.h"
 #include "commands/layer/qt/layer_widgets.h"
+#include "commands/picture/picture_commands.h"
+#include "commands/picture/qt/picture_widgets.h"
 #include "ui/qt/color_dialogs.h"
 #include "view/input/app_adapters.h"
 #include "document/dialogs/qt/record_dump_window.h"
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
     commands::text::RegisterTextEditCommand();
     commands::layer::RegisterLayerCommands();
     commands::layer::RegisterBlockCommands();
+    commands::picture::RegisterPictureCommands();
     commands::layer::InstallBlockDialogWidgets();
     commands::layer::RegisterAttributeDialogWidgets();
     commands::layer::RegisterLayerDialogWidgets();
@@ -153,6 +156,7 @@ int main(int argc, char** argv) {
       return true;
     };
     commands::annotation::InstallQtAnnotationDialogs();
+    commands::picture::InstallPictureDialogWidgets();
     auto frame = std::make_unique<CMainFrame>(app.get());
     InstallDrawingSettings(frame.get(), app.get());
     InstallOverlayManage(frame.get(), app.get());

@@ -13,6 +13,7 @@
 
 #include "app/command_dispatch.h"
 #include "app/document_commands.h"
+#include "app/qt/drawing_pictures.h"
 #include "app/qt/drawing_settings_host.h"
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
@@ -22,6 +23,9 @@
 #include "desktop/qt/program_icons.h"
 #include "document/linked_files.h"
 #include "document/orvane_doc.h"
+#include "document/references.h"
+#include "exchange/raster/dib_image.h"
+#include "platform/cp932.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_documents.h"
 #include "fileio/drawing_io.h"
@@ -108,6 +112,43 @@ TEST_F(DrawingWindowsTest, OpenedDrawingIsPaintedInItsWindow) {
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, view);
   Settle(second);
+}
+
+// A drawing placing a picture file shows the picture's pixels in its
+// window, where the reference lies.
+TEST_F(DrawingWindowsTest, ImageReferenceIsPaintedWithItsPicture) {
+  const auto picture = folder / "red.bmp";
+  {
+    exchange::raster::CDibImage red;
+    ASSERT_TRUE(red.Create(300, 200, 24));
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) red.SetPixel(x, y, {200, 0, 0});
+    ASSERT_TRUE(red.Save(picture));
+  }
+  const auto path = folder / "pictured.mpz";
+  {
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(100);
+    doc.AddLine(10, -10, 400, -280, 0, 0);
+    document::DocumentReferences refs(doc, nullptr, &ProgramPictureLoader());
+    document::ImagePlacement at;
+    at.x = 60, at.y = -250;
+    ASSERT_GE(refs.AddImageReference(nullptr, platform::Utf8ToCp932(picture.string()), at), 0);
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
+  }
+  CMainFrame frame(&harness.app());
+  frame.resize(800, 600);
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(path));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+  const QImage& image = view->backing_image();
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) red += image.pixel(x, y) == qRgb(200, 0, 0);
+  EXPECT_GT(red, 400) << "the picture's pixels are painted";
 }
 
 TEST_F(DrawingWindowsTest, FrameAndDrawingWindowsShowTheProgramIcon) {

@@ -90,6 +90,29 @@ class ReferencesTest : public ::testing::Test {
   DocumentReferences refs{doc, &caches, &loader};
 };
 
+// A short-lived references object made over a drawing's own (as commands
+// and dialogs do) must hand the registration back when it goes, or the
+// drawing's pictures and referenced drawings are lost to its painting.
+TEST_F(ReferencesTest, ShortLivedReferencesGiveTheRegistrationBack) {
+  EXPECT_EQ(DocumentReferences::For(doc), &refs);
+  {
+    DocumentReferences temporary(doc, nullptr, nullptr);
+    EXPECT_EQ(DocumentReferences::For(doc), &temporary);
+    {
+      DocumentReferences inner(doc, nullptr, nullptr);
+      EXPECT_EQ(DocumentReferences::For(doc), &inner);
+    }
+    EXPECT_EQ(DocumentReferences::For(doc), &temporary);
+  }
+  EXPECT_EQ(DocumentReferences::For(doc), &refs);
+  COrvaneDoc other;
+  {
+    DocumentReferences alone(other, nullptr, nullptr);
+    EXPECT_EQ(DocumentReferences::For(other), &alone);
+  }
+  EXPECT_EQ(DocumentReferences::For(other), nullptr);
+}
+
 TEST_F(ReferencesTest, SymbolLayoutAndRelativeFolder) {
   SymbolPlacement p;
   p.id = 3, p.flag = 5, p.layer_mode = 2;

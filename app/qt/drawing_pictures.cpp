@@ -1,0 +1,219 @@
+#include "app/qt/drawing_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+
+#include "app/color_pens.h"
+#include "app/orvane_app.h"
+#include "app/qt/main_window.h"
+#include "commands/picture/picture_services.h"
+#include "document/orvane_doc.h"
+#include "document/references.h"
+#include "exchange/raster/qt/dib_image_qt.h"
+#include "exchange/raster/dib_image.h"
+#include "exchange/raster/raster_image_loader.h"
+#include "fileio/document_file.h"
+#include "fileio/drawing_documents.h"
+#include "geometry/linked_file_paths.h"
+#include "platform/cp932.h"
+#include "view/canvas.h"
+#include "view/drawing_picture.h"
+#include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
+#include "view/qt/qpainter_canvas.h"
+#include "view/render/primitive_painter.h"
+#include "view/view_transform.h"
+
+namespace {
+
+constexpr int kRopXor = 7;
+constexpr int kImageFixedRecords = 3;
+
+const exchange::raster::CDibImage* PictureOf(const document::COrvaneDoc* doc,
+                                             const geometry::PrimitiveRecord* r, int available) {
+  if (doc == nullptr) return nullptr;
+  document::DocumentReferences* refs = document::DocumentReferences::For(*doc);
+  if (refs == nullptr) return nullptr;
+  std::string absolute, relative, found;
+  if (!geometry::MakeLinkedFilePaths(r, available, &absolute, &relative) ||
+      !refs->FindImageFile(nullptr, absolute, relative, &found))
+    return nullptr;
+  document::ImageListEntry* entry = refs->GetImageEntry(found);
+  if (entry == nullptr) return nullptr;
+  return dynamic_cast<const exchange::raster::CDibImage*>(entry->image.get());
+}
+
+void PaintOutline(view::Canvas& c, const view::ViewTransform& t, double x, double y, double w,
+                  double h, double degrees) {
+  const double a = degrees * M_PI / 180, cs = std::cos(a), sn = std::sin(a);
+  const double dx[5] = {0, w, w, 0, 0}, dy[5] = {0, 0, h, h, 0};
+  for (int i = 0; i < 5; ++i) {
+    int px, py;
+    t.WorldToScreen(x + dx[i] * cs - dy[i] * sn, y + dx[i] * sn + dy[i] * cs, &px, &py, 1);
+    if (i == 0)
+      c.MoveTo(px, py);
+    else
+      c.LineTo(px, py);
+  }
+}
+
+}  // namespace
+
+document::ImageLoader& ProgramPictureLoader() {
+  static exchange::raster::RasterImageLoader loader;
+  return loader;
+}
+
+document::DocumentReferences* AttachDrawingReferences(fileio::OpenedDrawing& drawing,
+                                                      document::LinkedFileCaches* caches) {
+  if (drawing.doc == nullptr) return nullptr;
+  if (!drawing.references) {
+    drawing.references = std::make_unique<document::DocumentReferences>(*drawing.doc, caches,
+                                                                         &ProgramPictureLoader());
+    // Relative picture paths are found from the drawing's own file.
+    if (drawing.state && !drawing.state->path.empty())
+      drawing.references->set_path_name(platform::Utf8ToCp932(drawing.state->path.string()));
+  }
+  return drawing.references.get();
+}
+
+void PaintImageReference(view::Canvas& c, const view::ViewTransform& t,
+                         const document::COrvaneDoc* doc, const geometry::PrimitiveRecord* r,
+                         int available) {
+  if (r == nullptr || available < kImageFixedRecords) return;
+  const double x = r[1].Get<double>(16), y = r[1].Get<double>(24);
+  const double w = r[2].Get<double>(16), h = r[2].Get<double>(24);
+  const double degrees = r[2].Get<double>(32);
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) ||
+      !std::isfinite(degrees))
+    return;
+  const bool frame_only = (r->bytes[17] & 1) != 0;
+  const exchange::raster::CDibImage* image =
+      frame_only || degrees != 0 || c.rop() == kRopXor || t.DrafterRotates()
+          ? nullptr
+          : PictureOf(doc, r, available);
+  if (image == nullptr || image->empty() || !(w > 0) || !(h > 0)) {
+    PaintOutline(c, t, x, y, w, h, degrees);
+    return;
+  }
+  double ax, ay, bx, by;
+  t.WorldToScreenF(x, y, &ax, &ay, 0);
+  t.WorldToScreenF(x + w, y + h, &bx, &by, 0);
+  const double left = std::min(ax, bx), right = std::max(ax, bx);
+  const double top = std::min(ay, by), bottom = std::max(ay, by);
+  if (!(right - left >= 1) || !(bottom - top >= 1)) return;
+  // Only the part inside the clip box is sampled.
+  const view::PixelRect clip = c.ClipBox();
+  const double l = std::max<double>(std::floor(left + 0.5), clip.left);
+  const double tp = std::max<double>(std::floor(top + 0.5), clip.top);
+  const double rt = std::min<double>(std::floor(right + 0.5), clip.right);
+  const double bt = std::min<double>(std::floor(bottom + 0.5), clip.bottom);
+  if (rt <= l || bt <= tp) return;
+  const int dl = static_cast<int>(l), dt = static_cast<int>(tp);
+  view::RgbImage out;
+  if (!out.Allocate(static_cast<int>(rt) - dl, static_cast<int>(bt) - dt)) return;
+  const int iw = image->width(), ih = image->height();
+  const double kx = iw / (right - left), ky = ih / (bottom - top);
+  for (int py = 0; py < out.height; ++py) {
+    const int sy = std::clamp(static_cast<int>((dt + py + 0.5 - top) * ky), 0, ih - 1);
+    for (int px = 0; px < out.width; ++px) {
+      const int sx = std::clamp(static_cast<int>((dl + px + 0.5 - left) * kx), 0, iw - 1);
+      exchange::raster::PixelColor color;
+      image->GetPixel(sx, sy, &color);
+      std::uint8_t* p = out.At(px, py);
+      p[0] = color.red, p[1] = color.green, p[2] = color.blue;
+    }
+  }
+  c.WritePixels(dl, dt, out);
+}
+
+namespace {
+
+// The drawing view whose input a command talks to.
+view::DrawingView* DrawingViewOf(command::CommandView* input) {
+  if (input == nullptr) return nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* shown = dynamic_cast<view::DrawingView*>(widget))
+      if (static_cast<command::CommandView*>(&shown->input()) == input) return shown;
+  return nullptr;
+}
+
+class ViewRasterizer : public commands::picture::DrawingRasterizer {
+ public:
+  bool ClientSize(command::CommandView* input, int* width, int* height) override {
+    view::DrawingView* shown = DrawingViewOf(input);
+    if (shown == nullptr) return false;
+    *width = shown->width(), *height = shown->height();
+    return true;
+  }
+  bool WorldToClient(command::CommandView* input, double x, double y, int* px,
+                     int* py) override {
+    view::DrawingView* shown = DrawingViewOf(input);
+    if (shown == nullptr) return false;
+    shown->transform().WorldToScreen(x, y, px, py, 1);
+    return true;
+  }
+  bool RenderArea(command::CommandView* input, document::COrvaneDoc& doc, double left,
+                  double top, double pixels_per_unit, int width, int height, bool black_and_white,
+                  exchange::raster::CDibImage* out) override {
+    view::DrawingView* shown = DrawingViewOf(input);
+    if (shown == nullptr || !(pixels_per_unit > 0)) return false;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) return false;
+    image.fill(Qt::white);
+    // A copy of the view's transform on the picture: the view keeps its
+    // own window, scale and client rectangle.
+    view::ViewTransform picture = shown->transform();
+    picture.m_bDrafter = 0;
+    picture.SetScreenRect(0, 0, width, height);
+    picture.SetWorldWindow(left, top - height / pixels_per_unit, left + width / pixels_per_unit,
+                           top, 0);
+    // The pens are made again for the picture's colours (all black for
+    // black and white) and the screen's are put back afterwards.
+    view::PrimitivePainter& painter = shown->painter();
+    const view::DrawingTables saved_tables = painter.tables();
+    const ColorPenTable saved_pens = TheColorPenTable();
+    painter.tables().color_mode = black_and_white ? 0 : 2;
+    TheColorPenTable().DeleteAll();
+    ++TheColorPenTable().generation;
+    {
+      view::QPainterCanvas canvas(&image);
+      canvas.painter().setRenderHint(QPainter::Antialiasing, false);
+      view::PictureOptions options;  // on white
+      view::PaintDrawingPicture(canvas, painter, picture, doc,
+                                view::PictureFlagsOf(doc.layer_table()), options);
+    }
+    const std::uint64_t generation = TheColorPenTable().generation;
+    TheColorPenTable() = saved_pens;
+    TheColorPenTable().generation = generation + 1;
+    painter.tables() = saved_tables;
+    return exchange::raster::CaptureImage(out, image, image.rect(), 24);
+  }
+  bool CaptureView(command::CommandView* input, exchange::raster::CDibImage* out) override {
+    view::DrawingView* shown = DrawingViewOf(input);
+    if (shown == nullptr) return false;
+    return exchange::raster::CaptureImage(out, shown->backing_image(),
+                                          shown->backing_image().rect(), 24);
+  }
+};
+
+}  // namespace
+
+void InstallPictureRasterizer() {
+  static ViewRasterizer rasterizer;
+  commands::picture::PictureServices& services = commands::picture::InstalledPictureServices();
+  services.rasterizer = &rasterizer;
+  services.drawing_path = [](document::COrvaneDoc* doc) -> std::string {
+    COrvaneApp* app = TheApp();
+    auto* frame = app ? dynamic_cast<CMainFrame*>(app->Frame()) : nullptr;
+    const fileio::DrawingFileState* state = frame && doc ? frame->FileStateOf(doc) : nullptr;
+    if (state == nullptr) return std::string();
+    return state->path.empty() ? state->title : state->path.string();
+  };
+}

@@ -1,0 +1,39 @@
+// Pictures in the drawings the windows show: a shown drawing gets its
+// references object with the program's caches and the raster picture
+// loader, and the views paint image references with their pictures.
+#pragma once
+
+#include "document/linked_files.h"
+#include "geometry/primitive_record.h"
+
+namespace document {
+class COrvaneDoc;
+class DocumentReferences;
+}  // namespace document
+namespace fileio {
+struct OpenedDrawing;
+}
+namespace view {
+class Canvas;
+struct ViewTransform;
+}  // namespace view
+
+// The program's picture loader (BMP, JPEG and TIFF).
+document::ImageLoader& ProgramPictureLoader();
+
+// The drawing's references, made once with the caches and the program's
+// picture loader and kept with the drawing.
+document::DocumentReferences* AttachDrawingReferences(fileio::OpenedDrawing& drawing,
+                                                      document::LinkedFileCaches* caches);
+
+// Paints an image reference of `doc`: its picture stretched over its
+// rectangle (only the part inside the canvas's clip box is sampled), or its
+// outline in the current pen when the picture cannot be had, is turned, is
+// marked to show as a frame, or the canvas draws in XOR.
+void PaintImageReference(view::Canvas& canvas, const view::ViewTransform& transform,
+                         const document::COrvaneDoc* doc, const geometry::PrimitiveRecord* r,
+                         int available);
+
+// Installs the painting of drawings into pictures for the picture commands
+// (the drawing views' own painters and transforms) and the drawings' paths.
+void InstallPictureRasterizer();

@@ -1,0 +1,159 @@
+// The picture commands through the real frame and drawing view: a picture
+// inserted by clicks shows in the view, and the drawing saved as a picture
+// has its lines where the view draws them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/orvane_app.h"
+#include "app/qt/drawing_views.h"
+#include "app/qt/main_window.h"
+#include "app/tests/qt/window_test_support.h"
+#include "command/testing/command_harness.h"
+#include "commands/picture/image_insert_command.h"
+#include "commands/picture/image_save_command.h"
+#include "commands/picture/image_save_dialog.h"
+#include "commands/picture/picture_commands.h"
+#include "commands/picture/picture_services.h"
+#include "commands/picture/qt/picture_widgets.h"
+#include "document/orvane_doc.h"
+#include "exchange/raster/dib_image.h"
+#include "geometry/record_walk.h"
+#include "platform/settings_store.h"
+#include "view/qt/drawing_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using commands::picture::InstalledPictureServices;
+
+class PicturesInWindowTest : public ::testing::Test {
+ protected:
+  PicturesInWindowTest() {
+    platform::SetAppProfile(&harness.profile());
+    InstallDrawingViews(harness.app());
+    commands::picture::RegisterPictureCommands();
+    harness.app().CreateCommands();
+    harness.app().settings.SnapMode = 0;
+    folder = fs::temp_directory_path() / ("orv_pictures_window_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+  }
+  ~PicturesInWindowTest() override {
+    InstalledPictureServices().choose_picture = nullptr;
+    InstalledPictureServices().run_save_dialog = nullptr;
+    RemoveDrawingViews();
+    platform::SetAppProfile(nullptr);
+    fs::remove_all(folder);
+  }
+
+  static void Settle(view::DrawingView* view) {
+    for (int i = 0; i < 2000 && (i < 5 || view->IsPassRunning()); ++i)
+      QCoreApplication::processEvents();
+  }
+
+  command::testing::CommandHarness harness;
+  fs::path folder;
+};
+
+TEST_F(PicturesInWindowTest, InsertedPictureShowsInTheView) {
+  const fs::path picture = folder / "green.bmp";
+  {
+    exchange::raster::CDibImage green;
+    ASSERT_TRUE(green.Create(60, 40, 24, 0, 0));
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 60; ++x) green.SetPixel(x, y, {0, 180, 0});
+    ASSERT_TRUE(green.Save(picture));
+  }
+  int asked = 0;
+  InstalledPictureServices().choose_picture = [&](std::string* path) {
+    if (asked++ > 0) return false;  // the second time: Cancel
+    *path = picture.string();
+    return true;
+  };
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = view->document();
+  frame.DispatchCommand(commands::picture::CImgInsert::kCommandId);
+  ClickInWidget(view, QPoint(view->width() / 2, view->height() / 2));
+  int images = 0;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    images += doc.records()[p.index].type() == geometry::OBJ_IMAGE;
+  EXPECT_EQ(images, 1);
+  // Escape: the file dialog again, cancelled.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+  QCoreApplication::sendEvent(view, &escape);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+  QCoreApplication::sendEvent(view, &release);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(asked, 2);
+  view->RedrawNow();
+  Settle(view);
+  const QImage& shown = view->backing_image();
+  int green = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) green += shown.pixel(x, y) == qRgb(0, 180, 0);
+  EXPECT_GT(green, 20) << "the picture is painted where it was placed";
+}
+
+TEST_F(PicturesInWindowTest, SavedPictureHasTheLinesWhereTheyAre) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = view->document();
+  const document::PageSettings& page = doc.page_settings();
+  const double x1 = page.paper_origin_x, y2 = page.paper_origin_y;
+  const double w = page.paper_width / page.drawing_scale, h = page.paper_height / page.drawing_scale;
+  // One line across the paper, half way down.
+  doc.AddLine(x1 + w * 0.1, y2 - h / 2, x1 + w * 0.9, y2 - h / 2, 0, 0);
+  const fs::path target = folder / "plan.tif";
+  // The real dialog, filled in and accepted: TIFF, black and white, 50 dpi.
+  InstalledPictureServices().run_save_dialog = [&](commands::picture::CImageSaveDlg& model) {
+    std::unique_ptr<QFileDialog> dialog(commands::picture::MakeImageSaveDialog(model));
+    const QStringList filters = dialog->nameFilters();
+    dialog->selectNameFilter(filters[2]);
+    emit dialog->filterSelected(filters[2]);
+    auto* colours = dialog->findChild<QComboBox*>(QStringLiteral("colours"));
+    auto* resolution = dialog->findChild<QLineEdit*>(QStringLiteral("resolution"));
+    if (colours == nullptr || resolution == nullptr) return false;
+    colours->setCurrentIndex(0);
+    emit colours->activated(0);
+    resolution->setText(QStringLiteral("50"));
+    emit resolution->editingFinished();
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("compress"))->isEnabled());
+    dialog->selectFile(QString::fromStdString(target.string()));
+    static_cast<QDialog*>(dialog.get())->accept();
+    return true;
+  };
+  frame.DispatchCommand(commands::picture::CImageSave::kCommandId);
+  QCoreApplication::processEvents();
+  exchange::raster::CDibImage saved;
+  ASSERT_TRUE(saved.LoadTiff(target));
+  EXPECT_EQ(saved.bit_count(), 1);
+  const double ppu = 50 * page.drawing_scale * 0.03937007874015748;
+  EXPECT_NEAR(saved.width(), w * ppu + 1, 1.5);
+  const int row = static_cast<int>(std::lround(h / 2 * ppu));
+  auto dark = [&](int x, int y) {
+    exchange::raster::PixelColor c;
+    return saved.GetPixel(x, y, &c) && c.red + c.green + c.blue < 300;
+  };
+  bool on_line = false;
+  for (int y = row - 1; y <= row + 1; ++y) on_line = on_line || dark(saved.width() / 2, y);
+  EXPECT_TRUE(on_line) << "the line is drawn half way down";
+  EXPECT_FALSE(dark(saved.width() / 2, row + 10));
+  EXPECT_FALSE(dark(saved.width() / 20, row)) << "left of where the line starts";
+  // The view's own window is as it was.
+  EXPECT_EQ(view->backing_image().size(), view->size());
+}
+
+}  // namespace
