@@ -1,6 +1,7 @@
 #include "commands/arch/door_dialog.h"
 
 #include <cmath>
+#include <utility>
 
 #include "commands/draw/option_dialog.h"
 #include "platform/user_services.h"
@@ -109,7 +110,7 @@ const ui::DialogTemplate& CDoorSizePage::Template() {
   return kTemplate;
 }
 
-CDoorSizePage::CDoorSizePage() : DoorPage(Template()) {}
+CDoorSizePage::CDoorSizePage() : WallOpeningPage(Template()) {}
 
 void CDoorSizePage::OnInitDialog() {
   filled_ = false;
@@ -218,21 +219,25 @@ void CDoorSizePage::OnControlChanged(int id) {
 
 const annotation::AttributeColumn& CDoorAttribPage::Column(int g) { return kColumns[g]; }
 
-const ui::DialogTemplate& CDoorAttribPage::Template() {
-  static const ui::DialogTemplate kTemplate = [] {
+const ui::DialogTemplate& CDoorAttribPage::Template(int id) {
+  auto make = [](int template_id, const char* first_group) {
     ui::DialogTemplate t;
-    t.id = kTemplateId;
+    t.id = template_id;
     t.caption = "属性";
-    annotation::AddAttributeColumns(&t.controls, kColumns);
+    annotation::AttributeColumn columns[4] = {kColumns[0], kColumns[1], kColumns[2], kColumns[3]};
+    columns[0].caption = first_group;
+    annotation::AddAttributeColumns(&t.controls, columns);
     return t;
-  }();
-  return kTemplate;
+  };
+  static const ui::DialogTemplate kDoor = make(kTemplateId, "ドア(&A)");
+  static const ui::DialogTemplate kSlideDoor = make(kSlideTemplateId, "戸(&A)");
+  return id == kSlideTemplateId ? kSlideDoor : kDoor;
 }
 
-CDoorAttribPage::CDoorAttribPage() : DoorPage(Template()) {}
+CDoorAttribPage::CDoorAttribPage(int template_id) : WallOpeningPage(Template(template_id)) {}
 
 annotation::AttributeColumnValues CDoorAttribPage::ColumnValues(int g) {
-  DoorSettings& v = values;
+  WallOpeningSettings& v = values;
   return {&v.Atrib[g],    &v.Layer[g],    &v.Color[g],    &v.Ltype[g],   &v.Width[g],
           &v.IncLayer[g], &v.IncColor[g], &v.IncLtype[g], &v.IncWidth[g]};
 }
@@ -285,54 +290,92 @@ void CDoorAttribPage::OnLeaveControl(int id) {
 
 // ----- The dialog
 
+ui::DialogTemplate WallOpeningDialogTemplate(int id, const char* caption) {
+  ui::DialogTemplate t;
+  t.id = id;
+  t.caption = caption;
+  t.controls = {
+      {ControlKind::Picture, annotation::kOptionTabs, "", "the pages of the options", 0, 60, 16},
+      {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
+      {ControlKind::Button, 2, "ｷｬﾝｾﾙ", ""},
+  };
+  return t;
+}
+
 const ui::DialogTemplate& CDoorDlg::Template() {
-  static const ui::DialogTemplate kTemplate = [] {
-    ui::DialogTemplate t;
-    t.id = kTemplateId;
-    t.caption = "ドア";
-    t.controls = {
-        {ControlKind::Picture, annotation::kOptionTabs, "", "the pages of the options", 0, 60, 16},
-        {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-        {ControlKind::Button, 2, "ｷｬﾝｾﾙ", ""},
-    };
-    return t;
-  }();
+  static const ui::DialogTemplate kTemplate = WallOpeningDialogTemplate(kTemplateId, "ドア");
   return kTemplate;
 }
 
 CDoorDlg::CDoorDlg()
-    : annotation::CTabbedOptionDlg(
-          Template(), annotation::TabbedOptionLayout{{43390, 43392},
-                                                     {CDoorSizePage::kTemplateId,
-                                                      CDoorAttribPage::kTemplateId},
-                                                     "Door"}) {}
+    : CWallOpeningDlg(Template(), annotation::TabbedOptionLayout{{43390, 43392},
+                                                                 {CDoorSizePage::kTemplateId,
+                                                                  CDoorAttribPage::kTemplateId},
+                                                                 "Door"}) {}
 
-std::unique_ptr<annotation::OptionPage> CDoorDlg::MakePage(int index) {
-  if (index == 0) return std::make_unique<CDoorSizePage>();
-  return std::make_unique<CDoorAttribPage>();
+std::unique_ptr<annotation::OptionPage> CDoorDlg::MakeSizePage() {
+  return std::make_unique<CDoorSizePage>();
 }
 
-void CDoorDlg::CopyToPage(int, annotation::OptionPage& page) {
-  auto& p = static_cast<DoorPage&>(page);
-  p.values = values;
-  p.requests = DoorRequests{};
+void CDoorDlg::CopyToSizePage(annotation::OptionPage& page) {
+  static_cast<CDoorSizePage&>(page).values = values;
 }
 
-void CDoorDlg::CopyFromPage(int, const annotation::OptionPage& page) {
-  values = static_cast<const DoorPage&>(page).values;
+void CDoorDlg::CopyFromSizePage(const annotation::OptionPage& page) {
+  values = static_cast<const CDoorSizePage&>(page).values;
 }
 
-bool CDoorDlg::TakeRequests() {
+// ----- What the door and sliding door dialogs share
+
+CWallOpeningDlg::CWallOpeningDlg(const ui::DialogTemplate& dialog_template,
+                                 annotation::TabbedOptionLayout layout)
+    : annotation::CTabbedOptionDlg(dialog_template, std::move(layout)) {}
+
+std::unique_ptr<annotation::OptionPage> CWallOpeningDlg::MakePage(int index) {
+  if (index == 0) return MakeSizePage();
+  return std::make_unique<CDoorAttribPage>(layout().page_templates[1]);
+}
+
+void CWallOpeningDlg::CopyToPage(int index, annotation::OptionPage& page) {
+  static_cast<WallOpeningPage&>(page).requests = DoorRequests{};
+  if (index == 0) {
+    CopyToSizePage(page);
+  } else {
+    static_cast<CDoorAttribPage&>(page).values = common();
+  }
+}
+
+void CWallOpeningDlg::CopyFromPage(int index, const annotation::OptionPage& page) {
+  if (index == 0) {
+    CopyFromSizePage(page);
+    return;
+  }
+  // Only the attributes: the page's copy of the other values is stale.
+  const WallOpeningSettings& from = static_cast<const CDoorAttribPage&>(page).values;
+  WallOpeningSettings& to = common();
+  to.Atrib = from.Atrib;
+  to.Layer = from.Layer;
+  to.Color = from.Color;
+  to.Ltype = from.Ltype;
+  to.Width = from.Width;
+  to.IncLayer = from.IncLayer;
+  to.IncColor = from.IncColor;
+  to.IncLtype = from.IncLtype;
+  to.IncWidth = from.IncWidth;
+}
+
+bool CWallOpeningDlg::TakeRequests() {
   pick = DoorPick::kNone;
   for (int i = 0; i < 2; ++i) {
-    const auto* p = static_cast<const DoorPage*>(page(i));
+    const auto* p = static_cast<const WallOpeningPage*>(page(i));
     if (!p) continue;
     const DoorRequests& r = p->requests;
-    if (r.Door1) pick = DoorPick::kDoor1;
-    else if (r.Door2) pick = DoorPick::kDoor2;
-    else if (r.Offset) pick = DoorPick::kOffset;
-    else if (r.Group) pick = DoorPick::kGroup;
-    else if (r.Angle) pick = DoorPick::kAngle;
+    const std::pair<int, DoorPick> flags[] = {
+        {r.Door1, DoorPick::kDoor1},   {r.Door2, DoorPick::kDoor2}, {r.Opening, DoorPick::kOpening},
+        {r.Pitch, DoorPick::kPitch},   {r.Offset, DoorPick::kOffset}, {r.Group, DoorPick::kGroup},
+        {r.Angle, DoorPick::kAngle}};
+    for (const auto& [flag, which] : flags)
+      if (flag && pick == DoorPick::kNone) pick = which;
     for (int g = 0; g < 4 && pick == DoorPick::kNone; ++g)
       if (r.Attrib[g]) pick = static_cast<DoorPick>(static_cast<int>(DoorPick::kAttribA) + g);
     if (pick != DoorPick::kNone) return true;
@@ -340,9 +383,10 @@ bool CDoorDlg::TakeRequests() {
   return false;
 }
 
-int CDoorDlg::Validate() const {
-  if (const int message = ValidateDoorSettings(values)) return message;
+int CWallOpeningDlg::Validate() const {
+  if (const int message = ValidateSizes()) return message;
   // An attribute value the command cannot use: the focus goes to its box.
+  const WallOpeningSettings& values = common();
   for (int g = 0; g < 4; ++g) {
     if (!values.Atrib[g]) continue;
     const layer::AttributeBoxIds& ids = kColumns[g].boxes;

@@ -19,6 +19,8 @@ enum class DoorPick {
   kNone,
   kDoor1,
   kDoor2,
+  kOpening,  // the opening width of a sliding door
+  kPitch,
   kOffset,
   kGroup,
   kAngle,
@@ -33,21 +35,22 @@ int ValidateDoorSettings(const DoorSettings& s);
 
 // The pick flags the pages set.
 struct DoorRequests {
-  int Door1 = 0, Door2 = 0, Offset = 0, Group = 0, Angle = 0;
+  int Door1 = 0, Door2 = 0, Opening = 0, Pitch = 0, Offset = 0, Group = 0, Angle = 0;
   int Attrib[4] = {0, 0, 0, 0};
 };
 
-// A page of the door dialog: the whole settings copy, of which it shows
-// its part.
-class DoorPage : public annotation::OptionPage {
+// A page of a door or sliding door dialog: the pick a button asked for.
+class WallOpeningPage : public annotation::OptionPage {
  public:
   using annotation::OptionPage::OptionPage;
-  DoorSettings values;
   DoorRequests requests;
 };
 
-class CDoorSizePage : public DoorPage {
+class CDoorSizePage : public WallOpeningPage {
  public:
+  // The whole settings copy, of which the page shows its part.
+  DoorSettings values;
+
   static constexpr int kTemplateId = 30899;
   static constexpr int kKindFirst = 1520;  // 1520-1524: kinds 0-4
   static constexpr int kCentre = 1216, kHinge = 126;
@@ -78,14 +81,17 @@ class CDoorSizePage : public DoorPage {
   bool filled_ = false;
 };
 
-class CDoorAttribPage : public DoorPage {
+// The attributes of the four groups, shared by the door (template 30900,
+// first group "ドア(&A)") and the sliding door (30903, "戸(&A)").
+class CDoorAttribPage : public WallOpeningPage {
  public:
-  static constexpr int kTemplateId = 30900;
-  static const ui::DialogTemplate& Template();
+  static constexpr int kTemplateId = 30900, kSlideTemplateId = 30903;
+  static const ui::DialogTemplate& Template(int id = kTemplateId);
   // The check box, list, pick and boxes of group g (A-D).
   static const annotation::AttributeColumn& Column(int g);
 
-  CDoorAttribPage();
+  explicit CDoorAttribPage(int template_id = kTemplateId);
+  WallOpeningSettings values;
   bool SaveValues() override;
   // Puts the focus on a box (a value refused on OK).
   void FocusBox(int id) { RequestFocus(id); }
@@ -102,7 +108,39 @@ class CDoorAttribPage : public DoorPage {
   std::vector<std::unique_ptr<layer::AttributeBoxes>> boxes_;
 };
 
-class CDoorDlg : public annotation::CTabbedOptionDlg {
+// The frame of those dialogs: the tab control, OK and Cancel.
+ui::DialogTemplate WallOpeningDialogTemplate(int id, const char* caption);
+
+// The tabbed dialog of a door kind: its size page (0) and the attribute
+// page (1). It hands the pick a button asked for back to the command and
+// refuses values the command cannot use.
+class CWallOpeningDlg : public annotation::CTabbedOptionDlg {
+ public:
+  DoorPick pick = DoorPick::kNone;
+
+ protected:
+  CWallOpeningDlg(const ui::DialogTemplate& dialog_template, annotation::TabbedOptionLayout layout);
+  // The settings copy the attribute page shows.
+  virtual WallOpeningSettings& common() = 0;
+  virtual std::unique_ptr<annotation::OptionPage> MakeSizePage() = 0;
+  virtual void CopyToSizePage(annotation::OptionPage& page) = 0;
+  virtual void CopyFromSizePage(const annotation::OptionPage& page) = 0;
+  // The message of the first size value the command cannot use, or 0.
+  virtual int ValidateSizes() const = 0;
+
+  std::unique_ptr<annotation::OptionPage> MakePage(int index) override;
+  void CopyToPage(int index, annotation::OptionPage& page) override;
+  void CopyFromPage(int index, const annotation::OptionPage& page) override;
+  bool TakeRequests() override;
+  int Validate() const override;
+
+ private:
+  const WallOpeningSettings& common() const {
+    return const_cast<CWallOpeningDlg*>(this)->common();
+  }
+};
+
+class CDoorDlg : public CWallOpeningDlg {
  public:
   static constexpr int kTemplateId = 30898;
   static const ui::DialogTemplate& Template();
@@ -111,14 +149,13 @@ class CDoorDlg : public annotation::CTabbedOptionDlg {
 
   // Filled by the command before showing, read back after OK.
   DoorSettings values;
-  DoorPick pick = DoorPick::kNone;
 
  protected:
-  std::unique_ptr<annotation::OptionPage> MakePage(int index) override;
-  void CopyToPage(int index, annotation::OptionPage& page) override;
-  void CopyFromPage(int index, const annotation::OptionPage& page) override;
-  bool TakeRequests() override;
-  int Validate() const override;
+  WallOpeningSettings& common() override { return values; }
+  std::unique_ptr<annotation::OptionPage> MakeSizePage() override;
+  void CopyToSizePage(annotation::OptionPage& page) override;
+  void CopyFromSizePage(const annotation::OptionPage& page) override;
+  int ValidateSizes() const override { return ValidateDoorSettings(values); }
 };
 
 }  // namespace commands::arch

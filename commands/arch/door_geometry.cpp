@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "commands/arch/plane_vectors.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/attribute_word.h"
@@ -16,13 +17,12 @@ using geometry::PrimitiveRecord;
 namespace line = geometry::fields::line;
 namespace circle = geometry::fields::circle;
 
-constexpr double kDegree = 0.017453292519943295;
-
-double Norm(double a) { return geometry::NormalizeAngleDeg(&a); }
-Point2d Unit(double deg) { return {std::cos(deg * kDegree), std::sin(deg * kDegree)}; }
-Point2d Add(Point2d a, Point2d b) { return {a.x + b.x, a.y + b.y}; }
-Point2d Sub(Point2d a, Point2d b) { return {a.x - b.x, a.y - b.y}; }
-Point2d Scale(Point2d a, double k) { return {a.x * k, a.y * k}; }
+using vec::Add;
+using vec::kDegree;
+using vec::Norm;
+using vec::Scale;
+using vec::Sub;
+using vec::Unit;
 
 void SetArc(PrimitiveRecord* r, Point2d centre, double radius, double start, double end) {
   Set(r, circle::x, centre.x);
@@ -60,31 +60,40 @@ void SetLinePoints(PrimitiveRecord* r, Point2d a, Point2d b) {
   Set(r, line::y2, b.y);
 }
 
+void WallOpeningSettings::AddCommonBindings(std::vector<draw::SettingBinding>* b,
+                                            double centre_default, int arc_ltype_default) {
+  const draw::SettingBinding common[] = {
+      {"OffsetFlag", &OffsetFlag, 0},   {"Offset", &Offset, 0},
+      {"Group", &Group, 0},             {"GroupNo", &GroupNo, 1},
+      {"GroupCont", &GroupCont, 0},     {"IncrementOF", &IncrementOF, 1},
+      {"IncrementG", &IncrementG, 1},   {"CenterFlag", &CenterFlag, 0},
+      {"Center", &Center, centre_default}, {"Position", &Position, 0},
+      {"Close", &Close, 0},             {"Sill", &Sill, 0},
+      {"IncrementCE", &IncrementCE, 1},
+  };
+  b->insert(b->end(), std::begin(common), std::end(common));
+  for (int g = 0; g < 4; ++g) {
+    b->push_back({kAtribKeys[g], &Atrib[g], 0});
+    b->push_back({kLayerKeys[g], &Layer[g], 1});
+    b->push_back({kColorKeys[g], &Color[g], 1});
+    b->push_back({kLtypeKeys[g], &Ltype[g], g == kGroupArc ? double(arc_ltype_default) : 1.0});
+    b->push_back({kWidthKeys[g], &Width[g], 1});
+    b->push_back({kIncLayerKeys[g], &IncLayer[g], 1});
+    b->push_back({kIncColorKeys[g], &IncColor[g], 1});
+    b->push_back({kIncLtypeKeys[g], &IncLtype[g], 1});
+    b->push_back({kIncWidthKeys[g], &IncWidth[g], 1});
+  }
+}
+
 std::vector<draw::SettingBinding> DoorSettings::Bindings() {
   std::vector<draw::SettingBinding> b = {
       {"Type", &Type, 0},           {"Door2Flag", &Door2Flag, 0},
-      {"OffsetFlag", &OffsetFlag, 0}, {"Door1", &Door1, 800},
-      {"Door2", &Door2, 400},       {"Offset", &Offset, 0},
-      {"Group", &Group, 0},         {"GroupNo", &GroupNo, 1},
-      {"GroupCont", &GroupCont, 0}, {"IncrementD1", &IncrementD1, 1},
-      {"IncrementD2", &IncrementD2, 1}, {"IncrementOF", &IncrementOF, 1},
-      {"IncrementG", &IncrementG, 1}, {"CenterFlag", &CenterFlag, 0},
-      {"Center", &Center, 2},       {"DAngle", &DAngle, 90},
-      {"Position", &Position, 0},   {"Close", &Close, 0},
-      {"Sill", &Sill, 0},           {"Lead", &Lead, 0},
-      {"IncrementCE", &IncrementCE, 1}, {"IncrementDA", &IncrementDA, 15},
+      {"Door1", &Door1, 800},       {"Door2", &Door2, 400},
+      {"IncrementD1", &IncrementD1, 1}, {"IncrementD2", &IncrementD2, 1},
+      {"DAngle", &DAngle, 90},      {"Lead", &Lead, 0},
+      {"IncrementDA", &IncrementDA, 15},
   };
-  for (int g = 0; g < 4; ++g) {
-    b.push_back({kAtribKeys[g], &Atrib[g], 0});
-    b.push_back({kLayerKeys[g], &Layer[g], 1});
-    b.push_back({kColorKeys[g], &Color[g], 1});
-    b.push_back({kLtypeKeys[g], &Ltype[g], 1});
-    b.push_back({kWidthKeys[g], &Width[g], 1});
-    b.push_back({kIncLayerKeys[g], &IncLayer[g], 1});
-    b.push_back({kIncColorKeys[g], &IncColor[g], 1});
-    b.push_back({kIncLtypeKeys[g], &IncLtype[g], 1});
-    b.push_back({kIncWidthKeys[g], &IncWidth[g], 1});
-  }
+  AddCommonBindings(&b, 2.0, 1);
   return b;
 }
 
@@ -103,13 +112,20 @@ double DoorWall::Angle() const {
   return Norm(geometry::CalcAngleDeg(p2.x - p1.x, p2.y - p1.y) - 90);
 }
 
+bool DoorWall::CursorAngle(Point2d c, double* phi) const {
+  const Point2d m = Middle();
+  if (c.x == m.x && c.y == m.y) return false;
+  *phi = Norm(geometry::CalcAngleDeg(c.x - m.x, c.y - m.y) - Angle());
+  if (*phi >= 360) *phi -= 360;  // a hair below the wall direction is the direction
+  return true;
+}
+
 bool ChooseSwing(const DoorSettings& s, const DoorSizes& sizes, const DoorWall& wall,
                  Point2d c, DoorSwing* w) {
   const Point2d m = wall.Middle();
-  if (c.x == m.x && c.y == m.y) return false;
+  double phi = 0;
+  if (!wall.CursorAngle(c, &phi)) return false;
   const double theta = wall.Angle();
-  double phi = Norm(geometry::CalcAngleDeg(c.x - m.x, c.y - m.y) - theta);
-  if (phi >= 360) phi -= 360;  // a hair below the wall direction is the direction
   const double a = s.Type == kSwingDoor ? s.DAngle : 90.0;
   if (s.Type == kDoubleActingDoor) {
     const double v = (phi < 90 || phi >= 270) ? 270 : 90;
@@ -151,7 +167,7 @@ bool ChooseSwing(const DoorSettings& s, const DoorSizes& sizes, const DoorWall& 
   return true;
 }
 
-void ApplyGroupAttributes(const DoorSettings& s, const document::COrvaneDoc* doc, int group,
+void ApplyGroupAttributes(const WallOpeningSettings& s, const document::COrvaneDoc* doc, int group,
                           PrimitiveRecord* r) {
   if (doc) doc->GetCurrentAttributes(r);
   if (group < 0 || group > 3 || !s.Atrib[group]) return;
