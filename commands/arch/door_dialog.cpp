@@ -45,6 +45,48 @@ const annotation::AttributeColumn kColumns[4] = {
 
 }  // namespace
 
+ui::Picture DoorPicture(int kind) {
+  // The wall's faces at rows 17 and 22, the jambs at columns 7 and 24; the
+  // leaves open upward.
+  ui::Picture p(32, 24, ui::kSilver);
+  const ui::Rgb ink = ui::kBlack, leaf = ui::MakeRgb(0, 0, 0x80);
+  for (int y : {17, 22}) {
+    p.Line(0, y, 7, y, ink);
+    p.Line(24, y, 31, y, ink);
+  }
+  p.Line(7, 17, 7, 22, ink);
+  p.Line(24, 17, 24, 22, ink);
+  switch (kind) {
+    case kSwingDoor:
+      p.Line(7, 17, 7, 1, leaf);
+      p.Arc(7, 17, 16, 0, 90, ink);
+      break;
+    case kDoubleActingDoor:
+      p.Line(7, 4, 7, 23, leaf);
+      p.Arc(7, 19, 15, 270, 90, ink);
+      break;
+    case kFoldingDoor:
+      p.Line(7, 17, 11, 9, leaf);
+      p.Line(11, 9, 15, 17, leaf);
+      break;
+    case kDoubleFoldingDoor:
+      p.Line(7, 17, 10, 11, leaf);
+      p.Line(10, 11, 13, 17, leaf);
+      p.Line(24, 17, 21, 11, leaf);
+      p.Line(21, 11, 18, 17, leaf);
+      break;
+    default:
+      p.DottedLine(7, 19, 24, 19, ink);  // the bare opening
+      break;
+  }
+  return p;
+}
+
+void RegisterDoorPictures() {
+  for (int kind = 0; kind < CDoorSizePage::kFigures; ++kind)
+    ui::RegisterPicture(kDoorBitmaps[kind], [kind] { return DoorPicture(kind); });
+}
+
 int ValidateDoorSettings(const DoorSettings& s) {
   if (!(s.Door1 > 0 && Finite(s.Door1))) return 43384;
   if ((s.Type == kSwingDoor || s.Type == kDoubleActingDoor) && s.Door2Flag &&
@@ -66,9 +108,8 @@ const ui::DialogTemplate& CDoorSizePage::Template() {
     t.caption = "ｻｲｽﾞ";
     std::vector<ControlDecl>& c = t.controls;
     c.push_back({ControlKind::GroupBegin, -1, "ドア種別"});
-    for (int k = 0; k < 5; ++k)
-      c.push_back({ControlKind::Radio, kKindFirst + k, kKindNames[k], "the door kind",
-                   k ? kRow : 0u});
+    for (int k = 0; k < kFigures; ++k)
+      c.push_back({ControlKind::Picture, kKindFirst + k, "", kKindNames[k], k ? kRow : 0u});
     c.push_back({ControlKind::GroupEnd, -1, ""});
     c.push_back({ControlKind::GroupBegin, -1, "作図基準"});
     c.push_back({ControlKind::Radio, kCentre, "中心(&C)"});
@@ -110,7 +151,66 @@ const ui::DialogTemplate& CDoorSizePage::Template() {
   return kTemplate;
 }
 
-CDoorSizePage::CDoorSizePage() : WallOpeningPage(Template()) {}
+namespace {
+// The door's pictures are known before its page loads them.
+const ui::DialogTemplate& RegisteredDoorPageTemplate() {
+  RegisterDoorPictures();
+  return CDoorSizePage::Template();
+}
+}  // namespace
+
+CDoorSizePage::CDoorSizePage() : WallOpeningSizePage(RegisteredDoorPageTemplate(), kDoorBitmaps) {}
+
+// ----- What both size pages share
+
+WallOpeningSizePage::WallOpeningSizePage(const ui::DialogTemplate& page_template,
+                                         std::span<const int> bitmaps)
+    : WallOpeningPage(page_template), pictures_(bitmaps.size()) {
+  for (size_t k = 0; k < bitmaps.size(); ++k) pictures_[k].LoadPicture(bitmaps[k]);
+}
+
+void WallOpeningSizePage::SelectKind(int kind) {
+  const int kinds = static_cast<int>(pictures_.size());
+  kind_ = kind >= 0 && kind < kinds ? kind : 0;
+  for (int k = 0; k < kinds; ++k) {
+    pictures_[k].m_bDown = k == kind_ ? 1 : 0;
+    SetChecked(figure_button(k), k == kind_);
+  }
+  KindChosen();
+}
+
+bool WallOpeningSizePage::PressKind(int id) {
+  if (id < kKindFirst || id >= kKindFirst + static_cast<int>(pictures_.size())) return false;
+  SelectKind(id - kKindFirst);
+  return true;
+}
+
+void WallOpeningSizePage::SetUpGroupField(int step) {
+  ui::SpinEditState& group = Spin(kGroupNo);
+  group.SetValueType(ui::kSpinInteger);
+  group.int_step = step;
+  group.minimum = 0;
+}
+
+bool WallOpeningSizePage::ExchangeShared(bool save, WallOpeningSettings* v, int* type) {
+  if (save) {
+    *type = kind_;
+    v->Position = Checked(kOtherReference) ? 1 : 0;
+  } else {
+    SetChecked(kCentre, v->Position == 0);
+    SetChecked(kOtherReference, v->Position == 1);
+  }
+  const struct {
+    int id;
+    int* member;
+  } checks[] = {{kOffsetCheck, &v->OffsetFlag}, {kGroupCheck, &v->Group},
+                {kGroupCont, &v->GroupCont},     {kCentreCheck, &v->CenterFlag},
+                {kClose, &v->Close},             {kSill, &v->Sill}};
+  for (const auto& c : checks) ExchangeCheck(save, c.id, c.member);
+  if (!ExchangeDouble(save, kOffset, &v->Offset)) return false;
+  if (!ExchangeDouble(save, kCentreScale, &v->Center)) return false;
+  return ExchangeInt(save, kGroupNo, &v->GroupNo);
+}
 
 void CDoorSizePage::OnInitDialog() {
   filled_ = false;
@@ -122,42 +222,24 @@ void CDoorSizePage::OnInitDialog() {
   draw::SetUpRealFields(*this, fields);
   for (int id : {kDoor1, kDoor2, kCentreScale, kAngle}) Spin(id).minimum = 0;
   Spin(kAngle).maximum = 180;
-  ui::SpinEditState& group = Spin(kGroupNo);
-  group.SetValueType(ui::kSpinInteger);
-  group.int_step = values.IncrementG;
-  group.minimum = 0;
+  SetUpGroupField(values.IncrementG);
   UpdateData(false);
-  UpdateEnables();
+  SelectKind(values.Type);
   filled_ = true;
 }
 
 bool CDoorSizePage::ExchangeData(bool save) {
   DoorSettings& v = values;
-  if (save) {
-    for (int k = 0; k < 5; ++k)
-      if (Checked(kKindFirst + k)) v.Type = k;
-    v.Position = Checked(kHinge) ? 1 : 0;
-  } else {
-    for (int k = 0; k < 5; ++k) SetChecked(kKindFirst + k, v.Type == k);
-    SetChecked(kCentre, v.Position == 0);
-    SetChecked(kHinge, v.Position == 1);
-  }
-  const struct {
-    int id;
-    int* member;
-  } checks[] = {{kDoor2Check, &v.Door2Flag}, {kOffsetCheck, &v.OffsetFlag},
-                {kGroupCheck, &v.Group},     {kGroupCont, &v.GroupCont},
-                {kCentreCheck, &v.CenterFlag}, {kClose, &v.Close},
-                {kSill, &v.Sill},            {kLead, &v.Lead}};
-  for (const auto& c : checks) ExchangeCheck(save, c.id, c.member);
+  if (!ExchangeShared(save, &v, &v.Type)) return false;
+  ExchangeCheck(save, kDoor2Check, &v.Door2Flag);
+  ExchangeCheck(save, kLead, &v.Lead);
   const struct {
     int id;
     double* member;
-  } numbers[] = {{kDoor1, &v.Door1},        {kDoor2, &v.Door2}, {kOffset, &v.Offset},
-                 {kCentreScale, &v.Center}, {kAngle, &v.DAngle}};
+  } numbers[] = {{kDoor1, &v.Door1}, {kDoor2, &v.Door2}, {kAngle, &v.DAngle}};
   for (const auto& n : numbers)
     if (!ExchangeDouble(save, n.id, n.member)) return false;
-  return ExchangeInt(save, kGroupNo, &v.GroupNo);
+  return true;
 }
 
 bool CDoorSizePage::SaveValues() {
@@ -172,9 +254,7 @@ bool CDoorSizePage::SaveValues() {
 }
 
 void CDoorSizePage::UpdateEnables() {
-  int kind = kSwingDoor;
-  for (int k = 0; k < 5; ++k)
-    if (Checked(kKindFirst + k)) kind = k;
+  const int kind = this->kind();
   // Only the swing and double-acting doors have a second leaf; only the
   // swing door opens at an angle of its own.
   const bool leaves = kind == kSwingDoor || kind == kDoubleActingDoor;
@@ -184,6 +264,7 @@ void CDoorSizePage::UpdateEnables() {
 }
 
 void CDoorSizePage::OnCommand(int id) {
+  if (PressKind(id)) return;
   if (draw::PressFieldButton(*this, id, kFieldButtons)) return;
   if (id == kGroupFree) {
     draw::TakeFreeGroup(*this, Document, kGroupRow, true);
@@ -205,11 +286,6 @@ void CDoorSizePage::OnCommand(int id) {
 }
 
 void CDoorSizePage::OnControlChanged(int id) {
-  if (id >= kKindFirst && id < kKindFirst + 5) {
-    for (int k = 0; k < 5; ++k) SetChecked(kKindFirst + k, kKindFirst + k == id);
-    UpdateEnables();
-    return;
-  }
   if (!filled_) return;
   annotation::TickOnUserEdit(*this, id, filled_, kTicks);
   draw::TickGroupOnEdit(*this, kGroupRow, id);

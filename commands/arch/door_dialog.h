@@ -7,10 +7,14 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "commands/annotation/option_page_kit.h"
 #include "commands/annotation/tabbed_option_dialog.h"
 #include "commands/arch/door_geometry.h"
+#include "ui/picture.h"
+#include "ui/picture_button.h"
 
 namespace commands::arch {
 
@@ -33,6 +37,13 @@ enum class DoorPick {
 // The message of the first value the command cannot use, or 0.
 int ValidateDoorSettings(const DoorSettings& s);
 
+// Bitmap ids of the five door kinds, and their pictures: a wall seen from
+// above, opened between two jambs, with the kind's leaves.
+inline constexpr int kDoorBitmaps[5] = {411, 412, 413, 414, 415};
+ui::Picture DoorPicture(int kind);
+// Makes the pictures known to the picture buttons (once is enough).
+void RegisterDoorPictures();
+
 // The pick flags the pages set.
 struct DoorRequests {
   int Door1 = 0, Door2 = 0, Opening = 0, Pitch = 0, Offset = 0, Group = 0, Angle = 0;
@@ -46,24 +57,59 @@ class WallOpeningPage : public annotation::OptionPage {
   DoorRequests requests;
 };
 
-class CDoorSizePage : public WallOpeningPage {
+// What the size pages of the door and sliding door dialogs share (with
+// the same control ids): the kind buttons (pictures, the chosen one held
+// down), the reference point, and the offset, group, centre-line,
+// envelope and sill rows.
+class WallOpeningSizePage : public WallOpeningPage {
+ public:
+  static constexpr int kKindFirst = 1520;  // kinds 0, 1, ...
+  static constexpr int kCentre = 1216, kOtherReference = 126;
+  static constexpr int kOffsetCheck = 1203, kOffset = 1207, kOffsetZero = 1260,
+                       kOffsetSign = 1264, kOffsetPick = 111;
+  static constexpr int kGroupCheck = 1042, kGroupNo = 1043, kGroupFree = 190, kGroupPick = 1005,
+                       kGroupCont = 188;
+  static constexpr int kCentreCheck = 1204, kCentreScale = 1208;
+  static constexpr int kClose = 1024, kSill = 1027;
+
+  // The kind buttons.
+  int figure_button(int kind) const { return kKindFirst + kind; }
+  const ui::CPictureButton& figure_picture(int kind) const { return pictures_[kind]; }
+  int kind() const { return kind_; }
+
+ protected:
+  // `bitmaps`: the pictures of the kinds, in order (registered already).
+  WallOpeningSizePage(const ui::DialogTemplate& page_template, std::span<const int> bitmaps);
+  // Holds the kind's button down and releases the others, then KindChosen.
+  void SelectKind(int kind);
+  virtual void KindChosen() {}
+  // A kind button pressed: true when `id` is one.
+  bool PressKind(int id);
+  // The integer group number field with its step.
+  void SetUpGroupField(int step);
+  // The chosen kind and the shared rows, read (save) or shown; false when
+  // a number does not read.
+  bool ExchangeShared(bool save, WallOpeningSettings* v, int* type);
+
+ private:
+  std::vector<ui::CPictureButton> pictures_;
+  int kind_ = 0;
+};
+
+class CDoorSizePage : public WallOpeningSizePage {
  public:
   // The whole settings copy, of which the page shows its part.
   DoorSettings values;
+  static constexpr int kFigures = 5;
 
   static constexpr int kTemplateId = 30899;
-  static constexpr int kKindFirst = 1520;  // 1520-1524: kinds 0-4
-  static constexpr int kCentre = 1216, kHinge = 126;
+  static constexpr int kHinge = kOtherReference;
   static constexpr int kDoor1 = 1205, kDoor1Copy = 1261, kDoor1Eval = 1265, kDoor1Pick = 1213;
   static constexpr int kDoor2Check = 1202, kDoor2 = 1206, kDoor2Zero = 1259, kDoor2Copy = 1263,
                        kDoor2Eval = 1266, kDoor2Pick = 1214;
-  static constexpr int kOffsetCheck = 1203, kOffset = 1207, kOffsetZero = 1260,
-                       kOffsetSign = 1264, kOffsetEval = 1267, kOffsetPick = 111;
-  static constexpr int kGroupCheck = 1042, kGroupNo = 1043, kGroupFree = 190, kGroupPick = 1005,
-                       kGroupCont = 188;
-  static constexpr int kCentreCheck = 1204, kCentreScale = 1208, kCentreEval = 1268;
+  static constexpr int kOffsetEval = 1267, kCentreEval = 1268;
   static constexpr int kAngleLabel = 1549, kAngle = 1215, kAngleEval = 1548, kAnglePick = 112;
-  static constexpr int kClose = 1024, kSill = 1027, kLead = 1028;
+  static constexpr int kLead = 1028;
   static const ui::DialogTemplate& Template();
 
   CDoorSizePage();
@@ -76,6 +122,7 @@ class CDoorSizePage : public WallOpeningPage {
   bool ExchangeData(bool save) override;
   void OnCommand(int id) override;
   void OnControlChanged(int id) override;
+  void KindChosen() override { UpdateEnables(); }
 
  private:
   bool filled_ = false;

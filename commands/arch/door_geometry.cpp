@@ -177,68 +177,84 @@ void ApplyGroupAttributes(const WallOpeningSettings& s, const document::COrvaneD
   if (s.Width[group] > 0) r->set_width(static_cast<std::uint8_t>(s.Width[group]));
 }
 
-bool LayOutDoor(const DoorSettings& s, const document::COrvaneDoc* doc, DoorRecords* door) {
+DoorLayout::DoorLayout(const WallOpeningSettings& s, const document::COrvaneDoc* doc,
+                       DoorRecords* door)
+    : s_(s), doc_(doc), door_(door) {
   door->records.fill(PrimitiveRecord{});
   door->jamb_copy = {-1, -1};
-  int n = 0;
-  auto add_line = [&](int group) {
-    PrimitiveRecord& r = door->records[n];
-    ApplyGroupAttributes(s, doc, group, &r);
-    r.set_type(geometry::OBJ_LINE);
-    r.set_nrec(1);
-    return n++;
-  };
-  auto add_arc = [&](int group) {
-    PrimitiveRecord& r = door->records[n];
-    ApplyGroupAttributes(s, doc, group, &r);
-    r.set_type(geometry::OBJ_ARC);
-    r.set_nrec(2);
-    door->records[n + 1].set_type(geometry::CMARK);
-    n += 2;
-  };
   for (PrimitiveRecord* j : {&door->j0, &door->j1}) {
     j->Clear();
     ApplyGroupAttributes(s, doc, -1, j);
     j->set_type(geometry::OBJ_LINE);
     j->set_nrec(1);
   }
-  add_line(s.Lead ? kGroupLeaf : -1);
+}
+
+int DoorLayout::Line(int group) {
+  if (n_ >= kDoorRecords) return n_;  // Finish refuses it
+  PrimitiveRecord& r = door_->records[n_];
+  ApplyGroupAttributes(s_, doc_, group, &r);
+  r.set_type(geometry::OBJ_LINE);
+  r.set_nrec(1);
+  return n_++;
+}
+
+void DoorLayout::Arc(int group) {
+  if (n_ + 1 >= kDoorRecords) {
+    n_ = kDoorRecords;
+    return;
+  }
+  PrimitiveRecord& r = door_->records[n_];
+  ApplyGroupAttributes(s_, doc_, group, &r);
+  r.set_type(geometry::OBJ_ARC);
+  r.set_nrec(2);
+  door_->records[n_ + 1].set_type(geometry::CMARK);
+  n_ += 2;
+}
+
+bool DoorLayout::Finish() {
+  // Room for the two jamb lines of a cut wall and the end marker.
+  if (n_ + 3 > kDoorRecords) return false;
+  door_->records[n_] = geometry::EndMarkerRecord();
+  door_->count = n_;
+  return true;
+}
+
+bool LayOutDoor(const DoorSettings& s, const document::COrvaneDoc* doc, DoorRecords* door) {
+  DoorLayout layout(s, doc, door);
+  layout.Line(s.Lead ? kGroupLeaf : -1);
   switch (s.Type) {
     case kSwingDoor:
     case kDoubleActingDoor:
       for (int leaf = 0; leaf < (s.Door2Flag ? 2 : 1); ++leaf) {
-        add_arc(kGroupArc);
-        add_line(kGroupLeaf);
+        layout.Arc(kGroupArc);
+        layout.Line(kGroupLeaf);
       }
       break;
     case kFoldingDoor:
-      add_line(kGroupLeaf);
-      add_line(kGroupLeaf);
+      layout.Line(kGroupLeaf);
+      layout.Line(kGroupLeaf);
       break;
     case kDoubleFoldingDoor:
-      for (int i = 0; i < 4; ++i) add_line(kGroupLeaf);
+      for (int i = 0; i < 4; ++i) layout.Line(kGroupLeaf);
       break;
     default:
-      door->jamb_copy[0] = add_line(-1);
-      door->jamb_copy[1] = add_line(-1);
+      door->jamb_copy[0] = layout.Line(-1);
+      door->jamb_copy[1] = layout.Line(-1);
       break;
   }
   if (s.CenterFlag) {
-    add_line(kGroupCentre);
+    layout.Line(kGroupCentre);
     if (s.Type == kSwingDoor || s.Type == kFoldingDoor || s.Type == kDoubleFoldingDoor) {
-      door->jamb_copy[0] = add_line(-1);
-      door->jamb_copy[1] = add_line(-1);
+      door->jamb_copy[0] = layout.Line(-1);
+      door->jamb_copy[1] = layout.Line(-1);
     }
   }
   if (s.Sill) {
-    add_line(kGroupSill);
-    add_line(kGroupSill);
+    layout.Line(kGroupSill);
+    layout.Line(kGroupSill);
   }
-  // Room for the two jamb lines of a cut wall and the end marker.
-  if (n + 3 > kDoorRecords) return false;
-  door->records[n] = geometry::EndMarkerRecord();
-  door->count = n;
-  return true;
+  return layout.Finish();
 }
 
 bool BuildGeometry(const DoorSettings& s, const DoorSizes& z, const DoorWall& wall,

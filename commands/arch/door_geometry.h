@@ -115,6 +115,27 @@ struct DoorRecords {
 void ApplyGroupAttributes(const WallOpeningSettings& s, const document::COrvaneDoc* doc, int group,
                           geometry::PrimitiveRecord* record);
 
+// Lays records out one after another, each with its group's attributes,
+// its type and its record count; starts with the jamb lines in the
+// current attributes and no jamb copies.
+class DoorLayout {
+ public:
+  DoorLayout(const WallOpeningSettings& s, const document::COrvaneDoc* doc, DoorRecords* door);
+  // A line of group 0-3 (-1: the current attributes); its index.
+  int Line(int group);
+  // An arc: two records, the second a CMARK.
+  void Arc(int group);
+  // Puts the end marker; false when no room is left behind it for the
+  // two jamb lines of a cut wall.
+  bool Finish();
+
+ private:
+  const WallOpeningSettings& s_;
+  const document::COrvaneDoc* doc_;
+  DoorRecords* door_;
+  int n_ = 0;
+};
+
 // Lays out the records for the settings (the jamb lines get the current
 // attributes); false when they would not fit.
 bool LayOutDoor(const DoorSettings& s, const document::COrvaneDoc* doc, DoorRecords* door);

@@ -36,13 +36,16 @@ constexpr int kPitchControls[] = {P::kPitchLabel, P::kPitchZero, P::kPitchSign, 
                                   P::kPitchEval, P::kPitchPick};
 
 void RegisterSlideDoorPictures() {
-  for (int kind = 0; kind < P::kFigures; ++kind)
+  // The bare opening is the door's picture.
+  RegisterDoorPictures();
+  for (int kind = 0; kind < kSlideOpening; ++kind)
     ui::RegisterPicture(kSlideDoorBitmaps[kind], [kind] { return SlideDoorPicture(kind); });
 }
 
 }  // namespace
 
 ui::Picture SlideDoorPicture(int kind) {
+  if (kind == kSlideOpening) return DoorPicture(kOpeningOnly);
   // A wall seen from above (faces at rows 8 and 16) opened between the
   // jambs at columns 8 and 24, with the kind's panels in it.
   ui::Picture p(32, 24, ui::kSilver);
@@ -83,7 +86,7 @@ ui::Picture SlideDoorPicture(int kind) {
       bar(19, 24, 10);
       break;
     default:
-      break;  // the bare opening
+      break;
   }
   return p;
 }
@@ -143,10 +146,16 @@ const ui::DialogTemplate& CSlideDoorSizePage::Template() {
   return kTemplate;
 }
 
-CSlideDoorSizePage::CSlideDoorSizePage() : WallOpeningPage(Template()) {
+namespace {
+// The pictures are known before the page loads them.
+const ui::DialogTemplate& RegisteredPageTemplate() {
   RegisterSlideDoorPictures();
-  for (int k = 0; k < kFigures; ++k) pictures_[k].LoadPicture(kSlideDoorBitmaps[k]);
+  return CSlideDoorSizePage::Template();
 }
+}  // namespace
+
+CSlideDoorSizePage::CSlideDoorSizePage()
+    : WallOpeningSizePage(RegisteredPageTemplate(), kSlideDoorBitmaps) {}
 
 void CSlideDoorSizePage::OnInitDialog() {
   filled_ = false;
@@ -156,44 +165,23 @@ void CSlideDoorSizePage::OnInitDialog() {
                                     {kCentreScale, values.IncrementCE, draw::kRateTemplates}};
   draw::SetUpRealFields(*this, fields);
   for (int id : {kDoor, kCentreScale}) Spin(id).minimum = 0;
-  ui::SpinEditState& group = Spin(kGroupNo);
-  group.SetValueType(ui::kSpinInteger);
-  group.int_step = values.IncrementG;
-  group.minimum = 0;
+  SetUpGroupField(values.IncrementG);
   UpdateData(false);
-  SelectKind(values.Type >= 0 && values.Type < kFigures ? values.Type : kSlideOutside);
+  SelectKind(values.Type);
   filled_ = true;
 }
 
 bool CSlideDoorSizePage::ExchangeData(bool save) {
   SlideDoorSettings& v = values;
-  if (save) {
-    v.Type = kind_;
-    v.Position = Checked(kDoorStop) ? 1 : 0;
-  } else {
-    SetChecked(kCentre, v.Position == 0);
-    SetChecked(kDoorStop, v.Position == 1);
-  }
-  const struct {
-    int id;
-    int* member;
-  } checks[] = {{kOffsetCheck, &v.OffsetFlag}, {kGroupCheck, &v.Group},
-                {kGroupCont, &v.GroupCont},     {kCentreCheck, &v.CenterFlag},
-                {kClose, &v.Close},             {kSill, &v.Sill}};
-  for (const auto& c : checks) ExchangeCheck(save, c.id, c.member);
-  const struct {
-    int id;
-    double* member;
-  } numbers[] = {{kDoor, &v.Door}, {kPitch, &v.Pitch}, {kOffset, &v.Offset},
-                 {kCentreScale, &v.Center}};
-  for (const auto& n : numbers)
-    if (!ExchangeDouble(save, n.id, n.member)) return false;
+  if (!ExchangeShared(save, &v, &v.Type)) return false;
+  if (!ExchangeDouble(save, kDoor, &v.Door)) return false;
+  if (!ExchangeDouble(save, kPitch, &v.Pitch)) return false;
   if (save) {
     // The opening width and the centre-line scale are sizes.
     v.Door = std::fabs(v.Door);
     v.Center = std::fabs(v.Center);
   }
-  return ExchangeInt(save, kGroupNo, &v.GroupNo);
+  return true;
 }
 
 bool CSlideDoorSizePage::SaveValues() {
@@ -206,21 +194,14 @@ bool CSlideDoorSizePage::SaveValues() {
   return ok;
 }
 
-void CSlideDoorSizePage::SelectKind(int kind) {
-  kind_ = kind;
-  for (int k = 0; k < kFigures; ++k) {
-    pictures_[k].m_bDown = k == kind ? 1 : 0;
-    SetChecked(figure_button(k), k == kind);
-  }
-  for (int id : kPitchControls) SetEnabled(id, kind != kSlideOpening);
-  SetText(kPitchLabel, platform::MessageText(kind == kSlideOutside ? kWallGapText : kPanelGapText));
+void CSlideDoorSizePage::KindChosen() {
+  const int type = kind();
+  for (int id : kPitchControls) SetEnabled(id, type != kSlideOpening);
+  SetText(kPitchLabel, platform::MessageText(type == kSlideOutside ? kWallGapText : kPanelGapText));
 }
 
 void CSlideDoorSizePage::OnCommand(int id) {
-  if (id >= kKindFirst && id < kKindFirst + kFigures) {
-    SelectKind(id - kKindFirst);
-    return;
-  }
+  if (PressKind(id)) return;
   if (draw::PressFieldButton(*this, id, kFieldButtons)) return;
   if (id == kGroupFree) {
     draw::TakeFreeGroup(*this, Document, kGroupRow, true);

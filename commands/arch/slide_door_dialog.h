@@ -4,7 +4,6 @@
 // page 30903 "属性" (the door's attribute page, first group "戸(&A)").
 #pragma once
 
-#include <array>
 #include <memory>
 
 #include "commands/arch/door_dialog.h"
@@ -21,21 +20,15 @@ int ValidateSlideDoorSettings(const SlideDoorSettings& s);
 inline constexpr int kSlideDoorBitmaps[6] = {421, 426, 427, 428, 436, 415};
 ui::Picture SlideDoorPicture(int kind);
 
-class CSlideDoorSizePage : public WallOpeningPage {
+class CSlideDoorSizePage : public WallOpeningSizePage {
  public:
   static constexpr int kTemplateId = 30902;
   static constexpr int kFigures = 6;
-  static constexpr int kKindFirst = 1520;  // 1520-1525: kinds 0-5
-  static constexpr int kCentre = 1216, kDoorStop = 126;
+  static constexpr int kDoorStop = kOtherReference;
   static constexpr int kDoor = 1220, kDoorEval = 1254, kDoorPick = 1221;
   static constexpr int kPitchLabel = 1026, kPitch = 1219, kPitchZero = 1262, kPitchSign = 1265,
                        kPitchEval = 1267, kPitchPick = 1217;
-  static constexpr int kOffsetCheck = 1203, kOffset = 1207, kOffsetZero = 1260,
-                       kOffsetSign = 1264, kOffsetEval = 1268, kOffsetPick = 111;
-  static constexpr int kGroupCheck = 1042, kGroupNo = 1043, kGroupFree = 190, kGroupPick = 1005,
-                       kGroupCont = 188;
-  static constexpr int kCentreCheck = 1204, kCentreScale = 1208, kCentreEval = 1269;
-  static constexpr int kClose = 1024, kSill = 1027;
+  static constexpr int kOffsetEval = 1268, kCentreEval = 1269;
   // Texts of the pitch label: kind 0, the others.
   static constexpr int kWallGapText = 43409, kPanelGapText = 43410;
   static const ui::DialogTemplate& Template();
@@ -45,23 +38,15 @@ class CSlideDoorSizePage : public WallOpeningPage {
   SlideDoorSettings values;
   bool SaveValues() override;
 
-  // The kind buttons (the chosen one is held down).
-  int figure_button(int kind) const { return kKindFirst + kind; }
-  const ui::CPictureButton& figure_picture(int kind) const { return pictures_[kind]; }
-  int kind() const { return kind_; }
-
  protected:
   void OnInitDialog() override;
   bool ExchangeData(bool save) override;
   void OnCommand(int id) override;
   void OnControlChanged(int id) override;
+  // Greys out and labels the pitch for the kind.
+  void KindChosen() override;
 
  private:
-  // Holds the kind's button down, releases the others, then greys out and
-  // labels the pitch for it.
-  void SelectKind(int kind);
-  std::array<ui::CPictureButton, kFigures> pictures_;
-  int kind_ = kSlideOutside;
   bool filled_ = false;
 };
 

@@ -74,48 +74,29 @@ bool ChooseSide(const SlideDoorSettings& s, const SlideDoorSizes& sizes, const D
 }
 
 bool LayOutDoor(const SlideDoorSettings& s, const document::COrvaneDoc* doc, DoorRecords* door) {
-  door->records.fill(PrimitiveRecord{});
-  door->jamb_copy = {-1, -1};
-  int n = 0;
-  auto add_line = [&](int group) {
-    PrimitiveRecord& r = door->records[n];
-    ApplyGroupAttributes(s, doc, group, &r);
-    r.set_type(geometry::OBJ_LINE);
-    r.set_nrec(1);
-    return n++;
-  };
-  for (PrimitiveRecord* j : {&door->j0, &door->j1}) {
-    j->Clear();
-    ApplyGroupAttributes(s, doc, -1, j);
-    j->set_type(geometry::OBJ_LINE);
-    j->set_nrec(1);
-  }
+  DoorLayout layout(s, doc, door);
   int centre_lines = 1;
   if (s.Type == kSlideOutside) {
-    add_line(kGroupPanel);
-    const int trace = add_line(kGroupTrace);
+    layout.Line(kGroupPanel);
+    const int trace = layout.Line(kGroupTrace);
     // The trace is dashed even without attributes of its own.
     if (!s.Atrib[kGroupTrace]) door->records[trace].set_ltype(kTraceLineType);
   } else if (s.Type == kSlideOpening) {
-    add_line(-1);  // the line across the opening: shown, never added
+    layout.Line(-1);  // the line across the opening: shown, never added
   } else {
     const int panels = PanelCount(s);
-    for (int i = 0; i < panels; ++i) add_line(kGroupPanel);
+    for (int i = 0; i < panels; ++i) layout.Line(kGroupPanel);
     centre_lines = std::max(1, panels - 1);
   }
   if (s.CenterFlag)
-    for (int i = 0; i < centre_lines; ++i) add_line(kGroupCentre);
-  door->jamb_copy[0] = add_line(-1);
-  door->jamb_copy[1] = add_line(-1);
+    for (int i = 0; i < centre_lines; ++i) layout.Line(kGroupCentre);
+  door->jamb_copy[0] = layout.Line(-1);
+  door->jamb_copy[1] = layout.Line(-1);
   if (s.Sill) {
-    add_line(kGroupSill);
-    add_line(kGroupSill);
+    layout.Line(kGroupSill);
+    layout.Line(kGroupSill);
   }
-  // Room for the two jamb lines of a cut wall and the end marker.
-  if (n + 3 > kDoorRecords) return false;
-  door->records[n] = geometry::EndMarkerRecord();
-  door->count = n;
-  return true;
+  return layout.Finish();
 }
 
 bool BuildGeometry(const SlideDoorSettings& s, const SlideDoorSizes& z, const DoorWall& wall,

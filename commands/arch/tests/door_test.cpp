@@ -493,6 +493,24 @@ TEST_F(DoorCommandTest, EnvelopeCutsTheWallAndAddsTheJambs) {
   ASSERT_EQ(Live().size(), 2u);
 }
 
+TEST_F(DoorCommandTest, FullDrawingEndsWithItsMessage) {
+  h.LimitStore(2);  // room for the swing arc, not for the leaf
+  ASSERT_TRUE(h.StartMenuWithoutDialog(32803));
+  const int undo_before = h.undo_steps();
+  h.ClickAt(0, 0);
+  h.ClickAt(0, 200);
+  h.ClickAt(100, 300);
+  ASSERT_EQ(h.user().messages.size(), 1u);
+  EXPECT_EQ(h.last_message(), platform::MessageText(43383));
+  EXPECT_FALSE(h.Running());
+  // What was added before stays, inside the door's undo step.
+  ASSERT_EQ(Live().size(), 1u);
+  EXPECT_EQ(Live()[0]->type(), geometry::OBJ_ARC);
+  EXPECT_EQ(h.undo_steps(), undo_before + 1);
+  h.doc().UndoStep();
+  EXPECT_TRUE(Live().empty());
+}
+
 TEST_F(DoorCommandTest, ContinuedGroupsGiveEachDoorAFreeNumber) {
   h.profile().WriteInt("Door", "Group", 1);
   h.profile().WriteInt("Door", "GroupCont", 1);
@@ -533,7 +551,7 @@ TEST_F(DoorDialogTest, KindGreysOutWhatItDoesNotUse) {
   } cases[] = {{0, true, true}, {1, true, false}, {2, false, false}, {3, false, false},
                {4, false, false}};
   for (const Case& c : cases) {
-    Shown()->UserSetChecked(P::kKindFirst + c.kind, true);
+    Shown()->PressButton(P::kKindFirst + c.kind);
     EXPECT_EQ(Shown()->Enabled(P::kDoor2), c.second) << c.kind;
     EXPECT_EQ(Shown()->Enabled(P::kDoor2Check), c.second) << c.kind;
     EXPECT_EQ(Shown()->Enabled(P::kAngle), c.angle) << c.kind;

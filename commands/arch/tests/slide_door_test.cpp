@@ -340,13 +340,37 @@ TEST_F(SlideDoorCommandTest, JambLinesAreAddedOnceCutOrNot) {
 }
 
 TEST_F(SlideDoorCommandTest, FullDrawingEndsWithItsMessage) {
-  h.LimitStore(3);
-  ASSERT_TRUE(h.StartMenuWithoutDialog(kMenuId));
-  PlaceAt(0);
-  ASSERT_EQ(h.user().messages.size(), 1u);
-  EXPECT_EQ(h.last_message(), platform::MessageText(43403));
-  EXPECT_FALSE(h.Running());
-  EXPECT_EQ(Live().size(), 3u);  // what was added before stays
+  struct Case {
+    const char* what;
+    int close, room;
+    size_t live;  // primitives left when the command ends
+  } cases[] = {
+      // Panel, trace and the first jamb line fit; the second does not.
+      {"door", 0, 3, 3},
+      // The wall's two faces and one face's two pieces fit (the wall then
+      // has three lines), the other face's pieces do not.
+      {"wall cut", 1, 4, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ArchHarness w;
+    w.LimitStore(c.room);
+    w.profile().WriteInt("SlideDoor", "Close", c.close);
+    if (c.close) w.AddWall();
+    const int undo_before = w.undo_steps();
+    ASSERT_TRUE(w.StartMenuWithoutDialog(kMenuId));
+    w.PlaceAt(0);
+    ASSERT_EQ(w.user().messages.size(), 1u);
+    EXPECT_EQ(w.last_message(), platform::MessageText(43403));
+    EXPECT_FALSE(w.Running());
+    EXPECT_EQ(w.Live().size(), c.live);
+    // All of it is one undo step. (Undoing a deletion needs room in the
+    // store, which the full drawing has not: only the door case is undone.)
+    EXPECT_EQ(w.undo_steps(), undo_before + 1);
+    if (c.close) continue;
+    w.doc().UndoStep();
+    EXPECT_TRUE(w.Live().empty());
+  }
 }
 
 TEST_F(SlideDoorCommandTest, PitchIsTakenFromTheDrawing) {
