@@ -16,13 +16,7 @@ using ui::ControlKind;
 using P = CDoorSizePage;
 constexpr unsigned kRow = ui::kControlSameRow;
 
-constexpr double kLargest = 1.7976931348623157e308;
-bool Finite(double v) { return v >= -kLargest && v <= kLargest; }
-
 constexpr const char* kKindNames[5] = {"片開き", "両開き(自由)", "折戸", "両折戸", "開口"};
-
-constexpr draw::GroupRowIds kGroupRow{P::kGroupCheck, P::kGroupNo, P::kGroupFree, P::kGroupPick,
-                                      P::kGroupCont};
 
 constexpr draw::FieldButtons kFieldButtons[] = {
     {P::kDoor1, P::kDoor1Copy, P::kDoor2, 0, 0, P::kDoor1Eval},
@@ -88,12 +82,12 @@ void RegisterDoorPictures() {
 }
 
 int ValidateDoorSettings(const DoorSettings& s) {
-  if (!(s.Door1 > 0 && Finite(s.Door1))) return 43384;
+  if (!(s.Door1 > 0 && std::isfinite(s.Door1))) return 43384;
   if ((s.Type == kSwingDoor || s.Type == kDoubleActingDoor) && s.Door2Flag &&
-      !(s.Door2 >= 0 && Finite(s.Door2)))
+      !(s.Door2 >= 0 && std::isfinite(s.Door2)))
     return 43384;
-  if (s.OffsetFlag && !Finite(s.Offset)) return 43385;
-  if (s.CenterFlag && !(s.Center > 0 && Finite(s.Center))) return 43386;
+  if (s.OffsetFlag && !std::isfinite(s.Offset)) return 43385;
+  if (s.CenterFlag && !(s.Center > 0 && std::isfinite(s.Center))) return 43386;
   if (s.Type == kSwingDoor && !(s.DAngle > 0 && s.DAngle <= 180)) return 43388;
   if (s.Group && !(s.GroupNo >= 0 && s.GroupNo <= draw::kMaxGroup)) return 43387;
   return 0;
@@ -107,14 +101,7 @@ const ui::DialogTemplate& CDoorSizePage::Template() {
     t.id = kTemplateId;
     t.caption = "ｻｲｽﾞ";
     std::vector<ControlDecl>& c = t.controls;
-    c.push_back({ControlKind::GroupBegin, -1, "ドア種別"});
-    for (int k = 0; k < kFigures; ++k)
-      c.push_back({ControlKind::Picture, kKindFirst + k, "", kKindNames[k], k ? kRow : 0u});
-    c.push_back({ControlKind::GroupEnd, -1, ""});
-    c.push_back({ControlKind::GroupBegin, -1, "作図基準"});
-    c.push_back({ControlKind::Radio, kCentre, "中心(&C)"});
-    c.push_back({ControlKind::Radio, kHinge, "吊り元(&S)", "", kRow});
-    c.push_back({ControlKind::GroupEnd, -1, ""});
+    AddKindRows(&c, "ドア種別", kKindNames, "吊り元(&S)");
     c.push_back({ControlKind::GroupBegin, -1, "ドア寸法"});
     c.push_back({ControlKind::Label, -1, "開口幅 &1"});
     c.push_back({ControlKind::SpinEdit, kDoor1, "", "width of the first leaf", kRow, 10});
@@ -127,18 +114,7 @@ const ui::DialogTemplate& CDoorSizePage::Template() {
     c.push_back({ControlKind::Button, kDoor2Copy, "=", "copy the first width", kRow});
     c.push_back({ControlKind::Button, kDoor2Eval, "A", "evaluate the expression", kRow});
     c.push_back({ControlKind::Button, kDoor2Pick, "図面", "take it from the drawing", kRow});
-    c.push_back({ControlKind::CheckBox, kOffsetCheck, "オフセット(&F)"});
-    c.push_back({ControlKind::SpinEdit, kOffset, "", "shift along the wall", kRow, 10});
-    c.push_back({ControlKind::Button, kOffsetZero, "0", "set the value to 0", kRow});
-    c.push_back({ControlKind::Button, kOffsetSign, "+-", "change the sign", kRow});
-    c.push_back({ControlKind::Button, kOffsetEval, "A", "evaluate the expression", kRow});
-    c.push_back({ControlKind::Button, kOffsetPick, "図面", "take it from the drawing", kRow});
-    c.push_back({ControlKind::GroupEnd, -1, ""});
-    draw::AddGroupRow(&c, kGroupRow);
-    c.push_back({ControlKind::CheckBox, kCentreCheck, "中心線倍率(&B)"});
-    c.push_back({ControlKind::SpinEdit, kCentreScale, "", "centre line per wall thickness",
-                 kRow, 10});
-    c.push_back({ControlKind::Button, kCentreEval, "A", "evaluate the expression", kRow});
+    AddOffsetGroupCentreRows(&c, kOffsetEval, kCentreEval);
     c.push_back({ControlKind::Label, kAngleLabel, "開き角度(&A)"});
     c.push_back({ControlKind::SpinEdit, kAngle, "", "opening angle", kRow, 10});
     c.push_back({ControlKind::Button, kAngleEval, "A", "evaluate the expression", kRow});
@@ -190,6 +166,36 @@ void WallOpeningSizePage::SetUpGroupField(int step) {
   group.SetValueType(ui::kSpinInteger);
   group.int_step = step;
   group.minimum = 0;
+}
+
+void WallOpeningSizePage::AddKindRows(std::vector<ControlDecl>* c, const char* kinds_caption,
+                                      std::span<const char* const> kind_names,
+                                      const char* other_reference) {
+  c->push_back({ControlKind::GroupBegin, -1, kinds_caption});
+  for (size_t k = 0; k < kind_names.size(); ++k)
+    c->push_back({ControlKind::Picture, kKindFirst + static_cast<int>(k), "", kind_names[k],
+                  k ? kRow : 0u});
+  c->push_back({ControlKind::GroupEnd, -1, ""});
+  c->push_back({ControlKind::GroupBegin, -1, "作図基準"});
+  c->push_back({ControlKind::Radio, kCentre, "中心(&C)"});
+  c->push_back({ControlKind::Radio, kOtherReference, other_reference, "", kRow});
+  c->push_back({ControlKind::GroupEnd, -1, ""});
+}
+
+void WallOpeningSizePage::AddOffsetGroupCentreRows(std::vector<ControlDecl>* c, int offset_eval,
+                                                   int centre_eval) {
+  c->push_back({ControlKind::CheckBox, kOffsetCheck, "オフセット(&F)"});
+  c->push_back({ControlKind::SpinEdit, kOffset, "", "shift along the wall", kRow, 10});
+  c->push_back({ControlKind::Button, kOffsetZero, "0", "set the value to 0", kRow});
+  c->push_back({ControlKind::Button, kOffsetSign, "+-", "change the sign", kRow});
+  c->push_back({ControlKind::Button, offset_eval, "A", "evaluate the expression", kRow});
+  c->push_back({ControlKind::Button, kOffsetPick, "図面", "take it from the drawing", kRow});
+  c->push_back({ControlKind::GroupEnd, -1, ""});
+  draw::AddGroupRow(c, kGroupRow);
+  c->push_back({ControlKind::CheckBox, kCentreCheck, "中心線倍率(&B)"});
+  c->push_back({ControlKind::SpinEdit, kCentreScale, "", "centre line per wall thickness", kRow,
+                10});
+  c->push_back({ControlKind::Button, centre_eval, "A", "evaluate the expression", kRow});
 }
 
 bool WallOpeningSizePage::ExchangeShared(bool save, WallOpeningSettings* v, int* type) {

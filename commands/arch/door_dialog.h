@@ -13,6 +13,7 @@
 #include "commands/annotation/option_page_kit.h"
 #include "commands/annotation/tabbed_option_dialog.h"
 #include "commands/arch/door_geometry.h"
+#include "commands/draw/option_dialog.h"
 #include "ui/picture.h"
 #include "ui/picture_button.h"
 
@@ -72,6 +73,9 @@ class WallOpeningSizePage : public WallOpeningPage {
   static constexpr int kCentreCheck = 1204, kCentreScale = 1208;
   static constexpr int kClose = 1024, kSill = 1027;
 
+  static constexpr draw::GroupRowIds kGroupRow{kGroupCheck, kGroupNo, kGroupFree, kGroupPick,
+                                               kGroupCont};
+
   // The kind buttons.
   int figure_button(int kind) const { return kKindFirst + kind; }
   const ui::CPictureButton& figure_picture(int kind) const { return pictures_[kind]; }
@@ -87,6 +91,14 @@ class WallOpeningSizePage : public WallOpeningPage {
   bool PressKind(int id);
   // The integer group number field with its step.
   void SetUpGroupField(int step);
+  // The template's shared rows: the kind buttons in their group box and
+  // the reference radio buttons ("中心(&C)" and `other_reference`) ...
+  static void AddKindRows(std::vector<ui::ControlDecl>* c, const char* kinds_caption,
+                          std::span<const char* const> kind_names, const char* other_reference);
+  // ... and, after the page's size rows, the offset row that closes the
+  // size group box, the group row and the centre-line row.
+  static void AddOffsetGroupCentreRows(std::vector<ui::ControlDecl>* c, int offset_eval,
+                                       int centre_eval);
   // The chosen kind and the shared rows, read (save) or shown; false when
   // a number does not read.
   bool ExchangeShared(bool save, WallOpeningSettings* v, int* type);

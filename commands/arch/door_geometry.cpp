@@ -177,6 +177,12 @@ void ApplyGroupAttributes(const WallOpeningSettings& s, const document::COrvaneD
   if (s.Width[group] > 0) r->set_width(static_cast<std::uint8_t>(s.Width[group]));
 }
 
+int SetSillLines(DoorRecords* door, int n) {
+  SetLinePoints(&door->records[n], LineStartOf(door->j0), LineStartOf(door->j1));
+  SetLinePoints(&door->records[n + 1], LineEndOf(door->j0), LineEndOf(door->j1));
+  return n + 2;
+}
+
 DoorLayout::DoorLayout(const WallOpeningSettings& s, const document::COrvaneDoc* doc,
                        DoorRecords* door)
     : s_(s), doc_(doc), door_(door) {
@@ -338,10 +344,7 @@ bool BuildGeometry(const DoorSettings& s, const DoorSizes& z, const DoorWall& wa
       r[n++] = door->j1;
     }
   }
-  if (s.Sill) {
-    SetLinePoints(&r[n++], LineStartOf(door->j0), LineStartOf(door->j1));
-    SetLinePoints(&r[n++], LineEndOf(door->j0), LineEndOf(door->j1));
-  }
+  if (s.Sill) n = SetSillLines(door, n);
   return true;
 }
 

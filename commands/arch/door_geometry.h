@@ -136,6 +136,10 @@ class DoorLayout {
   int n_ = 0;
 };
 
+// The two sill lines at records n and n + 1, along both wall faces from
+// jamb line to jamb line; the index after them.
+int SetSillLines(DoorRecords* door, int n);
+
 // Lays out the records for the settings (the jamb lines get the current
 // attributes); false when they would not fit.
 bool LayOutDoor(const DoorSettings& s, const document::COrvaneDoc* doc, DoorRecords* door);

@@ -18,9 +18,6 @@ constexpr unsigned kRow = ui::kControlSameRow;
 constexpr const char* kKindNames[P::kFigures] = {"外付け片引き", "引き違い2枚", "3本溝3枚",
                                                  "中央内側3枚",  "4枚(2組)",   "開口"};
 
-constexpr draw::GroupRowIds kGroupRow{P::kGroupCheck, P::kGroupNo, P::kGroupFree, P::kGroupPick,
-                                      P::kGroupCont};
-
 constexpr draw::FieldButtons kFieldButtons[] = {
     {P::kDoor, 0, 0, 0, 0, P::kDoorEval},
     {P::kPitch, 0, 0, P::kPitchZero, P::kPitchSign, P::kPitchEval},
@@ -108,14 +105,7 @@ const ui::DialogTemplate& CSlideDoorSizePage::Template() {
     t.id = kTemplateId;
     t.caption = "ｻｲｽﾞ";
     std::vector<ControlDecl>& c = t.controls;
-    c.push_back({ControlKind::GroupBegin, -1, "戸の種別"});
-    for (int k = 0; k < kFigures; ++k)
-      c.push_back({ControlKind::Picture, kKindFirst + k, "", kKindNames[k], k ? kRow : 0u});
-    c.push_back({ControlKind::GroupEnd, -1, ""});
-    c.push_back({ControlKind::GroupBegin, -1, "作図基準"});
-    c.push_back({ControlKind::Radio, kCentre, "中心(&C)"});
-    c.push_back({ControlKind::Radio, kDoorStop, "戸当り側(&S)", "", kRow});
-    c.push_back({ControlKind::GroupEnd, -1, ""});
+    AddKindRows(&c, "戸の種別", kKindNames, "戸当り側(&S)");
     c.push_back({ControlKind::GroupBegin, -1, "戸の寸法"});
     c.push_back({ControlKind::Label, -1, "開口幅(&W)"});
     c.push_back({ControlKind::SpinEdit, kDoor, "", "width of the opening", kRow, 10});
@@ -127,18 +117,7 @@ const ui::DialogTemplate& CSlideDoorSizePage::Template() {
     c.push_back({ControlKind::Button, kPitchSign, "+-", "change the sign", kRow});
     c.push_back({ControlKind::Button, kPitchEval, "A", "evaluate the expression", kRow});
     c.push_back({ControlKind::Button, kPitchPick, "図面", "take it from the drawing", kRow});
-    c.push_back({ControlKind::CheckBox, kOffsetCheck, "オフセット(&F)"});
-    c.push_back({ControlKind::SpinEdit, kOffset, "", "shift along the wall", kRow, 10});
-    c.push_back({ControlKind::Button, kOffsetZero, "0", "set the value to 0", kRow});
-    c.push_back({ControlKind::Button, kOffsetSign, "+-", "change the sign", kRow});
-    c.push_back({ControlKind::Button, kOffsetEval, "A", "evaluate the expression", kRow});
-    c.push_back({ControlKind::Button, kOffsetPick, "図面", "take it from the drawing", kRow});
-    c.push_back({ControlKind::GroupEnd, -1, ""});
-    draw::AddGroupRow(&c, kGroupRow);
-    c.push_back({ControlKind::CheckBox, kCentreCheck, "中心線倍率(&B)"});
-    c.push_back({ControlKind::SpinEdit, kCentreScale, "", "centre line per wall thickness",
-                 kRow, 10});
-    c.push_back({ControlKind::Button, kCentreEval, "A", "evaluate the expression", kRow});
+    AddOffsetGroupCentreRows(&c, kOffsetEval, kCentreEval);
     c.push_back({ControlKind::CheckBox, kClose, "包絡処理(&T)"});
     c.push_back({ControlKind::CheckBox, kSill, "敷居線(&H)", "", kRow});
     return t;

@@ -169,10 +169,7 @@ bool BuildGeometry(const SlideDoorSettings& s, const SlideDoorSizes& z, const Do
   SetLinePoints(&door->j1, Along(p1, w.c0, half), Along(p1, w.c0, -half));
   r[n++] = door->j0;
   r[n++] = door->j1;
-  if (s.Sill) {
-    SetLinePoints(&r[n++], LineStartOf(door->j0), LineStartOf(door->j1));
-    SetLinePoints(&r[n++], LineEndOf(door->j0), LineEndOf(door->j1));
-  }
+  if (s.Sill) n = SetSillLines(door, n);
   return true;
 }
 
