@@ -155,10 +155,30 @@ void WallOpeningSizePage::SelectKind(int kind) {
   KindChosen();
 }
 
-bool WallOpeningSizePage::PressKind(int id) {
-  if (id < kKindFirst || id >= kKindFirst + static_cast<int>(pictures_.size())) return false;
-  SelectKind(id - kKindFirst);
+bool WallOpeningSizePage::PressSharedButton(int id) {
+  if (id >= kKindFirst && id < kKindFirst + static_cast<int>(pictures_.size())) {
+    SelectKind(id - kKindFirst);
+  } else if (id == kGroupFree) {
+    draw::TakeFreeGroup(*this, Document, kGroupRow, true);
+  } else if (id == kOffsetPick) {
+    Request(&DoorRequests::Offset);
+  } else if (id == kGroupPick) {
+    Request(&DoorRequests::Group);
+  } else {
+    return false;
+  }
   return true;
+}
+
+void WallOpeningSizePage::Request(int DoorRequests::*flag) {
+  requests.*flag = 1;
+  if (owner) owner->PressButton(1);
+}
+
+void WallOpeningSizePage::TickOnEdit(int id, std::span<const annotation::TickRule> ticks) {
+  if (!filled_) return;
+  annotation::TickOnUserEdit(*this, id, filled_, ticks);
+  draw::TickGroupOnEdit(*this, kGroupRow, id);
 }
 
 void WallOpeningSizePage::SetUpGroupField(int step) {
@@ -270,32 +290,13 @@ void CDoorSizePage::UpdateEnables() {
 }
 
 void CDoorSizePage::OnCommand(int id) {
-  if (PressKind(id)) return;
-  if (draw::PressFieldButton(*this, id, kFieldButtons)) return;
-  if (id == kGroupFree) {
-    draw::TakeFreeGroup(*this, Document, kGroupRow, true);
-    return;
-  }
-  int DoorRequests::*flag = nullptr;
-  switch (id) {
-    case kDoor1Pick: flag = &DoorRequests::Door1; break;
-    case kDoor2Pick: flag = &DoorRequests::Door2; break;
-    case kOffsetPick: flag = &DoorRequests::Offset; break;
-    case kGroupPick: flag = &DoorRequests::Group; break;
-    case kAnglePick: flag = &DoorRequests::Angle; break;
-    default: break;
-  }
-  if (flag) {
-    requests.*flag = 1;
-    if (owner) owner->PressButton(1);
-  }
+  if (PressSharedButton(id) || draw::PressFieldButton(*this, id, kFieldButtons)) return;
+  if (id == kDoor1Pick) Request(&DoorRequests::Door1);
+  if (id == kDoor2Pick) Request(&DoorRequests::Door2);
+  if (id == kAnglePick) Request(&DoorRequests::Angle);
 }
 
-void CDoorSizePage::OnControlChanged(int id) {
-  if (!filled_) return;
-  annotation::TickOnUserEdit(*this, id, filled_, kTicks);
-  draw::TickGroupOnEdit(*this, kGroupRow, id);
-}
+void CDoorSizePage::OnControlChanged(int id) { TickOnEdit(id, kTicks); }
 
 // ----- Attribute page
 

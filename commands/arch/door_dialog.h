@@ -87,8 +87,14 @@ class WallOpeningSizePage : public WallOpeningPage {
   // Holds the kind's button down and releases the others, then KindChosen.
   void SelectKind(int kind);
   virtual void KindChosen() {}
-  // A kind button pressed: true when `id` is one.
-  bool PressKind(int id);
+  // A button both pages have (a kind, "*", the offset and group picks):
+  // true when `id` is one.
+  bool PressSharedButton(int id);
+  // A pick button: the request is set and the dialog closes to take it.
+  void Request(int DoorRequests::*flag);
+  // Typing a value ticks the check box that switches it on (`ticks`, and
+  // the group row's rules).
+  void TickOnEdit(int id, std::span<const annotation::TickRule> ticks);
   // The integer group number field with its step.
   void SetUpGroupField(int step);
   // The template's shared rows: the kind buttons in their group box and
@@ -102,6 +108,9 @@ class WallOpeningSizePage : public WallOpeningPage {
   // The chosen kind and the shared rows, read (save) or shown; false when
   // a number does not read.
   bool ExchangeShared(bool save, WallOpeningSettings* v, int* type);
+
+  // Set once the page shows its values (edits before that are no user's).
+  bool filled_ = false;
 
  private:
   std::vector<ui::CPictureButton> pictures_;
@@ -135,9 +144,6 @@ class CDoorSizePage : public WallOpeningSizePage {
   void OnCommand(int id) override;
   void OnControlChanged(int id) override;
   void KindChosen() override { UpdateEnables(); }
-
- private:
-  bool filled_ = false;
 };
 
 // The attributes of the four groups, shared by the door (template 30900,

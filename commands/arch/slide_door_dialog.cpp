@@ -180,31 +180,12 @@ void CSlideDoorSizePage::KindChosen() {
 }
 
 void CSlideDoorSizePage::OnCommand(int id) {
-  if (PressKind(id)) return;
-  if (draw::PressFieldButton(*this, id, kFieldButtons)) return;
-  if (id == kGroupFree) {
-    draw::TakeFreeGroup(*this, Document, kGroupRow, true);
-    return;
-  }
-  int DoorRequests::*flag = nullptr;
-  switch (id) {
-    case kDoorPick: flag = &DoorRequests::Opening; break;
-    case kPitchPick: flag = &DoorRequests::Pitch; break;
-    case kOffsetPick: flag = &DoorRequests::Offset; break;
-    case kGroupPick: flag = &DoorRequests::Group; break;
-    default: break;
-  }
-  if (flag) {
-    requests.*flag = 1;
-    if (owner) owner->PressButton(1);
-  }
+  if (PressSharedButton(id) || draw::PressFieldButton(*this, id, kFieldButtons)) return;
+  if (id == kDoorPick) Request(&DoorRequests::Opening);
+  if (id == kPitchPick) Request(&DoorRequests::Pitch);
 }
 
-void CSlideDoorSizePage::OnControlChanged(int id) {
-  if (!filled_) return;
-  annotation::TickOnUserEdit(*this, id, filled_, kTicks);
-  draw::TickGroupOnEdit(*this, kGroupRow, id);
-}
+void CSlideDoorSizePage::OnControlChanged(int id) { TickOnEdit(id, kTicks); }
 
 // ----- The dialog
 

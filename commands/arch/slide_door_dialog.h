@@ -45,9 +45,6 @@ class CSlideDoorSizePage : public WallOpeningSizePage {
   void OnControlChanged(int id) override;
   // Greys out and labels the pitch for the kind.
   void KindChosen() override;
-
- private:
-  bool filled_ = false;
 };
 
 class CSlideDoorDlg : public CWallOpeningDlg {

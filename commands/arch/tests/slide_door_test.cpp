@@ -427,6 +427,27 @@ TEST_F(SlideDoorDialogTest, KindLabelsOrGreysThePitch) {
   EXPECT_EQ(Command()->settings().Pitch, -25);
 }
 
+TEST_F(SlideDoorDialogTest, TypingAValueTicksItsSwitch) {
+  using P = CSlideDoorSizePage;
+  struct Case {
+    int edit_check, field, check;
+    bool ticked;
+  } cases[] = {{1, P::kOffset, P::kOffsetCheck, true},
+               {1, P::kCentreScale, P::kCentreCheck, true},
+               {1, P::kGroupNo, P::kGroupCheck, true},
+               {0, P::kOffset, P::kOffsetCheck, false}};
+  for (const Case& c : cases) {
+    ArchHarness w;
+    w.app().settings.bEditCheck = c.edit_check;
+    ASSERT_TRUE(w.StartMenu(kMenuId));
+    auto* dialog = dynamic_cast<CSlideDoorDlg*>(w.app().CurrentOptionDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->ShownPage()->Checked(c.check));
+    ASSERT_TRUE(w.DialogPageSetText(c.field, "12"));
+    EXPECT_EQ(dialog->ShownPage()->Checked(c.check), c.ticked) << c.field;
+  }
+}
+
 TEST_F(SlideDoorDialogTest, RefusedWidthKeepsTheDialogButAPickClosesIt) {
   ASSERT_TRUE(h.StartMenu(kMenuId));
   using P = CSlideDoorSizePage;
