@@ -187,6 +187,7 @@ class CWallOpeningDlg : public annotation::CTabbedOptionDlg {
   CWallOpeningDlg(const ui::DialogTemplate& dialog_template, annotation::TabbedOptionLayout layout);
   // The settings copy the attribute page shows.
   virtual WallOpeningSettings& common() = 0;
+  virtual const WallOpeningSettings& common() const = 0;
   virtual std::unique_ptr<annotation::OptionPage> MakeSizePage() = 0;
   virtual void CopyToSizePage(annotation::OptionPage& page) = 0;
   virtual void CopyFromSizePage(const annotation::OptionPage& page) = 0;
@@ -198,11 +199,6 @@ class CWallOpeningDlg : public annotation::CTabbedOptionDlg {
   void CopyFromPage(int index, const annotation::OptionPage& page) override;
   bool TakeRequests() override;
   int Validate() const override;
-
- private:
-  const WallOpeningSettings& common() const {
-    return const_cast<CWallOpeningDlg*>(this)->common();
-  }
 };
 
 class CDoorDlg : public CWallOpeningDlg {
@@ -217,6 +213,7 @@ class CDoorDlg : public CWallOpeningDlg {
 
  protected:
   WallOpeningSettings& common() override { return values; }
+  const WallOpeningSettings& common() const override { return values; }
   std::unique_ptr<annotation::OptionPage> MakeSizePage() override;
   void CopyToSizePage(annotation::OptionPage& page) override;
   void CopyFromSizePage(const annotation::OptionPage& page) override;

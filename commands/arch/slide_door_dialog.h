@@ -59,6 +59,7 @@ class CSlideDoorDlg : public CWallOpeningDlg {
 
  protected:
   WallOpeningSettings& common() override { return values; }
+  const WallOpeningSettings& common() const override { return values; }
   std::unique_ptr<annotation::OptionPage> MakeSizePage() override;
   void CopyToSizePage(annotation::OptionPage& page) override;
   void CopyFromSizePage(const annotation::OptionPage& page) override;
