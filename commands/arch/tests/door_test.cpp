@@ -7,6 +7,7 @@
 #include "commands/arch/door_command.h"
 #include "commands/arch/door_geometry.h"
 #include "commands/arch/door_wall_cut.h"
+#include "commands/arch/tests/door_test_support.h"
 #include "commands/arch/tests/view_picks.h"
 #include "commands/draw/tests/draw_test_support.h"
 #include "geometry/record_walk.h"
@@ -21,17 +22,9 @@ namespace line = geometry::fields::line;
 namespace circle = geometry::fields::circle;
 namespace poly = geometry::fields::polyline;
 
-struct Seg {
-  double x1, y1, x2, y2;
-};
-
-void ExpectLine(const PrimitiveRecord& r, Seg s, const char* what) {
-  ASSERT_EQ(r.type(), geometry::OBJ_LINE) << what;
-  EXPECT_NEAR(Get(&r, line::x1), s.x1, 1e-6) << what;
-  EXPECT_NEAR(Get(&r, line::y1), s.y1, 1e-6) << what;
-  EXPECT_NEAR(Get(&r, line::x2), s.x2, 1e-6) << what;
-  EXPECT_NEAR(Get(&r, line::y2), s.y2, 1e-6) << what;
-}
+using testing_support::ExpectLine;
+using testing_support::kWall;
+using testing_support::Seg;
 
 void ExpectArc(const PrimitiveRecord* r, double cx, double cy, double radius, double s,
                double e, const char* what) {
@@ -43,9 +36,6 @@ void ExpectArc(const PrimitiveRecord* r, double cx, double cy, double radius, do
   EXPECT_NEAR(std::fmod(Get(r, circle::edeg), 360.0), std::fmod(e, 360.0), 1e-6) << what;
 }
 
-// The wall of the tests: faces y = 0 and y = 200, clicked at x = 0; it
-// runs along x (wall angle 0), its middle is (0, 100).
-const DoorWall kWall{{0, 0}, {0, 200}};
 
 DoorRecords Build(const DoorSettings& s, Point2d cursor, bool ctrl) {
   DoorRecords door;

@@ -8,6 +8,7 @@
 #include "commands/arch/slide_door_command.h"
 #include "commands/arch/slide_door_dialog.h"
 #include "commands/arch/slide_door_geometry.h"
+#include "commands/arch/tests/door_test_support.h"
 #include "commands/draw/tests/draw_test_support.h"
 #include "geometry/record_walk.h"
 #include "platform/messages.h"
@@ -19,21 +20,12 @@ using command::Point2d;
 using geometry::PrimitiveRecord;
 namespace line = geometry::fields::line;
 
-struct Seg {
-  double x1, y1, x2, y2;
-};
+using testing_support::ExpectLine;
+using testing_support::kWall;
+using testing_support::Seg;
 
-void ExpectLine(const PrimitiveRecord& r, Seg s, const std::string& what) {
-  ASSERT_EQ(r.type(), geometry::OBJ_LINE) << what;
-  EXPECT_NEAR(Get(&r, line::x1), s.x1, 1e-6) << what;
-  EXPECT_NEAR(Get(&r, line::y1), s.y1, 1e-6) << what;
-  EXPECT_NEAR(Get(&r, line::x2), s.x2, 1e-6) << what;
-  EXPECT_NEAR(Get(&r, line::y2), s.y2, 1e-6) << what;
-}
-
-// The wall of the tests: faces y = 0 and y = 200 clicked at x = 0 (wall
-// angle 0, middle (0, 100)); the opening is 900 wide: jambs at x = ±450.
-const DoorWall kWall{{0, 0}, {0, 200}};
+// In the tests' wall (testing_support::kWall) the opening is 900 wide:
+// jambs at x = ±450.
 
 SlideDoorSettings Kind(int type, double pitch = 40) {
   SlideDoorSettings s;
