@@ -23,6 +23,7 @@
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/arch/arch_commands.h"
+#include "commands/arch/qt/arch_dialog_widgets.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/edit/edit_commands.h"
 #include "commands/edit/property/property_command.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     InstallDrawingViews(*app);
     ui::InstallQtDialogs();
     commands::draw::InstallDrawDialogWidgets();
+    commands::arch::InstallArchDialogWidgets();
     commands::edit::InstallEditDialogWidgets();
     commands::edit::property::InstallPropertySheetWidgets();
     text::InstallQtTextDialogs();

@@ -31,6 +31,8 @@
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/arch/arch_commands.h"
 #include "commands/arch/door_dialog.h"
+#include "commands/arch/qt/arch_dialog_widgets.h"
+#include "commands/arch/slide_door_dialog.h"
 #include "commands/arch/wall_dialog.h"
 #include "commands/draw/bezier_command.h"
 #include "commands/draw/bezier_dialog.h"
@@ -123,6 +125,12 @@ class DrawInWindowTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
   static void Click(QWidget* w, QPoint at) { ClickInWidget(w, at); }
+  // The window of a tabbed dialog's page, or null when it is not shown.
+  static ui::DialogWidget* PageWidget(ui::DialogWidget* dialog, const ui::DialogModel* page) {
+    for (ui::DialogWidget* w : dialog->findChildren<ui::DialogWidget*>())
+      if (&w->model() == page) return w;
+    return nullptr;
+  }
 
   // The live lines of the drawing, as (x1, y1, x2, y2).
   static std::vector<std::vector<double>> Lines(document::COrvaneDoc& doc) {
@@ -408,6 +416,7 @@ TEST_F(DrawInWindowTest, WallWithTheEnvelopeOpensTheLineItStartsOn) {
 TEST_F(DrawInWindowTest, DoorFromTheMenuCutsTheWallBetweenItsJambs) {
   ui::InstallQtDialogs();
   commands::draw::InstallDrawDialogWidgets();
+  commands::arch::InstallArchDialogWidgets();
   CMainFrame frame(&harness.app());
   view::DrawingView* view = Open(frame);
   ASSERT_NE(view, nullptr);
@@ -427,6 +436,12 @@ TEST_F(DrawInWindowTest, DoorFromTheMenuCutsTheWallBetweenItsJambs) {
   auto* paged = dynamic_cast<ui::PagedDialog*>(&dialog->model());
   ASSERT_NE(paged, nullptr);
   ASSERT_NE(paged->ShownPage(), nullptr);
+  // The page shows in the window, with the kind's picture buttons.
+  ui::DialogWidget* page_widget = PageWidget(dialog, paged->ShownPage());
+  ASSERT_NE(page_widget, nullptr);
+  EXPECT_NE(qobject_cast<QAbstractButton*>(
+                page_widget->ControlWidget(commands::arch::CDoorSizePage::kKindFirst)),
+            nullptr);
   paged->ShownPage()->UserSetChecked(commands::arch::CDoorSizePage::kClose, true);
   Press(dialog, 1);
 
@@ -442,6 +457,61 @@ TEST_F(DrawInWindowTest, DoorFromTheMenuCutsTheWallBetweenItsJambs) {
   const double r = 400 * commands::draw::UnitRatio(&doc);
   EXPECT_NEAR(lines[0][2], a.x - r, 1e-6);
   EXPECT_NEAR(lines[1][0], a.x + r, 1e-6);
+  frame.DispatchCommand(57643);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Lines(doc).size(), 2u);
+}
+
+TEST_F(DrawInWindowTest, SlidingDoorFromTheMenuCutsTheWallAroundItsPanels) {
+  using commands::arch::CSlideDoorSizePage;
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  commands::arch::InstallArchDialogWidgets();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  const QPoint face1(200, 150), face2(200, 120), side(230, 90);
+  const command::Point2d a = view->input().ScreenToWorld(face1.x(), face1.y());
+  const command::Point2d b = view->input().ScreenToWorld(face2.x(), face2.y());
+  const double reach = 20 * 900 * commands::draw::UnitRatio(&doc);
+  doc.AddLine(a.x - reach, a.y, a.x + reach, a.y, 0, 0);
+  doc.AddLine(b.x - reach, b.y, b.x + reach, b.y, 0, 0);
+
+  frame.DispatchCommand(32804);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::arch::CSlideDoorDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  auto* paged = dynamic_cast<ui::PagedDialog*>(&dialog->model());
+  ASSERT_NE(paged, nullptr);
+  auto* page = dynamic_cast<CSlideDoorSizePage*>(paged->ShownPage());
+  ASSERT_NE(page, nullptr);
+  // The kind's picture button on the page: two panels.
+  ui::DialogWidget* page_widget = PageWidget(dialog, page);
+  ASSERT_NE(page_widget, nullptr);
+  auto* two = qobject_cast<QAbstractButton*>(
+      page_widget->ControlWidget(page->figure_button(commands::arch::kSlideTwo)));
+  ASSERT_NE(two, nullptr);
+  two->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page->kind(), commands::arch::kSlideTwo);
+  EXPECT_TRUE(page->figure_picture(commands::arch::kSlideTwo).m_bDown);
+  page->UserSetChecked(CSlideDoorSizePage::kClose, true);
+  Press(dialog, 1);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, face1);
+  Click(view, face2);
+  Click(view, side);
+  // Four face pieces, the two panels and the two rebuilt jamb lines.
+  const auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 8u);
+  const double r = 450 * commands::draw::UnitRatio(&doc);
+  EXPECT_NEAR(lines[0][2], a.x - r, 1e-6);
+  EXPECT_NEAR(lines[1][0], a.x + r, 1e-6);
+  for (int i : {4, 5}) EXPECT_NEAR(lines[i][1], lines[i][3], 1e-6) << "a panel along the wall";
   frame.DispatchCommand(57643);
   QCoreApplication::processEvents();
   EXPECT_EQ(Lines(doc).size(), 2u);

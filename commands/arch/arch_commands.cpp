@@ -4,12 +4,14 @@
 
 #include "app/command_dispatch.h"
 #include "commands/arch/door_command.h"
+#include "commands/arch/slide_door_command.h"
 #include "commands/arch/wall_command.h"
 
 namespace commands::arch {
 
 void RegisterArchCommands() {
   RegisterCommandClass("DOOR", [] { return std::make_unique<CDoor>(); });
+  RegisterCommandClass("DOORSL", [] { return std::make_unique<CSlideDoor>(); });
   RegisterCommandClass("WALL", [] { return std::make_unique<CWLine>(); });
 }
 

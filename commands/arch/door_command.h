@@ -1,20 +1,17 @@
-// DOOR: a door placed into a wall drawn as two face lines. A click on each
-// face gives the wall; the live preview opens toward the cursor; the third
-// click places the door (and, with the envelope option, cuts the wall open
-// between the jambs) as one undo step. Doors follow one another until the
-// user steps back.
+// DOOR: a door placed into a wall drawn as two face lines (swing,
+// double-acting, folding, double folding doors or a bare opening), with
+// the steps, preview, picks and wall cut of CWallOpeningCommand.
 #pragma once
 
 #include <memory>
 
-#include "command/command.h"
 #include "commands/arch/door_dialog.h"
 #include "commands/arch/door_geometry.h"
-#include "commands/arch/door_wall_cut.h"
+#include "commands/arch/wall_opening_command.h"
 
 namespace commands::arch {
 
-class CDoor : public command::CCommand {
+class CDoor : public CWallOpeningCommand {
  public:
   static constexpr const char* kSection = "Door";
   static constexpr int kPromptFirst = 43380, kPromptSecond = 43381, kPromptDirection = 43382;
@@ -24,51 +21,26 @@ class CDoor : public command::CCommand {
   ~CDoor() override;
 
   const char* GetRuntimeClass() const override { return "CDoor"; }
-  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
-  int End() override;
-  int ShowOptionDialog() override;
-  int OptionDialogClosed(int result) override;
-  void OnInputDone(int result, command::CommandView* view) override;
-  void OnPoint(command::CommandView* view) override;
-  void UpdateRubberBand() override;
-
-  // Posts the request of the current step.
-  void BeginStep();
-  // Lays out the door's records for the drawing's units and settings.
-  void BuildPreview();
-
-  int step() const { return step_; }
   DoorSettings& settings() { return s_; }
-  const DoorRecords& door() const { return door_; }
-  bool wall_cut() const { return wall_cut_; }
-  const command::InputRequest& request() const { return request_; }
   CDoorDlg& dialog() { return *dialog_; }
 
+ protected:
+  WallOpeningSettings& common() override { return s_; }
+  std::vector<draw::SettingBinding> Bindings() override { return s_.Bindings(); }
+  CWallOpeningDlg& OptionDialog() override { return *dialog_; }
+  void CopyToDialog() override { dialog_->values = s_; }
+  void CopyFromDialog() override { s_ = dialog_->values; }
+  void UpdateSizes(double factor) override { sizes_ = SizesOf(s_, factor); }
+  bool LayOut(const document::COrvaneDoc* doc) override { return LayOutDoor(s_, doc, &door_); }
+  bool Build(Point2d cursor, bool ctrl) override;
+  // The closing line (record 0) only for a closed door.
+  int FirstRecord() const override { return s_.Lead ? 0 : 1; }
+  MeasuredValue MeasuredTarget(DoorPick pick) override;
+
  private:
-  using Point2d = command::Point2d;
-
-  void Refuse();
-  void PlaceDoor(Point2d p3, bool ctrl);
-  // Adds the door's records; false when the drawing was full (ended).
-  bool AddDoorRecords();
-  void ClearPreview();
-
   DoorSettings s_;
-  std::unique_ptr<CDoorDlg> dialog_;
-  DoorPick pick_ = DoorPick::kNone;
-
-  command::InputRequest request_;
-  command::CommandView* view_ = nullptr;
-  document::COrvaneDoc* doc_ = nullptr;
-  int step_ = 0;
-  DoorWall wall_;
-  Point2d middle_;
   DoorSizes sizes_;
-  double factor_ = 1.0;
-  DoorRecords door_;
-  bool laid_out_ = false;
-  bool undo_due_ = false;
-  bool wall_cut_ = false;
+  std::unique_ptr<CDoorDlg> dialog_;
 };
 
 }  // namespace commands::arch

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "commands/arch/plane_vectors.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/attribute_word.h"
@@ -16,13 +17,12 @@ using geometry::PrimitiveRecord;
 namespace line = geometry::fields::line;
 namespace circle = geometry::fields::circle;
 
-constexpr double kDegree = 0.017453292519943295;
-
-double Norm(double a) { return geometry::NormalizeAngleDeg(&a); }
-Point2d Unit(double deg) { return {std::cos(deg * kDegree), std::sin(deg * kDegree)}; }
-Point2d Add(Point2d a, Point2d b) { return {a.x + b.x, a.y + b.y}; }
-Point2d Sub(Point2d a, Point2d b) { return {a.x - b.x, a.y - b.y}; }
-Point2d Scale(Point2d a, double k) { return {a.x * k, a.y * k}; }
+using vec::Add;
+using vec::kDegree;
+using vec::Norm;
+using vec::Scale;
+using vec::Sub;
+using vec::Unit;
 
 void SetArc(PrimitiveRecord* r, Point2d centre, double radius, double start, double end) {
   Set(r, circle::x, centre.x);
@@ -60,31 +60,40 @@ void SetLinePoints(PrimitiveRecord* r, Point2d a, Point2d b) {
   Set(r, line::y2, b.y);
 }
 
+void WallOpeningSettings::AddCommonBindings(std::vector<draw::SettingBinding>* b,
+                                            double centre_default, int arc_ltype_default) {
+  const draw::SettingBinding common[] = {
+      {"OffsetFlag", &OffsetFlag, 0},   {"Offset", &Offset, 0},
+      {"Group", &Group, 0},             {"GroupNo", &GroupNo, 1},
+      {"GroupCont", &GroupCont, 0},     {"IncrementOF", &IncrementOF, 1},
+      {"IncrementG", &IncrementG, 1},   {"CenterFlag", &CenterFlag, 0},
+      {"Center", &Center, centre_default}, {"Position", &Position, 0},
+      {"Close", &Close, 0},             {"Sill", &Sill, 0},
+      {"IncrementCE", &IncrementCE, 1},
+  };
+  b->insert(b->end(), std::begin(common), std::end(common));
+  for (int g = 0; g < 4; ++g) {
+    b->push_back({kAtribKeys[g], &Atrib[g], 0});
+    b->push_back({kLayerKeys[g], &Layer[g], 1});
+    b->push_back({kColorKeys[g], &Color[g], 1});
+    b->push_back({kLtypeKeys[g], &Ltype[g], g == kGroupArc ? double(arc_ltype_default) : 1.0});
+    b->push_back({kWidthKeys[g], &Width[g], 1});
+    b->push_back({kIncLayerKeys[g], &IncLayer[g], 1});
+    b->push_back({kIncColorKeys[g], &IncColor[g], 1});
+    b->push_back({kIncLtypeKeys[g], &IncLtype[g], 1});
+    b->push_back({kIncWidthKeys[g], &IncWidth[g], 1});
+  }
+}
+
 std::vector<draw::SettingBinding> DoorSettings::Bindings() {
   std::vector<draw::SettingBinding> b = {
       {"Type", &Type, 0},           {"Door2Flag", &Door2Flag, 0},
-      {"OffsetFlag", &OffsetFlag, 0}, {"Door1", &Door1, 800},
-      {"Door2", &Door2, 400},       {"Offset", &Offset, 0},
-      {"Group", &Group, 0},         {"GroupNo", &GroupNo, 1},
-      {"GroupCont", &GroupCont, 0}, {"IncrementD1", &IncrementD1, 1},
-      {"IncrementD2", &IncrementD2, 1}, {"IncrementOF", &IncrementOF, 1},
-      {"IncrementG", &IncrementG, 1}, {"CenterFlag", &CenterFlag, 0},
-      {"Center", &Center, 2},       {"DAngle", &DAngle, 90},
-      {"Position", &Position, 0},   {"Close", &Close, 0},
-      {"Sill", &Sill, 0},           {"Lead", &Lead, 0},
-      {"IncrementCE", &IncrementCE, 1}, {"IncrementDA", &IncrementDA, 15},
+      {"Door1", &Door1, 800},       {"Door2", &Door2, 400},
+      {"IncrementD1", &IncrementD1, 1}, {"IncrementD2", &IncrementD2, 1},
+      {"DAngle", &DAngle, 90},      {"Lead", &Lead, 0},
+      {"IncrementDA", &IncrementDA, 15},
   };
-  for (int g = 0; g < 4; ++g) {
-    b.push_back({kAtribKeys[g], &Atrib[g], 0});
-    b.push_back({kLayerKeys[g], &Layer[g], 1});
-    b.push_back({kColorKeys[g], &Color[g], 1});
-    b.push_back({kLtypeKeys[g], &Ltype[g], 1});
-    b.push_back({kWidthKeys[g], &Width[g], 1});
-    b.push_back({kIncLayerKeys[g], &IncLayer[g], 1});
-    b.push_back({kIncColorKeys[g], &IncColor[g], 1});
-    b.push_back({kIncLtypeKeys[g], &IncLtype[g], 1});
-    b.push_back({kIncWidthKeys[g], &IncWidth[g], 1});
-  }
+  AddCommonBindings(&b, 2.0, 1);
   return b;
 }
 
@@ -103,13 +112,20 @@ double DoorWall::Angle() const {
   return Norm(geometry::CalcAngleDeg(p2.x - p1.x, p2.y - p1.y) - 90);
 }
 
+bool DoorWall::CursorAngle(Point2d c, double* phi) const {
+  const Point2d m = Middle();
+  if (c.x == m.x && c.y == m.y) return false;
+  *phi = Norm(geometry::CalcAngleDeg(c.x - m.x, c.y - m.y) - Angle());
+  if (*phi >= 360) *phi -= 360;  // a hair below the wall direction is the direction
+  return true;
+}
+
 bool ChooseSwing(const DoorSettings& s, const DoorSizes& sizes, const DoorWall& wall,
                  Point2d c, DoorSwing* w) {
   const Point2d m = wall.Middle();
-  if (c.x == m.x && c.y == m.y) return false;
+  double phi = 0;
+  if (!wall.CursorAngle(c, &phi)) return false;
   const double theta = wall.Angle();
-  double phi = Norm(geometry::CalcAngleDeg(c.x - m.x, c.y - m.y) - theta);
-  if (phi >= 360) phi -= 360;  // a hair below the wall direction is the direction
   const double a = s.Type == kSwingDoor ? s.DAngle : 90.0;
   if (s.Type == kDoubleActingDoor) {
     const double v = (phi < 90 || phi >= 270) ? 270 : 90;
@@ -151,7 +167,7 @@ bool ChooseSwing(const DoorSettings& s, const DoorSizes& sizes, const DoorWall& 
   return true;
 }
 
-void ApplyGroupAttributes(const DoorSettings& s, const document::COrvaneDoc* doc, int group,
+void ApplyGroupAttributes(const WallOpeningSettings& s, const document::COrvaneDoc* doc, int group,
                           PrimitiveRecord* r) {
   if (doc) doc->GetCurrentAttributes(r);
   if (group < 0 || group > 3 || !s.Atrib[group]) return;
@@ -161,68 +177,90 @@ void ApplyGroupAttributes(const DoorSettings& s, const document::COrvaneDoc* doc
   if (s.Width[group] > 0) r->set_width(static_cast<std::uint8_t>(s.Width[group]));
 }
 
-bool LayOutDoor(const DoorSettings& s, const document::COrvaneDoc* doc, DoorRecords* door) {
+int SetSillLines(DoorRecords* door, int n) {
+  SetLinePoints(&door->records[n], LineStartOf(door->j0), LineStartOf(door->j1));
+  SetLinePoints(&door->records[n + 1], LineEndOf(door->j0), LineEndOf(door->j1));
+  return n + 2;
+}
+
+DoorLayout::DoorLayout(const WallOpeningSettings& s, const document::COrvaneDoc* doc,
+                       DoorRecords* door)
+    : s_(s), doc_(doc), door_(door) {
   door->records.fill(PrimitiveRecord{});
   door->jamb_copy = {-1, -1};
-  int n = 0;
-  auto add_line = [&](int group) {
-    PrimitiveRecord& r = door->records[n];
-    ApplyGroupAttributes(s, doc, group, &r);
-    r.set_type(geometry::OBJ_LINE);
-    r.set_nrec(1);
-    return n++;
-  };
-  auto add_arc = [&](int group) {
-    PrimitiveRecord& r = door->records[n];
-    ApplyGroupAttributes(s, doc, group, &r);
-    r.set_type(geometry::OBJ_ARC);
-    r.set_nrec(2);
-    door->records[n + 1].set_type(geometry::CMARK);
-    n += 2;
-  };
   for (PrimitiveRecord* j : {&door->j0, &door->j1}) {
     j->Clear();
     ApplyGroupAttributes(s, doc, -1, j);
     j->set_type(geometry::OBJ_LINE);
     j->set_nrec(1);
   }
-  add_line(s.Lead ? kGroupLeaf : -1);
+}
+
+int DoorLayout::Line(int group) {
+  if (n_ >= kDoorRecords) return n_;  // Finish refuses it
+  PrimitiveRecord& r = door_->records[n_];
+  ApplyGroupAttributes(s_, doc_, group, &r);
+  r.set_type(geometry::OBJ_LINE);
+  r.set_nrec(1);
+  return n_++;
+}
+
+void DoorLayout::Arc(int group) {
+  if (n_ + 1 >= kDoorRecords) {
+    n_ = kDoorRecords;
+    return;
+  }
+  PrimitiveRecord& r = door_->records[n_];
+  ApplyGroupAttributes(s_, doc_, group, &r);
+  r.set_type(geometry::OBJ_ARC);
+  r.set_nrec(2);
+  door_->records[n_ + 1].set_type(geometry::CMARK);
+  n_ += 2;
+}
+
+bool DoorLayout::Finish() {
+  // Room for the two jamb lines of a cut wall and the end marker.
+  if (n_ + 3 > kDoorRecords) return false;
+  door_->records[n_] = geometry::EndMarkerRecord();
+  door_->count = n_;
+  return true;
+}
+
+bool LayOutDoor(const DoorSettings& s, const document::COrvaneDoc* doc, DoorRecords* door) {
+  DoorLayout layout(s, doc, door);
+  layout.Line(s.Lead ? kGroupLeaf : -1);
   switch (s.Type) {
     case kSwingDoor:
     case kDoubleActingDoor:
       for (int leaf = 0; leaf < (s.Door2Flag ? 2 : 1); ++leaf) {
-        add_arc(kGroupArc);
-        add_line(kGroupLeaf);
+        layout.Arc(kGroupArc);
+        layout.Line(kGroupLeaf);
       }
       break;
     case kFoldingDoor:
-      add_line(kGroupLeaf);
-      add_line(kGroupLeaf);
+      layout.Line(kGroupLeaf);
+      layout.Line(kGroupLeaf);
       break;
     case kDoubleFoldingDoor:
-      for (int i = 0; i < 4; ++i) add_line(kGroupLeaf);
+      for (int i = 0; i < 4; ++i) layout.Line(kGroupLeaf);
       break;
     default:
-      door->jamb_copy[0] = add_line(-1);
-      door->jamb_copy[1] = add_line(-1);
+      door->jamb_copy[0] = layout.Line(-1);
+      door->jamb_copy[1] = layout.Line(-1);
       break;
   }
   if (s.CenterFlag) {
-    add_line(kGroupCentre);
+    layout.Line(kGroupCentre);
     if (s.Type == kSwingDoor || s.Type == kFoldingDoor || s.Type == kDoubleFoldingDoor) {
-      door->jamb_copy[0] = add_line(-1);
-      door->jamb_copy[1] = add_line(-1);
+      door->jamb_copy[0] = layout.Line(-1);
+      door->jamb_copy[1] = layout.Line(-1);
     }
   }
   if (s.Sill) {
-    add_line(kGroupSill);
-    add_line(kGroupSill);
+    layout.Line(kGroupSill);
+    layout.Line(kGroupSill);
   }
-  // Room for the two jamb lines of a cut wall and the end marker.
-  if (n + 3 > kDoorRecords) return false;
-  door->records[n] = geometry::EndMarkerRecord();
-  door->count = n;
-  return true;
+  return layout.Finish();
 }
 
 bool BuildGeometry(const DoorSettings& s, const DoorSizes& z, const DoorWall& wall,
@@ -306,10 +344,7 @@ bool BuildGeometry(const DoorSettings& s, const DoorSizes& z, const DoorWall& wa
       r[n++] = door->j1;
     }
   }
-  if (s.Sill) {
-    SetLinePoints(&r[n++], LineStartOf(door->j0), LineStartOf(door->j1));
-    SetLinePoints(&r[n++], LineEndOf(door->j0), LineEndOf(door->j1));
-  }
+  if (s.Sill) n = SetSillLines(door, n);
   return true;
 }
 

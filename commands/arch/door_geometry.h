@@ -29,21 +29,38 @@ inline constexpr int kSwingDoor = 0, kDoubleActingDoor = 1, kFoldingDoor = 2,
 // Attribute groups: leaves and closing line, swing arcs, sills, centre line.
 inline constexpr int kGroupLeaf = 0, kGroupArc = 1, kGroupSill = 2, kGroupCentre = 3;
 
-struct DoorSettings {
-  int Type = kSwingDoor, Door2Flag = 0, OffsetFlag = 0;
-  double Door1 = 800.0, Door2 = 400.0, Offset = 0.0;
+// What doors and sliding doors share: the offset along the wall, the
+// group number, the centre line, the reference point, the envelope and
+// sill options and the attributes of the four groups.
+struct WallOpeningSettings {
+  int OffsetFlag = 0;
+  double Offset = 0.0;
   int Group = 0, GroupNo = 1, GroupCont = 0;
-  double IncrementD1 = 1.0, IncrementD2 = 1.0, IncrementOF = 1.0;
+  double IncrementOF = 1.0;
   int IncrementG = 1;
   int CenterFlag = 0;
-  double Center = 2.0, DAngle = 90.0;
-  int Position = 0, Close = 0, Sill = 0, Lead = 0;
-  double IncrementCE = 1.0, IncrementDA = 15.0;
+  double Center = 2.0;
+  int Position = 0, Close = 0, Sill = 0;
+  double IncrementCE = 1.0;
   // Groups A-D: own attributes on, and layer, colour, line type, width.
   std::array<int, 4> Atrib{}, Layer{1, 1, 1, 1}, Color{1, 1, 1, 1}, Ltype{1, 1, 1, 1},
       Width{1, 1, 1, 1};
   std::array<int, 4> IncLayer{1, 1, 1, 1}, IncColor{1, 1, 1, 1}, IncLtype{1, 1, 1, 1},
       IncWidth{1, 1, 1, 1};
+
+ protected:
+  // The keys of these values, with the defaults of a fresh installation.
+  void AddCommonBindings(std::vector<draw::SettingBinding>* b, double centre_default,
+                         int arc_ltype_default);
+};
+
+struct DoorSettings : WallOpeningSettings {
+  int Type = kSwingDoor, Door2Flag = 0;
+  double Door1 = 800.0, Door2 = 400.0;
+  double IncrementD1 = 1.0, IncrementD2 = 1.0;
+  double DAngle = 90.0;
+  int Lead = 0;
+  double IncrementDA = 15.0;
 
   // Every key but "Page".
   std::vector<draw::SettingBinding> Bindings();
@@ -73,13 +90,17 @@ struct DoorWall {
   command::Point2d Middle() const;
   // Direction of the wall: the angle of p2 - p1 minus 90, in 0..360.
   double Angle() const;
+  // The cursor's direction from the middle relative to the wall's, in
+  // 0..360 (which side and which half of the opening it lies in); false at
+  // the middle itself.
+  bool CursorAngle(command::Point2d cursor, double* phi) const;
 };
 
 // False when the cursor is the wall's middle (no side to open to).
 bool ChooseSwing(const DoorSettings& s, const DoorSizes& sizes, const DoorWall& wall,
                  command::Point2d cursor, DoorSwing* swing);
 
-// The door's records: a fixed buffer laid out once per placement (types,
+// The records of a door or sliding door: a fixed buffer laid out once per placement (types,
 // counts, attributes) whose coordinates every cursor move fills in.
 inline constexpr int kDoorRecords = 20;
 struct DoorRecords {
@@ -91,8 +112,33 @@ struct DoorRecords {
 
 // Gives the record the drawing's current attributes and, when the group's
 // own attributes are on, the group's values that are above 0.
-void ApplyGroupAttributes(const DoorSettings& s, const document::COrvaneDoc* doc, int group,
+void ApplyGroupAttributes(const WallOpeningSettings& s, const document::COrvaneDoc* doc, int group,
                           geometry::PrimitiveRecord* record);
+
+// Lays records out one after another, each with its group's attributes,
+// its type and its record count; starts with the jamb lines in the
+// current attributes and no jamb copies.
+class DoorLayout {
+ public:
+  DoorLayout(const WallOpeningSettings& s, const document::COrvaneDoc* doc, DoorRecords* door);
+  // A line of group 0-3 (-1: the current attributes); its index.
+  int Line(int group);
+  // An arc: two records, the second a CMARK.
+  void Arc(int group);
+  // Puts the end marker; false when no room is left behind it for the
+  // two jamb lines of a cut wall.
+  bool Finish();
+
+ private:
+  const WallOpeningSettings& s_;
+  const document::COrvaneDoc* doc_;
+  DoorRecords* door_;
+  int n_ = 0;
+};
+
+// The two sill lines at records n and n + 1, along both wall faces from
+// jamb line to jamb line; the index after them.
+int SetSillLines(DoorRecords* door, int n);
 
 // Lays out the records for the settings (the jamb lines get the current
 // attributes); false when they would not fit.

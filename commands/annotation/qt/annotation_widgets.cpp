@@ -190,6 +190,10 @@ QWidget* ArrowFigureButton(const ui::ControlDecl& control, ui::DialogModel& mode
 
 }  // namespace
 
+void InstallTabbedOptionFrame(int dialog_template_id) {
+  ui::DialogWidget::SetPictureFactory(dialog_template_id, FrameTabs);
+}
+
 void InstallQtAnnotationDialogs() {
   static bool installed = false;
   if (installed) return;

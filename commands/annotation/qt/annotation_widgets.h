@@ -9,4 +9,9 @@ namespace commands::annotation {
 // controls (once; later calls do nothing more).
 void InstallQtAnnotationDialogs();
 
+// Shows the tab pages of another dialog built on the tabbed option frame
+// (its template id), placed and watched like those of the annotation
+// dialogs.
+void InstallTabbedOptionFrame(int dialog_template_id);
+
 }  // namespace commands::annotation

@@ -7,6 +7,7 @@
 #include "commands/arch/door_command.h"
 #include "commands/arch/door_geometry.h"
 #include "commands/arch/door_wall_cut.h"
+#include "commands/arch/tests/door_test_support.h"
 #include "commands/arch/tests/view_picks.h"
 #include "commands/draw/tests/draw_test_support.h"
 #include "geometry/record_walk.h"
@@ -21,17 +22,9 @@ namespace line = geometry::fields::line;
 namespace circle = geometry::fields::circle;
 namespace poly = geometry::fields::polyline;
 
-struct Seg {
-  double x1, y1, x2, y2;
-};
-
-void ExpectLine(const PrimitiveRecord& r, Seg s, const char* what) {
-  ASSERT_EQ(r.type(), geometry::OBJ_LINE) << what;
-  EXPECT_NEAR(Get(&r, line::x1), s.x1, 1e-6) << what;
-  EXPECT_NEAR(Get(&r, line::y1), s.y1, 1e-6) << what;
-  EXPECT_NEAR(Get(&r, line::x2), s.x2, 1e-6) << what;
-  EXPECT_NEAR(Get(&r, line::y2), s.y2, 1e-6) << what;
-}
+using testing_support::ExpectLine;
+using testing_support::kWall;
+using testing_support::Seg;
 
 void ExpectArc(const PrimitiveRecord* r, double cx, double cy, double radius, double s,
                double e, const char* what) {
@@ -43,9 +36,6 @@ void ExpectArc(const PrimitiveRecord* r, double cx, double cy, double radius, do
   EXPECT_NEAR(std::fmod(Get(r, circle::edeg), 360.0), std::fmod(e, 360.0), 1e-6) << what;
 }
 
-// The wall of the tests: faces y = 0 and y = 200, clicked at x = 0; it
-// runs along x (wall angle 0), its middle is (0, 100).
-const DoorWall kWall{{0, 0}, {0, 200}};
 
 DoorRecords Build(const DoorSettings& s, Point2d cursor, bool ctrl) {
   DoorRecords door;
@@ -493,6 +483,24 @@ TEST_F(DoorCommandTest, EnvelopeCutsTheWallAndAddsTheJambs) {
   ASSERT_EQ(Live().size(), 2u);
 }
 
+TEST_F(DoorCommandTest, FullDrawingEndsWithItsMessage) {
+  h.LimitStore(2);  // room for the swing arc, not for the leaf
+  ASSERT_TRUE(h.StartMenuWithoutDialog(32803));
+  const int undo_before = h.undo_steps();
+  h.ClickAt(0, 0);
+  h.ClickAt(0, 200);
+  h.ClickAt(100, 300);
+  ASSERT_EQ(h.user().messages.size(), 1u);
+  EXPECT_EQ(h.last_message(), platform::MessageText(43383));
+  EXPECT_FALSE(h.Running());
+  // What was added before stays, inside the door's undo step.
+  ASSERT_EQ(Live().size(), 1u);
+  EXPECT_EQ(Live()[0]->type(), geometry::OBJ_ARC);
+  EXPECT_EQ(h.undo_steps(), undo_before + 1);
+  h.doc().UndoStep();
+  EXPECT_TRUE(Live().empty());
+}
+
 TEST_F(DoorCommandTest, ContinuedGroupsGiveEachDoorAFreeNumber) {
   h.profile().WriteInt("Door", "Group", 1);
   h.profile().WriteInt("Door", "GroupCont", 1);
@@ -533,7 +541,7 @@ TEST_F(DoorDialogTest, KindGreysOutWhatItDoesNotUse) {
   } cases[] = {{0, true, true}, {1, true, false}, {2, false, false}, {3, false, false},
                {4, false, false}};
   for (const Case& c : cases) {
-    Shown()->UserSetChecked(P::kKindFirst + c.kind, true);
+    Shown()->PressButton(P::kKindFirst + c.kind);
     EXPECT_EQ(Shown()->Enabled(P::kDoor2), c.second) << c.kind;
     EXPECT_EQ(Shown()->Enabled(P::kDoor2Check), c.second) << c.kind;
     EXPECT_EQ(Shown()->Enabled(P::kAngle), c.angle) << c.kind;
