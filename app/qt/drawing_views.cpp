@@ -25,6 +25,7 @@
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "fileio/document_file.h"
+#include "text/glyph_outline.h"
 #include "text/qt/qt_text_measure.h"
 #include "platform/user_services.h"
 #include "view/navigation/display_services.h"
@@ -312,6 +313,9 @@ void InstallDrawingViews(COrvaneApp& app) {
   // Texts in outline fonts are measured with the fonts the views draw them in.
   static text::QtTextMeasurer measurer;
   text::SetTextMeasurer(&measurer);
+  // Texts turned into lines read the glyphs of the same fonts.
+  static text::FreeTypeGlyphOutlines outlines(text::QtFaceFamily);
+  text::SetGlyphOutlineSource(&outlines);
   COrvaneApp* owner = &app;
   SetDrawingWidgetMaker([owner](document::COrvaneDoc* doc, QWidget* parent) -> QWidget* {
     auto* view = new view::DrawingView(*owner, *doc, parent);
@@ -414,6 +418,7 @@ void RemoveDrawingViews() {
   view::print::SetPrintDrawingAccess(nullptr);
   view::SetDrawingValuesAccess({});
   text::SetTextMeasurer(nullptr);
+  text::SetGlyphOutlineSource(nullptr);
   SetDrawingWidgetMaker({});
   SetDrawingWidgetProbe({});
 }

@@ -34,6 +34,7 @@
 #include "commands/text/text_change_command.h"
 #include "commands/text/text_command.h"
 #include "commands/text/text_edit_command.h"
+#include "commands/text/text_to_lines_command.h"
 #include "app/style_dialog_host.h"
 #include "text/dialogs/qt/text_dialog_widgets.h"
 #include "ui/qt/file_filters.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     commands::text::RegisterTextChangeCommand();
     commands::text::RegisterNumericTextCommand();
     commands::text::RegisterTextEditCommand();
+    commands::text::RegisterTextToLinesCommand();
     commands::layer::RegisterLayerCommands();
     commands::layer::RegisterBlockCommands();
     commands::layer::InstallBlockDialogWidgets();
