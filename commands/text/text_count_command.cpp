@@ -85,11 +85,8 @@ int CTextCount::End() {
 
 int CTextCount::Resume(command::CommandView* view, command::COrvaneDoc* document, int mode) {
   CCommand::Resume(view, document, mode);
-  if (!view) return End();
   view_ = view;
-  doc_ = document ? document : view->Document();
-  if (EndOrClearAfterText(doc_)) return End();
-  RequestOptionDialog();
+  if (ResumeAfterText(*this, view, document, &doc_)) End();
   return 0;
 }
 
@@ -173,17 +170,8 @@ void CTextCount::OnInputDone(int result, command::CommandView* view) {
 }
 
 int CTextCount::OnSelectionDone(int result, command::CommandView* view) {
-  document::COrvaneDoc* document = view ? view->Document() : doc_;
-  const bool any = document && document->CountSelected() > 0;
-  if (any && result == 1 && TheApp() && TheApp()->settings.MSelectInCmd) {
-    RequestSelection();
-    return 0;
-  }
-  if (!any) {
-    if (result == 2) RequestOptionDialog();
-    else RequestSelection();
-    return 0;
-  }
+  document::COrvaneDoc* document = TakeTallySelection(*this, result, view, doc_);
+  if (!document) return 0;
   view_ = view ? view : view_;
   doc_ = document;
   CountAndOutput();

@@ -4,6 +4,7 @@
 #include "platform/numbers.h"
 
 #include "app/orvane_app.h"
+#include "command/command_view.h"
 #include "commands/edit/edit_kit.h"
 #include "commands/text/text_command.h"
 #include "document/orvane_doc.h"
@@ -91,11 +92,32 @@ bool HandTextToTextCommand(command::CCommand& caller, const std::string& cp932) 
   return true;
 }
 
-bool EndOrClearAfterText(document::COrvaneDoc* doc) {
-  if (doc && doc->CountSelected() > 0) {
-    if (edit::KeepSelOn()) return true;
-    doc->SelectAll(0, 1, 1);
+document::COrvaneDoc* TakeTallySelection(command::CCommand& command, int result,
+                                         command::CommandView* view,
+                                         document::COrvaneDoc* current) {
+  document::COrvaneDoc* document = view ? view->Document() : current;
+  const bool any = document && document->CountSelected() > 0;
+  if (any && result == 1 && TheApp() && TheApp()->settings.MSelectInCmd) {
+    command.RequestSelection();
+    return nullptr;
   }
+  if (!any) {
+    if (result == 2) command.RequestOptionDialog();
+    else command.RequestSelection();
+    return nullptr;
+  }
+  return document;
+}
+
+bool ResumeAfterText(command::CCommand& command, command::CommandView* view,
+                     document::COrvaneDoc* document, document::COrvaneDoc** doc) {
+  if (!view) return true;
+  *doc = document ? document : view->Document();
+  if (*doc && (*doc)->CountSelected() > 0) {
+    if (edit::KeepSelOn()) return true;
+    (*doc)->SelectAll(0, 1, 1);
+  }
+  command.RequestOptionDialog();
   return false;
 }
 

@@ -47,9 +47,19 @@ bool ReadLeadingNumber(std::string_view half_width, double* value);
 // when the text is placed. False when TEXT is not in the command table.
 bool HandTextToTextCommand(command::CCommand& caller, const std::string& cp932);
 
-// The resumption both commands share, after TEXT ended: with something
-// still selected, "KeepSel" ends the command (true), else the selection is
-// cleared and redrawn; false: the caller shows its dialog again.
-bool EndOrClearAfterText(document::COrvaneDoc* doc);
+// The answer to a selection request both commands share: the drawing to
+// work on when the selection is complete; else null after the next step
+// ("MSelectInCmd": the selection goes on; no selection: a cancel brings the
+// dialog back, anything else asks again).
+document::COrvaneDoc* TakeTallySelection(command::CCommand& command, int result,
+                                         command::CommandView* view,
+                                         document::COrvaneDoc* current);
+
+// The resumption both commands share once TEXT ended, with the drawing
+// `*doc` is set to: true when the command is to end (no view, or "KeepSel"
+// with something still selected); otherwise the selection is cleared and
+// redrawn and the dialog asked for.
+bool ResumeAfterText(command::CCommand& command, command::CommandView* view,
+                     document::COrvaneDoc* document, document::COrvaneDoc** doc);
 
 }  // namespace commands::text

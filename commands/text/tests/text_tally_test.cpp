@@ -8,6 +8,9 @@
 #include "commands/text/text_count_command.h"
 #include "commands/text/text_sum_command.h"
 #include "commands/text/text_tally.h"
+#include "document/dimensions.h"
+#include "document/tests/dimension_fixture.h"
+#include "geometry/record_buffer.h"
 #include "platform/cp932.h"
 #include "text/number_format.h"
 #include "text/style_record.h"
@@ -114,6 +117,27 @@ TEST(TextCount, HandsTheTallyToTextAsTheOptionsSay) {
     EXPECT_EQ(b.Handed(), c.handed);
     EXPECT_EQ(b.h.beeps(), 0);
   }
+}
+
+// The text of a selected dimension counts without "also in packages".
+TEST(TextCount, TheTextsOfSelectedDimensionsAlwaysCount) {
+  TallyBench b;
+  b.AddText("1,000");
+  document::DimensionValues v = document::StraightDimensionValues();
+  v.has_text = true;
+  v.text = "1,000";
+  geometry::RecordBuffer run;
+  const int n = document::MakeDimension(b.h.doc(), v, &run);
+  const int d = b.h.doc().AddPrimitive(n, run.data());
+  const int p = b.h.doc().ExpandDimension(d);
+  ASSERT_GE(p, 0);
+  b.h.doc().SetPrimitiveFlags(p, 1, 1);
+  ASSERT_TRUE(b.h.Start(CTextCount::kCommandId));
+  auto* dialog = dynamic_cast<CTextCountDlg*>(b.h.app().CurrentOptionDialog());
+  ASSERT_NE(dialog, nullptr);
+  dialog->UserSetChecked(CTextCountDlg::kEnumerate, true);
+  b.h.DialogOk();
+  EXPECT_EQ(b.Handed(), "1,000\t2");
 }
 
 TEST(TextCount, NothingCountedBeepsAndBringsTheDialogBack) {

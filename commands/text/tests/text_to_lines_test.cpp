@@ -181,6 +181,10 @@ TEST_F(TextToLinesTest, VectorStrokesLieWhereTheViewPaintsThem) {
         {0x8260, 10 - 2, 20, 4}}},
       {"boxed: wraps where the next cell would pass the box", "ＡＡＡ", 0, 0, 0, 12, false,
        {{0x8260, 10, 20 - 6, 4}, {0x8260, 15, 20 - 6, 4}, {0x8260, 10, 20 - 14, 4}}},
+      // The drawing splits a box text into its lines first: a character
+      // wider than the box starts every line, from the first.
+      {"boxed: a character wider than the box stands alone on every line", "ＡＡ", 0, 0, 0, 3,
+       false, {{0x8260, 10, 20 - 6, 4}, {0x8260, 10, 20 - 14, 4}}},
       {"vertical: turned, moved and upright characters", "Ａ、ー", 0, 0, 0, 0, true,
        {{0x8260, 10, 20, 6}, {0x8141, 17, 20, 6}, {0x815B, 24, 20, 6}}},
   };
