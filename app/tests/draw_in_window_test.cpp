@@ -64,6 +64,7 @@
 #include "commands/text/text_edit_command.h"
 #include "commands/text/text_count_command.h"
 #include "commands/text/text_to_lines_command.h"
+#include "text/text_string.h"
 #include "commands/text/text_entry_dialog.h"
 #include "geometry/vector_font/vector_font.h"
 #include "document/orvane_doc.h"
@@ -1563,14 +1564,15 @@ TEST_F(TextInWindowTest, CountOfTheSelectedTextsIsPlacedWithAClick) {
   view->setFocus();
   QCoreApplication::processEvents();
   Click(view, at);
-  std::vector<std::string> shown;
+  // The stored string keeps the tab (a view shows it as a blank).
+  std::vector<std::string> stored;
   for (const geometry::PrimitiveRecord* t : Texts(doc)) {
     std::string s;
-    doc.GetTextString(t, &s, nullptr);
-    shown.push_back(s);
+    text::GetTextStringRaw(t, t->nrec(), &s);
+    stored.push_back(s);
   }
-  ASSERT_EQ(shown.size(), 4u);
-  EXPECT_EQ(shown.back(), "ROOM\t3");
+  ASSERT_EQ(stored.size(), 4u);
+  EXPECT_EQ(stored.back(), "ROOM\t3");
 }
 
 // TEXT started in one drawing window: in the window of a second drawing the
