@@ -428,6 +428,40 @@ TEST_F(OutlineTextTest, TurnedTextsAdvanceAlongTheirAngle) {
   EXPECT_GT(max_x - min_x, 5);
 }
 
+// A framed text through the host's service: the first baseline lies the
+// height less the descent below the corner; a character that would pass
+// the box width starts the next line, one height and line gap lower.
+TEST_F(OutlineTextTest, FramedTextsWrapAtTheBoxWidth) {
+  if (!::text::FreeTypeGlyphOutlines().FindFontFile("IPAGothic", nullptr, nullptr))
+    GTEST_SKIP() << "IPAGothic (fonts-ipafont) is not installed";
+  TextToLinesBench b;
+  ::text::TextStyle style = Gothic(10);
+  ::text::SetStyleDouble(&style, sf::kLineSpacing, 2);
+  style.bytes[sf::kBoxText] = 1;
+  // Each O is 5 wide on the fixed-metric measurer: two fill the box (the
+  // drawing keeps it one height wide), the third starts the next line.
+  const int t = b.h.doc().AddTextInBoxWithStyle("OOO", 100, 50, 8, 30, 0, 0, style);
+  ASSERT_GE(t, 0);
+  ASSERT_EQ(Get(b.h.doc().RecordAt(t), tf::x1), 10);
+  CText2Line service;
+  EXPECT_GT(service.OutlineTextAt2(&b.h.view(), t, "OOO"), t);
+  const auto polylines = Polylines(b);
+  ASSERT_EQ(polylines.size(), 6u);
+  ::text::FontRequest request;
+  request.face = "IPAGothic";
+  request.height = 10000;
+  std::vector<::text::GlyphContour> contours;
+  ASSERT_EQ(::text::CurrentGlyphOutlineSource().GlyphContours(request, "O", &contours),
+            ::text::GlyphResult::kDone);
+  // The first O of each line: polylines 0 and 4.
+  for (int line = 0; line < 2; ++line) {
+    const double baseline = 50 - (10 - 1.25) - line * 12;
+    const auto& first_point = polylines[4 * line][0];
+    EXPECT_NEAR(first_point[0], 100 + contours[0][0].x / 1000, 1e-9) << line;
+    EXPECT_NEAR(first_point[1], baseline + contours[0][0].y / 1000, 1e-9) << line;
+  }
+}
+
 // Texts whose conversion gives nothing are still converted; texts whose
 // font cannot be had stay selected and undeleted.
 TEST_F(OutlineTextTest, BlankTextsAreDeletedAndFontlessOnesStay) {
