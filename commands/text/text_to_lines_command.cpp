@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -406,22 +407,31 @@ int CText2Line::OutlineText(const PrimitiveRecord* t, int n, std::string_view s,
     *px = ox + along * cs - up * sn;
     *py = oy + along * sn + up * cs;
   };
-
-  if (box) {
-    const double box_width = Get(t, tf::x1);
-    double u = 0, v = -(sz.height - descent);
+  // The characters in order: CR starts a line, LF draws nothing, every
+  // other character comes with its advance (a character without one fails
+  // the text).
+  auto walk = [&](const std::function<void()>& line_break,
+                  const std::function<void(std::string_view, double)>& character) {
     ForEachChar(s, [&](std::string_view ch) {
-      if (ch[0] == '\r') {
-        u = 0;
-        v -= line_step;
-        return;
-      }
+      if (failed) return;
+      if (ch[0] == '\r') return line_break();
       if (ch[0] == '\n') return;
       double w;
       if (!advance(ch, &w)) {
         failed = true;
         return;
       }
+      character(ch, w);
+    });
+  };
+
+  if (box) {
+    const double box_width = Get(t, tf::x1);
+    double u = 0, v = -(sz.height - descent);
+    walk([&] {
+      u = 0;
+      v -= line_step;
+    }, [&](std::string_view ch, double w) {
       if (u + w > box_width) {
         u = 0;
         v -= line_step;
@@ -436,16 +446,8 @@ int CText2Line::OutlineText(const PrimitiveRecord* t, int n, std::string_view s,
 
   // The block: each line's width and the widest.
   std::vector<double> widths{0};
-  ForEachChar(s, [&](std::string_view ch) {
-    if (ch[0] == '\r') {
-      widths.push_back(0);
-      return;
-    }
-    double w;
-    if (ch[0] == '\n') return;
-    if (!advance(ch, &w)) failed = true;
-    else widths.back() += w + sz.spacing;
-  });
+  walk([&] { widths.push_back(0); },
+       [&](std::string_view, double w) { widths.back() += w + sz.spacing; });
   if (failed) return -1;
   if (!s.empty() && s.back() == '\r') widths.pop_back();
   double W = 0;
@@ -471,18 +473,10 @@ int CText2Line::OutlineText(const PrimitiveRecord* t, int n, std::string_view s,
     return horizontal == 1 ? (W - w) / 2 : horizontal == 2 ? W - w : 0.0;
   };
   pen = line_start(0);
-  ForEachChar(s, [&](std::string_view ch) {
-    if (ch[0] == '\r') {
-      ++line;
-      pen = line_start(line);
-      return;
-    }
-    if (ch[0] == '\n') return;
-    double w;
-    if (!advance(ch, &w)) {
-      failed = true;
-      return;
-    }
+  walk([&] {
+    ++line;
+    pen = line_start(line);
+  }, [&](std::string_view ch, double w) {
     double px, py;
     place(ox, oy, pen, -line * line_step, &px, &py);
     draw_char(ch, px, py);

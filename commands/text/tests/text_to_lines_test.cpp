@@ -370,6 +370,18 @@ class OutlineTextTest : public ::testing::Test {
     return out;
   }
 
+  // The contours of the capital O in IPAGothic at 10000 units.
+  static std::vector<::text::GlyphContour> GothicO() {
+    ::text::FontRequest request;
+    request.face = "IPAGothic";
+    request.height = 10000;
+    std::vector<::text::GlyphContour> contours;
+    if (::text::CurrentGlyphOutlineSource().GlyphContours(request, "O", &contours) !=
+        ::text::GlyphResult::kDone)
+      contours.clear();
+    return contours;
+  }
+
   ::text::ScopedFontList fonts_;
 };
 
@@ -387,12 +399,8 @@ TEST_F(OutlineTextTest, CapitalOGivesTwoClosedContoursThroughTheOutlinePoints) {
   EXPECT_TRUE(b.Live(geometry::OBJ_TEXT).empty());
 
   // F = 10000 / 10; the fixed-metric measurer's descent is an eighth.
-  ::text::FontRequest request;
-  request.face = "IPAGothic";
-  request.height = 10000;
-  std::vector<::text::GlyphContour> contours;
-  ASSERT_EQ(::text::CurrentGlyphOutlineSource().GlyphContours(request, "O", &contours),
-            ::text::GlyphResult::kDone);
+  const std::vector<::text::GlyphContour> contours = GothicO();
+  ASSERT_FALSE(contours.empty());
   ASSERT_EQ(contours.size(), 2u);
   for (std::size_t c = 0; c < 2; ++c) {
     ASSERT_EQ(polylines[c].size(), contours[c].size());
@@ -447,12 +455,8 @@ TEST_F(OutlineTextTest, FramedTextsWrapAtTheBoxWidth) {
   EXPECT_GT(service.OutlineTextAt2(&b.h.view(), t, "OOO"), t);
   const auto polylines = Polylines(b);
   ASSERT_EQ(polylines.size(), 6u);
-  ::text::FontRequest request;
-  request.face = "IPAGothic";
-  request.height = 10000;
-  std::vector<::text::GlyphContour> contours;
-  ASSERT_EQ(::text::CurrentGlyphOutlineSource().GlyphContours(request, "O", &contours),
-            ::text::GlyphResult::kDone);
+  const std::vector<::text::GlyphContour> contours = GothicO();
+  ASSERT_FALSE(contours.empty());
   // The first O of each line: polylines 0 and 4.
   for (int line = 0; line < 2; ++line) {
     const double baseline = 50 - (10 - 1.25) - line * 12;
