@@ -140,6 +140,31 @@ TEST(TextCount, TheTextsOfSelectedDimensionsAlwaysCount) {
   EXPECT_EQ(b.Handed(), "1,000\t2");
 }
 
+// Block names instead of texts: two selected references of one block.
+TEST(TextCount, BlockNamesAreCountedByReference) {
+  TallyBench b;
+  geometry::PrimitiveRecord line[1];
+  b.h.doc().MakeLine(line, 0, 0, 10, 10, 0, 0);
+  const int start = b.h.doc().used_count();
+  b.h.doc().AddPrimitive(1, line);
+  b.h.doc().SetPrimitiveFlags(start, geometry::kFlagSelected, 1);
+  ASSERT_EQ(b.h.doc().DefineBlock(start, "DOOR", 0, 0, 0, 0), 1);
+  b.h.doc().SelectAll(0, 0, 1);
+  for (double x : {0.0, 50.0, 100.0}) {
+    const int ref = b.h.doc().AddBlockReference("DOOR", x, 0, 0, 1, 1, 0);
+    ASSERT_GE(ref, 0);
+    if (x < 100) b.h.doc().SetPrimitiveFlags(ref, geometry::kFlagSelected, 1);
+  }
+  b.AddText("DOOR");  // a text: not counted with block names
+  ASSERT_TRUE(b.h.Start(CTextCount::kCommandId));
+  auto* dialog = dynamic_cast<CTextCountDlg*>(b.h.app().CurrentOptionDialog());
+  ASSERT_NE(dialog, nullptr);
+  dialog->UserSetChecked(CTextCountDlg::kEnumerate, true);
+  dialog->UserSetChecked(CTextCountDlg::kBlockNames, true);
+  b.h.DialogOk();
+  EXPECT_EQ(b.Handed(), "DOOR\t2");
+}
+
 TEST(TextCount, NothingCountedBeepsAndBringsTheDialogBack) {
   TallyBench b;
   b.AddText("abc");
