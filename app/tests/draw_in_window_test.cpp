@@ -1703,6 +1703,56 @@ class TextToLinesInWindowTest : public DrawInWindowTest {
   }
 };
 
+// The view painted before and after converting a large vector text: the
+// lines cover the pixels the text's strokes covered.
+TEST_F(TextToLinesInWindowTest, TheLinesCoverThePixelsTheTextCovered) {
+  ui::InstallQtDialogs();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  const command::Point2d a = view->input().ScreenToWorld(100, 200);
+  const command::Point2d b = view->input().ScreenToWorld(160, 200);
+  const double size = std::fabs(b.x - a.x);
+  document::TextStyle style{};
+  harness.app().GetDefaultTextStyle(&style);
+  text::SetStyleDouble(&style, text::style_field::kHeight, size);
+  text::SetStyleDouble(&style, text::style_field::kWidth, size);
+  text::SetStyleDouble(&style, text::style_field::kSlant, 15);
+  text::SetStyleFaceName(&style, text::kVectorFontFace);
+  const int t = doc.AddTextInBoxWithStyle("\x82\x60\x82\x61", a.x, a.y, 0, 0, 20, 0, style);
+  ASSERT_GE(t, 0);
+  auto ink = [&] {
+    view->RedrawNow();
+    QCoreApplication::processEvents();
+    const QImage image = view->grab().toImage();
+    const QColor background = image.pixelColor(2, 2);
+    std::vector<bool> mask(static_cast<std::size_t>(image.width() * image.height()));
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        mask[static_cast<std::size_t>(y * image.width() + x)] = image.pixelColor(x, y) != background;
+    return mask;
+  };
+  const std::vector<bool> before = ink();
+  doc.SetPrimitiveFlags(t, 1, 1);
+  harness.app().profile().WriteInt("Text", "Text2LineSelectedAtr", 1);
+  frame.ActionForId(commands::text::CText2Line::kCommandId)->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::text::CText2LineDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  const std::vector<bool> after = ink();
+  ASSERT_EQ(before.size(), after.size());
+  int inked = 0, differing = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    inked += before[i];
+    differing += before[i] != after[i];
+  }
+  EXPECT_GT(inked, 100);
+  EXPECT_LE(differing, inked / 20) << inked;
+}
+
 // A text selected, T2LINE from its menu item, OK: the text is gone and its
 // strokes are lines where it stood.
 TEST_F(TextToLinesInWindowTest, TheSelectedTextBecomesLinesWhereItStood) {
