@@ -17,23 +17,57 @@ std::array<double, 26>& Variables() {
   return variables;
 }
 
+std::unique_ptr<mu::Parser> MakeParser() {
+  auto made = std::make_unique<mu::Parser>();
+  made->DefineNameChars("0123456789_@abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  // The library's own constants are cut after twelve decimals.
+  made->DefineConst("_pi", 3.14159265358979323846);
+  made->DefineConst("_e", 2.71828182845904523536);
+  for (int i = 0; i < 26; ++i) {
+    const std::string name = std::string("@") + static_cast<char>('A' + i);
+    made->DefineVar(name, &Variables()[i]);
+  }
+  return made;
+}
+
 // One parser for the program, built on first use; all evaluation runs on the
 // user-interface thread.
 mu::Parser& SharedParser() {
-  static std::unique_ptr<mu::Parser> parser = [] {
-    auto made = std::make_unique<mu::Parser>();
-    made->DefineNameChars(
-        "0123456789_@abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    // The library's own constants are cut after twelve decimals.
-    made->DefineConst("_pi", 3.14159265358979323846);
-    made->DefineConst("_e", 2.71828182845904523536);
-    for (int i = 0; i < 26; ++i) {
-      const std::string name = std::string("@") + static_cast<char>('A' + i);
-      made->DefineVar(name, &Variables()[i]);
-    }
+  static std::unique_ptr<mu::Parser> parser = MakeParser();
+  return *parser;
+}
+
+// The library divides by zero without a word, so a result that is no number
+// is looked at again: the text is evaluated once more with every division
+// done by a checking operator, which notes a zero divisor.
+bool g_divided_by_zero = false;
+
+double CheckedDivide(double a, double b) {
+  if (b == 0) g_divided_by_zero = true;
+  return a / b;
+}
+
+bool DividesByZero(std::string ascii) {
+  static std::unique_ptr<mu::Parser> checker = [] {
+    std::unique_ptr<mu::Parser> made = MakeParser();
+    const std::string chars = std::string(made->ValidOprtChars()) + "\\";
+    made->DefineOprtChars(chars.c_str());
+    made->DefineOprt("\\", CheckedDivide, mu::prMUL_DIV, mu::oaLEFT);
     return made;
   }();
-  return *parser;
+  for (char& c : ascii)
+    if (c == '/') c = '\\';
+  g_divided_by_zero = false;
+  try {
+    checker->SetExpr(ascii);
+    int results = 0;
+    checker->Eval(results);
+  } catch (const std::exception&) {
+    return false;
+  } catch (const mu::Parser::exception_type&) {
+    return false;
+  }
+  return g_divided_by_zero;
 }
 
 // Appends the UTF-8 code point at `pos` as ASCII when it is a full-width form
@@ -115,7 +149,8 @@ int EvaluateExpression(std::string_view cp932_text, double* value) {
   } catch (const std::exception&) {
     return kExpressionSyntaxError;
   }
-  if (!std::isfinite(result)) return kExpressionNotFinite;
+  if (!std::isfinite(result))
+    return DividesByZero(ascii) ? kExpressionDivisionByZero : kExpressionNotFinite;
   *value = result;
   return kExpressionOk;
 }

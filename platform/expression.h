@@ -28,7 +28,8 @@ enum ExpressionResult : int {
   kExpressionEmpty = 1,        // nothing to evaluate
   kExpressionBadText = 2,      // characters no expression can hold
   kExpressionSyntaxError = 3,  // the evaluator refused the text
-  kExpressionNotFinite = 4,    // division by zero, overflow, NaN
+  kExpressionNotFinite = 4,    // overflow or another result that is no number
+  kExpressionDivisionByZero = 5,  // a division by zero on the way to the result
 };
 
 // Evaluates `cp932_text`; on success stores the value in *value and returns

@@ -37,6 +37,11 @@ bool FixedMetricMeasurer::CharWidth(const FontRequest& font, std::string_view ch
   return true;
 }
 
+bool FixedMetricMeasurer::Descent(const FontRequest& font, double* descent) const {
+  *descent = font.height / 8;
+  return true;
+}
+
 TextMeasurer& CurrentTextMeasurer() {
   static FixedMetricMeasurer fallback;
   return g_measurer ? *g_measurer : fallback;

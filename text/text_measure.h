@@ -20,6 +20,7 @@ namespace text {
 struct FontRequest {
   std::string face;  // CP932
   double height = 500.0;
+  double width = 0.0;  // the character width; 0 the face's own proportions
   bool bold = false;
   bool italic = false;
   bool underline = false;
@@ -41,10 +42,18 @@ class TextMeasurer {
   // The plain advance of one character; false when it cannot be had.
   virtual bool CharWidth(const FontRequest& font, std::string_view character,
                          double* width) const = 0;
+  // How far the font reaches below the baseline, in the font's logical
+  // units; false (and 0) when the font cannot say.
+  virtual bool Descent(const FontRequest& font, double* descent) const {
+    (void)font;
+    *descent = 0;
+    return false;
+  }
 };
 
 // A measurer with fixed metrics: a single-byte character is half the font
-// height wide, a double-byte one the full height. The faces it reports as
+// height wide, a double-byte one the full height; the descent is an eighth
+// of the height. The faces it reports as
 // installed are those it was given.
 class FixedMetricMeasurer : public TextMeasurer {
  public:
@@ -56,6 +65,7 @@ class FixedMetricMeasurer : public TextMeasurer {
                     double* width) const override;
   bool CharWidth(const FontRequest& font, std::string_view character,
                  double* width) const override;
+  bool Descent(const FontRequest& font, double* descent) const override;
 
  private:
   std::vector<std::string> faces_;

@@ -28,6 +28,7 @@
 #include "fileio/document_file.h"
 #include "fileio/drawing_documents.h"
 #include "fileio/linked_file_cache.h"
+#include "text/glyph_outline.h"
 #include "text/qt/qt_text_measure.h"
 #include "platform/user_services.h"
 #include "view/navigation/display_services.h"
@@ -316,6 +317,9 @@ void InstallDrawingViews(COrvaneApp& app) {
   // Texts in outline fonts are measured with the fonts the views draw them in.
   static text::QtTextMeasurer measurer;
   text::SetTextMeasurer(&measurer);
+  // Texts turned into lines read the glyphs of the same fonts.
+  static text::FreeTypeGlyphOutlines outlines(text::QtFaceFamily);
+  text::SetGlyphOutlineSource(&outlines);
   COrvaneApp* owner = &app;
   SetDrawingWidgetMaker([owner](document::COrvaneDoc* doc, QWidget* parent) -> QWidget* {
     auto* view = new view::DrawingView(*owner, *doc, parent);
@@ -427,6 +431,7 @@ void RemoveDrawingViews() {
   view::print::SetPrintDrawingAccess(nullptr);
   view::SetDrawingValuesAccess({});
   text::SetTextMeasurer(nullptr);
+  text::SetGlyphOutlineSource(nullptr);
   SetDrawingWidgetMaker({});
   SetDrawingWidgetProbe({});
 }

@@ -35,6 +35,9 @@
 #include "commands/text/text_change_command.h"
 #include "commands/text/text_command.h"
 #include "commands/text/text_edit_command.h"
+#include "commands/text/text_count_command.h"
+#include "commands/text/text_sum_command.h"
+#include "commands/text/text_to_lines_command.h"
 #include "app/style_dialog_host.h"
 #include "text/dialogs/qt/text_dialog_widgets.h"
 #include "ui/qt/file_filters.h"
@@ -122,6 +125,9 @@ int main(int argc, char** argv) {
     commands::text::RegisterTextChangeCommand();
     commands::text::RegisterNumericTextCommand();
     commands::text::RegisterTextEditCommand();
+    commands::text::RegisterTextToLinesCommand();
+    commands::text::RegisterTextCountCommand();
+    commands::text::RegisterTextSumCommand();
     commands::layer::RegisterLayerCommands();
     commands::layer::RegisterBlockCommands();
     commands::picture::RegisterPictureCommands();

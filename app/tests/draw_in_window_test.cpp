@@ -64,7 +64,11 @@
 #include "commands/text/text_change_command.h"
 #include "commands/text/text_command.h"
 #include "commands/text/text_edit_command.h"
+#include "commands/text/text_count_command.h"
+#include "commands/text/text_to_lines_command.h"
+#include "text/text_string.h"
 #include "commands/text/text_entry_dialog.h"
+#include "geometry/vector_font/vector_font.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "geometry/curve_polyline.h"
@@ -1592,6 +1596,55 @@ TEST_F(TextInWindowTest, TextTypedInTheDialogAndPlacedWithAClick) {
   EXPECT_TRUE(texts().empty());
 }
 
+// Three texts selected, COUNT from its menu item, OK: TEXT's dialog shows
+// the count; OK and a click place it.
+TEST_F(TextInWindowTest, CountOfTheSelectedTextsIsPlacedWithAClick) {
+  ui::InstallQtDialogs();
+  text::InstallQtTextDialogs();
+  commands::text::InstallQtTextCommandDialogs();
+  commands::text::RegisterTextCountCommand();
+  harness.app().CreateCommands();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  for (double x : {10.0, 40.0, 70.0}) {
+    const int t = doc.AddTextInBoxWithStyle("ROOM", x, 20, 0, 0, 0, 0,
+                                            harness.app().current_text_setting.style);
+    ASSERT_GE(t, 0);
+    doc.SetPrimitiveFlags(t, 1, 1);
+  }
+  QAction* item = frame.ActionForId(commands::text::CTextCount::kCommandId);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* count = ShownDialog(commands::text::CTextCountDlg::kTemplateId);
+  ASSERT_NE(count, nullptr);
+  count->model().UserSetText(commands::text::CTextCountDlg::kSearchText, "ROOM");
+  Press(count, 1);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+
+  using commands::text::CTextEntryDlg;
+  ui::DialogWidget* entry = ShownDialog(CTextEntryDlg::kTemplateId);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->model().Text(CTextEntryDlg::kText), "ROOM\t3");
+  Press(entry, 1);
+  const QPoint at(220, 180);
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, at);
+  // The stored string keeps the tab (a view shows it as a blank).
+  std::vector<std::string> stored;
+  for (const geometry::PrimitiveRecord* t : Texts(doc)) {
+    std::string s;
+    text::GetTextStringRaw(t, t->nrec(), &s);
+    stored.push_back(s);
+  }
+  ASSERT_EQ(stored.size(), 4u);
+  EXPECT_EQ(stored.back(), "ROOM\t3");
+}
+
 // TEXT started in one drawing window: in the window of a second drawing the
 // preview follows the cursor with that drawing's current colour, and a
 // click there writes the text into the second drawing.
@@ -1705,6 +1758,115 @@ TEST_F(TextChangeInWindowTest, TwoSelectedTextsGetTheHeightTyped) {
   }
   EXPECT_NEAR(Get(texts[0], f::text::x), 10, 1e-9);
   EXPECT_NEAR(Get(texts[1], f::text::x), 60, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+class TextToLinesInWindowTest : public DrawInWindowTest {
+ protected:
+  TextToLinesInWindowTest() {
+    geometry::LoadVectorFontResource();
+    commands::text::RegisterTextToLinesCommand();
+    harness.app().CreateCommands();
+  }
+};
+
+// The view painted before and after converting a large vector text: the
+// lines cover the pixels the text's strokes covered.
+TEST_F(TextToLinesInWindowTest, TheLinesCoverThePixelsTheTextCovered) {
+  ui::InstallQtDialogs();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  const command::Point2d a = view->input().ScreenToWorld(100, 200);
+  const command::Point2d b = view->input().ScreenToWorld(160, 200);
+  const double size = std::fabs(b.x - a.x);
+  document::TextStyle style{};
+  harness.app().GetDefaultTextStyle(&style);
+  text::SetStyleDouble(&style, text::style_field::kHeight, size);
+  text::SetStyleDouble(&style, text::style_field::kWidth, size);
+  text::SetStyleDouble(&style, text::style_field::kSlant, 15);
+  text::SetStyleFaceName(&style, text::kVectorFontFace);
+  const int t = doc.AddTextInBoxWithStyle("\x82\x60\x82\x61", a.x, a.y, 0, 0, 20, 0, style);
+  ASSERT_GE(t, 0);
+  auto ink = [&] {
+    view->RedrawNow();
+    QCoreApplication::processEvents();
+    const QImage image = view->grab().toImage();
+    const QColor background = image.pixelColor(2, 2);
+    std::vector<bool> mask(static_cast<std::size_t>(image.width() * image.height()));
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        mask[static_cast<std::size_t>(y * image.width() + x)] = image.pixelColor(x, y) != background;
+    return mask;
+  };
+  const std::vector<bool> before = ink();
+  doc.SetPrimitiveFlags(t, 1, 1);
+  harness.app().profile().WriteInt("Text", "Text2LineSelectedAtr", 1);
+  frame.ActionForId(commands::text::CText2Line::kCommandId)->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::text::CText2LineDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  const std::vector<bool> after = ink();
+  ASSERT_EQ(before.size(), after.size());
+  int inked = 0, differing = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    inked += before[i];
+    differing += before[i] != after[i];
+  }
+  EXPECT_GT(inked, 100);
+  EXPECT_LE(differing, inked / 20) << inked;
+}
+
+// A text selected, T2LINE from its menu item, OK: the text is gone and its
+// strokes are lines where it stood.
+TEST_F(TextToLinesInWindowTest, TheSelectedTextBecomesLinesWhereItStood) {
+  ui::InstallQtDialogs();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  document::TextStyle style{};
+  harness.app().GetDefaultTextStyle(&style);
+  text::SetStyleDouble(&style, text::style_field::kHeight, 10);
+  text::SetStyleDouble(&style, text::style_field::kWidth, 10);
+  text::SetStyleFaceName(&style, text::kVectorFontFace);
+  const int t = doc.AddTextInBoxWithStyle("\x82\x60\x82\x61", 10, 20, 0, 0, 0, 0, style);  // ＡＢ
+  ASSERT_GE(t, 0);
+  doc.SetPrimitiveFlags(t, 1, 1);
+
+  QAction* item = frame.ActionForId(commands::text::CText2Line::kCommandId);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  using commands::text::CText2LineDlg;
+  ui::DialogWidget* dialog = ShownDialog(CText2LineDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(CText2LineDlg::kTemplateId), nullptr);
+
+  int lines = 0, texts = 0;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    const geometry::PrimitiveRecord* r = doc.RecordAt(p.index);
+    if (r->type() == geometry::OBJ_TEXT) ++texts;
+    if (r->type() != geometry::OBJ_LINE) continue;
+    ++lines;
+    for (double x : {Get(r, f::line::x1), Get(r, f::line::x2)}) {
+      EXPECT_GE(x, 10 - 1e-9);
+      EXPECT_LE(x, 30 + 1e-9);
+    }
+    for (double y : {Get(r, f::line::y1), Get(r, f::line::y2)}) {
+      EXPECT_GE(y, 20 - 1e-9);
+      EXPECT_LE(y, 30 + 1e-9);
+    }
+  }
+  EXPECT_GT(lines, 4);
+  EXPECT_EQ(texts, 0);
 }
 
 }  // namespace

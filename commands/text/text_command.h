@@ -61,6 +61,10 @@ class CText : public TextPlacingCommand {
   }
   int preview_count() const { return preview_count_; }
   CTextEntryDlg* dialog() const { return dialog_.get(); }
+  // The string the command writes (CP932); commands that produce a text
+  // put theirs here before they call this one.
+  const std::string& text() const { return text_; }
+  void SetText(std::string cp932) { text_ = std::move(cp932); }
 
  private:
   std::vector<draw::SettingBinding> Settings();

@@ -51,6 +51,21 @@ TEST(Expression, FailuresAreNonZeroAndKeepTheValue) {
   EXPECT_EQ(EvaluateExpression(std::string("\x81", 1), &value), kExpressionBadText);
 }
 
+// A division by zero has its own result; other results that are no number
+// keep theirs.
+TEST(Expression, DivisionByZeroIsToldApartFromOverflow) {
+  const std::pair<const char*, int> cases[] = {
+      {"1/0", kExpressionDivisionByZero},   {"0/0", kExpressionDivisionByZero},
+      {"2*(3/(1-1))", kExpressionDivisionByZero}, {"１／０", kExpressionDivisionByZero},
+      {"1e308*10", kExpressionNotFinite},    {"sqrt(-1)", kExpressionNotFinite},
+      {"1/0.5", kExpressionOk},
+  };
+  for (const auto& [text, expected] : cases) {
+    double value = 0;
+    EXPECT_EQ(EvaluateExpression(Utf8ToCp932(text), &value), expected) << text;
+  }
+}
+
 TEST(Expression, VariablesAToZAreSharedWithTheVariableLayer) {
   ASSERT_TRUE(SetExpressionVariable("@A", 2.5));
   ASSERT_TRUE(SetExpressionVariable("@z", 4.0));

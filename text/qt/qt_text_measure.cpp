@@ -54,4 +54,13 @@ bool QtTextMeasurer::CharWidth(const FontRequest& font, std::string_view charact
   return CharAbcWidth(font, character, width);
 }
 
+std::string QtFaceFamily(std::string_view face) {
+  return platform::FontFamilyFor(FromCp932(face)).toStdString();
+}
+
+bool QtTextMeasurer::Descent(const FontRequest& font, double* descent) const {
+  *descent = QFontMetricsF(MakeFont(font)).descent();
+  return true;
+}
+
 }  // namespace text

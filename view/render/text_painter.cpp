@@ -12,6 +12,7 @@
 #include "geometry/record_buffer.h"
 #include "geometry/vector_font/vector_font.h"
 #include "text/text_layout.h"
+#include "text/vector_text_layout.h"
 #include "view/render/primitive_painter.h"
 
 namespace view {
@@ -23,16 +24,6 @@ using geometry::kDegToRad;
 namespace {
 
 constexpr int kRopXor = 7;
-constexpr double kGlyphGrid = 194.0;
-
-bool KeptUprightInVerticalText(std::uint16_t code) {
-  return code == 0x8150 || code == 0x8151 || (code >= 0x815B && code <= 0x815D) ||
-         (code >= 0x8160 && code <= 0x8164) || (code >= 0x8169 && code <= 0x817A) ||
-         (code >= 0x8181 && code <= 0x8186) || (code >= 0x81A8 && code <= 0x81AC);
-}
-
-bool ShiftedInVerticalText(std::uint16_t code) { return code >= 0x8141 && code <= 0x8144; }
-
 int TruncPixels(double v) {
   if (!(v == v) || v <= 0) return 0;
   return v >= 1000 ? 1000 : static_cast<int>(v);
@@ -211,30 +202,14 @@ int PrimitivePainter::DrawTextPrimitive(Canvas& c, const PrimitiveRecord* r, int
 void PrimitivePainter::DrawVectorGlyph(Canvas& c, std::uint16_t code, const std::uint8_t* glyph,
                                        double x, double y, double cell_width, double cell_height,
                                        bool vertical) {
-  const int strokes = glyph[0];
-  const bool turn = vertical && !KeptUprightInVerticalText(code);
-  const int shift = vertical && ShiftedInVerticalText(code) ? 100 : 0;
-  for (int k = 0; k < strokes; ++k) {
-    const std::uint8_t* s = glyph + 1 + 4 * k;
-    int px[2], py[2];
-    for (int e = 0; e < 2; ++e) {
-      double u = s[2 * e], v = s[2 * e + 1];
-      if (vertical && !KeptUprightInVerticalText(code)) {
-        u += shift;
-        v += shift;
-      }
-      if (turn) {
-        const double tu = kGlyphGrid - v;
-        v = u;
-        u = tu;
-      }
-      double gx = u * cell_width / kGlyphGrid, gy = v * cell_height / kGlyphGrid;
-      geometry::TransformPoint2D(&gx, &gy);
-      t_->WorldToScreen(x + gx, y + gy, &px[e], &py[e], 0);
-    }
-    c.MoveTo(px[0], py[0]);
-    c.LineTo(px[1], py[1]);
-  }
+  text::PlaceVectorGlyphStrokes(code, glyph, x, y, cell_width, cell_height, vertical,
+                                [&](double x1, double y1, double x2, double y2) {
+                                  int px1, py1, px2, py2;
+                                  t_->WorldToScreen(x1, y1, &px1, &py1, 0);
+                                  t_->WorldToScreen(x2, y2, &px2, &py2, 0);
+                                  c.MoveTo(px1, py1);
+                                  c.LineTo(px2, py2);
+                                });
 }
 
 void PrimitivePainter::DrawGlyphCross(Canvas& c, double x, double y, double cell_width,
@@ -297,90 +272,21 @@ int PrimitivePainter::DrawVectorText(Canvas& c, const PrimitiveRecord* r, int av
   geometry::OpenVectorFont();
   const double pixel_height = std::fabs(t_->m_ScaleY) * sz.height;
   const bool vertical = Get(t, tf::tateflag) != 0;
-  const double angle = Get(t, tf::kaiten);
-  text::SetTextSlantMatrix(angle, Get(t, tf::katamuki), vertical);
-  const double cs = std::cos(angle * kDegToRad), sn = std::sin(angle * kDegToRad);
-  std::uint8_t glyph[1025];
-  auto draw_char = [&](std::string_view ch, double ox, double oy, double* cell) {
-    std::uint16_t code;
-    if (ch.size() == 2) {
-      code = static_cast<std::uint16_t>(static_cast<unsigned char>(ch[0]) << 8 |
-                                        static_cast<unsigned char>(ch[1]));
-      *cell = sz.width;
-    } else {
-      code = fileio::FullWidthOf(static_cast<unsigned char>(ch[0]));
-      *cell = sz.width * ratio;
-    }
+  text::SetTextSlantMatrix(Get(t, tf::kaiten), Get(t, tf::katamuki), vertical);
+  std::uint8_t glyph[geometry::kVectorFontGlyphBufferSize];
+  text::LayoutVectorText(t, s, sz, ratio, box, [&](const text::VectorTextCell& cell) {
+    const std::string_view ch = cell.character;
+    const std::uint16_t code =
+        ch.size() == 2 ? static_cast<std::uint16_t>(static_cast<unsigned char>(ch[0]) << 8 |
+                                                    static_cast<unsigned char>(ch[1]))
+                       : fileio::FullWidthOf(static_cast<unsigned char>(ch[0]));
     if (pixel_height >= s_->FontHeightX) {
       if (geometry::GetVectorFontGlyph(code, glyph) == 1)
-        DrawVectorGlyph(c, code, glyph, ox, oy, *cell, sz.height, vertical);
+        DrawVectorGlyph(c, code, glyph, cell.x, cell.y, cell.width, sz.height, vertical);
     } else {
-      DrawGlyphCross(c, ox, oy, *cell, sz.height);
+      DrawGlyphCross(c, cell.x, cell.y, cell.width, sz.height);
     }
-  };
-  const double x = Get(t, tf::x), y = Get(t, tf::y);
-  const double line_step = sz.line_gap + sz.height;
-  if (box) {
-    // Wrapped to the box width from its top-left corner.
-    const double box_width = Get(t, tf::x1);
-    double u = 0, v = -sz.height;
-    ForEachChar(s, [&](std::string_view ch) {
-      if (ch[0] == '\r') {
-        u = 0;
-        v -= line_step;
-        return;
-      }
-      const double w = ch.size() == 2 ? sz.width : sz.width * ratio;
-      if (u + w > box_width) {
-        u = 0;
-        v -= line_step;
-      }
-      double cell;
-      draw_char(ch, x + u * cs - v * sn, y + u * sn + v * cs, &cell);
-      u += cell + sz.spacing;
-    });
-  } else {
-    // The block: widest line and line breaks.
-    double W = 0;
-    int breaks = 0;
-    std::vector<double> widths;
-    for (std::size_t pos = 0;;) {
-      std::size_t stop = 0;
-      const double w = text::MeasureTextLine(std::string_view(s).substr(pos), sz.width, sz.spacing,
-                                             ratio, &stop);
-      widths.push_back(w);
-      W = std::max(W, w);
-      pos += stop;
-      if (pos >= s.size() || s[pos] != '\r' || pos + 1 >= s.size()) break;
-      ++pos;
-      ++breaks;
-    }
-    const double H = breaks == 0 ? sz.height : line_step * (breaks + 1) - sz.line_gap;
-    const int genten = Get(t, tf::genten);
-    const int horizontal = genten % 4, vcode = genten / 4;
-    const double along = horizontal == 1 ? W / 2 : horizontal == 2 ? W : 0;
-    double up = 0;
-    if (breaks == 0) up = vcode == 1 ? sz.height / 2 : vcode == 2 ? sz.height : 0;
-    else up = vcode == 0 ? sz.height - H : vcode == 1 ? sz.height - H / 2 : vcode == 2 ? sz.height : 0;
-    const double ox = x - (along * cs - up * sn), oy = y - (up * cs + along * sn);
-    int line = 0;
-    auto line_start = [&](int index) {
-      const double w = index < static_cast<int>(widths.size()) ? widths[index] : 0;
-      return horizontal == 1 ? (W - w) / 2 : horizontal == 2 ? W - w : 0.0;
-    };
-    double u = line_start(0);
-    ForEachChar(s, [&](std::string_view ch) {
-      if (ch[0] == '\r') {
-        ++line;
-        u = line_start(line);
-        return;
-      }
-      const double v = -line * line_step;
-      double cell;
-      draw_char(ch, ox + u * cs - v * sn, oy + u * sn + v * cs, &cell);
-      u += cell + sz.spacing;
-    });
-  }
+  });
   geometry::CloseVectorFont();
   if (restore) c.SetPen(old_pen);
   if (ends) c.SetPenEnds(0, 0);
