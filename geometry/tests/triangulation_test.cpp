@@ -419,3 +419,73 @@ TEST(Triangulate, ChoosesTheSameDiagonalsAsTheExhaustiveSearch) {
 
 }  // namespace
 }  // namespace geometry
+
+namespace geometry {
+namespace {
+
+// The comb of the triangulation benchmark: `vertices` (a multiple of 4)
+// vertices, a base 3 high with teeth 1 wide and 5 high, counter-clockwise;
+// with holes, 20 clockwise squares in the base.
+std::vector<std::vector<P3>> BenchmarkComb(int vertices, bool holes) {
+  const int teeth = (vertices - 4) / 4;
+  const double width = 2.0 * teeth + 1;
+  std::vector<P3> outer = {{0, 0, 0}, {width, 0, 0}, {width, 3, 0}};
+  for (int k = teeth - 1; k >= 0; --k) {
+    outer.push_back({2.0 * k + 2, 3, 0});
+    outer.push_back({2.0 * k + 2, 8, 0});
+    outer.push_back({2.0 * k + 1, 8, 0});
+    outer.push_back({2.0 * k + 1, 3, 0});
+  }
+  outer.push_back({0, 3, 0});
+  std::vector<std::vector<P3>> loops = {outer};
+  if (holes) {
+    for (int h = 0; h < 20; ++h) {
+      const double x0 = width * (h + 0.25) / 20, size = std::min(1.0, width / 50);
+      loops.push_back({{x0, 1, 0}, {x0, 1 + size, 0}, {x0 + size, 1 + size, 0}, {x0 + size, 1, 0}});
+    }
+  }
+  return loops;
+}
+
+std::uint64_t Fnv1a(const void* data, std::size_t size) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::size_t k = 0; k < size; ++k) {
+    hash ^= static_cast<const unsigned char*>(data)[k];
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// The search may get faster, but it must keep choosing the same triangles
+// in the same order: the output records of the benchmark's combs are fixed
+// here by their count and a hash of their bytes, taken from the plain
+// greedy search over every pair (coordinates are copied, never computed,
+// so the bytes do not depend on the compiler).
+TEST(Triangulate, BenchmarkCombsKeepTheirTriangles) {
+  struct Case {
+    int vertices;
+    bool holes;
+    int records;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {100, false, 392, 11569373312420759893ull},
+      {100, true, 872, 13422797465778611593ull},
+      {1000, false, 3992, 14076631164655660697ull},
+      {1000, true, 4472, 16629095150477493765ull},
+  };
+  for (const Case& c : cases) {
+    const auto loops = BenchmarkComb(c.vertices, c.holes);
+    const auto face = c.holes ? testing::Face(loops) : testing::Polygon3D(loops[0]);
+    for (int check : {0, 1}) {
+      auto out = TriangulatePolygon(face.data(), static_cast<int>(face.size()), 1, check);
+      ASSERT_TRUE(out.has_value()) << c.vertices << (c.holes ? " with holes" : "");
+      EXPECT_EQ(out->count(), c.records) << c.vertices << (c.holes ? " with holes" : "");
+      EXPECT_EQ(Fnv1a(out->data(), static_cast<std::size_t>(out->count()) * 64), c.hash)
+          << c.vertices << (c.holes ? " with holes" : "") << " check " << check;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace geometry
