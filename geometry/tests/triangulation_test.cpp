@@ -144,14 +144,7 @@ std::vector<P3> Ring(double x0, double y0, double x1, double y1, bool clockwise)
 
 TEST(Triangulate, ShapesCoverTheirArea) {
   // A comb: a base 81 x 1 with 40 teeth of width 1 and height 5, counter-clockwise.
-  std::vector<P3> comb = {{0, 0, 0}, {81, 0, 0}, {81, 1, 0}};
-  for (int k = 39; k >= 0; --k) {
-    comb.push_back({2.0 * k + 2, 1, 0});
-    comb.push_back({2.0 * k + 2, 6, 0});
-    comb.push_back({2.0 * k + 1, 6, 0});
-    comb.push_back({2.0 * k + 1, 1, 0});
-  }
-  comb.push_back({0, 1, 0});
+  const std::vector<P3> comb = testing::Comb(40, 1);
   const ShapeCase cases[] = {
       {"square with square hole", {Ring(0, 0, 4, 4, false), Ring(1, 1, 3, 3, true)}, 12},
       {"hole given counter-clockwise", {Ring(0, 0, 4, 4, false), Ring(1, 1, 3, 3, false)}, 12},
@@ -361,14 +354,7 @@ TEST(Triangulate, ChoosesTheSameDiagonalsAsTheExhaustiveSearch) {
   }
   // Combs, with and without holes in their base.
   for (int teeth : {3, 8, 15}) {
-    std::vector<P3> comb = {{0, 0, 0}, {2.0 * teeth + 1, 0, 0}, {2.0 * teeth + 1, 3, 0}};
-    for (int k = teeth - 1; k >= 0; --k) {
-      comb.push_back({2.0 * k + 2, 3, 0});
-      comb.push_back({2.0 * k + 2, 8, 0});
-      comb.push_back({2.0 * k + 1, 8, 0});
-      comb.push_back({2.0 * k + 1, 3, 0});
-    }
-    comb.push_back({0, 3, 0});
+    const std::vector<P3> comb = testing::Comb(teeth, 3);
     shapes.push_back({comb});
     std::vector<std::vector<P3>> holed = {comb};
     for (int h = 0; h < teeth / 2; ++h)
@@ -389,14 +375,7 @@ TEST(Triangulate, ChoosesTheSameDiagonalsAsTheExhaustiveSearch) {
     }
     shapes.push_back({circle});
     const int teeth = 40;
-    std::vector<P3> comb = {{0, 0, 0}, {2.0 * teeth + 1, 0, 0}, {2.0 * teeth + 1, 3, 0}};
-    for (int k = teeth - 1; k >= 0; --k) {
-      comb.push_back({2.0 * k + 2, 3, 0});
-      comb.push_back({2.0 * k + 2, 8, 0});
-      comb.push_back({2.0 * k + 1, 8, 0});
-      comb.push_back({2.0 * k + 1, 3, 0});
-    }
-    comb.push_back({0, 3, 0});
+    const std::vector<P3> comb = testing::Comb(teeth, 3);
     std::vector<std::vector<P3>> holed = {comb};
     for (int h = 0; h < 5; ++h)
       holed.push_back({{16.0 * h + 3, 1, 0}, {16.0 * h + 3, 2, 0}, {16.0 * h + 4, 2, 0},
@@ -429,15 +408,7 @@ namespace {
 std::vector<std::vector<P3>> BenchmarkComb(int vertices, bool holes) {
   const int teeth = (vertices - 4) / 4;
   const double width = 2.0 * teeth + 1;
-  std::vector<P3> outer = {{0, 0, 0}, {width, 0, 0}, {width, 3, 0}};
-  for (int k = teeth - 1; k >= 0; --k) {
-    outer.push_back({2.0 * k + 2, 3, 0});
-    outer.push_back({2.0 * k + 2, 8, 0});
-    outer.push_back({2.0 * k + 1, 8, 0});
-    outer.push_back({2.0 * k + 1, 3, 0});
-  }
-  outer.push_back({0, 3, 0});
-  std::vector<std::vector<P3>> loops = {outer};
+  std::vector<std::vector<P3>> loops = {testing::Comb(teeth, 3)};
   if (holes) {
     for (int h = 0; h < 20; ++h) {
       const double x0 = width * (h + 0.25) / 20, size = std::min(1.0, width / 50);
