@@ -1,17 +1,46 @@
 #!/usr/bin/env bash
-# Builds the benchmarks optimised and runs them all.
+# Builds the benchmarks optimised, runs them, and ends with a table of every
+# ratio counter they print against its aim (bench/aims.txt).
 # Usage: scripts/bench.sh [benchmark arguments...]
+# Environment:
+#   ORV_BENCHES      names of the benchmarks to build and run (default: all)
+#   ORV_BENCH_BUILD  build folder (default: build/bench)
+#   ORV_BENCH_JOBS   ninja's parallel jobs (default: ninja's own choice)
+# Each benchmark's results are written as JSON to <build folder>/results/.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_packages
-BUILD="$ROOT/build/bench"
+BUILD="${ORV_BENCH_BUILD:-$ROOT/build/bench}"
+RESULTS="$BUILD/results"
 mkdir -p "$BUILD"
 log "configuring $BUILD"
 configure_build "$BUILD" -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=ON
-build "$BUILD"
-shopt -s nullglob
-for bench in "$BUILD"/bench/*; do
-  [ -x "$bench" ] || continue
-  log "running $(basename "$bench")"
-  "$bench" "$@"
+read -r -a only <<<"${ORV_BENCHES:-}"
+jobs=()
+[ -n "${ORV_BENCH_JOBS:-}" ] && jobs=(-j "$ORV_BENCH_JOBS")
+build "$BUILD" "${jobs[@]}" "${only[@]}"
+
+rm -rf "$RESULTS"
+mkdir -p "$RESULTS"
+benches=()
+if [ ${#only[@]} -gt 0 ]; then
+  for name in "${only[@]}"; do benches+=("$BUILD/bench/$name"); done
+else
+  shopt -s nullglob
+  benches=("$BUILD"/bench/*)
+fi
+failed=()
+for bench in "${benches[@]}"; do
+  # The folder also holds CMake's own files and folders: run programs only.
+  [ -f "$bench" ] && [ -x "$bench" ] || continue
+  name="$(basename "$bench")"
+  log "running $name"
+  "$bench" "$@" --benchmark_out="$RESULTS/$name.json" --benchmark_out_format=json \
+    || failed+=("$name")
 done
+
+shopt -s nullglob
+results=("$RESULTS"/*.json)
+log "ratio counters (aims in bench/aims.txt)"
+/usr/bin/python3 "$ROOT/scripts/bench_summary.py" "$ROOT/bench/aims.txt" "${results[@]}"
+[ ${#failed[@]} -eq 0 ] || fail "benchmarks that failed: ${failed[*]}"

@@ -78,6 +78,20 @@ inline std::vector<PrimitiveRecord> Polygon3D(const std::vector<P3>& v) {
   return out;
 }
 
+// A comb, counter-clockwise: a base from y = 0 up to `base`, 2 * teeth + 1
+// wide, with `teeth` teeth 1 wide and 5 high standing 1 apart on it.
+inline std::vector<P3> Comb(int teeth, double base) {
+  std::vector<P3> comb = {{0, 0, 0}, {2.0 * teeth + 1, 0, 0}, {2.0 * teeth + 1, base, 0}};
+  for (int k = teeth - 1; k >= 0; --k) {
+    comb.push_back({2.0 * k + 2, base, 0});
+    comb.push_back({2.0 * k + 2, base + 5, 0});
+    comb.push_back({2.0 * k + 1, base + 5, 0});
+    comb.push_back({2.0 * k + 1, base, 0});
+  }
+  comb.push_back({0, base, 0});
+  return comb;
+}
+
 // A face with holes: the outer loop, then each hole.
 inline std::vector<PrimitiveRecord> Face(const std::vector<std::vector<P3>>& loops) {
   std::vector<PrimitiveRecord> out;

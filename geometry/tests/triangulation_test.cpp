@@ -144,14 +144,7 @@ std::vector<P3> Ring(double x0, double y0, double x1, double y1, bool clockwise)
 
 TEST(Triangulate, ShapesCoverTheirArea) {
   // A comb: a base 81 x 1 with 40 teeth of width 1 and height 5, counter-clockwise.
-  std::vector<P3> comb = {{0, 0, 0}, {81, 0, 0}, {81, 1, 0}};
-  for (int k = 39; k >= 0; --k) {
-    comb.push_back({2.0 * k + 2, 1, 0});
-    comb.push_back({2.0 * k + 2, 6, 0});
-    comb.push_back({2.0 * k + 1, 6, 0});
-    comb.push_back({2.0 * k + 1, 1, 0});
-  }
-  comb.push_back({0, 1, 0});
+  const std::vector<P3> comb = testing::Comb(40, 1);
   const ShapeCase cases[] = {
       {"square with square hole", {Ring(0, 0, 4, 4, false), Ring(1, 1, 3, 3, true)}, 12},
       {"hole given counter-clockwise", {Ring(0, 0, 4, 4, false), Ring(1, 1, 3, 3, false)}, 12},
@@ -361,14 +354,7 @@ TEST(Triangulate, ChoosesTheSameDiagonalsAsTheExhaustiveSearch) {
   }
   // Combs, with and without holes in their base.
   for (int teeth : {3, 8, 15}) {
-    std::vector<P3> comb = {{0, 0, 0}, {2.0 * teeth + 1, 0, 0}, {2.0 * teeth + 1, 3, 0}};
-    for (int k = teeth - 1; k >= 0; --k) {
-      comb.push_back({2.0 * k + 2, 3, 0});
-      comb.push_back({2.0 * k + 2, 8, 0});
-      comb.push_back({2.0 * k + 1, 8, 0});
-      comb.push_back({2.0 * k + 1, 3, 0});
-    }
-    comb.push_back({0, 3, 0});
+    const std::vector<P3> comb = testing::Comb(teeth, 3);
     shapes.push_back({comb});
     std::vector<std::vector<P3>> holed = {comb};
     for (int h = 0; h < teeth / 2; ++h)
@@ -389,14 +375,7 @@ TEST(Triangulate, ChoosesTheSameDiagonalsAsTheExhaustiveSearch) {
     }
     shapes.push_back({circle});
     const int teeth = 40;
-    std::vector<P3> comb = {{0, 0, 0}, {2.0 * teeth + 1, 0, 0}, {2.0 * teeth + 1, 3, 0}};
-    for (int k = teeth - 1; k >= 0; --k) {
-      comb.push_back({2.0 * k + 2, 3, 0});
-      comb.push_back({2.0 * k + 2, 8, 0});
-      comb.push_back({2.0 * k + 1, 8, 0});
-      comb.push_back({2.0 * k + 1, 3, 0});
-    }
-    comb.push_back({0, 3, 0});
+    const std::vector<P3> comb = testing::Comb(teeth, 3);
     std::vector<std::vector<P3>> holed = {comb};
     for (int h = 0; h < 5; ++h)
       holed.push_back({{16.0 * h + 3, 1, 0}, {16.0 * h + 3, 2, 0}, {16.0 * h + 4, 2, 0},
@@ -415,6 +394,68 @@ TEST(Triangulate, ChoosesTheSameDiagonalsAsTheExhaustiveSearch) {
     ++compared;
   }
   EXPECT_GE(compared, 50);
+}
+
+}  // namespace
+}  // namespace geometry
+
+namespace geometry {
+namespace {
+
+// The comb of the triangulation benchmark: `vertices` (a multiple of 4)
+// vertices, a base 3 high with teeth 1 wide and 5 high, counter-clockwise;
+// with holes, 20 clockwise squares in the base.
+std::vector<std::vector<P3>> BenchmarkComb(int vertices, bool holes) {
+  const int teeth = (vertices - 4) / 4;
+  const double width = 2.0 * teeth + 1;
+  std::vector<std::vector<P3>> loops = {testing::Comb(teeth, 3)};
+  if (holes) {
+    for (int h = 0; h < 20; ++h) {
+      const double x0 = width * (h + 0.25) / 20, size = std::min(1.0, width / 50);
+      loops.push_back({{x0, 1, 0}, {x0, 1 + size, 0}, {x0 + size, 1 + size, 0}, {x0 + size, 1, 0}});
+    }
+  }
+  return loops;
+}
+
+std::uint64_t Fnv1a(const void* data, std::size_t size) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::size_t k = 0; k < size; ++k) {
+    hash ^= static_cast<const unsigned char*>(data)[k];
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// The search may get faster, but it must keep choosing the same triangles
+// in the same order: the output records of the benchmark's combs are fixed
+// here by their count and a hash of their bytes, taken from the plain
+// greedy search over every pair (coordinates are copied, never computed,
+// so the bytes do not depend on the compiler).
+TEST(Triangulate, BenchmarkCombsKeepTheirTriangles) {
+  struct Case {
+    int vertices;
+    bool holes;
+    int records;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {100, false, 392, 11569373312420759893ull},
+      {100, true, 872, 13422797465778611593ull},
+      {1000, false, 3992, 14076631164655660697ull},
+      {1000, true, 4472, 16629095150477493765ull},
+  };
+  for (const Case& c : cases) {
+    const auto loops = BenchmarkComb(c.vertices, c.holes);
+    const auto face = c.holes ? testing::Face(loops) : testing::Polygon3D(loops[0]);
+    for (int check : {0, 1}) {
+      auto out = TriangulatePolygon(face.data(), static_cast<int>(face.size()), 1, check);
+      ASSERT_TRUE(out.has_value()) << c.vertices << (c.holes ? " with holes" : "");
+      EXPECT_EQ(out->count(), c.records) << c.vertices << (c.holes ? " with holes" : "");
+      EXPECT_EQ(Fnv1a(out->data(), static_cast<std::size_t>(out->count()) * 64), c.hash)
+          << c.vertices << (c.holes ? " with holes" : "") << " check " << check;
+    }
+  }
 }
 
 }  // namespace
