@@ -1,0 +1,1 @@
+#include "commands/annotation/leader_command.h"
