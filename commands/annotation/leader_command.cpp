@@ -724,6 +724,8 @@ int CLeader::ShowOptionDialog() {
   d.TextStyle = TextStyle;
   d.DialogRequest = DialogRequest;
   d.ReferenceRequest = 0;
+  // Without a recorded place the dialog opens where its template puts it.
+  d.place_on_show = false;
   if (DialogRectValid) {
     d.place_at = DialogRect;
     d.place_on_show = true;
