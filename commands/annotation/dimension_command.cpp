@@ -9,6 +9,7 @@
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/annotation/annotation_scale.h"
+#include "commands/annotation/annotation_subdialogs.h"
 #include "commands/annotation/dimension_figure.h"
 #include "commands/layer/attribute_boxes.h"
 #include "commands/layer/attribute_list.h"
@@ -133,25 +134,11 @@ DimensionDialogBase& CDimension::DialogOfMode() {
 
 int CDimension::ShowOptionDialog() {
   if (PendingDialog == kPendingTextSize && size_dialog_) {
-    style_host_->drawing = Document;
-    text::CTextSizeDlg& d = *size_dialog_;
-    d.Options = text::TSD_STYLE_CHOICE;
-    d.StyleIndex = TextStyleIndex;
-    d.Style = ValueStyle;
-    d.PickRequest = text::kPickNone;
-    draw::ShowCommandDialog(*this, d);
+    ShowTextSizeDialog(*this, *style_host_, *size_dialog_, Document, TextStyleIndex, ValueStyle);
     return 0;
   }
   if (PendingDialog == kPendingAttributeList) {
-    layer::CAttribListDlg& list = *list_dialog_;
-    list.list.chosen_row = -1;
-    list.list.row_count = layer::kAttributeSetCount;
-    if (COrvaneApp* app = TheApp())
-      std::copy(app->settings.AttribSets.begin(), app->settings.AttribSets.end(),
-                list.list.table.begin());
-    if (Document) list.list.colors = layer::AttributeBoxTables::FromDocument(*Document).colors;
-    list.list.Rebuild();
-    draw::ShowCommandDialog(*this, list);
+    ShowAttributeList(*this, *list_dialog_, Document);
     return 0;
   }
   if (PendingDialog == kPendingTextSize) {
@@ -251,31 +238,7 @@ void CDimension::TextSizeDialogClosed(int result) {
 }
 
 void CDimension::TakeMeasuredStyleSize(command::CommandView* view) {
-  COrvaneApp* app = TheApp();
-  if (!app) return;
-  const command::Point3d p1 = app->entered_point(0), p2 = app->entered_point(1);
-  double dx = p2.x - p1.x, dy = p2.y - p1.y;
-  if (ReferenceRequest == text::kPickSlant) {
-    double angle = geometry::CalcAngleDeg(dx, dy);
-    if (view && view->DrafterOn()) angle -= view->DrafterAngle();
-    text::SetStyleDouble(&ValueStyle, text::style_field::kSlant, angle);
-    return;
-  }
-  // Sizes of an output-size style are on paper; others are scaled by the
-  // writing-scale factor.
-  if (Document) {
-    const double f = ValueStyle.bytes[text::style_field::kScaleIndependent]
-                         ? Document->page_settings().drawing_scale
-                         : 1.0 / WritingScaleFactor(*Document);
-    dx *= f;
-    dy *= f;
-  }
-  const double length = std::hypot(dx, dy);
-  const int field = ReferenceRequest == text::kPickSpacing   ? text::style_field::kSpacing
-                    : ReferenceRequest == text::kPickHeight  ? text::style_field::kHeight
-                    : ReferenceRequest == text::kPickWidth   ? text::style_field::kWidth
-                                                             : text::style_field::kLineSpacing;
-  text::SetStyleDouble(&ValueStyle, field, length);
+  MeasureStyleValue(ReferenceRequest, view, Document, &ValueStyle);
 }
 
 void CDimension::OptionDialogAccepted(DimensionDialogBase& d) {

@@ -10,6 +10,7 @@
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/annotation/annotation_scale.h"
+#include "commands/annotation/annotation_subdialogs.h"
 #include "commands/annotation/dimension_settings.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/stretch_geometry.h"
@@ -694,25 +695,11 @@ bool CLeader::CommitFigure() {
 
 int CLeader::ShowOptionDialog() {
   if (PendingDialog == kPendingTextSize && size_dialog_) {
-    style_host_->drawing = Document;
-    text::CTextSizeDlg& d = *size_dialog_;
-    d.Options = text::TSD_STYLE_CHOICE;
-    d.StyleIndex = TextStyleIndex;
-    d.Style = TextStyle;
-    d.PickRequest = text::kPickNone;
-    draw::ShowCommandDialog(*this, d);
+    ShowTextSizeDialog(*this, *style_host_, *size_dialog_, Document, TextStyleIndex, TextStyle);
     return 0;
   }
   if (PendingDialog == kPendingAttributeList) {
-    layer::CAttribListDlg& list = *list_dialog_;
-    list.list.chosen_row = -1;
-    list.list.row_count = layer::kAttributeSetCount;
-    if (COrvaneApp* app = TheApp())
-      std::copy(app->settings.AttribSets.begin(), app->settings.AttribSets.end(),
-                list.list.table.begin());
-    if (Document) list.list.colors = layer::AttributeBoxTables::FromDocument(*Document).colors;
-    list.list.Rebuild();
-    draw::ShowCommandDialog(*this, list);
+    ShowAttributeList(*this, *list_dialog_, Document);
     return 0;
   }
   PendingDialog = OptionDialogOfMode();
@@ -911,26 +898,7 @@ void CLeader::OnInputDone(int result, command::CommandView* view) {
       const int taken = TakePickedText(v, true);
       if (taken == 0) return;
     } else if (result == 1) {
-      COrvaneApp* app = TheApp();
-      const command::Point3d p1 = app ? app->entered_point(0) : command::Point3d{};
-      const command::Point3d p2 = app ? app->entered_point(1) : command::Point3d{};
-      const double dx = p2.x - p1.x, dy = p2.y - p1.y;
-      if (ReferenceRequest == text::kPickSlant) {
-        double angle = geometry::CalcAngleDeg(dx, dy);
-        if (v && v->DrafterOn()) angle -= v->DrafterAngle();
-        text::SetStyleDouble(&TextStyle, text::style_field::kSlant, angle);
-      } else {
-        const double s = !Document ? 1.0
-                         : TextStyle.bytes[text::style_field::kScaleIndependent]
-                             ? Document->page_settings().drawing_scale
-                             : 1.0 / WritingScaleFactor(*Document);
-        const double d = s * std::hypot(dx, dy);
-        const int field = ReferenceRequest == text::kPickSpacing  ? text::style_field::kSpacing
-                          : ReferenceRequest == text::kPickHeight ? text::style_field::kHeight
-                          : ReferenceRequest == text::kPickWidth  ? text::style_field::kWidth
-                                                                   : text::style_field::kLineSpacing;
-        text::SetStyleDouble(&TextStyle, field, d);
-      }
+      MeasureStyleValue(ReferenceRequest, v, Document, &TextStyle);
     }
   } else if (result == 1) {
     if (requests.PickLineAttr || requests.PickTextAttr || requests.PickGroup) {

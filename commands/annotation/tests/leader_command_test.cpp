@@ -303,6 +303,8 @@ TEST_F(LeaderCommandTest, AngleRequestWinsAndACancelledMeasureChangesNothing) {
   Plain();
   CLeader* cmd = Start(false);
   ASSERT_NE(cmd, nullptr);
+  // Two requests at once: the angle comes first, the other is dropped.
+  static_cast<LeaderPage*>(Dialog()->page(0))->requests.PickLength = 1;
   ASSERT_TRUE(h().DialogPagePress(kLeaderPickAngle));
   EXPECT_EQ(h().app().reference_prompt(0), Text(51428));
   EXPECT_EQ(h().app().reference_prompt(1), Text(51429));
@@ -343,12 +345,123 @@ TEST_F(LeaderCommandTest, PickedTextReplacesTheSelection) {
   EXPECT_EQ(cmd->settings.Text, "ABXYEF");
   // A text of nothing changes nothing, and the dialog still comes back.
   ASSERT_TRUE(h().DialogPagePress(kLeaderPickText));
-  if (empty >= 0) {
-    h().view().picks_script.texts[command::testing::FakePicks::At({300, 300})] = empty;
-    h().ClickAt(300, 300);
+  ASSERT_GE(empty, 0);
+  h().view().picks_script.texts[command::testing::FakePicks::At({300, 300})] = empty;
+  h().ClickAt(300, 300);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(cmd->settings.Text, "ABXYEF");
+}
+
+TEST_F(LeaderCommandTest, MeasuredValuesGoToTheirSettings) {
+  const struct {
+    int mode, button, plotsize;
+    double scale;
+    int points;
+    double LeaderSettings::*value;
+    double want;
+    int LeaderSettings::*flag;
+  } cases[] = {
+      {0, kLeaderPickLength, 0, 1, 2, &LeaderSettings::Length, 50, &LeaderSettings::LengthFlag},
+      {0, kLeaderPickLength, 1, 0.01, 2, &LeaderSettings::Length, 0.5, nullptr},
+      {0, kLeaderPickArrowLength, 0, 1, 2, &LeaderSettings::ArrowLength, 50, nullptr},
+      {1, kLeaderPickArrowSize1, 0, 1, 2, &LeaderSettings::ArrowSize1, 50, nullptr},
+      {1, kLeaderPickArrowSize2, 0, 1, 2, &LeaderSettings::ArrowSize2, 50, nullptr},
+      {0, kLeaderPickArrowAngle, 0, 1, 3, &LeaderSettings::ArrowAngle, 90, nullptr},
+      {0, kLeaderPickBaseAngle, 0, 1, 2, &LeaderSettings::BaseAngle, 90,
+       &LeaderSettings::BaseAngleFlag},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    Reset();
+    h().doc().page_settings().drawing_scale = c.scale;
+    Plain(c.mode);
+    Int("Plotsize", c.plotsize);
+    Int("BaseAngleFlag", 0);
+    Int("ArrowFlag", 1);
+    CLeader* cmd = Start(false);
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_TRUE(h().DialogPagePress(c.button));
+    if (c.points == 3) {
+      EXPECT_EQ(h().app().reference_prompt(0), Text(51427));
+      h().ClickAt(0, 0);
+      h().ClickAt(10, 0);
+      h().ClickAt(0, 10);
+    } else {
+      h().ClickAt(0, 0);
+      h().ClickAt(c.value == &LeaderSettings::BaseAngle ? 0 : 30, 40);
+    }
     ASSERT_NE(Dialog(), nullptr);
-    EXPECT_EQ(cmd->settings.Text.find("XY") != std::string::npos, true);
+    EXPECT_NEAR(cmd->settings.*c.value, c.want, 1e-9);
+    if (c.flag) EXPECT_EQ(cmd->settings.*c.flag, 1);
+    EXPECT_FALSE(cmd->requests.Any());
   }
+}
+
+TEST_F(LeaderCommandTest, AttributesAndGroupsFromAPickedPrimitive) {
+  h().doc().current_attributes().color = 5;
+  h().doc().current_attributes().width = 3;
+  h().doc().current_attributes().group = 12;
+  const int picked = h().doc().AddLine(0, 0, 100, 0, 0, 0);
+  const struct {
+    int button, tab;
+    int LeaderSettings::*member;
+    int want;
+  } cases[] = {
+      {kLeaderPickLineAttr, 0, &LeaderSettings::LColor, 5},
+      {kLeaderPickTextAttr, 1, &LeaderSettings::TWidth, 3},
+      {kLeaderPickGroup, 0, &LeaderSettings::GroupNo, 12},
+  };
+  Plain();
+  Int("TextFlag", 1);  // the text page's controls are live
+  CLeader* cmd = Start(false);
+  ASSERT_NE(cmd, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(h().DialogSelectTab(c.tab));
+    ASSERT_TRUE(h().DialogPagePress(c.button));
+    // Nothing under the cursor: a beep and the pick again.
+    const int beeps = h().beeps();
+    h().ClickAt(500, 500);
+    EXPECT_EQ(h().beeps(), beeps + 1);
+    EXPECT_EQ(Dialog(), nullptr);
+    h().view().picks[{50, 1000}] = picked;
+    h().ClickAt(50, 0);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(cmd->settings.*c.member, c.want);
+    h().view().picks.clear();
+  }
+}
+
+TEST_F(LeaderCommandTest, DrafterTurnsTheShelfAndTheText) {
+  Plain();
+  Int("TextFlag", 1);
+  h().profile().WriteString("Leader", "Text", "AB");
+  h().view().drafter = true;
+  h().view().drafter_angle = 30;
+  CLeader* cmd = Start();
+  ASSERT_NE(cmd, nullptr);
+  h().ClickAt(0, 0);
+  EXPECT_DOUBLE_EQ(cmd->EffectiveBaseAngle, 30);
+  h().ClickAt(300, 400);
+  ASSERT_EQ(Count(geometry::OBJ_LINE), 2);
+  const PrimitiveRecord* shelf = h().Live()[1];
+  const double dx = Get(shelf, line::x2) - Get(shelf, line::x1);
+  const double dy = Get(shelf, line::y2) - Get(shelf, line::y1);
+  // Along the drafter (either way along it).
+  EXPECT_NEAR(std::fmod(std::atan2(dy, dx) * 180 / M_PI + 360, 180), 30, 1e-6);
+  const PrimitiveRecord* text = First(geometry::OBJ_TEXT);
+  ASSERT_NE(text, nullptr);
+  EXPECT_DOUBLE_EQ(Get(text, geometry::fields::text::kaiten), 30);
+}
+
+TEST_F(LeaderCommandTest, WithoutTheDialogInputStartsAtOnceAndTheRightButtonEnds) {
+  Plain();
+  ASSERT_TRUE(h().StartMenuWithoutDialog(CLeader::kCommandId));
+  ASSERT_NE(Running(), nullptr);
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_EQ(h().last_prompt(), Text(43280));
+  h().ClickAt(0, 0, 2);
+  EXPECT_EQ(Running(), nullptr);
 }
 
 TEST_F(LeaderCommandTest, ModeSwitchAndSubDialogsReopenWhereTheyShould) {
