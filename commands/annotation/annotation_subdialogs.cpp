@@ -40,6 +40,19 @@ void ShowAttributeList(command::CCommand& command, layer::CAttribListDlg& list,
   draw::ShowCommandDialog(command, list);
 }
 
+bool RequestStyleReference(command::CCommand& command, int pick) {
+  if (pick == text::kPickWholeStyle) {
+    command.RequestPoints(1, 0);
+    return true;
+  }
+  if (pick == text::kPickSpacing || pick == text::kPickSlant || pick == text::kPickHeight ||
+      pick == text::kPickWidth || pick == text::kPickLineSpacing) {
+    draw::RequestMeasure(command, draw::Measure::kDistance);
+    return true;
+  }
+  return false;
+}
+
 void MeasureStyleValue(int pick, command::CommandView* view, const document::COrvaneDoc* doc,
                        TextStyle* style) {
   COrvaneApp* app = TheApp();

@@ -26,6 +26,10 @@ void ShowTextSizeDialog(command::CCommand& command, AppStyleDialogHost& host,
 // application's attribute sets and the drawing's colours.
 void ShowAttributeList(command::CCommand& command, layer::CAttribListDlg& list,
                        const document::COrvaneDoc* doc);
+// Asks the drawing for what the text-size dialog's pick request `pick`
+// needs: the style of a picked text (one point) or a measured size or slant
+// (two points). False when the request asks for nothing.
+bool RequestStyleReference(command::CCommand& command, int pick);
 // A value of the style measured between the application's first two
 // entered points for the text-size dialog's request `pick` (a slant in the
 // drafter's frame, else a length: on paper for a scale-independent style,

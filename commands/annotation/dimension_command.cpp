@@ -221,16 +221,7 @@ void CDimension::TextSizeDialogClosed(int result) {
     TextStyleIndex = d.StyleIndex;
     ValueStyle = d.Style;
     ReferenceRequest = d.PickRequest;
-    if (ReferenceRequest == text::kPickWholeStyle) {
-      RequestPoints(1, 0);
-      return;
-    }
-    if (ReferenceRequest == text::kPickSpacing || ReferenceRequest == text::kPickSlant ||
-        ReferenceRequest == text::kPickHeight || ReferenceRequest == text::kPickWidth ||
-        ReferenceRequest == text::kPickLineSpacing) {
-      draw::RequestMeasure(*this, draw::Measure::kDistance);
-      return;
-    }
+    if (RequestStyleReference(*this, ReferenceRequest)) return;
     ReferenceRequest = 0;
     if (COrvaneApp* app = TheApp()) SaveDimensionTextStyle(*app, ValueStyle);
   }

@@ -750,17 +750,10 @@ void CLeader::TextSizeDialogClosed(int result) {
     TextStyleIndex = d.StyleIndex;
     TextStyle = d.Style;
     ReferenceRequest = d.PickRequest;
-    if (ReferenceRequest == text::kPickWholeStyle) {
-      RequestPoints(1, 0);
-      return;
-    }
-    if (ReferenceRequest == text::kPickSpacing || ReferenceRequest == text::kPickSlant ||
-        ReferenceRequest == text::kPickHeight || ReferenceRequest == text::kPickWidth ||
-        ReferenceRequest == text::kPickLineSpacing) {
-      draw::RequestMeasure(*this, draw::Measure::kDistance);
-      return;
-    }
-    if (ReferenceRequest != 0) return;
+    if (RequestStyleReference(*this, ReferenceRequest)) return;
+    // Any other request asks for nothing: the style stands and the option
+    // dialog comes back rather than leaving the command without either.
+    ReferenceRequest = 0;
     SaveTextStyle();
   }
   ReopenOptionDialogInPlace();

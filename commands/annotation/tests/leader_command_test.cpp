@@ -16,6 +16,7 @@
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "text/dialogs/text_size_dialog.h"
+#include "text/style_record.h"
 
 namespace commands::annotation {
 namespace {
@@ -350,6 +351,50 @@ TEST_F(LeaderCommandTest, PickedTextReplacesTheSelection) {
   h().ClickAt(300, 300);
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_EQ(cmd->settings.Text, "ABXYEF");
+}
+
+TEST_F(LeaderCommandTest, TextStyleFromTheDrawingAndTheSizeDialog) {
+  h().doc().current_attributes().color = 4;
+  const int text = h().doc().AddText("ABC", 100, 100, 7);
+  const int not_a_text = h().doc().AddLine(0, 0, 10, 0, 0, 0);
+  Plain();
+  CLeader* cmd = Start(false);
+  ASSERT_NE(cmd, nullptr);
+  // 1077: the style and attributes of a picked text.
+  Dialog()->PressButton(kTextAttrRefButton);
+  h().RunUntilIdle();
+  EXPECT_EQ(Dialog(), nullptr);
+  h().view().picks_script.texts[command::testing::FakePicks::At({100, 100})] = text;
+  h().ClickAt(100, 100);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(cmd->settings.TColor, 4);
+  EXPECT_EQ(cmd->ReferenceRequest, 0);
+  // A pick whose record yields no text changes nothing; the dialog comes
+  // back all the same.
+  Dialog()->PressButton(kTextAttrRefButton);
+  h().RunUntilIdle();
+  h().view().picks_script.texts[command::testing::FakePicks::At({5, 0})] = not_a_text;
+  h().ClickAt(5, 0);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(cmd->settings.TColor, 4);
+  // A height measured from the size dialog; OK stores the style and the
+  // option dialog comes back where it stood.
+  h().doc().page_settings().drawing_scale = 1;
+  Dialog()->PressButton(kTextSizeButton);
+  h().RunUntilIdle();
+  ASSERT_EQ(h().app().CurrentOptionDialog(), cmd->size_dialog());
+  cmd->size_dialog()->PressButton(text::kPickHeight);
+  h().RunUntilIdle();
+  h().ClickAt(0, 0);
+  h().ClickAt(30, 40);
+  ASSERT_EQ(h().app().CurrentOptionDialog(), cmd->size_dialog());
+  h().DialogOk();
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_TRUE(Dialog()->place_on_show);
+  EXPECT_DOUBLE_EQ(text::StyleDouble(Dialog()->TextStyle, text::style_field::kHeight), 50);
+  TextStyle stored{};
+  ReadTextStyleProfile(h().profile(), &stored, "Leader", "TextStyle ");
+  EXPECT_DOUBLE_EQ(text::StyleDouble(stored, text::style_field::kHeight), 50);
 }
 
 TEST_F(LeaderCommandTest, MeasuredValuesGoToTheirSettings) {
