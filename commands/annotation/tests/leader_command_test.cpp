@@ -110,6 +110,14 @@ TEST_F(LeaderCommandTest, FixedAngleTakesTwoClicksAndOneUndoStep) {
   ASSERT_NE(first, nullptr);
   EXPECT_NEAR(Get(first, line::x2), 200, 1e-9);
   EXPECT_NEAR(Get(first, line::y2), 200, 1e-9);
+  // The text stands on the shelf, which runs on under it.
+  const PrimitiveRecord* shelf = h().Live()[1];
+  const PrimitiveRecord* text = First(geometry::OBJ_TEXT);
+  ASSERT_NE(text, nullptr);
+  EXPECT_GT(cmd->TextWidth, 0);
+  EXPECT_NEAR(Get(shelf, line::x2), 500 + cmd->TextWidth, 1e-6);
+  EXPECT_EQ(Get(text, geometry::fields::text::genten), 0);
+  EXPECT_NEAR(Get(text, geometry::fields::text::x), 500, 1e-6);
   // The next leader is asked at once; Undo takes the whole leader back.
   EXPECT_EQ(h().last_prompt(), Text(43280));
   h().doc().OnEditUndo();
@@ -224,6 +232,19 @@ TEST_F(LeaderCommandTest, ContinuedGroupsTakeTheNextFreeNumber) {
   h().ClickAt(500, 200);
   EXPECT_EQ(cmd->settings.GroupNo, 7);
   EXPECT_EQ(h().Live().back()->group(), 7);
+}
+
+TEST_F(LeaderCommandTest, FiguresWithoutLineAttributesKeepTheCurrentGroup) {
+  h().doc().current_attributes().group = 3;
+  Plain(1);
+  Int("Group", 1);
+  Int("GroupNo", 9);
+  ASSERT_NE(Start(), nullptr);
+  h().ClickAt(0, 0);
+  h().ClickAt(500, 200);
+  const PrimitiveRecord* leader = First(geometry::OBJ_LEADER);
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(leader->group(), 3);
 }
 
 TEST_F(LeaderCommandTest, AFullDrawingEndsTheCommand) {
