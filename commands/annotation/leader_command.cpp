@@ -24,6 +24,7 @@
 #include "geometry/angles.h"
 #include "geometry/attribute_word.h"
 #include "geometry/record_buffer.h"
+#include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "text/dialogs/text_size_dialog.h"
@@ -43,12 +44,6 @@ constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
 bool Within(Point2d a, Point2d b) {
   return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6;
-}
-
-// Records a primitive spans in a buffer (1 for a record without a count).
-int Span(const PrimitiveRecord& r) {
-  const int n = r.nrec();
-  return n == 0 || r.type() >= geometry::kFirstSystemType ? 1 : n;
 }
 
 // The view measures the leader's text for the frame fitted around it.
@@ -461,7 +456,7 @@ void CLeader::BuildClassic(Point2d g, Point2d c) {
   LeaderTextValues v{settings.TextPos, settings.XOrigin, settings.YOrigin, DrawOffset, DrawRise,
                      TextWidth};
   const LeaderTextPlace place =
-      PlaceLeaderText(p, v, EffectiveBaseAngle, bend_step && FreeAngle);
+      PlaceLeaderText(p, v, bend_step && FreeAngle);
   Set(r + 1, line::x2, place.shelf_end.x), Set(r + 1, line::y2, place.shelf_end.y);
   Set(text, tf::x, place.text.x);
   Set(text, tf::y, place.text.y);
@@ -478,7 +473,7 @@ void CLeader::BuildFigure(Point2d g, Point2d c, bool final) {
     TextWidth = MeasureTextWidth(WorkRecords.data(), static_cast<int>(WorkRecords.size()));
   LeaderTextValues v{settings.TextPos, settings.XOrigin, settings.YOrigin, DrawOffset, DrawRise,
                      TextWidth};
-  const LeaderTextPlace place = PlaceLeaderText(p, v, EffectiveBaseAngle, bend_step && FreeAngle);
+  const LeaderTextPlace place = PlaceLeaderText(p, v, bend_step && FreeAngle);
   p.end = place.shelf_end;
   const int n = MakeFigureRecords(p, place, false, final, static_cast<int>(PreviewRecords.size()));
   // A figure that does not fit keeps the last one shown.
@@ -601,7 +596,7 @@ bool CLeader::CommitClassic() {
   doc.BeginUndoStep();
   for (int i = 0; i < PreviewCount;) {
     PrimitiveRecord* r = &PreviewRecords[i];
-    const int n = std::min(Span(*r), PreviewCount - i);
+    const int n = std::min(geometry::RecordStep(*r), PreviewCount - i);
     bool add = false;
     switch (r->type()) {
       case geometry::OBJ_LINE:

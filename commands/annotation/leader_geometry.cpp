@@ -171,7 +171,8 @@ LeaderPoints CalcLeaderPoints(const LeaderShape& s, bool bend_step, LeaderPoint 
   if (s.fixed_angle && (folded == 0 || folded == 180 || folded == 360)) {
     p.bend = start;
   } else {
-    p.bend = IntersectLeaderLines(start, Along(start, *leader_angle, 1000), g, Along(g, base, 1000));
+    p.bend =
+        IntersectLeaderLines(start, Along(start, *leader_angle, 1000), g, Along(g, base, 1000));
   }
   const double e = Normalized(Direction(p.bend, c) - base);
   double t = (e <= 90 || e > 270) ? base : base + 180;
@@ -205,7 +206,7 @@ int LeaderTextAlignment(int text_pos, int x_origin, int y_origin, double d) {
   return horizontal + 4 * vertical;
 }
 
-LeaderTextPlace PlaceLeaderText(const LeaderPoints& p, const LeaderTextValues& v, double base,
+LeaderTextPlace PlaceLeaderText(const LeaderPoints& p, const LeaderTextValues& v,
                                 bool first_segment_only) {
   LeaderTextPlace place;
   const double t = p.text_dir, d = p.d, w = v.width;
@@ -223,7 +224,6 @@ LeaderTextPlace PlaceLeaderText(const LeaderPoints& p, const LeaderTextValues& v
     anchor = Along(anchor, t, move);
     if (v.text_pos == 0) place.shelf_end = Along(p.end, t, w);
   }
-  (void)base;
   const double s = (d > 90 && d <= 270) ? -1.0 : 1.0;
   anchor = Along(anchor, t, v.offset);
   place.text = Along(anchor, t + 90, s * v.rise);

@@ -90,7 +90,7 @@ struct LeaderTextValues {
   double width = 0;             // TextWidth
 };
 // `first_segment_only`: step 1 of a free angle, the text waits at the end.
-LeaderTextPlace PlaceLeaderText(const LeaderPoints& p, const LeaderTextValues& v, double base,
+LeaderTextPlace PlaceLeaderText(const LeaderPoints& p, const LeaderTextValues& v,
                                 bool first_segment_only);
 
 // The classic start mark (StartMarkKind 0-10, 0 none) of the settings.

@@ -145,11 +145,11 @@ TEST(LeaderGeometryTest, TextPlace) {
   LeaderPoints left{{0, 0}, {-100, 100}, {-300, 100}, 180, 180};
   LeaderTextValues v;
   v.width = 40;
-  LeaderTextPlace p = PlaceLeaderText(right, v, 0, false);
+  LeaderTextPlace p = PlaceLeaderText(right, v, false);
   EXPECT_EQ(p.alignment, 0);
   EXPECT_NEAR(p.shelf_end.x, 340, 1e-9);
   EXPECT_NEAR(p.text.x, 300, 1e-9);
-  p = PlaceLeaderText(left, v, 0, false);
+  p = PlaceLeaderText(left, v, false);
   EXPECT_EQ(p.alignment, 2);
   EXPECT_NEAR(p.shelf_end.x, -340, 1e-9);
   // Rise is up in the base frame whichever way the shelf points; Offset
@@ -157,7 +157,7 @@ TEST(LeaderGeometryTest, TextPlace) {
   v.rise = 100;
   v.offset = 10;
   for (const LeaderPoints& pts : {right, left}) {
-    p = PlaceLeaderText(pts, v, 0, false);
+    p = PlaceLeaderText(pts, v, false);
     EXPECT_NEAR(p.text.y, 200, 1e-9);
     EXPECT_NEAR(std::fabs(p.text.x), 310, 1e-9);
   }
@@ -165,12 +165,12 @@ TEST(LeaderGeometryTest, TextPlace) {
   v = {};
   v.width = 40;
   v.x_origin = 2;
-  EXPECT_NEAR(PlaceLeaderText(right, v, 0, false).text.x, 320, 1e-9);
+  EXPECT_NEAR(PlaceLeaderText(right, v, false).text.x, 320, 1e-9);
   v.x_origin = 3;
-  EXPECT_NEAR(PlaceLeaderText(right, v, 0, false).text.x, 340, 1e-9);
-  EXPECT_NEAR(PlaceLeaderText(left, v, 0, false).text.x, -300, 1e-9);
+  EXPECT_NEAR(PlaceLeaderText(right, v, false).text.x, 340, 1e-9);
+  EXPECT_NEAR(PlaceLeaderText(left, v, false).text.x, -300, 1e-9);
   // The first segment alone: the text waits at its end, shelf unchanged.
-  p = PlaceLeaderText(right, v, 0, true);
+  p = PlaceLeaderText(right, v, true);
   EXPECT_NEAR(p.shelf_end.x, 300, 1e-9);
   EXPECT_EQ(p.alignment, 2);
 }
