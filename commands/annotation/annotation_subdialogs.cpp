@@ -5,6 +5,7 @@
 
 #include "app/orvane_app.h"
 #include "app/style_dialog_host.h"
+#include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/annotation/annotation_scale.h"
 #include "commands/draw/option_dialog.h"
@@ -80,6 +81,24 @@ void MeasureStyleValue(int pick, command::CommandView* view, const document::COr
                     : pick == text::kPickWidth  ? text::style_field::kWidth
                                                 : text::style_field::kLineSpacing;
   text::SetStyleDouble(style, field, length);
+}
+
+bool PickAttributesAtCursor(command::CommandView* view, PickedAttributes* picked) {
+  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
+  if (!doc) return false;
+  const command::Point2i at = view->CursorPosition();
+  const int index = view->PickEntityAt(at.x, at.y);
+  if (index < 0 || index >= doc->used_count()) return false;
+  picked->head = picked->source = doc->RecordAt(index);
+  if (picked->head->type() == geometry::OBJ_PACKAGE) {
+    if (command::CommandPicks* picks = view->Picks()) {
+      int member = -1;
+      const command::Point2d p = view->ScreenToWorld(at.x, at.y);
+      if (picks->PickEntity(p, &member) == index && member > index && member < doc->used_count())
+        picked->source = doc->RecordAt(member);
+    }
+  }
+  return true;
 }
 
 }  // namespace commands::annotation

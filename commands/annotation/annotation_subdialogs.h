@@ -7,6 +7,7 @@
 #include "app/text_style.h"
 #include "command/command.h"
 #include "command/input_request.h"
+#include "geometry/primitive_record.h"
 
 class AppStyleDialogHost;
 namespace text {
@@ -36,5 +37,15 @@ bool RequestStyleReference(command::CCommand& command, int pick);
 // else divided by the writing-scale factor).
 void MeasureStyleValue(int pick, command::CommandView* view, const document::COrvaneDoc* doc,
                        TextStyle* style);
+
+// The primitive under the cursor of the view that took a one-point pick
+// (`head`) and the record whose colour, line type and width it gives: a
+// package's member the pick hit, else the primitive itself. False when
+// nothing is there.
+struct PickedAttributes {
+  const geometry::PrimitiveRecord* head = nullptr;
+  const geometry::PrimitiveRecord* source = nullptr;
+};
+bool PickAttributesAtCursor(command::CommandView* view, PickedAttributes* picked);
 
 }  // namespace commands::annotation

@@ -320,16 +320,14 @@ void CDimension::OnInputDone(int result, command::CommandView* view) {
                       requests.PickFigureTextAttributes;
     if (pick) {
       command::CommandView* v = view ? view : View;
-      document::COrvaneDoc* doc = v ? v->Document() : nullptr;
-      const command::Point2i at = v ? v->CursorPosition() : command::Point2i{};
-      const int index = v && doc ? v->PickEntityAt(at.x, at.y) : -1;
-      if (index < 0 || !doc || index >= doc->used_count()) {
+      PickedAttributes picked;
+      if (!PickAttributesAtCursor(v, &picked)) {
         // Nothing there: the same pick is asked again.
         platform::ErrorBeep();
         draw::RequestMeasure(*this, draw::Measure::kFigure);
         return;
       }
-      TakePickedAttributes(v);
+      TakePickedAttributes(picked);
     } else {
       TakeMeasured(result);
     }
@@ -374,22 +372,9 @@ void CDimension::TakeMeasured(int result) {
   }
 }
 
-void CDimension::TakePickedAttributes(command::CommandView* view) {
-  document::COrvaneDoc* doc = view->Document();
-  const command::Point2i at = view->CursorPosition();
-  const int index = view->PickEntityAt(at.x, at.y);
-  const PrimitiveRecord* head = doc->RecordAt(index);
-  const PrimitiveRecord* source = head;
-  // A package gives the attributes of the member the pick found in it.
-  if (head->type() == geometry::OBJ_PACKAGE) {
-    if (command::CommandPicks* picks = view->Picks()) {
-      int member = -1;
-      const command::Point2d p = view->ScreenToWorld(at.x, at.y);
-      if (picks->PickEntity(p, &member) == index && member > index &&
-          member < doc->used_count())
-        source = doc->RecordAt(member);
-    }
-  }
+void CDimension::TakePickedAttributes(const PickedAttributes& picked) {
+  const PrimitiveRecord* head = picked.head;
+  const PrimitiveRecord* source = picked.source;
   const int layer = head->layer() & 0x0FFF;
   const int colour = source->color(), ltype = source->ltype(), width = source->width();
   DimensionSettings& s = dim_.settings;

@@ -938,22 +938,10 @@ void CLeader::TakeMeasured(int result, command::CommandView* view) {
 }
 
 bool CLeader::TakePickedAttributes(command::CommandView* view) {
-  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-  if (!doc) return false;
-  const command::Point2i at = view->CursorPosition();
-  const int index = view->PickEntityAt(at.x, at.y);
-  if (index < 0 || index >= doc->used_count()) return false;
-  const PrimitiveRecord* head = doc->RecordAt(index);
-  const PrimitiveRecord* source = head;
-  // A package gives the attributes of the member the pick found in it.
-  if (head->type() == geometry::OBJ_PACKAGE) {
-    if (command::CommandPicks* picks = view->Picks()) {
-      int member = -1;
-      const Point2d p = view->ScreenToWorld(at.x, at.y);
-      if (picks->PickEntity(p, &member) == index && member > index && member < doc->used_count())
-        source = doc->RecordAt(member);
-    }
-  }
+  PickedAttributes picked;
+  if (!PickAttributesAtCursor(view, &picked)) return false;
+  const PrimitiveRecord* head = picked.head;
+  const PrimitiveRecord* source = picked.source;
   LeaderSettings& s = settings;
   const int layer = head->layer() & 0x0FFF;
   if (requests.PickLineAttr) {
