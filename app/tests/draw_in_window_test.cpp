@@ -27,6 +27,7 @@
 #include "command/testing/command_harness.h"
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/dimension_command.h"
+#include "commands/annotation/leader_command.h"
 #include "document/dimensions.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/arch/arch_commands.h"
@@ -871,6 +872,59 @@ TEST_F(DrawInWindowTest, DimensionFigureClickedInTheViewWithItsPackageAndUndone)
   QCoreApplication::processEvents();
   EXPECT_TRUE(Live(doc, geometry::OBJ_DIM).empty());
   EXPECT_TRUE(Live(doc, geometry::OBJ_PACKAGE).empty());
+}
+
+TEST_F(DrawInWindowTest, LeaderFromTheMenuTwoClicksAndUndoneWhole) {
+  CMainFrame frame(&harness.app());
+  InstallArrow(harness);
+  // A fixed 45 degrees, the shelf to the cursor, an open arrowhead, no text.
+  harness.profile().WriteInt("Leader", "Mode", 0);
+  harness.profile().WriteInt("Leader", "AngleFlag", 1);
+  harness.app().WriteProfileDouble("Leader", "Angle", 45);
+  harness.profile().WriteInt("Leader", "LengthFlag", 0);
+  harness.profile().WriteInt("Leader", "TextFlag", 0);
+  harness.profile().WriteInt("Leader", "ArrowFlag", 1);
+  harness.profile().WriteInt("Leader", "MarkType", 8);
+  harness.app().WriteProfileDouble("Leader", "ArrowLength", 5);
+  harness.app().WriteProfileDouble("Leader", "ArrowAngle", 60);
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  QAction* item = frame.ActionForId(commands::annotation::CLeader::kCommandId);
+  ASSERT_NE(item, nullptr);
+  EXPECT_NE(item->text().toStdString().find("引出線(&H)..."), std::string::npos);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::annotation::kLeaderDialog);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1);
+  EXPECT_EQ(ShownDialog(commands::annotation::kLeaderDialog), nullptr);
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+
+  const int steps = doc.undo_count();
+  const QPoint start(100, 300), end(400, 200);
+  Click(view, start);
+  Move(view, QPoint(300, 250));
+  Click(view, end);
+  const command::Point2d ws = view->input().ScreenToWorld(start.x(), start.y());
+  const command::Point2d we = view->input().ScreenToWorld(end.x(), end.y());
+  // The first segment at 45 degrees up to the level of the end, the shelf
+  // on to the end, and the two barbs of the head at the start.
+  const auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NEAR(lines[0][0], ws.x, 1e-6);
+  EXPECT_NEAR(lines[0][1], ws.y, 1e-6);
+  EXPECT_NEAR(lines[0][3], we.y, 1e-6);
+  EXPECT_NEAR(lines[0][2] - ws.x, we.y - ws.y, 1e-6);
+  EXPECT_NEAR(lines[1][2], we.x, 1e-6);
+  EXPECT_NEAR(lines[1][3], we.y, 1e-6);
+  EXPECT_EQ(doc.undo_count(), steps + 1);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Lines(doc).empty());
 }
 
 TEST_F(DrawInWindowTest, ArrowOnAPickedLineReplacesItAndUndoBringsItBack) {

@@ -11,6 +11,7 @@
 #include "commands/annotation/arrow_on_data.h"
 #include "commands/annotation/dimension_attribute_command.h"
 #include "commands/annotation/dimension_command.h"
+#include "commands/annotation/leader_command.h"
 #include "commands/edit/edit_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "document/chain_document.h"
@@ -445,6 +446,7 @@ void RegisterAnnotationCommands() {
   RegisterCommandClass("ARROW", [] { return std::make_unique<CArrow>(); });
   RegisterDimensionCommand();
   RegisterDimensionAttributeCommand();
+  RegisterLeaderCommand();
 }
 
 }  // namespace commands::annotation

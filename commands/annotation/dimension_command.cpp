@@ -9,6 +9,7 @@
 #include "command/command_picks.h"
 #include "command/command_view.h"
 #include "commands/annotation/annotation_scale.h"
+#include "commands/annotation/annotation_subdialogs.h"
 #include "commands/annotation/dimension_figure.h"
 #include "commands/layer/attribute_boxes.h"
 #include "commands/layer/attribute_list.h"
@@ -133,25 +134,11 @@ DimensionDialogBase& CDimension::DialogOfMode() {
 
 int CDimension::ShowOptionDialog() {
   if (PendingDialog == kPendingTextSize && size_dialog_) {
-    style_host_->drawing = Document;
-    text::CTextSizeDlg& d = *size_dialog_;
-    d.Options = text::TSD_STYLE_CHOICE;
-    d.StyleIndex = TextStyleIndex;
-    d.Style = ValueStyle;
-    d.PickRequest = text::kPickNone;
-    draw::ShowCommandDialog(*this, d);
+    ShowTextSizeDialog(*this, *style_host_, *size_dialog_, Document, TextStyleIndex, ValueStyle);
     return 0;
   }
   if (PendingDialog == kPendingAttributeList) {
-    layer::CAttribListDlg& list = *list_dialog_;
-    list.list.chosen_row = -1;
-    list.list.row_count = layer::kAttributeSetCount;
-    if (COrvaneApp* app = TheApp())
-      std::copy(app->settings.AttribSets.begin(), app->settings.AttribSets.end(),
-                list.list.table.begin());
-    if (Document) list.list.colors = layer::AttributeBoxTables::FromDocument(*Document).colors;
-    list.list.Rebuild();
-    draw::ShowCommandDialog(*this, list);
+    ShowAttributeList(*this, *list_dialog_, Document);
     return 0;
   }
   if (PendingDialog == kPendingTextSize) {
@@ -234,16 +221,7 @@ void CDimension::TextSizeDialogClosed(int result) {
     TextStyleIndex = d.StyleIndex;
     ValueStyle = d.Style;
     ReferenceRequest = d.PickRequest;
-    if (ReferenceRequest == text::kPickWholeStyle) {
-      RequestPoints(1, 0);
-      return;
-    }
-    if (ReferenceRequest == text::kPickSpacing || ReferenceRequest == text::kPickSlant ||
-        ReferenceRequest == text::kPickHeight || ReferenceRequest == text::kPickWidth ||
-        ReferenceRequest == text::kPickLineSpacing) {
-      draw::RequestMeasure(*this, draw::Measure::kDistance);
-      return;
-    }
+    if (RequestStyleReference(*this, ReferenceRequest)) return;
     ReferenceRequest = 0;
     if (COrvaneApp* app = TheApp()) SaveDimensionTextStyle(*app, ValueStyle);
   }
@@ -251,31 +229,7 @@ void CDimension::TextSizeDialogClosed(int result) {
 }
 
 void CDimension::TakeMeasuredStyleSize(command::CommandView* view) {
-  COrvaneApp* app = TheApp();
-  if (!app) return;
-  const command::Point3d p1 = app->entered_point(0), p2 = app->entered_point(1);
-  double dx = p2.x - p1.x, dy = p2.y - p1.y;
-  if (ReferenceRequest == text::kPickSlant) {
-    double angle = geometry::CalcAngleDeg(dx, dy);
-    if (view && view->DrafterOn()) angle -= view->DrafterAngle();
-    text::SetStyleDouble(&ValueStyle, text::style_field::kSlant, angle);
-    return;
-  }
-  // Sizes of an output-size style are on paper; others are scaled by the
-  // writing-scale factor.
-  if (Document) {
-    const double f = ValueStyle.bytes[text::style_field::kScaleIndependent]
-                         ? Document->page_settings().drawing_scale
-                         : 1.0 / WritingScaleFactor(*Document);
-    dx *= f;
-    dy *= f;
-  }
-  const double length = std::hypot(dx, dy);
-  const int field = ReferenceRequest == text::kPickSpacing   ? text::style_field::kSpacing
-                    : ReferenceRequest == text::kPickHeight  ? text::style_field::kHeight
-                    : ReferenceRequest == text::kPickWidth   ? text::style_field::kWidth
-                                                             : text::style_field::kLineSpacing;
-  text::SetStyleDouble(&ValueStyle, field, length);
+  MeasureStyleValue(ReferenceRequest, view, Document, &ValueStyle);
 }
 
 void CDimension::OptionDialogAccepted(DimensionDialogBase& d) {
@@ -366,16 +320,14 @@ void CDimension::OnInputDone(int result, command::CommandView* view) {
                       requests.PickFigureTextAttributes;
     if (pick) {
       command::CommandView* v = view ? view : View;
-      document::COrvaneDoc* doc = v ? v->Document() : nullptr;
-      const command::Point2i at = v ? v->CursorPosition() : command::Point2i{};
-      const int index = v && doc ? v->PickEntityAt(at.x, at.y) : -1;
-      if (index < 0 || !doc || index >= doc->used_count()) {
+      PickedAttributes picked;
+      if (!PickAttributesAtCursor(v, &picked)) {
         // Nothing there: the same pick is asked again.
         platform::ErrorBeep();
         draw::RequestMeasure(*this, draw::Measure::kFigure);
         return;
       }
-      TakePickedAttributes(v);
+      TakePickedAttributes(picked);
     } else {
       TakeMeasured(result);
     }
@@ -420,22 +372,9 @@ void CDimension::TakeMeasured(int result) {
   }
 }
 
-void CDimension::TakePickedAttributes(command::CommandView* view) {
-  document::COrvaneDoc* doc = view->Document();
-  const command::Point2i at = view->CursorPosition();
-  const int index = view->PickEntityAt(at.x, at.y);
-  const PrimitiveRecord* head = doc->RecordAt(index);
-  const PrimitiveRecord* source = head;
-  // A package gives the attributes of the member the pick found in it.
-  if (head->type() == geometry::OBJ_PACKAGE) {
-    if (command::CommandPicks* picks = view->Picks()) {
-      int member = -1;
-      const command::Point2d p = view->ScreenToWorld(at.x, at.y);
-      if (picks->PickEntity(p, &member) == index && member > index &&
-          member < doc->used_count())
-        source = doc->RecordAt(member);
-    }
-  }
+void CDimension::TakePickedAttributes(const PickedAttributes& picked) {
+  const PrimitiveRecord* head = picked.head;
+  const PrimitiveRecord* source = picked.source;
   const int layer = head->layer() & 0x0FFF;
   const int colour = source->color(), ltype = source->ltype(), width = source->width();
   DimensionSettings& s = dim_.settings;

@@ -15,6 +15,7 @@
 
 #include "command/command.h"
 #include "command/input_request.h"
+#include "commands/annotation/annotation_subdialogs.h"
 #include "commands/annotation/classic_dimension.h"
 #include "commands/annotation/dimension_dialogs.h"
 #include "commands/draw/draw_kit.h"
@@ -93,7 +94,7 @@ class CDimension : public command::CCommand {
   // The first take-from-drawing request of the dialog; false when none.
   bool AskTakeFromDrawing();
   void TakeMeasured(int result);
-  void TakePickedAttributes(command::CommandView* view);
+  void TakePickedAttributes(const PickedAttributes& picked);
   // The style and number format of the text at the entered point; false
   // when no text is there.
   bool TakePickedTextStyle(command::CommandView* view);

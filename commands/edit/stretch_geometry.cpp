@@ -737,4 +737,32 @@ void StretchRecord(PrimitiveRecord* p, int count, const std::uint8_t* flags, dou
   }
 }
 
+int RemoveZeroSegments(geometry::PrimitiveRecord* leader) {
+  if (!leader || leader->type() != geometry::OBJ_LEADER) return 0;
+  const int total = leader->nrec();
+  int segments = leader->bytes[20];
+  int kept = 1;
+  int seen = 0;
+  for (int i = 1; i < total; ++i) {
+    geometry::PrimitiveRecord& r = leader[i];
+    if (r.type() == geometry::OBJ2_LEADL && seen < segments) {
+      ++seen;
+      const double x1 = r.Get<double>(16), y1 = r.Get<double>(24), x2 = r.Get<double>(32),
+                   y2 = r.Get<double>(40);
+      if (std::fabs(x1 - x2) < 1e-6 && std::fabs(y1 - y2) < 1e-6) continue;
+    }
+    if (kept != i) leader[kept] = r;
+    ++kept;
+  }
+  segments -= total - kept;
+  for (int i = kept; i < total; ++i) leader[i] = geometry::PrimitiveRecord{};
+  if (kept < 5) {
+    for (int i = 0; i < kept; ++i) leader[i] = geometry::PrimitiveRecord{};
+    return 0;
+  }
+  leader->set_nrec(static_cast<std::uint16_t>(kept));
+  leader->bytes[20] = static_cast<std::uint8_t>(segments);
+  return kept;
+}
+
 }  // namespace commands::edit

@@ -86,4 +86,11 @@ bool ClassifyRecord(const StretchWindow& window, const geometry::PrimitiveRecord
 void StretchRecord(geometry::PrimitiveRecord* primitive, int count, const std::uint8_t* flags,
                    double dx, double dy, double dz, bool apply);
 
+// The clean-up of a leader (OBJ_LEADER run, in place): its segment
+// records whose ends lie within 1e-6 in both coordinates are removed, the
+// later records moving down; the head's record and segment counts follow
+// and the freed tail is zeroed, the whole run when fewer than 5 records
+// remain. The new record count (0 when cleared).
+int RemoveZeroSegments(geometry::PrimitiveRecord* leader);
+
 }  // namespace commands::edit
