@@ -38,6 +38,7 @@
 #include "view/print/print_range.h"
 #include "view/print/print_range_commands.h"
 #include "view/print/print_settings_dialog.h"
+#include "view/print/print_settings_import.h"
 #include "ui/modal_dialog.h"
 #include "view/print/qt/print_commands.h"
 
@@ -106,6 +107,12 @@ bool RunPrintSettings(COrvaneApp& app, view::DrawingView& view, fileio::DrawingF
     QAction* chosen = menu.exec(QCursor::pos());
     return chosen ? chosen->data().toInt() : -1;
   };
+  // Import takes a drawing the program holds under the chosen path before
+  // the file itself.
+  dialog.read_drawing = [&app](const std::filesystem::path& path, vp::PrintSettingsValues* out) {
+    return vp::ReadPrintSettingsOfDrawing(&app.drawing_documents(), path, out);
+  };
+  dialog.import_rotation = s.bPrReadRotate90 != 0;
   dialog.printer_setup = [&view] {
     view::print::GetPrintDialogs().AskPrinterSetup(&view::print::ApplicationPrinter(), &view);
   };
