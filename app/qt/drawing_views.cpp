@@ -22,6 +22,7 @@
 #include "app/qt/drawing_window.h"
 #include "app/qt/main_window.h"
 #include "app/qt/print_lists.h"
+#include "app/qt/printer_setup.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "fileio/document_file.h"
@@ -85,7 +86,7 @@ bool RunPrintSettings(COrvaneApp& app, view::DrawingView& view, fileio::DrawingF
   values.step_bottom = s.RoomBottomSpinInc;
   values.step_left = s.RoomLeftSpinInc;
   values.step_right = s.RoomRightSpinInc;
-  const QSizeF printable = vp::ApplicationPrinter().pageLayout().paintRect(QPageLayout::Millimeter).size();
+  const QSizeF printable = AppPrinter(app).pageLayout().paintRect(QPageLayout::Millimeter).size();
   vp::PrintSettingsDialog dialog(&values, std::min(printable.width(), printable.height()));
   dialog.from_preview = from_preview;
   dialog.choose_color = [&view](std::uint32_t current, std::uint32_t* chosen) {
@@ -113,9 +114,7 @@ bool RunPrintSettings(COrvaneApp& app, view::DrawingView& view, fileio::DrawingF
     return vp::ReadPrintSettingsOfDrawing(&app.drawing_documents(), path, out);
   };
   dialog.import_rotation = s.bPrReadRotate90 != 0;
-  dialog.printer_setup = [&view] {
-    view::print::GetPrintDialogs().AskPrinterSetup(&view::print::ApplicationPrinter(), &view);
-  };
+  dialog.printer_setup = [&app, &view] { RunPrinterSetup(app, &view); };
   if (ui::RunModalDialog(dialog) != 1) return false;
   vp::StorePrintSettingsValues(values, &state.settings, doc.color_table());
   AppSettings& steps = app.settings;
@@ -171,10 +170,10 @@ bool HandlePrintMenu(COrvaneApp& app, view::DrawingView& view, int id) {
     return true;
   }
   namespace vp = view::print;
-  QPrinter& printer = vp::ApplicationPrinter();
+  QPrinter& printer = AppPrinter(app);
   switch (id) {
     case kIdPrinterSetup:
-      vp::GetPrintDialogs().AskPrinterSetup(&printer, &view);
+      RunPrinterSetup(app, &view);
       return true;
     case kIdPrintRangeClear:
       vp::ReleasePrintRange(&state->settings);

@@ -16,6 +16,7 @@
 
 #include "app/orvane_app.h"
 #include "app/qt/main_window.h"
+#include "app/qt/printer_setup.h"
 #include "document/orvane_doc.h"
 #include "fileio/drawing_documents.h"
 #include "platform/atomic_file.h"
@@ -113,7 +114,7 @@ class AppListHost : public view::print::PrintListHost {
     if (!held_) return false;
     view::DrawingView* view = FirstViewOf(root_, held_->doc.get());
     const view::print::PrintResult r = view::print::PrintDrawing(
-        DrawingOf(app_, *held_->doc, *held_->state, view), view::print::ApplicationPrinter(),
+        DrawingOf(app_, *held_->doc, *held_->state, view), AppPrinter(app_),
         false);
     return r.ok;
   }
@@ -137,8 +138,8 @@ class AppListHost : public view::print::PrintListHost {
 }  // namespace
 
 void PrintAllOpenDrawings(COrvaneApp& app, QWidget* parent) {
-  QPrinter& printer = view::print::ApplicationPrinter();
-  if (!view::print::GetPrintDialogs().AskPrinterSetup(&printer, parent)) return;
+  if (!RunPrinterSetup(app, parent)) return;
+  QPrinter& printer = AppPrinter(app);
   auto* frame = dynamic_cast<CMainFrame*>(app.Frame());
   if (!frame) return;
   // One print per drawing, through its first window.
@@ -171,7 +172,7 @@ void PrintDrawingsFromList(COrvaneApp& app, QWidget* parent) {
       break;
     }
   }
-  if (!vp::GetPrintDialogs().AskPrinterSetup(&vp::ApplicationPrinter(), parent)) return;
+  if (!RunPrinterSetup(app, parent)) return;
   std::string bytes;
   if (!platform::ReadWholeFile(file.toStdString(), &bytes)) {
     platform::ShowMessage(kMsgListOpenFailed);
