@@ -188,11 +188,10 @@ bool HandlePrintMenu(COrvaneApp& app, view::DrawingView& view, int id) {
     case kIdPrintPreview: {
       // The running command ends first, as for the print dialog.
       if (app.current_command()) app.current_command()->End();
-      vp::PrintPreviewDialog preview(
+      vp::RunPrintPreview(
           DrawingToPrintOf(app, view, *state), &printer,
           [&app, &view, state] { return RunPrintSettings(app, view, *state, true, nullptr); },
           &view);
-      preview.exec();
       view.InvalidateView();
       return true;
     }
