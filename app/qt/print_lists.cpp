@@ -21,6 +21,7 @@
 #include "fileio/drawing_documents.h"
 #include "platform/atomic_file.h"
 #include "platform/messages.h"
+#include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "view/print/print_list.h"
 #include "view/print/qt/print_commands.h"
@@ -162,7 +163,10 @@ void PrintDrawingsFromList(COrvaneApp& app, QWidget* parent) {
     const QStringList parts = Message(kMsgListFilter).split(QLatin1Char('|'), Qt::SkipEmptyParts);
     QStringList filters;
     for (int i = 0; i < parts.size(); i += 2) filters << parts[i].trimmed();
-    file = QFileDialog::getOpenFileName(parent, QString(), QString(), filters.join(";;"));
+    // The dialog opens in the program's drawing folder.
+    const QString folder =
+        QString::fromStdString(platform::AppProfile().GetString("General", "FilePath", ""));
+    file = QFileDialog::getOpenFileName(parent, QString(), folder, filters.join(";;"));
     if (file.isEmpty()) return;
     kind = vp::ListKindOfPath(file.toStdString());
     if (kind != vp::ListKind::kAsk) break;
