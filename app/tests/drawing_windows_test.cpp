@@ -72,6 +72,13 @@ class DrawingWindowsTest : public ::testing::Test {
     return path;
   }
 
+  // The command slot of the keyword "LINE" (-1 when there is none).
+  static int LineSlot() {
+    for (int i = 0; i < kCommandSlots; ++i)
+      if (CommandSlotKeyword(i) == "LINE") return i;
+    return -1;
+  }
+
   view::DrawingView* ViewOf(QMdiSubWindow* window) {
     return qobject_cast<view::DrawingView*>(window->widget());
   }
@@ -157,9 +164,7 @@ TEST_F(DrawingWindowsTest, TitleFollowsTheProjectionOfTheView) {
 }
 
 TEST_F(DrawingWindowsTest, KeywordTypedOverTheViewStartsItsCommand) {
-  int slot = -1;
-  for (int i = 0; i < kCommandSlots; ++i)
-    if (CommandSlotKeyword(i) == "LINE") slot = i;
+  const int slot = LineSlot();
   ASSERT_GE(slot, 0);
   auto* line = harness.Put<Recorder>(slot);
   harness.app().settings.IdleSel = 1;
@@ -465,9 +470,7 @@ class CancelledPrintDialogs : public view::print::PrintDialogs {
 // without the dialog (the batch prints go that way) and the printer setup
 // leave it running.
 TEST_F(DrawingWindowsTest, PrintEndsTheRunningCommandPrintWithoutDialogDoesNot) {
-  int slot = -1;
-  for (int i = 0; i < kCommandSlots; ++i)
-    if (CommandSlotKeyword(i) == "LINE") slot = i;
+  const int slot = LineSlot();
   ASSERT_GE(slot, 0);
   auto* waiting = harness.Put<Waiting>(slot);
   CMainFrame frame(&harness.app());
