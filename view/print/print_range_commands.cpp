@@ -43,7 +43,7 @@ bool StepsBack(const command::InputRequest& r) {
 // changes; what the command writes is not the user's change.
 class RangeDialog : public ui::CCommandDialog {
  public:
-  RangeDialog() : ui::CCommandDialog(PrintRangeTemplate()) {}
+  RangeDialog() : ui::CCommandDialog(PrintRangeTemplate()) { place_at_cursor = 0; }
   bool filling = false;
 
  protected:

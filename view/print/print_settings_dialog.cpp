@@ -216,7 +216,9 @@ const ui::DialogTemplate& HeaderFooterTemplate() {
 
 PenTableDialog::PenTableDialog(const document::AttributeEntry* colors, ColorChooser choose_color)
     : ui::DialogModel(PenTableTemplate()), table_(colors),
-      choose_color_(std::move(choose_color)) {}
+      choose_color_(std::move(choose_color)) {
+  place_at_cursor = 0;  // its top-left corner at the cursor
+}
 
 void PenTableDialog::OnInitDialog() {
   standard_ = ReadStandardPenWidths(platform::AppProfile());
@@ -347,7 +349,9 @@ void HeaderFooterDialog::OnCommand(int id) {
 
 PrintSettingsDialog::PrintSettingsDialog(PrintSettingsValues* values, double overlap_limit_mm)
     : ui::DialogModel(PrintSettingsTemplate()), values_(values),
-      overlap_limit_mm_(overlap_limit_mm) {}
+      overlap_limit_mm_(overlap_limit_mm) {
+  place_at_cursor = 0;
+}
 
 void PrintSettingsDialog::OnInitDialog() {
   SetItems(kScale, {"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000", "2000", "5000"});
