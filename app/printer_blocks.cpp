@@ -68,3 +68,20 @@ std::string PrinterDeviceName(const PrinterBlocks& blocks) {
     name += static_cast<char>(names[i]);
   return name;
 }
+
+namespace {
+
+bool HasField(const std::vector<std::uint8_t>& mode, std::uint32_t field) {
+  if (mode.size() < 48) return false;
+  return ((Word(mode, 40) | (Word(mode, 42) << 16)) & field) != 0;
+}
+
+}  // namespace
+
+int PrinterPaperId(const PrinterBlocks& blocks) {
+  return HasField(blocks.dev_mode, kFieldPaperSize) ? static_cast<int>(Word(blocks.dev_mode, 46)) : 0;
+}
+
+bool PrinterLandscape(const PrinterBlocks& blocks) {
+  return HasField(blocks.dev_mode, kFieldOrientation) && Word(blocks.dev_mode, 44) == 2;
+}

@@ -15,3 +15,8 @@ PrinterBlocks MakePrinterBlocks(std::string_view cp932_name, int paper_id, bool 
 
 // The device name held in the names block ("" when the block is damaged).
 std::string PrinterDeviceName(const PrinterBlocks& blocks);
+
+// The paper number and orientation the device mode asks for: 0 and
+// portrait when it names none (its field bits clear) or is too short.
+int PrinterPaperId(const PrinterBlocks& blocks);
+bool PrinterLandscape(const PrinterBlocks& blocks);

@@ -23,6 +23,7 @@
 #include "app/qt/drawing_window.h"
 #include "app/qt/main_window.h"
 #include "app/qt/print_lists.h"
+#include "app/qt/printer_setup.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
 #include "fileio/document_file.h"
@@ -42,6 +43,7 @@
 #include "view/print/print_range.h"
 #include "view/print/print_range_commands.h"
 #include "view/print/print_settings_dialog.h"
+#include "view/print/print_settings_import.h"
 #include "ui/modal_dialog.h"
 #include "view/print/qt/print_commands.h"
 
@@ -88,7 +90,7 @@ bool RunPrintSettings(COrvaneApp& app, view::DrawingView& view, fileio::DrawingF
   values.step_bottom = s.RoomBottomSpinInc;
   values.step_left = s.RoomLeftSpinInc;
   values.step_right = s.RoomRightSpinInc;
-  const QSizeF printable = vp::ApplicationPrinter().pageLayout().paintRect(QPageLayout::Millimeter).size();
+  const QSizeF printable = AppPrinter(app).pageLayout().paintRect(QPageLayout::Millimeter).size();
   vp::PrintSettingsDialog dialog(&values, std::min(printable.width(), printable.height()));
   dialog.from_preview = from_preview;
   dialog.choose_color = [&view](std::uint32_t current, std::uint32_t* chosen) {
@@ -110,9 +112,13 @@ bool RunPrintSettings(COrvaneApp& app, view::DrawingView& view, fileio::DrawingF
     QAction* chosen = menu.exec(QCursor::pos());
     return chosen ? chosen->data().toInt() : -1;
   };
-  dialog.printer_setup = [&view] {
-    view::print::GetPrintDialogs().AskPrinterSetup(&view::print::ApplicationPrinter(), &view);
+  // Import takes a drawing the program holds under the chosen path before
+  // the file itself.
+  dialog.read_drawing = [&app](const std::filesystem::path& path, vp::PrintSettingsValues* out) {
+    return vp::ReadPrintSettingsOfDrawing(&app.drawing_documents(), path, out);
   };
+  dialog.import_rotation = s.bPrReadRotate90 != 0;
+  dialog.printer_setup = [&app, &view] { RunPrinterSetup(app, &view); };
   if (ui::RunModalDialog(dialog) != 1) return false;
   vp::StorePrintSettingsValues(values, &state.settings, doc.color_table());
   AppSettings& steps = app.settings;
@@ -168,10 +174,10 @@ bool HandlePrintMenu(COrvaneApp& app, view::DrawingView& view, int id) {
     return true;
   }
   namespace vp = view::print;
-  QPrinter& printer = vp::ApplicationPrinter();
+  QPrinter& printer = AppPrinter(app);
   switch (id) {
     case kIdPrinterSetup:
-      vp::GetPrintDialogs().AskPrinterSetup(&printer, &view);
+      RunPrinterSetup(app, &view);
       return true;
     case kIdPrintRangeClear:
       vp::ReleasePrintRange(&state->settings);
@@ -186,11 +192,10 @@ bool HandlePrintMenu(COrvaneApp& app, view::DrawingView& view, int id) {
     case kIdPrintPreview: {
       // The running command ends first, as for the print dialog.
       if (app.current_command()) app.current_command()->End();
-      vp::PrintPreviewDialog preview(
+      vp::RunPrintPreview(
           DrawingToPrintOf(app, view, *state), &printer,
           [&app, &view, state] { return RunPrintSettings(app, view, *state, true, nullptr); },
           &view);
-      preview.exec();
       view.InvalidateView();
       return true;
     }

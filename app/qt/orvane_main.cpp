@@ -80,6 +80,7 @@
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/small_controls.h"
 #include "view/print/print_range_commands.h"
+#include "view/print/qt/print_range_widgets.h"
 
 int main(int argc, char** argv) {
   const platform::ProgramInfo info{"orvane", "ORVANE",
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     };
     RegisterDocumentCommands();
     view::print::RegisterPrintRangeCommands();
+    view::print::RegisterPrintRangeWidgets();
     render::RegisterRenderCommands();
     view::navigation::RegisterNavigationCommands();
     app = std::make_unique<COrvaneApp>(&host);

@@ -16,10 +16,12 @@
 
 #include "app/orvane_app.h"
 #include "app/qt/main_window.h"
+#include "app/qt/printer_setup.h"
 #include "document/orvane_doc.h"
 #include "fileio/drawing_documents.h"
 #include "platform/atomic_file.h"
 #include "platform/messages.h"
+#include "platform/settings_store.h"
 #include "platform/user_services.h"
 #include "view/print/print_list.h"
 #include "view/print/qt/print_commands.h"
@@ -113,7 +115,7 @@ class AppListHost : public view::print::PrintListHost {
     if (!held_) return false;
     view::DrawingView* view = FirstViewOf(root_, held_->doc.get());
     const view::print::PrintResult r = view::print::PrintDrawing(
-        DrawingOf(app_, *held_->doc, *held_->state, view), view::print::ApplicationPrinter(),
+        DrawingOf(app_, *held_->doc, *held_->state, view), AppPrinter(app_),
         false);
     return r.ok;
   }
@@ -137,8 +139,8 @@ class AppListHost : public view::print::PrintListHost {
 }  // namespace
 
 void PrintAllOpenDrawings(COrvaneApp& app, QWidget* parent) {
-  QPrinter& printer = view::print::ApplicationPrinter();
-  if (!view::print::GetPrintDialogs().AskPrinterSetup(&printer, parent)) return;
+  if (!RunPrinterSetup(app, parent)) return;
+  QPrinter& printer = AppPrinter(app);
   auto* frame = dynamic_cast<CMainFrame*>(app.Frame());
   if (!frame) return;
   // One print per drawing, through its first window.
@@ -161,7 +163,10 @@ void PrintDrawingsFromList(COrvaneApp& app, QWidget* parent) {
     const QStringList parts = Message(kMsgListFilter).split(QLatin1Char('|'), Qt::SkipEmptyParts);
     QStringList filters;
     for (int i = 0; i < parts.size(); i += 2) filters << parts[i].trimmed();
-    file = QFileDialog::getOpenFileName(parent, QString(), QString(), filters.join(";;"));
+    // The dialog opens in the program's drawing folder.
+    const QString folder =
+        QString::fromStdString(platform::AppProfile().GetString("General", "FilePath", ""));
+    file = QFileDialog::getOpenFileName(parent, QString(), folder, filters.join(";;"));
     if (file.isEmpty()) return;
     kind = vp::ListKindOfPath(file.toStdString());
     if (kind != vp::ListKind::kAsk) break;
@@ -171,7 +176,7 @@ void PrintDrawingsFromList(COrvaneApp& app, QWidget* parent) {
       break;
     }
   }
-  if (!vp::GetPrintDialogs().AskPrinterSetup(&vp::ApplicationPrinter(), parent)) return;
+  if (!RunPrinterSetup(app, parent)) return;
   std::string bytes;
   if (!platform::ReadWholeFile(file.toStdString(), &bytes)) {
     platform::ShowMessage(kMsgListOpenFailed);

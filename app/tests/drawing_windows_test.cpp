@@ -6,6 +6,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtPrintSupport/QPrinter>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "app/qt/drawing_settings_host.h"
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
+#include "app/qt/printer_setup.h"
 #include "app/qt/main_window.h"
 #include "app/qt/tool_bars.h"
 #include "command/testing/command_harness.h"
@@ -35,6 +37,7 @@
 #include "view/navigation/display_services.h"
 #include "view/navigation/view_settings_target.h"
 #include "view/qt/drawing_view_input.h"
+#include "view/print/qt/print_commands.h"
 
 namespace {
 
@@ -71,6 +74,13 @@ class DrawingWindowsTest : public ::testing::Test {
     const auto path = folder / name;
     EXPECT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
     return path;
+  }
+
+  // The command slot of the keyword "LINE" (-1 when there is none).
+  static int LineSlot() {
+    for (int i = 0; i < kCommandSlots; ++i)
+      if (CommandSlotKeyword(i) == "LINE") return i;
+    return -1;
   }
 
   view::DrawingView* ViewOf(QMdiSubWindow* window) {
@@ -195,9 +205,7 @@ TEST_F(DrawingWindowsTest, TitleFollowsTheProjectionOfTheView) {
 }
 
 TEST_F(DrawingWindowsTest, KeywordTypedOverTheViewStartsItsCommand) {
-  int slot = -1;
-  for (int i = 0; i < kCommandSlots; ++i)
-    if (CommandSlotKeyword(i) == "LINE") slot = i;
+  const int slot = LineSlot();
   ASSERT_GE(slot, 0);
   auto* line = harness.Put<Recorder>(slot);
   harness.app().settings.IdleSel = 1;
@@ -474,6 +482,65 @@ TEST_F(DrawingWindowsTest, FullRepaintReloadsChangedSymbols) {
     EXPECT_EQ(first_x(), c.x_after);
     Settle(view);
   }
+}
+
+// A command that waits for input until it is ended.
+class Waiting : public command::CCommand {
+ public:
+  int ends = 0;
+  int End() override {
+    ++ends;
+    return command::CCommand::End();
+  }
+};
+
+class CancelledPrintDialogs : public view::print::PrintDialogs {
+ public:
+  bool AskPrint(QPrinter*, QWidget*) override {
+    ++asked;
+    return false;
+  }
+  bool AskPrinterSetup(QPrinter*, QWidget*) override {
+    ++asked;
+    return false;
+  }
+  int asked = 0;
+};
+
+// File > Print ends the running command before its dialog; printing
+// without the dialog (the batch prints go that way) and the printer setup
+// leave it running.
+TEST_F(DrawingWindowsTest, PrintEndsTheRunningCommandPrintWithoutDialogDoesNot) {
+  const int slot = LineSlot();
+  ASSERT_GE(slot, 0);
+  auto* waiting = harness.Put<Waiting>(slot);
+  CMainFrame frame(&harness.app());
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteDrawing("print.mpz")));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+  frame.OnTimer();
+  CancelledPrintDialogs dialogs;
+  view::print::SetPrintDialogs(&dialogs);
+  QPrinter& printer = AppPrinter(harness.app());
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const std::filesystem::path pdf = folder / "direct.pdf";
+  printer.setOutputFileName(QString::fromStdString(pdf.string()));
+
+  ASSERT_TRUE(harness.app().StartCommand(32785, "LINE", 0, false));
+  ASSERT_EQ(harness.app().current_command(), waiting);
+  frame.DispatchCommand(57608);  // print without the dialog
+  frame.DispatchCommand(57606);  // printer setup, cancelled
+  EXPECT_EQ(waiting->ends, 0);
+  EXPECT_EQ(harness.app().current_command(), waiting);
+  EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+  EXPECT_EQ(dialogs.asked, 1);
+  frame.DispatchCommand(57607);  // print, its dialog cancelled
+  EXPECT_EQ(waiting->ends, 1);
+  EXPECT_EQ(harness.app().current_command(), nullptr);
+  EXPECT_EQ(dialogs.asked, 2);
+  view::print::SetPrintDialogs(nullptr);
 }
 
 }  // namespace

@@ -43,7 +43,16 @@ TEST(PrinterBlocksTest, LayoutsHoldNameAndPaper) {
     EXPECT_EQ(Word(blocks.dev_mode, 46), static_cast<unsigned>(c.paper));
     EXPECT_EQ((Word(blocks.dev_mode, 40) & 0x2) != 0, c.paper > 0);
     EXPECT_EQ(PrinterDeviceName(blocks), c.name) << "the names block keeps the whole name";
+    EXPECT_EQ(PrinterPaperId(blocks), c.paper);
+    EXPECT_EQ(PrinterLandscape(blocks), c.landscape);
   }
+  // A device mode that names no paper or orientation, or is cut short.
+  PrinterBlocks bare = MakePrinterBlocks("x", 8, true);
+  bare.dev_mode[40] = 0;
+  EXPECT_EQ(PrinterPaperId(bare), 0);
+  EXPECT_FALSE(PrinterLandscape(bare));
+  bare.dev_mode.resize(40);
+  EXPECT_EQ(PrinterPaperId(bare), 0);
   PrinterBlocks damaged = MakePrinterBlocks("x", 9, false);
   damaged.dev_names[2] = 0xFF;  // the device offset points past the block
   EXPECT_EQ(PrinterDeviceName(damaged), "");

@@ -49,6 +49,11 @@ DrawingFileChooser& InstalledChooser() {
 
 void SetDrawingFileChooser(DrawingFileChooser chooser) { InstalledChooser() = std::move(chooser); }
 
+std::optional<std::filesystem::path> ChooseDrawingFileToImport() {
+  const DrawingFileChooser& chooser = InstalledChooser();
+  return chooser ? chooser() : std::nullopt;
+}
+
 const ui::DialogTemplate& AtrbImportTemplate() {
   using ui::ControlDecl;
   using ui::ControlKind;
@@ -160,8 +165,8 @@ void CAtrbImportDlg::OnCommand(int id) {
 }
 
 void CAtrbImportDlg::ChooseSource() {
-  const DrawingFileChooser& chooser = choose_file ? choose_file : InstalledChooser();
-  const std::optional<std::filesystem::path> chosen = chooser ? chooser() : std::nullopt;
+  const std::optional<std::filesystem::path> chosen =
+      choose_file ? choose_file() : ChooseDrawingFileToImport();
   if (!chosen) return;
   AttributeTableBuffers read;
   if (!buffers || !read_tables || !read_tables(*chosen, &read)) {

@@ -72,6 +72,8 @@ bool ReadSourceTables(const std::filesystem::path& path, AttributeTableBuffers* 
 // Qt layer installs the program's; empty without a window system).
 using DrawingFileChooser = std::function<std::optional<std::filesystem::path>()>;
 void SetDrawingFileChooser(DrawingFileChooser chooser);
+// Asks the installed chooser for a drawing; nothing without one.
+std::optional<std::filesystem::path> ChooseDrawingFileToImport();
 
 class CAtrbImportDlg : public ui::CCommandDialog {
  public:

@@ -39,7 +39,33 @@ bool StepsBack(const command::InputRequest& r) {
   return r.button == 2 || (r.button == 0 && r.key == command::kKeyEscape);
 }
 
-const ui::DialogTemplate& RangeTemplate() {
+// The paper rules of the scale-and-paper dialog apply to what the user
+// changes; what the command writes is not the user's change.
+class RangeDialog : public ui::CCommandDialog {
+ public:
+  RangeDialog() : ui::CCommandDialog(PrintRangeTemplate()) { place_at_cursor = 0; }
+  bool filling = false;
+
+ protected:
+  void OnControlChanged(int id) override {
+    if (filling) return;
+    filling = true;
+    document::ApplyPaperControlRule(*this, id);
+    filling = false;
+  }
+};
+
+void OutlineOf(document::COrvaneDoc& doc, const double r[4], RectOutline* out) {
+  const double l = r[0], b = r[1], rt = r[2], t = r[3];
+  const double lines[4][4] = {{l, b, rt, b}, {rt, b, rt, t}, {rt, t, l, t}, {l, t, l, b}};
+  for (int i = 0; i < 4; ++i)
+    doc.MakeLine(&(*out)[i], lines[i][0], lines[i][1], lines[i][2], lines[i][3], 0, 0);
+  (*out)[4] = geometry::EndMarkerRecord();
+}
+
+}  // namespace
+
+const ui::DialogTemplate& PrintRangeTemplate() {
   static const ui::DialogTemplate kTemplate = [] {
     using K = ui::ControlKind;
     ui::DialogTemplate t;
@@ -67,32 +93,6 @@ const ui::DialogTemplate& RangeTemplate() {
   }();
   return kTemplate;
 }
-
-// The paper rules of the scale-and-paper dialog apply to what the user
-// changes; what the command writes is not the user's change.
-class RangeDialog : public ui::CCommandDialog {
- public:
-  RangeDialog() : ui::CCommandDialog(RangeTemplate()) {}
-  bool filling = false;
-
- protected:
-  void OnControlChanged(int id) override {
-    if (filling) return;
-    filling = true;
-    document::ApplyPaperControlRule(*this, id);
-    filling = false;
-  }
-};
-
-void OutlineOf(document::COrvaneDoc& doc, const double r[4], RectOutline* out) {
-  const double l = r[0], b = r[1], rt = r[2], t = r[3];
-  const double lines[4][4] = {{l, b, rt, b}, {rt, b, rt, t}, {rt, t, l, t}, {l, t, l, b}};
-  for (int i = 0; i < 4; ++i)
-    doc.MakeLine(&(*out)[i], lines[i][0], lines[i][1], lines[i][2], lines[i][3], 0, 0);
-  (*out)[4] = geometry::EndMarkerRecord();
-}
-
-}  // namespace
 
 void SetPrintDrawingAccess(PrintDrawingAccess* access) { g_access = access; }
 
@@ -140,6 +140,9 @@ int CPrintRange::ShowOptionDialog() {
   d->SetEnabled(kPortrait, values_.paper_size != 0);
   d->SetText(kWidth, Number(values_.x_size));
   d->SetText(kHeight, Number(values_.y_size));
+  // The base-point picker holds nOrigin as its position: the cell
+  // column + 3 x row, row 0 at the bottom.
+  d->SetPosition(kOrigin, values_.origin >= 0 && values_.origin <= 8 ? values_.origin : 0);
   d->filling = false;
   d->ShowWindow(true);
   return 0;
@@ -157,6 +160,8 @@ int CPrintRange::OptionDialogClosed(int result) {
   v.direction = dialog_->Checked(kPortrait) ? 1 : 0;
   v.x_size = platform::ParseDouble(dialog_->Text(kWidth));
   v.y_size = platform::ParseDouble(dialog_->Text(kHeight));
+  const int origin = dialog_->Control(kOrigin).position;
+  v.origin = origin >= 0 && origin <= 8 ? origin : 0;
   values_ = v;
   if (!RangeValuesUsable(v)) {
     // A scale or size that gives no rectangle: beep, and the dialog again.

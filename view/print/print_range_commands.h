@@ -50,9 +50,9 @@ class CPrintRange : public command::CCommand {
   void OnPoint(command::CommandView* view) override;
   void UpdateRubberBand() override;
 
+  // Dialog 503; its base-point picker (kOrigin) keeps the chosen cell,
+  // column + 3 x row counted from the bottom left, as its position.
   ui::CCommandDialog* dialog() { return dialog_.get(); }
-  // The base-point picker of the dialog.
-  void ChooseOrigin(int code) { values_.origin = code; }
   int step() const { return step_; }
   const PrintRangeValues& values() const { return values_; }
   const RectOutline& outline() const { return outline_; }
@@ -94,6 +94,9 @@ class CPaperPos : public command::CCommand {
   document::PaperMoveSteps move_;
   command::InputRequest request_;
 };
+
+// The template of dialog 503.
+const ui::DialogTemplate& PrintRangeTemplate();
 
 // Registers PRANGE and MOVEPAPER with the application's command table.
 void RegisterPrintRangeCommands();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "commands/layer/attribute_import.h"
 #include "commands/layer/line_types.h"
 #include "geometry/format_double.h"
 #include "platform/cp932.h"
@@ -14,6 +15,7 @@
 #include "platform/user_services.h"
 #include "ui/modal_dialog.h"
 #include "ui/spin.h"
+#include "view/print/print_settings_import.h"
 
 namespace view::print {
 namespace {
@@ -22,6 +24,7 @@ using K = ui::ControlKind;
 namespace ce = document::color_entry;
 
 constexpr int kMsgWidthsRegistered = 40340;
+constexpr int kMsgReadFailed = 47081;
 
 std::string Number(double v) { return geometry::FormatDoubleString(v, geometry::kDecimalsTrim); }
 
@@ -213,7 +216,9 @@ const ui::DialogTemplate& HeaderFooterTemplate() {
 
 PenTableDialog::PenTableDialog(const document::AttributeEntry* colors, ColorChooser choose_color)
     : ui::DialogModel(PenTableTemplate()), table_(colors),
-      choose_color_(std::move(choose_color)) {}
+      choose_color_(std::move(choose_color)) {
+  place_at_cursor = 0;  // its top-left corner at the cursor
+}
 
 void PenTableDialog::OnInitDialog() {
   standard_ = ReadStandardPenWidths(platform::AppProfile());
@@ -344,7 +349,9 @@ void HeaderFooterDialog::OnCommand(int id) {
 
 PrintSettingsDialog::PrintSettingsDialog(PrintSettingsValues* values, double overlap_limit_mm)
     : ui::DialogModel(PrintSettingsTemplate()), values_(values),
-      overlap_limit_mm_(overlap_limit_mm) {}
+      overlap_limit_mm_(overlap_limit_mm) {
+  place_at_cursor = 0;
+}
 
 void PrintSettingsDialog::OnInitDialog() {
   SetItems(kScale, {"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000", "2000", "5000"});
@@ -459,6 +466,9 @@ void PrintSettingsDialog::OnCommand(int id) {
     case kPrinterSetup:
       if (printer_setup) printer_setup();
       return;
+    case kImport:
+      Import();
+      return;
     case kPrint:
     case kPreview:
       // Closes as OK first, so the settings are stored before the print.
@@ -470,6 +480,24 @@ void PrintSettingsDialog::OnCommand(int id) {
     default:
       return;
   }
+}
+
+void PrintSettingsDialog::Import() {
+  // What the user typed counts: the controls are read before the import
+  // overwrites part of the values.
+  if (!UpdateData(true)) return;
+  const std::optional<std::filesystem::path> path =
+      choose_drawing ? choose_drawing() : commands::layer::ChooseDrawingFileToImport();
+  if (!path) return;
+  PrintSettingsValues read;
+  const bool ok = read_drawing ? read_drawing(*path, &read)
+                               : ReadPrintSettingsOfDrawing(nullptr, *path, &read);
+  if (!ok) {
+    platform::ShowMessage(kMsgReadFailed, platform::kMbOk | platform::kMbIconExclamation);
+    return;
+  }
+  TakeImportedPrintSettings(read, import_rotation, values_);
+  UpdateData(false);
 }
 
 }  // namespace view::print

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,12 @@ class PrintSettingsDialog : public ui::DialogModel {
   std::vector<std::string> fonts;
   std::function<int()> choose_code;
   std::function<void()> printer_setup;
+  // Import (button 5): the file dialog for a drawing (unset: the program's
+  // drawing chooser), the reader of its settings (unset: the file only) and
+  // whether the rotation comes along ("General"/"bPrReadRotate90").
+  std::function<std::optional<std::filesystem::path>()> choose_drawing;
+  std::function<bool(const std::filesystem::path&, PrintSettingsValues*)> read_drawing;
+  bool import_rotation = true;
 
  protected:
   void OnInitDialog() override;
@@ -119,6 +127,7 @@ class PrintSettingsDialog : public ui::DialogModel {
   void OnCommand(int id) override;
 
  private:
+  void Import();
   PrintSettingsValues* values_;
   double overlap_limit_mm_;
 };

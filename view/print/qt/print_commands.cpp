@@ -114,9 +114,27 @@ void PrintPreviewDialog::PaintPages(QPrinter* printer) {
   const PrintJob job = PlanPrintJob(
       MakePrintJobInput(*drawing_.sources.doc, *drawing_.sources.settings, drawing_.view),
       PageDeviceOf(*printer));
-  // No message about a coarser image in the preview.
-  const PrintResult r = PrintToDevice(printer, job, drawing_.sources, OptionsOf(drawing_, true));
+  // An image that cannot be made is told in the preview too; a coarser
+  // image than asked is not.
+  RasterReport report;
+  const PrintResult r =
+      PrintToDevice(printer, job, drawing_.sources, OptionsOf(drawing_, true), &report);
+  if (report.failed) Tell(kMsgRasterImageFailed);
   page_count_ = r.pages;
+}
+
+bool RunPrintPreview(const DrawingToPrint& drawing, QPrinter* printer,
+                     std::function<bool()> settings, QWidget* parent) {
+  const PrintJob job = PlanPrintJob(
+      MakePrintJobInput(*drawing.sources.doc, *drawing.sources.settings, drawing.view),
+      PageDeviceOf(*printer));
+  if (!job.ok) {
+    Tell(kMsgCommandFailed);
+    return false;
+  }
+  PrintPreviewDialog preview(drawing, printer, std::move(settings), parent);
+  preview.exec();
+  return true;
 }
 
 void PrintPreviewDialog::Pressed(int id) {

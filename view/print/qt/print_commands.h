@@ -91,4 +91,10 @@ class PrintPreviewDialog : public QDialog {
   int page_count_ = 0;
 };
 
+// Runs the preview until it is closed. When the job cannot start on the
+// printer's page (nothing to print, no room inside the margins) message
+// 61705 is shown instead and the result is false.
+bool RunPrintPreview(const DrawingToPrint& drawing, QPrinter* printer,
+                     std::function<bool()> settings, QWidget* parent = nullptr);
+
 }  // namespace view::print

@@ -10,6 +10,7 @@
 
 #include "app/orvane_app.h"
 #include "document/orvane_doc.h"
+#include "platform/user_services.h"
 
 namespace view::print {
 namespace {
@@ -97,6 +98,18 @@ TEST_F(PrintCommands, PreviewBarAndSettingsRestart) {
   EXPECT_EQ(preview.page_count(), 6);
   EXPECT_EQ(preview.preview()->pageCount(), 6);
   EXPECT_EQ(dialogs.asked, 0);  // nothing waited on a dialog
+}
+
+TEST_F(PrintCommands, PreviewThatCannotStartSaysSoAndOpensNothing) {
+  platform::RecordingUserServices user;
+  platform::SetUserServices(&user);
+  // Margins wider than the paper leave no room to print in.
+  settings.print.margins_on = 1;
+  settings.print.margin_left = settings.print.margin_right = 150;
+  EXPECT_FALSE(RunPrintPreview(drawing, &printer, [] { return false; }));
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, "ｺﾏﾝﾄﾞの実行に失敗しました。");
+  platform::SetUserServices(nullptr);
 }
 
 }  // namespace

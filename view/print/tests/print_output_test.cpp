@@ -135,6 +135,45 @@ TEST_F(PdfPrint, VerticalLineAndTiledPages) {
   EXPECT_TRUE(RunTool("pdfinfo", {Pdf()}).contains(QRegularExpression("Pages:\\s+6\\n")));
 }
 
+TEST_F(PdfPrint, MarginsClipThePrintAndThePreviewShowsThem) {
+  // A line across the whole paper; 20 mm margins on every side.
+  SetPaper(1.0, 210, 297);
+  doc.AddLine(0, 50, 210, 50, 0, 0);
+  settings.print.margins_on = 1;
+  settings.print.margin_left = settings.print.margin_right = 20;
+  settings.print.margin_top = settings.print.margin_bottom = 20;
+  ASSERT_TRUE(Print(QPageLayout::Portrait, 0).ok);
+  QImage page = Rasterise();
+  ASSERT_FALSE(page.isNull());
+  const QRect printed = DarkBox(page);
+  EXPECT_NEAR(printed.left(), 200, 2);
+  EXPECT_NEAR(printed.right(), 1900, 2);
+  EXPECT_NEAR(printed.top(), 2970 - 500, 2);
+
+  PrintOptions preview;
+  preview.preview = true;
+  ASSERT_TRUE(Print(QPageLayout::Portrait, 0, preview).ok);
+  page = Rasterise();
+  ASSERT_FALSE(page.isNull());
+  // The darkest pixel of the line's rows at x.
+  const auto line_at = [&page](int x) {
+    int gray = 255;
+    for (int y = 2970 - 503; y <= 2970 - 497; ++y) gray = std::min(gray, qGray(page.pixel(x, y)));
+    return gray;
+  };
+  // Outside the margins the line is painted over white ...
+  for (int x : {20, 100, 1950, 2080}) EXPECT_EQ(line_at(x), 255) << x;
+  EXPECT_LT(line_at(1000), 128);
+  // ... and the margin lines cross the whole paper.
+  int marked_rows = 0;
+  for (int y = 0; y < page.height(); ++y) {
+    bool marked = false;
+    for (int x = 198; x <= 202; ++x) marked = marked || qGray(page.pixel(x, y)) < 250;
+    marked_rows += marked ? 1 : 0;
+  }
+  EXPECT_GT(marked_rows, 2950);
+}
+
 TEST_F(PdfPrint, RasterBandsDrawTheSameLine) {
   SetPaper(1.0, 210, 297);
   doc.AddLine(20, 50, 120, 50, 0, 0);

@@ -74,7 +74,7 @@ TEST_F(RangeCommands, PaperRectangleAtItsOriginAndScaleZeroRefused) {
   d->UserSelect(CPrintRange::kPaperList, 4);  // A3
   EXPECT_EQ(d->Text(CPrintRange::kWidth), "420");
   EXPECT_EQ(d->Text(CPrintRange::kHeight), "297");
-  cmd->ChooseOrigin(4);
+  d->UserSetPosition(CPrintRange::kOrigin, 4);  // the centre cell
   h.DialogOk({{CPrintRange::kScale, "0"}});
   // Scale 0: beep, and the dialog again.
   EXPECT_EQ(h.app().CurrentOptionDialog(), cmd->dialog());
@@ -88,6 +88,8 @@ TEST_F(RangeCommands, PaperRectangleAtItsOriginAndScaleZeroRefused) {
   EXPECT_EQ(stored.range_type, 1);
   EXPECT_EQ(stored.paper_size, 4);
   EXPECT_EQ(stored.origin, 4);
+  // The picker opens on the kept cell next time.
+  EXPECT_EQ(StartRange()->dialog()->Control(CPrintRange::kOrigin).position, 4);
 }
 
 TEST_F(RangeCommands, SameAsLastDisabledWhileActiveAndRestoresAfterRelease) {
