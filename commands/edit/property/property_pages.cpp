@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "commands/edit/property/field_text.h"
+#include "commands/edit/property/text_page.h"
 #include "commands/layer/attribute_boxes.h"
 #include "platform/numbers.h"
 #include "document/block_table.h"
@@ -747,6 +748,7 @@ void RegisterPropertyPages() {
   RegisterPropertyPage(kSlotEllipses, [] { return std::make_unique<CEllipsePropPage>(); });
   RegisterPropertyPage(kSlotEllipticArcs, [] { return std::make_unique<CEllipticArcPropPage>(); });
   RegisterPropertyPage(kSlotHolePolygons, [] { return std::make_unique<CHolePolygonPropPage>(); });
+  RegisterPropertyPage(kSlotTexts, [] { return std::make_unique<CPropTextPage>(); });
 }
 
 }  // namespace commands::edit::property
