@@ -124,7 +124,9 @@ bool PropertyPages::HasChanges() const {
          AnyChanged(lines_3d.state, {0, 1, 2, 3, 4, 5}) ||
          AnyChanged(polylines_3d.state, {Polyline3DPageData::kClosed}) ||
          AnyChanged(texts.state, {0, 1, 2, 3, 4, 5, 6, 7, 8, TextPageData::kFaceName,
-                                  TextPageData::kText});
+                                  TextPageData::kText}) ||
+         AnyChanged(lights.state, {0, 1, 2, 3, 4, 5, LightPageData::kNumber}) ||
+         AnyChanged(cameras.state, {0, 1, 2, 3, 4, 5, 6, 7});
 }
 
 }  // namespace commands::edit::property

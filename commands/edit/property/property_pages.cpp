@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "commands/edit/property/field_text.h"
+#include "commands/edit/property/light_camera_pages.h"
 #include "commands/edit/property/text_page.h"
 #include "commands/layer/attribute_boxes.h"
 #include "platform/numbers.h"
@@ -749,6 +750,8 @@ void RegisterPropertyPages() {
   RegisterPropertyPage(kSlotEllipticArcs, [] { return std::make_unique<CEllipticArcPropPage>(); });
   RegisterPropertyPage(kSlotHolePolygons, [] { return std::make_unique<CHolePolygonPropPage>(); });
   RegisterPropertyPage(kSlotTexts, [] { return std::make_unique<CPropTextPage>(); });
+  RegisterPropertyPage(kSlotLights, [] { return std::make_unique<CPropLightPage>(); });
+  RegisterPropertyPage(kSlotCameras, [] { return std::make_unique<CPropCameraPage>(); });
 }
 
 }  // namespace commands::edit::property

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "commands/edit/polyline_edit.h"
+#include "commands/edit/property/page_fields.h"
+#include "commands/edit/property/light_camera_records.h"
 #include "commands/edit/property/page_data_io.h"
 #include "commands/edit/property/text_records.h"
 #include "document/orvane_doc.h"
@@ -25,24 +27,6 @@ namespace commands::edit::property {
 using geometry::PrimitiveRecord;
 namespace f = geometry::fields;
 
-namespace {
-
-constexpr int kMessageNoMemory = 52003;
-constexpr int kMessageMoveFailed = 40523;
-constexpr int kMaxCompoundDepth = 16;
-
-enum class Rule { kAny, kAngle, kPositive };
-
-struct Number {
-  int field;
-  double value;
-  geometry::fields::f64 record;
-  Rule rule = Rule::kAny;
-};
-
-// A double of a primitive at a byte offset from its head.
-geometry::fields::f64 At(int offset) { return {offset / 64, offset % 64}; }
-
 void WriteNumbers(PrimitiveRecord* head, int count, const std::int32_t* state,
                   const std::int32_t* op, std::initializer_list<Number> numbers) {
   for (const Number& n : numbers) {
@@ -56,6 +40,11 @@ void WriteNumbers(PrimitiveRecord* head, int count, const std::int32_t* state,
   }
 }
 
+namespace {
+
+constexpr int kMessageNoMemory = 52003;
+constexpr int kMessageMoveFailed = 40523;
+constexpr int kMaxCompoundDepth = 16;
 
 bool Changed(const std::int32_t* state, int field) { return state[field] == kFieldChanged; }
 
@@ -116,22 +105,6 @@ void StoreAttributesOf(PrimitiveRecord* head, int count, const AttributePageData
   if (!compound) return;
   for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count))
     StoreAttributesOf(head + m.index, m.count, a, options, depth + 1);
-}
-
-// Walks the primitives that take part, by index, up to the used count at the
-// start (what a writer appends is not visited again); the array may move
-// between visits.
-template <typename Visit>
-void ForEachTakingPart(document::COrvaneDoc* doc, int type, Visit visit) {
-  const int bound = doc->used_count();
-  for (int i = 0; i < bound && i < doc->used_count();) {
-    const PrimitiveRecord& r = doc->records()[i];
-    if (r.type() == geometry::EMARK) break;
-    const int step = geometry::RecordStep(r);
-    const int count = std::min(step, doc->used_count() - i);
-    if ((type == 0 || r.type() == type) && TakesPart(*doc, r)) visit(i, count);
-    i += step;
-  }
 }
 
 void StoreAttributes(document::COrvaneDoc* doc, const AttributePageData& a,
@@ -498,6 +471,8 @@ void StorePageData(document::COrvaneDoc* doc, const PropertyPages& pages,
   StoreObjects(doc, pages.objects);
   Store3DLines(doc, pages.lines_3d);
   Store3DPolylines(doc, pages.polylines_3d);
+  StoreLights(doc, pages.lights);
+  StoreCameras(doc, pages.cameras);
   // Lights, cameras, overlays, symbols, images, dimensions and
   // leaders are written by their own families; packages and faces with
   // holes are only shown.
