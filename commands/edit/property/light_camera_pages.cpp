@@ -3,37 +3,14 @@
 #include <string_view>
 
 #include "commands/edit/property/light_camera_records.h"
+#include "commands/edit/property/page_controls.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
 namespace commands::edit::property {
 
-namespace {
-
-using ui::ControlDecl;
 using ui::ControlKind;
-
-ControlDecl Label(const char* text, unsigned flags = 0) {
-  return {ControlKind::Label, -1, text, "", flags};
-}
-ControlDecl Field(int id, const char* role, unsigned flags = 0) {
-  return {ControlKind::Edit, id, "", role, flags, 12};
-}
-ControlDecl Shown(int id, const char* role) {
-  return {ControlKind::Edit, id, "", role, ui::kControlReadOnly, 12};
-}
-
-ui::DialogTemplate MakeTemplate(int id, std::vector<ControlDecl> controls) {
-  controls.push_back(Label("選択された個数："));
-  controls.push_back({ControlKind::Label, kCountText, "", "", ui::kControlSameRow});
-  ui::DialogTemplate t;
-  t.id = id;
-  t.controls = std::move(controls);
-  return t;
-}
-
-}  // namespace
 
 std::string LightKindText(int kind) {
   switch (kind) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "commands/edit/property/page_controls.h"
 #include "platform/cp932.h"
 #include "platform/user_services.h"
 #include "text/font_list.h"
@@ -13,7 +14,6 @@ namespace commands::edit::property {
 
 namespace {
 
-using ui::ControlDecl;
 using ui::ControlKind;
 
 // The string is stored with CR LF line breaks; the edit shows bare LFs.
@@ -41,40 +41,30 @@ constexpr const char* kOrigins[] = {"左下", "中央下", "右下", "左中", "
 }  // namespace
 
 const ui::DialogTemplate& CPropTextPage::Template() {
-  static const ui::DialogTemplate kTemplate = [] {
-    auto label = [](const char* text) { return ControlDecl{ControlKind::Label, -1, text, ""}; };
-    auto field = [](int id, const char* role, unsigned flags = 0) {
-      return ControlDecl{ControlKind::Edit, id, "", role, flags, 12};
-    };
-    ui::DialogTemplate t;
-    t.id = kTemplateId;
-    t.controls = {
-        label("位置(&I):"),
-        field(kTextX, "x"),
-        field(kTextY, "y", ui::kControlSameRow),
-        label("原点(&O):"),
+  static const ui::DialogTemplate kTemplate = MakeTemplate(
+      kTemplateId, {
+        Label("位置(&I):"),
+        Field(kTextX, "x"),
+        Field(kTextY, "y", ui::kControlSameRow),
+        Label("原点(&O):"),
         {ControlKind::ComboBox, kTextOrigin, "", "origin of the text", 0, 12},
-        label("高さ(&H):"),
-        field(kTextHeight, "character height"),
-        label("幅(&W):"),
-        field(kTextWidth, "character width"),
-        label("間隔(&P):"),
-        field(kTextSpacing, "character spacing"),
-        label("改行幅(&L):"),
-        field(kTextLinePitch, "line spacing"),
-        label("回転(&R):"),
-        field(kTextRotation, "rotation in degrees"),
-        label("傾き(&K):"),
-        field(kTextSlant, "slant in degrees"),
-        label("フォント(&F):"),
+        Label("高さ(&H):"),
+        Field(kTextHeight, "character height"),
+        Label("幅(&W):"),
+        Field(kTextWidth, "character width"),
+        Label("間隔(&P):"),
+        Field(kTextSpacing, "character spacing"),
+        Label("改行幅(&L):"),
+        Field(kTextLinePitch, "line spacing"),
+        Label("回転(&R):"),
+        Field(kTextRotation, "rotation in degrees"),
+        Label("傾き(&K):"),
+        Field(kTextSlant, "slant in degrees"),
+        Label("フォント(&F):"),
         {ControlKind::EditCombo, kTextFont, "", "font face", ui::kControlOwnerDrawn, 24},
-        label("文字列(&T):"),
+        Label("文字列(&T):"),
         {ControlKind::MultiEdit, kTextString, "", "the string", 0, 40, 5},
-        label("選択された個数："),
-        {ControlKind::Label, kCountText, "", "", ui::kControlSameRow},
-    };
-    return t;
-  }();
+    });
   return kTemplate;
 }
 

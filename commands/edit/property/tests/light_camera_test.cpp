@@ -39,19 +39,11 @@ int AddCamera(document::COrvaneDoc& doc, const char* name, double eye_z, double 
 
 class LightCameraTest : public ::testing::Test {
  protected:
-  // Opens the sheet on the tab with this text.
   ui::DialogModel* Open(PropertyHarness& harness, const char* tab) {
-    if (!harness.StartMenu(PropertyHarness::kPropertyId) || harness.Sheet() == nullptr)
-      return nullptr;
-    const std::vector<std::string> tabs =
-        harness.Sheet()->Control(CEntityPropertySheet::kTabs).items;
-    for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
-      if (tabs[i] == tab && harness.DialogSelectTab(i)) return harness.Sheet()->ShownPage();
-    return nullptr;
+    return harness.OpenSheetOn(tab);
   }
   void Enter(PropertyHarness& harness, int id, const std::string& text) {
-    ASSERT_TRUE(harness.DialogPageSetText(id, text));
-    harness.Sheet()->ShownPage()->UserLeaveControl(id);
+    ASSERT_TRUE(harness.EnterInPage(id, text));
   }
   std::vector<int> LightNumbers(PropertyHarness& harness) {
     std::vector<int> numbers;

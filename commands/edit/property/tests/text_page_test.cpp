@@ -27,18 +27,8 @@ class TextPageTest : public ::testing::Test {
     text::GetTextStringRaw(head, 64, &s);
     return s;
   }
-  // Opens the sheet on the text tab.
-  ui::DialogModel* OpenTexts() {
-    if (!h.StartMenu(PropertyHarness::kPropertyId) || h.Sheet() == nullptr) return nullptr;
-    const std::vector<std::string> tabs = h.Sheet()->Control(CEntityPropertySheet::kTabs).items;
-    for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
-      if (tabs[i] == "文字" && h.DialogSelectTab(i)) return h.Sheet()->ShownPage();
-    return nullptr;
-  }
-  void Enter(int id, const std::string& text) {
-    ASSERT_TRUE(h.DialogPageSetText(id, text));
-    h.Sheet()->ShownPage()->UserLeaveControl(id);
-  }
+  ui::DialogModel* OpenTexts() { return h.OpenSheetOn("文字"); }
+  void Enter(int id, const std::string& text) { ASSERT_TRUE(h.EnterInPage(id, text)); }
   PropertyHarness h;
 };
 
