@@ -75,7 +75,29 @@ void DialogModel::SetText(int id, std::string_view text) {
 }
 
 void DialogModel::SetChecked(int id, bool checked) {
-  Mutable(id).checked = checked;
+  ControlState& state = Mutable(id);
+  state.checked = checked;
+  state.indeterminate = false;
+  Changed(id);
+}
+
+void DialogModel::SetThreeState(int id, bool three_state) {
+  ControlState& state = Mutable(id);
+  state.three_state = three_state;
+  if (!three_state) state.indeterminate = false;
+  Changed(id);
+}
+
+int DialogModel::GetCheckState(int id) const {
+  const ControlState& state = Control(id);
+  if (state.three_state && state.indeterminate) return kIndeterminate;
+  return state.checked ? kChecked : kUnchecked;
+}
+
+void DialogModel::SetCheckState(int id, int check_state) {
+  ControlState& state = Mutable(id);
+  state.checked = check_state == kChecked;
+  state.indeterminate = state.three_state && check_state == kIndeterminate;
   Changed(id);
 }
 
@@ -201,7 +223,14 @@ void DialogModel::UserSetText(int id, std::string_view text) {
 }
 
 void DialogModel::UserSetChecked(int id, bool checked) {
-  Mutable(id).checked = checked;
+  ControlState& state = Mutable(id);
+  if (state.three_state) {
+    // The box steps clear, ticked, indeterminate; the window shows the step
+    // the model took.
+    SetCheckState(id, (GetCheckState(id) + 1) % 3);
+  } else {
+    state.checked = checked;
+  }
   if (open_) OnControlChanged(id);
 }
 
@@ -341,11 +370,15 @@ void DialogModel::ExchangeText(bool save, int id, std::string* value) {
 }
 
 void DialogModel::ExchangeCheck(bool save, int id, int* value) {
+  // A three-state box exchanges 2 for its third state.
   if (!save) {
-    SetChecked(id, *value != 0);
+    if (Control(id).three_state)
+      SetCheckState(id, *value);
+    else
+      SetChecked(id, *value != 0);
     return;
   }
-  *value = Checked(id) ? 1 : 0;
+  *value = GetCheckState(id);
 }
 
 }  // namespace ui

@@ -22,9 +22,16 @@ namespace ui {
 struct SpinEditState;  // ui/spin.h
 struct Rect;           // ui/canvas.h
 
+// The states of a check box; kIndeterminate only on a three-state box.
+enum CheckState : int { kUnchecked = 0, kChecked = 1, kIndeterminate = 2 };
+
 struct ControlState {
   std::string text;  // UTF-8
   bool checked = false;
+  // A three-state check box, and its third state (shown greyed; `checked`
+  // is then false).
+  bool three_state = false;
+  bool indeterminate = false;
   bool enabled = true;
   bool visible = true;
   std::vector<std::string> items;  // list and combo items
@@ -82,7 +89,16 @@ class DialogModel {
   std::string Text(int id) const { return Control(id).text; }
   void SetText(int id, std::string_view text);
   bool Checked(int id) const { return Control(id).checked; }
+  // Ticks or clears a box (a three-state box leaves its third state).
   void SetChecked(int id, bool checked);
+  // Makes a check box three-state, or two-state again (then not
+  // indeterminate). A click on a three-state box steps clear, ticked,
+  // indeterminate, clear.
+  void SetThreeState(int id, bool three_state);
+  // kUnchecked, kChecked or kIndeterminate; the last only for a three-state
+  // box (a two-state box asked for it is cleared).
+  int GetCheckState(int id) const;
+  void SetCheckState(int id, int state);
   bool Enabled(int id) const { return Control(id).enabled; }
   void SetEnabled(int id, bool enabled);
   bool Visible(int id) const { return Control(id).visible; }
@@ -107,7 +123,8 @@ class DialogModel {
   // the press.
   void PressButton(int id, bool ctrl_held = false);
   static bool PressedWithCtrl();
-  // The user typed into, checked or selected in a control.
+  // The user typed into, checked or selected in a control. A click on a
+  // three-state box steps it to its next state, whatever `checked` says.
   void UserSetText(int id, std::string_view text);
   void UserSetChecked(int id, bool checked);
   void UserSelect(int id, int index);

@@ -9,6 +9,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
@@ -25,9 +26,12 @@
 #include "commands/edit/property/qt/property_sheet_widgets.h"
 #include "document/dimensions.h"
 #include "document/tests/dimension_fixture.h"
+#include "commands/edit/property/text_page.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
+#include "text/font_list.h"
+#include "text/text_string.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/small_controls.h"
 #include "view/qt/drawing_view_input.h"
@@ -291,6 +295,47 @@ TEST_F(PropertyInWindowTest, FilledCircleAtBothEndsWithCtrlAndOneUndo) {
   EXPECT_EQ(undone.arrow2, 4);
   EXPECT_EQ(undone.packages, 1);
   EXPECT_TRUE(undone.linked);
+}
+
+// Two texts selected, the "文字" tab: the font field is the font list with
+// its faces; "Arial" chosen in it and a string typed, OK: both texts take
+// the face and the string.
+TEST_F(PropertyInWindowTest, FontAndStringOfTwoTextsThroughTheSheet) {
+  text::ScopedFontList fonts({{"Arial", text::kTrueTypeFontType, 0, 2}});
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  for (double y : {0.0, 20.0}) {
+    const int text = doc.AddText(y == 0 ? "one" : "two", 0, y, 3);
+    doc.SetPrimitiveFlags(text, geometry::kFlagSelected, 1);
+  }
+  doc.CountSelected();
+  ui::DialogWidget* page = OpenSheetAt(frame, 1, "文字");
+  ASSERT_NE(page, nullptr);
+  auto* faces = qobject_cast<ui::FontCombo*>(page->ControlWidget(prop::kTextFont));
+  ASSERT_NE(faces, nullptr);
+  ASSERT_EQ(faces->count(), 2);
+  EXPECT_EQ(faces->currentText().toStdString(), "VEL-MOR");
+  const int arial = faces->findText("Arial");
+  ASSERT_GE(arial, 0);
+  faces->setCurrentIndex(arial);
+  auto* string = qobject_cast<QPlainTextEdit*>(page->ControlWidget(prop::kTextString));
+  ASSERT_NE(string, nullptr);
+  EXPECT_TRUE(string->toPlainText().isEmpty());  // the strings differ
+  string->setPlainText("both\nlines");
+  PressDialogButton(sheet, 1);
+  int changed = 0;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    const geometry::PrimitiveRecord* r = doc.records() + p.index;
+    if (r->type() != geometry::OBJ_TEXT) continue;
+    EXPECT_EQ(geometry::GetText(r, f::text::facename), "Arial");
+    std::string stored;
+    text::GetTextStringRaw(r, p.count, &stored);
+    EXPECT_EQ(stored, "both\r\nlines");
+    ++changed;
+  }
+  EXPECT_EQ(changed, 2);
 }
 
 }  // namespace

@@ -481,7 +481,18 @@ void DialogWidget::Sync(int id) {
     label->setText(text);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     if (!text.isEmpty()) button->setText(text);
-    if (button->isCheckable()) button->setChecked(state.checked);
+    // A box the model made three-state mirrors all three states; a box it
+    // never did is left to set its tristate mode itself, as before.
+    auto* box = qobject_cast<QCheckBox*>(button);
+    if (box && (state.three_state || box->property("orvThreeState").toBool())) {
+      box->setProperty("orvThreeState", state.three_state);
+      box->setTristate(state.three_state);
+      box->setCheckState(state.three_state && state.indeterminate ? Qt::PartiallyChecked
+                         : state.checked                          ? Qt::Checked
+                                                                  : Qt::Unchecked);
+    } else if (button->isCheckable()) {
+      button->setChecked(state.checked);
+    }
   } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
     if (list->count() != static_cast<int>(state.items.size())) {
       list->clear();

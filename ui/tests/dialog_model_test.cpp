@@ -138,5 +138,42 @@ TEST(DialogTemplates, MnemonicsAndLookup) {
   }
 }
 
+TEST_F(DialogModelTest, ThreeStateCheckBox) {
+  LengthDialog dialog;
+  dialog.Open();
+  // Two-state: a click sets what it says; the third state cannot be set.
+  dialog.UserSetChecked(10, true);
+  EXPECT_EQ(dialog.GetCheckState(10), kChecked);
+  dialog.SetCheckState(10, kIndeterminate);
+  EXPECT_EQ(dialog.GetCheckState(10), kUnchecked);
+  // Three-state: clicks step clear, ticked, indeterminate, clear, and the
+  // control handler sees each step.
+  dialog.SetThreeState(10, true);
+  dialog.SetCheckState(10, kIndeterminate);
+  EXPECT_EQ(dialog.GetCheckState(10), kIndeterminate);
+  EXPECT_FALSE(dialog.Checked(10));
+  const int steps[] = {kUnchecked, kChecked, kIndeterminate, kUnchecked};
+  for (int expected : steps) {
+    dialog.UserSetChecked(10, true);
+    EXPECT_EQ(dialog.GetCheckState(10), expected);
+    EXPECT_EQ(dialog.Enabled(11), expected == kChecked);
+  }
+  // Ticking or clearing leaves the third state; so does going two-state.
+  dialog.SetCheckState(10, kIndeterminate);
+  dialog.SetChecked(10, true);
+  EXPECT_EQ(dialog.GetCheckState(10), kChecked);
+  dialog.SetCheckState(10, kIndeterminate);
+  dialog.SetThreeState(10, false);
+  EXPECT_EQ(dialog.GetCheckState(10), kUnchecked);
+  // Data exchange carries the third state as 2.
+  dialog.SetThreeState(10, true);
+  dialog.SetCheckState(10, kIndeterminate);
+  ASSERT_TRUE(dialog.UpdateData(true));
+  EXPECT_EQ(dialog.use_length, 2);
+  dialog.use_length = 1;
+  dialog.UpdateData(false);
+  EXPECT_EQ(dialog.GetCheckState(10), kChecked);
+}
+
 }  // namespace
 }  // namespace ui

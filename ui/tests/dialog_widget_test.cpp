@@ -7,6 +7,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -271,6 +272,38 @@ TEST_F(DialogWidgetTest, OptionDialogOnScreenClosesThroughTheApplication) {
   SetCommandDialogHost(nullptr, nullptr);
   SetModalRunner(nullptr);
   SetDialogViewFactory(nullptr);
+}
+
+TEST_F(DialogWidgetTest, ThreeStateCheckBoxMirrorsBothWays) {
+  const DialogTemplate t{9004, "", {{ControlKind::CheckBox, 7, "境界線", "", 0, 0, 0}}};
+  DialogModel dialog(t);
+  dialog.Open();
+  DialogWidget widget(dialog);
+  auto* box = qobject_cast<QCheckBox*>(widget.ControlWidget(7));
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(box->isTristate());
+  // The model's third state is shown greyed.
+  dialog.SetThreeState(7, true);
+  dialog.SetCheckState(7, kIndeterminate);
+  EXPECT_TRUE(box->isTristate());
+  EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+  // Clicks step the model, and the box shows the model's step.
+  const struct {
+    int model;
+    Qt::CheckState shown;
+  } steps[] = {{kUnchecked, Qt::Unchecked}, {kChecked, Qt::Checked},
+               {kIndeterminate, Qt::PartiallyChecked}};
+  for (const auto& step : steps) {
+    box->click();
+    EXPECT_EQ(dialog.GetCheckState(7), step.model);
+    EXPECT_EQ(box->checkState(), step.shown);
+  }
+  // Two-state again: an ordinary box.
+  dialog.SetThreeState(7, false);
+  EXPECT_FALSE(box->isTristate());
+  EXPECT_EQ(box->checkState(), Qt::Unchecked);
+  box->click();
+  EXPECT_EQ(dialog.GetCheckState(7), kChecked);
 }
 
 }  // namespace

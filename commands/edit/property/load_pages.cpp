@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/edit/property/dimension_records.h"
+#include "commands/edit/property/light_camera_records.h"
 #include "commands/edit/property/page_data_io.h"
 #include "commands/edit/property/record_fields.h"
 #include "document/orvane_doc.h"
@@ -45,15 +46,6 @@ bool TakesPart(const document::COrvaneDoc& doc, const PrimitiveRecord& head) {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// A primitive missing records its kind has: every value shows empty.
-template <typename Block>
-bool Short(const PrimitiveSpan& p, int needed, Block* block) {
-  if (p.count >= needed) return false;
-  for (std::int32_t& s : block->state) s = kFieldMixed;
-  return true;
-}
-
 
 // The fill pair of a polyline, circle or ellipse; false for other kinds or
 // when the record holding it is missing.
@@ -103,8 +95,8 @@ class Loader {
         case geometry::OBJ_3DPOLY: Polyline3D(head, p); break;
         case geometry::OBJ_3DHOLE: HolePolygon(head, p); break;
         case geometry::OBJ_PACKAGE: Package(head, p); break;
-        case geometry::OBJ_LIGHT: ++pages_.lights.count; break;
-        case geometry::OBJ_CAMERA: ++pages_.cameras.count; break;
+        case geometry::OBJ_LIGHT: LoadLight(doc_, head, p.count, &pages_.lights); break;
+        case geometry::OBJ_CAMERA: LoadCamera(head, p.count, &pages_.cameras); break;
         case geometry::OBJ_OVERLAY: LoadOverlay(head, p.count, &pages_.overlays); break;
         case geometry::OBJ_SYMBOL: LoadSymbol(head, p.count, &pages_.symbols); break;
         case geometry::OBJ_IMAGE: LoadImage(head, p.count, &pages_.images); break;
@@ -119,7 +111,7 @@ class Loader {
   void Text(const PrimitiveRecord* head, const PrimitiveSpan& p) {
     TextPageData& b = pages_.texts;
     const bool first = b.count++ == 0;
-    if (Short(p, 4, &b)) return;
+    if (Short(p.count, 4, &b)) return;
     LoadTextFields(head, p.count, first, &b, &pages_.text_string);
   }
 
@@ -175,7 +167,7 @@ class Loader {
   void Circle(const PrimitiveRecord* head, const PrimitiveSpan& p) {
     CirclePageData& b = pages_.circles;
     const bool first = b.count++ == 0;
-    if (Short(p, 2, &b)) return;
+    if (Short(p.count, 2, &b)) return;
     const double r = Get(head, f::circle::r);
     Take(first, Get(head, f::circle::x), &b.x, &b.state[b.kX]);
     Take(first, Get(head, f::circle::y), &b.y, &b.state[b.kY]);
@@ -188,7 +180,7 @@ class Loader {
   void Arc(const PrimitiveRecord* head, const PrimitiveSpan& p) {
     ArcPageData& b = pages_.arcs;
     const bool first = b.count++ == 0;
-    if (Short(p, 2, &b)) return;
+    if (Short(p.count, 2, &b)) return;
     const double r = Get(head, f::circle::r);
     const double s = Get(head, f::circle::sdeg), e = Get(head, f::circle::edeg);
     const double sweep = e - s + (s >= e ? 360.0 : 0.0);
@@ -204,7 +196,7 @@ class Loader {
   void Ellipse(const PrimitiveRecord* head, const PrimitiveSpan& p) {
     EllipsePageData& b = pages_.ellipses;
     const bool first = b.count++ == 0;
-    if (Short(p, 2, &b)) return;
+    if (Short(p.count, 2, &b)) return;
     double perimeter = 0, area = 0;
     document::GetRecordLength(head, p.count, &perimeter);
     document::GetRecordArea(head, p.count, &area);
@@ -222,7 +214,7 @@ class Loader {
   void EllipticArc(const PrimitiveRecord* head, const PrimitiveSpan& p) {
     EllipticArcPageData& b = pages_.elliptic_arcs;
     const bool first = b.count++ == 0;
-    if (Short(p, 2, &b)) return;
+    if (Short(p.count, 2, &b)) return;
     const double xr = Get(head, f::ellipse::xr), yr = Get(head, f::ellipse::yr);
     const double s = Get(head, f::ellipse::sdeg), e = Get(head, f::ellipse::edeg);
     double length = 0;
@@ -270,7 +262,7 @@ class Loader {
     BlockPageData& b = pages_.blocks;
     using B = BlockPageData;
     const bool first = b.count++ == 0;
-    if (Short(p, 2, &b)) return;
+    if (Short(p.count, 2, &b)) return;
     const bool is_3d = p.count >= 3;
     const std::string name = geometry::GetText(head, {0, 32, 32});
     auto at = [head](int offset) { return head[offset / 64].Get<double>(offset % 64); };

@@ -128,7 +128,8 @@ bool PropertyPages::HasChanges() const {
          AnyChanged(texts.state, {0, 1, 2, 3, 4, 5, 6, 7, 8, TextPageData::kFaceName,
                                   TextPageData::kText}) ||
          overlays.HasChanges() || symbols.HasChanges() || images.HasChanges() ||
-         DimensionPagesChanged(*this);
+         AnyChanged(lights.state, {0, 1, 2, 3, 4, 5, LightPageData::kNumber}) ||
+         AnyChanged(cameras.state, {0, 1, 2, 3, 4, 5, 6, 7}) || DimensionPagesChanged(*this);
 }
 
 }  // namespace commands::edit::property

@@ -220,12 +220,32 @@ struct PackagePageData {
   std::int32_t state[kFields];
 };
 
-// Lights and cameras: counted only, so far.
+// Light entities: the light of the drawing's light table they place, and
+// their position and target. The kind and name are the table's, shown only.
 struct LightPageData {
+  enum Field { kX0, kY0, kZ0, kX1, kY1, kZ1, kNumber, kKind, kName, kFields };
+  static constexpr int kNameBytes = 32;  // NUL-terminated, as in the table
   std::int32_t count;
+  std::int32_t number;  // 1..200
+  std::int32_t kind;    // 1 parallel, 2 point, 4 spot; anything else: not in use
+  char name[kNameBytes];
+  double x0, y0, z0, x1, y1, z1;
+  std::int32_t state[kFields];
+  std::int32_t op[6];
 };
+
+// Cameras: eye, target, focus and bank; the type and name are shown only
+// (the name for a single camera).
 struct CameraPageData {
+  enum Field { kFocus, kBank, kEyeX, kEyeY, kEyeZ, kTargetX, kTargetY, kTargetZ, kType, kName,
+               kFields };
+  static constexpr int kNameBytes = 32;
   std::int32_t count;
+  std::int32_t type;
+  char name[kNameBytes];  // CP932, NUL-terminated
+  double focus, bank, eye_x, eye_y, eye_z, target_x, target_y, target_z;
+  std::int32_t state[kFields];
+  std::int32_t op[8];
 };
 
 }  // namespace commands::edit::property

@@ -8,6 +8,9 @@
 
 #include "commands/edit/property/field_text.h"
 #include "commands/edit/property/reference_pages.h"
+#include "commands/edit/property/light_camera_pages.h"
+#include "commands/edit/property/page_controls.h"
+#include "commands/edit/property/text_page.h"
 #include "commands/layer/attribute_boxes.h"
 #include "platform/numbers.h"
 #include "document/block_table.h"
@@ -27,31 +30,9 @@ constexpr int kCustomFill = 253;
 using ui::ControlKind;
 using ui::ControlDecl;
 
-ControlDecl Label(const char* text, unsigned flags = 0) {
-  return {ControlKind::Label, -1, text, "", flags};
-}
-ControlDecl Field(int id, const char* role, unsigned flags = 0) {
-  return {ControlKind::Edit, id, "", role, flags, 12};
-}
 // An up-down button beside the field before it.
 ControlDecl UpDown(int id, const char* role) {
   return {ControlKind::Picture, id, "", role, ui::kControlSameRow};
-}
-ControlDecl Shown(int id, const char* role) {
-  return {ControlKind::Edit, id, "", role, ui::kControlReadOnly, 12};
-}
-// The closing row of every page: the number of primitives of the kind.
-void AddCount(std::vector<ControlDecl>* controls) {
-  controls->push_back(Label("選択された個数："));
-  controls->push_back({ControlKind::Label, kCountText, "", "", ui::kControlSameRow});
-}
-
-ui::DialogTemplate MakeTemplate(int id, std::vector<ControlDecl> controls) {
-  AddCount(&controls);
-  ui::DialogTemplate t;
-  t.id = id;
-  t.controls = std::move(controls);
-  return t;
 }
 
 }  // namespace
@@ -748,6 +729,9 @@ void RegisterPropertyPages() {
   RegisterPropertyPage(kSlotEllipses, [] { return std::make_unique<CEllipsePropPage>(); });
   RegisterPropertyPage(kSlotEllipticArcs, [] { return std::make_unique<CEllipticArcPropPage>(); });
   RegisterPropertyPage(kSlotHolePolygons, [] { return std::make_unique<CHolePolygonPropPage>(); });
+  RegisterPropertyPage(kSlotTexts, [] { return std::make_unique<CPropTextPage>(); });
+  RegisterPropertyPage(kSlotLights, [] { return std::make_unique<CPropLightPage>(); });
+  RegisterPropertyPage(kSlotCameras, [] { return std::make_unique<CPropCameraPage>(); });
   RegisterReferencePages();
 }
 

@@ -124,11 +124,10 @@ void PropertyPage::Show(const Binding& b) {
       break;
     case Kind::kCheck: {
       // Mixed values make the box three-state, showing the indeterminate
-      // mark (kept by the page; the box shows it unticked).
+      // mark.
       const std::int32_t v = *static_cast<std::int32_t*>(b.value);
-      const int shown = mixed ? 2 : v == 1 ? 1 : 0;
-      check_states_[b.id] = {mixed, shown};
-      SetChecked(b.id, shown == 1);
+      SetThreeState(b.id, mixed);
+      SetCheckState(b.id, mixed ? ui::kIndeterminate : v == 1 ? ui::kChecked : ui::kUnchecked);
       break;
     }
   }
@@ -136,7 +135,6 @@ void PropertyPage::Show(const Binding& b) {
 
 void PropertyPage::OnInitDialog() {
   bindings_.clear();
-  check_states_.clear();
   pending_ = -1;
   BindFields();
   // What the page shows is no change of the user's.
@@ -168,15 +166,13 @@ void PropertyPage::OnControlChanged(int id) {
       pending_ = id;
       break;
     case Kind::kCheck: {
-      // A three-state box steps clear, ticked, indeterminate at each click.
-      CheckBoxState& box = check_states_[id];
-      box.shown = box.three_state ? (box.shown + 1) % 3 : (Checked(id) ? 1 : 0);
-      if (box.three_state) SetChecked(id, box.shown == 1);
-      if (box.shown == 2) {
+      // A three-state box left indeterminate changes nothing.
+      const int shown = GetCheckState(id);
+      if (shown == ui::kIndeterminate) {
         *b->state = kFieldMixed;
       } else {
         *b->state = kFieldChanged;
-        *static_cast<std::int32_t*>(b->value) = box.shown;
+        *static_cast<std::int32_t*>(b->value) = shown;
       }
       break;
     }

@@ -13,7 +13,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +60,8 @@ class PropertyPage : public ui::DialogModel {
   void BindShownInteger(int id, const std::int32_t* value, const std::int32_t* state);
   // A transparency: typed as a percentage, kept as 0..255.
   void BindPercent(int id, std::int32_t* value, std::int32_t* state);
-  // A check box of 0 or 1; one showing mixed values is three-state.
+  // A check box of 0 or 1; one showing mixed values is three-state, and
+  // left indeterminate it changes nothing.
   void BindCheck(int id, std::int32_t* value, std::int32_t* state);
   // A drop-down list whose item i stands for codes[i].
   void BindList(int id, std::int32_t* value, std::int32_t* state, std::vector<std::int32_t> codes);
@@ -93,16 +93,8 @@ class PropertyPage : public ui::DialogModel {
   Binding* Find(int id);
   void Show(const Binding& b);
 
-  // A check box's three states: 0 clear, 1 ticked, 2 indeterminate (only
-  // for a box whose values were mixed).
-  struct CheckBoxState {
-    bool three_state = false;
-    int shown = 0;
-  };
-
   int slot_;
   std::vector<Binding> bindings_;
-  std::map<int, CheckBoxState> check_states_;
   int pending_ = -1;
 };
 

@@ -2,15 +2,15 @@
 // block, and writing changed numbers through their operators.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 
 #include "commands/edit/property/page_data.h"
+#include "commands/edit/property/page_data_io.h"
+#include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
-
-namespace document {
-class COrvaneDoc;
-}
+#include "geometry/record_walk.h"
 
 namespace commands::edit::property {
 
@@ -21,6 +21,15 @@ void Take(bool first, double value, double* slot, std::int32_t* state);
 void Take(bool first, std::int32_t value, std::int32_t* slot, std::int32_t* state);
 
 inline bool Changed(const std::int32_t* state, int field) { return state[field] == kFieldChanged; }
+
+// A primitive of `count` records missing records its kind has: every value
+// shows empty.
+template <typename Block>
+bool Short(int count, int needed, Block* block) {
+  if (count >= needed) return false;
+  for (std::int32_t& s : block->state) s = kFieldMixed;
+  return true;
+}
 
 // What a written number must be: anything, an angle (brought into
 // 0..360) or positive (a result that is not is left as it was).
@@ -46,5 +55,21 @@ void WriteNumbers(geometry::PrimitiveRecord* head, int count, const std::int32_t
 // freed; an older one goes to the undo buffer, so that undo brings it back
 // with its owner.
 void DropGeneratedPart(document::COrvaneDoc* doc, int index);
+
+// Walks the primitives of `type` (0: all) that take part, by index, up to
+// the used count at the start (what a writer appends is not visited again);
+// the array may move between visits. visit(index, records).
+template <typename Visit>
+void ForEachTakingPart(document::COrvaneDoc* doc, int type, Visit visit) {
+  const int bound = doc->used_count();
+  for (int i = 0; i < bound && i < doc->used_count();) {
+    const geometry::PrimitiveRecord& r = doc->records()[i];
+    if (r.type() == geometry::EMARK) break;
+    const int step = geometry::RecordStep(r);
+    const int count = std::min(step, doc->used_count() - i);
+    if ((type == 0 || r.type() == type) && TakesPart(*doc, r)) visit(i, count);
+    i += step;
+  }
+}
 
 }  // namespace commands::edit::property

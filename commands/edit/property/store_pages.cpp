@@ -12,6 +12,7 @@
 
 #include "commands/edit/polyline_edit.h"
 #include "commands/edit/property/dimension_records.h"
+#include "commands/edit/property/light_camera_records.h"
 #include "commands/edit/property/page_data_io.h"
 #include "commands/edit/property/record_fields.h"
 #include "commands/edit/property/reference_records.h"
@@ -91,22 +92,6 @@ void StoreAttributesOf(PrimitiveRecord* head, int count, const AttributePageData
   if (!compound) return;
   for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count))
     StoreAttributesOf(head + m.index, m.count, a, options, depth + 1);
-}
-
-// Walks the primitives that take part, by index, up to the used count at the
-// start (what a writer appends is not visited again); the array may move
-// between visits.
-template <typename Visit>
-void ForEachTakingPart(document::COrvaneDoc* doc, int type, Visit visit) {
-  const int bound = doc->used_count();
-  for (int i = 0; i < bound && i < doc->used_count();) {
-    const PrimitiveRecord& r = doc->records()[i];
-    if (r.type() == geometry::EMARK) break;
-    const int step = geometry::RecordStep(r);
-    const int count = std::min(step, doc->used_count() - i);
-    if ((type == 0 || r.type() == type) && TakesPart(*doc, r)) visit(i, count);
-    i += step;
-  }
 }
 
 void StoreAttributes(document::COrvaneDoc* doc, const AttributePageData& a,
@@ -424,11 +409,12 @@ void StorePageData(document::COrvaneDoc* doc, const PropertyPages& pages,
   StoreObjects(doc, pages.objects);
   Store3DLines(doc, pages.lines_3d);
   Store3DPolylines(doc, pages.polylines_3d);
+  StoreLights(doc, pages.lights);
+  StoreCameras(doc, pages.cameras);
   StoreFileReferences(doc, pages);
   StoreDimensions(doc, pages);
   StoreLeaders(doc, pages);
-  // Lights and cameras are written by their own family; packages and faces
-  // with holes are only shown.
+  // Packages and faces with holes are only shown.
   doc->NoteRecordsChanged();
 }
 

@@ -7,6 +7,7 @@
 #include "commands/edit/property/property_pages.h"
 #include "commands/edit/property/property_sheet.h"
 #include "commands/edit/property/qt/reference_page_widgets.h"
+#include "commands/edit/property/text_page.h"
 #include "ui/qt/color_dialogs.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/page_tabs.h"
@@ -91,6 +92,37 @@ QWidget* AttributePageWidget(const ui::ControlDecl& control, ui::DialogModel& mo
   return combo;
 }
 
+// The text page's font list: the faces drawn with their kind picture and
+// the recent ones set apart, from the page's own list (which the model's
+// items mirror), taken afresh whenever the list is drawn or opened.
+class PageFontCombo : public ui::FontCombo {
+ public:
+  PageFontCombo(const CPropTextPage& page, QWidget* parent)
+      : ui::FontCombo(&kNoFonts, parent), page_(page) {
+    logic = page_.font_list();
+  }
+  void showPopup() override {
+    logic = page_.font_list();
+    ui::FontCombo::showPopup();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    logic = page_.font_list();
+    ui::FontCombo::paintEvent(event);
+  }
+
+ private:
+  static inline const std::vector<ui::FontEntry> kNoFonts;
+  const CPropTextPage& page_;
+};
+
+QWidget* TextPageWidget(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  auto* page = dynamic_cast<CPropTextPage*>(&model);
+  if (page == nullptr || control.id != kTextFont) return nullptr;
+  return new PageFontCombo(*page, parent);
+}
+
 }  // namespace
 
 void InstallPropertySheetWidgets() {
@@ -105,6 +137,7 @@ void InstallPropertySheetWidgets() {
         return ui::MakePageTabs(sheet, sheet, parent);
       });
   ui::DialogWidget::SetPictureFactory(CPropAttribPage::kTemplateId, AttributePageWidget);
+  ui::DialogWidget::SetPictureFactory(CPropTextPage::kTemplateId, TextPageWidget);
   InstallReferencePageWidgets();
   InstallDimensionPageWidgets();
 }

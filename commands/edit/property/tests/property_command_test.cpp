@@ -298,6 +298,7 @@ TEST_F(PropertyCommandTest, PolylinePageListsKindsAndRefusesDivisions) {
   EXPECT_EQ(h.beeps(), beeps + 1);
   // The hide-boundary box starts indeterminate and steps clear, ticked,
   // indeterminate: left there it changes nothing.
+  EXPECT_EQ(page->GetCheckState(kHideBoundary), ui::kIndeterminate);
   for (int click = 0; click < 3; ++click) ASSERT_TRUE(h.DialogPageSetChecked(kHideBoundary, true));
   page->UserSelect(kClosedList, 1);  // "いいえ"
   h.DialogOk();

@@ -2,12 +2,14 @@
 // for the property tests.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "command/testing/command_harness.h"
 #include "commands/edit/edit_commands.h"
 #include "commands/edit/property/page_data.h"
 #include "commands/edit/property/property_command.h"
+#include "commands/edit/property/property_sheet.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
@@ -48,6 +50,21 @@ class PropertyHarness : public command::testing::CommandHarness {
     const bool started = app().OnMenuCommand(id);
     RunUntilIdle();
     return started;
+  }
+  // PROPERTY started on the selection, the tab with this text shown: its
+  // page, or null.
+  ui::DialogModel* OpenSheetOn(const char* tab) {
+    if (!StartMenu(kPropertyId) || Sheet() == nullptr) return nullptr;
+    const std::vector<std::string> tabs = Sheet()->Control(CEntityPropertySheet::kTabs).items;
+    for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
+      if (tabs[i] == tab && DialogSelectTab(i)) return Sheet()->ShownPage();
+    return nullptr;
+  }
+  // Types into a field of the page on show and leaves the field.
+  bool EnterInPage(int id, const std::string& text) {
+    if (!DialogPageSetText(id, text)) return false;
+    Sheet()->ShownPage()->UserLeaveControl(id);
+    return true;
   }
   CProperty* Command() { return dynamic_cast<CProperty*>(app().current_command()); }
   CEntityPropertySheet* Sheet() {
