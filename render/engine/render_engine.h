@@ -1,0 +1,144 @@
+// The renderer of one picture of a drawing: the camera copied from a
+// drawing view, the rendered picture, the ray-trace settings, the scene of
+// one rendering and what a stopped rendering needs to resume. Every
+// ray-trace window embeds one; it runs on the window's render thread and
+// reaches the window only through RenderWindow.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "exchange/raster/dib_image.h"
+#include "render/engine/background.h"
+#include "render/engine/render_window.h"
+#include "render/engine/rt_values.h"
+
+namespace document {
+class COrvaneDoc;
+struct RenderTables;
+}  // namespace document
+namespace platform {
+class Profile;
+}
+
+namespace render::engine {
+
+// Render modes ("Raytrace"/"Render").
+enum RenderMode : int { kModeRayTrace = 0, kModeZBuffer = 1, kModeOpenGL = 2 };
+
+// Messages of the error log of missing pictures.
+inline constexpr int kMsgPictureMissing = 48203;     // "パス %1 が不正です\r\n"
+inline constexpr int kMsgBackgroundMissing = 48204;  // "背景画像のパス %1 が不正です.\r\n"
+
+// Whether the file a stored (CP932) picture path names exists.
+bool PictureFileExists(std::string_view cp932_path);
+
+// The log of the pictures that the materials (1 to the last slot; the base
+// material is not tested) and the background name but that do not exist;
+// empty when all exist.
+std::string MissingPictureLog(const document::RenderTables& tables);
+
+class RenderEngine {
+ public:
+  RenderEngine();
+  virtual ~RenderEngine();
+  RenderEngine(const RenderEngine&) = delete;
+  RenderEngine& operator=(const RenderEngine&) = delete;
+
+  // Records the document and the screen size and makes a blank picture of
+  // width × height at the bit count, 2834 pixels per metre. 0 without a
+  // window, else whether the picture was made.
+  int CreatePicture(RenderWindow* window, document::COrvaneDoc* doc, int width, int height,
+                    int bit_count);
+  // Runs `paint` on the picture while holding the picture lock.
+  void DrawPicture(const std::function<void(const exchange::raster::CDibImage&)>& paint);
+
+  // Reads the ambient light ("Render"/"AmbientLightRed", …: low 8 bits,
+  // the current value when absent) and renders by the mode: OpenGL for
+  // mode 2, ray tracing otherwise.
+  void Render(const platform::Profile& profile);
+  virtual void RayTrace();
+  virtual void RenderOpenGL();
+
+  // 1 when rendering may go on: nothing is missing, or the error log shown
+  // through the window was answered with "go on"; else the log's answer.
+  int CheckPictureFiles();
+  // Frees the scene of a rendering; safe when nothing was built.
+  void FreeScene();
+
+  // Loads the background pictures and derives their tile values; 1.
+  int PrepareBackground();
+  // Adds the colour of a missed ray times the weight to R, G, B: the fog
+  // colour when fog is on, else the background (its plain part only for
+  // primary rays). 1.
+  int BackgroundColor(const CRtVector& origin, const CRtVector& direction, int* r, int* g,
+                      int* b, double weight, bool primary, int column, int row) const;
+  // The renderer's dome coordinates (linear in elevation).
+  bool DomeCoords(const CRtVector& p, double* u, double* v) const {
+    return background_.DomeCoords(p, u, v);
+  }
+
+  // The document's rendering tables; null without a document.
+  const document::RenderTables* tables() const;
+
+  // --- State read by every stage of a rendering.
+  document::COrvaneDoc* document = nullptr;
+  RenderWindow* window = nullptr;
+  int render_left = 0, render_top = 0, render_right = 639, render_bottom = 479;
+  int screen_width = 640, screen_height = 480;
+  exchange::raster::CDibImage picture;
+  int scroll_x = 0, scroll_y = 0;
+  // The visible window of the source view.
+  double view_center_x = 0, view_center_y = 0, view_width = 0, view_height = 0;
+  double view_left = 0, view_right = 0, view_top = 0, view_bottom = 0;
+  double projection[3] = {0, 0, 0};  // the last: the perspective distance
+  CRtVector eye, target, view_direction;
+  CRtVector axis_u, axis_v, axis_w;
+  CRtVector rotation_a, rotation_b, rotation_c;  // camera space to world
+  int perspective = 1;
+  double focal_distance = 35.0;
+  double horizontal_scale = 1.0, vertical_scale = 1.0;
+  double pixel_width = 1.0, pixel_height = 1.0;
+  double offset_x = 0, offset_y = 0;
+  int resume_filter = 0;
+  int draw_back = 1;    // "DrawBack"
+  int mode = kModeRayTrace;  // "Render"
+  int reflexive = 3;    // "Reflexive"
+  // The scene grid (built per rendering).
+  std::vector<std::vector<int>> cells;
+  std::vector<CRtPlane> planes;
+  std::vector<CRtVector> projected;
+  std::vector<std::int32_t> face_slots;
+  CRtVector grid_max, grid_min, grid_center, cell_size;
+  std::array<std::vector<CRtTexture>, 4> picture_caches;  // texture, alpha, bump, reflection
+  std::array<int, 4> cache_capacity = {100, 100, 100, 100};
+  std::vector<CRtVector> x_bounds, y_bounds, z_bounds;
+  std::vector<CRtLight> lights;
+  int list_x = 50, list_y = 50, list_z = 50;
+  int layer_stride = 50 * 50;
+  int cell_count = 50 * 50 * 50;
+  int palette = 1;  // "Palette"
+  // Serialises painting the picture with replacing its palette.
+  std::mutex picture_lock;
+  std::unique_ptr<exchange::raster::CDibImage> filter_copy;
+  int anti = 0;  // "Anti": bit 0 supersampling, bit 1 post filter
+  int anti_width = 3, anti_height = 3;
+  int time_report = 0;  // "Time"
+  std::string error_log;
+  int alarm = 0;  // "Alarm"
+  std::string alarm_wav;  // "AlarmWav"
+  int current_material = 0;
+  std::uint8_t ambient_red = 255, ambient_green = 255, ambient_blue = 255;
+  BackgroundPictures background_pictures;
+
+ private:
+  BackgroundEvaluator background_{DomeRule::kElevation};
+  FogRecord fog_{};  // as the last PrepareBackground found it
+};
+
+}  // namespace render::engine
