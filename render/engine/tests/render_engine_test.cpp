@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +15,7 @@
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "platform/settings_store.h"
+#include "render/engine/ui_call_queue.h"
 
 namespace render::engine {
 namespace {
@@ -330,6 +335,51 @@ TEST_F(EngineBackgroundTest, EnvironmentPicturesAreLoadedByHemisphere) {
   engine.PrepareBackground();
   EXPECT_EQ(Missed({0.3, 0.1, -1}, 1.0, false), CRtColor(7, 8, 9));
   EXPECT_EQ(Missed({0.3, 0.1, 1}, 1.0, false), CRtColor()) << "its picture is missing";
+}
+
+}  // namespace
+}  // namespace render::engine
+
+namespace render::engine {
+namespace {
+
+// A window whose dialogs go through the user-interface queue, as the real
+// one's do: the engine's render thread waits for the answer while the test
+// thread, playing the user-interface thread, only pumps the queue.
+class QueuedWindow : public FakeWindow {
+ public:
+  int ShowErrorLog(const std::string& log, int continue_flag) override {
+    return queue.Call([=, this] { return FakeWindow::ShowErrorLog(log, continue_flag); }, 2);
+  }
+  UiCallQueue queue;
+};
+
+TEST(RenderEngineThreadTest, ErrorLogIsAnsweredOnTheUiThread) {
+  document::COrvaneDoc doc;
+  TempFolder folder;
+  MaterialRecord m = RecordFromBytes<MaterialRecord>(doc.reference_expansion().tables.material(1));
+  m.Texture.On = 1;
+  SetFieldText(m.Texture.Path, (folder.path() / "gone.bmp").string());
+  RecordToBytes(m, doc.reference_expansion().tables.material(1));
+
+  QueuedWindow window;
+  window.answer = 1;
+  RenderEngine engine;
+  engine.document = &doc;
+  engine.window = &window;
+  std::atomic<int> result = -1;
+  std::thread render_thread([&] { result = engine.CheckPictureFiles(); });
+  while (result == -1) {
+    window.queue.RunPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  render_thread.join();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(window.logs.size(), 1u);
+
+  // A window closing meanwhile frees the render thread: the rendering stops.
+  window.queue.Close();
+  EXPECT_EQ(engine.CheckPictureFiles(), 2);
 }
 
 }  // namespace
