@@ -16,6 +16,7 @@
 #include "document/orvane_doc.h"
 #include "platform/settings_store.h"
 #include "render/engine/ui_call_queue.h"
+#include "render/tests/render_test_support.h"
 
 namespace render::engine {
 namespace {
@@ -50,24 +51,7 @@ class RecordingEngine : public RenderEngine {
   std::vector<std::string> paths;
 };
 
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() /
-            ("orv_render_engine_" + std::to_string(::getpid()) + "_" + std::to_string(count_++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  static inline int count_ = 0;
-  fs::path path_;
-};
+using render::testing::TempFolder;
 
 TEST(RenderEngineTest, ConstructionValues) {
   RenderEngine engine;
