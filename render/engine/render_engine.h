@@ -83,6 +83,39 @@ class RenderEngine {
     return background_.DomeCoords(p, u, v);
   }
 
+  // --- The scene grid (built per rendering).
+  // Lays the grid over the extents widened by 1 unit on every side: corners,
+  // centre, cell size, boundaries (accumulated by addition) and empty cell
+  // lists. 0, nothing allocated, when ListX × ListY × ListZ is not a
+  // positive count within the memory budget.
+  int SetUpGrid(const CRtVector& extents_min, const CRtVector& extents_max);
+  // The element of cell (x, y, z), in 64 bits: x + z × ListX + y × stride.
+  std::int64_t CellIndex(int x, int y, int z) const {
+    return x + static_cast<std::int64_t>(z) * list_x + static_cast<std::int64_t>(y) * layer_stride;
+  }
+  // A box's corners in cells, as doubles (a zero cell size gives 0).
+  void BoundsToCells(const CRtVector& minimum, const CRtVector& maximum, CRtVector* min_cell,
+                     CRtVector* max_cell) const;
+  // Whether the plane (n·p + w = 0) passes through the cell: a corner within
+  // 1e-6 of it, or corners on both sides.
+  int PlaneCrossesCell(int x, int y, int z, const CRtPlane& plane) const;
+  // Enters face `face` (its plane at planes[face + 1]) into every cell of
+  // the range that its plane crosses, y outermost, x innermost. Cells
+  // outside the grid are never indexed.
+  void BinPolygon(int face, const CRtVector& min_cell, const CRtVector& max_cell);
+
+  // --- Lights.
+  // A light entity's copy of its LightRecord with the entity's points put
+  // in (a parallel light's unit direction and its opposite, a spot light's
+  // position, unit axis and cone cosines); false for a kind the renderer
+  // does not know or a parallel or spot light whose points coincide.
+  static bool ConvertLight(const LightRecord& slot, const CRtVector& first,
+                           const CRtVector& second, LightRecord* copy);
+  // The prepared lights from the converted copies, in order (the list is
+  // emptied); with none, the automatic light falling from above along the
+  // viewing direction turned by `auto_light_angle` degrees.
+  int PrepareLights(std::vector<LightRecord>* list, double auto_light_angle);
+
   // The document's rendering tables; null without a document.
   const document::RenderTables* tables() const;
 
