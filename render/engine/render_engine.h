@@ -104,6 +104,15 @@ class RenderEngine {
   // outside the grid are never indexed.
   void BinPolygon(int face, const CRtVector& min_cell, const CRtVector& max_cell);
 
+  // Builds the scene of the document for one rendering: the per-record
+  // tables, the grid with every face entered, the lights and the
+  // background. 1 when complete; 0 when the grid does not fit the memory
+  // budget (status 5, then 0, is posted) or the rendering was stopped.
+  int BuildScene();
+  // Walks the records: faces get their tables and are queued for binning,
+  // light entities join `light_list`. 0 when stopped.
+  int ConvertPrimitives(std::vector<LightRecord>* light_list);
+
   // --- Lights.
   // A light entity's copy of its LightRecord with the entity's points put
   // in (a parallel light's unit direction and its opposite, a spot light's
@@ -168,10 +177,25 @@ class RenderEngine {
   int current_material = 0;
   std::uint8_t ambient_red = 255, ambient_green = 255, ambient_blue = 255;
   BackgroundPictures background_pictures;
+  double auto_light_angle = 30;  // "Render"/"AutoLightAngle", degrees
 
  private:
   BackgroundEvaluator background_{DomeRule::kElevation};
   FogRecord fog_{};  // as the last PrepareBackground found it
+  // A converted face waiting to be binned, and the box of everything that
+  // must lie inside the grid.
+  struct PendingFace {
+    int face;
+    CRtVector minimum, maximum;
+  };
+  void ConvertFace(int k, int n, bool with_holes, int package);
+  void TakeLight(int m, std::vector<LightRecord>* light_list);
+  void Include(const CRtVector& minimum, const CRtVector& maximum);
+  std::vector<PendingFace> pending_faces_;
+  CRtVector scene_min_, scene_max_;
+  bool scene_box_empty_ = true;
+  // The running box of the current package's faces.
+  CRtVector package_min_, package_max_;
 };
 
 }  // namespace render::engine
