@@ -43,6 +43,16 @@ bool PictureFileExists(std::string_view cp932_path);
 // empty when all exist.
 std::string MissingPictureLog(const document::RenderTables& tables);
 
+// Where a ray is in its walk through the grid: its cell, the ray length
+// between two boundaries of each axis, the ray length from the origin to the
+// next boundary of each axis, and the direction of each step (x, y, z).
+struct GridWalk {
+  int cell[3] = {0, 0, 0};
+  double delta[3] = {0, 0, 0};
+  double next[3] = {0, 0, 0};
+  int step[3] = {0, 0, 0};
+};
+
 class RenderEngine {
  public:
   RenderEngine();
@@ -112,6 +122,34 @@ class RenderEngine {
   // Walks the records: faces get their tables and are queued for binning,
   // light entities join `light_list`. 0 when stopped.
   int ConvertPrimitives(std::vector<LightRecord>* light_list);
+
+  // --- The walk of a ray through the grid.
+  // 1 when the ray enters the grid (*inside: its origin is in it); the walk
+  // is measured from the origin even when the ray enters from outside.
+  int EnterGrid(const CRtVector& origin, const CRtVector& direction, GridWalk* walk,
+                int* inside) const;
+  // A parallel ray (a line): moves the origin onto the first near face of
+  // the grid (y, z, x) that the line meets; 0 when none.
+  int EnterGridParallel(CRtVector* origin, const CRtVector& direction) const;
+  int StartInsideGrid(const CRtVector& origin, const CRtVector& direction, GridWalk* walk) const;
+  int SetUpGridWalk(const CRtVector& origin, const CRtVector& direction, int cx, int cy, int cz,
+                    GridWalk* walk) const;
+  // The face the ray hits first, walking the cells from the walk's cell, or
+  // −1. On a hit: the point, its (u, 0, v) in the face's frame, the
+  // distance, and the walk's cell is the cell of the hit; the face moves to
+  // the front of that cell's list. `d2` and `o2` are |D|² and |O|².
+  int FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVector& origin,
+                      const CRtVector& direction, double d2, double o2, GridWalk* walk,
+                      double* distance, int excluded);
+  // (P − O)·D > 1e-6.
+  static bool IsAhead(const CRtVector& p, const CRtVector& d, const CRtVector& o) {
+    return (p - o).Dot(d) > 1e-6;
+  }
+  // P within the cell's bounds widened by 1e-6.
+  bool IsInCell(int cx, int cy, int cz, const CRtVector& p) const;
+  // P projected into the face's frame, inside its contours (even-odd rule,
+  // holes included; a point within 1e-6 of an edge is inside).
+  bool IsInsideFace(int face, const CRtVector& p, CRtVector* local) const;
 
   // --- Lights.
   // A light entity's copy of its LightRecord with the entity's points put

@@ -87,7 +87,10 @@ int RenderEngine::BuildScene() {
   }
   for (const PendingFace& f : pending_faces_) {
     CRtVector lo, hi;
-    BoundsToCells(f.minimum, f.maximum, &lo, &hi);
+    // Widened by the 1e-6 band, so that a face lying on a boundary plane
+    // is entered into the cells on both sides.
+    BoundsToCells(f.minimum - CRtVector(kBand, kBand, kBand),
+                  f.maximum + CRtVector(kBand, kBand, kBand), &lo, &hi);
     BinPolygon(f.face, lo, hi);
   }
   pending_faces_.clear();
