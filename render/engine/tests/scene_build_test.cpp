@@ -9,6 +9,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "render/engine/render_engine.h"
+#include "render/engine/render_expansion.h"
 #include "render/engine/tests/scene_fixtures.h"
 
 namespace render::engine {
@@ -131,6 +132,30 @@ TEST_F(SceneBuildTest, HiddenLayersAndPackages) {
   EXPECT_EQ(engine.planes[p].x, p + 1) << "the package's mapping frame";
   EXPECT_EQ(engine.planes[p].y, p + 2);
   EXPECT_EQ(engine.projected[p], CRtVector(5, 5, 7));
+}
+
+TEST_F(SceneBuildTest, ExpandedCopyKeepsPackagesForTheScene) {
+  HideLayer(3);
+  auto member = Contour({{1, 1, 7}, {9, 1, 7}, {9, 9, 7}, {1, 9, 7}}, 3);
+  std::vector<PrimitiveRecord> package(1);
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_attr(1);
+  package.insert(package.end(), member.begin(), member.end());
+  package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
+  Add(package);
+  const int loose = Add(Contour(kSquare, 3));  // hidden, in no package
+  {
+    RenderExpansion expansion(doc, true);
+    ASSERT_TRUE(expansion.active());
+    ASSERT_EQ(doc.records()[0].type(), geometry::OBJ_PACKAGE);
+    EXPECT_EQ(doc.records()[1].layer(), 3);
+    ASSERT_EQ(engine.BuildScene(), 1);
+    EXPECT_TRUE(InGrid(1));
+    EXPECT_EQ(engine.planes[0].x, 1) << "the package's mapping frame";
+    EXPECT_EQ(doc.used_count(), 6) << "the hidden loose face is not copied";
+  }
+  EXPECT_FALSE(doc.IsReferenceExpansionActive());
+  EXPECT_EQ(doc.used_count(), loose + 5);
 }
 
 TEST_F(SceneBuildTest, FacesAndLightsBeyondTheExtentsWidenTheGrid) {
