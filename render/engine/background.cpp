@@ -4,8 +4,7 @@
 #include <numbers>
 #include <string>
 
-#include "platform/cp932.h"
-#include "platform/paths.h"
+#include "document/references.h"
 
 namespace render::engine {
 
@@ -100,17 +99,10 @@ HemisphereMapping Derive(int kind, const double w[2], const double h[2], const d
 
 }  // namespace
 
-std::optional<std::filesystem::path> LocalPicturePath(std::string_view cp932_path) {
-  if (cp932_path.empty()) return std::nullopt;
-  std::string utf8;
-  if (!platform::TryCp932ToUtf8(cp932_path, &utf8)) return std::nullopt;
-  return platform::DefaultPathMapper().ToLocal(utf8);
-}
-
 namespace {
 void LoadPicture(std::string_view cp932_path, CDibImage* picture) {
   picture->Clear();
-  if (const auto local = LocalPicturePath(cp932_path)) picture->Load(*local);
+  if (const auto local = document::FindStoredFile(cp932_path)) picture->Load(*local);
 }
 }  // namespace
 

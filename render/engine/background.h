@@ -12,10 +12,6 @@
 // picture reads black.
 #pragma once
 
-#include <filesystem>
-#include <optional>
-#include <string_view>
-
 #include "exchange/raster/dib_image.h"
 #include "render/engine/rt_values.h"
 #include "render/files/render_records.h"
@@ -55,11 +51,6 @@ struct BackgroundPictures {
   exchange::raster::CDibImage upper[2];
   exchange::raster::CDibImage lower[2];
 };
-
-// The local file of a picture path stored in a record (CP932, as the
-// drawing's folder saw it), through the program's drive mapping; nothing for
-// an empty or undecodable path.
-std::optional<std::filesystem::path> LocalPicturePath(std::string_view cp932_path);
 
 // Loads the pictures the record names (clearing the others); a picture that
 // does not load stays empty and reads black.

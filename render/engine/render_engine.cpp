@@ -6,6 +6,7 @@
 
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
+#include "document/references.h"
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "render/files/render_records.h"
@@ -51,9 +52,7 @@ void CheckHemisphere(std::string* log, int kind, const char (&paths)[2][kBackPat
 }  // namespace
 
 bool PictureFileExists(std::string_view cp932_path) {
-  const auto local = LocalPicturePath(cp932_path);
-  std::error_code error;
-  return local && std::filesystem::exists(*local, error);
+  return document::FindStoredFile(cp932_path).has_value();
 }
 
 std::string MissingPictureLog(const document::RenderTables& tables) {

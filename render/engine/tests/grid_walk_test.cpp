@@ -14,21 +14,8 @@ namespace {
 
 using namespace scene_fixtures;
 
-class GridWalkTest : public ::testing::Test {
+class GridWalkTest : public SceneTest {
  protected:
-  GridWalkTest() {
-    EXPECT_EQ(doc.InitDrawingData(1000), 1);
-    engine.document = &doc;
-    engine.list_x = engine.list_y = engine.list_z = 4;
-    SetExtents({0, 0, 0}, {10, 10, 10});  // grid −1 … 11, cells 3 wide
-  }
-  void SetExtents(Point lo, Point hi) {
-    double* e = doc.extents();
-    e[0] = lo.x, e[1] = lo.y, e[2] = lo.z, e[3] = hi.x, e[4] = hi.y, e[5] = hi.z;
-  }
-  int Add(const std::vector<PrimitiveRecord>& records) {
-    return doc.AddPrimitive(static_cast<int>(records.size()), records.data());
-  }
   // The face a ray from O along D hits, or −1; with the walk's final cell.
   int Trace(const CRtVector& o, const CRtVector& d, GridWalk* walk = nullptr,
             CRtVector* hit = nullptr, int excluded = -1) {
@@ -63,8 +50,6 @@ class GridWalkTest : public ::testing::Test {
     }
     return out;
   }
-  document::COrvaneDoc doc;
-  RenderEngine engine;
 };
 
 const std::vector<Point> kSquare = {{2, 2, 5}, {8, 2, 5}, {8, 8, 5}, {2, 8, 5}};

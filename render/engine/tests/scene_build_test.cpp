@@ -18,22 +18,9 @@ namespace {
 using geometry::PrimitiveRecord;
 using namespace scene_fixtures;
 
-class SceneBuildTest : public ::testing::Test {
+class SceneBuildTest : public SceneTest {
  protected:
-  SceneBuildTest() {
-    EXPECT_EQ(doc.InitDrawingData(1000), 1);
-    engine.document = &doc;
-    engine.list_x = engine.list_y = engine.list_z = 4;
-    engine.eye = {0, 0, 100};
-    SetExtents({0, 0, 0}, {10, 10, 10});
-  }
-  void SetExtents(Point lo, Point hi) {
-    double* e = doc.extents();
-    e[0] = lo.x, e[1] = lo.y, e[2] = lo.z, e[3] = hi.x, e[4] = hi.y, e[5] = hi.z;
-  }
-  int Add(const std::vector<PrimitiveRecord>& records) {
-    return doc.AddPrimitive(static_cast<int>(records.size()), records.data());
-  }
+  SceneBuildTest() { engine.eye = {0, 0, 100}; }
   // Whether the face is in any cell.
   bool InGrid(int face) const {
     return std::any_of(engine.cells.begin(), engine.cells.end(), [&](const auto& list) {
@@ -44,8 +31,6 @@ class SceneBuildTest : public ::testing::Test {
     doc.layer_table()[layer].bytes[document::layer_entry::kFlags] |=
         document::layer_entry::kHidden;
   }
-  document::COrvaneDoc doc;
-  RenderEngine engine;
 };
 
 const std::vector<Point> kSquare = {{1, 1, 5}, {9, 1, 5}, {9, 9, 5}, {1, 9, 5}};

@@ -1,9 +1,13 @@
 // Faces and contours built record by record for the scene tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
+#include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
+#include "render/engine/render_engine.h"
 
 namespace render::engine::scene_fixtures {
 
@@ -43,5 +47,26 @@ inline std::vector<PrimitiveRecord> HoleFace(const std::vector<Point>& outer,
   records[0].set_nrec(static_cast<std::uint16_t>(records.size()));
   return records;
 }
+
+// A drawing of extents 0 … 10 on every axis and an engine over it with a
+// grid of 4 × 4 × 4 cells (−1 … 11, cells 3 wide).
+class SceneTest : public ::testing::Test {
+ protected:
+  SceneTest() {
+    EXPECT_EQ(doc.InitDrawingData(1000), 1);
+    engine.document = &doc;
+    engine.list_x = engine.list_y = engine.list_z = 4;
+    SetExtents({0, 0, 0}, {10, 10, 10});
+  }
+  void SetExtents(Point lo, Point hi) {
+    double* e = doc.extents();
+    e[0] = lo.x, e[1] = lo.y, e[2] = lo.z, e[3] = hi.x, e[4] = hi.y, e[5] = hi.z;
+  }
+  int Add(const std::vector<PrimitiveRecord>& records) {
+    return doc.AddPrimitive(static_cast<int>(records.size()), records.data());
+  }
+  document::COrvaneDoc doc;
+  RenderEngine engine;
+};
 
 }  // namespace render::engine::scene_fixtures
