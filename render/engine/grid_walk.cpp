@@ -153,9 +153,8 @@ bool RenderEngine::IsInsideFace(int face, const CRtVector& p, CRtVector* local) 
   const CRtVector origin(o.Get<double>(16), o.Get<double>(24), o.Get<double>(32));
   const CRtVector& u_axis = projected[face];
   const CRtVector& w_axis = projected[face + 1];
-  const CRtVector rel = p - origin;
-  const double pu = rel.Dot(u_axis), pv = rel.Dot(w_axis);
-  *local = {pu, 0, pv};
+  *local = ProjectToFrame2D(p - origin, u_axis, w_axis);
+  const double pu = local->x, pv = local->z;
 
   const int n = r[face].nrec();
   const int end = std::min(face + n, count);

@@ -123,6 +123,22 @@ class RenderEngine {
   // light entities join `light_list`. 0 when stopped.
   int ConvertPrimitives(std::vector<LightRecord>* light_list);
 
+  // A point relative to a face's frame origin in the frame: (·U, 0, ·W).
+  static CRtVector ProjectToFrame2D(const CRtVector& relative, const CRtVector& u,
+                                    const CRtVector& w) {
+    return {relative.Dot(u), 0, relative.Dot(w)};
+  }
+  // A vector in a frame with a third axis: (·U, ·third, ·W).
+  static CRtVector ProjectToFrame3D(const CRtVector& v, const CRtVector& u, const CRtVector& w,
+                                    const CRtVector& third) {
+    return {v.Dot(u), v.Dot(third), v.Dot(w)};
+  }
+  // The tangent frame of a face for bump mapping: rows of a 3 × 3 matrix
+  // whose columns are t (the edge of record `edge_record` within the plane
+  // of element `plane_element`, unit), n̂ × t and n̂. Untouched for a zero
+  // normal; t is (1, 0, 0) for a normal along y.
+  void FaceTangentFrame(int plane_element, int edge_record, double matrix[3][3]) const;
+
   // --- The walk of a ray through the grid.
   // 1 when the ray enters the grid (*inside: its origin is in it); the walk
   // is measured from the origin even when the ray enters from outside.

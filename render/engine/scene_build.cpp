@@ -195,8 +195,7 @@ void RenderEngine::ConvertFace(int k, int n, bool with_holes, int package) {
         projected[k + 1] = w_axis;
         planes[k + 2].Set(-normal.x, -normal.y, -normal.z, planes[k + 2].w);
         auto project = [&](int i) {
-          const CRtVector d = FirstPoint(r[i]) - origin;
-          projected[i] = {d.Dot(u_axis), 0, d.Dot(w_axis)};
+          projected[i] = ProjectToFrame2D(FirstPoint(r[i]) - origin, u_axis, w_axis);
         };
         for (int i = first_edge + 1; i <= outer_end; ++i) project(i);
         for (int i = outer_end + 1; i < k + n; ++i)
@@ -220,6 +219,31 @@ void RenderEngine::ConvertFace(int k, int n, bool with_holes, int package) {
       Widen(&package_min_, &package_max_, hi);
     }
     projected[package] = package_min_ + (package_max_ - package_min_).Scaled(0.5);
+  }
+}
+
+void RenderEngine::FaceTangentFrame(int plane_element, int edge_record,
+                                    double matrix[3][3]) const {
+  const CRtPlane& plane = planes[plane_element];
+  CRtVector n(plane.x, plane.y, plane.z);
+  const double length = n.Length();
+  if (length == 0) return;
+  n.Scale(1 / length);
+  CRtVector t(1, 0, 0);
+  if (n.x != 0 || n.z != 0) {
+    const PrimitiveRecord& r =
+        static_cast<const document::COrvaneDoc*>(document)->records()[edge_record];
+    const CRtVector edge = SecondPoint(r) - FirstPoint(r);
+    t = edge - n.Scaled(edge.Dot(n));
+    const double t_length = t.Length();
+    t = t_length > kZeroLength ? t.Scaled(1 / t_length) : CRtVector();
+  }
+  const CRtVector b = n.Cross(t);
+  const CRtVector columns[3] = {t, b, n};
+  for (int c = 0; c < 3; ++c) {
+    matrix[0][c] = columns[c].x;
+    matrix[1][c] = columns[c].y;
+    matrix[2][c] = columns[c].z;
   }
 }
 
