@@ -141,6 +141,26 @@ TEST_F(GridWalkTest, MoveToFront) {
   EXPECT_EQ(engine.cells[engine.CellIndex(1, 1, 1)], std::vector<int>{low});
 }
 
+TEST_F(GridWalkTest, SteppingTiesGoToYThenZ) {
+  // Faces across the cell corner a diagonal ray passes through; copies of
+  // each are listed only in the cells that compete for the next step.
+  const std::vector<Point> across_xy = {{1, 3, 0}, {3, 1, 0}, {3, 1, 1}, {1, 3, 1}};
+  const std::vector<Point> across_xyz = {{3, 2, 1}, {2, 3, 1}, {1, 2, 3}, {2, 1, 3}};
+  const int a = Add(Contour(across_xy)), b = Add(Contour(across_xy));
+  const int c = Add(Contour(across_xyz)), d = Add(Contour(across_xyz));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  for (auto& list : engine.cells) list.clear();
+  engine.cells[engine.CellIndex(0, 1, 0)] = {a};
+  engine.cells[engine.CellIndex(1, 0, 0)] = {b};
+  EXPECT_EQ(Trace({0.5, 0.5, 0.5}, {1, 1, 0}), a) << "y before x";
+
+  for (auto& list : engine.cells) list.clear();
+  engine.cells[engine.CellIndex(0, 0, 1)] = {c};
+  engine.cells[engine.CellIndex(0, 1, 0)] = {d};
+  engine.cells[engine.CellIndex(1, 0, 0)] = {d};
+  EXPECT_EQ(Trace({0.5, 0.5, 0.5}, {1, 1, 1}), c) << "z before both";
+}
+
 TEST_F(GridWalkTest, InsideFaceWithAHole) {
   const int face =
       Add(HoleFace({{1, 1, 5}, {9, 1, 5}, {9, 9, 5}, {1, 9, 5}}, {{4, 4, 5}, {6, 4, 5}, {6, 6, 5}, {4, 6, 5}}));
