@@ -183,6 +183,7 @@ class CopyBuilder {
       case OBJ_OVERLAY:
         return AppendContents(r, n, depth);
       case OBJ_PACKAGE: {
+        if (state_.keep_packages) return AppendPackage(r, n, materials, lights, depth);
         for (PrimitiveSpan s : WalkMembers(r, 0, n)) {
           std::vector<PrimitiveRecord> member(r + s.index, r + s.index + s.count);
           PrimitiveRecord& m = member[0];
@@ -195,6 +196,26 @@ class CopyBuilder {
       default:
         return true;
     }
+  }
+
+  // The package as it is: its header, then its members with their own
+  // layers, the header's count made to cover what the members became. A
+  // package grown beyond a record count is dissolved (its header freed).
+  bool AppendPackage(const PrimitiveRecord* r, int n, const std::uint16_t* materials,
+                     const std::uint8_t* lights, int depth) {
+    if (!Reserve(1)) return false;
+    const int header = copy_.count();
+    copy_.Append(r, 1);
+    for (PrimitiveSpan s : WalkMembers(r, 0, n))
+      if (!Append(r + s.index, s.count, materials, lights, depth)) return false;
+    const int span = copy_.count() - header;
+    if (span <= 0xFFFF) {
+      copy_[header].set_nrec(static_cast<std::uint16_t>(span));
+    } else {
+      copy_[header].set_type(OBJ_FREE);
+      copy_[header].set_nrec(1);
+    }
+    return true;
   }
 
   std::string PathOf(const PrimitiveRecord* reference, int n) const {

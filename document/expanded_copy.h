@@ -65,6 +65,10 @@ struct ReferenceExpansion {
   // 1 from construction: 2D primitives appear in their 3D form. The ray
   // tracer clears it when 2D primitives are not to be rendered.
   int convert_2d = 1;
+  // 0 from construction: packages are dissolved into their members, which
+  // take the package's layer. The ray tracer sets it around its expansion:
+  // packages are then kept with their headers and members' own layers.
+  int keep_packages = 0;
   RenderTables tables;
   std::vector<RenderTables> saved_tables;  // the save stack, depth 4
   // While active with tables: the document's 256 materials, then those of

@@ -174,6 +174,34 @@ TEST_F(ExpandedCopy, PackageMembersTakeThePackagesLayer) {
   doc_.EndReferenceExpansion(0);
 }
 
+TEST_F(ExpandedCopy, KeptPackagesCoverWhatTheirMembersBecame) {
+  symbol_.AddLine(0, 0, 1, 0, 0, 0);
+  symbol_.AddLine(0, 0, 2, 0, 0, 0);
+  std::vector<PrimitiveRecord> package(2);
+  package[0].set_type(OBJ_PACKAGE);
+  package[0].set_attr(9);
+  doc_.Make3DLine(&package[1], 0, 0, 0, 1, 1, 1);
+  package[1].set_attr(4);
+  const auto reference = Reference(OBJ_SYMBOL, 100);
+  package.insert(package.end(), reference.begin(), reference.end());
+  package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
+  Add(package);
+  doc_.AddLine(0, 0, 5, 5, 0, 0);
+
+  doc_.reference_expansion().keep_packages = 1;
+  ASSERT_EQ(doc_.BeginReferenceExpansion(0, 0, 0, 0), 1);
+  const PrimitiveRecord* r = doc_.records();
+  ASSERT_EQ(r[0].type(), OBJ_PACKAGE);
+  EXPECT_EQ(r[0].layer(), 9);
+  // The header, its own line and the two lines of the placed symbol.
+  ASSERT_EQ(r[0].nrec(), 4);
+  EXPECT_EQ(r[1].layer(), 4) << "members keep their own layers";
+  EXPECT_EQ(r[2].layer(), 1) << "the symbol's contents take the reference's layer";
+  EXPECT_EQ(doc_.used_count(), 5) << "the line after the package follows it";
+  doc_.EndReferenceExpansion(0);
+  doc_.reference_expansion().keep_packages = 0;
+}
+
 TEST_F(ExpandedCopy, RunningOutOfMemoryFailsTheBegin) {
   for (int i = 0; i < 10; ++i) doc_.AddLine(0, 0, i, 0, 0, 0);
   doc_.AddLine(0, 0, 1, 0, 0, 5);  // a wall of five records

@@ -1,0 +1,249 @@
+// Grid entry, the walk of a ray from cell to cell, and the nearest face.
+#include <cmath>
+#include <limits>
+
+#include "document/orvane_doc.h"
+#include "geometry/primitive_record.h"
+#include "render/engine/render_engine.h"
+
+namespace render::engine {
+
+namespace {
+constexpr double kBand = 1e-6;
+constexpr double kFar = std::numeric_limits<double>::max();
+
+double Axis(const CRtVector& v, int a) { return a == 0 ? v.x : a == 1 ? v.y : v.z; }
+
+// An index on an axis of the cell holding `value`; the far boundary belongs
+// to the last cell.
+int CellOn(double value, double minimum, double size, int count) {
+  if (!(size > 0)) return 0;
+  const double c = (value - minimum) / size;
+  if (!(c < count)) return count - 1;
+  return c > 0 ? static_cast<int>(c) : 0;
+}
+
+// The ray length from O to the plane at offset h along axis a.
+double RayLength(double h, const CRtVector& d, int a) {
+  const double da = Axis(d, a);
+  const double db = Axis(d, (a + 1) % 3), dc = Axis(d, (a + 2) % 3);
+  return std::sqrt(h * h + (h * db / da) * (h * db / da) + (h * dc / da) * (h * dc / da));
+}
+
+// The crossing count along +u of one edge; true when the point is on it.
+bool CountEdge(double au, double av, double bu, double bv, double pu, double pv, int* crossings) {
+  const double vlo = std::min(av, bv), vhi = std::max(av, bv);
+  if (std::fabs(bu - au) <= kBand) {
+    if (pv < vlo || pv > vhi) return false;
+    if (std::fabs(pu - au) <= kBand) return true;
+    if (pu <= au) ++*crossings;
+    return false;
+  }
+  if (bv - av == 0) return false;
+  const double c = au + (pv - av) * (bu - au) / (bv - av);
+  if (c < pu || c < std::min(au, bu) || c > std::max(au, bu)) return false;
+  if (std::fabs(c - pu) <= kBand) return true;
+  if (pv >= vlo && pv <= vhi) ++*crossings;
+  return false;
+}
+}  // namespace
+
+int RenderEngine::SetUpGridWalk(const CRtVector& o, const CRtVector& d, int cx, int cy, int cz,
+                                GridWalk* walk) const {
+  const int cell[3] = {cx, cy, cz};
+  for (int a = 0; a < 3; ++a) {
+    const double s = Axis(cell_size, a), da = Axis(d, a), lo = Axis(grid_min, a);
+    walk->cell[a] = cell[a];
+    if (da == 0) {
+      walk->step[a] = 0;
+      walk->delta[a] = s;
+      walk->next[a] = kFar;
+      continue;
+    }
+    walk->step[a] = da < 0 ? -1 : 1;
+    walk->delta[a] = RayLength(s, d, a);
+    const double plane = lo + s * (da < 0 ? cell[a] : cell[a] + 1);
+    walk->next[a] = RayLength(plane - Axis(o, a), d, a);
+    if (walk->next[a] > -kBand && walk->next[a] < kBand) walk->next[a] = 0;
+  }
+  return 1;
+}
+
+int RenderEngine::StartInsideGrid(const CRtVector& o, const CRtVector& d, GridWalk* walk) const {
+  return SetUpGridWalk(o, d, CellOn(o.x, grid_min.x, cell_size.x, list_x),
+                       CellOn(o.y, grid_min.y, cell_size.y, list_y),
+                       CellOn(o.z, grid_min.z, cell_size.z, list_z), walk);
+}
+
+int RenderEngine::EnterGrid(const CRtVector& o, const CRtVector& d, GridWalk* walk,
+                            int* inside) const {
+  if (o.x >= grid_min.x && o.x <= grid_max.x && o.y >= grid_min.y && o.y <= grid_max.y &&
+      o.z >= grid_min.z && o.z <= grid_max.z) {
+    *inside = 1;
+    return StartInsideGrid(o, d, walk);
+  }
+  const std::vector<CRtVector>* bounds[3] = {&x_bounds, &y_bounds, &z_bounds};
+  double best = kFar;
+  CRtVector best_point;
+  bool found = false;
+  // y, then z, then x; the near face first, the far one only when the near
+  // one is not accepted.
+  for (int a : {1, 2, 0}) {
+    const double da = Axis(d, a);
+    if (da == 0 || bounds[a]->empty()) continue;
+    const double near_plane = da > 0 ? Axis(grid_min, a) : Axis(grid_max, a);
+    const double far_plane = da > 0 ? Axis(grid_max, a) : Axis(grid_min, a);
+    for (double plane : {near_plane, far_plane}) {
+      const CRtVector p = o + d.Scaled((plane - Axis(o, a)) / da);
+      bool within = true;
+      for (int b : {(a + 1) % 3, (a + 2) % 3}) {
+        const double q = Axis(p, b);
+        if (!(q >= bounds[b]->front().x && q <= bounds[b]->back().z)) within = false;
+      }
+      const double length = (p - o).Length();
+      if (within && length < best) {
+        best = length;
+        best_point = p;
+        found = true;
+        break;
+      }
+    }
+  }
+  if (!found) return 0;
+  *inside = 0;
+  SetUpGridWalk(o, d, CellOn(best_point.x, grid_min.x, cell_size.x, list_x),
+                CellOn(best_point.y, grid_min.y, cell_size.y, list_y),
+                CellOn(best_point.z, grid_min.z, cell_size.z, list_z), walk);
+  return 1;
+}
+
+int RenderEngine::EnterGridParallel(CRtVector* origin, const CRtVector& d) const {
+  const std::vector<CRtVector>* bounds[3] = {&x_bounds, &y_bounds, &z_bounds};
+  const CRtVector o = *origin;
+  for (int a : {1, 2, 0}) {
+    const double da = Axis(d, a);
+    if (da == 0 || bounds[a]->empty()) continue;
+    const double plane = da > 0 ? Axis(grid_min, a) : Axis(grid_max, a);
+    const CRtVector p = o + d.Scaled((plane - Axis(o, a)) / da);
+    bool within = true;
+    for (int b : {(a + 1) % 3, (a + 2) % 3}) {
+      const double q = Axis(p, b);
+      if (!(q >= bounds[b]->front().x && q <= bounds[b]->back().z)) within = false;
+    }
+    if (within) {
+      *origin = p;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+bool RenderEngine::IsInCell(int cx, int cy, int cz, const CRtVector& p) const {
+  return p.x >= x_bounds[cx].x && p.x <= x_bounds[cx + 1].z && p.y >= y_bounds[cy].x &&
+         p.y <= y_bounds[cy + 1].z && p.z >= z_bounds[cz].x && p.z <= z_bounds[cz + 1].z;
+}
+
+bool RenderEngine::IsInsideFace(int face, const CRtVector& p, CRtVector* local) const {
+  const geometry::PrimitiveRecord* r =
+      static_cast<const document::COrvaneDoc*>(document)->records();
+  const int count = document->used_count();
+  const bool holes = r[face].type() == geometry::OBJ_3DHOLE;
+  const int origin_record = holes ? face + 2 : face + 1;
+  const geometry::PrimitiveRecord& o = r[origin_record];
+  const CRtVector origin(o.Get<double>(16), o.Get<double>(24), o.Get<double>(32));
+  const CRtVector& u_axis = projected[face];
+  const CRtVector& w_axis = projected[face + 1];
+  *local = ProjectToFrame2D(p - origin, u_axis, w_axis);
+  const double pu = local->x, pv = local->z;
+
+  const int n = r[face].nrec();
+  const int end = std::min(face + n, count);
+  int crossings = 0;
+  // One closed contour through the vertices first..last (first at `start`).
+  auto contour = [&](double su, double sv, int first, int last) {
+    double au = su, av = sv;
+    for (int i = first; i <= last; ++i) {
+      const double bu = projected[i].x, bv = projected[i].z;
+      if (CountEdge(au, av, bu, bv, pu, pv, &crossings)) return true;
+      au = bu, av = bv;
+    }
+    return CountEdge(au, av, su, sv, pu, pv, &crossings);
+  };
+  const int outer_last = holes ? std::min(face + 1 + r[face + 1].nrec() - 1, end - 1) : end - 1;
+  if (contour(0, 0, origin_record + 1, outer_last)) return true;
+  if (holes) {
+    for (int h = outer_last + 1; h < end;) {
+      const int c = std::max<int>(r[h].nrec(), 1);
+      const int last = std::min(h + c - 1, end - 1);
+      if (r[h].type() == geometry::OBJ_3DPOLY && last >= h + 1) {
+        if (contour(projected[h + 1].x, projected[h + 1].z, h + 2, last)) return true;
+      }
+      h += c;
+    }
+  }
+  return crossings % 2 == 1;
+}
+
+int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVector& o,
+                                  const CRtVector& d, double d2, double o2, GridWalk* walk,
+                                  double* distance, int excluded) {
+  const int counts[3] = {list_x, list_y, list_z};
+  while (walk->cell[0] >= 0) {
+    const int cx = walk->cell[0], cy = walk->cell[1], cz = walk->cell[2];
+    if (cx >= counts[0] || cy < 0 || cy >= counts[1] || cz < 0 || cz >= counts[2]) return -1;
+    std::vector<int>& list = cells[CellIndex(cx, cy, cz)];
+    double best = kFar;
+    int found = -1;
+    std::size_t found_at = 0;
+    CRtVector found_point, found_local;
+    for (std::size_t e = 0; e < list.size(); ++e) {
+      const int k = list[e];
+      if (k == excluded) continue;
+      const CRtPlane& plane = planes[k + 1];
+      const CRtVector n(plane.x, plane.y, plane.z);
+      const double den = n.Dot(d);
+      if (den == 0) continue;
+      const double s = -(n.Dot(o) + plane.w) / den;
+      const CRtVector p = o + d.Scaled(s);
+      const CRtVector op = p - o;
+      const double dist2 = op.Dot(op);
+      if (!(dist2 < best) || !(dist2 > 1e-6)) continue;
+      if (!IsAhead(p, d, o)) continue;
+      if (!IsInCell(cx, cy, cz, p)) continue;
+      const CRtPlane& sphere = planes[k];
+      const CRtVector c(sphere.x, sphere.y, sphere.z);
+      const double oc = (o - c).Dot(d);
+      if (oc * oc - (c.Dot(c) + o2 - sphere.w * sphere.w - 2 * c.Dot(o)) * d2 < 0) continue;
+      CRtVector uv;
+      if (!IsInsideFace(k, p, &uv)) continue;
+      found = k;
+      found_at = e;
+      found_point = p;
+      found_local = uv;
+      best = dist2;
+    }
+    if (found >= 0) {
+      if (found_at != 0) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(found_at));
+        list.insert(list.begin(), found);
+      }
+      *hit = found_point;
+      *local = found_local;
+      *distance = std::sqrt(best);
+      return found;
+    }
+    // Step along the axis whose next boundary is nearest; ties go to y
+    // over x and to z over both.
+    int a;
+    if (walk->next[0] < walk->next[1])
+      a = walk->next[0] < walk->next[2] ? 0 : 2;
+    else
+      a = walk->next[1] < walk->next[2] ? 1 : 2;
+    if (walk->step[a] == 0) return -1;  // a ray that cannot leave its cell
+    walk->next[a] += walk->delta[a];
+    walk->cell[a] += walk->step[a];
+  }
+  return -1;
+}
+
+}  // namespace render::engine

@@ -1,0 +1,255 @@
+// The renderer of one picture of a drawing: the camera copied from a
+// drawing view, the rendered picture, the ray-trace settings, the scene of
+// one rendering and what a stopped rendering needs to resume. Every
+// ray-trace window embeds one; it runs on the window's render thread and
+// reaches the window only through RenderWindow.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "exchange/raster/dib_image.h"
+#include "render/engine/background.h"
+#include "render/engine/render_window.h"
+#include "render/engine/rt_values.h"
+
+namespace document {
+class COrvaneDoc;
+struct RenderTables;
+}  // namespace document
+namespace platform {
+class Profile;
+}
+
+namespace render::engine {
+
+// Render modes ("Raytrace"/"Render").
+enum RenderMode : int { kModeRayTrace = 0, kModeZBuffer = 1, kModeOpenGL = 2 };
+
+// Messages of the error log of missing pictures.
+inline constexpr int kMsgPictureMissing = 48203;     // "パス %1 が不正です\r\n"
+inline constexpr int kMsgBackgroundMissing = 48204;  // "背景画像のパス %1 が不正です.\r\n"
+
+// Whether the file a stored (CP932) picture path names exists.
+bool PictureFileExists(std::string_view cp932_path);
+
+// The log of the pictures that the materials (1 to the last slot; the base
+// material is not tested) and the background name but that do not exist;
+// empty when all exist.
+std::string MissingPictureLog(const document::RenderTables& tables);
+
+// Where a ray is in its walk through the grid: its cell, the ray length
+// between two boundaries of each axis, the ray length from the origin to the
+// next boundary of each axis, and the direction of each step (x, y, z).
+struct GridWalk {
+  int cell[3] = {0, 0, 0};
+  double delta[3] = {0, 0, 0};
+  double next[3] = {0, 0, 0};
+  int step[3] = {0, 0, 0};
+};
+
+class RenderEngine {
+ public:
+  RenderEngine();
+  virtual ~RenderEngine();
+  RenderEngine(const RenderEngine&) = delete;
+  RenderEngine& operator=(const RenderEngine&) = delete;
+
+  // Records the document and the screen size and makes a blank picture of
+  // width × height at the bit count, 2834 pixels per metre. 0 without a
+  // window, else whether the picture was made.
+  int CreatePicture(RenderWindow* window, document::COrvaneDoc* doc, int width, int height,
+                    int bit_count);
+  // Runs `paint` on the picture while holding the picture lock.
+  void DrawPicture(const std::function<void(const exchange::raster::CDibImage&)>& paint);
+
+  // Reads the ambient light ("Render"/"AmbientLightRed", …: low 8 bits,
+  // the current value when absent) and renders by the mode: OpenGL for
+  // mode 2, ray tracing otherwise.
+  void Render(const platform::Profile& profile);
+  virtual void RayTrace();
+  virtual void RenderOpenGL();
+
+  // 1 when rendering may go on: nothing is missing, or the error log shown
+  // through the window was answered with "go on"; else the log's answer.
+  int CheckPictureFiles();
+  // Frees the scene of a rendering; safe when nothing was built.
+  void FreeScene();
+
+  // Loads the background pictures and derives their tile values; 1.
+  int PrepareBackground();
+  // Adds the colour of a missed ray times the weight to R, G, B: the fog
+  // colour when fog is on, else the background (its plain part only for
+  // primary rays). 1.
+  int BackgroundColor(const CRtVector& origin, const CRtVector& direction, int* r, int* g,
+                      int* b, double weight, bool primary, int column, int row) const;
+  // The renderer's dome coordinates (linear in elevation).
+  bool DomeCoords(const CRtVector& p, double* u, double* v) const {
+    return background_.DomeCoords(p, u, v);
+  }
+
+  // --- The scene grid (built per rendering).
+  // Lays the grid over the extents widened by 1 unit on every side: corners,
+  // centre, cell size, boundaries (accumulated by addition) and empty cell
+  // lists. 0, nothing allocated, when ListX × ListY × ListZ is not a
+  // positive count within the memory budget.
+  int SetUpGrid(const CRtVector& extents_min, const CRtVector& extents_max);
+  // The element of cell (x, y, z), in 64 bits: x + z × ListX + y × stride.
+  std::int64_t CellIndex(int x, int y, int z) const {
+    return x + static_cast<std::int64_t>(z) * list_x + static_cast<std::int64_t>(y) * layer_stride;
+  }
+  // A box's corners in cells, as doubles (a zero cell size gives 0).
+  void BoundsToCells(const CRtVector& minimum, const CRtVector& maximum, CRtVector* min_cell,
+                     CRtVector* max_cell) const;
+  // Whether the plane (n·p + w = 0) passes through the cell: a corner within
+  // 1e-6 of it, or corners on both sides.
+  int PlaneCrossesCell(int x, int y, int z, const CRtPlane& plane) const;
+  // Enters face `face` (its plane at planes[face + 1]) into every cell of
+  // the range that its plane crosses, y outermost, x innermost. Cells
+  // outside the grid are never indexed.
+  void BinPolygon(int face, const CRtVector& min_cell, const CRtVector& max_cell);
+
+  // Builds the scene of the document for one rendering: the per-record
+  // tables, the grid with every face entered, the lights and the
+  // background. 1 when complete; 0 when the grid does not fit the memory
+  // budget (status 5, then 0, is posted) or the rendering was stopped.
+  int BuildScene();
+  // Walks the records: faces get their tables and are queued for binning,
+  // light entities join `light_list`. 0 when stopped.
+  int ConvertPrimitives(std::vector<LightRecord>* light_list);
+
+  // A point relative to a face's frame origin in the frame: (·U, 0, ·W).
+  static CRtVector ProjectToFrame2D(const CRtVector& relative, const CRtVector& u,
+                                    const CRtVector& w) {
+    return {relative.Dot(u), 0, relative.Dot(w)};
+  }
+  // A vector in a frame with a third axis: (·U, ·third, ·W).
+  static CRtVector ProjectToFrame3D(const CRtVector& v, const CRtVector& u, const CRtVector& w,
+                                    const CRtVector& third) {
+    return {v.Dot(u), v.Dot(third), v.Dot(w)};
+  }
+  // The tangent frame of a face for bump mapping: rows of a 3 × 3 matrix
+  // whose columns are t (the edge of record `edge_record` within the plane
+  // of element `plane_element`, unit), n̂ × t and n̂. Untouched for a zero
+  // normal; t is (1, 0, 0) for a normal along y.
+  void FaceTangentFrame(int plane_element, int edge_record, double matrix[3][3]) const;
+
+  // --- The walk of a ray through the grid.
+  // 1 when the ray enters the grid (*inside: its origin is in it); the walk
+  // is measured from the origin even when the ray enters from outside.
+  int EnterGrid(const CRtVector& origin, const CRtVector& direction, GridWalk* walk,
+                int* inside) const;
+  // A parallel ray (a line): moves the origin onto the first near face of
+  // the grid (y, z, x) that the line meets; 0 when none.
+  int EnterGridParallel(CRtVector* origin, const CRtVector& direction) const;
+  int StartInsideGrid(const CRtVector& origin, const CRtVector& direction, GridWalk* walk) const;
+  int SetUpGridWalk(const CRtVector& origin, const CRtVector& direction, int cx, int cy, int cz,
+                    GridWalk* walk) const;
+  // The face the ray hits first, walking the cells from the walk's cell, or
+  // −1. On a hit: the point, its (u, 0, v) in the face's frame, the
+  // distance, and the walk's cell is the cell of the hit; the face moves to
+  // the front of that cell's list. `d2` and `o2` are |D|² and |O|².
+  int FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVector& origin,
+                      const CRtVector& direction, double d2, double o2, GridWalk* walk,
+                      double* distance, int excluded);
+  // (P − O)·D > 1e-6.
+  static bool IsAhead(const CRtVector& p, const CRtVector& d, const CRtVector& o) {
+    return (p - o).Dot(d) > 1e-6;
+  }
+  // P within the cell's bounds widened by 1e-6.
+  bool IsInCell(int cx, int cy, int cz, const CRtVector& p) const;
+  // P projected into the face's frame, inside its contours (even-odd rule,
+  // holes included; a point within 1e-6 of an edge is inside).
+  bool IsInsideFace(int face, const CRtVector& p, CRtVector* local) const;
+
+  // --- Lights.
+  // A light entity's copy of its LightRecord with the entity's points put
+  // in (a parallel light's unit direction and its opposite, a spot light's
+  // position, unit axis and cone cosines); false for a kind the renderer
+  // does not know or a parallel or spot light whose points coincide.
+  static bool ConvertLight(const LightRecord& slot, const CRtVector& first,
+                           const CRtVector& second, LightRecord* copy);
+  // The prepared lights from the converted copies, in order (the list is
+  // emptied); with none, the automatic light falling from above along the
+  // viewing direction turned by `auto_light_angle` degrees.
+  int PrepareLights(std::vector<LightRecord>* list, double auto_light_angle);
+
+  // The document's rendering tables; null without a document.
+  const document::RenderTables* tables() const;
+
+  // --- State read by every stage of a rendering.
+  document::COrvaneDoc* document = nullptr;
+  RenderWindow* window = nullptr;
+  int render_left = 0, render_top = 0, render_right = 639, render_bottom = 479;
+  int screen_width = 640, screen_height = 480;
+  exchange::raster::CDibImage picture;
+  int scroll_x = 0, scroll_y = 0;
+  // The visible window of the source view.
+  double view_center_x = 0, view_center_y = 0, view_width = 0, view_height = 0;
+  double view_left = 0, view_right = 0, view_top = 0, view_bottom = 0;
+  double projection[3] = {0, 0, 0};  // the last: the perspective distance
+  CRtVector eye, target, view_direction;
+  CRtVector axis_u, axis_v, axis_w;
+  CRtVector rotation_a, rotation_b, rotation_c;  // camera space to world
+  int perspective = 1;
+  double focal_distance = 35.0;
+  double horizontal_scale = 1.0, vertical_scale = 1.0;
+  double pixel_width = 1.0, pixel_height = 1.0;
+  double offset_x = 0, offset_y = 0;
+  int resume_filter = 0;
+  int draw_back = 1;    // "DrawBack"
+  int mode = kModeRayTrace;  // "Render"
+  int reflexive = 3;    // "Reflexive"
+  // The scene grid (built per rendering).
+  std::vector<std::vector<int>> cells;
+  std::vector<CRtPlane> planes;
+  std::vector<CRtVector> projected;
+  std::vector<std::int32_t> face_slots;
+  CRtVector grid_max, grid_min, grid_center, cell_size;
+  std::array<std::vector<CRtTexture>, 4> picture_caches;  // texture, alpha, bump, reflection
+  std::array<int, 4> cache_capacity = {100, 100, 100, 100};
+  std::vector<CRtVector> x_bounds, y_bounds, z_bounds;
+  std::vector<CRtLight> lights;
+  int list_x = 50, list_y = 50, list_z = 50;
+  int layer_stride = 50 * 50;
+  int cell_count = 50 * 50 * 50;
+  int palette = 1;  // "Palette"
+  // Serialises painting the picture with replacing its palette.
+  std::mutex picture_lock;
+  std::unique_ptr<exchange::raster::CDibImage> filter_copy;
+  int anti = 0;  // "Anti": bit 0 supersampling, bit 1 post filter
+  int anti_width = 3, anti_height = 3;
+  int time_report = 0;  // "Time"
+  std::string error_log;
+  int alarm = 0;  // "Alarm"
+  std::string alarm_wav;  // "AlarmWav"
+  int current_material = 0;
+  std::uint8_t ambient_red = 255, ambient_green = 255, ambient_blue = 255;
+  BackgroundPictures background_pictures;
+  double auto_light_angle = 30;  // "Render"/"AutoLightAngle", degrees
+
+ private:
+  BackgroundEvaluator background_{DomeRule::kElevation};
+  FogRecord fog_{};  // as the last PrepareBackground found it
+  // A converted face waiting to be binned, and the box of everything that
+  // must lie inside the grid.
+  struct PendingFace {
+    int face;
+    CRtVector minimum, maximum;
+  };
+  void ConvertFace(int k, int n, bool with_holes, int package);
+  void TakeLight(int m, std::vector<LightRecord>* light_list);
+  void Include(const CRtVector& minimum, const CRtVector& maximum);
+  std::vector<PendingFace> pending_faces_;
+  CRtVector scene_min_, scene_max_;
+  bool scene_box_empty_ = true;
+  // The running box of the current package's faces.
+  CRtVector package_min_, package_max_;
+};
+
+}  // namespace render::engine

@@ -1,0 +1,265 @@
+// Scene building: the faces and lights of the drawing's records become the
+// per-record tables, the grid's face lists and the prepared lights.
+#include <cmath>
+
+#include "document/orvane_doc.h"
+#include "document/expanded_copy.h"
+#include "geometry/polygon_normals.h"
+#include "geometry/primitive_record.h"
+#include "render/engine/render_engine.h"
+
+namespace render::engine {
+
+using geometry::PrimitiveRecord;
+
+namespace {
+constexpr double kBand = 1e-6;
+constexpr int kStatusFinishing = 5;
+
+CRtVector FirstPoint(const PrimitiveRecord& r) {
+  return {r.Get<double>(16), r.Get<double>(24), r.Get<double>(32)};
+}
+CRtVector SecondPoint(const PrimitiveRecord& r) {
+  return {r.Get<double>(40), r.Get<double>(48), r.Get<double>(56)};
+}
+bool Finite(const CRtVector& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+void Widen(CRtVector* lo, CRtVector* hi, const CRtVector& p) {
+  lo->Set(std::min(lo->x, p.x), std::min(lo->y, p.y), std::min(lo->z, p.z));
+  hi->Set(std::max(hi->x, p.x), std::max(hi->y, p.y), std::max(hi->z, p.z));
+}
+bool Live(const PrimitiveRecord& r) { return r.creundo() >= 0 && r.delundo() <= 0; }
+}  // namespace
+
+void RenderEngine::Include(const CRtVector& minimum, const CRtVector& maximum) {
+  if (scene_box_empty_) {
+    scene_min_ = minimum;
+    scene_max_ = maximum;
+    scene_box_empty_ = false;
+    return;
+  }
+  Widen(&scene_min_, &scene_max_, minimum);
+  Widen(&scene_min_, &scene_max_, maximum);
+}
+
+int RenderEngine::BuildScene() {
+  FreeScene();  // never a new table beside an old grid
+  const int count = document == nullptr ? 0 : document->used_count();
+  planes.assign(count, {});
+  projected.assign(count, {});
+  face_slots.assign(count, 0);
+  CRtVector extents_min, extents_max;
+  if (document != nullptr) {
+    const double* e = document->extents();
+    extents_min.Set(e[0], e[1], e[2]);
+    extents_max.Set(e[3], e[4], e[5]);
+  }
+  if (!SetUpGrid(extents_min, extents_max)) {
+    if (window != nullptr) {
+      window->PostStatus(kStatusFinishing);
+      window->PostStatus(0);
+    }
+    return 0;
+  }
+  view_direction = target - eye;
+
+  std::vector<LightRecord> light_list;
+  pending_faces_.clear();
+  scene_box_empty_ = true;
+  const int converted = ConvertPrimitives(&light_list);
+  if (!converted || (window != nullptr && window->StopRequested())) {
+    pending_faces_.clear();
+    return 0;
+  }
+  // The extents need not hold every face and light (hidden members of
+  // packages, stale extents): grow the grid until they fit, so that no
+  // cell index leaves the grid. A grid that holds them stays as it was.
+  if (!scene_box_empty_) {
+    const CRtVector lo = grid_min + CRtVector(1, 1, 1), hi = grid_max - CRtVector(1, 1, 1);
+    if (scene_min_.x < lo.x || scene_min_.y < lo.y || scene_min_.z < lo.z ||
+        scene_max_.x > hi.x || scene_max_.y > hi.y || scene_max_.z > hi.z) {
+      CRtVector new_lo = lo, new_hi = hi;
+      Widen(&new_lo, &new_hi, scene_min_);
+      Widen(&new_lo, &new_hi, scene_max_);
+      SetUpGrid(new_lo, new_hi);
+    }
+  }
+  for (const PendingFace& f : pending_faces_) {
+    CRtVector lo, hi;
+    // Widened by the 1e-6 band, so that a face lying on a boundary plane
+    // is entered into the cells on both sides.
+    BoundsToCells(f.minimum - CRtVector(kBand, kBand, kBand),
+                  f.maximum + CRtVector(kBand, kBand, kBand), &lo, &hi);
+    BinPolygon(f.face, lo, hi);
+  }
+  pending_faces_.clear();
+  PrepareLights(&light_list, auto_light_angle);
+  PrepareBackground();
+  return 1;
+}
+
+int RenderEngine::ConvertPrimitives(std::vector<LightRecord>* light_list) {
+  if (document == nullptr) return 1;
+  const PrimitiveRecord* records = static_cast<const document::COrvaneDoc*>(document)->records();
+  const int count = document->used_count();
+  int package = -1, package_end = -1;
+  for (int m = 0; m < count;) {
+    if (window != nullptr && window->StopRequested()) return 0;
+    const PrimitiveRecord& head = records[m];
+    const int n = head.nrec() == 0 ? 1 : head.nrec();
+    const int type = head.type();
+    const bool in_package = m < package_end;
+    if (type == 0 || type >= geometry::kFirstSystemType || !Live(head) ||
+        (document->IsLayerHidden(head.layer()) && !in_package)) {
+      m += n;
+      continue;
+    }
+    const bool fits = static_cast<long long>(m) + n <= count;
+    switch (type) {
+      case geometry::OBJ_PACKAGE:
+        if (fits && m + n >= package_end) {
+          package = m;
+          package_end = m + n;
+          package_min_ = package_max_ = {};
+        }
+        m += 1;  // the members are converted one by one
+        continue;
+      case geometry::OBJ_3DPOLY:
+        if (fits && (head.bytes[17] & 1) != 0 && n >= 4)
+          ConvertFace(m, n, false, in_package ? package : -1);
+        break;
+      case geometry::OBJ_3DHOLE:
+        if (fits && n >= 6) ConvertFace(m, n, true, in_package ? package : -1);
+        break;
+      case geometry::OBJ_LIGHT:
+        if (fits && n >= 2) TakeLight(m, light_list);
+        break;
+      default:
+        break;
+    }
+    m += n;
+  }
+  return 1;
+}
+
+void RenderEngine::ConvertFace(int k, int n, bool with_holes, int package) {
+  const PrimitiveRecord* r = static_cast<const document::COrvaneDoc*>(document)->records();
+  const int first_edge = with_holes ? k + 2 : k + 1;
+  int outer_end = k + n - 1;  // the last record of the outer contour
+  if (with_holes) {
+    const int c = r[k + 1].nrec();
+    if (r[k + 1].type() != geometry::OBJ_3DPOLY || c < 4 || k + 1 + c > k + n) return;
+    outer_end = k + c;
+  }
+  planes[k + 2].w = package >= 0 ? package : -1.0;
+
+  // Bounding box: the first point of the first edge, the second point of
+  // every edge (outer contour and holes).
+  CRtVector lo = FirstPoint(r[first_edge]), hi = lo;
+  for (int i = first_edge; i < k + n; ++i)
+    if (r[i].type() == geometry::OBJ_3DLINE) Widen(&lo, &hi, SecondPoint(r[i]));
+  if (!Finite(lo) || !Finite(hi)) return;  // left out of everything
+  const CRtVector centre = lo + (hi - lo).Scaled(0.5);
+  planes[k].Set(centre.x, centre.y, centre.z, (hi - lo).Length() / 2);
+
+  CRtVector normal;
+  const CRtVector origin = FirstPoint(r[first_edge]);
+  const CRtVector v = FirstPoint(r[k + 2]);
+  if (geometry::CalcPolylineNormal(&r[k], document->used_count() - k, &normal.x, &normal.y,
+                                   &normal.z) &&
+      Finite(normal)) {
+    const double length = normal.Length();
+    if (length != 0) normal.Scale(1 / length);
+    double w = -normal.Dot(v);
+    planes[k + 1].Set(normal.x, normal.y, normal.z, w);
+    const double s = (origin - eye).Dot(normal);
+    const bool back = s > kBand;
+    if (length != 0 && std::isfinite(w) && !(draw_back == 0 && back)) {
+      // The 2D frame: U along the first edge that is not a zero edge.
+      CRtVector u_axis, w_axis;
+      bool framed = false;
+      for (int i = first_edge; i <= outer_end && !framed; ++i) {
+        CRtVector edge = SecondPoint(r[i]) - FirstPoint(r[i]);
+        try {
+          edge.Normalize();
+          w_axis = normal.Cross(edge);
+          w_axis.Normalize();
+          u_axis = edge;
+          framed = true;
+        } catch (const RenderError&) {
+        }
+      }
+      if (framed) {
+        projected[k] = u_axis;
+        projected[k + 1] = w_axis;
+        planes[k + 2].Set(-normal.x, -normal.y, -normal.z, planes[k + 2].w);
+        auto project = [&](int i) {
+          projected[i] = ProjectToFrame2D(FirstPoint(r[i]) - origin, u_axis, w_axis);
+        };
+        for (int i = first_edge + 1; i <= outer_end; ++i) project(i);
+        for (int i = outer_end + 1; i < k + n; ++i)
+          if (r[i].type() != geometry::OBJ_3DPOLY) project(i);
+        pending_faces_.push_back({k, lo, hi});
+        Include(lo, hi);
+        face_slots[k] = k;
+        if (draw_back == 1 && back) planes[k + 1].Set(-normal.x, -normal.y, -normal.z, -w);
+      }
+    }
+  }
+  // Package bookkeeping, for faces that were not entered as well.
+  if (package >= 0) {
+    CRtPlane& frame = planes[package];
+    if (frame.x == 0) {
+      frame.Set(k, with_holes ? k + 2 : k + 1, k + 2, frame.w);
+      package_min_ = lo;
+      package_max_ = hi;
+    } else {
+      Widen(&package_min_, &package_max_, lo);
+      Widen(&package_min_, &package_max_, hi);
+    }
+    projected[package] = package_min_ + (package_max_ - package_min_).Scaled(0.5);
+  }
+}
+
+void RenderEngine::FaceTangentFrame(int plane_element, int edge_record,
+                                    double matrix[3][3]) const {
+  const CRtPlane& plane = planes[plane_element];
+  CRtVector n(plane.x, plane.y, plane.z);
+  const double length = n.Length();
+  if (length == 0) return;
+  n.Scale(1 / length);
+  CRtVector t(1, 0, 0);
+  if (n.x != 0 || n.z != 0) {
+    const PrimitiveRecord& r =
+        static_cast<const document::COrvaneDoc*>(document)->records()[edge_record];
+    const CRtVector edge = SecondPoint(r) - FirstPoint(r);
+    t = edge - n.Scaled(edge.Dot(n));
+    const double t_length = t.Length();
+    t = t_length > kZeroLength ? t.Scaled(1 / t_length) : CRtVector();
+  }
+  const CRtVector b = n.Cross(t);
+  const CRtVector columns[3] = {t, b, n};
+  for (int c = 0; c < 3; ++c) {
+    matrix[0][c] = columns[c].x;
+    matrix[1][c] = columns[c].y;
+    matrix[2][c] = columns[c].z;
+  }
+}
+
+void RenderEngine::TakeLight(int m, std::vector<LightRecord>* light_list) {
+  const PrimitiveRecord* r = static_cast<const document::COrvaneDoc*>(document)->records();
+  const int number = r[m].Get<std::uint16_t>(20);
+  const document::RenderTables* t = tables();
+  if (t == nullptr || number < 1 || number > 199) return;
+  const auto slot = RecordFromBytes<LightRecord>(t->light(number));
+  if (slot.Kind == 0) return;
+  const CRtVector first = FirstPoint(r[m + 1]), second = SecondPoint(r[m + 1]);
+  if (!Finite(first) || !Finite(second)) return;
+  LightRecord copy;
+  if (!ConvertLight(slot, first, second, &copy)) return;
+  if (copy.Kind != 1) Include(first, first);
+  light_list->push_back(copy);
+}
+
+}  // namespace render::engine

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "document/orvane_doc.h"
+#include "render/engine/render_engine.h"
+#include "render/engine/tests/scene_fixtures.h"
+
+namespace render::engine {
+namespace {
+
+using namespace scene_fixtures;
+
+class GridWalkTest : public SceneTest {
+ protected:
+  // The face a ray from O along D hits, or −1; with the walk's final cell.
+  int Trace(const CRtVector& o, const CRtVector& d, GridWalk* walk = nullptr,
+            CRtVector* hit = nullptr, int excluded = -1) {
+    GridWalk own;
+    GridWalk& w = walk ? *walk : own;
+    int inside = 0;
+    if (!engine.EnterGrid(o, d, &w, &inside)) return -1;
+    CRtVector p, local;
+    double distance = 0;
+    const int face = engine.FindNearestFace(&p, &local, o, d, d.Dot(d), o.Dot(o), &w, &distance,
+                                            excluded);
+    if (hit) *hit = p;
+    return face;
+  }
+  // A face-ID picture through a pinhole camera at `eye` looking down −z:
+  // one character per pixel, '.' for a miss, else 'a' + the face's order.
+  std::string FaceIds(const CRtVector& eye, const std::vector<int>& faces, int size = 8,
+                      double spread = 0.5) {
+    std::string out;
+    for (int row = 0; row < size; ++row) {
+      for (int col = 0; col < size; ++col) {
+        const CRtVector d((col + 0.5 - size / 2.0) / size * spread,
+                          (size / 2.0 - row - 0.5) / size * spread, -1);
+        const int face = Trace(eye, d);
+        char c = '.';
+        for (std::size_t i = 0; i < faces.size(); ++i)
+          if (faces[i] == face) c = static_cast<char>('a' + i);
+        if (face >= 0 && c == '.') c = '?';
+        out += c;
+      }
+      out += '\n';
+    }
+    return out;
+  }
+};
+
+const std::vector<Point> kSquare = {{2, 2, 5}, {8, 2, 5}, {8, 8, 5}, {2, 8, 5}};
+
+TEST_F(GridWalkTest, EntryFromOutsideAndInside) {
+  ASSERT_EQ(engine.BuildScene(), 1);
+  GridWalk walk;
+  int inside = -1;
+  ASSERT_EQ(engine.EnterGrid({5, -20, 5}, {0, 1, 0}, &walk, &inside), 1);
+  EXPECT_EQ(inside, 0);
+  EXPECT_EQ(walk.cell[0], 2);
+  EXPECT_EQ(walk.cell[1], 0);
+  EXPECT_EQ(walk.step[1], 1);
+  EXPECT_EQ(walk.step[0], 0);
+  EXPECT_NEAR(walk.next[1], 22, 1e-9) << "measured from the origin";
+  EXPECT_NEAR(walk.delta[1], 3, 1e-9);
+
+  ASSERT_EQ(engine.EnterGrid({11, 11, 11}, {-1, -2, -2}, &walk, &inside), 1);
+  EXPECT_EQ(inside, 1);
+  EXPECT_EQ(walk.cell[0], 3) << "the far boundary belongs to the last cell";
+  EXPECT_NEAR(walk.delta[0], 9, 1e-9);
+
+  EXPECT_EQ(engine.EnterGrid({5, -20, 5}, {0, -1, 0}, &walk, &inside), 1)
+      << "the line meets the grid behind the origin";
+  EXPECT_EQ(engine.EnterGrid({50, -20, 5}, {0, 1, 0}, &walk, &inside), 0);
+
+  CRtVector origin(-3, -3, 0.5);
+  ASSERT_EQ(engine.EnterGridParallel(&origin, {1, 2, 0}), 1);
+  EXPECT_EQ(origin, CRtVector(-1, 1, 0.5)) << "the y face misses, the x face takes it";
+
+  // A walk that starts with a negative x index ends at once.
+  walk.cell[0] = -1;
+  CRtVector p, local;
+  double distance;
+  EXPECT_EQ(engine.FindNearestFace(&p, &local, {}, {1, 0, 0}, 1, 0, &walk, &distance, -1), -1);
+  // A ray without a direction cannot leave its cell, and does not hang.
+  engine.StartInsideGrid({5, 5, 5}, {0, 0, 0}, &walk);
+  EXPECT_EQ(engine.FindNearestFace(&p, &local, {5, 5, 5}, {0, 0, 0}, 0, 75, &walk, &distance, -1),
+            -1);
+}
+
+TEST_F(GridWalkTest, NearestFaceRejections) {
+  const int square = Add(Contour(kSquare));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  CRtVector hit;
+  GridWalk walk;
+  EXPECT_EQ(Trace({5, 5, 20}, {0, 0, -1}, &walk, &hit), square);
+  EXPECT_EQ(hit, CRtVector(5, 5, 5));
+  EXPECT_EQ(walk.cell[2], 2) << "the cell the hit was found in";
+  EXPECT_EQ(Trace({5, 5, 20}, {0, 0, 1}), -1) << "behind the origin";
+  EXPECT_EQ(Trace({5, 5, 5.0005}, {0, 0, -1}), -1) << "closer than 1e-3";
+  EXPECT_EQ(Trace({5, 5, 5.002}, {0, 0, -1}), square);
+  EXPECT_EQ(Trace({5, 5, 20}, {0, 0, -1}, nullptr, nullptr, square), -1) << "excluded";
+  EXPECT_EQ(Trace({-20, 5, 5}, {1, 0, 0}), -1) << "parallel to the face";
+  EXPECT_EQ(Trace({1.5, 5, 20}, {0, 0, -1}), -1) << "outside the outline";
+  EXPECT_EQ(Trace({2.0000005, 5, 20}, {0, 0, -1}), square) << "within 1e-6 of an edge";
+  EXPECT_EQ(Trace({8, 8, 20}, {0, 0, -1}), square) << "on a corner";
+}
+
+TEST_F(GridWalkTest, HitsCountOnlyInTheirOwnCell) {
+  // The plane x = z + 2, from x 4 to 7: it crosses x cells 1 (2 … 5) and
+  // 2 (5 … 8) of z cell 1 (2 … 5).
+  const int face = Add(Contour({{4, 2, 2}, {4, 8, 2}, {7, 8, 5}, {7, 2, 5}}));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  const auto& first_cell = engine.cells[engine.CellIndex(1, 2, 1)];
+  ASSERT_NE(std::find(first_cell.begin(), first_cell.end(), face), first_cell.end());
+  // Walking +x, the ray meets the plane at x = 6: in the second cell, where
+  // alone the hit is taken, though the face is listed in the first.
+  GridWalk walk;
+  CRtVector hit;
+  EXPECT_EQ(Trace({-5, 6, 4}, {1, 0, 0}, &walk, &hit), face);
+  EXPECT_EQ(hit, CRtVector(6, 6, 4));
+  EXPECT_EQ(walk.cell[0], 2);
+}
+
+TEST_F(GridWalkTest, MoveToFront) {
+  const int low = Add(Contour(kSquare));
+  const int high = Add(Contour({{2, 2, 6}, {8, 2, 6}, {8, 8, 6}, {2, 8, 6}}));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  const auto& list = engine.cells[engine.CellIndex(1, 1, 2)];
+  ASSERT_EQ(list, (std::vector<int>{low, high}));
+  EXPECT_EQ(Trace({4, 4, 20}, {0, 0, -1}), high);
+  EXPECT_EQ(list, (std::vector<int>{high, low}));
+  // The low face lies on the boundary z = 5 and is listed on both sides.
+  GridWalk walk;
+  EXPECT_EQ(Trace({4, 4, 20}, {0, 0, -1}, &walk, nullptr, high), low);
+  EXPECT_EQ(walk.cell[2], 2);
+  EXPECT_EQ(list, (std::vector<int>{low, high}));
+  EXPECT_EQ(engine.cells[engine.CellIndex(1, 1, 1)], std::vector<int>{low});
+}
+
+TEST_F(GridWalkTest, SteppingTiesGoToYThenZ) {
+  // Faces across the cell corner a diagonal ray passes through; copies of
+  // each are listed only in the cells that compete for the next step.
+  const std::vector<Point> across_xy = {{1, 3, 0}, {3, 1, 0}, {3, 1, 1}, {1, 3, 1}};
+  const std::vector<Point> across_xyz = {{3, 2, 1}, {2, 3, 1}, {1, 2, 3}, {2, 1, 3}};
+  const int a = Add(Contour(across_xy)), b = Add(Contour(across_xy));
+  const int c = Add(Contour(across_xyz)), d = Add(Contour(across_xyz));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  for (auto& list : engine.cells) list.clear();
+  engine.cells[engine.CellIndex(0, 1, 0)] = {a};
+  engine.cells[engine.CellIndex(1, 0, 0)] = {b};
+  EXPECT_EQ(Trace({0.5, 0.5, 0.5}, {1, 1, 0}), a) << "y before x";
+
+  for (auto& list : engine.cells) list.clear();
+  engine.cells[engine.CellIndex(0, 0, 1)] = {c};
+  engine.cells[engine.CellIndex(0, 1, 0)] = {d};
+  engine.cells[engine.CellIndex(1, 0, 0)] = {d};
+  EXPECT_EQ(Trace({0.5, 0.5, 0.5}, {1, 1, 1}), c) << "z before both";
+}
+
+TEST_F(GridWalkTest, InsideFaceWithAHole) {
+  const int face =
+      Add(HoleFace({{1, 1, 5}, {9, 1, 5}, {9, 9, 5}, {1, 9, 5}}, {{4, 4, 5}, {6, 4, 5}, {6, 6, 5}, {4, 6, 5}}));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  struct Case {
+    double x, y;
+    bool hit;
+  };
+  for (const Case& c : {Case{5, 5, false}, Case{2, 2, true}, Case{5, 3, true}, Case{4, 5, true},
+                        Case{0.5, 5, false}})
+    EXPECT_EQ(Trace({c.x, c.y, 20}, {0, 0, -1}) == face, c.hit) << c.x << "," << c.y;
+}
+
+TEST_F(GridWalkTest, FaceIdPictures) {
+  // A box from 3 to 7 on every axis, seen from above: only its top shows.
+  std::vector<int> box;
+  const double lo = 3, hi = 7;
+  box.push_back(Add(Contour({{lo, lo, hi}, {hi, lo, hi}, {hi, hi, hi}, {lo, hi, hi}})));
+  box.push_back(Add(Contour({{lo, lo, lo}, {lo, hi, lo}, {hi, hi, lo}, {hi, lo, lo}})));
+  box.push_back(Add(Contour({{lo, lo, lo}, {hi, lo, lo}, {hi, lo, hi}, {lo, lo, hi}})));
+  box.push_back(Add(Contour({{lo, hi, lo}, {lo, hi, hi}, {hi, hi, hi}, {hi, hi, lo}})));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  const std::string top = FaceIds({5, 5, 30}, box, 8, 0.2);
+  EXPECT_EQ(top,
+            "........\n"
+            ".aaaaaa.\n"
+            ".aaaaaa.\n"
+            ".aaaaaa.\n"
+            ".aaaaaa.\n"
+            ".aaaaaa.\n"
+            ".aaaaaa.\n"
+            "........\n");
+  // From below the bottom hides the rest.
+  GridWalk walk;
+  EXPECT_EQ(Trace({5, 5, -30}, {0, 0, 1}), box[1]);
+  // Sideways, through the open ends: the y walls.
+  EXPECT_EQ(Trace({5, -30, 5}, {0, 1, 0}), box[2]);
+  EXPECT_EQ(Trace({5, 30, 5}, {0, -1, 0}), box[3]);
+}
+
+TEST_F(GridWalkTest, CoplanarOverlapTakesTheFirstInTheList) {
+  const int first = Add(Contour(kSquare));
+  const int second = Add(Contour({{4, 4, 5}, {9, 4, 5}, {9, 9, 5}, {4, 9, 5}}));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  EXPECT_EQ(Trace({3, 3, 20}, {0, 0, -1}), first);
+  EXPECT_EQ(Trace({8.5, 8.5, 20}, {0, 0, -1}), second);
+  // Where both lie, the one first in the cell's list wins, and a hit moves
+  // it to the front.
+  EXPECT_EQ(Trace({5, 5, 20}, {0, 0, -1}), first);
+  EXPECT_EQ(Trace({5.5, 5.5, 20}, {0, 0, -1}), first);
+}
+
+TEST_F(GridWalkTest, BackFacesByDrawBack) {
+  // Clockwise seen from above: the face turns its back to an eye above.
+  const std::vector<Point> clockwise(kSquare.rbegin(), kSquare.rend());
+  engine.eye = {5, 5, 30};
+  const int face = Add(Contour(clockwise));
+  engine.draw_back = 1;
+  ASSERT_EQ(engine.BuildScene(), 1);
+  const bool back = engine.planes[face + 2].z > 0;  // −n before flipping
+  EXPECT_EQ(Trace(engine.eye, {0, 0, -1}), face);
+  engine.draw_back = 0;
+  ASSERT_EQ(engine.BuildScene(), 1);
+  EXPECT_EQ(Trace(engine.eye, {0, 0, -1}), back ? -1 : face);
+}
+
+}  // namespace
+}  // namespace render::engine

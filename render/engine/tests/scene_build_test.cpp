@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "document/attribute_tables.h"
+#include "document/expanded_copy.h"
+#include "document/orvane_doc.h"
+#include "geometry/primitive_record.h"
+#include "render/engine/render_engine.h"
+#include "render/engine/render_expansion.h"
+#include "render/engine/tests/scene_fixtures.h"
+
+namespace render::engine {
+namespace {
+
+using geometry::PrimitiveRecord;
+using namespace scene_fixtures;
+
+class SceneBuildTest : public SceneTest {
+ protected:
+  SceneBuildTest() { engine.eye = {0, 0, 100}; }
+  // Whether the face is in any cell.
+  bool InGrid(int face) const {
+    return std::any_of(engine.cells.begin(), engine.cells.end(), [&](const auto& list) {
+      return std::find(list.begin(), list.end(), face) != list.end();
+    });
+  }
+  void HideLayer(int layer) {
+    doc.layer_table()[layer].bytes[document::layer_entry::kFlags] |=
+        document::layer_entry::kHidden;
+  }
+};
+
+const std::vector<Point> kSquare = {{1, 1, 5}, {9, 1, 5}, {9, 9, 5}, {1, 9, 5}};
+
+TEST_F(SceneBuildTest, FacesWithTooFewRecordsOrNoFlagAreNotConverted) {
+  const int good = Add(Contour(kSquare));
+  const int three = Add(Contour({{1, 1, 2}, {9, 1, 2}}));  // 3 records
+  auto unflagged_records = Contour(kSquare);
+  unflagged_records[0].bytes[17] = 0;
+  const int unflagged = Add(unflagged_records);
+  auto five = HoleFace(kSquare, {{4, 4, 5}, {6, 4, 5}, {6, 6, 5}});
+  five.resize(5);
+  five[0].set_nrec(5);
+  const int hole5 = Add(five);
+  ASSERT_EQ(engine.BuildScene(), 1);
+  EXPECT_TRUE(InGrid(good));
+  EXPECT_FALSE(InGrid(three));
+  EXPECT_FALSE(InGrid(unflagged));
+  EXPECT_FALSE(InGrid(hole5));
+  EXPECT_EQ(engine.planes[three].w, 0) << "no tables for a face not converted";
+}
+
+TEST_F(SceneBuildTest, PlaneFrameAndProjectedVertices) {
+  const int k = Add(Contour(kSquare));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  const CRtPlane& sphere = engine.planes[k];
+  EXPECT_EQ(sphere.x, 5);
+  EXPECT_EQ(sphere.z, 5);
+  EXPECT_NEAR(sphere.w, std::sqrt(128.0) / 2, 1e-12);
+  const CRtPlane& plane = engine.planes[k + 1];
+  EXPECT_NEAR(std::fabs(plane.z), 1, 1e-12);
+  EXPECT_NEAR(plane.z * 5 + plane.w, 0, 1e-12);
+  EXPECT_EQ(engine.planes[k + 2].w, -1.0) << "outside any package";
+  EXPECT_EQ(engine.projected[k], CRtVector(1, 0, 0));
+  // The third vertex (9, 9) is 8 along U and 8 along W (± by the normal).
+  EXPECT_NEAR(engine.projected[k + 3].x, 8, 1e-12);
+  EXPECT_NEAR(std::fabs(engine.projected[k + 3].z), 8, 1e-12);
+}
+
+TEST_F(SceneBuildTest, BackFacesByDrawBack) {
+  // Counter-clockwise seen from above: its normal points up, to the eye;
+  // the reversed square turns its back.
+  std::vector<Point> reversed(kSquare.rbegin(), kSquare.rend());
+  for (int draw_back : {0, 1}) {
+    document::COrvaneDoc fresh;
+    ASSERT_EQ(fresh.InitDrawingData(1000), 1);
+    engine.document = &fresh;
+    double* e = fresh.extents();
+    e[0] = e[1] = e[2] = 0;
+    e[3] = e[4] = e[5] = 10;
+    const auto front_records = Contour(kSquare);
+    const auto back_records = Contour(reversed);
+    const int front = fresh.AddPrimitive(5, front_records.data());
+    const int back = fresh.AddPrimitive(5, back_records.data());
+    engine.draw_back = draw_back;
+    ASSERT_EQ(engine.BuildScene(), 1);
+    const int facing_away = engine.planes[front + 1].z > 0 ? back : front;
+    // Whichever way the normals run, one of the two faces turns its back.
+    const int facing = facing_away == back ? front : back;
+    EXPECT_TRUE(InGrid(facing));
+    EXPECT_EQ(InGrid(facing_away), draw_back == 1) << draw_back;
+    if (draw_back == 1) {
+      // Stored normals point to the eye.
+      EXPECT_GT(engine.planes[facing_away + 1].z, 0);
+      EXPECT_GT(engine.planes[facing + 1].z, 0);
+    }
+  }
+}
+
+TEST_F(SceneBuildTest, HiddenLayersAndPackages) {
+  HideLayer(3);
+  const int outside = Add(Contour(kSquare, 3));
+  // A package on a visible layer holding a face on the hidden layer.
+  auto member = Contour({{1, 1, 7}, {9, 1, 7}, {9, 9, 7}, {1, 9, 7}}, 3);
+  std::vector<PrimitiveRecord> package(1);
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package.insert(package.end(), member.begin(), member.end());
+  package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
+  const int p = Add(package);
+  ASSERT_EQ(engine.BuildScene(), 1);
+  EXPECT_FALSE(InGrid(outside));
+  EXPECT_TRUE(InGrid(p + 1));
+  EXPECT_EQ(engine.planes[p + 3].w, p) << "the face knows its package";
+  EXPECT_EQ(engine.planes[p].x, p + 1) << "the package's mapping frame";
+  EXPECT_EQ(engine.planes[p].y, p + 2);
+  EXPECT_EQ(engine.projected[p], CRtVector(5, 5, 7));
+}
+
+TEST_F(SceneBuildTest, ExpandedCopyKeepsPackagesForTheScene) {
+  HideLayer(3);
+  auto member = Contour({{1, 1, 7}, {9, 1, 7}, {9, 9, 7}, {1, 9, 7}}, 3);
+  std::vector<PrimitiveRecord> package(1);
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_attr(1);
+  package.insert(package.end(), member.begin(), member.end());
+  package[0].set_nrec(static_cast<std::uint16_t>(package.size()));
+  Add(package);
+  const int loose = Add(Contour(kSquare, 3));  // hidden, in no package
+  {
+    RenderExpansion expansion(doc, true);
+    ASSERT_TRUE(expansion.active());
+    ASSERT_EQ(doc.records()[0].type(), geometry::OBJ_PACKAGE);
+    EXPECT_EQ(doc.records()[1].layer(), 3);
+    ASSERT_EQ(engine.BuildScene(), 1);
+    EXPECT_TRUE(InGrid(1));
+    EXPECT_EQ(engine.planes[0].x, 1) << "the package's mapping frame";
+    EXPECT_EQ(doc.used_count(), 6) << "the hidden loose face is not copied";
+  }
+  EXPECT_FALSE(doc.IsReferenceExpansionActive());
+  EXPECT_EQ(doc.used_count(), loose + 5);
+}
+
+TEST_F(SceneBuildTest, FacesAndLightsBeyondTheExtentsWidenTheGrid) {
+  SetExtents({0, 0, 0}, {2, 2, 2});  // stale: the face lies far outside
+  const int face = Add(Contour({{1, 1, 50}, {9, 1, 50}, {9, 9, 50}, {1, 9, 50}}));
+  document::RenderTables& tables = doc.reference_expansion().tables;
+  auto slot = RecordFromBytes<LightRecord>(tables.light(7));
+  slot.Kind = 2;
+  RecordToBytes(slot, tables.light(7));
+  std::vector<PrimitiveRecord> light(3);
+  light[0].set_type(geometry::OBJ_LIGHT);
+  light[0].set_nrec(3);
+  light[0].Set<std::uint16_t>(20, 7);
+  light[1] = Edge({-40, 0, 0}, {0, 0, 0});
+  Add(light);
+  ASSERT_EQ(engine.BuildScene(), 1);
+  EXPECT_TRUE(InGrid(face));
+  EXPECT_LE(engine.grid_min.x, -40);
+  EXPECT_GE(engine.grid_max.z, 50);
+  ASSERT_EQ(engine.lights.size(), 1u);
+  EXPECT_EQ(engine.lights[0].cell_x, 0);
+
+  // A light numbered 200 is not taken: the automatic light stands in.
+  light[0].Set<std::uint16_t>(20, 200);
+  slot = RecordFromBytes<LightRecord>(tables.light(200));
+  slot.Kind = 2;
+  RecordToBytes(slot, tables.light(200));
+  document::COrvaneDoc other;
+  ASSERT_EQ(other.InitDrawingData(1000), 1);
+  engine.document = &other;
+  other.reference_expansion().tables = tables;
+  other.AddPrimitive(3, light.data());
+  ASSERT_EQ(engine.BuildScene(), 1);
+  ASSERT_EQ(engine.lights.size(), 1u);
+  EXPECT_EQ(engine.lights[0].kind, 1);
+}
+
+TEST_F(SceneBuildTest, TangentFrames) {
+  const int k = Add(Contour({{1, 1, 1}, {1, 1, 9}, {9, 1, 9}, {9, 1, 1}}));  // the plane y = 1
+  const int sloped = Add(Contour({{0, 0, 0}, {4, 0, 0}, {4, 3, 4}, {0, 3, 4}}));
+  ASSERT_EQ(engine.BuildScene(), 1);
+  double m[3][3] = {};
+  engine.FaceTangentFrame(k + 1, k + 1, m);
+  const double sign = engine.planes[k + 1].y;  // ±1: the normal runs along y
+  const double along_y[3][3] = {{1, 0, 0}, {0, 0, sign}, {0, -sign, 0}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(m[r][c], along_y[r][c], 1e-12) << r << c;
+
+  // The first edge of the sloped face runs along x, within its plane.
+  engine.FaceTangentFrame(sloped + 1, sloped + 1, m);
+  EXPECT_NEAR(m[0][0], 1, 1e-12);
+  EXPECT_NEAR(m[1][0], 0, 1e-12);
+  // An edge perpendicular to the plane gives zero first columns.
+  std::vector<PrimitiveRecord> probe{Edge({0, 0, 0}, {0, -0.8, 0.6})};
+  const int edge = Add(probe);
+  engine.planes.resize(doc.used_count());
+  engine.FaceTangentFrame(sloped + 1, edge, m);
+  EXPECT_NEAR(std::fabs(engine.planes[sloped + 1].y), 0.8, 1e-12);
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_NEAR(m[r][0], 0, 1e-12);
+    EXPECT_NEAR(m[r][1], 0, 1e-12);
+  }
+  // A zero normal leaves the matrix alone.
+  engine.planes[k + 1].Set(0, 0, 0, 0);
+  m[0][0] = 7;
+  engine.FaceTangentFrame(k + 1, k + 1, m);
+  EXPECT_EQ(m[0][0], 7);
+
+  EXPECT_EQ(RenderEngine::ProjectToFrame3D({1, 2, 3}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}),
+            CRtVector(1, 2, 3));
+  EXPECT_EQ(RenderEngine::ProjectToFrame2D({1, 2, 3}, {0, 1, 0}, {1, 0, 0}), CRtVector(2, 0, 1));
+}
+
+TEST_F(SceneBuildTest, BadFacesAreLeftOutAndOversizedGridsFailCleanly) {
+  auto nan_face = Contour(kSquare);
+  nan_face[2].Set<double>(16, std::nan(""));
+  const int nan_index = Add(nan_face);
+  const int line = Add(Contour({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}));  // no normal
+  ASSERT_EQ(engine.BuildScene(), 1);
+  EXPECT_FALSE(InGrid(nan_index));
+  EXPECT_FALSE(InGrid(line));
+
+  struct Window : RenderWindow {
+    bool StopRequested() const override { return false; }
+    int ResumeRow() const override { return 0; }
+    void SetResumeRow(int) override {}
+    void PostStatus(int code) override { posted.push_back(code); }
+    void InvalidateRow(int) override {}
+    int ShowErrorLog(const std::string&, int) override { return 1; }
+    int ShowMessageBox(std::string_view, int) override { return 1; }
+    std::vector<int> posted;
+  } window;
+  engine.window = &window;
+  engine.list_x = engine.list_y = engine.list_z = 3000;
+  EXPECT_EQ(engine.BuildScene(), 0);
+  EXPECT_EQ(window.posted, (std::vector<int>{5, 0}));
+  EXPECT_TRUE(engine.cells.empty());
+}
+
+}  // namespace
+}  // namespace render::engine
