@@ -22,6 +22,7 @@
 #include "app/qt/splash_window.h"
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
+#include "analysis/measure/measure_commands.h"
 #include "commands/arch/arch_commands.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/edit/edit_commands.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
     commands::arch::RegisterArchCommands();
+    analysis::measure::RegisterMeasureCommands();
     commands::annotation::RegisterAnnotationCommands();
     commands::edit::RegisterEditCommands();
     commands::edit::property::RegisterPropertyCommand();
