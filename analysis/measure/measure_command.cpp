@@ -10,6 +10,9 @@
 #include "document/orvane_doc.h"
 #include "document/record_measures.h"
 #include "geometry/angles.h"
+#include "geometry/intersections.h"
+#include "command/command_picks.h"
+#include "geometry/record_walk.h"
 #include "geometry/utilities.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
@@ -59,6 +62,14 @@ bool CMeasure::BindView(command::CommandView* view) {
   const command::Point3d o = view->DrawingOrigin();
   origin_ = {o.x, o.y, o.z};
   return true;
+}
+
+// An answered step whose view cannot be bound goes back to the dialog.
+bool CMeasure::BindOrDialog(command::CommandView* view) {
+  if (BindView(view)) return true;
+  platform::ErrorBeep();
+  RequestOptionDialog();
+  return false;
 }
 
 // ----- Settings
@@ -113,6 +124,7 @@ int CMeasure::Start(command::CommandView* view, document::COrvaneDoc* document, 
 
 int CMeasure::End() {
   ClearSegments();
+  DropReference();
   if (document()) document()->SelectAll(false, false, true);
   if (view()) view()->InvalidateView();
   WriteSettings();
@@ -179,8 +191,13 @@ void CMeasure::BeginMeasurement() {
   total_ = 0.0;
   measured_ = nullptr;
   if (primitive_) {
-    // Listing primitives is not offered yet; the dialog comes back.
-    RequestOptionDialog();
+    // Lengths and areas are listed; the other kinds not yet (the dialog
+    // comes back at once).
+    if (kind_ == kDistance || kind_ == kArea) {
+      RequestSelection();
+    } else {
+      RequestOptionDialog();
+    }
     return;
   }
   if (kind_ == kVolume || kind_ == kAll) {
@@ -191,8 +208,8 @@ void CMeasure::BeginMeasurement() {
     sums_ = {};
     point_count_ = 0;
   }
-  reference_ = 0;  // measuring along a reference figure is not offered yet
-  state = 0;
+  if (kind_ != kDistance) reference_ = 0;
+  state = reference_ ? -1 : 0;
   BeginStep();
 }
 
@@ -227,6 +244,36 @@ void CMeasure::PostPoint(int message, int band) {
 }
 
 void CMeasure::BeginStep() {
+  if (state == -1) {
+    InitInputRequest(&request_);
+    request_.input_kind = command::kKindSelect;
+    request_.prompt = platform::MessageText(kPromptReference);
+    reference_index_ = -1;
+    ShowPrompt(request_.prompt);
+    StartInput(&request_);
+    return;
+  }
+  if (kind_ == kDistance && state == 1 && reference_ && ReferenceIsRound()) {
+    // The preview arc runs along the reference, outside it.
+    PostPoint(kPromptEnd, 1);
+    geometry::PrimitiveRecord* arc = preview_;
+    arc[0] = arc[1] = geometry::PrimitiveRecord{};
+    if (const document::COrvaneDoc* doc = document()) doc->GetCurrentAttributes(&arc[0]);
+    arc[0].set_type(geometry::OBJ_ARC);
+    arc[0].set_nrec(2);
+    arc[1].set_type(geometry::CMARK);
+    geometry::Set(arc, f::circle::x, geometry::Get(reference_copy_, f::circle::x));
+    geometry::Set(arc, f::circle::y, geometry::Get(reference_copy_, f::circle::y));
+    geometry::Set(arc, f::circle::r, geometry::Get(reference_copy_, f::circle::r) * 1.05);
+    geometry::Set(arc, f::circle::sdeg, start_angle_);
+    geometry::Set(arc, f::circle::edeg, start_angle_);
+    preview_[2] = EndMarker();
+    last_angle_ = start_angle_;
+    sweep_ = 0;
+    request_.rubber_records = preview_;
+    request_.rubber_count = 2;
+    return;
+  }
   switch (kind_) {
     case kCoordinates: PostPoint(kPromptPoint, 0); return;
     case kDistance: PostPoint(state == 0 ? kPromptStart : kPromptEnd, state == 0 ? 0 : 1); return;
@@ -272,11 +319,7 @@ bool IsBack(const command::InputRequest& r) {
 }  // namespace
 
 void CMeasure::OnCoordinates(command::CommandView* view) {
-  if (!BindView(view)) {
-    platform::ErrorBeep();
-    RequestOptionDialog();
-    return;
-  }
+  if (!BindOrDialog(view)) return;
   if (IsBack(request_)) {
     DialogOrEnd();
     return;
@@ -304,11 +347,11 @@ void CMeasure::OnCoordinates(command::CommandView* view) {
 }
 
 void CMeasure::OnDistance(command::CommandView* view) {
-  if (!BindView(view)) {
-    platform::ErrorBeep();
-    RequestOptionDialog();
+  if (state == -1) {
+    OnReferencePick(view);
     return;
   }
+  if (!BindOrDialog(view)) return;
   if (IsBack(request_)) {
     if (state == 1) {
       SetDocument(measured_);
@@ -318,6 +361,12 @@ void CMeasure::OnDistance(command::CommandView* view) {
       return;
     }
     measured_ = nullptr;
+    if (reference_) {
+      DropReference();
+      state = -1;
+      BeginStep();
+      return;
+    }
     DialogOrEnd();
     return;
   }
@@ -325,30 +374,147 @@ void CMeasure::OnDistance(command::CommandView* view) {
     BeginStep();
     return;
   }
+  const bool along = reference_ && reference_count_ > 0;
   if (state == 0) {
     measured_ = document();
     a_ = Entered();
+    if (along) a_ = ProjectOntoReference(a_, &start_angle_);
     state = 1;
     BeginStep();
     return;
   }
   SetDocument(measured_);
   b_ = Entered();
-  HighlightSegments(false);
-  AddSegment(SegmentRecord(a_, b_), false);
-  HighlightSegments(true);
-  FormatDistance(b_.x - a_.x, b_.y - a_.y, b_.z - a_.z);
+  if (along) {
+    b_ = ProjectOntoReference(b_, &end_angle_);
+    double length = std::hypot(b_.x - a_.x, b_.y - a_.y);
+    if (ReferenceIsRound()) {
+      const double centre_x = geometry::Get(reference_copy_, f::circle::x);
+      const double centre_y = geometry::Get(reference_copy_, f::circle::y);
+      const double a = geometry::CalcAngleDeg(a_.x - centre_x, a_.y - centre_y);
+      sweep_ = UpdateSweepDirection(sweep_, a, end_angle_, last_angle_);
+      last_angle_ = end_angle_;
+      length = SweepLength(start_angle_, end_angle_, geometry::Get(reference_copy_, f::circle::r),
+                           sweep_);
+      detail_label_.clear();
+      if (detail_) {
+        const MeasureNumbers n(styles_[0], styles_[1]);
+        detail_label_ = " ds=" + n.Angle(start_angle_) + " , de=" + n.Angle(end_angle_);
+      }
+    }
+    FormatLength(length);
+  } else {
+    HighlightSegments(false);
+    AddSegment(SegmentRecord(a_, b_), false);
+    HighlightSegments(true);
+    FormatDistance(b_.x - a_.x, b_.y - a_.y, b_.z - a_.z);
+  }
   AppendResultLine();
   a_ = b_;
+  start_angle_ = end_angle_;
   BeginStep();
 }
 
-void CMeasure::OnAngle(command::CommandView* view) {
-  if (!BindView(view)) {
-    platform::ErrorBeep();
+// The reference figure: the nearest line, circle, arc or polyline segment
+// of either state on unlocked layers. Ellipses, elliptic arcs and 3D
+// lines are picked but give no reference (the distance is then straight).
+void CMeasure::OnReferencePick(command::CommandView* view) {
+  if (IsBack(request_)) {
     RequestOptionDialog();
     return;
   }
+  if (request_.button != 1) {
+    BeginStep();
+    return;
+  }
+  if (!BindOrDialog(view)) return;
+  document::COrvaneDoc* doc = document();
+  command::CommandPicks* picks = view->Picks();
+  const command::Point2d p{request_.world.x, request_.world.y};
+  int index = picks && doc ? picks->FindNearestEntity(0x601CE, p, 3, 1) : -1;
+  if (index < 0 || index >= doc->used_count()) {
+    BeginStep();
+    return;
+  }
+  if (doc->RecordAt(index)->type() == geometry::OBJ_POLYLINE) {
+    double distance = 0;
+    int offset = 0;
+    if (!picks->PickPolylineSegment(doc->RecordAt(index), p.x, p.y, &distance, &offset) ||
+        offset <= 0 || index + offset >= doc->used_count()) {
+      BeginStep();
+      return;
+    }
+    index += offset;
+  }
+  const geometry::PrimitiveRecord* r = doc->RecordAt(index);
+  reference_count_ = 0;
+  if (r->type() == geometry::OBJ_LINE) {
+    reference_count_ = 1;
+  } else if ((r->type() == geometry::OBJ_CIRCLE || r->type() == geometry::OBJ_ARC) &&
+             index + 1 < doc->used_count()) {
+    reference_count_ = 2;
+  }
+  for (int i = 0; i < reference_count_; ++i) reference_copy_[i] = r[i];
+  if (reference_count_ > 0) {
+    reference_index_ = index;
+    doc->HighlightRecord(reference_copy_, 1, document::kR2CopyPen);
+  }
+  state = 0;
+  BeginStep();
+}
+
+void CMeasure::DropReference() {
+  if (reference_count_ > 0) {
+    if (document::COrvaneDoc* doc = document()) {
+      doc->HighlightRecord(reference_copy_, 0, document::kR2CopyPen);
+    }
+  }
+  reference_count_ = 0;
+  reference_index_ = -1;
+}
+
+bool CMeasure::ReferenceIsRound() const {
+  return reference_count_ == 2 && (reference_copy_[0].type() == geometry::OBJ_CIRCLE ||
+                                   reference_copy_[0].type() == geometry::OBJ_ARC);
+}
+
+CMeasure::P3 CMeasure::ProjectOntoReference(const P3& p, double* angle) const {
+  if (reference_count_ == 0) return p;
+  const geometry::PrimitiveRecord* r = reference_copy_;
+  if (r->type() == geometry::OBJ_LINE) {
+    P3 foot = p;
+    geometry::CalcPerpendicularFoot(p.x, p.y, geometry::Get(r, f::line::x1),
+                                    geometry::Get(r, f::line::y1), geometry::Get(r, f::line::x2),
+                                    geometry::Get(r, f::line::y2), &foot.x, &foot.y);
+    return foot;
+  }
+  const double cx = geometry::Get(r, f::circle::x), cy = geometry::Get(r, f::circle::y);
+  const double radius = geometry::Get(r, f::circle::r);
+  const double a = geometry::CalcAngleDeg(p.x - cx, p.y - cy);
+  if (angle) *angle = a;
+  const double rad = a * 0.017453292519943295;
+  return {cx + radius * std::cos(rad), cy + radius * std::sin(rad), 0.0};
+}
+
+// The preview arc follows the cursor around the circle, in the direction
+// the cursor took past the start (Ctrl shows the other way).
+void CMeasure::UpdateRubberBand() {
+  if (kind_ != kDistance || state != 1 || !reference_ || !ReferenceIsRound() ||
+      request_.rubber_records != preview_)
+    return;
+  const double cx = geometry::Get(reference_copy_, f::circle::x);
+  const double cy = geometry::Get(reference_copy_, f::circle::y);
+  const double a = geometry::CalcAngleDeg(a_.x - cx, a_.y - cy);
+  const double b = geometry::CalcAngleDeg(request_.world.x - cx, request_.world.y - cy);
+  sweep_ = UpdateSweepDirection(sweep_, a, b, last_angle_);
+  last_angle_ = b;
+  const bool forward = sweep_ == 1 || (request_.flags & command::kFlagCtrl);
+  geometry::Set(preview_, f::circle::sdeg, forward ? a : b);
+  geometry::Set(preview_, f::circle::edeg, forward ? b : a);
+}
+
+void CMeasure::OnAngle(command::CommandView* view) {
+  if (!BindOrDialog(view)) return;
   if (IsBack(request_)) {
     if (state == 0) {
       measured_ = nullptr;
@@ -619,6 +785,14 @@ void CMeasure::FormatCoordinates() {
   if (!InPlan()) result_line_ += " , " + n.Length((a_.z - origin_.z) / scale_);
 }
 
+void CMeasure::FormatLength(double length) {
+  const MeasureNumbers n(styles_[0], styles_[1]);
+  const double v = length / scale_;
+  result_value_ = v;
+  total_ += v;
+  result_line_ = WithTotal(n.Length(v), n.Length(total_));
+}
+
 void CMeasure::FormatDistance(double dx, double dy, double dz) {
   const MeasureNumbers n(styles_[0], styles_[1]);
   const bool plan = InPlan();
@@ -673,8 +847,97 @@ void CMeasure::FormatArea(double area, bool no_total) {
 }
 
 int CMeasure::OnSelectionDone(int result, command::CommandView* view) {
-  RequestOptionDialog();
+  document::COrvaneDoc* doc = view ? view->Document() : document();
+  if (doc && doc->CountSelected() > 0) {
+    const COrvaneApp* app = TheApp();
+    if (app && app->settings.MSelectInCmd && result == 1) {
+      RequestSelection();
+      return 0;
+    }
+    if (!BindView(view)) {
+      platform::ErrorBeep();
+    } else {
+      MeasureSelection();
+      doc->SelectAll(0, 1, 1);
+    }
+    RequestOptionDialog();
+    return 0;
+  }
+  if (result == 2) {
+    DialogOrEnd();
+  } else {
+    RequestSelection();
+  }
   return 0;
+}
+
+// The selected primitives in the order of the array, where they are: the
+// listing reads the drawing and never reorders it.
+void CMeasure::MeasureSelection() {
+  document::COrvaneDoc* doc = document();
+  if (!doc) return;
+  result_value_ = 0.0;
+  total_ = 0.0;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc->records(), doc->used_count())) {
+    const geometry::PrimitiveRecord* head = doc->records() + p.index;
+    if (!(head->flag() & geometry::kFlagSelected)) continue;
+    ListPrimitive(head, p.count);
+  }
+}
+
+namespace {
+
+const char* TypeName(int type) {
+  switch (type) {
+    case geometry::OBJ_LINE: return "LINE";
+    case geometry::OBJ_CIRCLE: return "CIRCLE";
+    case geometry::OBJ_ARC: return "ARC";
+    case geometry::OBJ_ELLIPSE: return "ELLIPSE";
+    case geometry::OBJ_EARC: return "EARC";
+    case geometry::OBJ_3DLINE: return "3DLINE";
+    case geometry::OBJ_POLYLINE: return "POLYLINE";
+    case geometry::OBJ_3DPOLY: return "3DPOLY";
+    case geometry::OBJ_3DHOLE: return "3DHOLE";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+// One primitive by the kind: its length (distance kind) or its area (area
+// kind), each an opening line with the type's name and a value line.
+void CMeasure::ListPrimitive(const geometry::PrimitiveRecord* head, int count) {
+  const int type = head->type();
+  const char* name = TypeName(type);
+  if (kind_ == kDistance) {
+    if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY) {
+      list_ += std::string(name) + "--->\r\n";
+      for (int i = 1; i < count; i += std::max<int>(1, head[i].nrec()))
+        ListPrimitive(head + i, count - i);
+      list_ += "<---\r\n";
+      return;
+    }
+    double length = 0.0;
+    if (!name || document::GetRecordLength(head, count, &length) != 0 || !std::isfinite(length))
+      return;
+    list_ += std::string(name) + "\r\n";
+    FormatLength(length);
+    list_ += "  ";
+    AppendResultLine();
+    return;
+  }
+  if (kind_ == kArea) {
+    if (!name || type == geometry::OBJ_LINE || type == geometry::OBJ_EARC ||
+        type == geometry::OBJ_3DLINE)
+      return;
+    if (type == geometry::OBJ_POLYLINE && geometry::Get(head, f::polyline::polyid) > 1) return;
+    double area = 0.0;
+    if (document::GetRecordArea(head, count, &area) != 0 || !std::isfinite(area)) return;
+    list_ += std::string(type == geometry::OBJ_ARC ? "ARC<Pai>" : name) + "\r\n";
+    FormatArea(std::fabs(area), false);
+    list_ += "  ";
+    AppendResultLine();
+  }
 }
 
 }  // namespace analysis::measure

@@ -48,8 +48,11 @@ class CMeasure : public command::CCommand {
   int OnUndo(int flag) override;
   int OnRedo(int flag) override;
   void DrawOver(void* dc, command::CommandView* view) override;
+  void UpdateRubberBand() override;
 
   void BeginMeasurement();
+  // Lists the drawing's selected primitives by the kind, in place.
+  void MeasureSelection();
   void BeginStep();
 
   // --- What the run has shown.
@@ -70,6 +73,7 @@ class CMeasure : public command::CCommand {
   };
   bool InPlan() const;
   bool BindView(command::CommandView* view);
+  bool BindOrDialog(command::CommandView* view);
   void ReadSettings();
   void WriteSettings();
   void SetStepPrompt(int message);
@@ -83,6 +87,14 @@ class CMeasure : public command::CCommand {
   void FormatAngleBetween(const P3& v1, const P3& v2);
   void FormatArea(double area, bool no_total);
 
+  void OnReferencePick(command::CommandView* view);
+  void DropReference();
+  // The point moved onto the reference figure; for circles and arcs
+  // `*angle` gets its angle about the centre.
+  P3 ProjectOntoReference(const P3& p, double* angle) const;
+  bool ReferenceIsRound() const;
+  void FormatLength(double length);
+  void ListPrimitive(const geometry::PrimitiveRecord* head, int count);
   void OnCoordinates(command::CommandView* view);
   void OnDistance(command::CommandView* view);
   void OnAngle(command::CommandView* view);
@@ -98,6 +110,15 @@ class CMeasure : public command::CCommand {
   void ClosePolygon();
 
   command::InputRequest request_;
+  // The reference figure of distances along it: a copy of its records (a
+  // line, or the two of a circle or arc; 0 none), its index, the angles
+  // on it, and the preview arc with its sweep.
+  geometry::PrimitiveRecord reference_copy_[2] = {};
+  int reference_count_ = 0;
+  int reference_index_ = -1;
+  double start_angle_ = 0.0, end_angle_ = 0.0, last_angle_ = 0.0;
+  int sweep_ = 0;
+  geometry::PrimitiveRecord preview_[3] = {};
   double scale_ = 1.0;
   P3 origin_, a_, b_, c_, first_, sums_;
   int point_count_ = 0;

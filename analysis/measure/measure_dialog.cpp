@@ -4,6 +4,7 @@
 
 #include "app/orvane_app.h"
 #include "platform/messages.h"
+#include "text/dialogs/num_text_dialog.h"
 #include "text/style_record.h"
 #include "text/units.h"
 
@@ -145,6 +146,18 @@ void CMeasureDlg::OnControlChanged(int id) {
 }
 
 void CMeasureDlg::OnCommand(int id) {
+  if (id == kNumberSettings) {
+    // The number style of the chosen kind, edited in the numeric-text
+    // dialog; Cancel keeps it.
+    UpdateData(true);
+    text::CNumTextDlg settings;
+    settings.Style = CurrentNumberStyle();
+    if (settings.DoModal() == 1) {
+      CurrentNumberStyle() = settings.Style;
+      SetText(kInformation, InformationText());
+    }
+    return;
+  }
   if (id == kClear) {
     list.clear();
     SetText(kList, "");

@@ -82,6 +82,7 @@ TEST_F(MeasureInWindowTest, DistanceFromTheMenuShowsItsLineInTheDialog) {
   PressDialogButton(dialog, 1);
   EXPECT_EQ(ShownDialog(CMeasureDlg::kTemplateId), nullptr);
 
+  frame.activateWindow();
   view->setFocus();
   Settle();
   const QPoint a(100, 150), b(260, 270);
@@ -113,6 +114,7 @@ TEST_F(MeasureInWindowTest, UndoTakesBackTheLastPointOfAnArea) {
   ASSERT_NE(dialog, nullptr);
   Check(dialog, CMeasureDlg::kKindFirst + analysis::measure::kArea);
   PressDialogButton(dialog, 1);
+  frame.activateWindow();
   view->setFocus();
   Settle();
   ClickInWidget(view, QPoint(100, 100));

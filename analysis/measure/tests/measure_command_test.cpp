@@ -207,5 +207,108 @@ TEST_F(MeasureCommandTest, VolumeAndAllAskForTheDialogAgain) {
   }
 }
 
+// Distance along a reference figure: the figure at `at` is picked first.
+void StartAlongReference(MeasureHarness& h, int index, command::Point2d at, bool detail) {
+  h.view().picks_script.nearest[command::testing::FakePicks::At(at)] = {0xFFFFFFFF, {{index, 0}}};
+  ASSERT_TRUE(h.StartDist());
+  CMeasureDlg* d = h.Dialog();
+  ASSERT_NE(d, nullptr);
+  d->UserSetChecked(CMeasureDlg::kKindFirst + kDistance, true);
+  ASSERT_TRUE(d->Enabled(CMeasureDlg::kReference));
+  d->UserSetChecked(CMeasureDlg::kReference, true);
+  h.Choose(kDistance, detail);
+  EXPECT_EQ(h.last_prompt(), "基準図形を指示");
+  h.ClickAt(at.x + 40, at.y + 40);  // nothing there: the pick again
+  EXPECT_EQ(h.last_prompt(), "基準図形を指示");
+  h.ClickAt(at.x, at.y);
+  EXPECT_EQ(h.last_prompt(), "始点を指示");
+}
+
+TEST_F(MeasureCommandTest, DistanceAlongALineMeasuresBetweenTheFeet) {
+  const int line = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  StartAlongReference(h, line, {50, 0}, false);
+  h.ClickAt(10, 5);
+  h.ClickAt(40, 30);
+  EXPECT_EQ(h.List(), (V{"---", "30　（30）"}));
+  // Right button twice: back to the first point, then to a new reference.
+  h.ClickAt(40, 30, 2);
+  EXPECT_EQ(h.last_prompt(), "30　（30）  [ 始点を指示 ]");
+  h.ClickAt(40, 30, 2);
+  EXPECT_EQ(h.last_prompt(), "基準図形を指示");
+}
+
+TEST_F(MeasureCommandTest, DistanceAlongACircleFollowsTheSweep) {
+  const double r = 100.0, k = 0.017453292519943295;
+  const int circle = h.doc().AddCircle(0, 0, r, 0, 0);
+  StartAlongReference(h, circle, {0, 100}, true);
+  // From about 350 degrees: the cursor first goes clockwise, then back
+  // counter-clockwise past the start to about 10 degrees.
+  h.ClickAt(985, -174);
+  const double start = 360.0 + std::atan2(-174.0, 985.0) / k;
+  const double end = std::atan2(174.0, 985.0) / k;
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{940, -342}, {996, -87}, {996, 87}})
+    h.MoveAt(x, y);
+  ASSERT_EQ(h.Command()->request().rubber_count, 2);
+  h.ClickAt(985, 174);
+  EXPECT_NEAR(h.Command()->result_value(), r * (end - start + 360.0) * k, 1e-9);
+  // Straight counter-clockwise from 10 degrees to about 30: the direction
+  // stays clockwise, the long way round.
+  h.MoveAt(940, 342);
+  h.ClickAt(866, 500);
+  const double end2 = std::atan2(500.0, 866.0) / k;
+  EXPECT_NEAR(h.Command()->result_value(), r * (360.0 - (end2 - end)) * k, 1e-9);
+  const V lines = h.List();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[1].find("＜ ds=349.98"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find(" , de=10.01"), std::string::npos) << lines[1];
+}
+
+// Chooses primitive measuring of a kind with the drawing's primitives
+// selected, and ends the selection.
+void ListSelection(MeasureHarness& h, int kind) {
+  h.doc().SelectAll(1, 0, 1);
+  h.doc().CountSelected();
+  ASSERT_TRUE(h.StartDist());
+  CMeasureDlg* d = h.Dialog();
+  ASSERT_NE(d, nullptr);
+  d->UserSetChecked(CMeasureDlg::kPrimitive, true);
+  d->UserSetChecked(CMeasureDlg::kKindFirst + kind, true);
+  for (document::TextStyle& s : d->styles) s = testing::PlainStyle();
+  d->PressButton(1);
+  h.RunUntilIdle();
+  if (!h.Dialog()) {
+    h.Command()->OnSelectionDone(2, &h.view());
+    h.RunUntilIdle();
+  }
+}
+
+TEST_F(MeasureCommandTest, SelectionListsLengthsInPlaceWithTheirSum) {
+  h.doc().AddLine(0, 0, 3, 0, 0, 0);
+  h.doc().AddLine(0, 0, 0, 4, 0, 0);
+  std::vector<geometry::PrimitiveRecord> before(h.doc().records(),
+                                                h.doc().records() + h.doc().used_count());
+  ListSelection(h, kDistance);
+  EXPECT_EQ(h.List(), (V{"---", "LINE", "  3　（3）", "LINE", "  4　（7）"}));
+  // The drawing keeps its records, in their order; the selection is gone.
+  ASSERT_EQ(h.doc().used_count(), static_cast<int>(before.size()));
+  for (int i = 0; i < h.doc().used_count(); ++i) {
+    EXPECT_EQ(h.doc().records()[i].type(), before[i].type()) << i;
+    EXPECT_EQ(geometry::Get(&h.doc().records()[i], geometry::fields::line::x2),
+              geometry::Get(&before[i], geometry::fields::line::x2)) << i;
+    EXPECT_FALSE(h.doc().records()[i].flag() & geometry::kFlagSelected) << i;
+  }
+  EXPECT_NE(h.Dialog(), nullptr);
+}
+
+TEST_F(MeasureCommandTest, SelectionListsAreasAndTheArcAsASector) {
+  h.doc().AddLine(0, 0, 3, 0, 0, 0);  // a line has no area
+  h.doc().AddArc(0, 0, 2, 0, 90, 0, 0);
+  ListSelection(h, kArea);
+  const V lines = h.List();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "ARC<Pai>");
+  EXPECT_EQ(lines[2], "  3.142　（3.142）");
+}
+
 }  // namespace
 }  // namespace analysis::measure

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/measure/tests/measure_test_support.h"
+#include "text/dialogs/text_dialog_templates.h"
 
 namespace analysis::measure {
 namespace {
@@ -70,6 +71,26 @@ TEST_F(MeasureDialogTest, InformationShowsTheStyleOfTheKind) {
   EXPECT_EQ(d.Text(D::kInformation), "mm  小数点以下桁数:2");
   d.UserSetChecked(D::kKindFirst + 3, true);
   EXPECT_EQ(d.Text(D::kInformation), "mm  小数点以下桁数:4");
+}
+
+TEST_F(MeasureDialogTest, NumberSettingsEditTheStyleOfTheKind) {
+  d.styles[0] = testing::PlainStyle(2);
+  d.styles[1] = testing::PlainStyle(2);
+  d.kind = 3;
+  d.Open();
+  for (int result : {2, 1}) {
+    ui::SetModalRunner([result](ui::DialogModel& model) {
+      model.Open();
+      model.UserSetText(text::kNtDecimals, "5");
+      model.PressButton(result);
+      return model.result();
+    });
+    d.PressButton(D::kNumberSettings);
+  }
+  ui::SetModalRunner(nullptr);
+  EXPECT_EQ(d.styles[1].bytes[text::style_field::kDecimalCount], 5);
+  EXPECT_EQ(d.styles[0].bytes[text::style_field::kDecimalCount], 2);
+  EXPECT_EQ(d.Text(D::kInformation), "mm  小数点以下桁数:5");
 }
 
 TEST_F(MeasureDialogTest, ClearEmptiesTheListAndWriteTakesTheSelection) {
