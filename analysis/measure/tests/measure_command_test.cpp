@@ -43,6 +43,20 @@ TEST_F(MeasureCommandTest, DistancePathSumsItsSegmentsWithDetails) {
   EXPECT_EQ(h.undo_steps(), 0);
 }
 
+TEST_F(MeasureCommandTest, ThreeDViewsTakeHeightsAndTheirBands) {
+  h.view().projection = 1;
+  h.view().snap_finds = false;
+  ASSERT_TRUE(h.StartDist());
+  h.Choose(kDistance, true);
+  EXPECT_EQ(h.Command()->request().input_kind, command::kKindPoint3D);
+  h.Type("0,0,0");
+  EXPECT_EQ(h.Command()->request().shape, command::kShapeLine3D);
+  h.Type("2,3,6");
+  EXPECT_EQ(h.List(), (V{"---", "7　（7）＜ dx=2 , dy=3 , dz=6＞"}));
+  ASSERT_EQ(h.Command()->segment_count(), 1);
+  EXPECT_EQ(h.Command()->segments()[0].type(), geometry::OBJ_3DLINE);
+}
+
 TEST_F(MeasureCommandTest, CoordinatesCarryTheCentreOfAllPoints) {
   h.view().origin = {1, 2, 0};
   ASSERT_TRUE(h.StartDist());
