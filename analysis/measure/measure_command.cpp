@@ -191,9 +191,9 @@ void CMeasure::BeginMeasurement() {
   total_ = 0.0;
   measured_ = nullptr;
   if (primitive_) {
-    // Lengths and areas are listed; the other kinds not yet (the dialog
-    // comes back at once).
-    if (kind_ == kDistance || kind_ == kArea) {
+    // Lengths, angles and areas are listed; the other kinds not yet (the
+    // dialog comes back at once).
+    if (kind_ == kDistance || kind_ == kAngle || kind_ == kArea) {
       RequestSelection();
     } else {
       RequestOptionDialog();
@@ -909,6 +909,47 @@ const char* TypeName(int type) {
 void CMeasure::ListPrimitive(const geometry::PrimitiveRecord* head, int count) {
   const int type = head->type();
   const char* name = TypeName(type);
+  if (kind_ == kAngle) {
+    if (!name) return;
+    if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY) {
+      list_ += std::string(name) + "--->\r\n";
+      for (int i = 1; i < count; i += std::max<int>(1, head[i].nrec()))
+        ListPrimitive(head + i, count - i);
+      list_ += "<---\r\n";
+      return;
+    }
+    P3 v1{1, 0, 0}, v2;
+    if (type == geometry::OBJ_LINE) {
+      v2 = {geometry::Get(head, f::line::x2) - geometry::Get(head, f::line::x1),
+            geometry::Get(head, f::line::y2) - geometry::Get(head, f::line::y1), 0.0};
+    } else if (type == geometry::OBJ_3DLINE) {
+      v2 = {geometry::Get(head, f::line3d::x2) - geometry::Get(head, f::line3d::x1),
+            geometry::Get(head, f::line3d::y2) - geometry::Get(head, f::line3d::y1),
+            geometry::Get(head, f::line3d::z2) - geometry::Get(head, f::line3d::z1)};
+    } else if (type == geometry::OBJ_ARC && count >= 2) {
+      const double r = geometry::Get(head, f::circle::r);
+      const double s = geometry::Get(head, f::circle::sdeg) * 0.017453292519943295;
+      const double e = geometry::Get(head, f::circle::edeg) * 0.017453292519943295;
+      v1 = {r * std::cos(s), r * std::sin(s), 0.0};
+      v2 = {r * std::cos(e), r * std::sin(e), 0.0};
+    } else if (type == geometry::OBJ_CIRCLE || type == geometry::OBJ_ELLIPSE) {
+      list_ += std::string(name) + "\r\n";
+      const MeasureNumbers n(styles_[0], styles_[1]);
+      double a = 0.0;
+      const std::string line = AngleLine(n, 360.0, &a);
+      result_value_ = a;
+      total_ += a;
+      result_line_ = WithTotal(line, n.Angle(total_));
+      AppendResultLine();
+      return;
+    } else {
+      return;
+    }
+    list_ += std::string(name) + "\r\n";
+    FormatAngleBetween(v1, v2);
+    AppendResultLine();
+    return;
+  }
   if (kind_ == kDistance) {
     if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY) {
       list_ += std::string(name) + "--->\r\n";

@@ -314,6 +314,15 @@ TEST_F(MeasureCommandTest, SelectionListsLengthsInPlaceWithTheirSum) {
   EXPECT_NE(h.Dialog(), nullptr);
 }
 
+TEST_F(MeasureCommandTest, SelectionListsAngles) {
+  h.doc().AddLine(0, 0, 0, 5, 0, 0);
+  h.doc().AddArc(0, 0, 2, 30, 120, 0, 0);
+  h.doc().AddCircle(0, 0, 2, 0, 0);
+  ListSelection(h, kAngle);
+  EXPECT_EQ(h.List(), (V{"---", "LINE", "90／270　（90）", "ARC", "90／270　（180）", "CIRCLE",
+                         "360／0　（540）"}));
+}
+
 TEST_F(MeasureCommandTest, SelectionListsAreasAndTheArcAsASector) {
   h.doc().AddLine(0, 0, 3, 0, 0, 0);  // a line has no area
   h.doc().AddArc(0, 0, 2, 0, 90, 0, 0);
