@@ -904,18 +904,22 @@ const char* TypeName(int type) {
 
 }  // namespace
 
-// One primitive by the kind: its length (distance kind) or its area (area
-// kind), each an opening line with the type's name and a value line.
+// A compound primitive: its name with "--->", its parts, "<---".
+void CMeasure::ListParts(const geometry::PrimitiveRecord* head, int count, const char* name) {
+  list_ += std::string(name) + "--->\r\n";
+  for (int i = 1; i < count; i += std::max<int>(1, head[i].nrec())) ListPrimitive(head + i, count - i);
+  list_ += "<---\r\n";
+}
+
+// One primitive by the kind: its length (distance kind), its angle (angle
+// kind) or its area (area kind), after an opening line with its name.
 void CMeasure::ListPrimitive(const geometry::PrimitiveRecord* head, int count) {
   const int type = head->type();
   const char* name = TypeName(type);
   if (kind_ == kAngle) {
     if (!name) return;
     if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY) {
-      list_ += std::string(name) + "--->\r\n";
-      for (int i = 1; i < count; i += std::max<int>(1, head[i].nrec()))
-        ListPrimitive(head + i, count - i);
-      list_ += "<---\r\n";
+      ListParts(head, count, name);
       return;
     }
     P3 v1{1, 0, 0}, v2;
@@ -952,10 +956,7 @@ void CMeasure::ListPrimitive(const geometry::PrimitiveRecord* head, int count) {
   }
   if (kind_ == kDistance) {
     if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY) {
-      list_ += std::string(name) + "--->\r\n";
-      for (int i = 1; i < count; i += std::max<int>(1, head[i].nrec()))
-        ListPrimitive(head + i, count - i);
-      list_ += "<---\r\n";
+      ListParts(head, count, name);
       return;
     }
     double length = 0.0;

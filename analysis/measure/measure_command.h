@@ -95,6 +95,7 @@ class CMeasure : public command::CCommand {
   bool ReferenceIsRound() const;
   void FormatLength(double length);
   void ListPrimitive(const geometry::PrimitiveRecord* head, int count);
+  void ListParts(const geometry::PrimitiveRecord* head, int count, const char* name);
   void OnCoordinates(command::CommandView* view);
   void OnDistance(command::CommandView* view);
   void OnAngle(command::CommandView* view);

@@ -314,6 +314,19 @@ TEST_F(MeasureCommandTest, SelectionListsLengthsInPlaceWithTheirSum) {
   EXPECT_NE(h.Dialog(), nullptr);
 }
 
+TEST_F(MeasureCommandTest, SelectionListsThePartsOfAPolyline) {
+  geometry::PrimitiveRecord r[3] = {};
+  h.doc().GetCurrentAttributes(&r[0]);
+  r[0].set_type(geometry::OBJ_POLYLINE);
+  r[0].set_nrec(3);
+  h.doc().MakeLine(&r[1], 0, 0, 3, 0, 0, 0);
+  h.doc().MakeLine(&r[2], 3, 0, 3, 4, 0, 0);
+  for (int i : {1, 2}) r[i].set_flag(static_cast<std::uint8_t>(r[i].flag() | 0x08));
+  ASSERT_GE(h.doc().AddPrimitive(3, r), 0);
+  ListSelection(h, kDistance);
+  EXPECT_EQ(h.List(), (V{"---", "POLYLINE--->", "LINE", "  3　（3）", "LINE", "  4　（7）", "<---"}));
+}
+
 TEST_F(MeasureCommandTest, SelectionListsAngles) {
   h.doc().AddLine(0, 0, 0, 5, 0, 0);
   h.doc().AddArc(0, 0, 2, 30, 120, 0, 0);
