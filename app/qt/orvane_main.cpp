@@ -22,6 +22,7 @@
 #include "app/qt/splash_window.h"
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
+#include "analysis/measure/measure_commands.h"
 #include "commands/arch/arch_commands.h"
 #include "commands/arch/qt/arch_dialog_widgets.h"
 #include "commands/draw/draw_commands.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
     commands::arch::RegisterArchCommands();
+    analysis::measure::RegisterMeasureCommands();
     commands::annotation::RegisterAnnotationCommands();
     commands::edit::RegisterEditCommands();
     commands::edit::property::RegisterPropertyCommand();
