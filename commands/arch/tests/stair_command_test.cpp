@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/arch/arch_commands.h"
+#include "commands/arch/stair_command.h"
+#include "commands/arch/tests/door_test_support.h"
+#include "commands/draw/tests/draw_test_support.h"
+#include "geometry/attribute_word.h"
+#include "platform/messages.h"
+
+namespace commands::arch {
+namespace {
+
+using geometry::PrimitiveRecord;
+using testing_support::ExpectLine;
+
+constexpr int kMenuId = 33042;
+
+struct StairHarness : draw::testing::DrawHarness {
+  StairHarness() {
+    RegisterArchCommands();
+    app().CreateCommands();
+    // Three steps, recess 20, finish 30; no slab, no handrail.
+    profile().WriteInt("Stair", "Dansuu", 3);
+    profile().WriteString("Stair", "Kekomi", "20.");
+    profile().WriteString("Stair", "Shiageatsu", "30.");
+    profile().WriteInt("Stair", "ChkSurabuatsu", 0);
+    profile().WriteInt("Stair", "ChkTesurikou", 0);
+  }
+  CStair* Command() { return dynamic_cast<CStair*>(app().current_command()); }
+  CStairWizDlg* Wizard() { return dynamic_cast<CStairWizDlg*>(app().CurrentOptionDialog()); }
+  // Next through the three pages; the last one is "完了".
+  void Finish() {
+    ASSERT_NE(Wizard(), nullptr);
+    for (int i = 0; i < 3 && Wizard(); ++i) Wizard()->PressButton(CStairWizDlg::kNext);
+    RunUntilIdle();
+  }
+};
+
+TEST(StairCommand, WizardThenTwoClicksDrawOneUndoStepPerStair) {
+  StairHarness h;
+  ASSERT_TRUE(h.StartMenu(kMenuId));
+  ASSERT_NE(h.Wizard(), nullptr) << "the wizard comes first";
+  EXPECT_EQ(h.Wizard()->caption(), "階段コマンド ウィザード ページ 1 / 3");
+  EXPECT_FALSE(h.Wizard()->Enabled(CStairWizDlg::kBack));
+  h.Finish();
+  ASSERT_EQ(h.Wizard(), nullptr);
+  EXPECT_EQ(h.last_prompt(), platform::MessageText(43420));
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.last_prompt(), platform::MessageText(43421));
+  h.MoveAt(1000, 700);
+  ASSERT_NE(h.Command(), nullptr);
+  EXPECT_EQ(h.Command()->request().rubber_count, 14);
+  h.ClickAt(0, 0);      // the start point again: asked again
+  EXPECT_EQ(h.Command()->step(), 1);
+  const int undo_before = h.undo_steps();
+  h.ClickAt(1000, 700);
+  EXPECT_EQ(h.Command()->step(), 0);
+  auto live = h.Live();
+  ASSERT_EQ(live.size(), 14u);
+  ExpectLine(*live[0], {0, 30, 20, 30}, "finish start piece");
+  ExpectLine(*live[1], {0, 0, 53, 0}, "body start piece");
+  ExpectLine(*live[13], {533, 600, 783, 600}, "body end tread");
+  EXPECT_EQ(live[0]->layer(), 2);
+  EXPECT_EQ(live[0]->color(), 2);
+  EXPECT_EQ(live[1]->layer(), 1);
+  EXPECT_EQ(h.undo_steps(), undo_before + 1);
+  // The next stair with the same settings.
+  h.ClickAt(2000, 0);
+  h.ClickAt(3000, 700);
+  EXPECT_EQ(h.Live().size(), 28u);
+  EXPECT_EQ(h.undo_steps(), undo_before + 2);
+  h.doc().UndoStep();
+  EXPECT_EQ(h.Live().size(), 14u);
+}
+
+TEST(StairCommand, RefusedStairOpensNoUndoStep) {
+  // A recess as long as the going draws nothing, and the next Undo must
+  // still take back the last real edit.
+  StairHarness h;
+  h.profile().WriteString("Stair", "Kekomi", "250.");
+  h.profile().WriteInt("Stair", "ChkKekomi", 1);
+  h.doc().BeginUndoStep();
+  const int line = h.doc().AddLine(0, -500, 100, -500, 0, 0);
+  h.doc().MarkPrimitiveCreated(line);
+  ASSERT_TRUE(h.StartMenu(kMenuId));
+  // The wizard refuses a recess as long as the going.
+  ASSERT_NE(h.Wizard(), nullptr);
+  h.Wizard()->PressButton(CStairWizDlg::kNext);
+  EXPECT_EQ(h.last_message(), platform::MessageText(43436));
+  EXPECT_EQ(h.Wizard()->page(), 1);
+  // A finish as thick as the rise passes the wizard only with the rise
+  // unticked on page 1; the stair then cannot be built.
+  h.Wizard()->values.Kekomi = 20;
+  h.Wizard()->values.ChkKeage = 0;
+  h.Wizard()->values.Shiageatsu = 400;
+  h.Finish();
+  ASSERT_EQ(h.Wizard(), nullptr);
+  const int undo_before = h.undo_steps();
+  h.ClickAt(0, 0);
+  h.MoveAt(1000, 700);
+  EXPECT_EQ(h.Command()->request().rubber_count, 0) << "nothing previewed";
+  h.ClickAt(1000, 700);
+  EXPECT_EQ(h.Live().size(), 1u);
+  EXPECT_EQ(h.undo_steps(), undo_before);
+  EXPECT_EQ(h.Command()->step(), 0) << "the next start point is asked";
+  h.doc().UndoStep();
+  EXPECT_TRUE(h.Live().empty()) << "Undo took back the line, not an empty step";
+}
+
+TEST(StairCommand, FinishRunsAllChecksAndSettingsAreStored) {
+  StairHarness h;
+  ASSERT_TRUE(h.StartMenu(kMenuId));
+  CStairWizDlg* w = h.Wizard();
+  ASSERT_NE(w, nullptr);
+  w->PressButton(CStairWizDlg::kNext);
+  w->PressButton(CStairWizDlg::kNext);
+  EXPECT_EQ(w->page(), 3);
+  EXPECT_EQ(w->Text(CStairWizDlg::kNext), "完了");
+  w->values.ChkTesurikou = 1;
+  w->values.Tesurikou = 10;  // below the thickness of 20
+  w->PressButton(CStairWizDlg::kNext);
+  EXPECT_EQ(h.last_message(), platform::MessageText(43438));
+  ASSERT_EQ(h.Wizard(), w) << "Finish does not pass a bad handrail";
+  w->values.Tesurikou = 900;
+  w->values.StartPoint = 1;
+  w->values.Shiageatsu = 0;  // no finish: the start point is stored on the body
+  w->values.Fumizura = 275;
+  w->PressButton(CStairWizDlg::kNext);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.Wizard(), nullptr);
+  EXPECT_EQ(h.profile().GetInt("Stair", "StartPoint", -1), 0);
+  EXPECT_EQ(h.profile().GetString("Stair", "Fumizura", ""), "275.");
+  EXPECT_EQ(h.profile().GetInt("Stair", "Dansuu", -1), 3);
+  // Right button at the start point brings the wizard back on page 1.
+  h.ClickAt(0, 0, 2);
+  h.RunUntilIdle();
+  ASSERT_NE(h.Wizard(), nullptr);
+  EXPECT_EQ(h.Wizard()->page(), 1);
+}
+
+TEST(StairCommand, FullDrawingShowsItsMessageAndEnds) {
+  StairHarness h;
+  h.LimitStore(5);
+  ASSERT_TRUE(h.StartMenu(kMenuId));
+  h.Finish();
+  h.ClickAt(0, 0);
+  h.ClickAt(1000, 700);
+  EXPECT_EQ(h.last_message(), platform::MessageText(43422));
+  EXPECT_EQ(h.Command(), nullptr);
+  EXPECT_EQ(h.Live().size(), 5u) << "the lines added stay";
+}
+
+TEST(StairCommand, PickTakesLayerAndColourFromAPrimitive) {
+  StairHarness h;
+  PrimitiveRecord r = draw::LineRecord({0, 0}, {100, 0}, 0);
+  r.set_color(7);
+  geometry::SetPrimitiveLayer(9, &r);
+  const int at = h.doc().AddPrimitive(1, &r);
+  h.view().picks[{50, 1000}] = at;  // the pixel of (50, 0)
+  h.profile().WriteInt("Stair", "ChkTesurikou", 1);  // the handrail's pick is live
+  ASSERT_TRUE(h.StartMenu(kMenuId));
+  h.Wizard()->PressButton(CStairWizDlg::kNext);
+  h.Wizard()->PressButton(CStairWizDlg::kNext);
+  h.Wizard()->PressButton(CStairWizDlg::kPickHandrail);
+  h.RunUntilIdle();
+  ASSERT_EQ(h.Wizard(), nullptr);
+  h.ClickAt(500, 500);  // nothing there: beep, asked again
+  EXPECT_EQ(h.beeps(), 1);
+  h.ClickAt(50, 0);
+  h.RunUntilIdle();
+  ASSERT_NE(h.Wizard(), nullptr);
+  EXPECT_EQ(h.Wizard()->page(), 3) << "back on the page of the pick";
+  EXPECT_EQ(h.Wizard()->values.TLayer, 9);
+  EXPECT_EQ(h.Wizard()->values.TColor, 7);
+}
+
+}  // namespace
+}  // namespace commands::arch
