@@ -42,6 +42,7 @@ void CStair::ClearPreview() {
 int CStair::ShowOptionDialog() {
   wizard_.values = settings_;
   wizard_.pick = StairPick::kNone;
+  wizard_.Document = doc_;
   draw::ShowCommandDialog(*this, wizard_);
   return 0;
 }

@@ -93,9 +93,10 @@ TEST(StairCommand, RefusedStairOpensNoUndoStep) {
   EXPECT_EQ(h.Wizard()->page(), 1);
   // A finish as thick as the rise passes the wizard only with the rise
   // unticked on page 1; the stair then cannot be built.
-  h.Wizard()->values.Kekomi = 20;
-  h.Wizard()->values.ChkKeage = 0;
-  h.Wizard()->values.Shiageatsu = 400;
+  using D = CStairWizDlg;
+  h.Wizard()->UserSetText(D::kRecess, "20");
+  h.Wizard()->UserSetChecked(D::kChkRise, false);
+  h.Wizard()->UserSetText(D::kFinish, "400");
   h.Finish();
   ASSERT_EQ(h.Wizard(), nullptr);
   const int undo_before = h.undo_steps();
@@ -119,15 +120,20 @@ TEST(StairCommand, FinishRunsAllChecksAndSettingsAreStored) {
   w->PressButton(CStairWizDlg::kNext);
   EXPECT_EQ(w->page(), 3);
   EXPECT_EQ(w->Text(CStairWizDlg::kNext), "完了");
-  w->values.ChkTesurikou = 1;
-  w->values.Tesurikou = 10;  // below the thickness of 20
+  using D = CStairWizDlg;
+  w->UserSetChecked(D::kChkHeight, true);
+  EXPECT_TRUE(w->Enabled(D::kChkThickness));
+  w->UserSetText(D::kHeight, "10");  // below the thickness of 20
   w->PressButton(CStairWizDlg::kNext);
   EXPECT_EQ(h.last_message(), platform::MessageText(43438));
   ASSERT_EQ(h.Wizard(), w) << "Finish does not pass a bad handrail";
-  w->values.Tesurikou = 900;
-  w->values.StartPoint = 1;
-  w->values.Shiageatsu = 0;  // no finish: the start point is stored on the body
-  w->values.Fumizura = 275;
+  w->UserSetText(D::kHeight, "900");
+  w->UserSetText(D::kGoing, "275");
+  w->UserSetChecked(D::kBaseBody, false);
+  w->UserSetChecked(D::kBaseFinish, true);
+  // No finish: the base point is disabled and stored on the body.
+  w->UserSetText(D::kFinish, "0");
+  EXPECT_FALSE(w->Enabled(D::kBaseFinish));
   w->PressButton(CStairWizDlg::kNext);
   h.RunUntilIdle();
   EXPECT_EQ(h.Wizard(), nullptr);
@@ -139,6 +145,52 @@ TEST(StairCommand, FinishRunsAllChecksAndSettingsAreStored) {
   h.RunUntilIdle();
   ASSERT_NE(h.Wizard(), nullptr);
   EXPECT_EQ(h.Wizard()->page(), 1);
+}
+
+TEST(StairCommand, WizardFieldsLayersAndEnabling) {
+  StairHarness h;
+  ASSERT_TRUE(h.StartMenu(kMenuId));
+  CStairWizDlg* w = h.Wizard();
+  ASSERT_NE(w, nullptr);
+  using D = CStairWizDlg;
+  // A field that is not a number is refused by the data exchange.
+  w->UserSetText(D::kRise, "abc");
+  w->PressButton(D::kNext);
+  EXPECT_EQ(w->page(), 1);
+  EXPECT_FALSE(h.last_message().empty());
+  w->UserSetText(D::kRise, "200");
+  w->UserSetChecked(D::kChkRecess, false);
+  EXPECT_FALSE(w->Enabled(D::kRecess));
+  w->UserSetText(D::kLayer[0], "300");
+  w->PressButton(D::kNext);
+  ASSERT_EQ(w->page(), 2);
+  w->PressButton(D::kNext);
+  ASSERT_EQ(w->page(), 3);
+  // Unchecking the handrail height disables its boxes and attributes.
+  w->UserSetChecked(D::kChkHeight, true);
+  EXPECT_TRUE(w->Enabled(D::kLayer[2]));
+  w->UserSetChecked(D::kChkHeight, false);
+  EXPECT_FALSE(w->Enabled(D::kChkThickness));
+  EXPECT_FALSE(w->Enabled(D::kLayer[2]));
+  w->UserSetText(D::kLayer[2], "text");
+  w->PressButton(D::kNext);
+  h.RunUntilIdle();
+  ASSERT_EQ(h.Wizard(), nullptr);
+  EXPECT_EQ(h.Command()->settings().KLayer, 255);
+  EXPECT_EQ(h.Command()->settings().TLayer, 1);
+  EXPECT_EQ(h.Command()->settings().ChkKekomi, 0);
+}
+
+TEST(StairCommand, FreeLayerSkipsUsedAndOtherPartsLayers) {
+  StairHarness h;
+  // Layer 1 holds a line; layers 2 and 3 are the finish's and handrail's.
+  h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  ASSERT_TRUE(h.StartMenu(kMenuId));
+  CStairWizDlg* w = h.Wizard();
+  ASSERT_NE(w, nullptr);
+  w->PressButton(CStairWizDlg::kFreeLayer[0]);
+  EXPECT_EQ(w->Text(CStairWizDlg::kLayer[0]).substr(0, 2), "6:")
+      << "4 and 5 are the dimension and text layers";
 }
 
 TEST(StairCommand, FullDrawingShowsItsMessageAndEnds) {
