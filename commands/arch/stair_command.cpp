@@ -177,6 +177,14 @@ void CStair::OnPoint(command::CommandView* view) {
 }
 
 bool CStair::BuildStair(Point2d second) {
+  const StairSettings& s = settings_;
+  if (s.ChkKeage && s.ChkFumizura && s.ChkDansuu && s.Keage != 0 && s.Fumizura != 0 &&
+      s.Dansuu != 0 && view_) {
+    // Every value is fixed, so the second point gives only the directions:
+    // the cursor itself is taken, unsnapped.
+    const Point2d cursor = view_->ScreenToWorld(request_.cursor.x, request_.cursor.y);
+    if (std::isfinite(cursor.x) && std::isfinite(cursor.y)) second = cursor;
+  }
   const std::vector<StairLine> lines = arch::BuildStair(settings_, ValuesFor(second), start_);
   bool step_open = false;
   for (const StairLine& l : lines) {
