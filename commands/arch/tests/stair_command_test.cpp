@@ -193,6 +193,16 @@ TEST(StairCommand, FreeLayerSkipsUsedAndOtherPartsLayers) {
       << "4 and 5 are the dimension and text layers";
 }
 
+TEST(StairCommand, KeysAreReadWithoutRegardToCase) {
+  StairHarness h;
+  h.profile().WriteInt("Stair", "SOlayerInc", 7);
+  ASSERT_TRUE(h.StartMenu(kMenuId));
+  h.Finish();
+  ASSERT_NE(h.Command(), nullptr);
+  EXPECT_EQ(h.Command()->settings().SOLayerInc, 7) << "the dormant key comes back unchanged";
+  EXPECT_EQ(h.profile().GetInt("Stair", "SOLayerInc", -1), 7);
+}
+
 TEST(StairCommand, FullDrawingShowsItsMessageAndEnds) {
   StairHarness h;
   h.LimitStore(5);
