@@ -1,8 +1,12 @@
 #include "commands/arch/stair_command.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/orvane_app.h"
 #include "command/command_view.h"
+#include "commands/layer/attribute_boxes.h"
+#include "commands/layer/attribute_list.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
@@ -11,13 +15,24 @@
 
 namespace commands::arch {
 
+CStair::CStair() : list_(std::make_unique<layer::CAttribListDlg>()) {}
+CStair::~CStair() = default;
+
+void CStair::SetAttributes(StairPick part, int layer, int color) {
+  int* layers[3] = {&settings_.KLayer, &settings_.SLayer, &settings_.TLayer};
+  int* colors[3] = {&settings_.KColor, &settings_.SColor, &settings_.TColor};
+  const int i = part == StairPick::kBody ? 0 : part == StairPick::kFinish ? 1 : 2;
+  *layers[i] = layer;
+  *colors[i] = color;
+}
+
 int CStair::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   const std::vector<draw::SettingBinding> bindings = settings_.Bindings();
   if (!draw::StartWithSettings(*this, view, document, mode, kSection, bindings)) return 0;
   view_ = view;
   doc_ = document;
   step_ = 0;
-  pick_ = StairPick::kNone;
+  pick_ = list_part_ = StairPick::kNone;
   wizard_.SetPage(1);
   // The wizard is shown on every start, whatever the no-dialog flag says.
   RequestOptionDialog();
@@ -29,7 +44,7 @@ int CStair::End() {
   step_ = 0;
   view_ = nullptr;
   doc_ = nullptr;
-  pick_ = StairPick::kNone;
+  pick_ = list_part_ = StairPick::kNone;
   return CCommand::End();
 }
 
@@ -40,6 +55,18 @@ void CStair::ClearPreview() {
 }
 
 int CStair::ShowOptionDialog() {
+  if (list_part_ != StairPick::kNone) {
+    layer::CAttribListDlg& list = *list_;
+    list.list.chosen_row = -1;
+    list.list.row_count = layer::kAttributeSetCount;
+    if (COrvaneApp* app = TheApp())
+      std::copy(app->settings.AttribSets.begin(), app->settings.AttribSets.end(),
+                list.list.table.begin());
+    if (doc_) list.list.colors = layer::AttributeBoxTables::FromDocument(*doc_).colors;
+    list.list.Rebuild();
+    draw::ShowCommandDialog(*this, list);
+    return 0;
+  }
   wizard_.values = settings_;
   wizard_.pick = StairPick::kNone;
   wizard_.Document = doc_;
@@ -48,14 +75,27 @@ int CStair::ShowOptionDialog() {
 }
 
 int CStair::OptionDialogClosed(int result) {
+  if (list_part_ != StairPick::kNone) {
+    // Back from the attribute list: the wizard comes again on its page.
+    const layer::AttributeSetRecord* row = result == 1 ? list_->ChosenRecord() : nullptr;
+    if (row) SetAttributes(list_part_, row->layer, row->color);
+    list_part_ = StairPick::kNone;
+    RequestOptionDialog();
+    return 0;
+  }
   if (!doc_) result = 2;
   if (!draw::DialogConfirmed(*this, result)) return 0;
   settings_ = wizard_.values;
   settings_.StartPoint = settings_.StoredStartPoint();
   draw::SaveSettings(kSection, settings_.Bindings());
   pick_ = wizard_.pick;
-  wizard_.pick = StairPick::kNone;
+  list_part_ = pick_ == StairPick::kNone ? wizard_.list : StairPick::kNone;
+  wizard_.pick = wizard_.list = StairPick::kNone;
   step_ = 0;
+  if (list_part_ != StairPick::kNone) {
+    RequestOptionDialog();
+    return 0;
+  }
   if (pick_ != StairPick::kNone) {
     draw::RequestMeasure(*this, draw::Measure::kFigure);
     return 0;
@@ -76,14 +116,7 @@ void CStair::OnInputDone(int result, command::CommandView* view) {
       return;
     }
     const geometry::PrimitiveRecord* r = doc->RecordAt(picked);
-    int* layer = pick_ == StairPick::kBody     ? &settings_.KLayer
-                 : pick_ == StairPick::kFinish ? &settings_.SLayer
-                                               : &settings_.TLayer;
-    int* color = pick_ == StairPick::kBody     ? &settings_.KColor
-                 : pick_ == StairPick::kFinish ? &settings_.SColor
-                                               : &settings_.TColor;
-    *layer = r->layer();
-    *color = r->color();
+    SetAttributes(pick_, r->layer(), r->color());
   }
   pick_ = StairPick::kNone;
   RequestOptionDialog();

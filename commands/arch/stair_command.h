@@ -5,6 +5,7 @@
 // line is added; stair follows stair until the user steps back.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "command/command.h"
@@ -12,12 +13,19 @@
 #include "commands/arch/stair_geometry.h"
 #include "geometry/primitive_record.h"
 
+namespace commands::layer {
+class CAttribListDlg;
+}
+
 namespace commands::arch {
 
 class CStair : public command::CCommand {
  public:
   static constexpr const char* kSection = "Stair";
   static constexpr int kPromptStart = 43420, kPromptSecond = 43421, kMessageFull = 43422;
+
+  CStair();
+  ~CStair() override;
 
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
   int End() override;
@@ -34,6 +42,7 @@ class CStair : public command::CCommand {
   const StairSettings& settings() const { return settings_; }
   const command::InputRequest& request() const { return request_; }
   CStairWizDlg& wizard() { return wizard_; }
+  commands::layer::CAttribListDlg& attribute_list() { return *list_; }
 
  private:
   using Point2d = command::Point2d;
@@ -45,6 +54,10 @@ class CStair : public command::CCommand {
   StairSettings settings_;
   CStairWizDlg wizard_;
   StairPick pick_ = StairPick::kNone;
+  // The part the attribute list is shown for (the list comes next).
+  StairPick list_part_ = StairPick::kNone;
+  std::unique_ptr<commands::layer::CAttribListDlg> list_;
+  void SetAttributes(StairPick part, int layer, int color);
   int step_ = 0;
   command::CommandView* view_ = nullptr;
   document::COrvaneDoc* doc_ = nullptr;

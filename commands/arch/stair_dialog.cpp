@@ -49,6 +49,7 @@ const ui::DialogTemplate& CStairWizDlg::Template() {
         {ControlKind::ComboBox, kColor[0], "", "body colour", ui::kControlSameRow},
         {ControlKind::ComboBox, kColor[1], "", "finish colour", ui::kControlSameRow},
         {ControlKind::ComboBox, kColor[2], "", "handrail colour", ui::kControlSameRow},
+        {ControlKind::Button, kList, "属性一覧", "layer and colour from the attribute list"},
         {ControlKind::Button, kPickBody, "図面", "body layer and colour from the drawing"},
         {ControlKind::Button, kPickFinish, "図面", "finish layer and colour from the drawing"},
         {ControlKind::Button, kPickHandrail, "図面", "handrail layer and colour from the drawing"},
@@ -186,6 +187,7 @@ void CStairWizDlg::ShowPage() {
   for (int p = 1; p <= 3; ++p)
     for (int id : PageControls(p)) SetVisible(id, p == flow.page);
   ApplyEnabling();
+  SetEnabled(kList, flow.page == 1 || (flow.page == 2 ? Enabled(kPickFinish) : Enabled(kPickHandrail)));
   if (flow.page == 2) {
     // Page 2 checks the finish against the rise it receives from page 1.
     received_rise = values.Keage;
@@ -227,6 +229,11 @@ void CStairWizDlg::OnCommand(int id) {
     case kFreeLayer[1]:
     case kFreeLayer[2]:
       TakeFreeLayer(id == kFreeLayer[0] ? 1 : id == kFreeLayer[1] ? 2 : 3);
+      return;
+    case kList:
+      list = flow.page == 1 ? StairPick::kBody
+                            : flow.page == 2 ? StairPick::kFinish : StairPick::kHandrail;
+      OnOK();
       return;
     case kPickBody:
     case kPickFinish:

@@ -24,6 +24,9 @@ class CStairWizDlg : public ui::CCommandDialog {
   static constexpr int kBack = 1263, kNext = 1264;
   // "図面" of each page.
   static constexpr int kPickBody = 1219, kPickFinish = 1220, kPickHandrail = 1218;
+  // The attribute-list button of the page shown (one control serves all
+  // three pages).
+  static constexpr int kList = 1256;
   // Page 1: check boxes and edits of rise, going, steps, recess, slab.
   static constexpr int kChkRise = 1188, kRise = 1182, kChkGoing = 1189, kGoing = 1183,
                        kChkSteps = 1190, kSteps = 1184, kChkRecess = 1191, kRecess = 1161,
@@ -43,6 +46,8 @@ class CStairWizDlg : public ui::CCommandDialog {
   // Filled by the command before showing, read back after OK.
   StairSettings values;
   StairPick pick = StairPick::kNone;
+  // The part whose layer and colour come from the attribute list.
+  StairPick list = StairPick::kNone;
   StairWizardFlow flow;
   // The drawing, for the free-layer search (may be null).
   document::COrvaneDoc* Document = nullptr;

@@ -7,6 +7,7 @@
 #include "commands/arch/stair_command.h"
 #include "commands/arch/tests/door_test_support.h"
 #include "commands/draw/tests/draw_test_support.h"
+#include "commands/layer/attribute_list.h"
 #include "geometry/attribute_word.h"
 #include "platform/messages.h"
 
@@ -191,6 +192,26 @@ TEST(StairCommand, FreeLayerSkipsUsedAndOtherPartsLayers) {
   w->PressButton(CStairWizDlg::kFreeLayer[0]);
   EXPECT_EQ(w->Text(CStairWizDlg::kLayer[0]).substr(0, 2), "6:")
       << "4 and 5 are the dimension and text layers";
+}
+
+TEST(StairCommand, AttributeListGivesThePagesPartItsLayerAndColour) {
+  StairHarness h;
+  h.app().settings.AttribSets[4].layer = 17;
+  h.app().settings.AttribSets[4].color = 6;
+  ASSERT_TRUE(h.StartMenu(kMenuId));
+  h.Wizard()->PressButton(CStairWizDlg::kNext);
+  ASSERT_EQ(h.Wizard()->page(), 2);
+  h.Wizard()->PressButton(CStairWizDlg::kList);
+  h.RunUntilIdle();
+  auto* list = dynamic_cast<commands::layer::CAttribListDlg*>(h.app().CurrentOptionDialog());
+  ASSERT_NE(list, nullptr);
+  list->list.chosen_row = 4;
+  h.DialogOk();
+  ASSERT_NE(h.Wizard(), nullptr);
+  EXPECT_EQ(h.Wizard()->page(), 2) << "back on the page of the list button";
+  EXPECT_EQ(h.Wizard()->values.SLayer, 17);
+  EXPECT_EQ(h.Wizard()->values.SColor, 6);
+  EXPECT_EQ(h.Wizard()->values.KLayer, 1);
 }
 
 TEST(StairCommand, KeysAreReadWithoutRegardToCase) {
