@@ -127,6 +127,17 @@ bool CStairWizDlg::ExchangeData(bool save) {
   return true;
 }
 
+int CStairWizDlg::FocusFor(int control) const {
+  StairTabState st;
+  st.page = flow.page;
+  st.back_enabled = Enabled(kBack);
+  st.finish_checked = Checked(kChkFinish);
+  st.height_checked = Checked(kChkHeight);
+  st.balusters_checked = Checked(kChkBalusters);
+  st.handrail_attributes = Enabled(kLayer[2]);
+  return StairTabTarget(control, st);
+}
+
 void CStairWizDlg::OnControlChanged(int id) { ApplyEnabling(); }
 
 void CStairWizDlg::ApplyEnabling() {

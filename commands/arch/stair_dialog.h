@@ -56,6 +56,8 @@ class CStairWizDlg : public ui::CCommandDialog {
   int received_rise_flag = 0;
 
   int page() const { return flow.page; }
+  // Where Tab sends the focus from `control` (-1: the usual order).
+  int FocusFor(int control) const;
   void SetPage(int page) { flow.page = page; }
 
  protected:

@@ -85,6 +85,36 @@ bool StairHandrailAttributesEnabled(int chk_height, double height_typed, int chk
   return true;
 }
 
+int StairTabTarget(int control, const StairTabState& st) {
+  const int back_or_next = st.back_enabled ? 1263 : 1264;
+  const int first_check[3] = {1188, 1175, 1176};
+  switch (control) {
+    case 2:
+      return first_check[st.page - 1];
+    case 1207:
+    case 1211:
+    case 1215:
+      return back_or_next;
+    default:
+      break;
+  }
+  if (st.page == 2 && control == 1175) return st.finish_checked ? 1162 : back_or_next;
+  if (st.page != 3) return -1;
+  switch (control) {
+    case 1176:
+      return st.height_checked ? 1163 : back_or_next;
+    case 1178:
+      if (st.balusters_checked) return 1165;
+      return st.handrail_attributes ? 1214 : back_or_next;
+    case 1163:
+      return st.handrail_attributes ? 1177 : back_or_next;
+    case 1165:
+      return st.handrail_attributes ? 1214 : back_or_next;
+    default:
+      return -1;
+  }
+}
+
 void StairWizardFlow::Next(const std::function<bool(int)>& validate) {
   if (page == 3) {
     Ok(validate);

@@ -55,6 +55,18 @@ bool StairHandrailAttributesEnabled(int chk_height, double height_typed, int chk
                                     std::string_view thickness_text, int chk_balusters,
                                     std::string_view balusters_text);
 
+// Where Tab (or Shift+Tab) sends the focus from the controls that claim
+// the key; -1 for the others (the dialog's own order). The ids are the
+// wizard's: Cancel 2, Back 1263, Next 1264, the pages' first check boxes
+// 1188, 1175, 1176, colour combos 1207, 1211, 1215.
+struct StairTabState {
+  int page = 1;
+  bool back_enabled = false;
+  bool finish_checked = false, height_checked = false, balusters_checked = false;
+  bool handrail_attributes = false;  // page 3's attribute controls enabled
+};
+int StairTabTarget(int control, const StairTabState& state);
+
 // Page navigation and closing. `validate(page)` runs that page's check
 // (showing its message) and answers whether it passed.
 class StairWizardFlow {

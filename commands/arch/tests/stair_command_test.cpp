@@ -170,9 +170,12 @@ TEST(StairCommand, WizardFieldsLayersAndEnabling) {
   // Unchecking the handrail height disables its boxes and attributes.
   w->UserSetChecked(D::kChkHeight, true);
   EXPECT_TRUE(w->Enabled(D::kLayer[2]));
+  EXPECT_EQ(w->FocusFor(D::kChkHeight), D::kHeight) << "Tab from the set height box";
+  EXPECT_EQ(w->FocusFor(D::kHeight), D::kChkThickness);
   w->UserSetChecked(D::kChkHeight, false);
   EXPECT_FALSE(w->Enabled(D::kChkThickness));
   EXPECT_FALSE(w->Enabled(D::kLayer[2]));
+  EXPECT_EQ(w->FocusFor(D::kHeight), D::kBack);
   w->UserSetText(D::kLayer[2], "text");
   w->PressButton(D::kNext);
   h.RunUntilIdle();

@@ -109,6 +109,31 @@ TEST(StairWizardControls, FreeLayerSkipsTheOtherParts) {
   EXPECT_EQ(FindFreeLayer(none, others, 4), 0);
 }
 
+TEST(StairWizardControls, TabMap) {
+  struct Case {
+    const char* what;
+    int control;
+    StairTabState state;
+    int target;
+  } cases[] = {
+      {"Cancel on page 1", 2, {1}, 1188},
+      {"Cancel on page 3", 2, {3, true}, 1176},
+      {"colour combo, Back disabled", 1207, {1, false}, 1264},
+      {"colour combo, Back enabled", 1215, {3, true}, 1263},
+      {"finish box set", 1175, {2, true, true}, 1162},
+      {"finish box clear", 1175, {2, true, false}, 1263},
+      {"height box set", 1176, {3, true, false, true}, 1163},
+      {"balusters box set", 1178, {3, true, false, true, true, true}, 1165},
+      {"balusters box clear, attributes on", 1178, {3, true, false, true, false, true}, 1214},
+      {"balusters box clear, attributes off", 1178, {3, true, false, true, false, false}, 1263},
+      {"height edit, attributes on", 1163, {3, true, false, true, false, true}, 1177},
+      {"balusters edit, attributes off", 1165, {3, true, false, true, true, false}, 1263},
+      {"a box that does not claim Tab", 1188, {1}, -1},
+      {"page 3's box on page 2", 1176, {2, true}, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StairTabTarget(c.control, c.state), c.target) << c.what;
+}
+
 TEST(StairWizardFlow, NavigationAndFinishRunTheChecks) {
   std::vector<int> bad;  // pages whose check fails
   std::vector<int> ran;
