@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/layer/attribute_boxes.h"
 #include "document/orvane_doc.h"
 
 #include "platform/messages.h"
@@ -82,8 +83,6 @@ const std::vector<int>& PageControls(int page) {
 }
 
 double TypedNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
-
-std::string LayerItem(int layer) { return platform::FormatC("%d:", layer); }
 
 }  // namespace
 
@@ -176,7 +175,13 @@ void CStairWizDlg::TakeFreeLayer(int page) {
   SetSelection(kLayer[page - 1], layer - 1);
 }
 
+std::string CStairWizDlg::LayerItem(int layer) const {
+  return platform::FormatC("%d:", layer) + layer_names_[static_cast<std::size_t>(layer) & 255];
+}
+
 void CStairWizDlg::OnInitDialog() {
+  layer_names_ = {};
+  if (Document) layer_names_ = layer::AttributeBoxTables::FromDocument(*Document).layer_names;
   for (int p = 0; p < 3; ++p) {
     std::vector<std::string> layers, colors;
     for (int l = 1; l <= 255; ++l) layers.push_back(LayerItem(l));

@@ -5,6 +5,9 @@
 // the checks of all three pages, as OK does.
 #pragma once
 
+#include <array>
+#include <string>
+
 #include "commands/arch/stair_wizard.h"
 #include "ui/command_dialog.h"
 
@@ -69,6 +72,9 @@ class CStairWizDlg : public ui::CCommandDialog {
 
  private:
   void ApplyEnabling();
+  // "%d:%s": the layer's number and its name in the drawing.
+  std::string LayerItem(int layer) const;
+  std::array<std::string, 256> layer_names_;
   void TakeFreeLayer(int page);
   // Runs a page's check, showing its message; true when it passed.
   bool ValidatePage(int page);
