@@ -15,6 +15,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "commands/arch/door_dialog.h"
 #include "commands/arch/qt/arch_dialog_widgets.h"
 #include "commands/arch/slide_door_dialog.h"
+#include "commands/arch/stair_dialog.h"
 #include "commands/arch/wall_dialog.h"
 #include "commands/draw/bezier_command.h"
 #include "commands/draw/bezier_dialog.h"
@@ -520,6 +522,40 @@ TEST_F(DrawInWindowTest, SlidingDoorFromTheMenuCutsTheWallAroundItsPanels) {
   frame.DispatchCommand(57643);
   QCoreApplication::processEvents();
   EXPECT_EQ(Lines(doc).size(), 2u);
+}
+
+TEST_F(DrawInWindowTest, StairFromTheMenuDrawsOnItsThreeLayers) {
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  commands::arch::InstallArchDialogWidgets();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  frame.DispatchCommand(33042);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::arch::CStairWizDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  auto& wizard = static_cast<commands::arch::CStairWizDlg&>(dialog->model());
+  Press(dialog, commands::arch::CStairWizDlg::kNext);
+  Press(dialog, commands::arch::CStairWizDlg::kNext);
+  ASSERT_EQ(wizard.page(), 3);
+  Press(dialog, commands::arch::CStairWizDlg::kNext);  // "完了"
+  QCoreApplication::processEvents();
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(100, 200));
+  Click(view, QPoint(300, 100));
+  std::set<int> layers;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    layers.insert(doc.records()[p.index].layer());
+  EXPECT_EQ(layers, (std::set<int>{1, 2, 3}));
+  frame.DispatchCommand(57643);  // one undo takes the whole stair back
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Lines(doc).empty());
 }
 
 TEST_F(DrawInWindowTest, BreakLineDialogChoosesItsFigureByPictureButtons) {

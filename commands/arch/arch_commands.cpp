@@ -5,6 +5,7 @@
 #include "app/command_dispatch.h"
 #include "commands/arch/door_command.h"
 #include "commands/arch/slide_door_command.h"
+#include "commands/arch/stair_command.h"
 #include "commands/arch/wall_command.h"
 
 namespace commands::arch {
@@ -12,6 +13,7 @@ namespace commands::arch {
 void RegisterArchCommands() {
   RegisterCommandClass("DOOR", [] { return std::make_unique<CDoor>(); });
   RegisterCommandClass("DOORSL", [] { return std::make_unique<CSlideDoor>(); });
+  RegisterCommandClass("STAIR", [] { return std::make_unique<CStair>(); });
   RegisterCommandClass("WALL", [] { return std::make_unique<CWLine>(); });
 }
 
