@@ -6,6 +6,7 @@
 
 #include "command/testing/command_harness.h"
 #include "commands/text/text_replace.h"
+#include "commands/text/text_replace_dialog.h"
 #include "document/dimensions.h"
 #include "document/tests/dimension_fixture.h"
 #include "geometry/record_buffer.h"
@@ -257,6 +258,61 @@ TEST(ReplaceTextMatch, EachReplacementIsItsOwnUndoStep) {
   EXPECT_EQ(d.LiveTexts(), (std::vector<std::string>{"B1", "B2"}));
   d.doc().OnEditUndo();
   EXPECT_EQ(d.LiveTexts(), (std::vector<std::string>{"B1", "A2"}));
+}
+
+TEST(StringHistory, KeepsSixtyFourEntriesMostRecentFirst) {
+  command::testing::CommandHarness h;
+  for (int i = 0; i < 64; ++i)
+    h.profile().WriteString("Text", "FindListString" + std::to_string(i), "s" + std::to_string(i));
+  h.profile().WriteInt("Text", "FindListNumber", 64);
+  StringHistory history("FindListNumber", "FindListString%d");
+  history.Load();
+  ASSERT_EQ(history.entries().size(), 64u);
+  history.Push("new");
+  history.Save();
+  EXPECT_EQ(h.profile().GetInt("Text", "FindListNumber", 0), 64);
+  EXPECT_EQ(h.profile().GetString("Text", "FindListString0", ""), "new");
+  EXPECT_EQ(h.profile().GetString("Text", "FindListString63", ""), "s62");  // s63 dropped
+}
+
+TEST(StringHistory, LoadsUpToTheFirstGapSkippingRepeatsAndPushMovesToTheTop) {
+  command::testing::CommandHarness h;
+  const char* stored[] = {"Ab", "x", "AB", "y", "", "z"};
+  for (int i = 0; i < 6; ++i)
+    h.profile().WriteString("Text", "ReplaceListString" + std::to_string(i), stored[i]);
+  h.profile().WriteInt("Text", "ReplaceListNumber", 6);
+  StringHistory history("ReplaceListNumber", "ReplaceListString%d");
+  history.Load();
+  EXPECT_EQ(history.entries(), (std::vector<std::string>{"Ab", "x", "y"}));
+  history.Push("X");
+  history.Push("");
+  EXPECT_EQ(history.entries(), (std::vector<std::string>{"X", "Ab", "y"}));
+}
+
+TEST(TextReplaceDialog, OkStoresBothStringsAsTypedInCp932AndCancelNothing) {
+  command::testing::CommandHarness h;
+  CTextReplaceDlg dialog;
+  dialog.Open();
+  dialog.UserSetText(CTextReplaceDlg::kSearchText, "扉");
+  dialog.UserSetText(CTextReplaceDlg::kReplaceText, "Door");
+  dialog.PressButton(CTextReplaceDlg::kSwapLabel);
+  EXPECT_EQ(dialog.Text(CTextReplaceDlg::kSearchText), "Door");
+  dialog.PressButton(2);
+  EXPECT_EQ(h.profile().GetInt("Text", "FindListNumber", -1), -1);
+
+  dialog.Open();
+  dialog.UserSetText(CTextReplaceDlg::kSearchText, "Door");
+  dialog.UserSetText(CTextReplaceDlg::kReplaceText, "扉");
+  dialog.UserSetChecked(CTextReplaceDlg::kTypes[2], true);
+  dialog.PressButton(1);
+  EXPECT_EQ(dialog.Type, 2);
+  EXPECT_EQ(dialog.ReplaceText, "扉");
+  EXPECT_EQ(h.profile().GetString("Text", "FindListString0", ""), "Door");
+  EXPECT_EQ(h.profile().GetString("Text", "ReplaceListString0", ""), S("扉"));
+  EXPECT_EQ(h.profile().GetInt("Text", "ReplaceListNumber", 0), 1);
+
+  dialog.Open();  // the history comes back as the lists
+  EXPECT_EQ(dialog.Control(CTextReplaceDlg::kReplaceText).items, std::vector<std::string>{"扉"});
 }
 
 }  // namespace
