@@ -6,6 +6,7 @@
 
 #include "command/testing/command_harness.h"
 #include "commands/text/text_replace.h"
+#include "commands/text/text_replace_command.h"
 #include "commands/text/text_replace_dialog.h"
 #include "document/dimensions.h"
 #include "document/tests/dimension_fixture.h"
@@ -313,6 +314,133 @@ TEST(TextReplaceDialog, OkStoresBothStringsAsTypedInCp932AndCancelNothing) {
 
   dialog.Open();  // the history comes back as the lists
   EXPECT_EQ(dialog.Control(CTextReplaceDlg::kReplaceText).items, std::vector<std::string>{"扉"});
+}
+
+// REPLACE through the harness: the dialog filled, OK, and the pass run.
+class ReplaceBench : public Drawing {
+ public:
+  ReplaceBench() {
+    RegisterTextReplaceCommand();
+    h.app().CreateCommands();
+  }
+  // Starts REPLACE and answers its dialog with OK.
+  void Run(const char* search, const char* replacement, int type, int target, bool whole = false) {
+    if (!dynamic_cast<CTextReplaceDlg*>(h.app().CurrentOptionDialog()))
+      ASSERT_TRUE(h.Start(CTextReplace::kCommandId));
+    auto* dialog = dynamic_cast<CTextReplaceDlg*>(h.app().CurrentOptionDialog());
+    ASSERT_NE(dialog, nullptr);
+    dialog->UserSetText(CTextReplaceDlg::kSearchText, search);
+    dialog->UserSetText(CTextReplaceDlg::kReplaceText, replacement);
+    dialog->UserSetChecked(CTextReplaceDlg::kTypes[type], true);
+    dialog->UserSetChecked(CTextReplaceDlg::kTargets[target], true);
+    dialog->UserSetChecked(CTextReplaceDlg::kEntireCompare, whole);
+    h.DialogOk();
+  }
+  CTextReplace* command() { return dynamic_cast<CTextReplace*>(h.app().current_command()); }
+  std::vector<std::string> Messages() {
+    std::vector<std::string> out;
+    for (const auto& m : h.user().messages) out.push_back(m.text);
+    return out;
+  }
+};
+
+TEST(TextReplaceCommand, AModeWithoutItsStringSaysSoAndShowsTheDialogAgain) {
+  struct Case {
+    const char *search, *replacement;
+    int type;
+    const char* message;
+  } cases[] = {
+      {"", "X", CTextReplace::kSearch, "検索文字列が入力されていません。"},
+      {"A", "", CTextReplace::kSequential, "置換文字列が入力されていません。"},
+      {"A", "", CTextReplace::kReplaceAll, "置換文字列が入力されていません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    ReplaceBench b;
+    b.AddText("A");
+    b.Run(c.search, c.replacement, c.type, CTextReplace::kDrawing);
+    EXPECT_EQ(b.h.last_message(), c.message);
+    EXPECT_NE(dynamic_cast<CTextReplaceDlg*>(b.h.app().CurrentOptionDialog()), nullptr);
+    EXPECT_EQ(b.LiveTexts(), std::vector<std::string>{"A"});
+  }
+}
+
+TEST(TextReplaceCommand, ReplaceAllWithAnEmptySearchAsksFirstThenReplacesEveryText) {
+  ReplaceBench b;
+  b.AddText("a");
+  b.AddText("b");
+  b.h.user().QueueReply(platform::kIdCancel);
+  b.Run("", "Z", CTextReplace::kReplaceAll, CTextReplace::kDrawing);
+  EXPECT_EQ(b.LiveTexts(), (std::vector<std::string>{"a", "b"}));
+  b.Run("", "Z", CTextReplace::kReplaceAll, CTextReplace::kDrawing);
+  EXPECT_EQ(b.LiveTexts(), (std::vector<std::string>{"Z", "Z"}));
+  EXPECT_EQ(b.h.last_message(), "2個の文字を置換しました.");
+}
+
+TEST(TextReplaceCommand, ReplaceAllInEveryDrawingVisitsEachOnce) {
+  ReplaceBench b;
+  b.AddText("AB");
+  b.AddText("xABy");
+  ::text::TextStyle style{};
+  b.h.app().GetDefaultTextStyle(&style);
+  ASSERT_GE(b.h.other_doc().AddTextInBoxWithStyle("AB", 0, 0, 0, 0, 0, 0, style), 0);
+  b.h.frame().drawing_views = {&b.h.view(), &b.h.other_view()};
+  const int steps = b.h.doc().undo_count(), other_steps = b.h.other_doc().undo_count();
+  b.Run("AB", "C", CTextReplace::kReplaceAll, CTextReplace::kAllDrawings);
+  EXPECT_EQ(b.LiveTexts(), (std::vector<std::string>{"C", "xCy"}));
+  std::string other;
+  ASSERT_GE(::text::GetTextStringRaw(b.h.other_doc().RecordAt(b.h.other_doc().used_count() - 4), 4,
+                                     &other), 0);
+  EXPECT_EQ(other, "C");
+  EXPECT_EQ(b.h.doc().undo_count(), steps + 1);
+  EXPECT_EQ(b.h.other_doc().undo_count(), other_steps + 1);
+  EXPECT_EQ(b.h.last_message(), "3個の文字を置換しました.");
+}
+
+// Sequential replace answered left (replace), right (pass over), left.
+TEST(TextReplaceCommand, SequentialReplaceDoesWhatEachAnswerSays) {
+  ReplaceBench b;
+  b.AddText("A1");
+  b.AddText("A2");
+  b.AddText("A3");
+  b.h.QueueClickAt(0, 0, 1);
+  b.h.QueueClickAt(0, 0, 2);
+  b.h.QueueClickAt(0, 0, 1);
+  b.Run("A", "B", CTextReplace::kSequential, CTextReplace::kDrawing);
+  EXPECT_EQ(b.LiveTexts(), (std::vector<std::string>{"A2", "B1", "B3"}));
+  EXPECT_EQ(b.h.last_message(), "最後まで検索しました.");
+  EXPECT_GE(b.h.view().immediate_redraws, 3);
+  ASSERT_FALSE(b.h.view().world_windows.empty());
+  EXPECT_EQ(b.h.view().world_windows.back()[4], 1.0);
+}
+
+// Escape stops a search on a match; the next pass goes on after it, and
+// after the end message the pass after that starts again at the top.
+TEST(TextReplaceCommand, SearchResumesAfterEscapeAndRestartsAfterTheEnd) {
+  ReplaceBench b;
+  const int first = b.AddText("A1");
+  const int second = b.AddText("A2");
+  b.h.QueueKey(command::kKeyEscape);
+  b.Run("A", "", CTextReplace::kSearch, CTextReplace::kDrawing);
+  ASSERT_NE(b.command(), nullptr);
+  EXPECT_EQ(b.command()->match().text_index, first);
+  b.h.QueueKey(command::kKeyEscape);
+  b.Run("A", "", CTextReplace::kSearch, CTextReplace::kDrawing);
+  EXPECT_EQ(b.command()->match().text_index, second);
+  b.Run("A", "", CTextReplace::kSearch, CTextReplace::kDrawing);
+  EXPECT_EQ(b.command()->match().text_index, -1);
+  EXPECT_EQ(b.h.last_message(), "最後まで検索しました.");
+  b.h.QueueKey(command::kKeyEscape);
+  b.Run("A", "", CTextReplace::kSearch, CTextReplace::kDrawing);
+  EXPECT_EQ(b.command()->match().text_index, first);
+}
+
+TEST(TextReplaceCommand, AZoomFactorAtOrBelowATenthIsReadAsATenth) {
+  ReplaceBench b;
+  b.h.profile().WriteString("Text", "FindWindowFitFactor", "0.05");
+  ASSERT_TRUE(b.h.Start(CTextReplace::kCommandId));
+  ASSERT_NE(b.command(), nullptr);
+  EXPECT_DOUBLE_EQ(b.command()->FindWindowFitFactor, 0.1);
 }
 
 }  // namespace
