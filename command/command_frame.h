@@ -8,6 +8,7 @@
 namespace command {
 
 class CCommand;
+class CommandView;
 struct InputRequest;
 
 class CommandFrame {
@@ -43,6 +44,9 @@ class CommandFrame {
   virtual void ShowFloatingBars(bool show) {}
   // The prompt line runs a typed text as if Enter was pressed on it.
   virtual void RunPromptText(std::string_view text) {}
+  // Activates the next drawing window, as the window menu's "next" does,
+  // and answers its active view; null when no drawing window is active.
+  virtual CommandView* ActivateNextDrawingView() { return nullptr; }
 };
 
 }  // namespace command

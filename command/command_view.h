@@ -80,6 +80,11 @@ class CommandView {
   // Repaints the view from its drawing; the running command's DrawOver
   // draws over the new picture.
   virtual void InvalidateView() {}
+  // Shows the drawing rectangle (x1, y1)-(x2, y2) as the view's window,
+  // with a tenth more around it when `enlarge`; the view repaints later.
+  virtual void SetWorldWindow(double x1, double y1, double x2, double y2, bool enlarge) {}
+  // Repaints the view at once rather than when the event loop comes round.
+  virtual void RedrawNow() {}
   // Draws records that are not in the drawing (a command's figure under
   // construction) as selected, into the canvas a repaint hands to
   // CCommand::DrawOver, or into the view itself when `canvas` is null.

@@ -101,6 +101,14 @@ std::string GetQuotedField(std::string_view text) {
   return ExtractQuotedField(text, &field) < 0 ? std::string() : field;
 }
 
+std::size_t FindAtCharacterBoundary(std::string_view text, std::string_view search) {
+  if (search.empty()) return 0;
+  for (std::size_t pos = 0; pos + search.size() <= text.size(); pos += CharLength(text, pos)) {
+    if (text.compare(pos, search.size(), search) == 0) return pos;
+  }
+  return std::string_view::npos;
+}
+
 int ReplaceSubstrings(std::string_view text, std::string_view search,
                       std::string_view replacement, std::string* out, bool whole) {
   text = UpToZero(text);

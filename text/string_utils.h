@@ -22,6 +22,11 @@ int ExtractQuotedField(std::string_view text, std::string* out);
 // The same field, empty without a double-quote character.
 std::string GetQuotedField(std::string_view text);
 
+// The first occurrence of `search` in the text that starts on a character
+// boundary (never on the second byte of a double-byte character), or npos.
+// An empty search is found at 0.
+std::size_t FindAtCharacterBoundary(std::string_view text, std::string_view search);
+
 // Every occurrence of `search` (at character boundaries) replaced, each
 // search going on after the replacement just inserted; with `whole` (or an
 // empty search) the whole text becomes the replacement. 1 when something

@@ -1109,6 +1109,16 @@ void CMainFrame::OnTimer() {
   in_timer_ = false;
 }
 
+command::CommandView* CMainFrame::ActivateNextDrawingView() {
+  mdi_area_->activateNextSubWindow();
+  // The current window: the active one may be none while the frame itself
+  // is not the active window.
+  QMdiSubWindow* window = mdi_area_->currentSubWindow();
+  command::CommandView* view = window ? DrawingCommandView(window->widget()) : nullptr;
+  if (app_ && view) app_->SetActiveCommandView(view);
+  return view;
+}
+
 void CMainFrame::TrackActiveView() {
   QMdiSubWindow* window = mdi_area_->activeSubWindow();
   auto* view = window ? DrawingCommandView(window->widget()) : nullptr;

@@ -134,6 +134,7 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void ShowCoordinate(int axis, double value) override;
   void RefreshAttributes() override;
   void RunPromptText(std::string_view text) override;
+  command::CommandView* ActivateNextDrawingView() override;
   void ShowFloatingBars(bool show) override;
 
   // --- Command tool bars.

@@ -37,6 +37,7 @@
 #include "commands/text/text_command.h"
 #include "commands/text/text_edit_command.h"
 #include "commands/text/text_count_command.h"
+#include "commands/text/text_replace_command.h"
 #include "commands/text/text_sum_command.h"
 #include "commands/text/text_to_lines_command.h"
 #include "app/style_dialog_host.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     commands::text::RegisterTextEditCommand();
     commands::text::RegisterTextToLinesCommand();
     commands::text::RegisterTextCountCommand();
+    commands::text::RegisterTextReplaceCommand();
     commands::text::RegisterTextSumCommand();
     commands::layer::RegisterLayerCommands();
     commands::layer::RegisterBlockCommands();

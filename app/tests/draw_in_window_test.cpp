@@ -68,6 +68,7 @@
 #include "commands/text/text_command.h"
 #include "commands/text/text_edit_command.h"
 #include "commands/text/text_count_command.h"
+#include "commands/text/text_replace_command.h"
 #include "commands/text/text_to_lines_command.h"
 #include "text/text_string.h"
 #include "commands/text/text_entry_dialog.h"
@@ -2299,3 +2300,47 @@ TEST_F(DeleteInWindowTest, FourLinesMadeIntoOnePolylineAndUndo) {
 }
 
 }  // namespace
+
+// Two drawings open, REPLACE from its menu item with "すべての図面から検索" and
+// "一括置換": the texts of both drawings change and the count is shown.
+TEST_F(TextInWindowTest, ReplaceAllChangesEveryOpenDrawing) {
+  ui::InstallQtDialogs();
+  text::InstallQtTextDialogs();
+  commands::text::InstallQtTextCommandDialogs();
+  commands::text::RegisterTextReplaceCommand();
+  harness.app().CreateCommands();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* first = Open(frame);
+  ASSERT_NE(first, nullptr);
+  view::DrawingView* second = OpenSecondDrawing(frame);
+  ASSERT_NE(second, nullptr);
+  document::COrvaneDoc* docs[] = {first->input().Document(), second->input().Document()};
+  for (document::COrvaneDoc* doc : docs)
+    ASSERT_GE(doc->AddTextInBoxWithStyle("ROOM", 10, 20, 0, 0, 0, 0,
+                                         harness.app().current_text_setting.style),
+              0);
+  using commands::text::CTextReplaceDlg;
+  QAction* item = frame.ActionForId(commands::text::CTextReplace::kCommandId);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CTextReplaceDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  dialog->model().UserSetText(CTextReplaceDlg::kSearchText, "ROOM");
+  dialog->model().UserSetText(CTextReplaceDlg::kReplaceText, "HALL");
+  dialog->model().UserSetChecked(CTextReplaceDlg::kTargets[2], true);
+  dialog->model().UserSetChecked(CTextReplaceDlg::kTypes[2], true);
+  Press(dialog, 1);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  for (document::COrvaneDoc* doc : docs) {
+    std::vector<std::string> live;
+    for (const geometry::PrimitiveRecord* t : Texts(*doc)) {
+      if (t->delundo() > 0) continue;
+      std::string s;
+      text::GetTextStringRaw(t, t->nrec(), &s);
+      live.push_back(s);
+    }
+    EXPECT_EQ(live, std::vector<std::string>{"HALL"});
+  }
+  EXPECT_EQ(harness.last_message(), "2個の文字を置換しました.");
+}

@@ -5,6 +5,7 @@
 // the frame queues run in RunUntilIdle.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -41,6 +42,12 @@ class FakeFrame : public CommandFrame {
   void RefreshAttributes() override { ++attribute_refreshes; }
   void ShowPopupPage(int page) override { popup_pages.push_back(page); }
   void RunPromptText(std::string_view text) override { prompt_runs.emplace_back(text); }
+  // Cycles through `drawing_views` from `active_drawing` (none listed: null).
+  CommandView* ActivateNextDrawingView() override {
+    if (drawing_views.empty()) return nullptr;
+    active_drawing = (active_drawing + 1) % static_cast<int>(drawing_views.size());
+    return drawing_views[active_drawing];
+  }
 
   struct Posted {
     InputRequest* request = nullptr;  // a start of input, or
@@ -56,6 +63,8 @@ class FakeFrame : public CommandFrame {
   std::vector<int> popup_pages;
   std::vector<std::string> prompt_runs;
   int refreshes = 0, attribute_refreshes = 0;
+  std::vector<CommandView*> drawing_views;  // the open drawing windows, in order
+  int active_drawing = 0;
 };
 
 // Scripted answers of the view's hit tests, by drawing point (rounded to
@@ -147,6 +156,10 @@ class FakeView : public CommandView {
   void DrawRecordsSelected(void* canvas, const geometry::PrimitiveRecord* records,
                            int count) override;
   void InvalidateView() override { ++invalidations; }
+  void SetWorldWindow(double x1, double y1, double x2, double y2, bool enlarge) override {
+    world_windows.push_back({x1, y1, x2, y2, enlarge ? 1.0 : 0.0});
+  }
+  void RedrawNow() override { ++immediate_redraws; }
   // Laid out as a stored text is (no window measures it), at the drawing's
   // paper scale and half-width ratio.
   bool GetTextOutline(const geometry::PrimitiveRecord* text, int available, double xs[5],
@@ -171,6 +184,8 @@ class FakeView : public CommandView {
   int cancel_checks = 0;
   int cancel_at_check = 0;
   int invalidations = 0;
+  std::vector<std::array<double, 5>> world_windows;  // x1, y1, x2, y2, enlarged
+  int immediate_redraws = 0;
 
  private:
   document::COrvaneDoc* document_;

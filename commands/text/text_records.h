@@ -31,6 +31,20 @@ inline bool IsDimensionOrLeaderPackage(const geometry::PrimitiveRecord& r) {
                                                r.bytes[kPackageKindByte] == kLeaderPackage);
 }
 
+// The dimension or leader that owns the generated package at `package`
+// when its text may be changed (the owner exists and its flag keeps no
+// text); -1 otherwise.
+inline int EditableOwnerOf(const document::COrvaneDoc& doc, int package) {
+  const geometry::PrimitiveRecord& p = *doc.RecordAt(package);
+  if (!IsDimensionOrLeaderPackage(p)) return -1;
+  const bool dimension = p.bytes[kPackageKindByte] == kDimensionPackage;
+  const int number = p.Get<std::uint16_t>(kPackageRefNoWord);
+  const int owner = dimension ? doc.FindDimension(number, 0) : doc.FindLeader(number, 0);
+  if (owner < 0) return -1;
+  const std::uint8_t keeps = dimension ? kDimensionKeepsText : kLeaderKeepsText;
+  return (doc.RecordAt(owner)->bytes[kOwnerFlagsByte] & keeps) ? -1 : owner;
+}
+
 // General/"CtrlRAngle": what one Ctrl-click turns a dragged text by.
 double CtrlRotationStep();
 

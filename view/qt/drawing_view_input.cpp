@@ -503,6 +503,16 @@ bool DrawingViewInput::AltDown() const {
 }
 
 void DrawingViewInput::InvalidateView() { view_.InvalidateView(); }
+
+void DrawingViewInput::SetWorldWindow(double x1, double y1, double x2, double y2, bool enlarge) {
+  view_.transform().SetWorldWindow(x1, y1, x2, y2, enlarge ? 1 : 0);
+  view_.InvalidateView();
+}
+
+void DrawingViewInput::RedrawNow() {
+  view_.RedrawNow(0, true);
+  view_.repaint();
+}
 void DrawingViewInput::FeedbackChanged() { view_.update(); }
 
 void DrawingViewInput::DrawAllNow() {

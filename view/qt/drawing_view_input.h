@@ -113,6 +113,8 @@ class DrawingViewInput : public command::CommandView,
   bool CtrlDown() const override;
   bool AltDown() const override;
   void InvalidateView() override;
+  void SetWorldWindow(double x1, double y1, double x2, double y2, bool enlarge) override;
+  void RedrawNow() override;
   void FeedbackChanged() override;
   void DrawAllNow() override;
   void BeginPictureDrag() override;
