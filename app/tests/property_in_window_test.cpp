@@ -17,6 +17,7 @@
 
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
+#include "app/tests/qt/property_window_fixture.h"
 #include "app/tests/qt/window_test_support.h"
 #include "command/testing/command_harness.h"
 #include "commands/edit/edit_commands.h"
@@ -49,55 +50,7 @@ namespace f = geometry::fields;
 namespace prop = commands::edit::property;
 namespace dim = document::dim;
 
-class PropertyInWindowTest : public ::testing::Test {
- protected:
-  PropertyInWindowTest() {
-    platform::SetAppProfile(&harness.profile());
-    InstallDrawingViews(harness.app());
-    commands::edit::RegisterEditCommands();
-    prop::RegisterPropertyCommand();
-    harness.app().CreateCommands();
-    harness.app().settings.SnapMode = 0;
-  }
-  ~PropertyInWindowTest() override {
-    RemoveDrawingViews();
-    platform::SetAppProfile(nullptr);
-  }
-  // A shown frame with a new drawing, the sheet's widgets installed.
-  view::DrawingView* OpenDrawing(CMainFrame& frame) {
-    ui::InstallQtDialogs();
-    prop::InstallPropertySheetWidgets();
-    harness.app().settings.IdleSel = 1;
-    return OpenNewDrawingWindow(frame);
-  }
-  // The sheet opened from the menu item, its tab `tab` chosen (its text
-  // `tab_text`): the page's widget, or null.
-  ui::DialogWidget* OpenSheetAt(CMainFrame& frame, int tab, const char* tab_text) {
-    QAction* item = frame.ActionForId(33022);
-    if (item == nullptr) return nullptr;
-    EXPECT_EQ(item->text().toStdString(), "図形のプロパティ(&I)");
-    item->trigger();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    sheet = ShownDialog(prop::CEntityPropertySheet::kTemplateId);
-    if (sheet == nullptr) return nullptr;
-    auto* tabs = qobject_cast<QTabWidget*>(sheet->ControlWidget(prop::CEntityPropertySheet::kTabs));
-    if (tabs == nullptr || tabs->count() <= tab) return nullptr;
-    EXPECT_EQ(tabs->tabText(tab).toStdString(), tab_text);
-    tabs->setCurrentIndex(tab);
-    QCoreApplication::processEvents();
-    return qobject_cast<ui::DialogWidget*>(tabs->currentWidget());
-  }
-  // Types into an edit of a page as a person does, and leaves it.
-  static void TypeInto(ui::DialogWidget* page, int id, const QString& text) {
-    auto* edit = qobject_cast<QLineEdit*>(page->ControlWidget(id));
-    ASSERT_NE(edit, nullptr);
-    edit->setText(text);
-    emit edit->textEdited(text);
-    emit edit->editingFinished();
-  }
-  command::testing::CommandHarness harness;
-  ui::DialogWidget* sheet = nullptr;
-};
+using PropertyInWindowTest = PropertyWindowTest;
 
 std::vector<double> XRadii(const document::COrvaneDoc& doc) {
   std::vector<double> radii;

@@ -15,6 +15,7 @@
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
+#include "app/tests/qt/property_window_fixture.h"
 #include "app/tests/qt/window_test_support.h"
 #include "command/testing/command_harness.h"
 #include "commands/edit/edit_commands.h"
@@ -71,40 +72,15 @@ void SaveLines(const fs::path& file, int lines) {
   ASSERT_TRUE(fileio::SaveDrawing(file, &drawing, &state));
 }
 
-class ReferencePropertyInWindow : public ::testing::Test {
+class ReferencePropertyInWindow : public PropertyWindowTest {
  protected:
-  ReferencePropertyInWindow() {
-    platform::SetAppProfile(&harness.profile());
-    InstallDrawingViews(harness.app());
-    commands::edit::RegisterEditCommands();
-    prop::RegisterPropertyCommand();
-    harness.app().CreateCommands();
-    harness.app().settings.SnapMode = 0;
-    ui::InstallQtDialogs();
-    prop::InstallPropertySheetWidgets();
-    harness.app().settings.IdleSel = 1;
-  }
-  ~ReferencePropertyInWindow() override {
-    RemoveDrawingViews();
-    platform::SetAppProfile(nullptr);
-  }
-  // The sheet opened from the menu, its second tab (`text`) on show.
+  // The sheet opened from the menu, its second and last tab (`text`) on
+  // show.
   ui::DialogWidget* OpenSecondTab(CMainFrame& frame, const char* text) {
-    QAction* item = frame.ActionForId(33022);
-    if (item == nullptr) return nullptr;
-    item->trigger();
-    Settle();
-    sheet = ShownDialog(prop::CEntityPropertySheet::kTemplateId);
-    if (sheet == nullptr) return nullptr;
-    auto* tabs = qobject_cast<QTabWidget*>(sheet->ControlWidget(prop::CEntityPropertySheet::kTabs));
-    if (tabs == nullptr || tabs->count() != 2) return nullptr;
-    EXPECT_EQ(tabs->tabText(1).toStdString(), text);
-    tabs->setCurrentIndex(1);
-    Settle();
-    return qobject_cast<ui::DialogWidget*>(tabs->currentWidget());
+    ui::DialogWidget* page = OpenSheetAt(frame, 1, text);
+    QTabWidget* tabs = Tabs();
+    return tabs != nullptr && tabs->count() == 2 ? page : nullptr;
   }
-  command::testing::CommandHarness harness;
-  ui::DialogWidget* sheet = nullptr;
 };
 
 TEST_F(ReferencePropertyInWindow, SymbolPointedAtAnotherFileAndUndone) {
@@ -118,7 +94,7 @@ TEST_F(ReferencePropertyInWindow, SymbolPointedAtAnotherFileAndUndone) {
   const std::string window = platform::DefaultPathMapper().ToStored(folder / "window.mpz");
   {
     CMainFrame frame(&harness.app());
-    view::DrawingView* view = OpenNewDrawingWindow(frame);
+    view::DrawingView* view = OpenDrawing(frame);
     ASSERT_NE(view, nullptr);
     document::COrvaneDoc& doc = *view->input().Document();
     document::DocumentReferences refs(doc, &harness.app().linked_file_caches(), nullptr);
@@ -161,7 +137,7 @@ TEST_F(ReferencePropertyInWindow, SymbolPointedAtAnotherFileAndUndone) {
 // and keep-ratio is off limits; Cancel changes nothing.
 TEST_F(ReferencePropertyInWindow, ImagePageShowsMixedMaskColourInGrey) {
   CMainFrame frame(&harness.app());
-  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  view::DrawingView* view = OpenDrawing(frame);
   ASSERT_NE(view, nullptr);
   document::COrvaneDoc& doc = *view->input().Document();
   document::DocumentReferences refs(doc, &harness.app().linked_file_caches(), nullptr);
