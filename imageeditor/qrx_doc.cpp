@@ -1,5 +1,6 @@
 #include "imageeditor/qrx_doc.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -311,8 +312,9 @@ bool CQRXDoc::DoSave(const std::string* path, bool replace) {
 bool CQRXDoc::DoFileSave() {
   // A read-only file, or one that cannot be looked at (an untitled image),
   // is saved under a name the user gives.
-  if (path_name.empty() || ::access(path_name.c_str(), F_OK) != 0 ||
-      ::access(path_name.c_str(), W_OK) != 0)
+  // (By its permission bits, as the read-only attribute, whoever runs us.)
+  struct stat info{};
+  if (path_name.empty() || ::stat(path_name.c_str(), &info) != 0 || (info.st_mode & S_IWUSR) == 0)
     return DoSave(nullptr, true);
   return DoSave(&path_name, true);
 }

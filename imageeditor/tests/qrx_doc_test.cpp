@@ -1,1 +1,427 @@
-#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "imageeditor/formats/dib_ops.h"
+#include "imageeditor/formats/format_library.h"
+#include "imageeditor/image_dialogs.h"
+#include "imageeditor/tests/qrx_doc_fixture.h"
+#include "platform/atomic_file.h"
+
+namespace imageeditor {
+namespace {
+
+using testing::QrxDocTest;
+
+TEST_F(QrxDocTest, NewImageTakesThePendingImageMarkedModified) {
+  HDIB pending;
+  ASSERT_EQ(CreateDIB(&pending, 30, 20, 8, true, 9, 9, 9), kOk);
+  app_.pending.Put(pending);
+  CQRXDoc doc(app_, &host_);
+  ASSERT_TRUE(doc.CreateNewImage());
+  EXPECT_FALSE(app_.pending.holds());
+  EXPECT_TRUE(doc.image == pending);
+  EXPECT_EQ(doc.width, 30u);
+  EXPECT_TRUE(doc.grey);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(doc.transparent_index, -1);
+}
+
+TEST_F(QrxDocTest, NewImageDialogKindsAndSettings) {
+  struct Case {
+    int type;
+    std::uint32_t bits;
+    bool grey;
+  };
+  for (const Case c : {Case{0, 1, false}, Case{1, 4, false}, Case{2, 8, true}, Case{3, 8, false},
+                       Case{4, 24, false}}) {
+    profile_.WriteInt("NewImage", "Type", c.type);
+    ScriptDialog([](ui::DialogModel& dialog) {
+      dialog.UserSetText(CNewImageDlg::kWidth, "64");
+      dialog.UserSetText(CNewImageDlg::kHeight, "48");
+      dialog.UserSelect(CNewImageDlg::kBackground, 2);
+      dialog.PressButton(1);
+      return dialog.result();
+    });
+    CQRXDoc doc(app_, &host_);
+    ASSERT_TRUE(doc.CreateNewImage()) << c.type;
+    EXPECT_EQ(doc.bits, c.bits) << c.type;
+    EXPECT_EQ(doc.grey, c.grey) << c.type;
+    EXPECT_EQ(doc.width, 64u);
+    EXPECT_EQ(doc.height, 48u);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.IsBusy());
+    EXPECT_EQ(profile_.GetInt("NewImage", "Width", 0), 64);
+    EXPECT_EQ(profile_.GetInt("NewImage", "Background", 0), 2);
+  }
+  // White background on a 24-bit image.
+  std::uint32_t colour = 0;
+  {
+    CQRXDoc doc(app_, &host_);
+    profile_.WriteInt("NewImage", "Type", 4);
+    ASSERT_TRUE(doc.CreateNewImage());
+    colour = GetDIBPixelColor(3, 3, doc.image);
+  }
+  EXPECT_EQ(colour, 0xFFFFFFu);
+  // Cancel makes nothing and leaves the settings.
+  ScriptDialog([](ui::DialogModel& dialog) {
+    dialog.PressButton(2);
+    return dialog.result();
+  });
+  CQRXDoc cancelled(app_, &host_);
+  EXPECT_FALSE(cancelled.CreateNewImage());
+  EXPECT_FALSE(cancelled.image);
+  EXPECT_FALSE(cancelled.IsBusy());
+}
+
+// The stored form, byte for byte, of a 2 x 1 24-bit image.
+std::string HandMadeArchive(const HDIB& block, std::uint32_t version) {
+  std::string bytes;
+  bytes.push_back(23);
+  bytes += "QRX Serialized Document";
+  bytes += std::string({static_cast<char>(version), 0, 0, 0});
+  bytes += std::string({2, 0, 1, 0, 24, 0, 0, 0});
+  const auto size = static_cast<std::uint32_t>(block.size());
+  bytes += std::string({static_cast<char>(size), static_cast<char>(size >> 8), 0, 0});
+  bytes.append(reinterpret_cast<const char*>(block.data()), block.size());
+  return bytes;
+}
+
+TEST_F(QrxDocTest, ArchiveBytesMatchTheFixtureAndReadBack) {
+  auto doc = MakeDoc(2, 1);
+  const std::string expected = HandMadeArchive(doc->image, 1);
+  ASSERT_EQ(doc->image.size(), 48u);  // header and one padded row
+  EXPECT_EQ(doc->StoreArchive(), expected);
+  CQRXDoc loaded(app_, &host_);
+  loaded.LoadArchive(expected);
+  EXPECT_TRUE(loaded.image == doc->image);
+  EXPECT_EQ(loaded.width, 2u);
+  EXPECT_EQ(loaded.bits, 24u);
+  EXPECT_TRUE(messages_.messages.empty());
+  EXPECT_FALSE(loaded.IsBusy());
+}
+
+TEST_F(QrxDocTest, ArchiveRefusesOtherVersionsAndBlocksThatDoNotFit) {
+  auto source = MakeDoc(2, 1);
+  const std::string good = HandMadeArchive(source->image, 1);
+  std::string short_block = good;
+  short_block.resize(good.size() - 4);
+  std::string lying_size = good;
+  lying_size[36] = 100;  // stored size past the end
+  std::string small_size = good;
+  small_size[36] = 44;  // the rows do not fit the stored size
+  std::string other_text = good;
+  other_text[5] = 'x';
+  struct Case {
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {HandMadeArchive(source->image, 2), "Serialize Version Mismatch"},
+      {other_text, "Serialize Data Type Mismatch"},
+      {short_block, "Serialize Data Type Mismatch"},
+      {lying_size, "Serialize Data Type Mismatch"},
+      {small_size, "Serialize Data Type Mismatch"},
+      {good.substr(0, 10), "Serialize Data Type Mismatch"},
+  };
+  for (const Case& c : cases) {
+    auto doc = MakeDoc(3, 3);
+    const HDIB before = doc->image;
+    messages_.Clear();
+    doc->LoadArchive(c.bytes);
+    ASSERT_EQ(messages_.messages.size(), 1u) << c.message;
+    EXPECT_EQ(messages_.messages[0].text, c.message);
+    EXPECT_TRUE(doc->image == before) << c.message;
+    EXPECT_EQ(doc->width, 3u);
+    EXPECT_FALSE(doc->IsBusy());
+  }
+}
+
+TEST_F(QrxDocTest, SaveAsSuggestionCutsTheTitle) {
+  struct Case {
+    const char* title;
+    const char* name;
+  };
+  const Case cases[] = {{"Image1", "Image1"},  {"abcdefghij", "abcdefgh"}, {"ab cd", "ab"},
+                        {"x#1", "x"},          {"a%b;c", "a"},            {"ab/cd", "ab"},
+                        {"ab\\cd", "ab"},      {"赤3", "赤3"},            {"あいうえおかきくけ", "あいうえおかきく"},
+                        {"abcdefgh;", "abcdefgh"}};
+  for (const Case& c : cases) EXPECT_EQ(CQRXDoc::SuggestedSaveName(c.title), c.name) << c.title;
+}
+
+TEST_F(QrxDocTest, SaveOfUntitledOrReadOnlyAsksForAName) {
+  auto doc = MakeDoc(8, 8);
+  doc->title = "Image12 copy";
+  doc->SetModifiedFlag(true);
+  // Cancelled prompt: nothing saved.
+  EXPECT_FALSE(doc->DoFileSave());
+  ASSERT_EQ(host_.suggested_names.size(), 1u);
+  EXPECT_EQ(host_.suggested_names[0], "Image12");
+  const std::string path = (folder_ / "saved.bmp").string();
+  host_.save_answer = path;
+  ASSERT_TRUE(doc->DoFileSave());
+  EXPECT_EQ(doc->path_name, path);
+  EXPECT_EQ(doc->title, "saved.bmp");
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(doc->file_type, 0);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  // A writable file saves in place; a read-only one asks again.
+  host_.suggested_names.clear();
+  EXPECT_TRUE(doc->DoFileSave());
+  EXPECT_TRUE(host_.suggested_names.empty());
+  ::chmod(path.c_str(), 0444);
+  host_.save_answer = (folder_ / "other.bmp").string();
+  EXPECT_TRUE(doc->DoFileSave());
+  EXPECT_EQ(host_.suggested_names.size(), 1u);
+  EXPECT_EQ(doc->path_name, host_.save_answer);
+}
+
+// Colour reductions that a test can watch.
+class FakeConversions : public ColourConversions {
+ public:
+  Status ReduceTo256Colours(const HDIB& in, HDIB* out) override {
+    ++reductions;
+    const DibLayout l = LayoutOf(in);
+    return CreateDIB(out, l.width, l.height, 8, false, 0, 0, 0);
+  }
+  int reductions = 0;
+};
+
+TEST_F(QrxDocTest, ConversionOnSaveReplacesTheImageAndFreesUndo) {
+  FakeConversions conversions;
+  app_.conversions = &conversions;
+  auto doc = MakeDoc(16, 16);
+  doc->SaveUndo(false, nullptr, kUndoImage);
+  doc->SetModifiedFlag(true);
+  app_.save_format = 6;  // GIF holds at most 256 colours
+  app_.save_sub_format = 3;
+  host_.save_answer = (folder_ / "x.gif").string();
+  ASSERT_TRUE(doc->DoSave(nullptr, true));
+  EXPECT_EQ(conversions.reductions, 1);
+  EXPECT_EQ(doc->bits, 8u);
+  EXPECT_FALSE(doc->undo().valid);
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(doc->file_type, kCodeGif);
+  EXPECT_EQ(doc->file_sub_type, 3);
+}
+
+TEST_F(QrxDocTest, RefusedConversionKeepsTheExistingFile) {
+  FakeConversions conversions;
+  app_.conversions = &conversions;
+  const std::string path = (folder_ / "keep.gif").string();
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "the user's file"));
+  auto doc = MakeDoc(16, 16);
+  doc->SetModifiedFlag(true);
+  app_.save_format = 6;
+  host_.save_answer = path;
+  messages_.QueueReply(platform::kIdNo);  // no to the conversion question
+  EXPECT_FALSE(doc->DoSave(nullptr, true));
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(path, &bytes));
+  EXPECT_EQ(bytes, "the user's file");
+  EXPECT_EQ(doc->bits, 24u);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_FALSE(doc->IsBusy());
+}
+
+TEST_F(QrxDocTest, OpenRevertAndTheOpenFormatIndex) {
+  auto doc = MakeDoc(12, 10, 8, true);
+  const std::string path = (folder_ / "grey.bmp").string();
+  host_.save_answer = path;
+  app_.save_format = 1;
+  app_.save_sub_format = 1;
+  ASSERT_TRUE(doc->DoSave(nullptr, true));
+
+  CQRXDoc opened(app_, &host_);
+  app_.open_format_index = app_.registry->FindFormatEntry(kCodeBmp) + 1;
+  ASSERT_TRUE(opened.OnOpenDocument(path));
+  EXPECT_EQ(app_.open_format_index, 0);
+  EXPECT_EQ(opened.width, 12u);
+  EXPECT_EQ(opened.bits, 8u);
+  EXPECT_EQ(opened.file_type, kCodeBmp);
+  EXPECT_EQ(opened.title, "grey.bmp");
+  EXPECT_FALSE(opened.IsCommandEnabled(kCmdFileRevert));  // not modified
+
+  // Edit, then revert: the file's picture returns, the snapshot goes.
+  const HDIB original = opened.image;
+  opened.SaveUndo(false, nullptr, kUndoImage);
+  DibAccess(opened.image).row(0)[0] ^= 0xFF;
+  opened.selection_rect = {0, 0, 2, 2};
+  opened.selection_mask = Mask(2, 2, 255);
+  opened.SetModifiedFlag(true);
+  opened.file_sub_type = 1;
+  ASSERT_TRUE(opened.IsCommandEnabled(kCmdFileRevert));
+  messages_.QueueReply(platform::kIdNo);
+  opened.OnCommand(kCmdFileRevert);
+  EXPECT_FALSE(opened.image == original);
+  messages_.QueueReply(platform::kIdYes);
+  opened.OnCommand(kCmdFileRevert);
+  EXPECT_EQ(messages_.messages.back().text, "変更をすべて破棄しますか?");
+  EXPECT_TRUE(opened.image == original);
+  EXPECT_FALSE(opened.IsModified());
+  EXPECT_FALSE(opened.undo().valid);
+  EXPECT_TRUE(IsEmptyRect(opened.selection_rect));
+  EXPECT_FALSE(opened.selection_mask);
+  EXPECT_EQ(opened.file_sub_type, 1);  // kept
+
+  CQRXDoc missing(app_, &host_);
+  messages_.Clear();
+  EXPECT_FALSE(missing.OnOpenDocument((folder_ / "none.bmp").string()));
+  EXPECT_EQ(messages_.messages.size(), 1u);
+}
+
+TEST_F(QrxDocTest, DeleteGoesToTheTrashOrReports204) {
+  auto doc = MakeDoc(4, 4);
+  doc->path_name = (folder_ / "a.bmp").string();
+  doc->OnCommand(kCmdFileDelete);
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.messages[0].text, StatusText(kCannotDelete));
+  EXPECT_EQ(host_.closed, 0);
+  host_.trash = true;
+  doc->SetModifiedFlag(true);
+  doc->OnCommand(kCmdFileDelete);
+  EXPECT_EQ(host_.trashed, std::vector<std::string>{doc->path_name});
+  EXPECT_EQ(host_.removed_recent, std::vector<std::string>{doc->path_name});
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(host_.closed, 1);
+  // Busy: only the beep.
+  doc->RaiseBusy();
+  doc->OnCommand(kCmdFileDelete);
+  EXPECT_EQ(host_.trashed.size(), 1u);
+  EXPECT_EQ(messages_.beeps.size(), 1u);
+  doc->LowerBusy();
+}
+
+TEST_F(QrxDocTest, DuplicateOpensACopyAsTheNextUntitledImage) {
+  auto doc = MakeDoc(5, 5);
+  doc->OnCommand(kCmdWindowDuplicate);
+  ASSERT_EQ(host_.created.size(), 1u);
+  EXPECT_TRUE(host_.created[0]->image == doc->image);
+  EXPECT_EQ(host_.created[0]->title, "Image1");
+  EXPECT_TRUE(host_.created[0]->IsModified());
+  EXPECT_FALSE(app_.pending.holds());
+}
+
+TEST_F(QrxDocTest, ImageInformationTexts) {
+  auto doc = MakeDoc(500, 500);
+  doc->file_type = kCodeTif;
+  doc->file_sub_type = 2;
+  doc->mask_channel = Mask(500, 500, 0);
+  ImageInformation info = doc->GetImageInformation();
+  EXPECT_EQ(info.colours, "1677 万");
+  EXPECT_EQ(info.format, "Tagged Image File Format");
+  EXPECT_EQ(info.compression, "LZW 圧縮");
+  EXPECT_EQ(info.image_memory, "732K");
+  EXPECT_EQ(info.mask_channel, "はい");
+  EXPECT_EQ(info.selection, "いいえ");
+  EXPECT_EQ(info.selection_memory, "0K");
+  EXPECT_EQ(info.transparent_index, "なし");
+  EXPECT_EQ(info.total_memory, std::to_string((doc->image.size() + doc->mask_channel.size()) / 1024) + "K");
+  auto small = MakeDoc(4, 4, 4);
+  small->file_type = kCodePng;
+  small->transparent_index = 3;
+  info = small->GetImageInformation();
+  EXPECT_EQ(info.colours, "16");
+  EXPECT_EQ(info.format.substr(0, 3), "PNG");
+  EXPECT_EQ(info.compression, "なし");
+  EXPECT_EQ(info.transparent_index, "3");
+}
+
+TEST_F(QrxDocTest, PaletteFollowsTheScreenDepth) {
+  auto colour = MakeDoc(4, 4, 8);
+  EXPECT_TRUE(colour->has_palette);
+  EXPECT_EQ(colour->palette.entries.size(), 256u);
+  auto deep = MakeDoc(4, 4, 24);
+  EXPECT_FALSE(deep->has_palette);
+  app_.screen_depth = 8;
+  deep->UpdateImageState();
+  EXPECT_TRUE(deep->has_palette);
+  EXPECT_TRUE(deep->palette.is_default);
+}
+
+TEST_F(QrxDocTest, ChannelSplitTitlesShareOneNumber) {
+  std::vector<int> called;
+  app_.services.split_channels = [](const HDIB& in, HDIB* r, HDIB* g, HDIB* b) {
+    for (HDIB* out : {r, g, b}) CreateDIB(out, 3, 3, 8, true, 0, 0, 0);
+    return Status{kOk};
+  };
+  app_.titles.set_untitled_count(2);
+  auto doc = MakeDoc(3, 3);
+  ASSERT_TRUE(doc->OnCommand(kCmdSplitChannels));
+  ASSERT_EQ(host_.created.size(), 3u);
+  EXPECT_EQ(host_.created[0]->title, "赤3");
+  EXPECT_EQ(host_.created[1]->title, "緑3");
+  EXPECT_EQ(host_.created[2]->title, "青3");
+  EXPECT_EQ(app_.titles.SetDefaultTitle(), "Image4");
+}
+
+TEST_F(QrxDocTest, CombineRefusesSourcesOfDifferentSizes) {
+  auto red = MakeDoc(100, 100, 8, true);
+  auto green = MakeDoc(100, 100, 8, true);
+  auto blue = MakeDoc(100, 99, 8, true);
+  int engine_calls = 0;
+  app_.services.combine_channels = [&](const HDIB&, const HDIB&, const HDIB&, HDIB* out) {
+    ++engine_calls;
+    return CreateDIB(out, 100, 100, 24, false, 0, 0, 0);
+  };
+  CQRXDoc* sources[3] = {red.get(), green.get(), blue.get()};
+  app_.services.combine_dialog = [&](CQRXDoc&, CombineChoice* choice) {
+    choice->red = sources[0];
+    choice->green = sources[1];
+    choice->blue = sources[2];
+    choice->sync_mode = 0;
+    return true;
+  };
+  red->OnCommand(kCmdCombineChannels);
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.messages[0].text,
+            "ﾁｬﾝﾈﾙの結合は選択したｿｰｽ ｲﾒｰｼﾞがすべて同じ幅と高さである場合のみ行うことができます。");
+  EXPECT_TRUE(host_.created.empty());
+  EXPECT_EQ(engine_calls, 0);
+  EXPECT_EQ(profile_.GetInt("Channels", "SyncMode", 1), 0);
+  sources[2] = green.get();
+  red->OnCommand(kCmdCombineChannels);
+  EXPECT_EQ(engine_calls, 1);
+  EXPECT_EQ(host_.created.size(), 1u);
+}
+
+TEST_F(QrxDocTest, ArithmeticChannelCodes) {
+  auto a = MakeDoc(4, 4);
+  auto b = MakeDoc(4, 4);
+  std::vector<std::pair<int, int>> codes;
+  app_.services.arithmetic = [&](const HDIB& first, const HDIB&, HDIB* out, int c1, int c2, int,
+                                 int, bool, int) {
+    codes.push_back({c1, c2});
+    return DuplicateGlobalBlock(first, out);
+  };
+  app_.services.arithmetic_dialog = [&](CQRXDoc&, ArithmeticChoice* choice) {
+    choice->first = a.get();
+    choice->second = b.get();
+    return true;
+  };
+  profile_.WriteInt("Arithmetic", "AllChannels", 1);
+  a->OnCommand(kCmdImageArithmetic);
+  profile_.WriteInt("Arithmetic", "AllChannels", 0);
+  profile_.WriteInt("Arithmetic", "Channel1", 2);
+  a->OnCommand(kCmdImageArithmetic);
+  ASSERT_EQ(codes.size(), 2u);
+  EXPECT_EQ(codes[0], std::make_pair(4, 4));
+  EXPECT_EQ(codes[1], std::make_pair(1, 3));
+  EXPECT_EQ(host_.created.size(), 2u);
+}
+
+TEST_F(QrxDocTest, ServiceCommandsStayDisabledUntilProvided) {
+  auto doc = MakeDoc(4, 4);
+  doc->selection_rect = {0, 0, 2, 2};
+  doc->selection_mask = Mask(2, 2, 255);
+  for (int id : {kCmdSelectInvert, kCmdSelectLoad, kCmdSelectSave, kCmdSelectFeather,
+                 kCmdSelectTransparent, kCmdSelectOpacity, kCmdEditClear, kCmdEditCopy, kCmdEditCut,
+                 kCmdPasteIntoSelection, kCmdImageArithmetic, kCmdSplitChannels,
+                 kCmdCombineChannels})
+    EXPECT_FALSE(doc->IsCommandEnabled(id)) << id;
+  for (int id : {kCmdSelectAll, kCmdSelectNone, kCmdSelectFloat, kCmdMaskNewBlank,
+                 kCmdMaskFromSelection, kCmdMaskLoad, kCmdWindowDuplicate})
+    EXPECT_TRUE(doc->IsCommandEnabled(id)) << id;
+  EXPECT_FALSE(doc->OnCommand(12345));
+}
+
+}  // namespace
+}  // namespace imageeditor
