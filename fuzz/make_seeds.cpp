@@ -30,6 +30,7 @@
 #include "fileio/new_drawing.h"
 #include "fileio/symbol_file_converter.h"
 #include "imageeditor/dib.h"
+#include "imageeditor/qrx_doc.h"
 #include "imageeditor/formats/format_library.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
@@ -513,6 +514,18 @@ void ImageSeeds() {
   layout.header_size = 0;
   EncodeRAW(grey, layout, &bytes);
   Write("image_raw", "GREY-FLIPPED.RAW", std::string("\x01\x00\x01\x05\x05\x00\x00\x00", 8) + bytes);
+  // Embedded images as the image document stores them.
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\TARQ\\Pixmere");
+  QrxAppState app(profile);
+  for (const auto& [name, image] : {std::pair<const char*, const HDIB*>{"RGB.QRX", &rgb},
+                                    {"PALETTE.QRX", &palette},
+                                    {"BILEVEL.QRX", &bilevel}}) {
+    CQRXDoc doc(app);
+    doc.image = *image;
+    doc.UpdateImageState();
+    Write("qrx_archive", name, doc.StoreArchive());
+  }
 }
 
 }  // namespace
