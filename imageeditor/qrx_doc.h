@@ -172,6 +172,8 @@ class CQRXDoc {
   void UpdateImageState();
   Status BuildPalette(DocPalette* palette) const;
   bool IsBusy() const { return busy_ != 0 || job_running; }
+  // Closing a window of a busy document is refused with the beep.
+  bool CanCloseFrame();
   bool IsModified() const { return modified_; }
   void SetModifiedFlag(bool modified = true);
 
@@ -231,7 +233,8 @@ class CQRXDoc {
   bool SavePart(bool take, HDIB& member, HDIB* memory, std::string* file, const DibRect& rect,
                 bool whole);
   Status LoadPart(HDIB* memory, const std::string& file, HDIB* out);
-  Status RestorePart(HDIB& member, HDIB* memory, const std::string& file);
+  Status RestorePart(HDIB& member, HDIB* memory, const std::string& file,
+                     std::uint32_t expected_bits);
   std::string UndoFileName(std::string* name);
 
   // Commands.

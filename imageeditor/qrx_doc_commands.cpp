@@ -134,6 +134,8 @@ bool CQRXDoc::RefuseWhenBusy() {
   return true;
 }
 
+bool CQRXDoc::CanCloseFrame() { return !RefuseWhenBusy(); }
+
 bool CQRXDoc::IsCommandEnabled(int id) const {
   const ImageServices& s = app_->services;
   const bool selected = !IsEmptyRect(selection_rect);
@@ -190,6 +192,13 @@ bool CQRXDoc::OnCommand(int id) {
       kCmdMaskSave, kCmdImageArithmetic, kCmdSplitChannels, kCmdCombineChannels};
   if (std::find(std::begin(kHandled), std::end(kHandled), id) == std::end(kHandled)) return false;
   if (!IsCommandEnabled(id)) return true;
+  // Only commands that leave the document as it is run while it is busy.
+  static const int kRunWhileBusy[] = {kCmdEditCopy,          kCmdSelectSave,       kCmdMaskSave,
+                                      kCmdImageInformation,  kCmdWindowDuplicate,  kCmdImageArithmetic,
+                                      kCmdSplitChannels,     kCmdCombineChannels};
+  if (std::find(std::begin(kRunWhileBusy), std::end(kRunWhileBusy), id) == std::end(kRunWhileBusy) &&
+      RefuseWhenBusy())
+    return true;
   switch (id) {
     case kCmdFileSave: DoFileSave(); break;
     case kCmdFileSaveAs: DoSave(nullptr, true); break;

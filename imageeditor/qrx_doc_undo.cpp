@@ -14,6 +14,14 @@ void RemoveFile(const std::string& file) {
   if (!file.empty()) ::unlink(file.c_str());
 }
 
+bool FitsSize(const HDIB& dib, std::uint32_t width, std::uint32_t height, std::uint32_t bits) {
+  const DibLayout layout = LayoutOf(dib);
+  return layout.valid && layout.width == width && layout.height == height && layout.bits == bits;
+}
+
+std::uint32_t RectWidth(const DibRect& r) { return static_cast<std::uint32_t>(r.right - r.left); }
+std::uint32_t RectHeight(const DibRect& r) { return static_cast<std::uint32_t>(r.bottom - r.top); }
+
 }  // namespace
 
 std::string CQRXDoc::UndoFileName(std::string* name) {
@@ -164,7 +172,8 @@ Status CQRXDoc::GetUndoImage(HDIB* out, unsigned parts, DibRect* out_rect) {
   return kBadArgument;
 }
 
-Status CQRXDoc::RestorePart(HDIB& member, HDIB* memory, const std::string& file) {
+Status CQRXDoc::RestorePart(HDIB& member, HDIB* memory, const std::string& file,
+                            std::uint32_t expected_bits) {
   HDIB saved;
   Status status = kOk;
   if (undo_.mode == kUndoMemory) {
@@ -173,6 +182,12 @@ Status CQRXDoc::RestorePart(HDIB& member, HDIB* memory, const std::string& file)
   } else {
     status = ReadUndoFile(file, &saved);
     RemoveFile(file);
+    // A file is outside bytes: it must be the piece that was saved.
+    const bool whole = IsEmptyRect(undo_.rect);
+    if (!Failed(status) && !FitsSize(saved, whole ? undo_.width : undo_.rect.right - undo_.rect.left,
+                                     whole ? undo_.height : undo_.rect.bottom - undo_.rect.top,
+                                     expected_bits))
+      status = kBadArgument;
   }
   if (!Failed(status)) {
     if (IsEmptyRect(undo_.rect) || !member)
@@ -188,10 +203,10 @@ void CQRXDoc::OnEditUndo() {
   if (!undo_.valid) return;
   const unsigned parts = undo_.parts;
   const std::uint32_t old_width = width, old_height = height;
-  if (parts & kUndoImage) RestorePart(image, &undo_.image, undo_.image_file);
+  if (parts & kUndoImage) RestorePart(image, &undo_.image, undo_.image_file, undo_.bits);
   if (parts & kUndoMask) {
     if (undo_.mask_present)
-      RestorePart(mask_channel, &undo_.mask_image, undo_.mask_file);
+      RestorePart(mask_channel, &undo_.mask_image, undo_.mask_file, 8);
     else
       mask_channel.reset();
   }
@@ -202,8 +217,17 @@ void CQRXDoc::OnEditUndo() {
       HDIB saved;
       if (undo_.mode == kUndoMemory) {
         floating_image = std::move(undo_.floating_image);
-      } else if (!Failed(ReadUndoFile(undo_.floating_file, &saved))) {
-        floating_image = std::move(saved);
+      } else {
+        Status status = ReadUndoFile(undo_.floating_file, &saved);
+        const DibRect& r = undo_.selection_rect;
+        if (!Failed(status) && !FitsSize(saved, RectWidth(r), RectHeight(r), undo_.bits))
+          status = kBadArgument;
+        if (Failed(status)) {
+          ReportError(status);
+          floating = false;
+        } else {
+          floating_image = std::move(saved);
+        }
       }
     } else {
       floating_image.reset();
@@ -217,13 +241,20 @@ void CQRXDoc::OnEditUndo() {
         selection_mask = std::move(undo_.selection_mask);
       } else {
         HDIB saved;
-        const Status status = ReadUndoFile(undo_.selection_file, &saved);
+        Status status = ReadUndoFile(undo_.selection_file, &saved);
+        const DibRect& r = undo_.selection_rect;
+        if (!Failed(status) && !FitsSize(saved, RectWidth(r), RectHeight(r), 8))
+          status = kBadArgument;
         if (Failed(status)) {
           ReportError(status);
           selection_rect = {};
           selection_mask.reset();
         } else {
           selection_mask = std::move(saved);
+        }
+        if (Failed(status)) {
+          floating_image.reset();
+          floating = false;
         }
       }
     } else {

@@ -297,6 +297,16 @@ TEST_F(QrxSelectionTest, ServicesRunWithTheirSnapshotsAndSettings) {
   doc->OnCommand(kCmdSelectAll);
   EXPECT_EQ(calls.size(), 3u);
   EXPECT_EQ(messages_.beeps.size(), 2u);
+  // Nor does a mask swap, and the window stays open; a copy still runs.
+  doc->mask_channel = Mask(8, 8, 1);
+  doc->OnCommand(kCmdMaskEdit);
+  EXPECT_FALSE(doc->mask_editing);
+  EXPECT_FALSE(doc->CanCloseFrame());
+  doc->OnCommand(kCmdEditCopy);
+  EXPECT_EQ(calls.back(), "copy");
+  EXPECT_EQ(messages_.beeps.size(), 4u);
+  doc->job_running = false;
+  EXPECT_TRUE(doc->CanCloseFrame());
 }
 
 }  // namespace

@@ -128,6 +128,28 @@ TEST_F(QrxDiskUndoTest, ADamagedFileIsReportedAndTheImageStays) {
   EXPECT_FALSE(doc->undo().valid);
 }
 
+TEST_F(QrxDiskUndoTest, AFileOfAnotherSizeOrDepthIsRefused) {
+  app_.undo_mode = kUndoDisk;
+  struct Case {
+    std::uint32_t w, h, bits;
+  };
+  for (const Case c : {Case{9, 9, 8}, Case{6, 5, 8}, Case{6, 6, 24}}) {
+    auto doc = MakeDoc(6, 6);
+    doc->mask_channel = Mask(6, 6, 40);
+    doc->SaveUndo(false, nullptr, kUndoMask);
+    HDIB other;
+    ASSERT_EQ(CreateDIB(&other, c.w, c.h, c.bits, false, 1, 1, 1), kOk);
+    ASSERT_EQ(WriteUndoFile(doc->undo().mask_file, other), kOk);
+    const HDIB current = Mask(6, 6, 99);
+    doc->mask_channel = current;
+    messages_.Clear();
+    doc->OnEditUndo();
+    EXPECT_TRUE(doc->mask_channel == current) << c.w << " " << c.bits;
+    ASSERT_EQ(messages_.messages.size(), 1u);
+    EXPECT_EQ(messages_.messages[0].text, StatusText(kBadArgument));
+  }
+}
+
 TEST_F(QrxDiskUndoTest, AFailedWriteLeavesNoSnapshot) {
   app_.undo_mode = kUndoDisk;
   app_.undo_folder = folder_ / "missing";
