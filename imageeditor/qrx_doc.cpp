@@ -8,6 +8,7 @@
 
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/image_dialogs.h"
+#include "platform/paths.h"
 #include "platform/user_services.h"
 #include "ui/modal_dialog.h"
 
@@ -18,10 +19,7 @@ namespace {
 constexpr std::string_view kArchiveHeader = "QRX Serialized Document";
 constexpr std::uint32_t kArchiveVersion = 1;
 
-std::string FileNamePart(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string FileNamePart(const std::string& path) { return std::string(platform::StoredFileName(path)); }
 
 // Format and compression texts of the image information, by file type.
 struct FileTypeTexts {

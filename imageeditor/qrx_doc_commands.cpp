@@ -6,6 +6,7 @@
 #include "imageeditor/image_dialogs.h"
 #include "imageeditor/qrx_doc.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/user_services.h"
 #include "ui/modal_dialog.h"
 
@@ -23,12 +24,6 @@ bool AskYes(const char* text) {
   return platform::UserServices().MessageBox(text, "", platform::kMbYesNo |
                                                            platform::kMbIconQuestion) ==
          platform::kIdYes;
-}
-
-// The folder part of a chosen path, with its separator.
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // An 8-bit grey copy of any image.
@@ -323,7 +318,7 @@ std::string CQRXDoc::AskFolderFile(FilePrompt kind, const char* folder_key) {
   std::string path;
   if (!host_->PromptFile(kind, settings.GetString("General", folder_key, "C:\\QRX\\"), &path))
     return {};
-  const std::string folder = FolderOf(path);
+  const std::string folder(platform::StoredFolder(path));
   if (!folder.empty()) settings.WriteString("General", folder_key, folder);
   return path;
 }
@@ -598,22 +593,20 @@ void CQRXDoc::MaskSave() {
 
 void CQRXDoc::ImageArithmetic() {
   platform::Profile& settings = *app_->settings;
+  struct Key {
+    const char* name;
+    int ArithmeticChoice::*member;
+    int fallback;
+  };
+  static const Key kKeys[] = {
+      {"AllChannels", &ArithmeticChoice::all_channels, 0}, {"Divisor", &ArithmeticChoice::divisor, 1},
+      {"Bias", &ArithmeticChoice::bias, 0},                {"Function", &ArithmeticChoice::function, 0},
+      {"Channel1", &ArithmeticChoice::channel1, 0},        {"Channel2", &ArithmeticChoice::channel2, 0},
+      {"Clipping", &ArithmeticChoice::clipping, 1}};
   ArithmeticChoice choice;
-  choice.all_channels = settings.GetInt("Arithmetic", "AllChannels", 0);
-  choice.divisor = settings.GetInt("Arithmetic", "Divisor", 1);
-  choice.bias = settings.GetInt("Arithmetic", "Bias", 0);
-  choice.function = settings.GetInt("Arithmetic", "Function", 0);
-  choice.channel1 = settings.GetInt("Arithmetic", "Channel1", 0);
-  choice.channel2 = settings.GetInt("Arithmetic", "Channel2", 0);
-  choice.clipping = settings.GetInt("Arithmetic", "Clipping", 1);
+  for (const Key& key : kKeys) choice.*key.member = settings.GetInt("Arithmetic", key.name, key.fallback);
   if (!app_->services.arithmetic_dialog(*this, &choice) || !choice.first || !choice.second) return;
-  settings.WriteInt("Arithmetic", "AllChannels", choice.all_channels);
-  settings.WriteInt("Arithmetic", "Divisor", choice.divisor);
-  settings.WriteInt("Arithmetic", "Bias", choice.bias);
-  settings.WriteInt("Arithmetic", "Function", choice.function);
-  settings.WriteInt("Arithmetic", "Channel1", choice.channel1);
-  settings.WriteInt("Arithmetic", "Channel2", choice.channel2);
-  settings.WriteInt("Arithmetic", "Clipping", choice.clipping);
+  for (const Key& key : kKeys) settings.WriteInt("Arithmetic", key.name, choice.*key.member);
   const int code1 = choice.all_channels ? 4 : 3 - choice.channel1;
   const int code2 = choice.all_channels ? 4 : 3 - choice.channel2;
   RaiseBusy();
