@@ -349,7 +349,7 @@ void CQRXDoc::OnFileRevert() {
   SetModifiedFlag(false);
   UpdateImageState();
   host_->UpdateAllViews(nullptr);
-  host_->ZoomToFitOnRevert();
+  if (app_->settings->GetInt("Window", "AutoZoomOnNew", 1) != 0) host_->ZoomToFitOnRevert();
   host_->RefreshHistogram();
 }
 

@@ -288,7 +288,8 @@ void CQRXDoc::SelectFromMask() {
   // The snapshot holds the mask channel too: this command empties it, and
   // undo must bring it back.
   if (floating) {
-    SaveUndo(false, &selection_rect, kUndoImage | kUndoFloating | kUndoMask);
+    // Whole-image parts: the mask channel part must come back whole.
+    SaveUndo(false, nullptr, kUndoImage | kUndoFloating | kUndoMask);
     DefloatSelection(false);
   } else {
     SaveUndo(false, nullptr, kUndoSelection | kUndoMask);
@@ -485,7 +486,8 @@ void CQRXDoc::MaskFromImage() {
     mask_editing = false;
     UpdateImageState();
   }
-  mask_channel.reset();
+  // The old mask stays until the new one is made: cancelling keeps it, and
+  // the snapshot below holds it for undo.
   platform::Profile& settings = *app_->settings;
   std::vector<std::pair<std::string, CQRXDoc*>> others;
   for (CQRXDoc* doc : host_->OpenDocuments()) others.push_back({doc->title, doc});

@@ -190,8 +190,10 @@ Status CQRXDoc::RestorePart(HDIB& member, HDIB* memory, const std::string& file,
       status = kBadArgument;
   }
   if (!Failed(status)) {
-    if (IsEmptyRect(undo_.rect) || !member)
+    if (IsEmptyRect(undo_.rect))
       member = std::move(saved);
+    else if (!member)
+      status = kBadArgument;  // a piece has no picture to go into
     else
       status = PasteDIBAt(member, saved, undo_.rect.left, undo_.rect.top);
   }

@@ -260,6 +260,44 @@ TEST_F(QrxSelectionTest, MaskFromImageUsesTheChosenSourceAndSettings) {
   EXPECT_EQ(Pixel(doc->mask_channel, 2, 1), 255 - Pixel(grey_source->image, 2, 1));
 }
 
+TEST_F(QrxSelectionTest, MaskFromImageCancelledOrUndoneKeepsTheOldMask) {
+  auto doc = MakeDoc(8, 8, 8, true);
+  doc->mask_channel = Mask(8, 8, 33);
+  messages_.QueueReply(platform::kIdYes);
+  ScriptDialog([](ui::DialogModel& dialog) {
+    dialog.PressButton(2);
+    return dialog.result();
+  });
+  doc->OnCommand(kCmdMaskFromImage);
+  ASSERT_TRUE(doc->mask_channel);
+  EXPECT_EQ(Pixel(doc->mask_channel, 0, 0), 33);
+  messages_.QueueReply(platform::kIdYes);
+  ScriptDialog([](ui::DialogModel& dialog) {
+    dialog.PressButton(1);
+    return dialog.result();
+  });
+  doc->OnCommand(kCmdMaskFromImage);
+  EXPECT_EQ(Pixel(doc->mask_channel, 1, 0), Pixel(doc->image, 1, 0));
+  doc->OnCommand(kCmdEditUndo);
+  EXPECT_EQ(Pixel(doc->mask_channel, 1, 0), 33);
+}
+
+TEST_F(QrxSelectionTest, SelectionFromMaskOverAFloatingSelectionUndoesWhole) {
+  auto doc = MakeDoc(30, 30);
+  doc->selection_rect = {1, 1, 4, 4};
+  doc->selection_mask = Mask(3, 3, 255);
+  ASSERT_EQ(doc->FloatSelection(), kOk);
+  const HDIB mask = NumberedMask(30, 30);
+  doc->mask_channel = mask;
+  doc->OnCommand(kCmdSelectFromMask);
+  EXPECT_FALSE(doc->floating);
+  EXPECT_FALSE(doc->mask_channel);
+  doc->OnCommand(kCmdEditUndo);
+  EXPECT_TRUE(doc->mask_channel == mask);
+  EXPECT_TRUE(doc->floating);
+  EXPECT_EQ(doc->selection_rect, (DibRect{1, 1, 4, 4}));
+}
+
 TEST_F(QrxSelectionTest, ServicesRunWithTheirSnapshotsAndSettings) {
   auto doc = MakeDoc(8, 8);
   doc->selection_rect = {0, 0, 4, 4};
