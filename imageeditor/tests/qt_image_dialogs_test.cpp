@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 #include "imageeditor/image_dialogs.h"
@@ -28,6 +29,12 @@ TEST(QtImageDialogsTest, WindowsMirrorTheModels) {
     model->Open();
     for (const ui::ControlDecl& control : model->dialog_template().controls)
       if (control.id > 0) EXPECT_NE(widget.ControlWidget(control.id), nullptr) << control.id;
+    widget.show();
+    widget.adjustSize();
+    QApplication::processEvents();
+    EXPECT_TRUE(widget.ClippedTexts().isEmpty())
+        << model->template_id() << ": " << widget.ClippedTexts().join(", ").toStdString();
+    EXPECT_EQ(widget.windowTitle().toStdString(), model->caption());
     widget.Detach();
   }
   ui::DialogWidget widget(new_image);
