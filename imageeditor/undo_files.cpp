@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <system_error>
 
 #include "imageeditor/formats/format_library.h"
@@ -99,7 +100,12 @@ Status ReadUndoFile(const std::string& path, HDIB* image) {
   std::vector<std::uint8_t> block;
   if (ok) {
     // The packed block is read straight into the image's own memory.
-    block.resize(static_cast<std::size_t>(info.st_size) - kFileHeaderSize);
+    try {
+      block.resize(static_cast<std::size_t>(info.st_size) - kFileHeaderSize);
+    } catch (const std::bad_alloc&) {
+      ::close(fd);
+      return kOutOfMemory;
+    }
     ok = ReadAll(fd, block.data(), block.size());
   }
   ::close(fd);
