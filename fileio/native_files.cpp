@@ -1,14 +1,10 @@
 #include "fileio/native_files.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 
 #include "fileio/byte_order.h"
 #include "platform/atomic_file.h"
+#include "platform/mapped_file.h"
 #include "platform/user_services.h"
 
 namespace fileio {
@@ -16,44 +12,6 @@ namespace {
 
 constexpr char kContentsStream[] = "Contents";
 constexpr char kEmbeddingPrefix[] = "Embedding ";
-
-// A whole file mapped read-only, or read into memory where it cannot be
-// mapped.
-class FileBytes {
- public:
-  ~FileBytes() {
-    if (map_) ::munmap(map_, size_);
-  }
-  bool Load(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      ::close(fd);
-      return false;
-    }
-    size_ = static_cast<std::size_t>(info.st_size);
-    if (size_ > 0) {
-      void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-      if (map != MAP_FAILED) map_ = map;
-    }
-    ::close(fd);
-    if (map_ || size_ == 0) return true;
-    size_ = 0;
-    if (!platform::ReadWholeFile(path, &copy_)) return false;
-    size_ = copy_.size();
-    return true;
-  }
-  const unsigned char* data() const {
-    return static_cast<const unsigned char*>(map_ ? map_ : static_cast<const void*>(copy_.data()));
-  }
-  std::size_t size() const { return size_; }
-
- private:
-  void* map_ = nullptr;
-  std::size_t size_ = 0;
-  std::string copy_;
-};
 
 void Report(const char* message, const std::filesystem::path& path) {
   platform::UserServices().MessageBox(FileErrorText(message, path), "",
@@ -100,7 +58,7 @@ bool ReadFlat(const unsigned char* data, std::size_t size, std::shared_ptr<const
   return true;
 }
 
-bool ReadFlat(const std::shared_ptr<FileBytes>& bytes, NativeFileContent* content,
+bool ReadFlat(const std::shared_ptr<platform::MappedFile>& bytes, NativeFileContent* content,
               const NativeReadLimits& limits) {
   return ReadFlat(bytes->data(), bytes->size(), bytes, content, limits);
 }
@@ -211,7 +169,7 @@ bool ParseNativeDrawing(const std::string& bytes, NativeFileContent* content,
 
 bool ReadFlatFile(const std::filesystem::path& path, NativeFileContent* content,
                   const NativeReadLimits& limits) {
-  auto bytes = std::make_shared<FileBytes>();
+  auto bytes = std::make_shared<platform::MappedFile>();
   if (!bytes->Load(path) || !ReadFlat(bytes, content, limits)) {
     Report(kOpenFailedMessage, path);
     return false;
@@ -234,7 +192,7 @@ bool ReadNativeFileQuietly(const std::filesystem::path& path, NativeFileContent*
     CompoundEntry root;
     return ReadCompoundFile(path, &root, nullptr) && ReadCompound(std::move(root), content, {});
   }
-  auto bytes = std::make_shared<FileBytes>();
+  auto bytes = std::make_shared<platform::MappedFile>();
   return bytes->Load(path) && ReadFlat(bytes, content, {});
 }
 

@@ -25,12 +25,16 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes, std::s
     return false;
   }
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  const bool known = ::fstat(fd, &info) == 0;
+  if (known && S_ISDIR(info.st_mode)) {
     ::close(fd);
     SetError(error, "cannot read", path, EISDIR);
     return false;
   }
   bytes->clear();
+  // A regular file's size is known: one allocation instead of a string
+  // that doubles (and copies itself) many times on a large file.
+  if (known && S_ISREG(info.st_mode) && info.st_size > 0) bytes->reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -6,6 +6,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <new>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -30,5 +34,45 @@ void* MapBlock(std::size_t bytes);
 std::size_t SmallPageBytes();
 void* RemapBlock(void* block, std::size_t old_bytes, std::size_t new_bytes);
 void UnmapBlock(void* block, std::size_t bytes);
+
+// An allocator for large pixel and byte arrays that are filled right after
+// they are made: large blocks are mapped on their own with large pages, and
+// growing the vector leaves the new elements uninitialised instead of
+// zeroing bytes that are about to be overwritten. Callers that need zeros
+// ask for them (`assign(n, 0)`).
+template <class T>
+struct FreshAllocator {
+  using value_type = T;
+  FreshAllocator() = default;
+  template <class U>
+  FreshAllocator(const FreshAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes >= kLargePageBytes) {
+      void* block = MapBlock(bytes);
+      if (block == nullptr) throw std::bad_alloc();
+      return static_cast<T*>(block);
+    }
+    return static_cast<T*>(::operator new(bytes));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes >= kLargePageBytes) UnmapBlock(p, bytes);
+    else ::operator delete(p);
+  }
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <class U>
+  bool operator==(const FreshAllocator<U>&) const noexcept { return true; }
+};
+
+using FreshBytes = std::vector<std::uint8_t, FreshAllocator<std::uint8_t>>;
 
 }  // namespace platform

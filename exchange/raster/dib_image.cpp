@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/atomic_file.h"
+#include "platform/mapped_file.h"
 #include "platform/image/raster.h"
 
 namespace exchange::raster {
@@ -93,12 +94,14 @@ void CDibImage::Clear() {
   width_ = height_ = entries_ = row_bytes_ = bit_count_ = 0;
 }
 
-bool CDibImage::StorePixels(std::vector<std::uint8_t> header, int width, int height, int bit_count) {
+bool CDibImage::StorePixels(std::vector<std::uint8_t> header, int width, int height, int bit_count,
+                            bool zeroed) {
   const std::int64_t row = (static_cast<std::int64_t>(width) * bit_count + 7) / 8;
   const std::int64_t row_bytes = (row + 3) / 4 * 4;
   if (row_bytes * height > static_cast<std::int64_t>(platform::image::kMaxRasterBytes)) return false;
   try {
-    bits_.assign(static_cast<std::size_t>(row_bytes * height), 0);
+    if (zeroed) bits_.assign(static_cast<std::size_t>(row_bytes * height), 0);
+    else bits_.resize(static_cast<std::size_t>(row_bytes * height));
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -232,7 +235,7 @@ bool CDibImage::ReadBmp(std::string_view bytes) {
   const std::size_t table_bytes =
       std::min<std::uint64_t>(pixel_offset - table_start, static_cast<std::uint64_t>(entries) * 4);
   std::memcpy(header.data() + kInfoHeaderBytes, data + table_start, table_bytes);
-  if (!StorePixels(std::move(header), width, height, bit_count)) {
+  if (!StorePixels(std::move(header), width, height, bit_count, /*zeroed=*/false)) {
     Clear();
     return false;
   }
@@ -264,9 +267,8 @@ std::string CDibImage::BmpBytes() const {
 
 bool CDibImage::LoadBmp(const std::filesystem::path& path) {
   Clear();
-  std::string bytes;
-  if (!platform::ReadWholeFile(path, &bytes)) return false;
-  return ReadBmp(bytes);
+  platform::MappedFile file;
+  return file.Load(path) && ReadBmp(file.view());
 }
 
 bool CDibImage::SaveBmp(const std::filesystem::path& path) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/linked_files.h"
+#include "platform/fresh_memory.h"
 #include "view/canvas.h"
 
 namespace exchange::raster {
@@ -137,11 +138,12 @@ class CDibImage : public document::RasterImage {
   std::int32_t header_field(int offset) const;  // a 32-bit field of the info header
 
  private:
-  bool StorePixels(std::vector<std::uint8_t> header, int width, int height, int bit_count);
+  // `zeroed` false leaves the pixel bytes for the caller to fill, every one.
+  bool StorePixels(std::vector<std::uint8_t> header, int width, int height, int bit_count, bool zeroed = true);
   int NearestIndex(const Palette& palette, PixelColor color) const;
 
   std::vector<std::uint8_t> header_;
-  std::vector<std::uint8_t> bits_;
+  platform::FreshBytes bits_;
   int width_ = 0, height_ = 0, entries_ = 0, row_bytes_ = 0, bit_count_ = 0;
   Palette palette_;
 };

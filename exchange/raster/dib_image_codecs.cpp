@@ -7,6 +7,7 @@
 
 #include "exchange/raster/dib_image.h"
 #include "platform/atomic_file.h"
+#include "platform/mapped_file.h"
 #include "platform/image/jpeg_codec.h"
 #include "platform/image/tiff_codec.h"
 #include "platform/user_services.h"
@@ -82,8 +83,8 @@ bool CDibImage::JpegBytes(std::string* out) const {
 
 bool CDibImage::LoadJpeg(const std::filesystem::path& path) {
   Clear();
-  std::string bytes;
-  return platform::ReadWholeFile(path, &bytes) && ReadJpeg(bytes);
+  platform::MappedFile file;
+  return file.Load(path) && ReadJpeg(file.view());
 }
 
 bool CDibImage::SaveJpeg(const std::filesystem::path& path) const {
@@ -104,62 +105,75 @@ bool CDibImage::ReadTiff(std::string_view bytes) {
   }
   // Samples above 8 bits (48-bit colour, 16-bit grey) are not held.
   if (info.bits_per_sample > 8) return false;
-  image::Raster raster;
-  if (image::DecodeTiff(bytes, &raster) != image::CodecResult::kOk) return false;
   int bit_count = 0;
-  switch (raster.layout) {
-    case image::PixelLayout::kIndexed: bit_count = raster.source_bits; break;
-    case image::PixelLayout::kGrey: bit_count = 8; break;
-    case image::PixelLayout::kRgb: bit_count = 24; break;
-    case image::PixelLayout::kRgba: bit_count = 32; break;
-    case image::PixelLayout::kGreyAlpha: return false;
-  }
-  if (!Create(static_cast<int>(raster.width), static_cast<int>(raster.height), bit_count,
-              PixelsPerMetre(info.x_dpi), PixelsPerMetre(info.y_dpi), 0, 0))
+  bool invert = false;
+  const image::CodecResult result = image::DecodeTiffRows(
+      bytes,
+      [&](const image::Raster& header) {
+        switch (header.layout) {
+          case image::PixelLayout::kIndexed: bit_count = header.source_bits; break;
+          case image::PixelLayout::kGrey: bit_count = 8; break;
+          case image::PixelLayout::kRgb: bit_count = 24; break;
+          case image::PixelLayout::kRgba: bit_count = 32; break;
+          case image::PixelLayout::kGreyAlpha: return image::CodecResult::kUnsupported;
+        }
+        if (!Create(static_cast<int>(header.width), static_cast<int>(header.height), bit_count,
+                    PixelsPerMetre(info.x_dpi), PixelsPerMetre(info.y_dpi), 0, 0))
+          return image::CodecResult::kOutOfMemory;
+        if (header.layout == image::PixelLayout::kGrey) {
+          for (int i = 0; i < 256; ++i) {
+            const auto v = static_cast<std::uint8_t>(i);
+            set_table_color(i, {v, v, v});
+          }
+        } else {
+          for (std::size_t i = 0; i < header.palette.size() && static_cast<int>(i) < entries_; ++i)
+            set_table_color(static_cast<int>(i),
+                            {header.palette[i][0], header.palette[i][1], header.palette[i][2]});
+        }
+        // As after every load, 0 is the dark colour of a two-colour
+        // picture: a light first colour swaps the two and inverts the
+        // pixels (their padding stays 0).
+        invert = bit_count_ == 1 && Brightness(table_color(1)) < Brightness(table_color(0));
+        if (invert) {
+          const PaletteColor first = table_color(0);
+          set_table_color(0, table_color(1));
+          set_table_color(1, first);
+        }
+        return image::CodecResult::kOk;
+      },
+      [&](std::uint32_t y, const std::uint8_t* from) {
+        // Rows come top first; the picture keeps them bottom first.
+        std::uint8_t* to = stored_row(height_ - 1 - static_cast<int>(y));
+        switch (bit_count) {
+          case 1:
+            for (int x = 0; x < width_; ++x)
+              if ((from[x] & 1) != invert) to[x / 8] |= static_cast<std::uint8_t>(0x80 >> x % 8);
+            break;
+          case 4:
+            for (int x = 0; x < width_; ++x)
+              to[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? (from[x] & 0x0F) << 4 : from[x] & 0x0F);
+            break;
+          case 8: std::memcpy(to, from, static_cast<std::size_t>(width_)); break;
+          case 24:
+            for (int x = 0; x < width_; ++x, from += 3, to += 3) {
+              to[0] = from[2];
+              to[1] = from[1];
+              to[2] = from[0];
+            }
+            break;
+          case 32:
+            for (int x = 0; x < width_; ++x, from += 4, to += 4) {
+              to[0] = from[2];
+              to[1] = from[1];
+              to[2] = from[0];
+              to[3] = from[3];
+            }
+            break;
+        }
+      });
+  if (result != image::CodecResult::kOk) {
+    Clear();
     return false;
-  if (raster.layout == image::PixelLayout::kGrey) {
-    for (int i = 0; i < 256; ++i) {
-      const auto v = static_cast<std::uint8_t>(i);
-      set_table_color(i, {v, v, v});
-    }
-  } else {
-    for (std::size_t i = 0; i < raster.palette.size() && static_cast<int>(i) < entries_; ++i)
-      set_table_color(static_cast<int>(i), {raster.palette[i][0], raster.palette[i][1], raster.palette[i][2]});
-  }
-  // As after every load, 0 is the dark colour of a two-colour picture: a
-  // light first colour swaps the two and inverts the pixels (their padding
-  // stays 0).
-  const bool invert = bit_count_ == 1 && Brightness(table_color(1)) < Brightness(table_color(0));
-  if (invert) {
-    const PaletteColor first = table_color(0);
-    set_table_color(0, table_color(1));
-    set_table_color(1, first);
-  }
-  const int channels = image::ChannelsOf(raster.layout);
-  for (int y = 0; y < height_; ++y) {
-    const std::uint8_t* from = raster.row(y);
-    std::uint8_t* to = stored_row(height_ - 1 - y);
-    for (int x = 0; x < width_; ++x) {
-      const std::uint8_t* p = from + x * channels;
-      switch (bit_count) {
-        case 1:
-          if ((p[0] & 1) != invert) to[x / 8] |= static_cast<std::uint8_t>(0x80 >> x % 8);
-          break;
-        case 4: to[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? (p[0] & 0x0F) << 4 : p[0] & 0x0F); break;
-        case 8: to[x] = p[0]; break;
-        case 24:
-          to[x * 3] = p[2];
-          to[x * 3 + 1] = p[1];
-          to[x * 3 + 2] = p[0];
-          break;
-        case 32:
-          to[x * 4] = p[2];
-          to[x * 4 + 1] = p[1];
-          to[x * 4 + 2] = p[0];
-          to[x * 4 + 3] = p[3];
-          break;
-      }
-    }
   }
   MakeColorTablePalette();
   return true;
@@ -223,8 +237,8 @@ bool CDibImage::TiffBytes(int compression, std::string* out) const {
 
 bool CDibImage::LoadTiff(const std::filesystem::path& path) {
   Clear();
-  std::string bytes;
-  return platform::ReadWholeFile(path, &bytes) && ReadTiff(bytes);
+  platform::MappedFile file;
+  return file.Load(path) && ReadTiff(file.view());
 }
 
 bool CDibImage::SaveTiff(const std::filesystem::path& path, int compression) const {

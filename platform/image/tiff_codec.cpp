@@ -57,7 +57,16 @@ toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
 
 int CloseProc(thandle_t) { return 0; }
 toff_t SizeProc(thandle_t handle) { return static_cast<MemoryFile*>(handle)->bytes().size(); }
-int MapProc(thandle_t, void**, toff_t*) { return 0; }
+// Reading maps the bytes: libtiff then decodes strips straight from them
+// instead of copying each into a buffer of its own first. It only reads
+// through the map.
+int MapProc(thandle_t handle, void** base, toff_t* size) {
+  auto* file = static_cast<MemoryFile*>(handle);
+  if (file->writing || file->view.empty()) return 0;
+  *base = const_cast<char*>(file->view.data());
+  *size = static_cast<toff_t>(file->view.size());
+  return 1;
+}
 void UnmapProc(thandle_t, void*, toff_t) {}
 
 int QuietHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
@@ -126,29 +135,39 @@ bool ReadScanlines(TIFF* tif, std::uint32_t height, std::vector<std::uint8_t>* l
   return true;
 }
 
-CodecResult DecodeThroughRgba(TIFF* tif, const TiffInfo& info, Raster* raster) {
+// The rows of `header` go to `take_row` one at a time.
+using RowSink = std::function<void(std::uint32_t, const std::uint8_t*)>;
+
+CodecResult DecodeThroughRgba(TIFF* tif, const TiffInfo& info, Raster* header,
+                              const std::function<CodecResult(const Raster&)>& begin, const RowSink& take_row) {
   char message[1024];
   if (!TIFFRGBAImageOK(tif, message)) return CodecResult::kUnsupported;
   // libtiff's reader needs four bytes a pixel besides the picture.
   if (static_cast<std::uint64_t>(info.width) * info.height * 4 > kMaxRasterBytes) return CodecResult::kTooLarge;
-  CodecResult result = AllocateRaster(raster, info.width, info.height,
-                                      info.has_alpha ? PixelLayout::kRgba : PixelLayout::kRgb);
-  if (result != CodecResult::kOk) return result;
+  header->layout = info.has_alpha ? PixelLayout::kRgba : PixelLayout::kRgb;
   std::vector<std::uint32_t> pixels;
+  std::vector<std::uint8_t> row;
   try {
     pixels.resize(static_cast<std::size_t>(info.width) * info.height);
+    row.resize(header->row_bytes());
   } catch (const std::bad_alloc&) {
     return CodecResult::kOutOfMemory;
   }
   if (!TIFFReadRGBAImageOriented(tif, info.width, info.height, pixels.data(), ORIENTATION_TOPLEFT, 0))
     return CodecResult::kDamaged;
-  const int channels = ChannelsOf(raster->layout);
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    std::uint8_t* p = raster->pixels.data() + i * channels;
-    p[0] = static_cast<std::uint8_t>(TIFFGetR(pixels[i]));
-    p[1] = static_cast<std::uint8_t>(TIFFGetG(pixels[i]));
-    p[2] = static_cast<std::uint8_t>(TIFFGetB(pixels[i]));
-    if (channels == 4) p[3] = static_cast<std::uint8_t>(TIFFGetA(pixels[i]));
+  const CodecResult started = begin(*header);
+  if (started != CodecResult::kOk) return started;
+  const int channels = ChannelsOf(header->layout);
+  for (std::uint32_t y = 0; y < info.height; ++y) {
+    const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(y) * info.width;
+    for (std::uint32_t x = 0; x < info.width; ++x) {
+      std::uint8_t* p = row.data() + static_cast<std::size_t>(x) * channels;
+      p[0] = static_cast<std::uint8_t>(TIFFGetR(from[x]));
+      p[1] = static_cast<std::uint8_t>(TIFFGetG(from[x]));
+      p[2] = static_cast<std::uint8_t>(TIFFGetB(from[x]));
+      if (channels == 4) p[3] = static_cast<std::uint8_t>(TIFFGetA(from[x]));
+    }
+    take_row(y, row.data());
   }
   return CodecResult::kOk;
 }
@@ -159,41 +178,46 @@ CodecResult ReadTiffInfo(std::string_view bytes, TiffInfo* info) {
   if (!LooksLikeTiff(bytes)) return CodecResult::kNotThisFormat;
   MemoryFile file;
   file.view = bytes;
-  TiffHandle tif = Open(&file, "rm");
+  TiffHandle tif = Open(&file, "r");
   if (!tif) return CodecResult::kDamaged;
   FillInfo(tif.get(), info);
   if (info->width == 0 || info->height == 0) return CodecResult::kDamaged;
   return CodecResult::kOk;
 }
 
-CodecResult DecodeTiff(std::string_view bytes, Raster* raster, TiffInfo* info) {
-  *raster = Raster();
+CodecResult DecodeTiffRows(std::string_view bytes, const std::function<CodecResult(const Raster&)>& begin,
+                           const std::function<void(std::uint32_t, const std::uint8_t*)>& take_row,
+                           TiffInfo* info) {
   if (!LooksLikeTiff(bytes)) return CodecResult::kNotThisFormat;
   MemoryFile file;
   file.view = bytes;
-  TiffHandle tif = Open(&file, "rm");
+  TiffHandle tif = Open(&file, "r");
   if (!tif) return CodecResult::kDamaged;
   TiffInfo local;
-  TiffInfo& header = info ? *info : local;
-  FillInfo(tif.get(), &header);
-  if (header.width == 0 || header.height == 0) return CodecResult::kDamaged;
-  if (header.width > kMaxRasterSide || header.height > kMaxRasterSide) return CodecResult::kTooLarge;
+  TiffInfo& fields = info ? *info : local;
+  FillInfo(tif.get(), &fields);
+  if (fields.width == 0 || fields.height == 0) return CodecResult::kDamaged;
+  if (fields.width > kMaxRasterSide || fields.height > kMaxRasterSide) return CodecResult::kTooLarge;
+  Raster header;
+  header.width = fields.width;
+  header.height = fields.height;
+  header.x_dpi = fields.x_dpi;
+  header.y_dpi = fields.y_dpi;
   std::uint16_t planar = PLANARCONFIG_CONTIG;
   TIFFGetFieldDefaulted(tif.get(), TIFFTAG_PLANARCONFIG, &planar);
-  const int bits = header.bits_per_sample;
-  const int samples = header.samples_per_pixel;
-  const int photometric = header.photometric;
+  const int bits = fields.bits_per_sample;
+  const int samples = fields.samples_per_pixel;
+  const int photometric = fields.photometric;
   const bool strips = !TIFFIsTiled(tif.get()) && (planar == PLANARCONFIG_CONTIG || samples == 1);
   const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
   const bool inverted = photometric == PHOTOMETRIC_MINISWHITE;
-  CodecResult result = CodecResult::kUnsupported;
   // A scanline of the layouts read directly holds at most four bytes a
   // pixel; a larger one comes from a damaged header and is never allocated.
   const tmsize_t line_size = TIFFScanlineSize(tif.get());
   std::vector<std::uint8_t> line;
   auto check_line = [&](std::size_t need) {
     if (line_size <= 0 || static_cast<std::size_t>(line_size) < need ||
-        static_cast<std::size_t>(line_size) > static_cast<std::size_t>(header.width) * 8 + 16)
+        static_cast<std::size_t>(line_size) > static_cast<std::size_t>(fields.width) * 8 + 16)
       return false;
     try {
       line.resize(static_cast<std::size_t>(line_size));
@@ -205,66 +229,76 @@ CodecResult DecodeTiff(std::string_view bytes, Raster* raster, TiffInfo* info) {
   if (strips && samples == 1 && (bits == 1 || bits == 4 || bits == 8) &&
       (grey || photometric == PHOTOMETRIC_PALETTE)) {
     const bool indexed = bits < 8 || photometric == PHOTOMETRIC_PALETTE;
-    result = AllocateRaster(raster, header.width, header.height,
-                            indexed ? PixelLayout::kIndexed : PixelLayout::kGrey);
-    if (result != CodecResult::kOk) return result;
-    if (!check_line((static_cast<std::size_t>(header.width) * bits + 7) / 8)) return CodecResult::kDamaged;
-    raster->source_bits = bits;
+    header.layout = indexed ? PixelLayout::kIndexed : PixelLayout::kGrey;
+    header.source_bits = bits;
+    if (!check_line((static_cast<std::size_t>(fields.width) * bits + 7) / 8)) return CodecResult::kDamaged;
     const int levels = 1 << bits;
     if (photometric == PHOTOMETRIC_PALETTE) {
       std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
       if (!TIFFGetField(tif.get(), TIFFTAG_COLORMAP, &red, &green, &blue)) return CodecResult::kDamaged;
       for (int i = 0; i < levels; ++i)
-        raster->palette.push_back({static_cast<std::uint8_t>(red[i] >> 8),
-                                   static_cast<std::uint8_t>(green[i] >> 8),
-                                   static_cast<std::uint8_t>(blue[i] >> 8)});
+        header.palette.push_back({static_cast<std::uint8_t>(red[i] >> 8),
+                                  static_cast<std::uint8_t>(green[i] >> 8),
+                                  static_cast<std::uint8_t>(blue[i] >> 8)});
     } else if (indexed) {
       for (int i = 0; i < levels; ++i) {
         const int level = i * 255 / (levels - 1);
         const auto v = static_cast<std::uint8_t>(inverted ? 255 - level : level);
-        raster->palette.push_back({v, v, v});
+        header.palette.push_back({v, v, v});
       }
     }
-    const bool ok = ReadScanlines(tif.get(), header.height, &line, [&](std::uint32_t y, const std::uint8_t* from) {
-      std::uint8_t* to = raster->row(y);
-      for (std::uint32_t x = 0; x < header.width; ++x) {
+    std::vector<std::uint8_t> row;
+    try {
+      row.resize(header.row_bytes());
+    } catch (const std::bad_alloc&) {
+      return CodecResult::kOutOfMemory;
+    }
+    const CodecResult started = begin(header);
+    if (started != CodecResult::kOk) return started;
+    const bool ok = ReadScanlines(tif.get(), fields.height, &line, [&](std::uint32_t y, const std::uint8_t* from) {
+      std::uint8_t* to = row.data();
+      for (std::uint32_t x = 0; x < fields.width; ++x) {
         std::uint8_t v;
         if (bits == 1) v = from[x / 8] >> (7 - x % 8) & 1;
         else if (bits == 4) v = x % 2 == 0 ? from[x / 2] >> 4 : from[x / 2] & 0x0F;
         else v = from[x];
         to[x] = !indexed && inverted ? static_cast<std::uint8_t>(255 - v) : v;
       }
+      take_row(y, to);
     });
-    if (!ok) {
-      *raster = Raster();
-      return CodecResult::kDamaged;
-    }
+    if (!ok) return CodecResult::kDamaged;
   } else if (strips && bits == 8 &&
-             ((photometric == PHOTOMETRIC_RGB && (samples == 3 || (samples == 4 && header.has_alpha))) ||
-              (photometric == PHOTOMETRIC_MINISBLACK && samples == 2 && header.has_alpha))) {
-    const PixelLayout layout = samples == 3 ? PixelLayout::kRgb
-                               : samples == 4 ? PixelLayout::kRgba
-                                              : PixelLayout::kGreyAlpha;
-    result = AllocateRaster(raster, header.width, header.height, layout);
-    if (result != CodecResult::kOk) return result;
-    if (!check_line(raster->row_bytes())) return CodecResult::kDamaged;
-    const bool ok = ReadScanlines(tif.get(), header.height, &line, [&](std::uint32_t y, const std::uint8_t* from) {
-      std::memcpy(raster->row(y), from, raster->row_bytes());
-    });
-    if (!ok) {
-      *raster = Raster();
-      return CodecResult::kDamaged;
-    }
+             ((photometric == PHOTOMETRIC_RGB && (samples == 3 || (samples == 4 && fields.has_alpha))) ||
+              (photometric == PHOTOMETRIC_MINISBLACK && samples == 2 && fields.has_alpha))) {
+    header.layout = samples == 3 ? PixelLayout::kRgb : samples == 4 ? PixelLayout::kRgba : PixelLayout::kGreyAlpha;
+    if (!check_line(header.row_bytes())) return CodecResult::kDamaged;
+    const CodecResult started = begin(header);
+    if (started != CodecResult::kOk) return started;
+    if (!ReadScanlines(tif.get(), fields.height, &line, take_row)) return CodecResult::kDamaged;
   } else {
-    result = DecodeThroughRgba(tif.get(), header, raster);
-    if (result != CodecResult::kOk) {
-      *raster = Raster();
-      return result;
-    }
+    const CodecResult result = DecodeThroughRgba(tif.get(), fields, &header, begin, take_row);
+    if (result != CodecResult::kOk) return result;
   }
-  raster->x_dpi = header.x_dpi;
-  raster->y_dpi = header.y_dpi;
   return CodecResult::kOk;
+}
+
+CodecResult DecodeTiff(std::string_view bytes, Raster* raster, TiffInfo* info) {
+  *raster = Raster();
+  const CodecResult result = DecodeTiffRows(
+      bytes,
+      [&](const Raster& header) {
+        const CodecResult made = AllocateRaster(raster, header.width, header.height, header.layout);
+        if (made != CodecResult::kOk) return made;
+        raster->source_bits = header.source_bits;
+        raster->palette = header.palette;
+        raster->x_dpi = header.x_dpi;
+        raster->y_dpi = header.y_dpi;
+        return CodecResult::kOk;
+      },
+      [&](std::uint32_t y, const std::uint8_t* row) { std::memcpy(raster->row(y), row, raster->row_bytes()); },
+      info);
+  if (result != CodecResult::kOk) *raster = Raster();
+  return result;
 }
 
 CodecResult EncodeTiff(const Raster& raster, const TiffEncodeOptions& options, std::string* out) {

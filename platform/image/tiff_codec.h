@@ -28,6 +28,14 @@ CodecResult ReadTiffInfo(std::string_view bytes, TiffInfo* info);
 // with an alpha sample to kGreyAlpha or kRgba. Other variants (16-bit,
 // YCbCr, CMYK, tiles) go through libtiff's RGBA reader.
 CodecResult DecodeTiff(std::string_view bytes, Raster* raster, TiffInfo* info = nullptr);
+// The same decoding with the rows handed over one at a time, for callers
+// that keep pixels in their own storage: `begin(header)` gets the fields,
+// layout and palette (no pixels) before the first row and may refuse with
+// its own result; `take_row(y, row)` then gets each row, top first, in the
+// header's layout.
+CodecResult DecodeTiffRows(std::string_view bytes, const std::function<CodecResult(const Raster&)>& begin,
+                           const std::function<void(std::uint32_t, const std::uint8_t*)>& take_row,
+                           TiffInfo* info = nullptr);
 
 struct TiffEncodeOptions {
   int compression = 1;  // 1, 2, 3, 4 (bilevel only), 5, 32773

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +138,74 @@ TEST(DibImageTiff, RefusedFiles) {
   EXPECT_FALSE(empty.TiffBytes(-1, &bytes));
   EXPECT_FALSE(image.ReadTiff("II*\0garbage"));
   EXPECT_TRUE(image.empty());
+}
+
+// Files written by ImageMagick and libtiff's tools (remade by
+// tests/data/tiff/make_fixtures.sh), one for each photometric
+// interpretation and storage the reader takes: every pixel must be what
+// ImageMagick reads from the same file (its .rgb beside it).
+TEST(DibImageTiff, PeerMadeFilesGiveThePeersPixels) {
+  struct Case {
+    const char* name;
+    int bit_count;
+  };
+  const Case cases[] = {
+      {"bilevel_min_is_white", 1}, {"bilevel_min_is_black", 1}, {"bilevel_group4", 1},
+      {"grey4", 4},                {"grey8", 8},                {"grey8_min_is_white", 8},
+      {"palette4", 4},             {"rgb_packbits", 24},        {"rgb_planar", 24},
+      {"rgb_tiled", 24},           {"rgba", 32},
+  };
+  const fs::path dir = fs::path(ORV_TEST_DATA_DIR) / "tiff";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDibImage image;
+    ASSERT_TRUE(image.LoadTiff(dir / (std::string(c.name) + ".tif")));
+    EXPECT_EQ(image.bit_count(), c.bit_count);
+    ASSERT_EQ(image.width(), 7);
+    ASSERT_EQ(image.height(), 5);
+    std::string expected;
+    ASSERT_TRUE(platform::ReadWholeFile(dir / (std::string(c.name) + ".rgb"), &expected));
+    ASSERT_EQ(expected.size(), 7u * 5u * 3u);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) {
+        PixelColor got;
+        ASSERT_TRUE(image.GetPixel(x, y, &got));
+        const auto* want = reinterpret_cast<const std::uint8_t*>(expected.data()) + (y * 7 + x) * 3;
+        EXPECT_EQ((std::array<int, 3>{got.red, got.green, got.blue}),
+                  (std::array<int, 3>{want[0], want[1], want[2]}))
+            << "at " << x << ", " << y;
+      }
+  }
+}
+
+// Peer files the picture does not hold: only the photometric
+// interpretations above 3 say why.
+TEST(DibImageTiff, PeerMadeFilesRefused) {
+  struct Case {
+    const char* name;
+    const char* message;  // empty: refused without one
+  };
+  const Case cases[] = {
+      {"rgb16", ""},
+      {"rgb_lzw", ""},
+      {"cmyk", "Can't display photometric interpretation type 5"},
+      {"ycbcr", "Can't display photometric interpretation type 6"},
+  };
+  const fs::path dir = fs::path(ORV_TEST_DATA_DIR) / "tiff";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::RecordingUserServices services;
+    platform::ScopedUserServices scoped(&services);
+    CDibImage image;
+    EXPECT_FALSE(image.LoadTiff(dir / (std::string(c.name) + ".tif")));
+    EXPECT_TRUE(image.empty());
+    if (*c.message == 0) {
+      EXPECT_TRUE(services.messages.empty());
+    } else {
+      ASSERT_EQ(services.messages.size(), 1u);
+      EXPECT_EQ(services.messages[0].text, c.message);
+    }
+  }
 }
 
 TEST(DibImageJpeg, LoadsAsTwentyFourBitsWithPaddedRows) {
