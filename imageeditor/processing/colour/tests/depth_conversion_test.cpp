@@ -90,19 +90,12 @@ TEST(ConvertDepthTest, SingleColourAndWidthOneDiffusion) {
   const int first = PixelIndex(out, 0, 0);
   for (std::uint32_t y = 0; y < 7; ++y)
     for (std::uint32_t x = 0; x < 9; ++x) EXPECT_EQ(PixelIndex(out, x, y), first);
-  // A single column gets only the errors from above and mixes the two
-  // nearest greys.
+  // A single column keeps only the share of the error that goes below.
   for (bool bleed : {false, true}) {
     ASSERT_EQ(ConvertDIBColorDepth(nullptr, Rgb24(1, 40, {100, 100, 100}), &out, 4, 0, nullptr,
                                    kErrorDiffusion, bleed, ""),
               kOk);
-    int black = 0;
-    for (std::uint32_t y = 0; y < 40; ++y) {
-      const int index = PixelIndex(out, 0, y);
-      EXPECT_TRUE(index == 0 || index == 8) << index;
-      black += index == 0;
-    }
-    EXPECT_GT(black, 0);
+    for (std::uint32_t y = 0; y < 40; ++y) EXPECT_EQ(PixelIndex(out, 0, y), 8);
   }
 }
 
