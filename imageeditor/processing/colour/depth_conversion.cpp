@@ -58,8 +58,9 @@ struct ErrorRows {
   std::vector<int> gathered;
 };
 
-// The index of an ordered-dither pixel into the 16 colours.
-std::uint32_t OrderedSixteen(int t, int red, int green, int blue) {
+}  // namespace
+
+std::uint32_t OrderedSixteenIndex(int t, int red, int green, int blue) {
   if (red == green && green == blue) {
     const int v = red;
     if (v < 128) return t / 2 < v ? 8 : 0;
@@ -70,6 +71,8 @@ std::uint32_t OrderedSixteen(int t, int red, int green, int blue) {
   if (red > 128 || green > 128 || blue > 128) index += 8;
   return index;
 }
+
+namespace {
 
 std::uint32_t OrderedCube(int t, int red, int green, int blue) {
   auto level = [t](int v) {
@@ -275,7 +278,7 @@ Status ConvertDIBColorDepth(EngineProgress* progress, const HDIB& source, HDIB* 
         const int t = line[x % 16];
         const int red = bgr[3 * x + 2], green = bgr[3 * x + 1], blue = bgr[3 * x];
         SetRowIndex(row, x, static_cast<std::uint32_t>(bits),
-                    bits == 4 ? OrderedSixteen(t, red, green, blue)
+                    bits == 4 ? OrderedSixteenIndex(t, red, green, blue)
                               : OrderedCube(t, red, green, blue));
       }
     } else {

@@ -30,6 +30,11 @@ const ColourTable& StandardCubeTable();
 using ThresholdTable = std::array<std::array<std::uint8_t, 16>, 16>;
 ThresholdTable MakeThresholdTable(double scale);
 
+// The ordered-dither index into the 16 standard colours for a threshold t:
+// greys step between black, the two greys and white; other colours take one
+// bit per channel above t, and the bright bit when a channel exceeds 128.
+std::uint32_t OrderedSixteenIndex(int t, int red, int green, int blue);
+
 // The four error shares of an error e (-255..255): s1 below-right,
 // s3 below-left, s5 below, s7 right.
 struct ErrorShares {

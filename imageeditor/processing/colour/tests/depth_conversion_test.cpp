@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "imageeditor/processing/colour/colour_data.h"
 #include "imageeditor/processing/colour/depth_conversion.h"
+#include "imageeditor/processing/colour/display_palette.h"
 #include "imageeditor/processing/colour/tests/colour_test_images.h"
 
 namespace imageeditor {
@@ -202,6 +204,61 @@ TEST(MapTo16ColoursTest, DisplayPaletteThroughInverseTable) {
   EXPECT_EQ(PixelIndex(out, 4, 1), 15);
   EXPECT_EQ(PixelRgb(out, 0, 1), (RgbColour{255, 255, 255}));
   EXPECT_EQ(MapDIBTo16Colors(Rgb24(2, 2, {}), &out, inverse), kBadArgument);
+}
+
+}  // namespace
+}  // namespace imageeditor
+
+namespace imageeditor {
+namespace {
+
+TEST(ColourDataTest, GeneratedTablesMatchTheSearch) {
+  const std::string bytes = ColourDataBytes();
+  ASSERT_EQ(bytes.size(), 2 * kInverseTableSize);
+  EXPECT_EQ(static_cast<std::uint8_t>(bytes[ColourKey(255, 255, 255)]), 15);
+  EXPECT_EQ(static_cast<std::uint8_t>(bytes[kCubeInverseOffset + ColourKey(255, 255, 255)]), 215);
+  EXPECT_EQ(static_cast<std::uint8_t>(bytes[kCubeInverseOffset + ColourKey(0, 0, 0)]), 0);
+  // Through the file, black and white of the cube stay exact.
+  const auto path = std::filesystem::temp_directory_path() / "colour_data_test.dat";
+  std::ofstream(path, std::ios::binary) << bytes;
+  HDIB image = testing::Rgb24(4, 1, {255, 255, 255});
+  testing::SetRgb(image, 1, 0, {0, 0, 0});
+  for (int method : {kNearestColour, kErrorDiffusion}) {
+    HDIB out;
+    ASSERT_EQ(ConvertDIBColorDepth(nullptr, image, &out, 8, 0, nullptr, method, false, path.string()),
+              kOk);
+    EXPECT_EQ(testing::PixelIndex(out, 0, 0), 215);
+    EXPECT_EQ(testing::PixelIndex(out, 1, 0), 0);
+  }
+}
+
+TEST(DisplayPaletteTest, TablesAndSixteenColourDither) {
+  DisplayPalette display;
+  display.Init(32);
+  EXPECT_EQ(display.depth(), 24);
+  EXPECT_TRUE(display.palette().empty());
+  display.Init(8);
+  ASSERT_EQ(display.palette().size(), 256u);
+  EXPECT_EQ(display.palette()[1 + 6 * 2 + 36 * 3], (RgbColour{51, 102, 153}));
+  EXPECT_EQ(display.level(255), 5);
+  EXPECT_EQ(display.rest(255), 0);
+  EXPECT_EQ(display.rest(100), 49);
+  display.Init(4);
+  ASSERT_EQ(display.palette().size(), 16u);
+  EXPECT_EQ(display.palette()[9], (RgbColour{0, 0, 255}));
+  HDIB image = testing::Rgb24(16, 16, {255, 0, 0});
+  for (std::uint32_t x = 0; x < 16; ++x) testing::SetRgb(image, x, 1, {128, 0, 0});
+  const HDIB out = DitherDIBTo16ColorDisplay(image, display);
+  ASSERT_TRUE(out);
+  for (std::uint32_t x = 0; x < 16; ++x) {
+    EXPECT_EQ(testing::PixelIndex(out, x, 0), 9);
+    EXPECT_EQ(testing::PixelIndex(out, x, 1), display.thresholds()[14][x] < 128 ? 1 : 0);
+  }
+  HDIB one;
+  ASSERT_EQ(CreateDIB(&one, 2, 2, 1, false, 0, 0, 0), kOk);
+  EXPECT_FALSE(DitherDIBTo16ColorDisplay(one, display));
+  display.Free();
+  EXPECT_TRUE(display.palette().empty());
 }
 
 }  // namespace
