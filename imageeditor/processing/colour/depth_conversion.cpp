@@ -195,16 +195,26 @@ std::uint32_t NearestColourCache::Lookup(const std::uint8_t* table, std::uint32_
   return best;
 }
 
+Status ParseInverseTable(std::string_view bytes, std::uint32_t offset, std::uint32_t entries,
+                         std::array<std::uint8_t, kInverseTableSize>* table) {
+  if (bytes.size() < offset || bytes.size() - offset < kInverseTableSize) return kReadError;
+  for (std::uint32_t i = 0; i < kInverseTableSize; ++i) {
+    const auto index = static_cast<std::uint8_t>(bytes[offset + i]);
+    if (index >= entries) return kReadError;  // a damaged table
+    (*table)[i] = index;
+  }
+  return kOk;
+}
+
 Status ReadInverseTable(const std::string& path, std::uint32_t offset, std::uint32_t entries,
                         std::array<std::uint8_t, kInverseTableSize>* table) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return kMissingDataFile;
+  std::string bytes(kInverseTableSize, '\0');
   file.seekg(offset);
-  file.read(reinterpret_cast<char*>(table->data()), kInverseTableSize);
+  file.read(bytes.data(), kInverseTableSize);
   if (!file || file.gcount() != static_cast<std::streamsize>(kInverseTableSize)) return kReadError;
-  for (std::uint8_t index : *table)
-    if (index >= entries) return kReadError;
-  return kOk;
+  return ParseInverseTable(bytes, 0, entries, table);
 }
 
 Status ConvertDIBColorDepth(EngineProgress* progress, const HDIB& source, HDIB* result,

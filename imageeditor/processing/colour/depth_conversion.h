@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "imageeditor/dib.h"
 #include "imageeditor/processing/colour/engine_progress.h"
@@ -69,6 +70,8 @@ constexpr std::uint32_t kCubeInverseOffset = 32768;
 
 // Reads one inverse table: 800 for a missing file, 202 for one that ends
 // early or holds an index beyond the palette's `entries`.
+Status ParseInverseTable(std::string_view bytes, std::uint32_t offset, std::uint32_t entries,
+                         std::array<std::uint8_t, kInverseTableSize>* table);
 Status ReadInverseTable(const std::string& path, std::uint32_t offset, std::uint32_t entries,
                         std::array<std::uint8_t, kInverseTableSize>* table);
 
