@@ -223,3 +223,32 @@ TEST_F(PaletteFileTest, RefusalsAndFailedWritesKeepTheOldFile) {
 
 }  // namespace
 }  // namespace imageeditor
+
+#include "imageeditor/tests/peer_tools.h"
+
+namespace imageeditor {
+namespace {
+
+TEST(PaletteFilePeerTest, PythonReaderOfTheLayoutReadsBothKinds) {
+  if (!testing::HasProgram("/usr/bin/python3")) GTEST_SKIP() << "python3 is not installed";
+  testing::ScratchFolder folder;
+  HDIB image;
+  ASSERT_EQ(CreateDIB(&image, 2, 2, 8, false, 0, 0, 0), kOk);
+  SetTableEntry(DibAccess(image).table(), 7, 255, 0, 128);
+  std::string expected;
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    const std::uint8_t* e = DibView(image).table() + 4 * i;
+    expected += std::to_string(e[2]) + " " + std::to_string(e[1]) + " " + std::to_string(e[0]) + "\n";
+  }
+  for (bool riff : {false, true}) {
+    const std::string path = folder / (riff ? "riff.pal" : "text.pal");
+    ASSERT_EQ(riff ? SavePaletteRiff(path, image) : SavePaletteText(path, image), kOk);
+    int status = 0;
+    EXPECT_EQ(testing::RunCommand("/usr/bin/python3 " ORV_TEST_DATA_DIR "/read_palette.py " + path, &status),
+              expected);
+    EXPECT_EQ(status, 0);
+  }
+}
+
+}  // namespace
+}  // namespace imageeditor
