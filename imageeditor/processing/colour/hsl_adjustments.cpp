@@ -185,17 +185,20 @@ Status StretchDIBHistogram(EngineProgress* progress, const HDIB& source, HDIB* r
   });
 }
 
-Status EqualizeDIBHistogram(EngineProgress* progress, const HDIB& source, HDIB* result) {
+std::array<int, 256> MakeEqualisationTable(const std::array<std::uint64_t, 256>& counts,
+                                           std::uint64_t pixels) {
   // 64-bit sums: 32 bits overflow above 16,843,009 pixels.
-  return RemapBrightness(progress, source, result, [](const auto& counts, std::uint64_t n) {
-    BrightnessTable table{};
-    std::uint64_t sum = 0;
-    for (int j = 0; j < 256; ++j) {
-      sum += counts[j];
-      table[j] = static_cast<int>(sum * 255 / n);
-    }
-    return table;
-  });
+  std::array<int, 256> table{};
+  std::uint64_t sum = 0;
+  for (int j = 0; j < 256; ++j) {
+    sum += counts[j];
+    table[j] = pixels == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(sum * 255 / pixels, 255));
+  }
+  return table;
+}
+
+Status EqualizeDIBHistogram(EngineProgress* progress, const HDIB& source, HDIB* result) {
+  return RemapBrightness(progress, source, result, MakeEqualisationTable);
 }
 
 }  // namespace imageeditor

@@ -3,6 +3,7 @@
 // in six sectors of 41) and a fixed-point luminance/colour-difference split.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "imageeditor/colour_match.h"
@@ -29,6 +30,9 @@ Status ColorizeDIB(EngineProgress* progress, const HDIB& source, HDIB* result, i
                    int saturation);
 // 8- and 24-bit images.
 Status StretchDIBHistogram(EngineProgress* progress, const HDIB& source, HDIB* result);
+// Entry j = (pixels of brightness 0..j) x 255 / all pixels.
+std::array<int, 256> MakeEqualisationTable(const std::array<std::uint64_t, 256>& counts,
+                                           std::uint64_t pixels);
 Status EqualizeDIBHistogram(EngineProgress* progress, const HDIB& source, HDIB* result);
 
 }  // namespace imageeditor

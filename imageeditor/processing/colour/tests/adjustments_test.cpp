@@ -148,6 +148,16 @@ TEST(HistogramTest, OneBrightnessStretchesToZeroAndEqualisesToFull) {
   EXPECT_EQ(EqualizeDIBHistogram(nullptr, four, &out), kBadArgument);
 }
 
+TEST(HistogramTest, EqualisingLargePhotosDoesNotOverflow) {
+  // A 4,200 x 4,200 photo: half its pixels black, half white.
+  std::array<std::uint64_t, 256> counts{};
+  counts[0] = counts[255] = 4200ull * 4200 / 2;
+  const auto table = MakeEqualisationTable(counts, 4200ull * 4200);
+  EXPECT_EQ(table[0], 127);
+  EXPECT_EQ(table[128], 127);
+  EXPECT_EQ(table[255], 255);
+}
+
 TEST(TwoColoursTest, ToneCurveChannelAndThreshold) {
   HDIB image = Rgb24(4, 2, {255, 0, 0});
   SetRgb(image, 1, 0, {0, 255, 255});

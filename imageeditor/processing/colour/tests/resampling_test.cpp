@@ -216,3 +216,46 @@ TEST(HelpersTest, ClampsCustomColoursAndPicker) {
 
 }  // namespace
 }  // namespace imageeditor
+
+#include "imageeditor/processing/colour/pixel_access.h"
+
+namespace imageeditor {
+namespace {
+
+TEST(PixelAccessTest, RawReadersMatchThePixelColour) {
+  HDIB four = AllocateDib(3, 2, 4, 16);
+  SetTableEntry(DibAccess(four).table(), 5, 255, 0, 0);
+  SetTableEntry(DibAccess(four).table(), 6, 250, 4, 0);
+  testing::SetIndex(four, 1, 0, 5);
+  testing::SetIndex(four, 2, 1, 6);
+  const DibLayout layout = LayoutOf(four);
+  const std::uint8_t* table = DibAccess(four).table();
+  EXPECT_EQ(GetPixelIndex4(1, 0, table, layout.stride, 1), 5);  // low nibble of the first byte
+  EXPECT_EQ(GetPixelIndex4(2, 1, table, layout.stride, 1), 6);
+  EXPECT_FALSE(IsPaletteIndexOutsideTolerance(5, 6, 10, table, kMatchRgb));
+  EXPECT_TRUE(IsPaletteColorOutsideTolerance(5, 0, 10, table, kMatchRgb));
+  EXPECT_TRUE(AreBitValuesDifferent(0, 1));
+  EXPECT_FALSE(AreBitValuesDifferent(1, 257));
+
+  HDIB one;
+  ASSERT_EQ(CreateDIB(&one, 10, 2, 1, false, 0, 0, 0), kOk);
+  testing::SetIndex(one, 9, 1, 1);
+  EXPECT_EQ(GetPixelIndex1(9, 1, DibAccess(one).table(), LayoutOf(one).stride, 1), 1);
+
+  HDIB eight;
+  ASSERT_EQ(CreateDIB(&eight, 3, 3, 8, true, 0, 0, 0), kOk);
+  std::uint8_t* t8 = DibAccess(eight).table();
+  SetPixelIndex8(2, 0, 77, t8, LayoutOf(eight).stride, 2);
+  EXPECT_EQ(GetPixelIndex8(2, 0, t8, LayoutOf(eight).stride, 2), 77);
+  EXPECT_EQ(testing::PixelIndex(eight, 2, 0), 77);
+
+  HDIB rgb = Rgb24(2, 3, {});
+  DibAccess access(rgb);
+  std::uint8_t* rows = access.row(2);
+  SetPixelRGB24(1, 0, 0x00332211, rows, LayoutOf(rgb).stride, 2);
+  EXPECT_EQ(PixelRgb(rgb, 1, 0), (RgbColour{0x11, 0x22, 0x33}));
+  EXPECT_EQ(GetPixelRGB24(1, 0, rows, LayoutOf(rgb).stride, 2), 0x00332211u);
+}
+
+}  // namespace
+}  // namespace imageeditor
