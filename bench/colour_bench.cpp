@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "bench/peer_commands.h"
+#include "bench/qrx_photo.h"
 #include "imageeditor/dib.h"
 #include "imageeditor/processing/colour/depth_conversion.h"
 #include "imageeditor/processing/colour/hsl_adjustments.h"
@@ -32,31 +32,14 @@ using namespace imageeditor;
 constexpr std::uint32_t kWidth = 4000, kHeight = 3000;
 
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("qrx_colour_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
+  static const std::filesystem::path folder = bench::MakeScratchFolder("qrx_colour_bench_");
   return folder;
 }
 
-// Smooth gradients with a little noise, written once as PPM (and its grey
-// form as PGM) for the peers.
+// Written once as PPM (and its grey form as PGM) for the peers.
 const HDIB& Photo() {
   static const HDIB photo = [] {
-    HDIB dib;
-    CreateDIB(&dib, kWidth, kHeight, 24, false, 0, 0, 0);
-    DibAccess access(dib);
-    std::mt19937 random(7);
-    for (std::uint32_t y = 0; y < kHeight; ++y) {
-      std::uint8_t* row = access.row(y);
-      for (std::uint32_t x = 0; x < kWidth; ++x) {
-        const int noise = static_cast<int>(random() % 9) - 4;
-        row[3 * x] = static_cast<std::uint8_t>(std::clamp<int>(x * 255 / kWidth + noise, 0, 255));
-        row[3 * x + 1] = static_cast<std::uint8_t>(std::clamp<int>(y * 255 / kHeight + noise, 0, 255));
-        row[3 * x + 2] = static_cast<std::uint8_t>(std::clamp<int>((x + y) / 30 % 256 + noise, 0, 255));
-      }
-    }
+    HDIB dib = bench::MakePhoto(kWidth, kHeight, 7, 30);
     std::string ppm;
     EncodePXM(dib, 20, true, "", &ppm);
     platform::WriteFileAtomically(Folder() / "photo.ppm", ppm);

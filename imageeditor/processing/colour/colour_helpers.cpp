@@ -34,24 +34,6 @@ bool ClampIntToRange(int& value, int maximum, int minimum) {
   return ClampToRange(value, maximum, minimum);
 }
 
-void GetDrawColor(int choice, const RgbColour& foreground, const RgbColour& background,
-                  std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue) {
-  RgbColour c;
-  switch (choice) {
-    case 0: c = foreground; break;
-    case 1: c = background; break;
-    case 2: c = {255, 255, 255}; break;
-    case 3: c = {0, 0, 0}; break;
-    case 4: c = {255, 0, 0}; break;
-    case 5: c = {0, 255, 0}; break;
-    case 6: c = {0, 0, 255}; break;
-    default: return;
-  }
-  red = c.red;
-  green = c.green;
-  blue = c.blue;
-}
-
 void LoadCustomColors(const platform::Profile& profile, CustomColours& colours) {
   const auto bytes = profile.GetBinary(kCustomColoursSection, kColourRefsEntry);
   if (!bytes || bytes->size() != 64) return;

@@ -1,5 +1,5 @@
 // Small shared helpers of the image editor's colour handling: clamping
-// dialog values, the drawing colour choices, the custom colours kept in the
+// dialog values, the custom colours kept in the
 // settings, comparing palettes, and the colour a user sees at a point of a
 // document (with its floating selection) for the colour picker.
 #pragma once
@@ -18,11 +18,6 @@ namespace imageeditor {
 // The maximum comes first. True when the value was changed.
 bool ClampShortToRange(std::int16_t& value, std::int16_t maximum, std::int16_t minimum);
 bool ClampIntToRange(int& value, int maximum, int minimum);
-
-// Drawing colour choices: 0 foreground, 1 background, 2 white, 3 black,
-// 4 red, 5 green, 6 blue; any other leaves the outputs alone.
-void GetDrawColor(int choice, const RgbColour& foreground, const RgbColour& background,
-                  std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue);
 
 // The 16 custom colours (0x00BBGGRR), kept as the 64-byte binary value
 // "ColorRefs" of section "CustomColors". A stored value of another size is

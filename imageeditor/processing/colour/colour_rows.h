@@ -30,31 +30,6 @@ class DibView {
   DibLayout layout_;
 };
 
-// The palette index of pixel x of a packed row of 1, 4 or 8 bits.
-inline std::uint32_t RowIndex(const std::uint8_t* row, std::uint32_t x, std::uint32_t bits) {
-  switch (bits) {
-    case 1: return row[x / 8] >> (7 - x % 8) & 1;
-    case 4: return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
-    default: return row[x];
-  }
-}
-
-inline void SetRowIndex(std::uint8_t* row, std::uint32_t x, std::uint32_t bits,
-                        std::uint32_t index) {
-  switch (bits) {
-    case 1: {
-      const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-      row[x / 8] = index ? row[x / 8] | bit : row[x / 8] & ~bit;
-      break;
-    }
-    case 4:
-      row[x / 2] = x % 2 == 0 ? static_cast<std::uint8_t>((row[x / 2] & 0x0F) | index << 4)
-                              : static_cast<std::uint8_t>((row[x / 2] & 0xF0) | (index & 0x0F));
-      break;
-    default: row[x] = static_cast<std::uint8_t>(index);
-  }
-}
-
 // Row y (from the top) of any valid image as blue, green, red triples; a
 // palette index beyond the colour table reads as black.
 void ReadRowBgr(const DibView& view, std::uint32_t y, std::uint8_t* bgr);

@@ -1,5 +1,6 @@
 #include "imageeditor/processing/colour/depth_conversion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -44,20 +45,6 @@ std::uint8_t Quantise(int v, int kept_bits) {
   return static_cast<std::uint8_t>((v & ~3) + v / 64);
 }
 
-// The errors of two rows: slot x + 1 belongs to pixel x, slots 0 and
-// width + 1 catch what falls off the edges.
-struct ErrorRows {
-  explicit ErrorRows(std::uint32_t width)
-      : received(3 * (static_cast<std::size_t>(width) + 2), 0),
-        gathered(3 * (static_cast<std::size_t>(width) + 2), 0) {}
-  void NextRow() {
-    received.swap(gathered);
-    for (int c = 0; c < 6; ++c) gathered[c] = 0;
-  }
-  std::vector<int> received;
-  std::vector<int> gathered;
-};
-
 }  // namespace
 
 std::uint32_t OrderedSixteenIndex(int t, int red, int green, int blue) {
@@ -90,7 +77,7 @@ Status ConvertTo24(EngineProgress* progress, const DibView& view, HDIB* result, 
   if (!out) return kOutOfMemory;
   DibAccess access(out);
   const std::uint32_t w = view.width(), h = view.height();
-  ErrorRows errors(w);
+  std::vector<int> received(3 * (static_cast<std::size_t>(w) + 2)), gathered(received.size());
   for (std::uint32_t y = 0; y < h; ++y) {
     const std::uint32_t r = h - 1 - y;
     if (ProgressStep(progress, static_cast<int>((h - r) * 100 / h))) return kCancelled;
@@ -100,21 +87,22 @@ Status ConvertTo24(EngineProgress* progress, const DibView& view, HDIB* result, 
       for (std::uint32_t i = 0; i < 3 * w; ++i) row[i] = Quantise(in[i], kept[i % 3]);
       continue;
     }
-    errors.NextRow();
+    received.swap(gathered);
+    std::fill(gathered.begin(), gathered.begin() + 6, 0);
     int carry[3] = {0, 0, 0};
     for (std::uint32_t x = 0; x < w; ++x) {
       for (int c = 0; c < 3; ++c) {
         const std::size_t slot = 3 * (x + 1) + c;
-        const int value = ClampByte(in[3 * x + c] + errors.received[slot] + carry[c]);
+        const int value = ClampByte(in[3 * x + c] + received[slot] + carry[c]);
         const std::uint8_t q = Quantise(value, kept[c]);
         row[3 * x + c] = q;
         const int half = (value - q) >> 1;
         const int right = (7 * half) >> 3;
         const int below = (5 * half) >> 3;
         carry[c] = right;
-        errors.gathered[slot - 3] += half - below;
-        errors.gathered[slot] += below;
-        errors.gathered[slot + 3] = half - right;
+        gathered[slot - 3] += half - below;
+        gathered[slot] += below;
+        gathered[slot + 3] = half - right;
       }
     }
   }
@@ -174,6 +162,23 @@ const std::array<ErrorShares, 511>& ErrorShareTable() {
     return t;
   }();
   return table;
+}
+
+ErrorDiffusionRows::ErrorDiffusionRows(std::uint32_t width)
+    : received_(3 * (static_cast<std::size_t>(width) + 2), 0), gathered_(received_.size(), 0) {}
+
+void ErrorDiffusionRows::NextRow() {
+  received_.swap(gathered_);
+  std::fill(gathered_.begin(), gathered_.begin() + 6, 0);
+}
+
+void ErrorDiffusionRows::Spread(std::uint32_t x, int channel, int error, int& carry) {
+  const ErrorShares& s = ErrorShareTable()[static_cast<std::size_t>(error + 255)];
+  const std::size_t slot = 3 * (static_cast<std::size_t>(x) + 1) + static_cast<std::size_t>(channel);
+  carry = s.s7;
+  gathered_[slot - 3] += s.s3;
+  gathered_[slot] += s.s5;
+  gathered_[slot + 3] = s.s1;
 }
 
 std::uint32_t NearestColourCache::Lookup(const std::uint8_t* table, std::uint32_t entries,
@@ -270,9 +275,8 @@ Status ConvertDIBColorDepth(EngineProgress* progress, const HDIB& source, HDIB* 
 
   const std::uint32_t w = view.width(), h = view.height();
   const ThresholdTable thresholds = MakeThresholdTable(bits == 4 ? 15.9375 : 3.125);
-  const auto& shares = ErrorShareTable();
   std::vector<std::uint8_t> bgr(3 * static_cast<std::size_t>(w));
-  ErrorRows errors(w);
+  ErrorDiffusionRows errors(w);
   for (std::uint32_t y = 0; y < h; ++y) {
     const std::uint32_t r = h - 1 - y;
     if (ProgressStep(progress, static_cast<int>((h - r) * 100 / h))) return kCancelled;
@@ -295,22 +299,15 @@ Status ConvertDIBColorDepth(EngineProgress* progress, const HDIB& source, HDIB* 
       errors.NextRow();
       int carry[3] = {0, 0, 0};
       for (std::uint32_t x = 0; x < w; ++x) {
-        const std::size_t slot = 3 * (x + 1);
         int target[3];
         for (int c = 0; c < 3; ++c) {
-          int sum = errors.received[slot + c] + carry[c];
+          int sum = errors.Received(x, c) + carry[c];
           if (reduce_bleed) sum = (3 * sum) >> 2;
           target[c] = ClampByte(bgr[3 * x + c] + sum);
         }
         const std::uint32_t index = lookup(target[2], target[1], target[0]);
         SetRowIndex(row, x, static_cast<std::uint32_t>(bits), index);
-        for (int c = 0; c < 3; ++c) {
-          const ErrorShares& s = shares[target[c] - working[4 * index + c] + 255];
-          carry[c] = s.s7;
-          errors.gathered[slot - 3 + c] += s.s3;
-          errors.gathered[slot + c] += s.s5;
-          errors.gathered[slot + 3 + c] = s.s1;
-        }
+        for (int c = 0; c < 3; ++c) errors.Spread(x, c, target[c] - working[4 * index + c], carry[c]);
       }
     }
   }
@@ -401,29 +398,20 @@ Status MapDIBTo16Colors(const HDIB& source, HDIB* result,
   if (!out) return kOutOfMemory;
   DibAccess access(out);
   std::memcpy(access.table(), DisplaySixteenTable().data(), 64);
-  const auto& shares = ErrorShareTable();
   const std::uint32_t w = view.width(), h = view.height();
   std::vector<std::uint8_t> bgr(3 * static_cast<std::size_t>(w));
-  ErrorRows errors(w);
+  ErrorDiffusionRows errors(w);
   for (std::uint32_t y = 0; y < h; ++y) {
     ReadRowBgr(view, y, bgr.data());
     std::uint8_t* row = access.row(y);
     errors.NextRow();
     int carry[3] = {0, 0, 0};
     for (std::uint32_t x = 0; x < w; ++x) {
-      const std::size_t slot = 3 * (x + 1);
       int target[3];
-      for (int c = 0; c < 3; ++c)
-        target[c] = ClampByte(bgr[3 * x + c] + errors.received[slot + c] + carry[c]);
+      for (int c = 0; c < 3; ++c) target[c] = ClampByte(bgr[3 * x + c] + errors.Received(x, c) + carry[c]);
       const std::uint32_t index = inverse_table[ColourKey(target[2], target[1], target[0])] & 0x0F;
       SetRowIndex(row, x, 4, index);
-      for (int c = 0; c < 3; ++c) {
-        const ErrorShares& s = shares[target[c] - kDisplayReference[index][2 - c] + 255];
-        carry[c] = s.s7;
-        errors.gathered[slot - 3 + c] += s.s3;
-        errors.gathered[slot + c] += s.s5;
-        errors.gathered[slot + 3 + c] = s.s1;
-      }
+      for (int c = 0; c < 3; ++c) errors.Spread(x, c, target[c] - kDisplayReference[index][2 - c], carry[c]);
     }
   }
   *result = std::move(out);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "imageeditor/dib.h"
 #include "imageeditor/processing/colour/engine_progress.h"
@@ -42,6 +43,25 @@ struct ErrorShares {
   std::int16_t s1, s3, s5, s7;
 };
 const std::array<ErrorShares, 511>& ErrorShareTable();  // index e + 255
+
+// The errors of two rows for diffusion with the share table: the errors the
+// row being converted receives and those gathered for the row below. Slot
+// x + 1 belongs to pixel x; slots 0 and width + 1 catch what falls off the
+// edges, and nothing goes below the last row.
+class ErrorDiffusionRows {
+ public:
+  explicit ErrorDiffusionRows(std::uint32_t width);
+  // Before each row: the gathered errors become the received ones.
+  void NextRow();
+  int Received(std::uint32_t x, int channel) const { return received_[3 * (x + 1) + channel]; }
+  // Spreads an error: s7 to `carry` (the right neighbour), s3 below-left,
+  // s5 below, s1 as the first share of below-right.
+  void Spread(std::uint32_t x, int channel, int error, int& carry);
+
+ private:
+  std::vector<int> received_;
+  std::vector<int> gathered_;
+};
 
 // The nearest-colour cache of one conversion, keyed by the 15-bit key.
 class NearestColourCache {

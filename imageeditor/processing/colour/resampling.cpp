@@ -245,29 +245,20 @@ Status DitherThumbnailTo8Bits(const HDIB& source, HDIB* result, const ColourTabl
   if (!out) return kOutOfMemory;
   DibAccess access(out);
   std::memcpy(access.table(), palette.data(), palette.size());
-  const auto& shares = ErrorShareTable();
   const std::uint32_t w = view.width();
-  std::vector<int> received(3 * (static_cast<std::size_t>(w) + 2)), gathered(received.size());
+  ErrorDiffusionRows errors(w);
   for (std::uint32_t y = 0; y < view.height(); ++y) {
-    received.swap(gathered);
-    std::fill(gathered.begin(), gathered.begin() + 6, 0);
+    errors.NextRow();
     const std::uint8_t* in = view.row(y);
     std::uint8_t* row = access.row(y);
     int carry[3] = {0, 0, 0};
     for (std::uint32_t x = 0; x < w; ++x) {
-      const std::size_t slot = 3 * (x + 1);
       int target[3];
       for (int c = 0; c < 3; ++c)
-        target[c] = ClampByte(in[3 * x + c] + ((received[slot + c] + carry[c]) >> 1));
+        target[c] = ClampByte(in[3 * x + c] + ((errors.Received(x, c) + carry[c]) >> 1));
       const std::uint8_t index = inverse[ColourKey(target[2], target[1], target[0])];
       row[x] = index;
-      for (int c = 0; c < 3; ++c) {
-        const ErrorShares& s = shares[target[c] - palette[4 * index + c] + 255];
-        carry[c] = s.s7;
-        gathered[slot - 3 + c] += s.s3;
-        gathered[slot + c] += s.s5;
-        gathered[slot + 3 + c] = s.s1;
-      }
+      for (int c = 0; c < 3; ++c) errors.Spread(x, c, target[c] - palette[4 * index + c], carry[c]);
     }
   }
   *result = std::move(out);

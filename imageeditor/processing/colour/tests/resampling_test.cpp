@@ -192,12 +192,6 @@ TEST(HelpersTest, ClampsCustomColoursAndPicker) {
   LoadCustomColors(profile, loaded);
   EXPECT_EQ(loaded, colours);
 
-  std::uint8_t r = 1, g = 2, b = 3;
-  GetDrawColor(9, {}, {}, r, g, b);
-  EXPECT_EQ(r, 1);
-  GetDrawColor(1, {}, {4, 5, 6}, r, g, b);
-  EXPECT_EQ(b, 6);
-
   const HDIB image = Rgb24(4, 4, {0, 0, 0});
   const HDIB floating = Rgb24(2, 2, {255, 255, 255});
   HDIB mask;
