@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 namespace imageeditor {
@@ -29,6 +30,28 @@ class EngineProgress {
   // The phase shown in the status bar's progress pane.
   virtual void SetProgressText(const std::string& text) = 0;
   virtual bool Cancelled() const = 0;
+};
+
+// The progress of a job: percentages and phase texts go to the view's
+// handlers, and the job's cancel token (set by Esc or by the program
+// closing) stops the engine.
+class JobProgress : public EngineProgress {
+ public:
+  JobProgress(const CancelToken& token, std::function<void(int)> on_percent,
+              std::function<void(const std::string&)> on_text)
+      : token_(&token), on_percent_(std::move(on_percent)), on_text_(std::move(on_text)) {}
+  void SetPercent(int percent) override {
+    if (on_percent_) on_percent_(percent);
+  }
+  void SetProgressText(const std::string& text) override {
+    if (on_text_) on_text_(text);
+  }
+  bool Cancelled() const override { return token_->cancelled(); }
+
+ private:
+  const CancelToken* token_;
+  std::function<void(int)> on_percent_;
+  std::function<void(const std::string&)> on_text_;
 };
 
 // Reports a step; true when the engine must stop.

@@ -81,7 +81,10 @@ using BrightnessTable = std::array<int, 256>;
 
 // The brightness histogram's two passes, shared by stretch and equalise:
 // `make` turns the 256 counts into the brightness table.
+// `palette_scale` is the first pass's share of the progress for colour
+// palette images (their second pass is a table pass without rows).
 Status RemapBrightness(EngineProgress* progress, const HDIB& source, HDIB* result,
+                       std::uint32_t palette_scale,
                        const std::function<BrightnessTable(const std::array<std::uint64_t, 256>&,
                                                            std::uint64_t)>& make) {
   if (!result) return kBadArgument;
@@ -103,7 +106,7 @@ Status RemapBrightness(EngineProgress* progress, const HDIB& source, HDIB* resul
 
   std::array<std::uint64_t, 256> counts{};
   for (std::uint32_t r = 0; r < h; ++r) {
-    if (ProgressStep(progress, static_cast<int>(r * (palette ? 100 : 50) / h))) return kCancelled;
+    if (ProgressStep(progress, static_cast<int>(r * (palette ? palette_scale : 50) / h))) return kCancelled;
     const std::uint8_t* row = access.row(h - 1 - r);
     for (std::uint32_t x = 0; x < w; ++x) {
       int y;
@@ -172,7 +175,7 @@ Status ColorizeDIB(EngineProgress* progress, const HDIB& source, HDIB* result, i
 }
 
 Status StretchDIBHistogram(EngineProgress* progress, const HDIB& source, HDIB* result) {
-  return RemapBrightness(progress, source, result, [](const auto& counts, std::uint64_t) {
+  return RemapBrightness(progress, source, result, 90, [](const auto& counts, std::uint64_t) {
     int lo = 0, hi = 255;
     while (lo < 255 && counts[lo] == 0) ++lo;
     while (hi > 0 && counts[hi] == 0) --hi;
@@ -198,7 +201,7 @@ std::array<int, 256> MakeEqualisationTable(const std::array<std::uint64_t, 256>&
 }
 
 Status EqualizeDIBHistogram(EngineProgress* progress, const HDIB& source, HDIB* result) {
-  return RemapBrightness(progress, source, result, MakeEqualisationTable);
+  return RemapBrightness(progress, source, result, 100, MakeEqualisationTable);
 }
 
 }  // namespace imageeditor

@@ -95,9 +95,15 @@ TEST(OptimisedPaletteTest, WindowsColoursAndBoost) {
   EXPECT_EQ(histogram[ColourKey(10, 10, 10)], 63u / 2);
   EXPECT_EQ(histogram[ColourKey(200, 30, 30)], 0u);  // half of 1 is 0
   EXPECT_EQ(BoostColorHistogram(nullptr, image, {7, 7, 9, 8}, 100, &histogram), kBadArgument);
-  testing::RecordingProgress cancel;
-  cancel.cancel_at = 2;
-  EXPECT_EQ(ReduceDIBColors(&cancel, image, &out, request), kCancelled);
+  // The phases are shown in order; a cancelled token stops the work.
+  std::vector<std::string> texts;
+  CancelToken token;
+  JobProgress progress(token, nullptr, [&](const std::string& text) { texts.push_back(text); });
+  ASSERT_EQ(ReduceDIBColors(&progress, image, &out, request), kOk);
+  EXPECT_EQ(texts, (std::vector<std::string>{"ﾋｽﾄｸﾞﾗﾑを構築しています", "ｶﾗｰ ﾏｯﾌﾟを構築しています",
+                                             "減色処理を実行しています"}));
+  token.Cancel();
+  EXPECT_EQ(ReduceDIBColors(&progress, image, &out, request), kCancelled);
   EXPECT_FALSE(out);
 }
 
