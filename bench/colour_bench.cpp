@@ -91,7 +91,17 @@ const Operation kOperations[] = {
      "-colors 256", ""},
 };
 
-double Seconds(const std::string& command) { return bench::CommandSeconds(command); }
+// The fastest of three runs: the peers' times are differences of two runs,
+// so their noise must stay small.
+double Seconds(const std::string& command) {
+  double best = -1;
+  for (int i = 0; i < 3; ++i) {
+    const double seconds = bench::CommandSeconds(command);
+    if (seconds < 0) return -1;
+    best = best < 0 ? seconds : std::min(best, seconds);
+  }
+  return best;
+}
 
 void BM_ColourAgainstPeers(benchmark::State& state) {
   const Operation& op = kOperations[state.range(0)];
