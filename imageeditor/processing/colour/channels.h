@@ -11,6 +11,10 @@ namespace imageeditor {
 // A mask of the source's header and table: 255 where a byte of the rows
 // (taken as 8 bits a pixel) is non-zero, else 0.
 Status MakeBinaryMask(const HDIB& source, HDIB* result);
+// The name the mask commands use for it.
+inline Status MaskFromNonZero(const HDIB& source, HDIB* result) {
+  return MakeBinaryMask(source, result);
+}
 
 // Three 8-bit grey images holding the blue, green and red values (a 1-bit
 // source gives 0 and 255 in all three).

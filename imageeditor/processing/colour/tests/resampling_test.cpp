@@ -165,7 +165,7 @@ TEST(ChannelsTest, SplitCombineAndMask) {
   HDIB grey;
   ASSERT_EQ(CreateDIB(&grey, 5, 1, 8, true, 0, 0, 0), kOk);
   testing::SetIndex(grey, 3, 0, 7);
-  ASSERT_EQ(MakeBinaryMask(grey, &out), kOk);
+  ASSERT_EQ(MaskFromNonZero(grey, &out), kOk);
   EXPECT_EQ(PixelIndex(out, 3, 0), 255);
   EXPECT_EQ(PixelIndex(out, 2, 0), 0);
   EXPECT_EQ(DibView(out).row(0)[5], 0);  // padding untouched
