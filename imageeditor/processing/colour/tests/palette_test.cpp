@@ -95,6 +95,10 @@ TEST(OptimisedPaletteTest, WindowsColoursAndBoost) {
   EXPECT_EQ(histogram[ColourKey(10, 10, 10)], 63u / 2);
   EXPECT_EQ(histogram[ColourKey(200, 30, 30)], 0u);  // half of 1 is 0
   EXPECT_EQ(BoostColorHistogram(nullptr, image, {7, 7, 9, 8}, 100, &histogram), kBadArgument);
+  // A large count boosted stops at 2^31 instead of wrapping in 32 bits.
+  histogram[ColourKey(200, 30, 30)] = 2000000000u;
+  ASSERT_EQ(BoostColorHistogram(nullptr, image, {7, 7, 8, 8}, 100, &histogram), kOk);
+  EXPECT_EQ(histogram[ColourKey(200, 30, 30)], 2147483648u);
   // The phases are shown in order; a cancelled token stops the work.
   std::vector<std::string> texts;
   CancelToken token;
