@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/peer_commands.h"
+#include "bench/qrx_photo.h"
 #include "imageeditor/dib.h"
 #include "imageeditor/dib_routines.h"
 #include "imageeditor/formats/dib_ops.h"
@@ -29,32 +30,12 @@ using namespace imageeditor;
 constexpr std::uint32_t kWidth = 6000, kHeight = 4000;
 
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("qrx_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
+  static const std::filesystem::path folder = bench::MakeScratchFolder("qrx_bench_");
   return folder;
 }
 
-// Smooth gradients with a little noise: the kind of pixels a photo has.
 const HDIB& Photo() {
-  static const HDIB photo = [] {
-    HDIB dib;
-    CreateDIB(&dib, kWidth, kHeight, 24, false, 0, 0, 0);
-    DibAccess access(dib);
-    std::mt19937 random(11);
-    for (std::uint32_t y = 0; y < kHeight; ++y) {
-      std::uint8_t* row = access.row(y);
-      for (std::uint32_t x = 0; x < kWidth; ++x) {
-        const int noise = static_cast<int>(random() % 9) - 4;
-        row[3 * x] = static_cast<std::uint8_t>(std::clamp<int>((x * 255 / kWidth) + noise, 0, 255));
-        row[3 * x + 1] = static_cast<std::uint8_t>(std::clamp<int>((y * 255 / kHeight) + noise, 0, 255));
-        row[3 * x + 2] = static_cast<std::uint8_t>(std::clamp<int>(((x + y) / 40 % 256) + noise, 0, 255));
-      }
-    }
-    return dib;
-  }();
+  static const HDIB photo = bench::MakePhoto(kWidth, kHeight, 11, 40);
   return photo;
 }
 

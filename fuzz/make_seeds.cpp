@@ -32,6 +32,8 @@
 #include "imageeditor/dib.h"
 #include "imageeditor/qrx_doc.h"
 #include "imageeditor/formats/format_library.h"
+#include "imageeditor/processing/colour/colour_data.h"
+#include "imageeditor/processing/colour/palette_files.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/ini_file.h"
@@ -477,6 +479,7 @@ void ImageSeeds() {
     }
     Write(target, name, bytes);
     Write("image_file", name, bytes);
+    if (std::strcmp(target, "image_bmp") == 0) Write("clipboard_dib", name, bytes);
   };
   put("image_bmp", "RGB.BMP", EncodeBMP(rgb, 0, &bytes));
   put("image_bmp", "OS2-PALETTE.BMP", EncodeBMP(palette, 1, &bytes));
@@ -550,6 +553,19 @@ void RasterSeeds() {
   }
 }
 
+// Palette files of both kinds and the colour data file.
+void ColourSeeds() {
+  using namespace imageeditor;
+  const ColourTable& cube = StandardCubeTable();
+  Write("palette_file", "SIXTEEN-TEXT.PAL", PaletteTextBytes(StandardSixteenTable().data(), 16));
+  Write("palette_file", "CUBE-TEXT.PAL", PaletteTextBytes(cube.data(), 256));
+  Write("palette_file", "SIXTEEN-RIFF.PAL", PaletteRiffBytes(StandardSixteenTable().data(), 16));
+  Write("palette_file", "TWENTY-RIFF.PAL", PaletteRiffBytes(cube.data() + 4 * 100, 20));
+  const std::string data = ColourDataBytes();
+  Write("colour_data", "QCD.DAT", data);
+  Write("colour_data", "SIXTEEN-ONLY.DAT", data.substr(0, kInverseTableSize + 100));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -566,5 +582,6 @@ int main(int argc, char** argv) {
   AttributeListSeeds();
   ImageSeeds();
   RasterSeeds();
+  ColourSeeds();
   return 0;
 }

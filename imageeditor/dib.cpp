@@ -193,12 +193,7 @@ std::uint32_t GetDIBPixelColor(std::uint32_t x, std::uint32_t y, const HDIB& dib
     const std::uint8_t* p = row + 3 * x;
     return p[2] | p[1] << 8 | p[0] << 16;
   }
-  std::uint32_t i = 0;
-  switch (access.bits()) {
-    case 1: i = row[x / 8] >> (7 - x % 8) & 1; break;
-    case 4: i = x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F; break;
-    default: i = row[x]; break;
-  }
+  const std::uint32_t i = RowIndex(row, x, access.bits());
   if (index) *index = static_cast<int>(i);
   if (i >= access.layout().colours) return 0;
   const std::uint8_t* e = access.table() + 4 * i;

@@ -61,6 +61,32 @@ inline std::size_t DibStride(std::uint32_t width, std::uint32_t bits) {
   return (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
 }
 
+// The palette index of pixel x of a packed row of 1, 4 or 8 bits: bits
+// most significant first, the left pixel of a 4-bit byte in its high nibble.
+inline std::uint32_t RowIndex(const std::uint8_t* row, std::uint32_t x, std::uint32_t bits) {
+  switch (bits) {
+    case 1: return row[x / 8] >> (7 - x % 8) & 1;
+    case 4: return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
+    default: return row[x];
+  }
+}
+
+inline void SetRowIndex(std::uint8_t* row, std::uint32_t x, std::uint32_t bits,
+                        std::uint32_t index) {
+  switch (bits) {
+    case 1: {
+      const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+      row[x / 8] = index ? row[x / 8] | bit : row[x / 8] & ~bit;
+      break;
+    }
+    case 4:
+      row[x / 2] = x % 2 == 0 ? static_cast<std::uint8_t>((row[x / 2] & 0x0F) | index << 4)
+                              : static_cast<std::uint8_t>((row[x / 2] & 0xF0) | (index & 0x0F));
+      break;
+    default: row[x] = static_cast<std::uint8_t>(index);
+  }
+}
+
 // The layout of a block, checked against its size. A view of a block that is
 // not a whole uncompressed packed image of 1, 4, 8 or 24 bits is not valid,
 // and every routine refuses such a block with 101.

@@ -11,29 +11,6 @@ namespace imageeditor {
 
 namespace {
 
-std::uint32_t GetPixel(const std::uint8_t* row, std::uint32_t x, std::uint32_t bits) {
-  switch (bits) {
-    case 1: return row[x / 8] >> (7 - x % 8) & 1;
-    case 4: return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
-    default: return row[x];
-  }
-}
-
-void SetPixel(std::uint8_t* row, std::uint32_t x, std::uint32_t bits, std::uint32_t value) {
-  switch (bits) {
-    case 1: {
-      const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-      row[x / 8] = value ? row[x / 8] | bit : row[x / 8] & ~bit;
-      break;
-    }
-    case 4:
-      row[x / 2] = x % 2 == 0 ? static_cast<std::uint8_t>((row[x / 2] & 0x0F) | value << 4)
-                              : static_cast<std::uint8_t>((row[x / 2] & 0xF0) | (value & 0x0F));
-      break;
-    default: row[x] = static_cast<std::uint8_t>(value); break;
-  }
-}
-
 bool IsMask(const DibLayout& layout) { return layout.valid && layout.bits == 8; }
 
 // The overlap of an object of size w x h placed at (x, y) with an image of
@@ -83,7 +60,7 @@ Status CopyDIBArea(const HDIB& source, HDIB* out, int x, int y, int width, int h
     } else if (in.bits() == 8) {
       std::memcpy(to, from + x, width);
     } else {
-      for (int c = 0; c < width; ++c) SetPixel(to, c, in.bits(), GetPixel(from, x + c, in.bits()));
+      for (int c = 0; c < width; ++c) SetRowIndex(to, c, in.bits(), RowIndex(from, x + c, in.bits()));
     }
   }
   *out = std::move(result);
@@ -110,7 +87,7 @@ Status PasteDIBAt(HDIB& destination, const HDIB& source, int x, int y) {
                   (o.end_column - o.first_column) * bytes);
     } else {
       for (int c = o.first_column; c < o.end_column; ++c)
-        SetPixel(d, x + c, bits, GetPixel(s, c, bits));
+        SetRowIndex(d, x + c, bits, RowIndex(s, c, bits));
     }
   }
   return kOk;
@@ -155,7 +132,7 @@ Status FillDIBThroughMask(HDIB& image, const HDIB& mask, std::uint8_t red, std::
       } else if (grey) {
         row[px] = static_cast<std::uint8_t>((w * static_cast<int>(index) + (255 - w) * row[px]) / 255);
       } else if (invert ? value == 0 : value != 0) {
-        SetPixel(row, px, img.bits(), index);
+        SetRowIndex(row, px, img.bits(), index);
       }
     }
   }
@@ -197,7 +174,7 @@ Status BlendDIBWithMask(HDIB& destination, const HDIB& source, const HDIB& mask,
       } else if (grey) {
         drow[dx] = static_cast<std::uint8_t>((w * srow[sx] + (255 - w) * drow[dx]) / 255);
       } else if (w != 0) {
-        SetPixel(drow, dx, bits, GetPixel(srow, sx, bits));
+        SetRowIndex(drow, dx, bits, RowIndex(srow, sx, bits));
       }
     }
   }
@@ -233,7 +210,7 @@ Status FillDIBRect(const HDIB* source, HDIB* in_out, const DibRect& rect, std::u
     } else if (img.bits() == 8) {
       std::memset(row + rect.left, static_cast<int>(index), rect.right - rect.left);
     } else {
-      for (int x = rect.left; x < rect.right; ++x) SetPixel(row, x, img.bits(), index);
+      for (int x = rect.left; x < rect.right; ++x) SetRowIndex(row, x, img.bits(), index);
     }
   }
   if (source) *in_out = std::move(work);
@@ -294,12 +271,12 @@ Status ReplaceDIBColor(const HDIB* source, HDIB* in_out, const HDIB* mask, int x
           p[2] = static_cast<std::uint8_t>(new_colour);
         }
       } else if (img.bits() == 1) {
-        if (GetPixel(row, px, 1) == old_index) SetPixel(row, px, 1, new_index);
+        if (RowIndex(row, px, 1) == old_index) SetRowIndex(row, px, 1, new_index);
       } else {
-        const std::uint32_t index = GetPixel(row, px, img.bits());
+        const std::uint32_t index = RowIndex(row, px, img.bits());
         if (index < entries &&
             !IsPaletteEntryOutsideTolerance(static_cast<int>(index), old_colour, tolerance, table, mode))
-          SetPixel(row, px, img.bits(), new_index);
+          SetRowIndex(row, px, img.bits(), new_index);
       }
     }
   }

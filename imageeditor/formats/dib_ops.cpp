@@ -12,24 +12,6 @@ using platform::image::Raster;
 
 namespace {
 
-void SetIndex(std::uint8_t* row, std::uint32_t x, std::uint32_t bits, std::uint32_t value) {
-  if (bits == 8) {
-    row[x] = static_cast<std::uint8_t>(value);
-  } else if (bits == 4) {
-    row[x / 2] = x % 2 == 0 ? static_cast<std::uint8_t>((row[x / 2] & 0x0F) | value << 4)
-                            : static_cast<std::uint8_t>((row[x / 2] & 0xF0) | (value & 0x0F));
-  } else {
-    const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-    row[x / 8] = value ? row[x / 8] | bit : row[x / 8] & ~bit;
-  }
-}
-
-std::uint32_t GetIndex(const std::uint8_t* row, std::uint32_t x, std::uint32_t bits) {
-  if (bits == 8) return row[x];
-  if (bits == 4) return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
-  return row[x / 8] >> (7 - x % 8) & 1;
-}
-
 // The header fields of a block in any stored form.
 struct RawHeader {
   std::uint32_t width = 0, height = 0;
@@ -121,7 +103,7 @@ Status ExpandRle(const std::uint8_t* data, std::size_t size, std::uint32_t bits,
   std::uint32_t x = 0, y = 0;  // y counts stored rows from the bottom
   std::size_t i = 0;
   auto put = [&](std::uint32_t value) {
-    if (to && x < width && y < height) SetIndex(to->row(height - 1 - y), x, bits, value);
+    if (to && x < width && y < height) SetRowIndex(to->row(height - 1 - y), x, bits, value);
     ++x;
   };
   while (i + 1 < size) {
@@ -289,7 +271,7 @@ Status ResizeDIB(const HDIB& in, HDIB* out, std::uint32_t width, std::uint32_t h
       std::uint8_t* dst = to.row(y);
       for (std::uint32_t x = 0; x < width; ++x) {
         const auto fx = std::min<std::uint32_t>(static_cast<std::uint32_t>((x + 0.5) * sx), from.width() - 1);
-        SetIndex(dst, x, bits, GetIndex(src, fx, bits));
+        SetRowIndex(dst, x, bits, RowIndex(src, fx, bits));
       }
     }
   } else {
@@ -361,7 +343,7 @@ Status OrderedDither2(const HDIB& in, HDIB* out, int palette) {
         std::uint8_t lr = level(r), lg = level(g), lb = level(b);
         index = FindNearestPaletteIndex(result, lr, lg, lb, false);
       }
-      SetIndex(row, x, bits, index);
+      SetRowIndex(row, x, bits, index);
     }
   }
   *out = std::move(result);
@@ -427,7 +409,7 @@ Status RasterToDib(const Raster& raster, HDIB* image, HDIB* alpha) {
       for (std::uint32_t x = 0; x < raster.width; ++x) {
         std::uint32_t v = from[channels * x];
         if (v >= colours) v = 0;  // an index the table does not hold
-        SetIndex(row, x, bits, v);
+        SetRowIndex(row, x, bits, v);
       }
     }
     if (mask) {
@@ -475,7 +457,7 @@ Status DibRasterRows::Make(const HDIB& dib, const HDIB* alpha, bool grey) {
     std::uint32_t highest = 0;
     for (std::uint32_t y = 0; y < from.height; ++y) {
       const std::uint8_t* row = dib.data() + from.pixel_offset + (from.height - 1 - y) * from.stride;
-      for (std::uint32_t x = 0; x < from.width; ++x) highest = std::max(highest, GetIndex(row, x, bits));
+      for (std::uint32_t x = 0; x < from.width; ++x) highest = std::max(highest, RowIndex(row, x, bits));
     }
     while (header_.palette.size() <= highest) header_.palette.push_back({0, 0, 0});
   }
@@ -494,7 +476,7 @@ const std::uint8_t* DibRasterRows::Row(std::uint32_t y) {
   std::uint8_t* to = line_.data();
   const std::uint32_t bits = layout_.bits;
   if (header_.layout == PixelLayout::kIndexed) {
-    for (std::uint32_t x = 0; x < layout_.width; ++x) to[x] = static_cast<std::uint8_t>(GetIndex(row, x, bits));
+    for (std::uint32_t x = 0; x < layout_.width; ++x) to[x] = static_cast<std::uint8_t>(RowIndex(row, x, bits));
     return to;
   }
   const int channels = platform::image::ChannelsOf(header_.layout);

@@ -1,0 +1,150 @@
+// The image editor's colour engines on a 4000 x 3000 24-bit photo, and in
+// the same run ImageMagick's convert and vips doing the same work, each
+// peer's plain read and write of the file subtracted. Our engines run on one
+// thread, so the peers do too (-limit thread 1, VIPS_CONCURRENCY=1).
+// Counters: convert_ratio = convert's time / ours (aim: at least 1, as fast
+// as ImageMagick); vips_ratio the same for vips, printed where vips has the
+// operation, not bounded.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "bench/peer_commands.h"
+#include "bench/qrx_photo.h"
+#include "imageeditor/dib.h"
+#include "imageeditor/processing/colour/depth_conversion.h"
+#include "imageeditor/processing/colour/hsl_adjustments.h"
+#include "imageeditor/processing/colour/optimised_palette.h"
+#include "imageeditor/processing/colour/resampling.h"
+#include "imageeditor/processing/colour/tone_adjustments.h"
+#include "imageeditor/formats/format_library.h"
+#include "platform/atomic_file.h"
+
+namespace {
+
+using namespace imageeditor;
+
+constexpr std::uint32_t kWidth = 4000, kHeight = 3000;
+
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path folder = bench::MakeScratchFolder("qrx_colour_bench_");
+  return folder;
+}
+
+// Written once as PPM (and its grey form as PGM) for the peers.
+const HDIB& Photo() {
+  static const HDIB photo = [] {
+    HDIB dib = bench::MakePhoto(kWidth, kHeight, 7, 30);
+    std::string ppm;
+    EncodePXM(dib, 20, true, "", &ppm);
+    platform::WriteFileAtomically(Folder() / "photo.ppm", ppm);
+    return dib;
+  }();
+  return photo;
+}
+
+const HDIB& GreyPhoto() {
+  static const HDIB grey = [] {
+    HDIB dib;
+    ConvertDIBToGreyScale(nullptr, Photo(), &dib);
+    std::string pgm;
+    EncodePXM(dib, 17, true, "", &pgm);
+    platform::WriteFileAtomically(Folder() / "grey.pgm", pgm);
+    return dib;
+  }();
+  return grey;
+}
+
+struct Operation {
+  const char* name;
+  bool grey_input;
+  Status (*ours)(const HDIB&, HDIB*);
+  const char* convert;  // arguments between input and output
+  const char* vips;     // "vips <op> in out <args>", empty when vips has none
+};
+
+const Operation kOperations[] = {
+    {"grey", false, [](const HDIB& in, HDIB* out) { return ConvertDIBToGreyScale(nullptr, in, out); },
+     "-grayscale Rec601Luma", "colourspace IN OUT b-w"},
+    {"halve", false, [](const HDIB& in, HDIB* out) { return ResampleDIB(nullptr, in, out, kWidth / 2, kHeight / 2); },
+     "-filter box -resize 50%", "shrink IN OUT 2 2"},
+    {"gamma", false, [](const HDIB& in, HDIB* out) { return AdjustDIBGamma(nullptr, in, out, 2.2f); },
+     "-gamma 2.2", "gamma IN OUT --exponent 2.2"},
+    {"equalise", true, [](const HDIB& in, HDIB* out) { return EqualizeDIBHistogram(nullptr, in, out); },
+     "-equalize", "hist_equal IN OUT"},
+    {"diffuse_cube", false,
+     [](const HDIB& in, HDIB* out) {
+       return ConvertDIBColorDepth(nullptr, in, out, 8, 0, nullptr, kErrorDiffusion, false, "");
+     },
+     "-dither FloydSteinberg -remap netscape:", ""},
+    {"optimised_256", false,
+     [](const HDIB& in, HDIB* out) {
+       ReduceColoursRequest request;
+       request.method = kErrorDiffusion;
+       return ReduceDIBColors(nullptr, in, out, request);
+     },
+     "-colors 256", ""},
+};
+
+// The fastest of three runs: the peers' times are differences of two runs,
+// so their noise must stay small.
+double Seconds(const std::string& command) {
+  double best = -1;
+  for (int i = 0; i < 3; ++i) {
+    const double seconds = bench::CommandSeconds(command);
+    if (seconds < 0) return -1;
+    best = best < 0 ? seconds : std::min(best, seconds);
+  }
+  return best;
+}
+
+void BM_ColourAgainstPeers(benchmark::State& state) {
+  const Operation& op = kOperations[state.range(0)];
+  const HDIB& input = op.grey_input ? GreyPhoto() : Photo();
+  double ours = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    HDIB out;
+    const auto start = std::chrono::steady_clock::now();
+    if (Failed(op.ours(input, &out))) {
+      state.SkipWithError("engine failed");
+      return;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    ours += seconds;
+    ++runs;
+  }
+  ours /= std::max(runs, 1);
+  const std::string in = (Folder() / (op.grey_input ? "grey.pgm" : "photo.ppm")).string();
+  const std::string ppm_out = (Folder() / (op.grey_input ? "out.pgm" : "out.ppm")).string();
+  if (access("/usr/bin/convert", X_OK) == 0) {
+    const std::string convert = "/usr/bin/convert -limit thread 1 " + in + " ";
+    const double plain = Seconds(convert + ppm_out);
+    const double timed = Seconds(convert + op.convert + " " + ppm_out);
+    if (plain >= 0 && timed >= 0) state.counters["convert_ratio"] = std::max(timed - plain, 1e-6) / ours;
+  }
+  if (op.vips[0] != '\0' && access("/usr/bin/vips", X_OK) == 0) {
+    const std::string out_v = (Folder() / "out.v").string();
+    std::string command = op.vips;
+    command.replace(command.find("IN"), 2, in);
+    command.replace(command.find("OUT"), 3, out_v);
+    const std::string vips = "VIPS_CONCURRENCY=1 /usr/bin/vips ";
+    const double plain = Seconds(vips + "copy " + in + " " + out_v);
+    const double timed = Seconds(vips + command);
+    if (plain >= 0 && timed >= 0) state.counters["vips_ratio"] = std::max(timed - plain, 1e-6) / ours;
+  }
+  state.SetLabel(op.name);
+}
+BENCHMARK(BM_ColourAgainstPeers)
+    ->DenseRange(0, static_cast<int>(std::size(kOperations)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
+
+}  // namespace

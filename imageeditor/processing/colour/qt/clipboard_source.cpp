@@ -1,0 +1,64 @@
+#include "imageeditor/processing/colour/qt/clipboard_source.h"
+
+#include <cstring>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+#include "imageeditor/formats/dib_ops.h"
+
+namespace imageeditor {
+
+Status QImageToDib(const QImage& image, HDIB* result) {
+  if (!result) return kBadArgument;
+  *result = HDIB();
+  if (image.isNull()) return kClipboardCannotRead;
+  platform::image::Raster raster;
+  raster.width = static_cast<std::uint32_t>(image.width());
+  raster.height = static_cast<std::uint32_t>(image.height());
+  if (image.format() == QImage::Format_Indexed8) {
+    raster.layout = platform::image::PixelLayout::kIndexed;
+    raster.source_bits = 8;
+    for (QRgb colour : image.colorTable())
+      raster.palette.push_back({static_cast<std::uint8_t>(qRed(colour)),
+                                static_cast<std::uint8_t>(qGreen(colour)),
+                                static_cast<std::uint8_t>(qBlue(colour))});
+    raster.pixels.resize(raster.row_bytes() * raster.height);
+    for (std::uint32_t y = 0; y < raster.height; ++y)
+      std::memcpy(raster.row(y), image.constScanLine(static_cast<int>(y)), raster.row_bytes());
+  } else {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    raster.layout = platform::image::PixelLayout::kRgb;
+    raster.pixels.resize(raster.row_bytes() * raster.height);
+    for (std::uint32_t y = 0; y < raster.height; ++y)
+      std::memcpy(raster.row(y), rgb.constScanLine(static_cast<int>(y)), raster.row_bytes());
+  }
+  return RasterToDib(raster, result, nullptr);
+}
+
+QtClipboardSource::QtClipboardSource(QClipboard* clipboard)
+    : clipboard_(clipboard ? clipboard : QGuiApplication::clipboard()) {}
+
+bool QtClipboardSource::Open() { return clipboard_ != nullptr && clipboard_->mimeData() != nullptr; }
+
+bool QtClipboardSource::HasFormat(const std::string& mime_type) const {
+  const QMimeData* data = clipboard_->mimeData();
+  return data && data->hasFormat(QString::fromStdString(mime_type));
+}
+
+std::optional<std::string> QtClipboardSource::Data(const std::string& mime_type) {
+  const QMimeData* data = clipboard_->mimeData();
+  if (!data) return std::nullopt;
+  const QByteArray bytes = data->data(QString::fromStdString(mime_type));
+  if (bytes.isEmpty()) return std::nullopt;
+  return bytes.toStdString();
+}
+
+Status QtClipboardSource::OtherPicture(HDIB* result) {
+  const QMimeData* data = clipboard_->mimeData();
+  if (!data || !data->hasImage()) return kClipboardNoPicture;
+  return QImageToDib(qvariant_cast<QImage>(data->imageData()), result);
+}
+
+}  // namespace imageeditor
