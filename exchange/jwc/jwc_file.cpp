@@ -237,6 +237,23 @@ std::string JwcLayerDisplayName(int jwc_layer) {
   return {kHex[n / 16], '-', kHex[n % 16]};
 }
 
+JwcTextMeasure MeasureJwcText(std::string_view text, double width) {
+  JwcTextMeasure m;
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (text[pos] == '\0') break;
+    const std::size_t length = platform::Cp932CharLength(text, pos);
+    if (length == 2) {
+      ++m.full;
+      m.width += width;
+    } else {
+      ++m.half;
+      m.width += width / 2;
+    }
+    pos += std::max<std::size_t>(length, 1);
+  }
+  return m;
+}
+
 unsigned JwcHexTail(std::string_view token) {
   unsigned value = 0;
   unsigned place = 1;

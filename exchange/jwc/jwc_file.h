@@ -147,6 +147,18 @@ std::string JwcLayerDisplayName(int jwc_layer);
 // from the end; characters that are no hexadecimal digit count 0.
 unsigned JwcHexTail(std::string_view token);
 
+// The width of a CP932 string at character width `width`: double-byte
+// characters take the full width, single-byte ones half of it. A lead byte
+// at the very end counts as a single-byte character; the walk never passes
+// the string's end.
+struct JwcTextMeasure {
+  int full = 0;  // double-byte characters
+  int half = 0;  // single-byte characters
+  double width = 0;
+  int count() const { return full + half; }
+};
+JwcTextMeasure MeasureJwcText(std::string_view cp932, double width);
+
 struct JwcReadResult {
   bool ok = false;
   std::string error;  // UTF-8 message for the user when !ok
