@@ -143,18 +143,10 @@ void PutU16(std::string* out, std::uint16_t v) {
   StoreU16(b, v);
   out->append(reinterpret_cast<const char*>(b), 2);
 }
-void PutU32(std::string* out, std::uint32_t v) {
-  unsigned char b[4];
-  StoreU32(b, v);
-  out->append(reinterpret_cast<const char*>(b), 4);
-}
 void PutF32(std::string* out, float v) {
   unsigned char b[4];
   StoreF32(b, v);
   out->append(reinterpret_cast<const char*>(b), 4);
-}
-void PutBytes(std::string* out, std::initializer_list<std::uint8_t> bytes) {
-  for (std::uint8_t b : bytes) out->push_back(static_cast<char>(b));
 }
 
 std::string Block2(const JwcFile& f) {
@@ -395,36 +387,54 @@ bool WriteJwcBytes(const JwcFile& f, std::string* out, std::string* error) {
   for (bool v : f.layer_visible) s.push_back(v ? 1 : 0);
   for (int g = 0; g < kJwcGroups; ++g) s.push_back(static_cast<char>(g * 16));
 
+  // The records go into a buffer sized once, field by field at their offsets.
+  std::size_t pos = s.size();
+  s.resize(pos + f.lines.size() * kJwcLineRecordSize + f.arcs.size() * kJwcArcRecordSize +
+           f.texts.size() * kJwcTextRecordSize);
+  unsigned char* p = reinterpret_cast<unsigned char*>(s.data());
   for (const JwcLineRecord& r : f.lines) {
-    PutF32(&s, r.x1);
-    PutF32(&s, r.y1);
-    PutF32(&s, r.x2);
-    PutF32(&s, r.y2);
-    PutBytes(&s, {r.line_type, r.pen, r.layer, r.reserved19, r.reserved20, r.flags});
+    unsigned char* q = p + pos;
+    StoreF32(q, r.x1);
+    StoreF32(q + 4, r.y1);
+    StoreF32(q + 8, r.x2);
+    StoreF32(q + 12, r.y2);
+    q[16] = r.line_type, q[17] = r.pen, q[18] = r.layer;
+    q[19] = r.reserved19, q[20] = r.reserved20, q[21] = r.flags;
+    pos += kJwcLineRecordSize;
   }
   for (const JwcArcRecord& r : f.arcs) {
-    PutF32(&s, r.cx);
-    PutF32(&s, r.cy);
-    PutF32(&s, r.radius);
-    PutU16(&s, static_cast<std::uint16_t>(r.flatness));
-    PutU32(&s, r.start);
-    PutU32(&s, r.end);
-    PutU32(&s, r.rotation);
-    PutBytes(&s, {r.line_type, r.pen, r.layer, r.reserved29, r.flags, r.reserved31});
+    unsigned char* q = p + pos;
+    StoreF32(q, r.cx);
+    StoreF32(q + 4, r.cy);
+    StoreF32(q + 8, r.radius);
+    StoreU16(q + 12, static_cast<std::uint16_t>(r.flatness));
+    StoreU32(q + 14, r.start);
+    StoreU32(q + 18, r.end);
+    StoreU32(q + 22, r.rotation);
+    q[26] = r.line_type, q[27] = r.pen, q[28] = r.layer;
+    q[29] = r.reserved29, q[30] = r.flags, q[31] = r.reserved31;
+    pos += kJwcArcRecordSize;
   }
   for (const JwcTextRecord& r : f.texts) {
-    PutF32(&s, r.x1);
-    PutF32(&s, r.y1);
-    PutF32(&s, r.x2);
-    PutF32(&s, r.y2);
-    PutU32(&s, r.offset);
-    PutBytes(&s, {r.type, r.layer, r.flags, r.flags2});
+    unsigned char* q = p + pos;
+    StoreF32(q, r.x1);
+    StoreF32(q + 4, r.y1);
+    StoreF32(q + 8, r.x2);
+    StoreF32(q + 12, r.y2);
+    StoreU32(q + 16, r.offset);
+    q[20] = r.type, q[21] = r.layer, q[22] = r.flags, q[23] = r.flags2;
+    pos += kJwcTextRecordSize;
   }
   s.append(f.string_area);
+  pos = s.size();
+  s.resize(pos + f.points.size() * kJwcPointRecordSize);
+  p = reinterpret_cast<unsigned char*>(s.data());
   for (const JwcPointRecord& r : f.points) {
-    PutF32(&s, r.x);
-    PutF32(&s, r.y);
-    PutBytes(&s, {r.layer, r.pen, r.flags, r.reserved11});
+    unsigned char* q = p + pos;
+    StoreF32(q, r.x);
+    StoreF32(q + 4, r.y);
+    q[8] = r.layer, q[9] = r.pen, q[10] = r.flags, q[11] = r.reserved11;
+    pos += kJwcPointRecordSize;
   }
   for (const std::string& name : f.layer_names) PutField(&s, name, kJwcLayerNameSize);
   for (const std::string& name : f.group_names) PutField(&s, name, kJwcGroupNameSize);

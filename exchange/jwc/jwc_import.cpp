@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "document/orvane_doc.h"
 #include "document/paper.h"
@@ -53,10 +54,13 @@ class Importer {
 
   int Run() {
     ApplyHeader();
+    Reserve();
     for (const JwcLineRecord& r : f_.lines) AddLine(r);
     for (const JwcArcRecord& r : f_.arcs) AddArc(r);
+    Flush();
     for (const JwcTextRecord& r : f_.texts) AddText(r);
     for (const JwcPointRecord& r : f_.points) AddPoint(r);
+    Flush();
     NameLayers();
     if (s_.bHankakuWidth) doc_->text_values().single_byte_width_ratio = 0.5;
     return failed_ ? 0 : 1;
@@ -69,6 +73,37 @@ class Importer {
 
   void Added(int index) {
     if (index < 0) failed_ = true;
+  }
+
+  // Plain figures are made with the current attributes and appended in
+  // runs: one growth check and copy per run instead of per figure.
+  template <typename Make>
+  void Queue(Make make) {
+    if (batch_.empty()) batch_.resize(kBatchRecords + 2);
+    const int n = make(batch_.data() + batched_);
+    if (n <= 0 || n > 2) {
+      failed_ = true;
+      return;
+    }
+    batched_ += static_cast<std::size_t>(n);
+    if (batched_ >= kBatchRecords) Flush();
+  }
+  void Flush() {
+    if (batched_ > 0) Added(doc_->AddPrimitive(static_cast<int>(batched_), batch_.data()));
+    batched_ = 0;
+  }
+
+  // Grows the array once to what the figures will take.
+  void Reserve() {
+    long long records = static_cast<long long>(f_.lines.size()) + 2LL * f_.arcs.size() +
+                        (s_.bPointCircle ? 2LL : 1LL) * f_.points.size();
+    for (const JwcTextRecord& t : f_.texts) {
+      const auto text = f_.TextString(t);
+      if (text) records += geometry::TextRecordCount(text->size());
+    }
+    const long long wanted = doc_->used_count() + records + 1001;
+    if (wanted > doc_->capacity() && wanted < 0x7FFFFFFF)
+      doc_->ResizePrimitiveArray(static_cast<int>(wanted));  // on failure the adds grow it
   }
 
   void ApplyHeader() {
@@ -100,7 +135,9 @@ class Importer {
   void AddLine(const JwcLineRecord& r) {
     SetCurrent(doc_, MapJwcAttributes(s_, r.layer, r.pen, r.line_type,
                                       DimensionColor(r.flags & kJwcLineDimension, s_.DimLine)));
-    Added(doc_->AddLine(r.x1 * factor_, r.y1 * factor_, r.x2 * factor_, r.y2 * factor_, 0, 0));
+    Queue([&](geometry::PrimitiveRecord* b) {
+      return doc_->MakeLine(b, r.x1 * factor_, r.y1 * factor_, r.x2 * factor_, r.y2 * factor_, 0, 0);
+    });
   }
 
   void AddArc(const JwcArcRecord& r) {
@@ -113,9 +150,11 @@ class Importer {
       geometry::NormalizeAngleDeg(&start);
       geometry::NormalizeAngleDeg(&end);
       if (start != end) {
-        Added(doc_->AddArc(cx, cy, radius, start, end, 0, 0));
+        Queue([&](geometry::PrimitiveRecord* b) {
+          return doc_->MakeArc(b, cx, cy, radius, start, end, 0, 0);
+        });
       } else {
-        Added(doc_->AddCircle(cx, cy, radius, 0, 0));
+        Queue([&](geometry::PrimitiveRecord* b) { return doc_->MakeCircle(b, cx, cy, radius, 0, 0); });
       }
       return;
     }
@@ -123,9 +162,13 @@ class Importer {
     const double b = static_cast<std::uint16_t>(r.flatness) * a * 0.0001;
     const double start = Angle(r.start), end = Angle(r.end), rot = Angle(r.rotation);
     if (start != end) {
-      Added(doc_->AddEllipticArc(cx, cy, a, b, rot, start, end, 0, 0));
+      Queue([&](geometry::PrimitiveRecord* made) {
+        return doc_->MakeEllipticArc(made, cx, cy, a, b, rot, start, end, 0, 0);
+      });
     } else {
-      Added(doc_->AddEllipse(cx, cy, a, b, rot, 0, 0));
+      Queue([&](geometry::PrimitiveRecord* made) {
+        return doc_->MakeEllipse(made, cx, cy, a, b, rot, 0, 0);
+      });
     }
   }
 
@@ -204,10 +247,14 @@ class Importer {
     SetCurrent(doc_, MapJwcAttributes(s_, r.layer, r.pen, 1,
                                       DimensionColor(r.flags & kJwcPointDimension, s_.DimCircle)));
     if (s_.bPointCircle) {
-      Added(doc_->AddCircle(r.x * factor_, r.y * factor_, s_.PointCircleR, 0, 0));
+      Queue([&](geometry::PrimitiveRecord* b) {
+        return doc_->MakeCircle(b, r.x * factor_, r.y * factor_, s_.PointCircleR, 0, 0);
+      });
     } else {
-      Added(doc_->AddPoint(r.x * factor_, r.y * factor_, 0,
-                           static_cast<std::uint8_t>(std::clamp(s_.nPointType, 0, 255))));
+      const auto kind = static_cast<std::uint8_t>(std::clamp(s_.nPointType, 0, 255));
+      Queue([&](geometry::PrimitiveRecord* b) {
+        return doc_->MakePoint(b, r.x * factor_, r.y * factor_, 0, kind);
+      });
     }
   }
 
@@ -224,6 +271,9 @@ class Importer {
   document::COrvaneDoc* doc_;
   double d_ = 1, factor_ = 1;
   bool failed_ = false;
+  static constexpr std::size_t kBatchRecords = 8192;
+  std::vector<geometry::PrimitiveRecord> batch_;
+  std::size_t batched_ = 0;
 };
 
 }  // namespace
