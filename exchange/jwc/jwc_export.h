@@ -42,6 +42,8 @@ class JwcExporter {
  public:
   JwcExporter(const document::COrvaneDoc& doc, const JwcWriteSettings& settings);
 
+  const document::COrvaneDoc& doc() const { return doc_; }
+
   // The settings the export follows; the write sheet edits them.
   JwcWriteSettings& settings() { return s_; }
 
