@@ -57,6 +57,26 @@ JwcTextType SlotOf(const JwcTextSize& size) {
           size.spacing};
 }
 
+// Visits the live primitives of the drawing that the export writes: the walk
+// enters packages (stepping over their head only, so that their members
+// are met as ordinary primitives) and skips whatever is not live whole.
+template <typename Visit>
+void ForEachExported(const document::COrvaneDoc& doc, Visit visit) {
+  const PrimitiveRecord* records = doc.records();
+  const int used = doc.used_count();
+  for (int i = 0; i < used;) {
+    const PrimitiveRecord& r = records[i];
+    if (r.type() == geometry::EMARK) break;
+    const int step = geometry::RecordStep(r);
+    if (geometry::IsLive(r) && r.type() == geometry::OBJ_PACKAGE) {
+      ++i;
+      continue;
+    }
+    if (geometry::IsLive(r)) visit(r, std::min(step, used - i));
+    i += step;
+  }
+}
+
 }  // namespace
 
 JwcExportPaper JwcPaperOfDrawing(int index) {
@@ -147,35 +167,19 @@ void JwcExporter::BuildTextTypes() {
       static_cast<std::uint16_t>(std::clamp(std::trunc(scale_ * 10000), 0.0, 65535.0));
   slots_.fill({2, preset, preset, 0});
   sizes_.clear();
-  const PrimitiveRecord* records = doc_.records();
-  const int used = doc_.used_count();
-  for (int i = 0; i < used;) {
-    const PrimitiveRecord& r = records[i];
-    if (r.type() == geometry::EMARK) break;
-    const int step = geometry::RecordStep(r);
-    if (!geometry::IsLive(r)) {
-      i += step;
-      continue;
+  ForEachExported(doc_, [&](const PrimitiveRecord& r, int available) {
+    if (r.type() != geometry::OBJ_TEXT && r.type() != geometry::OBJ_NUMTEXT) return;
+    const int found = FindSize(&r, available);
+    if (found >= 0) {
+      ++sizes_[found].count;
+      return;
     }
-    if (r.type() == geometry::OBJ_PACKAGE) {
-      ++i;
-      continue;
+    JwcTextSize size;
+    if (SizeOf(&r, available, &size)) {
+      size.count = 1;
+      sizes_.push_back(size);
     }
-    if (r.type() == geometry::OBJ_TEXT || r.type() == geometry::OBJ_NUMTEXT) {
-      const int available = std::min(step, used - i);
-      const int found = FindSize(&r, available);
-      if (found >= 0) {
-        ++sizes_[found].count;
-      } else {
-        JwcTextSize size;
-        if (SizeOf(&r, available, &size)) {
-          size.count = 1;
-          sizes_.push_back(size);
-        }
-      }
-    }
-    i += step;
-  }
+  });
 
   SortDescending(&sizes_, 0, [](const JwcTextSize& e) { return e.count; });
   const std::size_t n = sizes_.size();
@@ -245,23 +249,7 @@ bool JwcExporter::Fill(JwcFile* file, std::string* error) {
 }
 
 void JwcExporter::Walk(JwcFile* file) {
-  const PrimitiveRecord* records = doc_.records();
-  const int used = doc_.used_count();
-  for (int i = 0; i < used;) {
-    const PrimitiveRecord& r = records[i];
-    if (r.type() == geometry::EMARK) break;
-    const int step = geometry::RecordStep(r);
-    if (!geometry::IsLive(r)) {
-      i += step;
-      continue;
-    }
-    if (r.type() == geometry::OBJ_PACKAGE) {
-      ++i;  // its members are met as ordinary primitives
-      continue;
-    }
-    AddFigure(&r, std::min(step, used - i), r, file);
-    i += step;
-  }
+  ForEachExported(doc_, [&](const PrimitiveRecord& r, int count) { AddFigure(&r, count, r, file); });
 }
 
 void JwcExporter::AddFigure(const PrimitiveRecord* r, int count, const PrimitiveRecord& attributes,

@@ -149,6 +149,33 @@ TEST(JwcExport, FiguresCoordinatesAndWhatIsLeftOut) {
   EXPECT_EQ(f.arcs.size(), 4u);
 }
 
+TEST(JwcExport, PackagesAreEnteredAndDeletedFiguresLeftOut) {
+  Drawing d;
+  PrimitiveRecord package[2]{};
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_nrec(2);
+  d.doc.MakeLine(&package[1], 0, 0, kFactor, 0, 0, 0);
+  d.doc.AddPrimitive(2, package);
+  const int deleted = d.doc.AddLine(0, 0, 5 * kFactor, 0, 0, 0);
+  d.doc.RecordAt(deleted)->set_delundo(1);
+  // A polyline of a line and an arc member.
+  PrimitiveRecord polyline[4]{};
+  polyline[0].set_type(geometry::OBJ_POLYLINE);
+  polyline[0].set_nrec(4);
+  d.Attributes(9, 3);
+  d.doc.GetCurrentAttributes(&polyline[0]);
+  d.doc.MakeLine(&polyline[1], 0, 0, kFactor, kFactor, 0, 0);
+  d.doc.MakeArc(&polyline[2], 0, 0, kFactor, 0, 90, 0, 0);
+  d.doc.AddPrimitive(4, polyline);
+  const JwcFile f = d.Export();
+  ASSERT_EQ(f.lines.size(), 2u);
+  EXPECT_FLOAT_EQ(f.lines[0].x2, 1);
+  EXPECT_EQ(f.lines[1].layer, 8);  // members take the head's attributes
+  EXPECT_EQ(f.lines[1].pen, 5);
+  ASSERT_EQ(f.arcs.size(), 1u);
+  EXPECT_EQ(f.arcs[0].end, 90u * 65536);
+}
+
 TEST(JwcExport, OnlyHatchesWriteAHeaderAndNoFigures) {
   Drawing d;
   PrimitiveRecord hatch{};
