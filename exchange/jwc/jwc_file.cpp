@@ -233,7 +233,10 @@ JwcTextMeasure MeasureJwcText(std::string_view text, double width) {
   JwcTextMeasure m;
   for (std::size_t pos = 0; pos < text.size();) {
     if (text[pos] == '\0') break;
-    const std::size_t length = platform::Cp932CharLength(text, pos);
+    std::size_t length = platform::Cp932CharLength(text, pos);
+    // A lead byte before the terminator is a character of its own: the
+    // terminator ends the string.
+    if (length == 2 && text[pos + 1] == '\0') length = 1;
     if (length == 2) {
       ++m.full;
       m.width += width;

@@ -225,9 +225,13 @@ TEST(JwcExport, TextStringsLinesAndFlags) {
   EXPECT_EQ(f.string_area.substr(0, 7), platform::Utf8ToCp932("ＡＢＣ") + '\0');
   EXPECT_EQ(f.texts[1].offset, 7u);
   EXPECT_EQ(*f.TextString(f.texts[3]), platform::Utf8ToCp932("Ｃ"));
+  EXPECT_EQ(f.texts[0].flags, 0);
+  d.styles.CurrentSetting().style.bytes[sf::kVertical] = 1;
+  d.doc.AddText("V", 0, 0, 0);
   JwcWriteSettings s;
   s.nHankakuText = 1;
   f = d.Export(s);
+  EXPECT_EQ(f.texts[4].flags, kJwcTextVertical);
   EXPECT_EQ(*f.TextString(f.texts[0]), "ABC");
   EXPECT_EQ(f.texts[0].type, 1);
   EXPECT_FLOAT_EQ(f.texts[0].x1, 0);

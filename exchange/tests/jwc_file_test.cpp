@@ -193,6 +193,23 @@ TEST(JwcFile, TextStringsOutsideTheAreaOrWithoutTerminatorAreMissing) {
   }
 }
 
+TEST(JwcFile, MeasureStopsAtTheStringsEnd) {
+  struct Case {
+    std::string text;
+    int full, half;
+  } cases[] = {{platform::Utf8ToCp932("壁A"), 1, 1},
+               {"AB", 0, 2},
+               {std::string("A\x82"), 0, 2},  // a lone lead byte at the end
+               {std::string("A\x82\0B", 4), 0, 2},
+               {"", 0, 0}};
+  for (const Case& c : cases) {
+    const JwcTextMeasure m = MeasureJwcText(c.text, 4.0);
+    EXPECT_EQ(m.full, c.full);
+    EXPECT_EQ(m.half, c.half);
+    EXPECT_DOUBLE_EQ(m.width, 4.0 * c.full + 2.0 * c.half);
+  }
+}
+
 TEST(JwcFile, LayerDisplayNames) {
   EXPECT_EQ(JwcLayerDisplayName(0), "0-0");
   EXPECT_EQ(JwcLayerDisplayName(0x23), "2-3");
