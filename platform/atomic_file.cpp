@@ -31,6 +31,8 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes, std::s
     return false;
   }
   bytes->clear();
+  // One allocation for a regular file; the loop still reads to the real end.
+  if (S_ISREG(info.st_mode) && info.st_size > 0) bytes->reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -74,8 +74,7 @@ bool CJwcConverter::Import(const std::filesystem::path& path, document::COrvaneD
 bool CJwcConverter::Export(const std::filesystem::path& path, document::COrvaneDoc* doc,
                            fileio::DrawingFileState* state) {
   // The save keeps the records and puts them back afterwards: compacting
-  // and flattening here never reach the open drawing.
-  doc->Compact();
+  // and flattening (which compacts first) never reach the open drawing.
   if (fileio::FlattenForExport(doc, fileio::kFlattenJwc) == 0) {
     Report(fileio::kWriteErrorMessage, path);
     return false;

@@ -249,6 +249,25 @@ bool JwcExporter::Fill(JwcFile* file, std::string* error) {
 }
 
 void JwcExporter::Walk(JwcFile* file) {
+  // Room for the figures at once: a compound counts by its records, an
+  // upper bound of its members.
+  std::size_t lines = 0, arcs = 0, texts = 0, points = 0;
+  ForEachExported(doc_, [&](const PrimitiveRecord& r, int count) {
+    switch (r.type()) {
+      case geometry::OBJ_LINE: case geometry::OBJ_3DLINE: ++lines; break;
+      case geometry::OBJ_POINT: ++points; break;
+      case geometry::OBJ_CIRCLE: ++arcs, ++points; break;
+      case geometry::OBJ_ARC: case geometry::OBJ_ELLIPSE: case geometry::OBJ_EARC: ++arcs; break;
+      case geometry::OBJ_TEXT: case geometry::OBJ_NUMTEXT: ++texts; break;
+      case geometry::OBJ_POLYLINE: lines += count, arcs += count / 2; break;
+      case geometry::OBJ_3DPOLY: case geometry::OBJ_3DHOLE: lines += count; break;
+      default: break;
+    }
+  });
+  file->lines.reserve(lines);
+  file->arcs.reserve(arcs);
+  file->texts.reserve(texts);
+  file->points.reserve(points);
   ForEachExported(doc_, [&](const PrimitiveRecord& r, int count) { AddFigure(&r, count, r, file); });
 }
 
