@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QTabWidget>
@@ -51,6 +52,13 @@ TEST(JwcSheetsWindowTest, PagesInTabsEditTheSheetsCopies) {
   auto* read_tabs = qobject_cast<QTabWidget*>(read_widget.ControlWidget(kJwcTabs));
   ASSERT_NE(read_tabs, nullptr);
   EXPECT_EQ(read_tabs->count(), 4);
+  // The JWC colour pickers show their colours.
+  auto* colors = qobject_cast<ui::DialogWidget*>(read_tabs->widget(kReadColorTab));
+  ASSERT_NE(colors, nullptr);
+  auto* picker = qobject_cast<QComboBox*>(colors->ControlWidget(kJwcReadPenColor1));
+  ASSERT_NE(picker, nullptr);
+  ASSERT_EQ(picker->count(), 7);
+  EXPECT_EQ(picker->itemIcon(6).pixmap(16, 12).toImage().pixelColor(4, 4), QColor(255, 0, 0));
 }
 
 }  // namespace
