@@ -19,6 +19,12 @@ inline std::uint32_t LoadU32(const unsigned char* p) {
 inline std::int32_t LoadI32(const unsigned char* p) {
   return static_cast<std::int32_t>(LoadU32(p));
 }
+inline float LoadF32(const unsigned char* p) {
+  const std::uint32_t bits = LoadU32(p);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 inline double LoadF64(const unsigned char* p) {
   std::uint64_t bits = 0;
   for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
@@ -35,6 +41,11 @@ inline void StoreU32(unsigned char* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 inline void StoreI32(unsigned char* p, std::int32_t v) { StoreU32(p, static_cast<std::uint32_t>(v)); }
+inline void StoreF32(unsigned char* p, float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  StoreU32(p, bits);
+}
 inline void StoreF64(unsigned char* p, double v) {
   std::uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);

@@ -1,5 +1,6 @@
 #include "text/string_utils.h"
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -62,7 +63,52 @@ const HalfWidthTable& HalfWidthForms() {
   return table;
 }
 
+// The double-byte form of each single byte that has one (empty otherwise).
+const std::array<std::string, 256>& FullWidthForms() {
+  static const std::array<std::string, 256> table = [] {
+    std::array<std::string, 256> t;
+    t[' '] = platform::Utf8ToCp932("\u3000");
+    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) {
+      const char utf8[] = {static_cast<char>(0xE0 | (c >> 12)),
+                           static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                           static_cast<char>(0x80 | (c & 0x3F))};
+      std::string form;
+      if (platform::TryUtf8ToCp932(std::string_view(utf8, 3), &form)) t[c - 0xFF01 + 0x21] = form;
+    }
+    // The JIS forms, which ToHalfWidth takes back to the same bytes.
+    t['"'] = platform::Utf8ToCp932("”");
+    t['\''] = platform::Utf8ToCp932("’");
+    t['\\'] = platform::Utf8ToCp932("￥");
+    t['~'] = platform::Utf8ToCp932("￣");
+    const std::string kana = platform::Utf8ToCp932(
+        "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノ"
+        "ハヒフヘホマミムメモヤユヨラリルレロワン゛゜");
+    for (int b = 0xA1; b <= 0xDF; ++b) t[b] = kana.substr(2 * (b - 0xA1), 2);
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
+
+int ToFullWidth(std::string_view text, std::string* out) {
+  text = UpToZero(text);
+  const auto& table = FullWidthForms();
+  std::string result;
+  result.reserve(text.size() * 2);
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t n = CharLength(text, pos);
+    const std::string& form = table[static_cast<unsigned char>(text[pos])];
+    if (n == 1 && !form.empty()) {
+      result.append(form);
+    } else {
+      result.append(text.substr(pos, n));
+    }
+    pos += n;
+  }
+  *out = std::move(result);
+  return 0;
+}
 
 std::vector<std::string> SplitStringFixed(std::string_view text, std::size_t count,
                                           std::string_view delimiters) {

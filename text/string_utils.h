@@ -42,6 +42,12 @@ std::string_view TrimBlanks(std::string_view text);
 // as katakana) and the Japanese punctuation; everything else unchanged. 0.
 int ToHalfWidth(std::string_view text, std::string* out);
 
+// The other way: every single-byte character that has a double-byte form
+// made double-byte (printable ASCII, the space as the ideographic space, and
+// half-width katakana, voiced marks as separate characters); control
+// characters and bytes without such a form stay as they are. 0.
+int ToFullWidth(std::string_view text, std::string* out);
+
 // The whole file as it is (no line-end translation; a zero byte ends what
 // is taken of each 256-byte block). 0; 1 when it cannot be read.
 int ReadTextFile(const std::filesystem::path& path, std::string* out);

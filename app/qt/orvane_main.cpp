@@ -58,6 +58,7 @@
 #include "view/input/app_adapters.h"
 #include "document/dialogs/qt/record_dump_window.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
+#include "exchange/jwc/qt/jwc_sheets_window.h"
 #include "exchange/dwg/qt/import_sheet_window.h"
 #include "exchange/dwg/writer/qt/dwg_out_sheet_window.h"
 #include "view/navigation/zoom_commands.h"
@@ -206,6 +207,11 @@ int main(int argc, char** argv) {
     exchange::dwg::InstallQtImportSheet();
     exchange::dwg::InstallQtDwgOutSheet();
     exchange::dwg::InstallDwgExchange(exchange_environment);
+    // JWC drawings: the option sheets ask first, except in a screenshot run.
+    static exchange::jwc::QtJwcSettingFileChooser jwc_chooser(frame.get());
+    static exchange::jwc::JwcDialogSheets jwc_sheets(&jwc_chooser);
+    exchange::jwc::InstallQtJwcSheets();
+    exchange::jwc::InstallJwcConverter(args.screenshot.empty() ? &jwc_sheets : nullptr);
     // Every drawing opened or saved reads or writes its render file.
     static render::RenderFileHooks file_hooks;
     fileio::SetFileHooks(&file_hooks);

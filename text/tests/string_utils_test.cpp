@@ -89,6 +89,30 @@ TEST(StringUtils, CountingAndHalfWidth) {
   }
 }
 
+TEST(StringUtils, ToFullWidthMakesSingleBytesDoubleByte) {
+  struct Case {
+    const char* half;
+    const char* full;
+  };
+  const Case cases[] = {
+      {"ABC", "ＡＢＣ"},
+      {"a1 !", "ａ１　！"},
+      {"\"'\\~`", "”’￥￣｀"},
+      {"ｶﾞｷﾟ｡ｰｦﾝ", "カ゛キ゜。ーヲン"},
+      {"漢字x", "漢字ｘ"},
+      {"\t\x7f", "\t\x7f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.half);
+    std::string out;
+    EXPECT_EQ(ToFullWidth(Cp(c.half), &out), 0);
+    EXPECT_EQ(out, Cp(c.full));
+  }
+  std::string out;
+  ToFullWidth("ABC", &out);
+  EXPECT_EQ(out.size(), 6u);  // three letters of two bytes each
+}
+
 class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override {

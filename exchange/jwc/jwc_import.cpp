@@ -1,0 +1,312 @@
+#include "exchange/jwc/jwc_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "document/orvane_doc.h"
+#include "document/paper.h"
+#include "document/text_services.h"
+#include "geometry/angles.h"
+#include "platform/cp932.h"
+#include "text/font_list.h"
+#include "text/style_record.h"
+
+namespace exchange::jwc {
+namespace {
+
+namespace sf = text::style_field;
+
+// Drawing paper-size code of each JWC paper code.
+int DrawingPaperIndex(int jwc_code) {
+  switch (jwc_code) {
+    case 0: return 1;
+    case 2: return 3;
+    case 3: return 4;
+    case 4: return 5;
+    case 8: case 9: case 10: case 11: return 0;
+    default: return 2;
+  }
+}
+
+void SetCurrent(document::COrvaneDoc* doc, const JwcFigureAttributes& a) {
+  document::CurrentAttributes& now = doc->current_attributes();
+  now.layer = static_cast<std::uint16_t>(std::clamp(a.layer, 0, 4095));
+  now.color = static_cast<std::uint8_t>(std::clamp(a.color, 0, 255));
+  now.ltype = static_cast<std::uint8_t>(std::clamp(a.line_type, 0, 255));
+  now.width = 1;
+  now.group = static_cast<std::uint16_t>(std::clamp(a.group, 0, 65535));
+}
+
+double Angle(std::uint32_t stored) {
+  double degrees = stored / 65536.0;
+  return geometry::NormalizeAngleDeg(&degrees);
+}
+
+class Importer {
+ public:
+  Importer(const JwcFile& file, const JwcReadSettings& settings, document::COrvaneDoc* doc)
+      : f_(file), s_(settings), doc_(doc) {
+    const JwcPaper paper = JwcPaperOfCode(file.paper_code);
+    d_ = file.scale_denominator;
+    factor_ = paper.width / file.units * d_;
+  }
+
+  int Run() {
+    ApplyHeader();
+    Reserve();
+    for (const JwcLineRecord& r : f_.lines) AddLine(r);
+    for (const JwcArcRecord& r : f_.arcs) AddArc(r);
+    Flush();
+    for (const JwcTextRecord& r : f_.texts) AddText(r);
+    for (const JwcPointRecord& r : f_.points) AddPoint(r);
+    Flush();
+    NameLayers();
+    if (s_.bHankakuWidth) doc_->text_values().single_byte_width_ratio = 0.5;
+    return failed_ ? 0 : 1;
+  }
+
+ private:
+  int DimensionColor(bool flagged, int color) const {
+    return s_.bDimension && flagged ? std::clamp(color, 1, 252) : 0;
+  }
+
+  void Added(int index) {
+    if (index < 0) failed_ = true;
+  }
+
+  // Plain figures are made with the current attributes and appended in
+  // runs: one growth check and copy per run instead of per figure.
+  template <typename Make>
+  void Queue(Make make) {
+    if (batch_.empty()) batch_.resize(kBatchRecords + 2);
+    const int n = make(batch_.data() + batched_);
+    if (n <= 0 || n > 2) {
+      failed_ = true;
+      return;
+    }
+    batched_ += static_cast<std::size_t>(n);
+    if (batched_ >= kBatchRecords) Flush();
+  }
+  void Flush() {
+    if (batched_ > 0) Added(doc_->AddPrimitive(static_cast<int>(batched_), batch_.data()));
+    batched_ = 0;
+  }
+
+  // Grows the array once to what the figures will take.
+  void Reserve() {
+    long long records = static_cast<long long>(f_.lines.size()) + 2LL * f_.arcs.size() +
+                        (s_.bPointCircle ? 2LL : 1LL) * f_.points.size();
+    for (const JwcTextRecord& t : f_.texts) {
+      const auto text = f_.TextString(t);
+      if (text) records += geometry::TextRecordCount(text->size());
+    }
+    const long long wanted = doc_->used_count() + records + 1001;
+    if (wanted > doc_->capacity() && wanted < 0x7FFFFFFF)
+      doc_->ResizePrimitiveArray(static_cast<int>(wanted));  // on failure the adds grow it
+  }
+
+  void ApplyHeader() {
+    doc_->set_comment(f_.comment);
+    const JwcPaper paper = JwcPaperOfCode(f_.paper_code);
+    document::PageSettings& page = doc_->page_settings();
+    page.drawing_scale = 1.0 / d_;
+    page.paper_size_index = DrawingPaperIndex(f_.paper_code);
+    page.paper_orientation = 0;
+    page.paper_width = paper.width;
+    page.paper_height = paper.height;
+    page.paper_origin_x = 0;
+    page.paper_origin_y = paper.height / page.drawing_scale;
+    document::UpdatePaperFrame(*doc_);
+
+    // Layer states follow the JWC layer's position, not the layer table.
+    for (int k = 0; k < kJwcLayers - 1; ++k) {
+      if (!f_.layer_visible[k]) doc_->ShowLayer(k + 1, 0, 0);
+      if (!f_.layer_editable[k]) doc_->LockLayer(k + 1, 1, 0);
+    }
+    for (int g = 0; g < kJwcGroups; ++g) {
+      for (int layer = 16 * g + 1; layer <= std::min(16 * g + 16, 255); ++layer) {
+        if (!f_.group_visible[g]) doc_->ShowLayer(layer, 0, 0);
+        if (!f_.group_editable[g]) doc_->LockLayer(layer, 1, 0);
+      }
+    }
+  }
+
+  void AddLine(const JwcLineRecord& r) {
+    SetCurrent(doc_, MapJwcAttributes(s_, r.layer, r.pen, r.line_type,
+                                      DimensionColor(r.flags & kJwcLineDimension, s_.DimLine)));
+    Queue([&](geometry::PrimitiveRecord* b) {
+      return doc_->MakeLine(b, r.x1 * factor_, r.y1 * factor_, r.x2 * factor_, r.y2 * factor_, 0, 0);
+    });
+  }
+
+  void AddArc(const JwcArcRecord& r) {
+    SetCurrent(doc_, MapJwcAttributes(s_, r.layer, r.pen, r.line_type,
+                                      DimensionColor(r.flags & kJwcArcDimension, s_.DimLine)));
+    const double cx = r.cx * factor_, cy = r.cy * factor_, radius = r.radius * factor_;
+    const double s = r.start / 65536.0, e = r.end / 65536.0, rotation = r.rotation / 65536.0;
+    if (r.flatness == 0 || r.flatness == 10000) {
+      double start = s + rotation, end = e + rotation;
+      geometry::NormalizeAngleDeg(&start);
+      geometry::NormalizeAngleDeg(&end);
+      if (start != end) {
+        Queue([&](geometry::PrimitiveRecord* b) {
+          return doc_->MakeArc(b, cx, cy, radius, start, end, 0, 0);
+        });
+      } else {
+        Queue([&](geometry::PrimitiveRecord* b) { return doc_->MakeCircle(b, cx, cy, radius, 0, 0); });
+      }
+      return;
+    }
+    const double a = radius;
+    const double b = static_cast<std::uint16_t>(r.flatness) * a * 0.0001;
+    const double start = Angle(r.start), end = Angle(r.end), rot = Angle(r.rotation);
+    if (start != end) {
+      Queue([&](geometry::PrimitiveRecord* made) {
+        return doc_->MakeEllipticArc(made, cx, cy, a, b, rot, start, end, 0, 0);
+      });
+    } else {
+      Queue([&](geometry::PrimitiveRecord* made) {
+        return doc_->MakeEllipse(made, cx, cy, a, b, rot, 0, 0);
+      });
+    }
+  }
+
+  void AddText(const JwcTextRecord& r) {
+    const std::optional<std::string_view> found = f_.TextString(r);
+    if (!found || found->empty()) return;  // outside the area, unterminated or empty
+    const std::string_view string = *found;
+    const JwcTextType& type = f_.text_types[r.type <= 10 ? r.type : 0];
+    const double wt = type.width * 0.1, ht = type.height * 0.1, st = type.spacing * 0.1;
+    const double dx = r.x2 - r.x1, dy = r.y2 - r.y1;
+    const double angle = dx == 0 && dy == 0 ? 0.0 : geometry::CalcAngleDeg(dx, dy);
+    const int code = f_.base_horizontal + 4 * f_.base_vertical;
+    const bool vertical = (r.flags & kJwcTextVertical) != 0;
+    const bool dimension =
+        (r.flags & kJwcTextDimension) != 0 && (r.flags2 & kJwcTextDimension2) != 0;
+    JwcFigureAttributes attributes = MapJwcAttributes(s_, r.layer, type.pen, 1);
+    if (s_.bDimension && dimension) attributes.color = std::clamp(s_.DimText, 1, 252);
+    SetCurrent(doc_, attributes);
+
+    const JwcTextMeasure m = MeasureJwcText(string, wt);
+    const bool mixed = m.full > 0 && m.half > 0;
+    double w = wt, sp = st;
+    if (s_.nTextWidth == 0) {
+      w = m.count() > 0 ? m.width / m.count() : 0;
+      if (s_.bZeroWidthZenHanMix && mixed) w = 0;
+      const double length = std::hypot(dx, dy) * factor_ / d_;
+      if (m.count() >= 2) {
+        const double fitted = (length - m.width) / (m.count() - 1);
+        sp = std::fabs(fitted - st) > 0.0001 ? fitted : st;
+      } else {
+        sp = 0;
+      }
+    } else if (s_.nTextWidth == 1) {
+      if (s_.bZeroWidthZenHanMix && mixed) w = 0;
+      if (s_.bHalfWidthAllHan && m.full == 0) w = wt / 2;
+    }
+
+    document::TextStylesForDocument& styles = document::DocumentTextStyles();
+    document::TextStyle style;
+    styles.GetDefaultTextStyle(&style);
+    text::SetStyleDouble(&style, sf::kHeight, ht * d_);
+    text::SetStyleDouble(&style, sf::kWidth, w * d_);
+    text::SetStyleDouble(&style, sf::kSpacing, sp * d_);
+    text::SetStyleDouble(&style, sf::kSlant, 0);
+    text::SetStyleDouble(&style, sf::kLineSpacing, 0);
+    style.bytes[sf::kVertical] = vertical ? 1 : 0;
+    style.bytes[sf::kFontKind] = 0;
+    text::SetStyleFaceName(&style, "");
+    const std::string face = JwcFontFace(s_.nFont, vertical);
+    text::FontListEntry font;
+    if (!face.empty() && text::LookupFont(face, &font)) {
+      style.bytes[sf::kFontKind] = 1;
+      text::SetStyleFaceName(&style, face);
+      style.bytes[sf::kCharset] = font.charset;
+      style.bytes[sf::kPitchAndFamily] = font.pitch_and_family;
+    }
+
+    const double x1 = r.x1 * factor_, y1 = r.y1 * factor_, x2 = r.x2 * factor_,
+                 y2 = r.y2 * factor_;
+    const double xm = (x1 + x2) / 2, ym = (y1 + y2) / 2;
+    const double a = angle * geometry::kTwoPi / 360.0;
+    const double lift = ht * d_ * (code / 4) / 2.0;  // 0, half or the whole height
+    const double bx = code % 4 == 0 ? x1 : code % 4 == 1 ? xm : x2;
+    const double by = code % 4 == 0 ? y1 : code % 4 == 1 ? ym : y2;
+
+    styles.PushTextSetting();
+    document::CurrentTextSetting& current = styles.CurrentSetting();
+    current.style = style;
+    current.alignment = code;
+    current.angle = angle;
+    Added(doc_->AddText(string, bx - lift * std::sin(a), by + lift * std::cos(a), 0));
+    styles.PopTextSetting();
+  }
+
+  void AddPoint(const JwcPointRecord& r) {
+    SetCurrent(doc_, MapJwcAttributes(s_, r.layer, r.pen, 1,
+                                      DimensionColor(r.flags & kJwcPointDimension, s_.DimCircle)));
+    if (s_.bPointCircle) {
+      Queue([&](geometry::PrimitiveRecord* b) {
+        return doc_->MakeCircle(b, r.x * factor_, r.y * factor_, s_.PointCircleR, 0, 0);
+      });
+    } else {
+      const auto kind = static_cast<std::uint8_t>(std::clamp(s_.nPointType, 0, 255));
+      Queue([&](geometry::PrimitiveRecord* b) {
+        return doc_->MakePoint(b, r.x * factor_, r.y * factor_, 0, kind);
+      });
+    }
+  }
+
+  void NameLayers() {
+    document::AttributeEntry* layers = doc_->layer_table();
+    for (int k = 0; k < kJwcLayers - 1; ++k) {
+      const std::string& name = f_.layer_names[k];
+      layers[k + 1].set_name(name.empty() ? JwcLayerDisplayName(k) : name);
+    }
+  }
+
+  const JwcFile& f_;
+  const JwcReadSettings& s_;
+  document::COrvaneDoc* doc_;
+  double d_ = 1, factor_ = 1;
+  bool failed_ = false;
+  static constexpr std::size_t kBatchRecords = 8192;
+  std::vector<geometry::PrimitiveRecord> batch_;
+  std::size_t batched_ = 0;
+};
+
+}  // namespace
+
+JwcFigureAttributes MapJwcAttributes(const JwcReadSettings& s, int layer, int pen, int line_type,
+                                     int dimension_color) {
+  if (pen < 1 || pen > 252) pen = 1;
+  if (line_type < 1 || line_type > 32) line_type = 1;
+  const int i = std::clamp(layer, 0, 255) + 1;
+  JwcFigureAttributes a;
+  if (line_type == kJwcAuxiliaryLineType) {
+    a.layer = s.layers[257];
+    a.group = s.groups[17];
+    a.color = s.colors[7];
+    a.line_type = s.line_types[9];
+    return a;
+  }
+  a.layer = s.layers[i];
+  a.group = s.groups[(i + 15) / 16];
+  a.color = dimension_color > 0 ? dimension_color : pen <= 16 ? s.colors[pen] : pen;
+  a.line_type = line_type <= 9 ? s.line_types[line_type] : line_type;
+  return a;
+}
+
+std::string JwcFontFace(int font, bool vertical) {
+  const char* face = font == 1 ? "ＭＳ ゴシック" : font == 2 ? "ＭＳ 明朝" : nullptr;
+  if (!face) return {};
+  return platform::Utf8ToCp932(std::string(vertical ? "@" : "") + face);
+}
+
+int ImportJwcDrawing(const JwcFile& file, const JwcReadSettings& settings,
+                     document::COrvaneDoc* doc) {
+  return Importer(file, settings, doc).Run();
+}
+
+}  // namespace exchange::jwc

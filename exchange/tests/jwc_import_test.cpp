@@ -1,0 +1,284 @@
+#include "exchange/jwc/jwc_import.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "document/orvane_doc.h"
+#include "document/text_services.h"
+#include "geometry/primitive_record.h"
+#include "platform/cp932.h"
+#include "text/font_list.h"
+#include "text/style_record.h"
+
+namespace exchange::jwc {
+namespace {
+
+namespace gf = geometry::fields;
+using geometry::PrimitiveRecord;
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(ORV_TEST_DATA_DIR) + "/jwc/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The heads of the document's primitives in order.
+std::vector<const PrimitiveRecord*> Heads(const document::COrvaneDoc& doc) {
+  std::vector<const PrimitiveRecord*> heads;
+  for (int i = 0; i < doc.used_count();) {
+    const PrimitiveRecord* r = doc.RecordAt(i);
+    heads.push_back(r);
+    i += std::max<int>(1, r->nrec());
+  }
+  return heads;
+}
+
+struct Imported {
+  document::BasicTextStyles styles;
+  document::ScopedTextStyles scoped{&styles};
+  document::COrvaneDoc doc;
+  JwcFile file;
+  std::vector<const PrimitiveRecord*> heads;
+
+  explicit Imported(const JwcFile& f, const JwcReadSettings& settings = {}) : file(f) {
+    EXPECT_EQ(doc.InitDrawingData(), 1);
+    EXPECT_EQ(ImportJwcDrawing(file, settings, &doc), 1);
+    heads = Heads(doc);
+  }
+};
+
+JwcFile ReadFixture(const std::string& name) {
+  JwcFile f;
+  EXPECT_TRUE(ReadJwcBytes(Fixture(name), &f).ok);
+  return f;
+}
+
+// A file of one figure, F = 841 / 518 x D at the A1 default.
+JwcFile OneFigureFile() {
+  JwcFile f;
+  f.scale_denominator = 1;
+  f.paper_code = 1;
+  return f;
+}
+
+TEST(JwcImport, DefaultTablesMapLayersGroupsAndAuxiliaryLines) {
+  const JwcReadSettings s;
+  // Layer 0x23 (group 2, layer 3): drawing layer 36, group 3000.
+  JwcFigureAttributes a = MapJwcAttributes(s, 0x23, 1, 1);
+  EXPECT_EQ(a.layer, 36);
+  EXPECT_EQ(a.group, 3000);
+  // Line type 9: layer 255, group 17000, colour 2, line type 3 whatever the pen.
+  a = MapJwcAttributes(s, 0x23, 5, 9);
+  EXPECT_EQ(a.layer, 255);
+  EXPECT_EQ(a.group, 17000);
+  EXPECT_EQ(a.color, 2);
+  EXPECT_EQ(a.line_type, 3);
+  // Pens 1-9 become colours 5, 7, 4, 6, 3, 1, 2, 8, 9.
+  const int colors[] = {5, 7, 4, 6, 3, 1, 2, 8, 9};
+  for (int pen = 1; pen <= 9; ++pen) EXPECT_EQ(MapJwcAttributes(s, 0, pen, 1).color, colors[pen - 1]);
+  // Beyond the tables: pens 17-252 and line types 10-32 stay; others become 1.
+  struct Case {
+    int pen, line_type, color, mapped_type;
+  } cases[] = {{17, 10, 17, 10}, {252, 32, 252, 32}, {0, 0, 5, 1}, {253, 33, 5, 1},
+               {16, 2, 16, 3}};
+  for (const Case& c : cases) {
+    a = MapJwcAttributes(s, 0, c.pen, c.line_type);
+    EXPECT_EQ(a.color, c.color) << c.pen;
+    EXPECT_EQ(a.line_type, c.mapped_type) << c.line_type;
+  }
+  // Layer 255 goes to drawing layer 255 (entry 256), group 16000.
+  a = MapJwcAttributes(s, 255, 1, 1);
+  EXPECT_EQ(a.layer, 255);
+  EXPECT_EQ(a.group, 16000);
+  // A dimension colour replaces the table, not for auxiliary lines.
+  EXPECT_EQ(MapJwcAttributes(s, 0, 1, 1, 9).color, 9);
+  EXPECT_EQ(MapJwcAttributes(s, 0, 1, 9, 9).color, 2);
+}
+
+TEST(JwcImport, HeaderFiguresAndLayersOfTheFixture) {
+  Imported in(ReadFixture("basic.jwc"));
+  const document::COrvaneDoc& doc = in.doc;
+  const double d = 100, factor = 420.0 / 518 * d;  // A3 at 1:100
+  EXPECT_EQ(platform::Cp932ToUtf8(doc.comment()), "JWC試験図面");
+  EXPECT_DOUBLE_EQ(doc.page_settings().drawing_scale, 0.01);
+  EXPECT_EQ(doc.page_settings().paper_size_index, 4);
+  EXPECT_EQ(doc.page_settings().paper_width, 420);
+  EXPECT_DOUBLE_EQ(doc.page_settings().paper_origin_y, 297 * d);
+
+  ASSERT_EQ(in.heads.size(), 2u + 3u + 3u + 2u);
+  const PrimitiveRecord* line = in.heads[0];
+  EXPECT_EQ(line->type(), geometry::OBJ_LINE);
+  EXPECT_EQ(line->layer(), 36);
+  EXPECT_EQ(line->group(), 3000);
+  EXPECT_EQ(line->color(), 5);
+  EXPECT_DOUBLE_EQ(geometry::Get(line, gf::line::x2), 100 * factor);
+  EXPECT_DOUBLE_EQ(geometry::Get(line, gf::line::y2), 50 * factor);
+  const PrimitiveRecord* aux = in.heads[1];
+  EXPECT_EQ(aux->layer(), 255);
+  EXPECT_EQ(aux->color(), 2);
+  EXPECT_EQ(aux->ltype(), 3);
+  EXPECT_EQ(aux->group(), 17000);
+
+  // Flatness 10000 with equal angles: a full circle.
+  EXPECT_EQ(in.heads[2]->type(), geometry::OBJ_CIRCLE);
+  EXPECT_DOUBLE_EQ(geometry::Get(in.heads[2], gf::circle::r), 25 * factor);
+  // Flatness 5000: an ellipse with half the first semi-axis, turned by 30.
+  const PrimitiveRecord* ellipse = in.heads[3];
+  EXPECT_EQ(ellipse->type(), geometry::OBJ_ELLIPSE);
+  EXPECT_DOUBLE_EQ(geometry::Get(ellipse, gf::ellipse::xr), 40 * factor);
+  EXPECT_DOUBLE_EQ(geometry::Get(ellipse, gf::ellipse::yr), 20 * factor);
+  EXPECT_DOUBLE_EQ(geometry::Get(ellipse, gf::ellipse::rotate), 30);
+  // Flatness 0, start 90, end 0: an arc from 90 to 0 degrees.
+  const PrimitiveRecord* arc = in.heads[4];
+  EXPECT_EQ(arc->type(), geometry::OBJ_ARC);
+  EXPECT_DOUBLE_EQ(geometry::Get(arc, gf::circle::sdeg), 90);
+  EXPECT_DOUBLE_EQ(geometry::Get(arc, gf::circle::edeg), 0);
+
+  for (int i = 5; i < 8; ++i) EXPECT_EQ(in.heads[i]->type(), geometry::OBJ_TEXT);
+  EXPECT_EQ(platform::Cp932ToUtf8(geometry::ReadTextString(in.heads[5], 100)), "平面図");
+  EXPECT_EQ(in.heads[5]->color(), 4);  // text type 1 has pen 3
+  EXPECT_EQ(in.heads[8]->type(), geometry::OBJ_POINT);
+
+  // Names: JWC names where given, else the display names; the states.
+  const document::AttributeEntry* layers = doc.layer_table();
+  EXPECT_EQ(platform::Cp932ToUtf8(layers[1].name()), "壁");
+  EXPECT_EQ(layers[2].name(), "WALL1234");
+  EXPECT_EQ(layers[3].name(), "0-2");
+  EXPECT_EQ(platform::Cp932ToUtf8(layers[0x24].name()), "建具");
+  EXPECT_EQ(layers[255].name(), "F-E");
+  EXPECT_TRUE(doc.IsLayerHidden(4));
+  EXPECT_TRUE(doc.IsLayerHidden(201));
+  EXPECT_FALSE(doc.IsLayerHidden(5));
+  EXPECT_TRUE(doc.IsLayerLocked(5));
+  for (int layer = 241; layer <= 255; ++layer) EXPECT_TRUE(doc.IsLayerHidden(layer)) << layer;
+  EXPECT_FALSE(doc.IsLayerHidden(240));
+}
+
+TEST(JwcImport, EmptyFileNamesEveryLayer) {
+  Imported in(ReadFixture("empty.jwc"));
+  EXPECT_TRUE(in.heads.empty());
+  for (int k = 0; k < 255; ++k)
+    EXPECT_EQ(in.doc.layer_table()[k + 1].name(), JwcLayerDisplayName(k));
+  EXPECT_EQ(in.doc.layer_table()[1].name(), "0-0");
+  EXPECT_EQ(in.doc.page_settings().paper_size_index, 2);
+}
+
+// One text record under the given settings; its head.
+struct TextCase {
+  std::string utf8;
+  std::uint8_t type = 1, flags = 0;
+  float length = 20;
+};
+
+const PrimitiveRecord* ImportText(Imported** out, const TextCase& c, const JwcReadSettings& s) {
+  JwcFile f = OneFigureFile();
+  f.text_types[1] = {3, 30, 40, 5};
+  JwcTextRecord t;
+  t.x2 = c.length;
+  t.type = c.type;
+  t.flags = c.flags;
+  t.offset = f.AppendString(platform::Utf8ToCp932(c.utf8));
+  f.texts.push_back(t);
+  *out = new Imported(f, s);
+  return (*out)->heads.empty() ? nullptr : (*out)->heads[0];
+}
+
+double StyleWidthOf(const PrimitiveRecord* head) { return geometry::Get(head, gf::text::haba); }
+double SpacingOf(const PrimitiveRecord* head) { return geometry::Get(head, gf::text::kankaku); }
+
+TEST(JwcImport, TextWidthsAndSpacing) {
+  const double factor = 841.0 / 518;
+  JwcReadSettings s;
+  Imported* in = nullptr;
+  // nTextWidth 0, one character: spacing 0, width Wt (Wt / 2 single-byte).
+  const PrimitiveRecord* head = ImportText(&in, {"壁"}, s);
+  ASSERT_NE(head, nullptr);
+  EXPECT_DOUBLE_EQ(StyleWidthOf(head), 3.0);
+  EXPECT_DOUBLE_EQ(SpacingOf(head), 0);
+  delete in;
+  head = ImportText(&in, {"A"}, s);
+  EXPECT_DOUBLE_EQ(StyleWidthOf(head), 1.5);
+  delete in;
+  // Two characters fitted to the baseline: (L - M) / (count - 1).
+  head = ImportText(&in, {"壁柱"}, s);
+  EXPECT_NEAR(SpacingOf(head), 20 * factor - 6, 1e-4);
+  delete in;
+  // Mixed under bZeroWidthZenHanMix: width 0.
+  s.bZeroWidthZenHanMix = 1;
+  head = ImportText(&in, {"壁A"}, s);
+  EXPECT_DOUBLE_EQ(StyleWidthOf(head), 0);
+  delete in;
+  // nTextWidth 1: the type's width and spacing; half for single-byte only.
+  s = {};
+  s.nTextWidth = 1;
+  s.bHalfWidthAllHan = 1;
+  head = ImportText(&in, {"壁柱"}, s);
+  EXPECT_DOUBLE_EQ(StyleWidthOf(head), 3.0);
+  EXPECT_DOUBLE_EQ(SpacingOf(head), 0.5);
+  delete in;
+  head = ImportText(&in, {"AB"}, s);
+  EXPECT_DOUBLE_EQ(StyleWidthOf(head), 1.5);
+  delete in;
+}
+
+TEST(JwcImport, VerticalTextFaceAndTypeBeyondTheTable) {
+  const std::string gothic = platform::Utf8ToCp932("@ＭＳ ゴシック");
+  text::ScopedFontList fonts({{gothic, text::kTrueTypeFontType, 128, 1}});
+  JwcReadSettings s;
+  s.nFont = 1;
+  Imported* in = nullptr;
+  const PrimitiveRecord* head = ImportText(&in, {"縦", 1, kJwcTextVertical}, s);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(geometry::GetText(head, gf::text::facename), gothic);
+  EXPECT_EQ(geometry::Get(head, gf::text::tateflag), 1);
+  EXPECT_EQ(geometry::Get(head, gf::text::fonttype), 1);
+  delete in;
+  // Horizontal: "ＭＳ ゴシック" is not installed: the vector font.
+  head = ImportText(&in, {"横"}, s);
+  EXPECT_EQ(geometry::Get(head, gf::text::fonttype), 0);
+  delete in;
+  // Text type 11 reads type 0 (pen 2: colour 7).
+  head = ImportText(&in, {"X", 11}, s);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->color(), 7);
+  delete in;
+}
+
+TEST(JwcImport, TextsWithoutAStringAreDropped) {
+  JwcFile f = OneFigureFile();
+  f.string_area = std::string("AB\0CD", 5);
+  for (std::uint32_t offset : {0u, 3u, 2u, 99u}) {
+    JwcTextRecord t;
+    t.offset = offset;
+    f.texts.push_back(t);
+  }
+  Imported in(f);
+  ASSERT_EQ(in.heads.size(), 1u);  // only "AB"; "CD" has no NUL, "" and 99 nothing
+  EXPECT_EQ(geometry::ReadTextString(in.heads[0], 10), "AB");
+}
+
+TEST(JwcImport, PointsAsPointsOrCircles) {
+  JwcFile f;
+  f.scale_denominator = 50;
+  f.points.push_back({10, 20, 0x10, 3, 0, 0});
+  JwcReadSettings s;
+  s.nPointType = 2;
+  {
+    Imported in(f, s);
+    ASSERT_EQ(in.heads.size(), 1u);
+    EXPECT_EQ(in.heads[0]->type(), geometry::OBJ_POINT);
+    EXPECT_EQ(in.heads[0]->layer(), 17);
+    EXPECT_EQ(geometry::Get(in.heads[0], gf::point::kind), 2);
+  }
+  s.bPointCircle = 1;
+  s.PointCircleR = 7.5;
+  Imported in(f, s);
+  EXPECT_EQ(in.heads[0]->type(), geometry::OBJ_CIRCLE);
+  EXPECT_DOUBLE_EQ(geometry::Get(in.heads[0], gf::circle::r), 7.5);  // whatever the scale
+}
+
+}  // namespace
+}  // namespace exchange::jwc
