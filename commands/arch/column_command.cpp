@@ -23,13 +23,12 @@ bool Finite(Point3d p) { return std::isfinite(p.x) && std::isfinite(p.y) && std:
 
 }  // namespace
 
-// ----- Picks of the solid dialogs
+// ----- The solid dialogs
 
-void RequestSolidPick(command::CCommand& command, SolidPick pick) {
-  draw::RequestMeasure(command, pick == SolidPick::kGroup ? draw::Measure::kFigure
-                                                          : draw::Measure::kDistance3D);
-}
+namespace {
 
+// The value of a height, inset or group pick goes into the settings; false
+// when a group pick found nothing and is asked again.
 bool TakeSolidPick(command::CCommand& command, SolidPick pick, int result,
                    command::CommandView* view, const document::COrvaneDoc* doc,
                    SolidSettings* settings) {
@@ -44,6 +43,43 @@ bool TakeSolidPick(command::CCommand& command, SolidPick pick, int result,
   if (pick == SolidPick::kHeight) draw::PutMeasuredValue(value, &settings->Height, &settings->bHeightCheck);
   if (pick == SolidPick::kInset) draw::PutMeasuredValue(value, &settings->Inter, &settings->bInterCheck);
   return true;
+}
+
+}  // namespace
+
+void ShowSolidDialog(command::CCommand& command, CSolidDlg& dialog, const SolidSettings& settings,
+                     document::COrvaneDoc* doc) {
+  dialog.values = settings;
+  dialog.pick = SolidPick::kNone;
+  dialog.doc = doc;
+  draw::ShowCommandDialog(command, dialog);
+}
+
+bool CloseSolidDialog(command::CCommand& command, CSolidDlg& dialog, int result,
+                      std::string_view section, bool with_inset, SolidSettings* settings,
+                      SolidPick* pick) {
+  dialog.KeepSteps();
+  settings->HeightInc = dialog.values.HeightInc;
+  settings->InterInc = dialog.values.InterInc;
+  settings->GroupInc = dialog.values.GroupInc;
+  draw::SaveSettings(section, settings->StepBindings(with_inset));
+  if (!draw::DialogConfirmed(command, result)) return false;
+  *settings = dialog.values;
+  draw::SaveSettings(section, settings->Bindings(with_inset));
+  *pick = dialog.pick;
+  dialog.pick = SolidPick::kNone;
+  if (*pick == SolidPick::kNone) return true;
+  draw::RequestMeasure(command, *pick == SolidPick::kGroup ? draw::Measure::kFigure
+                                                           : draw::Measure::kDistance3D);
+  return false;
+}
+
+void AnswerSolidPick(command::CCommand& command, SolidPick* pick, int result,
+                     command::CommandView* view, const document::COrvaneDoc* doc,
+                     SolidSettings* settings) {
+  if (!TakeSolidPick(command, *pick, result, view, doc, settings)) return;
+  *pick = SolidPick::kNone;
+  command.RequestOptionDialog();
 }
 
 // ----- 2D column
@@ -260,38 +296,19 @@ int CColumn3D::End() {
 }
 
 int CColumn3D::ShowOptionDialog() {
-  dialog_->values = settings_;
-  dialog_->pick = SolidPick::kNone;
-  dialog_->doc = doc_;
-  draw::ShowCommandDialog(*this, *dialog_);
+  ShowSolidDialog(*this, *dialog_, settings_, doc_);
   return 0;
 }
 
 int CColumn3D::OptionDialogClosed(int result) {
-  dialog_->KeepSteps();
-  const SolidSettings& v = dialog_->values;
-  settings_.HeightInc = v.HeightInc;
-  settings_.InterInc = v.InterInc;
-  settings_.GroupInc = v.GroupInc;
-  draw::SaveSettings(kSection, settings_.StepBindings(true));
-  if (!draw::DialogConfirmed(*this, result)) return 0;
-  settings_ = v;
-  draw::SaveSettings(kSection, settings_.Bindings(true));
-  pick_ = dialog_->pick;
-  dialog_->pick = SolidPick::kNone;
-  if (pick_ != SolidPick::kNone) {
-    RequestSolidPick(*this, pick_);
-    return 0;
-  }
+  if (!CloseSolidDialog(*this, *dialog_, result, kSection, true, &settings_, &pick_)) return 0;
   step_ = 0;
   BeginStep();
   return 0;
 }
 
 void CColumn3D::OnInputDone(int result, command::CommandView* view) {
-  if (!TakeSolidPick(*this, pick_, result, view, doc_, &settings_)) return;
-  pick_ = SolidPick::kNone;
-  RequestOptionDialog();
+  AnswerSolidPick(*this, &pick_, result, view, doc_, &settings_);
 }
 
 bool CColumn3D::CornersFor(Point3d second, Point3d top, bool fixed, ColumnBox* box) const {

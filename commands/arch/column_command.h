@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "command/command.h"
@@ -96,13 +97,19 @@ class CColumn3D : public command::CCommand {
   std::vector<geometry::PrimitiveRecord> preview_;
 };
 
-// The answer of a height, inset or group pick of the solid dialogs: the
-// value goes into `settings` and true comes back; false when a group pick
-// found nothing and is asked again.
-bool TakeSolidPick(command::CCommand& command, SolidPick pick, int result,
-                   command::CommandView* view, const document::COrvaneDoc* doc,
-                   SolidSettings* settings);
-// Asks for the points of a pick of the solid dialogs.
-void RequestSolidPick(command::CCommand& command, SolidPick pick);
+// The solid dialogs as the 3D column and the floor run them: shown filled
+// with the settings; closed with the spin steps kept and written whatever
+// the answer, and on OK the values taken and written, then a "図面" button's
+// points asked (true when input begins instead); a pick's answer put into
+// the settings before the dialog comes back (a group pick that found
+// nothing is asked again).
+void ShowSolidDialog(command::CCommand& command, CSolidDlg& dialog, const SolidSettings& settings,
+                     document::COrvaneDoc* doc);
+bool CloseSolidDialog(command::CCommand& command, CSolidDlg& dialog, int result,
+                      std::string_view section, bool with_inset, SolidSettings* settings,
+                      SolidPick* pick);
+void AnswerSolidPick(command::CCommand& command, SolidPick* pick, int result,
+                     command::CommandView* view, const document::COrvaneDoc* doc,
+                     SolidSettings* settings);
 
 }  // namespace commands::arch

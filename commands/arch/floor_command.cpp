@@ -56,36 +56,17 @@ int CFloor::End() {
 }
 
 int CFloor::ShowOptionDialog() {
-  dialog_->values = settings_;
-  dialog_->pick = SolidPick::kNone;
-  dialog_->doc = doc_;
-  draw::ShowCommandDialog(*this, *dialog_);
+  ShowSolidDialog(*this, *dialog_, settings_, doc_);
   return 0;
 }
 
 int CFloor::OptionDialogClosed(int result) {
-  dialog_->KeepSteps();
-  const SolidSettings& v = dialog_->values;
-  settings_.HeightInc = v.HeightInc;
-  settings_.GroupInc = v.GroupInc;
-  draw::SaveSettings(kSection, settings_.StepBindings(false));
-  if (!draw::DialogConfirmed(*this, result)) return 0;
-  settings_ = v;
-  draw::SaveSettings(kSection, settings_.Bindings(false));
-  pick_ = dialog_->pick;
-  dialog_->pick = SolidPick::kNone;
-  if (pick_ != SolidPick::kNone) {
-    RequestSolidPick(*this, pick_);
-    return 0;
-  }
-  BeginStep();
+  if (CloseSolidDialog(*this, *dialog_, result, kSection, false, &settings_, &pick_)) BeginStep();
   return 0;
 }
 
 void CFloor::OnInputDone(int result, command::CommandView* view) {
-  if (!TakeSolidPick(*this, pick_, result, view, doc_, &settings_)) return;
-  pick_ = SolidPick::kNone;
-  RequestOptionDialog();
+  AnswerSolidPick(*this, &pick_, result, view, doc_, &settings_);
 }
 
 // ----- Geometry of the previews

@@ -78,6 +78,7 @@ const ui::DialogTemplate& CStairWizDlg::Template() {
         {ControlKind::Button, kBack, "< 戻る(&B)"},
         {ControlKind::Button, kNext, "次へ(&N) >", "", ui::kControlDefault | ui::kControlSameRow},
         {ControlKind::Button, 2, "ｷｬﾝｾﾙ", "", ui::kControlSameRow},
+        {ControlKind::Picture, kTabRouter, "", "keyboard focus order", ui::kControlSameRow},
     };
     return t;
   }();

@@ -49,6 +49,8 @@ class CStairWizDlg : public ui::CCommandDialog {
   static constexpr int kFinishZero = 2303, kFinishEval = 2304;
   static constexpr int kHeightZero = 3304, kHeightEval = 3306, kThicknessZero = 3276,
                        kThicknessEval = 3277, kBalustersZero = 3305, kBalustersEval = 3307;
+  // An empty control whose window follows the Tab map (FocusFor).
+  static constexpr int kTabRouter = 1999;
   // Layer combo, colour combo and free layer "*" of each page.
   static constexpr int kLayer[3] = {1206, 1210, 1214}, kColor[3] = {1207, 1211, 1215},
                        kFreeLayer[3] = {1254, 1257, 1255};
