@@ -58,6 +58,9 @@ class CommandView {
   virtual Point3d WorldToWorkPlane(Point3d p) const { return p; }
   virtual Point3d WorkPlaneToWorld(Point3d p) const { return p; }
   virtual Point3d ClampToWorkPlane(Point3d p) const { return p; }
+  // The direction the view looks in (its target less its eye); the plan
+  // view looks down.
+  virtual Point3d ViewDirection() const { return {0, 0, -1}; }
   virtual bool WorkPlaneInUse() const { return false; }
   virtual int WorkPlaneOrientation() const { return 1; }
   // Shift held: the direction is constrained.

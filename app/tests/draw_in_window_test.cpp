@@ -33,6 +33,7 @@
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/arch/arch_commands.h"
 #include "commands/arch/door_dialog.h"
+#include "commands/arch/floor_command.h"
 #include "commands/arch/qt/arch_dialog_widgets.h"
 #include "commands/arch/slide_door_dialog.h"
 #include "commands/arch/stair_dialog.h"
@@ -557,6 +558,76 @@ TEST_F(DrawInWindowTest, StairFromTheMenuDrawsOnItsThreeLayers) {
   frame.DispatchCommand(57643);  // one undo takes the whole stair back
   QCoreApplication::processEvents();
   EXPECT_TRUE(Lines(doc).empty());
+}
+
+// FLOOR from the command line: its dialog, three clicks in the plan
+// view, "作図終了" from the popup menu of the right button; the slab is one
+// package of 1 + 15 + 8 records, and one undo takes it back.
+TEST_F(DrawInWindowTest, FloorFromTheCommandLineThreeClicksAndThePopupMenu) {
+  using commands::arch::CFloor;
+  using commands::arch::CFloorDlg;
+  harness.app().settings.Mode3D = 1;  // the 3D items are live
+  ui::InstallQtDialogs();
+  commands::arch::InstallArchDialogWidgets();
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  // The command line knows the item by its typed name "FLOOR3".
+  Type(view, "FLOOR3");
+  Key(view, Qt::Key_Return, QStringLiteral("\r"));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CFloorDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  for (QPoint at : {QPoint(100, 300), QPoint(300, 300), QPoint(200, 150)}) Click(view, at);
+  EXPECT_EQ(doc.used_count(), 0) << "nothing is stored while the corners come";
+  frame.set_list_menu_answer(CFloor::kMenuFinish);
+  ClickInWidget(view, QPoint(400, 400), Qt::RightButton);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+
+  const auto slabs = Live(doc, geometry::OBJ_PACKAGE);
+  ASSERT_EQ(slabs.size(), 1u);
+  EXPECT_EQ(slabs[0]->nrec(), 24);
+  EXPECT_EQ(slabs[0]->bytes[17], 3);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Live(doc, geometry::OBJ_PACKAGE).empty());
+}
+
+// The stair wizard's window moves the focus on Tab by its map: from the
+// colour of page 1 to Next (Back is disabled there).
+TEST_F(DrawInWindowTest, StairWizardTabFollowsItsMap) {
+  using commands::arch::CStairWizDlg;
+  ui::InstallQtDialogs();
+  commands::arch::InstallArchDialogWidgets();
+  CMainFrame frame(&harness.app());
+  ASSERT_NE(Open(frame), nullptr);
+  frame.DispatchCommand(33042);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(CStairWizDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  dialog->activateWindow();
+  QWidget* colour = dialog->ControlWidget(CStairWizDlg::kColor[0]);
+  QWidget* next = dialog->ControlWidget(CStairWizDlg::kNext);
+  ASSERT_NE(colour, nullptr);
+  ASSERT_NE(next, nullptr);
+  colour->setFocus(Qt::OtherFocusReason);
+  QCoreApplication::processEvents();
+  Key(colour, Qt::Key_Tab);
+  EXPECT_TRUE(next->hasFocus());
+  // A control the map does not name keeps the usual order.
+  QWidget* rise = dialog->ControlWidget(CStairWizDlg::kChkRise);
+  rise->setFocus(Qt::OtherFocusReason);
+  QCoreApplication::processEvents();
+  Key(rise, Qt::Key_Tab);
+  EXPECT_FALSE(next->hasFocus());
+  Press(dialog, 2);
 }
 
 TEST_F(DrawInWindowTest, BreakLineDialogChoosesItsFigureByPictureButtons) {

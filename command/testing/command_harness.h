@@ -152,6 +152,11 @@ class FakeView : public CommandView {
   double DrafterAngle() const override { return drafter ? drafter_angle : 0.0; }
   Point3d RotateToView(Point3d p) const override;
   Point3d RotateToWorld(Point3d p) const override;
+  // The work plane: its origin at `work_origin`, its axes those of the
+  // world turned by `work_tilt` degrees about the x axis.
+  Point3d WorldToWorkPlane(Point3d p) const override;
+  Point3d WorkPlaneToWorld(Point3d p) const override;
+  Point3d ViewDirection() const override { return view_direction; }
   // Records drawn over a repaint (or into the view), as they were drawn.
   void DrawRecordsSelected(void* canvas, const geometry::PrimitiveRecord* records,
                            int count) override;
@@ -180,6 +185,9 @@ class FakeView : public CommandView {
   std::vector<bool> frame_draws;
   bool drafter = false;
   double drafter_angle = 0.0;
+  Point3d work_origin;
+  double work_tilt = 0.0;
+  Point3d view_direction{0, 0, -1};
   std::vector<std::vector<geometry::PrimitiveRecord>> records_drawn;
   int cancel_checks = 0;
   int cancel_at_check = 0;

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "app/command_dispatch.h"
+#include "commands/arch/column_command.h"
 #include "commands/arch/door_command.h"
+#include "commands/arch/floor_command.h"
 #include "commands/arch/slide_door_command.h"
 #include "commands/arch/stair_command.h"
 #include "commands/arch/wall_command.h"
@@ -15,6 +17,9 @@ void RegisterArchCommands() {
   RegisterCommandClass("DOORSL", [] { return std::make_unique<CSlideDoor>(); });
   RegisterCommandClass("STAIR", [] { return std::make_unique<CStair>(); });
   RegisterCommandClass("WALL", [] { return std::make_unique<CWLine>(); });
+  RegisterCommandClass("column", [] { return std::make_unique<CColumn>(); });
+  RegisterCommandClass("COLUMN3D", [] { return std::make_unique<CColumn3D>(); });
+  RegisterCommandClass("FLOOR", [] { return std::make_unique<CFloor>(); });
 }
 
 }  // namespace commands::arch

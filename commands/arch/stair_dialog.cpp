@@ -1,44 +1,65 @@
 #include "commands/arch/stair_dialog.h"
 
+#include <cfloat>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "commands/draw/option_dialog.h"
 #include "commands/layer/attribute_boxes.h"
 #include "document/orvane_doc.h"
 
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "ui/spin.h"
 
 namespace commands::arch {
 
 const ui::DialogTemplate& CStairWizDlg::Template() {
   static const ui::DialogTemplate kTemplate = [] {
     using ui::ControlKind;
+    constexpr unsigned kSmall = ui::kControlSameRow | ui::kControlOwnerDrawn;
     ui::DialogTemplate t;
     t.id = kTemplateId;
     t.caption = "階段コマンドウィザード";
     t.controls = {
         {ControlKind::CheckBox, kChkRise, "ケアゲ(&A)"},
+        {ControlKind::Button, kRiseCopy, "=", "", kSmall},
         {ControlKind::SpinEdit, kRise, "", "rise", ui::kControlSameRow},
+        {ControlKind::Button, kRiseEval, "A", "", ui::kControlSameRow},
         {ControlKind::CheckBox, kChkGoing, "踏面(&F)"},
+        {ControlKind::Button, kGoingCopy, "=", "", kSmall},
         {ControlKind::SpinEdit, kGoing, "", "tread going", ui::kControlSameRow},
+        {ControlKind::Button, kGoingEval, "A", "", ui::kControlSameRow},
         {ControlKind::CheckBox, kChkSteps, "段数(&N)"},
         {ControlKind::SpinEdit, kSteps, "", "number of steps", ui::kControlSameRow},
+        {ControlKind::Button, kStepsEval, "A", "", ui::kControlSameRow},
         {ControlKind::CheckBox, kChkRecess, "ケコミ(&K)"},
+        {ControlKind::Button, kRecessZero, "0", "", kSmall},
         {ControlKind::SpinEdit, kRecess, "", "nosing recess", ui::kControlSameRow},
+        {ControlKind::Button, kRecessEval, "A", "", ui::kControlSameRow},
         {ControlKind::CheckBox, kChkSlab, "ｽﾗﾌﾞ厚(&T)"},
+        {ControlKind::Button, kSlabZero, "0", "", kSmall},
         {ControlKind::SpinEdit, kSlab, "", "slab thickness", ui::kControlSameRow},
+        {ControlKind::Button, kSlabEval, "A", "", ui::kControlSameRow},
         {ControlKind::CheckBox, kChkFinish, "仕上厚(&A)"},
+        {ControlKind::Button, kFinishZero, "0", "", kSmall},
         {ControlKind::SpinEdit, kFinish, "", "finish thickness", ui::kControlSameRow},
+        {ControlKind::Button, kFinishEval, "A", "", ui::kControlSameRow},
         {ControlKind::Radio, kBaseBody, "躯体部分(&K)"},
         {ControlKind::Radio, kBaseFinish, "仕上厚部分(&S)", "", ui::kControlSameRow},
         {ControlKind::CheckBox, kChkHeight, "手摺高(&H)"},
+        {ControlKind::Button, kHeightZero, "0", "", kSmall},
         {ControlKind::SpinEdit, kHeight, "", "handrail height", ui::kControlSameRow},
+        {ControlKind::Button, kHeightEval, "A", "", ui::kControlSameRow},
         {ControlKind::CheckBox, kChkThickness, "手摺厚(&A)"},
+        {ControlKind::Button, kThicknessZero, "0", "", kSmall},
         {ControlKind::SpinEdit, kThickness, "", "handrail thickness", ui::kControlSameRow},
+        {ControlKind::Button, kThicknessEval, "A", "", ui::kControlSameRow},
         {ControlKind::CheckBox, kChkBalusters, "手摺子数(&N)"},
+        {ControlKind::Button, kBalustersZero, "0", "", kSmall},
         {ControlKind::SpinEdit, kBalusters, "", "balusters per tread", ui::kControlSameRow},
+        {ControlKind::Button, kBalustersEval, "A", "", ui::kControlSameRow},
         {ControlKind::Label, -1, "ﾚｲﾔ(&L)"},
         {ControlKind::EditCombo, kLayer[0], "", "body layer", ui::kControlSameRow},
         {ControlKind::EditCombo, kLayer[1], "", "finish layer", ui::kControlSameRow},
@@ -57,6 +78,7 @@ const ui::DialogTemplate& CStairWizDlg::Template() {
         {ControlKind::Button, kBack, "< 戻る(&B)"},
         {ControlKind::Button, kNext, "次へ(&N) >", "", ui::kControlDefault | ui::kControlSameRow},
         {ControlKind::Button, 2, "ｷｬﾝｾﾙ", "", ui::kControlSameRow},
+        {ControlKind::Picture, kTabRouter, "", "keyboard focus order", ui::kControlSameRow},
     };
     return t;
   }();
@@ -73,16 +95,49 @@ const std::vector<int>& PageControls(int page) {
   static const std::vector<int> pages[3] = {
       {D::kChkRise, D::kRise, D::kChkGoing, D::kGoing, D::kChkSteps, D::kSteps, D::kChkRecess,
        D::kRecess, D::kChkSlab, D::kSlab, D::kLayer[0], D::kColor[0], D::kFreeLayer[0],
-       D::kPickBody},
+       D::kPickBody, D::kRiseCopy, D::kRiseEval, D::kGoingCopy, D::kGoingEval, D::kStepsEval,
+       D::kRecessZero, D::kRecessEval, D::kSlabZero, D::kSlabEval},
       {D::kChkFinish, D::kFinish, D::kBaseBody, D::kBaseFinish, D::kLayer[1], D::kColor[1],
-       D::kFreeLayer[1], D::kPickFinish},
+       D::kFreeLayer[1], D::kPickFinish, D::kFinishZero, D::kFinishEval},
       {D::kChkHeight, D::kHeight, D::kChkThickness, D::kThickness, D::kChkBalusters,
-       D::kBalusters, D::kLayer[2], D::kColor[2], D::kFreeLayer[2], D::kPickHandrail},
+       D::kBalusters, D::kLayer[2], D::kColor[2], D::kFreeLayer[2], D::kPickHandrail,
+       D::kHeightZero, D::kHeightEval, D::kThicknessZero, D::kThicknessEval, D::kBalustersZero,
+       D::kBalustersEval},
   };
   return pages[page - 1];
 }
 
 double TypedNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+using D = CStairWizDlg;
+
+constexpr draw::FieldButtons kSmallButtons[] = {
+    {D::kRise, D::kRiseCopy, D::kGoing, 0, 0, D::kRiseEval},
+    {D::kGoing, D::kGoingCopy, D::kRise, 0, 0, D::kGoingEval},
+    {D::kSteps, 0, 0, 0, 0, D::kStepsEval},
+    {D::kRecess, 0, 0, D::kRecessZero, 0, D::kRecessEval},
+    {D::kSlab, 0, 0, D::kSlabZero, 0, D::kSlabEval},
+    {D::kFinish, 0, 0, D::kFinishZero, 0, D::kFinishEval},
+    {D::kHeight, 0, 0, D::kHeightZero, 0, D::kHeightEval},
+    {D::kThickness, 0, 0, D::kThicknessZero, 0, D::kThicknessEval},
+    {D::kBalusters, 0, 0, D::kBalustersZero, 0, D::kBalustersEval}};
+
+// Each value edit, its spin step in the settings and its template kind.
+struct ValueEdit {
+  int id;
+  int StairSettings::*step;
+  int templates;
+};
+constexpr ValueEdit kValueEdits[] = {
+    {D::kRise, &StairSettings::KeageInc, draw::kLengthTemplates},
+    {D::kGoing, &StairSettings::FumizuraInc, draw::kLengthTemplates},
+    {D::kSteps, &StairSettings::DansuuInc, draw::kCountTemplates},
+    {D::kRecess, &StairSettings::KekomiInc, draw::kLengthTemplates},
+    {D::kSlab, &StairSettings::SurabuatsuInc, draw::kLengthTemplates},
+    {D::kFinish, &StairSettings::ShiageatsuInc, 0},
+    {D::kHeight, &StairSettings::TesurikouInc, draw::kLengthTemplates},
+    {D::kThickness, &StairSettings::TesuriatsuInc, draw::kLengthTemplates},
+    {D::kBalusters, &StairSettings::TesuriauuInc, draw::kCountTemplates}};
 
 }  // namespace
 
@@ -117,6 +172,9 @@ bool CStairWizDlg::ExchangeData(bool save) {
       SetSelection(kColor[p], *colors[p] - 1);
     }
   }
+  // The steps as the user may have changed them through the fields.
+  if (save)
+    for (const ValueEdit& e : kValueEdits) v.*e.step = Spin(e.id).int_step;
   if (save) {
     v.StartPoint = Checked(kBaseFinish) ? 1 : 0;
   } else {
@@ -159,6 +217,10 @@ void CStairWizDlg::ApplyEnabling() {
       Checked(kChkHeight), TypedNumber(Text(kHeight)), Checked(kChkThickness), Text(kThickness),
       Checked(kChkBalusters), Text(kBalusters));
   for (int id : {kLayer[2], kColor[2], kFreeLayer[2], kPickHandrail}) SetEnabled(id, attributes);
+  // The small buttons go with their edit.
+  for (const draw::FieldButtons& b : kSmallButtons)
+    for (int id : {b.copy, b.zero, b.eval})
+      if (id != 0) SetEnabled(id, Enabled(b.field));
 }
 
 void CStairWizDlg::TakeFreeLayer(int page) {
@@ -188,6 +250,13 @@ void CStairWizDlg::OnInitDialog() {
     for (int c = 1; c <= 252; ++c) colors.push_back(platform::FormatC("%d", c));
     SetItems(kLayer[p], std::move(layers));
     SetItems(kColor[p], std::move(colors));
+  }
+  for (const ValueEdit& e : kValueEdits) {
+    ui::SpinEditState& spin = Spin(e.id);
+    spin.SetValueType(ui::kSpinInteger);
+    spin.SetRange(0, DBL_MAX);
+    spin.int_step = values.*e.step;
+    spin.template_kind = e.templates;
   }
   ui::CCommandDialog::OnInitDialog();
   flow.closed = StairWizardFlow::Close::kNone;
@@ -227,6 +296,7 @@ void CStairWizDlg::OnOK() {
 }
 
 void CStairWizDlg::OnCommand(int id) {
+  if (draw::PressFieldButton(*this, id, kSmallButtons)) return;
   auto validate = [this](int p) { return ValidatePage(p); };
   switch (id) {
     case kNext:

@@ -39,6 +39,18 @@ class CStairWizDlg : public ui::CCommandDialog {
   // Page 3: height, thickness, balusters.
   static constexpr int kChkHeight = 1176, kHeight = 1163, kChkThickness = 1177,
                        kThickness = 1164, kChkBalusters = 1178, kBalusters = 1165;
+  // The small buttons beside the value edits: "=" copies the going into the
+  // rise or the rise into the going, "0" clears its edit, "A" evaluates it.
+  // The three pages share one template, so the buttons of pages 2 and 3 are
+  // numbered apart from page 1's.
+  static constexpr int kRiseCopy = 1297, kRiseEval = 1300, kGoingCopy = 1298,
+                       kGoingEval = 1301, kStepsEval = 1302, kRecessZero = 1299,
+                       kRecessEval = 1303, kSlabZero = 1277, kSlabEval = 1304;
+  static constexpr int kFinishZero = 2303, kFinishEval = 2304;
+  static constexpr int kHeightZero = 3304, kHeightEval = 3306, kThicknessZero = 3276,
+                       kThicknessEval = 3277, kBalustersZero = 3305, kBalustersEval = 3307;
+  // An empty control whose window follows the Tab map (FocusFor).
+  static constexpr int kTabRouter = 1999;
   // Layer combo, colour combo and free layer "*" of each page.
   static constexpr int kLayer[3] = {1206, 1210, 1214}, kColor[3] = {1207, 1211, 1215},
                        kFreeLayer[3] = {1254, 1257, 1255};

@@ -23,10 +23,12 @@ void ClearBuffer(PrimitiveRecord* out) {
   for (int i = 0; i < kBoxBufferRecords; ++i) out[i] = geometry::EndMarkerRecord();
 }
 
-// Writes the box of corners A (first), B (A's y, C's x), C (opposite), D
-// (A's x, C's y) with its figure; `two_point` swaps the single diagonals of
-// figures 2 and 3. The record count, 0 when a circle figure has no size.
-int WriteBox(const BoxShape& shape, Point2d a, Point2d c, bool two_point, PrimitiveRecord* out) {
+bool HasCircle(int figure) { return figure == 4 || figure == 5; }
+
+}  // namespace
+
+int WriteBoxRecords(const BoxShape& shape, Point2d a, Point2d c, bool two_point,
+                    PrimitiveRecord* out) {
   ClearBuffer(out);
   const Point2d b{c.x, a.y}, d{a.x, c.y};
   int n = 0;
@@ -61,10 +63,6 @@ int WriteBox(const BoxShape& shape, Point2d a, Point2d c, bool two_point, Primit
   }
   if (figure == 4 || figure == 5) {
     const double r = std::hypot(c.x - a.x, c.y - a.y) / 2;
-    if (!(r > 0)) {
-      ClearBuffer(out);
-      return 0;
-    }
     namespace f = geometry::fields::circle;
     out[n].Clear();
     out[n].set_type(geometry::OBJ_CIRCLE);
@@ -81,6 +79,8 @@ int WriteBox(const BoxShape& shape, Point2d a, Point2d c, bool two_point, Primit
   out[n] = geometry::EndMarkerRecord();
   return n;
 }
+
+namespace {
 
 // Turns the records by `angle` degrees about (cx, cy): the record form takes
 // the angle in degrees (it also adds it to arc angles) with its cosine and
@@ -113,7 +113,7 @@ int CBox::BuildSizeBox(const BoxShape& shape, double x, double y, double angle,
   const int column = origin % 4, row = origin / 4;
   const Point2d a{x + shape.offset_x - column * w / 2, y + shape.offset_y - row * h / 2};
   if (!Finite(a.x) || !Finite(a.y)) return 0;
-  const int n = WriteBox(shape, a, {a.x + w, a.y + h}, false, out);
+  const int n = WriteBoxRecords(shape, a, {a.x + w, a.y + h}, false, out);
   if (n == 0) return 0;
   double turn = angle;
   geometry::NormalizeAngleDeg(&turn);
@@ -141,7 +141,9 @@ int CBox::BuildTwoPointBox(const BoxShape& shape, double x2, double y2, double x
     else y1 -= d, h += 2 * d;
   }
   if (!Finite(x1) || !Finite(y1) || !Finite(w) || !Finite(h)) return 0;
-  const int n = WriteBox(shape, {x1, y1}, {x1 + w, y1 + h}, true, out);
+  // A circle of no size is no figure.
+  if (HasCircle(shape.figure) && !(std::hypot(w, h) / 2 > 0)) return 0;
+  const int n = WriteBoxRecords(shape, {x1, y1}, {x1 + w, y1 + h}, true, out);
   if (n == 0) return 0;
   Turn(out, n, 0, 0, frame_angle);
   return n;

@@ -32,6 +32,15 @@ inline constexpr int kBoxBufferRecords = 10;
 // as 0 (lower left).
 int SanitizeBoxOrigin(int origin);
 
+// The records of the box of corners A (`a`), B (A's y, C's x), C (`c`,
+// opposite) and D (A's x, C's y): the four sides A-B, B-C, C-D, D-A (one
+// closed polyline of them with `shape.polyline`), then the figure
+// `shape.figure` (0-7) inside; `two_point` swaps the single diagonals of
+// figures 2 and 3. A circle figure of no size keeps radius 0. Writes the end
+// marker after them into `out` (kBoxBufferRecords) and returns the count.
+int WriteBoxRecords(const BoxShape& shape, command::Point2d a, command::Point2d c, bool two_point,
+                    geometry::PrimitiveRecord* out);
+
 class CBox : public command::CCommand {
  public:
   static constexpr const char* kSection = "Box";

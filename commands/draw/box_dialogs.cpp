@@ -88,7 +88,8 @@ void CBoxDialogBase::InitCommon() {
   // Without a partner (another command uses the dialog) the switch has
   // nowhere to go, and "*" has no drawing to look in.
   SetEnabled(switch_id_, static_cast<bool>(on_switch));
-  SetEnabled(group_.free, doc != nullptr);
+  SetEnabled(group_.free, doc != nullptr && group_number_used);
+  for (int id : {group_.number, group_.pick, group_.cont}) SetEnabled(id, group_number_used);
   if (COrvaneApp* app = TheApp())
     special_ = app->profile().GetInt(layout_.section, "bSpecial", special_);
   ApplyLayout();
@@ -140,6 +141,7 @@ bool CBoxDialogBase::CommonCommand(int id) {
       return true;
     }
   }
+  if (!group_number_used && (id == group_.free || id == group_.pick)) return true;
   if (id == group_.free) {
     TakeFreeGroup(*this, doc, group_, true);
     return true;

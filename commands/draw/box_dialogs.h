@@ -53,6 +53,9 @@ class CBoxDialogBase : public ui::CCommandDialog {
   document::COrvaneDoc* doc = nullptr;
   // The switch to the partner dialog; without one the switch button is off.
   std::function<void()> on_switch;
+  // False for a command that only takes the group switch: the number, "*",
+  // "図面" and "連続(&R)" of the group row are shown disabled.
+  bool group_number_used = true;
 
   // The short layout (true) leaves out the figure buttons and the controls
   // below the layout line; the layout button toggles it.

@@ -440,6 +440,11 @@ command::Point3d DrawingViewInput::ClampToWorkPlane(command::Point3d p) const {
   view_.transform_.ClampToWorkPlane(&p.x, &p.y, &p.z);
   return p;
 }
+command::Point3d DrawingViewInput::ViewDirection() const {
+  const ViewTransform& t = view_.transform_;
+  if (t.m_nProjection == kPlan2D) return {0, 0, -1};
+  return {t.m_TargetX - t.m_EyeX, t.m_TargetY - t.m_EyeY, t.m_TargetZ - t.m_EyeZ};
+}
 bool DrawingViewInput::WorkPlaneInUse() const { return view_.transform_.grid.on != 0; }
 bool DrawingViewInput::ShiftConstraint() const {
   return router_->tracker().shift_constraint();

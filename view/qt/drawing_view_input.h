@@ -91,6 +91,7 @@ class DrawingViewInput : public command::CommandView,
   command::Point3d WorldToWorkPlane(command::Point3d p) const override;
   command::Point3d WorkPlaneToWorld(command::Point3d p) const override;
   command::Point3d ClampToWorkPlane(command::Point3d p) const override;
+  command::Point3d ViewDirection() const override;
   bool WorkPlaneInUse() const override;
   bool ShiftConstraint() const override;
   command::Point3d ConstrainOrtho(command::Point3d anchor, command::Point3d p) const override;

@@ -1,10 +1,14 @@
 #include "commands/arch/qt/arch_dialog_widgets.h"
 
+#include <QtCore/QEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/arch/door_dialog.h"
 #include "commands/arch/slide_door_dialog.h"
+#include "commands/arch/stair_dialog.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/picture_button_widget.h"
 
@@ -30,6 +34,52 @@ QWidget* KindButton(const ui::ControlDecl& control, ui::DialogModel& model, QWid
   return nullptr;
 }
 
+// The stair wizard's Tab map: Tab (and Shift+Tab) on a control the map
+// names moves the focus where the map says; elsewhere the usual order runs.
+// Watches the application's key presses while the wizard's window lives.
+class StairTabRouter : public QObject {
+ public:
+  StairTabRouter(CStairWizDlg& wizard, QObject* parent) : QObject(parent), wizard_(wizard) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    ui::DialogWidget* dialog = nullptr;
+    for (QWidget* w = widget; w && !dialog; w = w->parentWidget()) {
+      auto* d = qobject_cast<ui::DialogWidget*>(w);
+      if (d && &d->model() == &wizard_) dialog = d;
+    }
+    if (!dialog) return false;
+    for (const ui::ControlDecl& control : wizard_.dialog_template().controls) {
+      QWidget* own = dialog->ControlWidget(control.id);
+      if (!own || (own != widget && !own->isAncestorOf(widget))) continue;
+      QWidget* target = dialog->ControlWidget(wizard_.FocusFor(control.id));
+      if (!target || !target->isVisible() || !target->isEnabled()) return false;
+      target->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  CStairWizDlg& wizard_;
+};
+
+QWidget* StairTabRouterWidget(const ui::ControlDecl& control, ui::DialogModel& model,
+                              QWidget* parent) {
+  if (control.id != CStairWizDlg::kTabRouter) return nullptr;
+  auto* holder = new QWidget(parent);
+  holder->setFixedSize(0, 0);
+  holder->setFocusPolicy(Qt::NoFocus);
+  new StairTabRouter(static_cast<CStairWizDlg&>(model), holder);
+  return holder;
+}
+
 }  // namespace
 
 void InstallArchDialogWidgets() {
@@ -39,6 +89,7 @@ void InstallArchDialogWidgets() {
   ui::DialogWidget::SetPictureFactory(CDoorSizePage::kTemplateId, KindButton<CDoorSizePage>);
   ui::DialogWidget::SetPictureFactory(CSlideDoorSizePage::kTemplateId,
                                       KindButton<CSlideDoorSizePage>);
+  ui::DialogWidget::SetPictureFactory(CStairWizDlg::kTemplateId, StairTabRouterWidget);
 }
 
 }  // namespace commands::arch

@@ -1,7 +1,7 @@
 // The drawn controls of the architectural commands' option dialogs on
 // screen: the tab pages of the door and sliding door dialogs, and the kind
 // buttons of their size pages, each showing its kind's picture, held down
-// while it is the chosen kind.
+// while it is the chosen kind; the stair wizard's Tab map.
 #pragma once
 
 namespace commands::arch {

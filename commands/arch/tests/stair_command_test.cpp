@@ -10,6 +10,7 @@
 #include "commands/layer/attribute_list.h"
 #include "geometry/attribute_word.h"
 #include "platform/messages.h"
+#include "ui/spin.h"
 
 namespace commands::arch {
 namespace {
@@ -225,6 +226,36 @@ TEST(StairCommand, KeysAreReadWithoutRegardToCase) {
   ASSERT_NE(h.Command(), nullptr);
   EXPECT_EQ(h.Command()->settings().SOLayerInc, 7) << "the dormant key comes back unchanged";
   EXPECT_EQ(h.profile().GetInt("Stair", "SOLayerInc", -1), 7);
+}
+
+TEST(StairCommand, SmallButtonsAndSpinStepsOfTheWizardFields) {
+  StairHarness h;
+  h.profile().WriteInt("Stair", "KeageInc", 25);
+  ASSERT_TRUE(h.StartMenu(kMenuId));
+  CStairWizDlg* w = h.Wizard();
+  ASSERT_NE(w, nullptr);
+  using D = CStairWizDlg;
+  EXPECT_EQ(w->Spin(D::kRise).int_step, 25);
+  EXPECT_EQ(w->Spin(D::kRise).minimum, 0);
+  w->UserSetText(D::kGoing, "275");
+  w->PressButton(D::kRiseCopy);  // "=": the going into the rise
+  EXPECT_EQ(w->Text(D::kRise), "275");
+  w->UserSetText(D::kSteps, "10+4");
+  w->PressButton(D::kStepsEval);  // "A"
+  EXPECT_EQ(std::stod(w->Text(D::kSteps)), 14);
+  w->PressButton(D::kRecessZero);  // "0"
+  EXPECT_EQ(w->Text(D::kRecess), "0");
+  // A row's buttons go with its check box.
+  w->UserSetChecked(D::kChkRise, false);
+  EXPECT_FALSE(w->Enabled(D::kRiseCopy));
+  EXPECT_FALSE(w->Enabled(D::kRiseEval));
+  EXPECT_TRUE(w->Enabled(D::kGoingCopy));
+  w->UserSetChecked(D::kChkRise, true);
+  // A step changed in the field goes back to the settings.
+  w->Spin(D::kGoing).int_step = 5;
+  h.Finish();
+  EXPECT_EQ(h.profile().GetInt("Stair", "FumizuraInc", 0), 5);
+  EXPECT_EQ(h.profile().GetInt("Stair", "KeageInc", 0), 25);
 }
 
 TEST(StairCommand, FullDrawingShowsItsMessageAndEnds) {
