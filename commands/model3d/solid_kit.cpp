@@ -42,7 +42,6 @@ void GroupOptions::AddBindings(std::vector<draw::SettingBinding>* table) {
   table->push_back({"Group", &group, 1});
   table->push_back({"bGroupChange", &change, 0});
   table->push_back({"bGroupCont", &cont, 0});
-  table->push_back({"GroupInc", &step, 1});
 }
 
 namespace {

@@ -69,7 +69,8 @@ struct GroupOptions {
   int group = 1;
   int change = 0;      // give the new primitives a group
   int cont = 0;        // the first free group from `group` on each placement
-  int step = 1;        // spin step of the field
+  int step = 1;        // spin step of the field ("GroupInc", kept with the steps)
+  // "Group", "bGroupChange" and "bGroupCont".
   void AddBindings(std::vector<draw::SettingBinding>* table);
 };
 
