@@ -6,6 +6,7 @@
 #include "commands/arch/door_command.h"
 #include "commands/arch/slide_door_command.h"
 #include "commands/arch/stair_command.h"
+#include "commands/arch/wall3d_command.h"
 #include "commands/arch/wall_command.h"
 
 namespace commands::arch {
@@ -15,6 +16,7 @@ void RegisterArchCommands() {
   RegisterCommandClass("DOORSL", [] { return std::make_unique<CSlideDoor>(); });
   RegisterCommandClass("STAIR", [] { return std::make_unique<CStair>(); });
   RegisterCommandClass("WALL", [] { return std::make_unique<CWLine>(); });
+  RegisterCommandClass("WALL3D", [] { return std::make_unique<CWall3D>(); });
 }
 
 }  // namespace commands::arch

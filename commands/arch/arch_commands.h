@@ -1,5 +1,5 @@
 // The architectural commands of this library, put into the application's
-// command table under their keywords (DOOR, DOORSL, STAIR, WALL).
+// command table under their keywords (DOOR, DOORSL, STAIR, WALL, WALL3D).
 #pragma once
 
 namespace commands::arch {

@@ -105,7 +105,7 @@ class LinePreview {
   const geometry::PrimitiveRecord* Records();
   int count() const { return static_cast<int>(lines_.size()); }
   bool empty() const { return lines_.empty(); }
-  std::vector<geometry::PrimitiveRecord>& lines() { return lines_; }
+  const std::vector<geometry::PrimitiveRecord>& lines() const { return lines_; }
   // Hands the preview to a request (none when empty).
   void HandTo(command::InputRequest* request);
 
