@@ -152,7 +152,7 @@ void CWall3D::BeginStep() {
     return;
   }
   MakeRubberBand();
-  Post(step_ == 2 ? kPromptTop : height_on ? kPromptNext : 0, true);
+  Post(step_ == 2 ? kPromptTop : height_on ? kPromptNext : 0, true, true);
 }
 
 void CWall3D::UpdateRubberBand() {

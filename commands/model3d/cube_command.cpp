@@ -114,8 +114,7 @@ std::vector<draw::SettingBinding> CCube::Steps() {
 
 bool CCube::CheckValues() {
   if (size[0] > 0 && size[1] > 0 && size[2] > 0) return true;
-  platform::ErrorBeep();
-  platform::ShowMessage(kMessageSize, platform::kMbOk);
+  draw::RefuseWithMessage(kMessageSize);
   return false;
 }
 

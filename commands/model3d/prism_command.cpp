@@ -13,10 +13,6 @@ namespace commands::model3d {
 namespace {
 constexpr int kPickDivLength = kPickLength, kPickRadius = kPickLength + 1,
               kPickHeight = kPickLength + 2;
-void Refuse(int message) {
-  platform::ErrorBeep();
-  platform::ShowMessage(message, platform::kMbOk);
-}
 }  // namespace
 
 const ui::DialogTemplate& CPolygonalSolid::Template() {
@@ -120,15 +116,15 @@ bool CPolygonalSolid::CountableDivision(const Division& d) {
 bool CPolygonalSolid::CheckValues() {
   if (div_type < 0 || div_type > 2) div_type = 0;
   if (!(radius > 0)) {
-    Refuse(texts_.message_radius);
+    draw::RefuseWithMessage(texts_.message_radius);
     return false;
   }
   if (div_type == 0 && !(angle > 0 && angle < 180)) {
-    Refuse(texts_.message_angle);
+    draw::RefuseWithMessage(texts_.message_angle);
     return false;
   }
   if (div_type == 1 && !(length > 0)) {
-    Refuse(texts_.message_length);
+    draw::RefuseWithMessage(texts_.message_length);
     return false;
   }
   if (div_type == 2 && !(sides >= 3 && sides <= kLargestSides)) {

@@ -82,9 +82,10 @@ void SolidCommand::OnInputDone(int result, command::CommandView* view) {
   RequestOptionDialog();
 }
 
-void SolidCommand::Post(int prompt, bool with_preview) {
+void SolidCommand::Post(int prompt, bool with_preview, bool only_this_document) {
   draw::StepRow row;
   row.prompt = prompt;
+  row.only_this_document = only_this_document;
   row.input_kind = command::kKindPoint3D;
   if (with_preview && !preview_.empty()) {
     row.preview = preview_.Records();

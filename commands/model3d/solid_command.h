@@ -52,8 +52,9 @@ class SolidCommand : public command::CCommand {
   virtual void ResetPoints() {}
 
   // Posts the step: one 3D point (typed coordinates allowed) with the
-  // prompt and, when not empty, the preview as the rubber band.
-  void Post(int prompt, bool with_preview);
+  // prompt and, when not empty, the preview as the rubber band; with
+  // `only_this_document` clicks in views of other drawings are ignored.
+  void Post(int prompt, bool with_preview, bool only_this_document = false);
   // The preview handed to the request again after it was rebuilt.
   void RefreshPreview();
   // The view and drawing that answered the request become the command's.

@@ -115,6 +115,21 @@ TEST_F(SolidCommandsTest, CubeCtrlClicksTurnIt) {
   EXPECT_EQ(Command<CCube>()->request().rubber_count, 12);
 }
 
+TEST_F(SolidCommandsTest, CubePreviewFollowsTheEntryScale) {
+  ASSERT_TRUE(h.StartMenu(kCube));
+  h.DialogOk();
+  auto edge = [this] {
+    const geometry::PrimitiveRecord* r = Command<CCube>()->request().rubber_records;
+    namespace f = geometry::fields::line3d;
+    return geometry::Get(r, f::x2) - geometry::Get(r, f::x1);
+  };
+  h.MoveTo(0, 0);
+  EXPECT_DOUBLE_EQ(edge(), 1000);
+  h.doc().page_settings().annotation_ratio = 2;
+  h.MoveTo(10, 0);
+  EXPECT_DOUBLE_EQ(edge(), 2000);
+}
+
 TEST_F(SolidCommandsTest, CubeWithoutDialogRefusesSizeZero) {
   Write("Cube", "ySize", "0");
   ASSERT_TRUE(h.StartMenuWithoutDialog(kCube));

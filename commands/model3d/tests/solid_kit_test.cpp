@@ -90,6 +90,36 @@ TEST_F(PlacementTest, PackageTooLargeForOneHeadIsRefusedWhole) {
   EXPECT_EQ(h.records(), end);
 }
 
+TEST(PlaneAngle, InTheWorkPlaneOrThroughThePointsIn3DViews) {
+  document::COrvaneDoc doc;
+  command::testing::FakeView view(&doc);
+  struct Case {
+    int projection;
+    Point3d c, a, b;
+    double angle;
+  };
+  const Case cases[] = {
+      {0, {0, 0, 0}, {100, 0, 0}, {0, 100, 0}, 90},
+      {0, {0, 0, 0}, {0, 100, 0}, {100, 0, 0}, 90},     // at most 180 either way round
+      {0, {0, 0, 0}, {100, 0, 0}, {-100, 0, 0}, 180},   // collinear, opposite
+      {0, {0, 0, 0}, {100, 0, 0}, {100, 0, 500}, 0},    // plan: the height does not count
+      {6, {0, 0, 0}, {100, 0, 0}, {100, 0, 100}, 45},   // axonometric: the plane of the points
+      {7, {0, 0, 0}, {100, 0, 0}, {-100, 0, 0}, 180},   // no plane: the work plane
+  };
+  for (const Case& c : cases) {
+    view.projection = c.projection;
+    EXPECT_NEAR(PlaneAngle(c.c, c.a, c.b, &view), c.angle, 1e-9) << c.projection;
+  }
+}
+
+TEST(LooksAlongPlaneNormal, PlanViewLooksAlongTheXYPlaneNormal) {
+  document::COrvaneDoc doc;
+  command::testing::FakeView view(&doc);
+  EXPECT_TRUE(LooksAlongPlaneNormal(&view));
+  view.eye = {-1000, -1000, 1000};
+  EXPECT_FALSE(LooksAlongPlaneNormal(&view));
+}
+
 TEST(RectangleCorners, SortedAndInsetWhicheverCornersAreClicked) {
   const command::Point2d corners[][2] = {
       {{0, 0}, {1000, 600}}, {{1000, 600}, {0, 0}}, {{0, 600}, {1000, 0}}, {{1000, 0}, {0, 600}}};
