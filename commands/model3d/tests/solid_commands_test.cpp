@@ -70,6 +70,25 @@ TEST_F(SolidCommandsTest, Box3DInsetFaceWhicheverCornersAreClicked) {
   }
 }
 
+TEST_F(SolidCommandsTest, Box3DInAnElevationLiesInTheViewPlaneAtTheFirstDepth) {
+  // A view from the south: u = x, v = z, the normal towards -y.
+  h.view().view_plane_axes = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+  ASSERT_TRUE(h.StartMenu(kBox3D));
+  h.DialogOk();
+  const int at = h.records();
+  h.Type("0,0,0");
+  h.Type("1000,500,600");
+  ASSERT_EQ(h.records() - at, 5);
+  const Loop face = FaceAt(h.doc(), at);
+  const Loop expected = {{0, 0, 0}, {1000, 0, 0}, {1000, 0, 600}, {0, 0, 600}, {0, 0, 0}};
+  ASSERT_EQ(face.size(), expected.size());
+  for (std::size_t i = 0; i < face.size(); ++i) {
+    EXPECT_NEAR(face[i].x, expected[i].x, 1e-9);
+    EXPECT_NEAR(face[i].y, expected[i].y, 1e-9);
+    EXPECT_NEAR(face[i].z, expected[i].z, 1e-9);
+  }
+}
+
 TEST_F(SolidCommandsTest, MeasuredLengthIsShownInEnteredUnits) {
   h.doc().page_settings().unit_ratio = 2;
   ASSERT_TRUE(h.StartMenu(kBox3D));
@@ -101,6 +120,23 @@ TEST_F(SolidCommandsTest, CubeDefaultsCentredOnTheClickAndUndone) {
   EXPECT_EQ(h.undo_steps(), steps + 1);
   h.doc().OnEditUndo();
   EXPECT_EQ(h.doc().live_count(), at);
+}
+
+TEST_F(SolidCommandsTest, CubeZOffsetStandsItOnThePoint) {
+  h.profile().WriteInt("Cube", "bZOffset", 1);
+  Write("Cube", "zOffset", "500");
+  ASSERT_TRUE(h.StartMenu(kCube));
+  h.DialogOk();
+  const int at = h.records();
+  h.ClickAt(100, 100);
+  double lo = 1e9, hi = -1e9;
+  for (const Loop& f : PackageFaces(h.doc(), at))
+    for (const Point3d& p : f) {
+      lo = std::min(lo, p.z);
+      hi = std::max(hi, p.z);
+    }
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 1000);
 }
 
 TEST_F(SolidCommandsTest, CubeCtrlClicksTurnIt) {
