@@ -190,6 +190,19 @@ TEST_F(Wall3DCommandTest, TopPointGivesTheHeightAndUndoThereBeeps) {
   EXPECT_EQ(top, 1500);
 }
 
+TEST_F(Wall3DCommandTest, RubberBandShowsTheHeightOnlyWhenTheViewSeesIt) {
+  Start(1);
+  h.ClickAt(0, 0);
+  h.MoveTo(500, 0);
+  EXPECT_EQ(Command()->request().rubber_count, 1);  // the plan looks along the normal
+  h.view().eye = {-1000, -2000, 1500};
+  h.MoveTo(600, 0);
+  EXPECT_EQ(Command()->request().rubber_count, 4);
+  h.ClickAt(600, 0);
+  h.MoveTo(600, 400);
+  EXPECT_EQ(Command()->request().rubber_count, 3);
+}
+
 TEST_F(Wall3DCommandTest, PointOnTheLastInThePlaneIsRefused) {
   Start(1);
   h.ClickAt(0, 0);
