@@ -57,10 +57,23 @@ class CommandView {
   virtual bool ViewToWorkPlane(Point2d p, Point3d* world) const { return false; }
   virtual Point3d WorldToWorkPlane(Point3d p) const { return p; }
   virtual Point3d WorkPlaneToWorld(Point3d p) const { return p; }
+  // The work plane in its plain form: the plane as set, whatever the view
+  // shows (the two above are its view-following form, which in plan and
+  // elevation views takes the plane of the view unless the plane is a
+  // freely placed one).
+  virtual Point3d WorldToPlainWorkPlane(Point3d p) const { return WorldToWorkPlane(p); }
+  virtual Point3d PlainWorkPlaneToWorld(Point3d p) const { return WorkPlaneToWorld(p); }
+  // The camera of 3D display: the eye and the point it looks at (the plan
+  // view looks straight down).
+  virtual Point3d Eye() const { return {0, 0, 1}; }
+  virtual Point3d Target() const { return {0, 0, 0}; }
   virtual Point3d ClampToWorkPlane(Point3d p) const { return p; }
   // The direction the view looks in (its target less its eye); the plan
   // view looks down.
-  virtual Point3d ViewDirection() const { return {0, 0, -1}; }
+  virtual Point3d ViewDirection() const {
+    const Point3d eye = Eye(), target = Target();
+    return {target.x - eye.x, target.y - eye.y, target.z - eye.z};
+  }
   virtual bool WorkPlaneInUse() const { return false; }
   virtual int WorkPlaneOrientation() const { return 1; }
   // Shift held: the direction is constrained.

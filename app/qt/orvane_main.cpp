@@ -24,6 +24,7 @@
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "analysis/measure/measure_commands.h"
 #include "commands/arch/arch_commands.h"
+#include "commands/model3d/model3d_commands.h"
 #include "commands/arch/qt/arch_dialog_widgets.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/edit/edit_commands.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     platform::SetAppProfile(profile.get());
     commands::draw::RegisterDrawCommands();
     commands::arch::RegisterArchCommands();
+    commands::model3d::RegisterModel3dCommands();
     analysis::measure::RegisterMeasureCommands();
     commands::annotation::RegisterAnnotationCommands();
     commands::edit::RegisterEditCommands();

@@ -32,6 +32,8 @@
 #include "document/dimensions.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/arch/arch_commands.h"
+#include "commands/model3d/cube_command.h"
+#include "commands/model3d/model3d_commands.h"
 #include "commands/arch/door_dialog.h"
 #include "commands/arch/floor_command.h"
 #include "commands/arch/qt/arch_dialog_widgets.h"
@@ -99,6 +101,7 @@ class DrawInWindowTest : public ::testing::Test {
     InstallDrawingViews(harness.app());
     commands::draw::RegisterDrawCommands();
     commands::arch::RegisterArchCommands();
+    commands::model3d::RegisterModel3dCommands();
     harness.app().CreateCommands();
     harness.app().settings.SnapMode = 0;
   }
@@ -524,6 +527,39 @@ TEST_F(DrawInWindowTest, SlidingDoorFromTheMenuCutsTheWallAroundItsPanels) {
   frame.DispatchCommand(57643);
   QCoreApplication::processEvents();
   EXPECT_EQ(Lines(doc).size(), 2u);
+}
+
+// CUBE from "作図(&D)/直方体(&R)..." with the 3D menus on: OK and one click
+// add one solid package of 31 records; Undo takes it back.
+TEST_F(DrawInWindowTest, CubeFromTheMenuAddsOneSolidAndUndoRemovesIt) {
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  harness.app().settings.nUse3d = 2;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+
+  QAction* item = frame.ActionForId(33088);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "直方体(&R)...");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::model3d::CCube::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(200, 200));
+  const auto solids = Live(doc, geometry::OBJ_PACKAGE);
+  ASSERT_EQ(solids.size(), 1u);
+  EXPECT_EQ(solids[0]->nrec(), 31);
+  EXPECT_EQ(solids[0]->bytes[17], 3);
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Live(doc, geometry::OBJ_PACKAGE).empty());
 }
 
 TEST_F(DrawInWindowTest, StairFromTheMenuDrawsOnItsThreeLayers) {

@@ -53,18 +53,6 @@ bool FakeView::SnapPoint(Point3d in, Point3d* out) {
   return true;
 }
 
-Point3d FakeView::WorldToWorkPlane(Point3d p) const {
-  const double a = work_tilt * 3.14159265358979323846 / 180.0;
-  const double y = p.y - work_origin.y, z = p.z - work_origin.z;
-  return {p.x - work_origin.x, y * std::cos(a) + z * std::sin(a), -y * std::sin(a) + z * std::cos(a)};
-}
-
-Point3d FakeView::WorkPlaneToWorld(Point3d p) const {
-  const double a = work_tilt * 3.14159265358979323846 / 180.0;
-  return {p.x + work_origin.x, p.y * std::cos(a) - p.z * std::sin(a) + work_origin.y,
-          p.y * std::sin(a) + p.z * std::cos(a) + work_origin.z};
-}
-
 int FakeView::PickEntityAt(int x, int y) {
   auto it = picks.find({x, y});
   return it == picks.end() ? -1 : it->second;

@@ -137,6 +137,14 @@ class FakeView : public CommandView {
   bool SnapPoint(Point3d in, Point3d* out) override;
   int PickEntityAt(int x, int y) override;
   bool SelectByRectangle(Point2d a, Point2d b, int mode) override;
+  // The work plane: an origin and orthonormal axes (rows u, v, normal), one
+  // set for the plain form and one for the view-following form.
+  Point3d WorldToWorkPlane(Point3d p) const override { return ToPlane(view_plane_axes, p); }
+  Point3d WorkPlaneToWorld(Point3d p) const override { return FromPlane(view_plane_axes, p); }
+  Point3d WorldToPlainWorkPlane(Point3d p) const override { return ToPlane(plane_axes, p); }
+  Point3d PlainWorkPlaneToWorld(Point3d p) const override { return FromPlane(plane_axes, p); }
+  Point3d Eye() const override { return eye; }
+  Point3d Target() const override { return target; }
   Point3d LastPoint() const override { return last_point; }
   void SetLastPoint(Point3d p) override { last_point = p; }
   Point3d DrawingOrigin() const override { return origin; }
@@ -152,11 +160,6 @@ class FakeView : public CommandView {
   double DrafterAngle() const override { return drafter ? drafter_angle : 0.0; }
   Point3d RotateToView(Point3d p) const override;
   Point3d RotateToWorld(Point3d p) const override;
-  // The work plane: its origin at `work_origin`, its axes those of the
-  // world turned by `work_tilt` degrees about the x axis.
-  Point3d WorldToWorkPlane(Point3d p) const override;
-  Point3d WorkPlaneToWorld(Point3d p) const override;
-  Point3d ViewDirection() const override { return view_direction; }
   // Records drawn over a repaint (or into the view), as they were drawn.
   void DrawRecordsSelected(void* canvas, const geometry::PrimitiveRecord* records,
                            int count) override;
@@ -174,6 +177,10 @@ class FakeView : public CommandView {
   bool CheckCancel() override;
 
   Point3d last_point, origin;
+  Point3d plane_origin;
+  std::array<double, 9> plane_axes{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::array<double, 9> view_plane_axes{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  Point3d eye{0, 0, 1}, target;
   double scale = 1.0;
   Point2i cursor;
   bool shift_constraint = false;
@@ -185,9 +192,6 @@ class FakeView : public CommandView {
   std::vector<bool> frame_draws;
   bool drafter = false;
   double drafter_angle = 0.0;
-  Point3d work_origin;
-  double work_tilt = 0.0;
-  Point3d view_direction{0, 0, -1};
   std::vector<std::vector<geometry::PrimitiveRecord>> records_drawn;
   int cancel_checks = 0;
   int cancel_at_check = 0;
@@ -196,6 +200,16 @@ class FakeView : public CommandView {
   int immediate_redraws = 0;
 
  private:
+  Point3d ToPlane(const std::array<double, 9>& a, Point3d p) const {
+    const double d[3] = {p.x - plane_origin.x, p.y - plane_origin.y, p.z - plane_origin.z};
+    return {a[0] * d[0] + a[1] * d[1] + a[2] * d[2], a[3] * d[0] + a[4] * d[1] + a[5] * d[2],
+            a[6] * d[0] + a[7] * d[1] + a[8] * d[2]};
+  }
+  Point3d FromPlane(const std::array<double, 9>& a, Point3d p) const {
+    return {plane_origin.x + a[0] * p.x + a[3] * p.y + a[6] * p.z,
+            plane_origin.y + a[1] * p.x + a[4] * p.y + a[7] * p.z,
+            plane_origin.z + a[2] * p.x + a[5] * p.y + a[8] * p.z};
+  }
   document::COrvaneDoc* document_;
 };
 

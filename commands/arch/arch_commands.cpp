@@ -8,6 +8,7 @@
 #include "commands/arch/floor_command.h"
 #include "commands/arch/slide_door_command.h"
 #include "commands/arch/stair_command.h"
+#include "commands/arch/wall3d_command.h"
 #include "commands/arch/wall_command.h"
 
 namespace commands::arch {
@@ -20,6 +21,7 @@ void RegisterArchCommands() {
   RegisterCommandClass("column", [] { return std::make_unique<CColumn>(); });
   RegisterCommandClass("COLUMN3D", [] { return std::make_unique<CColumn3D>(); });
   RegisterCommandClass("FLOOR", [] { return std::make_unique<CFloor>(); });
+  RegisterCommandClass("WALL3D", [] { return std::make_unique<CWall3D>(); });
 }
 
 }  // namespace commands::arch

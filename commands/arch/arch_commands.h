@@ -1,6 +1,6 @@
 // The architectural commands of this library, put into the application's
-// command table under their keywords (DOOR, DOORSL, STAIR, WALL, column,
-// COLUMN3D, FLOOR).
+// command table under their keywords (DOOR, DOORSL, STAIR, WALL, WALL3D,
+// column, COLUMN3D, FLOOR).
 #pragma once
 
 namespace commands::arch {

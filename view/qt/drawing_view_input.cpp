@@ -436,6 +436,24 @@ command::Point3d DrawingViewInput::WorkPlaneToWorld(command::Point3d p) const {
   view_.transform_.WorkPlaneToWorld(p.x, p.y, p.z, &out.x, &out.y, &out.z, 1);
   return out;
 }
+command::Point3d DrawingViewInput::WorldToPlainWorkPlane(command::Point3d p) const {
+  command::Point3d out;
+  view_.transform_.WorldToWorkPlane(p.x, p.y, p.z, &out.x, &out.y, &out.z, 0);
+  return out;
+}
+command::Point3d DrawingViewInput::PlainWorkPlaneToWorld(command::Point3d p) const {
+  command::Point3d out;
+  view_.transform_.WorkPlaneToWorld(p.x, p.y, p.z, &out.x, &out.y, &out.z, 0);
+  return out;
+}
+command::Point3d DrawingViewInput::Eye() const {
+  const ViewTransform& t = view_.transform_;
+  return {t.m_EyeX, t.m_EyeY, t.m_EyeZ};
+}
+command::Point3d DrawingViewInput::Target() const {
+  const ViewTransform& t = view_.transform_;
+  return {t.m_TargetX, t.m_TargetY, t.m_TargetZ};
+}
 command::Point3d DrawingViewInput::ClampToWorkPlane(command::Point3d p) const {
   view_.transform_.ClampToWorkPlane(&p.x, &p.y, &p.z);
   return p;

@@ -90,6 +90,10 @@ class DrawingViewInput : public command::CommandView,
   bool ViewToWorkPlane(command::Point2d p, command::Point3d* world) const override;
   command::Point3d WorldToWorkPlane(command::Point3d p) const override;
   command::Point3d WorkPlaneToWorld(command::Point3d p) const override;
+  command::Point3d WorldToPlainWorkPlane(command::Point3d p) const override;
+  command::Point3d PlainWorkPlaneToWorld(command::Point3d p) const override;
+  command::Point3d Eye() const override;
+  command::Point3d Target() const override;
   command::Point3d ClampToWorkPlane(command::Point3d p) const override;
   command::Point3d ViewDirection() const override;
   bool WorkPlaneInUse() const override;

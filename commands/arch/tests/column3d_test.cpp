@@ -73,8 +73,8 @@ TEST(ColumnBoxGeometry, InsetMovesTheSidesInAndRefusesABoxTurnedInsideOut) {
 
 TEST(ColumnBoxGeometry, HeightFromAThirdPointAlongATiltedWorkPlane) {
   draw::testing::DrawHarness h;
-  h.view().work_tilt = 90;  // the work plane stands upright: its normal is world -y
-  h.view().work_origin = {0, 0, 0};
+  // The work plane stands upright: its normal is world -y.
+  h.view().view_plane_axes = {1, 0, 0, 0, 0, 1, 0, -1, 0};
   // Corners in the plane y = 0 (work-plane x, y = world x, z).
   ColumnBox box;
   ASSERT_TRUE(ColumnCorners(&h.view(), {0, 0, 0}, {600, 0, 400}, {0, -300, 0}, false, 0, false, 0,
@@ -136,7 +136,7 @@ TEST(Column3DCommand, TwoCornersBuildAPackageOfSixFacesAsOneUndoStep) {
   EXPECT_EQ(h.last_prompt(), platform::MessageText(CColumn3D::kPromptSecond));
   h.MoveAt(600, 400);
   EXPECT_EQ(h.Command()->request().rubber_count, 4) << "a plan view shows the bottom only";
-  h.view().view_direction = {1, 1, -1};
+  h.view().eye = {-1, -1, 1};  // an oblique view
   h.MoveAt(600, 400);
   EXPECT_EQ(h.Command()->request().rubber_count, 12);
   const int steps = h.undo_steps();

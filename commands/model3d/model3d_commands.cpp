@@ -1,0 +1,19 @@
+#include "commands/model3d/model3d_commands.h"
+
+#include <memory>
+
+#include "app/command_dispatch.h"
+#include "commands/model3d/box3d_command.h"
+#include "commands/model3d/cube_command.h"
+#include "commands/model3d/prism_command.h"
+
+namespace commands::model3d {
+
+void RegisterModel3dCommands() {
+  RegisterCommandClass("BOX3D", [] { return std::make_unique<CBox3D>(); });
+  RegisterCommandClass("CUBE", [] { return std::make_unique<CCube>(); });
+  RegisterCommandClass("CYLINDER", [] { return std::make_unique<CCylinder>(); });
+  RegisterCommandClass("CONE", [] { return std::make_unique<CCone>(); });
+}
+
+}  // namespace commands::model3d

@@ -1,0 +1,9 @@
+// The 3D modelling commands of this library, put into the application's
+// command table under their keywords (BOX3D, CUBE, CYLINDER, CONE).
+#pragma once
+
+namespace commands::model3d {
+
+void RegisterModel3dCommands();
+
+}  // namespace commands::model3d
