@@ -59,6 +59,14 @@ class CommandView {
   virtual Point3d WorkPlaneToWorld(Point3d p) const { return p; }
   virtual Point3d ClampToWorkPlane(Point3d p) const { return p; }
   virtual bool WorkPlaneInUse() const { return false; }
+  // The components of the distance from a to b as measured in the plane the
+  // view shows: the component along the viewing direction of the plan or an
+  // elevation is dropped, a work-plane view measures in its work plane.
+  // With `world_only` (a point confirmed at the keyboard) all three
+  // components stay. The default keeps them all.
+  virtual Point3d MeasureInWorkPlane(Point3d a, Point3d b, int world_only) const {
+    return {b.x - a.x, b.y - a.y, b.z - a.z};
+  }
   virtual int WorkPlaneOrientation() const { return 1; }
   // Shift held: the direction is constrained.
   virtual bool ShiftConstraint() const { return false; }

@@ -12,8 +12,11 @@
 #include "geometry/angles.h"
 #include "geometry/intersections.h"
 #include "command/command_picks.h"
+#include "commands/text/text_tally.h"
+#include "geometry/curve_points.h"
 #include "geometry/record_walk.h"
 #include "geometry/utilities.h"
+#include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -174,10 +177,12 @@ int CMeasure::OptionDialogClosed(int result) {
   exit_button_ = d.exit_button;
   text_to_write_ = d.text_to_write;
   if (exit_button_ == CMeasureDlg::kWrite) {
-    // Writing the list into the drawing is not offered yet: the text
-    // command takes no preset text. The dialog comes back with the list.
-    platform::ErrorBeep();
-    RequestOptionDialog();
+    // The text command writes the list (or its selected part) and resumes
+    // this command when it ends; records hold CP932.
+    if (!commands::text::HandTextToTextCommand(*this, platform::Utf8ToCp932(text_to_write_))) {
+      platform::ErrorBeep();
+      RequestOptionDialog();
+    }
     return 0;
   }
   BeginMeasurement();
@@ -191,12 +196,11 @@ void CMeasure::BeginMeasurement() {
   total_ = 0.0;
   measured_ = nullptr;
   if (primitive_) {
-    // Lengths, angles and areas are listed; the other kinds not yet (the
-    // dialog comes back at once).
-    if (kind_ == kDistance || kind_ == kAngle || kind_ == kArea) {
-      RequestSelection();
+    if (kind_ == kAll) {
+      state = 5;
+      BeginStep();
     } else {
-      RequestOptionDialog();
+      RequestSelection();
     }
     return;
   }
@@ -244,10 +248,10 @@ void CMeasure::PostPoint(int message, int band) {
 }
 
 void CMeasure::BeginStep() {
-  if (state == -1) {
+  if (state == -1 || state == 5) {
     InitInputRequest(&request_);
     request_.input_kind = command::kKindSelect;
-    request_.prompt = platform::MessageText(kPromptReference);
+    request_.prompt = platform::MessageText(state == 5 ? kPromptPrimitive : kPromptReference);
     reference_index_ = -1;
     ShowPrompt(request_.prompt);
     StartInput(&request_);
@@ -298,6 +302,10 @@ CMeasure::P3 CMeasure::Entered() const {
 }
 
 void CMeasure::OnPoint(command::CommandView* view) {
+  if (state == 5) {
+    OnAllPick(view);
+    return;
+  }
   switch (kind_) {
     case kCoordinates: OnCoordinates(view); break;
     case kDistance: OnDistance(view); break;
@@ -407,7 +415,8 @@ void CMeasure::OnDistance(command::CommandView* view) {
     HighlightSegments(false);
     AddSegment(SegmentRecord(a_, b_), false);
     HighlightSegments(true);
-    FormatDistance(b_.x - a_.x, b_.y - a_.y, b_.z - a_.z);
+    const P3 d = MeasuredVector(view, a_, b_);
+    FormatDistance(d.x, d.y, d.z);
   }
   AppendResultLine();
   a_ = b_;
@@ -554,8 +563,7 @@ void CMeasure::OnAngle(command::CommandView* view) {
       platform::ShowMessage(kMessageSameEnds, platform::kMbOk);
     } else {
       c_ = p;
-      FormatAngleBetween({b_.x - a_.x, b_.y - a_.y, b_.z - a_.z},
-                         {c_.x - a_.x, c_.y - a_.y, c_.z - a_.z});
+      FormatAngleBetween(MeasuredVector(view, a_, b_), MeasuredVector(view, a_, c_));
       AppendResultLine();
       state = 0;
     }
@@ -837,6 +845,23 @@ void CMeasure::FormatAngleBetween(const P3& v1, const P3& v2) {
   result_line_ = WithTotal(line, n.Angle(total_));
 }
 
+void CMeasure::FormatAngle(double angle) {
+  const MeasureNumbers n(styles_[0], styles_[1]);
+  double a = 0.0;
+  const std::string line = AngleLine(n, angle, &a);
+  result_value_ = a;
+  total_ += a;
+  result_line_ = WithTotal(line, n.Angle(total_));
+}
+
+CMeasure::P3 CMeasure::MeasuredVector(command::CommandView* view, const P3& a,
+                                      const P3& b) const {
+  if (!view) return {b.x - a.x, b.y - a.y, b.z - a.z};
+  const command::Point3d d =
+      view->MeasureInWorkPlane({a.x, a.y, a.z}, {b.x, b.y, b.z}, request_.key != 0 ? 1 : 0);
+  return {d.x, d.y, d.z};
+}
+
 void CMeasure::FormatArea(double area, bool no_total) {
   const MeasureNumbers n(styles_[0], styles_[1]);
   const double v = area / (scale_ * scale_);
@@ -887,98 +912,602 @@ void CMeasure::MeasureSelection() {
 
 namespace {
 
+using geometry::PrimitiveRecord;
+using P3 = CMeasure::P3;
+constexpr double kRad = 0.017453292519943295;
+// The insertion point of a block reference, in its second record.
+constexpr geometry::fields::f64 kBlockX{1, 16}, kBlockY{1, 24}, kBlockZ{1, 32};
+// A polyline's arc segment with this flag bit runs from its end angle to
+// its start angle.
+constexpr std::uint8_t kReversedArc = 0x10;
+
 const char* TypeName(int type) {
   switch (type) {
+    case geometry::OBJ_POINT: return "POINT";
     case geometry::OBJ_LINE: return "LINE";
     case geometry::OBJ_CIRCLE: return "CIRCLE";
     case geometry::OBJ_ARC: return "ARC";
+    case geometry::OBJ_TEXT: return "TEXT";
+    case geometry::OBJ_NUMTEXT: return "NUMTEXT";
+    case geometry::OBJ_BLOCK: return "BLOCK";
     case geometry::OBJ_ELLIPSE: return "ELLIPSE";
     case geometry::OBJ_EARC: return "EARC";
     case geometry::OBJ_3DLINE: return "3DLINE";
     case geometry::OBJ_POLYLINE: return "POLYLINE";
     case geometry::OBJ_3DPOLY: return "3DPOLY";
     case geometry::OBJ_3DHOLE: return "3DHOLE";
+    case geometry::OBJ_RECTITEM: return "RECTITEM";
+    case geometry::OBJ_PACKAGE: return "PACKAGE";
     default: return nullptr;
   }
 }
 
+bool IsCompound(int type) {
+  return type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY ||
+         type == geometry::OBJ_3DHOLE || type == geometry::OBJ_PACKAGE;
+}
+
+// The records a type's values are read from: circles, arcs, ellipses and
+// block references keep some in their second record, texts their rotation
+// in the third.
+int RecordsRead(int type) {
+  switch (type) {
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC:
+    case geometry::OBJ_BLOCK: return 2;
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT: return 3;
+    default: return 1;
+  }
+}
+
+// Plain polylines (kind 0) and those made from a curve (1); the others are
+// control polygons.
+bool IsPlainPolyline(const PrimitiveRecord* head) {
+  return geometry::Get(head, f::polyline::polyid) <= 1;
+}
+
+P3 OnCircle(const PrimitiveRecord* r, double degrees) {
+  const double radius = geometry::Get(r, f::circle::r);
+  return {geometry::Get(r, f::circle::x) + radius * std::cos(degrees * kRad),
+          geometry::Get(r, f::circle::y) + radius * std::sin(degrees * kRad),
+          geometry::Get(r, f::circle::h)};
+}
+
+P3 OnEllipse(const PrimitiveRecord* r, double degrees) {
+  P3 p{0, 0, geometry::Get(r, f::ellipse::h)};
+  geometry::CalcPointOnEllipse(geometry::Get(r, f::ellipse::x), geometry::Get(r, f::ellipse::y),
+                               geometry::Get(r, f::ellipse::xr), geometry::Get(r, f::ellipse::yr),
+                               geometry::Get(r, f::ellipse::rotate), degrees, &p.x, &p.y);
+  return p;
+}
+
+P3 Centre(const PrimitiveRecord* r) {
+  return {geometry::Get(r, f::circle::x), geometry::Get(r, f::circle::y),
+          geometry::Get(r, f::circle::h)};
+}
+
+// A measure that answered and gave a number.
+bool Measured(int (*measure)(const PrimitiveRecord*, int, double*), const PrimitiveRecord* r,
+              int count, double* out) {
+  return measure(r, count, out) == 0 && std::isfinite(*out);
+}
+
+std::string Word(int id) { return std::string(platform::MessageText(id)); }
+
 }  // namespace
 
+void CMeasure::ListPrimitive(const PrimitiveRecord* head, int count) {
+  switch (kind_) {
+    case kCoordinates: ListCoordinates(head, count); break;
+    case kDistance: ListLength(head, count); break;
+    case kAngle: ListAngle(head, count); break;
+    case kArea: ListArea(head, count); break;
+    default: break;  // the volume kind lists nothing
+  }
+}
+
 // A compound primitive: its name with "--->", its parts, "<---".
-void CMeasure::ListParts(const geometry::PrimitiveRecord* head, int count, const char* name) {
+void CMeasure::ListParts(const PrimitiveRecord* head, int count, const char* name) {
   list_ += std::string(name) + "--->\r\n";
-  for (int i = 1; i < count; i += std::max<int>(1, head[i].nrec())) ListPrimitive(head + i, count - i);
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count))
+    ListPrimitive(head + m.index, m.count);
   list_ += "<---\r\n";
 }
 
-// One primitive by the kind: its length (distance kind), its angle (angle
-// kind) or its area (area kind), after an opening line with its name.
-void CMeasure::ListPrimitive(const geometry::PrimitiveRecord* head, int count) {
+void CMeasure::ListCoordinates(const PrimitiveRecord* head, int count) {
   const int type = head->type();
   const char* name = TypeName(type);
-  if (kind_ == kAngle) {
-    if (!name) return;
-    if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY) {
-      ListParts(head, count, name);
-      return;
-    }
-    P3 v1{1, 0, 0}, v2;
-    if (type == geometry::OBJ_LINE) {
-      v2 = {geometry::Get(head, f::line::x2) - geometry::Get(head, f::line::x1),
-            geometry::Get(head, f::line::y2) - geometry::Get(head, f::line::y1), 0.0};
-    } else if (type == geometry::OBJ_3DLINE) {
-      v2 = {geometry::Get(head, f::line3d::x2) - geometry::Get(head, f::line3d::x1),
-            geometry::Get(head, f::line3d::y2) - geometry::Get(head, f::line3d::y1),
-            geometry::Get(head, f::line3d::z2) - geometry::Get(head, f::line3d::z1)};
-    } else if (type == geometry::OBJ_ARC && count >= 2) {
-      const double r = geometry::Get(head, f::circle::r);
-      const double s = geometry::Get(head, f::circle::sdeg) * 0.017453292519943295;
-      const double e = geometry::Get(head, f::circle::edeg) * 0.017453292519943295;
-      v1 = {r * std::cos(s), r * std::sin(s), 0.0};
-      v2 = {r * std::cos(e), r * std::sin(e), 0.0};
-    } else if (type == geometry::OBJ_CIRCLE || type == geometry::OBJ_ELLIPSE) {
+  if (!name || count < RecordsRead(type)) return;
+  if (IsCompound(type)) {
+    ListParts(head, count, name);
+    return;
+  }
+  list_ += std::string(name) + "\r\n";
+  auto put = [this](const char* prefix, const P3& p) {
+    a_ = p;
+    FormatCoordinates();
+    list_ += prefix;
+    AppendResultLine();
+  };
+  using geometry::Get;
+  switch (type) {
+    case geometry::OBJ_POINT:
+      put("  ", {Get(head, f::point::x), Get(head, f::point::y), Get(head, f::point::h)});
+      break;
+    case geometry::OBJ_LINE:
+      put("S:", {Get(head, f::line::x1), Get(head, f::line::y1), Get(head, f::line::h)});
+      put("E:", {Get(head, f::line::x2), Get(head, f::line::y2), Get(head, f::line::h)});
+      break;
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ELLIPSE: put("C:", Centre(head)); break;
+    case geometry::OBJ_ARC:
+      put("C:", Centre(head));
+      put("S:", OnCircle(head, Get(head, f::circle::sdeg)));
+      put("E:", OnCircle(head, Get(head, f::circle::edeg)));
+      break;
+    case geometry::OBJ_EARC:
+      put("C:", Centre(head));
+      put("S:", OnEllipse(head, Get(head, f::ellipse::sdeg)));
+      put("E:", OnEllipse(head, Get(head, f::ellipse::edeg)));
+      break;
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT:
+      put("  ", {Get(head, f::text::x), Get(head, f::text::y), Get(head, f::text::h)});
+      break;
+    case geometry::OBJ_BLOCK:
+      put("  ", {Get(head, kBlockX), Get(head, kBlockY), Get(head, kBlockZ)});
+      break;
+    case geometry::OBJ_3DLINE:
+      put("S:", {Get(head, f::line3d::x1), Get(head, f::line3d::y1), Get(head, f::line3d::z1)});
+      put("E:", {Get(head, f::line3d::x2), Get(head, f::line3d::y2), Get(head, f::line3d::z2)});
+      break;
+    case geometry::OBJ_RECTITEM:
+      // The first corner of the item's rectangle.
+      put("  ", {Get(head, f::rectitem::x1), Get(head, f::rectitem::y1), 0.0});
+      break;
+    default: break;
+  }
+}
+
+// Lengths: in the plan view the primitive's own, in a 3D view the edges of
+// the solid its height sweeps.
+void CMeasure::ListLength(const PrimitiveRecord* head, int count) {
+  const int type = head->type();
+  const char* name = TypeName(type);
+  if (!name) return;
+  if (IsCompound(type)) {
+    ListParts(head, count, name);
+    return;
+  }
+  if (type != geometry::OBJ_LINE && type != geometry::OBJ_CIRCLE && type != geometry::OBJ_ARC &&
+      type != geometry::OBJ_ELLIPSE && type != geometry::OBJ_EARC && type != geometry::OBJ_3DLINE)
+    return;
+  double length = 0.0;
+  if (!Measured(InPlan() ? document::GetRecordLength : document::GetRecordEdgeLength, head, count,
+                &length))
+    return;
+  list_ += std::string(name) + "\r\n";
+  FormatLength(length);
+  list_ += "  ";
+  AppendResultLine();
+}
+
+void CMeasure::ListAngle(const PrimitiveRecord* head, int count) {
+  const int type = head->type();
+  const char* name = TypeName(type);
+  if (!name || count < RecordsRead(type)) return;
+  if (IsCompound(type)) {
+    ListParts(head, count, name);
+    return;
+  }
+  using geometry::Get;
+  const P3 x_axis{1, 0, 0};
+  switch (type) {
+    case geometry::OBJ_LINE:
       list_ += std::string(name) + "\r\n";
-      const MeasureNumbers n(styles_[0], styles_[1]);
-      double a = 0.0;
-      const std::string line = AngleLine(n, 360.0, &a);
-      result_value_ = a;
-      total_ += a;
-      result_line_ = WithTotal(line, n.Angle(total_));
-      AppendResultLine();
+      FormatAngleBetween(x_axis, {Get(head, f::line::x2) - Get(head, f::line::x1),
+                                  Get(head, f::line::y2) - Get(head, f::line::y1), 0.0});
+      break;
+    case geometry::OBJ_3DLINE:
+      list_ += std::string(name) + "\r\n";
+      FormatAngleBetween(x_axis, {Get(head, f::line3d::x2) - Get(head, f::line3d::x1),
+                                  Get(head, f::line3d::y2) - Get(head, f::line3d::y1),
+                                  Get(head, f::line3d::z2) - Get(head, f::line3d::z1)});
+      break;
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ELLIPSE:
+      list_ += std::string(name) + "\r\n";
+      FormatAngle(360.0);
+      break;
+    case geometry::OBJ_ARC:
+    case geometry::OBJ_EARC: {
+      const bool arc = type == geometry::OBJ_ARC;
+      const double s = Get(head, arc ? f::circle::sdeg : f::ellipse::sdeg);
+      const double e = Get(head, arc ? f::circle::edeg : f::ellipse::edeg);
+      const P3 c = Centre(head);
+      const P3 ps = arc ? OnCircle(head, s) : OnEllipse(head, s);
+      const P3 pe = arc ? OnCircle(head, e) : OnEllipse(head, e);
+      list_ += std::string(name) + "\r\n";
+      FormatAngleBetween({ps.x - c.x, ps.y - c.y, 0.0}, {pe.x - c.x, pe.y - c.y, 0.0});
+      break;
+    }
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT:
+      list_ += std::string(name) + "\r\n";
+      FormatAngle(Get(head, f::text::kaiten));
+      break;
+    default: return;
+  }
+  AppendResultLine();
+}
+
+// Areas: in the plan view the plane area, in a 3D view the surface of the
+// solid the height sweeps. A package lists its parts.
+void CMeasure::ListArea(const PrimitiveRecord* head, int count) {
+  const int type = head->type();
+  const bool plan = InPlan();
+  if (type == geometry::OBJ_PACKAGE) {
+    ListParts(head, count, "PACKAGE");
+    return;
+  }
+  switch (type) {
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_3DPOLY:
+    case geometry::OBJ_3DHOLE: break;
+    case geometry::OBJ_POLYLINE:
+      if (!IsPlainPolyline(head)) return;
+      break;
+    case geometry::OBJ_LINE:
+    case geometry::OBJ_EARC:
+      if (plan) return;
+      break;
+    default: return;
+  }
+  double area = 0.0;
+  if (!Measured(plan ? document::GetRecordArea : document::GetRecordSurfaceArea, head, count,
+                &area))
+    return;
+  list_ += std::string(plan && type == geometry::OBJ_ARC ? "ARC<Pai>" : TypeName(type)) + "\r\n";
+  FormatArea(std::fabs(area), false);
+  list_ += "  ";
+  AppendResultLine();
+}
+
+// ----- The kind all
+
+void CMeasure::OnAllPick(command::CommandView* view) {
+  if (IsBack(request_)) {
+    state = 0;
+    RequestOptionDialog();
+    return;
+  }
+  if (request_.button != 1) {
+    BeginStep();
+    return;
+  }
+  if (!BindOrDialog(view)) return;
+  document::COrvaneDoc* doc = document();
+  command::CommandPicks* picks = view->Picks();
+  if (!doc || !picks) {
+    platform::ErrorBeep();
+    RequestOptionDialog();
+    return;
+  }
+  command::CommandPicks::Filter filter;
+  filter.x = request_.view_point.x;
+  filter.y = request_.view_point.y;
+  filter.stateFilter = 3;
+  filter.lockFilter = 1;
+  filter.checkTolerance = 1;
+  const int index = picks->PickEntityEx(filter);
+  if (index < 0 || index >= doc->used_count()) {
+    BeginStep();
+    return;
+  }
+  const PrimitiveRecord* head = doc->RecordAt(index);
+  const int count = std::min(geometry::RecordStep(*head), doc->used_count() - index);
+  command::Point2d p = request_.view_point;
+  if (InPlan() && view->DrafterOn() && view->DrafterMode() == 0) {
+    const command::Point3d w = view->RotateToWorld({p.x, p.y, 0.0});
+    p = {w.x, w.y};
+  }
+  double distance = 0.0;
+  int member = -1;
+  picks->HitTestPrimitive(head, count, p, &distance, &member);
+  ListAllValues(head, count, member > 0 ? member : 0);
+  state = 0;
+  RequestOptionDialog();
+}
+
+void CMeasure::AppendLabelled(const std::string& label) {
+  list_ += label;
+  AppendResultLine();
+}
+
+void CMeasure::ListAllValues(const PrimitiveRecord* head, int count, int picked) {
+  const int type = head->type();
+  const char* name = TypeName(type);
+  if (!name || count < RecordsRead(type)) return;
+  using geometry::Get;
+  const std::string coordinates = Word(kWordCoordinates), length_word = Word(kWordLength),
+                    angle_word = Word(kWordAngle), area_word = Word(kWordArea),
+                    centre = Word(kWordCentre) + " : ", radius = Word(kWordRadius) + " : ";
+  auto coords = [this](const std::string& label, const P3& p) {
+    a_ = p;
+    FormatCoordinates();
+    AppendLabelled(label);
+  };
+  auto reset = [this] { total_ = 0.0; };
+  // The length and area lines of the plan view's measures, each followed
+  // by a reset; nothing when the primitive has no such measure.
+  auto length_and_area = [&] {
+    double v = 0.0;
+    if (Measured(document::GetRecordLength, head, count, &v)) {
+      FormatLength(v);
+      AppendLabelled(length_word + " : ");
+      reset();
+    }
+    if (Measured(document::GetRecordArea, head, count, &v)) {
+      FormatArea(std::fabs(v), false);
+      AppendLabelled(area_word + " : ");
+      reset();
+    }
+  };
+  switch (type) {
+    case geometry::OBJ_POLYLINE:
+      if (IsPlainPolyline(head)) ListAllPolyline(head, count, picked);
       return;
+    case geometry::OBJ_3DPOLY: ListAllPoly3D(head, count, picked); return;
+    case geometry::OBJ_3DHOLE: ListAllFace(head, count); return;
+    case geometry::OBJ_PACKAGE:
+      list_ += "PACKAGE--->\r\n";
+      for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count))
+        ListAllValues(head + m.index, m.count, picked);
+      list_ += "<---\r\n";
+      return;
+    default: break;
+  }
+  list_ += std::string(name) + "\r\n";
+  switch (type) {
+    case geometry::OBJ_POINT:
+      coords(coordinates + " : ",
+             {Get(head, f::point::x), Get(head, f::point::y), Get(head, f::point::h)});
+      break;
+    case geometry::OBJ_LINE: {
+      const double h = Get(head, f::line::h);
+      const P3 s{Get(head, f::line::x1), Get(head, f::line::y1), h};
+      const P3 e{Get(head, f::line::x2), Get(head, f::line::y2), h};
+      coords(coordinates + "(S) : ", s);
+      coords(coordinates + "(E) : ", e);
+      double v = 0.0;
+      if (Measured(document::GetRecordLength, head, count, &v)) {
+        FormatLength(v);
+        AppendLabelled(length_word + " : ");
+        reset();
+      }
+      FormatAngleBetween({1, 0, 0}, {e.x - s.x, e.y - s.y, 0.0});
+      AppendLabelled(angle_word + " : ");
+      reset();
+      break;
+    }
+    case geometry::OBJ_CIRCLE:
+      coords(centre, Centre(head));
+      FormatLength(Get(head, f::circle::r));
+      AppendLabelled(radius);
+      reset();
+      length_and_area();
+      break;
+    case geometry::OBJ_ARC:
+    case geometry::OBJ_EARC: {
+      const bool arc = type == geometry::OBJ_ARC;
+      const double s = Get(head, arc ? f::circle::sdeg : f::ellipse::sdeg);
+      const double e = Get(head, arc ? f::circle::edeg : f::ellipse::edeg);
+      coords(centre, Centre(head));
+      coords(coordinates + "(S) : ", arc ? OnCircle(head, s) : OnEllipse(head, s));
+      coords(coordinates + "(E) : ", arc ? OnCircle(head, e) : OnEllipse(head, e));
+      if (arc) {
+        FormatLength(Get(head, f::circle::r));
+        AppendLabelled(radius);
+      } else {
+        FormatLength(Get(head, f::ellipse::xr));
+        AppendLabelled(radius);
+        FormatLength(Get(head, f::ellipse::yr));
+        AppendLabelled(radius);
+      }
+      reset();
+      FormatAngle(s);
+      AppendLabelled(angle_word + "(S) : ");
+      reset();
+      FormatAngle(e);
+      AppendLabelled(angle_word + "(E) : ");
+      reset();
+      length_and_area();
+      break;
+    }
+    case geometry::OBJ_ELLIPSE:
+      coords(centre, Centre(head));
+      FormatLength(Get(head, f::ellipse::xr));
+      AppendLabelled(radius);
+      FormatLength(Get(head, f::ellipse::yr));
+      AppendLabelled(radius);
+      reset();
+      length_and_area();
+      break;
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT: {
+      coords(coordinates + "(O) : ",
+             {Get(head, f::text::x), Get(head, f::text::y), Get(head, f::text::h)});
+      // Text sizes are shown as stored, not through the writing scale.
+      const double scale = scale_;
+      scale_ = 1.0;
+      const std::pair<int, double> sizes[] = {{kWordTextHeight, Get(head, f::text::takasa)},
+                                              {kWordTextWidth, Get(head, f::text::haba)},
+                                              {kWordTextSpacing, Get(head, f::text::kankaku)}};
+      for (const auto& [word, value] : sizes) {
+        FormatLength(value);
+        AppendLabelled(Word(word) + " : ");
+        reset();
+      }
+      scale_ = scale;
+      FormatAngle(Get(head, f::text::kaiten));
+      AppendLabelled(angle_word + " : ");
+      reset();
+      if (Get(head, f::text::rectflag)) {
+        FormatLength(Get(head, f::text::x1));
+        AppendLabelled(Word(kWordRangeWidth) + " : ");
+        reset();
+      }
+      break;
+    }
+    case geometry::OBJ_BLOCK:
+      coords(coordinates + "(O) : ",
+             {Get(head, kBlockX), Get(head, kBlockY), Get(head, kBlockZ)});
+      break;
+    case geometry::OBJ_3DLINE: {
+      const P3 s{Get(head, f::line3d::x1), Get(head, f::line3d::y1), Get(head, f::line3d::z1)};
+      const P3 e{Get(head, f::line3d::x2), Get(head, f::line3d::y2), Get(head, f::line3d::z2)};
+      coords(coordinates + "(S) : ", s);
+      coords(coordinates + "(E) : ", e);
+      double v = 0.0;
+      if (Measured(document::GetRecordLength, head, count, &v)) {
+        FormatLength(v);
+        AppendLabelled(length_word + " : ");
+        reset();
+      }
+      FormatAngleBetween({1, 0, 0}, {e.x - s.x, e.y - s.y, e.z - s.z});
+      AppendLabelled("K: ");
+      reset();
+      break;
+    }
+    default: break;
+  }
+}
+
+// A plain polyline: its vertices, its segments' lengths with the length so
+// far, and its area when closed. The picked segment's lines carry "*".
+void CMeasure::ListAllPolyline(const PrimitiveRecord* head, int count, int picked) {
+  using geometry::Get;
+  list_ += "POLYLINE\r\n";
+  const std::string coordinates = Word(kWordCoordinates), length_word = Word(kWordLength);
+  auto marker = [picked](int offset) { return std::string(offset == picked ? "*" : " "); };
+  P3 pending;
+  bool any = false;
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count)) {
+    const PrimitiveRecord* r = head + m.index;
+    P3 start;
+    if (r->type() == geometry::OBJ_LINE) {
+      const double h = Get(r, f::line::h);
+      start = {Get(r, f::line::x1), Get(r, f::line::y1), h};
+      pending = {Get(r, f::line::x2), Get(r, f::line::y2), h};
+    } else if (r->type() == geometry::OBJ_ARC && m.count >= 2) {
+      double s = Get(r, f::circle::sdeg), e = Get(r, f::circle::edeg);
+      if (r->flag() & kReversedArc) std::swap(s, e);
+      start = OnCircle(r, s);
+      pending = OnCircle(r, e);
     } else {
-      return;
+      continue;
     }
-    list_ += std::string(name) + "\r\n";
-    FormatAngleBetween(v1, v2);
-    AppendResultLine();
-    return;
+    any = true;
+    a_ = start;
+    FormatCoordinates();
+    AppendLabelled(coordinates + marker(m.index) + ": ");
   }
-  if (kind_ == kDistance) {
-    if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY) {
-      ListParts(head, count, name);
-      return;
-    }
-    double length = 0.0;
-    if (!name || document::GetRecordLength(head, count, &length) != 0 || !std::isfinite(length))
-      return;
-    list_ += std::string(name) + "\r\n";
-    FormatLength(length);
-    list_ += "  ";
-    AppendResultLine();
-    return;
+  if (any) {
+    a_ = pending;
+    FormatCoordinates();
+    AppendLabelled(coordinates + " : ");
   }
-  if (kind_ == kArea) {
-    if (!name || type == geometry::OBJ_LINE || type == geometry::OBJ_EARC ||
-        type == geometry::OBJ_3DLINE)
-      return;
-    if (type == geometry::OBJ_POLYLINE && geometry::Get(head, f::polyline::polyid) > 1) return;
-    double area = 0.0;
-    if (document::GetRecordArea(head, count, &area) != 0 || !std::isfinite(area)) return;
-    list_ += std::string(type == geometry::OBJ_ARC ? "ARC<Pai>" : name) + "\r\n";
+  total_ = 0.0;
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count)) {
+    const PrimitiveRecord* r = head + m.index;
+    const bool line = r->type() == geometry::OBJ_LINE;
+    if (!line && r->type() != geometry::OBJ_ARC) continue;
+    double v = 0.0;
+    if (!Measured(document::GetRecordLength, r, m.count, &v)) continue;
+    FormatLength(v);
+    AppendLabelled(length_word + (line ? "(L)" : "(A)") + marker(m.index) + " : ");
+  }
+  total_ = 0.0;
+  double area = 0.0;
+  if (Measured(document::GetRecordArea, head, count, &area)) {
     FormatArea(std::fabs(area), false);
-    list_ += "  ";
-    AppendResultLine();
+    AppendLabelled(Word(kWordArea) + " : ");
+    total_ = 0.0;
+  }
+}
+
+void CMeasure::ListAllPoly3D(const PrimitiveRecord* head, int count, int picked) {
+  using geometry::Get;
+  list_ += "3DPOLY\r\n";
+  const std::string coordinates = Word(kWordCoordinates), length_word = Word(kWordLength);
+  auto marker = [picked](int offset) { return std::string(offset == picked ? "*" : " "); };
+  P3 pending;
+  bool any = false;
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count)) {
+    const PrimitiveRecord* r = head + m.index;
+    if (r->type() != geometry::OBJ_3DLINE) continue;
+    any = true;
+    a_ = {Get(r, f::line3d::x1), Get(r, f::line3d::y1), Get(r, f::line3d::z1)};
+    pending = {Get(r, f::line3d::x2), Get(r, f::line3d::y2), Get(r, f::line3d::z2)};
+    FormatCoordinates();
+    AppendLabelled(coordinates + marker(m.index) + ": ");
+  }
+  if (any) {
+    a_ = pending;
+    FormatCoordinates();
+    AppendLabelled(coordinates + " : ");
+  }
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count)) {
+    const PrimitiveRecord* r = head + m.index;
+    double v = 0.0;
+    if (r->type() != geometry::OBJ_3DLINE || !Measured(document::GetRecordLength, r, m.count, &v))
+      continue;
+    FormatLength(v);
+    AppendLabelled(length_word + marker(m.index) + ": ");
+  }
+  total_ = 0.0;
+  double area = 0.0;
+  if (Measured(document::GetRecordArea, head, count, &area)) {
+    FormatArea(std::fabs(area), false);
+    AppendLabelled(Word(kWordArea) + " : ");
+    total_ = 0.0;
+  }
+}
+
+// A face with holes: the outer boundary's area, each hole's area negative
+// (their total running over the holes), then the face's own area.
+void CMeasure::ListAllFace(const PrimitiveRecord* head, int count) {
+  list_ += "3DHOLE\r\n";
+  const std::string area_word = Word(kWordArea);
+  bool outer = true;
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count)) {
+    const PrimitiveRecord* r = head + m.index;
+    if (r->type() != geometry::OBJ_3DPOLY) continue;
+    double v = 0.0;
+    const bool measured = Measured(document::GetRecordArea, r, m.count, &v);
+    if (outer) {
+      outer = false;
+      if (measured) {
+        FormatArea(std::fabs(v), false);
+        AppendLabelled(area_word + "(O) : ");
+        total_ = 0.0;
+      }
+    } else if (measured) {
+      FormatArea(-std::fabs(v), false);
+      AppendLabelled(area_word + "(H) : ");
+    }
+  }
+  total_ = 0.0;
+  double area = 0.0;
+  if (Measured(document::GetRecordArea, head, count, &area)) {
+    FormatArea(std::fabs(area), false);
+    AppendLabelled(area_word + " : ");
+    total_ = 0.0;
   }
 }
 

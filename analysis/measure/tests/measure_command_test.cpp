@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "analysis/measure/tests/measure_test_support.h"
+#include "commands/text/text_command.h"
+#include "platform/cp932.h"
 
 namespace analysis::measure {
 namespace {
@@ -344,6 +346,87 @@ TEST_F(MeasureCommandTest, SelectionListsAreasAndTheArcAsASector) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1], "ARC<Pai>");
   EXPECT_EQ(lines[2], "  3.142　（3.142）");
+}
+
+// One distance of 5, then back to the dialog.
+void MeasureFive(MeasureHarness& h) {
+  ASSERT_TRUE(h.StartDist());
+  h.Choose(kDistance);
+  h.ClickAt(0, 0);
+  h.ClickAt(3, 4);
+  h.ClickAt(3, 4, 2);
+  h.ClickAt(3, 4, 2);
+  ASSERT_NE(h.Dialog(), nullptr);
+}
+
+TEST_F(MeasureCommandTest, WriteHandsTheListToTheTextCommandAndComesBack) {
+  MeasureFive(h);
+  const std::string list = "---\r\n5　（5）\r\n";
+  ASSERT_EQ(h.Dialog()->Text(CMeasureDlg::kList), list);
+  h.Dialog()->PressButton(CMeasureDlg::kWrite);
+  h.RunUntilIdle();
+  auto* text = dynamic_cast<commands::text::CText*>(h.app().current_command());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), platform::Utf8ToCp932(list));
+  // TEXT's own dialog shows it; cancelling ends TEXT and DIST comes back
+  // with its dialog and its list.
+  h.DialogCancel();
+  EXPECT_TRUE(h.Running());
+  ASSERT_NE(h.Dialog(), nullptr);
+  EXPECT_EQ(h.Dialog()->Text(CMeasureDlg::kList), list);
+  // Only the selected part: the result's value. Placed with a click, it is
+  // a text of the drawing.
+  h.Dialog()->UserSetEditSelection(CMeasureDlg::kList, 5, 6);
+  h.Dialog()->PressButton(CMeasureDlg::kWrite);
+  h.RunUntilIdle();
+  text = dynamic_cast<commands::text::CText*>(h.app().current_command());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), "5");
+  h.DialogOk();
+  h.ClickAt(50, 50);
+  ASSERT_GT(h.records(), 0);
+  EXPECT_EQ(h.doc().RecordAt(0)->type(), geometry::OBJ_TEXT);
+  h.ClickAt(50, 50, 2);
+  h.Key(command::kKeyEscape);
+  h.RunUntilIdle();
+  EXPECT_TRUE(h.Running());
+  EXPECT_EQ(h.List(), (V{"---", "5　（5）"}));
+}
+
+TEST_F(MeasureCommandTest, WriteWithoutTheTextCommandBeepsAndKeepsTheDialog) {
+  h.app().PutCommand(h.app().FindCommandById(CMeasure::kTextCommandId), nullptr);
+  MeasureFive(h);
+  h.Dialog()->PressButton(CMeasureDlg::kWrite);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_TRUE(h.Running());
+  ASSERT_NE(h.Dialog(), nullptr);
+  EXPECT_EQ(h.List(), (V{"---", "5　（5）"}));
+}
+
+// An elevation view drops the component along its viewing direction from
+// clicked distances and angles; points typed at the keyboard keep all
+// three.
+TEST_F(MeasureCommandTest, ClickedPointsAreMeasuredInThePlaneTheViewShows) {
+  h.view().projection = 2;
+  h.view().measure_components = {0, 1, 1};
+  ASSERT_TRUE(h.StartDist());
+  h.Choose(kDistance, true);
+  h.ClickAt(0, 0);
+  h.ClickAt(3, 4);
+  EXPECT_EQ(h.List().back(), "4　（4）＜ dx=0 , dy=4 , dz=0＞");
+  h.Type("6,8,0");  // relative to the last point
+  EXPECT_EQ(h.List().back(), "10　（14）＜ dx=6 , dy=8 , dz=0＞");
+  EXPECT_EQ(h.view().measure_flags, (std::vector<int>{0, 1}));
+  // Angles too: (4, 0) and (4, 4) about the origin look the same way up
+  // the view's plane, 0 degrees apart.
+  h.ClickAt(0, 0, 2);
+  h.ClickAt(0, 0, 2);
+  h.Choose(kAngle);
+  h.ClickAt(0, 0);
+  h.ClickAt(4, 4);
+  h.ClickAt(8, 4);
+  EXPECT_EQ(h.List().back(), "0／360　（0）");
 }
 
 }  // namespace
