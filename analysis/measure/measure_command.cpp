@@ -14,6 +14,8 @@
 #include "command/command_picks.h"
 #include "commands/text/text_tally.h"
 #include "geometry/curve_points.h"
+#include "geometry/feet_tangents.h"
+#include "geometry/numeric/degree_elliptic_arc.h"
 #include "geometry/record_walk.h"
 #include "geometry/utilities.h"
 #include "platform/cp932.h"
@@ -395,8 +397,14 @@ void CMeasure::OnDistance(command::CommandView* view) {
   b_ = Entered();
   if (along) {
     b_ = ProjectOntoReference(b_, &end_angle_);
+    const int reference_type = reference_copy_[0].type();
     double length = std::hypot(b_.x - a_.x, b_.y - a_.y);
-    if (ReferenceIsRound()) {
+    if (reference_type == geometry::OBJ_3DLINE) {
+      length = std::sqrt((b_.x - a_.x) * (b_.x - a_.x) + (b_.y - a_.y) * (b_.y - a_.y) +
+                         (b_.z - a_.z) * (b_.z - a_.z));
+    } else if (reference_type == geometry::OBJ_ELLIPSE || reference_type == geometry::OBJ_EARC) {
+      length = LengthAlongEllipse(a_, b_);
+    } else if (ReferenceIsRound()) {
       const double centre_x = geometry::Get(reference_copy_, f::circle::x);
       const double centre_y = geometry::Get(reference_copy_, f::circle::y);
       const double a = geometry::CalcAngleDeg(a_.x - centre_x, a_.y - centre_y);
@@ -424,9 +432,9 @@ void CMeasure::OnDistance(command::CommandView* view) {
   BeginStep();
 }
 
-// The reference figure: the nearest line, circle, arc or polyline segment
-// of either state on unlocked layers. Ellipses, elliptic arcs and 3D
-// lines are picked but give no reference (the distance is then straight).
+// The reference figure: the nearest line, circle, arc, ellipse, elliptic
+// arc, 3D line or segment of a polyline or 3D polyline of either state on
+// unlocked layers.
 void CMeasure::OnReferencePick(command::CommandView* view) {
   if (IsBack(request_)) {
     RequestOptionDialog();
@@ -445,7 +453,8 @@ void CMeasure::OnReferencePick(command::CommandView* view) {
     BeginStep();
     return;
   }
-  if (doc->RecordAt(index)->type() == geometry::OBJ_POLYLINE) {
+  if (doc->RecordAt(index)->type() == geometry::OBJ_POLYLINE ||
+      doc->RecordAt(index)->type() == geometry::OBJ_3DPOLY) {
     double distance = 0;
     int offset = 0;
     if (!picks->PickPolylineSegment(doc->RecordAt(index), p.x, p.y, &distance, &offset) ||
@@ -457,9 +466,10 @@ void CMeasure::OnReferencePick(command::CommandView* view) {
   }
   const geometry::PrimitiveRecord* r = doc->RecordAt(index);
   reference_count_ = 0;
-  if (r->type() == geometry::OBJ_LINE) {
+  if (r->type() == geometry::OBJ_LINE || r->type() == geometry::OBJ_3DLINE) {
     reference_count_ = 1;
-  } else if ((r->type() == geometry::OBJ_CIRCLE || r->type() == geometry::OBJ_ARC) &&
+  } else if ((r->type() == geometry::OBJ_CIRCLE || r->type() == geometry::OBJ_ARC ||
+              r->type() == geometry::OBJ_ELLIPSE || r->type() == geometry::OBJ_EARC) &&
              index + 1 < doc->used_count()) {
     reference_count_ = 2;
   }
@@ -482,6 +492,37 @@ void CMeasure::DropReference() {
   reference_index_ = -1;
 }
 
+// The length along an ellipse or elliptic arc reference between two of its
+// points, by the numeric library: along an elliptic arc the part of the
+// arc between them, along a whole ellipse the shorter way round.
+double CMeasure::LengthAlongEllipse(const P3& a, const P3& b) const {
+  const geometry::PrimitiveRecord* r = reference_copy_;
+  const double xr = geometry::Get(r, f::ellipse::xr), yr = geometry::Get(r, f::ellipse::yr);
+  const double rotation = geometry::Get(r, f::ellipse::rotate);
+  const double cx = geometry::Get(r, f::ellipse::x), cy = geometry::Get(r, f::ellipse::y);
+  auto parameter = [&](const P3& p) {
+    return geometry::ConvertEllipseAngleRotated(
+        xr, yr, rotation, geometry::CalcAngleDeg(p.x - cx, p.y - cy), 0, 0);
+  };
+  double ta = parameter(a), tb = parameter(b);
+  if (ta == tb) return 0.0;
+  auto along = [&](double from, double to) {
+    return geometry::numeric::CalcEllipticArcLength(xr, yr, rotation, cx, cy, from, to, 128, 3);
+  };
+  if (r->type() == geometry::OBJ_EARC) {
+    // Counter-clockwise from the one nearer the arc's start.
+    const double start = geometry::Get(r, f::ellipse::sdeg);
+    auto from_start = [start](double t) {
+      double d = t - start;
+      geometry::NormalizeAngleDeg(&d);
+      return d;
+    };
+    if (from_start(tb) < from_start(ta)) std::swap(ta, tb);
+    return along(ta, tb);
+  }
+  return std::min(along(ta, tb), along(tb, ta));
+}
+
 bool CMeasure::ReferenceIsRound() const {
   return reference_count_ == 2 && (reference_copy_[0].type() == geometry::OBJ_CIRCLE ||
                                    reference_copy_[0].type() == geometry::OBJ_ARC);
@@ -490,6 +531,38 @@ bool CMeasure::ReferenceIsRound() const {
 CMeasure::P3 CMeasure::ProjectOntoReference(const P3& p, double* angle) const {
   if (reference_count_ == 0) return p;
   const geometry::PrimitiveRecord* r = reference_copy_;
+  if (r->type() == geometry::OBJ_3DLINE) {
+    P3 foot = p;
+    geometry::CalcPerpendicularFoot3D(
+        p.x, p.y, p.z, geometry::Get(r, f::line3d::x1), geometry::Get(r, f::line3d::y1),
+        geometry::Get(r, f::line3d::z1), geometry::Get(r, f::line3d::x2),
+        geometry::Get(r, f::line3d::y2), geometry::Get(r, f::line3d::z2), &foot.x, &foot.y,
+        &foot.z);
+    return foot;
+  }
+  if (r->type() == geometry::OBJ_ELLIPSE || r->type() == geometry::OBJ_EARC) {
+    // The nearest foot of the normals from the point; none leaves the
+    // point where it is.
+    const double cx = geometry::Get(r, f::ellipse::x), cy = geometry::Get(r, f::ellipse::y);
+    double xs[4] = {}, ys[4] = {};
+    const int n =
+        r->type() == geometry::OBJ_ELLIPSE
+            ? geometry::CalcEllipseNormalFeet(p.x, p.y, cx, cy, geometry::Get(r, f::ellipse::xr),
+                                              geometry::Get(r, f::ellipse::yr),
+                                              geometry::Get(r, f::ellipse::rotate), xs, ys)
+            : geometry::CalcEllipticArcNormalFeet(
+                  p.x, p.y, cx, cy, geometry::Get(r, f::ellipse::xr),
+                  geometry::Get(r, f::ellipse::yr), geometry::Get(r, f::ellipse::rotate),
+                  geometry::Get(r, f::ellipse::sdeg), geometry::Get(r, f::ellipse::edeg), xs, ys);
+    P3 foot{p.x, p.y, 0.0};
+    if (n > 0) {
+      for (int i = n; i < 4; ++i) xs[i] = xs[0], ys[i] = ys[0];
+      geometry::FindNearestOf4Points(p.x, p.y, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3],
+                                     ys[3], &foot.x, &foot.y);
+    }
+    if (angle) *angle = geometry::CalcAngleDeg(foot.x - cx, foot.y - cy);
+    return foot;
+  }
   if (r->type() == geometry::OBJ_LINE) {
     P3 foot = p;
     geometry::CalcPerpendicularFoot(p.x, p.y, geometry::Get(r, f::line::x1),

@@ -108,6 +108,7 @@ class CMeasure : public command::CCommand {
   // `*angle` gets its angle about the centre.
   P3 ProjectOntoReference(const P3& p, double* angle) const;
   bool ReferenceIsRound() const;
+  double LengthAlongEllipse(const P3& a, const P3& b) const;
   void FormatLength(double length);
   void ListPrimitive(const geometry::PrimitiveRecord* head, int count);
   void ListParts(const geometry::PrimitiveRecord* head, int count, const char* name);

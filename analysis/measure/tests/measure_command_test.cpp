@@ -6,6 +6,7 @@
 
 #include "analysis/measure/tests/measure_test_support.h"
 #include "commands/text/text_command.h"
+#include "geometry/numeric/degree_elliptic_arc.h"
 #include "platform/cp932.h"
 
 namespace analysis::measure {
@@ -427,6 +428,30 @@ TEST_F(MeasureCommandTest, ClickedPointsAreMeasuredInThePlaneTheViewShows) {
   h.ClickAt(4, 4);
   h.ClickAt(8, 4);
   EXPECT_EQ(h.List().back(), "0／360　（0）");
+}
+
+// Along an ellipse the length runs on the figure, the shorter way round;
+// along an elliptic arc within the arc.
+TEST_F(MeasureCommandTest, DistanceAlongAnEllipseOrAnEllipticArc) {
+  const int ellipse = h.doc().AddEllipse(0, 0, 40, 20, 0, 0, 0);
+  StartAlongReference(h, ellipse, {40, 0}, false);
+  h.ClickAt(50, 0);    // foot (40, 0)
+  h.ClickAt(0, 30);    // foot (0, 20)
+  const double quarter = geometry::numeric::CalcEllipticArcLength(40, 20, 0, 0, 0, 0, 90, 128, 3);
+  ASSERT_GT(quarter, 0.0);
+  EXPECT_NEAR(h.Command()->result_value(), quarter, 1e-9);
+  h.ClickAt(50, 0);  // back to (40, 0): the shorter way is the same quarter
+  EXPECT_NEAR(h.Command()->result_value(), quarter, 1e-9);
+}
+
+TEST_F(MeasureCommandTest, DistanceAlongA3DLineRunsBetweenTheFeetInSpace) {
+  h.view().projection = 6;
+  h.view().snap_finds = false;
+  const int line = h.doc().Add3DLine(0, 0, 0, 0, 0, 100);
+  StartAlongReference(h, line, {0, 0}, false);
+  h.Type("5,5,10");
+  h.Type("0,0,30");  // relative: (5, 5, 40)
+  EXPECT_EQ(h.List(), (V{"---", "30　（30）"}));
 }
 
 }  // namespace
