@@ -353,7 +353,26 @@ void CMeasure::OnCoordinates(command::CommandView* view) {
   }
   FormatCoordinates();
   AppendResultLine();
+  MarkPoint(view, a_);
   BeginStep();
+}
+
+// A cross of 5 pixels each way at the point, highlighted in every view of
+// the drawing and never stored; End's full repaint takes it away.
+void CMeasure::MarkPoint(command::CommandView* view, const P3& p) {
+  document::COrvaneDoc* doc = document();
+  if (!doc || !view) return;
+  const command::Point2d o = view->ScreenToWorld(0, 0), e = view->ScreenToWorld(1, 0);
+  const double d = std::hypot(e.x - o.x, e.y - o.y) * 5.0;
+  if (!(d > 0.0) || !std::isfinite(d)) return;
+  std::vector<std::pair<P3, P3>> strokes = {{{p.x - d, p.y - d, p.z}, {p.x + d, p.y + d, p.z}},
+                                            {{p.x - d, p.y + d, p.z}, {p.x + d, p.y - d, p.z}}};
+  if (!InPlan()) strokes.push_back({{p.x, p.y, p.z - d}, {p.x, p.y, p.z + d}});
+  for (const auto& [from, to] : strokes) {
+    geometry::PrimitiveRecord r = SegmentRecord(from, to);
+    r.set_flag(static_cast<std::uint8_t>(r.flag() & ~kSubRecordFlag));
+    doc->HighlightRecord(&r, 1, document::kR2CopyPen);
+  }
 }
 
 void CMeasure::OnDistance(command::CommandView* view) {

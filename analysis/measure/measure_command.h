@@ -123,6 +123,7 @@ class CMeasure : public command::CCommand {
   void ListAllFace(const geometry::PrimitiveRecord* head, int count);
   void OnAllPick(command::CommandView* view);
   void OnCoordinates(command::CommandView* view);
+  void MarkPoint(command::CommandView* view, const P3& p);
   void OnDistance(command::CommandView* view);
   void OnAngle(command::CommandView* view);
   void OnArea(command::CommandView* view);

@@ -6,6 +6,7 @@
 
 #include "analysis/measure/tests/measure_test_support.h"
 #include "commands/text/text_command.h"
+#include "document/recording_view.h"
 #include "geometry/numeric/degree_elliptic_arc.h"
 #include "platform/cp932.h"
 
@@ -69,6 +70,31 @@ TEST_F(MeasureCommandTest, CoordinatesCarryTheCentreOfAllPoints) {
   h.ClickAt(21, 12);
   EXPECT_EQ(h.List(), (V{"---", "10 , 0＜ cx=10 , cy=0＞", "20 , 10＜ cx=15 , cy=5＞"}));
   EXPECT_EQ(h.last_prompt(), "20 , 10  [ 点を指示 ]");
+}
+
+// Each coordinate gets a cross of 5 pixels each way, highlighted on screen
+// only: two lines in the plan, three 3D lines in a 3D view.
+TEST_F(MeasureCommandTest, CoordinatesAreMarkedWithACross) {
+  document::RecordingDocumentView screen;
+  h.doc().AddView(&screen);
+  ASSERT_TRUE(h.StartDist());
+  h.Choose(kCoordinates);
+  h.ClickAt(10, 20);
+  std::vector<int> highlighted;
+  for (const auto& c : screen.calls)
+    if (c.name == "DrawSelected" && c.on == 1) highlighted.push_back(c.record_type);
+  EXPECT_EQ(highlighted, (std::vector<int>{geometry::OBJ_LINE, geometry::OBJ_LINE}));
+  screen.calls.clear();
+  h.view().projection = 6;
+  h.ClickAt(0, 0, 2);
+  h.Choose(kCoordinates);
+  h.ClickAt(10, 20);
+  highlighted.clear();
+  for (const auto& c : screen.calls)
+    if (c.name == "DrawSelected" && c.on == 1) highlighted.push_back(c.record_type);
+  EXPECT_EQ(highlighted, (std::vector<int>(3, geometry::OBJ_3DLINE)));
+  EXPECT_EQ(h.records(), 0);
+  h.doc().RemoveView(&screen);
 }
 
 TEST_F(MeasureCommandTest, AngleStepsAndRefusedPoints) {
