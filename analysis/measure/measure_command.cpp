@@ -455,15 +455,7 @@ void CMeasure::OnDistance(command::CommandView* view) {
 // arc, 3D line or segment of a polyline or 3D polyline of either state on
 // unlocked layers.
 void CMeasure::OnReferencePick(command::CommandView* view) {
-  if (IsBack(request_)) {
-    RequestOptionDialog();
-    return;
-  }
-  if (request_.button != 1) {
-    BeginStep();
-    return;
-  }
-  if (!BindOrDialog(view)) return;
+  if (!TakePick(view)) return;
   document::COrvaneDoc* doc = document();
   command::CommandPicks* picks = view->Picks();
   const command::Point2d p{request_.world.x, request_.world.y};
@@ -1272,17 +1264,25 @@ void CMeasure::ListArea(const PrimitiveRecord* head, int count) {
 
 // ----- The kind all
 
-void CMeasure::OnAllPick(command::CommandView* view) {
+// The answer to a pick step (the reference figure, or the primitive of the
+// kind all): true for a left click in a view that could be bound. Otherwise
+// the next step is under way: the dialog after the right button or Escape,
+// the same pick after anything else.
+bool CMeasure::TakePick(command::CommandView* view) {
   if (IsBack(request_)) {
     state = 0;
     RequestOptionDialog();
-    return;
+    return false;
   }
   if (request_.button != 1) {
     BeginStep();
-    return;
+    return false;
   }
-  if (!BindOrDialog(view)) return;
+  return BindOrDialog(view);
+}
+
+void CMeasure::OnAllPick(command::CommandView* view) {
+  if (!TakePick(view)) return;
   document::COrvaneDoc* doc = document();
   command::CommandPicks* picks = view->Picks();
   if (!doc || !picks) {
@@ -1335,26 +1335,11 @@ void CMeasure::ListAllValues(const PrimitiveRecord* head, int count, int picked)
     AppendLabelled(label);
   };
   auto reset = [this] { total_ = 0.0; };
-  // The length and area lines of the plan view's measures, each followed
-  // by a reset; nothing when the primitive has no such measure.
-  auto length_and_area = [&] {
-    double v = 0.0;
-    if (Measured(document::GetRecordLength, head, count, &v)) {
-      FormatLength(v);
-      AppendLabelled(length_word + " : ");
-      reset();
-    }
-    if (Measured(document::GetRecordArea, head, count, &v)) {
-      FormatArea(std::fabs(v), false);
-      AppendLabelled(area_word + " : ");
-      reset();
-    }
-  };
   switch (type) {
     case geometry::OBJ_POLYLINE:
-      if (IsPlainPolyline(head)) ListAllPolyline(head, count, picked);
+      if (IsPlainPolyline(head)) ListAllChain(head, count, picked);
       return;
-    case geometry::OBJ_3DPOLY: ListAllPoly3D(head, count, picked); return;
+    case geometry::OBJ_3DPOLY: ListAllChain(head, count, picked); return;
     case geometry::OBJ_3DHOLE: ListAllFace(head, count); return;
     case geometry::OBJ_PACKAGE:
       list_ += "PACKAGE--->\r\n";
@@ -1365,6 +1350,29 @@ void CMeasure::ListAllValues(const PrimitiveRecord* head, int count, int picked)
     default: break;
   }
   list_ += std::string(name) + "\r\n";
+  // One value line, then a reset of the running total where asked.
+  auto length_line = [&](const std::string& label, double v, bool then_reset) {
+    FormatLength(v);
+    AppendLabelled(label);
+    if (then_reset) reset();
+  };
+  auto angle_line = [&](const std::string& label, double degrees) {
+    FormatAngle(degrees);
+    AppendLabelled(label);
+    reset();
+  };
+  // A line or 3D line: its ends, its length and its direction against the
+  // x axis.
+  auto straight = [&](const P3& s, const P3& e, const P3& direction, const std::string& label) {
+    coords(coordinates + "(S) : ", s);
+    coords(coordinates + "(E) : ", e);
+    double v = 0.0;
+    if (Measured(document::GetRecordLength, head, count, &v)) length_line(length_word + " : ", v, true);
+    FormatAngleBetween({1, 0, 0}, direction);
+    AppendLabelled(label);
+    reset();
+  };
+  const bool arc = type == geometry::OBJ_ARC;
   switch (type) {
     case geometry::OBJ_POINT:
       coords(coordinates + " : ",
@@ -1374,62 +1382,48 @@ void CMeasure::ListAllValues(const PrimitiveRecord* head, int count, int picked)
       const double h = Get(head, f::line::h);
       const P3 s{Get(head, f::line::x1), Get(head, f::line::y1), h};
       const P3 e{Get(head, f::line::x2), Get(head, f::line::y2), h};
-      coords(coordinates + "(S) : ", s);
-      coords(coordinates + "(E) : ", e);
-      double v = 0.0;
-      if (Measured(document::GetRecordLength, head, count, &v)) {
-        FormatLength(v);
-        AppendLabelled(length_word + " : ");
-        reset();
-      }
-      FormatAngleBetween({1, 0, 0}, {e.x - s.x, e.y - s.y, 0.0});
-      AppendLabelled(angle_word + " : ");
-      reset();
+      straight(s, e, {e.x - s.x, e.y - s.y, 0.0}, angle_word + " : ");
+      break;
+    }
+    case geometry::OBJ_3DLINE: {
+      const P3 s{Get(head, f::line3d::x1), Get(head, f::line3d::y1), Get(head, f::line3d::z1)};
+      const P3 e{Get(head, f::line3d::x2), Get(head, f::line3d::y2), Get(head, f::line3d::z2)};
+      straight(s, e, {e.x - s.x, e.y - s.y, e.z - s.z}, "K: ");
       break;
     }
     case geometry::OBJ_CIRCLE:
-      coords(centre, Centre(head));
-      FormatLength(Get(head, f::circle::r));
-      AppendLabelled(radius);
-      reset();
-      length_and_area();
-      break;
     case geometry::OBJ_ARC:
+    case geometry::OBJ_ELLIPSE:
     case geometry::OBJ_EARC: {
-      const bool arc = type == geometry::OBJ_ARC;
-      const double s = Get(head, arc ? f::circle::sdeg : f::ellipse::sdeg);
-      const double e = Get(head, arc ? f::circle::edeg : f::ellipse::edeg);
+      const bool round = arc || type == geometry::OBJ_CIRCLE;
       coords(centre, Centre(head));
-      coords(coordinates + "(S) : ", arc ? OnCircle(head, s) : OnEllipse(head, s));
-      coords(coordinates + "(E) : ", arc ? OnCircle(head, e) : OnEllipse(head, e));
-      if (arc) {
-        FormatLength(Get(head, f::circle::r));
-        AppendLabelled(radius);
+      const bool open = arc || type == geometry::OBJ_EARC;
+      const double s = Get(head, round ? f::circle::sdeg : f::ellipse::sdeg);
+      const double e = Get(head, round ? f::circle::edeg : f::ellipse::edeg);
+      if (open) {
+        coords(coordinates + "(S) : ", arc ? OnCircle(head, s) : OnEllipse(head, s));
+        coords(coordinates + "(E) : ", arc ? OnCircle(head, e) : OnEllipse(head, e));
+      }
+      if (round) {
+        length_line(radius, Get(head, f::circle::r), false);
       } else {
-        FormatLength(Get(head, f::ellipse::xr));
-        AppendLabelled(radius);
-        FormatLength(Get(head, f::ellipse::yr));
-        AppendLabelled(radius);
+        length_line(radius, Get(head, f::ellipse::xr), false);
+        length_line(radius, Get(head, f::ellipse::yr), false);
       }
       reset();
-      FormatAngle(s);
-      AppendLabelled(angle_word + "(S) : ");
-      reset();
-      FormatAngle(e);
-      AppendLabelled(angle_word + "(E) : ");
-      reset();
-      length_and_area();
+      if (open) {
+        angle_line(angle_word + "(S) : ", s);
+        angle_line(angle_word + "(E) : ", e);
+      }
+      double v = 0.0;
+      if (Measured(document::GetRecordLength, head, count, &v)) length_line(length_word + " : ", v, true);
+      if (Measured(document::GetRecordArea, head, count, &v)) {
+        FormatArea(std::fabs(v), false);
+        AppendLabelled(area_word + " : ");
+        reset();
+      }
       break;
     }
-    case geometry::OBJ_ELLIPSE:
-      coords(centre, Centre(head));
-      FormatLength(Get(head, f::ellipse::xr));
-      AppendLabelled(radius);
-      FormatLength(Get(head, f::ellipse::yr));
-      AppendLabelled(radius);
-      reset();
-      length_and_area();
-      break;
     case geometry::OBJ_TEXT:
     case geometry::OBJ_NUMTEXT: {
       coords(coordinates + "(O) : ",
@@ -1437,62 +1431,45 @@ void CMeasure::ListAllValues(const PrimitiveRecord* head, int count, int picked)
       // Text sizes are shown as stored, not through the writing scale.
       const double scale = scale_;
       scale_ = 1.0;
-      const std::pair<int, double> sizes[] = {{kWordTextHeight, Get(head, f::text::takasa)},
-                                              {kWordTextWidth, Get(head, f::text::haba)},
-                                              {kWordTextSpacing, Get(head, f::text::kankaku)}};
-      for (const auto& [word, value] : sizes) {
-        FormatLength(value);
-        AppendLabelled(Word(word) + " : ");
-        reset();
-      }
+      length_line(Word(kWordTextHeight) + " : ", Get(head, f::text::takasa), true);
+      length_line(Word(kWordTextWidth) + " : ", Get(head, f::text::haba), true);
+      length_line(Word(kWordTextSpacing) + " : ", Get(head, f::text::kankaku), true);
       scale_ = scale;
-      FormatAngle(Get(head, f::text::kaiten));
-      AppendLabelled(angle_word + " : ");
-      reset();
-      if (Get(head, f::text::rectflag)) {
-        FormatLength(Get(head, f::text::x1));
-        AppendLabelled(Word(kWordRangeWidth) + " : ");
-        reset();
-      }
+      angle_line(angle_word + " : ", Get(head, f::text::kaiten));
+      if (Get(head, f::text::rectflag))
+        length_line(Word(kWordRangeWidth) + " : ", Get(head, f::text::x1), true);
       break;
     }
     case geometry::OBJ_BLOCK:
       coords(coordinates + "(O) : ",
              {Get(head, kBlockX), Get(head, kBlockY), Get(head, kBlockZ)});
       break;
-    case geometry::OBJ_3DLINE: {
-      const P3 s{Get(head, f::line3d::x1), Get(head, f::line3d::y1), Get(head, f::line3d::z1)};
-      const P3 e{Get(head, f::line3d::x2), Get(head, f::line3d::y2), Get(head, f::line3d::z2)};
-      coords(coordinates + "(S) : ", s);
-      coords(coordinates + "(E) : ", e);
-      double v = 0.0;
-      if (Measured(document::GetRecordLength, head, count, &v)) {
-        FormatLength(v);
-        AppendLabelled(length_word + " : ");
-        reset();
-      }
-      FormatAngleBetween({1, 0, 0}, {e.x - s.x, e.y - s.y, e.z - s.z});
-      AppendLabelled("K: ");
-      reset();
-      break;
-    }
     default: break;
   }
 }
 
-// A plain polyline: its vertices, its segments' lengths with the length so
-// far, and its area when closed. The picked segment's lines carry "*".
-void CMeasure::ListAllPolyline(const PrimitiveRecord* head, int count, int picked) {
+// A plain polyline or a 3D polyline: its vertices, its segments' lengths
+// with the length so far, and its area when closed. The picked segment's
+// lines carry "*".
+void CMeasure::ListAllChain(const PrimitiveRecord* head, int count, int picked) {
   using geometry::Get;
-  list_ += "POLYLINE\r\n";
+  const bool plane = head->type() == geometry::OBJ_POLYLINE;
+  list_ += plane ? "POLYLINE\r\n" : "3DPOLY\r\n";
   const std::string coordinates = Word(kWordCoordinates), length_word = Word(kWordLength);
   auto marker = [picked](int offset) { return std::string(offset == picked ? "*" : " "); };
+  auto is_segment = [plane](const PrimitiveRecord* r) {
+    return plane ? r->type() == geometry::OBJ_LINE || r->type() == geometry::OBJ_ARC
+                 : r->type() == geometry::OBJ_3DLINE;
+  };
   P3 pending;
   bool any = false;
   for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count)) {
     const PrimitiveRecord* r = head + m.index;
     P3 start;
-    if (r->type() == geometry::OBJ_LINE) {
+    if (r->type() == geometry::OBJ_3DLINE) {
+      start = {Get(r, f::line3d::x1), Get(r, f::line3d::y1), Get(r, f::line3d::z1)};
+      pending = {Get(r, f::line3d::x2), Get(r, f::line3d::y2), Get(r, f::line3d::z2)};
+    } else if (r->type() == geometry::OBJ_LINE) {
       const double h = Get(r, f::line::h);
       start = {Get(r, f::line::x1), Get(r, f::line::y1), h};
       pending = {Get(r, f::line::x2), Get(r, f::line::y2), h};
@@ -1501,9 +1478,8 @@ void CMeasure::ListAllPolyline(const PrimitiveRecord* head, int count, int picke
       if (r->flag() & kReversedArc) std::swap(s, e);
       start = OnCircle(r, s);
       pending = OnCircle(r, e);
-    } else {
-      continue;
     }
+    if (!is_segment(r) || (r->type() == geometry::OBJ_ARC && m.count < 2)) continue;
     any = true;
     a_ = start;
     FormatCoordinates();
@@ -1514,53 +1490,19 @@ void CMeasure::ListAllPolyline(const PrimitiveRecord* head, int count, int picke
     FormatCoordinates();
     AppendLabelled(coordinates + " : ");
   }
-  total_ = 0.0;
-  for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count)) {
-    const PrimitiveRecord* r = head + m.index;
-    const bool line = r->type() == geometry::OBJ_LINE;
-    if (!line && r->type() != geometry::OBJ_ARC) continue;
-    double v = 0.0;
-    if (!Measured(document::GetRecordLength, r, m.count, &v)) continue;
-    FormatLength(v);
-    AppendLabelled(length_word + (line ? "(L)" : "(A)") + marker(m.index) + " : ");
-  }
-  total_ = 0.0;
-  double area = 0.0;
-  if (Measured(document::GetRecordArea, head, count, &area)) {
-    FormatArea(std::fabs(area), false);
-    AppendLabelled(Word(kWordArea) + " : ");
-    total_ = 0.0;
-  }
-}
-
-void CMeasure::ListAllPoly3D(const PrimitiveRecord* head, int count, int picked) {
-  using geometry::Get;
-  list_ += "3DPOLY\r\n";
-  const std::string coordinates = Word(kWordCoordinates), length_word = Word(kWordLength);
-  auto marker = [picked](int offset) { return std::string(offset == picked ? "*" : " "); };
-  P3 pending;
-  bool any = false;
-  for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count)) {
-    const PrimitiveRecord* r = head + m.index;
-    if (r->type() != geometry::OBJ_3DLINE) continue;
-    any = true;
-    a_ = {Get(r, f::line3d::x1), Get(r, f::line3d::y1), Get(r, f::line3d::z1)};
-    pending = {Get(r, f::line3d::x2), Get(r, f::line3d::y2), Get(r, f::line3d::z2)};
-    FormatCoordinates();
-    AppendLabelled(coordinates + marker(m.index) + ": ");
-  }
-  if (any) {
-    a_ = pending;
-    FormatCoordinates();
-    AppendLabelled(coordinates + " : ");
-  }
+  // A polyline's lengths start afresh; a 3D polyline's carry the total on.
+  if (plane) total_ = 0.0;
   for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count)) {
     const PrimitiveRecord* r = head + m.index;
     double v = 0.0;
-    if (r->type() != geometry::OBJ_3DLINE || !Measured(document::GetRecordLength, r, m.count, &v))
-      continue;
+    if (!is_segment(r) || !Measured(document::GetRecordLength, r, m.count, &v)) continue;
     FormatLength(v);
-    AppendLabelled(length_word + marker(m.index) + ": ");
+    if (plane) {
+      AppendLabelled(length_word + (r->type() == geometry::OBJ_LINE ? "(L)" : "(A)") +
+                     marker(m.index) + " : ");
+    } else {
+      AppendLabelled(length_word + marker(m.index) + ": ");
+    }
   }
   total_ = 0.0;
   double area = 0.0;

@@ -118,9 +118,9 @@ class CMeasure : public command::CCommand {
   void ListArea(const geometry::PrimitiveRecord* head, int count);
   // One value line of the kind all: the label, then the result line.
   void AppendLabelled(const std::string& label);
-  void ListAllPolyline(const geometry::PrimitiveRecord* head, int count, int picked);
-  void ListAllPoly3D(const geometry::PrimitiveRecord* head, int count, int picked);
+  void ListAllChain(const geometry::PrimitiveRecord* head, int count, int picked);
   void ListAllFace(const geometry::PrimitiveRecord* head, int count);
+  bool TakePick(command::CommandView* view);
   void OnAllPick(command::CommandView* view);
   void OnCoordinates(command::CommandView* view);
   void MarkPoint(command::CommandView* view, const P3& p);

@@ -204,16 +204,21 @@ TEST_F(MeasureCommandTest, ClosingWithOneSegmentBeepsAndDropsThePolygon) {
   EXPECT_EQ(h.List(), V{"---"});
 }
 
-TEST_F(MeasureCommandTest, ListLivesAcrossRunsAndEveryOkSeparates) {
-  ASSERT_TRUE(h.StartDist());
-  h.Choose(kDistance);
-  h.ClickAt(0, 0, 2);  // nothing measured: back to the dialog
+// From the dialog: one distance of 5, then back to the dialog.
+void MeasureFive(MeasureHarness& h) {
   h.Choose(kDistance);
   h.ClickAt(0, 0);
   h.ClickAt(3, 4);
   h.ClickAt(3, 4, 2);
   h.ClickAt(3, 4, 2);
   ASSERT_NE(h.Dialog(), nullptr);
+}
+
+TEST_F(MeasureCommandTest, ListLivesAcrossRunsAndEveryOkSeparates) {
+  ASSERT_TRUE(h.StartDist());
+  h.Choose(kDistance);
+  h.ClickAt(0, 0, 2);  // nothing measured: back to the dialog
+  MeasureFive(h);
   h.Dialog()->PressButton(2);
   h.RunUntilIdle();
   EXPECT_FALSE(h.Running());
@@ -375,18 +380,8 @@ TEST_F(MeasureCommandTest, SelectionListsAreasAndTheArcAsASector) {
   EXPECT_EQ(lines[2], "  3.142　（3.142）");
 }
 
-// One distance of 5, then back to the dialog.
-void MeasureFive(MeasureHarness& h) {
-  ASSERT_TRUE(h.StartDist());
-  h.Choose(kDistance);
-  h.ClickAt(0, 0);
-  h.ClickAt(3, 4);
-  h.ClickAt(3, 4, 2);
-  h.ClickAt(3, 4, 2);
-  ASSERT_NE(h.Dialog(), nullptr);
-}
-
 TEST_F(MeasureCommandTest, WriteHandsTheListToTheTextCommandAndComesBack) {
+  ASSERT_TRUE(h.StartDist());
   MeasureFive(h);
   const std::string list = "---\r\n5　（5）\r\n";
   ASSERT_EQ(h.Dialog()->Text(CMeasureDlg::kList), list);
@@ -422,6 +417,7 @@ TEST_F(MeasureCommandTest, WriteHandsTheListToTheTextCommandAndComesBack) {
 
 TEST_F(MeasureCommandTest, WriteWithoutTheTextCommandBeepsAndKeepsTheDialog) {
   h.app().PutCommand(h.app().FindCommandById(CMeasure::kTextCommandId), nullptr);
+  ASSERT_TRUE(h.StartDist());
   MeasureFive(h);
   h.Dialog()->PressButton(CMeasureDlg::kWrite);
   h.RunUntilIdle();

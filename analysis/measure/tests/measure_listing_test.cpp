@@ -60,7 +60,7 @@ class MeasureListingTest : public ::testing::Test {
     h.doc().GetCurrentAttributes(&r[0]);
     r[0].set_type(geometry::OBJ_POLYLINE);
     r[0].set_nrec(static_cast<std::uint16_t>(points.size()));
-    geometry::Set(&r[0], f::polyline::polyflag, std::uint8_t{closed ? f::polyline::kClosed : 0});
+    geometry::Set(&r[0], f::polyline::polyflag, static_cast<std::uint8_t>(closed ? f::polyline::kClosed : 0));
     for (std::size_t i = 1; i < points.size(); ++i) {
       h.doc().MakeLine(&r[i], points[i - 1].first, points[i - 1].second, points[i].first,
                        points[i].second, 0, 0);
@@ -153,6 +153,15 @@ TEST_F(MeasureListingTest, AllMarksThePickedSegmentOfAPolyline) {
   EXPECT_EQ(PickAll(index, {2, 4}),
             (V{"---", "POLYLINE", "座標 : 0 , 0", "座標 : 3 , 0", "座標*: 3 , 4", "座標 : 0 , 4",
                "長さ(L)  : 3　（3）", "長さ(L)  : 4　（7）", "長さ(L)* : 3　（10）"}));
+}
+
+TEST_F(MeasureListingTest, AllListsTheVerticesAndLengthsOfA3DPolyline) {
+  const double xs[] = {0, 3, 3}, ys[] = {0, 0, 4}, zs[] = {0, 0, 0};
+  const int index = h.doc().Add3DPolyline(3, xs, ys, zs, 0);
+  ASSERT_GE(index, 0);
+  // (1, 0) lies on the first segment: its lines are marked.
+  EXPECT_EQ(PickAll(index, {1, 0}), (V{"---", "3DPOLY", "座標*: 0 , 0", "座標 : 3 , 0",
+                                        "座標 : 3 , 4", "長さ*: 3　（3）", "長さ : 4　（7）"}));
 }
 
 TEST_F(MeasureListingTest, AllGivesTheAreaOfAClosedPolylineAndNothingForAControlPolygon) {
