@@ -1101,14 +1101,21 @@ void CMeasure::ListParts(const PrimitiveRecord* head, int count, const char* nam
   list_ += "<---\r\n";
 }
 
+// The opening of the coordinate, length and angle listings: true when the
+// primitive needs no more, having no name or too few records, or being a
+// compound whose parts are now listed.
+bool CMeasure::ListedAsParts(const PrimitiveRecord* head, int count) {
+  const char* name = TypeName(head->type());
+  if (!name || count < RecordsRead(head->type())) return true;
+  if (!IsCompound(head->type())) return false;
+  ListParts(head, count, name);
+  return true;
+}
+
 void CMeasure::ListCoordinates(const PrimitiveRecord* head, int count) {
+  if (ListedAsParts(head, count)) return;
   const int type = head->type();
   const char* name = TypeName(type);
-  if (!name || count < RecordsRead(type)) return;
-  if (IsCompound(type)) {
-    ListParts(head, count, name);
-    return;
-  }
   list_ += std::string(name) + "\r\n";
   auto put = [this](const char* prefix, const P3& p) {
     a_ = p;
@@ -1159,13 +1166,9 @@ void CMeasure::ListCoordinates(const PrimitiveRecord* head, int count) {
 // Lengths: in the plan view the primitive's own, in a 3D view the edges of
 // the solid its height sweeps.
 void CMeasure::ListLength(const PrimitiveRecord* head, int count) {
+  if (ListedAsParts(head, count)) return;
   const int type = head->type();
   const char* name = TypeName(type);
-  if (!name) return;
-  if (IsCompound(type)) {
-    ListParts(head, count, name);
-    return;
-  }
   if (type != geometry::OBJ_LINE && type != geometry::OBJ_CIRCLE && type != geometry::OBJ_ARC &&
       type != geometry::OBJ_ELLIPSE && type != geometry::OBJ_EARC && type != geometry::OBJ_3DLINE)
     return;
@@ -1180,13 +1183,9 @@ void CMeasure::ListLength(const PrimitiveRecord* head, int count) {
 }
 
 void CMeasure::ListAngle(const PrimitiveRecord* head, int count) {
+  if (ListedAsParts(head, count)) return;
   const int type = head->type();
   const char* name = TypeName(type);
-  if (!name || count < RecordsRead(type)) return;
-  if (IsCompound(type)) {
-    ListParts(head, count, name);
-    return;
-  }
   using geometry::Get;
   const P3 x_axis{1, 0, 0};
   switch (type) {

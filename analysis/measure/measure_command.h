@@ -112,6 +112,7 @@ class CMeasure : public command::CCommand {
   void FormatLength(double length);
   void ListPrimitive(const geometry::PrimitiveRecord* head, int count);
   void ListParts(const geometry::PrimitiveRecord* head, int count, const char* name);
+  bool ListedAsParts(const geometry::PrimitiveRecord* head, int count);
   void ListCoordinates(const geometry::PrimitiveRecord* head, int count);
   void ListLength(const geometry::PrimitiveRecord* head, int count);
   void ListAngle(const geometry::PrimitiveRecord* head, int count);
