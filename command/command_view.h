@@ -75,6 +75,14 @@ class CommandView {
     return {target.x - eye.x, target.y - eye.y, target.z - eye.z};
   }
   virtual bool WorkPlaneInUse() const { return false; }
+  // The components of the distance from a to b as measured in the plane the
+  // view shows: the component along the viewing direction of the plan or an
+  // elevation is dropped, a work-plane view measures in its work plane.
+  // With `world_only` (a point confirmed at the keyboard) all three
+  // components stay. The default keeps them all.
+  virtual Point3d MeasureInWorkPlane(Point3d a, Point3d b, int world_only) const {
+    return {b.x - a.x, b.y - a.y, b.z - a.z};
+  }
   virtual int WorkPlaneOrientation() const { return 1; }
   // Shift held: the direction is constrained.
   virtual bool ShiftConstraint() const { return false; }

@@ -12,8 +12,13 @@
 #include "geometry/angles.h"
 #include "geometry/intersections.h"
 #include "command/command_picks.h"
+#include "commands/text/text_tally.h"
+#include "geometry/curve_points.h"
+#include "geometry/feet_tangents.h"
+#include "geometry/numeric/degree_elliptic_arc.h"
 #include "geometry/record_walk.h"
 #include "geometry/utilities.h"
+#include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -174,10 +179,12 @@ int CMeasure::OptionDialogClosed(int result) {
   exit_button_ = d.exit_button;
   text_to_write_ = d.text_to_write;
   if (exit_button_ == CMeasureDlg::kWrite) {
-    // Writing the list into the drawing is not offered yet: the text
-    // command takes no preset text. The dialog comes back with the list.
-    platform::ErrorBeep();
-    RequestOptionDialog();
+    // The text command writes the list (or its selected part) and resumes
+    // this command when it ends; records hold CP932.
+    if (!commands::text::HandTextToTextCommand(*this, platform::Utf8ToCp932(text_to_write_))) {
+      platform::ErrorBeep();
+      RequestOptionDialog();
+    }
     return 0;
   }
   BeginMeasurement();
@@ -191,12 +198,11 @@ void CMeasure::BeginMeasurement() {
   total_ = 0.0;
   measured_ = nullptr;
   if (primitive_) {
-    // Lengths, angles and areas are listed; the other kinds not yet (the
-    // dialog comes back at once).
-    if (kind_ == kDistance || kind_ == kAngle || kind_ == kArea) {
-      RequestSelection();
+    if (kind_ == kAll) {
+      state = 5;
+      BeginStep();
     } else {
-      RequestOptionDialog();
+      RequestSelection();
     }
     return;
   }
@@ -244,10 +250,10 @@ void CMeasure::PostPoint(int message, int band) {
 }
 
 void CMeasure::BeginStep() {
-  if (state == -1) {
+  if (state == -1 || state == 5) {
     InitInputRequest(&request_);
     request_.input_kind = command::kKindSelect;
-    request_.prompt = platform::MessageText(kPromptReference);
+    request_.prompt = platform::MessageText(state == 5 ? kPromptPrimitive : kPromptReference);
     reference_index_ = -1;
     ShowPrompt(request_.prompt);
     StartInput(&request_);
@@ -298,6 +304,10 @@ CMeasure::P3 CMeasure::Entered() const {
 }
 
 void CMeasure::OnPoint(command::CommandView* view) {
+  if (state == 5) {
+    OnAllPick(view);
+    return;
+  }
   switch (kind_) {
     case kCoordinates: OnCoordinates(view); break;
     case kDistance: OnDistance(view); break;
@@ -343,7 +353,26 @@ void CMeasure::OnCoordinates(command::CommandView* view) {
   }
   FormatCoordinates();
   AppendResultLine();
+  MarkPoint(view, a_);
   BeginStep();
+}
+
+// A cross of 5 pixels each way at the point, highlighted in every view of
+// the drawing and never stored; End's full repaint takes it away.
+void CMeasure::MarkPoint(command::CommandView* view, const P3& p) {
+  document::COrvaneDoc* doc = document();
+  if (!doc || !view) return;
+  const command::Point2d o = view->ScreenToWorld(0, 0), e = view->ScreenToWorld(1, 0);
+  const double d = std::hypot(e.x - o.x, e.y - o.y) * 5.0;
+  if (!(d > 0.0) || !std::isfinite(d)) return;
+  std::vector<std::pair<P3, P3>> strokes = {{{p.x - d, p.y - d, p.z}, {p.x + d, p.y + d, p.z}},
+                                            {{p.x - d, p.y + d, p.z}, {p.x + d, p.y - d, p.z}}};
+  if (!InPlan()) strokes.push_back({{p.x, p.y, p.z - d}, {p.x, p.y, p.z + d}});
+  for (const auto& [from, to] : strokes) {
+    geometry::PrimitiveRecord r = SegmentRecord(from, to);
+    r.set_flag(static_cast<std::uint8_t>(r.flag() & ~kSubRecordFlag));
+    doc->HighlightRecord(&r, 1, document::kR2CopyPen);
+  }
 }
 
 void CMeasure::OnDistance(command::CommandView* view) {
@@ -387,8 +416,14 @@ void CMeasure::OnDistance(command::CommandView* view) {
   b_ = Entered();
   if (along) {
     b_ = ProjectOntoReference(b_, &end_angle_);
+    const int reference_type = reference_copy_[0].type();
     double length = std::hypot(b_.x - a_.x, b_.y - a_.y);
-    if (ReferenceIsRound()) {
+    if (reference_type == geometry::OBJ_3DLINE) {
+      length = std::sqrt((b_.x - a_.x) * (b_.x - a_.x) + (b_.y - a_.y) * (b_.y - a_.y) +
+                         (b_.z - a_.z) * (b_.z - a_.z));
+    } else if (reference_type == geometry::OBJ_ELLIPSE || reference_type == geometry::OBJ_EARC) {
+      length = LengthAlongEllipse(a_, b_);
+    } else if (ReferenceIsRound()) {
       const double centre_x = geometry::Get(reference_copy_, f::circle::x);
       const double centre_y = geometry::Get(reference_copy_, f::circle::y);
       const double a = geometry::CalcAngleDeg(a_.x - centre_x, a_.y - centre_y);
@@ -407,7 +442,8 @@ void CMeasure::OnDistance(command::CommandView* view) {
     HighlightSegments(false);
     AddSegment(SegmentRecord(a_, b_), false);
     HighlightSegments(true);
-    FormatDistance(b_.x - a_.x, b_.y - a_.y, b_.z - a_.z);
+    const P3 d = MeasuredVector(view, a_, b_);
+    FormatDistance(d.x, d.y, d.z);
   }
   AppendResultLine();
   a_ = b_;
@@ -415,19 +451,11 @@ void CMeasure::OnDistance(command::CommandView* view) {
   BeginStep();
 }
 
-// The reference figure: the nearest line, circle, arc or polyline segment
-// of either state on unlocked layers. Ellipses, elliptic arcs and 3D
-// lines are picked but give no reference (the distance is then straight).
+// The reference figure: the nearest line, circle, arc, ellipse, elliptic
+// arc, 3D line or segment of a polyline or 3D polyline of either state on
+// unlocked layers.
 void CMeasure::OnReferencePick(command::CommandView* view) {
-  if (IsBack(request_)) {
-    RequestOptionDialog();
-    return;
-  }
-  if (request_.button != 1) {
-    BeginStep();
-    return;
-  }
-  if (!BindOrDialog(view)) return;
+  if (!TakePick(view)) return;
   document::COrvaneDoc* doc = document();
   command::CommandPicks* picks = view->Picks();
   const command::Point2d p{request_.world.x, request_.world.y};
@@ -436,7 +464,8 @@ void CMeasure::OnReferencePick(command::CommandView* view) {
     BeginStep();
     return;
   }
-  if (doc->RecordAt(index)->type() == geometry::OBJ_POLYLINE) {
+  if (doc->RecordAt(index)->type() == geometry::OBJ_POLYLINE ||
+      doc->RecordAt(index)->type() == geometry::OBJ_3DPOLY) {
     double distance = 0;
     int offset = 0;
     if (!picks->PickPolylineSegment(doc->RecordAt(index), p.x, p.y, &distance, &offset) ||
@@ -448,9 +477,10 @@ void CMeasure::OnReferencePick(command::CommandView* view) {
   }
   const geometry::PrimitiveRecord* r = doc->RecordAt(index);
   reference_count_ = 0;
-  if (r->type() == geometry::OBJ_LINE) {
+  if (r->type() == geometry::OBJ_LINE || r->type() == geometry::OBJ_3DLINE) {
     reference_count_ = 1;
-  } else if ((r->type() == geometry::OBJ_CIRCLE || r->type() == geometry::OBJ_ARC) &&
+  } else if ((r->type() == geometry::OBJ_CIRCLE || r->type() == geometry::OBJ_ARC ||
+              r->type() == geometry::OBJ_ELLIPSE || r->type() == geometry::OBJ_EARC) &&
              index + 1 < doc->used_count()) {
     reference_count_ = 2;
   }
@@ -473,6 +503,37 @@ void CMeasure::DropReference() {
   reference_index_ = -1;
 }
 
+// The length along an ellipse or elliptic arc reference between two of its
+// points, by the numeric library: along an elliptic arc the part of the
+// arc between them, along a whole ellipse the shorter way round.
+double CMeasure::LengthAlongEllipse(const P3& a, const P3& b) const {
+  const geometry::PrimitiveRecord* r = reference_copy_;
+  const double xr = geometry::Get(r, f::ellipse::xr), yr = geometry::Get(r, f::ellipse::yr);
+  const double rotation = geometry::Get(r, f::ellipse::rotate);
+  const double cx = geometry::Get(r, f::ellipse::x), cy = geometry::Get(r, f::ellipse::y);
+  auto parameter = [&](const P3& p) {
+    return geometry::ConvertEllipseAngleRotated(
+        xr, yr, rotation, geometry::CalcAngleDeg(p.x - cx, p.y - cy), 0, 0);
+  };
+  double ta = parameter(a), tb = parameter(b);
+  if (ta == tb) return 0.0;
+  auto along = [&](double from, double to) {
+    return geometry::numeric::CalcEllipticArcLength(xr, yr, rotation, cx, cy, from, to, 128, 3);
+  };
+  if (r->type() == geometry::OBJ_EARC) {
+    // Counter-clockwise from the one nearer the arc's start.
+    const double start = geometry::Get(r, f::ellipse::sdeg);
+    auto from_start = [start](double t) {
+      double d = t - start;
+      geometry::NormalizeAngleDeg(&d);
+      return d;
+    };
+    if (from_start(tb) < from_start(ta)) std::swap(ta, tb);
+    return along(ta, tb);
+  }
+  return std::min(along(ta, tb), along(tb, ta));
+}
+
 bool CMeasure::ReferenceIsRound() const {
   return reference_count_ == 2 && (reference_copy_[0].type() == geometry::OBJ_CIRCLE ||
                                    reference_copy_[0].type() == geometry::OBJ_ARC);
@@ -481,6 +542,38 @@ bool CMeasure::ReferenceIsRound() const {
 CMeasure::P3 CMeasure::ProjectOntoReference(const P3& p, double* angle) const {
   if (reference_count_ == 0) return p;
   const geometry::PrimitiveRecord* r = reference_copy_;
+  if (r->type() == geometry::OBJ_3DLINE) {
+    P3 foot = p;
+    geometry::CalcPerpendicularFoot3D(
+        p.x, p.y, p.z, geometry::Get(r, f::line3d::x1), geometry::Get(r, f::line3d::y1),
+        geometry::Get(r, f::line3d::z1), geometry::Get(r, f::line3d::x2),
+        geometry::Get(r, f::line3d::y2), geometry::Get(r, f::line3d::z2), &foot.x, &foot.y,
+        &foot.z);
+    return foot;
+  }
+  if (r->type() == geometry::OBJ_ELLIPSE || r->type() == geometry::OBJ_EARC) {
+    // The nearest foot of the normals from the point; none leaves the
+    // point where it is.
+    const double cx = geometry::Get(r, f::ellipse::x), cy = geometry::Get(r, f::ellipse::y);
+    double xs[4] = {}, ys[4] = {};
+    const int n =
+        r->type() == geometry::OBJ_ELLIPSE
+            ? geometry::CalcEllipseNormalFeet(p.x, p.y, cx, cy, geometry::Get(r, f::ellipse::xr),
+                                              geometry::Get(r, f::ellipse::yr),
+                                              geometry::Get(r, f::ellipse::rotate), xs, ys)
+            : geometry::CalcEllipticArcNormalFeet(
+                  p.x, p.y, cx, cy, geometry::Get(r, f::ellipse::xr),
+                  geometry::Get(r, f::ellipse::yr), geometry::Get(r, f::ellipse::rotate),
+                  geometry::Get(r, f::ellipse::sdeg), geometry::Get(r, f::ellipse::edeg), xs, ys);
+    P3 foot{p.x, p.y, 0.0};
+    if (n > 0) {
+      for (int i = n; i < 4; ++i) xs[i] = xs[0], ys[i] = ys[0];
+      geometry::FindNearestOf4Points(p.x, p.y, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3],
+                                     ys[3], &foot.x, &foot.y);
+    }
+    if (angle) *angle = geometry::CalcAngleDeg(foot.x - cx, foot.y - cy);
+    return foot;
+  }
   if (r->type() == geometry::OBJ_LINE) {
     P3 foot = p;
     geometry::CalcPerpendicularFoot(p.x, p.y, geometry::Get(r, f::line::x1),
@@ -554,8 +647,7 @@ void CMeasure::OnAngle(command::CommandView* view) {
       platform::ShowMessage(kMessageSameEnds, platform::kMbOk);
     } else {
       c_ = p;
-      FormatAngleBetween({b_.x - a_.x, b_.y - a_.y, b_.z - a_.z},
-                         {c_.x - a_.x, c_.y - a_.y, c_.z - a_.z});
+      FormatAngleBetween(MeasuredVector(view, a_, b_), MeasuredVector(view, a_, c_));
       AppendResultLine();
       state = 0;
     }
@@ -837,6 +929,23 @@ void CMeasure::FormatAngleBetween(const P3& v1, const P3& v2) {
   result_line_ = WithTotal(line, n.Angle(total_));
 }
 
+void CMeasure::FormatAngle(double angle) {
+  const MeasureNumbers n(styles_[0], styles_[1]);
+  double a = 0.0;
+  const std::string line = AngleLine(n, angle, &a);
+  result_value_ = a;
+  total_ += a;
+  result_line_ = WithTotal(line, n.Angle(total_));
+}
+
+CMeasure::P3 CMeasure::MeasuredVector(command::CommandView* view, const P3& a,
+                                      const P3& b) const {
+  if (!view) return {b.x - a.x, b.y - a.y, b.z - a.z};
+  const command::Point3d d =
+      view->MeasureInWorkPlane({a.x, a.y, a.z}, {b.x, b.y, b.z}, request_.key != 0 ? 1 : 0);
+  return {d.x, d.y, d.z};
+}
+
 void CMeasure::FormatArea(double area, bool no_total) {
   const MeasureNumbers n(styles_[0], styles_[1]);
   const double v = area / (scale_ * scale_);
@@ -887,98 +996,551 @@ void CMeasure::MeasureSelection() {
 
 namespace {
 
+using geometry::PrimitiveRecord;
+using P3 = CMeasure::P3;
+constexpr double kRad = 0.017453292519943295;
+// The insertion point of a block reference, in its second record.
+constexpr geometry::fields::f64 kBlockX{1, 16}, kBlockY{1, 24}, kBlockZ{1, 32};
+// A polyline's arc segment with this flag bit runs from its end angle to
+// its start angle.
+constexpr std::uint8_t kReversedArc = 0x10;
+
 const char* TypeName(int type) {
   switch (type) {
+    case geometry::OBJ_POINT: return "POINT";
     case geometry::OBJ_LINE: return "LINE";
     case geometry::OBJ_CIRCLE: return "CIRCLE";
     case geometry::OBJ_ARC: return "ARC";
+    case geometry::OBJ_TEXT: return "TEXT";
+    case geometry::OBJ_NUMTEXT: return "NUMTEXT";
+    case geometry::OBJ_BLOCK: return "BLOCK";
     case geometry::OBJ_ELLIPSE: return "ELLIPSE";
     case geometry::OBJ_EARC: return "EARC";
     case geometry::OBJ_3DLINE: return "3DLINE";
     case geometry::OBJ_POLYLINE: return "POLYLINE";
     case geometry::OBJ_3DPOLY: return "3DPOLY";
     case geometry::OBJ_3DHOLE: return "3DHOLE";
+    case geometry::OBJ_RECTITEM: return "RECTITEM";
+    case geometry::OBJ_PACKAGE: return "PACKAGE";
     default: return nullptr;
   }
 }
 
+bool IsCompound(int type) {
+  return type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY ||
+         type == geometry::OBJ_3DHOLE || type == geometry::OBJ_PACKAGE;
+}
+
+// The records a type's values are read from: circles, arcs, ellipses and
+// block references keep some in their second record, texts their rotation
+// in the third.
+int RecordsRead(int type) {
+  switch (type) {
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC:
+    case geometry::OBJ_BLOCK: return 2;
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT: return 3;
+    default: return 1;
+  }
+}
+
+// Plain polylines (kind 0) and those made from a curve (1); the others are
+// control polygons.
+bool IsPlainPolyline(const PrimitiveRecord* head) {
+  return geometry::Get(head, f::polyline::polyid) <= 1;
+}
+
+P3 OnCircle(const PrimitiveRecord* r, double degrees) {
+  const double radius = geometry::Get(r, f::circle::r);
+  return {geometry::Get(r, f::circle::x) + radius * std::cos(degrees * kRad),
+          geometry::Get(r, f::circle::y) + radius * std::sin(degrees * kRad),
+          geometry::Get(r, f::circle::h)};
+}
+
+P3 OnEllipse(const PrimitiveRecord* r, double degrees) {
+  P3 p{0, 0, geometry::Get(r, f::ellipse::h)};
+  geometry::CalcPointOnEllipse(geometry::Get(r, f::ellipse::x), geometry::Get(r, f::ellipse::y),
+                               geometry::Get(r, f::ellipse::xr), geometry::Get(r, f::ellipse::yr),
+                               geometry::Get(r, f::ellipse::rotate), degrees, &p.x, &p.y);
+  return p;
+}
+
+P3 Centre(const PrimitiveRecord* r) {
+  return {geometry::Get(r, f::circle::x), geometry::Get(r, f::circle::y),
+          geometry::Get(r, f::circle::h)};
+}
+
+// A measure that answered and gave a number.
+bool Measured(int (*measure)(const PrimitiveRecord*, int, double*), const PrimitiveRecord* r,
+              int count, double* out) {
+  return measure(r, count, out) == 0 && std::isfinite(*out);
+}
+
+std::string Word(int id) { return std::string(platform::MessageText(id)); }
+
 }  // namespace
 
+void CMeasure::ListPrimitive(const PrimitiveRecord* head, int count) {
+  switch (kind_) {
+    case kCoordinates: ListCoordinates(head, count); break;
+    case kDistance: ListLength(head, count); break;
+    case kAngle: ListAngle(head, count); break;
+    case kArea: ListArea(head, count); break;
+    default: break;  // the volume kind lists nothing
+  }
+}
+
 // A compound primitive: its name with "--->", its parts, "<---".
-void CMeasure::ListParts(const geometry::PrimitiveRecord* head, int count, const char* name) {
+void CMeasure::ListParts(const PrimitiveRecord* head, int count, const char* name) {
   list_ += std::string(name) + "--->\r\n";
-  for (int i = 1; i < count; i += std::max<int>(1, head[i].nrec())) ListPrimitive(head + i, count - i);
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count))
+    ListPrimitive(head + m.index, m.count);
   list_ += "<---\r\n";
 }
 
-// One primitive by the kind: its length (distance kind), its angle (angle
-// kind) or its area (area kind), after an opening line with its name.
-void CMeasure::ListPrimitive(const geometry::PrimitiveRecord* head, int count) {
+// The opening of the coordinate, length and angle listings: true when the
+// primitive needs no more, having no name or too few records, or being a
+// compound whose parts are now listed.
+bool CMeasure::ListedAsParts(const PrimitiveRecord* head, int count) {
+  const char* name = TypeName(head->type());
+  if (!name || count < RecordsRead(head->type())) return true;
+  if (!IsCompound(head->type())) return false;
+  ListParts(head, count, name);
+  return true;
+}
+
+void CMeasure::ListCoordinates(const PrimitiveRecord* head, int count) {
+  if (ListedAsParts(head, count)) return;
   const int type = head->type();
   const char* name = TypeName(type);
-  if (kind_ == kAngle) {
-    if (!name) return;
-    if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY) {
-      ListParts(head, count, name);
-      return;
-    }
-    P3 v1{1, 0, 0}, v2;
-    if (type == geometry::OBJ_LINE) {
-      v2 = {geometry::Get(head, f::line::x2) - geometry::Get(head, f::line::x1),
-            geometry::Get(head, f::line::y2) - geometry::Get(head, f::line::y1), 0.0};
-    } else if (type == geometry::OBJ_3DLINE) {
-      v2 = {geometry::Get(head, f::line3d::x2) - geometry::Get(head, f::line3d::x1),
-            geometry::Get(head, f::line3d::y2) - geometry::Get(head, f::line3d::y1),
-            geometry::Get(head, f::line3d::z2) - geometry::Get(head, f::line3d::z1)};
-    } else if (type == geometry::OBJ_ARC && count >= 2) {
-      const double r = geometry::Get(head, f::circle::r);
-      const double s = geometry::Get(head, f::circle::sdeg) * 0.017453292519943295;
-      const double e = geometry::Get(head, f::circle::edeg) * 0.017453292519943295;
-      v1 = {r * std::cos(s), r * std::sin(s), 0.0};
-      v2 = {r * std::cos(e), r * std::sin(e), 0.0};
-    } else if (type == geometry::OBJ_CIRCLE || type == geometry::OBJ_ELLIPSE) {
+  list_ += std::string(name) + "\r\n";
+  auto put = [this](const char* prefix, const P3& p) {
+    a_ = p;
+    FormatCoordinates();
+    list_ += prefix;
+    AppendResultLine();
+  };
+  using geometry::Get;
+  switch (type) {
+    case geometry::OBJ_POINT:
+      put("  ", {Get(head, f::point::x), Get(head, f::point::y), Get(head, f::point::h)});
+      break;
+    case geometry::OBJ_LINE:
+      put("S:", {Get(head, f::line::x1), Get(head, f::line::y1), Get(head, f::line::h)});
+      put("E:", {Get(head, f::line::x2), Get(head, f::line::y2), Get(head, f::line::h)});
+      break;
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ELLIPSE: put("C:", Centre(head)); break;
+    case geometry::OBJ_ARC:
+      put("C:", Centre(head));
+      put("S:", OnCircle(head, Get(head, f::circle::sdeg)));
+      put("E:", OnCircle(head, Get(head, f::circle::edeg)));
+      break;
+    case geometry::OBJ_EARC:
+      put("C:", Centre(head));
+      put("S:", OnEllipse(head, Get(head, f::ellipse::sdeg)));
+      put("E:", OnEllipse(head, Get(head, f::ellipse::edeg)));
+      break;
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT:
+      put("  ", {Get(head, f::text::x), Get(head, f::text::y), Get(head, f::text::h)});
+      break;
+    case geometry::OBJ_BLOCK:
+      put("  ", {Get(head, kBlockX), Get(head, kBlockY), Get(head, kBlockZ)});
+      break;
+    case geometry::OBJ_3DLINE:
+      put("S:", {Get(head, f::line3d::x1), Get(head, f::line3d::y1), Get(head, f::line3d::z1)});
+      put("E:", {Get(head, f::line3d::x2), Get(head, f::line3d::y2), Get(head, f::line3d::z2)});
+      break;
+    case geometry::OBJ_RECTITEM:
+      // The first corner of the item's rectangle.
+      put("  ", {Get(head, f::rectitem::x1), Get(head, f::rectitem::y1), 0.0});
+      break;
+    default: break;
+  }
+}
+
+// Lengths: in the plan view the primitive's own, in a 3D view the edges of
+// the solid its height sweeps.
+void CMeasure::ListLength(const PrimitiveRecord* head, int count) {
+  if (ListedAsParts(head, count)) return;
+  const int type = head->type();
+  const char* name = TypeName(type);
+  if (type != geometry::OBJ_LINE && type != geometry::OBJ_CIRCLE && type != geometry::OBJ_ARC &&
+      type != geometry::OBJ_ELLIPSE && type != geometry::OBJ_EARC && type != geometry::OBJ_3DLINE)
+    return;
+  double length = 0.0;
+  if (!Measured(InPlan() ? document::GetRecordLength : document::GetRecordEdgeLength, head, count,
+                &length))
+    return;
+  list_ += std::string(name) + "\r\n";
+  FormatLength(length);
+  list_ += "  ";
+  AppendResultLine();
+}
+
+void CMeasure::ListAngle(const PrimitiveRecord* head, int count) {
+  if (ListedAsParts(head, count)) return;
+  const int type = head->type();
+  const char* name = TypeName(type);
+  using geometry::Get;
+  const P3 x_axis{1, 0, 0};
+  switch (type) {
+    case geometry::OBJ_LINE:
       list_ += std::string(name) + "\r\n";
-      const MeasureNumbers n(styles_[0], styles_[1]);
-      double a = 0.0;
-      const std::string line = AngleLine(n, 360.0, &a);
-      result_value_ = a;
-      total_ += a;
-      result_line_ = WithTotal(line, n.Angle(total_));
-      AppendResultLine();
+      FormatAngleBetween(x_axis, {Get(head, f::line::x2) - Get(head, f::line::x1),
+                                  Get(head, f::line::y2) - Get(head, f::line::y1), 0.0});
+      break;
+    case geometry::OBJ_3DLINE:
+      list_ += std::string(name) + "\r\n";
+      FormatAngleBetween(x_axis, {Get(head, f::line3d::x2) - Get(head, f::line3d::x1),
+                                  Get(head, f::line3d::y2) - Get(head, f::line3d::y1),
+                                  Get(head, f::line3d::z2) - Get(head, f::line3d::z1)});
+      break;
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ELLIPSE:
+      list_ += std::string(name) + "\r\n";
+      FormatAngle(360.0);
+      break;
+    case geometry::OBJ_ARC:
+    case geometry::OBJ_EARC: {
+      const bool arc = type == geometry::OBJ_ARC;
+      const double s = Get(head, arc ? f::circle::sdeg : f::ellipse::sdeg);
+      const double e = Get(head, arc ? f::circle::edeg : f::ellipse::edeg);
+      const P3 c = Centre(head);
+      const P3 ps = arc ? OnCircle(head, s) : OnEllipse(head, s);
+      const P3 pe = arc ? OnCircle(head, e) : OnEllipse(head, e);
+      list_ += std::string(name) + "\r\n";
+      FormatAngleBetween({ps.x - c.x, ps.y - c.y, 0.0}, {pe.x - c.x, pe.y - c.y, 0.0});
+      break;
+    }
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT:
+      list_ += std::string(name) + "\r\n";
+      FormatAngle(Get(head, f::text::kaiten));
+      break;
+    default: return;
+  }
+  AppendResultLine();
+}
+
+// Areas: in the plan view the plane area, in a 3D view the surface of the
+// solid the height sweeps. A package lists its parts.
+void CMeasure::ListArea(const PrimitiveRecord* head, int count) {
+  const int type = head->type();
+  const bool plan = InPlan();
+  if (type == geometry::OBJ_PACKAGE) {
+    ListParts(head, count, "PACKAGE");
+    return;
+  }
+  switch (type) {
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_3DPOLY:
+    case geometry::OBJ_3DHOLE: break;
+    case geometry::OBJ_POLYLINE:
+      if (!IsPlainPolyline(head)) return;
+      break;
+    case geometry::OBJ_LINE:
+    case geometry::OBJ_EARC:
+      if (plan) return;
+      break;
+    default: return;
+  }
+  double area = 0.0;
+  if (!Measured(plan ? document::GetRecordArea : document::GetRecordSurfaceArea, head, count,
+                &area))
+    return;
+  list_ += std::string(plan && type == geometry::OBJ_ARC ? "ARC<Pai>" : TypeName(type)) + "\r\n";
+  FormatArea(std::fabs(area), false);
+  list_ += "  ";
+  AppendResultLine();
+}
+
+// ----- The kind all
+
+// The answer to a pick step (the reference figure, or the primitive of the
+// kind all): true for a left click in a view that could be bound. Otherwise
+// the next step is under way: the dialog after the right button or Escape,
+// the same pick after anything else.
+bool CMeasure::TakePick(command::CommandView* view) {
+  if (IsBack(request_)) {
+    state = 0;
+    RequestOptionDialog();
+    return false;
+  }
+  if (request_.button != 1) {
+    BeginStep();
+    return false;
+  }
+  return BindOrDialog(view);
+}
+
+void CMeasure::OnAllPick(command::CommandView* view) {
+  if (!TakePick(view)) return;
+  document::COrvaneDoc* doc = document();
+  command::CommandPicks* picks = view->Picks();
+  if (!doc || !picks) {
+    platform::ErrorBeep();
+    RequestOptionDialog();
+    return;
+  }
+  command::CommandPicks::Filter filter;
+  filter.x = request_.view_point.x;
+  filter.y = request_.view_point.y;
+  filter.stateFilter = 3;
+  filter.lockFilter = 1;
+  filter.checkTolerance = 1;
+  const int index = picks->PickEntityEx(filter);
+  if (index < 0 || index >= doc->used_count()) {
+    BeginStep();
+    return;
+  }
+  const PrimitiveRecord* head = doc->RecordAt(index);
+  const int count = std::min(geometry::RecordStep(*head), doc->used_count() - index);
+  command::Point2d p = request_.view_point;
+  if (InPlan() && view->DrafterOn() && view->DrafterMode() == 0) {
+    const command::Point3d w = view->RotateToWorld({p.x, p.y, 0.0});
+    p = {w.x, w.y};
+  }
+  double distance = 0.0;
+  int member = -1;
+  picks->HitTestPrimitive(head, count, p, &distance, &member);
+  ListAllValues(head, count, member > 0 ? member : 0);
+  state = 0;
+  RequestOptionDialog();
+}
+
+void CMeasure::AppendLabelled(const std::string& label) {
+  list_ += label;
+  AppendResultLine();
+}
+
+void CMeasure::ListAllValues(const PrimitiveRecord* head, int count, int picked) {
+  const int type = head->type();
+  const char* name = TypeName(type);
+  if (!name || count < RecordsRead(type)) return;
+  using geometry::Get;
+  const std::string coordinates = Word(kWordCoordinates), length_word = Word(kWordLength),
+                    angle_word = Word(kWordAngle), area_word = Word(kWordArea),
+                    centre = Word(kWordCentre) + " : ", radius = Word(kWordRadius) + " : ";
+  auto coords = [this](const std::string& label, const P3& p) {
+    a_ = p;
+    FormatCoordinates();
+    AppendLabelled(label);
+  };
+  auto reset = [this] { total_ = 0.0; };
+  switch (type) {
+    case geometry::OBJ_POLYLINE:
+      if (IsPlainPolyline(head)) ListAllChain(head, count, picked);
       return;
+    case geometry::OBJ_3DPOLY: ListAllChain(head, count, picked); return;
+    case geometry::OBJ_3DHOLE: ListAllFace(head, count); return;
+    case geometry::OBJ_PACKAGE:
+      list_ += "PACKAGE--->\r\n";
+      for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count))
+        ListAllValues(head + m.index, m.count, picked);
+      list_ += "<---\r\n";
+      return;
+    default: break;
+  }
+  list_ += std::string(name) + "\r\n";
+  // One value line, then a reset of the running total where asked.
+  auto length_line = [&](const std::string& label, double v, bool then_reset) {
+    FormatLength(v);
+    AppendLabelled(label);
+    if (then_reset) reset();
+  };
+  auto angle_line = [&](const std::string& label, double degrees) {
+    FormatAngle(degrees);
+    AppendLabelled(label);
+    reset();
+  };
+  // A line or 3D line: its ends, its length and its direction against the
+  // x axis.
+  auto straight = [&](const P3& s, const P3& e, const P3& direction, const std::string& label) {
+    coords(coordinates + "(S) : ", s);
+    coords(coordinates + "(E) : ", e);
+    double v = 0.0;
+    if (Measured(document::GetRecordLength, head, count, &v)) length_line(length_word + " : ", v, true);
+    FormatAngleBetween({1, 0, 0}, direction);
+    AppendLabelled(label);
+    reset();
+  };
+  const bool arc = type == geometry::OBJ_ARC;
+  switch (type) {
+    case geometry::OBJ_POINT:
+      coords(coordinates + " : ",
+             {Get(head, f::point::x), Get(head, f::point::y), Get(head, f::point::h)});
+      break;
+    case geometry::OBJ_LINE: {
+      const double h = Get(head, f::line::h);
+      const P3 s{Get(head, f::line::x1), Get(head, f::line::y1), h};
+      const P3 e{Get(head, f::line::x2), Get(head, f::line::y2), h};
+      straight(s, e, {e.x - s.x, e.y - s.y, 0.0}, angle_word + " : ");
+      break;
+    }
+    case geometry::OBJ_3DLINE: {
+      const P3 s{Get(head, f::line3d::x1), Get(head, f::line3d::y1), Get(head, f::line3d::z1)};
+      const P3 e{Get(head, f::line3d::x2), Get(head, f::line3d::y2), Get(head, f::line3d::z2)};
+      straight(s, e, {e.x - s.x, e.y - s.y, e.z - s.z}, "K: ");
+      break;
+    }
+    case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC:
+    case geometry::OBJ_ELLIPSE:
+    case geometry::OBJ_EARC: {
+      const bool round = arc || type == geometry::OBJ_CIRCLE;
+      coords(centre, Centre(head));
+      const bool open = arc || type == geometry::OBJ_EARC;
+      const double s = Get(head, round ? f::circle::sdeg : f::ellipse::sdeg);
+      const double e = Get(head, round ? f::circle::edeg : f::ellipse::edeg);
+      if (open) {
+        coords(coordinates + "(S) : ", arc ? OnCircle(head, s) : OnEllipse(head, s));
+        coords(coordinates + "(E) : ", arc ? OnCircle(head, e) : OnEllipse(head, e));
+      }
+      if (round) {
+        length_line(radius, Get(head, f::circle::r), false);
+      } else {
+        length_line(radius, Get(head, f::ellipse::xr), false);
+        length_line(radius, Get(head, f::ellipse::yr), false);
+      }
+      reset();
+      if (open) {
+        angle_line(angle_word + "(S) : ", s);
+        angle_line(angle_word + "(E) : ", e);
+      }
+      double v = 0.0;
+      if (Measured(document::GetRecordLength, head, count, &v)) length_line(length_word + " : ", v, true);
+      if (Measured(document::GetRecordArea, head, count, &v)) {
+        FormatArea(std::fabs(v), false);
+        AppendLabelled(area_word + " : ");
+        reset();
+      }
+      break;
+    }
+    case geometry::OBJ_TEXT:
+    case geometry::OBJ_NUMTEXT: {
+      coords(coordinates + "(O) : ",
+             {Get(head, f::text::x), Get(head, f::text::y), Get(head, f::text::h)});
+      // Text sizes are shown as stored, not through the writing scale.
+      const double scale = scale_;
+      scale_ = 1.0;
+      length_line(Word(kWordTextHeight) + " : ", Get(head, f::text::takasa), true);
+      length_line(Word(kWordTextWidth) + " : ", Get(head, f::text::haba), true);
+      length_line(Word(kWordTextSpacing) + " : ", Get(head, f::text::kankaku), true);
+      scale_ = scale;
+      angle_line(angle_word + " : ", Get(head, f::text::kaiten));
+      if (Get(head, f::text::rectflag))
+        length_line(Word(kWordRangeWidth) + " : ", Get(head, f::text::x1), true);
+      break;
+    }
+    case geometry::OBJ_BLOCK:
+      coords(coordinates + "(O) : ",
+             {Get(head, kBlockX), Get(head, kBlockY), Get(head, kBlockZ)});
+      break;
+    default: break;
+  }
+}
+
+// A plain polyline or a 3D polyline: its vertices, its segments' lengths
+// with the length so far, and its area when closed. The picked segment's
+// lines carry "*".
+void CMeasure::ListAllChain(const PrimitiveRecord* head, int count, int picked) {
+  using geometry::Get;
+  const bool plane = head->type() == geometry::OBJ_POLYLINE;
+  list_ += plane ? "POLYLINE\r\n" : "3DPOLY\r\n";
+  const std::string coordinates = Word(kWordCoordinates), length_word = Word(kWordLength);
+  auto marker = [picked](int offset) { return std::string(offset == picked ? "*" : " "); };
+  auto is_segment = [plane](const PrimitiveRecord* r) {
+    return plane ? r->type() == geometry::OBJ_LINE || r->type() == geometry::OBJ_ARC
+                 : r->type() == geometry::OBJ_3DLINE;
+  };
+  P3 pending;
+  bool any = false;
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count)) {
+    const PrimitiveRecord* r = head + m.index;
+    P3 start;
+    if (r->type() == geometry::OBJ_3DLINE) {
+      start = {Get(r, f::line3d::x1), Get(r, f::line3d::y1), Get(r, f::line3d::z1)};
+      pending = {Get(r, f::line3d::x2), Get(r, f::line3d::y2), Get(r, f::line3d::z2)};
+    } else if (r->type() == geometry::OBJ_LINE) {
+      const double h = Get(r, f::line::h);
+      start = {Get(r, f::line::x1), Get(r, f::line::y1), h};
+      pending = {Get(r, f::line::x2), Get(r, f::line::y2), h};
+    } else if (r->type() == geometry::OBJ_ARC && m.count >= 2) {
+      double s = Get(r, f::circle::sdeg), e = Get(r, f::circle::edeg);
+      if (r->flag() & kReversedArc) std::swap(s, e);
+      start = OnCircle(r, s);
+      pending = OnCircle(r, e);
+    }
+    if (!is_segment(r) || (r->type() == geometry::OBJ_ARC && m.count < 2)) continue;
+    any = true;
+    a_ = start;
+    FormatCoordinates();
+    AppendLabelled(coordinates + marker(m.index) + ": ");
+  }
+  if (any) {
+    a_ = pending;
+    FormatCoordinates();
+    AppendLabelled(coordinates + " : ");
+  }
+  // A polyline's lengths start afresh; a 3D polyline's carry the total on.
+  if (plane) total_ = 0.0;
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count)) {
+    const PrimitiveRecord* r = head + m.index;
+    double v = 0.0;
+    if (!is_segment(r) || !Measured(document::GetRecordLength, r, m.count, &v)) continue;
+    FormatLength(v);
+    if (plane) {
+      AppendLabelled(length_word + (r->type() == geometry::OBJ_LINE ? "(L)" : "(A)") +
+                     marker(m.index) + " : ");
     } else {
-      return;
+      AppendLabelled(length_word + marker(m.index) + ": ");
     }
-    list_ += std::string(name) + "\r\n";
-    FormatAngleBetween(v1, v2);
-    AppendResultLine();
-    return;
   }
-  if (kind_ == kDistance) {
-    if (type == geometry::OBJ_POLYLINE || type == geometry::OBJ_3DPOLY) {
-      ListParts(head, count, name);
-      return;
-    }
-    double length = 0.0;
-    if (!name || document::GetRecordLength(head, count, &length) != 0 || !std::isfinite(length))
-      return;
-    list_ += std::string(name) + "\r\n";
-    FormatLength(length);
-    list_ += "  ";
-    AppendResultLine();
-    return;
-  }
-  if (kind_ == kArea) {
-    if (!name || type == geometry::OBJ_LINE || type == geometry::OBJ_EARC ||
-        type == geometry::OBJ_3DLINE)
-      return;
-    if (type == geometry::OBJ_POLYLINE && geometry::Get(head, f::polyline::polyid) > 1) return;
-    double area = 0.0;
-    if (document::GetRecordArea(head, count, &area) != 0 || !std::isfinite(area)) return;
-    list_ += std::string(type == geometry::OBJ_ARC ? "ARC<Pai>" : name) + "\r\n";
+  total_ = 0.0;
+  double area = 0.0;
+  if (Measured(document::GetRecordArea, head, count, &area)) {
     FormatArea(std::fabs(area), false);
-    list_ += "  ";
-    AppendResultLine();
+    AppendLabelled(Word(kWordArea) + " : ");
+    total_ = 0.0;
+  }
+}
+
+// A face with holes: the outer boundary's area, each hole's area negative
+// (their total running over the holes), then the face's own area.
+void CMeasure::ListAllFace(const PrimitiveRecord* head, int count) {
+  list_ += "3DHOLE\r\n";
+  const std::string area_word = Word(kWordArea);
+  bool outer = true;
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count)) {
+    const PrimitiveRecord* r = head + m.index;
+    if (r->type() != geometry::OBJ_3DPOLY) continue;
+    double v = 0.0;
+    const bool measured = Measured(document::GetRecordArea, r, m.count, &v);
+    if (outer) {
+      outer = false;
+      if (measured) {
+        FormatArea(std::fabs(v), false);
+        AppendLabelled(area_word + "(O) : ");
+        total_ = 0.0;
+      }
+    } else if (measured) {
+      FormatArea(-std::fabs(v), false);
+      AppendLabelled(area_word + "(H) : ");
+    }
+  }
+  total_ = 0.0;
+  double area = 0.0;
+  if (Measured(document::GetRecordArea, head, count, &area)) {
+    FormatArea(std::fabs(area), false);
+    AppendLabelled(area_word + " : ");
+    total_ = 0.0;
   }
 }
 

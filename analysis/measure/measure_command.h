@@ -29,6 +29,12 @@ class CMeasure : public command::CCommand {
                        kPromptEndAngle = 49025, kPromptFirst = 49026, kPromptNext = 49027,
                        kPromptReference = 49028, kPromptPrimitive = 49029;
   static constexpr int kPromptPolylineStart = 43160;
+  // The words of the labels of the kind all: 座標, 長さ, 角度, 面積, 中心,
+  // 半径, 文字高さ, 文字幅, 文字間隔, 範囲幅.
+  static constexpr int kWordCoordinates = 49030, kWordLength = 49031, kWordAngle = 49032,
+                       kWordArea = 49033, kWordCentre = 49035, kWordRadius = 49036,
+                       kWordTextHeight = 49037, kWordTextWidth = 49038,
+                       kWordTextSpacing = 49039, kWordRangeWidth = 49040;
   static constexpr int kMessageCentreOnCircle = 43066, kMessageSameEnds = 43067;
   static constexpr int kAreaMenu = 40205;
   static constexpr const char* kSection = "Measure";
@@ -53,6 +59,10 @@ class CMeasure : public command::CCommand {
   void BeginMeasurement();
   // Lists the drawing's selected primitives by the kind, in place.
   void MeasureSelection();
+  // The kind all: every value of one primitive, each on a labelled line;
+  // `picked` is the record offset of the picked segment of a polyline (0
+  // none), whose lines are marked with "*".
+  void ListAllValues(const geometry::PrimitiveRecord* head, int count, int picked);
   void BeginStep();
 
   // --- What the run has shown.
@@ -66,11 +76,12 @@ class CMeasure : public command::CCommand {
   const std::vector<geometry::PrimitiveRecord>& segments() const { return segments_; }
   CMeasureDlg& dialog() { return *dialog_; }
 
- private:
   struct P3 {
     double x = 0, y = 0, z = 0;
     bool operator==(const P3&) const = default;
   };
+
+ private:
   bool InPlan() const;
   bool BindView(command::CommandView* view);
   bool BindOrDialog(command::CommandView* view);
@@ -86,6 +97,10 @@ class CMeasure : public command::CCommand {
   void FormatDistance(double dx, double dy, double dz);
   void FormatAngleBetween(const P3& v1, const P3& v2);
   void FormatArea(double area, bool no_total);
+  void FormatAngle(double angle);
+  // The components from a to b as the view measures them (a point
+  // confirmed at the keyboard keeps all three).
+  P3 MeasuredVector(command::CommandView* view, const P3& a, const P3& b) const;
 
   void OnReferencePick(command::CommandView* view);
   void DropReference();
@@ -93,10 +108,23 @@ class CMeasure : public command::CCommand {
   // `*angle` gets its angle about the centre.
   P3 ProjectOntoReference(const P3& p, double* angle) const;
   bool ReferenceIsRound() const;
+  double LengthAlongEllipse(const P3& a, const P3& b) const;
   void FormatLength(double length);
   void ListPrimitive(const geometry::PrimitiveRecord* head, int count);
   void ListParts(const geometry::PrimitiveRecord* head, int count, const char* name);
+  bool ListedAsParts(const geometry::PrimitiveRecord* head, int count);
+  void ListCoordinates(const geometry::PrimitiveRecord* head, int count);
+  void ListLength(const geometry::PrimitiveRecord* head, int count);
+  void ListAngle(const geometry::PrimitiveRecord* head, int count);
+  void ListArea(const geometry::PrimitiveRecord* head, int count);
+  // One value line of the kind all: the label, then the result line.
+  void AppendLabelled(const std::string& label);
+  void ListAllChain(const geometry::PrimitiveRecord* head, int count, int picked);
+  void ListAllFace(const geometry::PrimitiveRecord* head, int count);
+  bool TakePick(command::CommandView* view);
+  void OnAllPick(command::CommandView* view);
   void OnCoordinates(command::CommandView* view);
+  void MarkPoint(command::CommandView* view, const P3& p);
   void OnDistance(command::CommandView* view);
   void OnAngle(command::CommandView* view);
   void OnArea(command::CommandView* view);

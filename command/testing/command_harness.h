@@ -172,6 +172,13 @@ class FakeView : public CommandView {
   // paper scale and half-width ratio.
   bool GetTextOutline(const geometry::PrimitiveRecord* text, int available, double xs[5],
                       double ys[5]) override;
+  // The difference b - a with each component multiplied by
+  // `measure_components` unless `world_only`; the flags asked are kept.
+  Point3d MeasureInWorkPlane(Point3d a, Point3d b, int world_only) const override {
+    measure_flags.push_back(world_only);
+    const Point3d m = world_only ? Point3d{1, 1, 1} : measure_components;
+    return {(b.x - a.x) * m.x, (b.y - a.y) * m.y, (b.z - a.z) * m.z};
+  }
   // Counts the polls; poll number `cancel_at_check` (from 1) answers true,
   // else the shared cancel flag decides.
   bool CheckCancel() override;
@@ -198,6 +205,8 @@ class FakeView : public CommandView {
   int invalidations = 0;
   std::vector<std::array<double, 5>> world_windows;  // x1, y1, x2, y2, enlarged
   int immediate_redraws = 0;
+  Point3d measure_components{1, 1, 1};
+  mutable std::vector<int> measure_flags;
 
  private:
   Point3d ToPlane(const std::array<double, 9>& a, Point3d p) const {

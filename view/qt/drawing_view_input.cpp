@@ -426,6 +426,12 @@ bool DrawingViewInput::ViewToWorkPlane(command::Point2d p, command::Point3d* wor
   ViewTransform t = view_.transform_;
   return t.ViewToWorkPlane(p.x, p.y, &world->x, &world->y, &world->z) != 0;
 }
+command::Point3d DrawingViewInput::MeasureInWorkPlane(command::Point3d a, command::Point3d b,
+                                                      int world_only) const {
+  command::Point3d d;
+  view_.transform_.MeasureInWorkPlane(a.x, a.y, a.z, b.x, b.y, b.z, world_only, &d.x, &d.y, &d.z);
+  return d;
+}
 command::Point3d DrawingViewInput::WorldToWorkPlane(command::Point3d p) const {
   command::Point3d out;
   view_.transform_.WorldToWorkPlane(p.x, p.y, p.z, &out.x, &out.y, &out.z, 1);

@@ -89,6 +89,8 @@ class DrawingViewInput : public command::CommandView,
   bool CheckCancel() override;
   bool ViewToWorkPlane(command::Point2d p, command::Point3d* world) const override;
   command::Point3d WorldToWorkPlane(command::Point3d p) const override;
+  command::Point3d MeasureInWorkPlane(command::Point3d a, command::Point3d b,
+                                      int world_only) const override;
   command::Point3d WorkPlaneToWorld(command::Point3d p) const override;
   command::Point3d WorldToPlainWorkPlane(command::Point3d p) const override;
   command::Point3d PlainWorkPlaneToWorld(command::Point3d p) const override;

@@ -5,6 +5,10 @@
 #include <cmath>
 
 #include "analysis/measure/tests/measure_test_support.h"
+#include "commands/text/text_command.h"
+#include "document/recording_view.h"
+#include "geometry/numeric/degree_elliptic_arc.h"
+#include "platform/cp932.h"
 
 namespace analysis::measure {
 namespace {
@@ -66,6 +70,31 @@ TEST_F(MeasureCommandTest, CoordinatesCarryTheCentreOfAllPoints) {
   h.ClickAt(21, 12);
   EXPECT_EQ(h.List(), (V{"---", "10 , 0＜ cx=10 , cy=0＞", "20 , 10＜ cx=15 , cy=5＞"}));
   EXPECT_EQ(h.last_prompt(), "20 , 10  [ 点を指示 ]");
+}
+
+// Each coordinate gets a cross of 5 pixels each way, highlighted on screen
+// only: two lines in the plan, three 3D lines in a 3D view.
+TEST_F(MeasureCommandTest, CoordinatesAreMarkedWithACross) {
+  document::RecordingDocumentView screen;
+  h.doc().AddView(&screen);
+  ASSERT_TRUE(h.StartDist());
+  h.Choose(kCoordinates);
+  h.ClickAt(10, 20);
+  std::vector<int> highlighted;
+  for (const auto& c : screen.calls)
+    if (c.name == "DrawSelected" && c.on == 1) highlighted.push_back(c.record_type);
+  EXPECT_EQ(highlighted, (std::vector<int>{geometry::OBJ_LINE, geometry::OBJ_LINE}));
+  screen.calls.clear();
+  h.view().projection = 6;
+  h.ClickAt(0, 0, 2);
+  h.Choose(kCoordinates);
+  h.ClickAt(10, 20);
+  highlighted.clear();
+  for (const auto& c : screen.calls)
+    if (c.name == "DrawSelected" && c.on == 1) highlighted.push_back(c.record_type);
+  EXPECT_EQ(highlighted, (std::vector<int>(3, geometry::OBJ_3DLINE)));
+  EXPECT_EQ(h.records(), 0);
+  h.doc().RemoveView(&screen);
 }
 
 TEST_F(MeasureCommandTest, AngleStepsAndRefusedPoints) {
@@ -175,16 +204,21 @@ TEST_F(MeasureCommandTest, ClosingWithOneSegmentBeepsAndDropsThePolygon) {
   EXPECT_EQ(h.List(), V{"---"});
 }
 
-TEST_F(MeasureCommandTest, ListLivesAcrossRunsAndEveryOkSeparates) {
-  ASSERT_TRUE(h.StartDist());
-  h.Choose(kDistance);
-  h.ClickAt(0, 0, 2);  // nothing measured: back to the dialog
+// From the dialog: one distance of 5, then back to the dialog.
+void MeasureFive(MeasureHarness& h) {
   h.Choose(kDistance);
   h.ClickAt(0, 0);
   h.ClickAt(3, 4);
   h.ClickAt(3, 4, 2);
   h.ClickAt(3, 4, 2);
   ASSERT_NE(h.Dialog(), nullptr);
+}
+
+TEST_F(MeasureCommandTest, ListLivesAcrossRunsAndEveryOkSeparates) {
+  ASSERT_TRUE(h.StartDist());
+  h.Choose(kDistance);
+  h.ClickAt(0, 0, 2);  // nothing measured: back to the dialog
+  MeasureFive(h);
   h.Dialog()->PressButton(2);
   h.RunUntilIdle();
   EXPECT_FALSE(h.Running());
@@ -344,6 +378,102 @@ TEST_F(MeasureCommandTest, SelectionListsAreasAndTheArcAsASector) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1], "ARC<Pai>");
   EXPECT_EQ(lines[2], "  3.142　（3.142）");
+}
+
+TEST_F(MeasureCommandTest, WriteHandsTheListToTheTextCommandAndComesBack) {
+  ASSERT_TRUE(h.StartDist());
+  MeasureFive(h);
+  const std::string list = "---\r\n5　（5）\r\n";
+  ASSERT_EQ(h.Dialog()->Text(CMeasureDlg::kList), list);
+  h.Dialog()->PressButton(CMeasureDlg::kWrite);
+  h.RunUntilIdle();
+  auto* text = dynamic_cast<commands::text::CText*>(h.app().current_command());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), platform::Utf8ToCp932(list));
+  // TEXT's own dialog shows it; cancelling ends TEXT and DIST comes back
+  // with its dialog and its list.
+  h.DialogCancel();
+  EXPECT_TRUE(h.Running());
+  ASSERT_NE(h.Dialog(), nullptr);
+  EXPECT_EQ(h.Dialog()->Text(CMeasureDlg::kList), list);
+  // Only the selected part: the result's value. Placed with a click, it is
+  // a text of the drawing.
+  h.Dialog()->UserSetEditSelection(CMeasureDlg::kList, 5, 6);
+  h.Dialog()->PressButton(CMeasureDlg::kWrite);
+  h.RunUntilIdle();
+  text = dynamic_cast<commands::text::CText*>(h.app().current_command());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), "5");
+  h.DialogOk();
+  h.ClickAt(50, 50);
+  ASSERT_GT(h.records(), 0);
+  EXPECT_EQ(h.doc().RecordAt(0)->type(), geometry::OBJ_TEXT);
+  h.ClickAt(50, 50, 2);
+  h.Key(command::kKeyEscape);
+  h.RunUntilIdle();
+  EXPECT_TRUE(h.Running());
+  EXPECT_EQ(h.List(), (V{"---", "5　（5）"}));
+}
+
+TEST_F(MeasureCommandTest, WriteWithoutTheTextCommandBeepsAndKeepsTheDialog) {
+  h.app().PutCommand(h.app().FindCommandById(CMeasure::kTextCommandId), nullptr);
+  ASSERT_TRUE(h.StartDist());
+  MeasureFive(h);
+  h.Dialog()->PressButton(CMeasureDlg::kWrite);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_TRUE(h.Running());
+  ASSERT_NE(h.Dialog(), nullptr);
+  EXPECT_EQ(h.List(), (V{"---", "5　（5）"}));
+}
+
+// An elevation view drops the component along its viewing direction from
+// clicked distances and angles; points typed at the keyboard keep all
+// three.
+TEST_F(MeasureCommandTest, ClickedPointsAreMeasuredInThePlaneTheViewShows) {
+  h.view().projection = 2;
+  h.view().measure_components = {0, 1, 1};
+  ASSERT_TRUE(h.StartDist());
+  h.Choose(kDistance, true);
+  h.ClickAt(0, 0);
+  h.ClickAt(3, 4);
+  EXPECT_EQ(h.List().back(), "4　（4）＜ dx=0 , dy=4 , dz=0＞");
+  h.Type("6,8,0");  // relative to the last point
+  EXPECT_EQ(h.List().back(), "10　（14）＜ dx=6 , dy=8 , dz=0＞");
+  EXPECT_EQ(h.view().measure_flags, (std::vector<int>{0, 1}));
+  // Angles too: (4, 0) and (4, 4) about the origin look the same way up
+  // the view's plane, 0 degrees apart.
+  h.ClickAt(0, 0, 2);
+  h.ClickAt(0, 0, 2);
+  h.Choose(kAngle);
+  h.ClickAt(0, 0);
+  h.ClickAt(4, 4);
+  h.ClickAt(8, 4);
+  EXPECT_EQ(h.List().back(), "0／360　（0）");
+}
+
+// Along an ellipse the length runs on the figure, the shorter way round;
+// along an elliptic arc within the arc.
+TEST_F(MeasureCommandTest, DistanceAlongAnEllipseOrAnEllipticArc) {
+  const int ellipse = h.doc().AddEllipse(0, 0, 40, 20, 0, 0, 0);
+  StartAlongReference(h, ellipse, {40, 0}, false);
+  h.ClickAt(50, 0);    // foot (40, 0)
+  h.ClickAt(0, 30);    // foot (0, 20)
+  const double quarter = geometry::numeric::CalcEllipticArcLength(40, 20, 0, 0, 0, 0, 90, 128, 3);
+  ASSERT_GT(quarter, 0.0);
+  EXPECT_NEAR(h.Command()->result_value(), quarter, 1e-9);
+  h.ClickAt(50, 0);  // back to (40, 0): the shorter way is the same quarter
+  EXPECT_NEAR(h.Command()->result_value(), quarter, 1e-9);
+}
+
+TEST_F(MeasureCommandTest, DistanceAlongA3DLineRunsBetweenTheFeetInSpace) {
+  h.view().projection = 6;
+  h.view().snap_finds = false;
+  const int line = h.doc().Add3DLine(0, 0, 0, 0, 0, 100);
+  StartAlongReference(h, line, {0, 0}, false);
+  h.Type("5,5,10");
+  h.Type("0,0,30");  // relative: (5, 5, 40)
+  EXPECT_EQ(h.List(), (V{"---", "30　（30）"}));
 }
 
 }  // namespace

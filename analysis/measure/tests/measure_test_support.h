@@ -9,6 +9,7 @@
 #include "analysis/measure/measure_commands.h"
 #include "app/text_style.h"
 #include "command/testing/command_harness.h"
+#include "commands/text/text_command.h"
 #include "text/style_record.h"
 
 namespace analysis::measure::testing {
@@ -43,6 +44,7 @@ class MeasureHarness : public command::testing::CommandHarness {
  public:
   MeasureHarness() {
     RegisterMeasureCommands();
+    commands::text::RegisterTextCommand();
     app().CreateCommands();
   }
   // The one command object (it outlives every run).
