@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "imageeditor/processing/colour/tests/magick_compare.h"
+#include "imageeditor/processing/filters/kernel_filters.h"
 #include "imageeditor/processing/filters/rank_filters.h"
 #include "imageeditor/processing/filters/rotation.h"
 
@@ -49,6 +50,18 @@ TEST_F(FiltersImageMagickTest, MirrorAndTurnsEqual) {
   EXPECT_EQ(Samples(out), Magick(input_ + " -rotate 180", "rgb"));
   ASSERT_EQ(RotateDIB(nullptr, image_, &out, 90, 0, 0, 0, 0, true), kOk);
   EXPECT_EQ(Samples(out), Magick(input_ + " -rotate 270", "rgb"));
+}
+
+TEST_F(FiltersImageMagickTest, SharpenWithinOneLevelOfConvolve) {
+  // Kernel row 0 reads the row below, so ImageMagick gets the kernel
+  // turned upside down (the sharpen kernel is symmetric anyway).
+  HDIB out;
+  ASSERT_EQ(ApplyKernelFilter(nullptr, image_, &out, 24, 20), kOk);
+  const std::string kernel = "'3x3:0,-1,0,-1,10,-1,0,-1,0'";
+  EXPECT_LE(LargestDifference(Samples(out), Magick(input_ + " -define convolve:scale=0.16666666666666666 "
+                                                            "-virtual-pixel edge -morphology Convolve " + kernel,
+                                                   "rgb")),
+            1);
 }
 
 }  // namespace
