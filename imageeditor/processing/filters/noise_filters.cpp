@@ -19,6 +19,25 @@ Status WorkingCopy(const HDIB& source, HDIB* result, HDIB* copy, DibLayout* layo
   return DuplicateGlobalBlock(source, copy);
 }
 
+// Runs `filter`(source row, result row, width, bytes a pixel) over every
+// row of a copy of the source, with progress before each row.
+template <typename RowFilter>
+Status FilterRows(EngineProgress* progress, const HDIB& source, HDIB* result, RowFilter filter) {
+  HDIB out;
+  DibLayout layout;
+  const Status status = WorkingCopy(source, result, &out, &layout);
+  if (Failed(status)) return status;
+  const std::uint8_t* src = source.data() + layout.pixel_offset;
+  std::uint8_t* pixels = out.data() + layout.pixel_offset;
+  for (std::uint32_t y = 0; y < layout.height; ++y) {
+    if (ProgressStep(progress, static_cast<int>(y * 100 / layout.height))) return kCancelled;
+    filter(src + y * layout.stride, pixels + y * layout.stride, static_cast<int>(layout.width),
+           static_cast<int>(layout.bits / 8));
+  }
+  *result = std::move(out);
+  return kOk;
+}
+
 }  // namespace
 
 Random15 LibraryRandom() {
@@ -92,59 +111,35 @@ Status MosaicDIB(EngineProgress* progress, const HDIB& source, HDIB* result, int
 
 Status WindDIB(EngineProgress* progress, const HDIB& source, HDIB* result, int strength,
                int direction) {
-  HDIB out;
-  DibLayout layout;
-  const Status status = WorkingCopy(source, result, &out, &layout);
-  if (Failed(status)) return status;
   strength = std::max(strength, 0);
   if (direction != 0 && direction != 1) direction = 0;
   const int t = strength <= 20 ? 78 + strength : 78;
-  const int bpp = static_cast<int>(layout.bits / 8);
-  const int w = static_cast<int>(layout.width);
-  const std::uint8_t* src = source.data() + layout.pixel_offset;
-  std::uint8_t* pixels = out.data() + layout.pixel_offset;
-  for (std::uint32_t y = 0; y < layout.height; ++y) {
-    if (ProgressStep(progress, static_cast<int>(y * 100 / layout.height))) return kCancelled;
-    const std::uint8_t* in_row = src + y * layout.stride;
-    std::uint8_t* row = pixels + y * layout.stride;
-    int a[3] = {0, 0, 0};
-    for (int i = 0; i < w; ++i) {
-      const int x = direction == 1 ? w - 1 - i : i;
-      for (int c = 0; c < bpp; ++c) {
-        const int value = in_row[x * bpp + c];
-        a[c] = i == 0 ? value : value + t * (a[c] - value) / 100;
-        row[x * bpp + c] = static_cast<std::uint8_t>(a[c]);
-      }
-    }
-  }
-  *result = std::move(out);
-  return kOk;
+  return FilterRows(progress, source, result,
+                    [t, direction](const std::uint8_t* in_row, std::uint8_t* row, int w, int bpp) {
+                      int a[3] = {0, 0, 0};
+                      for (int i = 0; i < w; ++i) {
+                        const int x = direction == 1 ? w - 1 - i : i;
+                        for (int c = 0; c < bpp; ++c) {
+                          const int value = in_row[x * bpp + c];
+                          a[c] = i == 0 ? value : value + t * (a[c] - value) / 100;
+                          row[x * bpp + c] = static_cast<std::uint8_t>(a[c]);
+                        }
+                      }
+                    });
 }
 
 Status HorizontalStreakDIB(EngineProgress* progress, const HDIB& source, HDIB* result) {
-  HDIB out;
-  DibLayout layout;
-  const Status status = WorkingCopy(source, result, &out, &layout);
-  if (Failed(status)) return status;
-  const int bpp = static_cast<int>(layout.bits / 8);
-  const int w = static_cast<int>(layout.width);
-  const std::uint8_t* src = source.data() + layout.pixel_offset;
-  std::uint8_t* pixels = out.data() + layout.pixel_offset;
-  for (std::uint32_t y = 0; y < layout.height; ++y) {
-    if (ProgressStep(progress, static_cast<int>(y * 100 / layout.height))) return kCancelled;
-    const std::uint8_t* in_row = src + y * layout.stride;
-    std::uint8_t* row = pixels + y * layout.stride;
-    for (int x = 0; x < w; ++x) {
-      const int end = std::min(x + 15, w);
-      for (int c = 0; c < bpp; ++c) {
-        int sum = 0;
-        for (int i = x; i < end; ++i) sum += in_row[i * bpp + c];
-        row[x * bpp + c] = static_cast<std::uint8_t>(sum / (end - x));
-      }
-    }
-  }
-  *result = std::move(out);
-  return kOk;
+  return FilterRows(progress, source, result,
+                    [](const std::uint8_t* in_row, std::uint8_t* row, int w, int bpp) {
+                      for (int x = 0; x < w; ++x) {
+                        const int end = std::min(x + 15, w);
+                        for (int c = 0; c < bpp; ++c) {
+                          int sum = 0;
+                          for (int i = x; i < end; ++i) sum += in_row[i * bpp + c];
+                          row[x * bpp + c] = static_cast<std::uint8_t>(sum / (end - x));
+                        }
+                      }
+                    });
 }
 
 }  // namespace imageeditor

@@ -399,14 +399,27 @@ Status UntilCancelled(ImageJobRecord& r, EngineProgress& p) {
   }
 }
 
-TEST_F(ImageJobTest, JobCancelledFromAnotherThreadEndsWithHundred) {
-  auto doc = MakeDoc(8, 6);
-  const HDIB before = doc->image;
-  QueueSink sink;
-  ImageJobRunner runner(sink);
-  FakeKind fake;
-  fake.engine = UntilCancelled;
-  runner.RunImageCommand(fake.Kind(), 33000, *doc, &view_);
+// A document, its image before the job, and a runner whose UI calls the
+// test drains.
+class ThreadedJobTest : public ImageJobTest {
+ protected:
+  void Start(std::function<Status(ImageJobRecord&, EngineProgress&)> engine) {
+    fake_.engine = std::move(engine);
+    runner_.RunImageCommand(fake_.Kind(), 33000, *doc_, &view_);
+  }
+  std::unique_ptr<CQRXDoc> doc_ = MakeDoc(8, 6);
+  const HDIB before_ = doc_->image;
+  QueueSink sink_;
+  ImageJobRunner runner_{sink_};
+  FakeKind fake_;
+};
+
+TEST_F(ThreadedJobTest, JobCancelledFromAnotherThreadEndsWithHundred) {
+  auto& doc = doc_;
+  auto& sink = sink_;
+  auto& runner = runner_;
+  const HDIB& before = before_;
+  Start(UntilCancelled);
   EXPECT_TRUE(doc->IsBusy());
   ASSERT_TRUE(sink.DrainUntil([&] { return view_.percents.size() > 3; }));
   EXPECT_EQ(view_.texts, std::vector<std::string>{"working"});
@@ -418,14 +431,11 @@ TEST_F(ImageJobTest, JobCancelledFromAnotherThreadEndsWithHundred) {
   EXPECT_EQ(doc->job_percentage, -1);
 }
 
-TEST_F(ImageJobTest, ClosingCancelsJoinsAndDropsLateCalls) {
-  auto doc = MakeDoc(8, 6);
-  const HDIB before = doc->image;
-  QueueSink sink;
-  ImageJobRunner runner(sink);
-  FakeKind fake;
-  fake.engine = UntilCancelled;
-  runner.RunImageCommand(fake.Kind(), 33000, *doc, &view_);
+TEST_F(ThreadedJobTest, ClosingCancelsJoinsAndDropsLateCalls) {
+  auto& doc = doc_;
+  auto& sink = sink_;
+  auto& runner = runner_;
+  Start(UntilCancelled);
   runner.CancelAndJoin(*doc);
   EXPECT_FALSE(doc->IsBusy());
   doc.reset();  // the late done call must not reach the closed document
@@ -434,16 +444,10 @@ TEST_F(ImageJobTest, ClosingCancelsJoinsAndDropsLateCalls) {
   EXPECT_TRUE(messages_.messages.empty());
 }
 
-TEST_F(ImageJobTest, FinishedJobOnAThreadPutsTheResultBack) {
-  auto doc = MakeDoc(8, 6);
-  const HDIB before = doc->image;
-  QueueSink sink;
-  ImageJobRunner runner(sink);
-  FakeKind fake;
-  fake.engine = Invert;
-  runner.RunImageCommand(fake.Kind(), 33000, *doc, &view_);
-  ASSERT_TRUE(sink.DrainUntil([&] { return !doc->IsBusy(); }));
-  EXPECT_EQ(Pixel(doc->image, 2, 2), 255 - Pixel(before, 2, 2));
+TEST_F(ThreadedJobTest, FinishedJobOnAThreadPutsTheResultBack) {
+  Start(Invert);
+  ASSERT_TRUE(sink_.DrainUntil([&] { return !doc_->IsBusy(); }));
+  EXPECT_EQ(Pixel(doc_->image, 2, 2), 255 - Pixel(before_, 2, 2));
 }
 
 TEST_F(ImageJobTest, PriorityIsHeldToItsRange) {

@@ -15,12 +15,8 @@ namespace {
 
 using testing::PixelRgb;
 
-HDIB Grey(std::uint32_t w, std::uint32_t h, std::uint8_t value) {
-  HDIB image;
-  CreateDIB(&image, w, h, 8, true, value, value, value);
-  return image;
-}
-int GreyAt(const HDIB& image, std::uint32_t x, std::uint32_t y) { return testing::PixelIndex(image, x, y); }
+using testing::Grey8;
+const auto At = testing::PixelIndex;
 
 TEST(KernelFilterTest, ShortImagesAreRefused) {
   HDIB out;
@@ -40,20 +36,20 @@ TEST(KernelFilterTest, FlatImages) {
   for (const Case c : {Case{1, 90, 128}, Case{40, 90, 255}, Case{10, 90, 90}, Case{61, 90, 0},
                        Case{31, 90, 90}}) {
     HDIB out;
-    ASSERT_EQ(ApplyKernelFilter(nullptr, Grey(6, 6, static_cast<std::uint8_t>(c.value)), &out, 8, c.code), kOk);
-    EXPECT_EQ(GreyAt(out, 2, 3), c.expected) << c.code;
+    ASSERT_EQ(ApplyKernelFilter(nullptr, Grey8(6, 6, static_cast<std::uint8_t>(c.value)), &out, 8, c.code), kOk);
+    EXPECT_EQ(At(out, 2, 3), c.expected) << c.code;
   }
 }
 
 TEST(KernelFilterTest, EdgeEnhanceDividesByMinusOne) {
-  HDIB image = Grey(5, 5, 50);
+  HDIB image = Grey8(5, 5, 50);
   testing::SetIndex(image, 2, 2, 100);
   HDIB out;
   ASSERT_EQ(ApplyKernelFilter(nullptr, image, &out, 8, 50), kOk);
-  EXPECT_EQ(GreyAt(out, 2, 2), 255);
-  EXPECT_EQ(GreyAt(out, 2, 1), 0);
-  EXPECT_EQ(GreyAt(out, 1, 2), 0);
-  EXPECT_EQ(GreyAt(out, 0, 0), 50);
+  EXPECT_EQ(At(out, 2, 2), 255);
+  EXPECT_EQ(At(out, 2, 1), 0);
+  EXPECT_EQ(At(out, 1, 2), 0);
+  EXPECT_EQ(At(out, 0, 0), 50);
 }
 
 TEST(KernelFilterTest, HorizontalEdgesPairKernelRowZeroWithTheRowBelow) {
@@ -62,33 +58,33 @@ TEST(KernelFilterTest, HorizontalEdgesPairKernelRowZeroWithTheRowBelow) {
   // positive row reads black and nothing lights up.
   for (const bool white_above : {true, false}) {
     SCOPED_TRACE(white_above);
-    HDIB image = Grey(4, 6, 0);
+    HDIB image = Grey8(4, 6, 0);
     for (std::uint32_t y = 0; y < 6; ++y)
       for (std::uint32_t x = 0; x < 4; ++x)
         testing::SetIndex(image, x, y, (y < 3) == white_above ? 255 : 0);
     HDIB out;
     ASSERT_EQ(ApplyKernelFilter(nullptr, image, &out, 8, 62), kOk);
     for (std::uint32_t y = 0; y < 6; ++y)
-      EXPECT_EQ(GreyAt(out, 1, y), white_above && (y == 2 || y == 3) ? 255 : 0) << y;
+      EXPECT_EQ(At(out, 1, y), white_above && (y == 2 || y == 3) ? 255 : 0) << y;
   }
 }
 
 TEST(KernelFilterTest, OnePixelWideUsesItselfAsNeighbours) {
-  HDIB image = Grey(1, 4, 80);
+  HDIB image = Grey8(1, 4, 80);
   HDIB out;
   ASSERT_EQ(ApplyKernelFilter(nullptr, image, &out, 8, 61), kOk);
-  for (std::uint32_t y = 0; y < 4; ++y) EXPECT_EQ(GreyAt(out, 0, y), 0);
+  for (std::uint32_t y = 0; y < 4; ++y) EXPECT_EQ(At(out, 0, y), 0);
 }
 
 TEST(KernelFilterTest, UnsharpMaskClipping) {
-  HDIB image = Grey(6, 6, 100);
+  HDIB image = Grey8(6, 6, 100);
   testing::SetIndex(image, 3, 3, 140);
   HDIB out;
   ASSERT_EQ(UnsharpMaskDIB(nullptr, image, &out, 255, 1), kOk);
   EXPECT_EQ(out, image);
   ASSERT_EQ(UnsharpMaskDIB(nullptr, image, &out, 0, 1), kOk);
-  EXPECT_GT(GreyAt(out, 3, 3), 140);
-  EXPECT_LT(GreyAt(out, 3, 2), 100);
+  EXPECT_GT(At(out, 3, 3), 140);
+  EXPECT_LT(At(out, 3, 2), 100);
   EXPECT_EQ(UnsharpMaskDIB(nullptr, image, &out, 0, 5), kBadArgument);
 }
 
@@ -115,20 +111,20 @@ CustomFilterRecord OnlyAt(int row, int column, int value = 1, int divisor = 1, i
 }
 
 TEST(CustomFilterTest, WindowAndRowPairing) {
-  HDIB image = Grey(3, 8, 0);
+  HDIB image = Grey8(3, 8, 0);
   for (std::uint32_t y = 0; y < 8; ++y)
     for (std::uint32_t x = 0; x < 3; ++x) testing::SetIndex(image, x, y, 10 * y + x);
   HDIB out;
   // Only the centre: a 1 × 1 window, bias + value × 3 ÷ 2.
   ASSERT_EQ(ApplyCustomFilter(nullptr, image, &out, 7, {OnlyAt(3, 3, 3, 2, 1)}, 0), kOk);
-  EXPECT_EQ(GreyAt(out, 1, 5), 1 + 51 * 3 / 2);
+  EXPECT_EQ(At(out, 1, 5), 1 + 51 * 3 / 2);
   // Row 0, column 3: each row copies the row three above; the top three
   // rows repeat the top row.
   ASSERT_EQ(ApplyCustomFilter(nullptr, image, &out, 7, {OnlyAt(0, 3)}, 0), kOk);
   for (std::uint32_t y = 0; y < 8; ++y)
-    EXPECT_EQ(GreyAt(out, 1, y), y < 3 ? 1 : static_cast<int>(10 * (y - 3) + 1)) << y;
+    EXPECT_EQ(At(out, 1, y), y < 3 ? 1 : static_cast<int>(10 * (y - 3) + 1)) << y;
   // A 7 × 7 window on an image of 6 rows.
-  EXPECT_EQ(ApplyCustomFilter(nullptr, Grey(3, 6, 0), &out, 7, {OnlyAt(0, 3)}, 0), kBadArgument);
+  EXPECT_EQ(ApplyCustomFilter(nullptr, Grey8(3, 6, 0), &out, 7, {OnlyAt(0, 3)}, 0), kBadArgument);
   // Outside the list.
   EXPECT_EQ(ApplyCustomFilter(nullptr, image, &out, 7, {OnlyAt(3, 3)}, 1), kBadArgument);
   EXPECT_EQ(ApplyCustomFilter(nullptr, image, &out, 7, {OnlyAt(3, 3)}, -1), kBadArgument);
@@ -136,17 +132,17 @@ TEST(CustomFilterTest, WindowAndRowPairing) {
 
 TEST(CustomFilterTest, MarginsRepeatTheEdgeBlock) {
   // h = 2: a row a b c d e reads as a b a b c d e d e.
-  HDIB image = Grey(5, 5, 0);
+  HDIB image = Grey8(5, 5, 0);
   for (std::uint32_t y = 0; y < 5; ++y)
     for (std::uint32_t x = 0; x < 5; ++x) testing::SetIndex(image, x, y, 10 + x);
   HDIB out;
   // Column 1 of a 5 × 5 window: the pixel two to the left... of x - 2 + 0.
   ASSERT_EQ(ConvolveCustom(nullptr, image, &out, 7, OnlyAt(3, 1), 1, 1, 5, 5), kOk);
   const int expected[] = {10, 11, 10, 11, 12};
-  for (std::uint32_t x = 0; x < 5; ++x) EXPECT_EQ(GreyAt(out, x, 2), expected[x]) << x;
+  for (std::uint32_t x = 0; x < 5; ++x) EXPECT_EQ(At(out, x, 2), expected[x]) << x;
   ASSERT_EQ(ConvolveCustom(nullptr, image, &out, 7, OnlyAt(3, 5), 1, 1, 5, 5), kOk);
   const int right[] = {12, 13, 14, 13, 14};
-  for (std::uint32_t x = 0; x < 5; ++x) EXPECT_EQ(GreyAt(out, x, 2), right[x]) << x;
+  for (std::uint32_t x = 0; x < 5; ++x) EXPECT_EQ(At(out, x, 2), right[x]) << x;
 }
 
 TEST(CustomFilterTest, ChannelFlags) {

@@ -10,12 +10,8 @@ namespace {
 
 using testing::PixelRgb;
 
-HDIB Grey(std::uint32_t w, std::uint32_t h, std::uint8_t value) {
-  HDIB image;
-  CreateDIB(&image, w, h, 8, true, value, value, value);
-  return image;
-}
-int At(const HDIB& image, std::uint32_t x, std::uint32_t y) { return testing::PixelIndex(image, x, y); }
+using testing::Grey8;
+const auto At = testing::PixelIndex;
 
 // Returns the values in turn, again and again.
 Random15 Sequence(std::vector<int> values) {
@@ -24,7 +20,7 @@ Random15 Sequence(std::vector<int> values) {
 }
 
 TEST(NoiseTest, UniformAndRandom) {
-  const HDIB image = Grey(2, 1, 100);
+  const HDIB image = Grey8(2, 1, 100);
   HDIB out;
   // r = 32767: sample (255 - 128) = 127; 50 % of it is 63.
   ASSERT_EQ(AddNoiseDIB(nullptr, image, &out, kNoiseUniform, 50, Sequence({32767})), kOk);
@@ -45,7 +41,7 @@ TEST(NoiseTest, UniformAndRandom) {
 }
 
 TEST(MosaicTest, BandsRunFromTheTop) {
-  HDIB image = Grey(1, 10, 0);
+  HDIB image = Grey8(1, 10, 0);
   for (std::uint32_t y = 0; y < 10; ++y) testing::SetIndex(image, 0, y, 10 * y);
   HDIB out;
   ASSERT_EQ(MosaicDIB(nullptr, image, &out, 1, 3), kOk);
@@ -69,7 +65,7 @@ TEST(WindTest, StrengthKeepsItsShareOfTheStreak) {
   for (const Case c : {Case{20, 1, 196}, Case{21, 1, 156}, Case{0, 1, 156}, Case{-5, 1, 156},
                        Case{20, 0, 196}, Case{20, 7, 196}}) {
     SCOPED_TRACE(c.strength);
-    HDIB image = Grey(3, 1, 0);
+    HDIB image = Grey8(3, 1, 0);
     const std::uint32_t start = c.direction == 1 ? 2 : 0, next = c.direction == 1 ? 1 : 1;
     testing::SetIndex(image, start, 0, 200);
     HDIB out;
@@ -105,14 +101,14 @@ TEST(MotionBlurTest, StepsAndRuns) {
     EXPECT_EQ(dy, c.dy) << c.direction;
   }
   // Distance 1 along the rows: each pixel with its forward neighbour.
-  HDIB image = Grey(3, 1, 0);
+  HDIB image = Grey8(3, 1, 0);
   testing::SetIndex(image, 1, 0, 100);
   HDIB out;
   ASSERT_EQ(MotionBlurDIB(nullptr, image, &out, 1, 90), kOk);
   EXPECT_EQ(At(out, 0, 0), 0);    // forward is -256: the left neighbour, outside
   EXPECT_EQ(At(out, 1, 0), 50);
   EXPECT_EQ(At(out, 2, 0), 50);
-  const HDIB single = Grey(1, 1, 77);
+  const HDIB single = Grey8(1, 1, 77);
   ASSERT_EQ(MotionBlurDIB(nullptr, single, &out, 40, 30), kOk);
   EXPECT_EQ(out, single);
 }
