@@ -1,6 +1,11 @@
 #include "imageeditor/processing/filters/effects.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "imageeditor/processing/colour/colour_rows.h"
+#include "imageeditor/processing/colour/resampling.h"
 
 namespace imageeditor {
 
@@ -97,6 +102,101 @@ Status ButtonizeDIB(EngineProgress* progress, const HDIB& source, HDIB* result, 
       else if (x == a) put(W == 0 ? kBottom : kBottomLeft, x, y, 0);
       else if (x <= w - a - 1) put(kBottom, x, y, 0);
       else put(kRight, x, y, 0);
+    }
+  }
+  *result = std::move(out);
+  return kOk;
+}
+
+Status GrowMaskStep(HDIB* mask, int step) {
+  if (!mask) return kBadArgument;
+  const DibLayout layout = LayoutOf(*mask);
+  if (!layout.valid || layout.bits != 8) return kBadArgument;
+  const HDIB before = *mask;
+  const int w = static_cast<int>(layout.width), h = static_cast<int>(layout.height);
+  const std::uint8_t* in = before.data() + layout.pixel_offset;
+  std::uint8_t* out = mask->data() + layout.pixel_offset;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (in[y * layout.stride + x] == 255) continue;
+      int largest = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if ((dx || dy) && nx >= 0 && ny >= 0 && nx < w && ny < h)
+            largest = std::max<int>(largest, in[ny * layout.stride + nx]);
+        }
+      if (largest > 0) out[y * layout.stride + x] = static_cast<std::uint8_t>(std::max(largest - step, 0));
+    }
+  return kOk;
+}
+
+Status ChiselDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
+                 const HDIB& selection_mask, const DibRect& selection, int size,
+                 RgbColour background, bool transparent) {
+  if (!result) return kBadArgument;
+  *result = HDIB();
+  const DibLayout layout = LayoutOf(source);
+  const DibLayout mask_layout = LayoutOf(selection_mask);
+  if (!layout.valid || (layout.bits != 8 && layout.bits != 24) || !mask_layout.valid ||
+      mask_layout.bits != 8 || size < 1 ||
+      mask_layout.width != static_cast<std::uint32_t>(selection.right - selection.left) ||
+      mask_layout.height != static_cast<std::uint32_t>(selection.bottom - selection.top))
+    return kBadArgument;
+  size = std::min(size, 255);
+  const int step = 255 / size;
+  HDIB out;
+  Status status = DuplicateGlobalBlock(source, &out);
+  if (Failed(status)) return status;
+  HDIB solid = selection_mask;
+  for (std::size_t i = mask_layout.pixel_offset; i < solid.size(); ++i)
+    if (solid.data()[i] != 0) solid.data()[i] = 255;
+  const int w = static_cast<int>(layout.width), h = static_cast<int>(layout.height);
+  const int left = std::clamp(selection.left, 0, size), top = std::clamp(selection.top, 0, size);
+  const int right = std::clamp(w - selection.right, 0, size);
+  const int bottom = std::clamp(h - selection.bottom, 0, size);
+  HDIB grown;
+  status = ExpandDIBCanvas(nullptr, solid, &grown, top, bottom, right, left, 0, 0, 0);
+  if (Failed(status)) return status;
+  for (int i = 0; i < size; ++i) GrowMaskStep(&grown, step);
+
+  const DibView mask(grown);
+  const int mw = static_cast<int>(mask.width()), mh = static_cast<int>(mask.height());
+  // Mask rows from the top; a missing neighbour row or column is the
+  // pixel's own.
+  auto at = [&](int x, int y) {
+    return static_cast<int>(mask.row(static_cast<std::uint32_t>(std::clamp(y, 0, mh - 1)))[std::clamp(x, 0, mw - 1)]);
+  };
+  const int lx = -31, ly = -31, lz = 251, normal = 34;
+  const int bpp = static_cast<int>(layout.bits / 8);
+  int colour[3] = {background.blue, background.green, background.red};
+  if (bpp == 1) {
+    std::uint8_t r = background.red, g = background.green, b = background.blue;
+    colour[0] = static_cast<int>(FindNearestPaletteIndex(source, r, g, b, false));
+  }
+  DibAccess pixels(out);
+  for (int y = 0; y < mh; ++y) {
+    if (ProgressStep(progress, (y + 1) * 100 / mh)) return kCancelled;
+    const int iy = selection.top - top + y;
+    if (iy < 0 || iy >= h) continue;
+    std::uint8_t* row = pixels.row(static_cast<std::uint32_t>(iy));
+    for (int x = 0; x < mw; ++x) {
+      const int m = at(x, y);
+      const int ix = selection.left - left + x;
+      if (m == 0 || m == 255 || ix < 0 || ix >= w) continue;
+      int gx = 0, gy = 0;
+      for (int d = -1; d <= 1; ++d) {
+        if (y + d >= 0 && y + d < mh) gx += at(x - 1, y + d) - at(x + 1, y + d);
+        if (x + d >= 0 && x + d < mw) gy += at(x + d, y - 1) - at(x + d, y + 1);
+      }
+      int light = lz;
+      if (gx != 0 || gy != 0) {
+        const int dot = gx * lx + gy * ly + normal * lz;
+        light = dot < 0 ? 0 : static_cast<int>(dot / std::sqrt(static_cast<double>(gx * gx + gy * gy + normal * normal)));
+      }
+      std::uint8_t* p = row + ix * bpp;
+      for (int k = 0; k < bpp; ++k)
+        p[k] = static_cast<std::uint8_t>(std::min(((transparent ? p[k] : colour[k]) * light) >> 8, 255));
     }
   }
   *result = std::move(out);

@@ -1,8 +1,9 @@
-// Special effects that work on whatever area the job chose: the bevel of
-// buttonize.
+// Special effects: the bevel of buttonize (on whatever area the job chose)
+// and the chisel around the selection (on the whole image).
 #pragma once
 
 #include "imageeditor/dib.h"
+#include "imageeditor/dib_routines.h"
 #include "imageeditor/processing/colour/engine_progress.h"
 
 namespace imageeditor {
@@ -13,5 +14,16 @@ namespace imageeditor {
 // palette entry and indices count as grey levels.
 Status ButtonizeDIB(EngineProgress* progress, const HDIB& source, HDIB* result, int edge_width,
                     int edge_height, bool transparent_edge, RgbColour background);
+
+// One growing step of an 8-bit mask: every value below 255 whose largest
+// neighbour is above 0 becomes that neighbour less `step` (not below 0).
+Status GrowMaskStep(HDIB* mask, int step);
+
+// A lit bevel of `size` rings around the outside of the selection: the
+// picture darkened or lightened by the light (transparent) or the
+// background colour lit.
+Status ChiselDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
+                 const HDIB& selection_mask, const DibRect& selection, int size,
+                 RgbColour background, bool transparent);
 
 }  // namespace imageeditor

@@ -38,5 +38,34 @@ TEST(ButtonizeTest, TransparentEdgeKeepsTheInteriorAndMixesTheBorder) {
             kBadArgument);
 }
 
+TEST(ChiselTest, RingsOfTheGrowingMask) {
+  // A 2 × 2 selection in a 10 × 10 mask: size 2 gives rings of 128 and 1.
+  HDIB mask = testing::Grey8(10, 10, 0);
+  for (std::uint32_t y = 4; y < 6; ++y)
+    for (std::uint32_t x = 4; x < 6; ++x) testing::SetIndex(mask, x, y, 255);
+  HDIB grown = mask;
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(GrowMaskStep(&grown, 255 / 2), kOk);
+  EXPECT_EQ(testing::PixelIndex(grown, 3, 3), 128);
+  EXPECT_EQ(testing::PixelIndex(grown, 2, 5), 1);
+  EXPECT_EQ(testing::PixelIndex(grown, 1, 5), 0);
+  EXPECT_EQ(testing::PixelIndex(grown, 4, 4), 255);
+  grown = mask;
+  ASSERT_EQ(GrowMaskStep(&grown, 255), kOk);
+  EXPECT_EQ(testing::PixelIndex(grown, 3, 3), 0);
+}
+
+TEST(ChiselTest, SizeOneChangesNothingSizeTwoLightsTheRing) {
+  const HDIB image = testing::Rgb24(10, 10, {100, 100, 100});
+  const HDIB selection = testing::Grey8(2, 2, 255);
+  HDIB out;
+  ASSERT_EQ(ChiselDIB(nullptr, image, &out, selection, {4, 4, 6, 6}, 1, {}, true), kOk);
+  EXPECT_EQ(out, image);
+  ASSERT_EQ(ChiselDIB(nullptr, image, &out, selection, {4, 4, 6, 6}, 2, {}, true), kOk);
+  EXPECT_EQ(testing::PixelRgb(out, 4, 4).red, 100);  // the selection itself
+  EXPECT_NE(testing::PixelRgb(out, 3, 3).red, 100);
+  EXPECT_EQ(testing::PixelRgb(out, 0, 0).red, 100);
+  EXPECT_EQ(ChiselDIB(nullptr, image, &out, selection, {4, 4, 7, 6}, 2, {}, true), kBadArgument);
+}
+
 }  // namespace
 }  // namespace imageeditor
