@@ -8,6 +8,21 @@
 #include "imageeditor/processing/colour/resampling.h"
 
 namespace imageeditor {
+namespace {
+
+// A colour as the bytes of a pixel: blue, green, red, or on an 8-bit image
+// the index of the nearest table entry.
+void ColourBytes(const HDIB& image, RgbColour colour, int bytes[3]) {
+  bytes[0] = colour.blue;
+  bytes[1] = colour.green;
+  bytes[2] = colour.red;
+  if (LayoutOf(image).bits == 8) {
+    std::uint8_t r = colour.red, g = colour.green, b = colour.blue;
+    bytes[0] = static_cast<int>(FindNearestPaletteIndex(image, r, g, b, false));
+  }
+}
+
+}  // namespace
 
 Status ButtonizeDIB(EngineProgress* progress, const HDIB& source, HDIB* result, int edge_width,
                     int edge_height, bool transparent_edge, RgbColour background) {
@@ -23,14 +38,7 @@ Status ButtonizeDIB(EngineProgress* progress, const HDIB& source, HDIB* result, 
   const int W = std::clamp(edge_width, 0, w), H = std::clamp(edge_height, 0, h);
   const int bpp = static_cast<int>(layout.bits / 8);
   int colour[3];
-  if (bpp == 1) {
-    std::uint8_t r = background.red, g = background.green, b = background.blue;
-    colour[0] = static_cast<int>(FindNearestPaletteIndex(source, r, g, b, false));
-  } else {
-    colour[0] = background.blue;
-    colour[1] = background.green;
-    colour[2] = background.red;
-  }
+  ColourBytes(source, background, colour);
   const double d = W == 0 ? 0.0 : static_cast<double>(H) / W;
   const std::uint8_t* src = source.data() + layout.pixel_offset;
   std::uint8_t* pixels = out.data() + layout.pixel_offset;
@@ -169,11 +177,8 @@ Status ChiselDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
   };
   const int lx = -31, ly = -31, lz = 251, normal = 34;
   const int bpp = static_cast<int>(layout.bits / 8);
-  int colour[3] = {background.blue, background.green, background.red};
-  if (bpp == 1) {
-    std::uint8_t r = background.red, g = background.green, b = background.blue;
-    colour[0] = static_cast<int>(FindNearestPaletteIndex(source, r, g, b, false));
-  }
+  int colour[3];
+  ColourBytes(source, background, colour);
   DibAccess pixels(out);
   for (int y = 0; y < mh; ++y) {
     if (ProgressStep(progress, (y + 1) * 100 / mh)) return kCancelled;
