@@ -1,4 +1,4 @@
-// The image editor's colour engines on a 4000 x 3000 24-bit photo, and in
+// The image editor's colour engines and filters on a 4000 x 3000 24-bit photo, and in
 // the same run ImageMagick's convert and vips doing the same work, each
 // peer's plain read and write of the file subtracted. Our engines run on one
 // thread, so the peers do too (-limit thread 1, VIPS_CONCURRENCY=1).
@@ -22,6 +22,9 @@
 #include "imageeditor/processing/colour/optimised_palette.h"
 #include "imageeditor/processing/colour/resampling.h"
 #include "imageeditor/processing/colour/tone_adjustments.h"
+#include "imageeditor/processing/filters/kernel_filters.h"
+#include "imageeditor/processing/filters/rank_filters.h"
+#include "imageeditor/processing/filters/rotation.h"
 #include "imageeditor/formats/format_library.h"
 #include "platform/atomic_file.h"
 
@@ -89,6 +92,24 @@ const Operation kOperations[] = {
        return ReduceDIBColors(nullptr, in, out, request);
      },
      "-colors 256", ""},
+    {"sharpen_20", false, [](const HDIB& in, HDIB* out) { return ApplyKernelFilter(nullptr, in, out, 24, 20); },
+     "-define convolve:scale=0.1666666667 -virtual-pixel edge -morphology Convolve "
+     "'3x3:0,-1,0,-1,10,-1,0,-1,0'",
+     ""},
+    {"blur_10", false, [](const HDIB& in, HDIB* out) { return ApplyKernelFilter(nullptr, in, out, 24, 10); },
+     "-define convolve:scale=0.0227272727 -virtual-pixel edge -morphology Convolve "
+     "'5x5:1,1,2,1,1,1,2,2,2,1,2,2,8,2,2,1,2,2,2,1,1,1,2,1,1'",
+     ""},
+    {"median", false, [](const HDIB& in, HDIB* out) { return RankFilterDIB(nullptr, in, out, kRankMedian); },
+     "-statistic median 3x3", "rank IN OUT 3 3 4"},
+    {"mirror", false, [](const HDIB& in, HDIB* out) { return MirrorDIB(nullptr, in, out); }, "-flop",
+     "flip IN OUT horizontal"},
+    {"quarter_turn", false, [](const HDIB& in, HDIB* out) { return RotateDIBRight90(nullptr, in, out); },
+     "-rotate 90", "rot IN OUT d90"},
+    // The engine takes pi as 3.14: the peers turn by 30 x 3.14 / pi degrees.
+    {"rotate_30", false,
+     [](const HDIB& in, HDIB* out) { return RotateDIB(nullptr, in, out, 30, 1, 0, 0, 0, true); },
+     "-background black -rotate 29.98479", "rotate IN OUT 29.98479"},
 };
 
 // The fastest of three runs: the peers' times are differences of two runs,

@@ -34,6 +34,7 @@
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/processing/colour/colour_data.h"
 #include "imageeditor/processing/colour/palette_files.h"
+#include "imageeditor/processing/filters/custom_filters.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/ini_file.h"
@@ -566,6 +567,34 @@ void ColourSeeds() {
   Write("colour_data", "SIXTEEN-ONLY.DAT", data.substr(0, kInverseTableSize + 100));
 }
 
+// Custom filter files: the current form, and an older one with a record
+// the reader drops.
+void CustomFilterSeeds() {
+  using namespace imageeditor;
+  CustomFilterRecord sharpen, edge;
+  sharpen.name = "Sharpen";
+  sharpen.divisor = 6;
+  for (int i : {17, 23, 25, 31}) sharpen.coefficients[i] = -1;
+  sharpen.coefficients[24] = 10;
+  edge.name = "Wide edge";
+  edge.divisor = -2;
+  edge.bias = 128;
+  edge.coefficients[3] = 1;
+  edge.coefficients[45] = -1;
+  Write("custom_filters", "TWO-FILTERS.FLT", FormatCustomFilters({sharpen, edge}));
+  Write("custom_filters", "EMPTY.FLT", FormatCustomFilters({}));
+  KernelRecord old, dropped;
+  int size = 0;
+  BuiltInKernel(21, &old, &size);
+  old.name = "Old sharp";
+  std::string bytes(2 + 2 * KernelRecord::kSize, '\0');
+  auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
+  WriteLe16(p, 2);
+  WriteKernelRecord(old, p + 2);
+  WriteKernelRecord(dropped, p + 2 + KernelRecord::kSize);
+  Write("custom_filters", "OLDER-FORM.FLT", bytes);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -583,5 +612,6 @@ int main(int argc, char** argv) {
   ImageSeeds();
   RasterSeeds();
   ColourSeeds();
+  CustomFilterSeeds();
   return 0;
 }

@@ -107,17 +107,45 @@ Status CQRXDoc::FloatSelection() {
 }
 
 Status CQRXDoc::DefloatSelection(bool with_undo) {
-  if (!floating || !floating_image) return kBadArgument;
+  if (!floating || !floating_image || IsEmptyRect(selection_rect)) return kBadArgument;
+  const DibRect moved = selection_rect;
+  const DibRect inside{std::max(moved.left, 0), std::max(moved.top, 0),
+                       std::min(moved.right, static_cast<int>(width)),
+                       std::min(moved.bottom, static_cast<int>(height))};
   if (with_undo) SaveUndo(false, &selection_rect, kUndoImage | kUndoFloating);
-  const Status status =
-      BlendDIBWithMask(image, floating_image, selection_mask, selection_rect.left, selection_rect.top,
-                       false);
+  if (inside.left >= inside.right || inside.top >= inside.bottom) {
+    // Moved wholly off the image: nothing to put back.
+    floating_image.reset();
+    selection_mask.reset();
+    selection_rect = {};
+    floating = false;
+    selection_changed = true;
+    SetModifiedFlag(true);
+    host_->UpdateAllViews(&moved);
+    return kOk;
+  }
+  if (!(inside == moved)) {
+    HDIB mask_part, floating_part;
+    const int l = inside.left - moved.left, t = inside.top - moved.top;
+    const int r = inside.right - moved.left, b = inside.bottom - moved.top;
+    Status status = CopyDIBRect(selection_mask, &mask_part, l, t, r, b);
+    if (Failed(status)) return status;
+    status = CopyDIBRect(floating_image, &floating_part, l, t, r, b);
+    if (Failed(status)) return status;
+    selection_mask = std::move(mask_part);
+    floating_image = std::move(floating_part);
+    selection_rect = inside;
+  }
+  // The floating image stays until it is in the image: a failed compositing
+  // loses nothing.
+  const Status status = BlendDIBWithMask(image, floating_image, selection_mask,
+                                         selection_rect.left, selection_rect.top, false);
   if (Failed(status)) return status;
   floating_image.reset();
   floating = false;
-  ClipSelectionToImage();
   SetModifiedFlag(true);
-  host_->UpdateAllViews(&selection_rect);
+  host_->UpdateAllViews(&moved);
+  host_->RefreshHistogram();
   return kOk;
 }
 

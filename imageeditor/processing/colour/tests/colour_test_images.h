@@ -17,6 +17,13 @@ inline HDIB Rgb24(std::uint32_t w, std::uint32_t h, RgbColour c) {
   return dib;
 }
 
+// An 8-bit grey image of one level.
+inline HDIB Grey8(std::uint32_t w, std::uint32_t h, std::uint8_t level) {
+  HDIB dib;
+  CreateDIB(&dib, w, h, 8, true, level, level, level);
+  return dib;
+}
+
 inline void SetRgb(HDIB& dib, std::uint32_t x, std::uint32_t y, RgbColour c) {
   std::uint8_t* p = DibAccess(dib).row(y) + 3 * x;
   p[0] = c.blue;
