@@ -11,7 +11,7 @@ using namespace imageeditor;
 CToolBarDialog::CToolBarDialog(const std::vector<int>& ids,
                                const std::map<int, const char*>& texts, QWidget* parent)
     : QDialog(parent),
-      texts_(&texts),
+      texts_(texts),
       available_list_(new QListWidget(this)),
       bar_list_(new QListWidget(this)) {
   setWindowTitle(QStringLiteral("ﾂｰﾙﾊﾞｰの変更"));
@@ -43,8 +43,8 @@ CToolBarDialog::CToolBarDialog(const std::vector<int>& ids,
 void CToolBarDialog::Fill() {
   const auto text_of = [this](int id) {
     if (id == 0) return QStringLiteral("区切り");
-    const auto found = texts_->find(id);
-    return found == texts_->end() ? QString::number(id) : QString::fromUtf8(found->second);
+    const auto found = texts_.find(id);
+    return found == texts_.end() ? QString::number(id) : QString::fromUtf8(found->second);
   };
   bar_list_->clear();
   for (int id : arrangement_.ids()) bar_list_->addItem(text_of(id));

@@ -29,7 +29,7 @@ class CToolBarDialog : public QDialog {
   void Fill();
 
   imageeditor::ToolBarArrangement arrangement_;
-  const std::map<int, const char*>* texts_;
+  std::map<int, const char*> texts_;
   QListWidget* available_list_;
   QListWidget* bar_list_;
 };
