@@ -22,6 +22,7 @@ enum QrxFrameCommand : int {
   kCmdStatusBar = 59393,
   kCmdCustomiseToolBar = 33250,
   kCmdBarReset = 33251,
+  kCmdPasteAsNewImage = 33208,
 };
 
 constexpr std::array<int, 19> kDefaultToolBar = {

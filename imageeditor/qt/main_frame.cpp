@@ -1,7 +1,12 @@
 #include "imageeditor/qt/main_frame.h"
 
 #include <QtCore/QByteArray>
+
+#include <cstring>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QImage>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QAction>
@@ -10,6 +15,8 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QToolBar>
 
+#include "imageeditor/formats/dib_ops.h"
+#include "imageeditor/paste_new_image.h"
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
@@ -120,6 +127,13 @@ void CQRXMainFrame::BuildCommands() {
   handle(kCmdStatusBar, [this] { status_bar_->setVisible(!status_bar_->isVisible()); }, true);
   handle(kCmdCustomiseToolBar, [this] { CustomiseToolBar(); });
   handle(kCmdBarReset, [this] { ResetBars(); });
+  handle(kCmdPasteAsNewImage, [this] { PasteAsNewImage(); });
+  const auto clipboard_changed = [this] {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    commands_[kCmdPasteAsNewImage]->setEnabled(data && data->hasImage());
+  };
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, clipboard_changed);
+  clipboard_changed();
   connect(histogram_, &QDockWidget::visibilityChanged, this,
           [this](bool visible) { commands_[kCmdHistogram]->setChecked(visible); });
   // Full-screen view needs an active image.
@@ -244,6 +258,37 @@ void CQRXMainFrame::ResetBars() {
 void CQRXMainFrame::CustomiseToolBar() {
   CToolBarDialog dialog(tool_bar_ids_, CommandTexts(), this);
   if (dialog.exec() == QDialog::Accepted) SetToolBarButtons(dialog.ids());
+}
+
+void CQRXMainFrame::PasteAsNewImage() {
+  if (!app_) return;
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data || !data->hasImage()) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const QImage picture =
+      qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB888);
+  platform::image::Raster raster;
+  raster.width = static_cast<std::uint32_t>(picture.width());
+  raster.height = static_cast<std::uint32_t>(picture.height());
+  raster.layout = platform::image::PixelLayout::kRgb;
+  raster.pixels.resize(raster.row_bytes() * raster.height);
+  for (std::uint32_t y = 0; y < raster.height; ++y)
+    std::memcpy(raster.row(y), picture.constScanLine(static_cast<int>(y)), raster.row_bytes());
+  HDIB dib, alpha, image;
+  Status status = picture.isNull() ? Status(kUnknownFormat) : RasterToDib(raster, &dib, &alpha);
+  if (!Failed(status)) {
+    const QByteArray mask_bytes = data->data(QString::fromUtf8(kSelectionMaskMimeType));
+    const HDIB mask(std::vector<std::uint8_t>(mask_bytes.begin(), mask_bytes.end()));
+    status = MakePastedImage(std::move(dib), mask_bytes.isEmpty() ? nullptr : &mask,
+                             app_->colours.background, &image);
+  }
+  QGuiApplication::restoreOverrideCursor();
+  if (Failed(status)) {
+    ReportError(status);
+    return;
+  }
+  app_->pending.Put(std::move(image));
+  if (new_image_) new_image_();
 }
 
 void CQRXMainFrame::closeEvent(QCloseEvent* event) {

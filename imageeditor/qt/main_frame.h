@@ -61,6 +61,9 @@ class CQRXMainFrame : public QMainWindow {
   void SetFullScreenEdit(bool on);
   void ResetBars();
   void CustomiseToolBar();
+  // Paste as new image (33208): the clipboard's picture becomes the pending
+  // new image and a new document takes it.
+  void PasteAsNewImage();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QAction>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
@@ -11,6 +15,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolBar>
 
+#include "imageeditor/paste_new_image.h"
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
@@ -209,6 +214,34 @@ TEST_F(MainFrameTest, FitShrinksALargeImageIntoTheArea) {
   EXPECT_GE(zoom.x(), -16);
   EXPECT_EQ(zooms.size(), 1u);
   EXPECT_LE(sub->geometry().right(), area.viewport()->width());
+}
+
+TEST_F(MainFrameTest, PasteAsNewImageUsesOnlyAFittingMask) {
+  CQRXMainFrame frame(&app_);
+  int new_images = 0;
+  frame.SetNewImageHandler([&] { ++new_images; });
+  app_.colours.background = {0, 0, 255};
+  QImage picture(4, 2, QImage::Format_RGB888);
+  picture.fill(QColor(10, 20, 30));
+  HDIB mask;
+  CreateDIB(&mask, 4, 2, 8, true, 0, 0, 0);
+  DibAccess(mask).row(0)[0] = 255;
+  for (const bool fitting : {true, false}) {
+    auto* data = new QMimeData;
+    data->setImageData(picture);
+    HDIB used = fitting ? mask : HDIB(std::vector<std::uint8_t>{1, 2, 3});
+    data->setData(QString::fromUtf8(kSelectionMaskMimeType),
+                  QByteArray(reinterpret_cast<const char*>(used.data()),
+                             static_cast<int>(used.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+    ASSERT_TRUE(frame.command(kCmdPasteAsNewImage)->isEnabled());
+    frame.command(kCmdPasteAsNewImage)->trigger();
+    ASSERT_TRUE(app_.pending.holds());
+    const HDIB image = app_.pending.Take();
+    EXPECT_EQ(GetDIBPixelColor(0, 0, image), 0x1E140Au);
+    EXPECT_EQ(GetDIBPixelColor(3, 1, image), fitting ? 0xFF0000u : 0x1E140Au) << fitting;
+  }
+  EXPECT_EQ(new_images, 2);
 }
 
 }  // namespace
