@@ -23,6 +23,8 @@ enum QrxFrameCommand : int {
   kCmdCustomiseToolBar = 33250,
   kCmdBarReset = 33251,
   kCmdPasteAsNewImage = 33208,
+  kCmdAcquire = 32877,
+  kCmdCapture = 33203,
 };
 
 constexpr std::array<int, 19> kDefaultToolBar = {

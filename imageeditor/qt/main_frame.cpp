@@ -2,11 +2,19 @@
 
 #include <QtCore/QByteArray>
 
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtGui/QPixmap>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QInputDialog>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QAction>
@@ -18,6 +26,8 @@
 #include "imageeditor/formats/dib_ops.h"
 #include "imageeditor/paste_new_image.h"
 #include "imageeditor/qrx_app_state.h"
+#include "imageeditor/qrx_startup.h"
+#include "imageeditor/sane_scanner.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
 #include "imageeditor/qt/tool_bar_dialog.h"
@@ -67,6 +77,21 @@ std::vector<int> BytesToIds(const std::vector<std::uint8_t>& bytes) {
     ids.push_back(static_cast<int>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
                                    static_cast<std::uint32_t>(bytes[at + 3]) << 24));
   return ids;
+}
+
+// A picture as a 24-bit image; 103 for a null picture.
+Status ImageToDib(const QImage& source, HDIB* out) {
+  if (source.isNull()) return kUnknownFormat;
+  const QImage picture = source.convertToFormat(QImage::Format_RGB888);
+  platform::image::Raster raster;
+  raster.width = static_cast<std::uint32_t>(picture.width());
+  raster.height = static_cast<std::uint32_t>(picture.height());
+  raster.layout = platform::image::PixelLayout::kRgb;
+  raster.pixels.resize(raster.row_bytes() * raster.height);
+  for (std::uint32_t y = 0; y < raster.height; ++y)
+    std::memcpy(raster.row(y), picture.constScanLine(static_cast<int>(y)), raster.row_bytes());
+  HDIB alpha;
+  return RasterToDib(raster, out, &alpha);
 }
 
 }  // namespace
@@ -128,6 +153,11 @@ void CQRXMainFrame::BuildCommands() {
   handle(kCmdCustomiseToolBar, [this] { CustomiseToolBar(); });
   handle(kCmdBarReset, [this] { ResetBars(); });
   handle(kCmdPasteAsNewImage, [this] { PasteAsNewImage(); });
+  handle(kCmdAcquire, [this] { AcquireFromScanner(); });
+  handle(kCmdCapture, [this] { StartScreenCapture(); });
+  connect(this, &CQRXMainFrame::captureFinished, this, [](unsigned status) {
+    if (Failed(status)) ReportError(status);
+  });
   const auto clipboard_changed = [this] {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     commands_[kCmdPasteAsNewImage]->setEnabled(data && data->hasImage());
@@ -265,17 +295,9 @@ void CQRXMainFrame::PasteAsNewImage() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (!data || !data->hasImage()) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const QImage picture =
-      qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB888);
-  platform::image::Raster raster;
-  raster.width = static_cast<std::uint32_t>(picture.width());
-  raster.height = static_cast<std::uint32_t>(picture.height());
-  raster.layout = platform::image::PixelLayout::kRgb;
-  raster.pixels.resize(raster.row_bytes() * raster.height);
-  for (std::uint32_t y = 0; y < raster.height; ++y)
-    std::memcpy(raster.row(y), picture.constScanLine(static_cast<int>(y)), raster.row_bytes());
-  HDIB dib, alpha, image;
-  Status status = picture.isNull() ? Status(kUnknownFormat) : RasterToDib(raster, &dib, &alpha);
+  const QImage picture = qvariant_cast<QImage>(data->imageData());
+  HDIB dib, image;
+  Status status = ImageToDib(picture, &dib);
   if (!Failed(status)) {
     const QByteArray mask_bytes = data->data(QString::fromUtf8(kSelectionMaskMimeType));
     const HDIB mask(std::vector<std::uint8_t>(mask_bytes.begin(), mask_bytes.end()));
@@ -289,6 +311,83 @@ void CQRXMainFrame::PasteAsNewImage() {
   }
   app_->pending.Put(std::move(image));
   if (new_image_) new_image_();
+}
+
+void CQRXMainFrame::AcquireFromScanner() {
+  if (!app_) return;
+  auto scanner = std::make_shared<SaneScanner>();
+  if (!scanner->available()) {
+    ReportError(kMissingLibrary);
+    return;
+  }
+  const std::vector<ScannerDevice> devices = scanner->Devices();
+  if (devices.empty()) {
+    ReportError(kCannotOpen);
+    return;
+  }
+  QStringList names;
+  for (const ScannerDevice& device : devices)
+    names << QString::fromStdString(device.vendor + " " + device.model + " (" + device.name + ")");
+  bool chosen = devices.size() == 1;
+  int index = 0;
+  if (!chosen) {
+    const QString item = QInputDialog::getItem(this, QStringLiteral("ｽｷｬﾅの選択"),
+                                               QStringLiteral("ｽｷｬﾅ(&S):"), names, 0, false,
+                                               &chosen);
+    index = static_cast<int>(names.indexOf(item));
+  }
+  if (!chosen || index < 0) return;
+  // The scan runs on its own thread; the progress line's Esc sets the flag.
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
+  auto result = std::make_shared<HDIB>();
+  auto status = std::make_shared<Status>(kOk);
+  status_bar_->ShowProgressPane(QStringLiteral("ｽｷｬﾝしています"));
+  QEventLoop loop;
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, [cancel] { *cancel = true; });
+  std::thread worker([&, scanner, cancel, result, status, device = devices[index].name] {
+    *status = scanner->Acquire(device, *cancel, result.get());
+    QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  delete escape;
+  status_bar_->ShowDocumentPanes(std::nullopt, false);
+  if (Failed(*status)) {
+    if (StatusCodeOf(*status) != kCancelled) ReportError(*status);
+    return;
+  }
+  app_->pending.Put(std::move(*result));
+  if (new_image_) new_image_();
+}
+
+bool CQRXMainFrame::StartScreenCapture() {
+  const CaptureSettings settings = ReadCaptureSettings(*profile_);
+  if (settings.activation != 2) {
+    platform::UserServices().MessageBox(
+        "ﾎｯﾄｷｰと右ｸﾘｯｸによるｷｬﾌﾟﾁｬはこの環境では使えません。遅延によるｷｬﾌﾟﾁｬを使ってください。",
+        "", platform::kMbOk | platform::kMbIconExclamation);
+    return settings.multiple_captures;
+  }
+  showMinimized();
+  QTimer::singleShot(settings.seconds * 1000, this, [this] {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap grabbed = screen ? screen->grabWindow(0) : QPixmap();
+    showNormal();
+    if (grabbed.isNull()) {
+      emit captureFinished(kCannotOpen);
+      return;
+    }
+    const QImage picture = grabbed.toImage().convertToFormat(QImage::Format_RGB888);
+    HDIB image;
+    const Status status = ImageToDib(picture, &image);
+    if (!Failed(status) && app_) {
+      app_->pending.Put(std::move(image));
+      if (new_image_) new_image_();
+    }
+    emit captureFinished(status);
+  });
+  return settings.multiple_captures;
 }
 
 void CQRXMainFrame::closeEvent(QCloseEvent* event) {

@@ -64,6 +64,18 @@ class CQRXMainFrame : public QMainWindow {
   // Paste as new image (33208): the clipboard's picture becomes the pending
   // new image and a new document takes it.
   void PasteAsNewImage();
+  // Acquire (32877): a scanner chosen from SANE's devices scans off the
+  // user-interface thread; Esc cancels. The picture becomes a new image.
+  void AcquireFromScanner();
+  // Screen capture (33203) with the "Capture" settings: the delay capture
+  // grabs the screen after the seconds; the hot key and right-click
+  // activations need global input grabs and are refused with a message.
+  // Returns "MultipleCaptures".
+  bool StartScreenCapture();
+
+ signals:
+  // A finished capture; a status other than 0 is reported.
+  void captureFinished(unsigned status);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QAction>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
@@ -242,6 +245,39 @@ TEST_F(MainFrameTest, PasteAsNewImageUsesOnlyAFittingMask) {
     EXPECT_EQ(GetDIBPixelColor(3, 1, image), fitting ? 0xFF0000u : 0x1E140Au) << fitting;
   }
   EXPECT_EQ(new_images, 2);
+}
+
+TEST_F(MainFrameTest, CaptureByHotKeyIsRefusedWithAMessage) {
+  CQRXMainFrame frame(&app_);
+  profile_.WriteInt("Capture", "MultipleCaptures", 1);
+  EXPECT_TRUE(frame.StartScreenCapture());
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_FALSE(app_.pending.holds());
+}
+
+TEST_F(MainFrameTest, DelayCaptureWaitsTwoSecondsAtLeast) {
+  CQRXMainFrame frame(&app_);
+  frame.show();
+  profile_.WriteInt("Capture", "Activation", 2);
+  profile_.WriteInt("Capture", "Seconds", 0);
+  unsigned finished = 0xFFFFFFFF;
+  QEventLoop loop;
+  QObject::connect(&frame, &CQRXMainFrame::captureFinished, [&](unsigned status) {
+    finished = status;
+    loop.quit();
+  });
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(frame.StartScreenCapture());
+  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_GE(clock.elapsed(), 1900);
+  ASSERT_NE(finished, 0xFFFFFFFFu);
+  // Where the platform gives no picture the failure is reported, not lost.
+  if (finished == kOk)
+    EXPECT_TRUE(app_.pending.holds());
+  else
+    EXPECT_EQ(messages_.messages.size(), 1u);
 }
 
 }  // namespace
