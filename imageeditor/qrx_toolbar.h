@@ -25,6 +25,8 @@ enum QrxFrameCommand : int {
   kCmdPasteAsNewImage = 33208,
   kCmdAcquire = 32877,
   kCmdCapture = 33203,
+  kCmdAbout = 57664,
+  kCmdTipOfTheDay = 33254,
 };
 
 constexpr std::array<int, 19> kDefaultToolBar = {

@@ -28,6 +28,7 @@
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_startup.h"
 #include "imageeditor/sane_scanner.h"
+#include "imageeditor/qt/help_dialogs.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
 #include "imageeditor/qt/tool_bar_dialog.h"
@@ -56,7 +57,7 @@ const std::map<int, const char*>& CommandTexts() {
       {32810, "一括変換(&T)..."},    {33242, "画像情報(&M)..."},
       {33204, "選択範囲のｸﾘｱ(&N)"},  {32818, "ｸﾞﾘｯﾄﾞ表示(&G)"},
       {33203, "開始(&T)"},           {33260, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞを空にする(&E)"},
-      {59392, "ﾂｰﾙﾊﾞｰ(&T)"},         {59393, "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"},
+      {33254, "ﾜﾝﾎﾟｲﾝﾄ(&T)..."},      {59392, "ﾂｰﾙﾊﾞｰ(&T)"},         {59393, "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"},
       {33250, "ﾂｰﾙﾊﾞｰの変更(&C)..."}, {33251, "ﾊﾞｰのﾘｾｯﾄ(&R)"},
   };
   return texts;
@@ -154,6 +155,15 @@ void CQRXMainFrame::BuildCommands() {
   handle(kCmdBarReset, [this] { ResetBars(); });
   handle(kCmdPasteAsNewImage, [this] { PasteAsNewImage(); });
   handle(kCmdAcquire, [this] { AcquireFromScanner(); });
+  handle(kCmdAbout, [this] {
+    CAboutBoxDlg about(app_ ? app_->screen_depth : 24, this);
+    about.exec();
+  });
+  handle(kCmdTipOfTheDay, [this] {
+    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+    CTipOfTheDayDlg tips(*profile_, folder + "/tips.txt", this);
+    tips.exec();
+  });
   handle(kCmdCapture, [this] { StartScreenCapture(); });
   connect(this, &CQRXMainFrame::captureFinished, this, [](unsigned status) {
     if (Failed(status)) ReportError(status);

@@ -91,3 +91,29 @@ TEST(TipsFileTest, ChangedFileStartsAtTheFirstTip) {
 
 }  // namespace
 }  // namespace imageeditor
+
+#include "imageeditor/about_info.h"
+
+namespace imageeditor {
+namespace {
+
+TEST(AboutInfoTest, MemoryLinesFromTheKernelReport) {
+  EXPECT_EQ(AboutMemoryValue(1048576), "1MB");
+  EXPECT_EQ(AboutMemoryValue(1048575), "1023KB");
+  EXPECT_EQ(AboutMemoryValue(5u << 20 | 0x3FF), "5MB");
+  const std::vector<std::string> lines = AboutMemoryLines(
+      "MemTotal:       4194304 kB\nMemFree:  1 kB\nMemAvailable:   1048576 kB\n"
+      "SwapTotal:      0 kB\nSwapFree: 0 kB\n",
+      std::uint64_t{512} * 1024);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], " ﾒﾓﾘ ﾛｰﾄﾞ ｲﾝﾃﾞｯｸｽ\t\t75 %");
+  EXPECT_EQ(lines[1], " 全ﾒﾓﾘ\t\t\t4096MB");
+  EXPECT_EQ(lines[2], " 使用可能ﾒﾓﾘ\t\t1024MB");
+  EXPECT_EQ(lines[3], " 全ﾍﾟｰｼﾞﾝｸﾞ ﾒﾓﾘ\t\t0KB");
+  EXPECT_EQ(lines[5], " ﾃﾝﾎﾟﾗﾘ ﾄﾞﾗｲﾌﾞの空き容量\t512KB");
+  // A damaged report and no free space known: zeros, no disk line.
+  EXPECT_EQ(AboutMemoryLines("garbage", std::nullopt).size(), 5u);
+}
+
+}  // namespace
+}  // namespace imageeditor
