@@ -80,6 +80,12 @@ std::vector<int> BytesToIds(const std::vector<std::uint8_t>& bytes) {
   return ids;
 }
 
+bool OnAnyScreen(const QRect& rect) {
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().intersects(rect)) return true;
+  return false;
+}
+
 // A picture as a 24-bit image; 103 for a null picture.
 Status ImageToDib(const QImage& source, HDIB* out) {
   if (source.isNull()) return kUnknownFormat;
@@ -206,6 +212,17 @@ void CQRXMainFrame::RestoreBarLayout(bool allow) {
     histogram_->show();
   } else {
     histogram_->move(-500, -500);
+    const int left = profile_->GetInt("Frame", "Left", 0);
+    const int top = profile_->GetInt("Frame", "Top", 0);
+    const int bottom = profile_->GetInt("Frame", "Bottom", top + 600);
+    if (right > left && bottom > top) {
+      QRect frame(left, top, right - left, bottom - top);
+      // A place on no screen (a monitor since removed) moves onto the first.
+      if (!OnAnyScreen(frame))
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+          frame.moveTopLeft(screen->availableGeometry().topLeft());
+      setGeometry(frame);
+    }
   }
   if (auto saved = profile_->GetBinary("Frame", "ToolBarState"))
     restoreState(QByteArray(reinterpret_cast<const char*>(saved->data()),
@@ -216,11 +233,8 @@ void CQRXMainFrame::RestoreBarLayout(bool allow) {
     if (restored.Restore(BytesToIds(*arrangement))) SetToolBarButtons(restored.ids());
   }
   // A window that the saved layout leaves off every screen is brought back.
-  const QRect geometry = histogram_->frameGeometry();
-  bool on_a_screen = false;
-  for (QScreen* screen : QGuiApplication::screens())
-    on_a_screen = on_a_screen || screen->availableGeometry().intersects(geometry);
-  if (histogram_->isFloating() && !on_a_screen) histogram_->move(150, 240);
+  if (histogram_->isFloating() && !OnAnyScreen(histogram_->frameGeometry()))
+    histogram_->move(150, 240);
   bar_state_loaded_ = true;
 }
 

@@ -9,6 +9,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
@@ -78,6 +79,27 @@ TEST_F(MainFrameTest, FirstRunFloatsTheHistogramAndLayoutIsKept) {
   CQRXMainFrame again(&app_);
   again.RestoreBarLayout(true);
   EXPECT_EQ(again.ToolBarButtons(), (std::vector<int>{57600, 0, 57601}));
+}
+
+TEST_F(MainFrameTest, FramePlacedOffEveryScreenComesBack) {
+  profile_.WriteInt("Frame", "Left", -20000);
+  profile_.WriteInt("Frame", "Top", -20000);
+  profile_.WriteInt("Frame", "Right", -19200);
+  profile_.WriteInt("Frame", "Bottom", -19400);
+  // Right at or below 0 means a first run: nothing is placed.
+  CQRXMainFrame first(&app_);
+  first.RestoreBarLayout(true);
+  EXPECT_NE(first.geometry().left(), -20000);
+
+  profile_.WriteInt("Frame", "Left", 30000);
+  profile_.WriteInt("Frame", "Top", 30000);
+  profile_.WriteInt("Frame", "Right", 30800);
+  profile_.WriteInt("Frame", "Bottom", 30600);
+  CQRXMainFrame frame(&app_);
+  frame.RestoreBarLayout(true);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.intersects(frame.geometry()));
+  EXPECT_EQ(frame.geometry().width(), 800);
 }
 
 TEST_F(MainFrameTest, DamagedToolBarArrangementKeepsTheDefault) {
