@@ -1,6 +1,7 @@
 #include "imageeditor/file_prompt_rules.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace imageeditor {
 
@@ -39,6 +40,28 @@ void StoreSavePromptChoice(platform::Profile& profile, const std::string& chosen
   profile.WriteString("SaveAsDialog", "SaveAsDir", FolderOfChosenPath(chosen_path));
   profile.WriteInt("SaveAsDialog", "SaveAsIndex", format);
   if (!format_key.empty()) profile.WriteInt("SaveAsTypes", format_key, sub_type);
+}
+
+OpenPreviewTexts OpenPreview(bool described, int width, int height, int bits_per_plane,
+                             int planes) {
+  OpenPreviewTexts texts;
+  if (!described || width <= 0 || height <= 0) {
+    texts.size = "なし";
+    return texts;
+  }
+  texts.described = true;
+  char text[96];
+  std::snprintf(text, sizeof text, "幅: %i\t高さ: %i", width, height);
+  texts.size = text;
+  if (bits_per_plane < 2) {
+    texts.colours = "1 Bit/Pixel (2 色)";
+    return texts;
+  }
+  const int bits = std::min(bits_per_plane * std::max(planes, 1), 24);
+  const std::string count = bits < 24 ? std::to_string(1u << bits) : "1677 万";
+  std::snprintf(text, sizeof text, "%i Bits/Pixel (%s 色)", bits, count.c_str());
+  texts.colours = text;
+  return texts;
 }
 
 std::string FormatWithThousands(std::uint64_t value) {

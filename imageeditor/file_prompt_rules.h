@@ -35,6 +35,15 @@ SavePromptMemory ReadSavePromptMemory(const platform::Profile& profile);
 void StoreSavePromptChoice(platform::Profile& profile, const std::string& chosen_path,
                            int format, const std::string& format_key, int sub_type);
 
+// The open dialog's size and colour lines for a described file: "幅: 640\t高さ: 480"
+// and "24 Bits/Pixel (1677 万 色)"; "なし" and nothing without a size.
+struct OpenPreviewTexts {
+  bool described = false;  // the detail button is enabled
+  std::string size, colours;
+};
+OpenPreviewTexts OpenPreview(bool described, int width, int height, int bits_per_plane,
+                             int planes);
+
 // "1,234,567".
 std::string FormatWithThousands(std::uint64_t value);
 

@@ -28,6 +28,7 @@
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_startup.h"
 #include "imageeditor/sane_scanner.h"
+#include "imageeditor/qt/file_open_dialog.h"
 #include "imageeditor/qt/help_dialogs.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
@@ -161,6 +162,19 @@ void CQRXMainFrame::BuildCommands() {
   handle(kCmdBarReset, [this] { ResetBars(); });
   handle(kCmdPasteAsNewImage, [this] { PasteAsNewImage(); });
   handle(kCmdAcquire, [this] { AcquireFromScanner(); });
+  handle(kCmdFileOpen, [this] {
+    if (!app_) return;
+    CFileOpenDlg dialog(*app_->registry, *profile_, this);
+    dialog.exec();
+    if (dialog.browse()) {
+      if (open_folder_) open_folder_(dialog.directory().absolutePath().toStdString());
+      return;
+    }
+    const int entry = dialog.TakeResult();
+    if (entry < 0) return;
+    app_->open_format_index = entry;
+    if (open_file_) open_file_(dialog.chosen_path().toStdString());
+  });
   handle(kCmdAbout, [this] {
     CAboutBoxDlg about(app_ ? app_->screen_depth : 24, this);
     about.exec();

@@ -54,6 +54,12 @@ class CQRXMainFrame : public QMainWindow {
   void SetActiveImageQuery(std::function<bool()> query) { active_image_ = std::move(query); }
   // Asks for a new image (57600); the handler makes the document.
   void SetNewImageHandler(std::function<void()> handler) { new_image_ = std::move(handler); }
+  // Opens a chosen file, and a folder for the browser.
+  void SetOpenHandlers(std::function<void(const std::string&)> file,
+                       std::function<void(const std::string&)> folder) {
+    open_file_ = std::move(file);
+    open_folder_ = std::move(folder);
+  }
 
   bool full_screen_view() const { return full_screen_view_; }
   bool full_screen_edit() const { return full_screen_edit_; }
@@ -101,4 +107,6 @@ class CQRXMainFrame : public QMainWindow {
   std::function<bool()> busy_query_;
   std::function<bool()> active_image_;
   std::function<void()> new_image_;
+  std::function<void(const std::string&)> open_file_;
+  std::function<void(const std::string&)> open_folder_;
 };

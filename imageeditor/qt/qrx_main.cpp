@@ -102,6 +102,9 @@ int main(int argc, char** argv) {
         auto frame = std::make_unique<CQRXMainFrame>(app.get());
         CQRXMainFrame* frame_ptr = frame.get();
         frame->SetNewImageHandler([frame_ptr, &app] { OpenImageWindow(*frame_ptr, *app, nullptr); });
+        frame->SetOpenHandlers(
+            [frame_ptr, &app](const std::string& path) { OpenImageWindow(*frame_ptr, *app, &path); },
+            [](const std::string& folder) { ReportFolderRefused(folder); });
         frame->SetBusyQuery([frame_ptr] {
           for (QMdiSubWindow* sub : frame_ptr->mdi_area()->subWindowList())
             if (auto* window = qobject_cast<CQRXImageWindow*>(sub->widget()))

@@ -37,6 +37,20 @@ TEST(FilePromptRulesTest, OpenAndSaveRememberFolderAndFormat) {
   EXPECT_EQ(ReadSavePromptMemory(profile).format, 1);
 }
 
+TEST(FilePromptRulesTest, OpenPreviewLines) {
+  OpenPreviewTexts t = OpenPreview(true, 640, 480, 8, 3);
+  EXPECT_TRUE(t.described);
+  EXPECT_EQ(t.size, "幅: 640\t高さ: 480");
+  EXPECT_EQ(t.colours, "24 Bits/Pixel (1677 万 色)");
+  EXPECT_EQ(OpenPreview(true, 10, 10, 4, 1).colours, "4 Bits/Pixel (16 色)");
+  EXPECT_EQ(OpenPreview(true, 10, 10, 1, 1).colours, "1 Bit/Pixel (2 色)");
+  t = OpenPreview(true, 0, 10, 8, 1);
+  EXPECT_FALSE(t.described);
+  EXPECT_EQ(t.size, "なし");
+  EXPECT_EQ(t.colours, "");
+  EXPECT_FALSE(OpenPreview(false, 10, 10, 8, 1).described);
+}
+
 TEST(FilePromptRulesTest, FileInformationTexts) {
   EXPECT_EQ(FormatWithThousands(1234567), "1,234,567");
   EXPECT_EQ(FormatWithThousands(999), "999");

@@ -65,3 +65,26 @@ TEST_F(HelpDialogsTest, AboutBoxListsMemory) {
 
 }  // namespace
 }  // namespace imageeditor
+
+#include "imageeditor/qt/file_open_dialog.h"
+
+namespace imageeditor {
+namespace {
+
+TEST(FileOpenDialogTest, DescribesTheFileUnderTheCursor) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\TARQ\\Pixmere");
+  CFileOpenDlg dialog(FormatRegistry::BuiltIn(), profile);
+  EXPECT_EQ(dialog.size_text(), QString::fromUtf8("なし"));
+  dialog.OnFileNameChange(QStringLiteral(ORV_TEST_DATA_DIR "/bitfields_44_byte_header.bmp"));
+  EXPECT_TRUE(dialog.size_text().startsWith(QString::fromUtf8("幅: ")));
+  EXPECT_FALSE(dialog.colour_text().isEmpty());
+  dialog.OnFileNameChange(QStringLiteral(ORV_TEST_DATA_DIR "/no_such_file.bmp"));
+  EXPECT_EQ(dialog.size_text(), QString::fromUtf8("なし"));
+  EXPECT_EQ(dialog.filter_index(), 1);  // all files first
+  EXPECT_EQ(dialog.TakeResult(), -1);    // never accepted: nothing stored
+  EXPECT_FALSE(profile.GetString("FileOpenDialog", "OpenDir", "").size() > 0);
+}
+
+}  // namespace
+}  // namespace imageeditor
