@@ -22,6 +22,7 @@ class CQRXImageWindow : public CZScrollView, public imageeditor::CQRXDocHost {
   // CQRXDocHost.
   void UpdateAllViews(const imageeditor::DibRect*) override { ImageChanged(); }
   void TitleChanged() override;
+  bool PromptSaveName(std::string* name, bool replace) override;
 
  signals:
   void imageChanged();
@@ -30,6 +31,7 @@ class CQRXImageWindow : public CZScrollView, public imageeditor::CQRXDocHost {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  imageeditor::QrxAppState* app_;
   std::unique_ptr<imageeditor::CQRXDoc> document_;
   QImage picture_;
 };

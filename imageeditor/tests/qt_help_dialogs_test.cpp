@@ -88,3 +88,31 @@ TEST(FileOpenDialogTest, DescribesTheFileUnderTheCursor) {
 
 }  // namespace
 }  // namespace imageeditor
+
+#include <QtWidgets/QComboBox>
+
+#include "imageeditor/qt/file_save_dialog.h"
+#include "imageeditor/save_formats.h"
+
+namespace imageeditor {
+namespace {
+
+TEST(FileSaveDialogTest, TypesSubTypesAndExtensions) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\TARQ\\Pixmere");
+  CFileSaveAsDlg dialog(profile, "/old/place/scan");
+  EXPECT_EQ(dialog.format(), 1);
+  int jpeg = 0;
+  for (const SaveFormat& format : SaveFormats())
+    if (format.extension == ".jpg") jpeg = format.number;
+  ASSERT_GT(jpeg, 0);
+  dialog.SelectFormat(jpeg);
+  EXPECT_EQ(dialog.TakeResult("/out/scan.jpeg"), "/out/scan.jpg");
+  EXPECT_EQ(dialog.TakeResult("/out/scan.gif"), "/out/scan.gif");
+  EXPECT_EQ(profile.GetInt("SaveAsDialog", "SaveAsIndex", 0), jpeg);
+  EXPECT_EQ(profile.GetString("SaveAsDialog", "SaveAsDir"), "/out");
+  EXPECT_EQ(dialog.TakeResult(""), "");
+}
+
+}  // namespace
+}  // namespace imageeditor
