@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "imageeditor/status_texts.h"
 #include "platform/numbers.h"
 #include "ui/spin.h"
 
@@ -171,21 +172,8 @@ int NewImageKindBits(int kind) {
 
 std::string NewImageMemoryText(int width, int height, int kind) {
   const std::uint32_t bits = static_cast<std::uint32_t>(NewImageKindBits(kind));
-  const std::uint32_t row = (static_cast<std::uint32_t>(width) * bits + 31) / 32 * 4;
-  const std::uint32_t bytes = static_cast<std::uint32_t>(height) * row;
-  std::uint32_t unit = 1;
-  const char* unit_text = " ﾊﾞｲﾄ";
-  if (bytes >= 1048576) {
-    unit = 1048576;
-    unit_text = " Mﾊﾞｲﾄ";
-  } else if (bytes >= 1024) {
-    unit = 1024;
-    unit_text = " Kﾊﾞｲﾄ";
-  }
-  std::string text = "必要ﾒﾓﾘ: " + std::to_string(bytes / unit);
-  if (bytes % unit != 0)
-    text += "." + std::to_string(static_cast<std::uint64_t>(bytes % unit) * 10 / unit);
-  return text + unit_text;
+  const std::uint64_t row = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+  return "必要ﾒﾓﾘ: " + MemorySizeText(static_cast<std::uint64_t>(height) * row);
 }
 
 // --- New image.

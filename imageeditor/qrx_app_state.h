@@ -113,6 +113,16 @@ struct ImageServices {
   std::function<bool(CQRXDoc& current, ArithmeticChoice* choice)> arithmetic_dialog;
 };
 
+// The tool settings every tool and bar reads ("General", "ColorPalette").
+struct QrxToolSettings {
+  int selection_type = 0;     // "General", "SelectionType"
+  int selection_feather = 0;  // "General", "SelectionFeather"
+  bool view_grid = false;     // "General", "ViewGrid"
+  int mask_view_type = 0;     // "General", "MaskViewType"
+  int colour_mode = 0;        // "ColorPalette", "ColorMode": 0 RGB, else HSL
+  int display_mode = 0;       // "ColorPalette", "DisplayMode": 0 decimal, else hex
+};
+
 struct QrxAppState {
   explicit QrxAppState(platform::Profile& profile) : settings(&profile) {}
 
@@ -126,6 +136,7 @@ struct QrxAppState {
   int save_sub_format = 0;
   int open_format_index = 0;  // taken (and reset) by the next open
   DrawColours colours;
+  QrxToolSettings tools;
   // Where disk-mode undo files go; empty: a per-user folder under the
   // system's temporary folder.
   std::filesystem::path undo_folder;

@@ -1,12 +1,452 @@
 #include "imageeditor/qt/main_frame.h"
 
-#include <QtWidgets/QMdiArea>
-#include <QtWidgets/QStatusBar>
+#include <QtCore/QByteArray>
 
-CQRXMainFrame::CQRXMainFrame(QWidget* parent)
-    : QMainWindow(parent), mdi_area_(new QMdiArea(this)) {
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QCloseEvent>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QInputDialog>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QToolBar>
+
+#include "imageeditor/formats/dib_ops.h"
+#include "imageeditor/paste_new_image.h"
+#include "imageeditor/qrx_app_state.h"
+#include "imageeditor/qrx_startup.h"
+#include "imageeditor/sane_scanner.h"
+#include "imageeditor/qt/file_open_dialog.h"
+#include "imageeditor/qt/help_dialogs.h"
+#include "imageeditor/qt/histogram_bar.h"
+#include "imageeditor/qt/image_status_bar.h"
+#include "imageeditor/qt/tool_bar_dialog.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+using namespace imageeditor;
+
+namespace {
+
+// The texts of the tool bar's commands (menu text; the tool tip drops the
+// accelerator).
+const std::map<int, const char*>& CommandTexts() {
+  static const std::map<int, const char*> texts = {
+      {57600, "新規作成(&N)"},       {57601, "開く(&O)..."},
+      {57603, "上書き保存(&S)"},     {57607, "印刷(&P)..."},
+      {57643, "元に戻す(&U)"},       {57635, "切り取り(&T)"},
+      {57634, "ｺﾋﾟｰ(&C)"},           {33208, "新規画像(&N)"},
+      {33258, "全画面表示(&P)"},     {32771, "等倍表示(&1)"},
+      {32940, "ﾂｰﾙ ﾊﾟﾚｯﾄ(&L)"},      {32941, "ｽﾀｲﾙ ﾊﾞｰ(&E)"},
+      {32942, "ｶﾗｰ ﾊﾟﾚｯﾄ(&C)"},      {32822, "ﾋｽﾄｸﾞﾗﾑ ｳｲﾝﾄﾞｳ(&H)"},
+      {57669, "ﾍﾙﾌﾟ(&H)"},           {32877, "TWAIN 対応機器からの入力(&Q)..."},
+      {57664, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}, {32839, "明るさ/ｺﾝﾄﾗｽﾄ(&B)..."},
+      {32843, "&RGBｶﾗｰ..."},         {32844, "ｶﾞﾝﾏ補正(&G)..."},
+      {32816, "全画面編集(&U)"},     {32808, "参照(&B)..."},
+      {32810, "一括変換(&T)..."},    {33242, "画像情報(&M)..."},
+      {33204, "選択範囲のｸﾘｱ(&N)"},  {32818, "ｸﾞﾘｯﾄﾞ表示(&G)"},
+      {33203, "開始(&T)"},           {33260, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞを空にする(&E)"},
+      {33254, "ﾜﾝﾎﾟｲﾝﾄ(&T)..."},      {59392, "ﾂｰﾙﾊﾞｰ(&T)"},         {59393, "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"},
+      {33250, "ﾂｰﾙﾊﾞｰの変更(&C)..."}, {33251, "ﾊﾞｰのﾘｾｯﾄ(&R)"},
+  };
+  return texts;
+}
+
+QByteArray IdsToBytes(const std::vector<int>& ids) {
+  QByteArray bytes;
+  for (int id : ids) {
+    const auto value = static_cast<quint32>(id);
+    for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+  }
+  return bytes;
+}
+
+std::vector<int> BytesToIds(const std::vector<std::uint8_t>& bytes) {
+  std::vector<int> ids;
+  for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4)
+    ids.push_back(static_cast<int>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                   static_cast<std::uint32_t>(bytes[at + 3]) << 24));
+  return ids;
+}
+
+bool OnAnyScreen(const QRect& rect) {
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().intersects(rect)) return true;
+  return false;
+}
+
+// A picture as a 24-bit image; 103 for a null picture.
+Status ImageToDib(const QImage& source, HDIB* out) {
+  if (source.isNull()) return kUnknownFormat;
+  const QImage picture = source.convertToFormat(QImage::Format_RGB888);
+  platform::image::Raster raster;
+  raster.width = static_cast<std::uint32_t>(picture.width());
+  raster.height = static_cast<std::uint32_t>(picture.height());
+  raster.layout = platform::image::PixelLayout::kRgb;
+  raster.pixels.resize(raster.row_bytes() * raster.height);
+  for (std::uint32_t y = 0; y < raster.height; ++y)
+    std::memcpy(raster.row(y), picture.constScanLine(static_cast<int>(y)), raster.row_bytes());
+  HDIB alpha;
+  return RasterToDib(raster, out, &alpha);
+}
+
+}  // namespace
+
+CQRXMainFrame::CQRXMainFrame(QrxAppState* app, QWidget* parent)
+    : QMainWindow(parent),
+      app_(app),
+      profile_(app ? app->settings : &platform::AppProfile()),
+      mdi_area_(new QMdiArea(this)),
+      tool_bar_(new QToolBar(QStringLiteral("標準"), this)),
+      status_bar_(new CImageStatusBar(this)),
+      histogram_(new CHistogramBar(*profile_, this)) {
   setWindowTitle(QStringLiteral("QRX"));
   setCentralWidget(mdi_area_);
-  statusBar()->showMessage(QStringLiteral("レディ"));
+  setStatusBar(status_bar_);
+  tool_bar_->setObjectName(QString::number(kToolBarId));
+  addToolBar(Qt::TopToolBarArea, tool_bar_);
+  addDockWidget(Qt::RightDockWidgetArea, histogram_);
+  histogram_->setFloating(true);
+  histogram_->hide();
+  BuildCommands();
+  SetToolBarButtons({kDefaultToolBar.begin(), kDefaultToolBar.end()});
   resize(1024, 768);
+}
+
+CQRXMainFrame::~CQRXMainFrame() = default;
+
+QAction* CQRXMainFrame::command(int id) const {
+  const auto found = commands_.find(id);
+  return found == commands_.end() ? nullptr : found->second;
+}
+
+void CQRXMainFrame::BuildCommands() {
+  for (const auto& [id, text] : CommandTexts()) {
+    auto* action = new QAction(QString::fromUtf8(text), this);
+    action->setData(id);
+    action->setEnabled(false);  // enabled below once a handler exists
+    commands_[id] = action;
+  }
+  const auto handle = [this](int id, auto slot, bool checkable = false) {
+    QAction* action = commands_[id];
+    action->setEnabled(true);
+    action->setCheckable(checkable);
+    connect(action, &QAction::triggered, this, slot);
+  };
+  handle(kCmdFileNew, [this] {
+    if (new_image_) new_image_();
+  });
+  handle(kCmdFullScreenView, [this] { SetFullScreenView(!full_screen_view_); }, true);
+  handle(kCmdFullScreenEdit, [this] { SetFullScreenEdit(!full_screen_edit_); }, true);
+  handle(kCmdHistogram, [this] {
+    histogram_->setVisible(!histogram_->isVisible());
+    // A window left off the screen comes back to its corner.
+    if (histogram_->isVisible() && (histogram_->x() < -200 || histogram_->y() < -150))
+      histogram_->move(0, 0);
+  }, true);
+  handle(kCmdToolBar, [this] { tool_bar_->setVisible(!tool_bar_->isVisible()); }, true);
+  handle(kCmdStatusBar, [this] { status_bar_->setVisible(!status_bar_->isVisible()); }, true);
+  handle(kCmdCustomiseToolBar, [this] { CustomiseToolBar(); });
+  handle(kCmdBarReset, [this] { ResetBars(); });
+  handle(kCmdPasteAsNewImage, [this] { PasteAsNewImage(); });
+  handle(kCmdAcquire, [this] { AcquireFromScanner(); });
+  handle(kCmdFileOpen, [this] {
+    if (!app_) return;
+    CFileOpenDlg dialog(*app_->registry, *profile_, this);
+    dialog.exec();
+    if (dialog.browse()) {
+      if (open_folder_) open_folder_(dialog.directory().absolutePath().toStdString());
+      return;
+    }
+    const int entry = dialog.TakeResult();
+    if (entry < 0) return;
+    app_->open_format_index = entry;
+    if (open_file_) open_file_(dialog.chosen_path().toStdString());
+  });
+  handle(kCmdAbout, [this] {
+    CAboutBoxDlg about(app_ ? app_->screen_depth : 24, this);
+    about.exec();
+  });
+  handle(kCmdTipOfTheDay, [this] {
+    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+    CTipOfTheDayDlg tips(*profile_, folder + "/tips.txt", this);
+    tips.exec();
+  });
+  handle(kCmdCapture, [this] { StartScreenCapture(); });
+  connect(this, &CQRXMainFrame::captureFinished, this, [](unsigned status) {
+    if (Failed(status)) ReportError(status);
+  });
+  const auto clipboard_changed = [this] {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    commands_[kCmdPasteAsNewImage]->setEnabled(data && data->hasImage());
+  };
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, clipboard_changed);
+  clipboard_changed();
+  connect(histogram_, &QDockWidget::visibilityChanged, this,
+          [this](bool visible) { commands_[kCmdHistogram]->setChecked(visible); });
+  // Full-screen view needs an active image.
+  connect(mdi_area_, &QMdiArea::subWindowActivated, this, [this] {
+    commands_[kCmdFullScreenView]->setEnabled(!full_screen_edit_ && active_image_ &&
+                                              active_image_());
+  });
+}
+
+void CQRXMainFrame::SetToolBarButtons(const std::vector<int>& ids) {
+  tool_bar_->clear();
+  tool_bar_ids_ = ids;
+  for (int id : ids) {
+    if (id == 0) {
+      tool_bar_->addSeparator();
+      continue;
+    }
+    if (QAction* action = command(id)) tool_bar_->addAction(action);
+  }
+}
+
+void CQRXMainFrame::RestoreBarLayout(bool allow) {
+  if (bar_state_loaded_ || !allow) return;
+  const int right = profile_->GetInt("Frame", "Right", -1);
+  // The first run floats the histogram near the top left; later runs let the
+  // saved layout decide where it is and whether it shows.
+  histogram_->setFloating(true);
+  if (right <= 0) {
+    histogram_->move(150, 240);
+    histogram_->show();
+  } else {
+    histogram_->move(-500, -500);
+    const int left = profile_->GetInt("Frame", "Left", 0);
+    const int top = profile_->GetInt("Frame", "Top", 0);
+    const int bottom = profile_->GetInt("Frame", "Bottom", top + 600);
+    if (right > left && bottom > top) {
+      QRect frame(left, top, right - left, bottom - top);
+      // A place on no screen (a monitor since removed) moves onto the first.
+      if (!OnAnyScreen(frame))
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+          frame.moveTopLeft(screen->availableGeometry().topLeft());
+      setGeometry(frame);
+    }
+  }
+  if (auto saved = profile_->GetBinary("Frame", "ToolBarState"))
+    restoreState(QByteArray(reinterpret_cast<const char*>(saved->data()),
+                            static_cast<int>(saved->size())));
+  if (auto arrangement = profile_->store().GetBinary(
+          profile_->application_key() + "\\TBState", "CustomTBState")) {
+    ToolBarArrangement restored;
+    if (restored.Restore(BytesToIds(*arrangement))) SetToolBarButtons(restored.ids());
+  }
+  // A window that the saved layout leaves off every screen is brought back.
+  if (histogram_->isFloating() && !OnAnyScreen(histogram_->frameGeometry()))
+    histogram_->move(150, 240);
+  bar_state_loaded_ = true;
+}
+
+void CQRXMainFrame::SaveBarLayout() {
+  if (!bar_state_loaded_) return;
+  const QByteArray state = saveState();
+  profile_->WriteBinary("Frame", "ToolBarState",
+                        std::vector<std::uint8_t>(state.begin(), state.end()));
+  const QByteArray ids = IdsToBytes(tool_bar_ids_);
+  profile_->store().SetValue(
+      profile_->application_key() + "\\TBState", "CustomTBState",
+      platform::SettingValue::OfBinary(std::vector<std::uint8_t>(ids.begin(), ids.end())));
+  const QRect frame = geometry();
+  profile_->WriteInt("Frame", "Left", frame.left());
+  profile_->WriteInt("Frame", "Top", frame.top());
+  profile_->WriteInt("Frame", "Right", frame.right() + 1);
+  profile_->WriteInt("Frame", "Bottom", frame.bottom() + 1);
+  profile_->WriteInt("Frame", "ShowCmd", isMaximized() ? 3 : 1);
+}
+
+void CQRXMainFrame::HideBarsForFullScreen(bool only_status) {
+  bars_before_full_screen_.clear();
+  QList<QWidget*> bars = {status_bar_};
+  if (!only_status) bars << tool_bar_ << histogram_;
+  for (QWidget* bar : bars) {
+    bars_before_full_screen_[bar] = bar->isVisible();
+    bar->hide();
+  }
+  state_before_full_screen_ = windowState();
+}
+
+void CQRXMainFrame::RestoreBarsAfterFullScreen() {
+  setWindowState(state_before_full_screen_);
+  if (!(state_before_full_screen_ & (Qt::WindowMaximized | Qt::WindowFullScreen))) showNormal();
+  for (const auto& [bar, visible] : bars_before_full_screen_) bar->setVisible(visible);
+  bars_before_full_screen_.clear();
+}
+
+void CQRXMainFrame::SetFullScreenView(bool on) {
+  if (on == full_screen_view_ || (on && full_screen_edit_)) return;
+  if (on) {
+    if (!active_image_ || !active_image_()) return;  // nothing to show
+    full_screen_view_ = true;
+    HideBarsForFullScreen(false);
+    showFullScreen();
+  } else {
+    full_screen_view_ = false;
+    RestoreBarsAfterFullScreen();
+  }
+  commands_[kCmdFullScreenView]->setChecked(full_screen_view_);
+}
+
+void CQRXMainFrame::SetFullScreenEdit(bool on) {
+  if (on == full_screen_edit_ || (on && full_screen_view_)) return;
+  if (on) {
+    full_screen_edit_ = true;
+    HideBarsForFullScreen(true);
+    showFullScreen();
+  } else {
+    full_screen_edit_ = false;
+    RestoreBarsAfterFullScreen();
+  }
+  commands_[kCmdFullScreenEdit]->setChecked(full_screen_edit_);
+}
+
+void CQRXMainFrame::ResetBars() {
+  tool_bar_->show();
+  histogram_->show();
+  const QRect screen = QGuiApplication::primaryScreen()
+                           ? QGuiApplication::primaryScreen()->availableGeometry()
+                           : QRect(0, 0, 1024, 768);
+  if (histogram_->isFloating()) histogram_->move(screen.center());
+}
+
+void CQRXMainFrame::CustomiseToolBar() {
+  CToolBarDialog dialog(tool_bar_ids_, CommandTexts(), this);
+  if (dialog.exec() == QDialog::Accepted) SetToolBarButtons(dialog.ids());
+}
+
+void CQRXMainFrame::PasteAsNewImage() {
+  if (!app_) return;
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data || !data->hasImage()) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const QImage picture = qvariant_cast<QImage>(data->imageData());
+  HDIB dib, image;
+  Status status = ImageToDib(picture, &dib);
+  if (!Failed(status)) {
+    const QByteArray mask_bytes = data->data(QString::fromUtf8(kSelectionMaskMimeType));
+    const HDIB mask(std::vector<std::uint8_t>(mask_bytes.begin(), mask_bytes.end()));
+    status = MakePastedImage(std::move(dib), mask_bytes.isEmpty() ? nullptr : &mask,
+                             app_->colours.background, &image);
+  }
+  QGuiApplication::restoreOverrideCursor();
+  if (Failed(status)) {
+    ReportError(status);
+    return;
+  }
+  app_->pending.Put(std::move(image));
+  if (new_image_) new_image_();
+}
+
+void CQRXMainFrame::AcquireFromScanner() {
+  if (!app_) return;
+  auto scanner = std::make_shared<SaneScanner>();
+  if (!scanner->available()) {
+    ReportError(kMissingLibrary);
+    return;
+  }
+  const std::vector<ScannerDevice> devices = scanner->Devices();
+  if (devices.empty()) {
+    ReportError(kCannotOpen);
+    return;
+  }
+  QStringList names;
+  for (const ScannerDevice& device : devices)
+    names << QString::fromStdString(device.vendor + " " + device.model + " (" + device.name + ")");
+  bool chosen = devices.size() == 1;
+  int index = 0;
+  if (!chosen) {
+    const QString item = QInputDialog::getItem(this, QStringLiteral("ｽｷｬﾅの選択"),
+                                               QStringLiteral("ｽｷｬﾅ(&S):"), names, 0, false,
+                                               &chosen);
+    index = static_cast<int>(names.indexOf(item));
+  }
+  if (!chosen || index < 0) return;
+  // The scan runs on its own thread; the progress line's Esc sets the flag.
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
+  auto result = std::make_shared<HDIB>();
+  auto status = std::make_shared<Status>(kOk);
+  status_bar_->ShowProgressPane(QStringLiteral("ｽｷｬﾝしています"));
+  QEventLoop loop;
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, [cancel] { *cancel = true; });
+  std::thread worker([&, scanner, cancel, result, status, device = devices[index].name] {
+    *status = scanner->Acquire(device, *cancel, result.get());
+    QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  delete escape;
+  status_bar_->ShowDocumentPanes(std::nullopt, false);
+  if (Failed(*status)) {
+    if (StatusCodeOf(*status) != kCancelled) ReportError(*status);
+    return;
+  }
+  app_->pending.Put(std::move(*result));
+  if (new_image_) new_image_();
+}
+
+bool CQRXMainFrame::StartScreenCapture() {
+  const CaptureSettings settings = ReadCaptureSettings(*profile_);
+  if (settings.activation != 2) {
+    platform::UserServices().MessageBox(
+        "ﾎｯﾄｷｰと右ｸﾘｯｸによるｷｬﾌﾟﾁｬはこの環境では使えません。遅延によるｷｬﾌﾟﾁｬを使ってください。",
+        "", platform::kMbOk | platform::kMbIconExclamation);
+    return settings.multiple_captures;
+  }
+  showMinimized();
+  QTimer::singleShot(settings.seconds * 1000, this, [this] {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap grabbed = screen ? screen->grabWindow(0) : QPixmap();
+    showNormal();
+    if (grabbed.isNull()) {
+      emit captureFinished(kCannotOpen);
+      return;
+    }
+    const QImage picture = grabbed.toImage().convertToFormat(QImage::Format_RGB888);
+    HDIB image;
+    const Status status = ImageToDib(picture, &image);
+    if (!Failed(status) && app_) {
+      app_->pending.Put(std::move(image));
+      if (new_image_) new_image_();
+    }
+    emit captureFinished(status);
+  });
+  return settings.multiple_captures;
+}
+
+void CQRXMainFrame::closeEvent(QCloseEvent* event) {
+  if (busy_query_ && busy_query_()) {
+    platform::ErrorBeep();
+    event->ignore();
+    return;
+  }
+  if (full_screen_edit_)
+    SetFullScreenEdit(false);
+  else if (full_screen_view_)
+    SetFullScreenView(false);
+  if (app_) {
+    const DrawColours& c = app_->colours;
+    profile_->WriteInt("Palette", "ForegroundRed", c.foreground.red);
+    profile_->WriteInt("Palette", "ForegroundGreen", c.foreground.green);
+    profile_->WriteInt("Palette", "ForegroundBlue", c.foreground.blue);
+    profile_->WriteInt("Palette", "BackgroundRed", c.background.red);
+    profile_->WriteInt("Palette", "BackgroundGreen", c.background.green);
+    profile_->WriteInt("Palette", "BackgroundBlue", c.background.blue);
+  }
+  SaveBarLayout();
+  QMainWindow::closeEvent(event);
 }

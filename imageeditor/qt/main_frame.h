@@ -1,18 +1,112 @@
-// The main frame of the image editor: an MDI area that holds image windows.
+// The main frame of the image editor: an MDI area for the image and browser
+// windows, the standard tool bar (59397), the status bar (59393) and the
+// floating histogram window (59401), with places for the tool palette, the
+// style bar and the colour palette bar. It keeps its layout from one run to
+// the next, holds the pending new image and switches the two full-screen
+// modes.
 #pragma once
+
+#include <functional>
+#include <map>
 
 #include <QtWidgets/QMainWindow>
 
+#include "imageeditor/qrx_toolbar.h"
+
 class QMdiArea;
+class QToolBar;
+class QAction;
+class CImageStatusBar;
+class CHistogramBar;
+
+namespace platform {
+class Profile;
+}
+namespace imageeditor {
+struct QrxAppState;
+}
 
 class CQRXMainFrame : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit CQRXMainFrame(QWidget* parent = nullptr);
+  // Without a state the frame keeps nothing (tests and previews).
+  explicit CQRXMainFrame(imageeditor::QrxAppState* app = nullptr, QWidget* parent = nullptr);
+  ~CQRXMainFrame() override;
 
   QMdiArea* mdi_area() const { return mdi_area_; }
+  QToolBar* tool_bar() const { return tool_bar_; }
+  CImageStatusBar* image_status_bar() const { return status_bar_; }
+  CHistogramBar* histogram_bar() const { return histogram_; }
+  QAction* command(int id) const;
+
+  // Floats the histogram on the first run, then restores the saved layout
+  // ("ToolBarState") and the tool bar's arrangement.
+  void RestoreBarLayout(bool allow);
+  void SaveBarLayout();
+  // Applies a tool bar arrangement (ids, 0 a separator).
+  void SetToolBarButtons(const std::vector<int>& ids);
+  std::vector<int> ToolBarButtons() const { return tool_bar_ids_; }
+
+  // True while any document is busy: the frame then refuses to close.
+  void SetBusyQuery(std::function<bool()> query) { busy_query_ = std::move(query); }
+  // Whether an image document is active: full-screen view needs one.
+  void SetActiveImageQuery(std::function<bool()> query) { active_image_ = std::move(query); }
+  // Asks for a new image (57600); the handler makes the document.
+  void SetNewImageHandler(std::function<void()> handler) { new_image_ = std::move(handler); }
+  // Opens a chosen file, and a folder for the browser.
+  void SetOpenHandlers(std::function<void(const std::string&)> file,
+                       std::function<void(const std::string&)> folder) {
+    open_file_ = std::move(file);
+    open_folder_ = std::move(folder);
+  }
+
+  bool full_screen_view() const { return full_screen_view_; }
+  bool full_screen_edit() const { return full_screen_edit_; }
+  void SetFullScreenView(bool on);
+  void SetFullScreenEdit(bool on);
+  void ResetBars();
+  void CustomiseToolBar();
+  // Paste as new image (33208): the clipboard's picture becomes the pending
+  // new image and a new document takes it.
+  void PasteAsNewImage();
+  // Acquire (32877): a scanner chosen from SANE's devices scans off the
+  // user-interface thread; Esc cancels. The picture becomes a new image.
+  void AcquireFromScanner();
+  // Screen capture (33203) with the "Capture" settings: the delay capture
+  // grabs the screen after the seconds; the hot key and right-click
+  // activations need global input grabs and are refused with a message.
+  // Returns "MultipleCaptures".
+  bool StartScreenCapture();
+
+ signals:
+  // A finished capture; a status other than 0 is reported.
+  void captureFinished(unsigned status);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  void BuildCommands();
+  void HideBarsForFullScreen(bool only_status);
+  void RestoreBarsAfterFullScreen();
+
+  imageeditor::QrxAppState* app_;
+  platform::Profile* profile_ = nullptr;
   QMdiArea* mdi_area_;
+  QToolBar* tool_bar_;
+  CImageStatusBar* status_bar_;
+  CHistogramBar* histogram_;
+  std::map<int, QAction*> commands_;
+  std::vector<int> tool_bar_ids_;
+  bool bar_state_loaded_ = false;
+  bool full_screen_view_ = false;
+  bool full_screen_edit_ = false;
+  std::map<QWidget*, bool> bars_before_full_screen_;
+  Qt::WindowStates state_before_full_screen_;
+  std::function<bool()> busy_query_;
+  std::function<bool()> active_image_;
+  std::function<void()> new_image_;
+  std::function<void(const std::string&)> open_file_;
+  std::function<void(const std::string&)> open_folder_;
 };

@@ -1,10 +1,156 @@
+#include <sys/stat.h>
+
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+#include "imageeditor/qrx_app_state.h"
+#include "imageeditor/qrx_startup.h"
+#include "imageeditor/qt/image_window.h"
+#include "imageeditor/qt/histogram_bar.h"
+#include "imageeditor/qt/image_status_bar.h"
 #include "imageeditor/qt/main_frame.h"
 #include "platform/qt/program_main.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace {
+
+using namespace imageeditor;
+
+constexpr const char* kRegistryKey = "Software\\TARQ\\Pixmere";
+
+bool IsFolder(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Opens an image document in a new window of the frame; the window closes
+// again when the document refuses (a cancelled new-image dialog, a file that
+// cannot be read).
+bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* path) {
+  auto* window = new CQRXImageWindow(app);
+  const bool made = path ? window->document().OnOpenDocument(*path)
+                         : window->document().CreateNewImage();
+  if (!made) {
+    delete window;
+    return false;
+  }
+  QMdiSubWindow* sub = frame.mdi_area()->addSubWindow(window);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  window->ImageChanged();
+  sub->show();
+  const CQRXDoc& doc = window->document();
+  if (frame.isVisible()) {
+    window->FitFrameToContent(true, app.settings->GetInt("Window", "AutoZoomOnNew", 1) != 0, -16);
+  } else {
+    // Before the frame is shown its area has no size to fit into yet.
+    sub->resize(static_cast<int>(std::min(doc.width + 40, 900u)),
+                static_cast<int>(std::min(doc.height + 60, 600u)));
+  }
+  return true;
+}
+
+void ReportFolderRefused(const std::string& folder) {
+  platform::UserServices().MessageBox(
+      "ﾌｫﾙﾀﾞ \"" + folder + "\" を開くｻﾑﾈｲﾙ ﾌﾞﾗｳｻﾞはまだありません。", "",
+      platform::kMbOk | platform::kMbIconExclamation);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // The program's own switches and names go to its command line; the shared
+  // options (--help, --version, --screenshot FILE) to the common runner.
+  std::vector<std::string> own;
+  std::vector<char*> shared = {argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
+      shared.push_back(argv[i]);
+    } else if (arg == "--screenshot") {
+      shared.push_back(argv[i]);
+      if (i + 1 < argc) shared.push_back(argv[++i]);
+    } else {
+      own.push_back(arg);
+    }
+  }
+  const QrxCommandLine line = ParseQrxCommandLine(own);
+
+  std::unique_ptr<platform::SettingsStore> store;
+  std::unique_ptr<platform::Profile> profile;
+  std::unique_ptr<QrxAppState> app;
   const platform::ProgramInfo info{"qrx", "QRX",
                                    "Raster image editor: view, paint, retouch, filter, convert"};
-  return platform::RunProgram(argc, argv, info, [](const platform::ProgramArguments&) {
-    return std::make_unique<CQRXMainFrame>();
-  });
+  const int result = platform::RunProgram(
+      static_cast<int>(shared.size()), shared.data(), info,
+      [&](const platform::ProgramArguments& args) -> std::unique_ptr<QWidget> {
+        // A screenshot run works on an in-memory copy of the settings.
+        const auto file = platform::SettingsStore::DefaultFile("qrx");
+        if (args.screenshot.empty()) {
+          store = std::make_unique<platform::SettingsStore>(file);
+        } else {
+          store = std::make_unique<platform::SettingsStore>();
+          const platform::SettingsStore stored(file);
+          if (stored.KeyExists(kRegistryKey)) store->ReplaceKeyTree(kRegistryKey, stored, kRegistryKey);
+        }
+        profile = std::make_unique<platform::Profile>(*store, kRegistryKey);
+        platform::SetAppProfile(profile.get());
+        MigrateQrxSettings(*profile);
+        app = std::make_unique<QrxAppState>(*profile);
+        LoadToolSettings(*profile, *app);
+
+        auto frame = std::make_unique<CQRXMainFrame>(app.get());
+        CQRXMainFrame* frame_ptr = frame.get();
+        frame->SetNewImageHandler([frame_ptr, &app] { OpenImageWindow(*frame_ptr, *app, nullptr); });
+        frame->SetOpenHandlers(
+            [frame_ptr, &app](const std::string& path) { OpenImageWindow(*frame_ptr, *app, &path); },
+            [](const std::string& folder) { ReportFolderRefused(folder); });
+        frame->SetBusyQuery([frame_ptr] {
+          for (QMdiSubWindow* sub : frame_ptr->mdi_area()->subWindowList())
+            if (auto* window = qobject_cast<CQRXImageWindow*>(sub->widget()))
+              if (window->document().IsBusy()) return true;
+          return false;
+        });
+        frame->SetActiveImageQuery([frame_ptr] {
+          QMdiSubWindow* active = frame_ptr->mdi_area()->activeSubWindow();
+          return active && qobject_cast<CQRXImageWindow*>(active->widget()) != nullptr;
+        });
+        // The histogram and the status bar follow the active image.
+        QObject::connect(frame->mdi_area(), &QMdiArea::subWindowActivated, frame_ptr,
+                         [frame_ptr, &app](QMdiSubWindow* sub) {
+                           auto* window = sub ? qobject_cast<CQRXImageWindow*>(sub->widget()) : nullptr;
+                           if (!window) {
+                             frame_ptr->histogram_bar()->ClearDocument();
+                             frame_ptr->image_status_bar()->ShowDocumentPanes(std::nullopt, false);
+                             return;
+                           }
+                           const CQRXDoc& doc = window->document();
+                           frame_ptr->histogram_bar()->SetImage(&doc.image);
+                           std::optional<StatusImage> image;
+                           if (doc.image) image = StatusImage{doc.width, doc.height, doc.bits};
+                           frame_ptr->image_status_bar()->ShowDocumentPanes(
+                               image, app->undo_mode == kUndoMemory);
+                         });
+        frame->RestoreBarLayout(true);
+
+        std::string target;
+        switch (line.Decide(&IsFolder, &target)) {
+          case QrxCommandLine::Action::kNothing:
+            break;
+          case QrxCommandLine::Action::kNewImage:
+            OpenImageWindow(*frame, *app, nullptr);
+            break;
+          case QrxCommandLine::Action::kBrowse:
+          case QrxCommandLine::Action::kOpenFolder:
+            ReportFolderRefused(target);
+            break;
+          case QrxCommandLine::Action::kOpenFile:
+            OpenImageWindow(*frame, *app, &target);
+            break;
+        }
+        return frame;
+      });
+  if (store && !store->file().empty()) store->Save();
+  platform::SetAppProfile(nullptr);
+  return result;
 }
