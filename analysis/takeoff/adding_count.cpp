@@ -4,7 +4,6 @@
 
 #include "analysis/takeoff/takeoff_count.h"
 #include "analysis/takeoff/takeoff_masters.h"
-#include "app/command_dispatch.h"
 #include "app/orvane_app.h"
 #include "app/style_dialog_host.h"
 #include "app/text_style.h"
@@ -276,10 +275,6 @@ int CAddingCount::DrawTable(double x0, double y0) {
   if (added == 0) return -1;
   doc->SetModifiedFlag(true);
   return 0;
-}
-
-void RegisterTakeOffCommands() {
-  RegisterCommandClass("ADCOUNT", [] { return std::make_unique<CAddingCount>(); });
 }
 
 }  // namespace analysis::takeoff

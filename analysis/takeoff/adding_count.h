@@ -68,6 +68,4 @@ class CAddingCount : public command::CCommand {
   TakeOffTable table_;
 };
 
-void RegisterTakeOffCommands();
-
 }  // namespace analysis::takeoff

@@ -1,5 +1,7 @@
 #include "analysis/takeoff/adding_count.h"
 
+#include "analysis/takeoff/adding_master.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
