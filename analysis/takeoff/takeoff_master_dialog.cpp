@@ -64,19 +64,10 @@ const ui::DialogTemplate& CTakeOffMasterDlg::Template() {
     ui::DialogTemplate t;
     t.id = kTemplateId;
     t.caption = "数量集計マスター管理";
+    // The tool bar, the menus and the split tree and list are drawn by
+    // the window side in the frame control; the commands reach RunCommand.
     t.controls = {
-        {K::Button, kAddCategory, "分類追加(&A)", "集計マスター分類を追加する"},
-        {K::Button, kRenameCategory, "分類名変更(&C)", "分類名を変更する", ui::kControlSameRow},
-        {K::Button, kDeleteCategory, "分類削除(&D)", "分類を削除する", ui::kControlSameRow},
-        {K::Button, kAddItem, "アイテム追加(&A)", "アイテムを追加する", ui::kControlSameRow},
-        {K::Button, kChangeItem, "アイテム変更(&C)", "アイテムを変更する", ui::kControlSameRow},
-        {K::Button, kDeleteItem, "アイテム削除(&D)", "アイテムを削除する", ui::kControlSameRow},
-        {K::Button, kChangeAttributes, "属性変更(&C)", "選択図形の属性を変更する"},
-        {K::Button, kDrawWithItem, "属性作図(&D)", "アイテムの属性で作図する", ui::kControlSameRow},
-        {K::Button, kShowMatches, "集計アイテム確認(&D)", "該当する図形を表示する",
-         ui::kControlSameRow},
-        {K::Button, kCount, "集計実行(&A)", "集計を行う", ui::kControlSameRow},
-        {K::Button, kClose, "閉じる(&C)", "集計マスター管理を閉じる", ui::kControlSameRow},
+        {K::Picture, kFrame, "", "category tree and item list", 0, 110, 24},
     };
     return t;
   }();

@@ -26,6 +26,7 @@ struct CategoryNode {
 class CTakeOffMasterDlg : public ui::CCommandDialog {
  public:
   static constexpr int kTemplateId = 30937;
+  static constexpr int kFrame = 1000;
   static constexpr int kToolBarId = 332, kMenuId = 497, kItemMenuId = 499;
   // Commands of menu 497 and the tool bar.
   static constexpr int kNewMaster = 33324, kReadAttributeList = 33340,
@@ -90,6 +91,9 @@ class CTakeOffMasterDlg : public ui::CCommandDialog {
   void SelectAllRows();
   // The texts of row r's eleven columns (CP932).
   std::vector<std::string> RowTexts(int row) const;
+
+  // A command of the menus, the tool bar or the keys.
+  void RunCommand(int id) { OnCommand(id); }
 
   // Import and export of files and the attribute list (see OnCommand).
   void ImportFile(const std::string& utf8_path);

@@ -23,6 +23,8 @@
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "analysis/measure/measure_commands.h"
+#include "analysis/takeoff/adding_master.h"
+#include "analysis/takeoff/qt/takeoff_widgets.h"
 #include "commands/arch/arch_commands.h"
 #include "commands/arch/qt/arch_dialog_widgets.h"
 #include "commands/draw/draw_commands.h"
@@ -121,6 +123,8 @@ int main(int argc, char** argv) {
     commands::draw::RegisterDrawCommands();
     commands::arch::RegisterArchCommands();
     analysis::measure::RegisterMeasureCommands();
+    analysis::takeoff::RegisterTakeOffCommands();
+    analysis::takeoff::RegisterTakeOffWidgets();
     commands::annotation::RegisterAnnotationCommands();
     commands::edit::RegisterEditCommands();
     commands::edit::property::RegisterPropertyCommand();

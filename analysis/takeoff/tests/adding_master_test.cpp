@@ -60,7 +60,7 @@ class AddingMasterTest : public ::testing::Test {
   // Presses a window command with the list (or the tree) as the active pane.
   void Press(int id, CTakeOffMasterDlg::Pane pane = CTakeOffMasterDlg::Pane::List) {
     Window()->active_pane = pane;
-    Window()->PressButton(id);
+    Window()->RunCommand(id);
     h.RunUntilIdle();
   }
   int NodeNamed(std::string_view label) {
