@@ -28,6 +28,7 @@
 #include "text/string_utils.h"
 #include "ui/qt/dialog_widget.h"
 #include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
 
 namespace {
 
