@@ -4,6 +4,7 @@
 
 #include "analysis/takeoff/takeoff_count.h"
 #include "analysis/takeoff/takeoff_masters.h"
+#include "analysis/takeoff/takeoff_settings.h"
 #include "app/orvane_app.h"
 #include "app/style_dialog_host.h"
 #include "app/text_style.h"
@@ -18,18 +19,6 @@
 namespace analysis::takeoff {
 
 namespace sf = text::style_field;
-
-namespace {
-
-constexpr const char* kSection = "Adding";
-
-geometry::PrimitiveRecord EndMarker() {
-  geometry::PrimitiveRecord r{};
-  r.set_type(geometry::EMARK);
-  return r;
-}
-
-}  // namespace
 
 CAddingCount::CAddingCount() { style_ = MakeDefaultTextStyle(); }
 CAddingCount::~CAddingCount() = default;
@@ -62,8 +51,8 @@ void CAddingCount::LoadMasters() {
   COrvaneApp* app = TheApp();
   document::COrvaneDoc* doc = document();
   if (!app || !doc) return;
-  const int by_name = app->profile().GetInt(kSection, "ResultSortByName", 0);
-  app->profile().WriteInt(kSection, "ResultSortByName", by_name);
+  const int by_name = app->profile().GetInt(kTakeOffSection, "ResultSortByName", 0);
+  app->profile().WriteInt(kTakeOffSection, "ResultSortByName", by_name);
   TakeOffMasters masters = takeoff::LoadMasters(*doc, by_name ? MasterOrder::ByName : MasterOrder::ById);
   result_dialog_.masters = std::move(masters.items);
   result_dialog_.category = std::move(masters.category);
@@ -180,7 +169,7 @@ void CAddingCount::BuildOutline() {
         ++made;
   }
   outline_.resize(made);
-  outline_.push_back(EndMarker());
+  outline_.push_back(geometry::EndMarkerRecord());
 }
 
 void CAddingCount::AskTablePosition() {

@@ -7,6 +7,7 @@
 #include "analysis/takeoff/takeoff_count.h"
 #include "analysis/takeoff/takeoff_masters.h"
 #include "app/command_dispatch.h"
+#include "analysis/takeoff/takeoff_settings.h"
 #include "app/orvane_app.h"
 #include "command/command_picks.h"
 #include "command/command_view.h"
@@ -21,7 +22,6 @@ namespace analysis::takeoff {
 
 namespace {
 
-constexpr const char* kSection = "Adding";
 constexpr const char* kValueKeys[8] = {"Layer", "Color", "Ltype", "Width",
                                        "Group", "FillColor", "FillRGB", "Material"};
 constexpr const char* kFlagKeys[7] = {"LayerFlag", "ColorFlag", "LtypeFlag", "WidthFlag",
@@ -45,20 +45,20 @@ void CAddingMaster::ReadSettings() {
   COrvaneApp* app = TheApp();
   if (!app) return;
   platform::Profile& p = app->profile();
-  for (int i = 0; i < 8; ++i) *ValueSlot(values_, i) = p.GetInt(kSection, kValueKeys[i], *ValueSlot(values_, i));
-  for (int i = 0; i < 7; ++i) values_.flags[i] = p.GetInt(kSection, kFlagKeys[i], values_.flags[i]);
-  group_cont_ = p.GetInt(kSection, "bGroupCont", group_cont_);
-  layer_cont_ = p.GetInt(kSection, "bLayerCont", layer_cont_);
+  for (int i = 0; i < 8; ++i) *ValueSlot(values_, i) = p.GetInt(kTakeOffSection, kValueKeys[i], *ValueSlot(values_, i));
+  for (int i = 0; i < 7; ++i) values_.flags[i] = p.GetInt(kTakeOffSection, kFlagKeys[i], values_.flags[i]);
+  group_cont_ = p.GetInt(kTakeOffSection, "bGroupCont", group_cont_);
+  layer_cont_ = p.GetInt(kTakeOffSection, "bLayerCont", layer_cont_);
 }
 
 void CAddingMaster::WriteSettings() {
   COrvaneApp* app = TheApp();
   if (!app) return;
   platform::Profile& p = app->profile();
-  for (int i = 0; i < 8; ++i) p.WriteInt(kSection, kValueKeys[i], *ValueSlot(values_, i));
-  for (int i = 0; i < 7; ++i) p.WriteInt(kSection, kFlagKeys[i], values_.flags[i]);
-  p.WriteInt(kSection, "bGroupCont", group_cont_);
-  p.WriteInt(kSection, "bLayerCont", layer_cont_);
+  for (int i = 0; i < 8; ++i) p.WriteInt(kTakeOffSection, kValueKeys[i], *ValueSlot(values_, i));
+  for (int i = 0; i < 7; ++i) p.WriteInt(kTakeOffSection, kFlagKeys[i], values_.flags[i]);
+  p.WriteInt(kTakeOffSection, "bGroupCont", group_cont_);
+  p.WriteInt(kTakeOffSection, "bLayerCont", layer_cont_);
 }
 
 int CAddingMaster::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {

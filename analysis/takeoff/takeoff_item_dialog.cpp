@@ -5,6 +5,7 @@
 
 #include "analysis/takeoff/takeoff_item.h"
 #include "analysis/takeoff/takeoff_masters.h"
+#include "analysis/takeoff/takeoff_settings.h"
 #include "app/orvane_app.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
@@ -16,13 +17,6 @@
 namespace analysis::takeoff {
 
 namespace {
-
-constexpr const char* kSection = "Adding";
-
-platform::Profile* Settings() {
-  COrvaneApp* app = TheApp();
-  return app ? &app->profile() : nullptr;
-}
 
 // The number at the front of the first `chars` characters, clamped.
 int LeadingNumber(std::string_view text, std::size_t chars, int low, int high) {
@@ -173,19 +167,19 @@ void CTakeOffItemDlg::FillUnits() {
 
 void CTakeOffItemDlg::OnInitDialog() {
   ui::CCommandDialog::OnInitDialog();
-  platform::Profile* p = Settings();
+  platform::Profile* p = TakeOffSettings();
   SetItems(kKind, {"個数", "長さ", "面積"});
-  if (kind_index < 0 && p) kind_index = p->GetInt(kSection, "DefaultCountType", kind_index);
+  if (kind_index < 0 && p) kind_index = p->GetInt(kTakeOffSection, "DefaultCountType", kind_index);
   if (kind_index > 2) kind_index = -1;
   FillUnits();
-  if (unit.empty() && p) unit = platform::Utf8ToCp932(p->GetString(kSection, "DefaultCountUnit", ""));
+  if (unit.empty() && p) unit = platform::Utf8ToCp932(p->GetString(kTakeOffSection, "DefaultCountUnit", ""));
   if (unit.empty() && kind_index >= 0) unit = UnitChoices(kind_index + 1).front().text;
-  if (p && p->GetInt(kSection, "IDAutoNumber", 0) && id.empty()) {
-    const std::string format = p->GetString(kSection, "IDNoFormat", "%04d");
-    const int last = p->GetInt(kSection, "IDNo", 0);
+  if (p && p->GetInt(kTakeOffSection, "IDAutoNumber", 0) && id.empty()) {
+    const std::string format = p->GetString(kTakeOffSection, "IDNoFormat", "%04d");
+    const int last = p->GetInt(kTakeOffSection, "IDNo", 0);
     id = FormatAutoId(format, last < INT_MAX ? last + 1 : last);
-    p->WriteString(kSection, "IDNoFormat", format);
-    p->WriteInt(kSection, "IDAutoNumber", 1);
+    p->WriteString(kTakeOffSection, "IDNoFormat", format);
+    p->WriteInt(kTakeOffSection, "IDAutoNumber", 1);
   }
   std::vector<std::string> layers, widths, materials;
   for (int n = 1; n <= 255; ++n) layers.push_back(LayerText(n));
@@ -336,12 +330,12 @@ void CTakeOffItemDlg::OnOK() {
   draw_command = command_entry >= 0 ? DrawCommandChoices()[command_entry].id : 0;
   const int classify_entry = Selection(kClassify);
   classify = classify_entry >= 0 ? kClassifyChoices[classify_entry].value : 0;
-  if (platform::Profile* p = Settings()) {
-    if (kind_index >= 0) p->WriteInt(kSection, "DefaultCountType", kind_index);
-    if (!unit.empty()) p->WriteString(kSection, "DefaultCountUnit", platform::Cp932ToUtf8(unit));
-    if (p->GetInt(kSection, "IDAutoNumber", 0) && !id.empty()) {
+  if (platform::Profile* p = TakeOffSettings()) {
+    if (kind_index >= 0) p->WriteInt(kTakeOffSection, "DefaultCountType", kind_index);
+    if (!unit.empty()) p->WriteString(kTakeOffSection, "DefaultCountUnit", platform::Cp932ToUtf8(unit));
+    if (p->GetInt(kTakeOffSection, "IDAutoNumber", 0) && !id.empty()) {
       const long number = std::clamp<long>(platform::ParseLong(id), 0, INT_MAX);
-      if (number > p->GetInt(kSection, "IDNo", 0)) p->WriteInt(kSection, "IDNo", static_cast<int>(number));
+      if (number > p->GetInt(kTakeOffSection, "IDNo", 0)) p->WriteInt(kTakeOffSection, "IDNo", static_cast<int>(number));
     }
   }
   ui::CCommandDialog::OnOK();

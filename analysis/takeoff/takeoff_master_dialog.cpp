@@ -6,6 +6,7 @@
 #include "analysis/takeoff/takeoff_masters.h"
 #include "analysis/takeoff/takeoff_report.h"
 #include "analysis/takeoff/takeoff_result_dialog.h"
+#include "analysis/takeoff/takeoff_settings.h"
 #include "app/orvane_app.h"
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
@@ -18,13 +19,6 @@
 namespace analysis::takeoff {
 
 namespace {
-
-constexpr const char* kSection = "Adding";
-
-platform::Profile* Settings() {
-  COrvaneApp* app = TheApp();
-  return app ? &app->profile() : nullptr;
-}
 
 std::vector<std::string> PathPieces(std::string_view path) {
   std::vector<std::string> pieces;
@@ -201,12 +195,12 @@ void CTakeOffMasterDlg::RefillList() {
     if (items[i].live() && items[i].category == category) rows_.push_back(i);
   std::stable_sort(rows_.begin(), rows_.end(),
                    [&](int a, int b) { return items[a].id < items[b].id; });
-  if (platform::Profile* p = Settings()) {
-    const int last = p->GetInt(kSection, "ListIndex", -1);
+  if (platform::Profile* p = TakeOffSettings()) {
+    const int last = p->GetInt(kTakeOffSection, "ListIndex", -1);
     if (last >= 0) {
       const auto at = std::find(rows_.begin(), rows_.end(), last);
       if (at != rows_.end()) selected_rows = {static_cast<int>(at - rows_.begin())};
-      p->WriteInt(kSection, "ListIndex", -1);
+      p->WriteInt(kTakeOffSection, "ListIndex", -1);
     }
   }
 }
@@ -334,14 +328,14 @@ void CTakeOffMasterDlg::OnCommand(int id) {
     case kImport:
     case kExport: {
       TakeOffFileDialogs* dialogs = TheTakeOffFileDialogs();
-      platform::Profile* p = Settings();
-      const std::string folder = p ? p->GetString(kSection, "SavePath", "") : "";
+      platform::Profile* p = TakeOffSettings();
+      const std::string folder = p ? p->GetString(kTakeOffSection, "SavePath", "") : "";
       std::string path;
       const bool chosen =
           dialogs && (id == kImport ? dialogs->ChooseOpenFile(kImportFilter, "csv", folder, &path)
                                     : dialogs->ChooseSaveFile(kExportFilter, "csv", folder, &path));
       if (!chosen) return;
-      if (p) p->WriteString(kSection, "SavePath", FolderOfPath(path));
+      if (p) p->WriteString(kTakeOffSection, "SavePath", FolderOfPath(path));
       if (id == kImport) {
         ImportFile(path);
       } else {
@@ -385,7 +379,7 @@ void CTakeOffMasterDlg::OnCommand(int id) {
       if (item < 0) return;
       if (id == kDrawWithItem && items[item].draw_command <= 0) return;
       if (id == kChangeItem)
-        if (platform::Profile* p = Settings()) p->WriteInt(kSection, "ListIndex", item);
+        if (platform::Profile* p = TakeOffSettings()) p->WriteInt(kTakeOffSection, "ListIndex", item);
       CloseWith(id, item);
       return;
     }

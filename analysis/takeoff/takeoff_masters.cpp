@@ -266,15 +266,19 @@ std::string AttributeCellText(const TakeOffMasterItem& item, std::uint32_t flag)
   return "---";
 }
 
-std::string BuildMasterHtml(const TakeOffMasterItemArray& items, std::string_view title) {
+std::string HtmlReportHead(std::string_view caption, std::string_view title) {
   const std::string t = EscapeHtml(title);
-  std::string page = Cp932(
+  const std::string c = Cp932(caption);
+  std::string head =
       "<html lang=\"ja\"><head><meta name=\"GENERATOR\" content=\"VEL-MOR4 TESK SYSTEM,INC.\">"
-      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"
-      "<title>VEL-MOR数量集計マスター表");
-  page += t + "</title></head><body>" + Cp932("<h1>VEL-MOR数量集計マスター表");
-  if (!title.empty()) page += "(" + t + ")";
-  page += "</h1><table border=\"1\" summary=\"" + t + "\"><tr>";
+      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"><title>" +
+      c + t + "</title></head><body><h1>" + c;
+  if (!title.empty()) head += "(" + t + ")";
+  return head + "</h1><table border=\"1\" summary=\"" + t + "\"><tr>";
+}
+
+std::string BuildMasterHtml(const TakeOffMasterItemArray& items, std::string_view title) {
+  std::string page = HtmlReportHead("VEL-MOR数量集計マスター表", title);
   for (const char* caption : {"ID", "分類", "名前", "種別", "単位", "レイヤ", "カラー", "線種",
                               "線幅", "グループ", "塗りカラー", "材質"})
     page += "<td>" + Cp932(caption) + "</td>";

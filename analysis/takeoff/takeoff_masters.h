@@ -83,6 +83,10 @@ int WriteToAttributeList(const TakeOffMasterItemArray& items,
 // Text made safe inside HTML: & < > " and ' as character references (safe
 // on CP932: none of them is a trail byte).
 std::string EscapeHtml(std::string_view text);
+// The start of a report page up to the table's first row: the page's
+// caption (UTF-8) with the escaped title after it in the title, in the
+// heading (in parentheses) and as the table's summary.
+std::string HtmlReportHead(std::string_view caption, std::string_view title);
 // The master table as one HTML line; `title` is the current drawing's
 // title (empty without one).
 std::string BuildMasterHtml(const TakeOffMasterItemArray& items, std::string_view title);

@@ -56,14 +56,7 @@ std::string ResultCommaText(const std::vector<ResultRow>& rows) {
 }
 
 std::string ResultHtml(const std::vector<ResultRow>& rows, std::string_view title) {
-  const std::string t = EscapeHtml(title);
-  std::string page = Cp932(
-      "<html lang=\"ja\"><head><meta name=\"GENERATOR\" content=\"VEL-MOR4 TESK SYSTEM,INC.\">"
-      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"
-      "<title>VEL-MOR数量集計表");
-  page += t + "</title></head><body>" + Cp932("<h1>VEL-MOR数量集計表");
-  if (!title.empty()) page += "(" + t + ")";
-  page += "</h1><table border=\"1\" summary=\"" + t + "\"><tr>";
+  std::string page = HtmlReportHead("VEL-MOR数量集計表", title);
   for (const std::string& caption : ResultCaptions()) page += "<td>" + caption + "</td>";
   page += "</tr>";
   for (const ResultRow& row : rows) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "analysis/takeoff/takeoff_settings.h"
 #include "app/orvane_app.h"
 #include "platform/clipboard.h"
 #include "platform/settings_store.h"
@@ -13,13 +14,6 @@ namespace analysis::takeoff {
 namespace {
 
 TakeOffFileDialogs* g_file_dialogs = nullptr;
-
-constexpr const char* kSection = "Adding";
-
-platform::Profile* Settings() {
-  COrvaneApp* app = TheApp();
-  return app ? &app->profile() : nullptr;
-}
 
 }  // namespace
 
@@ -106,12 +100,12 @@ bool CTakeOffResultDlg::WriteReport(const std::string& utf8_path) {
 
 void CTakeOffResultDlg::OutputFile() {
   TakeOffFileDialogs* dialogs = TheTakeOffFileDialogs();
-  platform::Profile* settings = Settings();
-  std::string folder = settings ? settings->GetString(kSection, "SavePath", "") : "";
+  platform::Profile* settings = TakeOffSettings();
+  std::string folder = settings ? settings->GetString(kTakeOffSection, "SavePath", "") : "";
   std::string path;
   if (!dialogs || !dialogs->ChooseSaveFile(kReportFilter, "txt", folder, &path)) return;
   WriteReport(path);
-  if (settings) settings->WriteString(kSection, "SavePath", FolderOfPath(path));
+  if (settings) settings->WriteString(kTakeOffSection, "SavePath", FolderOfPath(path));
 }
 
 }  // namespace analysis::takeoff

@@ -16,6 +16,7 @@
 #include "analysis/takeoff/adding_master.h"
 #include "analysis/takeoff/qt/takeoff_widgets.h"
 #include "analysis/takeoff/takeoff_masters.h"
+#include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
@@ -34,20 +35,6 @@ namespace {
 
 using namespace analysis::takeoff;
 
-class ScriptedFiles : public TakeOffFileDialogs {
- public:
-  bool ChooseSaveFile(const std::string&, const std::string&, const std::string&,
-                      std::string* path) override {
-    *path = answer;
-    return !answer.empty();
-  }
-  bool ChooseOpenFile(const std::string&, const std::string&, const std::string&,
-                      std::string*) override {
-    return false;
-  }
-  std::string answer;
-};
-
 class TakeOffInWindowTest : public ::testing::Test {
  protected:
   TakeOffInWindowTest() {
@@ -57,10 +44,8 @@ class TakeOffInWindowTest : public ::testing::Test {
     harness.app().CreateCommands();
     ui::InstallQtDialogs();
     RegisterTakeOffWidgets();
-    SetTakeOffFileDialogs(&files);
   }
   ~TakeOffInWindowTest() override {
-    SetTakeOffFileDialogs(nullptr);
     RemoveDrawingViews();
     platform::SetAppProfile(nullptr);
   }
@@ -77,7 +62,7 @@ class TakeOffInWindowTest : public ::testing::Test {
   }
 
   command::testing::CommandHarness harness;
-  ScriptedFiles files;
+  testing::ScriptedFiles files;
 };
 
 TEST_F(TakeOffInWindowTest, MasterWindowFromTheMenuStoresWhatWasAdded) {

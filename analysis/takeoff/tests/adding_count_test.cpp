@@ -9,57 +9,20 @@
 #include "analysis/takeoff/takeoff_masters.h"
 #include "command/testing/command_harness.h"
 #include "geometry/record_walk.h"
-#include "platform/clipboard.h"
-#include "platform/cp932.h"
+#include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "text/dialogs/text_size_dialog.h"
 #include "text/string_utils.h"
 
 namespace analysis::takeoff {
 namespace {
 
-std::string Sj(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
-
-class ScriptedFiles : public TakeOffFileDialogs {
- public:
-  bool ChooseSaveFile(const std::string& filter, const std::string& extension,
-                      const std::string& folder, std::string* path) override {
-    folders.push_back(folder);
-    if (answer.empty()) return false;
-    *path = answer;
-    return true;
-  }
-  bool ChooseOpenFile(const std::string&, const std::string&, const std::string&,
-                      std::string*) override {
-    return false;
-  }
-  std::string answer;
-  std::vector<std::string> folders;
-};
-
-class MemoryClipboard : public platform::ClipboardText {
- public:
-  bool Read(std::string* cp932) override {
-    *cp932 = text;
-    return true;
-  }
-  bool Write(const std::string& cp932) override {
-    text = cp932;
-    return true;
-  }
-  std::string text;
-};
+using namespace analysis::takeoff::testing;
 
 class AddingCountTest : public ::testing::Test {
  protected:
   AddingCountTest() {
     RegisterTakeOffCommands();
     h.app().CreateCommands();
-    SetTakeOffFileDialogs(&files);
-    platform::SetClipboardText(&clipboard);
-  }
-  ~AddingCountTest() override {
-    SetTakeOffFileDialogs(nullptr);
-    platform::SetClipboardText(nullptr);
   }
 
   CAddingCount* Command() {

@@ -5,44 +5,19 @@
 #include "analysis/takeoff/takeoff_masters.h"
 #include "command/testing/command_harness.h"
 #include "geometry/record_walk.h"
-#include "platform/clipboard.h"
-#include "platform/cp932.h"
+#include "analysis/takeoff/tests/takeoff_test_support.h"
 
 namespace analysis::takeoff {
 namespace {
 
-std::string Sj(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
-
-TakeOffMasterItem Item(std::string category, std::string name, std::string id = "") {
-  TakeOffMasterItem item;
-  item.category = std::move(category);
-  item.name = std::move(name);
-  item.id = std::move(id);
-  item.count_kind = kCountPieces;
-  return item;
-}
-
-class MemoryClipboard : public platform::ClipboardText {
- public:
-  bool Read(std::string* cp932) override {
-    *cp932 = text;
-    return true;
-  }
-  bool Write(const std::string& cp932) override {
-    text = cp932;
-    return true;
-  }
-  std::string text;
-};
+using namespace analysis::takeoff::testing;
 
 class AddingMasterTest : public ::testing::Test {
  protected:
   AddingMasterTest() {
     RegisterTakeOffCommands();
     h.app().CreateCommands();
-    platform::SetClipboardText(&clipboard);
   }
-  ~AddingMasterTest() override { platform::SetClipboardText(nullptr); }
 
   CAddingMaster* Command() {
     return dynamic_cast<CAddingMaster*>(h.app().GetCommandById(CAddingMaster::kCommandId));

@@ -7,7 +7,7 @@
 
 #include "document/orvane_doc.h"
 #include "document/tests/doc_fakes.h"
-#include "platform/cp932.h"
+#include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "platform/user_services.h"
 
 namespace analysis::takeoff {
@@ -15,7 +15,7 @@ namespace {
 
 using geometry::PrimitiveRecord;
 
-std::string Sj(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
+using namespace analysis::takeoff::testing;
 
 class TakeOffCountTest : public ::testing::Test {
  protected:

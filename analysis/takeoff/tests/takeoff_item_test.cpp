@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp932.h"
+#include "analysis/takeoff/tests/takeoff_test_support.h"
 
 namespace analysis::takeoff {
 namespace {
 
-std::string Sj(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
+using namespace analysis::takeoff::testing;
 
 TakeOffMasterItem Brick() {
   TakeOffMasterItem item;

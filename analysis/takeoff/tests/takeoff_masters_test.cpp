@@ -6,22 +6,13 @@
 #include "document/property_records.h"
 #include "document/tests/doc_fakes.h"
 #include "geometry/record_walk.h"
-#include "platform/cp932.h"
+#include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "platform/user_services.h"
 
 namespace analysis::takeoff {
 namespace {
 
-std::string Sj(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
-
-TakeOffMasterItem Item(std::string category, std::string name, std::string id = "") {
-  TakeOffMasterItem item;
-  item.category = std::move(category);
-  item.name = std::move(name);
-  item.id = std::move(id);
-  item.count_kind = kCountPieces;
-  return item;
-}
+using namespace analysis::takeoff::testing;
 
 class TakeOffMastersTest : public ::testing::Test {
  protected:

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/cp932.h"
+#include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "text/string_utils.h"
 
 namespace analysis::takeoff {
 namespace {
 
-std::string Sj(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
+using namespace analysis::takeoff::testing;
 
 TakeOffMasterItem Result(std::string id, std::string name, int kind, std::string unit) {
   TakeOffMasterItem item;
