@@ -62,7 +62,7 @@ class TakeOffInWindowTest : public ::testing::Test {
   }
 
   command::testing::CommandHarness harness;
-  testing::ScriptedFiles files;
+  analysis::takeoff::testing::ScriptedFiles files;
 };
 
 TEST_F(TakeOffInWindowTest, MasterWindowFromTheMenuStoresWhatWasAdded) {
