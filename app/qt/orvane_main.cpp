@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     analysis::measure::RegisterMeasureCommands();
     analysis::takeoff::RegisterTakeOffCommands();
     analysis::takeoff::RegisterTakeOffWidgets();
+    if (args.screenshot.empty()) analysis::takeoff::InstallQtTakeOffFileDialogs();
     commands::annotation::RegisterAnnotationCommands();
     commands::edit::RegisterEditCommands();
     commands::edit::property::RegisterPropertyCommand();

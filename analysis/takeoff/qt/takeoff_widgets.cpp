@@ -107,8 +107,9 @@ QtTakeOffFileDialogs& FileDialogs() {
 
 void RegisterTakeOffWidgets() {
   ui::DialogWidget::SetPictureFactory(D::kTemplateId, MakeMasterFrame);
-  SetTakeOffFileDialogs(&FileDialogs());
 }
+
+void InstallQtTakeOffFileDialogs() { SetTakeOffFileDialogs(&FileDialogs()); }
 
 bool QtTakeOffFileDialogs::ChooseSaveFile(const std::string& filter,
                                           const std::string& default_extension,

@@ -15,9 +15,12 @@ class QTreeWidgetItem;
 
 namespace analysis::takeoff {
 
-// Registers the master window's frame with the dialog kit and installs the
-// Qt file dialogs; call once before the windows are shown.
+// Registers the master window's frame with the dialog kit; call once
+// before the windows are shown.
 void RegisterTakeOffWidgets();
+// Makes the Qt file dialogs the ones the take-off windows ask (the program
+// does; runs without a person keep their scripted ones).
+void InstallQtTakeOffFileDialogs();
 
 class QtTakeOffFileDialogs : public TakeOffFileDialogs {
  public:
