@@ -6,6 +6,10 @@
 #include "analysis/takeoff/takeoff_masters.h"
 #include "analysis/takeoff/takeoff_settings.h"
 #include "app/orvane_app.h"
+#include "command/command_picks.h"
+#include "command/command_view.h"
+#include "commands/annotation/annotation_subdialogs.h"
+#include "document/text_edit.h"
 #include "app/style_dialog_host.h"
 #include "app/text_style.h"
 #include "document/orvane_doc.h"
@@ -100,10 +104,11 @@ int CAddingCount::OptionDialogClosed(int result) {
   }
   style_index_ = size_dialog_->StyleIndex;
   style_ = size_dialog_->Style;
-  if (size_dialog_->PickRequest != text::kPickNone) {
-    // Taking a style or a size from the drawing is not offered here; the
-    // dialog comes back as it was.
-    platform::ErrorBeep();
+  pick_ = size_dialog_->PickRequest;
+  if (pick_ != text::kPickNone) {
+    // A text's style or a size measured in the drawing, then the dialog.
+    if (commands::annotation::RequestStyleReference(*this, pick_)) return 0;
+    pick_ = text::kPickNone;
     RequestOptionDialog();
     return 0;
   }
@@ -113,6 +118,36 @@ int CAddingCount::OptionDialogClosed(int result) {
   BuildOutline();
   AskTablePosition();
   return 0;
+}
+
+void CAddingCount::OnInputDone(int result, command::CommandView* view) {
+  command::CommandView* v = view ? view : this->view();
+  if (result != 1) {
+    style_index_ = -1;
+  } else if (pick_ == text::kPickWholeStyle) {
+    COrvaneApp* app = TheApp();
+    command::CommandPicks* picks = v ? v->Picks() : nullptr;
+    const command::Point3d p = app ? app->entered_point(0) : command::Point3d{};
+    const int index = picks && document() ? picks->PickText({p.x, p.y}) : -1;
+    document::TextStyle style{};
+    std::string raw;
+    double rotation = 0, value = 0;
+    std::uint16_t origin = 0;
+    std::int8_t style_index = -1;
+    if (index < 0 || !document::GetTextAttributes(*document(), index, &style, &raw, nullptr,
+                                                  &rotation, &origin, &style_index, &value)) {
+      platform::ErrorBeep();
+      RequestPoints(1, 0);
+      return;
+    }
+    style_ = style;
+    style_index_ = style_index;
+  } else {
+    commands::annotation::MeasureStyleValue(pick_, v, document(), &style_);
+  }
+  pick_ = text::kPickNone;
+  dialog_id_ = kSizeDialogId;
+  RequestOptionDialog();
 }
 
 int CAddingCount::OnSelectionDone(int result, command::CommandView* view) {

@@ -35,6 +35,7 @@ class CAddingCount : public command::CCommand {
   int ShowOptionDialog() override;
   int OptionDialogClosed(int result) override;
   int OnSelectionDone(int result, command::CommandView* view) override;
+  void OnInputDone(int result, command::CommandView* view) override;
   void OnPoint(command::CommandView* view) override;
   void UpdateRubberBand() override;
 
@@ -61,6 +62,7 @@ class CAddingCount : public command::CCommand {
   std::unique_ptr<text::CTextSizeDlg> size_dialog_;
   int dialog_id_ = CTakeOffResultDlg::kTemplateId;
   int style_index_ = -1;
+  int pick_ = 0;  // the text size dialog's pick request in progress
   document::TextStyle style_{};
   double scale_ = 1.0;
   command::InputRequest request_;

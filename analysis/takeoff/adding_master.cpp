@@ -10,6 +10,8 @@
 #include "analysis/takeoff/takeoff_settings.h"
 #include "app/orvane_app.h"
 #include "command/command_picks.h"
+#include "commands/annotation/annotation_subdialogs.h"
+#include "commands/layer/attribute_list.h"
 #include "command/command_view.h"
 #include "document/orvane_doc.h"
 #include "fileio/drawing_documents.h"
@@ -38,7 +40,7 @@ int* ValueSlot(CAddingMaster::Attributes& a, int i) {
 
 }  // namespace
 
-CAddingMaster::CAddingMaster() = default;
+CAddingMaster::CAddingMaster() : list_(std::make_unique<commands::layer::CAttribListDlg>()) {}
 CAddingMaster::~CAddingMaster() = default;
 
 void CAddingMaster::ReadSettings() {
@@ -101,6 +103,10 @@ void CAddingMaster::SaveMasters() {
 }
 
 int CAddingMaster::ShowOptionDialog() {
+  if (list_shown_) {
+    commands::annotation::ShowAttributeList(*this, *list_, document());
+    return 0;
+  }
   if (dialog_id_ == CTakeOffItemDlg::kTemplateId) {
     item_.drawing = document();
     item_.layer = values_.layer;
@@ -122,6 +128,10 @@ int CAddingMaster::ShowOptionDialog() {
 }
 
 int CAddingMaster::OptionDialogClosed(int result) {
+  if (list_shown_) {
+    OnAttributeListClosed(result);
+    return 0;
+  }
   if (dialog_id_ == CTakeOffItemDlg::kTemplateId) {
     OnItemDialogClosed(result);
     return 0;
@@ -234,9 +244,7 @@ void CAddingMaster::OnItemDialogClosed(int result) {
     return;
   }
   if (item_.from_attribute_list) {
-    // The attribute-list dialog is not offered here yet: the item dialog
-    // comes back unchanged.
-    platform::ErrorBeep();
+    list_shown_ = true;
     RequestOptionDialog();
     return;
   }
@@ -272,6 +280,21 @@ void CAddingMaster::OnItemDialogClosed(int result) {
     master_.items.push_back(item);
   }
   dialog_id_ = CTakeOffMasterDlg::kTemplateId;
+  RequestOptionDialog();
+}
+
+void CAddingMaster::OnAttributeListClosed(int result) {
+  list_shown_ = false;
+  const commands::layer::AttributeSetRecord* row = result == 1 ? list_->ChosenRecord() : nullptr;
+  if (row) {
+    values_.layer = row->layer;
+    values_.color = row->color;
+    values_.line_type = row->line_type;
+    values_.width = row->width;
+    values_.material = row->material;
+    if (list_->list.use_group()) values_.group = row->group;
+  }
+  dialog_id_ = CTakeOffItemDlg::kTemplateId;
   RequestOptionDialog();
 }
 

@@ -14,6 +14,10 @@
 #include "analysis/takeoff/takeoff_master_dialog.h"
 #include "command/command.h"
 
+namespace commands::layer {
+class CAttribListDlg;
+}
+
 namespace analysis::takeoff {
 
 class CAddingMaster : public command::CCommand {
@@ -45,6 +49,7 @@ class CAddingMaster : public command::CCommand {
 
   CTakeOffMasterDlg& master_dialog() { return master_; }
   CTakeOffItemDlg& item_dialog() { return item_; }
+  commands::layer::CAttribListDlg* list_dialog() { return list_.get(); }
   int dialog_id() const { return dialog_id_; }
 
   // The attribute values (layer, colour, line type, width, group, fill
@@ -63,11 +68,14 @@ class CAddingMaster : public command::CCommand {
   void TakeItemAttributes(const TakeOffMasterItem& item);
   void OnWindowClosed();
   void OnItemDialogClosed(int result);
+  void OnAttributeListClosed(int result);
   void ShowMatches(const TakeOffMasterItem& item);
   void DrawWithItem(const TakeOffMasterItem& item);
 
   CTakeOffMasterDlg master_;
   CTakeOffItemDlg item_;
+  std::unique_ptr<commands::layer::CAttribListDlg> list_;
+  bool list_shown_ = false;  // the attribute list is the dialog on show
   int dialog_id_ = CTakeOffMasterDlg::kTemplateId;
   int changed_item_ = -1;
   Attributes values_;

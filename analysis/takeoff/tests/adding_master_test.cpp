@@ -4,6 +4,7 @@
 
 #include "analysis/takeoff/takeoff_masters.h"
 #include "command/testing/command_harness.h"
+#include "commands/layer/attribute_list.h"
 #include "geometry/record_walk.h"
 #include "analysis/takeoff/tests/takeoff_test_support.h"
 
@@ -159,6 +160,37 @@ TEST_F(AddingMasterTest, AutoNumberingAndTypedTexts) {
   EXPECT_EQ(h.profile().GetInt("Adding", "IDNo", 0), 100);
   ASSERT_EQ(Window()->items.size(), 1u);
   EXPECT_EQ(Window()->items[0].layer, 255);
+}
+
+TEST_F(AddingMasterTest, ItemTakesTheAttributesOfAnAttributeListRow) {
+  StartWith({});
+  AttributeSet row;
+  row.name = "row";
+  row.layer = 9;
+  row.color = 6;
+  row.line_type = 3;
+  row.width = 2;
+  row.material = 4;
+  h.app().settings.AttribSets[4] = row;
+  Press(CTakeOffMasterDlg::kAddItem);
+  ASSERT_NE(ItemDialog(), nullptr);
+  ItemDialog()->UserSetText(CTakeOffItemDlg::kName, "from list");
+  ItemDialog()->PressButton(CTakeOffItemDlg::kFromAttributeList);
+  h.RunUntilIdle();
+  auto* list = dynamic_cast<commands::layer::CAttribListDlg*>(h.app().CurrentOptionDialog());
+  ASSERT_NE(list, nullptr);
+  list->list.chosen_row = 4;
+  list->PressButton(1);
+  h.RunUntilIdle();
+  ASSERT_NE(ItemDialog(), nullptr);
+  EXPECT_EQ(Command()->attributes().layer, 9);
+  ItemDialog()->UserSetText(CTakeOffItemDlg::kName, "from list");
+  ItemDialog()->PressButton(1);
+  h.RunUntilIdle();
+  ASSERT_EQ(Window()->items.size(), 1u);
+  EXPECT_EQ(Window()->items[0].layer, 9);
+  EXPECT_EQ(Window()->items[0].color, 6);
+  EXPECT_EQ(Window()->items[0].material, 4);
 }
 
 TEST_F(AddingMasterTest, AttributeChangeIsOneUndoStep) {
