@@ -231,6 +231,14 @@ void CTakeOffItemDlg::Show() {
 }
 
 void CTakeOffItemDlg::OnControlChanged(int control) {
+  // Choosing an attribute's value makes it a filter when "bEditCheck" is on.
+  constexpr int kValueIds[7] = {kLayer, kColor, kLineType, kWidth, kGroup, kFill, kMaterial};
+  for (int i = 0; i < 7; ++i) {
+    if (control != kValueIds[i]) continue;
+    const COrvaneApp* app = TheApp();
+    if (!app || app->settings.bEditCheck) SetChecked(kCheckIds[i], true);
+    return;
+  }
   if (control == kKind) {
     kind_index = Selection(kKind);
     FillUnits();

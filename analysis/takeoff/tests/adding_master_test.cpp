@@ -147,6 +147,13 @@ TEST_F(AddingMasterTest, AutoNumberingAndTypedTexts) {
   d->UserSetText(CTakeOffItemDlg::kLayer, "300:x");
   d->UserLeaveControl(CTakeOffItemDlg::kLayer);
   EXPECT_EQ(d->Text(CTakeOffItemDlg::kLayer).substr(0, 4), "255:");
+  EXPECT_TRUE(d->Checked(CTakeOffItemDlg::kLayerCheck));  // typing a layer makes it a filter
+  // Classifying by a filter's attribute clears its box (material, not fill).
+  d->UserSetChecked(CTakeOffItemDlg::kMaterialCheck, true);
+  d->UserSetChecked(CTakeOffItemDlg::kFillCheck, true);
+  d->UserSelect(CTakeOffItemDlg::kClassify, 7);
+  EXPECT_FALSE(d->Checked(CTakeOffItemDlg::kMaterialCheck));
+  EXPECT_TRUE(d->Checked(CTakeOffItemDlg::kFillCheck));
   // A name holding "/" is refused with a message; the dialog stays.
   d->UserSetText(CTakeOffItemDlg::kName, "a/b");
   d->PressButton(1);
