@@ -200,6 +200,26 @@ TEST_F(AddingMasterTest, ItemTakesTheAttributesOfAnAttributeListRow) {
   EXPECT_EQ(Window()->items[0].material, 4);
 }
 
+TEST_F(AddingMasterTest, ShowingMatchesTellsWhenNothingMatchesAndLeavesNothingSelected) {
+  h.doc().current_attributes().layer = 2;
+  ASSERT_GE(h.doc().AddLine(0, 0, 10, 0, 0, 0), 0);
+  TakeOffMasterItem none = Item("/", "none", "1");
+  none.match_flags = kMatchLayer;
+  none.layer = 9;
+  TakeOffMasterItem all = Item("/", "all", "2");
+  StartWith({none, all});
+  Window()->selected_rows = {0};
+  h.user().messages.clear();
+  Press(CTakeOffMasterDlg::kShowMatches);
+  ASSERT_EQ(h.user().messages.size(), 1u);
+  EXPECT_EQ(h.last_message(), "該当する図形はありません.");
+  ASSERT_NE(Window(), nullptr);  // the window comes back
+  Window()->selected_rows = {1};
+  Press(CTakeOffMasterDlg::kShowMatches);
+  EXPECT_EQ(h.last_message(), "よろしいですか？");
+  EXPECT_EQ(h.doc().CountSelected(), 0);
+}
+
 TEST_F(AddingMasterTest, AttributeChangeIsOneUndoStep) {
   h.doc().current_attributes().layer = 1;
   const int line = h.doc().AddLine(0, 0, 10, 0, 0, 0);
