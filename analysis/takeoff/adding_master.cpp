@@ -15,6 +15,7 @@
 #include "command/command_view.h"
 #include "document/orvane_doc.h"
 #include "fileio/drawing_documents.h"
+#include "fileio/file_hooks.h"
 #include "geometry/record_attributes.h"
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
@@ -466,7 +467,13 @@ void CAddingMaster::ImportFromMpzFile(const std::string& utf8_path) {
     if (open->doc && open->doc.get() != document()) AppendStoredItems(*open->doc, &master_.items);
     return;
   }
-  fileio::OpenedDrawing* opened = documents.OpenDocumentByPath(path, false, false, false, 0);
+  fileio::OpenedDrawing* opened = nullptr;
+  {
+    // Hidden and quiet: no dialogs, no recent-file entry, no text styles
+    // merged into the application's.
+    const fileio::QuietOpen quiet;
+    opened = documents.OpenDocumentByPath(path, false, false, false, 0);
+  }
   if (!opened || !opened->doc) {
     platform::ShowMessage(kMessageReadFailed, platform::kMbOk);
     return;

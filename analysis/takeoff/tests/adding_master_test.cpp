@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "analysis/takeoff/takeoff_masters.h"
 #include "command/testing/command_harness.h"
 #include "commands/layer/attribute_list.h"
 #include "geometry/record_walk.h"
+#include "text/string_utils.h"
 #include "analysis/takeoff/tests/takeoff_test_support.h"
 
 namespace analysis::takeoff {
@@ -218,6 +221,21 @@ TEST_F(AddingMasterTest, ShowingMatchesTellsWhenNothingMatchesAndLeavesNothingSe
   Press(CTakeOffMasterDlg::kShowMatches);
   EXPECT_EQ(h.last_message(), "よろしいですか？");
   EXPECT_EQ(h.doc().CountSelected(), 0);
+}
+
+TEST_F(AddingMasterTest, ImportingADrawingThatCannotBeReadSaysSo) {
+  StartWith({Item("/", "A")});
+  const auto path = std::filesystem::temp_directory_path() / "adding_master_test_bad.mpz";
+  ASSERT_EQ(text::WriteTextFile(path, "not a drawing"), 0);
+  h.user().messages.clear();
+  Command()->ImportFromMpzFile(path.string());
+  EXPECT_EQ(h.last_message(), "ﾌｧｲﾙの読み込みに失敗しました");
+  EXPECT_EQ(Window()->items.size(), 1u);
+  // A missing file does nothing.
+  h.user().messages.clear();
+  Command()->ImportFromMpzFile((path.parent_path() / "missing.mpz").string());
+  EXPECT_TRUE(h.user().messages.empty());
+  std::filesystem::remove(path);
 }
 
 TEST_F(AddingMasterTest, AttributeChangeIsOneUndoStep) {
