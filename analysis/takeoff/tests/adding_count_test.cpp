@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "analysis/takeoff/takeoff_masters.h"
+#include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "command/testing/command_harness.h"
 #include "geometry/record_walk.h"
-#include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "text/dialogs/text_size_dialog.h"
 #include "text/string_utils.h"
 

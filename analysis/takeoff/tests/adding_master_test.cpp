@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "analysis/takeoff/takeoff_masters.h"
+#include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "command/testing/command_harness.h"
 #include "commands/layer/attribute_list.h"
 #include "geometry/record_walk.h"
 #include "text/string_utils.h"
-#include "analysis/takeoff/tests/takeoff_test_support.h"
 
 namespace analysis::takeoff {
 namespace {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "document/orvane_doc.h"
 #include "document/tests/doc_fakes.h"
-#include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "platform/user_services.h"
 
 namespace analysis::takeoff {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "document/orvane_doc.h"
 #include "document/property_records.h"
 #include "document/tests/doc_fakes.h"
 #include "geometry/record_walk.h"
-#include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "platform/user_services.h"
 
 namespace analysis::takeoff {
