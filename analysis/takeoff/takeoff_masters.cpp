@@ -303,7 +303,7 @@ std::string BuildMasterHtml(const TakeOffMasterItemArray& items, std::string_vie
 
 std::string FormatAutoId(std::string_view format, int number) {
   // One "%[flags][width][.precision]d" (or i); "%%" is a literal percent.
-  std::string prefix, suffix, spec;
+  std::string prefix, suffix, conversion;
   bool found = false, valid = true;
   for (std::size_t i = 0; i < format.size() && valid; ++i) {
     std::string& out = found ? suffix : prefix;
@@ -333,7 +333,7 @@ std::string FormatAutoId(std::string_view format, int number) {
       valid = false;
       break;
     }
-    spec = std::string(format.substr(i, j - i)) + "d";
+    conversion = std::string(format.substr(i, j - i)) + "d";
     found = true;
     i = j;
   }
@@ -341,7 +341,7 @@ std::string FormatAutoId(std::string_view format, int number) {
   char buffer[128];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  std::snprintf(buffer, sizeof buffer, spec.c_str(), number);
+  std::snprintf(buffer, sizeof buffer, conversion.c_str(), number);
 #pragma GCC diagnostic pop
   return prefix + buffer + suffix;
 }
