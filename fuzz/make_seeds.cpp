@@ -39,6 +39,7 @@
 #include "platform/cp932.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
+#include "analysis/takeoff/takeoff_masters.h"
 #include "render/files/library_files.h"
 #include "render/files/render_file.h"
 #include "text/field_codes.h"
@@ -448,6 +449,39 @@ void AttributeListSeeds() {
         platform::Utf8ToCp932("3,4,5,6,7,名前,8\r\n0,0,0,0,70000,x\r\n\r\n9,9,9,9,9,after,9\r\n"));
 }
 
+// Take-off masters as the master window exports and copies them: a TAB
+// file, a comma file with a picture holding a comma, and the clipboard text;
+// and a hand-made mix of an old version-1 line, a bare name and damage.
+void TakeOffSeeds() {
+  using namespace analysis::takeoff;
+  TakeOffMasterItem wall;
+  wall.category = "/";
+  wall.name = platform::Utf8ToCp932("外壁");
+  wall.id = "0001";
+  wall.match_flags = kMatchLayer | kMatchFill;
+  wall.layer = 3;
+  wall.fill_color = kRgbFillColor;
+  wall.fill_rgb = 0x123456;
+  wall.count_kind = kCountArea;
+  wall.unit_code = 33;
+  wall.unit = "m2[#,##0.00]";
+  wall.classify = kMatchColor;
+  TakeOffMasterItem post = wall;
+  post.category = "/" + platform::Utf8ToCp932("構造") + "/Steel";
+  post.name = "Post";
+  post.id.clear();
+  post.count_kind = kCountPieces;
+  post.unit = platform::Utf8ToCp932("本");
+  post.unit_code = 0;
+  const TakeOffMasterItemArray items = {wall, post};
+  Write("takeoff_lines", "MASTERS.TXT", MastersToText(items, kTabLine));
+  Write("takeoff_lines", "MASTERS.CSV", MastersToText(items, kCommaLine));
+  Write("takeoff_lines", "CLIPBOARD.TXT", ItemsToClipboardText(items));
+  Write("takeoff_lines", "MIXED.TXT",
+        "\"/Old/Item\"\t1\t7\t2\t0\t5\t0\t1\t1\t1\t0\t1\t0\t0\t2\t17\t\"m\"\t0\t\"\"\t\"\"\t64\t\r\n"
+        "bare name\r\n\"///\"\t2\t\r\n\"/a/b\"\t2\tx\t99999999999\t-\t\"open\r\n");
+}
+
 // Small pictures of every depth in every format the image editor reads.
 void ImageSeeds() {
   using namespace imageeditor;
@@ -609,6 +643,7 @@ int main(int argc, char** argv) {
   TextSeeds();
   ArchiveSeeds();
   AttributeListSeeds();
+  TakeOffSeeds();
   ImageSeeds();
   RasterSeeds();
   ColourSeeds();

@@ -23,6 +23,8 @@
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "analysis/measure/measure_commands.h"
+#include "analysis/takeoff/adding_master.h"
+#include "analysis/takeoff/qt/takeoff_widgets.h"
 #include "commands/arch/arch_commands.h"
 #include "commands/model3d/model3d_commands.h"
 #include "commands/arch/qt/arch_dialog_widgets.h"
@@ -124,6 +126,9 @@ int main(int argc, char** argv) {
     commands::arch::RegisterArchCommands();
     commands::model3d::RegisterModel3dCommands();
     analysis::measure::RegisterMeasureCommands();
+    analysis::takeoff::RegisterTakeOffCommands();
+    analysis::takeoff::RegisterTakeOffWidgets();
+    if (args.screenshot.empty()) analysis::takeoff::InstallQtTakeOffFileDialogs();
     commands::annotation::RegisterAnnotationCommands();
     commands::edit::RegisterEditCommands();
     commands::edit::property::RegisterPropertyCommand();

@@ -1,0 +1,296 @@
+#include "analysis/takeoff/qt/takeoff_widgets.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include "platform/clipboard.h"
+#include "platform/cp932.h"
+#include "ui/qt/dialog_widget.h"
+
+namespace analysis::takeoff {
+
+namespace {
+
+using D = CTakeOffMasterDlg;
+
+QString Q(std::string_view cp932) { return QString::fromStdString(platform::Cp932ToUtf8(cp932)); }
+
+// Menu text and tool tip (the short name) of each window command.
+struct CommandText {
+  int id;
+  const char* menu;
+  const char* tip;
+};
+constexpr CommandText kCommands[] = {
+    {D::kNewMaster, "新規マスター(&N)", "新規マスター"},
+    {D::kReadAttributeList, "属性リストから読込(&R)", "属性リスト読込"},
+    {D::kWriteAttributeList, "属性リストへ書出(&W)", "属性リスト書出"},
+    {D::kImport, "インポート(&I)...", "インポート"},
+    {D::kExport, "エクスポート(&E)", "エクスポート"},
+    {D::kClose, "閉じる(&C)", "閉じる"},
+    {D::kCut, "切り取り(&T)", "切り取り"},
+    {D::kCopy, "コピー(&C)", "コピー"},
+    {D::kPaste, "貼り付け(&P)", "貼り付け"},
+    {D::kSelectAll, "すべて選択(&A)", "すべて選択"},
+    {D::kAddCategory, "分類追加(&A)", "分類追加"},
+    {D::kRenameCategory, "分類名変更(&C)", "分類名変更"},
+    {D::kDeleteCategory, "分類削除(&D)", "分類削除"},
+    {D::kAddItem, "アイテム追加(&A)", "アイテム追加"},
+    {D::kChangeItem, "アイテム変更(&C)", "アイテム変更"},
+    {D::kDeleteItem, "アイテム削除(&D)", "アイテム削除"},
+    {D::kChangeAttributes, "属性変更(&C)", "属性変更"},
+    {D::kDrawWithItem, "属性作図(&D)", "属性作図"},
+    {D::kShowMatches, "集計アイテム確認(&D)", "集計アイテム確認"},
+    {D::kCount, "集計実行(&A)", "集計実行"},
+};
+
+const CommandText& TextOf(int id) {
+  for (const CommandText& c : kCommands)
+    if (c.id == id) return c;
+  return kCommands[0];
+}
+
+// Menu 497 (separators as 0) and the item popup 499.
+const struct {
+  const char* title;
+  std::vector<int> ids;
+} kMenu497[] = {
+    {"ファイル(&F)", {D::kNewMaster, 0, D::kReadAttributeList, D::kWriteAttributeList, 0, D::kImport,
+                     D::kExport, 0, D::kClose}},
+    {"編集(&E)", {D::kCut, D::kCopy, D::kPaste, 0, D::kSelectAll}},
+    {"マスター管理(&M)", {D::kAddCategory, D::kRenameCategory, 0, D::kDeleteCategory, 0, D::kAddItem,
+                        D::kChangeItem, 0, D::kDeleteItem}},
+    {"操作(&O)", {D::kChangeAttributes, D::kDrawWithItem, 0, D::kShowMatches, D::kCount}},
+};
+const std::vector<int> kMenu499 = {D::kAddItem,  D::kChangeItem, 0, D::kDeleteItem, 0,
+                                   D::kCut,      D::kCopy,       D::kPaste, 0, D::kSelectAll, 0,
+                                   D::kChangeAttributes, D::kDrawWithItem, D::kShowMatches};
+const std::vector<int> kToolBar332 = {D::kAddCategory, D::kRenameCategory, D::kDeleteCategory, 0,
+                                      D::kAddItem, D::kChangeItem, D::kDeleteItem, 0,
+                                      D::kPaste, D::kCopy, D::kCut, 0,
+                                      D::kChangeAttributes, D::kDrawWithItem, D::kShowMatches,
+                                      D::kCount, 0, D::kClose};
+
+// "text|*.a;*.b|..." into Qt's "text (*.a *.b);;..." form.
+QString QtFilter(const std::string& filter) {
+  QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty()) break;
+    out << parts[i];
+  }
+  return out.join(";;");
+}
+
+QWidget* MakeMasterFrame(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  auto* dialog = dynamic_cast<CTakeOffMasterDlg*>(&model);
+  if (!dialog || control.id != D::kFrame) return nullptr;
+  return new TakeOffMasterFrame(*dialog, parent);
+}
+
+QtTakeOffFileDialogs& FileDialogs() {
+  static QtTakeOffFileDialogs dialogs;
+  return dialogs;
+}
+
+}  // namespace
+
+void RegisterTakeOffWidgets() {
+  ui::DialogWidget::SetPictureFactory(D::kTemplateId, MakeMasterFrame);
+}
+
+void InstallQtTakeOffFileDialogs() { SetTakeOffFileDialogs(&FileDialogs()); }
+
+bool QtTakeOffFileDialogs::ChooseSaveFile(const std::string& filter,
+                                          const std::string& default_extension,
+                                          const std::string& folder, std::string* path) {
+  QFileDialog dialog(nullptr, QString(), QString::fromStdString(folder), QtFilter(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QString::fromStdString(default_extension));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  *path = dialog.selectedFiles().front().toStdString();
+  return true;
+}
+
+bool QtTakeOffFileDialogs::ChooseOpenFile(const std::string& filter,
+                                          const std::string& default_extension,
+                                          const std::string& folder, std::string* path) {
+  const QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), QString::fromStdString(folder),
+                                                      QtFilter(filter));
+  if (chosen.isEmpty()) return false;
+  *path = chosen.toStdString();
+  return true;
+}
+
+TakeOffMasterFrame::TakeOffMasterFrame(CTakeOffMasterDlg& dialog, QWidget* parent)
+    : QWidget(parent), dialog_(dialog) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* menus = new QMenuBar(this);
+  for (const auto& popup : kMenu497) {
+    QMenu* menu = menus->addMenu(QString::fromUtf8(popup.title));
+    for (int id : popup.ids) {
+      if (!id) {
+        menu->addSeparator();
+        continue;
+      }
+      menu->addAction(QString::fromUtf8(TextOf(id).menu), this, [this, id] { Command(id); });
+    }
+  }
+  layout->setMenuBar(menus);
+  auto* tools = new QToolBar(this);
+  tools->setObjectName("toolbar332");
+  for (int id : kToolBar332) {
+    if (!id) {
+      tools->addSeparator();
+      continue;
+    }
+    QAction* action = tools->addAction(QString::fromUtf8(TextOf(id).tip), this, [this, id] { Command(id); });
+    action->setToolTip(QString::fromUtf8(TextOf(id).tip));
+  }
+  layout->addWidget(tools);
+
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  tree_ = new QTreeWidget(split);
+  tree_->setHeaderHidden(true);
+  tree_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  list_ = new QTableWidget(split);
+  list_->setColumnCount(11);
+  QStringList captions;
+  for (const std::string& c : ItemListCaptions()) captions << Q(c);
+  list_->setHorizontalHeaderLabels(captions);
+  list_->verticalHeader()->hide();
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  split->setSizes({200, 400});
+  layout->addWidget(split, 1);
+
+  connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { OnTreeSelection(); });
+  connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { OnLabelEdited(item); });
+  connect(list_, &QTableWidget::itemSelectionChanged, this, [this] { OnListSelection(); });
+  connect(list_, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
+    dialog_.active_pane = CTakeOffMasterDlg::Pane::List;
+    Command(D::kChangeItem);
+  });
+  connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    dialog_.active_pane = CTakeOffMasterDlg::Pane::List;
+    QMenu menu(this);
+    menu.setTitle(QString::fromUtf8("アイテムメニュー"));
+    for (int id : kMenu499) {
+      if (!id) {
+        menu.addSeparator();
+        continue;
+      }
+      menu.addAction(QString::fromUtf8(TextOf(id).menu), this, [this, id] { Command(id); });
+    }
+    menu.exec(list_->viewport()->mapToGlobal(at));
+  });
+  auto key = [this](QWidget* on, QKeySequence sequence, int id, CTakeOffMasterDlg::Pane pane) {
+    auto* shortcut = new QShortcut(sequence, on, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, id, pane] {
+      dialog_.active_pane = pane;
+      Command(id);
+    });
+  };
+  key(list_, QKeySequence::Copy, D::kCopy, CTakeOffMasterDlg::Pane::List);
+  key(list_, QKeySequence::Cut, D::kCut, CTakeOffMasterDlg::Pane::List);
+  key(list_, QKeySequence::Paste, D::kPaste, CTakeOffMasterDlg::Pane::List);
+  key(list_, QKeySequence(Qt::Key_Delete), D::kDeleteItem, CTakeOffMasterDlg::Pane::List);
+  key(list_, QKeySequence(Qt::Key_F2), D::kChangeItem, CTakeOffMasterDlg::Pane::List);
+  key(tree_, QKeySequence(Qt::Key_Delete), D::kDeleteCategory, CTakeOffMasterDlg::Pane::Tree);
+  Refresh();
+}
+
+void TakeOffMasterFrame::Command(int id) {
+  // The pane that has the focus is the active one.
+  if (tree_->hasFocus()) dialog_.active_pane = CTakeOffMasterDlg::Pane::Tree;
+  if (list_->hasFocus()) dialog_.active_pane = CTakeOffMasterDlg::Pane::List;
+  if (id == D::kRenameCategory) {
+    if (QTreeWidgetItem* item = tree_->currentItem(); item && item->parent()) tree_->editItem(item);
+    return;
+  }
+  // A command may close the window: it runs after the event that asked.
+  QPointer<TakeOffMasterFrame> self(this);
+  CTakeOffMasterDlg* dialog = &dialog_;
+  QTimer::singleShot(0, [self, dialog, id] {
+    dialog->RunCommand(id);
+    if (self) self->Refresh();
+  });
+}
+
+void TakeOffMasterFrame::Refresh() {
+  refreshing_ = true;
+  RefreshTree();
+  RefreshList();
+  refreshing_ = false;
+}
+
+void TakeOffMasterFrame::RefreshTree() {
+  tree_->clear();
+  const auto& nodes = dialog_.nodes();
+  std::vector<QTreeWidgetItem*> items(nodes.size(), nullptr);
+  for (int i = 0; i < static_cast<int>(nodes.size()); ++i) {
+    QTreeWidgetItem* item = nodes[i].parent < 0 ? new QTreeWidgetItem(tree_)
+                                                : new QTreeWidgetItem(items[nodes[i].parent]);
+    item->setText(0, Q(nodes[i].label));
+    item->setData(0, Qt::UserRole, i);
+    if (nodes[i].parent >= 0) item->setFlags(item->flags() | Qt::ItemIsEditable);
+    items[i] = item;
+  }
+  tree_->expandAll();
+  if (dialog_.selected_node() >= 0 && dialog_.selected_node() < static_cast<int>(items.size()))
+    tree_->setCurrentItem(items[dialog_.selected_node()]);
+}
+
+void TakeOffMasterFrame::RefreshList() {
+  list_->clearContents();
+  list_->setRowCount(static_cast<int>(dialog_.rows().size()));
+  for (int r = 0; r < static_cast<int>(dialog_.rows().size()); ++r) {
+    const std::vector<std::string> texts = dialog_.RowTexts(r);
+    for (int c = 0; c < static_cast<int>(texts.size()); ++c)
+      list_->setItem(r, c, new QTableWidgetItem(Q(texts[c])));
+  }
+  for (int r : dialog_.selected_rows) list_->selectRow(r);
+}
+
+void TakeOffMasterFrame::OnTreeSelection() {
+  if (refreshing_) return;
+  dialog_.active_pane = CTakeOffMasterDlg::Pane::Tree;
+  QTreeWidgetItem* item = tree_->currentItem();
+  if (!item) return;
+  dialog_.SelectNode(item->data(0, Qt::UserRole).toInt());
+  refreshing_ = true;
+  RefreshList();
+  refreshing_ = false;
+}
+
+void TakeOffMasterFrame::OnLabelEdited(QTreeWidgetItem* item) {
+  if (refreshing_ || !item) return;
+  const int node = item->data(0, Qt::UserRole).toInt();
+  std::string label;
+  if (!platform::TryUtf8ToCp932(item->text(0).toStdString(), &label)) label.clear();
+  dialog_.RenameCategory(node, label);
+  // The tree shows what the model holds (a refused label goes back).
+  QTimer::singleShot(0, this, [this] { Refresh(); });
+}
+
+void TakeOffMasterFrame::OnListSelection() {
+  if (refreshing_) return;
+  dialog_.active_pane = CTakeOffMasterDlg::Pane::List;
+  dialog_.selected_rows.clear();
+  for (const QModelIndex& index : list_->selectionModel()->selectedRows())
+    dialog_.selected_rows.push_back(index.row());
+}
+
+}  // namespace analysis::takeoff

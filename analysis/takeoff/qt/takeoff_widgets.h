@@ -1,0 +1,60 @@
+// The on-screen face of the take-off windows: the master window's menus
+// (497), tool bar (332) and the split category tree and item list with its
+// context menu (499), drawn in the frame control of dialog 30937; and the
+// file dialogs behind TakeOffFileDialogs.
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+#include "analysis/takeoff/takeoff_master_dialog.h"
+#include "analysis/takeoff/takeoff_result_dialog.h"
+
+class QTreeWidget;
+class QTableWidget;
+class QTreeWidgetItem;
+
+namespace analysis::takeoff {
+
+// Registers the master window's frame with the dialog kit; call once
+// before the windows are shown.
+void RegisterTakeOffWidgets();
+// Makes the Qt file dialogs the ones the take-off windows ask (the program
+// does; runs without a person keep their scripted ones).
+void InstallQtTakeOffFileDialogs();
+
+class QtTakeOffFileDialogs : public TakeOffFileDialogs {
+ public:
+  bool ChooseSaveFile(const std::string& filter, const std::string& default_extension,
+                      const std::string& folder, std::string* path) override;
+  bool ChooseOpenFile(const std::string& filter, const std::string& default_extension,
+                      const std::string& folder, std::string* path) override;
+};
+
+// The frame of the master window: menu bar, tool bar, tree and list.
+class TakeOffMasterFrame : public QWidget {
+  Q_OBJECT
+
+ public:
+  TakeOffMasterFrame(CTakeOffMasterDlg& dialog, QWidget* parent = nullptr);
+
+  QTreeWidget* tree() const { return tree_; }
+  QTableWidget* list() const { return list_; }
+  // Shows the model again (after every command).
+  void Refresh();
+  // Runs a window command with the pane as active, after the current event.
+  void Command(int id);
+
+ private:
+  void RefreshTree();
+  void RefreshList();
+  void OnTreeSelection();
+  void OnLabelEdited(QTreeWidgetItem* item);
+  void OnListSelection();
+
+  CTakeOffMasterDlg& dialog_;
+  QTreeWidget* tree_ = nullptr;
+  QTableWidget* list_ = nullptr;
+  bool refreshing_ = false;
+};
+
+}  // namespace analysis::takeoff

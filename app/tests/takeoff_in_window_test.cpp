@@ -1,0 +1,157 @@
+// The quantity take-off through the real window: ADMASTER from the menu, a
+// category and an item added in the master window, the window closed and
+// the drawing holding the records; ADCOUNT on a selection writing a CSV
+// file from its result dialog.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
+
+#include <filesystem>
+
+#include "analysis/takeoff/adding_count.h"
+#include "analysis/takeoff/adding_master.h"
+#include "analysis/takeoff/qt/takeoff_widgets.h"
+#include "analysis/takeoff/takeoff_masters.h"
+#include "analysis/takeoff/tests/takeoff_test_support.h"
+#include "app/command_dispatch.h"
+#include "app/orvane_app.h"
+#include "app/qt/drawing_views.h"
+#include "app/qt/main_window.h"
+#include "app/tests/qt/window_test_support.h"
+#include "command/testing/command_harness.h"
+#include "document/orvane_doc.h"
+#include "platform/cp932.h"
+#include "platform/settings_store.h"
+#include "text/string_utils.h"
+#include "ui/qt/dialog_widget.h"
+#include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
+
+namespace {
+
+using namespace analysis::takeoff;
+
+class TakeOffInWindowTest : public ::testing::Test {
+ protected:
+  TakeOffInWindowTest() {
+    platform::SetAppProfile(&harness.profile());
+    InstallDrawingViews(harness.app());
+    RegisterTakeOffCommands();
+    harness.app().CreateCommands();
+    ui::InstallQtDialogs();
+    RegisterTakeOffWidgets();
+  }
+  ~TakeOffInWindowTest() override {
+    RemoveDrawingViews();
+    platform::SetAppProfile(nullptr);
+  }
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+  static QAction* MenuItem(QMenuBar* bar, const QString& menu, const QString& item) {
+    for (QAction* top : bar->actions()) {
+      if (top->text() != menu || !top->menu()) continue;
+      for (QAction* a : top->menu()->actions())
+        if (a->text() == item) return a;
+    }
+    return nullptr;
+  }
+
+  command::testing::CommandHarness harness;
+  analysis::takeoff::testing::ScriptedFiles files;
+};
+
+TEST_F(TakeOffInWindowTest, MasterWindowFromTheMenuStoresWhatWasAdded) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  QAction* item = MenuItem(frame.menuBar(), QStringLiteral("補助(&P)"),
+                           QStringLiteral("数量集計マスター管理(&M)..."));
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  Settle();
+  ui::DialogWidget* window = ShownDialog(CTakeOffMasterDlg::kTemplateId);
+  ASSERT_NE(window, nullptr);
+  auto* frame_widget = window->findChild<TakeOffMasterFrame*>();
+  ASSERT_NE(frame_widget, nullptr);
+  ASSERT_EQ(frame_widget->tree()->topLevelItemCount(), 1);
+
+  // A category from the window's own menu, with the tree as the pane.
+  QMenuBar* menus = frame_widget->findChild<QMenuBar*>();
+  ASSERT_NE(menus, nullptr);
+  frame_widget->tree()->setFocus();
+  QAction* add_category = MenuItem(menus, QStringLiteral("マスター管理(&M)"), QStringLiteral("分類追加(&A)"));
+  ASSERT_NE(add_category, nullptr);
+  add_category->trigger();
+  Settle();
+  ASSERT_EQ(frame_widget->tree()->topLevelItem(0)->childCount(), 1);
+  frame_widget->tree()->setCurrentItem(frame_widget->tree()->topLevelItem(0)->child(0));
+  Settle();
+
+  frame_widget->Command(CTakeOffMasterDlg::kAddItem);
+  Settle();
+  ui::DialogWidget* item_dialog = ShownDialog(CTakeOffItemDlg::kTemplateId);
+  ASSERT_NE(item_dialog, nullptr);
+  item_dialog->model().UserSetText(CTakeOffItemDlg::kName, "Wall");
+  item_dialog->model().UserSelect(CTakeOffItemDlg::kKind, 0);
+  PressDialogButton(item_dialog, 1);
+  Settle();
+  window = ShownDialog(CTakeOffMasterDlg::kTemplateId);
+  ASSERT_NE(window, nullptr);
+  frame_widget = window->findChild<TakeOffMasterFrame*>();
+  ASSERT_NE(frame_widget, nullptr);
+  EXPECT_EQ(frame_widget->list()->rowCount(), 1);
+  frame_widget->Command(CTakeOffMasterDlg::kClose);
+  Settle();
+  EXPECT_EQ(ShownDialog(CTakeOffMasterDlg::kTemplateId), nullptr);
+
+  const TakeOffMasters stored = LoadMasters(doc);
+  ASSERT_EQ(stored.items.size(), 1u);
+  EXPECT_EQ(stored.items[0].name, "Wall");
+  EXPECT_EQ(stored.items[0].category, platform::Utf8ToCp932("/新規分類#1"));
+}
+
+TEST_F(TakeOffInWindowTest, CountOnASelectionWritesACsvFile) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  TakeOffMasterItem lines;
+  lines.category = "/";
+  lines.name = "Lines";
+  lines.id = "1";
+  lines.count_kind = kCountPieces;
+  TakeOffMasters masters;
+  masters.items = {lines};
+  masters.category = "/";
+  SaveMasters(doc, masters);
+  for (int i = 0; i < 3; ++i) {
+    const int index = doc.AddLine(0, i * 10.0, 100, i * 10.0, 0, 0);
+    ASSERT_GE(index, 0);
+    doc.RecordAt(index)->bytes[1] |= geometry::kFlagSelected;
+  }
+  doc.Compact();
+  frame.DispatchCommand(CAddingCount::kCommandId);
+  Settle();
+  ui::DialogWidget* result = ShownDialog(CTakeOffResultDlg::kTemplateId);
+  ASSERT_NE(result, nullptr);
+  const auto dir = std::filesystem::temp_directory_path() / "takeoff_in_window_test";
+  std::filesystem::create_directories(dir);
+  files.answer = (dir / "count.csv").string();
+  PressDialogButton(result, CTakeOffResultDlg::kFileOutput);
+  Settle();
+  std::string bytes;
+  ASSERT_EQ(text::ReadTextFile(dir / "count.csv", &bytes), 0);
+  EXPECT_NE(bytes.find("\"1\",\"/\",\"Lines\",\"" + platform::Utf8ToCp932("個数") + "\",\"\",\"3\"\r\n"),
+            std::string::npos);
+  PressDialogButton(result, CTakeOffResultDlg::kClose);
+  Settle();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
