@@ -156,7 +156,9 @@ class Importer {
           return doc_->MakeArc(b, cx, cy, radius, start, end, 0, 0);
         });
       } else {
-        Queue(2, [&](geometry::PrimitiveRecord* b) { return doc_->MakeCircle(b, cx, cy, radius, 0, 0); });
+        Queue(2, [&](geometry::PrimitiveRecord* b) {
+          return doc_->MakeCircle(b, cx, cy, radius, 0, 0);
+        });
       }
       return;
     }

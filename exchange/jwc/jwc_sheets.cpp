@@ -164,7 +164,8 @@ ui::DialogTemplate WriteColorPage() {
   for (int r = 0; r < kJwcTableRows; ++r) {
     t.controls.push_back(Label(kJwcWriteColorNumber1 + r, "", 0, 4));
     t.controls.push_back(Label(kJwcWriteColorSwatch1 + r, "", ui::kControlSameRow, 16));
-    t.controls.push_back(ControlDecl{ControlKind::ComboBox, JwcWritePenListId(r), "", "JWC pen of the colour",
+    t.controls.push_back(ControlDecl{ControlKind::ComboBox, JwcWritePenListId(r), "",
+                                     "JWC pen of the colour",
                                      ui::kControlSameRow, 8});
   }
   t.controls.push_back(ControlDecl{ControlKind::Slider, kJwcWriteColorScroll, "", "colour rows", 0, 12});
