@@ -1,16 +1,17 @@
 // A drawing of 200,000 lines and 20,000 texts saved and opened as JWC, and in
 // the same run saved and opened as a plain native file, both through the
-// document's save and open: each JWC step should take at most twice the
-// native one.
+// document's save and open. Target: each JWC step at most 2 times the native
+// one (counters save_per_native and open_per_native).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
+#include "bench/memcpy_baseline.h"
 #include "document/orvane_doc.h"
-#include "document/text_services.h"
 #include "exchange/jwc/jwc_converter.h"
 #include "fileio/document_file.h"
 #include "fileio/drawing_io.h"
@@ -39,43 +40,57 @@ void MakeDrawing(document::COrvaneDoc* doc, fileio::DrawingFileState* state) {
   for (int i = 0; i < kTexts; ++i) doc->AddText(kChars[i % 4], i * 10, 50, 0);
 }
 
-void Save(benchmark::State& state, const char* name) {
-  const std::filesystem::path path = Folder() / name;
+// Seconds to save the drawing to `path`, or a negative value when it failed.
+double SaveSeconds(const std::filesystem::path& path, document::COrvaneDoc* doc,
+                   fileio::DrawingFileState* state) {
+  const auto start = std::chrono::steady_clock::now();
+  if (!fileio::SaveDrawing(path, doc, state, false)) return -1;
+  return bench::SecondsSince(start);
+}
+
+// Seconds to open `path` into a fresh drawing, or a negative value when it
+// failed or came back without the records.
+double OpenSeconds(const std::filesystem::path& path) {
+  document::COrvaneDoc doc;
+  fileio::DrawingFileState state;
+  const auto start = std::chrono::steady_clock::now();
+  if (!fileio::OpenDrawing(path, &doc, &state)) return -1;
+  const double seconds = bench::SecondsSince(start);
+  return doc.used_count() >= kLines + kTexts ? seconds : -1;
+}
+
+void BM_JwcAgainstNative(benchmark::State& state) {
+  const auto jwc = Folder() / "plan.jwc";
+  const auto native = Folder() / "plan.mpx";
   document::COrvaneDoc doc;
   fileio::DrawingFileState file_state;
   MakeDrawing(&doc, &file_state);
+  // Totals over the iterations: one slow step on a busy machine moves the
+  // ratios less than it would move a single iteration's.
+  double save_jwc = 0, save_native = 0, open_jwc = 0, open_native = 0;
   for (auto _ : state) {
-    if (!fileio::SaveDrawing(path, &doc, &file_state, false)) state.SkipWithError("save failed");
-  }
-}
-
-void Open(benchmark::State& state, const char* name) {
-  const std::filesystem::path path = Folder() / name;
-  {
-    document::COrvaneDoc doc;
-    fileio::DrawingFileState file_state;
-    MakeDrawing(&doc, &file_state);
-    if (!fileio::SaveDrawing(path, &doc, &file_state, false)) {
-      state.SkipWithError("save failed");
-      return;
+    const double save_native_now = SaveSeconds(native, &doc, &file_state);
+    const double save_jwc_now = SaveSeconds(jwc, &doc, &file_state);
+    const double open_native_now = OpenSeconds(native);
+    const double open_jwc_now = OpenSeconds(jwc);
+    if (save_native_now <= 0 || save_jwc_now <= 0 || open_native_now <= 0 || open_jwc_now <= 0) {
+      state.SkipWithError("save or open failed");
+      break;
     }
+    save_jwc += save_jwc_now;
+    save_native += save_native_now;
+    open_jwc += open_jwc_now;
+    open_native += open_native_now;
+    state.SetIterationTime(save_jwc_now + open_jwc_now);
   }
-  for (auto _ : state) {
-    document::COrvaneDoc doc;
-    fileio::DrawingFileState file_state;
-    if (!fileio::OpenDrawing(path, &doc, &file_state)) state.SkipWithError("open failed");
-    benchmark::DoNotOptimize(doc.used_count());
-  }
+  const double runs = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1;
+  state.counters["save_jwc_ms"] = save_jwc * 1000 / runs;
+  state.counters["save_native_ms"] = save_native * 1000 / runs;
+  state.counters["open_jwc_ms"] = open_jwc * 1000 / runs;
+  state.counters["open_native_ms"] = open_native * 1000 / runs;
+  state.counters["save_per_native"] = save_native > 0 ? save_jwc / save_native : 0;
+  state.counters["open_per_native"] = open_native > 0 ? open_jwc / open_native : 0;
 }
-
-void BM_SaveJwc(benchmark::State& state) { Save(state, "plan.jwc"); }
-void BM_SaveNative(benchmark::State& state) { Save(state, "plan.mpx"); }
-void BM_OpenJwc(benchmark::State& state) { Open(state, "open.jwc"); }
-void BM_OpenNative(benchmark::State& state) { Open(state, "open.mpx"); }
-
-BENCHMARK(BM_SaveJwc)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaveNative)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenJwc)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenNative)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JwcAgainstNative)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "fileio/new_drawing.h"
 #include "fileio/page_placement.h"
 #include "platform/atomic_file.h"
+#include "platform/mapped_file.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -55,15 +56,17 @@ bool CJwcConverter::Import(const std::filesystem::path& path, document::COrvaneD
     return false;
   SaveJwcSettings(profile, settings);
 
-  std::string bytes, error;
-  if (!platform::ReadWholeFile(path, &bytes)) {
+  // Parsed in place: the file is mapped, not copied into a string.
+  platform::MappedFile bytes;
+  std::string error;
+  if (!bytes.Load(path)) {
     Report(fileio::kCannotOpenMessage, path);
     return false;
   }
   // The dispatch reset the drawing: it starts as a new one.
   fileio::DeleteContents(doc, state);
   fileio::LoadTemplateSettings({}, doc, state);
-  if (!ImportBytes(bytes, settings.read, doc, &error)) {
+  if (!ImportBytes(bytes.view(), settings.read, doc, &error)) {
     Report(error, path);
     return false;
   }

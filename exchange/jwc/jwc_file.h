@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fresh_memory.h"
+
 namespace exchange::jwc {
 
 inline constexpr char kJwcIdentification[] = "jw_cad(c)data.......a.f.m...............";
@@ -100,6 +102,12 @@ struct JwcPaper {
 };
 JwcPaper JwcPaperOfCode(int code);
 
+// The records of one kind. A drawing's worth of them is megabytes, filled
+// right after it is reserved: the block is mapped with large pages instead
+// of being faulted in small page by small page.
+template <typename Record>
+using JwcRecords = std::vector<Record, platform::FreshAllocator<Record>>;
+
 struct JwcFile {
   // Byte 22 of block 1 is 'f': the extended binary header.
   bool extended_layout = true;
@@ -121,11 +129,11 @@ struct JwcFile {
   std::array<bool, kJwcGroups> group_editable{};
   std::array<bool, kJwcGroups> group_visible{};
 
-  std::vector<JwcLineRecord> lines;
-  std::vector<JwcArcRecord> arcs;
-  std::vector<JwcTextRecord> texts;
+  JwcRecords<JwcLineRecord> lines;
+  JwcRecords<JwcArcRecord> arcs;
+  JwcRecords<JwcTextRecord> texts;
   std::string string_area;  // S bytes
-  std::vector<JwcPointRecord> points;
+  JwcRecords<JwcPointRecord> points;
   std::array<std::string, kJwcLayers> layer_names;  // CP932, at most 8 bytes
   std::array<std::string, kJwcGroups> group_names;  // CP932, at most 16 bytes
 

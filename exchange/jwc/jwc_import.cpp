@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "document/orvane_doc.h"
@@ -57,7 +58,6 @@ class Importer {
     Reserve();
     for (const JwcLineRecord& r : f_.lines) AddLine(r);
     for (const JwcArcRecord& r : f_.arcs) AddArc(r);
-    Flush();
     for (const JwcTextRecord& r : f_.texts) AddText(r);
     for (const JwcPointRecord& r : f_.points) AddPoint(r);
     Flush();
@@ -75,13 +75,15 @@ class Importer {
     if (index < 0) failed_ = true;
   }
 
-  // Plain figures are made with the current attributes and appended in
-  // runs: one growth check and copy per run instead of per figure.
+  // Figures are made with the current attributes (and text setting) and
+  // appended in runs: one growth check and copy per run instead of per
+  // figure. `most` is the most records `make` writes.
   template <typename Make>
-  void Queue(Make make) {
-    if (batch_.empty()) batch_.resize(kBatchRecords + 2);
+  void Queue(std::size_t most, Make make) {
+    if (batched_ + most > batch_.size()) Flush();
+    if (batch_.size() < std::max(most, kBatchRecords)) batch_.resize(std::max(most, kBatchRecords));
     const int n = make(batch_.data() + batched_);
-    if (n <= 0 || n > 2) {
+    if (n <= 0 || static_cast<std::size_t>(n) > most) {
       failed_ = true;
       return;
     }
@@ -135,7 +137,7 @@ class Importer {
   void AddLine(const JwcLineRecord& r) {
     SetCurrent(doc_, MapJwcAttributes(s_, r.layer, r.pen, r.line_type,
                                       DimensionColor(r.flags & kJwcLineDimension, s_.DimLine)));
-    Queue([&](geometry::PrimitiveRecord* b) {
+    Queue(2, [&](geometry::PrimitiveRecord* b) {
       return doc_->MakeLine(b, r.x1 * factor_, r.y1 * factor_, r.x2 * factor_, r.y2 * factor_, 0, 0);
     });
   }
@@ -150,11 +152,13 @@ class Importer {
       geometry::NormalizeAngleDeg(&start);
       geometry::NormalizeAngleDeg(&end);
       if (start != end) {
-        Queue([&](geometry::PrimitiveRecord* b) {
+        Queue(2, [&](geometry::PrimitiveRecord* b) {
           return doc_->MakeArc(b, cx, cy, radius, start, end, 0, 0);
         });
       } else {
-        Queue([&](geometry::PrimitiveRecord* b) { return doc_->MakeCircle(b, cx, cy, radius, 0, 0); });
+        Queue(2, [&](geometry::PrimitiveRecord* b) {
+          return doc_->MakeCircle(b, cx, cy, radius, 0, 0);
+        });
       }
       return;
     }
@@ -162,11 +166,11 @@ class Importer {
     const double b = static_cast<std::uint16_t>(r.flatness) * a * 0.0001;
     const double start = Angle(r.start), end = Angle(r.end), rot = Angle(r.rotation);
     if (start != end) {
-      Queue([&](geometry::PrimitiveRecord* made) {
+      Queue(2, [&](geometry::PrimitiveRecord* made) {
         return doc_->MakeEllipticArc(made, cx, cy, a, b, rot, start, end, 0, 0);
       });
     } else {
-      Queue([&](geometry::PrimitiveRecord* made) {
+      Queue(2, [&](geometry::PrimitiveRecord* made) {
         return doc_->MakeEllipse(made, cx, cy, a, b, rot, 0, 0);
       });
     }
@@ -207,24 +211,10 @@ class Importer {
     }
 
     document::TextStylesForDocument& styles = document::DocumentTextStyles();
-    document::TextStyle style;
-    styles.GetDefaultTextStyle(&style);
+    document::TextStyle style = BaseStyle(vertical);
     text::SetStyleDouble(&style, sf::kHeight, ht * d_);
     text::SetStyleDouble(&style, sf::kWidth, w * d_);
     text::SetStyleDouble(&style, sf::kSpacing, sp * d_);
-    text::SetStyleDouble(&style, sf::kSlant, 0);
-    text::SetStyleDouble(&style, sf::kLineSpacing, 0);
-    style.bytes[sf::kVertical] = vertical ? 1 : 0;
-    style.bytes[sf::kFontKind] = 0;
-    text::SetStyleFaceName(&style, "");
-    const std::string face = JwcFontFace(s_.nFont, vertical);
-    text::FontListEntry font;
-    if (!face.empty() && text::LookupFont(face, &font)) {
-      style.bytes[sf::kFontKind] = 1;
-      text::SetStyleFaceName(&style, face);
-      style.bytes[sf::kCharset] = font.charset;
-      style.bytes[sf::kPitchAndFamily] = font.pitch_and_family;
-    }
 
     const double x1 = r.x1 * factor_, y1 = r.y1 * factor_, x2 = r.x2 * factor_,
                  y2 = r.y2 * factor_;
@@ -239,20 +229,51 @@ class Importer {
     current.style = style;
     current.alignment = code;
     current.angle = angle;
-    Added(doc_->AddText(string, bx - lift * std::sin(a), by + lift * std::cos(a), 0));
+    const double x = bx - lift * std::sin(a), y = by + lift * std::cos(a);
+    const std::size_t records = static_cast<std::size_t>(geometry::TextRecordCount(string.size()));
+    Queue(records, [&](geometry::PrimitiveRecord* b) {
+      // Zeroed as a fresh buffer would be: the maker leaves unused bytes.
+      std::memset(static_cast<void*>(b), 0, records * sizeof(geometry::PrimitiveRecord));
+      return doc_->MakeText(b, string, x, y, 0);
+    });
     styles.PopTextSetting();
+  }
+
+  // The text style every imported text starts from: the default style with
+  // the face of the read settings. Made once for each direction, as the
+  // face lookup and the conversion of its name are the same for every text.
+  const document::TextStyle& BaseStyle(bool vertical) {
+    BaseTextStyle& base = base_styles_[vertical ? 1 : 0];
+    if (base.made) return base.style;
+    document::TextStyle& style = base.style;
+    document::DocumentTextStyles().GetDefaultTextStyle(&style);
+    text::SetStyleDouble(&style, sf::kSlant, 0);
+    text::SetStyleDouble(&style, sf::kLineSpacing, 0);
+    style.bytes[sf::kVertical] = vertical ? 1 : 0;
+    style.bytes[sf::kFontKind] = 0;
+    text::SetStyleFaceName(&style, "");
+    const std::string face = JwcFontFace(s_.nFont, vertical);
+    text::FontListEntry font;
+    if (!face.empty() && text::LookupFont(face, &font)) {
+      style.bytes[sf::kFontKind] = 1;
+      text::SetStyleFaceName(&style, face);
+      style.bytes[sf::kCharset] = font.charset;
+      style.bytes[sf::kPitchAndFamily] = font.pitch_and_family;
+    }
+    base.made = true;
+    return style;
   }
 
   void AddPoint(const JwcPointRecord& r) {
     SetCurrent(doc_, MapJwcAttributes(s_, r.layer, r.pen, 1,
                                       DimensionColor(r.flags & kJwcPointDimension, s_.DimCircle)));
     if (s_.bPointCircle) {
-      Queue([&](geometry::PrimitiveRecord* b) {
+      Queue(2, [&](geometry::PrimitiveRecord* b) {
         return doc_->MakeCircle(b, r.x * factor_, r.y * factor_, s_.PointCircleR, 0, 0);
       });
     } else {
       const auto kind = static_cast<std::uint8_t>(std::clamp(s_.nPointType, 0, 255));
-      Queue([&](geometry::PrimitiveRecord* b) {
+      Queue(2, [&](geometry::PrimitiveRecord* b) {
         return doc_->MakePoint(b, r.x * factor_, r.y * factor_, 0, kind);
       });
     }
@@ -274,6 +295,11 @@ class Importer {
   static constexpr std::size_t kBatchRecords = 8192;
   std::vector<geometry::PrimitiveRecord> batch_;
   std::size_t batched_ = 0;
+  struct BaseTextStyle {
+    bool made = false;
+    document::TextStyle style;
+  };
+  BaseTextStyle base_styles_[2];
 };
 
 }  // namespace

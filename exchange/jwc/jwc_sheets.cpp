@@ -164,15 +164,14 @@ ui::DialogTemplate WriteColorPage() {
   for (int r = 0; r < kJwcTableRows; ++r) {
     t.controls.push_back(Label(kJwcWriteColorNumber1 + r, "", 0, 4));
     t.controls.push_back(Label(kJwcWriteColorSwatch1 + r, "", ui::kControlSameRow, 16));
-    const int pen_id = r < 9 ? 3022 + r : 3032;
-    t.controls.push_back(ControlDecl{ControlKind::ComboBox, pen_id, "", "JWC pen of the colour",
+    t.controls.push_back(ControlDecl{ControlKind::ComboBox, JwcWritePenListId(r), "",
+                                     "JWC pen of the colour",
                                      ui::kControlSameRow, 8});
   }
   t.controls.push_back(ControlDecl{ControlKind::Slider, kJwcWriteColorScroll, "", "colour rows", 0, 12});
   return t;
 }
 
-int WritePenListId(int row) { return row < 9 ? 3022 + row : 3032; }
 
 ui::DialogTemplate WriteLayerPage() {
   ui::DialogTemplate t{kJwcWriteLayerPage, "レイヤ", {}};
@@ -582,7 +581,7 @@ void CJwcWriteSheet::OnInitDialog() {
   for (auto& m : models_) m->Open();
   ui::DialogModel& colors = page(kWriteColorTab);
   for (int k = 0; k < 6; ++k) colors.SetItems(kJwcWritePen1 + k, DisplayColorItems(true));
-  for (int r = 0; r < kJwcTableRows; ++r) colors.SetItems(WritePenListId(r), PenItems());
+  for (int r = 0; r < kJwcTableRows; ++r) colors.SetItems(JwcWritePenListId(r), PenItems());
   colors.SetMaximum(kJwcWriteColorScroll, kWriteColors - kJwcTableRows);  // 1-243
   ui::DialogModel& layers = page(kWriteLayerTab);
   for (int r = 0; r < kJwcTableRows; ++r) layers.SetItems(kJwcWriteLayerList1 + r, LayerDisplayNames());
@@ -650,7 +649,7 @@ void CJwcWriteSheet::ShowColorRows() {
     const int color = first_color_ + r;
     d.SetText(kJwcWriteColorNumber1 + r, std::to_string(color));
     d.SetText(kJwcWriteColorSwatch1 + r, colors ? platform::Cp932ToUtf8(colors[color].name()) : std::string());
-    d.SetSelection(WritePenListId(r), std::clamp(write_.colors[color], 1, 6) - 1);
+    d.SetSelection(JwcWritePenListId(r), std::clamp(write_.colors[color], 1, 6) - 1);
   }
   d.SetPosition(kJwcWriteColorScroll, first_color_ - 1);
   filling_ = was;
@@ -804,7 +803,7 @@ bool CJwcWriteSheet::LeavePage() {
     case kWriteColorTab:
       for (int k = 0; k < 6; ++k) pens_.pens[k + 1] = std::max(0, d.Selection(kJwcWritePen1 + k));
       for (int r = 0; r < kJwcTableRows; ++r)
-        write_.colors[first_color_ + r] = std::max(0, d.Selection(WritePenListId(r))) + 1;
+        write_.colors[first_color_ + r] = std::max(0, d.Selection(JwcWritePenListId(r))) + 1;
       break;
     case kWriteLayerTab:
       for (int r = 0; r < kJwcTableRows; ++r) {

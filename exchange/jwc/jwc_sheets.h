@@ -114,6 +114,9 @@ enum JwcWritePage : int {
 
 inline constexpr int kJwcTableRows = 10;
 
+// The pen list of row 0-9 of the write sheet's colour page.
+inline constexpr int JwcWritePenListId(int row) { return row < 9 ? 3022 + row : 3032; }
+
 // The base-point picker's cell code of nOrigin, and back.
 int JwcOriginCellCode(int origin);
 int JwcOriginFromCellCode(int code);

@@ -41,6 +41,25 @@ TEST(JwcSheetsWindowTest, PagesInTabsEditTheSheetsCopies) {
   EXPECT_EQ(list->count(), 8);  // line type 9 comes only from the auxiliary rule
   EXPECT_EQ(list->currentIndex(), 3);  // drawing line type 2 to JWC type 4
   list->setCurrentIndex(1);
+
+  // The pen lists of the colour rows show each pen in its picker's colour,
+  // and follow the picker.
+  auto* color_page = qobject_cast<ui::DialogWidget*>(tabs->widget(kWriteColorTab));
+  ASSERT_NE(color_page, nullptr);
+  auto* pen1 = qobject_cast<QComboBox*>(color_page->ControlWidget(kJwcWritePen1));
+  auto* pen_list = qobject_cast<QComboBox*>(color_page->ControlWidget(JwcWritePenListId(9)));
+  ASSERT_NE(pen1, nullptr);
+  ASSERT_NE(pen_list, nullptr);
+  ASSERT_EQ(pen_list->count(), 6);
+  const auto swatch = [&](int item) {
+    return pen_list->itemIcon(item).pixmap(16, 12).toImage().pixelColor(4, 4);
+  };
+  const unsigned shown = kJwcDisplayColors[static_cast<std::size_t>(pen1->currentIndex())];
+  EXPECT_EQ(swatch(0), QColor((shown >> 16) & 0xFF, (shown >> 8) & 0xFF, shown & 0xFF));
+  pen1->setCurrentIndex(6);
+  EXPECT_EQ(swatch(0), QColor(255, 0, 0));
+  pen1->setCurrentIndex(2);
+  EXPECT_EQ(swatch(0), QColor(0, 255, 0));
   sheet.PressButton(1);
   EXPECT_EQ(settings.write.line_types[2], 2);
 

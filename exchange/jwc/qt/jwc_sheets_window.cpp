@@ -16,22 +16,54 @@ namespace {
 
 constexpr int kIniFilterMessage = 40252;
 
+QIcon Swatch(unsigned rgb) {
+  QPixmap swatch(16, 12);
+  swatch.fill(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+  return QIcon(swatch);
+}
+
+ui::DialogWidget* PageWidget(QWidget* tabs_widget, int page) {
+  auto* tabs = qobject_cast<QTabWidget*>(tabs_widget);
+  return tabs ? qobject_cast<ui::DialogWidget*>(tabs->widget(page)) : nullptr;
+}
+
 // The JWC colour pickers show each display colour as a swatch beside its
 // name.
 void PaintDisplayColors(QWidget* tabs_widget, int page, int first_id, int count) {
-  auto* tabs = qobject_cast<QTabWidget*>(tabs_widget);
-  auto* widget = tabs ? qobject_cast<ui::DialogWidget*>(tabs->widget(page)) : nullptr;
+  ui::DialogWidget* widget = PageWidget(tabs_widget, page);
   if (!widget) return;
   for (int id = first_id; id < first_id + count; ++id) {
     auto* combo = qobject_cast<QComboBox*>(widget->ControlWidget(id));
     if (!combo) continue;
-    for (int i = 0; i < combo->count() && i < static_cast<int>(kJwcDisplayColors.size()); ++i) {
-      QPixmap swatch(16, 12);
-      const unsigned rgb = kJwcDisplayColors[static_cast<std::size_t>(i)];
-      swatch.fill(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
-      combo->setItemIcon(i, QIcon(swatch));
-    }
+    for (int i = 0; i < combo->count() && i < static_cast<int>(kJwcDisplayColors.size()); ++i)
+      combo->setItemIcon(i, Swatch(kJwcDisplayColors[static_cast<std::size_t>(i)]));
   }
+}
+
+// The pen lists of the write sheet's colour rows show each pen in the
+// display colour its picker holds now, and follow the pickers as they
+// change.
+void PaintPenLists(QWidget* tabs_widget) {
+  ui::DialogWidget* widget = PageWidget(tabs_widget, kWriteColorTab);
+  if (!widget) return;
+  const auto paint = [widget] {
+    for (int r = 0; r < kJwcTableRows; ++r) {
+      auto* list = qobject_cast<QComboBox*>(widget->ControlWidget(JwcWritePenListId(r)));
+      if (!list) continue;
+      for (int k = 0; k < list->count() && k < 6; ++k) {
+        auto* picker = qobject_cast<QComboBox*>(widget->ControlWidget(kJwcWritePen1 + k));
+        const int colour = picker ? picker->currentIndex() : -1;
+        if (colour >= 0 && colour < static_cast<int>(kJwcDisplayColors.size()))
+          list->setItemIcon(k, Swatch(kJwcDisplayColors[static_cast<std::size_t>(colour)]));
+        else
+          list->setItemIcon(k, QIcon());
+      }
+    }
+  };
+  paint();
+  for (int k = 0; k < 6; ++k)
+    if (auto* picker = qobject_cast<QComboBox*>(widget->ControlWidget(kJwcWritePen1 + k)))
+      QObject::connect(picker, &QComboBox::currentIndexChanged, widget, paint);
 }
 
 template <typename Sheet>
@@ -42,6 +74,7 @@ void InstallTabs(int sheet_template, int color_page, int first_picker, int picke
         auto& sheet = static_cast<Sheet&>(model);
         QWidget* tabs = ui::MakePageTabs(sheet, sheet, parent);
         PaintDisplayColors(tabs, color_page, first_picker, pickers);
+        if (sheet_template == kJwcWriteSheet) PaintPenLists(tabs);
         return tabs;
       });
 }
