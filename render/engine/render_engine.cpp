@@ -17,13 +17,6 @@ namespace render::engine {
 namespace {
 constexpr char kRenderSection[] = "Render";
 
-// What the log names: the stored path, readable.
-std::string ShownPath(std::string_view cp932) {
-  std::string utf8;
-  if (platform::TryCp932ToUtf8(cp932, &utf8)) return utf8;
-  return std::string(cp932);
-}
-
 void AppendIfMissing(std::string* log, std::string_view label, int message,
                      std::string_view cp932_path) {
   if (cp932_path.empty() || PictureFileExists(cp932_path)) return;
@@ -50,6 +43,12 @@ void CheckHemisphere(std::string* log, int kind, const char (&paths)[2][kBackPat
   }
 }
 }  // namespace
+
+std::string ShownPath(std::string_view cp932) {
+  std::string utf8;
+  if (platform::TryCp932ToUtf8(cp932, &utf8)) return utf8;
+  return std::string(cp932);
+}
 
 bool PictureFileExists(std::string_view cp932_path) {
   return document::FindStoredFile(cp932_path).has_value();
@@ -146,6 +145,7 @@ void RenderEngine::FreeScene() {
   y_bounds = {};
   z_bounds = {};
   lights = {};
+  materials_.clear();
   for (auto& cache : picture_caches) cache.clear();
 }
 

@@ -7,10 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/raster/dib_image.h"
@@ -35,8 +37,40 @@ enum RenderMode : int { kModeRayTrace = 0, kModeZBuffer = 1, kModeOpenGL = 2 };
 inline constexpr int kMsgPictureMissing = 48203;     // "パス %1 が不正です\r\n"
 inline constexpr int kMsgBackgroundMissing = 48204;  // "背景画像のパス %1 が不正です.\r\n"
 
+// Messages of the picture caches.
+inline constexpr int kMsgPictureOutOfMemory = 48202;  // "メモリ不足で %1 が読み込めませんでした。\r\n"
+
 // Whether the file a stored (CP932) picture path names exists.
 bool PictureFileExists(std::string_view cp932_path);
+// A stored (CP932) path as the logs show it: UTF-8 when it converts.
+std::string ShownPath(std::string_view cp932_path);
+
+// The four picture caches of the materials.
+enum PictureCacheKind : int {
+  kTextureCache = 0,
+  kAlphaCache = 1,
+  kBumpCache = 2,
+  kReflectionCache = 3
+};
+// Mapping flags of a material picture block.
+inline constexpr int kMapMirrorVertical = 0x01;
+inline constexpr int kMapMirrorHorizontal = 0x02;
+inline constexpr int kMapSwapAxes = 0x04;
+inline constexpr int kMapKindMask = 0xF0;
+inline constexpr int kMapFrameXZ = 0x10, kMapFrameXY = 0x20, kMapFrameZY = 0x40;
+inline constexpr int kMapSpherical = 0x80;
+
+// Where a picture block puts its picture on a surface.
+struct PictureMapping {
+  double tile_width = 0, tile_height = 0;
+  double repeats_across = 0, repeats_down = 0;
+  int flags = 0;
+  template <typename Block>
+  static PictureMapping Of(const Block& block) {
+    return {block.TileWidth, block.TileHeight, block.RepeatsAcross, block.RepeatsDown,
+            block.MapFlags};
+  }
+};
 
 // The log of the pictures that the materials (1 to the last slot; the base
 // material is not tested) and the background name but that do not exist;
@@ -138,6 +172,60 @@ class RenderEngine {
   // of element `plane_element`, unit), n̂ × t and n̂. Untouched for a zero
   // normal; t is (1, 0, 0) for a normal along y.
   void FaceTangentFrame(int plane_element, int edge_record, double matrix[3][3]) const;
+
+  // --- Material pictures (material_pictures.cpp).
+  // The cache entry of a picture path (compared without case, by whole
+  // CP932 characters), most recently used first; loaded on first use. A
+  // failed load is cached without a picture and logged once (48203); a
+  // load that runs out of memory evicts from the tail and, with nothing
+  // left, logs 48202 and returns null without caching.
+  CRtTexture* GetPicture(int cache, std::string_view cp932_path);
+  // Loads one picture; tests replace it to run out of memory.
+  virtual bool LoadPicture(const std::filesystem::path& path, exchange::raster::CDibImage* image);
+  // (u, v) of a hit in a picture block's tile, wrapped into 0 … 1 (v from
+  // the top of the picture); false when the block maps nothing there.
+  // `mapping` is the face's record index + 2.
+  bool MapPictureCoords(int mapping, const CRtVector& p, double u, double v,
+                        const PictureMapping& block, double* out_u, double* out_v) const;
+  // The pixel (x from the left, y from the top) of a picture of width ×
+  // height that the hit shows; false when it maps nothing.
+  bool PicturePixelAt(int mapping, const CRtVector& p, double u, double v, int width, int height,
+                      const PictureMapping& block, int* x, int* y) const;
+  static void WrapPictureCoords(double* u, double* v, double size_u, double size_v, int flags);
+  static void SphericalCoords(const CRtVector& d, double* u, double* v);
+  // The unit normal shading uses: the face's plane normal, bent by the
+  // material's bump picture.
+  CRtVector ShadingNormal(int face, int mapping, const CRtVector& p, int material,
+                          const CRtVector& local);
+  CRtVector BumpVector(double u, double v, const CRtTexture& entry,
+                       const MaterialRecord& material) const;
+  // (grey − 128) × scale of a pixel (black outside the picture).
+  static double BumpHeight(int x, int y, double scale, const CRtTexture& entry);
+
+  // --- Surfaces at a hit (material_surface.cpp).
+  // The material index of a face: its layer with the drawing's
+  // material-by-layer switch on, else its material number (16 bits while
+  // the expanded copy carries the referenced drawings' materials); 0 for a
+  // number beyond the table.
+  int MaterialOf(int face) const;
+  // The material record of an index (the scene's copy of the table); the
+  // base material for an index beyond it.
+  const MaterialRecord& Material(int index) const;
+  // The surface as shading takes it: diffuse and ambient times
+  // (1 − transparency), the first colour black at transparency 1.
+  CRtSurface EvaluateSurface(int face, int mapping, int material, const CRtVector& p,
+                             const CRtVector& local);
+  CRtSurface MaterialZeroSurface(int face) const;
+  CRtColor TextureColor(const MaterialRecord& material, int mapping, const CRtVector& p,
+                        const CRtVector& local);
+  // Unclamped: the alpha (reflection) picture's grey / 255 where it maps,
+  // else the record's value.
+  double TransparencyAt(const MaterialRecord& material, int mapping, const CRtVector& p,
+                        const CRtVector& local);
+  double ReflectivityAt(const MaterialRecord& material, int mapping, const CRtVector& p,
+                        const CRtVector& local);
+  // Ambient light × colour × coefficient / 255 per channel, at most 255.
+  CRtColor AmbientColor(const CRtColor& colour, double coefficient) const;
 
   // --- The walk of a ray through the grid.
   // 1 when the ray enters the grid (*inside: its origin is in it); the walk
@@ -250,6 +338,13 @@ class RenderEngine {
   bool scene_box_empty_ = true;
   // The running box of the current package's faces.
   CRtVector package_min_, package_max_;
+  // The material table of this rendering (copied on first use).
+  mutable std::vector<MaterialRecord> materials_;
+  void LoadMaterials() const;
+  // The picture pixel a block shows at a hit; false when it shows none.
+  template <typename Block>
+  bool BlockPixel(int cache, const Block& block, int mapping, const CRtVector& p,
+                  const CRtVector& local, exchange::raster::PixelColor* colour);
 };
 
 }  // namespace render::engine
