@@ -232,18 +232,23 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
       *distance = std::sqrt(best);
       return found;
     }
-    // Step along the axis whose next boundary is nearest; ties go to y
-    // over x and to z over both.
-    int a;
-    if (walk->next[0] < walk->next[1])
-      a = walk->next[0] < walk->next[2] ? 0 : 2;
-    else
-      a = walk->next[1] < walk->next[2] ? 1 : 2;
-    if (walk->step[a] == 0) return -1;  // a ray that cannot leave its cell
-    walk->next[a] += walk->delta[a];
-    walk->cell[a] += walk->step[a];
+    if (!StepGridWalk(walk)) return -1;  // a ray that cannot leave its cell
   }
   return -1;
+}
+
+bool RenderEngine::StepGridWalk(GridWalk* walk) {
+  // Step along the axis whose next boundary is nearest; ties go to y over
+  // x and to z over both.
+  int a;
+  if (walk->next[0] < walk->next[1])
+    a = walk->next[0] < walk->next[2] ? 0 : 2;
+  else
+    a = walk->next[1] < walk->next[2] ? 1 : 2;
+  if (walk->step[a] == 0) return false;
+  walk->next[a] += walk->delta[a];
+  walk->cell[a] += walk->step[a];
+  return true;
 }
 
 }  // namespace render::engine

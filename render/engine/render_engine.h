@@ -245,6 +245,13 @@ class RenderEngine {
   int FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVector& origin,
                       const CRtVector& direction, double d2, double o2, GridWalk* walk,
                       double* distance, int excluded);
+  // One step of the walk to the next cell; false for a ray that cannot
+  // leave its cell.
+  static bool StepGridWalk(GridWalk* walk);
+  // Whether a cell index lies inside the grid.
+  bool CellInGrid(int cx, int cy, int cz) const {
+    return cx >= 0 && cx < list_x && cy >= 0 && cy < list_y && cz >= 0 && cz < list_z;
+  }
   // (P − O)·D > 1e-6.
   static bool IsAhead(const CRtVector& p, const CRtVector& d, const CRtVector& o) {
     return (p - o).Dot(d) > 1e-6;
@@ -254,6 +261,45 @@ class RenderEngine {
   // P projected into the face's frame, inside its contours (even-odd rule,
   // holes included; a point within 1e-6 of an edge is inside).
   bool IsInsideFace(int face, const CRtVector& p, CRtVector* local) const;
+
+  // --- Shadow rays (shadow_rays.cpp): the share of a light that reaches
+  // the hit point P in cell (cx, cy, cz). Faces whose material casts
+  // shadows multiply it by their transparency where the ray crosses them;
+  // an opaque one ends the ray with the light's shadow share.
+  // A parallel light: V points back along the shaded ray; a transparent
+  // blocker dims the two colours in place, and 1 is returned.
+  double ParallelLightTransmission(int cx, int cy, int cz, int light, int shaded_face,
+                                   const CRtVector& v, const CRtVector& p, double p2,
+                                   double color[3], double second_color[3]);
+  // A point or spot light: L is the unit vector from the light to P.
+  double PointLightTransmission(int cx, int cy, int cz, int light, int shaded_face,
+                                const CRtVector& l, const CRtVector& p, double p2);
+
+  // --- Shading along a ray (shading.cpp).
+  // Adds the ambient colour and every light's diffuse and specular share,
+  // fogged by the eye distance, times the weight to R, G, B.
+  void ShadeDirect(int face, int material, const CRtVector& v, const CRtVector& p,
+                   double eye_distance, const CRtSurface& surface, const CRtVector& n,
+                   double weight, int cx, int cy, int cz, int* r, int* g, int* b);
+  // Adds every light's share to the accumulator; each channel at most 255.
+  void AddLights(int face, int material, const CRtVector& v, const CRtVector& p,
+                 const CRtSurface& surface, const CRtVector& n, int cx, int cy, int cz,
+                 int accumulator[3]);
+  // Adds the colour seen along the ray (O, D) times the weight to R, G, B:
+  // the nearest face's direct light, a mirrored ray while `depth` is below
+  // "Reflexive" and a transmitted ray, or the background. A ray whose
+  // weight can no longer add a unit stops, and a chain of transmitted rays
+  // ends after kMaxTransmissions.
+  void Shade(int column, int row, int* r, int* g, int* b, const CRtVector& origin,
+             const CRtVector& direction, double d2, double o2, GridWalk walk, double weight,
+             int depth, int previous_face, int transmissions = 0);
+  static constexpr int kMaxTransmissions = 32;
+  // The direction a unit ray D takes through a face of unit normal N and
+  // refractive index n: bent toward N entering its front, away leaving
+  // through its back, mirrored where it cannot pass.
+  static CRtVector TransmittedDirection(const CRtVector& d, const CRtVector& n, double index);
+  // Shadow rays cast (whether or not they found a blocker).
+  std::int64_t shadow_rays = 0;
 
   // --- Lights.
   // A light entity's copy of its LightRecord with the entity's points put
@@ -338,6 +384,18 @@ class RenderEngine {
   bool scene_box_empty_ = true;
   // The running box of the current package's faces.
   CRtVector package_min_, package_max_;
+  // The extra tests that only the two end cells of a shadow ray need.
+  struct ShadowEnds {
+    bool facing = false;  // skip faces turned away from the viewer (n·V < 0)
+    const CRtVector* facing_v = nullptr;
+    const CRtVector* ahead_of = nullptr;      // S must lie ahead of this point …
+    const CRtVector* not_ahead_of = nullptr;  // … and not ahead of this one
+  };
+  // Tests the faces of one cell against the shadow ray from Q along G and
+  // multiplies *transmission by each crossing's transparency; false when
+  // an opaque face blocks the light.
+  bool ShadowCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q, const CRtVector& g,
+                  double q2, double g2, const ShadowEnds* extra, double* transmission);
   // The material table of this rendering (copied on first use).
   mutable std::vector<MaterialRecord> materials_;
   void LoadMaterials() const;
