@@ -10,6 +10,7 @@
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "render/files/render_records.h"
+#include "render/render_settings.h"
 #include "ui/dialog_model.h"
 
 namespace render::engine {
@@ -104,18 +105,12 @@ void RenderEngine::Render(const platform::Profile& profile) {
   ambient_red = low_byte("AmbientLightRed", ambient_red);
   ambient_green = low_byte("AmbientLightGreen", ambient_green);
   ambient_blue = low_byte("AmbientLightBlue", ambient_blue);
+  ApplySettings(ReadRenderSettings(profile));
+  render_2d = profile.GetInt(kRenderSection, "bRender2D", 1) != 0 ? 1 : 0;
   if (mode == kModeOpenGL)
     RenderOpenGL();
   else
     RayTrace();
-}
-
-void RenderEngine::RayTrace() {
-  // Tracing lands with the scene grid; until then a rendering checks its
-  // pictures and prepares the background a missed ray sees.
-  FreeScene();
-  if (CheckPictureFiles() != 1) return;
-  PrepareBackground();
 }
 
 // Drawn by the OpenGL path; nothing until it is built.

@@ -27,6 +27,9 @@ struct RenderTables;
 namespace platform {
 class Profile;
 }
+namespace render {
+struct RenderSettings;
+}
 
 namespace render::engine {
 
@@ -106,8 +109,38 @@ class RenderEngine {
   // the current value when absent) and renders by the mode: OpenGL for
   // mode 2, ray tracing otherwise.
   void Render(const platform::Profile& profile);
-  virtual void RayTrace();
+  // Takes the ray tracer's settings (grid, anti-aliasing, reflections,
+  // back faces, automatic light, palette, end sound and time report).
+  void ApplySettings(const render::RenderSettings& settings);
+  // Renders the render rectangle: reference expansion, picture check,
+  // scene, one ray per pixel or supersampled, the post filter, stop and
+  // resume at any pixel, end sound and time report. 1 when it ran
+  // (finished or stopped), 0 when nothing could be rendered.
+  virtual int RayTrace();
   virtual void RenderOpenGL();
+
+  // --- Ray casting (ray_casting.cpp).
+  // A camera-space vector (x right, y up, z along the view) in the world.
+  CRtVector CameraToWorld(const CRtVector& v) const {
+    return {v.x * rotation_a.x - v.y * rotation_a.y + v.z * rotation_a.z,
+            -v.x * rotation_b.x + v.y * rotation_b.y + v.z * rotation_b.z,
+            v.x * rotation_c.x + v.y * rotation_c.y + v.z * rotation_c.z};
+  }
+  // The colour of one primary ray through the camera-plane point (px, py),
+  // each channel 0 … 255.
+  void TracePerspectivePixel(int column, int row, double px, double py, double eye2, int* r,
+                             int* g, int* b);
+  void TraceParallelPixel(int column, int row, double px, double py, const CRtVector& d,
+                          double d2, int* r, int* g, int* b);
+  // Smooths the render rectangle from a copy of the picture; 1 when it was
+  // all filtered, 0 when stopped or nothing needs doing.
+  int PostFilter();
+  // Weight tables in row order (the supersampling table with the pixel
+  // point's extra entry at w × h / 2 for even sizes); a kernel whose
+  // weights sum above 1 is normalised by its sum. Empty when memory runs
+  // out.
+  static std::vector<double> BuildSampleWeights(int w, int h);
+  static std::vector<double> BuildFilterWeights(int w, int h);
 
   // 1 when rendering may go on: nothing is missing, or the error log shown
   // through the window was answered with "go on"; else the log's answer.
@@ -366,6 +399,7 @@ class RenderEngine {
   std::uint8_t ambient_red = 255, ambient_green = 255, ambient_blue = 255;
   BackgroundPictures background_pictures;
   double auto_light_angle = 30;  // "Render"/"AutoLightAngle", degrees
+  int render_2d = 1;  // "Render"/"bRender2D": 2D primitives are rendered
 
  private:
   BackgroundEvaluator background_{DomeRule::kElevation};
@@ -384,6 +418,15 @@ class RenderEngine {
   bool scene_box_empty_ = true;
   // The running box of the current package's faces.
   CRtVector package_min_, package_max_;
+  // The pixel loops; false when stopped (the resume position is stored).
+  bool TraceOnePerPixel(int hw, int hh);
+  bool TraceSupersampled(int hw, int hh);
+  // One ray through a camera-plane point, by the projection.
+  void TracePoint(int column, int row, double px, double py, int rgb[3]);
+  // Stores a pixel's colour into the picture.
+  void StorePixel(int column, int row, int r, int g, int b);
+  CRtVector parallel_direction_;
+  double parallel_d2_ = 0, eye2_ = 0;
   // The extra tests that only the two end cells of a shadow ray need.
   struct ShadowEnds {
     bool facing = false;  // skip faces turned away from the viewer (n·V < 0)
