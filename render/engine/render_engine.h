@@ -278,6 +278,10 @@ class RenderEngine {
   int FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVector& origin,
                       const CRtVector& direction, double d2, double o2, GridWalk* walk,
                       double* distance, int excluded);
+  // Whether the line O + tD meets the bounding sphere of a face (`o2` and
+  // `d2` are |O|² and |D|²).
+  bool LineMeetsBoundingSphere(int face, const CRtVector& o, const CRtVector& d, double o2,
+                               double d2) const;
   // One step of the walk to the next cell; false for a ray that cannot
   // leave its cell.
   static bool StepGridWalk(GridWalk* walk);

@@ -27,10 +27,7 @@ bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRt
       if (extra->not_ahead_of != nullptr && IsAhead(s, g, *extra->not_ahead_of)) continue;
     }
     if (!IsInCell(cx, cy, cz, s)) continue;
-    const CRtPlane& sphere = planes[f];
-    const CRtVector c(sphere.x, sphere.y, sphere.z);
-    const double oc = (q - c).Dot(g);
-    if (oc * oc - (c.Dot(c) + q2 - sphere.w * sphere.w - 2 * c.Dot(q)) * g2 < 0) continue;
+    if (!LineMeetsBoundingSphere(f, q, g, q2, g2)) continue;
     CRtVector local;
     if (!IsInsideFace(f, s, &local)) continue;
     // A record value above 1 lets everything through, never more.
