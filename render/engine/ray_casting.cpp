@@ -171,7 +171,9 @@ void RenderEngine::TracePoint(int column, int row, double px, double py, int rgb
 }
 
 void RenderEngine::StorePixel(int column, int row, int r, int g, int b) {
-  if (column < 0 || row < 0 || column >= picture.width() || row >= picture.height()) return;
+  if (column < 0 || row < 0 || column >= picture.width() || row >= picture.height() ||
+      picture.bit_count() != 24)
+    return;
   std::uint8_t* p = picture.bits() +
                     static_cast<std::size_t>(picture.height() - 1 - row) * picture.row_bytes() +
                     3 * static_cast<std::size_t>(column);
@@ -290,7 +292,12 @@ bool RenderEngine::TraceSupersampled(int hw, int hh) {
 int RenderEngine::PostFilter() {
   const int fw = anti_width, fh = anti_height;
   if (fw == 1 && fh == 1) return 0;
-  if (picture.empty()) return 0;
+  if (picture.empty() || picture.bit_count() != 24) return 0;
+  // A copy of another picture (the picture was made anew) is not resumed.
+  if (filter_copy != nullptr && (filter_copy->width() != picture.width() ||
+                                 filter_copy->height() != picture.height() ||
+                                 filter_copy->bit_count() != 24))
+    filter_copy.reset();
   if (filter_copy == nullptr) {
     auto copy = std::make_unique<exchange::raster::CDibImage>();
     if (!copy->CopyFrom(&picture)) return 0;
