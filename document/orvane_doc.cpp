@@ -37,6 +37,7 @@ COrvaneDoc::~COrvaneDoc() = default;
 
 int COrvaneDoc::InitDrawingData(int capacity) {
   current_ = CurrentAttributes();
+  material_by_layer_ = 0;
   InitAttributeTables();
   ResetConversionTables();
   if (capacity < 1 || !AllocPrimitiveArray(capacity)) {

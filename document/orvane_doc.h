@@ -254,6 +254,11 @@ class COrvaneDoc {
   // drawing that has no views of its own).
   int exact_text_extents() const { return exact_text_extents_; }
   void set_exact_text_extents(int on) { exact_text_extents_ = on; }
+  // The drawing's material-by-layer switch, kept in its file header as the
+  // rendering value: when set, a primitive renders with the material whose
+  // number is its layer number instead of its own material number.
+  int material_by_layer() const { return material_by_layer_; }
+  void set_material_by_layer(int on) { material_by_layer_ = on; }
 
   // --- Views (draw_views.cpp). The document draws in each drawing view.
   void AddView(DocumentView* view);
@@ -875,6 +880,7 @@ class COrvaneDoc {
   double selection_box_[6] = {0, 0, 0, 0, 0, 0};
   double saved_extents_[6] = {0, 0, 0, 0, 0, 0};
   int exact_text_extents_ = 1;
+  int material_by_layer_ = 0;
   std::vector<DocumentView*> views_;
   std::function<void()> server_items_changed_;
   int undo_count_ = 0;

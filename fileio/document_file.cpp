@@ -31,6 +31,7 @@ DrawingFileState::~DrawingFileState() { ReleaseAutoSaveName(*this); }
 NativeDrawing CaptureDrawing(COrvaneDoc& doc, const DrawingFileState& state) {
   NativeDrawing d;
   d.settings = state.settings;
+  d.settings.render_value = doc.material_by_layer();
   const document::CurrentAttributes& current = doc.current_attributes();
   d.settings.current.layer_word =
       static_cast<std::uint16_t>(current.layer | (current.svalue << 12));
@@ -135,6 +136,7 @@ bool InstallDrawing(const NativeDrawing& d, COrvaneDoc* doc, DrawingFileState* s
   }
   state->settings = d.settings;
   state->view_states = d.view_states;
+  doc->set_material_by_layer(d.settings.render_value);
   SetCurrentAttributes(d.settings.current, doc);
   return true;
 }

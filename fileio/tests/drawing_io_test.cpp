@@ -159,6 +159,7 @@ TEST_F(DrawingIo, SavedDrawingOpensAgainInBothContainers) {
   DrawingFileState state;
   MakeDrawing(&doc, &state);
   SetFixedText(state.settings.comment.data(), 256, "ground floor");
+  doc.set_material_by_layer(1);  // kept in the header's rendering value
   const auto records = Records(doc);
   for (const char* name : {"PLAN.MPZ", "PLAN.MPX"}) {
     ASSERT_TRUE(SaveDrawing(folder / name, &doc, &state)) << name;
@@ -170,6 +171,8 @@ TEST_F(DrawingIo, SavedDrawingOpensAgainInBothContainers) {
     ASSERT_EQ(back.block_table().count(), 1);
     EXPECT_EQ((*back.block_table().records(0))[0], Line(3, 5));
     EXPECT_EQ(FixedText(back_state.settings.comment.data(), 256), "ground floor");
+    EXPECT_EQ(back.material_by_layer(), 1);
+    EXPECT_EQ(back_state.settings.render_value, 1);
     EXPECT_EQ(back_state.path, folder / name);
     EXPECT_FALSE(back.IsModified());
     EXPECT_EQ(HeaderVersion(*reinterpret_cast<const NativeFileHeader*>(back.header_block())), 4);

@@ -210,10 +210,7 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
       if (!(dist2 < best) || !(dist2 > 1e-6)) continue;
       if (!IsAhead(p, d, o)) continue;
       if (!IsInCell(cx, cy, cz, p)) continue;
-      const CRtPlane& sphere = planes[k];
-      const CRtVector c(sphere.x, sphere.y, sphere.z);
-      const double oc = (o - c).Dot(d);
-      if (oc * oc - (c.Dot(c) + o2 - sphere.w * sphere.w - 2 * c.Dot(o)) * d2 < 0) continue;
+      if (!LineMeetsBoundingSphere(k, o, d, o2, d2)) continue;
       CRtVector uv;
       if (!IsInsideFace(k, p, &uv)) continue;
       found = k;
@@ -232,18 +229,31 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
       *distance = std::sqrt(best);
       return found;
     }
-    // Step along the axis whose next boundary is nearest; ties go to y
-    // over x and to z over both.
-    int a;
-    if (walk->next[0] < walk->next[1])
-      a = walk->next[0] < walk->next[2] ? 0 : 2;
-    else
-      a = walk->next[1] < walk->next[2] ? 1 : 2;
-    if (walk->step[a] == 0) return -1;  // a ray that cannot leave its cell
-    walk->next[a] += walk->delta[a];
-    walk->cell[a] += walk->step[a];
+    if (!StepGridWalk(walk)) return -1;  // a ray that cannot leave its cell
   }
   return -1;
+}
+
+bool RenderEngine::LineMeetsBoundingSphere(int face, const CRtVector& o, const CRtVector& d,
+                                           double o2, double d2) const {
+  const CRtPlane& sphere = planes[face];
+  const CRtVector c(sphere.x, sphere.y, sphere.z);
+  const double oc = (o - c).Dot(d);
+  return !(oc * oc - (c.Dot(c) + o2 - sphere.w * sphere.w - 2 * c.Dot(o)) * d2 < 0);
+}
+
+bool RenderEngine::StepGridWalk(GridWalk* walk) {
+  // Step along the axis whose next boundary is nearest; ties go to y over
+  // x and to z over both.
+  int a;
+  if (walk->next[0] < walk->next[1])
+    a = walk->next[0] < walk->next[2] ? 0 : 2;
+  else
+    a = walk->next[1] < walk->next[2] ? 1 : 2;
+  if (walk->step[a] == 0) return false;
+  walk->next[a] += walk->delta[a];
+  walk->cell[a] += walk->step[a];
+  return true;
 }
 
 }  // namespace render::engine

@@ -10,19 +10,13 @@
 #include "platform/cp932.h"
 #include "platform/settings_store.h"
 #include "render/files/render_records.h"
+#include "render/render_settings.h"
 #include "ui/dialog_model.h"
 
 namespace render::engine {
 
 namespace {
 constexpr char kRenderSection[] = "Render";
-
-// What the log names: the stored path, readable.
-std::string ShownPath(std::string_view cp932) {
-  std::string utf8;
-  if (platform::TryCp932ToUtf8(cp932, &utf8)) return utf8;
-  return std::string(cp932);
-}
 
 void AppendIfMissing(std::string* log, std::string_view label, int message,
                      std::string_view cp932_path) {
@@ -50,6 +44,12 @@ void CheckHemisphere(std::string* log, int kind, const char (&paths)[2][kBackPat
   }
 }
 }  // namespace
+
+std::string ShownPath(std::string_view cp932) {
+  std::string utf8;
+  if (platform::TryCp932ToUtf8(cp932, &utf8)) return utf8;
+  return std::string(cp932);
+}
 
 bool PictureFileExists(std::string_view cp932_path) {
   return document::FindStoredFile(cp932_path).has_value();
@@ -105,18 +105,12 @@ void RenderEngine::Render(const platform::Profile& profile) {
   ambient_red = low_byte("AmbientLightRed", ambient_red);
   ambient_green = low_byte("AmbientLightGreen", ambient_green);
   ambient_blue = low_byte("AmbientLightBlue", ambient_blue);
+  ApplySettings(ReadRenderSettings(profile));
+  render_2d = profile.GetInt(kRenderSection, "bRender2D", 1) != 0 ? 1 : 0;
   if (mode == kModeOpenGL)
     RenderOpenGL();
   else
     RayTrace();
-}
-
-void RenderEngine::RayTrace() {
-  // Tracing lands with the scene grid; until then a rendering checks its
-  // pictures and prepares the background a missed ray sees.
-  FreeScene();
-  if (CheckPictureFiles() != 1) return;
-  PrepareBackground();
 }
 
 // Drawn by the OpenGL path; nothing until it is built.
@@ -146,6 +140,7 @@ void RenderEngine::FreeScene() {
   y_bounds = {};
   z_bounds = {};
   lights = {};
+  materials_.clear();
   for (auto& cache : picture_caches) cache.clear();
 }
 

@@ -7,10 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/raster/dib_image.h"
@@ -25,6 +27,9 @@ struct RenderTables;
 namespace platform {
 class Profile;
 }
+namespace render {
+struct RenderSettings;
+}
 
 namespace render::engine {
 
@@ -35,8 +40,40 @@ enum RenderMode : int { kModeRayTrace = 0, kModeZBuffer = 1, kModeOpenGL = 2 };
 inline constexpr int kMsgPictureMissing = 48203;     // "パス %1 が不正です\r\n"
 inline constexpr int kMsgBackgroundMissing = 48204;  // "背景画像のパス %1 が不正です.\r\n"
 
+// Messages of the picture caches.
+inline constexpr int kMsgPictureOutOfMemory = 48202;  // "メモリ不足で %1 が読み込めませんでした。\r\n"
+
 // Whether the file a stored (CP932) picture path names exists.
 bool PictureFileExists(std::string_view cp932_path);
+// A stored (CP932) path as the logs show it: UTF-8 when it converts.
+std::string ShownPath(std::string_view cp932_path);
+
+// The four picture caches of the materials.
+enum PictureCacheKind : int {
+  kTextureCache = 0,
+  kAlphaCache = 1,
+  kBumpCache = 2,
+  kReflectionCache = 3
+};
+// Mapping flags of a material picture block.
+inline constexpr int kMapMirrorVertical = 0x01;
+inline constexpr int kMapMirrorHorizontal = 0x02;
+inline constexpr int kMapSwapAxes = 0x04;
+inline constexpr int kMapKindMask = 0xF0;
+inline constexpr int kMapFrameXZ = 0x10, kMapFrameXY = 0x20, kMapFrameZY = 0x40;
+inline constexpr int kMapSpherical = 0x80;
+
+// Where a picture block puts its picture on a surface.
+struct PictureMapping {
+  double tile_width = 0, tile_height = 0;
+  double repeats_across = 0, repeats_down = 0;
+  int flags = 0;
+  template <typename Block>
+  static PictureMapping Of(const Block& block) {
+    return {block.TileWidth, block.TileHeight, block.RepeatsAcross, block.RepeatsDown,
+            block.MapFlags};
+  }
+};
 
 // The log of the pictures that the materials (1 to the last slot; the base
 // material is not tested) and the background name but that do not exist;
@@ -72,8 +109,38 @@ class RenderEngine {
   // the current value when absent) and renders by the mode: OpenGL for
   // mode 2, ray tracing otherwise.
   void Render(const platform::Profile& profile);
-  virtual void RayTrace();
+  // Takes the ray tracer's settings (grid, anti-aliasing, reflections,
+  // back faces, automatic light, palette, end sound and time report).
+  void ApplySettings(const render::RenderSettings& settings);
+  // Renders the render rectangle: reference expansion, picture check,
+  // scene, one ray per pixel or supersampled, the post filter, stop and
+  // resume at any pixel, end sound and time report. 1 when it ran
+  // (finished or stopped), 0 when nothing could be rendered.
+  virtual int RayTrace();
   virtual void RenderOpenGL();
+
+  // --- Ray casting (ray_casting.cpp).
+  // A camera-space vector (x right, y up, z along the view) in the world.
+  CRtVector CameraToWorld(const CRtVector& v) const {
+    return {v.x * rotation_a.x - v.y * rotation_a.y + v.z * rotation_a.z,
+            -v.x * rotation_b.x + v.y * rotation_b.y + v.z * rotation_b.z,
+            v.x * rotation_c.x + v.y * rotation_c.y + v.z * rotation_c.z};
+  }
+  // The colour of one primary ray through the camera-plane point (px, py),
+  // each channel 0 … 255.
+  void TracePerspectivePixel(int column, int row, double px, double py, double eye2, int* r,
+                             int* g, int* b);
+  void TraceParallelPixel(int column, int row, double px, double py, const CRtVector& d,
+                          double d2, int* r, int* g, int* b);
+  // Smooths the render rectangle from a copy of the picture; 1 when it was
+  // all filtered, 0 when stopped or nothing needs doing.
+  int PostFilter();
+  // Weight tables in row order (the supersampling table with the pixel
+  // point's extra entry at w × h / 2 for even sizes); a kernel whose
+  // weights sum above 1 is normalised by its sum. Empty when memory runs
+  // out.
+  static std::vector<double> BuildSampleWeights(int w, int h);
+  static std::vector<double> BuildFilterWeights(int w, int h);
 
   // 1 when rendering may go on: nothing is missing, or the error log shown
   // through the window was answered with "go on"; else the log's answer.
@@ -139,6 +206,60 @@ class RenderEngine {
   // normal; t is (1, 0, 0) for a normal along y.
   void FaceTangentFrame(int plane_element, int edge_record, double matrix[3][3]) const;
 
+  // --- Material pictures (material_pictures.cpp).
+  // The cache entry of a picture path (compared without case, by whole
+  // CP932 characters), most recently used first; loaded on first use. A
+  // failed load is cached without a picture and logged once (48203); a
+  // load that runs out of memory evicts from the tail and, with nothing
+  // left, logs 48202 and returns null without caching.
+  CRtTexture* GetPicture(int cache, std::string_view cp932_path);
+  // Loads one picture; tests replace it to run out of memory.
+  virtual bool LoadPicture(const std::filesystem::path& path, exchange::raster::CDibImage* image);
+  // (u, v) of a hit in a picture block's tile, wrapped into 0 … 1 (v from
+  // the top of the picture); false when the block maps nothing there.
+  // `mapping` is the face's record index + 2.
+  bool MapPictureCoords(int mapping, const CRtVector& p, double u, double v,
+                        const PictureMapping& block, double* out_u, double* out_v) const;
+  // The pixel (x from the left, y from the top) of a picture of width ×
+  // height that the hit shows; false when it maps nothing.
+  bool PicturePixelAt(int mapping, const CRtVector& p, double u, double v, int width, int height,
+                      const PictureMapping& block, int* x, int* y) const;
+  static void WrapPictureCoords(double* u, double* v, double size_u, double size_v, int flags);
+  static void SphericalCoords(const CRtVector& d, double* u, double* v);
+  // The unit normal shading uses: the face's plane normal, bent by the
+  // material's bump picture.
+  CRtVector ShadingNormal(int face, int mapping, const CRtVector& p, int material,
+                          const CRtVector& local);
+  CRtVector BumpVector(double u, double v, const CRtTexture& entry,
+                       const MaterialRecord& material) const;
+  // (grey − 128) × scale of a pixel (black outside the picture).
+  static double BumpHeight(int x, int y, double scale, const CRtTexture& entry);
+
+  // --- Surfaces at a hit (material_surface.cpp).
+  // The material index of a face: its layer with the drawing's
+  // material-by-layer switch on, else its material number (16 bits while
+  // the expanded copy carries the referenced drawings' materials); 0 for a
+  // number beyond the table.
+  int MaterialOf(int face) const;
+  // The material record of an index (the scene's copy of the table); the
+  // base material for an index beyond it.
+  const MaterialRecord& Material(int index) const;
+  // The surface as shading takes it: diffuse and ambient times
+  // (1 − transparency), the first colour black at transparency 1.
+  CRtSurface EvaluateSurface(int face, int mapping, int material, const CRtVector& p,
+                             const CRtVector& local);
+  CRtSurface MaterialZeroSurface(int face) const;
+  CRtColor TextureColor(const MaterialRecord& material, int mapping, const CRtVector& p,
+                        const CRtVector& local);
+  // Unclamped: the alpha (reflection) picture's grey / 255 where it maps,
+  // else the record's value.
+  double TransparencyAt(const MaterialRecord& material, int mapping, const CRtVector& p,
+                        const CRtVector& local);
+  double ReflectivityAt(const MaterialRecord& material, int mapping, const CRtVector& p,
+                        const CRtVector& local);
+  // Ambient light × colour × coefficient / 255 per channel, at most 255.
+  CRtColor AmbientColor(const CRtColor& colour, double coefficient) const;
+
   // --- The walk of a ray through the grid.
   // 1 when the ray enters the grid (*inside: its origin is in it); the walk
   // is measured from the origin even when the ray enters from outside.
@@ -157,6 +278,17 @@ class RenderEngine {
   int FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVector& origin,
                       const CRtVector& direction, double d2, double o2, GridWalk* walk,
                       double* distance, int excluded);
+  // Whether the line O + tD meets the bounding sphere of a face (`o2` and
+  // `d2` are |O|² and |D|²).
+  bool LineMeetsBoundingSphere(int face, const CRtVector& o, const CRtVector& d, double o2,
+                               double d2) const;
+  // One step of the walk to the next cell; false for a ray that cannot
+  // leave its cell.
+  static bool StepGridWalk(GridWalk* walk);
+  // Whether a cell index lies inside the grid.
+  bool CellInGrid(int cx, int cy, int cz) const {
+    return cx >= 0 && cx < list_x && cy >= 0 && cy < list_y && cz >= 0 && cz < list_z;
+  }
   // (P − O)·D > 1e-6.
   static bool IsAhead(const CRtVector& p, const CRtVector& d, const CRtVector& o) {
     return (p - o).Dot(d) > 1e-6;
@@ -166,6 +298,45 @@ class RenderEngine {
   // P projected into the face's frame, inside its contours (even-odd rule,
   // holes included; a point within 1e-6 of an edge is inside).
   bool IsInsideFace(int face, const CRtVector& p, CRtVector* local) const;
+
+  // --- Shadow rays (shadow_rays.cpp): the share of a light that reaches
+  // the hit point P in cell (cx, cy, cz). Faces whose material casts
+  // shadows multiply it by their transparency where the ray crosses them;
+  // an opaque one ends the ray with the light's shadow share.
+  // A parallel light: V points back along the shaded ray; a transparent
+  // blocker dims the two colours in place, and 1 is returned.
+  double ParallelLightTransmission(int cx, int cy, int cz, int light, int shaded_face,
+                                   const CRtVector& v, const CRtVector& p, double p2,
+                                   double color[3], double second_color[3]);
+  // A point or spot light: L is the unit vector from the light to P.
+  double PointLightTransmission(int cx, int cy, int cz, int light, int shaded_face,
+                                const CRtVector& l, const CRtVector& p, double p2);
+
+  // --- Shading along a ray (shading.cpp).
+  // Adds the ambient colour and every light's diffuse and specular share,
+  // fogged by the eye distance, times the weight to R, G, B.
+  void ShadeDirect(int face, int material, const CRtVector& v, const CRtVector& p,
+                   double eye_distance, const CRtSurface& surface, const CRtVector& n,
+                   double weight, int cx, int cy, int cz, int* r, int* g, int* b);
+  // Adds every light's share to the accumulator; each channel at most 255.
+  void AddLights(int face, int material, const CRtVector& v, const CRtVector& p,
+                 const CRtSurface& surface, const CRtVector& n, int cx, int cy, int cz,
+                 int accumulator[3]);
+  // Adds the colour seen along the ray (O, D) times the weight to R, G, B:
+  // the nearest face's direct light, a mirrored ray while `depth` is below
+  // "Reflexive" and a transmitted ray, or the background. A ray whose
+  // weight can no longer add a unit stops, and a chain of transmitted rays
+  // ends after kMaxTransmissions.
+  void Shade(int column, int row, int* r, int* g, int* b, const CRtVector& origin,
+             const CRtVector& direction, double d2, double o2, GridWalk walk, double weight,
+             int depth, int previous_face, int transmissions = 0);
+  static constexpr int kMaxTransmissions = 32;
+  // The direction a unit ray D takes through a face of unit normal N and
+  // refractive index n: bent toward N entering its front, away leaving
+  // through its back, mirrored where it cannot pass.
+  static CRtVector TransmittedDirection(const CRtVector& d, const CRtVector& n, double index);
+  // Shadow rays cast (whether or not they found a blocker).
+  std::int64_t shadow_rays = 0;
 
   // --- Lights.
   // A light entity's copy of its LightRecord with the entity's points put
@@ -232,6 +403,7 @@ class RenderEngine {
   std::uint8_t ambient_red = 255, ambient_green = 255, ambient_blue = 255;
   BackgroundPictures background_pictures;
   double auto_light_angle = 30;  // "Render"/"AutoLightAngle", degrees
+  int render_2d = 1;  // "Render"/"bRender2D": 2D primitives are rendered
 
  private:
   BackgroundEvaluator background_{DomeRule::kElevation};
@@ -250,6 +422,34 @@ class RenderEngine {
   bool scene_box_empty_ = true;
   // The running box of the current package's faces.
   CRtVector package_min_, package_max_;
+  // The pixel loops; false when stopped (the resume position is stored).
+  bool TraceOnePerPixel(int hw, int hh);
+  bool TraceSupersampled(int hw, int hh);
+  // One ray through a camera-plane point, by the projection.
+  void TracePoint(int column, int row, double px, double py, int rgb[3]);
+  // Stores a pixel's colour into the picture.
+  void StorePixel(int column, int row, int r, int g, int b);
+  CRtVector parallel_direction_;
+  double parallel_d2_ = 0, eye2_ = 0;
+  // The extra tests that only the two end cells of a shadow ray need.
+  struct ShadowEnds {
+    bool facing = false;  // skip faces turned away from the viewer (n·V < 0)
+    const CRtVector* facing_v = nullptr;
+    const CRtVector* ahead_of = nullptr;      // S must lie ahead of this point …
+    const CRtVector* not_ahead_of = nullptr;  // … and not ahead of this one
+  };
+  // Tests the faces of one cell against the shadow ray from Q along G and
+  // multiplies *transmission by each crossing's transparency; false when
+  // an opaque face blocks the light.
+  bool ShadowCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q, const CRtVector& g,
+                  double q2, double g2, const ShadowEnds* extra, double* transmission);
+  // The material table of this rendering (copied on first use).
+  mutable std::vector<MaterialRecord> materials_;
+  void LoadMaterials() const;
+  // The picture pixel a block shows at a hit; false when it shows none.
+  template <typename Block>
+  bool BlockPixel(int cache, const Block& block, int mapping, const CRtVector& p,
+                  const CRtVector& local, exchange::raster::PixelColor* colour);
 };
 
 }  // namespace render::engine

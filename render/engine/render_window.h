@@ -14,14 +14,17 @@ class RenderWindow {
 
   // Set by the user-interface thread; polled before every pixel.
   virtual bool StopRequested() const = 0;
-  // The row a stopped rendering resumes at.
+  // The pixel a stopped rendering resumes at.
+  virtual int ResumeColumn() const = 0;
   virtual int ResumeRow() const = 0;
-  virtual void SetResumeRow(int row) = 0;
+  virtual void SetResumePosition(int column, int row) = 0;
   // Progress ("RenderState"): 1-15 a stage, 0 and -1 finished. Posted, never
   // waited for.
   virtual void PostStatus(int code) = 0;
   // A finished picture row, to be repainted.
   virtual void InvalidateRow(int row) = 0;
+  // The whole picture, erased and repainted.
+  virtual void InvalidateAll() = 0;
   // Bits per pixel of the window's screen; 8 or fewer asks for a palette.
   virtual int ScreenDepth() const { return 24; }
 

@@ -26,8 +26,10 @@ namespace fs = std::filesystem;
 class FakeWindow : public RenderWindow {
  public:
   bool StopRequested() const override { return false; }
+  int ResumeColumn() const override { return 0; }
   int ResumeRow() const override { return 0; }
-  void SetResumeRow(int) override {}
+  void SetResumePosition(int, int) override {}
+  void InvalidateAll() override {}
   void PostStatus(int code) override { statuses.push_back(code); }
   void InvalidateRow(int) override {}
   int ShowErrorLog(const std::string& log, int continue_flag) override {
@@ -46,7 +48,10 @@ class FakeWindow : public RenderWindow {
 // Records which path a rendering took.
 class RecordingEngine : public RenderEngine {
  public:
-  void RayTrace() override { paths.push_back("raytrace"); }
+  int RayTrace() override {
+    paths.push_back("raytrace");
+    return 1;
+  }
   void RenderOpenGL() override { paths.push_back("opengl"); }
   std::vector<std::string> paths;
 };

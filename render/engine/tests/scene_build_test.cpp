@@ -225,8 +225,10 @@ TEST_F(SceneBuildTest, BadFacesAreLeftOutAndOversizedGridsFailCleanly) {
 
   struct Window : RenderWindow {
     bool StopRequested() const override { return false; }
+    int ResumeColumn() const override { return 0; }
     int ResumeRow() const override { return 0; }
-    void SetResumeRow(int) override {}
+    void SetResumePosition(int, int) override {}
+    void InvalidateAll() override {}
     void PostStatus(int code) override { posted.push_back(code); }
     void InvalidateRow(int) override {}
     int ShowErrorLog(const std::string&, int) override { return 1; }

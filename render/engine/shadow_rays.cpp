@@ -1,0 +1,107 @@
+// Shadow rays: how much of a light reaches a hit point through the faces
+// between them. Transparent and alpha-mapped faces dim the light by their
+// transparency where the ray crosses them; an opaque face ends the ray.
+#include <cmath>
+
+#include "render/engine/render_engine.h"
+
+namespace render::engine {
+
+bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
+                              const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
+                              double* transmission) {
+  const std::vector<int>& list = cells[CellIndex(cx, cy, cz)];
+  for (const int f : list) {
+    if (f == shaded_face) continue;
+    const int m = MaterialOf(f);
+    const MaterialRecord& material = Material(m);
+    if (material.CastsShadow == 0) continue;
+    const CRtPlane& plane = planes[f + 1];
+    const CRtVector n(plane.x, plane.y, plane.z);
+    const double den = n.Dot(g);
+    if (den == 0) continue;
+    const CRtVector s = q - g.Scaled((n.Dot(q) + plane.w) / den);
+    if (extra != nullptr) {
+      if (extra->facing && n.Dot(*extra->facing_v) < 0) continue;
+      if (extra->ahead_of != nullptr && !IsAhead(s, g, *extra->ahead_of)) continue;
+      if (extra->not_ahead_of != nullptr && IsAhead(s, g, *extra->not_ahead_of)) continue;
+    }
+    if (!IsInCell(cx, cy, cz, s)) continue;
+    if (!LineMeetsBoundingSphere(f, q, g, q2, g2)) continue;
+    CRtVector local;
+    if (!IsInsideFace(f, s, &local)) continue;
+    // A record value above 1 lets everything through, never more.
+    const double t = ClampUnit(TransparencyAt(material, f + 2, s, local));
+    if (t == 0) return false;
+    *transmission *= t;
+  }
+  return true;
+}
+
+double RenderEngine::ParallelLightTransmission(int cx, int cy, int cz, int light, int shaded_face,
+                                               const CRtVector& v, const CRtVector& p, double p2,
+                                               double color[3], double second_color[3]) {
+  ++shadow_rays;
+  const CRtLight& l = lights[static_cast<std::size_t>(light)];
+  const CRtVector g(l.direction[0], l.direction[1], l.direction[2]);
+  const double g2 = l.direction_length2;
+  double t = 1;
+  GridWalk walk;
+  SetUpGridWalk(p, g, cx, cy, cz, &walk);
+  if (StepGridWalk(&walk)) {
+    while (CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2])) {
+      if (!ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, g, p2, g2,
+                      nullptr, &t))
+        return l.shadow_share;
+      if (!StepGridWalk(&walk)) break;
+    }
+  }
+  ShadowEnds hit_cell;
+  hit_cell.facing = draw_back == 0;
+  hit_cell.facing_v = &v;
+  hit_cell.ahead_of = &p;
+  if (!ShadowCell(cx, cy, cz, shaded_face, p, g, p2, g2, &hit_cell, &t)) return l.shadow_share;
+  if (t != 1) {
+    for (int i = 0; i < 3; ++i) {
+      color[i] *= t;
+      second_color[i] *= t;
+    }
+  }
+  return 1;
+}
+
+double RenderEngine::PointLightTransmission(int cx, int cy, int cz, int light, int shaded_face,
+                                            const CRtVector& l, const CRtVector& p, double p2) {
+  ++shadow_rays;
+  const CRtLight& lamp = lights[static_cast<std::size_t>(light)];
+  const CRtVector x(lamp.position[0], lamp.position[1], lamp.position[2]);
+  const double l2 = l.Dot(l);
+  double t = 1;
+  const int lx = lamp.cell_x, ly = lamp.cell_y, lz = lamp.cell_z;
+  if (!CellInGrid(lx, ly, lz) || !CellInGrid(cx, cy, cz)) return 1;
+  ShadowEnds light_cell, hit_cell;
+  light_cell.ahead_of = &x;
+  hit_cell.not_ahead_of = &p;
+  if (lx == cx && ly == cy && lz == cz) {
+    ShadowEnds both;
+    both.ahead_of = &x;
+    both.not_ahead_of = &p;
+    return ShadowCell(cx, cy, cz, shaded_face, p, l, p2, l2, &both, &t) ? t : lamp.shadow_share;
+  }
+  GridWalk walk;
+  SetUpGridWalk(x, l, lx, ly, lz, &walk);
+  if (StepGridWalk(&walk)) {
+    while (CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2]) &&
+           !(walk.cell[0] == cx && walk.cell[1] == cy && walk.cell[2] == cz)) {
+      if (!ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, l, p2, l2,
+                      nullptr, &t))
+        return lamp.shadow_share;
+      if (!StepGridWalk(&walk)) break;
+    }
+  }
+  if (!ShadowCell(lx, ly, lz, shaded_face, p, l, p2, l2, &light_cell, &t)) return lamp.shadow_share;
+  if (!ShadowCell(cx, cy, cz, shaded_face, p, l, p2, l2, &hit_cell, &t)) return lamp.shadow_share;
+  return t;
+}
+
+}  // namespace render::engine

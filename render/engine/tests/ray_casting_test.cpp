@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "document/expanded_copy.h"
+#include "document/orvane_doc.h"
+#include "platform/sound.h"
+#include "render/engine/render_engine.h"
+#include "render/engine/tests/scene_fixtures.h"
+
+namespace render::engine {
+namespace {
+
+using namespace scene_fixtures;
+
+// A window that can stop the rendering at its n-th poll and records what
+// the engine tells it.
+class StoppingWindow : public RenderWindow {
+ public:
+  bool StopRequested() const override {
+    ++polls;
+    return stop_at > 0 && polls >= stop_at;
+  }
+  int ResumeColumn() const override { return column; }
+  int ResumeRow() const override { return row; }
+  void SetResumePosition(int c, int r) override { column = c, row = r; }
+  void PostStatus(int code) override {
+    statuses.push_back(code);
+    if (code == 3) polls_before_tracing = polls;
+  }
+  // Polls made by the pixel loop: one before every traced ray.
+  int TracePolls() const { return polls - polls_before_tracing; }
+  void InvalidateRow(int r) override { rows.push_back(r); }
+  void InvalidateAll() override { ++whole; }
+  int ScreenDepth() const override { return depth; }
+  int ShowErrorLog(const std::string&, int) override { return 1; }
+  int ShowMessageBox(std::string_view text, int flags) override {
+    boxes.emplace_back(text);
+    box_flags = flags;
+    return 1;
+  }
+
+  mutable int polls = 0;
+  int polls_before_tracing = 0;
+  int stop_at = 0;
+  int column = 0, row = 0;
+  std::vector<int> statuses, rows;
+  int whole = 0;
+  int depth = 24;
+  std::vector<std::string> boxes;
+  int box_flags = 0;
+};
+
+std::vector<PrimitiveRecord> Square(double x0, double y0, double x1, double y1, double h,
+                                    int material) {
+  auto r = Contour({{x0, y0, h}, {x1, y0, h}, {x1, y1, h}, {x0, y1, h}});
+  r[0].set_material(static_cast<std::uint8_t>(material));
+  return r;
+}
+
+// A red and a blue square side by side, a grey one floating above them
+// (shadows, edges), and background around, seen from above through a
+// pinhole camera looking down −z: 16 × 12 pixels.
+class RayCastTest : public SceneTest {
+ protected:
+  RayCastTest() {
+    engine.list_x = engine.list_y = engine.list_z = 6;
+    auto& tables = doc.reference_expansion().tables;
+    const Rgb colours[3] = {{220, 30, 30}, {30, 30, 220}, {150, 150, 150}};
+    for (int i = 0; i < 3; ++i) {
+      MaterialRecord m;
+      InitMaterial(&m);
+      m.Diffuse = {0, colours[i].r, colours[i].g, colours[i].b};
+      if (i == 1) m.Reflectivity = 0.3;
+      RecordToBytes(m, tables.material(i + 1));
+    }
+    BackgroundRecord back = RecordFromBytes<BackgroundRecord>(tables.background.data());
+    back.BackColor = {0, 10, 20, 30};
+    RecordToBytes(back, tables.background.data());
+    Add(Square(0, 0, 5, 10, 0, 1));
+    Add(Square(5, 0, 10, 10, 0, 2));
+    Add(Square(3, 3, 6, 6, 4, 3));
+    engine.eye = {5, 5, 20};
+    engine.target = {5, 5, 0};
+    engine.rotation_a = {1, 0, 0};
+    engine.rotation_b = {0, 1, 0};
+    engine.rotation_c = {0, 0, -1};
+    engine.focal_distance = 35;
+    engine.pixel_width = engine.pixel_height = 1.2;
+    EXPECT_EQ(engine.CreatePicture(&window, &doc, 16, 12, 24), 1);
+    engine.window = &window;
+    engine.render_right = 15;
+    engine.render_bottom = 11;
+  }
+  struct Rgb {
+    std::uint8_t r, g, b;
+  };
+  std::vector<std::uint8_t> Bytes() const {
+    return {engine.picture.bits(),
+            engine.picture.bits() + engine.picture.row_bytes() * engine.picture.height()};
+  }
+  // Pixel (i, j) read straight from the rows: bottom-up, blue first.
+  Rgb PixelAt(int i, int j) const {
+    const std::uint8_t* p = engine.picture.bits() +
+                            (engine.picture.height() - 1 - j) * engine.picture.row_bytes() + 3 * i;
+    return {p[2], p[1], p[0]};
+  }
+  StoppingWindow window;
+};
+
+TEST_F(RayCastTest, OneRayPerPixelFillsTheRectangleRowByRow) {
+  ASSERT_EQ(engine.RayTrace(), 1);
+  EXPECT_EQ(window.statuses, (std::vector<int>{2, 3, 5, 0}));
+  std::vector<int> rows;
+  for (int r = 0; r < 12; ++r) rows.push_back(r);
+  EXPECT_EQ(window.rows, rows);
+  EXPECT_EQ(window.TracePolls(), 16 * 12) << "one poll per pixel";
+  // Camera x to the right: the left columns see the red square, the
+  // right ones the blue; the corners miss everything.
+  const Rgb left = PixelAt(1, 6), right = PixelAt(14, 6), corner = PixelAt(0, 0);
+  EXPECT_GT(left.r, left.b);
+  EXPECT_GT(right.b, right.r);
+  EXPECT_EQ(corner.r, 10);
+  EXPECT_EQ(corner.g, 20);
+  EXPECT_EQ(corner.b, 30);
+  EXPECT_EQ(window.column, 0);
+  EXPECT_EQ(window.row, 0);
+  EXPECT_TRUE(engine.cells.empty()) << "the scene is freed";
+}
+
+TEST_F(RayCastTest, StoppedAndResumedEqualsUninterrupted) {
+  struct Case {
+    int anti, w, h, stop_at;
+  };
+  // Stops in the one-ray loop, in the supersampling loop (mid-row) and in
+  // the post filter.
+  for (const Case& c : {Case{0, 3, 3, 70}, Case{1, 3, 3, 150}, Case{1, 4, 4, 400},
+                        Case{1, 2, 3, 333}, Case{2, 3, 3, 250}, Case{3, 3, 3, 900}}) {
+    engine.anti = c.anti;
+    engine.anti_width = c.w;
+    engine.anti_height = c.h;
+    window = StoppingWindow();
+    ASSERT_EQ(engine.RayTrace(), 1);
+    const auto whole = Bytes();
+
+    engine.picture.Create(16, 12, 24);
+    window = StoppingWindow();
+    window.stop_at = c.stop_at;
+    ASSERT_EQ(engine.RayTrace(), 1);
+    EXPECT_TRUE(window.column != 0 || window.row != 0) << c.anti << " stopped at " << c.stop_at;
+    EXPECT_NE(Bytes(), whole);
+    window.stop_at = 0;
+    window.statuses.clear();
+    engine.resume_filter = 1;  // the view's resume command
+    ASSERT_EQ(engine.RayTrace(), 1);
+    EXPECT_EQ(Bytes(), whole) << c.anti << " " << c.w << "x" << c.h;
+    EXPECT_EQ(window.row, 0);
+    EXPECT_EQ(engine.filter_copy, nullptr);
+    if (c.anti == 2)
+      EXPECT_EQ(window.statuses, (std::vector<int>{4, 5, 0})) << "only the filter continues";
+  }
+}
+
+TEST_F(RayCastTest, AntiWithAOneByOneWindowCastsOneRayPerPixel) {
+  engine.anti = 1;
+  engine.anti_width = engine.anti_height = 1;
+  ASSERT_EQ(engine.RayTrace(), 1);
+  EXPECT_EQ(window.TracePolls(), 16 * 12);
+  engine.anti_width = engine.anti_height = 3;
+  window = StoppingWindow();
+  ASSERT_EQ(engine.RayTrace(), 1);
+  // Every lattice sample once: 33 × 25 samples.
+  EXPECT_EQ(window.TracePolls(), (16 * 2 + 1) * (12 * 2 + 1));
+}
+
+TEST(WeightTest, SampleAndFilterTables) {
+  auto near = [](const std::vector<double>& got, const std::vector<double>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-12) << i;
+  };
+  const double a = 1.0 / 16;
+  near(RenderEngine::BuildSampleWeights(3, 3), {a, a, a, a, 0.5, a, a, a, a});
+  const double o = 1.0 / 36, i = 1.0 / 12;
+  near(RenderEngine::BuildSampleWeights(4, 4),
+       {o, o, o, o, o, i, i, o, 1.0 / 3, o, i, i, o, o, o, o, o});
+  const double s = 1.0 / 6;
+  near(RenderEngine::BuildFilterWeights(2, 2), {s, s, s, 0.5});
+  const double n = 1.0 / 9;
+  near(RenderEngine::BuildFilterWeights(4, 4),
+       {o, o, o, o, o, n, n, o, o, n, 1.0 / 3, o, o, o, o, o});
+  // Unequal sizes would sum to 1.5: scaled to 1.
+  for (const auto& table : {RenderEngine::BuildSampleWeights(1, 3),
+                            RenderEngine::BuildFilterWeights(1, 3),
+                            RenderEngine::BuildSampleWeights(2, 5)}) {
+    double sum = 0;
+    for (double w : table) sum += w;
+    EXPECT_LE(sum, 1 + 1e-12);
+  }
+}
+
+TEST_F(RayCastTest, PostFilterOfAWhitePictureDarkensTheCorner) {
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) engine.picture.SetPixel(x, y, {255, 255, 255});
+  engine.anti_width = engine.anti_height = 3;
+  ASSERT_EQ(engine.PostFilter(), 1);
+  EXPECT_EQ(PixelAt(0, 0).r, 175);
+  EXPECT_EQ(PixelAt(5, 0).r, 207) << "an edge: 0.5 + 5/16";
+  EXPECT_EQ(PixelAt(5, 5).r, 255);
+  engine.anti_width = engine.anti_height = 1;
+  EXPECT_EQ(engine.PostFilter(), 0);
+}
+
+TEST_F(RayCastTest, NothingToRenderDrawsNothing) {
+  const auto blank = Bytes();
+  // Another rendering holds the drawing's expansion.
+  ASSERT_NE(doc.BeginReferenceExpansion(0, 1, 0, 0), 0);
+  EXPECT_EQ(engine.RayTrace(), 0);
+  doc.EndReferenceExpansion(1);
+  EXPECT_TRUE(window.statuses.empty());
+  EXPECT_EQ(Bytes(), blank);
+  // A screen one pixel wide: nothing traced, still finished.
+  engine.screen_width = 1;
+  EXPECT_EQ(engine.RayTrace(), 1);
+  EXPECT_EQ(window.statuses, (std::vector<int>{5, 0}));
+  EXPECT_EQ(Bytes(), blank);
+  // A zero grid or screen size.
+  engine.screen_width = 16;
+  engine.list_x = 0;
+  window.statuses.clear();
+  EXPECT_EQ(engine.RayTrace(), 0);
+  EXPECT_TRUE(window.statuses.empty());
+  // An empty drawing.
+  document::COrvaneDoc empty;
+  ASSERT_EQ(empty.InitDrawingData(100), 1);
+  engine.list_x = 6;
+  engine.document = &empty;
+  EXPECT_EQ(engine.RayTrace(), 0);
+  EXPECT_EQ(Bytes(), blank);
+}
+
+TEST_F(RayCastTest, RaysThatMissTheGridSeeTheBackground) {
+  ASSERT_EQ(engine.BuildScene(), 1);
+  int r = -1, g = -1, b = -1;
+  // A parallel ray whose line passes beside the grid.
+  engine.TraceParallelPixel(0, 0, 100, 0, {0, 0, -1}, 1, &r, &g, &b);
+  EXPECT_EQ(r, 10);
+  EXPECT_EQ(b, 30);
+  // A perspective ray from outside pointing away: its line crosses the
+  // grid only behind the eye.
+  engine.eye = {5, 5, 30};
+  engine.rotation_c = {0, 0, 1};
+  engine.TracePerspectivePixel(0, 0, 0, 0, engine.eye.Dot(engine.eye), &r, &g, &b);
+  EXPECT_EQ(r, 10);
+  EXPECT_EQ(g, 20);
+}
+
+TEST_F(RayCastTest, EndSoundTimeReportAndPalette) {
+  platform::RecordingSound sound;
+  platform::SetSound(&sound);
+  engine.alarm = 1;
+  engine.time_report = 1;
+  ASSERT_EQ(engine.RayTrace(), 1);
+  EXPECT_EQ(sound.beeps, 1);
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_TRUE(std::regex_match(window.boxes[0],
+                               std::regex("レンダリング時間レポート +\n\n開始時刻\t\\d\\d : \\d\\d : "
+                                          "\\d\\d\n終了時刻\t\\d\\d : \\d\\d : \\d\\d\n\n計算時間\t"
+                                          "00 : 00 : 0\\d")))
+      << window.boxes[0];
+  EXPECT_EQ(window.box_flags, 0x40);
+
+  engine.alarm = 2;
+  engine.alarm_wav = "/sounds/done.wav";
+  engine.time_report = 0;
+  window.depth = 8;
+  window.statuses.clear();
+  ASSERT_EQ(engine.RayTrace(), 1);
+  EXPECT_EQ(sound.played, (std::vector<std::string>{"async:/sounds/done.wav"}));
+  EXPECT_EQ(window.statuses, (std::vector<int>{2, 3, 5, 6, 0}));
+  EXPECT_FALSE(engine.picture.palette().empty());
+  platform::SetSound(nullptr);
+}
+
+}  // namespace
+}  // namespace render::engine
