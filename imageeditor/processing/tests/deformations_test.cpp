@@ -69,6 +69,12 @@ TEST(PinchTest, RatesMoveTheStripes) {
   ASSERT_EQ(PinchDIB(nullptr, upright, &out, 199, 199), kOk);
   EXPECT_EQ(LayoutOf(out).width, 100u);
   EXPECT_GT(BlackRun(out, 0, 30), 15);
+  // The whole source still maps onto the result: the last (white) stripe
+  // ends the row, grown as the first.
+  int white = 0;
+  while (white < 100 && testing::PixelRgb(out, 99 - white, 30) == RgbColour{255, 255, 255}) ++white;
+  EXPECT_GT(white, 15);
+  EXPECT_LT(white, 25);
   ASSERT_EQ(PinchDIB(nullptr, upright, &out, 1, 1), kOk);
   EXPECT_LT(BlackRun(out, 0, 30), 5);
   // The horizontal cylinder leaves every row's content where it was.
