@@ -130,37 +130,23 @@ Status SkewDIB(EngineProgress* progress, const HDIB& source, HDIB* result, int h
   *result = HDIB();
   horizontal = std::clamp(horizontal, -45, 45);
   vertical = std::clamp(vertical, -45, 45);
-  const DibLayout in = LayoutOf(source);
-  if ((horizontal == 0 && vertical == 0) || !in.valid || (in.bits != 8 && in.bits != 24) ||
-      in.width <= 4 || in.height <= 4)
-    return kBadArgument;
+  const DeformFrame f(source, first, second, third);
+  if ((horizontal == 0 && vertical == 0) || !f.supported() || f.W <= 4 || f.H <= 4) return kBadArgument;
   ProgressStep(progress, 0);
   const bool across = horizontal != 0;
   const int angle = across ? horizontal : vertical;
-  const int W = static_cast<int>(in.width), H = static_cast<int>(in.height);
+  const int W = f.W, H = f.H, bpp = f.bpp;
   const float radians = static_cast<float>(std::abs(angle)) * 3.1415927f * 0.0055555557f;
   const int shift = std::max(static_cast<int>(std::tan(radians) * static_cast<float>(across ? H : W)), 1);
   const int out_w = across ? W + shift : W, out_h = across ? H : H + shift;
-  HDIB out = AllocateDib(static_cast<std::uint32_t>(out_w), static_cast<std::uint32_t>(out_h), in.bits, in.colours);
+  HDIB out = f.Allocate(source, out_w, out_h);
   if (!out) return kOutOfMemory;
-  std::memcpy(out.data() + in.table_offset, source.data() + in.table_offset, 4 * in.colours);
   const DibLayout ol = LayoutOf(out);
-  const int bpp = static_cast<int>(in.bits / 8);
-  const std::uint8_t background[3] = {static_cast<std::uint8_t>(third), static_cast<std::uint8_t>(second),
-                                      static_cast<std::uint8_t>(first)};
-  const std::uint8_t* fill = bpp == 3 ? background : background + 2;
-  const std::uint8_t* src = source.data() + in.pixel_offset;
   std::uint8_t* pixels = out.data() + ol.pixel_offset;
   // Storage rows count from the bottom.
   auto copy = [&](int ox, int oy, int sx, int sy, bool inside) {
     std::uint8_t* to = pixels + static_cast<std::size_t>(oy) * ol.stride + ox * bpp;
-    if (!inside) {
-      std::memcpy(to, fill, bpp);
-      return;
-    }
-    sx = std::clamp(sx, 0, W - 1);
-    sy = std::clamp(sy, 0, H - 1);
-    std::memcpy(to, src + static_cast<std::size_t>(sy) * in.stride + sx * bpp, bpp);
+    std::memcpy(to, inside ? f.clamped(sx, sy) : f.fill, bpp);
   };
   if (across) {
     const float s = static_cast<float>(H) / static_cast<float>(shift);
@@ -262,14 +248,19 @@ void PerspectiveLine(const DeformFrame& f, int n, int from, int to, int worth, F
   }
 }
 
+// Clears the result place and checks the perspective's arguments.
+bool PerspectiveAccepts(const DeformFrame& f, HDIB* result, int side, int percent) {
+  if (!result) return false;
+  *result = HDIB();
+  return f.supported() && percent >= 3 && percent <= 100 && (side == 0 || side == 1);
+}
+
 }  // namespace
 
 Status PerspectiveHorzDIB(EngineProgress* progress, const HDIB& source, HDIB* result, int side,
                           int percent, int first, int second, int third) {
-  if (!result) return kBadArgument;
-  *result = HDIB();
   const DeformFrame f(source, first, second, third);
-  if (!f.supported() || percent < 3 || percent > 100 || (side != 0 && side != 1)) return kBadArgument;
+  if (!PerspectiveAccepts(f, result, side, percent)) return kBadArgument;
   ProgressStep(progress, 0);
   const int n = std::max((100 - percent) * f.H / 100, 1);
   const int g = (f.H - n) / 2;
@@ -295,10 +286,8 @@ Status PerspectiveHorzDIB(EngineProgress* progress, const HDIB& source, HDIB* re
 
 Status PerspectiveVertDIB(EngineProgress* progress, const HDIB& source, HDIB* result, int side,
                           int percent, int first, int second, int third) {
-  if (!result) return kBadArgument;
-  *result = HDIB();
   const DeformFrame f(source, first, second, third);
-  if (!f.supported() || percent < 3 || percent > 100 || (side != 0 && side != 1)) return kBadArgument;
+  if (!PerspectiveAccepts(f, result, side, percent)) return kBadArgument;
   ProgressStep(progress, 0);
   const int n = std::max((100 - percent) * f.W / 100, 1);
   // A picture too narrow to lose a column on each side still slants by one.
