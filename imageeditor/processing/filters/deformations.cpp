@@ -330,10 +330,14 @@ Status SpherizeDIB(EngineProgress* progress, const HDIB& source, HDIB* result, i
   // A one-pixel side leaves no disc to draw.
   if (!f.supported() || f.W < 2 || f.H < 2) return kBadArgument;
   const int r = std::min(f.W, f.H) / 2, size = 2 * r;
-  std::vector<int> chord(static_cast<std::size_t>(size)), square(static_cast<std::size_t>(size));
+  const long long radius_squared = static_cast<long long>(r) * r;
+  // Squares in 64 bits: a side above 46,340 pixels would overflow them.
+  std::vector<int> chord(static_cast<std::size_t>(size));
+  std::vector<long long> square(static_cast<std::size_t>(size));
   for (int i = 0; i < size; ++i) {
-    square[static_cast<std::size_t>(i)] = (r - i) * (r - i);
-    const int half_chord = static_cast<int>(std::sqrt(static_cast<double>(r * r - square[static_cast<std::size_t>(i)])));
+    square[static_cast<std::size_t>(i)] = static_cast<long long>(r - i) * (r - i);
+    const double rest = static_cast<double>(radius_squared - square[static_cast<std::size_t>(i)]);
+    const int half_chord = static_cast<int>(std::sqrt(rest));
     chord[static_cast<std::size_t>(i)] = std::max(2 * half_chord, 1);
   }
   HDIB out = f.Allocate(source, size, size);
@@ -347,7 +351,7 @@ Status SpherizeDIB(EngineProgress* progress, const HDIB& source, HDIB* result, i
     const int B = std::max(A * 100 / f.W, 1);
     std::uint8_t* to = out.data() + ol.pixel_offset + static_cast<std::size_t>(i) * ol.stride;
     for (int j = 0; j < size; ++j, to += f.bpp) {
-      if (r * r < square[static_cast<std::size_t>(i)] + square[static_cast<std::size_t>(j)]) {
+      if (radius_squared < square[static_cast<std::size_t>(i)] + square[static_cast<std::size_t>(j)]) {
         std::memcpy(to, f.fill, f.bpp);
         continue;
       }
