@@ -244,6 +244,22 @@ TEST(DeformationsTest, ProgressCancelAndSourceKept) {
     cancelling.cancel_at = 4;
     EXPECT_EQ(engine(&cancelling, source, &out), kCancelled);
     EXPECT_FALSE(out);
+    // 8 bits: the colour table is kept; pixels are the picture's index or
+    // the background index given first (the pentagon's span ends mix in the
+    // background lying past the source's right edge).
+    const bool mixes_edges = engine == engines[5];
+    const HDIB grey = testing::Grey8(40, 30, 90);
+    ASSERT_EQ(engine(nullptr, grey, &out), kOk);
+    const DibLayout in = LayoutOf(grey), made = LayoutOf(out);
+    ASSERT_EQ(made.bits, 8u);
+    ASSERT_EQ(made.colours, in.colours);
+    EXPECT_TRUE(std::equal(grey.data() + in.table_offset, grey.data() + in.table_offset + 4 * in.colours,
+                           out.data() + made.table_offset));
+    for (std::uint32_t y = 0; y < made.height; ++y)
+      for (std::uint32_t x = 0; x < made.width; ++x) {
+        const int index = testing::PixelIndex(out, x, y);
+        ASSERT_TRUE(index == 90 || index == 1 || (mixes_edges && index > 1 && index < 90)) << x << "," << y << ": " << index;
+      }
   }
 }
 
