@@ -89,6 +89,17 @@ Margins MarginsInsideImage(const DibLayout& image, const DibRect& selection, int
           std::clamp(static_cast<int>(image.height) - selection.bottom, 0, size)};
 }
 
+// Checks the arguments of an effect shaped by the selection and copies the
+// source to work on; the result place is emptied first.
+Status StartSelectionEffect(const HDIB& source, HDIB* result, const HDIB& selection_mask,
+                            const DibRect& selection, HDIB* out) {
+  if (!result) return kBadArgument;
+  *result = HDIB();
+  const DibLayout layout = LayoutOf(source);
+  if (!IsEffectImage(layout) || !SelectionFits(layout, selection_mask, selection)) return kBadArgument;
+  return DuplicateGlobalBlock(source, out);
+}
+
 int Mix(int base, int colour, int weight) { return (base * (255 - weight) + weight * colour) / 255; }
 
 }  // namespace
@@ -264,14 +275,11 @@ Status ChiselDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
 Status DropShadowDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
                      const HDIB& selection_mask, const DibRect& selection, int horizontal_offset,
                      int vertical_offset, int opacity, int blur, RgbColour colour) {
-  if (!result) return kBadArgument;
-  *result = HDIB();
-  const DibLayout layout = LayoutOf(source);
-  if (!IsEffectImage(layout) || !SelectionFits(layout, selection_mask, selection)) return kBadArgument;
-  opacity = std::clamp(opacity, 0, 255);
   HDIB out;
-  Status status = DuplicateGlobalBlock(source, &out);
+  Status status = StartSelectionEffect(source, result, selection_mask, selection, &out);
   if (Failed(status)) return status;
+  const DibLayout layout = LayoutOf(source);
+  opacity = std::clamp(opacity, 0, 255);
   // The shadow's shape: the selection mask itself, or grown by the blur
   // (as far as the image reaches) and softened.
   HDIB grown;
@@ -403,14 +411,11 @@ Status CutoutDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
                  const HDIB& selection_mask, const DibRect& selection, int horizontal_offset,
                  int vertical_offset, int opacity, int blur, RgbColour shadow, RgbColour interior,
                  bool fill_interior) {
-  if (!result) return kBadArgument;
-  *result = HDIB();
-  const DibLayout layout = LayoutOf(source);
-  if (!IsEffectImage(layout) || !SelectionFits(layout, selection_mask, selection)) return kBadArgument;
-  opacity = std::clamp(opacity, 0, 255);
   HDIB out;
-  Status status = DuplicateGlobalBlock(source, &out);
+  Status status = StartSelectionEffect(source, result, selection_mask, selection, &out);
   if (Failed(status)) return status;
+  const DibLayout layout = LayoutOf(source);
+  opacity = std::clamp(opacity, 0, 255);
   const int hm = std::max(std::abs(horizontal_offset), blur);
   const int vm = std::max(std::abs(vertical_offset), blur);
   HDIB grown;
