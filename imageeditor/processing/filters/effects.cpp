@@ -100,6 +100,14 @@ Status StartSelectionEffect(const HDIB& source, HDIB* result, const HDIB& select
   return DuplicateGlobalBlock(source, out);
 }
 
+// Offsets and blur as far as the shadow dialogs go: hand-edited settings
+// must not grow the mask copies without bound.
+void HoldToDialogRanges(int* horizontal_offset, int* vertical_offset, int* blur) {
+  *horizontal_offset = std::clamp(*horizontal_offset, -100, 100);
+  *vertical_offset = std::clamp(*vertical_offset, -100, 100);
+  *blur = std::clamp(*blur, 0, 36);
+}
+
 int Mix(int base, int colour, int weight) { return (base * (255 - weight) + weight * colour) / 255; }
 
 }  // namespace
@@ -280,6 +288,7 @@ Status DropShadowDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
   if (Failed(status)) return status;
   const DibLayout layout = LayoutOf(source);
   opacity = std::clamp(opacity, 0, 255);
+  HoldToDialogRanges(&horizontal_offset, &vertical_offset, &blur);
   // The shadow's shape: the selection mask itself, or grown by the blur
   // (as far as the image reaches) and softened.
   HDIB grown;
@@ -416,6 +425,7 @@ Status CutoutDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
   if (Failed(status)) return status;
   const DibLayout layout = LayoutOf(source);
   opacity = std::clamp(opacity, 0, 255);
+  HoldToDialogRanges(&horizontal_offset, &vertical_offset, &blur);
   const int hm = std::max(std::abs(horizontal_offset), blur);
   const int vm = std::max(std::abs(vertical_offset), blur);
   HDIB grown;

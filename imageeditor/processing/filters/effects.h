@@ -32,7 +32,8 @@ Status ChiselDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
 
 // A shadow of the selection's shape, `blur` pixels soft, moved by the
 // offsets and laid under the selection in `colour` at `opacity` (0-255).
-// The parts pushed outside the image are dropped.
+// The parts pushed outside the image are dropped. Offsets are held to
+// -100..100 and the blur to 0..36, the ranges of the dialog.
 Status DropShadowDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
                      const HDIB& selection_mask, const DibRect& selection, int horizontal_offset,
                      int vertical_offset, int opacity, int blur, RgbColour colour);
@@ -51,7 +52,8 @@ Status SeamlessTileDIB(const HDIB& source, HDIB* result, const DibRect& selectio
 // The selection as a hole in the picture with a shadow falling into it:
 // the hole's edge cast inward by the offsets, `blur` pixels soft, in
 // `shadow` at `opacity`; the hole filled with `interior` when
-// `fill_interior`, else keeping its picture.
+// `fill_interior`, else keeping its picture. Offsets and blur are held to
+// the ranges of the dialog as for the drop shadow.
 Status CutoutDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
                  const HDIB& selection_mask, const DibRect& selection, int horizontal_offset,
                  int vertical_offset, int opacity, int blur, RgbColour shadow, RgbColour interior,

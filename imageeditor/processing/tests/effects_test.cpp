@@ -215,6 +215,11 @@ TEST(CutoutTest, CastEdgeShadowInteriorAndSoftMask) {
   EXPECT_EQ(testing::PixelRgb(out, 0, 0).red, 100);
   EXPECT_EQ(CutoutDIB(nullptr, image, &out, mask, {2, 2, 8, 7}, 2, 0, 255, 0, {}, {}, false),
             kBadArgument);
+  // Hand-edited offsets and blur beyond the dialog's ranges count as its ends.
+  HDIB held;
+  ASSERT_EQ(CutoutDIB(nullptr, image, &out, mask, selection, 30000, -30000, 255, 30000, {}, {}, false), kOk);
+  ASSERT_EQ(CutoutDIB(nullptr, image, &held, mask, selection, 100, -100, 255, 36, {}, {}, false), kOk);
+  EXPECT_EQ(out, held);
 }
 
 TEST(WaxTest, FlatImageTakesTheStraightLight) {
