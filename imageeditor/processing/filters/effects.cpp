@@ -89,23 +89,26 @@ Margins MarginsInsideImage(const DibLayout& image, const DibRect& selection, int
           std::clamp(static_cast<int>(image.height) - selection.bottom, 0, size)};
 }
 
-// Checks the arguments of an effect shaped by the selection and copies the
-// source to work on; the result place is emptied first.
-Status StartSelectionEffect(const HDIB& source, HDIB* result, const HDIB& selection_mask,
-                            const DibRect& selection, HDIB* out) {
+// The shadow's placement and softness, held to the ranges of the shadow
+// dialogs: hand-edited settings must not grow the mask copies without bound.
+struct ShadowParameters {
+  int horizontal_offset, vertical_offset, opacity, blur;
+};
+
+// Checks the arguments of a shadow effect, holds its parameters to their
+// ranges and copies the source to work on; the result place is emptied
+// first.
+Status StartShadowEffect(const HDIB& source, HDIB* result, const HDIB& selection_mask,
+                         const DibRect& selection, ShadowParameters* shadow, HDIB* out) {
   if (!result) return kBadArgument;
   *result = HDIB();
   const DibLayout layout = LayoutOf(source);
   if (!IsEffectImage(layout) || !SelectionFits(layout, selection_mask, selection)) return kBadArgument;
+  shadow->horizontal_offset = std::clamp(shadow->horizontal_offset, -100, 100);
+  shadow->vertical_offset = std::clamp(shadow->vertical_offset, -100, 100);
+  shadow->opacity = std::clamp(shadow->opacity, 0, 255);
+  shadow->blur = std::clamp(shadow->blur, 0, 36);
   return DuplicateGlobalBlock(source, out);
-}
-
-// Offsets and blur as far as the shadow dialogs go: hand-edited settings
-// must not grow the mask copies without bound.
-void HoldToDialogRanges(int* horizontal_offset, int* vertical_offset, int* blur) {
-  *horizontal_offset = std::clamp(*horizontal_offset, -100, 100);
-  *vertical_offset = std::clamp(*vertical_offset, -100, 100);
-  *blur = std::clamp(*blur, 0, 36);
 }
 
 int Mix(int base, int colour, int weight) { return (base * (255 - weight) + weight * colour) / 255; }
@@ -284,24 +287,23 @@ Status DropShadowDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
                      const HDIB& selection_mask, const DibRect& selection, int horizontal_offset,
                      int vertical_offset, int opacity, int blur, RgbColour colour) {
   HDIB out;
-  Status status = StartSelectionEffect(source, result, selection_mask, selection, &out);
+  ShadowParameters shade_by{horizontal_offset, vertical_offset, opacity, blur};
+  Status status = StartShadowEffect(source, result, selection_mask, selection, &shade_by, &out);
   if (Failed(status)) return status;
   const DibLayout layout = LayoutOf(source);
-  opacity = std::clamp(opacity, 0, 255);
-  HoldToDialogRanges(&horizontal_offset, &vertical_offset, &blur);
   // The shadow's shape: the selection mask itself, or grown by the blur
   // (as far as the image reaches) and softened.
   HDIB grown;
   Margins margins{0, 0, 0, 0};
-  if (blur > 0) {
-    margins = MarginsInsideImage(layout, selection, blur);
+  if (shade_by.blur > 0) {
+    margins = MarginsInsideImage(layout, selection, shade_by.blur);
     status = ExpandDIBCanvas(nullptr, selection_mask, &grown, margins.top, margins.bottom,
                              margins.right, margins.left, 0, 0, 0);
     if (Failed(status)) return status;
-    status = SmoothMask(&grown, blur);
+    status = SmoothMask(&grown, shade_by.blur);
     if (Failed(status)) return status;
   }
-  const Plane shape(blur > 0 ? grown : selection_mask);
+  const Plane shape(shade_by.blur > 0 ? grown : selection_mask);
   const Plane object(selection_mask);
   const int area_left = selection.left - margins.left, area_top = selection.top - margins.top;
   const int area_bottom = selection.bottom + margins.bottom;
@@ -312,15 +314,15 @@ Status DropShadowDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
   DibAccess pixels(out);
   for (int y = area_top; y < area_bottom; ++y) {
     if (ProgressStep(progress, (y + 1) * 100 / area_bottom)) return kCancelled;
-    const int ty = y + vertical_offset;
+    const int ty = y + shade_by.vertical_offset;
     if (ty < 0 || ty >= h) continue;
     std::uint8_t* row = pixels.row(static_cast<std::uint32_t>(ty));
     for (int x = area_left; x < area_left + shape.width(); ++x) {
-      const int tx = x + horizontal_offset;
+      const int tx = x + shade_by.horizontal_offset;
       if (tx < 0 || tx >= w) continue;
       const int a = shape.at(x - area_left, y - area_top);
       if (a == 0) continue;
-      int c = opacity * a / 255;
+      int c = shade_by.opacity * a / 255;
       // The selected object covers its own shadow.
       if (tx >= selection.left && tx < selection.right && ty >= selection.top && ty < selection.bottom)
         c = (255 - object.at(tx - selection.left, ty - selection.top)) * c / 255;
@@ -421,18 +423,17 @@ Status CutoutDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
                  int vertical_offset, int opacity, int blur, RgbColour shadow, RgbColour interior,
                  bool fill_interior) {
   HDIB out;
-  Status status = StartSelectionEffect(source, result, selection_mask, selection, &out);
+  ShadowParameters shade_by{horizontal_offset, vertical_offset, opacity, blur};
+  Status status = StartShadowEffect(source, result, selection_mask, selection, &shade_by, &out);
   if (Failed(status)) return status;
   const DibLayout layout = LayoutOf(source);
-  opacity = std::clamp(opacity, 0, 255);
-  HoldToDialogRanges(&horizontal_offset, &vertical_offset, &blur);
-  const int hm = std::max(std::abs(horizontal_offset), blur);
-  const int vm = std::max(std::abs(vertical_offset), blur);
+  const int hm = std::max(std::abs(shade_by.horizontal_offset), shade_by.blur);
+  const int vm = std::max(std::abs(shade_by.vertical_offset), shade_by.blur);
   HDIB grown;
   status = ExpandDIBCanvas(nullptr, selection_mask, &grown, vm, vm, hm, hm, 0, 0, 0);
   if (Failed(status)) return status;
-  if (blur > 0) {
-    status = SmoothMask(&grown, blur);
+  if (shade_by.blur > 0) {
+    status = SmoothMask(&grown, shade_by.blur);
     if (Failed(status)) return status;
   }
   const Plane hole(selection_mask);
@@ -450,8 +451,8 @@ Status CutoutDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
       const int f = hole.at(j, i);
       if (f == 0) continue;
       // The hole's edge cast inward by the offset.
-      const int s = cast.at(j + hm - horizontal_offset, i + vm - vertical_offset);
-      const int g = (255 - s) * opacity / 255;
+      const int s = cast.at(j + hm - shade_by.horizontal_offset, i + vm - shade_by.vertical_offset);
+      const int g = (255 - s) * shade_by.opacity / 255;
       std::uint8_t* p = row + (selection.left + j) * bpp;
       for (int k = 0; k < bpp; ++k) {
         const int base = fill_interior ? fill[k] : p[k];
