@@ -340,4 +340,35 @@ Status ReduceMaskByFour(const HDIB& mask, HDIB* out) {
   return kOk;
 }
 
+Status SmoothMask(HDIB* mask, int amount) {
+  if (!mask) return kBadArgument;
+  const DibLayout layout = LayoutOf(*mask);
+  if (!IsMask(layout)) return kBadArgument;
+  const int passes = std::max(amount / 2, 1);
+  const int w = static_cast<int>(layout.width), h = static_cast<int>(layout.height);
+  // Each pass reads one buffer and writes the other; the edge rows and
+  // columns are repeated for the missing neighbours.
+  HDIB other = *mask;
+  HDIB* from = mask;
+  HDIB* to = &other;
+  for (int pass = 0; pass < passes; ++pass) {
+    const std::uint8_t* in = from->data() + layout.pixel_offset;
+    std::uint8_t* out = to->data() + layout.pixel_offset;
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* rows[3] = {in + std::max(y - 1, 0) * layout.stride, in + y * layout.stride,
+                                     in + std::min(y + 1, h - 1) * layout.stride};
+      std::uint8_t* row = out + y * layout.stride;
+      for (int x = 0; x < w; ++x) {
+        const int l = std::max(x - 1, 0), r = std::min(x + 1, w - 1);
+        int sum = 0;
+        for (const std::uint8_t* line : rows) sum += line[l] + line[x] + line[r];
+        row[x] = static_cast<std::uint8_t>(sum / 9);
+      }
+    }
+    std::swap(from, to);
+  }
+  if (from != mask) *mask = std::move(*from);
+  return kOk;
+}
+
 }  // namespace imageeditor

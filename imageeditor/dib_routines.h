@@ -58,6 +58,12 @@ Status ReplaceDIBColor(const HDIB* source, HDIB* in_out, const HDIB* mask, int x
 // The bounds of the non-zero pixels; 0, 0, 0, 0 for an empty mask.
 Status GetMaskBoundingRect(const HDIB& mask, DibRect* rect);
 
+// Softens an 8-bit mask (or grey plane) by amount / 2 passes, at least one,
+// of 3 x 3 averaging: each value becomes the truncated mean of its nine
+// neighbours, a neighbour beyond the edge being the nearest edge pixel.
+// 101 for a missing mask or another depth; the mask is unchanged then.
+Status SmoothMask(HDIB* mask, int amount);
+
 // A mask a quarter the size, each pixel the weighted mean of its 4 x 4 block.
 Status ReduceMaskByFour(const HDIB& mask, HDIB* out);
 

@@ -150,6 +150,32 @@ TEST(MaskTest, MultiplyReduceAndBounds) {
   EXPECT_EQ(rect, (DibRect{5, 7, 6, 8}));
 }
 
+TEST(MaskTest, SmoothingPassesAndEdges) {
+  // One row 0 0 255 0 0: the edge rows repeat, so each pass is a 1 x 3 mean.
+  struct Case {
+    int amount;
+    std::vector<int> row;
+  };
+  for (const Case& c : {Case{0, {0, 85, 85, 85, 0}}, Case{3, {0, 85, 85, 85, 0}},
+                        Case{4, {28, 56, 85, 56, 28}}, Case{5, {28, 56, 85, 56, 28}}}) {
+    HDIB mask = Mask(5, 1, 0);
+    SetMask(mask, 2, 0, 255);
+    ASSERT_EQ(SmoothMask(&mask, c.amount), kOk);
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(DibAccess(mask).row(0)[x], c.row[x]) << c.amount << " " << x;
+  }
+  // A lone pixel in a 3 x 3 mask reaches every pixel once, corners included.
+  HDIB centre = Mask(3, 3, 0);
+  SetMask(centre, 1, 1, 255);
+  ASSERT_EQ(SmoothMask(&centre, 1), kOk);
+  for (std::uint32_t y = 0; y < 3; ++y)
+    for (std::uint32_t x = 0; x < 3; ++x) EXPECT_EQ(DibAccess(centre).row(y)[x], 28) << x << "," << y;
+  HDIB colour = Rgb(2, 2, 1, 2, 3);
+  const HDIB before = colour;
+  EXPECT_EQ(SmoothMask(&colour, 2), kBadArgument);
+  EXPECT_EQ(colour, before);
+  EXPECT_EQ(SmoothMask(nullptr, 2), kBadArgument);
+}
+
 TEST(BlendTest, WeightsInvertAndArrangements) {
   HDIB destination = Rgb(2, 2, 100, 0, 0);
   HDIB source = Rgb(2, 2, 200, 0, 0);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "imageeditor/processing/colour/colour_rows.h"
+#include "imageeditor/processing/colour/depth_conversion.h"
 #include "imageeditor/processing/colour/resampling.h"
 
 namespace imageeditor {
@@ -21,6 +23,95 @@ void ColourBytes(const HDIB& image, RgbColour colour, int bytes[3]) {
     bytes[0] = static_cast<int>(FindNearestPaletteIndex(image, r, g, b, false));
   }
 }
+
+// An 8-bit plane read with rows from the top; a neighbour beyond the edge
+// is the nearest edge pixel.
+class Plane {
+ public:
+  explicit Plane(const HDIB& dib)
+      : view_(dib), width_(static_cast<int>(view_.width())), height_(static_cast<int>(view_.height())) {}
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int at(int x, int y) const {
+    return view_.row(static_cast<std::uint32_t>(std::clamp(y, 0, height_ - 1)))[std::clamp(x, 0, width_ - 1)];
+  }
+
+ private:
+  DibView view_;
+  int width_, height_;
+};
+
+// The light a relief reflects at (x, y): gradients of the 3 x 3
+// neighbourhood over the rows and columns that exist (a corner compares
+// its own row's neighbours for gy), lit from (lx, ly, lz) with a surface
+// normal of `normal`.
+int ReliefLight(const Plane& plane, int x, int y, int lx, int ly, int lz, int normal) {
+  const int w = plane.width(), h = plane.height();
+  int gx = 0, gy = 0;
+  for (int d = -1; d <= 1; ++d)
+    if (y + d >= 0 && y + d < h) gx += plane.at(x - 1, y + d) - plane.at(x + 1, y + d);
+  const bool corner = (x == 0 || x == w - 1) && (y == 0 || y == h - 1);
+  if (corner) {
+    gy = plane.at(x - 1, y) - plane.at(x + 1, y);
+  } else {
+    for (int d = -1; d <= 1; ++d)
+      if (x + d >= 0 && x + d < w) gy += plane.at(x + d, y - 1) - plane.at(x + d, y + 1);
+  }
+  if (gx == 0 && gy == 0) return lz;
+  const int dot = gx * lx + gy * ly + normal * lz;
+  if (dot < 0) return 0;
+  return static_cast<int>(dot / std::sqrt(static_cast<double>(gx * gx + gy * gy + normal * normal)));
+}
+
+bool IsEffectImage(const DibLayout& layout) {
+  return layout.valid && (layout.bits == 8 || layout.bits == 24);
+}
+
+// The selection lies inside the image and its mask is 8-bit of its size.
+bool SelectionFits(const DibLayout& image, const HDIB& mask, const DibRect& selection) {
+  const DibLayout m = LayoutOf(mask);
+  return m.valid && m.bits == 8 && selection.left >= 0 && selection.top >= 0 &&
+         selection.left < selection.right && selection.top < selection.bottom &&
+         selection.right <= static_cast<int>(image.width) &&
+         selection.bottom <= static_cast<int>(image.height) &&
+         m.width == static_cast<std::uint32_t>(selection.right - selection.left) &&
+         m.height == static_cast<std::uint32_t>(selection.bottom - selection.top);
+}
+
+// Margins of up to `size` pixels around the selection, each cut to what the
+// image has on that side.
+struct Margins {
+  int left, top, right, bottom;
+};
+Margins MarginsInsideImage(const DibLayout& image, const DibRect& selection, int size) {
+  return {std::clamp(selection.left, 0, size), std::clamp(selection.top, 0, size),
+          std::clamp(static_cast<int>(image.width) - selection.right, 0, size),
+          std::clamp(static_cast<int>(image.height) - selection.bottom, 0, size)};
+}
+
+// The shadow's placement and softness, held to the ranges of the shadow
+// dialogs: hand-edited settings must not grow the mask copies without bound.
+struct ShadowParameters {
+  int horizontal_offset, vertical_offset, opacity, blur;
+};
+
+// Checks the arguments of a shadow effect, holds its parameters to their
+// ranges and copies the source to work on; the result place is emptied
+// first.
+Status StartShadowEffect(const HDIB& source, HDIB* result, const HDIB& selection_mask,
+                         const DibRect& selection, ShadowParameters* shadow, HDIB* out) {
+  if (!result) return kBadArgument;
+  *result = HDIB();
+  const DibLayout layout = LayoutOf(source);
+  if (!IsEffectImage(layout) || !SelectionFits(layout, selection_mask, selection)) return kBadArgument;
+  shadow->horizontal_offset = std::clamp(shadow->horizontal_offset, -100, 100);
+  shadow->vertical_offset = std::clamp(shadow->vertical_offset, -100, 100);
+  shadow->opacity = std::clamp(shadow->opacity, 0, 255);
+  shadow->blur = std::clamp(shadow->blur, 0, 36);
+  return DuplicateGlobalBlock(source, out);
+}
+
+int Mix(int base, int colour, int weight) { return (base * (255 - weight) + weight * colour) / 255; }
 
 }  // namespace
 
@@ -160,21 +251,14 @@ Status ChiselDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
   for (std::size_t i = mask_layout.pixel_offset; i < solid.size(); ++i)
     if (solid.data()[i] != 0) solid.data()[i] = 255;
   const int w = static_cast<int>(layout.width), h = static_cast<int>(layout.height);
-  const int left = std::clamp(selection.left, 0, size), top = std::clamp(selection.top, 0, size);
-  const int right = std::clamp(w - selection.right, 0, size);
-  const int bottom = std::clamp(h - selection.bottom, 0, size);
+  const auto [left, top, right, bottom] = MarginsInsideImage(layout, selection, size);
   HDIB grown;
   status = ExpandDIBCanvas(nullptr, solid, &grown, top, bottom, right, left, 0, 0, 0);
   if (Failed(status)) return status;
   for (int i = 0; i < size; ++i) GrowMaskStep(&grown, step);
 
-  const DibView mask(grown);
-  const int mw = static_cast<int>(mask.width()), mh = static_cast<int>(mask.height());
-  // Mask rows from the top; a missing neighbour row or column is the
-  // pixel's own.
-  auto at = [&](int x, int y) {
-    return static_cast<int>(mask.row(static_cast<std::uint32_t>(std::clamp(y, 0, mh - 1)))[std::clamp(x, 0, mw - 1)]);
-  };
+  const Plane mask(grown);
+  const int mw = mask.width(), mh = mask.height();
   const int lx = -31, ly = -31, lz = 251, normal = 34;
   const int bpp = static_cast<int>(layout.bits / 8);
   int colour[3];
@@ -186,23 +270,238 @@ Status ChiselDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
     if (iy < 0 || iy >= h) continue;
     std::uint8_t* row = pixels.row(static_cast<std::uint32_t>(iy));
     for (int x = 0; x < mw; ++x) {
-      const int m = at(x, y);
+      const int m = mask.at(x, y);
       const int ix = selection.left - left + x;
       if (m == 0 || m == 255 || ix < 0 || ix >= w) continue;
-      int gx = 0, gy = 0;
-      for (int d = -1; d <= 1; ++d) {
-        if (y + d >= 0 && y + d < mh) gx += at(x - 1, y + d) - at(x + 1, y + d);
-        if (x + d >= 0 && x + d < mw) gy += at(x + d, y - 1) - at(x + d, y + 1);
-      }
-      int light = lz;
-      if (gx != 0 || gy != 0) {
-        const int dot = gx * lx + gy * ly + normal * lz;
-        light = dot < 0 ? 0 : static_cast<int>(dot / std::sqrt(static_cast<double>(gx * gx + gy * gy + normal * normal)));
-      }
+      const int light = ReliefLight(mask, x, y, lx, ly, lz, normal);
       std::uint8_t* p = row + ix * bpp;
       for (int k = 0; k < bpp; ++k)
         p[k] = static_cast<std::uint8_t>(std::min(((transparent ? p[k] : colour[k]) * light) >> 8, 255));
     }
+  }
+  *result = std::move(out);
+  return kOk;
+}
+
+Status DropShadowDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
+                     const HDIB& selection_mask, const DibRect& selection, int horizontal_offset,
+                     int vertical_offset, int opacity, int blur, RgbColour colour) {
+  HDIB out;
+  ShadowParameters shade_by{horizontal_offset, vertical_offset, opacity, blur};
+  Status status = StartShadowEffect(source, result, selection_mask, selection, &shade_by, &out);
+  if (Failed(status)) return status;
+  const DibLayout layout = LayoutOf(source);
+  // The shadow's shape: the selection mask itself, or grown by the blur
+  // (as far as the image reaches) and softened.
+  HDIB grown;
+  Margins margins{0, 0, 0, 0};
+  if (shade_by.blur > 0) {
+    margins = MarginsInsideImage(layout, selection, shade_by.blur);
+    status = ExpandDIBCanvas(nullptr, selection_mask, &grown, margins.top, margins.bottom,
+                             margins.right, margins.left, 0, 0, 0);
+    if (Failed(status)) return status;
+    status = SmoothMask(&grown, shade_by.blur);
+    if (Failed(status)) return status;
+  }
+  const Plane shape(shade_by.blur > 0 ? grown : selection_mask);
+  const Plane object(selection_mask);
+  const int area_left = selection.left - margins.left, area_top = selection.top - margins.top;
+  const int area_bottom = selection.bottom + margins.bottom;
+  const int w = static_cast<int>(layout.width), h = static_cast<int>(layout.height);
+  const int bpp = static_cast<int>(layout.bits / 8);
+  int tint[3];
+  ColourBytes(source, colour, tint);
+  DibAccess pixels(out);
+  for (int y = area_top; y < area_bottom; ++y) {
+    if (ProgressStep(progress, (y + 1) * 100 / area_bottom)) return kCancelled;
+    const int ty = y + shade_by.vertical_offset;
+    if (ty < 0 || ty >= h) continue;
+    std::uint8_t* row = pixels.row(static_cast<std::uint32_t>(ty));
+    for (int x = area_left; x < area_left + shape.width(); ++x) {
+      const int tx = x + shade_by.horizontal_offset;
+      if (tx < 0 || tx >= w) continue;
+      const int a = shape.at(x - area_left, y - area_top);
+      if (a == 0) continue;
+      int c = shade_by.opacity * a / 255;
+      // The selected object covers its own shadow.
+      if (tx >= selection.left && tx < selection.right && ty >= selection.top && ty < selection.bottom)
+        c = (255 - object.at(tx - selection.left, ty - selection.top)) * c / 255;
+      std::uint8_t* p = row + tx * bpp;
+      for (int k = 0; k < bpp; ++k) p[k] = static_cast<std::uint8_t>(Mix(p[k], tint[k], c));
+    }
+  }
+  *result = std::move(out);
+  return kOk;
+}
+
+const char kSelectionNearEdgeMessage[] =
+    "選択範囲が画像の端に近すぎるため、この操作を完了できません。 選択範囲を画像の端から更に離して下さい。";
+
+Status SeamlessTileDIB(const HDIB& source, HDIB* result, const DibRect& selection,
+                       const std::function<void(const std::string&)>& tell_user) {
+  if (!result) return kBadArgument;
+  *result = HDIB();
+  const DibLayout layout = LayoutOf(source);
+  if (!IsEffectImage(layout)) return kBadArgument;
+  const int L = selection.left, T = selection.top, R = selection.right, B = selection.bottom;
+  const int tw = R - L, th = B - T;
+  const int mx = static_cast<int>(0.2f * static_cast<float>(tw));
+  const int my = static_cast<int>(0.2f * static_cast<float>(th));
+  const int w = static_cast<int>(layout.width), h = static_cast<int>(layout.height);
+  if (tw <= 0 || th <= 0) return kBadArgument;
+  if (L < mx || R + mx >= w || T < my || B + my >= h) {
+    if (tell_user) tell_user(kSelectionNearEdgeMessage);
+    return kBadArgument;
+  }
+  HDIB tile;
+  const Status status = CopyDIBRect(source, &tile, L, T, R, B);
+  if (Failed(status)) return status;
+  const DibView image(source);
+  DibAccess pixels(tile);
+  const int bpp = static_cast<int>(layout.bits / 8);
+  auto image_at = [&](int x, int y) { return image.row(static_cast<std::uint32_t>(y)) + x * bpp; };
+  auto tile_at = [&](int c, int r) { return pixels.row(static_cast<std::uint32_t>(r)) + c * bpp; };
+  // An even mix at the tile's edge fading to the tile's own value at the
+  // band's inner end. The single-precision weight is summed in double so
+  // that two equal values mix to themselves rather than one below.
+  auto blend = [](int outside, int inside, float u) {
+    const double weight = u;
+    return static_cast<int>((outside * (100.0 - weight) + inside * (100.0 + weight)) * 0.005);
+  };
+  auto blend_into = [&](std::uint8_t* p, const std::uint8_t* outside, float u) {
+    for (int k = 0; k < bpp; ++k) p[k] = static_cast<std::uint8_t>(blend(outside[k], p[k], u));
+  };
+  if (my > 0) {
+    const float s = 100.0f / static_cast<float>(my);
+    for (int k = 0; k < my; ++k) {
+      const float u = static_cast<float>(k) * s;
+      for (int c = mx; c < tw - mx; ++c) {
+        blend_into(tile_at(c, k), image_at(L + c, B + k), u);
+        blend_into(tile_at(c, th - 1 - k), image_at(L + c, T - 1 - k), u);
+      }
+    }
+  }
+  if (mx > 0) {
+    const float s = 100.0f / static_cast<float>(mx);
+    for (int k = 0; k < mx; ++k) {
+      const float u = static_cast<float>(k) * s;
+      for (int r = my; r < th - my; ++r) {
+        blend_into(tile_at(k, r), image_at(R + k, T + r), u);
+        blend_into(tile_at(tw - 1 - k, r), image_at(L - 1 - k, T + r), u);
+      }
+    }
+  }
+  // Corners: a row blend, then a column blend, eased toward the tile's own
+  // value near the inner corner.
+  for (int kr = 0; kr < my; ++kr) {
+    const int ur = kr * 100 / my;
+    for (int kc = 0; kc < mx; ++kc) {
+      const int uc = kc * 100 / mx;
+      const int e = std::min(100 - uc, 100 - ur) / 5;
+      for (const bool top : {true, false})
+        for (const bool left : {true, false}) {
+          const int c = left ? kc : tw - 1 - kc;
+          const int r = top ? kr : th - 1 - kr;
+          const std::uint8_t* vertical = image_at(L + c, top ? B + kr : T - 1 - kr);
+          const std::uint8_t* horizontal = image_at(left ? R + kc : L - 1 - kc, T + r);
+          std::uint8_t* p = tile_at(c, r);
+          for (int k = 0; k < bpp; ++k) {
+            const int o = p[k];
+            const int v = blend(vertical[k], o, static_cast<float>(ur));
+            const int mixed = static_cast<int>(((uc + 100) * v + horizontal[k] * (100 - uc)) * 0.005);
+            p[k] = static_cast<std::uint8_t>((o * e + mixed * (100 - e)) / 100);
+          }
+        }
+    }
+  }
+  *result = std::move(tile);
+  return kOk;
+}
+
+Status CutoutDIB(EngineProgress* progress, const HDIB& source, HDIB* result,
+                 const HDIB& selection_mask, const DibRect& selection, int horizontal_offset,
+                 int vertical_offset, int opacity, int blur, RgbColour shadow, RgbColour interior,
+                 bool fill_interior) {
+  HDIB out;
+  ShadowParameters shade_by{horizontal_offset, vertical_offset, opacity, blur};
+  Status status = StartShadowEffect(source, result, selection_mask, selection, &shade_by, &out);
+  if (Failed(status)) return status;
+  const DibLayout layout = LayoutOf(source);
+  const int hm = std::max(std::abs(shade_by.horizontal_offset), shade_by.blur);
+  const int vm = std::max(std::abs(shade_by.vertical_offset), shade_by.blur);
+  HDIB grown;
+  status = ExpandDIBCanvas(nullptr, selection_mask, &grown, vm, vm, hm, hm, 0, 0, 0);
+  if (Failed(status)) return status;
+  if (shade_by.blur > 0) {
+    status = SmoothMask(&grown, shade_by.blur);
+    if (Failed(status)) return status;
+  }
+  const Plane hole(selection_mask);
+  const Plane cast(grown);
+  const int bpp = static_cast<int>(layout.bits / 8);
+  int shade[3], fill[3];
+  ColourBytes(source, shadow, shade);
+  ColourBytes(source, interior, fill);
+  DibAccess pixels(out);
+  const int height = selection.bottom - selection.top, width = selection.right - selection.left;
+  for (int i = 0; i < height; ++i) {
+    if (ProgressStep(progress, (i + 1) * 100 / height)) return kCancelled;
+    std::uint8_t* row = pixels.row(static_cast<std::uint32_t>(selection.top + i));
+    for (int j = 0; j < width; ++j) {
+      const int f = hole.at(j, i);
+      if (f == 0) continue;
+      // The hole's edge cast inward by the offset.
+      const int s = cast.at(j + hm - shade_by.horizontal_offset, i + vm - shade_by.vertical_offset);
+      const int g = (255 - s) * shade_by.opacity / 255;
+      std::uint8_t* p = row + (selection.left + j) * bpp;
+      for (int k = 0; k < bpp; ++k) {
+        const int base = fill_interior ? fill[k] : p[k];
+        const int c = s == 255 ? base : Mix(base, shade[k], g);
+        p[k] = static_cast<std::uint8_t>(f == 255 ? c : Mix(p[k], c, f));
+      }
+    }
+  }
+  *result = std::move(out);
+  return kOk;
+}
+
+Status WaxDIB(EngineProgress* progress, const HDIB& source, HDIB* result, RgbColour foreground) {
+  if (!result) return kBadArgument;
+  *result = HDIB();
+  const DibLayout layout = LayoutOf(source);
+  if (!IsEffectImage(layout)) return kBadArgument;
+  HDIB relief;
+  Status status = layout.bits == 8 ? DuplicateGlobalBlock(source, &relief)
+                                   : ConvertDIBToGreyScale(nullptr, source, &relief);
+  if (Failed(status)) return status;
+  status = SmoothMask(&relief, 3);
+  if (Failed(status)) return status;
+  HDIB out;
+  status = DuplicateGlobalBlock(source, &out);
+  if (Failed(status)) return status;
+  const Plane plane(relief);
+  const int lx = 0, ly = 44, lz = 251, normal = 30;
+  const int w = static_cast<int>(layout.width), h = static_cast<int>(layout.height);
+  const int bpp = static_cast<int>(layout.bits / 8);
+  int tint[3];
+  ColourBytes(source, foreground, tint);
+  DibAccess pixels(out);
+  // Storage row k is picture row h - 1 - k.
+  auto light_row = [&](int k) {
+    const int y = h - 1 - k;
+    std::uint8_t* row = pixels.row(static_cast<std::uint32_t>(y));
+    for (int x = 0; x < w; ++x) {
+      const int light = ReliefLight(plane, x, y, lx, ly, lz, normal);
+      std::uint8_t* p = row + x * bpp;
+      for (int b = 0; b < bpp; ++b)
+        p[b] = static_cast<std::uint8_t>(std::min(light * p[b] * tint[b] / 65025, 255));
+    }
+  };
+  light_row(0);
+  if (h > 1) light_row(h - 1);
+  for (int k = 1; k < h - 1; ++k) {
+    if (ProgressStep(progress, k * 100 / (h - 1))) return kCancelled;
+    light_row(k);
   }
   *result = std::move(out);
   return kOk;
