@@ -5,6 +5,7 @@
 #include "app/command_dispatch.h"
 #include "commands/model3d/box3d_command.h"
 #include "commands/model3d/change_2d_command.h"
+#include "commands/model3d/change_3d_command.h"
 #include "commands/model3d/cube_command.h"
 #include "commands/model3d/height_command.h"
 #include "commands/model3d/prism_command.h"
@@ -18,6 +19,7 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("CONE", [] { return std::make_unique<CCone>(); });
   RegisterCommandClass("HEIGHT", [] { return std::make_unique<CHeight>(); });
   RegisterCommandClass("C3DTO2D", [] { return std::make_unique<CChange2D>(); });
+  RegisterCommandClass("C2DTO3D", [] { return std::make_unique<CChange3D>(); });
 }
 
 }  // namespace commands::model3d
