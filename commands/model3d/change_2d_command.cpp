@@ -90,12 +90,7 @@ int CChange2D::OptionDialogClosed(int result) {
 }
 
 void CChange2D::OnInputDone(int result, command::CommandView* view) {
-  if (pick_ != 0 && result == 1 && !values.TakePicked(pick_, view)) {
-    platform::ErrorBeep();
-    draw::RequestMeasure(*this, draw::Measure::kFigure);
-    return;
-  }
-  pick_ = 0;
+  if (values.AnswerPick(*this, &pick_, result, view)) return;
   RequestOptionDialog();
 }
 
@@ -118,7 +113,12 @@ bool CChange2D::ConvertOne(int index) {
   v.leave = leave;
   geometry::RecordBuffer converted;
   const int n = ConvertTo2D(doc->RecordAt(index), doc->used_count() - index, v, &converted);
-  if (n < 0) return false;
+  return n >= 0 && ReplaceByConverted(doc, index, converted, leave);
+}
+
+bool ReplaceByConverted(document::COrvaneDoc* doc, int index,
+                        const geometry::RecordBuffer& converted, int leave) {
+  const int n = converted.count();
   if (n > 0) {
     if (!draw::MakeRoomForRun(doc, n + 1)) return false;
     const int added = doc->AddPrimitive(converted);

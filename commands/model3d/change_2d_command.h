@@ -31,6 +31,13 @@ class Change2DDialog : public SolidDialog {
   void OnOK() override;
 };
 
+// Puts the converted form of the primitive at `index` (one primitive, may
+// be empty) into the drawing, selected and marked created in the open undo
+// step, and unless `leave` deletes the source. False when the drawing is
+// full.
+bool ReplaceByConverted(document::COrvaneDoc* doc, int index,
+                        const geometry::RecordBuffer& converted, int leave);
+
 class CChange2D : public edit::PolylineSelectionCommand {
  public:
   static constexpr int kPromptConfirm = 46250, kMessageFull = 46251;

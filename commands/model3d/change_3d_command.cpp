@@ -1,6 +1,7 @@
 #include "commands/model3d/change_3d_command.h"
 
 #include "commands/draw/option_dialog.h"
+#include "commands/model3d/change_2d_command.h"
 #include "commands/model3d/change_3d_geometry.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
@@ -68,16 +69,7 @@ bool CChange3D::ConvertOne(int index) {
   // A primitive without a 3D form ends the pass as a full drawing does, so
   // the user is told why the rest stayed 2D.
   const int n = ConvertTo3DForm(doc->RecordAt(index), doc->used_count() - index, leave, &converted);
-  if (n < 0) return false;
-  if (n > 0) {
-    if (!draw::MakeRoomForRun(doc, n + 1)) return false;
-    const int added = doc->AddPrimitive(converted);
-    if (added < 0) return false;
-    doc->MarkPrimitiveCreated(added, 1);
-    doc->SetPrimitiveFlags(added, geometry::kFlagSelected, 1);
-  }
-  if (!leave) edit::DeleteReplacedPrimitive(doc, index);
-  return true;
+  return n >= 0 && ReplaceByConverted(doc, index, converted, leave);
 }
 
 }  // namespace commands::model3d

@@ -102,12 +102,7 @@ int CHeight::OptionDialogClosed(int result) {
 }
 
 void CHeight::OnInputDone(int result, command::CommandView* view) {
-  if (pick_ != 0 && result == 1 && !values.TakePicked(pick_, view)) {
-    platform::ErrorBeep();
-    draw::RequestMeasure(*this, draw::Measure::kFigure);
-    return;
-  }
-  pick_ = 0;
+  if (values.AnswerPick(*this, &pick_, result, view)) return;
   RequestOptionDialog();
 }
 

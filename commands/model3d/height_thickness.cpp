@@ -4,6 +4,7 @@
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_attributes.h"
+#include "platform/user_services.h"
 
 namespace commands::model3d {
 
@@ -65,6 +66,17 @@ bool HeightThickness::TakePicked(int pick, command::CommandView* view) {
     if (draw::EditCheckOn()) thickness_flag = 1;
   }
   return true;
+}
+
+bool HeightThickness::AnswerPick(command::CCommand& command, int* pick, int result,
+                                 command::CommandView* view) {
+  if (*pick != 0 && result == 1 && !TakePicked(*pick, view)) {
+    platform::ErrorBeep();
+    draw::RequestMeasure(command, draw::Measure::kFigure);
+    return true;
+  }
+  *pick = 0;
+  return false;
 }
 
 }  // namespace commands::model3d

@@ -10,6 +10,7 @@
 #include "commands/model3d/solid_dialog.h"
 
 namespace command {
+class CCommand;
 class CommandView;
 }
 
@@ -42,6 +43,10 @@ struct HeightThickness {
   // cursor (a package's member that was hit), divided by the length factor;
   // with "bEditCheck" its flag is ticked. False when nothing is there.
   bool TakePicked(int pick, command::CommandView* view);
+  // The answer to the pick of a "図面" button (*pick 0: none): a pick that
+  // finds nothing beeps and asks again (true, *pick kept); otherwise the
+  // value is taken and *pick cleared (false: the caller shows its dialog).
+  bool AnswerPick(command::CCommand& command, int* pick, int result, command::CommandView* view);
 };
 
 }  // namespace commands::model3d

@@ -46,7 +46,7 @@ std::vector<PrimitiveRecord> Poly3D(const std::vector<P3>& pts, bool closed) {
   return out;
 }
 
-std::vector<PrimitiveRecord> Run(const std::vector<PrimitiveRecord>& src,
+std::vector<PrimitiveRecord> Flatten(const std::vector<PrimitiveRecord>& src,
                                  const Change2DValues& v = {}) {
   geometry::RecordBuffer out;
   const int n = ConvertTo2D(src.data(), static_cast<int>(src.size()), v, &out);
@@ -55,7 +55,7 @@ std::vector<PrimitiveRecord> Run(const std::vector<PrimitiveRecord>& src,
 }
 
 TEST(Change2DGeometry, LineBecomesA2DLineAtItsStartHeight) {
-  const auto out = Run({Line3D({0, 0, 30}, {100, 50, 80}, geometry::kFlagSelected)});
+  const auto out = Flatten({Line3D({0, 0, 30}, {100, 50, 80}, geometry::kFlagSelected)});
   ASSERT_EQ(out.size(), 1u);
   PrimitiveRecord expected = Line3D({0, 0, 30}, {100, 50, 80});
   expected.set_type(geometry::OBJ_LINE);
@@ -80,7 +80,7 @@ TEST(Change2DGeometry, ValuesGiveHeightAndThickness) {
       {{1, -5, 1, 0, 0}, -5, 0},
   };
   for (const Case& c : cases) {
-    const auto out = Run({Line3D({0, 0, 30}, {1, 0, 0})}, c.v);
+    const auto out = Flatten({Line3D({0, 0, 30}, {1, 0, 0})}, c.v);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(Get(&out[0], line::h), c.h);
     EXPECT_EQ(Get(&out[0], line::t), c.t);
@@ -88,7 +88,7 @@ TEST(Change2DGeometry, ValuesGiveHeightAndThickness) {
 }
 
 TEST(Change2DGeometry, VerticalLineGivesNothing) {
-  EXPECT_TRUE(Run({Line3D({5, 5, 0}, {5, 5, 100})}).empty());
+  EXPECT_TRUE(Flatten({Line3D({5, 5, 0}, {5, 5, 100})}).empty());
 }
 
 TEST(Change2DGeometry, PolylineMergesSameDirectionAndDropsHeightOnlyEdges) {
@@ -96,7 +96,7 @@ TEST(Change2DGeometry, PolylineMergesSameDirectionAndDropsHeightOnlyEdges) {
   // only in z; then up to (100,100).
   const auto src = Poly3D({{0, 0, 10}, {50, 0, 20}, {100, 0, 20}, {100, 0, 60}, {100, 100, 60}},
                           false);
-  const auto out = Run(src);
+  const auto out = Flatten(src);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0].type(), geometry::OBJ_POLYLINE);
   EXPECT_EQ(out[0].nrec(), 3);
@@ -114,14 +114,14 @@ TEST(Change2DGeometry, PolylineMergesSameDirectionAndDropsHeightOnlyEdges) {
 }
 
 TEST(Change2DGeometry, ClosedPolylineKeepsClosedBit) {
-  const auto out = Run(Poly3D({{0, 0, 3}, {10, 0, 3}, {10, 10, 3}}, true));
+  const auto out = Flatten(Poly3D({{0, 0, 3}, {10, 0, 3}, {10, 10, 3}}, true));
   ASSERT_EQ(out.size(), 4u);
   EXPECT_EQ(out[0].bytes[17] & poly::kClosed, poly::kClosed);
   EXPECT_EQ(out[0].nrec(), 4);
 }
 
 TEST(Change2DGeometry, PolylineWithOnlyVerticalEdgesVanishes) {
-  EXPECT_TRUE(Run(Poly3D({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}}, false)).empty());
+  EXPECT_TRUE(Flatten(Poly3D({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}}, false)).empty());
 }
 
 std::vector<PrimitiveRecord> Hole() {
@@ -138,7 +138,7 @@ std::vector<PrimitiveRecord> Hole() {
 }
 
 TEST(Change2DGeometry, FaceWithHolesBecomesPackageOfClosedPolylines) {
-  const auto out = Run(Hole());
+  const auto out = Flatten(Hole());
   ASSERT_EQ(out.size(), 1u + 5 + 4);
   EXPECT_EQ(out[0].type(), geometry::OBJ_PACKAGE);
   EXPECT_EQ(out[0].nrec(), 10);
@@ -163,7 +163,7 @@ TEST(Change2DGeometry, PlainPackageConvertsMembersAndKeepsOthersUnlessLeave) {
   pkg.push_back(text_like);
   pkg[0].set_nrec(3);
 
-  auto out = Run(pkg);
+  auto out = Flatten(pkg);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0].bytes[17], 0);
   EXPECT_EQ(out[0].nrec(), 3);
@@ -172,7 +172,7 @@ TEST(Change2DGeometry, PlainPackageConvertsMembersAndKeepsOthersUnlessLeave) {
 
   Change2DValues leave;
   leave.leave = 1;
-  out = Run(pkg, leave);
+  out = Flatten(pkg, leave);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].nrec(), 2);
 }
@@ -180,14 +180,14 @@ TEST(Change2DGeometry, PlainPackageConvertsMembersAndKeepsOthersUnlessLeave) {
 TEST(Change2DGeometry, CountsRunningPastTheRunAreCut) {
   auto src = Poly3D({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, false);
   src[0].set_nrec(500);
-  const auto out = Run(src);
+  const auto out = Flatten(src);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0].nrec(), 3);
 
   auto hole = Hole();
   hole[0].set_nrec(60000);
   hole[1].set_nrec(4000);  // the outer loop claims the rest of the run
-  EXPECT_EQ(Run(hole)[0].type(), geometry::OBJ_PACKAGE);
+  EXPECT_EQ(Flatten(hole)[0].type(), geometry::OBJ_PACKAGE);
 }
 
 TEST(Change2DGeometry, ContentTest) {
