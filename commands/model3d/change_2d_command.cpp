@@ -29,7 +29,8 @@ const ui::DialogTemplate& Change2DDialog::Template() {
 
 Change2DDialog::Change2DDialog() : SolidDialog(Template()) {}
 
-void Change2DDialog::OnOK() {
+bool Change2DDialog::ExchangeData(bool save) {
+  if (!save) return SolidDialog::ExchangeData(save);
   struct Field {
     int id;
     double low;
@@ -41,10 +42,10 @@ void Change2DDialog::OnOK() {
       UserSetText(f.id, "0");
       platform::ErrorBeep();
       platform::ShowMessage(kMessageBadValue, platform::kMbOk);
-      return;
+      return false;
     }
   }
-  SolidDialog::OnOK();
+  return SolidDialog::ExchangeData(save);
 }
 
 CChange2D::CChange2D() : dialog_(std::make_unique<Change2DDialog>()) {

@@ -28,7 +28,7 @@ class Change2DDialog : public SolidDialog {
   static constexpr int kTemplateId = 30876, kLeave = 1031, kMessageBadValue = 46252;
 
  protected:
-  void OnOK() override;
+  bool ExchangeData(bool save) override;
 };
 
 // Puts the converted form of the primitive at `index` (one primitive, may

@@ -63,8 +63,11 @@ TEST_F(Change2DCommandTest, SelectedLineBecomesA2DLineAtItsStartZAndUndoGivesItB
 TEST_F(Change2DCommandTest, TypedHeightIsTimesTheLengthFactorAndLeaveKeepsTheSource) {
   h.doc().page_settings().unit_ratio = 100;
   Select3DLine(0);
+  h.profile().WriteInt("Change2D", "HeightFlag", 1);
+  h.profile().WriteInt("Change2D", "Leave", 1);
+  h.app().WriteProfileDouble("Change2D", "Height", 2.5);
   ASSERT_TRUE(h.StartMenu(kChange2D));
-  h.DialogOk({{H::kHeightCheck, "1"}, {H::kHeight, "2.5"}, {Change2DDialog::kLeave, "1"}});
+  h.DialogOk();
   h.ClickAt(500, 500);
   EXPECT_EQ(CountLive(geometry::OBJ_3DLINE), 1);
   ASSERT_EQ(CountLive(geometry::OBJ_LINE), 1);

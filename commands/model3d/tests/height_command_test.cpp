@@ -39,10 +39,13 @@ class HeightCommandTest : public ::testing::Test {
 TEST_F(HeightCommandTest, SetsBothValuesTimesTheFactorInOneUndoStep) {
   h.doc().page_settings().unit_ratio = 10;
   Select(h.doc().AddLine(0, 0, 100, 0, 1, 2));
+  h.profile().WriteInt("Height", "HeightFlag", 1);
+  h.profile().WriteInt("Height", "ThicknessFlag", 1);
+  h.app().WriteProfileDouble("Height", "Height", 2.5);
+  h.app().WriteProfileDouble("Height", "Thickness", 4);
   ASSERT_TRUE(h.StartMenu(kHeight));
   const int steps = h.undo_steps();
-  h.DialogOk({{H::kHeightCheck, "1"}, {H::kHeight, "2.5"}, {H::kThicknessCheck, "1"},
-              {H::kThickness, "4"}});
+  h.DialogOk();
   EXPECT_EQ(h.undo_steps(), steps + 1);
   const geometry::PrimitiveRecord* l = LiveOf(geometry::OBJ_LINE);
   ASSERT_NE(l, nullptr);
