@@ -61,6 +61,8 @@ TEST_F(HeightCommandTest, SetsBothValuesTimesTheFactorInOneUndoStep) {
 }
 
 TEST_F(HeightCommandTest, BothFlagsOffChangesNothingButOpensAnUndoStep) {
+  h.profile().WriteInt("Height", "HeightFlag", 0);
+  h.profile().WriteInt("Height", "ThicknessFlag", 0);
   Select(h.doc().AddLine(0, 0, 100, 0, 1, 2));
   ASSERT_TRUE(h.StartMenu(kHeight));
   const int steps = h.undo_steps();
