@@ -66,7 +66,7 @@ TEST_F(HeightCommandTest, BothFlagsOffChangesNothingButOpensAnUndoStep) {
   Select(h.doc().AddLine(0, 0, 100, 0, 1, 2));
   ASSERT_TRUE(h.StartMenu(kHeight));
   const int steps = h.undo_steps();
-  h.DialogOk({{H::kHeight, "50"}});
+  h.DialogOk();
   EXPECT_EQ(h.undo_steps(), steps + 1);
   const geometry::PrimitiveRecord* l = LiveOf(geometry::OBJ_LINE);
   EXPECT_EQ(Get(l, line::h), 1.0);
