@@ -32,6 +32,7 @@
 #include "document/dimensions.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/arch/arch_commands.h"
+#include "commands/model3d/change_2d_command.h"
 #include "commands/model3d/cube_command.h"
 #include "commands/model3d/model3d_commands.h"
 #include "commands/arch/door_dialog.h"
@@ -560,6 +561,44 @@ TEST_F(DrawInWindowTest, CubeFromTheMenuAddsOneSolidAndUndoRemovesIt) {
   frame.DispatchCommand(57643);  // Undo
   QCoreApplication::processEvents();
   EXPECT_TRUE(Live(doc, geometry::OBJ_PACKAGE).empty());
+}
+
+// C3DTO2D from "線分操作(&M)/２次元変換(&2)..." with a 3D line selected: OK
+// and a confirming click give one 2D line at the line's start z; Undo gives
+// the 3D line back.
+TEST_F(DrawInWindowTest, Change2DFromTheMenuFlattensTheSelectedLine) {
+  ui::InstallQtDialogs();
+  commands::draw::InstallDrawDialogWidgets();
+  harness.app().settings.nUse3d = 2;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  const int source = doc.Add3DLine(0, 0, 120, 1000, 500, 300);
+  doc.SetPrimitiveFlags(source, geometry::kFlagSelected, 1);
+  doc.CountSelected();
+
+  QAction* item = frame.ActionForId(33175);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "２次元変換(&2)...");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::model3d::Change2DDialog::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  Press(dialog, 1);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(200, 200));
+  const auto lines = Live(doc, geometry::OBJ_LINE);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Get(lines[0], geometry::fields::line::h), 120.0);
+  EXPECT_TRUE(Live(doc, geometry::OBJ_3DLINE).empty());
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Live(doc, geometry::OBJ_LINE).empty());
+  EXPECT_EQ(Live(doc, geometry::OBJ_3DLINE).size(), 1u);
 }
 
 TEST_F(DrawInWindowTest, StairFromTheMenuDrawsOnItsThreeLayers) {

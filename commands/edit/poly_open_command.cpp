@@ -75,17 +75,22 @@ int PolylineSelectionCommand::Start(command::CommandView* view, document::COrvan
     return 0;
   }
   command::CCommand::Start(view, document, mode);
+  ContinueWithSelection();
+  return 0;
+}
+
+void PolylineSelectionCommand::ContinueWithSelection() {
+  document::COrvaneDoc* document = this->document();
   step_ = 0;
-  if (document->selected_count() > 0) {
+  if (document && document->selected_count() > 0) {
     if (CountEligible(false)) {
       step_ = 1;
       BeginStep();
-      return 0;
+      return;
     }
     DropSelection(document);
   }
   RequestSelection();
-  return 0;
 }
 
 int PolylineSelectionCommand::End() {
@@ -102,7 +107,7 @@ void PolylineSelectionCommand::RequestSelection() {
 
 int PolylineSelectionCommand::OnSelectionDone(int result, command::CommandView* view) {
   confirmation_.Restore();
-  document::COrvaneDoc* doc = TakeSelectionAnswer(*this, result, view, false);
+  document::COrvaneDoc* doc = TakeSelectionAnswer(*this, result, view, HasOptionDialog());
   if (!doc) return 1;
   if (!CountEligible(true)) {
     DropSelection(doc);
@@ -276,7 +281,8 @@ void PolylineSelectionCommand::OnPoint(command::CommandView*) {
   if (draw::StepsBack(r)) {
     step_ = 0;
     if (KeepSelOn()) {
-      End();
+      if (HasOptionDialog() && !no_dialog()) RequestOptionDialog();
+      else End();
       return;
     }
     DropSelection(doc);

@@ -40,6 +40,11 @@ class PolylineSelectionCommand : public command::CCommand {
   virtual bool ConvertOne(int index) = 0;
   virtual int ConfirmPrompt() const = 0;
   virtual int FullMessage() const = 0;
+  // Commands with an option dialog go back to it where the others end.
+  virtual bool HasOptionDialog() const { return false; }
+  // What follows the start (or the option dialog): the confirmation when
+  // the selection holds something eligible, else a new selection.
+  void ContinueWithSelection();
 
  private:
   // 1 when the selection holds an eligible primitive; with `deselect` the
