@@ -336,7 +336,7 @@ TEST_F(AddingMasterTest, ImportingAnotherDrawingAppendsItsMasters) {
   EXPECT_EQ(items[0].name, "A");
   std::vector<std::string> names{items[1].name, items[2].name};
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{Sj("壁長さ"), Sj("柱")}));
+  EXPECT_EQ(names, (std::vector<std::string>{Sj("柱"), Sj("壁長さ")}));  // byte order
   for (const TakeOffMasterItem& item : items) {
     if (item.name != Sj("壁長さ")) continue;
     EXPECT_EQ(item.category, Sj("/壁"));
