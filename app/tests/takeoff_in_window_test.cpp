@@ -136,7 +136,7 @@ TEST_F(TakeOffInWindowTest, MasterWindowKeepsItsLayoutInTheSettings) {
   EXPECT_EQ(window->geometry(), QRect(40, 50, 700, 500));
 
   frame_widget->list()->setColumnWidth(2, 123);
-  window->setGeometry(60, 70, 640, 480);
+  window->setGeometry(60, 70, 900, 600);
   frame_widget->Command(CTakeOffMasterDlg::kClose);
   Settle();
   EXPECT_EQ(ShownDialog(CTakeOffMasterDlg::kTemplateId), nullptr);
@@ -144,8 +144,8 @@ TEST_F(TakeOffInWindowTest, MasterWindowKeepsItsLayoutInTheSettings) {
   EXPECT_EQ(settings.GetInt("Adding", "ListColumn02", 0), 123);
   EXPECT_EQ(settings.GetInt("Adding", "DialogX", 0), 60);
   EXPECT_EQ(settings.GetInt("Adding", "DialogY", 0), 70);
-  EXPECT_EQ(settings.GetInt("Adding", "DialogW", 0), 640);
-  EXPECT_EQ(settings.GetInt("Adding", "DialogH", 0), 480);
+  EXPECT_EQ(settings.GetInt("Adding", "DialogW", 0), 900);
+  EXPECT_EQ(settings.GetInt("Adding", "DialogH", 0), 600);
   EXPECT_GT(settings.GetInt("Adding", "TreeWidth", 0), 0);
   EXPECT_GT(settings.GetInt("Adding", "ListWidth", 0), 0);
 }
