@@ -112,6 +112,7 @@ const ui::DialogTemplate& CTakeOffItemDlg::Template() {
         {K::GroupBegin, -1, "属性", ""},
         {K::CheckBox, kLayerCheck, "レイヤ(&L)", ""},
         {K::EditCombo, kLayer, "", "layer", ui::kControlSameRow, 20},
+        {K::Button, kLayerFree, "*", "the next free layer", ui::kControlSameRow},
         {K::CheckBox, kColorCheck, "カラー(&C)", ""},
         {K::ComboBox, kColor, "", "colour", ui::kControlSameRow},
         {K::CheckBox, kLineTypeCheck, "線種(&T)", ""},
@@ -120,10 +121,14 @@ const ui::DialogTemplate& CTakeOffItemDlg::Template() {
         {K::EditCombo, kWidth, "", "width", ui::kControlSameRow},
         {K::CheckBox, kGroupCheck, "ｸﾞﾙｰﾌﾟ(&G)", ""},
         {K::Edit, kGroup, "", "group", ui::kControlSameRow, 8, 0, 11},
+        {K::Button, kGroupFree, "*", "the next free group", ui::kControlSameRow},
         {K::CheckBox, kFillCheck, "塗カラー(&F)", ""},
         {K::ComboBox, kFill, "", "fill colour (253: RGB)", ui::kControlSameRow},
+        {K::Button, kFillSystem, "C", "choose the fill colour", ui::kControlSameRow},
+        {K::Button, kFillList, "L", "fill colour from the colour list", ui::kControlSameRow},
         {K::CheckBox, kMaterialCheck, "材質(&M)", ""},
         {K::EditCombo, kMaterial, "", "material", ui::kControlSameRow},
+        {K::Button, kMaterialFree, "*", "the next free material", ui::kControlSameRow},
         {K::GroupEnd, -1, "", ""},
         {K::Button, kFromFigure, "図形から(&D)", "take the attributes from a figure"},
         {K::Button, kFromAttributeList, "属性ﾘｽﾄ(&Z)...", "take them from the attribute list",
@@ -142,12 +147,28 @@ const ui::DialogTemplate& CTakeOffItemDlg::Template() {
   return t;
 }
 
-CTakeOffItemDlg::CTakeOffItemDlg() : ui::CCommandDialog(Template()) {}
+namespace {
+
+commands::layer::AttributeBoxIds ItemBoxIds() {
+  commands::layer::AttributeBoxIds ids;
+  ids.layer = CTakeOffItemDlg::kLayer;
+  ids.layer_free = CTakeOffItemDlg::kLayerFree;
+  ids.group = CTakeOffItemDlg::kGroup;
+  ids.group_free = CTakeOffItemDlg::kGroupFree;
+  ids.fill = CTakeOffItemDlg::kFill;
+  ids.fill_system = CTakeOffItemDlg::kFillSystem;
+  ids.fill_list = CTakeOffItemDlg::kFillList;
+  ids.material = CTakeOffItemDlg::kMaterial;
+  ids.material_free = CTakeOffItemDlg::kMaterialFree;
+  return ids;
+}
+
+}  // namespace
+
+CTakeOffItemDlg::CTakeOffItemDlg() : ui::CCommandDialog(Template()), boxes_(*this, ItemBoxIds()) {}
 
 std::string CTakeOffItemDlg::LayerText(int n) const {
-  std::string name;
-  if (drawing && drawing->layer_table()) name = drawing->layer_table()[n].name();
-  return std::to_string(n) + ":" + platform::Cp932ToUtf8(name);
+  return commands::layer::LayerBoxText(boxes_.tables, n);
 }
 
 std::string CTakeOffItemDlg::WidthText(int n) const {
@@ -157,7 +178,9 @@ std::string CTakeOffItemDlg::WidthText(int n) const {
   return std::to_string(n) + ":" + platform::FormatC("%.2f", value);
 }
 
-std::string CTakeOffItemDlg::MaterialText(int n) const { return std::to_string(n) + ":"; }
+std::string CTakeOffItemDlg::MaterialText(int n) const {
+  return commands::layer::MaterialBoxText(boxes_.tables, n);
+}
 
 void CTakeOffItemDlg::FillUnits() {
   std::vector<std::string> texts;
@@ -167,6 +190,9 @@ void CTakeOffItemDlg::FillUnits() {
 
 void CTakeOffItemDlg::OnInitDialog() {
   ui::CCommandDialog::OnInitDialog();
+  boxes_.document = drawing;
+  boxes_.tables = drawing ? commands::layer::AttributeBoxTables::FromDocument(*drawing)
+                          : commands::layer::AttributeBoxTables{};
   platform::Profile* p = TakeOffSettings();
   SetItems(kKind, {"個数", "長さ", "面積"});
   if (kind_index < 0 && p) kind_index = p->GetInt(kTakeOffSection, "DefaultCountType", kind_index);
@@ -270,7 +296,10 @@ void CTakeOffItemDlg::OnLeaveControl(int control) {
 }
 
 void CTakeOffItemDlg::OnCommand(int control) {
-  if (control == kFromFigure) {
+  boxes_.values.fill_rgb = static_cast<std::uint32_t>(fill_rgb);
+  if (boxes_.Command(control)) {
+    fill_rgb = static_cast<int>(boxes_.values.fill_rgb);
+  } else if (control == kFromFigure) {
     from_figure = 1;
     OnOK();
   } else if (control == kFromAttributeList) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/layer/attribute_boxes.h"
 #include "ui/command_dialog.h"
 #include "ui/dialog_template.h"
 
@@ -42,6 +43,9 @@ class CTakeOffItemDlg : public ui::CCommandDialog {
                        kMaterialCheck = 183;
   static constexpr int kClassify = 106, kDrawCheck = 1110, kDrawCommand = 1529;
   static constexpr int kFromFigure = 184, kFromAttributeList = 1118, kCurrentAttributes = 187;
+  // "*" (next free number) and the fill colour's "C" (system) and "L" (list).
+  static constexpr int kLayerFree = 186, kGroupFree = 190, kMaterialFree = 191,
+                       kFillSystem = 1516, kFillList = 1517;
   static const ui::DialogTemplate& Template();
 
   CTakeOffItemDlg();
@@ -57,6 +61,10 @@ class CTakeOffItemDlg : public ui::CCommandDialog {
   int from_figure = 0, from_attribute_list = 0;
   document::COrvaneDoc* drawing = nullptr;
 
+  // The boxes behind the "*", "C" and "L" buttons; the window side installs
+  // their colour choosers.
+  commands::layer::AttributeBoxes& boxes() { return boxes_; }
+
  protected:
   void OnInitDialog() override;
   void OnOK() override;
@@ -70,6 +78,8 @@ class CTakeOffItemDlg : public ui::CCommandDialog {
   std::string WidthText(int width) const;
   std::string MaterialText(int material) const;
   void Show();
+
+  commands::layer::AttributeBoxes boxes_;
 };
 
 }  // namespace analysis::takeoff

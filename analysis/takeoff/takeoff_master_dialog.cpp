@@ -68,13 +68,30 @@ const ui::DialogTemplate& CTakeOffMasterDlg::Template() {
   return t;
 }
 
-CTakeOffMasterDlg::CTakeOffMasterDlg() : ui::CCommandDialog(Template()) {}
+CTakeOffMasterDlg::CTakeOffMasterDlg() : ui::CCommandDialog(Template()) { window_rect = &kept_rect_; }
 
 void CTakeOffMasterDlg::OnInitDialog() {
   ui::CCommandDialog::OnInitDialog();
+  column_widths = {50, 150, 100, 100, 50, 50, 50, 50, 50, 50, 50};
+  LoadColumnWidths("ListColumn", &column_widths);
+  if (const platform::Profile* p = TakeOffSettings()) {
+    tree_width = std::max(0, p->GetInt(kTakeOffSection, "TreeWidth", 200));
+    list_width = std::max(0, p->GetInt(kTakeOffSection, "ListWidth", 200));
+  }
+  LoadWindowRect("Dialog", &kept_rect_);
   command_id = 0;
   RebuildTree();
   RefillList();
+}
+
+void CTakeOffMasterDlg::SaveLayout(const ui::Rect& window) {
+  SaveColumnWidths("ListColumn", column_widths);
+  if (platform::Profile* p = TakeOffSettings()) {
+    p->WriteInt(kTakeOffSection, "TreeWidth", tree_width);
+    p->WriteInt(kTakeOffSection, "ListWidth", list_width);
+  }
+  if (!window.IsEmpty()) kept_rect_ = window;
+  SaveWindowRect("Dialog", window);
 }
 
 // --- The tree ----------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/takeoff/takeoff_item.h"
+#include "ui/canvas.h"
 #include "ui/command_dialog.h"
 #include "ui/dialog_template.h"
 
@@ -47,6 +48,8 @@ class CTakeOffMasterDlg : public ui::CCommandDialog {
   static const ui::DialogTemplate& Template();
 
   CTakeOffMasterDlg();
+  // The window goes first: its hiding hands the layout back to members.
+  ~CTakeOffMasterDlg() override { DestroyWindow(); }
 
   // The master list and the current category; the item handed to the
   // command (-1 none), the command the window closed with, and the drawing
@@ -99,6 +102,14 @@ class CTakeOffMasterDlg : public ui::CCommandDialog {
   void ImportFile(const std::string& utf8_path);
   bool ExportFile(const std::string& utf8_path);
 
+  // The window's layout, read from the settings on opening: the widths of
+  // the item list's columns and of the tree and list panes. The window side
+  // shows them and hands back what the user made of them with SaveLayout,
+  // which also keeps the window rectangle for the next showing.
+  std::vector<int> column_widths;
+  int tree_width = 200, list_width = 200;
+  void SaveLayout(const ui::Rect& window);
+
  protected:
   void OnInitDialog() override;
   void OnCommand(int id) override;
@@ -113,6 +124,7 @@ class CTakeOffMasterDlg : public ui::CCommandDialog {
   std::vector<CategoryNode> nodes_;
   int selected_node_ = 0;
   std::vector<int> rows_;
+  ui::Rect kept_rect_;
 };
 
 // The column captions of the item list.

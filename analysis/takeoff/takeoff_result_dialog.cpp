@@ -45,10 +45,11 @@ const ui::DialogTemplate& CTakeOffResultDlg::Template() {
   return t;
 }
 
-CTakeOffResultDlg::CTakeOffResultDlg() : ui::CCommandDialog(Template()) {}
+CTakeOffResultDlg::CTakeOffResultDlg() : ui::CCommandDialog(Template()) { window_rect = &kept_rect_; }
 
 void CTakeOffResultDlg::OnInitDialog() {
   ui::CCommandDialog::OnInitDialog();
+  LoadWindowRect("ResultDialog", &kept_rect_);
   Fill();
 }
 
@@ -68,8 +69,15 @@ void CTakeOffResultDlg::Fill() {
 
 void CTakeOffResultDlg::OnCommand(int id) {
   switch (id) {
-    case kDrawTable: OnOK(); return;
-    case kClose: OnCancel(); return;
+    // The window side has put the window's rectangle in kept_rect_ by now.
+    case kDrawTable:
+      SaveWindowRect("ResultDialog", kept_rect_);
+      OnOK();
+      return;
+    case kClose:
+      SaveWindowRect("ResultDialog", kept_rect_);
+      OnCancel();
+      return;
     case kFileOutput: OutputFile(); return;
     case kCopy: CopyToClipboard(); return;
     default: ui::CCommandDialog::OnCommand(id);

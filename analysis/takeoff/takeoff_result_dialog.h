@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/takeoff/takeoff_report.h"
+#include "ui/canvas.h"
 #include "ui/command_dialog.h"
 #include "ui/dialog_template.h"
 
@@ -65,6 +66,7 @@ class CTakeOffResultDlg : public ui::CCommandDialog {
   void OutputFile();
 
   std::vector<ResultRow> rows_;
+  ui::Rect kept_rect_;
 };
 
 }  // namespace analysis::takeoff

@@ -116,6 +116,40 @@ TEST_F(TakeOffInWindowTest, MasterWindowFromTheMenuStoresWhatWasAdded) {
   EXPECT_EQ(stored.items[0].category, platform::Utf8ToCp932("/新規分類#1"));
 }
 
+TEST_F(TakeOffInWindowTest, MasterWindowKeepsItsLayoutInTheSettings) {
+  platform::Profile& settings = harness.profile();
+  settings.WriteInt("Adding", "ListColumn01", 222);
+  settings.WriteInt("Adding", "DialogX", 40);
+  settings.WriteInt("Adding", "DialogY", 50);
+  settings.WriteInt("Adding", "DialogW", 700);
+  settings.WriteInt("Adding", "DialogH", 500);
+  CMainFrame frame(&harness.app());
+  ASSERT_NE(OpenNewDrawingWindow(frame), nullptr);
+  frame.DispatchCommand(CAddingMaster::kCommandId);
+  Settle();
+  ui::DialogWidget* window = ShownDialog(CTakeOffMasterDlg::kTemplateId);
+  ASSERT_NE(window, nullptr);
+  auto* frame_widget = window->findChild<TakeOffMasterFrame*>();
+  ASSERT_NE(frame_widget, nullptr);
+  EXPECT_EQ(frame_widget->list()->columnWidth(0), 50);
+  EXPECT_EQ(frame_widget->list()->columnWidth(1), 222);
+  EXPECT_EQ(window->geometry(), QRect(40, 50, 700, 500));
+
+  frame_widget->list()->setColumnWidth(2, 123);
+  window->setGeometry(60, 70, 900, 600);
+  frame_widget->Command(CTakeOffMasterDlg::kClose);
+  Settle();
+  EXPECT_EQ(ShownDialog(CTakeOffMasterDlg::kTemplateId), nullptr);
+  EXPECT_EQ(settings.GetInt("Adding", "ListColumn01", 0), 222);
+  EXPECT_EQ(settings.GetInt("Adding", "ListColumn02", 0), 123);
+  EXPECT_EQ(settings.GetInt("Adding", "DialogX", 0), 60);
+  EXPECT_EQ(settings.GetInt("Adding", "DialogY", 0), 70);
+  EXPECT_EQ(settings.GetInt("Adding", "DialogW", 0), 900);
+  EXPECT_EQ(settings.GetInt("Adding", "DialogH", 0), 600);
+  EXPECT_GT(settings.GetInt("Adding", "TreeWidth", 0), 0);
+  EXPECT_GT(settings.GetInt("Adding", "ListWidth", 0), 0);
+}
+
 TEST_F(TakeOffInWindowTest, CountOnASelectionWritesACsvFile) {
   CMainFrame frame(&harness.app());
   view::DrawingView* view = OpenNewDrawingWindow(frame);

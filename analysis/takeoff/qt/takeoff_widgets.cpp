@@ -13,6 +13,8 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analysis/takeoff/takeoff_item_dialog.h"
+#include "commands/layer/qt/attribute_widgets.h"
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
 #include "ui/qt/dialog_widget.h"
@@ -107,6 +109,16 @@ QtTakeOffFileDialogs& FileDialogs() {
 
 void RegisterTakeOffWidgets() {
   ui::DialogWidget::SetPictureFactory(D::kTemplateId, MakeMasterFrame);
+  // The item dialog's widgets are the kit's own; its fill colour box is where
+  // the "C" and "L" buttons get the colour dialogs.
+  ui::DialogWidget::SetPictureFactory(
+      CTakeOffItemDlg::kTemplateId,
+      [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget*) -> QWidget* {
+        auto* item = dynamic_cast<CTakeOffItemDlg*>(&model);
+        if (item && control.id == CTakeOffItemDlg::kFill && !item->boxes().choose_system_color)
+          commands::layer::UseQtColorChoosers(item->boxes());
+        return nullptr;
+      });
 }
 
 void InstallQtTakeOffFileDialogs() { SetTakeOffFileDialogs(&FileDialogs()); }
@@ -161,6 +173,7 @@ TakeOffMasterFrame::TakeOffMasterFrame(CTakeOffMasterDlg& dialog, QWidget* paren
   layout->addWidget(tools);
 
   auto* split = new QSplitter(Qt::Horizontal, this);
+  split_ = split;
   tree_ = new QTreeWidget(split);
   tree_->setHeaderHidden(true);
   tree_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -173,7 +186,9 @@ TakeOffMasterFrame::TakeOffMasterFrame(CTakeOffMasterDlg& dialog, QWidget* paren
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
-  split->setSizes({200, 400});
+  for (int c = 0; c < list_->columnCount() && c < static_cast<int>(dialog_.column_widths.size()); ++c)
+    list_->setColumnWidth(c, dialog_.column_widths[c]);
+  split->setSizes({dialog_.tree_width, dialog_.list_width});
   layout->addWidget(split, 1);
 
   connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { OnTreeSelection(); });
@@ -210,6 +225,20 @@ TakeOffMasterFrame::TakeOffMasterFrame(CTakeOffMasterDlg& dialog, QWidget* paren
   key(list_, QKeySequence(Qt::Key_F2), D::kChangeItem, CTakeOffMasterDlg::Pane::List);
   key(tree_, QKeySequence(Qt::Key_Delete), D::kDeleteCategory, CTakeOffMasterDlg::Pane::Tree);
   Refresh();
+}
+
+void TakeOffMasterFrame::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  dialog_.column_widths.resize(list_->columnCount());
+  for (int c = 0; c < list_->columnCount(); ++c) dialog_.column_widths[c] = list_->columnWidth(c);
+  const QList<int> sizes = split_->sizes();
+  if (sizes.size() == 2) {
+    dialog_.tree_width = sizes[0];
+    dialog_.list_width = sizes[1];
+  }
+  const QRect g = window()->geometry();
+  dialog_.SaveLayout(window() != this ? ui::Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()}
+                                      : ui::Rect{});
 }
 
 void TakeOffMasterFrame::Command(int id) {

@@ -9,6 +9,7 @@
 #include "analysis/takeoff/takeoff_master_dialog.h"
 #include "analysis/takeoff/takeoff_result_dialog.h"
 
+class QSplitter;
 class QTreeWidget;
 class QTableWidget;
 class QTreeWidgetItem;
@@ -44,6 +45,10 @@ class TakeOffMasterFrame : public QWidget {
   // Runs a window command with the pane as active, after the current event.
   void Command(int id);
 
+ protected:
+  // The window is going: its layout goes to the settings.
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void RefreshTree();
   void RefreshList();
@@ -52,6 +57,7 @@ class TakeOffMasterFrame : public QWidget {
   void OnListSelection();
 
   CTakeOffMasterDlg& dialog_;
+  QSplitter* split_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QTableWidget* list_ = nullptr;
   bool refreshing_ = false;

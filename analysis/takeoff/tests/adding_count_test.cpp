@@ -134,6 +134,28 @@ TEST_F(AddingCountTest, DrawsTheTableAtTheGivenPoint) {
   EXPECT_NE(ResultDialog(), nullptr);
 }
 
+TEST_F(AddingCountTest, ResultWindowKeepsItsPlace) {
+  h.profile().WriteInt("Adding", "ResultDialogX", 30);
+  h.profile().WriteInt("Adding", "ResultDialogY", 40);
+  h.profile().WriteInt("Adding", "ResultDialogW", 500);
+  h.profile().WriteInt("Adding", "ResultDialogH", 300);
+  StoreMasters();
+  SelectedLine(3, 1000.0);
+  ASSERT_TRUE(h.Start(CAddingCount::kCommandId));
+  CTakeOffResultDlg* d = ResultDialog();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->window_rect, nullptr);
+  EXPECT_EQ(*d->window_rect, (ui::Rect{30, 40, 530, 340}));
+  // Where the window was when "閉じる" was pressed is kept.
+  *d->window_rect = {5, 6, 405, 206};
+  d->PressButton(CTakeOffResultDlg::kClose);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.profile().GetInt("Adding", "ResultDialogX", 0), 5);
+  EXPECT_EQ(h.profile().GetInt("Adding", "ResultDialogY", 0), 6);
+  EXPECT_EQ(h.profile().GetInt("Adding", "ResultDialogW", 0), 400);
+  EXPECT_EQ(h.profile().GetInt("Adding", "ResultDialogH", 0), 200);
+}
+
 TEST_F(AddingCountTest, WithoutASelectionItAsksForOne) {
   StoreMasters();
   ASSERT_TRUE(h.Start(CAddingCount::kCommandId));

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "analysis/takeoff/takeoff_masters.h"
 #include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "command/testing/command_harness.h"
 #include "commands/layer/attribute_list.h"
+#include "fileio/drawing_documents.h"
+#include "fileio/drawing_io.h"
 #include "geometry/record_walk.h"
 #include "text/string_utils.h"
 
@@ -221,6 +225,127 @@ TEST_F(AddingMasterTest, ShowingMatchesTellsWhenNothingMatchesAndLeavesNothingSe
   Press(CTakeOffMasterDlg::kShowMatches);
   EXPECT_EQ(h.last_message(), "よろしいですか？");
   EXPECT_EQ(h.doc().CountSelected(), 0);
+}
+
+TEST_F(AddingMasterTest, FreeNumberAndFillColourButtons) {
+  h.doc().current_attributes().layer = 2;
+  h.doc().current_attributes().group = 5;
+  ASSERT_GE(h.doc().AddLine(0, 0, 10, 0, 0, 0), 0);
+  StartWith({});
+  Press(CTakeOffMasterDlg::kAddItem);
+  CTakeOffItemDlg* d = ItemDialog();
+  ASSERT_NE(d, nullptr);
+  // "*": the first layer from the chosen one on that holds nothing.
+  d->UserSelect(CTakeOffItemDlg::kLayer, 1);
+  d->PressButton(CTakeOffItemDlg::kLayerFree);
+  EXPECT_EQ(d->Text(CTakeOffItemDlg::kLayer).substr(0, 2), "3:");
+  EXPECT_EQ(d->Selection(CTakeOffItemDlg::kLayer), 2);
+  d->UserSetText(CTakeOffItemDlg::kGroup, "5");
+  d->PressButton(CTakeOffItemDlg::kGroupFree);
+  EXPECT_EQ(d->Text(CTakeOffItemDlg::kGroup), "6");
+  d->UserSelect(CTakeOffItemDlg::kMaterial, 7);
+  d->PressButton(CTakeOffItemDlg::kMaterialFree);
+  EXPECT_EQ(d->Text(CTakeOffItemDlg::kMaterial).substr(0, 2), "7:");
+  // "C" starts from the item's RGB; a cancelled "L" changes nothing.
+  std::vector<ui::Rgb> starts;
+  d->boxes().choose_system_color = [&](ui::Rgb start) -> std::optional<ui::Rgb> {
+    starts.push_back(start);
+    return 0x00123456;
+  };
+  d->boxes().choose_list_color = [&](ui::Rgb start) -> std::optional<ui::Rgb> {
+    starts.push_back(start);
+    return std::nullopt;
+  };
+  d->UserSelect(CTakeOffItemDlg::kFill, 4);
+  d->PressButton(CTakeOffItemDlg::kFillSystem);
+  EXPECT_EQ(d->Selection(CTakeOffItemDlg::kFill), 253);
+  d->PressButton(CTakeOffItemDlg::kFillList);
+  EXPECT_EQ(d->Selection(CTakeOffItemDlg::kFill), 253);
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_EQ(starts[0], 0u);
+  EXPECT_EQ(starts[1], 0x00123456u);
+  d->UserSetText(CTakeOffItemDlg::kName, "free");
+  d->PressButton(1);
+  h.RunUntilIdle();
+  ASSERT_EQ(Window()->items.size(), 1u);
+  const TakeOffMasterItem& item = Window()->items[0];
+  EXPECT_EQ(item.layer, 3);
+  EXPECT_EQ(item.group, 6);
+  EXPECT_EQ(item.material, 7);
+  EXPECT_EQ(item.fill_color, 253);
+  EXPECT_EQ(item.fill_rgb, 0x00123456);
+}
+
+TEST_F(AddingMasterTest, WindowLayoutComesFromTheSettingsAndGoesBack) {
+  h.profile().WriteInt("Adding", "ListColumn01", 222);
+  h.profile().WriteInt("Adding", "TreeWidth", 150);
+  for (const auto& [key, value] : {std::pair{"DialogX", 40}, {"DialogY", 50}, {"DialogW", 700}, {"DialogH", 0}})
+    h.profile().WriteInt("Adding", key, value);
+  StartWith({});
+  CTakeOffMasterDlg* w = Window();
+  ASSERT_EQ(w->column_widths.size(), 11u);
+  EXPECT_EQ(w->column_widths[0], 50);
+  EXPECT_EQ(w->column_widths[1], 222);
+  EXPECT_EQ(w->column_widths[10], 50);
+  EXPECT_EQ(w->tree_width, 150);
+  EXPECT_EQ(w->list_width, 200);
+  // A stored rectangle without a height is not used.
+  ASSERT_NE(w->window_rect, nullptr);
+  EXPECT_TRUE(w->window_rect->IsEmpty());
+  w->column_widths[10] = 77;
+  w->list_width = 321;
+  w->SaveLayout({10, 20, 610, 420});
+  EXPECT_EQ(h.profile().GetInt("Adding", "ListColumn10", 0), 77);
+  EXPECT_EQ(h.profile().GetInt("Adding", "ListWidth", 0), 321);
+  EXPECT_EQ(h.profile().GetInt("Adding", "DialogX", 0), 10);
+  EXPECT_EQ(h.profile().GetInt("Adding", "DialogY", 0), 20);
+  EXPECT_EQ(h.profile().GetInt("Adding", "DialogW", 0), 600);
+  EXPECT_EQ(h.profile().GetInt("Adding", "DialogH", 0), 400);
+  // The next showing opens where the window was.
+  Press(CTakeOffMasterDlg::kAddItem);
+  ASSERT_NE(ItemDialog(), nullptr);
+  ItemDialog()->PressButton(2);
+  h.RunUntilIdle();
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(*Window()->window_rect, (ui::Rect{10, 20, 610, 420}));
+  EXPECT_EQ(Window()->column_widths[10], 77);
+}
+
+TEST_F(AddingMasterTest, ImportingAnotherDrawingAppendsItsMasters) {
+  const auto path = std::filesystem::temp_directory_path() / "adding_master_test_other.mpz";
+  {
+    document::COrvaneDoc other;
+    ASSERT_EQ(other.InitDrawingData(100), 1);
+    TakeOffMasters masters;
+    TakeOffMasterItem wall = Item(Sj("/壁"), Sj("壁長さ"), "0007");
+    wall.count_kind = 2;
+    wall.unit = "m";
+    wall.layer = 12;
+    masters.items = {wall, Item("/", Sj("柱"), "0008")};
+    masters.category = "/";
+    ASSERT_TRUE(SaveMasters(other, masters));
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::SaveDrawing(path, &other, &state, false));
+  }
+  StartWith({Item("/", "A", "0001")});
+  h.user().messages.clear();
+  Command()->ImportFromMpzFile(path.string());
+  EXPECT_TRUE(h.user().messages.empty());
+  const auto& items = Window()->items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].name, "A");
+  std::vector<std::string> names{items[1].name, items[2].name};
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{Sj("柱"), Sj("壁長さ")}));  // byte order
+  for (const TakeOffMasterItem& item : items) {
+    if (item.name != Sj("壁長さ")) continue;
+    EXPECT_EQ(item.category, Sj("/壁"));
+    EXPECT_EQ(item.count_kind, 2);
+    EXPECT_EQ(item.layer, 12);
+  }
+  // The other drawing was read hidden and closed again.
+  EXPECT_EQ(h.app().drawing_documents().FindUserDrawing(path), nullptr);
+  std::filesystem::remove(path);
 }
 
 TEST_F(AddingMasterTest, ImportingADrawingThatCannotBeReadSaysSo) {
