@@ -140,4 +140,18 @@ void GetRecordHeightAndThickness(const PrimitiveRecord* record, int available, d
   }
 }
 
+bool HasElevation(int type) {
+  switch (type) {
+    case OBJ_LINE:
+    case OBJ_CIRCLE:
+    case OBJ_ARC:
+    case OBJ_ELLIPSE:
+    case OBJ_EARC:
+    case OBJ_POLYLINE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace geometry

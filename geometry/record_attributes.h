@@ -40,6 +40,10 @@ int SetRecordFill(PrimitiveRecord* record, int available, int on, std::uint8_t f
 void GetRecordFill(const PrimitiveRecord* record, int available, std::uint8_t* fillcolor,
                    std::uint32_t* rgb);
 
+// The 2D figures that carry an elevation and a thickness (the doubles at
+// bytes 48 and 56).
+bool HasElevation(int type);
+
 // Elevation h and height t by their on-flags (a text's elevation only),
 // recursing into polylines and plain packages. 1.
 int SetRecordHeightAndThickness(PrimitiveRecord* record, int available, int on_h, int on_t,

@@ -5,6 +5,7 @@
 
 #include "commands/edit/edit_kit.h"
 #include "document/form_3d.h"
+#include "geometry/record_attributes.h"
 #include "geometry/record_walk.h"
 
 namespace commands::model3d {
@@ -19,27 +20,13 @@ int SpanOf(const PrimitiveRecord* record, int available) {
   return std::max(1, std::min(geometry::RecordStep(*record), available));
 }
 
-bool Is2DKind(std::uint8_t type) {
-  switch (type) {
-    case geometry::OBJ_LINE:
-    case geometry::OBJ_CIRCLE:
-    case geometry::OBJ_ARC:
-    case geometry::OBJ_ELLIPSE:
-    case geometry::OBJ_EARC:
-    case geometry::OBJ_POLYLINE:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsClosedSource(const PrimitiveRecord& r) {
   if (r.type() == geometry::OBJ_CIRCLE || r.type() == geometry::OBJ_ELLIPSE) return true;
   return r.type() == geometry::OBJ_POLYLINE && (Get(&r, poly::polyflag) & poly::kClosed) != 0;
 }
 
 bool HasContent(const PrimitiveRecord* record, int available, int depth) {
-  if (Is2DKind(record->type())) return true;
+  if (geometry::HasElevation(record->type())) return true;
   if (record->type() != geometry::OBJ_PACKAGE || record->bytes[16] != 0 ||
       depth >= edit::kMaxCompoundDepth)
     return false;
@@ -67,7 +54,7 @@ int Convert(const PrimitiveRecord* src, int available, int leave, int depth, Rec
     (*out)[at].set_nrec(static_cast<std::uint16_t>(out->size() - at));
     return 0;
   }
-  if (Is2DKind(type) && IsConvertedTo3D(*src)) {
+  if (geometry::HasElevation(type) && IsConvertedTo3D(*src)) {
     Records copy(src, src + count);
     copy[0].set_nrec(static_cast<std::uint16_t>(count));
     if (type == geometry::OBJ_POLYLINE && Get(src, poly::polyid) == 1) {
@@ -92,7 +79,7 @@ int Convert(const PrimitiveRecord* src, int available, int leave, int depth, Rec
 }  // namespace
 
 bool IsChange3DSource(std::uint8_t type) {
-  return Is2DKind(type) || type == geometry::OBJ_PACKAGE;
+  return geometry::HasElevation(type) || type == geometry::OBJ_PACKAGE;
 }
 
 bool HasChange3DContent(const PrimitiveRecord* record, int available) {

@@ -12,6 +12,7 @@
 #include "document/record_measures.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
+#include "geometry/record_attributes.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
 #include "commands/edit/property/reference_records.h"
@@ -23,20 +24,6 @@ namespace commands::edit::property {
 using geometry::PrimitiveRecord;
 using geometry::PrimitiveSpan;
 namespace f = geometry::fields;
-
-bool HasElevation(int type) {
-  switch (type) {
-    case geometry::OBJ_LINE:
-    case geometry::OBJ_CIRCLE:
-    case geometry::OBJ_ARC:
-    case geometry::OBJ_ELLIPSE:
-    case geometry::OBJ_EARC:
-    case geometry::OBJ_POLYLINE:
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool TakesPart(const document::COrvaneDoc& doc, const PrimitiveRecord& head) {
   if (!geometry::IsLive(head) || !(head.flag() & geometry::kFlagSelected)) return false;
@@ -134,7 +121,7 @@ class Loader {
         a.state[A::kFill] = kFieldMixed;
       }
     }
-    if (HasElevation(head->type())) {
+    if (geometry::HasElevation(head->type())) {
       const bool first_height = heights_++ == 0;
       Take(first_height, Get(head, f::line::h), &a.h, &a.state[A::kH]);
       Take(first_height, Get(head, f::line::t), &a.t, &a.state[A::kT]);

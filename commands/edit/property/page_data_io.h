@@ -24,9 +24,6 @@ struct PrimitiveRecord;
 namespace commands::edit::property {
 
 bool TakesPart(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord& head);
-// The kinds with an elevation and a height (the doubles at bytes 48 and 56)
-// on the attribute page.
-bool HasElevation(int type);
 
 // Clears every block, then runs the loaders from record `first` on.
 void LoadPageData(const document::COrvaneDoc& doc, int first, PropertyPages* pages);

@@ -20,6 +20,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/attribute_word.h"
+#include "geometry/record_attributes.h"
 #include "geometry/record_walk.h"
 #include "platform/cp932.h"
 #include "platform/user_services.h"
@@ -74,7 +75,7 @@ void StoreAttributesOf(PrimitiveRecord* head, int count, const AttributePageData
       }
     }
   }
-  if (HasElevation(type)) {
+  if (geometry::HasElevation(type)) {
     for (auto [field, op, record] : {std::tuple{A::kH, A::kOpH, f::line::h},
                                      std::tuple{A::kT, A::kOpT, f::line::t}}) {
       if (!Changed(s, field)) continue;
