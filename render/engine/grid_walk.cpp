@@ -191,7 +191,12 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
   while (walk->cell[0] >= 0) {
     const int cx = walk->cell[0], cy = walk->cell[1], cz = walk->cell[2];
     if (cx >= counts[0] || cy < 0 || cy >= counts[1] || cz < 0 || cz >= counts[2]) return -1;
-    std::vector<int>& list = cells[CellIndex(cx, cy, cz)];
+    const std::int64_t index = CellIndex(cx, cy, cz);
+    if (!MayHoldFaces(index)) {
+      if (!StepGridWalk(walk)) return -1;
+      continue;
+    }
+    std::vector<int>& list = cells[index];
     double best = kFar;
     int found = -1;
     std::size_t found_at = 0;
@@ -242,18 +247,9 @@ bool RenderEngine::LineMeetsBoundingSphere(int face, const CRtVector& o, const C
   return !(oc * oc - (c.Dot(c) + o2 - sphere.w * sphere.w - 2 * c.Dot(o)) * d2 < 0);
 }
 
-bool RenderEngine::StepGridWalk(GridWalk* walk) {
-  // Step along the axis whose next boundary is nearest; ties go to y over
-  // x and to z over both.
-  int a;
-  if (walk->next[0] < walk->next[1])
-    a = walk->next[0] < walk->next[2] ? 0 : 2;
-  else
-    a = walk->next[1] < walk->next[2] ? 1 : 2;
-  if (walk->step[a] == 0) return false;
-  walk->next[a] += walk->delta[a];
-  walk->cell[a] += walk->step[a];
-  return true;
+void RenderEngine::IndexOccupiedCells() {
+  cell_occupied.resize(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) cell_occupied[i] = cells[i].empty() ? 0 : 1;
 }
 
 }  // namespace render::engine

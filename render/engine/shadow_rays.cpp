@@ -10,7 +10,9 @@ namespace render::engine {
 bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
                               const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
                               double* transmission) {
-  const std::vector<int>& list = cells[CellIndex(cx, cy, cz)];
+  const std::int64_t index = CellIndex(cx, cy, cz);
+  if (!MayHoldFaces(index)) return true;
+  const std::vector<int>& list = cells[index];
   for (const int f : list) {
     if (f == shaded_face) continue;
     const int m = MaterialOf(f);
