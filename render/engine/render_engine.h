@@ -297,6 +297,11 @@ class RenderEngine {
     walk->cell[a] += walk->step[a];
     return true;
   }
+  // Steps the walk on while its cell lies in the grid, is known empty and
+  // is not `stop` (x, y, z): the cells a ray passes without testing a face,
+  // stepped exactly as StepGridWalk would. False when the ray cannot leave
+  // its cell.
+  bool SkipEmptyCells(GridWalk* walk, const int stop[3] = nullptr) const;
   // Marks the cells that hold faces, so walks pass empty cells without
   // touching their lists; called once the grid is filled, before tracing.
   void IndexOccupiedCells();

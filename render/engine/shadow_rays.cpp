@@ -51,8 +51,9 @@ double RenderEngine::ParallelLightTransmission(int cx, int cy, int cz, int light
   GridWalk walk;
   SetUpGridWalk(p, g, cx, cy, cz, &walk);
   if (StepGridWalk(&walk)) {
-    while (CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2])) {
-      if (!ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, g, p2, g2,
+    while (SkipEmptyCells(&walk) && CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2])) {
+      if (MayHoldFaces(CellIndex(walk.cell[0], walk.cell[1], walk.cell[2])) &&
+          !ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, g, p2, g2,
                       nullptr, &t))
         return l.shadow_share;
       if (!StepGridWalk(&walk)) break;
@@ -93,9 +94,12 @@ double RenderEngine::PointLightTransmission(int cx, int cy, int cz, int light, i
   GridWalk walk;
   SetUpGridWalk(x, l, lx, ly, lz, &walk);
   if (StepGridWalk(&walk)) {
-    while (CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2]) &&
+    const int hit_cell_index[3] = {cx, cy, cz};
+    while (SkipEmptyCells(&walk, hit_cell_index) &&
+           CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2]) &&
            !(walk.cell[0] == cx && walk.cell[1] == cy && walk.cell[2] == cz)) {
-      if (!ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, l, p2, l2,
+      if (MayHoldFaces(CellIndex(walk.cell[0], walk.cell[1], walk.cell[2])) &&
+          !ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, l, p2, l2,
                       nullptr, &t))
         return lamp.shadow_share;
       if (!StepGridWalk(&walk)) break;
