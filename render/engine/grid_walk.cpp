@@ -199,13 +199,9 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
   while (w.cell[0] >= 0) {
     if (!SkipEmptyCells(&w)) return -1;  // a ray that cannot leave its cell
     const int cx = w.cell[0], cy = w.cell[1], cz = w.cell[2];
-    if (cx < 0 || cx >= counts[0] || cy < 0 || cy >= counts[1] || cz < 0 || cz >= counts[2]) return -1;
-    const std::int64_t index = CellIndex(cx, cy, cz);
-    if (!MayHoldFaces(index)) {
-      if (!StepGridWalk(&w)) return -1;
-      continue;
-    }
-    std::vector<int>& list = cells[index];
+    if (cx < 0 || cx >= counts[0] || cy < 0 || cy >= counts[1] || cz < 0 || cz >= counts[2])
+      return -1;
+    std::vector<int>& list = cells[CellIndex(cx, cy, cz)];
     double best = kFar;
     int found = -1;
     std::size_t found_at = 0;

@@ -308,7 +308,8 @@ class RenderEngine {
   // Whether a cell may hold faces: false only for a cell known empty by the
   // last IndexOccupiedCells of this grid.
   bool MayHoldFaces(std::int64_t index) const {
-    return cell_occupied.size() != cells.size() || cell_occupied[static_cast<std::size_t>(index)] != 0;
+    return cell_occupied.size() != cells.size() ||
+           cell_occupied[static_cast<std::size_t>(index)] != 0;
   }
   // Whether a cell index lies inside the grid.
   bool CellInGrid(int cx, int cy, int cz) const {

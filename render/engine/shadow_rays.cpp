@@ -52,8 +52,7 @@ double RenderEngine::ParallelLightTransmission(int cx, int cy, int cz, int light
   SetUpGridWalk(p, g, cx, cy, cz, &walk);
   if (StepGridWalk(&walk)) {
     while (SkipEmptyCells(&walk) && CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2])) {
-      if (MayHoldFaces(CellIndex(walk.cell[0], walk.cell[1], walk.cell[2])) &&
-          !ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, g, p2, g2,
+      if (!ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, g, p2, g2,
                       nullptr, &t))
         return l.shadow_share;
       if (!StepGridWalk(&walk)) break;
@@ -98,8 +97,7 @@ double RenderEngine::PointLightTransmission(int cx, int cy, int cz, int light, i
     while (SkipEmptyCells(&walk, hit_cell_index) &&
            CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2]) &&
            !(walk.cell[0] == cx && walk.cell[1] == cy && walk.cell[2] == cz)) {
-      if (MayHoldFaces(CellIndex(walk.cell[0], walk.cell[1], walk.cell[2])) &&
-          !ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, l, p2, l2,
+      if (!ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, l, p2, l2,
                       nullptr, &t))
         return lamp.shadow_share;
       if (!StepGridWalk(&walk)) break;
