@@ -188,9 +188,19 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
                                   const CRtVector& d, double d2, double o2, GridWalk* walk,
                                   double* distance, int excluded) {
   const int counts[3] = {list_x, list_y, list_z};
-  while (walk->cell[0] >= 0) {
-    const int cx = walk->cell[0], cy = walk->cell[1], cz = walk->cell[2];
-    if (cx >= counts[0] || cy < 0 || cy >= counts[1] || cz < 0 || cz >= counts[2]) return -1;
+  // The walk is stepped in a local copy, which the compiler keeps in
+  // registers, and handed back on every return.
+  GridWalk w = *walk;
+  struct HandBack {
+    GridWalk* to;
+    const GridWalk& from;
+    ~HandBack() { *to = from; }
+  } hand_back{walk, w};
+  while (w.cell[0] >= 0) {
+    if (!SkipEmptyCells(&w)) return -1;  // a ray that cannot leave its cell
+    const int cx = w.cell[0], cy = w.cell[1], cz = w.cell[2];
+    if (cx < 0 || cx >= counts[0] || cy < 0 || cy >= counts[1] || cz < 0 || cz >= counts[2])
+      return -1;
     std::vector<int>& list = cells[CellIndex(cx, cy, cz)];
     double best = kFar;
     int found = -1;
@@ -229,7 +239,7 @@ int RenderEngine::FindNearestFace(CRtVector* hit, CRtVector* local, const CRtVec
       *distance = std::sqrt(best);
       return found;
     }
-    if (!StepGridWalk(walk)) return -1;  // a ray that cannot leave its cell
+    if (!StepGridWalk(&w)) return -1;  // a ray that cannot leave its cell
   }
   return -1;
 }
@@ -242,18 +252,39 @@ bool RenderEngine::LineMeetsBoundingSphere(int face, const CRtVector& o, const C
   return !(oc * oc - (c.Dot(c) + o2 - sphere.w * sphere.w - 2 * c.Dot(o)) * d2 < 0);
 }
 
-bool RenderEngine::StepGridWalk(GridWalk* walk) {
-  // Step along the axis whose next boundary is nearest; ties go to y over
-  // x and to z over both.
-  int a;
-  if (walk->next[0] < walk->next[1])
-    a = walk->next[0] < walk->next[2] ? 0 : 2;
-  else
-    a = walk->next[1] < walk->next[2] ? 1 : 2;
-  if (walk->step[a] == 0) return false;
-  walk->next[a] += walk->delta[a];
-  walk->cell[a] += walk->step[a];
-  return true;
+bool RenderEngine::SkipEmptyCells(GridWalk* walk, const int stop[3]) const {
+  if (cell_occupied.size() != cells.size()) return true;
+  // The walk in scalars, so that the loop runs in registers.
+  int c0 = walk->cell[0], c1 = walk->cell[1], c2 = walk->cell[2];
+  double n0 = walk->next[0], n1 = walk->next[1], n2 = walk->next[2];
+  const double d0 = walk->delta[0], d1 = walk->delta[1], d2 = walk->delta[2];
+  const int s0 = walk->step[0], s1 = walk->step[1], s2 = walk->step[2];
+  const std::uint8_t* occupied = cell_occupied.data();
+  bool moving = true;
+  while (c0 >= 0 && c0 < list_x && c1 >= 0 && c1 < list_y && c2 >= 0 && c2 < list_z &&
+         occupied[CellIndex(c0, c1, c2)] == 0 &&
+         !(stop != nullptr && c0 == stop[0] && c1 == stop[1] && c2 == stop[2])) {
+    // As StepGridWalk: the nearest boundary; ties go to y over x and to z
+    // over both.
+    if (n0 < n1 && n0 < n2) {
+      if (s0 == 0) { moving = false; break; }
+      n0 += d0, c0 += s0;
+    } else if (!(n0 < n1) && n1 < n2) {
+      if (s1 == 0) { moving = false; break; }
+      n1 += d1, c1 += s1;
+    } else {
+      if (s2 == 0) { moving = false; break; }
+      n2 += d2, c2 += s2;
+    }
+  }
+  walk->cell[0] = c0, walk->cell[1] = c1, walk->cell[2] = c2;
+  walk->next[0] = n0, walk->next[1] = n1, walk->next[2] = n2;
+  return moving;
+}
+
+void RenderEngine::IndexOccupiedCells() {
+  cell_occupied.resize(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) cell_occupied[i] = cells[i].empty() ? 0 : 1;
 }
 
 }  // namespace render::engine

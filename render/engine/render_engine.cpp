@@ -133,6 +133,7 @@ int RenderEngine::CheckPictureFiles() {
 void RenderEngine::FreeScene() {
   cells.clear();
   cells.shrink_to_fit();
+  cell_occupied = {};
   planes = {};
   projected = {};
   face_slots = {};

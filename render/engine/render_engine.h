@@ -284,7 +284,33 @@ class RenderEngine {
                                double d2) const;
   // One step of the walk to the next cell; false for a ray that cannot
   // leave its cell.
-  static bool StepGridWalk(GridWalk* walk);
+  static bool StepGridWalk(GridWalk* walk) {
+    // Step along the axis whose next boundary is nearest; ties go to y over
+    // x and to z over both.
+    int a;
+    if (walk->next[0] < walk->next[1])
+      a = walk->next[0] < walk->next[2] ? 0 : 2;
+    else
+      a = walk->next[1] < walk->next[2] ? 1 : 2;
+    if (walk->step[a] == 0) return false;
+    walk->next[a] += walk->delta[a];
+    walk->cell[a] += walk->step[a];
+    return true;
+  }
+  // Steps the walk on while its cell lies in the grid, is known empty and
+  // is not `stop` (x, y, z): the cells a ray passes without testing a face,
+  // stepped exactly as StepGridWalk would. False when the ray cannot leave
+  // its cell.
+  bool SkipEmptyCells(GridWalk* walk, const int stop[3] = nullptr) const;
+  // Marks the cells that hold faces, so walks pass empty cells without
+  // touching their lists; called once the grid is filled, before tracing.
+  void IndexOccupiedCells();
+  // Whether a cell may hold faces: false only for a cell known empty by the
+  // last IndexOccupiedCells of this grid.
+  bool MayHoldFaces(std::int64_t index) const {
+    return cell_occupied.size() != cells.size() ||
+           cell_occupied[static_cast<std::size_t>(index)] != 0;
+  }
   // Whether a cell index lies inside the grid.
   bool CellInGrid(int cx, int cy, int cz) const {
     return cx >= 0 && cx < list_x && cy >= 0 && cy < list_y && cz >= 0 && cz < list_z;
@@ -378,6 +404,9 @@ class RenderEngine {
   int reflexive = 3;    // "Reflexive"
   // The scene grid (built per rendering).
   std::vector<std::vector<int>> cells;
+  // One byte per cell, 1 where its list is not empty; empty while the grid
+  // is being filled (see IndexOccupiedCells).
+  std::vector<std::uint8_t> cell_occupied;
   std::vector<CRtPlane> planes;
   std::vector<CRtVector> projected;
   std::vector<std::int32_t> face_slots;

@@ -94,6 +94,7 @@ int RenderEngine::BuildScene() {
     BinPolygon(f.face, lo, hi);
   }
   pending_faces_.clear();
+  IndexOccupiedCells();
   PrepareLights(&light_list, auto_light_angle);
   PrepareBackground();
   return 1;

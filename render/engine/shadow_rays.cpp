@@ -10,7 +10,9 @@ namespace render::engine {
 bool RenderEngine::ShadowCell(int cx, int cy, int cz, int shaded_face, const CRtVector& q,
                               const CRtVector& g, double q2, double g2, const ShadowEnds* extra,
                               double* transmission) {
-  const std::vector<int>& list = cells[CellIndex(cx, cy, cz)];
+  const std::int64_t index = CellIndex(cx, cy, cz);
+  if (!MayHoldFaces(index)) return true;
+  const std::vector<int>& list = cells[index];
   for (const int f : list) {
     if (f == shaded_face) continue;
     const int m = MaterialOf(f);
@@ -49,7 +51,7 @@ double RenderEngine::ParallelLightTransmission(int cx, int cy, int cz, int light
   GridWalk walk;
   SetUpGridWalk(p, g, cx, cy, cz, &walk);
   if (StepGridWalk(&walk)) {
-    while (CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2])) {
+    while (SkipEmptyCells(&walk) && CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2])) {
       if (!ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, g, p2, g2,
                       nullptr, &t))
         return l.shadow_share;
@@ -91,7 +93,9 @@ double RenderEngine::PointLightTransmission(int cx, int cy, int cz, int light, i
   GridWalk walk;
   SetUpGridWalk(x, l, lx, ly, lz, &walk);
   if (StepGridWalk(&walk)) {
-    while (CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2]) &&
+    const int hit_cell_index[3] = {cx, cy, cz};
+    while (SkipEmptyCells(&walk, hit_cell_index) &&
+           CellInGrid(walk.cell[0], walk.cell[1], walk.cell[2]) &&
            !(walk.cell[0] == cx && walk.cell[1] == cy && walk.cell[2] == cz)) {
       if (!ShadowCell(walk.cell[0], walk.cell[1], walk.cell[2], shaded_face, p, l, p2, l2,
                       nullptr, &t))
