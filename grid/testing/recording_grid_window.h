@@ -13,7 +13,7 @@
 #include "grid/sheet/grid_editor_view.h"
 #include "grid/sheet/grid_owner.h"
 #include "grid/sheet/grid_window_port.h"
-#include "platform/clipboard.h"
+#include "platform/testing/memory_clipboard_text.h"
 
 namespace grid::testing {
 
@@ -79,21 +79,7 @@ struct CellStore {
   std::vector<CellWrite> writes;
 };
 
-// A clipboard of text kept in memory (CP932).
-class FakeClipboardText : public platform::ClipboardText {
- public:
-  FakeClipboardText() { platform::SetClipboardText(this); }
-  ~FakeClipboardText() override { platform::SetClipboardText(nullptr); }
-  bool Read(std::string* cp932) override {
-    *cp932 = text;
-    return true;
-  }
-  bool Write(const std::string& cp932) override {
-    text = cp932;
-    return true;
-  }
-  std::string text;
-};
+using FakeClipboardText = platform::testing::MemoryClipboardText;
 
 class RecordingOwner : public GridOwner {
  public:

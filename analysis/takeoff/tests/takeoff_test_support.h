@@ -8,7 +8,7 @@
 
 #include "analysis/takeoff/takeoff_item.h"
 #include "analysis/takeoff/takeoff_result_dialog.h"
-#include "platform/clipboard.h"
+#include "platform/testing/memory_clipboard_text.h"
 #include "platform/cp932.h"
 
 namespace analysis::takeoff::testing {
@@ -25,21 +25,7 @@ inline TakeOffMasterItem Item(std::string category, std::string name, std::strin
   return item;
 }
 
-// The clipboard's text kept in memory while the object lives.
-class MemoryClipboard : public platform::ClipboardText {
- public:
-  MemoryClipboard() { platform::SetClipboardText(this); }
-  ~MemoryClipboard() override { platform::SetClipboardText(nullptr); }
-  bool Read(std::string* cp932) override {
-    *cp932 = text;
-    return true;
-  }
-  bool Write(const std::string& cp932) override {
-    text = cp932;
-    return true;
-  }
-  std::string text;
-};
+using MemoryClipboard = platform::testing::MemoryClipboardText;
 
 // File dialogs that answer `answer` (empty: cancelled) while the object
 // lives, remembering the folders they started in.
