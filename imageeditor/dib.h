@@ -56,6 +56,11 @@ inline void WriteLe32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+// The grey level of a colour: 30 % red, 59 % green, 11 % blue, truncated.
+inline std::uint8_t GreyLevel(int red, int green, int blue) {
+  return static_cast<std::uint8_t>((30 * red + 59 * green + 11 * blue) / 100);
+}
+
 // Bytes of one padded row.
 inline std::size_t DibStride(std::uint32_t width, std::uint32_t bits) {
   return (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;

@@ -328,7 +328,7 @@ Status OrderedDither2(const HDIB& in, HDIB* out, int palette) {
       int r = c & 0xFF, g = c >> 8 & 0xFF, b = c >> 16 & 0xFF;
       std::uint32_t index;
       if (palette == 0) {
-        const int level = (30 * r + 59 * g + 11 * b) / 100;
+        const int level = GreyLevel(r, g, b);
         index = level * 16 / 256 > threshold ? 1 : 0;
       } else if (palette == 2) {
         auto step = [&](int v) { return std::min(5, (v * 5 + threshold * 255 / 16) / 255); };

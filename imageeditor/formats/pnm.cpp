@@ -204,7 +204,7 @@ Status EncodePXM(const HDIB& dib, int save_format, bool binary, std::string_view
       const std::uint32_t c = GetDIBPixelColor(x, y, dib);
       const int r = c & 0xFF, g = c >> 8 & 0xFF, b = c >> 16 & 0xFF;
       if (kind == 1 || kind == 4) {
-        const int black = (30 * r + 59 * g + 11 * b) / 100 < 128 ? 1 : 0;
+        const int black = GreyLevel(r, g, b) < 128 ? 1 : 0;
         if (kind == 1) {
           plain(black);
         } else {
@@ -215,7 +215,7 @@ Status EncodePXM(const HDIB& dib, int save_format, bool binary, std::string_view
           }
         }
       } else if (kind == 2 || kind == 5) {
-        int level = (30 * r + 59 * g + 11 * b) / 100;
+        int level = GreyLevel(r, g, b);
         if (grey) {
           int index = 0;
           GetDIBPixelColor(x, y, dib, &index);

@@ -364,8 +364,7 @@ Status ConvertDIBToGreyScale(EngineProgress* progress, const HDIB& source, HDIB*
     const std::uint32_t n = view.colours();
     for (std::uint32_t i = 0; i < n; ++i) {
       if (ProgressStep(progress, static_cast<int>(i * 100 / n))) return kCancelled;
-      const auto grey = static_cast<std::uint8_t>(
-          (30 * table[4 * i + 2] + 59 * table[4 * i + 1] + 11 * table[4 * i]) / 100);
+      const std::uint8_t grey = GreyLevel(table[4 * i + 2], table[4 * i + 1], table[4 * i]);
       table[4 * i] = table[4 * i + 1] = table[4 * i + 2] = grey;
     }
     *result = std::move(copy);
@@ -382,7 +381,7 @@ Status ConvertDIBToGreyScale(EngineProgress* progress, const HDIB& source, HDIB*
     const std::uint8_t* in = view.row(y);
     std::uint8_t* row = access.row(y);
     for (std::uint32_t x = 0; x < w; ++x)
-      row[x] = static_cast<std::uint8_t>((30 * in[3 * x + 2] + 59 * in[3 * x + 1] + 11 * in[3 * x]) / 100);
+      row[x] = GreyLevel(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
   }
   *result = std::move(out);
   return kOk;

@@ -93,7 +93,7 @@ Status ReduceDIBToTwoColors(EngineProgress* progress, const HDIB& source, HDIB* 
       case kChannelRed: v = e[2]; break;
       case kChannelGreen: v = e[1]; break;
       case kChannelBlue: v = e[0]; break;
-      default: v = (30 * e[2] + 59 * e[1] + 11 * e[0]) / 100; break;
+      default: v = GreyLevel(e[2], e[1], e[0]); break;
     }
     if (weighted) v = curve[v];
     entry[i] = static_cast<std::uint8_t>(v);
