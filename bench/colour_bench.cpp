@@ -4,7 +4,10 @@
 // thread, so the peers do too (-limit thread 1, VIPS_CONCURRENCY=1).
 // Counters: convert_ratio = convert's time / ours (aim: at least 1, as fast
 // as ImageMagick); vips_ratio the same for vips, printed where vips has the
-// operation, not bounded.
+// operation, not bounded. For the rotation also convert_psnr and vips_psnr:
+// the PSNR in dB of the peer's picture against ours over the centre half of
+// each side (the interior, away from the borders the methods treat
+// differently), printed, not bounded.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -19,6 +22,7 @@
 #include "imageeditor/dib.h"
 #include "imageeditor/processing/colour/depth_conversion.h"
 #include "imageeditor/processing/colour/hsl_adjustments.h"
+#include "imageeditor/processing/colour/image_psnr.h"
 #include "imageeditor/processing/colour/optimised_palette.h"
 #include "imageeditor/processing/colour/resampling.h"
 #include "imageeditor/processing/colour/tone_adjustments.h"
@@ -69,6 +73,7 @@ struct Operation {
   Status (*ours)(const HDIB&, HDIB*);
   const char* convert;  // arguments between input and output
   const char* vips;     // "vips <op> in out <args>", empty when vips has none
+  bool psnr = false;    // the peers' pictures are compared with ours
 };
 
 const Operation kOperations[] = {
@@ -109,7 +114,7 @@ const Operation kOperations[] = {
     // The engine takes pi as 3.14: the peers turn by 30 x 3.14 / pi degrees.
     {"rotate_30", false,
      [](const HDIB& in, HDIB* out) { return RotateDIB(nullptr, in, out, 30, 1, 0, 0, 0, true); },
-     "-background black -rotate 29.98479", "rotate IN OUT 29.98479"},
+     "-background black -rotate 29.98479", "rotate IN OUT 29.98479", true},
 };
 
 // The fastest of three runs: the peers' times are differences of two runs,
@@ -124,13 +129,22 @@ double Seconds(const std::string& command) {
   return best;
 }
 
+// The PSNR of a peer's PPM output against our picture; -1 when unreadable.
+double PsnrOfFile(const HDIB& ours, const std::filesystem::path& path) {
+  std::string bytes;
+  DecodedImage theirs;
+  if (!platform::ReadWholeFile(path, &bytes) || Failed(DecodePXM(bytes, &theirs))) return -1;
+  return CentredInteriorPsnr(ours, theirs.image, 0.5);
+}
+
 void BM_ColourAgainstPeers(benchmark::State& state) {
   const Operation& op = kOperations[state.range(0)];
   const HDIB& input = op.grey_input ? GreyPhoto() : Photo();
   double ours = 0;
   int runs = 0;
+  HDIB out;
   for (auto _ : state) {
-    HDIB out;
+    out.reset();  // the last result is kept for the comparisons below
     const auto start = std::chrono::steady_clock::now();
     if (Failed(op.ours(input, &out))) {
       state.SkipWithError("engine failed");
@@ -149,6 +163,7 @@ void BM_ColourAgainstPeers(benchmark::State& state) {
     const double plain = Seconds(convert + ppm_out);
     const double timed = Seconds(convert + op.convert + " " + ppm_out);
     if (plain >= 0 && timed >= 0) state.counters["convert_ratio"] = std::max(timed - plain, 1e-6) / ours;
+    if (op.psnr && timed >= 0) state.counters["convert_psnr"] = PsnrOfFile(out, ppm_out);
   }
   if (op.vips[0] != '\0' && access("/usr/bin/vips", X_OK) == 0) {
     const std::string out_v = (Folder() / "out.v").string();
@@ -159,6 +174,8 @@ void BM_ColourAgainstPeers(benchmark::State& state) {
     const double plain = Seconds(vips + "copy " + in + " " + out_v);
     const double timed = Seconds(vips + command);
     if (plain >= 0 && timed >= 0) state.counters["vips_ratio"] = std::max(timed - plain, 1e-6) / ours;
+    if (op.psnr && timed >= 0 && bench::CommandSeconds(vips + "copy " + out_v + " " + ppm_out) >= 0)
+      state.counters["vips_psnr"] = PsnrOfFile(out, ppm_out);
   }
   state.SetLabel(op.name);
 }
