@@ -5,8 +5,8 @@
 
 #include "app/orvane_app.h"
 #include "app/style_dialog_host.h"
-#include "command/command_picks.h"
 #include "command/command_view.h"
+#include "command/picked_record.h"
 #include "commands/annotation/annotation_scale.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/layer/attribute_boxes.h"
@@ -84,20 +84,12 @@ void MeasureStyleValue(int pick, command::CommandView* view, const document::COr
 }
 
 bool PickAttributesAtCursor(command::CommandView* view, PickedAttributes* picked) {
-  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-  if (!doc) return false;
-  const command::Point2i at = view->CursorPosition();
-  const int index = view->PickEntityAt(at.x, at.y);
-  if (index < 0 || index >= doc->used_count()) return false;
-  picked->head = picked->source = doc->RecordAt(index);
-  if (picked->head->type() == geometry::OBJ_PACKAGE) {
-    if (command::CommandPicks* picks = view->Picks()) {
-      int member = -1;
-      const command::Point2d p = view->ScreenToWorld(at.x, at.y);
-      if (picks->PickEntity(p, &member) == index && member > index && member < doc->used_count())
-        picked->source = doc->RecordAt(member);
-    }
-  }
+  int head = -1;
+  const int source = command::PickedRecordAtCursor(view, &head);
+  if (source < 0) return false;
+  document::COrvaneDoc* doc = view->Document();
+  picked->head = doc->RecordAt(head);
+  picked->source = doc->RecordAt(source);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "commands/model3d/height_thickness.h"
 
 #include "command/command_view.h"
+#include "command/picked_record.h"
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_attributes.h"
@@ -50,11 +51,9 @@ void HeightThickness::BindTo(SolidDialog* d, bool thickness_sign) {
 }
 
 bool HeightThickness::TakePicked(int pick, command::CommandView* view) {
-  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-  if (!doc) return false;
-  const command::Point2i at = view->CursorPosition();
-  const int picked = view->PickEntityAt(at.x, at.y);
-  if (picked < 0 || picked >= doc->used_count()) return false;
+  const int picked = command::PickedRecordAtCursor(view);
+  if (picked < 0) return false;
+  document::COrvaneDoc* doc = view->Document();
   double h = 0, t = 0;
   geometry::GetRecordHeightAndThickness(doc->RecordAt(picked), doc->used_count() - picked, &h, &t);
   const double factor = draw::UnitRatio(doc);

@@ -79,7 +79,9 @@ TEST_F(Change2DCommandTest, TypedHeightIsTimesTheLengthFactorAndLeaveKeepsTheSou
 TEST_F(Change2DCommandTest, NegativeThicknessIsRefusedAndTheDialogStaysOpen) {
   Select3DLine(0);
   ASSERT_TRUE(h.StartMenu(kChange2D));
+  const int beeps = h.beeps();
   h.DialogOk({{H::kThickness, "-1"}});
+  EXPECT_EQ(h.beeps(), beeps + 1);
   ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
   EXPECT_EQ(h.last_message(), "高さまたは厚みの数値が正しくありません。");
   EXPECT_EQ(h.app().CurrentOptionDialog()->Text(H::kThickness), "0");
@@ -96,15 +98,65 @@ TEST_F(Change2DCommandTest, EscapeAtTheConfirmationAsksForANewSelection) {
   EXPECT_EQ(CountLive(geometry::OBJ_3DLINE), 1);
 }
 
+// The right button or Escape at the confirming click: the selection is
+// dropped and a new one asked for; with "KeepSel" the selection stays and
+// the dialog comes back.
+TEST_F(Change2DCommandTest, BackOutOfTheConfirmation) {
+  const struct {
+    const char* what;
+    bool escape;
+    int keep_sel;
+  } cases[] = {
+      {"Escape", true, 0},
+      {"right button", false, 0},
+      {"Escape with KeepSel", true, 1},
+      {"right button with KeepSel", false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.app().settings.KeepSel = c.keep_sel;
+    Select3DLine(0);
+    ASSERT_TRUE(h.StartMenu(kChange2D));
+    h.DialogOk();
+    ASSERT_EQ(h.last_prompt(), "２次元データに変換してよろしいですか？");
+    if (c.escape) h.Key(27);
+    else h.ClickAt(500, 500, 2);
+    EXPECT_EQ(CountLive(geometry::OBJ_3DLINE), 1 + (&c - cases));
+    EXPECT_EQ(CountLive(geometry::OBJ_LINE), 0);
+    if (c.keep_sel) {
+      EXPECT_EQ(h.doc().selected_count(), 1);
+      EXPECT_NE(h.app().CurrentOptionDialog(), nullptr);
+      h.DialogCancel();
+      h.doc().SelectAll(0, 0, 1);
+    } else {
+      EXPECT_EQ(h.doc().selected_count(), 0);
+      ASSERT_NE(Command(), nullptr);
+      EXPECT_EQ(Command()->step(), 0);
+      Command()->End();
+    }
+    EXPECT_EQ(Command(), nullptr);
+  }
+}
+
+// What was converted before the drawing filled up stays, in the open undo
+// step: one undo gives every source back.
 TEST_F(Change2DCommandTest, FullDrawingEndsWithItsMessage) {
-  h.LimitStore(2);
-  Select3DLine(0);
-  Select3DLine(10);
+  h.LimitStore(8);
+  for (int k = 0; k < 6; ++k) Select3DLine(10 * k);
   ASSERT_TRUE(h.StartMenu(kChange2D));
   h.DialogOk();
+  const int steps = h.undo_steps();
   h.ClickAt(500, 500);
   EXPECT_EQ(h.last_message(), "データがいっぱいです。２次元変換コマンドを中断します。");
   EXPECT_EQ(Command(), nullptr);
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  const int converted = CountLive(geometry::OBJ_LINE);
+  EXPECT_GE(converted, 1);
+  EXPECT_LT(converted, 6);
+  EXPECT_EQ(CountLive(geometry::OBJ_3DLINE), 6 - converted);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(CountLive(geometry::OBJ_LINE), 0);
+  EXPECT_EQ(CountLive(geometry::OBJ_3DLINE), 6);
 }
 
 }  // namespace

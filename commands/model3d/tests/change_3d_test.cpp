@@ -52,10 +52,13 @@ TEST(Change3DGeometry, LineWithoutThicknessIsA3DLineAndCurvePolylinesStay) {
   std::vector<PrimitiveRecord> curve(2);
   curve[0].set_type(geometry::OBJ_POLYLINE);
   curve[0].set_nrec(2);
-  Set(curve.data(), poly::polyid, 2);
   curve[1] = line[0];
   curve[1].set_flag(geometry::kFlagMember);
-  EXPECT_FALSE(IsConvertedTo3D(curve[0]));
+  for (int kind = 0; kind <= 4; ++kind) {
+    Set(curve.data(), poly::polyid, kind);
+    EXPECT_EQ(IsConvertedTo3D(curve[0]), kind <= 1) << "polyline kind " << kind;
+  }
+  Set(curve.data(), poly::polyid, 2);
   // Inside a plain package it is copied unless the source stays.
   std::vector<PrimitiveRecord> pkg(1);
   pkg[0].set_type(geometry::OBJ_PACKAGE);
