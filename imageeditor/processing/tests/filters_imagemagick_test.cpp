@@ -1,6 +1,10 @@
 // Rank filters, mirror and exact turns against ImageMagick on a noisy image.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "imageeditor/formats/format_library.h"
+#include "imageeditor/processing/colour/image_psnr.h"
 #include "imageeditor/processing/colour/tests/magick_compare.h"
 #include "imageeditor/processing/filters/kernel_filters.h"
 #include "imageeditor/processing/filters/rank_filters.h"
@@ -62,6 +66,39 @@ TEST_F(FiltersImageMagickTest, SharpenWithinOneLevelOfConvolve) {
                                                             "-virtual-pixel edge -morphology Convolve " + kernel,
                                                    "rgb")),
             1);
+}
+
+TEST(ImagePsnr, EqualIsInfiniteOneLevelOffIs48Decibels) {
+  const HDIB a = testing::Rgb24(20, 10, {10, 20, 30});
+  const HDIB b = testing::Rgb24(22, 12, {11, 21, 31});
+  EXPECT_TRUE(std::isinf(CentredInteriorPsnr(a, a, 0.5)));
+  EXPECT_NEAR(CentredInteriorPsnr(a, b, 1.0), 20 * std::log10(255.0), 1e-9);
+  EXPECT_EQ(CentredInteriorPsnr(b, a, 1.0), -1);  // b's whole does not fit in a
+}
+
+// A turn by any angle against ImageMagick's on a smooth picture: the
+// engine takes pi as 3.14, so ImageMagick turns by 30 x 3.14 / pi degrees.
+// Only the interior is compared, where neither border nor background
+// reaches (measured: 39.9 dB clockwise, 36.9 dB counter-clockwise; a turn
+// the wrong way gives 9 dB).
+TEST_F(FiltersImageMagickTest, RotationInteriorCloseToImageMagick) {
+  HDIB smooth = testing::Rgb24(120, 90, {});
+  for (std::uint32_t y = 0; y < 90; ++y)
+    for (std::uint32_t x = 0; x < 120; ++x)
+      testing::SetRgb(smooth, x, y,
+                      {static_cast<std::uint8_t>(128 + 100 * std::sin(x / 9.0)),
+                       static_cast<std::uint8_t>(128 + 100 * std::cos(y / 7.0)),
+                       static_cast<std::uint8_t>(x + y)});
+  testing::WritePnm(smooth, input_);
+  for (const int direction : {1, 0}) {
+    SCOPED_TRACE(direction);
+    HDIB ours;
+    ASSERT_EQ(RotateDIB(nullptr, smooth, &ours, 30, direction, 0, 0, 0, true), kOk);
+    DecodedImage theirs;
+    const std::string angle = direction == 1 ? "29.98479" : "-29.98479";
+    ASSERT_EQ(DecodePXM(Magick(input_ + " -background black -rotate " + angle, "ppm"), &theirs), kOk);
+    EXPECT_GE(CentredInteriorPsnr(ours, theirs.image, 0.5), 35.0);
+  }
 }
 
 }  // namespace
