@@ -63,6 +63,27 @@ TEST_F(HeightCommandTest, SetsBothValuesTimesTheFactorInOneUndoStep) {
   EXPECT_EQ(Get(l, line::t), 2.0);
 }
 
+TEST_F(HeightCommandTest, TypedValuesThatAreNotFiniteNumbersAreRefused) {
+  h.profile().WriteInt("Height", "HeightFlag", 1);
+  h.profile().WriteInt("Height", "ThicknessFlag", 1);
+  Select(h.doc().AddLine(0, 0, 100, 0, 1, 2));
+  for (const char* typed : {"nan", "inf", "-inf", "1e999", "abc", ""}) {
+    for (const int field : {H::kHeight, H::kThickness}) {
+      SCOPED_TRACE(std::string(typed) + (field == H::kHeight ? " as height" : " as thickness"));
+      ASSERT_TRUE(h.StartMenu(kHeight));
+      const int steps = h.undo_steps();
+      h.DialogOk({{field, typed}});
+      EXPECT_NE(h.app().CurrentOptionDialog(), nullptr);
+      EXPECT_EQ(h.undo_steps(), steps);
+      h.DialogCancel();
+    }
+  }
+  const geometry::PrimitiveRecord* l = LiveOf(geometry::OBJ_LINE);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(Get(l, line::h), 1.0);
+  EXPECT_EQ(Get(l, line::t), 2.0);
+}
+
 TEST_F(HeightCommandTest, BothFlagsOffChangesNothingButOpensAnUndoStep) {
   h.profile().WriteInt("Height", "HeightFlag", 0);
   h.profile().WriteInt("Height", "ThicknessFlag", 0);
