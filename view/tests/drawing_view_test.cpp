@@ -242,6 +242,28 @@ TEST_F(DrawingViewTest, ClicksSnapAndRectanglesSelectThroughThePicking) {
 }
 
 
+// Commands that take a value from the figure under the cursor (a height, a
+// text size) read the member of a package that was hit, which the view's
+// fuller pick reports beside the package.
+TEST_F(DrawingViewTest, PickInAPackageReportsTheMemberHit) {
+  std::vector<geometry::PrimitiveRecord> package(3);
+  package[0].set_type(geometry::OBJ_PACKAGE);
+  package[0].set_nrec(3);
+  doc.MakeLine(&package[1], 100, 100, 200, 100, 10, 0);
+  doc.MakeLine(&package[2], 100, 300, 200, 300, 70, 0);
+  const int head = doc.AddPrimitive(3, package.data());
+  ASSERT_GE(head, 0);
+  command::CommandPicks& picks = view->picking();
+  int member = -1;
+  EXPECT_EQ(picks.PickEntity({150, 302}, &member), head);
+  EXPECT_EQ(member, head + 2);
+  EXPECT_EQ(picks.PickEntity({150, 98}, &member), head);
+  EXPECT_EQ(member, head + 1);
+  const int line = doc.AddLine(500, 500, 600, 500, 0, 0);
+  EXPECT_EQ(picks.PickEntity({550, 502}, &member), line);
+  EXPECT_EQ(member, -1);
+}
+
 TEST_F(DrawingViewTest, ShownGridIsPaintedAtItsSpacing) {
   // One drawing unit a pixel: dots every 50 pixels, none between.
   doc.page_settings().length_unit_factor = 1.0;
