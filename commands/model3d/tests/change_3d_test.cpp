@@ -119,5 +119,26 @@ TEST_F(Change3DCommandTest, FullDrawingEndsWithItsMessage) {
   EXPECT_EQ(h.app().current_command(), nullptr);
 }
 
+// A figure without a 3D form (a polyline that has lost its segments) stops
+// the pass as a full drawing does: the user is told, what was converted
+// before it stays, and the figure itself is kept.
+TEST_F(Change3DCommandTest, FigureWithoutA3DFormEndsWithTheMessage) {
+  const int line = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  PrimitiveRecord bare{};
+  bare.set_type(geometry::OBJ_POLYLINE);
+  bare.set_nrec(1);
+  const int polyline = h.doc().AddPrimitive(1, &bare);
+  ASSERT_GE(polyline, 0);
+  for (int i : {line, polyline}) h.doc().SetPrimitiveFlags(i, geometry::kFlagSelected, 1);
+  h.doc().CountSelected();
+  ASSERT_TRUE(h.StartMenu(kChange3D));
+  h.DialogOk();
+  h.ClickAt(500, 500);
+  EXPECT_EQ(h.last_message(), "データがいっぱいです。３次元変換コマンドを中断します。");
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(CountLive(geometry::OBJ_3DLINE), 1);
+  EXPECT_EQ(CountLive(geometry::OBJ_POLYLINE), 1);
+}
+
 }  // namespace
 }  // namespace commands::model3d
