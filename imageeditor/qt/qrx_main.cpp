@@ -5,6 +5,7 @@
 
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_startup.h"
+#include "imageeditor/processing/colour/colour_services.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
@@ -97,6 +98,10 @@ int main(int argc, char** argv) {
         platform::SetAppProfile(profile.get());
         MigrateQrxSettings(*profile);
         app = std::make_unique<QrxAppState>(*profile);
+        // The save path and the channel and mask commands use the colour
+        // engines ("QCD.DAT" is looked for beside the program).
+        static ColourEngineConversions conversions;
+        InstallColourEngineServices(*app, conversions);
         LoadToolSettings(*profile, *app);
 
         auto frame = std::make_unique<CQRXMainFrame>(app.get());
