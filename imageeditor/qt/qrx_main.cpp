@@ -7,6 +7,7 @@
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_startup.h"
 #include "imageeditor/processing/colour/colour_services.h"
+#include "imageeditor/processing/colour/paper_texture.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/qrx_splash.h"
 #include "imageeditor/qt/histogram_bar.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
         // engines ("QCD.DAT" is looked for beside the program).
         static ColourEngineConversions conversions;
         InstallColourEngineServices(*app, conversions);
+        app->paper_texture_number = profile->GetInt("Brushes", "Texture", 0);
+        LoadPaperTexture(FindPapersFolder(), app->paper_texture_number, &app->paper_texture);
         LoadToolSettings(*profile, *app);
 
         // The start-up picture, while the main window is made ("General",
