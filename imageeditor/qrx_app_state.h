@@ -141,6 +141,10 @@ struct QrxAppState {
   // system's temporary folder.
   std::filesystem::path undo_folder;
   PendingNewImage pending;
+  // The brushes' paper texture: its number ("Brushes", "Texture"; 0 none)
+  // and its picture, stored upside down.
+  int paper_texture_number = 0;
+  HDIB paper_texture;
   CQRXMultiDocTemplate titles;
   ImageServices services;
 };

@@ -14,6 +14,8 @@ std::string QrxVersionText() {
   return text;
 }
 
+std::string QrxVersionLine() { return "Version " + QrxVersionText() + "J"; }
+
 void MigrateQrxSettings(platform::Profile& profile) {
   const auto stored = static_cast<std::uint32_t>(
       profile.GetInt("General", "Version", static_cast<int>(kQrxVersionNumber)));

@@ -20,6 +20,8 @@ constexpr std::uint32_t kFirstVersionWithCurrentBars = 0x04010200;
 
 // "4.20", built from the version number.
 std::string QrxVersionText();
+// "Version 4.20J": the line of the start-up picture and the about box.
+std::string QrxVersionLine();
 
 // Deletes the old tool-bar layouts ("ToolBarState-Summary") when the stored
 // "General", "Version" is older than the current bars, then stores the

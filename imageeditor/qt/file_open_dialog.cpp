@@ -6,7 +6,13 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
+
+#include "imageeditor/file_info_dialog.h"
 #include "imageeditor/file_prompt_rules.h"
+#include "platform/user_services.h"
 
 using namespace imageeditor;
 
@@ -40,8 +46,17 @@ CFileOpenDlg::CFileOpenDlg(const FormatRegistry& registry, platform::Profile& pr
   auto* browse = new QPushButton(QStringLiteral("参照(&B)"));
   box->addWidget(detail_);
   box->addWidget(browse);
-  // The file information dialog is not here yet.
-  detail_->setEnabled(false);
+  connect(detail_, &QPushButton::clicked, this, [this] {
+    const QStringList files = selectedFiles();
+    const QString path = files.isEmpty() ? QString() : files.first();
+    if (path.isEmpty() || QFileInfo(path).isDir()) {
+      platform::UserServices().MessageBox("始めにﾌｧｲﾙを反転表示する必要があります。", "",
+                                          platform::kMbOk | platform::kMbIconExclamation);
+      return;
+    }
+    const Status status = ShowFileInfoDialog(*registry_, path.toStdString(), std::max(filter_index() - 1, 0));
+    if (Failed(status)) ReportError(status);
+  });
   if (auto* grid = qobject_cast<QGridLayout*>(layout()))
     grid->addWidget(group, 0, grid->columnCount(), grid->rowCount(), 1);
   connect(this, &QFileDialog::currentChanged, this, &CFileOpenDlg::OnFileNameChange);
@@ -69,6 +84,7 @@ void CFileOpenDlg::OnFileNameChange(const QString& path) {
   const OpenPreviewTexts texts =
       OpenPreview(described, static_cast<int>(record.width), static_cast<int>(record.height),
                   record.bits_per_plane, record.planes);
+  detail_->setEnabled(texts.described);
   size_->setText(QString::fromStdString(texts.size));
   colours_->setText(QString::fromStdString(texts.colours));
 }

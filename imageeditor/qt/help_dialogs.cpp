@@ -29,7 +29,7 @@ CAboutBoxDlg::CAboutBoxDlg(int screen_depth, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Pixmere")));
   layout->addWidget(
-      new QLabel(QStringLiteral("Version ") + QString::fromStdString(QrxVersionText()) + "J"));
+      new QLabel(QString::fromStdString(QrxVersionLine())));
   auto* group = new QGroupBox(QStringLiteral("ｼｽﾃﾑ情報:"));
   auto* group_layout = new QVBoxLayout(group);
   group_layout->addWidget(lines_);

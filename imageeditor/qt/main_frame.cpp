@@ -28,6 +28,7 @@
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_startup.h"
 #include "imageeditor/sane_scanner.h"
+#include "imageeditor/qt/capture_trigger.h"
 #include "imageeditor/qt/file_open_dialog.h"
 #include "imageeditor/qt/help_dialogs.h"
 #include "imageeditor/qt/histogram_bar.h"
@@ -401,31 +402,44 @@ void CQRXMainFrame::AcquireFromScanner() {
 
 bool CQRXMainFrame::StartScreenCapture() {
   const CaptureSettings settings = ReadCaptureSettings(*profile_);
-  if (settings.activation != 2) {
-    platform::UserServices().MessageBox(
-        "ﾎｯﾄｷｰと右ｸﾘｯｸによるｷｬﾌﾟﾁｬはこの環境では使えません。遅延によるｷｬﾌﾟﾁｬを使ってください。",
-        "", platform::kMbOk | platform::kMbIconExclamation);
+  if (settings.activation == 0 || settings.activation == 1) {
+    if (!capture_trigger_) {
+      capture_trigger_ = new CaptureTrigger(this);
+      connect(capture_trigger_, &CaptureTrigger::triggered, this, [this] { CaptureScreenNow(); });
+    }
+    const bool armed = settings.activation == 0
+                           ? capture_trigger_->ArmHotKey(settings.key, settings.ctrl, settings.alt, settings.shift)
+                           : capture_trigger_->ArmRightClick();
+    if (!armed) {
+      platform::UserServices().MessageBox(
+          "ﾎｯﾄｷｰと右ｸﾘｯｸによるｷｬﾌﾟﾁｬはこの環境では使えません。遅延によるｷｬﾌﾟﾁｬを使ってください。",
+          "", platform::kMbOk | platform::kMbIconExclamation);
+      return settings.multiple_captures;
+    }
+    showMinimized();
     return settings.multiple_captures;
   }
   showMinimized();
-  QTimer::singleShot(settings.seconds * 1000, this, [this] {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QPixmap grabbed = screen ? screen->grabWindow(0) : QPixmap();
-    showNormal();
-    if (grabbed.isNull()) {
-      emit captureFinished(kCannotOpen);
-      return;
-    }
-    const QImage picture = grabbed.toImage().convertToFormat(QImage::Format_RGB888);
-    HDIB image;
-    const Status status = ImageToDib(picture, &image);
-    if (!Failed(status) && app_) {
-      app_->pending.Put(std::move(image));
-      if (new_image_) new_image_();
-    }
-    emit captureFinished(status);
-  });
+  QTimer::singleShot(settings.seconds * 1000, this, [this] { CaptureScreenNow(); });
   return settings.multiple_captures;
+}
+
+void CQRXMainFrame::CaptureScreenNow() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QPixmap grabbed = screen ? screen->grabWindow(0) : QPixmap();
+  showNormal();
+  if (grabbed.isNull()) {
+    emit captureFinished(kCannotOpen);
+    return;
+  }
+  const QImage picture = grabbed.toImage().convertToFormat(QImage::Format_RGB888);
+  HDIB image;
+  const Status status = ImageToDib(picture, &image);
+  if (!Failed(status) && app_) {
+    app_->pending.Put(std::move(image));
+    if (new_image_) new_image_();
+  }
+  emit captureFinished(status);
 }
 
 void CQRXMainFrame::closeEvent(QCloseEvent* event) {

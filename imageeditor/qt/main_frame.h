@@ -26,6 +26,10 @@ namespace imageeditor {
 struct QrxAppState;
 }
 
+namespace imageeditor {
+class CaptureTrigger;
+}
+
 class CQRXMainFrame : public QMainWindow {
   Q_OBJECT
 
@@ -74,10 +78,12 @@ class CQRXMainFrame : public QMainWindow {
   // user-interface thread; Esc cancels. The picture becomes a new image.
   void AcquireFromScanner();
   // Screen capture (33203) with the "Capture" settings: the delay capture
-  // grabs the screen after the seconds; the hot key and right-click
-  // activations need global input grabs and are refused with a message.
-  // Returns "MultipleCaptures".
+  // grabs the screen after the seconds; the hot key and the right click
+  // grab their key or button on the X server and capture at the first
+  // press (refused with a message where there is no X server). Returns
+  // "MultipleCaptures".
   bool StartScreenCapture();
+  imageeditor::CaptureTrigger* capture_trigger() const { return capture_trigger_; }
 
  signals:
   // A finished capture; a status other than 0 is reported.
@@ -90,6 +96,8 @@ class CQRXMainFrame : public QMainWindow {
   void BuildCommands();
   void HideBarsForFullScreen(bool only_status);
   void RestoreBarsAfterFullScreen();
+  // Grabs the screen now and makes the picture the pending new image.
+  void CaptureScreenNow();
 
   imageeditor::QrxAppState* app_;
   platform::Profile* profile_ = nullptr;
@@ -109,4 +117,5 @@ class CQRXMainFrame : public QMainWindow {
   std::function<void()> new_image_;
   std::function<void(const std::string&)> open_file_;
   std::function<void(const std::string&)> open_folder_;
+  imageeditor::CaptureTrigger* capture_trigger_ = nullptr;
 };

@@ -1,11 +1,15 @@
 #include <sys/stat.h>
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_startup.h"
+#include "imageeditor/processing/colour/colour_services.h"
+#include "imageeditor/processing/colour/paper_texture.h"
 #include "imageeditor/qt/image_window.h"
+#include "imageeditor/qt/qrx_splash.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
 #include "imageeditor/qt/main_frame.h"
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::SettingsStore> store;
   std::unique_ptr<platform::Profile> profile;
   std::unique_ptr<QrxAppState> app;
+  std::unique_ptr<QrxSplash> splash;
   const platform::ProgramInfo info{"qrx", "QRX",
                                    "Raster image editor: view, paint, retouch, filter, convert"};
   const int result = platform::RunProgram(
@@ -97,8 +102,19 @@ int main(int argc, char** argv) {
         platform::SetAppProfile(profile.get());
         MigrateQrxSettings(*profile);
         app = std::make_unique<QrxAppState>(*profile);
+        // The save path and the channel and mask commands use the colour
+        // engines ("QCD.DAT" is looked for beside the program).
+        static ColourEngineConversions conversions;
+        InstallColourEngineServices(*app, conversions);
+        app->paper_texture_number = profile->GetInt("Brushes", "Texture", 0);
+        LoadPaperTexture(FindPapersFolder(), app->paper_texture_number, &app->paper_texture);
         LoadToolSettings(*profile, *app);
 
+        // The start-up picture, while the main window is made ("General",
+        // "SSS"); never in a run without a person.
+        splash = std::make_unique<QrxSplash>(args.screenshot.empty() &&
+                                             profile->GetInt("General", "SSS", 1) != 0);
+        splash->Show();
         auto frame = std::make_unique<CQRXMainFrame>(app.get());
         CQRXMainFrame* frame_ptr = frame.get();
         frame->SetNewImageHandler([frame_ptr, &app] { OpenImageWindow(*frame_ptr, *app, nullptr); });
@@ -148,6 +164,8 @@ int main(int argc, char** argv) {
             OpenImageWindow(*frame, *app, &target);
             break;
         }
+        // The main window is ready once the event loop runs.
+        QTimer::singleShot(0, splash.get(), [&splash] { splash->CloseWhenReady(); });
         return frame;
       });
   if (store && !store->file().empty()) store->Save();
