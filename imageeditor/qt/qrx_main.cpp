@@ -6,6 +6,7 @@
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_startup.h"
 #include "imageeditor/qt/image_window.h"
+#include "imageeditor/view/qt/image_view.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
 #include "imageeditor/qt/main_frame.h"
@@ -28,7 +29,7 @@ bool IsFolder(const std::string& path) {
 // again when the document refuses (a cancelled new-image dialog, a file that
 // cannot be read).
 bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* path) {
-  auto* window = new CQRXImageWindow(app);
+  CQRXImageWindow* window = new CQRXView(app);
   const bool made = path ? window->document().OnOpenDocument(*path)
                          : window->document().CreateNewImage();
   if (!made) {
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
                              frame_ptr->image_status_bar()->ShowDocumentPanes(std::nullopt, false);
                              return;
                            }
+                           if (auto* view = qobject_cast<CQRXView*>(window)) view->Activate();
                            const CQRXDoc& doc = window->document();
                            frame_ptr->histogram_bar()->SetImage(&doc.image);
                            std::optional<StatusImage> image;

@@ -82,6 +82,9 @@ Status DecodeSelectionFile(std::string_view bytes, DibRect* rect, HDIB* mask) {
   const std::size_t stride = DibStride(static_cast<std::uint32_t>(width), 8);
   const std::size_t own = kDibHeaderSize + 1024 + stride * static_cast<std::size_t>(height);
   if (n < own) return kReadError;
+  // A packet of two bytes makes at most 127: a file too short to hold the
+  // block ends early, and nothing is allocated for it.
+  if (own / 127 * 2 > bytes.size() - kSelectionHeaderSize) return kReadError;
   std::vector<std::uint8_t> block;
   try {
     block.resize(own);

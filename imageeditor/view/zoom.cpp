@@ -31,6 +31,14 @@ DibRect UpdateHintToClient(const ViewGeometry& geometry, const DibRect& hint) {
   return client;
 }
 
+std::string FrameTitle(const std::string& title, int frame_number, bool modified, int step) {
+  std::string text = title;
+  if (frame_number > 0) text += ":" + std::to_string(frame_number);
+  const int a = step >= 1 ? step : 1, b = step >= 1 ? 1 : -step;
+  text += (modified ? "* [" : " [") + std::to_string(a) + ":" + std::to_string(b) + "]";
+  return text;
+}
+
 bool SetZoom(ZoomTarget& view, int step, const ViewPoint* anchor, const ZoomSettings& settings) {
   if (step == 0) step = 1;
   const int old_step = view.zoom_step();

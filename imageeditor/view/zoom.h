@@ -3,6 +3,8 @@
 // grid and the client area an update hint repaints.
 #pragma once
 
+#include <string>
+
 #include "imageeditor/view/view_geometry.h"
 
 namespace imageeditor {
@@ -26,6 +28,10 @@ int ZoomStepOfCommand(int command_id);
 // The client rectangle an update hint in image pixels repaints: converted
 // with the view's zoom and scroll, one pixel wider on each side when zoomed.
 DibRect UpdateHintToClient(const ViewGeometry& geometry, const DibRect& hint);
+
+// The caption of an image window: "name[:n][*] [a:b]", n the frame's
+// number when the document has several (0: none), a:b the zoom ratio.
+std::string FrameTitle(const std::string& title, int frame_number, bool modified, int step);
 
 // What SetZoom needs of its view.
 class ZoomTarget {

@@ -76,6 +76,11 @@ TEST(SelectionFileTest, RoundTripAndDamagedFiles) {
   bad_size[36] = static_cast<char>(bad_size[36] + 1);  // right edge one further
   // A last repeat packet that would run past the block: stops at its end.
   overrun += Bytes({0xFF, 7});
+  // 60,000 x 60,000 pixels promised by a few packets: refused before any
+  // memory is taken for them.
+  std::string huge = file.substr(0, 28) + Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0x60, 0xEA, 0, 0, 0x60,
+                                                 0xEA, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}) +
+                     Bytes({0xFF, 0, 0xFF, 0});
   const Case cases[] = {
       {"version 2", version2, kWrongKind},
       {"another text", other_text, kWrongKind},
@@ -84,6 +89,7 @@ TEST(SelectionFileTest, RoundTripAndDamagedFiles) {
       {"ends inside the packets", file.substr(0, file.size() - 3), kReadError},
       {"rectangle and mask differ", bad_size, kReadError},
       {"packets beyond the block", overrun, kOk},
+      {"a huge rectangle in a small file", huge, kReadError},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeSelectionFile(c.bytes, &read_rect, &read_mask), c.status) << c.name;

@@ -39,6 +39,12 @@ TEST(ViewZoomTest, UpdateHintsGrowByOnePixelWhenZoomed) {
   EXPECT_EQ(UpdateHintToClient(g, {10, 4, 5, 8}), (DibRect{1, 1, 6, 5}));
 }
 
+TEST(ViewZoomTest, FrameTitlesShowTheZoomRatio) {
+  EXPECT_EQ(FrameTitle("name", 2, true, -3), "name:2* [1:3]");
+  EXPECT_EQ(FrameTitle("photo.bmp", 0, false, 2), "photo.bmp [2:1]");
+  EXPECT_EQ(FrameTitle("photo.bmp", 0, false, 1), "photo.bmp [1:1]");
+}
+
 class FakeView : public ZoomTarget {
  public:
   int step = 1;
