@@ -146,30 +146,35 @@ Status ApplyMaskOverlay(HDIB& tile, const HDIB& mask_tile, int a, int b, int c, 
   const DibLayout m = LayoutOf(mask_tile);
   if (!t.valid || !m.valid || m.bits != 8 || t.width != m.width || t.height != m.height)
     return kBadArgument;
+  // The weight of each mask value: 127 - d <= w <= 127.
+  int weight[256];
+  for (int v = 0; v < 256; ++v) weight[v] = d * (v / 2) / 127 - d + 127;
   for (std::uint32_t y = 0; y < t.height; ++y) {
     std::uint8_t* row = tile.data() + t.pixel_offset + y * t.stride;
     const std::uint8_t* mask = mask_tile.data() + m.pixel_offset + y * m.stride;
+    if (t.bits == 24) {
+      for (std::uint32_t x = 0; x < t.width; ++x) {
+        const int w = weight[mask[x]];
+        if (w == 127) continue;
+        std::uint8_t* p = row + 3 * x;
+        p[0] = static_cast<std::uint8_t>((p[0] * w + c * (127 - w)) >> 7);
+        p[1] = static_cast<std::uint8_t>((b * (127 - w) + p[1] * w) >> 7);
+        p[2] = static_cast<std::uint8_t>((p[2] * w + a * (127 - w)) >> 7);
+      }
+      continue;
+    }
     for (std::uint32_t x = 0; x < t.width; ++x) {
       const int v = mask[x];
-      const int w = d * (v / 2) / 127 - d + 127;
       switch (t.bits) {
         case 1:
         case 4:
           if (v == 0) SetRowIndex(row, x, t.bits, t.bits == 1 ? 0u : static_cast<std::uint32_t>(a));
           break;
-        case 8:
+        default:
           if (grey)
-            row[x] = static_cast<std::uint8_t>((c * (128 - w) + row[x] * w) / 128);
+            row[x] = static_cast<std::uint8_t>((c * (128 - weight[v]) + row[x] * weight[v]) / 128);
           else if (v == 0)
             row[x] = 0;
-          break;
-        default: {
-          if (w == 127) break;
-          std::uint8_t* p = row + 3 * x;
-          p[0] = static_cast<std::uint8_t>((p[0] * w + c * (127 - w)) / 128);
-          p[1] = static_cast<std::uint8_t>((b * (127 - w) + p[1] * w) / 128);
-          p[2] = static_cast<std::uint8_t>((p[2] * w + a * (127 - w)) / 128);
-        }
       }
     }
   }
