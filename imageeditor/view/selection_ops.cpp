@@ -5,6 +5,7 @@
 
 #include "imageeditor/colour_match.h"
 #include "imageeditor/formats/dib_ops.h"
+#include "imageeditor/image_dialogs.h"
 #include "imageeditor/processing/colour/clipboard_image.h"
 #include "imageeditor/processing/colour/depth_conversion.h"
 #include "imageeditor/processing/colour/pixel_access.h"
@@ -12,6 +13,7 @@
 #include "imageeditor/processing/colour/two_colours.h"
 #include "imageeditor/view/selection_file.h"
 #include "platform/user_services.h"
+#include "ui/modal_dialog.h"
 
 namespace imageeditor {
 
@@ -433,6 +435,13 @@ void InstallSelectionServices(ImageServices& services, ClipboardTarget* target,
   };
   services.save_selection_file = [](CQRXDoc& doc, const std::string& path) {
     return SaveSelectionFile(doc, path);
+  };
+  services.feather_dialog = [](int* amount) {
+    CFeatherDlg dialog;
+    dialog.amount = *amount;
+    if (ui::RunModalDialog(dialog) != 1) return false;
+    *amount = dialog.amount;
+    return true;
   };
   services.feather_selection = [](CQRXDoc& doc, int amount) {
     return FeatherSelection(doc, amount);

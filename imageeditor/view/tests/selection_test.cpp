@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "imageeditor/image_dialogs.h"
 #include "imageeditor/processing/colour/clipboard_image.h"
 #include "imageeditor/tests/qrx_doc_fixture.h"
 #include "imageeditor/view/selection_file.h"
@@ -201,6 +202,21 @@ TEST_F(SelectionOpsTest, LoadingASelectionLargerThanTheImage) {
   EXPECT_EQ(doc->selection_rect, (DibRect{1, 2, 3, 4}));
   auto empty = MakeDoc(10, 10);
   EXPECT_EQ(SaveSelectionFile(*empty, TempFile("none.sel")), kBadArgument);
+}
+
+TEST_F(SelectionOpsTest, TheFeatherCommandAsksTheAmountAndSoftens) {
+  InstallSelectionServices(app_.services, nullptr, nullptr);
+  auto doc = MakeDoc(100, 100);
+  Select(*doc, {10, 10, 20, 20});
+  ScriptDialog([](ui::DialogModel& dialog) {
+    dialog.UserSetText(CFeatherDlg::kAmount, "3");
+    dialog.PressButton(1);
+    return dialog.result();
+  });
+  ASSERT_TRUE(doc->IsCommandEnabled(kCmdSelectFeather));
+  ASSERT_TRUE(doc->OnCommand(kCmdSelectFeather));
+  EXPECT_EQ(doc->selection_rect, (DibRect{7, 7, 23, 23}));
+  EXPECT_EQ(profile_.GetInt("Selections", "FeatherAmount", 1), 3);
 }
 
 TEST_F(SelectionOpsTest, FeatherOpacityAndTrim) {
