@@ -11,7 +11,9 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtCore/QDir>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QScrollBar>
 
@@ -183,6 +185,24 @@ void CQRXView::UpdateAllViews(const DibRect* hint) {
 }
 
 void CQRXView::RedrawImageRect(const DibRect* rect) { UpdateAllViews(rect); }
+
+bool CQRXView::PromptFile(FilePrompt kind, const std::string& folder, std::string* path) {
+  const bool mask = kind == FilePrompt::kLoadMask || kind == FilePrompt::kSaveMask;
+  const bool save = kind == FilePrompt::kSaveSelection || kind == FilePrompt::kSaveMask;
+  QFileDialog dialog(this);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilters({mask ? "QRX ﾏｽｸ ﾁｬﾝﾈﾙ (*.msk *.Msk *.MSK)"
+                              : "QRX 選択範囲ﾌｧｲﾙ (*.sel *.Sel *.SEL)",
+                         "すべてのﾌｧｲﾙ (*)"});
+  dialog.setDefaultSuffix(mask ? "MSK" : "sel");
+  if (QDir(QString::fromStdString(folder)).exists())
+    dialog.setDirectory(QString::fromStdString(folder));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  *path = dialog.selectedFiles().first().toStdString();
+  return true;
+}
 
 void CQRXView::TitleChanged() {
   CQRXDoc& doc = document();
@@ -359,6 +379,8 @@ void CQRXView::mouseReleaseEvent(QMouseEvent*) {
       doc.ClipSelectionToImage();
     }
     marquee_enabled_ = true;
+    marquee_stale_ = true;
+    marquee_rect_ = {};
     UpdateAllViews(nullptr);
   }
   if (QWidget::mouseGrabber() == viewport()) viewport()->releaseMouse();
@@ -388,6 +410,7 @@ void CQRXView::FinishSelection(const DibRect& rect, int type) {
   }
   doc.ClipSelectionToImage();
   marquee_stale_ = true;
+  marquee_rect_ = {};
   UpdateAllViews(&old);
   UpdateAllViews(nullptr);
 }
@@ -409,6 +432,7 @@ Status CQRXView::Paste(bool transparent) {
     }
   }
   marquee_stale_ = true;
+  marquee_rect_ = {};
   UpdateAllViews(nullptr);
   return status;
 }

@@ -86,6 +86,9 @@ class CQRXView : public CQRXImageWindow,
   void UpdateAllViews(const imageeditor::DibRect* hint) override;
   void RedrawImageRect(const imageeditor::DibRect* rect) override;
   void TitleChanged() override;
+  // The selection and mask channel files, in non-native file dialogs.
+  bool PromptFile(imageeditor::FilePrompt kind, const std::string& folder,
+                  std::string* path) override;
 
   // Program-wide: one tick of the marquee timer (tests call it directly).
   static void MarqueeTimerTick();
