@@ -146,6 +146,22 @@ void CQRXView::StoreZoomStep(int step) { SetZoomFactors(step, step, false); }
 
 bool CQRXView::FitFrameToContent() { return CZScrollView::FitFrameToContent(false, false, 0); }
 
+void CQRXView::SetContentSize(std::uint32_t width, std::uint32_t height) {
+  CZScrollView::SetContentSize(static_cast<int>(width), static_cast<int>(height), false);
+}
+
+bool CQRXView::FitFrameToContent(bool auto_zoom) {
+  return CZScrollView::FitFrameToContent(true, auto_zoom, -16);
+}
+
+void CQRXView::ShowProgress(int percent) {
+  // Only a change of the document's percentage reaches the status bar.
+  CQRXDoc& doc = document();
+  if (static_cast<std::int16_t>(percent) == static_cast<std::int16_t>(doc.job_percentage)) return;
+  doc.job_percentage = percent;
+  emit progressChanged(percent);
+}
+
 void CQRXView::ZoomShown() {
   marquee_stale_ = true;
   viewport()->update();
@@ -176,7 +192,7 @@ void CQRXView::UpdateAllViews(const DibRect* hint) {
   CQRXDoc& doc = document();
   marquee_stale_ = true;
   if (!hint) {
-    SetContentSize(static_cast<int>(doc.width), static_cast<int>(doc.height));
+    CZScrollView::SetContentSize(static_cast<int>(doc.width), static_cast<int>(doc.height));
     TitleChanged();
     viewport()->update();
     return;

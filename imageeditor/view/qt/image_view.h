@@ -10,6 +10,7 @@
 
 #include <QtCore/QPointer>
 
+#include "imageeditor/processing/image_job.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/view/render.h"
 #include "imageeditor/view/trackers.h"
@@ -42,7 +43,8 @@ enum QrxViewCommand : int {
 
 class CQRXView : public CQRXImageWindow,
                  public imageeditor::ZoomTarget,
-                 public imageeditor::TrackerView {
+                 public imageeditor::TrackerView,
+                 public imageeditor::ImageJobView {
   Q_OBJECT
 
  public:
@@ -82,6 +84,16 @@ class CQRXView : public CQRXImageWindow,
   bool ScrollBy(int dx, int dy, bool do_scroll) override;
   void TrackerChanged() override { viewport()->update(); }
 
+  // ImageJobView: what a finished image or colour job asks of its view;
+  // progress goes to the status bar through the signals.
+  void SetContentSize(std::uint32_t width, std::uint32_t height) override;
+  bool FitFrameToContent(bool auto_zoom) override;
+  void ShowProgressText(const std::string& text) override { emit progressText(QString::fromStdString(text)); }
+  void ShowProgress(int percent) override;
+  void ShowImagePanes() override { emit imagePanesChanged(); }
+  void RefreshPanes() override { emit imagePanesChanged(); }
+  void MarqueeStale() override { marquee_stale_ = true; }
+
   // CQRXDocHost.
   void UpdateAllViews(const imageeditor::DibRect* hint) override;
   void RedrawImageRect(const imageeditor::DibRect* rect) override;
@@ -92,6 +104,11 @@ class CQRXView : public CQRXImageWindow,
 
   // Program-wide: one tick of the marquee timer (tests call it directly).
   static void MarqueeTimerTick();
+
+ signals:
+  void progressText(const QString& text);
+  void progressChanged(int percent);
+  void imagePanesChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -127,4 +127,16 @@ TEST_F(QrxViewTest, MaskViewNeedsAMaskChannel) {
   EXPECT_EQ(shot.pixel(5, 5) & 0xFFFFFF, 0xFD7F7Fu);  // white under mask 0: halfway to red
 }
 
+TEST_F(QrxViewTest, JobProgressReachesTheStatusBarOnlyWhenItChanges) {
+  CQRXView view(app_);
+  std::vector<int> shown;
+  QObject::connect(&view, &CQRXView::progressChanged, [&](int p) { shown.push_back(p); });
+  ImageJobView& job_view = view;
+  job_view.ShowProgress(10);
+  job_view.ShowProgress(10);
+  job_view.ShowProgress(40);
+  EXPECT_EQ(shown, (std::vector<int>{10, 40}));
+  EXPECT_EQ(view.document().job_percentage, 40);
+}
+
 }  // namespace
