@@ -36,6 +36,13 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
     delete window;
     return false;
   }
+  if (auto* view = qobject_cast<CQRXView*>(window)) {
+    // Job progress and dragged rectangles go to the status bar.
+    CImageStatusBar* bar = frame.image_status_bar();
+    QObject::connect(view, &CQRXView::progressText, bar, &CImageStatusBar::ShowProgressPane);
+    QObject::connect(view, &CQRXView::progressChanged, bar, &CImageStatusBar::SetProgress);
+    QObject::connect(view, &CQRXView::positionText, bar, &CImageStatusBar::ShowPosition);
+  }
   QMdiSubWindow* sub = frame.mdi_area()->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   window->ImageChanged();

@@ -18,6 +18,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include "imageeditor/processing/colour/qt/clipboard_source.h"
+#include "imageeditor/status_texts.h"
 #include "imageeditor/view/marquee.h"
 #include "imageeditor/view/selection_ops.h"
 #include "ui/qt/qt_canvas.h"
@@ -186,6 +187,10 @@ bool CQRXView::ScrollBy(int dx, int dy, bool do_scroll) {
     v->setValue(y);
   }
   return true;
+}
+
+void CQRXView::ShowPosition(const DibRect& r) {
+  emit positionText(QString::fromStdString(SelectionPositionText(r.left, r.top, r.right, r.bottom)));
 }
 
 void CQRXView::UpdateAllViews(const DibRect* hint) {

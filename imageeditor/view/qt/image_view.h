@@ -83,6 +83,8 @@ class CQRXView : public CQRXImageWindow,
   // TrackerView.
   bool ScrollBy(int dx, int dy, bool do_scroll) override;
   void TrackerChanged() override { viewport()->update(); }
+  void ShowPosition(const imageeditor::DibRect& image_rect) override;
+  void ClearSelectionPane() override { emit positionText(QString()); }
 
   // ImageJobView: what a finished image or colour job asks of its view;
   // progress goes to the status bar through the signals.
@@ -109,6 +111,8 @@ class CQRXView : public CQRXImageWindow,
   void progressText(const QString& text);
   void progressChanged(int percent);
   void imagePanesChanged();
+  // The status bar's position pane: a dragged rectangle, or empty.
+  void positionText(const QString& text);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

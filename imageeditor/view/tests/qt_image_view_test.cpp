@@ -74,13 +74,18 @@ TEST_F(QrxViewTest, ZoomKeysDragAMarqueeAndPasteItAsANewSelection) {
   EXPECT_EQ(view.zoom_step(), 1);
   EXPECT_FALSE(view.IsCommandEnabled(kCmdActualSize));
 
-  // Drag a rectangle selection.
+  // Drag a rectangle selection; the status bar's pane follows it.
+  std::vector<QString> positions;
+  QObject::connect(&view, &CQRXView::positionText, [&](const QString& t) { positions.push_back(t); });
   QWidget* viewport = view.viewport();
   Mouse(viewport, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
   Mouse(viewport, QEvent::MouseMove, {40, 30}, Qt::LeftButton);
   Mouse(viewport, QEvent::MouseMove, {60, 40}, Qt::LeftButton);
   Mouse(viewport, QEvent::MouseButtonRelease, {60, 40}, Qt::NoButton);
   EXPECT_EQ(doc.selection_rect, (DibRect{10, 10, 60, 40}));
+  ASSERT_GE(positions.size(), 3u);
+  EXPECT_EQ(positions[positions.size() - 2], "(10, 10) -> (60, 40) = (50 x 30) [1.667]");
+  EXPECT_TRUE(positions.back().isEmpty());
 
   // After the marquee timer's ticks, its stripes lie on the outline.
   Wait(1100);
