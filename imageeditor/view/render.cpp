@@ -28,12 +28,15 @@ const std::uint8_t* SourceRow(const HDIB& dib, const DibLayout& l, std::uint32_t
 }
 
 // Sets the tile up as a copy of the source's header and colour table with
-// the new size; the block keeps its capacity, so reused tiles never
-// allocate once they have grown to the largest tile.
+// the new size; reused tiles never allocate once they have grown to the
+// largest tile.
 void PrepareTile(const HDIB& source, const DibLayout& src, HDIB* tile, int width, int height) {
   const std::size_t table = 4 * static_cast<std::size_t>(src.colours);
   const std::size_t stride = DibStride(static_cast<std::uint32_t>(width), src.bits);
-  tile->bytes().resize(kDibHeaderSize + table + stride * static_cast<std::size_t>(height));
+  // The block only grows: a larger block than the tile needs is still a
+  // valid image, and shrinking and growing again would clear it each time.
+  const std::size_t need = kDibHeaderSize + table + stride * static_cast<std::size_t>(height);
+  if (tile->size() < need) tile->bytes().resize(need);
   std::memcpy(tile->data(), source.data(), kDibHeaderSize + table);
   std::uint8_t* h = tile->data();
   WriteLe32(h, kDibHeaderSize);
