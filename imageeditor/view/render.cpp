@@ -243,6 +243,69 @@ void OutputTile(PixelBuffer& out, const DibRect& clip, int x, int y, const HDIB&
 
 int PositiveMod(int v, int m) { return ((v % m) + m) % m; }
 
+// The true-colour path of a 24-bit image: each output pixel is read from
+// the image, tinted by the mask channel and blended with the floating image
+// in one pass, straight into the buffer, without staging tiles.
+void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, int step,
+                  const int* weight, int red, bool mask_view, bool floating, PixelBuffer& out) {
+  const DibRect visible = IntersectRects(IntersectRects(tile, q.paint), out.ClientRect());
+  if (visible.left >= visible.right) return;
+  const HDIB& image = *q.image;
+  const DibLayout il = LayoutOf(image);
+  const DibLayout ml = mask_view ? LayoutOf(*q.mask) : DibLayout{};
+  const DibLayout fl = floating ? LayoutOf(*q.floating_image) : DibLayout{};
+  const DibLayout sl = floating ? LayoutOf(*q.selection_mask) : DibLayout{};
+  const int n = step > 0 ? step : -step;
+  auto image_at = [&](int origin, int i) { return step > 0 ? origin + i / n : origin + i * n; };
+  const int columns = visible.right - visible.left;
+  thread_local std::vector<int> xs;
+  xs.resize(static_cast<std::size_t>(columns));
+  for (int j = 0; j < columns; ++j)
+    xs[static_cast<std::size_t>(j)] = std::clamp(image_at(t.left, visible.left - tile.left + j), 0,
+                                                 static_cast<int>(il.width) - 1);
+  const DibRect& sel = q.selection;
+  const bool blend = floating && fl.valid && sl.valid && fl.bits == 24 && sl.bits == 8;
+  for (int cy = visible.top; cy < visible.bottom; ++cy) {
+    const int y = std::clamp(image_at(t.top, cy - tile.top), 0, static_cast<int>(il.height) - 1);
+    const std::uint8_t* row = SourceRow(image, il, static_cast<std::uint32_t>(y));
+    const std::uint8_t* mrow = nullptr;
+    if (mask_view && ml.height > 0)
+      mrow = SourceRow(*q.mask, ml, std::min(static_cast<std::uint32_t>(y), ml.height - 1));
+    const bool in_rows = blend && y >= sel.top && y < sel.bottom &&
+                         static_cast<std::uint32_t>(y - sel.top) < fl.height &&
+                         static_cast<std::uint32_t>(y - sel.top) < sl.height;
+    const std::uint8_t* frow =
+        in_rows ? SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(y - sel.top)) : nullptr;
+    const std::uint8_t* srow =
+        in_rows ? SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(y - sel.top)) : nullptr;
+    std::uint32_t* o = out.At(visible.left, cy);
+    for (int j = 0; j < columns; ++j) {
+      const int x = xs[static_cast<std::size_t>(j)];
+      const std::uint8_t* p = row + 3 * x;
+      int b = p[0], g = p[1], r = p[2];
+      if (mrow) {
+        const int w = weight[mrow[std::min(static_cast<std::uint32_t>(x), ml.width - 1)]];
+        if (w != 127) {
+          b = (b * w) >> 7;
+          g = (g * w) >> 7;
+          r = (r * w + red * (127 - w)) >> 7;
+        }
+      }
+      if (frow && x >= sel.left && x < sel.right) {
+        const auto fx = static_cast<std::uint32_t>(x - sel.left);
+        if (fx < fl.width && fx < sl.width) {
+          const int m = srow[fx];
+          const std::uint8_t* f = frow + 3 * fx;
+          b = (m * f[0] + (255 - m) * b) / 255;
+          g = (m * f[1] + (255 - m) * g) / 255;
+          r = (m * f[2] + (255 - m) * r) / 255;
+        }
+      }
+      *o++ = Argb(r, g, b);
+    }
+  }
+}
+
 }  // namespace
 
 void DitherTo8(PixelBuffer& out, const DibRect& clip, int x, int y, int content_x, int content_y,
@@ -325,6 +388,8 @@ void DrawImage(DrawRequest& q, const ViewGeometry& g, PixelBuffer& out, RenderSc
                     LayoutOf(*q.floating_image).valid;
     const bool floating_same_depth = floating && LayoutOf(*q.floating_image).bits == image.bits;
     const int display_depth = q.display ? q.display->depth() : 24;
+    int weight[256];
+    for (int v = 0; v < 256; ++v) weight[v] = strength * (v / 2) / 127 - strength + 127;
     const int step = g.step;
     for (int top = q.paint.top; top < q.paint.bottom; top += kTileSide) {
       for (int left = q.paint.left; left < q.paint.right; left += kTileSide) {
@@ -332,6 +397,11 @@ void DrawImage(DrawRequest& q, const ViewGeometry& g, PixelBuffer& out, RenderSc
                      std::min(top + kTileSide, q.paint.bottom)};
         const DibRect t = g.TileToClientRect(&tile, q.without_scroll, !q.no_clipping);
         if (t.left >= t.right || t.top >= t.bottom) continue;
+        if (image.bits == 24 && display_depth > 8 && (!floating || floating_same_depth)) {
+          DirectTile24(q, t, tile, step, weight, red, mask_view, floating_same_depth, out);
+          q.drawn = UnionRects(q.drawn, tile);
+          continue;
+        }
         const Status scaled =
             image.bits == 24
                 ? ScaleDIBRect24(*q.image, &s.main_tile, t.left, t.top, t.right, t.bottom, step)
