@@ -265,8 +265,16 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
                                                  static_cast<int>(il.width) - 1);
   const DibRect& sel = q.selection;
   const bool blend = floating && fl.valid && sl.valid && fl.bits == 24 && sl.bits == 8;
+  int previous_y = -1;
   for (int cy = visible.top; cy < visible.bottom; ++cy) {
     const int y = std::clamp(image_at(t.top, cy - tile.top), 0, static_cast<int>(il.height) - 1);
+    if (y == previous_y) {
+      // An enlarged image row: the same pixels as the row above.
+      std::memcpy(out.At(visible.left, cy), out.At(visible.left, cy - 1),
+                  4 * static_cast<std::size_t>(columns));
+      continue;
+    }
+    previous_y = y;
     const std::uint8_t* row = SourceRow(image, il, static_cast<std::uint32_t>(y));
     const std::uint8_t* mrow = nullptr;
     if (mask_view && ml.height > 0)
