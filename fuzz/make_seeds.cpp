@@ -33,6 +33,7 @@
 #include "imageeditor/qrx_doc.h"
 #include "imageeditor/formats/format_library.h"
 #include "imageeditor/processing/colour/colour_data.h"
+#include "imageeditor/view/selection_file.h"
 #include "imageeditor/processing/colour/palette_files.h"
 #include "imageeditor/processing/filters/custom_filters.h"
 #include "platform/atomic_file.h"
@@ -601,6 +602,23 @@ void ColourSeeds() {
   Write("colour_data", "SIXTEEN-ONLY.DAT", data.substr(0, kInverseTableSize + 100));
 }
 
+// Selection files: a soft-edged mask, one cut inside its packets, and the
+// same mask as pasted bytes (two leading bytes give the picture's size).
+void SelectionSeeds() {
+  using namespace imageeditor;
+  HDIB mask;
+  CreateDIB(&mask, 21, 9, 8, true, 0, 0, 0);
+  DibAccess a(mask);
+  for (std::uint32_t y = 0; y < 9; ++y)
+    for (std::uint32_t x = 0; x < 21; ++x)
+      a.row(y)[x] = static_cast<std::uint8_t>(x < 4 || y < 2 ? 0 : x > 15 ? 255 : x * 17 + y);
+  const std::string file = EncodeSelectionFile({-5, 10, 16, 19}, mask);
+  Write("selection_file", "SOFT.SEL", file);
+  Write("selection_file", "CUT-IN-PACKETS.SEL", file.substr(0, file.size() - 40));
+  Write("selection_mask_paste", "MASK-21x9.BIN",
+        std::string("\x14\x08", 2) + std::string(mask.bytes().begin(), mask.bytes().end()));
+}
+
 // Custom filter files: the current form, and an older one with a record
 // the reader drops.
 void CustomFilterSeeds() {
@@ -648,5 +666,6 @@ int main(int argc, char** argv) {
   RasterSeeds();
   ColourSeeds();
   CustomFilterSeeds();
+  SelectionSeeds();
   return 0;
 }

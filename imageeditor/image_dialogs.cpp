@@ -122,6 +122,16 @@ ui::DialogTemplate MakeSelectionOpacity() {
   return t;
 }
 
+ui::DialogTemplate MakeFeather() {
+  ui::DialogTemplate t;
+  t.id = kFeatherTemplate;
+  t.caption = "境界をぼかす";
+  t.controls.push_back({K::Label, -1, "平滑度(&F):"});
+  t.controls.push_back({K::SpinEdit, CFeatherDlg::kAmount, "", "平滑度 (0 - 40)"});
+  AddButtons(t);
+  return t;
+}
+
 // A list selection exchanged with a member.
 void ExchangeSelection(ui::DialogModel& dialog, bool save, int id, int* value) {
   if (save)
@@ -154,6 +164,7 @@ const ui::DialogTemplate& ImageDialogTemplateOf(int template_id) {
   static const ui::DialogTemplate kCriteria = MakeSelectCriteria();
   static const ui::DialogTemplate kFind = MakeFindFile();
   static const ui::DialogTemplate kOpacity = MakeSelectionOpacity();
+  static const ui::DialogTemplate kFeather = MakeFeather();
   switch (template_id) {
     case kNewImageTemplate: return kNewImage;
     case kRangeSelectTemplate: return kRange;
@@ -161,6 +172,7 @@ const ui::DialogTemplate& ImageDialogTemplateOf(int template_id) {
     case kMaskFromImageTemplate: return kMask;
     case kSelectCriteriaTemplate: return kCriteria;
     case kFindFileTemplate: return kFind;
+    case kFeatherTemplate: return kFeather;
     default: return kOpacity;
   }
 }
@@ -365,6 +377,17 @@ bool CSelectionOpacityDlg::ExchangeData(bool save) {
   int value = opacity;
   if (!ExchangeIntRange(save, kOpacity, &value, 1, 200)) return false;
   opacity = value;
+  return true;
+}
+
+CFeatherDlg::CFeatherDlg() : ui::DialogModel(ImageDialogTemplateOf(kFeatherTemplate)) {
+  SetIntegerSpin(*this, kAmount, 0, 40);
+}
+
+bool CFeatherDlg::ExchangeData(bool save) {
+  int value = amount;
+  if (!ExchangeIntRange(save, kAmount, &value, 0, 40)) return false;
+  amount = value;
   return true;
 }
 

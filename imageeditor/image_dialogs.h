@@ -24,6 +24,7 @@ enum ImageDialogTemplate : int {
   kSelectCriteriaTemplate = 213,
   kFindFileTemplate = 215,
   kSelectionOpacityTemplate = 198,
+  kFeatherTemplate = 30750,
 };
 
 const ui::DialogTemplate& ImageDialogTemplateOf(int template_id);
@@ -130,6 +131,18 @@ class CSelectionOpacityDlg : public ui::DialogModel {
   enum : int { kOpacity = 1094, kSpin = 1261 };
   CSelectionOpacityDlg();
   int opacity = 0;
+
+ protected:
+  bool ExchangeData(bool save) override;
+};
+
+// "境界をぼかす": how far the feather command softens the selection's edge
+// (0-40; an amount outside keeps the dialog open).
+class CFeatherDlg : public ui::DialogModel {
+ public:
+  enum : int { kAmount = 1089, kSpin = 1260 };
+  CFeatherDlg();
+  int amount = 0;
 
  protected:
   bool ExchangeData(bool save) override;

@@ -10,6 +10,7 @@
 #include "imageeditor/processing/colour/paper_texture.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/qrx_splash.h"
+#include "imageeditor/view/qt/image_view.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
 #include "imageeditor/qt/main_frame.h"
@@ -32,12 +33,19 @@ bool IsFolder(const std::string& path) {
 // again when the document refuses (a cancelled new-image dialog, a file that
 // cannot be read).
 bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* path) {
-  auto* window = new CQRXImageWindow(app);
+  CQRXImageWindow* window = new CQRXView(app);
   const bool made = path ? window->document().OnOpenDocument(*path)
                          : window->document().CreateNewImage();
   if (!made) {
     delete window;
     return false;
+  }
+  if (auto* view = qobject_cast<CQRXView*>(window)) {
+    // Job progress and dragged rectangles go to the status bar.
+    CImageStatusBar* bar = frame.image_status_bar();
+    QObject::connect(view, &CQRXView::progressText, bar, &CImageStatusBar::ShowProgressPane);
+    QObject::connect(view, &CQRXView::progressChanged, bar, &CImageStatusBar::SetProgress);
+    QObject::connect(view, &CQRXView::positionText, bar, &CImageStatusBar::ShowPosition);
   }
   QMdiSubWindow* sub = frame.mdi_area()->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -140,6 +148,7 @@ int main(int argc, char** argv) {
                              frame_ptr->image_status_bar()->ShowDocumentPanes(std::nullopt, false);
                              return;
                            }
+                           if (auto* view = qobject_cast<CQRXView*>(window)) view->Activate();
                            const CQRXDoc& doc = window->document();
                            frame_ptr->histogram_bar()->SetImage(&doc.image);
                            std::optional<StatusImage> image;

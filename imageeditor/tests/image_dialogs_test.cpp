@@ -135,6 +135,23 @@ TEST_F(ImageDialogsTest, OpacityAndToleranceRanges) {
   }
 }
 
+TEST_F(ImageDialogsTest, FeatherAmountStaysWithinZeroToForty) {
+  struct Case {
+    const char* text;
+    bool accepted;
+  };
+  for (const Case c : {Case{"41", false}, Case{"-1", false}, Case{"0", true}, Case{"40", true}}) {
+    CFeatherDlg dialog;
+    dialog.amount = 1;
+    dialog.Open();
+    EXPECT_EQ(dialog.Text(CFeatherDlg::kAmount), "1");
+    dialog.UserSetText(CFeatherDlg::kAmount, c.text);
+    dialog.PressButton(1);
+    EXPECT_EQ(dialog.is_open(), !c.accepted) << c.text;
+    if (c.accepted) EXPECT_EQ(dialog.amount, std::stoi(c.text));
+  }
+}
+
 TEST_F(ImageDialogsTest, FindIsOnlyConfirmedWithText) {
   CFindFileDlg dialog;
   dialog.Open();

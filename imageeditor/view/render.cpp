@@ -1,0 +1,497 @@
+#include "imageeditor/view/render.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "imageeditor/dib_routines.h"
+#include "imageeditor/processing/colour/display_palette.h"
+
+namespace imageeditor {
+
+namespace {
+
+constexpr int kTileSide = 100;
+
+bool OutputSize(int left, int top, int right, int bottom, int step, int* width, int* height) {
+  if (step > 0) {
+    *width = (right - left) * step;
+    *height = (bottom - top) * step;
+  } else {
+    *width = (right - left) / -step;
+    *height = (bottom - top) / -step;
+  }
+  return *width > 0 && *height > 0;
+}
+
+const std::uint8_t* SourceRow(const HDIB& dib, const DibLayout& l, std::uint32_t y) {
+  return dib.data() + l.pixel_offset + (l.height - 1 - y) * l.stride;
+}
+
+// Sets the tile up as a copy of the source's header and colour table with
+// the new size; reused tiles never allocate once they have grown to the
+// largest tile.
+void PrepareTile(const HDIB& source, const DibLayout& src, HDIB* tile, int width, int height) {
+  const std::size_t table = 4 * static_cast<std::size_t>(src.colours);
+  const std::size_t stride = DibStride(static_cast<std::uint32_t>(width), src.bits);
+  // The block only grows: a larger block than the tile needs is still a
+  // valid image, and shrinking and growing again would clear it each time.
+  const std::size_t need = kDibHeaderSize + table + stride * static_cast<std::size_t>(height);
+  if (tile->size() < need) tile->bytes().resize(need);
+  std::memcpy(tile->data(), source.data(), kDibHeaderSize + table);
+  std::uint8_t* h = tile->data();
+  WriteLe32(h, kDibHeaderSize);
+  WriteLe32(h + 4, static_cast<std::uint32_t>(width));
+  WriteLe32(h + 8, static_cast<std::uint32_t>(height));
+  WriteLe16(h + 12, 1);
+  WriteLe16(h + 14, src.bits);
+  WriteLe32(h + 16, 0);
+  WriteLe32(h + 20, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(height)));
+  WriteLe32(h + 32, src.colours);
+}
+
+int SourceIndex(int origin, int i, int step, int limit) {
+  const int v = step > 0 ? origin + i / step : origin + i * -step;
+  return std::clamp(v, 0, limit - 1);
+}
+
+template <typename RowFill>
+void ScaleRows(HDIB* tile, int top, int height, int step, std::uint32_t source_height,
+               RowFill fill) {
+  const DibLayout out = LayoutOf(*tile);
+  int previous = -1;
+  for (int i = 0; i < height; ++i) {
+    const int sy = SourceIndex(top, i, step, static_cast<int>(source_height));
+    std::uint8_t* row = tile->data() + out.pixel_offset + (out.height - 1 - i) * out.stride;
+    if (sy == previous)
+      std::memcpy(row, row + out.stride, out.stride);  // the row above, one stride higher
+    else
+      fill(row, static_cast<std::uint32_t>(sy));
+    previous = sy;
+  }
+}
+
+}  // namespace
+
+RenderScratch::RenderScratch() {
+  main_tile.bytes().reserve(51000);
+  floating_tile.bytes().reserve(51000);
+  mask_tile.bytes().reserve(17200);
+  columns.reserve(2 * kTileSide);
+}
+
+Status ScaleDIBRect24(const HDIB& source, HDIB* tile, int left, int top, int right, int bottom,
+                      int step) {
+  const DibLayout src = LayoutOf(source);
+  int width = 0, height = 0;
+  if (!tile || !src.valid || src.bits != 24 || step == 0 ||
+      !OutputSize(left, top, right, bottom, step, &width, &height))
+    return kBadArgument;
+  PrepareTile(source, src, tile, width, height);
+  const int w = static_cast<int>(src.width);
+  ScaleRows(tile, top, height, step, src.height, [&](std::uint8_t* row, std::uint32_t sy) {
+    const std::uint8_t* in = SourceRow(source, src, sy);
+    if (step == 1 && left >= 0 && left + width <= w) {
+      std::memcpy(row, in + 3 * left, 3 * static_cast<std::size_t>(width));
+      return;
+    }
+    if (step > 0) {
+      int j = 0;
+      for (int sx = left; j < width; ++sx) {
+        const std::uint8_t* p = in + 3 * std::clamp(sx, 0, w - 1);
+        for (int k = 0; k < step && j < width; ++k, ++j, row += 3) {
+          row[0] = p[0];
+          row[1] = p[1];
+          row[2] = p[2];
+        }
+      }
+    } else {
+      for (int j = 0; j < width; ++j, row += 3) {
+        const std::uint8_t* p = in + 3 * SourceIndex(left, j, step, w);
+        row[0] = p[0];
+        row[1] = p[1];
+        row[2] = p[2];
+      }
+    }
+  });
+  return kOk;
+}
+
+Status ScaleDIBRectIndexed(const HDIB& source, HDIB* tile, int left, int top, int right,
+                           int bottom, int step) {
+  const DibLayout src = LayoutOf(source);
+  int width = 0, height = 0;
+  if (!tile || !src.valid || src.bits > 8 || step == 0 ||
+      !OutputSize(left, top, right, bottom, step, &width, &height))
+    return kBadArgument;
+  PrepareTile(source, src, tile, width, height);
+  thread_local std::vector<std::uint32_t> columns;
+  columns.resize(static_cast<std::size_t>(width));
+  for (int j = 0; j < width; ++j)
+    columns[static_cast<std::size_t>(j)] =
+        static_cast<std::uint32_t>(SourceIndex(left, j, step, static_cast<int>(src.width)));
+  const std::uint32_t bits = src.bits;
+  ScaleRows(tile, top, height, step, src.height, [&](std::uint8_t* row, std::uint32_t sy) {
+    const std::uint8_t* in = SourceRow(source, src, sy);
+    if (bits == 8) {
+      for (int j = 0; j < width; ++j) row[j] = in[columns[static_cast<std::size_t>(j)]];
+      return;
+    }
+    std::memset(row, 0, DibStride(static_cast<std::uint32_t>(width), bits));
+    for (int j = 0; j < width; ++j)
+      SetRowIndex(row, static_cast<std::uint32_t>(j), bits,
+                  RowIndex(in, columns[static_cast<std::size_t>(j)], bits));
+  });
+  return kOk;
+}
+
+Status ApplyMaskOverlay(HDIB& tile, const HDIB& mask_tile, int a, int b, int c, int d, bool grey) {
+  const DibLayout t = LayoutOf(tile);
+  const DibLayout m = LayoutOf(mask_tile);
+  if (!t.valid || !m.valid || m.bits != 8 || t.width != m.width || t.height != m.height)
+    return kBadArgument;
+  // The weight of each mask value: 127 - d <= w <= 127.
+  int weight[256];
+  for (int v = 0; v < 256; ++v) weight[v] = d * (v / 2) / 127 - d + 127;
+  for (std::uint32_t y = 0; y < t.height; ++y) {
+    std::uint8_t* row = tile.data() + t.pixel_offset + y * t.stride;
+    const std::uint8_t* mask = mask_tile.data() + m.pixel_offset + y * m.stride;
+    if (t.bits == 24) {
+      for (std::uint32_t x = 0; x < t.width; ++x) {
+        const int w = weight[mask[x]];
+        if (w == 127) continue;
+        std::uint8_t* p = row + 3 * x;
+        p[0] = static_cast<std::uint8_t>((p[0] * w + c * (127 - w)) >> 7);
+        p[1] = static_cast<std::uint8_t>((b * (127 - w) + p[1] * w) >> 7);
+        p[2] = static_cast<std::uint8_t>((p[2] * w + a * (127 - w)) >> 7);
+      }
+      continue;
+    }
+    for (std::uint32_t x = 0; x < t.width; ++x) {
+      const int v = mask[x];
+      switch (t.bits) {
+        case 1:
+        case 4:
+          if (v == 0) SetRowIndex(row, x, t.bits, t.bits == 1 ? 0u : static_cast<std::uint32_t>(a));
+          break;
+        default:
+          if (grey)
+            row[x] = static_cast<std::uint8_t>((c * (128 - weight[v]) + row[x] * weight[v]) / 128);
+          else if (v == 0)
+            row[x] = 0;
+      }
+    }
+  }
+  return kOk;
+}
+
+namespace {
+
+std::uint32_t Argb(int red, int green, int blue) {
+  return 0xFF000000u | static_cast<std::uint32_t>(red) << 16 |
+         static_cast<std::uint32_t>(green) << 8 | static_cast<std::uint32_t>(blue);
+}
+
+// The tile's pixel (x, y from the top) as red, green, blue.
+void TilePixel(const HDIB& tile, const DibLayout& l, std::uint32_t x, std::uint32_t y, int* r,
+               int* g, int* b) {
+  const std::uint8_t* row = SourceRow(tile, l, y);
+  if (l.bits == 24) {
+    *b = row[3 * x], *g = row[3 * x + 1], *r = row[3 * x + 2];
+    return;
+  }
+  const std::uint32_t index = std::min(RowIndex(row, x, l.bits), l.colours ? l.colours - 1 : 0);
+  const std::uint8_t* e = tile.data() + l.table_offset + 4 * index;
+  *b = e[0], *g = e[1], *r = e[2];
+}
+
+// The part of the tile placed at (x, y) that lies inside `clip` and the
+// buffer, as tile coordinates [x0, x1) x [y0, y1).
+bool TileWindow(const PixelBuffer& out, const DibRect& clip, int x, int y, const DibLayout& l,
+                DibRect* window) {
+  const DibRect placed{x, y, x + static_cast<int>(l.width), y + static_cast<int>(l.height)};
+  const DibRect visible = IntersectRects(IntersectRects(placed, clip), out.ClientRect());
+  if (RectWidth(visible) <= 0) return false;
+  *window = OffsetRect(visible, -x, -y);
+  return true;
+}
+
+void OutputTile(PixelBuffer& out, const DibRect& clip, int x, int y, const HDIB& tile) {
+  const DibLayout l = LayoutOf(tile);
+  DibRect w;
+  if (!l.valid || !TileWindow(out, clip, x, y, l, &w)) return;
+  std::uint32_t lut[256];
+  if (l.bits <= 8) {
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      const std::uint8_t* e = tile.data() + l.table_offset + 4 * std::min(i, l.colours - 1);
+      lut[i] = l.colours ? Argb(e[2], e[1], e[0]) : 0xFF000000u;
+    }
+  }
+  for (int ty = w.top; ty < w.bottom; ++ty) {
+    const std::uint8_t* row = SourceRow(tile, l, static_cast<std::uint32_t>(ty));
+    std::uint32_t* o = out.At(x + w.left, y + ty);
+    if (l.bits == 24) {
+      const std::uint8_t* p = row + 3 * w.left;
+      for (int tx = w.left; tx < w.right; ++tx, p += 3) *o++ = Argb(p[2], p[1], p[0]);
+    } else if (l.bits == 8) {
+      for (int tx = w.left; tx < w.right; ++tx) *o++ = lut[row[tx]];
+    } else {
+      for (int tx = w.left; tx < w.right; ++tx)
+        *o++ = lut[RowIndex(row, static_cast<std::uint32_t>(tx), l.bits)];
+    }
+  }
+}
+
+int PositiveMod(int v, int m) { return ((v % m) + m) % m; }
+
+// The true-colour path of a 24-bit image: each output pixel is read from
+// the image, tinted by the mask channel and blended with the floating image
+// in one pass, straight into the buffer, without staging tiles.
+void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, int step,
+                  const int* weight, int red, bool mask_view, bool floating, PixelBuffer& out) {
+  const DibRect visible = IntersectRects(IntersectRects(tile, q.paint), out.ClientRect());
+  if (visible.left >= visible.right) return;
+  const HDIB& image = *q.image;
+  const DibLayout il = LayoutOf(image);
+  const DibLayout ml = mask_view ? LayoutOf(*q.mask) : DibLayout{};
+  const DibLayout fl = floating ? LayoutOf(*q.floating_image) : DibLayout{};
+  const DibLayout sl = floating ? LayoutOf(*q.selection_mask) : DibLayout{};
+  const int n = step > 0 ? step : -step;
+  auto image_at = [&](int origin, int i) { return step > 0 ? origin + i / n : origin + i * n; };
+  const int columns = visible.right - visible.left;
+  thread_local std::vector<int> xs;
+  xs.resize(static_cast<std::size_t>(columns));
+  for (int j = 0; j < columns; ++j)
+    xs[static_cast<std::size_t>(j)] = std::clamp(image_at(t.left, visible.left - tile.left + j), 0,
+                                                 static_cast<int>(il.width) - 1);
+  const DibRect& sel = q.selection;
+  const bool blend = floating && fl.valid && sl.valid && fl.bits == 24 && sl.bits == 8;
+  int previous_y = -1;
+  for (int cy = visible.top; cy < visible.bottom; ++cy) {
+    const int y = std::clamp(image_at(t.top, cy - tile.top), 0, static_cast<int>(il.height) - 1);
+    if (y == previous_y) {
+      // An enlarged image row: the same pixels as the row above.
+      std::memcpy(out.At(visible.left, cy), out.At(visible.left, cy - 1),
+                  4 * static_cast<std::size_t>(columns));
+      continue;
+    }
+    previous_y = y;
+    const std::uint8_t* row = SourceRow(image, il, static_cast<std::uint32_t>(y));
+    const std::uint8_t* mrow = nullptr;
+    if (mask_view && ml.height > 0)
+      mrow = SourceRow(*q.mask, ml, std::min(static_cast<std::uint32_t>(y), ml.height - 1));
+    const bool in_rows = blend && y >= sel.top && y < sel.bottom &&
+                         static_cast<std::uint32_t>(y - sel.top) < fl.height &&
+                         static_cast<std::uint32_t>(y - sel.top) < sl.height;
+    const std::uint8_t* frow =
+        in_rows ? SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(y - sel.top)) : nullptr;
+    const std::uint8_t* srow =
+        in_rows ? SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(y - sel.top)) : nullptr;
+    std::uint32_t* o = out.At(visible.left, cy);
+    for (int j = 0; j < columns; ++j) {
+      const int x = xs[static_cast<std::size_t>(j)];
+      const std::uint8_t* p = row + 3 * x;
+      int b = p[0], g = p[1], r = p[2];
+      if (mrow) {
+        const int w = weight[mrow[std::min(static_cast<std::uint32_t>(x), ml.width - 1)]];
+        if (w != 127) {
+          b = (b * w) >> 7;
+          g = (g * w) >> 7;
+          r = (r * w + red * (127 - w)) >> 7;
+        }
+      }
+      if (frow && x >= sel.left && x < sel.right) {
+        const auto fx = static_cast<std::uint32_t>(x - sel.left);
+        if (fx < fl.width && fx < sl.width) {
+          const int m = srow[fx];
+          const std::uint8_t* f = frow + 3 * fx;
+          b = (m * f[0] + (255 - m) * b) / 255;
+          g = (m * f[1] + (255 - m) * g) / 255;
+          r = (m * f[2] + (255 - m) * r) / 255;
+        }
+      }
+      *o++ = Argb(r, g, b);
+    }
+  }
+}
+
+}  // namespace
+
+void DitherTo8(PixelBuffer& out, const DibRect& clip, int x, int y, int content_x, int content_y,
+               const HDIB& tile, const DisplayPalette& display) {
+  const DibLayout l = LayoutOf(tile);
+  DibRect w;
+  if (!l.valid || display.palette().size() < 216 || !TileWindow(out, clip, x, y, l, &w)) return;
+  const auto& m = display.thresholds();
+  for (int ty = w.top; ty < w.bottom; ++ty) {
+    const int row_phase = PositiveMod(content_y + ty, 16);
+    std::uint32_t* o = out.At(x + w.left, y + ty);
+    for (int tx = w.left; tx < w.right; ++tx) {
+      const int t = m[static_cast<std::size_t>(PositiveMod(content_x + tx, 16))]
+                     [static_cast<std::size_t>(row_phase)];
+      int r, g, b;
+      TilePixel(tile, l, static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty), &r, &g,
+                &b);
+      auto level = [&](int v) {
+        const auto c = static_cast<std::uint8_t>(v);
+        return display.level(c) + (display.rest(c) > t ? 1 : 0);
+      };
+      const RgbColour& c =
+          display.palette()[static_cast<std::size_t>(level(r) + 6 * level(g) + 36 * level(b))];
+      *o++ = Argb(c.red, c.green, c.blue);
+    }
+  }
+}
+
+void DitherTo4(PixelBuffer& out, const DibRect& clip, int x, int y, int content_x, int content_y,
+               const HDIB& tile, const DisplayPalette& display) {
+  const DibLayout l = LayoutOf(tile);
+  DibRect w;
+  if (!l.valid || l.bits < 8 || !TileWindow(out, clip, x, y, l, &w)) return;
+  const auto& m = display.thresholds();
+  const RgbColour* sixteen = StandardSixteenColours();
+  for (int ty = w.top; ty < w.bottom; ++ty) {
+    const int row_phase = PositiveMod(content_y + ty, 16);
+    std::uint32_t* o = out.At(x + w.left, y + ty);
+    for (int tx = w.left; tx < w.right; ++tx) {
+      const int t = m[static_cast<std::size_t>(PositiveMod(content_x + tx, 16))]
+                     [static_cast<std::size_t>(row_phase)];
+      int r, g, b;
+      TilePixel(tile, l, static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty), &r, &g,
+                &b);
+      const RgbColour& c = sixteen[OrderedSixteenIndex(t, r, g, b)];
+      *o++ = Argb(c.red, c.green, c.blue);
+    }
+  }
+}
+
+namespace {
+
+void FillRect(PixelBuffer& out, const DibRect& rect, const DibRect& clip,
+              const std::array<std::uint32_t, 64>* pattern, ViewPoint origin) {
+  const DibRect r = IntersectRects(IntersectRects(rect, clip), out.ClientRect());
+  for (int y = r.top; y < r.bottom; ++y) {
+    std::uint32_t* o = out.At(r.left, y);
+    for (int x = r.left; x < r.right; ++x)
+      *o++ = pattern ? (*pattern)[static_cast<std::size_t>(((y - origin.y) & 7) * 8 +
+                                                            ((x - origin.x) & 7))]
+                     : 0xFF000000u;
+  }
+}
+
+}  // namespace
+
+void DrawImage(DrawRequest& q, const ViewGeometry& g, PixelBuffer& out, RenderScratch& s) {
+  if (q.paint.left >= q.paint.right || q.paint.top >= q.paint.bottom) return;
+  q.drawn = {};
+  const DibLayout image = q.image ? LayoutOf(*q.image) : DibLayout{};
+  if (image.valid) {
+    bool mask_view = q.mask_view && q.mask && LayoutOf(*q.mask).valid;
+    int red = 0, green = 0, blue = 0, strength = 127;
+    if (mask_view && q.mask_view_type != 0) red = 255, strength = 63;
+    if (mask_view && image.bits < 24) {
+      std::uint8_t r = static_cast<std::uint8_t>(red), gg = 0, b = 0;
+      red = static_cast<int>(FindNearestPaletteIndex(*q.image, r, gg, b, false));
+    }
+    bool floating = q.floating && q.floating_image && q.selection_mask &&
+                    LayoutOf(*q.floating_image).valid;
+    const bool floating_same_depth = floating && LayoutOf(*q.floating_image).bits == image.bits;
+    const int display_depth = q.display ? q.display->depth() : 24;
+    int weight[256];
+    for (int v = 0; v < 256; ++v) weight[v] = strength * (v / 2) / 127 - strength + 127;
+    const int step = g.step;
+    for (int top = q.paint.top; top < q.paint.bottom; top += kTileSide) {
+      for (int left = q.paint.left; left < q.paint.right; left += kTileSide) {
+        DibRect tile{left, top, std::min(left + kTileSide, q.paint.right),
+                     std::min(top + kTileSide, q.paint.bottom)};
+        const DibRect t = g.TileToClientRect(&tile, q.without_scroll, !q.no_clipping);
+        if (t.left >= t.right || t.top >= t.bottom) continue;
+        if (image.bits == 24 && display_depth > 8 && (!floating || floating_same_depth)) {
+          DirectTile24(q, t, tile, step, weight, red, mask_view, floating_same_depth, out);
+          q.drawn = UnionRects(q.drawn, tile);
+          continue;
+        }
+        const Status scaled =
+            image.bits == 24
+                ? ScaleDIBRect24(*q.image, &s.main_tile, t.left, t.top, t.right, t.bottom, step)
+                : ScaleDIBRectIndexed(*q.image, &s.main_tile, t.left, t.top, t.right, t.bottom,
+                                      step);
+        if (Failed(scaled)) continue;
+        if (mask_view &&
+            !Failed(ScaleDIBRectIndexed(*q.mask, &s.mask_tile, t.left, t.top, t.right, t.bottom,
+                                        step)))
+          ApplyMaskOverlay(s.main_tile, s.mask_tile, red, green, blue, strength, q.grey);
+        if (floating_same_depth) {
+          const DibRect f = IntersectRects(t, q.selection);
+          if (f.left < f.right) {
+            // The floating pixels sampled on the tile's own grid: when
+            // reducing, the first column and row are the first sampled image
+            // pixels inside the selection, so the floating image shows at
+            // its place whichever tile its edge falls into.
+            DibRect area = f;
+            int ox, oy;
+            if (step > 0) {
+              ox = step * (f.left - t.left);
+              oy = step * (f.top - t.top);
+            } else {
+              const int n = -step;
+              ox = (f.left - t.left + n - 1) / n;
+              oy = (f.top - t.top + n - 1) / n;
+              area.left = t.left + ox * n;
+              area.top = t.top + oy * n;
+              area.right = area.left + (f.right - area.left + n - 1) / n * n;
+              area.bottom = area.top + (f.bottom - area.top + n - 1) / n * n;
+            }
+            const DibRect gr = OffsetRect(area, -q.selection.left, -q.selection.top);
+            const bool fl24 = LayoutOf(*q.floating_image).bits == 24;
+            const Status a =
+                fl24 ? ScaleDIBRect24(*q.floating_image, &s.floating_tile, gr.left, gr.top,
+                                      gr.right, gr.bottom, step)
+                     : ScaleDIBRectIndexed(*q.floating_image, &s.floating_tile, gr.left, gr.top,
+                                           gr.right, gr.bottom, step);
+            const Status b = ScaleDIBRectIndexed(*q.selection_mask, &s.mask_tile, gr.left,
+                                                 gr.top, gr.right, gr.bottom, step);
+            if (!Failed(a) && !Failed(b))
+              BlendDIBWithMask(s.main_tile, s.floating_tile, s.mask_tile, ox, oy, false);
+          }
+        }
+        q.drawn = UnionRects(q.drawn, tile);
+        const int cx = step > 0 ? t.left * step : t.left / -step;
+        const int cy = step > 0 ? t.top * step : t.top / -step;
+        if (display_depth == 8 && image.bits == 24)
+          DitherTo8(out, q.paint, tile.left, tile.top, cx, cy, s.main_tile, *q.display);
+        else if (display_depth == 4 && image.bits >= 8)
+          DitherTo4(out, q.paint, tile.left, tile.top, cx, cy, s.main_tile, *q.display);
+        else
+          OutputTile(out, q.paint, tile.left, tile.top, s.main_tile);
+      }
+    }
+  }
+  if (q.fill_with_brush || q.fill_black) {
+    if (q.fill_with_brush && q.drawn == q.paint) return;
+    ViewPoint origin;
+    if (q.fill_with_brush) {
+      const ViewPoint scroll = g.ScrollOrigin();
+      origin = {7 - scroll.x % 8, 7 - scroll.y % 8};
+    }
+    const std::array<std::uint32_t, 64>* pattern = q.fill_with_brush ? &q.background : nullptr;
+    FillRect(out, {q.drawn.right, 0, q.paint.right, q.paint.bottom}, q.paint, pattern, origin);
+    FillRect(out, {0, q.drawn.bottom, q.drawn.right, q.paint.bottom}, q.paint, pattern, origin);
+  }
+}
+
+void DrawPixelGrid(PixelBuffer& out, const DibRect& drawn, int step, const DibRect& clip) {
+  if (step <= 9 || drawn.left >= drawn.right) return;
+  const DibRect area = IntersectRects(clip, out.ClientRect());
+  for (int x = drawn.left; x <= drawn.right; x += step) {
+    if (x < area.left || x >= area.right) continue;
+    for (int y = std::max(drawn.top, area.top); y < std::min(drawn.bottom, area.bottom); ++y)
+      *out.At(x, y) ^= 0x00FFFFFFu;
+  }
+  for (int y = drawn.top; y <= drawn.bottom; y += step) {
+    if (y < area.top || y >= area.bottom) continue;
+    for (int x = std::max(drawn.left, area.left); x < std::min(drawn.right, area.right); ++x)
+      *out.At(x, y) ^= 0x00FFFFFFu;
+  }
+}
+
+}  // namespace imageeditor

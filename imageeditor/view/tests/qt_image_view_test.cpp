@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+
+#include "imageeditor/qrx_app_state.h"
+#include "imageeditor/qrx_doc.h"
+#include "imageeditor/view/qt/image_view.h"
+#include "imageeditor/view/selection_ops.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace {
+
+using namespace imageeditor;
+
+void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)),
+                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                    Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+void Key(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
+  QKeyEvent event(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(target, &event);
+}
+
+void Wait(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class QrxViewTest : public ::testing::Test {
+ protected:
+  QrxViewTest() : profile_(store_, "Software\\TARQ\\Pixmere"), app_(profile_) {
+    profile_.WriteInt("Window", "FitOnZoomIn", 0);
+    profile_.WriteInt("Window", "FitOnZoomOut", 0);
+  }
+  platform::SettingsStore store_;
+  platform::Profile profile_;
+  QrxAppState app_;
+  platform::RecordingUserServices messages_;
+  platform::ScopedUserServices scoped_{&messages_};
+};
+
+TEST_F(QrxViewTest, ZoomKeysDragAMarqueeAndPasteItAsANewSelection) {
+  CQRXView view(app_);
+  CQRXDoc& doc = view.document();
+  ASSERT_EQ(CreateDIB(&doc.image, 200, 150, 24, false, 100, 150, 200), kOk);
+  doc.UpdateImageState();
+  doc.title = "photo.bmp";
+  view.UpdateAllViews(nullptr);
+  view.resize(320, 240);
+  view.show();
+  Wait(50);
+
+  // Numeric-pad + and -: 1 -> 2 -> 1 -> -2 -> 1.
+  Key(&view, Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(view.zoom_step(), 2);
+  EXPECT_EQ(view.windowTitle(), "photo.bmp [2:1]");
+  Key(&view, Qt::Key_Minus, Qt::KeypadModifier);
+  Key(&view, Qt::Key_Minus, Qt::KeypadModifier);
+  EXPECT_EQ(view.zoom_step(), -2);
+  EXPECT_FALSE(view.IsCommandEnabled(33000));  // image commands: not yet there
+  Key(&view, Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(view.zoom_step(), 1);
+  EXPECT_FALSE(view.IsCommandEnabled(kCmdActualSize));
+
+  // Drag a rectangle selection; the status bar's pane follows it.
+  std::vector<QString> positions;
+  QObject::connect(&view, &CQRXView::positionText, [&](const QString& t) { positions.push_back(t); });
+  QWidget* viewport = view.viewport();
+  Mouse(viewport, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseMove, {40, 30}, Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseMove, {60, 40}, Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseButtonRelease, {60, 40}, Qt::NoButton);
+  EXPECT_EQ(doc.selection_rect, (DibRect{10, 10, 60, 40}));
+  ASSERT_GE(positions.size(), 3u);
+  EXPECT_EQ(positions[positions.size() - 2], "(10, 10) -> (60, 40) = (50 x 30) [1.667]");
+  EXPECT_TRUE(positions.back().isEmpty());
+
+  // After the marquee timer's ticks, its stripes lie on the outline.
+  Wait(1100);
+  const QImage shot = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int white = 0, black = 0;
+  for (int x = 10; x < 60; ++x) {
+    const QRgb c = shot.pixel(x, 10) & 0xFFFFFF;
+    white += c == 0xFFFFFF;
+    black += c == 0;
+  }
+  EXPECT_GT(white, 5);
+  EXPECT_GT(black, 5);
+  EXPECT_EQ(shot.pixel(30, 25) & 0xFFFFFF, 0x6496C8u);  // inside: the image
+
+  // Copy, then paste the copy as a new floating selection.
+  ASSERT_TRUE(doc.OnCommand(kCmdEditCopy));
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->hasFormat("image/bmp"));
+  EXPECT_TRUE(data->hasFormat(kSelectionMaskFormat));
+  EXPECT_TRUE(view.IsCommandEnabled(kCmdPasteAsNewSelection));
+  ASSERT_TRUE(view.OnCommand(kCmdPasteAsNewSelection));
+  EXPECT_TRUE(doc.floating);
+  EXPECT_EQ(doc.selection_rect.right - doc.selection_rect.left, 50);
+  EXPECT_EQ(doc.selection_rect.bottom - doc.selection_rect.top, 30);
+  EXPECT_TRUE(messages_.messages.empty());
+}
+
+TEST_F(QrxViewTest, MaskViewNeedsAMaskChannel) {
+  CQRXView view(app_);
+  CQRXDoc& doc = view.document();
+  ASSERT_EQ(CreateDIB(&doc.image, 20, 20, 24, false, 255, 255, 255), kOk);
+  doc.UpdateImageState();
+  view.UpdateAllViews(nullptr);
+  EXPECT_FALSE(view.IsCommandEnabled(kCmdViewThroughMask));
+  view.OnCommand(kCmdViewThroughMask);
+  EXPECT_FALSE(view.view_through_mask());
+  ASSERT_EQ(CreateDIB(&doc.mask_channel, 20, 20, 8, true, 0, 0, 0), kOk);
+  app_.tools.mask_view_type = 1;
+  view.OnCommand(kCmdViewThroughMask);
+  EXPECT_TRUE(view.view_through_mask());
+  view.resize(100, 100);
+  const QImage shot = view.viewport()->grab().toImage();
+  EXPECT_EQ(shot.pixel(5, 5) & 0xFFFFFF, 0xFD7F7Fu);  // white under mask 0: halfway to red
+}
+
+TEST_F(QrxViewTest, JobProgressReachesTheStatusBarOnlyWhenItChanges) {
+  CQRXView view(app_);
+  std::vector<int> shown;
+  QObject::connect(&view, &CQRXView::progressChanged, [&](int p) { shown.push_back(p); });
+  ImageJobView& job_view = view;
+  job_view.ShowProgress(10);
+  job_view.ShowProgress(10);
+  job_view.ShowProgress(40);
+  EXPECT_EQ(shown, (std::vector<int>{10, 40}));
+  EXPECT_EQ(view.document().job_percentage, 40);
+}
+
+}  // namespace
