@@ -295,6 +295,53 @@ TEST_F(Mirror3DTest, FacePickOfAWallAndUnusableSelectionsDeselected) {
   EXPECT_DOUBLE_EQ(Get(lines[0], line3d::x2), -4);
 }
 
+TEST_F(Mirror3DTest, ABlockReferenceGetsItsPackageBuiltAgain) {
+  document::COrvaneDoc& doc = h.doc();
+  const int start = doc.AddLine(0, 0, 10, 0, 0, 0);
+  ASSERT_EQ(doc.DefineBlock(start, "DOOR", 0, 0, 0, 0), 1);
+  const int ref = doc.AddBlockReference("DOOR", 5, 5, 0, 1, 1, 0);
+  ASSERT_GE(ref, 0);
+  doc.RegenerateBlockReferences(0);  // the reference gets its package
+  const int refno = doc.RecordAt(ref)->Get<std::uint16_t>(20);
+  ASSERT_NE(refno, 0);
+  const int package = doc.FindBlockPackage(refno, 0);
+  ASSERT_GE(package, 0);
+  const int package_records = doc.RecordAt(package)->nrec();
+  // A picked block reference is selected with its generated package.
+  doc.SelectAll(0, 0, 1);
+  Select(doc.FindReference(geometry::OBJ_BLOCK, refno, 0));
+  Select(package);
+  h.profile().WriteInt("Mirror", "Type3D", 0);
+  ASSERT_TRUE(h.StartMenu(kMirror3D));
+  h.DialogOk();
+  ClickAt3D(0, 0, 0);
+  int mirrored = -1;
+  for (const PrimitiveRecord* p : h.Live())
+    if (p->type() == geometry::OBJ_BLOCK) mirrored = static_cast<int>(p - doc.records());
+  ASSERT_GE(mirrored, 0);
+  const PrimitiveRecord* r = doc.RecordAt(mirrored);
+  const int new_refno = r->Get<std::uint16_t>(20);
+  EXPECT_DOUBLE_EQ(r[1].Get<double>(16), -5);
+  EXPECT_DOUBLE_EQ(r[1].Get<double>(48), -1);  // y scale
+  EXPECT_DOUBLE_EQ(r[1].Get<double>(56), 180);  // turn
+  const int rebuilt = doc.FindBlockPackage(new_refno, 0);
+  ASSERT_GE(rebuilt, 0);
+  EXPECT_EQ(doc.RecordAt(rebuilt)->nrec(), package_records);
+  int packages = 0;
+  for (const PrimitiveRecord* p : h.Live()) packages += p->type() == geometry::OBJ_PACKAGE;
+  EXPECT_EQ(packages, 1);  // the old one went with its reference
+  // The block's line now runs from -5 to -15.
+  bool found = false;
+  for (int i = rebuilt + 1; i < rebuilt + package_records; ++i) {
+    const PrimitiveRecord* m = doc.RecordAt(i);
+    if (m->type() != geometry::OBJ_LINE) continue;
+    found = true;
+    EXPECT_NEAR(std::min(Get(m, line::x1), Get(m, line::x2)), -15, 1e-9);
+    EXPECT_NEAR(std::max(Get(m, line::x1), Get(m, line::x2)), -5, 1e-9);
+  }
+  EXPECT_TRUE(found);
+}
+
 TEST_F(Mirror3DTest, DialogChoosesTheKindAndRefusesABadGroupNumber) {
   h.profile().WriteInt("Mirror", "Type3D", 9);  // out of range: kind 0
   Select(h.doc().Add3DLine(1, 1, 1, 2, 2, 2));

@@ -229,6 +229,32 @@ TEST_F(Move3DTest, ATargetThatCannotTakeTheRecordsLeavesBothDrawings) {
   EXPECT_TRUE(Lines3D(h.other_doc()).empty());
 }
 
+TEST_F(Move3DTest, MeasuredDistanceAndAngleGoIntoTheDialog) {
+  SelectedLine({1, 0, 0}, {2, 0, 0});
+  h.profile().WriteInt("Move3D", "Rotation", 1);
+  ASSERT_TRUE(h.StartMenu(kMove3D));
+  ASSERT_NE(Command(), nullptr);
+  Command()->dialog().PressButton(CMove3DDlg::kXPick);
+  h.RunUntilIdle();
+  ClickAt3D({0, 0, 0});
+  ClickAt3D({3, 4, 0});
+  EXPECT_DOUBLE_EQ(Command()->settings().OffsetX, 5);
+  EXPECT_EQ(Command()->settings().Offset, 1);
+  EXPECT_EQ(Command()->settings().bXCheck, 1);
+  EXPECT_EQ(Command()->settings().Rotation, 0);
+  // The rays at 10 and 280 degrees around the centre: 90.
+  Command()->dialog().PressButton(CMove3DDlg::kAnglePick);
+  h.RunUntilIdle();
+  const double k = M_PI / 180;
+  ClickAt3D({0, 0, 0});
+  ClickAt3D({10 * std::cos(10 * k), 10 * std::sin(10 * k), 0});
+  ClickAt3D({10 * std::cos(280 * k), 10 * std::sin(280 * k), 0});
+  EXPECT_NEAR(Command()->settings().RotationAngle, 90, 1e-6);
+  EXPECT_EQ(Command()->settings().Rotation, 1);
+  EXPECT_EQ(Command()->settings().Offset, 0);
+  h.DialogCancel();
+}
+
 TEST_F(Move3DTest, DialogTicksOffsetOrRotationAsValuesAreTyped) {
   SelectedLine({1, 0, 0}, {2, 0, 0});
   ASSERT_TRUE(h.StartMenu(kMove3D));
