@@ -342,6 +342,28 @@ TEST_F(Mirror3DTest, ABlockReferenceGetsItsPackageBuiltAgain) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(Mirror3DTest, LineAndPointPlaneThroughTheBottomEdgeOfAWall) {
+  const int wall = h.doc().AddLine(0, 0, 0, 10, 0, 3);
+  Select(h.doc().Add3DLine(2, 1, 1, 4, 1, 1));
+  h.profile().WriteInt("Mirror", "Type3D", 4);
+  ASSERT_TRUE(h.StartMenu(kMirror3D));
+  h.DialogOk();
+  EXPECT_EQ(h.last_prompt(), "ミラーの基準線を指示");
+  h.view().picks_script.nearest[command::testing::FakePicks::At({0, 5})] = {
+      0xFFFFFFFF, {{wall, 0.5}}};
+  h.ClickAt(0, 5);
+  EXPECT_EQ(h.last_prompt(), "ミラーの基点を指示");
+  const int beeps = h.beeps();
+  ClickAt3D(0, 10, 0);  // a point of the reference line: no plane
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  ClickAt3D(0, 0, 5);
+  const auto lines = Lines3D();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(Get(lines[0], line3d::x1), -2);
+  EXPECT_DOUBLE_EQ(Get(lines[0], line3d::x2), -4);
+  EXPECT_DOUBLE_EQ(Get(lines[0], line3d::z2), 1);
+}
+
 TEST_F(Mirror3DTest, DialogChoosesTheKindAndRefusesABadGroupNumber) {
   h.profile().WriteInt("Mirror", "Type3D", 9);  // out of range: kind 0
   Select(h.doc().Add3DLine(1, 1, 1, 2, 2, 2));
