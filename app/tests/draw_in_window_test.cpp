@@ -35,6 +35,7 @@
 #include "commands/model3d/change_2d_command.h"
 #include "commands/model3d/cube_command.h"
 #include "commands/model3d/model3d_commands.h"
+#include "commands/model3d/move3d_command.h"
 #include "commands/arch/door_dialog.h"
 #include "commands/arch/floor_command.h"
 #include "commands/arch/qt/arch_dialog_widgets.h"
@@ -1214,6 +1215,57 @@ TEST_F(DeleteInWindowTest, CopyFromTheMenuIntoASecondWindowAndUndo) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(Lines(target).empty());
   EXPECT_EQ(Lines(source).size(), 1u);
+}
+
+// MOVE3D from "移動：3D(&M)...": dialog 30806 with OK, a base point in one
+// drawing and a click in the window of a second drawing, which takes the
+// 3D line in an undo step of its own while the first loses it in one.
+TEST_F(DeleteInWindowTest, Move3DFromTheMenuIntoASecondWindow) {
+  ui::InstallQtDialogs();
+  harness.app().settings.IdleSel = 1;
+  harness.app().settings.nUse3d = 2;
+  harness.profile().WriteInt("Move3D", "Offset", 0);
+  CMainFrame frame(&harness.app());
+  view::DrawingView* first = Open(frame);
+  ASSERT_NE(first, nullptr);
+  document::COrvaneDoc& source = *first->input().Document();
+  auto world = [&](int x, int y) { return first->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(150, 150), b = world(200, 170);
+  const int line = source.Add3DLine(a.x, a.y, 0, b.x, b.y, 0);
+  source.SetPrimitiveFlags(line, geometry::kFlagSelected, 1);
+  source.CountSelected();
+  view::DrawingView* second = OpenSecondDrawing(frame);
+  ASSERT_NE(second, nullptr);
+  document::COrvaneDoc& target = *second->input().Document();
+  ASSERT_NE(&target, &source);
+
+  QAction* item = frame.ActionForId(33146);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "移動：3D(&M)...");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::DialogWidget* dialog = ShownDialog(commands::model3d::CMove3DDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  PressDialogButton(dialog, 1);
+
+  frame.activateWindow();
+  first->setFocus();
+  QCoreApplication::processEvents();
+  Click(first, QPoint(150, 150));  // the base point, on the line's start
+  ActivateSecondDrawing(frame, second);
+  const QPoint drop(300, 250);
+  Click(second, drop);
+  const command::Point2d d = second->input().ScreenToWorld(drop.x(), drop.y());
+  const auto moved = Live(target, geometry::OBJ_3DLINE);
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_NEAR(Get(moved[0], f::line3d::x1), d.x, 1e-6);
+  EXPECT_NEAR(Get(moved[0], f::line3d::y1), d.y, 1e-6);
+  EXPECT_NEAR(Get(moved[0], f::line3d::x2) - d.x, b.x - a.x, 1e-6);
+  EXPECT_TRUE(Live(source, geometry::OBJ_3DLINE).empty());
+  EXPECT_EQ(target.undo_count(), 1);
+  const QString escape(QChar(27));
+  for (int i = 0; i < 3 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(second, Qt::Key_Escape, escape);
 }
 
 // ROTATE from "回転(&R)...": a selected line, 90 typed in dialog 107 with

@@ -8,6 +8,8 @@
 #include "commands/model3d/change_3d_command.h"
 #include "commands/model3d/cube_command.h"
 #include "commands/model3d/height_command.h"
+#include "commands/model3d/mirror3d_command.h"
+#include "commands/model3d/move3d_command.h"
 #include "commands/model3d/prism_command.h"
 
 namespace commands::model3d {
@@ -20,6 +22,8 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("HEIGHT", [] { return std::make_unique<CHeight>(); });
   RegisterCommandClass("C3DTO2D", [] { return std::make_unique<CChange2D>(); });
   RegisterCommandClass("C2DTO3D", [] { return std::make_unique<CChange3D>(); });
+  RegisterCommandClass("MOVE3D", [] { return std::make_unique<CMove3D>(); });
+  RegisterCommandClass("MIRROR3D", [] { return std::make_unique<CMirror3D>(); });
 }
 
 }  // namespace commands::model3d

@@ -1,0 +1,37 @@
+// Renders the dialogs of the 3D transform commands to PNG files for review:
+// model3d_gallery <output folder>. Fails when a text of a dialog does not
+// fit its control.
+#include <memory>
+#include <vector>
+
+#include "commands/model3d/mirror3d_command.h"
+#include "commands/model3d/move3d_command.h"
+#include "commands/model3d/qt/model3d_dialog_widgets.h"
+#include "ui/qt/dialog_gallery.h"
+
+namespace {
+
+using namespace commands::model3d;
+
+std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
+  switch (t.id) {
+    case CMove3DDlg::kTemplateId:
+      return std::make_unique<CMove3DDlg>();
+    case CMirror3DDlg::kTemplateId: {
+      auto dialog = std::make_unique<CMirror3DDlg>();
+      dialog->values.Type3D = 3;
+      return dialog;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<const ui::DialogTemplate*> templates = {&CMove3DDlg::Template(),
+                                                            &CMirror3DDlg::Template()};
+  return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
+                                     InstallModel3dDialogWidgets);
+}
