@@ -9,6 +9,10 @@
 #include "commands/model3d/cube_command.h"
 #include "commands/model3d/height_command.h"
 #include "commands/model3d/prism_command.h"
+#include "commands/model3d/space_line_command.h"
+#include "commands/model3d/space_polygon_command.h"
+#include "commands/model3d/space_polyline_command.h"
+#include "commands/model3d/wakeup_command.h"
 
 namespace commands::model3d {
 
@@ -20,6 +24,10 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("HEIGHT", [] { return std::make_unique<CHeight>(); });
   RegisterCommandClass("C3DTO2D", [] { return std::make_unique<CChange2D>(); });
   RegisterCommandClass("C2DTO3D", [] { return std::make_unique<CChange3D>(); });
+  RegisterCommandClass("LINE3", [] { return std::make_unique<CLine3D>(); });
+  RegisterCommandClass("3DPLINE", [] { return std::make_unique<CPolyline3D>(); });
+  RegisterCommandClass("POLYGON3D", [] { return std::make_unique<CRPolygon3D>(); });
+  RegisterCommandClass("WAKEUP", [] { return std::make_unique<CWakeup>(); });
 }
 
 }  // namespace commands::model3d
