@@ -21,6 +21,7 @@
 #include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 #include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
 
 namespace {
 
@@ -47,9 +48,12 @@ class SpaceDrawingInWindowTest : public ::testing::Test {
     QCoreApplication::sendEvent(w, &release);
     QCoreApplication::processEvents();
   }
-  // Digits and commas typed over the view, then Enter.
+  // An absolute point ("*" and digits and commas) typed over the view, then Enter.
   static void TypePoint(QWidget* w, const std::string& text) {
-    for (char c : text) Key(w, c == ',' ? Qt::Key_Comma : Qt::Key_0 + (c - '0'), QString(QChar(c)));
+    for (char c : text) {
+      const int key = c == ',' ? Qt::Key_Comma : c == '*' ? Qt::Key_Asterisk : Qt::Key_0 + (c - '0');
+      Key(w, key, QString(QChar(c)));
+    }
     Key(w, Qt::Key_Return, QStringLiteral("\r"));
   }
   static std::vector<const geometry::PrimitiveRecord*> Live(document::COrvaneDoc& doc, int type) {
@@ -81,9 +85,9 @@ TEST_F(SpaceDrawingInWindowTest, Polyline3DInAnAxonometricViewTypedPointsAndTheP
   frame.activateWindow();
   view->setFocus();
   QCoreApplication::processEvents();
-  TypePoint(view, "0,0,0");
-  TypePoint(view, "1000,0,500");
-  TypePoint(view, "1000,1000,500");
+  TypePoint(view, "*0,0,0");
+  TypePoint(view, "*1000,0,500");
+  TypePoint(view, "*1000,1000,500");
   EXPECT_EQ(cmd->used(), 3);
   EXPECT_TRUE(Live(doc, geometry::OBJ_3DPOLY).empty()) << "nothing is stored while it is open";
   // A repaint draws the open figure again over the drawing.
@@ -96,9 +100,13 @@ TEST_F(SpaceDrawingInWindowTest, Polyline3DInAnAxonometricViewTypedPointsAndTheP
   const auto polys = Live(doc, geometry::OBJ_3DPOLY);
   ASSERT_EQ(polys.size(), 1u);
   EXPECT_EQ(polys[0]->nrec(), 3);
-  EXPECT_EQ(Get(polys[0] + 2, line3d::x2), 1000.0);
-  EXPECT_EQ(Get(polys[0] + 2, line3d::y2), 1000.0);
-  EXPECT_EQ(Get(polys[0] + 2, line3d::z2), 500.0);
+  // The last vertex in space, in the drawing's units for typed lengths.
+  const double x2 = Get(polys[0] + 2, line3d::x2);
+  EXPECT_GT(x2, 0.0);
+  EXPECT_DOUBLE_EQ(Get(polys[0] + 2, line3d::y2), x2);
+  EXPECT_DOUBLE_EQ(Get(polys[0] + 2, line3d::z2), x2 / 2);
+  EXPECT_DOUBLE_EQ(Get(polys[0] + 1, line3d::z2), x2 / 2);
+  EXPECT_EQ(view->transform().m_nProjection, 6);
   frame.DispatchCommand(57643);  // Undo
   QCoreApplication::processEvents();
   EXPECT_TRUE(Live(doc, geometry::OBJ_3DPOLY).empty());

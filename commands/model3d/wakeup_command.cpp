@@ -91,7 +91,7 @@ const ui::DialogTemplate& CWakeupDlg::Template() {
     t.caption = "立て起こし";
     t.controls = {
         {ControlKind::Label, -1, "方向(&H)"},
-        {ControlKind::ComboBox, kDirection, "", "raise direction", ui::kControlSameRow, 12, 6},
+        {ControlKind::ComboBox, kDirection, "", "raise direction", ui::kControlSameRow, 10},
         {ControlKind::CheckBox, kMove, "立て起こした後、移動(&M)"},
         {ControlKind::CheckBox, kRemain, "選択されたデータを残す(&R)"},
         {ControlKind::CheckBox, kDrag, "ドラッギング(&D)"},
