@@ -483,6 +483,25 @@ TEST_F(Polygon3DTest, PickedRadiusIsMeasuredInSpaceAndTheDialogComesBack) {
   EXPECT_EQ(Dialog()->Text(CRPolygon3DDlg::kRadius), "25");
 }
 
+TEST_F(Polygon3DTest, PickedGroupComesFromTheFigureUnderThePoint) {
+  const int line = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  h.doc().RecordAt(line)->set_group(12);
+  ASSERT_NE(Open(), nullptr);
+  Dialog()->PressButton(CRPolygon3DDlg::kGroupPick);
+  h.RunUntilIdle();
+  // Nothing in reach: the beep, and the point is asked again.
+  const int beeps = h.beeps();
+  h.ClickAt(500, 500);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(Dialog(), nullptr);
+  const command::Point2i at = command::testing::FakeView::WorldToScreen(50, 0);
+  h.view().picks[{at.x, at.y}] = line;
+  h.ClickAt(50, 0);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->Text(CRPolygon3DDlg::kGroupNo), "12");
+  EXPECT_TRUE(Dialog()->Checked(CRPolygon3DDlg::kGroupCheck));
+}
+
 TEST_F(Polygon3DTest, FullDrawingShowsItsMessageAndEnds) {
   h.LimitStore(1);
   ASSERT_NE(Open(), nullptr);

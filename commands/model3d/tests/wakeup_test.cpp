@@ -229,6 +229,24 @@ TEST_F(WakeupTest, PlainPackageIsRebuiltFromItsRaisedMembers) {
   }
 }
 
+// A drawing that cannot take the raised copies: the message, the command
+// ends, and what was raised stays inside the raise's undo step.
+TEST_F(WakeupTest, FullDrawingStopsTheRaiseWithTheMemoryMessage) {
+  h.LimitStore(3);
+  Options(kWakeupSouth, 0, 0);
+  for (int k = 0; k < 3; ++k) Add3DLine({0, 0, 0}, {1, double(k), 3});
+  ASSERT_NE(Open(), nullptr);
+  h.DialogOk();
+  const int steps = h.undo_steps();
+  At(0, 0, 0);
+  EXPECT_EQ(h.last_message(), "メモリが足りません。コマンドを終了します。");
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  h.doc().OnEditUndo();
+  EXPECT_EQ(CountLive(geometry::OBJ_3DLINE), 3);
+  for (const PrimitiveRecord* r : h.Live()) EXPECT_EQ(End(r).z, 3);
+}
+
 TEST_F(WakeupTest, RightButtonStepsBackThroughTheTurnAndMoveSteps) {
   Options(kWakeupFree, 0, 0);
   Add3DLine({0, 0, 0}, {1, 2, 3});
