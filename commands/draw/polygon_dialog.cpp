@@ -67,6 +67,10 @@ const ui::DialogTemplate& CRPolygonDlg::Template() {
 
 CRPolygonDlg::CRPolygonDlg() : ui::CCommandDialog(Template()) { place_at_cursor = 0; }
 
+CRPolygonDlg::CRPolygonDlg(const ui::DialogTemplate& layout) : ui::CCommandDialog(layout) {
+  place_at_cursor = 0;
+}
+
 void CRPolygonDlg::OnInitDialog() {
   ui::SpinEditState& n = Spin(kSides);
   n.SetValueType(ui::kSpinInteger);

@@ -13,7 +13,7 @@ class COrvaneDoc;
 namespace commands::draw {
 
 // Which value a "図面" button of the dialog asked to take from the drawing.
-enum class PolygonPick { kNone, kRadius, kSide };
+enum class PolygonPick { kNone, kRadius, kSide, kGroup };
 
 class CRPolygonDlg : public ui::CCommandDialog {
  public:
@@ -43,6 +43,8 @@ class CRPolygonDlg : public ui::CCommandDialog {
   document::COrvaneDoc* doc = nullptr;
 
  protected:
+  // The same fields laid out by another template (the 3D polygon's).
+  explicit CRPolygonDlg(const ui::DialogTemplate& layout);
   void OnInitDialog() override;
   bool ExchangeData(bool save) override;
   void OnCommand(int id) override;

@@ -1,12 +1,14 @@
-// Renders the dialogs of the 3D transform commands to PNG files for review:
-// model3d_gallery <output folder>. Fails when a text of a dialog does not
-// fit its control.
+// Renders the option dialogs of the 3D modelling commands to PNG files for
+// review: model3d_gallery <output folder>. Fails when a text of a dialog does
+// not fit its control.
 #include <memory>
 #include <vector>
 
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/qt/model3d_dialog_widgets.h"
+#include "commands/model3d/space_polygon_command.h"
+#include "commands/model3d/wakeup_command.h"
 #include "ui/qt/dialog_gallery.h"
 
 namespace {
@@ -22,6 +24,18 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->values.Type3D = 3;
       return dialog;
     }
+    case CRPolygon3DDlg::kTemplateId: {
+      auto dialog = std::make_unique<CRPolygon3DDlg>();
+      dialog->sides = 6;
+      return dialog;
+    }
+    case CWakeupDlg::kTemplateId: {
+      auto dialog = std::make_unique<CWakeupDlg>();
+      dialog->direction = 0;
+      dialog->move = 1;
+      dialog->drag = 1;
+      return dialog;
+    }
     default:
       return nullptr;
   }
@@ -30,8 +44,9 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<const ui::DialogTemplate*> templates = {&CMove3DDlg::Template(),
-                                                            &CMirror3DDlg::Template()};
+  const std::vector<const ui::DialogTemplate*> templates = {
+      &CMove3DDlg::Template(), &CMirror3DDlg::Template(), &CRPolygon3DDlg::Template(),
+      &CWakeupDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
 }
