@@ -185,9 +185,11 @@ std::string FormatQuantity(const TakeOffMasterItem& item) {
 }
 
 bool IsStorableText(std::string_view cp932, TextRole role) {
-  for (std::size_t i = 0; i < cp932.size(); i += std::max<std::size_t>(1, platform::Cp932CharLength(cp932, i))) {
-    const unsigned char c = static_cast<unsigned char>(cp932[i]);
-    if (platform::IsCp932LeadByte(c)) continue;
+  // Byte by byte: none of the refused bytes is ever the second byte of a
+  // double-byte character, so a lead byte followed by one of them (a broken
+  // pair) must not hide it from the line format.
+  for (const char byte : cp932) {
+    const unsigned char c = static_cast<unsigned char>(byte);
     if (c < 0x20 || c == '"') return false;
     if (c == '/' && (role == TextRole::Name || role == TextRole::CategoryLabel)) return false;
     if (c == ',' && role == TextRole::Id) return false;

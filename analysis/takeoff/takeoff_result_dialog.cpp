@@ -6,7 +6,6 @@
 #include "app/orvane_app.h"
 #include "platform/clipboard.h"
 #include "platform/settings_store.h"
-#include "platform/cp932.h"
 #include "platform/user_services.h"
 
 namespace analysis::takeoff {
@@ -38,7 +37,8 @@ const ui::DialogTemplate& CTakeOffResultDlg::Template() {
         {K::Button, kCopy, "クリップボードにコピー(&C)",
          "選択範囲をコピーしてクリップボードに保存", ui::kControlSameRow},
         {K::Button, kClose, "閉じる(&C)", "集計マスター管理を閉じる", ui::kControlSameRow},
-        {K::ListBox, kList, "", "ID, 分類, 名前, 種別, 単位, 集計値", 0, 80, 16},
+        // The six-column list is drawn by the window side.
+        {K::Picture, kList, "", "ID, 分類, 名前, 種別, 単位, 集計値", 0, 80, 16},
     };
     return t;
   }();
@@ -49,35 +49,27 @@ CTakeOffResultDlg::CTakeOffResultDlg() : ui::CCommandDialog(Template()) { window
 
 void CTakeOffResultDlg::OnInitDialog() {
   ui::CCommandDialog::OnInitDialog();
+  column_widths = {50, 150, 200, 50, 50, 80};
+  LoadColumnWidths("ResultListColumn", &column_widths);
   LoadWindowRect("ResultDialog", &kept_rect_);
   Fill();
 }
 
-void CTakeOffResultDlg::Fill() {
-  rows_ = ResultRows(results);
-  std::vector<std::string> lines;
-  for (const ResultRow& row : rows_) {
-    std::string line;
-    for (int j = 0; j < kResultColumns; ++j) {
-      if (j) line += '\t';
-      line += row[j];
-    }
-    lines.push_back(platform::Cp932ToUtf8(line));
-  }
-  SetItems(kList, std::move(lines));
+void CTakeOffResultDlg::DestroyWindow() {
+  const bool had_window = window_exists();
+  // Hiding the window lets the window side put back the widths and place.
+  ui::CCommandDialog::DestroyWindow();
+  if (!had_window) return;
+  SaveColumnWidths("ResultListColumn", column_widths);
+  if (!kept_rect_.IsEmpty()) SaveWindowRect("ResultDialog", kept_rect_);
 }
+
+void CTakeOffResultDlg::Fill() { rows_ = ResultRows(results); }
 
 void CTakeOffResultDlg::OnCommand(int id) {
   switch (id) {
-    // The window side has put the window's rectangle in kept_rect_ by now.
-    case kDrawTable:
-      SaveWindowRect("ResultDialog", kept_rect_);
-      OnOK();
-      return;
-    case kClose:
-      SaveWindowRect("ResultDialog", kept_rect_);
-      OnCancel();
-      return;
+    case kDrawTable: OnOK(); return;
+    case kClose: OnCancel(); return;
     case kFileOutput: OutputFile(); return;
     case kCopy: CopyToClipboard(); return;
     default: ui::CCommandDialog::OnCommand(id);

@@ -51,6 +51,14 @@ class CTakeOffResultDlg : public ui::CCommandDialog {
 
   // The rows as the list shows them.
   const std::vector<ResultRow>& rows() const { return rows_; }
+  // The list's column widths in pixels ("ResultListColumn00"-"05"); the
+  // window side shows them and puts back what the user made of them.
+  std::vector<int> column_widths;
+  // The window's screen rectangle; the window side keeps it current.
+  ui::Rect& kept_rect() { return kept_rect_; }
+  // The window goes: the column widths and its rectangle go to the
+  // settings, however it was closed.
+  void DestroyWindow() override;
   // Writes the report to the path by its extension; false (after the
   // message) when nothing was written.
   bool WriteReport(const std::string& utf8_path);

@@ -17,6 +17,7 @@
 #include "app/qt/drawing_views.h"
 #include "app/qt/file_browser_host.h"
 #include "app/qt/main_window.h"
+#include "app/qt/tool_pictures.h"
 #include "app/qt/qt_app_host.h"
 #include "app/qt/qt_input_events.h"
 #include "app/qt/splash_window.h"
@@ -127,7 +128,8 @@ int main(int argc, char** argv) {
     commands::model3d::RegisterModel3dCommands();
     analysis::measure::RegisterMeasureCommands();
     analysis::takeoff::RegisterTakeOffCommands();
-    analysis::takeoff::RegisterTakeOffWidgets();
+    analysis::takeoff::RegisterTakeOffWidgets(
+        [](int id) { return OwnCommandPicture(id, 16, app::IconSet::SmallPlain); });
     if (args.screenshot.empty()) analysis::takeoff::InstallQtTakeOffFileDialogs();
     commands::annotation::RegisterAnnotationCommands();
     commands::edit::RegisterEditCommands();
@@ -217,7 +219,7 @@ int main(int argc, char** argv) {
     // JWC drawings: the option sheets ask first, except in a screenshot run.
     static exchange::jwc::QtJwcSettingFileChooser jwc_chooser(frame.get());
     static exchange::jwc::JwcDialogSheets jwc_sheets(&jwc_chooser);
-    exchange::jwc::InstallQtJwcSheets();
+    exchange::jwc::InstallQtJwcSheets(LineTypePatternPicture);
     exchange::jwc::InstallJwcConverter(args.screenshot.empty() ? &jwc_sheets : nullptr);
     // Every drawing opened or saved reads or writes its render file.
     static render::RenderFileHooks file_hooks;

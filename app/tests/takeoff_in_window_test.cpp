@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QPainter>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QStyleOptionViewItem>
+#include <QtWidgets/QAbstractItemDelegate>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QTableWidget>
@@ -15,6 +19,7 @@
 #include "analysis/takeoff/adding_count.h"
 #include "analysis/takeoff/adding_master.h"
 #include "analysis/takeoff/qt/takeoff_widgets.h"
+#include "analysis/takeoff/takeoff_item_dialog.h"
 #include "analysis/takeoff/takeoff_masters.h"
 #include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "app/command_dispatch.h"
@@ -43,7 +48,15 @@ class TakeOffInWindowTest : public ::testing::Test {
     RegisterTakeOffCommands();
     harness.app().CreateCommands();
     ui::InstallQtDialogs();
-    RegisterTakeOffWidgets();
+    // The first drawing command gets a red picture, the others none.
+    RegisterTakeOffWidgets([](int id) {
+      QPixmap picture;
+      if (id == DrawCommandChoices().front().id) {
+        picture = QPixmap(16, 16);
+        picture.fill(Qt::red);
+      }
+      return picture;
+    });
   }
   ~TakeOffInWindowTest() override {
     RemoveDrawingViews();
@@ -97,6 +110,29 @@ TEST_F(TakeOffInWindowTest, MasterWindowFromTheMenuStoresWhatWasAdded) {
   Settle();
   ui::DialogWidget* item_dialog = ShownDialog(CTakeOffItemDlg::kTemplateId);
   ASSERT_NE(item_dialog, nullptr);
+  // The drawing-command list draws the command's picture before its text.
+  auto* commands = qobject_cast<QComboBox*>(item_dialog->ControlWidget(CTakeOffItemDlg::kDrawCommand));
+  ASSERT_NE(commands, nullptr);
+  ASSERT_EQ(commands->count(), static_cast<int>(DrawCommandChoices().size()));
+  for (int row : {0, 1}) {
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 200, 16);
+    option.font = commands->font();
+    QImage drawn(200, 16, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    commands->itemDelegate()->paint(&painter, option, commands->model()->index(row, 0));
+    painter.end();
+    int red = 0;
+    for (int x = 0; x < 40; ++x)
+      for (int y = 0; y < 16; ++y)
+        if (drawn.pixel(x, y) == qRgb(255, 0, 0)) ++red;
+    if (row == 0) {
+      EXPECT_GT(red, 100) << "the first command's picture";
+    } else {
+      EXPECT_EQ(red, 0) << "a command without a picture";
+    }
+  }
   item_dialog->model().UserSetText(CTakeOffItemDlg::kName, "Wall");
   item_dialog->model().UserSelect(CTakeOffItemDlg::kKind, 0);
   PressDialogButton(item_dialog, 1);
@@ -183,8 +219,23 @@ TEST_F(TakeOffInWindowTest, CountOnASelectionWritesACsvFile) {
   ASSERT_EQ(text::ReadTextFile(dir / "count.csv", &bytes), 0);
   EXPECT_NE(bytes.find("\"1\",\"/\",\"Lines\",\"" + platform::Utf8ToCp932("個数") + "\",\"\",\"3\"\r\n"),
             std::string::npos);
-  PressDialogButton(result, CTakeOffResultDlg::kClose);
+  // The list shows the six columns; a column the user widened and the
+  // window's place are kept when the window is closed from its title bar.
+  auto* list = result->findChild<TakeOffResultList*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->columnCount(), 6);
+  EXPECT_EQ(list->horizontalHeaderItem(5)->text(), QStringLiteral("集計値"));
+  ASSERT_EQ(list->rowCount(), 1);
+  EXPECT_EQ(list->item(0, 2)->text(), QStringLiteral("Lines"));
+  EXPECT_TRUE(list->item(0, 5)->textAlignment() & Qt::AlignRight);
+  list->setColumnWidth(2, 234);
+  result->move(40, 50);
+  result->close();
   Settle();
+  EXPECT_EQ(harness.profile().GetInt("Adding", "ResultListColumn02", 0), 234);
+  EXPECT_EQ(harness.profile().GetInt("Adding", "ResultListColumn05", 0), 80);
+  EXPECT_GT(harness.profile().GetInt("Adding", "ResultDialogW", 0), 0);
+  EXPECT_EQ(ShownDialog(CTakeOffResultDlg::kTemplateId), nullptr);
   std::filesystem::remove_all(dir);
 }
 

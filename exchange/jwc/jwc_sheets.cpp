@@ -197,10 +197,18 @@ ui::DialogTemplate WriteLayerPage() {
   return t;
 }
 
+}  // namespace
+
+int JwcWriteLineTypePatternKind(int line_type) { return line_type >= 2 && line_type <= 5 ? line_type - 1 : 0; }
+
+namespace {
+
 ui::DialogTemplate WriteLineTypePage() {
   ui::DialogTemplate t{kJwcWriteLineTypePage, "線種", {}};
   for (int r = 0; r < kJwcTableRows; ++r) {
     t.controls.push_back(Label(kJwcWriteLineTypeNumber1 + r, "", 0, 4));
+    t.controls.push_back(ControlDecl{ControlKind::Picture, kJwcWriteLineTypePicture1 + r, "",
+                                     "picture of the drawing line type", ui::kControlSameRow, 6});
     t.controls.push_back(ControlDecl{ControlKind::ComboBox, kJwcWriteLineTypeList1 + r, "",
                                      "JWC line type of the drawing line type", ui::kControlSameRow, 10});
   }
@@ -677,6 +685,7 @@ void CJwcWriteSheet::ShowLineTypeRows() {
   for (int r = 0; r < kJwcTableRows; ++r) {
     const int type = first_line_type_ + r;
     d.SetText(kJwcWriteLineTypeNumber1 + r, std::to_string(type));
+    d.SetText(kJwcWriteLineTypePicture1 + r, std::to_string(JwcWriteLineTypePatternKind(type)));
     d.SetSelection(kJwcWriteLineTypeList1 + r, std::clamp(write_.line_types[type], 1, 8) - 1);
   }
   d.SetPosition(kJwcWriteLineTypeScroll, first_line_type_ - 1);

@@ -82,6 +82,7 @@ enum JwcSheetControl : int {
   kJwcWriteHojoGroup = 1500,
   // Write sheet, line-type page.
   kJwcWriteLineTypeNumber1 = 3072,
+  kJwcWriteLineTypePicture1 = 3082,
   kJwcWriteLineTypeList1 = 3062,
   kJwcWriteLineTypeScroll = 1254,
   // Write sheet, text-type page.
@@ -101,6 +102,11 @@ enum JwcSheetControl : int {
   kJwcWriteCircleRadius = 1470,
   kJwcWriteOrigin = 153,
 };
+
+// The pattern kind whose picture the write sheet shows beside drawing line
+// type `line_type`: types 2-5 their own (1-4), every other type solid (0).
+// The row's picture control holds it as its text.
+int JwcWriteLineTypePatternKind(int line_type);
 
 enum JwcReadPage : int { kReadColorTab, kReadLayerTab, kReadLineTypeTab, kReadOtherTab, kJwcReadPageCount };
 enum JwcWritePage : int {

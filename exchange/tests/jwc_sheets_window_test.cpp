@@ -4,9 +4,11 @@
 
 #include <QtGui/QImage>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QTabWidget>
 
+#include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "document/text_services.h"
 #include "platform/settings_store.h"
@@ -15,8 +17,16 @@
 namespace exchange::jwc {
 namespace {
 
+// Pattern pictures told apart by their colour: kind k is grey 40 * k.
+QPixmap KindPicture(int kind) {
+  if (kind < 0 || kind > 4) return QPixmap();
+  QPixmap picture(48, 16);
+  picture.fill(QColor(40 * kind, 40 * kind, 40 * kind));
+  return picture;
+}
+
 TEST(JwcSheetsWindowTest, PagesInTabsEditTheSheetsCopies) {
-  InstallQtJwcSheets();
+  InstallQtJwcSheets(KindPicture);
   platform::SettingsStore store;
   platform::Profile profile{store, "Software\\Test"};
   document::BasicTextStyles styles;
@@ -41,6 +51,22 @@ TEST(JwcSheetsWindowTest, PagesInTabsEditTheSheetsCopies) {
   EXPECT_EQ(list->count(), 8);  // line type 9 comes only from the auxiliary rule
   EXPECT_EQ(list->currentIndex(), 3);  // drawing line type 2 to JWC type 4
   list->setCurrentIndex(1);
+  // Each row shows its drawing line type's picture, and follows the scroll:
+  // line types 2-5 their own patterns, the others solid.
+  auto* picture = qobject_cast<QLabel*>(page->ControlWidget(kJwcWriteLineTypePicture1 + 2));
+  ASSERT_NE(picture, nullptr);
+  const auto shown_kind = [&] {
+    const QImage drawn = picture->grab().toImage();
+    return qGray(drawn.pixel(drawn.width() / 2, drawn.height() / 2)) / 40;
+  };
+  picture->resize(52, 18);
+  EXPECT_EQ(shown_kind(), 2);  // line type 3
+  auto* scroll = qobject_cast<QSlider*>(page->ControlWidget(kJwcWriteLineTypeScroll));
+  ASSERT_NE(scroll, nullptr);
+  scroll->setValue(3);  // rows from line type 4: the third row is type 6
+  EXPECT_EQ(picture->text(), QStringLiteral("0"));
+  EXPECT_EQ(shown_kind(), 0);
+  scroll->setValue(0);
 
   // The pen lists of the colour rows show each pen in its picker's colour,
   // and follow the picker.
@@ -78,6 +104,24 @@ TEST(JwcSheetsWindowTest, PagesInTabsEditTheSheetsCopies) {
   ASSERT_NE(picker, nullptr);
   ASSERT_EQ(picker->count(), 7);
   EXPECT_EQ(picker->itemIcon(6).pixmap(16, 12).toImage().pixelColor(4, 4), QColor(255, 0, 0));
+  // The drawing-colour lists show a new drawing's colours.
+  auto* drawing_colors = qobject_cast<QComboBox*>(colors->ControlWidget(kJwcReadDrawingColor1));
+  ASSERT_NE(drawing_colors, nullptr);
+  ASSERT_EQ(drawing_colors->count(), 252);
+  for (int entry : {1, 2, 7, 200}) {
+    const std::uint32_t value = document::DefaultColorValue(entry);
+    EXPECT_EQ(drawing_colors->itemIcon(entry - 1).pixmap(16, 12).toImage().pixelColor(4, 4),
+              QColor(value & 0xFF, value >> 8 & 0xFF, value >> 16 & 0xFF))
+        << entry;
+  }
+  // The line-type lists show the pattern of each line type.
+  auto* line_types = qobject_cast<ui::DialogWidget*>(read_tabs->widget(kReadLineTypeTab));
+  ASSERT_NE(line_types, nullptr);
+  auto* types = qobject_cast<QComboBox*>(line_types->ControlWidget(kJwcReadLineType1));
+  ASSERT_NE(types, nullptr);
+  ASSERT_EQ(types->count(), 32);
+  EXPECT_EQ(qGray(types->itemIcon(0).pixmap(48, 16).toImage().pixel(4, 4)), 0);   // solid
+  EXPECT_EQ(qGray(types->itemIcon(1).pixmap(48, 16).toImage().pixel(4, 4)), 40);  // dashed
 }
 
 }  // namespace

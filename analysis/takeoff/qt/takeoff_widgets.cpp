@@ -2,7 +2,10 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QIcon>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -100,6 +103,36 @@ QWidget* MakeMasterFrame(const ui::ControlDecl& control, ui::DialogModel& model,
   return new TakeOffMasterFrame(*dialog, parent);
 }
 
+QWidget* MakeResultList(const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) {
+  auto* dialog = dynamic_cast<CTakeOffResultDlg*>(&model);
+  if (!dialog || control.id != CTakeOffResultDlg::kList) return nullptr;
+  return new TakeOffResultList(*dialog, parent);
+}
+
+CommandPictureSource& CommandPictures() {
+  static CommandPictureSource pictures;
+  return pictures;
+}
+
+// The drawing-command list shows each command's button picture before its
+// text; an entry whose command has no picture keeps its text alone.
+class CommandPictureDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto& choices = DrawCommandChoices();
+    if (!CommandPictures() || index.row() < 0 || index.row() >= static_cast<int>(choices.size())) return;
+    const QPixmap picture = CommandPictures()(choices[index.row()].id);
+    if (picture.isNull()) return;
+    option->icon = QIcon(picture);
+    option->decorationSize = QSize(16, 16);
+    option->features |= QStyleOptionViewItem::HasDecoration;
+  }
+};
+
 QtTakeOffFileDialogs& FileDialogs() {
   static QtTakeOffFileDialogs dialogs;
   return dialogs;
@@ -107,16 +140,24 @@ QtTakeOffFileDialogs& FileDialogs() {
 
 }  // namespace
 
-void RegisterTakeOffWidgets() {
+void RegisterTakeOffWidgets(CommandPictureSource pictures) {
+  CommandPictures() = std::move(pictures);
   ui::DialogWidget::SetPictureFactory(D::kTemplateId, MakeMasterFrame);
+  ui::DialogWidget::SetPictureFactory(CTakeOffResultDlg::kTemplateId, MakeResultList);
   // The item dialog's widgets are the kit's own; its fill colour box is where
   // the "C" and "L" buttons get the colour dialogs.
   ui::DialogWidget::SetPictureFactory(
       CTakeOffItemDlg::kTemplateId,
-      [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget*) -> QWidget* {
+      [](const ui::ControlDecl& control, ui::DialogModel& model, QWidget* parent) -> QWidget* {
         auto* item = dynamic_cast<CTakeOffItemDlg*>(&model);
         if (item && control.id == CTakeOffItemDlg::kFill && !item->boxes().choose_system_color)
           commands::layer::UseQtColorChoosers(item->boxes());
+        if (item && control.id == CTakeOffItemDlg::kDrawCommand && CommandPictures()) {
+          auto* combo = new QComboBox(parent);
+          combo->setItemDelegate(new CommandPictureDelegate(combo));
+          combo->setIconSize(QSize(16, 16));
+          return combo;
+        }
         return nullptr;
       });
 }
@@ -320,6 +361,49 @@ void TakeOffMasterFrame::OnListSelection() {
   dialog_.selected_rows.clear();
   for (const QModelIndex& index : list_->selectionModel()->selectedRows())
     dialog_.selected_rows.push_back(index.row());
+}
+
+}  // namespace analysis::takeoff
+
+namespace analysis::takeoff {
+
+TakeOffResultList::TakeOffResultList(CTakeOffResultDlg& dialog, QWidget* parent)
+    : QTableWidget(parent), dialog_(dialog) {
+  setObjectName("resultList");
+  const ResultRow captions = ResultCaptions();
+  setColumnCount(kResultColumns);
+  QStringList labels;
+  for (const std::string& caption : captions) labels << Q(caption);
+  setHorizontalHeaderLabels(labels);
+  verticalHeader()->hide();
+  horizontalHeader()->setSectionsClickable(false);
+  setSortingEnabled(false);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (int c = 0; c < kResultColumns && c < static_cast<int>(dialog_.column_widths.size()); ++c)
+    setColumnWidth(c, dialog_.column_widths[c]);
+  const std::vector<ResultRow>& rows = dialog_.rows();
+  setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    for (int c = 0; c < kResultColumns; ++c) {
+      auto* cell = new QTableWidgetItem(Q(rows[r][c]));
+      if (c == kResultColumns - 1) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      setItem(r, c, cell);
+    }
+  }
+  auto* copy = new QShortcut(QKeySequence::Copy, this, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(copy, &QShortcut::activated, this, [this] { dialog_.CopyToClipboard(); });
+}
+
+void TakeOffResultList::hideEvent(QHideEvent* event) {
+  QTableWidget::hideEvent(event);
+  dialog_.column_widths.resize(kResultColumns);
+  for (int c = 0; c < kResultColumns; ++c) dialog_.column_widths[c] = columnWidth(c);
+  const QWidget* top = window();
+  if (top != this) {
+    const QRect g = top->geometry();
+    dialog_.kept_rect() = ui::Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+  }
 }
 
 }  // namespace analysis::takeoff

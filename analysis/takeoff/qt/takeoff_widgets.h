@@ -1,9 +1,14 @@
 // The on-screen face of the take-off windows: the master window's menus
 // (497), tool bar (332) and the split category tree and item list with its
-// context menu (499), drawn in the frame control of dialog 30937; and the
-// file dialogs behind TakeOffFileDialogs.
+// context menu (499), drawn in the frame control of dialog 30937; the
+// six-column result list of dialog 30939; and the file dialogs behind
+// TakeOffFileDialogs.
 #pragma once
 
+#include <functional>
+
+#include <QtGui/QPixmap>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QWidget>
 
 #include "analysis/takeoff/takeoff_master_dialog.h"
@@ -11,14 +16,17 @@
 
 class QSplitter;
 class QTreeWidget;
-class QTableWidget;
 class QTreeWidgetItem;
 
 namespace analysis::takeoff {
 
-// Registers the master window's frame with the dialog kit; call once
-// before the windows are shown.
-void RegisterTakeOffWidgets();
+// A command's 16-pixel button picture by command id (null when it has none).
+using CommandPictureSource = std::function<QPixmap(int command_id)>;
+
+// Registers the master window's frame, the result list and the item
+// dialog's pictures with the dialog kit; call once before the windows are
+// shown. `pictures` gives the drawing-command list its button pictures.
+void RegisterTakeOffWidgets(CommandPictureSource pictures = {});
 // Makes the Qt file dialogs the ones the take-off windows ask (the program
 // does; runs without a person keep their scripted ones).
 void InstallQtTakeOffFileDialogs();
@@ -61,6 +69,24 @@ class TakeOffMasterFrame : public QWidget {
   QTreeWidget* tree_ = nullptr;
   QTableWidget* list_ = nullptr;
   bool refreshing_ = false;
+};
+
+// The result list of dialog 30939: ID, category, name, kind, unit and value,
+// in ID order, the value right-aligned, whole rows selected, no sorting by
+// the captions; Ctrl+C copies the tab text. When it hides (the window goes,
+// however it was closed) the column widths and the window's rectangle go
+// back into the dialog, which writes them to the settings.
+class TakeOffResultList : public QTableWidget {
+  Q_OBJECT
+
+ public:
+  TakeOffResultList(CTakeOffResultDlg& dialog, QWidget* parent = nullptr);
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  CTakeOffResultDlg& dialog_;
 };
 
 }  // namespace analysis::takeoff

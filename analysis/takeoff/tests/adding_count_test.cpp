@@ -10,8 +10,10 @@
 #include "analysis/takeoff/tests/takeoff_test_support.h"
 #include "command/testing/command_harness.h"
 #include "geometry/record_walk.h"
+#include "text/dialogs/text_dialog_templates.h"
 #include "text/dialogs/text_size_dialog.h"
 #include "text/string_utils.h"
+#include "text/style_record.h"
 
 namespace analysis::takeoff {
 namespace {
@@ -82,7 +84,6 @@ TEST_F(AddingCountTest, CountsTheSelectionIntoTheResultDialog) {
   EXPECT_EQ(d->rows()[0][5], "1.5");
   EXPECT_EQ(d->rows()[1][5], "2");
   EXPECT_EQ(d->rows()[2][2], "Lines" + Sj(" ﾚｲﾔ:3"));
-  EXPECT_EQ(d->Control(CTakeOffResultDlg::kList).items.size(), 4u);
 
   d->PressButton(CTakeOffResultDlg::kCopy);
   EXPECT_EQ(clipboard.text.substr(0, clipboard.text.find("\r\n")),
@@ -134,6 +135,38 @@ TEST_F(AddingCountTest, DrawsTheTableAtTheGivenPoint) {
   EXPECT_NE(ResultDialog(), nullptr);
 }
 
+TEST_F(AddingCountTest, TableTextSizeTakesAMeasuredHeightAndATextsStyle) {
+  StoreMasters();
+  SelectedLine(3, 1000.0);
+  const int text = h.doc().AddText("abc", 5, 0, 7);
+  ASSERT_GE(text, 0);
+  h.doc().page_settings().drawing_scale = 1;
+  ASSERT_TRUE(h.Start(CAddingCount::kCommandId));
+  ResultDialog()->PressButton(CTakeOffResultDlg::kDrawTable);
+  h.RunUntilIdle();
+  text::CTextSizeDlg* size = Command()->size_dialog();
+  ASSERT_EQ(h.app().CurrentOptionDialog(), size);
+  // A height measured by two points; the dialog comes back with it.
+  size->PressButton(text::kPickHeight);
+  h.RunUntilIdle();
+  h.ClickAt(0, 0);
+  h.ClickAt(30, 40);
+  ASSERT_EQ(h.app().CurrentOptionDialog(), size);
+  EXPECT_DOUBLE_EQ(text::StyleDouble(size->Style, text::style_field::kHeight), 50);
+  // A click beside any text beeps and asks again; a text gives its style.
+  size->PressButton(text::kTsFromDrawing);
+  h.RunUntilIdle();
+  h.ClickAt(900, 900);
+  EXPECT_NE(h.app().CurrentOptionDialog(), size);
+  h.view().picks_script.texts[command::testing::FakePicks::At({5, 0})] = text;
+  h.ClickAt(5, 0);
+  ASSERT_EQ(h.app().CurrentOptionDialog(), size);
+  EXPECT_DOUBLE_EQ(text::StyleDouble(size->Style, text::style_field::kHeight), 7);
+  h.DialogOk();
+  h.ClickAt(100, 500);
+  EXPECT_EQ(Command()->table().rows.size(), 4u);
+}
+
 TEST_F(AddingCountTest, ResultWindowKeepsItsPlace) {
   h.profile().WriteInt("Adding", "ResultDialogX", 30);
   h.profile().WriteInt("Adding", "ResultDialogY", 40);
@@ -154,6 +187,28 @@ TEST_F(AddingCountTest, ResultWindowKeepsItsPlace) {
   EXPECT_EQ(h.profile().GetInt("Adding", "ResultDialogY", 0), 6);
   EXPECT_EQ(h.profile().GetInt("Adding", "ResultDialogW", 0), 400);
   EXPECT_EQ(h.profile().GetInt("Adding", "ResultDialogH", 0), 200);
+}
+
+TEST_F(AddingCountTest, ResultWindowKeepsItsColumnsAndPlaceHoweverItCloses) {
+  h.profile().WriteInt("Adding", "ResultListColumn02", 321);
+  StoreMasters();
+  SelectedLine(3, 1000.0);
+  ASSERT_TRUE(h.Start(CAddingCount::kCommandId));
+  CTakeOffResultDlg* d = ResultDialog();
+  ASSERT_NE(d, nullptr);
+  // Stored widths where there are some, the defaults elsewhere.
+  EXPECT_EQ(d->column_widths, (std::vector<int>{50, 150, 321, 50, 50, 80}));
+  // The window side puts back what the user made of the window, then the
+  // window is closed from its title bar (a cancel without any button).
+  d->column_widths[5] = 99;
+  d->kept_rect() = {7, 8, 307, 208};
+  d->EndDialog(2);
+  h.RunUntilIdle();
+  EXPECT_EQ(h.profile().GetInt("Adding", "ResultListColumn00", 0), 50);
+  EXPECT_EQ(h.profile().GetInt("Adding", "ResultListColumn02", 0), 321);
+  EXPECT_EQ(h.profile().GetInt("Adding", "ResultListColumn05", 0), 99);
+  EXPECT_EQ(h.profile().GetInt("Adding", "ResultDialogX", 0), 7);
+  EXPECT_EQ(h.profile().GetInt("Adding", "ResultDialogW", 0), 300);
 }
 
 TEST_F(AddingCountTest, WithoutASelectionItAsksForOne) {

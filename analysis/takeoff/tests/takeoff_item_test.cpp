@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/takeoff/takeoff_masters.h"
 #include "analysis/takeoff/tests/takeoff_test_support.h"
 
 namespace analysis::takeoff {
@@ -176,11 +177,34 @@ TEST(TakeOffItem, TypedTextsTheLineCannotCarryAreRefused) {
       {"a/b", TextRole::Id, true},          {"1,2", TextRole::Id, false},
       {"m2[#,##0]", TextRole::Unit, true},  {"m\"", TextRole::Unit, false},
       {"a\tb", TextRole::Name, false},      {"", TextRole::Name, true},
+      // A lead byte before a refused byte is a broken pair, not a character
+      // that hides it.
+      {"\x81\"", TextRole::Name, false},    {"\x81/", TextRole::CategoryLabel, false},
+      {"\x81,", TextRole::Id, false},        {"\x81\x09", TextRole::Unit, false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsStorableText(c.text, c.role), c.ok) << c.text;
   // Double-byte characters whose second byte is not ASCII pass.
   EXPECT_TRUE(IsStorableText(Sj("外壁"), TextRole::Name));
   EXPECT_FALSE(RefusedTextMessage(TextRole::Name).empty());
+}
+
+TEST(TakeOffItem, ReadLinesWithBrokenPairsAreSkippedSoEveryKeptItemReadsBack) {
+  // A name ending in a lead byte before a quote read as one that held the
+  // quote, and its written line read back as another name.
+  for (int kind : {kTabLine, kCommaLine}) {
+    const std::string sep = kind == kTabLine ? "\t" : ",";
+    const std::string text = "/A/x\x81\"" + sep + "2" + sep + "7\r\n" + "\"/A/ok\"" + sep + "2" + sep + "8\r\n";
+    TakeOffMasterItemArray items;
+    AppendItemsFromText(text, kind, &items);
+    for (const TakeOffMasterItem& item : items) {
+      TakeOffMasterItem again;
+      ASSERT_EQ(again.FromTextLine(item.ToTextLine(kind), kind), 0);
+      EXPECT_EQ(again.name, item.name);
+      EXPECT_EQ(again.id, item.id);
+    }
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].name, "ok");
+  }
 }
 
 }  // namespace
