@@ -7,6 +7,7 @@
 #include "commands/model3d/change_2d_command.h"
 #include "commands/model3d/change_3d_command.h"
 #include "commands/model3d/cube_command.h"
+#include "commands/model3d/extrude_command.h"
 #include "commands/model3d/height_command.h"
 #include "commands/model3d/prism_command.h"
 
@@ -17,6 +18,7 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("CUBE", [] { return std::make_unique<CCube>(); });
   RegisterCommandClass("CYLINDER", [] { return std::make_unique<CCylinder>(); });
   RegisterCommandClass("CONE", [] { return std::make_unique<CCone>(); });
+  RegisterCommandClass("EXTRUDE", [] { return std::make_unique<CExtrude>(); });
   RegisterCommandClass("HEIGHT", [] { return std::make_unique<CHeight>(); });
   RegisterCommandClass("C3DTO2D", [] { return std::make_unique<CChange2D>(); });
   RegisterCommandClass("C2DTO3D", [] { return std::make_unique<CChange3D>(); });
