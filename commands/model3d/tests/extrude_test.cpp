@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_dispatch.h"
 #include "commands/draw/tests/draw_test_support.h"
 #include "commands/model3d/extrude_command.h"
 #include "commands/model3d/model3d_commands.h"
@@ -425,6 +426,49 @@ TEST_F(ExtrudeTest, OrientationQuestionScripts) {
     // The profile keeps asking.
     EXPECT_EQ(h->profile().GetInt("Extrude", "bCheckLineFace", 0), 1);
   }
+}
+
+// While the question is open the run holds record indices in its open undo
+// step: an Undo or another command arriving then (from the menus, say)
+// beeps and changes nothing. (The open step has discarded what Redo could
+// bring back.)
+class EditsDuringTheQuestion : public InputEventSource {
+ public:
+  explicit EditsDuringTheQuestion(draw::testing::DrawHarness* h) : h_(h) {}
+  bool HasMessage() const override { return true; }
+  bool DispatchOne() override {
+    if (tried_) return h_->DispatchOne();
+    tried_ = true;
+    const int beeps = h_->beeps();
+    h_->doc().OnEditUndo();
+    started = h_->app().OnMenuCommand(33088);  // CUBE
+    refusals = h_->beeps() - beeps;
+    return true;
+  }
+  int refusals = 0;
+  bool started = true;
+
+ private:
+  draw::testing::DrawHarness* h_;
+  bool tried_ = false;
+};
+
+TEST_F(ExtrudeTest, UndoRedoAndOtherCommandsAreRefusedDuringTheQuestion) {
+  Select(h->doc().AddLine(0, 0, 100, 0, 0, 0));
+  Settings(1, 100, kDirectionZ, 1, 0, 1);
+  ASSERT_TRUE(h->StartMenu(kExtrude));
+  EditsDuringTheQuestion edits(h.get());
+  h->app().SetEventSource(&edits);
+  h->QueueClickAt(300, 300, 1);
+  h->DialogOk();
+  h->app().SetEventSource(h.get());
+  EXPECT_EQ(edits.refusals, 2);
+  EXPECT_FALSE(edits.started);
+  EXPECT_EQ(LiveOf(geometry::OBJ_3DPOLY).size(), 1u);
+  EXPECT_TRUE(LiveOf(geometry::OBJ_LINE).empty());
+  // Afterwards Undo works again: the line comes back.
+  h->doc().OnEditUndo();
+  EXPECT_EQ(LiveOf(geometry::OBJ_LINE).size(), 1u);
 }
 
 TEST_F(ExtrudeTest, PickedDistanceIsDividedByTheLengthFactor) {
