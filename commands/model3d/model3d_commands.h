@@ -1,5 +1,5 @@
 // The 3D modelling commands of this library, put into the application's
-// command table under their keywords (BOX3D, CUBE, CYLINDER, CONE, EXTRUDE, HEIGHT, C3DTO2D, C2DTO3D).
+// command table under their keywords (BOX3D, CUBE, CYLINDER, CONE, EXTRUDE, BREAKHOLE, HEIGHT, C3DTO2D, C2DTO3D).
 #pragma once
 
 namespace commands::model3d {
