@@ -22,6 +22,7 @@
 #include "platform/settings_store.h"
 #include "ui/qt/dialog_widget.h"
 #include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
 
 namespace {
 
