@@ -295,6 +295,51 @@ TEST_F(ExtrudeTest, ClockwisePolylineIsFoundUnchangedWithRemain) {
   EXPECT_EQ(testing::SolidFault(Shell(packages[0])), "");
 }
 
+// Perpendicular to the face with a negative length: the solid lies below
+// the polylines' plane, and with "bRemain" the polylines are as they were.
+TEST_F(ExtrudeTest, PerpendicularDownwardsKeepsTheSources) {
+  const int with_arc = AddPolylineWithArc(10);
+  const int plain = AddPolyline({300, 300, 400, 400, 300}, {0, 100, 100, 0, 0}, true, 10);
+  const std::vector<PrimitiveRecord> before(h->doc().records() + with_arc,
+                                            h->doc().records() + h->doc().used_count());
+  Select(with_arc);
+  Select(plain);
+  Settings(1, -500, kDirectionNormal, 1, 1);
+  Run();
+  const auto packages = LiveOf(geometry::OBJ_PACKAGE);
+  ASSERT_EQ(packages.size(), 2u);
+  for (const PrimitiveRecord* p : packages) {
+    const std::vector<Loop> shell = Shell(p);
+    EXPECT_EQ(testing::SolidFault(shell), "");
+    double low = 1e9, high = -1e9;
+    for (const Loop& f : shell)
+      for (const Point3d& q : f) {
+        low = std::min(low, q.z);
+        high = std::max(high, q.z);
+      }
+    EXPECT_EQ(high, 10);
+    EXPECT_EQ(low, -490);
+  }
+  const auto polylines = LiveOf(geometry::OBJ_POLYLINE);
+  ASSERT_EQ(polylines.size(), 2u);
+  for (std::size_t k = 0; k < before.size(); ++k)
+    EXPECT_EQ(std::memcmp(polylines[0][k].bytes + 16, before[k].bytes + 16, 48), 0) << k;
+}
+
+// With "KeepSel" one run ends the command and the kept sources stay
+// selected.
+TEST_F(ExtrudeTest, KeepSelEndsAfterOneRunWithTheSourcesSelected) {
+  h->app().settings.KeepSel = 1;
+  Select(h->doc().AddLine(0, 0, 100, 0, 0, 0));
+  Settings(1, 100, kDirectionZ, 1, 1);
+  Run();
+  EXPECT_EQ(Command(), nullptr);
+  const auto lines = LiveOf(geometry::OBJ_LINE);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0]->flag() & geometry::kFlagSelected, 0);
+  EXPECT_EQ(LiveOf(geometry::OBJ_3DPOLY).size(), 1u);
+}
+
 TEST_F(ExtrudeTest, ZeroTypedDistanceIsRefused) {
   Select(h->doc().AddLine(0, 0, 100, 0, 0, 0));
   Settings(1, 0, kDirectionZ);
