@@ -95,4 +95,129 @@ int CheckHoleFace(const PrimitiveRecord* head, int available) {
   return bits;
 }
 
+namespace {
+
+struct Corner {
+  double px = 0, py = 0, pz = 0;  // the middle vertex
+  Unit3 n;
+};
+
+Corner CornerOf(const PrimitiveRecord* in, const PrimitiveRecord* out) {
+  Corner c;
+  c.px = Get(out, l3::x1);
+  c.py = Get(out, l3::y1);
+  c.pz = Get(out, l3::z1);
+  double x = 0, y = 0, z = 0;
+  geometry::CalcPlaneNormal(Get(in, l3::x1), Get(in, l3::y1), Get(in, l3::z1), c.px, c.py, c.pz,
+                            Get(out, l3::x2), Get(out, l3::y2), Get(out, l3::z2), &x, &y, &z);
+  c.n = Normalised(x, y, z);
+  return c;
+}
+
+bool CornersDeviate(const Corner& a, const Corner& b) {
+  if (a.n.zero || b.n.zero) return true;
+  return NormalsDeviate(a.n.x, a.n.y, a.n.z, b.n.x, b.n.y, b.n.z);
+}
+
+// The corners of a loop: the closing one first, then one per edge from
+// the second on.
+std::vector<Corner> Corners(const PrimitiveRecord* head, int available) {
+  const std::vector<const PrimitiveRecord*> edges = Edges(head, available);
+  std::vector<Corner> corners;
+  if (edges.size() < 2) return corners;
+  corners.push_back(CornerOf(edges.back(), edges.front()));
+  for (std::size_t i = 1; i < edges.size(); ++i) corners.push_back(CornerOf(edges[i - 1], edges[i]));
+  return corners;
+}
+
+// The outline of a face with holes, or the polygon itself.
+const PrimitiveRecord* Outline(const PrimitiveRecord* head, int available, int* count) {
+  *count = available;
+  if (head->type() != geometry::OBJ_3DHOLE) return head;
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, available)) {
+    if (head[m.index].type() != geometry::OBJ_3DPOLY) continue;
+    *count = m.count;
+    return head + m.index;
+  }
+  *count = 0;
+  return nullptr;
+}
+
+}  // namespace
+
+int BestCorner(const PrimitiveRecord* head, int available) {
+  if (!head || available < 1) return -1;
+  int count = 0;
+  const PrimitiveRecord* outline = Outline(head, available, &count);
+  if (!outline) return -1;
+  const std::vector<Corner> corners = Corners(outline, count);
+  int best = -1, best_score = 0;
+  auto score = [&](std::size_t k) {
+    int s = 0;
+    for (std::size_t j = 0; j < corners.size(); ++j)
+      if (j != k && CornersDeviate(corners[k], corners[j])) ++s;
+    return s;
+  };
+  for (std::size_t k = 1; k < corners.size(); ++k) {
+    if (corners[k].n.zero) continue;
+    const int s = score(k);
+    if (best < 0 || s < best_score) {
+      best = static_cast<int>(k);
+      best_score = s;
+    }
+  }
+  if (!corners.empty() && !corners[0].n.zero && (best < 0 || score(0) < best_score)) best = 0;
+  return best;
+}
+
+std::vector<PrimitiveRecord> FlattenFace(const PrimitiveRecord* head, int available) {
+  std::vector<PrimitiveRecord> out;
+  const int best = BestCorner(head, available);
+  if (best < 0) return out;
+  int count = 0;
+  const PrimitiveRecord* outline = Outline(head, available, &count);
+  const std::vector<Corner> corners = Corners(outline, count);
+  if (best >= static_cast<int>(corners.size())) return out;
+  const Corner plane = corners[best];
+  auto project = [&](double* x, double* y, double* z) {
+    geometry::ProjectPointToPlane(x, y, z, plane.px, plane.py, plane.pz, plane.n.x, plane.n.y,
+                                  plane.n.z);
+  };
+  const int n = std::min<int>(geometry::RecordStep(*head), available);
+  for (int i = 0; i < n;) {
+    const PrimitiveRecord& r = head[i];
+    if (r.type() != geometry::OBJ_3DPOLY) {
+      out.push_back(r);
+      ++i;
+      continue;
+    }
+    // A loop: its head, then its edges moved, the short ones dropped.
+    const int loop_end = std::min(n, i + geometry::RecordStep(r));
+    const std::size_t loop_head = out.size();
+    out.push_back(r);
+    for (int k = i + 1; k < loop_end; ++k) {
+      PrimitiveRecord e = head[k];
+      if (e.type() == geometry::OBJ_3DLINE) {
+        double x1 = Get(&e, l3::x1), y1 = Get(&e, l3::y1), z1 = Get(&e, l3::z1);
+        double x2 = Get(&e, l3::x2), y2 = Get(&e, l3::y2), z2 = Get(&e, l3::z2);
+        project(&x1, &y1, &z1);
+        project(&x2, &y2, &z2);
+        const double length = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) + (z2 - z1) * (z2 - z1));
+        if (length <= 1e-8) continue;
+        Set(&e, l3::x1, x1);
+        Set(&e, l3::y1, y1);
+        Set(&e, l3::z1, z1);
+        Set(&e, l3::x2, x2);
+        Set(&e, l3::y2, y2);
+        Set(&e, l3::z2, z2);
+      }
+      out.push_back(e);
+    }
+    out[loop_head].set_nrec(static_cast<std::uint16_t>(out.size() - loop_head));
+    i = loop_end;
+  }
+  if (head->type() == geometry::OBJ_3DHOLE) out[0].set_nrec(static_cast<std::uint16_t>(out.size()));
+  return out;
+}
+
 }  // namespace commands::model3d

@@ -3,6 +3,8 @@
 // a set of bits; 0 means the face is flat.
 #pragma once
 
+#include <vector>
+
 #include "geometry/primitive_record.h"
 
 namespace commands::model3d {
@@ -28,5 +30,20 @@ int CheckPolygon(const geometry::PrimitiveRecord* head, int available);
 // The bits of an OBJ_3DHOLE: those of every loop, and the holes against
 // the outer loop.
 int CheckHoleFace(const geometry::PrimitiveRecord* head, int available);
+
+// The repair onto one plane. Every corner of the closed OBJ_3DPOLY (of a
+// face with holes: of its outline) scores the number of other corners
+// whose plane deviates from its own; the lowest score wins, the first in
+// edge order among equals, the closing corner only when strictly lower.
+// -1 when no corner has a plane. Corner i is (Q(i-1), Q(i), Q(i+1)) for
+// the edges i - 1 and i; corner 0 is the closing one (Qk, Q1, Q2).
+int BestCorner(const geometry::PrimitiveRecord* head, int available);
+
+// A copy of the closed OBJ_3DPOLY or OBJ_3DHOLE with every edge end moved
+// perpendicularly onto the plane of the best corner and edges of length
+// 1e-8 or less dropped (the counts of the loops and of the head lowered).
+// Empty when no corner has a plane.
+std::vector<geometry::PrimitiveRecord> FlattenFace(const geometry::PrimitiveRecord* head,
+                                                   int available);
 
 }  // namespace commands::model3d

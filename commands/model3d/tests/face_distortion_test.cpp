@@ -105,5 +105,39 @@ TEST(FaceDistortion, FacesWithHoles) {
   EXPECT_NE(CheckHoleFace(bent.data(), static_cast<int>(bent.size())) & kDistortedCorner, 0);
 }
 
+// The repair onto a plane takes the corner most others agree with.
+TEST(FaceDistortion, FlattenOntoTheBestCorner) {
+  // Four vertices in z = 0, the third lifted: the corner at the fifth
+  // vertex agrees with the closing one and beats it, the closing corner
+  // winning only when strictly better.
+  const std::vector<PrimitiveRecord> lifted =
+      Polygon({{0, 0, 0}, {100, 0, 0}, {100, 100, 7}, {50, 150, 0}, {0, 100, 0}});
+  ASSERT_EQ(CheckPolygon(lifted.data(), 6), kDistortedCorner);
+  EXPECT_EQ(BestCorner(lifted.data(), 6), 4);
+  const std::vector<PrimitiveRecord> flat = FlattenFace(lifted.data(), 6);
+  ASSERT_EQ(flat.size(), 6u);
+  EXPECT_EQ(CheckPolygon(flat.data(), 6), 0);
+  for (int k = 1; k < 6; ++k) EXPECT_NEAR(Get(flat.data() + k, geometry::fields::line3d::z1), 0, 1e-12);
+  EXPECT_NEAR(Get(flat.data() + 2, geometry::fields::line3d::x2), 100, 1e-12);
+
+  // A vertex that lands on its neighbour loses its edge.
+  const std::vector<PrimitiveRecord> folded =
+      Polygon({{0, 0, 0}, {100, 0, 0}, {100, 100, 5}, {100, 100, 0}, {0, 100, 0}});
+  const std::vector<PrimitiveRecord> merged = FlattenFace(folded.data(), 6);
+  ASSERT_EQ(merged.size(), 5u);
+  EXPECT_EQ(merged[0].nrec(), 5);
+  EXPECT_EQ(CheckPolygon(merged.data(), 5), 0);
+
+  // A face with holes moves every loop onto the outline's plane.
+  const std::vector<PrimitiveRecord> face =
+      HoleFace({{{0, 0, 0}, {300, 0, 0}, {300, 300, 0}, {0, 300, 0}},
+                {{100, 100, 0.5}, {100, 200, 0.5}, {200, 200, 0.5}, {200, 100, 0.5}}});
+  ASSERT_EQ(CheckHoleFace(face.data(), 11), kHoleOffPlane);
+  const std::vector<PrimitiveRecord> fixed = FlattenFace(face.data(), 11);
+  ASSERT_EQ(fixed.size(), 11u);
+  EXPECT_EQ(fixed[0].nrec(), 11);
+  EXPECT_EQ(CheckHoleFace(fixed.data(), 11), 0);
+}
+
 }  // namespace
 }  // namespace commands::model3d
