@@ -4,9 +4,11 @@
 
 #include "app/command_dispatch.h"
 #include "commands/model3d/box3d_command.h"
+#include "commands/model3d/break_hole_command.h"
 #include "commands/model3d/change_2d_command.h"
 #include "commands/model3d/change_3d_command.h"
 #include "commands/model3d/cube_command.h"
+#include "commands/model3d/extrude_command.h"
 #include "commands/model3d/height_command.h"
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
@@ -23,6 +25,8 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("CUBE", [] { return std::make_unique<CCube>(); });
   RegisterCommandClass("CYLINDER", [] { return std::make_unique<CCylinder>(); });
   RegisterCommandClass("CONE", [] { return std::make_unique<CCone>(); });
+  RegisterCommandClass("EXTRUDE", [] { return std::make_unique<CExtrude>(); });
+  RegisterCommandClass("BREAKHOLE", [] { return std::make_unique<CBreakHole>(); });
   RegisterCommandClass("HEIGHT", [] { return std::make_unique<CHeight>(); });
   RegisterCommandClass("C3DTO2D", [] { return std::make_unique<CChange2D>(); });
   RegisterCommandClass("C2DTO3D", [] { return std::make_unique<CChange3D>(); });
