@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -301,6 +302,21 @@ TEST_F(RayTraceWindowTest, RendersARealSceneFromTheViewsCamera) {
   view->transform().WorldToScreenF(u, v, &x, &y, 1);
   ASSERT_TRUE(picture.GetPixel(static_cast<int>(x), static_cast<int>(y), &middle));
   EXPECT_NE(corner, middle);
+  // Just inside each corner of the face the face shows, just outside the
+  // background: the picture's pixels are where the view shows them.
+  auto pixel_at = [&](double wx, double wy) {
+    view->transform().ProjectToView(wx, wy, 0, &u, &v, &d);
+    view->transform().PerspectiveDivide(&u, &v, &d);
+    view->transform().WorldToScreenF(u, v, &x, &y, 1);
+    exchange::raster::PixelColor c;
+    EXPECT_TRUE(picture.GetPixel(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), &c));
+    return c;
+  };
+  for (auto [cx, cy] : {std::pair{0.0, 0.0}, {1000.0, 0.0}, {1000.0, 1000.0}, {0.0, 1000.0}}) {
+    const double in_x = cx == 0 ? 30 : -30, in_y = cy == 0 ? 30 : -30;
+    EXPECT_NE(pixel_at(cx + in_x, cy + in_y), corner) << cx << "," << cy;
+    EXPECT_EQ(pixel_at(cx - in_x, cy - in_y), corner) << cx << "," << cy;
+  }
   EXPECT_EQ(window->core().status_text(), "");
 }
 
