@@ -322,3 +322,34 @@ TEST_F(RayTraceWindowTest, RendersARealSceneFromTheViewsCamera) {
 
 }  // namespace
 }  // namespace render
+
+namespace render {
+namespace {
+
+// Only a drawing view or another ray-trace window can be the source; one
+// opened from another window takes its camera at the reduced size.
+TEST_F(RayTraceWindowTest, SourcesOfAWindow) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  QWidget stranger;
+  EXPECT_EQ(OpenRayTraceWindow(frame, &stranger, frame.ActiveDocument()), nullptr);
+  EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 1);
+
+  CRayTraceWindow* first = Open(frame, view, std::make_unique<SlowEngine>());
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(WaitForEnd(first));
+  RayTraceOpenRequest half;
+  half.reduction = 0.5;
+  CRayTraceWindow* second = OpenRayTraceWindow(frame, first, frame.ActiveDocument(), half,
+                                               std::make_unique<SlowEngine>());
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(WaitForEnd(second));
+  const auto& a = first->core().engine();
+  const auto& b = second->core().engine();
+  EXPECT_EQ(b.picture.width(), (a.picture.width() - 1) / 2 + 1);
+  EXPECT_DOUBLE_EQ(b.pixel_width, a.pixel_width * 2);
+  EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 3);
+}
+
+}  // namespace
+}  // namespace render
