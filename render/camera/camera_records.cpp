@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "document/orvane_doc.h"
+#include "geometry/record_walk.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 
@@ -14,34 +15,42 @@ namespace f = geometry::fields::camera;
 using geometry::PrimitiveRecord;
 
 int FindNextCamera(const document::COrvaneDoc& doc, int start) {
-  const PrimitiveRecord* r = doc.records();
-  const int count = doc.used_count();
-  for (int i = std::max(start, 0); i < count;) {
-    const int type = r[i].type();
-    if (type == geometry::OBJ_CAMERA) return i;
-    // Plain primitives by their record count; system records one by one.
-    const int step = type >= 1 && type <= 63 ? std::max<int>(r[i].nrec(), 1) : 1;
-    i += step;
-  }
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    if (p.index >= start && doc.records()[p.index].type() == geometry::OBJ_CAMERA) return p.index;
   return -1;
 }
 
 std::vector<CameraRecords> LoadCameras(const document::COrvaneDoc& doc) {
   std::vector<CameraRecords> list;
-  const int count = doc.used_count();
-  for (int i = FindNextCamera(doc, 0); i >= 0; i = FindNextCamera(doc, i + 1)) {
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count())) {
+    if (doc.records()[p.index].type() != geometry::OBJ_CAMERA) continue;
     CameraRecords camera{};
-    // A damaged camera with fewer records is kept with zeros after them
-    // (and then counts as a camera no view shows).
-    const int n = std::min({3, count - i, std::max<int>(doc.records()[i].nrec(), 1)});
-    for (int k = 0; k < n; ++k) camera[k] = doc.records()[i + k];
-    if (n < 3) {
-      for (int k = n; k < 3; ++k) camera[k].set_type(geometry::CMARK);
-      geometry::Set(camera.data(), f::ex, std::nan(""));
-    }
+    // A damaged camera with fewer records is kept, never shown: the records
+    // it lacks stay continuation records without values.
+    const int n = std::min(p.count, 3);
+    for (int k = 0; k < n; ++k) camera[k] = doc.records()[p.index + k];
+    for (int k = n; k < 3; ++k) camera[k].set_type(geometry::CMARK);
     list.push_back(camera);
   }
   return list;
+}
+
+int ReplaceCameras(document::COrvaneDoc* doc, const std::vector<CameraRecords>& list) {
+  std::vector<int> old;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc->records(), doc->used_count()))
+    if (doc->records()[p.index].type() == geometry::OBJ_CAMERA) old.push_back(p.index);
+  doc->BeginUndoStep();
+  for (auto it = old.rbegin(); it != old.rend(); ++it) doc->DeletePrimitive(*it);
+  const int start = doc->used_count();
+  int added = 0;
+  for (const CameraRecords& camera : list) {
+    CameraRecords copy = camera;
+    copy[0].set_nrec(3);
+    if (doc->AddPrimitive(3, copy.data()) < 0) break;
+    ++added;
+  }
+  doc->MarkCreatedFrom(start);
+  return added;
 }
 
 int NextCameraNumber(const std::vector<CameraRecords>& list) {

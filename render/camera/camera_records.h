@@ -28,11 +28,14 @@ struct Point3 {
   double x = 0, y = 0, z = 0;
 };
 
-// The index of the first camera primitive at or after `start`, or -1.
+// The index of the first live camera primitive at or after `start`, or -1.
 // Primitives are skipped by their record count (at least 1).
 int FindNextCamera(const document::COrvaneDoc& doc, int start);
-// Every camera of the drawing, in drawing order.
+// Every live camera of the drawing, in drawing order.
 std::vector<CameraRecords> LoadCameras(const document::COrvaneDoc& doc);
+// Rewrites every camera of the drawing as one undo step: the live cameras
+// are deleted and the list is appended, marked created. The count appended.
+int ReplaceCameras(document::COrvaneDoc* doc, const std::vector<CameraRecords>& list);
 // One more than the largest camera number of the list, at least 1.
 int NextCameraNumber(const std::vector<CameraRecords>& list);
 // The name of the camera that makes the list `count` long (UTF-8):

@@ -129,3 +129,32 @@ TEST(CameraRecords, MovingKeepsTheDistance) {
 
 }  // namespace
 }  // namespace render::camera
+
+namespace render::camera {
+namespace {
+
+// OK without changes still rewrites all cameras, as one undo step.
+TEST(CameraRecords, RewritingTheCamerasIsOneUndoStep) {
+  document::COrvaneDoc doc;
+  ASSERT_EQ(doc.InitDrawingData(100), 1);
+  const CameraRecords a = MakeCamera(1, "front", {0, -10, 5}, {0, 0, 0}, 35, 0, 0, 0);
+  doc.AddPrimitive(3, a.data());
+  doc.AddLine(0, 0, 5, 5, 0, 0);
+  std::vector<CameraRecords> list = LoadCameras(doc);
+  list.push_back(MakeCamera(2, "side", {10, 0, 5}, {0, 0, 0}, 50, 0, 0, 0));
+  EXPECT_EQ(ReplaceCameras(&doc, list), 2);
+  std::vector<CameraRecords> now = LoadCameras(doc);
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_EQ(CameraName(now[1]), "side");
+  EXPECT_GT(FindNextCamera(doc, 0), 0) << "appended after the line";
+
+  doc.OnEditUndo();
+  now = LoadCameras(doc);
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_EQ(CameraName(now[0]), "front");
+  doc.OnEditRedo();
+  EXPECT_EQ(LoadCameras(doc).size(), 2u);
+}
+
+}  // namespace
+}  // namespace render::camera
