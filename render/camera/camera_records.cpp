@@ -123,6 +123,20 @@ bool IsShowable(const CameraRecords& c) {
   return true;
 }
 
+Point3 KeepHiddenCoordinate(int projection, bool typed, Point3 picked, Point3 current) {
+  if (typed) return picked;
+  switch (projection) {
+    case 0:
+    case 1: picked.z = current.z; break;
+    case 2:
+    case 4: picked.x = current.x; break;
+    case 3:
+    case 5: picked.y = current.y; break;
+    default: break;
+  }
+  return picked;
+}
+
 void RotateCamera(CameraRecords* camera, bool around_eye, double horizontal, double vertical) {
   const Point3 centre = around_eye ? Eye(*camera) : Target(*camera);
   const Point3 moving = around_eye ? Target(*camera) : Eye(*camera);

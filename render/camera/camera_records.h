@@ -57,6 +57,11 @@ void SetTarget(CameraRecords* camera, Point3 p);
 // Whether a view can show it: every point finite.
 bool IsShowable(const CameraRecords& camera);
 
+// A point picked for the camera: a typed point is taken whole; one clicked
+// in a 2D view keeps the camera's coordinate that view does not show (z in
+// the plan, kinds 0 and 1; x in kinds 2 and 4; y in kinds 3 and 5).
+Point3 KeepHiddenCoordinate(int projection, bool typed, Point3 picked, Point3 current);
+
 // Turns the eye about the target (or, with `around_eye`, the target about
 // the eye) by `horizontal` degrees of azimuth and `vertical` degrees of
 // elevation; the elevation stays within -90 … 90.

@@ -158,3 +158,26 @@ TEST(CameraRecords, RewritingTheCamerasIsOneUndoStep) {
 
 }  // namespace
 }  // namespace render::camera
+
+namespace render::camera {
+namespace {
+
+TEST(CameraRecords, PickedPointsKeepWhatA2DViewCannotShow) {
+  const Point3 picked{1, 2, 3}, current{10, 20, 30};
+  struct Case {
+    int projection;
+    bool typed;
+    double x, y, z;
+  } cases[] = {{0, false, 1, 2, 30}, {1, false, 1, 2, 30}, {2, false, 10, 2, 3},
+               {4, false, 10, 2, 3}, {3, false, 1, 20, 3}, {5, false, 1, 20, 3},
+               {7, false, 1, 2, 3},  {0, true, 1, 2, 3}};
+  for (const Case& c : cases) {
+    const Point3 p = KeepHiddenCoordinate(c.projection, c.typed, picked, current);
+    EXPECT_EQ(p.x, c.x) << c.projection << c.typed;
+    EXPECT_EQ(p.y, c.y) << c.projection << c.typed;
+    EXPECT_EQ(p.z, c.z) << c.projection << c.typed;
+  }
+}
+
+}  // namespace
+}  // namespace render::camera
