@@ -2,6 +2,7 @@
 // command of the keyword with the table's mode and recorded id.
 #include "app/command_starts.h"
 #include "app/orvane_app.h"
+#include "document/orvane_doc.h"
 #include "platform/user_services.h"
 
 namespace {
@@ -37,6 +38,7 @@ bool AppCommandCore::OnMenuCommand(int id) {
   StartContext context;
   context.has_view = view_ != nullptr;
   context.has_document = ActiveCommandDocument() != nullptr;
+  context.ray_tracing = context.has_document && ActiveCommandDocument()->HasActiveRayTraceView();
   context.idle_select = app().settings.IdleSel != 0;
   context.projection = view_ ? view_->Projection() : 0;
   if (CheckCommandStart(*start, context) != StartRefusal::kNone) {

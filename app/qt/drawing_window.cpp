@@ -2,6 +2,9 @@
 
 #include <QtWidgets/QWidget>
 
+#include <map>
+
+#include "app/qt/document_child_window.h"
 #include "command/command_view.h"
 
 namespace {
@@ -60,4 +63,25 @@ command::CommandView* DrawingCommandView(QWidget* widget) {
   if (!widget) return nullptr;
   if (Probe().command_view) return Probe().command_view(widget);
   return dynamic_cast<command::CommandView*>(widget);
+}
+
+DocumentChildWindow* AsDocumentChildWindow(QWidget* content) {
+  return dynamic_cast<DocumentChildWindow*>(content);
+}
+
+namespace {
+std::map<int, ChildWindowOpener>& ChildWindowOpeners() {
+  static std::map<int, ChildWindowOpener> openers;
+  return openers;
+}
+}  // namespace
+
+void SetChildWindowOpener(int id, ChildWindowOpener opener) {
+  if (opener) ChildWindowOpeners()[id] = std::move(opener);
+  else ChildWindowOpeners().erase(id);
+}
+
+const ChildWindowOpener* FindChildWindowOpener(int id) {
+  auto it = ChildWindowOpeners().find(id);
+  return it == ChildWindowOpeners().end() ? nullptr : &it->second;
 }

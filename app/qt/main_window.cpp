@@ -35,6 +35,7 @@
 #include "app/qt/save_prompt.h"
 #include "app/qt/attribute_picker_windows.h"
 #include "app/qt/status_panes_bar.h"
+#include "app/qt/document_child_window.h"
 #include "app/qt/drawing_window.h"
 #include "app/qt/virtual_keys.h"
 #include "document/orvane_doc.h"
@@ -55,6 +56,7 @@
 namespace {
 
 constexpr int kIdEditUndo = 57643, kIdEditRedo = 57644;
+constexpr int kIdRenderStop = 33194, kIdRenderResume = 33195;
 constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdWindowNew = 57648, kIdWindowArrange = 57649, kIdWindowCascade = 57650,
               kIdWindowTileHorz = 57651, kIdFourViews = 33075, kIdWindowTileVert = 57652, kIdAppAbout = 57664,
@@ -400,6 +402,10 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
     context.use_3d = app_->settings.nUse3d;
     context.mode_3d = app_->settings.Mode3D;
   }
+  if (document::COrvaneDoc* doc = ActiveDocument()) context.ray_tracing = doc->HasActiveRayTraceView();
+  QMdiSubWindow* active_window = mdi_area_->activeSubWindow();
+  DocumentChildWindow* active_child =
+      active_window ? AsDocumentChildWindow(active_window->widget()) : nullptr;
   // Opening a menu takes the pointer off the drawing: no rubber band stays.
   if (app_ && app_->ActiveCommandView()) app_->ActiveCommandView()->EraseRubberBand();
   for (QAction* action : menu->actions()) {
@@ -413,6 +419,12 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
     }
     if (const std::optional<bool> enabled = MenuItemEnabled(id, context))
       action->setEnabled(*enabled);
+    if (DocumentChildWindow* child = active_child) {
+      if (const std::optional<bool> enabled = child->CommandEnabled(id))
+        action->setEnabled(*enabled);
+    } else if (id == kIdRenderStop || id == kIdRenderResume) {
+      action->setEnabled(false);
+    }
     // The active view's own items: enabled and ticked by its state.
     if (QMdiSubWindow* window = mdi_area_->activeSubWindow()) {
       const DrawingMenuItemState state = DrawingViewMenuState(window->widget(), id);
@@ -460,6 +472,23 @@ void CMainFrame::DispatchCommand(int id) {
     app_->current_command()->menu_choice = id - kListMenuFirstId;
     app_->OnViewInput(nullptr, 0, 0, 0, 0, 0, {});
     return;
+  }
+  // A window of another kind takes its own commands and refuses those it
+  // greys; drawing windows have no rendering to stop or resume.
+  QMdiSubWindow* active_window = mdi_area_->activeSubWindow();
+  if (DocumentChildWindow* child =
+          active_window ? AsDocumentChildWindow(active_window->widget()) : nullptr) {
+    if (child->HandleCommand(id)) return;
+    if (child->CommandEnabled(id) == false) {
+      platform::ErrorBeep();
+      return;
+    }
+  } else if (id == kIdRenderStop || id == kIdRenderResume) {
+    platform::ErrorBeep();
+    return;
+  }
+  if (const ChildWindowOpener* opener = FindChildWindowOpener(id)) {
+    if (active_window && (*opener)(*this, active_window->widget(), ActiveDocument())) return;
   }
   switch (id) {
     case kIdFileNew:
@@ -677,6 +706,27 @@ void CMainFrame::NewWindow() {
   }
 }
 
+bool CMainFrame::AddDocumentWindow(QWidget* content, const document::COrvaneDoc* doc,
+                                   const QString& title) {
+  for (const auto& drawing : drawings_) {
+    if (drawing->doc() != doc) continue;
+    void* key = drawing.get();
+    auto* window = new QMdiSubWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWidget(content);
+    window->setWindowTitle(title);
+    window->installEventFilter(this);
+    window->setProperty("orv_drawing", QVariant::fromValue<void*>(key));
+    ++drawing->windows;
+    connect(content, &QObject::destroyed, this, [this, key] { OnDrawingWindowClosed(key); });
+    mdi_area_->addSubWindow(window);
+    window->show();
+    mdi_area_->setActiveSubWindow(window);
+    return true;
+  }
+  return false;
+}
+
 void CMainFrame::FourViews() {
   QMdiSubWindow* active = mdi_area_->activeSubWindow();
   if (!active) return;
@@ -777,6 +827,12 @@ bool CMainFrame::SaveActiveDrawing(int id) {
     if (drawing.get() != key) continue;
     document::COrvaneDoc* doc = drawing->doc();
     fileio::DrawingFileState* state = drawing->state();
+    // The render thread reads the records (and swaps in their expanded
+    // copy) until it ends: no save meanwhile.
+    if (doc->HasActiveRayTraceView()) {
+      platform::ErrorBeep();
+      return false;
+    }
     bool saved = false;
     if (id == fileio::kCommandFileSave) {
       saved = fileio::OnFileSave(doc, state);
@@ -800,6 +856,16 @@ bool CMainFrame::SaveActiveDrawing(int id) {
 }
 
 bool CMainFrame::ConfirmCloseDrawingWindow(QMdiSubWindow* window) {
+  // A window of another kind asks its own questions first; a command in a
+  // drawing window does not hold it.
+  DocumentChildWindow* child = AsDocumentChildWindow(window->widget());
+  if (child && !child->QueryClose()) return false;
+  if (child) {
+    void* key = window->property("orv_drawing").value<void*>();
+    for (const auto& drawing : drawings_)
+      if (drawing.get() == key && drawing->windows <= 1) return SaveModifiedDrawing(drawing->doc());
+    return true;
+  }
   // A drawing window stays while a command, an input step or an option
   // dialog needs it.
   if (app_ && (app_->current_command() || app_->CurrentOptionDialog() ||
@@ -1037,6 +1103,14 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
       return;
     }
   }
+  // Windows of other kinds may hold work (a rendering, an unsaved picture).
+  for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
+    DocumentChildWindow* child = AsDocumentChildWindow(window->widget());
+    if (child && !child->QueryClose()) {
+      event->ignore();
+      return;
+    }
+  }
   // Every modified drawing is offered for saving; Cancel keeps the program.
   for (const auto& drawing : drawings_) {
     if (!SaveModifiedDrawing(drawing->doc())) {
@@ -1095,7 +1169,9 @@ void CMainFrame::OnTimer() {
   }
   std::vector<fileio::OpenDrawingRef> refs;
   for (const auto& drawing : drawings_) {
-    if (drawing->open_purpose == 0) refs.push_back({drawing->doc(), drawing->state()});
+    // A drawing being rendered keeps its records as they are until the end.
+    if (drawing->open_purpose == 0 && !drawing->doc()->HasActiveRayTraceView())
+      refs.push_back({drawing->doc(), drawing->state()});
   }
   if (!refs.empty()) {
     fileio::RunTimedAutoSave(&auto_save_clock_, static_cast<double>(std::time(nullptr)),
@@ -1144,6 +1220,7 @@ void CMainFrame::UpdateMenuChoice() {
 
 void CMainFrame::UpdateTitles() {
   for (QMdiSubWindow* window : mdi_area_->subWindowList()) {
+    if (AsDocumentChildWindow(window->widget())) continue;  // it keeps its own caption
     const std::string name = DrawingProjectionName(DrawingProjection(window->widget()));
     const QString title = QString::fromStdString(
         TitleWithProjection(window->windowTitle().toStdString(), name));
@@ -1152,8 +1229,16 @@ void CMainFrame::UpdateTitles() {
   // The menus are greyed while a modeless option dialog is shown.
   const bool menus_on = !app_ || app_->view_mode() != kViewModeOptionDialog ||
                         !mdi_area_->activeSubWindow();
+  // A window of another kind greys the menus of drawing work (the fourth
+  // to the ninth).
+  QMdiSubWindow* active = mdi_area_->activeSubWindow();
+  DocumentChildWindow* child = active ? AsDocumentChildWindow(active->widget()) : nullptr;
+  const bool grey_drawing_menus = child && child->GreysDrawingMenus();
+  int position = 0;
   for (QAction* action : menuBar()->actions()) {
-    if (action->isEnabled() != menus_on) action->setEnabled(menus_on);
+    const bool on = menus_on && !(grey_drawing_menus && position >= 3 && position <= 8);
+    ++position;
+    if (action->isEnabled() != on) action->setEnabled(on);
   }
 }
 

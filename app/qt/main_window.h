@@ -99,6 +99,10 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void FourViews();
   // A second window on the active drawing.
   void NewWindow();
+  // A window of another kind (a DocumentChildWindow) on an open drawing:
+  // it counts among the drawing's windows. False when the drawing is not
+  // open here.
+  bool AddDocumentWindow(QWidget* content, const document::COrvaneDoc* doc, const QString& title);
   int drawing_count() const { return static_cast<int>(drawings_.size()); }
   // The file-side state of an open drawing; null when it is not open here.
   fileio::DrawingFileState* FileStateOf(const document::COrvaneDoc* doc) const;

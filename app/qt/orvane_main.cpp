@@ -80,6 +80,7 @@
 #include "platform/unattended_user_services.h"
 #include "render/drawing_render_file.h"
 #include "render/files/file_types.h"
+#include "render/qt/raytrace_window.h"
 #include "render/qt/render_dialog_widgets.h"
 #include "text/font_list.h"
 #include "text/qt/qt_font_list.h"
@@ -251,6 +252,8 @@ int main(int argc, char** argv) {
     // them; a picture run leaves the user's desktop alone.
     if (args.screenshot.empty() && !program.empty()) render::RegisterRenderFileTypes(program);
     render::InstallQtRenderDialogs(program);
+    // 33193 in a drawing window opens a ray-trace window on its view.
+    render::InstallRayTraceWindows();
     if (!program.empty() &&
         platform::ReadWholeFile(program.parent_path() / "MENU" / "ORVANE.MNU", &menu_text))
       frame->LoadMenus(menu_text);

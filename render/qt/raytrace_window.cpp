@@ -1,0 +1,309 @@
+#include "render/qt/raytrace_window.h"
+
+#include <QtCore/QMetaObject>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+
+#include "app/qt/main_window.h"
+#include "document/orvane_doc.h"
+#include "exchange/raster/qt/dib_image_qt.h"
+#include "fileio/document_file.h"
+#include "platform/messages.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+#include "render/render_dialogs.h"
+#include "ui/dialog_model.h"
+#include "ui/modal_dialog.h"
+#include "ui/qt/file_filters.h"
+#include "view/qt/drawing_view.h"
+
+namespace render {
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path AskSavePath(const QString& title, const QString& filter,
+                                  const QString& default_name) {
+  const QString chosen = QFileDialog::getSaveFileName(nullptr, title, default_name, filter);
+  return chosen.isEmpty() ? std::filesystem::path() : std::filesystem::path(chosen.toStdString());
+}
+
+}  // namespace
+
+CRayTraceWindow::CRayTraceWindow(document::COrvaneDoc* doc, const QString& title, QWidget* parent,
+                                 std::unique_ptr<engine::RenderEngine> engine)
+    : QWidget(parent),
+      core_(std::make_unique<RayTraceView>(this, doc, std::move(engine))),
+      doc_(doc),
+      title_(title),
+      horizontal_(new QScrollBar(Qt::Horizontal, this)),
+      vertical_(new QScrollBar(Qt::Vertical, this)),
+      corner_(new QWidget(this)) {
+  save_path_prompt = AskSavePath;
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  horizontal_->hide();
+  vertical_->hide();
+  corner_->hide();
+  corner_->setAutoFillBackground(true);
+  connect(horizontal_, &QScrollBar::valueChanged, this, [this](int value) {
+    if (value == scroll_x_) return;
+    scroll_x_ = value;
+    update();
+  });
+  connect(vertical_, &QScrollBar::valueChanged, this, [this](int value) {
+    if (value == scroll_y_) return;
+    scroll_y_ = value;
+    update();
+  });
+  if (doc_) doc_->AddView(this);
+}
+
+CRayTraceWindow::~CRayTraceWindow() {
+  // The thread ends (stopped) before the document forgets the window.
+  core_.reset();
+  if (doc_) doc_->RemoveView(this);
+}
+
+QString CRayTraceWindow::Caption() const {
+  const std::string& status = core_->status_text();
+  return status.empty() ? title_ : title_ + QStringLiteral(" - ") + FromUtf8(status);
+}
+
+void CRayTraceWindow::Post(std::function<void()> call) {
+  // Queued to this widget: dropped if the window is gone by then.
+  QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void CRayTraceWindow::StatusChanged() {
+  const QString caption = Caption();
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->setWindowTitle(caption);
+  setWindowTitle(caption);
+  emit captionChanged(caption);
+}
+
+void CRayTraceWindow::RowsChanged(int top, int bottom) {
+  if (top < 0) {
+    update();
+    return;
+  }
+  update(QRect(0, top - scroll_y_, layout_.area_width, bottom - top + 1));
+  emit rowPainted(top);
+}
+
+void CRayTraceWindow::EnableOtherViews(bool enable) {
+  if (!doc_) return;
+  for (document::DocumentView* view : doc_->views()) {
+    if (view == this || !view->IsDrawingView()) continue;
+    if (auto* widget = dynamic_cast<QWidget*>(view)) widget->setEnabled(enable);
+  }
+}
+
+void CRayTraceWindow::RenderingEnded() { emit renderingEnded(); }
+
+int CRayTraceWindow::ShowErrorLog(const std::string& log, int continue_flag) {
+  CRenderErrorLogDlg dialog;
+  dialog.log = log;
+  dialog.continue_flag = continue_flag;
+  return ui::RunModalDialog(dialog);
+}
+
+int CRayTraceWindow::ShowMessageBox(std::string_view text, int flags) {
+  return platform::UserServices().MessageBox(text, {}, static_cast<unsigned>(flags));
+}
+
+void CRayTraceWindow::LayoutScrollBars() {
+  const engine::RenderEngine& e = core_->engine();
+  const int bar_width = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  layout_ = render::LayoutScrollBars(width() - 1, height() - 1, e.picture.width(),
+                                     e.picture.height(), bar_width, bar_width);
+  horizontal_->setVisible(layout_.horizontal);
+  vertical_->setVisible(layout_.vertical);
+  corner_->setVisible(layout_.horizontal && layout_.vertical);
+  const int h_width = width() - (layout_.vertical ? bar_width : 0);
+  horizontal_->setGeometry(0, height() - bar_width, h_width, bar_width);
+  vertical_->setGeometry(width() - bar_width, 0, bar_width,
+                         height() - (layout_.horizontal ? bar_width : 0));
+  corner_->setGeometry(width() - bar_width, height() - bar_width, bar_width, bar_width);
+  // A page is a tenth of the range.
+  horizontal_->setRange(0, layout_.range_x);
+  horizontal_->setPageStep(std::max(layout_.range_x / 10, 1));
+  horizontal_->setSingleStep(1);
+  vertical_->setRange(0, layout_.range_y);
+  vertical_->setPageStep(std::max(layout_.range_y / 10, 1));
+  vertical_->setSingleStep(1);
+  scroll_x_ = std::clamp(scroll_x_, 0, layout_.range_x);
+  scroll_y_ = std::clamp(scroll_y_, 0, layout_.range_y);
+  horizontal_->setValue(scroll_x_);
+  vertical_->setValue(scroll_y_);
+}
+
+void CRayTraceWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutScrollBars();
+}
+
+void CRayTraceWindow::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QColor window_colour = palette().color(QPalette::Window);
+  const int aw = layout_.area_width, ah = layout_.area_height;
+  bool painted = false;
+  int pw = 0, ph = 0;
+  core_->engine().DrawPicture([&](const exchange::raster::CDibImage& picture) {
+    if (picture.empty()) return;
+    pw = picture.width(), ph = picture.height();
+    const int w = std::min(aw, pw - scroll_x_), h = std::min(ah, ph - scroll_y_);
+    if (w <= 0 || h <= 0) return;
+    painted = exchange::raster::Draw(picture, painter, QRect(0, 0, w, h),
+                                     QRect(scroll_x_, scroll_y_, w, h));
+  });
+  if (!painted) {
+    painter.fillRect(event->rect(), window_colour);
+    return;
+  }
+  // Only the bands right of and below the picture are erased.
+  const int right = pw - scroll_x_, bottom = ph - scroll_y_;
+  if (right < aw) painter.fillRect(QRect(right, 0, aw - right, bottom), window_colour);
+  if (bottom < ah) painter.fillRect(QRect(0, bottom, aw, ah - bottom), window_colour);
+}
+
+void CRayTraceWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    OnRenderStop();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void CRayTraceWindow::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void CRayTraceWindow::OnRenderStart() { core_->Start(platform::AppProfile()); }
+
+void CRayTraceWindow::OnRenderResume() { core_->Resume(platform::AppProfile()); }
+
+bool CRayTraceWindow::OnFileSaveAs() {
+  if (core_->CommandEnabled(kCmdSaveAs) != true) return false;
+  const QString filter = ui::QtFilter(std::string(platform::MessageText(kMsgPictureFilter)));
+  const QString default_name =
+      FromUtf8(RayTraceView::DefaultPictureName(title_.toStdString()));
+  const std::filesystem::path path =
+      save_path_prompt(FromUtf8(platform::MessageText(kMsgSaveAsTitle)), filter, default_name);
+  if (path.empty()) return false;
+  CRenderColorDlg colour;
+  if (ui::RunModalDialog(colour) != 1) return false;
+  if (core_->SavePicture(colour.bit_count, path, colour.palette)) return true;
+  // The picture stays unsaved, so closing still offers to save it.
+  platform::ShowMessage(kMsgWriteFailed, platform::kMbOk | platform::kMbIconExclamation);
+  return false;
+}
+
+bool CRayTraceWindow::OnEditCopy() {
+  bool copied = false;
+  core_->engine().DrawPicture([&](const exchange::raster::CDibImage& picture) {
+    copied = exchange::raster::CopyToClipboard(picture);
+  });
+  return copied;
+}
+
+bool CRayTraceWindow::HandleCommand(int id) {
+  // The window's own commands; a greyed one is taken without effect (the
+  // frame beeps for the shared commands the window greys).
+  const bool enabled = core_->CommandEnabled(id) != false;
+  switch (id) {
+    case kCmdRenderStart:
+      if (enabled) OnRenderStart();
+      return true;
+    case kCmdRenderStop:
+      if (enabled) OnRenderStop();
+      return true;
+    case kCmdRenderResume:
+      if (enabled) OnRenderResume();
+      return true;
+    case kCmdSaveAs:
+      if (enabled) OnFileSaveAs();
+      return true;
+    case kCmdCopy:
+      if (enabled) OnEditCopy();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CRayTraceWindow::QueryClose() {
+  if (core_->busy()) {
+    if (platform::ShowMessage(kMsgEndRendering, platform::kMbYesNo | platform::kMbIconQuestion) ==
+        platform::kIdYes)
+      core_->Stop();
+    return false;
+  }
+  if (core_->unsaved()) {
+    const std::string text = ui::FormatMessage(kMsgSaveRendering, title_.toStdString());
+    const int answer = platform::UserServices().MessageBox(
+        text, {}, platform::kMbYesNoCancel | platform::kMbIconQuestion);
+    if (answer == platform::kIdCancel) return false;
+    if (answer == platform::kIdYes) return OnFileSaveAs();
+  }
+  return true;
+}
+
+CRayTraceWindow* OpenRayTraceWindow(CMainFrame& frame, QWidget* source, document::COrvaneDoc* doc,
+                                    const RayTraceOpenRequest& request,
+                                    std::unique_ptr<engine::RenderEngine> engine) {
+  auto* drawing = qobject_cast<view::DrawingView*>(source);
+  auto* other = qobject_cast<CRayTraceWindow*>(source);
+  if (!doc || (!drawing && !other)) return nullptr;
+  QString title;
+  if (const fileio::DrawingFileState* state = frame.FileStateOf(doc))
+    title = QString::fromStdString(state->path.empty() ? state->title
+                                                       : state->path.filename().string());
+  auto window = std::make_unique<CRayTraceWindow>(doc, title, nullptr, std::move(engine));
+  RayTraceView& core = window->core();
+  core.reduction = request.reduction;
+  core.section = request.section;
+  core.section_window = request.section_window;
+  const platform::Profile& profile = platform::AppProfile();
+  const bool opened =
+      drawing ? core.OpenFromView(drawing->transform(), drawing->width(), drawing->height(), profile)
+              : core.OpenFromRayTraceView(other->core(), profile);
+  if (!opened) return nullptr;
+  CRayTraceWindow* shown = window.get();
+  if (!frame.AddDocumentWindow(window.release(), doc, title)) {
+    delete shown;
+    return nullptr;
+  }
+  // The frame fits the picture where the area allows.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget())) {
+    const QSize extra = sub->size() - shown->size();
+    const QSize picture(core.engine().picture.width(), core.engine().picture.height());
+    QSize wanted = picture + extra;
+    if (QWidget* area = sub->parentWidget()) wanted = wanted.boundedTo(area->size());
+    sub->resize(wanted);
+  }
+  shown->LayoutScrollBars();
+  shown->setFocus();
+  core.Start(profile);
+  return shown;
+}
+
+void InstallRayTraceWindows() {
+  SetChildWindowOpener(kCmdRenderStart,
+                       [](CMainFrame& frame, QWidget* content, document::COrvaneDoc* doc) {
+                         if (!qobject_cast<view::DrawingView*>(content)) return false;
+                         OpenRayTraceWindow(frame, content, doc);
+                         return true;
+                       });
+}
+
+}  // namespace render

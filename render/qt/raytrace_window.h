@@ -1,0 +1,141 @@
+// The ray-trace window: an MDI child of the main frame on a drawing that
+// shows the picture its render thread makes, with scroll bars, the status
+// in the frame's caption, stop (Esc), resume, start, save and copy. The
+// decisions are the core's (render/raytrace/raytrace_view.h); this widget
+// paints, scrolls and forwards.
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/qt/document_child_window.h"
+#include "document/document_view.h"
+#include "render/raytrace/raytrace_view.h"
+
+class QScrollBar;
+
+namespace view {
+class DrawingView;
+}
+
+namespace render {
+
+class CRayTraceWindow : public QWidget,
+                        public document::DocumentView,
+                        public DocumentChildWindow,
+                        public RayTraceHost {
+  Q_OBJECT
+
+ public:
+  // `engine` may be a test's engine; null makes a real one.
+  CRayTraceWindow(document::COrvaneDoc* doc, const QString& title, QWidget* parent = nullptr,
+                  std::unique_ptr<engine::RenderEngine> engine = nullptr);
+  ~CRayTraceWindow() override;
+
+  RayTraceView& core() { return *core_; }
+  const QString& title() const { return title_; }
+  // The frame's caption: the title, and " - " and the status while there is one.
+  QString Caption() const;
+  QPoint scroll_position() const { return {scroll_x_, scroll_y_}; }
+  QScrollBar* horizontal_bar() const { return horizontal_; }
+  QScrollBar* vertical_bar() const { return vertical_; }
+
+  // The file the picture is saved to (57604); tests replace the dialog.
+  // Empty: cancelled.
+  std::function<std::filesystem::path(const QString& title, const QString& filter,
+                                      const QString& default_name)>
+      save_path_prompt;
+
+  // --- Commands.
+  void OnRenderStart();
+  void OnRenderStop() { core_->Stop(); }
+  void OnRenderResume();
+  // Save as: file dialog, colour dialog, the picture; true when saved.
+  bool OnFileSaveAs();
+  bool OnEditCopy();
+
+  // --- DocumentChildWindow.
+  bool QueryClose() override;
+  bool HandleCommand(int id) override;
+  std::optional<bool> CommandEnabled(int id) const override { return core_->CommandEnabled(id); }
+
+  // --- DocumentView: the ray-trace window draws no primitives.
+  bool IsDrawingView() const override { return false; }
+  bool HasOffscreenCopy() const override { return false; }
+  bool ShowsWorkPlane() const override { return false; }
+  bool IsRendering() const override { return core_->busy(); }
+  bool IsRenderingContinuously() const override { return core_->busy() && core_->continuous(); }
+  void DrawPrimitiveAt(int, const document::ViewDrawArgs&, int) override {}
+  void DrawPrimitive(const geometry::PrimitiveRecord*, const document::ViewDrawArgs&, int) override {}
+  void DrawOrEraseAt(int, bool) override {}
+  void DrawOrErase(const geometry::PrimitiveRecord*, bool) override {}
+  void DrawUndoRecord(const geometry::PrimitiveRecord*) override {}
+  void DrawSelectedAt(int, bool, int) override {}
+  void DrawSelected(const geometry::PrimitiveRecord*, bool, int) override {}
+  void DrawMarksAt(document::DrawTarget, int, bool, int) override {}
+  void DrawMarks(document::DrawTarget, const geometry::PrimitiveRecord*, bool, int) override {}
+  void DrawSelection(document::DrawTarget, bool, bool, int, int) override {}
+  void DrawBoxMarker(double, double, double, double, double, double, int) override {}
+  void DrawGrid(unsigned) override {}
+  void DrawLayer(document::DrawTarget, int, bool) override {}
+  bool GetTextExtents(const geometry::PrimitiveRecord*, double&, double&, double&, double&,
+                      double&, double&) override {
+    return false;
+  }
+
+  // --- RayTraceHost.
+  void Post(std::function<void()> call) override;
+  void StatusChanged() override;
+  void RowsChanged(int top, int bottom) override;
+  void EnableOtherViews(bool enable) override;
+  void RenderingEnded() override;
+  int ShowErrorLog(const std::string& log, int continue_flag) override;
+  int ShowMessageBox(std::string_view text, int flags) override;
+
+  // Lays out the bars for the picture (after it was made or resized).
+  void LayoutScrollBars();
+
+ signals:
+  void renderingEnded();
+  void captionChanged(const QString& caption);
+  void rowPainted(int row);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  std::unique_ptr<RayTraceView> core_;
+  document::COrvaneDoc* doc_;
+  QString title_;
+  QScrollBar* horizontal_;
+  QScrollBar* vertical_;
+  QWidget* corner_;
+  ScrollLayout layout_;
+  int scroll_x_ = 0, scroll_y_ = 0;
+};
+
+// What opens a window besides its source: reduction, section.
+struct RayTraceOpenRequest {
+  double reduction = 1.0;
+  PixelBox section;
+  bool section_window = false;
+};
+
+// Opens a ray-trace window in the frame on the drawing of `source` (a
+// drawing view or another ray-trace window) and starts its rendering; null,
+// nothing opened, for any other source or when the picture cannot be had.
+CRayTraceWindow* OpenRayTraceWindow(CMainFrame& frame, QWidget* source, document::COrvaneDoc* doc,
+                                    const RayTraceOpenRequest& request = {},
+                                    std::unique_ptr<engine::RenderEngine> engine = nullptr);
+
+// Registers 33193 in drawing windows: a ray-trace window of the active view.
+void InstallRayTraceWindows();
+
+}  // namespace render

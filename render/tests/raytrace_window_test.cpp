@@ -1,0 +1,355 @@
+// The ray-trace window in the main frame, offscreen: opened from a drawing
+// view by 33193, rendering on its thread while the user-interface thread
+// stays responsive, stopped by Esc, saved, and closed by the frame's rules.
+#include "render/qt/raytrace_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QScrollBar>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/orvane_app.h"
+#include "app/qt/drawing_views.h"
+#include "app/qt/main_window.h"
+#include "command/testing/command_harness.h"
+#include "document/orvane_doc.h"
+#include "fileio/document_file.h"
+#include "fileio/drawing_io.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+#include "render/engine/tests/scene_fixtures.h"
+#include "render/render_dialogs.h"
+#include "ui/command_dialog.h"
+#include "view/qt/drawing_view.h"
+
+namespace render {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Fills the picture row by row, a little slowly, and can hold at one pixel
+// until it is stopped.
+class SlowEngine : public engine::RenderEngine {
+ public:
+  int RayTrace() override {
+    window->PostStatus(2);
+    window->PostStatus(3);
+    const int first_row = window->ResumeRow(), first_column = window->ResumeColumn();
+    for (int r = first_row; r <= render_bottom; ++r) {
+      for (int c = r == first_row ? first_column : render_left; c <= render_right; ++c) {
+        if (r == hold_row && c == hold_column) {
+          held = true;
+          for (int i = 0; i < 10000 && !window->StopRequested(); ++i)
+            std::this_thread::sleep_for(1ms);
+        }
+        if (window->StopRequested()) {
+          window->SetResumePosition(c, r);
+          window->PostStatus(5);
+          window->PostStatus(0);
+          return 1;
+        }
+        picture.SetPixel(c, r, {200, 100, 50});
+      }
+      std::this_thread::sleep_for(1ms);
+      window->InvalidateRow(r);
+    }
+    window->SetResumePosition(0, 0);
+    window->PostStatus(5);
+    window->PostStatus(0);
+    return 1;
+  }
+  int hold_row = -1, hold_column = -1;
+  std::atomic<bool> held{false};
+};
+
+class RayTraceWindowTest : public ::testing::Test {
+ protected:
+  RayTraceWindowTest() {
+    platform::SetAppProfile(&harness.profile());
+    InstallDrawingViews(harness.app());
+    InstallRayTraceWindows();
+    folder = std::filesystem::temp_directory_path() /
+             ("orv_raytrace_window_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+  }
+  ~RayTraceWindowTest() override {
+    SetChildWindowOpener(kCmdRenderStart, {});
+    ui::SetModalRunner(nullptr);
+    RemoveDrawingViews();
+    platform::SetAppProfile(nullptr);
+    std::filesystem::remove_all(folder);
+  }
+
+  // A drawing with one square face 0 … 1000 on the ground, opened in the
+  // frame and shown in perspective from above and to the south.
+  view::DrawingView* OpenDrawing(CMainFrame& frame) {
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(100);
+    const auto face = engine::scene_fixtures::Contour(
+        {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}});
+    doc.AddPrimitive(static_cast<int>(face.size()), face.data());
+    fileio::DrawingFileState state;
+    const auto path = folder / "house.mpz";
+    EXPECT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
+    frame.resize(900, 700);
+    frame.show();
+    EXPECT_TRUE(frame.OpenDocumentFile(path));
+    auto* window = frame.mdi_area()->subWindowList().front();
+    window->showNormal();
+    window->resize(420, 340);
+    auto* view = qobject_cast<view::DrawingView*>(window->widget());
+    for (int i = 0; i < 200; ++i) QCoreApplication::processEvents();
+    view::ViewTransform& t = view->transform();
+    t.m_nProjection = view::kPerspective;
+    t.m_EyeX = 500, t.m_EyeY = -1500, t.m_EyeZ = 2000;
+    t.m_TargetX = 500, t.m_TargetY = 500, t.m_TargetZ = 0;
+    const view::Box3 box{0, 0, 0, 1000, 1000, 0};
+    t.SetupProjection(box);
+    t.ZoomExtents3D(box);
+    return view;
+  }
+
+  // Runs the event loop until the window's rendering ended.
+  bool WaitForEnd(CRayTraceWindow* window, int timeout_ms = 60000) {
+    bool ended = false;
+    auto connection = QObject::connect(window, &CRayTraceWindow::renderingEnded,
+                                       [&ended] { ended = true; });
+    QElapsedTimer clock;
+    clock.start();
+    while (!ended && clock.elapsed() < timeout_ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QObject::disconnect(connection);
+    return ended;
+  }
+
+  CRayTraceWindow* Open(CMainFrame& frame, view::DrawingView* view,
+                        std::unique_ptr<engine::RenderEngine> engine) {
+    return OpenRayTraceWindow(frame, view, frame.ActiveDocument(), {}, std::move(engine));
+  }
+
+  command::testing::CommandHarness harness;
+  platform::RecordingUserServices services;
+  platform::ScopedUserServices scoped{&services};
+  std::filesystem::path folder;
+};
+
+TEST_F(RayTraceWindowTest, RendersRowByRowWhileTheProgramStaysUsable) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  document::COrvaneDoc* doc = frame.ActiveDocument();
+  auto engine = std::make_unique<SlowEngine>();
+  CRayTraceWindow* window = Open(frame, view, std::move(engine));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  EXPECT_EQ(window->core().engine().picture.width(), view->width() + 1);
+
+  std::vector<QString> captions;
+  int rows = 0, ticks = 0;
+  bool disabled_seen = false, greyed_seen = false;
+  QObject::connect(window, &CRayTraceWindow::captionChanged,
+                   [&](const QString& c) { captions.push_back(c); });
+  QObject::connect(window, &CRayTraceWindow::rowPainted, [&](int) { ++rows; });
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++ticks;
+    if (!view->isEnabled()) disabled_seen = true;
+    if (doc->HasActiveRayTraceView()) greyed_seen = true;
+  });
+  timer.start(5);
+  ASSERT_TRUE(WaitForEnd(window));
+  timer.stop();
+  QCoreApplication::processEvents();
+
+  const int height = window->core().engine().picture.height();
+  EXPECT_EQ(rows, height) << "every row repainted on its own";
+  EXPECT_GE(ticks, 5) << "the user-interface thread kept running";
+  EXPECT_TRUE(disabled_seen);
+  EXPECT_TRUE(greyed_seen) << "undo and saves see the rendering";
+  EXPECT_TRUE(view->isEnabled());
+  EXPECT_FALSE(doc->HasActiveRayTraceView());
+  const std::vector<QString> expected = {
+      "house.mpz - レイトレース準備中...", "house.mpz - レイトレース中...",
+      "house.mpz - レイトレース終了中...", "house.mpz"};
+  EXPECT_EQ(captions, expected);
+  EXPECT_EQ(window->parentWidget()->windowTitle(), "house.mpz");
+  EXPECT_TRUE(window->core().unsaved());
+}
+
+TEST_F(RayTraceWindowTest, EscStopsWithinAPixelAndResumeGoesOn) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  auto engine = std::make_unique<SlowEngine>();
+  SlowEngine* slow = engine.get();
+  slow->hold_row = 10, slow->hold_column = 20;
+  CRayTraceWindow* window = Open(frame, view, std::move(engine));
+  ASSERT_NE(window, nullptr);
+  while (!slow->held) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+
+  // Closing while busy: Yes stops, and the window stays.
+  services.QueueReply(platform::kIdYes);
+  EXPECT_FALSE(window->QueryClose());
+  ASSERT_TRUE(WaitForEnd(window));
+  EXPECT_EQ(window->core().ResumeColumn(), 20);
+  EXPECT_EQ(window->core().ResumeRow(), 10);
+
+  slow->hold_row = 12, slow->hold_column = 3;
+  slow->held = false;
+  frame.DispatchCommand(kCmdRenderResume);
+  while (!slow->held) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &esc);
+  ASSERT_TRUE(WaitForEnd(window));
+  EXPECT_EQ(window->core().ResumeColumn(), 3);
+  EXPECT_EQ(window->core().ResumeRow(), 12);
+  // Esc again while not busy does nothing.
+  QCoreApplication::sendEvent(window, &esc);
+  EXPECT_FALSE(window->core().busy());
+  EXPECT_EQ(window->CommandEnabled(kCmdRenderResume), true);
+  // The drawing view has no rendering to stop.
+  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().front());
+  services.Clear();
+  frame.DispatchCommand(kCmdRenderStop);
+  EXPECT_EQ(services.beeps.size(), 1u);
+}
+
+TEST_F(RayTraceWindowTest, SavesThePictureAndClosesOnlyWhenSaved) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  CRayTraceWindow* window = Open(frame, view, std::make_unique<SlowEngine>());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForEnd(window));
+  QString asked_name;
+  const auto target = folder / "house.bmp";
+  window->save_path_prompt = [&](const QString&, const QString&, const QString& name) {
+    asked_name = name;
+    return target;
+  };
+  int dialogs = 0;
+  ui::SetModalRunner([&](ui::DialogModel& dialog) {
+    ++dialogs;
+    EXPECT_EQ(dialog.template_id(), kRenderColorDialog);
+    return 1;
+  });
+  // Unsaved: Cancel keeps the window, Yes saves it and then it may close.
+  services.QueueReply(platform::kIdCancel);
+  EXPECT_FALSE(window->QueryClose());
+  services.QueueReply(platform::kIdYes);
+  EXPECT_TRUE(window->QueryClose());
+  EXPECT_EQ(asked_name, "house.bmp");
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_FALSE(window->core().unsaved());
+
+  // A failed write is told and leaves the picture unsaved.
+  window->core().set_unsaved(true);
+  window->save_path_prompt = [&](const QString&, const QString&, const QString&) {
+    return folder / "no such folder" / "x.bmp";
+  };
+  services.Clear();
+  EXPECT_FALSE(window->OnFileSaveAs());
+  EXPECT_TRUE(window->core().unsaved());
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].text, "書き込みに失敗しました");
+}
+
+TEST_F(RayTraceWindowTest, ScrollBarsOnlyForAPictureLargerThanTheWindow) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  CRayTraceWindow* window = Open(frame, view, std::make_unique<SlowEngine>());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForEnd(window));
+  window->parentWidget()->resize(window->parentWidget()->size() + QSize(200, 200));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window->horizontal_bar()->isVisible());
+  EXPECT_FALSE(window->vertical_bar()->isVisible());
+  window->parentWidget()->resize(200, 150);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window->horizontal_bar()->isVisible());
+  const int range = window->horizontal_bar()->maximum();
+  EXPECT_GT(range, 0);
+  window->horizontal_bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(window->scroll_position().x(), std::max(range / 10, 1));
+}
+
+// A real scene: the face covers the middle of the picture in its material's
+// colour, the corners show the background.
+TEST_F(RayTraceWindowTest, RendersARealSceneFromTheViewsCamera) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  frame.DispatchCommand(kCmdRenderStart);
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  auto* window = qobject_cast<CRayTraceWindow*>(frame.mdi_area()->subWindowList().back()->widget());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForEnd(window));
+  const exchange::raster::CDibImage& picture = window->core().engine().picture;
+  exchange::raster::PixelColor corner, middle;
+  ASSERT_TRUE(picture.GetPixel(0, 0, &corner));
+  // Where the view shows the face's centre.
+  double u, v, d, x, y;
+  view->transform().ProjectToView(500, 500, 0, &u, &v, &d);
+  view->transform().PerspectiveDivide(&u, &v, &d);
+  view->transform().WorldToScreenF(u, v, &x, &y, 1);
+  ASSERT_TRUE(picture.GetPixel(static_cast<int>(x), static_cast<int>(y), &middle));
+  EXPECT_NE(corner, middle);
+  // Just inside each corner of the face the face shows, just outside the
+  // background: the picture's pixels are where the view shows them.
+  auto pixel_at = [&](double wx, double wy) {
+    view->transform().ProjectToView(wx, wy, 0, &u, &v, &d);
+    view->transform().PerspectiveDivide(&u, &v, &d);
+    view->transform().WorldToScreenF(u, v, &x, &y, 1);
+    exchange::raster::PixelColor c;
+    EXPECT_TRUE(picture.GetPixel(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), &c));
+    return c;
+  };
+  for (auto [cx, cy] : {std::pair{0.0, 0.0}, {1000.0, 0.0}, {1000.0, 1000.0}, {0.0, 1000.0}}) {
+    const double in_x = cx == 0 ? 30 : -30, in_y = cy == 0 ? 30 : -30;
+    EXPECT_NE(pixel_at(cx + in_x, cy + in_y), corner) << cx << "," << cy;
+    EXPECT_EQ(pixel_at(cx - in_x, cy - in_y), corner) << cx << "," << cy;
+  }
+  EXPECT_EQ(window->core().status_text(), "");
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+// Only a drawing view or another ray-trace window can be the source; one
+// opened from another window takes its camera at the reduced size.
+TEST_F(RayTraceWindowTest, SourcesOfAWindow) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  QWidget stranger;
+  EXPECT_EQ(OpenRayTraceWindow(frame, &stranger, frame.ActiveDocument()), nullptr);
+  EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 1);
+
+  CRayTraceWindow* first = Open(frame, view, std::make_unique<SlowEngine>());
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(WaitForEnd(first));
+  RayTraceOpenRequest half;
+  half.reduction = 0.5;
+  CRayTraceWindow* second = OpenRayTraceWindow(frame, first, frame.ActiveDocument(), half,
+                                               std::make_unique<SlowEngine>());
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(WaitForEnd(second));
+  const auto& a = first->core().engine();
+  const auto& b = second->core().engine();
+  EXPECT_EQ(b.picture.width(), (a.picture.width() - 1) / 2 + 1);
+  EXPECT_DOUBLE_EQ(b.pixel_width, a.pixel_width * 2);
+  EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 3);
+}
+
+}  // namespace
+}  // namespace render
