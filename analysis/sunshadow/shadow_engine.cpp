@@ -105,8 +105,8 @@ bool MakePlane(const Ring3& ring, Plane* plane) {
   return true;
 }
 
-// The part of a ring on the sun's side of the plane (signed distance along
-// the sun ray not negative), by one pass of polygon clipping.
+// The part of a ring on the sun's side of the plane, by one pass of polygon
+// clipping.
 std::vector<V3> ClipAbove(const std::vector<V3>& ring, const Plane& plane, double c,
                           double sun_side) {
   std::vector<V3> out;
@@ -115,8 +115,9 @@ std::vector<V3> ClipAbove(const std::vector<V3>& ring, const Plane& plane, doubl
     const V3 a = ring[i], b = ring[(i + 1) % n];
     const double da = (Dot(plane.n, a) - c) * sun_side;
     const double db = (Dot(plane.n, b) - c) * sun_side;
-    if (da >= 0) out.push_back(a);
-    if ((da >= 0) != (db >= 0)) {
+    // Strictly above: a face lying in the plane casts no shadow on it.
+    if (da > 0) out.push_back(a);
+    if ((da > 0) != (db > 0)) {
       const double t = da / (da - db);
       out.push_back(Add(a, Scale(Sub(b, a), t)));
     }
