@@ -118,10 +118,10 @@ SunDialog::SunDialog(const ui::DialogTemplate& t, SunSettings& settings)
 }
 
 std::string SunDialog::LayerText(int layer) const {
-  if (!document) return std::to_string(layer) + ":";
-  static thread_local commands::layer::AttributeBoxTables tables;
-  tables = commands::layer::AttributeBoxTables::FromDocument(*document);
-  return commands::layer::LayerBoxText(tables, layer);
+  if (layer >= 0 && static_cast<std::size_t>(layer) < layer_texts_.size()) {
+    return layer_texts_[layer];
+  }
+  return std::to_string(layer) + ":";
 }
 
 int SunDialog::LayerOf(int id) const {
@@ -169,6 +169,12 @@ void SunDialog::OnInitDialog() {
   SetItems(kHeight, {"1500", "4000"});
   SetText(kHeight, s.height_text);
   SetPlaneChoice(s.measure_plane == 1 ? 1 : 0);
+  // "%d:%s" of every layer, read once from the drawing's table.
+  layer_texts_.clear();
+  if (document) {
+    const auto tables = commands::layer::AttributeBoxTables::FromDocument(*document);
+    for (int l = 0; l <= 255; ++l) layer_texts_.push_back(commands::layer::LayerBoxText(tables, l));
+  }
   std::vector<std::string> layers;
   for (int l = 1; l <= 255; ++l) layers.push_back(LayerText(l));
   SetItems(kPlaneLayer, layers);

@@ -87,6 +87,7 @@ class SunDialog : public ui::CCommandDialog {
   bool CheckConditions();
   void DayKindChanged();
   bool filling_ = false;
+  std::vector<std::string> layer_texts_;  // by layer number
 };
 
 class CSunTimeDlg : public SunDialog {
