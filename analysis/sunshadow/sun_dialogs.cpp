@@ -52,10 +52,11 @@ void AddConditionRows(std::vector<ui::ControlDecl>& c) {
       {K::Edit, kDeclination, "", "declination: degrees or d/m/s", 0, 10},
       {K::Label, -1, "均時差(&J)", "", kRow},
       {K::Edit, kEquation, "", "equation of time: minutes or m/s", kRow, 10},
+      // Each label stands before its box, so that its mnemonic reaches it.
+      {K::Label, -1, "時から(&S)", ""},
       {K::EditCombo, kStartHour, "", "first hour of the day computed", 0, 6},
-      {K::Label, -1, "時から(&S)", "", kRow},
-      {K::EditCombo, kEndHour, "", "last hour of the day computed", kRow, 6},
       {K::Label, -1, "時まで(&E)", "", kRow},
+      {K::EditCombo, kEndHour, "", "last hour of the day computed", kRow, 6},
       {K::GroupEnd, -1, "", ""},
   });
 }
