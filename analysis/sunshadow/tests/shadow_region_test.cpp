@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace analysis::sunshadow {
 namespace {
@@ -40,6 +41,42 @@ TEST(UnionOutline, ResolvesOverlapsSharedEdgesHolesAndTouchingCorners) {
     const std::vector<Ring2> loops = UnionOutline(c.shapes);
     EXPECT_EQ(loops.size(), c.loops) << c.name;
     EXPECT_NEAR(TotalArea(loops), c.area, 1e-9) << c.name;
+  }
+}
+
+TEST(UnionOutline, AreaOfManyTurnedQuadsMatchesASampledArea) {
+  std::mt19937 random(110);
+  std::uniform_real_distribution<double> at(0, 100), size(5, 30), turn(0, 3.14159);
+  for (int round = 0; round < 5; ++round) {
+    std::vector<Shape2> shapes;
+    for (int i = 0; i < 12; ++i) {
+      const double cx = at(random), cy = at(random), w = size(random), h = size(random);
+      const double a = round == 0 ? 0.0 : turn(random);  // the first round axis-aligned
+      const double c = std::cos(a), s = std::sin(a);
+      Ring2 r;
+      for (auto [u, v] : {std::pair{-w, -h}, {w, -h}, {w, h}, {-w, h}}) {
+        r.push_back({cx + (u * c - v * s) / 2, cy + (u * s + v * c) / 2});
+      }
+      shapes.push_back(Solid(r));
+    }
+    const std::vector<Ring2> loops = UnionOutline(shapes);
+    // The loops' even-odd inside agrees with the union's, point by point.
+    int disagree = 0, inside = 0;
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        const Vec2 p{-20 + 140.0 * (i + 0.5) / n, -20 + 140.0 * (j + 0.5) / n};
+        bool want = false;
+        for (const Shape2& sh : shapes) want = want || PointInShape(sh, p);
+        int crossings = 0;
+        for (const Ring2& l : loops) crossings += PointInRing(l, p) ? 1 : 0;
+        inside += want;
+        disagree += want != (crossings % 2 == 1);
+      }
+    }
+    EXPECT_EQ(disagree, 0) << round;
+    EXPECT_NEAR(TotalArea(loops), inside * (140.0 * 140.0) / (n * n), 0.02 * TotalArea(loops))
+        << round;
   }
 }
 
