@@ -1,4 +1,5 @@
 #include "ui/command_dialog.h"
+#include "ui/dialog_pump.h"
 
 #include "platform/settings_store.h"
 #include "ui/modal_dialog.h"
@@ -26,6 +27,10 @@ bool CommandDialogApp::DialogModal() const {
 }
 
 void SetDialogViewFactory(DialogViewFactory factory) { ViewFactory() = std::move(factory); }
+
+std::unique_ptr<DialogView> MakeDialogView(DialogModel& model) {
+  return ViewFactory() ? ViewFactory()(model) : nullptr;
+}
 void SetModalRunner(ModalRunner runner) { Runner() = std::move(runner); }
 void SetCommandDialogHost(CommandDialogApp* app, CommandDialogFrame* frame) {
   g_app = app;

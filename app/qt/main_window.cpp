@@ -63,7 +63,7 @@ constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079,
               kIdEndCommand = 34099, kIdHelpUsers = 33260, kIdHelpReference = 33261,
               kIdHelpOptions = 33351, kIdHelpWeb = 33352, kIdBatchConverter = 33353,
-              kIdSnapSettings = 33058, kIdShadowTime = 32975, kIdShadowEqualTime = 32974;
+              kIdSnapSettings = 33058, kIdShadowChart = 33350;
 constexpr int kMsgEndCommand = 50040, kMsgEndCommandItem = 50041;
 // ViewMode while a modeless option dialog is shown: the menus are greyed.
 constexpr int kViewModeOptionDialog = 32762;
@@ -398,6 +398,9 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
   context.has_drawing_view = has_drawing;
   if (QMdiSubWindow* window = mdi_area_->activeSubWindow())
     context.projection = DrawingProjection(window->widget());
+  // The shadow engine is built in: the time-shadow and equal-time diagrams
+  // are there whenever a drawing is.
+  context.shadow_available = true;
   if (app_) {
     context.use_3d = app_->settings.nUse3d;
     context.mode_3d = app_->settings.Mode3D;
@@ -411,9 +414,8 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
   for (QAction* action : menu->actions()) {
     const int id = action->data().toInt();
     if (id == 0 || action->menu()) continue;
-    // The sun-shadow diagrams need an outside library this system does not
-    // have: their items are left out of the menu.
-    if (id == kIdShadowTime || id == kIdShadowEqualTime) {
+    // The shadow chart is not built yet: its item is left out of the menu.
+    if (id == kIdShadowChart) {
       action->setVisible(false);
       continue;
     }

@@ -24,6 +24,7 @@
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "analysis/measure/measure_commands.h"
+#include "analysis/sunshadow/sun_command.h"
 #include "analysis/takeoff/adding_master.h"
 #include "analysis/takeoff/qt/takeoff_widgets.h"
 #include "commands/arch/arch_commands.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     commands::model3d::RegisterModel3dCommands();
     analysis::measure::RegisterMeasureCommands();
     analysis::takeoff::RegisterTakeOffCommands();
+    analysis::sunshadow::RegisterSunShadowCommands();
     analysis::takeoff::RegisterTakeOffWidgets(
         [](int id) { return OwnCommandPicture(id, 16, app::IconSet::SmallPlain); });
     if (args.screenshot.empty()) analysis::takeoff::InstallQtTakeOffFileDialogs();

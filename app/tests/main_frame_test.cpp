@@ -237,11 +237,19 @@ TEST_F(MainFrameTest, MenuItemsGreyByTheirRulesAndListRecentFiles) {
   harness.app().settings.Mode3D = 1;  // 3D editing: the 2D items grey
   emit draw->aboutToShow();
   EXPECT_FALSE(line->isEnabled());
-  // The sun-shadow items have no library behind them and are not shown.
-  QAction* shadow = frame.ActionForId(32975);
-  ASSERT_NE(shadow, nullptr);
-  emit MenuHolding(shadow)->aboutToShow();
-  EXPECT_FALSE(shadow->isVisible());
+  // The time-shadow and equal-time diagrams come with any drawing; the
+  // shadow chart is not built and not shown.
+  for (int id : {32975, 32974}) {
+    QAction* shadow = frame.ActionForId(id);
+    ASSERT_NE(shadow, nullptr) << id;
+    emit MenuHolding(shadow)->aboutToShow();
+    EXPECT_TRUE(shadow->isVisible()) << id;
+    EXPECT_TRUE(shadow->isEnabled()) << id;
+  }
+  if (QAction* chart = frame.ActionForId(33350)) {
+    emit MenuHolding(chart)->aboutToShow();
+    EXPECT_FALSE(chart->isVisible());
+  }
 
   // The active drawing window chooses the menu bar on the next tick.
   struct MenuCase {

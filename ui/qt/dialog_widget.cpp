@@ -1,5 +1,6 @@
 #include "ui/qt/dialog_widget.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QVariant>
 #include <QtGui/QCursor>
@@ -28,6 +29,7 @@
 
 #include "ui/canvas.h"
 #include "ui/command_dialog.h"
+#include "ui/dialog_pump.h"
 #include "ui/pickers.h"
 #include "ui/qt/spin_widgets.h"
 
@@ -617,6 +619,7 @@ void InstallQtDialogs() {
   SetDialogViewFactory([](DialogModel& model) -> std::unique_ptr<DialogView> {
     return std::make_unique<QtDialogView>(model);
   });
+  SetEventPump([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
 }
 
 }  // namespace ui
