@@ -32,7 +32,7 @@ struct Scene {
         m.row(y)[x] = static_cast<std::uint8_t>((x / 64 + y / 64) % 2 ? 255 : x % 256);
     floating = bench::MakePhoto(800, 600, 9, 10);
     CreateDIB(&selection_mask, 800, 600, 8, true, 200, 200, 200);
-    source = ui::DibToImage(photo.bytes()).convertToFormat(QImage::Format_RGB32);
+    source = ui::DibToImage(photo.data(), photo.size()).convertToFormat(QImage::Format_RGB32);
   }
 };
 

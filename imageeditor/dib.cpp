@@ -43,7 +43,7 @@ HDIB AllocateDib(std::uint32_t width, std::uint32_t height, std::uint32_t bits,
   if (width == 0 || height == 0 || width > kMaxDibSide || height > kMaxDibSide) return {};
   const std::size_t stride = DibStride(width, bits);
   const std::size_t size = kDibHeaderSize + 4 * static_cast<std::size_t>(colours) + stride * height;
-  std::vector<std::uint8_t> block;
+  DibBytes block;
   try {
     block.assign(size, 0);
   } catch (const std::bad_alloc&) {

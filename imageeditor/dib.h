@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/fresh_memory.h"
+
 #include "imageeditor/engine_status.h"
 
 namespace imageeditor {
@@ -20,10 +22,15 @@ namespace imageeditor {
 constexpr std::uint32_t kDibHeaderSize = 40;
 constexpr std::uint32_t kMaxDibSide = 65535;
 
+// A picture's bytes: large blocks come mapped with large pages and present,
+// so making and filling a picture faults no small page after small page.
+using DibBytes = platform::PresentBytes;
+
 class HDIB {
  public:
   HDIB() = default;  // none
-  explicit HDIB(std::vector<std::uint8_t> block) : block_(std::move(block)) {}
+  explicit HDIB(DibBytes block) : block_(std::move(block)) {}
+  explicit HDIB(const std::vector<std::uint8_t>& block) : block_(block.begin(), block.end()) {}
 
   explicit operator bool() const { return !block_.empty(); }
   bool empty() const { return block_.empty(); }
@@ -32,13 +39,13 @@ class HDIB {
   std::uint8_t* data() { return block_.data(); }
   const std::uint8_t* data() const { return block_.data(); }
   std::size_t size() const { return block_.size(); }
-  const std::vector<std::uint8_t>& bytes() const { return block_; }
-  std::vector<std::uint8_t>& bytes() { return block_; }
+  const DibBytes& bytes() const { return block_; }
+  DibBytes& bytes() { return block_; }
 
   bool operator==(const HDIB& other) const { return block_ == other.block_; }
 
  private:
-  std::vector<std::uint8_t> block_;
+  DibBytes block_;
 };
 
 // Little-endian field access for packed headers.

@@ -75,4 +75,37 @@ struct FreshAllocator {
 
 using FreshBytes = std::vector<std::uint8_t, FreshAllocator<std::uint8_t>>;
 
+// An allocator for large blocks that are zeroed or copied into as soon as
+// they are made (pictures): blocks of kLargePageBytes and more are mapped on
+// their own with large pages and made present in one step, so filling them
+// faults no small page after small page. Elements are value-initialised as
+// with std::allocator, so a resized vector reads zeros.
+template <class T>
+struct PresentAllocator {
+  using value_type = T;
+  PresentAllocator() = default;
+  template <class U>
+  PresentAllocator(const PresentAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes >= kLargePageBytes) {
+      void* block = MapBlock(bytes);
+      if (block == nullptr) throw std::bad_alloc();
+      MakePagesPresent(block, bytes);
+      return static_cast<T*>(block);
+    }
+    return static_cast<T*>(::operator new(bytes));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes >= kLargePageBytes) UnmapBlock(p, bytes);
+    else ::operator delete(p);
+  }
+  template <class U>
+  bool operator==(const PresentAllocator<U>&) const noexcept { return true; }
+};
+
+using PresentBytes = std::vector<std::uint8_t, PresentAllocator<std::uint8_t>>;
+
 }  // namespace platform

@@ -17,7 +17,7 @@ CQRXImageWindow::CQRXImageWindow(QrxAppState& app, QWidget* parent)
 CQRXImageWindow::~CQRXImageWindow() = default;
 
 void CQRXImageWindow::ImageChanged() {
-  picture_ = ui::DibToImage(document_->image.bytes());
+  picture_ = ui::DibToImage(document_->image.data(), document_->image.size());
   SetContentSize(picture_.width(), picture_.height());
   TitleChanged();
   viewport()->update();

@@ -21,15 +21,17 @@ QFont ToQFont(const CanvasFont& font) {
 QtCanvas::QtCanvas(QPainter& painter) : surface_(painter) {}
 QtCanvas::~QtCanvas() = default;
 
-QImage DibToImage(const std::vector<std::uint8_t>& dib) {
+QImage DibToImage(const std::vector<std::uint8_t>& dib) { return DibToImage(dib.data(), dib.size()); }
+
+QImage DibToImage(const std::uint8_t* dib, std::size_t dib_size) {
   // The picture reader wants a whole file: put the file header back in front.
-  if (dib.size() < 40) return {};
+  if (!dib || dib_size < 40) return {};
   const std::uint32_t info_size = dib[0] | dib[1] << 8 | dib[2] << 16 | std::uint32_t{dib[3]} << 24;
   const int bits = dib[14] | dib[15] << 8;
   std::uint32_t colours = dib[32] | dib[33] << 8 | dib[34] << 16 | std::uint32_t{dib[35]} << 24;
   if (colours == 0 && bits <= 8) colours = 1u << bits;
   const std::uint64_t offset = 14 + std::uint64_t{info_size} + 4 * std::uint64_t{colours};
-  const std::uint64_t size = 14 + dib.size();
+  const std::uint64_t size = 14 + std::uint64_t{dib_size};
   if (offset > size || size > 0xFFFFFFFFu) return {};
   QByteArray file(14, '\0');
   const auto put = [&file](int at, std::uint32_t value) {
@@ -39,7 +41,7 @@ QImage DibToImage(const std::vector<std::uint8_t>& dib) {
   file[1] = 'M';
   put(2, static_cast<std::uint32_t>(size));
   put(10, static_cast<std::uint32_t>(offset));
-  file.append(reinterpret_cast<const char*>(dib.data()), static_cast<qsizetype>(dib.size()));
+  file.append(reinterpret_cast<const char*>(dib), static_cast<qsizetype>(dib_size));
   QImage image;
   image.loadFromData(file, "BMP");
   return image;

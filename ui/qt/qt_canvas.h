@@ -18,6 +18,7 @@ QFont ToQFont(const CanvasFont& font);
 // A packed device-independent bitmap as a picture; a null image when the
 // bytes are no bitmap.
 QImage DibToImage(const std::vector<std::uint8_t>& dib);
+QImage DibToImage(const std::uint8_t* dib, std::size_t size);
 
 class QtCanvas : public Canvas {
  public:

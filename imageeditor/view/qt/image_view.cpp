@@ -69,7 +69,7 @@ class QtClipboardTarget : public ClipboardTarget {
     WriteLe32(h + 10, static_cast<std::uint32_t>(14 + l.pixel_offset));
     file.append(reinterpret_cast<const char*>(picture.data()), static_cast<qsizetype>(picture.size()));
     data_->setData("image/bmp", file);
-    data_->setImageData(ui::DibToImage(picture.bytes()));
+    data_->setImageData(ui::DibToImage(picture.data(), picture.size()));
   }
   void PutSelectionMask(const HDIB& mask) override {
     data_->setData(kSelectionMaskFormat,
