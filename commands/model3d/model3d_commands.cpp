@@ -6,6 +6,7 @@
 #include "commands/model3d/box3d_command.h"
 #include "commands/model3d/change_2d_command.h"
 #include "commands/model3d/change_3d_command.h"
+#include "commands/model3d/copy3d_command.h"
 #include "commands/model3d/cube_command.h"
 #include "commands/model3d/height_command.h"
 #include "commands/model3d/prism_command.h"
@@ -20,6 +21,7 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("HEIGHT", [] { return std::make_unique<CHeight>(); });
   RegisterCommandClass("C3DTO2D", [] { return std::make_unique<CChange2D>(); });
   RegisterCommandClass("C2DTO3D", [] { return std::make_unique<CChange3D>(); });
+  RegisterCommandClass("COPY3D", [] { return std::make_unique<CCopy3D>(); });
 }
 
 }  // namespace commands::model3d

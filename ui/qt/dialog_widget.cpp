@@ -28,7 +28,9 @@
 
 #include "ui/canvas.h"
 #include "ui/command_dialog.h"
+#include "ui/page_switcher.h"
 #include "ui/pickers.h"
+#include "ui/qt/page_tabs.h"
 #include "ui/qt/spin_widgets.h"
 
 namespace ui {
@@ -341,6 +343,11 @@ void DialogWidget::Build() {
         if (picture_factory != PictureFactories().end()) {
           widget = picture_factory->second(control, model_, parent);
         }
+        // The tab control of a paged dialog shows its pages, whichever
+        // library declared them.
+        auto* paged = dynamic_cast<PagedDialog*>(&model_);
+        if (!widget && paged && control.id == paged->page_switcher().tab_id())
+          widget = MakePageTabs(model_, *paged, parent);
         if (!widget) {
           auto* frame = new QFrame(parent);
           frame->setFrameShape(QFrame::Box);
