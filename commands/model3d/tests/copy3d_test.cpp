@@ -241,6 +241,35 @@ TEST_F(Copy3DTest, AClickedOffsetDropsTheComponentAlongTheView) {
   }
 }
 
+TEST_F(Copy3DTest, ATypedTargetKeepsItsHeight) {
+  Store({{"nMode", 1}, {"bOffset", 0}, {"Number", 1}});
+  SelectedLine3D();
+  ASSERT_TRUE(h.StartMenu(kCopy3D));
+  h.DialogOk();
+  h.ClickAt(0, 0);
+  h.Type("10,0,5");
+  ExpectStarts({{0, 0, 0}, {10, 0, 5}}, "typed target");
+  Stop();
+}
+
+TEST_F(Copy3DTest, CtrlClicksTurnThePreviewAndTheNextDropByTheirSum) {
+  h.app().settings.CtrlRAngle = 90;
+  SelectedLine3D({1, 0, 0});
+  ASSERT_TRUE(h.StartMenu(kCopy3D));
+  h.DialogOk();
+  h.ClickAt(0, 0);
+  h.ClickAt(0, 0, 1, command::kFlagCtrl);
+  h.ClickAt(0, 0, 1, command::kFlagCtrl);
+  EXPECT_EQ(Command()->ctrl_angle(), 180);
+  ASSERT_FALSE(Command()->preview().empty());
+  EXPECT_NEAR(Get(&Command()->preview()[0], l3::x1), -1, 1e-9);  // the preview turned
+  EXPECT_EQ(h.undo_steps(), 0);  // no copy yet
+  h.ClickAt(0, 0);
+  ExpectStarts({{1, 0, 0}, {-1, 0, 0}}, "turned drop");
+  EXPECT_EQ(Command()->ctrl_angle(), 0);
+  Stop();
+}
+
 TEST_F(Copy3DTest, ContinuedGroupsTakeTheNextFreeNumberForEachCopy) {
   Store({{"nMode", 1}, {"OffsetX", 10}, {"OffsetY", 0}, {"OffsetZ", 0}, {"Number", 2},
          {"GroupChange", 1}, {"GroupContinue", 1}, {"GroupNo", 5}});
