@@ -54,12 +54,15 @@ void BM_Array3DAgainstMemcpy(benchmark::State& state) {
     }
     h.doc().SelectAll(1, 0, 1);
     h.doc().CountSelected();
+    const int before = h.doc().live_count();
     const double baseline = BaselineSeconds(h.doc(), kPlaces - 1);
     h.Start(kCopy3D);
     const auto start = std::chrono::steady_clock::now();
     h.DialogOk();
     const double run = bench::SecondsSince(start);
-    if (h.doc().live_count() != kPlaces * kFaces * 5) state.SkipWithError("copies missing");
+    state.counters["records_before"] = before;
+    state.counters["records_after"] = h.doc().live_count();
+    if (h.doc().live_count() != kPlaces * before) state.SkipWithError("copies missing");
     ratio = run / baseline;
     state.SetIterationTime(run);
   }

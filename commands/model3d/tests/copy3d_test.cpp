@@ -12,6 +12,7 @@
 #include "commands/model3d/copy3d_axis.h"
 #include "commands/model3d/copy3d_command.h"
 #include "commands/model3d/model3d_commands.h"
+#include "commands/model3d/solid_kit.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
 #include "ui/load_dialog_template.h"
@@ -130,6 +131,20 @@ TEST_F(Copy3DTest, ArrayRunsAlongXThenYThenZInOneUndoStep) {
     EXPECT_TRUE(Running());
     Stop();
   }
+}
+
+TEST_F(Copy3DTest, ArraysOfFacesCopyEveryRecordOfEachFace) {
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(PlaceFace(&h.doc(), {}, {{double(i), 0, 0}, {i + 0.5, 0, 0}, {i + 0.5, 0.5, 0}, {double(i), 0.5, 0}}));
+  h.doc().SelectAll(1, 0, 1);
+  h.doc().CountSelected();
+  const int before = h.doc().live_count();
+  Store({{"nMode", 2}, {"OffsetX", 100}, {"OffsetY", 100}, {"OffsetZ", 100}, {"NumberX", 2},
+         {"NumberY", 2}, {"NumberZ", 1}});
+  ASSERT_TRUE(h.StartMenu(kCopy3D));
+  h.DialogOk();
+  EXPECT_EQ(h.last_message(), "");
+  EXPECT_EQ(h.doc().live_count(), 18 * before);
 }
 
 TEST_F(Copy3DTest, NegativeArrayCountsCountAsZero) {
