@@ -493,6 +493,37 @@ TEST_F(Copy3DTest, ThePagesAreFoundThroughTheOneTemplateLookup) {
     EXPECT_NE(array.Find(id), nullptr) << id;
 }
 
+TEST_F(Copy3DTest, AngleAndLayerPicksTakeTheirValuesFromTheDrawing) {
+  const int line = SelectedLine3D();
+  geometry::PrimitiveRecord* r = h.doc().RecordAt(line);
+  r->set_attr(static_cast<std::uint16_t>((r->attr() & ~geometry::kLayerMask) | 12));
+  ASSERT_TRUE(h.StartMenu(kCopy3D));
+  ASSERT_TRUE(h.DialogSelectTab(3));
+  h.DialogPagePress(D::kRotAnglePick);
+  EXPECT_EQ(h.last_prompt(), "角度の中心を指示");
+  h.ClickAt(0, 0);
+  h.ClickAt(10, 0);
+  h.ClickAt(0, -10);  // a turn of 270 is the angle of 90 between the directions
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Command()->settings().Angle, 90);
+  EXPECT_EQ(Dialog()->page_switcher().current(), 3);
+  // The layer of a picked figure; nothing there: a beep and the pick again.
+  ASSERT_TRUE(h.DialogSelectTab(0));
+  h.DialogPagePress(D::kLayerPick);
+  const int beeps = h.beeps();
+  h.ClickAt(40, 40);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(Dialog(), nullptr);
+  const command::Point2i at = command::testing::FakeView::WorldToScreen(0, 0);
+  h.view().picks[{at.x, at.y}] = line;
+  h.ClickAt(0, 0);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Command()->settings().LayerChange, 1);
+  EXPECT_EQ(Command()->settings().LayerNo, 12);
+  EXPECT_TRUE(Dialog()->ShownPage()->Checked(D::kLayerChange));
+  h.DialogCancel();
+}
+
 TEST_F(Copy3DTest, PageButtonsActOnTheirFields) {
   h.profile().WriteInt("General", "bEditCheck", 1);
   Store({{"bOffsetZCheck", 0}, {"bOffset", 0}});
