@@ -49,12 +49,15 @@ void BM_Array3DAgainstMemcpy(benchmark::State& state) {
     h.profile().WriteInt("Copy3D", "NumberZ", 5);
     for (int i = 0; i < kFaces; ++i) {
       const double x = i % 25, y = i / 25;
+      // A face of five corners: its head and four more edge records.
       commands::model3d::PlaceFace(&h.doc(), {},
-                                   {{x, y, 0}, {x + 0.5, y, 0}, {x + 0.5, y + 0.5, 0}, {x, y + 0.5, 0}});
+                                   {{x, y, 0}, {x + 0.5, y, 0}, {x + 0.6, y + 0.3, 0},
+                                    {x + 0.5, y + 0.5, 0}, {x, y + 0.5, 0}});
     }
     h.doc().SelectAll(1, 0, 1);
     h.doc().CountSelected();
     const int before = h.doc().live_count();
+    if (before != kFaces * 5) state.SkipWithError("faces missing");
     const double baseline = BaselineSeconds(h.doc(), kPlaces - 1);
     h.Start(kCopy3D);
     const auto start = std::chrono::steady_clock::now();
