@@ -388,6 +388,19 @@ TEST_F(Copy3DTest, LayerChangeLastsOneRunUnlessLayerOnce) {
   h.Key(command::kKeyEscape);
 }
 
+TEST_F(Copy3DTest, TheFirstStartShowsTheMousePageWithDraggingAndEverySpacingOn) {
+  SelectedLine3D();
+  ASSERT_TRUE(h.StartMenu(kCopy3D));
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->page_switcher().current(), 0);
+  EXPECT_TRUE(Dialog()->ShownPage()->Checked(D::kDrag));
+  EXPECT_EQ(Dialog()->ShownPage()->Selection(D::kAxisList), 2);
+  ASSERT_TRUE(h.DialogSelectTab(1));
+  for (int id : {D::kOffset, D::kOffXCheck, D::kOffYCheck, D::kOffZCheck})
+    EXPECT_TRUE(Dialog()->ShownPage()->Checked(id)) << id;
+  h.DialogCancel();
+}
+
 TEST_F(Copy3DTest, DialogOpensOnTheStoredModeAndStoresTheTabAtOk) {
   Store({{"nMode", 2}, {"nAxis", 2}});
   SelectedLine3D();
