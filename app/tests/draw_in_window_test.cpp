@@ -33,6 +33,7 @@
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/arch/arch_commands.h"
 #include "commands/model3d/change_2d_command.h"
+#include "commands/model3d/copy3d_command.h"
 #include "commands/model3d/cube_command.h"
 #include "commands/model3d/model3d_commands.h"
 #include "commands/model3d/move3d_command.h"
@@ -2542,3 +2543,73 @@ TEST_F(TextInWindowTest, ReplaceAllChangesEveryOpenDrawing) {
   }
   EXPECT_EQ(harness.last_message(), "2個の文字を置換しました.");
 }
+
+namespace {
+
+// COPY3D from "図形操作(&O)/複写：3D(&C)..." with the 3D menus on: OK on
+// "マウス", a base point in the first drawing and a click in the second
+// drawing's view: the copy lands there in one undo step of that drawing.
+TEST_F(DrawInWindowTest, Copy3DFromTheMenuIntoASecondWindowInOneUndoStep) {
+  ui::InstallQtDialogs();
+  harness.app().settings.nUse3d = 2;
+  harness.app().settings.IdleSel = 1;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* first = Open(frame);
+  ASSERT_NE(first, nullptr);
+  document::COrvaneDoc& source = *first->input().Document();
+  auto world = [&](int x, int y) { return first->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(150, 150), b = world(200, 170);
+  const int line = source.AddLine(a.x, a.y, b.x, b.y, 0, 0);
+  source.SetPrimitiveFlags(line, geometry::kFlagSelected, 1);
+  source.CountSelected();
+  view::DrawingView* second = OpenSecondDrawing(frame);
+  ASSERT_NE(second, nullptr);
+  document::COrvaneDoc& target = *second->input().Document();
+  ASSERT_NE(&target, &source);
+
+  QAction* item = frame.ActionForId(commands::model3d::CCopy3D::kCommandId);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "複写：3D(&C)...");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  using commands::model3d::CCopy3DDlg;
+  ui::DialogWidget* dialog = ShownDialog(CCopy3DDlg::kTemplateId);
+  ASSERT_NE(dialog, nullptr);
+  // The pages are shown in the tab control, "マウス" first.
+  auto* paged = dynamic_cast<ui::PagedDialog*>(&dialog->model());
+  ASSERT_NE(paged, nullptr);
+  EXPECT_EQ(paged->page_switcher().current(), 0);
+  EXPECT_NE(PageWidget(dialog, paged->PageModel(0)), nullptr);
+  PressDialogButton(dialog, 1);
+  EXPECT_EQ(ShownDialog(CCopy3DDlg::kTemplateId), nullptr);
+
+  frame.activateWindow();
+  first->setFocus();
+  QCoreApplication::processEvents();
+  Click(first, QPoint(150, 150));  // the base point, on the line's start
+  ActivateSecondDrawing(frame, second);
+  const QPoint drop(300, 250);
+  Click(second, drop);
+  const command::Point2d d = second->input().ScreenToWorld(drop.x(), drop.y());
+  const auto copies = Lines(target);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_NEAR(copies[0][0], d.x, 1e-6);
+  EXPECT_NEAR(copies[0][1], d.y, 1e-6);
+  EXPECT_NEAR(copies[0][2] - copies[0][0], b.x - a.x, 1e-6);
+  EXPECT_EQ(Lines(source).size(), 1u);
+  EXPECT_EQ(target.undo_count(), 1);
+
+  const QString escape(QChar(27));
+  for (int i = 0; i < 4 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(second, Qt::Key_Escape, escape);
+  if (ui::DialogWidget* again = ShownDialog(CCopy3DDlg::kTemplateId)) PressDialogButton(again, 2);
+  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().back());
+  QCoreApplication::processEvents();
+  frame.OnTimer();
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Lines(target).empty());
+  EXPECT_EQ(Lines(source).size(), 1u);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "commands/model3d/break_hole_command.h"
 #include "commands/model3d/change_2d_command.h"
 #include "commands/model3d/change_3d_command.h"
+#include "commands/model3d/copy3d_command.h"
 #include "commands/model3d/cube_command.h"
 #include "commands/model3d/extrude_command.h"
 #include "commands/model3d/height_command.h"
@@ -36,6 +37,7 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("3DPLINE", [] { return std::make_unique<CPolyline3D>(); });
   RegisterCommandClass("POLYGON3D", [] { return std::make_unique<CRPolygon3D>(); });
   RegisterCommandClass("WAKEUP", [] { return std::make_unique<CWakeup>(); });
+  RegisterCommandClass("COPY3D", [] { return std::make_unique<CCopy3D>(); });
 }
 
 }  // namespace commands::model3d

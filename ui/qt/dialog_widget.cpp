@@ -30,7 +30,9 @@
 #include "ui/canvas.h"
 #include "ui/command_dialog.h"
 #include "ui/dialog_pump.h"
+#include "ui/page_switcher.h"
 #include "ui/pickers.h"
+#include "ui/qt/page_tabs.h"
 #include "ui/qt/spin_widgets.h"
 
 namespace ui {
@@ -343,6 +345,11 @@ void DialogWidget::Build() {
         if (picture_factory != PictureFactories().end()) {
           widget = picture_factory->second(control, model_, parent);
         }
+        // The tab control of a paged dialog shows its pages, whichever
+        // library declared them.
+        auto* paged = dynamic_cast<PagedDialog*>(&model_);
+        if (!widget && paged && control.id == paged->page_switcher().tab_id())
+          widget = MakePageTabs(model_, *paged, parent);
         if (!widget) {
           auto* frame = new QFrame(parent);
           frame->setFrameShape(QFrame::Box);

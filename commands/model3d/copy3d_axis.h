@@ -1,0 +1,48 @@
+// The turns of the 3D copy about its axis and the offset between its two
+// points, as plain functions of points and records so that they are tested
+// as tables. A turn about a slanted axis is made of elementary turns about
+// the x, y and z axes through the centre: the axis is brought onto z, the
+// copy turned about z, and the axis brought back.
+#pragma once
+
+#include <vector>
+
+#include "command/input_request.h"
+#include "geometry/primitive_record.h"
+
+namespace document {
+class COrvaneDoc;
+}
+
+namespace commands::model3d {
+
+// One elementary turn: about the parallel to x (0), y (1) or z (2) through
+// the centre, by `angle` degrees whose cosine and sine are given.
+struct ElementaryTurn {
+  int axis = 2;
+  double angle = 0, cos = 1, sin = 0;
+};
+
+// The turns that make a turn by `angle` degrees (right-handed) about the
+// axis of kind `axis_kind` through the centre: 0, 1, 2 the parallels to x,
+// y, z; 3 along `plane_normal`; 4 along `direction` (the second axis
+// point less the centre). Empty for any other kind, and false when a
+// slanted axis has no direction (its length is 0): nothing may be turned.
+bool AxisTurns(int axis_kind, command::Point3d plane_normal, command::Point3d direction,
+               double angle, std::vector<ElementaryTurn>* turns);
+
+// The turns applied to a run of records (types 1-63 up to an end marker).
+void TurnRecords(geometry::PrimitiveRecord* run, int count, command::Point3d centre,
+                 const std::vector<ElementaryTurn>& turns);
+// The turns applied to the selected live primitives of a drawing from
+// record `start` on.
+void TurnSelection(document::COrvaneDoc& doc, command::Point3d centre,
+                   const std::vector<ElementaryTurn>& turns, int start);
+
+// The offset Q - P of a copy. A clicked point (`typed` false) loses the
+// component along the view: projection kinds 0 and 1 (plan) drop z, 2 and
+// 4 drop x, 3 and 5 drop y; kinds 6 and 7 keep all three. Kind 8 (the work
+// plane) is the caller's, through the view's work-plane frame.
+command::Point3d CopyOffset(int projection, command::Point3d p, command::Point3d q, bool typed);
+
+}  // namespace commands::model3d

@@ -1,0 +1,800 @@
+#include "commands/model3d/copy3d_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/orvane_app.h"
+#include "command/command_view.h"
+#include "commands/draw/draw_kit.h"
+#include "commands/draw/option_dialog.h"
+#include "commands/edit/copy_fixups.h"
+#include "commands/edit/edit_kit.h"
+#include "document/orvane_doc.h"
+#include "document/window_copy.h"
+#include "geometry/angles.h"
+#include "geometry/record_attributes.h"
+#include "geometry/record_transform.h"
+#include "geometry/record_walk.h"
+#include "platform/cp932.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace commands::model3d {
+
+namespace {
+
+double FactorOr1(double f) { return f == 0 || !std::isfinite(f) ? 1.0 : f; }
+
+bool SamePoint(command::Point3d a, command::Point3d b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+command::Point3d Entered(int i) {
+  const COrvaneApp* app = TheApp();
+  return app ? app->entered_point(i) : command::Point3d{};
+}
+
+// The turn from direction a to direction b, 0 to 180 degrees.
+double AngleBetween(double ax, double ay, double bx, double by) {
+  double angle = geometry::CalcAngleDeg(bx, by) - geometry::CalcAngleDeg(ax, ay);
+  geometry::NormalizeAngleDeg(&angle);
+  return angle > 180 ? 360 - angle : angle;
+}
+
+bool HoldsBlockReference(const document::COrvaneDoc& doc, int first) {
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(doc.records(), doc.used_count(), first))
+    if (doc.records()[p.index].type() == geometry::OBJ_BLOCK) return true;
+  return false;
+}
+
+}  // namespace
+
+CCopy3D::CCopy3D() : dialog_(std::make_unique<CCopy3DDlg>()) {}
+CCopy3D::~CCopy3D() = default;
+
+int CCopy3D::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
+  if (!view || !document) {
+    platform::ErrorBeep();
+    return 0;
+  }
+  command::CCommand::Start(view, document, mode);
+  running_ = true;
+  if (COrvaneApp* app = TheApp()) {
+    // A key that is not stored keeps the value the command holds.
+    std::vector<draw::SettingBinding> bindings = s_.Bindings();
+    draw::LoadSettings(*app, "Copy3D", bindings);
+    layer_once_ = app->profile().GetInt("Copy3D", "bLayerOnce", 0);
+  }
+  s_.Clamp();
+  // Without "bLayerOnce" the layer change holds for one run only.
+  if (!layer_once_) s_.LayerChange = 0;
+  source_ratio_ = target_ratio_ = preview_ratio_ = 1.0;
+  step_ = 0;
+  view_ = view;
+  doc_ = document;
+  first_copy_ = true;
+  ctrl_angle_ = 0;
+  pick_ = Copy3DPick::kNone;
+  if (!no_dialog()) {
+    RequestOptionDialog();
+    return 1;
+  }
+  if (!IsCopyValid()) {
+    platform::ShowMessage(kMessageZero, platform::kMbOk);
+    End();
+    return 1;
+  }
+  CopyStart();
+  return 1;
+}
+
+int CCopy3D::End() {
+  preview_.Free();
+  if (doc_ && !edit::KeepSelOn()) doc_->SelectAll(0, 0, 1);
+  running_ = false;
+  step_ = 0;
+  return command::CCommand::End();
+}
+
+void CCopy3D::CopyStart() {
+  if (!doc_ || doc_->selected_count() == 0) {
+    RequestSelection();
+    return;
+  }
+  switch (s_.nMode) {
+    case 1:
+      if (!s_.bOffset) {
+        step_ = 0;
+        BeginStep();
+      } else if (s_.bRotate) {
+        // The centre of the turns is asked first.
+        step_ = 2;
+        BeginStep();
+      } else if (CopySeries()) {
+        Finish();
+      }
+      return;
+    case 2:
+      if (!s_.bOffset) {
+        step_ = 0;
+        BeginStep();
+      } else if (CopyArray()) {
+        Finish();
+      }
+      return;
+    case 3:
+      step_ = 2;
+      BeginStep();
+      return;
+    default:
+      step_ = 0;
+      BeginStep();
+      return;
+  }
+}
+
+void CCopy3D::Finish() {
+  if (!running_) return;
+  if (edit::KeepSelOn())
+    End();
+  else
+    RequestSelection();
+}
+
+void CCopy3D::BackToDialog() {
+  if (no_dialog())
+    End();
+  else
+    RequestOptionDialog();
+}
+
+bool CCopy3D::FullEnd() {
+  platform::ShowMessage(kMessageFull, platform::kMbOk);
+  End();
+  return false;
+}
+
+// ----- The dialog
+
+int CCopy3D::ShowOptionDialog() {
+  if (!doc_) return 0;
+  CCopy3DDlg& d = *dialog_;
+  // A tab dialog without all its pages is never shown.
+  if (!d.LoadPages()) {
+    platform::ErrorBeep();
+    End();
+    return 0;
+  }
+  d.values = s_;
+  d.doc = doc_;
+  d.pick = Copy3DPick::kNone;
+  const document::AttributeEntry* layers = doc_->layer_table();
+  for (int n = 1; n <= 255; ++n)
+    d.layer_names[static_cast<std::size_t>(n)] =
+        layers ? platform::Cp932ToUtf8(layers[n].name()) : std::string();
+  return draw::ShowCommandDialog(*this, d) ? 1 : 0;
+}
+
+int CCopy3D::OptionDialogClosed(int result) {
+  step_ = 0;
+  const CCopy3DDlg& d = *dialog_;
+  s_.TakeStepsAndMode(d.values);
+  if (result != 1) {
+    End();
+    return 0;
+  }
+  s_ = d.values;
+  s_.Clamp();
+  if (COrvaneApp* app = TheApp()) {
+    std::vector<draw::SettingBinding> bindings = s_.Bindings();
+    draw::SaveSettings(*app, "Copy3D", bindings);
+  }
+  pick_ = d.pick;
+  switch (pick_) {
+    case Copy3DPick::kOffsetX:
+    case Copy3DPick::kOffsetY:
+    case Copy3DPick::kOffsetZ:
+      draw::RequestMeasure(*this, draw::Measure::kDistance3D);
+      return 1;
+    case Copy3DPick::kAngle:
+      draw::RequestMeasure(*this, draw::Measure::kSweepAngle);
+      return 1;
+    case Copy3DPick::kLayer:
+    case Copy3DPick::kGroup:
+      draw::RequestMeasure(*this, draw::Measure::kFigure);
+      return 1;
+    case Copy3DPick::kNone:
+      break;
+  }
+  if (!IsCopyValid()) {
+    platform::ShowMessage(kMessageZero, platform::kMbOk);
+    RequestOptionDialog();
+    return 1;
+  }
+  CopyStart();
+  return 1;
+}
+
+void CCopy3D::OnInputDone(int result, command::CommandView* view) {
+  const bool edit_check = draw::EditCheckOn();
+  if (result == 1) {
+    switch (pick_) {
+      case Copy3DPick::kLayer:
+      case Copy3DPick::kGroup: {
+        document::COrvaneDoc* doc = view ? view->Document() : nullptr;
+        const command::Point2i at = view ? view->CursorPosition() : command::Point2i{};
+        const int picked = view ? view->PickEntityAt(at.x, at.y) : -1;
+        if (!doc || picked < 0 || picked >= doc->used_count()) {
+          // The pick flag stays: the point is asked again.
+          platform::ErrorBeep();
+          draw::RequestMeasure(*this, draw::Measure::kFigure);
+          return;
+        }
+        if (pick_ == Copy3DPick::kLayer) {
+          s_.LayerChange = 1;
+          s_.LayerNo = std::clamp(doc->RecordAt(picked)->layer(), 1, 255);
+        } else {
+          s_.GroupChange = 1;
+          s_.GroupNo = doc->RecordAt(picked)->group();
+        }
+        break;
+      }
+      case Copy3DPick::kAngle: {
+        const command::Point3d c = Entered(0), a = Entered(1), b = Entered(2);
+        const int projection = view ? view->Projection() : 0;
+        if (projection >= 6 || !view) {
+          // In the plane of the three points: the angle between the two
+          // directions in space.
+          const double ax = a.x - c.x, ay = a.y - c.y, az = a.z - c.z;
+          const double bx = b.x - c.x, by = b.y - c.y, bz = b.z - c.z;
+          const double cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
+          s_.Angle = std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), ax * bx + ay * by + az * bz) *
+                     57.29577951308232;
+        } else {
+          const command::Point3d wc = view->WorldToWorkPlane(c), wa = view->WorldToWorkPlane(a),
+                                 wb = view->WorldToWorkPlane(b);
+          s_.Angle = AngleBetween(wa.x - wc.x, wa.y - wc.y, wb.x - wc.x, wb.y - wc.y);
+        }
+        if (s_.nMode == 0 && edit_check) s_.bRotate = 1;
+        break;
+      }
+      case Copy3DPick::kOffsetX:
+      case Copy3DPick::kOffsetY:
+      case Copy3DPick::kOffsetZ: {
+        double distance = 0;
+        document::COrvaneDoc* doc = view && view->Document() ? view->Document() : doc_;
+        if (!draw::TakeMeasurement(result, draw::Measure::kDistance3D, doc, &distance)) break;
+        double* field = pick_ == Copy3DPick::kOffsetX   ? &s_.OffsetX
+                        : pick_ == Copy3DPick::kOffsetY ? &s_.OffsetY
+                                                        : &s_.OffsetZ;
+        int* check = pick_ == Copy3DPick::kOffsetX   ? &s_.bOffsetXCheck
+                     : pick_ == Copy3DPick::kOffsetY ? &s_.bOffsetYCheck
+                                                     : &s_.bOffsetZCheck;
+        *field = distance;
+        if (edit_check) *check = s_.bOffset = 1;
+        break;
+      }
+      case Copy3DPick::kNone:
+        break;
+    }
+  }
+  pick_ = Copy3DPick::kNone;
+  RequestOptionDialog();
+}
+
+int CCopy3D::OnSelectionDone(int result, command::CommandView* view) {
+  first_copy_ = true;
+  document::COrvaneDoc* doc = view ? view->Document() : doc_;
+  if (!doc || doc->selected_count() == 0) {
+    if (result == 2)
+      BackToDialog();
+    else
+      RequestSelection();
+    return 1;
+  }
+  view_ = view ? view : view_;
+  doc_ = doc;
+  SetView(view_);
+  SetDocument(doc_);
+  CopyStart();
+  return 1;
+}
+
+int CCopy3D::OnUndo(int) {
+  // The selection being dropped must not change under the command.
+  return edit::RefuseUndoWhileHeld(step_ == 1);
+}
+
+// ----- Steps
+
+void CCopy3D::BeginStep() {
+  draw::StepRow row;
+  row.input_kind = command::kKindPoint3D;
+  row.only_this_document = true;
+  switch (step_) {
+    case 0:
+      row.prompt = kPromptBase;
+      first_copy_ = true;
+      ctrl_angle_ = 0;
+      break;
+    case 1:
+      row.prompt = kPromptTarget;
+      row.shape = command::kShapeLine3D;
+      row.anchor3d = p_;
+      if (s_.nMode == 0) {
+        // Every open drawing may take the copies.
+        row.only_this_document = false;
+        row.ctrl_accepts_unsnapped = true;
+        if (s_.bDrag) {
+          BuildPreview();
+          if (!preview_.empty()) {
+            row.preview = preview_.data();
+            row.preview_count = preview_.count();
+          }
+        }
+      }
+      break;
+    case 2:
+      row.prompt = kPromptCentre;
+      break;
+    case 3:
+      row.prompt = kPromptAxisEnd;
+      row.shape = command::kShapeLine3D;
+      row.anchor3d = p_;
+      break;
+    default:
+      return;
+  }
+  draw::PostStep(*this, &request_, row, doc_);
+}
+
+bool CCopy3D::Turns(double angle, std::vector<ElementaryTurn>* turns) const {
+  // The mouse and series pages offer the work plane at most: a free axis
+  // left from the rotation page turns as the work plane's.
+  int axis = s_.nAxis;
+  if (axis == 4 && s_.nMode != 3) axis = 3;
+  command::Point3d normal{0, 0, 1};
+  if (axis == 3 && view_) {
+    const command::Point3d o = view_->WorkPlaneToWorld({0, 0, 0});
+    const command::Point3d z = view_->WorkPlaneToWorld({0, 0, 1});
+    normal = {z.x - o.x, z.y - o.y, z.z - o.z};
+  }
+  const command::Point3d direction{q_.x - p_.x, q_.y - p_.y, q_.z - p_.z};
+  if (AxisTurns(axis, normal, direction, angle, turns)) return true;
+  platform::ErrorBeep();
+  return false;
+}
+
+void CCopy3D::BuildPreview() {
+  preview_.Free();
+  if (!doc_) return;
+  // No memory for the preview: the step goes on with its prompt only.
+  if (!preview_.Build(*doc_, nullptr, {p_.x, p_.y}, 1.0)) return;
+  preview_at_ = p_;
+  geometry::PrimitiveRecord* run = preview_.data();
+  const int n = preview_.count();
+  if (source_ratio_ != preview_ratio_) {
+    const double r = preview_ratio_ / source_ratio_;
+    geometry::ScalePrimitives(run, n, p_.x, p_.y, p_.z, r, r, r, 1);
+  }
+  if (s_.bMagnify && (first_copy_ || s_.bMagnifyCont)) {
+    geometry::ScalePrimitives(run, n, p_.x, p_.y, p_.z, FactorOr1(s_.bMagXCheck ? s_.MagnifyX : 1),
+                              FactorOr1(s_.bMagYCheck ? s_.MagnifyY : 1),
+                              FactorOr1(s_.bMagZCheck ? s_.MagnifyZ : 1), 0);
+  }
+  std::vector<ElementaryTurn> turns;
+  if (s_.bRotate && (first_copy_ || s_.bRotateCont) && Turns(s_.Angle, &turns))
+    TurnRecords(run, n, p_, turns);
+  if (ctrl_angle_ != 0 && Turns(ctrl_angle_, &turns)) {
+    TurnRecords(run, n, p_, turns);
+    geometry::MovePrimitives(run, n, ctrl_at_.x - p_.x, ctrl_at_.y - p_.y, 0);
+    preview_at_ = {ctrl_at_.x, ctrl_at_.y, p_.z};
+  }
+}
+
+void CCopy3D::UpdateRubberBand() {
+  if (preview_.empty() || step_ != 1) return;
+  q_ = request_.world;
+  geometry::PrimitiveRecord* run = preview_.data();
+  const int n = preview_.count();
+  geometry::MovePrimitives(run, n, q_.x - preview_at_.x, q_.y - preview_at_.y, q_.z - preview_at_.z);
+  // Over a drawing of another entry scale the preview takes its size.
+  COrvaneApp* app = TheApp();
+  command::CommandView* active = app ? app->ActiveCommandView() : nullptr;
+  if (active && active->Document()) {
+    const double ratio = edit::EntryScaleRatio(active->Document());
+    if (ratio != preview_ratio_) {
+      const double r = ratio / preview_ratio_;
+      geometry::ScalePrimitives(run, n, q_.x, q_.y, q_.z, r, r, r, 1);
+      preview_ratio_ = ratio;
+    }
+  }
+  preview_at_ = q_;
+}
+
+void CCopy3D::OnPoint(command::CommandView* view) {
+  const command::InputRequest& r = request_;
+  const bool ctrl = draw::CtrlHeld(r);
+  if (draw::StepsBack(r)) {
+    switch (step_) {
+      case 1:
+        preview_.Free();
+        if (s_.nMode == 0 && ctrl && r.button == 2) {
+          ctrl_angle_ = edit::CtrlTurn(ctrl_angle_, true);
+          if (view) {
+            ctrl_at_ = view->ScreenToWorld(r.cursor.x, r.cursor.y);
+            if (view->DrafterOn()) {
+              const command::Point3d w = view->RotateToWorld({ctrl_at_.x, ctrl_at_.y, 0});
+              ctrl_at_ = {w.x, w.y};
+            }
+          }
+        } else {
+          step_ = 0;
+        }
+        BeginStep();
+        return;
+      case 3:
+        step_ = 2;
+        BeginStep();
+        return;
+      default:
+        if (edit::KeepSelOn()) {
+          BackToDialog();
+        } else {
+          if (doc_) doc_->SelectAll(0, edit::HighLightOn() ? 1 : 0, 1);
+          RequestSelection();
+        }
+        return;
+    }
+  }
+  if (r.button != 1) {
+    BeginStep();
+    return;
+  }
+  if (!doc_ || doc_->selected_count() == 0) {
+    step_ = 0;
+    BackToDialog();
+    return;
+  }
+  switch (step_) {
+    case 0: {
+      p_ = r.world;
+      document::COrvaneDoc* clicked = view && view->Document() ? view->Document() : doc_;
+      source_ratio_ = preview_ratio_ = edit::EntryScaleRatio(clicked);
+      rotation_angle_ = 0;
+      step_ = 1;
+      BeginStep();
+      return;
+    }
+    case 1:
+      preview_.Free();
+      if (s_.nMode == 0 && ctrl) {
+        ctrl_angle_ = edit::CtrlTurn(ctrl_angle_, false);
+        ctrl_at_ = {r.world.x, r.world.y};
+        BeginStep();
+        return;
+      }
+      q_ = r.world;
+      key_ = r.key;
+      if (s_.nMode == 1 || s_.nMode == 2) {
+        if (SamePoint(p_, q_)) {
+          platform::ShowMessage(kMessagePickedZero, platform::kMbOk);
+          BeginStep();
+          return;
+        }
+        if (s_.nMode == 1 ? CopySeries() : CopyArray()) Finish();
+        return;
+      }
+      Drop(view);
+      return;
+    case 2:
+      p_ = r.world;
+      if (s_.nMode == 1) {
+        if (CopySeries()) Finish();
+        return;
+      }
+      if (s_.nAxis == 4) {
+        step_ = 3;
+        BeginStep();
+        return;
+      }
+      step_ = 0;
+      if (CopyRotation()) Finish();
+      return;
+    case 3:
+      q_ = r.world;
+      // A second axis point on the centre gives the axis no direction.
+      if (SamePoint(p_, q_)) {
+        platform::ErrorBeep();
+        BeginStep();
+        return;
+      }
+      step_ = 0;
+      if (CopyRotation()) Finish();
+      return;
+    default:
+      return;
+  }
+}
+
+// ----- Offsets and checks
+
+void CCopy3D::CalcCopyOffset(command::CommandView* view, int key) {
+  const int projection = view ? view->Projection() : 0;
+  if (key == 0 && projection == 8 && view) {
+    // Both points brought to the work plane's height 0.
+    command::Point3d a = view->WorldToWorkPlane(p_), b = view->WorldToWorkPlane(q_);
+    a.z = b.z = 0;
+    a = view->WorkPlaneToWorld(a);
+    b = view->WorkPlaneToWorld(b);
+    d_ = {b.x - a.x, b.y - a.y, b.z - a.z};
+    return;
+  }
+  d_ = CopyOffset(projection, p_, q_, key != 0);
+}
+
+bool CCopy3D::IsCopyValid() const {
+  if ((s_.nMode == 1 || s_.nMode == 2) && s_.bOffset) {
+    const double x = s_.bOffsetXCheck ? s_.OffsetX : 0, y = s_.bOffsetYCheck ? s_.OffsetY : 0,
+                 z = s_.bOffsetZCheck ? s_.OffsetZ : 0;
+    return x != 0 || y != 0 || z != 0;
+  }
+  if (s_.nMode == 3) return s_.Angle != 0;
+  return true;
+}
+
+bool CCopy3D::Spacing(command::Point3d* d) const {
+  if (s_.bOffset) {
+    const double f = draw::UnitRatio(doc_);
+    *d = {s_.bOffsetXCheck ? s_.OffsetX * f : 0, s_.bOffsetYCheck ? s_.OffsetY * f : 0,
+          s_.bOffsetZCheck ? s_.OffsetZ * f : 0};
+  } else {
+    *d = CopyOffset(view_ ? view_->Projection() : 0, p_, q_, key_ != 0);
+    if (key_ == 0 && view_ && view_->Projection() == 8) {
+      command::Point3d a = view_->WorldToWorkPlane(p_), b = view_->WorldToWorkPlane(q_);
+      a.z = b.z = 0;
+      a = view_->WorkPlaneToWorld(a);
+      b = view_->WorkPlaneToWorld(b);
+      *d = {b.x - a.x, b.y - a.y, b.z - a.z};
+    }
+  }
+  return d->x != 0 || d->y != 0 || d->z != 0;
+}
+
+// ----- Shared with the 3D move
+
+int CCopy3D::ScaleSelection(document::COrvaneDoc& doc, double bx, double by, double bz, double sx,
+                            double sy, double sz, int) {
+  doc.ScaleSelection(bx, by, bz, sx, sy, sz, 1, 0);
+  return 1;
+}
+
+int CCopy3D::ImportBlockDefinitions(const document::COrvaneDoc& source,
+                                    document::COrvaneDoc& target, int first) {
+  return edit::ImportBlockDefinitions(source, target, first);
+}
+
+// ----- Groups and layers of a copy
+
+void CCopy3D::ChangeGroup(document::COrvaneDoc& doc, int copy, bool first, std::uint8_t* used) {
+  if (!(s_.GroupChange && (s_.GroupContinue || first))) return;
+  if (s_.GroupEach) {
+    edit::RenumberGroupsAfterCopy(doc, used, copy);
+    doc.set_selected_count(doc.SetPrimitiveFlagsFrom(copy, geometry::kFlagSelected, 1));
+    doc.GetUsedGroups(used, 1);
+    return;
+  }
+  if (s_.GroupContinue) {
+    const int free = doc.GetFreeGroup(s_.GroupNo);
+    if (free > 0) s_.GroupNo = free;
+  }
+  edit::SetSelectionAttribute(&doc, geometry::kAttrGroup, s_.GroupNo);
+}
+
+// ----- Runs
+
+template <typename Place>
+bool CCopy3D::RunCopies(int count, bool turned, Place place) {
+  if (!doc_) return true;
+  document::COrvaneDoc& doc = *doc_;
+  std::vector<std::uint8_t> used(edit::kGroupMapBytes);
+  if (s_.GroupChange && s_.GroupEach) doc.GetUsedGroups(used.data(), 1);
+  if (edit::HighLightOn()) {
+    doc.DrawSelection(1, 0, 0, document::kR2CopyPen);
+    doc.DrawSelection(0, 1, 0, document::kR2CopyPen);
+  }
+  doc.BeginUndoStep();
+  int from = 0, records = 0;
+  if (doc.MoveSelectionToEnd(&from, &records) != 1) return FullEnd();
+  for (int k = 0; k < count; ++k) {
+    int copy = doc.DuplicateFrom(from);
+    if (copy < 0) return FullEnd();
+    edit::CloneOleItems(doc, doc, copy);
+    doc.MarkCreatedFrom(copy);
+    place(k, copy);
+    ChangeGroup(doc, copy, first_copy_, used.data());
+    if (s_.GroupChange) first_copy_ = false;
+    if (turned && HoldsBlockReference(doc, copy)) {
+      // The packages of turned block references are built again.
+      int moved = 0, n = 0;
+      if (doc.MoveSelectionToEnd(&moved, &n) == 1 && n > 0) {
+        doc.RegenerateBlockReferences(moved);
+        if (doc.MoveSelectionToEnd(&moved, &n) == 1) copy = moved;
+      }
+    }
+    doc.DrawSelection(0, 1, copy, document::kR2CopyPen);
+    from = copy;
+  }
+  if (edit::KeepSelOn()) {
+    if (edit::HighLightOn()) doc.DrawSelection(1, 1, 0, document::kR2CopyPen);
+  } else {
+    doc.SelectAll(0, 0, 1);
+  }
+  doc.SetModifiedFlag(true);
+  return true;
+}
+
+bool CCopy3D::CopySeries() {
+  command::Point3d d;
+  if (!Spacing(&d)) {
+    platform::ErrorBeep();
+    return true;
+  }
+  if (view_ && view_->DrafterOn()) {
+    const command::Point3d o = view_->RotateToWorld({0, 0, 0});
+    const command::Point3d w = view_->RotateToWorld({d.x, d.y, 0});
+    d.x = w.x - o.x;
+    d.y = w.y - o.y;
+  }
+  std::vector<ElementaryTurn> turns;
+  const bool rotate = s_.bRotate && Turns(s_.Angle, &turns);
+  return RunCopies(std::max(s_.Number, 0), rotate, [&](int k, int copy) {
+    if (rotate && (s_.bRotateCont || k == 0)) TurnSelection(*doc_, p_, turns, copy);
+    doc_->MoveSelection(d.x, d.y, d.z, copy);
+  });
+}
+
+bool CCopy3D::CopyArray() {
+  command::Point3d d;
+  if (!Spacing(&d)) {
+    platform::ErrorBeep();
+    return true;
+  }
+  auto to_world = [&](double x, double y) {
+    if (!view_ || !view_->DrafterOn()) return command::Point2d{x, y};
+    const command::Point3d o = view_->RotateToWorld({0, 0, 0});
+    const command::Point3d w = view_->RotateToWorld({x, y, 0});
+    return command::Point2d{w.x - o.x, w.y - o.y};
+  };
+  const command::Point2d ux = to_world(d.x, 0), uy = to_world(0, d.y);
+  // A negative count makes no copies along its direction.
+  const int nx = s_.bNumXCheck ? std::max(s_.NumberX, 0) : 0;
+  const int ny = s_.bNumYCheck ? std::max(s_.NumberY, 0) : 0;
+  const int nz = s_.bNumZCheck ? std::max(s_.NumberZ, 0) : 0;
+  const int along = d.x != 0 ? nx : 0;
+  const int rows = d.y != 0 ? ny : 0;
+  // The move of each copy from the one before, in the order x, y, z.
+  std::vector<command::Point3d> moves;
+  for (int k = 0; k <= nz; ++k) {
+    for (int j = 0; j <= ny; ++j) {
+      for (int i = 0; i < along; ++i) moves.push_back({ux.x, ux.y, 0});
+      if (d.y == 0) break;
+      if (j < ny) moves.push_back({uy.x - along * ux.x, uy.y - along * ux.y, 0});
+    }
+    if (d.z == 0) break;
+    if (k < nz)
+      moves.push_back({-along * ux.x - rows * uy.x, -along * ux.y - rows * uy.y, d.z});
+  }
+  return RunCopies(static_cast<int>(moves.size()), false, [&](int k, int copy) {
+    const command::Point3d m = moves[static_cast<std::size_t>(k)];
+    doc_->MoveSelection(m.x, m.y, m.z, copy);
+  });
+}
+
+bool CCopy3D::CopyRotation() {
+  rotation_angle_ = s_.Angle;
+  if (s_.Angle == 0) {
+    platform::ErrorBeep();
+    return true;
+  }
+  std::vector<ElementaryTurn> turns;
+  if (!Turns(s_.Angle, &turns)) return true;
+  return RunCopies(std::max(s_.Number, 0), true,
+                   [&](int, int copy) { TurnSelection(*doc_, p_, turns, copy); });
+}
+
+// ----- The drop
+
+void CCopy3D::Drop(command::CommandView* view) {
+  document::COrvaneDoc* target = view && view->Document() ? view->Document() : doc_;
+  CalcCopyOffset(view, key_);
+  target_ratio_ = edit::EntryScaleRatio(target);
+  std::vector<std::uint8_t> used(edit::kGroupMapBytes);
+  if (s_.GroupChange && s_.GroupEach && (s_.GroupContinue || first_copy_))
+    target->GetUsedGroups(used.data(), 1);
+  int from = 0, records = 0;
+  if (doc_->MoveSelectionToEnd(&from, &records) != 1) {
+    FullEnd();
+    return;
+  }
+  if (edit::HighLightOn()) {
+    doc_->DrawSelection(1, 0, 0, document::kR2CopyPen);
+    doc_->DrawSelection(0, 1, 0, document::kR2CopyPen);
+  }
+  int copy = -1;
+  if (target == doc_) {
+    copy = doc_->DuplicateFrom(from);
+    if (copy < 0) {
+      FullEnd();
+      return;
+    }
+    edit::CloneOleItems(*doc_, *doc_, copy);
+  } else {
+    if (target->selected_count() > 0) target->SelectAll(0, 1, 1);
+    // Embedded items, block definitions, curve pairs, dimension links, text
+    // styles, dimension and leader packages follow the copy.
+    copy = edit::AppendWithFixups(*doc_, doc_->records() + from, doc_->used_count() - from, *target);
+    if (copy < 0) {
+      FullEnd();
+      return;
+    }
+    doc_->SelectAll(0, 0, 1);
+    target->CountSelected();
+  }
+  document::COrvaneDoc& k = *target;
+  k.BeginUndoStep();
+  k.MarkCreatedFrom(copy);
+  if (source_ratio_ != target_ratio_) {
+    const double r = target_ratio_ / source_ratio_;
+    ScaleSelection(k, p_.x, p_.y, p_.z, r, r, r, 0);
+  }
+  if (s_.bMagnify && (first_copy_ || s_.bMagnifyCont)) {
+    k.ScaleSelection(p_.x, p_.y, p_.z, FactorOr1(s_.bMagXCheck ? s_.MagnifyX : 1),
+                     FactorOr1(s_.bMagYCheck ? s_.MagnifyY : 1),
+                     FactorOr1(s_.bMagZCheck ? s_.MagnifyZ : 1), 0, copy);
+  }
+  // Turns act on the view of the target: the work-plane axis is that view's.
+  command::CommandView* bound = view_;
+  if (view) view_ = view;
+  bool turned = false;
+  std::vector<ElementaryTurn> turns;
+  if (s_.bRotate && (first_copy_ || s_.bRotateCont) && Turns(s_.Angle, &turns)) {
+    TurnSelection(k, p_, turns, copy);
+    turned = true;
+  }
+  if (ctrl_angle_ != 0 && Turns(ctrl_angle_, &turns)) {
+    TurnSelection(k, p_, turns, copy);
+    turned = true;
+  }
+  view_ = bound;
+  ChangeGroup(k, copy, first_copy_, used.data());
+  if (s_.LayerChange && (s_.LayerContinue || first_copy_)) {
+    if (s_.LayerContinue) {
+      const int free = k.GetFreeLayer(s_.LayerNo);
+      if (free > 0) s_.LayerNo = free;
+    }
+    edit::SetSelectionAttribute(&k, geometry::kAttrLayer, s_.LayerNo);
+  }
+  k.MoveSelection(d_.x, d_.y, d_.z, copy);
+  if (turned && HoldsBlockReference(k, copy)) {
+    int moved = 0, n = 0;
+    if (k.MoveSelectionToEnd(&moved, &n) == 1 && n > 0) {
+      k.RegenerateBlockReferences(moved);
+      k.MoveSelectionToEnd(&moved, &n);
+    }
+  }
+  k.DrawSelection(edit::HighLightOn() ? 1 : 0, 1, 0, document::kR2CopyPen);
+  k.SetModifiedFlag(true);
+  if (target != doc_) doc_->SetModifiedFlag(true);
+  doc_ = target;
+  if (view) view_ = view;
+  SetView(view_);
+  SetDocument(doc_);
+  p_ = q_;
+  source_ratio_ = target_ratio_;
+  ctrl_angle_ = 0;
+  first_copy_ = false;
+  step_ = 1;
+  BeginStep();
+}
+
+}  // namespace commands::model3d
