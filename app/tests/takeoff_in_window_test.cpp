@@ -7,6 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QAbstractItemDelegate>
 #include <QtGui/QAction>
@@ -117,6 +118,7 @@ TEST_F(TakeOffInWindowTest, MasterWindowFromTheMenuStoresWhatWasAdded) {
   for (int row : {0, 1}) {
     QStyleOptionViewItem option;
     option.rect = QRect(0, 0, 200, 16);
+    option.state = QStyle::State_Enabled;
     option.font = commands->font();
     QImage drawn(200, 16, QImage::Format_RGB32);
     drawn.fill(Qt::white);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ui/command_dialog.h"
 #include "ui/modal_dialog.h"
 
 namespace imageeditor {

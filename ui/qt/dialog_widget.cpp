@@ -440,7 +440,11 @@ void DialogWidget::reject() {
     QDialog::reject();
     return;
   }
-  if (model_.HasControl(2) || !model_.is_open()) {
+  // A modeless option dialog closed from its title bar is cancelled like its
+  // cancel button, so the command that shows it hears of it and the window
+  // goes (ending the model alone left the command waiting).
+  const auto* option_dialog = dynamic_cast<const CCommandDialog*>(&model_);
+  if (model_.HasControl(2) || !model_.is_open() || (option_dialog && !option_dialog->modal())) {
     Press(2);
   } else {
     model_.EndDialog(2);

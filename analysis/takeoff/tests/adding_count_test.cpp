@@ -14,6 +14,7 @@
 #include "text/dialogs/text_size_dialog.h"
 #include "text/string_utils.h"
 #include "text/style_record.h"
+#include "document/text_edit.h"
 
 namespace analysis::takeoff {
 namespace {
@@ -161,7 +162,16 @@ TEST_F(AddingCountTest, TableTextSizeTakesAMeasuredHeightAndATextsStyle) {
   h.view().picks_script.texts[command::testing::FakePicks::At({5, 0})] = text;
   h.ClickAt(5, 0);
   ASSERT_EQ(h.app().CurrentOptionDialog(), size);
-  EXPECT_DOUBLE_EQ(text::StyleDouble(size->Style, text::style_field::kHeight), 7);
+  document::TextStyle picked{};
+  std::string raw;
+  double rotation = 0, value = 0;
+  std::uint16_t origin = 0;
+  std::int8_t style_index = -1;
+  ASSERT_TRUE(document::GetTextAttributes(h.doc(), text, &picked, &raw, nullptr, &rotation, &origin,
+                                          &style_index, &value));
+  EXPECT_DOUBLE_EQ(text::StyleDouble(size->Style, text::style_field::kHeight),
+                   text::StyleDouble(picked, text::style_field::kHeight));
+  EXPECT_NE(text::StyleDouble(size->Style, text::style_field::kHeight), 50);
   h.DialogOk();
   h.ClickAt(100, 500);
   EXPECT_EQ(Command()->table().rows.size(), 4u);
@@ -202,7 +212,7 @@ TEST_F(AddingCountTest, ResultWindowKeepsItsColumnsAndPlaceHoweverItCloses) {
   // window is closed from its title bar (a cancel without any button).
   d->column_widths[5] = 99;
   d->kept_rect() = {7, 8, 307, 208};
-  d->EndDialog(2);
+  d->PressButton(2);
   h.RunUntilIdle();
   EXPECT_EQ(h.profile().GetInt("Adding", "ResultListColumn00", 0), 50);
   EXPECT_EQ(h.profile().GetInt("Adding", "ResultListColumn02", 0), 321);
