@@ -6,14 +6,20 @@
 
 namespace command {
 
-int PickedRecordAtCursor(CommandView* view, int* head) {
-  if (head) *head = -1;
+int PickedPrimitiveAtCursor(CommandView* view) {
   document::COrvaneDoc* doc = view ? view->Document() : nullptr;
   if (!doc) return -1;
   const Point2i at = view->CursorPosition();
   const int index = view->PickEntityAt(at.x, at.y);
-  if (index < 0 || index >= doc->used_count()) return -1;
+  return index >= 0 && index < doc->used_count() ? index : -1;
+}
+
+int PickedRecordAtCursor(CommandView* view, int* head) {
+  const int index = PickedPrimitiveAtCursor(view);
   if (head) *head = index;
+  if (index < 0) return -1;
+  document::COrvaneDoc* doc = view->Document();
+  const Point2i at = view->CursorPosition();
   if (doc->RecordAt(index)->type() != geometry::OBJ_PACKAGE) return index;
   CommandPicks* picks = view->Picks();
   if (!picks) return index;

@@ -10,7 +10,10 @@ namespace command {
 class CommandView;
 
 // The primitive the view finds under its cursor (any state, any layer), or
-// -1. For a package, the member record that the pick hit when the view
+// -1 (also without a view or drawing).
+int PickedPrimitiveAtCursor(CommandView* view);
+
+// The primitive under the cursor as above; for a package, the member record that the pick hit when the view
 // reports one (else the package itself); *head, when given, gets the
 // primitive found.
 int PickedRecordAtCursor(CommandView* view, int* head = nullptr);

@@ -35,6 +35,21 @@ std::size_t SmallPageBytes();
 void* RemapBlock(void* block, std::size_t old_bytes, std::size_t new_bytes);
 void UnmapBlock(void* block, std::size_t bytes);
 
+// A block for the allocators below: from kLargePageBytes on mapped on its
+// own (and, with `present`, made present at once), smaller ones from the
+// heap. Throws std::bad_alloc when memory is refused.
+inline void* AllocateArrayBlock(std::size_t bytes, bool present) {
+  if (bytes < kLargePageBytes) return ::operator new(bytes);
+  void* block = MapBlock(bytes);
+  if (block == nullptr) throw std::bad_alloc();
+  if (present) MakePagesPresent(block, bytes);
+  return block;
+}
+inline void FreeArrayBlock(void* block, std::size_t bytes) noexcept {
+  if (bytes >= kLargePageBytes) UnmapBlock(block, bytes);
+  else ::operator delete(block);
+}
+
 // An allocator for large pixel and byte arrays that are filled right after
 // they are made: large blocks are mapped on their own with large pages, and
 // growing the vector leaves the new elements uninitialised instead of
@@ -47,20 +62,8 @@ struct FreshAllocator {
   template <class U>
   FreshAllocator(const FreshAllocator<U>&) noexcept {}
 
-  T* allocate(std::size_t n) {
-    const std::size_t bytes = n * sizeof(T);
-    if (bytes >= kLargePageBytes) {
-      void* block = MapBlock(bytes);
-      if (block == nullptr) throw std::bad_alloc();
-      return static_cast<T*>(block);
-    }
-    return static_cast<T*>(::operator new(bytes));
-  }
-  void deallocate(T* p, std::size_t n) noexcept {
-    const std::size_t bytes = n * sizeof(T);
-    if (bytes >= kLargePageBytes) UnmapBlock(p, bytes);
-    else ::operator delete(p);
-  }
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateArrayBlock(n * sizeof(T), false)); }
+  void deallocate(T* p, std::size_t n) noexcept { FreeArrayBlock(p, n * sizeof(T)); }
   template <class U>
   void construct(U* p) noexcept {
     ::new (static_cast<void*>(p)) U;
@@ -87,21 +90,8 @@ struct PresentAllocator {
   template <class U>
   PresentAllocator(const PresentAllocator<U>&) noexcept {}
 
-  T* allocate(std::size_t n) {
-    const std::size_t bytes = n * sizeof(T);
-    if (bytes >= kLargePageBytes) {
-      void* block = MapBlock(bytes);
-      if (block == nullptr) throw std::bad_alloc();
-      MakePagesPresent(block, bytes);
-      return static_cast<T*>(block);
-    }
-    return static_cast<T*>(::operator new(bytes));
-  }
-  void deallocate(T* p, std::size_t n) noexcept {
-    const std::size_t bytes = n * sizeof(T);
-    if (bytes >= kLargePageBytes) UnmapBlock(p, bytes);
-    else ::operator delete(p);
-  }
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateArrayBlock(n * sizeof(T), true)); }
+  void deallocate(T* p, std::size_t n) noexcept { FreeArrayBlock(p, n * sizeof(T)); }
   template <class U>
   bool operator==(const PresentAllocator<U>&) const noexcept { return true; }
 };

@@ -1,5 +1,7 @@
 #include "commands/draw/option_dialog.h"
 
+#include "command/picked_record.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -122,12 +124,9 @@ bool TakeMeasurement(int result, Measure what, const document::COrvaneDoc* doc, 
 }
 
 bool PickedGroupNumber(command::CommandView* view, int* group) {
-  document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-  if (!doc) return false;
-  const command::Point2i at = view->CursorPosition();
-  const int picked = view->PickEntityAt(at.x, at.y);
-  if (picked < 0 || picked >= doc->used_count()) return false;
-  *group = doc->RecordAt(picked)->group();
+  const int picked = command::PickedPrimitiveAtCursor(view);
+  if (picked < 0) return false;
+  *group = view->Document()->RecordAt(picked)->group();
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "commands/edit/copy_command.h"
 
+#include "command/picked_record.h"
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -191,20 +193,18 @@ void CCopy::OnInputDone(int result, command::CommandView* view) {
     switch (pick) {
       case CopyPick::kLayer:
       case CopyPick::kGroup: {
-        document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-        const command::Point2i at = view ? view->CursorPosition() : command::Point2i{};
-        const int picked = view ? view->PickEntityAt(at.x, at.y) : -1;
-        if (!doc || picked < 0 || picked >= doc->used_count()) {
+        const int picked = command::PickedPrimitiveAtCursor(view);
+        if (picked < 0) {
           platform::ErrorBeep();
           draw::RequestMeasure(*this, draw::Measure::kFigure);
           return;
         }
         if (pick == CopyPick::kLayer) {
           s_.LayerChange = 1;
-          s_.LayerNo = std::clamp(doc->RecordAt(picked)->layer(), 1, 255);
+          s_.LayerNo = std::clamp(view->Document()->RecordAt(picked)->layer(), 1, 255);
         } else {
           s_.GroupChange = 1;
-          s_.GroupNo = doc->RecordAt(picked)->group();
+          s_.GroupNo = view->Document()->RecordAt(picked)->group();
         }
         break;
       }

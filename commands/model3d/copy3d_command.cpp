@@ -1,5 +1,7 @@
 #include "commands/model3d/copy3d_command.h"
 
+#include "command/picked_record.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -220,10 +222,8 @@ void CCopy3D::OnInputDone(int result, command::CommandView* view) {
     switch (pick_) {
       case Copy3DPick::kLayer:
       case Copy3DPick::kGroup: {
-        document::COrvaneDoc* doc = view ? view->Document() : nullptr;
-        const command::Point2i at = view ? view->CursorPosition() : command::Point2i{};
-        const int picked = view ? view->PickEntityAt(at.x, at.y) : -1;
-        if (!doc || picked < 0 || picked >= doc->used_count()) {
+        const int picked = command::PickedPrimitiveAtCursor(view);
+        if (picked < 0) {
           // The pick flag stays: the point is asked again.
           platform::ErrorBeep();
           draw::RequestMeasure(*this, draw::Measure::kFigure);
@@ -231,10 +231,10 @@ void CCopy3D::OnInputDone(int result, command::CommandView* view) {
         }
         if (pick_ == Copy3DPick::kLayer) {
           s_.LayerChange = 1;
-          s_.LayerNo = std::clamp(doc->RecordAt(picked)->layer(), 1, 255);
+          s_.LayerNo = std::clamp(view->Document()->RecordAt(picked)->layer(), 1, 255);
         } else {
           s_.GroupChange = 1;
-          s_.GroupNo = doc->RecordAt(picked)->group();
+          s_.GroupNo = view->Document()->RecordAt(picked)->group();
         }
         break;
       }

@@ -8,19 +8,22 @@ namespace imageeditor {
 namespace {
 
 // The index's lines, without their line ends.
-bool ReadIndexLines(const std::filesystem::path& papers, std::vector<std::string>* lines) {
-  std::string text;
-  if (papers.empty() || !platform::ReadWholeFile(papers / kPaperIndexName, &text)) return false;
+std::vector<std::string_view> IndexLines(std::string_view text) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines->push_back(std::move(line));
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
     start = end + 1;
   }
-  return true;
+  return lines;
+}
+
+bool ReadIndex(const std::filesystem::path& papers, std::string* text) {
+  return !papers.empty() && platform::ReadWholeFile(papers / kPaperIndexName, text);
 }
 
 }  // namespace
@@ -37,11 +40,23 @@ std::filesystem::path FindPapersFolder() {
   return {};
 }
 
-std::vector<std::string> PaperTextureNames(const std::filesystem::path& papers) {
-  std::vector<std::string> lines, names;
-  if (!ReadIndexLines(papers, &lines)) return names;
-  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) names.push_back(lines[i]);
+std::vector<std::string> PaperTextureNamesOfIndex(std::string_view index) {
+  const std::vector<std::string_view> lines = IndexLines(index);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) names.emplace_back(lines[i]);
   return names;
+}
+
+bool PaperTextureFileOfIndex(std::string_view index, int number, std::string* file_name) {
+  const std::vector<std::string_view> lines = IndexLines(index);
+  if (number < 1 || lines.size() < 2 * static_cast<std::size_t>(number)) return false;
+  *file_name = std::string(lines[2 * static_cast<std::size_t>(number) - 1]);
+  return true;
+}
+
+std::vector<std::string> PaperTextureNames(const std::filesystem::path& papers) {
+  std::string text;
+  return ReadIndex(papers, &text) ? PaperTextureNamesOfIndex(text) : std::vector<std::string>{};
 }
 
 bool LoadPaperTexture(const std::filesystem::path& papers, int number, HDIB* texture) {
@@ -49,11 +64,9 @@ bool LoadPaperTexture(const std::filesystem::path& papers, int number, HDIB* tex
     *texture = HDIB();
     return true;
   }
-  std::vector<std::string> lines;
-  if (number < 0 || !ReadIndexLines(papers, &lines) || lines.size() < static_cast<std::size_t>(2 * number))
-    return false;
+  std::string index, name;
+  if (!ReadIndex(papers, &index) || !PaperTextureFileOfIndex(index, number, &name)) return false;
   *texture = HDIB();
-  const std::filesystem::path name = lines[2 * number - 1];
   std::string bytes;
   if (name.empty() || !platform::ReadWholeFile(papers / name, &bytes)) return true;
   DecodedImage decoded;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imageeditor/dib.h"
@@ -20,7 +21,13 @@ inline constexpr char kPaperIndexName[] = "PaperNam.idx";
 // empty when there is none.
 std::filesystem::path FindPapersFolder();
 
-// The display names of the listed textures (CP932), texture 1 first.
+// The index's text read: the display names of the textures (CP932),
+// texture 1 first, and the bitmap file name of texture `number` (false when
+// the index has no such pair).
+std::vector<std::string> PaperTextureNamesOfIndex(std::string_view index);
+bool PaperTextureFileOfIndex(std::string_view index, int number, std::string* file_name);
+
+// The same from the folder's "PaperNam.idx" (none when it cannot be read).
 std::vector<std::string> PaperTextureNames(const std::filesystem::path& papers);
 
 // Texture `number` as the brushes' picture: 0 makes none. A missing index
