@@ -2,6 +2,9 @@
 // the same run ImageMagick's convert and vips doing the same work, each
 // peer's plain read and write of the file subtracted. Our engines run on one
 // thread, so the peers do too (-limit thread 1, VIPS_CONCURRENCY=1).
+// Both sides are timed the same way, the fastest of three runs: our first
+// run in a new process also pays for the kernel finding large pages, which a
+// peer's process pays outside the difference of its two runs.
 // Counters: convert_ratio = convert's time / ours (aim: at least 1, as fast
 // as ImageMagick); vips_ratio the same for vips, printed where vips has the
 // operation, not bounded. For the rotation also convert_psnr and vips_psnr:
@@ -140,8 +143,7 @@ double PsnrOfFile(const HDIB& ours, const std::filesystem::path& path) {
 void BM_ColourAgainstPeers(benchmark::State& state) {
   const Operation& op = kOperations[state.range(0)];
   const HDIB& input = op.grey_input ? GreyPhoto() : Photo();
-  double ours = 0;
-  int runs = 0;
+  double ours = -1;
   HDIB out;
   for (auto _ : state) {
     out.reset();  // the last result is kept for the comparisons below
@@ -152,10 +154,8 @@ void BM_ColourAgainstPeers(benchmark::State& state) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
-    ours += seconds;
-    ++runs;
+    ours = ours < 0 ? seconds : std::min(ours, seconds);
   }
-  ours /= std::max(runs, 1);
   const std::string in = (Folder() / (op.grey_input ? "grey.pgm" : "photo.ppm")).string();
   const std::string ppm_out = (Folder() / (op.grey_input ? "out.pgm" : "out.ppm")).string();
   if (access("/usr/bin/convert", X_OK) == 0) {
@@ -183,6 +183,6 @@ BENCHMARK(BM_ColourAgainstPeers)
     ->DenseRange(0, static_cast<int>(std::size(kOperations)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(2);
+    ->Iterations(3);
 
 }  // namespace

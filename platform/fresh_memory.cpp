@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace platform {
 
@@ -72,6 +73,108 @@ void* RemapBlock(void* block, std::size_t old_bytes, std::size_t new_bytes) {
 
 void UnmapBlock(void* block, std::size_t bytes) {
   if (block != nullptr && bytes != 0) ::munmap(block, bytes);
+}
+
+namespace {
+
+// Freed large blocks kept for reuse: a few, and not more bytes in all than
+// a handful of large photos, so holding them never matters to the system.
+constexpr std::size_t kKeptBlocks = 4;
+constexpr std::size_t kKeptBytesAtMost = std::size_t{256} << 20;
+
+struct KeptBlocks {
+  std::mutex mutex;
+  struct Entry {
+    void* block = nullptr;
+    std::size_t bytes = 0;  // rounded up to whole small pages
+  };
+  Entry entries[kKeptBlocks];
+  std::size_t next = 0;  // the slot the next kept block replaces
+  std::size_t total = 0;
+};
+
+KeptBlocks& Kept() {
+  // Never destroyed: blocks may be freed by static destructors at exit.
+  static KeptBlocks* kept = new KeptBlocks;
+  return *kept;
+}
+
+std::size_t WholePages(std::size_t bytes) {
+  const std::size_t page = SmallPageBytes();
+  return (bytes + page - 1) / page * page;
+}
+
+}  // namespace
+
+void* AllocateArrayBlock(std::size_t bytes, bool present) {
+  if (bytes < kLargePageBytes) return ::operator new(bytes);
+  const std::size_t rounded = WholePages(bytes);
+  {
+    KeptBlocks& kept = Kept();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    for (KeptBlocks::Entry& entry : kept.entries) {
+      if (entry.block != nullptr && entry.bytes == rounded) {
+        void* block = entry.block;
+        kept.total -= entry.bytes;
+        entry = {};
+        return block;
+      }
+    }
+  }
+  void* block = MapBlock(bytes);
+  if (block == nullptr) {
+    // Memory is short: what is kept goes back before giving up.
+    ReleaseKeptArrayBlocks();
+    block = MapBlock(bytes);
+    if (block == nullptr) throw std::bad_alloc();
+  }
+  if (present) MakePagesPresent(block, bytes);
+  return block;
+}
+
+void FreeArrayBlock(void* block, std::size_t bytes) noexcept {
+  if (block == nullptr) return;
+  if (bytes < kLargePageBytes) {
+    ::operator delete(block);
+    return;
+  }
+  const std::size_t rounded = WholePages(bytes);
+  void* unmap = block;
+  std::size_t unmap_bytes = rounded;
+  if (rounded <= kKeptBytesAtMost / 2) {
+    KeptBlocks& kept = Kept();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    // The oldest kept blocks make room for this one.
+    for (std::size_t tries = 0; tries < kKeptBlocks && kept.total + rounded > kKeptBytesAtMost; ++tries) {
+      KeptBlocks::Entry& oldest = kept.entries[(kept.next + tries) % kKeptBlocks];
+      if (oldest.block == nullptr) continue;
+      UnmapBlock(oldest.block, oldest.bytes);
+      kept.total -= oldest.bytes;
+      oldest = {};
+    }
+    KeptBlocks::Entry& slot = kept.entries[kept.next];
+    if (slot.block != nullptr) {
+      unmap = slot.block;
+      unmap_bytes = slot.bytes;
+      kept.total -= slot.bytes;
+    } else {
+      unmap = nullptr;
+    }
+    slot = {block, rounded};
+    kept.total += rounded;
+    kept.next = (kept.next + 1) % kKeptBlocks;
+  }
+  if (unmap != nullptr) UnmapBlock(unmap, unmap_bytes);
+}
+
+void ReleaseKeptArrayBlocks() noexcept {
+  KeptBlocks& kept = Kept();
+  std::lock_guard<std::mutex> lock(kept.mutex);
+  for (KeptBlocks::Entry& entry : kept.entries) {
+    if (entry.block != nullptr) UnmapBlock(entry.block, entry.bytes);
+    entry = {};
+  }
+  kept.total = 0;
 }
 
 }  // namespace platform

@@ -37,18 +37,16 @@ void UnmapBlock(void* block, std::size_t bytes);
 
 // A block for the allocators below: from kLargePageBytes on mapped on its
 // own (and, with `present`, made present at once), smaller ones from the
-// heap. Throws std::bad_alloc when memory is refused.
-inline void* AllocateArrayBlock(std::size_t bytes, bool present) {
-  if (bytes < kLargePageBytes) return ::operator new(bytes);
-  void* block = MapBlock(bytes);
-  if (block == nullptr) throw std::bad_alloc();
-  if (present) MakePagesPresent(block, bytes);
-  return block;
-}
-inline void FreeArrayBlock(void* block, std::size_t bytes) noexcept {
-  if (bytes >= kLargePageBytes) UnmapBlock(block, bytes);
-  else ::operator delete(block);
-}
+// heap. Throws std::bad_alloc when memory is refused. Its bytes are
+// unspecified: a large block may be one freed a moment ago.
+void* AllocateArrayBlock(std::size_t bytes, bool present);
+// Frees a block of AllocateArrayBlock. The last few large blocks freed are
+// kept (a bounded amount) and handed out again for a request of the same
+// size: an image editor makes and drops pictures of one size over and over,
+// and fresh pages cost the kernel a clearing pass each time.
+void FreeArrayBlock(void* block, std::size_t bytes) noexcept;
+// Gives the kept blocks back to the system.
+void ReleaseKeptArrayBlocks() noexcept;
 
 // An allocator for large pixel and byte arrays that are filled right after
 // they are made: large blocks are mapped on their own with large pages, and

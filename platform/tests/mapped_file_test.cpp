@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -70,6 +71,38 @@ TEST(FreshBytes, ZeroedOnlyWhenAskedAndCopiedWhole) {
     bytes[size * 2 - 1] = 1;
     EXPECT_EQ(bytes[size - 1], 9);
   }
+}
+
+TEST(FreshBytes, FreedLargeBlocksServeTheSameSizeAgain) {
+  ReleaseKeptArrayBlocks();
+  const std::size_t size = kLargePageBytes * 2 + 100;
+  void* first = AllocateArrayBlock(size, true);
+  static_cast<std::uint8_t*>(first)[size - 1] = 5;
+  FreeArrayBlock(first, size);
+  // Another size does not take it; the same size (to the page) does.
+  void* other = AllocateArrayBlock(size * 2, false);
+  EXPECT_NE(other, first);
+  void* again = AllocateArrayBlock(size + 1, true);
+  EXPECT_EQ(again, first);
+  // A vector of zeroes on a reused block still reads zeros.
+  FreeArrayBlock(again, size + 1);
+  PresentBytes zeroed(size, 0);
+  EXPECT_EQ(static_cast<void*>(zeroed.data()), first);
+  EXPECT_EQ(zeroed.back(), 0);
+  FreeArrayBlock(other, size * 2);
+  // Many large frees: the last ones kept serve the next requests.
+  std::vector<void*> blocks;
+  for (int i = 0; i < 12; ++i) blocks.push_back(AllocateArrayBlock(kLargePageBytes * 8, false));
+  for (void* block : blocks) FreeArrayBlock(block, kLargePageBytes * 8);
+  int reused = 0;
+  std::vector<void*> later;
+  for (int i = 0; i < 12; ++i) {
+    later.push_back(AllocateArrayBlock(kLargePageBytes * 8, false));
+    reused += std::find(blocks.begin(), blocks.end(), later.back()) != blocks.end() ? 1 : 0;
+  }
+  EXPECT_GT(reused, 0);
+  for (void* block : later) FreeArrayBlock(block, kLargePageBytes * 8);
+  ReleaseKeptArrayBlocks();
 }
 
 }  // namespace

@@ -42,6 +42,50 @@ bool ForEachRow(EngineProgress* progress, DibAccess& access, Step step) {
   return false;
 }
 
+// Maps a run of bytes through a tone table. Large pictures go two bytes per
+// lookup through a 65,536-entry table of byte pairs (128 KB, which stays in
+// the second-level cache): half the lookups of the byte table, the pass that
+// dominates every tone adjustment of a photo.
+class ByteMapper {
+ public:
+  ByteMapper(const ToneTable& table, std::size_t total_bytes) : table_(table) {
+    if (total_bytes < kPairTableFrom) return;
+    pairs_.resize(65536);
+    for (std::uint32_t v = 0; v < 65536; ++v) {
+      const std::uint8_t pair[2] = {table[v & 0xFF], table[v >> 8]};
+      std::uint16_t mapped;
+      std::memcpy(&mapped, pair, 2);
+      // The pair is read and written in memory order, so the table is
+      // indexed by the two bytes as they lie in memory.
+      std::uint8_t key_bytes[2] = {static_cast<std::uint8_t>(v & 0xFF),
+                                   static_cast<std::uint8_t>(v >> 8)};
+      std::uint16_t key;
+      std::memcpy(&key, key_bytes, 2);
+      pairs_[key] = mapped;
+    }
+  }
+
+  void Map(std::uint8_t* bytes, std::size_t n) const {
+    std::size_t i = 0;
+    if (!pairs_.empty()) {
+      const std::uint16_t* pairs = pairs_.data();
+      for (; i + 8 <= n; i += 8) {
+        std::uint16_t w[4];
+        std::memcpy(w, bytes + i, 8);
+        for (std::uint16_t& half : w) half = pairs[half];
+        std::memcpy(bytes + i, w, 8);
+      }
+    }
+    for (; i < n; ++i) bytes[i] = table_[bytes[i]];
+  }
+
+ private:
+  // Below this the pair table costs more to build than it saves.
+  static constexpr std::size_t kPairTableFrom = std::size_t{1} << 20;
+  const ToneTable& table_;
+  std::vector<std::uint16_t> pairs_;
+};
+
 }  // namespace
 
 bool MakeToneTable(int mode, int amount, ToneTable* table) {
@@ -135,16 +179,10 @@ Status ApplyToneTable(EngineProgress* progress, const HDIB& source, HDIB* result
   if (Failed(status)) return status;
   DibAccess access(copy);
   bool cancelled;
-  if (access.bits() == 24) {
-    const std::size_t n = 3 * static_cast<std::size_t>(access.width());
-    cancelled = ForEachRow(progress, access, [&](std::uint8_t* row) {
-      for (std::size_t i = 0; i < n; ++i) row[i] = table[row[i]];
-    });
-  } else if (access.bits() == 8 && IsDIBGreyScaled(source)) {
-    const std::uint32_t w = access.width();
-    cancelled = ForEachRow(progress, access, [&](std::uint8_t* row) {
-      for (std::uint32_t x = 0; x < w; ++x) row[x] = table[row[x]];
-    });
+  if (access.bits() == 24 || (access.bits() == 8 && IsDIBGreyScaled(source))) {
+    const std::size_t n = access.bits() / 8 * static_cast<std::size_t>(access.width());
+    const ByteMapper mapper(table, n * access.height());
+    cancelled = ForEachRow(progress, access, [&](std::uint8_t* row) { mapper.Map(row, n); });
   } else {
     cancelled = ForEachEntry(progress, access.table(), access.layout().colours,
                              [&](std::uint8_t* e) {

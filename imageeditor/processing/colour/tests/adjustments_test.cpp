@@ -83,6 +83,38 @@ TEST(ToneEngineTest, WhereTablesApply) {
   EXPECT_FALSE(out);
 }
 
+// Large pictures take the table two bytes at a time: every byte of every
+// row, odd widths' last bytes included, must come out as the byte table says,
+// and the rows' padding must stay as it was.
+TEST(ToneEngineTest, LargePicturesMapEveryByteOnce) {
+  for (const std::uint32_t bits : {24u, 8u}) {
+    for (const std::uint32_t width : {1001u, 1003u}) {
+      HDIB image = bits == 24 ? Rgb24(width, 400, {}) : testing::Grey8(width, 400, 0);
+      DibAccess access(image);
+      const std::size_t row_bytes = bits / 8 * std::size_t{width};
+      std::uint32_t seed = 12345;
+      for (std::uint32_t y = 0; y < access.height(); ++y) {
+        std::uint8_t* row = access.row(y);
+        for (std::size_t i = 0; i < row_bytes; ++i) row[i] = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+        // Padding bytes carry a mark the table would change.
+        for (std::size_t i = row_bytes; i < access.layout().stride; ++i) row[i] = 7;
+      }
+      ToneTable table{};
+      ASSERT_TRUE(MakeGammaTable(2.2f, &table));
+      HDIB out;
+      ASSERT_EQ(AdjustDIBGamma(nullptr, image, &out, 2.2f), kOk);
+      DibAccess result(out);
+      for (std::uint32_t y = 0; y < access.height(); ++y) {
+        const std::uint8_t* in = access.row(y);
+        const std::uint8_t* row = result.row(y);
+        for (std::size_t i = 0; i < row_bytes; ++i)
+          ASSERT_EQ(row[i], table[in[i]]) << bits << " bits, width " << width << ", row " << y << ", byte " << i;
+        for (std::size_t i = row_bytes; i < access.layout().stride; ++i) ASSERT_EQ(row[i], 7) << "padding of row " << y;
+      }
+    }
+  }
+}
+
 TEST(ToneEngineTest, RgbBalanceTableReplaceAndCount) {
   HDIB out;
   ASSERT_EQ(AdjustDIBRGB(nullptr, Rgb24(1, 1, {200, 100, 50}), &out, 100, -100, 10), kOk);
