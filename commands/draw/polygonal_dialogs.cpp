@@ -136,7 +136,8 @@ void CPolygonalOptionDlg::AddRadiusAndPlanRows(std::vector<ui::ControlDecl>* con
     controls->push_back({ControlKind::CheckBox, kCircumscribe, "円に外接する(&T)"});
   controls->push_back({ControlKind::GroupEnd, -1, ""});
   AddGroupRow(controls, kGroupRow);
-  if (polyline_box) controls->push_back({ControlKind::CheckBox, kPolyline, "ポリライン化(&P)"});
+  if (polyline_box)
+    controls->push_back({ControlKind::CheckBox, kPolyline, "ポリライン化(&P)"});
 }
 
 void CPolygonalOptionDlg::OnInitDialog() {

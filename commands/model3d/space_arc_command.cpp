@@ -52,7 +52,8 @@ bool TakeSpaceMeasure(PolygonalPick pick, int result, const command::CommandView
 void SetSpacePreview(const document::COrvaneDoc* doc, const std::vector<Point3d>& vertices,
                      std::vector<geometry::PrimitiveRecord>* preview) {
   LinePreview lines;
-  for (std::size_t k = 0; k + 1 < vertices.size(); ++k) lines.Add(doc, vertices[k], vertices[k + 1]);
+  for (std::size_t k = 0; k + 1 < vertices.size(); ++k)
+    lines.Add(doc, vertices[k], vertices[k + 1]);
   *preview = lines.lines();
   preview->push_back(geometry::EndMarkerRecord());
 }

@@ -153,10 +153,9 @@ TEST_F(SpaceArcTest, ArcChainsOfTheDivisionRulesLieInAPlaneParallelToTheWorkPlan
       EXPECT_NEAR(std::hypot(last.x - centre.x, last.y - centre.y), c.last_radius, 1e-9)
           << c.name;
     if (c.plan == 2) {
+      // Equal steps from the start direction (0 in every case).
       for (std::size_t k = 1; k + 1 < plane.size(); ++k) {
-        EXPECT_NEAR(AngleOf(plane[k], centre), c.last_direction * k / c.segments +
-                                                   (c.type == 2 ? 0 : AngleOf(plane[0], centre)),
-                    1e-9)
+        EXPECT_NEAR(AngleOf(plane[k], centre), c.last_direction * k / c.segments, 1e-9)
             << c.name << " vertex " << k;
         if (c.type == 1) EXPECT_NEAR(std::hypot(plane[k].x, plane[k].y), 5, 1e-9) << c.name;
       }
@@ -421,7 +420,8 @@ TEST_F(SpaceArcTest, OptionDialogsRefuseWithTheirMessages) {
        {{126, "1"}, {114, "20000"}}, "線分円弧の線本数.が大きすぎます。", 114, "10000"},
       {"arc angle 360", "ARCP3D", CPArc3D::kCommandId, 1, {{124, "1"}, {111, "360"}},
        "角度には０より大きく３６０より小さい値をセットしてください。", 111, "0"},
-      {"arc group 65536", "ARCP3D", CPArc3D::kCommandId, 1, {{124, "1"}, {111, "30"}, {1042, "1"}, {1043, "65536"}},
+      {"arc group 65536", "ARCP3D", CPArc3D::kCommandId, 1,
+       {{124, "1"}, {111, "30"}, {1042, "1"}, {1043, "65536"}},
        "グループ番号の数値が無効です。"},
       {"circle angle 180", "CIRCLEP3D", CPCircle3D::kCommandId, 2, {{124, "1"}, {111, "180"}},
        "角度には０より大きく１８０より小さい値をセットしてください。", 111, "180"},
@@ -471,7 +471,8 @@ TEST_F(SpaceArcTest, OptionDialogsRefuseWithTheirMessages) {
 }
 
 TEST_F(SpaceArcTest, CircleDialogShowsTheStandardPartOnly) {
-  for (const char* key : {"Detail", "Magnify", "Rotate", "Plan2"}) h.profile().WriteInt("PCircle", key, 1);
+  for (const char* key : {"Detail", "Magnify", "Rotate", "Plan2"})
+    h.profile().WriteInt("PCircle", key, 1);
   Circle("MagnifyA", 2);
   ASSERT_TRUE(StartWithMode(CPCircle3D::kCommandId, "CIRCLEP3D", 2));
   CPolygonalOptionDlg* d = Dialog();
