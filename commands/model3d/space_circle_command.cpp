@@ -122,6 +122,10 @@ void CPCircle3D::UpdateRubberBand() {
   if (!request_.rubber_records) return;
   const Point3d p = request_.world;
   if (values_.type == 0) {
+    // Each click may place a circle in any drawing: the preview follows
+    // the pointer into other drawings' views, with their scale and
+    // attributes.
+    draw::FollowCursorView(&view_, &doc_);
     first_ = p;
   } else if (values_.type == 1 && step_ == 1) {
     second_ = p;

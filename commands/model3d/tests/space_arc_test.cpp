@@ -275,6 +275,23 @@ TEST_F(SpaceArcTest, StartModesPreselectTheTypes) {
   }
 }
 
+// Started without the dialog the steps begin at once with the stored
+// options, and the right button at the first step ends the command.
+TEST_F(SpaceArcTest, WithoutTheDialogInputBeginsAtOnce) {
+  const struct {
+    int id;
+    const char* prompt;
+  } cases[] = {{CPArc3D::kCommandId, "線分円弧の中心を指示"},
+               {CPCircle3D::kCommandId, "線分円の中心を指示"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(h.StartMenuWithoutDialog(c.id)) << c.prompt;
+    EXPECT_EQ(h.app().CurrentOptionDialog(), nullptr) << c.prompt;
+    EXPECT_EQ(h.last_prompt(), c.prompt);
+    h.ClickAt(0, 0, 2);
+    EXPECT_EQ(h.app().current_command(), nullptr) << c.prompt;
+  }
+}
+
 TEST_F(SpaceArcTest, ArcRefusesPointsThatGiveNoArc) {
   struct Case {
     const char* name;
@@ -582,6 +599,29 @@ TEST_F(SpaceArcTest, CtrlClicksTurnTheNextCircleAndAStartResetsTheTurn) {
   ASSERT_TRUE(StartWithMode(CPCircle3D::kCommandId, "CIRCLEP3D", 1));
   h.DialogOk();
   EXPECT_EQ(Command<CPCircle3D>()->ctrl_turn(), 0);
+}
+
+// The fixed-radius circle's preview follows the pointer into a view of
+// another drawing, sized by that drawing's scale, and the click places the
+// circle there.
+TEST_F(SpaceArcTest, FixedRadiusCircleFollowsThePointerIntoAnotherDrawing) {
+  h.profile().WriteInt("PCircle", "Plan", 2);
+  h.profile().WriteInt("PCircle", "SideNum", 4);
+  Circle("Radius", 10);
+  h.other_doc().page_settings().unit_ratio = 3;
+  ASSERT_TRUE(StartWithMode(CPCircle3D::kCommandId, "CIRCLEP3D", 1));
+  h.DialogOk();
+  CPCircle3D* cmd = Command<CPCircle3D>();
+  h.MoveAt(0, 0);
+  ASSERT_EQ(cmd->request().rubber_count, 5);
+  EXPECT_NEAR(Get(&cmd->request().rubber_records[0], line3d::x1), 10, 1e-9);
+  h.MoveAtIn(h.other_view(), 0, 0);
+  ASSERT_EQ(cmd->request().rubber_count, 5);
+  EXPECT_NEAR(Get(&cmd->request().rubber_records[0], line3d::x1), 30, 1e-9);
+  h.ClickAtIn(h.other_view(), 0, 0);
+  EXPECT_TRUE(h.Live().empty());
+  ASSERT_EQ(h.other_doc().used_count(), 5);
+  EXPECT_EQ(h.other_doc().RecordAt(0)->type(), geometry::OBJ_3DPOLY);
 }
 
 TEST_F(SpaceArcTest, CircleRefusalsAndDegenerateCircles) {
