@@ -11,7 +11,7 @@ namespace commands::draw {
 
 namespace {
 
-Measure MeasureOf(PolygonalPick pick) {
+Measure PlaneMeasureOf(PolygonalPick pick) {
   switch (pick) {
     case PolygonalPick::kRadius:
     case PolygonalPick::kLength: return Measure::kDistance;
@@ -39,7 +39,8 @@ void SanitizePolygonalValues(PolygonalValues* v, int fewest_sides) {
     if (!std::isfinite(*d)) *d = 0;
 }
 
-std::vector<SettingBinding> PolygonalSettings(PolygonalValues* v, bool shaped) {
+std::vector<SettingBinding> PolygonalSettings(PolygonalValues* v, bool shaped,
+                                              bool polyline_key) {
   std::vector<SettingBinding> keys = {{"Type", &v->type, 0}};
   if (shaped) keys.push_back({"Detail", &v->detail, 0});
   keys.insert(keys.end(), {{"Radius", &v->radius, 1000.0},
@@ -56,9 +57,9 @@ std::vector<SettingBinding> PolygonalSettings(PolygonalValues* v, bool shaped) {
   }
   keys.insert(keys.end(), {{"Group", &v->group_on, 0},
                            {"GroupNo", &v->group_no, 1},
-                           {"GroupCont", &v->group_cont, 0},
-                           {"Polyline", &v->polyline, 0},
-                           {"IncrementR", &v->radius_step, 1.0},
+                           {"GroupCont", &v->group_cont, 0}});
+  if (polyline_key) keys.push_back({"Polyline", &v->polyline, 0});
+  keys.insert(keys.end(), {{"IncrementR", &v->radius_step, 1.0},
                            {"IncrementAN", &v->angle_step, 1.0},
                            {"IncrementLE", &v->length_step, 1.0}});
   if (shaped) {
@@ -71,12 +72,19 @@ std::vector<SettingBinding> PolygonalSettings(PolygonalValues* v, bool shaped) {
 
 CPolygonalCommand::CPolygonalCommand(std::unique_ptr<CModeChooserDlg> chooser,
                                      std::unique_ptr<CPolygonalOptionDlg> dialog,
-                                     const char* section, bool shaped)
+                                     const char* section, bool shaped, bool polyline_key)
     : chooser_(std::move(chooser)), dialog_(std::move(dialog)), section_(section),
-      shaped_(shaped) {}
+      shaped_(shaped), polyline_key_(polyline_key) {}
 
 std::vector<SettingBinding> CPolygonalCommand::Settings() {
-  return PolygonalSettings(&values_, shaped_);
+  return PolygonalSettings(&values_, shaped_, polyline_key_);
+}
+
+Measure CPolygonalCommand::MeasureOfPick(PolygonalPick pick) const { return PlaneMeasureOf(pick); }
+
+bool CPolygonalCommand::MeasuredValue(PolygonalPick pick, int result, command::CommandView*,
+                                      double* value) const {
+  return TakeMeasurement(result, MeasureOfPick(pick), doc_, value);
 }
 
 CPolygonalCommand::~CPolygonalCommand() = default;
@@ -85,6 +93,7 @@ int CPolygonalCommand::Start(command::CommandView* view, document::COrvaneDoc* d
                              int mode) {
   if (!StartWithSettings(*this, view, document, mode, section_, Settings())) return 0;
   SanitizePolygonalValues(&values_, 2);
+  OnSettingsRead();
   step_ = 0;
   view_ = view;
   doc_ = document;
@@ -151,7 +160,7 @@ int CPolygonalCommand::OptionDialogClosed(int result) {
   return 0;
 }
 
-void CPolygonalCommand::StartMeasuring() { RequestMeasure(*this, MeasureOf(pick_)); }
+void CPolygonalCommand::StartMeasuring() { RequestMeasure(*this, MeasureOfPick(pick_)); }
 
 void CPolygonalCommand::OnInputDone(int result, command::CommandView* view) {
   const PolygonalPick pick = pick_;
@@ -167,7 +176,7 @@ void CPolygonalCommand::OnInputDone(int result, command::CommandView* view) {
     if (EditCheckOn()) values_.group_on = 1;
   }
   double value = 0;
-  if (pick != PolygonalPick::kGroup && TakeMeasurement(result, MeasureOf(pick), doc_, &value)) {
+  if (pick != PolygonalPick::kGroup && MeasuredValue(pick, result, view, &value)) {
     switch (pick) {
       case PolygonalPick::kRadius: values_.radius = value; break;
       case PolygonalPick::kLength: values_.length = value; break;

@@ -9,6 +9,7 @@
 
 #include "command/command.h"
 #include "commands/draw/draw_kit.h"
+#include "commands/draw/option_dialog.h"
 #include "commands/draw/polygonal_dialogs.h"
 #include "geometry/primitive_record.h"
 
@@ -35,10 +36,11 @@ class CPolygonalCommand : public command::CCommand {
 
  protected:
   // `shaped`: the figure is squeezed and turned (circles), with the
-  // settings of the detail part.
+  // settings of the detail part. `polyline_key`: the section keeps
+  // "Polyline" (the figures can be stored as one polyline).
   CPolygonalCommand(std::unique_ptr<CModeChooserDlg> chooser,
                     std::unique_ptr<CPolygonalOptionDlg> dialog, const char* section,
-                    bool shaped);
+                    bool shaped, bool polyline_key = true);
 
   std::vector<SettingBinding> Settings();
   // The type a start mode fixes (the option dialog comes at once), or -1
@@ -52,6 +54,14 @@ class CPolygonalCommand : public command::CCommand {
   // Measured values the command keeps itself (the base takes lengths,
   // angles and the group number).
   virtual void TakeMeasured(PolygonalPick pick, int result, command::CommandView* view) {}
+  // The settings were read at the start (values out of range already
+  // replaced); the command resets what does not carry over a start.
+  virtual void OnSettingsRead() {}
+  // What a "図面" button measures, and the value of a finished measurement
+  // of a radius, a length or an angle (false: cancelled or no value).
+  virtual Measure MeasureOfPick(PolygonalPick pick) const;
+  virtual bool MeasuredValue(PolygonalPick pick, int result, command::CommandView* view,
+                             double* value) const;
 
   // Refuses a figure whose options do not hold: the message, and false.
   bool OptionsHold() const;
@@ -85,13 +95,15 @@ class CPolygonalCommand : public command::CCommand {
   std::unique_ptr<CPolygonalOptionDlg> dialog_;
   const char* section_;
   bool shaped_;
+  bool polyline_key_;
   int option_dialog_on_ = 0;
   PolygonalPick pick_ = PolygonalPick::kNone;
 };
 
 // The keys of a section bound to the values, in their order; `shaped`
-// adds the detail part's keys of circles.
-std::vector<SettingBinding> PolygonalSettings(PolygonalValues* values, bool shaped);
+// adds the detail part's keys of circles, `polyline_key` "Polyline".
+std::vector<SettingBinding> PolygonalSettings(PolygonalValues* values, bool shaped,
+                                              bool polyline_key = true);
 
 // The values read from a section: out of range they are the defaults.
 void SanitizePolygonalValues(PolygonalValues* values, int fewest_sides);

@@ -76,7 +76,12 @@ const ui::DialogTemplate& CPCircleDlg::Template() {
   return kTemplate;
 }
 
-CPCircleDlg::CPCircleDlg() : CModeChooserDlg(Template()) {}
+CPCircleDlg::CPCircleDlg(bool three_d) : CModeChooserDlg(Template()), three_d_(three_d) {}
+
+void CPCircleDlg::OnInitDialog() {
+  CModeChooserDlg::OnInitDialog();
+  if (three_d_) SetCaption("3D" + Template().caption);
+}
 
 // ----- Values
 
@@ -104,7 +109,7 @@ CPolygonalOptionDlg::CPolygonalOptionDlg(const ui::DialogTemplate& dialog_templa
 }
 
 void CPolygonalOptionDlg::AddRadiusAndPlanRows(std::vector<ui::ControlDecl>* controls,
-                                               bool circumscribe_in_plans) {
+                                               bool circumscribe_in_plans, bool polyline_box) {
   using ui::ControlKind;
   constexpr unsigned kRow = ui::kControlSameRow;
   constexpr unsigned kOwner = ui::kControlOwnerDrawn;
@@ -131,7 +136,8 @@ void CPolygonalOptionDlg::AddRadiusAndPlanRows(std::vector<ui::ControlDecl>* con
     controls->push_back({ControlKind::CheckBox, kCircumscribe, "円に外接する(&T)"});
   controls->push_back({ControlKind::GroupEnd, -1, ""});
   AddGroupRow(controls, kGroupRow);
-  controls->push_back({ControlKind::CheckBox, kPolyline, "ポリライン化(&P)"});
+  if (polyline_box)
+    controls->push_back({ControlKind::CheckBox, kPolyline, "ポリライン化(&P)"});
 }
 
 void CPolygonalOptionDlg::OnInitDialog() {
@@ -185,7 +191,7 @@ bool CPolygonalOptionDlg::ExchangeData(bool save) {
   ExchangeCheck(save, kCircumscribe, &v.circumscribe);
   ExchangeCheck(save, kGroupCheck, &v.group_on);
   ExchangeCheck(save, kGroupCont, &v.group_cont);
-  ExchangeCheck(save, kPolyline, &v.polyline);
+  if (HasControl(kPolyline)) ExchangeCheck(save, kPolyline, &v.polyline);
   ExchangeMore(save);
   return true;
 }
@@ -274,8 +280,11 @@ const ui::DialogTemplate& CPArcOptionDlg::Template() {
   return kTemplate;
 }
 
-CPArcOptionDlg::CPArcOptionDlg()
-    : CPolygonalOptionDlg(Template(), {43108, 43109, 43110, 43113, 43111, 43112, 43114, 2, 360}) {}
+CPArcOptionDlg::CPArcOptionDlg() : CPArcOptionDlg(Template()) {}
+
+CPArcOptionDlg::CPArcOptionDlg(const ui::DialogTemplate& dialog_template)
+    : CPolygonalOptionDlg(dialog_template,
+                          {43108, 43109, 43110, 43113, 43111, 43112, 43114, 2, 360}) {}
 
 int CPArcOptionDlg::CheckFields(int type, double radius, const PolygonalPlan& plan) const {
   return CheckPolygonalArcValues(type, radius, plan);
@@ -315,8 +324,11 @@ const ui::DialogTemplate& CPCircleOptionDlg::Template() {
   return kTemplate;
 }
 
-CPCircleOptionDlg::CPCircleOptionDlg()
-    : CPolygonalOptionDlg(Template(), {43089, 43090, 43091, 43095, 43092, 43093, 43096, 3, 180}) {}
+CPCircleOptionDlg::CPCircleOptionDlg() : CPCircleOptionDlg(Template()) {}
+
+CPCircleOptionDlg::CPCircleOptionDlg(const ui::DialogTemplate& dialog_template)
+    : CPolygonalOptionDlg(dialog_template,
+                          {43089, 43090, 43091, 43095, 43092, 43093, 43096, 3, 180}) {}
 
 int CPCircleOptionDlg::CheckFields(int type, double radius, const PolygonalPlan& plan) const {
   return CheckPolygonalCircleValues(type, radius, plan, false, 1.0);

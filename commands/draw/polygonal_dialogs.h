@@ -35,13 +35,23 @@ class CPArcDlg : public CModeChooserDlg {
   bool three_d_;
 };
 
-// The type chooser of the polygonal circle; it behaves as CPArcDlg.
+// The type chooser of the polygonal circle; it behaves as CPArcDlg. The
+// 3D circle command shares it with `three_d` set: its caption starts with
+// "3D".
 class CPCircleDlg : public CModeChooserDlg {
  public:
   static constexpr int kTemplateId = 30836;
   static constexpr int kFixed = 121, kRadiusByPoint = 122, kThreePoints = 123;
   static const ui::DialogTemplate& Template();
-  CPCircleDlg();
+  explicit CPCircleDlg(bool three_d = false);
+
+  bool three_d() const { return three_d_; }
+
+ protected:
+  void OnInitDialog() override;
+
+ private:
+  bool three_d_;
 };
 
 // Which value a "図面" button asked to take from the drawing.
@@ -101,9 +111,10 @@ class CPolygonalOptionDlg : public ui::CCommandDialog {
   };
   CPolygonalOptionDlg(const ui::DialogTemplate& dialog_template, Rules rules);
 
-  // The rows of the radius and of the plans.
+  // The rows of the radius and of the plans, the group row and, with
+  // `polyline_box`, the polyline switch.
   static void AddRadiusAndPlanRows(std::vector<ui::ControlDecl>* controls,
-                                   bool circumscribe_in_plans);
+                                   bool circumscribe_in_plans, bool polyline_box = true);
 
   void OnInitDialog() override;
   bool ExchangeData(bool save) override;
@@ -137,6 +148,8 @@ class CPArcOptionDlg : public CPolygonalOptionDlg {
   CPArcOptionDlg();
 
  protected:
+  // A dialog of the same fields on another template.
+  explicit CPArcOptionDlg(const ui::DialogTemplate& dialog_template);
   int CheckFields(int type, double radius, const PolygonalPlan& plan) const override;
 };
 
@@ -158,6 +171,8 @@ class CPCircleOptionDlg : public CPolygonalOptionDlg {
   void ApplyDetail();
 
  protected:
+  // A dialog of the same fields on another template.
+  explicit CPCircleOptionDlg(const ui::DialogTemplate& dialog_template);
   void OnCommand(int id) override;
   void OnControlChanged(int id) override;
   int CheckFields(int type, double radius, const PolygonalPlan& plan) const override;

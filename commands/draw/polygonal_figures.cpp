@@ -158,11 +158,15 @@ PolygonalArc BuildPolygonalArc(const PolygonalArcInput& input, const PolygonalPl
     end_point = input.second;
   } else {
     arc.centre = input.first;
-    if (SamePoint(input.third, arc.centre) || SamePoint(input.second, arc.centre)) return arc;
+    const bool radius_given = input.type == kArcRadiusByPoint && input.start_radius > 0;
+    if (SamePoint(input.third, arc.centre) ||
+        (SamePoint(input.second, arc.centre) && !radius_given))
+      return arc;
     arc.start = AngleFrom(arc.centre, input.second);
     if (geometry::AnglesEqual(arc.start, AngleFrom(arc.centre, input.third))) return arc;
     arc.radius = input.type == kArcFixedRadius ? input.fixed_radius
-                                               : PointDistance(arc.centre, input.second);
+                 : radius_given                 ? input.start_radius
+                                                : PointDistance(arc.centre, input.second);
     if (!(arc.radius > 0) || !std::isfinite(arc.radius)) return arc;
     ArcDirectionTracker own = ArcDirectionTracker::Begin(arc.centre, input.second);
     ArcDirectionTracker* follow = tracker ? tracker : &own;

@@ -87,6 +87,10 @@ struct PolygonalArcInput {
   // Type 2: start point, end point, a point on the arc.
   Point2d first, second, third;
   double fixed_radius = 0.0;  // type 0, drawing units
+  // Type 1 in space: the start point's distance from the centre measured
+  // with its height, when above 0. The start point may then lie on the
+  // centre in the plane (straight above it).
+  double start_radius = 0.0;
 };
 
 struct PolygonalArc {

@@ -14,6 +14,8 @@
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/prism_command.h"
+#include "commands/model3d/space_arc_command.h"
+#include "commands/model3d/space_circle_command.h"
 #include "commands/model3d/space_line_command.h"
 #include "commands/model3d/space_polygon_command.h"
 #include "commands/model3d/space_polyline_command.h"
@@ -38,6 +40,8 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("POLYGON3D", [] { return std::make_unique<CRPolygon3D>(); });
   RegisterCommandClass("WAKEUP", [] { return std::make_unique<CWakeup>(); });
   RegisterCommandClass("COPY3D", [] { return std::make_unique<CCopy3D>(); });
+  RegisterCommandClass("ARCP3D", [] { return std::make_unique<CPArc3D>(); });
+  RegisterCommandClass("CIRCLEP3D", [] { return std::make_unique<CPCircle3D>(); });
 }
 
 }  // namespace commands::model3d

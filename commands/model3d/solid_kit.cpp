@@ -232,7 +232,7 @@ bool TakePickedLength(int result, const document::COrvaneDoc* doc, double* value
   return draw::TakeMeasurement(result, draw::Measure::kDistance3D, doc, value);
 }
 
-double PlaneAngle(Point3d c, Point3d a, Point3d b, const command::CommandView* view) {
+double PlaneTurn(Point3d c, Point3d a, Point3d b, const command::CommandView* view) {
   bool mapped = false;
   if (view && view->Projection() >= 6) {
     double nx = 0, ny = 0, nz = 0;
@@ -255,8 +255,12 @@ double PlaneAngle(Point3d c, Point3d a, Point3d b, const command::CommandView* v
   double angle = geometry::CalcAngleDeg(b.x - c.x, b.y - c.y) -
                  geometry::CalcAngleDeg(a.x - c.x, a.y - c.y);
   geometry::NormalizeAngleDeg(&angle);
-  if (angle > 180) angle = 360 - angle;
   return angle;
+}
+
+double PlaneAngle(Point3d c, Point3d a, Point3d b, const command::CommandView* view) {
+  const double angle = PlaneTurn(c, a, b, view);
+  return angle > 180 ? 360 - angle : angle;
 }
 
 bool TakePickedAngle(int result, const command::CommandView* view, double* value) {
@@ -264,6 +268,28 @@ bool TakePickedAngle(int result, const command::CommandView* view, double* value
   const double angle = PlaneAngle(Entered(0), Entered(1), Entered(2), view);
   if (!std::isfinite(angle)) return false;
   *value = angle;
+  return true;
+}
+
+bool TakePickedTurn(int result, const command::CommandView* view, double* value) {
+  if (result != 1) return false;
+  double angle = PlaneTurn(Entered(0), Entered(1), Entered(2), view);
+  if (!std::isfinite(angle)) return false;
+  if (angle >= 360) angle = 0;
+  *value = angle;
+  return true;
+}
+
+bool TakePickedRatio(int result, double* value) {
+  if (result != 1) return false;
+  const Point3d q1 = Entered(0), q2 = Entered(1), q3 = Entered(2);
+  const double d1 = std::sqrt((q2.x - q1.x) * (q2.x - q1.x) + (q2.y - q1.y) * (q2.y - q1.y) +
+                              (q2.z - q1.z) * (q2.z - q1.z));
+  const double d2 = std::sqrt((q3.x - q1.x) * (q3.x - q1.x) + (q3.y - q1.y) * (q3.y - q1.y) +
+                              (q3.z - q1.z) * (q3.z - q1.z));
+  const double ratio = d1 == 0 ? 1.0 : d2 / d1;
+  if (!std::isfinite(ratio)) return false;
+  *value = ratio;
   return true;
 }
 

@@ -143,6 +143,16 @@ bool TakePickedLength(int result, const document::COrvaneDoc* doc, double* value
 // (projection 6 and above), in the view's work plane otherwise.
 bool TakePickedAngle(int result, const command::CommandView* view, double* value);
 double PlaneAngle(Point3d c, Point3d a, Point3d b, const command::CommandView* view);
+// The same plane's counter-clockwise turn from c->a to c->b, 0..360 (not
+// folded).
+double PlaneTurn(Point3d c, Point3d a, Point3d b, const command::CommandView* view);
+// The turn at the first of three entered points from the second to the
+// third, counter-clockwise in the frame of TakePickedAngle, 0..360 with 360
+// as 0; false when cancelled.
+bool TakePickedTurn(int result, const command::CommandView* view, double* value);
+// |third - first| / |second - first| of three entered points, measured in
+// space; 1 when the second lies on the first. False when cancelled.
+bool TakePickedRatio(int result, double* value);
 // The group of the primitive under the picking point: "Group" and the
 // group switch on. False when nothing is in reach: the error beep, and the
 // point is asked again.

@@ -5,6 +5,7 @@
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/model3d/solid_kit.h"
+#include "commands/model3d/space_arc_figures.h"
 #include "document/orvane_doc.h"
 #include "platform/user_services.h"
 
@@ -200,40 +201,11 @@ std::vector<Point3d> CRPolygon3D::Vertices(Point3d c, Point3d d) const {
 
 bool CRPolygon3D::CreatePolygon() {
   const std::vector<Point3d> v = Vertices(centre_, point_);
-  const int n = static_cast<int>(v.size()) - 1;
   draw::GroupScope group(doc_, group_on_ != 0, &group_no_, group_cont_ != 0);
   // The records are built here, whatever became of the preview.
-  std::vector<PrimitiveRecord> records(static_cast<std::size_t>(n) + 2);
-  namespace poly3d = geometry::fields::poly3d;
-  namespace line3d = geometry::fields::line3d;
-  PrimitiveRecord& head = records[0];
-  head.Clear();
-  if (doc_) doc_->GetCurrentAttributes(&head);
-  head.set_type(geometry::OBJ_3DPOLY);
-  head.set_nrec(static_cast<std::uint16_t>(n + 1));
-  Set(&head, poly3d::polyid, std::uint8_t{0});
-  Set(&head, poly3d::polyflag, std::uint8_t{1});
-  if (doc_) {
-    const document::CurrentAttributes& current = doc_->current_attributes();
-    Set(&head, poly3d::fillcolor, current.fillcolor);
-    if (current.fillcolor == 253) Set(&head, geometry::fields::polyline::fillrgb, current.fillrgb);
-  }
-  for (int k = 0; k < n; ++k) {
-    PrimitiveRecord& e = records[k + 1];
-    e.Clear();
-    if (doc_) doc_->GetCurrentAttributes(&e);
-    e.set_type(geometry::OBJ_3DLINE);
-    e.set_flag(geometry::kFlagMember);
-    e.set_nrec(1);
-    Set(&e, line3d::x1, v[k].x);
-    Set(&e, line3d::y1, v[k].y);
-    Set(&e, line3d::z1, v[k].z);
-    Set(&e, line3d::x2, v[k + 1].x);
-    Set(&e, line3d::y2, v[k + 1].y);
-    Set(&e, line3d::z2, v[k + 1].z);
-  }
-  records[n + 1] = geometry::EndMarkerRecord();
-  if (draw::CommitFigure(*this, doc_, records.data(), n + 1, kMessageFull) < 0) {
+  const std::vector<PrimitiveRecord> records = SpaceChainRecords(doc_, v, true);
+  const int count = static_cast<int>(records.size()) - 1;  // without the end marker
+  if (draw::CommitFigure(*this, doc_, records.data(), count, kMessageFull) < 0) {
     step_ = 0;
     return false;
   }

@@ -7,6 +7,7 @@
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/qt/model3d_dialog_widgets.h"
+#include "commands/model3d/space_arc_dialogs.h"
 #include "commands/model3d/space_polygon_command.h"
 #include "commands/model3d/wakeup_command.h"
 #include "ui/qt/dialog_gallery.h"
@@ -29,6 +30,24 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->sides = 6;
       return dialog;
     }
+    // The type choosers in their 3D form.
+    case commands::draw::CPArcDlg::kTemplateId: {
+      auto dialog = std::make_unique<commands::draw::CPArcDlg>(true);
+      dialog->choice = 2;
+      return dialog;
+    }
+    case commands::draw::CPCircleDlg::kTemplateId:
+      return std::make_unique<commands::draw::CPCircleDlg>(true);
+    case CPArc3DDlg::kTemplateId: {
+      auto dialog = std::make_unique<CPArc3DDlg>();
+      dialog->values.type = 0;
+      return dialog;
+    }
+    case CPCircle3DDlg::kTemplateId: {
+      auto dialog = std::make_unique<CPCircle3DDlg>();
+      dialog->values.type = 1;  // the radius row taken out
+      return dialog;
+    }
     case CWakeupDlg::kTemplateId: {
       auto dialog = std::make_unique<CWakeupDlg>();
       dialog->direction = 0;
@@ -46,7 +65,8 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 int main(int argc, char** argv) {
   const std::vector<const ui::DialogTemplate*> templates = {
       &CMove3DDlg::Template(), &CMirror3DDlg::Template(), &CRPolygon3DDlg::Template(),
-      &CWakeupDlg::Template()};
+      &CWakeupDlg::Template(), &CPArc3DDlg::Template(), &CPCircle3DDlg::Template(),
+      &commands::draw::CPArcDlg::Template(true), &commands::draw::CPCircleDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
 }

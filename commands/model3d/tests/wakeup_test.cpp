@@ -247,6 +247,42 @@ TEST_F(WakeupTest, FullDrawingStopsTheRaiseWithTheMemoryMessage) {
   for (const PrimitiveRecord* r : h.Live()) EXPECT_EQ(End(r).z, 3);
 }
 
+// A polyline of no members has no 3D form: the raise stops there without a
+// message and the command ends; what was raised before it stays in the
+// raise's undo step, the polyline stays as it was, and undo brings back the
+// drawing as it was before.
+TEST_F(WakeupTest, FigureWithoutA3DFormStopsTheRaiseSilently) {
+  Options(kWakeupSouth, 1, 0);
+  Add3DLine({0, 0, 0}, {1, 2, 3});
+  PrimitiveRecord empty_polyline;
+  empty_polyline.Clear();
+  empty_polyline.set_type(geometry::OBJ_POLYLINE);
+  empty_polyline.set_nrec(1);
+  const int polyline = h.doc().AddPrimitive(1, &empty_polyline);
+  ASSERT_GE(polyline, 0);
+  h.doc().SetPrimitiveFlags(polyline, geometry::kFlagSelected, 1);
+  ASSERT_NE(Open(), nullptr);
+  h.DialogOk();
+  const int steps = h.undo_steps();
+  const std::size_t messages = h.user().messages.size();
+  At(0, 0, 0);
+  EXPECT_EQ(h.user().messages.size(), messages);
+  // bMove was on, yet no destination is asked: the command has ended.
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  const PrimitiveRecord* raised = nullptr;
+  for (const PrimitiveRecord* r : h.Live())
+    if (r->type() == geometry::OBJ_3DLINE) raised = r;
+  ASSERT_EQ(CountLive(geometry::OBJ_3DLINE), 1);
+  EXPECT_EQ(End(raised).z, 2);  // raised to the south
+  ASSERT_EQ(CountLive(geometry::OBJ_POLYLINE), 1);
+  EXPECT_EQ(h.doc().RecordAt(polyline)->nrec(), 1);
+  h.doc().OnEditUndo();
+  ASSERT_EQ(CountLive(geometry::OBJ_3DLINE), 1);
+  for (const PrimitiveRecord* r : h.Live())
+    if (r->type() == geometry::OBJ_3DLINE) EXPECT_EQ(End(r).z, 3);
+}
+
 TEST_F(WakeupTest, RightButtonStepsBackThroughTheTurnAndMoveSteps) {
   Options(kWakeupFree, 0, 0);
   Add3DLine({0, 0, 0}, {1, 2, 3});
