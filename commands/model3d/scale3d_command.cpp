@@ -417,20 +417,8 @@ void CScale3D::OnPoint(command::CommandView* view) {
   }
   const command::InputRequest& r = request_;
   if (draw::StepsBack(r)) {
-    switch (step_) {
-      case 0:
-        if (edit::KeepSelOn()) {
-          draw::BackFromFirstStep(*this, true);
-        } else {
-          edit::DropSelection(doc_);
-          RequestSelection();
-        }
-        return;
-      case 2: FreePreview(); step_ = 1; break;
-      case 3: step_ = 0; break;
-      default: --step_; break;
-    }
-    BeginStep();
+    if (step_ == 2) FreePreview();
+    if (edit::StepBackInTransform(*this, doc_, &step_, nullptr)) BeginStep();
     return;
   }
   if (r.button != 1) {

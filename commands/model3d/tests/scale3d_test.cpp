@@ -247,7 +247,7 @@ TEST_F(Scale3DTest, ReferencePointsGiveTheFactorsWithTheCopyFollowing) {
   }
 }
 
-TEST_F(Scale3DTest, WithoutDragNoCopyFollows) {
+TEST_F(Scale3DTest, WithoutDragNoCopyFollowsAndEscapeStepsBack) {
   SelectedLine({1, 1, 1}, {2, 2, 2});
   h.profile().WriteInt("Scale3D", "Drag", 0);
   ASSERT_TRUE(h.StartMenu(kScale3D));
@@ -257,6 +257,12 @@ TEST_F(Scale3DTest, WithoutDragNoCopyFollows) {
   ASSERT_EQ(Command()->step(), 2);
   EXPECT_EQ(Command()->preview_count(), 0);
   EXPECT_EQ(h.app().current_request()->shape, command::kShapeLine3D);
+  // Escape goes back a point at a time.
+  h.Key(27);
+  EXPECT_EQ(Command()->step(), 1);
+  h.Key(27);
+  EXPECT_EQ(Command()->step(), 0);
+  EXPECT_EQ(h.last_prompt(), "拡大・縮小の中心を指示");
 }
 
 TEST_F(Scale3DTest, DrafterAxesCarryTheIndependentFactors) {
