@@ -86,7 +86,7 @@ bool StepBackInTransform(command::CCommand& command, document::COrvaneDoc* doc, 
       }
       return false;
     case 2:
-      drag->Free();
+      if (drag) drag->Free();
       *step = 1;
       return true;
     case 4:

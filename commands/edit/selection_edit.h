@@ -78,7 +78,8 @@ class DraggedFigures;
 // 3 and 4 the reference lines): 2 frees the dragged copy and goes back to
 // 1, 4 to 3, 1 and 3 to 0, and the caller asks for that step again (true).
 // At 0, with "KeepSel" the command ends or its dialog comes back; without
-// it the selection is cleared and a new one asked for (false).
+// it the selection is cleared and a new one asked for (false). A command
+// that keeps its dragged copy elsewhere passes no `drag` and frees its own.
 bool StepBackInTransform(command::CCommand& command, document::COrvaneDoc* doc, int* step,
                          DraggedFigures* drag);
 

@@ -16,6 +16,8 @@
 #include "commands/model3d/prism_command.h"
 #include "commands/model3d/space_arc_command.h"
 #include "commands/model3d/space_circle_command.h"
+#include "commands/model3d/rotate3d_command.h"
+#include "commands/model3d/scale3d_command.h"
 #include "commands/model3d/space_line_command.h"
 #include "commands/model3d/space_polygon_command.h"
 #include "commands/model3d/space_polyline_command.h"
@@ -35,6 +37,8 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("C2DTO3D", [] { return std::make_unique<CChange3D>(); });
   RegisterCommandClass("MOVE3D", [] { return std::make_unique<CMove3D>(); });
   RegisterCommandClass("MIRROR3D", [] { return std::make_unique<CMirror3D>(); });
+  RegisterCommandClass("ROTATE3D", [] { return std::make_unique<CRotate3D>(); });
+  RegisterCommandClass("SCALE3D", [] { return std::make_unique<CScale3D>(); });
   RegisterCommandClass("LINE3", [] { return std::make_unique<CLine3D>(); });
   RegisterCommandClass("3DPLINE", [] { return std::make_unique<CPolyline3D>(); });
   RegisterCommandClass("POLYGON3D", [] { return std::make_unique<CRPolygon3D>(); });

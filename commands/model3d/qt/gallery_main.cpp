@@ -8,6 +8,8 @@
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/qt/model3d_dialog_widgets.h"
 #include "commands/model3d/space_arc_dialogs.h"
+#include "commands/model3d/rotate3d_command.h"
+#include "commands/model3d/scale3d_command.h"
 #include "commands/model3d/space_polygon_command.h"
 #include "commands/model3d/wakeup_command.h"
 #include "ui/qt/dialog_gallery.h"
@@ -23,6 +25,20 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
     case CMirror3DDlg::kTemplateId: {
       auto dialog = std::make_unique<CMirror3DDlg>();
       dialog->values.Type3D = 3;
+      return dialog;
+    }
+    case CRotate3DDlg::kTemplateId: {
+      auto dialog = std::make_unique<CRotate3DDlg>();
+      dialog->values.nRotateAxis = kRotateFree;
+      dialog->values.Rotation = 1;
+      dialog->values.RotationAngle = 45;
+      return dialog;
+    }
+    case CScale3DDlg::kTemplateId: {
+      auto dialog = std::make_unique<CScale3DDlg>();
+      dialog->values.Scale = 1;
+      dialog->values.ScaleX = 2;
+      dialog->values.ZCheck = 0;
       return dialog;
     }
     case CRPolygon3DDlg::kTemplateId: {
@@ -64,8 +80,9 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 
 int main(int argc, char** argv) {
   const std::vector<const ui::DialogTemplate*> templates = {
-      &CMove3DDlg::Template(), &CMirror3DDlg::Template(), &CRPolygon3DDlg::Template(),
-      &CWakeupDlg::Template(), &CPArc3DDlg::Template(), &CPCircle3DDlg::Template(),
+      &CMove3DDlg::Template(), &CMirror3DDlg::Template(), &CRotate3DDlg::Template(),
+      &CScale3DDlg::Template(), &CRPolygon3DDlg::Template(), &CWakeupDlg::Template(),
+      &CPArc3DDlg::Template(), &CPCircle3DDlg::Template(),
       &commands::draw::CPArcDlg::Template(true), &commands::draw::CPCircleDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
