@@ -90,7 +90,7 @@ const ui::DialogTemplate& CDivideDlg::Template(int id) {
     constexpr unsigned kOwner = ui::kControlOwnerDrawn;
     ui::DialogTemplate t;
     t.id = template_id;
-    t.caption = "等分割";
+    t.caption = template_id == kTemplate3DId ? "等分割(3D)" : "等分割";
     t.controls = {
         {ControlKind::GroupBegin, -1, "分割方法"},
         {ControlKind::Radio, kMethods[0], "距離(&D)"},
@@ -229,7 +229,7 @@ void CDivideDlg::OnOK() {
 
 // ----- The command
 
-CDivide::CDivide() : dialog_(std::make_unique<CDivideDlg>()) {}
+CDivide::CDivide(int template_id) : dialog_(std::make_unique<CDivideDlg>(template_id)) {}
 CDivide::~CDivide() = default;
 
 int CDivide::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
@@ -386,6 +386,7 @@ bool CDivide::PickFigure(command::CommandView* view, Point2d p, std::uint32_t ma
   switch (r->type()) {
     case geometry::OBJ_POINT:
       out->nearest = {Get(r, point::x), Get(r, point::y)};
+      out->foot = {out->nearest.x, out->nearest.y, Get(r, point::h)};
       break;
     case geometry::OBJ_LINE:
       if (std::fabs(Get(r, line::x2) - Get(r, line::x1)) < 1e-6 &&
@@ -420,10 +421,13 @@ bool CDivide::PickFigure(command::CommandView* view, Point2d p, std::uint32_t ma
     command::Point3d foot;
     command::CommandPicks* picks = view->Picks();
     const int available = view->Document()->used_count() - index;
-    if (picks && picks->NearestPointOnEntity(head, available, member, p, &foot))
+    if (picks && picks->NearestPointOnEntity(head, available, member, p, &foot)) {
       out->nearest = {foot.x, foot.y};
-    else
+      out->foot = foot;
+    } else {
       out->nearest = p;
+      out->foot = {p.x, p.y, 0};
+    }
   }
   return true;
 }
