@@ -95,7 +95,8 @@ const ui::DialogTemplate& CDivideDlg::Template(int id) {
         {ControlKind::GroupBegin, -1, "分割方法"},
         {ControlKind::Radio, kMethods[0], "距離(&D)"},
         {ControlKind::Radio, kMethods[1], "角度(&A)", "", kRow},
-        {ControlKind::Radio, kMethods[2], "２点間(&S)", "", kRow},
+        {ControlKind::Radio, kMethods[2], template_id == kTemplate3DId ? "２点間(&B)" : "２点間(&S)",
+         "", kRow},
         {ControlKind::Radio, kMethods[3], "プリミティブ(&P)", "", kRow},
         {ControlKind::GroupEnd, -1, ""},
         {ControlKind::Label, -1, "分割数(&N)"},
@@ -127,8 +128,12 @@ int CDivideDlg::Method() const {
 }
 
 void CDivideDlg::EnableByMethod() {
-  const bool on = Method() >= 2;
-  for (int id : {kLine, kZero, kLength, kLengthEval, kPick, kSide}) SetEnabled(id, on);
+  const int method = Method();
+  if (method < 0) return;
+  const bool on = method >= 2;
+  for (int id : {kLine, kLength, kLengthEval, kPick, kSide}) SetEnabled(id, on);
+  // The 3D page leaves its "0" button usable whatever the method.
+  SetEnabled(kZero, on || dialog_template().id == kTemplate3DId);
 }
 
 void CDivideDlg::OnInitDialog() {

@@ -432,10 +432,26 @@ TEST_F(Divide3DTest, AFullDrawingEndsKeepingWhatWasAdded) {
 }
 
 TEST_F(Divide3DTest, TheDialogIsTheOneOfTheEqualDivisionOnItsOwnTemplate) {
+  using D = edit::CDivideDlg;
   ASSERT_TRUE(h.StartMenu(kDivide3D));
-  ASSERT_NE(h.app().CurrentOptionDialog(), nullptr);
-  EXPECT_EQ(h.app().CurrentOptionDialog()->dialog_template().id, edit::CDivideDlg::kTemplate3DId);
-  EXPECT_EQ(h.app().CurrentOptionDialog()->dialog_template().caption, "等分割(3D)");
+  D& d = Command()->dialog();
+  ASSERT_TRUE(d.window_exists());
+  EXPECT_EQ(d.dialog_template().id, D::kTemplate3DId);
+  EXPECT_EQ(d.dialog_template().caption, "等分割(3D)");
+  // Distance and angle grey the length controls; the "0" button stays.
+  for (int method = 0; method < 4; ++method) {
+    d.UserSetChecked(D::kMethods[method], true);
+    for (int id : {D::kLine, D::kLength, D::kLengthEval, D::kPick, D::kSide})
+      EXPECT_EQ(d.Enabled(id), method >= 2) << method << " " << id;
+    EXPECT_TRUE(d.Enabled(D::kZero)) << method;
+  }
+  // The equal division's OK: a count of 1 is refused with its message.
+  d.UserSetText(D::kCount, "1");
+  d.PressButton(1);
+  h.RunUntilIdle();
+  EXPECT_TRUE(d.window_exists());
+  EXPECT_EQ(d.Text(D::kCount), "2");
+  EXPECT_EQ(h.last_message(), "分割数には２以上の整数値をセットしてください。");
   h.DialogCancel();
   EXPECT_FALSE(h.Running());
 }
