@@ -211,7 +211,7 @@ void CDivide3D::OnTwoFigurePoint(command::CommandView* view) {
   if (step_ == 0) {
     if (!PickFirst(view, s_.Type == 0)) return Refuse();
     if (s_.Type == 1 && IsCurve(first_.type)) {
-      AddAndGoOn(DivideCurveByAngle(first_.record, s_.DivideNum));
+      AddAndGoOn(DivideCurveByAngle(first_.record, s_.DivideNum), false);
       return;
     }
     HoldFirst(view);
@@ -333,7 +333,7 @@ void CDivide3D::OnPrimitivePoint(command::CommandView* view) {
   if (step_ == 0) {
     if (!PickFirst(view, false)) return Refuse();
     if (s_.Line != 0 && s_.Length == 0.0) {
-      AddAndGoOn(DividePrimitive(first_.record, s_.DivideNum, Options(true, {})));
+      AddAndGoOn(DividePrimitive(first_.record, s_.DivideNum, Options(true, {})), false);
       return;
     }
     HoldFirst(view);
@@ -356,7 +356,7 @@ void CDivide3D::OnPrimitivePoint(command::CommandView* view) {
   AddAndGoOn(DividePrimitive(first_.record, s_.DivideNum, o));
 }
 
-bool CDivide3D::AddAndGoOn(const std::vector<Figure3D>& figures) {
+bool CDivide3D::AddAndGoOn(const std::vector<Figure3D>& figures, bool reset_cycle) {
   document::COrvaneDoc* doc = document();
   bool opened = false;
   for (const Figure3D& f : figures) {
@@ -393,7 +393,13 @@ bool CDivide3D::AddAndGoOn(const std::vector<Figure3D>& figures) {
     doc->DrawPrimitive(index, 1);
     doc->SetModifiedFlag(true);
   }
-  Done();
+  if (reset_cycle) {
+    Done();
+    return true;
+  }
+  step_ = 0;
+  segment_count_ = 0;
+  BeginStep();
   return true;
 }
 

@@ -40,8 +40,10 @@ class CDivide3D : public edit::CDivide {
   // its counter-clockwise walk).
   bool InsideCurveInView(const geometry::PrimitiveRecord* curve, command::Point2d p) const;
   // Adds the figures as one undo step and asks for the next division;
-  // false when the drawing was full (the command has ended).
-  bool AddAndGoOn(const std::vector<Figure3D>& figures);
+  // false when the drawing was full (the command has ended). A division
+  // made at the first pick keeps the pick cycle, so that the next click at
+  // the same place takes the figure beneath.
+  bool AddAndGoOn(const std::vector<Figure3D>& figures, bool reset_cycle = true);
 
   command::Point3d w1_, w2_;
 };

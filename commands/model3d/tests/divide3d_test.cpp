@@ -384,6 +384,27 @@ TEST_F(Divide3DTest, ACircleInAnElevationViewIsDividedWithItsHeight) {
   }
 }
 
+// Two lines on top of each other in the plan, at heights 0 and 5: clicks
+// at one place divide the first, the second, then the first again.
+TEST_F(Divide3DTest, RepeatedClicksCycleThroughLinesOnTopOfEachOther) {
+  const int low = h.doc().AddLine(0, 0, 10, 0, 0, 0);
+  const int high = h.doc().Add3DLine(0, 0, 5, 10, 0, 5);
+  Pick(5, 0, {low, high});
+  Settings(3, 2, 1, 0);  // one figure, points at once
+  ASSERT_TRUE(h.StartMenu(kDivide3D));
+  h.DialogOk();
+  std::vector<double> heights;
+  for (int k = 0; k < 3; ++k) {
+    const std::size_t before = Of(geometry::OBJ_POINT).size();
+    h.ClickAt(5, 0);
+    const auto points = Of(geometry::OBJ_POINT);
+    ASSERT_EQ(points.size(), before + 1) << k;
+    heights.push_back(Get(points.back(), pf::h));
+  }
+  EXPECT_EQ(heights, (std::vector<double>{0, 5, 0}));
+  EXPECT_EQ(h.undo_steps(), 3);
+}
+
 TEST_F(Divide3DTest, AFirstPickTakenAwayByUndoStartsAgainWithABeep) {
   h.doc().BeginUndoStep();
   const int a = h.doc().AddLine(0, 0, 10, 0, 0, 0);
