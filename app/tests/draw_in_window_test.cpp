@@ -33,6 +33,7 @@
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/arch/arch_commands.h"
 #include "commands/model3d/change_2d_command.h"
+#include "commands/edit/divide_command.h"
 #include "commands/model3d/copy3d_command.h"
 #include "commands/model3d/cube_command.h"
 #include "commands/model3d/model3d_commands.h"
@@ -1216,6 +1217,56 @@ TEST_F(DeleteInWindowTest, CopyFromTheMenuIntoASecondWindowAndUndo) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(Lines(target).empty());
   EXPECT_EQ(Lines(source).size(), 1u);
+}
+
+TEST_F(DrawInWindowTest, Divide3DFromTheMenuPutsALineMidwayBetweenTwoLines) {
+  ui::InstallQtDialogs();
+  harness.app().settings.nUse3d = 2;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a1 = world(150, 150), a2 = world(300, 150);
+  const command::Point2d b1 = world(150, 250), b2 = world(300, 250);
+  doc.AddLine(a1.x, a1.y, a2.x, a2.y, 0, 0);
+  doc.AddLine(b1.x, b1.y, b2.x, b2.y, 0, 0);
+
+  QAction* item = frame.ActionForId(33210);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "等分割：3D(&D)...");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  using commands::edit::CDivideDlg;
+  ui::DialogWidget* dialog = ShownDialog(CDivideDlg::kTemplate3DId);
+  ASSERT_NE(dialog, nullptr);
+  dialog->model().UserSetChecked(CDivideDlg::kMethods[0], true);  // "距離(&D)"
+  dialog->model().UserSetText(CDivideDlg::kCount, "2");
+  PressDialogButton(dialog, 1);
+  EXPECT_EQ(ShownDialog(CDivideDlg::kTemplate3DId), nullptr);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(220, 150));
+  Click(view, QPoint(220, 250));
+  const auto made = Live(doc, geometry::OBJ_3DLINE);
+  ASSERT_EQ(made.size(), 1u);
+  const double mid_y = (a1.y + b1.y) / 2;
+  EXPECT_NEAR(Get(made[0], f::line3d::y1), mid_y, 1e-6);
+  EXPECT_NEAR(Get(made[0], f::line3d::y2), mid_y, 1e-6);
+  EXPECT_NEAR(std::fabs(Get(made[0], f::line3d::x2) - Get(made[0], f::line3d::x1)), a2.x - a1.x, 1e-6);
+  EXPECT_EQ(doc.undo_count(), 1);
+
+  const QString escape(QChar(27));
+  for (int i = 0; i < 4 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(view, Qt::Key_Escape, escape);
+  if (ui::DialogWidget* again = ShownDialog(CDivideDlg::kTemplate3DId)) PressDialogButton(again, 2);
+  frame.OnTimer();
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Live(doc, geometry::OBJ_3DLINE).empty());
+  EXPECT_EQ(Lines(doc).size(), 2u);
 }
 
 // MOVE3D from "移動：3D(&M)...": dialog 30806 with OK, a base point in one

@@ -11,6 +11,7 @@
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/copy_run.h"
 #include "commands/edit/document_clip_view.h"
 #include "document/orvane_doc.h"
 #include "document/window_copy.h"
@@ -733,52 +734,14 @@ bool CCopy::RunCopies(int count, const std::function<void(geometry::PrimitiveRec
   if (count > made) {
     // Each further copy is made from the one before, all in one block that
     // joins the drawing at once.
-    geometry::RecordBuffer block;
-    const long long total = static_cast<long long>(count - made) * n;
-    if (total + 1 > 0x7FFFFFFF || !AllocRecordBuffer(&block, static_cast<int>(total) + 1))
-      return FullEnd();
-    const geometry::PrimitiveRecord* previous = doc_->records() + source;
-    for (int k = made; k < count; ++k) {
-      geometry::PrimitiveRecord* copy = block.data() + static_cast<long long>(k - made) * n;
-      std::memcpy(copy, previous, static_cast<std::size_t>(n) * sizeof(geometry::PrimitiveRecord));
-      place(copy, n, k);
-      ChangeGroupsOfRun(copy, n, groups);
-      previous = copy;
-    }
-    for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(block.data(), static_cast<int>(total))) {
-      geometry::PrimitiveRecord& r = block.data()[p.index];
-      if (r.type() >= 1 && r.type() < geometry::kFirstSystemType) r.set_delundo(0);
-    }
-    // The block joins the drawing at once; when the drawing cannot take it
-    // all, the copies go in one by one and those that fit stay.
-    int first = doc_->AddPrimitive(static_cast<int>(total), block.data());
-    int appended = first >= 0 ? count - made : 0;
-    if (first < 0) {
-      for (int k = 0; k < count - made; ++k) {
-        const int at = doc_->AddPrimitive(n, block.data() + static_cast<long long>(k) * n);
-        if (at < 0) break;
-        if (k == 0) first = at;
-        ++appended;
-      }
-    }
-    if (appended > 0) {
-      // Only the last copy stays selected, as when each is duplicated from
-      // the one before.
-      doc_->SetPrimitiveFlagsFrom(source, geometry::kFlagSelected, 0);
-      doc_->SetPrimitiveFlagsFrom(first + (appended - 1) * n, geometry::kFlagSelected, 1);
-      doc_->RenumberCurves(first);
-      doc_->RenumberDimensionLinks(first);
-      doc_->RenumberBlockReferences(first);
-      doc_->RenumberDimensions(first);
-      doc_->RenumberLeaders(first);
-      CloneOleItems(*doc_, *doc_, first);
-      doc_->MarkCreatedFrom(first);
-      doc_->CountSelected();
-      for (geometry::PrimitiveSpan p :
-           geometry::WalkLivePrimitives(doc_->records(), doc_->used_count(), first))
-        doc_->DrawPrimitive(p.index, 1);
-      doc_->SetModifiedFlag(true);
-    }
+    int first = 0;
+    const int appended = AppendCopyRun(
+        *doc_, source, count - made,
+        [&](geometry::PrimitiveRecord* copy, int records, int k) {
+          place(copy, records, k + made);
+          ChangeGroupsOfRun(copy, records, groups);
+        },
+        &first);
     if (appended < count - made) return FullEnd();
   }
   if (!KeepSelOn())

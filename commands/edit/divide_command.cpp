@@ -90,12 +90,13 @@ const ui::DialogTemplate& CDivideDlg::Template(int id) {
     constexpr unsigned kOwner = ui::kControlOwnerDrawn;
     ui::DialogTemplate t;
     t.id = template_id;
-    t.caption = "等分割";
+    t.caption = template_id == kTemplate3DId ? "等分割(3D)" : "等分割";
     t.controls = {
         {ControlKind::GroupBegin, -1, "分割方法"},
         {ControlKind::Radio, kMethods[0], "距離(&D)"},
         {ControlKind::Radio, kMethods[1], "角度(&A)", "", kRow},
-        {ControlKind::Radio, kMethods[2], "２点間(&S)", "", kRow},
+        {ControlKind::Radio, kMethods[2], template_id == kTemplate3DId ? "２点間(&B)" : "２点間(&S)",
+         "", kRow},
         {ControlKind::Radio, kMethods[3], "プリミティブ(&P)", "", kRow},
         {ControlKind::GroupEnd, -1, ""},
         {ControlKind::Label, -1, "分割数(&N)"},
@@ -127,8 +128,12 @@ int CDivideDlg::Method() const {
 }
 
 void CDivideDlg::EnableByMethod() {
-  const bool on = Method() >= 2;
-  for (int id : {kLine, kZero, kLength, kLengthEval, kPick, kSide}) SetEnabled(id, on);
+  const int method = Method();
+  if (method < 0) return;
+  const bool on = method >= 2;
+  for (int id : {kLine, kLength, kLengthEval, kPick, kSide}) SetEnabled(id, on);
+  // The 3D page leaves its "0" button usable whatever the method.
+  SetEnabled(kZero, on || dialog_template().id == kTemplate3DId);
 }
 
 void CDivideDlg::OnInitDialog() {
@@ -229,7 +234,7 @@ void CDivideDlg::OnOK() {
 
 // ----- The command
 
-CDivide::CDivide() : dialog_(std::make_unique<CDivideDlg>()) {}
+CDivide::CDivide(int template_id) : dialog_(std::make_unique<CDivideDlg>(template_id)) {}
 CDivide::~CDivide() = default;
 
 int CDivide::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
@@ -386,6 +391,7 @@ bool CDivide::PickFigure(command::CommandView* view, Point2d p, std::uint32_t ma
   switch (r->type()) {
     case geometry::OBJ_POINT:
       out->nearest = {Get(r, point::x), Get(r, point::y)};
+      out->foot = {out->nearest.x, out->nearest.y, Get(r, point::h)};
       break;
     case geometry::OBJ_LINE:
       if (std::fabs(Get(r, line::x2) - Get(r, line::x1)) < 1e-6 &&
@@ -420,10 +426,13 @@ bool CDivide::PickFigure(command::CommandView* view, Point2d p, std::uint32_t ma
     command::Point3d foot;
     command::CommandPicks* picks = view->Picks();
     const int available = view->Document()->used_count() - index;
-    if (picks && picks->NearestPointOnEntity(head, available, member, p, &foot))
+    if (picks && picks->NearestPointOnEntity(head, available, member, p, &foot)) {
       out->nearest = {foot.x, foot.y};
-    else
+      out->foot = foot;
+    } else {
       out->nearest = p;
+      out->foot = {p.x, p.y, 0};
+    }
   }
   return true;
 }

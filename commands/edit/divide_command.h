@@ -59,7 +59,8 @@ class CDivide : public command::CCommand {
                        kPromptLine = 46183, kMessageFull = 46184, kPromptFirst = 46190,
                        kPromptSecond = 46191, kPromptBase = 46192;
 
-  CDivide();
+  // The 3D twin runs on the same class with the dialog of its own template.
+  explicit CDivide(int template_id = CDivideDlg::kTemplateId);
   ~CDivide() override;
 
   const char* GetRuntimeClass() const override { return "CDivide"; }
@@ -71,18 +72,19 @@ class CDivide : public command::CCommand {
   void OnPoint(command::CommandView* view) override;
   int OnUndo(int flag) override;
   int OnRedo(int flag) override;
-  void BeginStep();
+  virtual void BeginStep();
 
   DivideSettings& settings() { return s_; }
   CDivideDlg& dialog() { return *dialog_; }
   int step() const { return step_; }
 
- private:
+ protected:
   struct Picked {
     int index = -1, type = 0;
     int member = 0;  // record offset of a polyline member
     const geometry::PrimitiveRecord* record = nullptr;  // the figure or polyline member
     command::Point2d pick, nearest;
+    command::Point3d foot;  // the point of the figure nearest to the pick, with its height
   };
   bool PickFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask, bool cycle,
                   Picked* out);

@@ -11,6 +11,7 @@
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/copy_fixups.h"
+#include "commands/edit/copy_run.h"
 #include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
 #include "document/window_copy.h"
@@ -592,12 +593,47 @@ void CCopy3D::ChangeGroup(document::COrvaneDoc& doc, int copy, bool first, std::
 
 // ----- Runs
 
+void CCopy3D::ChangeGroupsOfRun(geometry::PrimitiveRecord* run, int n, RunGroups& groups) {
+  if (!(s_.GroupChange && (s_.GroupContinue || first_copy_))) return;
+  first_copy_ = false;
+  if (s_.GroupEach) {
+    edit::RenumberGroupsInRun(run, n, groups.taken.data());
+    return;
+  }
+  if (s_.GroupContinue) {
+    // The first group from GroupNo on (0 counts as 1) that neither the
+    // drawing nor an earlier copy of the run uses.
+    for (int g = std::max(s_.GroupNo, 1); g < edit::kGroupCount; ++g) {
+      if (!groups.in_use[static_cast<std::size_t>(g)]) {
+        s_.GroupNo = g;
+        break;
+      }
+    }
+  }
+  if (s_.GroupNo >= 0 && s_.GroupNo < edit::kGroupCount)
+    groups.in_use[static_cast<std::size_t>(s_.GroupNo)] = 1;
+  int on[geometry::kAttrCount] = {};
+  int values[geometry::kAttrCount] = {};
+  on[geometry::kAttrGroup] = 1;
+  values[geometry::kAttrGroup] = s_.GroupNo;
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(run, n))
+    if (geometry::TakesAttributes(run[p.index].type()))
+      geometry::SetRecordAttributes(run + p.index, n - p.index, on, values);
+}
+
 template <typename Place>
 bool CCopy3D::RunCopies(int count, bool turned, Place place) {
   if (!doc_) return true;
   document::COrvaneDoc& doc = *doc_;
-  std::vector<std::uint8_t> used(edit::kGroupMapBytes);
-  if (s_.GroupChange && s_.GroupEach) doc.GetUsedGroups(used.data(), 1);
+  RunGroups groups;
+  if (s_.GroupChange) {
+    std::vector<std::uint8_t> map(edit::kGroupMapBytes);
+    doc.GetUsedGroups(map.data(), 1);
+    groups.taken.assign(edit::kGroupCount, 0);
+    for (int g = 0; g < edit::kGroupCount; ++g)
+      if (map[static_cast<std::size_t>(g / 8)] & (1 << (g % 8))) groups.taken[static_cast<std::size_t>(g)] = 1;
+    groups.in_use = groups.taken;
+  }
   if (edit::HighLightOn()) {
     doc.DrawSelection(1, 0, 0, document::kR2CopyPen);
     doc.DrawSelection(0, 1, 0, document::kR2CopyPen);
@@ -605,24 +641,23 @@ bool CCopy3D::RunCopies(int count, bool turned, Place place) {
   doc.BeginUndoStep();
   int from = 0, records = 0;
   if (doc.MoveSelectionToEnd(&from, &records) != 1) return FullEnd();
-  for (int k = 0; k < count; ++k) {
-    int copy = doc.DuplicateFrom(from);
-    if (copy < 0) return FullEnd();
-    edit::CloneOleItems(doc, doc, copy);
-    doc.MarkCreatedFrom(copy);
-    place(k, copy);
-    ChangeGroup(doc, copy, first_copy_, used.data());
-    if (s_.GroupChange) first_copy_ = false;
-    if (turned && HoldsBlockReference(doc, copy)) {
+  if (count > 0) {
+    // All copies are made in one block that joins the drawing at once, so
+    // that the numbers of the copies are renewed once for the whole run.
+    int first = 0;
+    const int appended = edit::AppendCopyRun(
+        doc, from, count,
+        [&](geometry::PrimitiveRecord* run, int n, int k) {
+          place(run, n, k);
+          ChangeGroupsOfRun(run, n, groups);
+        },
+        &first);
+    if (appended > 0 && turned && HoldsBlockReference(doc, first)) {
       // The packages of turned block references are built again.
-      int moved = 0, n = 0;
-      if (doc.MoveSelectionToEnd(&moved, &n) == 1 && n > 0) {
-        doc.RegenerateBlockReferences(moved);
-        if (doc.MoveSelectionToEnd(&moved, &n) == 1) copy = moved;
-      }
+      doc.RegenerateBlockReferences(first);
+      doc.CountSelected();
     }
-    doc.DrawSelection(0, 1, copy, document::kR2CopyPen);
-    from = copy;
+    if (appended < count) return FullEnd();
   }
   if (edit::KeepSelOn()) {
     if (edit::HighLightOn()) doc.DrawSelection(1, 1, 0, document::kR2CopyPen);
@@ -647,10 +682,11 @@ bool CCopy3D::CopySeries() {
   }
   std::vector<ElementaryTurn> turns;
   const bool rotate = s_.bRotate && Turns(s_.Angle, &turns);
-  return RunCopies(std::max(s_.Number, 0), rotate, [&](int k, int copy) {
-    if (rotate && (s_.bRotateCont || k == 0)) TurnSelection(*doc_, p_, turns, copy);
-    doc_->MoveSelection(d.x, d.y, d.z, copy);
-  });
+  return RunCopies(std::max(s_.Number, 0), rotate,
+                   [&](geometry::PrimitiveRecord* run, int n, int k) {
+                     if (rotate && (s_.bRotateCont || k == 0)) TurnRecords(run, n, p_, turns);
+                     geometry::MovePrimitives(run, n, d.x, d.y, d.z);
+                   });
 }
 
 bool CCopy3D::CopyArray() {
@@ -684,10 +720,11 @@ bool CCopy3D::CopyArray() {
     if (k < nz)
       moves.push_back({-along * ux.x - rows * uy.x, -along * ux.y - rows * uy.y, d.z});
   }
-  return RunCopies(static_cast<int>(moves.size()), false, [&](int k, int copy) {
-    const command::Point3d m = moves[static_cast<std::size_t>(k)];
-    doc_->MoveSelection(m.x, m.y, m.z, copy);
-  });
+  return RunCopies(static_cast<int>(moves.size()), false,
+                   [&](geometry::PrimitiveRecord* run, int n, int k) {
+                     const command::Point3d m = moves[static_cast<std::size_t>(k)];
+                     geometry::MovePrimitives(run, n, m.x, m.y, m.z);
+                   });
 }
 
 bool CCopy3D::CopyRotation() {
@@ -699,7 +736,7 @@ bool CCopy3D::CopyRotation() {
   std::vector<ElementaryTurn> turns;
   if (!Turns(s_.Angle, &turns)) return true;
   return RunCopies(std::max(s_.Number, 0), true,
-                   [&](int, int copy) { TurnSelection(*doc_, p_, turns, copy); });
+                   [&](geometry::PrimitiveRecord* run, int n, int) { TurnRecords(run, n, p_, turns); });
 }
 
 // ----- The drop

@@ -87,9 +87,18 @@ class CCopy3D : public command::CCommand {
   bool Turns(double angle, std::vector<ElementaryTurn>* turns) const;
   // The group change of the newest copy (the selection, from `copy`).
   void ChangeGroup(document::COrvaneDoc& doc, int copy, bool first, std::uint8_t* used);
-  // `count` copies in one undo step, each a duplicate of the one before,
-  // placed by `place` (the copy's number from 0, its first index); `turned`
-  // rebuilds block packages after each. False when the command ended.
+  // The group numbers a run of copies has to avoid: those of the drawing
+  // and those handed out to earlier copies of the run.
+  struct RunGroups {
+    std::vector<std::uint8_t> taken;   // for GroupEach
+    std::vector<std::uint8_t> in_use;  // for GroupContinue
+  };
+  // The group change of one copy of a run, on its records.
+  void ChangeGroupsOfRun(geometry::PrimitiveRecord* run, int n, RunGroups& groups);
+  // `count` copies in one undo step, each made from the one before and
+  // placed by `place` (its records, their count, the copy's number from 0);
+  // `turned` rebuilds the block packages of the copies. False when the
+  // command ended.
   template <typename Place>
   bool RunCopies(int count, bool turned, Place place);
 

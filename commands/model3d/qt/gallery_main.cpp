@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/edit/divide_command.h"
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/qt/model3d_dialog_widgets.h"
@@ -64,6 +65,12 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->values.type = 1;  // the radius row taken out
       return dialog;
     }
+    case commands::edit::CDivideDlg::kTemplate3DId: {
+      auto dialog = std::make_unique<commands::edit::CDivideDlg>(commands::edit::CDivideDlg::kTemplate3DId);
+      dialog->values.Type = 3;
+      dialog->values.Line = 1;
+      return dialog;
+    }
     case CWakeupDlg::kTemplateId: {
       auto dialog = std::make_unique<CWakeupDlg>();
       dialog->direction = 0;
@@ -83,7 +90,8 @@ int main(int argc, char** argv) {
       &CMove3DDlg::Template(), &CMirror3DDlg::Template(), &CRotate3DDlg::Template(),
       &CScale3DDlg::Template(), &CRPolygon3DDlg::Template(), &CWakeupDlg::Template(),
       &CPArc3DDlg::Template(), &CPCircle3DDlg::Template(),
-      &commands::draw::CPArcDlg::Template(true), &commands::draw::CPCircleDlg::Template()};
+      &commands::draw::CPArcDlg::Template(true), &commands::draw::CPCircleDlg::Template(),
+      &commands::edit::CDivideDlg::Template(commands::edit::CDivideDlg::kTemplate3DId)};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,59 @@ TEST_F(Copy3DTest, RotationTurns3DFiguresAndCopies2DOnesInPlace) {
   h.Key(command::kKeyEscape);
   h.doc().OnEditUndo();
   ExpectStarts({{1, 0, 0}}, "undone");
+}
+
+// A run's copies are made in one block: each copy still needs numbers of its
+// own (groups with "GroupEach", block references with packages built for
+// their turned place), not those of the copy it was made from.
+TEST_F(Copy3DTest, EachCopyOfARunGetsItsOwnGroupsAndBlockPackages) {
+  document::COrvaneDoc& doc = h.doc();
+  const int start = doc.AddLine(0, 0, 10, 0, 0, 0);
+  ASSERT_EQ(doc.DefineBlock(start, "DOOR", 0, 0, 0, 0), 1);
+  const int ref = doc.AddBlockReference("DOOR", 5, 5, 0, 1, 1, 0);
+  ASSERT_GE(ref, 0);
+  doc.RegenerateBlockReferences(0);
+  const int refno = doc.RecordAt(ref)->Get<std::uint16_t>(20);
+  const int package = doc.FindBlockPackage(refno, 0);
+  ASSERT_GE(package, 0);
+  doc.SelectAll(0, 0, 1);
+  Select(doc.FindReference(geometry::OBJ_BLOCK, refno, 0));
+  Select(package);
+  SelectedLine3D({1, 0, 0}, 3);
+  Store({{"nMode", 3}, {"Number", 3}, {"Angle", 90}, {"nAxis", 2}, {"GroupChange", 1},
+         {"GroupEach", 1}, {"GroupContinue", 1}});
+  ASSERT_TRUE(h.StartMenu(kCopy3D));
+  h.DialogOk();
+  h.ClickAt(0, 0);
+  ExpectStarts({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}}, "rotation");
+  std::set<int> groups;
+  for (const PrimitiveRecord* r : Lines3D(doc)) groups.insert(r->group());
+  EXPECT_EQ(groups.size(), 4u) << "every copy a group of its own";
+  EXPECT_EQ(groups.count(3), 1u);
+  // Four references, each with a package of its own whose line starts at the
+  // reference's turned insertion point.
+  std::set<int> refnos;
+  int packages = 0;
+  for (const PrimitiveRecord* r : h.Live()) {
+    packages += r->type() == geometry::OBJ_PACKAGE;
+    if (r->type() != geometry::OBJ_BLOCK) continue;
+    const int no = r->Get<std::uint16_t>(20);
+    refnos.insert(no);
+    const double x = r[1].Get<double>(16), y = r[1].Get<double>(24);
+    const int own = doc.FindBlockPackage(no, 0);
+    ASSERT_GE(own, 0) << no;
+    bool starts_there = false;
+    for (int i = own + 1; i < own + doc.RecordAt(own)->nrec(); ++i) {
+      const PrimitiveRecord* m = doc.RecordAt(i);
+      if (m->type() == geometry::OBJ_LINE)
+        starts_there |= std::abs(Get(m, line::x1) - x) < 1e-9 && std::abs(Get(m, line::y1) - y) < 1e-9;
+    }
+    EXPECT_TRUE(starts_there) << "package of the reference at " << x << ", " << y;
+  }
+  EXPECT_EQ(refnos.size(), 4u);
+  EXPECT_EQ(packages, 4);
+  EXPECT_EQ(h.undo_steps(), 1);
+  h.Key(command::kKeyEscape);
 }
 
 TEST_F(Copy3DTest, FreeAxisRefusesASecondPointOnTheCentre) {

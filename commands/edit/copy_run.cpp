@@ -1,0 +1,60 @@
+#include "commands/edit/copy_run.h"
+
+#include <cstring>
+
+#include "commands/edit/copy_fixups.h"
+#include "commands/edit/edit_kit.h"
+#include "document/orvane_doc.h"
+#include "geometry/record_walk.h"
+
+namespace commands::edit {
+
+int AppendCopyRun(document::COrvaneDoc& doc, int source, int count, const PlaceCopy& place,
+                  int* first) {
+  const int n = doc.used_count() - source;
+  if (count <= 0 || n <= 0) return 0;
+  geometry::RecordBuffer block;
+  const long long total = static_cast<long long>(count) * n;
+  if (total + 1 > 0x7FFFFFFF || !AllocRecordBuffer(&block, static_cast<int>(total) + 1)) return 0;
+  const geometry::PrimitiveRecord* previous = doc.records() + source;
+  for (int k = 0; k < count; ++k) {
+    geometry::PrimitiveRecord* copy = block.data() + static_cast<long long>(k) * n;
+    std::memcpy(copy, previous, static_cast<std::size_t>(n) * sizeof(geometry::PrimitiveRecord));
+    place(copy, n, k);
+    previous = copy;
+  }
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(block.data(), static_cast<int>(total))) {
+    geometry::PrimitiveRecord& r = block.data()[p.index];
+    if (r.type() >= 1 && r.type() < geometry::kFirstSystemType) r.set_delundo(0);
+  }
+  int at = doc.AddPrimitive(static_cast<int>(total), block.data());
+  int appended = at >= 0 ? count : 0;
+  if (at < 0) {
+    for (int k = 0; k < count; ++k) {
+      const int one = doc.AddPrimitive(n, block.data() + static_cast<long long>(k) * n);
+      if (one < 0) break;
+      if (k == 0) at = one;
+      ++appended;
+    }
+  }
+  if (appended == 0) return 0;
+  // Only the last copy stays selected, as when each is duplicated from the
+  // one before.
+  doc.SetPrimitiveFlagsFrom(source, geometry::kFlagSelected, 0);
+  doc.SetPrimitiveFlagsFrom(at + (appended - 1) * n, geometry::kFlagSelected, 1);
+  doc.RenumberCurves(at);
+  doc.RenumberDimensionLinks(at);
+  doc.RenumberBlockReferences(at);
+  doc.RenumberDimensions(at);
+  doc.RenumberLeaders(at);
+  CloneOleItems(doc, doc, at);
+  doc.MarkCreatedFrom(at);
+  doc.CountSelected();
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count(), at))
+    doc.DrawPrimitive(p.index, 1);
+  doc.SetModifiedFlag(true);
+  *first = at;
+  return appended;
+}
+
+}  // namespace commands::edit
