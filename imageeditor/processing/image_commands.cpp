@@ -650,6 +650,14 @@ Status ImageCommandThreadProc(ImageJobRecord& r, EngineProgress& progress) {
   Status status = kCancelled;
   const std::uint32_t id = r.command_id;
   if (!FindImageCommand(id) || !r.source || !*r.source) return status;
+  if (!r.parameters.has_value() && r.document) {
+    // A record that was not asked for (a command without a dialog started
+    // directly): the colours of the moment.
+    CommandSettings values;
+    values.colours = r.document->app().colours;
+    BackgroundFill(r.document->app(), *r.source, values.fill);
+    r.parameters = std::move(values);
+  }
   if (const int text = StatusTextId(id)) progress.SetProgressText(ProcessingString(text));
   if (id == 33004) return Crop(r);
   status = Engine(r, progress);
