@@ -18,7 +18,7 @@ void Buttons(DialogTemplate& t, bool preview, const char* ok = "OK") {
 }
 
 // The preview box: 80 x 80 dialog units with a black frame.
-ControlDecl Box() { return {K::Picture, 1019, "", "ﾌﾟﾚﾋﾞｭｰ", 0, 14, 6}; }
+ControlDecl Box() { return {K::Picture, 1019, "", "ﾌﾟﾚﾋﾞｭｰ", 0, 14, 9}; }
 
 void Field(DialogTemplate& t, const char* label, int id, const char* role, unsigned flags = 0) {
   t.controls.push_back({K::Label, -1, label, "", flags});
