@@ -373,5 +373,35 @@ TEST_F(ImageCommandsTest, RotatingAFloatingSelectionReplacesItsMask) {
   EXPECT_TRUE(doc->selection_mask == expected_mask);
 }
 
+// The filter browser chooses the command; its own dialog (none for a
+// kernel filter) is the second stage, and the worker runs that command.
+TEST_F(ImageCommandsTest, BrowserHandsTheChosenCommandToTheJob) {
+  auto doc = MakeDoc(40, 30, 24);
+  int dialogs = 0;
+  ScriptDialog([&](ui::DialogModel& d) {
+    ++dialogs;
+    d.PressButton(1);
+    return d.result();
+  });
+  auto record = PrepareImageJob(ImageCommandKind(), 33007, *doc, nullptr);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(record->command_id, 33010u);
+  RunImageJobWork(ImageCommandKind(), *record, progress_);
+  HDIB expected;
+  ApplyKernelFilter(nullptr, doc->image, &expected, 24, 50);
+  EXPECT_TRUE(record->result == expected);
+  ApplyImageJobResult(std::move(record));
+
+  // The deformation browser's first entry leads to the sphere, which has
+  // no dialog either; cancelling the browser ends the job.
+  ScriptDialog([](ui::DialogModel& d) {
+    d.PressButton(2);
+    return d.result();
+  });
+  EXPECT_FALSE(PrepareImageJob(ImageCommandKind(), 33034, *doc, nullptr));
+  EXPECT_FALSE(doc->IsBusy());
+}
+
 }  // namespace
 }  // namespace imageeditor

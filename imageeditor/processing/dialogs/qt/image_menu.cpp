@@ -4,6 +4,7 @@
 #include <map>
 
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
@@ -200,7 +201,15 @@ ImageMenu::ImageMenu(QObject* parent)
 
 ImageMenu::~ImageMenu() = default;
 
+bool ImageMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    if (auto* view = qobject_cast<CQRXView*>(watched); view && runner_->Running(view->document()))
+      runner_->Cancel(view->document());
+  return QObject::eventFilter(watched, event);
+}
+
 void ImageMenu::AttachView(CQRXView& view) {
+  view.installEventFilter(this);
   view.image_command_enabled = [](int id, const CQRXView& v) {
     return UpdateImageCommandUI(&const_cast<CQRXView&>(v).document(), static_cast<std::uint32_t>(id));
   };

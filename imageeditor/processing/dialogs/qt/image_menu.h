@@ -42,6 +42,10 @@ class ImageMenu : public QObject {
   QMenu* BuildMenu(QWidget* parent, std::function<CQRXView*()> active_view);
   ImageJobRunner& runner() { return *runner_; }
 
+ protected:
+  // Esc in an attached view stops its document's job.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   std::unique_ptr<QtUiCallSink> sink_;
   std::unique_ptr<ImageJobRunner> runner_;
