@@ -132,7 +132,9 @@ int main(int argc, char** argv) {
         static ColourEngineConversions conversions;
         InstallColourEngineServices(*app, conversions);
         InstallImageMenuServices(*app);
-        ui::InstallQtDialogs();
+        // Dialogs in windows; a run without a person (a screenshot) keeps
+        // them headless, so nothing waits on one.
+        if (args.screenshot.empty()) ui::InstallQtDialogs();
         RegisterImageMenuDialogWidgets();
         app->paper_texture_number = profile->GetInt("Brushes", "Texture", 0);
         LoadPaperTexture(FindPapersFolder(), app->paper_texture_number, &app->paper_texture);
