@@ -269,6 +269,32 @@ TEST_F(CustomFilterDialogsTest, NewFilterIsWrittenAtOnceAndTheLastEntryIsSelecte
   EXPECT_EQ(stored.size(), 3u);
 }
 
+TEST_F(CustomFilterDialogsTest, RenamedFilterIsResortedAndStaysSelected) {
+  ASSERT_EQ(WriteCustomFilterFile(path_, {Filter("a"), Filter("m"), Filter("t")}), kOk);
+  CCustomFilterDlg dialog;
+  dialog.path = path_;
+  ASSERT_EQ(ReadCustomFilterFile(path_, &dialog.list), kOk);
+  dialog.Open();
+  ScriptDialog([](ui::DialogModel& d) {
+    d.UserSetText(101, "z");
+    d.PressButton(1);
+    return d.result();
+  });
+  dialog.PressButton(CCustomFilterDlg::kProperties);  // entry 0, "a"
+  EXPECT_EQ(dialog.Selection(CCustomFilterDlg::kList), 2);
+  EXPECT_EQ(dialog.Control(CCustomFilterDlg::kList).items,
+            (std::vector<std::string>{"m", "t", "z"}));
+  std::vector<CustomFilterRecord> stored;
+  ASSERT_EQ(ReadCustomFilterFile(path_, &stored), kOk);
+  EXPECT_EQ(stored[2].name, "z");
+  // Deleting asks first; Yes writes the list without it.
+  messages_.QueueReply(platform::kIdYes);
+  dialog.PressButton(CCustomFilterDlg::kDelete);
+  ASSERT_EQ(ReadCustomFilterFile(path_, &stored), kOk);
+  EXPECT_EQ(stored.size(), 2u);
+  EXPECT_EQ(dialog.Control(CCustomFilterDlg::kList).items.size(), 2u);
+}
+
 TEST_F(CustomFilterDialogsTest, ChannelsAndTheEmptyList) {
   CCustomFilterDlg grey;
   grey.path = path_;
