@@ -152,10 +152,11 @@ std::vector<DialogTemplate> Make() {
     DialogTemplate t{153, "ｶｽﾀﾑ ﾌｨﾙﾀのﾌﾟﾛﾊﾟﾃｨ", {}};
     t.controls.push_back({K::Label, -1, "ﾌｨﾙﾀ名:"});
     t.controls.push_back({K::Edit, 101, "", "ﾌｨﾙﾀ名 (24 文字まで)", 0, 24, 0, 24});
-    t.controls.push_back({K::Label, -1, "ﾌｨﾙﾀ ﾏﾄﾘｯｸｽ(&M):"});
+    t.controls.push_back({K::GroupBegin, -1, "ﾌｨﾙﾀ ﾏﾄﾘｯｸｽ(&M):"});
     for (int r = 0; r < 7; ++r)
       for (int c = 0; c < 7; ++c)
         t.controls.push_back({K::Edit, 111 + 7 * r + c, "", "係数", c ? kRow : 0u, 5, 0, 7});
+    t.controls.push_back({K::GroupEnd});
     t.controls.push_back({K::Label, -1, "除数(&D):"});
     t.controls.push_back({K::Edit, 161, "", "除数", kRow, 10, 0, 11});
     t.controls.push_back({K::Label, -1, "ﾊﾞｲｱｽ(&B):", "", kRow});
