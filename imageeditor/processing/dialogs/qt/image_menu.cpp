@@ -238,6 +238,9 @@ QMenu* ImageMenu::BuildMenu(QWidget* parent, std::function<CQRXView*()> active_v
     }
     QAction* action = target->addAction(text);
     action->setData(static_cast<int>(id));
+    // The command's prompt: its text up to the line break.
+    const std::string prompt = ProcessingString(static_cast<int>(id));
+    if (!prompt.empty()) action->setStatusTip(QString::fromStdString(prompt.substr(0, prompt.find('\n'))));
     if (!key.isEmpty()) action->setShortcut(QKeySequence(key));
     actions.push_back(action);
   };

@@ -97,6 +97,34 @@ TEST_F(ParameterDialogsTest, EditsHeldToTheirRanges) {
   EXPECT_EQ(skew.Text(CSkewDlg::kVertical), "0");
 }
 
+// Settings that change nothing: the perspective's engine refuses 0 % and is
+// told once at opening, the wind at 0 computes nothing; both show the
+// source unchanged.
+TEST_F(ParameterDialogsTest, FirstUseSettingsShowTheSourceUnchanged) {
+  auto doc = MakeDoc(30, 20, 24);
+  HDIB source;
+  {
+    CPerspectiveDlg perspective(33044);
+    perspective.m_hSourceDIB = &doc->image;
+    perspective.Open();
+    EXPECT_EQ(perspective.caption(), "遠近法 - 垂直方向");
+    EXPECT_EQ(messages_.messages.size(), 1u);
+    const DibLayout box = LayoutOf(perspective.preview_image());
+    ASSERT_EQ(ScaleForPreview(doc->image, &source, box.width, box.height), kOk);
+    EXPECT_TRUE(perspective.preview_image() == source);
+    perspective.Tick();
+    perspective.Tick();
+    EXPECT_EQ(messages_.messages.size(), 1u);  // nothing stale: not told again
+  }
+  messages_.Clear();
+  CWindDlg wind;
+  wind.m_hSourceDIB = &doc->image;
+  wind.Open();
+  EXPECT_TRUE(wind.preview_image() == source);
+  EXPECT_TRUE(wind.Checked(CWindDlg::kFromLeft));
+  EXPECT_TRUE(messages_.messages.empty());
+}
+
 TEST_F(ParameterDialogsTest, MotionBlurDialAndFields) {
   auto doc = MakeDoc(30, 20, 24);
   CMotionBlurDlg dialog;

@@ -145,6 +145,8 @@ TEST_F(ImageMenuWindowTest, BlurRunsAsAJobWithItsTextAndUndoRestores) {
   emit image_menu_->aboutToShow();
   EXPECT_FALSE(Find(image_menu_, QString::fromUtf8("ﾄﾘﾐﾝｸﾞ(&C)"))->isEnabled());
   EXPECT_TRUE(Find(image_menu_, QString::fromUtf8("上下反転(&F)"))->isEnabled());
+  EXPECT_EQ(Find(image_menu_, QString::fromUtf8("上下反転(&F)"))->statusTip(),
+            QString::fromUtf8("画像を上下に反転します"));
   for (QAction* action : image_menu_->actions())
     for (int none : {33009, 33031, 33032}) EXPECT_NE(action->data().toInt(), none);
 }
