@@ -3,7 +3,9 @@
 // the tools, the selection marquee and the mask display.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "imageeditor/qrx_doc.h"
 #include "imageeditor/qt/zoom_scroll_view.h"
@@ -23,6 +25,18 @@ class CQRXImageWindow : public CZScrollView, public imageeditor::CQRXDocHost {
   void UpdateAllViews(const imageeditor::DibRect*) override { ImageChanged(); }
   void TitleChanged() override;
   bool PromptSaveName(std::string* name, bool replace) override;
+  std::vector<imageeditor::CQRXDoc*> OpenDocuments() override {
+    return open_documents ? open_documents() : std::vector<imageeditor::CQRXDoc*>{};
+  }
+  void SendNewFileCommand() override {
+    if (new_file_command) new_file_command();
+  }
+
+  // The main frame's part, set by the program: the open image documents
+  // (for the dialogs that choose sources) and the new-file command that
+  // opens the pending image in a new window.
+  std::function<std::vector<imageeditor::CQRXDoc*>()> open_documents;
+  std::function<void()> new_file_command;
 
  signals:
   void imageChanged();

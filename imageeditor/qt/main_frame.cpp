@@ -126,7 +126,11 @@ CQRXMainFrame::CQRXMainFrame(QrxAppState* app, QWidget* parent)
   resize(1024, 768);
 }
 
-CQRXMainFrame::~CQRXMainFrame() = default;
+CQRXMainFrame::~CQRXMainFrame() {
+  // The windows of the area close after this frame's members are gone; their
+  // activation must not reach the frame's handlers any more.
+  disconnect(mdi_area_, nullptr, this, nullptr);
+}
 
 QAction* CQRXMainFrame::command(int id) const {
   const auto found = commands_.find(id);

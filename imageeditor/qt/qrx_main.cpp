@@ -3,11 +3,14 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenuBar>
 
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_startup.h"
 #include "imageeditor/processing/colour/colour_services.h"
 #include "imageeditor/processing/colour/paper_texture.h"
+#include "imageeditor/processing/dialogs/document_dialogs.h"
+#include "imageeditor/processing/dialogs/qt/image_menu.h"
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/qrx_splash.h"
 #include "imageeditor/view/qt/image_view.h"
@@ -17,6 +20,7 @@
 #include "platform/qt/program_main.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "ui/qt/dialog_widget.h"
 
 namespace {
 
@@ -32,8 +36,20 @@ bool IsFolder(const std::string& path) {
 // Opens an image document in a new window of the frame; the window closes
 // again when the document refuses (a cancelled new-image dialog, a file that
 // cannot be read).
+// The image menu's commands and jobs, one for the program.
+ImageMenu* g_image_menu = nullptr;
+
+std::vector<CQRXDoc*> OpenImageDocuments(CQRXMainFrame& frame) {
+  std::vector<CQRXDoc*> documents;
+  for (QMdiSubWindow* sub : frame.mdi_area()->subWindowList())
+    if (auto* window = qobject_cast<CQRXImageWindow*>(sub->widget())) documents.push_back(&window->document());
+  return documents;
+}
+
 bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* path) {
   CQRXImageWindow* window = new CQRXView(app);
+  window->open_documents = [&frame] { return OpenImageDocuments(frame); };
+  window->new_file_command = [&frame, &app] { OpenImageWindow(frame, app, nullptr); };
   const bool made = path ? window->document().OnOpenDocument(*path)
                          : window->document().CreateNewImage();
   if (!made) {
@@ -46,6 +62,7 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
     QObject::connect(view, &CQRXView::progressText, bar, &CImageStatusBar::ShowProgressPane);
     QObject::connect(view, &CQRXView::progressChanged, bar, &CImageStatusBar::SetProgress);
     QObject::connect(view, &CQRXView::positionText, bar, &CImageStatusBar::ShowPosition);
+    if (g_image_menu) g_image_menu->AttachView(*view);
   }
   QMdiSubWindow* sub = frame.mdi_area()->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -114,6 +131,11 @@ int main(int argc, char** argv) {
         // engines ("QCD.DAT" is looked for beside the program).
         static ColourEngineConversions conversions;
         InstallColourEngineServices(*app, conversions);
+        InstallImageMenuServices(*app);
+        // Dialogs in windows; a run without a person (a screenshot) keeps
+        // them headless, so nothing waits on one.
+        if (args.screenshot.empty()) ui::InstallQtDialogs();
+        RegisterImageMenuDialogWidgets();
         app->paper_texture_number = profile->GetInt("Brushes", "Texture", 0);
         LoadPaperTexture(FindPapersFolder(), app->paper_texture_number, &app->paper_texture);
         LoadToolSettings(*profile, *app);
@@ -125,6 +147,11 @@ int main(int argc, char** argv) {
         splash->Show();
         auto frame = std::make_unique<CQRXMainFrame>(app.get());
         CQRXMainFrame* frame_ptr = frame.get();
+        g_image_menu = new ImageMenu(frame_ptr);
+        frame->menuBar()->addMenu(g_image_menu->BuildMenu(frame_ptr, [frame_ptr]() -> CQRXView* {
+          QMdiSubWindow* active = frame_ptr->mdi_area()->activeSubWindow();
+          return active ? qobject_cast<CQRXView*>(active->widget()) : nullptr;
+        }));
         frame->SetNewImageHandler([frame_ptr, &app] { OpenImageWindow(*frame_ptr, *app, nullptr); });
         frame->SetOpenHandlers(
             [frame_ptr, &app](const std::string& path) { OpenImageWindow(*frame_ptr, *app, &path); },

@@ -512,7 +512,8 @@ bool CQRXView::IsCommandEnabled(int id) const {
   }
   if (id == kCmdSplitChannels || id == kCmdCombineChannels) return true;
   if ((id >= 33000 && id <= 33050) || (id >= 32828 && id <= 32856))
-    return static_cast<bool>(image_command_runner) && !doc.IsBusy();
+    return static_cast<bool>(image_command_runner) && !doc.IsBusy() &&
+           (!image_command_enabled || image_command_enabled(id, *this));
   if (id >= 40100 && id <= 49999) return static_cast<bool>(plugin_runner);
   return false;
 }

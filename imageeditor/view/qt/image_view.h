@@ -60,6 +60,8 @@ class CQRXView : public CQRXImageWindow,
   // The image and colour commands (33000-33050, 32828-32856) and the plug-in
   // filters (40100-49999); empty until those land: their items are disabled.
   std::function<void(int id, CQRXView&)> image_command_runner;
+  // Which of those the runner takes now (its command table); unset: all.
+  std::function<bool(int id, const CQRXView&)> image_command_enabled;
   std::function<void(int id, CQRXView&)> plugin_runner;
 
   // The view whose marquee the program-wide timer draws.

@@ -1,0 +1,54 @@
+// The windows' side of the image menu: the menu "ｲﾒｰｼﾞ(&I)" built from the
+// command table, the routing of its commands to the active image view and
+// its jobs, and the painted parts of the parameter dialogs (the preview box
+// with its 250 ms timer, the motion-blur dial, the shadow diagram).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QtCore/QObject>
+#include <QtGui/QImage>
+
+#include "imageeditor/processing/image_job_runner.h"
+
+class CQRXView;
+class QMenu;
+class QWidget;
+
+namespace imageeditor {
+
+struct QrxAppState;
+class QtUiCallSink;
+
+// The picture of an image (any depth) for painting.
+QImage DibToQImage(const HDIB& image);
+
+// Registers the painted controls of the image menu's dialog templates.
+void RegisterImageMenuDialogWidgets();
+
+class ImageMenu : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ImageMenu(QObject* parent = nullptr);
+  ~ImageMenu() override;
+
+  // The view's image commands run as jobs of this menu, enabled by the
+  // table.
+  void AttachView(CQRXView& view);
+  // "ｲﾒｰｼﾞ(&I)": the table's items in submenus, then arithmetic and the
+  // channel commands; items follow the active view when the menu opens.
+  QMenu* BuildMenu(QWidget* parent, std::function<CQRXView*()> active_view);
+  ImageJobRunner& runner() { return *runner_; }
+
+ protected:
+  // Esc in an attached view stops its document's job.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::unique_ptr<QtUiCallSink> sink_;
+  std::unique_ptr<ImageJobRunner> runner_;
+};
+
+}  // namespace imageeditor
