@@ -98,6 +98,8 @@ int CCamera::ShowOptionDialog() {
   d.doc = doc_;
   d.selected = selected_;
   d.view_camera = CameraOfView(view_);
+  view::navigation::NavigationTarget* target = TheCameraViews().Current(view_);
+  d.view_transform = target ? &target->Transform() : nullptr;
   commands::draw::ShowCommandDialog(*this, d);
   return 0;
 }

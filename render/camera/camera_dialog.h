@@ -16,6 +16,9 @@
 namespace document {
 class COrvaneDoc;
 }
+namespace view {
+struct ViewTransform;
+}
 
 namespace render::camera {
 
@@ -77,6 +80,8 @@ class CCameraDlg : public ui::CCommandDialog {
   std::vector<CameraRecords>* list = nullptr;
   document::COrvaneDoc* doc = nullptr;  // the attributes of a new camera
   ViewCamera view_camera;
+  // The command view's transform, which the preview copies (null: none).
+  const view::ViewTransform* view_transform = nullptr;
   int selected = -1;
 
   // Read back by the command after the dialog closed.

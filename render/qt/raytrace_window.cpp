@@ -106,7 +106,20 @@ void CRayTraceWindow::EnableOtherViews(bool enable) {
   }
 }
 
-void CRayTraceWindow::RenderingEnded() { emit renderingEnded(); }
+void CRayTraceWindow::RenderingEnded() {
+  emit renderingEnded();
+  // The series saves the frame and starts the next one from here, on the
+  // user-interface thread, so nothing ever waits for a frame.
+  if (series_ && !series_->finished()) series_->FrameEnded();
+}
+
+void CRayTraceWindow::RenderSeries(std::vector<SeriesFrame> frames, SeriesSettings settings) {
+  if (core_->busy()) return;
+  series_window_ = std::make_unique<RayTraceSeriesWindow>(core_.get(), &platform::AppProfile());
+  series_ = std::make_unique<ContinuousRendering>(series_window_.get(), std::move(frames),
+                                                  std::move(settings));
+  series_->Begin();
+}
 
 int CRayTraceWindow::ShowErrorLog(const std::string& log, int continue_flag) {
   CRenderErrorLogDlg dialog;
@@ -293,7 +306,7 @@ CRayTraceWindow* OpenRayTraceWindow(CMainFrame& frame, QWidget* source, document
   }
   shown->LayoutScrollBars();
   shown->setFocus();
-  core.Start(profile);
+  if (request.start) core.Start(profile);
   return shown;
 }
 

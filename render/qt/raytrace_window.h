@@ -14,6 +14,7 @@
 
 #include "app/qt/document_child_window.h"
 #include "document/document_view.h"
+#include "render/raytrace/continuous_render.h"
 #include "render/raytrace/raytrace_view.h"
 
 class QScrollBar;
@@ -49,6 +50,11 @@ class CRayTraceWindow : public QWidget,
   std::function<std::filesystem::path(const QString& title, const QString& filter,
                                       const QString& default_name)>
       save_path_prompt;
+
+  // Renders one frame for each camera and saves each picture (continuous
+  // rendering); the window is busy until the last frame is saved.
+  void RenderSeries(std::vector<SeriesFrame> frames, SeriesSettings settings);
+  const ContinuousRendering* series() const { return series_.get(); }
 
   // --- Commands.
   void OnRenderStart();
@@ -119,6 +125,8 @@ class CRayTraceWindow : public QWidget,
   QWidget* corner_;
   ScrollLayout layout_;
   int scroll_x_ = 0, scroll_y_ = 0;
+  std::unique_ptr<RayTraceSeriesWindow> series_window_;
+  std::unique_ptr<ContinuousRendering> series_;
 };
 
 // What opens a window besides its source: reduction, section.
@@ -126,6 +134,8 @@ struct RayTraceOpenRequest {
   double reduction = 1.0;
   PixelBox section;
   bool section_window = false;
+  // False: the window opens without rendering (a series starts it).
+  bool start = true;
 };
 
 // Opens a ray-trace window in the frame on the drawing of `source` (a

@@ -29,9 +29,15 @@
 #include "fileio/drawing_io.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "render/camera/camera_command.h"
+#include "render/camera/camera_dialog.h"
+#include "render/continue_dialog.h"
 #include "render/engine/tests/scene_fixtures.h"
+#include "render/qt/rendering_menu.h"
+#include "render/render_settings.h"
 #include "render/render_dialogs.h"
 #include "ui/command_dialog.h"
+#include "ui/qt/dialog_widget.h"
 #include "view/qt/drawing_view.h"
 
 namespace render {
@@ -86,6 +92,9 @@ class RayTraceWindowTest : public ::testing::Test {
   }
   ~RayTraceWindowTest() override {
     SetChildWindowOpener(kCmdRenderStart, {});
+    SetChildWindowOpener(kCmdRehearsal, {});
+    SetChildWindowOpener(kCmdContinuousRender, {});
+    camera::SetCameraViews(nullptr);
     ui::SetModalRunner(nullptr);
     RemoveDrawingViews();
     platform::SetAppProfile(nullptr);
@@ -94,12 +103,14 @@ class RayTraceWindowTest : public ::testing::Test {
 
   // A drawing with one square face 0 … 1000 on the ground, opened in the
   // frame and shown in perspective from above and to the south.
-  view::DrawingView* OpenDrawing(CMainFrame& frame) {
+  view::DrawingView* OpenDrawing(CMainFrame& frame,
+                                 const std::vector<camera::CameraRecords>& cameras = {}) {
     document::COrvaneDoc doc;
     doc.InitDrawingData(100);
     const auto face = engine::scene_fixtures::Contour(
         {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}});
     doc.AddPrimitive(static_cast<int>(face.size()), face.data());
+    for (const camera::CameraRecords& c : cameras) doc.AddPrimitive(3, c.data());
     fileio::DrawingFileState state;
     const auto path = folder / "house.mpz";
     EXPECT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
@@ -349,6 +360,118 @@ TEST_F(RayTraceWindowTest, SourcesOfAWindow) {
   EXPECT_EQ(b.picture.width(), (a.picture.width() - 1) / 2 + 1);
   EXPECT_DOUBLE_EQ(b.pixel_width, a.pixel_width * 2);
   EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 3);
+}
+
+// Rehearsal: the window renders at the fraction of the view the settings ask.
+TEST_F(RayTraceWindowTest, RehearsalRendersAtTheReducedSize) {
+  CMainFrame frame(&harness.app());
+  InstallRenderingMenu(&frame);
+  view::DrawingView* view = OpenDrawing(frame);
+  harness.profile().WriteInt(kRaytraceSection, "RehearsalRadio", 2);
+  harness.profile().WriteInt(kRaytraceSection, "Rehearsal", 16);
+  frame.DispatchCommand(kCmdRehearsal);
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  auto* window = qobject_cast<CRayTraceWindow*>(frame.mdi_area()->subWindowList().back()->widget());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForEnd(window));
+  EXPECT_EQ(window->core().engine().picture.width(), view->width() / 4 + 1);
+  EXPECT_EQ(window->core().engine().picture.height(), view->height() / 4 + 1);
+}
+
+// Continuous rendering end to end: a drawing with two cameras gives two
+// pictures in the chosen folder, rendered by the real engine, while the
+// user-interface thread keeps running; the window is busy until the end.
+TEST_F(RayTraceWindowTest, ContinuousRenderingSavesOnePicturePerCamera) {
+  {
+    // Without a camera: the message, and no window.
+    CMainFrame frame(&harness.app());
+    InstallRenderingMenu(&frame);
+    OpenDrawing(frame);
+    frame.DispatchCommand(kCmdContinuousRender);
+    ASSERT_FALSE(services.messages.empty());
+    EXPECT_EQ(services.messages.back().text, "カメラが設定されていません");
+    EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 1);
+  }
+  CMainFrame frame(&harness.app());
+  InstallRenderingMenu(&frame);
+
+  const std::filesystem::path out = folder / "pictures";
+  std::filesystem::create_directories(out);
+  OpenDrawing(frame, {camera::MakeCamera(1, "南", {500, -1500, 2000}, {500, 500, 0}, 35, 0, 0, 0),
+                      camera::MakeCamera(2, "A/B", {2500, 500, 2000}, {500, 500, 0}, 35, 0, 0,
+                                         0)});
+  int dialogs = 0;
+  ui::SetModalRunner([&](ui::DialogModel& dialog) {
+    ++dialogs;
+    EXPECT_EQ(dialog.template_id(), kRenderContinueDialog);
+    dialog.Open();
+    dialog.UserSetText(kContinueFolder, out.string());
+    dialog.PressButton(1);
+    return dialog.result();
+  });
+  frame.DispatchCommand(kCmdContinuousRender);
+  EXPECT_EQ(dialogs, 1);
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  auto* window = qobject_cast<CRayTraceWindow*>(frame.mdi_area()->subWindowList().back()->widget());
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->series(), nullptr);
+  EXPECT_TRUE(window->core().busy());
+  int ticks = 0;
+  bool busy_between = true;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++ticks;
+    if (!window->series()->finished() && !window->core().busy()) busy_between = false;
+  });
+  timer.start(5);
+  QElapsedTimer clock;
+  clock.start();
+  while (!window->series()->finished() && clock.elapsed() < 120000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  timer.stop();
+  ASSERT_TRUE(window->series()->finished());
+  EXPECT_TRUE(busy_between);
+  EXPECT_GT(ticks, 0);
+  EXPECT_EQ(window->series()->saved(),
+            (std::vector<std::filesystem::path>{out / "南.bmp", out / "AIB.bmp"}));
+  for (const auto& p : window->series()->saved()) EXPECT_TRUE(std::filesystem::exists(p)) << p;
+  EXPECT_FALSE(window->core().busy());
+  EXPECT_FALSE(window->core().unsaved());
+  EXPECT_EQ(harness.profile().GetString("RayTraceContinue", "Path", ""), out.string() + "/");
+}
+
+// Dialog 494 on screen: the preview draws the drawing once a camera is
+// selected, through the edited camera.
+TEST_F(RayTraceWindowTest, CameraDialogPreviewShowsTheSelectedCamera) {
+  CMainFrame frame(&harness.app());
+  InstallRenderingMenu(&frame);
+  OpenDrawing(frame);
+  document::COrvaneDoc* doc = frame.ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  // Lines across the face (the preview draws every second primitive).
+  for (int k = 0; k < 4; ++k) doc->AddLine(0, 250.0 * k, 1000, 1000 - 250.0 * k, 0, 0);
+  doc->CalcExtents(0);
+  std::vector<camera::CameraRecords> list{
+      camera::MakeCamera(1, "front", {500, -1500, 1500}, {500, 500, 0}, 35, 0, 0, 0)};
+  camera::CCameraDlg dialog;
+  dialog.list = &list;
+  dialog.doc = doc;
+  dialog.Open();
+  ui::DialogWidget widget(dialog);
+  widget.resize(widget.sizeHint());
+  widget.show();
+  QCoreApplication::processEvents();
+  auto* preview = widget.findChild<QWidget*>("camera_preview");
+  ASSERT_NE(preview, nullptr);
+  const QImage empty = preview->grab().toImage();
+  dialog.UserSelect(camera::kCameraList, 0);
+  QCoreApplication::processEvents();
+  const QImage shown = preview->grab().toImage();
+  EXPECT_NE(empty, shown) << "the face is drawn once a camera is selected";
+  // Turning the camera changes the picture.
+  dialog.PressButton(camera::kCameraLeft);
+  QCoreApplication::processEvents();
+  EXPECT_NE(preview->grab().toImage(), shown);
 }
 
 }  // namespace
