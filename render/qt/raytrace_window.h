@@ -17,7 +17,14 @@
 #include "render/raytrace/continuous_render.h"
 #include "render/raytrace/raytrace_view.h"
 
+class QPagedPaintDevice;
+class QPainter;
+class QPageLayout;
 class QScrollBar;
+
+namespace fileio {
+struct DrawingFileState;
+}
 
 namespace view {
 class DrawingView;
@@ -55,6 +62,22 @@ class CRayTraceWindow : public QWidget,
   // rendering); the window is busy until the last frame is saved.
   void RenderSeries(std::vector<SeriesFrame> frames, SeriesSettings settings);
   const ContinuousRendering* series() const { return series_.get(); }
+
+  // The drawing's file state, whose print settings (margins, placement,
+  // header and footer) the printed picture follows; null: none.
+  std::function<const fileio::DrawingFileState*()> file_state;
+
+  // --- Printing. The picture fitted into the printable area less the
+  // drawing's margins, placed by the print placement, then the header and
+  // footer; a preview also draws the margins dotted.
+  void PaintPrintedPage(QPainter& painter, int width, int height, double dpi_x, double dpi_y,
+                        bool preview);
+  bool PrintOn(QPagedPaintDevice* device, bool preview = false);
+  // A PDF of the page (unattended runs and tests); written whole or not at all.
+  bool PrintToPdf(const std::filesystem::path& path, const QPageLayout& layout, int dpi);
+  // 57607 after the print dialog, 57608 straight away; 57609 the preview.
+  void OnFilePrint(bool ask);
+  void OnFilePrintPreview();
 
   // --- Commands.
   void OnRenderStart();

@@ -30,6 +30,9 @@ enum RayTraceCommand : int {
   kCmdRenderResume = 33195,
   kCmdSaveAs = 57604,
   kCmdCopy = 57634,
+  kCmdPrint = 57607,
+  kCmdPrintDirect = 57608,
+  kCmdPrintPreview = 57609,
   kCmdEdit3D = 33087,
 };
 

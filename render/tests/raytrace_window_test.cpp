@@ -7,6 +7,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QPageLayout>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QMdiArea>
@@ -472,6 +475,70 @@ TEST_F(RayTraceWindowTest, CameraDialogPreviewShowsTheSelectedCamera) {
   dialog.PressButton(camera::kCameraLeft);
   QCoreApplication::processEvents();
   EXPECT_NE(preview->grab().toImage(), shown);
+}
+
+// Printing on PDF, read back with poppler: the picture keeps its aspect in
+// the area the margins leave, in the corner the print placement names.
+TEST_F(RayTraceWindowTest, PrintedPictureFollowsTheMarginsAndThePlacement) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  CRayTraceWindow* window = Open(frame, view, std::make_unique<SlowEngine>());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForEnd(window));
+  const int pw = window->core().engine().picture.width();
+  const int ph = window->core().engine().picture.height();
+  ASSERT_GT(pw, ph);
+  fileio::DrawingFileState* state = frame.FileStateOf(frame.ActiveDocument());
+  ASSERT_NE(state, nullptr);
+  fileio::PrintSettings& print = state->settings.print;
+  print.margins_on = 1;
+  print.margin_left = 10, print.margin_top = 20, print.margin_right = 30, print.margin_bottom = 40;
+  print.align_reference = 1;
+  QTemporaryDir dir;
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+  // 254 dots an inch: 10 pixels a millimetre; the margins leave
+  // (100, 200) … (1800, 2570), 1700 pixels wide.
+  const int width = 1700, height = ph * 1700 / pw;
+  struct Case {
+    int placement;
+    QRect expected;
+  };
+  const Case cases[] = {{8, QRect(100, 2570 - height, width, height)},
+                        {0, QRect(100, 200, width, height)}};
+  for (const Case& c : cases) {
+    print.align_position = c.placement;
+    const std::filesystem::path pdf = dir.filePath("picture.pdf").toStdString();
+    ASSERT_TRUE(window->PrintToPdf(pdf, a4, 254));
+    const QString base = dir.filePath("page");
+    QProcess tool;
+    tool.start("pdftoppm", {"-r", "254", "-png", "-singlefile", QString::fromStdString(pdf.string()),
+                            base});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QImage page(base + ".png");
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.width(), 2100);
+    // The picture's colour (200, 100, 50), by its extent.
+    int l = page.width(), t = page.height(), r = -1, b = -1;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QColor px = page.pixelColor(x, y);
+        if (std::abs(px.red() - 200) < 30 && std::abs(px.green() - 100) < 30 &&
+            std::abs(px.blue() - 50) < 30) {
+          l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+        }
+      }
+    ASSERT_GE(r, 0) << c.placement;
+    EXPECT_NEAR(l, c.expected.left(), 3) << c.placement;
+    EXPECT_NEAR(t, c.expected.top(), 3) << c.placement;
+    EXPECT_NEAR(r + 1, c.expected.left() + c.expected.width(), 3) << c.placement;
+    EXPECT_NEAR(b + 1, c.expected.top() + c.expected.height(), 3) << c.placement;
+  }
+  // While rendering nothing prints.
+  window->OnRenderStart();
+  EXPECT_FALSE(window->PrintToPdf(dir.filePath("busy.pdf").toStdString(), a4, 254));
+  EXPECT_FALSE(std::filesystem::exists(dir.filePath("busy.pdf").toStdString()));
+  ASSERT_TRUE(WaitForEnd(window));
 }
 
 }  // namespace
