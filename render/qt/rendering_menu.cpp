@@ -2,6 +2,7 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QWidget>
@@ -15,6 +16,7 @@
 #include "render/camera/camera_command.h"
 #include "render/camera/camera_preview.h"
 #include "render/continue_dialog.h"
+#include "render/render_file_commands.h"
 #include "render/qt/raytrace_window.h"
 #include "render/section/section_command.h"
 #include "ui/modal_dialog.h"
@@ -110,6 +112,44 @@ class CameraPreview : public QWidget {
 
 FrameCameraViews g_camera_views;
 
+// "|"-separated pairs of a filter text as the file dialog takes them.
+QString DialogFilter(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split('|', Qt::SkipEmptyParts);
+  QStringList entries;
+  for (int i = 0; i + 1 < parts.size(); i += 2) entries << parts[i];
+  return entries.join(";;");
+}
+
+class QtRenderFileDialogs : public RenderFileDialogs {
+ public:
+  std::optional<std::filesystem::path> AskOpen(const std::string& start,
+                                               const std::string& filter) override {
+    const QString chosen = QFileDialog::getOpenFileName(
+        g_frame, QString(), QString::fromStdString(start), DialogFilter(filter), nullptr,
+        QFileDialog::DontUseNativeDialog);
+    if (chosen.isEmpty()) return std::nullopt;
+    return std::filesystem::path(chosen.toStdString());
+  }
+  std::optional<std::filesystem::path> AskSave(const std::string& start,
+                                               const std::string& filter) override {
+    QFileDialog dialog(g_frame, QString(), QString::fromStdString(start), DialogFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("mml");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+  }
+};
+
+QtRenderFileDialogs g_render_file_dialogs;
+
+bool ReadOrWriteRenderFile(int id, QWidget* content, document::COrvaneDoc* doc) {
+  // Only a drawing window has a drawing to read into; elsewhere the beep.
+  if (!qobject_cast<view::DrawingView*>(content)) doc = nullptr;
+  if (id == kCmdReadRenderFile) ReadRenderFileCommand(doc);
+  else WriteRenderFileCommand(doc);
+  return true;
+}
+
 bool OpenRehearsal(CMainFrame& frame, QWidget* content, document::COrvaneDoc* doc) {
   if (!qobject_cast<view::DrawingView*>(content)) return false;
   RayTraceOpenRequest request;
@@ -140,6 +180,11 @@ void InstallRenderingMenu(CMainFrame* frame) {
   SetChildWindowOpener(kCmdRehearsal, OpenRehearsal);
   SetChildWindowOpener(kCmdContinuousRender, OpenContinuous);
   camera::SetCameraViews(&g_camera_views);
+  SetRenderFileDialogs(&g_render_file_dialogs);
+  for (int id : {kCmdReadRenderFile, kCmdWriteRenderFile})
+    SetChildWindowOpener(id, [id](CMainFrame&, QWidget* content, document::COrvaneDoc* doc) {
+      return ReadOrWriteRenderFile(id, content, doc);
+    });
   SectionWindows windows;
   windows.client_rect = [](command::CommandView* view) {
     if (view::DrawingView* drawing = DrawingViewOf(view))
