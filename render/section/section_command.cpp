@@ -30,6 +30,7 @@ PixelBox ClientOf(command::CommandView* view) {
 }  // namespace
 
 void SetSectionWindows(SectionWindows windows) { Windows() = std::move(windows); }
+const SectionWindows& CurrentSectionWindows() { return Windows(); }
 
 // ----- Dialog 509
 

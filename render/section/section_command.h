@@ -38,6 +38,7 @@ struct SectionWindows {
       open;
 };
 void SetSectionWindows(SectionWindows windows);
+const SectionWindows& CurrentSectionWindows();
 
 class CRaytraceSectionDlg : public ui::CCommandDialog {
  public:

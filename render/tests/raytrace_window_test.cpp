@@ -41,7 +41,11 @@
 #include "render/render_dialogs.h"
 #include "ui/command_dialog.h"
 #include "ui/qt/dialog_widget.h"
+#include "render/section/section_command.h"
+#include "view/navigation/navigation_target.h"
 #include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
+#include "view/qt/drawing_view_navigation.h"
 
 namespace render {
 namespace {
@@ -539,6 +543,47 @@ TEST_F(RayTraceWindowTest, PrintedPictureFollowsTheMarginsAndThePlacement) {
   EXPECT_FALSE(window->PrintToPdf(dir.filePath("busy.pdf").toStdString(), a4, 254));
   EXPECT_FALSE(std::filesystem::exists(dir.filePath("busy.pdf").toStdString()));
   ASSERT_TRUE(WaitForEnd(window));
+}
+
+// The frame's side of partial rendering and of the camera's show buttons:
+// the section opens a window whose picture is the section, and "新規窓"
+// gets a new drawing window whose view then shows the camera.
+TEST_F(RayTraceWindowTest, SectionAndCameraWindowsOfTheFrame) {
+  CMainFrame frame(&harness.app());
+  InstallRenderingMenu(&frame);
+  view::DrawingView* view = OpenDrawing(frame);
+  document::COrvaneDoc* doc = frame.ActiveDocument();
+  command::CommandView* input = &view->input();
+  const SectionWindows& windows = CurrentSectionWindows();
+  const PixelBox client = windows.client_rect(input);
+  EXPECT_EQ(client.right, view->width());
+  EXPECT_EQ(client.bottom, view->height());
+  // Dragged leftwards; the window normalises it.
+  ASSERT_TRUE(windows.open(input, doc, {110, 60, 10, 10}, true));
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  auto* window = qobject_cast<CRayTraceWindow*>(frame.mdi_area()->subWindowList().back()->widget());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->core().engine().picture.width(), 100);
+  EXPECT_EQ(window->core().engine().picture.height(), 50);
+  window->core().Stop();
+  ASSERT_TRUE(WaitForEnd(window));
+  EXPECT_FALSE(windows.open(nullptr, doc, {0, 0, 10, 10}, false));
+
+  // A new window on the drawing, shown through the camera.
+  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().front());
+  view::navigation::NavigationTarget* target = camera::TheCameraViews().OpenNew(doc);
+  ASSERT_NE(target, nullptr);
+  EXPECT_NE(target, &view->navigation().target());
+  const camera::CameraRecords c =
+      camera::MakeCamera(4, "front", {500, -1500, 800}, {500, 500, 0}, 50, 0, 0, 0);
+  ASSERT_TRUE(camera::ShowCameraInView(target, c));
+  camera::TheCameraViews().Remember(target, 4);
+  auto* shown = qobject_cast<view::DrawingView*>(frame.mdi_area()->activeSubWindow()->widget());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->transform().m_nProjection, view::kPerspective);
+  EXPECT_DOUBLE_EQ(shown->transform().m_FocalLength, 50);
+  EXPECT_EQ(shown->property("orv_camera_refno").toInt(), 4);
+  EXPECT_EQ(view->transform().m_FocalLength, 35) << "the first window keeps its view";
 }
 
 }  // namespace
