@@ -19,19 +19,20 @@ const ui::DialogTemplate& CRenderContinueDlg::Template() {
     t.id = kRenderContinueDialog;
     t.caption = "連続レンダリング";
     t.controls = {
-        {ControlKind::Label, -1, "保存先フォルダ"},
-        {ControlKind::Edit, kContinueFolder, "", "the folder of the pictures", 0, 36},
-        {ControlKind::Button, kContinueBrowse, "参照", "choose the folder", ui::kControlSameRow},
-        {ControlKind::GroupBegin, -1, "カラー数"},
-        {ControlKind::Radio, rc::k24Bit, "&24Bitカラー"},
-        {ControlKind::Radio, rc::k8Bit, "&8Bitカラー"},
-        {ControlKind::GroupEnd},
-        {ControlKind::GroupBegin, -1, "パレット"},
-        {ControlKind::Radio, rc::kHalftone, "ハーフトンパレット(&H)"},
-        {ControlKind::Radio, rc::kOctree, "オクツリーパレット(&O)"},
-        {ControlKind::GroupEnd},
-        {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+        {ControlKind::Label, -1, "保存先フォルダ", "", 0, 0, 0, 0},
+        {ControlKind::Edit, kContinueFolder, "", "the folder of the pictures", 0, 36, 0, 0},
+        {ControlKind::Button, kContinueBrowse, "参照", "choose the folder", ui::kControlSameRow, 0,
+         0, 0},
+        {ControlKind::GroupBegin, -1, "カラー数", "", 0, 0, 0, 0},
+        {ControlKind::Radio, rc::k24Bit, "&24Bitカラー", "", 0, 0, 0, 0},
+        {ControlKind::Radio, rc::k8Bit, "&8Bitカラー", "", 0, 0, 0, 0},
+        {ControlKind::GroupEnd, -1, "", "", 0, 0, 0, 0},
+        {ControlKind::GroupBegin, -1, "パレット", "", 0, 0, 0, 0},
+        {ControlKind::Radio, rc::kHalftone, "ハーフトンパレット(&H)", "", 0, 0, 0, 0},
+        {ControlKind::Radio, rc::kOctree, "オクツリーパレット(&O)", "", 0, 0, 0, 0},
+        {ControlKind::GroupEnd, -1, "", "", 0, 0, 0, 0},
+        {ControlKind::Button, 1, "OK", "", ui::kControlDefault, 0, 0, 0},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ", "", 0, 0, 0, 0},
     };
     return t;
   }();

@@ -1,7 +1,7 @@
 #include "render/render_file_commands.h"
 
-#include "document/orvane_doc.h"
 #include "document/expanded_copy.h"
+#include "document/orvane_doc.h"
 #include "fileio/native_files.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"

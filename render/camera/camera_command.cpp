@@ -112,8 +112,10 @@ int CCamera::OptionDialogClosed(int result) {
   const CCameraDlg& d = *dialog_;
   selected_ = d.selected;
   const bool valid = selected_ >= 0 && selected_ < static_cast<int>(list_.size());
-  pick_ = d.add_pick ? Pick::kAdd : d.pick_eye ? Pick::kEye : d.pick_target ? Pick::kTarget
-                                                                          : Pick::kNone;
+  pick_ = d.add_pick      ? Pick::kAdd
+          : d.pick_eye    ? Pick::kEye
+          : d.pick_target ? Pick::kTarget
+                          : Pick::kNone;
   if (pick_ != Pick::kNone) {
     if (!valid) {
       RequestOptionDialog();
@@ -204,7 +206,8 @@ void CCamera::OnPoint(command::CommandView* view) {
     case Pick::kTarget:
       SetTarget(&camera, KeepHiddenCoordinate(projection, typed, picked, Target(camera)));
       break;
-    case Pick::kNone: break;
+    case Pick::kNone:
+      break;
   }
   RequestOptionDialog();
 }

@@ -1,5 +1,7 @@
 #include "render/camera/camera_dialog.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 #include "document/orvane_doc.h"
 #include "platform/settings_store.h"
@@ -38,8 +39,8 @@ double ParseLeadingNumber(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   std::size_t end = i;
-  while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
-                               std::strchr("+-.eE", text[end])))
+  while (end < text.size() &&
+         (std::isdigit(static_cast<unsigned char>(text[end])) || std::strchr("+-.eE", text[end])))
     ++end;
   const std::string part = text.substr(i, end - i);
   const double v = std::strtod(part.c_str(), nullptr);
@@ -54,41 +55,46 @@ const ui::DialogTemplate& CCameraDlg::Template() {
     t.id = kCameraDialog;
     t.caption = "カメラの設定";
     t.controls = {
-        {ControlKind::ListBox, kCameraList, "", "cameras", 0, 24, 6},
-        {ControlKind::Label, -1, "名前"},
+        {ControlKind::ListBox, kCameraList, "", "cameras", 0, 24, 6, 0},
+        {ControlKind::Label, -1, "名前", "", 0, 0, 0, 0},
         {ControlKind::Edit, kCameraName, "", "name", kControlSameRow, 20, 0, 31},
-        {ControlKind::Label, -1, "焦点(&F)"},
-        {ControlKind::Edit, kCameraFocus, "", "focus", kControlSameRow, 10},
-        {ControlKind::Label, -1, "バンク(&B)", "", kControlSameRow},
-        {ControlKind::Edit, kCameraBank, "", "bank", kControlSameRow, 10},
-        {ControlKind::GroupBegin, -1, "視点(&V)"},
-        {ControlKind::Edit, kCameraEyeX, "", "eye x", 0, 10},
-        {ControlKind::Edit, kCameraEyeY, "", "eye y", kControlSameRow, 10},
-        {ControlKind::Edit, kCameraEyeZ, "", "eye z", kControlSameRow, 10},
-        {ControlKind::Button, kCameraPickEye, "図面", "pick the eye", kControlSameRow},
-        {ControlKind::GroupEnd},
-        {ControlKind::GroupBegin, -1, "注視点(&R)"},
-        {ControlKind::Edit, kCameraTargetX, "", "target x", 0, 10},
-        {ControlKind::Edit, kCameraTargetY, "", "target y", kControlSameRow, 10},
-        {ControlKind::Edit, kCameraTargetZ, "", "target z", kControlSameRow, 10},
-        {ControlKind::Button, kCameraPickTarget, "図面", "pick the target", kControlSameRow},
-        {ControlKind::GroupEnd},
-        {ControlKind::Picture, kCameraPreview, "", "the drawing as the camera sees it", 0, 40, 8},
-        {ControlKind::Button, kCameraUpdate, "表示更新(&U)"},
-        {ControlKind::Button, kCameraUp, "↑", "turn up", kControlSameRow},
-        {ControlKind::Button, kCameraDown, "↓", "turn down", kControlSameRow},
-        {ControlKind::Button, kCameraLeft, "←", "turn left", kControlSameRow},
-        {ControlKind::Button, kCameraRight, "→", "turn right", kControlSameRow},
-        {ControlKind::Button, kCameraForward, "前", "move forward", kControlSameRow},
-        {ControlKind::Button, kCameraBack, "後", "move back", kControlSameRow},
-        {ControlKind::Button, kCameraAddPick, "指定(&A)", "add and pick eye and target"},
+        {ControlKind::Label, -1, "焦点(&F)", "", 0, 0, 0, 0},
+        {ControlKind::Edit, kCameraFocus, "", "focus", kControlSameRow, 10, 0, 0},
+        {ControlKind::Label, -1, "バンク(&B)", "", kControlSameRow, 0, 0, 0},
+        {ControlKind::Edit, kCameraBank, "", "bank", kControlSameRow, 10, 0, 0},
+        {ControlKind::GroupBegin, -1, "視点(&V)", "", 0, 0, 0, 0},
+        {ControlKind::Edit, kCameraEyeX, "", "eye x", 0, 10, 0, 0},
+        {ControlKind::Edit, kCameraEyeY, "", "eye y", kControlSameRow, 10, 0, 0},
+        {ControlKind::Edit, kCameraEyeZ, "", "eye z", kControlSameRow, 10, 0, 0},
+        {ControlKind::Button, kCameraPickEye, "図面", "pick the eye", kControlSameRow, 0, 0, 0},
+        {ControlKind::GroupEnd, -1, "", "", 0, 0, 0, 0},
+        {ControlKind::GroupBegin, -1, "注視点(&R)", "", 0, 0, 0, 0},
+        {ControlKind::Edit, kCameraTargetX, "", "target x", 0, 10, 0, 0},
+        {ControlKind::Edit, kCameraTargetY, "", "target y", kControlSameRow, 10, 0, 0},
+        {ControlKind::Edit, kCameraTargetZ, "", "target z", kControlSameRow, 10, 0, 0},
+        {ControlKind::Button, kCameraPickTarget, "図面", "pick the target", kControlSameRow, 0, 0,
+         0},
+        {ControlKind::GroupEnd, -1, "", "", 0, 0, 0, 0},
+        {ControlKind::Picture, kCameraPreview, "", "the drawing as the camera sees it", 0, 40, 8,
+         0},
+        {ControlKind::Button, kCameraUpdate, "表示更新(&U)", "", 0, 0, 0, 0},
+        {ControlKind::Button, kCameraUp, "↑", "turn up", kControlSameRow, 0, 0, 0},
+        {ControlKind::Button, kCameraDown, "↓", "turn down", kControlSameRow, 0, 0, 0},
+        {ControlKind::Button, kCameraLeft, "←", "turn left", kControlSameRow, 0, 0, 0},
+        {ControlKind::Button, kCameraRight, "→", "turn right", kControlSameRow, 0, 0, 0},
+        {ControlKind::Button, kCameraForward, "前", "move forward", kControlSameRow, 0, 0, 0},
+        {ControlKind::Button, kCameraBack, "後", "move back", kControlSameRow, 0, 0, 0},
+        {ControlKind::Button, kCameraAddPick, "指定(&A)", "add and pick eye and target", 0, 0, 0,
+         0},
         {ControlKind::Button, kCameraAddCurrent, "現在(&C)", "add the current view",
-         kControlSameRow},
-        {ControlKind::Button, kCameraDelete, "削除(&D)", "delete the camera", kControlSameRow},
-        {ControlKind::Button, kCameraShowCurrent, "現在窓(&S)", "show in the current window"},
-        {ControlKind::Button, kCameraShowNew, "新規窓(&N)", "show in a new window",
-         kControlSameRow},
-        {ControlKind::Button, 1, "閉じる", "", ui::kControlDefault},
+         kControlSameRow, 0, 0, 0},
+        {ControlKind::Button, kCameraDelete, "削除(&D)", "delete the camera", kControlSameRow, 0, 0,
+         0},
+        {ControlKind::Button, kCameraShowCurrent, "現在窓(&S)", "show in the current window", 0, 0,
+         0, 0},
+        {ControlKind::Button, kCameraShowNew, "新規窓(&N)", "show in a new window", kControlSameRow,
+         0, 0, 0},
+        {ControlKind::Button, 1, "閉じる", "", ui::kControlDefault, 0, 0, 0},
     };
     return t;
   }();
@@ -183,15 +189,32 @@ void CCameraDlg::OnControlChanged(int id) {
   if (text.empty()) return;
   const double v = ParseLeadingNumber(text);
   switch (id) {
-    case kCameraFocus: edited_.focus = v; break;
-    case kCameraBank: edited_.bank = v; break;
-    case kCameraEyeX: edited_.eye.x = v; break;
-    case kCameraEyeY: edited_.eye.y = v; break;
-    case kCameraEyeZ: edited_.eye.z = v; break;
-    case kCameraTargetX: edited_.target.x = v; break;
-    case kCameraTargetY: edited_.target.y = v; break;
-    case kCameraTargetZ: edited_.target.z = v; break;
-    default: break;
+    case kCameraFocus:
+      edited_.focus = v;
+      break;
+    case kCameraBank:
+      edited_.bank = v;
+      break;
+    case kCameraEyeX:
+      edited_.eye.x = v;
+      break;
+    case kCameraEyeY:
+      edited_.eye.y = v;
+      break;
+    case kCameraEyeZ:
+      edited_.eye.z = v;
+      break;
+    case kCameraTargetX:
+      edited_.target.x = v;
+      break;
+    case kCameraTargetY:
+      edited_.target.y = v;
+      break;
+    case kCameraTargetZ:
+      edited_.target.z = v;
+      break;
+    default:
+      break;
   }
 }
 
@@ -241,13 +264,26 @@ void CCameraDlg::Navigate(int id) {
   const double half = static_cast<double>(rotate_step / 2);
   const double turn = ctrl ? -rotate_step : rotate_step;
   switch (id) {
-    case kCameraUp: RotateCamera(&c, ctrl, 0, half); break;
-    case kCameraDown: RotateCamera(&c, ctrl, 0, -half); break;
-    case kCameraLeft: RotateCamera(&c, ctrl, -turn, 0); break;
-    case kCameraRight: RotateCamera(&c, ctrl, turn, 0); break;
-    case kCameraForward: MoveCamera(&c, move_step); break;
-    case kCameraBack: MoveCamera(&c, -move_step); break;
-    default: return;
+    case kCameraUp:
+      RotateCamera(&c, ctrl, 0, half);
+      break;
+    case kCameraDown:
+      RotateCamera(&c, ctrl, 0, -half);
+      break;
+    case kCameraLeft:
+      RotateCamera(&c, ctrl, -turn, 0);
+      break;
+    case kCameraRight:
+      RotateCamera(&c, ctrl, turn, 0);
+      break;
+    case kCameraForward:
+      MoveCamera(&c, move_step);
+      break;
+    case kCameraBack:
+      MoveCamera(&c, -move_step);
+      break;
+    default:
+      return;
   }
   ShowCamera(selected);
 }
@@ -270,9 +306,15 @@ void CCameraDlg::OnCommand(int id) {
     case kCameraBack:
       Navigate(id);
       break;
-    case kCameraAddCurrent: AddCamera(false); break;
-    case kCameraAddPick: AddCamera(true); break;
-    case kCameraDelete: DeleteSelected(); break;
+    case kCameraAddCurrent:
+      AddCamera(false);
+      break;
+    case kCameraAddPick:
+      AddCamera(true);
+      break;
+    case kCameraDelete:
+      DeleteSelected();
+      break;
     case kCameraPickEye:
     case kCameraPickTarget:
       StoreCamera();
@@ -285,7 +327,8 @@ void CCameraDlg::OnCommand(int id) {
       new_window = id == kCameraShowNew;
       OnOK();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -33,8 +33,8 @@ view::ViewTransform PreviewTransform(const view::ViewTransform& base, const Edit
   t.SetupProjection(extent);
   t.m_Proj3DScaleB = 1;
   double umax = 0, umin = 0, vmax = 0, vmin = 0;
-  t.ProjectBoxExtent(extent[0], extent[3], extent[1], extent[4], extent[2], extent[5], &umax,
-                     &umin, &vmax, &vmin, &t.m_DepthMax, &t.m_DepthMin);
+  t.ProjectBoxExtent(extent[0], extent[3], extent[1], extent[4], extent[2], extent[5], &umax, &umin,
+                     &vmax, &vmin, &t.m_DepthMax, &t.m_DepthMin);
   if (!(t.m_DepthMax > t.m_DepthMin)) t.m_DepthMax = 1, t.m_DepthMin = 0;
   if (t.m_nProjection == view::kPerspective) {
     t.m_Proj3DScaleB = t.m_DepthMax > 10 ? 10 / t.m_DepthMax : 1.0;

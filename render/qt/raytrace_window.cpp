@@ -288,7 +288,8 @@ void CRayTraceWindow::PaintPrintedPage(QPainter& painter, int width, int height,
         PicturePrintRect({0, 0, width, height}, placing, mm_x, mm_y, picture.width(),
                          picture.height());
     if (r.empty()) return;
-    exchange::raster::Draw(picture, painter, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top),
+    const QRect target(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    exchange::raster::Draw(picture, painter, target,
                            QRect(0, 0, picture.width(), picture.height()));
   });
   if (state) {
@@ -344,7 +345,8 @@ void CRayTraceWindow::OnFilePrint(bool ask) {
   QPrinter& printer = view::print::ApplicationPrinter();
   if (ask && !view::print::GetPrintDialogs().AskPrint(&printer, this)) return;
   if (!PrintOn(&printer))
-    platform::ShowMessage(view::print::kMsgCommandFailed, platform::kMbOk | platform::kMbIconExclamation);
+    platform::ShowMessage(view::print::kMsgCommandFailed,
+                          platform::kMbOk | platform::kMbIconExclamation);
 }
 
 void CRayTraceWindow::OnFilePrintPreview() {

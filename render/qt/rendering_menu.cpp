@@ -16,8 +16,8 @@
 #include "render/camera/camera_command.h"
 #include "render/camera/camera_preview.h"
 #include "render/continue_dialog.h"
-#include "render/render_file_commands.h"
 #include "render/qt/raytrace_window.h"
+#include "render/render_file_commands.h"
 #include "render/section/section_command.h"
 #include "ui/modal_dialog.h"
 #include "ui/qt/dialog_widget.h"
@@ -51,8 +51,8 @@ class FrameCameraViews : public camera::CameraViews {
     QMdiSubWindow* before = g_frame->mdi_area()->activeSubWindow();
     g_frame->NewWindow();
     QMdiSubWindow* made = g_frame->mdi_area()->activeSubWindow();
-    auto* drawing = made && made != before ? qobject_cast<view::DrawingView*>(made->widget())
-                                            : nullptr;
+    auto* drawing =
+        made && made != before ? qobject_cast<view::DrawingView*>(made->widget()) : nullptr;
     return drawing ? &drawing->navigation().target() : nullptr;
   }
   void Remember(view::navigation::NavigationTarget* target, int refno) override {
@@ -145,8 +145,10 @@ QtRenderFileDialogs g_render_file_dialogs;
 bool ReadOrWriteRenderFile(int id, QWidget* content, document::COrvaneDoc* doc) {
   // Only a drawing window has a drawing to read into; elsewhere the beep.
   if (!qobject_cast<view::DrawingView*>(content)) doc = nullptr;
-  if (id == kCmdReadRenderFile) ReadRenderFileCommand(doc);
-  else WriteRenderFileCommand(doc);
+  if (id == kCmdReadRenderFile)
+    ReadRenderFileCommand(doc);
+  else
+    WriteRenderFileCommand(doc);
   return true;
 }
 
@@ -191,8 +193,8 @@ void InstallRenderingMenu(CMainFrame* frame) {
       return PixelBox{0, 0, drawing->width(), drawing->height()};
     return PixelBox{0, 0, 640, 400};
   };
-  windows.open = [](command::CommandView* view, document::COrvaneDoc* doc,
-                    const PixelBox& section, bool match_window) {
+  windows.open = [](command::CommandView* view, document::COrvaneDoc* doc, const PixelBox& section,
+                    bool match_window) {
     view::DrawingView* drawing = DrawingViewOf(view);
     if (!g_frame || !drawing || !doc) return false;
     RayTraceOpenRequest request;

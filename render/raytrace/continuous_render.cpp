@@ -38,13 +38,16 @@ void WriteSeriesSettings(platform::Profile& profile, const SeriesSettings& setti
 
 double RehearsalReduction(const platform::Profile& profile) {
   switch (profile.GetInt(kRaytraceSection, "RehearsalRadio", 0)) {
-    case 0: return 0.5;
-    case 1: return 0.25;
+    case 0:
+      return 0.5;
+    case 1:
+      return 0.25;
     case 2: {
       const int n = profile.GetInt(kRaytraceSection, "Rehearsal", 4);
       return n > 0 ? 1.0 / std::sqrt(static_cast<double>(n)) : 1.0;
     }
-    default: return 1.0;
+    default:
+      return 1.0;
   }
 }
 

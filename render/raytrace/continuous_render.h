@@ -48,11 +48,11 @@ double RehearsalReduction(const platform::Profile& profile);
 
 // One camera of the series, as its frame is set up.
 struct SeriesFrame {
-  int index = 0;       // of the camera's first record
-  std::string name;    // UTF-8
+  int index = 0;     // of the camera's first record
+  std::string name;  // UTF-8
   engine::CRtVector eye, target;
-  double roll = 0;     // radians
-  double focal = 35;   // millimetres
+  double roll = 0;    // radians
+  double focal = 35;  // millimetres
   bool parallel = false;
 };
 
@@ -68,8 +68,7 @@ std::vector<SeriesFrame> CollectSeriesFrames(const document::COrvaneDoc& doc);
 // decoded text, so no byte of a double-byte character is ever replaced.
 std::string PictureFileStem(std::string_view name);
 // "<folder><stem>.bmp", or the first free "<folder><stem>(<n>).bmp".
-std::filesystem::path FreePictureFile(const std::filesystem::path& folder,
-                                      std::string_view stem);
+std::filesystem::path FreePictureFile(const std::filesystem::path& folder, std::string_view stem);
 
 // What the series needs of its window; the ray-trace window's core in the
 // program, a fake in tests.

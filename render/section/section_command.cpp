@@ -42,31 +42,30 @@ const ui::DialogTemplate& CRaytraceSectionDlg::Template() {
     t.id = kSectionDialog;
     t.caption = "部分レンダリング";
     t.controls = {
-        {ControlKind::GroupBegin, -1, "左上座標"},
-        {ControlKind::Label, -1, "X"},
-        {ControlKind::SpinEdit, kSectionLeft, "", "left", kControlSameRow, 8},
-        {ControlKind::Label, -1, "Y", "", kControlSameRow},
-        {ControlKind::SpinEdit, kSectionTop, "", "top", kControlSameRow, 8},
-        {ControlKind::GroupEnd},
-        {ControlKind::GroupBegin, -1, "右下座標"},
-        {ControlKind::Label, -1, "X"},
-        {ControlKind::SpinEdit, kSectionRight, "", "right", kControlSameRow, 8},
-        {ControlKind::Label, -1, "Y", "", kControlSameRow},
-        {ControlKind::SpinEdit, kSectionBottom, "", "bottom", kControlSameRow, 8},
-        {ControlKind::GroupEnd},
-        {ControlKind::Button, kSectionPick, "図面", "pick the rectangle in the drawing"},
-        {ControlKind::CheckBox, kSectionMatchWindow, "ウィンドウサイズをそろえる"},
-        {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+        {ControlKind::GroupBegin, -1, "左上座標", "", 0, 0, 0, 0},
+        {ControlKind::Label, -1, "X", "", 0, 0, 0, 0},
+        {ControlKind::SpinEdit, kSectionLeft, "", "left", kControlSameRow, 8, 0, 0},
+        {ControlKind::Label, -1, "Y", "", kControlSameRow, 0, 0, 0},
+        {ControlKind::SpinEdit, kSectionTop, "", "top", kControlSameRow, 8, 0, 0},
+        {ControlKind::GroupEnd, -1, "", "", 0, 0, 0, 0},
+        {ControlKind::GroupBegin, -1, "右下座標", "", 0, 0, 0, 0},
+        {ControlKind::Label, -1, "X", "", 0, 0, 0, 0},
+        {ControlKind::SpinEdit, kSectionRight, "", "right", kControlSameRow, 8, 0, 0},
+        {ControlKind::Label, -1, "Y", "", kControlSameRow, 0, 0, 0},
+        {ControlKind::SpinEdit, kSectionBottom, "", "bottom", kControlSameRow, 8, 0, 0},
+        {ControlKind::GroupEnd, -1, "", "", 0, 0, 0, 0},
+        {ControlKind::Button, kSectionPick, "図面", "pick the rectangle in the drawing", 0, 0, 0,
+         0},
+        {ControlKind::CheckBox, kSectionMatchWindow, "ウィンドウサイズをそろえる", "", 0, 0, 0, 0},
+        {ControlKind::Button, 1, "OK", "", ui::kControlDefault, 0, 0, 0},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ", "", 0, 0, 0, 0},
     };
     return t;
   }();
   return kTemplate;
 }
 
-CRaytraceSectionDlg::CRaytraceSectionDlg() : ui::CCommandDialog(Template()) {
-  place_at_cursor = 0;
-}
+CRaytraceSectionDlg::CRaytraceSectionDlg() : ui::CCommandDialog(Template()) { place_at_cursor = 0; }
 
 void CRaytraceSectionDlg::OnInitDialog() {
   const platform::Profile& profile = platform::AppProfile();
@@ -115,8 +114,7 @@ void CRaytraceSectionDlg::DestroyWindow() {
 CRaytraceSection::CRaytraceSection() : dialog_(std::make_unique<CRaytraceSectionDlg>()) {}
 CRaytraceSection::~CRaytraceSection() = default;
 
-int CRaytraceSection::Start(command::CommandView* view, document::COrvaneDoc* document,
-                            int mode) {
+int CRaytraceSection::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
   view_ = view;
   doc_ = document;
@@ -206,9 +204,9 @@ int CRaytraceSection::OptionDialogClosed(int result) {
 
 void CRaytraceSection::OpenWindow() {
   const CRaytraceSectionDlg& d = *dialog_;
-  const bool opened =
-      doc_ && Windows().open && Windows().open(view_, doc_, d.rect, d.match_window);
-  if (!opened) platform::ShowMessage(kMsgNoDocument, platform::kMbOk | platform::kMbIconExclamation);
+  const bool opened = doc_ && Windows().open && Windows().open(view_, doc_, d.rect, d.match_window);
+  if (!opened)
+    platform::ShowMessage(kMsgNoDocument, platform::kMbOk | platform::kMbIconExclamation);
   End();
 }
 

@@ -17,7 +17,7 @@ namespace render {
 inline constexpr int kSectionDialog = 509;
 inline constexpr int kMsgSectionBase = 48206;  // "矩形範囲の基点を指示"
 inline constexpr int kMsgSectionEnd = 48207;   // "矩形範囲の終点を指示"
-inline constexpr int kMsgNoDocument = 48200;   // "ドキュメントのポインタが取得できませんでした。"
+inline constexpr int kMsgNoDocument = 48200;  // "ドキュメントのポインタが取得できませんでした。"
 
 enum SectionControl : int {
   kSectionLeft = 1470,
@@ -33,8 +33,8 @@ enum SectionControl : int {
 struct SectionWindows {
   std::function<PixelBox(command::CommandView* view)> client_rect;
   // False when no window could be had.
-  std::function<bool(command::CommandView* view, document::COrvaneDoc* doc,
-                     const PixelBox& section, bool match_window)>
+  std::function<bool(command::CommandView* view, document::COrvaneDoc* doc, const PixelBox& section,
+                     bool match_window)>
       open;
 };
 void SetSectionWindows(SectionWindows windows);
@@ -45,7 +45,7 @@ class CRaytraceSectionDlg : public ui::CCommandDialog {
   CRaytraceSectionDlg();
   static const ui::DialogTemplate& Template();
 
-  PixelBox client;         // the source view's client rectangle
+  PixelBox client;          // the source view's client rectangle
   bool after_pick = false;  // reopened with a picked rectangle
   bool pick_request = false;
   bool match_window = false;

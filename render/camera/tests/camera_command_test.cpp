@@ -78,7 +78,9 @@ class CameraCommandTest : public ::testing::Test {
     if (!h.app().OnMenuCommand(CCamera::kCommandId)) return nullptr;
     h.RunUntilIdle();
     auto* cmd = dynamic_cast<CCamera*>(h.app().current_command());
-    if (cmd) EXPECT_EQ(h.app().CurrentOptionDialog(), &cmd->dialog());
+    if (cmd) {
+      EXPECT_EQ(h.app().CurrentOptionDialog(), &cmd->dialog());
+    }
     return cmd;
   }
   void Press(CCamera* cmd, int id, bool ctrl = false) {
@@ -118,8 +120,7 @@ TEST_F(CameraCommandTest, CurrentAddsTheViewsCameraAndOkWritesItAsOneUndoStep) {
   EXPECT_DOUBLE_EQ(Target(c).z, 800);
   EXPECT_DOUBLE_EQ(geometry::Get(c.data(), f::fv), 28);
   EXPECT_NEAR(geometry::Get(c.data(), f::ba), 0.3 * kDeg, 1e-9);
-  EXPECT_EQ(cmd->dialog().Control(kCameraList).items,
-            std::vector<std::string>{"新規カメラ-001"});
+  EXPECT_EQ(cmd->dialog().Control(kCameraList).items, std::vector<std::string>{"新規カメラ-001"});
   EXPECT_EQ(cmd->dialog().Selection(kCameraList), 0);
   EXPECT_EQ(cmd->dialog().Text(kCameraEyeY), "-5000.000000");
   // Nothing is written before OK.
@@ -143,8 +144,7 @@ TEST_F(CameraCommandTest, OkWithoutChangesRewritesEveryCameraInOneStep) {
   const int first_before = FindNextCamera(h.doc(), 0);
   CCamera* cmd = Open();
   ASSERT_NE(cmd, nullptr);
-  EXPECT_EQ(cmd->dialog().Control(kCameraList).items,
-            (std::vector<std::string>{"front", "side"}));
+  EXPECT_EQ(cmd->dialog().Control(kCameraList).items, (std::vector<std::string>{"front", "side"}));
   h.DialogOk();
   EXPECT_EQ(h.undo_steps(), steps + 1);
   const std::vector<CameraRecords> after = InDrawing();
@@ -190,13 +190,10 @@ TEST_F(CameraCommandTest, TurningAndMovingTheSelectedCamera) {
   };
   // Eye south of the target, 1000 away; rotate step 10, move step 1000.
   const Case cases[] = {
-      {kCameraUp, false, 30, 5, 0, 0, 0},
-      {kCameraDown, false, 30, -5, 0, 0, 0},
-      {kCameraLeft, false, 30, 0, -10, 0, 0},
-      {kCameraRight, false, 30, 0, 10, 0, 0},
+      {kCameraUp, false, 30, 5, 0, 0, 0},       {kCameraDown, false, 30, -5, 0, 0, 0},
+      {kCameraLeft, false, 30, 0, -10, 0, 0},   {kCameraRight, false, 30, 0, 10, 0, 0},
       {kCameraLeft, true, 0, 0, 10, 10, 0},  // the target turns, the eye stays
-      {kCameraUp, false, 88, 2, 0, 0, 0},
-      {kCameraForward, false, 30, 0, 0, 0, 1000},
+      {kCameraUp, false, 88, 2, 0, 0, 0},       {kCameraForward, false, 30, 0, 0, 0, 1000},
       {kCameraBack, false, 30, 0, 0, 0, -1000},
   };
   for (const Case& c : cases) {
@@ -211,8 +208,8 @@ TEST_F(CameraCommandTest, TurningAndMovingTheSelectedCamera) {
     Press(cmd, c.button, c.ctrl);
     const CameraRecords& after = cmd->cameras()[0];
     EXPECT_NEAR(Elevation(after) - c.start_elevation, c.elevation_change, 1e-9);
-    EXPECT_NEAR(Azimuth(Target(after), Eye(after)) - Azimuth({0, 0, 0}, eye),
-                c.eye_azimuth_change, 1e-9);
+    EXPECT_NEAR(Azimuth(Target(after), Eye(after)) - Azimuth({0, 0, 0}, eye), c.eye_azimuth_change,
+                1e-9);
     if (c.ctrl) {
       EXPECT_NEAR(Azimuth(Eye(after), Target(after)) - Azimuth(eye, {0, 0, 0}),
                   c.target_azimuth_change, 1e-9);
@@ -261,9 +258,8 @@ TEST_F(CameraCommandTest, PickedPointsKeepTheCoordinateTheViewDoesNotShow) {
   };
   // The camera's eye is (1, 2, 3); the view gives (7, 8, 9).
   const Case cases[] = {
-      {0, false, {7, 8, 3}}, {2, false, {1, 8, 9}}, {4, false, {1, 8, 9}},
-      {3, false, {7, 2, 9}}, {5, false, {7, 2, 9}}, {7, false, {7, 8, 9}},
-      {0, true, {7, 8, 9}},
+      {0, false, {7, 8, 3}}, {2, false, {1, 8, 9}}, {4, false, {1, 8, 9}}, {3, false, {7, 2, 9}},
+      {5, false, {7, 2, 9}}, {7, false, {7, 8, 9}}, {0, true, {7, 8, 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.projection * 10 + c.typed);

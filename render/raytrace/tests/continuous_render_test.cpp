@@ -196,8 +196,8 @@ TEST(Rehearsal, ReductionFromTheSettings) {
     int radio, count;  // count < 0: "Rehearsal" not written
     double reduction;
   };
-  const Case cases[] = {{0, -1, 0.5}, {1, -1, 0.25}, {2, -1, 0.5},
-                        {2, 16, 0.25}, {2, 0, 1.0},  {3, 16, 1.0}};
+  const Case cases[] = {{0, -1, 0.5},  {1, -1, 0.25}, {2, -1, 0.5},
+                        {2, 16, 0.25}, {2, 0, 1.0},   {3, 16, 1.0}};
   for (const Case& c : cases) {
     platform::SettingsStore store;
     platform::Profile profile(store, "test");

@@ -18,7 +18,7 @@ TEST(PicturePrint, FittedKeepingItsAspectAndPlacedInTheRoomLeftByTheMargins) {
     PixelBox expected;
   };
   const Case cases[] = {
-      {0, {100, 200, 700, 600}}, {1, {100, 200, 700, 600}}, {2, {100, 200, 700, 600}},
+      {0, {100, 200, 700, 600}}, {1, {100, 200, 700, 600}},  {2, {100, 200, 700, 600}},
       {4, {100, 400, 700, 800}}, {6, {100, 600, 700, 1000}}, {8, {100, 600, 700, 1000}},
   };
   for (const Case& c : cases) {
