@@ -22,6 +22,12 @@ namespace {
 RenderSettingsServices g_no_services;
 RenderSettingsServices* g_services = &g_no_services;
 
+}  // namespace
+
+RenderSettingsServices& CurrentRenderSettingsServices() { return *g_services; }
+
+namespace {
+
 constexpr int kTabCaptionRendering = 48228;
 constexpr int kTabCaptionFiles = 48229;
 

@@ -81,6 +81,7 @@ class RenderSettingsServices {
   virtual std::string ProgramPath() { return {}; }
 };
 void SetRenderSettingsServices(RenderSettingsServices* services);  // null: none
+RenderSettingsServices& CurrentRenderSettingsServices();
 
 class CRenderSettingsPage : public ui::DialogModel {
  public:

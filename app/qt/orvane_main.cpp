@@ -82,9 +82,11 @@
 #include "render/drawing_render_file.h"
 #include "render/files/file_types.h"
 #include "render/qt/raytrace_window.h"
+#include "render/qt/rendering_menu.h"
 #include "render/qt/render_dialog_widgets.h"
 #include "text/font_list.h"
 #include "text/qt/qt_font_list.h"
+#include "render/rendering_commands.h"
 #include "render/rset_command.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/small_controls.h"
@@ -161,6 +163,7 @@ int main(int argc, char** argv) {
     view::print::RegisterPrintRangeCommands();
     view::print::RegisterPrintRangeWidgets();
     render::RegisterRenderCommands();
+    render::RegisterRenderingMenuCommands();
     view::navigation::RegisterNavigationCommands();
     app = std::make_unique<COrvaneApp>(&host);
     // Commands that wait for input synchronously take it from the event loop.
@@ -256,6 +259,8 @@ int main(int argc, char** argv) {
     render::InstallQtRenderDialogs(program);
     // 33193 in a drawing window opens a ray-trace window on its view.
     render::InstallRayTraceWindows();
+    // Rehearsal, continuous and partial rendering, and the camera windows.
+    render::InstallRenderingMenu(main_frame);
     if (!program.empty() &&
         platform::ReadWholeFile(program.parent_path() / "MENU" / "ORVANE.MNU", &menu_text))
       frame->LoadMenus(menu_text);

@@ -40,7 +40,8 @@ int ReplaceCameras(document::COrvaneDoc* doc, const std::vector<CameraRecords>& 
   for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc->records(), doc->used_count()))
     if (doc->records()[p.index].type() == geometry::OBJ_CAMERA) old.push_back(p.index);
   doc->BeginUndoStep();
-  for (auto it = old.rbegin(); it != old.rend(); ++it) doc->DeletePrimitive(*it);
+  // In drawing order: undo brings them back in the order they were deleted.
+  for (int index : old) doc->DeletePrimitive(index);
   const int start = doc->used_count();
   int added = 0;
   for (const CameraRecords& camera : list) {

@@ -3,9 +3,12 @@
 
 #include <memory>
 
+#include "render/camera/camera_dialog.h"
+#include "render/continue_dialog.h"
 #include "render/mml_version_dialog.h"
 #include "render/render_dialogs.h"
 #include "render/render_settings_sheet.h"
+#include "render/section/section_command.h"
 #include "ui/qt/dialog_gallery.h"
 
 namespace {
@@ -32,6 +35,23 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       return std::make_unique<CRenderSettingsPage>();
     case kRenderFilesPage:
       return std::make_unique<CRenderFilesPage>();
+    case camera::kCameraDialog: {
+      // Two cameras, the first selected.
+      static std::vector<camera::CameraRecords> cameras = {
+          camera::MakeCamera(1, "南側外観", {0, -8000, 1500}, {0, 0, 1200}, 35, 0, 0, 0),
+          camera::MakeCamera(2, "新規カメラ-002", {6000, 2000, 1500}, {0, 0, 1200}, 28, 0, 0, 0)};
+      auto dialog = std::make_unique<camera::CCameraDlg>();
+      dialog->list = &cameras;
+      dialog->selected = 0;
+      return dialog;
+    }
+    case kSectionDialog: {
+      auto dialog = std::make_unique<CRaytraceSectionDlg>();
+      dialog->client = {0, 0, 800, 600};
+      return dialog;
+    }
+    case kRenderContinueDialog:
+      return std::make_unique<CRenderContinueDlg>();
     default:
       return nullptr;
   }
@@ -44,6 +64,7 @@ int main(int argc, char** argv) {
       &render::MmlVersionTemplate(),          &render::RenderColorTemplate(),
       &render::SelectDocumentTemplate(),      &render::RenderErrorLogTemplate(),
       &render::RenderSettingsSheetTemplate(), &render::RenderSettingsPageTemplate(),
-      &render::RenderFilesPageTemplate()};
+      &render::RenderFilesPageTemplate(),     &render::camera::CCameraDlg::Template(),
+      &render::CRaytraceSectionDlg::Template(), &render::CRenderContinueDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "render_gallery", templates, SampleModel);
 }

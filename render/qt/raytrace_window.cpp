@@ -3,6 +3,9 @@
 #include <QtCore/QMetaObject>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtPrintSupport/QPrintPreviewDialog>
+#include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QScrollBar>
@@ -19,6 +22,10 @@
 #include "ui/dialog_model.h"
 #include "ui/modal_dialog.h"
 #include "ui/qt/file_filters.h"
+#include "render/raytrace/picture_print.h"
+#include "view/print/header_footer.h"
+#include "view/print/qt/print_commands.h"
+#include "view/print/qt/print_output.h"
 #include "view/qt/drawing_view.h"
 
 namespace render {
@@ -106,7 +113,20 @@ void CRayTraceWindow::EnableOtherViews(bool enable) {
   }
 }
 
-void CRayTraceWindow::RenderingEnded() { emit renderingEnded(); }
+void CRayTraceWindow::RenderingEnded() {
+  emit renderingEnded();
+  // The series saves the frame and starts the next one from here, on the
+  // user-interface thread, so nothing ever waits for a frame.
+  if (series_ && !series_->finished()) series_->FrameEnded();
+}
+
+void CRayTraceWindow::RenderSeries(std::vector<SeriesFrame> frames, SeriesSettings settings) {
+  if (core_->busy()) return;
+  series_window_ = std::make_unique<RayTraceSeriesWindow>(core_.get(), &platform::AppProfile());
+  series_ = std::make_unique<ContinuousRendering>(series_window_.get(), std::move(frames),
+                                                  std::move(settings));
+  series_->Begin();
+}
 
 int CRayTraceWindow::ShowErrorLog(const std::string& log, int continue_flag) {
   CRenderErrorLogDlg dialog;
@@ -236,9 +256,104 @@ bool CRayTraceWindow::HandleCommand(int id) {
     case kCmdCopy:
       if (enabled) OnEditCopy();
       return true;
+    case kCmdPrint:
+    case kCmdPrintDirect:
+      // No picture to print while it is being made.
+      if (core_->busy() || !core_->has_picture()) platform::ErrorBeep();
+      else OnFilePrint(id == kCmdPrint);
+      return true;
+    case kCmdPrintPreview:
+      if (core_->busy() || !core_->has_picture()) platform::ErrorBeep();
+      else OnFilePrintPreview();
+      return true;
     default:
       return false;
   }
+}
+
+void CRayTraceWindow::PaintPrintedPage(QPainter& painter, int width, int height, double dpi_x,
+                                       double dpi_y, bool preview) {
+  const fileio::DrawingFileState* state = file_state ? file_state() : nullptr;
+  const fileio::DrawingSettings settings = state ? state->settings : fileio::DrawingSettings{};
+  const fileio::PrintSettings& print = settings.print;
+  PicturePrintSettings placing;
+  placing.margins_on = print.margins_on != 0;
+  placing.margin_left = print.margin_left, placing.margin_top = print.margin_top;
+  placing.margin_right = print.margin_right, placing.margin_bottom = print.margin_bottom;
+  placing.placement_on = print.align_reference != 0;
+  placing.placement = print.align_position;
+  const double mm_x = dpi_x / 25.4, mm_y = dpi_y / 25.4;
+  core_->engine().DrawPicture([&](const exchange::raster::CDibImage& picture) {
+    const PixelBox r =
+        PicturePrintRect({0, 0, width, height}, placing, mm_x, mm_y, picture.width(),
+                         picture.height());
+    if (r.empty()) return;
+    const QRect target(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    exchange::raster::Draw(picture, painter, target,
+                           QRect(0, 0, picture.width(), picture.height()));
+  });
+  if (state) {
+    fileio::PageFieldContext fields;
+    fields.path = state->path;
+    fields.title = state->title;
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &fields.now);
+    view::print::DrawHeaderFooter(
+        painter, view::print::LayOutHeaderFooter(settings, fields, width, height,
+                                                 static_cast<int>(std::lround(dpi_y))));
+  }
+  if (preview && placing.margins_on) {
+    const int l = static_cast<int>(std::lround(print.margin_left * mm_x));
+    const int r = width - static_cast<int>(std::lround(print.margin_right * mm_x));
+    const int t = static_cast<int>(std::lround(print.margin_top * mm_y));
+    const int b = height - static_cast<int>(std::lround(print.margin_bottom * mm_y));
+    painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+    painter.drawLine(l, 0, l, height);
+    painter.drawLine(r, 0, r, height);
+    painter.drawLine(0, t, width, t);
+    painter.drawLine(0, b, width, b);
+  }
+}
+
+bool CRayTraceWindow::PrintOn(QPagedPaintDevice* device, bool preview) {
+  if (!core_->has_picture() || core_->busy()) return false;
+  QPainter painter;
+  if (!painter.begin(device)) return false;
+  PaintPrintedPage(painter, device->width(), device->height(), device->logicalDpiX(),
+                   device->logicalDpiY(), preview);
+  return painter.end();
+}
+
+bool CRayTraceWindow::PrintToPdf(const std::filesystem::path& path, const QPageLayout& layout,
+                                 int dpi) {
+  // Written beside the target and renamed over it only when whole.
+  const std::filesystem::path temporary = path.string() + ".part";
+  bool printed = false;
+  {
+    QPdfWriter writer(QString::fromStdString(temporary.string()));
+    writer.setPageLayout(layout);
+    writer.setResolution(dpi);
+    printed = PrintOn(&writer);
+  }
+  std::error_code ec;
+  if (printed) std::filesystem::rename(temporary, path, ec);
+  if (!printed || ec) std::filesystem::remove(temporary, ec);
+  return printed && !ec;
+}
+
+void CRayTraceWindow::OnFilePrint(bool ask) {
+  QPrinter& printer = view::print::ApplicationPrinter();
+  if (ask && !view::print::GetPrintDialogs().AskPrint(&printer, this)) return;
+  if (!PrintOn(&printer))
+    platform::ShowMessage(view::print::kMsgCommandFailed,
+                          platform::kMbOk | platform::kMbIconExclamation);
+}
+
+void CRayTraceWindow::OnFilePrintPreview() {
+  QPrintPreviewDialog dialog(&view::print::ApplicationPrinter(), this);
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* printer) { PrintOn(printer, true); });
+  dialog.exec();
 }
 
 bool CRayTraceWindow::QueryClose() {
@@ -279,6 +394,9 @@ CRayTraceWindow* OpenRayTraceWindow(CMainFrame& frame, QWidget* source, document
               : core.OpenFromRayTraceView(other->core(), profile);
   if (!opened) return nullptr;
   CRayTraceWindow* shown = window.get();
+  window->file_state = [&frame, doc]() -> const fileio::DrawingFileState* {
+    return frame.FileStateOf(doc);
+  };
   if (!frame.AddDocumentWindow(window.release(), doc, title)) {
     delete shown;
     return nullptr;
@@ -293,7 +411,7 @@ CRayTraceWindow* OpenRayTraceWindow(CMainFrame& frame, QWidget* source, document
   }
   shown->LayoutScrollBars();
   shown->setFocus();
-  core.Start(profile);
+  if (request.start) core.Start(profile);
   return shown;
 }
 

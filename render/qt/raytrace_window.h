@@ -14,9 +14,17 @@
 
 #include "app/qt/document_child_window.h"
 #include "document/document_view.h"
+#include "render/raytrace/continuous_render.h"
 #include "render/raytrace/raytrace_view.h"
 
+class QPagedPaintDevice;
+class QPainter;
+class QPageLayout;
 class QScrollBar;
+
+namespace fileio {
+struct DrawingFileState;
+}
 
 namespace view {
 class DrawingView;
@@ -49,6 +57,27 @@ class CRayTraceWindow : public QWidget,
   std::function<std::filesystem::path(const QString& title, const QString& filter,
                                       const QString& default_name)>
       save_path_prompt;
+
+  // Renders one frame for each camera and saves each picture (continuous
+  // rendering); the window is busy until the last frame is saved.
+  void RenderSeries(std::vector<SeriesFrame> frames, SeriesSettings settings);
+  const ContinuousRendering* series() const { return series_.get(); }
+
+  // The drawing's file state, whose print settings (margins, placement,
+  // header and footer) the printed picture follows; null: none.
+  std::function<const fileio::DrawingFileState*()> file_state;
+
+  // --- Printing. The picture fitted into the printable area less the
+  // drawing's margins, placed by the print placement, then the header and
+  // footer; a preview also draws the margins dotted.
+  void PaintPrintedPage(QPainter& painter, int width, int height, double dpi_x, double dpi_y,
+                        bool preview);
+  bool PrintOn(QPagedPaintDevice* device, bool preview = false);
+  // A PDF of the page (unattended runs and tests); written whole or not at all.
+  bool PrintToPdf(const std::filesystem::path& path, const QPageLayout& layout, int dpi);
+  // 57607 after the print dialog, 57608 straight away; 57609 the preview.
+  void OnFilePrint(bool ask);
+  void OnFilePrintPreview();
 
   // --- Commands.
   void OnRenderStart();
@@ -119,6 +148,8 @@ class CRayTraceWindow : public QWidget,
   QWidget* corner_;
   ScrollLayout layout_;
   int scroll_x_ = 0, scroll_y_ = 0;
+  std::unique_ptr<RayTraceSeriesWindow> series_window_;
+  std::unique_ptr<ContinuousRendering> series_;
 };
 
 // What opens a window besides its source: reduction, section.
@@ -126,6 +157,8 @@ struct RayTraceOpenRequest {
   double reduction = 1.0;
   PixelBox section;
   bool section_window = false;
+  // False: the window opens without rendering (a series starts it).
+  bool start = true;
 };
 
 // Opens a ray-trace window in the frame on the drawing of `source` (a

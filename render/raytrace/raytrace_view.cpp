@@ -189,11 +189,12 @@ bool RayTraceView::OpenFromRayTraceView(const RayTraceView& source,
   return true;
 }
 
-void RayTraceView::StartRenderThread(const platform::Profile& profile) {
-  if (busy_.load()) return;
+void RayTraceView::StartRenderThread(const platform::Profile& profile, bool frame) {
+  if (frame ? frame_rendering_.load() : busy_.load()) return;
   Join();  // the last rendering's thread has ended; collect it
   thread_priority_ = ThreadPriorityFor(profile.GetInt(kRaytraceSection, "ThreadPriority", 0));
   busy_.store(true);
+  frame_rendering_.store(true);
   host_->EnableOtherViews(false);
   const int priority = thread_priority_;
   thread_ = std::thread([this, priority, alive = std::weak_ptr<bool>(alive_)] {
@@ -205,6 +206,7 @@ void RayTraceView::StartRenderThread(const platform::Profile& profile) {
     else
       engine_->RayTrace();
     if (!continuous_.load()) busy_.store(false);
+    frame_rendering_.store(false);
     host_->Post([this, alive] {
       if (!alive.lock()) return;
       host_->EnableOtherViews(true);
@@ -222,6 +224,33 @@ void RayTraceView::Start(const platform::Profile& profile) {
   if (profile.GetInt(kRaytraceSection, "Setting", 1) != 0) ReadSettings(profile);
   unsaved_ = true;
   StartRenderThread(profile);
+}
+
+void RayTraceView::BeginSeries() {
+  continuous_.store(true);
+  busy_.store(true);
+  stop_.store(false);
+}
+
+void RayTraceView::SetupFrame(const engine::CRtVector& eye, const engine::CRtVector& target,
+                              double roll, double focal_mm, bool parallel) {
+  ComputeExtents(true);
+  SetupFrameView(engine_.get(), eye, target, roll, focal_mm, parallel, render_extents_);
+}
+
+bool RayTraceView::StartFrame(const platform::Profile& profile) {
+  if (!continuous_.load() || frame_rendering_.load() || engine_->picture.empty()) return false;
+  SetResumePosition(engine_->render_left, engine_->render_top);
+  engine_->resume_filter = 0;
+  if (profile.GetInt(kRaytraceSection, "Setting", 1) != 0) ReadSettings(profile);
+  unsaved_ = true;
+  StartRenderThread(profile, true);
+  return true;
+}
+
+void RayTraceView::EndSeries() {
+  continuous_.store(false);
+  if (!frame_rendering_.load()) busy_.store(false);
 }
 
 void RayTraceView::Stop() {

@@ -30,6 +30,9 @@ enum RayTraceCommand : int {
   kCmdRenderResume = 33195,
   kCmdSaveAs = 57604,
   kCmdCopy = 57634,
+  kCmdPrint = 57607,
+  kCmdPrintDirect = 57608,
+  kCmdPrintPreview = 57609,
   kCmdEdit3D = 33087,
 };
 
@@ -124,6 +127,20 @@ class RayTraceView : public engine::RenderWindow {
   void Stop();
   // Goes on from the stored pixel (33195).
   void Resume(const platform::Profile& profile);
+  // --- A series of frames (continuous rendering). The window is busy from
+  // BeginSeries to EndSeries, between its frames too, so its idle-only
+  // commands stay greyed and only Esc (the stop flag) reaches the series.
+  void BeginSeries();
+  // Puts the camera of one frame into the engine (SetupFrameView over the
+  // drawing's extents of its visible layers).
+  void SetupFrame(const engine::CRtVector& eye, const engine::CRtVector& target, double roll,
+                  double focal_mm, bool parallel);
+  // Renders the frame anew on the render thread; false outside a series,
+  // while a frame is rendering or without a picture.
+  bool StartFrame(const platform::Profile& profile);
+  void EndSeries();
+  bool frame_rendering() const { return frame_rendering_.load(); }
+
   // Enabled state of a command in this window; nullopt when the window has
   // no rule for it.
   std::optional<bool> CommandEnabled(int id) const;
@@ -170,7 +187,7 @@ class RayTraceView : public engine::RenderWindow {
 
  private:
   void ReadSettings(const platform::Profile& profile);
-  void StartRenderThread(const platform::Profile& profile);
+  void StartRenderThread(const platform::Profile& profile, bool frame = false);
   bool MakePicture(const PictureLayout& layout);
   void ComputeExtents(bool visible_layers_only);
 
@@ -182,6 +199,8 @@ class RayTraceView : public engine::RenderWindow {
   engine::UiCallQueue ui_calls_;
   std::thread thread_;
   std::atomic<bool> stop_{false}, busy_{false}, continuous_{false};
+  // A frame's render thread runs (within a series busy_ stays set).
+  std::atomic<bool> frame_rendering_{false};
   std::atomic<int> resume_column_{0}, resume_row_{0};
   bool unsaved_ = false;
   std::string status_text_;

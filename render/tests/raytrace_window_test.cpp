@@ -7,6 +7,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QPageLayout>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QMdiArea>
@@ -29,10 +32,20 @@
 #include "fileio/drawing_io.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "render/camera/camera_command.h"
+#include "render/camera/camera_dialog.h"
+#include "render/continue_dialog.h"
 #include "render/engine/tests/scene_fixtures.h"
+#include "render/qt/rendering_menu.h"
+#include "render/render_settings.h"
 #include "render/render_dialogs.h"
 #include "ui/command_dialog.h"
+#include "ui/qt/dialog_widget.h"
+#include "render/section/section_command.h"
+#include "view/navigation/navigation_target.h"
 #include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
+#include "view/qt/drawing_view_navigation.h"
 
 namespace render {
 namespace {
@@ -86,6 +99,9 @@ class RayTraceWindowTest : public ::testing::Test {
   }
   ~RayTraceWindowTest() override {
     SetChildWindowOpener(kCmdRenderStart, {});
+    SetChildWindowOpener(kCmdRehearsal, {});
+    SetChildWindowOpener(kCmdContinuousRender, {});
+    camera::SetCameraViews(nullptr);
     ui::SetModalRunner(nullptr);
     RemoveDrawingViews();
     platform::SetAppProfile(nullptr);
@@ -94,12 +110,14 @@ class RayTraceWindowTest : public ::testing::Test {
 
   // A drawing with one square face 0 … 1000 on the ground, opened in the
   // frame and shown in perspective from above and to the south.
-  view::DrawingView* OpenDrawing(CMainFrame& frame) {
+  view::DrawingView* OpenDrawing(CMainFrame& frame,
+                                 const std::vector<camera::CameraRecords>& cameras = {}) {
     document::COrvaneDoc doc;
     doc.InitDrawingData(100);
     const auto face = engine::scene_fixtures::Contour(
         {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}});
     doc.AddPrimitive(static_cast<int>(face.size()), face.data());
+    for (const camera::CameraRecords& c : cameras) doc.AddPrimitive(3, c.data());
     fileio::DrawingFileState state;
     const auto path = folder / "house.mpz";
     EXPECT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
@@ -349,6 +367,223 @@ TEST_F(RayTraceWindowTest, SourcesOfAWindow) {
   EXPECT_EQ(b.picture.width(), (a.picture.width() - 1) / 2 + 1);
   EXPECT_DOUBLE_EQ(b.pixel_width, a.pixel_width * 2);
   EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 3);
+}
+
+// Rehearsal: the window renders at the fraction of the view the settings ask.
+TEST_F(RayTraceWindowTest, RehearsalRendersAtTheReducedSize) {
+  CMainFrame frame(&harness.app());
+  InstallRenderingMenu(&frame);
+  view::DrawingView* view = OpenDrawing(frame);
+  harness.profile().WriteInt(kRaytraceSection, "RehearsalRadio", 2);
+  harness.profile().WriteInt(kRaytraceSection, "Rehearsal", 16);
+  frame.DispatchCommand(kCmdRehearsal);
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  auto* window = qobject_cast<CRayTraceWindow*>(frame.mdi_area()->subWindowList().back()->widget());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForEnd(window));
+  EXPECT_EQ(window->core().engine().picture.width(), view->width() / 4 + 1);
+  EXPECT_EQ(window->core().engine().picture.height(), view->height() / 4 + 1);
+}
+
+// Continuous rendering end to end: a drawing with two cameras gives two
+// pictures in the chosen folder, rendered by the real engine, while the
+// user-interface thread keeps running; the window is busy until the end.
+TEST_F(RayTraceWindowTest, ContinuousRenderingSavesOnePicturePerCamera) {
+  {
+    // Without a camera: the message, and no window.
+    CMainFrame frame(&harness.app());
+    InstallRenderingMenu(&frame);
+    OpenDrawing(frame);
+    frame.DispatchCommand(kCmdContinuousRender);
+    ASSERT_FALSE(services.messages.empty());
+    EXPECT_EQ(services.messages.back().text, "カメラが設定されていません");
+    EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 1);
+  }
+  CMainFrame frame(&harness.app());
+  InstallRenderingMenu(&frame);
+
+  const std::filesystem::path out = folder / "pictures";
+  std::filesystem::create_directories(out);
+  OpenDrawing(frame, {camera::MakeCamera(1, "南", {500, -1500, 2000}, {500, 500, 0}, 35, 0, 0, 0),
+                      camera::MakeCamera(2, "A/B", {2500, 500, 2000}, {500, 500, 0}, 35, 0, 0,
+                                         0)});
+  int dialogs = 0;
+  ui::SetModalRunner([&](ui::DialogModel& dialog) {
+    ++dialogs;
+    EXPECT_EQ(dialog.template_id(), kRenderContinueDialog);
+    dialog.Open();
+    dialog.UserSetText(kContinueFolder, out.string());
+    dialog.PressButton(1);
+    return dialog.result();
+  });
+  frame.DispatchCommand(kCmdContinuousRender);
+  EXPECT_EQ(dialogs, 1);
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  auto* window = qobject_cast<CRayTraceWindow*>(frame.mdi_area()->subWindowList().back()->widget());
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->series(), nullptr);
+  EXPECT_TRUE(window->core().busy());
+  int ticks = 0;
+  bool busy_between = true;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++ticks;
+    if (!window->series()->finished() && !window->core().busy()) busy_between = false;
+  });
+  timer.start(5);
+  QElapsedTimer clock;
+  clock.start();
+  while (!window->series()->finished() && clock.elapsed() < 120000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  timer.stop();
+  ASSERT_TRUE(window->series()->finished());
+  EXPECT_TRUE(busy_between);
+  EXPECT_GT(ticks, 0);
+  EXPECT_EQ(window->series()->saved(),
+            (std::vector<std::filesystem::path>{out / "南.bmp", out / "AIB.bmp"}));
+  for (const auto& p : window->series()->saved()) EXPECT_TRUE(std::filesystem::exists(p)) << p;
+  EXPECT_FALSE(window->core().busy());
+  EXPECT_FALSE(window->core().unsaved());
+  EXPECT_EQ(harness.profile().GetString("RayTraceContinue", "Path", ""), out.string() + "/");
+}
+
+// Dialog 494 on screen: the preview draws the drawing once a camera is
+// selected, through the edited camera.
+TEST_F(RayTraceWindowTest, CameraDialogPreviewShowsTheSelectedCamera) {
+  CMainFrame frame(&harness.app());
+  InstallRenderingMenu(&frame);
+  OpenDrawing(frame);
+  document::COrvaneDoc* doc = frame.ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  // Lines across the face (the preview draws every second primitive).
+  for (int k = 0; k < 4; ++k) doc->AddLine(0, 250.0 * k, 1000, 1000 - 250.0 * k, 0, 0);
+  doc->CalcExtents(0);
+  std::vector<camera::CameraRecords> list{
+      camera::MakeCamera(1, "front", {500, -1500, 1500}, {500, 500, 0}, 35, 0, 0, 0)};
+  camera::CCameraDlg dialog;
+  dialog.list = &list;
+  dialog.doc = doc;
+  dialog.Open();
+  ui::DialogWidget widget(dialog);
+  widget.resize(widget.sizeHint());
+  widget.show();
+  QCoreApplication::processEvents();
+  auto* preview = widget.findChild<QWidget*>("camera_preview");
+  ASSERT_NE(preview, nullptr);
+  const QImage empty = preview->grab().toImage();
+  dialog.UserSelect(camera::kCameraList, 0);
+  QCoreApplication::processEvents();
+  const QImage shown = preview->grab().toImage();
+  EXPECT_NE(empty, shown) << "the face is drawn once a camera is selected";
+  // Turning the camera changes the picture.
+  dialog.PressButton(camera::kCameraLeft);
+  QCoreApplication::processEvents();
+  EXPECT_NE(preview->grab().toImage(), shown);
+}
+
+// Printing on PDF, read back with poppler: the picture keeps its aspect in
+// the area the margins leave, in the corner the print placement names.
+TEST_F(RayTraceWindowTest, PrintedPictureFollowsTheMarginsAndThePlacement) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  CRayTraceWindow* window = Open(frame, view, std::make_unique<SlowEngine>());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForEnd(window));
+  const int pw = window->core().engine().picture.width();
+  const int ph = window->core().engine().picture.height();
+  ASSERT_GT(pw, ph);
+  fileio::DrawingFileState* state = frame.FileStateOf(frame.ActiveDocument());
+  ASSERT_NE(state, nullptr);
+  fileio::PrintSettings& print = state->settings.print;
+  print.margins_on = 1;
+  print.margin_left = 10, print.margin_top = 20, print.margin_right = 30, print.margin_bottom = 40;
+  print.align_reference = 1;
+  QTemporaryDir dir;
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+  // 254 dots an inch: 10 pixels a millimetre; the margins leave
+  // (100, 200) … (1800, 2570), 1700 pixels wide.
+  const int width = 1700, height = ph * 1700 / pw;
+  struct Case {
+    int placement;
+    QRect expected;
+  };
+  const Case cases[] = {{8, QRect(100, 2570 - height, width, height)},
+                        {0, QRect(100, 200, width, height)}};
+  for (const Case& c : cases) {
+    print.align_position = c.placement;
+    const std::filesystem::path pdf = dir.filePath("picture.pdf").toStdString();
+    ASSERT_TRUE(window->PrintToPdf(pdf, a4, 254));
+    const QString base = dir.filePath("page");
+    QProcess tool;
+    tool.start("pdftoppm", {"-r", "254", "-png", "-singlefile", QString::fromStdString(pdf.string()),
+                            base});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QImage page(base + ".png");
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.width(), 2100);
+    // The picture's colour (200, 100, 50), by its extent.
+    int l = page.width(), t = page.height(), r = -1, b = -1;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QColor px = page.pixelColor(x, y);
+        if (std::abs(px.red() - 200) < 30 && std::abs(px.green() - 100) < 30 &&
+            std::abs(px.blue() - 50) < 30) {
+          l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+        }
+      }
+    ASSERT_GE(r, 0) << c.placement;
+    EXPECT_NEAR(l, c.expected.left(), 3) << c.placement;
+    EXPECT_NEAR(t, c.expected.top(), 3) << c.placement;
+    EXPECT_NEAR(r + 1, c.expected.left() + c.expected.width(), 3) << c.placement;
+    EXPECT_NEAR(b + 1, c.expected.top() + c.expected.height(), 3) << c.placement;
+  }
+  // While rendering nothing prints.
+  window->OnRenderStart();
+  EXPECT_FALSE(window->PrintToPdf(dir.filePath("busy.pdf").toStdString(), a4, 254));
+  EXPECT_FALSE(std::filesystem::exists(dir.filePath("busy.pdf").toStdString()));
+  ASSERT_TRUE(WaitForEnd(window));
+}
+
+// The frame's side of partial rendering and of the camera's show buttons:
+// the section opens a window whose picture is the section, and "新規窓"
+// gets a new drawing window whose view then shows the camera.
+TEST_F(RayTraceWindowTest, SectionAndCameraWindowsOfTheFrame) {
+  CMainFrame frame(&harness.app());
+  InstallRenderingMenu(&frame);
+  view::DrawingView* view = OpenDrawing(frame);
+  document::COrvaneDoc* doc = frame.ActiveDocument();
+  command::CommandView* input = &view->input();
+  const SectionWindows& windows = CurrentSectionWindows();
+  const PixelBox client = windows.client_rect(input);
+  EXPECT_EQ(client.right, view->width());
+  EXPECT_EQ(client.bottom, view->height());
+  // Dragged leftwards; the window normalises it.
+  ASSERT_TRUE(windows.open(input, doc, {110, 60, 10, 10}, true));
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  auto* window = qobject_cast<CRayTraceWindow*>(frame.mdi_area()->subWindowList().back()->widget());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->core().engine().picture.width(), 100);
+  EXPECT_EQ(window->core().engine().picture.height(), 50);
+  window->core().Stop();
+  ASSERT_TRUE(WaitForEnd(window));
+  EXPECT_FALSE(windows.open(nullptr, doc, {0, 0, 10, 10}, false));
+
+  // A new window on the drawing, shown through the camera.
+  frame.mdi_area()->setActiveSubWindow(frame.mdi_area()->subWindowList().front());
+  view::navigation::NavigationTarget* target = camera::TheCameraViews().OpenNew(doc);
+  ASSERT_NE(target, nullptr);
+  EXPECT_NE(target, &view->navigation().target());
+  const camera::CameraRecords c =
+      camera::MakeCamera(4, "front", {500, -1500, 800}, {500, 500, 0}, 50, 0, 0, 0);
+  ASSERT_TRUE(camera::ShowCameraInView(target, c));
+  camera::TheCameraViews().Remember(target, 4);
+  auto* shown = qobject_cast<view::DrawingView*>(frame.mdi_area()->activeSubWindow()->widget());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->transform().m_nProjection, view::kPerspective);
+  EXPECT_DOUBLE_EQ(shown->transform().m_FocalLength, 50);
+  EXPECT_EQ(shown->property("orv_camera_refno").toInt(), 4);
+  EXPECT_EQ(view->transform().m_FocalLength, 35) << "the first window keeps its view";
 }
 
 }  // namespace

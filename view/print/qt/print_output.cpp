@@ -22,21 +22,6 @@ QString FromCp932(const std::string& text) {
   return QString::fromStdString(platform::Cp932ToUtf8(text));
 }
 
-void DrawHeaderFooter(QPainter& p, const std::vector<HeaderFooterLine>& lines) {
-  for (const HeaderFooterLine& line : lines) {
-    if (line.pixel_height <= 0) continue;
-    QFont font(FromCp932(line.face));
-    font.setPixelSize(line.pixel_height);
-    p.setFont(font);
-    const QFontMetrics metrics(font, p.device());
-    const QString text = FromCp932(line.text);
-    const int width = metrics.horizontalAdvance(text);
-    const int x = line.align == 0 ? line.x : line.align == 1 ? line.x - width / 2 : line.x - width;
-    const int y = line.bottom ? line.y - metrics.descent() : line.y + metrics.ascent();
-    p.setPen(Qt::black);
-    p.drawText(x, y, text);
-  }
-}
 
 // The whole-page image path draws at image resolution: the scales are
 // divided by the magnification.
@@ -154,6 +139,22 @@ class DeviceTarget : public PageTarget {
 };
 
 }  // namespace
+
+void DrawHeaderFooter(QPainter& p, const std::vector<HeaderFooterLine>& lines) {
+  for (const HeaderFooterLine& line : lines) {
+    if (line.pixel_height <= 0) continue;
+    QFont font(FromCp932(line.face));
+    font.setPixelSize(line.pixel_height);
+    p.setFont(font);
+    const QFontMetrics metrics(font, p.device());
+    const QString text = FromCp932(line.text);
+    const int width = metrics.horizontalAdvance(text);
+    const int x = line.align == 0 ? line.x : line.align == 1 ? line.x - width / 2 : line.x - width;
+    const int y = line.bottom ? line.y - metrics.descent() : line.y + metrics.ascent();
+    p.setPen(Qt::black);
+    p.drawText(x, y, text);
+  }
+}
 
 PageDevice PageDeviceOf(const QPagedPaintDevice& device) {
   PageDevice d;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "view/print/header_footer.h"
 #include "view/print/print_pages.h"
 
 class QPagedPaintDevice;
@@ -47,6 +48,9 @@ PrintResult PrintToPdf(const std::string& path, const QPageLayout& layout, int d
 // The paper outside the margins painted white and the margin lines dotted,
 // as the preview shows them (device coordinates of the printable area).
 void PaintPreviewMargins(QPainter& painter, const PrintJob& job);
+
+// Draws the page header and footer lines on the printable area.
+void DrawHeaderFooter(QPainter& painter, const std::vector<HeaderFooterLine>& lines);
 
 // The raster settings of the application's "General" keys.
 RasterSettings RasterSettingsOf(int magnify, int bit_count, int memory_ratio, int auto_size,

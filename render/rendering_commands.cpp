@@ -1,0 +1,14 @@
+#include "render/rendering_commands.h"
+
+#include "app/command_dispatch.h"
+#include "render/camera/camera_command.h"
+#include "render/section/section_command.h"
+
+namespace render {
+
+void RegisterRenderingMenuCommands() {
+  RegisterCommandClass("CAMERA", [] { return std::make_unique<camera::CCamera>(); });
+  RegisterCommandClass("RAYTRACESECTION", [] { return std::make_unique<CRaytraceSection>(); });
+}
+
+}  // namespace render

@@ -1,0 +1,10 @@
+// The commands of the rendering menu that run on the command protocol:
+// CAMERA (33228) and RAYTRACESECTION (33266).
+#pragma once
+
+namespace render {
+
+// Puts them into the command table (at start-up).
+void RegisterRenderingMenuCommands();
+
+}  // namespace render

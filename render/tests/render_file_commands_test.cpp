@@ -1,0 +1,105 @@
+#include "render/render_file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "document/expanded_copy.h"
+#include "document/orvane_doc.h"
+#include "fileio/new_drawing.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+#include "render/drawing_render_file.h"
+#include "render/tests/render_test_support.h"
+
+namespace render {
+namespace {
+
+class ScriptedDialogs : public RenderFileDialogs {
+ public:
+  std::optional<std::filesystem::path> AskOpen(const std::string& start,
+                                               const std::string& filter) override {
+    starts.push_back(start);
+    filters.push_back(filter);
+    return answer;
+  }
+  std::optional<std::filesystem::path> AskSave(const std::string& start,
+                                               const std::string& filter) override {
+    return AskOpen(start, filter);
+  }
+  std::optional<std::filesystem::path> answer;
+  std::vector<std::string> starts, filters;
+};
+
+class RenderFileCommands : public ::testing::Test {
+ protected:
+  RenderFileCommands() : profile(store, "test") {
+    platform::SetAppProfile(&profile);
+    SetRenderFileDialogs(&dialogs);
+    SetLastRenderFileFolder({});
+    fileio::DrawingFileState state;
+    EXPECT_TRUE(fileio::NewDrawing(&doc, &state));
+  }
+  ~RenderFileCommands() override {
+    SetRenderFileDialogs(nullptr);
+    platform::SetAppProfile(nullptr);
+  }
+  RenderData Data() const { return RenderData(doc.reference_expansion().tables); }
+
+  platform::SettingsStore store;
+  platform::Profile profile;
+  platform::RecordingUserServices services;
+  platform::ScopedUserServices scoped{&services};
+  ScriptedDialogs dialogs;
+  document::COrvaneDoc doc;
+  testing::TempFolder folder;
+};
+
+TEST_F(RenderFileCommands, WrittenUnderMmlAndReadBackIntoAnotherDrawing) {
+  RenderData data = Data();
+  data.lights[5].Kind = 2;
+  data.fog.On = 1;
+  data.CopyTo(doc.reference_expansion().tables);
+  dialogs.answer = folder.path() / "scene.txt";
+  EXPECT_TRUE(WriteRenderFileCommand(&doc));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "scene.mml"));
+  EXPECT_EQ(dialogs.starts.back(), "*.mml");
+  EXPECT_NE(dialogs.filters.back().find("*.mml"), std::string::npos);
+  // The next dialog starts in the folder used.
+  EXPECT_EQ(LastRenderFileFolder(), folder.path());
+
+  document::COrvaneDoc other;
+  fileio::DrawingFileState state;
+  ASSERT_TRUE(fileio::NewDrawing(&other, &state));
+  dialogs.answer = folder.path() / "scene.mml";
+  EXPECT_TRUE(ReadRenderFileCommand(&other));
+  EXPECT_EQ(dialogs.starts.back(), (folder.path() / "*.mml").string());
+  const RenderData read(other.reference_expansion().tables);
+  EXPECT_EQ(read.lights[5].Kind, 2);
+  EXPECT_EQ(read.fog.On, 1);
+}
+
+TEST_F(RenderFileCommands, NoDrawingBeepsAndCancelChangesNothing) {
+  EXPECT_FALSE(ReadRenderFileCommand(nullptr));
+  EXPECT_FALSE(WriteRenderFileCommand(nullptr));
+  EXPECT_EQ(services.beeps.size(), 2u);
+  EXPECT_TRUE(dialogs.starts.empty());
+  RenderData data = Data();
+  data.lights[5].Kind = 2;
+  data.CopyTo(doc.reference_expansion().tables);
+  dialogs.answer.reset();
+  EXPECT_FALSE(ReadRenderFileCommand(&doc));
+  EXPECT_EQ(Data().lights[5].Kind, 2);
+  EXPECT_TRUE(LastRenderFileFolder().empty());
+}
+
+TEST_F(RenderFileCommands, AFailedWriteIsReported) {
+  RenderData data = Data();
+  data.lights[5].Kind = 2;
+  data.CopyTo(doc.reference_expansion().tables);
+  dialogs.answer = folder.path() / "missing" / "scene.mml";
+  EXPECT_FALSE(WriteRenderFileCommand(&doc));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].text.find("scene.mml"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace render
