@@ -534,7 +534,7 @@ void CSun::StartChart() {
     return;
   }
   picking_points_ = true;
-  request_.prompt.clear();
+  point_prompt_.clear();
   BeginStep();
 }
 
@@ -610,8 +610,8 @@ void CSun::BeginStep() {
     request_.drag_image = 1;
     request_.drag_image_follow = 1;
     request_.prompt = command::PromptText(stage_ == kStageSheet ? kMsgSheetPrompt : kMsgChartPrompt);
-  } else if (request_.prompt.empty()) {
-    request_.prompt = kPointPrompt;
+  } else {
+    request_.prompt = point_prompt_.empty() ? std::string(kPointPrompt) : point_prompt_;
   }
   ShowPrompt(request_.prompt);
   StartInput(&request_);
@@ -664,7 +664,7 @@ void CSun::OnPoint(command::CommandView* v) {
                   "%s (%f, %f, %f)    %s %02d:%02d:%02d    %s %02d:%02d:%02d", kPointPrompt,
                   p.point.x, p.point.y, p.point.z, "日影時間", p.shadow.hours, p.shadow.minutes,
                   p.shadow.seconds, "日照時間", light.hours, light.minutes, light.seconds);
-    request_.prompt = text;
+    point_prompt_ = text;
     if (v) SetView(v);
     RedrawPointMarks();
   }

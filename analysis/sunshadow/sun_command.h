@@ -125,6 +125,7 @@ class CSun : public command::CCommand {
   // The chart: the buildings while points are picked, the results so far.
   ShadowShapes chart_shapes_;
   bool picking_points_ = false;
+  std::string point_prompt_;  // the last point's times, or empty
   ChartResult chart_;
   bool chart_progress_shown_ = false;
   document::COrvaneDoc* start_document_ = nullptr;
