@@ -216,7 +216,13 @@ int CollectShadowShapes(document::COrvaneDoc& doc, const ShapeCollection& how,
   }
   const int result = CollectShadowShapes(doc.records(), doc.used_count(), with_layers, out);
   doc.EndReferenceExpansion(1);
-  return result;
+  if (result != 0 || !how.points_from_layer) return result;
+  // The expanded copy may leave plane primitives out: the measurement
+  // points are read from the drawing's own records.
+  ShadowShapes own;
+  if (CollectShadowShapes(doc.records(), doc.used_count(), with_layers, &own) != 0) return -1;
+  out->points = std::move(own.points);
+  return 0;
 }
 
 }  // namespace analysis::sunshadow

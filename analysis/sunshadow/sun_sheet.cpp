@@ -18,7 +18,9 @@ namespace {
 using geometry::PrimitiveRecord;
 constexpr int kMsgTimeHeader = 49240, kMsgAzimuthHeader = 49241, kMsgMagnificationHeader = 49242;
 
-std::string AzimuthText(double A, const SheetFormat& f) {
+}  // namespace
+
+std::string FormatAzimuth(double A, const SheetFormat& f) {
   const int g = A >= 0 ? 1 : -1;
   const char* sign = g == 1 ? " " : "-";
   char out[96];
@@ -41,15 +43,13 @@ std::string AzimuthText(double A, const SheetFormat& f) {
   return out;
 }
 
-std::string MagnificationText(double M, const SheetFormat& f) {
+std::string FormatMagnification(double M, const SheetFormat& f) {
   const double R = RoundByMode(M, f.digits, f.rounding);
   char out[96];
   std::snprintf(out, sizeof out, "%s%*.*f", R >= 0 ? " " : "-", f.digits + 2, f.digits,
                 std::fabs(R));
   return out;
 }
-
-}  // namespace
 
 double RoundByMode(double x, int digits, int mode) {
   const double p = std::pow(10.0, digits);
@@ -80,8 +80,8 @@ SheetRow MakeSheetRow(const SunConditions& sun, double hours, const SheetFormat&
   row.time = hours < 10 ? " " + clock : clock;
   const SunPosition p = SunAt(sun, hours);
   if (!p.Shines()) return row;  // no finite azimuth or magnification
-  row.azimuth = AzimuthText(p.cos_altitude > 0 ? p.azimuth : 0.0, format);
-  row.magnification = MagnificationText(p.cos_altitude / p.sin_altitude, format);
+  row.azimuth = FormatAzimuth(p.cos_altitude > 0 ? p.azimuth : 0.0, format);
+  row.magnification = FormatMagnification(p.cos_altitude / p.sin_altitude, format);
   return row;
 }
 

@@ -46,6 +46,11 @@ std::vector<double> SheetTimes(double start_hour, double end_hour, int pitch_min
 int CountSheetRows(double start_hour, double end_hour, int pitch_minutes);
 inline int CountSheetRecords(int rows) { return rows * 13 + 5; }
 
+// The azimuth A (degrees, from south, + west) and the magnification as a
+// row writes them.
+std::string FormatAzimuth(double A, const SheetFormat& format);
+std::string FormatMagnification(double M, const SheetFormat& format);
+
 SheetRow MakeSheetRow(const SunConditions& sun, double hours, const SheetFormat& format);
 
 struct SheetLayoutInput {
