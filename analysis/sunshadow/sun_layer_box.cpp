@@ -20,9 +20,9 @@ std::vector<std::string> LayerBoxTexts(const document::COrvaneDoc* doc) {
 }
 
 void AddSpinArrows(std::vector<ui::ControlDecl>& controls, int spin_id, const char* role) {
-  controls.push_back({ui::ControlKind::Button, spin_id, "▲", role, ui::kControlSameRow, 3});
+  controls.push_back({ui::ControlKind::Button, spin_id, "▲", role, ui::kControlSameRow});
   controls.push_back(
-      {ui::ControlKind::Button, spin_id + kSpinDownOffset, "▼", role, ui::kControlSameRow, 3});
+      {ui::ControlKind::Button, spin_id + kSpinDownOffset, "▼", role, ui::kControlSameRow});
 }
 
 int LayerOfBox(const ui::DialogModel& dialog, int box) {
