@@ -759,6 +759,7 @@ void CSun::UpdateRubberBand() {
 
 void CSun::PlacePreview(command::CommandView* v) {
   document::COrvaneDoc* target = v && v->Document() ? v->Document() : document();
+  command::CommandView* home_view = view();
   if (v) SetView(v);
   UpdateRubberBand();
   const bool sheet = stage_ == kStageSheet;
@@ -767,6 +768,8 @@ void CSun::PlacePreview(command::CommandView* v) {
   } else {
     PlaceChart(target);
     FreeChart();
+    // The point marks go from the drawing the points were picked in.
+    if (home_view && home_view != view()) home_view->InvalidateView();
   }
   placing_ = false;
   preview_.clear();

@@ -552,9 +552,21 @@ TEST_F(SunChartCommandTest, PickedPointsPreviewFollowsAndRightClickGoesBack) {
   EXPECT_NE(dynamic_cast<CSunChartResultDlg*>(h.app().CurrentOptionDialog()), nullptr);
   EXPECT_EQ(h.records(), records);
   h.DialogOk();
+  const std::vector<PrimitiveRecord> preview = Command()->preview();
+  auto lines_of = [](const PrimitiveRecord* r, int n) {
+    int lines = 0;
+    for (int i = 0; i < n; i += std::max(1, geometry::RecordStep(r[i]))) {
+      if (r[i].type() == geometry::OBJ_LINE && geometry::IsLive(r[i])) ++lines;
+    }
+    return lines;
+  };
+  const int lines_before = lines_of(h.doc().records(), h.doc().used_count());
   h.ClickAt(500, 700);
   EXPECT_GT(h.records(), records);
-  h.doc().OnEditUndo();
+  // Everything but the frame (records 0-3) went into the drawing.
+  EXPECT_EQ(lines_of(h.doc().records(), h.doc().used_count()) - lines_before,
+            lines_of(preview.data() + 4, static_cast<int>(preview.size()) - 4));
+  EXPECT_FALSE(Command()->placing());
 }
 
 TEST_F(SunChartCommandTest, SheetFromTheTimeDialogIsPlacedAtTheClick) {
