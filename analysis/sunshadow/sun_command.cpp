@@ -22,6 +22,7 @@
 #include "platform/messages.h"
 #include "platform/user_services.h"
 #include "text/dialogs/text_size_dialog.h"
+#include "text/style_record.h"
 
 namespace analysis::sunshadow {
 namespace {
@@ -741,7 +742,8 @@ void CSun::UpdateRubberBand() {
   const document::TextStyle& style = stage_ == kStageSheet ? settings_.time_style
                                                            : settings_.chart_style;
   const double factor = doc ? doc->text_values().annotation_factor : 1.0;
-  if (!style.bytes[76] && std::isfinite(factor) && factor > 0 && factor != 1.0) {
+  const bool paper_sizes = style.bytes[text::style_field::kScaleIndependent] != 0;
+  if (!paper_sizes && std::isfinite(factor) && factor > 0 && factor != 1.0) {
     geometry::ScalePrimitives(placed_.data(), n, at.x, at.y, at.z, factor, factor, factor, 0);
   }
   if (v && v->DrafterOn()) {

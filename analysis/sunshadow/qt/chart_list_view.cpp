@@ -19,6 +19,12 @@ class ChartListDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(CSunChartResultDlg::kItemHeight);
+    // A bar is as wide as its indent, its 386 pixels and its end line.
+    const std::vector<ChartListLine>& lines = dialog_.lines();
+    if (index.row() >= 0 && index.row() < static_cast<int>(lines.size()) && lines[index.row()].bar) {
+      size.setWidth(std::max(size.width(),
+                             static_cast<int>(4 * (dialog_.digits() + 3) + kChartBarPixels) + 4));
+    }
     return size;
   }
 
