@@ -750,7 +750,7 @@ void CSun::UpdateRubberBand() {
     double angle = std::fmod(v->DrafterAngle(), 360.0);
     if (angle < 0) angle += 360.0;
     if (angle != 0) {
-      const double r = angle * kDegree;
+      const double r = angle * 3.14159265358979323846 / 180.0;
       geometry::RotatePrimitives(placed_.data(), n, at.x, at.y, at.z, angle, std::cos(r),
                                  std::sin(r));
     }

@@ -569,6 +569,32 @@ TEST_F(SunChartCommandTest, PickedPointsPreviewFollowsAndRightClickGoesBack) {
   EXPECT_FALSE(Command()->placing());
 }
 
+TEST_F(SunChartCommandTest, PreviewIsScaledByTheTextFactorAndTurnedByTheDrafter) {
+  AddFaces(1);
+  ASSERT_TRUE(h.app().OnMenuCommand(CSun::kChartCommandId));
+  h.RunUntilIdle();
+  h.DialogOk();
+  h.ClickAt(5, 1000);
+  h.ClickAt(0, 0, 2);
+  h.DialogOk();
+  ASSERT_TRUE(Command()->placing());
+  const double T = geometry::Get(&Command()->preview()[0], geometry::fields::line::y1);
+  ASSERT_GT(T, 0);
+  h.doc().text_values().annotation_factor = 2;
+  h.view().drafter = true;
+  h.view().drafter_angle = 90;
+  h.MoveAt(1000, 2000);
+  const command::InputRequest* request = h.app().current_request();
+  ASSERT_NE(request, nullptr);
+  ASSERT_NE(request->rubber_records, nullptr);
+  // The frame's corner (0, T): twice as far from the cursor, then a quarter turn.
+  EXPECT_NEAR(geometry::Get(&request->rubber_records[0], geometry::fields::line::x1),
+              1000 - 2 * T, 1e-6);
+  EXPECT_NEAR(geometry::Get(&request->rubber_records[0], geometry::fields::line::y1), 2000, 1e-6);
+  h.ClickAt(1000, 2000, 2);
+  h.DialogCancel();
+}
+
 TEST_F(SunChartCommandTest, SheetFromTheTimeDialogIsPlacedAtTheClick) {
   ASSERT_TRUE(h.app().OnMenuCommand(CSun::kTimeCommandId));
   h.RunUntilIdle();
