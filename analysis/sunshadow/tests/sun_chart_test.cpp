@@ -9,6 +9,7 @@
 #include "analysis/sunshadow/sun_chart_dialog.h"
 #include "analysis/sunshadow/sun_command.h"
 #include "analysis/sunshadow/sun_layer_box.h"
+#include "analysis/sunshadow/sun_progress.h"
 #include "analysis/sunshadow/sun_sheet.h"
 #include "analysis/sunshadow/sun_sheet_dialog.h"
 #include "app/text_style.h"
@@ -593,6 +594,56 @@ TEST_F(SunChartCommandTest, PreviewIsScaledByTheTextFactorAndTurnedByTheDrafter)
   EXPECT_NEAR(geometry::Get(&request->rubber_records[0], geometry::fields::line::y1), 2000, 1e-6);
   h.ClickAt(1000, 2000, 2);
   h.DialogCancel();
+}
+
+TEST_F(SunChartCommandTest, PicksOfThePointAndSheetLayers) {
+  h.doc().current_attributes().layer = 44;
+  const int line = h.doc().AddLine(0, 0, 100, 0, 0, 0);
+  h.view().picks_script.entities[{50, 0}] = {line, -1};
+  h.doc().current_attributes().layer = 1;
+  // The point layer from 30942.
+  ASSERT_TRUE(h.app().OnMenuCommand(CSun::kChartCommandId));
+  h.RunUntilIdle();
+  h.app().CurrentOptionDialog()->UserSetChecked(kPointsOfLayer, true);
+  h.app().CurrentOptionDialog()->PressButton(kPointLayerPick);
+  h.RunUntilIdle();
+  h.ClickAt(50, 0);
+  ASSERT_NE(dynamic_cast<CSunChartDlg*>(h.app().CurrentOptionDialog()), nullptr);
+  EXPECT_EQ(Command()->settings().point_layer, 44);
+  EXPECT_EQ(LayerOfBox(*h.app().CurrentOptionDialog(), kPointLayer), 44);
+  h.DialogCancel();
+  // The sheet's text and line layers from 545.
+  for (int pick : {kSheetTextLayerPick, kSheetLineLayerPick}) {
+    ASSERT_TRUE(h.app().OnMenuCommand(CSun::kTimeCommandId));
+    h.RunUntilIdle();
+    h.app().CurrentOptionDialog()->PressButton(kSheet);
+    h.RunUntilIdle();
+    ASSERT_NE(dynamic_cast<CSunSheetDlg*>(h.app().CurrentOptionDialog()), nullptr);
+    h.app().CurrentOptionDialog()->PressButton(pick);
+    h.RunUntilIdle();
+    h.ClickAt(50, 0);
+    auto* sheet = dynamic_cast<CSunSheetDlg*>(h.app().CurrentOptionDialog());
+    ASSERT_NE(sheet, nullptr);
+    const SunSettings& s = Command()->settings();
+    if (pick == kSheetTextLayerPick) {
+      EXPECT_EQ(s.sheet_text_layer, 44);
+      EXPECT_TRUE(sheet->Checked(kSheetTextLayerOn));
+    } else {
+      EXPECT_EQ(s.sheet_line_layer, 44);
+      EXPECT_TRUE(sheet->Checked(kSheetLineLayerOn));
+    }
+    h.DialogCancel();  // back to 30725
+    ASSERT_NE(dynamic_cast<CSunTimeDlg*>(h.app().CurrentOptionDialog()), nullptr);
+    h.DialogCancel();
+  }
+}
+
+TEST(SunChartProgress, ChartWindowTellsWhatRuns) {
+  CSunProgressDlg d(2);
+  d.Open();
+  EXPECT_EQ(d.caption(), "日影チャート : ただいま計算中 ...");
+  d.ShowValue(10.5);
+  EXPECT_EQ(d.Text(CSunProgressDlg::kStatus), "日影チャート計算");
 }
 
 TEST_F(SunChartCommandTest, SheetFromTheTimeDialogIsPlacedAtTheClick) {
