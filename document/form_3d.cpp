@@ -119,6 +119,8 @@ int PolylineTo3D(const PrimitiveRecord* polyline, int available, RecordBuffer* o
   if (polyline == nullptr || polyline->type() != OBJ_POLYLINE || available < 1) return 0;
   if (IsCurvePolyline(*polyline)) return 0;
   const int n = std::min<int>(polyline->nrec(), available);
+  // A head that counts no record of its own has nothing to convert.
+  if (n < 1) return 0;
   std::vector<PrimitiveRecord> outline(polyline, polyline + n);
   const bool closed = (Get(polyline, fp::polyflag) & fp::kClosed) != 0;
   if (closed) {

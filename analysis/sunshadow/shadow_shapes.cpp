@@ -106,6 +106,53 @@ class Collector {
   ShadowShapes* out_;
 };
 
+// The measurement points of a point, a polyline (its segments' starts and,
+// when open, the last end; arcs give none) or a 3D polyline. Records that
+// do not hold together give no point.
+void AddMeasurePointsOf(const PrimitiveRecord* r, int available, std::vector<Point3>* out) {
+  const int type = r->type();
+  if (type == geometry::OBJ_POINT) {
+    out->push_back({geometry::Get(r, f::point::x), geometry::Get(r, f::point::y),
+                    geometry::Get(r, f::point::h)});
+    return;
+  }
+  const int n = std::min<int>(r->nrec(), available);
+  if (n < 2) return;
+  if (type == geometry::OBJ_POLYLINE) {
+    const double h = geometry::Get(r, f::polyline::h);
+    const bool closed = geometry::Get(r, f::polyline::polyflag) & f::polyline::kClosed;
+    const PrimitiveRecord* last = nullptr;
+    for (int k = 1; k < n; ++k) {
+      const PrimitiveRecord* s = r + k;
+      if (s->type() != geometry::OBJ_LINE) {
+        last = nullptr;
+        continue;
+      }
+      out->push_back({geometry::Get(s, f::line::x1), geometry::Get(s, f::line::y1), h});
+      last = s;
+    }
+    if (!closed && last && last == r + n - 1) {
+      out->push_back({geometry::Get(last, f::line::x2), geometry::Get(last, f::line::y2), h});
+    }
+    return;
+  }
+  if (type == geometry::OBJ_3DPOLY) {
+    const bool closed = geometry::Get(r, f::poly3d::polyflag) & 1;
+    const PrimitiveRecord* last = nullptr;
+    for (int k = 1; k < n; ++k) {
+      const PrimitiveRecord* s = r + k;
+      if (s->type() != geometry::OBJ_3DLINE) continue;
+      out->push_back({geometry::Get(s, f::line3d::x1), geometry::Get(s, f::line3d::y1),
+                      geometry::Get(s, f::line3d::z1)});
+      last = s;
+    }
+    if (!closed && last) {
+      out->push_back({geometry::Get(last, f::line3d::x2), geometry::Get(last, f::line3d::y2),
+                      geometry::Get(last, f::line3d::z2)});
+    }
+  }
+}
+
 }  // namespace
 
 int CollectShadowShapes(const PrimitiveRecord* records, int count, const ShapeCollection& how,
@@ -139,7 +186,13 @@ int CollectShadowShapes(const PrimitiveRecord* records, int count, const ShapeCo
       ++i;
       continue;
     }
-    if (type == geometry::OBJ_3DPOLY || type == geometry::OBJ_3DHOLE) {
+    if (how.points_from_layer && layer == how.point_layer &&
+        (type == geometry::OBJ_POINT || type == geometry::OBJ_POLYLINE ||
+         type == geometry::OBJ_3DPOLY)) {
+      AddMeasurePointsOf(&r, count - i, &shapes.points);
+    } else if (type == geometry::OBJ_POINT) {
+      // A point is no building.
+    } else if (type == geometry::OBJ_3DPOLY || type == geometry::OBJ_3DHOLE) {
       if (!collector.AddShapePolygons(&r, step, layer)) return -1;
     } else if (type != geometry::OBJ_3DLINE) {
       const geometry::RecordBuffer form = document::ConvertTo3D(&r, count - i, 0);
@@ -163,7 +216,13 @@ int CollectShadowShapes(document::COrvaneDoc& doc, const ShapeCollection& how,
   }
   const int result = CollectShadowShapes(doc.records(), doc.used_count(), with_layers, out);
   doc.EndReferenceExpansion(1);
-  return result;
+  if (result != 0 || !how.points_from_layer) return result;
+  // The expanded copy may leave plane primitives out: the measurement
+  // points are read from the drawing's own records.
+  ShadowShapes own;
+  if (CollectShadowShapes(doc.records(), doc.used_count(), with_layers, &own) != 0) return -1;
+  out->points = std::move(own.points);
+  return 0;
 }
 
 }  // namespace analysis::sunshadow

@@ -20,11 +20,16 @@ namespace analysis::sunshadow {
 struct ShadowShapes {
   std::vector<BuildingPolygon> buildings;
   std::vector<Ring3> planes;
+  std::vector<Point3> points;  // the chart's measurement points
 };
 
 struct ShapeCollection {
   bool planes_from_layer = false;
   int plane_layer = 1;
+  // The chart's measurement points: points, polylines and 3D polylines on
+  // the point layer give their vertices (they are no buildings then).
+  bool points_from_layer = false;
+  int point_layer = 1;
   // Hidden layers leave out what lies on them (a package's members count
   // with the package's layer and only the package is tested).
   std::function<bool(int layer)> layer_hidden;

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "analysis/sunshadow/shadow_shapes.h"
+#include "analysis/sunshadow/sun_chart.h"
 #include "analysis/sunshadow/sun_progress.h"
+#include "analysis/sunshadow/sun_sheet.h"
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
 #include "app/style_dialog_host.h"
@@ -13,15 +15,30 @@
 #include "commands/annotation/annotation_subdialogs.h"
 #include "document/orvane_doc.h"
 #include "document/text_edit.h"
+#include "platform/cp932.h"
 #include "geometry/format_double.h"
+#include "geometry/record_transform.h"
+#include "geometry/record_walk.h"
 #include "platform/messages.h"
 #include "platform/user_services.h"
 #include "text/dialogs/text_size_dialog.h"
+#include "text/style_record.h"
 
 namespace analysis::sunshadow {
 namespace {
 
-constexpr int kMsgTimeError = 49218, kMsgEqualError = 49219;
+constexpr int kMsgTimeError = 49218, kMsgEqualError = 49219, kMsgChartError = 49220;
+constexpr int kMsgSheetPrompt = 49239, kMsgChartPrompt = 49254;
+const char* const kPointPrompt = "測定点";
+// The chart's progress window shows only for more buildings than this.
+constexpr std::size_t kChartQuietPolygons = 200;
+
+void ShowError(int message, int answer) {
+  std::string text(platform::MessageText(message));
+  const auto at = text.find("%d");
+  if (at != std::string::npos) text.replace(at, 2, std::to_string(answer));
+  platform::UserServices().MessageBox(text, "", platform::kMbOk | platform::kMbIconExclamation);
+}
 
 }  // namespace
 
@@ -38,15 +55,25 @@ CSun::Runner& CSun::CalculationRunner() {
 
 SunDialog* CSun::MainDialog() {
   if (mode() == 0) return time_dialog_.get();
+  if (mode() == 2) return chart_dialog_.get();
   return equal_dialog_.get();
+}
+
+document::TextStyle& CSun::ModeStyle() {
+  return mode() == 0 ? settings_.time_style : mode() == 1 ? settings_.equal_style
+                                                          : settings_.chart_style;
+}
+
+int& CSun::ModeStyleIndex() {
+  return mode() == 0 ? settings_.time_style_index
+                     : mode() == 1 ? settings_.equal_style_index : settings_.chart_style_index;
 }
 
 int CSun::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
   CCommand::Start(view, document, mode);
   COrvaneApp* app = TheApp();
   if (!document || !app) return 0;
-  if (mode != 0 && mode != 1) {
-    // The shadow chart is not part of this command yet.
+  if (mode < 0 || mode > 2) {
     platform::ErrorBeep();
     return End();
   }
@@ -55,17 +82,29 @@ int CSun::Start(command::CommandView* view, document::COrvaneDoc* document, int 
   LoadPlaneSettings(app->profile(), &settings_);
   if (mode == 0) {
     LoadTimeSettings(app->profile(), &settings_);
-  } else {
+    LoadSheetSettings(app->profile(), &settings_);
+  } else if (mode == 1) {
     LoadEqualSettings(app->profile(), &settings_);
+  } else {
+    LoadChartSettings(app->profile(), &settings_);
   }
   if (!time_dialog_) {
     time_dialog_ = std::make_unique<CSunTimeDlg>(settings_);
     equal_dialog_ = std::make_unique<CSunEqualDlg>(settings_);
+    chart_dialog_ = std::make_unique<CSunChartDlg>(settings_);
+    result_dialog_ = std::make_unique<CSunChartResultDlg>(settings_);
+    sheet_dialog_ = std::make_unique<CSunSheetDlg>(settings_);
     host_ = std::make_unique<AppStyleDialogHost>(*app);
     size_dialog_ = std::make_unique<text::CTextSizeDlg>(*host_);
   }
   host_->drawing = document;
+  start_document_ = document;
+  FreeChart();
+  placing_ = false;
+  preview_.clear();
+  placed_.clear();
   stage_ = 0;
+  text_size_return_ = 0;
   pick_ = kRequestNone;
   style_pick_ = text::kPickNone;
   RequestOptionDialog();
@@ -75,16 +114,49 @@ int CSun::Start(command::CommandView* view, document::COrvaneDoc* document, int 
 int CSun::End() {
   stage_ = 0;
   pick_ = kRequestNone;
+  placing_ = false;
+  preview_.clear();
+  placed_.clear();
+  FreeChart();
   return CCommand::End();
 }
 
+void CSun::FreeChart() {
+  const bool marks = !chart_.points.empty() && settings_.measure_point == 0;
+  chart_.points.clear();
+  chart_shapes_ = {};
+  picking_points_ = false;
+  if (marks) RedrawPointMarks();
+}
+
+void CSun::RedrawPointMarks() {
+  // The marks are drawn over every repaint of the views (DrawOver).
+  if (command::CommandView* v = view()) v->InvalidateView();
+}
+
 int CSun::ShowOptionDialog() {
-  if (stage_ == 2) {
+  if (stage_ == kStageTextSize) {
     text::CTextSizeDlg& d = *size_dialog_;
     d.Options = 0;
-    d.StyleIndex = mode() == 0 ? settings_.time_style_index : settings_.equal_style_index;
-    d.Style = mode() == 0 ? settings_.time_style : settings_.equal_style;
+    d.StyleIndex = ModeStyleIndex();
+    d.Style = ModeStyle();
     d.PickRequest = text::kPickNone;
+    if (d.Create(this)) d.ShowWindow(true);
+    return 0;
+  }
+  if (stage_ == kStageChart) {
+    CSunChartResultDlg& d = *result_dialog_;
+    d.document = document();
+    d.result = &chart_;
+    d.start_hour = settings_.start;
+    d.end_hour = settings_.end;
+    if (d.Create(this)) d.ShowWindow(true);
+    return 0;
+  }
+  if (stage_ == kStageSheet) {
+    CSunSheetDlg& d = *sheet_dialog_;
+    d.document = document();
+    d.current_colour = document() ? document()->current_attributes().color : 1;
     if (d.Create(this)) d.ShowWindow(true);
     return 0;
   }
@@ -96,15 +168,17 @@ int CSun::ShowOptionDialog() {
 }
 
 int CSun::OptionDialogClosed(int result) {
-  if (stage_ == 2) {
+  COrvaneApp* app = TheApp();
+  if (stage_ == kStageTextSize) {
+    const int back = text_size_return_;
     if (result != 1) {
-      stage_ = 0;
+      stage_ = back;
       RequestOptionDialog();
       return 0;
     }
     text::CTextSizeDlg& d = *size_dialog_;
-    (mode() == 0 ? settings_.time_style : settings_.equal_style) = d.Style;
-    (mode() == 0 ? settings_.time_style_index : settings_.equal_style_index) = d.StyleIndex;
+    ModeStyle() = d.Style;
+    ModeStyleIndex() = d.StyleIndex;
     style_pick_ = d.PickRequest;
     if (style_pick_ != text::kPickNone &&
         commands::annotation::RequestStyleReference(*this, style_pick_)) {
@@ -112,22 +186,83 @@ int CSun::OptionDialogClosed(int result) {
     }
     style_pick_ = text::kPickNone;
     // The labels are wanted once their size was set.
-    (mode() == 0 ? settings_.time_str : settings_.equal_str) = 1;
-    stage_ = 0;
+    if (mode() == 0) settings_.time_str = 1;
+    if (mode() == 1) settings_.equal_str = 1;
+    stage_ = back;
     RequestOptionDialog();
+    return 0;
+  }
+  if (stage_ == kStageChart) {
+    CSunChartResultDlg& d = *result_dialog_;
+    if (result != 1) {
+      const bool again = d.recalculate;
+      FreeChart();
+      if (!again) return End();
+      stage_ = kStageMain;
+      RequestOptionDialog();
+      return 0;
+    }
+    if (d.request == CSunChartResultDlg::kTextSize) {
+      text_size_return_ = kStageChart;
+      stage_ = kStageTextSize;
+      RequestOptionDialog();
+      return 0;
+    }
+    if (d.request == CSunChartResultDlg::kPickLayer) {
+      pick_ = kRequestChartLayer;
+      RequestPoints(1, 0);
+      return 0;
+    }
+    if (app) SaveChartSettings(app->profile(), settings_);
+    if (!BuildChartPreview()) {
+      FreeChart();
+      return End();
+    }
+    placing_ = true;
+    BeginStep();
+    return 0;
+  }
+  if (stage_ == kStageSheet) {
+    CSunSheetDlg& d = *sheet_dialog_;
+    if (result != 1) {
+      stage_ = kStageMain;
+      RequestOptionDialog();
+      return 0;
+    }
+    if (d.request != CSunSheetDlg::kNone) {
+      pick_ = d.request == CSunSheetDlg::kPickTextLayer ? kRequestSheetTextLayer
+                                                         : kRequestSheetLineLayer;
+      RequestPoints(1, 0);
+      return 0;
+    }
+    if (app) SaveSheetSettings(app->profile(), settings_);
+    if (!BuildSheetPreview()) return End();
+    placing_ = true;
+    BeginStep();
     return 0;
   }
   if (result != 1) return End();
   SunDialog* dialog = MainDialog();
   const int request = dialog ? dialog->request : kRequestNone;
   if (request == kRequestTextSize) {
-    stage_ = 2;
+    text_size_return_ = kStageMain;
+    stage_ = kStageTextSize;
     RequestOptionDialog();
     return 0;
   }
-  if (request == kRequestPlaneLayer || request == kRequestLineLayer) {
+  if (request == kRequestSheet) {
+    stage_ = kStageSheet;
+    RequestOptionDialog();
+    return 0;
+  }
+  if (request == kRequestPlaneLayer || request == kRequestLineLayer ||
+      request == kRequestPointLayer) {
     pick_ = request;
     RequestPoints(1, 0);
+    return 0;
+  }
+  if (mode() == 2) {
+    StartChart();
     return 0;
   }
   RunDiagram();
@@ -142,10 +277,13 @@ int CSun::RunDiagram() {
   SavePlaneSettings(app->profile(), settings_);
   if (mode() == 0) {
     SaveTimeSettings(app->profile(), settings_);
-  } else {
+  } else if (mode() == 1) {
     SaveEqualSettings(app->profile(), settings_);
+  } else {
+    SaveChartSettings(app->profile(), settings_);
   }
   StoreSharedConditions(*doc, settings_.texts);
+  if (mode() == 2) return 0;
   return mode() == 0 ? CalculateTimeShadow() : CalculateEqualShadow();
 }
 
@@ -161,9 +299,9 @@ void CSun::OnInputDone(int result, command::CommandView* view) {
     PickLayer(v);
     return;
   }
-  if (stage_ == 2 && style_pick_ != text::kPickNone) {
-    document::TextStyle& style = mode() == 0 ? settings_.time_style : settings_.equal_style;
-    int& index = mode() == 0 ? settings_.time_style_index : settings_.equal_style_index;
+  if (stage_ == kStageTextSize && style_pick_ != text::kPickNone) {
+    document::TextStyle& style = ModeStyle();
+    int& index = ModeStyleIndex();
     if (style_pick_ == text::kPickWholeStyle) {
       COrvaneApp* app = TheApp();
       command::CommandPicks* picks = v ? v->Picks() : nullptr;
@@ -206,6 +344,18 @@ void CSun::PickLayer(command::CommandView* view) {
   if (pick_ == kRequestPlaneLayer) {
     settings_.plane_layer = layer;
     settings_.measure_plane = 1;
+  } else if (pick_ == kRequestPointLayer) {
+    settings_.point_layer = layer;
+    settings_.measure_point = 1;
+  } else if (pick_ == kRequestChartLayer) {
+    settings_.chart_layer = layer;
+    settings_.chart_attr = 1;
+  } else if (pick_ == kRequestSheetTextLayer) {
+    settings_.sheet_text_layer = layer;
+    settings_.sheet_text_layer_attr = 1;
+  } else if (pick_ == kRequestSheetLineLayer) {
+    settings_.sheet_line_layer = layer;
+    settings_.sheet_line_layer_attr = 1;
   } else if (mode() == 0) {
     settings_.time_layer = layer;
     settings_.time_attr = 1;
@@ -356,6 +506,357 @@ int CSun::DrawDiagramLine(const ShadowLine& line, int layer, int group, bool equ
   }
   doc->MarkPrimitiveCreated(text);
   doc->DrawPrimitive(text, 1);
+  return 0;
+}
+
+// --- The shadow chart ------------------------------------------------------
+
+void CSun::StartChart() {
+  document::COrvaneDoc* doc = document();
+  if (!doc) {
+    End();
+    return;
+  }
+  RunDiagram();  // keeps the settings and the drawing's conditions
+  FreeChart();
+  if (settings_.measure_point == 1) {
+    const int answer = CalculateChart();
+    if (answer != 0) {
+      End();
+      return;
+    }
+    stage_ = kStageChart;
+    RequestOptionDialog();
+    return;
+  }
+  ShapeCollection how;
+  if (CollectShadowShapes(*doc, how, &chart_shapes_) != 0) {
+    End();
+    return;
+  }
+  picking_points_ = true;
+  point_prompt_.clear();
+  BeginStep();
+}
+
+int CSun::RunChart(ChartRequest& request, ChartResult* out) {
+  request.sun = settings_.Sun();
+  request.start_hour = settings_.start;
+  request.end_hour = settings_.end;
+  const std::function<int(const ShadowControl&)> calculate = [&](const ShadowControl& control) {
+    return CalculateShadowChart(request, out, control);
+  };
+  chart_progress_shown_ = request.buildings.size() > kChartQuietPolygons;
+  int answer;
+  if (CalculationRunner()) {
+    answer = CalculationRunner()(2, calculate);
+  } else {
+    command::CommandView* v = view();
+    answer = RunWithProgress(2, calculate, [v] { return v && v->CheckCancel(); },
+                             chart_progress_shown_);
+  }
+  if (answer == kShadowCancelled) return 1;
+  if (answer != kShadowDone) {
+    ShowError(kMsgChartError, answer);
+    return -1;
+  }
+  return 0;
+}
+
+int CSun::CalculateChart() {
+  document::COrvaneDoc* doc = document();
+  if (!doc) return -1;
+  ShapeCollection how;
+  how.points_from_layer = true;
+  how.point_layer = settings_.point_layer;
+  ShadowShapes shapes;
+  if (CollectShadowShapes(*doc, how, &shapes) != 0) return -1;
+  chart_.points.clear();
+  // Nothing to compute: the result dialog says so.
+  if (shapes.points.empty() || shapes.buildings.empty()) return 0;
+  ChartRequest request;
+  request.points = std::move(shapes.points);
+  request.buildings = std::move(shapes.buildings);
+  ChartResult result;
+  const int answer = RunChart(request, &result);
+  if (answer == 0) chart_ = std::move(result);
+  return answer;
+}
+
+int CSun::ChartOfPoint(const Point3& p) {
+  // Without buildings a click adds nothing.
+  if (chart_shapes_.buildings.empty()) return 0;
+  ChartRequest request;
+  request.points = {p};
+  request.buildings = chart_shapes_.buildings;
+  ChartResult result;
+  const int answer = RunChart(request, &result);
+  if (answer != 0) return answer;
+  try {
+    chart_.points.push_back(std::move(result.points.at(0)));
+  } catch (const std::exception&) {
+    return -1;
+  }
+  return 0;
+}
+
+void CSun::BeginStep() {
+  InitInputRequest(&request_);
+  request_.input_kind = command::kKindPoint3D;
+  request_.point_input = 1;
+  if (placing_) {
+    placed_ = preview_;
+    request_.rubber_records = placed_.data();
+    request_.rubber_count = static_cast<int>(placed_.size());
+    request_.drag_image = 1;
+    request_.drag_image_follow = 1;
+    request_.prompt = command::PromptText(stage_ == kStageSheet ? kMsgSheetPrompt : kMsgChartPrompt);
+  } else {
+    request_.prompt = point_prompt_.empty() ? std::string(kPointPrompt) : point_prompt_;
+  }
+  ShowPrompt(request_.prompt);
+  StartInput(&request_);
+}
+
+void CSun::OnPoint(command::CommandView* v) {
+  const bool back = request_.button == 2 || request_.key == command::kKeyEscape;
+  if (placing_) {
+    if (back) {
+      placing_ = false;
+      preview_.clear();
+      placed_.clear();
+      RequestOptionDialog();  // the dialog of this stage again
+      return;
+    }
+    if (request_.button != 1) {
+      BeginStep();
+      return;
+    }
+    PlacePreview(v);
+    return;
+  }
+  if (!picking_points_) return;
+  if (back) {
+    chart_shapes_ = {};
+    picking_points_ = false;
+    stage_ = kStageChart;
+    RequestOptionDialog();
+    return;
+  }
+  if (request_.button != 1) {
+    BeginStep();
+    return;
+  }
+  const command::Point3d w = request_.world;
+  const std::size_t before = chart_.points.size();
+  const int answer = ChartOfPoint({w.x, w.y, w.z});
+  if (answer < 0) {
+    chart_shapes_ = {};
+    picking_points_ = false;
+    End();
+    return;
+  }
+  // A cancelled point is simply lost; the prompt stays as it was.
+  if (answer == 0 && chart_.points.size() > before) {
+    const ChartPoint& p = chart_.points.back();
+    const ClockTime light = SunlightTime(settings_.start, settings_.end, p.shadow);
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%s (%f, %f, %f)    %s %02d:%02d:%02d    %s %02d:%02d:%02d", kPointPrompt,
+                  p.point.x, p.point.y, p.point.z, "日影時間", p.shadow.hours, p.shadow.minutes,
+                  p.shadow.seconds, "日照時間", light.hours, light.minutes, light.seconds);
+    point_prompt_ = text;
+    if (v) SetView(v);
+    RedrawPointMarks();
+  }
+  BeginStep();
+}
+
+void CSun::DrawOver(void* dc, command::CommandView* v) {
+  if (mode() != 2 || settings_.measure_point != 0 || chart_.points.empty() || !v) return;
+  document::COrvaneDoc* doc = v->Document();
+  if (!doc || doc != start_document_) return;
+  std::vector<geometry::PrimitiveRecord> marks(chart_.points.size());
+  for (std::size_t i = 0; i < chart_.points.size(); ++i) {
+    const Point3& p = chart_.points[i].point;
+    doc->MakePoint(&marks[i], p.x, p.y, p.z, 0);
+  }
+  v->DrawRecordsSelected(dc, marks.data(), static_cast<int>(marks.size()));
+}
+
+bool CSun::BuildChartPreview() {
+  COrvaneApp* app = TheApp();
+  document::COrvaneDoc* doc = document();
+  if (!app || !doc) return false;
+  ChartLayoutInput in;
+  in.result = &chart_;
+  in.choices.number = settings_.chart_point_num != 0;
+  in.choices.shadow = settings_.chart_shadow != 0;
+  in.choices.sunlight = settings_.chart_sunlight != 0;
+  in.choices.zone = settings_.chart_zone != 0;
+  in.choices.bar = settings_.chart_bar != 0;
+  in.choices.over = settings_.chart_over != 0;
+  in.choices.limit = settings_.chart_limit;
+  in.start_hour = settings_.start;
+  in.end_hour = settings_.end;
+  in.style = settings_.chart_style;
+  in.bar_length = settings_.chart_bar_length;
+  in.layer = settings_.chart_attr == 1 ? settings_.chart_layer : doc->current_attributes().layer;
+  command::CommandView* v = view();
+  const TextOutline outline = [v](const geometry::PrimitiveRecord* text, int available,
+                                  double xs[5], double ys[5]) {
+    return v && v->GetTextOutline(text, available, xs, ys);
+  };
+  return LayoutChart(*doc, *app, in, outline, &preview_);
+}
+
+bool CSun::BuildSheetPreview() {
+  COrvaneApp* app = TheApp();
+  document::COrvaneDoc* doc = document();
+  if (!app || !doc) return false;
+  const SunSettings& s = settings_;
+  const document::CurrentAttributes& current = doc->current_attributes();
+  SheetLayoutInput in;
+  in.sun = s.Sun();
+  in.start_hour = s.start;
+  in.end_hour = s.end;
+  in.pitch_minutes = s.time_pitch;
+  in.format = {s.sheet_digits, s.sheet_unit, s.sheet_rounding};
+  in.style = s.time_style;
+  auto on = [](int attr) { return attr != 0 && attr != 2; };
+  in.text_layer = on(s.sheet_text_layer_attr) ? s.sheet_text_layer : current.layer;
+  in.line_layer = on(s.sheet_line_layer_attr) ? s.sheet_line_layer : current.layer;
+  in.text_colour = s.sheet_text_colour_attr ? s.sheet_text_colour : current.color;
+  in.line_colour = s.sheet_line_colour_attr ? s.sheet_line_colour : current.color;
+  return LayoutSheet(*doc, *app, in, &preview_);
+}
+
+void CSun::UpdateRubberBand() {
+  if (!placing_ || preview_.empty()) return;
+  command::CommandView* v = view();
+  document::COrvaneDoc* doc = document();
+  placed_ = preview_;
+  const int n = static_cast<int>(placed_.size());
+  const command::Point3d at = request_.world;
+  geometry::MovePrimitives(placed_.data(), n, at.x, at.y, at.z);
+  const document::TextStyle& style = stage_ == kStageSheet ? settings_.time_style
+                                                           : settings_.chart_style;
+  const double factor = doc ? doc->text_values().annotation_factor : 1.0;
+  const bool paper_sizes = style.bytes[text::style_field::kScaleIndependent] != 0;
+  if (!paper_sizes && std::isfinite(factor) && factor > 0 && factor != 1.0) {
+    geometry::ScalePrimitives(placed_.data(), n, at.x, at.y, at.z, factor, factor, factor, 0);
+  }
+  if (v && v->DrafterOn()) {
+    double angle = std::fmod(v->DrafterAngle(), 360.0);
+    if (angle < 0) angle += 360.0;
+    if (angle != 0) {
+      const double r = angle * 3.14159265358979323846 / 180.0;
+      geometry::RotatePrimitives(placed_.data(), n, at.x, at.y, at.z, angle, std::cos(r),
+                                 std::sin(r));
+    }
+  }
+  request_.rubber_records = placed_.data();
+  request_.rubber_count = n;
+}
+
+void CSun::PlacePreview(command::CommandView* v) {
+  document::COrvaneDoc* target = v && v->Document() ? v->Document() : document();
+  command::CommandView* home_view = view();
+  if (v) SetView(v);
+  UpdateRubberBand();
+  const bool sheet = stage_ == kStageSheet;
+  if (sheet) {
+    PlaceSheet(target);
+  } else {
+    PlaceChart(target);
+    FreeChart();
+    // The point marks go from the drawing the points were picked in.
+    if (home_view && home_view != view()) home_view->InvalidateView();
+  }
+  placing_ = false;
+  preview_.clear();
+  placed_.clear();
+  stage_ = kStageMain;
+  RequestOptionDialog();
+}
+
+namespace {
+
+// Adds the primitives of a run of records; the first record added, or -1
+// (the drawing cut back to before the run).
+int AddRun(document::COrvaneDoc& doc, const std::vector<geometry::PrimitiveRecord>& records,
+           int from) {
+  const int before = doc.used_count();
+  int i = from;
+  const int n = static_cast<int>(records.size());
+  while (i < n) {
+    const int step = std::clamp(geometry::RecordStep(records[i]), 1, n - i);
+    const int index = doc.AddPrimitive(step, &records[i]);
+    if (index < 0) {
+      doc.set_used_count(before);
+      return -1;
+    }
+    doc.MarkPrimitiveCreated(index);
+    doc.DrawPrimitive(index, 1);
+    i += step;
+  }
+  return before;
+}
+
+}  // namespace
+
+int CSun::PlaceChart(document::COrvaneDoc* target) {
+  COrvaneApp* app = TheApp();
+  document::COrvaneDoc* home = start_document_ ? start_document_ : document();
+  if (!target || !app || !home || placed_.size() < 4) return -1;
+  // The chart lies at elevation 0 whatever the clicked point's height.
+  geometry::MovePrimitives(placed_.data(), static_cast<int>(placed_.size()), 0, 0,
+                           -request_.world.z);
+  target->BeginUndoStep();
+  if (AddRun(*target, placed_, 4) < 0) return -1;
+  target->SetModifiedFlag(true);
+  if (settings_.chart_point_num == 0) return 0;
+  if (home != target) home->BeginUndoStep();
+  const int before = home->used_count();
+  app->PushTextSetting();
+  app->current_text_setting.style = settings_.chart_style;
+  app->current_text_setting.angle = 0.0;
+  app->current_text_setting.alignment = 1;
+  bool ok = true;
+  for (std::size_t i = 0; ok && i < chart_.points.size(); ++i) {
+    const Point3& p = chart_.points[i].point;
+    const int index = home->AddText(std::to_string(i + 1), p.x, p.y, p.z);
+    ok = index >= 0;
+    if (ok) {
+      home->MarkPrimitiveCreated(index);
+      home->DrawPrimitive(index, 1);
+    }
+  }
+  app->PopTextSetting();
+  for (std::size_t i = 0; ok && settings_.measure_point == 0 && i < chart_.points.size(); ++i) {
+    const Point3& p = chart_.points[i].point;
+    const int index = home->AddPoint(p.x, p.y, p.z, 0);
+    ok = index >= 0;
+    if (ok) {
+      home->MarkPrimitiveCreated(index);
+      home->DrawPrimitive(index, 1);
+    }
+  }
+  if (!ok) {
+    home->set_used_count(before);
+    return -1;
+  }
+  home->SetModifiedFlag(true);
+  return 0;
+}
+
+int CSun::PlaceSheet(document::COrvaneDoc* target) {
+  if (!target || placed_.empty()) return -1;
+  geometry::MovePrimitives(placed_.data(), static_cast<int>(placed_.size()), 0, 0,
+                           -request_.world.z);
+  target->BeginUndoStep();
+  if (AddRun(*target, placed_, 0) < 0) return -1;
+  target->SetModifiedFlag(true);
   return 0;
 }
 

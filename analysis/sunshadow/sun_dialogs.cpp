@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/sunshadow/sun_layer_box.h"
 #include "commands/layer/attribute_boxes.h"
 #include "document/orvane_doc.h"
 #include "geometry/format_double.h"
@@ -68,7 +69,9 @@ void AddPlaneRows(std::vector<ui::ControlDecl>& c) {
       {K::EditCombo, kHeight, "", "height of the measurement plane", kRow, 8},
       {K::Radio, kPlaneLayerChoice, "指定レイヤの面(&M)", "the closed 3D faces of a layer"},
       {K::EditCombo, kPlaneLayer, "", "layer of the measurement planes", kRow, 16},
-      {K::Button, kPlaneLayerSpin, "▲▼", "next or previous layer", kRow},
+  });
+  AddSpinArrows(c, kPlaneLayerSpin, "next or previous layer");
+  c.insert(c.end(), {
       {K::Button, kPlaneLayerPick, "図", "pick the layer in the drawing", kRow},
       {K::GroupEnd, -1, "", ""},
   });
@@ -78,7 +81,9 @@ void AddLineRows(std::vector<ui::ControlDecl>& c, const char* texts_caption) {
   c.insert(c.end(), {
       {K::CheckBox, kLineLayerOn, "レイヤ(&L)", "draw the lines on this layer"},
       {K::EditCombo, kLineLayer, "", "layer of the lines", kRow, 16},
-      {K::Button, kLineLayerSpin, "▲▼", "next or previous layer", kRow},
+  });
+  AddSpinArrows(c, kLineLayerSpin, "next or previous layer");
+  c.insert(c.end(), {
       {K::Button, kLineLayerFree, "*", "the first empty layer", kRow},
       {K::Button, kLineLayerPick, "図", "pick the layer in the drawing", kRow},
       {K::CheckBox, kWriteTexts, texts_caption, "label each line"},
@@ -113,8 +118,8 @@ std::vector<std::string> AddRecentListEntry(std::vector<std::string> items,
 
 // --- The shared part -------------------------------------------------------
 
-SunDialog::SunDialog(const ui::DialogTemplate& t, SunSettings& settings)
-    : ui::CCommandDialog(t), settings_(settings) {
+SunDialog::SunDialog(const ui::DialogTemplate& t, SunSettings& settings, bool diagram)
+    : ui::CCommandDialog(t), settings_(settings), diagram_(diagram) {
   place_at_cursor = 4;
 }
 
@@ -167,24 +172,19 @@ void SunDialog::OnInitDialog() {
   SetEnabled(kEquation, t.time_basis != 0);
   SetEnabled(kAnyDate, t.day_kind == 8);
   SetEnabled(kDateArrow, t.day_kind == 8);
-  SetItems(kHeight, {"1500", "4000"});
-  SetText(kHeight, s.height_text);
-  SetPlaneChoice(s.measure_plane == 1 ? 1 : 0);
   // "%d:%s" of every layer, read once from the drawing's table.
-  layer_texts_.clear();
-  if (document) {
-    const auto tables = commands::layer::AttributeBoxTables::FromDocument(*document);
-    for (int l = 0; l <= 255; ++l) layer_texts_.push_back(commands::layer::LayerBoxText(tables, l));
+  layer_texts_ = LayerBoxTexts(document);
+  if (diagram_) {
+    SetItems(kHeight, {"1500", "4000"});
+    SetText(kHeight, s.height_text);
+    SetPlaneChoice(s.measure_plane == 1 ? 1 : 0);
+    std::vector<std::string> layers(layer_texts_.begin() + 1, layer_texts_.end());
+    SetItems(kPlaneLayer, layers);
+    SetItems(kLineLayer, layers);
+    ShowLayerInBox(*this, kPlaneLayer, layer_texts_, s.plane_layer);
+    ShowLayerInBox(*this, kLineLayer, layer_texts_, LineLayer());
+    SetChecked(kLineLayerOn, LineLayerOn() == 1);
   }
-  std::vector<std::string> layers;
-  for (int l = 1; l <= 255; ++l) layers.push_back(LayerText(l));
-  SetItems(kPlaneLayer, layers);
-  SetItems(kLineLayer, layers);
-  SetText(kPlaneLayer, LayerText(std::clamp(s.plane_layer, 1, 255)));
-  SetSelection(kPlaneLayer, std::clamp(s.plane_layer, 1, 255) - 1);
-  SetText(kLineLayer, LayerText(std::clamp(LineLayer(), 1, 255)));
-  SetSelection(kLineLayer, std::clamp(LineLayer(), 1, 255) - 1);
-  SetChecked(kLineLayerOn, LineLayerOn() == 1);
   OpenOwn();
   filling_ = false;
 }
@@ -219,6 +219,7 @@ void SunDialog::OnCommand(int id) {
       Press(kRequestLineLayer);
       return;
     case kLineLayerFree: {
+      if (!diagram_) return;
       if (document) {
         const int layer = document->GetFreeLayer(LayerOf(kLineLayer));
         if (layer >= 1 && layer <= 255) {
@@ -230,12 +231,14 @@ void SunDialog::OnCommand(int id) {
       return;
     }
     case kPlaneLayerSpin:
-    case kLineLayerSpin: {
-      const int box = id == kPlaneLayerSpin ? kPlaneLayer : kLineLayer;
-      int layer = LayerOf(box) + std::max(1, settings_.layer_step);
-      if (layer > 255) layer = 1;
-      SetText(box, LayerText(layer));
-      SetSelection(box, layer - 1);
+    case kLineLayerSpin:
+    case kPlaneLayerSpin + kSpinDownOffset:
+    case kLineLayerSpin + kSpinDownOffset: {
+      if (!diagram_) return;
+      const int spin = id % kSpinDownOffset;
+      const int box = spin == kPlaneLayerSpin ? kPlaneLayer : kLineLayer;
+      StepLayerBox(*this, box, id == spin ? ui::kLineUp : ui::kLineDown, settings_.layer_step,
+                   layer_texts_);
       if (box == kLineLayer) SetChecked(kLineLayerOn, true);
       return;
     }
@@ -246,6 +249,7 @@ void SunDialog::OnCommand(int id) {
 
 void SunDialog::OnControlChanged(int id) {
   if (filling_) return;
+  if (!diagram_ && (id == kPlaneHeight || id == kPlaneLayerChoice || id == kLineLayer)) return;
   switch (id) {
     case kTrueSolar:
     case kCentralStandard: {
@@ -289,10 +293,8 @@ void SunDialog::OnLeaveControl(int id) {
     const std::string text = Text(id);
     SetItems(id, AddRecentListEntry(Control(id).items, text, settings_.list_max));
     SetText(id, text);
-  } else if (id == kPlaneLayer || id == kLineLayer) {
-    const int layer = LayerOf(id);
-    SetText(id, LayerText(layer));
-    SetSelection(id, layer - 1);
+  } else if (diagram_ && (id == kPlaneLayer || id == kLineLayer)) {
+    ShowLayerInBox(*this, id, layer_texts_, LayerOf(id));
   }
 }
 
@@ -387,12 +389,14 @@ bool SunDialog::ExchangeData(bool save) {
   t.equation_of_time = Text(kEquation);
   t.start_hour = Text(kStartHour);
   t.end_hour = Text(kEndHour);
-  s.height_text = Text(kHeight);
+  if (diagram_) {
+    s.height_text = Text(kHeight);
+    s.measure_plane = Checked(kPlaneLayerChoice) ? 1 : 0;
+    s.plane_layer = LayerOf(kPlaneLayer);
+    LineLayer() = LayerOf(kLineLayer);
+    LineLayerOn() = Checked(kLineLayerOn) ? 1 : 0;
+  }
   ReadConditionNumbers(&s);
-  s.measure_plane = Checked(kPlaneLayerChoice) ? 1 : 0;
-  s.plane_layer = LayerOf(kPlaneLayer);
-  LineLayer() = LayerOf(kLineLayer);
-  LineLayerOn() = Checked(kLineLayerOn) ? 1 : 0;
   StoreOwn();
   request = pending_;
   pending_ = kRequestNone;
@@ -420,8 +424,7 @@ const ui::DialogTemplate& CSunTimeDlg::Template() {
     AddLineRows(t.controls, "時刻文字列を書く(&T)");
     t.controls.insert(t.controls.end(), {
         {K::Button, kTimeTextSize, "文字サイズ...", "text style of the labels", kRow},
-        {K::Button, kSheet, "倍率表(&B)...", "azimuth and magnification sheet",
-         ui::kControlDisabled},
+        {K::Button, kSheet, "倍率表(&B)...", "azimuth and magnification sheet"},
         {K::Button, 1, "OK", "", ui::kControlDefault},
         {K::Button, 2, "ｷｬﾝｾﾙ", ""},
     });
@@ -440,8 +443,6 @@ void CSunTimeDlg::OpenOwn() {
   SetChecked(kAnyValues, s.time_any == 1);
   SetText(kValueText, s.time_times);
   SetChecked(kWriteTexts, s.time_str != 0);
-  // The sheet is built on this engine by a later step.
-  SetEnabled(kSheet, false);
 }
 
 void CSunTimeDlg::OnCommand(int id) {
@@ -586,6 +587,89 @@ void CSunEqualDlg::StoreOwn() {
   s.equal_any = Checked(kAnyValues) ? 1 : 0;
   s.equal_times = Text(kValueText);
   s.equal_str = Checked(kWriteTexts) ? 1 : 0;
+}
+
+}  // namespace analysis::sunshadow
+
+namespace analysis::sunshadow {
+
+// --- The shadow chart's conditions -------------------------------------------
+
+const ui::DialogTemplate& CSunChartDlg::Template() {
+  static const ui::DialogTemplate t = [] {
+    ui::DialogTemplate t;
+    t.id = kTemplateId;
+    t.caption = "日影チャート";
+    AddConditionRows(t.controls);
+    t.controls.insert(t.controls.end(), {
+        {K::GroupBegin, -1, "測定点", ""},
+        {K::Radio, kPointsPicked, "測定点を図面から指定(&P)", "pick the points in the drawing"},
+        {K::Radio, kPointsOfLayer, "指定レイヤの点(&T)", "the points drawn on a layer"},
+        {K::EditCombo, kPointLayer, "", "layer of the measurement points", kRow, 16},
+    });
+    AddSpinArrows(t.controls, kPointLayerSpin, "next or previous layer");
+    t.controls.insert(t.controls.end(), {
+        {K::Button, kPointLayerPick, "図", "pick the layer in the drawing", kRow},
+        {K::GroupEnd, -1, "", ""},
+        {K::Button, 1, "OK", "", ui::kControlDefault},
+        {K::Button, 2, "ｷｬﾝｾﾙ", ""},
+    });
+    return t;
+  }();
+  return t;
+}
+
+CSunChartDlg::CSunChartDlg(SunSettings& settings) : SunDialog(Template(), settings, false) {}
+
+void CSunChartDlg::SetPointChoice(int choice) {
+  SetChecked(kPointsPicked, choice == 0);
+  SetChecked(kPointsOfLayer, choice == 1);
+  for (int id : std::initializer_list<int>{kPointLayer, kPointLayerSpin, kPointLayerSpin + kSpinDownOffset, kPointLayerPick}) {
+    SetEnabled(id, choice == 1);
+  }
+}
+
+void CSunChartDlg::OpenOwn() {
+  SetItems(kPointLayer, std::vector<std::string>(layer_texts_.begin() + 1, layer_texts_.end()));
+  ShowLayerInBox(*this, kPointLayer, layer_texts_, settings_.point_layer);
+  SetPointChoice(settings_.measure_point == 1 ? 1 : 0);
+}
+
+void CSunChartDlg::OnCommand(int id) {
+  if (id == kPointLayerPick) {
+    Press(kRequestPointLayer);
+    return;
+  }
+  if (id == kPointLayerSpin || id == kPointLayerSpin + kSpinDownOffset) {
+    StepLayerBox(*this, kPointLayer, id == kPointLayerSpin ? ui::kLineUp : ui::kLineDown,
+                 settings_.layer_step, layer_texts_);
+    return;
+  }
+  SunDialog::OnCommand(id);
+}
+
+void CSunChartDlg::OnControlChanged(int id) {
+  if (filling()) return;
+  if (id == kPointsPicked || id == kPointsOfLayer) {
+    const bool layer = id == kPointsOfLayer ? Checked(id) : !Checked(id);
+    SetPointChoice(layer ? 1 : 0);
+    return;
+  }
+  if (id == kPointLayer) return;
+  SunDialog::OnControlChanged(id);
+}
+
+void CSunChartDlg::OnLeaveControl(int id) {
+  if (id == kPointLayer) {
+    ShowLayerInBox(*this, kPointLayer, layer_texts_, LayerOf(kPointLayer));
+    return;
+  }
+  SunDialog::OnLeaveControl(id);
+}
+
+void CSunChartDlg::StoreOwn() {
+  settings_.measure_point = Checked(kPointsOfLayer) ? 1 : 0;
+  settings_.point_layer = LayerOf(kPointLayer);
 }
 
 }  // namespace analysis::sunshadow

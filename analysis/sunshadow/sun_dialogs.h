@@ -33,6 +33,9 @@ enum SunControl : int {
   kLineLayerSpin = 2024, kLineLayerFree = 2029, kLineLayerPick = 2021, kWriteTexts = 2022,
   // Time shadows.
   kPitchOn = 1527, kPitch = 1103, kTimeTextSize = 2042, kSheet = 3038,
+  // The chart's measurement points.
+  kPointsPicked = 2023, kPointsOfLayer = 2024, kPointLayer = 2029, kPointLayerSpin = 2033,
+  kPointLayerPick = 2034,
   // Equal-time lines.
   kFirstHours = 1013, kEqualTextSize = 2041,
 };
@@ -40,11 +43,14 @@ enum SunControl : int {
 // What OK asks the command to do next.
 enum SunRequest : int {
   kRequestNone = 0, kRequestPlaneLayer, kRequestLineLayer, kRequestTextSize, kRequestSheet,
+  kRequestPointLayer, kRequestChartLayer, kRequestSheetTextLayer, kRequestSheetLineLayer,
 };
 
 class SunDialog : public ui::CCommandDialog {
  public:
-  SunDialog(const ui::DialogTemplate& t, SunSettings& settings);
+  // `diagram`: the dialog has the measurement plane and the line-layer
+  // controls of the diagrams (the chart's dialog has neither).
+  SunDialog(const ui::DialogTemplate& t, SunSettings& settings, bool diagram = true);
 
   // The drawing whose layer names the layer lists show (may be null).
   document::COrvaneDoc* document = nullptr;
@@ -87,6 +93,9 @@ class SunDialog : public ui::CCommandDialog {
   bool CheckConditions();
   void DayKindChanged();
   bool filling_ = false;
+  bool diagram_ = true;
+
+ protected:
   std::vector<std::string> layer_texts_;  // by layer number
 };
 
@@ -123,6 +132,29 @@ class CSunEqualDlg : public SunDialog {
   void OnControlChanged(int id) override;
   int& LineLayer() override { return settings_.equal_layer; }
   int& LineLayerOn() override { return settings_.equal_attr; }
+};
+
+// 30942 "日影チャート": the conditions and where the measurement points
+// come from (picked in the drawing, or the points drawn on a layer).
+class CSunChartDlg : public SunDialog {
+ public:
+  static constexpr int kTemplateId = 30942;
+  static const ui::DialogTemplate& Template();
+  explicit CSunChartDlg(SunSettings& settings);
+
+ protected:
+  void OpenOwn() override;
+  bool CheckOwn() override { return true; }
+  void StoreOwn() override;
+  void OnCommand(int id) override;
+  void OnControlChanged(int id) override;
+  void OnLeaveControl(int id) override;
+  int& LineLayer() override { return unused_layer_; }
+  int& LineLayerOn() override { return unused_layer_on_; }
+
+ private:
+  void SetPointChoice(int choice);
+  int unused_layer_ = 1, unused_layer_on_ = 0;
 };
 
 // The recent-value list of a combo box with `text` moved (or put) on top,

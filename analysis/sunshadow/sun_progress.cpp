@@ -1,5 +1,6 @@
 #include "analysis/sunshadow/sun_progress.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -12,7 +13,7 @@ namespace analysis::sunshadow {
 namespace {
 
 constexpr int kMsgCaptionTime = 49200, kMsgPreparing = 49203, kMsgTimePrefix = 49204,
-              kMsgDurationPrefix = 49205;
+              kMsgDurationPrefix = 49205, kMsgChartStatus = 49206;
 
 }  // namespace
 
@@ -39,12 +40,20 @@ void CSunProgressDlg::OnInitDialog() {
   caption_state_ = 0;
   cancel_requested_ = false;
   SetText(kStatus, std::string(platform::MessageText(kMsgPreparing)));
-  SetCaption(platform::MessageText(kMsgCaptionTime + (mode_ == 1 ? 1 : 0)));
+  SetCaption(platform::MessageText(kMsgCaptionTime + std::clamp(mode_, 0, 2)));
 }
 
 void CSunProgressDlg::ShowValue(double value) {
   if (value == last_value_) return;
   last_value_ = value;
+  if (mode_ == 2) {
+    // The chart tells only what runs.
+    if (status_writes_ == 0) {
+      SetText(kStatus, std::string(platform::MessageText(kMsgChartStatus)));
+      ++status_writes_;
+    }
+    return;
+  }
   char buffer[64];
   if (mode_ == 0) {
     const int h = static_cast<int>(value);
@@ -61,7 +70,7 @@ void CSunProgressDlg::ShowValue(double value) {
 
 void CSunProgressDlg::Tick() {
   if (caption_state_ == 0) {
-    SetCaption(platform::MessageText(kMsgCaptionTime + (mode_ == 1 ? 1 : 0)));
+    SetCaption(platform::MessageText(kMsgCaptionTime + std::clamp(mode_, 0, 2)));
     caption_state_ = 1;
   } else {
     SetCaption("");
@@ -72,10 +81,11 @@ void CSunProgressDlg::Tick() {
 void CSunProgressDlg::OnCancel() { cancel_requested_ = true; }
 
 int RunWithProgress(int mode, const std::function<int(const ShadowControl&)>& calculate,
-                    const std::function<bool()>& escape_pressed) {
+                    const std::function<bool()>& escape_pressed, bool show_window) {
   CSunProgressDlg dialog(mode);
   dialog.Open();
-  std::unique_ptr<ui::DialogView> window = ui::MakeDialogView(dialog);
+  std::unique_ptr<ui::DialogView> window;
+  if (show_window) window = ui::MakeDialogView(dialog);
   ui::CommandDialogFrame* frame = ui::CommandDialogHostFrame();
   if (window) window->Show(true);
   if (frame) frame->EnableFrame(false);

@@ -17,7 +17,7 @@ class CSunProgressDlg : public ui::DialogModel {
   static constexpr int kStatus = 1059;
   static const ui::DialogTemplate& Template();
 
-  // Mode 0 time shadows, 1 equal-time lines.
+  // Mode 0 time shadows, 1 equal-time lines, 2 the shadow chart.
   explicit CSunProgressDlg(int mode);
 
   // The value in work (a time of day or a duration, hours); the status
@@ -43,8 +43,9 @@ class CSunProgressDlg : public ui::DialogModel {
 // Runs `calculate` on a worker thread while the UI thread shows the
 // progress window of `mode`, keeps window events flowing and passes a
 // cancel on (its button, Escape, or `escape_pressed` answering true).
-// Returns the calculation's answer.
+// Returns the calculation's answer. Without `show_window` the window stays
+// hidden (a short chart): Escape still cancels.
 int RunWithProgress(int mode, const std::function<int(const ShadowControl&)>& calculate,
-                    const std::function<bool()>& escape_pressed);
+                    const std::function<bool()>& escape_pressed, bool show_window = true);
 
 }  // namespace analysis::sunshadow

@@ -1,7 +1,10 @@
 #include "analysis/sunshadow/sun_settings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 
+#include "app/settings_values.h"
 #include "app/text_style.h"
 #include "document/orvane_doc.h"
 #include "document/property_records.h"
@@ -155,6 +158,81 @@ void SaveEqualSettings(platform::Profile& p, SunSettings& s) {
   p.WriteInt(k, "EqualLayer", s.equal_layer);
   p.WriteInt(k, "EqualStr", s.equal_str);
   WriteTextStyleProfile(p, s.equal_style, k, "Equal");
+}
+
+void LoadChartSettings(const platform::Profile& p, SunSettings* s) {
+  const std::string_view k = kShadowSection;
+  s->measure_point = p.GetInt(k, "MeasurePoint", 0);
+  s->point_layer = std::clamp(p.GetInt(k, "PointLayer", 1), 1, 255);
+  s->chart_attr = p.GetInt(k, "ChartAttr", 0);
+  s->chart_layer = std::clamp(p.GetInt(k, "ChartLayer", 1), 1, 255);
+  ReadTextStyleProfile(p, &s->chart_style, k, "Chart");
+  s->chart_over = p.GetInt(k, "ChartOver", 0);
+  s->chart_time = p.GetString(k, "ChartTime", "3");
+  double limit = 0;
+  s->chart_limit = ParseClockTime(s->chart_time, &limit) == kFieldOk ? limit : 3.0;
+  s->chart_point_num = p.GetInt(k, "ChartPointNum", 1);
+  s->chart_point_attr = p.GetInt(k, "ChartPointAttr", 0);
+  s->chart_shadow = p.GetInt(k, "ChartShadow", 1);
+  s->chart_sunlight = p.GetInt(k, "ChartSunLight", 1);
+  s->chart_zone = p.GetInt(k, "ChartZone", 0);
+  s->chart_bar = p.GetInt(k, "ChartBar", 0);
+  s->chart_result_x = p.GetInt(k, "ChartResultX", -1);
+  s->chart_result_y = p.GetInt(k, "ChartResultY", -1);
+  s->chart_bar_length = settings_values::ReadDouble(p, k, "ChartBarLenMag", 50.0);
+  if (!std::isfinite(s->chart_bar_length) || s->chart_bar_length <= 0) s->chart_bar_length = 50.0;
+}
+
+void SaveChartSettings(platform::Profile& p, SunSettings& s) {
+  const std::string_view k = kShadowSection;
+  p.WriteInt(k, "MeasurePoint", s.measure_point);
+  p.WriteInt(k, "PointLayer", s.point_layer);
+  p.WriteInt(k, "ChartAttr", s.chart_attr);
+  p.WriteInt(k, "ChartLayer", s.chart_layer);
+  WriteTextStyleProfile(p, s.chart_style, k, "Chart");
+  p.WriteInt(k, "ChartOver", s.chart_over);
+  p.WriteString(k, "ChartTime", s.chart_time);
+  p.WriteInt(k, "ChartPointNum", s.chart_point_num);
+  p.WriteInt(k, "ChartPointAttr", s.chart_point_attr);
+  p.WriteInt(k, "ChartShadow", s.chart_shadow);
+  p.WriteInt(k, "ChartSunLight", s.chart_sunlight);
+  p.WriteInt(k, "ChartZone", s.chart_zone);
+  p.WriteInt(k, "ChartBar", s.chart_bar);
+  p.WriteInt(k, "ChartResultX", s.chart_result_x);
+  p.WriteInt(k, "ChartResultY", s.chart_result_y);
+}
+
+void LoadSheetSettings(const platform::Profile& p, SunSettings* s) {
+  const std::string_view k = kShadowSection;
+  s->sheet_rounding = p.GetInt(k, "MarumeMode", 0);
+  s->sheet_digits_text = p.GetString(k, "MagEffectiveNum", "3");
+  const std::string& d = s->sheet_digits_text;
+  s->sheet_digits = !d.empty() && d.size() == 1 && d[0] >= '0' && d[0] <= '9' ? d[0] - '0' : 3;
+  s->sheet_unit = p.GetInt(k, "MagUnit", 0);
+  s->sheet_text_layer_attr = p.GetInt(k, "MagStrLayerAttr", 0);
+  s->sheet_text_layer = std::clamp(p.GetInt(k, "MagStrLayer", 1), 1, 255);
+  s->sheet_text_colour_attr = p.GetInt(k, "MagStrColorAttr", 0);
+  s->sheet_text_colour = std::clamp(p.GetInt(k, "MagStrColor", 1), 1, 252);
+  s->sheet_line_layer_attr = p.GetInt(k, "MagLineLayerAttr", 0);
+  s->sheet_line_layer = std::clamp(p.GetInt(k, "MagLineLayer", 1), 1, 255);
+  s->sheet_line_colour_attr = p.GetInt(k, "MagLineColorAttr", 0);
+  s->sheet_line_colour = std::clamp(p.GetInt(k, "MagLineColor", 1), 1, 252);
+}
+
+void SaveSheetSettings(platform::Profile& p, const SunSettings& s) {
+  const std::string_view k = kShadowSection;
+  p.WriteInt(k, "MarumeMode", s.sheet_rounding);
+  p.WriteString(k, "MagEffectiveNum", s.sheet_digits_text);
+  p.WriteInt(k, "MagUnit", s.sheet_unit);
+  p.WriteInt(k, "MagStrLayerAttr", s.sheet_text_layer_attr);
+  p.WriteInt(k, "MagStrLayer", s.sheet_text_layer);
+  p.WriteInt(k, "MagStrColorAttr", s.sheet_text_colour_attr);
+  p.WriteInt(k, "MagStrColor", s.sheet_text_colour);
+  p.WriteInt(k, "MagLineLayerAttr", s.sheet_line_layer_attr);
+  p.WriteInt(k, "MagLineLayer", s.sheet_line_layer);
+  p.WriteInt(k, "MagLineColorAttr", s.sheet_line_colour_attr);
+  p.WriteInt(k, "MagLineColor", s.sheet_line_colour);
+  p.WriteInt(k, "TimePitch", s.time_pitch);
 }
 
 bool LoadSharedConditions(document::COrvaneDoc& doc, ConditionTexts* texts) {

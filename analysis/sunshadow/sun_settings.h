@@ -53,6 +53,28 @@ struct SunSettings {
   int equal_attr = 0, equal_layer = 1, equal_str = 1;
   document::TextStyle equal_style{};
   int equal_style_index = -1;
+  // The shadow chart.
+  int measure_point = 0;  // 0 picked in the drawing, 1 the points of the point layer
+  int point_layer = 1;
+  int chart_attr = 0, chart_layer = 1;
+  document::TextStyle chart_style{};
+  int chart_style_index = -1;
+  int chart_over = 0;
+  std::string chart_time = "3";
+  double chart_limit = 3;  // chart_time in hours
+  int chart_point_num = 1, chart_point_attr = 0;
+  int chart_shadow = 1, chart_sunlight = 1, chart_zone = 0, chart_bar = 0;
+  int chart_result_x = -1, chart_result_y = -1;
+  double chart_bar_length = 50.0;  // in text heights
+  // The azimuth and magnification sheet.
+  int sheet_rounding = 0;  // 0 up, 1 down, 2 half up
+  std::string sheet_digits_text = "3";
+  int sheet_digits = 3;
+  int sheet_unit = 0;  // 0 degrees, 1 degrees and minutes, 2 with seconds
+  int sheet_text_layer_attr = 0, sheet_text_layer = 1;
+  int sheet_text_colour_attr = 0, sheet_text_colour = 1;
+  int sheet_line_layer_attr = 0, sheet_line_layer = 1;
+  int sheet_line_colour_attr = 0, sheet_line_colour = 1;
   // "AttribDialog"/"LayerInc".
   int layer_step = 1;
 
@@ -67,6 +89,10 @@ void LoadPlaneSettings(const platform::Profile& p, SunSettings* s);
 void SavePlaneSettings(platform::Profile& p, const SunSettings& s);
 void LoadTimeSettings(const platform::Profile& p, SunSettings* s);
 void SaveTimeSettings(platform::Profile& p, SunSettings& s);
+void LoadChartSettings(const platform::Profile& p, SunSettings* s);
+void SaveChartSettings(platform::Profile& p, SunSettings& s);
+void LoadSheetSettings(const platform::Profile& p, SunSettings* s);
+void SaveSheetSettings(platform::Profile& p, const SunSettings& s);
 void LoadEqualSettings(const platform::Profile& p, SunSettings* s);
 void SaveEqualSettings(platform::Profile& p, SunSettings& s);
 // The numbers of the condition texts, as far as they read.

@@ -63,7 +63,7 @@ constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdAppExit = 57665, kIdCloseAll = 33347, kIdListLast = 34079,
               kIdEndCommand = 34099, kIdHelpUsers = 33260, kIdHelpReference = 33261,
               kIdHelpOptions = 33351, kIdHelpWeb = 33352, kIdBatchConverter = 33353,
-              kIdSnapSettings = 33058, kIdShadowChart = 33350;
+              kIdSnapSettings = 33058;
 constexpr int kMsgEndCommand = 50040, kMsgEndCommandItem = 50041;
 // ViewMode while a modeless option dialog is shown: the menus are greyed.
 constexpr int kViewModeOptionDialog = 32762;
@@ -398,8 +398,8 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
   context.has_drawing_view = has_drawing;
   if (QMdiSubWindow* window = mdi_area_->activeSubWindow())
     context.projection = DrawingProjection(window->widget());
-  // The shadow engine is built in: the time-shadow and equal-time diagrams
-  // are there whenever a drawing is.
+  // The shadow engine is built in: the diagrams and the chart are there
+  // whenever a drawing is.
   context.shadow_available = true;
   if (app_) {
     context.use_3d = app_->settings.nUse3d;
@@ -414,11 +414,6 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
   for (QAction* action : menu->actions()) {
     const int id = action->data().toInt();
     if (id == 0 || action->menu()) continue;
-    // The shadow chart is not built yet: its item is left out of the menu.
-    if (id == kIdShadowChart) {
-      action->setVisible(false);
-      continue;
-    }
     if (const std::optional<bool> enabled = MenuItemEnabled(id, context))
       action->setEnabled(*enabled);
     if (DocumentChildWindow* child = active_child) {

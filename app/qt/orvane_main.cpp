@@ -24,6 +24,7 @@
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "analysis/measure/measure_commands.h"
+#include "analysis/sunshadow/qt/chart_list_view.h"
 #include "analysis/sunshadow/sun_command.h"
 #include "analysis/takeoff/adding_master.h"
 #include "analysis/takeoff/qt/takeoff_widgets.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     analysis::measure::RegisterMeasureCommands();
     analysis::takeoff::RegisterTakeOffCommands();
     analysis::sunshadow::RegisterSunShadowCommands();
+    analysis::sunshadow::RegisterChartListView();
     analysis::takeoff::RegisterTakeOffWidgets(
         [](int id) { return OwnCommandPicture(id, 16, app::IconSet::SmallPlain); });
     if (args.screenshot.empty()) analysis::takeoff::InstallQtTakeOffFileDialogs();

@@ -237,8 +237,8 @@ TEST_F(MainFrameTest, MenuItemsGreyByTheirRulesAndListRecentFiles) {
   harness.app().settings.Mode3D = 1;  // 3D editing: the 2D items grey
   emit draw->aboutToShow();
   EXPECT_FALSE(line->isEnabled());
-  // The time-shadow and equal-time diagrams come with any drawing; the
-  // shadow chart is not built and not shown.
+  // The time-shadow and equal-time diagrams and the shadow chart come with
+  // any drawing.
   for (int id : {32975, 32974}) {
     QAction* shadow = frame.ActionForId(id);
     ASSERT_NE(shadow, nullptr) << id;
@@ -248,7 +248,8 @@ TEST_F(MainFrameTest, MenuItemsGreyByTheirRulesAndListRecentFiles) {
   }
   if (QAction* chart = frame.ActionForId(33350)) {
     emit MenuHolding(chart)->aboutToShow();
-    EXPECT_FALSE(chart->isVisible());
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_TRUE(chart->isEnabled());
   }
 
   // The active drawing window chooses the menu bar on the next tick.
