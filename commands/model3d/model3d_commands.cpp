@@ -11,6 +11,7 @@
 #include "commands/model3d/cube_command.h"
 #include "commands/model3d/extrude_command.h"
 #include "commands/model3d/height_command.h"
+#include "commands/model3d/illegal_face_command.h"
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/prism_command.h"
@@ -38,6 +39,7 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("POLYGON3D", [] { return std::make_unique<CRPolygon3D>(); });
   RegisterCommandClass("WAKEUP", [] { return std::make_unique<CWakeup>(); });
   RegisterCommandClass("COPY3D", [] { return std::make_unique<CCopy3D>(); });
+  RegisterCommandClass("ILFACE", [] { return std::make_unique<CIllegalFace>(); });
 }
 
 }  // namespace commands::model3d

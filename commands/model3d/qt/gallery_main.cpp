@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/model3d/illegal_face_command.h"
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/qt/model3d_dialog_widgets.h"
@@ -36,6 +37,13 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->drag = 1;
       return dialog;
     }
+    case CIllegalFaceDlg::kTemplateId: {
+      static IllegalFaceSettings settings;
+      auto dialog = std::make_unique<CIllegalFaceDlg>(&settings);
+      dialog->report =
+          "チェック結果\r\nゆがんだ面を持つ図形：2 個\r\nゆがんだポリゴン：1 個\r\nゆがんだ穴ポリゴン：1 個";
+      return dialog;
+    }
     default:
       return nullptr;
   }
@@ -46,7 +54,7 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 int main(int argc, char** argv) {
   const std::vector<const ui::DialogTemplate*> templates = {
       &CMove3DDlg::Template(), &CMirror3DDlg::Template(), &CRPolygon3DDlg::Template(),
-      &CWakeupDlg::Template()};
+      &CWakeupDlg::Template(), &CIllegalFaceDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
 }
