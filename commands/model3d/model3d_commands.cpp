@@ -9,6 +9,7 @@
 #include "commands/model3d/change_3d_command.h"
 #include "commands/model3d/copy3d_command.h"
 #include "commands/model3d/cube_command.h"
+#include "commands/model3d/cut3d_command.h"
 #include "commands/model3d/extrude_command.h"
 #include "commands/model3d/height_command.h"
 #include "commands/model3d/illegal_face_command.h"
@@ -39,6 +40,7 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("POLYGON3D", [] { return std::make_unique<CRPolygon3D>(); });
   RegisterCommandClass("WAKEUP", [] { return std::make_unique<CWakeup>(); });
   RegisterCommandClass("COPY3D", [] { return std::make_unique<CCopy3D>(); });
+  RegisterCommandClass("CUT3D", [] { return std::make_unique<CCut3D>(); });
   RegisterCommandClass("ILFACE", [] { return std::make_unique<CIllegalFace>(); });
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/model3d/cut3d_command.h"
 #include "commands/model3d/illegal_face_command.h"
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
@@ -37,6 +38,10 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->drag = 1;
       return dialog;
     }
+    case CCut3DDlg::kTemplateId: {
+      static int remain = 1;
+      return std::make_unique<CCut3DDlg>(&remain);
+    }
     case CIllegalFaceDlg::kTemplateId: {
       static IllegalFaceSettings settings;
       auto dialog = std::make_unique<CIllegalFaceDlg>(&settings);
@@ -54,7 +59,8 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 int main(int argc, char** argv) {
   const std::vector<const ui::DialogTemplate*> templates = {
       &CMove3DDlg::Template(), &CMirror3DDlg::Template(), &CRPolygon3DDlg::Template(),
-      &CWakeupDlg::Template(), &CIllegalFaceDlg::Template()};
+      &CWakeupDlg::Template(), &CIllegalFaceDlg::Template(),
+      &CCut3DDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
 }
