@@ -12,6 +12,7 @@
 #include "commands/model3d/cut3d_command.h"
 #include "commands/model3d/extrude_command.h"
 #include "commands/model3d/height_command.h"
+#include "commands/model3d/hole_command.h"
 #include "commands/model3d/illegal_face_command.h"
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
@@ -41,6 +42,7 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("WAKEUP", [] { return std::make_unique<CWakeup>(); });
   RegisterCommandClass("COPY3D", [] { return std::make_unique<CCopy3D>(); });
   RegisterCommandClass("CUT3D", [] { return std::make_unique<CCut3D>(); });
+  RegisterCommandClass("HOLE", [] { return std::make_unique<CHole>(); });
   RegisterCommandClass("ILFACE", [] { return std::make_unique<CIllegalFace>(); });
 }
 
