@@ -41,9 +41,9 @@ const ui::DialogTemplate& CCut3DDlg::Template() {
     t.id = kTemplateId;
     t.caption = "切断";
     t.controls = {
-        {ControlKind::CheckBox, kRemain, "選択されたデータを残す(&R)"},
+        {ControlKind::CheckBox, kRemain, "選択されたデータを残す(&R)", ""},
         {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ", ""},
     };
     return t;
   }();

@@ -21,10 +21,6 @@ namespace {
 using geometry::PrimitiveRecord;
 constexpr int kKeyEscape = 27;
 
-bool IsSelected(const PrimitiveRecord& r) {
-  return geometry::IsLive(r) && (r.flag() & geometry::kFlagSelected);
-}
-
 // The selected primitives from `first`, by their heads.
 std::vector<geometry::PrimitiveSpan> SelectedFrom(const document::COrvaneDoc& doc, int first) {
   std::vector<geometry::PrimitiveSpan> found;
@@ -50,18 +46,18 @@ const ui::DialogTemplate& CIllegalFaceDlg::Template() {
     t.id = kTemplateId;
     t.caption = "不良面チェック";
     t.controls = {
-        {ControlKind::GroupBegin, -1, "チェック"},
-        {ControlKind::Radio, kCheckOnly, "チェックのみ(&C)"},
-        {ControlKind::Radio, kRepair, "修復(&R)"},
-        {ControlKind::GroupEnd, -1, ""},
-        {ControlKind::GroupBegin, -1, "修復方法"},
-        {ControlKind::Radio, kOntoPlane, "頂点を移動して平面にする(&P)"},
-        {ControlKind::Radio, kTriangles, "三角形に分割する(&T)"},
-        {ControlKind::GroupEnd, -1, ""},
-        {ControlKind::CheckBox, kConfirm, "修復時に確認する(&F)"},
+        {ControlKind::GroupBegin, -1, "チェック", ""},
+        {ControlKind::Radio, kCheckOnly, "チェックのみ(&C)", ""},
+        {ControlKind::Radio, kRepair, "修復(&R)", ""},
+        {ControlKind::GroupEnd, -1, "", ""},
+        {ControlKind::GroupBegin, -1, "修復方法", ""},
+        {ControlKind::Radio, kOntoPlane, "頂点を移動して平面にする(&P)", ""},
+        {ControlKind::Radio, kTriangles, "三角形に分割する(&T)", ""},
+        {ControlKind::GroupEnd, -1, "", ""},
+        {ControlKind::CheckBox, kConfirm, "修復時に確認する(&F)", ""},
         {ControlKind::MultiEdit, kReport, "", "report", ui::kControlReadOnly},
         {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-        {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+        {ControlKind::Button, 2, "ｷｬﾝｾﾙ", ""},
     };
     return t;
   }();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <tuple>
 
 #include "geometry/polygon_normals.h"
@@ -60,8 +59,9 @@ struct LoopSpan {
   int head, first, last;
 };
 
-std::vector<LoopSpan> LoopsOf(const PrimitiveRecord* run, int count) {
-  std::vector<LoopSpan> loops;
+void LoopsOf(const PrimitiveRecord* run, int count, std::vector<LoopSpan>* into) {
+  std::vector<LoopSpan>& loops = *into;
+  loops.clear();
   auto add = [&](int h, int n) {
     const int end = std::min(count, h + n);
     if (end - h >= 2) loops.push_back({h, h + 1, end - 1});
@@ -72,7 +72,6 @@ std::vector<LoopSpan> LoopsOf(const PrimitiveRecord* run, int count) {
   } else {
     add(0, std::min(count, geometry::RecordStep(run[0])));
   }
-  return loops;
 }
 
 // The last crossing of a list if it belongs to `edge`, removed.
@@ -100,6 +99,17 @@ int ClassifySegment(const CutPlane& plane, Point3d a, Point3d b, Point3d* x) {
   }
   return code;
 }
+
+struct PlaneCutter::Scratch {
+  std::vector<LoopSpan> loops, class_loops;
+  std::vector<int> edges;
+  std::vector<std::vector<PrimitiveRecord>> pieces;
+  std::vector<std::vector<PrimitiveRecord>*> faces;
+  std::vector<PrimitiveRecord> result;
+};
+
+PlaneCutter::PlaneCutter(CutPlane plane) : scratch_(std::make_unique<Scratch>()), plane_(plane) {}
+PlaneCutter::~PlaneCutter() = default;
 
 void EdgeTable::Reset(int records) {
   cls.assign(records, kKept);
@@ -185,8 +195,11 @@ void PlaneCutter::ClassifyEdges(const PrimitiveRecord* run, int count, bool clos
   table_.Reset(count);
   f_ = f;
   EdgeTable& t = table_;
-  for (const LoopSpan& loop : LoopsOf(run, count)) {
-    std::vector<int> edges;
+  std::vector<LoopSpan>& class_loops = scratch_->class_loops;
+  LoopsOf(run, count, &class_loops);
+  for (const LoopSpan& loop : class_loops) {
+    std::vector<int>& edges = scratch_->edges;
+    edges.clear();
     for (int i = loop.first; i <= loop.last; ++i)
       if (run[i].type() == geometry::OBJ_3DLINE) edges.push_back(i);
     int previous = -1;
@@ -373,13 +386,29 @@ int PlaneCutter::CutHoleFace(const PrimitiveRecord* head, int count,
 
 int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face,
                           std::vector<PrimitiveRecord>* out) {
-  const std::vector<LoopSpan> loops = LoopsOf(head, count);
+  std::vector<LoopSpan>& loops = scratch_->loops;
+  LoopsOf(head, count, &loops);
   if (loops.empty()) return kCutNothing;
   const PrimitiveRecord* outline = head + loops[0].head;
   const Point3d face_normal = NormalOf(outline, loops[0].last - loops[0].head + 1);
   if (Length(face_normal) == 0) return kCutNothing;
   ClassifyEdges(head, count, true, face_normal);
   EdgeTable& t = table_;
+  // A face the plane does not touch stays as it is, or goes whole.
+  if (t.exits.empty() && t.entries.empty()) {
+    bool kept = true, removed = true;
+    for (const LoopSpan& loop : loops)
+      for (int e = loop.first; e <= loop.last; ++e) {
+        if (head[e].type() != geometry::OBJ_3DLINE) continue;
+        kept = kept && t.cls[e] == kKept;
+        removed = removed && t.cls[e] == kRemoved;
+      }
+    if (kept) {
+      out->insert(out->end(), head, head + count);
+      return kCutDone;
+    }
+    if (removed) return kCutNothing;
+  }
 
   auto loop_of = [&](int edge) {
     for (std::size_t k = 0; k < loops.size(); ++k)
@@ -387,9 +416,13 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
     return 0;
   };
   // Each piece: (face with holes head,) outline head, edges.
-  std::vector<std::vector<PrimitiveRecord>> pieces;
+  // The pieces reuse the buffers of earlier faces.
+  auto& pool = scratch_->pieces;
+  std::size_t used = 0;
   auto begin_piece = [&] {
-    std::vector<PrimitiveRecord> p;
+    if (used == pool.size()) pool.emplace_back();
+    std::vector<PrimitiveRecord>& p = pool[used++];
+    p.clear();
     if (hole_face) {
       PrimitiveRecord h = *head;
       Set(&h, f::hole3d::nHole, std::uint16_t{0});
@@ -401,9 +434,8 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
     } else {
       p.push_back(*outline);
     }
-    pieces.push_back(std::move(p));
   };
-  auto add = [&](const PrimitiveRecord& e) { pieces.back().push_back(e); };
+  auto add = [&](const PrimitiveRecord& e) { pool[used - 1].push_back(e); };
   auto restart = [&](int* i, int* loop) {
     const int e = NextOpenExit();
     if (e < 0) return false;
@@ -488,11 +520,13 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
 
   // The pieces as records; the kept holes put into the pieces holding them.
   const int outline_at = hole_face ? 1 : 0;
-  std::vector<std::vector<PrimitiveRecord>> faces;
-  for (auto& p : pieces) {
+  std::vector<std::vector<PrimitiveRecord>*>& faces = scratch_->faces;
+  faces.clear();
+  for (std::size_t k = 0; k < used; ++k) {
+    std::vector<PrimitiveRecord>& p = pool[k];
     if (static_cast<int>(p.size()) <= outline_at + 1) continue;  // no edge
     p[outline_at].set_nrec(static_cast<std::uint16_t>(p.size() - outline_at));
-    faces.push_back(std::move(p));
+    faces.push_back(&p);
   }
   if (hole_face) {
     for (std::size_t k = 1; k < loops.size(); ++k) {
@@ -500,7 +534,8 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
       for (int e = loops[k].first; e <= loops[k].last; ++e)
         if (head[e].type() == geometry::OBJ_3DLINE && t.cls[e] != kKept) whole = false;
       if (!whole) continue;
-      for (auto& p : faces) {
+      for (std::vector<PrimitiveRecord>* face : faces) {
+        std::vector<PrimitiveRecord>& p = *face;
         bool inside = true;
         for (int e = loops[k].first; e <= loops[k].last && inside; ++e) {
           for (Point3d q : {t.s[e], t.e[e]})
@@ -516,8 +551,10 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
       }
     }
   }
-  std::vector<PrimitiveRecord> result;
-  for (auto& p : faces) {
+  std::vector<PrimitiveRecord>& result = scratch_->result;
+  result.clear();
+  for (std::vector<PrimitiveRecord>* face : faces) {
+    std::vector<PrimitiveRecord>& p = *face;
     if (hole_face && Get(p.data(), f::hole3d::nHole) == 0) {
       // No hole left: a plain face, selected as the face with holes was.
       PrimitiveRecord o = p[1];
@@ -592,7 +629,9 @@ namespace {
 class StartIndex {
  public:
   explicit StartIndex(const std::vector<std::pair<Point3d, Point3d>>& segments) {
-    for (std::size_t i = 0; i < segments.size(); ++i) cells_.emplace(Cell(segments[i].first), i);
+    cells_.reserve(segments.size());
+    for (std::size_t i = 0; i < segments.size(); ++i) cells_.push_back({Cell(segments[i].first), i});
+    std::sort(cells_.begin(), cells_.end());
   }
   // The first segment not taken that starts near p, or -1.
   int Find(Point3d p, const std::vector<std::pair<Point3d, Point3d>>& segments,
@@ -602,8 +641,9 @@ class StartIndex {
     for (long long dx = -1; dx <= 1; ++dx)
       for (long long dy = -1; dy <= 1; ++dy)
         for (long long dz = -1; dz <= 1; ++dz) {
-          auto range = cells_.equal_range({cx + dx, cy + dy, cz + dz});
-          for (auto it = range.first; it != range.second; ++it) {
+          const Key key{cx + dx, cy + dy, cz + dz};
+          auto it = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(key, std::size_t{0}));
+          for (; it != cells_.end() && it->first == key; ++it) {
             const std::size_t i = it->second;
             if (!taken[i] && Near(segments[i].first, p) && (best < 0 || static_cast<int>(i) < best))
               best = static_cast<int>(i);
@@ -620,7 +660,8 @@ class StartIndex {
             static_cast<long long>(std::floor(p.y / kSize)),
             static_cast<long long>(std::floor(p.z / kSize))};
   }
-  std::multimap<Key, std::size_t> cells_;
+  // Cells of the starts, sorted.
+  std::vector<std::pair<Key, std::size_t>> cells_;
 };
 
 }  // namespace
@@ -722,54 +763,65 @@ bool PlaneCutter::BuildCaps(std::vector<PrimitiveRecord>* out, std::size_t packa
 }
 
 void RemoveDegenerateLoops(std::vector<PrimitiveRecord>* run) {
-  std::vector<PrimitiveRecord> result;
-  result.reserve(run->size());
-  // One loop: its edges without the short ones; false when too short.
-  auto clean_loop = [&](const PrimitiveRecord* loop, int n, std::vector<PrimitiveRecord>* into) {
-    std::vector<PrimitiveRecord> l;
-    l.push_back(loop[0]);
+  // In place: the records only move down, so every record is read before
+  // its place is written.
+  std::vector<PrimitiveRecord>& v = *run;
+  const int total = static_cast<int>(v.size());
+  auto step_at = [&](int i, int end) { return std::max(1, std::min(geometry::RecordStep(v[i]), end - i)); };
+  // One loop read from [r, r + n) and written from w: the new end, or -1
+  // when it is too short to stay.
+  auto clean_loop = [&](int r, int n, int w) {
+    const int start = w;
+    const bool closed = IsClosed(v[r]);
+    v[w++] = v[r];
     for (int k = 1; k < n; ++k) {
-      if (loop[k].type() == geometry::OBJ_3DLINE && Near(Start(loop[k]), End(loop[k]))) continue;
-      l.push_back(loop[k]);
+      const PrimitiveRecord e = v[r + k];
+      if (e.type() == geometry::OBJ_3DLINE && Near(Start(e), End(e))) continue;
+      v[w++] = e;
     }
-    const bool closed = IsClosed(loop[0]);
-    if (static_cast<int>(l.size()) < (closed ? 4 : 2)) return false;
-    l[0].set_nrec(static_cast<std::uint16_t>(l.size()));
-    into->insert(into->end(), l.begin(), l.end());
-    return true;
+    if (w - start < (closed ? 4 : 2)) return -1;
+    v[start].set_nrec(static_cast<std::uint16_t>(w - start));
+    return w;
   };
-  const int total = static_cast<int>(run->size());
-  const PrimitiveRecord* r = run->data();
+  int w = 0;
   for (int i = 0; i < total;) {
-    const int n = std::max(1, std::min(geometry::RecordStep(r[i]), total - i));
-    if (r[i].type() == geometry::OBJ_3DPOLY) {
-      clean_loop(r + i, n, &result);
-    } else if (r[i].type() == geometry::OBJ_3DHOLE) {
-      std::vector<PrimitiveRecord> face;
-      face.push_back(r[i]);
+    const int n = step_at(i, total);
+    if (v[i].type() == geometry::OBJ_3DPOLY) {
+      const int end = clean_loop(i, n, w);
+      if (end >= 0) w = end;
+    } else if (v[i].type() == geometry::OBJ_3DHOLE) {
+      const int head = w;
+      v[w++] = v[i];
       int loops = 0;
-      bool outline = true;
-      for (geometry::PrimitiveSpan m : geometry::WalkMembers(r + i, 0, n)) {
-        if (r[i + m.index].type() != geometry::OBJ_3DPOLY) continue;
-        if (clean_loop(r + i + m.index, m.count, &face)) {
-          ++loops;
-        } else if (outline) {
-          loops = -1;  // the outline is gone: so is the face
-          break;
+      bool outline = true, gone = false;
+      for (int j = i + 1; j < i + n && !gone;) {
+        const int m = step_at(j, i + n);
+        if (v[j].type() == geometry::OBJ_3DPOLY) {
+          const int end = clean_loop(j, m, w);
+          if (end >= 0) {
+            w = end;
+            ++loops;
+          } else if (outline) {
+            gone = true;  // the outline is gone: so is the face
+          }
+          outline = false;
+        } else {
+          for (int k = 0; k < m; ++k) v[w++] = v[j + k];
         }
-        outline = false;
+        j += m;
       }
-      if (loops > 0) {
-        Set(face.data(), f::hole3d::nHole, static_cast<std::uint16_t>(loops - 1));
-        face[0].set_nrec(static_cast<std::uint16_t>(face.size()));
-        result.insert(result.end(), face.begin(), face.end());
+      if (gone || loops == 0) {
+        w = head;
+      } else {
+        Set(&v[head], f::hole3d::nHole, static_cast<std::uint16_t>(loops - 1));
+        v[head].set_nrec(static_cast<std::uint16_t>(w - head));
       }
     } else {
-      result.insert(result.end(), r + i, r + i + n);
+      for (int k = 0; k < n; ++k) v[w++] = v[i + k];
     }
     i += n;
   }
-  run->swap(result);
+  v.resize(w);
 }
 
 }  // namespace commands::model3d

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "command/input_request.h"
@@ -66,7 +67,8 @@ inline constexpr int kCutDone = 0, kCutNothing = -1, kCutFailed = -2;
 
 class PlaneCutter {
  public:
-  explicit PlaneCutter(CutPlane plane) : plane_(plane) {}
+  explicit PlaneCutter(CutPlane plane);
+  ~PlaneCutter();
 
   // The attributes of cap faces (layer, colour, ...).
   void set_cap_attributes(const geometry::PrimitiveRecord& r) { cap_attributes_ = r; }
@@ -103,6 +105,9 @@ class PlaneCutter {
                std::vector<geometry::PrimitiveRecord>* out);
   int NextOpenExit() const;
 
+  // Buffers kept across the primitives of one cut.
+  struct Scratch;
+  std::unique_ptr<Scratch> scratch_;
   CutPlane plane_;
   geometry::PrimitiveRecord cap_attributes_{};
   EdgeTable table_;

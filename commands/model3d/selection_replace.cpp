@@ -32,6 +32,9 @@ bool ReplaceSelection(document::COrvaneDoc* doc, bool remain, bool highlight,
       continue;
     }
     out.clear();
+    // Room for what a cut or a drilling makes of it, so that it does not
+    // grow record by record.
+    out.reserve(3 * static_cast<std::size_t>(step) + 5);
     if (visit(r, step, &out) < 0) {
       done = false;
       break;

@@ -165,7 +165,9 @@ TEST(PlaneCut, ClassifySegment) {
     SCOPED_TRACE(c.name);
     Point3d x{-7, -7, -7};
     EXPECT_EQ(ClassifySegment(z0, c.a, c.b, &x), c.code);
-    if (c.code == kEnters || c.code == kLeaves) EXPECT_TRUE(Same(x, c.x, 1e-9));
+    if (c.code == kEnters || c.code == kLeaves) {
+      EXPECT_TRUE(Same(x, c.x, 1e-9));
+    }
   }
 }
 
@@ -220,12 +222,16 @@ TEST(PlaneCut, AdjustEdgeClassRows) {
     }
     AdjustEdgeClass(t, 1, r.pc >= 0 ? 0 : -1, true);
     EXPECT_EQ(t.cls[1], r.want_c);
-    if (r.pc >= 0) EXPECT_EQ(t.cls[0], r.want_pc);
+    if (r.pc >= 0) {
+      EXPECT_EQ(t.cls[0], r.want_pc);
+    }
     EXPECT_EQ(static_cast<int>(t.exits.size()), r.exits);
     EXPECT_EQ(static_cast<int>(t.entries.size()), r.entries);
     for (const auto* list : {&t.exits, &t.entries})
       for (const Crossing& k : *list)
-        if (k.edge == 1) EXPECT_TRUE(Same(k.p, r.at));
+        if (k.edge == 1) {
+          EXPECT_TRUE(Same(k.p, r.at));
+        }
   }
 }
 
@@ -304,8 +310,9 @@ TEST(PlaneCut, OpenPolylineSplitsIntoPieces) {
   EXPECT_TRUE(SameLoop(shapes[0].loops[0], Loop{{0, 0, 0}, {50, 0, 0}}));
   EXPECT_TRUE(SameLoop(shapes[1].loops[0], Loop{{50, 50, 0}, {0, 50, 0}, {0, 100, 0}, {50, 100, 0}}));
   for (std::size_t i = 0; i < out.size(); ++i)
-    if (out[i].type() == geometry::OBJ_3DPOLY)
+    if (out[i].type() == geometry::OBJ_3DPOLY) {
       EXPECT_EQ(Get(&out[i], f::poly3d::polyflag) & 1, 0);
+    }
 }
 
 TEST(PlaneCut, Faces) {
