@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "commands/model3d/hole_drill.h"
 #include "commands/model3d/plane_cut.h"
 #include "commands/model3d/solid_geometry.h"
 #include "commands/model3d/solid_kit.h"
@@ -341,6 +342,8 @@ TEST(PlaneCut, Faces) {
       {"square wholly kept", square, Plane({200, 0, 0}, {1, 0, 0}), {square}},
       {"square wholly removed", square, Plane({-1, 0, 0}, {1, 0, 0}), {}},
       {"square touching the plane along an edge", square, Plane({100, 0, 0}, {1, 0, 0}), {square}},
+      // No normal: dropped, whatever the plane.
+      {"face without area", Closed({{0, 0, 0}, {50, 0, 0}, {100, 0, 0}}), Plane({200, 0, 0}, {1, 0, 0}), {}},
       {"U crossed twice keeps both prongs",
        u,
        Plane({0, 150, 0}, {0, -1, 0}),
@@ -464,6 +467,26 @@ TEST(PlaneCut, PrismCutAcrossItsSidesKeepsTheVolumeUnderThePlane) {
   EXPECT_EQ(testing::SolidFault(faces), "");
   const double base_area = 0.5 * 8 * 100 * 100 * std::sin(2 * M_PI / 8);
   EXPECT_NEAR(Volume(faces), base_area * 150, 1e-6 * base_area * 150);
+}
+
+TEST(PlaneCut, ATubeCutAcrossGetsACapWithAHole) {
+  // A cube drilled through by a square: cut across its axis, the cap is a
+  // face with a hole whose loops close the walls of the tube.
+  const auto cube = SolidPackage(CuboidFaces({50, 50, 50}, 50, 50, 50, {0, 0, 0}, 0));
+  const auto outline = LoopRecords(Closed({{40, 40, 150}, {60, 40, 150}, {60, 60, 150}, {40, 60, 150}}));
+  HoleDriller driller(outline.data(), static_cast<int>(outline.size()), {0, 0, -1});
+  std::vector<PrimitiveRecord> tube;
+  ASSERT_TRUE(driller.Drill(cube.data(), static_cast<int>(cube.size()), &tube));
+  ASSERT_EQ(testing::SolidFault(AllLoops(tube)), "");
+  PlaneCutter cutter(Plane({0, 0, 30}, {0, 0, 1}));
+  std::vector<PrimitiveRecord> out;
+  ASSERT_EQ(cutter.Cut(tube.data(), static_cast<int>(tube.size()), &out), kCutDone);
+  const std::vector<Loop> loops = AllLoops(out);
+  EXPECT_EQ(testing::SolidFault(loops), "");
+  EXPECT_NEAR(Volume(loops), (100 * 100 - 20 * 20) * 30.0, 1e-6);
+  int hole_faces = 0;
+  for (const PrimitiveRecord& r : out) hole_faces += r.type() == geometry::OBJ_3DHOLE;
+  EXPECT_EQ(hole_faces, 2);  // the bottom and the cap
 }
 
 TEST(PlaneCut, PackageBeyondThePlaneDisappears) {
