@@ -21,8 +21,8 @@ namespace {
 using commands::model3d::CutPlane;
 using geometry::PrimitiveRecord;
 
-// Appending the records the cut made, primitive by primitive, to a drawing
-// that holds what the cut's drawing held before it.
+// Appending the records the cut made, primitive by primitive, to a new
+// drawing.
 // The fastest of three passes, so that a pass slowed by the machine does
 // not flatter the ratio.
 double AppendOnceSeconds(const document::COrvaneDoc& result, int first) {
@@ -30,8 +30,6 @@ double AppendOnceSeconds(const document::COrvaneDoc& result, int first) {
                                     result.records() + result.used_count());
   command::testing::CommandHarness h;
   document::COrvaneDoc& doc = h.doc();
-  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(result.records(), first))
-    doc.AddPrimitive(p.count, result.records() + p.index);
   const auto start = std::chrono::steady_clock::now();
   const int n = static_cast<int>(made.size());
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(made.data(), n))

@@ -638,17 +638,22 @@ class StartIndex {
            const std::vector<bool>& taken) const {
     const auto [cx, cy, cz] = Cell(p);
     int best = -1;
+    auto look = [&](const Key& key) {
+      auto it = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(key, std::size_t{0}));
+      for (; it != cells_.end() && it->first == key; ++it) {
+        const std::size_t i = it->second;
+        if (!taken[i] && Near(segments[i].first, p) && (best < 0 || static_cast<int>(i) < best))
+          best = static_cast<int>(i);
+      }
+    };
+    // The point's own cell nearly always holds the link; the neighbours
+    // only when the point lies at a cell's border.
+    look({cx, cy, cz});
+    if (best >= 0) return best;
     for (long long dx = -1; dx <= 1; ++dx)
       for (long long dy = -1; dy <= 1; ++dy)
-        for (long long dz = -1; dz <= 1; ++dz) {
-          const Key key{cx + dx, cy + dy, cz + dz};
-          auto it = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(key, std::size_t{0}));
-          for (; it != cells_.end() && it->first == key; ++it) {
-            const std::size_t i = it->second;
-            if (!taken[i] && Near(segments[i].first, p) && (best < 0 || static_cast<int>(i) < best))
-              best = static_cast<int>(i);
-          }
-        }
+        for (long long dz = -1; dz <= 1; ++dz)
+          if (dx || dy || dz) look({cx + dx, cy + dy, cz + dz});
     return best;
   }
 
