@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "commands/model3d/hole_drill.h"
@@ -487,6 +489,57 @@ TEST(PlaneCut, ATubeCutAcrossGetsACapWithAHole) {
   int hole_faces = 0;
   for (const PrimitiveRecord& r : out) hole_faces += r.type() == geometry::OBJ_3DHOLE;
   EXPECT_EQ(hole_faces, 2);  // the bottom and the cap
+}
+
+TEST(PlaneCut, BothSidesOfRandomPlanesCloseAndMakeUpTheWhole) {
+  // Planes through points inside each solid in every direction, some
+  // through its vertices: each side is a closed shell facing outwards and
+  // the two volumes add up to the solid's.
+  DivisionSettings division;
+  division.kind = 2;
+  division.sides = 7;
+  const auto cube = SolidPackage(CuboidFaces({50, 50, 50}, 50, 50, 50, {0, 0, 0}, 0));
+  const auto prism = SolidPackage(
+      PolygonalSolidFaces({0, 0, 0}, 100, 300, CalcPolygonDivision(division, 100), false));
+  const auto outline = LoopRecords(Closed({{40, 40, 150}, {60, 40, 150}, {60, 60, 150}, {40, 60, 150}}));
+  HoleDriller driller(outline.data(), static_cast<int>(outline.size()), {0, 0, -1});
+  std::vector<PrimitiveRecord> tube;
+  ASSERT_TRUE(driller.Drill(cube.data(), static_cast<int>(cube.size()), &tube));
+  const struct {
+    const char* name;
+    const std::vector<PrimitiveRecord>* solid;
+    Point3d low, high;  // where the planes pass
+  } solids[] = {
+      {"cube", &cube, {5, 5, 5}, {95, 95, 95}},
+      {"prism", &prism, {-50, -50, 20}, {50, 50, 280}},
+      {"tube", &tube, {5, 5, 5}, {95, 95, 95}},
+  };
+  std::mt19937 random(86);
+  std::uniform_real_distribution<double> unit(-1, 1), at(0, 1);
+  for (const auto& s : solids) {
+    const double whole = Volume(AllLoops(*s.solid));
+    for (int k = 0; k < 60; ++k) {
+      Point3d p{s.low.x + at(random) * (s.high.x - s.low.x), s.low.y + at(random) * (s.high.y - s.low.y),
+                s.low.z + at(random) * (s.high.z - s.low.z)};
+      // Every fourth plane passes through a vertex of the solid.
+      if (k % 4 == 0) p = {Get(&(*s.solid)[2], l3::x1), Get(&(*s.solid)[2], l3::y1), Get(&(*s.solid)[2], l3::z1)};
+      Point3d n{unit(random), unit(random), unit(random)};
+      if (k % 8 == 1) n = {0, 0, 1};  // across the axis
+      SCOPED_TRACE(std::string(s.name) + " plane " + std::to_string(k));
+      double sum = 0;
+      for (double sign : {1.0, -1.0}) {
+        PlaneCutter cutter(Plane(p, {sign * n.x, sign * n.y, sign * n.z}));
+        std::vector<PrimitiveRecord> out;
+        const int result = cutter.Cut(s.solid->data(), static_cast<int>(s.solid->size()), &out);
+        ASSERT_NE(result, kCutFailed);
+        if (result == kCutNothing) continue;
+        const std::vector<Loop> loops = AllLoops(out);
+        EXPECT_EQ(testing::SolidFault(loops), "");
+        sum += Volume(loops);
+      }
+      EXPECT_NEAR(sum, whole, 1e-6 * whole);
+    }
+  }
 }
 
 TEST(PlaneCut, PackageBeyondThePlaneDisappears) {
