@@ -10,8 +10,11 @@
 #include "commands/model3d/copy3d_command.h"
 #include "commands/model3d/cube_command.h"
 #include "commands/model3d/divide3d_command.h"
+#include "commands/model3d/cut3d_command.h"
 #include "commands/model3d/extrude_command.h"
 #include "commands/model3d/height_command.h"
+#include "commands/model3d/hole_command.h"
+#include "commands/model3d/illegal_face_command.h"
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/prism_command.h"
@@ -48,6 +51,9 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("ARCP3D", [] { return std::make_unique<CPArc3D>(); });
   RegisterCommandClass("CIRCLEP3D", [] { return std::make_unique<CPCircle3D>(); });
   RegisterCommandClass("DIVIDE3D", [] { return std::make_unique<CDivide3D>(); });
+  RegisterCommandClass("CUT3D", [] { return std::make_unique<CCut3D>(); });
+  RegisterCommandClass("HOLE", [] { return std::make_unique<CHole>(); });
+  RegisterCommandClass("ILFACE", [] { return std::make_unique<CIllegalFace>(); });
 }
 
 }  // namespace commands::model3d

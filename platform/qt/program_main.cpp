@@ -18,6 +18,7 @@
 #include "platform/qt/qt_user_services.h"
 #include "platform/qt/unattended_dialogs.h"
 #include "platform/unattended_user_services.h"
+#include "platform/wait_cursor.h"
 
 #ifndef ORV_VERSION
 #define ORV_VERSION "0.0.0"
@@ -151,6 +152,10 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const MainWindowF
   InstallFontSubstitutes();
   InstallQtTranslations();
   desktop::InstallProgramIcon(info.name);
+  SetWaitCursorHandler([](bool on) {
+    if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  });
 
   // A run without a person writes its messages to standard error and
   // answers them and every modal dialog with the default button.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "commands/edit/divide_command.h"
+#include "commands/model3d/cut3d_command.h"
+#include "commands/model3d/illegal_face_command.h"
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/qt/model3d_dialog_widgets.h"
@@ -78,6 +80,17 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->drag = 1;
       return dialog;
     }
+    case CCut3DDlg::kTemplateId: {
+      static int remain = 1;
+      return std::make_unique<CCut3DDlg>(&remain);
+    }
+    case CIllegalFaceDlg::kTemplateId: {
+      static IllegalFaceSettings settings;
+      auto dialog = std::make_unique<CIllegalFaceDlg>(&settings);
+      dialog->report =
+          "チェック結果\r\nゆがんだ面を持つ図形：2 個\r\nゆがんだポリゴン：1 個\r\nゆがんだ穴ポリゴン：1 個";
+      return dialog;
+    }
     default:
       return nullptr;
   }
@@ -91,7 +104,8 @@ int main(int argc, char** argv) {
       &CScale3DDlg::Template(), &CRPolygon3DDlg::Template(), &CWakeupDlg::Template(),
       &CPArc3DDlg::Template(), &CPCircle3DDlg::Template(),
       &commands::draw::CPArcDlg::Template(true), &commands::draw::CPCircleDlg::Template(),
-      &commands::edit::CDivideDlg::Template(commands::edit::CDivideDlg::kTemplate3DId)};
+      &commands::edit::CDivideDlg::Template(commands::edit::CDivideDlg::kTemplate3DId),
+      &CIllegalFaceDlg::Template(), &CCut3DDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
 }

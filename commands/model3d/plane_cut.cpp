@@ -1,0 +1,832 @@
+#include "commands/model3d/plane_cut.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "geometry/polygon_normals.h"
+#include "geometry/record_walk.h"
+
+namespace commands::model3d {
+
+namespace {
+
+namespace f = geometry::fields;
+namespace l3 = geometry::fields::line3d;
+using geometry::PrimitiveRecord;
+
+Point3d Sub(Point3d a, Point3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Point3d Add(Point3d a, Point3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Point3d Mul(double k, Point3d a) { return {k * a.x, k * a.y, k * a.z}; }
+double Dot(Point3d a, Point3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Point3d Cross(Point3d a, Point3d b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Length(Point3d a) { return std::sqrt(Dot(a, a)); }
+bool Near(Point3d a, Point3d b) { return Length(Sub(a, b)) < kCutEpsilon; }
+
+Point3d Start(const PrimitiveRecord& r) { return {Get(&r, l3::x1), Get(&r, l3::y1), Get(&r, l3::z1)}; }
+Point3d End(const PrimitiveRecord& r) { return {Get(&r, l3::x2), Get(&r, l3::y2), Get(&r, l3::z2)}; }
+
+// A copy of an edge record running from a to b, marked as a sub-record.
+PrimitiveRecord EdgeFrom(const PrimitiveRecord& model, Point3d a, Point3d b) {
+  PrimitiveRecord r = model;
+  r.set_type(geometry::OBJ_3DLINE);
+  r.set_nrec(1);
+  r.set_flag(static_cast<std::uint8_t>((r.flag() | geometry::kFlagMember) & ~geometry::kFlagSelected));
+  Set(&r, l3::x1, a.x);
+  Set(&r, l3::y1, a.y);
+  Set(&r, l3::z1, a.z);
+  Set(&r, l3::x2, b.x);
+  Set(&r, l3::y2, b.y);
+  Set(&r, l3::z2, b.z);
+  return r;
+}
+
+bool IsClosed(const PrimitiveRecord& r) {
+  return (Get(&r, f::poly3d::polyflag) & f::polyline::kClosed) != 0;
+}
+
+Point3d NormalOf(const PrimitiveRecord* head, int count) {
+  Point3d n;
+  geometry::CalcPolylineNormal(head, count, &n.x, &n.y, &n.z);
+  return n;
+}
+
+// The loops of a polygon (itself) or a face with holes: head index, first
+// and last edge record.
+struct LoopSpan {
+  int head, first, last;
+};
+
+void LoopsOf(const PrimitiveRecord* run, int count, std::vector<LoopSpan>* into) {
+  std::vector<LoopSpan>& loops = *into;
+  loops.clear();
+  auto add = [&](int h, int n) {
+    const int end = std::min(count, h + n);
+    if (end - h >= 2) loops.push_back({h, h + 1, end - 1});
+  };
+  if (run[0].type() == geometry::OBJ_3DHOLE) {
+    for (geometry::PrimitiveSpan m : geometry::WalkMembers(run, 0, count))
+      if (run[m.index].type() == geometry::OBJ_3DPOLY) add(m.index, m.count);
+  } else {
+    add(0, std::min(count, geometry::RecordStep(run[0])));
+  }
+}
+
+// The last crossing of a list if it belongs to `edge`, removed.
+void DropOwnCrossing(std::vector<Crossing>& list, int edge) {
+  if (!list.empty() && list.back().edge == edge) list.pop_back();
+}
+
+int FindCrossing(const std::vector<Crossing>& list, int edge) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].edge == edge) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+int ClassifySegment(const CutPlane& plane, Point3d a, Point3d b, Point3d* x) {
+  const double da = Dot(Sub(a, plane.p0), plane.n);
+  const double db = Dot(Sub(b, plane.p0), plane.n);
+  int code = (da > 0 ? 1 : 0) | (db > 0 ? 2 : 0);
+  if (code == 1 || code == 2) {
+    const double along = Dot(Sub(b, a), plane.n);
+    if (std::fabs(along) <= 0.001) return kStraddles;
+    const double t = Dot(Sub(plane.p0, a), plane.n) / along;
+    if (x) *x = Add(a, Mul(t, Sub(b, a)));
+  }
+  return code;
+}
+
+struct PlaneCutter::Scratch {
+  std::vector<LoopSpan> loops, class_loops;
+  std::vector<int> edges;
+  std::vector<std::vector<PrimitiveRecord>> pieces;
+  std::vector<std::vector<PrimitiveRecord>*> faces;
+  std::vector<PrimitiveRecord> result;
+};
+
+PlaneCutter::PlaneCutter(CutPlane plane) : scratch_(std::make_unique<Scratch>()), plane_(plane) {}
+PlaneCutter::~PlaneCutter() = default;
+
+void EdgeTable::Reset(int records) {
+  cls.assign(records, kKept);
+  s.assign(records, {});
+  e.assign(records, {});
+  x.assign(records, {});
+  exits.clear();
+  entries.clear();
+  recorded = 0;
+}
+
+void AdjustEdgeClass(EdgeTable& t, int edge, int previous, bool record) {
+  int& c = t.cls[edge];
+  const int pc = previous >= 0 ? t.cls[previous] : -1;
+  auto note = [&](std::vector<Crossing>& list, Point3d p) {
+    if (!record) return;
+    Crossing k;
+    k.edge = edge;
+    k.p = p;
+    k.order = t.recorded++;
+    list.push_back(k);
+  };
+  const Point3d S = t.s[edge], E = t.e[edge], X = t.x[edge];
+  switch (c) {
+    case kEnters:
+      if (pc == kKept) {
+        c = kKept;
+      } else if (pc == kEnters) {
+        // unchanged, no crossing
+      } else if ((pc == kLeaves || pc == kStraddles || pc == -1) && Near(X, S)) {
+        c = kKept;
+        if (pc == kLeaves) {
+          t.cls[previous] = kKept;
+          DropOwnCrossing(t.exits, previous);
+        }
+      } else if (Near(X, E)) {
+        c = kRemoved;
+      } else {
+        note(t.entries, X);
+      }
+      break;
+    case kLeaves:
+      if (pc == kRemoved) {
+        c = kRemoved;
+      } else if (pc == kLeaves) {
+        // unchanged, no crossing
+      } else if ((pc == kEnters || pc == kStraddles || pc == -1) && Near(X, S)) {
+        c = kRemoved;
+        if (pc == kEnters) {
+          t.cls[previous] = kRemoved;
+          DropOwnCrossing(t.entries, previous);
+        }
+      } else if (Near(X, E)) {
+        c = kKept;
+      } else {
+        note(t.exits, X);
+      }
+      break;
+    case kKept:
+      if (pc == kRemoved) {
+        c = kEnters;
+        note(t.entries, S);
+      } else if (pc == kLeaves) {
+        t.cls[previous] = kKept;
+        DropOwnCrossing(t.exits, previous);
+      }
+      break;
+    case kRemoved:
+      if (pc == kKept) {
+        c = kLeaves;
+        note(t.exits, S);
+      } else if (pc == kEnters) {
+        t.cls[previous] = kRemoved;
+        DropOwnCrossing(t.entries, previous);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void PlaneCutter::ClassifyEdges(const PrimitiveRecord* run, int count, bool closed, Point3d f) {
+  table_.Reset(count);
+  f_ = f;
+  EdgeTable& t = table_;
+  std::vector<LoopSpan>& class_loops = scratch_->class_loops;
+  LoopsOf(run, count, &class_loops);
+  for (const LoopSpan& loop : class_loops) {
+    std::vector<int>& edges = scratch_->edges;
+    edges.clear();
+    for (int i = loop.first; i <= loop.last; ++i)
+      if (run[i].type() == geometry::OBJ_3DLINE) edges.push_back(i);
+    int previous = -1;
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+      const int i = edges[k];
+      t.s[i] = Start(run[i]);
+      t.e[i] = End(run[i]);
+      t.cls[i] = ClassifySegment(plane_, t.s[i], t.e[i], &t.x[i]);
+      AdjustEdgeClass(t, i, previous, !(closed && k == 0));
+      previous = i;
+    }
+    if (!closed || edges.empty()) continue;
+    // The first edge again, after the last, now noting its crossing.
+    AdjustEdgeClass(t, edges[0], edges.back(), true);
+    // A straddling edge takes its neighbours' class when they agree. Between
+    // a kept and a removed neighbour it keeps itself whole and carries the
+    // crossing at its own far end (kept → removed) or near end (removed →
+    // kept), so that the vertex between it and the kept neighbour stays.
+    const int m = static_cast<int>(edges.size());
+    for (int k = 0; k < m; ++k) {
+      const int i = edges[k];
+      if (t.cls[i] != kStraddles) continue;
+      const int pc = t.cls[edges[(k + m - 1) % m]];
+      const int nc = t.cls[edges[(k + 1) % m]];
+      if (pc == nc && pc != kStraddles) {
+        t.cls[i] = pc;
+        continue;
+      }
+      const bool before_kept = pc == kKept || pc == kEnters;
+      const bool before_removed = pc == kRemoved || pc == kLeaves;
+      const bool after_kept = nc == kKept || nc == kLeaves;
+      const bool after_removed = nc == kRemoved || nc == kEnters;
+      Crossing k2;
+      k2.edge = i;
+      k2.order = t.recorded++;
+      if (before_kept && after_removed) {
+        t.cls[i] = kLeaves;
+        k2.p = t.e[i];
+        t.exits.push_back(k2);
+      } else if (before_removed && after_kept) {
+        t.cls[i] = kEnters;
+        k2.p = t.s[i];
+        t.entries.push_back(k2);
+      } else {
+        t.cls[i] = before_removed && after_removed ? kRemoved : kKept;
+      }
+    }
+  }
+  // Keys along f × n from the first crossing noted.
+  const Crossing* reference = nullptr;
+  for (const auto* list : {&t.exits, &t.entries})
+    for (const Crossing& k : *list)
+      if (!reference || k.order < reference->order) reference = &k;
+  if (reference) {
+    const Point3d r = reference->p;
+    for (auto* list : {&t.exits, &t.entries}) {
+      for (Crossing& k : *list) {
+        const Point3d d = Sub(k.p, r);
+        const double l = Length(d);
+        k.key = Dot(Cross(d, f_), plane_.n) > 0 ? l : -l;
+      }
+    }
+  }
+  auto by_key = [](const Crossing& a, const Crossing& b) { return a.key < b.key; };
+  std::stable_sort(t.exits.begin(), t.exits.end(), by_key);
+  std::stable_sort(t.entries.begin(), t.entries.end(), by_key);
+}
+
+int FindPartnerEntry(const std::vector<Crossing>& entries, double key) {
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].key > key) return static_cast<int>(i);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].key == key) return static_cast<int>(i);
+  return -1;
+}
+
+int PlaneCutter::NextOpenExit() const {
+  for (const Crossing& k : table_.exits)
+    if (k.flags == kCrossingStarted) return k.edge;
+  return -1;
+}
+
+int PlaneCutter::Cut(const PrimitiveRecord* head, int count, std::vector<PrimitiveRecord>* out) {
+  if (!head || count < 1) return kCutNothing;
+  count = std::max(1, std::min(count, geometry::RecordStep(*head)));
+  switch (head->type()) {
+    case geometry::OBJ_3DLINE:
+      return CutLine(head, out);
+    case geometry::OBJ_3DPOLY:
+      return IsClosed(*head) ? CutFace(head, count, out) : CutOpenPolyline(head, count, out);
+    case geometry::OBJ_3DHOLE:
+      return CutHoleFace(head, count, out);
+    case geometry::OBJ_PACKAGE:
+      if (Get(head, f::package::packageid) == 0) return CutPackage(head, count, out);
+      break;
+    default:
+      break;
+  }
+  out->insert(out->end(), head, head + count);
+  return kCutDone;
+}
+
+int PlaneCutter::CutLine(const PrimitiveRecord* r, std::vector<PrimitiveRecord>* out) {
+  const Point3d a = Start(*r), b = End(*r);
+  Point3d x;
+  const int c = ClassifySegment(plane_, a, b, &x);
+  PrimitiveRecord line = *r;
+  switch (c) {
+    case kKept:
+    // A line straddling the plane within 0.001 lies on it as much as a
+    // line exactly in it does: it is kept whole.
+    case kStraddles:
+      break;
+    case kEnters:
+      line = EdgeFrom(*r, x, b);
+      line.set_flag(r->flag());
+      break;
+    case kLeaves:
+      line = EdgeFrom(*r, a, x);
+      line.set_flag(r->flag());
+      break;
+    default:
+      return kCutNothing;
+  }
+  out->push_back(line);
+  return kCutDone;
+}
+
+int PlaneCutter::CutOpenPolyline(const PrimitiveRecord* head, int count,
+                                 std::vector<PrimitiveRecord>* out) {
+  ClassifyEdges(head, count, false, {0, 0, 1});
+  std::vector<PrimitiveRecord> pieces;
+  std::size_t piece = 0;
+  pieces.push_back(*head);
+  auto close_piece = [&] {
+    pieces[piece].set_nrec(static_cast<std::uint16_t>(pieces.size() - piece));
+  };
+  for (int i = 1; i < count; ++i) {
+    if (head[i].type() != geometry::OBJ_3DLINE) continue;
+    const EdgeTable& t = table_;
+    switch (t.cls[i]) {
+      case kKept:
+        pieces.push_back(head[i]);
+        break;
+      case kEnters: {
+        const int k = FindCrossing(t.entries, i);
+        pieces.push_back(EdgeFrom(head[i], k >= 0 ? t.entries[k].p : t.s[i], t.e[i]));
+        break;
+      }
+      case kLeaves: {
+        const int k = FindCrossing(t.exits, i);
+        pieces.push_back(EdgeFrom(head[i], t.s[i], k >= 0 ? t.exits[k].p : t.e[i]));
+        close_piece();
+        piece = pieces.size();
+        pieces.push_back(*head);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  close_piece();
+  // A piece without an edge is no piece.
+  std::vector<PrimitiveRecord> kept;
+  for (std::size_t i = 0; i < pieces.size();) {
+    const std::size_t n = pieces[i].nrec();
+    if (n >= 2) kept.insert(kept.end(), pieces.begin() + i, pieces.begin() + i + n);
+    i += std::max<std::size_t>(1, n);
+  }
+  RemoveDegenerateLoops(&kept);
+  if (kept.size() <= 1) return kCutNothing;
+  out->insert(out->end(), kept.begin(), kept.end());
+  return kCutDone;
+}
+
+int PlaneCutter::CutFace(const PrimitiveRecord* head, int count, std::vector<PrimitiveRecord>* out) {
+  return CutLoops(head, count, false, out);
+}
+
+int PlaneCutter::CutHoleFace(const PrimitiveRecord* head, int count,
+                             std::vector<PrimitiveRecord>* out) {
+  return CutLoops(head, count, true, out);
+}
+
+int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face,
+                          std::vector<PrimitiveRecord>* out) {
+  std::vector<LoopSpan>& loops = scratch_->loops;
+  LoopsOf(head, count, &loops);
+  if (loops.empty()) return kCutNothing;
+  const PrimitiveRecord* outline = head + loops[0].head;
+  const Point3d face_normal = NormalOf(outline, loops[0].last - loops[0].head + 1);
+  if (Length(face_normal) == 0) return kCutNothing;
+  ClassifyEdges(head, count, true, face_normal);
+  EdgeTable& t = table_;
+  // A face the plane does not touch stays as it is, or goes whole.
+  if (t.exits.empty() && t.entries.empty()) {
+    bool kept = true, removed = true;
+    for (const LoopSpan& loop : loops)
+      for (int e = loop.first; e <= loop.last; ++e) {
+        if (head[e].type() != geometry::OBJ_3DLINE) continue;
+        kept = kept && t.cls[e] == kKept;
+        removed = removed && t.cls[e] == kRemoved;
+      }
+    if (kept) {
+      out->insert(out->end(), head, head + count);
+      return kCutDone;
+    }
+    if (removed) return kCutNothing;
+  }
+
+  auto loop_of = [&](int edge) {
+    for (std::size_t k = 0; k < loops.size(); ++k)
+      if (edge >= loops[k].first && edge <= loops[k].last) return static_cast<int>(k);
+    return 0;
+  };
+  // Each piece: (face with holes head,) outline head, edges.
+  // The pieces reuse the buffers of earlier faces.
+  auto& pool = scratch_->pieces;
+  std::size_t used = 0;
+  auto begin_piece = [&] {
+    if (used == pool.size()) pool.emplace_back();
+    std::vector<PrimitiveRecord>& p = pool[used++];
+    p.clear();
+    if (hole_face) {
+      PrimitiveRecord h = *head;
+      Set(&h, f::hole3d::nHole, std::uint16_t{0});
+      h.set_nrec(1);
+      p.push_back(h);
+      PrimitiveRecord o = *outline;
+      o.set_flag(static_cast<std::uint8_t>(o.flag() & ~geometry::kFlagSelected));
+      p.push_back(o);
+    } else {
+      p.push_back(*outline);
+    }
+  };
+  auto add = [&](const PrimitiveRecord& e) { pool[used - 1].push_back(e); };
+  auto restart = [&](int* i, int* loop) {
+    const int e = NextOpenExit();
+    if (e < 0) return false;
+    begin_piece();
+    *i = e;
+    *loop = loop_of(e);
+    return true;
+  };
+
+  begin_piece();
+  int i = loops[0].first, loop = 0;
+  long guard = 4L * (count + static_cast<long>(t.exits.size() + t.entries.size())) + 16;
+  for (;;) {
+    if (--guard < 0) return kCutFailed;
+    if (i > loops[loop].last) {
+      if (loop == 0) {
+        if (!restart(&i, &loop)) break;
+        continue;
+      }
+      i = loops[loop].first;  // a hole loop goes round
+    }
+    if (head[i].type() != geometry::OBJ_3DLINE) {
+      ++i;
+      continue;
+    }
+    const int c = t.cls[i];
+    if (c == kEnters) {
+      const int k = FindCrossing(t.entries, i);
+      if (k < 0) {
+        add(head[i]);
+        ++i;
+        continue;
+      }
+      Crossing& entry = t.entries[k];
+      if (entry.flags == 0) {
+        entry.flags = kCrossingStarted | kCrossingFinished;
+        add(EdgeFrom(head[i], entry.p, t.e[i]));
+        ++i;
+        continue;
+      }
+      if (!(entry.flags & kCrossingFinished)) return kCutFailed;
+      if (!restart(&i, &loop)) break;
+      continue;
+    }
+    if (c == kLeaves) {
+      const int k = FindCrossing(t.exits, i);
+      if (k < 0) {
+        add(head[i]);
+        ++i;
+        continue;
+      }
+      Crossing& exit = t.exits[k];
+      if (exit.flags & kCrossingFinished) {
+        ++i;
+        continue;
+      }
+      if (exit.flags & kCrossingStarted) {
+        exit.flags |= kCrossingFinished;
+        ++i;
+        continue;
+      }
+      exit.flags |= kCrossingStarted;
+      add(EdgeFrom(head[i], t.s[i], exit.p));
+      const int partner = FindPartnerEntry(t.entries, exit.key);
+      if (partner < 0) return kCutFailed;
+      Crossing& entry = t.entries[partner];
+      add(EdgeFrom(head[i], exit.p, entry.p));
+      if (collecting_) segments_.push_back({exit.p, entry.p});
+      if (entry.flags & kCrossingFinished) {
+        if (!restart(&i, &loop)) break;
+        continue;
+      }
+      entry.flags |= kCrossingFinished;
+      add(EdgeFrom(head[entry.edge], entry.p, t.e[entry.edge]));
+      i = entry.edge + 1;
+      loop = loop_of(entry.edge);
+      continue;
+    }
+    if (c == kKept) add(head[i]);
+    ++i;
+  }
+
+  // The pieces as records; the kept holes put into the pieces holding them.
+  const int outline_at = hole_face ? 1 : 0;
+  std::vector<std::vector<PrimitiveRecord>*>& faces = scratch_->faces;
+  faces.clear();
+  for (std::size_t k = 0; k < used; ++k) {
+    std::vector<PrimitiveRecord>& p = pool[k];
+    if (static_cast<int>(p.size()) <= outline_at + 1) continue;  // no edge
+    p[outline_at].set_nrec(static_cast<std::uint16_t>(p.size() - outline_at));
+    faces.push_back(&p);
+  }
+  if (hole_face) {
+    for (std::size_t k = 1; k < loops.size(); ++k) {
+      bool whole = true;
+      for (int e = loops[k].first; e <= loops[k].last; ++e)
+        if (head[e].type() == geometry::OBJ_3DLINE && t.cls[e] != kKept) whole = false;
+      if (!whole) continue;
+      for (std::vector<PrimitiveRecord>* face : faces) {
+        std::vector<PrimitiveRecord>& p = *face;
+        bool inside = true;
+        for (int e = loops[k].first; e <= loops[k].last && inside; ++e) {
+          for (Point3d q : {t.s[e], t.e[e]})
+            if (!geometry::IsPointInPolygon3D(q.x, q.y, q.z, p.data() + 1,
+                                              static_cast<int>(p[1].nrec()), 0))
+              inside = false;
+        }
+        if (!inside) continue;
+        p.insert(p.end(), head + loops[k].head, head + loops[k].last + 1);
+        Set(p.data(), f::hole3d::nHole,
+            static_cast<std::uint16_t>(Get(p.data(), f::hole3d::nHole) + 1));
+        break;
+      }
+    }
+  }
+  std::vector<PrimitiveRecord>& result = scratch_->result;
+  result.clear();
+  for (std::vector<PrimitiveRecord>* face : faces) {
+    std::vector<PrimitiveRecord>& p = *face;
+    if (hole_face && Get(p.data(), f::hole3d::nHole) == 0) {
+      // No hole left: a plain face, selected as the face with holes was.
+      PrimitiveRecord o = p[1];
+      o.set_flag(static_cast<std::uint8_t>(p[0].flag() & ~geometry::kFlagMember));
+      p[1] = o;
+      result.insert(result.end(), p.begin() + 1, p.end());
+      continue;
+    }
+    if (hole_face) p[0].set_nrec(static_cast<std::uint16_t>(p.size()));
+    result.insert(result.end(), p.begin(), p.end());
+  }
+  RemoveDegenerateLoops(&result);
+  if (result.size() <= 3) return kCutNothing;
+  const PrimitiveRecord* first = result.data();
+  int n = static_cast<int>(result.size());
+  if (first->type() == geometry::OBJ_3DHOLE) {
+    first += 1;
+    n -= 1;
+  }
+  if (Length(NormalOf(first, n)) == 0) return kCutNothing;
+  out->insert(out->end(), result.begin(), result.end());
+  return kCutDone;
+}
+
+int PlaneCutter::CutPackage(const PrimitiveRecord* head, int count,
+                            std::vector<PrimitiveRecord>* out) {
+  const bool solid = (head->bytes[17] & 0x02) != 0;
+  const bool was_collecting = collecting_;
+  std::vector<std::pair<Point3d, Point3d>> outer_segments;
+  if (solid) {
+    outer_segments.swap(segments_);
+    collecting_ = true;
+  } else {
+    collecting_ = false;
+  }
+  const std::size_t at = out->size();
+  PrimitiveRecord copy = *head;
+  copy.set_nrec(1);
+  copy.set_delundo(0);
+  copy.set_creundo(0);
+  out->push_back(copy);
+  for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, count)) {
+    if (!geometry::IsLive(head[m.index])) continue;
+    if (Cut(head + m.index, m.count, out) == kCutFailed) {
+      collecting_ = was_collecting;
+      segments_.swap(outer_segments);
+      out->resize(at);
+      return kCutFailed;
+    }
+  }
+  if (solid && !segments_.empty()) BuildCaps(out, at);
+  collecting_ = was_collecting;
+  segments_.swap(outer_segments);
+  const std::size_t records = out->size() - at;
+  if (records < 2) {
+    out->resize(at);
+    return kCutNothing;
+  }
+  if (records > 0xFFFF) {
+    (*out)[at].set_type(geometry::OBJ_FREE);
+    (*out)[at].set_nrec(1);
+  } else {
+    (*out)[at].set_nrec(static_cast<std::uint16_t>(records));
+  }
+  return kCutDone;
+}
+
+namespace {
+
+// Segment starts on a grid of cells larger than the tolerance, so that the
+// next link of a chain is found among a few neighbours.
+class StartIndex {
+ public:
+  explicit StartIndex(const std::vector<std::pair<Point3d, Point3d>>& segments) {
+    cells_.reserve(segments.size());
+    for (std::size_t i = 0; i < segments.size(); ++i) cells_.push_back({Cell(segments[i].first), i});
+    std::sort(cells_.begin(), cells_.end());
+  }
+  // The first segment not taken that starts near p, or -1.
+  int Find(Point3d p, const std::vector<std::pair<Point3d, Point3d>>& segments,
+           const std::vector<bool>& taken) const {
+    const auto [cx, cy, cz] = Cell(p);
+    int best = -1;
+    auto look = [&](const Key& key) {
+      auto it = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(key, std::size_t{0}));
+      for (; it != cells_.end() && it->first == key; ++it) {
+        const std::size_t i = it->second;
+        if (!taken[i] && Near(segments[i].first, p) && (best < 0 || static_cast<int>(i) < best))
+          best = static_cast<int>(i);
+      }
+    };
+    // The point's own cell nearly always holds the link; the neighbours
+    // only when the point lies at a cell's border.
+    look({cx, cy, cz});
+    if (best >= 0) return best;
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy)
+        for (long long dz = -1; dz <= 1; ++dz)
+          if (dx || dy || dz) look({cx + dx, cy + dy, cz + dz});
+    return best;
+  }
+
+ private:
+  using Key = std::tuple<long long, long long, long long>;
+  static Key Cell(Point3d p) {
+    constexpr double kSize = 1e-3;
+    return {static_cast<long long>(std::floor(p.x / kSize)),
+            static_cast<long long>(std::floor(p.y / kSize)),
+            static_cast<long long>(std::floor(p.z / kSize))};
+  }
+  // Cells of the starts, sorted.
+  std::vector<std::pair<Key, std::size_t>> cells_;
+};
+
+}  // namespace
+
+bool PlaneCutter::BuildCaps(std::vector<PrimitiveRecord>* out, std::size_t package) {
+  const auto on_plane = [&](Point3d p) {
+    return std::fabs(Dot(plane_.n, p) - Dot(plane_.n, plane_.p0)) < kCutEpsilon;
+  };
+  PrimitiveRecord edge_model = cap_attributes_;
+  edge_model.set_type(geometry::OBJ_3DLINE);
+  edge_model.set_delundo(0);
+  edge_model.set_creundo(0);
+  const StartIndex index(segments_);
+  std::vector<bool> taken(segments_.size(), false);
+  std::vector<std::vector<Point3d>> chains;
+  for (std::size_t first = 0; first < segments_.size(); ++first) {
+    if (taken[first]) continue;
+    taken[first] = true;
+    std::vector<Point3d> chain{segments_[first].first, segments_[first].second};
+    while (!Near(chain.back(), chain.front())) {
+      const int next = index.Find(chain.back(), segments_, taken);
+      if (next >= 0) {
+        taken[next] = true;
+        chain.push_back(segments_[next].second);
+        continue;
+      }
+      // An edge of a kept face lying in the plane closes the gap.
+      bool found = false;
+      for (std::size_t i = package + 1; i < out->size() && !found; ++i) {
+        const PrimitiveRecord& r = (*out)[i];
+        if (r.type() != geometry::OBJ_3DLINE) continue;
+        const Point3d a = Start(r), b = End(r);
+        if (Near(a, chain.back()) && !Near(a, b) && on_plane(a) && on_plane(b)) {
+          chain.push_back(b);
+          found = true;
+        }
+      }
+      if (!found || chain.size() > segments_.size() + out->size()) return false;
+    }
+    chain.back() = chain.front();
+    std::reverse(chain.begin(), chain.end());
+    chains.push_back(std::move(chain));
+  }
+  // Loops as records.
+  auto loop_records = [&](const std::vector<Point3d>& chain) {
+    std::vector<PrimitiveRecord> loop;
+    PrimitiveRecord h = cap_attributes_;
+    h.set_type(geometry::OBJ_3DPOLY);
+    h.set_flag(0);
+    h.set_delundo(0);
+    h.set_creundo(0);
+    Set(&h, f::poly3d::polyflag, f::polyline::kClosed);
+    loop.push_back(h);
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k)
+      loop.push_back(EdgeFrom(edge_model, chain[k], chain[k + 1]));
+    loop[0].set_nrec(static_cast<std::uint16_t>(loop.size()));
+    return loop;
+  };
+  std::vector<std::vector<PrimitiveRecord>> loops;
+  for (const auto& c : chains) loops.push_back(loop_records(c));
+  // A loop lying inside another is a hole of the first that holds it.
+  auto inside = [&](std::size_t j, std::size_t k) {
+    for (const Point3d& p : chains[j])
+      if (!geometry::IsPointInPolygon3D(p.x, p.y, p.z, loops[k].data(),
+                                        static_cast<int>(loops[k].size()), 0))
+        return false;
+    return true;
+  };
+  std::vector<bool> hole(loops.size(), false);
+  for (std::size_t j = 0; j < loops.size(); ++j)
+    for (std::size_t k = 0; k < loops.size() && !hole[j]; ++k)
+      if (k != j && inside(j, k)) hole[j] = true;
+  std::vector<PrimitiveRecord> kept;
+  for (std::size_t k = 0; k < loops.size(); ++k) {
+    if (hole[k]) continue;
+    std::vector<std::size_t> holes;
+    for (std::size_t j = 0; j < loops.size(); ++j)
+      if (hole[j] && j != k && inside(j, k)) holes.push_back(j);
+    if (holes.empty()) {
+      kept.insert(kept.end(), loops[k].begin(), loops[k].end());
+      continue;
+    }
+    PrimitiveRecord h = cap_attributes_;
+    h.set_type(geometry::OBJ_3DHOLE);
+    h.set_flag(0);
+    h.set_delundo(0);
+    h.set_creundo(0);
+    const std::size_t at = kept.size();
+    kept.push_back(h);
+    kept.insert(kept.end(), loops[k].begin(), loops[k].end());
+    for (std::size_t j : holes) kept.insert(kept.end(), loops[j].begin(), loops[j].end());
+    Set(&kept[at], f::hole3d::nHole, static_cast<std::uint16_t>(holes.size()));
+    kept[at].set_nrec(static_cast<std::uint16_t>(kept.size() - at));
+  }
+  RemoveDegenerateLoops(&kept);
+  if (kept.size() <= 3) return false;
+  out->insert(out->end(), kept.begin(), kept.end());
+  return true;
+}
+
+void RemoveDegenerateLoops(std::vector<PrimitiveRecord>* run) {
+  // In place: the records only move down, so every record is read before
+  // its place is written.
+  std::vector<PrimitiveRecord>& v = *run;
+  const int total = static_cast<int>(v.size());
+  auto step_at = [&](int i, int end) { return std::max(1, std::min(geometry::RecordStep(v[i]), end - i)); };
+  // One loop read from [r, r + n) and written from w: the new end, or -1
+  // when it is too short to stay.
+  auto clean_loop = [&](int r, int n, int w) {
+    const int start = w;
+    const bool closed = IsClosed(v[r]);
+    v[w++] = v[r];
+    for (int k = 1; k < n; ++k) {
+      const PrimitiveRecord e = v[r + k];
+      if (e.type() == geometry::OBJ_3DLINE && Near(Start(e), End(e))) continue;
+      v[w++] = e;
+    }
+    if (w - start < (closed ? 4 : 2)) return -1;
+    v[start].set_nrec(static_cast<std::uint16_t>(w - start));
+    return w;
+  };
+  int w = 0;
+  for (int i = 0; i < total;) {
+    const int n = step_at(i, total);
+    if (v[i].type() == geometry::OBJ_3DPOLY) {
+      const int end = clean_loop(i, n, w);
+      if (end >= 0) w = end;
+    } else if (v[i].type() == geometry::OBJ_3DHOLE) {
+      const int head = w;
+      v[w++] = v[i];
+      int loops = 0;
+      bool outline = true, gone = false;
+      for (int j = i + 1; j < i + n && !gone;) {
+        const int m = step_at(j, i + n);
+        if (v[j].type() == geometry::OBJ_3DPOLY) {
+          const int end = clean_loop(j, m, w);
+          if (end >= 0) {
+            w = end;
+            ++loops;
+          } else if (outline) {
+            gone = true;  // the outline is gone: so is the face
+          }
+          outline = false;
+        } else {
+          for (int k = 0; k < m; ++k) v[w++] = v[j + k];
+        }
+        j += m;
+      }
+      if (gone || loops == 0) {
+        w = head;
+      } else {
+        Set(&v[head], f::hole3d::nHole, static_cast<std::uint16_t>(loops - 1));
+        v[head].set_nrec(static_cast<std::uint16_t>(w - head));
+      }
+    } else {
+      for (int k = 0; k < n; ++k) v[w++] = v[i + k];
+    }
+    i += n;
+  }
+  v.resize(w);
+}
+
+}  // namespace commands::model3d
