@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "imageeditor/dib_routines.h"
 #include "imageeditor/processing/colour/display_palette.h"
 
@@ -243,11 +247,179 @@ void OutputTile(PixelBuffer& out, const DibRect& clip, int x, int y, const HDIB&
 
 int PositiveMod(int v, int m) { return ((v % m) + m) % m; }
 
-// The true-colour path of a 24-bit image: each output pixel is read from
-// the image, tinted by the mask channel and blended with the floating image
-// in one pass, straight into the buffer, without staging tiles.
+// The weight of each mask value for the mask view's tint: 127 - strength
+// <= w <= 127, 127 (no tint) for mask values 254 and 255.
+struct TintTable {
+  int weight[256];
+  int red = 0, strength = 127;
+  TintTable(int red_value, int strength_value) : red(red_value), strength(strength_value) {
+    for (int v = 0; v < 256; ++v) weight[v] = strength * (v / 2) / 127 - strength + 127;
+  }
+};
+
+void Prefetch(const std::uint8_t* bytes, std::size_t length) {
+#if defined(__SSE2__)
+  for (std::size_t b = 0; b < length; b += 64)
+    _mm_prefetch(reinterpret_cast<const char*>(bytes + b), _MM_HINT_T0);
+#else
+  (void)bytes, (void)length;
+#endif
+}
+
+inline std::uint32_t LoadBgr(const std::uint8_t* p) {
+  return 0xFF000000u | static_cast<std::uint32_t>(p[2]) << 16 |
+         static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+}
+
+// `count` 24-bit pixels from `in` to 0xFFRRGGBB; `readable` is how many
+// bytes may be read from `in` (whole groups read 16 bytes for 12).
+void BgrRowToArgb(const std::uint8_t* in, std::size_t readable, int count, std::uint32_t* out) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; k + 4 <= count && 3 * static_cast<std::size_t>(k) + 16 <= readable; k += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * k));
+    const __m128i p01 = _mm_unpacklo_epi32(a, _mm_srli_si128(a, 3));
+    const __m128i p23 = _mm_unpacklo_epi32(_mm_srli_si128(a, 6), _mm_srli_si128(a, 9));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                     _mm_or_si128(_mm_unpacklo_epi64(p01, p23), alpha));
+  }
+#else
+  (void)readable;
+#endif
+  for (; k < count; ++k) out[k] = LoadBgr(in + 3 * k);
+}
+
+inline std::uint32_t TintPixel(std::uint32_t p, int w, int red) {
+  const int b = static_cast<int>(p & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
+            r = static_cast<int>(p >> 16 & 0xFF);
+  return Argb((r * w + red * (127 - w)) >> 7, (g * w) >> 7, (b * w) >> 7);
+}
+
+// Tints `count` pixels by their mask values: channel * w + over * (127 - w),
+// >> 7, where over is `red` in the red channel and 0 elsewhere. Pixels whose
+// weight is 127 (mask values 254 and 255) keep their colour, and runs of
+// them are not read at all.
+void TintRow(std::uint32_t* px, const std::uint8_t* mask, int count, const TintTable& tint,
+             int red, int strength) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i kept = _mm_set1_epi8(static_cast<char>(0xFE));
+  const __m128i d = _mm_set1_epi16(static_cast<short>(strength));
+  const __m128i base = _mm_set1_epi16(static_cast<short>(127 - strength));
+  const __m128i full = _mm_set1_epi16(127);
+  const __m128i by127 = _mm_set1_epi16(8257);  // (x * 8257) >> 20 == x / 127 for x <= 127 * 127
+  const __m128i over = _mm_set_epi16(0, static_cast<short>(red), 0, 0, 0,
+                                     static_cast<short>(red), 0, 0);
+  // Two pixels (8 channels) by their weights, each weight in four lanes.
+  auto two = [&](__m128i p16, __m128i w) {
+    const __m128i tinted = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(p16, w), _mm_mullo_epi16(over, _mm_sub_epi16(full, w))),
+        7);
+    const __m128i same = _mm_cmpeq_epi16(w, full);
+    return _mm_or_si128(_mm_and_si128(same, p16), _mm_andnot_si128(same, tinted));
+  };
+  auto four = [&](std::uint32_t* at, __m128i w4) {  // w4: four weights in lanes 0-3
+    const __m128i pairs = _mm_unpacklo_epi16(w4, w4);
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i lo = two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi32(pairs, pairs));
+    const __m128i hi = two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi32(pairs, pairs));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
+                     _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
+  };
+  for (; k + 16 <= count; k += 16) {
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + k));
+    const int keep = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(m, kept), kept));
+    if (keep == 0xFFFF) continue;
+    for (int half = 0; half < 2; ++half) {
+      const __m128i v = half ? _mm_unpackhi_epi8(m, zero) : _mm_unpacklo_epi8(m, zero);
+      const __m128i h = _mm_srli_epi16(v, 1);
+      const __m128i w = _mm_add_epi16(
+          _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(h, d), by127), 4), base);
+      const int bits = keep >> (8 * half);
+      if ((bits & 0xF) != 0xF) four(px + k + 8 * half, w);
+      if ((bits & 0xF0) != 0xF0) four(px + k + 8 * half + 4, _mm_srli_si128(w, 8));
+    }
+  }
+#else
+  (void)strength;
+#endif
+  for (; k < count; ++k) {
+    const int w = tint.weight[mask[k]];
+    if (w != 127) px[k] = TintPixel(px[k], w, red);
+  }
+}
+
+inline int Blend255(int m, int f, int b) { return (m * f + (255 - m) * b) / 255; }
+
+// Composites `count` floating pixels over `px` through their mask values:
+// (m * floating + (255 - m) * pixel) / 255 per channel; groups under mask 0
+// are left alone, groups under 255 take the floating pixels.
+void BlendRow(std::uint32_t* px, const std::uint32_t* floating, const std::uint8_t* mask,
+              int count) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; k + 4 <= count; k += 4) {
+    std::uint32_t m4;
+    std::memcpy(&m4, mask + k, 4);
+    if (m4 == 0) continue;
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(floating + k));
+    if (m4 == 0xFFFFFFFFu) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(px + k), _mm_or_si128(f, alpha));
+      continue;
+    }
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + k));
+    __m128i m = _mm_cvtsi32_si128(static_cast<int>(m4));
+    m = _mm_unpacklo_epi8(m, m);
+    m = _mm_unpacklo_epi16(m, m);  // each mask value four times
+    const __m128i m_lo = _mm_unpacklo_epi8(m, zero), m_hi = _mm_unpackhi_epi8(m, zero);
+    auto blend = [&](__m128i fv, __m128i pv, __m128i mv) {
+      // x <= 255 * 255, and x / 255 == (x + 1 + (x >> 8)) >> 8 for such x.
+      const __m128i x = _mm_add_epi16(_mm_mullo_epi16(fv, mv),
+                                      _mm_mullo_epi16(pv, _mm_sub_epi16(full, mv)));
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i lo =
+        blend(_mm_unpacklo_epi8(f, zero), _mm_unpacklo_epi8(p, zero), m_lo);
+    const __m128i hi =
+        blend(_mm_unpackhi_epi8(f, zero), _mm_unpackhi_epi8(p, zero), m_hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + k),
+                     _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
+  }
+#endif
+  for (; k < count; ++k) {
+    const int m = mask[k];
+    if (m == 0) continue;
+    const std::uint32_t f = floating[k], p = px[k];
+    px[k] = Argb(Blend255(m, static_cast<int>(f >> 16 & 0xFF), static_cast<int>(p >> 16 & 0xFF)),
+                 Blend255(m, static_cast<int>(f >> 8 & 0xFF), static_cast<int>(p >> 8 & 0xFF)),
+                 Blend255(m, static_cast<int>(f & 0xFF), static_cast<int>(p & 0xFF)));
+  }
+}
+
+// Per-row work space of the direct path, reused between calls.
+struct DirectRows {
+  std::vector<int> xs;          // image column of each output column (clamped)
+  std::vector<int> sample_x;    // distinct image columns, left to right
+  std::vector<int> runs;        // output columns each sample covers
+  std::vector<std::uint32_t> samples, floating;
+  std::vector<std::uint8_t> mask, selection_mask;
+};
+
+// The true-colour path of a 24-bit image: each image pixel in view is read
+// once per row, tinted by the mask channel and blended with the floating
+// image, then written to the buffer (repeated when enlarging) without staging
+// tiles. Pixels under mask values 254 and 255 and outside the floating
+// selection are copied straight.
 void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, int step,
-                  const int* weight, int red, bool mask_view, bool floating, PixelBuffer& out) {
+                  const TintTable& tint, bool mask_view, bool floating,
+                  PixelBuffer& out) {
   const DibRect visible = IntersectRects(IntersectRects(tile, q.paint), out.ClientRect());
   if (visible.left >= visible.right) return;
   const HDIB& image = *q.image;
@@ -258,58 +430,115 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
   const int n = step > 0 ? step : -step;
   auto image_at = [&](int origin, int i) { return step > 0 ? origin + i / n : origin + i * n; };
   const int columns = visible.right - visible.left;
-  thread_local std::vector<int> xs;
-  xs.resize(static_cast<std::size_t>(columns));
+  const int width = static_cast<int>(il.width);
+  thread_local DirectRows w;
+  w.xs.resize(static_cast<std::size_t>(columns));
   for (int j = 0; j < columns; ++j)
-    xs[static_cast<std::size_t>(j)] = std::clamp(image_at(t.left, visible.left - tile.left + j), 0,
-                                                 static_cast<int>(il.width) - 1);
+    w.xs[static_cast<std::size_t>(j)] =
+        std::clamp(image_at(t.left, visible.left - tile.left + j), 0, width - 1);
+  // Enlarged columns repeat an image column: each is computed once.
+  w.sample_x.clear();
+  w.runs.clear();
+  for (const int x : w.xs) {
+    if (!w.sample_x.empty() && w.sample_x.back() == x) {
+      ++w.runs.back();
+    } else {
+      w.sample_x.push_back(x);
+      w.runs.push_back(1);
+    }
+  }
+  const int count = static_cast<int>(w.sample_x.size());
+  const bool repeated = count != columns;
+  const int first_x = w.sample_x.front(), last_x = w.sample_x.back();
+  const bool contiguous = last_x - first_x == count - 1;
+  w.samples.resize(static_cast<std::size_t>(count));
+  w.mask.resize(static_cast<std::size_t>(count));
+  w.floating.resize(static_cast<std::size_t>(count));
+  w.selection_mask.resize(static_cast<std::size_t>(count));
+  // The samples under the floating selection: the columns are in order, so
+  // they form one run [f0, f1).
   const DibRect& sel = q.selection;
   const bool blend = floating && fl.valid && sl.valid && fl.bits == 24 && sl.bits == 8;
+  int f0 = 0, f1 = 0;
+  if (blend) {
+    const int right = std::min({sel.right, sel.left + static_cast<int>(fl.width),
+                                sel.left + static_cast<int>(sl.width)});
+    while (f0 < count && w.sample_x[static_cast<std::size_t>(f0)] < sel.left) ++f0;
+    f1 = f0;
+    while (f1 < count && w.sample_x[static_cast<std::size_t>(f1)] < right) ++f1;
+  }
+  const bool mask_direct = contiguous && ml.valid && last_x < static_cast<int>(ml.width);
   int previous_y = -1;
   for (int cy = visible.top; cy < visible.bottom; ++cy) {
     const int y = std::clamp(image_at(t.top, cy - tile.top), 0, static_cast<int>(il.height) - 1);
+    std::uint32_t* o = out.At(visible.left, cy);
     if (y == previous_y) {
       // An enlarged image row: the same pixels as the row above.
-      std::memcpy(out.At(visible.left, cy), out.At(visible.left, cy - 1),
-                  4 * static_cast<std::size_t>(columns));
+      std::memcpy(o, out.At(visible.left, cy - 1), 4 * static_cast<std::size_t>(columns));
       continue;
     }
     previous_y = y;
+    std::uint32_t* px = repeated ? w.samples.data() : o;
     const std::uint8_t* row = SourceRow(image, il, static_cast<std::uint32_t>(y));
-    const std::uint8_t* mrow = nullptr;
-    if (mask_view && ml.height > 0)
-      mrow = SourceRow(*q.mask, ml, std::min(static_cast<std::uint32_t>(y), ml.height - 1));
-    const bool in_rows = blend && y >= sel.top && y < sel.bottom &&
-                         static_cast<std::uint32_t>(y - sel.top) < fl.height &&
-                         static_cast<std::uint32_t>(y - sel.top) < sl.height;
-    const std::uint8_t* frow =
-        in_rows ? SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(y - sel.top)) : nullptr;
-    const std::uint8_t* srow =
-        in_rows ? SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(y - sel.top)) : nullptr;
-    std::uint32_t* o = out.At(visible.left, cy);
-    for (int j = 0; j < columns; ++j) {
-      const int x = xs[static_cast<std::size_t>(j)];
-      const std::uint8_t* p = row + 3 * x;
-      int b = p[0], g = p[1], r = p[2];
-      if (mrow) {
-        const int w = weight[mrow[std::min(static_cast<std::uint32_t>(x), ml.width - 1)]];
-        if (w != 127) {
-          b = (b * w) >> 7;
-          g = (g * w) >> 7;
-          r = (r * w + red * (127 - w)) >> 7;
-        }
+    if (contiguous && cy + 1 < visible.bottom) {
+      // The next row's pixels and mask values are fetched while this row is
+      // worked on: the image is far larger than the caches.
+      const int next_y =
+          std::clamp(image_at(t.top, cy + 1 - tile.top), 0, static_cast<int>(il.height) - 1);
+      if (next_y != y) {
+        Prefetch(SourceRow(image, il, static_cast<std::uint32_t>(next_y)) + 3 * first_x,
+                 3 * static_cast<std::size_t>(count));
+        if (mask_direct && ml.height > 0)
+          Prefetch(SourceRow(*q.mask, ml,
+                             std::min(static_cast<std::uint32_t>(next_y), ml.height - 1)) +
+                       first_x,
+                   static_cast<std::size_t>(count));
       }
-      if (frow && x >= sel.left && x < sel.right) {
-        const auto fx = static_cast<std::uint32_t>(x - sel.left);
-        if (fx < fl.width && fx < sl.width) {
-          const int m = srow[fx];
-          const std::uint8_t* f = frow + 3 * fx;
-          b = (m * f[0] + (255 - m) * b) / 255;
-          g = (m * f[1] + (255 - m) * g) / 255;
-          r = (m * f[2] + (255 - m) * r) / 255;
-        }
+    }
+    if (contiguous) {
+      BgrRowToArgb(row + 3 * first_x, 3 * static_cast<std::size_t>(width - first_x), count, px);
+    } else {
+      for (int k = 0; k < count; ++k)
+        px[k] = LoadBgr(row + 3 * w.sample_x[static_cast<std::size_t>(k)]);
+    }
+    if (mask_view && ml.height > 0) {
+      const std::uint8_t* mrow =
+          SourceRow(*q.mask, ml, std::min(static_cast<std::uint32_t>(y), ml.height - 1));
+      const std::uint8_t* mv = mrow + first_x;
+      if (!mask_direct) {
+        for (int k = 0; k < count; ++k)
+          w.mask[static_cast<std::size_t>(k)] = mrow[std::min(
+              w.sample_x[static_cast<std::size_t>(k)], static_cast<int>(ml.width) - 1)];
+        mv = w.mask.data();
       }
-      *o++ = Argb(r, g, b);
+      TintRow(px, mv, count, tint, tint.red, tint.strength);
+    }
+    const int fy = y - sel.top;
+    if (f1 > f0 && fy >= 0 && static_cast<std::uint32_t>(fy) < fl.height &&
+        static_cast<std::uint32_t>(fy) < sl.height) {
+      const std::uint8_t* frow = SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(fy));
+      const std::uint8_t* srow = SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(fy));
+      const int fx0 = w.sample_x[static_cast<std::size_t>(f0)] - sel.left;
+      const int span = f1 - f0;
+      const std::uint8_t* sv = srow + fx0;
+      if (contiguous) {
+        BgrRowToArgb(frow + 3 * fx0, 3 * static_cast<std::size_t>(static_cast<int>(fl.width) - fx0),
+                     span, w.floating.data());
+      } else {
+        for (int k = 0; k < span; ++k) {
+          const int fx = w.sample_x[static_cast<std::size_t>(f0 + k)] - sel.left;
+          w.floating[static_cast<std::size_t>(k)] = LoadBgr(frow + 3 * fx);
+          w.selection_mask[static_cast<std::size_t>(k)] = srow[fx];
+        }
+        sv = w.selection_mask.data();
+      }
+      BlendRow(px + f0, w.floating.data(), sv, span);
+    }
+    if (repeated) {
+      for (int k = 0; k < count; ++k) {
+        const std::uint32_t v = px[k];
+        for (int r = w.runs[static_cast<std::size_t>(k)]; r > 0; --r) *o++ = v;
+      }
     }
   }
 }
@@ -396,73 +625,78 @@ void DrawImage(DrawRequest& q, const ViewGeometry& g, PixelBuffer& out, RenderSc
                     LayoutOf(*q.floating_image).valid;
     const bool floating_same_depth = floating && LayoutOf(*q.floating_image).bits == image.bits;
     const int display_depth = q.display ? q.display->depth() : 24;
-    int weight[256];
-    for (int v = 0; v < 256; ++v) weight[v] = strength * (v / 2) / 127 - strength + 127;
+    const TintTable tint(red, strength);
     const int step = g.step;
-    for (int top = q.paint.top; top < q.paint.bottom; top += kTileSide) {
-      for (int left = q.paint.left; left < q.paint.right; left += kTileSide) {
-        DibRect tile{left, top, std::min(left + kTileSide, q.paint.right),
-                     std::min(top + kTileSide, q.paint.bottom)};
-        const DibRect t = g.TileToClientRect(&tile, q.without_scroll, !q.no_clipping);
-        if (t.left >= t.right || t.top >= t.bottom) continue;
-        if (image.bits == 24 && display_depth > 8 && (!floating || floating_same_depth)) {
-          DirectTile24(q, t, tile, step, weight, red, mask_view, floating_same_depth, out);
-          q.drawn = UnionRects(q.drawn, tile);
-          continue;
-        }
-        const Status scaled =
-            image.bits == 24
-                ? ScaleDIBRect24(*q.image, &s.main_tile, t.left, t.top, t.right, t.bottom, step)
-                : ScaleDIBRectIndexed(*q.image, &s.main_tile, t.left, t.top, t.right, t.bottom,
-                                      step);
-        if (Failed(scaled)) continue;
-        if (mask_view &&
-            !Failed(ScaleDIBRectIndexed(*q.mask, &s.mask_tile, t.left, t.top, t.right, t.bottom,
-                                        step)))
-          ApplyMaskOverlay(s.main_tile, s.mask_tile, red, green, blue, strength, q.grey);
-        if (floating_same_depth) {
-          const DibRect f = IntersectRects(t, q.selection);
-          if (f.left < f.right) {
-            // The floating pixels sampled on the tile's own grid: when
-            // reducing, the first column and row are the first sampled image
-            // pixels inside the selection, so the floating image shows at
-            // its place whichever tile its edge falls into.
-            DibRect area = f;
-            int ox, oy;
-            if (step > 0) {
-              ox = step * (f.left - t.left);
-              oy = step * (f.top - t.top);
-            } else {
-              const int n = -step;
-              ox = (f.left - t.left + n - 1) / n;
-              oy = (f.top - t.top + n - 1) / n;
-              area.left = t.left + ox * n;
-              area.top = t.top + oy * n;
-              area.right = area.left + (f.right - area.left + n - 1) / n * n;
-              area.bottom = area.top + (f.bottom - area.top + n - 1) / n * n;
+    if (image.bits == 24 && display_depth > 8 && (!floating || floating_same_depth)) {
+      // Nothing is staged, so the whole area is drawn as one tile: whole
+      // rows read the image in order.
+      DibRect area = q.paint;
+      const DibRect t = g.TileToClientRect(&area, q.without_scroll, !q.no_clipping);
+      if (t.left < t.right && t.top < t.bottom) {
+        DirectTile24(q, t, area, step, tint, mask_view, floating_same_depth, out);
+        q.drawn = area;
+      }
+    } else {
+      for (int top = q.paint.top; top < q.paint.bottom; top += kTileSide) {
+        for (int left = q.paint.left; left < q.paint.right; left += kTileSide) {
+          DibRect tile{left, top, std::min(left + kTileSide, q.paint.right),
+                       std::min(top + kTileSide, q.paint.bottom)};
+          const DibRect t = g.TileToClientRect(&tile, q.without_scroll, !q.no_clipping);
+          if (t.left >= t.right || t.top >= t.bottom) continue;
+          const Status scaled =
+              image.bits == 24
+                  ? ScaleDIBRect24(*q.image, &s.main_tile, t.left, t.top, t.right, t.bottom, step)
+                  : ScaleDIBRectIndexed(*q.image, &s.main_tile, t.left, t.top, t.right, t.bottom,
+                                        step);
+          if (Failed(scaled)) continue;
+          if (mask_view &&
+              !Failed(ScaleDIBRectIndexed(*q.mask, &s.mask_tile, t.left, t.top, t.right, t.bottom,
+                                          step)))
+            ApplyMaskOverlay(s.main_tile, s.mask_tile, red, green, blue, strength, q.grey);
+          if (floating_same_depth) {
+            const DibRect f = IntersectRects(t, q.selection);
+            if (f.left < f.right) {
+              // The floating pixels sampled on the tile's own grid: when
+              // reducing, the first column and row are the first sampled image
+              // pixels inside the selection, so the floating image shows at
+              // its place whichever tile its edge falls into.
+              DibRect area = f;
+              int ox, oy;
+              if (step > 0) {
+                ox = step * (f.left - t.left);
+                oy = step * (f.top - t.top);
+              } else {
+                const int n = -step;
+                ox = (f.left - t.left + n - 1) / n;
+                oy = (f.top - t.top + n - 1) / n;
+                area.left = t.left + ox * n;
+                area.top = t.top + oy * n;
+                area.right = area.left + (f.right - area.left + n - 1) / n * n;
+                area.bottom = area.top + (f.bottom - area.top + n - 1) / n * n;
+              }
+              const DibRect gr = OffsetRect(area, -q.selection.left, -q.selection.top);
+              const bool fl24 = LayoutOf(*q.floating_image).bits == 24;
+              const Status a =
+                  fl24 ? ScaleDIBRect24(*q.floating_image, &s.floating_tile, gr.left, gr.top,
+                                        gr.right, gr.bottom, step)
+                       : ScaleDIBRectIndexed(*q.floating_image, &s.floating_tile, gr.left, gr.top,
+                                             gr.right, gr.bottom, step);
+              const Status b = ScaleDIBRectIndexed(*q.selection_mask, &s.mask_tile, gr.left,
+                                                   gr.top, gr.right, gr.bottom, step);
+              if (!Failed(a) && !Failed(b))
+                BlendDIBWithMask(s.main_tile, s.floating_tile, s.mask_tile, ox, oy, false);
             }
-            const DibRect gr = OffsetRect(area, -q.selection.left, -q.selection.top);
-            const bool fl24 = LayoutOf(*q.floating_image).bits == 24;
-            const Status a =
-                fl24 ? ScaleDIBRect24(*q.floating_image, &s.floating_tile, gr.left, gr.top,
-                                      gr.right, gr.bottom, step)
-                     : ScaleDIBRectIndexed(*q.floating_image, &s.floating_tile, gr.left, gr.top,
-                                           gr.right, gr.bottom, step);
-            const Status b = ScaleDIBRectIndexed(*q.selection_mask, &s.mask_tile, gr.left,
-                                                 gr.top, gr.right, gr.bottom, step);
-            if (!Failed(a) && !Failed(b))
-              BlendDIBWithMask(s.main_tile, s.floating_tile, s.mask_tile, ox, oy, false);
           }
+          q.drawn = UnionRects(q.drawn, tile);
+          const int cx = step > 0 ? t.left * step : t.left / -step;
+          const int cy = step > 0 ? t.top * step : t.top / -step;
+          if (display_depth == 8 && image.bits == 24)
+            DitherTo8(out, q.paint, tile.left, tile.top, cx, cy, s.main_tile, *q.display);
+          else if (display_depth == 4 && image.bits >= 8)
+            DitherTo4(out, q.paint, tile.left, tile.top, cx, cy, s.main_tile, *q.display);
+          else
+            OutputTile(out, q.paint, tile.left, tile.top, s.main_tile);
         }
-        q.drawn = UnionRects(q.drawn, tile);
-        const int cx = step > 0 ? t.left * step : t.left / -step;
-        const int cy = step > 0 ? t.top * step : t.top / -step;
-        if (display_depth == 8 && image.bits == 24)
-          DitherTo8(out, q.paint, tile.left, tile.top, cx, cy, s.main_tile, *q.display);
-        else if (display_depth == 4 && image.bits >= 8)
-          DitherTo4(out, q.paint, tile.left, tile.top, cx, cy, s.main_tile, *q.display);
-        else
-          OutputTile(out, q.paint, tile.left, tile.top, s.main_tile);
       }
     }
   }
