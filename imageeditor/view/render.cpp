@@ -313,19 +313,22 @@ void TintRow(std::uint32_t* px, const std::uint8_t* mask, int count, const TintT
   const __m128i by127 = _mm_set1_epi16(8257);  // (x * 8257) >> 20 == x / 127 for x <= 127 * 127
   const __m128i over = _mm_set_epi16(0, static_cast<short>(red), 0, 0, 0,
                                      static_cast<short>(red), 0, 0);
-  // Two pixels (8 channels) by their weights, each weight in four lanes.
-  auto two = [&](__m128i p16, __m128i w) {
-    const __m128i tinted = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(p16, w), _mm_mullo_epi16(over, _mm_sub_epi16(full, w))),
-        7);
-    const __m128i same = _mm_cmpeq_epi16(w, full);
-    return _mm_or_si128(_mm_and_si128(same, p16), _mm_andnot_si128(same, tinted));
+  const __m128i one = _mm_set1_epi16(1);
+  // Two pixels (8 channels): channel * multiplier + over * rest, each value
+  // in its pixel's four lanes.
+  auto two = [&](__m128i p16, __m128i multiplier, __m128i rest) {
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(p16, multiplier), _mm_mullo_epi16(over, rest)), 7);
   };
-  auto four = [&](std::uint32_t* at, __m128i w4) {  // w4: four weights in lanes 0-3
-    const __m128i pairs = _mm_unpacklo_epi16(w4, w4);
+  // Four pixels by four multipliers and rests in lanes 0-3.
+  auto four = [&](std::uint32_t* at, __m128i multiplier, __m128i rest) {
+    const __m128i m2 = _mm_unpacklo_epi16(multiplier, multiplier);
+    const __m128i r2 = _mm_unpacklo_epi16(rest, rest);
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i lo = two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi32(pairs, pairs));
-    const __m128i hi = two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi32(pairs, pairs));
+    const __m128i lo = two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi32(m2, m2),
+                           _mm_unpacklo_epi32(r2, r2));
+    const __m128i hi = two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi32(m2, m2),
+                           _mm_unpackhi_epi32(r2, r2));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
                      _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
   };
@@ -338,9 +341,14 @@ void TintRow(std::uint32_t* px, const std::uint8_t* mask, int count, const TintT
       const __m128i h = _mm_srli_epi16(v, 1);
       const __m128i w = _mm_add_epi16(
           _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(h, d), by127), 4), base);
+      // A weight of 127 multiplies by 128, which keeps the channel exactly
+      // (its rest, 127 - w, is 0).
+      const __m128i multiplier = _mm_add_epi16(w, _mm_and_si128(_mm_cmpeq_epi16(w, full), one));
+      const __m128i rest = _mm_sub_epi16(full, w);
       const int bits = keep >> (8 * half);
-      if ((bits & 0xF) != 0xF) four(px + k + 8 * half, w);
-      if ((bits & 0xF0) != 0xF0) four(px + k + 8 * half + 4, _mm_srli_si128(w, 8));
+      if ((bits & 0xF) != 0xF) four(px + k + 8 * half, multiplier, rest);
+      if ((bits & 0xF0) != 0xF0)
+        four(px + k + 8 * half + 4, _mm_srli_si128(multiplier, 8), _mm_srli_si128(rest, 8));
     }
   }
 #else
@@ -480,59 +488,77 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
     previous_y = y;
     std::uint32_t* px = repeated ? w.samples.data() : o;
     const std::uint8_t* row = SourceRow(image, il, static_cast<std::uint32_t>(y));
-    if (contiguous && cy + 1 < visible.bottom) {
-      // The next row's pixels and mask values are fetched while this row is
-      // worked on: the image is far larger than the caches.
+    const std::uint8_t* mrow =
+        mask_view && ml.height > 0
+            ? SourceRow(*q.mask, ml, std::min(static_cast<std::uint32_t>(y), ml.height - 1))
+            : nullptr;
+    // The next row's pixels and mask values are fetched a piece at a time
+    // while this row is worked on: the image is far larger than the caches.
+    const std::uint8_t* next_row = nullptr;
+    const std::uint8_t* next_mrow = nullptr;
+    if (cy + 1 < visible.bottom) {
       const int next_y =
           std::clamp(image_at(t.top, cy + 1 - tile.top), 0, static_cast<int>(il.height) - 1);
       if (next_y != y) {
-        Prefetch(SourceRow(image, il, static_cast<std::uint32_t>(next_y)) + 3 * first_x,
-                 3 * static_cast<std::size_t>(count));
-        if (mask_direct && ml.height > 0)
-          Prefetch(SourceRow(*q.mask, ml,
-                             std::min(static_cast<std::uint32_t>(next_y), ml.height - 1)) +
-                       first_x,
-                   static_cast<std::size_t>(count));
+        next_row = SourceRow(image, il, static_cast<std::uint32_t>(next_y));
+        if (mrow)
+          next_mrow = SourceRow(*q.mask, ml,
+                                std::min(static_cast<std::uint32_t>(next_y), ml.height - 1));
       }
-    }
-    if (contiguous) {
-      BgrRowToArgb(row + 3 * first_x, 3 * static_cast<std::size_t>(width - first_x), count, px);
-    } else {
-      for (int k = 0; k < count; ++k)
-        px[k] = LoadBgr(row + 3 * w.sample_x[static_cast<std::size_t>(k)]);
-    }
-    if (mask_view && ml.height > 0) {
-      const std::uint8_t* mrow =
-          SourceRow(*q.mask, ml, std::min(static_cast<std::uint32_t>(y), ml.height - 1));
-      const std::uint8_t* mv = mrow + first_x;
-      if (!mask_direct) {
-        for (int k = 0; k < count; ++k)
-          w.mask[static_cast<std::size_t>(k)] = mrow[std::min(
-              w.sample_x[static_cast<std::size_t>(k)], static_cast<int>(ml.width) - 1)];
-        mv = w.mask.data();
-      }
-      TintRow(px, mv, count, tint, tint.red, tint.strength);
     }
     const int fy = y - sel.top;
-    if (f1 > f0 && fy >= 0 && static_cast<std::uint32_t>(fy) < fl.height &&
-        static_cast<std::uint32_t>(fy) < sl.height) {
-      const std::uint8_t* frow = SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(fy));
-      const std::uint8_t* srow = SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(fy));
-      const int fx0 = w.sample_x[static_cast<std::size_t>(f0)] - sel.left;
-      const int span = f1 - f0;
-      const std::uint8_t* sv = srow + fx0;
+    const bool floating_row = f1 > f0 && fy >= 0 && static_cast<std::uint32_t>(fy) < fl.height &&
+                              static_cast<std::uint32_t>(fy) < sl.height;
+    const std::uint8_t* frow =
+        floating_row ? SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(fy)) : nullptr;
+    const std::uint8_t* srow =
+        floating_row ? SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(fy)) : nullptr;
+    // Pieces of a few hundred pixels stay in the first-level cache between
+    // the passes.
+    constexpr int kPiece = 256;
+    for (int c0 = 0; c0 < count; c0 += kPiece) {
+      const int c1 = std::min(count, c0 + kPiece);
+      const int x0 = w.sample_x[static_cast<std::size_t>(c0)];
+      const int x1 = w.sample_x[static_cast<std::size_t>(c1 - 1)] + 1;
+      if (next_row) Prefetch(next_row + 3 * x0, 3 * static_cast<std::size_t>(x1 - x0));
+      if (next_mrow && x0 < static_cast<int>(ml.width))
+        Prefetch(next_mrow + x0,
+                 static_cast<std::size_t>(std::min(x1, static_cast<int>(ml.width)) - x0));
       if (contiguous) {
-        BgrRowToArgb(frow + 3 * fx0, 3 * static_cast<std::size_t>(static_cast<int>(fl.width) - fx0),
-                     span, w.floating.data());
+        BgrRowToArgb(row + 3 * x0, 3 * static_cast<std::size_t>(width - x0), c1 - c0, px + c0);
       } else {
-        for (int k = 0; k < span; ++k) {
-          const int fx = w.sample_x[static_cast<std::size_t>(f0 + k)] - sel.left;
-          w.floating[static_cast<std::size_t>(k)] = LoadBgr(frow + 3 * fx);
-          w.selection_mask[static_cast<std::size_t>(k)] = srow[fx];
-        }
-        sv = w.selection_mask.data();
+        for (int k = c0; k < c1; ++k)
+          px[k] = LoadBgr(row + 3 * w.sample_x[static_cast<std::size_t>(k)]);
       }
-      BlendRow(px + f0, w.floating.data(), sv, span);
+      if (mrow) {
+        const std::uint8_t* mv = mrow + x0;
+        if (!mask_direct) {
+          for (int k = c0; k < c1; ++k)
+            w.mask[static_cast<std::size_t>(k - c0)] = mrow[std::min(
+                w.sample_x[static_cast<std::size_t>(k)], static_cast<int>(ml.width) - 1)];
+          mv = w.mask.data();
+        }
+        TintRow(px + c0, mv, c1 - c0, tint, tint.red, tint.strength);
+      }
+      const int b0 = std::max(c0, f0), b1 = std::min(c1, f1);
+      if (floating_row && b0 < b1) {
+        const int fx0 = w.sample_x[static_cast<std::size_t>(b0)] - sel.left;
+        const int span = b1 - b0;
+        const std::uint8_t* sv = srow + fx0;
+        if (contiguous) {
+          BgrRowToArgb(frow + 3 * fx0,
+                       3 * static_cast<std::size_t>(static_cast<int>(fl.width) - fx0), span,
+                       w.floating.data());
+        } else {
+          for (int k = 0; k < span; ++k) {
+            const int fx = w.sample_x[static_cast<std::size_t>(b0 + k)] - sel.left;
+            w.floating[static_cast<std::size_t>(k)] = LoadBgr(frow + 3 * fx);
+            w.selection_mask[static_cast<std::size_t>(k)] = srow[fx];
+          }
+          sv = w.selection_mask.data();
+        }
+        BlendRow(px + b0, w.floating.data(), sv, span);
+      }
     }
     if (repeated) {
       for (int k = 0; k < count; ++k) {

@@ -176,6 +176,51 @@ TEST(ViewRenderTest, TilesMatchAWholeImageNearestNeighbourRendering) {
   }
 }
 
+// True-colour rows are drawn in pieces of a few hundred pixels: a wide view
+// whose floating selection and mask runs straddle the pieces' seams.
+TEST(ViewRenderTest, WideTrueColourViewsMatchTheReference) {
+  const int kW = 700, kH = 6, kClientW = 720, kClientH = 12;
+  const HDIB image = MakeImage(kW, kH, 24, false, 3);
+  const DibRect s{180, 1, 610, 5};
+  const HDIB floating_image = MakeImage(RectWidth(s), RectHeight(s), 24, false, 7);
+  RenderScratch scratch;
+  for (const bool runs : {false, true}) {
+    const HDIB mask_channel = MakeMask(kW, kH, 1, runs);
+    const HDIB selection_mask = MakeMask(RectWidth(s), RectHeight(s), 6, runs);
+    for (const int step : {1, 2, -2}) {
+      ViewGeometry g;
+      g.step = step;
+      g.image_width = kW, g.image_height = kH;
+      g.client_width = kClientW, g.client_height = kClientH;
+      DrawRequest q;
+      q.fill_with_brush = true;
+      q.paint = {0, 0, kClientW, kClientH};
+      q.image = &image;
+      q.mask_view = true;
+      q.mask_view_type = 1;
+      q.mask = &mask_channel;
+      q.floating = true;
+      q.selection = s;
+      q.floating_image = &floating_image;
+      q.selection_mask = &selection_mask;
+      std::vector<std::uint32_t> pixels(kClientW * kClientH, 0x12345678u);
+      PixelBuffer out{pixels.data(), kClientW, kClientH, kClientW, 0, 0};
+      DrawImage(q, g, out, scratch);
+      int wrong = 0;
+      for (int y = 0; y < kClientH && wrong < 3; ++y)
+        for (int x = 0; x < kClientW && wrong < 3; ++x) {
+          const std::uint32_t expected = Reference(q, g, image, false, x, y);
+          const std::uint32_t got = pixels[static_cast<std::size_t>(y * kClientW + x)];
+          if (got != expected) {
+            ++wrong;
+            ADD_FAILURE() << "runs " << runs << " step " << step << " at " << x << "," << y
+                          << std::hex << " got " << got << " expected " << expected;
+          }
+        }
+    }
+  }
+}
+
 TEST(ViewRenderTest, MaskOverlayOfSinglePixels) {
   struct Case {
     int bits;
