@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "imageeditor/dib_routines.h"
 #include "imageeditor/processing/colour/display_palette.h"
@@ -271,10 +274,158 @@ inline std::uint32_t LoadBgr(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[1]) << 8 | p[0];
 }
 
+// Tests draw with and without the wider instructions of newer processors.
+bool& BaselineFlag() {
+  static bool baseline = false;
+  return baseline;
+}
+bool BaselineOnly() { return BaselineFlag(); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Sixteen 24-bit pixels at a time by byte shuffles, on processors that have
+// them (all but the oldest x86-64 ones); returns how many were converted.
+__attribute__((target("ssse3"))) int BgrRowToArgbShuffled(const std::uint8_t* in,
+                                                          std::size_t readable, int count,
+                                                          std::uint32_t* out) {
+  const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int k = 0;
+  for (; k + 16 <= count && 3 * static_cast<std::size_t>(k) + 48 <= readable; k += 16) {
+    const __m128i* p = reinterpret_cast<const __m128i*>(in + 3 * k);
+    const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1),
+                  c = _mm_loadu_si128(p + 2);
+    __m128i* o = reinterpret_cast<__m128i*>(out + k);
+    _mm_storeu_si128(o, _mm_or_si128(_mm_shuffle_epi8(a, order), alpha));
+    _mm_storeu_si128(o + 1, _mm_or_si128(_mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), order), alpha));
+    _mm_storeu_si128(o + 2, _mm_or_si128(_mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), order), alpha));
+    _mm_storeu_si128(o + 3, _mm_or_si128(_mm_shuffle_epi8(_mm_srli_si128(c, 4), order), alpha));
+  }
+  return k;
+}
+
+bool HasByteShuffles() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has && !BaselineOnly();
+}
+
+bool HasWideVectors() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has && !BaselineOnly();
+}
+
+// Lanes 0-3 of `values` (16-bit), each repeated four times: the per-pixel
+// factor for the four channels of four pixels.
+__attribute__((target("avx2"))) inline __m256i FourEach(__m128i values) {
+  const __m128i pairs = _mm_unpacklo_epi16(values, values);
+  return _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(pairs),
+                                     _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+}
+
+// Eight 16-bit-per-channel pixels (a: 0-3, b: 4-7) packed back to bytes in
+// order, alpha set.
+__attribute__((target("avx2"))) inline void StoreEight(std::uint32_t* at, __m256i a, __m256i b) {
+  const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
+                      _mm256_or_si256(packed, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+
+// Four pixels (bytes) tinted: channel * multiplier + over * rest, >> 7, with
+// each pixel's multiplier and rest in lanes 0-3.
+__attribute__((target("avx2"))) inline __m256i TintFour(__m128i pixels, __m128i multiplier,
+                                                        __m128i rest, __m256i over) {
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(pixels), FourEach(multiplier)),
+                       _mm256_mullo_epi16(over, FourEach(rest))),
+      7);
+}
+
+// Four floating pixels over four pixels (bytes) through mask values in
+// lanes 0-3: (m * floating + (255 - m) * pixel) / 255.
+__attribute__((target("avx2"))) inline __m256i BlendFour(__m128i floating, __m128i pixels,
+                                                         __m128i mask) {
+  const __m256i m = FourEach(mask);
+  // x <= 255 * 255, and x / 255 == (x + 1 + (x >> 8)) >> 8 for such x.
+  const __m256i x = _mm256_add_epi16(
+      _mm256_mullo_epi16(_mm256_cvtepu8_epi16(floating), m),
+      _mm256_mullo_epi16(_mm256_cvtepu8_epi16(pixels), _mm256_sub_epi16(_mm256_set1_epi16(255), m)));
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// The mask tint of TintRow, sixteen pixels a step; returns how many pixels
+// it did.
+__attribute__((target("avx2"))) int TintRowWide(std::uint32_t* px, const std::uint8_t* mask,
+                                                int count, int red, int strength) {
+  const __m128i kept = _mm_set1_epi8(static_cast<char>(0xFE));
+  const __m256i d = _mm256_set1_epi16(static_cast<short>(strength));
+  const __m256i base = _mm256_set1_epi16(static_cast<short>(127 - strength));
+  const __m256i full = _mm256_set1_epi16(127);
+  const __m256i one = _mm256_set1_epi16(1);
+  const __m256i by127 = _mm256_set1_epi16(8257);
+  const __m256i over = _mm256_setr_epi16(0, 0, static_cast<short>(red), 0, 0, 0,
+                                         static_cast<short>(red), 0, 0, 0,
+                                         static_cast<short>(red), 0, 0, 0,
+                                         static_cast<short>(red), 0);
+  int k = 0;
+  for (; k + 16 <= count; k += 16) {
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + k));
+    const int keep = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(m, kept), kept));
+    if (keep == 0xFFFF) continue;
+    const __m256i h = _mm256_srli_epi16(_mm256_cvtepu8_epi16(m), 1);
+    const __m256i w = _mm256_add_epi16(
+        _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(h, d), by127), 4), base);
+    // A weight of 127 multiplies by 128, which keeps the channel exactly.
+    const __m256i multiplier =
+        _mm256_add_epi16(w, _mm256_and_si256(_mm256_cmpeq_epi16(w, full), one));
+    const __m256i rest = _mm256_sub_epi16(full, w);
+    for (int e = 0; e < 2; ++e) {
+      if (((keep >> (8 * e)) & 0xFF) == 0xFF) continue;
+      const __m128i mul = e ? _mm256_extracti128_si256(multiplier, 1)
+                            : _mm256_castsi256_si128(multiplier);
+      const __m128i rst = e ? _mm256_extracti128_si256(rest, 1) : _mm256_castsi256_si128(rest);
+      std::uint32_t* at = px + k + 8 * e;
+      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+      StoreEight(at, TintFour(_mm256_castsi256_si128(p), mul, rst, over),
+                 TintFour(_mm256_extracti128_si256(p, 1), _mm_srli_si128(mul, 8),
+                          _mm_srli_si128(rst, 8), over));
+    }
+  }
+  return k;
+}
+
+// The floating blend of BlendRow, eight pixels a step; returns how many
+// pixels it did.
+__attribute__((target("avx2"))) int BlendRowWide(std::uint32_t* px, const std::uint32_t* floating,
+                                                 const std::uint8_t* mask, int count) {
+  int k = 0;
+  for (; k + 8 <= count; k += 8) {
+    std::uint64_t m8;
+    std::memcpy(&m8, mask + k, 8);
+    if (m8 == 0) continue;
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(floating + k));
+    if (m8 == ~std::uint64_t{0}) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + k),
+                          _mm256_or_si256(f, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+      continue;
+    }
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + k));
+    const __m128i m16 =
+        _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(m8)), _mm_setzero_si128());
+    StoreEight(px + k, BlendFour(_mm256_castsi256_si128(f), _mm256_castsi256_si128(p), m16),
+               BlendFour(_mm256_extracti128_si256(f, 1), _mm256_extracti128_si256(p, 1),
+                         _mm_srli_si128(m16, 8)));
+  }
+  return k;
+}
+#endif
+
 // `count` 24-bit pixels from `in` to 0xFFRRGGBB; `readable` is how many
 // bytes may be read from `in` (whole groups read 16 bytes for 12).
 void BgrRowToArgb(const std::uint8_t* in, std::size_t readable, int count, std::uint32_t* out) {
   int k = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HasByteShuffles()) k = BgrRowToArgbShuffled(in, readable, count, out);
+#endif
 #if defined(__SSE2__)
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   for (; k + 4 <= count && 3 * static_cast<std::size_t>(k) + 16 <= readable; k += 4) {
@@ -303,6 +454,9 @@ inline std::uint32_t TintPixel(std::uint32_t p, int w, int red) {
 void TintRow(std::uint32_t* px, const std::uint8_t* mask, int count, const TintTable& tint,
              int red, int strength) {
   int k = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HasWideVectors()) k = TintRowWide(px, mask, count, red, strength);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -368,6 +522,9 @@ inline int Blend255(int m, int f, int b) { return (m * f + (255 - m) * b) / 255;
 void BlendRow(std::uint32_t* px, const std::uint32_t* floating, const std::uint8_t* mask,
               int count) {
   int k = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HasWideVectors()) k = BlendRowWide(px, floating, mask, count);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi16(255);
@@ -570,6 +727,8 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
 }
 
 }  // namespace
+
+void DrawWithBaselineInstructionsOnly(bool baseline) { BaselineFlag() = baseline; }
 
 void DitherTo8(PixelBuffer& out, const DibRect& clip, int x, int y, int content_x, int content_y,
                const HDIB& tile, const DisplayPalette& display) {

@@ -126,7 +126,11 @@ TEST(ViewRenderTest, TilesMatchAWholeImageNearestNeighbourRendering) {
     const HDIB image = MakeImage(kW, kH, depth.bits, depth.grey, 1);
     // True colour is drawn by whole groups of pixels: runs of equal mask
     // values take the shortcuts for untouched, cleared and full groups.
-    for (int runs = 0; runs < (depth.bits == 24 ? 2 : 1); ++runs) {
+    // ... with the processor's wider instructions and with the baseline ones.
+    for (int variant = 0; variant < (depth.bits == 24 ? 4 : 1); ++variant) {
+    const int runs = variant & 1;
+    const bool baseline = variant >= 2;
+    DrawWithBaselineInstructionsOnly(baseline);
     const HDIB mask_channel = MakeMask(kW, kH, 2, runs != 0);
     for (const int step : steps)
       for (int mask_view = 0; mask_view < 3; ++mask_view)
@@ -164,7 +168,7 @@ TEST(ViewRenderTest, TilesMatchAWholeImageNearestNeighbourRendering) {
               if (pixels[static_cast<std::size_t>(y * kClientW + x)] != expected) {
                 ++wrong;
                 ADD_FAILURE() << "bits " << depth.bits << " grey " << depth.grey << " runs "
-                              << runs << " step "
+                              << runs << " baseline " << baseline << " step "
                               << step << " mask view " << mask_view << " floating " << floating
                               << " at " << x << "," << y << std::hex << " got "
                               << pixels[static_cast<std::size_t>(y * kClientW + x)]
@@ -174,6 +178,7 @@ TEST(ViewRenderTest, TilesMatchAWholeImageNearestNeighbourRendering) {
         }
     }
   }
+  DrawWithBaselineInstructionsOnly(false);
 }
 
 // True-colour rows are drawn in pieces of a few hundred pixels: a wide view
@@ -184,7 +189,9 @@ TEST(ViewRenderTest, WideTrueColourViewsMatchTheReference) {
   const DibRect s{180, 1, 610, 5};
   const HDIB floating_image = MakeImage(RectWidth(s), RectHeight(s), 24, false, 7);
   RenderScratch scratch;
-  for (const bool runs : {false, true}) {
+  for (const int variant : {0, 1, 2, 3}) {
+    const bool runs = variant & 1, baseline = variant >= 2;
+    DrawWithBaselineInstructionsOnly(baseline);
     const HDIB mask_channel = MakeMask(kW, kH, 1, runs);
     const HDIB selection_mask = MakeMask(RectWidth(s), RectHeight(s), 6, runs);
     for (const int step : {1, 2, -2}) {
@@ -213,12 +220,14 @@ TEST(ViewRenderTest, WideTrueColourViewsMatchTheReference) {
           const std::uint32_t got = pixels[static_cast<std::size_t>(y * kClientW + x)];
           if (got != expected) {
             ++wrong;
-            ADD_FAILURE() << "runs " << runs << " step " << step << " at " << x << "," << y
+            ADD_FAILURE() << "runs " << runs << " baseline " << baseline << " step " << step
+                          << " at " << x << "," << y
                           << std::hex << " got " << got << " expected " << expected;
           }
         }
     }
   }
+  DrawWithBaselineInstructionsOnly(false);
 }
 
 TEST(ViewRenderTest, MaskOverlayOfSinglePixels) {
