@@ -785,10 +785,14 @@ void FillRect(PixelBuffer& out, const DibRect& rect, const DibRect& clip,
   const DibRect r = IntersectRects(IntersectRects(rect, clip), out.ClientRect());
   for (int y = r.top; y < r.bottom; ++y) {
     std::uint32_t* o = out.At(r.left, y);
-    for (int x = r.left; x < r.right; ++x)
-      *o++ = pattern ? (*pattern)[static_cast<std::size_t>(((y - origin.y) & 7) * 8 +
-                                                            ((x - origin.x) & 7))]
+    const int width = r.right - r.left;
+    // The pattern repeats every 8 pixels: the first 8 are looked up, the
+    // rest copied from 8 pixels before.
+    for (int i = 0; i < std::min(width, 8); ++i)
+      o[i] = pattern ? (*pattern)[static_cast<std::size_t>(((y - origin.y) & 7) * 8 +
+                                                            ((r.left + i - origin.x) & 7))]
                      : 0xFF000000u;
+    for (int i = 8; i < width; ++i) o[i] = o[i - 8];
   }
 }
 
