@@ -126,7 +126,11 @@ CQRXMainFrame::CQRXMainFrame(QrxAppState* app, QWidget* parent)
   resize(1024, 768);
 }
 
-CQRXMainFrame::~CQRXMainFrame() = default;
+CQRXMainFrame::~CQRXMainFrame() {
+  // The image windows close after this body, when the commands are gone:
+  // the area's activation signals must no longer reach them.
+  disconnect(mdi_area_, nullptr, this, nullptr);
+}
 
 QAction* CQRXMainFrame::command(int id) const {
   const auto found = commands_.find(id);
