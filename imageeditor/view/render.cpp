@@ -329,16 +329,6 @@ __attribute__((target("avx2"))) inline void StoreEight(std::uint32_t* at, __m256
                       _mm256_or_si256(packed, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
 }
 
-// Four pixels (bytes) tinted: channel * multiplier + over * rest, >> 7, with
-// each pixel's multiplier and rest in lanes 0-3.
-__attribute__((target("avx2"))) inline __m256i TintFour(__m128i pixels, __m128i multiplier,
-                                                        __m128i rest, __m256i over) {
-  return _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(pixels), FourEach(multiplier)),
-                       _mm256_mullo_epi16(over, FourEach(rest))),
-      7);
-}
-
 // Four floating pixels over four pixels (bytes) through mask values in
 // lanes 0-3: (m * floating + (255 - m) * pixel) / 255.
 __attribute__((target("avx2"))) inline __m256i BlendFour(__m128i floating, __m128i pixels,
@@ -352,6 +342,27 @@ __attribute__((target("avx2"))) inline __m256i BlendFour(__m128i floating, __m12
       _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
 }
 
+// Eight pixels tinted in place: each 32-bit pixel split into its blue and
+// red channels and its green and alpha channels, two 16-bit lanes each, so
+// a pixel's multiplier and rest need no shuffling across lanes.
+// `multiplier` and `rest_red` hold the eight pixels' values in 16-bit lanes.
+__attribute__((target("avx2"))) inline void TintEight(std::uint32_t* at, __m128i multiplier,
+                                                      __m128i rest_red) {
+  const __m256i low = _mm256_set1_epi32(0x00FF00FF);
+  const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i m32 = _mm256_cvtepu16_epi32(multiplier);
+  const __m256i both = _mm256_or_si256(m32, _mm256_slli_epi32(m32, 16));
+  // The red channel (upper half of blue-red) gets red * (127 - w).
+  const __m256i add = _mm256_slli_epi32(_mm256_cvtepu16_epi32(rest_red), 16);
+  const __m256i blue_red = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, low), both), add), 7);
+  const __m256i green_alpha = _mm256_srli_epi16(
+      _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), low), both), 7);
+  const __m256i out = _mm256_or_si256(_mm256_or_si256(blue_red, _mm256_slli_epi16(green_alpha, 8)),
+                                      _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), out);
+}
+
 // The mask tint of TintRow, sixteen pixels a step; returns how many pixels
 // it did.
 __attribute__((target("avx2"))) int TintRowWide(std::uint32_t* px, const std::uint8_t* mask,
@@ -362,10 +373,7 @@ __attribute__((target("avx2"))) int TintRowWide(std::uint32_t* px, const std::ui
   const __m256i full = _mm256_set1_epi16(127);
   const __m256i one = _mm256_set1_epi16(1);
   const __m256i by127 = _mm256_set1_epi16(8257);
-  const __m256i over = _mm256_setr_epi16(0, 0, static_cast<short>(red), 0, 0, 0,
-                                         static_cast<short>(red), 0, 0, 0,
-                                         static_cast<short>(red), 0, 0, 0,
-                                         static_cast<short>(red), 0);
+  const __m256i red16 = _mm256_set1_epi16(static_cast<short>(red));
   int k = 0;
   for (; k + 16 <= count; k += 16) {
     const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + k));
@@ -374,21 +382,16 @@ __attribute__((target("avx2"))) int TintRowWide(std::uint32_t* px, const std::ui
     const __m256i h = _mm256_srli_epi16(_mm256_cvtepu8_epi16(m), 1);
     const __m256i w = _mm256_add_epi16(
         _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(h, d), by127), 4), base);
-    // A weight of 127 multiplies by 128, which keeps the channel exactly.
+    // A weight of 127 multiplies by 128, which keeps the channel exactly
+    // (its rest, 127 - w, is 0).
     const __m256i multiplier =
         _mm256_add_epi16(w, _mm256_and_si256(_mm256_cmpeq_epi16(w, full), one));
-    const __m256i rest = _mm256_sub_epi16(full, w);
-    for (int e = 0; e < 2; ++e) {
-      if (((keep >> (8 * e)) & 0xFF) == 0xFF) continue;
-      const __m128i mul = e ? _mm256_extracti128_si256(multiplier, 1)
-                            : _mm256_castsi256_si128(multiplier);
-      const __m128i rst = e ? _mm256_extracti128_si256(rest, 1) : _mm256_castsi256_si128(rest);
-      std::uint32_t* at = px + k + 8 * e;
-      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-      StoreEight(at, TintFour(_mm256_castsi256_si128(p), mul, rst, over),
-                 TintFour(_mm256_extracti128_si256(p, 1), _mm_srli_si128(mul, 8),
-                          _mm_srli_si128(rst, 8), over));
-    }
+    const __m256i rest_red = _mm256_mullo_epi16(_mm256_sub_epi16(full, w), red16);
+    if ((keep & 0xFF) != 0xFF)
+      TintEight(px + k, _mm256_castsi256_si128(multiplier), _mm256_castsi256_si128(rest_red));
+    if ((keep & 0xFF00) != 0xFF00)
+      TintEight(px + k + 8, _mm256_extracti128_si256(multiplier, 1),
+                _mm256_extracti128_si256(rest_red, 1));
   }
   return k;
 }
