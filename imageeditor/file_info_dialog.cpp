@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "imageeditor/file_prompt_rules.h"
+#include "imageeditor/help_topics.h"
 #include "platform/atomic_file.h"
 #include "ui/modal_dialog.h"
 
@@ -246,8 +247,11 @@ void CFileInfoDlg::OnInitDialog() {
 }
 
 void CFileInfoDlg::OnCommand(int id) {
-  // The help file is not shipped; the button stays and does nothing.
-  if (id == kHelp) return;
+  if (id == kHelp) {
+    // The template has a name, not a number: the help file's first topic.
+    ShowHelpTopic(DialogHelpTopic(0));
+    return;
+  }
   ui::DialogModel::OnCommand(id);
 }
 

@@ -16,7 +16,7 @@ using K = ui::ControlKind;
 const char* const kColourChoices[] = {"描画色", "背景色", "白", "黒", "赤", "緑", "青"};
 const char* const kKindTexts[] = {"2 色 (1 ﾋﾞｯﾄ)", "16 色 (4 ﾋﾞｯﾄ)", "256 階調ｸﾞﾚｰｽｹｰﾙ (8 ﾋﾞｯﾄ)",
                                   "256 色 (8 ﾋﾞｯﾄ)", "1677 万色 (24 ﾋﾞｯﾄ)"};
-constexpr int kHelpButton = 57670;
+constexpr int kHelpButton = kHelpButtonId;
 
 void AddButtons(ui::DialogTemplate& t, const char* ok_text = "OK") {
   t.controls.push_back({K::Button, 1, ok_text, "", ui::kControlDefault});
@@ -190,7 +190,7 @@ std::string NewImageMemoryText(int width, int height, int kind) {
 
 // --- New image.
 
-CNewImageDlg::CNewImageDlg() : ui::DialogModel(ImageDialogTemplateOf(kNewImageTemplate)) {
+CNewImageDlg::CNewImageDlg() : DialogWithHelp(ImageDialogTemplateOf(kNewImageTemplate)) {
   SetItems(kBackground, {std::begin(kColourChoices), std::end(kColourChoices)});
   SetItems(kKind, {std::begin(kKindTexts), std::end(kKindTexts)});
   // The arrows start at 2, although the fields take 1.
@@ -227,7 +227,7 @@ void CNewImageDlg::UpdateMemoryText() {
 
 // --- Range selection.
 
-CRangeSelectDlg::CRangeSelectDlg() : ui::DialogModel(ImageDialogTemplateOf(kRangeSelectTemplate)) {}
+CRangeSelectDlg::CRangeSelectDlg() : DialogWithHelp(ImageDialogTemplateOf(kRangeSelectTemplate)) {}
 
 void CRangeSelectDlg::Recompute() {
   rect = {std::min(left, right), std::min(top, bottom), std::max(left, right),
@@ -286,7 +286,7 @@ void CRangeSelectDlg::OnControlChanged(int id) {
 // --- Transparent colour.
 
 CTransparentColorDlg::CTransparentColorDlg()
-    : ui::DialogModel(ImageDialogTemplateOf(kTransparentColourTemplate)) {
+    : DialogWithHelp(ImageDialogTemplateOf(kTransparentColourTemplate)) {
   SetItems(kColour, {std::begin(kColourChoices), std::end(kColourChoices)});
   SetIntegerSpin(*this, kTolerance, 0, 200);
 }
@@ -303,7 +303,7 @@ bool CTransparentColorDlg::ExchangeData(bool save) {
 
 CMaskFromImageDlg::CMaskFromImageDlg(CQRXDoc* current,
                                      std::vector<std::pair<std::string, CQRXDoc*>> others)
-    : ui::DialogModel(ImageDialogTemplateOf(kMaskFromImageTemplate)), document(current) {
+    : DialogWithHelp(ImageDialogTemplateOf(kMaskFromImageTemplate)), document(current) {
   entries_.push_back({"現在の画像", current});
   for (auto& entry : others)
     if (entry.second != current) entries_.push_back(std::move(entry));
@@ -341,7 +341,7 @@ void CMaskFromImageDlg::OnOK() {
 // --- Select, find and opacity.
 
 CSelectCriteriaDlg::CSelectCriteriaDlg()
-    : ui::DialogModel(ImageDialogTemplateOf(kSelectCriteriaTemplate)) {
+    : DialogWithHelp(ImageDialogTemplateOf(kSelectCriteriaTemplate)) {
   SetItems(kCriterion, {"ﾌｧｲﾙ名", "拡張子", "幅", "高さ", "Bits/Pixel"});
 }
 
@@ -351,7 +351,7 @@ bool CSelectCriteriaDlg::ExchangeData(bool save) {
   return true;
 }
 
-CFindFileDlg::CFindFileDlg() : ui::DialogModel(ImageDialogTemplateOf(kFindFileTemplate)) {}
+CFindFileDlg::CFindFileDlg() : DialogWithHelp(ImageDialogTemplateOf(kFindFileTemplate)) {}
 
 void CFindFileDlg::OnInitDialog() {
   UpdateData(false);
@@ -369,7 +369,7 @@ void CFindFileDlg::OnControlChanged(int id) {
 }
 
 CSelectionOpacityDlg::CSelectionOpacityDlg()
-    : ui::DialogModel(ImageDialogTemplateOf(kSelectionOpacityTemplate)) {
+    : DialogWithHelp(ImageDialogTemplateOf(kSelectionOpacityTemplate)) {
   SetIntegerSpin(*this, kOpacity, 1, 200);
 }
 
@@ -380,7 +380,7 @@ bool CSelectionOpacityDlg::ExchangeData(bool save) {
   return true;
 }
 
-CFeatherDlg::CFeatherDlg() : ui::DialogModel(ImageDialogTemplateOf(kFeatherTemplate)) {
+CFeatherDlg::CFeatherDlg() : DialogWithHelp(ImageDialogTemplateOf(kFeatherTemplate)) {
   SetIntegerSpin(*this, kAmount, 0, 40);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imageeditor/dib_routines.h"
+#include "imageeditor/help_topics.h"
 #include "ui/dialog_model.h"
 
 namespace imageeditor {
@@ -34,7 +35,7 @@ std::string NewImageMemoryText(int width, int height, int kind);
 // Bits per pixel of a new-image kind: 1, 4, 8, 8, 24.
 int NewImageKindBits(int kind);
 
-class CNewImageDlg : public ui::DialogModel {
+class CNewImageDlg : public DialogWithHelp {
  public:
   enum : int { kWidth = 1011, kWidthSpin = 1008, kHeight = 1012, kHeightSpin = 1007,
                kBackground = 1139, kKind = 1034, kMemory = 1032 };
@@ -53,7 +54,7 @@ class CNewImageDlg : public ui::DialogModel {
   void UpdateMemoryText();
 };
 
-class CRangeSelectDlg : public ui::DialogModel {
+class CRangeSelectDlg : public DialogWithHelp {
  public:
   enum : int { kLeft = 1070, kTop = 1218, kRight = 1005, kBottom = 1219, kImageSize = 1220,
                kSelectionSize = 1221 };
@@ -72,7 +73,7 @@ class CRangeSelectDlg : public ui::DialogModel {
   void Recompute();
 };
 
-class CTransparentColorDlg : public ui::DialogModel {
+class CTransparentColorDlg : public DialogWithHelp {
  public:
   enum : int { kColour = 1091, kTolerance = 1092, kSpin = 1260 };
   CTransparentColorDlg();
@@ -83,7 +84,7 @@ class CTransparentColorDlg : public ui::DialogModel {
   bool ExchangeData(bool save) override;
 };
 
-class CMaskFromImageDlg : public ui::DialogModel {
+class CMaskFromImageDlg : public DialogWithHelp {
  public:
   enum : int { kSource = 1046, kLuminance = 1047, kNonZero = 1129, kInvert = 1128 };
   // `others`: the other open documents with their titles.
@@ -102,7 +103,7 @@ class CMaskFromImageDlg : public ui::DialogModel {
   std::vector<std::pair<std::string, CQRXDoc*>> entries_;
 };
 
-class CSelectCriteriaDlg : public ui::DialogModel {
+class CSelectCriteriaDlg : public DialogWithHelp {
  public:
   enum : int { kCriterion = 1079, kText = 1070 };
   CSelectCriteriaDlg();
@@ -113,7 +114,7 @@ class CSelectCriteriaDlg : public ui::DialogModel {
   bool ExchangeData(bool save) override;
 };
 
-class CFindFileDlg : public ui::DialogModel {
+class CFindFileDlg : public DialogWithHelp {
  public:
   enum : int { kText = 1070, kMatchCase = 1003 };
   CFindFileDlg();
@@ -126,7 +127,7 @@ class CFindFileDlg : public ui::DialogModel {
   void OnControlChanged(int id) override;
 };
 
-class CSelectionOpacityDlg : public ui::DialogModel {
+class CSelectionOpacityDlg : public DialogWithHelp {
  public:
   enum : int { kOpacity = 1094, kSpin = 1261 };
   CSelectionOpacityDlg();
@@ -138,7 +139,7 @@ class CSelectionOpacityDlg : public ui::DialogModel {
 
 // "境界をぼかす": how far the feather command softens the selection's edge
 // (0-40; an amount outside keeps the dialog open).
-class CFeatherDlg : public ui::DialogModel {
+class CFeatherDlg : public DialogWithHelp {
  public:
   enum : int { kAmount = 1089, kSpin = 1260 };
   CFeatherDlg();

@@ -57,8 +57,8 @@ const std::map<int, const char*>& CommandTexts() {
       {32843, "&RGBｶﾗｰ..."},         {32844, "ｶﾞﾝﾏ補正(&G)..."},
       {32816, "全画面編集(&U)"},     {32808, "参照(&B)..."},
       {32810, "一括変換(&T)..."},    {33242, "画像情報(&M)..."},
-      {33204, "選択範囲のｸﾘｱ(&N)"},  {32818, "ｸﾞﾘｯﾄﾞ表示(&G)"},
-      {33203, "開始(&T)"},           {33260, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞを空にする(&E)"},
+      {33204, "選択範囲のｸﾘｱ(&N)"},  {32818, "新しい選択範囲(&S)"},
+      {33203, "開始(&T)"},           {33260, "背景色を透過色として(&T)"},
       {33254, "ﾜﾝﾎﾟｲﾝﾄ(&T)..."},      {59392, "ﾂｰﾙﾊﾞｰ(&T)"},         {59393, "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"},
       {33250, "ﾂｰﾙﾊﾞｰの変更(&C)..."}, {33251, "ﾊﾞｰのﾘｾｯﾄ(&R)"},
   };
@@ -127,8 +127,8 @@ CQRXMainFrame::CQRXMainFrame(QrxAppState* app, QWidget* parent)
 }
 
 CQRXMainFrame::~CQRXMainFrame() {
-  // The windows of the area close after this frame's members are gone; their
-  // activation must not reach the frame's handlers any more.
+  // The image windows close after this body, when the commands are gone:
+  // the area's activation signals must no longer reach them.
   disconnect(mdi_area_, nullptr, this, nullptr);
 }
 

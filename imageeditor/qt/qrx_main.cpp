@@ -1,10 +1,14 @@
 #include <sys/stat.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
 
+#include "imageeditor/image_window_dialogs.h"
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_startup.h"
 #include "imageeditor/processing/colour/colour_services.h"
@@ -31,6 +35,49 @@ constexpr const char* kRegistryKey = "Software\\TARQ\\Pixmere";
 bool IsFolder(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The image panes of the status bar (size, depth, undo) for the window's
+// document, or cleared without one.
+void ShowDocumentPanes(CQRXMainFrame& frame, const QrxAppState& app, CQRXImageWindow* window) {
+  if (!window) {
+    frame.image_status_bar()->ShowDocumentPanes(std::nullopt, false);
+    return;
+  }
+  const CQRXDoc& doc = window->document();
+  std::optional<StatusImage> image;
+  if (doc.image) image = StatusImage{doc.width, doc.height, doc.bits};
+  frame.image_status_bar()->ShowDocumentPanes(image, app.undo_mode == kUndoMemory);
+}
+
+CQRXView* ActiveView(CQRXMainFrame& frame) {
+  QMdiSubWindow* sub = frame.mdi_area()->activeSubWindow();
+  return sub ? qobject_cast<CQRXView*>(sub->widget()) : nullptr;
+}
+
+// The frame's items of the commands an image view runs go to the active
+// view and follow its enabling (refreshed when another window becomes
+// active, when the clipboard changes and after each command).
+void RouteViewCommands(CQRXMainFrame& frame) {
+  static const int kViewCommands[] = {kCmdActualSize, kCmdPasteAsNewSelection,
+                                      kCmdPasteTransparent, kCmdImageInformation,
+                                      32839, 32843, 32844};  // colour commands: routed on
+  const auto refresh = [&frame] {
+    CQRXView* view = ActiveView(frame);
+    for (const int id : kViewCommands)
+      if (QAction* action = frame.command(id)) action->setEnabled(view && view->IsCommandEnabled(id));
+  };
+  for (const int id : kViewCommands) {
+    QAction* action = frame.command(id);
+    if (!action) continue;
+    QObject::connect(action, &QAction::triggered, &frame, [&frame, id, refresh] {
+      if (CQRXView* view = ActiveView(frame)) view->OnCommand(id);
+      refresh();
+    });
+  }
+  QObject::connect(frame.mdi_area(), &QMdiArea::subWindowActivated, &frame, refresh);
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &frame, refresh);
+  refresh();
 }
 
 // Opens an image document in a new window of the frame; the window closes
@@ -62,7 +109,10 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
     QObject::connect(view, &CQRXView::progressText, bar, &CImageStatusBar::ShowProgressPane);
     QObject::connect(view, &CQRXView::progressChanged, bar, &CImageStatusBar::SetProgress);
     QObject::connect(view, &CQRXView::positionText, bar, &CImageStatusBar::ShowPosition);
-    if (g_image_menu) g_image_menu->AttachView(*view);
+    // A job that changed the image's size or depth shows them.
+    QObject::connect(view, &CQRXView::imagePanesChanged, bar, [&frame, &app, view] {
+      if (ActiveView(frame) == view) ShowDocumentPanes(frame, app, view);
+    });
   }
   QMdiSubWindow* sub = frame.mdi_area()->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -139,6 +189,9 @@ int main(int argc, char** argv) {
         app->paper_texture_number = profile->GetInt("Brushes", "Texture", 0);
         LoadPaperTexture(FindPapersFolder(), app->paper_texture_number, &app->paper_texture);
         LoadToolSettings(*profile, *app);
+        // Raw image files ask their layout in the raw options dialog.
+        static DialogRawOptionsPrompt raw_prompt;
+        app->raw_prompt = &raw_prompt;
 
         // The start-up picture, while the main window is made ("General",
         // "SSS"); never in a run without a person.
@@ -170,19 +223,15 @@ int main(int argc, char** argv) {
         QObject::connect(frame->mdi_area(), &QMdiArea::subWindowActivated, frame_ptr,
                          [frame_ptr, &app](QMdiSubWindow* sub) {
                            auto* window = sub ? qobject_cast<CQRXImageWindow*>(sub->widget()) : nullptr;
+                           ShowDocumentPanes(*frame_ptr, *app, window);
                            if (!window) {
                              frame_ptr->histogram_bar()->ClearDocument();
-                             frame_ptr->image_status_bar()->ShowDocumentPanes(std::nullopt, false);
                              return;
                            }
                            if (auto* view = qobject_cast<CQRXView*>(window)) view->Activate();
-                           const CQRXDoc& doc = window->document();
-                           frame_ptr->histogram_bar()->SetImage(&doc.image);
-                           std::optional<StatusImage> image;
-                           if (doc.image) image = StatusImage{doc.width, doc.height, doc.bits};
-                           frame_ptr->image_status_bar()->ShowDocumentPanes(
-                               image, app->undo_mode == kUndoMemory);
+                           frame_ptr->histogram_bar()->SetImage(&window->document().image);
                          });
+        RouteViewCommands(*frame);
         frame->RestoreBarLayout(true);
 
         std::string target;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 
 #include "imageeditor/image_dialogs.h"
+#include "imageeditor/image_window_dialogs.h"
 #include "imageeditor/qt/trash.h"
 #include "ui/qt/dialog_widget.h"
 
@@ -23,8 +25,14 @@ TEST(QtImageDialogsTest, WindowsMirrorTheModels) {
   CSelectCriteriaDlg criteria;
   CFindFileDlg find;
   CSelectionOpacityDlg opacity;
+  CImageInfoDlg information;
+  information.file_name = "photo.bmp";
+  information.total_memory = "90,000 K";
+  CRawOptionsDlg raw;
+  CCaptureSettingsDlg capture;
   for (ui::DialogModel* model : std::initializer_list<ui::DialogModel*>{
-           &new_image, &range, &transparent, &mask, &criteria, &find, &opacity}) {
+           &new_image, &range, &transparent, &mask, &criteria, &find, &opacity, &information,
+           &raw, &capture}) {
     ui::DialogWidget widget(*model);
     model->Open();
     for (const ui::ControlDecl& control : model->dialog_template().controls)
@@ -42,6 +50,22 @@ TEST(QtImageDialogsTest, WindowsMirrorTheModels) {
   auto* width = qobject_cast<QLineEdit*>(widget.ControlWidget(CNewImageDlg::kWidth));
   ASSERT_NE(width, nullptr);
   EXPECT_EQ(width->text().toStdString(), "500");
+  widget.Detach();
+}
+
+TEST(QtImageDialogsTest, CaptureTriggersClickedOnScreenReachTheModel) {
+  CCaptureSettingsDlg capture;
+  ui::DialogWidget widget(capture);
+  capture.Open();
+  widget.show();
+  auto* delay = qobject_cast<QAbstractButton*>(widget.ControlWidget(CCaptureSettingsDlg::kDelay));
+  ASSERT_NE(delay, nullptr);
+  delay->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(capture.Checked(CCaptureSettingsDlg::kDelay));
+  EXPECT_FALSE(capture.Checked(CCaptureSettingsDlg::kHotKey));
+  EXPECT_TRUE(widget.ControlWidget(CCaptureSettingsDlg::kSeconds)->isEnabled());
+  EXPECT_FALSE(widget.ControlWidget(CCaptureSettingsDlg::kHotKeyList)->isEnabled());
   widget.Detach();
 }
 

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "imageeditor/dib_routines.h"
 #include "imageeditor/processing/colour/display_palette.h"
 
@@ -243,11 +250,344 @@ void OutputTile(PixelBuffer& out, const DibRect& clip, int x, int y, const HDIB&
 
 int PositiveMod(int v, int m) { return ((v % m) + m) % m; }
 
-// The true-colour path of a 24-bit image: each output pixel is read from
-// the image, tinted by the mask channel and blended with the floating image
-// in one pass, straight into the buffer, without staging tiles.
+// The weight of each mask value for the mask view's tint: 127 - strength
+// <= w <= 127, 127 (no tint) for mask values 254 and 255.
+struct TintTable {
+  int weight[256];
+  int red = 0, strength = 127;
+  TintTable(int red_value, int strength_value) : red(red_value), strength(strength_value) {
+    for (int v = 0; v < 256; ++v) weight[v] = strength * (v / 2) / 127 - strength + 127;
+  }
+};
+
+void Prefetch(const std::uint8_t* bytes, std::size_t length) {
+#if defined(__SSE2__)
+  for (std::size_t b = 0; b < length; b += 64)
+    _mm_prefetch(reinterpret_cast<const char*>(bytes + b), _MM_HINT_T0);
+#else
+  (void)bytes, (void)length;
+#endif
+}
+
+inline std::uint32_t LoadBgr(const std::uint8_t* p) {
+  return 0xFF000000u | static_cast<std::uint32_t>(p[2]) << 16 |
+         static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+}
+
+// Tests draw with and without the wider instructions of newer processors.
+bool& BaselineFlag() {
+  static bool baseline = false;
+  return baseline;
+}
+bool BaselineOnly() { return BaselineFlag(); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Sixteen 24-bit pixels at a time by byte shuffles, on processors that have
+// them (all but the oldest x86-64 ones); returns how many were converted.
+__attribute__((target("ssse3"))) int BgrRowToArgbShuffled(const std::uint8_t* in,
+                                                          std::size_t readable, int count,
+                                                          std::uint32_t* out) {
+  const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int k = 0;
+  for (; k + 16 <= count && 3 * static_cast<std::size_t>(k) + 48 <= readable; k += 16) {
+    const __m128i* p = reinterpret_cast<const __m128i*>(in + 3 * k);
+    const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1),
+                  c = _mm_loadu_si128(p + 2);
+    __m128i* o = reinterpret_cast<__m128i*>(out + k);
+    _mm_storeu_si128(o, _mm_or_si128(_mm_shuffle_epi8(a, order), alpha));
+    _mm_storeu_si128(o + 1, _mm_or_si128(_mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), order), alpha));
+    _mm_storeu_si128(o + 2, _mm_or_si128(_mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), order), alpha));
+    _mm_storeu_si128(o + 3, _mm_or_si128(_mm_shuffle_epi8(_mm_srli_si128(c, 4), order), alpha));
+  }
+  return k;
+}
+
+bool HasByteShuffles() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has && !BaselineOnly();
+}
+
+bool HasWideVectors() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has && !BaselineOnly();
+}
+
+// Lanes 0-3 of `values` (16-bit), each repeated four times: the per-pixel
+// factor for the four channels of four pixels.
+__attribute__((target("avx2"))) inline __m256i FourEach(__m128i values) {
+  const __m128i pairs = _mm_unpacklo_epi16(values, values);
+  return _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(pairs),
+                                     _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+}
+
+// Eight 16-bit-per-channel pixels (a: 0-3, b: 4-7) packed back to bytes in
+// order, alpha set.
+__attribute__((target("avx2"))) inline void StoreEight(std::uint32_t* at, __m256i a, __m256i b) {
+  const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
+                      _mm256_or_si256(packed, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+
+// Four floating pixels over four pixels (bytes) through mask values in
+// lanes 0-3: (m * floating + (255 - m) * pixel) / 255.
+__attribute__((target("avx2"))) inline __m256i BlendFour(__m128i floating, __m128i pixels,
+                                                         __m128i mask) {
+  const __m256i m = FourEach(mask);
+  // x <= 255 * 255, and x / 255 == (x + 1 + (x >> 8)) >> 8 for such x.
+  const __m256i x = _mm256_add_epi16(
+      _mm256_mullo_epi16(_mm256_cvtepu8_epi16(floating), m),
+      _mm256_mullo_epi16(_mm256_cvtepu8_epi16(pixels), _mm256_sub_epi16(_mm256_set1_epi16(255), m)));
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Eight pixels tinted in place: each 32-bit pixel split into its blue and
+// red channels and its green and alpha channels, two 16-bit lanes each, so
+// a pixel's multiplier and rest need no shuffling across lanes.
+// `multiplier` and `rest_red` hold the eight pixels' values in 16-bit lanes.
+__attribute__((target("avx2"))) inline void TintEight(std::uint32_t* at, __m128i multiplier,
+                                                      __m128i rest_red) {
+  const __m256i low = _mm256_set1_epi32(0x00FF00FF);
+  const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i m32 = _mm256_cvtepu16_epi32(multiplier);
+  const __m256i both = _mm256_or_si256(m32, _mm256_slli_epi32(m32, 16));
+  // The red channel (upper half of blue-red) gets red * (127 - w).
+  const __m256i add = _mm256_slli_epi32(_mm256_cvtepu16_epi32(rest_red), 16);
+  const __m256i blue_red = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, low), both), add), 7);
+  const __m256i green_alpha = _mm256_srli_epi16(
+      _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), low), both), 7);
+  const __m256i out = _mm256_or_si256(_mm256_or_si256(blue_red, _mm256_slli_epi16(green_alpha, 8)),
+                                      _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), out);
+}
+
+// The mask tint of TintRow, sixteen pixels a step; returns how many pixels
+// it did.
+__attribute__((target("avx2"))) int TintRowWide(std::uint32_t* px, const std::uint8_t* mask,
+                                                int count, int red, int strength) {
+  const __m128i kept = _mm_set1_epi8(static_cast<char>(0xFE));
+  const __m256i d = _mm256_set1_epi16(static_cast<short>(strength));
+  const __m256i base = _mm256_set1_epi16(static_cast<short>(127 - strength));
+  const __m256i full = _mm256_set1_epi16(127);
+  const __m256i one = _mm256_set1_epi16(1);
+  const __m256i by127 = _mm256_set1_epi16(8257);
+  const __m256i red16 = _mm256_set1_epi16(static_cast<short>(red));
+  int k = 0;
+  for (; k + 16 <= count; k += 16) {
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + k));
+    const int keep = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(m, kept), kept));
+    if (keep == 0xFFFF) continue;
+    const __m256i h = _mm256_srli_epi16(_mm256_cvtepu8_epi16(m), 1);
+    const __m256i w = _mm256_add_epi16(
+        _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(h, d), by127), 4), base);
+    // A weight of 127 multiplies by 128, which keeps the channel exactly
+    // (its rest, 127 - w, is 0).
+    const __m256i multiplier =
+        _mm256_add_epi16(w, _mm256_and_si256(_mm256_cmpeq_epi16(w, full), one));
+    const __m256i rest_red = _mm256_mullo_epi16(_mm256_sub_epi16(full, w), red16);
+    if ((keep & 0xFF) != 0xFF)
+      TintEight(px + k, _mm256_castsi256_si128(multiplier), _mm256_castsi256_si128(rest_red));
+    if ((keep & 0xFF00) != 0xFF00)
+      TintEight(px + k + 8, _mm256_extracti128_si256(multiplier, 1),
+                _mm256_extracti128_si256(rest_red, 1));
+  }
+  return k;
+}
+
+// The floating blend of BlendRow, eight pixels a step; returns how many
+// pixels it did.
+__attribute__((target("avx2"))) int BlendRowWide(std::uint32_t* px, const std::uint32_t* floating,
+                                                 const std::uint8_t* mask, int count) {
+  int k = 0;
+  for (; k + 8 <= count; k += 8) {
+    std::uint64_t m8;
+    std::memcpy(&m8, mask + k, 8);
+    if (m8 == 0) continue;
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(floating + k));
+    if (m8 == ~std::uint64_t{0}) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + k),
+                          _mm256_or_si256(f, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+      continue;
+    }
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + k));
+    const __m128i m16 =
+        _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(m8)), _mm_setzero_si128());
+    StoreEight(px + k, BlendFour(_mm256_castsi256_si128(f), _mm256_castsi256_si128(p), m16),
+               BlendFour(_mm256_extracti128_si256(f, 1), _mm256_extracti128_si256(p, 1),
+                         _mm_srli_si128(m16, 8)));
+  }
+  return k;
+}
+#endif
+
+// `count` 24-bit pixels from `in` to 0xFFRRGGBB; `readable` is how many
+// bytes may be read from `in` (whole groups read 16 bytes for 12).
+void BgrRowToArgb(const std::uint8_t* in, std::size_t readable, int count, std::uint32_t* out) {
+  int k = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HasByteShuffles()) k = BgrRowToArgbShuffled(in, readable, count, out);
+#endif
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; k + 4 <= count && 3 * static_cast<std::size_t>(k) + 16 <= readable; k += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * k));
+    const __m128i p01 = _mm_unpacklo_epi32(a, _mm_srli_si128(a, 3));
+    const __m128i p23 = _mm_unpacklo_epi32(_mm_srli_si128(a, 6), _mm_srli_si128(a, 9));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                     _mm_or_si128(_mm_unpacklo_epi64(p01, p23), alpha));
+  }
+#else
+  (void)readable;
+#endif
+  for (; k < count; ++k) out[k] = LoadBgr(in + 3 * k);
+}
+
+inline std::uint32_t TintPixel(std::uint32_t p, int w, int red) {
+  const int b = static_cast<int>(p & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
+            r = static_cast<int>(p >> 16 & 0xFF);
+  return Argb((r * w + red * (127 - w)) >> 7, (g * w) >> 7, (b * w) >> 7);
+}
+
+// Tints `count` pixels by their mask values: channel * w + over * (127 - w),
+// >> 7, where over is `red` in the red channel and 0 elsewhere. Pixels whose
+// weight is 127 (mask values 254 and 255) keep their colour, and runs of
+// them are not read at all.
+void TintRow(std::uint32_t* px, const std::uint8_t* mask, int count, const TintTable& tint,
+             int red, int strength) {
+  int k = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HasWideVectors()) k = TintRowWide(px, mask, count, red, strength);
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i kept = _mm_set1_epi8(static_cast<char>(0xFE));
+  const __m128i d = _mm_set1_epi16(static_cast<short>(strength));
+  const __m128i base = _mm_set1_epi16(static_cast<short>(127 - strength));
+  const __m128i full = _mm_set1_epi16(127);
+  const __m128i by127 = _mm_set1_epi16(8257);  // (x * 8257) >> 20 == x / 127 for x <= 127 * 127
+  const __m128i over = _mm_set_epi16(0, static_cast<short>(red), 0, 0, 0,
+                                     static_cast<short>(red), 0, 0);
+  const __m128i one = _mm_set1_epi16(1);
+  // Two pixels (8 channels): channel * multiplier + over * rest, each value
+  // in its pixel's four lanes.
+  auto two = [&](__m128i p16, __m128i multiplier, __m128i rest) {
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(p16, multiplier), _mm_mullo_epi16(over, rest)), 7);
+  };
+  // Four pixels by four multipliers and rests in lanes 0-3.
+  auto four = [&](std::uint32_t* at, __m128i multiplier, __m128i rest) {
+    const __m128i m2 = _mm_unpacklo_epi16(multiplier, multiplier);
+    const __m128i r2 = _mm_unpacklo_epi16(rest, rest);
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i lo = two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi32(m2, m2),
+                           _mm_unpacklo_epi32(r2, r2));
+    const __m128i hi = two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi32(m2, m2),
+                           _mm_unpackhi_epi32(r2, r2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
+                     _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
+  };
+  for (; k + 16 <= count; k += 16) {
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + k));
+    const int keep = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(m, kept), kept));
+    if (keep == 0xFFFF) continue;
+    for (int half = 0; half < 2; ++half) {
+      const __m128i v = half ? _mm_unpackhi_epi8(m, zero) : _mm_unpacklo_epi8(m, zero);
+      const __m128i h = _mm_srli_epi16(v, 1);
+      const __m128i w = _mm_add_epi16(
+          _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(h, d), by127), 4), base);
+      // A weight of 127 multiplies by 128, which keeps the channel exactly
+      // (its rest, 127 - w, is 0).
+      const __m128i multiplier = _mm_add_epi16(w, _mm_and_si128(_mm_cmpeq_epi16(w, full), one));
+      const __m128i rest = _mm_sub_epi16(full, w);
+      const int bits = keep >> (8 * half);
+      if ((bits & 0xF) != 0xF) four(px + k + 8 * half, multiplier, rest);
+      if ((bits & 0xF0) != 0xF0)
+        four(px + k + 8 * half + 4, _mm_srli_si128(multiplier, 8), _mm_srli_si128(rest, 8));
+    }
+  }
+#else
+  (void)strength;
+#endif
+  for (; k < count; ++k) {
+    const int w = tint.weight[mask[k]];
+    if (w != 127) px[k] = TintPixel(px[k], w, red);
+  }
+}
+
+inline int Blend255(int m, int f, int b) { return (m * f + (255 - m) * b) / 255; }
+
+// Composites `count` floating pixels over `px` through their mask values:
+// (m * floating + (255 - m) * pixel) / 255 per channel; groups under mask 0
+// are left alone, groups under 255 take the floating pixels.
+void BlendRow(std::uint32_t* px, const std::uint32_t* floating, const std::uint8_t* mask,
+              int count) {
+  int k = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HasWideVectors()) k = BlendRowWide(px, floating, mask, count);
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; k + 4 <= count; k += 4) {
+    std::uint32_t m4;
+    std::memcpy(&m4, mask + k, 4);
+    if (m4 == 0) continue;
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(floating + k));
+    if (m4 == 0xFFFFFFFFu) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(px + k), _mm_or_si128(f, alpha));
+      continue;
+    }
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + k));
+    __m128i m = _mm_cvtsi32_si128(static_cast<int>(m4));
+    m = _mm_unpacklo_epi8(m, m);
+    m = _mm_unpacklo_epi16(m, m);  // each mask value four times
+    const __m128i m_lo = _mm_unpacklo_epi8(m, zero), m_hi = _mm_unpackhi_epi8(m, zero);
+    auto blend = [&](__m128i fv, __m128i pv, __m128i mv) {
+      // x <= 255 * 255, and x / 255 == (x + 1 + (x >> 8)) >> 8 for such x.
+      const __m128i x = _mm_add_epi16(_mm_mullo_epi16(fv, mv),
+                                      _mm_mullo_epi16(pv, _mm_sub_epi16(full, mv)));
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i lo =
+        blend(_mm_unpacklo_epi8(f, zero), _mm_unpacklo_epi8(p, zero), m_lo);
+    const __m128i hi =
+        blend(_mm_unpackhi_epi8(f, zero), _mm_unpackhi_epi8(p, zero), m_hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + k),
+                     _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
+  }
+#endif
+  for (; k < count; ++k) {
+    const int m = mask[k];
+    if (m == 0) continue;
+    const std::uint32_t f = floating[k], p = px[k];
+    px[k] = Argb(Blend255(m, static_cast<int>(f >> 16 & 0xFF), static_cast<int>(p >> 16 & 0xFF)),
+                 Blend255(m, static_cast<int>(f >> 8 & 0xFF), static_cast<int>(p >> 8 & 0xFF)),
+                 Blend255(m, static_cast<int>(f & 0xFF), static_cast<int>(p & 0xFF)));
+  }
+}
+
+// Per-row work space of the direct path, reused between calls.
+struct DirectRows {
+  std::vector<int> xs;          // image column of each output column (clamped)
+  std::vector<int> sample_x;    // distinct image columns, left to right
+  std::vector<int> runs;        // output columns each sample covers
+  std::vector<std::uint32_t> samples, floating;
+  std::vector<std::uint8_t> mask, selection_mask;
+};
+
+// The true-colour path of a 24-bit image: each image pixel in view is read
+// once per row, tinted by the mask channel and blended with the floating
+// image, then written to the buffer (repeated when enlarging) without staging
+// tiles. Pixels under mask values 254 and 255 and outside the floating
+// selection are copied straight.
 void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, int step,
-                  const int* weight, int red, bool mask_view, bool floating, PixelBuffer& out) {
+                  const TintTable& tint, bool mask_view, bool floating,
+                  PixelBuffer& out) {
   const DibRect visible = IntersectRects(IntersectRects(tile, q.paint), out.ClientRect());
   if (visible.left >= visible.right) return;
   const HDIB& image = *q.image;
@@ -258,63 +598,140 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
   const int n = step > 0 ? step : -step;
   auto image_at = [&](int origin, int i) { return step > 0 ? origin + i / n : origin + i * n; };
   const int columns = visible.right - visible.left;
-  thread_local std::vector<int> xs;
-  xs.resize(static_cast<std::size_t>(columns));
+  const int width = static_cast<int>(il.width);
+  thread_local DirectRows w;
+  w.xs.resize(static_cast<std::size_t>(columns));
   for (int j = 0; j < columns; ++j)
-    xs[static_cast<std::size_t>(j)] = std::clamp(image_at(t.left, visible.left - tile.left + j), 0,
-                                                 static_cast<int>(il.width) - 1);
+    w.xs[static_cast<std::size_t>(j)] =
+        std::clamp(image_at(t.left, visible.left - tile.left + j), 0, width - 1);
+  // Enlarged columns repeat an image column: each is computed once.
+  w.sample_x.clear();
+  w.runs.clear();
+  for (const int x : w.xs) {
+    if (!w.sample_x.empty() && w.sample_x.back() == x) {
+      ++w.runs.back();
+    } else {
+      w.sample_x.push_back(x);
+      w.runs.push_back(1);
+    }
+  }
+  const int count = static_cast<int>(w.sample_x.size());
+  const bool repeated = count != columns;
+  const int first_x = w.sample_x.front(), last_x = w.sample_x.back();
+  const bool contiguous = last_x - first_x == count - 1;
+  w.samples.resize(static_cast<std::size_t>(count));
+  w.mask.resize(static_cast<std::size_t>(count));
+  w.floating.resize(static_cast<std::size_t>(count));
+  w.selection_mask.resize(static_cast<std::size_t>(count));
+  // The samples under the floating selection: the columns are in order, so
+  // they form one run [f0, f1).
   const DibRect& sel = q.selection;
   const bool blend = floating && fl.valid && sl.valid && fl.bits == 24 && sl.bits == 8;
+  int f0 = 0, f1 = 0;
+  if (blend) {
+    const int right = std::min({sel.right, sel.left + static_cast<int>(fl.width),
+                                sel.left + static_cast<int>(sl.width)});
+    while (f0 < count && w.sample_x[static_cast<std::size_t>(f0)] < sel.left) ++f0;
+    f1 = f0;
+    while (f1 < count && w.sample_x[static_cast<std::size_t>(f1)] < right) ++f1;
+  }
+  const bool mask_direct = contiguous && ml.valid && last_x < static_cast<int>(ml.width);
   int previous_y = -1;
   for (int cy = visible.top; cy < visible.bottom; ++cy) {
     const int y = std::clamp(image_at(t.top, cy - tile.top), 0, static_cast<int>(il.height) - 1);
+    std::uint32_t* o = out.At(visible.left, cy);
     if (y == previous_y) {
       // An enlarged image row: the same pixels as the row above.
-      std::memcpy(out.At(visible.left, cy), out.At(visible.left, cy - 1),
-                  4 * static_cast<std::size_t>(columns));
+      std::memcpy(o, out.At(visible.left, cy - 1), 4 * static_cast<std::size_t>(columns));
       continue;
     }
     previous_y = y;
+    std::uint32_t* px = repeated ? w.samples.data() : o;
     const std::uint8_t* row = SourceRow(image, il, static_cast<std::uint32_t>(y));
-    const std::uint8_t* mrow = nullptr;
-    if (mask_view && ml.height > 0)
-      mrow = SourceRow(*q.mask, ml, std::min(static_cast<std::uint32_t>(y), ml.height - 1));
-    const bool in_rows = blend && y >= sel.top && y < sel.bottom &&
-                         static_cast<std::uint32_t>(y - sel.top) < fl.height &&
-                         static_cast<std::uint32_t>(y - sel.top) < sl.height;
+    const std::uint8_t* mrow =
+        mask_view && ml.height > 0
+            ? SourceRow(*q.mask, ml, std::min(static_cast<std::uint32_t>(y), ml.height - 1))
+            : nullptr;
+    // The next row's pixels and mask values are fetched a piece at a time
+    // while this row is worked on: the image is far larger than the caches.
+    const std::uint8_t* next_row = nullptr;
+    const std::uint8_t* next_mrow = nullptr;
+    if (cy + 1 < visible.bottom) {
+      const int next_y =
+          std::clamp(image_at(t.top, cy + 1 - tile.top), 0, static_cast<int>(il.height) - 1);
+      if (next_y != y) {
+        next_row = SourceRow(image, il, static_cast<std::uint32_t>(next_y));
+        if (mrow)
+          next_mrow = SourceRow(*q.mask, ml,
+                                std::min(static_cast<std::uint32_t>(next_y), ml.height - 1));
+      }
+    }
+    const int fy = y - sel.top;
+    const bool floating_row = f1 > f0 && fy >= 0 && static_cast<std::uint32_t>(fy) < fl.height &&
+                              static_cast<std::uint32_t>(fy) < sl.height;
     const std::uint8_t* frow =
-        in_rows ? SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(y - sel.top)) : nullptr;
+        floating_row ? SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(fy)) : nullptr;
     const std::uint8_t* srow =
-        in_rows ? SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(y - sel.top)) : nullptr;
-    std::uint32_t* o = out.At(visible.left, cy);
-    for (int j = 0; j < columns; ++j) {
-      const int x = xs[static_cast<std::size_t>(j)];
-      const std::uint8_t* p = row + 3 * x;
-      int b = p[0], g = p[1], r = p[2];
+        floating_row ? SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(fy)) : nullptr;
+    // Pieces of a few hundred pixels stay in the first-level cache between
+    // the passes.
+    constexpr int kPiece = 256;
+    for (int c0 = 0; c0 < count; c0 += kPiece) {
+      const int c1 = std::min(count, c0 + kPiece);
+      const int x0 = w.sample_x[static_cast<std::size_t>(c0)];
+      const int x1 = w.sample_x[static_cast<std::size_t>(c1 - 1)] + 1;
+      if (next_row) Prefetch(next_row + 3 * x0, 3 * static_cast<std::size_t>(x1 - x0));
+      if (next_mrow && x0 < static_cast<int>(ml.width))
+        Prefetch(next_mrow + x0,
+                 static_cast<std::size_t>(std::min(x1, static_cast<int>(ml.width)) - x0));
+      if (contiguous) {
+        BgrRowToArgb(row + 3 * x0, 3 * static_cast<std::size_t>(width - x0), c1 - c0, px + c0);
+      } else {
+        for (int k = c0; k < c1; ++k)
+          px[k] = LoadBgr(row + 3 * w.sample_x[static_cast<std::size_t>(k)]);
+      }
       if (mrow) {
-        const int w = weight[mrow[std::min(static_cast<std::uint32_t>(x), ml.width - 1)]];
-        if (w != 127) {
-          b = (b * w) >> 7;
-          g = (g * w) >> 7;
-          r = (r * w + red * (127 - w)) >> 7;
+        const std::uint8_t* mv = mrow + x0;
+        if (!mask_direct) {
+          for (int k = c0; k < c1; ++k)
+            w.mask[static_cast<std::size_t>(k - c0)] = mrow[std::min(
+                w.sample_x[static_cast<std::size_t>(k)], static_cast<int>(ml.width) - 1)];
+          mv = w.mask.data();
         }
+        TintRow(px + c0, mv, c1 - c0, tint, tint.red, tint.strength);
       }
-      if (frow && x >= sel.left && x < sel.right) {
-        const auto fx = static_cast<std::uint32_t>(x - sel.left);
-        if (fx < fl.width && fx < sl.width) {
-          const int m = srow[fx];
-          const std::uint8_t* f = frow + 3 * fx;
-          b = (m * f[0] + (255 - m) * b) / 255;
-          g = (m * f[1] + (255 - m) * g) / 255;
-          r = (m * f[2] + (255 - m) * r) / 255;
+      const int b0 = std::max(c0, f0), b1 = std::min(c1, f1);
+      if (floating_row && b0 < b1) {
+        const int fx0 = w.sample_x[static_cast<std::size_t>(b0)] - sel.left;
+        const int span = b1 - b0;
+        const std::uint8_t* sv = srow + fx0;
+        if (contiguous) {
+          BgrRowToArgb(frow + 3 * fx0,
+                       3 * static_cast<std::size_t>(static_cast<int>(fl.width) - fx0), span,
+                       w.floating.data());
+        } else {
+          for (int k = 0; k < span; ++k) {
+            const int fx = w.sample_x[static_cast<std::size_t>(b0 + k)] - sel.left;
+            w.floating[static_cast<std::size_t>(k)] = LoadBgr(frow + 3 * fx);
+            w.selection_mask[static_cast<std::size_t>(k)] = srow[fx];
+          }
+          sv = w.selection_mask.data();
         }
+        BlendRow(px + b0, w.floating.data(), sv, span);
       }
-      *o++ = Argb(r, g, b);
+    }
+    if (repeated) {
+      for (int k = 0; k < count; ++k) {
+        const std::uint32_t v = px[k];
+        for (int r = w.runs[static_cast<std::size_t>(k)]; r > 0; --r) *o++ = v;
+      }
     }
   }
 }
 
 }  // namespace
+
+void DrawWithBaselineInstructionsOnly(bool baseline) { BaselineFlag() = baseline; }
 
 void DitherTo8(PixelBuffer& out, const DibRect& clip, int x, int y, int content_x, int content_y,
                const HDIB& tile, const DisplayPalette& display) {
@@ -371,10 +788,14 @@ void FillRect(PixelBuffer& out, const DibRect& rect, const DibRect& clip,
   const DibRect r = IntersectRects(IntersectRects(rect, clip), out.ClientRect());
   for (int y = r.top; y < r.bottom; ++y) {
     std::uint32_t* o = out.At(r.left, y);
-    for (int x = r.left; x < r.right; ++x)
-      *o++ = pattern ? (*pattern)[static_cast<std::size_t>(((y - origin.y) & 7) * 8 +
-                                                            ((x - origin.x) & 7))]
+    const int width = r.right - r.left;
+    // The pattern repeats every 8 pixels: the first 8 are looked up, the
+    // rest copied from 8 pixels before.
+    for (int i = 0; i < std::min(width, 8); ++i)
+      o[i] = pattern ? (*pattern)[static_cast<std::size_t>(((y - origin.y) & 7) * 8 +
+                                                            ((r.left + i - origin.x) & 7))]
                      : 0xFF000000u;
+    for (int i = 8; i < width; ++i) o[i] = o[i - 8];
   }
 }
 
@@ -396,73 +817,78 @@ void DrawImage(DrawRequest& q, const ViewGeometry& g, PixelBuffer& out, RenderSc
                     LayoutOf(*q.floating_image).valid;
     const bool floating_same_depth = floating && LayoutOf(*q.floating_image).bits == image.bits;
     const int display_depth = q.display ? q.display->depth() : 24;
-    int weight[256];
-    for (int v = 0; v < 256; ++v) weight[v] = strength * (v / 2) / 127 - strength + 127;
+    const TintTable tint(red, strength);
     const int step = g.step;
-    for (int top = q.paint.top; top < q.paint.bottom; top += kTileSide) {
-      for (int left = q.paint.left; left < q.paint.right; left += kTileSide) {
-        DibRect tile{left, top, std::min(left + kTileSide, q.paint.right),
-                     std::min(top + kTileSide, q.paint.bottom)};
-        const DibRect t = g.TileToClientRect(&tile, q.without_scroll, !q.no_clipping);
-        if (t.left >= t.right || t.top >= t.bottom) continue;
-        if (image.bits == 24 && display_depth > 8 && (!floating || floating_same_depth)) {
-          DirectTile24(q, t, tile, step, weight, red, mask_view, floating_same_depth, out);
-          q.drawn = UnionRects(q.drawn, tile);
-          continue;
-        }
-        const Status scaled =
-            image.bits == 24
-                ? ScaleDIBRect24(*q.image, &s.main_tile, t.left, t.top, t.right, t.bottom, step)
-                : ScaleDIBRectIndexed(*q.image, &s.main_tile, t.left, t.top, t.right, t.bottom,
-                                      step);
-        if (Failed(scaled)) continue;
-        if (mask_view &&
-            !Failed(ScaleDIBRectIndexed(*q.mask, &s.mask_tile, t.left, t.top, t.right, t.bottom,
-                                        step)))
-          ApplyMaskOverlay(s.main_tile, s.mask_tile, red, green, blue, strength, q.grey);
-        if (floating_same_depth) {
-          const DibRect f = IntersectRects(t, q.selection);
-          if (f.left < f.right) {
-            // The floating pixels sampled on the tile's own grid: when
-            // reducing, the first column and row are the first sampled image
-            // pixels inside the selection, so the floating image shows at
-            // its place whichever tile its edge falls into.
-            DibRect area = f;
-            int ox, oy;
-            if (step > 0) {
-              ox = step * (f.left - t.left);
-              oy = step * (f.top - t.top);
-            } else {
-              const int n = -step;
-              ox = (f.left - t.left + n - 1) / n;
-              oy = (f.top - t.top + n - 1) / n;
-              area.left = t.left + ox * n;
-              area.top = t.top + oy * n;
-              area.right = area.left + (f.right - area.left + n - 1) / n * n;
-              area.bottom = area.top + (f.bottom - area.top + n - 1) / n * n;
+    if (image.bits == 24 && display_depth > 8 && (!floating || floating_same_depth)) {
+      // Nothing is staged, so the whole area is drawn as one tile: whole
+      // rows read the image in order.
+      DibRect area = q.paint;
+      const DibRect t = g.TileToClientRect(&area, q.without_scroll, !q.no_clipping);
+      if (t.left < t.right && t.top < t.bottom) {
+        DirectTile24(q, t, area, step, tint, mask_view, floating_same_depth, out);
+        q.drawn = area;
+      }
+    } else {
+      for (int top = q.paint.top; top < q.paint.bottom; top += kTileSide) {
+        for (int left = q.paint.left; left < q.paint.right; left += kTileSide) {
+          DibRect tile{left, top, std::min(left + kTileSide, q.paint.right),
+                       std::min(top + kTileSide, q.paint.bottom)};
+          const DibRect t = g.TileToClientRect(&tile, q.without_scroll, !q.no_clipping);
+          if (t.left >= t.right || t.top >= t.bottom) continue;
+          const Status scaled =
+              image.bits == 24
+                  ? ScaleDIBRect24(*q.image, &s.main_tile, t.left, t.top, t.right, t.bottom, step)
+                  : ScaleDIBRectIndexed(*q.image, &s.main_tile, t.left, t.top, t.right, t.bottom,
+                                        step);
+          if (Failed(scaled)) continue;
+          if (mask_view &&
+              !Failed(ScaleDIBRectIndexed(*q.mask, &s.mask_tile, t.left, t.top, t.right, t.bottom,
+                                          step)))
+            ApplyMaskOverlay(s.main_tile, s.mask_tile, red, green, blue, strength, q.grey);
+          if (floating_same_depth) {
+            const DibRect f = IntersectRects(t, q.selection);
+            if (f.left < f.right) {
+              // The floating pixels sampled on the tile's own grid: when
+              // reducing, the first column and row are the first sampled image
+              // pixels inside the selection, so the floating image shows at
+              // its place whichever tile its edge falls into.
+              DibRect area = f;
+              int ox, oy;
+              if (step > 0) {
+                ox = step * (f.left - t.left);
+                oy = step * (f.top - t.top);
+              } else {
+                const int n = -step;
+                ox = (f.left - t.left + n - 1) / n;
+                oy = (f.top - t.top + n - 1) / n;
+                area.left = t.left + ox * n;
+                area.top = t.top + oy * n;
+                area.right = area.left + (f.right - area.left + n - 1) / n * n;
+                area.bottom = area.top + (f.bottom - area.top + n - 1) / n * n;
+              }
+              const DibRect gr = OffsetRect(area, -q.selection.left, -q.selection.top);
+              const bool fl24 = LayoutOf(*q.floating_image).bits == 24;
+              const Status a =
+                  fl24 ? ScaleDIBRect24(*q.floating_image, &s.floating_tile, gr.left, gr.top,
+                                        gr.right, gr.bottom, step)
+                       : ScaleDIBRectIndexed(*q.floating_image, &s.floating_tile, gr.left, gr.top,
+                                             gr.right, gr.bottom, step);
+              const Status b = ScaleDIBRectIndexed(*q.selection_mask, &s.mask_tile, gr.left,
+                                                   gr.top, gr.right, gr.bottom, step);
+              if (!Failed(a) && !Failed(b))
+                BlendDIBWithMask(s.main_tile, s.floating_tile, s.mask_tile, ox, oy, false);
             }
-            const DibRect gr = OffsetRect(area, -q.selection.left, -q.selection.top);
-            const bool fl24 = LayoutOf(*q.floating_image).bits == 24;
-            const Status a =
-                fl24 ? ScaleDIBRect24(*q.floating_image, &s.floating_tile, gr.left, gr.top,
-                                      gr.right, gr.bottom, step)
-                     : ScaleDIBRectIndexed(*q.floating_image, &s.floating_tile, gr.left, gr.top,
-                                           gr.right, gr.bottom, step);
-            const Status b = ScaleDIBRectIndexed(*q.selection_mask, &s.mask_tile, gr.left,
-                                                 gr.top, gr.right, gr.bottom, step);
-            if (!Failed(a) && !Failed(b))
-              BlendDIBWithMask(s.main_tile, s.floating_tile, s.mask_tile, ox, oy, false);
           }
+          q.drawn = UnionRects(q.drawn, tile);
+          const int cx = step > 0 ? t.left * step : t.left / -step;
+          const int cy = step > 0 ? t.top * step : t.top / -step;
+          if (display_depth == 8 && image.bits == 24)
+            DitherTo8(out, q.paint, tile.left, tile.top, cx, cy, s.main_tile, *q.display);
+          else if (display_depth == 4 && image.bits >= 8)
+            DitherTo4(out, q.paint, tile.left, tile.top, cx, cy, s.main_tile, *q.display);
+          else
+            OutputTile(out, q.paint, tile.left, tile.top, s.main_tile);
         }
-        q.drawn = UnionRects(q.drawn, tile);
-        const int cx = step > 0 ? t.left * step : t.left / -step;
-        const int cy = step > 0 ? t.top * step : t.top / -step;
-        if (display_depth == 8 && image.bits == 24)
-          DitherTo8(out, q.paint, tile.left, tile.top, cx, cy, s.main_tile, *q.display);
-        else if (display_depth == 4 && image.bits >= 8)
-          DitherTo4(out, q.paint, tile.left, tile.top, cx, cy, s.main_tile, *q.display);
-        else
-          OutputTile(out, q.paint, tile.left, tile.top, s.main_tile);
       }
     }
   }

@@ -17,10 +17,14 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QScrollBar>
 
+#include "imageeditor/image_window_dialogs.h"
 #include "imageeditor/processing/colour/qt/clipboard_source.h"
+#include "imageeditor/qt/main_frame.h"
+#include "imageeditor/view/image_command_route.h"
 #include "imageeditor/status_texts.h"
 #include "imageeditor/view/marquee.h"
 #include "imageeditor/view/selection_ops.h"
+#include "ui/modal_dialog.h"
 #include "ui/qt/qt_canvas.h"
 
 using namespace imageeditor;
@@ -491,13 +495,22 @@ void CQRXView::keyPressEvent(QKeyEvent* event) {
       return;
     }
     case Qt::Key_Escape:
-      // Leaving full screen belongs to the main frame; the image jobs poll
-      // their own cancel token.
-      event->ignore();
+      EscapePressed();
       return;
     default: break;
   }
   CQRXImageWindow::keyPressEvent(event);
+}
+
+void CQRXView::EscapePressed() {
+  // While the frame shows the image full-screen, Esc leaves it; otherwise it
+  // stops the document's running job at its next step.
+  if (auto* frame = qobject_cast<CQRXMainFrame*>(window()); frame && frame->full_screen_view()) {
+    frame->SetFullScreenView(false);
+    return;
+  }
+  for (const RoutedCommands which : {RoutedCommands::kImageMenu, RoutedCommands::kPlugins})
+    if (ImageCommandRoute* route = InstalledImageCommandRoute(which)) route->CancelJob(document());
 }
 
 bool CQRXView::IsCommandEnabled(int id) const {
@@ -511,10 +524,11 @@ bool CQRXView::IsCommandEnabled(int id) const {
     return data && (data->hasImage() || data->hasFormat("image/bmp"));
   }
   if (id == kCmdSplitChannels || id == kCmdCombineChannels) return true;
-  if ((id >= 33000 && id <= 33050) || (id >= 32828 && id <= 32856))
-    return static_cast<bool>(image_command_runner) && !doc.IsBusy() &&
-           (!image_command_enabled || image_command_enabled(id, *this));
-  if (id >= 40100 && id <= 49999) return static_cast<bool>(plugin_runner);
+  if (id == kCmdImageInformation) return static_cast<bool>(doc.image);
+  if (const auto routed = RoutedCommandsOf(id)) {
+    const ImageCommandRoute* route = InstalledImageCommandRoute(*routed);
+    return route && !doc.IsBusy() && route->IsEnabled(id, doc);
+  }
   return false;
 }
 
@@ -546,16 +560,18 @@ bool CQRXView::OnCommand(int id) {
     case kCmdPasteTransparent: Paste(true); return true;
     case kCmdSplitChannels:
     case kCmdCombineChannels: return doc.OnCommand(id);
+    case kCmdImageInformation: {
+      if (!doc.image) return true;
+      CImageInfoDlg dialog(doc.GetImageInformation());
+      ui::RunModalDialog(dialog);
+      return true;
+    }
     default: break;
   }
-  if ((id >= 33000 && id <= 33050) || (id >= 32828 && id <= 32856)) {
-    if (!image_command_runner) return false;
-    image_command_runner(id, *this);
-    return true;
-  }
-  if (id >= 40100 && id <= 49999) {
-    if (!plugin_runner) return false;
-    plugin_runner(id, *this);
+  if (const auto routed = RoutedCommandsOf(id)) {
+    ImageCommandRoute* route = InstalledImageCommandRoute(*routed);
+    if (!route) return false;
+    if (!doc.IsBusy() && route->IsEnabled(id, doc)) route->Run(id, doc, *this);
     return true;
   }
   return false;

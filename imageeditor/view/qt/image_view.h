@@ -58,11 +58,8 @@ class CQRXView : public CQRXImageWindow,
   bool IsCommandChecked(int id) const;
   void SetToolDispatch(ImageToolDispatch* dispatch) { dispatch_ = dispatch; }
   // The image and colour commands (33000-33050, 32828-32856) and the plug-in
-  // filters (40100-49999); empty until those land: their items are disabled.
-  std::function<void(int id, CQRXView&)> image_command_runner;
-  // Which of those the runner takes now (its command table); unset: all.
-  std::function<bool(int id, const CQRXView&)> image_command_enabled;
-  std::function<void(int id, CQRXView&)> plugin_runner;
+  // filters (40100-49999) go to the routes installed for them
+  // (image_command_route.h); without a route their items are disabled.
 
   // The view whose marquee the program-wide timer draws.
   void Activate();
@@ -127,6 +124,7 @@ class CQRXView : public CQRXImageWindow,
 
  private:
   void TickMarquee();
+  void EscapePressed();
   void FinishSelection(const imageeditor::DibRect& rect, int type);
   imageeditor::Status Paste(bool transparent);
   void DrawTrackers(QImage& tile, const QRect& area);

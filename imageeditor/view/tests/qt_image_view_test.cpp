@@ -8,9 +8,15 @@
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_doc.h"
+#include "imageeditor/qt/main_frame.h"
+#include "imageeditor/view/image_command_route.h"
+#include "imageeditor/image_window_dialogs.h"
+#include "ui/command_dialog.h"
 #include "imageeditor/view/qt/image_view.h"
 #include "imageeditor/view/selection_ops.h"
 #include "platform/settings_store.h"
@@ -142,6 +148,101 @@ TEST_F(QrxViewTest, JobProgressReachesTheStatusBarOnlyWhenItChanges) {
   job_view.ShowProgress(40);
   EXPECT_EQ(shown, (std::vector<int>{10, 40}));
   EXPECT_EQ(view.document().job_percentage, 40);
+}
+
+// A stand-in for the image-menu dispatcher and the plug-in runner.
+class RecordingRoute : public ImageCommandRoute {
+ public:
+  bool IsEnabled(int id, const CQRXDoc&) const override { return id != disabled; }
+  void Run(int id, CQRXDoc& doc, ImageJobView& view) override { runs.push_back(id); }
+  void CancelJob(const CQRXDoc& doc) override { ++cancels; }
+  int disabled = -1;
+  std::vector<int> runs;
+  int cancels = 0;
+};
+
+TEST_F(QrxViewTest, ImageAndPluginCommandsGoToTheirRoutesAndEscCancelsTheJob) {
+  CQRXView view(app_);
+  CQRXDoc& doc = view.document();
+  ASSERT_EQ(CreateDIB(&doc.image, 20, 20, 24, false, 255, 255, 255), kOk);
+  doc.UpdateImageState();
+  // Without routes the items are disabled and the commands not taken.
+  for (const int id : {33000, 33050, 32828, 32856, 40100, 49999}) {
+    EXPECT_FALSE(view.IsCommandEnabled(id)) << id;
+    EXPECT_FALSE(view.OnCommand(id)) << id;
+  }
+  RecordingRoute image_menu, plugins;
+  image_menu.disabled = 33007;
+  InstallImageCommandRoute(RoutedCommands::kImageMenu, &image_menu);
+  InstallImageCommandRoute(RoutedCommands::kPlugins, &plugins);
+  struct Case {
+    int id;
+    bool enabled;
+    const std::vector<int>* runs;
+  };
+  const Case cases[] = {{33000, true, &image_menu.runs}, {32856, true, &image_menu.runs},
+                        {33007, false, &image_menu.runs}, {40100, true, &plugins.runs},
+                        {32827, false, nullptr},            {33051, false, nullptr}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(view.IsCommandEnabled(c.id), c.enabled) << c.id;
+    view.OnCommand(c.id);
+    if (c.runs) EXPECT_EQ(!c.runs->empty() && c.runs->back() == c.id, c.enabled) << c.id;
+  }
+  EXPECT_EQ(image_menu.runs, (std::vector<int>{33000, 32856}));
+  // A busy document runs nothing.
+  doc.job_running = true;
+  EXPECT_FALSE(view.IsCommandEnabled(33000));
+  view.OnCommand(33000);
+  EXPECT_EQ(image_menu.runs.size(), 2u);
+  Key(&view, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_EQ(image_menu.cancels, 1);
+  EXPECT_EQ(plugins.cancels, 1);
+  doc.job_running = false;
+  InstallImageCommandRoute(RoutedCommands::kImageMenu, nullptr);
+  InstallImageCommandRoute(RoutedCommands::kPlugins, nullptr);
+}
+
+TEST_F(QrxViewTest, EscLeavesTheFullScreenImageFirst) {
+  CQRXMainFrame frame(&app_);
+  frame.SetActiveImageQuery([] { return true; });
+  auto* view = new CQRXView(app_);
+  CQRXDoc& doc = view->document();
+  ASSERT_EQ(CreateDIB(&doc.image, 20, 20, 24, false, 255, 255, 255), kOk);
+  doc.UpdateImageState();
+  QMdiSubWindow* sub = frame.mdi_area()->addSubWindow(view);
+  sub->show();
+  frame.mdi_area()->setActiveSubWindow(sub);
+  RecordingRoute image_menu;
+  InstallImageCommandRoute(RoutedCommands::kImageMenu, &image_menu);
+  frame.SetFullScreenView(true);
+  ASSERT_TRUE(frame.full_screen_view());
+  Key(view, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_FALSE(frame.full_screen_view());
+  EXPECT_EQ(image_menu.cancels, 0);
+  Key(view, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_EQ(image_menu.cancels, 1);
+  InstallImageCommandRoute(RoutedCommands::kImageMenu, nullptr);
+}
+
+TEST_F(QrxViewTest, ImageInformationOpensWithTheDocumentsTexts) {
+  CQRXView view(app_);
+  CQRXDoc& doc = view.document();
+  EXPECT_FALSE(view.IsCommandEnabled(kCmdImageInformation));
+  ASSERT_EQ(CreateDIB(&doc.image, 30, 20, 8, true, 0, 0, 0), kOk);
+  doc.UpdateImageState();
+  std::string width, bits;
+  ui::SetModalRunner([&](ui::DialogModel& dialog) {
+    dialog.Open();
+    width = dialog.Text(CImageInfoDlg::kWidth);
+    bits = dialog.Text(CImageInfoDlg::kBits);
+    dialog.PressButton(1);
+    return dialog.result();
+  });
+  EXPECT_TRUE(view.IsCommandEnabled(kCmdImageInformation));
+  EXPECT_TRUE(view.OnCommand(kCmdImageInformation));
+  ui::SetModalRunner({});
+  EXPECT_EQ(width, "30");
+  EXPECT_EQ(bits, "8");
 }
 
 }  // namespace

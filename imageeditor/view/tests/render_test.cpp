@@ -32,7 +32,9 @@ HDIB MakeImage(int w, int h, int bits, bool grey, int seed) {
   return dib;
 }
 
-HDIB MakeMask(int w, int h, int seed) {
+// Mask values mixed pixel by pixel, or (`runs`) in runs of 20 equal values
+// along a row, so whole groups of pixels are untouched, cleared or full.
+HDIB MakeMask(int w, int h, int seed, bool runs = false) {
   HDIB mask;
   EXPECT_EQ(CreateDIB(&mask, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), 8, true,
                       0, 0, 0),
@@ -42,7 +44,8 @@ HDIB MakeMask(int w, int h, int seed) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       a.row(static_cast<std::uint32_t>(y))[x] =
-          static_cast<std::uint8_t>(values[(x * 3 + y * 7 + seed) % 10]);
+          static_cast<std::uint8_t>(
+              values[runs ? (x / 20 + y + seed) % 10 : (x * 3 + y * 7 + seed) % 10]);
   return mask;
 }
 
@@ -121,14 +124,21 @@ TEST(ViewRenderTest, TilesMatchAWholeImageNearestNeighbourRendering) {
   const DibRect selections[] = {{7, 5, 20, 14}, {38, 27, 52, 40}};
   for (const Depth& depth : depths) {
     const HDIB image = MakeImage(kW, kH, depth.bits, depth.grey, 1);
-    const HDIB mask_channel = MakeMask(kW, kH, 2);
+    // True colour is drawn by whole groups of pixels: runs of equal mask
+    // values take the shortcuts for untouched, cleared and full groups.
+    // ... with the processor's wider instructions and with the baseline ones.
+    for (int variant = 0; variant < (depth.bits == 24 ? 4 : 1); ++variant) {
+    const int runs = variant & 1;
+    const bool baseline = variant >= 2;
+    DrawWithBaselineInstructionsOnly(baseline);
+    const HDIB mask_channel = MakeMask(kW, kH, 2, runs != 0);
     for (const int step : steps)
       for (int mask_view = 0; mask_view < 3; ++mask_view)
         for (int floating = 0; floating < 3; ++floating) {
           const DibRect s = selections[floating == 2 ? 1 : 0];
           const HDIB floating_image =
               MakeImage(s.right - s.left, s.bottom - s.top, depth.bits, depth.grey, 5);
-          const HDIB selection_mask = MakeMask(s.right - s.left, s.bottom - s.top, 4);
+          const HDIB selection_mask = MakeMask(s.right - s.left, s.bottom - s.top, 4, runs != 0);
           ViewGeometry g;
           g.step = step;
           g.image_width = kW, g.image_height = kH;
@@ -157,7 +167,8 @@ TEST(ViewRenderTest, TilesMatchAWholeImageNearestNeighbourRendering) {
               const std::uint32_t expected = Reference(q, g, image, depth.grey, x, y);
               if (pixels[static_cast<std::size_t>(y * kClientW + x)] != expected) {
                 ++wrong;
-                ADD_FAILURE() << "bits " << depth.bits << " grey " << depth.grey << " step "
+                ADD_FAILURE() << "bits " << depth.bits << " grey " << depth.grey << " runs "
+                              << runs << " baseline " << baseline << " step "
                               << step << " mask view " << mask_view << " floating " << floating
                               << " at " << x << "," << y << std::hex << " got "
                               << pixels[static_cast<std::size_t>(y * kClientW + x)]
@@ -165,7 +176,58 @@ TEST(ViewRenderTest, TilesMatchAWholeImageNearestNeighbourRendering) {
               }
             }
         }
+    }
   }
+  DrawWithBaselineInstructionsOnly(false);
+}
+
+// True-colour rows are drawn in pieces of a few hundred pixels: a wide view
+// whose floating selection and mask runs straddle the pieces' seams.
+TEST(ViewRenderTest, WideTrueColourViewsMatchTheReference) {
+  const int kW = 700, kH = 6, kClientW = 720, kClientH = 12;
+  const HDIB image = MakeImage(kW, kH, 24, false, 3);
+  const DibRect s{180, 1, 610, 5};
+  const HDIB floating_image = MakeImage(RectWidth(s), RectHeight(s), 24, false, 7);
+  RenderScratch scratch;
+  for (const int variant : {0, 1, 2, 3}) {
+    const bool runs = variant & 1, baseline = variant >= 2;
+    DrawWithBaselineInstructionsOnly(baseline);
+    const HDIB mask_channel = MakeMask(kW, kH, 1, runs);
+    const HDIB selection_mask = MakeMask(RectWidth(s), RectHeight(s), 6, runs);
+    for (const int step : {1, 2, -2}) {
+      ViewGeometry g;
+      g.step = step;
+      g.image_width = kW, g.image_height = kH;
+      g.client_width = kClientW, g.client_height = kClientH;
+      DrawRequest q;
+      q.fill_with_brush = true;
+      q.paint = {0, 0, kClientW, kClientH};
+      q.image = &image;
+      q.mask_view = true;
+      q.mask_view_type = 1;
+      q.mask = &mask_channel;
+      q.floating = true;
+      q.selection = s;
+      q.floating_image = &floating_image;
+      q.selection_mask = &selection_mask;
+      std::vector<std::uint32_t> pixels(kClientW * kClientH, 0x12345678u);
+      PixelBuffer out{pixels.data(), kClientW, kClientH, kClientW, 0, 0};
+      DrawImage(q, g, out, scratch);
+      int wrong = 0;
+      for (int y = 0; y < kClientH && wrong < 3; ++y)
+        for (int x = 0; x < kClientW && wrong < 3; ++x) {
+          const std::uint32_t expected = Reference(q, g, image, false, x, y);
+          const std::uint32_t got = pixels[static_cast<std::size_t>(y * kClientW + x)];
+          if (got != expected) {
+            ++wrong;
+            ADD_FAILURE() << "runs " << runs << " baseline " << baseline << " step " << step
+                          << " at " << x << "," << y
+                          << std::hex << " got " << got << " expected " << expected;
+          }
+        }
+    }
+  }
+  DrawWithBaselineInstructionsOnly(false);
 }
 
 TEST(ViewRenderTest, MaskOverlayOfSinglePixels) {

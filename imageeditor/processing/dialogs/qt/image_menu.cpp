@@ -197,27 +197,27 @@ void RegisterImageMenuDialogWidgets() {
 
 ImageMenu::ImageMenu(QObject* parent)
     : QObject(parent), sink_(std::make_unique<QtUiCallSink>(this)),
-      runner_(std::make_unique<ImageJobRunner>(*sink_)) {}
-
-ImageMenu::~ImageMenu() = default;
-
-bool ImageMenu::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-    if (auto* view = qobject_cast<CQRXView*>(watched); view && runner_->Running(view->document()))
-      runner_->Cancel(view->document());
-  return QObject::eventFilter(watched, event);
+      runner_(std::make_unique<ImageJobRunner>(*sink_)) {
+  InstallImageCommandRoute(RoutedCommands::kImageMenu, this);
 }
 
-void ImageMenu::AttachView(CQRXView& view) {
-  view.installEventFilter(this);
-  view.image_command_enabled = [](int id, const CQRXView& v) {
-    return UpdateImageCommandUI(&const_cast<CQRXView&>(v).document(), static_cast<std::uint32_t>(id));
-  };
-  view.image_command_runner = [this](int id, CQRXView& v) {
-    if (id < static_cast<int>(kFirstImageCommand) || id > static_cast<int>(kLastImageCommand)) return;
-    if (!UpdateImageCommandUI(&v.document(), static_cast<std::uint32_t>(id))) return;
-    runner_->RunImageCommand(ImageCommandKind(), static_cast<std::uint32_t>(id), v.document(), &v);
-  };
+ImageMenu::~ImageMenu() {
+  if (InstalledImageCommandRoute(RoutedCommands::kImageMenu) == this)
+    InstallImageCommandRoute(RoutedCommands::kImageMenu, nullptr);
+}
+
+bool ImageMenu::IsEnabled(int id, const CQRXDoc& doc) const {
+  if (id < static_cast<int>(kFirstImageCommand) || id > static_cast<int>(kLastImageCommand)) return false;
+  return UpdateImageCommandUI(&const_cast<CQRXDoc&>(doc), static_cast<std::uint32_t>(id));
+}
+
+void ImageMenu::Run(int id, CQRXDoc& doc, ImageJobView& view) {
+  if (!IsEnabled(id, doc)) return;
+  runner_->RunImageCommand(ImageCommandKind(), static_cast<std::uint32_t>(id), doc, &view);
+}
+
+void ImageMenu::CancelJob(const CQRXDoc& doc) {
+  if (runner_->Running(doc)) runner_->Cancel(doc);
 }
 
 QMenu* ImageMenu::BuildMenu(QWidget* parent, std::function<CQRXView*()> active_view) {

@@ -11,6 +11,7 @@
 #include <QtGui/QImage>
 
 #include "imageeditor/processing/image_job_runner.h"
+#include "imageeditor/view/image_command_route.h"
 
 class CQRXView;
 class QMenu;
@@ -27,24 +28,23 @@ QImage DibToQImage(const HDIB& image);
 // Registers the painted controls of the image menu's dialog templates.
 void RegisterImageMenuDialogWidgets();
 
-class ImageMenu : public QObject {
+// The program's route for the image commands: every view's 33000-33050 run
+// as jobs of this menu, enabled by the table, and Esc in a view stops its
+// document's job. Installed while the menu lives.
+class ImageMenu : public QObject, public ImageCommandRoute {
   Q_OBJECT
 
  public:
   explicit ImageMenu(QObject* parent = nullptr);
   ~ImageMenu() override;
 
-  // The view's image commands run as jobs of this menu, enabled by the
-  // table.
-  void AttachView(CQRXView& view);
+  bool IsEnabled(int id, const CQRXDoc& doc) const override;
+  void Run(int id, CQRXDoc& doc, ImageJobView& view) override;
+  void CancelJob(const CQRXDoc& doc) override;
   // "ｲﾒｰｼﾞ(&I)": the table's items in submenus, then arithmetic and the
   // channel commands; items follow the active view when the menu opens.
   QMenu* BuildMenu(QWidget* parent, std::function<CQRXView*()> active_view);
   ImageJobRunner& runner() { return *runner_; }
-
- protected:
-  // Esc in an attached view stops its document's job.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::unique_ptr<QtUiCallSink> sink_;

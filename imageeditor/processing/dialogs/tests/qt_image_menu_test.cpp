@@ -99,12 +99,10 @@ class ImageMenuWindowTest : public ::testing::Test {
       auto* made = new CQRXView(app_);
       if (made->document().CreateNewImage()) {
         frame_.mdi_area()->addSubWindow(made)->show();
-        menu_->AttachView(*made);
       } else {
         delete made;
       }
     };
-    menu_->AttachView(*view);
     QMdiSubWindow* sub = frame_.mdi_area()->addSubWindow(view);
     sub->resize(400, 300);
     sub->show();
