@@ -10,6 +10,7 @@
 #include "commands/model3d/copy3d_command.h"
 #include "commands/model3d/cube_command.h"
 #include "commands/model3d/divide3d_command.h"
+#include "commands/model3d/duplicate3d_command.h"
 #include "commands/model3d/extrude_command.h"
 #include "commands/model3d/height_command.h"
 #include "commands/model3d/mirror3d_command.h"
@@ -48,6 +49,7 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("ARCP3D", [] { return std::make_unique<CPArc3D>(); });
   RegisterCommandClass("CIRCLEP3D", [] { return std::make_unique<CPCircle3D>(); });
   RegisterCommandClass("DIVIDE3D", [] { return std::make_unique<CDivide3D>(); });
+  RegisterCommandClass("PARALLEL3D", [] { return std::make_unique<CDuplicate3D>(); });
 }
 
 }  // namespace commands::model3d
