@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/edit/divide_command.h"
+#include "commands/edit/duplicate_dialog.h"
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/qt/model3d_dialog_widgets.h"
@@ -71,6 +72,14 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->values.Line = 1;
       return dialog;
     }
+    case commands::edit::CDuplicateDlg::kTemplate3DId: {
+      // Detailed, with the distance list.
+      auto dialog = std::make_unique<commands::edit::CDuplicateDlg>(
+          commands::edit::CDuplicateDlg::kTemplate3DId);
+      dialog->values.Detail = 1;
+      dialog->values.Plan = 1;
+      return dialog;
+    }
     case CWakeupDlg::kTemplateId: {
       auto dialog = std::make_unique<CWakeupDlg>();
       dialog->direction = 0;
@@ -91,7 +100,8 @@ int main(int argc, char** argv) {
       &CScale3DDlg::Template(), &CRPolygon3DDlg::Template(), &CWakeupDlg::Template(),
       &CPArc3DDlg::Template(), &CPCircle3DDlg::Template(),
       &commands::draw::CPArcDlg::Template(true), &commands::draw::CPCircleDlg::Template(),
-      &commands::edit::CDivideDlg::Template(commands::edit::CDivideDlg::kTemplate3DId)};
+      &commands::edit::CDivideDlg::Template(commands::edit::CDivideDlg::kTemplate3DId),
+      &commands::edit::CDuplicateDlg::Template(commands::edit::CDuplicateDlg::kTemplate3DId)};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
 }
