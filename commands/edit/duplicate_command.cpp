@@ -325,7 +325,10 @@ geometry::RecordBuffer CDuplicate::HeldRecords() const {
   if (ElementMode() && IsPolyline(figure_type_) && member_ > 0 && container_ < 0)
     return MemberAsPrimitive(head, member_);
   geometry::RecordBuffer figure = geometry::RecordBuffer::CopyOf(head, SpanOf(*head));
-  if (package_ >= 0) figure.Append(doc_->RecordAt(package_), SpanOf(*doc_->RecordAt(package_)));
+  // A reference without the room for its package is no figure to copy.
+  if (package_ >= 0 &&
+      !figure.Append(doc_->RecordAt(package_), SpanOf(*doc_->RecordAt(package_))))
+    return {};
   return figure;
 }
 

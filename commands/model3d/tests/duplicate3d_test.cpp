@@ -244,6 +244,79 @@ TEST_F(Duplicate3DTest, PointsAndTextsMoveFromTheirReferencePoint) {
   EXPECT_DOUBLE_EQ(Get(points[1], pf::h), 40);
 }
 
+// A text at height 40 turned by 30 degrees, pointed at 100 degrees: it
+// goes along its own up direction (120 degrees) and keeps its height.
+TEST_F(Duplicate3DTest, ATextGoesAlongItsOwnAxisAtItsHeight) {
+  const int text = h.doc().AddText("ABC", 0, 0, 0);
+  ASSERT_GE(text, 0);
+  PrimitiveRecord* t = h.doc().RecordAt(text);
+  Set(t, tf::kaiten, 30.0);
+  Set(t, tf::h, 40.0);
+  double xs[5] = {}, ys[5] = {};
+  ASSERT_TRUE(h.view().GetTextOutline(t, t->nrec(), xs, ys));
+  const double rx = (xs[0] + xs[2]) / 2, ry = (ys[0] + ys[2]) / 2;
+  const double k = 3.14159265358979323846 / 180;
+  Pick(rx, ry, {text});
+  Run({.single = 500});
+  h.ClickAt(rx, ry);
+  ASSERT_EQ(Command()->step(), 1);
+  EXPECT_EQ(Command()->request().input_kind, command::kKindSelect);
+  h.ClickAt(rx + 300 * std::cos(100 * k), ry + 300 * std::sin(100 * k));
+  const auto texts = Of(geometry::OBJ_TEXT);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NEAR(Get(texts[1], tf::x), 500 * std::cos(120 * k), 1e-6);
+  EXPECT_NEAR(Get(texts[1], tf::y), 500 * std::sin(120 * k), 1e-6);
+  EXPECT_DOUBLE_EQ(Get(texts[1], tf::h), 40);
+}
+
+// A block reference picked whole in a front elevation goes up with its
+// package; a copy takes fresh numbers (reference and package stay paired),
+// a move leaves one reference and one package.
+TEST_F(Duplicate3DTest, ABlockGoesWholeWithItsPackageUnderFreshNumbers) {
+  const struct {
+    int type;
+    int references;
+  } cases[] = {{0, 2}, {1, 1}};
+  for (const auto& c : cases) {
+    draw::testing::DrawHarness& d = h;
+    // Start each case from an empty drawing.
+    d.doc().DeleteFrom(0);
+    d.doc().Compact();
+    d.view().projection = 2;
+    const int start = d.doc().used_count();
+    d.doc().AddLine(0, 0, 1000, 0, 0, 0);
+    d.doc().SetPrimitiveFlags(start, geometry::kFlagSelected, 1);
+    d.doc().DefineBlock(start, "L", 0, 0, 0, 0);
+    d.doc().DeleteFrom(start);
+    d.doc().Compact();
+    d.doc().SelectAll(0, 0, 1);
+    const int ref = d.doc().AddBlockReference("L", 0, 0, 0, 1, 1, 0);
+    const int package = d.doc().ExpandBlockReference(ref);
+    ASSERT_GE(package, 0);
+    Pick(500, 0, {ref, package + 1});
+    Run({.type = c.type, .block = 1, .single = 500});
+    h.ClickAt(500, 0);
+    ASSERT_EQ(Command()->step(), 1) << c.type;
+    ClickAt3D(500, 100, {0, 0, 100});
+    std::vector<int> numbers;
+    for (const PrimitiveRecord* r : Of(geometry::OBJ_BLOCK))
+      numbers.push_back(r->Get<std::uint16_t>(20));
+    ASSERT_EQ(numbers.size(), static_cast<std::size_t>(c.references)) << c.type;
+    EXPECT_EQ(Of(geometry::OBJ_PACKAGE).size(), numbers.size()) << c.type;
+    if (numbers.size() == 2) EXPECT_NE(numbers[0], numbers[1]);
+    std::vector<double> heights;
+    for (int n : numbers) {
+      const int p = h.doc().FindBlockPackage(n, 0);
+      ASSERT_GE(p, 0) << c.type;
+      heights.push_back(Get(h.doc().RecordAt(p) + 1, lf::h));
+    }
+    EXPECT_EQ(heights, c.type == 0 ? (std::vector<double>{0, 500}) : std::vector<double>{500})
+        << c.type;
+    h.ClickAt(0, 0, 2);
+    h.DialogCancel();
+  }
+}
+
 TEST_F(Duplicate3DTest, TwoPointsInSpaceGiveCopiesOfThe3DLine) {
   Run({.type = 2, .count = 2, .single = 100});
   EXPECT_EQ(h.last_prompt(), "平行複写：第１点を指示");
