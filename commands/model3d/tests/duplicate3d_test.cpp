@@ -364,6 +364,48 @@ TEST_F(Duplicate3DTest, AStraightBaseCarriesOneOffsetForEveryFigure) {
   EXPECT_EQ(h.undo_steps(), 2);
 }
 
+// Base line and two points: the kept offset carries the 3D line of each
+// pair of points; the flow asks for the next pair. Around a base circle
+// the pair is turned about the centre as a plan line.
+TEST_F(Duplicate3DTest, TwoPointsAlongABaseGoTheKeptWay) {
+  const int base = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
+  Pick(500, 0, {base});
+  Run({.type = 2, .baseline = 1, .single = 100});
+  h.ClickAt(500, 0);
+  EXPECT_EQ(h.last_prompt(), "方向を指示");
+  ClickAt3D(500, 10, {500, 10, 0});
+  EXPECT_EQ(h.last_prompt(), "平行複写：第１点を指示");
+  ClickAt3D(0, 500, {0, 500, 0});
+  ClickAt3D(0, 500, {0, 500, 0});  // the same point: refused
+  EXPECT_EQ(h.beeps(), 1);
+  ClickAt3D(0, 500, {0, 500, 300});  // upright in plan, a segment in space
+  auto lines = Of(geometry::OBJ_3DLINE);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(Get(lines[0], l3::y1), 600);
+  EXPECT_DOUBLE_EQ(Get(lines[0], l3::z2), 300);
+  EXPECT_EQ(h.last_prompt(), "平行複写：第１点を指示");
+  EXPECT_EQ(Command()->step(), 2);
+  h.ClickAt(0, 0, 2);  // back to the base
+  EXPECT_EQ(Command()->step(), 0);
+  h.ClickAt(0, 0, 2);
+  h.DialogCancel();
+
+  const int circle = h.doc().AddCircle(5000, 0, 1000, 0, 0);
+  Pick(5000, 1000, {circle});
+  Run({.type = 2, .baseline = 1, .single = 1000});
+  h.ClickAt(5000, 1000);
+  EXPECT_EQ(h.last_prompt(), "平行複写：第１点を指示");
+  ClickAt3D(6000, 0, {6000, 0, 0});
+  ClickAt3D(6100, 0, {6100, 0, 0});
+  EXPECT_EQ(h.last_prompt(), "方向を指示");
+  h.ClickAt(6050, 100);
+  const auto turned = Of(geometry::OBJ_LINE);
+  ASSERT_EQ(turned.size(), 2u);  // the base line and the turned pair
+  EXPECT_NEAR(Get(turned[1], lf::x1), 5000 + 1000 * std::cos(1.0), 1e-9);
+  EXPECT_NEAR(Get(turned[1], lf::y1), 1000 * std::sin(1.0), 1e-9);
+  EXPECT_EQ(Command()->step(), 1);
+}
+
 TEST_F(Duplicate3DTest, AroundABaseCircleFiguresTurnByTheArcLength) {
   const int base = h.doc().AddCircle(0, 0, 1000, 0, 0);
   const int point = h.doc().AddPoint(1000, 0, 30, 0);
