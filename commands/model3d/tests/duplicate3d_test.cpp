@@ -172,22 +172,43 @@ TEST_F(Duplicate3DTest, LinesAreCopiedAtCumulativeDistancesOrMovedOnceByTheSum) 
   }
 }
 
-// In a front elevation (kind 2) a flat line is copied up towards the side
-// point; the side point's depth (x) is dropped.
-TEST_F(Duplicate3DTest, AnElevationCopiesALineUpwards) {
-  h.view().projection = 2;
-  const int line = h.doc().AddLine(0, 0, 1000, 0, 0, 0);
-  Pick(500, 0, {line});
-  Run({.count = 2, .single = 300});
-  h.ClickAt(500, 0);
-  ASSERT_EQ(Command()->step(), 1);
-  ClickAt3D(0, 0, {9999, 0, 50});
-  const auto lines = Of(geometry::OBJ_LINE);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_DOUBLE_EQ(Get(lines[1], lf::h), 300);
-  EXPECT_DOUBLE_EQ(Get(lines[2], lf::h), 600);
-  EXPECT_DOUBLE_EQ(Get(lines[2], lf::y1), 0);
-  EXPECT_DOUBLE_EQ(Get(lines[2], lf::x2), 1000);
+// A flat line copied towards a side point by 300: the side point loses the
+// component along the view first, so a side click in an elevation copies
+// the line up even far off in depth, and the plan never leaves the height.
+TEST_F(Duplicate3DTest, TheSidePointIsTakenInThePlaneOfEachView) {
+  const struct {
+    const char* what;
+    int projection;
+    bool along_y;  // the line runs along y (else along x)
+    Point3d side;
+    double x1, y1, h;  // of the copy
+  } cases[] = {
+      {"front elevation drops x", 2, true, {9999, 500, 50}, 0, 0, 300},
+      {"side elevation drops y", 3, false, {500, 9999, 50}, 0, 0, 300},
+      {"axonometric keeps all", 6, false, {500, 30, 40}, 0, 180, 240},
+      {"plan drops z", 0, false, {500, 30, 40}, 0, 300, 0},
+  };
+  double y0 = 0;
+  for (const auto& c : cases) {
+    h.view().projection = c.projection;
+    y0 += 100000;  // each case on a line of its own
+    const int line = c.along_y ? h.doc().AddLine(0, y0, 0, y0 + 1000, 0, 0)
+                               : h.doc().AddLine(0, y0, 1000, y0, 0, 0);
+    Pick(500, 0, {line});
+    Run({.single = 300});
+    h.ClickAt(500, 0);
+    ASSERT_EQ(Command()->step(), 1) << c.what;
+    ClickAt3D(0, 0, {c.side.x, c.side.y + y0, c.side.z});
+    const auto lines = Of(geometry::OBJ_LINE);
+    ASSERT_EQ(lines.size(), 2u) << c.what;
+    EXPECT_NEAR(Get(lines[1], lf::x1), c.x1, 1e-9) << c.what;
+    EXPECT_NEAR(Get(lines[1], lf::y1) - y0, c.y1, 1e-9) << c.what;
+    EXPECT_NEAR(Get(lines[1], lf::h), c.h, 1e-9) << c.what;
+    h.ClickAt(0, 0, 2);
+    h.DialogCancel();
+    h.doc().DeleteFrom(0);
+    h.doc().Compact();
+  }
 }
 
 // A side point on the line itself (after the view's component is dropped)
@@ -231,7 +252,7 @@ TEST_F(Duplicate3DTest, CirclesGoConcentricOrWithCtrlStraightUp) {
   EXPECT_DOUBLE_EQ(Get(circles[3], cf::h), 700);
 }
 
-TEST_F(Duplicate3DTest, PointsAndTextsMoveFromTheirReferencePoint) {
+TEST_F(Duplicate3DTest, APointMovesFromItselfAndKeepsItsHeightInThePlan) {
   const int point = h.doc().AddPoint(100, 100, 40, 0);
   Pick(100, 100, {point});
   Run({.single = 10});
