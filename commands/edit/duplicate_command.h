@@ -5,7 +5,8 @@
 // ellipses get concentric copies; along a circular baseline the copies are
 // rotated about its centre. Four step machines: pick (copy or move), two
 // points, baseline, and baseline with two points. All copies made for one
-// figure are one undo step.
+// figure are one undo step. PARALLEL3D derives from it and replaces the
+// directions in plan by offsets in space (the protected hooks below).
 #pragma once
 
 #include <cmath>
@@ -137,15 +138,13 @@ class CDuplicate : public command::CCommand {
   // Copies of the held figure by its kind, in the given direction for lines.
   virtual Outcome CopyHeld(command::Point2d side_point, int side);
   bool CopyHeldAlongBaseline(command::Point2d side_point);
-  // Copies of the two-point segment as lines.
-  // The segment seg_a_-seg_b_ (a and b in plan); side 0 copies along the
-  // baseline direction.
+  // Copies of the two-point segment seg_a_-seg_b_ (a and b in plan) as
+  // lines; side 0 copies along the baseline direction.
   virtual Outcome CopySegment(command::Point2d a, command::Point2d b, int side);
   bool CopySegmentAlongBaseline(command::Point2d a, command::Point2d b, int side);
   // The series of copies of the template: true when done, false after a
-  // data-full end.
-  // `direction` is the unit vector of translated copies, `centre` the
-  // centre of rotated ones.
+  // data-full end. `direction` is the unit vector of translated copies,
+  // `centre` the centre of rotated ones.
   bool MakeCopies(const geometry::RecordBuffer& figure, int held, int partner, Manner manner,
                   command::Point3d direction, const std::vector<double>& values,
                   command::Point2d centre);
