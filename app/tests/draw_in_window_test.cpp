@@ -33,7 +33,9 @@
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "commands/arch/arch_commands.h"
 #include "commands/model3d/change_2d_command.h"
+#include "commands/draw/option_dialog.h"
 #include "commands/edit/divide_command.h"
+#include "commands/edit/duplicate_dialog.h"
 #include "commands/model3d/copy3d_command.h"
 #include "commands/model3d/cube_command.h"
 #include "commands/model3d/model3d_commands.h"
@@ -1267,6 +1269,60 @@ TEST_F(DrawInWindowTest, Divide3DFromTheMenuPutsALineMidwayBetweenTwoLines) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(Live(doc, geometry::OBJ_3DLINE).empty());
   EXPECT_EQ(Lines(doc).size(), 2u);
+}
+
+// PARALLEL3D from "平行複写：3D(&L)...": OK with the single distance 1000,
+// the line picked and a side clicked give one parallel line 1000 away;
+// Undo takes it back.
+TEST_F(DrawInWindowTest, Parallel3DFromTheMenuCopiesALineByTheDistance) {
+  ui::InstallQtDialogs();
+  harness.app().settings.nUse3d = 2;
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = Open(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = *view->input().Document();
+  auto world = [&](int x, int y) { return view->input().ScreenToWorld(x, y); };
+  const command::Point2d a = world(150, 200), b = world(300, 200);
+  doc.AddLine(a.x, a.y, b.x, b.y, 0, 0);
+
+  QAction* item = frame.ActionForId(33209);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text().toStdString(), "平行複写：3D(&L)...");
+  item->trigger();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  using commands::edit::CDuplicateDlg;
+  ui::DialogWidget* dialog = ShownDialog(CDuplicateDlg::kTemplate3DId);
+  ASSERT_NE(dialog, nullptr);
+  dialog->model().UserSetChecked(CDuplicateDlg::kCopy, true);
+  if (!dialog->model().Visible(CDuplicateDlg::kSingle))
+    PressDialogButton(dialog, CDuplicateDlg::kPlanToggle);  // the single distance
+  dialog->model().UserSetText(CDuplicateDlg::kSingle, "1000");
+  dialog->model().UserSetText(CDuplicateDlg::kCount, "1");
+  PressDialogButton(dialog, 1);
+  EXPECT_EQ(ShownDialog(CDuplicateDlg::kTemplate3DId), nullptr);
+
+  frame.activateWindow();
+  view->setFocus();
+  QCoreApplication::processEvents();
+  Click(view, QPoint(220, 200));
+  Click(view, QPoint(220, 150));
+  const auto lines = Lines(doc);
+  ASSERT_EQ(lines.size(), 2u);
+  const double distance = 1000 * commands::draw::UnitRatio(&doc);
+  EXPECT_NEAR(std::fabs(lines[1][1] - lines[0][1]), distance, 1e-6);
+  EXPECT_NEAR(lines[1][3], lines[1][1], 1e-6);  // parallel
+  EXPECT_EQ((lines[1][1] - a.y > 0), (world(220, 150).y - a.y > 0));  // on the clicked side
+  EXPECT_EQ(doc.undo_count(), 1);
+
+  const QString escape(QChar(27));
+  for (int i = 0; i < 4 && harness.app().CurrentCommand() != nullptr; ++i)
+    Key(view, Qt::Key_Escape, escape);
+  if (ui::DialogWidget* again = ShownDialog(CDuplicateDlg::kTemplate3DId))
+    PressDialogButton(again, 2);
+  frame.OnTimer();
+  frame.DispatchCommand(57643);  // Undo
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Lines(doc).size(), 1u);
 }
 
 // MOVE3D from "移動：3D(&M)...": dialog 30806 with OK, a base point in one

@@ -39,9 +39,10 @@ constexpr std::uint32_t kMoveKinds = pk::kPickPoint | pk::kPickLine | pk::kPickC
                                      pk::kPickLight;
 constexpr std::uint32_t kCopyKinds =
     kMoveKinds | pk::kPickBlock | pk::kPickPackage | pk::kPick3DHole;
+// A baseline may be a member of a polyline or 3D polyline too.
 constexpr std::uint32_t kBaselineKinds = pk::kPickLine | pk::kPickCircle | pk::kPickArc |
-                                         pk::kPickBlock | pk::kPick3DPoly | pk::kPick3DLine |
-                                         pk::kPickPackage | pk::kPick3DHole;
+                                         pk::kPickBlock | pk::kPickPolyline | pk::kPick3DPoly |
+                                         pk::kPick3DLine | pk::kPickPackage | pk::kPick3DHole;
 
 int SpanOf(const PrimitiveRecord& head) { return head.nrec() > 0 ? head.nrec() : 1; }
 
@@ -165,7 +166,8 @@ geometry::RecordBuffer MemberAsPrimitive(const PrimitiveRecord* head, int member
 
 }  // namespace
 
-CDuplicate::CDuplicate() : dialog_(std::make_unique<CDuplicateDlg>()) {}
+CDuplicate::CDuplicate(int template_id)
+    : dialog_(std::make_unique<CDuplicateDlg>(template_id)) {}
 CDuplicate::~CDuplicate() = default;
 
 std::uint32_t CDuplicate::FigureMask() const {
@@ -299,13 +301,35 @@ void CDuplicate::BeginPickStep() {
     Post(command::kKindSelect, kPromptPick, Band::kNone, false);
     return;
   }
+  Post(DirectionIsPoint() ? command::kKindPoint2D : command::kKindSelect, kPromptDirection,
+       Band::kFromReference, false);
+}
+
+bool CDuplicate::DirectionIsPoint() const {
   // A point is asked where the copy direction comes from the point alone.
   const PrimitiveRecord* held = doc_->RecordAt(figure_) + member_;
-  const bool point_only =
-      figure_type_ == geometry::OBJ_POINT ||
-      (IsPolyline(figure_type_) && held->type() == geometry::OBJ_ARC && !ElementMode());
-  Post(point_only ? command::kKindPoint2D : command::kKindSelect, kPromptDirection,
-       Band::kFromReference, false);
+  return figure_type_ == geometry::OBJ_POINT ||
+         (IsPolyline(figure_type_) && held->type() == geometry::OBJ_ARC && !ElementMode());
+}
+
+void CDuplicate::LineEnds(const PrimitiveRecord* r, command::Point3d* a, command::Point3d* b) {
+  SpaceEnds(r, a, b);
+}
+
+bool CDuplicate::LightAtPosition(const PrimitiveRecord* r) const {
+  return doc_ && LightAtPositionOnly(*doc_, r);
+}
+
+geometry::RecordBuffer CDuplicate::HeldRecords() const {
+  const PrimitiveRecord* head = doc_->RecordAt(figure_);
+  if (ElementMode() && IsPolyline(figure_type_) && member_ > 0 && container_ < 0)
+    return MemberAsPrimitive(head, member_);
+  geometry::RecordBuffer figure = geometry::RecordBuffer::CopyOf(head, SpanOf(*head));
+  // A reference without the room for its package is no figure to copy.
+  if (package_ >= 0 &&
+      !figure.Append(doc_->RecordAt(package_), SpanOf(*doc_->RecordAt(package_))))
+    return {};
+  return figure;
 }
 
 void CDuplicate::BeginTwoPointStep() {
@@ -322,7 +346,8 @@ void CDuplicate::BeginBaselineStep() {
   if (step_ == 0)
     Post(command::kKindSelect, kPromptBaseline, Band::kNone, false);
   else if (step_ == 1)
-    Post(command::kKindSelect, line_baseline ? kPromptDirection : kPromptLineOnBaseline,
+    Post(line_baseline ? BaselineDirectionKind() : command::kKindSelect,
+         line_baseline ? kPromptDirection : kPromptLineOnBaseline,
          line_baseline ? Band::kFromReference : Band::kNone, false);
   else
     Post(command::kKindSelect, line_baseline ? kPromptPick : kPromptDirection,
@@ -337,7 +362,7 @@ void CDuplicate::BeginBaselineTwoPointStep() {
       break;
     case 1:
       if (line_baseline)
-        Post(command::kKindSelect, kPromptDirection, Band::kFromReference, false);
+        Post(BaselineDirectionKind(), kPromptDirection, Band::kFromReference, false);
       else
         Post(command::kKindPoint2D, kPromptFirst, Band::kNone, false);
       break;
@@ -368,6 +393,18 @@ void CDuplicate::SetPreviewLine3D() {
   if (doc_) doc_->Make3DLine(preview_, seg_a_.x, seg_a_.y, seg_a_.z, seg_b_.x, seg_b_.y,
                              seg_b_.z);
   preview_[1] = geometry::EndMarkerRecord();
+}
+
+bool CDuplicate::SamePoint(command::Point3d a, command::Point3d b) const {
+  return a.x == b.x && a.y == b.y;
+}
+
+bool CDuplicate::TakeBaselineDirection(const PrimitiveRecord* base) {
+  double x1, y1, x2, y2;
+  PlanEnds(base, &x1, &y1, &x2, &y2);
+  const int side = SideOfLineInView(base, request_.view_point);
+  baseline_direction_ = Heading(PerpendicularAngle(x1, y1, x2, y2, side));
+  return true;
 }
 
 // ----- Answers
@@ -449,7 +486,13 @@ void CDuplicate::OnPickPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  if (!CopyHeld(p, side)) return;
+  const Outcome outcome = CopyHeld(p, side);
+  if (outcome == Outcome::kEnded) return;
+  if (outcome == Outcome::kRefused) {
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
   ResetPick();
   step_ = 0;
   cycler_.Reset();
@@ -469,7 +512,7 @@ void CDuplicate::OnTwoPointPoint(command::CommandView* view) {
     seg_a_ = first_ref_ = w;
     step_ = 1;
   } else if (step_ == 1) {
-    if (w.x == seg_a_.x && w.y == seg_a_.y) {
+    if (SamePoint(w, seg_a_)) {
       platform::ErrorBeep();
     } else {
       seg_b_ = w;
@@ -478,8 +521,12 @@ void CDuplicate::OnTwoPointPoint(command::CommandView* view) {
     }
   } else {
     const int side = IsLeftOfLineInView(view_, seg_a_, seg_b_, r.view_point) ? 1 : 2;
-    if (!CopySegment({seg_a_.x, seg_a_.y}, {seg_b_.x, seg_b_.y}, side)) return;
-    step_ = 0;
+    const Outcome outcome = CopySegment({seg_a_.x, seg_a_.y}, {seg_b_.x, seg_b_.y}, side);
+    if (outcome == Outcome::kEnded) return;
+    if (outcome == Outcome::kRefused)
+      platform::ErrorBeep();
+    else
+      step_ = 0;
   }
   BeginStep();
 }
@@ -553,11 +600,10 @@ void CDuplicate::OnBaselinePoint(command::CommandView* view) {
   }
   if (step_ == 1) {
     if (line_baseline) {
-      double x1, y1, x2, y2;
-      PlanEnds(base, &x1, &y1, &x2, &y2);
-      const int side = SideOfLineInView(base, r.view_point);
-      baseline_angle_ = PerpendicularAngle(x1, y1, x2, y2, side);
-      step_ = 2;
+      if (TakeBaselineDirection(base))
+        step_ = 2;
+      else
+        platform::ErrorBeep();
     } else if (TakeFigure(view, pick, FigureMask())) {
       if (figure_ == baseline_ && member_ == baseline_member_) {
         platform::ErrorBeep();
@@ -588,7 +634,7 @@ void CDuplicate::OnBaselinePoint(command::CommandView* view) {
           geometry::RecordBuffer::CopyOf(head, SpanOf(*head));
       if (package_ >= 0)
         figure.Append(doc_->RecordAt(package_), SpanOf(*doc_->RecordAt(package_)));
-      if (!MakeCopies(figure, figure_, package_, kTranslate, baseline_angle_,
+      if (!MakeCopies(figure, figure_, package_, kTranslate, baseline_direction_,
                       CumulativeOffsets(distances, count), {}))
         return;
       figure_ = -1;
@@ -625,10 +671,10 @@ void CDuplicate::OnBaselineTwoPointPoint(command::CommandView* view) {
       break;
     case 1:
       if (line_baseline) {
-        double x1, y1, x2, y2;
-        PlanEnds(base, &x1, &y1, &x2, &y2);
-        const int side = SideOfLineInView(base, r.view_point);
-        baseline_angle_ = PerpendicularAngle(x1, y1, x2, y2, side);
+        if (!TakeBaselineDirection(base)) {
+          platform::ErrorBeep();
+          break;
+        }
       } else {
         seg_a_ = first_ref_ = w;
       }
@@ -648,12 +694,17 @@ void CDuplicate::OnBaselineTwoPointPoint(command::CommandView* view) {
       break;
     default:
       if (line_baseline) {
-        if (w.x == seg_a_.x && w.y == seg_a_.y) {
+        if (SamePoint(w, seg_a_)) {
           platform::ErrorBeep();
           break;
         }
         seg_b_ = w;
-        if (!CopySegment({seg_a_.x, seg_a_.y}, {w.x, w.y}, 0)) return;
+        const Outcome outcome = CopySegment({seg_a_.x, seg_a_.y}, {w.x, w.y}, 0);
+        if (outcome == Outcome::kEnded) return;
+        if (outcome == Outcome::kRefused) {
+          platform::ErrorBeep();
+          break;
+        }
         step_ = 2;
       } else {
         const int side = IsLeftOfLine(second_ref_.x, second_ref_.y, first_ref_.x,
@@ -878,10 +929,10 @@ int CDuplicate::GetSide(command::Point2d in_view) const {
 
 // ----- Copies
 
-bool CDuplicate::CopyHeld(command::Point2d side_point, int side) {
+CDuplicate::Outcome CDuplicate::CopyHeld(command::Point2d side_point, int side) {
   std::vector<double> distances;
   int count = 1;
-  if (!Distances(&distances, &count)) return true;
+  if (!Distances(&distances, &count)) return Outcome::kDone;
   const std::vector<double> offsets = CumulativeOffsets(distances, count);
   const PrimitiveRecord* head = doc_->RecordAt(figure_);
   const PrimitiveRecord* r = head + member_;
@@ -891,18 +942,15 @@ bool CDuplicate::CopyHeld(command::Point2d side_point, int side) {
     // reference together with its package).
     double x1, y1, x2, y2;
     PlanEnds(r, &x1, &y1, &x2, &y2);
-    geometry::RecordBuffer figure = geometry::RecordBuffer::CopyOf(head, SpanOf(*head));
-    if (package_ >= 0) figure.Append(doc_->RecordAt(package_), SpanOf(*doc_->RecordAt(package_)));
-    return MakeCopies(figure, figure_, package_, kTranslate, PerpendicularAngle(x1, y1, x2, y2, side),
-                      offsets, {});
+    return Done(MakeCopies(HeldRecords(), figure_, package_, kTranslate,
+                           Heading(PerpendicularAngle(x1, y1, x2, y2, side)), offsets, {}));
   }
-  geometry::RecordBuffer figure = element ? MemberAsPrimitive(head, member_)
-                                          : geometry::RecordBuffer::CopyOf(head, SpanOf(*head));
+  geometry::RecordBuffer figure = HeldRecords();
   const int type = element ? r->type() : figure_type_;
   if (IsCurve(type)) {
     std::vector<double> radial = RadialDistances(distances, side);
-    return MakeCopies(figure, element ? -1 : figure_, -1, kConcentric, 0,
-                      CumulativeOffsets(radial, count), {});
+    return Done(MakeCopies(figure, element ? -1 : figure_, -1, kConcentric, {},
+                           CumulativeOffsets(radial, count), {}));
   }
   double angle = AngleTo(first_ref_, side_point);
   if (type == geometry::OBJ_TEXT || type == geometry::OBJ_NUMTEXT) {
@@ -919,7 +967,8 @@ bool CDuplicate::CopyHeld(command::Point2d side_point, int side) {
     PlanEnds(r, &x1, &y1, &x2, &y2);
     angle = PerpendicularAngle(x1, y1, x2, y2, side);
   }
-  return MakeCopies(figure, element ? -1 : figure_, -1, kTranslate, angle, offsets, {});
+  return Done(
+      MakeCopies(figure, element ? -1 : figure_, -1, kTranslate, Heading(angle), offsets, {}));
 }
 
 bool CDuplicate::CopyHeldAlongBaseline(command::Point2d side_point) {
@@ -936,19 +985,21 @@ bool CDuplicate::CopyHeldAlongBaseline(command::Point2d side_point) {
   const PrimitiveRecord* head = doc_->RecordAt(figure_);
   geometry::RecordBuffer figure = geometry::RecordBuffer::CopyOf(head, SpanOf(*head));
   if (package_ >= 0) figure.Append(doc_->RecordAt(package_), SpanOf(*doc_->RecordAt(package_)));
-  return MakeCopies(figure, figure_, package_, kRotate, 0, CumulativeOffsets(angles, count),
+  return MakeCopies(figure, figure_, package_, kRotate, {}, CumulativeOffsets(angles, count),
                     {second_ref_.x, second_ref_.y});
 }
 
-bool CDuplicate::CopySegment(command::Point2d a, command::Point2d b, int side) {
+CDuplicate::Outcome CDuplicate::CopySegment(command::Point2d a, command::Point2d b, int side) {
   std::vector<double> distances;
   int count = 1;
-  if (!Distances(&distances, &count)) return true;
+  if (!Distances(&distances, &count)) return Outcome::kDone;
   PrimitiveRecord line[1];
   doc_->MakeLine(line, a.x, a.y, b.x, b.y, 0, 0);
   geometry::RecordBuffer figure = geometry::RecordBuffer::CopyOf(line, 1);
-  const double angle = side == 0 ? baseline_angle_ : PerpendicularAngle(a.x, a.y, b.x, b.y, side);
-  return MakeCopies(figure, -1, -1, kTranslate, angle, CumulativeOffsets(distances, count), {});
+  const command::Point3d direction =
+      side == 0 ? baseline_direction_ : Heading(PerpendicularAngle(a.x, a.y, b.x, b.y, side));
+  return Done(MakeCopies(figure, -1, -1, kTranslate, direction,
+                         CumulativeOffsets(distances, count), {}));
 }
 
 bool CDuplicate::CopySegmentAlongBaseline(command::Point2d a, command::Point2d b, int side) {
@@ -961,21 +1012,29 @@ bool CDuplicate::CopySegmentAlongBaseline(command::Point2d a, command::Point2d b
   PrimitiveRecord line[1];
   doc_->MakeLine(line, a.x, a.y, b.x, b.y, 0, 0);
   geometry::RecordBuffer figure = geometry::RecordBuffer::CopyOf(line, 1);
-  return MakeCopies(figure, -1, -1, kRotate, 0, CumulativeOffsets(angles, count),
+  return MakeCopies(figure, -1, -1, kRotate, {}, CumulativeOffsets(angles, count),
                     {second_ref_.x, second_ref_.y});
 }
 
 bool CDuplicate::MakeCopies(const geometry::RecordBuffer& figure, int held, int partner,
-                            Manner manner, double angle, const std::vector<double>& values,
-                            command::Point2d centre) {
-  if (figure.count() < 1) return true;
+                            Manner manner, command::Point3d direction,
+                            const std::vector<double>& values, command::Point2d centre) {
+  // Without room for the records to copy the step is refused, not run
+  // without them.
+  if (figure.count() < 1) {
+    platform::ErrorBeep();
+    return true;
+  }
   const PrimitiveRecord* held_head = held >= 0 ? doc_->RecordAt(held) : nullptr;
   const bool selected = held_head && (held_head->flag() & geometry::kFlagSelected);
   const int first_count = SpanOf(figure[0]);
   const bool current = (s_.Type == 0 && s_.Attribute) || (IsMove() && s_.Attribute2) ||
                        IsTwoPoints() || held < 0;
   geometry::RecordBuffer work = geometry::RecordBuffer::CopyOf(figure.data(), figure.count());
-  if (work.count() != figure.count()) return true;
+  if (work.count() != figure.count()) {
+    platform::ErrorBeep();
+    return true;
+  }
   for (int i = 0; i < work.count(); i += SpanOf(work[i])) {
     PrimitiveRecord& r = work[i];
     r.set_flag(static_cast<std::uint8_t>(r.flag() & ~geometry::kFlagSelected));
@@ -1002,6 +1061,10 @@ bool CDuplicate::MakeCopies(const geometry::RecordBuffer& figure, int held, int 
   int last = -1;
   for (double value : values) {
     geometry::RecordBuffer copy = geometry::RecordBuffer::CopyOf(work.data(), work.count());
+    if (copy.count() != work.count()) {
+      platform::ErrorBeep();
+      break;
+    }
     PrimitiveRecord* c = copy.data();
     if (manner == kConcentric) {
       // A copy that would reach the centre ends the series.
@@ -1016,8 +1079,9 @@ bool CDuplicate::MakeCopies(const geometry::RecordBuffer& figure, int held, int 
         Set(c, f::circle::r, r);
       }
     } else if (manner == kTranslate) {
-      const double dx = std::cos(angle) * value, dy = std::sin(angle) * value;
-      for (int i = 0; i < copy.count(); i += SpanOf(copy[i])) doc_->MoveRecord(&copy[i], dx, dy, 0);
+      const double dx = direction.x * value, dy = direction.y * value, dz = direction.z * value;
+      for (int i = 0; i < copy.count(); i += SpanOf(copy[i]))
+        doc_->MoveRecord(&copy[i], dx, dy, dz);
     } else {
       const double a = value * geometry::kDegToRad;
       for (int i = 0; i < copy.count(); i += SpanOf(copy[i]))

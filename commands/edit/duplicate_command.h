@@ -5,9 +5,11 @@
 // ellipses get concentric copies; along a circular baseline the copies are
 // rotated about its centre. Four step machines: pick (copy or move), two
 // points, baseline, and baseline with two points. All copies made for one
-// figure are one undo step.
+// figure are one undo step. PARALLEL3D derives from it and replaces the
+// directions in plan by offsets in space (the protected hooks below).
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -27,7 +29,7 @@ class CDuplicate : public command::CCommand {
   // Copy manners.
   enum Manner { kTranslate = 0, kConcentric = 1, kRotate = 2 };
 
-  CDuplicate();
+  explicit CDuplicate(int template_id = CDuplicateDlg::kTemplateId);
   ~CDuplicate() override;
 
   const char* GetRuntimeClass() const override { return "CDuplicate"; }
@@ -59,7 +61,15 @@ class CDuplicate : public command::CCommand {
   // attributes, shown as the rubber band's record.
   void SetPreviewLine3D();
 
- private:
+ protected:
+  // How a copy answer ended: copies made (or nothing to copy), the answer
+  // refused (the step is asked again after a beep), or the command ended
+  // because the drawing was full.
+  enum class Outcome { kDone, kRefused, kEnded };
+  static Outcome Done(bool going_on) { return going_on ? Outcome::kDone : Outcome::kEnded; }
+  // The unit vector in plan at `angle` radians.
+  static command::Point3d Heading(double angle) { return {std::cos(angle), std::sin(angle), 0}; }
+
   bool IsMove() const { return s_.Type == 1; }
   // One member of a polyline is copied alone (copy method only).
   bool ElementMode() const { return s_.Simple && s_.Type == 0; }
@@ -90,6 +100,26 @@ class CDuplicate : public command::CCommand {
   void OnBaselinePoint(command::CommandView* view);
   void OnBaselineTwoPointPoint(command::CommandView* view);
 
+  // Whether the direction prompt of the pick flow asks for a point (else
+  // for a pick).
+  virtual bool DirectionIsPoint() const;
+  // The input kind of the direction prompt along a straight baseline.
+  virtual int BaselineDirectionKind() const { return command::kKindSelect; }
+  // The ends in space of a line (at its elevation), 3D line, camera or light.
+  static void LineEnds(const geometry::PrimitiveRecord* r, command::Point3d* a,
+                       command::Point3d* b);
+  // A light that the light table marks as standing for its position alone.
+  bool LightAtPosition(const geometry::PrimitiveRecord* r) const;
+  // The records a copy of the held figure starts from: the picked member of
+  // a polyline alone in element mode, else the whole figure with a block
+  // reference's package behind it.
+  geometry::RecordBuffer HeldRecords() const;
+  // Two entered points that make no segment: the plan compares x and y.
+  virtual bool SamePoint(command::Point3d a, command::Point3d b) const;
+  // The direction copies take along a straight baseline, from the answer
+  // to the direction prompt; false refuses the answer.
+  virtual bool TakeBaselineDirection(const geometry::PrimitiveRecord* base);
+
   // Takes the figure under the click as the held figure; false after a
   // beep.
   bool TakeFigure(command::CommandView* view, command::Point2d p, std::uint32_t mask);
@@ -99,22 +129,25 @@ class CDuplicate : public command::CCommand {
   // The first (and for curves the second) reference point of the held figure.
   // `pick` is where the click picked (the view's plane outside the plan
   // view), `world` the clicked drawing point.
-  void GetReferencePoint(command::Point2d pick, command::Point3d world);
+  virtual void GetReferencePoint(command::Point2d pick, command::Point3d world);
   // Side code of a point in the plane of the view against the held figure
   // (1 left or inside, 2 right or outside), 0 when it cannot be decided.
   int GetSide(command::Point2d in_view) const;
   // Side of a point in the plane of the view against a line element.
   int SideOfLineInView(const geometry::PrimitiveRecord* line, command::Point2d in_view) const;
   // Copies of the held figure by its kind, in the given direction for lines.
-  bool CopyHeld(command::Point2d side_point, int side);
+  virtual Outcome CopyHeld(command::Point2d side_point, int side);
   bool CopyHeldAlongBaseline(command::Point2d side_point);
-  // Copies of the two-point segment as lines.
-  bool CopySegment(command::Point2d a, command::Point2d b, int side);
+  // Copies of the two-point segment seg_a_-seg_b_ (a and b in plan) as
+  // lines; side 0 copies along the baseline direction.
+  virtual Outcome CopySegment(command::Point2d a, command::Point2d b, int side);
   bool CopySegmentAlongBaseline(command::Point2d a, command::Point2d b, int side);
   // The series of copies of the template: true when done, false after a
-  // data-full end.
+  // data-full end. `direction` is the unit vector of translated copies,
+  // `centre` the centre of rotated ones.
   bool MakeCopies(const geometry::RecordBuffer& figure, int held, int partner, Manner manner,
-                  double angle, const std::vector<double>& values, command::Point2d centre);
+                  command::Point3d direction, const std::vector<double>& values,
+                  command::Point2d centre);
   bool Distances(std::vector<double>* distances, int* copy_count);
   // Redraws the held figures (baseline, figure, their containers) in their
   // normal look (on) or erases them.
@@ -136,8 +169,8 @@ class CDuplicate : public command::CCommand {
   // 0 none), a block's package, and the baseline.
   int figure_ = -1, figure_type_ = 0, member_ = 0, container_ = -1, package_ = -1;
   int baseline_ = -1, baseline_type_ = 0, baseline_member_ = 0;
-  // Direction along a line baseline (radians).
-  double baseline_angle_ = 0;
+  // Unit direction of copies along a straight baseline.
+  command::Point3d baseline_direction_;
   command::Point3d first_ref_, second_ref_;
   command::Point3d seg_a_, seg_b_;
   double text_angle_ = 0;

@@ -64,14 +64,14 @@ void DuplicateSettings::Save() {
   app->profile().WriteString("Duplicate", "Plural", Plural);
 }
 
-const ui::DialogTemplate& CDuplicateDlg::Template() {
-  static const ui::DialogTemplate kTemplate = [] {
+const ui::DialogTemplate& CDuplicateDlg::Template(int id) {
+  auto build = [](int template_id) {
     using ui::ControlKind;
     constexpr unsigned kRow = ui::kControlSameRow;
     constexpr unsigned kOwner = ui::kControlOwnerDrawn;
     ui::DialogTemplate t;
-    t.id = kTemplateId;
-    t.caption = "平行複写";
+    t.id = template_id;
+    t.caption = template_id == kTemplate3DId ? "平行複写(3D)" : "平行複写";
     t.controls = {
         {ControlKind::GroupBegin, -1, "編集方法"},
         {ControlKind::Radio, kCopy, "コピー(&C)"},
@@ -100,11 +100,15 @@ const ui::DialogTemplate& CDuplicateDlg::Template() {
         {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
     };
     return t;
-  }();
-  return kTemplate;
+  };
+  static const ui::DialogTemplate k2D = build(kTemplateId);
+  static const ui::DialogTemplate k3D = build(kTemplate3DId);
+  return id == kTemplate3DId ? k3D : k2D;
 }
 
-CDuplicateDlg::CDuplicateDlg() : ui::CCommandDialog(Template()) { place_at_cursor = 0; }
+CDuplicateDlg::CDuplicateDlg(int template_id) : ui::CCommandDialog(Template(template_id)) {
+  place_at_cursor = 0;
+}
 
 int CDuplicateDlg::Method() const {
   if (Checked(kMove)) return 1;

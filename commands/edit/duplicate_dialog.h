@@ -1,4 +1,5 @@
-// Dialog 402 "平行複写": the options of PARALLEL (the edit method, one
+// Dialog 402 "平行複写" (and 30886 "平行複写(3D)"): the options of PARALLEL
+// and PARALLEL3D (the edit method, one
 // distance or a distance list, the copy count, and the option checks shown
 // in its detailed layout). The settings are those of section "Duplicate".
 #pragma once
@@ -32,7 +33,9 @@ struct DuplicateSettings {
 
 class CDuplicateDlg : public ui::CCommandDialog {
  public:
-  static constexpr int kTemplateId = 402;
+  // Dialog 402; the 3D twin (template 30886) is the same dialog on its own
+  // template and caption.
+  static constexpr int kTemplateId = 402, kTemplate3DId = 30886;
   static constexpr int kCopy = 1012, kMove = 1011, kTwoPoints = 147, kPlanToggle = 3,
                        kSingle = 1023, kSign = 1254, kSingleEval = 1266, kTakeDistance = 111,
                        kPlural = 1024, kCountOne = 1517, kCount = 116, kCountEval = 1256,
@@ -41,9 +44,9 @@ class CDuplicateDlg : public ui::CCommandDialog {
   static constexpr int kMessageNumber = 46167, kMessageCount = 46168,
                        kMessageCharacters = 46169, kCaptionSingle = 46170,
                        kCaptionPlural = 46171, kDetailClosed = 52150, kDetailOpen = 52151;
-  static const ui::DialogTemplate& Template();
+  static const ui::DialogTemplate& Template(int id = kTemplateId);
 
-  CDuplicateDlg();
+  explicit CDuplicateDlg(int template_id = kTemplateId);
   DuplicateSettings values;
   // Set by "図面": the distance is taken from the drawing.
   int take_distance = 0;

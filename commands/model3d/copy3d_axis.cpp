@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "command/command_view.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_transform.h"
 
@@ -94,6 +95,19 @@ command::Point3d CopyOffset(int projection, command::Point3d p, command::Point3d
       break;
   }
   return d;
+}
+
+command::Point3d ViewPlaneOffset(const command::CommandView* view, command::Point3d p,
+                                 command::Point3d q, bool typed) {
+  const int projection = view ? view->Projection() : 0;
+  if (!typed && projection == 8) {
+    command::Point3d a = view->WorldToWorkPlane(p), b = view->WorldToWorkPlane(q);
+    a.z = b.z = 0;
+    a = view->WorkPlaneToWorld(a);
+    b = view->WorkPlaneToWorld(b);
+    return {b.x - a.x, b.y - a.y, b.z - a.z};
+  }
+  return CopyOffset(projection, p, q, typed);
 }
 
 }  // namespace commands::model3d

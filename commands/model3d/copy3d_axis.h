@@ -10,6 +10,9 @@
 #include "command/input_request.h"
 #include "geometry/primitive_record.h"
 
+namespace command {
+class CommandView;
+}
 namespace document {
 class COrvaneDoc;
 }
@@ -44,5 +47,11 @@ void TurnSelection(document::COrvaneDoc& doc, command::Point3d centre,
 // 4 drop x, 3 and 5 drop y; kinds 6 and 7 keep all three. Kind 8 (the work
 // plane) is the caller's, through the view's work-plane frame.
 command::Point3d CopyOffset(int projection, command::Point3d p, command::Point3d q, bool typed);
+
+// The offset Q - P as a click in `view` gives it: CopyOffset by the view's
+// projection kind, and in the work-plane view (kind 8) the two points
+// brought onto the work plane's height 0 first. No view counts as the plan.
+command::Point3d ViewPlaneOffset(const command::CommandView* view, command::Point3d p,
+                                 command::Point3d q, bool typed);
 
 }  // namespace commands::model3d

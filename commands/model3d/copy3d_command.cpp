@@ -520,17 +520,7 @@ void CCopy3D::OnPoint(command::CommandView* view) {
 // ----- Offsets and checks
 
 void CCopy3D::CalcCopyOffset(command::CommandView* view, int key) {
-  const int projection = view ? view->Projection() : 0;
-  if (key == 0 && projection == 8 && view) {
-    // Both points brought to the work plane's height 0.
-    command::Point3d a = view->WorldToWorkPlane(p_), b = view->WorldToWorkPlane(q_);
-    a.z = b.z = 0;
-    a = view->WorkPlaneToWorld(a);
-    b = view->WorkPlaneToWorld(b);
-    d_ = {b.x - a.x, b.y - a.y, b.z - a.z};
-    return;
-  }
-  d_ = CopyOffset(projection, p_, q_, key != 0);
+  d_ = ViewPlaneOffset(view, p_, q_, key != 0);
 }
 
 bool CCopy3D::IsCopyValid() const {
@@ -549,14 +539,7 @@ bool CCopy3D::Spacing(command::Point3d* d) const {
     *d = {s_.bOffsetXCheck ? s_.OffsetX * f : 0, s_.bOffsetYCheck ? s_.OffsetY * f : 0,
           s_.bOffsetZCheck ? s_.OffsetZ * f : 0};
   } else {
-    *d = CopyOffset(view_ ? view_->Projection() : 0, p_, q_, key_ != 0);
-    if (key_ == 0 && view_ && view_->Projection() == 8) {
-      command::Point3d a = view_->WorldToWorkPlane(p_), b = view_->WorldToWorkPlane(q_);
-      a.z = b.z = 0;
-      a = view_->WorkPlaneToWorld(a);
-      b = view_->WorkPlaneToWorld(b);
-      *d = {b.x - a.x, b.y - a.y, b.z - a.z};
-    }
+    *d = ViewPlaneOffset(view_, p_, q_, key_ != 0);
   }
   return d->x != 0 || d->y != 0 || d->z != 0;
 }

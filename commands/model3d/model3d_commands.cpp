@@ -11,6 +11,7 @@
 #include "commands/model3d/cube_command.h"
 #include "commands/model3d/divide3d_command.h"
 #include "commands/model3d/cut3d_command.h"
+#include "commands/model3d/duplicate3d_command.h"
 #include "commands/model3d/extrude_command.h"
 #include "commands/model3d/height_command.h"
 #include "commands/model3d/hole_command.h"
@@ -54,6 +55,7 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("CUT3D", [] { return std::make_unique<CCut3D>(); });
   RegisterCommandClass("HOLE", [] { return std::make_unique<CHole>(); });
   RegisterCommandClass("ILFACE", [] { return std::make_unique<CIllegalFace>(); });
+  RegisterCommandClass("PARALLEL3D", [] { return std::make_unique<CDuplicate3D>(); });
 }
 
 }  // namespace commands::model3d

@@ -7,6 +7,7 @@
 #include "commands/edit/divide_command.h"
 #include "commands/model3d/cut3d_command.h"
 #include "commands/model3d/illegal_face_command.h"
+#include "commands/edit/duplicate_dialog.h"
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/qt/model3d_dialog_widgets.h"
@@ -73,6 +74,14 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->values.Line = 1;
       return dialog;
     }
+    case commands::edit::CDuplicateDlg::kTemplate3DId: {
+      // Detailed, with the distance list.
+      auto dialog = std::make_unique<commands::edit::CDuplicateDlg>(
+          commands::edit::CDuplicateDlg::kTemplate3DId);
+      dialog->values.Detail = 1;
+      dialog->values.Plan = 1;
+      return dialog;
+    }
     case CWakeupDlg::kTemplateId: {
       auto dialog = std::make_unique<CWakeupDlg>();
       dialog->direction = 0;
@@ -105,7 +114,8 @@ int main(int argc, char** argv) {
       &CPArc3DDlg::Template(), &CPCircle3DDlg::Template(),
       &commands::draw::CPArcDlg::Template(true), &commands::draw::CPCircleDlg::Template(),
       &commands::edit::CDivideDlg::Template(commands::edit::CDivideDlg::kTemplate3DId),
-      &CIllegalFaceDlg::Template(), &CCut3DDlg::Template()};
+      &CIllegalFaceDlg::Template(), &CCut3DDlg::Template(),
+      &commands::edit::CDuplicateDlg::Template(commands::edit::CDuplicateDlg::kTemplate3DId)};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
 }
