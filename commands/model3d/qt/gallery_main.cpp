@@ -7,6 +7,7 @@
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/qt/model3d_dialog_widgets.h"
+#include "commands/model3d/revolve_command.h"
 #include "commands/model3d/space_arc_dialogs.h"
 #include "commands/model3d/space_polygon_command.h"
 #include "commands/model3d/wakeup_command.h"
@@ -55,6 +56,10 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->drag = 1;
       return dialog;
     }
+    case CRevolveDlg::kTemplateId: {
+      static RevolveValues values;
+      return std::make_unique<CRevolveDlg>(&values);
+    }
     default:
       return nullptr;
   }
@@ -66,7 +71,8 @@ int main(int argc, char** argv) {
   const std::vector<const ui::DialogTemplate*> templates = {
       &CMove3DDlg::Template(), &CMirror3DDlg::Template(), &CRPolygon3DDlg::Template(),
       &CWakeupDlg::Template(), &CPArc3DDlg::Template(), &CPCircle3DDlg::Template(),
-      &commands::draw::CPArcDlg::Template(true), &commands::draw::CPCircleDlg::Template()};
+      &commands::draw::CPArcDlg::Template(true), &commands::draw::CPCircleDlg::Template(),
+      &CRevolveDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
 }
