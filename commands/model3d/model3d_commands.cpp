@@ -16,6 +16,7 @@
 #include "commands/model3d/prism_command.h"
 #include "commands/model3d/revolve_command.h"
 #include "commands/model3d/space_arc_command.h"
+#include "commands/model3d/sphere_command.h"
 #include "commands/model3d/space_circle_command.h"
 #include "commands/model3d/space_line_command.h"
 #include "commands/model3d/space_polygon_command.h"
@@ -42,6 +43,7 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("WAKEUP", [] { return std::make_unique<CWakeup>(); });
   RegisterCommandClass("COPY3D", [] { return std::make_unique<CCopy3D>(); });
   RegisterCommandClass("ARCP3D", [] { return std::make_unique<CPArc3D>(); });
+  RegisterCommandClass("SPHERE", [] { return std::make_unique<CSphere>(); });
   RegisterCommandClass("REVOLVE", [] { return std::make_unique<CRevolve>(); });
   RegisterCommandClass("CIRCLEP3D", [] { return std::make_unique<CPCircle3D>(); });
 }

@@ -4,12 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "commands/model3d/box3d_command.h"
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/qt/model3d_dialog_widgets.h"
 #include "commands/model3d/revolve_command.h"
 #include "commands/model3d/space_arc_dialogs.h"
 #include "commands/model3d/space_polygon_command.h"
+#include "commands/model3d/sphere_command.h"
 #include "commands/model3d/wakeup_command.h"
 #include "ui/qt/dialog_gallery.h"
 
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
       &CMove3DDlg::Template(), &CMirror3DDlg::Template(), &CRPolygon3DDlg::Template(),
       &CWakeupDlg::Template(), &CPArc3DDlg::Template(), &CPCircle3DDlg::Template(),
       &commands::draw::CPArcDlg::Template(true), &commands::draw::CPCircleDlg::Template(),
-      &CRevolveDlg::Template()};
+      &CRevolveDlg::Template(), &CSphere::Template(), &CRect3D::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
 }
