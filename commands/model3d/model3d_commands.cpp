@@ -13,6 +13,7 @@
 #include "commands/model3d/height_command.h"
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
+#include "commands/model3d/pipe_command.h"
 #include "commands/model3d/prism_command.h"
 #include "commands/model3d/revolve_command.h"
 #include "commands/model3d/space_arc_command.h"
@@ -43,6 +44,7 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("WAKEUP", [] { return std::make_unique<CWakeup>(); });
   RegisterCommandClass("COPY3D", [] { return std::make_unique<CCopy3D>(); });
   RegisterCommandClass("ARCP3D", [] { return std::make_unique<CPArc3D>(); });
+  RegisterCommandClass("PIPE", [] { return std::make_unique<CPipe>(); });
   RegisterCommandClass("SPHERE", [] { return std::make_unique<CSphere>(); });
   RegisterCommandClass("REVOLVE", [] { return std::make_unique<CRevolve>(); });
   RegisterCommandClass("CIRCLEP3D", [] { return std::make_unique<CPCircle3D>(); });

@@ -6,6 +6,7 @@
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/model3d/profile_selection.h"
 #include "document/curve_approximation.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
@@ -13,52 +14,7 @@
 
 namespace commands::model3d {
 
-namespace {
-
 using geometry::PrimitiveRecord;
-namespace f = geometry::fields;
-
-// The live, selected primitives of [0, end), by their heads; the steps are
-// taken before each visit, so that a visit may free its primitive.
-template <typename Visit>
-bool WalkSelection(document::COrvaneDoc* doc, int end, Visit visit) {
-  for (int i = 0; i < end;) {
-    const PrimitiveRecord* r = doc->RecordAt(i);
-    if (!r || r->type() == geometry::EMARK) break;
-    const int step = geometry::RecordStep(*r);
-    if (geometry::IsLive(*r) && (r->flag() & geometry::kFlagSelected))
-      if (!visit(i)) return false;
-    i += step;
-  }
-  return true;
-}
-
-// The members of the package at `index`, listed before any is visited: a
-// copy made out of the package lands behind the store's end and never
-// moves them.
-std::vector<int> Members(const document::COrvaneDoc& doc, int index) {
-  std::vector<int> members;
-  for (geometry::PrimitiveSpan m : geometry::WalkMembers(doc.records(), index, doc.used_count()))
-    members.push_back(m.index);
-  return members;
-}
-
-bool IsProfileKind(int type) {
-  switch (type) {
-    case geometry::OBJ_LINE:
-    case geometry::OBJ_CIRCLE:
-    case geometry::OBJ_ARC:
-    case geometry::OBJ_POLYLINE:
-    case geometry::OBJ_3DPOLY:
-    case geometry::OBJ_3DLINE:
-    case geometry::OBJ_3DHOLE:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 // ----- Settings
 
@@ -333,122 +289,30 @@ int CRevolve::OnRedo(int flag) { return edit::RefuseUndoWhileHeld(check_.active(
 void CRevolve::DrawOver(void* dc, command::CommandView* view) { check_.DrawOver(*this, dc, view); }
 
 bool CRevolve::BuildRevolution() {
-  document::COrvaneDoc* doc = document();
-  if (!doc) return true;
-  const bool highlight = edit::HighLightOn();
-  doc->Compact();
-  doc->BeginUndoStep();
-  if (!values_.bKeep || highlight) {
-    doc->DrawSelection(highlight ? 1 : 0, 0, 0, document::kR2CopyPen);
-    if (values_.bKeep) doc->DrawSelection(0, 1, 0, document::kR2CopyPen);
-  }
-  const int end = doc->used_count();
-  if (!WalkSelection(doc, end, [&](int i) { return KeepUnrevolvable(i, false); })) return false;
+  if (!document()) return true;
   division_ = CalcRevolveDivision(values_.RevolveAngle, values_.DivType, values_.DivAngle,
                                   values_.DivSide);
-  doc->PushAttributes();
-  const bool built =
-      WalkSelection(doc, end, [&](int i) { return RevolvePrimitive(i, false); });
-  doc->PopAttributes();
-  if (!built) return false;
-  doc->Compact();
-  if (edit::KeepSelOn()) {
-    doc->DrawSelection(highlight ? 1 : 0, 1, 0, document::kR2CopyPen);
-  } else {
-    doc->DrawSelection(0, 1, 0, document::kR2CopyPen);
-    doc->SelectAll(0, 0, 1);
-  }
-  doc->SetModifiedFlag(true);
-  return true;
+  ProfileSelectionRun run(document(), values_.bKeep != 0,
+                          [this](int index) { return RevolveOne(index); });
+  return run.Run();
 }
 
-bool CRevolve::KeepUnrevolvable(int index, bool in_package) {
-  document::COrvaneDoc* doc = document();
-  const PrimitiveRecord* r = doc->RecordAt(index);
-  if (!r || IsProfileKind(r->type())) return true;
-  if (r->type() == geometry::OBJ_PACKAGE && Get(r, f::package::packageid) == 0) {
-    for (int m : Members(*doc, index))
-      if (!KeepUnrevolvable(m, true)) return false;
-    return true;
-  }
-  if (values_.bKeep) return true;
-  int keep = index;
-  if (in_package) {
-    // The package goes as a whole: what stays is copied out of it first.
-    const int count = std::min(geometry::RecordStep(*r), doc->used_count() - index);
-    geometry::RecordBuffer copy = doc->CopyRecords(index, count);
-    if (copy.empty()) return false;
-    copy[0].set_flag(copy[0].flag() & ~geometry::kFlagSelected);
-    keep = doc->AddPrimitive(copy);
-    if (keep < 0) return false;
-    doc->MarkPrimitiveCreated(keep, 1);
-  }
-  doc->SetPrimitiveFlags(keep, geometry::kFlagSelected, 0);
-  doc->DrawPrimitive(keep, 1);
-  return true;
-}
-
-bool CRevolve::RevolvePrimitive(int index, bool in_package) {
-  document::COrvaneDoc* doc = document();
-  const PrimitiveRecord* r = doc->RecordAt(index);
-  if (!r) return true;
-  bool consumed = false;
-  switch (r->type()) {
-    case geometry::OBJ_POLYLINE:
-      // A curve's control polygon builds nothing but goes with its curve.
-      if (Get(r, f::polyline::polyid) > 1) {
-        consumed = true;
-        break;
-      }
-      [[fallthrough]];
-    case geometry::OBJ_LINE:
-    case geometry::OBJ_3DPOLY:
-    case geometry::OBJ_3DLINE:
-    case geometry::OBJ_3DHOLE:
-    case geometry::OBJ_CIRCLE:
-    case geometry::OBJ_ARC: {
-      const int built = RevolveOne(index);
-      if (built < 0) return false;
-      consumed = built > 0;
-      break;
-    }
-    case geometry::OBJ_PACKAGE:
-      if (Get(r, f::package::packageid) != 0) break;
-      for (int m : Members(*doc, index))
-        if (!RevolvePrimitive(m, true)) return false;
-      consumed = true;
-      break;
-    default:
-      break;
-  }
-  if (consumed && !in_package && !values_.bKeep) doc->DeletePrimitive(index, 1);
-  return true;
-}
-
-int CRevolve::RevolveOne(int index) {
+ProfileBuilt CRevolve::RevolveOne(int index) {
   document::COrvaneDoc* doc = document();
   const PrimitiveRecord* r = doc->RecordAt(index);
   const int count = std::min(geometry::RecordStep(*r), doc->used_count() - index);
-  if (!values_.bActive) {
-    document::CurrentAttributes& c = doc->current_attributes();
-    c.layer = static_cast<std::uint16_t>(r->layer());
-    c.color = r->color();
-    c.ltype = r->ltype();
-    c.width = r->width();
-    c.group = r->group();
-    c.material = r->material();
-  }
+  if (!values_.bActive) TakeSourceAttributes(doc, *r);
   std::vector<PrimitiveRecord> profile =
-      RevolveProfileOf(*doc, r, count, document::CircleDivisionsSetting());
+      ProfilePolygonOf(*doc, r, count, document::CircleDivisionsSetting());
   // A profile without an edge builds nothing and stays as it is.
-  if (profile.empty()) return 0;
+  if (profile.empty()) return ProfileBuilt::kNothing;
   RevolveSettings settings;
   settings.axis = axis_;
   settings.angle = values_.RevolveAngle;
   settings.division = division_;
   settings.caps = values_.bCaps != 0;
   Revolution result;
-  if (!RevolveProfile(doc, std::move(profile), settings, &result)) return -1;
+  if (!RevolveProfile(doc, std::move(profile), settings, &result)) return ProfileBuilt::kFull;
   for (int i = result.first; i < result.end;) {
     doc->DrawPrimitive(i, 1);
     i += std::max(1, geometry::RecordStep(*doc->RecordAt(i)));
@@ -456,7 +320,7 @@ int CRevolve::RevolveOne(int index) {
   if (values_.bCheckLineFace &&
       check_.Run(*this, result.first, result.end, kPromptFaceCheck) == FaceDirectionCheck::kStopped)
     values_.bCheckLineFace = 0;
-  return 1;
+  return ProfileBuilt::kBuilt;
 }
 
 }  // namespace commands::model3d

@@ -10,6 +10,7 @@
 
 #include "command/command.h"
 #include "commands/model3d/face_direction_check.h"
+#include "commands/model3d/profile_selection.h"
 #include "commands/model3d/revolve_mesh.h"
 #include "commands/model3d/solid_dialog.h"
 
@@ -100,10 +101,7 @@ class CRevolve : public command::CCommand {
   bool CheckValues();
   void BeginStep();
   void GoOn();
-  bool KeepUnrevolvable(int index, bool in_package);
-  bool RevolvePrimitive(int index, bool in_package);
-  // 1 built, 0 nothing to build (the source stays), -1 the drawing is full.
-  int RevolveOne(int index);
+  ProfileBuilt RevolveOne(int index);
 
   RevolveValues values_;
   std::unique_ptr<CRevolveDlg> dialog_;

@@ -75,20 +75,20 @@ std::vector<PrimitiveRecord> FromBuffer(const document::COrvaneDoc& doc,
   return PolylineProfile(doc, run.data(), std::min(geometry::RecordStep(run[0]), run.count()));
 }
 
+}  // namespace
+
 bool IsClosedProfile(const std::vector<PrimitiveRecord>& profile) {
   if (profile.empty()) return false;
   if (profile[0].type() == geometry::OBJ_3DHOLE) return true;
   return (Get(&profile[0], f::poly3d::polyflag) & f::polyline::kClosed) != 0;
 }
 
-std::vector<int> EdgeIndices(const std::vector<PrimitiveRecord>& profile) {
+std::vector<int> ProfileEdgeIndices(const std::vector<PrimitiveRecord>& profile) {
   std::vector<int> edges;
   for (int i = 1; i < static_cast<int>(profile.size()); ++i)
     if (profile[i].type() == geometry::OBJ_3DLINE) edges.push_back(i);
   return edges;
 }
-
-}  // namespace
 
 RevolveDivision CalcRevolveDivision(double angle, int div_type, double div_angle, int div_side) {
   RevolveDivision d;
@@ -108,7 +108,7 @@ Point3d TurnAboutAxis(Point3d p, const RevolveAxis& axis, double angle) {
   return p;
 }
 
-std::vector<PrimitiveRecord> RevolveProfileOf(const document::COrvaneDoc& doc,
+std::vector<PrimitiveRecord> ProfilePolygonOf(const document::COrvaneDoc& doc,
                                               const PrimitiveRecord* source, int count,
                                               int divisions) {
   if (!source || count < 1) return {};
@@ -136,7 +136,7 @@ std::vector<PrimitiveRecord> RevolveProfileOf(const document::COrvaneDoc& doc,
     case geometry::OBJ_3DPOLY:
     case geometry::OBJ_3DHOLE: {
       std::vector<PrimitiveRecord> copy(source, source + count);
-      if (EdgeIndices(copy).empty()) return {};
+      if (ProfileEdgeIndices(copy).empty()) return {};
       return copy;
     }
     default:
@@ -152,7 +152,7 @@ int RevolutionRecords(int edges, int profile_records, const RevolveDivision& div
 
 bool RevolveProfile(document::COrvaneDoc* doc, std::vector<PrimitiveRecord> profile,
                     const RevolveSettings& s, Revolution* result) {
-  const std::vector<int> edges = EdgeIndices(profile);
+  const std::vector<int> edges = ProfileEdgeIndices(profile);
   if (!doc || edges.empty() || !s.division.Turns()) return false;
   const int count = static_cast<int>(profile.size());
   const bool closed = IsClosedProfile(profile);

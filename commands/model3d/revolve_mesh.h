@@ -44,8 +44,9 @@ Point3d TurnAboutAxis(Point3d p, const RevolveAxis& axis, double angle);
 // The profile of the primitive `source` (its `count` records) as an
 // OBJ_3DPOLY (an OBJ_3DHOLE stays one) with the drawing's current
 // attributes; curves divided by `divisions` per full circle. Empty for
-// kinds that cannot be revolved and for profiles without an edge.
-std::vector<geometry::PrimitiveRecord> RevolveProfileOf(const document::COrvaneDoc& doc,
+// kinds that cannot be revolved or swept and for profiles without an edge.
+// The revolution's profiles and the pipe's sections and paths.
+std::vector<geometry::PrimitiveRecord> ProfilePolygonOf(const document::COrvaneDoc& doc,
                                                         const geometry::PrimitiveRecord* source,
                                                         int count, int divisions);
 
@@ -74,5 +75,10 @@ bool RevolveProfile(document::COrvaneDoc* doc, std::vector<geometry::PrimitiveRe
 // Records RevolveProfile adds for a profile of `edges` edges and
 // `profile_records` records.
 int RevolutionRecords(int edges, int profile_records, const RevolveDivision& division, bool caps);
+
+// True for a closed OBJ_3DPOLY profile and for an OBJ_3DHOLE.
+bool IsClosedProfile(const std::vector<geometry::PrimitiveRecord>& profile);
+// Indices of the profile's OBJ_3DLINE records (the loops' edges).
+std::vector<int> ProfileEdgeIndices(const std::vector<geometry::PrimitiveRecord>& profile);
 
 }  // namespace commands::model3d

@@ -6,6 +6,7 @@
 
 #include "commands/model3d/box3d_command.h"
 #include "commands/model3d/mirror3d_command.h"
+#include "commands/model3d/pipe_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/qt/model3d_dialog_widgets.h"
 #include "commands/model3d/revolve_command.h"
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
       &CMove3DDlg::Template(), &CMirror3DDlg::Template(), &CRPolygon3DDlg::Template(),
       &CWakeupDlg::Template(), &CPArc3DDlg::Template(), &CPCircle3DDlg::Template(),
       &commands::draw::CPArcDlg::Template(true), &commands::draw::CPCircleDlg::Template(),
-      &CRevolveDlg::Template(), &CSphere::Template(), &CRect3D::Template()};
+      &CRevolveDlg::Template(), &CSphere::Template(), &CRect3D::Template(),
+      &CPipeDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
 }

@@ -219,7 +219,9 @@ TEST_F(RevolveTest, PackagesByProfileAndTurn) {
     EXPECT_EQ(FaceCount(packages[0]) + static_cast<int>(LiveOf(geometry::OBJ_3DHOLE).size()),
               c.faces);
     EXPECT_EQ(packages[0]->bytes[17], c.byte17);
-    if (c.byte17 == 3) EXPECT_EQ(testing::SolidFault(Shell(packages[0])), "");
+    if (c.byte17 == 3) {
+      EXPECT_EQ(testing::SolidFault(Shell(packages[0])), "");
+    }
   }
 }
 
@@ -382,8 +384,11 @@ TEST_F(RevolveTest, NoDialogStartChecksAndEnds) {
     const int beeps = h->beeps();
     h->StartMenuWithoutDialog(kRevolve);
     EXPECT_EQ(Command(), nullptr);
-    if (*c.message) EXPECT_EQ(h->last_message(), c.message);
-    else EXPECT_GT(h->beeps(), beeps);
+    if (*c.message) {
+      EXPECT_EQ(h->last_message(), c.message);
+    } else {
+      EXPECT_GT(h->beeps(), beeps);
+    }
     EXPECT_EQ(LiveOf(geometry::OBJ_LINE).size(), 1u);
   }
 }
@@ -443,7 +448,9 @@ TEST_F(RevolveTest, FaceQuestionScripts) {
     const Loop first = testing::FaceAt(h->doc(), IndexOf(packages[0]) + 1);
     // Unreversed the face runs (100,0,0) -> (200,0,0) -> ...
     EXPECT_NEAR(first[1].x, c.first_reversed ? 0 : 200, 1e-9);
-    if (CRevolve* cmd = Command()) EXPECT_FALSE(cmd->face_check().active());
+    if (CRevolve* cmd = Command()) {
+      EXPECT_FALSE(cmd->face_check().active());
+    }
     EXPECT_GE(h->view().records_drawn.size(), std::size_t(c.questions));
     EXPECT_EQ(h->profile().GetInt("Revolve", "bCheckLineFace", 0), 1);
   }
@@ -479,7 +486,7 @@ TEST_F(RevolveTest, ARevolutionBeyondOneHeadLeavesLooseFaces) {
   }
   const int i = AddPolyline(xs, ys, false);
   const std::vector<PrimitiveRecord> profile =
-      RevolveProfileOf(h->doc(), h->doc().RecordAt(i), h->doc().RecordAt(i)->nrec(), 36);
+      ProfilePolygonOf(h->doc(), h->doc().RecordAt(i), h->doc().RecordAt(i)->nrec(), 36);
   ASSERT_EQ(profile.size(), 81u);
   RevolveSettings s;
   s.axis = {{0, 0, 0}, {0, 100, 0}};

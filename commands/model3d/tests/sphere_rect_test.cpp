@@ -91,8 +91,11 @@ TEST_F(SphereTest, SolidsByDivision) {
       for (const Point3d& p : f) {
         const double d = std::sqrt((p.x - 100) * (p.x - 100) + (p.y - 200) * (p.y - 200) +
                                    (p.z - 300) * (p.z - 300));
-        if (c.menu == kSphere) EXPECT_NEAR(d, 1000, 1e-6);
-        if (c.menu == kHemisphere) EXPECT_GE(p.z, 300 - 1e-9);
+        if (c.menu == kSphere) {
+          EXPECT_NEAR(d, 1000, 1e-6);
+        } else {
+          EXPECT_GE(p.z, 300 - 1e-9);
+        }
       }
     // The command asks for the next centre.
     EXPECT_EQ(h->last_prompt(), "中心を指示");
