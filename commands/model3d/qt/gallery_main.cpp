@@ -11,6 +11,7 @@
 #include "commands/model3d/qt/model3d_dialog_widgets.h"
 #include "commands/model3d/revolve_command.h"
 #include "commands/model3d/space_arc_dialogs.h"
+#include "commands/model3d/skin_command.h"
 #include "commands/model3d/space_polygon_command.h"
 #include "commands/model3d/sphere_command.h"
 #include "commands/model3d/wakeup_command.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
       &CWakeupDlg::Template(), &CPArc3DDlg::Template(), &CPCircle3DDlg::Template(),
       &commands::draw::CPArcDlg::Template(true), &commands::draw::CPCircleDlg::Template(),
       &CRevolveDlg::Template(), &CSphere::Template(), &CRect3D::Template(),
-      &CPipeDlg::Template()};
+      &CPipeDlg::Template(), &CSkinDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
 }

@@ -318,13 +318,15 @@ TEST_F(RevolveTest, ValuesOutOfRangeKeepTheDialogOpen) {
   struct Case {
     std::map<int, std::string> typed;
     const char* message;  // empty: accepted
+    int div_type = 1;
+    int sides = 12;  // in the profile before the start
   };
   const Case cases[] = {
       {{{CRevolveDlg::kSides, "3"}}, "分割数は4から180の間にしてください"},
-      {{{CRevolveDlg::kSides, "181"}, {CRevolveDlg::kByAngle, "1"}},
-       "分割数は4から180の間にしてください"},
+      // Stored with the division by angle (typing would tick the sides).
+      {{}, "分割数は4から180の間にしてください", 0, 181},
       {{{CRevolveDlg::kDivAngle, "0"}}, "分割角度は0より大きく180より小さな値にしてください"},
-      {{{CRevolveDlg::kDivAngle, "180"}}, "分割角度は0より大きく180より小さな値にしてください"},
+      {{{CRevolveDlg::kDivAngle, "180"}}, "分割角度は0より大きく180より小さな値にしてください", 1},
       {{{CRevolveDlg::kAngle, "360.5"}}, "角度は-360以上、360以下の値にしてください"},
       {{{CRevolveDlg::kAngle, "-361"}}, "角度は-360以上、360以下の値にしてください"},
       {{{CRevolveDlg::kSides, "12.7"}}, ""},
@@ -334,12 +336,14 @@ TEST_F(RevolveTest, ValuesOutOfRangeKeepTheDialogOpen) {
     SCOPED_TRACE(c.message);
     Fresh();
     Select(h->doc().AddLine(100, 0, 200, 0, 0, 0));
+    h->profile().WriteInt("Revolve", "DivType", c.div_type);
+    h->profile().WriteInt("Revolve", "DivSide", c.sides);
     ASSERT_TRUE(h->StartMenu(kRevolve));
     h->DialogOk(c.typed);
     if (*c.message) {
       EXPECT_EQ(h->last_message(), c.message);
       EXPECT_NE(h->app().CurrentOptionDialog(), nullptr);
-      EXPECT_EQ(h->profile().GetInt("Revolve", "DivSide", -1), -1);
+      EXPECT_EQ(h->profile().GetInt("Revolve", "bCaps", -1), -1);
     } else {
       EXPECT_EQ(h->last_prompt(), "回転体を作成する軸の一点目を指示");
       EXPECT_EQ(h->profile().GetInt("Revolve", "DivSide", -1), 12);
