@@ -3,11 +3,12 @@
 // flips the marks, the left button accepts (reversing every face of the
 // body when flipped) and Escape stops. The revolution, the pipe, the skin
 // and the extrusion ask it the same way; the marks are the pure geometry
-// of face_direction.h, drawn as overlay records of the command's view and
-// drawn again after each repaint while the question is up.
+// of commands/draw/direction_marks.h (shared with the reversal of 3D
+// polygons), drawn as overlay records of the command's view and drawn
+// again after each repaint while the question is up.
 #pragma once
 
-#include "commands/model3d/face_direction.h"
+#include "commands/draw/direction_marks.h"
 
 namespace command {
 class CCommand;
@@ -15,6 +16,18 @@ class CommandView;
 }  // namespace command
 
 namespace commands::model3d {
+
+using command::Point3d;
+using draw::FaceDirection;
+using draw::FaceDirectionMarks;
+using draw::MarkRecords;
+using draw::MarkView;
+using draw::MarkViewOf;
+using draw::NormalArrow;
+using draw::NormalArrowMarks;
+using draw::Segment3d;
+using draw::StartArrow;
+using draw::StartArrowMarks;
 
 class FaceDirectionCheck {
  public:

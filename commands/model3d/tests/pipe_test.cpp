@@ -12,6 +12,7 @@
 
 #include "app/command_dispatch.h"
 #include "commands/draw/tests/draw_test_support.h"
+#include "commands/draw/direction_marks.h"
 #include "commands/model3d/model3d_commands.h"
 #include "commands/model3d/pipe_command.h"
 #include "commands/model3d/tests/solid_checks.h"
@@ -259,6 +260,28 @@ TEST_F(PipeTest, PromptsAndTheConfirmationDropsThePath) {
   // The section stays selected; the direction marks were drawn.
   EXPECT_EQ(h->doc().selected_count(), 1);
   EXPECT_FALSE(h->view().records_drawn.empty());
+}
+
+// The path's direction: the circle at its start, the arrowhead at its
+// end (pointing along the last edge), no normal arrow for an open path; a
+// straight path has no normal, so its arrowhead has no length.
+TEST_F(PipeTest, PathDirectionMarks) {
+  // (Off the origin: the normal of an open polygon sums its edges only.)
+  const int bent = Add3DPolygon({{100, 100, 0}, {200, 100, 0}, {200, 200, 0}}, false);
+  const draw::FaceDirectionMarks m =
+      draw::PolygonDirection(h->doc().RecordAt(bent), 3, false, draw::MarkView{});
+  ASSERT_TRUE(m.shown);
+  EXPECT_FALSE(m.with_arrow);
+  EXPECT_TRUE(m.start.centre.x == 100 && m.start.centre.y == 100);
+  for (const auto& barb : m.start.barbs) {
+    EXPECT_EQ(barb[0].y, 200);  // the tip at the end
+    EXPECT_LT(barb[1].y, 199);  // the barbs back along the last edge
+  }
+  EXPECT_EQ(draw::MarkRecords(h->doc(), m).size(), 4u);
+  const int straight = Add3DPolygon({{0, 0, 0}, {100, 0, 0}, {200, 0, 0}}, false);
+  const draw::FaceDirectionMarks s =
+      draw::PolygonDirection(h->doc().RecordAt(straight), 3, false, draw::MarkView{});
+  EXPECT_EQ(s.start.barbs[0][0].x, s.start.barbs[0][1].x);
 }
 
 // A path without an edge to sweep along is refused at the pick, never
