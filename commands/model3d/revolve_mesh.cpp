@@ -108,9 +108,38 @@ Point3d TurnAboutAxis(Point3d p, const RevolveAxis& axis, double angle) {
   return p;
 }
 
+namespace {
+
+// Every edge of the profile has finite coordinates.
+bool FiniteEdges(const std::vector<PrimitiveRecord>& profile) {
+  for (int k : ProfileEdgeIndices(profile)) {
+    const Point3d a = Start(profile[k]), b = End(profile[k]);
+    for (double v : {a.x, a.y, a.z, b.x, b.y, b.z})
+      if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+std::vector<PrimitiveRecord> ProfilePolygonOfAny(const document::COrvaneDoc& doc,
+                                                 const PrimitiveRecord* source, int count,
+                                                 int divisions);
+
+}  // namespace
+
 std::vector<PrimitiveRecord> ProfilePolygonOf(const document::COrvaneDoc& doc,
                                               const PrimitiveRecord* source, int count,
                                               int divisions) {
+  std::vector<PrimitiveRecord> profile = ProfilePolygonOfAny(doc, source, count, divisions);
+  // A profile with a coordinate that is no number builds nothing.
+  if (!FiniteEdges(profile)) return {};
+  return profile;
+}
+
+namespace {
+
+std::vector<PrimitiveRecord> ProfilePolygonOfAny(const document::COrvaneDoc& doc,
+                                                 const PrimitiveRecord* source, int count,
+                                                 int divisions) {
   if (!source || count < 1) return {};
   divisions = std::max(divisions, 3);
   switch (source->type()) {
@@ -143,6 +172,8 @@ std::vector<PrimitiveRecord> ProfilePolygonOf(const document::COrvaneDoc& doc,
       return {};
   }
 }
+
+}  // namespace
 
 int RevolutionRecords(int edges, int profile_records, const RevolveDivision& division, bool caps) {
   const long long rings = division.steps + (division.remainder != 0 ? 1 : 0);

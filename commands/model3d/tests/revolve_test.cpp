@@ -397,6 +397,35 @@ TEST_F(RevolveTest, NoDialogStartChecksAndEnds) {
   }
 }
 
+// The revolve angle picked in the drawing: counter-clockwise up to 360 in
+// a plan view, the angle between the directions (up to 180) in a 3D view.
+TEST_F(RevolveTest, PickedAngles) {
+  for (int projection : {0, 6}) {
+    SCOPED_TRACE(projection);
+    Fresh();
+    h->view().projection = projection;
+    ASSERT_TRUE(h->StartMenu(kRevolve));
+    h->app().CurrentOptionDialog()->PressButton(CRevolveDlg::kAnglePick);
+    h->RunUntilIdle();
+    h->Type("0,0,0");
+    h->Type("100,0,0");
+    h->Type("-100,-100,0");  // (0, -100, 0): typed from the last point
+    ui::CCommandDialog* dialog = h->app().CurrentOptionDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Text(CRevolveDlg::kAngle), projection == 0 ? "270" : "90");
+  }
+}
+
+// A profile with a coordinate that is no number builds nothing and stays.
+TEST_F(RevolveTest, NonFiniteProfilesStay) {
+  const int line = h->doc().AddLine(100, 0, std::nan(""), 0, 0, 0);
+  Select(line);
+  Settings(90, 1, 30, 12, 1);
+  Run();
+  EXPECT_TRUE(LiveOf(geometry::OBJ_PACKAGE).empty());
+  EXPECT_EQ(LiveOf(geometry::OBJ_LINE).size(), 1u);
+}
+
 TEST_F(RevolveTest, AxisInputPromptsAndEqualPoints) {
   Select(h->doc().AddLine(100, 0, 200, 0, 0, 0));
   Settings(90, 1, 30, 12, 1);
