@@ -4,6 +4,7 @@
 
 #include "app/orvane_app.h"
 #include "command/command_view.h"
+#include "commands/draw/direction_marks.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/edit_kit.h"
 #include "commands/edit/selection_edit.h"
@@ -20,46 +21,6 @@ namespace {
 using geometry::PrimitiveRecord;
 using geometry::PrimitiveSpan;
 namespace f = geometry::fields;
-
-struct Vec {
-  double x = 0, y = 0, z = 0;
-};
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec operator*(double k, Vec a) { return {k * a.x, k * a.y, k * a.z}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Length(Vec a) { return std::sqrt(Dot(a, a)); }
-Vec Cross(Vec a, Vec b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Vec Unit(Vec a) {
-  const double l = Length(a);
-  return l > 0 ? (1.0 / l) * a : a;
-}
-
-// Marks are drawn as seen from above the plan: the view direction.
-constexpr Vec kViewDirection{0, 0, -1};
-
-Vec Start(const PrimitiveRecord* l) {
-  return {Get(l, f::line3d::x1), Get(l, f::line3d::y1), Get(l, f::line3d::z1)};
-}
-Vec End(const PrimitiveRecord* l) {
-  return {Get(l, f::line3d::x2), Get(l, f::line3d::y2), Get(l, f::line3d::z2)};
-}
-
-// The point `from` turned by +30 and -30 degrees about the axis through
-// `at`; the two wings of an arrowhead at `at`.
-void AddWings(const document::COrvaneDoc& doc, Vec at, Vec from, Vec axis,
-              std::vector<PrimitiveRecord>* out) {
-  for (double angle : {30.0, -30.0}) {
-    Vec w = from;
-    geometry::RotatePointAboutAxis(&w.x, &w.y, &w.z, at.x, at.y, at.z, axis.x, axis.y, axis.z,
-                                   angle);
-    PrimitiveRecord r[2];
-    doc.Make3DLine(r, at.x, at.y, at.z, w.x, w.y, w.z);
-    out->push_back(r[0]);
-  }
-}
 
 bool IsPlainPackage(const PrimitiveRecord& r) {
   return r.type() == geometry::OBJ_PACKAGE && Get(&r, f::package::packageid) == 0;
@@ -119,51 +80,10 @@ bool CReverseDlg::ExchangeData(bool save) {
 std::vector<PrimitiveRecord> DirectionMarks(const document::COrvaneDoc& doc,
                                             const PrimitiveRecord* head, int available,
                                             double mark_radius) {
-  std::vector<PrimitiveRecord> marks;
-  if (head == nullptr || available < 1) return marks;
-  if (head->type() == geometry::OBJ_3DHOLE) {
-    // The outline: the face's first member.
-    for (PrimitiveSpan m : geometry::WalkMembers(head, 0, available)) {
-      if (head[m.index].type() != geometry::OBJ_3DPOLY) break;
-      available = m.count;
-      head += m.index;
-      break;
-    }
-  }
-  if (head->type() != geometry::OBJ_3DPOLY) return marks;
-  std::vector<const PrimitiveRecord*> lines;
-  for (PrimitiveSpan m : geometry::WalkMembers(head, 0, available))
-    if (head[m.index].type() == geometry::OBJ_3DLINE) lines.push_back(head + m.index);
-  if (lines.empty()) return marks;
-  Vec n;
-  geometry::CalcPolylineNormal(head, available, &n.x, &n.y, &n.z);
-  const double size = std::sqrt(Length(n));
-
-  const Vec s = Start(lines.front());
-  PrimitiveRecord circle[2];
-  doc.MakeCircle(circle, s.x, s.y, mark_radius, s.z, 0);
-  marks.insert(marks.end(), circle, circle + 2);
-
-  const Vec e = End(lines.back());
-  const Vec u = Unit(e - Start(lines.back()));
-  const Vec axis = std::fabs(Dot(n, kViewDirection)) < 0.1 ? kViewDirection : n;
-  AddWings(doc, e, e - (size / 8) * u, axis, &marks);
-
-  if (Get(head, f::poly3d::polyflag) & f::polyline::kClosed) {
-    Vec c;
-    for (const PrimitiveRecord* l : lines) c = c + Start(l);
-    c = (1.0 / static_cast<double>(lines.size())) * c;
-    const Vec nu = Unit(n);
-    const Vec t = c + size * nu;
-    PrimitiveRecord shaft[2];
-    doc.Make3DLine(shaft, c.x, c.y, c.z, t.x, t.y, t.z);
-    marks.push_back(shaft[0]);
-    // The wings open across the view so that the head shows.
-    Vec across = Unit(Cross(nu, kViewDirection));
-    if (Length(across) == 0) across = kViewDirection;
-    AddWings(doc, t, t - (size / 8) * nu, across, &marks);
-  }
-  return marks;
+  // Seen from above the plan, the circle `mark_radius` wide.
+  draw::MarkView view;
+  view.pixel = mark_radius / 10;
+  return draw::MarkRecords(doc, draw::PolygonDirection(head, available, false, view));
 }
 
 // ----- The command
@@ -357,12 +277,11 @@ void CReverse::ShowDirection(int index, bool on) {
   if (!on) doc_->DrawPrimitive(index, 1);
   if (!view_) return;
   if (on) {
-    // A circle of 10 pixels around the start.
-    const command::Point2d a = view_->ScreenToWorld(0, 0), b = view_->ScreenToWorld(10, 0);
-    const double radius = std::hypot(b.x - a.x, b.y - a.y);
+    // A circle of 10 pixels around the start, as the view shows it.
     const PrimitiveRecord* head = doc_->records() + index;
-    const std::vector<PrimitiveRecord> marks =
-        DirectionMarks(*doc_, head, geometry::RecordStep(*head), radius);
+    const std::vector<PrimitiveRecord> marks = draw::MarkRecords(
+        *doc_, draw::PolygonDirection(head, geometry::RecordStep(*head), false,
+                                      draw::MarkViewOf(view_)));
     if (!marks.empty())
       view_->DrawRecordsSelected(nullptr, marks.data(), static_cast<int>(marks.size()));
   } else {
@@ -373,10 +292,10 @@ void CReverse::ShowDirection(int index, bool on) {
 
 void CReverse::DrawOver(void* dc, command::CommandView* view) {
   if (!marks_shown_ || marked_ < 0 || !view || !doc_ || view->Document() != doc_) return;
-  const command::Point2d a = view->ScreenToWorld(0, 0), b = view->ScreenToWorld(10, 0);
   const PrimitiveRecord* head = doc_->records() + marked_;
-  const std::vector<PrimitiveRecord> marks = DirectionMarks(
-      *doc_, head, geometry::RecordStep(*head), std::hypot(b.x - a.x, b.y - a.y));
+  const std::vector<PrimitiveRecord> marks = draw::MarkRecords(
+      *doc_, draw::PolygonDirection(head, geometry::RecordStep(*head), false,
+                                    draw::MarkViewOf(view)));
   if (!marks.empty()) view->DrawRecordsSelected(dc, marks.data(), static_cast<int>(marks.size()));
 }
 

@@ -36,9 +36,10 @@ class CReverseDlg : public ui::CCommandDialog {
 };
 
 // The records that show the direction of a 3D polyline (or of the outline
-// of a face with holes) in a view: a circle of `mark_radius` around the
-// start, an arrowhead at the end and, for a closed one, an arrow along its
-// normal from the centroid of its vertices. Empty for other kinds.
+// of a face with holes) in the plan view: a circle of `mark_radius` around
+// the start, an arrowhead at the end and, for a closed one, an arrow along
+// its normal from the centroid of its vertices (the shared direction marks
+// of commands/draw/direction_marks.h). Empty for other kinds.
 std::vector<geometry::PrimitiveRecord> DirectionMarks(const document::COrvaneDoc& doc,
                                                       const geometry::PrimitiveRecord* head,
                                                       int available, double mark_radius);

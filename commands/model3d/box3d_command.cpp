@@ -7,28 +7,43 @@
 
 namespace commands::model3d {
 
+ui::DialogTemplate CBox3D::RectangleTemplate(int id) {
+  using ui::ControlKind;
+  constexpr unsigned kRow = ui::kControlSameRow;
+  ui::DialogTemplate t;
+  t.id = id;
+  t.caption = "3D矩形";
+  t.controls = {
+      {ControlKind::CheckBox, kInsetCheck, "入込寸法(&O)"},
+      {ControlKind::SpinEdit, kInset, "", "inset on every side", kRow},
+      {ControlKind::Button, kInsetZero, "0", "", kRow},
+      {ControlKind::Button, kInsetSign, "+-", "", kRow},
+      {ControlKind::Button, kInsetEval, "A", "", kRow},
+      {ControlKind::Button, kInsetPick, "図面", "measure the inset", kRow | ui::kControlOwnerDrawn},
+  };
+  AddGroupRowAndButtons(&t.controls);
+  return t;
+}
+
 const ui::DialogTemplate& CBox3D::Template() {
-  static const ui::DialogTemplate kTemplate = [] {
-    using ui::ControlKind;
-    constexpr unsigned kRow = ui::kControlSameRow;
-    ui::DialogTemplate t;
-    t.id = kTemplateId;
-    t.caption = "3D矩形";
-    t.controls = {
-        {ControlKind::CheckBox, kInsetCheck, "入込寸法(&O)"},
-        {ControlKind::SpinEdit, kInset, "", "inset on every side", kRow},
-        {ControlKind::Button, kInsetZero, "0", "", kRow},
-        {ControlKind::Button, kInsetSign, "+-", "", kRow},
-        {ControlKind::Button, kInsetEval, "A", "", kRow},
-        {ControlKind::Button, kInsetPick, "図面", "measure the inset", kRow | ui::kControlOwnerDrawn},
-    };
-    AddGroupRowAndButtons(&t.controls);
-    return t;
-  }();
+  static const ui::DialogTemplate kTemplate = RectangleTemplate(kTemplateId);
   return kTemplate;
 }
 
-CBox3D::CBox3D() : SolidCommand(kSection, Template()) {
+const ui::DialogTemplate& CRect3D::Template() {
+  static const ui::DialogTemplate kTemplate = RectangleTemplate(kTemplateId);
+  return kTemplate;
+}
+
+CBox3D::CBox3D() : CBox3D(kSection, Template(), kPromptFirst, kPromptSecond) {}
+
+CRect3D::CRect3D() : CBox3D(kSection, Template(), kPromptFirst, kPromptSecond) {}
+
+CBox3D::CBox3D(std::string_view section, const ui::DialogTemplate& dialog_template,
+               int prompt_first, int prompt_second)
+    : SolidCommand(section, dialog_template),
+      prompt_first_(prompt_first),
+      prompt_second_(prompt_second) {
   SolidDialog& d = dialog();
   d.reals = {{kInset, &inset, &inset_step}};
   d.checks = {{kInsetCheck, &inset_on}};
@@ -73,11 +88,11 @@ void CBox3D::BuildPreview() {
 void CBox3D::BeginStep() {
   if (step_ == 0) {
     preview_.Clear();
-    Post(kPromptFirst, false);
+    Post(prompt_first_, false);
     return;
   }
   BuildPreview();
-  Post(kPromptSecond, true);
+  Post(prompt_second_, true);
 }
 
 void CBox3D::UpdateRubberBand() {

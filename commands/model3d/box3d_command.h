@@ -1,7 +1,8 @@
 // BOX3D: a flat rectangle as one closed 3D face, from two opposite corners
 // in a plane parallel to the view's work plane at the first corner's
 // height, its sides along the plane's axes, shrunk on every side by an
-// optional inset.
+// optional inset. CRect3D is the same rectangle under its own settings
+// section, dialog and prompts; nothing in the program starts it.
 #pragma once
 
 #include <array>
@@ -34,6 +35,10 @@ class CBox3D : public SolidCommand {
   double inset_step = 1;
 
  protected:
+  CBox3D(std::string_view section, const ui::DialogTemplate& dialog_template, int prompt_first,
+         int prompt_second);
+  // The rectangle dialog's controls under template `id`.
+  static ui::DialogTemplate RectangleTemplate(int id);
   std::vector<draw::SettingBinding> Values() override;
   std::vector<draw::SettingBinding> Steps() override;
   void PutMeasured(int tag, double value) override;
@@ -42,6 +47,18 @@ class CBox3D : public SolidCommand {
  private:
   void BuildPreview();
   Point3d p1_, p2_;
+  int prompt_first_ = kPromptFirst, prompt_second_ = kPromptSecond;
+};
+
+class CRect3D : public CBox3D {
+ public:
+  static constexpr const char* kSection = "Rect3D";
+  static constexpr int kTemplateId = 30828;
+  static constexpr int kPromptFirst = 43600, kPromptSecond = 43601;
+  static const ui::DialogTemplate& Template();
+
+  CRect3D();
+  const char* GetRuntimeClass() const override { return "CRect3D"; }
 };
 
 }  // namespace commands::model3d

@@ -18,7 +18,6 @@ namespace commands::model3d {
 namespace {
 
 using geometry::PrimitiveRecord;
-constexpr int kKeyEscape = 27;
 
 // The live, selected primitives of [0, end), by their heads; the steps are
 // taken before each visit, so that a visit may free its primitive.
@@ -107,9 +106,7 @@ int CExtrude::Start(command::CommandView* view, document::COrvaneDoc* document, 
   if (!draw::StartWithSettings(*this, view, document, mode, kSection, table)) return 0;
   step_ = 0;
   pick_ = 0;
-  indicator_on_ = false;
-  indicator_index_ = -1;
-  indicator_reversed_ = false;
+  check_.Reset();
   if (!no_dialog()) {
     RequestOptionDialog();
     return 0;
@@ -328,133 +325,35 @@ bool CExtrude::ExtrudeSelection() {
 
 int CExtrude::CheckFaceOrientation(int head) {
   document::COrvaneDoc* doc = document();
-  COrvaneApp* app = TheApp();
-  if (!doc || !app) return 1;
+  if (!doc) return FaceDirectionCheck::kNoFace;
   const PrimitiveRecord* r = doc->RecordAt(head);
-  if (!r) return 1;
-  const int end = std::min(head + geometry::RecordStep(*r), doc->used_count());
-  int face = -1;
-  if (r->type() == geometry::OBJ_3DPOLY) {
-    face = head;
-  } else {
-    for (geometry::PrimitiveSpan m : geometry::WalkMembers(doc->records(), head, end)) {
-      if (doc->records()[m.index].type() == geometry::OBJ_3DPOLY) {
-        face = m.index;
-        break;
-      }
-    }
-  }
-  indicator_on_ = face >= 0;
-  indicator_index_ = face;
-  indicator_reversed_ = false;
-  if (face < 0) return 1;
-  int result = 0;
-  for (;;) {
-    command::InputRequest request;
-    InitInputRequest(&request);
-    request.input_kind = command::kKindButtonOnly;
-    request.prompt = command::PromptText(kPromptOrientation);
-    ShowPrompt(request.prompt);
-    request.button = 0;
-    request.key = 0;
-    DrawFaceDirection(face, indicator_reversed_, true);
-    app->RunModalInput(&request);
-    DrawFaceDirection(face, indicator_reversed_, false);
-    // A loop cut short (the program quits) stops like Escape.
-    if (request.key == kKeyEscape || app->modal_button() == -1) {
-      result = 2;
-      break;
-    }
-    if (request.button == 1) break;
-    if (request.button == 2) indicator_reversed_ = !indicator_reversed_;
-  }
-  if (result == 0 && indicator_reversed_) {
-    for (int i = head; i < end;) {
-      PrimitiveRecord* rec = doc->RecordAt(i);
-      if (rec->type() == geometry::OBJ_3DPOLY) {
-        const int n = std::min(geometry::RecordStep(*rec), end - i);
-        geometry::ReversePolyline(rec, n);
-        i += n;
-      } else {
-        ++i;
-      }
-    }
-    doc->NoteRecordsChanged();
-  }
-  indicator_on_ = false;
-  indicator_index_ = -1;
-  indicator_reversed_ = false;
-  return result;
+  if (!r) return FaceDirectionCheck::kNoFace;
+  return check_.Run(*this, head, head + geometry::RecordStep(*r), kPromptOrientation);
 }
 
 int CExtrude::OnUndo(int flag) {
   // The run walks record indices while the question is open: nothing may
   // move the records under it.
-  return edit::RefuseUndoWhileHeld(indicator_on_);
+  return edit::RefuseUndoWhileHeld(check_.active());
 }
 
-int CExtrude::OnRedo(int flag) { return edit::RefuseUndoWhileHeld(indicator_on_); }
-
-void CExtrude::ShowMarks(const std::vector<PrimitiveRecord>& marks) {
-  if (view() && !marks.empty())
-    view()->DrawRecordsSelected(nullptr, marks.data(), static_cast<int>(marks.size()));
-}
+int CExtrude::OnRedo(int flag) { return edit::RefuseUndoWhileHeld(check_.active()); }
 
 FaceDirectionMarks CExtrude::DrawFaceDirection(int index, bool reversed, bool on) {
-  document::COrvaneDoc* doc = document();
-  FaceDirectionMarks marks;
-  if (!doc) return marks;
-  const PrimitiveRecord* r = doc->RecordAt(index);
-  if (!r || index >= doc->used_count()) return marks;
-  marks = FaceDirection(r, doc->used_count() - index, reversed, MarkViewOf(view()));
-  if (!marks.shown) return marks;
-  doc->HighlightPrimitive(index, on ? 1 : 0, document::kR2CopyPen);
-  if (on) {
-    ShowMarks(MarkRecords(*doc, marks));
-  } else {
-    doc->DrawPrimitive(index, 1);
-    // The repaint draws the view without the marks.
-    if (view()) view()->InvalidateView();
-  }
-  return marks;
+  return check_.Draw(*this, index, reversed, on);
 }
 
 StartArrowMarks CExtrude::DrawStartArrow(const Segment3d& e1, const Segment3d& ek, Point3d n,
                                          bool reversed, bool on) {
-  const StartArrowMarks marks = StartArrow(e1, ek, n, reversed, MarkViewOf(view()));
-  if (!document()) return marks;
-  FaceDirectionMarks all;
-  all.shown = true;
-  all.start = marks;
-  std::vector<PrimitiveRecord> records = MarkRecords(*document(), all);
-  records.resize(4);  // the circle and the two barbs
-  if (on) ShowMarks(records);
-  else if (view()) view()->InvalidateView();
-  return marks;
+  return check_.DrawBoundaryArrow(*this, e1, ek, n, reversed, on);
 }
 
 NormalArrowMarks CExtrude::DrawNormalArrow(Point3d c, Point3d n, bool on) {
-  const NormalArrowMarks marks = NormalArrow(c, n, MarkViewOf(view()));
-  if (!document()) return marks;
-  FaceDirectionMarks all;
-  all.shown = true;
-  all.arrow = marks;
-  std::vector<PrimitiveRecord> records = MarkRecords(*document(), all);
-  records.erase(records.begin(), records.begin() + 4);
-  if (on) ShowMarks(records);
-  else if (view()) view()->InvalidateView();
-  return marks;
+  return check_.DrawNormalArrow(*this, c, n, on);
 }
 
 void CExtrude::DrawOver(void* dc, command::CommandView* view) {
-  document::COrvaneDoc* doc = document();
-  if (!indicator_on_ || indicator_index_ < 0 || !view || !doc || view->Document() != doc) return;
-  const FaceDirectionMarks marks =
-      FaceDirection(doc->RecordAt(indicator_index_), doc->used_count() - indicator_index_,
-                    indicator_reversed_, MarkViewOf(view));
-  const std::vector<PrimitiveRecord> records = MarkRecords(*doc, marks);
-  if (!records.empty())
-    view->DrawRecordsSelected(dc, records.data(), static_cast<int>(records.size()));
+  check_.DrawOver(*this, dc, view);
 }
 
 }  // namespace commands::model3d

@@ -11,7 +11,7 @@
 
 #include "command/command.h"
 #include "commands/model3d/extrude_builders.h"
-#include "commands/model3d/face_direction.h"
+#include "commands/model3d/face_direction_check.h"
 #include "commands/model3d/solid_dialog.h"
 #include "geometry/record_buffer.h"
 
@@ -78,8 +78,8 @@ class CExtrude : public command::CCommand {
   const command::InputRequest& request() const { return request_; }
   // The drag buffer's records while the target point is asked.
   int drag_records() const { return drag_count_; }
-  bool indicator_on() const { return indicator_on_; }
-  int indicator_index() const { return indicator_index_; }
+  bool indicator_on() const { return check_.active(); }
+  int indicator_index() const { return check_.face(); }
 
  private:
   void SetUpDirection();
@@ -88,7 +88,6 @@ class CExtrude : public command::CCommand {
   void RunAndContinue();
   void BeginStep();
   void FillDragBuffer();
-  void ShowMarks(const std::vector<geometry::PrimitiveRecord>& marks);
 
   ExtrudeSettings settings_;
   std::unique_ptr<CExtrudeDlg> dialog_;
@@ -99,9 +98,7 @@ class CExtrude : public command::CCommand {
   Point3d direction_{0, 0, 1};
   geometry::RecordBuffer drag_;
   int drag_count_ = 0;
-  bool indicator_on_ = false;
-  int indicator_index_ = -1;
-  bool indicator_reversed_ = false;
+  FaceDirectionCheck check_;
 };
 
 }  // namespace commands::model3d

@@ -18,8 +18,12 @@
 #include "commands/model3d/illegal_face_command.h"
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
+#include "commands/model3d/pipe_command.h"
 #include "commands/model3d/prism_command.h"
+#include "commands/model3d/revolve_command.h"
+#include "commands/model3d/skin_command.h"
 #include "commands/model3d/space_arc_command.h"
+#include "commands/model3d/sphere_command.h"
 #include "commands/model3d/space_circle_command.h"
 #include "commands/model3d/rotate3d_command.h"
 #include "commands/model3d/scale3d_command.h"
@@ -50,6 +54,10 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("WAKEUP", [] { return std::make_unique<CWakeup>(); });
   RegisterCommandClass("COPY3D", [] { return std::make_unique<CCopy3D>(); });
   RegisterCommandClass("ARCP3D", [] { return std::make_unique<CPArc3D>(); });
+  RegisterCommandClass("SKIN", [] { return std::make_unique<CSkin>(); });
+  RegisterCommandClass("PIPE", [] { return std::make_unique<CPipe>(); });
+  RegisterCommandClass("SPHERE", [] { return std::make_unique<CSphere>(); });
+  RegisterCommandClass("REVOLVE", [] { return std::make_unique<CRevolve>(); });
   RegisterCommandClass("CIRCLEP3D", [] { return std::make_unique<CPCircle3D>(); });
   RegisterCommandClass("DIVIDE3D", [] { return std::make_unique<CDivide3D>(); });
   RegisterCommandClass("CUT3D", [] { return std::make_unique<CCut3D>(); });

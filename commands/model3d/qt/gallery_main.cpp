@@ -8,13 +8,18 @@
 #include "commands/model3d/cut3d_command.h"
 #include "commands/model3d/illegal_face_command.h"
 #include "commands/edit/duplicate_dialog.h"
+#include "commands/model3d/box3d_command.h"
 #include "commands/model3d/mirror3d_command.h"
+#include "commands/model3d/pipe_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/qt/model3d_dialog_widgets.h"
+#include "commands/model3d/revolve_command.h"
 #include "commands/model3d/space_arc_dialogs.h"
 #include "commands/model3d/rotate3d_command.h"
 #include "commands/model3d/scale3d_command.h"
+#include "commands/model3d/skin_command.h"
 #include "commands/model3d/space_polygon_command.h"
+#include "commands/model3d/sphere_command.h"
 #include "commands/model3d/wakeup_command.h"
 #include "ui/qt/dialog_gallery.h"
 
@@ -100,6 +105,10 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
           "チェック結果\r\nゆがんだ面を持つ図形：2 個\r\nゆがんだポリゴン：1 個\r\nゆがんだ穴ポリゴン：1 個";
       return dialog;
     }
+    case CRevolveDlg::kTemplateId: {
+      static RevolveValues values;
+      return std::make_unique<CRevolveDlg>(&values);
+    }
     default:
       return nullptr;
   }
@@ -115,7 +124,9 @@ int main(int argc, char** argv) {
       &commands::draw::CPArcDlg::Template(true), &commands::draw::CPCircleDlg::Template(),
       &commands::edit::CDivideDlg::Template(commands::edit::CDivideDlg::kTemplate3DId),
       &CIllegalFaceDlg::Template(), &CCut3DDlg::Template(),
-      &commands::edit::CDuplicateDlg::Template(commands::edit::CDuplicateDlg::kTemplate3DId)};
+      &commands::edit::CDuplicateDlg::Template(commands::edit::CDuplicateDlg::kTemplate3DId),
+      &CRevolveDlg::Template(), &CSphere::Template(), &CRect3D::Template(),
+      &CPipeDlg::Template(), &CSkinDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
 }

@@ -41,6 +41,20 @@ inline std::vector<Loop> PackageFaces(const document::COrvaneDoc& doc, int index
   return faces;
 }
 
+// Every loop of the faces and faces with holes among the records
+// [first, end) (a package head with its members, or loose faces).
+inline std::vector<Loop> ShellLoops(const document::COrvaneDoc& doc, int first, int end) {
+  std::vector<Loop> loops;
+  for (int i = first; i < end;) {
+    const geometry::PrimitiveRecord* r = doc.RecordAt(i);
+    if (r->type() == geometry::OBJ_3DPOLY) loops.push_back(FaceAt(doc, i));
+    // A package head and a face with holes are entered: their loops follow.
+    const bool enter = r->type() == geometry::OBJ_PACKAGE || r->type() == geometry::OBJ_3DHOLE;
+    i += enter ? 1 : std::max<int>(1, r->nrec());
+  }
+  return loops;
+}
+
 // "" when every edge is used exactly twice, in opposite directions, and the
 // signed volume is positive; otherwise what is wrong.
 inline std::string SolidFault(const std::vector<Loop>& faces) {

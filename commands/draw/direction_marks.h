@@ -1,9 +1,9 @@
-// The face-direction indicator: the marks that show which way a face runs
-// and faces, as geometry a view then draws. A circle round the start vertex
-// with an arrowhead of the arriving edge shows the travel direction; an
-// arrow from the centroid along the normal shows the side the face faces.
-// The extrusion's orientation question, the face check and the reversal of
-// faces draw the same marks.
+// The direction marks: which way a 3D polygon runs and which side a face
+// faces, as geometry a view then draws. A circle round the start vertex
+// and an arrowhead at the end of the last edge show the travel direction;
+// an arrow from the centroid along the normal shows the side a closed face
+// faces. The face-direction question of the solid commands, the pipe's
+// path confirmation and the reversal of 3D polygons draw the same marks.
 #pragma once
 
 #include <array>
@@ -19,7 +19,7 @@ namespace command {
 class CommandView;
 }
 
-namespace commands::model3d {
+namespace commands::draw {
 
 using command::Point3d;
 
@@ -36,7 +36,8 @@ MarkView MarkViewOf(const command::CommandView* view);
 using Segment3d = std::array<Point3d, 2>;
 
 // The start vertex with its circle's radius (ten pixels) and the two barbs
-// of the arriving edge's arrowhead at it.
+// of the arrowhead at the end of the last edge (for a closed loop, the
+// start vertex again).
 struct StartArrowMarks {
   Point3d centre;
   double radius = 0;
@@ -52,8 +53,9 @@ struct NormalArrowMarks {
 
 // The start arrow of a loop whose first edge is e1 and last edge ek, for
 // the (not normalised) normal n; `reversed` shows the loop as if it ran
-// the other way. The barbs are √|n| / 8 long at ±30 degrees about n, or
-// about the view direction when the face is seen edge-on.
+// the other way (the circle at ek's end, the arrowhead at e1's start,
+// pointing back along e1). The barbs are √|n| / 8 long at ±30 degrees
+// about n, or about the view direction when the face is seen edge-on.
 StartArrowMarks StartArrow(const Segment3d& e1, const Segment3d& ek, Point3d n, bool reversed,
                            const MarkView& view);
 
@@ -67,16 +69,22 @@ NormalArrowMarks NormalArrow(Point3d c, Point3d n, const MarkView& view);
 // other records. `reversed` shows the face flipped.
 struct FaceDirectionMarks {
   bool shown = false;
+  bool with_arrow = true;  // the normal arrow (closed faces only)
   Point3d normal;
   StartArrowMarks start;
   NormalArrowMarks arrow;
 };
 FaceDirectionMarks FaceDirection(const geometry::PrimitiveRecord* head, int available,
                                  bool reversed, const MarkView& view);
+// The marks of any 3D polygon (of a face with holes, its outline): the
+// start arrow, and for a closed one the normal arrow too.
+FaceDirectionMarks PolygonDirection(const geometry::PrimitiveRecord* head, int available,
+                                    bool reversed, const MarkView& view);
 
 // The marks as records with the drawing's current attributes: the start
-// circle (in the plane of the view) and the 3D lines of the arrows.
+// circle (two records, in the plane of the view), the two barbs, then the
+// shaft and the barbs of the normal arrow when it is shown.
 std::vector<geometry::PrimitiveRecord> MarkRecords(const document::COrvaneDoc& doc,
                                                    const FaceDirectionMarks& marks);
 
-}  // namespace commands::model3d
+}  // namespace commands::draw

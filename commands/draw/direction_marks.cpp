@@ -1,4 +1,4 @@
-#include "commands/model3d/face_direction.h"
+#include "commands/draw/direction_marks.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "geometry/polygon_normals.h"
 #include "geometry/record_walk.h"
 
-namespace commands::model3d {
+namespace commands::draw {
 
 namespace {
 
@@ -61,9 +61,11 @@ MarkView MarkViewOf(const command::CommandView* view) {
 StartArrowMarks StartArrow(const Segment3d& e1, const Segment3d& ek, Point3d n, bool reversed,
                            const MarkView& view) {
   StartArrowMarks marks;
-  const Point3d p = reversed ? ek[1] : e1[0];
+  // The circle at the start, the arrowhead at the end: one point for a
+  // closed loop.
+  marks.centre = reversed ? ek[1] : e1[0];
+  const Point3d p = reversed ? e1[0] : ek[1];
   const Point3d a = reversed ? e1[1] : ek[0];
-  marks.centre = p;
   marks.radius = 10 * view.pixel;
   const double d = std::sqrt(Length(n)) / 8;
   const Point3d u = Scale(d, Unit(Sub(p, a)));
@@ -93,12 +95,20 @@ NormalArrowMarks NormalArrow(Point3d c, Point3d n, const MarkView& view) {
   return marks;
 }
 
-FaceDirectionMarks FaceDirection(const PrimitiveRecord* head, int available, bool reversed,
-                                 const MarkView& view) {
+FaceDirectionMarks PolygonDirection(const PrimitiveRecord* head, int available, bool reversed,
+                                    const MarkView& view) {
   FaceDirectionMarks marks;
-  if (!head || available < 1 || head->type() != geometry::OBJ_3DPOLY ||
-      !(Get(head, geometry::fields::poly3d::polyflag) & geometry::fields::polyline::kClosed))
-    return marks;
+  if (!head || available < 1) return marks;
+  if (head->type() == geometry::OBJ_3DHOLE) {
+    // The outline: the face's first loop.
+    for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, available)) {
+      if (head[m.index].type() != geometry::OBJ_3DPOLY) return marks;
+      head += m.index;
+      available = m.count;
+      break;
+    }
+  }
+  if (head->type() != geometry::OBJ_3DPOLY) return marks;
   std::vector<const PrimitiveRecord*> edges;
   for (geometry::PrimitiveSpan m : geometry::WalkMembers(head, 0, available))
     if (head[m.index].type() == geometry::OBJ_3DLINE) edges.push_back(head + m.index);
@@ -106,15 +116,28 @@ FaceDirectionMarks FaceDirection(const PrimitiveRecord* head, int available, boo
   Point3d n;
   geometry::CalcPolylineNormal(head, available, &n.x, &n.y, &n.z);
   if (reversed) n = Scale(-1, n);
-  Point3d c;
-  for (const PrimitiveRecord* e : edges) c = Add(c, From(e));
-  c = Scale(1.0 / static_cast<double>(edges.size()), c);
   marks.shown = true;
   marks.normal = n;
   marks.start = StartArrow({From(edges.front()), To(edges.front())},
                            {From(edges.back()), To(edges.back())}, n, reversed, view);
-  marks.arrow = NormalArrow(c, n, view);
+  marks.with_arrow =
+      (Get(head, geometry::fields::poly3d::polyflag) & geometry::fields::polyline::kClosed) != 0;
+  if (marks.with_arrow) {
+    Point3d c;
+    for (const PrimitiveRecord* e : edges) c = Add(c, From(e));
+    c = Scale(1.0 / static_cast<double>(edges.size()), c);
+    marks.arrow = NormalArrow(c, n, view);
+  }
   return marks;
+}
+
+FaceDirectionMarks FaceDirection(const PrimitiveRecord* head, int available, bool reversed,
+                                 const MarkView& view) {
+  // Only a closed face is shown.
+  if (!head || available < 1 || head->type() != geometry::OBJ_3DPOLY ||
+      !(Get(head, geometry::fields::poly3d::polyflag) & geometry::fields::polyline::kClosed))
+    return FaceDirectionMarks{};
+  return PolygonDirection(head, available, reversed, view);
 }
 
 std::vector<PrimitiveRecord> MarkRecords(const document::COrvaneDoc& doc,
@@ -131,9 +154,10 @@ std::vector<PrimitiveRecord> MarkRecords(const document::COrvaneDoc& doc,
     out.push_back(r[0]);
   };
   for (const Segment3d& b : marks.start.barbs) line(b);
+  if (!marks.with_arrow) return out;
   line(marks.arrow.shaft);
   for (const Segment3d& b : marks.arrow.barbs) line(b);
   return out;
 }
 
-}  // namespace commands::model3d
+}  // namespace commands::draw
