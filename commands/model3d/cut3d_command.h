@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "command/command.h"
-#include "commands/model3d/face_direction.h"
+#include "commands/model3d/face_direction_check.h"
 #include "commands/model3d/plane_cut.h"
 #include "commands/model3d/solid_dialog.h"
 #include "commands/model3d/solid_kit.h"
