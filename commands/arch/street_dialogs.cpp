@@ -341,6 +341,8 @@ bool StreetAttrPage::ExchangeData(bool save) {
   ExchangeCheck(save, kComma, &v.Comma);
   ExchangeCheck(save, kMarume, &v.Marume);
   ExchangeCheck(save, kZero, &v.Zero);
+  for (int g = 0; g < groups(); ++g)
+    ExchangeCheck(save, kStreetAttributeRows[g].check, GroupValues(g).enabled);
   if (save) {
     if (Selection(kUnit) >= 0) v.Unit = Selection(kUnit);
   } else {

@@ -13,6 +13,8 @@
 #include "geometry/angles.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
+#include "document/text_services.h"
+#include "text/style_record.h"
 
 namespace commands::arch {
 namespace {
@@ -298,6 +300,62 @@ TEST_F(StreetCommandTest, NetsTheDrawingCannotTakeAreRefused) {
   EXPECT_EQ(Running(), nullptr);
   EXPECT_EQ(h().last_message(), Text(43321));
   EXPECT_EQ(Lines().size(), 2u);
+}
+
+TEST_F(StreetCommandTest, APickedTextGivesTheStyleUnitAndTextAttributes) {
+  struct Case {
+    int code, unit;
+  } cases[] = {{16, 3}, {17, 2}, {18, 1}, {19, 0}, {20, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Reset();
+    document::CurrentTextSetting& current = document::DocumentTextStyles().CurrentSetting();
+    current.style.bytes[text::style_field::kUnit] = static_cast<std::uint8_t>(c.code);
+    current.style.bytes[text::style_field::kDecimalCount] = 3;
+    current.style.bytes[text::style_field::kNumericFlags] = 0x03;
+    h().doc().current_attributes().color = 6;
+    h().doc().current_attributes().width = 2;
+    const int text = h().doc().AddText("A", 100, 100, 0);
+    ASSERT_GE(text, 0);
+    CStreet* cmd = Start(false);
+    ASSERT_NE(cmd, nullptr);
+    Dialog()->PressButton(annotation::kTextAttrRefButton);
+    h().RunUntilIdle();
+    EXPECT_EQ(Dialog(), nullptr);
+    // Nothing there: a beep and the pick again.
+    const int beeps = h().beeps();
+    h().ClickAt(500, 500);
+    EXPECT_EQ(h().beeps(), beeps + 1);
+    h().view().picks_script.texts[command::testing::FakePicks::At({100, 100})] = text;
+    h().ClickAt(100, 100);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(cmd->settings.Unit, c.unit);
+    EXPECT_EQ(cmd->settings.Decimal, 3);
+    EXPECT_EQ(cmd->settings.Zero, 1);
+    EXPECT_EQ(cmd->settings.Marume, 1);
+    EXPECT_EQ(cmd->settings.Comma, 0);
+    EXPECT_EQ(cmd->settings.TColor, 6);
+    EXPECT_EQ(cmd->settings.TWidth, 2);
+  }
+}
+
+TEST_F(StreetCommandTest, AttributePageRoundTripsGroupsAndWritesOnOk) {
+  CStreet* cmd = Start(false);
+  ASSERT_NE(cmd, nullptr);
+  ASSERT_TRUE(h().DialogSelectTab(1));
+  const auto* page = Dialog()->page(1);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->Checked(kStreetAttributeRows[0].check));
+  EXPECT_EQ(page->Selection(kUnit), 0);
+  ASSERT_TRUE(h().DialogPageSetChecked(kStreetAttributeRows[0].check, false));
+  Dialog()->page(1)->UserSelect(kUnit, 2);
+  ASSERT_TRUE(h().DialogSelectTab(0));
+  PressOk();
+  EXPECT_EQ(cmd->settings.AtribL, 0);
+  EXPECT_EQ(cmd->settings.Unit, 2);
+  EXPECT_EQ(h().profile().GetInt("Street", "AtribL", 1), 0);
+  EXPECT_EQ(h().profile().GetInt("Street", "Unit", 0), 2);
+  EXPECT_EQ(h().last_prompt(), Text(43320));
 }
 
 }  // namespace
