@@ -14,6 +14,8 @@
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "document/text_services.h"
+#include "commands/layer/attribute_list.h"
+#include "text/dialogs/text_size_dialog.h"
 #include "text/style_record.h"
 
 namespace commands::arch {
@@ -356,6 +358,42 @@ TEST_F(StreetCommandTest, AttributePageRoundTripsGroupsAndWritesOnOk) {
   EXPECT_EQ(h().profile().GetInt("Street", "AtribL", 1), 0);
   EXPECT_EQ(h().profile().GetInt("Street", "Unit", 0), 2);
   EXPECT_EQ(h().last_prompt(), Text(43320));
+}
+
+TEST_F(StreetCommandTest, AttributeListAndTextSizeDialogComeBackToTheMainDialog) {
+  CStreet* cmd = Start(false);
+  ASSERT_NE(cmd, nullptr);
+  AttributeSet& set = h().app().settings.AttribSets[2];
+  set.layer = 9, set.color = 6, set.width = 2;
+  ASSERT_TRUE(h().DialogSelectTab(1));
+  ASSERT_TRUE(h().DialogPagePress(kStreetAttributeRows[1].list));  // group P
+  auto* list = dynamic_cast<layer::CAttribListDlg*>(h().app().CurrentOptionDialog());
+  ASSERT_NE(list, nullptr);
+  list->list.chosen_row = 2;
+  h().DialogOk();
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_FALSE(Dialog()->place_on_show);
+  EXPECT_EQ(cmd->settings.PLayer, 9);
+  EXPECT_EQ(cmd->settings.PColor, 6);
+  EXPECT_EQ(Dialog()->values.PWidth, 2);
+  EXPECT_EQ(cmd->settings.LColor, 1);
+  // The text-size dialog: Cancel reopens the main dialog in place.
+  Dialog()->PressButton(annotation::kTextSizeButton);
+  h().RunUntilIdle();
+  ASSERT_NE(cmd->size_dialog(), nullptr);
+  EXPECT_EQ(h().app().CurrentOptionDialog(), cmd->size_dialog());
+  h().DialogCancel();
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_TRUE(Dialog()->place_on_show);
+  // The span fields keep the input method off while "Auto FEP Activate" is on.
+  h().app().settings.AutoFEPActivate = 1;
+  ASSERT_TRUE(h().DialogSelectTab(0));
+  const auto* size = dynamic_cast<const StreetSizePage*>(Dialog()->page(0));
+  ASSERT_NE(size, nullptr);
+  EXPECT_FALSE(size->InputMethodAllowed(kSpanX));
+  EXPECT_TRUE(size->InputMethodAllowed(kPitch));
+  h().app().settings.AutoFEPActivate = 0;
+  EXPECT_TRUE(size->InputMethodAllowed(kSpanY));
 }
 
 }  // namespace
