@@ -93,6 +93,26 @@ TEST_F(StreetCommandTest, OneClickPlacesTheDefaultNetInOneUndoStep) {
   EXPECT_NE(Dialog(), nullptr);
 }
 
+TEST_F(StreetCommandTest, PreviewIsRebuiltWhenTheDrafterTurnsOrTheLengthFactorChanges) {
+  CStreet* cmd = Start();
+  ASSERT_NE(cmd, nullptr);
+  const PrimitiveRecord* first = cmd->request().rubber_records;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Get(first, line::x1), Get(first, line::x2));  // the leftmost vertical line
+  h().view().drafter = true;
+  h().view().drafter_angle = 90;
+  h().MoveTo(0, 0);
+  first = cmd->request().rubber_records;
+  EXPECT_NEAR(Get(first, line::y1), Get(first, line::y2), 1e-9);
+  EXPECT_NEAR(Get(first, line::y1), -4000, 1e-6);
+  // A new length factor gives a net of the new size under the cursor.
+  h().view().drafter = false;
+  h().doc().page_settings().unit_ratio = 2;
+  h().MoveTo(100, 0);
+  first = cmd->request().rubber_records;
+  EXPECT_NEAR(Get(first, line::x1), 100 - 8000, 1e-6);
+}
+
 TEST_F(StreetCommandTest, CtrlClicksTurnTheNetAndOkResetsTheTurn) {
   CStreet* cmd = Start();
   ASSERT_NE(cmd, nullptr);

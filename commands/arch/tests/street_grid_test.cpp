@@ -285,6 +285,7 @@ TEST_F(StreetGridTest, FigureStyleWritesDimensionFigures) {
     g.settings.MWhite_O = c.white;
     g.settings.NoAssociate = 1;
     g.settings.FreeTextPos = 1;
+    g.settings.CColor = 5;
     g.NType = 1;
     ASSERT_TRUE(g.BuildGrid(true));
     const auto dims = Of(geometry::OBJ_DIM);
@@ -302,6 +303,15 @@ TEST_F(StreetGridTest, FigureStyleWritesDimensionFigures) {
       const PrimitiveRecord* package = d + d->nrec();
       EXPECT_EQ(package->type(), geometry::OBJ_PACKAGE);
       EXPECT_EQ(Get(package, geometry::fields::package::refno), Get(d, document::dim::refno));
+      // Group C colours the figure's value text and the package's copy.
+      int coloured = 0;
+      for (int i = 1; i < d->nrec() + package->nrec(); ++i)
+        if (d[i].type() == geometry::OBJ_NUMTEXT || d[i].type() == geometry::OBJ_TEXT) {
+          EXPECT_EQ(d[i].color(), 5);
+          if (i < d->nrec()) EXPECT_EQ(d[i].linkno(), d->linkno());
+          ++coloured;
+        }
+      EXPECT_GE(coloured, 2);
     }
     EXPECT_NE(Get(dims[0], document::dim::refno), Get(dims[1], document::dim::refno));
     EXPECT_NE(dims[0]->linkno(), dims[1]->linkno());
