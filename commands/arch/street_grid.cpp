@@ -67,7 +67,9 @@ int StreetGrid::ParseSpans(double u, std::string_view text, std::vector<double>*
     if (comma == std::string_view::npos) comma = text.size();
     const std::string piece(text.substr(start, comma - start));
     const double v = std::atof(piece.c_str());
-    if (v > 0 && static_cast<int>(out->size()) < kMaxSpans) out->push_back(v * u);
+    // "1e999" reads as infinity: no span of a net.
+    if (v > 0 && std::isfinite(v * u) && static_cast<int>(out->size()) < kMaxSpans)
+      out->push_back(v * u);
     start = comma + 1;
   }
   return static_cast<int>(out->size());
@@ -630,6 +632,9 @@ bool StreetGrid::BuildGrid(bool final) {
   try {
     Records.clear();
     ComputeWorkingValues();
+    // Spans that each pass may still add up beyond any coordinate.
+    for (double v : {LX, LY, t, R, RiseD, D, extX, extY, O, x0, y0})
+      if (!std::isfinite(v)) return false;
     BuildGridLines();
     if (final) {
       if (settings.Mode == kStreetFigureStyle) BuildFigureStyle();

@@ -62,11 +62,12 @@ class StreetGrid {
   std::vector<geometry::PrimitiveRecord> Records;
 
   // Builds the net at P: the preview (grid lines and balloons) or the whole
-  // net. False when memory ran out (the records are then cleared).
+  // net. False when memory ran out or the net's size is no finite number
+  // (the records are then cleared).
   bool BuildGrid(bool final);
 
-  // The spans of a text: comma-separated values above 0 times `u`; other
-  // pieces are dropped; at most kMaxSpans values.
+  // The spans of a text: comma-separated finite values above 0 times `u`;
+  // other pieces are dropped; at most kMaxSpans values.
   static int ParseSpans(double u, std::string_view text, std::vector<double>* out);
   // The records the net of these settings takes, counted in 64 bits (a
   // large net overflows 32 bits); 0 when a span text gives no span.

@@ -63,6 +63,7 @@ TEST_F(StreetGridTest, SpanTextsKeepOnlyPositivePiecesUpTo256) {
       {"6000,4000", 2.0, {12000, 8000}},
       {"0,abc,,", 1.0, {}},
       {"8000.0", 0.5, {4000}},
+      {"1e999,5", 1.0, {5}},
   };
   for (const Case& c : cases) {
     std::vector<double> out;
@@ -317,6 +318,12 @@ TEST_F(StreetGridTest, FigureStyleWritesDimensionFigures) {
     EXPECT_NE(dims[0]->linkno(), dims[1]->linkno());
     EXPECT_LE(g.Records.size(), StreetGrid::RequiredRecords(g.settings));
   }
+}
+
+TEST_F(StreetGridTest, NetsBeyondAnyCoordinateAreNotBuilt) {
+  g.settings.SpanX = "8e307,8e307,8e307";
+  EXPECT_FALSE(g.BuildGrid(false));
+  EXPECT_TRUE(g.Records.empty());
 }
 
 TEST_F(StreetGridTest, RequiredRecordsOfTheLargestNetNeedsSixtyFourBits) {
