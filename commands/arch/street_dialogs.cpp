@@ -194,8 +194,18 @@ const std::vector<const ui::DialogTemplate*>& StreetDialogTemplates() {
 
 // ----- Pages
 
+namespace {
+
+// A template of these dialogs, found where every tab dialog finds its pages.
+const ui::DialogTemplate& DeclaredTemplate(int id) {
+  ui::DeclareDialogTemplates(&StreetDialogTemplates);
+  return *ui::LoadDialogTemplate(id);
+}
+
+}  // namespace
+
 StreetPage::StreetPage(int template_id, int page_mode)
-    : OptionPage(*ui::LoadDialogTemplate(template_id)), mode(page_mode) {}
+    : OptionPage(DeclaredTemplate(template_id)), mode(page_mode) {}
 
 bool StreetPage::ExchangeReal(bool save, int id, double* value, double empty) {
   if (save && Text(id).empty()) {
@@ -407,8 +417,7 @@ void StreetAttrPage::OnLeaveControl(int id) {
 
 StreetDialogBase::StreetDialogBase(int dialog_mode)
     : CTabbedOptionDlg(
-          (ui::DeclareDialogTemplates(&StreetDialogTemplates),
-           *StreetDialogTemplates()[dialog_mode == kStreetFigureStyle ? 1 : 0]),
+          DeclaredTemplate(dialog_mode == kStreetFigureStyle ? kStreetFigureDialog : kStreetDialog),
           annotation::TabbedOptionLayout{
               {43330, 43331},
               dialog_mode == kStreetFigureStyle
