@@ -209,6 +209,20 @@ TEST_F(StreetCommandTest, OkChecksInOrderAndRequestsSkipTheChecks) {
   EXPECT_DOUBLE_EQ(cmd->settings.Rise, 50);
 }
 
+TEST_F(StreetCommandTest, APageThatCannotBeReadBackKeepsItsTabAndRefusesOk) {
+  ASSERT_NE(Start(false), nullptr);
+  ASSERT_TRUE(h().DialogPageSetText(kRadius, "abc"));
+  h().DialogSelectTab(1);
+  EXPECT_EQ(Dialog()->Page, 0);
+  EXPECT_EQ(Dialog()->page_switcher().current(), 0);
+  PressOk();
+  ASSERT_NE(Dialog(), nullptr) << "OK does nothing while the page cannot be read";
+  ASSERT_TRUE(h().DialogPageSetText(kRadius, "250"));
+  PressOk();
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_EQ(h().app().GetProfileDouble("Street", "Radius", 0), 250);
+}
+
 TEST_F(StreetCommandTest, NewSizePageComesUpWithPitchAndMagnifyTicked) {
   Int("PitchFlag", 0);
   Int("MagnifyFlag", 0);

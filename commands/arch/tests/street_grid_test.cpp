@@ -151,6 +151,49 @@ TEST_F(StreetGridTest, NamesByTypeRunPastZWithoutWrapping) {
   EXPECT_EQ(names, "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\");
 }
 
+TEST_F(StreetGridTest, EachSideGetsItsBalloonsAndNamesByType) {
+  // The default net: two lines each way, 8000 apart, centred on P.
+  struct Case {
+    int side;  // 0 Left, 1 Right, 2 Top, 3 Bottom
+    int type;
+    const char* names;
+  } cases[] = {{0, 0, "Y1Y2"}, {1, 1, "12"}, {2, 2, "12"}, {3, 0, "X1X2"},
+               {0, 2, "AB"},   {2, 1, "AB"}, {1, 3, ""},   {3, 3, ""}};
+  for (const Case& c : cases) {
+    g.settings = StreetSettings{};
+    int* sides[4] = {&g.settings.Left, &g.settings.Right, &g.settings.Top, &g.settings.Bottom};
+    *sides[c.side] = 1;
+    g.settings.Type = c.type;
+    g.settings.Radius = 0;  // no dots: every circle is a balloon
+    ASSERT_TRUE(g.BuildGrid(true));
+    std::string names;
+    std::vector<std::pair<double, double>> at;
+    for (const PrimitiveRecord* r : Of(geometry::OBJ_TEXT)) {
+      names += geometry::ReadTextString(r, r->nrec());
+      at.push_back({Get(r, tf::x), Get(r, tf::y)});
+    }
+    EXPECT_EQ(names, c.names) << c.side << " " << c.type;
+    const auto balloons = Of(geometry::OBJ_CIRCLE);
+    if (c.type == 3) {
+      EXPECT_TRUE(balloons.empty());
+      continue;
+    }
+    ASSERT_EQ(balloons.size(), 2u);
+    const double out[4] = {g.x0 - g.extX - g.O, g.x0 + g.LX + g.extX + g.O,
+                           g.y0 + g.LY + g.extY + g.O, g.y0 - g.extY - g.O};
+    for (int i = 0; i < 2; ++i) {
+      const double along = (c.side < 2 ? g.y0 : g.x0) + 8000 * i;
+      const double x = c.side < 2 ? out[c.side] : along, y = c.side < 2 ? along : out[c.side];
+      EXPECT_NEAR(Get(balloons[i], circle::x), x, 1e-9) << c.side;
+      EXPECT_NEAR(Get(balloons[i], circle::y), y, 1e-9) << c.side;
+      EXPECT_DOUBLE_EQ(Get(balloons[i], circle::r), g.LabelR);
+      // Each name stands in its balloon.
+      EXPECT_NEAR(at[i].first, x, 1e-9);
+      EXPECT_NEAR(at[i].second, y, 1e-9);
+    }
+  }
+}
+
 TEST_F(StreetGridTest, TextsTurnToReadUpright) {
   // Angle of every name, horizontal value and vertical value text.
   struct Case {
