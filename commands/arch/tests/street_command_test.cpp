@@ -419,6 +419,16 @@ TEST_F(StreetCommandTest, AttributeListAndTextSizeDialogComeBackToTheMainDialog)
   h().DialogCancel();
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_TRUE(Dialog()->place_on_show);
+  // A request of the text-size dialog that asks for nothing in the drawing
+  // brings the main dialog back instead of leaving the command idle.
+  Dialog()->PressButton(annotation::kTextSizeButton);
+  h().RunUntilIdle();
+  ASSERT_EQ(h().app().CurrentOptionDialog(), cmd->size_dialog());
+  cmd->size_dialog()->PickRequest = 4711;
+  cmd->size_dialog()->PressButton(1);
+  h().RunUntilIdle();
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(cmd->ReferenceRequest, 0);
   // The span fields keep the input method off while "Auto FEP Activate" is on.
   h().app().settings.AutoFEPActivate = 1;
   ASSERT_TRUE(h().DialogSelectTab(0));
