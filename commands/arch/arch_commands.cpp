@@ -8,6 +8,7 @@
 #include "commands/arch/floor_command.h"
 #include "commands/arch/slide_door_command.h"
 #include "commands/arch/stair_command.h"
+#include "commands/arch/street_command.h"
 #include "commands/arch/wall3d_command.h"
 #include "commands/arch/wall_command.h"
 
@@ -22,6 +23,7 @@ void RegisterArchCommands() {
   RegisterCommandClass("COLUMN3D", [] { return std::make_unique<CColumn3D>(); });
   RegisterCommandClass("FLOOR", [] { return std::make_unique<CFloor>(); });
   RegisterCommandClass("WALL3D", [] { return std::make_unique<CWall3D>(); });
+  RegisterCommandClass("DIMMESH", [] { return std::make_unique<CStreet>(); });
 }
 
 }  // namespace commands::arch

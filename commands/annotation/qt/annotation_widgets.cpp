@@ -190,6 +190,11 @@ QWidget* ArrowFigureButton(const ui::ControlDecl& control, ui::DialogModel& mode
 
 }  // namespace
 
+QWidget* MakeAttributeBoxWidget(const ui::ControlDecl& control, const layer::AttributeBoxes& boxes,
+                                int measured, QWidget* parent) {
+  return AttributeBox(control, boxes, measured, parent);
+}
+
 void InstallTabbedOptionFrame(int dialog_template_id) {
   ui::DialogWidget::SetPictureFactory(dialog_template_id, FrameTabs);
 }

@@ -3,6 +3,14 @@
 // the shape picker.
 #pragma once
 
+class QWidget;
+namespace ui {
+struct ControlDecl;
+}
+namespace commands::layer {
+class AttributeBoxes;
+}
+
 namespace commands::annotation {
 
 // Registers the pictures and the widget factories of the dialogs' picture
@@ -13,5 +21,11 @@ void InstallQtAnnotationDialogs();
 // (its template id), placed and watched like those of the annotation
 // dialogs.
 void InstallTabbedOptionFrame(int dialog_template_id);
+
+// The box of an attribute column for `control` (colours and widths drawn as
+// the drawing has them; every box takes the height of box `measured`); null
+// for a control that is none of the column's boxes.
+QWidget* MakeAttributeBoxWidget(const ui::ControlDecl& control, const layer::AttributeBoxes& boxes,
+                                int measured, QWidget* parent);
 
 }  // namespace commands::annotation

@@ -9,6 +9,7 @@
 #include "commands/arch/door_dialog.h"
 #include "commands/arch/slide_door_dialog.h"
 #include "commands/arch/stair_dialog.h"
+#include "commands/arch/street_dialogs.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/picture_button_widget.h"
 
@@ -80,6 +81,19 @@ QWidget* StairTabRouterWidget(const ui::ControlDecl& control, ui::DialogModel& m
   return holder;
 }
 
+// The attribute boxes of the grid-line attribute pages; each box takes the
+// height of the first layer box.
+QWidget* StreetAttributeBox(const ui::ControlDecl& control, ui::DialogModel& model,
+                            QWidget* parent) {
+  auto& page = static_cast<StreetAttrPage&>(model);
+  for (int group = 0; group < 4; ++group)
+    if (const layer::AttributeBoxes* boxes = page.boxes(group))
+      if (QWidget* box = annotation::MakeAttributeBoxWidget(control, *boxes,
+                                                            kStreetAttributeRows[0].layer, parent))
+        return box;
+  return nullptr;
+}
+
 }  // namespace
 
 void InstallArchDialogWidgets() {
@@ -90,6 +104,9 @@ void InstallArchDialogWidgets() {
   ui::DialogWidget::SetPictureFactory(CSlideDoorSizePage::kTemplateId,
                                       KindButton<CSlideDoorSizePage>);
   ui::DialogWidget::SetPictureFactory(CStairWizDlg::kTemplateId, StairTabRouterWidget);
+  for (int id : {kStreetDialog, kStreetFigureDialog}) annotation::InstallTabbedOptionFrame(id);
+  for (int id : {kStreetAttrPage, kStreetFigureAttrPage})
+    ui::DialogWidget::SetPictureFactory(id, StreetAttributeBox);
 }
 
 }  // namespace commands::arch
