@@ -671,6 +671,7 @@ TEST_F(RayTraceWindowTest, PrintPreviewOfThePictureHasThePreviewBar) {
   preview->button(Preview::kClose)->click();
   EXPECT_FALSE(preview->isVisible());
   view::print::SetPrintDialogs(nullptr);
+  printer.setOutputFileName(QString());
 }
 
 // Whichever button closed the save dialogs, the input method goes off when
