@@ -1,5 +1,6 @@
 #include "render/render_file_commands.h"
 
+#include "app/input_method_off.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "fileio/native_files.h"
@@ -53,6 +54,8 @@ bool WriteRenderFileCommand(document::COrvaneDoc* doc) {
   if (!g_dialogs) return false;
   const std::optional<std::filesystem::path> chosen =
       g_dialogs->AskSave(StartName(), std::string(platform::MessageText(kMsgRenderFileFilter)));
+  // Chosen or not, the keys typed next go in directly again.
+  CloseInputMethodAfterDialog();
   if (!chosen) return false;
   std::filesystem::path path = *chosen;
   path.replace_extension(".mml");

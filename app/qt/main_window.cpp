@@ -6,6 +6,8 @@
 #include <QtCore/QUrl>
 #include <QtGui/QCursor>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QInputMethod>
 #include <cstdlib>
 #include <ctime>
 #include <QtCore/QTimer>
@@ -27,6 +29,7 @@
 #include "app/command_id_table.h"
 #include "app/command_starts.h"
 #include "app/help_files.h"
+#include "app/input_method_off.h"
 #include "app/snap_settings_dialog.h"
 #include "app/orvane_app.h"
 #include "app/toolbars.h"
@@ -226,6 +229,13 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
 
   save_prompt_ = std::make_unique<QtSavePathPrompt>(this);
   fileio::SetSavePathPrompt(save_prompt_.get());
+  // Switching the input method off after a dialog: what it was composing is
+  // committed and its panel goes, so the next keys reach the frame directly.
+  SetInputMethodCloser([] {
+    QInputMethod* input_method = QGuiApplication::inputMethod();
+    input_method->commit();
+    input_method->hide();
+  });
 
   auto* timer = new QTimer(this);
   connect(timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
@@ -237,6 +247,7 @@ CMainFrame::~CMainFrame() {
   // The palette window goes before the frame's children and drawings.
   attribute_palette_.reset();
   fileio::SetSavePathPrompt(nullptr);
+  SetInputMethodCloser(nullptr);
   if (app_ && app_->Frame() == this) app_->SetFrame(nullptr);
   // The windows go before the drawings they show.
   for (QMdiSubWindow* window : mdi_area_->subWindowList()) {

@@ -10,6 +10,7 @@
 #include "document/doc_services.h"
 #include "document/orvane_doc.h"
 #include "platform/user_services.h"
+#include "view/input/activation.h"
 #include "view/navigation/navigation_target.h"
 
 namespace render::camera {
@@ -21,6 +22,16 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 
 CameraViews g_plain_views;
 CameraViews* g_views = nullptr;
+
+// A camera's view is a 3D view: when the application follows the shown view
+// between 2D and 3D ("3D"/"nUse3d" 1), it goes to 3D as activating a 3D
+// view does, and the frame shows the 3D menu at once.
+void EnterModeOfShownCamera(CameraViews& views) {
+  COrvaneApp* app = TheApp();
+  if (!app || app->settings.nUse3d != 1) return;
+  view::input::FollowActivatedView(app->settings, false);
+  views.ShowMenuOfMode();
+}
 
 }  // namespace
 
@@ -130,10 +141,12 @@ int CCamera::OptionDialogClosed(int result) {
     CameraViews& views = TheCameraViews();
     view::navigation::NavigationTarget* target =
         d.new_window ? views.OpenNew(doc_) : views.Current(view_);
-    if (ShowCameraInView(target, list_[selected_]))
+    if (ShowCameraInView(target, list_[selected_])) {
       views.Remember(target, geometry::Get(list_[selected_].data(), f::refno));
-    else
+      EnterModeOfShownCamera(views);
+    } else {
       platform::ErrorBeep();
+    }
   }
   // Every view of the drawing shows the rewritten cameras.
   document::DocumentApplication().RepaintMainFrame();

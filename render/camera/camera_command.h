@@ -30,6 +30,9 @@ class CameraViews {
   virtual view::navigation::NavigationTarget* OpenNew(document::COrvaneDoc* doc) { return nullptr; }
   // The view shows camera `refno` now.
   virtual void Remember(view::navigation::NavigationTarget* target, int refno) {}
+  // The frame shows and redraws the menu of the application's 2D or 3D
+  // mode (after a shown camera switched the mode to 3D).
+  virtual void ShowMenuOfMode() {}
 };
 void SetCameraViews(CameraViews* views);  // null: the plain one
 CameraViews& TheCameraViews();

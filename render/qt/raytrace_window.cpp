@@ -2,15 +2,18 @@
 
 #include <QtCore/QMetaObject>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
-#include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 
+#include "app/input_method_off.h"
+#include "app/orvane_app.h"
+#include "command/command_frame.h"
 #include "app/qt/main_window.h"
 #include "document/orvane_doc.h"
 #include "exchange/raster/qt/dib_image_qt.h"
@@ -203,6 +206,17 @@ void CRayTraceWindow::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+void CRayTraceWindow::mousePressEvent(QMouseEvent* event) {
+  COrvaneApp* app = TheApp();
+  if (event->button() == Qt::RightButton && app && app->Frame() && app->settings.RButtonPMenu != 1) {
+    const QPoint at = event->globalPosition().toPoint();
+    app->Frame()->ShowPopupMenu(at.x(), at.y());
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
 void CRayTraceWindow::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   update();
@@ -219,9 +233,11 @@ bool CRayTraceWindow::OnFileSaveAs() {
       FromUtf8(RayTraceView::DefaultPictureName(title_.toStdString()));
   const std::filesystem::path path =
       save_path_prompt(FromUtf8(platform::MessageText(kMsgSaveAsTitle)), filter, default_name);
-  if (path.empty()) return false;
   CRenderColorDlg colour;
-  if (ui::RunModalDialog(colour) != 1) return false;
+  const bool confirmed = !path.empty() && ui::RunModalDialog(colour) == 1;
+  // Whichever button closed the dialogs, the keys typed next go in directly.
+  CloseInputMethodAfterDialog();
+  if (!confirmed) return false;
   if (core_->SavePicture(colour.bit_count, path, colour.palette)) return true;
   // The picture stays unsaved, so closing still offers to save it.
   platform::ShowMessage(kMsgWriteFailed, platform::kMbOk | platform::kMbIconExclamation);
@@ -349,12 +365,17 @@ void CRayTraceWindow::OnFilePrint(bool ask) {
                           platform::kMbOk | platform::kMbIconExclamation);
 }
 
-void CRayTraceWindow::OnFilePrintPreview() {
-  QPrintPreviewDialog dialog(&view::print::ApplicationPrinter(), this);
-  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-          [this](QPrinter* printer) { PrintOn(printer, true); });
-  dialog.exec();
+std::unique_ptr<view::print::PrintPreviewDialog> CRayTraceWindow::MakePrintPreview() {
+  view::print::PreviewPages pages;
+  pages.paint = [this](QPrinter* printer) { return PrintOn(printer, true) ? 1 : 0; };
+  // The bar's print button prints on the preview's printer, the one 57607 uses.
+  pages.print = [this](QPrinter&, QWidget*) { OnFilePrint(true); };
+  // The print settings belong to a drawing window: greyed here.
+  return std::make_unique<view::print::PrintPreviewDialog>(
+      std::move(pages), &view::print::ApplicationPrinter(), nullptr, this);
 }
+
+void CRayTraceWindow::OnFilePrintPreview() { MakePrintPreview()->exec(); }
 
 bool CRayTraceWindow::QueryClose() {
   if (core_->busy()) {

@@ -29,6 +29,9 @@ struct DrawingFileState;
 namespace view {
 class DrawingView;
 }
+namespace view::print {
+class PrintPreviewDialog;
+}
 
 namespace render {
 
@@ -77,6 +80,9 @@ class CRayTraceWindow : public QWidget,
   bool PrintToPdf(const std::filesystem::path& path, const QPageLayout& layout, int dpi);
   // 57607 after the print dialog, 57608 straight away; 57609 the preview.
   void OnFilePrint(bool ask);
+  // The preview of the page with the print preview's bar (print, settings,
+  // next and previous page, zoom in and out, close); 57609 runs it.
+  std::unique_ptr<view::print::PrintPreviewDialog> MakePrintPreview();
   void OnFilePrintPreview();
 
   // --- Commands.
@@ -137,6 +143,9 @@ class CRayTraceWindow : public QWidget,
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The right button opens the application's popup menu at the pointer, as
+  // in a drawing window, unless "General"/"RButtonPMenu" turns it off.
+  void mousePressEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
 
  private:

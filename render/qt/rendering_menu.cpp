@@ -63,6 +63,9 @@ class FrameCameraViews : public camera::CameraViews {
         drawing->setProperty("orv_camera_refno", refno);
     }
   }
+  void ShowMenuOfMode() override {
+    if (g_frame) g_frame->ShowMenu(g_frame->MenuForActiveWindow());
+  }
 };
 
 // The preview of dialog 494: the drawing through the edited camera.

@@ -8,10 +8,15 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPageLayout>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtPrintSupport/QPrintPreviewWidget>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QScrollBar>
@@ -23,6 +28,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/input_method_off.h"
 #include "app/orvane_app.h"
 #include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
@@ -46,6 +52,7 @@
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/drawing_view_navigation.h"
+#include "view/print/qt/print_commands.h"
 
 namespace render {
 namespace {
@@ -584,6 +591,135 @@ TEST_F(RayTraceWindowTest, SectionAndCameraWindowsOfTheFrame) {
   EXPECT_DOUBLE_EQ(shown->transform().m_FocalLength, 50);
   EXPECT_EQ(shown->property("orv_camera_refno").toInt(), 4);
   EXPECT_EQ(view->transform().m_FocalLength, 35) << "the first window keeps its view";
+}
+
+// The right button in the window opens the application's popup menu at the
+// pointer, as in a drawing window, unless "RButtonPMenu" turns that off.
+TEST_F(RayTraceWindowTest, RightButtonOpensTheApplicationsPopupMenu) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  CRayTraceWindow* window = Open(frame, view, std::make_unique<SlowEngine>());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForEnd(window));
+  struct PopupFrame : command::testing::FakeFrame {
+    void ShowPopupMenu(int x, int y) override { popups.emplace_back(x, y); }
+    std::vector<QPoint> popups;
+  } popup_frame;
+  command::CommandFrame* own_frame = harness.app().Frame();
+  harness.app().SetFrame(&popup_frame);
+  struct Case {
+    int r_button_p_menu;
+    Qt::MouseButton button;
+    bool shown;
+  };
+  const Case cases[] = {{0, Qt::RightButton, true},
+                        {2, Qt::RightButton, true},
+                        {1, Qt::RightButton, false},
+                        {0, Qt::LeftButton, false}};
+  const QPoint at(30, 20);
+  for (const Case& c : cases) {
+    harness.app().settings.RButtonPMenu = c.r_button_p_menu;
+    popup_frame.popups.clear();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(window->mapToGlobal(at)),
+                      c.button, c.button, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    ASSERT_EQ(popup_frame.popups.size(), c.shown ? 1u : 0u) << c.r_button_p_menu;
+    if (c.shown) {
+      EXPECT_EQ(popup_frame.popups[0], window->mapToGlobal(at));
+    }
+  }
+  harness.app().SetFrame(own_frame);
+}
+
+// The picture's print preview has the print preview's bar; its print
+// button goes through the print dialog, and the drawing's print settings
+// are greyed.
+TEST_F(RayTraceWindowTest, PrintPreviewOfThePictureHasThePreviewBar) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  CRayTraceWindow* window = Open(frame, view, std::make_unique<SlowEngine>());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForEnd(window));
+  struct RefusingDialogs : view::print::PrintDialogs {
+    bool AskPrint(QPrinter*, QWidget*) override { return ++asked, false; }
+    bool AskPrinterSetup(QPrinter*, QWidget*) override { return false; }
+    int asked = 0;
+  } dialogs;
+  view::print::SetPrintDialogs(&dialogs);
+  QTemporaryDir dir;
+  QPrinter& printer = view::print::ApplicationPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("preview.pdf"));
+  using Preview = view::print::PrintPreviewDialog;
+  std::unique_ptr<Preview> preview = window->MakePrintPreview();
+  const std::pair<int, const char*> bar[] = {
+      {Preview::kPrint, "印刷(&P)..."},   {Preview::kSettings, "設定(&S)..."},
+      {Preview::kNext, "次ﾍﾟｰｼﾞ(&N)"},   {Preview::kPrevious, "前ﾍﾟｰｼﾞ(&V)"},
+      {Preview::kZoomIn, "ｽﾞｰﾑｲﾝ(&I)"},  {Preview::kZoomOut, "ｽﾞｰﾑｱｳﾄ(&O)"},
+      {Preview::kClose, "閉じる(&C)"}};
+  for (const auto& [id, caption] : bar) {
+    ASSERT_NE(preview->button(id), nullptr) << id;
+    EXPECT_EQ(preview->button(id)->text(), QString::fromUtf8(caption));
+    EXPECT_EQ(preview->button(id)->isEnabled(), id != Preview::kSettings) << id;
+  }
+  preview->show();
+  preview->preview()->updatePreview();
+  EXPECT_EQ(preview->page_count(), 1);
+  preview->button(Preview::kPrint)->click();
+  EXPECT_EQ(dialogs.asked, 1);
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("preview.pdf"))) << "the print dialog was cancelled";
+  preview->button(Preview::kClose)->click();
+  EXPECT_FALSE(preview->isVisible());
+  view::print::SetPrintDialogs(nullptr);
+  printer.setOutputFileName(QString());
+}
+
+// Whichever button closed the save dialogs, the input method goes off when
+// the application asks for that after dialogs.
+TEST_F(RayTraceWindowTest, SaveAsSwitchesTheInputMethodOffAfterItsDialogs) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenDrawing(frame);
+  CRayTraceWindow* window = Open(frame, view, std::make_unique<SlowEngine>());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForEnd(window));
+  int closed = 0;
+  SetInputMethodCloser([&closed] { ++closed; });
+  struct Case {
+    int auto_off;
+    bool path_chosen;
+    int colour_answer;
+    bool saved;
+    int closed;
+  };
+  const Case cases[] = {{1, false, 1, false, 1},
+                        {1, true, 2, false, 1},
+                        {1, true, 1, true, 1},
+                        {0, true, 1, true, 0}};
+  for (const Case& c : cases) {
+    harness.app().settings.bAutoIMEOff = c.auto_off;
+    closed = 0;
+    window->save_path_prompt = [&](const QString&, const QString&, const QString&) {
+      return c.path_chosen ? folder / "saved.bmp" : std::filesystem::path();
+    };
+    ui::SetModalRunner([&](ui::DialogModel&) { return c.colour_answer; });
+    EXPECT_EQ(window->OnFileSaveAs(), c.saved);
+    EXPECT_EQ(closed, c.closed) << c.auto_off << c.path_chosen << c.colour_answer;
+  }
+  SetInputMethodCloser(nullptr);
+}
+
+// A shown camera that switched the application to 3D has the frame show
+// the 3D menu at once.
+TEST_F(RayTraceWindowTest, TheFrameShowsTheMenuOfTheModeACameraSet) {
+  CMainFrame frame(&harness.app());
+  InstallRenderingMenu(&frame);
+  OpenDrawing(frame);
+  harness.app().settings.nUse3d = 1;
+  harness.app().settings.Mode3D = 0;
+  frame.ShowMenu("2D");
+  harness.app().settings.Mode3D = 1;
+  camera::TheCameraViews().ShowMenuOfMode();
+  EXPECT_EQ(frame.shown_menu(), "3D");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/input_method_off.h"
+#include "app/orvane_app.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
 #include "fileio/new_drawing.h"
@@ -99,6 +101,31 @@ TEST_F(RenderFileCommands, AFailedWriteIsReported) {
   EXPECT_FALSE(WriteRenderFileCommand(&doc));
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_NE(services.messages[0].text.find("scene.mml"), std::string::npos);
+}
+
+// After the save dialog, chosen or cancelled, the input method goes off when
+// the application asks for it after dialogs; reading leaves it alone.
+TEST_F(RenderFileCommands, TheSaveDialogSwitchesTheInputMethodOff) {
+  COrvaneApp app;
+  int closed = 0;
+  SetInputMethodCloser([&closed] { ++closed; });
+  struct Case {
+    int auto_off;
+    bool chosen, write;
+    int closed;
+  };
+  const Case cases[] = {
+      {1, true, true, 1}, {1, false, true, 1}, {0, true, true, 0}, {1, true, false, 0}};
+  for (const Case& c : cases) {
+    app.settings.bAutoIMEOff = c.auto_off;
+    closed = 0;
+    dialogs.answer.reset();
+    if (c.chosen) dialogs.answer = folder.path() / "scene.mml";
+    if (c.write) WriteRenderFileCommand(&doc);
+    else ReadRenderFileCommand(&doc);
+    EXPECT_EQ(closed, c.closed) << c.auto_off << c.chosen << c.write;
+  }
+  SetInputMethodCloser(nullptr);
 }
 
 }  // namespace

@@ -53,8 +53,9 @@ class FakeViews : public CameraViews {
   void Remember(view::navigation::NavigationTarget* target, int refno) override {
     remembered.push_back({target, refno});
   }
+  void ShowMenuOfMode() override { ++menus_shown; }
   FakeNavigation new_window;
-  int opened = 0;
+  int opened = 0, menus_shown = 0;
   std::vector<std::pair<view::navigation::NavigationTarget*, int>> remembered;
 };
 
@@ -360,6 +361,41 @@ TEST_F(CameraCommandTest, ShowButtonsPutTheCameraIntoTheCurrentOrANewWindow) {
   EXPECT_EQ(views.opened, 1);
   EXPECT_EQ(views.new_window.transform.m_nProjection, view::kPerspective);
   EXPECT_EQ(nav.pushes, 1);
+}
+
+// Where the application follows the shown view between 2D and 3D, a shown
+// camera switches it to 3D and the frame shows the 3D menu; in the other
+// modes, and when nothing could be shown, the mode and the menu stay.
+TEST_F(CameraCommandTest, AShownCameraSwitchesTheFollowingModeTo3D) {
+  AddToDrawing("a", 5, {0, -3000, 1000}, {0, 0, 500});
+  ASSERT_GE(h.doc().AddPrimitive(3, MakeCamera(6, "bad", {NAN, 0, 0}, {0, 0, 0}, 35, 0, 0, 0).data()), 0);
+  struct Case {
+    int use_3d, mode_before, camera, button;
+    int mode_after, menus;
+  };
+  const Case cases[] = {
+      {1, 0, 0, kCameraShowCurrent, 1, 1},  // follows: 2D becomes 3D
+      {1, 0, 0, kCameraShowNew, 1, 1},
+      {1, 1, 0, kCameraShowCurrent, 1, 1},  // already 3D: the menu is shown again
+      {0, 0, 0, kCameraShowCurrent, 0, 0},  // 2D only
+      {2, 0, 0, kCameraShowCurrent, 0, 0},  // 2D and 3D at once
+      {1, 0, 1, kCameraShowCurrent, 0, 0},  // the damaged camera shows nothing
+  };
+  for (const Case& c : cases) {
+    h.app().settings.nUse3d = c.use_3d;
+    h.app().settings.Mode3D = c.mode_before;
+    h.app().settings.nEdit3DKeep = 0;
+    views.menus_shown = 0;
+    CCamera* cmd = Open();
+    ASSERT_NE(cmd, nullptr);
+    cmd->dialog().UserSelect(kCameraList, c.camera);
+    Press(cmd, c.button);
+    EXPECT_EQ(h.app().current_command(), nullptr);
+    EXPECT_EQ(h.app().settings.Mode3D, c.mode_after) << c.use_3d << " " << c.camera;
+    EXPECT_EQ(views.menus_shown, c.menus) << c.use_3d << " " << c.camera;
+    // 3D editing is on in the 3D mode it entered.
+    if (c.menus) EXPECT_EQ(h.app().settings.nEdit3D, 1);
+  }
 }
 
 TEST_F(CameraCommandTest, ADamagedCameraIsListedButNeverShown) {

@@ -75,9 +75,37 @@ PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool 
   return result;
 }
 
+namespace {
+
+PreviewPages PagesOf(DrawingToPrint drawing) {
+  PreviewPages pages;
+  pages.paint = [drawing](QPrinter* printer) {
+    const PrintJob job = PlanPrintJob(
+        MakePrintJobInput(*drawing.sources.doc, *drawing.sources.settings, drawing.view),
+        PageDeviceOf(*printer));
+    // An image that cannot be made is told in the preview too; a coarser
+    // image than asked is not.
+    RasterReport report;
+    const PrintResult r =
+        PrintToDevice(printer, job, drawing.sources, OptionsOf(drawing, true), &report);
+    if (report.failed) Tell(kMsgRasterImageFailed);
+    return r.pages;
+  };
+  pages.print = [drawing](QPrinter& printer, QWidget* parent) {
+    PrintDrawing(drawing, printer, true, parent);
+  };
+  return pages;
+}
+
+}  // namespace
+
 PrintPreviewDialog::PrintPreviewDialog(DrawingToPrint drawing, QPrinter* printer,
                                        std::function<bool()> settings, QWidget* parent)
-    : QDialog(parent), drawing_(std::move(drawing)), printer_(printer),
+    : PrintPreviewDialog(PagesOf(std::move(drawing)), printer, std::move(settings), parent) {}
+
+PrintPreviewDialog::PrintPreviewDialog(PreviewPages pages, QPrinter* printer,
+                                       std::function<bool()> settings, QWidget* parent)
+    : QDialog(parent), pages_(std::move(pages)), printer_(printer),
       settings_(std::move(settings)) {
   setWindowTitle(Text("印刷プレビュー"));
   auto* layout = new QVBoxLayout(this);
@@ -94,6 +122,7 @@ PrintPreviewDialog::PrintPreviewDialog(DrawingToPrint drawing, QPrinter* printer
     bar->addWidget(b);
     buttons_.emplace_back(id, b);
   }
+  button(kSettings)->setEnabled(static_cast<bool>(settings_));
   bar->addStretch();
   layout->addLayout(bar);
   preview_ = new QPrintPreviewWidget(printer_, this);
@@ -111,16 +140,7 @@ QPushButton* PrintPreviewDialog::button(int id) const {
 void PrintPreviewDialog::Restart() { preview_->updatePreview(); }
 
 void PrintPreviewDialog::PaintPages(QPrinter* printer) {
-  const PrintJob job = PlanPrintJob(
-      MakePrintJobInput(*drawing_.sources.doc, *drawing_.sources.settings, drawing_.view),
-      PageDeviceOf(*printer));
-  // An image that cannot be made is told in the preview too; a coarser
-  // image than asked is not.
-  RasterReport report;
-  const PrintResult r =
-      PrintToDevice(printer, job, drawing_.sources, OptionsOf(drawing_, true), &report);
-  if (report.failed) Tell(kMsgRasterImageFailed);
-  page_count_ = r.pages;
+  page_count_ = pages_.paint ? pages_.paint(printer) : 0;
 }
 
 bool RunPrintPreview(const DrawingToPrint& drawing, QPrinter* printer,
@@ -140,7 +160,7 @@ bool RunPrintPreview(const DrawingToPrint& drawing, QPrinter* printer,
 void PrintPreviewDialog::Pressed(int id) {
   switch (id) {
     case kPrint:
-      PrintDrawing(drawing_, *printer_, true, this);
+      if (pages_.print) pages_.print(*printer_, this);
       return;
     case kSettings:
       if (settings_ && settings_()) Restart();

@@ -59,15 +59,27 @@ inline constexpr int kMsgCommandFailed = 61705;
 PrintResult PrintDrawing(const DrawingToPrint& drawing, QPrinter& printer, bool ask,
                          QWidget* parent = nullptr);
 
+// What a preview shows: `paint` paints the pages on the preview's printer
+// and answers their number; `print` prints them after the print dialog.
+struct PreviewPages {
+  std::function<int(QPrinter* printer)> paint;
+  std::function<void(QPrinter& printer, QWidget* parent)> print;
+};
+
 // The print preview: the pages on the printer's paper with the bar of
 // "印刷(&P)...", "設定(&S)...", "次ﾍﾟｰｼﾞ(&N)", "前ﾍﾟｰｼﾞ(&V)", "ｽﾞｰﾑｲﾝ(&I)",
 // "ｽﾞｰﾑｱｳﾄ(&O)" and "閉じる(&C)". The settings button runs `settings` and
-// shows the pages again when it returns true.
+// shows the pages again when it returns true; without `settings` it is
+// greyed.
 class PrintPreviewDialog : public QDialog {
   Q_OBJECT
 
  public:
+  // A drawing's pages.
   PrintPreviewDialog(DrawingToPrint drawing, QPrinter* printer, std::function<bool()> settings,
+                     QWidget* parent = nullptr);
+  // Pages of any other kind (a rendered picture).
+  PrintPreviewDialog(PreviewPages pages, QPrinter* printer, std::function<bool()> settings,
                      QWidget* parent = nullptr);
 
   QPrintPreviewWidget* preview() const { return preview_; }
@@ -83,7 +95,7 @@ class PrintPreviewDialog : public QDialog {
  private:
   void PaintPages(QPrinter* printer);
   void Pressed(int id);
-  DrawingToPrint drawing_;
+  PreviewPages pages_;
   QPrinter* printer_;
   std::function<bool()> settings_;
   QPrintPreviewWidget* preview_ = nullptr;
