@@ -47,7 +47,40 @@ bool IsClosed(const PrimitiveRecord& r) {
   return (Get(&r, f::poly3d::polyflag) & f::polyline::kClosed) != 0;
 }
 
+// The Newell normal of a loop, as CalcPolylineNormal gives it. A loop of
+// single 3D-line records (every face this engine makes or meets in a solid)
+// is summed here, point for point in the same order and with the same
+// terms, without the buffers that call fills for each face; a loop holding
+// anything else is left to it.
 Point3d NormalOf(const PrimitiveRecord* head, int count) {
+  if (head->type() == geometry::OBJ_3DPOLY) {
+    const int end = std::min(count, static_cast<int>(head->nrec()));
+    double sx = 0, sy = 0, sz = 0;
+    auto term = [&](Point3d a, Point3d b) {
+      sx += (a.y - b.y) * (a.z + b.z);
+      sy += (a.z - b.z) * (a.x + b.x);
+      sz += (a.y + b.y) * (a.x - b.x);
+    };
+    bool plain = true, any = false;
+    Point3d first{}, previous{}, last{};
+    for (int i = 1; i < end && plain; ++i) {
+      const PrimitiveRecord& r = head[i];
+      if (r.type() != geometry::OBJ_3DLINE || geometry::RecordStep(r) != 1) {
+        plain = false;
+        break;
+      }
+      const Point3d a = Start(r);
+      if (any) term(previous, a);
+      else first = a;
+      any = true;
+      previous = a;
+      last = End(r);
+    }
+    if (plain) {
+      if (any) term(previous, IsClosed(*head) ? first : last);
+      return {sx, sy, sz};
+    }
+  }
   Point3d n;
   geometry::CalcPolylineNormal(head, count, &n.x, &n.y, &n.z);
   return n;

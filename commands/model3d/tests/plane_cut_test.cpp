@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,7 +42,9 @@ bool SameLoop(const Loop& a, const Loop& b) {
 }
 
 std::vector<PrimitiveRecord> LoopRecords(const Loop& points, bool closed = true) {
-  document::COrvaneDoc doc;
+  // One drawing for all loops: making one per loop costs more than the
+  // cuts themselves for solids of thousands of faces.
+  static const document::COrvaneDoc doc;
   std::vector<double> xs, ys, zs;
   for (const Point3d& p : points) {
     xs.push_back(p.x);
@@ -539,6 +542,55 @@ TEST(PlaneCut, BothSidesOfRandomPlanesCloseAndMakeUpTheWhole) {
       }
       EXPECT_NEAR(sum, whole, 1e-6 * whole);
     }
+  }
+}
+
+// FNV-1a over every byte of a run: any change to a record's bytes or to
+// their order shows.
+std::uint64_t RunHash(const std::vector<PrimitiveRecord>& run) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const PrimitiveRecord& r : run)
+    for (std::uint8_t b : r.bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+TEST(PlaneCut, SolidCutsGiveTheRecordsTheyAlwaysGave) {
+  // The records of a few cuts fixed byte for byte (taken from the engine
+  // as it was when the cut was first measured), so that work on its speed
+  // cannot change what it makes. Among them the large prism of the
+  // benchmark, whose cap is one chain of 9,000 segments.
+  auto prism = [](int sides, double radius, double height) {
+    Division d;
+    d.n = sides;
+    d.step = 360.0 / sides;
+    return SolidPackage(PolygonalSolidFaces({0, 0, 0}, radius, height, d, false));
+  };
+  const auto cube = SolidPackage(CuboidFaces({50, 50, 50}, 50, 50, 50, {0, 0, 0}, 0));
+  const auto outline = LoopRecords(Closed({{40, 40, 150}, {60, 40, 150}, {60, 60, 150}, {40, 60, 150}}));
+  HoleDriller driller(outline.data(), static_cast<int>(outline.size()), {0, 0, -1});
+  std::vector<PrimitiveRecord> tube;
+  ASSERT_TRUE(driller.Drill(cube.data(), static_cast<int>(cube.size()), &tube));
+  const struct {
+    const char* name;
+    std::vector<PrimitiveRecord> solid;
+    CutPlane plane;
+    std::size_t records;
+    std::uint64_t hash;
+  } cases[] = {
+      {"9,000 sides across the axis", prism(9000, 10000, 1000), Plane({0, 0, 500}, {0, 0, 1}), 63003,
+       4964074368378619642ull},
+      {"90 sides, tilted through sides and top", prism(90, 1000, 1000),
+       Plane({0, 0, 900}, {-0.3, 0.1, 1}), 640, 3640600012839762358ull},
+      {"drilled tube, tilted through the hole", tube, Plane({50, 50, 50}, {0.2, -0.4, 1}), 63,
+       16779828814062774972ull},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaneCutter cutter(c.plane);
+    std::vector<PrimitiveRecord> out;
+    ASSERT_EQ(cutter.Cut(c.solid.data(), static_cast<int>(c.solid.size()), &out), kCutDone);
+    EXPECT_EQ(out.size(), c.records);
+    EXPECT_EQ(RunHash(out), c.hash) << std::hex << RunHash(out);
   }
 }
 
