@@ -134,11 +134,12 @@ int ClassifySegment(const CutPlane& plane, Point3d a, Point3d b, Point3d* x) {
 }
 
 struct PlaneCutter::Scratch {
-  std::vector<LoopSpan> loops, class_loops;
+  // The loops of the run being cut, found once for the classification
+  // and the walk.
+  std::vector<LoopSpan> loops;
   std::vector<int> edges;
   std::vector<std::vector<PrimitiveRecord>> pieces;
   std::vector<std::vector<PrimitiveRecord>*> faces;
-  std::vector<PrimitiveRecord> result;
 };
 
 PlaneCutter::PlaneCutter(CutPlane plane) : scratch_(std::make_unique<Scratch>()), plane_(plane) {}
@@ -225,12 +226,15 @@ void AdjustEdgeClass(EdgeTable& t, int edge, int previous, bool record) {
 }
 
 void PlaneCutter::ClassifyEdges(const PrimitiveRecord* run, int count, bool closed, Point3d f) {
+  LoopsOf(run, count, &scratch_->loops);
+  ClassifyLoops(run, count, closed, f);
+}
+
+void PlaneCutter::ClassifyLoops(const PrimitiveRecord* run, int count, bool closed, Point3d f) {
   table_.Reset(count);
   f_ = f;
   EdgeTable& t = table_;
-  std::vector<LoopSpan>& class_loops = scratch_->class_loops;
-  LoopsOf(run, count, &class_loops);
-  for (const LoopSpan& loop : class_loops) {
+  for (const LoopSpan& loop : scratch_->loops) {
     std::vector<int>& edges = scratch_->edges;
     edges.clear();
     for (int i = loop.first; i <= loop.last; ++i)
@@ -425,7 +429,7 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
   const PrimitiveRecord* outline = head + loops[0].head;
   const Point3d face_normal = NormalOf(outline, loops[0].last - loops[0].head + 1);
   if (Length(face_normal) == 0) return kCutNothing;
-  ClassifyEdges(head, count, true, face_normal);
+  ClassifyLoops(head, count, true, face_normal);
   EdgeTable& t = table_;
   // A face the plane does not touch stays as it is, or goes whole.
   if (t.exits.empty() && t.entries.empty()) {
@@ -584,8 +588,9 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
       }
     }
   }
-  std::vector<PrimitiveRecord>& result = scratch_->result;
-  result.clear();
+  // The faces go straight behind what `out` holds and are cleaned there;
+  // a result too small to be a face is taken back.
+  const std::size_t at = out->size();
   for (std::vector<PrimitiveRecord>* face : faces) {
     std::vector<PrimitiveRecord>& p = *face;
     if (hole_face && Get(p.data(), f::hole3d::nHole) == 0) {
@@ -593,22 +598,23 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
       PrimitiveRecord o = p[1];
       o.set_flag(static_cast<std::uint8_t>(p[0].flag() & ~geometry::kFlagMember));
       p[1] = o;
-      result.insert(result.end(), p.begin() + 1, p.end());
+      out->insert(out->end(), p.begin() + 1, p.end());
       continue;
     }
     if (hole_face) p[0].set_nrec(static_cast<std::uint16_t>(p.size()));
-    result.insert(result.end(), p.begin(), p.end());
+    out->insert(out->end(), p.begin(), p.end());
   }
-  RemoveDegenerateLoops(&result);
-  if (result.size() <= 3) return kCutNothing;
-  const PrimitiveRecord* first = result.data();
-  int n = static_cast<int>(result.size());
-  if (first->type() == geometry::OBJ_3DHOLE) {
+  RemoveDegenerateLoopsFrom(out, at);
+  const PrimitiveRecord* first = out->data() + at;
+  int n = static_cast<int>(out->size() - at);
+  if (n > 3 && first->type() == geometry::OBJ_3DHOLE) {
     first += 1;
     n -= 1;
   }
-  if (Length(NormalOf(first, n)) == 0) return kCutNothing;
-  out->insert(out->end(), result.begin(), result.end());
+  if (out->size() - at <= 3 || Length(NormalOf(first, n)) == 0) {
+    out->resize(at);
+    return kCutNothing;
+  }
   return kCutDone;
 }
 
@@ -772,7 +778,9 @@ bool PlaneCutter::BuildCaps(std::vector<PrimitiveRecord>* out, std::size_t packa
   for (std::size_t j = 0; j < loops.size(); ++j)
     for (std::size_t k = 0; k < loops.size() && !hole[j]; ++k)
       if (k != j && inside(j, k)) hole[j] = true;
-  std::vector<PrimitiveRecord> kept;
+  // The caps go straight behind the package's faces and are cleaned there.
+  const std::size_t caps_at = out->size();
+  std::vector<PrimitiveRecord>& kept = *out;
   for (std::size_t k = 0; k < loops.size(); ++k) {
     if (hole[k]) continue;
     std::vector<std::size_t> holes;
@@ -794,15 +802,21 @@ bool PlaneCutter::BuildCaps(std::vector<PrimitiveRecord>* out, std::size_t packa
     Set(&kept[at], f::hole3d::nHole, static_cast<std::uint16_t>(holes.size()));
     kept[at].set_nrec(static_cast<std::uint16_t>(kept.size() - at));
   }
-  RemoveDegenerateLoops(&kept);
-  if (kept.size() <= 3) return false;
-  out->insert(out->end(), kept.begin(), kept.end());
+  RemoveDegenerateLoopsFrom(out, caps_at);
+  if (out->size() - caps_at <= 3) {
+    out->resize(caps_at);
+    return false;
+  }
   return true;
 }
 
 void RemoveDegenerateLoops(std::vector<PrimitiveRecord>* run) {
+  RemoveDegenerateLoopsFrom(run, 0);
+}
+
+void RemoveDegenerateLoopsFrom(std::vector<PrimitiveRecord>* run, std::size_t from) {
   // In place: the records only move down, so every record is read before
-  // its place is written.
+  // its place is written; a record that stays where it is is not copied.
   std::vector<PrimitiveRecord>& v = *run;
   const int total = static_cast<int>(v.size());
   auto step_at = [&](int i, int end) { return std::max(1, std::min(geometry::RecordStep(v[i]), end - i)); };
@@ -811,25 +825,28 @@ void RemoveDegenerateLoops(std::vector<PrimitiveRecord>* run) {
   auto clean_loop = [&](int r, int n, int w) {
     const int start = w;
     const bool closed = IsClosed(v[r]);
-    v[w++] = v[r];
+    if (w != r) v[w] = v[r];
+    ++w;
     for (int k = 1; k < n; ++k) {
-      const PrimitiveRecord e = v[r + k];
+      const PrimitiveRecord& e = v[r + k];
       if (e.type() == geometry::OBJ_3DLINE && Near(Start(e), End(e))) continue;
-      v[w++] = e;
+      if (w != r + k) v[w] = e;
+      ++w;
     }
     if (w - start < (closed ? 4 : 2)) return -1;
     v[start].set_nrec(static_cast<std::uint16_t>(w - start));
     return w;
   };
-  int w = 0;
-  for (int i = 0; i < total;) {
+  int w = static_cast<int>(from);
+  for (int i = w; i < total;) {
     const int n = step_at(i, total);
     if (v[i].type() == geometry::OBJ_3DPOLY) {
       const int end = clean_loop(i, n, w);
       if (end >= 0) w = end;
     } else if (v[i].type() == geometry::OBJ_3DHOLE) {
       const int head = w;
-      v[w++] = v[i];
+      if (w != i) v[w] = v[i];
+      ++w;
       int loops = 0;
       bool outline = true, gone = false;
       for (int j = i + 1; j < i + n && !gone;) {
@@ -844,7 +861,8 @@ void RemoveDegenerateLoops(std::vector<PrimitiveRecord>* run) {
           }
           outline = false;
         } else {
-          for (int k = 0; k < m; ++k) v[w++] = v[j + k];
+          for (int k = 0; k < m; ++k, ++w)
+            if (w != j + k) v[w] = v[j + k];
         }
         j += m;
       }
@@ -855,7 +873,8 @@ void RemoveDegenerateLoops(std::vector<PrimitiveRecord>* run) {
         v[head].set_nrec(static_cast<std::uint16_t>(w - head));
       }
     } else {
-      for (int k = 0; k < n; ++k) v[w++] = v[i + k];
+      for (int k = 0; k < n; ++k, ++w)
+        if (w != i + k) v[w] = v[i + k];
     }
     i += n;
   }
