@@ -749,58 +749,68 @@ bool PlaneCutter::BuildCaps(std::vector<PrimitiveRecord>* out, std::size_t packa
     std::reverse(chain.begin(), chain.end());
     chains.push_back(std::move(chain));
   }
-  // Loops as records.
-  auto loop_records = [&](const std::vector<Point3d>& chain) {
-    std::vector<PrimitiveRecord> loop;
+  // The loops as records, straight behind the package's faces: one cap
+  // of thousands of edges needs no buffer of its own.
+  const std::size_t caps_at = out->size();
+  std::vector<std::size_t> loop_at;
+  for (const std::vector<Point3d>& chain : chains) {
+    loop_at.push_back(out->size());
     PrimitiveRecord h = cap_attributes_;
     h.set_type(geometry::OBJ_3DPOLY);
     h.set_flag(0);
     h.set_delundo(0);
     h.set_creundo(0);
     Set(&h, f::poly3d::polyflag, f::polyline::kClosed);
-    loop.push_back(h);
+    h.set_nrec(static_cast<std::uint16_t>(chain.size()));
+    out->push_back(h);
     for (std::size_t k = 0; k + 1 < chain.size(); ++k)
-      loop.push_back(EdgeFrom(edge_model, chain[k], chain[k + 1]));
-    loop[0].set_nrec(static_cast<std::uint16_t>(loop.size()));
-    return loop;
-  };
-  std::vector<std::vector<PrimitiveRecord>> loops;
-  for (const auto& c : chains) loops.push_back(loop_records(c));
+      out->push_back(EdgeFrom(edge_model, chain[k], chain[k + 1]));
+  }
   // A loop lying inside another is a hole of the first that holds it.
   auto inside = [&](std::size_t j, std::size_t k) {
     for (const Point3d& p : chains[j])
-      if (!geometry::IsPointInPolygon3D(p.x, p.y, p.z, loops[k].data(),
-                                        static_cast<int>(loops[k].size()), 0))
+      if (!geometry::IsPointInPolygon3D(p.x, p.y, p.z, out->data() + loop_at[k],
+                                        static_cast<int>(chains[k].size()), 0))
         return false;
     return true;
   };
-  std::vector<bool> hole(loops.size(), false);
-  for (std::size_t j = 0; j < loops.size(); ++j)
-    for (std::size_t k = 0; k < loops.size() && !hole[j]; ++k)
+  const std::size_t n = chains.size();
+  std::vector<bool> hole(n, false);
+  for (std::size_t j = 0; j < n; ++j)
+    for (std::size_t k = 0; k < n && !hole[j]; ++k)
       if (k != j && inside(j, k)) hole[j] = true;
-  // The caps go straight behind the package's faces and are cleaned there.
-  const std::size_t caps_at = out->size();
-  std::vector<PrimitiveRecord>& kept = *out;
-  for (std::size_t k = 0; k < loops.size(); ++k) {
-    if (hole[k]) continue;
-    std::vector<std::size_t> holes;
-    for (std::size_t j = 0; j < loops.size(); ++j)
-      if (hole[j] && j != k && inside(j, k)) holes.push_back(j);
-    if (holes.empty()) {
-      kept.insert(kept.end(), loops[k].begin(), loops[k].end());
-      continue;
+  if (std::find(hole.begin(), hole.end(), true) != hole.end()) {
+    // Outlines with holes become faces with holes: the loops are put
+    // together again behind the faces.
+    std::vector<std::vector<std::size_t>> holes_of(n);
+    for (std::size_t k = 0; k < n; ++k)
+      if (!hole[k])
+        for (std::size_t j = 0; j < n; ++j)
+          if (hole[j] && j != k && inside(j, k)) holes_of[k].push_back(j);
+    const std::vector<PrimitiveRecord> loops(out->begin() + static_cast<std::ptrdiff_t>(caps_at), out->end());
+    out->resize(caps_at);
+    auto append_loop = [&](std::size_t k) {
+      const PrimitiveRecord* first = loops.data() + (loop_at[k] - caps_at);
+      out->insert(out->end(), first, first + chains[k].size());
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+      if (hole[k]) continue;
+      if (holes_of[k].empty()) {
+        append_loop(k);
+        continue;
+      }
+      PrimitiveRecord h = cap_attributes_;
+      h.set_type(geometry::OBJ_3DHOLE);
+      h.set_flag(0);
+      h.set_delundo(0);
+      h.set_creundo(0);
+      const std::size_t at = out->size();
+      out->push_back(h);
+      append_loop(k);
+      for (std::size_t j : holes_of[k]) append_loop(j);
+      Set(&(*out)[at], f::hole3d::nHole, static_cast<std::uint16_t>(holes_of[k].size()));
+      (*out)[at].set_nrec(static_cast<std::uint16_t>(out->size() - at));
     }
-    PrimitiveRecord h = cap_attributes_;
-    h.set_type(geometry::OBJ_3DHOLE);
-    h.set_flag(0);
-    h.set_delundo(0);
-    h.set_creundo(0);
-    const std::size_t at = kept.size();
-    kept.push_back(h);
-    kept.insert(kept.end(), loops[k].begin(), loops[k].end());
-    for (std::size_t j : holes) kept.insert(kept.end(), loops[j].begin(), loops[j].end());
-    Set(&kept[at], f::hole3d::nHole, static_cast<std::uint16_t>(holes.size()));
-    kept[at].set_nrec(static_cast<std::uint16_t>(kept.size() - at));
   }
   RemoveDegenerateLoopsFrom(out, caps_at);
   if (out->size() - caps_at <= 3) {

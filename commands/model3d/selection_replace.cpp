@@ -38,13 +38,13 @@ bool ReplaceSelection(document::COrvaneDoc* doc, bool remain, bool highlight,
     const std::size_t had = out.capacity();
     out.reserve(3 * static_cast<std::size_t>(step) + 5);
     // A large primitive (a solid of thousands of faces) is written into
-    // fresh memory: large pages, and the part it will mostly fill made
-    // present at once instead of page by page while the records arrive.
+    // fresh memory, where each small page costs a fault: large pages, and
+    // the part a cut mostly fills made present in one step.
     if (out.capacity() > had) {
       const std::size_t bytes = out.capacity() * sizeof(PrimitiveRecord);
       platform::AdviseLargePages(out.data(), bytes);
-      platform::MakePagesPresent(out.data(),
-                                 std::min(bytes, (static_cast<std::size_t>(step) + 5) * sizeof(PrimitiveRecord)));
+      const std::size_t likely = (static_cast<std::size_t>(step) + 5) * sizeof(PrimitiveRecord);
+      platform::MakePagesPresent(out.data(), std::min(bytes, likely));
     }
     if (visit(r, step, &out) < 0) {
       done = false;
