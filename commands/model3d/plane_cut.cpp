@@ -429,6 +429,24 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
   const PrimitiveRecord* outline = head + loops[0].head;
   const Point3d face_normal = NormalOf(outline, loops[0].last - loops[0].head + 1);
   if (Length(face_normal) == 0) return kCutNothing;
+  // A face wholly on one side (every point kept, or every point beyond)
+  // classifies into no crossing: it stays as it is, or goes, without the
+  // table (a cap of thousands of edges would fill one).
+  bool all_kept = true, all_beyond = true;
+  for (const LoopSpan& loop : loops)
+    for (int e = loop.first; e <= loop.last && (all_kept || all_beyond); ++e) {
+      if (head[e].type() != geometry::OBJ_3DLINE) continue;
+      for (const Point3d p : {Start(head[e]), End(head[e])}) {
+        const bool beyond = Dot(Sub(p, plane_.p0), plane_.n) > 0;
+        all_kept = all_kept && !beyond;
+        all_beyond = all_beyond && beyond;
+      }
+    }
+  if (all_kept) {
+    out->insert(out->end(), head, head + count);
+    return kCutDone;
+  }
+  if (all_beyond) return kCutNothing;
   ClassifyLoops(head, count, true, face_normal);
   EdgeTable& t = table_;
   // A face the plane does not touch stays as it is, or goes whole.
