@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -543,6 +544,32 @@ TEST(PlaneCut, BothSidesOfRandomPlanesCloseAndMakeUpTheWhole) {
       EXPECT_NEAR(sum, whole, 1e-6 * whole);
     }
   }
+}
+
+TEST(PlaneCut, DegenerateLoopsAreRemovedFromTheGivenRecordOn) {
+  // Zero-length edges go, a loop left with two edges goes, a face with
+  // holes loses the hole that collapsed; records before `from` (faces
+  // already made) stay as they are, zero-length edge and all.
+  const auto with_zero_edge = LoopRecords(Closed({{0, 0, 0}, {0, 0, 0}, {10, 0, 0}, {10, 10, 0}}));
+  const auto collapsing = LoopRecords(Closed({{0, 0, 0}, {5, 0, 0}, {5, 0, 0}}));
+  const auto holed = HoleFace({Closed({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}),
+                               Closed({{10, 10, 0}, {20, 10, 0}, {20, 10, 0}})});
+  std::vector<PrimitiveRecord> run = with_zero_edge;
+  const std::size_t from = run.size();
+  for (const auto* part : {&collapsing, &with_zero_edge, &holed})
+    run.insert(run.end(), part->begin(), part->end());
+  RemoveDegenerateLoopsFrom(&run, from);
+  ASSERT_EQ(run.size(), from + 4 + 6);
+  for (std::size_t i = 0; i < from; ++i)
+    EXPECT_EQ(std::memcmp(run[i].bytes, with_zero_edge[i].bytes, sizeof run[i].bytes), 0) << i;
+  const std::vector<Shape> shapes = Shapes({run.begin() + static_cast<std::ptrdiff_t>(from), run.end()});
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[0].type, geometry::OBJ_3DPOLY);
+  EXPECT_TRUE(SameLoop(shapes[0].loops[0], Closed({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}})));
+  EXPECT_EQ(shapes[1].type, geometry::OBJ_3DHOLE);
+  EXPECT_EQ(shapes[1].loops.size(), 1u);
+  EXPECT_EQ(Get(&run[from + 4], f::hole3d::nHole), 0);
+  EXPECT_EQ(run[from + 4].nrec(), 6);
 }
 
 // FNV-1a over every byte of a run: any change to a record's bytes or to
