@@ -300,9 +300,20 @@ void PlaneCutter::ClassifyLoops(const PrimitiveRecord* run, int count, bool clos
       }
     }
   }
-  auto by_key = [](const Crossing& a, const Crossing& b) { return a.key < b.key; };
-  std::stable_sort(t.exits.begin(), t.exits.end(), by_key);
-  std::stable_sort(t.entries.begin(), t.entries.end(), by_key);
+  // In key order, equal keys as they were noted. A face crossed once or
+  // twice has a crossing or two per list: sorted in place, without the
+  // buffer std::stable_sort takes for each call.
+  auto sort_by_key = [](std::vector<Crossing>& list) {
+    auto by_key = [](const Crossing& a, const Crossing& b) { return a.key < b.key; };
+    if (list.size() > 16) {
+      std::stable_sort(list.begin(), list.end(), by_key);
+      return;
+    }
+    for (std::size_t i = 1; i < list.size(); ++i)
+      for (std::size_t j = i; j > 0 && by_key(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
+  };
+  sort_by_key(t.exits);
+  sort_by_key(t.entries);
 }
 
 int FindPartnerEntry(const std::vector<Crossing>& entries, double key) {
