@@ -47,7 +47,40 @@ bool IsClosed(const PrimitiveRecord& r) {
   return (Get(&r, f::poly3d::polyflag) & f::polyline::kClosed) != 0;
 }
 
+// The Newell normal of a loop, as CalcPolylineNormal gives it. A loop of
+// single 3D-line records (every face this engine makes or meets in a solid)
+// is summed here, point for point in the same order and with the same
+// terms, without the buffers that call fills for each face; a loop holding
+// anything else is left to it.
 Point3d NormalOf(const PrimitiveRecord* head, int count) {
+  if (head->type() == geometry::OBJ_3DPOLY) {
+    const int end = std::min(count, static_cast<int>(head->nrec()));
+    double sx = 0, sy = 0, sz = 0;
+    auto term = [&](Point3d a, Point3d b) {
+      sx += (a.y - b.y) * (a.z + b.z);
+      sy += (a.z - b.z) * (a.x + b.x);
+      sz += (a.y + b.y) * (a.x - b.x);
+    };
+    bool plain = true, any = false;
+    Point3d first{}, previous{}, last{};
+    for (int i = 1; i < end && plain; ++i) {
+      const PrimitiveRecord& r = head[i];
+      if (r.type() != geometry::OBJ_3DLINE || geometry::RecordStep(r) != 1) {
+        plain = false;
+        break;
+      }
+      const Point3d a = Start(r);
+      if (any) term(previous, a);
+      else first = a;
+      any = true;
+      previous = a;
+      last = End(r);
+    }
+    if (plain) {
+      if (any) term(previous, IsClosed(*head) ? first : last);
+      return {sx, sy, sz};
+    }
+  }
   Point3d n;
   geometry::CalcPolylineNormal(head, count, &n.x, &n.y, &n.z);
   return n;
@@ -101,11 +134,12 @@ int ClassifySegment(const CutPlane& plane, Point3d a, Point3d b, Point3d* x) {
 }
 
 struct PlaneCutter::Scratch {
-  std::vector<LoopSpan> loops, class_loops;
+  // The loops of the run being cut, found once for the classification
+  // and the walk.
+  std::vector<LoopSpan> loops;
   std::vector<int> edges;
   std::vector<std::vector<PrimitiveRecord>> pieces;
   std::vector<std::vector<PrimitiveRecord>*> faces;
-  std::vector<PrimitiveRecord> result;
 };
 
 PlaneCutter::PlaneCutter(CutPlane plane) : scratch_(std::make_unique<Scratch>()), plane_(plane) {}
@@ -192,12 +226,15 @@ void AdjustEdgeClass(EdgeTable& t, int edge, int previous, bool record) {
 }
 
 void PlaneCutter::ClassifyEdges(const PrimitiveRecord* run, int count, bool closed, Point3d f) {
+  LoopsOf(run, count, &scratch_->loops);
+  ClassifyLoops(run, count, closed, f);
+}
+
+void PlaneCutter::ClassifyLoops(const PrimitiveRecord* run, int count, bool closed, Point3d f) {
   table_.Reset(count);
   f_ = f;
   EdgeTable& t = table_;
-  std::vector<LoopSpan>& class_loops = scratch_->class_loops;
-  LoopsOf(run, count, &class_loops);
-  for (const LoopSpan& loop : class_loops) {
+  for (const LoopSpan& loop : scratch_->loops) {
     std::vector<int>& edges = scratch_->edges;
     edges.clear();
     for (int i = loop.first; i <= loop.last; ++i)
@@ -263,9 +300,20 @@ void PlaneCutter::ClassifyEdges(const PrimitiveRecord* run, int count, bool clos
       }
     }
   }
-  auto by_key = [](const Crossing& a, const Crossing& b) { return a.key < b.key; };
-  std::stable_sort(t.exits.begin(), t.exits.end(), by_key);
-  std::stable_sort(t.entries.begin(), t.entries.end(), by_key);
+  // In key order, equal keys as they were noted. A face crossed once or
+  // twice has a crossing or two per list: sorted in place, without the
+  // buffer std::stable_sort takes for each call.
+  auto sort_by_key = [](std::vector<Crossing>& list) {
+    auto by_key = [](const Crossing& a, const Crossing& b) { return a.key < b.key; };
+    if (list.size() > 16) {
+      std::stable_sort(list.begin(), list.end(), by_key);
+      return;
+    }
+    for (std::size_t i = 1; i < list.size(); ++i)
+      for (std::size_t j = i; j > 0 && by_key(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
+  };
+  sort_by_key(t.exits);
+  sort_by_key(t.entries);
 }
 
 int FindPartnerEntry(const std::vector<Crossing>& entries, double key) {
@@ -392,7 +440,25 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
   const PrimitiveRecord* outline = head + loops[0].head;
   const Point3d face_normal = NormalOf(outline, loops[0].last - loops[0].head + 1);
   if (Length(face_normal) == 0) return kCutNothing;
-  ClassifyEdges(head, count, true, face_normal);
+  // A face wholly on one side (every point kept, or every point beyond)
+  // classifies into no crossing: it stays as it is, or goes, without the
+  // table (a cap of thousands of edges would fill one).
+  bool all_kept = true, all_beyond = true;
+  for (const LoopSpan& loop : loops)
+    for (int e = loop.first; e <= loop.last && (all_kept || all_beyond); ++e) {
+      if (head[e].type() != geometry::OBJ_3DLINE) continue;
+      for (const Point3d p : {Start(head[e]), End(head[e])}) {
+        const bool beyond = Dot(Sub(p, plane_.p0), plane_.n) > 0;
+        all_kept = all_kept && !beyond;
+        all_beyond = all_beyond && beyond;
+      }
+    }
+  if (all_kept) {
+    out->insert(out->end(), head, head + count);
+    return kCutDone;
+  }
+  if (all_beyond) return kCutNothing;
+  ClassifyLoops(head, count, true, face_normal);
   EdgeTable& t = table_;
   // A face the plane does not touch stays as it is, or goes whole.
   if (t.exits.empty() && t.entries.empty()) {
@@ -551,8 +617,9 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
       }
     }
   }
-  std::vector<PrimitiveRecord>& result = scratch_->result;
-  result.clear();
+  // The faces go straight behind what `out` holds and are cleaned there;
+  // a result too small to be a face is taken back.
+  const std::size_t at = out->size();
   for (std::vector<PrimitiveRecord>* face : faces) {
     std::vector<PrimitiveRecord>& p = *face;
     if (hole_face && Get(p.data(), f::hole3d::nHole) == 0) {
@@ -560,22 +627,23 @@ int PlaneCutter::CutLoops(const PrimitiveRecord* head, int count, bool hole_face
       PrimitiveRecord o = p[1];
       o.set_flag(static_cast<std::uint8_t>(p[0].flag() & ~geometry::kFlagMember));
       p[1] = o;
-      result.insert(result.end(), p.begin() + 1, p.end());
+      out->insert(out->end(), p.begin() + 1, p.end());
       continue;
     }
     if (hole_face) p[0].set_nrec(static_cast<std::uint16_t>(p.size()));
-    result.insert(result.end(), p.begin(), p.end());
+    out->insert(out->end(), p.begin(), p.end());
   }
-  RemoveDegenerateLoops(&result);
-  if (result.size() <= 3) return kCutNothing;
-  const PrimitiveRecord* first = result.data();
-  int n = static_cast<int>(result.size());
-  if (first->type() == geometry::OBJ_3DHOLE) {
+  RemoveDegenerateLoopsFrom(out, at);
+  const PrimitiveRecord* first = out->data() + at;
+  int n = static_cast<int>(out->size() - at);
+  if (n > 3 && first->type() == geometry::OBJ_3DHOLE) {
     first += 1;
     n -= 1;
   }
-  if (Length(NormalOf(first, n)) == 0) return kCutNothing;
-  out->insert(out->end(), result.begin(), result.end());
+  if (out->size() - at <= 3 || Length(NormalOf(first, n)) == 0) {
+    out->resize(at);
+    return kCutNothing;
+  }
   return kCutDone;
 }
 
@@ -710,66 +778,84 @@ bool PlaneCutter::BuildCaps(std::vector<PrimitiveRecord>* out, std::size_t packa
     std::reverse(chain.begin(), chain.end());
     chains.push_back(std::move(chain));
   }
-  // Loops as records.
-  auto loop_records = [&](const std::vector<Point3d>& chain) {
-    std::vector<PrimitiveRecord> loop;
+  // The loops as records, straight behind the package's faces: one cap
+  // of thousands of edges needs no buffer of its own.
+  const std::size_t caps_at = out->size();
+  std::vector<std::size_t> loop_at;
+  for (const std::vector<Point3d>& chain : chains) {
+    loop_at.push_back(out->size());
     PrimitiveRecord h = cap_attributes_;
     h.set_type(geometry::OBJ_3DPOLY);
     h.set_flag(0);
     h.set_delundo(0);
     h.set_creundo(0);
     Set(&h, f::poly3d::polyflag, f::polyline::kClosed);
-    loop.push_back(h);
+    h.set_nrec(static_cast<std::uint16_t>(chain.size()));
+    out->push_back(h);
     for (std::size_t k = 0; k + 1 < chain.size(); ++k)
-      loop.push_back(EdgeFrom(edge_model, chain[k], chain[k + 1]));
-    loop[0].set_nrec(static_cast<std::uint16_t>(loop.size()));
-    return loop;
-  };
-  std::vector<std::vector<PrimitiveRecord>> loops;
-  for (const auto& c : chains) loops.push_back(loop_records(c));
+      out->push_back(EdgeFrom(edge_model, chain[k], chain[k + 1]));
+  }
   // A loop lying inside another is a hole of the first that holds it.
   auto inside = [&](std::size_t j, std::size_t k) {
     for (const Point3d& p : chains[j])
-      if (!geometry::IsPointInPolygon3D(p.x, p.y, p.z, loops[k].data(),
-                                        static_cast<int>(loops[k].size()), 0))
+      if (!geometry::IsPointInPolygon3D(p.x, p.y, p.z, out->data() + loop_at[k],
+                                        static_cast<int>(chains[k].size()), 0))
         return false;
     return true;
   };
-  std::vector<bool> hole(loops.size(), false);
-  for (std::size_t j = 0; j < loops.size(); ++j)
-    for (std::size_t k = 0; k < loops.size() && !hole[j]; ++k)
+  const std::size_t n = chains.size();
+  std::vector<bool> hole(n, false);
+  for (std::size_t j = 0; j < n; ++j)
+    for (std::size_t k = 0; k < n && !hole[j]; ++k)
       if (k != j && inside(j, k)) hole[j] = true;
-  std::vector<PrimitiveRecord> kept;
-  for (std::size_t k = 0; k < loops.size(); ++k) {
-    if (hole[k]) continue;
-    std::vector<std::size_t> holes;
-    for (std::size_t j = 0; j < loops.size(); ++j)
-      if (hole[j] && j != k && inside(j, k)) holes.push_back(j);
-    if (holes.empty()) {
-      kept.insert(kept.end(), loops[k].begin(), loops[k].end());
-      continue;
+  if (std::find(hole.begin(), hole.end(), true) != hole.end()) {
+    // Outlines with holes become faces with holes: the loops are put
+    // together again behind the faces.
+    std::vector<std::vector<std::size_t>> holes_of(n);
+    for (std::size_t k = 0; k < n; ++k)
+      if (!hole[k])
+        for (std::size_t j = 0; j < n; ++j)
+          if (hole[j] && j != k && inside(j, k)) holes_of[k].push_back(j);
+    const std::vector<PrimitiveRecord> loops(out->begin() + static_cast<std::ptrdiff_t>(caps_at), out->end());
+    out->resize(caps_at);
+    auto append_loop = [&](std::size_t k) {
+      const PrimitiveRecord* first = loops.data() + (loop_at[k] - caps_at);
+      out->insert(out->end(), first, first + chains[k].size());
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+      if (hole[k]) continue;
+      if (holes_of[k].empty()) {
+        append_loop(k);
+        continue;
+      }
+      PrimitiveRecord h = cap_attributes_;
+      h.set_type(geometry::OBJ_3DHOLE);
+      h.set_flag(0);
+      h.set_delundo(0);
+      h.set_creundo(0);
+      const std::size_t at = out->size();
+      out->push_back(h);
+      append_loop(k);
+      for (std::size_t j : holes_of[k]) append_loop(j);
+      Set(&(*out)[at], f::hole3d::nHole, static_cast<std::uint16_t>(holes_of[k].size()));
+      (*out)[at].set_nrec(static_cast<std::uint16_t>(out->size() - at));
     }
-    PrimitiveRecord h = cap_attributes_;
-    h.set_type(geometry::OBJ_3DHOLE);
-    h.set_flag(0);
-    h.set_delundo(0);
-    h.set_creundo(0);
-    const std::size_t at = kept.size();
-    kept.push_back(h);
-    kept.insert(kept.end(), loops[k].begin(), loops[k].end());
-    for (std::size_t j : holes) kept.insert(kept.end(), loops[j].begin(), loops[j].end());
-    Set(&kept[at], f::hole3d::nHole, static_cast<std::uint16_t>(holes.size()));
-    kept[at].set_nrec(static_cast<std::uint16_t>(kept.size() - at));
   }
-  RemoveDegenerateLoops(&kept);
-  if (kept.size() <= 3) return false;
-  out->insert(out->end(), kept.begin(), kept.end());
+  RemoveDegenerateLoopsFrom(out, caps_at);
+  if (out->size() - caps_at <= 3) {
+    out->resize(caps_at);
+    return false;
+  }
   return true;
 }
 
 void RemoveDegenerateLoops(std::vector<PrimitiveRecord>* run) {
+  RemoveDegenerateLoopsFrom(run, 0);
+}
+
+void RemoveDegenerateLoopsFrom(std::vector<PrimitiveRecord>* run, std::size_t from) {
   // In place: the records only move down, so every record is read before
-  // its place is written.
+  // its place is written; a record that stays where it is is not copied.
   std::vector<PrimitiveRecord>& v = *run;
   const int total = static_cast<int>(v.size());
   auto step_at = [&](int i, int end) { return std::max(1, std::min(geometry::RecordStep(v[i]), end - i)); };
@@ -778,25 +864,28 @@ void RemoveDegenerateLoops(std::vector<PrimitiveRecord>* run) {
   auto clean_loop = [&](int r, int n, int w) {
     const int start = w;
     const bool closed = IsClosed(v[r]);
-    v[w++] = v[r];
+    if (w != r) v[w] = v[r];
+    ++w;
     for (int k = 1; k < n; ++k) {
-      const PrimitiveRecord e = v[r + k];
+      const PrimitiveRecord& e = v[r + k];
       if (e.type() == geometry::OBJ_3DLINE && Near(Start(e), End(e))) continue;
-      v[w++] = e;
+      if (w != r + k) v[w] = e;
+      ++w;
     }
     if (w - start < (closed ? 4 : 2)) return -1;
     v[start].set_nrec(static_cast<std::uint16_t>(w - start));
     return w;
   };
-  int w = 0;
-  for (int i = 0; i < total;) {
+  int w = static_cast<int>(from);
+  for (int i = w; i < total;) {
     const int n = step_at(i, total);
     if (v[i].type() == geometry::OBJ_3DPOLY) {
       const int end = clean_loop(i, n, w);
       if (end >= 0) w = end;
     } else if (v[i].type() == geometry::OBJ_3DHOLE) {
       const int head = w;
-      v[w++] = v[i];
+      if (w != i) v[w] = v[i];
+      ++w;
       int loops = 0;
       bool outline = true, gone = false;
       for (int j = i + 1; j < i + n && !gone;) {
@@ -811,7 +900,8 @@ void RemoveDegenerateLoops(std::vector<PrimitiveRecord>* run) {
           }
           outline = false;
         } else {
-          for (int k = 0; k < m; ++k) v[w++] = v[j + k];
+          for (int k = 0; k < m; ++k, ++w)
+            if (w != j + k) v[w] = v[j + k];
         }
         j += m;
       }
@@ -822,7 +912,8 @@ void RemoveDegenerateLoops(std::vector<PrimitiveRecord>* run) {
         v[head].set_nrec(static_cast<std::uint16_t>(w - head));
       }
     } else {
-      for (int k = 0; k < n; ++k) v[w++] = v[i + k];
+      for (int k = 0; k < n; ++k, ++w)
+        if (w != i + k) v[w] = v[i + k];
     }
     i += n;
   }

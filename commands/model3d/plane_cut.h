@@ -5,6 +5,7 @@
 // runs: the command adds what comes out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -103,6 +104,8 @@ class PlaneCutter {
  private:
   int CutLoops(const geometry::PrimitiveRecord* head, int count, bool hole_face,
                std::vector<geometry::PrimitiveRecord>* out);
+  // ClassifyEdges over the loops already found in the run.
+  void ClassifyLoops(const geometry::PrimitiveRecord* run, int count, bool closed, Point3d f);
   int NextOpenExit() const;
 
   // Buffers kept across the primitives of one cut.
@@ -122,5 +125,8 @@ class PlaneCutter {
 // than three edges, an open one without an edge); inside a face with
 // holes its counts are lowered with them. The run stays whole primitives.
 void RemoveDegenerateLoops(std::vector<geometry::PrimitiveRecord>* run);
+// The same over the records from `from` on (whole primitives); those
+// before it stay as they are.
+void RemoveDegenerateLoopsFrom(std::vector<geometry::PrimitiveRecord>* run, std::size_t from);
 
 }  // namespace commands::model3d

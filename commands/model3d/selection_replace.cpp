@@ -5,6 +5,7 @@
 #include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
 #include "geometry/record_walk.h"
+#include "platform/fresh_memory.h"
 
 namespace commands::model3d {
 
@@ -34,7 +35,17 @@ bool ReplaceSelection(document::COrvaneDoc* doc, bool remain, bool highlight,
     out.clear();
     // Room for what a cut or a drilling makes of it, so that it does not
     // grow record by record.
+    const std::size_t had = out.capacity();
     out.reserve(3 * static_cast<std::size_t>(step) + 5);
+    // A large primitive (a solid of thousands of faces) is written into
+    // fresh memory, where each small page costs a fault: large pages, and
+    // the part a cut mostly fills made present in one step.
+    if (out.capacity() > had) {
+      const std::size_t bytes = out.capacity() * sizeof(PrimitiveRecord);
+      platform::AdviseLargePages(out.data(), bytes);
+      const std::size_t likely = (static_cast<std::size_t>(step) + 5) * sizeof(PrimitiveRecord);
+      platform::MakePagesPresent(out.data(), std::min(bytes, likely));
+    }
     if (visit(r, step, &out) < 0) {
       done = false;
       break;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,7 +43,9 @@ bool SameLoop(const Loop& a, const Loop& b) {
 }
 
 std::vector<PrimitiveRecord> LoopRecords(const Loop& points, bool closed = true) {
-  document::COrvaneDoc doc;
+  // One drawing for all loops: making one per loop costs more than the
+  // cuts themselves for solids of thousands of faces.
+  static const document::COrvaneDoc doc;
   std::vector<double> xs, ys, zs;
   for (const Point3d& p : points) {
     xs.push_back(p.x);
@@ -539,6 +543,81 @@ TEST(PlaneCut, BothSidesOfRandomPlanesCloseAndMakeUpTheWhole) {
       }
       EXPECT_NEAR(sum, whole, 1e-6 * whole);
     }
+  }
+}
+
+TEST(PlaneCut, DegenerateLoopsAreRemovedFromTheGivenRecordOn) {
+  // Zero-length edges go, a loop left with two edges goes, a face with
+  // holes loses the hole that collapsed; records before `from` (faces
+  // already made) stay as they are, zero-length edge and all.
+  const auto with_zero_edge = LoopRecords(Closed({{0, 0, 0}, {0, 0, 0}, {10, 0, 0}, {10, 10, 0}}));
+  const auto collapsing = LoopRecords(Closed({{0, 0, 0}, {5, 0, 0}, {5, 0, 0}}));
+  const auto holed = HoleFace({Closed({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}),
+                               Closed({{10, 10, 0}, {20, 10, 0}, {20, 10, 0}})});
+  std::vector<PrimitiveRecord> run = with_zero_edge;
+  const std::size_t from = run.size();
+  for (const auto* part : {&collapsing, &with_zero_edge, &holed})
+    run.insert(run.end(), part->begin(), part->end());
+  RemoveDegenerateLoopsFrom(&run, from);
+  ASSERT_EQ(run.size(), from + 4 + 6);
+  for (std::size_t i = 0; i < from; ++i)
+    EXPECT_EQ(std::memcmp(run[i].bytes, with_zero_edge[i].bytes, sizeof run[i].bytes), 0) << i;
+  const std::vector<Shape> shapes = Shapes({run.begin() + static_cast<std::ptrdiff_t>(from), run.end()});
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[0].type, geometry::OBJ_3DPOLY);
+  EXPECT_TRUE(SameLoop(shapes[0].loops[0], Closed({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}})));
+  EXPECT_EQ(shapes[1].type, geometry::OBJ_3DHOLE);
+  EXPECT_EQ(shapes[1].loops.size(), 1u);
+  EXPECT_EQ(Get(&run[from + 4], f::hole3d::nHole), 0);
+  EXPECT_EQ(run[from + 4].nrec(), 6);
+}
+
+// FNV-1a over every byte of a run: any change to a record's bytes or to
+// their order shows.
+std::uint64_t RunHash(const std::vector<PrimitiveRecord>& run) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const PrimitiveRecord& r : run)
+    for (std::uint8_t b : r.bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+TEST(PlaneCut, SolidCutsGiveTheRecordsTheyAlwaysGave) {
+  // The records of a few cuts fixed byte for byte (taken from the engine
+  // as it was when the cut was first measured), so that work on its speed
+  // cannot change what it makes. Among them the large prism of the
+  // benchmark, whose cap is one chain of 9,000 segments.
+  auto prism = [](int sides, double radius, double height) {
+    Division d;
+    d.n = sides;
+    d.step = 360.0 / sides;
+    return SolidPackage(PolygonalSolidFaces({0, 0, 0}, radius, height, d, false));
+  };
+  const auto cube = SolidPackage(CuboidFaces({50, 50, 50}, 50, 50, 50, {0, 0, 0}, 0));
+  const auto outline = LoopRecords(Closed({{40, 40, 150}, {60, 40, 150}, {60, 60, 150}, {40, 60, 150}}));
+  HoleDriller driller(outline.data(), static_cast<int>(outline.size()), {0, 0, -1});
+  std::vector<PrimitiveRecord> tube;
+  ASSERT_TRUE(driller.Drill(cube.data(), static_cast<int>(cube.size()), &tube));
+  const struct {
+    const char* name;
+    std::vector<PrimitiveRecord> solid;
+    CutPlane plane;
+    std::size_t records;
+    std::uint64_t hash;
+  } cases[] = {
+      {"9,000 sides across the axis", prism(9000, 10000, 1000), Plane({0, 0, 500}, {0, 0, 1}), 63003,
+       4964074368378619642ull},
+      {"90 sides, tilted through sides and top", prism(90, 1000, 1000),
+       Plane({0, 0, 900}, {-0.3, 0.1, 1}), 640, 3640600012839762358ull},
+      {"drilled tube, tilted through the hole", tube, Plane({50, 50, 50}, {0.2, -0.4, 1}), 63,
+       16779828814062774972ull},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaneCutter cutter(c.plane);
+    std::vector<PrimitiveRecord> out;
+    ASSERT_EQ(cutter.Cut(c.solid.data(), static_cast<int>(c.solid.size()), &out), kCutDone);
+    EXPECT_EQ(out.size(), c.records);
+    EXPECT_EQ(RunHash(out), c.hash) << std::hex << RunHash(out);
   }
 }
 
