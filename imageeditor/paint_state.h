@@ -41,8 +41,7 @@ struct ImagePoint {
   bool operator==(const ImagePoint&) const = default;
 };
 
-// A document the clone source was set in; only compared, never followed.
-using CloneSourceDocument = const void*;
+class CQRXDoc;
 
 struct PaintState {
   BrushTipParameters tip;
@@ -50,9 +49,14 @@ struct PaintState {
   bool last_point_set = false;
   ImagePoint last_point;
 
-  // The clone brush's source: a point in a document's image.
-  CloneSourceDocument clone_document = nullptr;
+  // The clone brush's source: a document (cleared when it closes), a token
+  // for the view it was picked in, and the picked point; in aligned mode the
+  // first stroke after a pick turns the point into the offset and clears
+  // `clone_source_set`.
+  CQRXDoc* clone_document = nullptr;
+  const void* clone_view = nullptr;
   ImagePoint clone_point;
+  bool clone_source_set = false;
 
   PaintRandom random;
   // The seed PrepareBrushTip takes on every call: the time in seconds.

@@ -110,6 +110,7 @@ void PaintStroke::MoveTo(ImagePoint cursor) {
   view_->ShowPosition(cursor);
   if (!forced_) rest_ticks_ = 0;
   Walk(segment_start_, cursor, forced_);
+  AfterMove(cursor);
   segment_start_ = cursor;
   forced_ = false;
 }
@@ -128,6 +129,7 @@ void PaintStroke::Tick(ImagePoint cursor) {
 
 void PaintStroke::End() {
   if (ended_) return;
+  BeforeEnd();
   ended_ = true;
   state_.last_point = segment_start_;
   state_.last_point_set = true;
@@ -167,6 +169,7 @@ void PaintStroke::LayDab(ImagePoint at) {
   const DibRect rect{at.x - half, at.y - half, at.x - half + size, at.y - half + size};
   update_ = Unite(update_, rect);
   view_->InvalidateImageRect(rect);
+  BeforeDab(rect);
 
   DibAccess buffer(*target_.buffer);
   const DibLayout weight = target_.weight ? LayoutOf(*target_.weight) : DibLayout{};

@@ -23,6 +23,9 @@ class StrokeView {
   virtual ~StrokeView() = default;
   virtual void InvalidateImageRect(const DibRect& rect) {}
   virtual void ShowPosition(ImagePoint point) {}
+  // The clone brush's cross-hair in the source's view, drawn as an overlay
+  // at an image point; null removes it.
+  virtual void SetCloneMarker(const ImagePoint* at) {}
 };
 
 // Where a stroke paints, chosen once at the press from the document state.
@@ -73,6 +76,13 @@ class PaintStroke {
   // Runs the moves the press posts (one; two for the airbrush).
   void Start(ImagePoint press, bool shift);
   virtual void PaintPixel(const DabPixel& pixel) = 0;
+  // Before a dab's pixels are painted: the dab's rectangle.
+  virtual void BeforeDab(const DibRect& dab) {}
+  // After a mouse move has been walked, with its position.
+  virtual void AfterMove(ImagePoint cursor) {}
+  // Before the stroke ends (also from a derived destructor).
+  virtual void BeforeEnd() {}
+  void set_spacing(int spacing) { spacing_ = spacing; }
 
   CQRXDoc& doc_;
   PaintState& state_;
