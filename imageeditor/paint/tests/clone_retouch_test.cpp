@@ -109,7 +109,7 @@ TEST_F(BrushTest, KernelsCoverTheDabWithEdgesRepeated) {
 }
 
 TEST_F(BrushTest, KernelsMatchScipyConvolveOnTheDabSquare) {
-  if (imageeditor::testing::RunCommand("python3 -c 'import scipy.ndimage' 2>/dev/null && echo yes") !=
+  if (imageeditor::testing::RunCommand("/usr/bin/python3 -c 'import scipy.ndimage' 2>/dev/null && echo yes") !=
       "yes\n")
     GTEST_SKIP() << "python3-scipy is not installed";
   imageeditor::testing::ScratchFolder scratch;
@@ -139,7 +139,7 @@ TEST_F(BrushTest, KernelsMatchScipyConvolveOnTheDabSquare) {
            "f = np.clip(np.trunc(s / int(sys.argv[3])).astype(np.int64) + int(sys.argv[4]), 0, 255)\n"
            "print(' '.join(str(v) for v in f[2:9, 2:9].ravel()))\n";
     const std::string peer = imageeditor::testing::RunCommand(
-        "cd " + scratch.path().string() + " && python3 peer.py picture.txt kernel.txt " +
+        "cd " + scratch.path().string() + " && /usr/bin/python3 peer.py picture.txt kernel.txt " +
         std::to_string(k.divisor) + " " + std::to_string(k.bias));
     FlatTip(7, 128);
     RetouchStroke(*doc, {5, 5}, false, mode)->End();

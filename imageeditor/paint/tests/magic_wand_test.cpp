@@ -143,7 +143,7 @@ TEST(MagicWand, RefusesBadArguments) {
 
 // The region against scikit-image's flood (connectivity 1, tolerance 0).
 TEST(MagicWand, MatchesTheFloodOfScikitImage) {
-  if (imageeditor::testing::RunCommand("python3 -c 'import skimage' 2>/dev/null && echo yes") !=
+  if (imageeditor::testing::RunCommand("/usr/bin/python3 -c 'import skimage' 2>/dev/null && echo yes") !=
       "yes\n")
     GTEST_SKIP() << "python3-skimage is not installed";
   imageeditor::testing::ScratchFolder scratch;
@@ -168,7 +168,7 @@ TEST(MagicWand, MatchesTheFloodOfScikitImage) {
     const std::string script_path = (scratch.path() / "flood.py").string();
     std::ofstream(script_path) << script;
     const std::string peer = imageeditor::testing::RunCommand(
-        "python3 " + script_path + " " + input + " " + std::to_string(sx) + " " +
+        "/usr/bin/python3 " + script_path + " " + input + " " + std::to_string(sx) + " " +
         std::to_string(sy));
     HDIB mask;
     ASSERT_EQ(BuildColorMatchRegion(sx, sy, Picture(rows, 24), &mask, 0, 0), kOk);
