@@ -148,6 +148,8 @@ struct QrxAppState {
   HDIB paper_texture;
   // The brushes' tip, last stroke end and clone source.
   PaintState paint;
+  // The fill tool's pattern, 24 bits (none until one is defined).
+  HDIB fill_pattern;
   CQRXMultiDocTemplate titles;
   ImageServices services;
 };
