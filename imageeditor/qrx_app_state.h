@@ -14,6 +14,7 @@
 #include "imageeditor/dib_routines.h"
 #include "imageeditor/file_types.h"
 #include "imageeditor/open_image.h"
+#include "imageeditor/paint_state.h"
 #include "imageeditor/save_image.h"
 #include "platform/settings_store.h"
 
@@ -145,6 +146,10 @@ struct QrxAppState {
   // and its picture, stored upside down.
   int paper_texture_number = 0;
   HDIB paper_texture;
+  // The brushes' tip, last stroke end and clone source.
+  PaintState paint;
+  // The fill tool's pattern, 24 bits (none until one is defined).
+  HDIB fill_pattern;
   CQRXMultiDocTemplate titles;
   ImageServices services;
 };

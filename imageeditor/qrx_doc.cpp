@@ -103,6 +103,11 @@ CQRXDoc::CQRXDoc(QrxAppState& app, CQRXDocHost* host)
     : app_(&app), host_(host ? host : &default_host_) {}
 
 CQRXDoc::~CQRXDoc() {
+  // The clone brush must not copy from a closed image.
+  if (app_->paint.clone_document == this) {
+    app_->paint.clone_document = nullptr;
+    app_->paint.clone_view = nullptr;
+  }
   FreeUndo();
   // The temporary files are the document's own: they go with it.
   for (const std::string* file :
