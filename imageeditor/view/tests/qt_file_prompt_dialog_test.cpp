@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 
 #include "imageeditor/help_topics.h"
