@@ -715,6 +715,17 @@ __attribute__((target("avx2"))) void WideSpan(const RowSources& s, const TintTab
     if (kBlend && s.selection + fl_last + (kContiguous ? 1 : 4) > s.selection_end) break;
     __m256i x;
     if (!kContiguous) x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sx + k));
+    if (kBlend && kContiguous) {
+      // Wholly covered by the floating image: the pixels beneath are not
+      // needed.
+      std::uint64_t m8;
+      std::memcpy(&m8, s.selection + (first - s.float_left), 8);
+      if (m8 == ~std::uint64_t{0}) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + k),
+                            EightBgr(s.floating + 3 * (first - s.float_left), c));
+        continue;
+      }
+    }
     __m256i p = kContiguous ? EightBgr(s.image + 3 * first, c) : GatherBgr(s.image, x, c);
     if (kTint) {
       __m256i m32;
@@ -744,10 +755,6 @@ __attribute__((target("avx2"))) void WideSpan(const RowSources& s, const TintTab
           continue;
         }
         f = EightBgr(s.floating + 3 * f0, c);
-        if (m8 == ~std::uint64_t{0}) {
-          _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + k), f);
-          continue;
-        }
         m32 = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(m8)));
       } else {
         const __m256i fx = _mm256_sub_epi32(x, float_left);
