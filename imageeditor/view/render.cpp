@@ -700,19 +700,26 @@ __attribute__((target("avx2"))) void WideSpan(const RowSources& s, const TintTab
   const int* sx = s.sample_x;
   const __m256i mask_last = _mm256_set1_epi32(s.mask_last);
   const __m256i float_left = _mm256_set1_epi32(s.float_left);
-  int k = k0;
-  for (; k + 8 <= k1; k += 8) {
+  // Whether the group at k reads only inside the blocks; the columns grow
+  // with k, so once the last groups pass, all before them do.
+  auto inside = [&s, sx](int k) {
     const int first = sx[k], last = sx[k + 7];
     const int fl_last = last - s.float_left;
-    const int mask_at = std::min(last, s.mask_last);
-    if (kContiguous ? s.image + 3 * first + 32 > s.image_end
-                    : s.image + 3 * last + 4 > s.image_end)
-      break;
-    if (kTint && (kContiguous ? s.mask + first + 8 : s.mask + mask_at + 4) > s.mask_end) break;
+    if (kContiguous ? s.image + 3 * first + 32 > s.image_end : s.image + 3 * last + 4 > s.image_end)
+      return false;
+    if (kTint && (kContiguous ? s.mask + first + 8
+                              : s.mask + std::min(last, s.mask_last) + 4) > s.mask_end)
+      return false;
     if (kBlend && (kContiguous ? s.floating + 3 * (first - s.float_left) + 32
                                : s.floating + 3 * fl_last + 4) > s.floating_end)
-      break;
-    if (kBlend && s.selection + fl_last + (kContiguous ? 1 : 4) > s.selection_end) break;
+      return false;
+    return !kBlend || s.selection + fl_last + (kContiguous ? 1 : 4) <= s.selection_end;
+  };
+  int groups_end = k0 + (k1 - k0) / 8 * 8;
+  while (groups_end > k0 && !inside(groups_end - 8)) groups_end -= 8;
+  int k = k0;
+  for (; k < groups_end; k += 8) {
+    const int first = sx[k];
     __m256i x;
     if (!kContiguous) x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sx + k));
     if (kBlend && kContiguous) {
