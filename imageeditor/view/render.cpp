@@ -909,8 +909,9 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
         floating_row ? SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(fy)) : nullptr;
     const std::uint8_t* srow =
         floating_row ? SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(fy)) : nullptr;
-    // Pieces of a few hundred pixels stay in the first-level cache between
-    // the passes.
+    // Pieces of a few hundred pixels: the next row is fetched piece by piece,
+    // and the separate passes (without the wider instructions) stay in the
+    // first-level cache.
     constexpr int kPiece = 256;
     for (int c0 = 0; c0 < count; c0 += kPiece) {
       const int c1 = std::min(count, c0 + kPiece);
