@@ -24,6 +24,7 @@ enum QrxFrameCommand : int {
   kCmdBarReset = 33251,
   kCmdPasteAsNewImage = 33208,
   kCmdAcquire = 32877,
+  kCmdCaptureSettings = 33202,
   kCmdCapture = 33203,
   kCmdAbout = 57664,
   kCmdTipOfTheDay = 33254,

@@ -20,10 +20,13 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QToolBar>
 
 #include "imageeditor/formats/dib_ops.h"
+#include "imageeditor/image_window_dialogs.h"
 #include "imageeditor/paste_new_image.h"
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_startup.h"
@@ -58,7 +61,7 @@ const std::map<int, const char*>& CommandTexts() {
       {32816, "全画面編集(&U)"},     {32808, "参照(&B)..."},
       {32810, "一括変換(&T)..."},    {33242, "画像情報(&M)..."},
       {33204, "選択範囲のｸﾘｱ(&N)"},  {32818, "新しい選択範囲(&S)"},
-      {33203, "開始(&T)"},           {33260, "背景色を透過色として(&T)"},
+      {33202, "設定(&S)..."},        {33203, "開始(&T)"},           {33260, "背景色を透過色として(&T)"},
       {33254, "ﾜﾝﾎﾟｲﾝﾄ(&T)..."},      {59392, "ﾂｰﾙﾊﾞｰ(&T)"},         {59393, "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"},
       {33250, "ﾂｰﾙﾊﾞｰの変更(&C)..."}, {33251, "ﾊﾞｰのﾘｾｯﾄ(&R)"},
   };
@@ -123,6 +126,10 @@ CQRXMainFrame::CQRXMainFrame(QrxAppState* app, QWidget* parent)
   histogram_->hide();
   BuildCommands();
   SetToolBarButtons({kDefaultToolBar.begin(), kDefaultToolBar.end()});
+  QMenu* capture = menuBar()->addMenu(QStringLiteral("ｷｬﾌﾟﾁｬ(&C)"));
+  capture->setObjectName(QStringLiteral("capture"));
+  capture->addAction(command(kCmdCaptureSettings));
+  capture->addAction(command(kCmdCapture));
   resize(1024, 768);
 }
 
@@ -190,6 +197,10 @@ void CQRXMainFrame::BuildCommands() {
     tips.exec();
   });
   handle(kCmdCapture, [this] { StartScreenCapture(); });
+  // The capture settings; their start button captures at once.
+  handle(kCmdCaptureSettings, [this] {
+    if (EditCaptureSettings(*profile_) == CCaptureSettingsDlg::kStart) StartScreenCapture();
+  });
   connect(this, &CQRXMainFrame::captureFinished, this, [](unsigned status) {
     if (Failed(status)) ReportError(status);
   });

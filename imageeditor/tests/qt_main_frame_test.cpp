@@ -13,12 +13,15 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolBar>
 
+#include "imageeditor/image_window_dialogs.h"
 #include "imageeditor/paste_new_image.h"
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qt/histogram_bar.h"
@@ -27,6 +30,7 @@
 #include "imageeditor/qt/tool_bar_dialog.h"
 #include "imageeditor/qt/zoom_scroll_view.h"
 #include "platform/user_services.h"
+#include "ui/command_dialog.h"
 
 namespace imageeditor {
 namespace {
@@ -300,6 +304,46 @@ TEST_F(MainFrameTest, DelayCaptureWaitsTwoSecondsAtLeast) {
     EXPECT_TRUE(app_.pending.holds());
   else
     EXPECT_EQ(messages_.messages.size(), 1u);
+}
+
+// The capture menu opens the capture settings: OK stores them, the start
+// button stores them and starts a capture (refused here: hot keys cannot be
+// armed offscreen, which says so), Cancel changes nothing.
+TEST_F(MainFrameTest, CaptureMenuOpensTheSettingsAndTheirStartButtonCaptures) {
+  CQRXMainFrame frame(&app_);
+  auto* menu = frame.menuBar()->findChild<QMenu*>(QStringLiteral("capture"));
+  ASSERT_NE(menu, nullptr);
+  QAction* settings = nullptr;
+  std::vector<int> ids;
+  for (QAction* action : menu->actions()) {
+    ids.push_back(action->data().toInt());
+    if (action->data().toInt() == 33202) settings = action;
+  }
+  EXPECT_EQ(ids, (std::vector<int>{33202, 33203}));
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->text(), QStringLiteral("設定(&S)..."));
+  EXPECT_TRUE(settings->isEnabled());
+  struct Case {
+    int button;
+    int stored_key;      // "Key" afterwards
+    std::size_t messages;  // 1: a capture was started
+  };
+  const Case cases[] = {{2, 5, 0}, {1, 1, 0}, {CCaptureSettingsDlg::kStart, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    profile_.WriteInt("Capture", "Key", 5);
+    messages_.messages.clear();
+    ui::SetModalRunner([&c](ui::DialogModel& model) {
+      model.Open();
+      model.UserSelect(CCaptureSettingsDlg::kHotKeyList, 37);  // Ctrl+F2
+      model.PressButton(c.button);
+      return model.result();
+    });
+    settings->trigger();
+    ui::SetModalRunner({});
+    EXPECT_EQ(profile_.GetInt("Capture", "Key", -1), c.stored_key);
+    EXPECT_EQ(messages_.messages.size(), c.messages);
+  }
 }
 
 }  // namespace

@@ -571,6 +571,230 @@ void BlendRow(std::uint32_t* px, const std::uint32_t* floating, const std::uint8
   }
 }
 
+// One image pixel fully worked: converted, tinted by its mask value (when
+// `mask`), blended with its floating pixel (when `floating_mask`).
+inline std::uint32_t WorkPixel(const std::uint8_t* bgr, const std::uint8_t* mask,
+                               const TintTable& tint, const std::uint8_t* floating_bgr,
+                               const std::uint8_t* floating_mask) {
+  std::uint32_t p = LoadBgr(bgr);
+  if (mask) {
+    const int w = tint.weight[*mask];
+    if (w != 127) p = TintPixel(p, w, tint.red);
+  }
+  if (floating_mask && *floating_mask) {
+    const int m = *floating_mask;
+    const std::uint32_t f = LoadBgr(floating_bgr);
+    p = Argb(Blend255(m, static_cast<int>(f >> 16 & 0xFF), static_cast<int>(p >> 16 & 0xFF)),
+             Blend255(m, static_cast<int>(f >> 8 & 0xFF), static_cast<int>(p >> 8 & 0xFF)),
+             Blend255(m, static_cast<int>(f & 0xFF), static_cast<int>(p & 0xFF)));
+  }
+  return p;
+}
+
+// Where one row's pixels come from for the fused path: sample k is image
+// column sample_x[k]; the floating image's column is that less float_left.
+// `*_end` bound what may be read (the end of the block).
+struct RowSources {
+  const int* sample_x = nullptr;
+  const std::uint8_t* image = nullptr;
+  const std::uint8_t* image_end = nullptr;
+  const std::uint8_t* mask = nullptr;  // null: no mask view
+  const std::uint8_t* mask_end = nullptr;
+  int mask_last = 0;  // the mask's last column (narrower masks repeat it)
+  const std::uint8_t* floating = nullptr;
+  const std::uint8_t* floating_end = nullptr;
+  const std::uint8_t* selection = nullptr;
+  const std::uint8_t* selection_end = nullptr;
+  int float_left = 0;
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+struct WideConstants {
+  __m256i low, alpha, d, base, full32, red16, by127, one, full16, bgr_lanes, bgr_order;
+  __attribute__((target("avx2"))) explicit WideConstants(const TintTable& tint) {
+    low = _mm256_set1_epi32(0x00FF00FF);
+    alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    d = _mm256_set1_epi16(static_cast<short>(tint.strength));
+    base = _mm256_set1_epi16(static_cast<short>(127 - tint.strength));
+    full32 = _mm256_set1_epi32(127);
+    red16 = _mm256_set1_epi16(static_cast<short>(tint.red));
+    by127 = _mm256_set1_epi16(8257);  // (x * 8257) >> 20 == x / 127 for x <= 127 * 127
+    one = _mm256_set1_epi32(1);
+    full16 = _mm256_set1_epi16(255);
+    bgr_lanes = _mm256_setr_epi32(0, 1, 2, 2, 3, 4, 5, 5);
+    bgr_order = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2,
+                                 -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  }
+};
+
+// Eight 24-bit pixels (32 bytes readable) to 0xFFRRGGBB: bytes 0-11 to the
+// low half, 12-23 to the high half, then spread within each half.
+__attribute__((target("avx2"))) inline __m256i EightBgr(const std::uint8_t* in,
+                                                        const WideConstants& k) {
+  const __m256i v = _mm256_permutevar8x32_epi32(
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), k.bgr_lanes);
+  return _mm256_or_si256(_mm256_shuffle_epi8(v, k.bgr_order), k.alpha);
+}
+
+// Eight 24-bit pixels at columns `x` (4 bytes readable from each).
+__attribute__((target("avx2"))) inline __m256i GatherBgr(const std::uint8_t* row, __m256i x,
+                                                         const WideConstants& k) {
+  const __m256i at = _mm256_add_epi32(x, _mm256_add_epi32(x, x));
+  const __m256i v = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), at, 1);
+  return _mm256_or_si256(_mm256_and_si256(v, _mm256_set1_epi32(0x00FFFFFF)), k.alpha);
+}
+
+// The tint of TintPixel on eight pixels, each with its mask value in its own
+// 32-bit lane. Each pixel is split into blue-red and green-alpha, two 16-bit
+// lanes each, so a pixel's multiplier needs no shuffling across lanes.
+__attribute__((target("avx2"))) inline __m256i TintLanes(__m256i p, __m256i m32,
+                                                         const WideConstants& k) {
+  const __m256i h = _mm256_srli_epi32(m32, 1);
+  // The weight in the low 16 bits of each lane; the high halves are cleared.
+  const __m256i w = _mm256_and_si256(
+      _mm256_add_epi16(
+          _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(h, k.d), k.by127), 4), k.base),
+      _mm256_set1_epi32(0xFFFF));
+  // A weight of 127 multiplies by 128, which keeps the channel exactly (its
+  // rest, 127 - w, is 0).
+  const __m256i multiplier = _mm256_add_epi32(w, _mm256_and_si256(_mm256_cmpeq_epi32(w, k.full32), k.one));
+  const __m256i both = _mm256_or_si256(multiplier, _mm256_slli_epi32(multiplier, 16));
+  const __m256i add =
+      _mm256_slli_epi32(_mm256_mullo_epi16(_mm256_sub_epi32(k.full32, w), k.red16), 16);
+  const __m256i blue_red = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, k.low), both), add), 7);
+  const __m256i green_alpha = _mm256_srli_epi16(
+      _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), k.low), both), 7);
+  return _mm256_or_si256(_mm256_or_si256(blue_red, _mm256_slli_epi16(green_alpha, 8)), k.alpha);
+}
+
+// x / 255 in each 16-bit lane: x <= 255 * 255, and x / 255 == (x + 1 +
+// (x >> 8)) >> 8 for such x.
+__attribute__((target("avx2"))) inline __m256i DivideBy255(__m256i x) {
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// The blend of BlendRow on eight pixels, mask values in 32-bit lanes, in the
+// same blue-red / green-alpha split.
+__attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i p, __m256i f, __m256i m32,
+                                                          const WideConstants& k) {
+  const __m256i m = _mm256_or_si256(m32, _mm256_slli_epi32(m32, 16));
+  const __m256i rest = _mm256_sub_epi16(k.full16, m);
+  const __m256i blue_red = DivideBy255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(f, k.low), m),
+                                                   _mm256_mullo_epi16(_mm256_and_si256(p, k.low), rest)));
+  const __m256i green_alpha = DivideBy255(_mm256_add_epi16(
+      _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(f, 8), k.low), m),
+      _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), k.low), rest)));
+  return _mm256_or_si256(_mm256_or_si256(blue_red, _mm256_slli_epi16(green_alpha, 8)), k.alpha);
+}
+
+// Samples [k0, k1) of a row into px[k0, k1): converted, tinted and blended
+// eight at a time in registers, so each output pixel is written once.
+// Contiguous rows load their bytes in order; others gather them. Groups that
+// might read past a block's end are left to the single-pixel loop.
+template <bool kContiguous, bool kTint, bool kBlend>
+__attribute__((target("avx2"))) void WideSpan(const RowSources& s, const TintTable& tint, int k0,
+                                              int k1, std::uint32_t* px) {
+  const WideConstants c(tint);
+  const int* sx = s.sample_x;
+  const __m256i mask_last = _mm256_set1_epi32(s.mask_last);
+  const __m256i float_left = _mm256_set1_epi32(s.float_left);
+  // Whether the group at k reads only inside the blocks; the columns grow
+  // with k, so once the last groups pass, all before them do.
+  auto inside = [&s, sx](int k) {
+    const int first = sx[k], last = sx[k + 7];
+    const int fl_last = last - s.float_left;
+    if (kContiguous ? s.image + 3 * first + 32 > s.image_end : s.image + 3 * last + 4 > s.image_end)
+      return false;
+    if (kTint && (kContiguous ? s.mask + first + 8
+                              : s.mask + std::min(last, s.mask_last) + 4) > s.mask_end)
+      return false;
+    if (kBlend && (kContiguous ? s.floating + 3 * (first - s.float_left) + 32
+                               : s.floating + 3 * fl_last + 4) > s.floating_end)
+      return false;
+    return !kBlend || s.selection + fl_last + (kContiguous ? 1 : 4) <= s.selection_end;
+  };
+  int groups_end = k0 + (k1 - k0) / 8 * 8;
+  while (groups_end > k0 && !inside(groups_end - 8)) groups_end -= 8;
+  int k = k0;
+  for (; k < groups_end; k += 8) {
+    const int first = sx[k];
+    __m256i x;
+    if (!kContiguous) x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sx + k));
+    if (kBlend && kContiguous) {
+      // Wholly covered by the floating image: the pixels beneath are not
+      // needed.
+      std::uint64_t m8;
+      std::memcpy(&m8, s.selection + (first - s.float_left), 8);
+      if (m8 == ~std::uint64_t{0}) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + k),
+                            EightBgr(s.floating + 3 * (first - s.float_left), c));
+        continue;
+      }
+    }
+    __m256i p = kContiguous ? EightBgr(s.image + 3 * first, c) : GatherBgr(s.image, x, c);
+    if (kTint) {
+      __m256i m32;
+      bool kept;
+      if (kContiguous) {
+        std::uint64_t m8;
+        std::memcpy(&m8, s.mask + first, 8);
+        kept = (m8 & 0xFEFEFEFEFEFEFEFEull) == 0xFEFEFEFEFEFEFEFEull;
+        m32 = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(m8)));
+      } else {
+        m32 = _mm256_and_si256(
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(s.mask),
+                                   _mm256_min_epi32(x, mask_last), 1),
+            _mm256_set1_epi32(0xFF));
+        kept = _mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_set1_epi32(254), m32)) == 0;
+      }
+      if (!kept) p = TintLanes(p, m32, c);
+    }
+    if (kBlend) {
+      const int f0 = first - s.float_left;
+      __m256i m32, f;
+      if (kContiguous) {
+        std::uint64_t m8;
+        std::memcpy(&m8, s.selection + f0, 8);
+        if (m8 == 0) {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + k), p);
+          continue;
+        }
+        f = EightBgr(s.floating + 3 * f0, c);
+        m32 = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(m8)));
+      } else {
+        const __m256i fx = _mm256_sub_epi32(x, float_left);
+        m32 = _mm256_and_si256(
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(s.selection), fx, 1),
+            _mm256_set1_epi32(0xFF));
+        f = GatherBgr(s.floating, fx, c);
+      }
+      p = BlendLanes(p, f, m32, c);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + k), p);
+  }
+  for (; k < k1; ++k) {
+    const int x = sx[k];
+    px[k] = WorkPixel(s.image + 3 * x, kTint ? s.mask + std::min(x, s.mask_last) : nullptr, tint,
+                      kBlend ? s.floating + 3 * (x - s.float_left) : nullptr,
+                      kBlend ? s.selection + (x - s.float_left) : nullptr);
+  }
+}
+
+template <bool kContiguous>
+void WideSpanFor(bool tint_on, bool blend_on, const RowSources& s, const TintTable& tint,
+                 int k0, int k1, std::uint32_t* px) {
+  if (k0 >= k1) return;
+  if (tint_on)
+    (blend_on ? WideSpan<kContiguous, true, true> : WideSpan<kContiguous, true, false>)(
+        s, tint, k0, k1, px);
+  else
+    (blend_on ? WideSpan<kContiguous, false, true> : WideSpan<kContiguous, false, false>)(
+        s, tint, k0, k1, px);
+}
+#endif
+
 // Per-row work space of the direct path, reused between calls.
 struct DirectRows {
   std::vector<int> xs;          // image column of each output column (clamped)
@@ -636,6 +860,10 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
     while (f1 < count && w.sample_x[static_cast<std::size_t>(f1)] < right) ++f1;
   }
   const bool mask_direct = contiguous && ml.valid && last_x < static_cast<int>(ml.width);
+#if defined(__x86_64__) && defined(__GNUC__)
+  // Converted, tinted and blended in one pass per group of pixels.
+  const bool wide = HasWideVectors();
+#endif
   int previous_y = -1;
   for (int cy = visible.top; cy < visible.bottom; ++cy) {
     const int y = std::clamp(image_at(t.top, cy - tile.top), 0, static_cast<int>(il.height) - 1);
@@ -656,6 +884,8 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
     // while this row is worked on: the image is far larger than the caches.
     const std::uint8_t* next_row = nullptr;
     const std::uint8_t* next_mrow = nullptr;
+    const std::uint8_t* next_frow = nullptr;
+    const std::uint8_t* next_srow = nullptr;
     if (cy + 1 < visible.bottom) {
       const int next_y =
           std::clamp(image_at(t.top, cy + 1 - tile.top), 0, static_cast<int>(il.height) - 1);
@@ -664,6 +894,12 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
         if (mrow)
           next_mrow = SourceRow(*q.mask, ml,
                                 std::min(static_cast<std::uint32_t>(next_y), ml.height - 1));
+        const int next_fy = next_y - sel.top;
+        if (f1 > f0 && next_fy >= 0 && static_cast<std::uint32_t>(next_fy) < fl.height &&
+            static_cast<std::uint32_t>(next_fy) < sl.height) {
+          next_frow = SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(next_fy));
+          next_srow = SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(next_fy));
+        }
       }
     }
     const int fy = y - sel.top;
@@ -673,8 +909,9 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
         floating_row ? SourceRow(*q.floating_image, fl, static_cast<std::uint32_t>(fy)) : nullptr;
     const std::uint8_t* srow =
         floating_row ? SourceRow(*q.selection_mask, sl, static_cast<std::uint32_t>(fy)) : nullptr;
-    // Pieces of a few hundred pixels stay in the first-level cache between
-    // the passes.
+    // Pieces of a few hundred pixels: the next row is fetched piece by piece,
+    // and the separate passes (without the wider instructions) stay in the
+    // first-level cache.
     constexpr int kPiece = 256;
     for (int c0 = 0; c0 < count; c0 += kPiece) {
       const int c1 = std::min(count, c0 + kPiece);
@@ -684,6 +921,39 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
       if (next_mrow && x0 < static_cast<int>(ml.width))
         Prefetch(next_mrow + x0,
                  static_cast<std::size_t>(std::min(x1, static_cast<int>(ml.width)) - x0));
+      if (next_frow && std::max(c0, f0) < std::min(c1, f1)) {
+        const int fx0 = w.sample_x[static_cast<std::size_t>(std::max(c0, f0))] - sel.left;
+        const int fx1 = w.sample_x[static_cast<std::size_t>(std::min(c1, f1) - 1)] - sel.left + 1;
+        Prefetch(next_frow + 3 * fx0, 3 * static_cast<std::size_t>(fx1 - fx0));
+        Prefetch(next_srow + fx0, static_cast<std::size_t>(fx1 - fx0));
+      }
+#if defined(__x86_64__) && defined(__GNUC__)
+      if (wide && (!mrow || !contiguous || mask_direct)) {
+        RowSources s;
+        s.sample_x = w.sample_x.data();
+        s.image = row;
+        s.image_end = image.data() + image.size();
+        if (mrow) {
+          s.mask = mrow;
+          s.mask_end = q.mask->data() + q.mask->size();
+          s.mask_last = static_cast<int>(ml.width) - 1;
+        }
+        if (floating_row) {
+          s.floating = frow;
+          s.floating_end = q.floating_image->data() + q.floating_image->size();
+          s.selection = srow;
+          s.selection_end = q.selection_mask->data() + q.selection_mask->size();
+          s.float_left = sel.left;
+        }
+        const int b0 = floating_row ? std::clamp(f0, c0, c1) : c1;
+        const int b1 = floating_row ? std::clamp(f1, b0, c1) : c1;
+        auto span = contiguous ? WideSpanFor<true> : WideSpanFor<false>;
+        span(mrow != nullptr, false, s, tint, c0, b0, px);
+        span(mrow != nullptr, true, s, tint, b0, b1, px);
+        span(mrow != nullptr, false, s, tint, b1, c1, px);
+        continue;
+      }
+#endif
       if (contiguous) {
         BgrRowToArgb(row + 3 * x0, 3 * static_cast<std::size_t>(width - x0), c1 - c0, px + c0);
       } else {

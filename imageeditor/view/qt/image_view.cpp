@@ -23,6 +23,7 @@
 #include "imageeditor/view/image_command_route.h"
 #include "imageeditor/status_texts.h"
 #include "imageeditor/view/marquee.h"
+#include "imageeditor/view/qt/file_prompt_dialog.h"
 #include "imageeditor/view/selection_ops.h"
 #include "ui/modal_dialog.h"
 #include "ui/qt/qt_canvas.h"
@@ -212,18 +213,8 @@ void CQRXView::UpdateAllViews(const DibRect* hint) {
 void CQRXView::RedrawImageRect(const DibRect* rect) { UpdateAllViews(rect); }
 
 bool CQRXView::PromptFile(FilePrompt kind, const std::string& folder, std::string* path) {
-  const bool mask = kind == FilePrompt::kLoadMask || kind == FilePrompt::kSaveMask;
-  const bool save = kind == FilePrompt::kSaveSelection || kind == FilePrompt::kSaveMask;
   QFileDialog dialog(this);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setNameFilters({mask ? "QRX ﾏｽｸ ﾁｬﾝﾈﾙ (*.msk *.Msk *.MSK)"
-                              : "QRX 選択範囲ﾌｧｲﾙ (*.sel *.Sel *.SEL)",
-                         "すべてのﾌｧｲﾙ (*)"});
-  dialog.setDefaultSuffix(mask ? "MSK" : "sel");
-  if (QDir(QString::fromStdString(folder)).exists())
-    dialog.setDirectory(QString::fromStdString(folder));
+  SetUpFilePromptDialog(dialog, kind, folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   *path = dialog.selectedFiles().first().toStdString();
   return true;
