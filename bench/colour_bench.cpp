@@ -5,7 +5,7 @@
 // Both sides are timed the same way, the fastest of three runs: our first
 // run in a new process also pays for the kernel finding large pages, which a
 // peer's process pays outside the difference of its two runs.
-// Counters: convert_ratio = convert's time / ours (aim: at least 1, as fast
+// Counters: ours_ms, our fastest run; convert_ratio = convert's time / ours (aim: at least 1, as fast
 // as ImageMagick); vips_ratio the same for vips, printed where vips has the
 // operation, not bounded. For the rotation also convert_psnr and vips_psnr:
 // the PSNR in dB of the peer's picture against ours over the centre half of
@@ -156,6 +156,7 @@ void BM_ColourAgainstPeers(benchmark::State& state) {
     state.SetIterationTime(seconds);
     ours = ours < 0 ? seconds : std::min(ours, seconds);
   }
+  state.counters["ours_ms"] = ours * 1000;
   const std::string in = (Folder() / (op.grey_input ? "grey.pgm" : "photo.ppm")).string();
   const std::string ppm_out = (Folder() / (op.grey_input ? "out.pgm" : "out.ppm")).string();
   if (access("/usr/bin/convert", X_OK) == 0) {
