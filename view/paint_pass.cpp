@@ -1,11 +1,20 @@
 #include "view/paint_pass.h"
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <climits>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "app/orvane_app.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
+#include "geometry/bounds.h"
 #include "geometry/record_walk.h"
+#include "view/band_canvas.h"
 
 namespace view {
 
@@ -41,7 +50,169 @@ bool HasFill(const geometry::PrimitiveRecord* r, int count) {
   }
 }
 
+// Bands are at least this many rows high; at most this many threads.
+constexpr int kMinBandRows = 16, kMaxThreads = 64;
+// Bands per thread: a thread held back by the system holds back only a
+// small part of the picture, while few records are painted in two bands.
+constexpr int kBandsPerThread = 2;
+// Records gathered before the bands paint them: small enough that a stop
+// request is seen within a few milliseconds.
+constexpr std::size_t kGatherLimit = 32768;
+
+// The kinds the painter draws by itself in a plan view, touching no state
+// shared with other painters.
+bool PaintedByItself(int type) {
+  switch (type) {
+    case geometry::OBJ_POINT: case geometry::OBJ_LINE: case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC: case geometry::OBJ_TEXT: case geometry::OBJ_NUMTEXT:
+    case geometry::OBJ_ELLIPSE: case geometry::OBJ_EARC: case geometry::OBJ_POLYLINE:
+      return true;
+    default: return false;
+  }
+}
+
+// Pixel rows [top, bottom) a primitive may change.
+struct RowSpan {
+  int top, bottom;
+};
+constexpr RowSpan kAllRows{INT_MIN, INT_MAX};
+
+// The rows a primitive of the pass may change: its box in the view widened
+// by its pen, its point marker (`marker` pixels) and rounding; all rows for
+// the kinds whose box is not known here. A band skips a primitive only when
+// none of its rows are the band's: painting it there would change nothing,
+// and the painter selects its pens and brushes for each primitive anew.
+RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord* r, int count,
+               int mode, int marker) {
+  const ViewTransform& t = painter.transform();
+  if (t.DrafterRotates()) return kAllRows;
+  double x0, y0, z0, x1, y1, z1;
+  geometry::InitBounds(x0, y0, z0, x1, y1, z1);
+  int extra = 0;
+  switch (r->type()) {
+    case geometry::OBJ_POINT:
+      geometry::CalcPointRecordBounds(r, x0, y0, z0, x1, y1, z1);
+      extra = marker;
+      break;
+    case geometry::OBJ_LINE: geometry::CalcLineRecordBounds(r, x0, y0, z0, x1, y1, z1); break;
+    case geometry::OBJ_CIRCLE:
+      geometry::CalcCircleRecordBounds(r, count, x0, y0, z0, x1, y1, z1);
+      break;
+    case geometry::OBJ_ARC: geometry::CalcArcRecordBounds(r, count, x0, y0, z0, x1, y1, z1); break;
+    default: return kAllRows;
+  }
+  if (!(y0 <= y1)) return kAllRows;  // nothing known, or not numbers
+  const double a = (t.m_WinYMax - y0) * t.m_ScaleY + t.m_ScrTop;
+  const double b = (t.m_WinYMax - y1) * t.m_ScaleY + t.m_ScrTop;
+  const DrawArgs args = PlainArgs(mode);
+  const double pen = std::max(painter.TrueWidthPixels(r, args),
+                              static_cast<int>(painter.tables().width_device[r->width()]));
+  const double margin = pen + extra + 4.0;
+  const double top = std::floor(std::min(a, b) - margin), bottom = std::ceil(std::max(a, b) + margin);
+  if (!(top >= INT_MIN / 2 && bottom <= INT_MAX / 2)) return kAllRows;
+  return {static_cast<int>(top), static_cast<int>(bottom) + 1};
+}
+
 }  // namespace
+
+// The threads of a banded pass. There are more bands than threads, and
+// each thread takes the next band nobody has taken yet, so that a thread
+// the system holds back delays only the band it has. The calling thread
+// is one of them. In each round every band paints the same records in the
+// same order, each band by one thread, and the round ends when every band
+// is done.
+class BandWorkers {
+ public:
+  struct Band {
+    std::unique_ptr<Canvas> canvas;
+    std::unique_ptr<PrimitivePainter> painter;
+    int top, bottom;  // its rows
+  };
+
+  // `marker`: the size of point markers in pixels.
+  BandWorkers(std::vector<Band> bands, int threads, int marker)
+      : bands_(std::move(bands)), marker_(marker), measured_(threads) {
+    for (int i = 1; i < threads; ++i) threads_.emplace_back([this, i] { Work(i); });
+  }
+  ~BandWorkers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    start_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  void Paint(const geometry::PrimitiveRecord* records, const std::vector<PassItem>& items) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      records_ = records;
+      items_ = &items;
+      rows_.resize(items.size());
+      next_band_ = 0;
+      busy_ = static_cast<int>(threads_.size());
+      ++round_;
+    }
+    start_.notify_all();
+    Round(0);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+  }
+
+  const Canvas& canvas() const { return *bands_[0].canvas; }
+
+ private:
+  // Each thread first measures its share of the records' rows; when every
+  // share is known, the threads take the bands one by one.
+  void Round(std::size_t thread) {
+    const std::vector<PassItem>& items = *items_;
+    const std::size_t n = threads_.size() + 1;
+    const PrimitivePainter& painter = *bands_[thread % bands_.size()].painter;
+    for (std::size_t k = items.size() * thread / n; k < items.size() * (thread + 1) / n; ++k)
+      rows_[k] = RowsOf(painter, records_ + items[k].index, items[k].count, items[k].mode,
+                        marker_);
+    measured_.arrive_and_wait();
+    for (std::size_t b = next_band_++; b < bands_.size(); b = next_band_++) PaintBand(bands_[b]);
+  }
+  void PaintBand(Band& band) {
+    const std::vector<PassItem>& items = *items_;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      if (rows_[k].bottom <= band.top || rows_[k].top >= band.bottom) continue;
+      band.painter->DrawPrimitive(*band.canvas, records_ + items[k].index, items[k].count,
+                                  PlainArgs(items[k].mode));
+    }
+    // Nothing stays queued: the target is read and drawn on between rounds.
+    band.canvas->Flush();
+  }
+  void Work(std::size_t thread) {
+    std::uint64_t seen = 0;
+    while (true) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        start_.wait(lock, [&] { return quit_ || round_ != seen; });
+        if (quit_) return;
+        seen = round_;
+      }
+      Round(thread);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (--busy_ == 0) done_.notify_one();
+    }
+  }
+
+  std::vector<Band> bands_;
+  const int marker_;
+  std::barrier<> measured_;
+  std::atomic<std::size_t> next_band_{0};
+  std::vector<RowSpan> rows_;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable start_, done_;
+  const geometry::PrimitiveRecord* records_ = nullptr;
+  const std::vector<PassItem>* items_ = nullptr;
+  std::uint64_t round_ = 0;
+  int busy_ = 0;
+  bool quit_ = false;
+};
 
 int CountFilledPrimitives(const document::COrvaneDoc& doc) {
   int n = 0;
@@ -58,6 +229,7 @@ PaintPass::PaintPass(PrimitivePainter& painter, const document::COrvaneDoc& doc,
 
 PaintPass::~PaintPass() {
   if (started_ && state_ == State::kRunning) {
+    EndBands();
     state_ = State::kStopped;
     Finish();
   }
@@ -84,8 +256,63 @@ bool PaintPass::DrawOne(int index, int count) {
     if (Locked(doc_, r.layer()) || (flat && k.edit2d == 0) || (solid && k.edit3d == 0))
       mode = kModeLocked;
   }
-  painter_.DrawPrimitive(canvas_, &r, count, PlainArgs(mode));
+  if (bands_) {
+    gathered_.push_back({index, count, mode});
+    if (gathered_.size() >= kGatherLimit) PaintGathered();
+  } else {
+    painter_.DrawPrimitive(canvas_, &r, count, PlainArgs(mode));
+  }
   return true;
+}
+
+void PaintPass::StartBands() {
+  if (threads == 1 || canvas_.IsPrinter()) return;
+  auto* split = dynamic_cast<BandSplitCanvas*>(&canvas_);
+  if (split == nullptr || painter_.transform().m_nProjection != kPlan2D) return;
+  // Hooks set by other parts may share state between painters; a print
+  // colour on the screen makes brushes the corner marks make otherwise.
+  if (!painter_.OwnsShapeRenderers() || painter_.make_curve_polyline || s_.bDrawPrintLineColor)
+    return;
+  const int rows = split->band_rows();
+  const int workers = std::min(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()), kMaxThreads);
+  const int n = std::min(workers * kBandsPerThread, rows / kMinBandRows);
+  if (workers < 2 || n < 2 || doc_.records() == nullptr) return;
+  for (geometry::PrimitiveSpan p :
+       geometry::WalkLivePrimitives(doc_.records(), doc_.used_count(), std::max(start_, 0)))
+    if (!PaintedByItself(doc_.records()[p.index].type())) return;
+  // The pens are made now, so the band painters only read the table.
+  painter_.MakeTablePens(canvas_);
+  canvas_.Flush();
+  std::vector<BandWorkers::Band> bands;
+  for (int i = 0; i < n; ++i) {
+    const int top = rows * i / n, bottom = rows * (i + 1) / n;
+    std::unique_ptr<Canvas> band = split->MakeBand(top, bottom);
+    if (!band) return;
+    bands.push_back({std::move(band), painter_.MakeBandPainter(), top, bottom});
+  }
+  // The largest point marker, as the painter sizes it.
+  const double marker = std::max<double>(
+      s_.PointDrawLength,
+      s_.PrintPointSize / painter_.tables().drawing_scale * painter_.transform().m_ScaleX * 0.5);
+  band_count_ = n;
+  bands_ = std::make_unique<BandWorkers>(
+      std::move(bands), std::min(workers, n), std::isfinite(marker) ? static_cast<int>(std::min(marker, 16000.0)) + 2
+                                              : 16002);
+}
+
+void PaintPass::PaintGathered() {
+  if (!bands_ || gathered_.empty()) return;
+  bands_->Paint(doc_.records(), gathered_);
+  gathered_.clear();
+}
+
+void PaintPass::EndBands() {
+  if (!bands_) return;
+  PaintGathered();
+  // The canvas goes on in the state the records left it in.
+  canvas_.SetPen(bands_->canvas().pen());
+  canvas_.SetBrush(bands_->canvas().brush());
+  bands_.reset();
 }
 
 PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
@@ -135,6 +362,7 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
       }
       layer_ = 255;
     }
+    StartBands();
   }
 
   const geometry::PrimitiveRecord* records = doc_.records();
@@ -178,7 +406,9 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
     state_ = State::kDone;
   }
   if (stop) state_ = State::kStopped;
+  PaintGathered();
   if (state_ == State::kRunning) return state_;
+  EndBands();
 
   if (state_ == State::kDone && !printer && s_.HighLight) {
     if (!RedrawSelected(painter_, doc_, canvas_, 0, cancel)) state_ = State::kStopped;
