@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <barrier>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -54,7 +53,7 @@ bool HasFill(const geometry::PrimitiveRecord* r, int count) {
 constexpr int kMinBandRows = 16, kMaxThreads = 64;
 // Bands per thread: a thread held back by the system holds back only a
 // small part of the picture, while few records are painted in two bands.
-constexpr int kBandsPerThread = 2;
+constexpr int kBandsPerThread = 1;
 // Records gathered before the bands paint them: small enough that a stop
 // request is seen within a few milliseconds.
 constexpr std::size_t kGatherLimit = 32768;
@@ -82,8 +81,10 @@ constexpr RowSpan kAllRows{INT_MIN, INT_MAX};
 // the kinds whose box is not known here. A band skips a primitive only when
 // none of its rows are the band's: painting it there would change nothing,
 // and the painter selects its pens and brushes for each primitive anew.
+// `wide`: strokes may take their true widths; `marker`: the size of point
+// markers in pixels.
 RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord* r, int count,
-               int mode, int marker) {
+               int mode, bool wide, int marker) {
   const ViewTransform& t = painter.transform();
   if (t.DrafterRotates()) return kAllRows;
   double x0, y0, z0, x1, y1, z1;
@@ -104,9 +105,9 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
   if (!(y0 <= y1)) return kAllRows;  // nothing known, or not numbers
   const double a = (t.m_WinYMax - y0) * t.m_ScaleY + t.m_ScrTop;
   const double b = (t.m_WinYMax - y1) * t.m_ScaleY + t.m_ScrTop;
-  const DrawArgs args = PlainArgs(mode);
-  const double pen = std::max(painter.TrueWidthPixels(r, args),
-                              static_cast<int>(painter.tables().width_device[r->width()]));
+  // The pass draws with the table's one-pixel pens unless strokes take
+  // their true widths.
+  const double pen = wide ? std::max(painter.TrueWidthPixels(r, PlainArgs(mode)), 1) : 1;
   const double margin = pen + extra + 4.0;
   const double top = std::floor(std::min(a, b) - margin), bottom = std::ceil(std::max(a, b) + margin);
   if (!(top >= INT_MIN / 2 && bottom <= INT_MAX / 2)) return kAllRows;
@@ -117,10 +118,12 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
 
 // The threads of a banded pass. There are more bands than threads, and
 // each thread takes the next band nobody has taken yet, so that a thread
-// the system holds back delays only the band it has. The calling thread
-// is one of them. In each round every band paints the same records in the
-// same order, each band by one thread, and the round ends when every band
-// is done.
+// the system holds back delays only the band it has; the calling thread is
+// one of them and a round never waits for a thread that has not started.
+// In each round every band paints the same records in the same order, each
+// band by one thread, and the round ends when every band is done. The rows
+// each record reaches are measured once, in blocks, by the threads that
+// need them, each taking the next block nobody has taken.
 class BandWorkers {
  public:
   struct Band {
@@ -129,10 +132,12 @@ class BandWorkers {
     int top, bottom;  // its rows
   };
 
-  // `marker`: the size of point markers in pixels.
-  BandWorkers(std::vector<Band> bands, int threads, int marker)
-      : bands_(std::move(bands)), marker_(marker), measured_(threads) {
-    for (int i = 1; i < threads; ++i) threads_.emplace_back([this, i] { Work(i); });
+  // `wide` and `marker` as for RowsOf.
+  BandWorkers(std::vector<Band> bands, int threads, bool wide, int marker)
+      : bands_(std::move(bands)), wide_(wide), marker_(marker), rows_(kGatherLimit),
+        blocks_(new std::atomic<std::uint64_t>[kGatherLimit / kBlock + 1]) {
+    for (std::size_t i = 0; i <= kGatherLimit / kBlock; ++i) blocks_[i] = 0;
+    for (int i = 1; i < threads; ++i) threads_.emplace_back([this] { Work(); });
   }
   ~BandWorkers() {
     {
@@ -143,40 +148,69 @@ class BandWorkers {
     for (std::thread& t : threads_) t.join();
   }
 
+  // At most kGatherLimit items.
   void Paint(const geometry::PrimitiveRecord* records, const std::vector<PassItem>& items) {
+    std::uint64_t round;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       records_ = records;
       items_ = &items;
-      rows_.resize(items.size());
-      next_band_ = 0;
-      busy_ = static_cast<int>(threads_.size());
-      ++round_;
+      bands_done_ = 0;
+      round = ++round_;
+      next_band_.store(round << 32);
     }
     start_.notify_all();
-    Round(0);
+    TakeBands(round);
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    done_.wait(lock, [this] { return bands_done_ == bands_.size(); });
   }
 
   const Canvas& canvas() const { return *bands_[0].canvas; }
 
  private:
-  // Each thread first measures its share of the records' rows; when every
-  // share is known, the threads take the bands one by one.
-  void Round(std::size_t thread) {
-    const std::vector<PassItem>& items = *items_;
-    const std::size_t n = threads_.size() + 1;
-    const PrimitivePainter& painter = *bands_[thread % bands_.size()].painter;
-    for (std::size_t k = items.size() * thread / n; k < items.size() * (thread + 1) / n; ++k)
-      rows_[k] = RowsOf(painter, records_ + items[k].index, items[k].count, items[k].mode,
-                        marker_);
-    measured_.arrive_and_wait();
-    for (std::size_t b = next_band_++; b < bands_.size(); b = next_band_++) PaintBand(bands_[b]);
+  static constexpr std::size_t kBlock = 1024;
+
+  // Paints bands of `round` until none is left.
+  void TakeBands(std::uint64_t round) {
+    while (true) {
+      std::uint64_t next = next_band_.load();
+      std::size_t band;
+      do {
+        if ((next >> 32) != round || (next & 0xFFFFFFFFu) >= bands_.size()) return;
+        band = next & 0xFFFFFFFFu;
+      } while (!next_band_.compare_exchange_weak(next, next + 1));
+      PaintBand(bands_[band], round);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (++bands_done_ == bands_.size()) done_.notify_one();
+    }
   }
-  void PaintBand(Band& band) {
+  // Makes sure the rows of block `block` are measured: measures the first
+  // blocks nobody has taken, from it on, until someone has measured it.
+  void EnsureMeasured(const Band& band, std::size_t block, std::uint64_t round) {
+    const std::uint64_t measuring = round << 2 | 1, measured = round << 2 | 2;
+    const std::vector<PassItem>& items = *items_;
+    const std::size_t blocks = (items.size() + kBlock - 1) / kBlock;
+    while (blocks_[block].load(std::memory_order_acquire) != measured) {
+      bool took = false;
+      for (std::size_t b = block; b < blocks && !took; ++b) {
+        std::uint64_t state = blocks_[b].load(std::memory_order_acquire);
+        if (state == measured || state == measuring ||
+            !blocks_[b].compare_exchange_strong(state, measuring))
+          continue;
+        took = true;
+        const std::size_t end = std::min(items.size(), (b + 1) * kBlock);
+        for (std::size_t k = b * kBlock; k < end; ++k)
+          rows_[k] = RowsOf(*band.painter, records_ + items[k].index, items[k].count,
+                            items[k].mode, wide_, marker_);
+        blocks_[b].store(measured, std::memory_order_release);
+      }
+      if (!took) std::this_thread::yield();  // another thread is measuring it
+    }
+  }
+  void PaintBand(Band& band, std::uint64_t round) {
     const std::vector<PassItem>& items = *items_;
     for (std::size_t k = 0; k < items.size(); ++k) {
+      if (k % kBlock == 0) EnsureMeasured(band, k / kBlock, round);
       if (rows_[k].bottom <= band.top || rows_[k].top >= band.bottom) continue;
       band.painter->DrawPrimitive(*band.canvas, records_ + items[k].index, items[k].count,
                                   PlainArgs(items[k].mode));
@@ -184,7 +218,7 @@ class BandWorkers {
     // Nothing stays queued: the target is read and drawn on between rounds.
     band.canvas->Flush();
   }
-  void Work(std::size_t thread) {
+  void Work() {
     std::uint64_t seen = 0;
     while (true) {
       {
@@ -193,24 +227,26 @@ class BandWorkers {
         if (quit_) return;
         seen = round_;
       }
-      Round(thread);
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--busy_ == 0) done_.notify_one();
+      TakeBands(seen);
     }
   }
 
   std::vector<Band> bands_;
+  const bool wide_;
   const int marker_;
-  std::barrier<> measured_;
-  std::atomic<std::size_t> next_band_{0};
+  // The rows of each item, and per block of items the round and whether it
+  // is being measured (1) or measured (2).
   std::vector<RowSpan> rows_;
+  std::unique_ptr<std::atomic<std::uint64_t>[]> blocks_;
+  // The round in the high half, the next band to take in the low half.
+  std::atomic<std::uint64_t> next_band_{0};
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable start_, done_;
   const geometry::PrimitiveRecord* records_ = nullptr;
   const std::vector<PassItem>* items_ = nullptr;
   std::uint64_t round_ = 0;
-  int busy_ = 0;
+  std::size_t bands_done_ = 0;
   bool quit_ = false;
 };
 
@@ -290,14 +326,18 @@ void PaintPass::StartBands() {
     if (!band) return;
     bands.push_back({std::move(band), painter_.MakeBandPainter(), top, bottom});
   }
-  // The largest point marker, as the painter sizes it.
-  const double marker = std::max<double>(
-      s_.PointDrawLength,
-      s_.PrintPointSize / painter_.tables().drawing_scale * painter_.transform().m_ScaleX * 0.5);
+  // Point markers and stroke widths as the painter sizes them for the pass
+  // (draw modes of the records' own attributes on the screen).
+  const bool fixed_points = painter_.device_line_work && s_.bPointSizeFix;
+  const double marker =
+      fixed_points ? s_.PointDrawLength
+                   : s_.PrintPointSize / painter_.tables().drawing_scale *
+                         painter_.transform().m_ScaleX * 0.5;
+  const bool wide = s_.bDrawPrintLineWidth == 1 || painter_.device_line_work == 0;
   band_count_ = n;
   bands_ = std::make_unique<BandWorkers>(
-      std::move(bands), std::min(workers, n), std::isfinite(marker) ? static_cast<int>(std::min(marker, 16000.0)) + 2
-                                              : 16002);
+      std::move(bands), std::min(workers, n), wide,
+      std::isfinite(marker) ? static_cast<int>(std::clamp(marker, 0.0, 16000.0)) + 2 : 16002);
 }
 
 void PaintPass::PaintGathered() {

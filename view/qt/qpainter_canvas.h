@@ -15,7 +15,9 @@
 
 namespace view {
 
-class QPainterCanvas : public Canvas, public BandSplitCanvas {
+// Cache-line aligned: the canvases of the bands of one picture are written by
+// different threads at once.
+class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
  public:
   // Draws on an image; its pixels can be read back. `printer` marks a band
   // of a printed page, drawn by the printer rules.

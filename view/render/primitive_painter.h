@@ -109,7 +109,9 @@ int IsFlatPrimitive(const PrimitiveRecord* record);
 // 1 for the solid kinds (3D primitives), else 0.
 int IsSolidPrimitive(const PrimitiveRecord* record);
 
-class PrimitivePainter {
+// Cache-line aligned: the painters of the bands of one picture are written
+// by different threads at once.
+class alignas(64) PrimitivePainter {
  public:
   PrimitivePainter(COrvaneApp& app, const ViewTransform& transform, const DrawingTables& tables);
 
