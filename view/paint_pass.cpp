@@ -51,12 +51,13 @@ bool HasFill(const geometry::PrimitiveRecord* r, int count) {
 
 // Bands are at least this many rows high; at most this many threads.
 constexpr int kMinBandRows = 16, kMaxThreads = 64;
-// Bands per thread: a thread held back by the system holds back only a
-// small part of the picture, while few records are painted in two bands.
+// Bands per thread. More bands would let a thread the system holds back
+// hold back less of the picture, but the records that reach two bands are
+// painted twice; on a busy machine one band per thread did best.
 constexpr int kBandsPerThread = 1;
 // Records gathered before the bands paint them: small enough that a stop
 // request is seen within a few milliseconds.
-constexpr std::size_t kGatherLimit = 32768;
+constexpr std::size_t kGatherLimit = 65536;
 
 // The kinds the painter draws by itself in a plan view, touching no state
 // shared with other painters.
