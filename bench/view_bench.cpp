@@ -102,12 +102,13 @@ void BM_PassMillionLines(benchmark::State& state) {
   Scene& s = Lines();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   double best_pass = 0, best_qpainter = 0;
-  PaintAll(s, image);  // first use of the pens, the image and the records
+  // On one thread, as QPainter draws them.
+  PaintAll(s, image, 1);  // first use of the pens, the image and the records
   for (auto _ : state) {
     const double qpainter = QPainterSeconds(s, image);
     image.fill(Qt::white);
     const auto start = std::chrono::steady_clock::now();
-    PaintAll(s, image);
+    PaintAll(s, image, 1);
     const double pass = bench::SecondsSince(start);
     state.SetIterationTime(pass);
     if (best_pass == 0 || pass < best_pass) best_pass = pass;
