@@ -55,8 +55,8 @@ constexpr int kMinBandRows = 16, kMaxThreads = 64;
 // hold back less of the picture, but the records that reach two bands are
 // painted twice; on a busy machine one band per thread did best.
 constexpr int kBandsPerThread = 1;
-// Records gathered before the bands paint them: small enough that a stop
-// request is seen within a few milliseconds.
+// Records gathered before the bands paint them: few enough that a stop
+// request ends the pass within about a frame.
 constexpr std::size_t kGatherLimit = 65536;
 
 // The kinds the painter draws by itself in a plan view, touching no state
@@ -110,7 +110,8 @@ RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord*
   // their true widths.
   const double pen = wide ? std::max(painter.TrueWidthPixels(r, PlainArgs(mode)), 1) : 1;
   const double margin = pen + extra + 4.0;
-  const double top = std::floor(std::min(a, b) - margin), bottom = std::ceil(std::max(a, b) + margin);
+  const double top = std::floor(std::min(a, b) - margin);
+  const double bottom = std::ceil(std::max(a, b) + margin);
   if (!(top >= INT_MIN / 2 && bottom <= INT_MAX / 2)) return kAllRows;
   return {static_cast<int>(top), static_cast<int>(bottom) + 1};
 }
@@ -311,7 +312,8 @@ void PaintPass::StartBands() {
   if (!painter_.OwnsShapeRenderers() || painter_.make_curve_polyline || s_.bDrawPrintLineColor)
     return;
   const int rows = split->band_rows();
-  const int workers = std::min(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()), kMaxThreads);
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int workers = std::min(threads > 0 ? threads : cores, kMaxThreads);
   const int n = std::min(workers * kBandsPerThread, rows / kMinBandRows);
   if (workers < 2 || n < 2 || doc_.records() == nullptr) return;
   for (geometry::PrimitiveSpan p :
