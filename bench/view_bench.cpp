@@ -1,7 +1,9 @@
 // Painting speed of the drawing view: a million lines through the whole
 // pass against QPainter drawing the same lines directly (the ratio is
-// printed), and a full repaint of 100k mixed primitives against the 33 ms
-// of one frame of panning.
+// printed), and a full repaint of 100k mixed primitives on the machine's
+// cores against one frame at 60 frames a second (16 ms; aim: per_frame_budget
+// at most 1) and against the same pass on one thread (aim:
+// parallel_per_one_thread at most 0.4).
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QLine>
@@ -56,10 +58,12 @@ std::unique_ptr<Scene> MakeLines(int count) {
   return s;
 }
 
-void PaintAll(Scene& s, QImage& image) {
+// threads: 0 the machine's cores, 1 one thread.
+void PaintAll(Scene& s, QImage& image, int threads = 0) {
   view::PrimitivePainter painter(s.app, s.transform, view::DrawingTables::FromDocument(s.doc));
   view::QPainterCanvas canvas(&image);
   view::PaintPass pass(painter, s.doc, canvas);
+  pass.threads = threads;
   while (pass.Run(nullptr) == view::PaintPass::State::kRunning) {
   }
   canvas.Flush();
@@ -98,12 +102,13 @@ void BM_PassMillionLines(benchmark::State& state) {
   Scene& s = Lines();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   double best_pass = 0, best_qpainter = 0;
-  PaintAll(s, image);  // first use of the pens, the image and the records
+  // On one thread, as QPainter draws them.
+  PaintAll(s, image, 1);  // first use of the pens, the image and the records
   for (auto _ : state) {
     const double qpainter = QPainterSeconds(s, image);
     image.fill(Qt::white);
     const auto start = std::chrono::steady_clock::now();
-    PaintAll(s, image);
+    PaintAll(s, image, 1);
     const double pass = bench::SecondsSince(start);
     state.SetIterationTime(pass);
     if (best_pass == 0 || pass < best_pass) best_pass = pass;
@@ -156,20 +161,35 @@ void BM_Repaint100kMixed(benchmark::State& state) {
     }
     return s;
   }();
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  double best = 0;
+  QImage image(kWidth, kHeight, QImage::Format_RGB32), one_thread_image = image;
+  // The bands must paint the one-thread picture exactly.
+  image.fill(Qt::white);
+  one_thread_image.fill(Qt::white);
   PaintAll(*scene, image);
+  PaintAll(*scene, one_thread_image, 1);
+  if (image != one_thread_image) {
+    state.SkipWithError("the parallel picture differs from the one-thread picture");
+    return;
+  }
+  double best = 0, best_one_thread = 0;
   for (auto _ : state) {
+    one_thread_image.fill(Qt::white);
+    auto start = std::chrono::steady_clock::now();
+    PaintAll(*scene, one_thread_image, 1);
+    const double one_thread = bench::SecondsSince(start);
     image.fill(Qt::white);
-    const auto start = std::chrono::steady_clock::now();
+    start = std::chrono::steady_clock::now();
     PaintAll(*scene, image);
     const double seconds = bench::SecondsSince(start);
     state.SetIterationTime(seconds);
     if (best == 0 || seconds < best) best = seconds;
+    if (best_one_thread == 0 || one_thread < best_one_thread) best_one_thread = one_thread;
   }
-  // One frame of panning at 30 frames a second is 33 ms.
+  // One frame at 60 frames a second is 16 ms.
   state.counters["best_ms"] = best * 1000;
-  state.counters["per_frame_budget"] = best * 1000 / 33.0;
+  state.counters["one_thread_ms"] = best_one_thread * 1000;
+  state.counters["per_frame_budget"] = best * 1000 / 16.0;
+  state.counters["parallel_per_one_thread"] = best_one_thread > 0 ? best / best_one_thread : 0;
 }
 BENCHMARK(BM_Repaint100kMixed)->UseManualTime()->Unit(benchmark::kMillisecond);
 

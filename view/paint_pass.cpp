@@ -1,11 +1,19 @@
 #include "view/paint_pass.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "app/orvane_app.h"
 #include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
+#include "geometry/bounds.h"
 #include "geometry/record_walk.h"
+#include "view/band_canvas.h"
 
 namespace view {
 
@@ -41,7 +49,208 @@ bool HasFill(const geometry::PrimitiveRecord* r, int count) {
   }
 }
 
+// Bands are at least this many rows high; at most this many threads.
+constexpr int kMinBandRows = 16, kMaxThreads = 64;
+// Bands per thread. More bands would let a thread the system holds back
+// hold back less of the picture, but the records that reach two bands are
+// painted twice; on a busy machine one band per thread did best.
+constexpr int kBandsPerThread = 1;
+// Records gathered before the bands paint them: few enough that a stop
+// request ends the pass within about a frame.
+constexpr std::size_t kGatherLimit = 65536;
+
+// The kinds the painter draws by itself in a plan view, touching no state
+// shared with other painters.
+bool PaintedByItself(int type) {
+  switch (type) {
+    case geometry::OBJ_POINT: case geometry::OBJ_LINE: case geometry::OBJ_CIRCLE:
+    case geometry::OBJ_ARC: case geometry::OBJ_TEXT: case geometry::OBJ_NUMTEXT:
+    case geometry::OBJ_ELLIPSE: case geometry::OBJ_EARC: case geometry::OBJ_POLYLINE:
+      return true;
+    default: return false;
+  }
+}
+
+// Pixel rows [top, bottom) a primitive may change.
+struct RowSpan {
+  int top, bottom;
+};
+constexpr RowSpan kAllRows{INT_MIN, INT_MAX};
+
+// The rows a primitive of the pass may change: its box in the view widened
+// by its pen, its point marker (`marker` pixels) and rounding; all rows for
+// the kinds whose box is not known here. A band skips a primitive only when
+// none of its rows are the band's: painting it there would change nothing,
+// and the painter selects its pens and brushes for each primitive anew.
+// `wide`: strokes may take their true widths; `marker`: the size of point
+// markers in pixels.
+RowSpan RowsOf(const PrimitivePainter& painter, const geometry::PrimitiveRecord* r, int count,
+               int mode, bool wide, int marker) {
+  const ViewTransform& t = painter.transform();
+  if (t.DrafterRotates()) return kAllRows;
+  double x0, y0, z0, x1, y1, z1;
+  geometry::InitBounds(x0, y0, z0, x1, y1, z1);
+  int extra = 0;
+  switch (r->type()) {
+    case geometry::OBJ_POINT:
+      geometry::CalcPointRecordBounds(r, x0, y0, z0, x1, y1, z1);
+      extra = marker;
+      break;
+    case geometry::OBJ_LINE: geometry::CalcLineRecordBounds(r, x0, y0, z0, x1, y1, z1); break;
+    case geometry::OBJ_CIRCLE:
+      geometry::CalcCircleRecordBounds(r, count, x0, y0, z0, x1, y1, z1);
+      break;
+    case geometry::OBJ_ARC: geometry::CalcArcRecordBounds(r, count, x0, y0, z0, x1, y1, z1); break;
+    default: return kAllRows;
+  }
+  if (!(y0 <= y1)) return kAllRows;  // nothing known, or not numbers
+  const double a = (t.m_WinYMax - y0) * t.m_ScaleY + t.m_ScrTop;
+  const double b = (t.m_WinYMax - y1) * t.m_ScaleY + t.m_ScrTop;
+  // The pass draws with the table's one-pixel pens unless strokes take
+  // their true widths.
+  const double pen = wide ? std::max(painter.TrueWidthPixels(r, PlainArgs(mode)), 1) : 1;
+  const double margin = pen + extra + 4.0;
+  const double top = std::floor(std::min(a, b) - margin);
+  const double bottom = std::ceil(std::max(a, b) + margin);
+  if (!(top >= INT_MIN / 2 && bottom <= INT_MAX / 2)) return kAllRows;
+  return {static_cast<int>(top), static_cast<int>(bottom) + 1};
+}
+
 }  // namespace
+
+// The threads of a banded pass. There are more bands than threads, and
+// each thread takes the next band nobody has taken yet, so that a thread
+// the system holds back delays only the band it has; the calling thread is
+// one of them and a round never waits for a thread that has not started.
+// In each round every band paints the same records in the same order, each
+// band by one thread, and the round ends when every band is done. The rows
+// each record reaches are measured once, in blocks, by the threads that
+// need them, each taking the next block nobody has taken.
+class BandWorkers {
+ public:
+  struct Band {
+    std::unique_ptr<Canvas> canvas;
+    std::unique_ptr<PrimitivePainter> painter;
+    int top, bottom;  // its rows
+  };
+
+  // `wide` and `marker` as for RowsOf.
+  BandWorkers(std::vector<Band> bands, int threads, bool wide, int marker)
+      : bands_(std::move(bands)), wide_(wide), marker_(marker), rows_(kGatherLimit),
+        blocks_(new std::atomic<std::uint64_t>[kGatherLimit / kBlock + 1]) {
+    for (std::size_t i = 0; i <= kGatherLimit / kBlock; ++i) blocks_[i] = 0;
+    for (int i = 1; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+  }
+  ~BandWorkers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    start_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  // At most kGatherLimit items.
+  void Paint(const geometry::PrimitiveRecord* records, const std::vector<PassItem>& items) {
+    std::uint64_t round;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      records_ = records;
+      items_ = &items;
+      bands_done_ = 0;
+      round = ++round_;
+      next_band_.store(round << 32);
+    }
+    start_.notify_all();
+    TakeBands(round);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return bands_done_ == bands_.size(); });
+  }
+
+  const Canvas& canvas() const { return *bands_[0].canvas; }
+
+ private:
+  static constexpr std::size_t kBlock = 1024;
+
+  // Paints bands of `round` until none is left.
+  void TakeBands(std::uint64_t round) {
+    while (true) {
+      std::uint64_t next = next_band_.load();
+      std::size_t band;
+      do {
+        if ((next >> 32) != round || (next & 0xFFFFFFFFu) >= bands_.size()) return;
+        band = next & 0xFFFFFFFFu;
+      } while (!next_band_.compare_exchange_weak(next, next + 1));
+      PaintBand(bands_[band], round);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (++bands_done_ == bands_.size()) done_.notify_one();
+    }
+  }
+  // Makes sure the rows of block `block` are measured: measures the first
+  // blocks nobody has taken, from it on, until someone has measured it.
+  void EnsureMeasured(const Band& band, std::size_t block, std::uint64_t round) {
+    const std::uint64_t measuring = round << 2 | 1, measured = round << 2 | 2;
+    const std::vector<PassItem>& items = *items_;
+    const std::size_t blocks = (items.size() + kBlock - 1) / kBlock;
+    while (blocks_[block].load(std::memory_order_acquire) != measured) {
+      bool took = false;
+      for (std::size_t b = block; b < blocks && !took; ++b) {
+        std::uint64_t state = blocks_[b].load(std::memory_order_acquire);
+        if (state == measured || state == measuring ||
+            !blocks_[b].compare_exchange_strong(state, measuring))
+          continue;
+        took = true;
+        const std::size_t end = std::min(items.size(), (b + 1) * kBlock);
+        for (std::size_t k = b * kBlock; k < end; ++k)
+          rows_[k] = RowsOf(*band.painter, records_ + items[k].index, items[k].count,
+                            items[k].mode, wide_, marker_);
+        blocks_[b].store(measured, std::memory_order_release);
+      }
+      if (!took) std::this_thread::yield();  // another thread is measuring it
+    }
+  }
+  void PaintBand(Band& band, std::uint64_t round) {
+    const std::vector<PassItem>& items = *items_;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      if (k % kBlock == 0) EnsureMeasured(band, k / kBlock, round);
+      if (rows_[k].bottom <= band.top || rows_[k].top >= band.bottom) continue;
+      band.painter->DrawPrimitive(*band.canvas, records_ + items[k].index, items[k].count,
+                                  PlainArgs(items[k].mode));
+    }
+    // Nothing stays queued: the target is read and drawn on between rounds.
+    band.canvas->Flush();
+  }
+  void Work() {
+    std::uint64_t seen = 0;
+    while (true) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        start_.wait(lock, [&] { return quit_ || round_ != seen; });
+        if (quit_) return;
+        seen = round_;
+      }
+      TakeBands(seen);
+    }
+  }
+
+  std::vector<Band> bands_;
+  const bool wide_;
+  const int marker_;
+  // The rows of each item, and per block of items the round and whether it
+  // is being measured (1) or measured (2).
+  std::vector<RowSpan> rows_;
+  std::unique_ptr<std::atomic<std::uint64_t>[]> blocks_;
+  // The round in the high half, the next band to take in the low half.
+  std::atomic<std::uint64_t> next_band_{0};
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable start_, done_;
+  const geometry::PrimitiveRecord* records_ = nullptr;
+  const std::vector<PassItem>* items_ = nullptr;
+  std::uint64_t round_ = 0;
+  std::size_t bands_done_ = 0;
+  bool quit_ = false;
+};
 
 int CountFilledPrimitives(const document::COrvaneDoc& doc) {
   int n = 0;
@@ -58,6 +267,7 @@ PaintPass::PaintPass(PrimitivePainter& painter, const document::COrvaneDoc& doc,
 
 PaintPass::~PaintPass() {
   if (started_ && state_ == State::kRunning) {
+    EndBands();
     state_ = State::kStopped;
     Finish();
   }
@@ -84,8 +294,68 @@ bool PaintPass::DrawOne(int index, int count) {
     if (Locked(doc_, r.layer()) || (flat && k.edit2d == 0) || (solid && k.edit3d == 0))
       mode = kModeLocked;
   }
-  painter_.DrawPrimitive(canvas_, &r, count, PlainArgs(mode));
+  if (bands_) {
+    gathered_.push_back({index, count, mode});
+    if (gathered_.size() >= kGatherLimit) PaintGathered();
+  } else {
+    painter_.DrawPrimitive(canvas_, &r, count, PlainArgs(mode));
+  }
   return true;
+}
+
+void PaintPass::StartBands() {
+  if (threads == 1 || canvas_.IsPrinter()) return;
+  auto* split = dynamic_cast<BandSplitCanvas*>(&canvas_);
+  if (split == nullptr || painter_.transform().m_nProjection != kPlan2D) return;
+  // Hooks set by other parts may share state between painters; a print
+  // colour on the screen makes brushes the corner marks make otherwise.
+  if (!painter_.OwnsShapeRenderers() || painter_.make_curve_polyline || s_.bDrawPrintLineColor)
+    return;
+  const int rows = split->band_rows();
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int workers = std::min(threads > 0 ? threads : cores, kMaxThreads);
+  const int n = std::min(workers * kBandsPerThread, rows / kMinBandRows);
+  if (workers < 2 || n < 2 || doc_.records() == nullptr) return;
+  for (geometry::PrimitiveSpan p :
+       geometry::WalkLivePrimitives(doc_.records(), doc_.used_count(), std::max(start_, 0)))
+    if (!PaintedByItself(doc_.records()[p.index].type())) return;
+  // The pens are made now, so the band painters only read the table.
+  painter_.MakeTablePens(canvas_);
+  canvas_.Flush();
+  std::vector<BandWorkers::Band> bands;
+  for (int i = 0; i < n; ++i) {
+    const int top = rows * i / n, bottom = rows * (i + 1) / n;
+    std::unique_ptr<Canvas> band = split->MakeBand(top, bottom);
+    if (!band) return;
+    bands.push_back({std::move(band), painter_.MakeBandPainter(), top, bottom});
+  }
+  // Point markers and stroke widths as the painter sizes them for the pass
+  // (draw modes of the records' own attributes on the screen).
+  const bool fixed_points = painter_.device_line_work && s_.bPointSizeFix;
+  const double marker =
+      fixed_points ? s_.PointDrawLength
+                   : s_.PrintPointSize / painter_.tables().drawing_scale *
+                         painter_.transform().m_ScaleX * 0.5;
+  const bool wide = s_.bDrawPrintLineWidth == 1 || painter_.device_line_work == 0;
+  band_count_ = n;
+  bands_ = std::make_unique<BandWorkers>(
+      std::move(bands), std::min(workers, n), wide,
+      std::isfinite(marker) ? static_cast<int>(std::clamp(marker, 0.0, 16000.0)) + 2 : 16002);
+}
+
+void PaintPass::PaintGathered() {
+  if (!bands_ || gathered_.empty()) return;
+  bands_->Paint(doc_.records(), gathered_);
+  gathered_.clear();
+}
+
+void PaintPass::EndBands() {
+  if (!bands_) return;
+  PaintGathered();
+  // The canvas goes on in the state the records left it in.
+  canvas_.SetPen(bands_->canvas().pen());
+  canvas_.SetBrush(bands_->canvas().brush());
+  bands_.reset();
 }
 
 PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
@@ -135,6 +405,7 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
       }
       layer_ = 255;
     }
+    StartBands();
   }
 
   const geometry::PrimitiveRecord* records = doc_.records();
@@ -178,7 +449,9 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
     state_ = State::kDone;
   }
   if (stop) state_ = State::kStopped;
+  PaintGathered();
   if (state_ == State::kRunning) return state_;
+  EndBands();
 
   if (state_ == State::kDone && !printer && s_.HighLight) {
     if (!RedrawSelected(painter_, doc_, canvas_, 0, cancel)) state_ = State::kStopped;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "view/canvas.h"
 #include "view/render/primitive_painter.h"
@@ -30,6 +32,22 @@ struct Display3DHooks {
   std::function<bool(Canvas&)> render_zbuffer, render_hidden_line, render_opengl;
 };
 
+class BandWorkers;
+
+// One primitive of a pass as the bands paint it: where its records start,
+// how many can be read, and its draw mode.
+struct PassItem {
+  int index, count, mode;
+};
+
+// A raster target (a canvas that can be split into bands, see
+// view/band_canvas.h) is painted by several threads, each on its own band of
+// rows and each in the pass's order, when the drawing holds only the kinds
+// the painter draws by itself in a plan view: points, lines, circles, arcs,
+// ellipses, elliptic arcs, polylines and texts. The picture is the one a
+// single thread paints, pixel for pixel. Everything else (the command's
+// drawing under and over, the selection, 3D, printers) stays on the calling
+// thread.
 class PaintPass {
  public:
   enum class State { kRunning, kDone, kStopped };
@@ -45,16 +63,25 @@ class PaintPass {
   Display3DHooks display3d;
   // The drawing's print setting that keeps locked layers off the printer.
   bool skip_locked_on_printer = false;
+  // Threads for the records: 0 the machine's cores, 1 the calling thread.
+  int threads = 0;
 
   // Draws until the pass is done or stopped, or (budget > 0) about `budget`
   // records were drawn. Finishing (selection last, canvas restored, the
   // command's overlay) happens in the call that ends the pass.
   State Run(CancelSource* cancel, int budget = 0);
   State state() const { return state_; }
+  // The bands the records were painted in: 0 when on the calling thread.
+  int band_count() const { return band_count_; }
   bool layer_order() const { return layer_order_; }
 
  private:
   bool DrawOne(int index, int count);
+  // Starts the band threads when the canvas, the view and the drawing allow.
+  void StartBands();
+  // Paints the records gathered for the bands, and ends the bands.
+  void PaintGathered();
+  void EndBands();
   void Finish();
   bool Poll(CancelSource* cancel, int records);
 
@@ -74,6 +101,9 @@ class PaintPass {
   BrushDescription saved_brush_;
   int saved_rop_ = 13;
   int saved_fill_ = -1, saved_fill_pr_ = -1;
+  std::unique_ptr<BandWorkers> bands_;
+  int band_count_ = 0;
+  std::vector<PassItem> gathered_;
 };
 
 // Every selected, live primitive on a visible layer from `start` on, drawn

@@ -1,5 +1,6 @@
 #include "geometry/vector_font/vector_font.h"
 
+#include <atomic>
 #include <cstring>
 #include <iterator>
 
@@ -17,10 +18,11 @@ struct VectorFontState {
   unsigned cells_per_row = 0;
   unsigned lowest_code = 0;
   unsigned highest_code = 0;
-  int open_count = 0;
 };
 
 VectorFontState g_font;
+// Opened and closed by painters on several threads at once.
+std::atomic<int> g_open_count{0};
 
 constexpr std::size_t kHeaderSize = 30;
 
@@ -53,9 +55,7 @@ static_assert(std::size(kSubstitutions) == 54);
 }  // namespace
 
 void DecodeVectorFontHeader(const std::uint8_t* resource, std::size_t size) {
-  const int open_count = g_font.open_count;
   g_font = VectorFontState();
-  g_font.open_count = open_count;
   if (!resource || size < kHeaderSize) return;
   const unsigned first_cell = resource[4];
   const unsigned last_cell = resource[5];
@@ -75,13 +75,15 @@ void DecodeVectorFontHeader(const std::uint8_t* resource, std::size_t size) {
 }
 
 int OpenVectorFont() {
-  ++g_font.open_count;
+  ++g_open_count;
   return 1;
 }
 
 int CloseVectorFont() {
-  if (g_font.open_count <= 0) return 0;
-  --g_font.open_count;
+  int count = g_open_count.load();
+  do {
+    if (count <= 0) return 0;
+  } while (!g_open_count.compare_exchange_weak(count, count - 1));
   return 1;
 }
 
@@ -109,7 +111,7 @@ std::uint16_t ShiftJisToJis(std::uint16_t shift_jis) {
 }
 
 int GetVectorFontGlyph(std::uint16_t shift_jis, std::uint8_t* glyph) {
-  if (g_font.open_count <= 0 || !g_font.data || !glyph) return 0;
+  if (g_open_count.load() <= 0 || !g_font.data || !glyph) return 0;
   const std::uint16_t jis = ShiftJisToJis(SubstituteVectorFontCode(shift_jis));
   if (jis == 0 || jis < g_font.lowest_code || jis > g_font.highest_code) return 0;
   const unsigned row = jis >> 8;

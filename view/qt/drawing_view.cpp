@@ -6,6 +6,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <utility>
 
 #include "app/orvane_app.h"
@@ -203,7 +204,10 @@ void DrawingView::RunSlice() {
   QElapsedTimer clock;
   clock.start();
   PaintPass::State state;
-  do state = pass_->Run(stop_.get(), slice_records);
+  // Bands paint a slice of records in about the time one thread takes for
+  // its share: slices grow with the bands, so that each round of the
+  // threads has enough to do.
+  do state = pass_->Run(stop_.get(), slice_records * std::max(1, pass_->band_count()));
   while (state == PaintPass::State::kRunning && clock.elapsed() < slice_milliseconds);
   if (state != PaintPass::State::kRunning) EndPass();
   update();

@@ -72,12 +72,33 @@ QPainterCanvas::QPainterCanvas(QImage* image, bool printer)
     bytes_per_line_ = image->bytesPerLine();
     image_width_ = image->width();
     image_height_ = image->height();
+    band_bottom_ = image_height_;
   }
   painter_.begin(image);
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setBrush(Qt::NoBrush);
   ApplyPen();
   UpdateFastPath();
+}
+
+std::unique_ptr<Canvas> QPainterCanvas::MakeBand(int top, int bottom) {
+  if (bits_ == nullptr || printer_ || top < 0 || bottom > image_height_ || top >= bottom)
+    return nullptr;
+  Flush();
+  // The band's image has the target's size and pixels (not a copy), so its
+  // coordinates, clip box and every pixel rule stay the target's.
+  auto image = std::make_unique<QImage>(bits_, image_width_, image_height_, bytes_per_line_,
+                                        image_->format());
+  auto band = std::make_unique<QPainterCanvas>(image.get(), false);
+  band->band_image_ = std::move(image);
+  band->band_top_ = top;
+  band->band_bottom_ = bottom;
+  band->painter_.setClipRect(QRect(0, top, image_width_, bottom - top));
+  band->SetPenEnds(end_cap_, join_);
+  band->SetRop(rop_);
+  band->SetBrush(brush_);
+  band->SetPen(pen_);
+  return band;
 }
 
 QPainterCanvas::QPainterCanvas(QPaintDevice* device, bool printer)
@@ -182,7 +203,7 @@ void QPainterCanvas::UpdateFastPath() {
 
 inline void QPainterCanvas::Plot(int x, int y) {
   if (static_cast<unsigned>(x) >= static_cast<unsigned>(image_width_) ||
-      static_cast<unsigned>(y) >= static_cast<unsigned>(image_height_))
+      static_cast<unsigned>(y - band_top_) >= static_cast<unsigned>(band_bottom_ - band_top_))
     return;
   quint32* p = reinterpret_cast<quint32*>(bits_ + y * bytes_per_line_) + x;
   switch (rop_) {
@@ -223,9 +244,12 @@ void QPainterCanvas::FastLine(int x0, int y0, int x1, int y1) {
     x0 = nx0;
     y0 = ny0;
   }
+  // A band walks only the lines that touch its rows, each line as a whole
+  // so that its pixels are those of the whole target.
+  if (std::max(y0, y1) < band_top_ || std::min(y0, y1) >= band_bottom_) return;
   const auto inside = [&](int x, int y) {
     return static_cast<unsigned>(x) < static_cast<unsigned>(image_width_) &&
-           static_cast<unsigned>(y) < static_cast<unsigned>(image_height_);
+           static_cast<unsigned>(y - band_top_) < static_cast<unsigned>(band_bottom_ - band_top_);
   };
   if (inside(x0, y0) && inside(x1, y1)) {
     // The common case: no pixel needs a bounds check.
@@ -348,8 +372,8 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
   if (rop_ != 7) {
     // Copy and merge may touch a pixel twice: straight into the pixels,
     // with the arc's test chosen once for the whole outline.
-    if (r <= 0 || b <= 0 || l >= image_width_ || t >= image_height_) return;
-    const bool clip = !(l >= 0 && t >= 0 && r <= image_width_ && b <= image_height_);
+    if (r <= 0 || b <= band_top_ || l >= image_width_ || t >= band_bottom_) return;
+    const bool clip = !(l >= 0 && t >= band_top_ && r <= image_width_ && b <= band_bottom_);
     // 0 the whole outline; an arc keeps the pixels on the inner side of
     // both radial lines (1), of either (2), or of the first (3, a half).
     const int wedge = whole ? 0 : cse > 0 ? 1 : cse < 0 ? 2 : 3;
@@ -385,7 +409,8 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
       constexpr int kRop = decltype(rop)::value, kWedge = decltype(side)::value;
       outline([&](int px, int py) {
         if (clip && (static_cast<unsigned>(px) >= static_cast<unsigned>(image_width_) ||
-                     static_cast<unsigned>(py) >= static_cast<unsigned>(image_height_)))
+                     static_cast<unsigned>(py - band_top_) >=
+                         static_cast<unsigned>(band_bottom_ - band_top_)))
           return;
         if constexpr (kWedge != 0) {
           const long long vx = 2LL * px - ox, vy = oy - 2LL * py;
@@ -415,6 +440,7 @@ void QPainterCanvas::FastCircle(int l, int t, int r, int b, bool arc, int x1, in
   }
   // XOR must touch every pixel once: the points are gathered and made
   // unique first.
+  if (b <= band_top_ || t >= band_bottom_) return;
   std::vector<QPoint>& points = scratch_;
   points.clear();
   outline([&](int px, int py) {
@@ -538,7 +564,10 @@ bool QPainterCanvas::ReadPixels(const PixelRect& rect, RgbImage* out) {
     for (int x = 0; x < rect.width(); ++x) {
       const int sx = rect.left + x, sy = rect.top + y;
       std::uint8_t* p = out->At(x, y);
-      if (sx < 0 || sy < 0 || sx >= image_->width() || sy >= image_->height()) continue;
+      // A band reads only its own rows: the others belong to other threads.
+      if (sx < 0 || sy < 0 || sx >= image_->width() || sy >= image_->height() ||
+          (bits_ != nullptr && (sy < band_top_ || sy >= band_bottom_)))
+        continue;
       const QRgb c = image_->pixel(sx, sy);
       p[0] = static_cast<std::uint8_t>(qRed(c));
       p[1] = static_cast<std::uint8_t>(qGreen(c));

@@ -7,13 +7,17 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <memory>
 #include <vector>
 
+#include "view/band_canvas.h"
 #include "view/canvas.h"
 
 namespace view {
 
-class QPainterCanvas : public Canvas {
+// Cache-line aligned: the canvases of the bands of one picture are written by
+// different threads at once.
+class alignas(64) QPainterCanvas : public Canvas, public BandSplitCanvas {
  public:
   // Draws on an image; its pixels can be read back. `printer` marks a band
   // of a printed page, drawn by the printer rules.
@@ -24,6 +28,11 @@ class QPainterCanvas : public Canvas {
   ~QPainterCanvas() override;
 
   QPainter& painter() { return painter_; }
+
+  // Bands of a 32-bit image: each paints through an image of its own over
+  // the same pixels, clipped to its rows.
+  std::unique_ptr<Canvas> MakeBand(int top, int bottom) override;
+  int band_rows() const override { return image_height_; }
 
   bool IsPrinter() const override { return printer_; }
   bool IsRaster() const override { return image_ != nullptr; }
@@ -63,6 +72,10 @@ class QPainterCanvas : public Canvas {
   void FastCircle(int left, int top, int right, int bottom, bool arc, int x1, int y1, int x2,
                   int y2);
   QImage* image_ = nullptr;
+  // A band's own image over the target's pixels.
+  std::unique_ptr<QImage> band_image_;
+  // The rows this canvas may change: all of them, or a band's.
+  int band_top_ = 0, band_bottom_ = 0;
   uchar* bits_ = nullptr;
   qsizetype bytes_per_line_ = 0;
   int image_width_ = 0, image_height_ = 0;

@@ -143,6 +143,38 @@ PrimitivePainter::PrimitivePainter(COrvaneApp& app, const ViewTransform& transfo
   InstallReferenceRenderers();
 }
 
+std::unique_ptr<PrimitivePainter> PrimitivePainter::MakeBandPainter() const {
+  auto p = std::make_unique<PrimitivePainter>(*app_, *t_, tables_);
+  p->kinds = kinds;
+  p->container_draw = container_draw;
+  p->device_line_work = device_line_work;
+  p->hidden_line = hidden_line;
+  p->pass_fill_poly = pass_fill_poly;
+  p->pass_fill_poly_pr = pass_fill_poly_pr;
+  p->text_fields = text_fields;
+  p->document = document;
+  p->light_table = light_table;
+  p->painting_all_ = painting_all_;
+  p->cached_color_ = cached_color_;
+  p->cached_style_ = cached_style_;
+  return p;
+}
+
+void PrimitivePainter::MakeTablePens(const Canvas& c) {
+  // The same arguments the renderers give on first use.
+  const bool printing = c.IsPrinter() || s_->bDrawPrintLineColor;
+  ColorPenTable& table = TheColorPenTable();
+  for (int row = 0; row < kPenRowCount; ++row) {
+    for (int style = 0; style <= 4; ++style)
+      if (!table.pens[row][style].exists)
+        app_->SetColorPen(tables_.colors.data(), 256, row, style, printing, container_draw != 0,
+                          tables_.color_mode);
+    if (!table.brushes[row].exists)
+      app_->SetColorBrush(tables_.colors.data(), 256, row, printing, container_draw != 0,
+                          tables_.color_mode);
+  }
+}
+
 bool PrimitivePainter::FillOn(const Canvas& c) const {
   if (c.IsPrinter()) return (pass_fill_poly_pr >= 0 ? pass_fill_poly_pr : s_->bFillPolyPr) != 0;
   return (pass_fill_poly >= 0 ? pass_fill_poly : s_->bFillPoly) != 0;

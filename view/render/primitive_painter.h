@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,7 +109,9 @@ int IsFlatPrimitive(const PrimitiveRecord* record);
 // 1 for the solid kinds (3D primitives), else 0.
 int IsSolidPrimitive(const PrimitiveRecord* record);
 
-class PrimitivePainter {
+// Cache-line aligned: the painters of the bands of one picture are written
+// by different threads at once.
+class alignas(64) PrimitivePainter {
  public:
   PrimitivePainter(COrvaneApp& app, const ViewTransform& transform, const DrawingTables& tables);
 
@@ -130,6 +133,7 @@ class PrimitivePainter {
   COrvaneApp& app() const { return *app_; }
   void set_transform(const ViewTransform& t) { t_ = &t; }
   DrawingTables& tables() { return tables_; }
+  const DrawingTables& tables() const { return tables_; }
   KindFlags kinds;
   int container_draw = 0;   // drawing for an embedding container
   int device_line_work = 1; // 1 on the screen
@@ -179,6 +183,19 @@ class PrimitivePainter {
                             std::uint32_t color_arg) const;
 
   int pen_selections() const { return pen_selections_; }
+
+  // --- Painting one drawing on several threads at once.
+  // True while the ellipse, elliptic-arc, polyline and text hooks are this
+  // painter's own renderers (no other part replaced them).
+  bool OwnsShapeRenderers() const;
+  // A painter of the same view, tables, settings and pass state with its own
+  // renderers and pen cache, for another thread; the hooks other parts set
+  // are not carried over.
+  std::unique_ptr<PrimitivePainter> MakeBandPainter() const;
+  // Makes every pen and brush of the colour table that painting on `c`
+  // could make on first use, so that painters on other threads only read
+  // the table.
+  void MakeTablePens(const Canvas& c);
 
   // A segment in world coordinates turned into the view's plane: drafter
   // rotation, projection, perspective and window clipping; false when
@@ -270,6 +287,7 @@ class PrimitivePainter {
  private:
   // Sets the renderers of ellipses, polylines and texts on the hooks that
   // are still empty.
+  struct OwnRenderer;
   void InstallShapeRenderers();
   int DrawVectorText(Canvas& c, const PrimitiveRecord* r, int available, const DrawArgs& a,
                      bool box);

@@ -81,23 +81,30 @@ void DrawRotatedRect(Canvas& c, const PixelRect& rect, int x, int y, double angl
 
 }  // namespace
 
+// The painter's own renderer on a hook: a named type, so that a hook can be
+// told apart from one set by another part (see OwnsShapeRenderers).
+struct PrimitivePainter::OwnRenderer {
+  PrimitivePainter* self;
+  int (PrimitivePainter::*draw)(Canvas&, const PrimitiveRecord*, int, const DrawArgs&);
+  void operator()(Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) const {
+    (self->*draw)(c, r, n, a);
+  }
+};
+
 void PrimitivePainter::InstallShapeRenderers() {
-  if (!draw_ellipse)
-    draw_ellipse = [this](Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) {
-      DrawEllipsePrimitive(c, r, n, a);
-    };
+  if (!draw_ellipse) draw_ellipse = OwnRenderer{this, &PrimitivePainter::DrawEllipsePrimitive};
   if (!draw_elliptic_arc)
-    draw_elliptic_arc = [this](Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) {
-      DrawEllipticArcPrimitive(c, r, n, a);
-    };
-  if (!draw_polyline)
-    draw_polyline = [this](Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) {
-      DrawPolylinePrimitive(c, r, n, a);
-    };
-  if (!draw_text)
-    draw_text = [this](Canvas& c, const PrimitiveRecord* r, int n, const DrawArgs& a) {
-      DrawTextPrimitive(c, r, n, a);
-    };
+    draw_elliptic_arc = OwnRenderer{this, &PrimitivePainter::DrawEllipticArcPrimitive};
+  if (!draw_polyline) draw_polyline = OwnRenderer{this, &PrimitivePainter::DrawPolylinePrimitive};
+  if (!draw_text) draw_text = OwnRenderer{this, &PrimitivePainter::DrawTextPrimitive};
+}
+
+bool PrimitivePainter::OwnsShapeRenderers() const {
+  for (const RecordHook* hook : {&draw_ellipse, &draw_elliptic_arc, &draw_polyline, &draw_text}) {
+    const OwnRenderer* own = hook->target<OwnRenderer>();
+    if (own == nullptr || own->self != this) return false;
+  }
+  return true;
 }
 
 bool PrimitivePainter::PrepareText(Canvas& c, const PrimitiveRecord* r, int available,

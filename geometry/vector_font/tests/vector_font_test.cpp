@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -108,6 +109,26 @@ TEST_F(VectorFontTest, OpenCountBracketsLookups) {
   EXPECT_EQ(GetVectorFontGlyph(0x824F, glyph_), 1);  // still open once
   EXPECT_EQ(CloseVectorFont(), 1);
   EXPECT_EQ(GetVectorFontGlyph(0x824F, glyph_), 0);
+  EXPECT_EQ(CloseVectorFont(), 0);
+}
+
+// Painters of the bands of one picture open and close the font on several
+// threads at once: no opening or closing is lost, so the font stays open
+// for the one that still holds it.
+TEST_F(VectorFontTest, OpenCountHoldsUnderThreads) {
+  Use(MakeFont(0x23, 0x23, 0x30, 0x30, {{0x2330, {Stroke{1, 2, 3, 4}}}}));
+  ASSERT_EQ(OpenVectorFont(), 1);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([] {
+      for (int i = 0; i < 20000; ++i) {
+        OpenVectorFont();
+        CloseVectorFont();
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(GetVectorFontGlyph(0x824F, glyph_), 1);
+  EXPECT_EQ(CloseVectorFont(), 1);
   EXPECT_EQ(CloseVectorFont(), 0);
 }
 

@@ -1,0 +1,191 @@
+// The pass painted in bands on several threads gives the picture of the
+// pass on one thread, byte for byte, in every draw mode.
+#include <QtGui/QImage>
+
+#include <random>
+#include <string>
+
+#include "view/paint_pass.h"
+#include "view/qt/qpainter_canvas.h"
+#include "view/tests/view_test_support.h"
+
+namespace view {
+namespace {
+
+namespace f = geometry::fields;
+
+constexpr int kWidth = 640, kHeight = 400;
+
+// Stops the pass at the n-th question.
+class StopAt : public CancelSource {
+ public:
+  explicit StopAt(int n) : n_(n) {}
+  bool StopRequested() override { return ++asked_ >= n_; }
+
+ private:
+  int n_, asked_ = 0;
+};
+
+struct Mode {
+  const char* name;
+  int draw_or = 0;            // merge the records onto the picture
+  int canvas_rop = 13;        // the canvas's raster operation before the pass (7 XOR)
+  int true_widths = 0;        // lines in their true widths with their dash patterns
+  int thin_patterns = 0;      // one-pixel lines with their dash patterns
+  int layer_order = 0;        // layers 255 down to 0
+  int budget = 0;             // records per call of Run, 0 all
+  int stop_at = 0;            // the question that stops the pass, 0 none
+};
+
+class ParallelPaint : public ViewFixture {
+ protected:
+  // Overlapping lines, circles, arcs, points, ellipses and texts of many
+  // colours, line types, widths and layers all over the view, long lines
+  // across every band, and filled polygons and circles, some transparent.
+  void MakeMixedDrawing() {
+    std::mt19937 rng(37);
+    std::uniform_real_distribution<double> x(-20, kWidth + 20), y(-20, kHeight + 20),
+        d(-60, 60), r(1, 70), a(0, 360);
+    std::uniform_int_distribution<int> small(0, 7);
+    for (int i = 0; i < 1200; ++i) {
+      auto& attr = doc.current_attributes();
+      attr.layer = static_cast<std::uint16_t>(1 + small(rng) % 4);
+      attr.color = static_cast<std::uint8_t>(1 + small(rng));
+      attr.ltype = static_cast<std::uint8_t>(1 + small(rng) % 5);
+      attr.width = static_cast<std::uint8_t>(1 + small(rng) % 4);
+      const double px = x(rng), py = y(rng);
+      switch (i % 8) {
+        case 0: doc.AddPoint(px, py, 0, static_cast<std::uint8_t>(small(rng) % 6)); break;
+        case 1: case 2: doc.AddLine(px, py, px + d(rng), py + d(rng), 0, 0); break;
+        case 3: AddCircle(px, py, r(rng), i % 3 ? 0 : 2, 0, i % 6 ? 0 : 128); break;
+        case 4: doc.AddArc(px, py, r(rng), a(rng), a(rng), 0, 0); break;
+        case 5: doc.AddEllipse(px, py, r(rng), r(rng), a(rng), 0, 0); break;
+        case 6:
+          if (i % 48 == 6) doc.AddText("Band \x83\x68\x83\x89", px, py, 0);
+          else doc.AddLine(px, -10, kWidth - px, kHeight + 10, 0, 0);  // through every band
+          break;
+        default:
+          if (i % 64 == 7) AddFilledPolygon(px, py, i % 128 == 7 ? 100 : 0);
+          break;
+      }
+    }
+  }
+  // A closed five-pointed star, crossing itself, filled red.
+  void AddFilledPolygon(double cx, double cy, int tp) {
+    std::vector<PrimitiveRecord> r(6, PrimitiveRecord{});
+    r[0].set_type(geometry::OBJ_POLYLINE);
+    r[0].set_nrec(6);
+    r[0].set_color(3);
+    Set(r.data(), f::polyline::polyflag, f::polyline::kClosed);
+    Set(r.data(), f::polyline::fillcolor, std::uint8_t{253});
+    Set(r.data(), f::polyline::fillrgb, Rgb(255, 0, 0));
+    Set(r.data(), f::polyline::tp, static_cast<std::uint8_t>(tp));
+    auto corner = [&](int k, double* px, double* py) {
+      const double angle = (90 + 144.0 * k) * 3.14159265358979 / 180;
+      *px = cx + 150 * std::cos(angle);
+      *py = cy + 150 * std::sin(angle);
+    };
+    for (int k = 0; k < 5; ++k) {
+      double x1, y1, x2, y2;
+      corner(k, &x1, &y1);
+      corner(k + 1, &x2, &y2);
+      r[k + 1].set_type(geometry::OBJ_LINE);
+      r[k + 1].set_nrec(1);
+      r[k + 1].set_color(3);
+      Set(&r[k + 1], f::line::x1, x1);
+      Set(&r[k + 1], f::line::y1, y1);
+      Set(&r[k + 1], f::line::x2, x2);
+      Set(&r[k + 1], f::line::y2, y2);
+    }
+    doc.AddPrimitive(6, r.data());
+  }
+
+  // The picture of a pass on `threads` threads, with XOR rubber bands of
+  // the running command drawn under and over it.
+  QImage Paint(const Mode& m, int threads, int* bands, PaintPass::State* state) {
+    app.settings.bDrawOR = m.draw_or;
+    app.settings.bDrawPrintLineWidth = m.true_widths;
+    app.settings.bDrawPrintLineType = m.true_widths || m.thin_patterns;
+    app.settings.bDrawLayerOrder = m.layer_order;
+    app.settings.nESCCheck = 40;  // asked every 40 records
+    DeleteColorPens();
+    app.CreateColorPens();
+    MakePainter();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainterCanvas canvas(&image);
+      canvas.SetRop(m.canvas_rop);
+      PaintPass pass(*painter, doc, canvas);
+      pass.threads = threads;
+      const ColorValue back = app.settings.BackColor;
+      pass.draw_under = [&](Canvas& c) {
+        DrawXorRect(c, transform, back, 30, 30, 600, 370, Rgb(0, 0, 255), 0, 7);
+      };
+      pass.draw_over = [&](Canvas& c) {
+        DrawXorRect(c, transform, back, 100, 50, 500, 300, Rgb(255, 0, 0), 1, 7);
+        DrawXorSegment(c, transform, back, 0, 0, kWidth, kHeight, Rgb(0, 255, 0), 0, 7);
+      };
+      StopAt stop(m.stop_at);
+      do *state = pass.Run(m.stop_at ? &stop : nullptr, m.budget);
+      while (*state == PaintPass::State::kRunning);
+      *bands = pass.band_count();
+    }
+    return image;
+  }
+};
+
+TEST_F(ParallelPaint, BandsPaintTheOneThreadPictureInEveryMode) {
+  MakeMixedDrawing();
+  const Mode modes[] = {
+      {"copy"},
+      {"merged onto the picture", 1},
+      {"XOR", 0, 7},
+      {"true widths and dash patterns", 0, 13, 1},
+      {"thin dash patterns", 0, 13, 0, 1},
+      {"layer order with fills", 0, 13, 0, 0, 1},
+      {"slices of 97 records", 1, 13, 1, 0, 1, 97},
+      {"stopped at the 5th question", 0, 13, 0, 0, 0, 0, 5},
+      {"stopped in a slice", 0, 7, 0, 0, 0, 50, 7},
+  };
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    int one_bands = -1, bands = 0;
+    PaintPass::State one_state, state;
+    const QImage one = Paint(m, 1, &one_bands, &one_state);
+    EXPECT_EQ(one_bands, 0);
+    for (int threads : {2, 3, 8}) {
+      SCOPED_TRACE(threads);
+      const QImage many = Paint(m, threads, &bands, &state);
+      EXPECT_GE(bands, threads);  // really painted in bands
+      EXPECT_EQ(state, one_state);
+      ASSERT_EQ(many.sizeInBytes(), one.sizeInBytes());
+      EXPECT_EQ(std::memcmp(many.constBits(), one.constBits(), one.sizeInBytes()), 0);
+    }
+    EXPECT_EQ(one_state, m.stop_at ? PaintPass::State::kStopped : PaintPass::State::kDone);
+  }
+  // The picture shows the drawing: a fill, texts and lines left marks.
+  int one_bands;
+  PaintPass::State state;
+  const QImage one = Paint(modes[0], 1, &one_bands, &state);
+  int inked = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) inked += one.pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_GT(inked, kWidth * kHeight / 4);
+}
+
+TEST_F(ParallelPaint, KindsDrawnThroughOtherPartsStayOnOneThread) {
+  MakeMixedDrawing();
+  int bands = -1;
+  PaintPass::State state;
+  Paint(Mode{"copy"}, 8, &bands, &state);
+  EXPECT_GT(bands, 0);
+  // A rectangle item is drawn by a hook another part sets.
+  doc.AddRectItem(10, 10, 50, 50, 1);
+  Paint(Mode{"copy"}, 8, &bands, &state);
+  EXPECT_EQ(bands, 0);
+  EXPECT_EQ(state, PaintPass::State::kDone);
+}
+
+}  // namespace
+}  // namespace view
