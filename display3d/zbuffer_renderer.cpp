@@ -1,0 +1,603 @@
+#include "display3d/zbuffer_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/attribute_tables.h"
+#include "document/form_3d.h"
+#include "document/orvane_doc.h"
+#include "geometry/polygon_normals.h"
+#include "geometry/record_buffer.h"
+#include "geometry/utilities.h"
+
+namespace display3d {
+
+using geometry::PrimitiveRecord;
+namespace fields = geometry::fields;
+
+namespace {
+
+using Point3 = std::array<double, 3>;
+using Loop3 = std::vector<Point3>;
+
+bool Finite(const Point3& p) {
+  return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+bool IsLive(const PrimitiveRecord& r) {
+  return r.type() >= 1 && r.type() <= 63 && r.creundo() >= 0 && r.delundo() <= 0;
+}
+
+// Steps of the walk: the record count, 1 for system records and for a
+// count of 0.
+int StepOf(const PrimitiveRecord& r) {
+  if (r.type() >= geometry::kFirstSystemType || r.nrec() == 0) return 1;
+  return r.nrec();
+}
+
+bool IsClosedFace(const PrimitiveRecord* r) {
+  return (geometry::Get(r, fields::poly3d::polyflag) & 1) != 0;
+}
+
+// The edge chain of one OBJ_3DPOLY as loops of points: an edge that does
+// not start where the previous one ended starts a new chain. False when a
+// coordinate is not finite.
+bool ChainsOf(const PrimitiveRecord* poly, int available, std::vector<Loop3>* out) {
+  const int n = std::min<int>(poly->nrec(), available);
+  Loop3 chain;
+  for (int i = 1; i < n; ++i) {
+    const PrimitiveRecord* e = poly + i;
+    if (e->type() != geometry::OBJ_3DLINE) continue;
+    const Point3 a{geometry::Get(e, fields::line3d::x1), geometry::Get(e, fields::line3d::y1),
+                   geometry::Get(e, fields::line3d::z1)};
+    const Point3 b{geometry::Get(e, fields::line3d::x2), geometry::Get(e, fields::line3d::y2),
+                   geometry::Get(e, fields::line3d::z2)};
+    if (!Finite(a) || !Finite(b)) return false;
+    if (chain.empty() || chain.back() != a) {
+      if (chain.size() > 1) out->push_back(std::move(chain));
+      chain.clear();
+      chain.push_back(a);
+    }
+    chain.push_back(b);
+  }
+  if (chain.size() > 1) out->push_back(std::move(chain));
+  return true;
+}
+
+// One Sutherland-Hodgman side over a closed ring (first point not repeated):
+// `inside` is the signed distance, >= 0 inside.
+template <class Dist>
+Loop3 ClipRing(const Loop3& ring, Dist inside) {
+  Loop3 out;
+  const std::size_t n = ring.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point3& p = ring[i];
+    const Point3& q = ring[(i + 1) % n];
+    const double dp = inside(p), dq = inside(q);
+    if (dp >= 0) out.push_back(p);
+    if ((dp >= 0) != (dq >= 0)) {
+      const double t = dp / (dp - dq);
+      out.push_back({p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t,
+                     p[2] + (q[2] - p[2]) * t});
+    }
+  }
+  return out;
+}
+
+// Parametric clip of a segment against the sides; false when nothing is left.
+template <class Dist>
+bool ClipSegmentBy(Point3* a, Point3* b, const std::vector<Dist>& sides) {
+  double t0 = 0, t1 = 1;
+  for (const Dist& side : sides) {
+    const double da = side(*a), db = side(*b);
+    if (da < 0 && db < 0) return false;
+    if (da >= 0 && db >= 0) continue;
+    const double t = da / (da - db);
+    if (da < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return false;
+  const Point3 p = *a, q = *b;
+  for (int k = 0; k < 3; ++k) {
+    (*a)[k] = p[k] + (q[k] - p[k]) * t0;
+    (*b)[k] = p[k] + (q[k] - p[k]) * t1;
+  }
+  return true;
+}
+
+using Side = std::function<double(const Point3&)>;
+
+}  // namespace
+
+struct CZBufferRenderer::Pass {
+  const document::COrvaneDoc* doc = nullptr;
+  bool device = false;  // the draw pass (colours), else the depth pre-pass
+  bool printer = false;
+  const PrimitiveRecord* base = nullptr;  // the drawing's records
+};
+
+double CZBufferRenderer::ShadeFace(double nx, double ny, double nz) {
+  const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+  const double d = len > 0 ? (light[0] * nx + light[1] * ny + light[2] * nz) / len : 0;
+  shade_level_ = 38 - static_cast<int>(std::trunc(-25 * d));
+  const double b = ((d + 1) * 0.5 + 0.2) * 0.8333333333333334;
+  return std::clamp(b, 0.0, 1.0);
+}
+
+void CZBufferRenderer::ToView(double x, double y, double z, double* u, double* v,
+                              double* d) const {
+  if (view->DrafterRotates()) view->RotateToView(x, y, &x, &y);
+  view->ProjectToView(x, y, z, u, v, d);
+}
+
+int CZBufferRenderer::DepthCell(double d) const {
+  const double cell = std::trunc((d - depth_mid_) * 32767 / depth_half_);
+  if (!(cell > -32768)) return -32768;
+  return cell > 32767 ? 32767 : static_cast<int>(cell);
+}
+
+ScreenPoint CZBufferRenderer::ToScreenPoint(double u, double v, double d) const {
+  ScreenPoint p;
+  view->WorldToScreen(u, v, &p.x, &p.y, 0);
+  p.depth = DepthCell(d);
+  return p;
+}
+
+std::uint32_t CZBufferRenderer::ColourOf(const PrimitiveRecord* record) const {
+  if (!colour_on) return 0xFFFFFF;
+  const document::AttributeEntry* colours = document_ ? document_->color_table() : nullptr;
+  if (colours == nullptr) return 0xFFFFFF;
+  return colours[record->color()].Get<std::uint32_t>(document::color_entry::kColor) & 0xFFFFFF;
+}
+
+std::array<double, 3> CZBufferRenderer::ViewDirection(double x, double y, double z) const {
+  auto unit = [](double a, double b, double c) {
+    geometry::NormalizeVector3(&a, &b, &c);
+    return std::array<double, 3>{a, b, c};
+  };
+  switch (view->m_nProjection) {
+    case view::kEast: return {-1, 0, 0};
+    case view::kSouth: return {0, 1, 0};
+    case view::kWest: return {1, 0, 0};
+    case view::kNorth: return {0, -1, 0};
+    case view::kAxonometric:
+    case view::kWorkPlaneNormal:
+      return unit(view->m_TargetX - view->m_EyeX, view->m_TargetY - view->m_EyeY,
+                  view->m_TargetZ - view->m_EyeZ);
+    case view::kPerspective:
+      return unit(x - view->m_EyeX, y - view->m_EyeY, z - view->m_EyeZ);
+    default: return {0, 0, -1};
+  }
+}
+
+bool CZBufferRenderer::IsFrontFacing(const PrimitiveRecord* record, int available) const {
+  const PrimitiveRecord* poly = record;
+  if (record->type() == geometry::OBJ_3DHOLE) {
+    if (available < 2) return true;
+    poly = record + 1;
+    --available;
+  }
+  double nx, ny, nz;
+  geometry::CalcPolylineNormal(poly, available, &nx, &ny, &nz);
+  geometry::NormalizeVector3(&nx, &ny, &nz);
+  const int n = std::min<int>(poly->nrec(), available);
+  for (int i = 1; i < n; ++i)
+    if (poly[i].type() == geometry::OBJ_3DLINE) {
+      const auto v = ViewDirection(geometry::Get(poly + i, fields::line3d::x1),
+                                   geometry::Get(poly + i, fields::line3d::y1),
+                                   geometry::Get(poly + i, fields::line3d::z1));
+      return v[0] * nx + v[1] * ny + v[2] * nz <= 0;
+    }
+  return true;
+}
+
+bool CZBufferRenderer::FaceToView(const std::vector<Loop3>& loops, bool closed,
+                                  std::vector<Loop3>* out) const {
+  const bool persp = view->m_nProjection == view::kPerspective;
+  const double xmin = clip_window_[0], ymin = clip_window_[1], xmax = clip_window_[2],
+               ymax = clip_window_[3];
+  const double a = view->m_Proj3DScaleA;
+  std::vector<Side> sides;
+  if (persp) {
+    // The side planes through the eye and a near plane: a face reaching
+    // the eye is cut there instead of being divided by a vanishing depth.
+    sides = {[=](const Point3& p) { return p[0] - p[2] * xmin / a; },
+             [=](const Point3& p) { return p[2] * xmax / a - p[0]; },
+             [=](const Point3& p) { return p[1] - p[2] * ymin; },
+             [=](const Point3& p) { return p[2] * ymax - p[1]; },
+             [](const Point3& p) { return p[2] - view::kNearDepth; }};
+  } else {
+    sides = {[=](const Point3& p) { return p[0] - xmin; },
+             [=](const Point3& p) { return xmax - p[0]; },
+             [=](const Point3& p) { return p[1] - ymin; },
+             [=](const Point3& p) { return ymax - p[1]; }};
+  }
+  for (const Loop3& world : loops) {
+    Loop3 ring;
+    for (const Point3& w : world) {
+      Point3 v;
+      ToView(w[0], w[1], w[2], &v[0], &v[1], &v[2]);
+      if (!Finite(v)) return false;
+      ring.push_back(v);
+    }
+    if (closed) {
+      if (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
+      for (const Side& side : sides) {
+        if (ring.size() < 3) break;
+        ring = ClipRing(ring, side);
+      }
+      if (ring.size() < 3) continue;
+      ring.push_back(ring.front());
+      out->push_back(std::move(ring));
+    } else {
+      // An open chain: each edge clipped on its own.
+      for (std::size_t i = 1; i < ring.size(); ++i) {
+        Point3 p = ring[i - 1], q = ring[i];
+        if (!ClipSegmentBy(&p, &q, sides)) continue;
+        out->push_back({p, q});
+      }
+    }
+  }
+  if (persp)
+    for (Loop3& loop : *out)
+      for (Point3& p : loop) view->PerspectiveDivide(&p[0], &p[1], &p[2]);
+  return !out->empty();
+}
+
+std::vector<ScreenLoop> CZBufferRenderer::ToScreen(const std::vector<Loop3>& loops) const {
+  std::vector<ScreenLoop> screen;
+  screen.reserve(loops.size());
+  for (const Loop3& loop : loops) {
+    ScreenLoop s;
+    s.reserve(loop.size());
+    for (const Point3& p : loop) s.push_back(ToScreenPoint(p[0], p[1], p[2]));
+    screen.push_back(std::move(s));
+  }
+  return screen;
+}
+
+CellPaint CZBufferRenderer::PaintFor(const Pass& pass, std::uint32_t colour) const {
+  CellPaint paint;
+  paint.paint = pass.device;
+  paint.colour = colour;
+  paint.printer = pass.printer;
+  paint.dither = pass.device && !pass.printer && !true_colour;
+  paint.level = shade_level_;
+  paint.index = current_index_;
+  paint.cancel = pass.device && cancel ? &cancel : nullptr;
+  return paint;
+}
+
+bool CZBufferRenderer::DrawFace(Pass& pass, const PrimitiveRecord* record, int available,
+                                bool holes) {
+  std::vector<Loop3> loops;
+  bool closed = true;
+  double nx = 0, ny = 0, nz = 0;
+  if (holes) {
+    const int n = std::min<int>(record->nrec(), available);
+    for (int i = 1; i < n;) {
+      const PrimitiveRecord* m = record + i;
+      if (m->type() == geometry::OBJ_3DPOLY && !ChainsOf(m, n - i, &loops)) return true;
+      i += StepOf(*m);
+    }
+    if (n < 2) return true;
+    geometry::CalcPolylineNormal(record + 1, n - 1, &nx, &ny, &nz);
+  } else {
+    closed = IsClosedFace(record);
+    if (!ChainsOf(record, available, &loops)) return true;
+    if (closed) geometry::CalcPolylineNormal(record, available, &nx, &ny, &nz);
+  }
+  if (closed) {
+    geometry::NormalizeVector3(&nx, &ny, &nz);
+    // A face of no area has no side to shade or to cull: it is not drawn.
+    if (!(std::isfinite(nx) && std::isfinite(ny) && std::isfinite(nz)) ||
+        (nx == 0 && ny == 0 && nz == 0))
+      return true;
+  }
+  std::vector<Loop3> view_loops;
+  if (!FaceToView(loops, closed, &view_loops)) return true;
+  const std::vector<ScreenLoop> screen = ToScreen(view_loops);
+  if (!closed) return raster_.DrawPolylineZ(screen, PaintFor(pass, ColourOf(record)));
+  std::uint32_t colour = ColourOf(record);
+  if (pass.device) {
+    const double b = ShadeFace(nx, ny, nz);
+    auto channel = [&](int shift) {
+      const double c = std::min(255.0, ((colour >> shift) & 0xFF) * b);
+      return static_cast<std::uint32_t>(c) << shift;
+    };
+    colour = channel(0) | channel(8) | channel(16);
+  }
+  return raster_.FillPolygon(screen, PaintFor(pass, colour));
+}
+
+bool CZBufferRenderer::Draw3DLine(Pass& pass, const PrimitiveRecord* record) {
+  Point3 a{geometry::Get(record, fields::line3d::x1), geometry::Get(record, fields::line3d::y1),
+           geometry::Get(record, fields::line3d::z1)};
+  Point3 b{geometry::Get(record, fields::line3d::x2), geometry::Get(record, fields::line3d::y2),
+           geometry::Get(record, fields::line3d::z2)};
+  if (!Finite(a) || !Finite(b)) return true;
+  ToView(a[0], a[1], a[2], &a[0], &a[1], &a[2]);
+  ToView(b[0], b[1], b[2], &b[0], &b[1], &b[2]);
+  if (view->m_nProjection == view::kPerspective) {
+    if (!view->ClipPerspectiveSegment(&a[0], &a[1], &a[2], &b[0], &b[1], &b[2])) return true;
+  } else {
+    // The view's own clip box, not the renderer's window: a partial
+    // display does not cut 3D lines.
+    const double xmin = view->m_ClipXMin, xmax = view->m_ClipXMax, ymin = view->m_ClipYMin,
+                 ymax = view->m_ClipYMax;
+    const std::vector<Side> sides = {[=](const Point3& p) { return p[0] - xmin; },
+                                     [=](const Point3& p) { return xmax - p[0]; },
+                                     [=](const Point3& p) { return p[1] - ymin; },
+                                     [=](const Point3& p) { return ymax - p[1]; }};
+    if (!Finite(a) || !Finite(b) || !ClipSegmentBy(&a, &b, sides)) return true;
+  }
+  const std::vector<ScreenLoop> screen =
+      ToScreen(std::vector<Loop3>{Loop3{a, b}});
+  return raster_.DrawPolylineZ(screen, PaintFor(pass, ColourOf(record)));
+}
+
+bool CZBufferRenderer::DrawRecord(Pass& pass, const PrimitiveRecord* record, int available) {
+  using namespace geometry;
+  switch (record->type()) {
+    case OBJ_POLYLINE: {
+      const int kind = Get(record, fields::polyline::polyid);
+      if (kind >= 2 && kind <= 4) return true;
+      [[fallthrough]];
+    }
+    case OBJ_LINE:
+    case OBJ_CIRCLE:
+    case OBJ_ARC: {
+      const RecordBuffer form = document::ConvertTo3D(record, available, 0);
+      for (int i = 0; i < form.count();) {
+        const PrimitiveRecord* r = form.data() + i;
+        if (!DrawRecord(pass, r, form.count() - i)) return false;
+        i += StepOf(*r);
+      }
+      return true;
+    }
+    case OBJ_3DPOLY:
+      if (IsClosedFace(record) && back_faces_hidden && !IsFrontFacing(record, available))
+        return true;
+      return DrawFace(pass, record, available, false);
+    case OBJ_3DHOLE:
+      if (back_faces_hidden && !IsFrontFacing(record, available)) return true;
+      return DrawFace(pass, record, available, true);
+    case OBJ_3DLINE: return Draw3DLine(pass, record);
+    case OBJ_PACKAGE: {
+      // Members take the package's layer for display; the walk only tests
+      // the package's layer, so nothing of the member has to be rewritten.
+      const int n = std::min<int>(record->nrec(), available);
+      const int saved = current_index_;
+      for (int i = 1; i < n;) {
+        const PrimitiveRecord* m = record + i;
+        // The depth map names each member by its own record.
+        if (!pass.device && pass.base != nullptr && record >= pass.base)
+          current_index_ = static_cast<int>(m - pass.base);
+        const bool go_on = DrawRecord(pass, m, n - i);
+        current_index_ = saved;
+        if (!go_on) return false;
+        i += StepOf(*m);
+      }
+      return true;
+    }
+    default: return true;
+  }
+}
+
+bool CZBufferRenderer::WalkDrawing(Pass& pass) {
+  const document::COrvaneDoc& doc = *pass.doc;
+  const int used = doc.used_count();
+  const PrimitiveRecord* records = doc.records();
+  if (records == nullptr) return true;
+  pass.base = records;
+  for (int i = 0; i < used; i += StepOf(records[i])) {
+    const PrimitiveRecord& r = records[i];
+    if (!IsLive(r) || doc.IsLayerHidden(r.layer())) continue;
+    const int type = r.type();
+    const bool package_3d =
+        type == geometry::OBJ_PACKAGE && (geometry::Get(&r, fields::poly3d::polyflag) & 1);
+    const int block_records = type == geometry::OBJ_BLOCK ? r.nrec() : 0;
+    const bool is_3d = type == geometry::OBJ_3DPOLY || type == geometry::OBJ_3DLINE ||
+                       type == geometry::OBJ_3DHOLE || type == geometry::OBJ_CAMERA ||
+                       type == geometry::OBJ_LIGHT || (type == geometry::OBJ_BLOCK && block_records == 3) ||
+                       package_3d;
+    const bool is_2d = (type >= 1 && type <= 5) || type == geometry::OBJ_POLYLINE ||
+                       type == geometry::OBJ_NUMTEXT || type == geometry::OBJ_RECTITEM ||
+                       (type == geometry::OBJ_BLOCK && block_records != 3) ||
+                       (type == geometry::OBJ_PACKAGE && !package_3d);
+    if (!view_3d && is_3d) continue;
+    if (!view_2d && is_2d) continue;
+    current_index_ = i;
+    if (!DrawRecord(pass, &r, used - i)) return false;
+  }
+  return true;
+}
+
+void CZBufferRenderer::AddRecordDepthRange(const PrimitiveRecord* record, int available,
+                                           double* dmin, double* dmax) {
+  using namespace geometry;
+  auto widen = [&](const std::vector<Loop3>& loops) {
+    for (const Loop3& loop : loops)
+      for (const Point3& p : loop) {
+        *dmin = std::min(*dmin, p[2]);
+        *dmax = std::max(*dmax, p[2]);
+      }
+  };
+  switch (record->type()) {
+    case OBJ_POLYLINE: {
+      const int kind = Get(record, fields::polyline::polyid);
+      if (kind >= 2 && kind <= 4) return;
+      [[fallthrough]];
+    }
+    case OBJ_LINE:
+    case OBJ_CIRCLE:
+    case OBJ_ARC: {
+      const RecordBuffer form = document::ConvertTo3D(record, available, 0);
+      for (int i = 0; i < form.count(); i += StepOf(form[i]))
+        AddRecordDepthRange(form.data() + i, form.count() - i, dmin, dmax);
+      return;
+    }
+    case OBJ_3DPOLY: {
+      std::vector<Loop3> loops, out;
+      if (ChainsOf(record, available, &loops) &&
+          FaceToView(loops, IsClosedFace(record), &out))
+        widen(out);
+      return;
+    }
+    case OBJ_3DLINE: {
+      Point3 a{Get(record, fields::line3d::x1), Get(record, fields::line3d::y1),
+               Get(record, fields::line3d::z1)};
+      Point3 b{Get(record, fields::line3d::x2), Get(record, fields::line3d::y2),
+               Get(record, fields::line3d::z2)};
+      ToView(a[0], a[1], a[2], &a[0], &a[1], &a[2]);
+      ToView(b[0], b[1], b[2], &b[0], &b[1], &b[2]);
+      if (view->ClipPerspectiveSegment(&a[0], &a[1], &a[2], &b[0], &b[1], &b[2]))
+        widen({Loop3{a, b}});
+      return;
+    }
+    case OBJ_3DHOLE:
+    case OBJ_PACKAGE: {
+      const int n = std::min<int>(record->nrec(), available);
+      for (int i = 1; i < n; i += StepOf(record[i]))
+        AddRecordDepthRange(record + i, n - i, dmin, dmax);
+      return;
+    }
+    default: return;
+  }
+}
+
+void CZBufferRenderer::ComputePerspectiveDepthRange(const document::COrvaneDoc& doc) {
+  double dmin = 1, dmax = 0;
+  bool any = false;
+  double lo = 1e308, hi = -1e308;
+  const PrimitiveRecord* records = doc.records();
+  const int used = doc.used_count();
+  for (int i = 0; records != nullptr && i < used; i += StepOf(records[i])) {
+    const PrimitiveRecord& r = records[i];
+    if (!IsLive(r) || doc.IsLayerHidden(r.layer())) continue;
+    AddRecordDepthRange(&r, used - i, &lo, &hi);
+  }
+  if (lo <= hi) {
+    dmin = lo;
+    dmax = hi;
+    any = true;
+  }
+  if (!any || dmax == 0 || dmin == 1 || !(dmax > dmin)) {
+    dmin = 0;
+    dmax = 1;
+  }
+  view->m_DepthMin = dmin;
+  view->m_DepthMax = dmax;
+}
+
+void CZBufferRenderer::ComputeDepthRange(const document::COrvaneDoc& doc) {
+  view->m_Proj3DScaleB = 1;
+  const double* e = doc.extents();
+  double umax, umin, vmax, vmin, dmax = 1, dmin = 0;
+  bool finite = true;
+  for (int k = 0; k < 6; ++k) finite = finite && std::isfinite(e[k]);
+  if (finite) {
+    view->ProjectBoxExtent(e[0], e[3], e[1], e[4], e[2], e[5], &umax, &umin, &vmax, &vmin, &dmax,
+                           &dmin);
+  }
+  if (!finite || !(dmax > dmin)) {
+    dmax = 1;
+    dmin = 0;
+  }
+  view->m_DepthMax = dmax;
+  view->m_DepthMin = dmin;
+  if (view->m_nProjection == view::kPerspective) {
+    ComputePerspectiveDepthRange(doc);
+    if (view->m_DepthMax > 10) {
+      view->m_Proj3DScaleB = 10 / view->m_DepthMax;
+      // The range is measured again at the new scale so that the depths
+      // drawn fall within it.
+      ComputePerspectiveDepthRange(doc);
+    }
+  }
+  depth_mid_ = (view->m_DepthMax + view->m_DepthMin) / 2;
+  depth_half_ = 0.6 * (view->m_DepthMax - view->m_DepthMin);
+}
+
+bool CZBufferRenderer::Prepare(const document::COrvaneDoc& doc, bool with_face_index) {
+  document_ = &doc;
+  const double w = std::trunc(view->m_ScrWidth), h = std::trunc(view->m_ScrHeight);
+  if (!(w >= 0 && h >= 0 && w < 1e6 && h < 1e6)) return false;
+  if (clip_from_rect_ == false)
+    clip_window_ = {view->m_WinXMin, view->m_WinYMin, view->m_WinXMax, view->m_WinYMax};
+  ComputeDepthRange(doc);
+  if (!raster_.Allocate(static_cast<int>(w), static_cast<int>(h), with_face_index)) return false;
+  raster_.SetDeviceRect(static_cast<int>(view->m_ScrLeft), static_cast<int>(view->m_ScrTop),
+                        static_cast<int>(view->m_ScrRight), static_cast<int>(view->m_ScrBottom));
+  return true;
+}
+
+RenderResult CZBufferRenderer::Render(view::Canvas& canvas, view::PixelRect* rect) {
+  if (view == nullptr || document == nullptr) return RenderResult::kNothing;
+  clip_from_rect_ = false;
+  if (rect != nullptr) {
+    if (rect->left > rect->right) std::swap(rect->left, rect->right);
+    if (rect->top > rect->bottom) std::swap(rect->top, rect->bottom);
+    double x0, y0, x1, y1;
+    view->ScreenToWorld(rect->left, rect->top, &x0, &y1, 0);
+    view->ScreenToWorld(rect->right, rect->bottom, &x1, &y0, 0);
+    clip_window_ = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    clip_from_rect_ = true;
+  }
+  const bool printer = canvas.IsPrinter();
+  document->CalcExtents(1);
+  if (!Prepare(*document, false) || !raster_.AllocatePicture())
+    return RenderResult::kNoDepthBuffer;
+  Pass pass;
+  pass.doc = document;
+  pass.printer = printer;
+  if (prepass_on) WalkDrawing(pass);
+  pass.device = true;
+  const bool finished = WalkDrawing(pass);
+  WritePicture(canvas, printer ? std::max(1, printer_cell_size) : 1);
+  return finished ? RenderResult::kDrawn : RenderResult::kCancelled;
+}
+
+void CZBufferRenderer::WritePicture(view::Canvas& canvas, int cell) const {
+  // Painted cells go out as row runs, each cell a square of `cell` device
+  // pixels; cells nothing painted keep what the target shows.
+  view::RgbImage run;
+  for (int y = 0; y <= raster_.height(); ++y) {
+    const std::uint32_t* row = raster_.PictureRow(y);
+    if (row == nullptr) return;
+    for (int x = 0; x <= raster_.width();) {
+      if (row[x] == kUnpainted) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end + 1 <= raster_.width() && row[end + 1] != kUnpainted) ++end;
+      const int cells = end - x + 1;
+      if (!run.Allocate(cells * cell, cell)) return;
+      for (int k = 0; k < cells; ++k) {
+        const std::uint32_t c = row[x + k];
+        for (int py = 0; py < cell; ++py)
+          for (int px = 0; px < cell; ++px) {
+            std::uint8_t* p = run.At(k * cell + px, py);
+            p[0] = static_cast<std::uint8_t>(c & 0xFF);
+            p[1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
+            p[2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
+          }
+      }
+      canvas.WritePixels(x * cell, y * cell, run);
+      x = end + 1;
+    }
+  }
+}
+
+int CZBufferRenderer::RenderForEngine(const document::COrvaneDoc& doc) {
+  if (view == nullptr) return 0;
+  clip_from_rect_ = false;
+  if (!Prepare(doc, true) || !prepass_on) return 0;
+  Pass pass;
+  pass.doc = &doc;
+  WalkDrawing(pass);
+  return 1;
+}
+
+}  // namespace display3d
