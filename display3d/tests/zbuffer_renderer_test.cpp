@@ -119,19 +119,17 @@ TEST_F(ZBuffer, BoxOnPlaneMapAndDepthWhateverTheOrder) {
   }
 }
 
-// The last column of a row is a cell of its own: a face reaching the
+// The last column of a row is a cell of its own: a span reaching the
 // picture's right edge must not mark the first cell of the next row.
-TEST_F(ZBuffer, LastColumnIsNotTheNextRowsFirst) {
-  const int face = Add(HorizontalSquare(doc_, 15, 14, 40, 16, 0));
-  doc_.CalcExtents(1);
-  view::ViewTransform v = PlanView();
-  CZBufferRenderer z;
-  z.view = &v;
-  ASSERT_EQ(z.RenderForEngine(doc_), 1);
-  EXPECT_EQ(MapAt(z, 20, 5), face);
-  EXPECT_EQ(MapAt(z, 20, 6), face);
-  EXPECT_EQ(MapAt(z, 0, 6), -1);
-  EXPECT_EQ(MapAt(z, 0, 7), -1);
+TEST(ZBufferRasterTest, LastColumnIsNotTheNextRowsFirst) {
+  ZBufferRaster r;
+  ASSERT_TRUE(r.Allocate(10, 10, true));
+  CellPaint paint;
+  paint.index = 7;
+  EXPECT_TRUE(r.FillSpan(5, 4.0, 30.0, 0, 0, paint));
+  EXPECT_EQ(r.FaceIndexRow(5)[10], 7);
+  EXPECT_EQ(r.FaceIndexRow(6)[0], -1);
+  EXPECT_EQ(r.DepthRow(6)[0], kEmptyDepth);
 }
 
 // Back faces are skipped only when asked; a face turned away from a plan
@@ -188,7 +186,7 @@ TEST_F(ZBuffer, BadFacesAreSkipped) {
   Add(Face(doc_, {{0, 0, 0}, {10, 10, 0}, {20, 20, 0}}));  // collinear: no normal
   auto runs_past = HorizontalSquare(doc_, 0, 0, 20, 20, 0);
   runs_past[0].set_nrec(400);
-  Add(runs_past);
+  const int last = Add(runs_past);
   doc_.CalcExtents(1);
   view::ViewTransform v = PlanView();
   CZBufferRenderer z;
@@ -199,7 +197,7 @@ TEST_F(ZBuffer, BadFacesAreSkipped) {
   for (int y = 0; y <= 20; ++y)
     for (int x = 0; x <= 20; ++x) owned += MapAt(z, x, y) >= 0;
   EXPECT_EQ(owned, 20 * 20);
-  EXPECT_EQ(MapAt(z, 5, 5), 2 * 6);
+  EXPECT_EQ(MapAt(z, 5, 5), last);
 }
 
 TEST(ZBufferShade, BrightnessAndLevel) {
@@ -364,11 +362,13 @@ TEST_F(ZBuffer, DitherOnScreenAndPrinterBlocks) {
 
 // A click stops the drawing: what was drawn stays, the rest is not drawn.
 TEST_F(ZBuffer, CancelStopsAfterTheFirstSpan) {
+  SetColour(6, 0x00FFFFu);
+  doc_.current_attributes().color = 6;
   Add(HorizontalSquare(doc_, 0, 0, 20, 20, 0));
   view::ViewTransform v = PlanView();
-  view::RecordingCanvas canvas({0, 0, 20, 20});
+  view::RecordingCanvas canvas({0, 0, 21, 21});
   canvas.raster = true;
-  canvas.image.Allocate(20, 20);
+  canvas.image.Allocate(21, 21);
   canvas.image.Fill(0);
   CZBufferRenderer z;
   z.view = &v;
@@ -378,8 +378,8 @@ TEST_F(ZBuffer, CancelStopsAfterTheFirstSpan) {
   EXPECT_EQ(z.Render(canvas), RenderResult::kCancelled);
   EXPECT_EQ(polls, 1);
   int painted = 0;
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x) painted += canvas.image.At(x, y)[0] != 0 || canvas.image.At(x, y)[1] != 0 || canvas.image.At(x, y)[2] != 0;
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 21; ++x) painted += canvas.image.At(x, y)[0] != 0 || canvas.image.At(x, y)[1] != 0 || canvas.image.At(x, y)[2] != 0;
   EXPECT_EQ(painted, 20);  // one row
 }
 
