@@ -210,8 +210,17 @@ bool ZBufferRaster::FillSpan(int y, double xl, double xr, double zl, double zr,
     if (index != nullptr) index[x] = paint.index;
     if (!paint.paint) continue;
     std::uint32_t colour = paint.colour;
-    if (paint.dither && BayerThreshold(x, y) >= paint.level)
-      colour = paint.printer ? 0xFFFFFFu : 0x000000u;
+    const bool shadowed = paint.shadow != nullptr && (*paint.shadow)(x, y);
+    if (paint.dither) {
+      const int level = shadowed ? static_cast<int>(paint.level * paint.shadow_ratio) : paint.level;
+      if (BayerThreshold(x, y) >= level) colour = paint.printer ? 0xFFFFFFu : 0x000000u;
+    } else if (shadowed) {
+      auto channel = [&](int shift) {
+        const double c = ((colour >> shift) & 0xFF) * paint.shadow_ratio;
+        return static_cast<std::uint32_t>(std::clamp(c, 0.0, 255.0)) << shift;
+      };
+      colour = channel(0) | channel(8) | channel(16);
+    }
     PaintCell(x, y, colour);
   }
   return !Cancelled(paint);

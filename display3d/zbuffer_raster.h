@@ -34,6 +34,10 @@ struct CellPaint {
   bool printer = false;         // a failed dither cell is white, not black
   int index = -1;               // written into the face-index map (faces)
   const std::function<bool()>* cancel = nullptr;  // polled after spans and edges
+  // Faces with cast shadows: true when cell (x, y) lies in shadow; its
+  // colour (or dither level) is then scaled by `shadow_ratio`.
+  const std::function<bool(int x, int y)>* shadow = nullptr;
+  double shadow_ratio = 0.5;
 };
 
 // Bayer threshold of a cell for the dithered output.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "document/attribute_tables.h"
 #include "document/form_3d.h"
@@ -307,7 +308,21 @@ bool CZBufferRenderer::DrawFace(Pass& pass, const PrimitiveRecord* record, int a
     };
     colour = channel(0) | channel(8) | channel(16);
   }
-  return raster_.FillPolygon(screen, PaintFor(pass, colour));
+  CellPaint paint = PaintFor(pass, colour);
+  if (pass.device && shadows_on && !casters_.empty()) {
+    face_point_ = loops.front().front();
+    face_normal_ = {nx, ny, nz};
+    if (holes) FlagShadowCasters({loops.front()});
+    else FlagShadowCasters(loops);
+    if (!shadow_test_)
+      shadow_test_ = [this](int x, int y) {
+        Point3 p;
+        return PixelToFacePoint(x, y, &p) && IsInShadow(p[0], p[1], p[2]) == 1;
+      };
+    paint.shadow = &shadow_test_;
+    paint.shadow_ratio = shadow_ratio;
+  }
+  return raster_.FillPolygon(screen, paint);
 }
 
 bool CZBufferRenderer::Draw3DLine(Pass& pass, const PrimitiveRecord* record) {
@@ -384,6 +399,32 @@ bool CZBufferRenderer::DrawRecord(Pass& pass, const PrimitiveRecord* record, int
   }
 }
 
+namespace {
+
+// The walk's choice of records: live, on a shown layer, and not turned off
+// by the 2D and 3D display switches.
+bool TakenByWalk(const document::COrvaneDoc& doc, const PrimitiveRecord& r, int view_2d,
+                 int view_3d) {
+  if (!IsLive(r) || doc.IsLayerHidden(r.layer())) return false;
+  const int type = r.type();
+  const bool package_3d =
+      type == geometry::OBJ_PACKAGE && (geometry::Get(&r, fields::poly3d::polyflag) & 1);
+  const int block_records = type == geometry::OBJ_BLOCK ? r.nrec() : 0;
+  const bool is_3d = type == geometry::OBJ_3DPOLY || type == geometry::OBJ_3DLINE ||
+                     type == geometry::OBJ_3DHOLE || type == geometry::OBJ_CAMERA ||
+                     type == geometry::OBJ_LIGHT ||
+                     (type == geometry::OBJ_BLOCK && block_records == 3) || package_3d;
+  const bool is_2d = (type >= 1 && type <= 5) || type == geometry::OBJ_POLYLINE ||
+                     type == geometry::OBJ_NUMTEXT || type == geometry::OBJ_RECTITEM ||
+                     (type == geometry::OBJ_BLOCK && block_records != 3) ||
+                     (type == geometry::OBJ_PACKAGE && !package_3d);
+  if (!view_3d && is_3d) return false;
+  if (!view_2d && is_2d) return false;
+  return true;
+}
+
+}  // namespace
+
 bool CZBufferRenderer::WalkDrawing(Pass& pass) {
   const document::COrvaneDoc& doc = *pass.doc;
   const int used = doc.used_count();
@@ -392,24 +433,230 @@ bool CZBufferRenderer::WalkDrawing(Pass& pass) {
   pass.base = records;
   for (int i = 0; i < used; i += StepOf(records[i])) {
     const PrimitiveRecord& r = records[i];
-    if (!IsLive(r) || doc.IsLayerHidden(r.layer())) continue;
-    const int type = r.type();
-    const bool package_3d =
-        type == geometry::OBJ_PACKAGE && (geometry::Get(&r, fields::poly3d::polyflag) & 1);
-    const int block_records = type == geometry::OBJ_BLOCK ? r.nrec() : 0;
-    const bool is_3d = type == geometry::OBJ_3DPOLY || type == geometry::OBJ_3DLINE ||
-                       type == geometry::OBJ_3DHOLE || type == geometry::OBJ_CAMERA ||
-                       type == geometry::OBJ_LIGHT || (type == geometry::OBJ_BLOCK && block_records == 3) ||
-                       package_3d;
-    const bool is_2d = (type >= 1 && type <= 5) || type == geometry::OBJ_POLYLINE ||
-                       type == geometry::OBJ_NUMTEXT || type == geometry::OBJ_RECTITEM ||
-                       (type == geometry::OBJ_BLOCK && block_records != 3) ||
-                       (type == geometry::OBJ_PACKAGE && !package_3d);
-    if (!view_3d && is_3d) continue;
-    if (!view_2d && is_2d) continue;
+    if (!TakenByWalk(doc, r, view_2d, view_3d)) continue;
     current_index_ = i;
     if (!DrawRecord(pass, &r, used - i)) return false;
   }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Cast shadows.
+
+void CZBufferRenderer::SetupLightFrame() {
+  const double lx = light[0], ly = light[1], lz = light[2];
+  double a = 0, e = 0;
+  if (lx != 0 || ly != 0) {
+    a = std::atan2(-lx, -ly);
+    e = std::atan2(-lz, std::sqrt(lx * lx + ly * ly));
+  } else if (lz != 0) {
+    e = std::atan2(-lz, 0.0);
+  }
+  const double ca = std::cos(a), sa = std::sin(a), ce = std::cos(e), se = std::sin(e);
+  light_m_ = {ca, sa, 0, se * sa, -se * ca, ce, ce * sa, ce * ca, se};
+}
+
+std::array<double, 3> CZBufferRenderer::ToLightSpace(double x, double y, double z) const {
+  const auto& m = light_m_;
+  return {x * m[0] - y * m[1] + z * m[2], y * m[4] - x * m[3] + z * m[5],
+          x * m[6] + y * m[7] + z * m[8]};
+}
+
+void CZBufferRenderer::BuildShadowCasters(const document::COrvaneDoc& doc) {
+  SetupLightFrame();
+  casters_.clear();
+  cached_caster_ = -1;
+  const PrimitiveRecord* records = doc.records();
+  const int used = doc.used_count();
+  try {
+    casters_.reserve(256);
+    for (int i = 0; records != nullptr && i < used; i += StepOf(records[i])) {
+      if (!TakenByWalk(doc, records[i], view_2d, view_3d)) continue;
+      current_index_ = i;
+      AddShadowCaster(doc, records + i, used - i);
+    }
+  } catch (const std::bad_alloc&) {
+    // Without casters the picture is drawn without shadows.
+    casters_.clear();
+  }
+}
+
+bool CZBufferRenderer::AddShadowCaster(const document::COrvaneDoc& doc,
+                                       const PrimitiveRecord* record, int available) {
+  using namespace geometry;
+  switch (record->type()) {
+    case OBJ_POLYLINE: {
+      const int kind = Get(record, fields::polyline::polyid);
+      if (kind >= 2 && kind <= 4) return true;
+      [[fallthrough]];
+    }
+    case OBJ_LINE:
+    case OBJ_CIRCLE:
+    case OBJ_ARC: {
+      const RecordBuffer form = document::ConvertTo3D(record, available, 0);
+      for (int i = 0; i < form.count(); i += StepOf(form[i]))
+        AddShadowCaster(doc, form.data() + i, form.count() - i);
+      return true;
+    }
+    case OBJ_3DPOLY: {
+      if (!IsClosedFace(record)) return true;
+      if (back_faces_hidden && !IsFrontFacing(record, available)) return true;
+      std::vector<Loop3> loops;
+      if (ChainsOf(record, available, &loops) && !loops.empty()) AppendShadowCaster(loops);
+      return true;
+    }
+    case OBJ_3DHOLE: {
+      if (back_faces_hidden && !IsFrontFacing(record, available)) return true;
+      std::vector<Loop3> loops;
+      const int n = std::min<int>(record->nrec(), available);
+      for (int i = 1; i < n; i += StepOf(record[i]))
+        if (record[i].type() == OBJ_3DPOLY && !ChainsOf(record + i, n - i, &loops)) return true;
+      if (!loops.empty()) AppendShadowCaster(loops);
+      return true;
+    }
+    case OBJ_PACKAGE: {
+      const int n = std::min<int>(record->nrec(), available);
+      for (int i = 1; i < n; i += StepOf(record[i])) AddShadowCaster(doc, record + i, n - i);
+      return true;
+    }
+    default: return true;
+  }
+}
+
+void CZBufferRenderer::AppendShadowCaster(std::vector<Loop3> loops) {
+  ShadowCaster c;
+  for (Loop3& loop : loops) {
+    if (loop.size() < 3) continue;
+    if (loop.front() != loop.back()) loop.push_back(loop.front());
+    for (Point3& p : loop) p = ToLightSpace(p[0], p[1], p[2]);
+    c.loops.push_back(std::move(loop));
+  }
+  if (c.loops.empty()) return;
+  const Loop3& outer = c.loops.front();
+  c.box = {1e308, 1e308, 1e308, -1e308, -1e308, -1e308};
+  double nx = 0, ny = 0, nz = 0;
+  for (std::size_t i = 0; i < outer.size(); ++i) {
+    for (int k = 0; k < 3; ++k) {
+      c.box[k] = std::min(c.box[k], outer[i][k]);
+      c.box[k + 3] = std::max(c.box[k + 3], outer[i][k]);
+    }
+    if (i + 1 < outer.size()) {  // Newell's sums
+      const Point3& p = outer[i];
+      const Point3& q = outer[i + 1];
+      nx += (p[1] - q[1]) * (p[2] + q[2]);
+      ny += (p[2] - q[2]) * (p[0] + q[0]);
+      nz += (p[0] - q[0]) * (p[1] + q[1]);
+    }
+  }
+  geometry::NormalizeVector3(&nx, &ny, &nz);
+  c.normal = {nx, ny, nz};
+  c.point = outer.front();
+  c.index = current_index_;
+  casters_.push_back(std::move(c));
+}
+
+void CZBufferRenderer::FlagShadowCasters(const std::vector<Loop3>& world_loops) {
+  if (world_loops.empty()) return;
+  std::array<double, 6> f{1e308, 1e308, 1e308, -1e308, -1e308, -1e308};
+  for (const Point3& w : world_loops.front()) {
+    const Point3 p = ToLightSpace(w[0], w[1], w[2]);
+    for (int k = 0; k < 3; ++k) {
+      f[k] = std::min(f[k], p[k]);
+      f[k + 3] = std::max(f[k + 3], p[k]);
+    }
+  }
+  // A caster can reach the face when the boxes overlap across the light
+  // and the caster begins no farther from the light than the face ends.
+  for (ShadowCaster& c : casters_)
+    c.flagged = f[3] >= c.box[0] && c.box[3] >= f[0] && f[4] >= c.box[1] && c.box[4] >= f[1] &&
+                f[5] >= c.box[2];
+}
+
+namespace {
+
+// Even-odd crossings of a ray towards +x with the loop's edges that
+// straddle the point's row strictly.
+bool InsideXY(const Loop3& loop, double x, double y) {
+  bool inside = false;
+  for (std::size_t i = 1; i < loop.size(); ++i) {
+    const Point3& a = loop[i - 1];
+    const Point3& b = loop[i];
+    if (!((a[1] < y && y < b[1]) || (b[1] < y && y < a[1]))) continue;
+    const double cx = a[0] + (y - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
+    if (cx > x) inside = !inside;
+  }
+  return inside;
+}
+
+}  // namespace
+
+bool CZBufferRenderer::ShadowedBy(const ShadowCaster& c, const Point3& p) const {
+  if (p[0] < c.box[0] || p[0] > c.box[3] || p[1] < c.box[1] || p[1] > c.box[4] ||
+      p[2] < c.box[2])
+    return false;
+  if (!InsideXY(c.loops.front(), p[0], p[1])) return false;
+  const double nz = c.normal[2];
+  if (std::fabs(nz) <= 1e-13) return false;
+  const double d = (c.normal[0] * p[0] + c.normal[1] * p[1] + nz * p[2] -
+                    (c.normal[0] * c.point[0] + c.normal[1] * c.point[1] + nz * c.point[2])) /
+                   nz;
+  // Only a point farther from the light than the caster's plane: a face
+  // lying in the caster's plane is not shadowed by it. The point comes from
+  // a ray cut with the face's plane, so "in the plane" allows for rounding.
+  const double tolerance = 1e-9 * (1 + std::fabs(p[0]) + std::fabs(p[1]) + std::fabs(p[2]));
+  if (!(d > tolerance)) return false;
+  for (std::size_t k = 1; k < c.loops.size(); ++k)
+    if (InsideXY(c.loops[k], p[0], p[1])) return false;  // in a hole
+  return true;
+}
+
+int CZBufferRenderer::IsInShadow(double x, double y, double z) {
+  const Point3 p = ToLightSpace(x, y, z);
+  const int count = static_cast<int>(casters_.size());
+  if (cached_caster_ >= 0 && cached_caster_ < count) {
+    const ShadowCaster& c = casters_[static_cast<std::size_t>(cached_caster_)];
+    if (c.flagged && c.index != current_index_ && ShadowedBy(c, p)) return 1;
+  }
+  cached_caster_ = -1;
+  for (int k = 0; k < count; ++k) {
+    const ShadowCaster& c = casters_[static_cast<std::size_t>(k)];
+    if (!c.flagged || c.index == current_index_) continue;
+    if (ShadowedBy(c, p)) {
+      cached_caster_ = k;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+bool CZBufferRenderer::PixelToFacePoint(int x, int y, Point3* out) const {
+  double wx, wy;
+  view->ScreenToWorld(x, y, &wx, &wy, 0);
+  Point3 p0, p1;
+  if (view->m_nProjection == view::kPerspective) {
+    // The ray from the eye through the cell: the inverse of the projection
+    // and division at camera depth 1.
+    p0 = {view->m_EyeX, view->m_EyeY, view->m_EyeZ};
+    const double a = view->m_PerspA * view->m_Proj3DScaleA, b = view->m_PerspB;
+    if (a == 0 || b == 0) return false;
+    view->UnprojectFromView(wx / a, wy / b, 1, &p1[0], &p1[1], &p1[2]);
+  } else {
+    view->UnprojectFromView(wx, wy, 0, &p0[0], &p0[1], &p0[2]);
+    view->UnprojectFromView(wx, wy, 1, &p1[0], &p1[1], &p1[2]);
+  }
+  if (view->DrafterRotates()) {
+    view->RotateToWorld(p0[0], p0[1], &p0[0], &p0[1]);
+    view->RotateToWorld(p1[0], p1[1], &p1[0], &p1[1]);
+  }
+  const Point3 d{p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+  const Point3& n = face_normal_;
+  const double h = d[0] * n[0] + d[1] * n[1] + d[2] * n[2];
+  if (std::fabs(h) <= 1e-13) return false;
+  const double t = (n[0] * (face_point_[0] - p0[0]) + n[1] * (face_point_[1] - p0[1]) +
+                    n[2] * (face_point_[2] - p0[2])) /
+                   h;
+  if (view->m_nProjection == view::kPerspective && !(t > 0)) return false;
+  *out = {p0[0] + t * d[0], p0[1] + t * d[1], p0[2] + t * d[2]};
   return true;
 }
 
@@ -548,6 +795,7 @@ RenderResult CZBufferRenderer::Render(view::Canvas& canvas, view::PixelRect* rec
   document->CalcExtents(1);
   if (!Prepare(*document, false) || !raster_.AllocatePicture())
     return RenderResult::kNoDepthBuffer;
+  if (shadows_on) BuildShadowCasters(*document);
   Pass pass;
   pass.doc = document;
   pass.printer = printer;

@@ -89,6 +89,18 @@ class CZBufferRenderer {
   double ShadeFace(double nx, double ny, double nz);
   int shade_level() const { return shade_level_; }
 
+  // --- Cast shadows.
+  // The rotation into light space: z grows away from the light.
+  void SetupLightFrame();
+  std::array<double, 3> ToLightSpace(double x, double y, double z) const;
+  // The light-space copies of every face that can cast a shadow.
+  void BuildShadowCasters(const document::COrvaneDoc& doc);
+  int caster_count() const { return static_cast<int>(casters_.size()); }
+  // 1 when the world point is hidden from the light by a caster of another
+  // top-level primitive than the current one.
+  int IsInShadow(double x, double y, double z);
+  void set_current_index(int index) { current_index_ = index; }
+
  private:
   struct Pass;
   // The preparation both entries share: client size, depth range, buffers.
@@ -118,6 +130,30 @@ class CZBufferRenderer {
   std::uint32_t ColourOf(const geometry::PrimitiveRecord* record) const;
   int DepthCell(double d) const;
   void WritePicture(view::Canvas& canvas, int cell) const;
+
+  struct ShadowCaster {
+    // Light-space loops (first point repeated), the outer one first.
+    std::vector<std::vector<std::array<double, 3>>> loops;
+    std::array<double, 6> box{};  // of the outer loop: min x, y, z, max x, y, z
+    std::array<double, 3> normal{};
+    std::array<double, 3> point{};  // first point of the outer loop
+    int index = 0;                  // the drawing's top-level primitive
+    bool flagged = true;            // its box can reach the face being drawn
+  };
+  bool AddShadowCaster(const document::COrvaneDoc& doc, const geometry::PrimitiveRecord* record,
+                       int available);
+  void AppendShadowCaster(std::vector<std::vector<std::array<double, 3>>> world_loops);
+  void FlagShadowCasters(const std::vector<std::vector<std::array<double, 3>>>& world_loops);
+  bool ShadowedBy(const ShadowCaster& c, const std::array<double, 3>& p) const;
+  // The world point of the face being drawn under cell (x, y); false when
+  // the ray misses its plane.
+  bool PixelToFacePoint(int x, int y, std::array<double, 3>* out) const;
+
+  std::vector<ShadowCaster> casters_;
+  int cached_caster_ = -1;
+  std::array<double, 9> light_m_{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::array<double, 3> face_point_{}, face_normal_{};
+  std::function<bool(int, int)> shadow_test_;
 
   const document::COrvaneDoc* document_ = nullptr;
   bool clip_from_rect_ = false;

@@ -385,3 +385,162 @@ TEST_F(ZBuffer, CancelStopsAfterTheFirstSpan) {
 
 }  // namespace
 }  // namespace display3d
+
+namespace display3d {
+namespace {
+
+// A perspective view over a ground that runs on behind the eye: the part
+// behind is cut at the near plane instead of being divided by a vanishing
+// depth, so the ground reaches the bottom of the picture, the sky stays
+// empty and the depth range stays that of what can be seen.
+TEST_F(ZBuffer, PerspectiveGroundRunningBehindTheEye) {
+  const int ground = Add(HorizontalSquare(doc_, -20000, -20000, 20000, 20000, 0));
+  doc_.CalcExtents(1);
+  view::ViewTransform v;
+  v.SetScreenRect(0, 0, 64, 48);
+  v.m_nProjection = view::kPerspective;
+  v.m_EyeX = 0; v.m_EyeY = -5000; v.m_EyeZ = 1500;
+  v.m_TargetX = 0; v.m_TargetY = 0; v.m_TargetZ = 0;
+  const view::Box3 box{-20000, -20000, 0, 20000, 20000, 0};
+  v.SetupProjection(box);
+  v.ZoomExtents3D(box);
+  CZBufferRenderer z;
+  z.view = &v;
+  ASSERT_EQ(z.RenderForEngine(doc_), 1);
+  EXPECT_TRUE(std::isfinite(v.m_DepthMin));
+  EXPECT_GE(v.m_DepthMin, 1 - v.m_PerspA / view::kNearDepth);
+  int bottom = 0, top = 0;
+  for (int x = 0; x < 64; ++x) {
+    bottom += MapAt(z, x, 47) == ground;
+    top += MapAt(z, x, 0) == ground;
+  }
+  EXPECT_EQ(bottom, 64);
+  EXPECT_EQ(top, 0);
+  // Nearer rows of the ground are nearer in the buffer.
+  EXPECT_LT(DepthAt(z, 32, 47), DepthAt(z, 32, 30));
+}
+
+// A drawing with no depth in the view gets the range 0 to 1 and is drawn.
+TEST_F(ZBuffer, FlatDrawingGetsTheUnitRange) {
+  const int face = Add(HorizontalSquare(doc_, 0, 0, 20, 20, 3));
+  doc_.CalcExtents(1);
+  view::ViewTransform v = PlanView();
+  CZBufferRenderer z;
+  z.view = &v;
+  ASSERT_EQ(z.RenderForEngine(doc_), 1);
+  EXPECT_EQ(v.m_DepthMin, 0);
+  EXPECT_EQ(v.m_DepthMax, 1);
+  EXPECT_EQ(MapAt(z, 10, 10), face);
+  // depth -3: trunc((-3 - 0.5) x 32767 / 0.6) is below the range: clamped.
+  EXPECT_EQ(DepthAt(z, 10, 10), -32767);
+}
+
+}  // namespace
+}  // namespace display3d
+
+namespace display3d {
+namespace {
+
+// Light space: z' is the distance along the light's way (away from it),
+// whatever the light's direction; a light straight above maps (x, y, z)
+// to (x, y, -z).
+TEST(ZBufferShadow, LightFrameLooksAlongTheLight) {
+  CZBufferRenderer z;
+  z.light = {0, 0, 1};
+  z.SetupLightFrame();
+  const auto p = z.ToLightSpace(3, 4, 5);
+  EXPECT_NEAR(p[0], 3, 1e-12);
+  EXPECT_NEAR(p[1], 4, 1e-12);
+  EXPECT_NEAR(p[2], -5, 1e-12);
+  const std::array<double, 3> lights[] = {
+      {-0.801784, -0.267262, 0.534522}, {0.6, 0, 0.8}, {0, -1, 0}, {0.48, 0.64, -0.6}};
+  for (const auto& l : lights) {
+    z.light = l;
+    z.SetupLightFrame();
+    const auto away = z.ToLightSpace(-l[0], -l[1], -l[2]);
+    EXPECT_NEAR(away[0], 0, 1e-6);
+    EXPECT_NEAR(away[1], 0, 1e-6);
+    EXPECT_NEAR(away[2], 1, 1e-6);
+  }
+}
+
+// A square floating over a ground, lit slantwise from +x: the ground is
+// darkened by the shadow ratio where the square hides it from the light,
+// never by a face of the same top-level primitive (both in one package),
+// and not at all with shadows off.
+TEST_F(ZBuffer, CastShadowOnTheGround) {
+  SetColour(7, 0xC8C8C8u);
+  doc_.current_attributes().color = 7;
+  const auto ground = HorizontalSquare(doc_, 0, 0, 20, 20, 0);
+  const auto roof = HorizontalSquare(doc_, 12, 8, 16, 12, 5);
+  struct Case {
+    const char* name;
+    bool package;
+    int shadows;
+    bool shadowed;
+  } cases[] = {
+      {"separate", false, 1, true},
+      {"one package", true, 1, false},
+      {"shadows off", false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(doc_.InitDrawingData(), 1);
+    SetColour(7, 0xC8C8C8u);
+    if (c.package) {
+      std::vector<PrimitiveRecord> pkg(1);
+      pkg[0].set_type(geometry::OBJ_PACKAGE);
+      pkg[0].set_nrec(static_cast<std::uint16_t>(1 + ground.size() + roof.size()));
+      pkg.insert(pkg.end(), ground.begin(), ground.end());
+      pkg.insert(pkg.end(), roof.begin(), roof.end());
+      Add(pkg);
+    } else {
+      Add(ground);
+      Add(roof);
+    }
+    view::ViewTransform v = PlanView();
+    view::RecordingCanvas canvas({0, 0, 21, 21});
+    canvas.raster = true;
+    canvas.image.Allocate(21, 21);
+    canvas.image.Fill(0);
+    CZBufferRenderer z;
+    z.view = &v;
+    z.document = &doc_;
+    z.shadows_on = c.shadows;
+    z.shadow_ratio = 0.5;
+    z.light = {0.6, 0, 0.8};
+    ASSERT_EQ(z.Render(canvas), RenderResult::kDrawn);
+    // Brightness of an upward face: ((0.8 + 1) x 0.5 + 0.2) / 1.2.
+    const int lit = static_cast<int>(200 * ((1.8 * 0.5 + 0.2) * 0.8333333333333334));
+    // The shadow falls 5 x 0.6 / 0.8 = 3.75 to the west: x 8.25..12.25.
+    EXPECT_EQ(canvas.image.At(10, 10)[0], c.shadowed ? lit / 2 : lit);
+    EXPECT_EQ(canvas.image.At(4, 10)[0], lit);   // west of the shadow
+    EXPECT_EQ(canvas.image.At(14, 10)[0], lit);  // the roof itself
+    EXPECT_EQ(canvas.image.At(10, 4)[0], lit);   // north of it
+  }
+}
+
+// Faces in one plane do not shadow each other, whatever the light.
+TEST_F(ZBuffer, CoplanarFacesCastNoShadow) {
+  SetColour(7, 0xC8C8C8u);
+  doc_.current_attributes().color = 7;
+  Add(HorizontalSquare(doc_, 0, 0, 20, 20, 0));
+  Add(HorizontalSquare(doc_, 5, 5, 15, 15, 0));
+  view::ViewTransform v = PlanView();
+  view::RecordingCanvas canvas({0, 0, 21, 21});
+  canvas.raster = true;
+  canvas.image.Allocate(21, 21);
+  CZBufferRenderer z;
+  z.view = &v;
+  z.document = &doc_;
+  z.shadows_on = 1;
+  z.prepass_on = 0;
+  z.light = {0.6, 0, 0.8};
+  ASSERT_EQ(z.Render(canvas), RenderResult::kDrawn);
+  EXPECT_EQ(z.caster_count(), 2);
+  const int lit = static_cast<int>(200 * ((1.8 * 0.5 + 0.2) * 0.8333333333333334));
+  for (int x = 1; x < 19; ++x) EXPECT_EQ(canvas.image.At(x, 10)[0], lit) << x;
+}
+
+}  // namespace
+}  // namespace display3d
