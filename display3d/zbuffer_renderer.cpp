@@ -106,7 +106,11 @@ bool ClipSegmentBy(Point3* a, Point3* b, const std::vector<Dist>& sides) {
   return true;
 }
 
-using Side = std::function<double(const Point3&)>;
+// A clipping plane: a x + b y + c z + d >= 0 inside.
+struct Side {
+  double a, b, c, d;
+  double operator()(const Point3& p) const { return a * p[0] + b * p[1] + c * p[2] + d; }
+};
 
 }  // namespace
 
@@ -202,16 +206,10 @@ bool CZBufferRenderer::FaceToView(const std::vector<Loop3>& loops, bool closed,
   if (persp) {
     // The side planes through the eye and a near plane: a face reaching
     // the eye is cut there instead of being divided by a vanishing depth.
-    sides = {[=](const Point3& p) { return p[0] - p[2] * xmin / a; },
-             [=](const Point3& p) { return p[2] * xmax / a - p[0]; },
-             [=](const Point3& p) { return p[1] - p[2] * ymin; },
-             [=](const Point3& p) { return p[2] * ymax - p[1]; },
-             [](const Point3& p) { return p[2] - view::kNearDepth; }};
+    sides = {{1, 0, -xmin / a, 0}, {-1, 0, xmax / a, 0}, {0, 1, -ymin, 0}, {0, -1, ymax, 0},
+             {0, 0, 1, -view::kNearDepth}};
   } else {
-    sides = {[=](const Point3& p) { return p[0] - xmin; },
-             [=](const Point3& p) { return xmax - p[0]; },
-             [=](const Point3& p) { return p[1] - ymin; },
-             [=](const Point3& p) { return ymax - p[1]; }};
+    sides = {{1, 0, 0, -xmin}, {-1, 0, 0, xmax}, {0, 1, 0, -ymin}, {0, -1, 0, ymax}};
   }
   for (const Loop3& world : loops) {
     Loop3 ring;
@@ -223,9 +221,12 @@ bool CZBufferRenderer::FaceToView(const std::vector<Loop3>& loops, bool closed,
     }
     if (closed) {
       if (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
+      // Most faces lie wholly inside: they are not copied side by side.
       for (const Side& side : sides) {
         if (ring.size() < 3) break;
-        ring = ClipRing(ring, side);
+        bool all_in = true;
+        for (const Point3& p : ring) all_in = all_in && side(p) >= 0;
+        if (!all_in) ring = ClipRing(ring, side);
       }
       if (ring.size() < 3) continue;
       ring.push_back(ring.front());
@@ -340,10 +341,8 @@ bool CZBufferRenderer::Draw3DLine(Pass& pass, const PrimitiveRecord* record) {
     // display does not cut 3D lines.
     const double xmin = view->m_ClipXMin, xmax = view->m_ClipXMax, ymin = view->m_ClipYMin,
                  ymax = view->m_ClipYMax;
-    const std::vector<Side> sides = {[=](const Point3& p) { return p[0] - xmin; },
-                                     [=](const Point3& p) { return xmax - p[0]; },
-                                     [=](const Point3& p) { return p[1] - ymin; },
-                                     [=](const Point3& p) { return ymax - p[1]; }};
+    const std::vector<Side> sides = {
+        {1, 0, 0, -xmin}, {-1, 0, 0, xmax}, {0, 1, 0, -ymin}, {0, -1, 0, ymax}};
     if (!Finite(a) || !Finite(b) || !ClipSegmentBy(&a, &b, sides)) return true;
   }
   const std::vector<ScreenLoop> screen =
