@@ -35,12 +35,6 @@ bool Cancelled(const CellPaint& paint) {
   return paint.cancel != nullptr && *paint.cancel && (*paint.cancel)();
 }
 
-struct Edge {
-  double x, dx, z, dz;
-  int rows;
-  int next;
-};
-
 }  // namespace
 
 int BayerThreshold(int x, int y) { return kBayer[((x % 8) + 8) % 8][((y % 8) + 8) % 8]; }
@@ -116,9 +110,13 @@ bool ZBufferRaster::FillPolygon(const std::vector<ScreenLoop>& loops, const Cell
 
   // Edge table: buckets by the larger row of each edge, sized to the rows
   // the face covers, so no picture height or edge count can overrun it.
-  std::vector<int> bucket(static_cast<std::size_t>(ymax - ymin + 1), -1);
-  std::vector<int> bucket_tail(bucket.size(), -1);
-  std::vector<Edge> edges;
+  // The work areas are the raster's own, reused from face to face.
+  std::vector<int>& bucket = bucket_;
+  std::vector<int>& bucket_tail = bucket_tail_;
+  std::vector<Edge>& edges = edges_;
+  bucket.assign(static_cast<std::size_t>(ymax - ymin + 1), -1);
+  bucket_tail.assign(bucket.size(), -1);
+  edges.clear();
   for (const ScreenLoop& loop : loops) {
     for (std::size_t i = 1; i < loop.size(); ++i) {
       double x0 = loop[i - 1].x, y0 = loop[i - 1].y, z0 = loop[i - 1].depth;
@@ -155,8 +153,9 @@ bool ZBufferRaster::FillPolygon(const std::vector<ScreenLoop>& loops, const Cell
   }
   if (edges.empty()) return true;
 
-  std::vector<int> active;
-  std::vector<std::pair<double, double>> sorted;  // x, depth
+  std::vector<int>& active = active_;
+  std::vector<std::pair<double, double>>& sorted = sorted_;  // x, depth
+  active.clear();
   for (int y = ymax; y >= ymin; --y) {
     for (int e = bucket[static_cast<std::size_t>(y - ymin)]; e >= 0;
          e = edges[static_cast<std::size_t>(e)].next)
@@ -164,8 +163,10 @@ bool ZBufferRaster::FillPolygon(const std::vector<ScreenLoop>& loops, const Cell
     if (!active.empty()) {
       sorted.clear();
       for (int e : active) sorted.emplace_back(edges[e].x, edges[e].z);
-      std::stable_sort(sorted.begin(), sorted.end(),
-                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      // Insertion sort: few entries, and the earlier of equal values stays first.
+      for (std::size_t k = 1; k < sorted.size(); ++k)
+        for (std::size_t j = k; j > 0 && sorted[j].first < sorted[j - 1].first; --j)
+          std::swap(sorted[j], sorted[j - 1]);
       for (std::size_t k = 0; k + 1 < sorted.size(); k += 2)
         if (!FillSpan(y, sorted[k].first, sorted[k + 1].first, sorted[k].second,
                       sorted[k + 1].second, paint))

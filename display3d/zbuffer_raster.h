@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/fresh_memory.h"
@@ -87,6 +88,14 @@ class ZBufferRaster {
   std::vector<int, platform::FreshAllocator<int>> face_index_;
   std::vector<std::uint32_t, platform::FreshAllocator<std::uint32_t>> picture_;
   std::vector<int> line_xs_, line_ys_;
+  struct Edge {
+    double x, dx, z, dz;
+    int rows;
+    int next;
+  };
+  std::vector<Edge> edges_;
+  std::vector<int> bucket_, bucket_tail_, active_;
+  std::vector<std::pair<double, double>> sorted_;
 };
 
 }  // namespace display3d

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <new>
 
 #include "document/attribute_tables.h"
@@ -86,10 +87,10 @@ Loop3 ClipRing(const Loop3& ring, Dist inside) {
 }
 
 // Parametric clip of a segment against the sides; false when nothing is left.
-template <class Dist>
-bool ClipSegmentBy(Point3* a, Point3* b, const std::vector<Dist>& sides) {
+template <class Sides>
+bool ClipSegmentBy(Point3* a, Point3* b, const Sides& sides) {
   double t0 = 0, t1 = 1;
-  for (const Dist& side : sides) {
+  for (const auto& side : sides) {
     const double da = side(*a), db = side(*b);
     if (da < 0 && db < 0) return false;
     if (da >= 0 && db >= 0) continue;
@@ -110,6 +111,17 @@ bool ClipSegmentBy(Point3* a, Point3* b, const std::vector<Dist>& sides) {
 struct Side {
   double a, b, c, d;
   double operator()(const Point3& p) const { return a * p[0] + b * p[1] + c * p[2] + d; }
+};
+
+// Up to five sides, kept without allocation.
+struct SideSet {
+  std::array<Side, 5> sides{};
+  int count = 0;
+  SideSet(std::initializer_list<Side> list) {
+    for (const Side& s : list) sides[static_cast<std::size_t>(count++)] = s;
+  }
+  const Side* begin() const { return sides.data(); }
+  const Side* end() const { return sides.data() + count; }
 };
 
 }  // namespace
@@ -202,15 +214,13 @@ bool CZBufferRenderer::FaceToView(const std::vector<Loop3>& loops, bool closed,
   const double xmin = clip_window_[0], ymin = clip_window_[1], xmax = clip_window_[2],
                ymax = clip_window_[3];
   const double a = view->m_Proj3DScaleA;
-  std::vector<Side> sides;
-  if (persp) {
-    // The side planes through the eye and a near plane: a face reaching
-    // the eye is cut there instead of being divided by a vanishing depth.
-    sides = {{1, 0, -xmin / a, 0}, {-1, 0, xmax / a, 0}, {0, 1, -ymin, 0}, {0, -1, ymax, 0},
-             {0, 0, 1, -view::kNearDepth}};
-  } else {
-    sides = {{1, 0, 0, -xmin}, {-1, 0, 0, xmax}, {0, 1, 0, -ymin}, {0, -1, 0, ymax}};
-  }
+  // In perspective the side planes through the eye and a near plane: a
+  // face reaching the eye is cut there instead of being divided by a
+  // vanishing depth.
+  const SideSet sides =
+      persp ? SideSet{{1, 0, -xmin / a, 0}, {-1, 0, xmax / a, 0}, {0, 1, -ymin, 0},
+                      {0, -1, ymax, 0}, {0, 0, 1, -view::kNearDepth}}
+            : SideSet{{1, 0, 0, -xmin}, {-1, 0, 0, xmax}, {0, 1, 0, -ymin}, {0, -1, 0, ymax}};
   for (const Loop3& world : loops) {
     Loop3 ring;
     for (const Point3& w : world) {
@@ -341,8 +351,7 @@ bool CZBufferRenderer::Draw3DLine(Pass& pass, const PrimitiveRecord* record) {
     // display does not cut 3D lines.
     const double xmin = view->m_ClipXMin, xmax = view->m_ClipXMax, ymin = view->m_ClipYMin,
                  ymax = view->m_ClipYMax;
-    const std::vector<Side> sides = {
-        {1, 0, 0, -xmin}, {-1, 0, 0, xmax}, {0, 1, 0, -ymin}, {0, -1, 0, ymax}};
+    const SideSet sides{{1, 0, 0, -xmin}, {-1, 0, 0, xmax}, {0, 1, 0, -ymin}, {0, -1, 0, ymax}};
     if (!Finite(a) || !Finite(b) || !ClipSegmentBy(&a, &b, sides)) return true;
   }
   const std::vector<ScreenLoop> screen =

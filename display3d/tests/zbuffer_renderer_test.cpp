@@ -544,3 +544,33 @@ TEST_F(ZBuffer, CoplanarFacesCastNoShadow) {
 
 }  // namespace
 }  // namespace display3d
+
+namespace display3d {
+namespace {
+
+// A face with a hole over a ground: the hole shows the ground, the rest of
+// the face is the face's own.
+TEST_F(ZBuffer, FaceWithHoleShowsWhatIsBehindTheHole) {
+  const int ground = Add(HorizontalSquare(doc_, 0, 0, 20, 20, 0));
+  auto outer = HorizontalSquare(doc_, 2, 2, 18, 18, 4);
+  auto hole = Face(doc_, {{8, 8, 4}, {8, 12, 4}, {12, 12, 4}, {12, 8, 4}});
+  std::vector<PrimitiveRecord> face(1);
+  face[0].set_type(geometry::OBJ_3DHOLE);
+  face[0].set_nrec(static_cast<std::uint16_t>(1 + outer.size() + hole.size()));
+  geometry::Set(face.data(), geometry::fields::hole3d::nHole, 1);
+  face.insert(face.end(), outer.begin(), outer.end());
+  face.insert(face.end(), hole.begin(), hole.end());
+  const int holed = Add(face);
+  doc_.CalcExtents(1);
+  view::ViewTransform v = PlanView();
+  CZBufferRenderer z;
+  z.view = &v;
+  ASSERT_EQ(z.RenderForEngine(doc_), 1);
+  EXPECT_EQ(MapAt(z, 10, 10), ground);  // inside the hole
+  EXPECT_EQ(MapAt(z, 4, 10), holed);
+  EXPECT_EQ(MapAt(z, 15, 5), holed);
+  EXPECT_EQ(MapAt(z, 1, 10), ground);   // outside the face
+}
+
+}  // namespace
+}  // namespace display3d
