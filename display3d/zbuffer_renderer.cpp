@@ -44,9 +44,15 @@ bool IsClosedFace(const PrimitiveRecord* r) {
 // The edge chain of one OBJ_3DPOLY as loops of points: an edge that does
 // not start where the previous one ended starts a new chain. False when a
 // coordinate is not finite.
-bool ChainsOf(const PrimitiveRecord* poly, int available, std::vector<Loop3>* out) {
+bool ChainsOf(const PrimitiveRecord* poly, int available, std::vector<Loop3>* out,
+              std::vector<Loop3>* spare = nullptr) {
   const int n = std::min<int>(poly->nrec(), available);
   Loop3 chain;
+  if (spare != nullptr && !spare->empty()) {
+    chain = std::move(spare->back());
+    spare->pop_back();
+    chain.clear();
+  }
   for (int i = 1; i < n; ++i) {
     const PrimitiveRecord* e = poly + i;
     if (e->type() != geometry::OBJ_3DLINE) continue;
@@ -56,7 +62,10 @@ bool ChainsOf(const PrimitiveRecord* poly, int available, std::vector<Loop3>* ou
                    geometry::Get(e, fields::line3d::z2)};
     if (!Finite(a) || !Finite(b)) return false;
     if (chain.empty() || chain.back() != a) {
-      if (chain.size() > 1) out->push_back(std::move(chain));
+      if (chain.size() > 1) {
+        out->push_back(std::move(chain));
+        chain = Loop3();
+      }
       chain.clear();
       chain.push_back(a);
     }
@@ -223,6 +232,11 @@ bool CZBufferRenderer::FaceToView(const std::vector<Loop3>& loops, bool closed,
             : SideSet{{1, 0, 0, -xmin}, {-1, 0, 0, xmax}, {0, 1, 0, -ymin}, {0, -1, 0, ymax}};
   for (const Loop3& world : loops) {
     Loop3 ring;
+    if (!spare_loops_.empty()) {
+      ring = std::move(spare_loops_.back());
+      spare_loops_.pop_back();
+      ring.clear();
+    }
     for (const Point3& w : world) {
       Point3 v;
       ToView(w[0], w[1], w[2], &v[0], &v[1], &v[2]);
@@ -258,14 +272,26 @@ bool CZBufferRenderer::FaceToView(const std::vector<Loop3>& loops, bool closed,
 
 std::vector<ScreenLoop> CZBufferRenderer::ToScreen(const std::vector<Loop3>& loops) const {
   std::vector<ScreenLoop> screen;
-  screen.reserve(loops.size());
-  for (const Loop3& loop : loops) {
-    ScreenLoop s;
-    s.reserve(loop.size());
-    for (const Point3& p : loop) s.push_back(ToScreenPoint(p[0], p[1], p[2]));
-    screen.push_back(std::move(s));
-  }
+  ToScreenInto(loops, &screen);
   return screen;
+}
+
+void CZBufferRenderer::ToScreenInto(const std::vector<Loop3>& loops,
+                                    std::vector<ScreenLoop>* screen) const {
+  // The outer list keeps its loops (and their room) from face to face.
+  if (screen->size() > loops.size()) screen->resize(loops.size());
+  while (screen->size() < loops.size()) screen->emplace_back();
+  for (std::size_t k = 0; k < loops.size(); ++k) {
+    ScreenLoop& s = (*screen)[k];
+    s.clear();
+    for (const Point3& p : loops[k]) s.push_back(ToScreenPoint(p[0], p[1], p[2]));
+  }
+}
+
+void CZBufferRenderer::RecycleLoops(std::vector<Loop3>* loops) const {
+  for (Loop3& loop : *loops)
+    if (spare_loops_.size() < 64) spare_loops_.push_back(std::move(loop));
+  loops->clear();
 }
 
 CellPaint CZBufferRenderer::PaintFor(const Pass& pass, std::uint32_t colour) const {
@@ -282,21 +308,26 @@ CellPaint CZBufferRenderer::PaintFor(const Pass& pass, std::uint32_t colour) con
 
 bool CZBufferRenderer::DrawFace(Pass& pass, const PrimitiveRecord* record, int available,
                                 bool holes) {
-  std::vector<Loop3> loops;
+  // The face's lists are the renderer's own, their loops handed back to the
+  // spare list for the next face: no allocation per face in the usual case.
+  std::vector<Loop3>& loops = face_world_;
+  RecycleLoops(&face_world_);
+  RecycleLoops(&face_view_);
   bool closed = true;
   double nx = 0, ny = 0, nz = 0;
   if (holes) {
     const int n = std::min<int>(record->nrec(), available);
     for (int i = 1; i < n;) {
       const PrimitiveRecord* m = record + i;
-      if (m->type() == geometry::OBJ_3DPOLY && !ChainsOf(m, n - i, &loops)) return true;
+      if (m->type() == geometry::OBJ_3DPOLY && !ChainsOf(m, n - i, &loops, &spare_loops_))
+        return true;
       i += StepOf(*m);
     }
     if (n < 2) return true;
     geometry::CalcPolylineNormal(record + 1, n - 1, &nx, &ny, &nz);
   } else {
     closed = IsClosedFace(record);
-    if (!ChainsOf(record, available, &loops)) return true;
+    if (!ChainsOf(record, available, &loops, &spare_loops_)) return true;
     if (closed) geometry::CalcPolylineNormal(record, available, &nx, &ny, &nz);
   }
   if (closed) {
@@ -306,9 +337,9 @@ bool CZBufferRenderer::DrawFace(Pass& pass, const PrimitiveRecord* record, int a
         (nx == 0 && ny == 0 && nz == 0))
       return true;
   }
-  std::vector<Loop3> view_loops;
-  if (!FaceToView(loops, closed, &view_loops)) return true;
-  const std::vector<ScreenLoop> screen = ToScreen(view_loops);
+  if (!FaceToView(loops, closed, &face_view_)) return true;
+  ToScreenInto(face_view_, &face_screen_);
+  const std::vector<ScreenLoop>& screen = face_screen_;
   if (!closed) return raster_.DrawPolylineZ(screen, PaintFor(pass, ColourOf(record)));
   std::uint32_t colour = ColourOf(record);
   if (pass.device) {

@@ -124,6 +124,9 @@ class CZBufferRenderer {
                   std::vector<std::vector<std::array<double, 3>>>* out) const;
   std::vector<ScreenLoop> ToScreen(
       const std::vector<std::vector<std::array<double, 3>>>& loops) const;
+  void ToScreenInto(const std::vector<std::vector<std::array<double, 3>>>& loops,
+                    std::vector<ScreenLoop>* screen) const;
+  void RecycleLoops(std::vector<std::vector<std::array<double, 3>>>* loops) const;
   void ToView(double x, double y, double z, double* u, double* v, double* d) const;
   ScreenPoint ToScreenPoint(double u, double v, double d) const;
   CellPaint PaintFor(const Pass& pass, std::uint32_t colour) const;
@@ -148,6 +151,11 @@ class CZBufferRenderer {
   // The world point of the face being drawn under cell (x, y); false when
   // the ray misses its plane.
   bool PixelToFacePoint(int x, int y, std::array<double, 3>* out) const;
+
+  // Work lists of the face being drawn, and loops kept for reuse.
+  std::vector<std::vector<std::array<double, 3>>> face_world_, face_view_;
+  std::vector<ScreenLoop> face_screen_;
+  mutable std::vector<std::vector<std::array<double, 3>>> spare_loops_;
 
   std::vector<ShadowCaster> casters_;
   int cached_caster_ = -1;
