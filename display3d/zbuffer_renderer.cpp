@@ -328,7 +328,18 @@ bool CZBufferRenderer::DrawFace(Pass& pass, const PrimitiveRecord* record, int a
   } else {
     closed = IsClosedFace(record);
     if (!ChainsOf(record, available, &loops, &spare_loops_)) return true;
-    if (closed) geometry::CalcPolylineNormal(record, available, &nx, &ny, &nz);
+    if (closed && loops.size() == 1) {
+      // One unbroken chain: Newell's sums over its points, as the record
+      // form computes them, without reading the records again.
+      const Loop3& c = loops.front();
+      for (std::size_t i = 0; i + 1 < c.size(); ++i) {
+        nx += (c[i][1] - c[i + 1][1]) * (c[i][2] + c[i + 1][2]);
+        ny += (c[i][2] - c[i + 1][2]) * (c[i][0] + c[i + 1][0]);
+        nz += (c[i][1] + c[i + 1][1]) * (c[i][0] - c[i + 1][0]);
+      }
+    } else if (closed) {
+      geometry::CalcPolylineNormal(record, available, &nx, &ny, &nz);
+    }
   }
   if (closed) {
     geometry::NormalizeVector3(&nx, &ny, &nz);
