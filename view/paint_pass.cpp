@@ -373,11 +373,11 @@ PaintPass::State PaintPass::Run(CancelSource* cancel, int budget) {
     if (draw_under) draw_under(canvas_);
     if (t.m_nProjection != kPlan2D) {
       const Display3DHooks& d = display3d;
-      const std::function<bool(Canvas&)>* renderer =
+      const std::function<bool(Canvas&, CancelSource*)>* renderer =
           d.zbuffer ? &d.render_zbuffer : d.hidden_line ? &d.render_hidden_line
                                         : d.opengl ? &d.render_opengl : nullptr;
       if (renderer) {
-        if (*renderer) (*renderer)(canvas_);
+        if (*renderer) (*renderer)(canvas_, cancel);
         state_ = State::kDone;
         if (draw_over) draw_over(canvas_);
         painter_.EndPass(canvas_);

@@ -28,8 +28,9 @@ class CancelSource {
 // The 3D display modes, drawn by renderers of their own.
 struct Display3DHooks {
   int zbuffer = 0, hidden_line = 0, opengl = 0;
-  // Each returns false when it could not start (the pass then ends).
-  std::function<bool(Canvas&)> render_zbuffer, render_hidden_line, render_opengl;
+  // Each returns false when it could not start (the pass then ends). The
+  // cancel source is the pass's: a click, Escape or Space stops the drawing.
+  std::function<bool(Canvas&, CancelSource*)> render_zbuffer, render_hidden_line, render_opengl;
 };
 
 class BandWorkers;

@@ -42,6 +42,7 @@
 #include "view/qt/navigation_dialogs.h"
 #include "view/print/print_range.h"
 #include "view/print/print_range_commands.h"
+#include "display3d/qt/display3d_install.h"
 #include "view/print/print_settings_dialog.h"
 #include "view/print/print_settings_import.h"
 #include "ui/modal_dialog.h"
@@ -329,6 +330,8 @@ void InstallDrawingViews(COrvaneApp& app) {
   SetDrawingWidgetMaker([owner](document::COrvaneDoc* doc, QWidget* parent) -> QWidget* {
     auto* view = new view::DrawingView(*owner, *doc, parent);
     view->setMinimumSize(200, 150);
+    // The view menu's 3D display and the Z-buffer drawing of projections.
+    display3d::InstallDisplay3D(*view, owner->settings);
     // A full repaint first reloads what changed on disk (the view runs
     // these for the kinds whose update setting asks for it): the symbol and
     // overlay caches of the whole program and the pictures of this drawing.

@@ -9,6 +9,7 @@
 #include <QtPrintSupport/QPrinter>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -23,6 +24,7 @@
 #include "app/qt/tool_bars.h"
 #include "command/testing/command_harness.h"
 #include "desktop/qt/program_icons.h"
+#include "document/attribute_tables.h"
 #include "document/linked_files.h"
 #include "document/orvane_doc.h"
 #include "document/references.h"
@@ -544,3 +546,54 @@ TEST_F(DrawingWindowsTest, PrintEndsTheRunningCommandPrintWithoutDialogDoesNot) 
 }
 
 }  // namespace
+
+// With the Z-buffer display switched on from the view menu, an axonometric
+// view paints the drawing's face shaded in its colour; switched off, the
+// face is drawn as its outline again.
+TEST_F(DrawingWindowsTest, ZBufferDisplayPaintsShadedFaces) {
+  const auto path = folder / "face.mpz";
+  {
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(100);
+    doc.current_attributes().color = 2;
+    const double xs[] = {0, 300, 300, 0, 0}, ys[] = {-300, -300, 0, 0, -300}, zs[] = {0, 0, 0, 0, 0};
+    ASSERT_GE(doc.Add3DPolyline(5, xs, ys, zs, 1), 0);
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
+  }
+  CMainFrame frame(&harness.app());
+  frame.resize(800, 600);
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(path));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->display3d_services, nullptr);
+  Settle(view);
+  frame.DispatchCommand(33067);  // axonometric from the south-west
+  Settle(view);
+  ASSERT_EQ(view->transform().m_nProjection, view::kAxonometric);
+
+  const std::uint32_t rgb = view->document().color_table()[2].Get<std::uint32_t>(
+      document::color_entry::kColor);
+  const auto& l = view->transform().m_LightDir;
+  const double b = std::clamp(((l[2] + 1) * 0.5 + 0.2) * 0.8333333333333334, 0.0, 1.0);
+  const QRgb shaded = qRgb(static_cast<int>(std::min(255.0, (rgb & 0xFF) * b)),
+                           static_cast<int>(std::min(255.0, ((rgb >> 8) & 0xFF) * b)),
+                           static_cast<int>(std::min(255.0, ((rgb >> 16) & 0xFF) * b)));
+  auto shaded_pixels = [&] {
+    const QImage image = view->backing_image().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (shaded & 0xFFFFFF);
+    return n;
+  };
+  const int before = shaded_pixels();
+  frame.DispatchCommand(33139);  // Z-buffer display on
+  EXPECT_TRUE(view->display3d_services->MethodOn(view::navigation::HiddenSurfaceMethod::kZBuffer));
+  Settle(view);
+  EXPECT_GT(shaded_pixels(), before + 1000);
+  frame.DispatchCommand(33139);  // and off
+  Settle(view);
+  EXPECT_FALSE(view->display3d_services->MethodOn(view::navigation::HiddenSurfaceMethod::kZBuffer));
+  EXPECT_LT(shaded_pixels(), before + 1000);
+}
