@@ -1,0 +1,106 @@
+#include "fileio/mpz_clipboard.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "geometry/record_transform.h"
+
+namespace fileio {
+
+namespace {
+
+using geometry::PrimitiveRecord;
+
+// Visits every head of a run record by record inside packages, so that the
+// members of a package are seen too; false from `visit` stops the walk.
+template <typename Visit>
+bool ForEachHead(PrimitiveRecord* run, int count, Visit visit) {
+  for (int i = 0; i < count;) {
+    PrimitiveRecord& r = run[i];
+    if (!visit(i, r)) return false;
+    const int step = r.nrec();
+    i += (r.type() == geometry::OBJ_PACKAGE || step < 1) ? 1 : step;
+  }
+  return true;
+}
+
+void ClearItemNumbers(PrimitiveRecord* run, int count) {
+  ForEachHead(run, count, [](int, PrimitiveRecord& r) {
+    if (r.type() == geometry::OBJ_RECTITEM) r.Set<std::uint32_t>(48, 0);
+    return true;
+  });
+}
+
+}  // namespace
+
+std::vector<unsigned char> MakeMpzClipboardBlock(const PrimitiveRecord* run, int count,
+                                                 double base_x, double base_y,
+                                                 double entry_scale_ratio) {
+  if (!run || count < 1) return {};
+  const std::size_t records = static_cast<std::size_t>(count) + kMpzClipboardSpare;
+  std::vector<unsigned char> block(records * geometry::kRecordSize, 0);
+  std::vector<PrimitiveRecord> copy(run, run + count);
+  geometry::MovePrimitives(copy.data(), count, -base_x, -base_y, 0);
+  if (std::isfinite(entry_scale_ratio) && entry_scale_ratio > 0 && entry_scale_ratio != 1.0) {
+    const double s = 1.0 / entry_scale_ratio;
+    geometry::ScalePrimitives(copy.data(), count, 0, 0, 0, s, s, s, 1);
+  }
+  ClearItemNumbers(copy.data(), count);
+  std::memcpy(block.data() + geometry::kRecordSize, copy.data(),
+              static_cast<std::size_t>(count) * geometry::kRecordSize);
+  block[geometry::kRecordSize * (static_cast<std::size_t>(count) + 1)] = geometry::EMARK;
+  const unsigned wrapped = static_cast<unsigned>(count) & 0xFFFFu;
+  block[kMpzCountOffset] = static_cast<unsigned char>(wrapped & 0xFF);
+  block[kMpzCountOffset + 1] = static_cast<unsigned char>(wrapped >> 8);
+  return block;
+}
+
+MpzBlockError ReadMpzClipboardBlock(const unsigned char* data, std::size_t size,
+                                    std::vector<PrimitiveRecord>* records) {
+  records->clear();
+  constexpr std::size_t kRecord = geometry::kRecordSize;
+  if (!data || size < 2 * kRecord) return MpzBlockError::kTooShort;
+  // The end marker decides the record count; the 16-bit count only checks it.
+  const std::size_t available = size / kRecord - 1;
+  std::size_t found = available;
+  for (std::size_t i = 0; i < available; ++i) {
+    if (data[kRecord * (i + 1)] == geometry::EMARK) {
+      found = i;
+      break;
+    }
+  }
+  if (found == available) return MpzBlockError::kNoEndMarker;
+  const unsigned count = data[kMpzCountOffset] | (data[kMpzCountOffset + 1] << 8);
+  if (count != (found & 0xFFFFu)) return MpzBlockError::kCountMismatch;
+  if (found == 0) return MpzBlockError::kNone;
+
+  std::vector<PrimitiveRecord> run(found);
+  std::memcpy(run.data(), data + kRecord, found * kRecord);
+  const int n = static_cast<int>(found);
+  MpzBlockError error = MpzBlockError::kNone;
+  ForEachHead(run.data(), n, [&](int i, PrimitiveRecord& r) {
+    const int type = r.type();
+    if (type < 1 || type >= geometry::kFirstSystemType || r.nrec() < 1) {
+      error = MpzBlockError::kBadRecord;
+      return false;
+    }
+    if (i + r.nrec() > n) {
+      error = MpzBlockError::kCutPrimitive;
+      return false;
+    }
+    return true;
+  });
+  if (error != MpzBlockError::kNone) return error;
+  // The pasted records are new to the drawing: live, unselected.
+  ForEachHead(run.data(), n, [](int, PrimitiveRecord& r) {
+    r.set_delundo(0);
+    r.set_creundo(0);
+    r.set_flag(static_cast<std::uint8_t>(r.flag() & ~geometry::kFlagSelected));
+    return true;
+  });
+  ClearItemNumbers(run.data(), n);
+  *records = std::move(run);
+  return MpzBlockError::kNone;
+}
+
+}  // namespace fileio
