@@ -1,14 +1,20 @@
 #include "app/clipboard_commands.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/command_dispatch.h"
 #include "document/orvane_doc.h"
 #include "fileio/document_file.h"
 #include "fileio/mpp_file_converter.h"
+#include "fileio/clipboard_text.h"
 #include "fileio/mpw_clipboard.h"
+#include "fileio/mpz_clipboard.h"
 #include "fileio/old_native_import.h"
+#include "geometry/record_transform.h"
 #include "geometry/record_walk.h"
 #include "platform/clipboard.h"
 #include "platform/settings_store.h"
@@ -35,25 +41,88 @@ bool CopySelection(COrvaneDoc& doc, COrvaneDoc* copy) {
   return true;
 }
 
+// The drawing's ratio of drawing scale to entry scale; unusable values
+// count as 1.
+double EntryScaleRatioOf(const COrvaneDoc* doc) {
+  const double ratio = doc ? doc->page_settings().annotation_ratio : 1.0;
+  return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0;
+}
+
+// Adds the records of a checked "VELMOR-MPZ" block as one undo step: scaled
+// from ratio 1 to the drawing's entry-scale ratio (paper-unit texts keep
+// their sizes), the block's base point on the drawing's origin, checked as
+// a file's records are. The primitives added; -1 when the block is refused
+// or the drawing cannot take them (the drawing is then as it was).
+int PasteMpzBlock(const std::vector<unsigned char>& block, COrvaneDoc* doc) {
+  std::vector<geometry::PrimitiveRecord> records;
+  if (fileio::ReadMpzClipboardBlock(block.data(), block.size(), &records) !=
+      fileio::MpzBlockError::kNone)
+    return -1;
+  if (records.empty()) return 0;
+  const int count = static_cast<int>(records.size());
+  const double ratio = EntryScaleRatioOf(doc);
+  if (ratio != 1.0) geometry::ScalePrimitives(records.data(), count, 0, 0, 0, ratio, ratio, 1, 1);
+  const document::PageSettings& page = doc->page_settings();
+  geometry::MovePrimitives(records.data(), count, page.origin_x, page.origin_y, 0);
+  const int first = doc->used_count();
+  // Room for all of them first, so that no paste stops half-way.
+  const long long needed = static_cast<long long>(first) + count + 1001;
+  if (needed > 0x7FFFFFFF) return -1;
+  if (doc->capacity() <= needed && !doc->ResizePrimitiveArray(static_cast<int>(needed) + 100))
+    return -1;
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(records.data(), count))
+    doc->AddPrimitive(p.count, records.data() + p.index);
+  doc->ValidateRecords(0, first);
+  doc->BeginUndoStep();
+  doc->MarkCreatedFrom(first, 1);
+  int added = 0;
+  for (geometry::PrimitiveSpan p :
+       geometry::WalkLivePrimitives(doc->records(), doc->used_count(), first)) {
+    doc->DrawPrimitive(p.index, 1);
+    ++added;
+  }
+  doc->SetModifiedFlag(true);
+  return added;
+}
+
 }  // namespace
 
 int CVelEditCopy::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
   CCommand::Start(view, doc, mode);
   platform::ClipboardData* clipboard = platform::TheClipboardData();
-  COrvaneDoc copy;
-  std::vector<unsigned char> image;
-  if (doc && clipboard && CopySelection(*doc, &copy)) {
-    // The image carries the drawing's scale and scale factor.
-    fileio::DrawingFileState values;
-    if (const fileio::DrawingFileState* state =
-            host_ && host_->file_state ? host_->file_state(doc) : nullptr)
-      values.settings = state->settings;
-    else
-      values.settings.scale = doc->page_settings().drawing_scale;
+  std::vector<platform::ClipboardBlock> blocks;
+  std::string text;
+  if (doc && clipboard) {
     const document::PageSettings& page = doc->page_settings();
-    image = fileio::MakeMpwClipboardImage(&copy, values, 0, page.origin_x, page.origin_y);
+    // The records of the selection, for the record form and the text.
+    const int records = doc->CountSelectedRecords();
+    std::vector<geometry::PrimitiveRecord> selected(static_cast<std::size_t>(std::max(records, 0)) +
+                                                    1);
+    const int copied = records > 0 ? doc->CopySelectedRecords(selected.data(), records + 1) : 0;
+    if (copied > 0) {
+      std::vector<unsigned char> mpz = fileio::MakeMpzClipboardBlock(
+          selected.data(), copied, page.origin_x, page.origin_y, EntryScaleRatioOf(doc));
+      if (!mpz.empty()) blocks.push_back({fileio::kMpzClipboardFormat, std::move(mpz)});
+      text = fileio::JoinClipboardTexts(
+          fileio::CollectClipboardTexts(selected.data(), copied, nullptr),
+          fileio::ClipboardTextTolerance(doc->extents()[4]));
+    }
+    COrvaneDoc copy;
+    if (CopySelection(*doc, &copy)) {
+      // The image carries the drawing's scale and scale factor.
+      fileio::DrawingFileState values;
+      if (const fileio::DrawingFileState* state =
+              host_ && host_->file_state ? host_->file_state(doc) : nullptr)
+        values.settings = state->settings;
+      else
+        values.settings.scale = page.drawing_scale;
+      std::vector<unsigned char> mpw =
+          fileio::MakeMpwClipboardImage(&copy, values, 0, page.origin_x, page.origin_y);
+      if (!mpw.empty()) blocks.push_back({fileio::kMpwClipboardFormat, std::move(mpw)});
+    }
   }
-  if (image.empty() || !clipboard->Write(fileio::kMpwClipboardFormat, image)) {
+  // Without anything to offer the clipboard keeps what it held.
+  if (blocks.empty() || !clipboard->WriteAll(blocks, text)) {
     platform::ErrorBeep();
     return End();
   }
@@ -74,6 +143,11 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
   CCommand::Start(view, doc, mode);
   platform::ClipboardData* clipboard = platform::TheClipboardData();
   std::vector<unsigned char> block;
+  // The drawing's own record form first: it keeps every primitive exactly.
+  if (doc && clipboard && clipboard->Read(fileio::kMpzClipboardFormat, &block)) {
+    if (PasteMpzBlock(block, doc) < 0) platform::ErrorBeep();
+    return End();
+  }
   if (!doc || !clipboard || !clipboard->Read(fileio::kMpwClipboardFormat, &block)) {
     platform::ErrorBeep();
     return End();

@@ -10,6 +10,7 @@
 #include "command/testing/command_harness.h"
 #include "fileio/byte_order.h"
 #include "fileio/mpw_clipboard.h"
+#include "fileio/mpz_clipboard.h"
 #include "fileio/old_native_formats.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
@@ -28,6 +29,13 @@ class FakeClipboard : public platform::ClipboardData {
     blocks[std::string(format)] = block;
     return true;
   }
+  bool WriteAll(const std::vector<platform::ClipboardBlock>& all,
+                const std::string& cp932_text) override {
+    blocks.clear();
+    for (const platform::ClipboardBlock& b : all) blocks[b.format] = b.bytes;
+    text = cp932_text;
+    return true;
+  }
   bool Read(std::string_view format, std::vector<unsigned char>* block) override {
     auto it = blocks.find(std::string(format));
     if (it == blocks.end()) return false;
@@ -35,6 +43,7 @@ class FakeClipboard : public platform::ClipboardData {
     return true;
   }
   std::map<std::string, std::vector<unsigned char>> blocks;
+  std::string text;
 };
 
 int SlotOf(std::string_view keyword) {
@@ -78,6 +87,23 @@ class ClipboardCommands : public ::testing::Test {
     h.doc().CountSelected();
     return index;
   }
+  // A text of one string at (x, y); optionally its sizes in paper units.
+  int Text(double x, double y, const std::string& s, bool selected, bool paper_units = false) {
+    std::vector<PrimitiveRecord> run(geometry::TextRecordCount(s.size()));
+    run[0].set_type(geometry::OBJ_TEXT);
+    run[0].set_attr(1);
+    run[0].set_color(1);
+    Set(&run[0], f::text::x, x);
+    Set(&run[0], f::text::y, y);
+    Set(&run[0], f::text::haba, 3.0);
+    Set(&run[0], f::text::takasa, 3.0);
+    EXPECT_EQ(geometry::StoreTextString(run.data(), s), 0);
+    Set(&run[0], f::text::scaleflag, static_cast<std::uint8_t>(paper_units ? 1 : 0));
+    const int index = h.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+    if (selected) h.doc().SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
+    h.doc().CountSelected();
+    return index;
+  }
   // The live lines of the drawing as (x1, y1, x2, y2).
   std::vector<std::vector<double>> LiveLines() {
     std::vector<std::vector<double>> lines;
@@ -114,6 +140,10 @@ TEST_F(ClipboardCommands, CopyThenPasteAddsTheSelectionAtTheDrawingsOrigin) {
   ASSERT_EQ(image.ReadFromBuffer(block.data(), block.size()), 0);
   EXPECT_EQ(image.count, 2);
 
+  // The record form and the MPW image go together; the record form is
+  // tested below, here the MPW image alone is pasted.
+  ASSERT_EQ(clipboard.blocks.count(fileio::kMpzClipboardFormat), 1u);
+  clipboard.blocks.erase(fileio::kMpzClipboardFormat);
   // Pasted into the same drawing the line comes back where it was; with the
   // origin moved it follows the origin.
   const int steps = h.undo_steps();
@@ -173,6 +203,75 @@ TEST_F(ClipboardCommands, NothingToCopyOrPasteSoundsTheBeep) {
   ASSERT_TRUE(Menu(kPaste));
   EXPECT_EQ(h.beeps(), 3);
   EXPECT_EQ(h.doc().used_count(), used);
+}
+
+TEST_F(ClipboardCommands, CopyOffersTheRecordFormTheMpwImageAndTheTexts) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  h.doc().page_settings().origin_x = 100;
+  h.doc().page_settings().origin_y = 50;
+  Line(100, 50, 200, 50, true);
+  Text(0, 10, "A", true);
+  Text(5, 10, "B", true);
+  Text(0, 0, "C", true);
+  Text(9, 9, "unselected", false);
+  h.doc().CalcExtents(0);
+  ASSERT_TRUE(Menu(kCopy));
+  EXPECT_EQ(clipboard.blocks.count(fileio::kMpwClipboardFormat), 1u);
+  ASSERT_EQ(clipboard.blocks.count(fileio::kMpzClipboardFormat), 1u);
+  const std::vector<unsigned char>& mpz = clipboard.blocks[fileio::kMpzClipboardFormat];
+  std::vector<PrimitiveRecord> records;
+  ASSERT_EQ(fileio::ReadMpzClipboardBlock(mpz.data(), mpz.size(), &records),
+            fileio::MpzBlockError::kNone);
+  ASSERT_EQ(records[0].type(), geometry::OBJ_LINE);
+  EXPECT_EQ(Get(&records[0], f::line::x1), 0);
+  EXPECT_EQ(Get(&records[0], f::line::x2), 100);
+  EXPECT_EQ(clipboard.text, "A\tB\r\nC");
+}
+
+// A drawing of entry-scale ratio 2 puts its records on the clipboard at
+// ratio 1; a drawing of ratio 4 takes them at 4, paper-unit text sizes kept.
+TEST_F(ClipboardCommands, PasteCarriesRecordsAcrossEntryScales) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  h.doc().page_settings().annotation_ratio = 2;
+  Line(10, 20, 30, 20, true);
+  const int text = Text(4, 4, "T", true, /*paper_units=*/true);
+  const double height = Get(h.doc().RecordAt(text), f::text::takasa);
+  ASSERT_TRUE(Menu(kCut));
+  h.doc().page_settings().annotation_ratio = 4;
+  const int steps = h.undo_steps();
+  ASSERT_TRUE(Menu(kPaste));
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  const auto lines = LiveLines();
+  ASSERT_EQ(lines.size(), 1u);
+  const std::vector<double> expected = {20, 40, 60, 40};
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[0][k], expected[k], 1e-9) << k;
+  int texts = 0;
+  for (geometry::PrimitiveSpan p :
+       geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count())) {
+    const PrimitiveRecord* r = h.doc().RecordAt(p.index);
+    if (r->type() != geometry::OBJ_TEXT) continue;
+    ++texts;
+    EXPECT_NEAR(Get(r, f::text::x), 8, 1e-9);
+    EXPECT_EQ(Get(r, f::text::takasa), height);
+  }
+  EXPECT_EQ(texts, 1);
+  EXPECT_EQ(h.beeps(), 0);
+}
+
+// A record block from another process that does not check out adds
+// nothing, even when an MPW image is there too.
+TEST_F(ClipboardCommands, RefusedRecordBlockLeavesTheDrawingAsItWas) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  Line(0, 0, 100, 0, true);
+  ASSERT_TRUE(Menu(kCopy));
+  std::vector<unsigned char>& mpz = clipboard.blocks[fileio::kMpzClipboardFormat];
+  mpz[8] = 9;  // a count that disagrees with the records
+  const int used = h.doc().used_count();
+  const int steps = h.undo_steps();
+  ASSERT_TRUE(Menu(kPaste));
+  EXPECT_EQ(h.doc().used_count(), used);
+  EXPECT_EQ(h.undo_steps(), steps);
+  EXPECT_EQ(h.beeps(), 1);
 }
 
 }  // namespace
