@@ -48,43 +48,6 @@ double EntryScaleRatioOf(const COrvaneDoc* doc) {
   return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0;
 }
 
-// Adds the records of a checked "VELMOR-MPZ" block as one undo step: scaled
-// from ratio 1 to the drawing's entry-scale ratio (paper-unit texts keep
-// their sizes), the block's base point on the drawing's origin, checked as
-// a file's records are. The primitives added; -1 when the block is refused
-// or the drawing cannot take them (the drawing is then as it was).
-int PasteMpzBlock(const std::vector<unsigned char>& block, COrvaneDoc* doc) {
-  std::vector<geometry::PrimitiveRecord> records;
-  if (fileio::ReadMpzClipboardBlock(block.data(), block.size(), &records) !=
-      fileio::MpzBlockError::kNone)
-    return -1;
-  if (records.empty()) return 0;
-  const int count = static_cast<int>(records.size());
-  const double ratio = EntryScaleRatioOf(doc);
-  if (ratio != 1.0) geometry::ScalePrimitives(records.data(), count, 0, 0, 0, ratio, ratio, 1, 1);
-  const document::PageSettings& page = doc->page_settings();
-  geometry::MovePrimitives(records.data(), count, page.origin_x, page.origin_y, 0);
-  const int first = doc->used_count();
-  // Room for all of them first, so that no paste stops half-way.
-  const long long needed = static_cast<long long>(first) + count + 1001;
-  if (needed > 0x7FFFFFFF) return -1;
-  if (doc->capacity() <= needed && !doc->ResizePrimitiveArray(static_cast<int>(needed) + 100))
-    return -1;
-  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(records.data(), count))
-    doc->AddPrimitive(p.count, records.data() + p.index);
-  doc->ValidateRecords(0, first);
-  doc->BeginUndoStep();
-  doc->MarkCreatedFrom(first, 1);
-  int added = 0;
-  for (geometry::PrimitiveSpan p :
-       geometry::WalkLivePrimitives(doc->records(), doc->used_count(), first)) {
-    doc->DrawPrimitive(p.index, 1);
-    ++added;
-  }
-  doc->SetModifiedFlag(true);
-  return added;
-}
-
 }  // namespace
 
 int CVelEditCopy::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
@@ -145,7 +108,7 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
   std::vector<unsigned char> block;
   // The drawing's own record form first: it keeps every primitive exactly.
   if (doc && clipboard && clipboard->Read(fileio::kMpzClipboardFormat, &block)) {
-    if (PasteMpzBlock(block, doc) < 0) platform::ErrorBeep();
+    if (fileio::PasteMpzClipboardBlock(block.data(), block.size(), EntryScaleRatioOf(doc), doc) < 0) platform::ErrorBeep();
     return End();
   }
   if (!doc || !clipboard || !clipboard->Read(fileio::kMpwClipboardFormat, &block)) {

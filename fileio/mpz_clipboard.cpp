@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/orvane_doc.h"
 #include "geometry/record_transform.h"
+#include "geometry/record_walk.h"
 
 namespace fileio {
 
@@ -101,6 +103,41 @@ MpzBlockError ReadMpzClipboardBlock(const unsigned char* data, std::size_t size,
   ClearItemNumbers(run.data(), n);
   *records = std::move(run);
   return MpzBlockError::kNone;
+}
+
+int PasteMpzClipboardBlock(const unsigned char* data, std::size_t size,
+                           double entry_scale_ratio, document::COrvaneDoc* doc) {
+  if (!doc) return -1;
+  std::vector<geometry::PrimitiveRecord> records;
+  if (ReadMpzClipboardBlock(data, size, &records) !=
+      MpzBlockError::kNone)
+    return -1;
+  if (records.empty()) return 0;
+  const int count = static_cast<int>(records.size());
+  const double ratio =
+      std::isfinite(entry_scale_ratio) && entry_scale_ratio > 0 ? entry_scale_ratio : 1.0;
+  if (ratio != 1.0) geometry::ScalePrimitives(records.data(), count, 0, 0, 0, ratio, ratio, 1, 1);
+  const document::PageSettings& page = doc->page_settings();
+  geometry::MovePrimitives(records.data(), count, page.origin_x, page.origin_y, 0);
+  const int first = doc->used_count();
+  // Room for all of them first, so that no paste stops half-way.
+  const long long needed = static_cast<long long>(first) + count + 1001;
+  if (needed > 0x7FFFFFFF) return -1;
+  if (doc->capacity() <= needed && !doc->ResizePrimitiveArray(static_cast<int>(needed) + 100))
+    return -1;
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(records.data(), count))
+    doc->AddPrimitive(p.count, records.data() + p.index);
+  doc->ValidateRecords(0, first);
+  doc->BeginUndoStep();
+  doc->MarkCreatedFrom(first, 1);
+  int added = 0;
+  for (geometry::PrimitiveSpan p :
+       geometry::WalkLivePrimitives(doc->records(), doc->used_count(), first)) {
+    doc->DrawPrimitive(p.index, 1);
+    ++added;
+  }
+  doc->SetModifiedFlag(true);
+  return added;
 }
 
 }  // namespace fileio

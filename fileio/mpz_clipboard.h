@@ -13,6 +13,10 @@
 
 #include "geometry/primitive_record.h"
 
+namespace document {
+class COrvaneDoc;
+}
+
 namespace fileio {
 
 inline constexpr char kMpzClipboardFormat[] = "VELMOR-MPZ";
@@ -48,5 +52,13 @@ enum class MpzBlockError {
 // records carry number 0. On any error `records` is left empty.
 MpzBlockError ReadMpzClipboardBlock(const unsigned char* data, std::size_t size,
                                     std::vector<geometry::PrimitiveRecord>* records);
+
+// Adds the records of a block to the drawing as one undo step: scaled from
+// ratio 1 to `entry_scale_ratio` about the origin (paper-unit texts keep
+// their sizes), the block's base point on the drawing's origin, checked as
+// a file's records are. The primitives added; -1 when the block is refused
+// or the drawing cannot take them all (the drawing is then as it was).
+int PasteMpzClipboardBlock(const unsigned char* data, std::size_t size, double entry_scale_ratio,
+                           document::COrvaneDoc* doc);
 
 }  // namespace fileio
