@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "app/command_dispatch.h"
+#include "app/orvane_app.h"
 #include "document/orvane_doc.h"
+#include "fileio/clipboard_text.h"
 #include "fileio/document_file.h"
 #include "fileio/mpp_file_converter.h"
-#include "fileio/clipboard_text.h"
 #include "fileio/mpw_clipboard.h"
 #include "fileio/mpz_clipboard.h"
 #include "fileio/old_native_import.h"
@@ -144,8 +145,49 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
   return End();
 }
 
+int CEmbeddedObjectUnavailable::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
+  CCommand::Start(view, doc, mode);
+  platform::ShowMessage(kEmbeddedObjectsUnavailableMessage,
+                        platform::kMbOk | platform::kMbIconInformation);
+  return End();
+}
+
+int CEditSelect::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
+  CCommand::Start(view, doc, mode);
+  return End();
+}
+
+int CEditSelect::End() {
+  const int result = CCommand::End();
+  if (COrvaneApp* app = TheApp()) app->SetViewMode(kItemTrackerViewMode);
+  return result;
+}
+
+int CVelEditClear::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
+  CCommand::Start(view, doc, mode);
+  if (doc)
+    for (geometry::PrimitiveSpan p :
+         geometry::WalkLivePrimitives(doc->records(), doc->used_count()))
+      if (doc->records()[p.index].type() == geometry::OBJ_RECTITEM) doc->DrawPrimitive(p.index, 1);
+  return End();
+}
+
+bool ClipboardOffersPaste() {
+  if (platform::ClipboardData* clipboard = platform::TheClipboardData())
+    if (clipboard->Has(fileio::kMpzClipboardFormat) || clipboard->Has(fileio::kMpwClipboardFormat))
+      return true;
+  std::string text;
+  return platform::ReadClipboardText(&text) && !text.empty();
+}
+
 void RegisterClipboardCommands(const ClipboardCommandHost* host) {
   RegisterCommandClass("OCOPY", [host] { return std::make_unique<CVelEditCopy>(host); });
   RegisterCommandClass("OCUT", [host] { return std::make_unique<CVelEditCut>(host); });
   RegisterCommandClass("OPASTE", [] { return std::make_unique<CVelEditPaste>(); });
+  RegisterCommandClass("OCREATE",
+                       [] { return std::make_unique<CEmbeddedObjectUnavailable>("CEditNew"); });
+  RegisterCommandClass("editline",
+                       [] { return std::make_unique<CEmbeddedObjectUnavailable>("CVelEditLink"); });
+  RegisterCommandClass("OSELECT", [] { return std::make_unique<CEditSelect>(); });
+  RegisterCommandClass("editclear", [] { return std::make_unique<CVelEditClear>(); });
 }

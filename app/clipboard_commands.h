@@ -54,5 +54,43 @@ class CVelEditPaste : public command::CCommand {
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
 };
 
+// No embedded object can be run on this system: inserting one, pasting a
+// link and the item verbs show this message and change nothing.
+inline constexpr int kEmbeddedObjectsUnavailableMessage = 49990;
+inline constexpr int kItemTrackerViewMode = 32764;
+
+// OCREATE, editline: the message above, then the command ends.
+class CEmbeddedObjectUnavailable : public command::CCommand {
+ public:
+  explicit CEmbeddedObjectUnavailable(const char* name) : name_(name) {}
+  const char* GetRuntimeClass() const override { return name_; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+
+ private:
+  const char* name_;
+};
+
+// OSELECT: puts the views into embedded-item selection (view mode 32764)
+// and ends; the mode stays after the end.
+class CEditSelect : public command::CCommand {
+ public:
+  const char* GetRuntimeClass() const override { return "CEditSelect"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int End() override;
+};
+
+// editclear: repaints the embedded items of the active view; their data
+// cannot be drawn here, so their placeholders are drawn again. Deletes
+// nothing.
+class CVelEditClear : public command::CCommand {
+ public:
+  const char* GetRuntimeClass() const override { return "CVelEditClear"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+};
+
+// Whether the clipboard holds something the paste takes: one of the record
+// forms or text.
+bool ClipboardOffersPaste();
+
 // Registers OCOPY, OCUT and OPASTE; `host` must outlive the commands.
 void RegisterClipboardCommands(const ClipboardCommandHost* host);

@@ -51,6 +51,11 @@ class ClipboardData {
   virtual bool Write(std::string_view format, const std::vector<unsigned char>& block) = 0;
   // The block of that format; false when the clipboard holds none.
   virtual bool Read(std::string_view format, std::vector<unsigned char>* block) = 0;
+  // Whether a block of that format is there, without copying it.
+  virtual bool Has(std::string_view format) {
+    std::vector<unsigned char> block;
+    return Read(format, &block);
+  }
 };
 
 // Null until the window side installs one.

@@ -62,6 +62,10 @@ class ClipboardCommands : public ::testing::Test {
     h.Put<CVelEditCopy>(SlotOf("OCOPY"), &host);
     h.Put<CVelEditCut>(SlotOf("OCUT"), &host);
     h.Put<CVelEditPaste>(SlotOf("OPASTE"));
+    h.Put<CEmbeddedObjectUnavailable>(SlotOf("OCREATE"), "CEditNew");
+    h.Put<CEmbeddedObjectUnavailable>(SlotOf("editline"), "CVelEditLink");
+    h.Put<CEditSelect>(SlotOf("OSELECT"));
+    h.Put<CVelEditClear>(SlotOf("editclear"));
   }
   // A menu item's road: the start table records the item's id.
   bool Menu(int id) {
@@ -272,6 +276,40 @@ TEST_F(ClipboardCommands, RefusedRecordBlockLeavesTheDrawingAsItWas) {
   EXPECT_EQ(h.doc().used_count(), used);
   EXPECT_EQ(h.undo_steps(), steps);
   EXPECT_EQ(h.beeps(), 1);
+}
+
+// Nothing of an embedded object can run here: inserting or linking one
+// says so and changes nothing; item selection still switches the views'
+// mode, and the repaint of the items deletes nothing.
+TEST_F(ClipboardCommands, EmbeddedObjectCommandsWithoutObjects) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  ASSERT_GE(h.doc().AddRectItem(0, 0, 10, 10, 0), 0);
+  const int used = h.doc().used_count();
+  for (const char* keyword : {"OCREATE", "editline"}) {
+    h.user().messages.clear();
+    ASSERT_TRUE(h.app().StartCommand(0, keyword, 0, false)) << keyword;
+    h.RunUntilIdle();
+    ASSERT_EQ(h.user().messages.size(), 1u) << keyword;
+    EXPECT_EQ(h.user().messages[0].text,
+              "埋め込みオブジェクトはこのシステムでは作成も編集もできません。");
+    EXPECT_EQ(h.app().current_command(), nullptr) << keyword;
+  }
+  ASSERT_TRUE(Menu(57632));  // editclear
+  EXPECT_EQ(h.doc().used_count(), used);
+  ASSERT_TRUE(Menu(32771));  // OSELECT
+  EXPECT_EQ(h.app().ViewMode(), kItemTrackerViewMode);
+  EXPECT_EQ(h.doc().used_count(), used);
+}
+
+TEST_F(ClipboardCommands, PasteIsOfferedForRecordFormsAndText) {
+  EXPECT_FALSE(ClipboardOffersPaste());
+  clipboard.blocks[fileio::kMpwClipboardFormat] = {1};
+  EXPECT_TRUE(ClipboardOffersPaste());
+  clipboard.blocks.clear();
+  clipboard.blocks["image/png"] = {1};  // pictures cannot be pasted
+  EXPECT_FALSE(ClipboardOffersPaste());
+  clipboard.blocks[fileio::kMpzClipboardFormat] = {1};
+  EXPECT_TRUE(ClipboardOffersPaste());
 }
 
 }  // namespace

@@ -56,6 +56,12 @@ bool QtClipboardData::Read(std::string_view format, std::vector<unsigned char>* 
   return true;
 }
 
+bool QtClipboardData::Has(std::string_view format) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  return data && data->hasFormat(MimeTypeOfClipboardFormat(format));
+}
+
 bool QtClipboardText::Read(std::string* cp932) {
   cp932->clear();
   QClipboard* clipboard = QGuiApplication::clipboard();

@@ -17,6 +17,7 @@ class QtClipboardData : public ClipboardData {
  public:
   bool Write(std::string_view format, const std::vector<unsigned char>& block) override;
   bool Read(std::string_view format, std::vector<unsigned char>* block) override;
+  bool Has(std::string_view format) override;
   // The blocks and the text in one offer: the text as UTF-8 text/plain and
   // as the CP932 bytes under kCp932TextMimeType.
   bool WriteAll(const std::vector<ClipboardBlock>& blocks, const std::string& cp932_text) override;
