@@ -42,6 +42,8 @@ bool CopySelection(COrvaneDoc& doc, COrvaneDoc* copy) {
   return true;
 }
 
+constexpr int kPastePrompt = 41022;
+
 // The drawing's ratio of drawing scale to entry scale; unusable values
 // count as 1.
 double EntryScaleRatioOf(const COrvaneDoc* doc) {
@@ -107,10 +109,35 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
   CCommand::Start(view, doc, mode);
   platform::ClipboardData* clipboard = platform::TheClipboardData();
   std::vector<unsigned char> block;
+  master_.clear();
+  preview_.clear();
+  angle_ = 0;
+  doc_ = doc;
   // The drawing's own record form first: it keeps every primitive exactly.
   if (doc && clipboard && clipboard->Read(fileio::kMpzClipboardFormat, &block)) {
-    if (fileio::PasteMpzClipboardBlock(block.data(), block.size(), EntryScaleRatioOf(doc), doc) < 0) platform::ErrorBeep();
-    return End();
+    if (fileio::ReadMpzClipboardBlock(block.data(), block.size(), &master_) !=
+        fileio::MpzBlockError::kNone) {
+      platform::ErrorBeep();
+      return End();
+    }
+    if (master_.empty()) return End();
+    const COrvaneApp* app = TheApp();
+    if (app && app->settings.bBasePointCopy == 0) {
+      // The upper-left corner of the pasted extents goes to the click.
+      double min_x = HUGE_VAL, max_y = -HUGE_VAL;
+      const int count = static_cast<int>(master_.size());
+      for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(master_.data(), count)) {
+        double box[6] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        doc->GetRecordExtentsIn(master_.data() + p.index, p.count, box, 0, 0);
+        if (box[0] > box[3] || !std::isfinite(box[0]) || !std::isfinite(box[4])) continue;
+        min_x = std::min(min_x, box[0]);
+        max_y = std::max(max_y, box[4]);
+      }
+      if (std::isfinite(min_x) && std::isfinite(max_y))
+        geometry::MovePrimitives(master_.data(), count, -min_x, -max_y, 0);
+    }
+    BeginStep();
+    return 1;
   }
   if (!doc || !clipboard || !clipboard->Read(fileio::kMpwClipboardFormat, &block)) {
     platform::ErrorBeep();
@@ -170,6 +197,81 @@ int CVelEditClear::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
          geometry::WalkLivePrimitives(doc->records(), doc->used_count()))
       if (doc->records()[p.index].type() == geometry::OBJ_RECTITEM) doc->DrawPrimitive(p.index, 1);
   return End();
+}
+
+void CVelEditPaste::BeginStep() {
+  COrvaneDoc* doc = doc_;
+  command::CommandView* view = this->view();
+  InitInputRequest(&request_);
+  request_.input_kind = command::kKindPoint2D;
+  request_.accept_ctrl = 1;
+  // The preview: the records at the drawing's entry scale, turned, at the
+  // cursor.
+  preview_ = master_;
+  const int count = static_cast<int>(preview_.size());
+  const double ratio = EntryScaleRatioOf(doc);
+  if (ratio != 1.0) geometry::ScalePrimitives(preview_.data(), count, 0, 0, 0, ratio, ratio, 1, 1);
+  if (angle_ != 0) {
+    const double rad = angle_ * 3.14159265358979323846 / 180.0;
+    geometry::RotatePrimitives(preview_.data(), count, 0, 0, 0, angle_, std::cos(rad),
+                               std::sin(rad));
+  }
+  last_ = view ? view->ScreenToWorld(view->CursorPosition().x, view->CursorPosition().y)
+               : command::Point2d{};
+  geometry::MovePrimitives(preview_.data(), count, last_.x, last_.y, 0);
+  preview_.push_back(geometry::EndMarkerRecord());
+  request_.rubber_records = preview_.data();
+  request_.rubber_count = count;
+  request_.prompt = command::PromptText(kPastePrompt);
+  ShowPrompt(request_.prompt);
+  StartInput(&request_);
+}
+
+void CVelEditPaste::UpdateRubberBand() {
+  if (preview_.empty()) return;
+  const command::Point2d at{request_.world.x, request_.world.y};
+  geometry::MovePrimitives(preview_.data(), static_cast<int>(preview_.size()) - 1, at.x - last_.x,
+                           at.y - last_.y, 0);
+  last_ = at;
+}
+
+void CVelEditPaste::OnPoint(command::CommandView* view) {
+  const bool ctrl = (request_.flags & command::kFlagCtrl) != 0;
+  const bool back =
+      request_.button == 2 || (request_.button == 0 && request_.key == command::kKeyEscape);
+  const COrvaneApp* app = TheApp();
+  const double step = app ? app->settings.CtrlRAngle : 45.0;
+  if (ctrl && (back || request_.button == 1)) {
+    angle_ = std::fmod(angle_ + (back ? -step : step), 360.0);
+    if (angle_ < 0) angle_ += 360.0;
+    BeginStep();
+    return;
+  }
+  if (back || request_.button != 1) {
+    End();
+    return;
+  }
+  COrvaneDoc* doc = doc_;
+  // A click in another drawing's view would number and turn the records in
+  // this one: refused, the paste goes on.
+  if (!doc || (view && view->Document() != doc) || document() != doc) {
+    platform::ErrorBeep();
+    BeginStep();
+    return;
+  }
+  if (fileio::AddPastedRecords(master_, EntryScaleRatioOf(doc), angle_, request_.world.x,
+                               request_.world.y, doc) < 0)
+    platform::ErrorBeep();
+  End();
+}
+
+int CVelEditPaste::End() {
+  doc_ = nullptr;
+  master_.clear();
+  preview_.clear();
+  request_.rubber_records = nullptr;
+  request_.rubber_count = 0;
+  return CCommand::End();
 }
 
 bool ClipboardOffersPaste() {

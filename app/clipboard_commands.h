@@ -5,8 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "command/command.h"
+#include "command/input_request.h"
+#include "geometry/primitive_record.h"
 
 namespace fileio {
 struct DrawingFileState;
@@ -44,14 +47,35 @@ class CVelEditCut : public CVelEditCopy {
   const char* GetRuntimeClass() const override { return "CVelEditCut"; }
 };
 
-// OPASTE: adds the primitives of a "VELMOR-MPW" block to the drawing, the
-// block's base point on the drawing's origin, as one undo step; the
-// drawing's own settings stay. A clipboard without such a block, or a block
-// that does not check out, sounds the error beep and adds nothing.
+// OPASTE. A "VELMOR-MPZ" block is previewed under the cursor (prompt
+// 41022), scaled to the drawing's entry scale; Ctrl-clicks turn it by
+// "General"/"CtrlRAngle" (left counter-clockwise, right clockwise); a click
+// places it in one undo step, its base point on the click ("bBasePointCopy"
+// 1) or the upper-left corner of its extents (0). A click in a view of
+// another drawing is refused with the error beep and the paste goes on; the
+// right button or Escape ends it. Without that block a "VELMOR-MPW" block
+// is added at once, its base point on the drawing's origin, the drawing's
+// own settings kept. A clipboard with neither, or a block that does not
+// check out, sounds the error beep and adds nothing.
 class CVelEditPaste : public command::CCommand {
  public:
   const char* GetRuntimeClass() const override { return "CVelEditPaste"; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int End() override;
+  void OnPoint(command::CommandView* view) override;
+  void UpdateRubberBand() override;
+  // The turn of the preview in degrees, 0..360.
+  double angle() const { return angle_; }
+  const std::vector<geometry::PrimitiveRecord>& preview() const { return preview_; }
+
+ private:
+  void BeginStep();
+  std::vector<geometry::PrimitiveRecord> master_;   // at ratio 1, base point at 0
+  std::vector<geometry::PrimitiveRecord> preview_;  // with its end marker
+  document::COrvaneDoc* doc_ = nullptr;  // the drawing the paste started in
+  double angle_ = 0;
+  command::Point2d last_{};
+  command::InputRequest request_;
 };
 
 // No embedded object can be run on this system: inserting one, pasting a

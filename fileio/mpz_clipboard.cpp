@@ -105,20 +105,19 @@ MpzBlockError ReadMpzClipboardBlock(const unsigned char* data, std::size_t size,
   return MpzBlockError::kNone;
 }
 
-int PasteMpzClipboardBlock(const unsigned char* data, std::size_t size,
-                           double entry_scale_ratio, document::COrvaneDoc* doc) {
+int AddPastedRecords(std::vector<geometry::PrimitiveRecord> records, double entry_scale_ratio,
+                     double angle, double x, double y, document::COrvaneDoc* doc) {
   if (!doc) return -1;
-  std::vector<geometry::PrimitiveRecord> records;
-  if (ReadMpzClipboardBlock(data, size, &records) !=
-      MpzBlockError::kNone)
-    return -1;
   if (records.empty()) return 0;
   const int count = static_cast<int>(records.size());
   const double ratio =
       std::isfinite(entry_scale_ratio) && entry_scale_ratio > 0 ? entry_scale_ratio : 1.0;
   if (ratio != 1.0) geometry::ScalePrimitives(records.data(), count, 0, 0, 0, ratio, ratio, 1, 1);
-  const document::PageSettings& page = doc->page_settings();
-  geometry::MovePrimitives(records.data(), count, page.origin_x, page.origin_y, 0);
+  if (std::isfinite(angle) && angle != 0) {
+    const double rad = angle * 3.14159265358979323846 / 180.0;
+    geometry::RotatePrimitives(records.data(), count, 0, 0, 0, angle, std::cos(rad), std::sin(rad));
+  }
+  geometry::MovePrimitives(records.data(), count, x, y, 0);
   const int first = doc->used_count();
   // Room for all of them first, so that no paste stops half-way.
   const long long needed = static_cast<long long>(first) + count + 1001;
@@ -138,6 +137,16 @@ int PasteMpzClipboardBlock(const unsigned char* data, std::size_t size,
   }
   doc->SetModifiedFlag(true);
   return added;
+}
+
+int PasteMpzClipboardBlock(const unsigned char* data, std::size_t size, double entry_scale_ratio,
+                           document::COrvaneDoc* doc) {
+  if (!doc) return -1;
+  std::vector<geometry::PrimitiveRecord> records;
+  if (ReadMpzClipboardBlock(data, size, &records) != MpzBlockError::kNone) return -1;
+  const document::PageSettings& page = doc->page_settings();
+  return AddPastedRecords(std::move(records), entry_scale_ratio, 0, page.origin_x, page.origin_y,
+                          doc);
 }
 
 }  // namespace fileio

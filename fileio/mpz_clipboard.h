@@ -53,6 +53,14 @@ enum class MpzBlockError {
 MpzBlockError ReadMpzClipboardBlock(const unsigned char* data, std::size_t size,
                                     std::vector<geometry::PrimitiveRecord>* records);
 
+// Adds pasted records (at ratio 1, relative to their base point) to the
+// drawing as one undo step: scaled about the origin by `entry_scale_ratio`
+// (paper-unit texts keep their sizes), turned about it by `angle` degrees,
+// moved by (x, y), then checked as a file's records are. The primitives
+// added; -1 when the drawing cannot take them all (nothing is added).
+int AddPastedRecords(std::vector<geometry::PrimitiveRecord> records, double entry_scale_ratio,
+                     double angle, double x, double y, document::COrvaneDoc* doc);
+
 // Adds the records of a block to the drawing as one undo step: scaled from
 // ratio 1 to `entry_scale_ratio` about the origin (paper-unit texts keep
 // their sizes), the block's base point on the drawing's origin, checked as

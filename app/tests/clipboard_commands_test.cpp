@@ -180,6 +180,7 @@ TEST_F(ClipboardCommands, CutDeletesTheSelectionAfterCopyingIt) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0][3], 80);
     ASSERT_TRUE(Menu(kPaste));
+    h.ClickAt(0, 0);
     lines = LiveLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NEAR(lines[1][2], 100, 1e-6);
@@ -244,6 +245,7 @@ TEST_F(ClipboardCommands, PasteCarriesRecordsAcrossEntryScales) {
   h.doc().page_settings().annotation_ratio = 4;
   const int steps = h.undo_steps();
   ASSERT_TRUE(Menu(kPaste));
+  h.ClickAt(0, 0);
   EXPECT_EQ(h.undo_steps(), steps + 1);
   const auto lines = LiveLines();
   ASSERT_EQ(lines.size(), 1u);
@@ -260,6 +262,73 @@ TEST_F(ClipboardCommands, PasteCarriesRecordsAcrossEntryScales) {
   }
   EXPECT_EQ(texts, 1);
   EXPECT_EQ(h.beeps(), 0);
+}
+
+// The preview follows the cursor and turns by Ctrl-clicks; the click puts
+// the copy's base point, or the upper-left corner of the pasted extents,
+// on the clicked point.
+TEST_F(ClipboardCommands, PastePreviewTurnsAndPlacesAtTheClick) {
+  struct Case {
+    int base_point_copy;
+    int ctrl_clicks;
+    std::vector<double> expected;  // the placed line at a click at (10, 10)
+  } cases[] = {
+      {1, 0, {110, 60, 210, 90}},
+      {0, 0, {10, -20, 110, 10}},
+      {1, 1, {-40, 110, -70, 210}},  // turned by 90 degrees about the click
+      {1, 4, {110, 60, 210, 90}},    // four turns come back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base_point_copy * 10 + c.ctrl_clicks);
+    ASSERT_TRUE(h.doc().InitDrawingData());
+    h.app().settings.bBasePointCopy = c.base_point_copy;
+    h.app().settings.CtrlRAngle = 90;
+    Line(100, 50, 200, 80, true);
+    ASSERT_TRUE(Menu(kCut));
+    ASSERT_TRUE(Menu(kPaste));
+    auto* paste = dynamic_cast<CVelEditPaste*>(h.app().current_command());
+    ASSERT_NE(paste, nullptr);
+    const std::vector<PrimitiveRecord> first = paste->preview();
+    for (int k = 0; k < c.ctrl_clicks; ++k) h.ClickAt(10, 10, 1, command::kFlagCtrl);
+    if (c.ctrl_clicks == 4) {
+      EXPECT_EQ(paste->angle(), 0);
+      ASSERT_EQ(paste->preview().size(), first.size());
+    }
+    const int steps = h.undo_steps();
+    h.ClickAt(10, 10);
+    EXPECT_EQ(h.undo_steps(), steps + 1);
+    EXPECT_EQ(h.app().current_command(), nullptr);
+    const auto lines = LiveLines();
+    ASSERT_EQ(lines.size(), 1u);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[0][k], c.expected[k], 1e-9) << k;
+  }
+  EXPECT_EQ(h.beeps(), 0);
+}
+
+// A click in a view of another drawing adds nothing anywhere; the paste
+// goes on and the next click in its own drawing places the records.
+TEST_F(ClipboardCommands, PasteRefusesAClickInAnotherDrawing) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  Line(0, 0, 100, 0, true);
+  ASSERT_TRUE(Menu(kCopy));
+  ASSERT_TRUE(Menu(kPaste));
+  document::COrvaneDoc* other = h.other_view().Document();
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, &h.doc());
+  const int other_used = other->used_count();
+  const int used = h.doc().used_count();
+  h.ClickAtIn(h.other_view(), 5, 5);
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_EQ(other->used_count(), other_used);
+  EXPECT_EQ(h.doc().used_count(), used);
+  ASSERT_NE(h.app().current_command(), nullptr);
+  h.ClickAt(0, 50);
+  EXPECT_EQ(LiveLines().size(), 2u);
+  // Escape ends a paste without adding anything.
+  ASSERT_TRUE(Menu(kPaste));
+  h.ClickAt(0, 0, 2);
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(LiveLines().size(), 2u);
 }
 
 // A record block from another process that does not check out adds
