@@ -43,6 +43,7 @@ bool CopySelection(COrvaneDoc& doc, COrvaneDoc* copy) {
 }
 
 constexpr int kPastePrompt = 41022;
+constexpr int kCopyBasePrompt = 41040;
 
 // The drawing's ratio of drawing scale to entry scale; unusable values
 // count as 1.
@@ -55,6 +56,50 @@ double EntryScaleRatioOf(const COrvaneDoc* doc) {
 
 int CVelEditCopy::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
   CCommand::Start(view, doc, mode);
+  doc_ = doc;
+  const COrvaneApp* app = TheApp();
+  if (doc && platform::TheClipboardData() && app && app->settings.bBasePointCopy == 1 &&
+      doc->CountSelectedRecords() > 0) {
+    BeginStep();
+    return 1;
+  }
+  if (doc) CopyAt(doc->page_settings().origin_x, doc->page_settings().origin_y);
+  else platform::ErrorBeep();
+  return End();
+}
+
+void CVelEditCopy::BeginStep() {
+  InitInputRequest(&request_);
+  request_.input_kind = command::kKindPoint2D;
+  request_.document = doc_;  // only this drawing's views give the point
+  request_.prompt = command::PromptText(kCopyBasePrompt);
+  ShowPrompt(request_.prompt);
+  StartInput(&request_);
+}
+
+void CVelEditCopy::OnPoint(command::CommandView* view) {
+  if (request_.button == 2 || (request_.button == 0 && request_.key == command::kKeyEscape)) {
+    End();
+    return;
+  }
+  // The base point belongs to the copied drawing: a point from another
+  // drawing's view is refused and asked for again.
+  if (request_.button == 1 && ((view && view->Document() != doc_) || document() != doc_)) {
+    platform::ErrorBeep();
+    SetDocument(doc_);
+    BeginStep();
+    return;
+  }
+  if (request_.button != 1) {
+    BeginStep();
+    return;
+  }
+  CopyAt(request_.world.x, request_.world.y);
+  End();
+}
+
+void CVelEditCopy::CopyAt(double base_x, double base_y) {
+  COrvaneDoc* doc = doc_;
   platform::ClipboardData* clipboard = platform::TheClipboardData();
   std::vector<platform::ClipboardBlock> blocks;
   std::string text;
@@ -67,7 +112,7 @@ int CVelEditCopy::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
     const int copied = records > 0 ? doc->CopySelectedRecords(selected.data(), records + 1) : 0;
     if (copied > 0) {
       std::vector<unsigned char> mpz = fileio::MakeMpzClipboardBlock(
-          selected.data(), copied, page.origin_x, page.origin_y, EntryScaleRatioOf(doc));
+          selected.data(), copied, base_x, base_y, EntryScaleRatioOf(doc));
       if (!mpz.empty()) blocks.push_back({fileio::kMpzClipboardFormat, std::move(mpz)});
       text = fileio::JoinClipboardTexts(
           fileio::CollectClipboardTexts(selected.data(), copied, nullptr),
@@ -83,14 +128,14 @@ int CVelEditCopy::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
       else
         values.settings.scale = page.drawing_scale;
       std::vector<unsigned char> mpw =
-          fileio::MakeMpwClipboardImage(&copy, values, 0, page.origin_x, page.origin_y);
+          fileio::MakeMpwClipboardImage(&copy, values, 0, base_x, base_y);
       if (!mpw.empty()) blocks.push_back({fileio::kMpwClipboardFormat, std::move(mpw)});
     }
   }
   // Without anything to offer the clipboard keeps what it held.
   if (blocks.empty() || !clipboard->WriteAll(blocks, text)) {
     platform::ErrorBeep();
-    return End();
+    return;
   }
   const bool cut = always_cut_ || (host_ && host_->current_command_id &&
                                    host_->current_command_id() == kCutCommandId);
@@ -102,7 +147,6 @@ int CVelEditCopy::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
     doc->CountSelected();
     doc->SetModifiedFlag(true);
   }
-  return End();
 }
 
 int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
@@ -256,6 +300,7 @@ void CVelEditPaste::OnPoint(command::CommandView* view) {
   // this one: refused, the paste goes on.
   if (!doc || (view && view->Document() != doc) || document() != doc) {
     platform::ErrorBeep();
+    SetDocument(doc);
     BeginStep();
     return;
   }

@@ -25,19 +25,28 @@ struct ClipboardCommandHost {
 
 inline constexpr int kCutCommandId = 57635;
 
-// OCOPY: puts the selected live primitives on the clipboard; under the cut
-// id they are then deleted (one undo step). Nothing selected, or no
-// clipboard, sounds the error beep.
+// OCOPY: puts the selected live primitives on the clipboard in every form
+// at once (the record form, the MPW image, the texts), relative to a base
+// point: with "General"/"bBasePointCopy" 1 the point picked in the drawing
+// (prompt 41040; the right button or Escape ends without copying), else the
+// drawing's origin. Under the cut id they are then deleted (one undo step).
+// Nothing selected, or no clipboard, sounds the error beep and the
+// clipboard keeps what it held.
 class CVelEditCopy : public command::CCommand {
  public:
   explicit CVelEditCopy(const ClipboardCommandHost* host, bool always_cut = false)
       : host_(host), always_cut_(always_cut) {}
   const char* GetRuntimeClass() const override { return "CVelEditCopy"; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  void OnPoint(command::CommandView* view) override;
 
  private:
+  void BeginStep();
+  void CopyAt(double base_x, double base_y);
+  document::COrvaneDoc* doc_ = nullptr;  // the drawing the copy started in
   const ClipboardCommandHost* host_;
   bool always_cut_;
+  command::InputRequest request_;
 };
 
 // OCUT: the cut itself, whatever id started it.

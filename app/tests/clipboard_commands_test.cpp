@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ class ClipboardCommands : public ::testing::Test {
   void SetUp() override {
     platform::SetClipboardData(&clipboard);
     host.current_command_id = [this] { return h.app().current_command_id(); };
+    // The copy's base point is the drawing's origin unless a test picks it.
+    h.app().settings.bBasePointCopy = 0;
     h.Put<CVelEditCopy>(SlotOf("OCOPY"), &host);
     h.Put<CVelEditCut>(SlotOf("OCUT"), &host);
     h.Put<CVelEditPaste>(SlotOf("OPASTE"));
@@ -241,7 +244,9 @@ TEST_F(ClipboardCommands, PasteCarriesRecordsAcrossEntryScales) {
   Line(10, 20, 30, 20, true);
   const int text = Text(4, 4, "T", true, /*paper_units=*/true);
   const double height = Get(h.doc().RecordAt(text), f::text::takasa);
+  h.app().settings.bBasePointCopy = 1;
   ASSERT_TRUE(Menu(kCut));
+  h.ClickAt(0, 0);  // the base point on the origin
   h.doc().page_settings().annotation_ratio = 4;
   const int steps = h.undo_steps();
   ASSERT_TRUE(Menu(kPaste));
@@ -285,6 +290,7 @@ TEST_F(ClipboardCommands, PastePreviewTurnsAndPlacesAtTheClick) {
     h.app().settings.CtrlRAngle = 90;
     Line(100, 50, 200, 80, true);
     ASSERT_TRUE(Menu(kCut));
+    if (c.base_point_copy == 1) h.ClickAt(0, 0);  // the copy's base point
     ASSERT_TRUE(Menu(kPaste));
     auto* paste = dynamic_cast<CVelEditPaste*>(h.app().current_command());
     ASSERT_NE(paste, nullptr);
@@ -303,6 +309,43 @@ TEST_F(ClipboardCommands, PastePreviewTurnsAndPlacesAtTheClick) {
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[0][k], c.expected[k], 1e-9) << k;
   }
   EXPECT_EQ(h.beeps(), 0);
+}
+
+// With "bBasePointCopy" 1 the copy asks for its base point in its own
+// drawing; the records travel relative to it and a cut happens only once
+// the point is given.
+TEST_F(ClipboardCommands, CopyRelativeToAPickedBasePoint) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  h.app().settings.bBasePointCopy = 1;
+  Line(100, 50, 200, 50, true);
+  ASSERT_TRUE(Menu(kCut));
+  EXPECT_TRUE(clipboard.blocks.empty());
+  EXPECT_EQ(LiveLines().size(), 1u);
+  ASSERT_FALSE(h.frame().prompts.empty());
+  EXPECT_EQ(h.frame().prompts.back(), "コピーする基点を指示");
+  h.ClickAtIn(h.other_view(), 0, 0);  // another drawing's view gives no point
+  EXPECT_TRUE(clipboard.blocks.empty());
+  ASSERT_NE(h.app().current_command(), nullptr);
+  h.ClickAt(100, 50);
+  ASSERT_EQ(clipboard.blocks.count(fileio::kMpzClipboardFormat), 1u);
+  const std::vector<unsigned char>& mpz = clipboard.blocks[fileio::kMpzClipboardFormat];
+  EXPECT_EQ(mpz[8] | (mpz[9] << 8), 1);
+  PrimitiveRecord line;
+  std::memcpy(line.bytes, mpz.data() + 64, 64);
+  EXPECT_EQ(Get(&line, f::line::x1), 0);
+  EXPECT_EQ(Get(&line, f::line::y1), 0);
+  EXPECT_EQ(Get(&line, f::line::x2), 100);
+  EXPECT_EQ(mpz[128], geometry::EMARK);
+  EXPECT_TRUE(LiveLines().empty());  // the cut took it
+
+  // The right button ends a copy without touching the clipboard.
+  clipboard.blocks.clear();
+  Line(0, 0, 10, 0, true);
+  ASSERT_TRUE(Menu(kCopy));
+  h.ClickAt(0, 0, 2);
+  EXPECT_TRUE(clipboard.blocks.empty());
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(h.beeps(), 1);  // the point from the other drawing
 }
 
 // A click in a view of another drawing adds nothing anywhere; the paste
