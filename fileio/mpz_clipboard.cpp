@@ -127,6 +127,12 @@ int AddPastedRecords(std::vector<geometry::PrimitiveRecord> records, double entr
   for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(records.data(), count))
     doc->AddPrimitive(p.count, records.data() + p.index);
   doc->ValidateRecords(0, first);
+  // The pasted curves, dimensions and leaders get numbers of this drawing,
+  // so that a second paste does not pair with the first.
+  doc->RenumberCurves(first);
+  doc->RenumberDimensionLinks(first);
+  doc->RenumberDimensions(first);
+  doc->RenumberLeaders(first);
   doc->BeginUndoStep();
   doc->MarkCreatedFrom(first, 1);
   int added = 0;

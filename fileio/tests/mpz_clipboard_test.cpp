@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "document/orvane_doc.h"
+#include "geometry/record_walk.h"
+
 namespace {
 
 using geometry::PrimitiveRecord;
@@ -198,6 +201,38 @@ TEST(MpzClipboardBlock, PackageMembersMustBeWhole) {
   block[3 * 64 + 8] = 2;
   EXPECT_EQ(fileio::ReadMpzClipboardBlock(block.data(), block.size(), &back),
             fileio::MpzBlockError::kCutPrimitive);
+}
+
+// Two pastes of one curve pair: each pair keeps its two polylines paired
+// under a number of its own.
+TEST(MpzClipboardBlock, PastedCurvePairsTakeNumbersOfTheirOwn) {
+  auto polyline = [](std::uint8_t polyid, std::uint16_t refno, double y) {
+    std::vector<PrimitiveRecord> run(3);
+    run[0].set_type(geometry::OBJ_POLYLINE);
+    run[0].set_nrec(3);
+    run[0].bytes[16] = polyid;  // 1: the polyline generated from a curve
+    run[0].Set<std::uint16_t>(20, refno);
+    run[1] = Line(0, y, 10, y);
+    run[2] = Line(10, y, 20, y + 5);
+    return run;
+  };
+  std::vector<PrimitiveRecord> run = polyline(2, 5, 0);
+  for (const PrimitiveRecord& r : polyline(1, 5, 1)) run.push_back(r);
+  const std::vector<unsigned char> block =
+      fileio::MakeMpzClipboardBlock(run.data(), static_cast<int>(run.size()), 0, 0, 1.0);
+  document::COrvaneDoc doc;
+  ASSERT_TRUE(doc.InitDrawingData());
+  ASSERT_EQ(fileio::PasteMpzClipboardBlock(block.data(), block.size(), 1.0, &doc), 2);
+  ASSERT_EQ(fileio::PasteMpzClipboardBlock(block.data(), block.size(), 1.0, &doc), 2);
+  std::vector<int> numbers;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    numbers.push_back(doc.records()[p.index].Get<std::uint16_t>(20));
+  ASSERT_EQ(numbers.size(), 4u);
+  EXPECT_NE(numbers[0], 0);
+  EXPECT_EQ(numbers[0], numbers[1]);
+  EXPECT_NE(numbers[2], 0);
+  EXPECT_EQ(numbers[2], numbers[3]);
+  EXPECT_NE(numbers[0], numbers[2]);
 }
 
 }  // namespace
