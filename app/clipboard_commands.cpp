@@ -156,6 +156,7 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
   master_.clear();
   preview_.clear();
   angle_ = 0;
+  handed_over_ = false;
   doc_ = doc;
   // The drawing's own record form first: it keeps every primitive exactly.
   if (doc && clipboard && clipboard->Read(fileio::kMpzClipboardFormat, &block)) {
@@ -182,6 +183,15 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
     }
     BeginStep();
     return 1;
+  }
+  if (doc && (!clipboard || !clipboard->Has(fileio::kMpwClipboardFormat))) {
+    // Text alone: the text command places it.
+    std::string text;
+    if (host_ && host_->hand_text && platform::ReadClipboardText(&text) && !text.empty() &&
+        host_->hand_text(*this, text)) {
+      handed_over_ = true;
+      return 0;
+    }
   }
   if (!doc || !clipboard || !clipboard->Read(fileio::kMpwClipboardFormat, &block)) {
     platform::ErrorBeep();
@@ -310,6 +320,15 @@ void CVelEditPaste::OnPoint(command::CommandView* view) {
   End();
 }
 
+int CVelEditPaste::Resume(command::CommandView* view, COrvaneDoc* doc, int mode) {
+  CCommand::Resume(view, doc, mode);
+  if (handed_over_) {
+    handed_over_ = false;
+    End();
+  }
+  return 0;
+}
+
 int CVelEditPaste::End() {
   doc_ = nullptr;
   master_.clear();
@@ -330,7 +349,7 @@ bool ClipboardOffersPaste() {
 void RegisterClipboardCommands(const ClipboardCommandHost* host) {
   RegisterCommandClass("OCOPY", [host] { return std::make_unique<CVelEditCopy>(host); });
   RegisterCommandClass("OCUT", [host] { return std::make_unique<CVelEditCut>(host); });
-  RegisterCommandClass("OPASTE", [] { return std::make_unique<CVelEditPaste>(); });
+  RegisterCommandClass("OPASTE", [host] { return std::make_unique<CVelEditPaste>(host); });
   RegisterCommandClass("OCREATE",
                        [] { return std::make_unique<CEmbeddedObjectUnavailable>("CEditNew"); });
   RegisterCommandClass("editline",

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "command/command.h"
@@ -21,6 +22,9 @@ struct DrawingFileState;
 struct ClipboardCommandHost {
   std::function<int()> current_command_id;
   std::function<fileio::DrawingFileState*(const document::COrvaneDoc*)> file_state;
+  // Hands a text (CP932) to the text command (TEXT, 32805), called by
+  // `caller`; false when there is no text command.
+  std::function<bool(command::CCommand& caller, const std::string& cp932)> hand_text;
 };
 
 inline constexpr int kCutCommandId = 57635;
@@ -64,13 +68,17 @@ class CVelEditCut : public CVelEditCopy {
 // another drawing is refused with the error beep and the paste goes on; the
 // right button or Escape ends it. Without that block a "VELMOR-MPW" block
 // is added at once, its base point on the drawing's origin, the drawing's
-// own settings kept. A clipboard with neither, or a block that does not
-// check out, sounds the error beep and adds nothing.
+// own settings kept; without either, a text goes to the text command, which
+// the paste calls without ending itself. A clipboard with none of them, or
+// a block that does not check out, sounds the error beep and adds nothing.
 class CVelEditPaste : public command::CCommand {
  public:
+  explicit CVelEditPaste(const ClipboardCommandHost* host = nullptr) : host_(host) {}
   const char* GetRuntimeClass() const override { return "CVelEditPaste"; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
   int End() override;
+  // Back from the text command the paste handed its text to: it ends.
+  int Resume(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
   void OnPoint(command::CommandView* view) override;
   void UpdateRubberBand() override;
   // The turn of the preview in degrees, 0..360.
@@ -81,8 +89,10 @@ class CVelEditPaste : public command::CCommand {
   void BeginStep();
   std::vector<geometry::PrimitiveRecord> master_;   // at ratio 1, base point at 0
   std::vector<geometry::PrimitiveRecord> preview_;  // with its end marker
+  const ClipboardCommandHost* host_;
   document::COrvaneDoc* doc_ = nullptr;  // the drawing the paste started in
   double angle_ = 0;
+  bool handed_over_ = false;  // the text went to the text command
   command::Point2d last_{};
   command::InputRequest request_;
 };

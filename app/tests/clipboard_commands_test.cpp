@@ -53,6 +53,12 @@ int SlotOf(std::string_view keyword) {
   return -1;
 }
 
+// Stands in for the text command: it runs until the test ends it.
+class TextStandIn : public command::CCommand {
+ public:
+  const char* GetRuntimeClass() const override { return "TextStandIn"; }
+};
+
 constexpr int kCopy = 57634, kCut = 57635, kPaste = 57637;
 
 class ClipboardCommands : public ::testing::Test {
@@ -64,7 +70,13 @@ class ClipboardCommands : public ::testing::Test {
     h.app().settings.bBasePointCopy = 0;
     h.Put<CVelEditCopy>(SlotOf("OCOPY"), &host);
     h.Put<CVelEditCut>(SlotOf("OCUT"), &host);
-    h.Put<CVelEditPaste>(SlotOf("OPASTE"));
+    h.Put<TextStandIn>(SlotOf("TEXT"));
+    host.hand_text = [this](command::CCommand& caller, const std::string& cp932) {
+      handed_text = cp932;
+      caller.CallCommand(32805, 0, 0);
+      return true;
+    };
+    h.Put<CVelEditPaste>(SlotOf("OPASTE"), &host);
     h.Put<CEmbeddedObjectUnavailable>(SlotOf("OCREATE"), "CEditNew");
     h.Put<CEmbeddedObjectUnavailable>(SlotOf("editline"), "CVelEditLink");
     h.Put<CEditSelect>(SlotOf("OSELECT"));
@@ -126,6 +138,7 @@ class ClipboardCommands : public ::testing::Test {
 
   CommandHarness h;
   FakeClipboard clipboard;
+  std::string handed_text;
   ClipboardCommandHost host;
 };
 
@@ -411,6 +424,46 @@ TEST_F(ClipboardCommands, EmbeddedObjectCommandsWithoutObjects) {
   ASSERT_TRUE(Menu(32771));  // OSELECT
   EXPECT_EQ(h.app().ViewMode(), kItemTrackerViewMode);
   EXPECT_EQ(h.doc().used_count(), used);
+}
+
+class FakeText : public platform::ClipboardText {
+ public:
+  bool Read(std::string* cp932) override {
+    *cp932 = text;
+    return true;
+  }
+  std::string text;
+};
+
+// Text alone goes to the text command; a record form on the clipboard wins
+// over the text.
+TEST_F(ClipboardCommands, TextAloneGoesToTheTextCommand) {
+  FakeText text;
+  platform::SetClipboardText(&text);
+  struct Uninstall {
+    ~Uninstall() { platform::SetClipboardText(nullptr); }
+  } uninstall;
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  text.text = "A\tB";
+  Menu(kPaste);  // handed over: the paste itself does not go on
+  EXPECT_EQ(handed_text, "A\tB");
+  EXPECT_EQ(h.beeps(), 0);
+  ASSERT_NE(h.app().current_command(), nullptr);
+  EXPECT_STREQ(h.app().current_command()->GetRuntimeClass(), "TextStandIn");
+  h.app().current_command()->End();  // the text placed: the paste ends too
+  h.RunUntilIdle();
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  handed_text.clear();
+  text.text.clear();  // an empty text is nothing to paste
+  Menu(kPaste);
+  EXPECT_TRUE(handed_text.empty());
+  EXPECT_EQ(h.beeps(), 1);
+  text.text = "T";
+  Line(0, 0, 10, 0, true);
+  ASSERT_TRUE(Menu(kCopy));
+  ASSERT_TRUE(Menu(kPaste));
+  EXPECT_TRUE(handed_text.empty());
+  EXPECT_NE(h.app().current_command(), nullptr);  // the record preview
 }
 
 TEST_F(ClipboardCommands, PasteIsOfferedForRecordFormsAndText) {
