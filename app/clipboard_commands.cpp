@@ -158,8 +158,19 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
   angle_ = 0;
   handed_over_ = false;
   doc_ = doc;
-  // The drawing's own record form first: it keeps every primitive exactly.
-  if (doc && clipboard && clipboard->Read(fileio::kMpzClipboardFormat, &block)) {
+  // A kind preset by paste special is used once.
+  int kind = format_;
+  format_ = kPasteChoose;
+  if (kind == kPasteChoose) {
+    // The richest form offered: the drawing's own records keep every
+    // primitive exactly; pictures cannot become embedded objects here.
+    std::string text;
+    if (clipboard && clipboard->Has(fileio::kMpzClipboardFormat)) kind = kPasteMpz;
+    else if (clipboard && clipboard->Has(fileio::kMpwClipboardFormat)) kind = kPasteMpw;
+    else if (platform::ReadClipboardText(&text) && !text.empty()) kind = kPasteText;
+  }
+  if (kind == kPasteMpz && doc && clipboard &&
+      clipboard->Read(fileio::kMpzClipboardFormat, &block)) {
     if (fileio::ReadMpzClipboardBlock(block.data(), block.size(), &master_) !=
         fileio::MpzBlockError::kNone) {
       platform::ErrorBeep();
@@ -184,8 +195,8 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
     BeginStep();
     return 1;
   }
-  if (doc && (!clipboard || !clipboard->Has(fileio::kMpwClipboardFormat))) {
-    // Text alone: the text command places it.
+  if (kind == kPasteText && doc) {
+    // The text command places it.
     std::string text;
     if (host_ && host_->hand_text && platform::ReadClipboardText(&text) && !text.empty() &&
         host_->hand_text(*this, text)) {
@@ -193,7 +204,8 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
       return 0;
     }
   }
-  if (!doc || !clipboard || !clipboard->Read(fileio::kMpwClipboardFormat, &block)) {
+  if (kind != kPasteMpw || !doc || !clipboard ||
+      !clipboard->Read(fileio::kMpwClipboardFormat, &block)) {
     platform::ErrorBeep();
     return End();
   }
@@ -330,6 +342,7 @@ int CVelEditPaste::Resume(command::CommandView* view, COrvaneDoc* doc, int mode)
 }
 
 int CVelEditPaste::End() {
+  format_ = kPasteChoose;
   doc_ = nullptr;
   master_.clear();
   preview_.clear();

@@ -71,9 +71,15 @@ class CVelEditCut : public CVelEditCopy {
 // own settings kept; without either, a text goes to the text command, which
 // the paste calls without ending itself. A clipboard with none of them, or
 // a block that does not check out, sounds the error beep and adds nothing.
+// The kinds paste special presets: the record form, the MPW image, text;
+// without a preset the paste takes the first of them offered.
+inline constexpr int kPasteChoose = -1, kPasteText = 1, kPasteMpw = 98, kPasteMpz = 99;
+
 class CVelEditPaste : public command::CCommand {
  public:
   explicit CVelEditPaste(const ClipboardCommandHost* host = nullptr) : host_(host) {}
+  // Paste special: the next start takes only this kind (beeps without it).
+  void set_format(int kind) { format_ = kind; }
   const char* GetRuntimeClass() const override { return "CVelEditPaste"; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
   int End() override;
@@ -93,6 +99,7 @@ class CVelEditPaste : public command::CCommand {
   document::COrvaneDoc* doc_ = nullptr;  // the drawing the paste started in
   double angle_ = 0;
   bool handed_over_ = false;  // the text went to the text command
+  int format_ = kPasteChoose;
   command::Point2d last_{};
   command::InputRequest request_;
 };

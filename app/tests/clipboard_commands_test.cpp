@@ -466,6 +466,45 @@ TEST_F(ClipboardCommands, TextAloneGoesToTheTextCommand) {
   EXPECT_NE(h.app().current_command(), nullptr);  // the record preview
 }
 
+// The kinds paste special presets are honoured once; a kind the clipboard
+// lacks beeps and adds nothing.
+TEST_F(ClipboardCommands, PasteSpecialKinds) {
+  FakeText text;
+  text.text = "T";
+  platform::SetClipboardText(&text);
+  struct Uninstall {
+    ~Uninstall() { platform::SetClipboardText(nullptr); }
+  } uninstall;
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  Line(0, 0, 10, 0, true);
+  ASSERT_TRUE(Menu(kCopy));
+  h.doc().SelectAll(0, 0, 0);
+  auto* paste = static_cast<CVelEditPaste*>(h.app().GetCommandById(kPaste));
+  ASSERT_NE(paste, nullptr);
+
+  paste->set_format(kPasteMpw);  // the MPW image: added at once
+  Menu(kPaste);
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(LiveLines().size(), 2u);
+
+  paste->set_format(kPasteText);
+  Menu(kPaste);
+  EXPECT_EQ(handed_text, "T");
+  h.app().current_command()->End();
+  h.RunUntilIdle();
+
+  Menu(kPaste);  // the preset was used: the record form again
+  ASSERT_NE(h.app().current_command(), nullptr);
+  EXPECT_STREQ(h.app().current_command()->GetRuntimeClass(), "CVelEditPaste");
+  h.ClickAt(0, 0, 2);
+
+  clipboard.blocks.erase(fileio::kMpzClipboardFormat);
+  paste->set_format(kPasteMpz);
+  Menu(kPaste);
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_EQ(LiveLines().size(), 2u);
+}
+
 TEST_F(ClipboardCommands, PasteIsOfferedForRecordFormsAndText) {
   EXPECT_FALSE(ClipboardOffersPaste());
   clipboard.blocks[fileio::kMpwClipboardFormat] = {1};
