@@ -98,6 +98,31 @@ bool RemovePrimitive(COrvaneDoc* doc, ItemPlacement* item, const std::vector<Ite
   return true;
 }
 
+RegionPictureSize ComputeRegionPictureSize(double x1, double y1, double x2, double y2,
+                                           double plot_scale, bool perspective,
+                                           double paper_width) {
+  RegionPictureSize size;
+  const double w = (x2 - x1) * plot_scale, h = plot_scale * (y2 - y1);
+  if (!std::isfinite(w) || !std::isfinite(h) || !(plot_scale > 0)) return size;
+  double c = 100;
+  if (perspective && std::isfinite(paper_width) && paper_width > 0)
+    c = paper_width / plot_scale * 50;
+  // Sides in whole units, capped where no pixel count can hold them, so
+  // that a huge region still steps down instead of overflowing.
+  auto side = [](double v) { return std::fabs(v) > 1e12 ? 1e12 : std::trunc(v); };
+  for (int guard = 0; guard < 1000 && c > 0; ++guard) {
+    const double cx = side(c * w), cy = side(c * h);
+    if (cx <= 32000 && cy <= 32000) {
+      size.factor = c;
+      size.cx = static_cast<int>(cx);
+      size.cy = static_cast<int>(cy);
+      return size;
+    }
+    c = c > 10 ? c - 10 : c * 0.1;
+  }
+  return size;
+}
+
 void UpdateViews(const ItemPlacement& item, const std::vector<ItemView*>& views) {
   for (ItemView* view : views)
     if (view) view->InvalidateItem(item.rect);

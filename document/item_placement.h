@@ -73,4 +73,18 @@ bool RemovePrimitive(COrvaneDoc* doc, ItemPlacement* item, const std::vector<Ite
 // Repaints the item in every view of its drawing.
 void UpdateViews(const ItemPlacement& item, const std::vector<ItemView*>& views);
 
+// The picture size (0.01 mm) of a drawing region that another program
+// shows: factor c (100, or paper width / plot scale x 50 in a perspective
+// view) times the region's paper size, c stepped down (by 10 above 10,
+// else by a tenth) until both sides are at most 32000.
+struct RegionPictureSize {
+  double factor = 0;
+  int cx = 0, cy = 0;
+};
+// A region that is not finite, or a plot scale that is not positive, gives
+// a size of 0 with factor 0.
+RegionPictureSize ComputeRegionPictureSize(double x1, double y1, double x2, double y2,
+                                           double plot_scale, bool perspective,
+                                           double paper_width);
+
 }  // namespace document

@@ -121,5 +121,31 @@ TEST(ItemPlacement, MoveReplacesThePlacementRecordInOneUndoStep) {
   EXPECT_EQ(LiveItems(doc).size(), 2u);
 }
 
+TEST(ItemPlacement, RegionPictureSizeStepsTheFactorDown) {
+  struct Case {
+    double width, height, plot_scale;
+    double factor;
+    int cx, cy;
+  } cases[] = {
+      {500, 400, 1, 60, 30000, 24000},  // 100 gives 50000 x 40000
+      {100, 50, 1, 100, 10000, 5000},
+      {320, 10, 1, 100, 32000, 1000},     // exactly the limit stays
+      {5000, 10, 1, 1, 5000, 10},         // ..., 20, 10, then 1
+      {500, 400, 0.01, 100, 500, 400},
+  };
+  for (const Case& c : cases) {
+    const RegionPictureSize size =
+        ComputeRegionPictureSize(10, 20, 10 + c.width, 20 + c.height, c.plot_scale, false, 0);
+    EXPECT_DOUBLE_EQ(size.factor, c.factor) << c.width;
+    EXPECT_EQ(size.cx, c.cx) << c.width;
+    EXPECT_EQ(size.cy, c.cy) << c.width;
+  }
+  // Unusable input gives nothing and ends.
+  EXPECT_EQ(ComputeRegionPictureSize(0, 0, HUGE_VAL, 1, 1, false, 0).cx, 0);
+  EXPECT_EQ(ComputeRegionPictureSize(0, 0, 10, 10, 0, false, 0).factor, 0);
+  const RegionPictureSize huge = ComputeRegionPictureSize(0, 0, 1e300, 1e300, 1, false, 0);
+  EXPECT_LE(huge.cx, 32000);
+}
+
 }  // namespace
 }  // namespace document
