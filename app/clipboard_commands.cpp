@@ -1,14 +1,21 @@
 #include "app/clipboard_commands.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/command_dispatch.h"
+#include "app/orvane_app.h"
 #include "document/orvane_doc.h"
+#include "fileio/clipboard_text.h"
 #include "fileio/document_file.h"
 #include "fileio/mpp_file_converter.h"
 #include "fileio/mpw_clipboard.h"
+#include "fileio/mpz_clipboard.h"
 #include "fileio/old_native_import.h"
+#include "geometry/record_transform.h"
 #include "geometry/record_walk.h"
 #include "platform/clipboard.h"
 #include "platform/settings_store.h"
@@ -35,27 +42,100 @@ bool CopySelection(COrvaneDoc& doc, COrvaneDoc* copy) {
   return true;
 }
 
+constexpr int kPastePrompt = 41022;
+constexpr int kCopyBasePrompt = 41040;
+
+// The drawing's ratio of drawing scale to entry scale; unusable values
+// count as 1.
+double EntryScaleRatioOf(const COrvaneDoc* doc) {
+  const double ratio = doc ? doc->page_settings().annotation_ratio : 1.0;
+  return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0;
+}
+
 }  // namespace
 
 int CVelEditCopy::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
   CCommand::Start(view, doc, mode);
-  platform::ClipboardData* clipboard = platform::TheClipboardData();
-  COrvaneDoc copy;
-  std::vector<unsigned char> image;
-  if (doc && clipboard && CopySelection(*doc, &copy)) {
-    // The image carries the drawing's scale and scale factor.
-    fileio::DrawingFileState values;
-    if (const fileio::DrawingFileState* state =
-            host_ && host_->file_state ? host_->file_state(doc) : nullptr)
-      values.settings = state->settings;
-    else
-      values.settings.scale = doc->page_settings().drawing_scale;
-    const document::PageSettings& page = doc->page_settings();
-    image = fileio::MakeMpwClipboardImage(&copy, values, 0, page.origin_x, page.origin_y);
+  doc_ = doc;
+  const COrvaneApp* app = TheApp();
+  if (doc && platform::TheClipboardData() && app && app->settings.bBasePointCopy == 1 &&
+      doc->CountSelectedRecords() > 0) {
+    BeginStep();
+    return 1;
   }
-  if (image.empty() || !clipboard->Write(fileio::kMpwClipboardFormat, image)) {
+  if (doc) CopyAt(doc->page_settings().origin_x, doc->page_settings().origin_y);
+  else platform::ErrorBeep();
+  return End();
+}
+
+void CVelEditCopy::BeginStep() {
+  InitInputRequest(&request_);
+  request_.input_kind = command::kKindPoint2D;
+  request_.document = doc_;  // only this drawing's views give the point
+  request_.prompt = command::PromptText(kCopyBasePrompt);
+  ShowPrompt(request_.prompt);
+  StartInput(&request_);
+}
+
+void CVelEditCopy::OnPoint(command::CommandView* view) {
+  if (request_.button == 2 || (request_.button == 0 && request_.key == command::kKeyEscape)) {
+    End();
+    return;
+  }
+  // The base point belongs to the copied drawing: a point from another
+  // drawing's view is refused and asked for again.
+  if (request_.button == 1 && ((view && view->Document() != doc_) || document() != doc_)) {
     platform::ErrorBeep();
-    return End();
+    SetDocument(doc_);
+    BeginStep();
+    return;
+  }
+  if (request_.button != 1) {
+    BeginStep();
+    return;
+  }
+  CopyAt(request_.world.x, request_.world.y);
+  End();
+}
+
+void CVelEditCopy::CopyAt(double base_x, double base_y) {
+  COrvaneDoc* doc = doc_;
+  platform::ClipboardData* clipboard = platform::TheClipboardData();
+  std::vector<platform::ClipboardBlock> blocks;
+  std::string text;
+  if (doc && clipboard) {
+    const document::PageSettings& page = doc->page_settings();
+    // The records of the selection, for the record form and the text.
+    const int records = doc->CountSelectedRecords();
+    std::vector<geometry::PrimitiveRecord> selected(static_cast<std::size_t>(std::max(records, 0)) +
+                                                    1);
+    const int copied = records > 0 ? doc->CopySelectedRecords(selected.data(), records + 1) : 0;
+    if (copied > 0) {
+      std::vector<unsigned char> mpz = fileio::MakeMpzClipboardBlock(
+          selected.data(), copied, base_x, base_y, EntryScaleRatioOf(doc));
+      if (!mpz.empty()) blocks.push_back({fileio::kMpzClipboardFormat, std::move(mpz)});
+      text = fileio::JoinClipboardTexts(
+          fileio::CollectClipboardTexts(selected.data(), copied, nullptr),
+          fileio::ClipboardTextTolerance(doc->extents()[4]));
+    }
+    COrvaneDoc copy;
+    if (CopySelection(*doc, &copy)) {
+      // The image carries the drawing's scale and scale factor.
+      fileio::DrawingFileState values;
+      if (const fileio::DrawingFileState* state =
+              host_ && host_->file_state ? host_->file_state(doc) : nullptr)
+        values.settings = state->settings;
+      else
+        values.settings.scale = page.drawing_scale;
+      std::vector<unsigned char> mpw =
+          fileio::MakeMpwClipboardImage(&copy, values, 0, base_x, base_y);
+      if (!mpw.empty()) blocks.push_back({fileio::kMpwClipboardFormat, std::move(mpw)});
+    }
+  }
+  // Without anything to offer the clipboard keeps what it held.
+  if (blocks.empty() || !clipboard->WriteAll(blocks, text)) {
+    platform::ErrorBeep();
+    return;
   }
   const bool cut = always_cut_ || (host_ && host_->current_command_id &&
                                    host_->current_command_id() == kCutCommandId);
@@ -67,14 +147,65 @@ int CVelEditCopy::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
     doc->CountSelected();
     doc->SetModifiedFlag(true);
   }
-  return End();
 }
 
 int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
   CCommand::Start(view, doc, mode);
   platform::ClipboardData* clipboard = platform::TheClipboardData();
   std::vector<unsigned char> block;
-  if (!doc || !clipboard || !clipboard->Read(fileio::kMpwClipboardFormat, &block)) {
+  master_.clear();
+  preview_.clear();
+  angle_ = 0;
+  handed_over_ = false;
+  doc_ = doc;
+  // A kind preset by paste special is used once.
+  int kind = format_;
+  format_ = kPasteChoose;
+  if (kind == kPasteChoose) {
+    // The richest form offered: the drawing's own records keep every
+    // primitive exactly; pictures cannot become embedded objects here.
+    std::string text;
+    if (clipboard && clipboard->Has(fileio::kMpzClipboardFormat)) kind = kPasteMpz;
+    else if (clipboard && clipboard->Has(fileio::kMpwClipboardFormat)) kind = kPasteMpw;
+    else if (platform::ReadClipboardText(&text) && !text.empty()) kind = kPasteText;
+  }
+  if (kind == kPasteMpz && doc && clipboard &&
+      clipboard->Read(fileio::kMpzClipboardFormat, &block)) {
+    if (fileio::ReadMpzClipboardBlock(block.data(), block.size(), &master_) !=
+        fileio::MpzBlockError::kNone) {
+      platform::ErrorBeep();
+      return End();
+    }
+    if (master_.empty()) return End();
+    const COrvaneApp* app = TheApp();
+    if (app && app->settings.bBasePointCopy == 0) {
+      // The upper-left corner of the pasted extents goes to the click.
+      double min_x = HUGE_VAL, max_y = -HUGE_VAL;
+      const int count = static_cast<int>(master_.size());
+      for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(master_.data(), count)) {
+        double box[6] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        doc->GetRecordExtentsIn(master_.data() + p.index, p.count, box, 0, 0);
+        if (box[0] > box[3] || !std::isfinite(box[0]) || !std::isfinite(box[4])) continue;
+        min_x = std::min(min_x, box[0]);
+        max_y = std::max(max_y, box[4]);
+      }
+      if (std::isfinite(min_x) && std::isfinite(max_y))
+        geometry::MovePrimitives(master_.data(), count, -min_x, -max_y, 0);
+    }
+    BeginStep();
+    return 1;
+  }
+  if (kind == kPasteText && doc) {
+    // The text command places it.
+    std::string text;
+    if (host_ && host_->hand_text && platform::ReadClipboardText(&text) && !text.empty() &&
+        host_->hand_text(*this, text)) {
+      handed_over_ = true;
+      return 0;
+    }
+  }
+  if (kind != kPasteMpw || !doc || !clipboard ||
+      !clipboard->Read(fileio::kMpwClipboardFormat, &block)) {
     platform::ErrorBeep();
     return End();
   }
@@ -107,8 +238,135 @@ int CVelEditPaste::Start(command::CommandView* view, COrvaneDoc* doc, int mode) 
   return End();
 }
 
+int CEmbeddedObjectUnavailable::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
+  CCommand::Start(view, doc, mode);
+  platform::ShowMessage(kEmbeddedObjectsUnavailableMessage,
+                        platform::kMbOk | platform::kMbIconInformation);
+  return End();
+}
+
+int CEditSelect::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
+  CCommand::Start(view, doc, mode);
+  return End();
+}
+
+int CEditSelect::End() {
+  const int result = CCommand::End();
+  if (COrvaneApp* app = TheApp()) app->SetViewMode(kItemTrackerViewMode);
+  return result;
+}
+
+int CVelEditClear::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
+  CCommand::Start(view, doc, mode);
+  if (doc)
+    for (geometry::PrimitiveSpan p :
+         geometry::WalkLivePrimitives(doc->records(), doc->used_count()))
+      if (doc->records()[p.index].type() == geometry::OBJ_RECTITEM) doc->DrawPrimitive(p.index, 1);
+  return End();
+}
+
+void CVelEditPaste::BeginStep() {
+  COrvaneDoc* doc = doc_;
+  command::CommandView* view = this->view();
+  InitInputRequest(&request_);
+  request_.input_kind = command::kKindPoint2D;
+  request_.accept_ctrl = 1;
+  // The preview: the records at the drawing's entry scale, turned, at the
+  // cursor.
+  preview_ = master_;
+  const int count = static_cast<int>(preview_.size());
+  const double ratio = EntryScaleRatioOf(doc);
+  if (ratio != 1.0) geometry::ScalePrimitives(preview_.data(), count, 0, 0, 0, ratio, ratio, 1, 1);
+  if (angle_ != 0) {
+    const double rad = angle_ * 3.14159265358979323846 / 180.0;
+    geometry::RotatePrimitives(preview_.data(), count, 0, 0, 0, angle_, std::cos(rad),
+                               std::sin(rad));
+  }
+  last_ = view ? view->ScreenToWorld(view->CursorPosition().x, view->CursorPosition().y)
+               : command::Point2d{};
+  geometry::MovePrimitives(preview_.data(), count, last_.x, last_.y, 0);
+  preview_.push_back(geometry::EndMarkerRecord());
+  request_.rubber_records = preview_.data();
+  request_.rubber_count = count;
+  request_.prompt = command::PromptText(kPastePrompt);
+  ShowPrompt(request_.prompt);
+  StartInput(&request_);
+}
+
+void CVelEditPaste::UpdateRubberBand() {
+  if (preview_.empty()) return;
+  const command::Point2d at{request_.world.x, request_.world.y};
+  geometry::MovePrimitives(preview_.data(), static_cast<int>(preview_.size()) - 1, at.x - last_.x,
+                           at.y - last_.y, 0);
+  last_ = at;
+}
+
+void CVelEditPaste::OnPoint(command::CommandView* view) {
+  const bool ctrl = (request_.flags & command::kFlagCtrl) != 0;
+  const bool back =
+      request_.button == 2 || (request_.button == 0 && request_.key == command::kKeyEscape);
+  const COrvaneApp* app = TheApp();
+  const double step = app ? app->settings.CtrlRAngle : 45.0;
+  if (ctrl && (back || request_.button == 1)) {
+    angle_ = std::fmod(angle_ + (back ? -step : step), 360.0);
+    if (angle_ < 0) angle_ += 360.0;
+    BeginStep();
+    return;
+  }
+  if (back || request_.button != 1) {
+    End();
+    return;
+  }
+  COrvaneDoc* doc = doc_;
+  // A click in another drawing's view would number and turn the records in
+  // this one: refused, the paste goes on.
+  if (!doc || (view && view->Document() != doc) || document() != doc) {
+    platform::ErrorBeep();
+    SetDocument(doc);
+    BeginStep();
+    return;
+  }
+  if (fileio::AddPastedRecords(master_, EntryScaleRatioOf(doc), angle_, request_.world.x,
+                               request_.world.y, doc) < 0)
+    platform::ErrorBeep();
+  End();
+}
+
+int CVelEditPaste::Resume(command::CommandView* view, COrvaneDoc* doc, int mode) {
+  CCommand::Resume(view, doc, mode);
+  if (handed_over_) {
+    handed_over_ = false;
+    End();
+  }
+  return 0;
+}
+
+int CVelEditPaste::End() {
+  format_ = kPasteChoose;
+  doc_ = nullptr;
+  master_.clear();
+  preview_.clear();
+  request_.rubber_records = nullptr;
+  request_.rubber_count = 0;
+  return CCommand::End();
+}
+
+bool ClipboardOffersPaste() {
+  if (platform::ClipboardData* clipboard = platform::TheClipboardData())
+    if (clipboard->Has(fileio::kMpzClipboardFormat) || clipboard->Has(fileio::kMpwClipboardFormat))
+      return true;
+  std::string text;
+  return platform::ReadClipboardText(&text) && !text.empty();
+}
+
 void RegisterClipboardCommands(const ClipboardCommandHost* host) {
   RegisterCommandClass("OCOPY", [host] { return std::make_unique<CVelEditCopy>(host); });
   RegisterCommandClass("OCUT", [host] { return std::make_unique<CVelEditCut>(host); });
-  RegisterCommandClass("OPASTE", [] { return std::make_unique<CVelEditPaste>(); });
+  RegisterCommandClass("OPASTE", [host] { return std::make_unique<CVelEditPaste>(host); });
+  RegisterCommandClass("OCREATE",
+                       [] { return std::make_unique<CEmbeddedObjectUnavailable>("CEditNew"); });
+  RegisterCommandClass("editline",
+                       [] { return std::make_unique<CEmbeddedObjectUnavailable>("CVelEditLink"); });
+  RegisterCommandClass("OSELECT", [] { return std::make_unique<CEditSelect>(); });
+  RegisterCommandClass("editclear", [] { return std::make_unique<CVelEditClear>(); });
 }

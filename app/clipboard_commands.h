@@ -5,8 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "command/command.h"
+#include "command/input_request.h"
+#include "geometry/primitive_record.h"
 
 namespace fileio {
 struct DrawingFileState;
@@ -18,23 +22,35 @@ struct DrawingFileState;
 struct ClipboardCommandHost {
   std::function<int()> current_command_id;
   std::function<fileio::DrawingFileState*(const document::COrvaneDoc*)> file_state;
+  // Hands a text (CP932) to the text command (TEXT, 32805), called by
+  // `caller`; false when there is no text command.
+  std::function<bool(command::CCommand& caller, const std::string& cp932)> hand_text;
 };
 
 inline constexpr int kCutCommandId = 57635;
 
-// OCOPY: puts the selected live primitives on the clipboard; under the cut
-// id they are then deleted (one undo step). Nothing selected, or no
-// clipboard, sounds the error beep.
+// OCOPY: puts the selected live primitives on the clipboard in every form
+// at once (the record form, the MPW image, the texts), relative to a base
+// point: with "General"/"bBasePointCopy" 1 the point picked in the drawing
+// (prompt 41040; the right button or Escape ends without copying), else the
+// drawing's origin. Under the cut id they are then deleted (one undo step).
+// Nothing selected, or no clipboard, sounds the error beep and the
+// clipboard keeps what it held.
 class CVelEditCopy : public command::CCommand {
  public:
   explicit CVelEditCopy(const ClipboardCommandHost* host, bool always_cut = false)
       : host_(host), always_cut_(always_cut) {}
   const char* GetRuntimeClass() const override { return "CVelEditCopy"; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  void OnPoint(command::CommandView* view) override;
 
  private:
+  void BeginStep();
+  void CopyAt(double base_x, double base_y);
+  document::COrvaneDoc* doc_ = nullptr;  // the drawing the copy started in
   const ClipboardCommandHost* host_;
   bool always_cut_;
+  command::InputRequest request_;
 };
 
 // OCUT: the cut itself, whatever id started it.
@@ -44,15 +60,87 @@ class CVelEditCut : public CVelEditCopy {
   const char* GetRuntimeClass() const override { return "CVelEditCut"; }
 };
 
-// OPASTE: adds the primitives of a "VELMOR-MPW" block to the drawing, the
-// block's base point on the drawing's origin, as one undo step; the
-// drawing's own settings stay. A clipboard without such a block, or a block
-// that does not check out, sounds the error beep and adds nothing.
+// OPASTE. A "VELMOR-MPZ" block is previewed under the cursor (prompt
+// 41022), scaled to the drawing's entry scale; Ctrl-clicks turn it by
+// "General"/"CtrlRAngle" (left counter-clockwise, right clockwise); a click
+// places it in one undo step, its base point on the click ("bBasePointCopy"
+// 1) or the upper-left corner of its extents (0). A click in a view of
+// another drawing is refused with the error beep and the paste goes on; the
+// right button or Escape ends it. Without that block a "VELMOR-MPW" block
+// is added at once, its base point on the drawing's origin, the drawing's
+// own settings kept; without either, a text goes to the text command, which
+// the paste calls without ending itself. A clipboard with none of them, or
+// a block that does not check out, sounds the error beep and adds nothing.
+// The kinds paste special presets: the record form, the MPW image, text;
+// without a preset the paste takes the first of them offered.
+inline constexpr int kPasteChoose = -1, kPasteText = 1, kPasteMpw = 98, kPasteMpz = 99;
+
 class CVelEditPaste : public command::CCommand {
  public:
+  explicit CVelEditPaste(const ClipboardCommandHost* host = nullptr) : host_(host) {}
+  // Paste special: the next start takes only this kind (beeps without it).
+  void set_format(int kind) { format_ = kind; }
   const char* GetRuntimeClass() const override { return "CVelEditPaste"; }
   int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int End() override;
+  // Back from the text command the paste handed its text to: it ends.
+  int Resume(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  void OnPoint(command::CommandView* view) override;
+  void UpdateRubberBand() override;
+  // The turn of the preview in degrees, 0..360.
+  double angle() const { return angle_; }
+  const std::vector<geometry::PrimitiveRecord>& preview() const { return preview_; }
+
+ private:
+  void BeginStep();
+  std::vector<geometry::PrimitiveRecord> master_;   // at ratio 1, base point at 0
+  std::vector<geometry::PrimitiveRecord> preview_;  // with its end marker
+  const ClipboardCommandHost* host_;
+  document::COrvaneDoc* doc_ = nullptr;  // the drawing the paste started in
+  double angle_ = 0;
+  bool handed_over_ = false;  // the text went to the text command
+  int format_ = kPasteChoose;
+  command::Point2d last_{};
+  command::InputRequest request_;
 };
+
+// No embedded object can be run on this system: inserting one, pasting a
+// link and the item verbs show this message and change nothing.
+inline constexpr int kEmbeddedObjectsUnavailableMessage = 49990;
+inline constexpr int kItemTrackerViewMode = 32764;
+
+// OCREATE, editline: the message above, then the command ends.
+class CEmbeddedObjectUnavailable : public command::CCommand {
+ public:
+  explicit CEmbeddedObjectUnavailable(const char* name) : name_(name) {}
+  const char* GetRuntimeClass() const override { return name_; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+
+ private:
+  const char* name_;
+};
+
+// OSELECT: puts the views into embedded-item selection (view mode 32764)
+// and ends; the mode stays after the end.
+class CEditSelect : public command::CCommand {
+ public:
+  const char* GetRuntimeClass() const override { return "CEditSelect"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+  int End() override;
+};
+
+// editclear: repaints the embedded items of the active view; their data
+// cannot be drawn here, so their placeholders are drawn again. Deletes
+// nothing.
+class CVelEditClear : public command::CCommand {
+ public:
+  const char* GetRuntimeClass() const override { return "CVelEditClear"; }
+  int Start(command::CommandView* view, document::COrvaneDoc* document, int mode) override;
+};
+
+// Whether the clipboard holds something the paste takes: one of the record
+// forms or text.
+bool ClipboardOffersPaste();
 
 // Registers OCOPY, OCUT and OPASTE; `host` must outlive the commands.
 void RegisterClipboardCommands(const ClipboardCommandHost* host);

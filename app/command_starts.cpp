@@ -269,7 +269,7 @@ constexpr CommandStart kStarts[] = {
     {57632, "editclear", 0, 'C', MenuRule::kNone, 0},
     {57634, "OCOPY", 0, 'C', MenuRule::kAlways, 0},
     {57635, "OCOPY", 0, 'C', MenuRule::kAlways, 0},
-    {57637, "OPASTE", 0, 'O', MenuRule::kAlways, 0},
+    {57637, "OPASTE", 0, 'O', MenuRule::kPaste, 0},
 };
 
 }  // namespace
@@ -298,6 +298,8 @@ bool MenuRuleEnabled(MenuRule rule, const MenuContext& c) {
       return c.has_drawing_view && c.projection == 0;
     case MenuRule::kShadow:
       return c.shadow_available && drawing;
+    case MenuRule::kPaste:
+      return c.paste_available && drawing;
   }
   return true;
 }

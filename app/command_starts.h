@@ -15,6 +15,7 @@ enum class MenuRule {
   k3D,            // kDrawing, and 3D editing is available
   kObjectSelect,  // an active drawing view that shows the plan projection
   kShadow,        // the sun-shadow functions exist, and kDrawing
+  kPaste,         // a drawing not being ray traced, and something to paste
 };
 
 // 'O' ordinary, needs a drawing; 'N' ordinary, works without one; 'C' as O
@@ -42,6 +43,7 @@ struct MenuContext {
   int use_3d = 1;                // "3D"/"nUse3d"
   int mode_3d = 0;               // "3D"/"3D Mode"
   bool shadow_available = false;
+  bool paste_available = false;  // the clipboard holds text or a record form
 };
 
 bool MenuRuleEnabled(MenuRule rule, const MenuContext& context);

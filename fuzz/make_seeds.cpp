@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/menu_file.h"
@@ -27,8 +28,10 @@
 #include "fileio/native_header.h"
 #include "fileio/mpp_file_converter.h"
 #include "fileio/mpw_clipboard.h"
+#include "fileio/mpz_clipboard.h"
 #include "fileio/new_drawing.h"
 #include "fileio/symbol_file_converter.h"
+#include "geometry/record_walk.h"
 #include "imageeditor/dib.h"
 #include "imageeditor/qrx_doc.h"
 #include "imageeditor/formats/format_library.h"
@@ -228,6 +231,21 @@ void DrawingSeeds() {
   SaveDrawingSeed(&doc, &state, "PLAN.MDL", {"symbol"});
   const std::vector<unsigned char> clip = fileio::MakeMpwClipboardImage(&doc, state, 0, 0, 0);
   Write("mpw_clipboard", "PLAN.CLIP", std::string(clip.begin(), clip.end()));
+  // The record form: a ratio byte, then the block cut behind its end marker
+  // (the zero tail adds nothing to read).
+  // A copy holds whole live primitives only.
+  std::vector<geometry::PrimitiveRecord> live;
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    live.insert(live.end(), doc.records() + p.index, doc.records() + p.index + p.count);
+  const int used = static_cast<int>(live.size());
+  for (const auto& [name, ratio_byte, ratio] :
+       {std::tuple{"PLAN.MPZCLIP", 0, 1.0}, std::tuple{"PLAN-RATIO2.MPZCLIP", 1, 2.0}}) {
+    std::vector<unsigned char> block =
+        fileio::MakeMpzClipboardBlock(live.data(), used, 10, 20, ratio);
+    block.resize(std::min(block.size(), static_cast<std::size_t>(used + 2) * 64));
+    Write("mpz_clipboard", name,
+          std::string(1, static_cast<char>(ratio_byte)) + std::string(block.begin(), block.end()));
+  }
 }
 
 void SettingsSeeds() {

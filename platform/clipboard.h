@@ -30,15 +30,32 @@ bool ReadClipboardText(std::string* cp932);
 // refused.
 bool WriteClipboardText(const std::string& cp932);
 
-// Blocks of a named clipboard format ("VELMOR-MPW").
+// A block of a named clipboard format.
+struct ClipboardBlock {
+  std::string format;
+  std::vector<unsigned char> bytes;
+};
+
+// Blocks of a named clipboard format ("VELMOR-MPZ", "VELMOR-MPW").
 class ClipboardData {
  public:
   virtual ~ClipboardData() = default;
+  // Replaces the clipboard's contents by several blocks at once and, when
+  // `cp932_text` is not empty, a text for other programs. A clipboard that
+  // holds one block at a time keeps the first (the richest).
+  virtual bool WriteAll(const std::vector<ClipboardBlock>& blocks, const std::string& cp932_text) {
+    return !blocks.empty() && Write(blocks.front().format, blocks.front().bytes);
+  }
   // Replaces the clipboard's contents by the block; false when the
   // clipboard cannot be had.
   virtual bool Write(std::string_view format, const std::vector<unsigned char>& block) = 0;
   // The block of that format; false when the clipboard holds none.
   virtual bool Read(std::string_view format, std::vector<unsigned char>* block) = 0;
+  // Whether a block of that format is there, without copying it.
+  virtual bool Has(std::string_view format) {
+    std::vector<unsigned char> block;
+    return Read(format, &block);
+  }
 };
 
 // Null until the window side installs one.

@@ -1,4 +1,6 @@
 #include "app/qt/main_window.h"
+
+#include "app/clipboard_commands.h"
 #include "app/qt/tool_bar_drag.h"
 
 #include <QtCore/QFileInfo>
@@ -417,6 +419,7 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
     context.mode_3d = app_->settings.Mode3D;
   }
   if (document::COrvaneDoc* doc = ActiveDocument()) context.ray_tracing = doc->HasActiveRayTraceView();
+  context.paste_available = has_drawing && ClipboardOffersPaste();
   QMdiSubWindow* active_window = mdi_area_->activeSubWindow();
   DocumentChildWindow* active_child =
       active_window ? AsDocumentChildWindow(active_window->widget()) : nullptr;

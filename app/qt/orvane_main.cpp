@@ -39,6 +39,7 @@
 #include "commands/text/numeric_text_command.h"
 #include "commands/text/qt/text_command_widgets.h"
 #include "commands/text/style_commands.h"
+#include "commands/text/text_tally.h"
 #include "commands/text/text_change_command.h"
 #include "commands/text/text_command.h"
 #include "commands/text/text_edit_command.h"
@@ -240,7 +241,8 @@ int main(int argc, char** argv) {
       fonts.push_back({platform::Cp932ToUtf8(font.face), font.type});
     fileio::InstallOldFileDialogs(&fonts);
     fileio::RegisterOldFileDialogWidgets();
-    // Copy, cut and paste carry "VELMOR-MPW" blocks on the system clipboard.
+    // Copy, cut and paste carry the record forms and text on the system
+    // clipboard.
     platform::InstallQtClipboard();
     // WAV files (the end of a rendering, the settings' sound test).
     platform::InstallQtSound();
@@ -250,6 +252,7 @@ int main(int argc, char** argv) {
     clipboard_host.file_state = [main_frame](const document::COrvaneDoc* doc) {
       return main_frame->FileStateOf(doc);
     };
+    clipboard_host.hand_text = commands::text::HandTextToTextCommand;
     RegisterClipboardCommands(&clipboard_host);
     host.set_main_window(frame.get());
     // An installation may replace the built-in menus by its menu file.

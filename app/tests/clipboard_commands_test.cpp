@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "command/testing/command_harness.h"
 #include "fileio/byte_order.h"
 #include "fileio/mpw_clipboard.h"
+#include "fileio/mpz_clipboard.h"
 #include "fileio/old_native_formats.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
@@ -28,6 +30,13 @@ class FakeClipboard : public platform::ClipboardData {
     blocks[std::string(format)] = block;
     return true;
   }
+  bool WriteAll(const std::vector<platform::ClipboardBlock>& all,
+                const std::string& cp932_text) override {
+    blocks.clear();
+    for (const platform::ClipboardBlock& b : all) blocks[b.format] = b.bytes;
+    text = cp932_text;
+    return true;
+  }
   bool Read(std::string_view format, std::vector<unsigned char>* block) override {
     auto it = blocks.find(std::string(format));
     if (it == blocks.end()) return false;
@@ -35,6 +44,7 @@ class FakeClipboard : public platform::ClipboardData {
     return true;
   }
   std::map<std::string, std::vector<unsigned char>> blocks;
+  std::string text;
 };
 
 int SlotOf(std::string_view keyword) {
@@ -43,6 +53,12 @@ int SlotOf(std::string_view keyword) {
   return -1;
 }
 
+// Stands in for the text command: it runs until the test ends it.
+class TextStandIn : public command::CCommand {
+ public:
+  const char* GetRuntimeClass() const override { return "TextStandIn"; }
+};
+
 constexpr int kCopy = 57634, kCut = 57635, kPaste = 57637;
 
 class ClipboardCommands : public ::testing::Test {
@@ -50,9 +66,21 @@ class ClipboardCommands : public ::testing::Test {
   void SetUp() override {
     platform::SetClipboardData(&clipboard);
     host.current_command_id = [this] { return h.app().current_command_id(); };
+    // The copy's base point is the drawing's origin unless a test picks it.
+    h.app().settings.bBasePointCopy = 0;
     h.Put<CVelEditCopy>(SlotOf("OCOPY"), &host);
     h.Put<CVelEditCut>(SlotOf("OCUT"), &host);
-    h.Put<CVelEditPaste>(SlotOf("OPASTE"));
+    h.Put<TextStandIn>(SlotOf("TEXT"));
+    host.hand_text = [this](command::CCommand& caller, const std::string& cp932) {
+      handed_text = cp932;
+      caller.CallCommand(32805, 0, 0);
+      return true;
+    };
+    h.Put<CVelEditPaste>(SlotOf("OPASTE"), &host);
+    h.Put<CEmbeddedObjectUnavailable>(SlotOf("OCREATE"), "CEditNew");
+    h.Put<CEmbeddedObjectUnavailable>(SlotOf("editline"), "CVelEditLink");
+    h.Put<CEditSelect>(SlotOf("OSELECT"));
+    h.Put<CVelEditClear>(SlotOf("editclear"));
   }
   // A menu item's road: the start table records the item's id.
   bool Menu(int id) {
@@ -78,6 +106,23 @@ class ClipboardCommands : public ::testing::Test {
     h.doc().CountSelected();
     return index;
   }
+  // A text of one string at (x, y); optionally its sizes in paper units.
+  int Text(double x, double y, const std::string& s, bool selected, bool paper_units = false) {
+    std::vector<PrimitiveRecord> run(geometry::TextRecordCount(s.size()));
+    run[0].set_type(geometry::OBJ_TEXT);
+    run[0].set_attr(1);
+    run[0].set_color(1);
+    Set(&run[0], f::text::x, x);
+    Set(&run[0], f::text::y, y);
+    Set(&run[0], f::text::haba, 3.0);
+    Set(&run[0], f::text::takasa, 3.0);
+    EXPECT_EQ(geometry::StoreTextString(run.data(), s), 0);
+    Set(&run[0], f::text::scaleflag, static_cast<std::uint8_t>(paper_units ? 1 : 0));
+    const int index = h.doc().AddPrimitive(static_cast<int>(run.size()), run.data());
+    if (selected) h.doc().SetPrimitiveFlags(index, geometry::kFlagSelected, 1);
+    h.doc().CountSelected();
+    return index;
+  }
   // The live lines of the drawing as (x1, y1, x2, y2).
   std::vector<std::vector<double>> LiveLines() {
     std::vector<std::vector<double>> lines;
@@ -93,6 +138,7 @@ class ClipboardCommands : public ::testing::Test {
 
   CommandHarness h;
   FakeClipboard clipboard;
+  std::string handed_text;
   ClipboardCommandHost host;
 };
 
@@ -114,6 +160,10 @@ TEST_F(ClipboardCommands, CopyThenPasteAddsTheSelectionAtTheDrawingsOrigin) {
   ASSERT_EQ(image.ReadFromBuffer(block.data(), block.size()), 0);
   EXPECT_EQ(image.count, 2);
 
+  // The record form and the MPW image go together; the record form is
+  // tested below, here the MPW image alone is pasted.
+  ASSERT_EQ(clipboard.blocks.count(fileio::kMpzClipboardFormat), 1u);
+  clipboard.blocks.erase(fileio::kMpzClipboardFormat);
   // Pasted into the same drawing the line comes back where it was; with the
   // origin moved it follows the origin.
   const int steps = h.undo_steps();
@@ -146,6 +196,7 @@ TEST_F(ClipboardCommands, CutDeletesTheSelectionAfterCopyingIt) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0][3], 80);
     ASSERT_TRUE(Menu(kPaste));
+    h.ClickAt(0, 0);
     lines = LiveLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NEAR(lines[1][2], 100, 1e-6);
@@ -173,6 +224,296 @@ TEST_F(ClipboardCommands, NothingToCopyOrPasteSoundsTheBeep) {
   ASSERT_TRUE(Menu(kPaste));
   EXPECT_EQ(h.beeps(), 3);
   EXPECT_EQ(h.doc().used_count(), used);
+}
+
+TEST_F(ClipboardCommands, CopyOffersTheRecordFormTheMpwImageAndTheTexts) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  h.doc().page_settings().origin_x = 100;
+  h.doc().page_settings().origin_y = 50;
+  Line(100, 50, 200, 50, true);
+  Text(0, 10, "A", true);
+  Text(5, 10, "B", true);
+  Text(0, 0, "C", true);
+  Text(9, 9, "unselected", false);
+  h.doc().CalcExtents(0);
+  ASSERT_TRUE(Menu(kCopy));
+  EXPECT_EQ(clipboard.blocks.count(fileio::kMpwClipboardFormat), 1u);
+  ASSERT_EQ(clipboard.blocks.count(fileio::kMpzClipboardFormat), 1u);
+  const std::vector<unsigned char>& mpz = clipboard.blocks[fileio::kMpzClipboardFormat];
+  std::vector<PrimitiveRecord> records;
+  ASSERT_EQ(fileio::ReadMpzClipboardBlock(mpz.data(), mpz.size(), &records),
+            fileio::MpzBlockError::kNone);
+  ASSERT_EQ(records[0].type(), geometry::OBJ_LINE);
+  EXPECT_EQ(Get(&records[0], f::line::x1), 0);
+  EXPECT_EQ(Get(&records[0], f::line::x2), 100);
+  EXPECT_EQ(clipboard.text, "A\tB\r\nC");
+}
+
+// A drawing of entry-scale ratio 2 puts its records on the clipboard at
+// ratio 1; a drawing of ratio 4 takes them at 4, paper-unit text sizes kept.
+TEST_F(ClipboardCommands, PasteCarriesRecordsAcrossEntryScales) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  h.doc().page_settings().annotation_ratio = 2;
+  Line(10, 20, 30, 20, true);
+  const int text = Text(4, 4, "T", true, /*paper_units=*/true);
+  const double height = Get(h.doc().RecordAt(text), f::text::takasa);
+  h.app().settings.bBasePointCopy = 1;
+  ASSERT_TRUE(Menu(kCut));
+  h.ClickAt(0, 0);  // the base point on the origin
+  h.doc().page_settings().annotation_ratio = 4;
+  const int steps = h.undo_steps();
+  ASSERT_TRUE(Menu(kPaste));
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.undo_steps(), steps + 1);
+  const auto lines = LiveLines();
+  ASSERT_EQ(lines.size(), 1u);
+  const std::vector<double> expected = {20, 40, 60, 40};
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[0][k], expected[k], 1e-9) << k;
+  int texts = 0;
+  for (geometry::PrimitiveSpan p :
+       geometry::WalkLivePrimitives(h.doc().records(), h.doc().used_count())) {
+    const PrimitiveRecord* r = h.doc().RecordAt(p.index);
+    if (r->type() != geometry::OBJ_TEXT) continue;
+    ++texts;
+    EXPECT_NEAR(Get(r, f::text::x), 8, 1e-9);
+    EXPECT_EQ(Get(r, f::text::takasa), height);
+  }
+  EXPECT_EQ(texts, 1);
+  EXPECT_EQ(h.beeps(), 0);
+}
+
+// The preview follows the cursor and turns by Ctrl-clicks; the click puts
+// the copy's base point, or the upper-left corner of the pasted extents,
+// on the clicked point.
+TEST_F(ClipboardCommands, PastePreviewTurnsAndPlacesAtTheClick) {
+  struct Case {
+    int base_point_copy;
+    int ctrl_clicks;
+    std::vector<double> expected;  // the placed line at a click at (10, 10)
+  } cases[] = {
+      {1, 0, {110, 60, 210, 90}},
+      {0, 0, {10, -20, 110, 10}},
+      {1, 1, {-40, 110, -70, 210}},  // turned by 90 degrees about the click
+      {1, 4, {110, 60, 210, 90}},    // four turns come back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base_point_copy * 10 + c.ctrl_clicks);
+    ASSERT_TRUE(h.doc().InitDrawingData());
+    h.app().settings.bBasePointCopy = c.base_point_copy;
+    h.app().settings.CtrlRAngle = 90;
+    Line(100, 50, 200, 80, true);
+    ASSERT_TRUE(Menu(kCut));
+    if (c.base_point_copy == 1) h.ClickAt(0, 0);  // the copy's base point
+    ASSERT_TRUE(Menu(kPaste));
+    auto* paste = dynamic_cast<CVelEditPaste*>(h.app().current_command());
+    ASSERT_NE(paste, nullptr);
+    const std::vector<PrimitiveRecord> first = paste->preview();
+    for (int k = 0; k < c.ctrl_clicks; ++k) h.ClickAt(10, 10, 1, command::kFlagCtrl);
+    if (c.ctrl_clicks == 4) {
+      EXPECT_EQ(paste->angle(), 0);
+      ASSERT_EQ(paste->preview().size(), first.size());
+    }
+    const int steps = h.undo_steps();
+    h.ClickAt(10, 10);
+    EXPECT_EQ(h.undo_steps(), steps + 1);
+    EXPECT_EQ(h.app().current_command(), nullptr);
+    const auto lines = LiveLines();
+    ASSERT_EQ(lines.size(), 1u);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[0][k], c.expected[k], 1e-9) << k;
+  }
+  EXPECT_EQ(h.beeps(), 0);
+}
+
+// With "bBasePointCopy" 1 the copy asks for its base point in its own
+// drawing; the records travel relative to it and a cut happens only once
+// the point is given.
+TEST_F(ClipboardCommands, CopyRelativeToAPickedBasePoint) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  h.app().settings.bBasePointCopy = 1;
+  Line(100, 50, 200, 50, true);
+  ASSERT_TRUE(Menu(kCut));
+  EXPECT_TRUE(clipboard.blocks.empty());
+  EXPECT_EQ(LiveLines().size(), 1u);
+  ASSERT_FALSE(h.frame().prompts.empty());
+  EXPECT_EQ(h.frame().prompts.back(), "コピーする基点を指示");
+  h.ClickAtIn(h.other_view(), 0, 0);  // another drawing's view gives no point
+  EXPECT_TRUE(clipboard.blocks.empty());
+  ASSERT_NE(h.app().current_command(), nullptr);
+  h.ClickAt(100, 50);
+  ASSERT_EQ(clipboard.blocks.count(fileio::kMpzClipboardFormat), 1u);
+  const std::vector<unsigned char>& mpz = clipboard.blocks[fileio::kMpzClipboardFormat];
+  EXPECT_EQ(mpz[8] | (mpz[9] << 8), 1);
+  PrimitiveRecord line;
+  std::memcpy(line.bytes, mpz.data() + 64, 64);
+  EXPECT_EQ(Get(&line, f::line::x1), 0);
+  EXPECT_EQ(Get(&line, f::line::y1), 0);
+  EXPECT_EQ(Get(&line, f::line::x2), 100);
+  EXPECT_EQ(mpz[128], geometry::EMARK);
+  EXPECT_TRUE(LiveLines().empty());  // the cut took it
+
+  // The right button ends a copy without touching the clipboard.
+  clipboard.blocks.clear();
+  Line(0, 0, 10, 0, true);
+  ASSERT_TRUE(Menu(kCopy));
+  h.ClickAt(0, 0, 2);
+  EXPECT_TRUE(clipboard.blocks.empty());
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(h.beeps(), 1);  // the point from the other drawing
+}
+
+// A click in a view of another drawing adds nothing anywhere; the paste
+// goes on and the next click in its own drawing places the records.
+TEST_F(ClipboardCommands, PasteRefusesAClickInAnotherDrawing) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  Line(0, 0, 100, 0, true);
+  ASSERT_TRUE(Menu(kCopy));
+  ASSERT_TRUE(Menu(kPaste));
+  document::COrvaneDoc* other = h.other_view().Document();
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, &h.doc());
+  const int other_used = other->used_count();
+  const int used = h.doc().used_count();
+  h.ClickAtIn(h.other_view(), 5, 5);
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_EQ(other->used_count(), other_used);
+  EXPECT_EQ(h.doc().used_count(), used);
+  ASSERT_NE(h.app().current_command(), nullptr);
+  h.ClickAt(0, 50);
+  EXPECT_EQ(LiveLines().size(), 2u);
+  // Escape ends a paste without adding anything.
+  ASSERT_TRUE(Menu(kPaste));
+  h.ClickAt(0, 0, 2);
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(LiveLines().size(), 2u);
+}
+
+// A record block from another process that does not check out adds
+// nothing, even when an MPW image is there too.
+TEST_F(ClipboardCommands, RefusedRecordBlockLeavesTheDrawingAsItWas) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  Line(0, 0, 100, 0, true);
+  ASSERT_TRUE(Menu(kCopy));
+  std::vector<unsigned char>& mpz = clipboard.blocks[fileio::kMpzClipboardFormat];
+  mpz[8] = 9;  // a count that disagrees with the records
+  const int used = h.doc().used_count();
+  const int steps = h.undo_steps();
+  ASSERT_TRUE(Menu(kPaste));
+  EXPECT_EQ(h.doc().used_count(), used);
+  EXPECT_EQ(h.undo_steps(), steps);
+  EXPECT_EQ(h.beeps(), 1);
+}
+
+// Nothing of an embedded object can run here: inserting or linking one
+// says so and changes nothing; item selection still switches the views'
+// mode, and the repaint of the items deletes nothing.
+TEST_F(ClipboardCommands, EmbeddedObjectCommandsWithoutObjects) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  ASSERT_GE(h.doc().AddRectItem(0, 0, 10, 10, 0), 0);
+  const int used = h.doc().used_count();
+  for (const char* keyword : {"OCREATE", "editline"}) {
+    h.user().messages.clear();
+    ASSERT_TRUE(h.app().StartCommand(0, keyword, 0, false)) << keyword;
+    h.RunUntilIdle();
+    ASSERT_EQ(h.user().messages.size(), 1u) << keyword;
+    EXPECT_EQ(h.user().messages[0].text,
+              "埋め込みオブジェクトはこのシステムでは作成も編集もできません。");
+    EXPECT_EQ(h.app().current_command(), nullptr) << keyword;
+  }
+  ASSERT_TRUE(Menu(57632));  // editclear
+  EXPECT_EQ(h.doc().used_count(), used);
+  ASSERT_TRUE(Menu(32771));  // OSELECT
+  EXPECT_EQ(h.app().ViewMode(), kItemTrackerViewMode);
+  EXPECT_EQ(h.doc().used_count(), used);
+}
+
+class FakeText : public platform::ClipboardText {
+ public:
+  bool Read(std::string* cp932) override {
+    *cp932 = text;
+    return true;
+  }
+  std::string text;
+};
+
+// Text alone goes to the text command; a record form on the clipboard wins
+// over the text.
+TEST_F(ClipboardCommands, TextAloneGoesToTheTextCommand) {
+  FakeText text;
+  platform::SetClipboardText(&text);
+  struct Uninstall {
+    ~Uninstall() { platform::SetClipboardText(nullptr); }
+  } uninstall;
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  text.text = "A\tB";
+  Menu(kPaste);  // handed over: the paste itself does not go on
+  EXPECT_EQ(handed_text, "A\tB");
+  EXPECT_EQ(h.beeps(), 0);
+  ASSERT_NE(h.app().current_command(), nullptr);
+  EXPECT_STREQ(h.app().current_command()->GetRuntimeClass(), "TextStandIn");
+  h.app().current_command()->End();  // the text placed: the paste ends too
+  h.RunUntilIdle();
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  handed_text.clear();
+  text.text.clear();  // an empty text is nothing to paste
+  Menu(kPaste);
+  EXPECT_TRUE(handed_text.empty());
+  EXPECT_EQ(h.beeps(), 1);
+  text.text = "T";
+  Line(0, 0, 10, 0, true);
+  ASSERT_TRUE(Menu(kCopy));
+  ASSERT_TRUE(Menu(kPaste));
+  EXPECT_TRUE(handed_text.empty());
+  EXPECT_NE(h.app().current_command(), nullptr);  // the record preview
+}
+
+// The kinds paste special presets are honoured once; a kind the clipboard
+// lacks beeps and adds nothing.
+TEST_F(ClipboardCommands, PasteSpecialKinds) {
+  FakeText text;
+  text.text = "T";
+  platform::SetClipboardText(&text);
+  struct Uninstall {
+    ~Uninstall() { platform::SetClipboardText(nullptr); }
+  } uninstall;
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  Line(0, 0, 10, 0, true);
+  ASSERT_TRUE(Menu(kCopy));
+  h.doc().SelectAll(0, 0, 0);
+  auto* paste = static_cast<CVelEditPaste*>(h.app().GetCommandById(kPaste));
+  ASSERT_NE(paste, nullptr);
+
+  paste->set_format(kPasteMpw);  // the MPW image: added at once
+  Menu(kPaste);
+  EXPECT_EQ(h.app().current_command(), nullptr);
+  EXPECT_EQ(LiveLines().size(), 2u);
+
+  paste->set_format(kPasteText);
+  Menu(kPaste);
+  EXPECT_EQ(handed_text, "T");
+  h.app().current_command()->End();
+  h.RunUntilIdle();
+
+  Menu(kPaste);  // the preset was used: the record form again
+  ASSERT_NE(h.app().current_command(), nullptr);
+  EXPECT_STREQ(h.app().current_command()->GetRuntimeClass(), "CVelEditPaste");
+  h.ClickAt(0, 0, 2);
+
+  clipboard.blocks.erase(fileio::kMpzClipboardFormat);
+  paste->set_format(kPasteMpz);
+  Menu(kPaste);
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_EQ(LiveLines().size(), 2u);
+}
+
+TEST_F(ClipboardCommands, PasteIsOfferedForRecordFormsAndText) {
+  EXPECT_FALSE(ClipboardOffersPaste());
+  clipboard.blocks[fileio::kMpwClipboardFormat] = {1};
+  EXPECT_TRUE(ClipboardOffersPaste());
+  clipboard.blocks.clear();
+  clipboard.blocks["image/png"] = {1};  // pictures cannot be pasted
+  EXPECT_FALSE(ClipboardOffersPaste());
+  clipboard.blocks[fileio::kMpzClipboardFormat] = {1};
+  EXPECT_TRUE(ClipboardOffersPaste());
 }
 
 }  // namespace

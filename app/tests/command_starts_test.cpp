@@ -25,6 +25,10 @@ TEST(CommandStartsTest, GreyingRules) {
   tracing.ray_tracing = true;
   MenuContext elevation = Drawing();
   elevation.projection = 2;
+  MenuContext pasteable = Drawing();
+  pasteable.paste_available = true;
+  MenuContext pasteable_tracing = pasteable;
+  pasteable_tracing.ray_tracing = true;
   MenuContext with_shadow = Drawing();
   with_shadow.shadow_available = true;
   struct Case {
@@ -49,6 +53,9 @@ TEST(CommandStartsTest, GreyingRules) {
       {32771, Drawing(), true},         // object select: plan view
       {32771, elevation, false},
       {32771, none, false},
+      {57637, Drawing(), false},        // paste: nothing on the clipboard
+      {57637, pasteable, true},
+      {57637, pasteable_tracing, false},  // not while ray traced
       {32975, Drawing(), false},        // shadow without the library
       {32975, with_shadow, true},
       {32879, none, std::nullopt},      // no rule
@@ -64,7 +71,7 @@ TEST(CommandStartsTest, TableRowsReadAsTheMenuStartsThem) {
   EXPECT_EQ(hemisphere->mode, 1);
   EXPECT_EQ(hemisphere->recorded_id, 33091);
   EXPECT_EQ(FindCommandStart(32775)->kind, 'T');
-  EXPECT_EQ(FindCommandStart(57637)->rule, MenuRule::kAlways);
+  EXPECT_EQ(FindCommandStart(57637)->rule, MenuRule::kPaste);
   EXPECT_EQ(FindCommandStart(32784 + 1)->keyword, std::string("LINE"));
   EXPECT_EQ(FindCommandStart(1), nullptr);
   EXPECT_EQ(FindCommandStart(99999), nullptr);

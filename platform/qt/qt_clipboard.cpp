@@ -26,6 +26,24 @@ bool QtClipboardData::Write(std::string_view format, const std::vector<unsigned 
   return true;
 }
 
+bool QtClipboardData::WriteAll(const std::vector<ClipboardBlock>& blocks,
+                               const std::string& cp932_text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard || (blocks.empty() && cp932_text.empty())) return false;
+  auto* data = new QMimeData;
+  for (const ClipboardBlock& block : blocks)
+    data->setData(MimeTypeOfClipboardFormat(block.format),
+                  QByteArray(reinterpret_cast<const char*>(block.bytes.data()),
+                             static_cast<qsizetype>(block.bytes.size())));
+  if (!cp932_text.empty()) {
+    data->setText(QString::fromStdString(Cp932ToUtf8(cp932_text)));
+    data->setData(QString::fromLatin1(kCp932TextMimeType),
+                  QByteArray(cp932_text.data(), static_cast<qsizetype>(cp932_text.size())));
+  }
+  clipboard->setMimeData(data);  // the clipboard owns it
+  return true;
+}
+
 bool QtClipboardData::Read(std::string_view format, std::vector<unsigned char>* block) {
   block->clear();
   QClipboard* clipboard = QGuiApplication::clipboard();
@@ -36,6 +54,12 @@ bool QtClipboardData::Read(std::string_view format, std::vector<unsigned char>* 
   block->assign(reinterpret_cast<const unsigned char*>(bytes.constData()),
                 reinterpret_cast<const unsigned char*>(bytes.constData()) + bytes.size());
   return true;
+}
+
+bool QtClipboardData::Has(std::string_view format) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  return data && data->hasFormat(MimeTypeOfClipboardFormat(format));
 }
 
 bool QtClipboardText::Read(std::string* cp932) {

@@ -17,7 +17,13 @@ class QtClipboardData : public ClipboardData {
  public:
   bool Write(std::string_view format, const std::vector<unsigned char>& block) override;
   bool Read(std::string_view format, std::vector<unsigned char>* block) override;
+  bool Has(std::string_view format) override;
+  // The blocks and the text in one offer: the text as UTF-8 text/plain and
+  // as the CP932 bytes under kCp932TextMimeType.
+  bool WriteAll(const std::vector<ClipboardBlock>& blocks, const std::string& cp932_text) override;
 };
+
+inline constexpr char kCp932TextMimeType[] = "text/plain;charset=CP932";
 
 // The clipboard's plain text, converted to and from CP932 at this boundary.
 class QtClipboardText : public ClipboardText {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
@@ -23,6 +24,28 @@ TEST(QtClipboard, BlocksTravelUnderTheirFormatsMimeType) {
   EXPECT_TRUE(back.empty());
   QGuiApplication::clipboard()->setText("plain");
   EXPECT_FALSE(clipboard.Read("VELMOR-MPW", &back));
+}
+
+// Copy offers every form at once: reading one does not lose the others,
+// and the text reaches other programs as UTF-8.
+TEST(QtClipboard, OneOfferHoldsEveryBlockAndTheText) {
+  QtClipboardData clipboard;
+  const std::vector<unsigned char> mpz = {0, 1, 0, 255}, mpw = {7, 7};
+  const std::string cp932 = "A\t\x82\xa0";  // "A", tab, hiragana a
+  ASSERT_TRUE(clipboard.WriteAll({{"VELMOR-MPZ", mpz}, {"VELMOR-MPW", mpw}}, cp932));
+  std::vector<unsigned char> back;
+  ASSERT_TRUE(clipboard.Read("VELMOR-MPZ", &back));
+  EXPECT_EQ(back, mpz);
+  ASSERT_TRUE(clipboard.Read("VELMOR-MPW", &back));
+  EXPECT_EQ(back, mpw);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("A\t\u3042"));
+  QtClipboardText text;
+  std::string read;
+  ASSERT_TRUE(text.Read(&read));
+  EXPECT_EQ(read, cp932);
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->data(kCp932TextMimeType).toStdString(), cp932);
 }
 
 }  // namespace
