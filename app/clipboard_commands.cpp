@@ -9,6 +9,7 @@
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
 #include "document/orvane_doc.h"
+#include "document/paper.h"
 #include "fileio/clipboard_text.h"
 #include "fileio/document_file.h"
 #include "fileio/mpp_file_converter.h"
@@ -47,11 +48,6 @@ constexpr int kCopyBasePrompt = 41040;
 
 // The drawing's ratio of drawing scale to entry scale; unusable values
 // count as 1.
-double EntryScaleRatioOf(const COrvaneDoc* doc) {
-  const double ratio = doc ? doc->page_settings().annotation_ratio : 1.0;
-  return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0;
-}
-
 }  // namespace
 
 int CVelEditCopy::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
@@ -112,7 +108,7 @@ void CVelEditCopy::CopyAt(double base_x, double base_y) {
     const int copied = records > 0 ? doc->CopySelectedRecords(selected.data(), records + 1) : 0;
     if (copied > 0) {
       std::vector<unsigned char> mpz = fileio::MakeMpzClipboardBlock(
-          selected.data(), copied, base_x, base_y, EntryScaleRatioOf(doc));
+          selected.data(), copied, base_x, base_y, document::EntryScaleRatio(doc));
       if (!mpz.empty()) blocks.push_back({fileio::kMpzClipboardFormat, std::move(mpz)});
       text = fileio::JoinClipboardTexts(
           fileio::CollectClipboardTexts(selected.data(), copied, nullptr),
@@ -275,7 +271,7 @@ void CVelEditPaste::BeginStep() {
   // cursor.
   preview_ = master_;
   const int count = static_cast<int>(preview_.size());
-  const double ratio = EntryScaleRatioOf(doc);
+  const double ratio = document::EntryScaleRatio(doc);
   if (ratio != 1.0) geometry::ScalePrimitives(preview_.data(), count, 0, 0, 0, ratio, ratio, 1, 1);
   if (angle_ != 0) {
     const double rad = angle_ * 3.14159265358979323846 / 180.0;
@@ -326,7 +322,7 @@ void CVelEditPaste::OnPoint(command::CommandView* view) {
     BeginStep();
     return;
   }
-  if (fileio::AddPastedRecords(master_, EntryScaleRatioOf(doc), angle_, request_.world.x,
+  if (fileio::AddPastedRecords(master_, document::EntryScaleRatio(doc), angle_, request_.world.x,
                                request_.world.y, doc) < 0)
     platform::ErrorBeep();
   End();

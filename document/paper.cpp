@@ -120,6 +120,12 @@ int FitPaperToExtents(COrvaneDoc& doc, int shrink) {
   return 0;
 }
 
+double EntryScaleRatio(const COrvaneDoc* doc) {
+  if (doc == nullptr) return 1.0;
+  const double ratio = doc->page_settings().annotation_ratio;
+  return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0;
+}
+
 void SetAnnotationScale(COrvaneDoc& doc, double annotation_ratio) {
   PageSettings& p = doc.page_settings();
   p.annotation_ratio = annotation_ratio;

@@ -43,6 +43,9 @@ int FitPaperToExtents(COrvaneDoc& doc, int shrink);
 
 // Sets the annotation ratio from the two denominators and the factor from it.
 void SetAnnotationScale(COrvaneDoc& doc, double annotation_ratio);
+// The entry-scale ratio by which figures are scaled between drawings; 0,
+// negative or not finite counts as 1, and so does no drawing.
+double EntryScaleRatio(const COrvaneDoc* doc);
 
 // What the scale-and-paper dialog shows and gives back.
 struct ScaleSetValues {

@@ -134,12 +134,6 @@ int ImportBlockDefinitions(const document::COrvaneDoc& source, document::COrvane
 
 // ----- Scaling between drawings
 
-double EntryScaleRatio(const document::COrvaneDoc* doc) {
-  if (doc == nullptr) return 1.0;
-  const double ratio = doc->page_settings().annotation_ratio;
-  return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0;
-}
-
 void ScaleRecordForUnits(PrimitiveRecord* record, double bx, double by, double sx, double sy) {
   // The record transforms keep paper-unit text sizes when asked to.
   geometry::ScalePrimitive(record, bx, by, 0, sx, sy, 1, 1);

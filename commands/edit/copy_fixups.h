@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "document/paper.h"
 #include "geometry/primitive_record.h"
 
 namespace document {
@@ -59,8 +60,7 @@ int ImportBlockDefinitions(const document::COrvaneDoc& source, document::COrvane
                            int first);
 
 // ----- Scaling between drawings of different entry scales.
-// The entry-scale ratio of a drawing; 0, negative or not finite counts as 1.
-double EntryScaleRatio(const document::COrvaneDoc* doc);
+using document::EntryScaleRatio;
 // One primitive scaled about (bx, by) by (sx, sy); texts whose sizes are in
 // paper units keep them and only move (their frame and fitted length
 // follow the scale).
