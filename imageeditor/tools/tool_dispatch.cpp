@@ -155,10 +155,10 @@ void ToolDispatch::Left(CQRXDoc& doc, ToolView& view, ToolKeys keys, ViewPoint c
       break;
     case kToolRetouch:
       if (!IsGreyOr24(doc)) return app_->ShowMessage(kMsgGreyOr24Only);
-      engines_->Stroke(doc, view, {tool_, image, true});
+      engines_->Stroke(doc, view, {tool_, image, true, keys.shift});
       break;
     case kToolPaintbrush: case kToolEraser: case kToolAirbrush: case kToolReplacer:
-      engines_->Stroke(doc, view, {tool_, image, true});
+      engines_->Stroke(doc, view, {tool_, image, true, keys.shift});
       break;
     case kToolFill:
       if (const Status s = engines_->FloodFill(doc, image, app_->foreground(), app_->background());
@@ -202,7 +202,7 @@ void ToolDispatch::Right(CQRXDoc& doc, ToolView& view, ToolKeys keys, ViewPoint 
       app_->PickColour(doc, image, true);
       break;
     case kToolPaintbrush: case kToolAirbrush: case kToolReplacer:
-      engines_->Stroke(doc, view, {tool_, image, false});
+      engines_->Stroke(doc, view, {tool_, image, false, keys.shift});
       break;
     case kToolFill:
       if (const Status s = engines_->FloodFill(doc, image, app_->background(), app_->foreground());

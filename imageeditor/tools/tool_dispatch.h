@@ -89,6 +89,7 @@ struct StrokeRequest {
   int tool = 0;
   ViewPoint image_point;
   bool foreground = true;
+  bool shift = false;  // a straight line from the last stroke's end
 };
 
 // The engines the tools run.

@@ -73,7 +73,7 @@ class LogEngines : public ToolEngines {
   explicit LogEngines(Log& log) : log_(log) {}
   void Stroke(CQRXDoc&, ToolView&, const StrokeRequest& r) override {
     log_.push_back("Stroke " + std::to_string(r.tool) + " " + P(r.image_point) +
-                   (r.foreground ? " fg" : " bg"));
+                   (r.foreground ? " fg" : " bg") + (r.shift ? " shift" : ""));
   }
   void PickCloneSource(CQRXDoc&, ToolView&, ViewPoint p) override {
     log_.push_back("PickCloneSource " + P(p));
@@ -205,6 +205,7 @@ TEST_F(ToolDispatchTest, ButtonsStartTheToolsActions) {
   struct Case { int tool; ToolButton button; ToolKeys keys; Log expected; } cases[] = {
       {kToolPaintbrush, ToolButton::kLeft, {}, {"Stroke 10008 3,4 fg"}},
       {kToolPaintbrush, ToolButton::kRight, {}, {"Stroke 10008 3,4 bg"}},
+      {kToolPaintbrush, ToolButton::kLeft, {.shift = true}, {"Stroke 10008 3,4 fg shift"}},
       {kToolAirbrush, ToolButton::kRight, {}, {"Stroke 10011 3,4 bg"}},
       {kToolReplacer, ToolButton::kLeft, {}, {"Stroke 10017 3,4 fg"}},
       {kToolRetouch, ToolButton::kLeft, {}, {"Stroke 10009 3,4 fg"}},

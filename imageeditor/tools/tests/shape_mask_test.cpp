@@ -1,0 +1,46 @@
+#include "imageeditor/tools/shape_mask.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace imageeditor {
+namespace {
+
+std::string Rows(HDIB& mask) {
+  DibAccess a(mask);
+  std::string out;
+  for (std::uint32_t y = 0; y < a.height(); ++y) {
+    for (std::uint32_t x = 0; x < a.width(); ++x) out += a.row(y)[x] ? '#' : '.';
+    out += '\n';
+  }
+  return out;
+}
+
+TEST(ShapeMask, RectangleEllipseAndPolygonCoverTheirPixels) {
+  HDIB mask;
+  DibRect r;
+  ASSERT_EQ(BuildSelectionShapeMask(1, {10, 20, 16, 24}, 0, {}, &mask, &r), 0u);
+  EXPECT_EQ(r, (DibRect{10, 20, 16, 24}));
+  EXPECT_EQ(Rows(mask), ".####.\n######\n######\n.####.\n");
+  // A triangle: points relative to the corner, the rectangle holding the
+  // largest coordinates.
+  ASSERT_EQ(BuildSelectionShapeMask(2, {0, 0, 4, 4}, 0, {{0, 0}, {4, 0}, {0, 4}}, &mask, &r), 0u);
+  EXPECT_EQ(r, (DibRect{0, 0, 5, 5}));
+  EXPECT_EQ(Rows(mask), "####.\n###..\n##...\n#....\n.....\n");
+  ASSERT_EQ(BuildSelectionShapeMask(0, {0, 0, 3, 2}, 0, {}, &mask, &r), 0u);
+  EXPECT_EQ(Rows(mask), "###\n###\n");
+}
+
+TEST(ShapeMask, EmptyOrUnknownShapesAreRefusedAndLeaveTheMask) {
+  HDIB mask;
+  DibRect r{1, 2, 3, 4};
+  for (int shape : {0, 1}) EXPECT_EQ(BuildSelectionShapeMask(shape, {5, 5, 5, 9}, 0, {}, &mask, &r), 101u);
+  EXPECT_EQ(BuildSelectionShapeMask(3, {0, 0, 4, 4}, 0, {}, &mask, &r), 101u);
+  EXPECT_EQ(BuildSelectionShapeMask(2, {0, 0, 4, 4}, 0, {{0, 0}, {4, 4}}, &mask, &r), 101u);
+  EXPECT_FALSE(mask);
+  EXPECT_EQ(r, (DibRect{1, 2, 3, 4}));
+}
+
+}  // namespace
+}  // namespace imageeditor
