@@ -1,0 +1,107 @@
+#include "imageeditor/tools/qt/qt_tool_dispatch.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include "imageeditor/qrx_doc.h"
+#include "platform/settings_store.h"
+#include "platform/user_services.h"
+
+namespace imageeditor {
+namespace {
+
+void Wait(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A real image view with the dispatch hooked in, at zoom 1 and no scroll,
+// so client points are image points.
+class QtToolDispatchTest : public ::testing::Test {
+ protected:
+  QtToolDispatchTest()
+      : profile_(store_, "Software\\TARQ\\Pixmere"), app_(profile_), hook_(app_, nullptr) {
+    profile_.WriteInt("Window", "FitOnZoomIn", 0);
+    profile_.WriteInt("Window", "FitOnZoomOut", 0);
+    view_ = std::make_unique<CQRXView>(app_);
+    CQRXDoc& doc = view_->document();
+    EXPECT_EQ(CreateDIB(&doc.image, 60, 40, 24, false, 255, 255, 255), kOk);
+    doc.UpdateImageState();
+    view_->UpdateAllViews(nullptr);
+    view_->resize(320, 240);
+    view_->show();
+    view_->SetToolDispatch(&hook_);
+    Wait(30);
+  }
+  void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+    const QPointF local(at);
+    QWidget* to = view_->viewport();
+    QMouseEvent event(type, local, to->mapToGlobal(local), button,
+                      type == QEvent::MouseMove ? Qt::LeftButton : Qt::NoButton, keys);
+    QApplication::sendEvent(to, &event);
+  }
+  void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    Send(QEvent::MouseButtonPress, from, Qt::LeftButton, keys);
+    Send(QEvent::MouseMove, to, Qt::NoButton, keys);
+    Send(QEvent::MouseButtonRelease, to, Qt::LeftButton, keys);
+  }
+  CQRXDoc& doc() { return view_->document(); }
+
+  platform::SettingsStore store_;
+  platform::Profile profile_;
+  QrxAppState app_;
+  platform::RecordingUserServices messages_;
+  platform::ScopedUserServices scoped_{&messages_};
+  QtToolDispatch hook_;
+  std::unique_ptr<CQRXView> view_;
+};
+
+TEST_F(QtToolDispatchTest, SelectionDragsReplaceAddAndSubtractThroughTheView) {
+  hook_.dispatch().SetCurrentTool(kToolSelect);
+  const ViewPoint origin = view_->Geometry().ClientToImage({0, 0});
+  ASSERT_EQ(origin, (ViewPoint{0, 0}));
+  Drag({2, 2}, {10, 10});
+  EXPECT_EQ(doc().selection_rect, (DibRect{2, 2, 10, 10}));
+  Drag({20, 2}, {30, 10}, Qt::ShiftModifier);
+  EXPECT_EQ(doc().selection_rect, (DibRect{2, 2, 30, 10}));
+  EXPECT_EQ(doc().GetSelectionMaskAt(15, 5), 0);
+  EXPECT_GT(doc().GetSelectionMaskAt(25, 5), 0);
+  Drag({18, 0}, {40, 20}, Qt::ControlModifier);
+  EXPECT_EQ(doc().selection_rect, (DibRect{2, 2, 10, 10}));
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  // The right button removes it.
+  Send(QEvent::MouseButtonPress, {50, 30}, Qt::RightButton, Qt::NoModifier);
+  EXPECT_FALSE(doc().selection_mask);
+  EXPECT_TRUE(IsEmptyRect(doc().selection_rect));
+}
+
+TEST_F(QtToolDispatchTest, ThePaintbrushPaintsWithThePreparedTipAndCtrlPicks) {
+  profile_.WriteInt("Brushes", "PaintbrushSize", 3);
+  hook_.dispatch().SetCurrentTool(kToolPaintbrush);
+  app_.colours.foreground = {0, 0, 0};
+  int recounts = 0;
+  hook_.recount_histogram = [&] { ++recounts; };
+  Drag({10, 10}, {30, 10});
+  EXPECT_EQ(recounts, 1);
+  EXPECT_NE(GetDIBPixelColor(20, 10, doc().image), 0xFFFFFFu);
+  EXPECT_EQ(GetDIBPixelColor(20, 30, doc().image), 0xFFFFFFu);
+  // Ctrl+right picks the background colour from the image.
+  app_.colours.background = {1, 2, 3};
+  Send(QEvent::MouseButtonPress, {50, 30}, Qt::RightButton, Qt::ControlModifier);
+  EXPECT_EQ(app_.colours.background, (RgbColour{255, 255, 255}));
+}
+
+TEST_F(QtToolDispatchTest, ZoomToolDoubleClickMovesTwoSteps) {
+  hook_.dispatch().SetCurrentTool(kToolZoom);
+  Send(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::NoModifier);
+  Send(QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton, Qt::NoModifier);
+  Send(QEvent::MouseButtonDblClick, {10, 10}, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_EQ(view_->zoom_step(), 3);
+}
+
+}  // namespace
+}  // namespace imageeditor
