@@ -1,5 +1,8 @@
 #include "imageeditor/tools/qt/qt_tool_dispatch.h"
 
+#include <QtGui/QAction>
+#include <QtWidgets/QToolButton>
+
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -7,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "imageeditor/qrx_doc.h"
+#include "imageeditor/tools/qt/tool_palette.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
 
@@ -101,6 +105,24 @@ TEST_F(QtToolDispatchTest, ZoomToolDoubleClickMovesTwoSteps) {
   Send(QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton, Qt::NoModifier);
   Send(QEvent::MouseButtonDblClick, {10, 10}, Qt::LeftButton, Qt::NoModifier);
   EXPECT_EQ(view_->zoom_step(), 3);
+}
+
+TEST_F(QtToolDispatchTest, ThePaletteSetsTheToolAndChecksOneButton) {
+  CToolPalette palette(hook_.dispatch());
+  std::vector<int> changes;
+  QObject::connect(&palette, &CToolPalette::toolChanged, [&](int id) { changes.push_back(id); });
+  ASSERT_EQ(palette.actions().size(), 16);
+  EXPECT_EQ(palette.action(10006), nullptr);
+  EXPECT_EQ(palette.action(kToolClone)->toolTip(), QString::fromUtf8("ｸﾛｰﾝ ﾌﾞﾗｼ"));
+  EXPECT_TRUE(palette.action(kToolZoom)->isChecked());
+  palette.action(kToolSelect)->trigger();
+  palette.SetCurrentTool(kToolSelect);  // already current: nothing
+  EXPECT_EQ(hook_.dispatch().current_tool(), kToolSelect);
+  EXPECT_EQ(changes, (std::vector<int>{kToolSelect}));
+  EXPECT_FALSE(palette.action(kToolZoom)->isChecked());
+  // The chosen tool acts in the view.
+  Drag({2, 2}, {10, 10});
+  EXPECT_EQ(doc().selection_rect, (DibRect{2, 2, 10, 10}));
 }
 
 }  // namespace
