@@ -2,6 +2,8 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 
 namespace imageeditor {
 
@@ -16,14 +18,33 @@ const ToolButtonInfo kToolButtons[16] = {
     {kToolLine, "直線"},             {kToolShape, "ｼｪｲﾌﾟ"},
 };
 
+namespace {
+
+// A button face of our own: the tool's first sign on a 16 x 15 square, so
+// the sixteen buttons fit one short row.
+QIcon ToolIcon(const QString& tip) {
+  QPixmap face(16, 15);
+  face.fill(Qt::transparent);
+  QPainter p(&face);
+  QFont font = p.font();
+  font.setPixelSize(12);
+  p.setFont(font);
+  p.drawText(face.rect(), Qt::AlignCenter, tip.left(1));
+  return QIcon(face);
+}
+
+}  // namespace
+
 CToolPalette::CToolPalette(ToolDispatch& dispatch, QWidget* parent)
     : QToolBar(QString::fromUtf8("ﾂｰﾙ ﾊﾟﾚｯﾄ"), parent), dispatch_(dispatch) {
   setObjectName(QStringLiteral("ToolPalette"));
+  setIconSize(QSize(16, 15));
+  setToolButtonStyle(Qt::ToolButtonIconOnly);
   auto* group = new QActionGroup(this);
   group->setExclusive(true);
   for (const ToolButtonInfo& info : kToolButtons) {
     const QString tip = QString::fromUtf8(info.tooltip);
-    QAction* a = addAction(tip);
+    QAction* a = addAction(ToolIcon(tip), tip);
     a->setToolTip(tip);
     a->setData(info.id);
     a->setCheckable(true);
