@@ -366,6 +366,42 @@ void ToolDispatch::LineOrShape(CQRXDoc& doc, ToolView& view, ToolKeys keys, View
   });
 }
 
+void ToolDispatch::MouseMove(CQRXDoc* doc, ToolView* view, bool left_down, bool right_down,
+                             ViewPoint client) {
+  if (!doc || !view || tool_ != kToolPicker) return app_->ShowColourUnderCursor(nullptr, {});
+  const ViewPoint image = view->ClientToImage(client);
+  if (image.x < 0 || image.y < 0 || image.x >= static_cast<int>(doc->width) ||
+      image.y >= static_cast<int>(doc->height))
+    return app_->ShowColourUnderCursor(nullptr, {});
+  app_->ShowColourUnderCursor(doc, image);
+  if (left_down)
+    app_->PickColour(*doc, image, false);
+  else if (right_down)
+    app_->PickColour(*doc, image, true);
+}
+
+int ToolCursorFor(int tool, ToolKeys keys, const CQRXDoc& doc, ViewPoint p, int selection_type) {
+  if (doc.IsBusy()) return kCursorBusy;
+  switch (tool) {
+    case kToolNone:
+      return kCursorHidden;
+    case kToolZoom: case kToolPan: case kToolPicker: case kToolRetouch: case kToolEraser:
+    case kToolClone:
+      return tool;
+    case kToolPaintbrush: case kToolAirbrush: case kToolFill: case kToolLine: case kToolShape:
+    case kToolReplacer:
+      return keys.ctrl ? kToolPicker : tool;
+    case kToolSelect: case kToolFreehand: case kToolWand:
+      if (!keys.shift && !keys.ctrl && doc.GetSelectionMaskAt(p.x, p.y) > 0) return kCursorSizeAll;
+      if (tool != kToolSelect) return tool;
+      return selection_type >= 2 ? kCursorEllipseSelect : kCursorRectangleSelect;
+    case kToolText:
+      return InSelectionRect(doc, p) ? kCursorSizeAll : kToolText;
+    default:
+      return kCursorDefault;
+  }
+}
+
 bool ToolDispatch::DoubleClick(CQRXDoc& doc, ToolView& view, ToolButton button, ToolKeys keys,
                                ViewPoint client) {
   const ViewPoint image = view.ClientToImage(client);

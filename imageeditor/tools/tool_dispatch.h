@@ -127,7 +127,23 @@ class ToolApp {
   virtual int selection_type() const = 0;
   virtual int selection_feather() const = 0;
   virtual int Setting(const char* section, const char* key, int fallback) const = 0;
+  // The colour bar's "colour under the cursor": the document's colour at
+  // the image point, or cleared when `doc` is none.
+  virtual void ShowColourUnderCursor(const CQRXDoc* doc, ViewPoint image_point) = 0;
 };
+
+// The cursor over an image: a tool's own (its id, or 104 and 105 for the
+// rectangle and ellipse selection), or one of these.
+enum ToolCursorId : int {
+  kCursorDefault = 0,   // the view chooses
+  kCursorHidden = -1,   // no tool (full-screen display)
+  kCursorBusy = -2,     // the document's job runs
+  kCursorSizeAll = -3,  // over what a press would move
+  kCursorRectangleSelect = 104,
+  kCursorEllipseSelect = 105,
+};
+int ToolCursorFor(int tool, ToolKeys keys, const CQRXDoc& doc, ViewPoint image_point,
+                  int selection_type);
 
 // How a new selection shape meets the old selection.
 enum class SelectionCombine { kReplace, kAdd, kSubtract };
@@ -153,6 +169,11 @@ class ToolDispatch {
                   ViewPoint client);
   bool DoubleClick(CQRXDoc& doc, ToolView& view, ToolButton button, ToolKeys keys,
                    ViewPoint client);
+  // A mouse move over a view (`doc` none over the empty MDI area): the
+  // picker shows the colour under the cursor and picks while a button is
+  // held; every other case clears the display.
+  void MouseMove(CQRXDoc* doc, ToolView* view, bool left_down, bool right_down,
+                 ViewPoint client);
 
   // The selection drag of the selection tools, the pan tool's right button
   // and the text tool: floats the selection first unless only the outline

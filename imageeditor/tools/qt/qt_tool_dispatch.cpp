@@ -68,8 +68,7 @@ class QtToolDispatch::App : public ToolApp {
     if (hook_.recount_histogram) hook_.recount_histogram();
   }
   void PickColour(CQRXDoc& doc, ViewPoint p, bool background) override {
-    DocumentPixels pixels{&doc.image, doc.floating, doc.selection_rect, &doc.floating_image,
-                          &doc.mask_channel, doc.grey};
+    const DocumentPixels pixels = Pixels(doc);
     ColourPickTarget target{&state_.colours.foreground, &state_.colours.background,
                             [this](int) {
                               if (hook_.colours_changed) hook_.colours_changed();
@@ -82,6 +81,20 @@ class QtToolDispatch::App : public ToolApp {
   int selection_feather() const override { return state_.tools.selection_feather; }
   int Setting(const char* section, const char* key, int fallback) const override {
     return state_.settings->GetInt(section, key, fallback);
+  }
+  void ShowColourUnderCursor(const CQRXDoc* doc, ViewPoint p) override {
+    if (!hook_.colour_under_cursor) return;
+    if (!doc) return hook_.colour_under_cursor(false, {}, -1);
+    int index = -1;
+    const std::uint32_t c = GetDocumentPixelColor(p.x, p.y, Pixels(*doc), &index);
+    hook_.colour_under_cursor(true,
+                              {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
+                               static_cast<std::uint8_t>(c >> 16)},
+                              index);
+  }
+  static DocumentPixels Pixels(const CQRXDoc& doc) {
+    return {&doc.image, doc.floating, doc.selection_rect, &doc.floating_image,
+            &doc.mask_channel, doc.grey};
   }
 
  private:
@@ -196,7 +209,33 @@ bool QtToolDispatch::OnImageRButtonDown(CQRXView& view, Qt::KeyboardModifiers ke
   return Press(view, ToolButton::kRight, keys, client);
 }
 
-bool QtToolDispatch::OnImageMouseMove(CQRXView&, Qt::KeyboardModifiers, ViewPoint) { return false; }
+namespace {
+// Until the tools have cursor pictures of their own: the nearest system
+// shapes.
+Qt::CursorShape CursorShapeFor(int id) {
+  switch (id) {
+    case kCursorHidden: return Qt::BlankCursor;
+    case kCursorBusy: return Qt::BusyCursor;
+    case kCursorSizeAll: return Qt::SizeAllCursor;
+    case kToolPan: return Qt::OpenHandCursor;
+    case kToolText: return Qt::IBeamCursor;
+    case kCursorDefault: return Qt::ArrowCursor;
+    default: return Qt::CrossCursor;
+  }
+}
+}  // namespace
+
+bool QtToolDispatch::OnImageMouseMove(CQRXView& view, Qt::KeyboardModifiers keys, ViewPoint client) {
+  CQRXDoc& doc = view.document();
+  ViewAdapter& adapter = AdapterFor(view);
+  const ViewPoint image = adapter.ClientToImage(client);
+  view.viewport()->setCursor(CursorShapeFor(
+      ToolCursorFor(dispatch_.current_tool(), KeysOf(keys), doc, image, app_->tools.selection_type)));
+  const Qt::MouseButtons buttons = QApplication::mouseButtons();
+  dispatch_.MouseMove(&doc, &adapter, buttons.testFlag(Qt::LeftButton),
+                      buttons.testFlag(Qt::RightButton), client);
+  return true;
+}
 
 bool QtToolDispatch::OnImageDoubleClick(CQRXView& view, Qt::MouseButton button,
                                         Qt::KeyboardModifiers keys, ViewPoint client) {

@@ -29,6 +29,8 @@ class QtToolDispatch : public ImageToolDispatch {
   std::function<void()> recount_histogram;
   // After a colour pick (the colour bar's swatches).
   std::function<void()> colours_changed;
+  // The colour bar's "colour under the cursor" (shown false: cleared).
+  std::function<void(bool shown, RgbColour colour, int palette_index)> colour_under_cursor;
 
   bool OnImageLButtonDown(CQRXView& view, Qt::KeyboardModifiers keys, ViewPoint client) override;
   bool OnImageMouseMove(CQRXView& view, Qt::KeyboardModifiers keys, ViewPoint client) override;

@@ -99,6 +99,35 @@ TEST_F(QtToolDispatchTest, ThePaintbrushPaintsWithThePreparedTipAndCtrlPicks) {
   EXPECT_EQ(app_.colours.background, (RgbColour{255, 255, 255}));
 }
 
+TEST_F(QtToolDispatchTest, ThePickerShowsTheColourUnderTheCursorAndTheCursorFollowsTheTool) {
+  doc().image.reset();
+  ASSERT_EQ(CreateDIB(&doc().image, 60, 40, 24, false, 10, 20, 30), kOk);
+  doc().UpdateImageState();
+  std::vector<std::pair<bool, RgbColour>> shown;
+  hook_.colour_under_cursor = [&](bool on, RgbColour c, int) { shown.push_back({on, c}); };
+  hook_.dispatch().SetCurrentTool(kToolPicker);
+  Send(QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoModifier);
+  Send(QEvent::MouseMove, {200, 200}, Qt::NoButton, Qt::NoModifier);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[0].first);
+  EXPECT_EQ(shown[0].second, (RgbColour{10, 20, 30}));
+  EXPECT_FALSE(shown[1].first);
+  EXPECT_EQ(view_->viewport()->cursor().shape(), Qt::CrossCursor);
+  hook_.dispatch().SetCurrentTool(kToolText);
+  Send(QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoModifier);
+  EXPECT_EQ(view_->viewport()->cursor().shape(), Qt::IBeamCursor);
+}
+
+TEST_F(QtToolDispatchTest, TheCloneSourceIsLetGoWhenItsViewCloses) {
+  hook_.dispatch().SetCurrentTool(kToolClone);
+  Send(QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::NoModifier);
+  EXPECT_EQ(app_.paint.clone_view, view_.get());
+  EXPECT_EQ(app_.paint.clone_document, &doc());
+  view_.reset();
+  EXPECT_EQ(app_.paint.clone_view, nullptr);
+  EXPECT_EQ(app_.paint.clone_document, nullptr);
+}
+
 TEST_F(QtToolDispatchTest, ZoomToolDoubleClickMovesTwoSteps) {
   hook_.dispatch().SetCurrentTool(kToolZoom);
   Send(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::NoModifier);

@@ -131,6 +131,9 @@ class LogApp : public ToolApp {
       if (name == k) return value;
     return fallback;
   }
+  void ShowColourUnderCursor(const CQRXDoc* doc, ViewPoint p) override {
+    log_.push_back(doc ? "ShowColour " + P(p) : std::string("ClearColour"));
+  }
   int type = 0, feather = 0;
   std::vector<std::pair<std::string, int>> settings;
 
@@ -412,6 +415,43 @@ TEST_F(ToolDispatchTest, ReplacerDoubleClickReplacesThroughoutTheImage) {
   EXPECT_EQ(log_, (Log{"UpdateAllViews all"}));
   dispatch_.SetCurrentTool(kToolPaintbrush);
   EXPECT_FALSE(dispatch_.DoubleClick(*doc_, view_, ToolButton::kLeft, {}, C(1, 1)));
+}
+
+TEST_F(ToolDispatchTest, ThePickerShowsAndPicksWhileTheMouseMoves) {
+  dispatch_.SetCurrentTool(kToolPicker);
+  dispatch_.MouseMove(doc_.get(), &view_, false, false, C(3, 4));
+  dispatch_.MouseMove(doc_.get(), &view_, true, false, C(3, 4));
+  dispatch_.MouseMove(doc_.get(), &view_, false, true, C(3, 4));
+  dispatch_.MouseMove(doc_.get(), &view_, true, false, C(40, 4));  // outside
+  dispatch_.MouseMove(nullptr, nullptr, true, false, C(3, 4));     // the empty MDI area
+  dispatch_.SetCurrentTool(kToolPaintbrush);
+  dispatch_.MouseMove(doc_.get(), &view_, true, false, C(3, 4));
+  EXPECT_EQ(log_, (Log{"ShowColour 3,4", "ShowColour 3,4", "PickForeground 3,4", "ShowColour 3,4",
+                       "PickBackground 3,4", "ClearColour", "ClearColour", "ClearColour"}));
+}
+
+TEST_F(ToolDispatchTest, CursorsFollowToolKeysAndSelection) {
+  Select({2, 2, 6, 6});
+  const ViewPoint in{3, 3}, out{10, 10};
+  struct Case { int tool; ToolKeys keys; ViewPoint at; int type; int cursor; } cases[] = {
+      {kToolNone, {}, out, 0, kCursorHidden},
+      {kToolZoom, {.ctrl = true}, out, 0, kToolZoom},
+      {kToolPaintbrush, {}, out, 0, kToolPaintbrush},
+      {kToolPaintbrush, {.ctrl = true}, out, 0, kToolPicker},
+      {kToolShape, {.ctrl = true}, out, 0, kToolPicker},
+      {kToolEraser, {.ctrl = true}, out, 0, kToolEraser},
+      {kToolSelect, {}, in, 0, kCursorSizeAll},
+      {kToolSelect, {.shift = true}, in, 1, kCursorRectangleSelect},
+      {kToolSelect, {.ctrl = true}, in, 3, kCursorEllipseSelect},
+      {kToolWand, {}, out, 0, kToolWand},
+      {kToolFreehand, {}, in, 0, kCursorSizeAll},
+      {kToolText, {.shift = true}, in, 0, kCursorSizeAll},
+      {kToolText, {}, out, 0, kToolText},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ToolCursorFor(c.tool, c.keys, *doc_, c.at, c.type), c.cursor) << c.tool;
+  doc_->job_running = true;
+  EXPECT_EQ(ToolCursorFor(kToolPaintbrush, {}, *doc_, out, 0), kCursorBusy);
 }
 
 }  // namespace

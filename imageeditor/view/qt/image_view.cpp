@@ -121,7 +121,10 @@ CQRXView::CQRXView(QrxAppState& app, QWidget* parent) : CQRXImageWindow(app, par
   Activate();
 }
 
-CQRXView::~CQRXView() = default;
+CQRXView::~CQRXView() {
+  // The clone brush must not mark a closed view.
+  if (app_->paint.clone_view == this) app_->paint.clone_view = nullptr;
+}
 
 void CQRXView::Activate() {
   MarqueeClock& clock = Clock();
