@@ -1,6 +1,8 @@
 #include "imageeditor/tools/qt/qt_tool_dispatch.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 
 #include "imageeditor/engine_status.h"
 #include "imageeditor/paint/brush_tip.h"
@@ -17,6 +19,61 @@
 
 namespace imageeditor {
 
+namespace {
+
+// The pan tool's drag: while the left button is held the view scrolls
+// against the mouse, in client pixels divided by the zoom step when the
+// image is enlarged (the scroll bars count image pixels then). Any button
+// press or release ends it; double-clicks pass on.
+class PanDrag : public QObject {
+ public:
+  PanDrag(CQRXView& view, ViewPoint client) : QObject(view.viewport()), view_(&view) {
+    view.SetMarqueeEnabled(false);
+    view.viewport()->update();
+    last_ = Scaled(client);
+    view.viewport()->installEventFilter(this);
+    view.viewport()->grabMouse();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseMove: {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const ViewPoint now = Scaled({at.x(), at.y()});
+        view_->ScrollBy(last_.x - now.x, last_.y - now.y, true);
+        last_ = now;
+        return true;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+        End();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  ViewPoint Scaled(ViewPoint p) const {
+    const int step = view_->zoom_step();
+    return step > 1 ? ViewPoint{p.x / step, p.y / step} : p;
+  }
+  void End() {
+    QWidget* viewport = view_->viewport();
+    viewport->removeEventFilter(this);
+    if (QWidget::mouseGrabber() == viewport) viewport->releaseMouse();
+    view_->SetMarqueeEnabled(true);
+    viewport->update();
+    deleteLater();
+  }
+
+  CQRXView* view_;
+  ViewPoint last_;
+};
+
+}  // namespace
+
 // A view as the dispatch sees it, with its stroke view for the engines.
 class QtToolDispatch::ViewAdapter : public ToolView {
  public:
@@ -31,7 +88,9 @@ class QtToolDispatch::ViewAdapter : public ToolView {
   ViewPoint ImageToClient(ViewPoint i) const override { return view_->Geometry().ImageToClient(i); }
   void InvalidateImageRect(const DibRect& r) override { view_->RedrawImageRect(&r); }
   void UpdateAllViews(const DibRect* hint) override { view_->UpdateAllViews(hint); }
-  void Pan(ViewPoint) override {}  // the pan loop is not built yet
+  void Pan(ViewPoint client) override {
+    if (!QWidget::mouseGrabber()) new PanDrag(*view_, client);
+  }
   void TrackSelectionShape(ViewPoint c, int type, std::function<void(const DibRect&)> done) override {
     view_->TrackSelectionShape(c, type, std::move(done));
   }

@@ -6,6 +6,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,25 @@ TEST_F(QtToolDispatchTest, TheCloneSourceIsLetGoWhenItsViewCloses) {
   view_.reset();
   EXPECT_EQ(app_.paint.clone_view, nullptr);
   EXPECT_EQ(app_.paint.clone_document, nullptr);
+}
+
+TEST_F(QtToolDispatchTest, ThePanToolScrollsAgainstTheMouseWhileTheButtonIsHeld) {
+  ASSERT_TRUE(view_->SetZoom(8));
+  Wait(30);
+  QScrollBar* h = view_->horizontalScrollBar();
+  h->setValue(h->minimum());
+  ASSERT_GT(h->maximum(), 20);
+  hook_.dispatch().SetCurrentTool(kToolPan);
+  Send(QEvent::MouseButtonPress, {200, 100}, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_EQ(QWidget::mouseGrabber(), view_->viewport());
+  Send(QEvent::MouseMove, {120, 100}, Qt::NoButton, Qt::NoModifier);
+  const int scrolled = h->value() - h->minimum();
+  Send(QEvent::MouseButtonRelease, {120, 100}, Qt::LeftButton, Qt::NoModifier);
+  Send(QEvent::MouseMove, {40, 100}, Qt::NoButton, Qt::NoModifier);  // after the release
+  EXPECT_EQ(scrolled, 10);  // 80 client pixels at 8 x
+  EXPECT_EQ(h->value() - h->minimum(), 10);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  EXPECT_TRUE(IsEmptyRect(doc().selection_rect));  // the press did not select
 }
 
 TEST_F(QtToolDispatchTest, ZoomToolDoubleClickMovesTwoSteps) {
