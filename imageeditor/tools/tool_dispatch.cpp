@@ -245,7 +245,7 @@ void ToolDispatch::Select(CQRXDoc& doc, ToolView& view, ToolKeys keys, ViewPoint
       HDIB mask;
       DibRect mask_rect;
       Status s = 0;
-      if (!IsEmptyRect(rect)) s = engines_->BuildShapeMask(2, rect, feather, points, &mask, &mask_rect);
+      if (!IsEmptyRect(rect)) s = engines_->BuildShapeMask(doc, 2, rect, feather, points, &mask, &mask_rect);
       FinishSelection(doc, view, keys, old_rect, s, std::move(mask), mask_rect);
     });
     return;
@@ -257,7 +257,7 @@ void ToolDispatch::Select(CQRXDoc& doc, ToolView& view, ToolKeys keys, ViewPoint
     DibRect mask_rect;
     Status s = 0;
     if (!IsEmptyRect(rect))
-      s = engines_->BuildShapeMask(type >= 2 ? 1 : 0, rect, feather, {}, &mask, &mask_rect);
+      s = engines_->BuildShapeMask(doc, type >= 2 ? 1 : 0, rect, feather, {}, &mask, &mask_rect);
     FinishSelection(doc, view, keys, old_rect, s, std::move(mask), mask_rect);
   });
 }

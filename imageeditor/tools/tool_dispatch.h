@@ -105,7 +105,7 @@ class ToolEngines {
   virtual Status MagicWand(CQRXDoc& doc, ViewPoint image_point, int feather, HDIB* mask,
                            DibRect* rect) = 0;
   // Shape 0 rectangle, 1 ellipse, 2 polygon; the rectangle of the mask made.
-  virtual Status BuildShapeMask(int shape, const DibRect& rect, int feather,
+  virtual Status BuildShapeMask(CQRXDoc& doc, int shape, const DibRect& rect, int feather,
                                 const std::vector<ViewPoint>& points, HDIB* mask,
                                 DibRect* mask_rect) = 0;
   // Kind 0-3 shapes, 4 line, into the image itself.

@@ -212,9 +212,10 @@ class QtToolDispatch::Engines : public ToolEngines {
     // An empty rectangle follows a failure the wand has reported already.
     return IsEmptyRect(*rect) ? kDoneByDialog : kOk;
   }
-  Status BuildShapeMask(int shape, const DibRect& rect, int feather,
+  Status BuildShapeMask(CQRXDoc& doc, int shape, const DibRect& rect, int feather,
                         const std::vector<ViewPoint>& points, HDIB* mask, DibRect* mask_rect) override {
-    return BuildSelectionShapeMask(shape, rect, feather, points, mask, mask_rect);
+    return BuildSelectionShapeMask(shape, rect, feather, static_cast<int>(doc.width),
+                                   static_cast<int>(doc.height), points, mask, mask_rect);
   }
   Status DrawShape(HDIB&, ViewPoint, ViewPoint, int, int, RgbColour) override {
     platform::UserServices().Beep(platform::kBeepDefault);  // shape drawing is not built yet

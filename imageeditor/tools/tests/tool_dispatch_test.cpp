@@ -91,7 +91,7 @@ class LogEngines : public ToolEngines {
     *rect = {p.x, p.y, p.x + 3, p.y + 3};
     return CreateDIB(mask, 3, 3, 8, true, 255, 255, 255);
   }
-  Status BuildShapeMask(int shape, const DibRect& rect, int feather,
+  Status BuildShapeMask(CQRXDoc&, int shape, const DibRect& rect, int feather,
                         const std::vector<ViewPoint>& points, HDIB* mask,
                         DibRect* mask_rect) override {
     log_.push_back("BuildShapeMask " + std::to_string(shape) + " " + R(rect) + " feather " +
