@@ -14,6 +14,7 @@
 #include "imageeditor/paint/stroke.h"
 #include "imageeditor/processing/colour/colour_helpers.h"
 #include "imageeditor/qrx_doc.h"
+#include "imageeditor/tools/qt/grey_rasteriser.h"
 #include "imageeditor/tools/shape_mask.h"
 #include "platform/user_services.h"
 
@@ -217,9 +218,10 @@ class QtToolDispatch::Engines : public ToolEngines {
     return BuildSelectionShapeMask(shape, rect, feather, static_cast<int>(doc.width),
                                    static_cast<int>(doc.height), points, mask, mask_rect);
   }
-  Status DrawShape(HDIB&, ViewPoint, ViewPoint, int, int, RgbColour) override {
-    platform::UserServices().Beep(platform::kBeepDefault);  // shape drawing is not built yet
-    return kDoneByDialog;
+  Status DrawShape(HDIB& image, ViewPoint a, ViewPoint b, int width, int kind,
+                   RgbColour colour) override {
+    QtGreyRasteriser rasteriser;
+    return DrawShapeIntoDIB(image, a.x, a.y, b.x, b.y, width, kind, colour, rasteriser);
   }
 
  private:
