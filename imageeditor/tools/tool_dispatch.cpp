@@ -134,14 +134,11 @@ void ToolDispatch::Left(CQRXDoc& doc, ToolView& view, ToolKeys keys, ViewPoint c
       app_->RecountHistogram();
     return;
   }
+  if (!inside) return;
   if (tool_ == kToolLine || tool_ == kToolShape) {
-    if (keys.ctrl) {
-      if (inside) app_->PickColour(doc, image, false);
-      return;
-    }
+    if (keys.ctrl) return app_->PickColour(doc, image, false);
     return LineOrShape(doc, view, keys, client, app_->foreground());
   }
-  if (!inside) return;
   if (keys.ctrl && PicksWithCtrl(tool_)) return app_->PickColour(doc, image, false);
   switch (tool_) {
     case kToolZoom:
@@ -185,14 +182,11 @@ void ToolDispatch::Right(CQRXDoc& doc, ToolView& view, ToolKeys keys, ViewPoint 
     if (!IsEmptyRect(doc.selection_rect)) MoveSelection(doc, view, client, keys.alt, true);
     return;
   }
+  if (!inside) return;
   if (tool_ == kToolLine || tool_ == kToolShape) {
-    if (keys.ctrl) {
-      if (inside) app_->PickColour(doc, image, true);
-      return;
-    }
+    if (keys.ctrl) return app_->PickColour(doc, image, true);
     return LineOrShape(doc, view, keys, client, app_->background());
   }
-  if (!inside) return;
   if (keys.ctrl && PicksWithCtrl(tool_)) return app_->PickColour(doc, image, true);
   switch (tool_) {
     case kToolZoom:

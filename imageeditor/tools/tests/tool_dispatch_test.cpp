@@ -236,7 +236,8 @@ TEST_F(ToolDispatchTest, ButtonsStartTheToolsActions) {
 }
 
 TEST_F(ToolDispatchTest, PointsOutsideTheImageDoNothingExceptForTextAndSelectionRemoval) {
-  for (int tool : {kToolPaintbrush, kToolZoom, kToolFill, kToolPicker, kToolClone}) {
+  for (int tool : {kToolPaintbrush, kToolZoom, kToolFill, kToolPicker, kToolClone, kToolLine,
+                   kToolShape, kToolWand, kToolSelect}) {
     Down(tool, ToolButton::kLeft, {}, 40, 3);
     Down(tool, ToolButton::kRight, {}, -1, 3);
   }
