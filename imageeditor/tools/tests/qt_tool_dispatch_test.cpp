@@ -154,6 +154,10 @@ TEST_F(QtToolDispatchTest, ZoomToolDoubleClickMovesTwoSteps) {
   Send(QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton, Qt::NoModifier);
   Send(QEvent::MouseButtonDblClick, {10, 10}, Qt::LeftButton, Qt::NoModifier);
   EXPECT_EQ(view_->zoom_step(), 3);
+  // Beyond 16 the view refuses the step.
+  ASSERT_TRUE(view_->SetZoom(16));
+  Send(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_EQ(view_->zoom_step(), 16);
 }
 
 TEST_F(QtToolDispatchTest, ThePaletteSetsTheToolAndChecksOneButton) {
