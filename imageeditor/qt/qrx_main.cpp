@@ -246,7 +246,13 @@ int main(int argc, char** argv) {
           g_tools = nullptr;
         });
         frame->addToolBarBreak(Qt::TopToolBarArea);
-        frame->addToolBar(Qt::TopToolBarArea, new CToolPalette(g_tools->dispatch(), frame_ptr));
+        auto* palette = new CToolPalette(g_tools->dispatch(), frame_ptr);
+        frame->addToolBar(Qt::TopToolBarArea, palette);
+        QObject::connect(palette, &CToolPalette::doubleClicked, frame_ptr, [frame_ptr] {
+          QMdiSubWindow* active = frame_ptr->mdi_area()->activeSubWindow();
+          if (auto* view = active ? qobject_cast<CQRXView*>(active->widget()) : nullptr)
+            g_tools->SelectRange(*view);
+        });
         RouteViewCommands(*frame);
         frame->RestoreBarLayout(true);
 

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "imageeditor/engine_status.h"
+#include "imageeditor/image_dialogs.h"
+#include "ui/modal_dialog.h"
 #include "imageeditor/qrx_doc.h"
 
 namespace imageeditor {
@@ -394,6 +396,48 @@ int ToolCursorFor(int tool, ToolKeys keys, const CQRXDoc& doc, ViewPoint p, int 
     default:
       return kCursorDefault;
   }
+}
+
+bool ToolDispatch::SelectRange(CQRXDoc& doc, ToolView& view) {
+  if (tool_ != kToolSelect) return false;
+  CRangeSelectDlg dialog;
+  dialog.left = app_->Setting("Selections", "DlgLeft", 0);
+  dialog.top = app_->Setting("Selections", "DlgTop", 0);
+  dialog.right = app_->Setting("Selections", "DlgRight", 100);
+  dialog.bottom = app_->Setting("Selections", "DlgBottom", 100);
+  dialog.image_width = static_cast<int>(doc.width);
+  dialog.image_height = static_cast<int>(doc.height);
+  if (ui::RunModalDialog(dialog) != 1 || IsEmptyRect(dialog.rect)) return true;
+  const DibRect rect = dialog.rect;
+  if (doc.floating) {
+    doc.DefloatSelection(true);
+  } else if (!IsEmptyRect(doc.selection_rect) || doc.selection_mask) {
+    const DibRect old = doc.selection_rect;
+    doc.SaveUndo(false, &doc.selection_rect, kUndoSelection);
+    doc.selection_rect = {};
+    view.UpdateAllViews(&old);
+  }
+  doc.selection_mask.reset();
+  doc.selection_rect = {};
+  doc.ClipSelectionToImage();
+  HDIB mask;
+  if (const Status s = CreateDIB(&mask, static_cast<std::uint32_t>(RectWidth(rect)),
+                                 static_cast<std::uint32_t>(RectHeight(rect)), 8, true, 255, 255,
+                                 255);
+      Failed(s)) {
+    app_->ReportError(s);
+    return true;
+  }
+  doc.selection_mask = std::move(mask);
+  doc.selection_rect = rect;
+  doc.selection_changed = true;
+  doc.ClipSelectionToImage();
+  view.UpdateAllViews(&doc.selection_rect);
+  app_->WriteSetting("Selections", "DlgLeft", rect.left);
+  app_->WriteSetting("Selections", "DlgTop", rect.top);
+  app_->WriteSetting("Selections", "DlgRight", rect.right);
+  app_->WriteSetting("Selections", "DlgBottom", rect.bottom);
+  return true;
 }
 
 bool ToolDispatch::DoubleClick(CQRXDoc& doc, ToolView& view, ToolButton button, ToolKeys keys,

@@ -127,6 +127,7 @@ class ToolApp {
   virtual int selection_type() const = 0;
   virtual int selection_feather() const = 0;
   virtual int Setting(const char* section, const char* key, int fallback) const = 0;
+  virtual void WriteSetting(const char* section, const char* key, int value) = 0;
   // The colour bar's "colour under the cursor": the document's colour at
   // the image point, or cleared when `doc` is none.
   virtual void ShowColourUnderCursor(const CQRXDoc* doc, ViewPoint image_point) = 0;
@@ -174,6 +175,12 @@ class ToolDispatch {
   // held; every other case clears the display.
   void MouseMove(CQRXDoc* doc, ToolView* view, bool left_down, bool right_down,
                  ViewPoint client);
+
+  // The palette's double-click with the selection tool: the numeric range
+  // dialog ("Selections" "DlgLeft"/"DlgTop"/"DlgRight"/"DlgBottom") and, on
+  // OK with a non-empty rectangle, a new whole selection of it. False when
+  // another tool is current.
+  bool SelectRange(CQRXDoc& doc, ToolView& view);
 
   // The selection drag of the selection tools, the pan tool's right button
   // and the text tool: floats the selection first unless only the outline

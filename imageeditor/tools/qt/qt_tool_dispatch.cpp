@@ -142,6 +142,9 @@ class QtToolDispatch::App : public ToolApp {
   int Setting(const char* section, const char* key, int fallback) const override {
     return state_.settings->GetInt(section, key, fallback);
   }
+  void WriteSetting(const char* section, const char* key, int value) override {
+    state_.settings->WriteInt(section, key, value);
+  }
   void ShowColourUnderCursor(const CQRXDoc* doc, ViewPoint p) override {
     if (!hook_.colour_under_cursor) return;
     if (!doc) return hook_.colour_under_cursor(false, {}, -1);
@@ -297,6 +300,10 @@ bool QtToolDispatch::OnImageMouseMove(CQRXView& view, Qt::KeyboardModifiers keys
   dispatch_.MouseMove(&doc, &adapter, buttons.testFlag(Qt::LeftButton),
                       buttons.testFlag(Qt::RightButton), client);
   return true;
+}
+
+bool QtToolDispatch::SelectRange(CQRXView& view) {
+  return dispatch_.SelectRange(view.document(), AdapterFor(view));
 }
 
 bool QtToolDispatch::OnImageDoubleClick(CQRXView& view, Qt::MouseButton button,

@@ -32,6 +32,9 @@ class QtToolDispatch : public ImageToolDispatch {
   // The colour bar's "colour under the cursor" (shown false: cleared).
   std::function<void(bool shown, RgbColour colour, int palette_index)> colour_under_cursor;
 
+  // The palette's double-click (numeric range selection) on a view.
+  bool SelectRange(CQRXView& view);
+
   bool OnImageLButtonDown(CQRXView& view, Qt::KeyboardModifiers keys, ViewPoint client) override;
   bool OnImageMouseMove(CQRXView& view, Qt::KeyboardModifiers keys, ViewPoint client) override;
   bool OnImageRButtonDown(CQRXView& view, Qt::KeyboardModifiers keys, ViewPoint client) override;

@@ -61,6 +61,8 @@ QAction* CToolPalette::action(int id) const {
   return nullptr;
 }
 
+void CToolPalette::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
+
 void CToolPalette::SetCurrentTool(int id) {
   if (QAction* a = action(id)) a->setChecked(true);
   if (!dispatch_.SetCurrentTool(id)) return;

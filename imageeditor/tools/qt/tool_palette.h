@@ -7,6 +7,7 @@
 #include "imageeditor/tools/tool_dispatch.h"
 
 class QAction;
+class QMouseEvent;
 
 namespace imageeditor {
 
@@ -31,6 +32,11 @@ class CToolPalette : public QToolBar {
 
  signals:
   void toolChanged(int id);
+  // A double-click on the palette (the numeric range selection).
+  void doubleClicked();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   ToolDispatch& dispatch_;

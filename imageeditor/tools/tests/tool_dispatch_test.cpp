@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "imageeditor/image_dialogs.h"
 #include "imageeditor/tests/qrx_doc_fixture.h"
 
 namespace imageeditor {
@@ -130,6 +131,9 @@ class LogApp : public ToolApp {
     for (const auto& [name, value] : settings)
       if (name == k) return value;
     return fallback;
+  }
+  void WriteSetting(const char* section, const char* key, int value) override {
+    log_.push_back(std::string("Write ") + section + "/" + key + " " + std::to_string(value));
   }
   void ShowColourUnderCursor(const CQRXDoc* doc, ViewPoint p) override {
     log_.push_back(doc ? "ShowColour " + P(p) : std::string("ClearColour"));
@@ -453,6 +457,34 @@ TEST_F(ToolDispatchTest, CursorsFollowToolKeysAndSelection) {
     EXPECT_EQ(ToolCursorFor(c.tool, c.keys, *doc_, c.at, c.type), c.cursor) << c.tool;
   doc_->job_running = true;
   EXPECT_EQ(ToolCursorFor(kToolPaintbrush, {}, *doc_, out, 0), kCursorBusy);
+}
+
+TEST_F(ToolDispatchTest, TheRangeDialogMakesAWholeSelectionAndRemembersIt) {
+  EXPECT_FALSE(dispatch_.SelectRange(*doc_, view_));  // the zoom tool is current
+  dispatch_.SetCurrentTool(kToolSelect);
+  tool_app_.settings = {{"Selections/DlgRight", 7}, {"Selections/DlgBottom", 9}};
+  Select({20, 20, 24, 24});
+  std::string shown;
+  ScriptDialog([&](ui::DialogModel& d) {
+    shown = d.Text(CRangeSelectDlg::kRight) + "," + d.Text(CRangeSelectDlg::kBottom);
+    d.UserSetText(CRangeSelectDlg::kLeft, "2");
+    d.UserSetText(CRangeSelectDlg::kTop, "3");
+    d.PressButton(1);
+    return d.result();
+  });
+  EXPECT_TRUE(dispatch_.SelectRange(*doc_, view_));
+  EXPECT_EQ(shown, "7,9");
+  EXPECT_EQ(doc_->selection_rect, (DibRect{2, 3, 7, 9}));
+  EXPECT_EQ(SelectedAt(6, 8), 255);
+  EXPECT_EQ(log_, (Log{"UpdateAllViews 20,20,24,24", "UpdateAllViews 2,3,7,9",
+                       "Write Selections/DlgLeft 2", "Write Selections/DlgTop 3",
+                       "Write Selections/DlgRight 7", "Write Selections/DlgBottom 9"}));
+  // Cancel changes nothing.
+  log_.clear();
+  ScriptDialog([](ui::DialogModel&) { return 2; });
+  EXPECT_TRUE(dispatch_.SelectRange(*doc_, view_));
+  EXPECT_EQ(doc_->selection_rect, (DibRect{2, 3, 7, 9}));
+  EXPECT_TRUE(log_.empty());
 }
 
 }  // namespace
