@@ -376,6 +376,17 @@ void ToolDispatch::MouseMove(CQRXDoc* doc, ToolView* view, bool left_down, bool 
     app_->PickColour(*doc, image, true);
 }
 
+int ToolDispatch::CursorAt(CQRXDoc& doc, ToolView& view, ToolKeys keys, ViewPoint client) {
+  const ViewPoint image = view.ClientToImage(client);
+  const int cursor = ToolCursorFor(tool_, keys, doc, image, app_->selection_type());
+  if (cursor == kToolPicker && tool_ != kToolPicker) {
+    const bool inside = image.x >= 0 && image.y >= 0 && image.x < static_cast<int>(doc.width) &&
+                        image.y < static_cast<int>(doc.height);
+    app_->ShowColourUnderCursor(inside ? &doc : nullptr, image);
+  }
+  return cursor;
+}
+
 int ToolCursorFor(int tool, ToolKeys keys, const CQRXDoc& doc, ViewPoint p, int selection_type) {
   if (doc.IsBusy()) return kCursorBusy;
   switch (tool) {

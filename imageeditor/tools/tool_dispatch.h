@@ -175,6 +175,9 @@ class ToolDispatch {
   // held; every other case clears the display.
   void MouseMove(CQRXDoc* doc, ToolView* view, bool left_down, bool right_down,
                  ViewPoint client);
+  // The cursor over a view (ToolCursorFor); with Ctrl, the six tools that
+  // pick also show the colour under the cursor (cleared outside the image).
+  int CursorAt(CQRXDoc& doc, ToolView& view, ToolKeys keys, ViewPoint client);
 
   // The palette's double-click with the selection tool: the numeric range
   // dialog ("Selections" "DlgLeft"/"DlgTop"/"DlgRight"/"DlgBottom") and, on

@@ -293,12 +293,11 @@ Qt::CursorShape CursorShapeFor(int id) {
 bool QtToolDispatch::OnImageMouseMove(CQRXView& view, Qt::KeyboardModifiers keys, ViewPoint client) {
   CQRXDoc& doc = view.document();
   ViewAdapter& adapter = AdapterFor(view);
-  const ViewPoint image = adapter.ClientToImage(client);
-  view.viewport()->setCursor(CursorShapeFor(
-      ToolCursorFor(dispatch_.current_tool(), KeysOf(keys), doc, image, app_->tools.selection_type)));
   const Qt::MouseButtons buttons = QApplication::mouseButtons();
   dispatch_.MouseMove(&doc, &adapter, buttons.testFlag(Qt::LeftButton),
                       buttons.testFlag(Qt::RightButton), client);
+  // After the move's display: Ctrl over the image shows the colour again.
+  view.viewport()->setCursor(CursorShapeFor(dispatch_.CursorAt(doc, adapter, KeysOf(keys), client)));
   return true;
 }
 

@@ -435,6 +435,16 @@ TEST_F(ToolDispatchTest, ThePickerShowsAndPicksWhileTheMouseMoves) {
                        "PickBackground 3,4", "ClearColour", "ClearColour", "ClearColour"}));
 }
 
+TEST_F(ToolDispatchTest, CtrlOverTheImageShowsThePickerAndTheColourUnderIt) {
+  dispatch_.SetCurrentTool(kToolPaintbrush);
+  EXPECT_EQ(dispatch_.CursorAt(*doc_, view_, {}, C(3, 4)), kToolPaintbrush);
+  EXPECT_EQ(dispatch_.CursorAt(*doc_, view_, {.ctrl = true}, C(3, 4)), kToolPicker);
+  EXPECT_EQ(dispatch_.CursorAt(*doc_, view_, {.ctrl = true}, C(45, 4)), kToolPicker);
+  dispatch_.SetCurrentTool(kToolEraser);
+  EXPECT_EQ(dispatch_.CursorAt(*doc_, view_, {.ctrl = true}, C(3, 4)), kToolEraser);
+  EXPECT_EQ(log_, (Log{"ShowColour 3,4", "ClearColour"}));
+}
+
 TEST_F(ToolDispatchTest, CursorsFollowToolKeysAndSelection) {
   Select({2, 2, 6, 6});
   const ViewPoint in{3, 3}, out{10, 10};
