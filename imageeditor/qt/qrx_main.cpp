@@ -18,6 +18,8 @@
 #include "imageeditor/qt/image_window.h"
 #include "imageeditor/qt/qrx_splash.h"
 #include "imageeditor/view/qt/image_view.h"
+#include "imageeditor/tools/qt/qt_tool_dispatch.h"
+#include "imageeditor/tools/qt/tool_palette.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
 #include "imageeditor/qt/main_frame.h"
@@ -85,6 +87,8 @@ void RouteViewCommands(CQRXMainFrame& frame) {
 // cannot be read).
 // The image menu's commands and jobs, one for the program.
 ImageMenu* g_image_menu = nullptr;
+// The tool dispatch every image view hands its mouse to, one for the program.
+QtToolDispatch* g_tools = nullptr;
 
 std::vector<CQRXDoc*> OpenImageDocuments(CQRXMainFrame& frame) {
   std::vector<CQRXDoc*> documents;
@@ -104,6 +108,7 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
     return false;
   }
   if (auto* view = qobject_cast<CQRXView*>(window)) {
+    view->SetToolDispatch(g_tools);
     // Job progress and dragged rectangles go to the status bar.
     CImageStatusBar* bar = frame.image_status_bar();
     QObject::connect(view, &CQRXView::progressText, bar, &CImageStatusBar::ShowProgressPane);
@@ -231,6 +236,23 @@ int main(int argc, char** argv) {
                            if (auto* view = qobject_cast<CQRXView*>(window)) view->Activate();
                            frame_ptr->histogram_bar()->SetImage(&window->document().image);
                          });
+        // The tools: the dispatch lives as long as the frame's views (its
+        // holder is destroyed after the MDI area it was created after).
+        g_tools = new QtToolDispatch(*app, frame_ptr);
+        g_tools->recount_histogram = [frame_ptr] { frame_ptr->histogram_bar()->Recount(); };
+        auto* tools_holder = new QObject(frame_ptr);
+        QObject::connect(tools_holder, &QObject::destroyed, [] {
+          delete g_tools;
+          g_tools = nullptr;
+        });
+        frame->addToolBarBreak(Qt::TopToolBarArea);
+        auto* palette = new CToolPalette(g_tools->dispatch(), frame_ptr);
+        frame->addToolBar(Qt::TopToolBarArea, palette);
+        QObject::connect(palette, &CToolPalette::doubleClicked, frame_ptr, [frame_ptr] {
+          QMdiSubWindow* active = frame_ptr->mdi_area()->activeSubWindow();
+          if (auto* view = active ? qobject_cast<CQRXView*>(active->widget()) : nullptr)
+            g_tools->SelectRange(*view);
+        });
         RouteViewCommands(*frame);
         frame->RestoreBarLayout(true);
 

@@ -121,7 +121,10 @@ CQRXView::CQRXView(QrxAppState& app, QWidget* parent) : CQRXImageWindow(app, par
   Activate();
 }
 
-CQRXView::~CQRXView() = default;
+CQRXView::~CQRXView() {
+  // The clone brush must not mark a closed view.
+  if (app_->paint.clone_view == this) app_->paint.clone_view = nullptr;
+}
 
 void CQRXView::Activate() {
   MarqueeClock& clock = Clock();
@@ -320,6 +323,65 @@ void CQRXView::DrawTrackers(QImage& tile, const QRect& area) {
   }
   if (drag_.active() && (!document().floating || !drag_.picture_mode()))
     p.drawRect(ToQRect(drag_.Current()).adjusted(0, 0, -1, -1));
+  if (shape_tracker_.active()) {
+    const ViewPoint a = shape_tracker_.anchor(), c = shape_tracker_.corner();
+    if (shape_tracker_.kind() == 4) {
+      p.drawLine(a.x, a.y, c.x, c.y);
+    } else {
+      const QRect r = ToQRect(NormalisedRect({a.x, a.y, c.x, c.y}));
+      if (shape_tracker_.kind() >= 2)
+        p.drawEllipse(r);
+      else
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+  }
+  if (freehand_.active()) {
+    const ViewGeometry g = Geometry();
+    const auto& pts = freehand_.points();
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+      const ViewPoint a = g.ImageToClient(pts[i - 1]), b = g.ImageToClient(pts[i]);
+      p.drawLine(a.x, a.y, b.x, b.y);
+    }
+  }
+}
+
+void CQRXView::TrackSelectionShape(ViewPoint client, int type,
+                                   std::function<void(const DibRect&)> done) {
+  selection_tracker_.Press(*this, client, type);
+  selection_done_ = std::move(done);
+  viewport()->grabMouse();
+}
+
+void CQRXView::TrackFreehand(ViewPoint client,
+                             std::function<void(const DibRect&, const std::vector<ViewPoint>&)> done) {
+  if (!freehand_.Press(*this, client)) return;
+  freehand_done_ = std::move(done);
+  viewport()->grabMouse();
+}
+
+void CQRXView::TrackShape(ViewPoint client, int kind, bool constrain,
+                          std::function<void(ViewPoint, ViewPoint)> done) {
+  shape_tracker_.Press(*this, client, kind, constrain);
+  shape_done_ = std::move(done);
+  viewport()->grabMouse();
+}
+
+void CQRXView::DragSelection(ViewPoint client, bool floating,
+                             std::function<void(const DibRect&)> done) {
+  marquee_enabled_ = false;
+  drag_.Press(*this, client, document().selection_rect, floating);
+  drag_done_ = std::move(done);
+  viewport()->grabMouse();
+}
+
+void CQRXView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (QWidget::mouseGrabber()) return;
+  if (dispatch_ && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) &&
+      dispatch_->OnImageDoubleClick(*this, event->button(), event->modifiers(),
+                                    ToPoint(event->position().toPoint())))
+    return;
+  // The press of a double-click the dispatch did not take acts as a press.
+  mousePressEvent(event);
 }
 
 void CQRXView::focusInEvent(QFocusEvent* event) {
@@ -373,7 +435,12 @@ void CQRXView::mouseMoveEvent(QMouseEvent* event) {
   }
   if (selection_tracker_.active())
     selection_tracker_.Move(*this, p, app_->settings->GetInt("General", "EdgeScrollSize", 6));
-  else if (drag_.active())
+  else if (shape_tracker_.active())
+    shape_tracker_.Move(*this, p, app_->settings->GetInt("General", "EdgeScrollSize", 6));
+  else if (freehand_.active()) {
+    freehand_.Move(*this, p);
+    viewport()->update();
+  } else if (drag_.active())
     drag_.Move(*this, p, app_->settings->GetInt("General", "EdgeScrollSize", 6));
   else if (dispatch_)
     dispatch_->OnImageMouseMove(*this, event->modifiers(), p);
@@ -381,7 +448,40 @@ void CQRXView::mouseMoveEvent(QMouseEvent* event) {
 
 void CQRXView::mouseReleaseEvent(QMouseEvent*) {
   CQRXDoc& doc = document();
-  if (selection_tracker_.active()) {
+  if (QWidget::mouseGrabber() == viewport()) viewport()->releaseMouse();
+  if (selection_tracker_.active() && selection_done_) {
+    const DibRect rect = selection_tracker_.Release(*this);
+    auto done = std::move(selection_done_);
+    selection_done_ = nullptr;
+    marquee_stale_ = true;
+    marquee_rect_ = {};
+    done(rect);
+    viewport()->update();
+  } else if (shape_tracker_.active()) {
+    const auto [a, b] = shape_tracker_.Release(*this);
+    auto done = std::move(shape_done_);
+    shape_done_ = nullptr;
+    viewport()->update();
+    if (done) done(a, b);
+  } else if (freehand_.active()) {
+    std::vector<ViewPoint> points;
+    const DibRect rect = freehand_.Release(&points);
+    auto done = std::move(freehand_done_);
+    freehand_done_ = nullptr;
+    marquee_stale_ = true;
+    marquee_rect_ = {};
+    viewport()->update();
+    if (done) done(rect, points);
+  } else if (drag_.active() && drag_done_) {
+    const DibRect moved = drag_.Release(*this);
+    auto done = std::move(drag_done_);
+    drag_done_ = nullptr;
+    marquee_enabled_ = true;
+    marquee_stale_ = true;
+    marquee_rect_ = {};
+    done(moved);
+    viewport()->update();
+  } else if (selection_tracker_.active()) {
     const int type = selection_tracker_.type();
     FinishSelection(selection_tracker_.Release(*this), type);
   } else if (drag_.active()) {
@@ -399,7 +499,6 @@ void CQRXView::mouseReleaseEvent(QMouseEvent*) {
     marquee_rect_ = {};
     UpdateAllViews(nullptr);
   }
-  if (QWidget::mouseGrabber() == viewport()) viewport()->releaseMouse();
 }
 
 void CQRXView::FinishSelection(const DibRect& rect, int type) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QtCore/QPointer>
 
@@ -30,6 +31,10 @@ class ImageToolDispatch {
                                 imageeditor::ViewPoint client) = 0;
   virtual bool OnImageRButtonDown(CQRXView& view, Qt::KeyboardModifiers keys,
                                   imageeditor::ViewPoint client) = 0;
+  virtual bool OnImageDoubleClick(CQRXView& view, Qt::MouseButton button,
+                                  Qt::KeyboardModifiers keys, imageeditor::ViewPoint client) {
+    return false;
+  }
 };
 
 // The commands the view routes.
@@ -57,6 +62,21 @@ class CQRXView : public CQRXImageWindow,
   bool IsCommandEnabled(int id) const;
   bool IsCommandChecked(int id) const;
   void SetToolDispatch(ImageToolDispatch* dispatch) { dispatch_ = dispatch; }
+  ImageToolDispatch* tool_dispatch() const { return dispatch_; }
+
+  // The tool dispatch's trackers and drags: they run with the mouse grabbed
+  // from `client` and hand their result to `done` when the button is let go
+  // (image coordinates; see imageeditor/view/trackers.h).
+  void TrackSelectionShape(imageeditor::ViewPoint client, int type,
+                           std::function<void(const imageeditor::DibRect&)> done);
+  void TrackFreehand(imageeditor::ViewPoint client,
+                     std::function<void(const imageeditor::DibRect&,
+                                        const std::vector<imageeditor::ViewPoint>&)>
+                         done);
+  void TrackShape(imageeditor::ViewPoint client, int kind, bool constrain,
+                  std::function<void(imageeditor::ViewPoint, imageeditor::ViewPoint)> done);
+  void DragSelection(imageeditor::ViewPoint client, bool floating,
+                     std::function<void(const imageeditor::DibRect&)> done);
   // The image and colour commands (33000-33050, 32828-32856) and the plug-in
   // filters (40100-49999) go to the routes installed for them
   // (image_command_route.h); without a route their items are disabled.
@@ -118,6 +138,7 @@ class CQRXView : public CQRXImageWindow,
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -138,6 +159,13 @@ class CQRXView : public CQRXImageWindow,
   imageeditor::DibRect marquee_rect_;
   imageeditor::SelectionShapeTracker selection_tracker_;
   imageeditor::SelectionDrag drag_;
+  imageeditor::ShapeTracker shape_tracker_;
+  imageeditor::FreehandTracker freehand_;
+  // Set while a tracker runs for the tool dispatch.
+  std::function<void(const imageeditor::DibRect&)> selection_done_, drag_done_;
+  std::function<void(imageeditor::ViewPoint, imageeditor::ViewPoint)> shape_done_;
+  std::function<void(const imageeditor::DibRect&, const std::vector<imageeditor::ViewPoint>&)>
+      freehand_done_;
   bool following_paste_ = false;
   imageeditor::ViewPoint follow_grab_;
 };

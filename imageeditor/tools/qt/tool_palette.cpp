@@ -1,0 +1,72 @@
+#include "imageeditor/tools/qt/tool_palette.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QActionGroup>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+
+namespace imageeditor {
+
+const ToolButtonInfo kToolButtons[16] = {
+    {kToolZoom, "拡大と縮小"},       {kToolPan, "手のひら"},
+    {kToolSelect, "選択 ﾂｰﾙ"},       {kToolFreehand, "自由選択"},
+    {kToolWand, "自動選択"},         {kToolPicker, "色の選択"},
+    {kToolPaintbrush, "ﾌﾞﾗｼ"},       {kToolClone, "ｸﾛｰﾝ ﾌﾞﾗｼ"},
+    {kToolReplacer, "ｶﾗｰ消しｺﾞﾑ"},   {kToolRetouch, "ﾚﾀｯﾁ ﾌﾞﾗｼ"},
+    {kToolEraser, "消しｺﾞﾑ"},        {kToolAirbrush, "ｴｱﾌﾞﾗｼ"},
+    {kToolFill, "塗りつぶし"},       {kToolText, "ﾃｷｽﾄ"},
+    {kToolLine, "直線"},             {kToolShape, "ｼｪｲﾌﾟ"},
+};
+
+namespace {
+
+// A button face of our own: the tool's first sign on a 16 x 15 square, so
+// the sixteen buttons fit one short row.
+QIcon ToolIcon(const QString& tip) {
+  QPixmap face(16, 15);
+  face.fill(Qt::transparent);
+  QPainter p(&face);
+  QFont font = p.font();
+  font.setPixelSize(12);
+  p.setFont(font);
+  p.drawText(face.rect(), Qt::AlignCenter, tip.left(1));
+  return QIcon(face);
+}
+
+}  // namespace
+
+CToolPalette::CToolPalette(ToolDispatch& dispatch, QWidget* parent)
+    : QToolBar(QString::fromUtf8("ﾂｰﾙ ﾊﾟﾚｯﾄ"), parent), dispatch_(dispatch) {
+  setObjectName(QStringLiteral("ToolPalette"));
+  setIconSize(QSize(16, 15));
+  setToolButtonStyle(Qt::ToolButtonIconOnly);
+  auto* group = new QActionGroup(this);
+  group->setExclusive(true);
+  for (const ToolButtonInfo& info : kToolButtons) {
+    const QString tip = QString::fromUtf8(info.tooltip);
+    QAction* a = addAction(ToolIcon(tip), tip);
+    a->setToolTip(tip);
+    a->setData(info.id);
+    a->setCheckable(true);
+    a->setChecked(info.id == dispatch_.current_tool());
+    group->addAction(a);
+    const int id = info.id;
+    connect(a, &QAction::triggered, this, [this, id] { SetCurrentTool(id); });
+  }
+}
+
+QAction* CToolPalette::action(int id) const {
+  for (QAction* a : actions())
+    if (a->data().toInt() == id) return a;
+  return nullptr;
+}
+
+void CToolPalette::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
+
+void CToolPalette::SetCurrentTool(int id) {
+  if (QAction* a = action(id)) a->setChecked(true);
+  if (!dispatch_.SetCurrentTool(id)) return;
+  emit toolChanged(id);
+}
+
+}  // namespace imageeditor
