@@ -26,17 +26,14 @@ namespace {
 
 using document::COrvaneDoc;
 
-// The selected live primitives copied into a drawing of their own, with the
-// values their export reads (text ratios, paper scale, grid), so that the
-// user's drawing is not touched while the image is made.
-bool CopySelection(COrvaneDoc& doc, COrvaneDoc* copy) {
-  const int records = doc.CountSelectedRecords();
-  if (records <= 0) return false;
-  std::vector<geometry::PrimitiveRecord> buffer(static_cast<std::size_t>(records) + 1);
-  const int copied = doc.CopySelectedRecords(buffer.data(), records + 1);
+// The selected records (`run`, `copied` of them) in a drawing of their own,
+// with the values their export reads (text ratios, paper scale, grid), so
+// that the user's drawing is not touched while the image is made.
+bool CopySelection(const COrvaneDoc& doc, const geometry::PrimitiveRecord* run, int copied,
+                   COrvaneDoc* copy) {
   if (copied <= 0 || !copy->InitDrawingData(copied + 1000)) return false;
-  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(buffer.data(), copied))
-    if (copy->AddPrimitive(p.count, buffer.data() + p.index) < 0) return false;
+  for (geometry::PrimitiveSpan p : geometry::WalkPrimitives(run, copied))
+    if (copy->AddPrimitive(p.count, run + p.index) < 0) return false;
   copy->text_values() = doc.text_values();
   copy->page_settings() = doc.page_settings();
   copy->set_grid_spacing(doc.grid_x(), doc.grid_y());
@@ -46,8 +43,6 @@ bool CopySelection(COrvaneDoc& doc, COrvaneDoc* copy) {
 constexpr int kPastePrompt = 41022;
 constexpr int kCopyBasePrompt = 41040;
 
-// The drawing's ratio of drawing scale to entry scale; unusable values
-// count as 1.
 }  // namespace
 
 int CVelEditCopy::Start(command::CommandView* view, COrvaneDoc* doc, int mode) {
@@ -115,7 +110,7 @@ void CVelEditCopy::CopyAt(double base_x, double base_y) {
           fileio::ClipboardTextTolerance(doc->extents()[4]));
     }
     COrvaneDoc copy;
-    if (CopySelection(*doc, &copy)) {
+    if (CopySelection(*doc, selected.data(), copied, &copy)) {
       // The image carries the drawing's scale and scale factor.
       fileio::DrawingFileState values;
       if (const fileio::DrawingFileState* state =

@@ -10,6 +10,7 @@
 #include "document/orvane_doc.h"
 #include "geometry/polygon_normals.h"
 #include "geometry/record_buffer.h"
+#include "geometry/record_walk.h"
 #include "geometry/utilities.h"
 
 namespace display3d {
@@ -24,17 +25,6 @@ using Loop3 = std::vector<Point3>;
 
 bool Finite(const Point3& p) {
   return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-}
-
-bool IsLive(const PrimitiveRecord& r) {
-  return r.type() >= 1 && r.type() <= 63 && r.creundo() >= 0 && r.delundo() <= 0;
-}
-
-// Steps of the walk: the record count, 1 for system records and for a
-// count of 0.
-int StepOf(const PrimitiveRecord& r) {
-  if (r.type() >= geometry::kFirstSystemType || r.nrec() == 0) return 1;
-  return r.nrec();
 }
 
 bool IsClosedFace(const PrimitiveRecord* r) {
@@ -321,7 +311,7 @@ bool CZBufferRenderer::DrawFace(Pass& pass, const PrimitiveRecord* record, int a
       const PrimitiveRecord* m = record + i;
       if (m->type() == geometry::OBJ_3DPOLY && !ChainsOf(m, n - i, &loops, &spare_loops_))
         return true;
-      i += StepOf(*m);
+      i += geometry::RecordStep(*m);
     }
     if (n < 2) return true;
     geometry::CalcPolylineNormal(record + 1, n - 1, &nx, &ny, &nz);
@@ -416,7 +406,7 @@ bool CZBufferRenderer::DrawRecord(Pass& pass, const PrimitiveRecord* record, int
       for (int i = 0; i < form.count();) {
         const PrimitiveRecord* r = form.data() + i;
         if (!DrawRecord(pass, r, form.count() - i)) return false;
-        i += StepOf(*r);
+        i += geometry::RecordStep(*r);
       }
       return true;
     }
@@ -441,7 +431,7 @@ bool CZBufferRenderer::DrawRecord(Pass& pass, const PrimitiveRecord* record, int
         const bool go_on = DrawRecord(pass, m, n - i);
         current_index_ = saved;
         if (!go_on) return false;
-        i += StepOf(*m);
+        i += geometry::RecordStep(*m);
       }
       return true;
     }
@@ -455,7 +445,7 @@ namespace {
 // by the 2D and 3D display switches.
 bool TakenByWalk(const document::COrvaneDoc& doc, const PrimitiveRecord& r, int view_2d,
                  int view_3d) {
-  if (!IsLive(r) || doc.IsLayerHidden(r.layer())) return false;
+  if (!geometry::IsLive(r) || doc.IsLayerHidden(r.layer())) return false;
   const int type = r.type();
   const bool package_3d =
       type == geometry::OBJ_PACKAGE && (geometry::Get(&r, fields::poly3d::polyflag) & 1);
@@ -481,7 +471,7 @@ bool CZBufferRenderer::WalkDrawing(Pass& pass) {
   const PrimitiveRecord* records = doc.records();
   if (records == nullptr) return true;
   pass.base = records;
-  for (int i = 0; i < used; i += StepOf(records[i])) {
+  for (int i = 0; i < used; i += geometry::RecordStep(records[i])) {
     const PrimitiveRecord& r = records[i];
     if (!TakenByWalk(doc, r, view_2d, view_3d)) continue;
     current_index_ = i;
@@ -520,7 +510,7 @@ void CZBufferRenderer::BuildShadowCasters(const document::COrvaneDoc& doc) {
   const int used = doc.used_count();
   try {
     casters_.reserve(256);
-    for (int i = 0; records != nullptr && i < used; i += StepOf(records[i])) {
+    for (int i = 0; records != nullptr && i < used; i += geometry::RecordStep(records[i])) {
       if (!TakenByWalk(doc, records[i], view_2d, view_3d)) continue;
       current_index_ = i;
       AddShadowCaster(doc, records + i, used - i);
@@ -544,7 +534,7 @@ bool CZBufferRenderer::AddShadowCaster(const document::COrvaneDoc& doc,
     case OBJ_CIRCLE:
     case OBJ_ARC: {
       const RecordBuffer form = document::ConvertTo3D(record, available, 0);
-      for (int i = 0; i < form.count(); i += StepOf(form[i]))
+      for (int i = 0; i < form.count(); i += geometry::RecordStep(form[i]))
         AddShadowCaster(doc, form.data() + i, form.count() - i);
       return true;
     }
@@ -559,14 +549,14 @@ bool CZBufferRenderer::AddShadowCaster(const document::COrvaneDoc& doc,
       if (back_faces_hidden && !IsFrontFacing(record, available)) return true;
       std::vector<Loop3> loops;
       const int n = std::min<int>(record->nrec(), available);
-      for (int i = 1; i < n; i += StepOf(record[i]))
+      for (int i = 1; i < n; i += geometry::RecordStep(record[i]))
         if (record[i].type() == OBJ_3DPOLY && !ChainsOf(record + i, n - i, &loops)) return true;
       if (!loops.empty()) AppendShadowCaster(loops);
       return true;
     }
     case OBJ_PACKAGE: {
       const int n = std::min<int>(record->nrec(), available);
-      for (int i = 1; i < n; i += StepOf(record[i])) AddShadowCaster(doc, record + i, n - i);
+      for (int i = 1; i < n; i += geometry::RecordStep(record[i])) AddShadowCaster(doc, record + i, n - i);
       return true;
     }
     default: return true;
@@ -730,7 +720,7 @@ void CZBufferRenderer::AddRecordDepthRange(const PrimitiveRecord* record, int av
     case OBJ_CIRCLE:
     case OBJ_ARC: {
       const RecordBuffer form = document::ConvertTo3D(record, available, 0);
-      for (int i = 0; i < form.count(); i += StepOf(form[i]))
+      for (int i = 0; i < form.count(); i += geometry::RecordStep(form[i]))
         AddRecordDepthRange(form.data() + i, form.count() - i, dmin, dmax);
       return;
     }
@@ -755,7 +745,7 @@ void CZBufferRenderer::AddRecordDepthRange(const PrimitiveRecord* record, int av
     case OBJ_3DHOLE:
     case OBJ_PACKAGE: {
       const int n = std::min<int>(record->nrec(), available);
-      for (int i = 1; i < n; i += StepOf(record[i]))
+      for (int i = 1; i < n; i += geometry::RecordStep(record[i]))
         AddRecordDepthRange(record + i, n - i, dmin, dmax);
       return;
     }
@@ -769,9 +759,9 @@ void CZBufferRenderer::ComputePerspectiveDepthRange(const document::COrvaneDoc& 
   double lo = 1e308, hi = -1e308;
   const PrimitiveRecord* records = doc.records();
   const int used = doc.used_count();
-  for (int i = 0; records != nullptr && i < used; i += StepOf(records[i])) {
+  for (int i = 0; records != nullptr && i < used; i += geometry::RecordStep(records[i])) {
     const PrimitiveRecord& r = records[i];
-    if (!IsLive(r) || doc.IsLayerHidden(r.layer())) continue;
+    if (!geometry::IsLive(r) || doc.IsLayerHidden(r.layer())) continue;
     AddRecordDepthRange(&r, used - i, &lo, &hi);
   }
   if (lo <= hi) {

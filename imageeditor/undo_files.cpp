@@ -97,7 +97,7 @@ Status ReadUndoFile(const std::string& path, HDIB* image) {
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
             static_cast<std::size_t>(info.st_size) > kFileHeaderSize + kDibHeaderSize &&
             ReadAll(fd, header, sizeof header);
-  std::vector<std::uint8_t> block;
+  DibBytes block;
   if (ok) {
     // The packed block is read straight into the image's own memory.
     try {

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/sunshadow/shadow_vec3.h"
+
 namespace analysis::sunshadow {
 namespace {
 
-struct V3 {
-  double x = 0, y = 0, z = 0;
-};
-V3 Sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Norm(V3 a) { return std::sqrt(Dot(a, a)); }
-
-bool Finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+using namespace vec3;
 
 struct Ring2 {
   std::vector<double> u, v;
@@ -31,21 +26,6 @@ struct RayFace {
 };
 
 double Coord(V3 p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
-
-std::vector<V3> CleanRing(const Ring3& ring) {
-  std::vector<V3> out;
-  for (const Point3& p : ring) {
-    if (!Finite(p)) return {};
-    const V3 v{p.x, p.y, p.z};
-    if (!out.empty() && Norm(Sub(v, out.back())) <= 1e-9 * (1 + Norm(v))) continue;
-    out.push_back(v);
-  }
-  while (out.size() > 1 && Norm(Sub(out.front(), out.back())) <= 1e-9 * (1 + Norm(out.front()))) {
-    out.pop_back();
-  }
-  if (out.size() < 3) out.clear();
-  return out;
-}
 
 Ring2 Project(const std::vector<V3>& ring, int drop) {
   Ring2 r;
@@ -74,16 +54,8 @@ std::vector<RayFace> PrepareFaces(const std::vector<BuildingPolygon>& buildings)
   for (const BuildingPolygon& b : buildings) {
     const std::vector<V3> outline = CleanRing(b.outline);
     if (outline.empty()) continue;
-    // Newell's normal stays sound for slightly non-planar loops.
-    V3 n{};
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-      const V3& p = outline[i];
-      const V3& q = outline[(i + 1) % outline.size()];
-      n.x += (p.y - q.y) * (p.z + q.z);
-      n.y += (p.z - q.z) * (p.x + q.x);
-      n.z += (p.x - q.x) * (p.y + q.y);
-    }
-    const double len = Norm(n);
+    const V3 n = NewellNormal(outline);
+    const double len = Length(n);
     if (!(len > 0) || !std::isfinite(len)) continue;
     RayFace f;
     f.n = {n.x / len, n.y / len, n.z / len};

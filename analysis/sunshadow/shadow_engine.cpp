@@ -6,39 +6,12 @@
 
 #include "analysis/sunshadow/duration_contours.h"
 #include "analysis/sunshadow/shadow_region.h"
+#include "analysis/sunshadow/shadow_vec3.h"
 
 namespace analysis::sunshadow {
 namespace {
 
-struct V3 {
-  double x = 0, y = 0, z = 0;
-};
-V3 Of(const Point3& p) { return {p.x, p.y, p.z}; }
-V3 Sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 Add(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 Scale(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Length(V3 a) { return std::sqrt(Dot(a, a)); }
-
-bool Finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-
-// A ring without non-finite points and repeated neighbours; empty when fewer
-// than three distinct points are left.
-std::vector<V3> CleanRing(const Ring3& ring) {
-  std::vector<V3> out;
-  for (const Point3& p : ring) {
-    if (!Finite(p)) return {};
-    const V3 v = Of(p);
-    if (!out.empty() && Length(Sub(v, out.back())) <= 1e-9 * (1 + Length(v))) continue;
-    out.push_back(v);
-  }
-  while (out.size() > 1 && Length(Sub(out.front(), out.back())) <= 1e-9 * (1 + Length(out.front()))) {
-    out.pop_back();
-  }
-  if (out.size() < 3) return {};
-  return out;
-}
+using namespace vec3;
 
 struct Face {
   std::vector<V3> outline;
@@ -79,13 +52,7 @@ struct Plane {
 bool MakePlane(const Ring3& ring, Plane* plane) {
   const std::vector<V3> pts = CleanRing(ring);
   if (pts.empty()) return false;
-  V3 n{0, 0, 0};  // Newell's normal
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    const V3 a = pts[i], b = pts[(i + 1) % pts.size()];
-    n.x += (a.y - b.y) * (a.z + b.z);
-    n.y += (a.z - b.z) * (a.x + b.x);
-    n.z += (a.x - b.x) * (a.y + b.y);
-  }
+  V3 n = NewellNormal(pts);
   const double len = Length(n);
   if (!(len > 0)) return false;
   n = Scale(n, 1 / len);

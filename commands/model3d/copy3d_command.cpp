@@ -13,6 +13,7 @@
 #include "commands/edit/copy_fixups.h"
 #include "commands/edit/copy_run.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/model3d/transform3d_records.h"
 #include "document/orvane_doc.h"
 #include "document/window_copy.h"
 #include "geometry/angles.h"
@@ -544,19 +545,6 @@ bool CCopy3D::Spacing(command::Point3d* d) const {
   return d->x != 0 || d->y != 0 || d->z != 0;
 }
 
-// ----- Shared with the 3D move
-
-int CCopy3D::ScaleSelection(document::COrvaneDoc& doc, double bx, double by, double bz, double sx,
-                            double sy, double sz, int) {
-  doc.ScaleSelection(bx, by, bz, sx, sy, sz, 1, 0);
-  return 1;
-}
-
-int CCopy3D::ImportBlockDefinitions(const document::COrvaneDoc& source,
-                                    document::COrvaneDoc& target, int first) {
-  return edit::ImportBlockDefinitions(source, target, first);
-}
-
 // ----- Groups and layers of a copy
 
 void CCopy3D::ChangeGroup(document::COrvaneDoc& doc, int copy, bool first, std::uint8_t* used) {
@@ -765,7 +753,7 @@ void CCopy3D::Drop(command::CommandView* view) {
   k.MarkCreatedFrom(copy);
   if (source_ratio_ != target_ratio_) {
     const double r = target_ratio_ / source_ratio_;
-    ScaleSelection(k, p_.x, p_.y, p_.z, r, r, r, 0);
+    ScaleSelection(k, p_, r);
   }
   if (s_.bMagnify && (first_copy_ || s_.bMagnifyCont)) {
     k.ScaleSelection(p_.x, p_.y, p_.z, FactorOr1(s_.bMagXCheck ? s_.MagnifyX : 1),

@@ -53,15 +53,6 @@ class CCopy3D : public command::CCommand {
   // for a clicked point, the key code of a typed one).
   void CalcCopyOffset(command::CommandView* view, int key);
 
-  // Shared with the 3D move: every selected live primitive scaled about
-  // (bx, by, bz), texts in paper units keeping their sizes; and the block
-  // definitions that records appended to `target` from `first` lack,
-  // copied from `source`, with new reference numbers. Both return 1.
-  static int ScaleSelection(document::COrvaneDoc& doc, double bx, double by, double bz, double sx,
-                            double sy, double sz, int flag);
-  static int ImportBlockDefinitions(const document::COrvaneDoc& source,
-                                    document::COrvaneDoc& target, int first);
-
   Copy3DSettings& settings() { return s_; }
   int step() const { return step_; }
   int layer_once() const { return layer_once_; }

@@ -36,11 +36,6 @@ void ScaleSelection(document::COrvaneDoc& doc, Point3d base, double factor) {
   doc.ScaleSelection(base.x, base.y, base.z, factor, factor, factor, 1, 0);
 }
 
-int RelinkDimensionsFrom(const document::COrvaneDoc&, document::COrvaneDoc& target, int first) {
-  target.RenumberDimensionLinks(first < 0 ? 0 : first);
-  return 1;
-}
-
 namespace {
 
 // One turn about a coordinate axis: which axis, the angle in degrees and

@@ -35,12 +35,6 @@ void ScaleRecords(geometry::PrimitiveRecord* run, int count, double bx, double b
 // Every selected live primitive of the drawing, by one factor on all axes.
 void ScaleSelection(document::COrvaneDoc& doc, command::Point3d base, double factor);
 
-// After records were appended to `target` at `first`: every dimension from
-// there on and its text get a new common link number. `source` is not read;
-// it keeps the arguments of the other carrying fix-ups. 1.
-int RelinkDimensionsFrom(const document::COrvaneDoc& source, document::COrvaneDoc& target,
-                         int first);
-
 // The axis of a turn in space.
 enum class TurnAxis { kX = 0, kY = 1, kZ = 2, kWorkPlaneNormal = 3, kFree = 4 };
 

@@ -109,7 +109,7 @@ Status DecodeBMP(std::string_view bytes, DecodedImage* out) {
     return kReadError;
   }
   // A packed block in the stored form, then FixDIB makes it the editor's.
-  std::vector<std::uint8_t> block;
+  DibBytes block;
   try {
     block.assign(kDibHeaderSize + block_masks + 4 * static_cast<std::size_t>(entries) + pixel_bytes, 0);
   } catch (const std::bad_alloc&) {

@@ -17,10 +17,6 @@ bool Refuse(const char* text) {
   return false;
 }
 
-inline std::uint8_t Blend(int v, int c, int w) {
-  return static_cast<std::uint8_t>((v * (128 - w) + w * c) >> 7);
-}
-
 class CloneStroke : public PaintStroke {
  public:
   CloneStroke(CQRXDoc& target, StrokeView* view, StrokeView* source_view)

@@ -20,10 +20,6 @@ constexpr RetouchKernel kKernels[] = {
     {{{1, 0, 0}, {0, 0, 0}, {0, 0, -1}}, 1, 128},
 };
 
-inline std::uint8_t Blend(int v, int c, int w) {
-  return static_cast<std::uint8_t>((v * (128 - w) + w * c) >> 7);
-}
-
 bool RefuseOtherImages(const CQRXDoc& doc) {
   if (IsColourOrGrey(doc)) return false;
   platform::UserServices().MessageBox(kOnlyColourOrGreyMessage, "", platform::kMbOk);

@@ -11,10 +11,6 @@
 namespace imageeditor::paint {
 namespace {
 
-inline std::uint8_t Blend(int v, int c, int w) {
-  return static_cast<std::uint8_t>((v * (128 - w) + w * c) >> 7);
-}
-
 bool IsMaskOf(const HDIB& mask, std::uint32_t width, std::uint32_t height) {
   const DibLayout layout = LayoutOf(mask);
   return layout.valid && layout.bits == 8 && layout.width == width && layout.height == height;

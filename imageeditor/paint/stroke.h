@@ -127,4 +127,10 @@ std::unique_ptr<PaintStroke> ColorReplacerStroke(CQRXDoc& doc, ImagePoint press,
 // The airbrush's timer interval the view's timer uses.
 constexpr int kAirbrushIntervalMs = 110;
 
+// A channel `v` moved towards `c` by the 7-bit weight `w` (128 takes `c`):
+// the one blend of every brush.
+inline std::uint8_t Blend(int v, int c, int w) {
+  return static_cast<std::uint8_t>((v * (128 - w) + w * c) >> 7);
+}
+
 }  // namespace imageeditor::paint

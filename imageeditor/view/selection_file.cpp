@@ -85,7 +85,7 @@ Status DecodeSelectionFile(std::string_view bytes, DibRect* rect, HDIB* mask) {
   // A packet of two bytes makes at most 127: a file too short to hold the
   // block ends early, and nothing is allocated for it.
   if (own / 127 * 2 > bytes.size() - kSelectionHeaderSize) return kReadError;
-  std::vector<std::uint8_t> block;
+  DibBytes block;
   try {
     block.resize(own);
   } catch (const std::bad_alloc&) {

@@ -16,14 +16,7 @@ QString MimeTypeOfClipboardFormat(std::string_view format) {
 }
 
 bool QtClipboardData::Write(std::string_view format, const std::vector<unsigned char>& block) {
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard) return false;
-  auto* data = new QMimeData;
-  data->setData(MimeTypeOfClipboardFormat(format),
-                QByteArray(reinterpret_cast<const char*>(block.data()),
-                           static_cast<qsizetype>(block.size())));
-  clipboard->setMimeData(data);  // the clipboard owns it
-  return true;
+  return WriteAll({{std::string(format), block}}, {});
 }
 
 bool QtClipboardData::WriteAll(const std::vector<ClipboardBlock>& blocks,

@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
+#include "render/camera/camera_records.h"
 #include "render/raytrace/raytrace_view.h"
 #include "render/render_settings.h"
 
@@ -51,11 +52,7 @@ double RehearsalReduction(const platform::Profile& profile) {
   }
 }
 
-bool HasCameraRecord(const document::COrvaneDoc& doc) {
-  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
-    if (doc.records()[p.index].type() == geometry::OBJ_CAMERA) return true;
-  return false;
-}
+bool HasCameraRecord(const document::COrvaneDoc& doc) { return camera::FindNextCamera(doc, 0) >= 0; }
 
 std::vector<SeriesFrame> CollectSeriesFrames(const document::COrvaneDoc& doc) {
   std::vector<SeriesFrame> frames;
