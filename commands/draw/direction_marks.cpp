@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "command/command_view.h"
+#include "command/point3d_math.h"
 #include "document/orvane_doc.h"
 #include "geometry/matrix.h"
 #include "geometry/polygon_normals.h"
@@ -15,18 +16,6 @@ namespace {
 using geometry::PrimitiveRecord;
 namespace l3 = geometry::fields::line3d;
 
-Point3d Add(Point3d a, Point3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3d Sub(Point3d a, Point3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3d Scale(double k, Point3d a) { return {k * a.x, k * a.y, k * a.z}; }
-double Dot(Point3d a, Point3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Length(Point3d a) { return std::sqrt(Dot(a, a)); }
-Point3d Cross(Point3d a, Point3d b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Point3d Unit(Point3d a) {
-  const double l = Length(a);
-  return l > 0 ? Scale(1.0 / l, a) : a;
-}
 
 // The two barbs from `tip`: `back` turned about the axis through the tip
 // by +30 and -30 degrees.

@@ -4,6 +4,7 @@
 
 #include "app/orvane_app.h"
 #include "command/command_view.h"
+#include "command/point3d_math.h"
 #include "commands/draw/option_dialog.h"
 #include "commands/edit/edit_kit.h"
 #include "commands/model3d/selection_replace.h"
@@ -16,8 +17,6 @@ namespace {
 
 using geometry::PrimitiveRecord;
 
-Point3d Sub(Point3d a, Point3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double Dot(Point3d a, Point3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 bool Equal(Point3d a, Point3d b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 // (p3 - p2) × (p1 - p2), not normalised.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "command/point3d_math.h"
 #include "commands/edit/edit_kit.h"
 #include "geometry/angles.h"
 #include "geometry/curve_points.h"
@@ -23,10 +24,6 @@ namespace line3d = geometry::fields::line3d;
 
 constexpr double kPi = 3.14159265358979323846;
 
-Point3d Add(Point3d a, Point3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3d Sub(Point3d a, Point3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3d Scale(Point3d a, double f) { return {a.x * f, a.y * f, a.z * f}; }
-double Length(Point3d a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 double Squared(Point3d a) { return a.x * a.x + a.y * a.y + a.z * a.z; }
 bool Same(Point3d a, Point3d b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 double Length2(Point2d a) { return std::hypot(a.x, a.y); }
@@ -149,9 +146,9 @@ void StraightMark(Point3d d, Point3d s, Point3d e, const DivisionOptions& o,
   const double len = Length(across);
   const double f = len == 0 ? 0 : o.length / len;
   if (o.mode == DivisionMode::kCentred)
-    out->push_back(LineFigure(Add(d, Scale(across, f / 2)), Sub(d, Scale(across, f / 2))));
+    out->push_back(LineFigure(Add(d, Scale(f / 2, across)), Sub(d, Scale(f / 2, across))));
   else
-    out->push_back(LineFigure(Add(d, Scale(across, f)), d));
+    out->push_back(LineFigure(Add(d, Scale(f, across)), d));
 }
 
 }  // namespace
@@ -174,7 +171,7 @@ Point2d EllipsePointAtPolarAngle(double cx, double cy, double a, double b, doubl
 
 std::vector<Figure3D> DividePointToPoint(Point3d a, Point3d b, int n) {
   std::vector<Figure3D> out;
-  const Point3d step = Scale(Sub(b, a), 1.0 / n);
+  const Point3d step = Scale(1.0 / n, Sub(b, a));
   Point3d p = a;
   for (int k = 1; k < n; ++k) {
     p = Add(p, step);
@@ -283,7 +280,7 @@ int OrientLinePair(Line3* l1, Line3* l2, Point3d f1, Point3d f2, Point3d* x) {
 
 std::vector<Figure3D> DivideBetweenLines(const Line3& l1, const Line3& l2, int n) {
   std::vector<Figure3D> out;
-  const Point3d s1 = Scale(Sub(l2.a, l1.a), 1.0 / n), s2 = Scale(Sub(l2.b, l1.b), 1.0 / n);
+  const Point3d s1 = Scale(1.0 / n, Sub(l2.a, l1.a)), s2 = Scale(1.0 / n, Sub(l2.b, l1.b));
   if (Same(s1, {0, 0, 0}) && Same(s2, {0, 0, 0})) return out;
   Point3d a = l1.a, b = l1.b;
   for (int k = 1; k < n; ++k) {
@@ -327,19 +324,19 @@ std::vector<Figure3D> DivideAngleBetweenLines(const Line3& l1, const Line3& l2, 
       const double chord1 = Length2(Sub2(a2, a1)), chord2 = Length2(Sub2(b2, b1));
       const double v = chord1 == 0 ? 0 : Length2(Sub2(i1, a1)) / chord1;
       const double w = chord2 == 0 ? 0 : Length2(Sub2(i2, b1)) / chord2;
-      AddLineUnlessPoint(&out, Add(l1.a, Scale(Sub(l2.a, l1.a), v)),
-                         Add(l1.b, Scale(Sub(l2.b, l1.b), w)));
+      AddLineUnlessPoint(&out, Add(l1.a, Scale(v, Sub(l2.a, l1.a))),
+                         Add(l1.b, Scale(w, Sub(l2.b, l1.b))));
     }
     return out;
   }
   // The outer angle: rays of length M fanning out from X.
   auto towards = [&](Point3d p, double dist) {
-    return dist == 0 ? x : Add(x, Scale(Sub(p, x), m / dist));
+    return dist == 0 ? x : Add(x, Scale(m / dist, Sub(p, x)));
   };
   const Point3d p1 = towards(l1.a, d[0]), p2 = towards(l2.a, d[2]);
-  const Point3d mid = Scale(Add(p1, p2), 0.5);
+  const Point3d mid = Scale(0.5, Add(p1, p2));
   const double to_mid = Length(Sub(mid, x));
-  const Point3d q = to_mid == 0 ? x : Sub(x, Scale(Sub(mid, x), m / to_mid));
+  const Point3d q = to_mid == 0 ? x : Sub(x, Scale(m / to_mid, Sub(mid, x)));
   const Point2d s = {m, 0}, hh = Polar(m, a / 2), e = Polar(m, a);
   const double step = a / n;
   if (step == 0) return out;
@@ -353,14 +350,14 @@ std::vector<Figure3D> DivideAngleBetweenLines(const Line3& l1, const Line3& l2, 
     if (k - 1 < n / 2) {
       if (geometry::IntersectLineLine(s.x, s.y, hh.x, hh.y, r.x, r.y, 0, 0, &i.x, &i.y) == 0) i = s;
       const double z = sh == 0 ? 0 : Length2(Sub2(i, s)) / sh;
-      p = Add(p1, Scale(Sub(q, p1), z));
+      p = Add(p1, Scale(z, Sub(q, p1)));
     } else {
       if (geometry::IntersectLineLine(hh.x, hh.y, e.x, e.y, r.x, r.y, 0, 0, &i.x, &i.y) == 0) i = s;
       const double z = sh == 0 ? 0 : Length2(Sub2(i, hh)) / sh;
-      p = Add(q, Scale(Sub(p2, q), z));
+      p = Add(q, Scale(z, Sub(p2, q)));
     }
     const double to_p = Length(Sub(p, x));
-    const Point3d t = to_p == 0 ? x : Add(x, Scale(Sub(p, x), m / to_p));
+    const Point3d t = to_p == 0 ? x : Add(x, Scale(m / to_p, Sub(p, x)));
     AddLineUnlessPoint(&out, t, x);
   }
   return out;
@@ -368,7 +365,7 @@ std::vector<Figure3D> DivideAngleBetweenLines(const Line3& l1, const Line3& l2, 
 
 std::vector<Figure3D> DivideTwoPoints(Point3d s, Point3d e, int n, const DivisionOptions& o) {
   std::vector<Figure3D> out;
-  const Point3d step = Scale(Sub(e, s), 1.0 / n);
+  const Point3d step = Scale(1.0 / n, Sub(e, s));
   Point3d d = s;
   for (int k = 1; k < n; ++k) {
     d = Add(d, step);

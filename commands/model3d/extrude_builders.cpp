@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "command/point3d_math.h"
 #include "commands/model3d/solid_kit.h"
 #include "document/curve_approximation.h"
 #include "document/orvane_doc.h"
@@ -16,9 +17,6 @@ namespace {
 using geometry::PrimitiveRecord;
 using geometry::RecordBuffer;
 namespace f = geometry::fields;
-
-Point3d Scale(double k, Point3d a) { return {k * a.x, k * a.y, k * a.z}; }
-double Dot(Point3d a, Point3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 bool IsClosedFlag(const PrimitiveRecord& head) {
   return (Get(&head, f::poly3d::polyflag) & f::polyline::kClosed) != 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "command/point3d_math.h"
 #include "geometry/intersections.h"
 #include "geometry/matrix.h"
 #include "geometry/polygon_normals.h"
@@ -16,14 +17,6 @@ namespace f = geometry::fields;
 namespace l3 = geometry::fields::line3d;
 using geometry::PrimitiveRecord;
 
-Point3d Sub(Point3d a, Point3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3d Add(Point3d a, Point3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3d Mul(double k, Point3d a) { return {k * a.x, k * a.y, k * a.z}; }
-double Dot(Point3d a, Point3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Point3d Unit(Point3d a) {
-  const double l = std::sqrt(Dot(a, a));
-  return l > 0 ? Mul(1 / l, a) : Point3d{0, 0, 0};
-}
 Point3d Start(const PrimitiveRecord& r) { return {Get(&r, l3::x1), Get(&r, l3::y1), Get(&r, l3::z1)}; }
 Point3d End(const PrimitiveRecord& r) { return {Get(&r, l3::x2), Get(&r, l3::y2), Get(&r, l3::z2)}; }
 void SetEnds(PrimitiveRecord* r, Point3d a, Point3d b) {
@@ -165,7 +158,7 @@ std::vector<PrimitiveRecord> HoleDriller::OutlineOn(Point3d p, Point3d m, const 
   std::vector<PrimitiveRecord> loop = outline_;
   if (against && Dot(n_, m) > 0) geometry::ReversePolyline(loop.data(), static_cast<int>(loop.size()));
   const double md = Dot(m, d_);
-  auto move = [&](Point3d x) { return Add(x, Mul(Dot(m, Sub(p, x)) / md, d_)); };
+  auto move = [&](Point3d x) { return Add(x, Scale(Dot(m, Sub(p, x)) / md, d_)); };
   for (std::size_t k = 0; k < loop.size(); ++k) {
     PrimitiveRecord& r = loop[k];
     if (r.type() == geometry::OBJ_3DLINE) SetEnds(&r, move(Start(r)), move(End(r)));

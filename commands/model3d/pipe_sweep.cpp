@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "command/point3d_math.h"
 #include "commands/model3d/revolve_mesh.h"
 #include "commands/model3d/solid_kit.h"
 #include "document/orvane_doc.h"
@@ -16,18 +17,6 @@ namespace {
 using geometry::PrimitiveRecord;
 namespace f = geometry::fields;
 
-Point3d Add(Point3d a, Point3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3d Sub(Point3d a, Point3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3d Scale(double k, Point3d a) { return {k * a.x, k * a.y, k * a.z}; }
-double Dot(Point3d a, Point3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Length(Point3d a) { return std::sqrt(Dot(a, a)); }
-Point3d Cross(Point3d a, Point3d b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Point3d Unit(Point3d a) {
-  const double l = Length(a);
-  return l > 0 ? Scale(1.0 / l, a) : a;
-}
 
 // `p` turned about the line through `c` along the unit axis `k` by the
 // angle of sine `s` and cosine `co` (right-handed).

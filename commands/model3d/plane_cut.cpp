@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "command/point3d_math.h"
 #include "geometry/polygon_normals.h"
 #include "geometry/record_walk.h"
 
@@ -15,14 +16,6 @@ namespace f = geometry::fields;
 namespace l3 = geometry::fields::line3d;
 using geometry::PrimitiveRecord;
 
-Point3d Sub(Point3d a, Point3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3d Add(Point3d a, Point3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3d Mul(double k, Point3d a) { return {k * a.x, k * a.y, k * a.z}; }
-double Dot(Point3d a, Point3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Point3d Cross(Point3d a, Point3d b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Length(Point3d a) { return std::sqrt(Dot(a, a)); }
 bool Near(Point3d a, Point3d b) { return Length(Sub(a, b)) < kCutEpsilon; }
 
 Point3d Start(const PrimitiveRecord& r) { return {Get(&r, l3::x1), Get(&r, l3::y1), Get(&r, l3::z1)}; }
@@ -128,7 +121,7 @@ int ClassifySegment(const CutPlane& plane, Point3d a, Point3d b, Point3d* x) {
     const double along = Dot(Sub(b, a), plane.n);
     if (std::fabs(along) <= 0.001) return kStraddles;
     const double t = Dot(Sub(plane.p0, a), plane.n) / along;
-    if (x) *x = Add(a, Mul(t, Sub(b, a)));
+    if (x) *x = Add(a, Scale(t, Sub(b, a)));
   }
   return code;
 }

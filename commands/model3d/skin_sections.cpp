@@ -4,21 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "command/point3d_math.h"
 #include "geometry/cubic_bspline.h"
 
 namespace commands::model3d {
 
 namespace {
 
-Point3d Add(Point3d a, Point3d b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3d Sub(Point3d a, Point3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3d Scale(double k, Point3d a) { return {k * a.x, k * a.y, k * a.z}; }
-double Dot(Point3d a, Point3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Length(Point3d a) { return std::sqrt(Dot(a, a)); }
-double Distance(Point3d a, Point3d b) { return Length(Sub(a, b)); }
-Point3d Cross(Point3d a, Point3d b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 void Reverse(SkinSection* s) {
   std::reverse(s->edges.begin(), s->edges.end());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_dispatch.h"
+#include "command/point3d_math.h"
 #include "commands/draw/tests/draw_test_support.h"
 #include "commands/draw/direction_marks.h"
 #include "commands/model3d/model3d_commands.h"
@@ -27,8 +28,6 @@ using geometry::PrimitiveRecord;
 constexpr int kPipe = 33160;
 const char* const kMemory = "メモリが足りません。コマンドを終了します。";
 
-double Dot(Point3d a, Point3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Point3d Sub(Point3d a, Point3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // ----- The stations as geometry
 
