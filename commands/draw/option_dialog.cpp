@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "app/command_dispatch.h"
@@ -323,6 +324,26 @@ void TakeFreeGroup(ui::DialogModel& dialog, const document::COrvaneDoc* doc,
   if (free <= 0) return;
   dialog.UserSetText(ids.number, platform::FormatC("%d", free));
   if (tick && EditCheckOn()) dialog.SetChecked(ids.check, true);
+}
+
+int LayerItemNumber(const std::string& text) {
+  const char* s = text.c_str();
+  char* end = nullptr;
+  const long v = std::strtol(s, &end, 10);
+  if (end == s) return -1;
+  return static_cast<int>(std::clamp<long>(v, -1, 1 << 20));
+}
+
+void TakeFreeLayer(ui::DialogModel& dialog, document::COrvaneDoc* doc, int layer, int check,
+                   const std::array<std::string, 256>& layer_names) {
+  if (!doc) return;
+  constexpr int kMaxLayer = 255;
+  const int from = std::clamp(LayerItemNumber(dialog.Text(layer)), 1, kMaxLayer);
+  const int free = doc->GetFreeLayer(from);
+  if (free <= 0 || free > kMaxLayer) return;
+  dialog.SetSelection(layer, free - 1);
+  dialog.UserSetText(layer, std::to_string(free) + ":" + layer_names[static_cast<std::size_t>(free)]);
+  if (EditCheckOn()) dialog.SetChecked(check, true);
 }
 
 void FigureOrigin::Choose(int code) {

@@ -12,8 +12,10 @@
 // after a cancelled measurement.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "command/command.h"
@@ -185,6 +187,15 @@ bool GroupNumberOutOfRange(const ui::DialogModel& dialog, const GroupRowIds& ids
 // is ticked. Without a drawing nothing happens.
 void TakeFreeGroup(ui::DialogModel& dialog, const document::COrvaneDoc* doc,
                    const GroupRowIds& ids, bool tick);
+
+// Layer lists show "12:name"; the number in front (-1 when there is none).
+int LayerItemNumber(const std::string& text);
+// "空" beside a layer list (`layer` ids the list, `check` its change
+// switch): the list shows the first layer at or above the chosen one that no
+// live primitive of `doc` uses, as if the user picked it; with General
+// "bEditCheck" the switch is ticked. Without a drawing nothing happens.
+void TakeFreeLayer(ui::DialogModel& dialog, document::COrvaneDoc* doc, int layer, int check,
+                   const std::array<std::string, 256>& layer_names);
 
 // The 3 x 3 base-point picker (control `id`) of a dialog that places a
 // figure by one of its points; it keeps the chosen code.

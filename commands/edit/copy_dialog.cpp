@@ -156,15 +156,6 @@ const ui::DialogTemplate& SheetTemplate() {
 constexpr draw::GroupRowIds kGroupRow{D::kGroupCheck, D::kGroupNo, D::kGroupFree, D::kGroupPick,
                                       D::kGroupCont};
 
-// The leading number of a layer text ("12:name" gives 12); -1 without one.
-int LeadingNumber(const std::string& text) {
-  const char* s = text.c_str();
-  char* end = nullptr;
-  const long v = std::strtol(s, &end, 10);
-  if (end == s) return -1;
-  return static_cast<int>(std::clamp<long>(v, -1, 1 << 20));
-}
-
 }  // namespace
 
 // ----- Settings
@@ -256,7 +247,7 @@ class CCopyDlg::Page : public ui::DialogModel {
         ok = ok && ExchangeDouble(save, kMagnifyX, &v.MagnifyX);
         ok = ok && ExchangeDouble(save, kMagnifyY, &v.MagnifyY);
         if (save) {
-          const int layer = LeadingNumber(Text(kLayerNo));
+          const int layer = draw::LayerItemNumber(Text(kLayerNo));
           if (!Text(kLayerNo).empty() && layer != -1) v.LayerNo = layer;
           v.IncrementAngle = Spin(kAngle).real_step;
           v.IncrementMagnifyX = Spin(kMagnifyX).real_step;
@@ -370,7 +361,9 @@ class CCopyDlg::Page : public ui::DialogModel {
         if (id == kMagYOne) return UserSetText(kMagnifyY, "1");
         if (id == kAnglePick) return owner_->PickFromDrawing(CopyPick::kAngle);
         if (id == kLayerPick) return owner_->PickFromDrawing(CopyPick::kLayer);
-        if (id == kLayerFree) return TakeFreeLayer();
+        if (id == kLayerFree)
+          return draw::TakeFreeLayer(*this, owner_->doc, kLayerNo, kLayerChange,
+                                     owner_->layer_names);
         draw::PressFieldButton(*this, id, kMouseRows);
         break;
       case 1:
@@ -408,15 +401,6 @@ class CCopyDlg::Page : public ui::DialogModel {
  private:
   std::string LayerItem(int n) const {
     return std::to_string(n) + ":" + owner_->layer_names[static_cast<std::size_t>(n)];
-  }
-  void TakeFreeLayer() {
-    if (owner_->doc == nullptr) return;
-    const int from = std::clamp(LeadingNumber(Text(kLayerNo)), 1, kMaxLayer);
-    const int layer = owner_->doc->GetFreeLayer(from);
-    if (layer <= 0) return;
-    SetSelection(kLayerNo, layer - 1);
-    UserSetText(kLayerNo, LayerItem(layer));
-    if (draw::EditCheckOn()) SetChecked(kLayerChange, true);
   }
 
   int index_;

@@ -183,15 +183,6 @@ constexpr draw::GroupRowIds kGroupRow{D::kGroupCheck, D::kGroupNo, D::kGroupFree
                                       D::kGroupCont};
 constexpr int kRotateRadios[5] = {D::kAxisX, D::kAxisY, D::kAxisZ, D::kAxisPlane, D::kAxisFree};
 
-// The leading number of a layer text ("12:name" gives 12); -1 without one.
-int LeadingNumber(const std::string& text) {
-  const char* s = text.c_str();
-  char* end = nullptr;
-  const long v = std::strtol(s, &end, 10);
-  if (end == s) return -1;
-  return static_cast<int>(std::clamp<long>(v, -(1L << 20), 1L << 20));
-}
-
 }  // namespace
 
 const std::vector<const ui::DialogTemplate*>& Copy3DDialogTemplates() {
@@ -473,7 +464,9 @@ class CCopy3DDlg::Page : public ui::DialogModel {
         if (id == kMagZOne) return UserSetText(kMagnifyZ, "1");
         if (id == kAnglePick) return owner_->PickFromDrawing(Copy3DPick::kAngle);
         if (id == kLayerPick) return owner_->PickFromDrawing(Copy3DPick::kLayer);
-        if (id == kLayerFree) return TakeFreeLayer();
+        if (id == kLayerFree)
+          return draw::TakeFreeLayer(*this, owner_->doc, kLayerNo, kLayerChange,
+                                     owner_->layer_names);
         if (!draw::PressFieldButton(*this, id, kAngleRow)) draw::PressFieldButton(*this, id, kFactorRows);
         break;
       case 1:
@@ -577,7 +570,7 @@ class CCopy3DDlg::Page : public ui::DialogModel {
   // refused while the layer change is on and no pick replaces it.
   bool TakeLayer(Copy3DSettings& v) {
     const std::string text = Text(kLayerNo);
-    const int layer = LeadingNumber(text);
+    const int layer = draw::LayerItemNumber(text);
     const bool checked = Checked(kLayerChange) && owner_->pick == Copy3DPick::kNone;
     if (layer < 1 || layer > kMaxLayer) {
       if (checked) return Refuse(kLayerNo, ui::kMsgIntegerRange, "1", "255");
@@ -589,15 +582,6 @@ class CCopy3DDlg::Page : public ui::DialogModel {
 
   std::string LayerItem(int n) const {
     return std::to_string(n) + ":" + owner_->layer_names[static_cast<std::size_t>(n)];
-  }
-  void TakeFreeLayer() {
-    if (owner_->doc == nullptr) return;
-    const int from = std::clamp(LeadingNumber(Text(kLayerNo)), 1, kMaxLayer);
-    const int layer = owner_->doc->GetFreeLayer(from);
-    if (layer <= 0) return;
-    SetSelection(kLayerNo, layer - 1);
-    UserSetText(kLayerNo, LayerItem(layer));
-    if (draw::EditCheckOn()) SetChecked(kLayerChange, true);
   }
 
   int index_;

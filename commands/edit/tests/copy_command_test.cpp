@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/draw/option_dialog.h"
 #include "commands/edit/tests/edit_test_support.h"
 #include "document/orvane_doc.h"
 #include "platform/settings_store.h"
@@ -249,6 +250,24 @@ TEST_F(CopyTest, DialogKeepsValuesAcrossTabsAndStoresTheTabShownAtOk) {
   EXPECT_EQ(h.profile().GetInt("COPY", "DialogPage", -1), 3);
   EXPECT_EQ(Stored("GroupNo"), 5);
   EXPECT_DOUBLE_EQ(h.app().GetProfileDouble("Copy", "OffsetX", 0), 7.0);
+}
+
+TEST_F(CopyTest, FreeLayerButtonTakesTheFirstUnusedLayerFromTheChosenOne) {
+  for (int layer : {1, 2, 4}) {
+    const int i = h.doc().AddLine(0, layer, 1, layer, 0, 0);
+    h.doc().RecordAt(i)->set_attr(static_cast<std::uint16_t>(layer));
+  }
+  Store({{"nMode", 0}});
+  ASSERT_TRUE(h.StartMenu(kCopy));
+  CCopyDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->page_switcher().current(), 0);
+  // From layer 1: 1 and 2 are used, so 3; from 4 (used): 5.
+  for (const auto& [typed, expected] : {std::pair{"1:", 3}, std::pair{"4:", 5}}) {
+    h.DialogPageSetText(CCopyDlg::kLayerNo, typed);
+    h.DialogPagePress(CCopyDlg::kLayerFree);
+    EXPECT_EQ(draw::LayerItemNumber(d->page(0).Text(CCopyDlg::kLayerNo)), expected) << typed;
+  }
 }
 
 TEST_F(CopyTest, RefusedClipConfirmationLeavesNoUndoStep) {
