@@ -8,23 +8,13 @@
 #include <vector>
 
 #include "command/input_request.h"
-#include "geometry/primitive_record.h"
+#include "commands/model3d/transform3d_records.h"
 
 namespace command {
 class CommandView;
 }
-namespace document {
-class COrvaneDoc;
-}
 
 namespace commands::model3d {
-
-// One elementary turn: about the parallel to x (0), y (1) or z (2) through
-// the centre, by `angle` degrees whose cosine and sine are given.
-struct ElementaryTurn {
-  int axis = 2;
-  double angle = 0, cos = 1, sin = 0;
-};
 
 // The turns that make a turn by `angle` degrees (right-handed) about the
 // axis of kind `axis_kind` through the centre: 0, 1, 2 the parallels to x,
@@ -33,14 +23,6 @@ struct ElementaryTurn {
 // slanted axis has no direction (its length is 0): nothing may be turned.
 bool AxisTurns(int axis_kind, command::Point3d plane_normal, command::Point3d direction,
                double angle, std::vector<ElementaryTurn>* turns);
-
-// The turns applied to a run of records (types 1-63 up to an end marker).
-void TurnRecords(geometry::PrimitiveRecord* run, int count, command::Point3d centre,
-                 const std::vector<ElementaryTurn>& turns);
-// The turns applied to the selected live primitives of a drawing from
-// record `start` on.
-void TurnSelection(document::COrvaneDoc& doc, command::Point3d centre,
-                   const std::vector<ElementaryTurn>& turns, int start);
 
 // The offset Q - P of a copy. A clicked point (`typed` false) loses the
 // component along the view: projection kinds 0 and 1 (plan) drop z, 2 and

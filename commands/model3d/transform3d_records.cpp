@@ -36,77 +36,64 @@ void ScaleSelection(document::COrvaneDoc& doc, Point3d base, double factor) {
   doc.ScaleSelection(base.x, base.y, base.z, factor, factor, factor, 1, 0);
 }
 
-namespace {
-
-// One turn about a coordinate axis: which axis, the angle in degrees and
-// its cosine and sine (passed as given, so that the five turns of a free
-// axis stay exact).
-struct AxisTurn {
-  int axis;  // 0 X, 1 Y, 2 Z
-  double angle, cos, sin;
-};
-
-// The turns that make up `turn`, in order; none for a zero direction.
-int Decompose(const SpaceTurn& turn, AxisTurn out[5]) {
+std::vector<ElementaryTurn> ElementaryTurns(const SpaceTurn& turn) {
   const double a = turn.angle * geometry::kDegToRad;
-  const AxisTurn main{2, turn.angle, std::cos(a), std::sin(a)};
+  const ElementaryTurn main{2, turn.angle, std::cos(a), std::sin(a)};
   switch (turn.axis) {
-    case TurnAxis::kX: out[0] = {0, main.angle, main.cos, main.sin}; return 1;
-    case TurnAxis::kY: out[0] = {1, main.angle, main.cos, main.sin}; return 1;
-    case TurnAxis::kZ: out[0] = main; return 1;
+    case TurnAxis::kX: return {{0, main.angle, main.cos, main.sin}};
+    case TurnAxis::kY: return {{1, main.angle, main.cos, main.sin}};
+    case TurnAxis::kZ: return {main};
     case TurnAxis::kWorkPlaneNormal:
     case TurnAxis::kFree: break;
   }
   const Point3d v = turn.direction;
   const double g = std::hypot(v.y, v.z);
   const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  if (!(l > 0) || !std::isfinite(l)) return 0;
+  if (!(l > 0) || !std::isfinite(l)) return {};
   const double beta = std::atan2(v.y, v.z) * geometry::kRadToDeg;
   const double gamma = std::atan2(-v.x, g) * geometry::kRadToDeg;
-  int n = 0;
+  std::vector<ElementaryTurn> turns;
   // The axis is laid onto Z by a turn about X and one about Y ...
-  if (g != 0) out[n++] = {0, beta, v.z / g, v.y / g};
-  out[n++] = {1, gamma, g / l, -v.x / l};
-  out[n++] = main;
+  if (g != 0) turns.push_back({0, beta, v.z / g, v.y / g});
+  turns.push_back({1, gamma, g / l, -v.x / l});
+  turns.push_back(main);
   // ... and raised again in the reverse order.
-  out[n++] = {1, -gamma, g / l, v.x / l};
-  if (g != 0) out[n++] = {0, -beta, v.z / g, -v.y / g};
-  return n;
+  turns.push_back({1, -gamma, g / l, v.x / l});
+  if (g != 0) turns.push_back({0, -beta, v.z / g, -v.y / g});
+  return turns;
 }
 
-}  // namespace
-
-void TurnSelection(document::COrvaneDoc& doc, const SpaceTurn& turn, int start) {
-  AxisTurn turns[5];
-  const int n = Decompose(turn, turns);
-  const Point3d b = turn.base;
-  for (int i = 0; i < n; ++i) {
-    const AxisTurn& t = turns[i];
+void TurnSelection(document::COrvaneDoc& doc, Point3d b, const std::vector<ElementaryTurn>& turns,
+                   int start) {
+  for (const ElementaryTurn& t : turns) {
     if (t.axis == 0) doc.RotateSelectionX(b.x, b.y, b.z, t.angle, t.cos, t.sin, start);
     if (t.axis == 1) doc.RotateSelectionY(b.x, b.y, b.z, t.angle, t.cos, t.sin, start);
     if (t.axis == 2) doc.RotateSelectionZ(b.x, b.y, b.z, t.angle, t.cos, t.sin, start);
   }
 }
 
-void TurnRecords(PrimitiveRecord* run, int count, const SpaceTurn& turn) {
-  if (run == nullptr || count <= 0) return;
-  AxisTurn turns[5];
-  const int n = Decompose(turn, turns);
-  const Point3d b = turn.base;
-  for (int i = 0; i < n; ++i) {
-    const AxisTurn& t = turns[i];
+void TurnRecords(PrimitiveRecord* run, int count, Point3d b,
+                 const std::vector<ElementaryTurn>& turns) {
+  if (run == nullptr) return;
+  for (const ElementaryTurn& t : turns) {
     if (t.axis == 0) geometry::RotatePrimitivesX(run, count, b.x, b.y, b.z, t.angle, t.cos, t.sin);
     if (t.axis == 1) geometry::RotatePrimitivesY(run, count, b.x, b.y, b.z, t.angle, t.cos, t.sin);
     if (t.axis == 2) geometry::RotatePrimitivesZ(run, count, b.x, b.y, b.z, t.angle, t.cos, t.sin);
   }
 }
 
+void TurnSelection(document::COrvaneDoc& doc, const SpaceTurn& turn, int start) {
+  TurnSelection(doc, turn.base, ElementaryTurns(turn), start);
+}
+
+void TurnRecords(PrimitiveRecord* run, int count, const SpaceTurn& turn) {
+  if (count <= 0) return;
+  TurnRecords(run, count, turn.base, ElementaryTurns(turn));
+}
+
 Point3d TurnPoint(Point3d p, const SpaceTurn& turn) {
-  AxisTurn turns[5];
-  const int n = Decompose(turn, turns);
   double x = p.x - turn.base.x, y = p.y - turn.base.y, z = p.z - turn.base.z;
-  for (int i = 0; i < n; ++i) {
-    const AxisTurn& t = turns[i];
+  for (const ElementaryTurn& t : ElementaryTurns(turn)) {
     const double c = t.cos, s = t.sin;
     if (t.axis == 0) {
       const double y2 = c * y - s * z, z2 = s * y + c * z;

@@ -9,6 +9,8 @@
 // commands' own (commands/edit/copy_fixups.h, mirror_primitive.h).
 #pragma once
 
+#include <vector>
+
 #include "command/input_request.h"
 #include "geometry/primitive_record.h"
 
@@ -49,6 +51,22 @@ struct SpaceTurn {
   command::Point3d direction{0, 0, 1};
   double angle = 0;
 };
+// One elementary turn: about the parallel to X (0), Y (1) or Z (2) through
+// the base, by `angle` degrees whose cosine and sine are given (passed as
+// given, so that the five turns of a free axis stay exact).
+struct ElementaryTurn {
+  int axis = 2;
+  double angle = 0, cos = 1, sin = 0;
+};
+// The elementary turns that make up `turn`, in order; none for a zero
+// direction.
+std::vector<ElementaryTurn> ElementaryTurns(const SpaceTurn& turn);
+// Elementary turns about `base` applied in order to the selection from
+// `start`, or to the records of a run.
+void TurnSelection(document::COrvaneDoc& doc, command::Point3d base,
+                   const std::vector<ElementaryTurn>& turns, int start);
+void TurnRecords(geometry::PrimitiveRecord* run, int count, command::Point3d base,
+                 const std::vector<ElementaryTurn>& turns);
 // The selection of the drawing from `start`, or the first `count` records
 // of a run.
 void TurnSelection(document::COrvaneDoc& doc, const SpaceTurn& turn, int start = 0);
