@@ -337,10 +337,7 @@ void CCusHatch::OnFreePoint(command::CommandView* view) {
   const Point2d point{request_.world.x, request_.world.y};
   if (Cancels(request_)) {
     if (step_ == 0) {
-      if (no_dialog())
-        End();
-      else
-        RequestOptionDialog();
+      DialogOrEnd(*this);
     } else if (step_ == 1) {
       ListMenu(platform::MessageText(kAreaMenu))
           .Show(*this, view ? view->ClientToScreen(request_.cursor) : command::Point2i{});
@@ -386,10 +383,7 @@ void CCusHatch::OnPoint(command::CommandView* view) {
   }
   if (Cancels(request_)) {
     ReleaseSelection();
-    if (no_dialog())
-      End();
-    else
-      RequestOptionDialog();
+    DialogOrEnd(*this);
     return;
   }
   if (!view || request_.button != 1 || !view->Document()) {

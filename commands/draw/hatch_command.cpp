@@ -380,10 +380,7 @@ void CHatch::OnPoint(command::CommandView* view) {
   if (!values_.free_mode) {
     if (Cancels(request_)) {
       ReleaseSelection();
-      if (no_dialog())
-        End();
-      else
-        RequestOptionDialog();
+      DialogOrEnd(*this);
       return;
     }
     if (view && request_.button == 1 && step_ == 2) {

@@ -63,6 +63,14 @@ void DialogOrBegin(command::CCommand& command, const std::function<void()>& begi
   }
 }
 
+void DialogOrEnd(command::CCommand& command) {
+  if (command.no_dialog()) {
+    command.End();
+  } else {
+    command.RequestOptionDialog();
+  }
+}
+
 bool DialogConfirmed(command::CCommand& command, int result) {
   if (result == 1) return true;
   command.End();
@@ -190,11 +198,11 @@ void TakeMeasuredValue(command::CCommand& command, int result, Measure what,
 }
 
 void BackFromFirstStep(command::CCommand& command, bool with_dialog) {
-  if (!with_dialog || command.no_dialog()) {
+  if (with_dialog) {
+    DialogOrEnd(command);
+  } else {
     command.End();
-    return;
   }
-  command.RequestOptionDialog();
 }
 
 bool TakeTwoClickAnswer(command::CCommand& command, const command::InputRequest& request,

@@ -45,6 +45,9 @@ bool ShowCommandDialog(command::CCommand& command, ui::CCommandDialog& dialog);
 // The start of a command with a dialog: with the no-dialog flag input
 // begins at once (`begin`), otherwise the option dialog is asked for.
 void DialogOrBegin(command::CCommand& command, const std::function<void()>& begin);
+// Back to the option dialog for the next run, or the end of a command that
+// runs without its dialog.
+void DialogOrEnd(command::CCommand& command);
 // OptionDialogClosed's first question: OK (1) gives true; anything else
 // ends the command and gives false.
 bool DialogConfirmed(command::CCommand& command, int result);

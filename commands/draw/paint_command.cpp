@@ -248,10 +248,7 @@ int CPaintPoly::OnSelectionDone(int result, command::CommandView* view) {
     return 0;
   }
   if (!selected) {
-    if (no_dialog())
-      End();
-    else
-      RequestOptionDialog();
+    DialogOrEnd(*this);
     return 0;
   }
   if (view) view_ = view;
@@ -263,10 +260,7 @@ int CPaintPoly::OnSelectionDone(int result, command::CommandView* view) {
     End();
   } else {
     doc_->SelectAll(0, 1, 1);
-    if (no_dialog())
-      End();
-    else
-      RequestOptionDialog();
+    DialogOrEnd(*this);
   }
   return 0;
 }

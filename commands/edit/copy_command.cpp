@@ -123,10 +123,7 @@ void CCopy::ContinueAfterRun() {
 }
 
 void CCopy::BackToDialog() {
-  if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
+  draw::DialogOrEnd(*this);
 }
 
 void CCopy::DeselectAll(document::COrvaneDoc* doc, bool redraw) {

@@ -217,10 +217,7 @@ int CDuplicate::End() {
 }
 
 void CDuplicate::BackToDialogOrEnd() {
-  if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
+  draw::DialogOrEnd(*this);
 }
 
 int CDuplicate::ShowOptionDialog() {

@@ -147,10 +147,7 @@ void CPolypack::OnInputDone(int result, command::CommandView*) {
 }
 
 void CPolypack::BackToDialogOrEnd() {
-  if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
+  draw::DialogOrEnd(*this);
 }
 
 int CPolypack::End() {

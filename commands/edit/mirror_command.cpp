@@ -248,10 +248,7 @@ int CMirror::End() {
 }
 
 void CMirror::BackToDialogOrEnd() {
-  if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
+  draw::DialogOrEnd(*this);
 }
 
 int CMirror::ShowOptionDialog() {

@@ -185,10 +185,7 @@ int CMove::End() {
 }
 
 void CMove::BackToDialog() {
-  if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
+  draw::DialogOrEnd(*this);
 }
 
 int CMove::ShowOptionDialog() {

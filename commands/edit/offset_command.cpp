@@ -131,10 +131,7 @@ int COffset::End() {
 }
 
 void COffset::BackToDialogOrEnd() {
-  if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
+  draw::DialogOrEnd(*this);
 }
 
 int COffset::ShowOptionDialog() {

@@ -80,10 +80,7 @@ void CSplitCommand::RestoreSelectType() {
 }
 
 void CSplitCommand::BackToOptionsOrEnd() {
-  if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
+  draw::DialogOrEnd(*this);
 }
 
 void CSplitCommand::CompactOnce() {

@@ -145,10 +145,7 @@ void CCopy3D::Finish() {
 }
 
 void CCopy3D::BackToDialog() {
-  if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
+  draw::DialogOrEnd(*this);
 }
 
 bool CCopy3D::FullEnd() {

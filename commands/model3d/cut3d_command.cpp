@@ -130,8 +130,7 @@ int CCut3D::OnSelectionDone(int result, command::CommandView* view) {
     return 1;
   }
   if (result != 2) RequestSelection();
-  else if (no_dialog()) End();
-  else RequestOptionDialog();
+  else draw::DialogOrEnd(*this);
   return 1;
 }
 

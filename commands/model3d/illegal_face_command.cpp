@@ -148,8 +148,7 @@ int CIllegalFace::OnSelectionDone(int result, command::CommandView* view) {
   document::COrvaneDoc* doc = view ? view->Document() : nullptr;
   if (!doc || doc->selected_count() <= 0) {
     if (result != 2) RequestSelection();
-    else if (no_dialog()) End();
-    else RequestOptionDialog();
+    else draw::DialogOrEnd(*this);
     return 1;
   }
   SetView(view);
@@ -164,8 +163,7 @@ void CIllegalFace::RunAndReturn() {
     return;
   }
   DeselectAfterRepair();
-  if (no_dialog()) End();
-  else RequestOptionDialog();
+  draw::DialogOrEnd(*this);
 }
 
 void CIllegalFace::DeselectAfterRepair() {

@@ -275,10 +275,7 @@ int CMirror3D::End() {
 }
 
 void CMirror3D::BackToDialogOrEnd() {
-  if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
+  draw::DialogOrEnd(*this);
 }
 
 int CMirror3D::ShowOptionDialog() {

@@ -219,10 +219,7 @@ int CMove3D::End() {
 }
 
 void CMove3D::BackToDialog() {
-  if (no_dialog())
-    End();
-  else
-    RequestOptionDialog();
+  draw::DialogOrEnd(*this);
 }
 
 int CMove3D::ShowOptionDialog() {

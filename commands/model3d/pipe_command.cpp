@@ -166,8 +166,7 @@ bool CPipe::ConfirmPath() {
 void CPipe::OnPoint(command::CommandView* view) {
   if (StepBackAnswer(request_)) {
     if (edit::KeepSelOn()) {
-      if (no_dialog()) End();
-      else RequestOptionDialog();
+      draw::DialogOrEnd(*this);
       return;
     }
     if (document()) document()->SelectAll(0, edit::HighLightOn() ? 1 : 0, 1);

@@ -245,8 +245,7 @@ void CRevolve::OnPoint(command::CommandView* view) {
       return;
     }
     if (edit::KeepSelOn()) {
-      if (no_dialog()) End();
-      else RequestOptionDialog();
+      draw::DialogOrEnd(*this);
       return;
     }
     if (document()) document()->SelectAll(0, edit::HighLightOn() ? 1 : 0, 1);

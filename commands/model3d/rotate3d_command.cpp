@@ -523,10 +523,7 @@ void CRotate3D::OnPoint(command::CommandView* view) {
     // Nothing left to turn (an undo took the selection away).
     FreePreview();
     step_ = 0;
-    if (no_dialog())
-      End();
-    else
-      RequestOptionDialog();
+    draw::DialogOrEnd(*this);
     return;
   }
   const Point3d p = r.world;

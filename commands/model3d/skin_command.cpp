@@ -326,8 +326,7 @@ void CSkin::OnPoint(command::CommandView* view) {
   if (StepBackAnswer(request_)) {
     switch (step_) {
       case 0:
-        if (no_dialog()) End();
-        else RequestOptionDialog();
+        draw::DialogOrEnd(*this);
         return;
       case 1:
         if (sections_.size() < 2) {
@@ -378,8 +377,7 @@ void CSkin::OnPoint(command::CommandView* view) {
         EndForMemory(*this);
         return;
       }
-      if (no_dialog()) End();
-      else RequestOptionDialog();
+      draw::DialogOrEnd(*this);
       return;
     case 3:
     case 4: {

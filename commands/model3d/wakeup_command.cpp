@@ -191,8 +191,7 @@ int CWakeup::OnSelectionDone(int result, command::CommandView* view) {
   document::COrvaneDoc* doc = view ? view->Document() : nullptr;
   if (!doc || doc->CountSelected() == 0) {
     if (result == 2) {
-      if (no_dialog()) End();
-      else RequestOptionDialog();
+      draw::DialogOrEnd(*this);
     } else {
       RequestSelection();
     }
