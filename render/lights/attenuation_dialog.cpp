@@ -28,11 +28,12 @@ const ui::DialogTemplate& CAttenuationDlg::Template() {
       "減衰設定",
       {
           {ControlKind::Picture, kAttPreview, "", "light preview", 0, 12, 5, 0},
-          {ControlKind::Label, 1683, "減衰式", "", kRow, 0, 0, 0},
-          {ControlKind::Label, 1684, "1", "", kRow, 0, 0, 0},
-          {ControlKind::Label, -1, "――――――――――", "", 0, 0, 0, 0},
-          {ControlKind::Label, 1685, "kc + kl * d + kq * d", "", 0, 0, 0, 0},
-          {ControlKind::Label, 1686, "2", "", kRow, 0, 0, 0},
+          {ControlKind::Label, 1683, "減衰式", "", 0, 0, 0, 0},
+          {ControlKind::Label, 1684, "                 1", "", 0, 0, 0, 0},
+          {ControlKind::Label, -1, "―――――――――――", "", 0, 0, 0, 0},
+          // The square of d as a superscript: one label where the formula
+          // needs no second one to raise the "2".
+          {ControlKind::Label, 1685, "kc + kl * d + kq * d²", "", 0, 0, 0, 0},
           {ControlKind::Label, 1687, "( d は光源からの距離 )", "", 0, 0, 0, 0},
           {ControlKind::Label, 1688, "kc、kl、kqを入力して下さい。", "", 0, 0, 0, 0},
           {ControlKind::Picture, kAttCurve, "", "attenuation curve", 0, 40, 8, 0},
