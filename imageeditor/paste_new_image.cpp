@@ -5,8 +5,6 @@
 
 namespace imageeditor {
 
-const char* const kSelectionMaskMimeType = "application/x-qrx-selection-mask";
-
 Status MakePastedImage(HDIB picture, const HDIB* mask, RgbColour background, HDIB* out) {
   HDIB image;
   const Status fixed = FixDIB(picture, &image);

@@ -5,11 +5,9 @@
 
 #include "imageeditor/dib.h"
 #include "imageeditor/engine_status.h"
+#include "imageeditor/selection_mask_format.h"
 
 namespace imageeditor {
-
-// The private clipboard format that travels beside a copied selection.
-extern const char* const kSelectionMaskMimeType;
 
 // Makes `picture` the new image in `out`. A `mask` is used only when it is
 // an 8-bit grey image of the picture's size; any other mask is ignored and

@@ -353,7 +353,7 @@ void CQRXMainFrame::PasteAsNewImage() {
   HDIB dib, image;
   Status status = ImageToDib(picture, &dib);
   if (!Failed(status)) {
-    const QByteArray mask_bytes = data->data(QString::fromUtf8(kSelectionMaskMimeType));
+    const QByteArray mask_bytes = data->data(QString::fromUtf8(kSelectionMaskFormat));
     const HDIB mask(std::vector<std::uint8_t>(mask_bytes.begin(), mask_bytes.end()));
     status = MakePastedImage(std::move(dib), mask_bytes.isEmpty() ? nullptr : &mask,
                              app_->colours.background, &image);

@@ -259,7 +259,7 @@ TEST_F(MainFrameTest, PasteAsNewImageUsesOnlyAFittingMask) {
     auto* data = new QMimeData;
     data->setImageData(picture);
     HDIB used = fitting ? mask : HDIB(std::vector<std::uint8_t>{1, 2, 3});
-    data->setData(QString::fromUtf8(kSelectionMaskMimeType),
+    data->setData(QString::fromUtf8(kSelectionMaskFormat),
                   QByteArray(reinterpret_cast<const char*>(used.data()),
                              static_cast<int>(used.size())));
     QGuiApplication::clipboard()->setMimeData(data);

@@ -254,9 +254,14 @@ int PositiveMod(int v, int m) { return ((v % m) + m) % m; }
 // <= w <= 127, 127 (no tint) for mask values 254 and 255.
 struct TintTable {
   int weight[256];
+  // The weight by half the mask value (the weight ignores the lowest bit),
+  // as bytes for the 512-bit path's table look-up.
+  std::uint8_t half_weight[128];
   int red = 0, strength = 127;
   TintTable(int red_value, int strength_value) : red(red_value), strength(strength_value) {
     for (int v = 0; v < 256; ++v) weight[v] = strength * (v / 2) / 127 - strength + 127;
+    for (int h = 0; h < 128; ++h)
+      half_weight[h] = static_cast<std::uint8_t>(std::clamp(weight[2 * h], 0, 127));
   }
 };
 
@@ -274,12 +279,12 @@ inline std::uint32_t LoadBgr(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[1]) << 8 | p[0];
 }
 
-// Tests draw with and without the wider instructions of newer processors.
-bool& BaselineFlag() {
-  static bool baseline = false;
-  return baseline;
+// Tests draw with each level of the wider instructions of newer processors.
+RenderInstructions& InstructionLimit() {
+  static RenderInstructions limit = RenderInstructions::kWidest;
+  return limit;
 }
-bool BaselineOnly() { return BaselineFlag(); }
+bool BaselineOnly() { return InstructionLimit() == RenderInstructions::kBaseline; }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // Sixteen 24-bit pixels at a time by byte shuffles, on processors that have
@@ -311,6 +316,15 @@ bool HasByteShuffles() {
 bool HasWideVectors() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has && !BaselineOnly();
+}
+
+// 512-bit vectors with byte permutes and per-lane masks.
+bool HasWidestVectors() {
+  static const bool has = __builtin_cpu_supports("avx512f") &&
+                          __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vl") &&
+                          __builtin_cpu_supports("avx512vbmi");
+  return has && InstructionLimit() == RenderInstructions::kWidest;
 }
 
 // Lanes 0-3 of `values` (16-bit), each repeated four times: the per-pixel
@@ -793,6 +807,149 @@ void WideSpanFor(bool tint_on, bool blend_on, const RowSources& s, const TintTab
     (blend_on ? WideSpan<kContiguous, false, true> : WideSpan<kContiguous, false, false>)(
         s, tint, k0, k1, px);
 }
+
+// The compiler's 512-bit permute headers start their unused pass-through
+// vectors from themselves, which it then reports as maybe uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define ORV_WIDEST __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
+
+// Byte orders of the 512-bit path, made once.
+struct WidestOrders {
+  alignas(64) std::uint8_t bgr[64];        // 16 BGR pixels (48 bytes) to 16 four-byte pixels
+  alignas(64) std::uint8_t spread[64];     // byte j from pixel j / 4's byte
+  // Each pixel's weight and rest (bytes 0-15 of the first and second table)
+  // beside its four channels as unpacked from the low and high halves of
+  // each 128-bit lane (pixels 4L, 4L+1 and 4L+2, 4L+3 of lane L).
+  alignas(64) std::uint8_t weight_low[64];
+  alignas(64) std::uint8_t weight_high[64];
+  WidestOrders() {
+    for (int i = 0; i < 16; ++i)
+      for (int j = 0; j < 4; ++j) {
+        bgr[4 * i + j] = static_cast<std::uint8_t>(j < 3 ? 3 * i + j : 0);
+        spread[4 * i + j] = static_cast<std::uint8_t>(i);
+      }
+    for (int lane = 0; lane < 4; ++lane)
+      for (int j = 0; j < 16; ++j) {
+        const int pixel = 4 * lane + j / 8, table = (j & 1) ? 64 : 0;
+        weight_low[16 * lane + j] = static_cast<std::uint8_t>(table + pixel);
+        weight_high[16 * lane + j] = static_cast<std::uint8_t>(table + pixel + 2);
+      }
+  }
+};
+
+const WidestOrders& Orders() {
+  static const WidestOrders orders;
+  return orders;
+}
+
+// Sixteen 24-bit pixels (3 * count bytes read) to 0xFFRRGGBB.
+ORV_WIDEST inline __m512i SixteenBgr(const std::uint8_t* in, __mmask64 bytes, __m512i order,
+                                     __m512i alpha) {
+  return _mm512_or_si512(_mm512_permutexvar_epi8(order, _mm512_maskz_loadu_epi8(bytes, in)),
+                         alpha);
+}
+
+// x / 255 in each 16-bit lane for x <= 255 * 255: (x * 0x8081) >> 23.
+ORV_WIDEST inline __m512i DivideBy255Widest(__m512i x) {
+  return _mm512_srli_epi16(_mm512_mulhi_epu16(x, _mm512_set1_epi16(static_cast<short>(0x8081))),
+                           7);
+}
+
+// The contiguous WideSpan sixteen pixels a step in 512-bit vectors, with the
+// same results. The tint looks each pixel's weight up by its mask value and
+// multiplies channel and tint colour by weight and rest in one step (byte
+// pairs, sums below 2^15); pixels whose weight is 127 keep their colour.
+// Loads are masked to the span's own bytes, so nothing past them is read,
+// and the last group's store to its own pixels.
+template <bool kTint, bool kBlend>
+ORV_WIDEST void WidestSpan(const RowSources& s, const TintTable& tint, int k0, int k1,
+                           std::uint32_t* px) {
+  const WidestOrders& o = Orders();
+  const __m512i bgr = _mm512_load_si512(o.bgr);
+  const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m512i low = _mm512_set1_epi32(0x00FF00FF);
+  const __m512i over = _mm512_set1_epi32(tint.red << 16);
+  const __m512i weights0 = _mm512_loadu_si512(tint.half_weight);
+  const __m512i weights1 = _mm512_loadu_si512(tint.half_weight + 64);
+  const __m512i weight_low = _mm512_load_si512(o.weight_low);
+  const __m512i weight_high = _mm512_load_si512(o.weight_high);
+  const __m512i spread = _mm512_load_si512(o.spread);
+  const __m512i full16 = _mm512_set1_epi16(255);
+  const __m128i seven_bits = _mm_set1_epi8(0x7F);
+  const __m128i full_weight = _mm_set1_epi8(127);
+  const __m128i all = _mm_set1_epi8(-1);
+  const int column0 = s.sample_x[k0] - k0;  // sample k is image column column0 + k
+  for (int k = k0; k < k1; k += 16) {
+    const int n = std::min(16, k1 - k);
+    const __mmask16 lanes = static_cast<__mmask16>((1u << n) - 1);
+    const __mmask64 bytes = (std::uint64_t{1} << (3 * n)) - 1;
+    const int x = column0 + k;
+    const int fx = x - s.float_left;
+    __m128i selection = _mm_setzero_si128();
+    if (kBlend) {
+      selection = _mm_maskz_loadu_epi8(lanes, s.selection + fx);
+      if (_mm_cmpeq_epi8_mask(selection, all) == lanes) {
+        // Wholly covered by the floating image: the pixels beneath are not
+        // needed.
+        const __m512i f = SixteenBgr(s.floating + 3 * fx, bytes, bgr, alpha);
+        if (n == 16)
+          _mm512_storeu_si512(px + k, f);
+        else
+          _mm512_mask_storeu_epi32(px + k, lanes, f);
+        continue;
+      }
+    }
+    __m512i p = SixteenBgr(s.image + 3 * x, bytes, bgr, alpha);
+    if (kTint) {
+      const __m128i m = _mm_maskz_loadu_epi8(lanes, s.mask + x);
+      const __m128i w = _mm512_castsi512_si128(_mm512_permutex2var_epi8(
+          weights0, _mm512_zextsi128_si512(_mm_and_si128(_mm_srli_epi16(m, 1), seven_bits)),
+          weights1));
+      const __mmask16 keep = _mm_cmpeq_epi8_mask(w, full_weight);
+      if ((keep & lanes) != lanes) {
+        const __m512i wv = _mm512_zextsi128_si512(w);
+        const __m512i rv = _mm512_zextsi128_si512(_mm_sub_epi8(full_weight, w));
+        const __m512i lo = _mm512_srli_epi16(
+            _mm512_maddubs_epi16(_mm512_unpacklo_epi8(p, over),
+                                 _mm512_permutex2var_epi8(wv, weight_low, rv)),
+            7);
+        const __m512i hi = _mm512_srli_epi16(
+            _mm512_maddubs_epi16(_mm512_unpackhi_epi8(p, over),
+                                 _mm512_permutex2var_epi8(wv, weight_high, rv)),
+            7);
+        p = _mm512_mask_mov_epi32(_mm512_or_si512(_mm512_packus_epi16(lo, hi), alpha), keep, p);
+      }
+    }
+    if (kBlend && _mm_test_epi8_mask(selection, selection)) {
+      const __m512i f = SixteenBgr(s.floating + 3 * fx, bytes, bgr, alpha);
+      const __m512i m = _mm512_maskz_permutexvar_epi8(0x5555555555555555ull, spread,
+                                                      _mm512_zextsi128_si512(selection));
+      const __m512i rest = _mm512_sub_epi16(full16, m);
+      const __m512i blue_red = DivideBy255Widest(
+          _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(f, low), m),
+                           _mm512_mullo_epi16(_mm512_and_si512(p, low), rest)));
+      const __m512i green_alpha = DivideBy255Widest(
+          _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(f, 8), m),
+                           _mm512_mullo_epi16(_mm512_srli_epi16(p, 8), rest)));
+      p = _mm512_ternarylogic_epi32(blue_red, _mm512_slli_epi16(green_alpha, 8), alpha, 0xFE);
+    }
+    if (n == 16)
+      _mm512_storeu_si512(px + k, p);
+    else
+      _mm512_mask_storeu_epi32(px + k, lanes, p);
+  }
+}
+
+void WidestSpanFor(bool tint_on, bool blend_on, const RowSources& s, const TintTable& tint,
+                   int k0, int k1, std::uint32_t* px) {
+  if (k0 >= k1) return;
+  if (tint_on)
+    (blend_on ? WidestSpan<true, true> : WidestSpan<true, false>)(s, tint, k0, k1, px);
+  else
+    (blend_on ? WidestSpan<false, true> : WidestSpan<false, false>)(s, tint, k0, k1, px);
+}
+#pragma GCC diagnostic pop
 #endif
 
 // Per-row work space of the direct path, reused between calls.
@@ -863,6 +1020,7 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
 #if defined(__x86_64__) && defined(__GNUC__)
   // Converted, tinted and blended in one pass per group of pixels.
   const bool wide = HasWideVectors();
+  const bool widest = HasWidestVectors();
 #endif
   int previous_y = -1;
   for (int cy = visible.top; cy < visible.bottom; ++cy) {
@@ -947,7 +1105,9 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
         }
         const int b0 = floating_row ? std::clamp(f0, c0, c1) : c1;
         const int b1 = floating_row ? std::clamp(f1, b0, c1) : c1;
-        auto span = contiguous ? WideSpanFor<true> : WideSpanFor<false>;
+        auto span = !contiguous ? WideSpanFor<false>
+                    : widest    ? WidestSpanFor
+                                : WideSpanFor<true>;
         span(mrow != nullptr, false, s, tint, c0, b0, px);
         span(mrow != nullptr, true, s, tint, b0, b1, px);
         span(mrow != nullptr, false, s, tint, b1, c1, px);
@@ -1001,7 +1161,7 @@ void DirectTile24(const DrawRequest& q, const DibRect& t, const DibRect& tile, i
 
 }  // namespace
 
-void DrawWithBaselineInstructionsOnly(bool baseline) { BaselineFlag() = baseline; }
+void DrawWithInstructions(RenderInstructions limit) { InstructionLimit() = limit; }
 
 void DitherTo8(PixelBuffer& out, const DibRect& clip, int x, int y, int content_x, int content_y,
                const HDIB& tile, const DisplayPalette& display) {

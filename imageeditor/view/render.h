@@ -87,10 +87,11 @@ void DitherTo4(PixelBuffer& out, const DibRect& clip, int x, int y, int content_
 void DrawImage(DrawRequest& request, const ViewGeometry& geometry, PixelBuffer& out,
                RenderScratch& scratch);
 
-// True-colour drawing uses the wider vector instructions of the processor it
-// runs on; with `baseline` it keeps to those every x86-64 processor has (for
-// tests, which check both).
-void DrawWithBaselineInstructionsOnly(bool baseline);
+// True-colour drawing uses the widest vector instructions of the processor it
+// runs on; tests limit it to each narrower set in turn (kBaseline: those every
+// x86-64 processor has; kWide: up to 256-bit vectors) and check them all.
+enum class RenderInstructions { kBaseline, kWide, kWidest };
+void DrawWithInstructions(RenderInstructions limit);
 
 // The pixel grid of steps above 9: lines inverting the pixels on every cell
 // boundary of the drawn rectangle, within `clip`.

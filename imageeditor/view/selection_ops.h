@@ -9,15 +9,12 @@
 #include <string>
 
 #include "imageeditor/qrx_doc.h"
+#include "imageeditor/selection_mask_format.h"
 #include "imageeditor/view/view_geometry.h"
 
 namespace imageeditor {
 
 class ClipboardSource;
-
-// The private clipboard format of a copied selection's mask (a packed 8-bit
-// grey image of the picture's size).
-constexpr const char* kSelectionMaskFormat = "QRX Selection Mask";
 
 // Where copies go: "image/bmp" and an image for the picture, the mask under
 // kSelectionMaskFormat.

@@ -120,6 +120,37 @@ TEST_F(QrxViewTest, ZoomKeysDragAMarqueeAndPasteItAsANewSelection) {
   EXPECT_TRUE(messages_.messages.empty());
 }
 
+// The mask the view's copy puts beside its picture is the one the frame's
+// "paste as a new image" reads: outside the selection's mask the new image
+// takes the background colour.
+TEST_F(QrxViewTest, ACopiedSelectionsMaskReachesPasteAsNewImage) {
+  CQRXView view(app_);
+  CQRXDoc& doc = view.document();
+  ASSERT_EQ(CreateDIB(&doc.image, 20, 10, 24, false, 10, 20, 30), kOk);
+  doc.UpdateImageState();
+  doc.selection_rect = {4, 2, 8, 4};
+  ASSERT_EQ(CreateDIB(&doc.selection_mask, 4, 2, 8, true, 0, 0, 0), kOk);
+  DibAccess(doc.selection_mask).row(0)[1] = 255;
+  DibAccess(doc.selection_mask).row(1)[2] = 255;
+  ASSERT_TRUE(doc.OnCommand(kCmdEditCopy));
+  ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(kSelectionMaskFormat));
+
+  app_.colours.background = {0, 0, 255};
+  CQRXMainFrame frame(&app_);
+  ASSERT_TRUE(frame.command(kCmdPasteAsNewImage)->isEnabled());
+  frame.command(kCmdPasteAsNewImage)->trigger();
+  ASSERT_TRUE(app_.pending.holds());
+  const HDIB image = app_.pending.Take();
+  ASSERT_EQ(LayoutOf(image).width, 4u);
+  ASSERT_EQ(LayoutOf(image).height, 2u);
+  for (std::uint32_t y = 0; y < 2; ++y)
+    for (std::uint32_t x = 0; x < 4; ++x) {
+      const bool selected = (x == 1 && y == 0) || (x == 2 && y == 1);
+      EXPECT_EQ(GetDIBPixelColor(x, y, image), selected ? 0x1E140Au : 0xFF0000u) << x << "," << y;
+    }
+  EXPECT_TRUE(messages_.messages.empty());
+}
+
 TEST_F(QrxViewTest, MaskViewNeedsAMaskChannel) {
   CQRXView view(app_);
   CQRXDoc& doc = view.document();

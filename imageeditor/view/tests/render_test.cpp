@@ -49,6 +49,14 @@ HDIB MakeMask(int w, int h, int seed, bool runs = false) {
   return mask;
 }
 
+// 0: the processor's widest instructions, 1: 256-bit vectors at most,
+// 2: the baseline ones.
+RenderInstructions Level(int level) {
+  return level == 0   ? RenderInstructions::kWidest
+         : level == 1 ? RenderInstructions::kWide
+                      : RenderInstructions::kBaseline;
+}
+
 int Mask(const HDIB& mask, int x, int y) {
   return GetDIBPixelColor(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), mask) &
          0xFF;
@@ -126,11 +134,12 @@ TEST(ViewRenderTest, TilesMatchAWholeImageNearestNeighbourRendering) {
     const HDIB image = MakeImage(kW, kH, depth.bits, depth.grey, 1);
     // True colour is drawn by whole groups of pixels: runs of equal mask
     // values take the shortcuts for untouched, cleared and full groups.
-    // ... with the processor's wider instructions and with the baseline ones.
-    for (int variant = 0; variant < (depth.bits == 24 ? 4 : 1); ++variant) {
+    // ... with the processor's widest instructions, with 256-bit vectors at
+    // most and with the baseline ones.
+    for (int variant = 0; variant < (depth.bits == 24 ? 6 : 1); ++variant) {
     const int runs = variant & 1;
-    const bool baseline = variant >= 2;
-    DrawWithBaselineInstructionsOnly(baseline);
+    const int level = variant / 2;  // 0 widest, 1 wide, 2 baseline
+    DrawWithInstructions(Level(level));
     const HDIB mask_channel = MakeMask(kW, kH, 2, runs != 0);
     for (const int step : steps)
       for (int mask_view = 0; mask_view < 3; ++mask_view)
@@ -168,7 +177,7 @@ TEST(ViewRenderTest, TilesMatchAWholeImageNearestNeighbourRendering) {
               if (pixels[static_cast<std::size_t>(y * kClientW + x)] != expected) {
                 ++wrong;
                 ADD_FAILURE() << "bits " << depth.bits << " grey " << depth.grey << " runs "
-                              << runs << " baseline " << baseline << " step "
+                              << runs << " level " << level << " step "
                               << step << " mask view " << mask_view << " floating " << floating
                               << " at " << x << "," << y << std::hex << " got "
                               << pixels[static_cast<std::size_t>(y * kClientW + x)]
@@ -178,7 +187,7 @@ TEST(ViewRenderTest, TilesMatchAWholeImageNearestNeighbourRendering) {
         }
     }
   }
-  DrawWithBaselineInstructionsOnly(false);
+  DrawWithInstructions(RenderInstructions::kWidest);
 }
 
 // True-colour rows are drawn in pieces of a few hundred pixels: a wide view
@@ -189,9 +198,10 @@ TEST(ViewRenderTest, WideTrueColourViewsMatchTheReference) {
   const DibRect s{180, 1, 610, 5};
   const HDIB floating_image = MakeImage(RectWidth(s), RectHeight(s), 24, false, 7);
   RenderScratch scratch;
-  for (const int variant : {0, 1, 2, 3}) {
-    const bool runs = variant & 1, baseline = variant >= 2;
-    DrawWithBaselineInstructionsOnly(baseline);
+  for (const int variant : {0, 1, 2, 3, 4, 5}) {
+    const bool runs = variant & 1;
+    const int level = variant / 2;
+    DrawWithInstructions(Level(level));
     const HDIB mask_channel = MakeMask(kW, kH, 1, runs);
     const HDIB selection_mask = MakeMask(RectWidth(s), RectHeight(s), 6, runs);
     for (const int step : {1, 2, -2}) {
@@ -220,14 +230,14 @@ TEST(ViewRenderTest, WideTrueColourViewsMatchTheReference) {
           const std::uint32_t got = pixels[static_cast<std::size_t>(y * kClientW + x)];
           if (got != expected) {
             ++wrong;
-            ADD_FAILURE() << "runs " << runs << " baseline " << baseline << " step " << step
+            ADD_FAILURE() << "runs " << runs << " level " << level << " step " << step
                           << " at " << x << "," << y
                           << std::hex << " got " << got << " expected " << expected;
           }
         }
     }
   }
-  DrawWithBaselineInstructionsOnly(false);
+  DrawWithInstructions(RenderInstructions::kWidest);
 }
 
 TEST(ViewRenderTest, MaskOverlayOfSinglePixels) {
