@@ -1,5 +1,6 @@
 #include "render/qt/raytrace_window.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QMetaObject>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -18,6 +19,7 @@
 #include "document/orvane_doc.h"
 #include "exchange/raster/qt/dib_image_qt.h"
 #include "fileio/document_file.h"
+#include "platform/atomic_file.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
 #include "platform/user_services.h"
@@ -342,19 +344,19 @@ bool CRayTraceWindow::PrintOn(QPagedPaintDevice* device, bool preview) {
 
 bool CRayTraceWindow::PrintToPdf(const std::filesystem::path& path, const QPageLayout& layout,
                                  int dpi) {
-  // Written beside the target and renamed over it only when whole.
-  const std::filesystem::path temporary = path.string() + ".part";
+  // Printed into memory and written over the target only when whole.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
   bool printed = false;
   {
-    QPdfWriter writer(QString::fromStdString(temporary.string()));
+    QPdfWriter writer(&buffer);
     writer.setPageLayout(layout);
     writer.setResolution(dpi);
     printed = PrintOn(&writer);
   }
-  std::error_code ec;
-  if (printed) std::filesystem::rename(temporary, path, ec);
-  if (!printed || ec) std::filesystem::remove(temporary, ec);
-  return printed && !ec;
+  return printed && platform::WriteFileAtomically(
+                        path, std::string_view(buffer.data().constData(),
+                                               static_cast<std::size_t>(buffer.data().size())));
 }
 
 void CRayTraceWindow::OnFilePrint(bool ask) {

@@ -5,20 +5,12 @@
 
 #include "platform/messages.h"
 #include "render/render_settings_sheet.h"
+#include "ui/qt/file_filters.h"
 
 namespace render {
 namespace {
 
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
-
-// "Wavﾌｧｲﾙ(*.wav)|*.wav|すべてのﾌｧｲﾙ(*.*)|*.*||" as Qt writes filters.
-QString QtFilter(std::string_view filter) {
-  QStringList parts = Q(std::string(filter)).split('|', Qt::SkipEmptyParts);
-  QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2)
-    filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-  return filters.join(";;");
-}
 
 class QtRenderSettingsServices : public RenderSettingsServices {
  public:
@@ -33,7 +25,7 @@ class QtRenderSettingsServices : public RenderSettingsServices {
   std::optional<std::string> ChooseWavFile(const std::string& folder) override {
     const QString file = QFileDialog::getOpenFileName(
         QApplication::activeWindow(), {}, Q(folder),
-        QtFilter(platform::MessageText(48241)));
+        ui::QtFilter(std::string(platform::MessageText(48241))));
     if (file.isEmpty()) return std::nullopt;
     return file.toStdString();
   }

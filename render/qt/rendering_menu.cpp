@@ -26,6 +26,7 @@
 #include "view/qt/drawing_view_navigation.h"
 #include "view/qt/qpainter_canvas.h"
 #include "view/render/primitive_painter.h"
+#include "ui/qt/file_filters.h"
 
 namespace render {
 
@@ -115,27 +116,19 @@ class CameraPreview : public QWidget {
 
 FrameCameraViews g_camera_views;
 
-// "|"-separated pairs of a filter text as the file dialog takes them.
-QString DialogFilter(const std::string& filter) {
-  const QStringList parts = QString::fromStdString(filter).split('|', Qt::SkipEmptyParts);
-  QStringList entries;
-  for (int i = 0; i + 1 < parts.size(); i += 2) entries << parts[i];
-  return entries.join(";;");
-}
-
 class QtRenderFileDialogs : public RenderFileDialogs {
  public:
   std::optional<std::filesystem::path> AskOpen(const std::string& start,
                                                const std::string& filter) override {
     const QString chosen = QFileDialog::getOpenFileName(
-        g_frame, QString(), QString::fromStdString(start), DialogFilter(filter), nullptr,
+        g_frame, QString(), QString::fromStdString(start), ui::QtFilter(filter), nullptr,
         QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty()) return std::nullopt;
     return std::filesystem::path(chosen.toStdString());
   }
   std::optional<std::filesystem::path> AskSave(const std::string& start,
                                                const std::string& filter) override {
-    QFileDialog dialog(g_frame, QString(), QString::fromStdString(start), DialogFilter(filter));
+    QFileDialog dialog(g_frame, QString(), QString::fromStdString(start), ui::QtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("mml");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
