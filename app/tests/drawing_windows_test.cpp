@@ -22,8 +22,10 @@
 #include "app/qt/printer_setup.h"
 #include "app/qt/main_window.h"
 #include "app/qt/tool_bars.h"
+#include "app/tests/qt/window_test_support.h"
 #include "command/testing/command_harness.h"
 #include "desktop/qt/program_icons.h"
+#include "display3d/zbuffer_part_command.h"
 #include "document/attribute_tables.h"
 #include "document/linked_files.h"
 #include "document/orvane_doc.h"
@@ -596,4 +598,93 @@ TEST_F(DrawingWindowsTest, ZBufferDisplayPaintsShadedFaces) {
   Settle(view);
   EXPECT_FALSE(view->display3d_services->MethodOn(view::navigation::HiddenSurfaceMethod::kZBuffer));
   EXPECT_LT(shaded_pixels(), before + 1000);
+}
+
+// With "HighLight" on, a selected face is drawn again as selected over the
+// Z-buffer picture; unselected, the picture is the shaded face alone.
+TEST_F(DrawingWindowsTest, ZBufferDisplayShowsTheSelectionOverThePicture) {
+  const auto path = folder / "selected.mpz";
+  {
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(100);
+    const double xs[] = {0, 300, 300, 0, 0}, ys[] = {-300, -300, 0, 0, -300}, zs[] = {0, 0, 0, 0, 0};
+    ASSERT_GE(doc.Add3DPolyline(5, xs, ys, zs, 1), 0);
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
+  }
+  harness.app().settings.HighLight = 1;
+  CMainFrame frame(&harness.app());
+  frame.resize(800, 600);
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(path));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+  frame.DispatchCommand(33067);  // axonometric
+  frame.DispatchCommand(33139);  // Z-buffer display on
+  Settle(view);
+  const QImage plain = view->backing_image().copy();
+  view->document().SelectAll(1, 0, 0);
+  view->InvalidateView();
+  Settle(view);
+  const QImage selected = view->backing_image().copy();
+  int changed = 0;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x) changed += plain.pixel(x, y) != selected.pixel(x, y);
+  EXPECT_GT(changed, 100);
+  harness.app().settings.HighLight = 0;
+  view->InvalidateView();
+  Settle(view);
+  EXPECT_EQ(view->backing_image(), plain);
+}
+
+// ZBUFPART in a plan view: two clicks draw the face shaded inside their
+// rectangle only, into the view's picture; it stays there until the view
+// is drawn anew from the drawing.
+TEST_F(DrawingWindowsTest, PartialZBufferPatchStaysUntilTheNextRepaint) {
+  display3d::RegisterDisplay3DCommands();
+  harness.app().CreateCommands();
+  const auto path = folder / "part.mpz";
+  {
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(100);
+    doc.current_attributes().color = 2;
+    const double xs[] = {0, 300, 300, 0, 0}, ys[] = {-300, -300, 0, 0, -300}, zs[] = {0, 0, 0, 0, 0};
+    ASSERT_GE(doc.Add3DPolyline(5, xs, ys, zs, 1), 0);
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
+  }
+  CMainFrame frame(&harness.app());
+  frame.resize(800, 600);
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(path));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+  frame.OnTimer();
+  const QImage before = view->backing_image().copy();
+  int ax, ay, bx, by;
+  view->transform().WorldToScreen(100, -100, &ax, &ay, 0);
+  view->transform().WorldToScreen(200, -200, &bx, &by, 0);
+  ASSERT_GT(std::abs(bx - ax), 10);
+  frame.DispatchCommand(33262);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ClickInWidget(view, QPoint(bx, by));
+  ClickInWidget(view, QPoint(ax, ay));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  const QImage after = view->backing_image();
+  const QRect patch = QRect(QPoint(ax, ay), QPoint(bx, by)).normalized();
+  int inside = 0, outside = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x) {
+      const bool differs = after.pixel(x, y) != before.pixel(x, y);
+      if (patch.contains(x, y)) inside += differs;
+      else outside += differs;
+    }
+  EXPECT_GT(inside, patch.width() * patch.height() / 2);
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(harness.app().current_command(), nullptr);
+  view->InvalidateView();
+  Settle(view);
+  EXPECT_EQ(view->backing_image(), before);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "app/app_settings.h"
 #include "display3d/display_services.h"
 #include "display3d/zbuffer_display.h"
 #include "view/paint_pass.h"
@@ -31,9 +32,14 @@ void InstallDisplay3D(view::DrawingView& view, const AppSettings& settings) {
     // The flag is off while the renderer runs, so nothing it starts paints
     // the view with the Z-buffer again.
     v->display3d.zbuffer = 0;
-    DrawZBufferView(v->document(), v->transform(), canvas, *s,
-                    [cancel] { return cancel != nullptr && cancel->StopRequested(); });
+    const RenderResult result =
+        DrawZBufferView(v->document(), v->transform(), canvas, *s,
+                        [cancel] { return cancel != nullptr && cancel->StopRequested(); });
     v->display3d.zbuffer = 1;
+    // With "HighLight" the selection is shown over the picture, drawn as
+    // selected in the view's projection, as after a normal pass.
+    if (s->HighLight && result == RenderResult::kDrawn)
+      view::RedrawSelected(v->painter(), v->document(), canvas, 0, cancel);
     return true;
   };
 }
