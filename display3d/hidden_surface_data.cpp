@@ -132,6 +132,7 @@ int Build3DData(document::COrvaneDoc& doc, HiddenSurfaceData& data, int include_
   BspBuildContext context;
   context.progress = progress;
   data.cancelled_ = false;
+  data.fresh_ = false;
   if (progress != nullptr) {
     progress->SetRange(doc.used_count());
     progress->Show(kCollectingCaption);
@@ -151,6 +152,7 @@ int Build3DData(document::COrvaneDoc& doc, HiddenSurfaceData& data, int include_
     return 0;
   }
   data.FreeBspTree();
+  data.fresh_ = true;
   if (!context.cancel) {
     if (progress != nullptr) {
       progress->Show(kBuildingCaption);

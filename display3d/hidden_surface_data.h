@@ -61,6 +61,14 @@ class HiddenSurfaceData {
     return cancelled_ && cancelled_stamp_ == StampOf(doc);
   }
   void ForgetCancel() { cancelled_ = false; }
+  // The tree (or the cancel) of the last build stands for the drawing as
+  // it is now: after a build made on a temporary copy of the records.
+  // Nothing changes after a build that Escape stopped.
+  void Restamp(const document::COrvaneDoc& doc) {
+    if (!fresh_) return;
+    if (built_) stamp_ = StampOf(doc);
+    if (cancelled_) cancelled_stamp_ = StampOf(doc);
+  }
   // Frees the tree; always 1.
   int FreeBspTree() {
     tree_.reset();
@@ -76,6 +84,7 @@ class HiddenSurfaceData {
   BspStamp stamp_;
   bool cancelled_ = false;
   BspStamp cancelled_stamp_;
+  bool fresh_ = false;  // the last build stamped (built or was cancelled)
 };
 
 // The polygons of one primitive for the list-priority display: pass 0 the

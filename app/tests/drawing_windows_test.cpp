@@ -25,6 +25,7 @@
 #include "app/tests/qt/window_test_support.h"
 #include "command/testing/command_harness.h"
 #include "desktop/qt/program_icons.h"
+#include "display3d/display_services.h"
 #include "display3d/zbuffer_part_command.h"
 #include "document/attribute_tables.h"
 #include "document/linked_files.h"
@@ -636,6 +637,42 @@ TEST_F(DrawingWindowsTest, ZBufferDisplayShowsTheSelectionOverThePicture) {
   view->InvalidateView();
   Settle(view);
   EXPECT_EQ(view->backing_image(), plain);
+}
+
+// The view menu's list-priority switch builds the drawing's tree behind
+// its progress window and comes on; switched off, the tree is freed.
+TEST_F(DrawingWindowsTest, ListPrioritySwitchBuildsTheTree) {
+  const auto path = folder / "bsp.mpz";
+  {
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(100);
+    for (double z : {0.0, 50.0}) {
+      const double xs[] = {0, 300, 300, 0, 0}, ys[] = {-300, -300, 0, 0, -300}, zs[] = {z, z, z, z, z};
+      ASSERT_GE(doc.Add3DPolyline(5, xs, ys, zs, 1), 0);
+    }
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
+  }
+  CMainFrame frame(&harness.app());
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(path));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  auto* services = dynamic_cast<display3d::DisplayServices*>(view->display3d_services);
+  ASSERT_NE(services, nullptr);
+  Settle(view);
+  frame.DispatchCommand(33067);  // axonometric
+  Settle(view);
+  frame.DispatchCommand(33073);  // list-priority display on
+  Settle(view);
+  EXPECT_TRUE(services->MethodOn(view::navigation::HiddenSurfaceMethod::kBsp));
+  ASSERT_NE(services->data().tree(), nullptr);
+  EXPECT_TRUE(services->data().IsCurrent(view->document()));
+  EXPECT_EQ(ShownDialog(30724), nullptr);  // the progress window is gone
+  frame.DispatchCommand(33073);  // and off
+  Settle(view);
+  EXPECT_FALSE(services->MethodOn(view::navigation::HiddenSurfaceMethod::kBsp));
+  EXPECT_EQ(services->data().tree(), nullptr);
 }
 
 // ZBUFPART in a plan view: two clicks draw the face shaded inside their

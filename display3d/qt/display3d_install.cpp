@@ -1,9 +1,14 @@
 #include "display3d/qt/display3d_install.h"
 
+#include <QtCore/QCoreApplication>
 #include <QObject>
+
+#include <memory>
 
 #include "app/app_settings.h"
 #include "display3d/display_services.h"
+#include "display3d/hidden_surface_progress.h"
+#include "ui/qt/dialog_widget.h"
 #include "display3d/zbuffer_display.h"
 #include "view/paint_pass.h"
 #include "view/qt/drawing_view.h"
@@ -18,6 +23,30 @@ class ServicesHolder : public QObject {
   DisplayServices services;
 };
 
+// The tree build's progress window, window-modal over the view's main
+// window so that nothing else takes input while the build lets events
+// through.
+class ProgressWindow : public CHiddenSurfaceProgressDlg {
+ public:
+  explicit ProgressWindow(QWidget* owner)
+      : widget_(std::make_unique<ui::DialogWidget>(*this, owner)) {
+    widget_->setWindowModality(Qt::WindowModal);
+    show_window = [this](bool on) {
+      if (on) {
+        widget_->show();
+        widget_->raise();
+      } else {
+        widget_->hide();
+      }
+    };
+    pump_events = [] { QCoreApplication::processEvents(); };
+  }
+  ~ProgressWindow() override { widget_->Detach(); }
+
+ private:
+  std::unique_ptr<ui::DialogWidget> widget_;
+};
+
 }  // namespace
 
 void InstallDisplay3D(view::DrawingView& view, const AppSettings& settings) {
@@ -27,6 +56,11 @@ void InstallDisplay3D(view::DrawingView& view, const AppSettings& settings) {
     if (method == view::navigation::HiddenSurfaceMethod::kZBuffer) v->display3d.zbuffer = on;
   };
   view.display3d_services = &holder->services;
+  holder->services.document = &view.document();
+  holder->services.settings = &settings;
+  holder->services.make_progress = [v]() -> std::unique_ptr<HiddenSurfaceProgress> {
+    return std::make_unique<ProgressWindow>(v->window());
+  };
   const AppSettings* s = &settings;
   view.display3d.render_zbuffer = [v, s](view::Canvas& canvas, view::CancelSource* cancel) {
     // The flag is off while the renderer runs, so nothing it starts paints
