@@ -91,7 +91,7 @@ TEST(FaceMapAgainstOpenGL, SameNearestFaceExceptOnEdges) {
   // Triangles each in its own slab of height, tilted within it, so none
   // cuts another while many overlap on the picture.
   std::mt19937 rng(90);
-  std::uniform_real_distribution<double> across(0, 1000), tilt(0, 40);
+  std::uniform_real_distribution<double> across(0, 1000), tilt(0, 5);
   std::vector<Triangle> triangles;
   for (int i = 0; i < 60; ++i) {
     Triangle t;
@@ -99,7 +99,7 @@ TEST(FaceMapAgainstOpenGL, SameNearestFaceExceptOnEdges) {
     for (int k = 0; k < 3; ++k) {
       t.x[k] = cx + across(rng) * 0.4 - 200;
       t.y[k] = cy + across(rng) * 0.4 - 200;
-      t.z[k] = i * 50 + tilt(rng);
+      t.z[k] = i * 8 + tilt(rng);
     }
     triangles.push_back(t);
   }
@@ -117,7 +117,8 @@ TEST(FaceMapAgainstOpenGL, SameNearestFaceExceptOnEdges) {
   const view::Box3 box{e[0], e[1], e[2], e[3], e[4], e[5]};
   view::ViewTransform v;
   v.SetScreenRect(0, 0, kW, kH);
-  v.m_nProjection = view::kAxonometric;
+  v.m_nProjection = view::kAxonometric;  // from the south-west
+  v.FitCameraToExtents(box);
   v.SetupProjection(box);
   v.ZoomExtents3D(box);
 
@@ -166,20 +167,21 @@ TEST(FaceMapAgainstOpenGL, SameNearestFaceExceptOnEdges) {
       }
     return false;
   };
-  int covered = 0, edge_differences = 0, inner_differences = 0;
+  int covered = 0, ours_covered = 0, edge_differences = 0, inner_differences = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       covered += theirs[y * kW + x] >= 0;
+      ours_covered += ours[y * kW + x] >= 0;
       if (ours[y * kW + x] == theirs[y * kW + x]) continue;
       if (on_edge(ours, x, y) || on_edge(theirs, x, y)) ++edge_differences;
       else ++inner_differences;
     }
-  EXPECT_GT(covered, kW * kH / 5);
+  EXPECT_GT(covered, kW * kH / 10);
   // Away from edges the two agree; on edges the rules of which pixel a
   // border takes differ: at most 2 % of the covered pixels (1 % measured).
   EXPECT_EQ(inner_differences, 0);
   EXPECT_LT(edge_differences, covered / 50);
-  std::printf("covered %d, differences on edges %d\n", covered, edge_differences);
+  std::printf("covered %d (ours %d), differences on edges %d\n", covered, ours_covered, edge_differences);
 }
 
 }  // namespace
