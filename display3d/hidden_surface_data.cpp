@@ -134,11 +134,11 @@ int Build3DData(document::COrvaneDoc& doc, HiddenSurfaceData& data, int include_
   data.cancelled_ = false;
   data.fresh_ = false;
   if (progress != nullptr) {
+    // An Escape from before the build does not stop it.
+    progress->EscapePressed();
     progress->SetRange(doc.used_count());
     progress->Show(kCollectingCaption);
     if (progress->PumpOne()) context.cancel = true;
-    // An Escape still held from before the build does not stop it.
-    progress->EscapePressed();
   }
   bool escaped = !context.cancel && !CollectPass(doc, list, 0, progress, esc_check, context);
   if (!escaped && !context.cancel) {

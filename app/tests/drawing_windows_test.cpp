@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QMdiArea>
@@ -669,6 +670,30 @@ TEST_F(DrawingWindowsTest, ListPrioritySwitchBuildsTheTree) {
   ASSERT_NE(services->data().tree(), nullptr);
   EXPECT_TRUE(services->data().IsCurrent(view->document()));
   EXPECT_EQ(ShownDialog(30724), nullptr);  // the progress window is gone
+
+  // Escape in the progress window while the polygons are collected: the
+  // previous tree stays. Its close box cancels: no tree.
+  const display3d::BspTreeNode* tree = services->data().tree();
+  const double xs[] = {0, 10, 10, 0, 0}, ys[] = {0, 0, 10, 10, 0}, zs[] = {9, 9, 9, 9, 9};
+  ASSERT_GE(view->document().Add3DPolyline(5, xs, ys, zs, 1), 0);
+  harness.app().settings.nESCCheck = 1;
+  QTimer::singleShot(0, [] {
+    if (ui::DialogWidget* progress = ShownDialog(30724)) {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(progress, &escape);
+    }
+  });
+  EXPECT_TRUE(services->BuildHiddenSurfaceTree());
+  EXPECT_EQ(services->data().tree(), tree);
+  EXPECT_FALSE(services->data().IsCurrent(view->document()));
+  QTimer::singleShot(0, [] {
+    if (ui::DialogWidget* progress = ShownDialog(30724)) progress->close();
+  });
+  EXPECT_FALSE(services->BuildHiddenSurfaceTree());
+  EXPECT_EQ(services->data().tree(), nullptr);
+  EXPECT_TRUE(services->data().CancelKept(view->document()));
+  EXPECT_EQ(ShownDialog(30724), nullptr);
+
   frame.DispatchCommand(33073);  // and off
   Settle(view);
   EXPECT_FALSE(services->MethodOn(view::navigation::HiddenSurfaceMethod::kBsp));

@@ -1,15 +1,17 @@
 #include "display3d/qt/display3d_install.h"
 
 #include <QtCore/QCoreApplication>
-#include <QObject>
+#include <QtCore/QObject>
+#include <QtGui/QKeyEvent>
 
 #include <memory>
+#include <utility>
 
 #include "app/app_settings.h"
 #include "display3d/display_services.h"
 #include "display3d/hidden_surface_progress.h"
-#include "ui/qt/dialog_widget.h"
 #include "display3d/zbuffer_display.h"
+#include "ui/qt/dialog_widget.h"
 #include "view/paint_pass.h"
 #include "view/qt/drawing_view.h"
 
@@ -26,11 +28,41 @@ class ServicesHolder : public QObject {
 // The tree build's progress window, window-modal over the view's main
 // window so that nothing else takes input while the build lets events
 // through.
+// Escape while the polygons are collected stops the collection and keeps
+// the previous tree; at any other time Escape, like the close box, is the
+// window's Cancel, which asks the build to stop and leaves the window open.
+class KeyAndCloseWatch : public QObject {
+ public:
+  std::function<bool()> collecting;
+  std::function<void()> cancel;
+  bool escape_pressed = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool escape = event->type() == QEvent::KeyPress &&
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (escape && collecting()) {
+      escape_pressed = true;
+      return true;
+    }
+    if (escape || event->type() == QEvent::Close) {
+      event->ignore();
+      cancel();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 class ProgressWindow : public CHiddenSurfaceProgressDlg {
  public:
   explicit ProgressWindow(QWidget* owner)
       : widget_(std::make_unique<ui::DialogWidget>(*this, owner)) {
     widget_->setWindowModality(Qt::WindowModal);
+    watch_.collecting = [this] { return caption() == kCollectingCaption; };
+    watch_.cancel = [this] { OnCancel(); };
+    widget_->installEventFilter(&watch_);
+    escape_pressed = [this] { return std::exchange(watch_.escape_pressed, false); };
     show_window = [this](bool on) {
       if (on) {
         widget_->show();
@@ -41,9 +73,13 @@ class ProgressWindow : public CHiddenSurfaceProgressDlg {
     };
     pump_events = [] { QCoreApplication::processEvents(); };
   }
-  ~ProgressWindow() override { widget_->Detach(); }
+  ~ProgressWindow() override {
+    widget_->removeEventFilter(&watch_);
+    widget_->Detach();
+  }
 
  private:
+  KeyAndCloseWatch watch_;
   std::unique_ptr<ui::DialogWidget> widget_;
 };
 
