@@ -82,7 +82,7 @@ function(orv_tests target)
   if(NOT ORV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;GL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${ORV_ROOT})
   target_compile_definitions(${target} PRIVATE
@@ -93,7 +93,15 @@ function(orv_tests target)
   set(env "LC_ALL=C.UTF-8"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
           "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${target}")
-  if(ARG_WIDGETS)
+  if(ARG_GL)
+    # OpenGL tests run on the xcb platform on the X server scripts/test.sh
+    # starts (ORV_GL_DISPLAY); orv_qt_test_main says so and reports the
+    # test as skipped (77) when there is none.
+    orv_use_qt(${target})
+    target_link_libraries(${target} PRIVATE orv_qt_test_main)
+    list(APPEND env "QT_QPA_PLATFORM=xcb" "ORV_GL_TEST=1"
+                    "ASAN_OPTIONS=detect_leaks=0")
+  elseif(ARG_WIDGETS)
     # Widget tests run offscreen; QApplication is made by orv_qt_test_main.
     orv_use_qt(${target})
     target_link_libraries(${target} PRIVATE orv_qt_test_main)
@@ -108,6 +116,9 @@ function(orv_tests target)
   endif()
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}")
+  if(ARG_GL)
+    set_tests_properties(${target} PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
 endfunction()
 
 function(orv_program target)

@@ -1,14 +1,19 @@
 // The 3D display a drawing view switches from its view menu, as the 3D
 // display library provides it: the Z-buffer switch draws the view's
-// projection through the Z-buffer renderer. The list-priority tree, the
+// projection through the Z-buffer renderer; the list-priority switch comes
+// on once the drawing's BSP tree is built (with its progress window). The
 // OpenGL display, the 3D display dialog and the plan conversion are not
-// provided here yet: their switches are kept but draw nothing of their own,
-// and the tree build and plan conversion report failure.
+// provided here yet: their switches are kept but draw nothing of their
+// own, and the plan conversion reports failure.
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include "display3d/hidden_surface_data.h"
 #include "view/navigation/display_services.h"
+
+struct AppSettings;
 
 namespace display3d {
 
@@ -16,18 +21,33 @@ class DisplayServices : public view::navigation::Display3DServices {
  public:
   // Told whenever a method is switched, so the view can repaint.
   std::function<void(view::navigation::HiddenSurfaceMethod, bool)> on_switched;
+  // The view's drawing and the application's settings ("bBspDispLine",
+  // "nESCCheck"); the tree is not built without a drawing.
+  document::COrvaneDoc* document = nullptr;
+  const AppSettings* settings = nullptr;
+  // The progress window of a build; unset, the build shows none.
+  std::function<std::unique_ptr<HiddenSurfaceProgress>()> make_progress;
 
   bool MethodOn(view::navigation::HiddenSurfaceMethod method) const override;
   void SetMethodOn(view::navigation::HiddenSurfaceMethod method, bool on) override;
-  bool BuildHiddenSurfaceTree() override { return false; }
-  void FreeHiddenSurfaceTree() override {}
+  // Switching the display on builds afresh, even after a cancelled build.
+  bool BuildHiddenSurfaceTree() override;
+  void FreeHiddenSurfaceTree() override { data_.FreeBspTree(); }
   bool Has3DDialog() const override { return false; }
   void Open3DDialog() override {}
   void Close3DDialog() override {}
   bool ConvertToPlan(std::vector<geometry::PrimitiveRecord>*) override { return false; }
 
+  // The tree a repaint paints: built again when the drawing changed since;
+  // null when there is nothing to paint (no polygons, or a build the user
+  // cancelled for the drawing as it is).
+  const BspTreeNode* TreeForPaint();
+  const HiddenSurfaceData& data() const { return data_; }
+
  private:
+  bool Build();
   bool zbuffer_ = false, bsp_ = false, opengl_ = false;
+  HiddenSurfaceData data_;
 };
 
 }  // namespace display3d

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "document/extents_hooks.h"
 #include "document/expanded_copy.h"
@@ -199,7 +200,8 @@ void COrvaneDoc::ExtendExtentsByRecord(const PrimitiveRecord* record, int arc_ce
 
 void COrvaneDoc::CalcExtents(int visible_only, int start, int arc_centre, int insertion_point) {
   InitBox(extents_);
-  const PrimitiveRecord* array = records();
+  // Read only: measuring is no change of the records (records_stamp).
+  const PrimitiveRecord* array = std::as_const(*this).records();
   const int used = used_count();
   for (PrimitiveSpan p : WalkLivePrimitives(array, used, start)) {
     const PrimitiveRecord& head = array[p.index];

@@ -63,6 +63,7 @@
 #include "commands/picture/qt/picture_widgets.h"
 #include "ui/qt/color_dialogs.h"
 #include "view/input/app_adapters.h"
+#include "display3d/zbuffer_part_command.h"
 #include "document/dialogs/qt/record_dump_window.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
 #include "exchange/jwc/qt/jwc_sheets_window.h"
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
     render::RegisterRenderCommands();
     render::RegisterRenderingMenuCommands();
     view::navigation::RegisterNavigationCommands();
+    display3d::RegisterDisplay3DCommands();
     app = std::make_unique<COrvaneApp>(&host);
     // Commands that wait for input synchronously take it from the event loop.
     app->SetEventSource(&input_events);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QMdiArea>
@@ -22,8 +23,11 @@
 #include "app/qt/printer_setup.h"
 #include "app/qt/main_window.h"
 #include "app/qt/tool_bars.h"
+#include "app/tests/qt/window_test_support.h"
 #include "command/testing/command_harness.h"
 #include "desktop/qt/program_icons.h"
+#include "display3d/display_services.h"
+#include "display3d/zbuffer_part_command.h"
 #include "document/attribute_tables.h"
 #include "document/linked_files.h"
 #include "document/orvane_doc.h"
@@ -596,4 +600,153 @@ TEST_F(DrawingWindowsTest, ZBufferDisplayPaintsShadedFaces) {
   Settle(view);
   EXPECT_FALSE(view->display3d_services->MethodOn(view::navigation::HiddenSurfaceMethod::kZBuffer));
   EXPECT_LT(shaded_pixels(), before + 1000);
+}
+
+// With "HighLight" on, a selected face is drawn again as selected over the
+// Z-buffer picture; unselected, the picture is the shaded face alone.
+TEST_F(DrawingWindowsTest, ZBufferDisplayShowsTheSelectionOverThePicture) {
+  const auto path = folder / "selected.mpz";
+  {
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(100);
+    const double xs[] = {0, 300, 300, 0, 0}, ys[] = {-300, -300, 0, 0, -300}, zs[] = {0, 0, 0, 0, 0};
+    ASSERT_GE(doc.Add3DPolyline(5, xs, ys, zs, 1), 0);
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
+  }
+  harness.app().settings.HighLight = 1;
+  CMainFrame frame(&harness.app());
+  frame.resize(800, 600);
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(path));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+  frame.DispatchCommand(33067);  // axonometric
+  frame.DispatchCommand(33139);  // Z-buffer display on
+  Settle(view);
+  const QImage plain = view->backing_image().copy();
+  view->document().SelectAll(1, 0, 0);
+  view->InvalidateView();
+  Settle(view);
+  const QImage selected = view->backing_image().copy();
+  int changed = 0;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x) changed += plain.pixel(x, y) != selected.pixel(x, y);
+  EXPECT_GT(changed, 100);
+  harness.app().settings.HighLight = 0;
+  view->InvalidateView();
+  Settle(view);
+  EXPECT_EQ(view->backing_image(), plain);
+}
+
+// The view menu's list-priority switch builds the drawing's tree behind
+// its progress window and comes on; switched off, the tree is freed.
+TEST_F(DrawingWindowsTest, ListPrioritySwitchBuildsTheTree) {
+  const auto path = folder / "bsp.mpz";
+  {
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(100);
+    for (double z : {0.0, 50.0}) {
+      const double xs[] = {0, 300, 300, 0, 0}, ys[] = {-300, -300, 0, 0, -300}, zs[] = {z, z, z, z, z};
+      ASSERT_GE(doc.Add3DPolyline(5, xs, ys, zs, 1), 0);
+    }
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
+  }
+  CMainFrame frame(&harness.app());
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(path));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  auto* services = dynamic_cast<display3d::DisplayServices*>(view->display3d_services);
+  ASSERT_NE(services, nullptr);
+  Settle(view);
+  frame.DispatchCommand(33067);  // axonometric
+  Settle(view);
+  frame.DispatchCommand(33073);  // list-priority display on
+  Settle(view);
+  EXPECT_TRUE(services->MethodOn(view::navigation::HiddenSurfaceMethod::kBsp));
+  ASSERT_NE(services->data().tree(), nullptr);
+  EXPECT_TRUE(services->data().IsCurrent(view->document()));
+  EXPECT_EQ(ShownDialog(30724), nullptr);  // the progress window is gone
+
+  // Escape in the progress window while the polygons are collected: the
+  // previous tree stays. Its close box cancels: no tree.
+  const display3d::BspTreeNode* tree = services->data().tree();
+  const double xs[] = {0, 10, 10, 0, 0}, ys[] = {0, 0, 10, 10, 0}, zs[] = {9, 9, 9, 9, 9};
+  ASSERT_GE(view->document().Add3DPolyline(5, xs, ys, zs, 1), 0);
+  harness.app().settings.nESCCheck = 1;
+  QTimer::singleShot(0, [] {
+    if (ui::DialogWidget* progress = ShownDialog(30724)) {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(progress, &escape);
+    }
+  });
+  EXPECT_TRUE(services->BuildHiddenSurfaceTree());
+  EXPECT_EQ(services->data().tree(), tree);
+  EXPECT_FALSE(services->data().IsCurrent(view->document()));
+  QTimer::singleShot(0, [] {
+    if (ui::DialogWidget* progress = ShownDialog(30724)) progress->close();
+  });
+  EXPECT_FALSE(services->BuildHiddenSurfaceTree());
+  EXPECT_EQ(services->data().tree(), nullptr);
+  EXPECT_TRUE(services->data().CancelKept(view->document()));
+  EXPECT_EQ(ShownDialog(30724), nullptr);
+
+  frame.DispatchCommand(33073);  // and off
+  Settle(view);
+  EXPECT_FALSE(services->MethodOn(view::navigation::HiddenSurfaceMethod::kBsp));
+  EXPECT_EQ(services->data().tree(), nullptr);
+}
+
+// ZBUFPART in a plan view: two clicks draw the face shaded inside their
+// rectangle only, into the view's picture; it stays there until the view
+// is drawn anew from the drawing.
+TEST_F(DrawingWindowsTest, PartialZBufferPatchStaysUntilTheNextRepaint) {
+  display3d::RegisterDisplay3DCommands();
+  harness.app().CreateCommands();
+  const auto path = folder / "part.mpz";
+  {
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(100);
+    doc.current_attributes().color = 2;
+    const double xs[] = {0, 300, 300, 0, 0}, ys[] = {-300, -300, 0, 0, -300}, zs[] = {0, 0, 0, 0, 0};
+    ASSERT_GE(doc.Add3DPolyline(5, xs, ys, zs, 1), 0);
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
+  }
+  CMainFrame frame(&harness.app());
+  frame.resize(800, 600);
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(path));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+  frame.OnTimer();
+  const QImage before = view->backing_image().copy();
+  int ax, ay, bx, by;
+  view->transform().WorldToScreen(100, -100, &ax, &ay, 0);
+  view->transform().WorldToScreen(200, -200, &bx, &by, 0);
+  ASSERT_GT(std::abs(bx - ax), 10);
+  frame.DispatchCommand(33262);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ClickInWidget(view, QPoint(bx, by));
+  ClickInWidget(view, QPoint(ax, ay));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  const QImage after = view->backing_image();
+  const QRect patch = QRect(QPoint(ax, ay), QPoint(bx, by)).normalized();
+  int inside = 0, outside = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x) {
+      const bool differs = after.pixel(x, y) != before.pixel(x, y);
+      if (patch.contains(x, y)) inside += differs;
+      else outside += differs;
+    }
+  EXPECT_GT(inside, patch.width() * patch.height() / 2);
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(harness.app().current_command(), nullptr);
+  view->InvalidateView();
+  Settle(view);
+  EXPECT_EQ(view->backing_image(), before);
 }

@@ -1,9 +1,17 @@
 #include "display3d/qt/display3d_install.h"
 
-#include <QObject>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QObject>
+#include <QtGui/QKeyEvent>
 
+#include <memory>
+#include <utility>
+
+#include "app/app_settings.h"
 #include "display3d/display_services.h"
+#include "display3d/hidden_surface_progress.h"
 #include "display3d/zbuffer_display.h"
+#include "ui/qt/dialog_widget.h"
 #include "view/paint_pass.h"
 #include "view/qt/drawing_view.h"
 
@@ -17,6 +25,64 @@ class ServicesHolder : public QObject {
   DisplayServices services;
 };
 
+// The tree build's progress window, window-modal over the view's main
+// window so that nothing else takes input while the build lets events
+// through.
+// Escape while the polygons are collected stops the collection and keeps
+// the previous tree; at any other time Escape, like the close box, is the
+// window's Cancel, which asks the build to stop and leaves the window open.
+class KeyAndCloseWatch : public QObject {
+ public:
+  std::function<bool()> collecting;
+  std::function<void()> cancel;
+  bool escape_pressed = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool escape = event->type() == QEvent::KeyPress &&
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (escape && collecting()) {
+      escape_pressed = true;
+      return true;
+    }
+    if (escape || event->type() == QEvent::Close) {
+      event->ignore();
+      cancel();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+class ProgressWindow : public CHiddenSurfaceProgressDlg {
+ public:
+  explicit ProgressWindow(QWidget* owner)
+      : widget_(std::make_unique<ui::DialogWidget>(*this, owner)) {
+    widget_->setWindowModality(Qt::WindowModal);
+    watch_.collecting = [this] { return caption() == kCollectingCaption; };
+    watch_.cancel = [this] { OnCancel(); };
+    widget_->installEventFilter(&watch_);
+    escape_pressed = [this] { return std::exchange(watch_.escape_pressed, false); };
+    show_window = [this](bool on) {
+      if (on) {
+        widget_->show();
+        widget_->raise();
+      } else {
+        widget_->hide();
+      }
+    };
+    pump_events = [] { QCoreApplication::processEvents(); };
+  }
+  ~ProgressWindow() override {
+    widget_->removeEventFilter(&watch_);
+    widget_->Detach();
+  }
+
+ private:
+  KeyAndCloseWatch watch_;
+  std::unique_ptr<ui::DialogWidget> widget_;
+};
+
 }  // namespace
 
 void InstallDisplay3D(view::DrawingView& view, const AppSettings& settings) {
@@ -26,14 +92,24 @@ void InstallDisplay3D(view::DrawingView& view, const AppSettings& settings) {
     if (method == view::navigation::HiddenSurfaceMethod::kZBuffer) v->display3d.zbuffer = on;
   };
   view.display3d_services = &holder->services;
+  holder->services.document = &view.document();
+  holder->services.settings = &settings;
+  holder->services.make_progress = [v]() -> std::unique_ptr<HiddenSurfaceProgress> {
+    return std::make_unique<ProgressWindow>(v->window());
+  };
   const AppSettings* s = &settings;
   view.display3d.render_zbuffer = [v, s](view::Canvas& canvas, view::CancelSource* cancel) {
     // The flag is off while the renderer runs, so nothing it starts paints
     // the view with the Z-buffer again.
     v->display3d.zbuffer = 0;
-    DrawZBufferView(v->document(), v->transform(), canvas, *s,
-                    [cancel] { return cancel != nullptr && cancel->StopRequested(); });
+    const RenderResult result =
+        DrawZBufferView(v->document(), v->transform(), canvas, *s,
+                        [cancel] { return cancel != nullptr && cancel->StopRequested(); });
     v->display3d.zbuffer = 1;
+    // With "HighLight" the selection is shown over the picture, drawn as
+    // selected in the view's projection, as after a normal pass.
+    if (s->HighLight && result == RenderResult::kDrawn)
+      view::RedrawSelected(v->painter(), v->document(), canvas, 0, cancel);
     return true;
   };
 }

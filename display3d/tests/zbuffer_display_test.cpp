@@ -79,7 +79,7 @@ TEST(ZBufferDisplay, ServicesReportTheirSwitches) {
   ASSERT_EQ(told.size(), 2u);
   EXPECT_TRUE(told[0].second);
   EXPECT_FALSE(told[1].second);
-  // The tree is not built here: its switch cannot come on through a build.
+  // Without a drawing there is no tree to build.
   EXPECT_FALSE(d.BuildHiddenSurfaceTree());
 }
 

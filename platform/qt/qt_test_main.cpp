@@ -1,13 +1,27 @@
-// main() of widget tests: one QApplication on the offscreen platform.
+// main() of widget tests: one QApplication on the offscreen platform. GL
+// tests (ORV_GL_TEST set) run on the X server named by ORV_GL_DISPLAY
+// instead, and are skipped (77) with a plain word when there is none.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/qt/program_main.h"
 
 int main(int argc, char** argv) {
+  if (const char* gl = std::getenv("ORV_GL_TEST"); gl && *gl) {
+    const char* display = std::getenv("ORV_GL_DISPLAY");
+    if (!display || !*display) {
+      std::fprintf(stderr,
+                   "SKIPPED: no X server for the OpenGL tests (ORV_GL_DISPLAY is not set; "
+                   "scripts/test.sh starts Xvfb and sets it)\n");
+      return 77;
+    }
+    setenv("DISPLAY", display, 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);

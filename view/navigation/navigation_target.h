@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "command/command_view.h"
 #include "view/view_state.h"
@@ -38,6 +39,10 @@ class NavigationTarget {
   // `canvas` is the one a repaint draws with; null draws on the view's
   // picture directly.
   virtual void DrawCentreMark(Canvas* canvas) {}
+  // Draws into the picture the view shows; it stays until the view is drawn
+  // anew from the drawing. The cross-hair and rubber band are taken off
+  // first and put back after. False when the view keeps no picture.
+  virtual bool DrawIntoPicture(const std::function<void(Canvas&)>& draw) { return false; }
   // The drawing's last reference point (the last snapped point).
   virtual void SetLastReferencePoint(command::Point3d p) {}
 

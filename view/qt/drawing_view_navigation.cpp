@@ -45,6 +45,15 @@ struct DrawingViewNavigation::Impl : navigation::NavigationTarget, navigation::V
     if (canvas) draw(*canvas);
     else view.DrawOverPicture(draw);
   }
+  bool DrawIntoPicture(const std::function<void(Canvas&)>& draw) override {
+    view.DrawOverPicture([&](Canvas& c) {
+      if (view.xor_shown && view.erase_feedback) view.erase_feedback(c);
+      view.xor_shown = false;
+      draw(c);
+    });
+    if (view.restore_feedback) view.restore_feedback();
+    return true;
+  }
   void SetLastReferencePoint(command::Point3d p) override {
     view.picking().SetLastReferencePoint(p);
   }
