@@ -72,6 +72,8 @@ void CMainFrame::RebuildToolBars() {
     bar->setVisible(model.visible == 1 && app::TrimmedCount(model) > 0);
   }
   WrapToolBarRows();
+  RebuildPopupWindow();
+  ApplyPopupVisibility();
 }
 
 void CMainFrame::WrapToolBarRows() {
@@ -151,6 +153,7 @@ void CMainFrame::RestoreBarVisibility() {
     bar->setVisible(model.visible == 1 && app::TrimmedCount(model) > 0);
   }
   WrapToolBarRows();
+  ApplyPopupVisibility();
 }
 
 void CMainFrame::HideAllBars() {

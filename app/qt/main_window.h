@@ -27,9 +27,11 @@ class QMenu;
 class QAction;
 class CCommandLineBar;
 class CCommandToolBar;
+class CCommandPopupWindow;
 class ToolBarDragger;
 class CStatusPanes;
 namespace app {
+class CommandPopupMenu;
 class ToolBarSet;
 }
 class QtSavePathPrompt;
@@ -140,6 +142,21 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void RunPromptText(std::string_view text) override;
   command::CommandView* ActivateNextDrawingView() override;
   void ShowFloatingBars(bool show) override;
+  // Brings the command popup window's top-left corner to a screen point
+  // (kept on the screen with "bPopupInDisplay"); nothing while it is hidden.
+  void ShowPopupMenu(int screen_x, int screen_y) override;
+  // Shows page 0-63 of the command popup window.
+  void ShowPopupPage(int page) override;
+
+  // --- Command popup window.
+  app::CommandPopupMenu* popup_menu() const { return popup_menu_.get(); }
+  CCommandPopupWindow* popup_window() const { return popup_window_; }
+  // 32783: the window is shown or hidden and "NoPopup" keeps which.
+  void TogglePopupWindow();
+  // Tab: the window jumps to the other half of the frame, at the cursor's x.
+  void MovePopupToOtherHalf();
+  // Renders the window's buttons again (icon size, images, extension).
+  void RebuildPopupWindow();
 
   // --- Command tool bars.
   // Creates the twenty bars from the stored button lists and docks them.
@@ -225,6 +242,14 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   std::vector<CCommandToolBar*> command_tool_bars_;
   std::unique_ptr<ToolBarDragger> tool_bar_dragger_;
   bool tool_bar_customising_ = false;
+  std::unique_ptr<app::CommandPopupMenu> popup_menu_;
+  CCommandPopupWindow* popup_window_ = nullptr;
+  bool popup_shown_once_ = false;
+  void CreatePopupWindow();
+  // Shows or hides the window by "NoPopup" once the frame is on screen.
+  void ApplyPopupVisibility();
+  // The tool tip of a command: its menu item's text.
+  QString CommandTipText(int id) const;
   // The bars' shown state into the model (the user may hide a bar through
   // the window's own bar menu).
   void SyncBarVisibility();
