@@ -186,12 +186,15 @@ void CMainFrame::BeginButtonDrag(int source_bar, int id) {
   tool_bar_dragger_->Begin(source_bar, -1, id, this);
 }
 
-void CMainFrame::EndToolBarCustomise(bool ok) {
+void CMainFrame::EndToolBarCustomise(bool ok, const std::array<int, 20>* visible) {
   (void)ok;  // the dialog's own values come with it; the lists stay either way
   if (!tool_bar_customising_) return;
   if (tool_bar_dragger_->dragging()) tool_bar_dragger_->Cancel();
   mdi_area_->setEnabled(true);
   SyncBarVisibility();
+  if (visible) {
+    for (int i = 0; i < app::kToolBarCount; ++i) tool_bar_set_->bar(i).visible = (*visible)[i];
+  }
   tool_bar_set_->EndCustomise();
   tool_bar_customising_ = false;
   RebuildToolBars();

@@ -31,6 +31,8 @@
 
 #include "app/command_id_table.h"
 #include "app/command_popup.h"
+#include "app/toolbar_dialog.h"
+#include "ui/qt/dialog_widget.h"
 #include "app/qt/command_popup_window.h"
 #include "app/command_starts.h"
 #include "app/help_files.h"
@@ -251,6 +253,8 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+  // The tool-bar dialog's window goes before its model.
+  delete tool_bar_dialog_widget_.data();
   // The palette window goes before the frame's children and drawings.
   attribute_palette_.reset();
   fileio::SetSavePathPrompt(nullptr);
@@ -535,6 +539,9 @@ void CMainFrame::DispatchCommand(int id) {
       return;
     case kIdCloseAll:
       CloseAll();
+      return;
+    case kToolBarDialogCommand:
+      OpenToolBarDialog();
       return;
     case app::kPageTurnId:
       if (popup_window_) popup_window_->StepPage(+1);

@@ -6,6 +6,7 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
+#include <array>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -28,7 +29,12 @@ class QAction;
 class CCommandLineBar;
 class CCommandToolBar;
 class CCommandPopupWindow;
+class CToolBarDlg;
+class ToolBarDialogHost;
 class ToolBarDragger;
+namespace ui {
+class DialogWidget;
+}
 class CStatusPanes;
 namespace app {
 class CommandPopupMenu;
@@ -186,7 +192,13 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void BeginButtonDrag(int source_bar, int id);
   // Ends customising (OK or Cancel keep the edits alike): bars left empty
   // or with only the placeholder are hidden, and the lists are stored.
-  void EndToolBarCustomise(bool ok);
+  // `visible` (when given) sets every bar's shown flag first.
+  void EndToolBarCustomise(bool ok,
+                           const std::array<int, 20>* visible = nullptr);
+  // 59392: the tool-bar dialog, modeless, with the bars being customised
+  // while it is open; a second opening beeps.
+  void OpenToolBarDialog();
+  CToolBarDlg* tool_bar_dialog() const { return tool_bar_dialog_.get(); }
   bool tool_bar_customising() const { return tool_bar_customising_; }
   ToolBarDragger* tool_bar_dragger() const { return tool_bar_dragger_.get(); }
   // The panes of paper, scales, coordinates and current attributes.
@@ -242,6 +254,16 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   std::vector<CCommandToolBar*> command_tool_bars_;
   std::unique_ptr<ToolBarDragger> tool_bar_dragger_;
   bool tool_bar_customising_ = false;
+  class ToolBarDialogLink;
+  friend class ToolBarDialogLink;
+  std::unique_ptr<ToolBarDialogHost> tool_bar_dialog_link_;
+  std::unique_ptr<CToolBarDlg> tool_bar_dialog_;
+  QPointer<ui::DialogWidget> tool_bar_dialog_widget_;
+  // Shows a bar at once from the dialog's check mark, with the placeholder
+  // on an empty one; hiding drops a lone placeholder.
+  void ShowBarFromDialog(int bar, bool show);
+  std::string ResetBarFromDialog(int bar);
+  void CloseToolBarDialog(int result);
   std::unique_ptr<app::CommandPopupMenu> popup_menu_;
   CCommandPopupWindow* popup_window_ = nullptr;
   bool popup_shown_once_ = false;
