@@ -60,7 +60,7 @@ constexpr int kBuiltinPages[16][kPopupCells - 1] = {
 // Pages shown in 2D: 1-10 and 16; in 3D: 1, 2, 4, 5, 9, 11-16 (page numbers).
 bool BuiltinShown2d(int page) { return page < 10 || page == 15; }
 bool BuiltinShown3d(int page) {
-  return page == 0 || page == 1 || page == 3 || page == 4 || page == 8 || page >= 10 && page <= 15;
+  return page == 0 || page == 1 || page == 3 || page == 4 || page == 8 || (page >= 10 && page <= 15);
 }
 
 // The whole-number value of one list field; false when the field holds no

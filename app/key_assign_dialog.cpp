@@ -20,6 +20,12 @@ constexpr int kVkBack = 8, kVkTab = 9, kVkShift = 16, kVkControl = 17, kVkMenu =
 constexpr int kEditedStates = 3;
 int StateBits(int state) { return state == 1 ? kKeyShiftBit : state == 2 ? kKeyCtrlBit : 0; }
 
+// A control row with every field given, the unused ones empty.
+ui::ControlDecl Decl(ui::ControlKind kind, int id = -1, std::string text = {}, std::string role = {},
+                     unsigned flags = 0, int width = 0, int height = 0, int max_chars = 0) {
+  return {kind, id, std::move(text), std::move(role), flags, width, height, max_chars};
+}
+
 std::string Capitals(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -122,31 +128,31 @@ const ui::DialogTemplate& KeyAssignTemplate() {
       kKeyAssignDialog,
       "ｷｰ割付",
       {
-          {ControlKind::Label, -1, "種類(&K)："},
-          {ControlKind::ListBox, kc::kKinds, "", "コマンドの種類", 0, 18, 9},
-          {ControlKind::Label, -1, "ｺﾏﾝﾄﾞ(&C)：", "", ui::kControlSameRow},
-          {ControlKind::ListBox, kc::kCommands, "", "割り付けるコマンド", ui::kControlSameRow, 30, 9},
-          {ControlKind::Label, -1, "文字列(&T)："},
-          {ControlKind::Edit, kc::kString, "", "コマンドの代わりに割り付けるキーワード", 0, 30},
-          {ControlKind::Label, -1, "キーを押して下さい"},
-          {ControlKind::Picture, kc::kCapture, "", "割り付けるキー", 0, 30, 1},
-          {ControlKind::Label, kc::kCurrentUse, "現在の用途：", "押したキーの今の割付", 0, 40, 2},
-          {ControlKind::Label, -1, "現在の割付(&W)："},
-          {ControlKind::ListBox, kc::kKeys, "", "選んだコマンドに割り付けたキー", 0, 30, 4},
-          {ControlKind::Button, kc::kAssign, "割付(&A)"},
-          {ControlKind::Button, kc::kDelete, "削除(&D)", "", ui::kControlSameRow},
-          {ControlKind::Button, kc::kReset, "ﾘｾｯﾄ(&R)", "", ui::kControlSameRow},
-          {ControlKind::CheckBox, kc::kNoDialog, "ダイアログ\n非表示", "ダイアログを出さずに実行", ui::kControlSameRow},
-          {ControlKind::Label, -1, "ｺﾏﾝﾄﾞ名(&M)："},
-          {ControlKind::Picture, kc::kImage, "", "コマンドの画像", ui::kControlSameRow, 3, 1},
-          {ControlKind::Label, kc::kKeyword, "", "コマンドのキーワード", ui::kControlSameRow, 12},
-          {ControlKind::Edit, kc::kName, "", "コマンドの名前（30文字まで）", ui::kControlSameRow, 20, 0,
-           kMaxCommandNameBytes},
-          {ControlKind::GroupBegin, -1, "ｺﾏﾝﾄﾞの説明"},
-          {ControlKind::Label, kc::kDescription, "", "", 0, 40, 2},
-          {ControlKind::GroupEnd},
-          {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-          {ControlKind::Button, 2, "ｷｬﾝｾﾙ"},
+          Decl(ControlKind::Label, -1, "種類(&K)："),
+          Decl(ControlKind::ListBox, kc::kKinds, "", "コマンドの種類", 0, 18, 9),
+          Decl(ControlKind::Label, -1, "ｺﾏﾝﾄﾞ(&C)：", "", ui::kControlSameRow),
+          Decl(ControlKind::ListBox, kc::kCommands, "", "割り付けるコマンド", ui::kControlSameRow, 30, 9),
+          Decl(ControlKind::Label, -1, "文字列(&T)："),
+          Decl(ControlKind::Edit, kc::kString, "", "コマンドの代わりに割り付けるキーワード", 0, 30),
+          Decl(ControlKind::Label, -1, "キーを押して下さい"),
+          Decl(ControlKind::Picture, kc::kCapture, "", "割り付けるキー", 0, 30, 1),
+          Decl(ControlKind::Label, kc::kCurrentUse, "現在の用途：", "押したキーの今の割付", 0, 40, 2),
+          Decl(ControlKind::Label, -1, "現在の割付(&W)："),
+          Decl(ControlKind::ListBox, kc::kKeys, "", "選んだコマンドに割り付けたキー", 0, 30, 4),
+          Decl(ControlKind::Button, kc::kAssign, "割付(&A)"),
+          Decl(ControlKind::Button, kc::kDelete, "削除(&D)", "", ui::kControlSameRow),
+          Decl(ControlKind::Button, kc::kReset, "ﾘｾｯﾄ(&R)", "", ui::kControlSameRow),
+          Decl(ControlKind::CheckBox, kc::kNoDialog, "ダイアログ\n非表示", "ダイアログを出さずに実行", ui::kControlSameRow),
+          Decl(ControlKind::Label, -1, "ｺﾏﾝﾄﾞ名(&M)："),
+          Decl(ControlKind::Picture, kc::kImage, "", "コマンドの画像", ui::kControlSameRow, 3, 1),
+          Decl(ControlKind::Label, kc::kKeyword, "", "コマンドのキーワード", ui::kControlSameRow, 12),
+          Decl(ControlKind::Edit, kc::kName, "", "コマンドの名前（30文字まで）", ui::kControlSameRow, 20, 0,
+           kMaxCommandNameBytes),
+          Decl(ControlKind::GroupBegin, -1, "ｺﾏﾝﾄﾞの説明"),
+          Decl(ControlKind::Label, kc::kDescription, "", "", 0, 40, 2),
+          Decl(ControlKind::GroupEnd),
+          Decl(ControlKind::Button, 1, "OK", "", ui::kControlDefault),
+          Decl(ControlKind::Button, 2, "ｷｬﾝｾﾙ"),
       }};
   return t;
 }

@@ -15,6 +15,12 @@ constexpr int kMsgResetBar = 42040, kMsgResetAllBars = 42043;
 constexpr int kTabCaptionDisplay = 42041, kTabCaptionCommands = 42042;
 constexpr const char* kSection = "ToolBar";
 
+// A control row with every field given, the unused ones empty.
+ui::ControlDecl Decl(ui::ControlKind kind, int id = -1, std::string text = {}, std::string role = {},
+                     unsigned flags = 0, int width = 0, int height = 0, int max_chars = 0) {
+  return {kind, id, std::move(text), std::move(role), flags, width, height, max_chars};
+}
+
 std::string Message(int id) { return std::string(platform::MessageText(id)); }
 
 bool ValidBar(int bar) { return bar >= 0 && bar < app::kToolBarCount; }
@@ -29,26 +35,26 @@ const ui::DialogTemplate& ToolBarDisplayPageTemplate() {
       kToolBarDisplayPage,
       "設定",
       {
-          {ControlKind::Label, -1, "表示(&D)"},
-          {ControlKind::ListBox, tc::kBars, "", "チェックしたツールバーを表示", 0, 24, 8},
-          {ControlKind::Edit, tc::kName, "", "選んだツールバーの名前", 0, 24},
-          {ControlKind::Button, tc::kReset, "リセット(&R)", "選んだツールバーを初期値に戻す"},
-          {ControlKind::Button, tc::kResetAll, "すべてリセット(&A)", "すべてのツールバーを初期値に戻す",
-           ui::kControlSameRow},
-          {ControlKind::CheckBox, tc::kCommandNames, "コマンド名を表示(&C)"},
-          {ControlKind::CheckBox, tc::kSameIcons, "VELMORαと同じアイコンを使う(&I)"},
-          {ControlKind::CheckBox, tc::kNoPopup, "ポップアップメニューを使わない(&P)"},
-          {ControlKind::GroupBegin, -1, "アイコンの大きさ"},
-          {ControlKind::Radio, tc::kSmall, "小(&S)"},
-          {ControlKind::Radio, tc::kMedium, "中(&M)", "", ui::kControlSameRow},
-          {ControlKind::Radio, tc::kLarge, "大(&L)", "", ui::kControlSameRow},
-          {ControlKind::GroupEnd},
-          {ControlKind::Label, -1, "拡張ポップ表示："},
-          {ControlKind::Edit, tc::kExtColumns, "", "ポップアップメニューの横に出す列の数 (0-4)",
-           ui::kControlSameRow, 4},
-          {ControlKind::Label, -1, "列", "", ui::kControlSameRow},
-          {ControlKind::Edit, tc::kExtPage, "", "横に出すページ (1-64)", ui::kControlSameRow, 4},
-          {ControlKind::Label, -1, "ページ", "", ui::kControlSameRow},
+          Decl(ControlKind::Label, -1, "表示(&D)"),
+          Decl(ControlKind::ListBox, tc::kBars, "", "チェックしたツールバーを表示", 0, 24, 8),
+          Decl(ControlKind::Edit, tc::kName, "", "選んだツールバーの名前", 0, 24),
+          Decl(ControlKind::Button, tc::kReset, "リセット(&R)", "選んだツールバーを初期値に戻す"),
+          Decl(ControlKind::Button, tc::kResetAll, "すべてリセット(&A)", "すべてのツールバーを初期値に戻す",
+           ui::kControlSameRow),
+          Decl(ControlKind::CheckBox, tc::kCommandNames, "コマンド名を表示(&C)"),
+          Decl(ControlKind::CheckBox, tc::kSameIcons, "VELMORαと同じアイコンを使う(&I)"),
+          Decl(ControlKind::CheckBox, tc::kNoPopup, "ポップアップメニューを使わない(&P)"),
+          Decl(ControlKind::GroupBegin, -1, "アイコンの大きさ"),
+          Decl(ControlKind::Radio, tc::kSmall, "小(&S)"),
+          Decl(ControlKind::Radio, tc::kMedium, "中(&M)", "", ui::kControlSameRow),
+          Decl(ControlKind::Radio, tc::kLarge, "大(&L)", "", ui::kControlSameRow),
+          Decl(ControlKind::GroupEnd),
+          Decl(ControlKind::Label, -1, "拡張ポップ表示："),
+          Decl(ControlKind::Edit, tc::kExtColumns, "", "ポップアップメニューの横に出す列の数 (0-4)",
+           ui::kControlSameRow, 4),
+          Decl(ControlKind::Label, -1, "列", "", ui::kControlSameRow),
+          Decl(ControlKind::Edit, tc::kExtPage, "", "横に出すページ (1-64)", ui::kControlSameRow, 4),
+          Decl(ControlKind::Label, -1, "ページ", "", ui::kControlSameRow),
       }};
   return t;
 }
@@ -59,14 +65,14 @@ const ui::DialogTemplate& ToolBarCommandPageTemplate() {
       kToolBarCommandPage,
       "編集",
       {
-          {ControlKind::Label, -1, "種類(&T)"},
-          {ControlKind::ListBox, tc::kCategories, "", "コマンドの種類", 0, 16, 10},
-          {ControlKind::Label, -1, "コマンド(&M)", "", ui::kControlSameRow},
-          {ControlKind::ListBox, tc::kCommands, "", "ツールバーへドラッグするコマンド",
-           ui::kControlSameRow | ui::kControlOwnerDrawn, 28, 10},
-          {ControlKind::GroupBegin, -1, "コマンドの説明"},
-          {ControlKind::Label, tc::kDescription, "", "", 0, 44, 2},
-          {ControlKind::GroupEnd},
+          Decl(ControlKind::Label, -1, "種類(&T)"),
+          Decl(ControlKind::ListBox, tc::kCategories, "", "コマンドの種類", 0, 16, 10),
+          Decl(ControlKind::Label, -1, "コマンド(&M)", "", ui::kControlSameRow),
+          Decl(ControlKind::ListBox, tc::kCommands, "", "ツールバーへドラッグするコマンド",
+           ui::kControlSameRow | ui::kControlOwnerDrawn, 28, 10),
+          Decl(ControlKind::GroupBegin, -1, "コマンドの説明"),
+          Decl(ControlKind::Label, tc::kDescription, "", "", 0, 44, 2),
+          Decl(ControlKind::GroupEnd),
       }};
   return t;
 }
@@ -77,11 +83,11 @@ const ui::DialogTemplate& ToolBarDialogTemplate() {
       kToolBarDialog,
       "ツールバー",
       {
-          {ControlKind::TabPage, tc::kTabs, Message(kTabCaptionDisplay)},
-          {ControlKind::TabPage, tc::kTabs, Message(kTabCaptionCommands)},
-          {ControlKind::TabEnd},
-          {ControlKind::Button, 1, "OK", "", ui::kControlDefault},
-          {ControlKind::Button, 2, "キャンセル"},
+          Decl(ControlKind::TabPage, tc::kTabs, Message(kTabCaptionDisplay)),
+          Decl(ControlKind::TabPage, tc::kTabs, Message(kTabCaptionCommands)),
+          Decl(ControlKind::TabEnd),
+          Decl(ControlKind::Button, 1, "OK", "", ui::kControlDefault),
+          Decl(ControlKind::Button, 2, "キャンセル"),
       }};
   return t;
 }

@@ -116,6 +116,9 @@ void CCommandPopupWindow::ShowButtons() {
     button->setIcon(QIcon(CellPicture(id)));
     // Nothing runs for an empty cell.
     button->setEnabled(id != app::kVoidId);
+    const bool checked = checked_ids_.count(id) > 0;
+    button->setCheckable(checked);
+    button->setChecked(checked);
     QString tip;
     if (show_tips_ && tip_text_) tip = tip_text_(id);
     button->setToolTip(tip);
@@ -132,6 +135,23 @@ void CCommandPopupWindow::StepPage(int direction) {
   const auto [use_3d, mode_3d] = paging_state_ ? paging_state_() : std::pair<int, int>(0, 0);
   popup_->StepPage(direction, use_3d, mode_3d);
   ShowButtons();
+}
+
+bool CCommandPopupWindow::SetButtonChecked(int id, bool checked) {
+  // Kept by id, so the buttons of another page show it as well.
+  if (checked) {
+    checked_ids_.insert(id);
+  } else {
+    checked_ids_.erase(id);
+  }
+  bool found = false;
+  for (QToolButton* button : buttons_) {
+    if (!button || button->property(kIdProperty).toInt() != id || id == app::kVoidId) continue;
+    if (checked) button->setCheckable(true);
+    button->setChecked(checked);
+    found = true;
+  }
+  return found;
 }
 
 QToolButton* CCommandPopupWindow::ButtonAt(int index) const {

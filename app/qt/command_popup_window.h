@@ -10,6 +10,7 @@
 #include <QtWidgets/QWidget>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "app/command_popup.h"
@@ -48,6 +49,9 @@ class CCommandPopupWindow : public QWidget {
   // there. The focus stays where it is.
   void MoveTo(QPoint global, bool keep_on_screen);
 
+  // Checks or clears the buttons of command `id`; false when none.
+  bool SetButtonChecked(int id, bool checked);
+
   // The button of layout position `index` (separators have none), in
   // button order as the model lays them out.
   QToolButton* ButtonAt(int index) const;
@@ -71,4 +75,5 @@ class CCommandPopupWindow : public QWidget {
   bool use_alpha_ = false;
   std::vector<app::PopupButton> layout_;
   std::vector<QToolButton*> buttons_;  // one per layout entry, null for separators
+  std::set<int> checked_ids_;
 };

@@ -2,6 +2,8 @@
 // stored pages, its place, showing and hiding it, paging from menu
 // commands and typed keywords, and bringing it to the cursor.
 #include <QtGui/QCursor>
+#include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -32,6 +34,11 @@ void CMainFrame::CreatePopupWindow() {
   popup_menu_->ShowPage(popup_menu_->FirstVisiblePage(use_3d, mode_3d));
   RebuildPopupWindow();
   if (app_) popup_window_->move(app_->popup_x, app_->popup_y);
+  // Tab anywhere in the frame, a drawing window included, sends the window
+  // to the other half of the frame instead of moving the focus.
+  auto* tab = new QShortcut(QKeySequence(Qt::Key_Tab), this);
+  tab->setContext(Qt::WindowShortcut);
+  connect(tab, &QShortcut::activated, this, [this] { MovePopupToOtherHalf(); });
 }
 
 QString CMainFrame::CommandTipText(int id) const {

@@ -9,6 +9,7 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include "app/orvane_app.h"
+#include "app/qt/command_popup_window.h"
 #include "app/qt/main_window.h"
 #include "app/qt/tool_bar_drag.h"
 #include "app/qt/tool_bars.h"
@@ -132,6 +133,7 @@ void CMainFrame::CheckToolButton(int id, bool checked) {
   for (CCommandToolBar* bar : command_tool_bars_) {
     if (!bar->isHidden()) bar->SetButtonChecked(id, checked);
   }
+  if (popup_window_) popup_window_->SetButtonChecked(id, checked);
 }
 
 void CMainFrame::SyncBarVisibility() {

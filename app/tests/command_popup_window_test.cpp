@@ -178,6 +178,19 @@ TEST_F(CommandPopupWindowTest, ExtensionColumnsToggleAndPlacement) {
   EXPECT_EQ(frame->tool_bar_set()->options().no_popup, 0);
 }
 
+TEST_F(CommandPopupWindowTest, CheckedButtonsStayCheckedAcrossPages) {
+  auto frame = ShownFrame();
+  CCommandPopupWindow* popup = frame->popup_window();
+  frame->CheckToolButton(32853, true);  // page 1, cell 4
+  EXPECT_TRUE(popup->ButtonAt(4)->isChecked());
+  frame->ShowPopupPage(1);
+  EXPECT_FALSE(popup->ButtonAt(4)->isChecked());
+  frame->ShowPopupPage(0);
+  EXPECT_TRUE(popup->ButtonAt(4)->isChecked());
+  frame->CheckToolButton(32853, false);
+  EXPECT_FALSE(popup->ButtonAt(4)->isChecked());
+}
+
 TEST_F(CommandPopupWindowTest, NoPopupKeepsTheWindowHiddenAtStart) {
   harness.profile().WriteInt("ToolBar", "NoPopup", 1);
   auto frame = ShownFrame();
