@@ -2,9 +2,14 @@
 // new user would first see them, for review: app_gallery <output folder>.
 // Fails when a text of a dialog does not fit its control.
 
+#include <QtGui/QPixmap>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
+#include "app/command_popup.h"
 #include "app/key_assign_dialog.h"
+#include "app/qt/command_popup_window.h"
 #include "app/qt/customise_widgets.h"
 #include "app/toolbar_dialog.h"
 #include "app/toolbars.h"
@@ -48,12 +53,37 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
   }
 }
 
+// The command popup window of a fresh profile, with two extension columns
+// of page 5 beside page 1, as "command_popup.png".
+bool RenderPopupWindow(const std::filesystem::path& folder) {
+  app::CommandPopupMenu popup;
+  popup.extension_columns = 2;
+  popup.extension_page = 4;
+  CCommandPopupWindow window(&popup);
+  window.RebuildImages(0);
+  window.adjustSize();
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  const std::filesystem::path file = folder / "command_popup.png";
+  if (!window.grab().save(QString::fromStdString(file.string()))) {
+    std::fprintf(stderr, "app_gallery: cannot write %s\n", file.string().c_str());
+    return false;
+  }
+  std::printf("%s\n", file.string().c_str());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<const ui::DialogTemplate*> templates = {
       &KeyAssignTemplate(), &ToolBarDialogTemplate(), &ToolBarDisplayPageTemplate(),
       &ToolBarCommandPageTemplate()};
-  return ui::RunDialogGalleryProgram(argc, argv, "app_gallery", templates, SampleModel,
-                                     [] { RegisterCustomiseWidgets(); });
+  bool popup_written = true;
+  const int status = ui::RunDialogGalleryProgram(
+      argc, argv, "app_gallery", templates, SampleModel, [&popup_written, argc, argv] {
+        RegisterCustomiseWidgets();
+        if (argc > 1) popup_written = RenderPopupWindow(argv[1]);
+      });
+  return status != 0 ? status : popup_written ? 0 : 1;
 }
