@@ -88,7 +88,8 @@ void CommandLineController::OnChar(unsigned int c) {
       RemoveLastChar(&text_);
       break;
     case kVkTab:
-      // Moving the command popup window comes with that window.
+      // The main frame moves the command popup window on Tab before the
+      // line sees the key; the line itself keeps no tab.
       break;
     case kVkClear:
       text_.clear();

@@ -9,6 +9,7 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include "app/orvane_app.h"
+#include "app/qt/command_popup_window.h"
 #include "app/qt/main_window.h"
 #include "app/qt/tool_bar_drag.h"
 #include "app/qt/tool_bars.h"
@@ -72,6 +73,8 @@ void CMainFrame::RebuildToolBars() {
     bar->setVisible(model.visible == 1 && app::TrimmedCount(model) > 0);
   }
   WrapToolBarRows();
+  RebuildPopupWindow();
+  ApplyPopupVisibility();
 }
 
 void CMainFrame::WrapToolBarRows() {
@@ -130,6 +133,7 @@ void CMainFrame::CheckToolButton(int id, bool checked) {
   for (CCommandToolBar* bar : command_tool_bars_) {
     if (!bar->isHidden()) bar->SetButtonChecked(id, checked);
   }
+  if (popup_window_) popup_window_->SetButtonChecked(id, checked);
 }
 
 void CMainFrame::SyncBarVisibility() {
@@ -151,6 +155,7 @@ void CMainFrame::RestoreBarVisibility() {
     bar->setVisible(model.visible == 1 && app::TrimmedCount(model) > 0);
   }
   WrapToolBarRows();
+  ApplyPopupVisibility();
 }
 
 void CMainFrame::HideAllBars() {
@@ -183,12 +188,15 @@ void CMainFrame::BeginButtonDrag(int source_bar, int id) {
   tool_bar_dragger_->Begin(source_bar, -1, id, this);
 }
 
-void CMainFrame::EndToolBarCustomise(bool ok) {
+void CMainFrame::EndToolBarCustomise(bool ok, const std::array<int, 20>* visible) {
   (void)ok;  // the dialog's own values come with it; the lists stay either way
   if (!tool_bar_customising_) return;
   if (tool_bar_dragger_->dragging()) tool_bar_dragger_->Cancel();
   mdi_area_->setEnabled(true);
   SyncBarVisibility();
+  if (visible) {
+    for (int i = 0; i < app::kToolBarCount; ++i) tool_bar_set_->bar(i).visible = (*visible)[i];
+  }
   tool_bar_set_->EndCustomise();
   tool_bar_customising_ = false;
   RebuildToolBars();

@@ -15,6 +15,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -29,6 +30,10 @@
 #include <QtWidgets/QToolBar>
 
 #include "app/command_id_table.h"
+#include "app/command_popup.h"
+#include "app/toolbar_dialog.h"
+#include "ui/qt/dialog_widget.h"
+#include "app/qt/command_popup_window.h"
 #include "app/command_starts.h"
 #include "app/help_files.h"
 #include "app/input_method_off.h"
@@ -61,6 +66,7 @@
 namespace {
 
 constexpr int kIdEditUndo = 57643, kIdEditRedo = 57644;
+constexpr int kIdTogglePopup = 32783;
 constexpr int kIdRenderStop = 33194, kIdRenderResume = 33195;
 constexpr int kIdFileNew = 57600, kIdFileOpen = 57601, kIdFileClose = 57602,
               kIdWindowNew = 57648, kIdWindowArrange = 57649, kIdWindowCascade = 57650,
@@ -224,6 +230,7 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
 
   LoadMenus({});
   CreateToolBars();
+  CreatePopupWindow();
   if (app_) app_->SetFrame(this);
   if (!app_) own_documents_ = std::make_unique<fileio::DrawingDocuments>();
   frame_drawings_ = std::make_unique<FrameDrawings>(this);
@@ -246,6 +253,8 @@ CMainFrame::CMainFrame(COrvaneApp* app, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+  // The tool-bar dialog's window goes before its model.
+  delete tool_bar_dialog_widget_.data();
   // The palette window goes before the frame's children and drawings.
   attribute_palette_.reset();
   fileio::SetSavePathPrompt(nullptr);
@@ -436,6 +445,10 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
     } else if (id == kIdRenderStop || id == kIdRenderResume) {
       action->setEnabled(false);
     }
+    if (id == kIdTogglePopup && popup_window_) {
+      action->setCheckable(true);
+      action->setChecked(popup_window_->isVisible());
+    }
     // The active view's own items: enabled and ticked by its state.
     if (QMdiSubWindow* window = mdi_area_->activeSubWindow()) {
       const DrawingMenuItemState state = DrawingViewMenuState(window->widget(), id);
@@ -468,6 +481,10 @@ void CMainFrame::ShowFloatingBars(bool show) {
       bar->hide();
       hidden_floating_bars_.emplace_back(bar);
     }
+    if (popup_window_ && popup_window_->isVisible()) {
+      popup_window_->hide();
+      hidden_floating_bars_.emplace_back(popup_window_);
+    }
     return;
   }
   for (const QPointer<QWidget>& bar : hidden_floating_bars_) {
@@ -498,6 +515,11 @@ void CMainFrame::DispatchCommand(int id) {
     platform::ErrorBeep();
     return;
   }
+  if (id >= app::kFirstPageCommandId && id < app::kFirstPageCommandId + app::kPageCommandCount) {
+    // The running command is not touched.
+    ShowPopupPage(id - app::kFirstPageCommandId);
+    return;
+  }
   if (const ChildWindowOpener* opener = FindChildWindowOpener(id)) {
     if (active_window && (*opener)(*this, active_window->widget(), ActiveDocument())) return;
   }
@@ -517,6 +539,15 @@ void CMainFrame::DispatchCommand(int id) {
       return;
     case kIdCloseAll:
       CloseAll();
+      return;
+    case kToolBarDialogCommand:
+      OpenToolBarDialog();
+      return;
+    case app::kPageTurnId:
+      if (popup_window_) popup_window_->StepPage(+1);
+      return;
+    case kIdTogglePopup:
+      TogglePopupWindow();
       return;
     case kIdAppExit:
       close();
@@ -1065,6 +1096,10 @@ void CMainFrame::RunPromptText(std::string_view text) {
 // --- Keys, closing and the timer.
 
 bool CMainFrame::HandleKey(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) {
+    MovePopupToOtherHalf();
+    return true;
+  }
   const int vk = VirtualKeyFromQt(event->key(), event->text());
   const bool shift = event->modifiers() & Qt::ShiftModifier;
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
@@ -1087,6 +1122,14 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
       (watched == mdi_area_ || watched == mdi_area_->viewport())) {
     return HandleKey(static_cast<QKeyEvent*>(event));
   }
+  // A right press on the empty client area brings the command popup window.
+  if (event->type() == QEvent::MouseButtonPress && watched == mdi_area_->viewport() &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && app_ &&
+      app_->settings.RButtonPMenu != 1) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    ShowPopupMenu(at.x(), at.y());
+    return true;
+  }
   if (event->type() == QEvent::Close) {
     if (auto* window = qobject_cast<QMdiSubWindow*>(watched)) {
       if (!ConfirmCloseDrawingWindow(window)) {
@@ -1104,6 +1147,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 void CMainFrame::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (app_) QTimer::singleShot(0, this, [this] { RefreshAttributes(); });
+  if (!popup_shown_once_) {
+    popup_shown_once_ = true;
+    ApplyPopupVisibility();
+  }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -1153,6 +1200,12 @@ void CMainFrame::StorePlacement() {
   if (tool_bar_set_) {
     SyncBarVisibility();
     tool_bar_set_->Save(app_->profile());
+  }
+  if (popup_window_) {
+    const QPoint corner = popup_window_->frameGeometry().topLeft();
+    app_->popup_x = corner.x();
+    app_->popup_y = corner.y();
+    popup_menu_->SaveSettings(app_->profile());
   }
   const QByteArray state = saveState();
   app_->profile().WriteBinary("ToolBar", "State",

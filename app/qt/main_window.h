@@ -6,6 +6,7 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
+#include <array>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -27,9 +28,16 @@ class QMenu;
 class QAction;
 class CCommandLineBar;
 class CCommandToolBar;
+class CCommandPopupWindow;
+class CToolBarDlg;
+class ToolBarDialogHost;
 class ToolBarDragger;
+namespace ui {
+class DialogWidget;
+}
 class CStatusPanes;
 namespace app {
+class CommandPopupMenu;
 class ToolBarSet;
 }
 class QtSavePathPrompt;
@@ -140,6 +148,21 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void RunPromptText(std::string_view text) override;
   command::CommandView* ActivateNextDrawingView() override;
   void ShowFloatingBars(bool show) override;
+  // Brings the command popup window's top-left corner to a screen point
+  // (kept on the screen with "bPopupInDisplay"); nothing while it is hidden.
+  void ShowPopupMenu(int screen_x, int screen_y) override;
+  // Shows page 0-63 of the command popup window.
+  void ShowPopupPage(int page) override;
+
+  // --- Command popup window.
+  app::CommandPopupMenu* popup_menu() const { return popup_menu_.get(); }
+  CCommandPopupWindow* popup_window() const { return popup_window_; }
+  // 32783: the window is shown or hidden and "NoPopup" keeps which.
+  void TogglePopupWindow();
+  // Tab: the window jumps to the other half of the frame, at the cursor's x.
+  void MovePopupToOtherHalf();
+  // Renders the window's buttons again (icon size, images, extension).
+  void RebuildPopupWindow();
 
   // --- Command tool bars.
   // Creates the twenty bars from the stored button lists and docks them.
@@ -169,7 +192,13 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   void BeginButtonDrag(int source_bar, int id);
   // Ends customising (OK or Cancel keep the edits alike): bars left empty
   // or with only the placeholder are hidden, and the lists are stored.
-  void EndToolBarCustomise(bool ok);
+  // `visible` (when given) sets every bar's shown flag first.
+  void EndToolBarCustomise(bool ok,
+                           const std::array<int, 20>* visible = nullptr);
+  // 59392: the tool-bar dialog, modeless, with the bars being customised
+  // while it is open; a second opening beeps.
+  void OpenToolBarDialog();
+  CToolBarDlg* tool_bar_dialog() const { return tool_bar_dialog_.get(); }
   bool tool_bar_customising() const { return tool_bar_customising_; }
   ToolBarDragger* tool_bar_dragger() const { return tool_bar_dragger_.get(); }
   // The panes of paper, scales, coordinates and current attributes.
@@ -225,6 +254,24 @@ class CMainFrame : public QMainWindow, public command::CommandFrame {
   std::vector<CCommandToolBar*> command_tool_bars_;
   std::unique_ptr<ToolBarDragger> tool_bar_dragger_;
   bool tool_bar_customising_ = false;
+  class ToolBarDialogLink;
+  friend class ToolBarDialogLink;
+  std::unique_ptr<ToolBarDialogHost> tool_bar_dialog_link_;
+  std::unique_ptr<CToolBarDlg> tool_bar_dialog_;
+  QPointer<ui::DialogWidget> tool_bar_dialog_widget_;
+  // Shows a bar at once from the dialog's check mark, with the placeholder
+  // on an empty one; hiding drops a lone placeholder.
+  void ShowBarFromDialog(int bar, bool show);
+  std::string ResetBarFromDialog(int bar);
+  void CloseToolBarDialog(int result);
+  std::unique_ptr<app::CommandPopupMenu> popup_menu_;
+  CCommandPopupWindow* popup_window_ = nullptr;
+  bool popup_shown_once_ = false;
+  void CreatePopupWindow();
+  // Shows or hides the window by "NoPopup" once the frame is on screen.
+  void ApplyPopupVisibility();
+  // The tool tip of a command: its menu item's text.
+  QString CommandTipText(int id) const;
   // The bars' shown state into the model (the user may hide a bar through
   // the window's own bar menu).
   void SyncBarVisibility();

@@ -11,7 +11,9 @@
 #include "app/document_commands.h"
 #include "app/orvane_app.h"
 #include "app/start_options.h"
+#include "app/key_assign_dialog.h"
 #include "app/qt/archive_command_host.h"
+#include "app/qt/customise_widgets.h"
 #include "app/qt/drawing_settings_host.h"
 #include "app/qt/overlay_manage_host.h"
 #include "app/qt/drawing_views.h"
@@ -196,6 +198,8 @@ int main(int argc, char** argv) {
     InstallDrawingSettings(frame.get(), app.get());
     InstallOverlayManage(frame.get(), app.get());
     InstallArchiveCommands(frame.get());
+    RegisterKeyAssignCommand();
+    RegisterCustomiseWidgets();
     InstallFileBrowser(frame.get(), app.get());
     // The attribute palette: hidden at its stored place until command 33050.
     CMainFrame* palette_frame = frame.get();
