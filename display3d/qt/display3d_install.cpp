@@ -3,6 +3,8 @@
 #include <QObject>
 
 #include "display3d/display_services.h"
+#include "display3d/gl_renderer.h"
+#include "display3d/qt/qt_gl_context.h"
 #include "display3d/zbuffer_display.h"
 #include "view/paint_pass.h"
 #include "view/qt/drawing_view.h"
@@ -24,6 +26,7 @@ void InstallDisplay3D(view::DrawingView& view, const AppSettings& settings) {
   view::DrawingView* v = &view;
   holder->services.on_switched = [v](view::navigation::HiddenSurfaceMethod method, bool on) {
     if (method == view::navigation::HiddenSurfaceMethod::kZBuffer) v->display3d.zbuffer = on;
+    if (method == view::navigation::HiddenSurfaceMethod::kOpenGL) v->display3d.opengl = on;
   };
   view.display3d_services = &holder->services;
   const AppSettings* s = &settings;
@@ -34,6 +37,15 @@ void InstallDisplay3D(view::DrawingView& view, const AppSettings& settings) {
     DrawZBufferView(v->document(), v->transform(), canvas, *s,
                     [cancel] { return cancel != nullptr && cancel->StopRequested(); });
     v->display3d.zbuffer = 1;
+    return true;
+  };
+  InstallQtGLContexts();
+  view.display3d.render_opengl = [v, s](view::Canvas& canvas, view::CancelSource*) {
+    // Off while the renderer runs, as for the Z-buffer. Without a context
+    // nothing is drawn: the view shows its background.
+    v->display3d.opengl = 0;
+    DrawOpenGLView(v->document(), v->transform(), canvas, *s);
+    v->display3d.opengl = 1;
     return true;
   };
 }
