@@ -115,6 +115,8 @@ class CGLRenderer {
   // Safe to call repeatedly; the textures go with the context.
   void ReleaseContext();
   bool has_context() const { return context_ != nullptr; }
+  // Makes the renderer's context current again (another may have been).
+  bool MakeCurrent() { return context_ != nullptr && context_->MakeCurrent(); }
 
   // One frame: clear, matrices, light, the scene built anew from the
   // document, read back into `frame`. 1 when nothing could be drawn.
