@@ -152,9 +152,7 @@ void BM_GLViewPaintAgainstDrawArrays(benchmark::State& state) {
   }
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   view::RgbImage frame;
-  double ours_s = 0, ref_s = 0;
-  for (auto _ : state) {
-    ours_s += Seconds([&] {
+  auto paint = [&] {
       view::QPainterCanvas canvas(&image);
       view::ViewTransform v = s.view;
       display3d::CGLRenderer gl;
@@ -162,8 +160,16 @@ void BM_GLViewPaintAgainstDrawArrays(benchmark::State& state) {
       gl.document = &s.doc;
       gl.context_factory = &display3d::MakeQtGLContext;
       gl.Render(canvas);
-    });
-    ref.gl.CreateContext(false);  // current again after the paint's context
+  };
+  // The view paints over and over: the first paint, which has the driver
+  // set up its context, is not counted.
+  paint();
+  ref.gl.MakeCurrent();
+  ref.Frame(s);
+  double ours_s = 0, ref_s = 0;
+  for (auto _ : state) {
+    ours_s += Seconds(paint);
+    ref.gl.MakeCurrent();  // current again after the paint's context
     ref_s += Seconds([&] {
       ref.Frame(s);
       ref.gl.ReadFrame(&frame);

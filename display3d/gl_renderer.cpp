@@ -66,6 +66,40 @@ bool UnitNormal(const PrimitiveRecord* poly, int available, Vec3* n) {
   return Finite(*n) && (x != 0 || y != 0 || z != 0);
 }
 
+// The unit Newell normal of a closed ring of points (first not repeated);
+// zero for a ring of no area.
+Vec3 NewellNormal(const std::vector<Vec3>& p) {
+  double x = 0, y = 0, z = 0;
+  const std::size_t n = p.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec3& a = p[i];
+    const Vec3& b = p[(i + 1) % n];
+    x += (a[1] - b[1]) * (a[2] + b[2]);
+    y += (a[2] - b[2]) * (a[0] + b[0]);
+    z += (a[1] + b[1]) * (a[0] - b[0]);
+  }
+  geometry::NormalizeVector3(&x, &y, &z);
+  return {x, y, z};
+}
+
+// True when some corner turns against the normal (straight corners are
+// convex); a triangle never does.
+bool IsConcave(const std::vector<Vec3>& p, const Vec3& n) {
+  const std::size_t count = p.size();
+  if (count <= 3) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vec3& a = p[(i + count - 1) % count];
+    const Vec3& b = p[i];
+    const Vec3& c = p[(i + 1) % count];
+    const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+    const double vx = c[0] - b[0], vy = c[1] - b[1], vz = c[2] - b[2];
+    const double turn = (uy * vz - uz * vy) * n[0] + (uz * vx - ux * vz) * n[1] +
+                        (ux * vy - uy * vx) * n[2];
+    if (turn < 0) return true;
+  }
+  return false;
+}
+
 // --- The GLU tessellator: contours in, independent triangles out. The
 // edge-flag callback makes GLU give plain triangles only.
 struct TessOutput {
@@ -286,6 +320,10 @@ int CGLRenderer::CreateContext(bool printing) {
 
 void CGLRenderer::ReleaseContext() {
   if (context_ != nullptr) {
+    // The window system may keep the context for the next renderer: the
+    // textures go now.
+    if (!texture_names_.empty() && context_->MakeCurrent())
+      glDeleteTextures(static_cast<GLsizei>(texture_names_.size()), texture_names_.data());
     context_->DoneCurrent();
     context_.reset();
   }
@@ -484,15 +522,17 @@ void CGLRenderer::DrawRecord(const PrimitiveRecord* r, int available) {
       const PrimitiveRecord* outer = holes ? r + 1 : r;
       const int outer_available = holes ? n - 1 : n;
       if (outer_available < 2 || outer->type() != OBJ_3DPOLY) return;
-      Vec3 normal{0, 0, 1};
       const bool closed = holes || (Get(r, fields::poly3d::polyflag) & 1);
-      if (!UnitNormal(outer, outer_available, &normal)) {
+      // The outer contour's points, read once: its normal, the back-face
+      // test, the texture axes and (for a polygon) the drawing use them.
+      if (!EdgePoints(outer, outer_available, &points_, &last_end_)) return;
+      Vec3 normal = NewellNormal(points_);
+      if (!Finite(normal) || (normal[0] == 0 && normal[1] == 0 && normal[2] == 0)) {
         // A face of no area has no side to light or to cull.
         if (closed) return;
         normal = {0, 0, 1};
       }
-      const Vec3 first = StartOf(outer + 1);
-      if (!Finite(first)) return;
+      const Vec3 first = points_.front();
       if (!back_faces_drawn && !IsFrontFacing(first, normal)) return;
       current_material_ = use_materials ? r->material() : 0;
       const render::MaterialRecord* m = Material(current_material_);
@@ -516,7 +556,7 @@ void CGLRenderer::DrawRecord(const PrimitiveRecord* r, int available) {
         EnsureTexture(current_material_);
       }
       if (holes) DrawHoleFace(r, n);
-      else DrawFace(r, n);
+      else DrawFace(normal, closed);
       return;
     }
     case OBJ_PACKAGE: {
@@ -531,32 +571,26 @@ void CGLRenderer::DrawRecord(const PrimitiveRecord* r, int available) {
   }
 }
 
-void CGLRenderer::DrawFace(const PrimitiveRecord* r, int available) {
-  std::vector<Vec3> points;
-  Vec3 last{};
-  if (!EdgePoints(r, available, &points, &last)) return;
-  Vec3 normal{0, 0, 1};
-  const bool closed = (geometry::Get(r, fields::poly3d::polyflag) & 1) != 0;
-  if (!UnitNormal(r, available, &normal) && closed) return;
+void CGLRenderer::DrawFace(const Vec3& normal, bool closed) {
+  std::vector<Vec3>& points = points_;
   if (!wire_frame && closed) {
     if (points.size() < 3) return;
-    if (geometry::IsPolygonConcave(r, available)) {
+    if (IsConcave(points, normal)) {
       std::vector<std::vector<Vec3>> loops{points};
       std::vector<Vec3> triangles;
       if (Tessellate(loops, normal, &triangles)) AddTriangles(triangles, normal);
       return;
     }
-    std::vector<Vec3> fan;
-    fan.reserve((points.size() - 2) * 3);
+    fan_.clear();
     for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-      fan.push_back(points[0]);
-      fan.push_back(points[i]);
-      fan.push_back(points[i + 1]);
+      fan_.push_back(points[0]);
+      fan_.push_back(points[i]);
+      fan_.push_back(points[i + 1]);
     }
-    AddTriangles(fan, normal);
+    AddTriangles(fan_, normal);
     return;
   }
-  points.push_back(last);
+  points.push_back(last_end_);
   AddLineStrip(points, normal);
 }
 
@@ -619,6 +653,10 @@ CGLRenderer::Batch& CGLRenderer::BatchFor(bool lines) {
       return opaque_[static_cast<std::size_t>(index)];
   opaque_index_.push_back(static_cast<int>(opaque_.size()));
   opaque_.emplace_back();
+  // Most drawings draw in one state: the first batch is given room for
+  // the whole drawing at once (untouched room costs no memory).
+  if (opaque_.size() == 1 && document != nullptr)
+    opaque_.back().vertices.reserve(static_cast<std::size_t>(document->used_count()) * 9);
   opaque_.back().material = material;
   opaque_.back().colour = colour;
   opaque_.back().lines = lines;
@@ -626,19 +664,25 @@ CGLRenderer::Batch& CGLRenderer::BatchFor(bool lines) {
 }
 
 void CGLRenderer::AddVertex(Batch& b, const Vec3& p, const Vec3& n) {
-  std::array<double, 2> st{0, 0};
-  if (current_textured_) st = CalcTexCoord(p, origin_, axes_, tex_width_, tex_height_, tex_flags_);
-  const float v[8] = {static_cast<float>(p[0]), static_cast<float>(p[1]),
-                      static_cast<float>(p[2]), static_cast<float>(n[0]),
-                      static_cast<float>(n[1]), static_cast<float>(n[2]),
-                      static_cast<float>(st[0]), static_cast<float>(st[1])};
-  b.vertices.insert(b.vertices.end(), v, v + 8);
+  const std::size_t at = b.vertices.size();
+  b.vertices.resize(at + 6);
+  float* v = b.vertices.data() + at;
+  v[0] = static_cast<float>(p[0]);
+  v[1] = static_cast<float>(p[1]);
+  v[2] = static_cast<float>(p[2]);
+  v[3] = static_cast<float>(n[0]);
+  v[4] = static_cast<float>(n[1]);
+  v[5] = static_cast<float>(n[2]);
+  if (current_textured_) {
+    const auto st = CalcTexCoord(p, origin_, axes_, tex_width_, tex_height_, tex_flags_);
+    b.texcoords.push_back(static_cast<float>(st[0]));
+    b.texcoords.push_back(static_cast<float>(st[1]));
+  }
 }
 
 void CGLRenderer::AddTriangles(const std::vector<Vec3>& points, const Vec3& n) {
   try {
     Batch& b = BatchFor(false);
-    b.vertices.reserve(b.vertices.size() + points.size() * 8);
     for (const Vec3& p : points) AddVertex(b, p, n);
   } catch (const std::bad_alloc&) {
     // The face is left out; what was gathered stays drawable.
@@ -687,17 +731,18 @@ void CGLRenderer::DrawBatch(const Batch& b) const {
                             ? texture_names_[static_cast<std::size_t>(b.material)]
                             : 0;
   ApplyFaceMaterial(face, name);
-  const GLsizei stride = 8 * sizeof(float);
+  const GLsizei stride = 6 * sizeof(float);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glVertexPointer(3, GL_FLOAT, stride, b.vertices.data());
   glNormalPointer(GL_FLOAT, stride, b.vertices.data() + 3);
-  if (face.textured) {
+  const bool textured = face.textured && b.texcoords.size() == b.vertices.size() / 3;
+  if (textured) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, stride, b.vertices.data() + 6);
+    glTexCoordPointer(2, GL_FLOAT, 0, b.texcoords.data());
   }
   glDrawArrays(b.lines ? GL_LINES : GL_TRIANGLES, 0, b.vertex_count());
-  if (face.textured) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  if (textured) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
   glPopAttrib();

@@ -24,6 +24,7 @@
 #include "display3d/gl_context.h"
 #include "display3d/gl_material.h"
 #include "geometry/primitive_record.h"
+#include "platform/fresh_memory.h"
 #include "view/canvas.h"
 #include "view/view_transform.h"
 
@@ -142,8 +143,10 @@ class CGLRenderer {
     int material = 0;           // 0: coloured by the primitive
     std::uint32_t colour = 0;   // RGB of a face without a material
     bool lines = false;
-    std::vector<float> vertices;  // x, y, z, nx, ny, nz, s, t per vertex
-    int vertex_count() const { return static_cast<int>(vertices.size() / 8); }
+    // x, y, z, nx, ny, nz per vertex; s, t per vertex of a textured batch.
+    std::vector<float, platform::FreshAllocator<float>> vertices;
+    std::vector<float> texcoords;
+    int vertex_count() const { return static_cast<int>(vertices.size() / 6); }
   };
   const std::vector<Batch>& opaque_batches() const { return opaque_; }
   const std::vector<Batch>& see_through_batches() const { return see_through_; }
@@ -154,7 +157,8 @@ class CGLRenderer {
   void Walk(bool see_through_pass);
   void Filter(const geometry::PrimitiveRecord* r, int available, bool see_through_pass);
   void DrawRecord(const geometry::PrimitiveRecord* r, int available);
-  void DrawFace(const geometry::PrimitiveRecord* r, int available);
+  // The polygon whose points were gathered into points_.
+  void DrawFace(const Vec3& normal, bool closed);
   void DrawHoleFace(const geometry::PrimitiveRecord* r, int available);
   bool IsSeeThroughRecord(const geometry::PrimitiveRecord* r) const;
   const render::MaterialRecord* Material(int index) const;
@@ -175,7 +179,9 @@ class CGLRenderer {
   std::vector<int> opaque_index_;  // batch per state key, searched linearly
   bool see_through_pass_ = false;
 
-  // Per face scratch.
+  // Per face scratch, kept to spare an allocation per face.
+  std::vector<Vec3> points_, fan_;
+  Vec3 last_end_{};
   int current_material_ = 0;
   std::uint32_t current_colour_ = 0xFFFFFF;
   bool current_textured_ = false;
