@@ -6,7 +6,10 @@
 
 #include <GL/gl.h>
 
-#include <QGuiApplication>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 
 #include <cmath>
 #include <cstdlib>
@@ -15,7 +18,11 @@
 #include <sstream>
 
 #include "display3d/gl_renderer.h"
+#include "app/orvane_app.h"
+#include "display3d/camera_path.h"
+#include "display3d/qt/animation_player.h"
 #include "display3d/qt/qt_gl_context.h"
+#include "view/qt/drawing_view.h"
 #include "document/attribute_tables.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
@@ -344,6 +351,82 @@ TEST_F(GLDisplay, BoxOnAPlaneMatchesTheGoldenPicture) {
   EXPECT_LE(far_off, 3 * 40) << "channels far from the golden picture";
 }
 
+// One walk-through in a real drawing view: frames follow each other from
+// the event loop until a synthesized left click stops them; the view keeps
+// the last frame's camera.
+class GLPlayback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.CreateColorPens();
+    ASSERT_EQ(doc.InitDrawingData(), 1);
+    doc.color_table()[1].Set<std::uint32_t>(document::color_entry::kColor, 0x0000FF);
+    auto floor = Square(doc, -5000, -5000, 5000, 5000, 0);
+    floor[0].set_color(1);
+    doc.AddPrimitive(static_cast<int>(floor.size()), floor.data());
+    view = std::make_unique<view::DrawingView>(app, doc);
+    view->resize(160, 120);
+    view->show();
+    view->transform().SetScreenRect(0, 0, 160, 120);
+    keys = {KeyAt(35, 1500, 0, -8000, 0, 0), KeyAt(35, 1500, 2000, -7000, 0, 0)};
+  }
+  void TearDown() override {
+    view.reset();
+    DeleteColorPens();
+  }
+  // Runs the event loop until `done` or a second has passed.
+  template <class F>
+  bool RunUntil(F done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000) QCoreApplication::processEvents();
+    return done();
+  }
+  COrvaneApp app;
+  document::COrvaneDoc doc;
+  std::unique_ptr<view::DrawingView> view;
+  std::vector<CameraKey> keys;
+};
+
+TEST_F(GLPlayback, PlaysInTheViewUntilAClick) {
+  const std::vector<CameraKey> frames = BuildFrames(keys, 3);
+  auto* player = new AnimationPlayer(*view, frames, &app.settings, false, false);
+  StopReason told = StopReason::kNone;
+  player->on_stopped = [&told](StopReason r) { told = r; };
+  if (!player->Start()) GTEST_SKIP() << "no OpenGL context on this machine";
+  ASSERT_TRUE(RunUntil([&] { return player->playback().frames_shown() >= 6; }));
+  // The floor fills the lower half of the picture in its lit red.
+  const QColor c = view->backing_image().pixelColor(80, 110);
+  EXPECT_GT(c.red(), 100);
+  EXPECT_LT(c.blue(), 60);
+
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), QPointF(50, 50), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view.get(), &press);
+  EXPECT_EQ(told, StopReason::kLeftButton);
+  EXPECT_FALSE(player->playback().playing());
+  const int shown = player->playback().frames_shown();
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(player->playback().frames_shown(), shown);
+  const CameraKey& last = frames[static_cast<std::size_t>((shown - 1) % frames.size())];
+  EXPECT_EQ(view->transform().m_nProjection, view::kPerspective);
+  EXPECT_EQ(view->transform().m_EyeX, last.eye[0]);
+  EXPECT_EQ(view->transform().m_EyeY, last.eye[1]);
+}
+
+// Closing the view while the walk-through plays stops it and frees its
+// context; nothing is drawn afterwards.
+TEST_F(GLPlayback, ClosingTheViewStopsThePlayback) {
+  auto* player = new AnimationPlayer(*view, BuildFrames(keys, 3), &app.settings, false, false);
+  if (!player->Start()) GTEST_SKIP() << "no OpenGL context on this machine";
+  ASSERT_TRUE(RunUntil([&] { return player->playback().frames_shown() >= 2; }));
+  StopReason told = StopReason::kNone;
+  player->on_stopped = [&told](StopReason r) { told = r; };
+  view->close();
+  EXPECT_EQ(told, StopReason::kClosed);
+  view.reset();  // the player goes with the view
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+}
+
 }  // namespace
 }  // namespace display3d
 
@@ -355,6 +438,6 @@ int main(int argc, char** argv) {
   } else {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
-  QGuiApplication application(argc, argv);
+  QApplication application(argc, argv);
   return RUN_ALL_TESTS();
 }
