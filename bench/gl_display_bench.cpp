@@ -177,7 +177,7 @@ void BM_GLViewPaintAgainstDrawArrays(benchmark::State& state) {
   }
   state.counters["per_reference"] = ours_s / ref_s;
 }
-BENCHMARK(BM_GLViewPaintAgainstDrawArrays)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GLViewPaintAgainstDrawArrays)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_GLCompiledFrameAgainstDrawArrays(benchmark::State& state) {
   Application();
