@@ -21,6 +21,8 @@
 #include "app/orvane_app.h"
 #include "display3d/camera_path.h"
 #include "display3d/qt/animation_player.h"
+#include "display3d/qt/display3d_install.h"
+#include "view/navigation/display_services.h"
 #include "display3d/qt/qt_gl_context.h"
 #include "view/qt/drawing_view.h"
 #include "document/attribute_tables.h"
@@ -411,6 +413,29 @@ TEST_F(GLPlayback, PlaysInTheViewUntilAClick) {
   EXPECT_EQ(view->transform().m_nProjection, view::kPerspective);
   EXPECT_EQ(view->transform().m_EyeX, last.eye[0]);
   EXPECT_EQ(view->transform().m_EyeY, last.eye[1]);
+}
+
+// The view menu's OpenGL switch: a 3D projection of the view is painted by
+// the OpenGL display into the view's picture.
+TEST_F(GLPlayback, OpenGLSwitchPaintsTheViewsProjection) {
+  if (!MakeQtGLContext({16, 16, 24, 24})) GTEST_SKIP() << "no OpenGL context on this machine";
+  InstallDisplay3D(*view, app.settings);
+  ASSERT_NE(view->display3d_services, nullptr);
+  view::ViewTransform& t = view->transform();
+  const view::Box3 e{-5000, -5000, 0, 5000, 5000, 0};
+  t.m_nProjection = view::kPlanCamera;
+  t.FitCameraToExtents(e);
+  t.SetupProjection(e);
+  t.SetWorldWindow(-5000, -5000, 5000, 5000, 0);
+  view->display3d_services->SetMethodOn(view::navigation::HiddenSurfaceMethod::kOpenGL, true);
+  EXPECT_EQ(view->display3d.opengl, 1);
+  view->InvalidateView();
+  RunUntil([&] { return !view->IsPassRunning(); });
+  const QColor c = view->backing_image().pixelColor(80, 60);
+  EXPECT_GT(c.red(), 100);  // the floor, lit red
+  EXPECT_LT(c.green(), 60);
+  view->display3d_services->SetMethodOn(view::navigation::HiddenSurfaceMethod::kOpenGL, false);
+  EXPECT_EQ(view->display3d.opengl, 0);
 }
 
 // Closing the view while the walk-through plays stops it and frees its
