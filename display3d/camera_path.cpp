@@ -3,12 +3,40 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/settings_values.h"
 #include "geometry/cubic_bspline.h"
+#include "platform/settings_store.h"
 
 namespace display3d {
 
 using geometry::PrimitiveRecord;
 namespace fields = geometry::fields;
+
+void LoadAnimationOptions(const platform::Profile& p, AnimationOptions* o) {
+  const char* s = "Animation";
+  o->exec_mode = p.GetInt(s, "nExecMode", o->exec_mode);
+  o->lens = settings_values::ReadDouble(p, s, "defFV", o->lens);
+  o->height = settings_values::ReadDouble(p, s, "defZ", o->height);
+  o->frames = p.GetInt(s, "defFrame", o->frames);
+  o->materials = p.GetInt(s, "bMaterial", o->materials);
+  o->wire_frame = p.GetInt(s, "bWireFrame", o->wire_frame);
+}
+
+void SaveAnimationOptions(platform::Profile& p, const AnimationOptions& o) {
+  const char* s = "Animation";
+  p.WriteInt(s, "nExecMode", o.exec_mode);
+  p.WriteString(s, "defFV", settings_values::DoubleText(o.lens));
+  p.WriteString(s, "defZ", settings_values::DoubleText(o.height));
+  p.WriteInt(s, "defFrame", o.frames);
+  p.WriteInt(s, "bMaterial", o.materials);
+  p.WriteInt(s, "bWireFrame", o.wire_frame);
+}
+
+bool AddEnteredKey(std::vector<CameraKey>* keys, const CameraKey& key) {
+  if (static_cast<int>(keys->size()) >= kMaxEnteredKeys) return false;
+  keys->push_back(key);
+  return true;
+}
 
 CameraKey KeyAt(double lens, double z, double eye_x, double eye_y, double target_x,
                 double target_y) {

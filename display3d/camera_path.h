@@ -10,6 +10,10 @@
 
 #include "geometry/primitive_record.h"
 
+namespace platform {
+class Profile;
+}
+
 namespace display3d {
 
 inline constexpr std::string_view kAnimationPackageName = "TeskAnimation";
@@ -24,6 +28,24 @@ struct CameraKey {
   std::array<double, 3> eye{}, target{};
   bool operator==(const CameraKey&) const = default;
 };
+
+// The walk-through's options, section "Animation": read when the command
+// starts (each key's default the value held), written when its dialog
+// closes with OK. The lens and height travel as decimal text.
+struct AnimationOptions {
+  int exec_mode = 0;       // "nExecMode": 0 new path, 1 replay, 2 edit (offered disabled)
+  double lens = 35;        // "defFV"
+  double height = 1500;    // "defZ"
+  int frames = 10;         // "defFrame", per path segment
+  int materials = 0;       // "bMaterial"
+  int wire_frame = 0;      // "bWireFrame"
+};
+void LoadAnimationOptions(const platform::Profile& profile, AnimationOptions* options);
+void SaveAnimationOptions(platform::Profile& profile, const AnimationOptions& options);
+
+// Adds an entered key; false (the caller beeps) when the table of 50 is
+// full, the keys entered so far staying.
+bool AddEnteredKey(std::vector<CameraKey>* keys, const CameraKey& key);
 
 // The key of an eye and a target clicked in the plan: both stand at `z`
 // whatever height was clicked.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "display3d/animation_playback.h"
+#include "platform/settings_store.h"
 
 namespace display3d {
 namespace {
@@ -19,6 +20,35 @@ TEST(CameraPath, KeysStandAtTheGivenHeight) {
   EXPECT_EQ(k.eye, (std::array<double, 3>{10, 20, 1500}));
   EXPECT_EQ(k.target, (std::array<double, 3>{30, 40, 1500}));
   EXPECT_EQ(k.lens, 28);
+}
+
+TEST(CameraPath, AFiftyFirstEnteredKeyIsRefused) {
+  std::vector<CameraKey> keys;
+  for (int i = 0; i < 50; ++i) EXPECT_TRUE(AddEnteredKey(&keys, KeyAt(35, 1500, i, 0, i, 1)));
+  EXPECT_FALSE(AddEnteredKey(&keys, KeyAt(35, 1500, 99, 0, 99, 1)));
+  EXPECT_EQ(keys.size(), 50u);
+  EXPECT_EQ(keys.back().eye[0], 49);
+}
+
+TEST(CameraPath, OptionsUnderAnimationWithDecimalTexts) {
+  platform::SettingsStore store;
+  platform::Profile profile(store, "Software\\Test");
+  AnimationOptions o;
+  LoadAnimationOptions(profile, &o);
+  EXPECT_EQ(o.lens, 35);
+  EXPECT_EQ(o.height, 1500);
+  EXPECT_EQ(o.frames, 10);
+  o.lens = 28.5;
+  o.frames = 0;
+  o.wire_frame = 1;
+  SaveAnimationOptions(profile, o);
+  EXPECT_EQ(profile.GetString("Animation", "defFV"), "28.5");
+  EXPECT_EQ(profile.GetString("Animation", "defZ"), "1500.");
+  AnimationOptions back;
+  LoadAnimationOptions(profile, &back);
+  EXPECT_EQ(back.lens, 28.5);
+  EXPECT_EQ(back.frames, 0);
+  EXPECT_EQ(back.wire_frame, 1);
 }
 
 TEST(CameraPath, FramesPassThroughEveryKey) {
