@@ -123,7 +123,7 @@ struct Reference {
     return gl.CreateContext(false) == 1;
   }
   void Frame(Terrain& s) {
-    gl.BeginFrame(false);
+    gl.BeginFrame();
     gl.SetupProjection();
     gl.SetupModelView();
     gl.SetupLight();
@@ -191,7 +191,7 @@ void BM_GLCompiledFrameAgainstDrawArrays(benchmark::State& state) {
   double ours_s = 0, ref_s = 0;
   for (auto _ : state) {
     ours_s += Seconds([&] {
-      ref.gl.BeginFrame(false);
+      ref.gl.BeginFrame();
       ref.gl.SetupProjection();
       ref.gl.SetupModelView();
       ref.gl.SetupLight();

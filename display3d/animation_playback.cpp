@@ -92,7 +92,7 @@ bool ViewFrameRenderer::Prepare(const CameraKey& first) {
 void ViewFrameRenderer::DrawFrame(const CameraKey& frame) {
   if (gl_ == nullptr || !gl_->MakeCurrent()) return;
   SetCamera(frame);
-  gl_->BeginFrame(false);
+  gl_->BeginFrame();
   gl_->SetupProjection();
   gl_->SetupModelView();
   gl_->SetupLight();

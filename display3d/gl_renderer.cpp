@@ -331,11 +331,10 @@ void CGLRenderer::ReleaseContext() {
   texture_state_.clear();
 }
 
-void CGLRenderer::BeginFrame(bool printing) {
+void CGLRenderer::BeginFrame() {
   glPolygonMode(GL_FRONT_AND_BACK, wire_frame ? GL_LINE : GL_FILL);
   glShadeModel(smooth_shading ? GL_SMOOTH : GL_FLAT);
   glViewport(0, 0, viewport_width, viewport_height);
-  (void)printing;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -375,9 +374,9 @@ void CGLRenderer::SetupLight() {
   glEnable(GL_LIGHT0);
 }
 
-int CGLRenderer::DrawScene(bool printing, view::RgbImage* frame) {
+int CGLRenderer::DrawScene(view::RgbImage* frame) {
   if (context_ == nullptr || view == nullptr || !context_->MakeCurrent()) return 1;
-  BeginFrame(printing);
+  BeginFrame();
   SetupProjection();
   SetupModelView();
   SetupLight();
@@ -404,7 +403,7 @@ int CGLRenderer::Render(view::Canvas& canvas) {
   if (!CreateContext(printing)) return -1;
   document->CalcExtents(1);
   view::RgbImage frame;
-  if (DrawScene(printing, &frame) == 0) {
+  if (DrawScene(&frame) == 0) {
     canvas.WritePixels(printing ? band.left : 0, printing ? band.top : 0, frame);
   }
   return 0;

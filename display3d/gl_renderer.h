@@ -121,7 +121,7 @@ class CGLRenderer {
 
   // One frame: clear, matrices, light, the scene built anew from the
   // document, read back into `frame`. 1 when nothing could be drawn.
-  int DrawScene(bool printing, view::RgbImage* frame);
+  int DrawScene(view::RgbImage* frame);
 
   void SetupProjection();
   void SetupModelView();
@@ -136,7 +136,7 @@ class CGLRenderer {
   // The frame drawn so far, top row first.
   bool ReadFrame(view::RgbImage* frame);
   // Clears colour and depth, sets polygon mode, shading and viewport.
-  void BeginFrame(bool printing);
+  void BeginFrame();
 
   // --- Scene parts, visible for tests.
   struct Batch {

@@ -153,7 +153,9 @@ TEST(GLModelView, AgreesWithTheViewsOwnProjection) {
       const auto g = ThroughGL(v, e, q[0], q[1], q[2]);
       EXPECT_NEAR(g[0], u, 1e-9 * (1 + std::fabs(u)));
       EXPECT_NEAR(g[1], w, 1e-9 * (1 + std::fabs(w)));
-      if (c.kind != view::kPerspective) EXPECT_NEAR(g[2], d, 1e-6);
+      if (c.kind != view::kPerspective) {
+        EXPECT_NEAR(g[2], d, 1e-6);
+      }
     }
   }
 }

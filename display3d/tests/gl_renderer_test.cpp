@@ -104,7 +104,7 @@ class GLDisplay : public ::testing::Test {
     gl.viewport_width = 40;
     gl.viewport_height = 40;
     if (!gl.CreateContext(printing)) return false;
-    return gl.DrawScene(printing, &frame_) == 0;
+    return gl.DrawScene(&frame_) == 0;
   }
   Rgb At(double x, double y) const {
     const std::uint8_t* p = frame_.At(static_cast<int>(x), static_cast<int>(40 - y));
@@ -325,7 +325,7 @@ TEST_F(GLDisplay, BoxOnAPlaneMatchesTheGoldenPicture) {
   gl.viewport_height = 40;
   gl.back_faces_drawn = 0;
   if (!gl.CreateContext(false)) GTEST_SKIP() << "no OpenGL context on this machine";
-  ASSERT_EQ(gl.DrawScene(false, &frame_), 0);
+  ASSERT_EQ(gl.DrawScene(&frame_), 0);
 
   const std::string path = std::string(ORV_TEST_DATA_DIR) + "/gl_box.ppm";
   if (std::getenv("ORV_UPDATE_GOLDEN")) {
