@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "display3d/gl_renderer.h"
+#include "app/app_settings.h"
 #include "app/orvane_app.h"
 #include "display3d/camera_path.h"
 #include "display3d/qt/animation_player.h"
@@ -25,6 +26,7 @@
 #include "view/navigation/display_services.h"
 #include "display3d/qt/qt_gl_context.h"
 #include "view/qt/drawing_view.h"
+#include "view/qt/qpainter_canvas.h"
 #include "document/attribute_tables.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
@@ -295,6 +297,34 @@ TEST_F(GLDisplay, FaultyFacesAreSkipped) {
   DRAW_OR_SKIP(gl);
   ExpectNear(At(10, 10), {0, 0, 0});
   EXPECT_GT(At(30, 30)[0], 100);
+}
+
+// A printer canvas: the frame is rendered at the canvas's size on white,
+// whatever the screen's background, and written onto the page.
+TEST_F(GLDisplay, RenderOntoAPrinterCanvasOnWhite) {
+  if (!MakeQtGLContext({16, 16, 24, 24})) GTEST_SKIP() << "no OpenGL context on this machine";
+  Add(Square(doc_, 10, 10, 30, 30, 0));
+  doc_.CalcExtents(1);
+  const view::Box3 e{10, 10, 0, 30, 30, 0};
+  view_.FitCameraToExtents(e);
+  view_.SetupProjection(e);
+  view_.SetWorldWindow(0, 0, 40, 40, 0);
+  QImage page(40, 40, QImage::Format_RGB32);
+  page.fill(Qt::black);
+  AppSettings settings;
+  settings.BackColor = 0x000000;
+  {
+    view::QPainterCanvas canvas(&page, true);
+    CGLRenderer gl;
+    gl.view = &view_;
+    gl.document = &doc_;
+    gl.app_settings = &settings;
+    gl.context_factory = &MakeQtGLContext;
+    ASSERT_EQ(gl.Render(canvas), 0);
+  }
+  EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
+  EXPECT_GT(page.pixelColor(20, 20).red(), 150);  // the face, lit white
+  EXPECT_LT(page.pixelColor(20, 20).red(), 250);
 }
 
 // A small scene against a picture kept in the test data: a box on a plane
