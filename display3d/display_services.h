@@ -1,10 +1,10 @@
 // The 3D display a drawing view switches from its view menu, as the 3D
 // display library provides it: the Z-buffer switch draws the view's
 // projection through the Z-buffer renderer; the list-priority switch comes
-// on once the drawing's BSP tree is built (with its progress window). The
-// OpenGL display, the 3D display dialog and the plan conversion are not
-// provided here yet: their switches are kept but draw nothing of their
-// own, and the plan conversion reports failure.
+// on once the drawing's BSP tree is built (with its progress window); the
+// OpenGL switch draws it through the OpenGL renderer. The 3D display dialog
+// and the plan conversion are not provided here yet: the plan conversion
+// reports failure.
 #pragma once
 
 #include <functional>

@@ -20,6 +20,19 @@ jobs=()
 [ -n "${ORV_BENCH_JOBS:-}" ] && jobs=(-j "$ORV_BENCH_JOBS")
 build "$BUILD" "${jobs[@]}" "${only[@]}"
 
+# One X server for the run, for the benchmarks that need OpenGL (xcb).
+XVFB_PID=""
+if command -v Xvfb >/dev/null; then
+  for display in $(seq 121 150); do
+    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export ORV_GL_DISPLAY=":$display"
+    break
+  done
+fi
+trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
+
 rm -rf "$RESULTS"
 mkdir -p "$RESULTS"
 benches=()

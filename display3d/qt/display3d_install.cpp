@@ -9,7 +9,9 @@
 
 #include "app/app_settings.h"
 #include "display3d/display_services.h"
+#include "display3d/gl_renderer.h"
 #include "display3d/hidden_surface_progress.h"
+#include "display3d/qt/qt_gl_context.h"
 #include "display3d/zbuffer_display.h"
 #include "ui/qt/dialog_widget.h"
 #include "view/paint_pass.h"
@@ -90,6 +92,7 @@ void InstallDisplay3D(view::DrawingView& view, const AppSettings& settings) {
   view::DrawingView* v = &view;
   holder->services.on_switched = [v](view::navigation::HiddenSurfaceMethod method, bool on) {
     if (method == view::navigation::HiddenSurfaceMethod::kZBuffer) v->display3d.zbuffer = on;
+    if (method == view::navigation::HiddenSurfaceMethod::kOpenGL) v->display3d.opengl = on;
   };
   view.display3d_services = &holder->services;
   holder->services.document = &view.document();
@@ -110,6 +113,15 @@ void InstallDisplay3D(view::DrawingView& view, const AppSettings& settings) {
     // selected in the view's projection, as after a normal pass.
     if (s->HighLight && result == RenderResult::kDrawn)
       view::RedrawSelected(v->painter(), v->document(), canvas, 0, cancel);
+    return true;
+  };
+  InstallQtGLContexts();
+  view.display3d.render_opengl = [v, s](view::Canvas& canvas, view::CancelSource*) {
+    // Off while the renderer runs, as for the Z-buffer. Without a context
+    // nothing is drawn: the view shows its background.
+    v->display3d.opengl = 0;
+    DrawOpenGLView(v->document(), v->transform(), canvas, *s);
+    v->display3d.opengl = 1;
     return true;
   };
 }
