@@ -1,5 +1,7 @@
 #include "imageeditor/processing/colour/colour_data.h"
 
+#include "imageeditor/processing/colour/browser_palette.h"
+
 #include <system_error>
 #include <vector>
 
@@ -20,7 +22,8 @@ std::array<std::uint8_t, kInverseTableSize> MakeInverseTable(const ColourTable& 
 std::string ColourDataBytes() {
   std::string bytes;
   for (const auto& table : {MakeInverseTable(StandardSixteenTable(), 16),
-                            MakeInverseTable(StandardCubeTable(), 256)})
+                            MakeInverseTable(StandardCubeTable(), 256),
+                            MakeInverseTable(BrowserPaletteTable(), 256)})
     bytes.append(reinterpret_cast<const char*>(table.data()), table.size());
   return bytes;
 }
