@@ -1,0 +1,335 @@
+#include "imageeditor/browser/browser_cache.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "imageeditor/common/file_utilities.h"
+#include "platform/cp932.h"
+#include "platform/mapped_file.h"
+
+namespace imageeditor {
+
+namespace {
+
+constexpr char kAlbumText[] = "TARQ BROWS FILE";
+constexpr std::size_t kAlbumTextSize = 15;
+constexpr std::size_t kFolderOffset = 23, kFolderSize = 256;
+constexpr std::size_t kLabelOffset = 279, kLabelSize = 32;
+constexpr std::size_t kLongNamesOffset = 311;
+constexpr std::size_t kShortNameSize = 13;
+constexpr std::uint32_t kMaxThumbnailPixels = 6400;
+
+// Reads the bytes of one album in order; every read past the end fails.
+class AlbumReader {
+ public:
+  explicit AlbumReader(std::string_view bytes) : bytes_(bytes) {}
+  bool Take(std::size_t n, const std::uint8_t** out) {
+    if (bytes_.size() - pos_ < n) return false;
+    *out = reinterpret_cast<const std::uint8_t*>(bytes_.data()) + pos_;
+    pos_ += n;
+    return true;
+  }
+  bool U32(std::uint32_t* value) {
+    const std::uint8_t* p = nullptr;
+    if (!Take(4, &p)) return false;
+    *value = ReadLe32(p);
+    return true;
+  }
+  bool Byte(std::uint8_t* value) {
+    const std::uint8_t* p = nullptr;
+    if (!Take(1, &p)) return false;
+    *value = *p;
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+// A zero-terminated text of a fixed field.
+std::string FieldText(const std::uint8_t* field, std::size_t size) {
+  const auto* end = static_cast<const std::uint8_t*>(std::memchr(field, 0, size));
+  return platform::Cp932ToUtf8(std::string_view(reinterpret_cast<const char*>(field),
+                                                end ? static_cast<std::size_t>(end - field) : size));
+}
+
+void PutField(std::string& out, std::size_t offset, std::size_t size, const std::string& utf8) {
+  const std::string cp932 = platform::Utf8ToCp932(utf8);
+  const std::string_view text = platform::TruncateCp932(cp932, size - 1);
+  std::memcpy(out.data() + offset, text.data(), text.size());
+}
+
+// A name that stays inside its folder.
+bool SoundName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+// The thumbnail header the browser makes: 8 bits, at most 80 x 80,
+// uncompressed, its image size that of its rows.
+bool SoundThumbnailHeader(const std::uint8_t* h) {
+  const std::uint32_t width = ReadLe32(h + 4);
+  const auto height = static_cast<std::int32_t>(ReadLe32(h + 8));
+  return ReadLe32(h) == kDibHeaderSize && width >= 1 && width <= 80 && height >= 1 &&
+         height <= 80 && ReadLe16(h + 12) == 1 && ReadLe16(h + 14) == 8 && ReadLe32(h + 16) == 0 &&
+         ReadLe32(h + 20) == DibStride(width, 8) * static_cast<std::uint32_t>(height);
+}
+
+int Percent(std::size_t index, std::size_t count) {
+  return count ? static_cast<int>(index * 100 / count) : 100;
+}
+
+bool Cancelled(const AlbumProgress& progress, int percent) {
+  return ProgressStep(progress.progress, percent);
+}
+
+struct EndProgress {
+  const AlbumProgress& progress;
+  ~EndProgress() {
+    if (progress.on_end) progress.on_end();
+  }
+};
+
+}  // namespace
+
+void AppendRunLengthBytes(std::string& out, const std::uint8_t* bytes, std::size_t count) {
+  std::size_t i = 0;
+  while (i < count) {
+    const std::uint8_t value = bytes[i];
+    std::size_t run = 1;
+    while (i + run < count && bytes[i + run] == value) ++run;
+    i += run;
+    for (; run >= 64; run -= 63) {
+      out.push_back(static_cast<char>(0xFF));
+      out.push_back(static_cast<char>(value));
+    }
+    if (run == 0) continue;
+    if (run == 1 && value < 0xC0) {
+      out.push_back(static_cast<char>(value));
+    } else {
+      out.push_back(static_cast<char>(0xC0 + run));
+      out.push_back(static_cast<char>(value));
+    }
+  }
+}
+
+bool AlbumHeaderPlace(std::string_view bytes, std::string* folder, std::string* label) {
+  if (bytes.size() < kAlbumHeaderSize || bytes.substr(0, kAlbumTextSize) != kAlbumText) return false;
+  const auto* header = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  *folder = FieldText(header + kFolderOffset, kFolderSize);
+  *label = FieldText(header + kLabelOffset, kLabelSize);
+  return true;
+}
+
+Status BrowserAlbum::ReadBrowserCache(const std::string& path, const std::string& folder,
+                                      const AlbumProgress& progress) {
+  SetProgressText(progress.progress, BrowserString(kReadingFiles));
+  platform::MappedFile file;
+  if (!file.Load(path)) {
+    if (progress.on_end) progress.on_end();
+    return kCannotOpen;
+  }
+  // A file without its owner's write permission keeps its album as it is.
+  struct stat st {};
+  const bool read_only = ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+  const Status status = ParseBrowserCache(file.view(), folder, progress);
+  if (StatusCodeOf(status) != kAlbumNotAnAlbum && StatusCodeOf(status) != kAlbumBadVersion)
+    list_.read_only = read_only;
+  return status;
+}
+
+Status BrowserAlbum::ParseBrowserCache(std::string_view bytes, const std::string& folder,
+                                       const AlbumProgress& progress) {
+  EndProgress end{progress};
+  AlbumReader in(bytes);
+  const std::uint8_t* header = nullptr;
+  if (!in.Take(kAlbumHeaderSize, &header)) return kAlbumNotAnAlbum;
+  if (std::memcmp(header, kAlbumText, kAlbumTextSize) != 0) return kAlbumNotAnAlbum;
+  const std::uint32_t version = ReadLe32(header + 15);
+  if (version != kAlbumVersion100 && version != kAlbumVersion101 && version != kAlbumVersion102)
+    return kAlbumBadVersion;
+  const bool short_names = version == kAlbumVersion100 || header[kLongNamesOffset] == 0;
+  const std::uint32_t count = ReadLe32(header + 19);
+
+  std::string name_folder = folder;
+  const long component = GetVolumeMaxComponentLength(folder);
+  const bool match_names = GetPathRootLength(folder) > 0 && component != 12 && short_names;
+  if (component == 12 && !short_names) return kAlbumNotAnAlbum;
+  if (match_names) {
+    std::string long_path;
+    if (GetLongPathNameOf(folder, &long_path) == 0) name_folder = long_path;
+    folder_path = name_folder;
+  }
+
+  for (std::uint32_t index = 0; index < count; ++index) {
+    if (Cancelled(progress, Percent(index, count))) return kCancelled;
+    auto entry = std::make_shared<CThumbnailEntry>();
+    std::string raw_name;
+    if (version == kAlbumVersion100) {
+      const std::uint8_t* field = nullptr;
+      if (!in.Take(kShortNameSize, &field)) return kReadError;
+      const void* nul = std::memchr(field, 0, kShortNameSize);
+      if (!nul) return kReadError;  // an unterminated name
+      raw_name.assign(reinterpret_cast<const char*>(field),
+                      static_cast<const std::uint8_t*>(nul) - field);
+    } else {
+      std::uint32_t length = 0;
+      const std::uint8_t* field = nullptr;
+      if (!in.U32(&length) || length == 0 || length >= kAlbumScratchSize ||
+          !in.Take(length, &field))
+        return kReadError;
+      raw_name.assign(reinterpret_cast<const char*>(field), length);
+    }
+    std::string name = platform::Cp932ToUtf8(raw_name);
+    if (!SoundName(name)) return kReadError;
+    if (match_names) {
+      // Names from a system without case: the name the folder lists.
+      std::string listed;
+      if (FindListedName(name_folder, name, &listed) == 0) name = listed;
+    }
+    entry->file_name = name;
+    std::uint32_t values[7] = {};
+    for (std::uint32_t& v : values)
+      if (!in.U32(&v)) return kReadError;
+    entry->SetPackedExtension(values[0], registry_);
+    entry->width = values[1];
+    entry->height = values[2];
+    entry->bit_depth = values[3];
+    entry->file_size = values[4];
+    entry->file_time = values[5];
+    if (values[6] != kNoThumbnail) {
+      const std::uint8_t* thumb_header = nullptr;
+      if (!in.Take(kDibHeaderSize, &thumb_header) || !SoundThumbnailHeader(thumb_header))
+        return kReadError;
+      const std::uint32_t image_size = ReadLe32(thumb_header + 20);
+      if (image_size > kMaxThumbnailPixels) return kReadError;
+      HDIB block(DibBytes(kDibHeaderSize + image_size, 0));
+      std::memcpy(block.data(), thumb_header, kDibHeaderSize);
+      std::uint8_t* pixels = block.data() + kDibHeaderSize;
+      std::uint32_t done = 0;
+      while (done < image_size) {
+        std::uint8_t code = 0;
+        if (!in.Byte(&code)) return kReadError;
+        std::uint32_t run = 1;
+        std::uint8_t value = code;
+        if (code > 0xC0) {
+          run = code - 0xC0u;
+          if (!in.Byte(&value)) return kReadError;
+        }
+        if (done + run > image_size) break;  // a run past the image ends it
+        std::memset(pixels + done, value, run);
+        done += run;
+      }
+      entry->thumbnail = std::make_unique<CThumbnailImage>();
+      entry->thumbnail->LoadFromDIB(block, false);
+    }
+    list_.Append(std::move(entry));
+  }
+  if (match_names) list_.SetCacheModified(true);
+  ProgressStep(progress.progress, 100);
+  return kOk;
+}
+
+std::string BrowserAlbum::AlbumBytes() const {
+  std::string out(kAlbumHeaderSize, '\0');
+  std::memcpy(out.data(), kAlbumText, kAlbumTextSize);
+  WriteLe32(reinterpret_cast<std::uint8_t*>(out.data()) + 15, kAlbumVersion101);
+  WriteLe32(reinterpret_cast<std::uint8_t*>(out.data()) + 19,
+            static_cast<std::uint32_t>(list_.size()));
+  PutField(out, kFolderOffset, kFolderSize, folder_path);
+  PutField(out, kLabelOffset, kLabelSize, volume_label);
+  out[kLongNamesOffset] = 1;
+  std::uint32_t thumbnails = 0;
+  for (int i = 0; i < list_.size(); ++i) {
+    const CThumbnailEntry& e = *list_.GetEntry(i);
+    const std::string name = platform::Utf8ToCp932(e.file_name);
+    std::uint8_t word[4];
+    auto put = [&](std::uint32_t v) {
+      WriteLe32(word, v);
+      out.append(reinterpret_cast<const char*>(word), 4);
+    };
+    put(static_cast<std::uint32_t>(name.size()));
+    out += name;
+    put(e.packed_extension);
+    put(e.width);
+    put(e.height);
+    put(e.bit_depth);
+    put(e.file_size);
+    put(e.file_time);
+    if (!e.thumbnail) {
+      put(kNoThumbnail);
+      continue;
+    }
+    put(thumbnails++);
+    const auto& block = e.thumbnail->bytes();
+    out.append(reinterpret_cast<const char*>(block.data()), kDibHeaderSize);
+    const std::uint32_t image_size = std::min(ReadLe32(block.data() + 20), kMaxThumbnailPixels);
+    AppendRunLengthBytes(out, block.data() + kDibHeaderSize, image_size);
+  }
+  return out;
+}
+
+Status BrowserAlbum::CreateBrowserCacheFile(const std::string& path,
+                                            platform::AtomicFileWriter* writer) {
+  if (list_.read_only) return kAlbumReadOnly;
+  if (writer->Open(path)) {
+    cache_path = path;
+    return kOk;
+  }
+  std::string folder = album_folder;
+  if (folder.empty()) return kCannotCreate;
+  if (folder.back() != '/') folder += '/';
+  std::tm now{};
+  if (clock) {
+    now = clock();
+  } else {
+    const std::time_t t = std::time(nullptr);
+    ::localtime_r(&t, &now);
+  }
+  std::error_code error;
+  for (unsigned second = static_cast<unsigned>(now.tm_sec), tries = 0; tries < 100;
+       ++second, ++tries) {
+    const std::string name = folder + std::to_string(now.tm_hour) + std::to_string(now.tm_min) +
+                             std::to_string(second) + ".qbf";
+    if (std::filesystem::exists(name, error)) continue;
+    if (!writer->Open(name)) return kCannotCreate;
+    cache_path = name;
+    return kOk;
+  }
+  return kCannotCreate;
+}
+
+Status BrowserAlbum::WriteBrowserCache(const std::string& path, const AlbumProgress& progress) {
+  EndProgress end{progress};
+  SetProgressText(progress.progress, BrowserString(kSavingFiles));
+  ProgressStep(progress.progress, 0);
+  platform::AtomicFileWriter writer;
+  const Status created = CreateBrowserCacheFile(path, &writer);
+  if (StatusCodeOf(created) == kAlbumReadOnly) return kOk;
+  if (Failed(created)) return created;
+  const std::string bytes = AlbumBytes();
+  // Written a buffer at a time, Esc looked at between buffers; the entry
+  // percentages follow the bytes.
+  const std::size_t count = static_cast<std::size_t>(list_.size());
+  for (std::size_t offset = 0; offset < bytes.size(); offset += kAlbumBufferSize) {
+    const int percent = Percent(count * offset / bytes.size(), count);
+    if (Cancelled(progress, percent)) {
+      writer.Discard();
+      return kCancelled;
+    }
+    const std::size_t n = std::min(kAlbumBufferSize, bytes.size() - offset);
+    if (!writer.Write(bytes.data() + offset, n)) {
+      writer.Discard();
+      return kWriteError;
+    }
+  }
+  ProgressStep(progress.progress, 100);
+  if (!writer.Commit()) return kWriteError;
+  return kOk;
+}
+
+}  // namespace imageeditor
