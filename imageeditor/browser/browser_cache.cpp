@@ -38,6 +38,8 @@ class AlbumReader {
     *value = ReadLe32(p);
     return true;
   }
+  std::string_view rest() const { return bytes_.substr(pos_); }
+  void Skip(std::size_t n) { pos_ += n; }
   bool Byte(std::uint8_t* value) {
     const std::uint8_t* p = nullptr;
     if (!Take(1, &p)) return false;
@@ -77,6 +79,36 @@ bool SoundThumbnailHeader(const std::uint8_t* h) {
   return ReadLe32(h) == kDibHeaderSize && width >= 1 && width <= 80 && height >= 1 &&
          height <= 80 && ReadLe16(h + 12) == 1 && ReadLe16(h + 14) == 8 && ReadLe32(h + 16) == 0 &&
          ReadLe32(h + 20) == DibStride(width, 8) * static_cast<std::uint32_t>(height);
+}
+
+// Decodes run-length coded pixels until `size` bytes are made; a run that
+// would pass the end ends the decoding. False when the input ends first.
+bool DecodeRunLength(std::string_view in, std::uint8_t* out, std::uint32_t size,
+                     std::size_t* consumed) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(in.data());
+  const std::uint8_t* const end = p + in.size();
+  std::uint32_t done = 0;
+  while (done < size) {
+    // Bytes that stand for themselves go over in one copy.
+    const std::uint8_t* literal = p;
+    const std::size_t most = std::min<std::size_t>(size - done, static_cast<std::size_t>(end - p));
+    while (static_cast<std::size_t>(p - literal) < most && *p <= 0xC0) ++p;
+    const auto n = static_cast<std::size_t>(p - literal);
+    std::memcpy(out + done, literal, n);
+    done += static_cast<std::uint32_t>(n);
+    if (done >= size) break;
+    if (p + 2 > end) return false;
+    const std::uint32_t run = *p - 0xC0u;
+    if (done + run > size) {
+      p += 2;
+      break;
+    }
+    std::memset(out + done, p[1], run);
+    done += run;
+    p += 2;
+  }
+  *consumed = static_cast<std::size_t>(p - reinterpret_cast<const std::uint8_t*>(in.data()));
+  return true;
 }
 
 int Percent(std::size_t index, std::size_t count) {
@@ -209,21 +241,10 @@ Status BrowserAlbum::ParseBrowserCache(std::string_view bytes, const std::string
       if (image_size > kMaxThumbnailPixels) return kReadError;
       HDIB block(DibBytes(kDibHeaderSize + image_size, 0));
       std::memcpy(block.data(), thumb_header, kDibHeaderSize);
-      std::uint8_t* pixels = block.data() + kDibHeaderSize;
-      std::uint32_t done = 0;
-      while (done < image_size) {
-        std::uint8_t code = 0;
-        if (!in.Byte(&code)) return kReadError;
-        std::uint32_t run = 1;
-        std::uint8_t value = code;
-        if (code > 0xC0) {
-          run = code - 0xC0u;
-          if (!in.Byte(&value)) return kReadError;
-        }
-        if (done + run > image_size) break;  // a run past the image ends it
-        std::memset(pixels + done, value, run);
-        done += run;
-      }
+      std::size_t consumed = 0;
+      if (!DecodeRunLength(in.rest(), block.data() + kDibHeaderSize, image_size, &consumed))
+        return kReadError;
+      in.Skip(consumed);
       entry->thumbnail = std::make_unique<CThumbnailImage>();
       entry->thumbnail->LoadFromDIB(block, false);
     }
