@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 
@@ -129,6 +130,10 @@ struct EndProgress {
 }  // namespace
 
 void AppendRunLengthBytes(std::string& out, const std::uint8_t* bytes, std::size_t count) {
+  // At most two bytes out for every byte in.
+  const std::size_t start = out.size();
+  out.resize(start + 2 * count);
+  auto* o = reinterpret_cast<std::uint8_t*>(out.data()) + start;
   std::size_t i = 0;
   while (i < count) {
     const std::uint8_t value = bytes[i];
@@ -136,17 +141,17 @@ void AppendRunLengthBytes(std::string& out, const std::uint8_t* bytes, std::size
     while (i + run < count && bytes[i + run] == value) ++run;
     i += run;
     for (; run >= 64; run -= 63) {
-      out.push_back(static_cast<char>(0xFF));
-      out.push_back(static_cast<char>(value));
+      *o++ = 0xFF;
+      *o++ = value;
     }
-    if (run == 0) continue;
     if (run == 1 && value < 0xC0) {
-      out.push_back(static_cast<char>(value));
-    } else {
-      out.push_back(static_cast<char>(0xC0 + run));
-      out.push_back(static_cast<char>(value));
+      *o++ = value;
+    } else if (run > 0) {
+      *o++ = static_cast<std::uint8_t>(0xC0 + run);
+      *o++ = value;
     }
   }
+  out.resize(static_cast<std::size_t>(o - reinterpret_cast<std::uint8_t*>(out.data())));
 }
 
 bool AlbumHeaderPlace(std::string_view bytes, std::string* folder, std::string* label) {
@@ -239,14 +244,14 @@ Status BrowserAlbum::ParseBrowserCache(std::string_view bytes, const std::string
         return kReadError;
       const std::uint32_t image_size = ReadLe32(thumb_header + 20);
       if (image_size > kMaxThumbnailPixels) return kReadError;
-      HDIB block(DibBytes(kDibHeaderSize + image_size, 0));
+      std::array<std::uint8_t, CThumbnailImage::kBytes> block;
       std::memcpy(block.data(), thumb_header, kDibHeaderSize);
       std::size_t consumed = 0;
       if (!DecodeRunLength(in.rest(), block.data() + kDibHeaderSize, image_size, &consumed))
         return kReadError;
       in.Skip(consumed);
       entry->thumbnail = std::make_unique<CThumbnailImage>();
-      entry->thumbnail->LoadFromDIB(block, false);
+      entry->thumbnail->LoadFromBytes(block.data(), kDibHeaderSize + image_size);
     }
     list_.Append(std::move(entry));
   }
@@ -255,8 +260,11 @@ Status BrowserAlbum::ParseBrowserCache(std::string_view bytes, const std::string
   return kOk;
 }
 
-std::string BrowserAlbum::AlbumBytes() const {
+Status BrowserAlbum::EmitAlbum(const std::function<bool(std::string_view)>& sink,
+                               const AlbumProgress& progress) const {
+  // One buffer reused from piece to piece: the album is never held whole.
   std::string out(kAlbumHeaderSize, '\0');
+  out.reserve(kAlbumBufferSize + 2 * CThumbnailImage::kBytes + kAlbumScratchSize);
   std::memcpy(out.data(), kAlbumText, kAlbumTextSize);
   WriteLe32(reinterpret_cast<std::uint8_t*>(out.data()) + 15, kAlbumVersion101);
   WriteLe32(reinterpret_cast<std::uint8_t*>(out.data()) + 19,
@@ -265,8 +273,10 @@ std::string BrowserAlbum::AlbumBytes() const {
   PutField(out, kLabelOffset, kLabelSize, volume_label);
   out[kLongNamesOffset] = 1;
   std::uint32_t thumbnails = 0;
-  for (int i = 0; i < list_.size(); ++i) {
-    const CThumbnailEntry& e = *list_.GetEntry(i);
+  const auto count = static_cast<std::size_t>(list_.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (Cancelled(progress, Percent(i, count))) return kCancelled;
+    const CThumbnailEntry& e = *list_.GetEntry(static_cast<int>(i));
     const std::string name = platform::Utf8ToCp932(e.file_name);
     std::uint8_t word[4];
     auto put = [&](std::uint32_t v) {
@@ -283,15 +293,30 @@ std::string BrowserAlbum::AlbumBytes() const {
     put(e.file_time);
     if (!e.thumbnail) {
       put(kNoThumbnail);
-      continue;
+    } else {
+      put(thumbnails++);
+      const auto& block = e.thumbnail->bytes();
+      out.append(reinterpret_cast<const char*>(block.data()), kDibHeaderSize);
+      const std::uint32_t image_size = std::min(ReadLe32(block.data() + 20), kMaxThumbnailPixels);
+      AppendRunLengthBytes(out, block.data() + kDibHeaderSize, image_size);
     }
-    put(thumbnails++);
-    const auto& block = e.thumbnail->bytes();
-    out.append(reinterpret_cast<const char*>(block.data()), kDibHeaderSize);
-    const std::uint32_t image_size = std::min(ReadLe32(block.data() + 20), kMaxThumbnailPixels);
-    AppendRunLengthBytes(out, block.data() + kDibHeaderSize, image_size);
+    if (out.size() >= kAlbumBufferSize) {
+      if (!sink(out)) return kWriteError;
+      out.clear();
+    }
   }
-  return out;
+  ProgressStep(progress.progress, 100);
+  if (!out.empty() && !sink(out)) return kWriteError;
+  return kOk;
+}
+
+std::string BrowserAlbum::AlbumBytes() const {
+  std::string bytes;
+  EmitAlbum([&](std::string_view piece) {
+    bytes += piece;
+    return true;
+  });
+  return bytes;
 }
 
 Status BrowserAlbum::CreateBrowserCacheFile(const std::string& path,
@@ -332,23 +357,12 @@ Status BrowserAlbum::WriteBrowserCache(const std::string& path, const AlbumProgr
   const Status created = CreateBrowserCacheFile(path, &writer);
   if (StatusCodeOf(created) == kAlbumReadOnly) return kOk;
   if (Failed(created)) return created;
-  const std::string bytes = AlbumBytes();
-  // Written a buffer at a time, Esc looked at between buffers; the entry
-  // percentages follow the bytes.
-  const std::size_t count = static_cast<std::size_t>(list_.size());
-  for (std::size_t offset = 0; offset < bytes.size(); offset += kAlbumBufferSize) {
-    const int percent = Percent(count * offset / bytes.size(), count);
-    if (Cancelled(progress, percent)) {
-      writer.Discard();
-      return kCancelled;
-    }
-    const std::size_t n = std::min(kAlbumBufferSize, bytes.size() - offset);
-    if (!writer.Write(bytes.data() + offset, n)) {
-      writer.Discard();
-      return kWriteError;
-    }
+  const Status status =
+      EmitAlbum([&](std::string_view piece) { return writer.Write(piece); }, progress);
+  if (Failed(status)) {
+    writer.Discard();
+    return status;
   }
-  ProgressStep(progress.progress, 100);
   if (!writer.Commit()) return kWriteError;
   return kOk;
 }

@@ -79,6 +79,10 @@ class BrowserAlbum {
   Status WriteBrowserCache(const std::string& path, const AlbumProgress& progress = {});
   // The album's bytes for the list as it is.
   std::string AlbumBytes() const;
+  // The same in pieces of about 10,240 bytes: 0; 100 Esc, 203 when the
+  // sink refuses a piece.
+  Status EmitAlbum(const std::function<bool(std::string_view)>& sink,
+                   const AlbumProgress& progress = {}) const;
   // Which file the next write goes to: the cache path when its folder can
   // be written, else a free album name in the album folder ("%s%u%u%u.qbf"
   // of hour, minute and second, the second counted up while the name is
