@@ -16,12 +16,6 @@ void CThumbnailImage::LoadFromDIB(const HDIB& dib, bool colour_table_present) {
   std::memcpy(bytes_.data() + kHeaderBytes, dib.data() + kHeaderBytes + table, n - kHeaderBytes);
 }
 
-void CThumbnailImage::LoadFromBytes(const std::uint8_t* bytes, std::size_t count) {
-  const std::size_t n = std::min(count, kBytes);
-  std::memcpy(bytes_.data(), bytes, n);
-  std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(n), bytes_.end(), 0);
-}
-
 void CThumbnailImage::StoreToDIB(HDIB& dib) const {
   if (dib.size() == 0) return;
   std::memcpy(dib.data(), bytes_.data(), std::min(dib.size(), kBytes));

@@ -21,14 +21,13 @@ class CThumbnailImage {
   // entries (when `colour_table_present`), as many as fit. A block too short
   // to hold the header (and the table) copies nothing and keeps the buffer.
   void LoadFromDIB(const HDIB& dib, bool colour_table_present);
-  // Takes a header and pixels laid out as the buffer is, as many bytes as
-  // fit; the rest of the buffer becomes zero.
-  void LoadFromBytes(const std::uint8_t* bytes, std::size_t count);
   // Copies the buffer to the start of the DIB's block, as much as fits.
   void StoreToDIB(HDIB& dib) const;
   void CopyFrom(const CThumbnailImage& other) { bytes_ = other.bytes_; }
 
   const std::array<std::uint8_t, kBytes>& bytes() const { return bytes_; }
+  // For readers that decode a stored thumbnail in place.
+  std::array<std::uint8_t, kBytes>& mutable_bytes() { return bytes_; }
 
  private:
   std::array<std::uint8_t, kBytes> bytes_{};

@@ -1,17 +1,80 @@
 #include "imageeditor/browser/browser_cache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <type_traits>
+#include <vector>
 
 #include "imageeditor/common/file_utilities.h"
 #include "platform/cp932.h"
-#include "platform/mapped_file.h"
+#include "platform/fresh_memory.h"
 
 namespace imageeditor {
+
+// Reads the bytes of one album in order, from bytes in memory or from a
+// file a buffer at a time; every read past the end fails. A pointer handed
+// out stays valid until the next read.
+class AlbumReader {
+ public:
+  explicit AlbumReader(std::string_view bytes) : bytes_(bytes) {}
+  explicit AlbumReader(int fd) : fd_(fd) { buffer_.resize(kAlbumBufferSize); }
+
+  // At least n bytes ready; false when the album ends first.
+  bool Ensure(std::size_t n) {
+    if (fd_ < 0) return bytes_.size() - pos_ >= n;
+    if (end_ - start_ >= n) return true;
+    std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+    end_ -= start_;
+    start_ = 0;
+    if (buffer_.size() < n) buffer_.resize(n);
+    while (end_ < n) {
+      const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      end_ += static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+  // The bytes ready now (after Ensure).
+  std::string_view rest() const {
+    if (fd_ < 0) return bytes_.substr(pos_);
+    return {reinterpret_cast<const char*>(buffer_.data()) + start_, end_ - start_};
+  }
+  void Skip(std::size_t n) {
+    if (fd_ < 0)
+      pos_ += n;
+    else
+      start_ += n;
+  }
+  bool Take(std::size_t n, const std::uint8_t** out) {
+    if (!Ensure(n)) return false;
+    *out = reinterpret_cast<const std::uint8_t*>(rest().data());
+    Skip(n);
+    return true;
+  }
+  bool U32(std::uint32_t* value) {
+    const std::uint8_t* p = nullptr;
+    if (!Take(4, &p)) return false;
+    *value = ReadLe32(p);
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+  int fd_ = -1;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t start_ = 0, end_ = 0;
+};
 
 namespace {
 
@@ -23,34 +86,30 @@ constexpr std::size_t kLongNamesOffset = 311;
 constexpr std::size_t kShortNameSize = 13;
 constexpr std::uint32_t kMaxThumbnailPixels = 6400;
 
-// Reads the bytes of one album in order; every read past the end fails.
-class AlbumReader {
+// Thumbnails of one reading made in blocks of a large page, each block
+// present at once: faulting thousands of fresh small pages one by one
+// would cost more than the reading itself. A block lives while any of its
+// thumbnails does.
+class ThumbnailPool {
  public:
-  explicit AlbumReader(std::string_view bytes) : bytes_(bytes) {}
-  bool Take(std::size_t n, const std::uint8_t** out) {
-    if (bytes_.size() - pos_ < n) return false;
-    *out = reinterpret_cast<const std::uint8_t*>(bytes_.data()) + pos_;
-    pos_ += n;
-    return true;
-  }
-  bool U32(std::uint32_t* value) {
-    const std::uint8_t* p = nullptr;
-    if (!Take(4, &p)) return false;
-    *value = ReadLe32(p);
-    return true;
-  }
-  std::string_view rest() const { return bytes_.substr(pos_); }
-  void Skip(std::size_t n) { pos_ += n; }
-  bool Byte(std::uint8_t* value) {
-    const std::uint8_t* p = nullptr;
-    if (!Take(1, &p)) return false;
-    *value = *p;
-    return true;
+  std::shared_ptr<CThumbnailImage> Make() {
+    static_assert(std::is_trivially_destructible_v<CThumbnailImage>);
+    constexpr std::size_t kPerBlock = platform::kLargePageBytes / sizeof(CThumbnailImage) + 1;
+    constexpr std::size_t kBlockBytes = kPerBlock * sizeof(CThumbnailImage);
+    if (!block_ || used_ == kPerBlock) {
+      void* memory = platform::AllocateArrayBlock(kBlockBytes, true);
+      block_ = std::shared_ptr<std::byte>(static_cast<std::byte*>(memory), [](std::byte* b) {
+        platform::FreeArrayBlock(b, kBlockBytes);
+      });
+      used_ = 0;
+    }
+    auto* image = new (block_.get() + used_++ * sizeof(CThumbnailImage)) CThumbnailImage();
+    return std::shared_ptr<CThumbnailImage>(block_, image);
   }
 
  private:
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
+  std::shared_ptr<std::byte> block_;
+  std::size_t used_ = 0;
 };
 
 // A zero-terminated text of a fixed field.
@@ -82,34 +141,37 @@ bool SoundThumbnailHeader(const std::uint8_t* h) {
          ReadLe32(h + 20) == DibStride(width, 8) * static_cast<std::uint32_t>(height);
 }
 
-// Decodes run-length coded pixels until `size` bytes are made; a run that
-// would pass the end ends the decoding. False when the input ends first.
-bool DecodeRunLength(std::string_view in, std::uint8_t* out, std::uint32_t size,
-                     std::size_t* consumed) {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(in.data());
+// Decodes run-length coded pixels from the bytes ready until `size` bytes
+// are made, a run would pass the end (which ends the decoding: *ended), or
+// the ready bytes run out (a count byte without its value stays unread).
+// Returns the bytes read.
+std::size_t DecodeRunLength(std::string_view in, std::uint8_t* out, std::uint32_t size,
+                            std::uint32_t* done, bool* ended) {
+  const auto* const begin = reinterpret_cast<const std::uint8_t*>(in.data());
+  const auto* p = begin;
   const std::uint8_t* const end = p + in.size();
-  std::uint32_t done = 0;
-  while (done < size) {
-    // Bytes that stand for themselves go over in one copy.
-    const std::uint8_t* literal = p;
-    const std::size_t most = std::min<std::size_t>(size - done, static_cast<std::size_t>(end - p));
-    while (static_cast<std::size_t>(p - literal) < most && *p <= 0xC0) ++p;
-    const auto n = static_cast<std::size_t>(p - literal);
-    std::memcpy(out + done, literal, n);
-    done += static_cast<std::uint32_t>(n);
-    if (done >= size) break;
-    if (p + 2 > end) return false;
-    const std::uint32_t run = *p - 0xC0u;
-    if (done + run > size) {
-      p += 2;
+  std::uint32_t made = *done;
+  while (made < size && p < end) {
+    const std::uint8_t code = *p;
+    if (code <= 0xC0) {  // a byte that stands for itself
+      out[made++] = code;
+      ++p;
+      continue;
+    }
+    if (p + 1 >= end) break;
+    const std::uint32_t run = code - 0xC0u;
+    const std::uint8_t value = p[1];
+    p += 2;
+    if (made + run > size) {
+      *ended = true;
       break;
     }
-    std::memset(out + done, p[1], run);
-    done += run;
-    p += 2;
+    std::uint8_t* o = out + made;
+    for (std::uint32_t k = 0; k < run; ++k) o[k] = value;
+    made += run;
   }
-  *consumed = static_cast<std::size_t>(p - reinterpret_cast<const std::uint8_t*>(in.data()));
-  return true;
+  *done = made;
+  return static_cast<std::size_t>(p - begin);
 }
 
 int Percent(std::size_t index, std::size_t count) {
@@ -165,15 +227,18 @@ bool AlbumHeaderPlace(std::string_view bytes, std::string* folder, std::string* 
 Status BrowserAlbum::ReadBrowserCache(const std::string& path, const std::string& folder,
                                       const AlbumProgress& progress) {
   SetProgressText(progress.progress, BrowserString(kReadingFiles));
-  platform::MappedFile file;
-  if (!file.Load(path)) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
     if (progress.on_end) progress.on_end();
     return kCannotOpen;
   }
   // A file without its owner's write permission keeps its album as it is.
-  struct stat st {};
-  const bool read_only = ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
-  const Status status = ParseBrowserCache(file.view(), folder, progress);
+  const bool read_only = (st.st_mode & S_IWUSR) == 0;
+  AlbumReader in(fd);
+  const Status status = ParseAlbum(in, folder, progress);
+  ::close(fd);
   if (StatusCodeOf(status) != kAlbumNotAnAlbum && StatusCodeOf(status) != kAlbumBadVersion)
     list_.read_only = read_only;
   return status;
@@ -181,8 +246,13 @@ Status BrowserAlbum::ReadBrowserCache(const std::string& path, const std::string
 
 Status BrowserAlbum::ParseBrowserCache(std::string_view bytes, const std::string& folder,
                                        const AlbumProgress& progress) {
-  EndProgress end{progress};
   AlbumReader in(bytes);
+  return ParseAlbum(in, folder, progress);
+}
+
+Status BrowserAlbum::ParseAlbum(AlbumReader& in, const std::string& folder,
+                                const AlbumProgress& progress) {
+  EndProgress end{progress};
   const std::uint8_t* header = nullptr;
   if (!in.Take(kAlbumHeaderSize, &header)) return kAlbumNotAnAlbum;
   if (std::memcmp(header, kAlbumText, kAlbumTextSize) != 0) return kAlbumNotAnAlbum;
@@ -202,6 +272,7 @@ Status BrowserAlbum::ParseBrowserCache(std::string_view bytes, const std::string
     folder_path = name_folder;
   }
 
+  ThumbnailPool pool;
   for (std::uint32_t index = 0; index < count; ++index) {
     if (Cancelled(progress, Percent(index, count))) return kCancelled;
     auto entry = std::make_shared<CThumbnailEntry>();
@@ -244,14 +315,24 @@ Status BrowserAlbum::ParseBrowserCache(std::string_view bytes, const std::string
         return kReadError;
       const std::uint32_t image_size = ReadLe32(thumb_header + 20);
       if (image_size > kMaxThumbnailPixels) return kReadError;
-      std::array<std::uint8_t, CThumbnailImage::kBytes> block;
-      std::memcpy(block.data(), thumb_header, kDibHeaderSize);
-      std::size_t consumed = 0;
-      if (!DecodeRunLength(in.rest(), block.data() + kDibHeaderSize, image_size, &consumed))
-        return kReadError;
-      in.Skip(consumed);
-      entry->thumbnail = std::make_unique<CThumbnailImage>();
-      entry->thumbnail->LoadFromBytes(block.data(), kDibHeaderSize + image_size);
+      std::shared_ptr<CThumbnailImage> thumbnail;
+      try {
+        thumbnail = pool.Make();
+      } catch (const std::bad_alloc&) {
+        return kOutOfMemory;
+      }
+      std::uint8_t* block = thumbnail->mutable_bytes().data();
+      std::memcpy(block, thumb_header, kDibHeaderSize);
+      std::uint32_t done = 0;
+      bool ended = false;
+      while (done < image_size && !ended) {
+        if (!in.Ensure(2) && !in.Ensure(1)) return kReadError;
+        const std::size_t used =
+            DecodeRunLength(in.rest(), block + kDibHeaderSize, image_size, &done, &ended);
+        if (used == 0) return kReadError;  // a count byte at the very end
+        in.Skip(used);
+      }
+      entry->thumbnail = std::move(thumbnail);
     }
     list_.Append(std::move(entry));
   }

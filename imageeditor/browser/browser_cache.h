@@ -54,6 +54,8 @@ struct AlbumProgress {
 };
 
 // What the browser document keeps of its album beside its entries.
+class AlbumReader;
+
 class BrowserAlbum {
  public:
   explicit BrowserAlbum(BrowserEntryList& list, const FormatRegistry& registry)
@@ -94,6 +96,7 @@ class BrowserAlbum {
   std::function<std::tm()> clock;
 
  private:
+  Status ParseAlbum(AlbumReader& in, const std::string& folder, const AlbumProgress& progress);
   BrowserEntryList& list_;
   const FormatRegistry& registry_;
 };

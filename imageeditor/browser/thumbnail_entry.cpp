@@ -30,8 +30,9 @@ void CThumbnailEntry::CopyFrom(const CThumbnailEntry& other) {
   width = other.width;
   thumbnail.reset();
   if (other.thumbnail) {
-    thumbnail = std::make_unique<CThumbnailImage>();
-    thumbnail->CopyFrom(*other.thumbnail);
+    auto copy = std::make_shared<CThumbnailImage>();
+    copy->CopyFrom(*other.thumbnail);
+    thumbnail = std::move(copy);
   }
   flag = other.flag;
   selected = other.selected;
@@ -107,7 +108,7 @@ Status CThumbnailEntry::SetFromImage(const HDIB& image, const std::string& path,
   struct stat st {};
   file_size = ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint32_t>(st.st_size) : 0;
   file_time = static_cast<std::uint32_t>(GetFileModifyTime(path));
-  auto fresh = std::make_unique<CThumbnailImage>();
+  auto fresh = std::make_shared<CThumbnailImage>();
   fresh->LoadFromDIB(small, LayoutOf(small).colours != 0);
   thumbnail = std::move(fresh);
   return kOk;

@@ -58,7 +58,8 @@ class CThumbnailEntry {
   std::uint32_t bit_depth = 0;
   std::uint32_t height = 0;
   std::uint32_t width = 0;
-  std::unique_ptr<CThumbnailImage> thumbnail;
+  // Thumbnails read together from an album share one block of memory.
+  std::shared_ptr<CThumbnailImage> thumbnail;
   std::uint32_t flag = 0;
   std::uint32_t selected = 0;
   std::uint32_t packed_extension = 0;

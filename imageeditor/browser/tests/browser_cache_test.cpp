@@ -131,6 +131,33 @@ TEST_F(AlbumTest, WrittenAlbumReadsBackTheSameEntries) {
   }
 }
 
+// An album of many buffers read from its file piece by piece.
+TEST_F(AlbumTest, LargeAlbumReadsBackAcrossBuffers) {
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 40; ++i) {
+    auto e = MakeEntry("p" + std::to_string(i) + ".jpg", 100, 100, 24);
+    e->thumbnail = Thumbnail(80, 80, [&](std::uint32_t b) {
+      seed = seed * 1103515245 + 12345;
+      return b % 7 < 3 ? 0xC3 : seed >> 24;
+    });
+    list.Append(e);
+  }
+  const fs::path path = folder / kBrowserCacheName;
+  ASSERT_EQ(album.WriteBrowserCache(path.string()), kOk);
+  ASSERT_GT(fs::file_size(path), 20 * kAlbumBufferSize);
+  BrowserEntryList back;
+  BrowserAlbum reader(back, FormatRegistry::BuiltIn());
+  ASSERT_EQ(reader.ReadBrowserCache(path.string(), ""), kOk);
+  ASSERT_EQ(back.size(), 40);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(back.GetEntry(i)->thumbnail->bytes(), list.GetEntry(i)->thumbnail->bytes());
+  // Cut inside a thumbnail: the entries before it stay.
+  fs::resize_file(path, fs::file_size(path) - 3000);
+  BrowserEntryList cut;
+  BrowserAlbum cut_reader(cut, FormatRegistry::BuiltIn());
+  EXPECT_EQ(cut_reader.ReadBrowserCache(path.string(), ""), kReadError);
+  EXPECT_EQ(cut.size(), 39);
+}
+
 // An outside reader of the layout: Python's struct module walks the file.
 TEST_F(AlbumTest, LayoutReadByAnIndependentReader) {
   FillThree(list);
