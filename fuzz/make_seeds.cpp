@@ -33,6 +33,7 @@
 #include "fileio/symbol_file_converter.h"
 #include "geometry/record_walk.h"
 #include "imageeditor/browser/browser_cache.h"
+#include "imageeditor/processing/plugins/plugin_resources.h"
 #include "imageeditor/dib.h"
 #include "imageeditor/qrx_doc.h"
 #include "imageeditor/formats/format_library.h"
@@ -702,6 +703,30 @@ void AlbumSeeds() {
   Write("qrx_album", "FIRST-VERSION.QBF", first);
 }
 
+// Plug-in descriptions: a section of two PiPL filters and an older pair
+// (the scan reads them from an ELF section; the target reads bare
+// sections too).
+void PluginSeeds() {
+  using namespace imageeditor;
+  auto pipl = [](const char* name, char mode) {
+    return PiplBytes({{"kind", "MFB8"},
+                      {"mode", std::string(1, mode) + std::string(3, '\0')},
+                      {"catg", PascalText("Blur")},
+                      {"name", PascalText(name)},
+                      {"qx64", std::string("Entry") + '\0'},
+                      {"fici", std::string(4, '\1')}});
+  };
+  Write("qrx_plugin_file", "TWO-PIPLS.SEC",
+        PluginResourceBytes("PiPL", "16000", pipl("Soft", '\x10')) +
+            PluginResourceBytes("PiPL", "16001", pipl("Hard", '\xF0')));
+  std::string description(16, '\0');
+  description[10] = 8;
+  description.replace(12, 4, "    ");
+  Write("qrx_plugin_file", "OLDER-PAIR.SEC",
+        PluginResourceBytes("_8BFM", "#1", std::string("\x03\0", 2) + "Old" + '\0') +
+            PluginResourceBytes("PiMI", "#1", std::string("\x03\0", 2) + "Sharpen" + '\0' + description));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -723,5 +748,6 @@ int main(int argc, char** argv) {
   CustomFilterSeeds();
   SelectionSeeds();
   AlbumSeeds();
+  PluginSeeds();
   return 0;
 }
