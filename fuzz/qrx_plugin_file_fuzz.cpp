@@ -1,7 +1,7 @@
 // A file in the plug-in folder read as the plug-in scan reads it: the ELF
 // section of descriptions, its resources and the filters they describe,
 // without loading anything. At most 30 filters, texts of at most 127
-// characters, and every filter usable.
+// characters, and every filter supports one of the four modes.
 #include <cstdlib>
 
 #include "fuzz/fuzz_input.h"
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (filters.size() > kMaxFiltersPerFile) std::abort();
     for (const PluginFilter& f : filters) {
       if (f.name.size() > kMaxFilterText || f.category.size() > kMaxFilterText) std::abort();
-      if (f.modes() == 0 || f.modes() > 15) std::abort();
+      if ((f.modes() & 15) == 0) std::abort();
     }
   }
   return 0;

@@ -85,6 +85,8 @@ std::vector<PluginFilter> OlderFilters(const std::vector<PluginResource>& resour
     if (!Inside(after, 16, info->data.size())) break;
     std::memcpy(filter.description, info->data.data() + after, 16);
     if (std::memcmp(filter.description + 12, "    ", 4) != 0) break;  // another host
+    // A filter that supports none of the four modes could never run.
+    if ((filter.modes() & (kModeBitmap | kModeGrey | kModeIndexed | kModeRgb)) == 0) break;
     filters.push_back(std::move(filter));
   }
   return filters;

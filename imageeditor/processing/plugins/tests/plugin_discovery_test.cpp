@@ -88,6 +88,12 @@ TEST(PluginMetadataTest, OlderDescriptionsComeFirst) {
   EXPECT_EQ(filters[0].category, "Sharpen");
   EXPECT_EQ(filters[0].modes(), kModeRgb);
   EXPECT_EQ(filters[0].entry_point, "");
+  // An older description without a mode it supports is not taken either.
+  std::string no_mode = description;
+  no_mode[10] = 0x10;  // CMYK only
+  section = PluginResourceBytes("_8BFM", "#1", std::string("\x03\0", 2) + "Old one" + '\0') +
+            PluginResourceBytes("PiMI", "#1", info + no_mode) + Resources({Pipl("New")});
+  EXPECT_EQ(Describe(section)[0].name, "New");
   // For another host the older pair is not taken: the PiPL describes.
   description.replace(12, 4, "8BIM");
   section = PluginResourceBytes("_8BFM", "#1", std::string("\x03\0", 2) + "Old one" + '\0') +
