@@ -15,6 +15,12 @@ constexpr const char* kInvalidRequestText =
 constexpr const char* kUndefinedErrorText =
     "ﾌﾟﾗｸﾞｲﾝ ﾓｼﾞｭｰﾙが未定義のｴﾗｰを返しました。 (%i)";  // 1490
 
+constexpr const char* kRefusesImageText =
+    "選択したﾌﾟﾗｸﾞｲﾝ ﾌｨﾙﾀはこの画像ﾌｫｰﾏｯﾄをｻﾎﾟｰﾄしていません。";  // 1515
+constexpr const char* kStillLoadingText =
+    "ﾌﾟﾗｸﾞｲﾝ ﾌｨﾙﾀは現在ﾊﾞｯｸｸﾞﾗｳﾝﾄﾞでﾛｰﾄﾞしています。  ﾛｰﾄﾞが完了してﾒﾆｭｰ項目の ﾌﾟﾗｸﾞｲﾝ "
+    "が表示されるまでお待ち下さい。";  // 33318
+
 // The image's planes and whether the rectangle and planes fit it.
 bool Fits(const DibLayout& layout, const VRect& rect, int first, int last) {
   const int planes = layout.bits == 24 ? 3 : 1;
@@ -110,6 +116,14 @@ bool FilterTakesImage(std::uint16_t modes, std::uint32_t bits, bool grey) {
     case 24: return (modes & 8) != 0;
     default: return false;
   }
+}
+
+void ShowFilterRefusesImage() {
+  platform::UserServices().MessageBox(kRefusesImageText, "", platform::kMbOk);
+}
+
+void ShowPluginsStillLoading() {
+  platform::UserServices().MessageBox(kStillLoadingText, "", platform::kMbOk);
 }
 
 int PluginImageMode(std::uint32_t bits, bool grey) {

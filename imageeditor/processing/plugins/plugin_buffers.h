@@ -19,6 +19,11 @@ enum PluginResult : int {
   kPluginOutOfMemory = -108,
 };
 
+// The host's signature "QRXI" (first character in the highest byte) and the
+// resolution it reports, 72 dots per inch in 16.16 fixed point.
+constexpr std::uint32_t kPluginHostSignature = 'Q' << 24 | 'R' << 16 | 'X' << 8 | 'I';
+constexpr std::int32_t kPluginResolution = 0x00480000;
+
 // top, left, bottom, right as the filter record holds them.
 struct VRect {
   std::int16_t top = 0, left = 0, bottom = 0, right = 0;
@@ -53,6 +58,10 @@ int FillMaskBuffer(const HDIB* mask, std::vector<std::uint8_t>* buffer, const VR
 // indexed colour, an 8-bit grey image indexed colour or grey, 24 bits RGB;
 // 4-bit images never.
 bool FilterTakesImage(std::uint16_t modes, std::uint32_t bits, bool grey);
+// Message 1515: the filter does not support this image format.
+void ShowFilterRefusesImage();
+// Message 33318: the filters are still loading in the background.
+void ShowPluginsStillLoading();
 // The record's imageMode: 0 bitmap, 1 grey, 2 indexed, 3 RGB.
 int PluginImageMode(std::uint32_t bits, bool grey);
 // For a selection that does not float: true when the filter wants the

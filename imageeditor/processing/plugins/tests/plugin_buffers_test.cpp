@@ -107,6 +107,17 @@ TEST(PluginRunRulesTest, ModesRectanglesAndResults) {
   EXPECT_EQ(user.messages[0].text,
             "ﾌﾟﾗｸﾞｲﾝ ﾓｼﾞｭｰﾙが無効な要求を Pixmere に発行しました。  ﾌﾟﾗｸﾞｲﾝ ﾓｼﾞｭｰﾙは終了します。");
   EXPECT_EQ(user.messages[1].text, "ﾌﾟﾗｸﾞｲﾝ ﾓｼﾞｭｰﾙが未定義のｴﾗｰを返しました。 (-7)");
+  // A request past the image's right edge: 15063 and a cancel.
+  HDIB image = Rgb();
+  std::vector<std::uint8_t> buffer;
+  int row_bytes = 0;
+  EXPECT_EQ(PluginErrorToStatus(FillPlaneBuffer(image, &buffer, {0, 0, 1, 4}, 0, 2, &row_bytes)),
+            kCancelled);
+  EXPECT_EQ(user.messages.size(), 3u);
+  ShowFilterRefusesImage();
+  EXPECT_EQ(user.messages.back().text, "選択したﾌﾟﾗｸﾞｲﾝ ﾌｨﾙﾀはこの画像ﾌｫｰﾏｯﾄをｻﾎﾟｰﾄしていません。");
+  EXPECT_EQ(kPluginHostSignature, 0x51525849u);  // "QRXI"
+  EXPECT_EQ(RoundFixed(kPluginResolution), 72);
 }
 
 }  // namespace
