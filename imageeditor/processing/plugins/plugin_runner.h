@@ -1,0 +1,38 @@
+// Running one listed plug-in filter on an image document: the checks
+// before it (scan busy, the filter, its library and entry point, the image
+// modes), the record it gets, the processing loop, and the result put into
+// the document with its undo snapshot. Only the filter chosen is loaded,
+// and only for its run; one run at a time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "imageeditor/file_types.h"
+#include "imageeditor/processing/plugins/plugin_apply.h"
+#include "imageeditor/processing/plugins/plugin_host.h"
+#include "imageeditor/processing/plugins/plugin_list.h"
+
+namespace imageeditor {
+
+struct PluginRunRequest {
+  int command_id = 0;
+  const PluginList* list = nullptr;  // none while the scan runs
+  bool scanning = false;
+  FilterDocumentParts parts;
+  DrawColours colours;
+  PluginAbort* abort = nullptr;               // Esc
+  std::function<void(int percent)> progress;  // 0-100
+  std::function<void(FilterUndo)> save_undo;
+};
+
+// 0; 100 (the scan runs: message 33318; or the plug-in cancelled), 101 (no
+// such filter, or an image it does not take: message 1515), 104 (library or
+// entry point missing), or what the plug-in's result means
+// (`PluginErrorToStatus`). The document is unchanged unless 0 comes back.
+Status RunPluginFilter(PluginRunRequest& request);
+
+// Whether an 8-bit image's colour table is the grey ramp.
+bool IsGreyImage(const HDIB& image);
+
+}  // namespace imageeditor

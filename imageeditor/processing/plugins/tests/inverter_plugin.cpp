@@ -1,0 +1,30 @@
+/* A test filter built by the project: inverts every plane of the whole
+ * area, asking for all of it at once at full rate. */
+#include "imageeditor/processing/plugins/sdk/qrx_filter.h"
+
+extern "C" __attribute__((visibility("default"))) void InvertFilter(int16_t selector, QrxFilterRecord* r,
+                                                         intptr_t* data, int16_t* result) {
+  *result = 0;
+  (void)data;
+  if (r->record_size != static_cast<int32_t>(sizeof(QrxFilterRecord))) {
+    *result = -30100;
+    return;
+  }
+  if (selector == qrxSelectorStart) {
+    r->in_rect = r->filter_rect;
+    r->out_rect = r->filter_rect;
+    r->in_lo_plane = r->out_lo_plane = 0;
+    r->in_hi_plane = r->out_hi_plane = static_cast<int16_t>(r->planes - 1);
+    r->input_rate = 0x10000;
+  } else if (selector == qrxSelectorContinue) {
+    const int rows = r->out_rect.bottom - r->out_rect.top;
+    for (int y = 0; y < rows; ++y)
+      for (int i = 0; i < r->out_row_bytes; ++i)
+        r->out_data[y * r->out_row_bytes + i] = static_cast<uint8_t>(255 - r->in_data[y * r->in_row_bytes + i]);
+    r->progress_proc(1, 1);
+    if (r->abort_proc()) *result = 1;
+    const QrxRect none = {0, 0, 0, 0};
+    r->in_rect = none;
+    r->out_rect = none;
+  }
+}
