@@ -111,6 +111,41 @@ bool IsGreyImage(const HDIB& image) {
   return access.layout().colours == 256;
 }
 
+namespace {
+
+// The listed filter's library and entry point.
+Status LoadFilter(const PluginList* list, int command_id, Library* library, QrxFilterEntry* entry,
+                  const PluginFilter** filter) {
+  if (command_id < kPluginFirstCommand) return kBadArgument;
+  if (!list) return kOutOfMemory;
+  const PluginFileEntry* file = nullptr;
+  int number = 0;
+  *filter = list->FindFilter(command_id, &file, &number);
+  if (!*filter) return kBadArgument;
+  library->handle = ::dlopen(file->path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library->handle) return kMissingLibrary;
+  const std::string name =
+      (*filter)->entry_point.empty() ? "ENTRYPOINT" + std::to_string(number) : (*filter)->entry_point;
+  *entry = reinterpret_cast<QrxFilterEntry>(::dlsym(library->handle, name.c_str()));
+  return *entry ? kOk : kMissingLibrary;
+}
+
+}  // namespace
+
+Status ShowPluginAbout(const PluginList* list, int command_id) {
+  Library library;
+  QrxFilterEntry entry = nullptr;
+  const PluginFilter* filter = nullptr;
+  if (const Status s = LoadFilter(list, command_id, &library, &entry, &filter); Failed(s)) return s;
+  QrxFilterRecord record{};
+  record.record_size = sizeof(QrxFilterRecord);
+  record.host_signature = kPluginHostSignature;
+  intptr_t data = 0;
+  std::int16_t result = 100;
+  entry(qrxSelectorAbout, &record, &data, &result);
+  return kOk;
+}
+
 Status RunPluginFilter(PluginRunRequest& request) {
   if (request.command_id < kPluginFirstCommand) return kBadArgument;
   if (request.scanning || !request.list) {
@@ -122,18 +157,13 @@ Status RunPluginFilter(PluginRunRequest& request) {
   struct Running {
     ~Running() { g_running.store(false); }
   } running;
-  const PluginFileEntry* file = nullptr;
-  int number = 0;
-  const PluginFilter* filter = request.list->FindFilter(request.command_id, &file, &number);
-  if (!filter || !request.parts.image) return kBadArgument;
-
+  if (!request.parts.image) return kBadArgument;
   Library library;
-  library.handle = ::dlopen(file->path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library.handle) return kMissingLibrary;
-  const std::string entry_name =
-      filter->entry_point.empty() ? "ENTRYPOINT" + std::to_string(number) : filter->entry_point;
-  auto entry = reinterpret_cast<QrxFilterEntry>(::dlsym(library.handle, entry_name.c_str()));
-  if (!entry) return kMissingLibrary;
+  QrxFilterEntry entry = nullptr;
+  const PluginFilter* filter = nullptr;
+  if (const Status s = LoadFilter(request.list, request.command_id, &library, &entry, &filter);
+      Failed(s))
+    return s;
 
   const DibLayout image = LayoutOf(*request.parts.image);
   const bool grey = IsGreyImage(*request.parts.image);

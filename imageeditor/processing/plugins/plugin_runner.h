@@ -32,6 +32,11 @@ struct PluginRunRequest {
 // (`PluginErrorToStatus`). The document is unchanged unless 0 comes back.
 Status RunPluginFilter(PluginRunRequest& request);
 
+// The filter's about box: its library loaded, the entry called with selector
+// 0 and unloaded. 0; 101 (an id below 40100 or not listed), 102 (no list),
+// 104 (library or entry point missing).
+Status ShowPluginAbout(const PluginList* list, int command_id);
+
 // Whether an 8-bit image's colour table is the grey ramp.
 bool IsGreyImage(const HDIB& image);
 

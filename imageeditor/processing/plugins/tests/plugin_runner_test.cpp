@@ -136,6 +136,10 @@ TEST_F(PluginRunnerTest, RefusalsBeforeTheFilterAndEsc) {
   EXPECT_EQ(image, before);
   EXPECT_TRUE(undo.empty());
   EXPECT_EQ(user.beeps.size(), 1u);
+  // The about box calls selector 0 (the inverter answers nothing to it).
+  EXPECT_EQ(ShowPluginAbout(&list, kPluginFirstCommand), kOk);
+  EXPECT_EQ(ShowPluginAbout(&list, 40099), kBadArgument);
+  EXPECT_EQ(ShowPluginAbout(nullptr, kPluginFirstCommand), kOutOfMemory);
   // A library that is gone.
   fs::remove(folder / "invert.so");
   PluginRunRequest gone = Request(kPluginFirstCommand, &image);
