@@ -28,3 +28,43 @@ extern "C" __attribute__((visibility("default"))) void InvertFilter(int16_t sele
     r->out_rect = none;
   }
 }
+
+/* Asks for its input at rate 2.0 (so its output is not stored) and checks
+ * the buffer has the requested size. */
+extern "C" __attribute__((visibility("default"))) void SampledFilter(int16_t selector,
+                                                                     QrxFilterRecord* r,
+                                                                     intptr_t* data,
+                                                                     int16_t* result) {
+  *result = 0;
+  if (selector == qrxSelectorStart) {
+    const QrxRect half = {0, 0, static_cast<int16_t>(r->image_height / 2),
+                          static_cast<int16_t>(r->image_width / 2)};
+    r->in_rect = half;
+    r->out_rect = half;
+    r->in_lo_plane = r->out_lo_plane = 0;
+    r->in_hi_plane = r->out_hi_plane = static_cast<int16_t>(r->planes - 1);
+    r->input_rate = 0x20000;
+  } else if (selector == qrxSelectorContinue) {
+    const int rows = r->in_rect.bottom - r->in_rect.top;
+    const int columns = r->in_rect.right - r->in_rect.left;
+    if (r->in_row_bytes != columns * r->planes) *result = -1;  // an undefined error
+    for (int i = 0; i < rows * r->out_row_bytes; ++i) r->out_data[i] = 0;
+    *data += 1;
+    const QrxRect none = {0, 0, 0, 0};
+    r->in_rect = none;
+    r->out_rect = none;
+  }
+}
+
+/* Asks for output one column past the image's right edge. */
+extern "C" __attribute__((visibility("default"))) void PastEdgeFilter(int16_t selector,
+                                                                      QrxFilterRecord* r,
+                                                                      intptr_t*, int16_t* result) {
+  *result = 0;
+  if (selector == qrxSelectorStart) {
+    r->out_rect = r->filter_rect;
+    r->out_rect.right = static_cast<int16_t>(r->out_rect.right + 1);
+    r->out_lo_plane = 0;
+    r->out_hi_plane = 0;
+  }
+}

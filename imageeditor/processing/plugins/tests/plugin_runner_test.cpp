@@ -32,12 +32,12 @@ TEST(FilterRecordTest, LayoutIsPinned) {
   EXPECT_EQ(offsetof(QrxFilterRecord, parameters), 152u);
 }
 
-std::string InverterPipl(const char* name, char mode) {
+std::string InverterPipl(const char* name, char mode, const char* entry = "InvertFilter") {
   return PiplBytes({{"kind", "MFB8"},
                     {"mode", std::string(1, mode) + std::string(3, '\0')},
                     {"catg", PascalText("Test")},
                     {"name", PascalText(name)},
-                    {"qx64", std::string("InvertFilter") + '\0'}});
+                    {"qx64", std::string(entry) + '\0'}});
 }
 
 class PluginRunnerTest : public ::testing::Test {
@@ -49,7 +49,9 @@ class PluginRunnerTest : public ::testing::Test {
     const fs::path section = folder / "section.bin";
     std::ofstream(section, std::ios::binary)
         << PluginResourceBytes("PiPL", "1", InverterPipl("Invert", '\x10')) +
-               PluginResourceBytes("PiPL", "2", InverterPipl("Invert indexed", '\x20'));
+               PluginResourceBytes("PiPL", "2", InverterPipl("Invert indexed", '\x20')) +
+               PluginResourceBytes("PiPL", "3", InverterPipl("Sampled", '\x10', "SampledFilter")) +
+               PluginResourceBytes("PiPL", "4", InverterPipl("Past edge", '\x10', "PastEdgeFilter"));
     const std::string command = "objcopy --add-section .qrx_plugin=" + section.string() + " " +
                                 QRX_INVERTER_PLUGIN + " " + (folder / "invert.so").string();
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -78,7 +80,7 @@ class PluginRunnerTest : public ::testing::Test {
 };
 
 TEST_F(PluginRunnerTest, InverterEqualsImageMagicksNegate) {
-  ASSERT_EQ(list.filter_count, 2);
+  ASSERT_EQ(list.filter_count, 4);
   HDIB image = testing::NoisyImage();
   const HDIB before = image;
   PluginRunRequest request = Request(kPluginFirstCommand, &image);
@@ -92,6 +94,21 @@ TEST_F(PluginRunnerTest, InverterEqualsImageMagicksNegate) {
     testing::WritePnm(before, path);
     EXPECT_EQ(testing::Samples(image), testing::Magick(path + " -negate", "rgb"));
   }
+}
+
+TEST_F(PluginRunnerTest, SampledOutputIsNotStoredAndRequestsPastTheEdgeEndTheRun) {
+  HDIB image = testing::NoisyImage();
+  const HDIB before = image;
+  PluginRunRequest sampled = Request(kPluginFirstCommand + 2, &image);
+  ASSERT_EQ(RunPluginFilter(sampled), kOk);
+  EXPECT_EQ(image, before);
+  EXPECT_TRUE(user.messages.empty());
+  PluginRunRequest past = Request(kPluginFirstCommand + 3, &image);
+  EXPECT_EQ(RunPluginFilter(past), kCancelled);
+  EXPECT_EQ(image, before);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_NE(user.messages[0].text.find("無効な要求"), std::string::npos);
+  EXPECT_EQ(undo.size(), 1u);  // only the sampled run's snapshot
 }
 
 TEST_F(PluginRunnerTest, ImageModesDecideWhichFilterRuns) {
