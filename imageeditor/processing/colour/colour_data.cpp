@@ -1,9 +1,9 @@
 #include "imageeditor/processing/colour/colour_data.h"
 
-#include "imageeditor/processing/colour/browser_palette.h"
-
 #include <system_error>
 #include <vector>
+
+#include "imageeditor/processing/colour/browser_palette.h"
 
 namespace imageeditor {
 
