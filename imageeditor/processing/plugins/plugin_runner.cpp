@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -46,6 +47,53 @@ class LoadedFilter : public FilterCalls {
   }
   static int32_t Abort() {
     return current_ && current_->request_.abort && current_->request_.abort->ShouldStop() ? 1 : 0;
+  }
+  static int16_t ColourServices(QrxColorServicesInfo* info) {
+    if (!info || info->info_size != static_cast<int32_t>(sizeof(QrxColorServicesInfo)))
+      return kPluginOutOfMemory;
+    if (!current_) return kPluginBadParameters;
+    PluginRunRequest& request = current_->request_;
+    switch (info->selector) {
+      case 0: {  // choose a colour
+        std::int16_t rgb[4] = {};
+        if (ConvertPluginColour(info->source_space, info->components, kSpaceRgb, rgb) != 0)
+          std::copy(info->components, info->components + 3, rgb);
+        if (!request.choose_colour) return 1;
+        const auto clamp = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
+        const std::optional<RgbColour> chosen =
+            request.choose_colour({clamp(rgb[0]), clamp(rgb[1]), clamp(rgb[2])});
+        if (!chosen) return 1;
+        const std::int16_t picked[4] = {chosen->red, chosen->green, chosen->blue, 0};
+        if (ConvertPluginColour(kSpaceRgb, picked, info->result_space, info->components) != 0)
+          std::copy(picked, picked + 3, info->components);
+        return 0;
+      }
+      case 1:
+        return static_cast<int16_t>(
+            ConvertPluginColour(info->source_space, info->components, info->result_space, info->components));
+      case 2: return kPluginBadParameters;
+      case 3: {
+        const RgbColour& c = info->colour_parameter == 0 ? request.colours.foreground
+                                                         : request.colours.background;
+        info->components[0] = c.red;
+        info->components[1] = c.green;
+        info->components[2] = c.blue;
+        return 0;
+      }
+      default: return 0;
+    }
+  }
+  static int16_t GetProperty(uint32_t key, int32_t, intptr_t* simple, void** complex_value) {
+    if (simple) *simple = 0;
+    if (complex_value) *complex_value = nullptr;
+    if (!current_ || !simple) return 0;
+    const char text[4] = {static_cast<char>(key >> 24), static_cast<char>(key >> 16),
+                          static_cast<char>(key >> 8), static_cast<char>(key)};
+    const PluginRunRequest& request = current_->request_;
+    const DibLayout layout = LayoutOf(*request.parts.image);
+    *simple = PluginPropertyValue(std::string_view(text, 4), layout.bits,
+                                  request.parts.mask_channel != nullptr);
+    return 0;
   }
   static void Progress(int32_t done, int32_t total) {
     if (current_ && current_->request_.progress)
@@ -181,6 +229,8 @@ Status RunPluginFilter(PluginRunRequest& request) {
   record.abort_proc = &LoadedFilter::Abort;
   record.progress_proc = &LoadedFilter::Progress;
   record.advance_state = &LoadedFilter::AdvanceState;
+  record.color_services = &LoadedFilter::ColourServices;
+  record.get_property = &LoadedFilter::GetProperty;
   record.image_width = static_cast<int16_t>(setup.width);
   record.image_height = static_cast<int16_t>(setup.height);
   record.whole_width = static_cast<int16_t>(image.width);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "imageeditor/file_types.h"
 #include "imageeditor/processing/plugins/plugin_apply.h"
@@ -24,6 +25,8 @@ struct PluginRunRequest {
   PluginAbort* abort = nullptr;               // Esc
   std::function<void(int percent)> progress;  // 0-100
   std::function<void(FilterUndo)> save_undo;
+  // The colour dialog of colour services (none: cancelled).
+  std::function<std::optional<RgbColour>(RgbColour start)> choose_colour;
 };
 
 // 0; 100 (the scan runs: message 33318; or the plug-in cancelled), 101 (no

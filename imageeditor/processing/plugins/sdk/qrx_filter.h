@@ -33,6 +33,24 @@ typedef struct QrxRect {
   int16_t top, left, bottom, right;
 } QrxRect;
 
+/* Colour services: 0 choose a colour (dialog; 1 when cancelled), 1 convert,
+ * 2 sample a point (not offered: -30100), 3 a special colour (parameter 0
+ * foreground, else background). Spaces: -1 chosen, 0 RGB, 1 HSB, 2 CMYK,
+ * 3 Lab, 4 grey, 5 HSL, 6 XYZ; components 0-255. info_size must be
+ * sizeof(QrxColorServicesInfo), else -108. */
+typedef struct QrxColorServicesInfo {
+  int32_t info_size;
+  int16_t selector;
+  int16_t source_space;
+  int16_t result_space;
+  int16_t colour_parameter;
+  int16_t components[4];
+} QrxColorServicesInfo;
+
+/* Four-character keys as 32-bit numbers, the first character highest. */
+#define QRX_KEY(a, b, c, d) \
+  ((uint32_t)(uint8_t)(a) << 24 | (uint32_t)(uint8_t)(b) << 16 | (uint32_t)(uint8_t)(c) << 8 | (uint8_t)(d))
+
 typedef struct QrxFilterRecord {
   int32_t record_size;          /* sizeof(QrxFilterRecord) */
   uint32_t host_signature;      /* 'QRXI' */
@@ -63,6 +81,9 @@ typedef struct QrxFilterRecord {
   int32_t mask_row_bytes;
   int32_t reserved;
   void* parameters;                                    /* kept between runs */
+  int16_t (*color_services)(QrxColorServicesInfo* info);
+  /* "bndH", "bndV", "intp", "mode", "nuch" of the document; 0 otherwise. */
+  int16_t (*get_property)(uint32_t key, int32_t index, intptr_t* simple, void** complex_value);
 } QrxFilterRecord;
 
 typedef void (*QrxFilterEntry)(int16_t selector, QrxFilterRecord* record, intptr_t* data,

@@ -68,3 +68,33 @@ extern "C" __attribute__((visibility("default"))) void PastEdgeFilter(int16_t se
     r->out_hi_plane = 0;
   }
 }
+
+/* Asks the host's colour services and properties at the start and answers
+ * an error numbered after the first answer that was wrong. */
+extern "C" __attribute__((visibility("default"))) void ServicesFilter(int16_t selector,
+                                                                     QrxFilterRecord* r,
+                                                                     intptr_t*, int16_t* result) {
+  *result = 0;
+  if (selector != qrxSelectorStart) return;
+  QrxColorServicesInfo info = {};
+  info.info_size = static_cast<int32_t>(sizeof info);
+  info.selector = 1;
+  info.source_space = 0;
+  info.result_space = 4;
+  info.components[0] = 255;
+  info.components[1] = 128;
+  if (r->color_services(&info) != 0 || info.components[0] != 152) *result = -2001;
+  info.info_size = 36;
+  if (*result == 0 && r->color_services(&info) != -108) *result = -2002;
+  info.info_size = static_cast<int32_t>(sizeof info);
+  info.selector = 3;
+  info.colour_parameter = 0;
+  if (*result == 0 && (r->color_services(&info) != 0 || info.components[0] != r->foreground[0]))
+    *result = -2003;
+  intptr_t channels = 0;
+  if (*result == 0 && (r->get_property(QRX_KEY('n', 'u', 'c', 'h'), 0, &channels, nullptr) != 0 ||
+                       channels != r->planes))
+    *result = -2004;
+  info.selector = 0;  /* the dialog: cancelled without a chooser */
+  if (*result == 0 && r->color_services(&info) != 1) *result = -2005;
+}

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 // The record's layout for 64-bit pointers, as plug-ins are built against it.
 TEST(FilterRecordTest, LayoutIsPinned) {
-  EXPECT_EQ(sizeof(QrxFilterRecord), 160u);
+  EXPECT_EQ(sizeof(QrxFilterRecord), 176u);
   EXPECT_EQ(offsetof(QrxFilterRecord, abort_proc), 8u);
   EXPECT_EQ(offsetof(QrxFilterRecord, image_width), 32u);
   EXPECT_EQ(offsetof(QrxFilterRecord, filter_rect), 48u);
@@ -30,6 +30,8 @@ TEST(FilterRecordTest, LayoutIsPinned) {
   EXPECT_EQ(offsetof(QrxFilterRecord, in_data), 112u);
   EXPECT_EQ(offsetof(QrxFilterRecord, out_data), 128u);
   EXPECT_EQ(offsetof(QrxFilterRecord, parameters), 152u);
+  EXPECT_EQ(offsetof(QrxFilterRecord, color_services), 160u);
+  EXPECT_EQ(sizeof(QrxColorServicesInfo), 20u);
 }
 
 std::string InverterPipl(const char* name, char mode, const char* entry = "InvertFilter") {
@@ -51,7 +53,8 @@ class PluginRunnerTest : public ::testing::Test {
         << PluginResourceBytes("PiPL", "1", InverterPipl("Invert", '\x10')) +
                PluginResourceBytes("PiPL", "2", InverterPipl("Invert indexed", '\x20')) +
                PluginResourceBytes("PiPL", "3", InverterPipl("Sampled", '\x10', "SampledFilter")) +
-               PluginResourceBytes("PiPL", "4", InverterPipl("Past edge", '\x10', "PastEdgeFilter"));
+               PluginResourceBytes("PiPL", "4", InverterPipl("Past edge", '\x10', "PastEdgeFilter")) +
+               PluginResourceBytes("PiPL", "5", InverterPipl("Services", '\x10', "ServicesFilter"));
     const std::string command = "objcopy --add-section .qrx_plugin=" + section.string() + " " +
                                 QRX_INVERTER_PLUGIN + " " + (folder / "invert.so").string();
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -80,7 +83,7 @@ class PluginRunnerTest : public ::testing::Test {
 };
 
 TEST_F(PluginRunnerTest, InverterEqualsImageMagicksNegate) {
-  ASSERT_EQ(list.filter_count, 4);
+  ASSERT_EQ(list.filter_count, 5);
   HDIB image = testing::NoisyImage();
   const HDIB before = image;
   PluginRunRequest request = Request(kPluginFirstCommand, &image);
@@ -109,6 +112,14 @@ TEST_F(PluginRunnerTest, SampledOutputIsNotStoredAndRequestsPastTheEdgeEndTheRun
   ASSERT_EQ(user.messages.size(), 1u);
   EXPECT_NE(user.messages[0].text.find("無効な要求"), std::string::npos);
   EXPECT_EQ(undo.size(), 1u);  // only the sampled run's snapshot
+}
+
+TEST_F(PluginRunnerTest, ColourServicesAndPropertiesAnswerTheFilter) {
+  HDIB image = testing::NoisyImage();
+  PluginRunRequest request = Request(kPluginFirstCommand + 4, &image);
+  request.colours.foreground = {12, 34, 56};
+  EXPECT_EQ(RunPluginFilter(request), kOk);
+  EXPECT_TRUE(user.messages.empty()) << user.messages[0].text;
 }
 
 TEST_F(PluginRunnerTest, ImageModesDecideWhichFilterRuns) {
