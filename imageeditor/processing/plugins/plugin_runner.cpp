@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -148,6 +149,11 @@ struct Library {
 
 }  // namespace
 
+void ForgetPluginParameters(std::map<int, void*>& parameters) {
+  for (auto& [id, block] : parameters) std::free(block);
+  parameters.clear();
+}
+
 bool IsGreyImage(const HDIB& image) {
   HDIB& any = const_cast<HDIB&>(image);  // read only
   DibAccess access(any);
@@ -254,6 +260,10 @@ Status RunPluginFilter(PluginRunRequest& request) {
   std::memcpy(record.background, background, 4);
   std::memcpy(record.foreground, foreground, 4);
 
+  if (request.parameters) {
+    const auto kept = request.parameters->find(request.command_id);
+    record.parameters = kept == request.parameters->end() ? nullptr : kept->second;
+  }
   FilterRunRecord run;
   run.image_width = setup.width;
   run.image_height = setup.height;
@@ -263,6 +273,8 @@ Status RunPluginFilter(PluginRunRequest& request) {
   LoadedFilter calls(entry, record, request);
   if (request.progress) request.progress(0);
   if (const int result = host.Run(calls); result != 0) return PluginErrorToStatus(result);
+  // Kept only after a run that succeeded.
+  if (request.parameters) (*request.parameters)[request.command_id] = record.parameters;
   return ApplyFilterResult(request.parts, std::move(host.result()),
                            request.save_undo ? request.save_undo : [](FilterUndo) {});
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "imageeditor/file_types.h"
@@ -25,6 +26,10 @@ struct PluginRunRequest {
   PluginAbort* abort = nullptr;               // Esc
   std::function<void(int percent)> progress;  // 0-100
   std::function<void(FilterUndo)> save_undo;
+  // Each filter's parameters (by command id) from its last successful run,
+  // malloc() memory of the filter; `ForgetPluginParameters` at the next
+  // scan and at exit. None: not kept.
+  std::map<int, void*>* parameters = nullptr;
   // The colour dialog of colour services (none: cancelled).
   std::function<std::optional<RgbColour>(RgbColour start)> choose_colour;
 };
@@ -39,6 +44,9 @@ Status RunPluginFilter(PluginRunRequest& request);
 // 0 and unloaded. 0; 101 (an id below 40100 or not listed), 102 (no list),
 // 104 (library or entry point missing).
 Status ShowPluginAbout(const PluginList* list, int command_id);
+
+// Frees the kept parameters and empties the map.
+void ForgetPluginParameters(std::map<int, void*>& parameters);
 
 // Whether an 8-bit image's colour table is the grey ramp.
 bool IsGreyImage(const HDIB& image);

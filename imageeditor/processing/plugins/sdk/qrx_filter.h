@@ -80,7 +80,12 @@ typedef struct QrxFilterRecord {
   const uint8_t* mask_data;
   int32_t mask_row_bytes;
   int32_t reserved;
-  void* parameters;                                    /* kept between runs */
+  /* Kept between successful runs of the filter while the list stands. The
+   * filter's library is unloaded after each run, so this must be memory
+   * from malloc(), never the library's own data; the host frees it with
+   * free() when it forgets the list. A filter that replaces it frees the
+   * old block itself. */
+  void* parameters;
   int16_t (*color_services)(QrxColorServicesInfo* info);
   /* "bndH", "bndV", "intp", "mode", "nuch" of the document; 0 otherwise. */
   int16_t (*get_property)(uint32_t key, int32_t index, intptr_t* simple, void** complex_value);

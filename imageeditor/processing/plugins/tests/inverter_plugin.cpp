@@ -1,5 +1,7 @@
 /* A test filter built by the project: inverts every plane of the whole
  * area, asking for all of it at once at full rate. */
+#include <cstdlib>
+
 #include "imageeditor/processing/plugins/sdk/qrx_filter.h"
 
 extern "C" __attribute__((visibility("default"))) void InvertFilter(int16_t selector, QrxFilterRecord* r,
@@ -97,4 +99,14 @@ extern "C" __attribute__((visibility("default"))) void ServicesFilter(int16_t se
     *result = -2004;
   info.selector = 0;  /* the dialog: cancelled without a chooser */
   if (*result == 0 && r->color_services(&info) != 1) *result = -2005;
+}
+
+/* Keeps a run counter as its parameters: each successful run counts one up. */
+extern "C" __attribute__((visibility("default"))) void CountingFilter(int16_t selector,
+                                                                     QrxFilterRecord* r,
+                                                                     intptr_t*, int16_t* result) {
+  *result = 0;
+  if (selector != qrxSelectorParameters) return;
+  if (!r->parameters) r->parameters = std::calloc(1, sizeof(int));
+  ++*static_cast<int*>(r->parameters);
 }

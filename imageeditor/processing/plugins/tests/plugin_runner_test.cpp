@@ -54,7 +54,8 @@ class PluginRunnerTest : public ::testing::Test {
                PluginResourceBytes("PiPL", "2", InverterPipl("Invert indexed", '\x20')) +
                PluginResourceBytes("PiPL", "3", InverterPipl("Sampled", '\x10', "SampledFilter")) +
                PluginResourceBytes("PiPL", "4", InverterPipl("Past edge", '\x10', "PastEdgeFilter")) +
-               PluginResourceBytes("PiPL", "5", InverterPipl("Services", '\x10', "ServicesFilter"));
+               PluginResourceBytes("PiPL", "5", InverterPipl("Services", '\x10', "ServicesFilter")) +
+               PluginResourceBytes("PiPL", "6", InverterPipl("Counting", '\x10', "CountingFilter"));
     const std::string command = "objcopy --add-section .qrx_plugin=" + section.string() + " " +
                                 QRX_INVERTER_PLUGIN + " " + (folder / "invert.so").string();
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -83,7 +84,7 @@ class PluginRunnerTest : public ::testing::Test {
 };
 
 TEST_F(PluginRunnerTest, InverterEqualsImageMagicksNegate) {
-  ASSERT_EQ(list.filter_count, 5);
+  ASSERT_EQ(list.filter_count, 6);
   HDIB image = testing::NoisyImage();
   const HDIB before = image;
   PluginRunRequest request = Request(kPluginFirstCommand, &image);
@@ -120,6 +121,20 @@ TEST_F(PluginRunnerTest, ColourServicesAndPropertiesAnswerTheFilter) {
   request.colours.foreground = {12, 34, 56};
   EXPECT_EQ(RunPluginFilter(request), kOk);
   EXPECT_TRUE(user.messages.empty()) << user.messages[0].text;
+}
+
+TEST_F(PluginRunnerTest, ParametersAreKeptBetweenSuccessfulRuns) {
+  HDIB image = testing::NoisyImage();
+  std::map<int, void*> parameters;
+  for (int run = 1; run <= 2; ++run) {
+    PluginRunRequest request = Request(kPluginFirstCommand + 5, &image);
+    request.parameters = &parameters;
+    ASSERT_EQ(RunPluginFilter(request), kOk);
+    ASSERT_NE(parameters[kPluginFirstCommand + 5], nullptr);
+    EXPECT_EQ(*static_cast<int*>(parameters[kPluginFirstCommand + 5]), run);
+  }
+  ForgetPluginParameters(parameters);
+  EXPECT_TRUE(parameters.empty());
 }
 
 TEST_F(PluginRunnerTest, ImageModesDecideWhichFilterRuns) {
