@@ -32,6 +32,8 @@
 #include "fileio/new_drawing.h"
 #include "fileio/symbol_file_converter.h"
 #include "geometry/record_walk.h"
+#include "imageeditor/browser/browser_cache.h"
+#include "imageeditor/processing/plugins/plugin_resources.h"
 #include "imageeditor/dib.h"
 #include "imageeditor/qrx_doc.h"
 #include "imageeditor/formats/format_library.h"
@@ -665,6 +667,66 @@ void CustomFilterSeeds() {
   Write("custom_filters", "OLDER-FORM.FLT", bytes);
 }
 
+// Browser album files: two entries with thumbnails and one without, and a
+// first-version album of 13-byte names.
+void AlbumSeeds() {
+  using namespace imageeditor;
+  const FormatRegistry& registry = FormatRegistry::BuiltIn();
+  BrowserEntryList list;
+  BrowserAlbum album(list, registry);
+  album.folder_path = "/photos/旅行";
+  album.volume_label = "DISK";
+  const char* names[] = {"写真.JPG", "sea.bmp", "map.gif"};
+  for (int i = 0; i < 3; ++i) {
+    auto entry = std::make_shared<CThumbnailEntry>();
+    entry->file_name = names[i];
+    entry->SetExtensionFromText(std::string(names[i]).substr(std::string(names[i]).rfind('.') + 1),
+                                registry);
+    entry->width = 100u + i;
+    entry->height = 50;
+    entry->bit_depth = 24;
+    if (i != 1) {
+      HDIB dib = AllocateDib(12, 6, 8, 0);
+      for (std::size_t b = 0; b < 72; ++b)
+        dib.data()[kDibHeaderSize + b] = static_cast<std::uint8_t>(b < 40 ? 0xC7 : b * 5);
+      entry->thumbnail = std::make_unique<CThumbnailImage>();
+      entry->thumbnail->LoadFromDIB(dib, false);
+    }
+    list.Append(entry);
+  }
+  Write("qrx_album", "THREE-ENTRIES.QBF", album.AlbumBytes());
+  std::string first(1024, '\0');
+  first.replace(0, 15, "TARQ BROWS FILE");
+  first.replace(15, 4, std::string("\0\1\0\0", 4));
+  first[19] = 1;
+  first += std::string("PHOTO.JPG\0\0\0\0", 13) + std::string(24, '\0') + "\xFF\xFF\xFF\xFF";
+  Write("qrx_album", "FIRST-VERSION.QBF", first);
+}
+
+// Plug-in descriptions: a section of two PiPL filters and an older pair
+// (the scan reads them from an ELF section; the target reads bare
+// sections too).
+void PluginSeeds() {
+  using namespace imageeditor;
+  auto pipl = [](const char* name, char mode) {
+    return PiplBytes({{"kind", "MFB8"},
+                      {"mode", std::string(1, mode) + std::string(3, '\0')},
+                      {"catg", PascalText("Blur")},
+                      {"name", PascalText(name)},
+                      {"qx64", std::string("Entry") + '\0'},
+                      {"fici", std::string(4, '\1')}});
+  };
+  Write("qrx_plugin_file", "TWO-PIPLS.SEC",
+        PluginResourceBytes("PiPL", "16000", pipl("Soft", '\x10')) +
+            PluginResourceBytes("PiPL", "16001", pipl("Hard", '\xF0')));
+  std::string description(16, '\0');
+  description[10] = 8;
+  description.replace(12, 4, "    ");
+  Write("qrx_plugin_file", "OLDER-PAIR.SEC",
+        PluginResourceBytes("_8BFM", "#1", std::string("\x03\0", 2) + "Old" + '\0') +
+            PluginResourceBytes("PiMI", "#1", std::string("\x03\0", 2) + "Sharpen" + '\0' + description));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -685,5 +747,7 @@ int main(int argc, char** argv) {
   ColourSeeds();
   CustomFilterSeeds();
   SelectionSeeds();
+  AlbumSeeds();
+  PluginSeeds();
   return 0;
 }

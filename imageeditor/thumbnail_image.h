@@ -26,6 +26,8 @@ class CThumbnailImage {
   void CopyFrom(const CThumbnailImage& other) { bytes_ = other.bytes_; }
 
   const std::array<std::uint8_t, kBytes>& bytes() const { return bytes_; }
+  // For readers that decode a stored thumbnail in place.
+  std::array<std::uint8_t, kBytes>& mutable_bytes() { return bytes_; }
 
  private:
   std::array<std::uint8_t, kBytes> bytes_{};

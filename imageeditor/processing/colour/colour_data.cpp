@@ -3,6 +3,8 @@
 #include <system_error>
 #include <vector>
 
+#include "imageeditor/processing/colour/browser_palette.h"
+
 namespace imageeditor {
 
 std::array<std::uint8_t, kInverseTableSize> MakeInverseTable(const ColourTable& palette,
@@ -20,7 +22,8 @@ std::array<std::uint8_t, kInverseTableSize> MakeInverseTable(const ColourTable& 
 std::string ColourDataBytes() {
   std::string bytes;
   for (const auto& table : {MakeInverseTable(StandardSixteenTable(), 16),
-                            MakeInverseTable(StandardCubeTable(), 256)})
+                            MakeInverseTable(StandardCubeTable(), 256),
+                            MakeInverseTable(BrowserPaletteTable(), 256)})
     bytes.append(reinterpret_cast<const char*>(table.data()), table.size());
   return bytes;
 }

@@ -1,7 +1,7 @@
 // The start-up colour data file "QCD.DAT": inverse colour tables of 32,768
 // bytes, one palette index per 15-bit colour key. This program makes the
-// tables at offset 0 (the 16 standard colours) and 32,768 (the 6 x 6 x 6
-// cube) at build time: each entry is the nearest palette entry to its key's
+// tables at offset 0 (the 16 standard colours), 32,768 (the 6 x 6 x 6
+// cube) and 65,536 (the thumbnail browser's palette) at build time: each entry is the nearest palette entry to its key's
 // colour taken at the lower end of the key's range.
 #pragma once
 

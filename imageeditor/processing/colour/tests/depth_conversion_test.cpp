@@ -214,7 +214,7 @@ namespace {
 
 TEST(ColourDataTest, GeneratedTablesMatchTheSearch) {
   const std::string bytes = ColourDataBytes();
-  ASSERT_EQ(bytes.size(), 2 * kInverseTableSize);
+  ASSERT_EQ(bytes.size(), 3 * kInverseTableSize);
   EXPECT_EQ(static_cast<std::uint8_t>(bytes[ColourKey(255, 255, 255)]), 15);
   EXPECT_EQ(static_cast<std::uint8_t>(bytes[kCubeInverseOffset + ColourKey(255, 255, 255)]), 215);
   EXPECT_EQ(static_cast<std::uint8_t>(bytes[kCubeInverseOffset + ColourKey(0, 0, 0)]), 0);

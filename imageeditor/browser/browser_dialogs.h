@@ -1,0 +1,77 @@
+// The browser's own dialogs: the two pages of the sort sheet ("最優先される
+// ｷｰ", "2番目に優先されるｷｰ") and the rename dialog "名前の変更".
+#pragma once
+
+#include <string>
+
+#include "imageeditor/common/radio_group.h"
+#include "ui/dialog_model.h"
+
+namespace imageeditor {
+
+enum BrowserDialogTemplate : int {
+  kRenameTemplate = 30751,
+  kSecondarySortTemplate = 30752,
+  kPrimarySortTemplate = 30753,
+};
+
+const ui::DialogTemplate& BrowserDialogTemplateOf(int template_id);
+
+// The nine keys (5001-5009): name, extension, date, file size, type,
+// width, height, colours, pixel count.
+const RadioIds& SortKeyButtons();
+
+class CPrimarySortPage : public ui::DialogModel {
+ public:
+  enum : int { kAscending = 5015, kDescending = 5016 };
+  CPrimarySortPage();
+  int key = -1;    // 0-8
+  int order = -1;  // 0 ascending, 1 descending
+  // Leaving the page takes its data; false when it refuses.
+  bool OnKillActive();
+
+ protected:
+  bool ExchangeData(bool save) override;
+  void OnControlChanged(int id) override;
+};
+
+class CSecondarySortPage : public ui::DialogModel {
+ public:
+  enum : int { kNoSort = 5014, kAscending = 5015, kDescending = 5016 };
+  CSecondarySortPage();
+  int key = -1;
+  int order = -1;       // 0 none, 1 ascending, 2 descending
+  int primary_key = -1; // set from the primary page when it is left
+  // The page comes in front: the keys follow the primary key and the order.
+  void OnSetActive();
+  bool OnKillActive();
+
+ protected:
+  bool ExchangeData(bool save) override;
+  void OnControlChanged(int id) override;
+
+ private:
+  void EnableKeys(bool enable);
+};
+
+// Both pages, the primary's key handed to the secondary page when the
+// primary is left.
+struct SortPages {
+  CPrimarySortPage primary;
+  CSecondarySortPage secondary;
+  // Switches from the primary page to the secondary one; false when the
+  // primary refuses to be left.
+  bool ShowSecondary();
+};
+
+class CRenameDlg : public ui::DialogModel {
+ public:
+  enum : int { kName = 5000 };
+  CRenameDlg();
+  std::string name;  // at most 255 characters
+
+ protected:
+  bool ExchangeData(bool save) override;
+};
+
+}  // namespace imageeditor
