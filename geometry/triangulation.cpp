@@ -261,6 +261,12 @@ class Triangulator {
   int FindEdge(int s, int t) const;
   void MarkSide(int edge, int third);
   bool ReadTriangles(RecordBuffer* out, double* covered);
+  struct Spoke {
+    double ux, uy;  // unit direction from the vertex along the edge
+    int edge, other;
+  };
+  std::vector<Spoke> spokes_;     // the edges at each vertex, vertex by vertex
+  std::vector<int> spoke_start_;  // where each vertex's spokes begin
   bool EmitTriangle(int p, int q, int r, int e_pq, int e_qr, int e_rp, RecordBuffer* out,
                     double* covered);
 
@@ -268,7 +274,7 @@ class Triangulator {
   std::uint8_t edge_mask_;
   std::vector<Loop> loops_;
   std::vector<int> loop_start_, loop_size_;
-  std::vector<bool> loop_interior_left_;
+  std::vector<char> loop_interior_left_;
   int attempts_ = 0;
   int triangles_ = 0;  // found in this attempt, those left out for size too
   double area_ = 0;
@@ -425,11 +431,13 @@ inline int Triangulator::ConeSide(int at, int toward, int* along) const {
   const double dx = px_[toward] - px_[at], dy = py_[toward] - py_[at];
   const double a = Cross(c.e1x, c.e1y, dx, dy), b = Cross(dx, dy, c.e0x, c.e0y);
   *along = -1;
-  if (dx == 0 && dy == 0) return 0;
+  // A direction off both edges (a and b not 0, so not the vertex itself)
+  // at a corner that is not straight: most pairs end here.
   if (c.corner != 0 && a != 0 && b != 0) {
     if (c.corner > 0) return a > 0 && b > 0 ? 1 : -1;
     return a > 0 || b > 0 ? 1 : -1;
   }
+  if (dx == 0 && dy == 0) return 0;
   // The direction runs along one of the corner's edges: through the vertex
   // at its other end, unless that vertex decides otherwise.
   const bool interior_left = loop_interior_left_[LoopOf(at)];
@@ -776,6 +784,24 @@ bool Triangulator::EmitTriangle(int p, int q, int r, int e_pq, int e_qr, int e_r
 }
 
 bool Triangulator::ReadTriangles(RecordBuffer* out, double* covered) {
+  // The unit direction of every edge from each of its ends, worked out once:
+  // a vertex with many diagonals (a fan's apex) compares each of them with
+  // all the others.
+  const int v = static_cast<int>(px_.size());
+  spoke_start_.assign(v + 1, 0);
+  for (int a = 0; a < v; ++a)
+    spoke_start_[a + 1] = spoke_start_[a] + static_cast<int>(at_vertex_[a].size());
+  spokes_.resize(spoke_start_[v]);
+  for (int a = 0; a < v; ++a) {
+    Spoke* s = spokes_.data() + spoke_start_[a];
+    for (int f : at_vertex_[a]) {
+      const int other = edges_[f].a == a ? edges_[f].b : edges_[f].a;
+      double vx = px_[other] - px_[a], vy = py_[other] - py_[a];
+      const double vl = std::hypot(vx, vy);
+      if (vl > 0) vx /= vl, vy /= vl;
+      *s++ = {vx, vy, f, other};
+    }
+  }
   for (int e : diagonals_) {
     for (int side = 0; side < 2; ++side) {
       if (edges_[e].sides & (1 << side)) continue;
@@ -785,12 +811,12 @@ bool Triangulator::ReadTriangles(RecordBuffer* out, double* covered) {
       if (dl > 0) dx /= dl, dy /= dl;
       int best = -1, c = -1;
       double best_dot = 0;
-      for (int f : at_vertex_[a]) {
+      for (int k = spoke_start_[a]; k < spoke_start_[a + 1]; ++k) {
+        const Spoke& s = spokes_[k];
+        const int f = s.edge;
         if (f == e) continue;
-        const int other = edges_[f].a == a ? edges_[f].b : edges_[f].a;
-        double vx = px_[other] - px_[a], vy = py_[other] - py_[a];
-        const double vl = std::hypot(vx, vy);
-        if (vl > 0) vx /= vl, vy /= vl;
+        const int other = s.other;
+        const double vx = s.ux, vy = s.uy;
         const double cross = vy * dx - vx * dy;
         if (side == 0 ? !(cross < 0) : !(cross > 0)) continue;
         const double dot = dx * vx + dy * vy;
