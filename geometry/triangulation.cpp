@@ -251,6 +251,7 @@ class Triangulator {
   // counter-clockwise sweep from e1 to e0, and the sign of that corner.
   struct Cone {
     double e1x, e1y, e0x, e0y, corner;
+    int turn;  // +1 convex, -1 reflex, 0 straight (or not a number)
   };
   std::vector<Cone> cones_;
   bool MidpointInside(double x, double y) const;
@@ -423,6 +424,7 @@ void Triangulator::PrepareCones() {
     c.e0x = px_[Prev(at)] - px_[at], c.e0y = py_[Prev(at)] - py_[at];
     if (!loop_interior_left_[LoopOf(at)]) std::swap(c.e0x, c.e1x), std::swap(c.e0y, c.e1y);
     c.corner = Cross(c.e1x, c.e1y, c.e0x, c.e0y);
+    c.turn = c.corner > 0 ? 1 : c.corner < 0 ? -1 : 0;
   }
 }
 
@@ -431,8 +433,16 @@ inline int Triangulator::ConeSide(int at, int toward, int* along) const {
   const double dx = px_[toward] - px_[at], dy = py_[toward] - py_[at];
   const double a = Cross(c.e1x, c.e1y, dx, dy), b = Cross(dx, dy, c.e0x, c.e0y);
   *along = -1;
-  // A direction off both edges (a and b not 0, so not the vertex itself)
-  // at a corner that is not straight: most pairs end here.
+  // A direction off both edges at a corner that is not straight: most
+  // pairs end here. Plain sign tests first, which need no check for NaN;
+  // whatever they leave takes the full rules below.
+  if (c.turn != 0) {
+    const bool ap = a > 0, bp = b > 0;
+    if ((ap || a < 0) && (bp || b < 0)) {
+      if (c.turn > 0) return ap && bp ? 1 : -1;
+      return ap || bp ? 1 : -1;
+    }
+  }
   if (c.corner != 0 && a != 0 && b != 0) {
     if (c.corner > 0) return a > 0 && b > 0 ? 1 : -1;
     return a > 0 || b > 0 ? 1 : -1;
@@ -529,9 +539,15 @@ inline bool Triangulator::VertexOnSegment(int k, double ax, double ay, double bx
   if (!(dot > 0 && dot < dd)) return false;
   const double t = dot / dd;
   const double ex = t * dx - wx, ey = t * dy - wy;
-  if (ex * ex + ey * ey > 4 * kOnSegmentTolerance * kOnSegmentTolerance) return false;
-  return std::fabs(t) >= kOnSegmentTolerance && std::fabs(1 - t) >= kOnSegmentTolerance &&
-         t > 0 && t < 1 && std::hypot(t * dx - wx, t * dy - wy) < kOnSegmentTolerance;
+  const double ee = ex * ex + ey * ey;
+  if (ee > 4 * kOnSegmentTolerance * kOnSegmentTolerance) return false;
+  if (!(std::fabs(t) >= kOnSegmentTolerance && std::fabs(1 - t) >= kOnSegmentTolerance &&
+        t > 0 && t < 1))
+    return false;
+  // Well within the tolerance (a vertex in line with the segment above all)
+  // the distance needs no square root; near its edge hypot decides as ever.
+  if (ee <= 0.25 * kOnSegmentTolerance * kOnSegmentTolerance) return true;
+  return std::hypot(ex, ey) < kOnSegmentTolerance;
 }
 
 // Whether the pair (i, j), which the corner tests at both ends let through
