@@ -246,6 +246,15 @@ class Triangulator {
     return v == loop_start_[l] + loop_size_[l] - 1;
   }
   void PrepareCones();
+  // Boxes of runs of consecutive vertices, so that a vertex passes over a
+  // whole run that lies plainly outside its corner.
+  static constexpr int kSmallRun = 16, kLargeRun = 256;
+  struct Box {
+    double xmin, ymin, xmax, ymax;
+  };
+  std::vector<Box> small_runs_, large_runs_;
+  void PrepareRuns();
+  bool OutsideCorner(int at, const Box& box) const;
   int ConeSide(int at, int toward, int* along) const;
   // The two edges at a vertex, turned so that the polygon lies in the
   // counter-clockwise sweep from e1 to e0, and the sign of that corner.
@@ -428,6 +437,60 @@ void Triangulator::PrepareCones() {
   }
 }
 
+void Triangulator::PrepareRuns() {
+  const int v = static_cast<int>(px_.size());
+  auto fill = [&](int run, std::vector<Box>* boxes) {
+    boxes->clear();
+    for (int begin = 0; begin + run <= v; begin += run) {
+      Box b{px_[begin], py_[begin], px_[begin], py_[begin]};
+      for (int k = begin + 1; k < begin + run; ++k) {
+        b.xmin = std::min(b.xmin, px_[k]);
+        b.ymin = std::min(b.ymin, py_[k]);
+        b.xmax = std::max(b.xmax, px_[k]);
+        b.ymax = std::max(b.ymax, py_[k]);
+      }
+      boxes->push_back(b);
+    }
+  };
+  fill(kSmallRun, &small_runs_);
+  fill(kLargeRun, &large_runs_);
+}
+
+// Whether ConeSide(at, j) is -1 for every vertex j in the box. The corner's
+// sign tests are linear in j, so their values at the box's corners bound
+// them over the box; a margin far above rounding keeps the answer on the
+// safe side, so a box near the corner's edges is never passed over.
+bool Triangulator::OutsideCorner(int at, const Box& box) const {
+  const Cone& c = cones_[at];
+  if (c.turn == 0) return false;
+  const double x = px_[at], y = py_[at];
+  const double xs[4] = {box.xmin, box.xmax, box.xmin, box.xmax};
+  const double ys[4] = {box.ymin, box.ymin, box.ymax, box.ymax};
+  double reach = 0;
+  for (int k = 0; k < 4; ++k)
+    reach = std::max(reach, std::fabs(xs[k] - x) + std::fabs(ys[k] - y));
+  const double m1 = 1e-9 * (std::fabs(c.e1x) + std::fabs(c.e1y)) * reach + 1e-300;
+  const double m0 = 1e-9 * (std::fabs(c.e0x) + std::fabs(c.e0y)) * reach + 1e-300;
+  // For each test, whether it holds at all four corners.
+  bool a_neg = true, a_pos = true, b_neg = true, b_pos = true, back1 = true, back0 = true;
+  for (int k = 0; k < 4; ++k) {
+    const double dx = xs[k] - x, dy = ys[k] - y;
+    const double a = Cross(c.e1x, c.e1y, dx, dy), b = Cross(dx, dy, c.e0x, c.e0y);
+    a_neg = a_neg && a < -m1;
+    a_pos = a_pos && a > m1;
+    b_neg = b_neg && b < -m0;
+    b_pos = b_pos && b > m0;
+    back1 = back1 && c.e1x * dx + c.e1y * dy < -m1;
+    back0 = back0 && c.e0x * dx + c.e0y * dy < -m0;
+  }
+  // A reflex corner refuses only directions behind both edges.
+  if (c.turn < 0) return a_neg && b_neg;
+  // A convex corner refuses a direction behind either edge, unless it runs
+  // exactly along the other edge away from the vertex (then the neighbour
+  // on the way decides): keep clear of that edge or point back from it.
+  return (a_neg && (b_neg || b_pos || back0)) || (b_neg && (a_neg || a_pos || back1));
+}
+
 inline int Triangulator::ConeSide(int at, int toward, int* along) const {
   const Cone& c = cones_[at];
   const double dx = px_[toward] - px_[at], dy = py_[toward] - py_[at];
@@ -447,18 +510,18 @@ inline int Triangulator::ConeSide(int at, int toward, int* along) const {
     if (c.corner > 0) return a > 0 && b > 0 ? 1 : -1;
     return a > 0 || b > 0 ? 1 : -1;
   }
-  if (dx == 0 && dy == 0) return 0;
   // The direction runs along one of the corner's edges: through the vertex
-  // at its other end, unless that vertex decides otherwise.
-  const bool interior_left = loop_interior_left_[LoopOf(at)];
+  // at its other end, unless that vertex decides otherwise. (A zero
+  // direction passes both tests: it has no positive length along either.)
   if (a == 0 && c.e1x * dx + c.e1y * dy > 0) {
-    *along = interior_left ? Next(at) : Prev(at);
+    *along = loop_interior_left_[LoopOf(at)] ? Next(at) : Prev(at);
     return 0;
   }
   if (b == 0 && c.e0x * dx + c.e0y * dy > 0) {
-    *along = interior_left ? Prev(at) : Next(at);
+    *along = loop_interior_left_[LoopOf(at)] ? Prev(at) : Next(at);
     return 0;
   }
+  if (dx == 0 && dy == 0) return 0;
   if (c.corner == 0) {
     // A straight corner: the polygon lies on the left of e1.
     if (c.e1x * c.e0x + c.e1y * c.e0y >= 0 || a == 0) return 0;
@@ -883,6 +946,7 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
   for (auto& list : at_vertex_) list.clear();
   grid_.Init(xmin, ymin, xmax, ymax, v);
   PrepareCones();
+  PrepareRuns();
   std::vector<BoundaryEdgeTree::Item> boundary;
   boundary.reserve(v);
   const double margin = 2 * grid_.margin();
@@ -909,6 +973,19 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
     const int last_of_loop = loop_start_[l] + loop_size_[l] - 1;
     const double xi = px_[i], yi = py_[i];
     for (int j = IsLastOfLoop(i) ? i + 1 : i + 2; j < v; ++j) {
+      // Runs of vertices plainly outside i's corner: every pair there is
+      // refused by the first test below, with nothing else to do.
+      if (j % kSmallRun == 0) {
+        if (j % kLargeRun == 0 && j + kLargeRun <= v &&
+            OutsideCorner(i, large_runs_[j / kLargeRun])) {
+          j += kLargeRun - 1;
+          continue;
+        }
+        if (j + kSmallRun <= v && OutsideCorner(i, small_runs_[j / kSmallRun])) {
+          j += kSmallRun - 1;
+          continue;
+        }
+      }
       if (first_of_loop && j == last_of_loop) continue;
       // Most pairs leave one end outside its corner, or run along an edge
       // through the neighbour at its other end: these cheap tests come
