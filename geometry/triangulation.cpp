@@ -457,38 +457,41 @@ void Triangulator::PrepareRuns() {
 }
 
 // Whether ConeSide(at, j) is -1 for every vertex j in the box. The corner's
-// sign tests are linear in j, so their values at the box's corners bound
-// them over the box; a margin far above rounding keeps the answer on the
-// safe side, so a box near the corner's edges is never passed over.
+// sign tests are linear in j, so each takes its largest (or smallest) value
+// over the box at the corner its coefficients' signs pick; a margin far
+// above rounding keeps the answer on the safe side, so a box near the
+// corner's edges is never passed over.
 bool Triangulator::OutsideCorner(int at, const Box& box) const {
   const Cone& c = cones_[at];
   if (c.turn == 0) return false;
   const double x = px_[at], y = py_[at];
-  const double xs[4] = {box.xmin, box.xmax, box.xmin, box.xmax};
-  const double ys[4] = {box.ymin, box.ymin, box.ymax, box.ymax};
-  double reach = 0;
-  for (int k = 0; k < 4; ++k)
-    reach = std::max(reach, std::fabs(xs[k] - x) + std::fabs(ys[k] - y));
+  const double reach = std::max(std::fabs(box.xmin - x), std::fabs(box.xmax - x)) +
+                       std::max(std::fabs(box.ymin - y), std::fabs(box.ymax - y));
   const double m1 = 1e-9 * (std::fabs(c.e1x) + std::fabs(c.e1y)) * reach + 1e-300;
   const double m0 = 1e-9 * (std::fabs(c.e0x) + std::fabs(c.e0y)) * reach + 1e-300;
-  // For each test, whether it holds at all four corners.
-  bool a_neg = true, a_pos = true, b_neg = true, b_pos = true, back1 = true, back0 = true;
-  for (int k = 0; k < 4; ++k) {
-    const double dx = xs[k] - x, dy = ys[k] - y;
-    const double a = Cross(c.e1x, c.e1y, dx, dy), b = Cross(dx, dy, c.e0x, c.e0y);
-    a_neg = a_neg && a < -m1;
-    a_pos = a_pos && a > m1;
-    b_neg = b_neg && b < -m0;
-    b_pos = b_pos && b > m0;
-    back1 = back1 && c.e1x * dx + c.e1y * dy < -m1;
-    back0 = back0 && c.e0x * dx + c.e0y * dy < -m0;
-  }
+  // a = Cross(e1, d) and b = Cross(d, e0) for d from the vertex to j.
+  auto a_at = [&](bool largest) {
+    const bool high_y = (c.e1x > 0) == largest, high_x = (c.e1y > 0) != largest;
+    return Cross(c.e1x, c.e1y, (high_x ? box.xmax : box.xmin) - x,
+                 (high_y ? box.ymax : box.ymin) - y);
+  };
+  auto b_at = [&](bool largest) {
+    const bool high_x = (c.e0y > 0) == largest, high_y = (c.e0x > 0) != largest;
+    return Cross((high_x ? box.xmax : box.xmin) - x, (high_y ? box.ymax : box.ymin) - y, c.e0x,
+                 c.e0y);
+  };
+  // The largest dot product of an edge with the directions into the box.
+  auto dot_max = [&](double ex, double ey) {
+    return ex * ((ex > 0 ? box.xmax : box.xmin) - x) + ey * ((ey > 0 ? box.ymax : box.ymin) - y);
+  };
+  const bool a_neg = a_at(true) < -m1, b_neg = b_at(true) < -m0;
   // A reflex corner refuses only directions behind both edges.
   if (c.turn < 0) return a_neg && b_neg;
   // A convex corner refuses a direction behind either edge, unless it runs
   // exactly along the other edge away from the vertex (then the neighbour
   // on the way decides): keep clear of that edge or point back from it.
-  return (a_neg && (b_neg || b_pos || back0)) || (b_neg && (a_neg || a_pos || back1));
+  if (a_neg && (b_neg || b_at(false) > m0 || dot_max(c.e0x, c.e0y) < -m0)) return true;
+  return b_neg && (a_at(false) > m1 || dot_max(c.e1x, c.e1y) < -m1);
 }
 
 inline int Triangulator::ConeSide(int at, int toward, int* along) const {
