@@ -246,11 +246,21 @@ class Triangulator {
     return v == loop_start_[l] + loop_size_[l] - 1;
   }
   void PrepareCones();
+  // Boxes of runs of consecutive vertices, so that a vertex passes over a
+  // whole run that lies plainly outside its corner.
+  static constexpr int kSmallRun = 16, kLargeRun = 256;
+  struct Box {
+    double xmin, ymin, xmax, ymax;
+  };
+  std::vector<Box> small_runs_, large_runs_;
+  void PrepareRuns();
+  bool OutsideCorner(int at, const Box& box) const;
   int ConeSide(int at, int toward, int* along) const;
   // The two edges at a vertex, turned so that the polygon lies in the
   // counter-clockwise sweep from e1 to e0, and the sign of that corner.
   struct Cone {
     double e1x, e1y, e0x, e0y, corner;
+    int turn;  // +1 convex, -1 reflex, 0 straight (or not a number)
   };
   std::vector<Cone> cones_;
   bool MidpointInside(double x, double y) const;
@@ -261,6 +271,12 @@ class Triangulator {
   int FindEdge(int s, int t) const;
   void MarkSide(int edge, int third);
   bool ReadTriangles(RecordBuffer* out, double* covered);
+  struct Spoke {
+    double ux, uy;  // unit direction from the vertex along the edge
+    int edge, other;
+  };
+  std::vector<Spoke> spokes_;     // the edges at each vertex, vertex by vertex
+  std::vector<int> spoke_start_;  // where each vertex's spokes begin
   bool EmitTriangle(int p, int q, int r, int e_pq, int e_qr, int e_rp, RecordBuffer* out,
                     double* covered);
 
@@ -268,7 +284,7 @@ class Triangulator {
   std::uint8_t edge_mask_;
   std::vector<Loop> loops_;
   std::vector<int> loop_start_, loop_size_;
-  std::vector<bool> loop_interior_left_;
+  std::vector<char> loop_interior_left_;
   int attempts_ = 0;
   int triangles_ = 0;  // found in this attempt, those left out for size too
   double area_ = 0;
@@ -417,7 +433,65 @@ void Triangulator::PrepareCones() {
     c.e0x = px_[Prev(at)] - px_[at], c.e0y = py_[Prev(at)] - py_[at];
     if (!loop_interior_left_[LoopOf(at)]) std::swap(c.e0x, c.e1x), std::swap(c.e0y, c.e1y);
     c.corner = Cross(c.e1x, c.e1y, c.e0x, c.e0y);
+    c.turn = c.corner > 0 ? 1 : c.corner < 0 ? -1 : 0;
   }
+}
+
+void Triangulator::PrepareRuns() {
+  const int v = static_cast<int>(px_.size());
+  auto fill = [&](int run, std::vector<Box>* boxes) {
+    boxes->clear();
+    for (int begin = 0; begin + run <= v; begin += run) {
+      Box b{px_[begin], py_[begin], px_[begin], py_[begin]};
+      for (int k = begin + 1; k < begin + run; ++k) {
+        b.xmin = std::min(b.xmin, px_[k]);
+        b.ymin = std::min(b.ymin, py_[k]);
+        b.xmax = std::max(b.xmax, px_[k]);
+        b.ymax = std::max(b.ymax, py_[k]);
+      }
+      boxes->push_back(b);
+    }
+  };
+  fill(kSmallRun, &small_runs_);
+  fill(kLargeRun, &large_runs_);
+}
+
+// Whether ConeSide(at, j) is -1 for every vertex j in the box. The corner's
+// sign tests are linear in j, so each takes its largest (or smallest) value
+// over the box at the corner its coefficients' signs pick; a margin far
+// above rounding keeps the answer on the safe side, so a box near the
+// corner's edges is never passed over.
+bool Triangulator::OutsideCorner(int at, const Box& box) const {
+  const Cone& c = cones_[at];
+  if (c.turn == 0) return false;
+  const double x = px_[at], y = py_[at];
+  const double reach = std::max(std::fabs(box.xmin - x), std::fabs(box.xmax - x)) +
+                       std::max(std::fabs(box.ymin - y), std::fabs(box.ymax - y));
+  const double m1 = 1e-9 * (std::fabs(c.e1x) + std::fabs(c.e1y)) * reach + 1e-300;
+  const double m0 = 1e-9 * (std::fabs(c.e0x) + std::fabs(c.e0y)) * reach + 1e-300;
+  // a = Cross(e1, d) and b = Cross(d, e0) for d from the vertex to j.
+  auto a_at = [&](bool largest) {
+    const bool high_y = (c.e1x > 0) == largest, high_x = (c.e1y > 0) != largest;
+    return Cross(c.e1x, c.e1y, (high_x ? box.xmax : box.xmin) - x,
+                 (high_y ? box.ymax : box.ymin) - y);
+  };
+  auto b_at = [&](bool largest) {
+    const bool high_x = (c.e0y > 0) == largest, high_y = (c.e0x > 0) != largest;
+    return Cross((high_x ? box.xmax : box.xmin) - x, (high_y ? box.ymax : box.ymin) - y, c.e0x,
+                 c.e0y);
+  };
+  // The largest dot product of an edge with the directions into the box.
+  auto dot_max = [&](double ex, double ey) {
+    return ex * ((ex > 0 ? box.xmax : box.xmin) - x) + ey * ((ey > 0 ? box.ymax : box.ymin) - y);
+  };
+  const bool a_neg = a_at(true) < -m1, b_neg = b_at(true) < -m0;
+  // A reflex corner refuses only directions behind both edges.
+  if (c.turn < 0) return a_neg && b_neg;
+  // A convex corner refuses a direction behind either edge, unless it runs
+  // exactly along the other edge away from the vertex (then the neighbour
+  // on the way decides): keep clear of that edge or point back from it.
+  if (a_neg && (b_neg || b_at(false) > m0 || dot_max(c.e0x, c.e0y) < -m0)) return true;
+  return b_neg && (a_at(false) > m1 || dot_max(c.e1x, c.e1y) < -m1);
 }
 
 inline int Triangulator::ConeSide(int at, int toward, int* along) const {
@@ -425,22 +499,32 @@ inline int Triangulator::ConeSide(int at, int toward, int* along) const {
   const double dx = px_[toward] - px_[at], dy = py_[toward] - py_[at];
   const double a = Cross(c.e1x, c.e1y, dx, dy), b = Cross(dx, dy, c.e0x, c.e0y);
   *along = -1;
-  if (dx == 0 && dy == 0) return 0;
+  // A direction off both edges at a corner that is not straight: most
+  // pairs end here. Plain sign tests first, which need no check for NaN;
+  // whatever they leave takes the full rules below.
+  if (c.turn != 0) {
+    const bool ap = a > 0, bp = b > 0;
+    if ((ap || a < 0) && (bp || b < 0)) {
+      if (c.turn > 0) return ap && bp ? 1 : -1;
+      return ap || bp ? 1 : -1;
+    }
+  }
   if (c.corner != 0 && a != 0 && b != 0) {
     if (c.corner > 0) return a > 0 && b > 0 ? 1 : -1;
     return a > 0 || b > 0 ? 1 : -1;
   }
   // The direction runs along one of the corner's edges: through the vertex
-  // at its other end, unless that vertex decides otherwise.
-  const bool interior_left = loop_interior_left_[LoopOf(at)];
+  // at its other end, unless that vertex decides otherwise. (A zero
+  // direction passes both tests: it has no positive length along either.)
   if (a == 0 && c.e1x * dx + c.e1y * dy > 0) {
-    *along = interior_left ? Next(at) : Prev(at);
+    *along = loop_interior_left_[LoopOf(at)] ? Next(at) : Prev(at);
     return 0;
   }
   if (b == 0 && c.e0x * dx + c.e0y * dy > 0) {
-    *along = interior_left ? Prev(at) : Next(at);
+    *along = loop_interior_left_[LoopOf(at)] ? Prev(at) : Next(at);
     return 0;
   }
+  if (dx == 0 && dy == 0) return 0;
   if (c.corner == 0) {
     // A straight corner: the polygon lies on the left of e1.
     if (c.e1x * c.e0x + c.e1y * c.e0y >= 0 || a == 0) return 0;
@@ -521,9 +605,15 @@ inline bool Triangulator::VertexOnSegment(int k, double ax, double ay, double bx
   if (!(dot > 0 && dot < dd)) return false;
   const double t = dot / dd;
   const double ex = t * dx - wx, ey = t * dy - wy;
-  if (ex * ex + ey * ey > 4 * kOnSegmentTolerance * kOnSegmentTolerance) return false;
-  return std::fabs(t) >= kOnSegmentTolerance && std::fabs(1 - t) >= kOnSegmentTolerance &&
-         t > 0 && t < 1 && std::hypot(t * dx - wx, t * dy - wy) < kOnSegmentTolerance;
+  const double ee = ex * ex + ey * ey;
+  if (ee > 4 * kOnSegmentTolerance * kOnSegmentTolerance) return false;
+  if (!(std::fabs(t) >= kOnSegmentTolerance && std::fabs(1 - t) >= kOnSegmentTolerance &&
+        t > 0 && t < 1))
+    return false;
+  // Well within the tolerance (a vertex in line with the segment above all)
+  // the distance needs no square root; near its edge hypot decides as ever.
+  if (ee <= 0.25 * kOnSegmentTolerance * kOnSegmentTolerance) return true;
+  return std::hypot(ex, ey) < kOnSegmentTolerance;
 }
 
 // Whether the pair (i, j), which the corner tests at both ends let through
@@ -776,6 +866,24 @@ bool Triangulator::EmitTriangle(int p, int q, int r, int e_pq, int e_qr, int e_r
 }
 
 bool Triangulator::ReadTriangles(RecordBuffer* out, double* covered) {
+  // The unit direction of every edge from each of its ends, worked out once:
+  // a vertex with many diagonals (a fan's apex) compares each of them with
+  // all the others.
+  const int v = static_cast<int>(px_.size());
+  spoke_start_.assign(v + 1, 0);
+  for (int a = 0; a < v; ++a)
+    spoke_start_[a + 1] = spoke_start_[a] + static_cast<int>(at_vertex_[a].size());
+  spokes_.resize(spoke_start_[v]);
+  for (int a = 0; a < v; ++a) {
+    Spoke* s = spokes_.data() + spoke_start_[a];
+    for (int f : at_vertex_[a]) {
+      const int other = edges_[f].a == a ? edges_[f].b : edges_[f].a;
+      double vx = px_[other] - px_[a], vy = py_[other] - py_[a];
+      const double vl = std::hypot(vx, vy);
+      if (vl > 0) vx /= vl, vy /= vl;
+      *s++ = {vx, vy, f, other};
+    }
+  }
   for (int e : diagonals_) {
     for (int side = 0; side < 2; ++side) {
       if (edges_[e].sides & (1 << side)) continue;
@@ -785,12 +893,12 @@ bool Triangulator::ReadTriangles(RecordBuffer* out, double* covered) {
       if (dl > 0) dx /= dl, dy /= dl;
       int best = -1, c = -1;
       double best_dot = 0;
-      for (int f : at_vertex_[a]) {
+      for (int k = spoke_start_[a]; k < spoke_start_[a + 1]; ++k) {
+        const Spoke& s = spokes_[k];
+        const int f = s.edge;
         if (f == e) continue;
-        const int other = edges_[f].a == a ? edges_[f].b : edges_[f].a;
-        double vx = px_[other] - px_[a], vy = py_[other] - py_[a];
-        const double vl = std::hypot(vx, vy);
-        if (vl > 0) vx /= vl, vy /= vl;
+        const int other = s.other;
+        const double vx = s.ux, vy = s.uy;
         const double cross = vy * dx - vx * dy;
         if (side == 0 ? !(cross < 0) : !(cross > 0)) continue;
         const double dot = dx * vx + dy * vy;
@@ -841,6 +949,7 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
   for (auto& list : at_vertex_) list.clear();
   grid_.Init(xmin, ymin, xmax, ymax, v);
   PrepareCones();
+  PrepareRuns();
   std::vector<BoundaryEdgeTree::Item> boundary;
   boundary.reserve(v);
   const double margin = 2 * grid_.margin();
@@ -867,6 +976,19 @@ bool Triangulator::Attempt(int rotation, int area_check, RecordBuffer* out) {
     const int last_of_loop = loop_start_[l] + loop_size_[l] - 1;
     const double xi = px_[i], yi = py_[i];
     for (int j = IsLastOfLoop(i) ? i + 1 : i + 2; j < v; ++j) {
+      // Runs of vertices plainly outside i's corner: every pair there is
+      // refused by the first test below, with nothing else to do.
+      if (j % kSmallRun == 0) {
+        if (j % kLargeRun == 0 && j + kLargeRun <= v &&
+            OutsideCorner(i, large_runs_[j / kLargeRun])) {
+          j += kLargeRun - 1;
+          continue;
+        }
+        if (j + kSmallRun <= v && OutsideCorner(i, small_runs_[j / kSmallRun])) {
+          j += kSmallRun - 1;
+          continue;
+        }
+      }
       if (first_of_loop && j == last_of_loop) continue;
       // Most pairs leave one end outside its corner, or run along an edge
       // through the neighbour at its other end: these cheap tests come

@@ -382,6 +382,21 @@ TEST(Triangulate, ChoosesTheSameDiagonalsAsTheExhaustiveSearch) {
                        {16.0 * h + 4, 1, 0}});
     shapes.push_back(holed);
   }
+  // A star of a few hundred vertices with rough whole-number radii, convex
+  // and reflex corners mixed: the search passes over runs of vertices that
+  // lie outside a corner, and must pass over no pair the corner test lets
+  // through. (Runs of 256 are passed over in the benchmark combs below.)
+  {
+    std::vector<P3> star;
+    for (int k = 0; k < 280; ++k) {
+      const double a = 2 * M_PI * k / 280;
+      const double r = 150 + static_cast<int>(random() % 100);
+      const P3 p = {std::round(r * std::cos(a)), std::round(r * std::sin(a)), 0};
+      if (!star.empty() && p.x == star.back().x && p.y == star.back().y) continue;
+      star.push_back(p);
+    }
+    shapes.push_back({star});
+  }
   int compared = 0;
   for (const auto& loops : shapes) {
     auto face = loops.size() == 1 ? testing::Polygon3D(loops[0]) : testing::Face(loops);
