@@ -14,6 +14,7 @@
 #include "imageeditor/paint/stroke.h"
 #include "imageeditor/processing/colour/colour_helpers.h"
 #include "imageeditor/qrx_doc.h"
+#include "imageeditor/tools/flood_fill.h"
 #include "imageeditor/tools/qt/grey_rasteriser.h"
 #include "imageeditor/tools/shape_mask.h"
 #include "platform/user_services.h"
@@ -200,9 +201,8 @@ class QtToolDispatch::Engines : public ToolEngines {
   void PickCloneSource(CQRXDoc& doc, ToolView& view, ViewPoint p) override {
     paint::PickCloneSource(doc, {p.x, p.y}, &static_cast<ViewAdapter&>(view).view());
   }
-  Status FloodFill(CQRXDoc&, ViewPoint, RgbColour, RgbColour) override {
-    platform::UserServices().Beep(platform::kBeepDefault);  // the flood fill is not built yet
-    return kDoneByDialog;
+  Status FloodFill(CQRXDoc& doc, ViewPoint p, RgbColour first, RgbColour second) override {
+    return FloodFillAtPoint(doc, p.x, p.y, first, second);
   }
   Status TextClick(CQRXDoc& doc, ViewPoint p, bool shift) override {
     paint::QtTextToolHost host(hook_.dialog_parent_, *state_.settings);

@@ -84,6 +84,29 @@ TEST_F(QtToolDispatchTest, SelectionDragsReplaceAddAndSubtractThroughTheView) {
   EXPECT_TRUE(IsEmptyRect(doc().selection_rect));
 }
 
+TEST_F(QtToolDispatchTest, TheFillToolFillsInsideTheSelectionWithALinearGradientAndUndoes) {
+  hook_.dispatch().SetCurrentTool(kToolSelect);
+  Drag({10, 10}, {30, 20});
+  Drag({40, 10}, {50, 20}, Qt::ShiftModifier);
+  profile_.WriteInt("FloodFill", "Style", 2);
+  profile_.WriteInt("FloodFill", "Direction", 90);
+  app_.colours.foreground = {0, 0, 0};
+  app_.colours.background = {0, 0, 250};
+  int recounts = 0;
+  hook_.recount_histogram = [&] { ++recounts; };
+  hook_.dispatch().SetCurrentTool(kToolFill);
+  Send(QEvent::MouseButtonPress, {12, 12}, Qt::LeftButton, Qt::NoModifier);
+  Send(QEvent::MouseButtonRelease, {12, 12}, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_EQ(recounts, 1);
+  EXPECT_EQ(GetDIBPixelColor(10, 15, doc().image), 0u);          // first colour on the left
+  EXPECT_EQ(GetDIBPixelColor(49, 15, doc().image), 0xFA0000u);   // second on the right
+  EXPECT_EQ(GetDIBPixelColor(35, 15, doc().image), 0xFFFFFFu);   // between the two shapes
+  EXPECT_EQ(GetDIBPixelColor(20, 30, doc().image), 0xFFFFFFu);   // outside the selection
+  EXPECT_TRUE(messages_.messages.empty());
+  doc().OnEditUndo();
+  EXPECT_EQ(GetDIBPixelColor(10, 15, doc().image), 0xFFFFFFu);
+}
+
 TEST_F(QtToolDispatchTest, ThePaintbrushPaintsWithThePreparedTipAndCtrlPicks) {
   profile_.WriteInt("Brushes", "PaintbrushSize", 3);
   hook_.dispatch().SetCurrentTool(kToolPaintbrush);
