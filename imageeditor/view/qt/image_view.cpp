@@ -175,6 +175,7 @@ void CQRXView::ZoomShown() {
   marquee_stale_ = true;
   viewport()->update();
   TitleChanged();
+  emit zoomShown(zoom_step());
 }
 
 bool CQRXView::SetZoom(int step, const ViewPoint* anchor) {

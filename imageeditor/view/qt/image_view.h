@@ -132,6 +132,8 @@ class CQRXView : public CQRXImageWindow,
   void imagePanesChanged();
   // The status bar's position pane: a dragged rectangle, or empty.
   void positionText(const QString& text);
+  // The view shows another zoom step (the style bar's zoom box follows).
+  void zoomShown(int step);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

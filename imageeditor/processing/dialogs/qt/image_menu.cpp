@@ -92,8 +92,8 @@ class PolledPicture : public QWidget {
 
 class Dial : public PolledPicture {
  public:
-  Dial(CMotionBlurDlg& dialog, QWidget* parent)
-      : PolledPicture(parent, [&dialog] { return dialog.direction; }), dialog_(dialog) {
+  Dial(DirectionDial& dialog, QWidget* parent)
+      : PolledPicture(parent, [&dialog] { return dialog.dial_direction(); }), dialog_(dialog) {
     setFixedSize(dialog.dial_width, dialog.dial_height);
     setObjectName("direction_dial");
   }
@@ -131,7 +131,7 @@ class Dial : public PolledPicture {
     dialog_.PointDial(e->position().toPoint().x(), e->position().toPoint().y());
     update();
   }
-  CMotionBlurDlg& dialog_;
+  DirectionDial& dialog_;
 };
 
 class ShadowDiagram : public PolledPicture {
@@ -163,7 +163,7 @@ QWidget* MakePicture(const ui::ControlDecl& control, ui::DialogModel& model, QWi
   if (control.id == kPreviewBox)
     if (auto* preview = dynamic_cast<CPreviewDlg*>(&model)) return new PreviewBox(*preview, parent);
   if (control.id == CMotionBlurDlg::kDial)
-    if (auto* blur = dynamic_cast<CMotionBlurDlg*>(&model)) return new Dial(*blur, parent);
+    if (auto* dial = dynamic_cast<DirectionDial*>(&model)) return new Dial(*dial, parent);
   if (control.id == CShadowDlg::kDiagram)
     if (auto* shadow = dynamic_cast<CShadowDlg*>(&model)) return new ShadowDiagram(*shadow, parent);
   return nullptr;
@@ -193,6 +193,10 @@ QImage DibToQImage(const HDIB& image) {
 void RegisterImageMenuDialogWidgets() {
   for (const ui::DialogTemplate* t : ProcessingDialogTemplates())
     ui::DialogWidget::SetPictureFactory(t->id, MakePicture);
+}
+
+void RegisterPreviewDialogWidgets(int template_id) {
+  ui::DialogWidget::SetPictureFactory(template_id, MakePicture);
 }
 
 ImageMenu::ImageMenu(QObject* parent)

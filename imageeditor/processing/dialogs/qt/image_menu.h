@@ -27,6 +27,9 @@ QImage DibToQImage(const HDIB& image);
 
 // Registers the painted controls of the image menu's dialog templates.
 void RegisterImageMenuDialogWidgets();
+// The same pictures (preview box, direction dial) for another dialog on the
+// preview base, by its template id.
+void RegisterPreviewDialogWidgets(int template_id);
 
 // The program's route for the image commands: every view's 33000-33050 run
 // as jobs of this menu, enabled by the table, and Esc in a view stops its
