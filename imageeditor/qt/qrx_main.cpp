@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
@@ -19,6 +20,8 @@
 #include "imageeditor/qt/qrx_splash.h"
 #include "imageeditor/view/qt/image_view.h"
 #include "imageeditor/tools/qt/qt_tool_dispatch.h"
+#include "imageeditor/tools/fill_style_options.h"
+#include "imageeditor/tools/qt/style_bar.h"
 #include "imageeditor/tools/qt/tool_palette.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
@@ -89,6 +92,8 @@ void RouteViewCommands(CQRXMainFrame& frame) {
 ImageMenu* g_image_menu = nullptr;
 // The tool dispatch every image view hands its mouse to, one for the program.
 QtToolDispatch* g_tools = nullptr;
+// The style bar of the current tool (its zoom box follows the active view).
+QPointer<CStyleBar> g_style_bar;
 
 std::vector<CQRXDoc*> OpenImageDocuments(CQRXMainFrame& frame) {
   std::vector<CQRXDoc*> documents;
@@ -117,6 +122,9 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
     // A job that changed the image's size or depth shows them.
     QObject::connect(view, &CQRXView::imagePanesChanged, bar, [&frame, &app, view] {
       if (ActiveView(frame) == view) ShowDocumentPanes(frame, app, view);
+    });
+    QObject::connect(view, &CQRXView::zoomShown, view, [&frame, view](int step) {
+      if (g_style_bar && ActiveView(frame) == view) g_style_bar->ShowZoomStep(step);
     });
   }
   QMdiSubWindow* sub = frame.mdi_area()->addSubWindow(window);
@@ -253,6 +261,46 @@ int main(int argc, char** argv) {
           if (auto* view = active ? qobject_cast<CQRXView*>(active->widget()) : nullptr)
             g_tools->SelectRange(*view);
         });
+        // The style bar follows the palette's tool; its zoom box the active view.
+        auto* style_bar = new CStyleBar(*app, frame_ptr);
+        g_style_bar = style_bar;
+        frame->addToolBar(Qt::TopToolBarArea, style_bar);
+        style_bar->active_zoom_step = [frame_ptr]() -> std::optional<int> {
+          if (CQRXView* view = ActiveView(*frame_ptr)) return view->zoom_step();
+          return std::nullopt;
+        };
+        style_bar->set_zoom = [frame_ptr](int step) {
+          CQRXView* view = ActiveView(*frame_ptr);
+          if (!view) return false;
+          view->SetZoom(step);
+          return true;
+        };
+        QrxAppState* app_ptr = app.get();
+        style_bar->fill_options = [frame_ptr, app_ptr](int style) {
+          CQRXView* view = ActiveView(*frame_ptr);
+          RunFillStyleOptions(*app_ptr, style, OpenImageDocuments(*frame_ptr),
+                              view ? &view->document().image : nullptr);
+        };
+        QObject::connect(palette, &CToolPalette::toolChanged, style_bar,
+                         [style_bar](int id) { style_bar->SetTool(id); });
+        QObject::connect(frame->mdi_area(), &QMdiArea::subWindowActivated, style_bar,
+                         [style_bar, frame_ptr] {
+                           CQRXView* view = ActiveView(*frame_ptr);
+                           style_bar->ShowZoomStep(view ? std::optional<int>(view->zoom_step())
+                                                        : std::nullopt);
+                         });
+        style_bar->SetTool(palette->current_tool());
+        for (const int id : FillStyleDialogTemplates()) RegisterPreviewDialogWidgets(id);
+        // "ﾂｰﾙ ﾊﾟﾚｯﾄ(&L)" and "ｽﾀｲﾙ ﾊﾞｰ(&E)" show and hide their bars.
+        for (auto [id, bar] : {std::pair<int, QToolBar*>{32940, palette}, {32941, style_bar}}) {
+          QAction* item = frame->command(id);
+          if (!item) continue;
+          item->setCheckable(true);
+          item->setEnabled(true);
+          item->setChecked(true);
+          QObject::connect(item, &QAction::triggered, bar, &QToolBar::setVisible);
+          QObject::connect(bar, &QToolBar::visibilityChanged, item, &QAction::setChecked);
+        }
         RouteViewCommands(*frame);
         frame->RestoreBarLayout(true);
 

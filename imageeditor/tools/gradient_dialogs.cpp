@@ -4,6 +4,7 @@
 #include <string>
 
 #include "imageeditor/paint/define_pattern_dialog.h"
+#include "imageeditor/tools/fill_style_options.h"
 #include "imageeditor/processing/dialogs/parameter_dialogs.h"
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/tools/flood_fill.h"
@@ -228,6 +229,11 @@ void RunFillStyleOptions(QrxAppState& app, int style, const std::vector<CQRXDoc*
     default:
       break;
   }
+}
+
+std::vector<int> FillStyleDialogTemplates() {
+  return {CGradientDirectionDlg::kTemplate, CGradientOriginDlg::kTemplate,
+          paint::CDefinePatternDlg::kTemplate};
 }
 
 }  // namespace imageeditor

@@ -1,19 +1,13 @@
 // The fill style's options: the linear gradient's direction on a dial, the
 // other gradients' origin on two sliders, both with a live preview of the
-// gradient between the two colours; and the style bar's options button that
-// opens them (or the pattern dialog).
+// gradient between the two colours (opened by fill_style_options.h).
 #pragma once
-
-#include <vector>
 
 #include "imageeditor/dib.h"
 #include "imageeditor/processing/dialogs/direction_dial.h"
 #include "imageeditor/processing/dialogs/preview_dialog.h"
 
 namespace imageeditor {
-
-class CQRXDoc;
-struct QrxAppState;
 
 // "ｸﾞﾗﾃﾞｰｼｮﾝの方向": the caller sets the fields, and reads `direction`
 // after OK.
@@ -69,13 +63,5 @@ class CGradientOriginDlg : public CPreviewDlg {
   HDIB source_;
   int vertical_ = 50, horizontal_ = 50;  // what the edits exchange
 };
-
-// The style bar's options of fill style `style` (the one its list shows):
-// none for solid (a message), the pattern dialog, the direction dialog or
-// the origin dialog. The gradients preview with the foreground and
-// background colours, matched to `active_image`'s colour table when it has
-// one. OK stores the choice.
-void RunFillStyleOptions(QrxAppState& app, int style, const std::vector<CQRXDoc*>& documents,
-                         const HDIB* active_image);
 
 }  // namespace imageeditor

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "imageeditor/tests/qrx_doc_fixture.h"
+#include "imageeditor/tools/fill_style_options.h"
 #include "imageeditor/tools/flood_fill.h"
 #include "imageeditor/tools/style_bar_model.h"
 
