@@ -21,6 +21,7 @@
 #include "imageeditor/view/qt/image_view.h"
 #include "imageeditor/tools/qt/qt_tool_dispatch.h"
 #include "imageeditor/tools/fill_style_options.h"
+#include "imageeditor/tools/qt/colour_bar.h"
 #include "imageeditor/tools/qt/style_bar.h"
 #include "imageeditor/tools/qt/tool_palette.h"
 #include "imageeditor/qt/histogram_bar.h"
@@ -261,6 +262,20 @@ int main(int argc, char** argv) {
           if (auto* view = active ? qobject_cast<CQRXView*>(active->widget()) : nullptr)
             g_tools->SelectRange(*view);
         });
+        // The colour bar: the two drawing colours, the spectrum, and the
+        // colour under the cursor over the bar or (with the picker) an image.
+        auto* colour_bar = new CColorPaletteBar(*app, frame_ptr);
+        frame->addDockWidget(Qt::LeftDockWidgetArea, colour_bar);
+        colour_bar->active_document = [frame_ptr]() -> CQRXDoc* {
+          CQRXView* view = ActiveView(*frame_ptr);
+          return view ? &view->document() : nullptr;
+        };
+        g_tools->colours_changed = [colour_bar] { colour_bar->InvalidateColorSwatches(); };
+        g_tools->colour_under_cursor = [colour_bar](bool shown, RgbColour colour, int index) {
+          colour_bar->ShowColorUnderCursor(shown, colour, index);
+        };
+        QObject::connect(frame->mdi_area(), &QMdiArea::subWindowActivated, colour_bar,
+                         &CColorPaletteBar::InvalidateColorSwatches);
         // The style bar follows the palette's tool; its zoom box the active view.
         auto* style_bar = new CStyleBar(*app, frame_ptr);
         g_style_bar = style_bar;
