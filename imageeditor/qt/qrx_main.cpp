@@ -21,7 +21,9 @@
 #include "imageeditor/view/qt/image_view.h"
 #include "imageeditor/tools/qt/qt_tool_dispatch.h"
 #include "imageeditor/tools/fill_style_options.h"
+#include "imageeditor/tools/palette_edit_dialog.h"
 #include "imageeditor/tools/qt/colour_bar.h"
+#include "imageeditor/tools/qt/palette_grid.h"
 #include "imageeditor/tools/qt/style_bar.h"
 #include "imageeditor/tools/qt/tool_palette.h"
 #include "imageeditor/qt/histogram_bar.h"
@@ -270,6 +272,12 @@ int main(int argc, char** argv) {
           CQRXView* view = ActiveView(*frame_ptr);
           return view ? &view->document() : nullptr;
         };
+        colour_bar->edit_palette = [app_ptr = app.get()](CQRXDoc& doc, int index) {
+          return EditPaletteFromColourBar(doc, index, [app_ptr](RgbColour initial) {
+            return ChooseColourWithCustomColours(*app_ptr->settings, initial);
+          });
+        };
+        RegisterPaletteEditWidgets();
         g_tools->colours_changed = [colour_bar] { colour_bar->InvalidateColorSwatches(); };
         g_tools->colour_under_cursor = [colour_bar](bool shown, RgbColour colour, int index) {
           colour_bar->ShowColorUnderCursor(shown, colour, index);

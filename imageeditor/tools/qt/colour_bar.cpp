@@ -197,16 +197,18 @@ void CColorPaletteBar::EditColour(bool foreground) {
         FindNearestPaletteIndex(doc->image, nearest.red, nearest.green, nearest.blue, false));
     chosen = edit_palette(*doc, index);
   } else {
-    chosen = choose_colour ? choose_colour(colour) : ChooseWithDialog(colour);
+    chosen = choose_colour ? choose_colour(colour)
+                           : ChooseColourWithCustomColours(*app_.settings, colour);
   }
   if (!chosen) return;
   colour = *chosen;
   Changed();
 }
 
-std::optional<RgbColour> CColorPaletteBar::ChooseWithDialog(RgbColour initial) {
+std::optional<RgbColour> ChooseColourWithCustomColours(platform::Profile& settings,
+                                                       RgbColour initial) {
   CustomColours custom{};
-  LoadCustomColors(*app_.settings, custom);
+  LoadCustomColors(settings, custom);
   for (int i = 0; i < 16; ++i) {
     const std::uint32_t c = custom[static_cast<std::size_t>(i)];
     QColorDialog::setCustomColor(i, QColor(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF));
@@ -219,7 +221,7 @@ std::optional<RgbColour> CColorPaletteBar::ChooseWithDialog(RgbColour initial) {
     custom[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(
         c.red() | c.green() << 8 | c.blue() << 16);
   }
-  SaveCustomColors(*app_.settings, custom);
+  SaveCustomColors(settings, custom);
   return RgbColour{static_cast<std::uint8_t>(picked.red()), static_cast<std::uint8_t>(picked.green()),
                    static_cast<std::uint8_t>(picked.blue())};
 }

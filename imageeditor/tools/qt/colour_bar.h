@@ -11,9 +11,18 @@
 
 #include "imageeditor/tools/colour_bar_model.h"
 
+namespace platform {
+class Profile;
+}
+
 namespace imageeditor {
 
 class CQRXDoc;
+
+// The system's colour dialog (non-native) with the 16 custom colours kept
+// in the settings, stored back after OK; none when cancelled.
+std::optional<RgbColour> ChooseColourWithCustomColours(platform::Profile& settings,
+                                                       RgbColour initial);
 struct QrxAppState;
 
 class CColorPaletteBar : public QDockWidget {
@@ -50,7 +59,6 @@ class CColorPaletteBar : public QDockWidget {
   void Press(Qt::MouseButton button, QPoint at);
   void Move(Qt::MouseButtons buttons, QPoint at);
   void EditColour(bool foreground);
-  std::optional<RgbColour> ChooseWithDialog(RgbColour initial);
   void Changed();
 
   QrxAppState& app_;
