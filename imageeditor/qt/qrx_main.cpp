@@ -20,9 +20,11 @@
 #include "imageeditor/qt/qrx_splash.h"
 #include "imageeditor/view/qt/image_view.h"
 #include "imageeditor/tools/qt/qt_tool_dispatch.h"
+#include "imageeditor/tools/colour_commands.h"
 #include "imageeditor/tools/fill_style_options.h"
 #include "imageeditor/tools/palette_edit_dialog.h"
 #include "imageeditor/tools/qt/colour_bar.h"
+#include "imageeditor/tools/qt/colour_menu.h"
 #include "imageeditor/tools/qt/palette_grid.h"
 #include "imageeditor/tools/qt/style_bar.h"
 #include "imageeditor/tools/qt/tool_palette.h"
@@ -220,6 +222,23 @@ int main(int argc, char** argv) {
         frame->menuBar()->addMenu(g_image_menu->BuildMenu(frame_ptr, [frame_ptr]() -> CQRXView* {
           QMdiSubWindow* active = frame_ptr->mdi_area()->activeSubWindow();
           return active ? qobject_cast<CQRXView*>(active->widget()) : nullptr;
+        }));
+        // "ｶﾗｰ(&C)": the colour commands run as jobs of kind 2 through the
+        // same runner; the palette editor's cells take the colour dialog.
+        g_image_menu->AddCommandRange(
+            kFirstColourCommand, kLastColourCommand, &ColourCommandKind(),
+            [](int id, const CQRXDoc& doc) {
+              return UpdateColorCommandUI(&doc, static_cast<std::uint32_t>(id));
+            });
+        {
+          ColourCommandDialogs dialogs;
+          dialogs.choose_colour = [app_ptr = app.get()](RgbColour initial) {
+            return ChooseColourWithCustomColours(*app_ptr->settings, initial);
+          };
+          SetColourCommandDialogs(std::move(dialogs));
+        }
+        frame->menuBar()->addMenu(BuildColourMenu(frame_ptr, [frame_ptr]() -> CQRXView* {
+          return ActiveView(*frame_ptr);
         }));
         frame->SetNewImageHandler([frame_ptr, &app] { OpenImageWindow(*frame_ptr, *app, nullptr); });
         frame->SetOpenHandlers(

@@ -210,14 +210,28 @@ ImageMenu::~ImageMenu() {
     InstallImageCommandRoute(RoutedCommands::kImageMenu, nullptr);
 }
 
+void ImageMenu::AddCommandRange(int first, int last, const ImageJobKind* kind,
+                                std::function<bool(int id, const CQRXDoc& doc)> enabled) {
+  ranges_.push_back({first, last, kind, std::move(enabled)});
+}
+
+const ImageMenu::CommandRange* ImageMenu::RangeOf(int id) const {
+  for (const CommandRange& r : ranges_)
+    if (id >= r.first && id <= r.last) return &r;
+  return nullptr;
+}
+
 bool ImageMenu::IsEnabled(int id, const CQRXDoc& doc) const {
+  if (const CommandRange* range = RangeOf(id)) return range->enabled && range->enabled(id, doc);
   if (id < static_cast<int>(kFirstImageCommand) || id > static_cast<int>(kLastImageCommand)) return false;
   return UpdateImageCommandUI(&const_cast<CQRXDoc&>(doc), static_cast<std::uint32_t>(id));
 }
 
 void ImageMenu::Run(int id, CQRXDoc& doc, ImageJobView& view) {
   if (!IsEnabled(id, doc)) return;
-  runner_->RunImageCommand(ImageCommandKind(), static_cast<std::uint32_t>(id), doc, &view);
+  const CommandRange* range = RangeOf(id);
+  runner_->RunImageCommand(range ? *range->kind : ImageCommandKind(), static_cast<std::uint32_t>(id),
+                           doc, &view);
 }
 
 void ImageMenu::CancelJob(const CQRXDoc& doc) {

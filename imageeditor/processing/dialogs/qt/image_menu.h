@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 #include <memory>
 
 #include <QtCore/QObject>
@@ -49,7 +50,19 @@ class ImageMenu : public QObject, public ImageCommandRoute {
   QMenu* BuildMenu(QWidget* parent, std::function<CQRXView*()> active_view);
   ImageJobRunner& runner() { return *runner_; }
 
+  // Another range of commands run as jobs of `kind` through the same runner
+  // (the colour menu), enabled by `enabled`.
+  void AddCommandRange(int first, int last, const ImageJobKind* kind,
+                       std::function<bool(int id, const CQRXDoc& doc)> enabled);
+
  private:
+  struct CommandRange {
+    int first, last;
+    const ImageJobKind* kind;
+    std::function<bool(int, const CQRXDoc&)> enabled;
+  };
+  const CommandRange* RangeOf(int id) const;
+  std::vector<CommandRange> ranges_;
   std::unique_ptr<QtUiCallSink> sink_;
   std::unique_ptr<ImageJobRunner> runner_;
 };
