@@ -25,6 +25,7 @@
 #include "imageeditor/tools/palette_edit_dialog.h"
 #include "imageeditor/tools/qt/colour_bar.h"
 #include "imageeditor/tools/qt/colour_menu.h"
+#include "imageeditor/tools/qt/palette_file_dialogs.h"
 #include "imageeditor/tools/qt/palette_grid.h"
 #include "imageeditor/tools/qt/style_bar.h"
 #include "imageeditor/tools/qt/tool_palette.h"
@@ -234,6 +235,18 @@ int main(int argc, char** argv) {
           ColourCommandDialogs dialogs;
           dialogs.choose_colour = [app_ptr = app.get()](RgbColour initial) {
             return ChooseColourWithCustomColours(*app_ptr->settings, initial);
+          };
+          dialogs.palette_load = [frame_ptr, app_ptr = app.get()](ImageJobRecord&) {
+            const auto choice = AskPaletteLoad(frame_ptr, *app_ptr->settings);
+            if (choice) StorePaletteLoadChoice(*app_ptr->settings, *choice);
+            return choice.has_value();
+          };
+          dialogs.palette_save = [app_ptr = app.get()](ImageJobRecord&, std::string* path) {
+            const auto choice = AskPaletteSave(nullptr, *app_ptr->settings);
+            if (!choice) return false;
+            StorePaletteSaveChoice(*app_ptr->settings, *choice);
+            *path = choice->path;
+            return true;
           };
           SetColourCommandDialogs(std::move(dialogs));
         }

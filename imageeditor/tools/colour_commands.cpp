@@ -156,6 +156,32 @@ void SetColorCommandTraits(ImageJobRecord& record) {
   record.traits = ColourCommandTraits(record.command_id);
 }
 
+namespace {
+
+void RememberFolder(platform::Profile& settings, const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  if (slash != std::string::npos)
+    settings.WriteString("General", "PaletteDirectory", path.substr(0, slash + 1));
+}
+
+}  // namespace
+
+void StorePaletteLoadChoice(platform::Profile& settings, const PaletteFileChoice& choice) {
+  RememberFolder(settings, choice.path);
+  settings.WriteInt("General", "PalLoadMethod", choice.method);
+  settings.WriteInt("General", "PalLoadType", choice.filter_index);
+  settings.WriteString("General", "PalLoadFileName", choice.path);
+}
+
+void StorePaletteSaveChoice(platform::Profile& settings, const PaletteFileChoice& choice) {
+  RememberFolder(settings, choice.path);
+  settings.WriteInt("General", "PalSaveType", choice.filter_index);
+}
+
+std::string PaletteDirectory(const platform::Profile& settings) {
+  return settings.GetString("General", "PaletteDirectory", "C:\\QRX\\");
+}
+
 std::string ColourCountText(std::uint32_t count) {
   char text[96];
   std::snprintf(text, sizeof text, "この画像で使用されている色数: %lu.",

@@ -10,6 +10,10 @@
 
 #include "imageeditor/processing/image_job.h"
 
+namespace platform {
+class Profile;
+}
+
 namespace imageeditor {
 
 enum : std::uint32_t { kFirstColourCommand = 32828, kLastColourCommand = 32856 };
@@ -51,6 +55,20 @@ Status ColorCommandThreadProc(ImageJobRecord& record, EngineProgress& progress);
 
 // The job kind 2 of the colour commands.
 const ImageJobKind& ColourCommandKind();
+
+// What the palette file dialogs chose, stored in section "General": the
+// folder of the path ("PaletteDirectory", when the path has one), and for
+// the load "PalLoadMethod", "PalLoadType" and "PalLoadFileName", for the
+// save "PalSaveType".
+struct PaletteFileChoice {
+  std::string path;
+  int filter_index = 1;
+  int method = 0;  // load: 0 nearest colour, 1 error diffusion, 2 keep indices
+};
+void StorePaletteLoadChoice(platform::Profile& settings, const PaletteFileChoice& choice);
+void StorePaletteSaveChoice(platform::Profile& settings, const PaletteFileChoice& choice);
+// The folder the palette dialogs open in ("PaletteDirectory").
+std::string PaletteDirectory(const platform::Profile& settings);
 
 // The text "使用色数のｶｳﾝﾄ(&U)" shows: the count of colours used.
 std::string ColourCountText(std::uint32_t count);

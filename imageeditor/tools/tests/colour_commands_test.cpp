@@ -5,6 +5,7 @@
 #include "imageeditor/processing/colour/palette_files.h"
 #include "imageeditor/processing/colour/tone_adjustments.h"
 #include "imageeditor/tests/qrx_doc_fixture.h"
+#include "platform/atomic_file.h"
 
 namespace imageeditor {
 namespace {
@@ -24,7 +25,11 @@ class ColourCommandsTest : public testing::QrxDocTest {
     d.adjustment = [this](ImageJobRecord&) { return adjust_answer_; };
     d.reduction = [](ImageJobRecord&) { return true; };
     d.palette_load = [](ImageJobRecord&) { return true; };
-    d.palette_save = [](ImageJobRecord&, std::string*) { return false; };
+    d.palette_save = [this](ImageJobRecord&, std::string* path) {
+      if (save_path_.empty()) return false;
+      *path = save_path_;
+      return true;
+    };
     SetColourCommandDialogs(d);
   }
   ~ColourCommandsTest() override { SetColourCommandDialogs({}); }
@@ -42,6 +47,7 @@ class ColourCommandsTest : public testing::QrxDocTest {
     return on;
   }
   bool adjust_answer_ = true;
+  std::string save_path_;
   QuietProgress progress_;
 };
 
@@ -148,6 +154,22 @@ TEST_F(ColourCommandsTest, KeepingTheIndicesOfAPaletteOnATrueColourImageFails) {
   auto palette = MakeDoc(6, 4, 8);
   EXPECT_EQ(Run(*palette, 32834), kOk);
   EXPECT_EQ(palette->bits, 8u);
+}
+
+TEST_F(ColourCommandsTest, PaletteSaveWritesTheChosenFormatWhileAsking) {
+  auto doc = MakeDoc(4, 4, 8);
+  save_path_ = (folder_ / "saved.pal").string();
+  profile_.WriteInt("General", "PalSaveType", 2);
+  EXPECT_EQ(Run(*doc, 32835), kCancelled);  // done while asking: no job
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(save_path_, &bytes));
+  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  EXPECT_TRUE(messages_.messages.empty());
+  // The choice's folder is remembered for the next dialog.
+  StorePaletteLoadChoice(profile_, {"/some/folder/x.pal", 1, 2});
+  EXPECT_EQ(PaletteDirectory(profile_), "/some/folder/");
+  EXPECT_EQ(profile_.GetInt("General", "PalLoadMethod", 0), 2);
+  EXPECT_EQ(profile_.GetString("General", "PalLoadFileName", ""), "/some/folder/x.pal");
 }
 
 }  // namespace
