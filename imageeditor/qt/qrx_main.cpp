@@ -248,6 +248,8 @@ int main(int argc, char** argv) {
             *path = choice->path;
             return true;
           };
+          dialogs.adjustment = AskColourAdjustment;
+          for (const int id : AdjustmentDialogTemplates()) RegisterPreviewDialogWidgets(id);
           SetColourCommandDialogs(std::move(dialogs));
         }
         frame->menuBar()->addMenu(BuildColourMenu(frame_ptr, [frame_ptr]() -> CQRXView* {

@@ -42,6 +42,13 @@ struct ColourCommandDialogs {
 };
 void SetColourCommandDialogs(ColourCommandDialogs dialogs);
 
+// The adjustment dialogs' asking (32828, 32831, 32832, 32839, 32841-32844):
+// the dialog with the stored "Adjust" values and, after OK, the values
+// stored; false when cancelled. Their templates, whose windows draw the
+// preview box.
+bool AskColourAdjustment(ImageJobRecord& record);
+std::vector<int> AdjustmentDialogTemplates();
+
 // Whether the view's item is enabled; false without a document.
 bool UpdateColorCommandUI(const CQRXDoc* doc, std::uint32_t id);
 ImageJobTraits ColourCommandTraits(std::uint32_t id);
