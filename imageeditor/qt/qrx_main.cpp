@@ -249,6 +249,7 @@ int main(int argc, char** argv) {
             return true;
           };
           dialogs.adjustment = AskColourAdjustment;
+          dialogs.reduction = AskColourReduction;
           for (const int id : AdjustmentDialogTemplates()) RegisterPreviewDialogWidgets(id);
           SetColourCommandDialogs(std::move(dialogs));
         }

@@ -4,7 +4,12 @@
 #include <cstdlib>
 
 #include "imageeditor/formats/dib_ops.h"
+#include <algorithm>
+
+#include "imageeditor/processing/colour/colour_data.h"
 #include "imageeditor/processing/colour/depth_conversion.h"
+#include "imageeditor/processing/colour/optimised_palette.h"
+#include "imageeditor/processing/colour/two_colours.h"
 #include "imageeditor/processing/colour/hsl_adjustments.h"
 #include "imageeditor/processing/colour/palette_files.h"
 #include "imageeditor/processing/colour/tone_adjustments.h"
@@ -74,6 +79,70 @@ Status LoadPaletteInto(ImageJobRecord& record, EngineProgress& progress) {
   if (method == 2) return ReplaceDIBColorTable(*image, &record.result, count, table.data());
   return ConvertDIBColorDepth(&progress, *image, &record.result, count == 16 ? 4 : 8, 0, &table,
                               method == 1 ? 2 : 0, false, "");
+}
+
+// The reductions' workers, with the parameters their dialogs stored.
+Status Reduce(ImageJobRecord& r, EngineProgress& progress) {
+  const HDIB& source = *r.source;
+  HDIB* result = &r.result;
+  auto get = [&](const char* section, const char* key, int fallback = 0) {
+    return Setting(r, section, key, fallback);
+  };
+  const std::string qcd = FindColourDataFile().string();
+  // The boost rectangle: the selection, when there is one and boosting is on.
+  auto boost = [&](const char* section) {
+    const bool on = !IsEmptyRect(r.selection_rect) && get(section, "Boost") &&
+                    get(section, "BoostAmount") >= 1;
+    return on ? r.selection_rect : DibRect{};
+  };
+  switch (r.command_id) {
+    case kTwo: {
+      const int channel = get("Dither2", "Palette");
+      const bool weighted = get("Dither2", "Weight") == 0;
+      switch (get("Dither2", "Method")) {
+        case 1: return OrderedDither2(source, result, channel);
+        case 2:
+          return ReduceDIBToTwoColors(&progress, source, result, get("Dither2", "ErrorMethod") + 1,
+                                      channel, weighted);
+        default: return ReduceDIBToTwoColors(&progress, source, result, 0, channel, weighted);
+      }
+    }
+    case kSixteen:
+    case kTwoFiftySix: {
+      const bool many = r.command_id == kTwoFiftySix;
+      const char* section = many ? "Dither256" : "Dither16";
+      const int method = get(section, "Method");
+      if (get(section, "Palette") != 0)
+        return ConvertDIBColorDepth(&progress, source, result, many ? 8 : 4, 0, nullptr, method,
+                                    get(section, "ReduceBleed") != 0, qcd);
+      ReduceColoursRequest request;
+      const bool windows = many && get(section, "IncWinColors") != 0;
+      request.colours = many ? (windows ? 236 : 256) : 16;
+      request.method = method == 0 ? 0 : 2;
+      request.bits = many ? 8 : 4;
+      request.boost = boost(section);
+      request.boost_amount = get(section, "BoostAmount");
+      request.reduce_bleed = get(section, "ReduceBleed") != 0;
+      request.include_windows_colours = windows;
+      return ReduceDIBColors(&progress, source, result, request);
+    }
+    case kThirtyTwoK:
+    case kSixtyFourK:
+      return ConvertDIBColorDepth(&progress, source, result, 24,
+                                  r.command_id == kThirtyTwoK ? 15 : 16, nullptr,
+                                  get("DitherK", "Method") ? 2 : 0, false, "");
+    default: {
+      ReduceColoursRequest request;
+      request.colours = std::clamp(get("DitherX", "Colors", 200), 17, 256);
+      request.method = get("DitherX", "Method") == 0 ? 0 : 2;
+      request.bits = 8;
+      request.boost = boost("DitherX");
+      request.boost_amount = get("DitherX", "BoostAmount");
+      request.reduce_bleed = get("DitherX", "ReduceBleed") != 0;
+      request.include_windows_colours = get("DitherX", "IncWinColors") != 0;
+      return ReduceDIBColors(&progress, source, result, request);
+    }
+  }
 }
 
 }  // namespace
@@ -331,8 +400,12 @@ Status ColorCommandThreadProc(ImageJobRecord& record, EngineProgress& progress) 
     case kPaletteLoad:
       s = LoadPaletteInto(record, progress);
       break;
+    case kTwo: case kSixteen: case kTwoFiftySix: case kThirtyTwoK: case kSixtyFourK:
+    case kXColours:
+      progress.SetProgressText("減色処理を実行しています");
+      s = Reduce(record, progress);
+      break;
     default:
-      // The reductions run once their dialogs are in.
       s = kBadArgument;
       break;
   }

@@ -47,6 +47,9 @@ void SetColourCommandDialogs(ColourCommandDialogs dialogs);
 // stored; false when cancelled. Their templates, whose windows draw the
 // preview box.
 bool AskColourAdjustment(ImageJobRecord& record);
+// The reduction dialogs' asking (32848-32853), "Dither2", "Dither16",
+// "Dither256", "DitherK" and "DitherX" sections alike.
+bool AskColourReduction(ImageJobRecord& record);
 std::vector<int> AdjustmentDialogTemplates();
 
 // Whether the view's item is enabled; false without a document.
