@@ -136,7 +136,9 @@ TEST_F(QtToolDispatchTest, ThePickerShowsTheColourUnderTheCursorAndTheCursorFoll
   EXPECT_TRUE(shown[0].first);
   EXPECT_EQ(shown[0].second, (RgbColour{10, 20, 30}));
   EXPECT_FALSE(shown[1].first);
-  EXPECT_EQ(view_->viewport()->cursor().shape(), Qt::CrossCursor);
+  // The picker's own picture, its hot spot at the dropper's tip.
+  EXPECT_EQ(view_->viewport()->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(view_->viewport()->cursor().hotSpot(), QPoint(1, 20));
   hook_.dispatch().SetCurrentTool(kToolText);
   Send(QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoModifier);
   EXPECT_EQ(view_->viewport()->cursor().shape(), Qt::IBeamCursor);
@@ -199,6 +201,33 @@ TEST_F(QtToolDispatchTest, ThePaletteSetsTheToolAndChecksOneButton) {
   // The chosen tool acts in the view.
   Drag({2, 2}, {10, 10});
   EXPECT_EQ(doc().selection_rect, (DibRect{2, 2, 10, 10}));
+}
+
+}  // namespace
+}  // namespace imageeditor
+
+#include "imageeditor/tools/qt/tool_cursors.h"
+
+namespace imageeditor {
+namespace {
+
+TEST(ToolCursors, ToolsHaveTheirOwnPicturesWithHotSpotsInside) {
+  for (const ToolButtonInfo& button : kToolButtons) {
+    const QCursor cursor = ToolCursor(button.id);
+    if (button.id == kToolPan || button.id == kToolText) {
+      EXPECT_NE(cursor.shape(), Qt::BitmapCursor) << button.id;
+      continue;
+    }
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << button.id;
+    EXPECT_FALSE(cursor.pixmap().isNull()) << button.id;
+    EXPECT_TRUE(QRect(0, 0, 32, 32).contains(cursor.hotSpot())) << button.id;
+  }
+  EXPECT_EQ(ToolCursor(kToolZoom).hotSpot(), QPoint(7, 7));
+  EXPECT_EQ(ToolCursor(kToolFill).hotSpot(), QPoint(2, 19));
+  EXPECT_EQ(ToolCursor(kCursorRectangleSelect).hotSpot(), QPoint(8, 8));
+  EXPECT_EQ(ToolCursor(kCursorBusy).shape(), Qt::BusyCursor);
+  EXPECT_EQ(ToolCursor(kCursorSizeAll).shape(), Qt::SizeAllCursor);
+  EXPECT_EQ(ToolCursor(kCursorHidden).shape(), Qt::BlankCursor);
 }
 
 }  // namespace
