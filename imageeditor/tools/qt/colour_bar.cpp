@@ -7,6 +7,8 @@
 #include "imageeditor/processing/colour/colour_helpers.h"
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_doc.h"
+#include "imageeditor/tools/qt/tool_cursors.h"
+#include "imageeditor/tools/tool_dispatch.h"
 #include "platform/user_services.h"
 
 namespace imageeditor {
@@ -162,7 +164,13 @@ void CColorPaletteBar::Press(Qt::MouseButton button, QPoint at) {
 
 void CColorPaletteBar::Move(Qt::MouseButtons buttons, QPoint at) {
   const ViewPoint p{at.x(), at.y()};
-  switch (ColourBarPartAt(layout_, p)) {
+  const ColourBarPart part = ColourBarPartAt(layout_, p);
+  // Over the spectrum the colour picker's cursor.
+  if (part == ColourBarPart::kSpectrum)
+    surface_->setCursor(ToolCursor(kToolPicker));
+  else
+    surface_->unsetCursor();
+  switch (part) {
     case ColourBarPart::kSpectrum:
       if (const auto c = SpectrumColourAt(spectrum_, layout_, p)) {
         ShowColorUnderCursor(true, *c, -1);

@@ -69,6 +69,7 @@ TEST_F(QtColourBarTest, TheSwapCornerSwapsAndTheSpectrumPicksBothColours) {
   EXPECT_EQ(app_.colours.foreground, (RgbColour{255, 255, 255}));
   EXPECT_EQ(bar_.shown().colour(), (RgbColour{255, 255, 255}));
   EXPECT_EQ(changes, 4);
+  EXPECT_EQ(bar_.surface()->cursor().shape(), Qt::BitmapCursor);  // the picker's
   // Off the spectrum and the swatches the panel clears.
   Move(Qt::NoButton, 1, 1);
   EXPECT_FALSE(bar_.shown().shown());
