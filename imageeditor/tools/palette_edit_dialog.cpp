@@ -22,7 +22,7 @@ const ui::DialogTemplate& PaletteEditTemplate() {
       "ﾊﾟﾚｯﾄの編集",
       {{K::Label, -1, "並び順(&S):"},
        {K::ComboBox, CPaletteEditDlg::kSortOrder, "", "並び順", kRow, 14},
-       {K::Picture, CPaletteEditDlg::kGrid, "", "ﾊﾟﾚｯﾄ", 0, 40, 20},
+       {K::Picture, CPaletteEditDlg::kGrid, "", "ﾊﾟﾚｯﾄ"},  // sized by its window
        {K::Label, -1, "ﾊﾟﾚｯﾄのｲﾝﾃﾞｯｸｽ:"},
        {K::Label, CPaletteEditDlg::kIndex, "", "", kRow, 5},
        {K::Label, -1, "ｶﾗｰ:", "", kRow},

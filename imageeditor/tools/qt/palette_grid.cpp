@@ -17,7 +17,7 @@ class PaletteGrid : public QWidget {
  public:
   PaletteGrid(CPaletteEditDlg& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
     setObjectName(QStringLiteral("palette_grid"));
-    setFixedSize(18 * 16 + 8, 18 * 16 + 8);
+    setFixedSize(18 * 16 + 8, 18 * dialog.grid_rows() + 8);
     // The model has one observer (the window's): the grid polls the count
     // the dialog bumps whenever the cells or the current cell change.
     timer_.setInterval(50);
