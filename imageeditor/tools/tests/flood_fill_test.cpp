@@ -92,6 +92,15 @@ TEST_F(FloodFillTest, ASelectionLimitsTheFillAndClicksOutsideItDoNothing) {
   EXPECT_EQ(Filled(doc->image, kRed), ".###../.####./....../");
 }
 
+TEST_F(FloodFillTest, ASelectionReachingOutsideTheImageIsCutToIt) {
+  auto doc = TwoColourDoc(6, 3, 6);
+  doc->selection_rect = {-2, 0, 4, 2};
+  doc->selection_mask = Mask(6, 2, 255);
+  DibAccess(doc->selection_mask).row(0)[2] = 0;  // image pixel (0, 0)
+  ASSERT_EQ(FloodFillAtPoint(*doc, 1, 1, kRed, kBlue), kOk);
+  EXPECT_EQ(Filled(doc->image, kRed), ".###../####../....../");
+}
+
 TEST_F(FloodFillTest, AFloatingSelectionIsFilledInItsOwnCoordinates) {
   auto doc = TwoColourDoc(6, 4, 6);
   doc->selection_rect = {2, 1, 5, 3};
