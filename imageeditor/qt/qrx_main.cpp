@@ -100,6 +100,8 @@ ImageMenu* g_image_menu = nullptr;
 QtToolDispatch* g_tools = nullptr;
 // The style bar of the current tool (its zoom box follows the active view).
 QPointer<CStyleBar> g_style_bar;
+// The colour bar, whose swatches follow the active image's colours.
+QPointer<CColorPaletteBar> g_colour_bar;
 
 std::vector<CQRXDoc*> OpenImageDocuments(CQRXMainFrame& frame) {
   std::vector<CQRXDoc*> documents;
@@ -131,6 +133,9 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
     });
     QObject::connect(view, &CQRXView::zoomShown, view, [&frame, view](int step) {
       if (g_style_bar && ActiveView(frame) == view) g_style_bar->ShowZoomStep(step);
+    });
+    QObject::connect(view, &CQRXView::colourSwatchesStale, view, [] {
+      if (g_colour_bar) g_colour_bar->InvalidateColorSwatches();
     });
   }
   QMdiSubWindow* sub = frame.mdi_area()->addSubWindow(window);
@@ -302,6 +307,7 @@ int main(int argc, char** argv) {
         // The colour bar: the two drawing colours, the spectrum, and the
         // colour under the cursor over the bar or (with the picker) an image.
         auto* colour_bar = new CColorPaletteBar(*app, frame_ptr);
+        g_colour_bar = colour_bar;
         frame->addDockWidget(Qt::LeftDockWidgetArea, colour_bar);
         colour_bar->active_document = [frame_ptr]() -> CQRXDoc* {
           CQRXView* view = ActiveView(*frame_ptr);

@@ -176,8 +176,11 @@ TEST_F(ToolsWindowTest, SelectFillUndoSwapAndGreyScale) {
   QAction* grey = Find(colour_menu_, QString::fromUtf8("ｸﾞﾚｰｽｹｰﾙ(&G)"));
   ASSERT_NE(grey, nullptr);
   ASSERT_TRUE(grey->isEnabled());
+  int stale = 0;
+  QObject::connect(view, &CQRXView::colourSwatchesStale, [&] { ++stale; });
   grey->trigger();
   ASSERT_TRUE(WaitFor([&] { return !doc.IsBusy() && doc.bits == 8; }));
+  EXPECT_GE(stale, 1);  // the colour bar's swatches are told
   EXPECT_TRUE(doc.grey);
   emit colour_menu_->aboutToShow();
   EXPECT_FALSE(grey->isEnabled());  // already grey

@@ -114,11 +114,13 @@ class CQRXView : public CQRXImageWindow,
   void ShowImagePanes() override { emit imagePanesChanged(); }
   void RefreshPanes() override { emit imagePanesChanged(); }
   void MarqueeStale() override { marquee_stale_ = true; }
+  void InvalidateColourSwatches() override { emit colourSwatchesStale(); }
 
   // CQRXDocHost.
   void UpdateAllViews(const imageeditor::DibRect* hint) override;
   void RedrawImageRect(const imageeditor::DibRect* rect) override;
   void TitleChanged() override;
+  void RedrawColourSwatches() override { emit colourSwatchesStale(); }
   // The selection and mask channel files, in non-native file dialogs.
   bool PromptFile(imageeditor::FilePrompt kind, const std::string& folder,
                   std::string* path) override;
@@ -134,6 +136,9 @@ class CQRXView : public CQRXImageWindow,
   void positionText(const QString& text);
   // The view shows another zoom step (the style bar's zoom box follows).
   void zoomShown(int step);
+  // The image's colours changed (a new depth or colour table): the colour
+  // bar's swatches show the nearest colours again.
+  void colourSwatchesStale();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
