@@ -4,6 +4,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
@@ -142,6 +143,20 @@ TEST_F(QtToolDispatchTest, ThePickerShowsTheColourUnderTheCursorAndTheCursorFoll
   hook_.dispatch().SetCurrentTool(kToolText);
   Send(QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoModifier);
   EXPECT_EQ(view_->viewport()->cursor().shape(), Qt::IBeamCursor);
+  // Ctrl pressed over the image with a painting tool: the picker's cursor
+  // and the colour under it at once, without a move; let go, the brush again.
+  hook_.dispatch().SetCurrentTool(kToolPaintbrush);
+  QCursor::setPos(view_->viewport()->mapToGlobal(QPoint(6, 6)));
+  Send(QEvent::MouseMove, {6, 6}, Qt::NoButton, Qt::NoModifier);
+  const QPoint brush = view_->viewport()->cursor().hotSpot();
+  // (A modifier key's event is made with the state before it, as the
+  // window system reports it; Qt turns it into the state after.)
+  QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+  QApplication::sendEvent(view_.get(), &ctrl);
+  EXPECT_EQ(view_->viewport()->cursor().hotSpot(), QPoint(1, 20));
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+  QApplication::sendEvent(view_.get(), &release);
+  EXPECT_EQ(view_->viewport()->cursor().hotSpot(), brush);
 }
 
 TEST_F(QtToolDispatchTest, TheCloneSourceIsLetGoWhenItsViewCloses) {

@@ -147,12 +147,16 @@ class CQRXView : public CQRXImageWindow,
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
  private:
   void TickMarquee();
   void EscapePressed();
+  // A modifier key over the image refreshes the tool's cursor; true when
+  // it did.
+  bool ModifierChanged(QKeyEvent* event);
   void FinishSelection(const imageeditor::DibRect& rect, int type);
   imageeditor::Status Paste(bool transparent);
   void DrawTrackers(QImage& tile, const QRect& area);
