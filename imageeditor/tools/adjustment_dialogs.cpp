@@ -22,7 +22,7 @@ namespace {
 using K = ui::ControlKind;
 constexpr unsigned kRow = ui::kControlSameRow;
 
-struct AdjustmentSpec {
+struct AdjustmentRow {
   std::uint32_t command;
   int count;
   const char* caption;
@@ -33,7 +33,7 @@ struct AdjustmentSpec {
   int defaults[3];
 };
 
-constexpr AdjustmentSpec kSpecs[] = {
+constexpr AdjustmentRow kAdjustmentRows[] = {
     {32831, 1, "ﾎﾟｽﾀﾘｾﾞｰｼｮﾝ", {"&Bits/Channel:"}, 1, 7, 32514, {"Posterize"}, {8}},
     {32832, 1, "ｿﾗﾘｾﾞｰｼｮﾝ", {"しきい値(&T):"}, 1, 254, 32515, {"Solarize"}, {255}},
     {32828, 2, "単色効果", {"色相(&H):", "彩度(&S):"}, 0, 255, 32513,
@@ -48,8 +48,8 @@ constexpr AdjustmentSpec kSpecs[] = {
      {"Red", "Green", "Blue"}, {0, 0, 0}},
 };
 
-const AdjustmentSpec* SpecOf(std::uint32_t command) {
-  for (const AdjustmentSpec& s : kSpecs)
+const AdjustmentRow* RowOf(std::uint32_t command) {
+  for (const AdjustmentRow& s : kAdjustmentRows)
     if (s.command == command) return &s;
   return nullptr;
 }
@@ -113,7 +113,7 @@ std::string HundredthsText(int v) {
 
 CAdjustDlg::CAdjustDlg(int count, std::uint32_t command)
     : CPreviewDlg(AdjustTemplate(count)), count_(std::clamp(count, 1, 3)), command_(command) {
-  if (const AdjustmentSpec* s = SpecOf(command)) {
+  if (const AdjustmentRow* s = RowOf(command)) {
     low_ = s->low;
     high_ = s->high;
   }
@@ -126,7 +126,7 @@ CAdjustDlg::CAdjustDlg(int count, std::uint32_t command)
 
 void CAdjustDlg::OnInitDialog() {
   CPreviewDlg::OnInitDialog();
-  const AdjustmentSpec* s = SpecOf(command_);
+  const AdjustmentRow* s = RowOf(command_);
   if (!s) return;
   SetCaption(s->caption);
   for (int k = 0; k < count_; ++k) SetText(kLabels[k], s->labels[k] ? s->labels[k] : "");
@@ -278,14 +278,14 @@ bool AskColourAdjustment(ImageJobRecord& record) {
     settings.WriteString("Adjust", "Gamma", text);
     return true;
   }
-  const AdjustmentSpec* spec = SpecOf(record.command_id);
-  if (!spec) return false;
-  CAdjustDlg dialog(spec->count, spec->command);
+  const AdjustmentRow* row = RowOf(record.command_id);
+  if (!row) return false;
+  CAdjustDlg dialog(row->count, row->command);
   prepare(dialog);
-  for (int k = 0; k < spec->count; ++k)
-    dialog.values[k] = settings.GetInt("Adjust", spec->keys[k], spec->defaults[k]);
+  for (int k = 0; k < row->count; ++k)
+    dialog.values[k] = settings.GetInt("Adjust", row->keys[k], row->defaults[k]);
   if (ui::RunModalDialog(dialog) != 1) return false;
-  for (int k = 0; k < spec->count; ++k) settings.WriteInt("Adjust", spec->keys[k], dialog.values[k]);
+  for (int k = 0; k < row->count; ++k) settings.WriteInt("Adjust", row->keys[k], dialog.values[k]);
   return true;
 }
 
