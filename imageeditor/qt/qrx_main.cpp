@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
@@ -19,6 +20,14 @@
 #include "imageeditor/qt/qrx_splash.h"
 #include "imageeditor/view/qt/image_view.h"
 #include "imageeditor/tools/qt/qt_tool_dispatch.h"
+#include "imageeditor/tools/colour_commands.h"
+#include "imageeditor/tools/fill_style_options.h"
+#include "imageeditor/tools/palette_edit_dialog.h"
+#include "imageeditor/tools/qt/colour_bar.h"
+#include "imageeditor/tools/qt/colour_menu.h"
+#include "imageeditor/tools/qt/palette_file_dialogs.h"
+#include "imageeditor/tools/qt/palette_grid.h"
+#include "imageeditor/tools/qt/style_bar.h"
 #include "imageeditor/tools/qt/tool_palette.h"
 #include "imageeditor/qt/histogram_bar.h"
 #include "imageeditor/qt/image_status_bar.h"
@@ -89,6 +98,10 @@ void RouteViewCommands(CQRXMainFrame& frame) {
 ImageMenu* g_image_menu = nullptr;
 // The tool dispatch every image view hands its mouse to, one for the program.
 QtToolDispatch* g_tools = nullptr;
+// The style bar of the current tool (its zoom box follows the active view).
+QPointer<CStyleBar> g_style_bar;
+// The colour bar, whose swatches follow the active image's colours.
+QPointer<CColorPaletteBar> g_colour_bar;
 
 std::vector<CQRXDoc*> OpenImageDocuments(CQRXMainFrame& frame) {
   std::vector<CQRXDoc*> documents;
@@ -117,6 +130,12 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
     // A job that changed the image's size or depth shows them.
     QObject::connect(view, &CQRXView::imagePanesChanged, bar, [&frame, &app, view] {
       if (ActiveView(frame) == view) ShowDocumentPanes(frame, app, view);
+    });
+    QObject::connect(view, &CQRXView::zoomShown, view, [&frame, view](int step) {
+      if (g_style_bar && ActiveView(frame) == view) g_style_bar->ShowZoomStep(step);
+    });
+    QObject::connect(view, &CQRXView::colourSwatchesStale, view, [] {
+      if (g_colour_bar) g_colour_bar->InvalidateColorSwatches();
     });
   }
   QMdiSubWindow* sub = frame.mdi_area()->addSubWindow(window);
@@ -210,6 +229,38 @@ int main(int argc, char** argv) {
           QMdiSubWindow* active = frame_ptr->mdi_area()->activeSubWindow();
           return active ? qobject_cast<CQRXView*>(active->widget()) : nullptr;
         }));
+        // "ｶﾗｰ(&C)": the colour commands run as jobs of kind 2 through the
+        // same runner; the palette editor's cells take the colour dialog.
+        g_image_menu->AddCommandRange(
+            kFirstColourCommand, kLastColourCommand, &ColourCommandKind(),
+            [](int id, const CQRXDoc& doc) {
+              return UpdateColorCommandUI(&doc, static_cast<std::uint32_t>(id));
+            });
+        {
+          ColourCommandDialogs dialogs;
+          dialogs.choose_colour = [app_ptr = app.get()](RgbColour initial) {
+            return ChooseColourWithCustomColours(*app_ptr->settings, initial);
+          };
+          dialogs.palette_load = [frame_ptr, app_ptr = app.get()](ImageJobRecord&) {
+            const auto choice = AskPaletteLoad(frame_ptr, *app_ptr->settings);
+            if (choice) StorePaletteLoadChoice(*app_ptr->settings, *choice);
+            return choice.has_value();
+          };
+          dialogs.palette_save = [app_ptr = app.get()](ImageJobRecord&, std::string* path) {
+            const auto choice = AskPaletteSave(nullptr, *app_ptr->settings);
+            if (!choice) return false;
+            StorePaletteSaveChoice(*app_ptr->settings, *choice);
+            *path = choice->path;
+            return true;
+          };
+          dialogs.adjustment = AskColourAdjustment;
+          dialogs.reduction = AskColourReduction;
+          for (const int id : AdjustmentDialogTemplates()) RegisterPreviewDialogWidgets(id);
+          SetColourCommandDialogs(std::move(dialogs));
+        }
+        frame->menuBar()->addMenu(BuildColourMenu(frame_ptr, [frame_ptr]() -> CQRXView* {
+          return ActiveView(*frame_ptr);
+        }));
         frame->SetNewImageHandler([frame_ptr, &app] { OpenImageWindow(*frame_ptr, *app, nullptr); });
         frame->SetOpenHandlers(
             [frame_ptr, &app](const std::string& path) { OpenImageWindow(*frame_ptr, *app, &path); },
@@ -253,6 +304,67 @@ int main(int argc, char** argv) {
           if (auto* view = active ? qobject_cast<CQRXView*>(active->widget()) : nullptr)
             g_tools->SelectRange(*view);
         });
+        // The colour bar: the two drawing colours, the spectrum, and the
+        // colour under the cursor over the bar or (with the picker) an image.
+        auto* colour_bar = new CColorPaletteBar(*app, frame_ptr);
+        g_colour_bar = colour_bar;
+        frame->addDockWidget(Qt::LeftDockWidgetArea, colour_bar);
+        colour_bar->active_document = [frame_ptr]() -> CQRXDoc* {
+          CQRXView* view = ActiveView(*frame_ptr);
+          return view ? &view->document() : nullptr;
+        };
+        colour_bar->edit_palette = [app_ptr = app.get()](CQRXDoc& doc, int index) {
+          return EditPaletteFromColourBar(doc, index, [app_ptr](RgbColour initial) {
+            return ChooseColourWithCustomColours(*app_ptr->settings, initial);
+          });
+        };
+        RegisterPaletteEditWidgets();
+        g_tools->colours_changed = [colour_bar] { colour_bar->InvalidateColorSwatches(); };
+        g_tools->colour_under_cursor = [colour_bar](bool shown, RgbColour colour, int index) {
+          colour_bar->ShowColorUnderCursor(shown, colour, index);
+        };
+        QObject::connect(frame->mdi_area(), &QMdiArea::subWindowActivated, colour_bar,
+                         &CColorPaletteBar::InvalidateColorSwatches);
+        // The style bar follows the palette's tool; its zoom box the active view.
+        auto* style_bar = new CStyleBar(*app, frame_ptr);
+        g_style_bar = style_bar;
+        frame->addToolBar(Qt::TopToolBarArea, style_bar);
+        style_bar->active_zoom_step = [frame_ptr]() -> std::optional<int> {
+          if (CQRXView* view = ActiveView(*frame_ptr)) return view->zoom_step();
+          return std::nullopt;
+        };
+        style_bar->set_zoom = [frame_ptr](int step) {
+          CQRXView* view = ActiveView(*frame_ptr);
+          if (!view) return false;
+          view->SetZoom(step);
+          return true;
+        };
+        QrxAppState* app_ptr = app.get();
+        style_bar->fill_options = [frame_ptr, app_ptr](int style) {
+          CQRXView* view = ActiveView(*frame_ptr);
+          RunFillStyleOptions(*app_ptr, style, OpenImageDocuments(*frame_ptr),
+                              view ? &view->document().image : nullptr);
+        };
+        QObject::connect(palette, &CToolPalette::toolChanged, style_bar,
+                         [style_bar](int id) { style_bar->SetTool(id); });
+        QObject::connect(frame->mdi_area(), &QMdiArea::subWindowActivated, style_bar,
+                         [style_bar, frame_ptr] {
+                           CQRXView* view = ActiveView(*frame_ptr);
+                           style_bar->ShowZoomStep(view ? std::optional<int>(view->zoom_step())
+                                                        : std::nullopt);
+                         });
+        style_bar->SetTool(palette->current_tool());
+        for (const int id : FillStyleDialogTemplates()) RegisterPreviewDialogWidgets(id);
+        // "ﾂｰﾙ ﾊﾟﾚｯﾄ(&L)" and "ｽﾀｲﾙ ﾊﾞｰ(&E)" show and hide their bars.
+        for (auto [id, bar] : {std::pair<int, QToolBar*>{32940, palette}, {32941, style_bar}}) {
+          QAction* item = frame->command(id);
+          if (!item) continue;
+          item->setCheckable(true);
+          item->setEnabled(true);
+          item->setChecked(true);
+          QObject::connect(item, &QAction::triggered, bar, &QToolBar::setVisible);
+          QObject::connect(bar, &QToolBar::visibilityChanged, item, &QAction::setChecked);
+        }
         RouteViewCommands(*frame);
         frame->RestoreBarLayout(true);
 

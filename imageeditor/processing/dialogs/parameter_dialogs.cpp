@@ -584,26 +584,8 @@ bool CMotionBlurDlg::ExchangeData(bool save) {
   return ExchangeIntRange(save, kDistance, &distance_text_, 1, 40);
 }
 
-int CMotionBlurDlg::DirectionAt(int x, int y) const {
-  const int cx = dial_width / 2, cy = dial_height / 2;
-  int a = static_cast<int>(std::floor(std::atan2(static_cast<double>(y - cy), x - cx) * 180.0 /
-                                          3.14159265358979 + 0.5));
-  if (a < 0) a += 360;
-  int d = a + 90;
-  if (d >= 360) d -= 360;
-  return d;
-}
-
-void CMotionBlurDlg::HandEnd(int* x, int* y) const {
-  const int cx = dial_width / 2, cy = dial_height / 2;
-  const int radius = std::min(dial_width, dial_height) / 2 - 6;
-  const double theta = direction * 3.1415927 / 180.0;
-  *x = cx + static_cast<int>(radius * std::sin(theta));
-  *y = cy - static_cast<int>(radius * std::cos(theta));
-}
-
 void CMotionBlurDlg::PointDial(int x, int y) {
-  if (x < 0 || y < 0 || x >= dial_width || y >= dial_height) return;
+  if (!InsideDial(x, y)) return;
   direction = DirectionAt(x, y);
   SetInt(*this, kDirection, direction);
   SetPosition(kDial, direction);  // the dial redraws

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "imageeditor/dib.h"
+#include "imageeditor/processing/dialogs/direction_dial.h"
 #include "imageeditor/processing/dialogs/preview_dialog.h"
 #include "ui/dialog_model.h"
 
@@ -204,7 +205,7 @@ class CWindDlg : public CPreviewDlg {
   void OnControlChanged(int id) override;
 };
 
-class CMotionBlurDlg : public CPreviewDlg {
+class CMotionBlurDlg : public CPreviewDlg, public DirectionDial {
  public:
   enum : int { kDial = 1140, kSlider = 1141, kDirection = 1186, kDistance = 1224 };
   CMotionBlurDlg();
@@ -212,14 +213,9 @@ class CMotionBlurDlg : public CPreviewDlg {
   int distance = 0;   // pixels
   void ApplyToPreview(const HDIB& source, HDIB* result) override;
 
-  // The dial area in its own pixels; the window side sets it.
-  int dial_width = 80, dial_height = 80;
-  // The direction a point of the dial area gives (0 up, 90 right).
-  int DirectionAt(int x, int y) const;
+  int dial_direction() const override { return direction; }
   // A click or drag at a point of the dial area: sets the direction.
-  void PointDial(int x, int y);
-  // The end of the hand in the dial area.
-  void HandEnd(int* x, int* y) const;
+  void PointDial(int x, int y) override;
 
  protected:
   void OnInitDialog() override;

@@ -14,7 +14,9 @@
 #include "imageeditor/paint/stroke.h"
 #include "imageeditor/processing/colour/colour_helpers.h"
 #include "imageeditor/qrx_doc.h"
+#include "imageeditor/tools/flood_fill.h"
 #include "imageeditor/tools/qt/grey_rasteriser.h"
+#include "imageeditor/tools/qt/tool_cursors.h"
 #include "imageeditor/tools/shape_mask.h"
 #include "platform/user_services.h"
 
@@ -200,9 +202,8 @@ class QtToolDispatch::Engines : public ToolEngines {
   void PickCloneSource(CQRXDoc& doc, ToolView& view, ViewPoint p) override {
     paint::PickCloneSource(doc, {p.x, p.y}, &static_cast<ViewAdapter&>(view).view());
   }
-  Status FloodFill(CQRXDoc&, ViewPoint, RgbColour, RgbColour) override {
-    platform::UserServices().Beep(platform::kBeepDefault);  // the flood fill is not built yet
-    return kDoneByDialog;
+  Status FloodFill(CQRXDoc& doc, ViewPoint p, RgbColour first, RgbColour second) override {
+    return FloodFillAtPoint(doc, p.x, p.y, first, second);
   }
   Status TextClick(CQRXDoc& doc, ViewPoint p, bool shift) override {
     paint::QtTextToolHost host(hook_.dialog_parent_, *state_.settings);
@@ -274,22 +275,6 @@ bool QtToolDispatch::OnImageRButtonDown(CQRXView& view, Qt::KeyboardModifiers ke
   return Press(view, ToolButton::kRight, keys, client);
 }
 
-namespace {
-// Until the tools have cursor pictures of their own: the nearest system
-// shapes.
-Qt::CursorShape CursorShapeFor(int id) {
-  switch (id) {
-    case kCursorHidden: return Qt::BlankCursor;
-    case kCursorBusy: return Qt::BusyCursor;
-    case kCursorSizeAll: return Qt::SizeAllCursor;
-    case kToolPan: return Qt::OpenHandCursor;
-    case kToolText: return Qt::IBeamCursor;
-    case kCursorDefault: return Qt::ArrowCursor;
-    default: return Qt::CrossCursor;
-  }
-}
-}  // namespace
-
 bool QtToolDispatch::OnImageMouseMove(CQRXView& view, Qt::KeyboardModifiers keys, ViewPoint client) {
   CQRXDoc& doc = view.document();
   ViewAdapter& adapter = AdapterFor(view);
@@ -297,7 +282,7 @@ bool QtToolDispatch::OnImageMouseMove(CQRXView& view, Qt::KeyboardModifiers keys
   dispatch_.MouseMove(&doc, &adapter, buttons.testFlag(Qt::LeftButton),
                       buttons.testFlag(Qt::RightButton), client);
   // After the move's display: Ctrl over the image shows the colour again.
-  view.viewport()->setCursor(CursorShapeFor(dispatch_.CursorAt(doc, adapter, KeysOf(keys), client)));
+  view.viewport()->setCursor(ToolCursor(dispatch_.CursorAt(doc, adapter, KeysOf(keys), client)));
   return true;
 }
 

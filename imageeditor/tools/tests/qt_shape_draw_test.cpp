@@ -70,3 +70,28 @@ TEST(ShapeDraw, WideShapesStayInsideTheUndoRectangle) {
 
 }  // namespace
 }  // namespace imageeditor
+
+namespace imageeditor {
+namespace {
+
+// The painted pixels of a shape as rows of '#' and '.' over `w` x `h`.
+std::string Picture(int x0, int y0, int x1, int y1, int kind, int w, int h) {
+  const Spots spots = Painted(x0, y0, x1, y1, 1, kind, w, h);
+  std::string out;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) out += spots.count({x, y}) ? '#' : '.';
+    out += '\n';
+  }
+  return out;
+}
+
+// The ellipses' pixel sets, pinned: Qt's ellipse on the rectangle one pixel
+// smaller, so that like the rectangles it stays inside (x0, y0)-(x1, y1).
+TEST(ShapeDraw, EllipsePixelSetsArePinned) {
+  EXPECT_EQ(Picture(0, 0, 8, 6, 3, 8, 6), ".######.\n########\n########\n########\n########\n.######.\n");
+  EXPECT_EQ(Picture(0, 0, 8, 6, 2, 8, 6), ".######.\n#......#\n#......#\n#......#\n#......#\n.######.\n");
+  EXPECT_EQ(Picture(0, 0, 5, 5, 3, 5, 5), ".###.\n#####\n#####\n#####\n.###.\n");
+}
+
+}  // namespace
+}  // namespace imageeditor

@@ -4,6 +4,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
@@ -84,6 +85,29 @@ TEST_F(QtToolDispatchTest, SelectionDragsReplaceAddAndSubtractThroughTheView) {
   EXPECT_TRUE(IsEmptyRect(doc().selection_rect));
 }
 
+TEST_F(QtToolDispatchTest, TheFillToolFillsInsideTheSelectionWithALinearGradientAndUndoes) {
+  hook_.dispatch().SetCurrentTool(kToolSelect);
+  Drag({10, 10}, {30, 20});
+  Drag({40, 10}, {50, 20}, Qt::ShiftModifier);
+  profile_.WriteInt("FloodFill", "Style", 2);
+  profile_.WriteInt("FloodFill", "Direction", 90);
+  app_.colours.foreground = {0, 0, 0};
+  app_.colours.background = {0, 0, 250};
+  int recounts = 0;
+  hook_.recount_histogram = [&] { ++recounts; };
+  hook_.dispatch().SetCurrentTool(kToolFill);
+  Send(QEvent::MouseButtonPress, {12, 12}, Qt::LeftButton, Qt::NoModifier);
+  Send(QEvent::MouseButtonRelease, {12, 12}, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_EQ(recounts, 1);
+  EXPECT_EQ(GetDIBPixelColor(10, 15, doc().image), 0u);          // first colour on the left
+  EXPECT_EQ(GetDIBPixelColor(49, 15, doc().image), 0xFA0000u);   // second on the right
+  EXPECT_EQ(GetDIBPixelColor(35, 15, doc().image), 0xFFFFFFu);   // between the two shapes
+  EXPECT_EQ(GetDIBPixelColor(20, 30, doc().image), 0xFFFFFFu);   // outside the selection
+  EXPECT_TRUE(messages_.messages.empty());
+  doc().OnEditUndo();
+  EXPECT_EQ(GetDIBPixelColor(10, 15, doc().image), 0xFFFFFFu);
+}
+
 TEST_F(QtToolDispatchTest, ThePaintbrushPaintsWithThePreparedTipAndCtrlPicks) {
   profile_.WriteInt("Brushes", "PaintbrushSize", 3);
   hook_.dispatch().SetCurrentTool(kToolPaintbrush);
@@ -113,10 +137,26 @@ TEST_F(QtToolDispatchTest, ThePickerShowsTheColourUnderTheCursorAndTheCursorFoll
   EXPECT_TRUE(shown[0].first);
   EXPECT_EQ(shown[0].second, (RgbColour{10, 20, 30}));
   EXPECT_FALSE(shown[1].first);
-  EXPECT_EQ(view_->viewport()->cursor().shape(), Qt::CrossCursor);
+  // The picker's own picture, its hot spot at the dropper's tip.
+  EXPECT_EQ(view_->viewport()->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(view_->viewport()->cursor().hotSpot(), QPoint(1, 20));
   hook_.dispatch().SetCurrentTool(kToolText);
   Send(QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoModifier);
   EXPECT_EQ(view_->viewport()->cursor().shape(), Qt::IBeamCursor);
+  // Ctrl pressed over the image with a painting tool: the picker's cursor
+  // and the colour under it at once, without a move; let go, the brush again.
+  hook_.dispatch().SetCurrentTool(kToolPaintbrush);
+  QCursor::setPos(view_->viewport()->mapToGlobal(QPoint(6, 6)));
+  Send(QEvent::MouseMove, {6, 6}, Qt::NoButton, Qt::NoModifier);
+  const QPoint brush = view_->viewport()->cursor().hotSpot();
+  // (A modifier key's event is made with the state before it, as the
+  // window system reports it; Qt turns it into the state after.)
+  QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+  QApplication::sendEvent(view_.get(), &ctrl);
+  EXPECT_EQ(view_->viewport()->cursor().hotSpot(), QPoint(1, 20));
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+  QApplication::sendEvent(view_.get(), &release);
+  EXPECT_EQ(view_->viewport()->cursor().hotSpot(), brush);
 }
 
 TEST_F(QtToolDispatchTest, TheCloneSourceIsLetGoWhenItsViewCloses) {
@@ -176,6 +216,33 @@ TEST_F(QtToolDispatchTest, ThePaletteSetsTheToolAndChecksOneButton) {
   // The chosen tool acts in the view.
   Drag({2, 2}, {10, 10});
   EXPECT_EQ(doc().selection_rect, (DibRect{2, 2, 10, 10}));
+}
+
+}  // namespace
+}  // namespace imageeditor
+
+#include "imageeditor/tools/qt/tool_cursors.h"
+
+namespace imageeditor {
+namespace {
+
+TEST(ToolCursors, ToolsHaveTheirOwnPicturesWithHotSpotsInside) {
+  for (const ToolButtonInfo& button : kToolButtons) {
+    const QCursor cursor = ToolCursor(button.id);
+    if (button.id == kToolPan || button.id == kToolText) {
+      EXPECT_NE(cursor.shape(), Qt::BitmapCursor) << button.id;
+      continue;
+    }
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << button.id;
+    EXPECT_FALSE(cursor.pixmap().isNull()) << button.id;
+    EXPECT_TRUE(QRect(0, 0, 32, 32).contains(cursor.hotSpot())) << button.id;
+  }
+  EXPECT_EQ(ToolCursor(kToolZoom).hotSpot(), QPoint(7, 7));
+  EXPECT_EQ(ToolCursor(kToolFill).hotSpot(), QPoint(2, 19));
+  EXPECT_EQ(ToolCursor(kCursorRectangleSelect).hotSpot(), QPoint(8, 8));
+  EXPECT_EQ(ToolCursor(kCursorBusy).shape(), Qt::BusyCursor);
+  EXPECT_EQ(ToolCursor(kCursorSizeAll).shape(), Qt::SizeAllCursor);
+  EXPECT_EQ(ToolCursor(kCursorHidden).shape(), Qt::BlankCursor);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "imageeditor/tools/shape_mask.h"
 
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,26 @@ TEST(ShapeMask, EmptyOrUnknownShapesAreRefusedAndLeaveTheMask) {
   EXPECT_EQ(BuildSelectionShapeMask(2, {0, 0, 4, 4}, 0, 100, 100, {{0, 0}, {4, 4}}, &mask, &r), 101u);
   EXPECT_FALSE(mask);
   EXPECT_EQ(r, (DibRect{1, 2, 3, 4}));
+}
+
+}  // namespace
+}  // namespace imageeditor
+
+namespace imageeditor {
+namespace {
+
+// The selection ellipses' pixel sets, pinned: pixel centres inside the
+// ellipse inscribed in (0, 0, w, h).
+TEST(ShapeMask, EllipsePixelSetsArePinned) {
+  HDIB mask;
+  DibRect r;
+  const std::pair<DibRect, const char*> cases[] = {
+      {{0, 0, 7, 5}, ".#####.\n#######\n#######\n#######\n.#####.\n"}, {{0, 0, 5, 5}, ".###.\n#####\n#####\n#####\n.###.\n"}, {{0, 0, 1, 3}, "#\n#\n#\n"},
+      {{0, 0, 3, 1}, "###\n"}};
+  for (const auto& [rect, rows] : cases) {
+    ASSERT_EQ(BuildSelectionShapeMask(1, rect, 0, 100, 100, {}, &mask, &r), 0u);
+    EXPECT_EQ(Rows(mask), rows) << rect.right << "x" << rect.bottom;
+  }
 }
 
 }  // namespace

@@ -175,6 +175,7 @@ void CQRXView::ZoomShown() {
   marquee_stale_ = true;
   viewport()->update();
   TitleChanged();
+  emit zoomShown(zoom_step());
 }
 
 bool CQRXView::SetZoom(int step, const ViewPoint* anchor) {
@@ -552,7 +553,25 @@ Status CQRXView::Paste(bool transparent) {
   return status;
 }
 
+// Shift, Ctrl or Alt pressed or let go over the image: the tool's cursor
+// (and the colour under it) follow the keys without waiting for a move.
+bool CQRXView::ModifierChanged(QKeyEvent* event) {
+  const int key = event->key();
+  if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt) return false;
+  if (!dispatch_ || QWidget::mouseGrabber()) return false;
+  const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+  if (!viewport()->rect().contains(at)) return false;
+  dispatch_->OnImageMouseMove(*this, event->modifiers(), {at.x(), at.y()});
+  return true;
+}
+
+void CQRXView::keyReleaseEvent(QKeyEvent* event) {
+  ModifierChanged(event);
+  CQRXImageWindow::keyReleaseEvent(event);
+}
+
 void CQRXView::keyPressEvent(QKeyEvent* event) {
+  if (ModifierChanged(event)) return;
   if (QWidget::mouseGrabber()) return;
   QScrollBar* h = horizontalScrollBar();
   QScrollBar* v = verticalScrollBar();

@@ -114,11 +114,13 @@ class CQRXView : public CQRXImageWindow,
   void ShowImagePanes() override { emit imagePanesChanged(); }
   void RefreshPanes() override { emit imagePanesChanged(); }
   void MarqueeStale() override { marquee_stale_ = true; }
+  void InvalidateColourSwatches() override { emit colourSwatchesStale(); }
 
   // CQRXDocHost.
   void UpdateAllViews(const imageeditor::DibRect* hint) override;
   void RedrawImageRect(const imageeditor::DibRect* rect) override;
   void TitleChanged() override;
+  void RedrawColourSwatches() override { emit colourSwatchesStale(); }
   // The selection and mask channel files, in non-native file dialogs.
   bool PromptFile(imageeditor::FilePrompt kind, const std::string& folder,
                   std::string* path) override;
@@ -132,6 +134,11 @@ class CQRXView : public CQRXImageWindow,
   void imagePanesChanged();
   // The status bar's position pane: a dragged rectangle, or empty.
   void positionText(const QString& text);
+  // The view shows another zoom step (the style bar's zoom box follows).
+  void zoomShown(int step);
+  // The image's colours changed (a new depth or colour table): the colour
+  // bar's swatches show the nearest colours again.
+  void colourSwatchesStale();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -140,12 +147,16 @@ class CQRXView : public CQRXImageWindow,
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
  private:
   void TickMarquee();
   void EscapePressed();
+  // A modifier key over the image refreshes the tool's cursor; true when
+  // it did.
+  bool ModifierChanged(QKeyEvent* event);
   void FinishSelection(const imageeditor::DibRect& rect, int type);
   imageeditor::Status Paste(bool transparent);
   void DrawTrackers(QImage& tile, const QRect& area);

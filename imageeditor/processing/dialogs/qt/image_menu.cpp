@@ -92,8 +92,8 @@ class PolledPicture : public QWidget {
 
 class Dial : public PolledPicture {
  public:
-  Dial(CMotionBlurDlg& dialog, QWidget* parent)
-      : PolledPicture(parent, [&dialog] { return dialog.direction; }), dialog_(dialog) {
+  Dial(DirectionDial& dialog, QWidget* parent)
+      : PolledPicture(parent, [&dialog] { return dialog.dial_direction(); }), dialog_(dialog) {
     setFixedSize(dialog.dial_width, dialog.dial_height);
     setObjectName("direction_dial");
   }
@@ -131,7 +131,7 @@ class Dial : public PolledPicture {
     dialog_.PointDial(e->position().toPoint().x(), e->position().toPoint().y());
     update();
   }
-  CMotionBlurDlg& dialog_;
+  DirectionDial& dialog_;
 };
 
 class ShadowDiagram : public PolledPicture {
@@ -163,7 +163,7 @@ QWidget* MakePicture(const ui::ControlDecl& control, ui::DialogModel& model, QWi
   if (control.id == kPreviewBox)
     if (auto* preview = dynamic_cast<CPreviewDlg*>(&model)) return new PreviewBox(*preview, parent);
   if (control.id == CMotionBlurDlg::kDial)
-    if (auto* blur = dynamic_cast<CMotionBlurDlg*>(&model)) return new Dial(*blur, parent);
+    if (auto* dial = dynamic_cast<DirectionDial*>(&model)) return new Dial(*dial, parent);
   if (control.id == CShadowDlg::kDiagram)
     if (auto* shadow = dynamic_cast<CShadowDlg*>(&model)) return new ShadowDiagram(*shadow, parent);
   return nullptr;
@@ -195,6 +195,10 @@ void RegisterImageMenuDialogWidgets() {
     ui::DialogWidget::SetPictureFactory(t->id, MakePicture);
 }
 
+void RegisterPreviewDialogWidgets(int template_id) {
+  ui::DialogWidget::SetPictureFactory(template_id, MakePicture);
+}
+
 ImageMenu::ImageMenu(QObject* parent)
     : QObject(parent), sink_(std::make_unique<QtUiCallSink>(this)),
       runner_(std::make_unique<ImageJobRunner>(*sink_)) {
@@ -206,14 +210,28 @@ ImageMenu::~ImageMenu() {
     InstallImageCommandRoute(RoutedCommands::kImageMenu, nullptr);
 }
 
+void ImageMenu::AddCommandRange(int first, int last, const ImageJobKind* kind,
+                                std::function<bool(int id, const CQRXDoc& doc)> enabled) {
+  ranges_.push_back({first, last, kind, std::move(enabled)});
+}
+
+const ImageMenu::CommandRange* ImageMenu::RangeOf(int id) const {
+  for (const CommandRange& r : ranges_)
+    if (id >= r.first && id <= r.last) return &r;
+  return nullptr;
+}
+
 bool ImageMenu::IsEnabled(int id, const CQRXDoc& doc) const {
+  if (const CommandRange* range = RangeOf(id)) return range->enabled && range->enabled(id, doc);
   if (id < static_cast<int>(kFirstImageCommand) || id > static_cast<int>(kLastImageCommand)) return false;
   return UpdateImageCommandUI(&const_cast<CQRXDoc&>(doc), static_cast<std::uint32_t>(id));
 }
 
 void ImageMenu::Run(int id, CQRXDoc& doc, ImageJobView& view) {
   if (!IsEnabled(id, doc)) return;
-  runner_->RunImageCommand(ImageCommandKind(), static_cast<std::uint32_t>(id), doc, &view);
+  const CommandRange* range = RangeOf(id);
+  runner_->RunImageCommand(range ? *range->kind : ImageCommandKind(), static_cast<std::uint32_t>(id),
+                           doc, &view);
 }
 
 void ImageMenu::CancelJob(const CQRXDoc& doc) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 #include <memory>
 
 #include <QtCore/QObject>
@@ -27,6 +28,9 @@ QImage DibToQImage(const HDIB& image);
 
 // Registers the painted controls of the image menu's dialog templates.
 void RegisterImageMenuDialogWidgets();
+// The same pictures (preview box, direction dial) for another dialog on the
+// preview base, by its template id.
+void RegisterPreviewDialogWidgets(int template_id);
 
 // The program's route for the image commands: every view's 33000-33050 run
 // as jobs of this menu, enabled by the table, and Esc in a view stops its
@@ -46,7 +50,19 @@ class ImageMenu : public QObject, public ImageCommandRoute {
   QMenu* BuildMenu(QWidget* parent, std::function<CQRXView*()> active_view);
   ImageJobRunner& runner() { return *runner_; }
 
+  // Another range of commands run as jobs of `kind` through the same runner
+  // (the colour menu), enabled by `enabled`.
+  void AddCommandRange(int first, int last, const ImageJobKind* kind,
+                       std::function<bool(int id, const CQRXDoc& doc)> enabled);
+
  private:
+  struct CommandRange {
+    int first, last;
+    const ImageJobKind* kind;
+    std::function<bool(int, const CQRXDoc&)> enabled;
+  };
+  const CommandRange* RangeOf(int id) const;
+  std::vector<CommandRange> ranges_;
   std::unique_ptr<QtUiCallSink> sink_;
   std::unique_ptr<ImageJobRunner> runner_;
 };

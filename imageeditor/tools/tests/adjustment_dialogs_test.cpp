@@ -1,0 +1,97 @@
+#include "imageeditor/tools/adjustment_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "imageeditor/processing/colour/tone_adjustments.h"
+#include "imageeditor/tests/qrx_doc_fixture.h"
+#include "imageeditor/tools/colour_commands.h"
+
+namespace imageeditor {
+namespace {
+
+class AdjustmentDialogsTest : public testing::QrxDocTest {
+ protected:
+  AdjustmentDialogsTest() {
+    ColourCommandDialogs d;
+    d.adjustment = AskColourAdjustment;
+    SetColourCommandDialogs(d);
+  }
+  ~AdjustmentDialogsTest() override { SetColourCommandDialogs({}); }
+};
+
+TEST_F(AdjustmentDialogsTest, PosterizeOpenedWithTheStoredEightShowsSeven) {
+  auto doc = MakeDoc(8, 8);
+  ScriptDialog([](ui::DialogModel& dialog) {
+    EXPECT_EQ(dialog.caption(), "ﾎﾟｽﾀﾘｾﾞｰｼｮﾝ");
+    EXPECT_EQ(dialog.Text(1064), "&Bits/Channel:");
+    EXPECT_EQ(dialog.Text(CAdjustDlg::kFirstEdit), "7");
+    dialog.PressButton(1);
+    return dialog.result();
+  });
+  auto record = PrepareImageJob(ColourCommandKind(), 32831, *doc, nullptr);
+  ASSERT_NE(record, nullptr);  // 7 runs
+  EXPECT_EQ(profile_.GetInt("Adjust", "Posterize", 0), 7);
+  ApplyImageJobResult(std::move(record));
+}
+
+TEST_F(AdjustmentDialogsTest, BrightnessAndContrastBothZeroPreviewAPlainCopy) {
+  auto doc = MakeDoc(8, 8);
+  CAdjustDlg dialog(2, 32839);
+  dialog.m_hSourceDIB = &doc->image;
+  dialog.Open();
+  HDIB preview;
+  dialog.ApplyToPreview(doc->image, &preview);
+  EXPECT_EQ(preview, doc->image);
+  dialog.UserSetText(CAdjustDlg::kFirstEdit, "250");  // pulled back to 100 at the preview
+  dialog.ApplyToPreview(doc->image, &preview);
+  EXPECT_EQ(dialog.Text(CAdjustDlg::kFirstEdit), "100");
+  HDIB expected;
+  ASSERT_EQ(ApplyDIBToneCurve(nullptr, doc->image, &expected, 100, 2), kOk);
+  EXPECT_EQ(preview, expected);
+  dialog.PressButton(2);
+}
+
+TEST_F(AdjustmentDialogsTest, GammaTextIsHeldToItsRangeWhileTyping) {
+  CGammaDlg dialog;
+  dialog.gamma = 2.2f;
+  dialog.Open();
+  EXPECT_EQ(dialog.Text(CGammaDlg::kGamma), "2.20");
+  dialog.UserSetText(CGammaDlg::kGamma, "0");
+  EXPECT_EQ(dialog.Text(CGammaDlg::kGamma), "0");  // may stand while typing
+  dialog.UserSetText(CGammaDlg::kGamma, "0.00");
+  EXPECT_EQ(dialog.Text(CGammaDlg::kGamma), "0.01");
+  dialog.UserSetText(CGammaDlg::kGamma, "5");
+  EXPECT_EQ(dialog.Text(CGammaDlg::kGamma), "4.99");
+  dialog.UserSetText(CGammaDlg::kGamma, "1.5");
+  dialog.PressButton(1);
+  EXPECT_EQ(dialog.result(), 1);
+  EXPECT_FLOAT_EQ(dialog.gamma, 1.5f);
+}
+
+TEST_F(AdjustmentDialogsTest, TheAdjustmentCommandsStoreTheirValuesAndRunTheEngine) {
+  auto doc = MakeDoc(8, 8);
+  ScriptDialog([](ui::DialogModel& dialog) {
+    EXPECT_EQ(dialog.caption(), "RGBｶﾗｰ");
+    dialog.UserSetText(CAdjustDlg::kFirstEdit, "40");
+    dialog.PressButton(1);
+    return dialog.result();
+  });
+  const HDIB before = doc->image;
+  auto record = PrepareImageJob(ColourCommandKind(), 32843, *doc, nullptr);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(profile_.GetInt("Adjust", "Red", 0), 40);
+  class Quiet : public EngineProgress {
+   public:
+    void SetPercent(int) override {}
+    void SetProgressText(const std::string&) override {}
+    bool Cancelled() const override { return false; }
+  } quiet;
+  RunImageJobWork(ColourCommandKind(), *record, quiet);
+  EXPECT_EQ(ApplyImageJobResult(std::move(record)), kOk);
+  HDIB expected;
+  ASSERT_EQ(AdjustDIBRGB(nullptr, before, &expected, 40, 0, 0), kOk);
+  EXPECT_EQ(doc->image, expected);
+}
+
+}  // namespace
+}  // namespace imageeditor
