@@ -2,12 +2,14 @@
 
 #include "app/command_dispatch.h"
 #include "render/camera/camera_command.h"
+#include "render/fog/fog_command.h"
 #include "render/section/section_command.h"
 
 namespace render {
 
 void RegisterRenderingMenuCommands() {
   RegisterCommandClass("CAMERA", [] { return std::make_unique<camera::CCamera>(); });
+  RegisterCommandClass("FOG", [] { return std::make_unique<fog::CFog>(); });
   RegisterCommandClass("RAYTRACESECTION", [] { return std::make_unique<CRaytraceSection>(); });
 }
 
