@@ -68,12 +68,14 @@ const ui::DialogTemplate& CFogDlg::Template() {
           {ControlKind::Picture, kFogBlueSlider, "", "blue", kRow, 20, 0, 0},
           {ControlKind::Picture, kFogSwatch, "", "the fog colour", 0, 10, 2, 0},
           {ControlKind::Button, kFogChooseColor, "参照(&F)", "the system colour dialog", kRow, 0, 0, 0},
-          {ControlKind::Label, kFogStartLabel, "&Start", "", 0, 0, 0, 0},
-          {ControlKind::Label, kFogDensityLabel, "&Density", "", kRow, 0, 0, 0},
+          // Captions that come and go with the type: drawn by the dialog's
+          // widgets, which give them their edit as the mnemonic's target.
+          {ControlKind::Picture, kFogStartLabel, "&Start", "", 0, 0, 0, 0},
+          {ControlKind::Picture, kFogDensityLabel, "&Density", "", kRow, 0, 0, 0},
           {ControlKind::Edit, kFogFirst, "", "start or density", kRow, 14, 0, 0},
           {ControlKind::Button, kFogZeroFirst, "0", "set to 0", kRow, 0, 0, 0},
           {ControlKind::Button, kFogEvaluateFirst, "A", "evaluate the expression", kRow, 0, 0, 0},
-          {ControlKind::Label, kFogEndLabel, "E&nd", "", 0, 0, 0, 0},
+          {ControlKind::Picture, kFogEndLabel, "E&nd", "", 0, 0, 0, 0},
           {ControlKind::Edit, kFogEnd, "", "end", kRow, 14, 0, 0},
           {ControlKind::Button, kFogZeroEnd, "0", "set to 0", kRow, 0, 0, 0},
           {ControlKind::Button, kFogEvaluateEnd, "A", "evaluate the expression", kRow, 0, 0, 0},

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "render/fog/fog_dialog.h"
+#include "render/fog/qt/fog_widgets.h"
 #include "render/lights/attenuation_dialog.h"
 #include "render/lights/curve_layout.h"
 #include "render/lights/light_preview.h"
@@ -54,6 +56,16 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->specular = {51, 25, 0};
       return dialog;
     }
+    case fog::kFogDialog: {
+      auto dialog = std::make_unique<fog::CFogDlg>();
+      InitFog(&dialog->fog);
+      dialog->fog.On = 1;
+      dialog->fog.Mode = fog::kLinearFog;
+      dialog->fog.Color = {2, 200, 200, 210};
+      dialog->fog.Start = 0;
+      dialog->fog.End = 600000;
+      return dialog;
+    }
     default:
       return nullptr;
   }
@@ -65,9 +77,10 @@ int main(int argc, char** argv) {
   const std::vector<const ui::DialogTemplate*> templates = {
       &lights::CLightPreviewSettingsDlg::Template(), &lights::CValueEditDlg::Template(),
       &lights::CSpotLightDlg::Template(), &lights::CAttenuationDlg::Template(),
-      &materials::CMaterialColorDlg::Template()};
+      &materials::CMaterialColorDlg::Template(), &fog::CFogDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "render_editors_gallery", templates, SampleModel, [] {
     lights::InstallLightEditorWidgets();
     materials::InstallMaterialColorWidgets();
+    fog::InstallFogWidgets();
   });
 }
