@@ -5,6 +5,7 @@
 #include "commands/draw/option_dialog.h"
 #include "document/expanded_copy.h"
 #include "document/orvane_doc.h"
+#include "view/navigation/navigation_target.h"
 
 namespace render::background {
 
@@ -14,7 +15,25 @@ std::uint8_t* BackgroundBytes(document::COrvaneDoc& doc) {
 }
 }  // namespace
 
-CBackGround::CBackGround() : dialog_(std::make_unique<CBackGroundDlg>()) {}
+CBackGround::CBackGround() : dialog_(std::make_unique<CBackGroundDlg>()) {
+  preview_.SetRecord(&dialog_->record);
+  dialog_->preview_resized = [this](int width, int height) { FramePreview(width, height); };
+  dialog_->preview_picture = [this]() -> const ui::Picture* {
+    preview_.Render();
+    return &preview_.image();
+  };
+}
+
+void CBackGround::FramePreview(int width, int height) {
+  preview_.ClearCamera();
+  preview_.Resize(width, height);
+  // Only a drawing view with a client area gives a camera; any other view
+  // leaves the preview black.
+  if (view::navigation::NavigationTarget* target = view::navigation::NavigationOf(view_)) {
+    const view::ViewTransform& t = target->Transform();
+    preview_.CopyCamera(t, static_cast<int>(t.m_ScrRight - t.m_ScrLeft), static_cast<int>(t.m_ScrBottom - t.m_ScrTop));
+  }
+}
 
 CBackGround::~CBackGround() {
   if (dialog_->window_exists()) dialog_->DestroyWindow();

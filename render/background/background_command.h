@@ -11,6 +11,7 @@
 
 #include "command/command.h"
 #include "render/background/background_dialog.h"
+#include "render/background/background_preview.h"
 
 namespace render::background {
 
@@ -27,10 +28,15 @@ class CBackGround : public command::CCommand {
   int OptionDialogClosed(int result) override;
   void OnInputDone(int result, command::CommandView* view) override;
   CBackGroundDlg& dialog() { return *dialog_; }
+  BackgroundPreview& preview() { return preview_; }
   command::CommandView* started_view() const { return view_; }
 
  private:
+  // The preview's size changed: the camera of the starting view again.
+  void FramePreview(int width, int height);
+
   std::unique_ptr<CBackGroundDlg> dialog_;
+  BackgroundPreview preview_;
   command::CommandView* view_ = nullptr;
   document::COrvaneDoc* doc_ = nullptr;
 };

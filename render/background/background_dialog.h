@@ -17,6 +17,7 @@
 #include "render/files/render_records.h"
 #include "ui/canvas.h"
 #include "ui/command_dialog.h"
+#include "ui/picture.h"
 
 namespace render::background {
 
@@ -138,6 +139,10 @@ class CBackGroundDlg : public ui::CCommandDialog {
   BackgroundServices services;
   // The preview follows the record (its widget sets it).
   std::function<void()> update_preview;
+  // The preview's picture, set by the command: the window's client size,
+  // and the picture rendered anew for a paint (null: nothing to show).
+  std::function<void(int width, int height)> preview_resized;
+  std::function<const ui::Picture*()> preview_picture;
   void UpdatePreview();
   int last_tab() const { return last_tab_; }
 
