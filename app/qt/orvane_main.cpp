@@ -88,6 +88,7 @@
 #include "render/qt/render_dialog_widgets.h"
 #include "text/font_list.h"
 #include "text/qt/qt_font_list.h"
+#include "render/background/qt/background_widgets.h"
 #include "render/fog/qt/fog_widgets.h"
 #include "render/rendering_commands.h"
 #include "render/rset_command.h"
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
     render::RegisterRenderCommands();
     render::RegisterRenderingMenuCommands();
     render::fog::InstallFogWidgets();
+    render::background::InstallBackgroundWidgets();
     view::navigation::RegisterNavigationCommands();
     app = std::make_unique<COrvaneApp>(&host);
     // Commands that wait for input synchronously take it from the event loop.

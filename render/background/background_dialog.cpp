@@ -94,6 +94,13 @@ constexpr ColorRow kBackChannels[] = {
 constexpr std::uint8_t ColorBlock::*kChannels[3] = {&ColorBlock::R, &ColorBlock::G, &ColorBlock::B};
 }  // namespace
 
+void ShowPicturePath(preview::ImagePreview& preview, std::string_view cp932_path) {
+  preview.mode = preview::kPreviewTexture;
+  // The picture block holds 263 bytes; the record's paths hold 260.
+  SetFieldText(preview.material.Texture.Path, cp932_path);
+  preview.material.Texture.On = cp932_path.empty() ? 0 : 1;
+}
+
 void RememberPictureFolder(const std::string& chosen) {
   std::string folder = std::filesystem::path(chosen).parent_path().string();
   if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -143,7 +150,9 @@ const ui::DialogTemplate& CBackColorPage::Template() {
   return kTemplate;
 }
 
-CBackColorPage::CBackColorPage(CBackGroundDlg& dialog) : ui::DialogModel(Template()), dialog_(dialog) {}
+CBackColorPage::CBackColorPage(CBackGroundDlg& dialog) : ui::DialogModel(Template()), dialog_(dialog) {
+  ShowPicturePath(picture, {});
+}
 
 void CBackColorPage::OnInitDialog() {
   filling_ = true;
@@ -202,6 +211,7 @@ void CBackColorPage::OnControlChanged(int id) {
       const int value = ChannelOfText(Text(id));
       r.BackColor.*row.channel = static_cast<std::uint8_t>(value);
       dialog_.UpdatePreview();
+      if (repaint_swatch) repaint_swatch();
       SetPosition(row.slider, value);
       return;
     }
@@ -222,6 +232,8 @@ void CBackColorPage::OnControlChanged(int id) {
       }
       SetFieldText(r.BackPath, cp932);
       dialog_.UpdatePreview();
+      ShowPicturePath(picture, cp932);
+      if (repaint_picture) repaint_picture();
       return;
     }
     case kBackTilesX:
@@ -397,7 +409,10 @@ const ui::DialogTemplate& CEnvMapPage::Template() {
   return kTemplate;
 }
 
-CEnvMapPage::CEnvMapPage(CBackGroundDlg& dialog) : ui::DialogModel(Template()), dialog_(dialog) {}
+CEnvMapPage::CEnvMapPage(CBackGroundDlg& dialog) : ui::DialogModel(Template()), dialog_(dialog) {
+  for (auto& hemisphere : pictures)
+    for (preview::ImagePreview& p : hemisphere) ShowPicturePath(p, {});
+}
 
 void CEnvMapPage::OnInitDialog() {
   filling_ = true;
@@ -545,6 +560,8 @@ void CEnvMapPage::OnControlChanged(int id) {
       }
       SetFieldText(f.path[role.i], cp932);
       dialog_.UpdatePreview();
+      ShowPicturePath(pictures[role.h][role.i], cp932);
+      if (repaint_pictures) repaint_pictures();
       EditChecked();
       return;
     }
@@ -563,6 +580,7 @@ void CEnvMapPage::OnControlChanged(int id) {
       const int value = ChannelOfText(Text(id));
       f.color[role.i].*kChannels[role.channel] = static_cast<std::uint8_t>(value);
       SetPosition(Ids(role.h).color_slider[role.i][role.channel], value);
+      if (repaint_swatches) repaint_swatches();
       dialog_.UpdatePreview();
       EditChecked();
       return;

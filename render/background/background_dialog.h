@@ -15,6 +15,7 @@
 #include <string>
 
 #include "render/files/render_records.h"
+#include "render/preview/image_preview.h"
 #include "ui/canvas.h"
 #include "ui/command_dialog.h"
 #include "ui/picture.h"
@@ -89,6 +90,12 @@ class CBackColorPage : public ui::DialogModel {
   static const ui::DialogTemplate& Template();
   void WriteSteps();
 
+  // The picture preview over frame 1754 (one picture file) and the swatch;
+  // their widgets set the repaints.
+  preview::ImagePreview picture;
+  std::function<void()> repaint_picture, repaint_swatch;
+  CBackGroundDlg& owner() { return dialog_; }
+
  protected:
   void OnInitDialog() override;
   void OnControlChanged(int id) override;
@@ -105,6 +112,12 @@ class CEnvMapPage : public ui::DialogModel {
   explicit CEnvMapPage(CBackGroundDlg& dialog);
   static const ui::DialogTemplate& Template();
   void WriteSteps();
+
+  // The picture previews of each hemisphere (0 upper, 1 lower) and picture;
+  // their widgets set the repaints, as the swatches do.
+  preview::ImagePreview pictures[2][2];
+  std::function<void()> repaint_pictures, repaint_swatches;
+  CBackGroundDlg& owner() { return dialog_; }
   // Shows the controls of a hemisphere's kind (0 upper, 1 lower).
   void LayOut(int hemisphere);
 
@@ -163,6 +176,10 @@ class CBackGroundDlg : public ui::CCommandDialog {
   std::unique_ptr<CEnvMapPage> env_page_;
   int last_tab_ = 0;
 };
+
+// Shows a record's path in a picture preview (one picture file); an empty
+// path shows nothing.
+void ShowPicturePath(preview::ImagePreview& preview, std::string_view cp932_path);
 
 // A picture path chosen through "参照": the folder written to
 // "BackGround"/"Path" so the next browse starts there.

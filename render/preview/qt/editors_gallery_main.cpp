@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "render/background/background_dialog.h"
+#include "render/background/qt/background_widgets.h"
 #include "render/fog/fog_dialog.h"
 #include "render/fog/qt/fog_widgets.h"
 #include "render/lights/attenuation_dialog.h"
@@ -66,6 +68,16 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->fog.End = 600000;
       return dialog;
     }
+    case background::kBackgroundDialog: {
+      auto dialog = std::make_unique<background::CBackGroundDlg>();
+      InitBackground(&dialog->record);
+      dialog->record.BackColor = {0, 90, 140, 220};
+      dialog->record.UpperKind = 32;
+      dialog->record.UpperColor[0] = {0, 40, 80, 200};
+      dialog->record.UpperColor[1] = {0, 220, 230, 255};
+      dialog->record.LowerKind = 4;
+      return dialog;
+    }
     default:
       return nullptr;
   }
@@ -77,10 +89,12 @@ int main(int argc, char** argv) {
   const std::vector<const ui::DialogTemplate*> templates = {
       &lights::CLightPreviewSettingsDlg::Template(), &lights::CValueEditDlg::Template(),
       &lights::CSpotLightDlg::Template(), &lights::CAttenuationDlg::Template(),
-      &materials::CMaterialColorDlg::Template(), &fog::CFogDlg::Template()};
+      &materials::CMaterialColorDlg::Template(), &fog::CFogDlg::Template(),
+      &background::CBackGroundDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "render_editors_gallery", templates, SampleModel, [] {
     lights::InstallLightEditorWidgets();
     materials::InstallMaterialColorWidgets();
     fog::InstallFogWidgets();
+    background::InstallBackgroundWidgets();
   });
 }
