@@ -246,6 +246,16 @@ FolderNode* FolderTree::SelectPath(const fs::path& folder) {
   return node;
 }
 
+FolderNode* FolderTree::ResetAndSelect(const fs::path& folder, const std::string& file_name) {
+  root_ = MakeRoot();
+  selected_ = nullptr;
+  hover_node_ = nullptr;
+  hover_count_ = 0;
+  FolderNode* node = SelectPath(folder);
+  if (pane) pane->SelectFile(file_name);
+  return node;
+}
+
 void FolderTree::Refresh() {
   const fs::path remembered = selected_ ? PathOf(selected_) : fs::path{};
   root_ = MakeRoot();

@@ -85,6 +85,9 @@ class FolderTree {
   void Refresh();
   // Selects a folder by its path below the root, component by component.
   FolderNode* SelectPath(const std::filesystem::path& folder);
+  // Reads the tree anew, selects `folder` as far as it exists and asks the
+  // list pane to select `file_name` in it.
+  FolderNode* ResetAndSelect(const std::filesystem::path& folder, const std::string& file_name);
   // Moves (or with `copy` copies) dropped files and folders into `target`;
   // stops at the first failure (reported). The target is read anew.
   bool DropFiles(FolderNode* target, const std::vector<std::filesystem::path>& files, bool copy);

@@ -192,6 +192,10 @@ TEST_F(FolderTreeTest, RefreshKeepsTheSelectionAsFarAsItExists) {
   EXPECT_EQ(tree.SelectedPath(), (base / "lib/a").string()) << "down to the first folder missing";
   tree.Close();
   EXPECT_EQ(profile.GetString("MaterialLibrary", "Path", ""), (base / "lib/a").string());
+
+  FolderNode* d = tree.ResetAndSelect(base / "lib" / "d" / "gone", "wood.mat");
+  EXPECT_EQ(d->name, "d");
+  EXPECT_EQ(pane.selected, (std::vector<std::string>{"wood.mat"}));
 }
 
 TEST_F(FolderTreeTest, DroppedFilesAreMovedOrCopiedIn) {

@@ -122,6 +122,35 @@ TEST_F(FolderTreeWindow, DropsMoveOrCopyAndRefuseText) {
     EXPECT_TRUE(fs::exists(base / "lib/in/b.mat"));
     EXPECT_TRUE(fs::exists(base / "outside/b.mat")) << "Ctrl copies";
     EXPECT_FALSE(Drop(tree, in, {}, false, "just text")) << "text is no file operation";
+
+    // A closed folder opens after ten further moves over it.
+    fs::create_directories(base / "lib" / "in" / "sub" / "deeper");
+    tree.Refresh();
+    top = tree.topLevelItem(0);
+    top->setExpanded(true);
+    in = top->child(0);
+    ASSERT_TRUE(in);
+    in->setExpanded(true);
+    QTreeWidgetItem* sub = nullptr;
+    for (int i = 0; i < in->childCount(); ++i)
+      if (in->child(i)->text(0) == "sub") sub = in->child(i);
+    ASSERT_TRUE(sub);
+    ASSERT_FALSE(sub->isExpanded());
+    QMimeData data;
+    data.setUrls({Url(base / "outside" / "b.mat")});
+    const QPoint at = tree.visualItemRect(sub).center();
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &enter);
+    for (int i = 0; i < 10; ++i) {
+      QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(tree.viewport(), &move);
+      EXPECT_FALSE(sub->isExpanded()) << i;
+    }
+    QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &move);
+    EXPECT_TRUE(sub->isExpanded()) << "the counter passed 9";
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(tree.viewport(), &leave);
     tree.setCurrentItem(in);
   }
   EXPECT_EQ(profile.GetString("MaterialLibrary", "Path", ""), (base / "lib/in").string())
