@@ -7,6 +7,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyle>
 
 namespace render::library {
@@ -32,6 +33,11 @@ FolderTreeWidget::FolderTreeWidget(LibraryKind kind, const std::filesystem::path
     *error = QApplication::translate("FolderTreeWidget", "The folder could not be moved to the trash.")
                  .toStdString();
     return false;
+  };
+  confirm_delete = [this](const std::filesystem::path& path) {
+    return QMessageBox::question(this, QString(),
+                                 QStringLiteral("「%1」を完全に削除しますか?").arg(
+                                     QString::fromStdString(path.string()))) == QMessageBox::Yes;
   };
   tree_.Open();
   tree_.Select(tree_.root());
@@ -132,6 +138,7 @@ void FolderTreeWidget::DeleteSelected(bool for_good) {
   FolderNode* node = tree_.selected();
   QTreeWidgetItem* item = ItemOf(node);
   if (!item || !node->parent) return;
+  if (for_good && confirm_delete && !confirm_delete(tree_.PathOf(node))) return;
   QTreeWidgetItem* parent = item->parent();
   if (!tree_.Delete(node, for_good)) return;
   building_ = true;

@@ -10,6 +10,7 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <filesystem>
+#include <functional>
 
 #include "render/library/folder_tree.h"
 
@@ -27,6 +28,9 @@ class FolderTreeWidget : public QTreeWidget {
   ~FolderTreeWidget() override;
 
   FolderTree& tree() { return tree_; }
+  // Asked before a folder is deleted for good (the trash keeps what it is
+  // given, so deleting to it asks nothing); by default a question box.
+  std::function<bool(const std::filesystem::path&)> confirm_delete;
   QTreeWidgetItem* ItemOf(const FolderNode* node) const;
   FolderNode* NodeOf(const QTreeWidgetItem* item) const;
 

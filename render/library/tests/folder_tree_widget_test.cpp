@@ -95,7 +95,17 @@ TEST_F(FolderTreeWindow, RootItemFoldersAndLabelEditing) {
   Key(&tree, Qt::Key_F5);
   EXPECT_EQ(tree.tree().SelectedPath(), selected);
   EXPECT_EQ(tree.currentItem()->text(0).toStdString(), fs::path(selected).filename().string());
+  std::vector<fs::path> asked;
+  bool answer = false;
+  tree.confirm_delete = [&](const fs::path& path) {
+    asked.push_back(path);
+    return answer;
+  };
   Key(&tree, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_TRUE(fs::exists(selected)) << "not confirmed";
+  answer = true;
+  Key(&tree, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(asked, (std::vector<fs::path>{selected, selected}));
   EXPECT_FALSE(fs::exists(selected));
   EXPECT_EQ(tree.currentItem(), tree.topLevelItem(0));
   EXPECT_EQ(tree.topLevelItem(0)->childCount(), 3);
