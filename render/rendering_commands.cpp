@@ -1,13 +1,17 @@
 #include "render/rendering_commands.h"
 
 #include "app/command_dispatch.h"
+#include "render/background/background_command.h"
 #include "render/camera/camera_command.h"
+#include "render/fog/fog_command.h"
 #include "render/section/section_command.h"
 
 namespace render {
 
 void RegisterRenderingMenuCommands() {
   RegisterCommandClass("CAMERA", [] { return std::make_unique<camera::CCamera>(); });
+  RegisterCommandClass("FOG", [] { return std::make_unique<fog::CFog>(); });
+  RegisterCommandClass("BACKGROUND", [] { return std::make_unique<background::CBackGround>(); });
   RegisterCommandClass("RAYTRACESECTION", [] { return std::make_unique<CRaytraceSection>(); });
 }
 

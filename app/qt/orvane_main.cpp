@@ -91,6 +91,8 @@
 #include "render/qt/render_dialog_widgets.h"
 #include "text/font_list.h"
 #include "text/qt/qt_font_list.h"
+#include "render/background/qt/background_widgets.h"
+#include "render/fog/qt/fog_widgets.h"
 #include "render/rendering_commands.h"
 #include "render/rset_command.h"
 #include "ui/qt/dialog_widget.h"
@@ -170,6 +172,8 @@ int main(int argc, char** argv) {
     view::print::RegisterPrintRangeWidgets();
     render::RegisterRenderCommands();
     render::RegisterRenderingMenuCommands();
+    render::fog::InstallFogWidgets();
+    render::background::InstallBackgroundWidgets();
     view::navigation::RegisterNavigationCommands();
     display3d::RegisterDisplay3DCommands();
     app = std::make_unique<COrvaneApp>(&host);

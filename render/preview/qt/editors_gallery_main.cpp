@@ -4,6 +4,10 @@
 
 #include <memory>
 
+#include "render/background/background_dialog.h"
+#include "render/background/qt/background_widgets.h"
+#include "render/fog/fog_dialog.h"
+#include "render/fog/qt/fog_widgets.h"
 #include "render/lights/attenuation_dialog.h"
 #include "render/lights/curve_layout.h"
 #include "render/lights/light_preview.h"
@@ -54,6 +58,26 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
       dialog->specular = {51, 25, 0};
       return dialog;
     }
+    case fog::kFogDialog: {
+      auto dialog = std::make_unique<fog::CFogDlg>();
+      InitFog(&dialog->fog);
+      dialog->fog.On = 1;
+      dialog->fog.Mode = fog::kLinearFog;
+      dialog->fog.Color = {2, 200, 200, 210};
+      dialog->fog.Start = 0;
+      dialog->fog.End = 600000;
+      return dialog;
+    }
+    case background::kBackgroundDialog: {
+      auto dialog = std::make_unique<background::CBackGroundDlg>();
+      InitBackground(&dialog->record);
+      dialog->record.BackColor = {0, 90, 140, 220};
+      dialog->record.UpperKind = 32;
+      dialog->record.UpperColor[0] = {0, 40, 80, 200};
+      dialog->record.UpperColor[1] = {0, 220, 230, 255};
+      dialog->record.LowerKind = 4;
+      return dialog;
+    }
     default:
       return nullptr;
   }
@@ -65,9 +89,12 @@ int main(int argc, char** argv) {
   const std::vector<const ui::DialogTemplate*> templates = {
       &lights::CLightPreviewSettingsDlg::Template(), &lights::CValueEditDlg::Template(),
       &lights::CSpotLightDlg::Template(), &lights::CAttenuationDlg::Template(),
-      &materials::CMaterialColorDlg::Template()};
+      &materials::CMaterialColorDlg::Template(), &fog::CFogDlg::Template(),
+      &background::CBackGroundDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "render_editors_gallery", templates, SampleModel, [] {
     lights::InstallLightEditorWidgets();
     materials::InstallMaterialColorWidgets();
+    fog::InstallFogWidgets();
+    background::InstallBackgroundWidgets();
   });
 }
