@@ -94,6 +94,25 @@ void CVelEditCopy::CopyAt(double base_x, double base_y) {
   platform::ClipboardData* clipboard = platform::TheClipboardData();
   std::vector<platform::ClipboardBlock> blocks;
   std::string text;
+  CopyExtents extents;
+  if (doc && clipboard) {
+    // A region without width and height would give empty pictures: the
+    // clipboard keeps what it held.
+    CopyExtentsInput region;
+    double* b = region.selection_box;
+    doc->GetSelectionExtents(b[0], b[1], b[2], b[3], b[4], b[5]);
+    command::CommandView* shown = view();
+    if (doc->CountSelected() <= 0 ||
+        !ComputeCopyExtents(shown && shown->Document() == doc ? shown : nullptr, region,
+                            &extents)) {
+      platform::ErrorBeep();
+      return;
+    }
+    // The copied primitives close the drawing's order, as other programs'
+    // copies of a region leave them.
+    int first = 0, moved = 0;
+    doc->MoveSelectionToEnd(&first, &moved);
+  }
   if (doc && clipboard) {
     const document::PageSettings& page = doc->page_settings();
     // The records of the selection, for the record form and the text.
@@ -122,6 +141,9 @@ void CVelEditCopy::CopyAt(double base_x, double base_y) {
           fileio::MakeMpwClipboardImage(&copy, values, 0, base_x, base_y);
       if (!mpw.empty()) blocks.push_back({fileio::kMpwClipboardFormat, std::move(mpw)});
     }
+    if (!blocks.empty() && host_ && host_->render_pictures)
+      for (platform::ClipboardBlock& picture : host_->render_pictures(view(), *doc, extents))
+        if (!picture.bytes.empty()) blocks.push_back(std::move(picture));
   }
   // Without anything to offer the clipboard keeps what it held.
   if (blocks.empty() || !clipboard->WriteAll(blocks, text)) {

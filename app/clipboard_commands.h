@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/copy_extents.h"
 #include "command/command.h"
 #include "command/input_request.h"
 #include "geometry/primitive_record.h"
+#include "platform/clipboard.h"
 
 namespace fileio {
 struct DrawingFileState;
@@ -25,7 +27,16 @@ struct ClipboardCommandHost {
   // Hands a text (CP932) to the text command (TEXT, 32805), called by
   // `caller`; false when there is no text command.
   std::function<bool(command::CCommand& caller, const std::string& cp932)> hand_text;
+  // The copy's pictures for other programs ("image/png" of the region as
+  // the view shows it, "image/svg+xml" of the region as another program
+  // would show the drawing); none when the view cannot paint them.
+  std::function<std::vector<platform::ClipboardBlock>(
+      command::CommandView* view, document::COrvaneDoc& doc, const CopyExtents& extents)>
+      render_pictures;
 };
+
+inline constexpr char kPngClipboardFormat[] = "image/png";
+inline constexpr char kSvgClipboardFormat[] = "image/svg+xml";
 
 inline constexpr int kCutCommandId = 57635;
 
@@ -34,8 +45,9 @@ inline constexpr int kCutCommandId = 57635;
 // point: with "General"/"bBasePointCopy" 1 the point picked in the drawing
 // (prompt 41040; the right button or Escape ends without copying), else the
 // drawing's origin. Under the cut id they are then deleted (one undo step).
-// Nothing selected, or no clipboard, sounds the error beep and the
-// clipboard keeps what it held.
+// The copied primitives move to the end of the drawing's order. Nothing
+// selected, a selection whose region has neither width nor height, or no
+// clipboard, sounds the error beep and the clipboard keeps what it held.
 class CVelEditCopy : public command::CCommand {
  public:
   explicit CVelEditCopy(const ClipboardCommandHost* host, bool always_cut = false)

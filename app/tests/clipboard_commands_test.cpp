@@ -175,7 +175,8 @@ TEST_F(ClipboardCommands, CopyThenPasteAddsTheSelectionAtTheDrawingsOrigin) {
   ASSERT_TRUE(Menu(kPaste));
   const auto lines = LiveLines();
   ASSERT_EQ(lines.size(), 4u);
-  for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[2][k], lines[0][k], 1e-6) << k;
+  // The copy moved the copied line behind the other.
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[2][k], lines[1][k], 1e-6) << k;
   const std::vector<double> moved = {1000, 1000, 1200, 1000};
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[3][k], moved[k], 1e-6) << k;
   EXPECT_EQ(h.beeps(), 0);
@@ -514,6 +515,47 @@ TEST_F(ClipboardCommands, PasteIsOfferedForRecordFormsAndText) {
   EXPECT_FALSE(ClipboardOffersPaste());
   clipboard.blocks[fileio::kMpzClipboardFormat] = {1};
   EXPECT_TRUE(ClipboardOffersPaste());
+}
+
+// The copy's region decides whether anything is copied: a lone point has
+// neither width nor height and leaves the clipboard as it was. A copy
+// moves the copied primitives behind the others and hands the region to
+// the pictures.
+TEST_F(ClipboardCommands, CopyRegionPicturesAndDrawingOrder) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  std::vector<CopyExtents> regions;
+  host.render_pictures = [&regions](command::CommandView*, document::COrvaneDoc&,
+                                    const CopyExtents& e) {
+    regions.push_back(e);
+    return std::vector<platform::ClipboardBlock>{{kPngClipboardFormat, {1, 2}},
+                                                 {kSvgClipboardFormat, {}}};
+  };
+  clipboard.blocks["old"] = {9};
+  Line(5, 5, 5, 5, true);  // a line of length 0
+  ASSERT_TRUE(Menu(kCopy));
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_EQ(clipboard.blocks.count("old"), 1u);
+  EXPECT_TRUE(regions.empty());
+
+  h.doc().SelectAll(0, 0, 0);
+  Line(0, 0, 10, 0, true);
+  Line(0, 0, 0, 20, false);
+  ASSERT_TRUE(Menu(kCopy));
+  EXPECT_EQ(h.beeps(), 1);
+  ASSERT_EQ(regions.size(), 1u);
+  EXPECT_EQ(regions[0].x1, 0);
+  EXPECT_EQ(regions[0].x2, 10);
+  EXPECT_EQ(regions[0].y1, 0);
+  EXPECT_EQ(regions[0].y2, 0);
+  // The pictures go with the record forms; an empty one is left out.
+  EXPECT_EQ(clipboard.blocks.count(kPngClipboardFormat), 1u);
+  EXPECT_EQ(clipboard.blocks.count(kSvgClipboardFormat), 0u);
+  EXPECT_EQ(clipboard.blocks.count(fileio::kMpzClipboardFormat), 1u);
+  // The copied line now closes the drawing.
+  const auto lines = LiveLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], (std::vector<double>{0, 0, 10, 0}));
+  EXPECT_EQ(lines[1], (std::vector<double>{0, 0, 0, 20}));
 }
 
 }  // namespace
