@@ -12,6 +12,7 @@
 #include "app/orvane_app.h"
 #include "app/start_options.h"
 #include "app/qt/archive_command_host.h"
+#include "app/qt/clipboard_pictures.h"
 #include "app/qt/drawing_settings_host.h"
 #include "app/qt/overlay_manage_host.h"
 #include "app/qt/drawing_views.h"
@@ -253,6 +254,7 @@ int main(int argc, char** argv) {
       return main_frame->FileStateOf(doc);
     };
     clipboard_host.hand_text = commands::text::HandTextToTextCommand;
+    clipboard_host.render_pictures = RenderCopyPicturesOf;
     RegisterClipboardCommands(&clipboard_host);
     host.set_main_window(frame.get());
     // An installation may replace the built-in menus by its menu file.
