@@ -4,14 +4,13 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgGenerator>
-#include <QtWidgets/QApplication>
 
 #include "app/clipboard_commands.h"
 #include "app/orvane_app.h"
+#include "app/qt/drawing_views.h"
 #include "document/item_placement.h"
 #include "document/orvane_doc.h"
 #include "view/qt/drawing_view.h"
-#include "view/qt/drawing_view_input.h"
 #include "view/qt/qpainter_canvas.h"
 #include "view/region_picture.h"
 #include "view/render/primitive_painter.h"
@@ -76,14 +75,6 @@ std::vector<unsigned char> RegionDrawing(view::DrawingView& shown, document::COr
   return BytesOf(svg);
 }
 
-view::DrawingView* DrawingViewOf(command::CommandView* input) {
-  if (input == nullptr) return nullptr;
-  for (QWidget* widget : QApplication::allWidgets())
-    if (auto* shown = dynamic_cast<view::DrawingView*>(widget))
-      if (static_cast<command::CommandView*>(&shown->input()) == input) return shown;
-  return nullptr;
-}
-
 }  // namespace
 
 std::vector<platform::ClipboardBlock> RenderCopyPictures(view::DrawingView* shown,
@@ -103,5 +94,5 @@ std::vector<platform::ClipboardBlock> RenderCopyPictures(view::DrawingView* show
 std::vector<platform::ClipboardBlock> RenderCopyPicturesOf(command::CommandView* input,
                                                            document::COrvaneDoc& doc,
                                                            const CopyExtents& extents) {
-  return RenderCopyPictures(DrawingViewOf(input), doc, extents);
+  return RenderCopyPictures(DrawingViewOfInput(input), doc, extents);
 }

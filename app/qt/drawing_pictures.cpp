@@ -11,6 +11,7 @@
 
 #include "app/color_pens.h"
 #include "app/orvane_app.h"
+#include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
 #include "commands/picture/picture_services.h"
 #include "document/orvane_doc.h"
@@ -135,26 +136,17 @@ void PaintImageReference(view::Canvas& c, const view::ViewTransform& t,
 
 namespace {
 
-// The drawing view whose input a command talks to.
-view::DrawingView* DrawingViewOf(command::CommandView* input) {
-  if (input == nullptr) return nullptr;
-  for (QWidget* widget : QApplication::allWidgets())
-    if (auto* shown = dynamic_cast<view::DrawingView*>(widget))
-      if (static_cast<command::CommandView*>(&shown->input()) == input) return shown;
-  return nullptr;
-}
-
 class ViewRasterizer : public commands::picture::DrawingRasterizer {
  public:
   bool ClientSize(command::CommandView* input, int* width, int* height) override {
-    view::DrawingView* shown = DrawingViewOf(input);
+    view::DrawingView* shown = DrawingViewOfInput(input);
     if (shown == nullptr) return false;
     *width = shown->width(), *height = shown->height();
     return true;
   }
   bool WorldToClient(command::CommandView* input, double x, double y, int* px,
                      int* py) override {
-    view::DrawingView* shown = DrawingViewOf(input);
+    view::DrawingView* shown = DrawingViewOfInput(input);
     if (shown == nullptr) return false;
     shown->transform().WorldToScreen(x, y, px, py, 1);
     return true;
@@ -162,7 +154,7 @@ class ViewRasterizer : public commands::picture::DrawingRasterizer {
   bool RenderArea(command::CommandView* input, document::COrvaneDoc& doc, double left,
                   double top, double pixels_per_unit, int width, int height, bool black_and_white,
                   exchange::raster::CDibImage* out) override {
-    view::DrawingView* shown = DrawingViewOf(input);
+    view::DrawingView* shown = DrawingViewOfInput(input);
     if (shown == nullptr || !(pixels_per_unit > 0)) return false;
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) return false;
@@ -196,7 +188,7 @@ class ViewRasterizer : public commands::picture::DrawingRasterizer {
     return exchange::raster::CaptureImage(out, image, image.rect(), 24);
   }
   bool CaptureView(command::CommandView* input, exchange::raster::CDibImage* out) override {
-    view::DrawingView* shown = DrawingViewOf(input);
+    view::DrawingView* shown = DrawingViewOfInput(input);
     if (shown == nullptr) return false;
     return exchange::raster::CaptureImage(out, shown->backing_image(),
                                           shown->backing_image().rect(), 24);

@@ -18,6 +18,7 @@
 #include "app/qt/drawing_views.h"
 #include "app/qt/file_browser_host.h"
 #include "app/qt/main_window.h"
+#include "app/qt/tablet_services.h"
 #include "app/qt/tool_pictures.h"
 #include "app/qt/qt_app_host.h"
 #include "app/qt/qt_input_events.h"
@@ -61,6 +62,7 @@
 #include "commands/layer/qt/attribute_widgets.h"
 #include "commands/layer/qt/layer_widgets.h"
 #include "commands/picture/picture_commands.h"
+#include "commands/tablet/digitize_command.h"
 #include "commands/picture/qt/picture_widgets.h"
 #include "ui/qt/color_dialogs.h"
 #include "view/input/app_adapters.h"
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
     commands::layer::RegisterLayerCommands();
     commands::layer::RegisterBlockCommands();
     commands::picture::RegisterPictureCommands();
+    commands::tablet::RegisterTabletCommands();
     commands::layer::InstallBlockDialogWidgets();
     commands::layer::RegisterAttributeDialogWidgets();
     commands::layer::RegisterLayerDialogWidgets();
@@ -196,6 +199,8 @@ int main(int argc, char** argv) {
     InstallOverlayManage(frame.get(), app.get());
     InstallArchiveCommands(frame.get());
     InstallFileBrowser(frame.get(), app.get());
+    // DIGITIZE reads the tablet through Qt; its dialog sits over the frame.
+    InstallTabletServices(frame.get());
     // The attribute palette: hidden at its stored place until command 33050.
     CMainFrame* palette_frame = frame.get();
     frame->SetAttributePalette(std::make_unique<commands::layer::AttributePaletteWindow>(
