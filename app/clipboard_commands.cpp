@@ -8,6 +8,7 @@
 
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
+#include "command/command_view.h"
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "fileio/clipboard_text.h"
@@ -41,6 +42,11 @@ bool CopySelection(const COrvaneDoc& doc, const geometry::PrimitiveRecord* run, 
 }
 
 constexpr int kPastePrompt = 41022;
+
+const ClipboardCommandHost*& RegisteredHost() {
+  static const ClipboardCommandHost* host = nullptr;
+  return host;
+}
 constexpr int kCopyBasePrompt = 41040;
 
 }  // namespace
@@ -372,7 +378,41 @@ bool ClipboardOffersPaste() {
   return platform::ReadClipboardText(&text) && !text.empty();
 }
 
+std::vector<PasteSpecialChoice> PasteSpecialChoices(int projection) {
+  std::vector<PasteSpecialChoice> choices;
+  platform::ClipboardData* clipboard = platform::TheClipboardData();
+  if (clipboard && clipboard->Has(fileio::kMpzClipboardFormat))
+    choices.push_back({kPasteMpz, 901});
+  if (clipboard && clipboard->Has(fileio::kMpwClipboardFormat))
+    choices.push_back({kPasteMpw, 902});
+  std::string text;
+  if (projection == 0 && platform::ReadClipboardText(&text) && !text.empty())
+    choices.push_back({kPasteText, 903});
+  return choices;
+}
+
+bool PasteSpecial(COrvaneApp& app) {
+  command::CommandView* view = app.ActiveCommandView();
+  const std::vector<PasteSpecialChoice> choices =
+      PasteSpecialChoices(view ? view->Projection() : 0);
+  const ClipboardCommandHost* host = RegisteredHost();
+  if (!view || !app.ActiveCommandDocument() || choices.empty() || !host ||
+      !host->choose_paste_kind) {
+    platform::ErrorBeep();
+    return false;
+  }
+  const int kind = host->choose_paste_kind(choices);
+  const bool offered = std::any_of(choices.begin(), choices.end(),
+                                   [kind](const PasteSpecialChoice& c) { return c.kind == kind; });
+  if (!offered) return false;
+  auto* paste = dynamic_cast<CVelEditPaste*>(app.GetCommandById(57637));
+  if (!paste) return app.OnMenuCommand(57637);  // reports the missing command
+  paste->set_format(kind);
+  return app.OnMenuCommand(57637);
+}
+
 void RegisterClipboardCommands(const ClipboardCommandHost* host) {
+  RegisteredHost() = host;
   RegisterCommandClass("OCOPY", [host] { return std::make_unique<CVelEditCopy>(host); });
   RegisterCommandClass("OCUT", [host] { return std::make_unique<CVelEditCut>(host); });
   RegisterCommandClass("OPASTE", [host] { return std::make_unique<CVelEditPaste>(host); });

@@ -17,6 +17,14 @@
 namespace fileio {
 struct DrawingFileState;
 }
+class COrvaneApp;
+
+// An entry of paste special: a kind the paste takes (below) and the
+// message with the entry's name and its description.
+struct PasteSpecialChoice {
+  int kind;
+  int text_id;
+};
 
 // What the commands need of the program: the command id being run (the
 // copy command cuts under the cut id) and the file-side state of a drawing
@@ -33,6 +41,9 @@ struct ClipboardCommandHost {
   std::function<std::vector<platform::ClipboardBlock>(
       command::CommandView* view, document::COrvaneDoc& doc, const CopyExtents& extents)>
       render_pictures;
+  // Paste special: lets the user choose one of the kinds offered; the kind
+  // (kPasteMpz, kPasteMpw, kPasteText), or -1 when cancelled.
+  std::function<int(const std::vector<PasteSpecialChoice>& choices)> choose_paste_kind;
 };
 
 inline constexpr char kPngClipboardFormat[] = "image/png";
@@ -116,6 +127,19 @@ class CVelEditPaste : public command::CCommand {
   command::InputRequest request_;
 };
 
+// Paste special (57639): the kinds the clipboard offers, in the dialog's
+// order: the record form (text 901), the MPW image (902) and, but in a 3D
+// projection, text (903). Pictures and embedded objects cannot be pasted
+// here.
+std::vector<PasteSpecialChoice> PasteSpecialChoices(int projection);
+
+inline constexpr int kPasteSpecialCommandId = 57639;
+
+// The menu item: without an active drawing view and drawing, with nothing
+// to offer or without a dialog, the error beep; cancelled, nothing; else
+// OPASTE starts with the chosen kind. True when the paste started.
+bool PasteSpecial(COrvaneApp& app);
+
 // No embedded object can be run on this system: inserting one, pasting a
 // link and the item verbs show this message and change nothing.
 inline constexpr int kEmbeddedObjectsUnavailableMessage = 49990;
@@ -154,5 +178,6 @@ class CVelEditClear : public command::CCommand {
 // forms or text.
 bool ClipboardOffersPaste();
 
-// Registers OCOPY, OCUT and OPASTE; `host` must outlive the commands.
+// Registers OCOPY, OCUT and OPASTE; `host` must outlive the commands (paste
+// special asks it for its dialog).
 void RegisterClipboardCommands(const ClipboardCommandHost* host);

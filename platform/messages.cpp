@@ -13,6 +13,9 @@ struct MessageEntry {
 
 // Sorted by number; add new entries in their place.
 constexpr MessageEntry kMessages[] = {
+    {901, "ORVANEのMPZ形式\nMPZ形式"},
+    {902, "VELMORαのMPW形式ﾃﾞｰﾀ\nMPW形式"},
+    {903, "ﾃｷｽﾄ\nOrvaneの文字形式"},
     {10000, "編集モード"},
     {10001, "入力モード"},
     {10002, "最後まで検索しました"},

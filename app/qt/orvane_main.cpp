@@ -18,6 +18,7 @@
 #include "app/qt/drawing_views.h"
 #include "app/qt/file_browser_host.h"
 #include "app/qt/main_window.h"
+#include "app/qt/paste_special_dialog.h"
 #include "app/qt/tablet_services.h"
 #include "app/qt/tool_pictures.h"
 #include "app/qt/qt_app_host.h"
@@ -260,6 +261,9 @@ int main(int argc, char** argv) {
     };
     clipboard_host.hand_text = commands::text::HandTextToTextCommand;
     clipboard_host.render_pictures = RenderCopyPicturesOf;
+    clipboard_host.choose_paste_kind = [main_frame](const std::vector<PasteSpecialChoice>& c) {
+      return ChoosePasteKind(c, main_frame);
+    };
     RegisterClipboardCommands(&clipboard_host);
     host.set_main_window(frame.get());
     // An installation may replace the built-in menus by its menu file.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_dispatch.h"
+#include "app/command_starts.h"
 #include "command/testing/command_harness.h"
 #include "fileio/byte_order.h"
 #include "fileio/mpw_clipboard.h"
@@ -556,6 +557,57 @@ TEST_F(ClipboardCommands, CopyRegionPicturesAndDrawingOrder) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[2], (std::vector<double>{0, 0, 10, 0}));
   EXPECT_EQ(lines[1], (std::vector<double>{0, 0, 0, 20}));
+}
+
+// Paste special offers the kinds on the clipboard (in a 3D projection only
+// the two record forms) and starts the paste with the chosen one.
+TEST_F(ClipboardCommands, PasteSpecialStartsThePasteWithTheChosenKind) {
+  FakeText text;
+  text.text = "T";
+  platform::SetClipboardText(&text);
+  struct Uninstall {
+    ~Uninstall() { platform::SetClipboardText(nullptr); }
+  } uninstall;
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  RegisterClipboardCommands(&host);
+  auto kinds = [](const std::vector<PasteSpecialChoice>& choices) {
+    std::vector<int> out;
+    for (const PasteSpecialChoice& c : choices) out.push_back(c.kind * 1000 + c.text_id);
+    return out;
+  };
+  EXPECT_EQ(kinds(PasteSpecialChoices(0)), (std::vector<int>{1903}));
+  Line(0, 0, 10, 0, true);
+  ASSERT_TRUE(Menu(kCopy));
+  h.doc().SelectAll(0, 0, 0);
+  EXPECT_EQ(kinds(PasteSpecialChoices(0)), (std::vector<int>{99901, 98902, 1903}));
+  EXPECT_EQ(kinds(PasteSpecialChoices(6)), (std::vector<int>{99901, 98902}));
+
+  // Without a dialog: the beep.
+  EXPECT_FALSE(PasteSpecial(h.app()));
+  EXPECT_EQ(h.beeps(), 1);
+  std::vector<std::vector<PasteSpecialChoice>> asked;
+  int answer = -1;
+  host.choose_paste_kind = [&](const std::vector<PasteSpecialChoice>& c) {
+    asked.push_back(c);
+    return answer;
+  };
+  EXPECT_FALSE(PasteSpecial(h.app()));  // cancelled: nothing
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(LiveLines().size(), 1u);
+  answer = kPasteMpw;  // the MPW image is added at once
+  EXPECT_TRUE(PasteSpecial(h.app()));
+  h.RunUntilIdle();
+  EXPECT_EQ(LiveLines().size(), 2u);
+  EXPECT_EQ(h.beeps(), 1);
+  // The menu items: paste special with something to paste, never the
+  // insertion of a new embedded object.
+  MenuContext context;
+  context.has_drawing = true;
+  context.paste_available = true;
+  EXPECT_EQ(MenuItemEnabled(kPasteSpecialCommandId, context), std::optional<bool>(true));
+  context.paste_available = false;
+  EXPECT_EQ(MenuItemEnabled(kPasteSpecialCommandId, context), std::optional<bool>(false));
+  EXPECT_EQ(MenuItemEnabled(57856, context), std::optional<bool>(false));
 }
 
 }  // namespace
