@@ -22,6 +22,7 @@
 #include "app/qt/drawing_pictures.h"
 #include "app/qt/drawing_window.h"
 #include "app/qt/main_window.h"
+#include "app/qt/placeholder_items.h"
 #include "app/qt/print_lists.h"
 #include "app/qt/printer_setup.h"
 #include "document/orvane_doc.h"
@@ -350,6 +351,8 @@ void InstallDrawingViews(COrvaneApp& app) {
       if (document::DocumentReferences* references = document::DocumentReferences::For(*doc))
         references->ReloadChangedImages();
     };
+    // Embedded items are placeholders here; the item tracker moves them.
+    InstallPlaceholderTracker(view, owner);
     // Keys and characters typed in the view reach the frame's command line.
     if (auto* frame = dynamic_cast<CMainFrame*>(owner->Frame()))
       view->input().SetCommandLine(&frame->command_line());

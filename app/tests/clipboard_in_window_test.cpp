@@ -5,6 +5,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
 
 #include <cstdio>
 #include <string>
@@ -17,6 +18,8 @@
 #include "app/tests/qt/window_test_support.h"
 #include "command/testing/command_harness.h"
 #include "document/orvane_doc.h"
+#include "geometry/primitive_record.h"
+#include "geometry/record_walk.h"
 #include "platform/settings_store.h"
 #include "view/qt/drawing_view.h"
 
@@ -104,6 +107,47 @@ TEST_F(ClipboardInWindowTest, PicturesOfTheCopiedRegion) {
   EXPECT_TRUE(RenderCopyPictures(nullptr, doc, region).empty());
   const CopyExtents sliver{cx, cy, cx + t.m_UnitsPerPixelX, cy + half};
   EXPECT_EQ(Find(RenderCopyPictures(view, doc, sliver), kPngClipboardFormat), nullptr);
+}
+
+// A placeholder in a real view, in the item tracker's mode: dragged by the
+// mouse it moves in one undo step; a click away leaves the mode.
+TEST_F(ClipboardInWindowTest, PlaceholderDraggedInTheView) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  ASSERT_NE(view, nullptr);
+  document::COrvaneDoc& doc = view->document();
+  QCoreApplication::processEvents();
+  const view::ViewTransform& t = view->transform();
+  // An item a quarter of the window wide, its corner at the window's middle.
+  const double cx = (t.m_WinXMin + t.m_WinXMax) / 2, cy = (t.m_WinYMin + t.m_WinYMax) / 2;
+  const double w = (t.m_WinXMax - t.m_WinXMin) / 4;
+  const int record = doc.AddRectItem(cx, cy, w, w / 2, 0);
+  ASSERT_GE(record, 0);
+  int left, top, right, bottom;
+  t.WorldToScreen(cx, cy, &left, &top, 0);
+  t.WorldToScreen(cx + w, cy - w / 2, &right, &bottom, 0);
+  ClickInWidget(view, QPoint(2, 2));  // the first click only activates the view
+  harness.app().SetViewMode(32764);
+  const QPoint inside((left + right) / 2, (top + bottom) / 2), to = inside + QPoint(30, 0);
+  const int steps = doc.undo_count();
+  auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                     Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, view->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+  };
+  send(QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(doc.undo_count(), steps + 1);
+  double x = 0;
+  for (int i = 0; i < doc.used_count(); ++i) {
+    const geometry::PrimitiveRecord* r = doc.RecordAt(i);
+    if (r->type() == geometry::OBJ_RECTITEM && geometry::IsLive(*r)) x = r->Get<double>(16);
+  }
+  EXPECT_NEAR(x, cx + 30 / t.m_ScaleX, 1.5 / t.m_ScaleX);
+  ClickInWidget(view, QPoint(2, 2));
+  EXPECT_EQ(harness.app().ViewMode(), 0);
 }
 
 }  // namespace
