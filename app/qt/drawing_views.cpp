@@ -353,6 +353,7 @@ void InstallDrawingViews(COrvaneApp& app) {
     };
     // Embedded items are placeholders here; the item tracker moves them.
     InstallPlaceholderTracker(view, owner);
+    InstallDrawingDrops(view, owner);
     // Keys and characters typed in the view reach the frame's command line.
     if (auto* frame = dynamic_cast<CMainFrame*>(owner->Frame()))
       view->input().SetCommandLine(&frame->command_line());

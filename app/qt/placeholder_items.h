@@ -10,3 +10,8 @@ class DrawingView;
 
 // Gives the view its item tracker; it lives as long as the view.
 void InstallPlaceholderTracker(view::DrawingView* view, COrvaneApp* app);
+
+// Files dropped on the view: drawings (by their extension) go to the main
+// window, which opens them; anything else is refused, since no embedded
+// object can be made of it here.
+void InstallDrawingDrops(view::DrawingView* view, COrvaneApp* app);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QDropEvent>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 
@@ -148,6 +151,33 @@ TEST_F(ClipboardInWindowTest, PlaceholderDraggedInTheView) {
   EXPECT_NEAR(x, cx + 30 / t.m_ScaleX, 1.5 / t.m_ScaleX);
   ClickInWidget(view, QPoint(2, 2));
   EXPECT_EQ(harness.app().ViewMode(), 0);
+}
+
+// Drawing files dropped on a view go to the main window; other files are
+// refused.
+TEST_F(ClipboardInWindowTest, DroppedFiles) {
+  CMainFrame frame(&harness.app());
+  view::DrawingView* view = OpenNewDrawingWindow(frame);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->acceptDrops());
+  auto offer = [view](const char* path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromUtf8(path))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &enter);
+    return enter.isAccepted();
+  };
+  EXPECT_TRUE(offer("/tmp/plan.DXF"));
+  EXPECT_TRUE(offer("/tmp/plan.mpz"));
+  EXPECT_FALSE(offer("/tmp/photo.png"));
+  // The drop of a picture leaves the drawing as it was.
+  const int used = view->document().used_count();
+  QMimeData picture;
+  picture.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/photo.png"))});
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &picture, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &drop);
+  EXPECT_FALSE(drop.isAccepted());
+  EXPECT_EQ(view->document().used_count(), used);
 }
 
 }  // namespace
