@@ -87,7 +87,7 @@ document::DocumentReferences* AttachDrawingReferences(fileio::OpenedDrawing& dra
 
 void PaintImageReference(view::Canvas& c, const view::ViewTransform& t,
                          const document::COrvaneDoc* doc, const geometry::PrimitiveRecord* r,
-                         int available) {
+                         int available, int mode) {
   if (r == nullptr || available < kImageFixedRecords) return;
   const double x = r[1].Get<double>(16), y = r[1].Get<double>(24);
   const double w = r[2].Get<double>(16), h = r[2].Get<double>(24);
@@ -95,7 +95,9 @@ void PaintImageReference(view::Canvas& c, const view::ViewTransform& t,
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) ||
       !std::isfinite(degrees))
     return;
-  const bool frame_only = (r->bytes[17] & 1) != 0;
+  const COrvaneApp* app = TheApp();
+  const bool frame_only =
+      (r->bytes[17] & 1) != 0 || (app != nullptr && app->settings.bImageRect != 0);
   const exchange::raster::CDibImage* image =
       frame_only || degrees != 0 || c.rop() == kRopXor || t.DrafterRotates()
           ? nullptr
@@ -104,6 +106,9 @@ void PaintImageReference(view::Canvas& c, const view::ViewTransform& t,
     PaintOutline(c, t, x, y, w, h, degrees);
     return;
   }
+  // Selected and erased pictures show their outline in that look first.
+  const bool erase = mode == view::kModeErase;
+  if (erase || mode == view::kModeSelected) PaintOutline(c, t, x, y, w, h, degrees);
   // The visible part only is resampled, by the program's own reduction.
   int sx1, sy1, sx2, sy2;
   t.WorldToScreen(x, y, &sx1, &sy1, 0);
@@ -117,6 +122,11 @@ void PaintImageReference(view::Canvas& c, const view::ViewTransform& t,
     return;
   }
   if (m.result != view::ImageMapping::kDraw) return;
+  if (erase) {
+    c.FillRect({m.left, m.top, m.right, m.bottom},
+               app != nullptr ? app->settings.BackColor : Rgb(255, 255, 255));
+    return;
+  }
   const int dw = m.right - m.left, dh = m.bottom - m.top;
   std::vector<std::uint32_t> table(static_cast<std::size_t>(image->color_table_entries()));
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -127,7 +137,6 @@ void PaintImageReference(view::Canvas& c, const view::ViewTransform& t,
                                   image->bits(),   image->row_bytes(), table.data(),
                                   static_cast<int>(table.size())};
   const std::uint8_t flags = r->bytes[17];
-  const COrvaneApp* app = TheApp();
   const bool fast = (flags & 8) != 0 || (app && app->settings.bImageFast != 0);
   view::RgbImage out;
   if (!out.Allocate(dw, dh)) return;

@@ -344,8 +344,9 @@ void InstallDrawingViews(COrvaneApp& app) {
       if (fileio::OpenedDrawing* opened = frame->documents().Find(doc))
         AttachDrawingReferences(*opened, &owner->linked_file_caches());
     view->painter().draw_image = [view](::view::Canvas& c, const geometry::PrimitiveRecord* r,
-                                        int n, const ::view::DrawArgs&) {
-      PaintImageReference(c, view->painter().transform(), view->painter().document, r, n);
+                                        int n, const ::view::DrawArgs& args) {
+      PaintImageReference(c, view->painter().transform(), view->painter().document, r, n,
+                          args.mode);
     };
     view->reload_images = [doc] {
       if (document::DocumentReferences* references = document::DocumentReferences::For(*doc))

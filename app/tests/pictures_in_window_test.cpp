@@ -128,6 +128,20 @@ TEST_F(PicturesInWindowTest, InsertedPictureShowsInTheView) {
       image->Set<std::uint32_t>(24, 0x00B401);  // one step away: drawn
     }
   EXPECT_GT(count_green(), 20);
+  // "bImageRect": every picture as its outline.
+  harness.app().settings.bImageRect = 1;
+  EXPECT_EQ(count_green(), 0);
+  harness.app().settings.bImageRect = 0;
+  EXPECT_GT(count_green(), 20);
+  // Erased, its visible part is filled with the background.
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    if (doc.records()[p.index].type() == geometry::OBJ_IMAGE) doc.DrawPrimitive(p.index, 0);
+  QCoreApplication::processEvents();
+  const QImage& erased = view->backing_image();
+  int left = 0;
+  for (int y = 0; y < erased.height(); ++y)
+    for (int x = 0; x < erased.width(); ++x) left += erased.pixel(x, y) == qRgb(0, 180, 0);
+  EXPECT_EQ(left, 0);
 }
 
 TEST_F(PicturesInWindowTest, SavedPictureHasTheLinesWhereTheyAre) {
