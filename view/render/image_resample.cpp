@@ -96,38 +96,46 @@ bool ResampleImage(const SourcePixels& src, int x, int bottom, int width, int he
     }
     return true;
   }
-  // Each axis: the destination index of every source index (reducing: the
-  // line-drawing walk, i x d / s; enlarging: the block a source pixel
-  // covers is filled from the destination side).
-  std::vector<int> column_of(width), row_of(height);
-  for (int i = 0; i < width; ++i)
-    column_of[i] = static_cast<int>(static_cast<long long>(i) * dw / width);
-  for (int i = 0; i < height; ++i)
-    row_of[i] = static_cast<int>(static_cast<long long>(i) * dh / height);
-  std::vector<double> sum(static_cast<std::size_t>(dw) * dh * 4, 0.0);
-  std::vector<int> count(static_cast<std::size_t>(dw) * dh, 0);
+  // Along a reducing axis a line-drawing walk gives every source index one
+  // destination index (i x d / s, rising with i); along an enlarging axis
+  // every destination index takes its one source index. Rows are summed one
+  // destination row at a time, so only a row of sums is kept.
   const bool reduce_x = width >= dw, reduce_y = height >= dh;
-  // Along an enlarging axis each destination index takes its one source
-  // index; along a reducing one each source index goes to its one bucket.
-  const int nx = reduce_x ? width : dw, ny = reduce_y ? height : dh;
-  for (int b = 0; b < ny; ++b) {
-    const int from_top = reduce_y ? b : Nearest(0, height, b, ry);
-    const int dj = reduce_y ? row_of[b] : b;
-    for (int a = 0; a < nx; ++a) {
-      const int column = reduce_x ? x + a : Nearest(x, width, a, rx);
-      const int di = reduce_x ? column_of[a] : a;
-      if (!src.Read(column, source_row(from_top), p)) return false;
-      const std::size_t at = static_cast<std::size_t>(dj) * dw + di;
-      for (int c = 0; c < 4; ++c) sum[at * 4 + c] += p[c];
-      ++count[at];
+  const int nx = reduce_x ? width : dw;
+  std::vector<int> column_to(nx), column_from(nx);
+  for (int a = 0; a < nx; ++a) {
+    column_from[a] = reduce_x ? x + a : Nearest(x, width, a, rx);
+    column_to[a] = reduce_x ? static_cast<int>(static_cast<long long>(a) * dw / width) : a;
+  }
+  std::vector<std::uint64_t> sum(static_cast<std::size_t>(dw) * 4);
+  std::vector<std::uint64_t> count(dw);
+  int next_row = 0;  // the next source row from the top (reducing)
+  for (int j = 0; j < dh; ++j) {
+    std::fill(sum.begin(), sum.end(), 0);
+    std::fill(count.begin(), count.end(), 0);
+    auto add_row = [&](int from_top) {
+      for (int a = 0; a < nx; ++a) {
+        if (!src.Read(column_from[a], source_row(from_top), p)) return false;
+        const std::size_t di = static_cast<std::size_t>(column_to[a]);
+        for (int c = 0; c < 4; ++c) sum[di * 4 + c] += p[c];
+        ++count[di];
+      }
+      return true;
+    };
+    if (reduce_y) {
+      for (; next_row < height &&
+             static_cast<int>(static_cast<long long>(next_row) * dh / height) == j;
+           ++next_row)
+        if (!add_row(next_row)) return false;
+    } else if (!add_row(Nearest(0, height, j, ry))) {
+      return false;
+    }
+    for (int i = 0; i < dw; ++i) {
+      if (count[i] == 0) continue;  // stays white
+      for (int c = 0; c < 4; ++c)
+        out->At(i, j)[c] = static_cast<std::uint8_t>((sum[i * 4 + c] + count[i] / 2) / count[i]);
     }
   }
-  for (int j = 0; j < dh; ++j)
-    for (int i = 0; i < dw; ++i) {
-      const std::size_t at = static_cast<std::size_t>(j) * dw + i;
-      if (count[at] == 0) continue;  // stays white
-      for (int c = 0; c < 4; ++c) out->At(i, j)[c] = Channel(sum[at * 4 + c] / count[at]);
-    }
   return true;
 }
 
