@@ -8,6 +8,7 @@
 
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
+#include "command/command_view.h"
 #include "document/orvane_doc.h"
 #include "document/paper.h"
 #include "fileio/clipboard_text.h"
@@ -41,6 +42,11 @@ bool CopySelection(const COrvaneDoc& doc, const geometry::PrimitiveRecord* run, 
 }
 
 constexpr int kPastePrompt = 41022;
+
+const ClipboardCommandHost*& RegisteredHost() {
+  static const ClipboardCommandHost* host = nullptr;
+  return host;
+}
 constexpr int kCopyBasePrompt = 41040;
 
 }  // namespace
@@ -94,6 +100,25 @@ void CVelEditCopy::CopyAt(double base_x, double base_y) {
   platform::ClipboardData* clipboard = platform::TheClipboardData();
   std::vector<platform::ClipboardBlock> blocks;
   std::string text;
+  CopyExtents extents;
+  if (doc && clipboard) {
+    // A region without width and height would give empty pictures: the
+    // clipboard keeps what it held.
+    CopyExtentsInput region;
+    double* b = region.selection_box;
+    doc->GetSelectionExtents(b[0], b[1], b[2], b[3], b[4], b[5]);
+    command::CommandView* shown = view();
+    if (doc->CountSelected() <= 0 ||
+        !ComputeCopyExtents(shown && shown->Document() == doc ? shown : nullptr, region,
+                            &extents)) {
+      platform::ErrorBeep();
+      return;
+    }
+    // The copied primitives close the drawing's order, as other programs'
+    // copies of a region leave them.
+    int first = 0, moved = 0;
+    doc->MoveSelectionToEnd(&first, &moved);
+  }
   if (doc && clipboard) {
     const document::PageSettings& page = doc->page_settings();
     // The records of the selection, for the record form and the text.
@@ -122,6 +147,9 @@ void CVelEditCopy::CopyAt(double base_x, double base_y) {
           fileio::MakeMpwClipboardImage(&copy, values, 0, base_x, base_y);
       if (!mpw.empty()) blocks.push_back({fileio::kMpwClipboardFormat, std::move(mpw)});
     }
+    if (!blocks.empty() && host_ && host_->render_pictures)
+      for (platform::ClipboardBlock& picture : host_->render_pictures(view(), *doc, extents))
+        if (!picture.bytes.empty()) blocks.push_back(std::move(picture));
   }
   // Without anything to offer the clipboard keeps what it held.
   if (blocks.empty() || !clipboard->WriteAll(blocks, text)) {
@@ -350,7 +378,41 @@ bool ClipboardOffersPaste() {
   return platform::ReadClipboardText(&text) && !text.empty();
 }
 
+std::vector<PasteSpecialChoice> PasteSpecialChoices(int projection) {
+  std::vector<PasteSpecialChoice> choices;
+  platform::ClipboardData* clipboard = platform::TheClipboardData();
+  if (clipboard && clipboard->Has(fileio::kMpzClipboardFormat))
+    choices.push_back({kPasteMpz, 901});
+  if (clipboard && clipboard->Has(fileio::kMpwClipboardFormat))
+    choices.push_back({kPasteMpw, 902});
+  std::string text;
+  if (projection == 0 && platform::ReadClipboardText(&text) && !text.empty())
+    choices.push_back({kPasteText, 903});
+  return choices;
+}
+
+bool PasteSpecial(COrvaneApp& app) {
+  command::CommandView* view = app.ActiveCommandView();
+  const std::vector<PasteSpecialChoice> choices =
+      PasteSpecialChoices(view ? view->Projection() : 0);
+  const ClipboardCommandHost* host = RegisteredHost();
+  if (!view || !app.ActiveCommandDocument() || choices.empty() || !host ||
+      !host->choose_paste_kind) {
+    platform::ErrorBeep();
+    return false;
+  }
+  const int kind = host->choose_paste_kind(choices);
+  const bool offered = std::any_of(choices.begin(), choices.end(),
+                                   [kind](const PasteSpecialChoice& c) { return c.kind == kind; });
+  if (!offered) return false;
+  auto* paste = dynamic_cast<CVelEditPaste*>(app.GetCommandById(57637));
+  if (!paste) return app.OnMenuCommand(57637);  // reports the missing command
+  paste->set_format(kind);
+  return app.OnMenuCommand(57637);
+}
+
 void RegisterClipboardCommands(const ClipboardCommandHost* host) {
+  RegisteredHost() = host;
   RegisterCommandClass("OCOPY", [host] { return std::make_unique<CVelEditCopy>(host); });
   RegisterCommandClass("OCUT", [host] { return std::make_unique<CVelEditCut>(host); });
   RegisterCommandClass("OPASTE", [host] { return std::make_unique<CVelEditPaste>(host); });

@@ -8,13 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "app/copy_extents.h"
 #include "command/command.h"
 #include "command/input_request.h"
 #include "geometry/primitive_record.h"
+#include "platform/clipboard.h"
 
 namespace fileio {
 struct DrawingFileState;
 }
+class COrvaneApp;
+
+// An entry of paste special: a kind the paste takes (below) and the
+// message with the entry's name and its description.
+struct PasteSpecialChoice {
+  int kind;
+  int text_id;
+};
 
 // What the commands need of the program: the command id being run (the
 // copy command cuts under the cut id) and the file-side state of a drawing
@@ -25,7 +35,19 @@ struct ClipboardCommandHost {
   // Hands a text (CP932) to the text command (TEXT, 32805), called by
   // `caller`; false when there is no text command.
   std::function<bool(command::CCommand& caller, const std::string& cp932)> hand_text;
+  // The copy's pictures for other programs ("image/png" of the region as
+  // the view shows it, "image/svg+xml" of the region as another program
+  // would show the drawing); none when the view cannot paint them.
+  std::function<std::vector<platform::ClipboardBlock>(
+      command::CommandView* view, document::COrvaneDoc& doc, const CopyExtents& extents)>
+      render_pictures;
+  // Paste special: lets the user choose one of the kinds offered; the kind
+  // (kPasteMpz, kPasteMpw, kPasteText), or -1 when cancelled.
+  std::function<int(const std::vector<PasteSpecialChoice>& choices)> choose_paste_kind;
 };
+
+inline constexpr char kPngClipboardFormat[] = "image/png";
+inline constexpr char kSvgClipboardFormat[] = "image/svg+xml";
 
 inline constexpr int kCutCommandId = 57635;
 
@@ -34,8 +56,9 @@ inline constexpr int kCutCommandId = 57635;
 // point: with "General"/"bBasePointCopy" 1 the point picked in the drawing
 // (prompt 41040; the right button or Escape ends without copying), else the
 // drawing's origin. Under the cut id they are then deleted (one undo step).
-// Nothing selected, or no clipboard, sounds the error beep and the
-// clipboard keeps what it held.
+// The copied primitives move to the end of the drawing's order. Nothing
+// selected, a selection whose region has neither width nor height, or no
+// clipboard, sounds the error beep and the clipboard keeps what it held.
 class CVelEditCopy : public command::CCommand {
  public:
   explicit CVelEditCopy(const ClipboardCommandHost* host, bool always_cut = false)
@@ -104,6 +127,19 @@ class CVelEditPaste : public command::CCommand {
   command::InputRequest request_;
 };
 
+// Paste special (57639): the kinds the clipboard offers, in the dialog's
+// order: the record form (text 901), the MPW image (902) and, but in a 3D
+// projection, text (903). Pictures and embedded objects cannot be pasted
+// here.
+std::vector<PasteSpecialChoice> PasteSpecialChoices(int projection);
+
+inline constexpr int kPasteSpecialCommandId = 57639;
+
+// The menu item: without an active drawing view and drawing, with nothing
+// to offer or without a dialog, the error beep; cancelled, nothing; else
+// OPASTE starts with the chosen kind. True when the paste started.
+bool PasteSpecial(COrvaneApp& app);
+
 // No embedded object can be run on this system: inserting one, pasting a
 // link and the item verbs show this message and change nothing.
 inline constexpr int kEmbeddedObjectsUnavailableMessage = 49990;
@@ -142,5 +178,6 @@ class CVelEditClear : public command::CCommand {
 // forms or text.
 bool ClipboardOffersPaste();
 
-// Registers OCOPY, OCUT and OPASTE; `host` must outlive the commands.
+// Registers OCOPY, OCUT and OPASTE; `host` must outlive the commands (paste
+// special asks it for its dialog).
 void RegisterClipboardCommands(const ClipboardCommandHost* host);

@@ -270,6 +270,8 @@ constexpr CommandStart kStarts[] = {
     {57634, "OCOPY", 0, 'C', MenuRule::kAlways, 0},
     {57635, "OCOPY", 0, 'C', MenuRule::kAlways, 0},
     {57637, "OPASTE", 0, 'O', MenuRule::kPaste, 0},
+    {57639, "", 0, '-', MenuRule::kPaste, 0},
+    {57856, "", 0, '-', MenuRule::kNever, 0},
 };
 
 }  // namespace
@@ -300,6 +302,8 @@ bool MenuRuleEnabled(MenuRule rule, const MenuContext& c) {
       return c.shadow_available && drawing;
     case MenuRule::kPaste:
       return c.paste_available && drawing;
+    case MenuRule::kNever:
+      return false;
   }
   return true;
 }

@@ -16,6 +16,7 @@ enum class MenuRule {
   kObjectSelect,  // an active drawing view that shows the plan projection
   kShadow,        // the sun-shadow functions exist, and kDrawing
   kPaste,         // a drawing not being ray traced, and something to paste
+  kNever,         // needs what this system cannot have (embedded objects)
 };
 
 // 'O' ordinary, needs a drawing; 'N' ordinary, works without one; 'C' as O

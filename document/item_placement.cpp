@@ -1,6 +1,9 @@
 #include "document/item_placement.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
@@ -121,6 +124,80 @@ RegionPictureSize ComputeRegionPictureSize(double x1, double y1, double x2, doub
     c = c > 10 ? c - 10 : c * 0.1;
   }
   return size;
+}
+
+ItemScreenRect AdjustTrackerRect(const ItemScreenRect& start, const ItemScreenRect& last,
+                                 ItemScreenRect rect, TrackerHandle handle) {
+  const double start_width = start.right - start.left;
+  const double r = start_width == 0 ? 1.0 : (start.bottom - start.top) / start_width;
+  const double width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width == 0 || height == 0 || !std::isfinite(r) || r == 0) return rect;
+  switch (handle) {
+    case TrackerHandle::kTop:
+    case TrackerHandle::kBottom:
+      rect.right = rect.left + Pixels(height / r);
+      break;
+    case TrackerHandle::kLeft:
+    case TrackerHandle::kRight:
+      rect.bottom = rect.top + Pixels(width * r);
+      break;
+    case TrackerHandle::kTopLeft:
+    case TrackerHandle::kTopRight:
+    case TrackerHandle::kBottomRight:
+    case TrackerHandle::kBottomLeft:
+      if (width * r < height) {
+        if (rect.left == last.left) rect.right = rect.left + Pixels(height / r);
+        else rect.left = rect.right - Pixels(height / r);
+      } else {
+        if (rect.top != last.top) rect.top = rect.bottom - Pixels(width * r);
+        else rect.bottom = rect.top + Pixels(width * r);
+      }
+      break;
+    case TrackerHandle::kInside:
+      break;
+  }
+  return rect;
+}
+
+int MoveItemRecord(COrvaneDoc* doc, int record, const ItemView& view, double plot_scale,
+                   const ItemScreenRect& from, const ItemScreenRect& to) {
+  if (!doc || from == to || record < 0 || record >= doc->used_count()) return -1;
+  const geometry::PrimitiveRecord r = *doc->RecordAt(record);
+  if (r.type() != geometry::OBJ_RECTITEM || !geometry::IsLive(r)) return -1;
+  ItemPlacement item;
+  item.number = r.Get<std::uint32_t>(48);
+  item.record = record;
+  item.x = r.Get<double>(16), item.y = r.Get<double>(24);
+  item.width = r.Get<double>(32), item.height = r.Get<double>(40);
+  item.rect = from;
+  item.previous = from;
+  // The new record carries the old one's layer, colour, line type, width
+  // and group.
+  const CurrentAttributes saved = doc->current_attributes();
+  CurrentAttributes& current = doc->current_attributes();
+  current.layer = static_cast<std::uint16_t>(r.attr() & geometry::kLayerMask);
+  current.color = r.color();
+  current.ltype = r.ltype();
+  current.width = r.width();
+  current.group = r.Get<std::uint16_t>(10);
+  doc->BeginUndoStep();
+  int index = -1;
+  if (RemovePrimitive(doc, &item, {})) index = MoveToRect(doc, &item, view, plot_scale, to);
+  doc->current_attributes() = saved;
+  if (index >= 0) doc->SetModifiedFlag(true);
+  return index;
+}
+
+bool DroppedFileIsDrawing(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string extension(name.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const char* kind : {"MPP", "MPW", "MPZ", "MDL", "DWG", "DXF"})
+    if (extension.find(kind) != std::string::npos) return true;
+  return false;
 }
 
 void UpdateViews(const ItemPlacement& item, const std::vector<ItemView*>& views) {

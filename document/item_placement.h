@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace document {
@@ -72,6 +73,39 @@ int MoveToRect(COrvaneDoc* doc, ItemPlacement* item, const ItemView& view, doubl
 bool RemovePrimitive(COrvaneDoc* doc, ItemPlacement* item, const std::vector<ItemView*>& views);
 // Repaints the item in every view of its drawing.
 void UpdateViews(const ItemPlacement& item, const std::vector<ItemView*>& views);
+
+// The handles of the item tracker, by the hit codes of a rectangle
+// tracker: the four corners clockwise from the top-left, the four sides
+// clockwise from the top, the inside.
+enum class TrackerHandle {
+  kTopLeft, kTopRight, kBottomRight, kBottomLeft, kTop, kRight, kBottom, kLeft, kInside
+};
+
+// A resize while Shift is held keeps the starting ratio r = height / width
+// of `start` (1 when its width is 0): a top or bottom handle sets the
+// width from the height, a left or right handle the height from the width;
+// a corner changes the side that lags (the width follows the height when
+// width x r < height, moving the right edge while the left one stays where
+// it was at the last change `last`, else the left edge; otherwise the
+// height follows the width, moving the top edge when it changed since the
+// last change, else the bottom edge). Whole pixels, fractions dropped. A
+// rectangle of no width or height is left alone.
+ItemScreenRect AdjustTrackerRect(const ItemScreenRect& start, const ItemScreenRect& last,
+                                 ItemScreenRect rect, TrackerHandle handle);
+
+// A placeholder moved or resized by the tracker from `from` to `to` in the
+// view: one undo step removes its placement record `record` and adds the
+// new one with the record's own attributes (the drawing's current ones are
+// as they were afterwards). Nothing happens, and no undo step is taken,
+// when the rectangle did not change or `record` is not a live placement
+// record. The new record's index, or -1.
+int MoveItemRecord(COrvaneDoc* doc, int record, const ItemView& view, double plot_scale,
+                   const ItemScreenRect& from, const ItemScreenRect& to);
+
+// A file dropped on a drawing view whose upper-cased extension contains
+// "MPP", "MPW", "MPZ", "MDL", "DWG" or "DXF" is a drawing: the main window
+// opens it and the view refuses it.
+bool DroppedFileIsDrawing(std::string_view path);
 
 // The picture size (0.01 mm) of a drawing region that another program
 // shows: factor c (100, or paper width / plot scale x 50 in a perspective

@@ -33,6 +33,17 @@ void ClearItemNumbers(PrimitiveRecord* run, int count) {
   });
 }
 
+// A pasted text's registered-style index names a style of the drawing it
+// came from: the link is cleared as every paste of records clears it.
+void ClearTextStyleLinks(PrimitiveRecord* run, int count) {
+  ForEachHead(run, count, [&](int i, PrimitiveRecord& r) {
+    if ((r.type() == geometry::OBJ_TEXT || r.type() == geometry::OBJ_NUMTEXT) && r.nrec() >= 2 &&
+        i + 2 <= count)
+      Set(&r, geometry::fields::text::style, std::int8_t{0});
+    return true;
+  });
+}
+
 }  // namespace
 
 std::vector<unsigned char> MakeMpzClipboardBlock(const PrimitiveRecord* run, int count,
@@ -118,6 +129,7 @@ int AddPastedRecords(std::vector<geometry::PrimitiveRecord> records, double entr
     geometry::RotatePrimitives(records.data(), count, 0, 0, 0, angle, std::cos(rad), std::sin(rad));
   }
   geometry::MovePrimitives(records.data(), count, x, y, 0);
+  ClearTextStyleLinks(records.data(), count);
   const int first = doc->used_count();
   // Room for all of them first, so that no paste stops half-way.
   const long long needed = static_cast<long long>(first) + count + 1001;

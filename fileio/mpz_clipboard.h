@@ -57,7 +57,8 @@ MpzBlockError ReadMpzClipboardBlock(const unsigned char* data, std::size_t size,
 // drawing as one undo step: scaled about the origin by `entry_scale_ratio`
 // (paper-unit texts keep their sizes), turned about it by `angle` degrees,
 // moved by (x, y), then checked as a file's records are; curve pairs,
-// dimensions and leaders take numbers of their own in it. The primitives
+// dimensions and leaders take numbers of their own in it, texts lose their
+// link to a registered text style (byte 78 becomes 0). The primitives
 // added; -1 when the drawing cannot take them all (nothing is added).
 int AddPastedRecords(std::vector<geometry::PrimitiveRecord> records, double entry_scale_ratio,
                      double angle, double x, double y, document::COrvaneDoc* doc);

@@ -11,6 +11,7 @@
 
 #include "app/color_pens.h"
 #include "app/orvane_app.h"
+#include "app/qt/drawing_views.h"
 #include "app/qt/main_window.h"
 #include "commands/picture/picture_services.h"
 #include "document/orvane_doc.h"
@@ -27,6 +28,7 @@
 #include "view/qt/drawing_view.h"
 #include "view/qt/drawing_view_input.h"
 #include "view/qt/qpainter_canvas.h"
+#include "view/render/image_resample.h"
 #include "view/render/primitive_painter.h"
 #include "view/view_transform.h"
 
@@ -85,7 +87,7 @@ document::DocumentReferences* AttachDrawingReferences(fileio::OpenedDrawing& dra
 
 void PaintImageReference(view::Canvas& c, const view::ViewTransform& t,
                          const document::COrvaneDoc* doc, const geometry::PrimitiveRecord* r,
-                         int available) {
+                         int available, int mode) {
   if (r == nullptr || available < kImageFixedRecords) return;
   const double x = r[1].Get<double>(16), y = r[1].Get<double>(24);
   const double w = r[2].Get<double>(16), h = r[2].Get<double>(24);
@@ -93,7 +95,9 @@ void PaintImageReference(view::Canvas& c, const view::ViewTransform& t,
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) ||
       !std::isfinite(degrees))
     return;
-  const bool frame_only = (r->bytes[17] & 1) != 0;
+  const COrvaneApp* app = TheApp();
+  const bool frame_only =
+      (r->bytes[17] & 1) != 0 || (app != nullptr && app->settings.bImageRect != 0);
   const exchange::raster::CDibImage* image =
       frame_only || degrees != 0 || c.rop() == kRopXor || t.DrafterRotates()
           ? nullptr
@@ -102,59 +106,95 @@ void PaintImageReference(view::Canvas& c, const view::ViewTransform& t,
     PaintOutline(c, t, x, y, w, h, degrees);
     return;
   }
-  double ax, ay, bx, by;
-  t.WorldToScreenF(x, y, &ax, &ay, 0);
-  t.WorldToScreenF(x + w, y + h, &bx, &by, 0);
-  const double left = std::min(ax, bx), right = std::max(ax, bx);
-  const double top = std::min(ay, by), bottom = std::max(ay, by);
-  if (!(right - left >= 1) || !(bottom - top >= 1)) return;
-  // Only the part inside the clip box is sampled.
+  // Selected and erased pictures show their outline in that look first.
+  const bool erase = mode == view::kModeErase;
+  if (erase || mode == view::kModeSelected) PaintOutline(c, t, x, y, w, h, degrees);
+  // The visible part only is resampled, by the program's own reduction.
+  int sx1, sy1, sx2, sy2;
+  t.WorldToScreen(x, y, &sx1, &sy1, 0);
+  t.WorldToScreen(x + w, y + h, &sx2, &sy2, 0);
   const view::PixelRect clip = c.ClipBox();
-  const double l = std::max<double>(std::floor(left + 0.5), clip.left);
-  const double tp = std::max<double>(std::floor(top + 0.5), clip.top);
-  const double rt = std::min<double>(std::floor(right + 0.5), clip.right);
-  const double bt = std::min<double>(std::floor(bottom + 0.5), clip.bottom);
-  if (rt <= l || bt <= tp) return;
-  const int dl = static_cast<int>(l), dt = static_cast<int>(tp);
-  view::RgbImage out;
-  if (!out.Allocate(static_cast<int>(rt) - dl, static_cast<int>(bt) - dt)) return;
-  const int iw = image->width(), ih = image->height();
-  const double kx = iw / (right - left), ky = ih / (bottom - top);
-  for (int py = 0; py < out.height; ++py) {
-    const int sy = std::clamp(static_cast<int>((dt + py + 0.5 - top) * ky), 0, ih - 1);
-    for (int px = 0; px < out.width; ++px) {
-      const int sx = std::clamp(static_cast<int>((dl + px + 0.5 - left) * kx), 0, iw - 1);
-      exchange::raster::PixelColor color;
-      image->GetPixel(sx, sy, &color);
-      std::uint8_t* p = out.At(px, py);
-      p[0] = color.red, p[1] = color.green, p[2] = color.blue;
-    }
+  const view::ImageMapping m = view::MapImage(sx1, sy1, sx2, sy2, image->width(),
+                                              image->height(), clip.left, clip.top, clip.right,
+                                              clip.bottom);
+  if (m.result == view::ImageMapping::kOutline) {
+    PaintOutline(c, t, x, y, w, h, degrees);
+    return;
   }
-  c.WritePixels(dl, dt, out);
+  if (m.result != view::ImageMapping::kDraw) return;
+  if (erase) {
+    c.FillRect({m.left, m.top, m.right, m.bottom},
+               app != nullptr ? app->settings.BackColor : Rgb(255, 255, 255));
+    return;
+  }
+  const int dw = m.right - m.left, dh = m.bottom - m.top;
+  std::vector<std::uint32_t> table(static_cast<std::size_t>(image->color_table_entries()));
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const exchange::raster::PaletteColor e = image->table_color(static_cast<int>(i));
+    table[i] = e.red | (e.green << 8) | (e.blue << 16);
+  }
+  const view::SourcePixels source{image->width(),  image->height(), image->bit_count(),
+                                  image->bits(),   image->row_bytes(), table.data(),
+                                  static_cast<int>(table.size())};
+  const std::uint8_t flags = r->bytes[17];
+  const bool fast = (flags & 8) != 0 || (app && app->settings.bImageFast != 0);
+  view::RgbImage out;
+  if (!out.Allocate(dw, dh)) return;
+  if (image->bit_count() == 1 && m.src_width >= dw && m.src_height >= dh) {
+    // Line art: greys by the share of black bits, so thin lines stay.
+    std::vector<std::uint8_t> grey;
+    if (!view::ReduceOneBit(source, m.src_x, m.src_bottom, m.src_width, m.src_height, dw, dh,
+                            fast, &grey))
+      return;
+    for (int i = 0; i < dw * dh; ++i) {
+      const std::uint8_t level = static_cast<std::uint8_t>(255 - grey[i]);
+      std::uint8_t* p = out.pixels.data() + static_cast<std::size_t>(i) * 3;
+      p[0] = p[1] = p[2] = level;
+    }
+    c.WritePixels(m.left, m.top, out);
+    return;
+  }
+  view::RgbaBuffer picture;
+  if (!view::ResampleImage(source, m.src_x, m.src_bottom, m.src_width, m.src_height, dw, dh, fast,
+                           &picture))
+    return;
+  const double transparency = r->bytes[22] / 255.0;
+  const bool use_alpha = (flags & 2) != 0, use_key = (flags & 4) != 0;
+  view::RgbaBuffer shown;
+  if (!shown.Allocate(dw, dh)) return;
+  if (transparency != 0 || use_alpha || use_key) {
+    // Blended with what the canvas shows there (white where it cannot say).
+    view::RgbImage under;
+    if (c.ReadPixels({m.left, m.top, m.right, m.bottom}, &under) && under.width == dw &&
+        under.height == dh)
+      for (int i = 0; i < dw * dh; ++i)
+        std::copy(under.pixels.data() + i * 3, under.pixels.data() + i * 3 + 3,
+                  shown.pixels.data() + static_cast<std::size_t>(i) * 4);
+    view::BlendImageBuffers(&shown, picture, transparency, use_alpha, image->bit_count() == 32,
+                            use_key, r->Get<std::uint32_t>(24));
+  } else {
+    shown = std::move(picture);
+  }
+  for (int i = 0; i < dw * dh; ++i)
+    std::copy(shown.pixels.data() + static_cast<std::size_t>(i) * 4,
+              shown.pixels.data() + static_cast<std::size_t>(i) * 4 + 3,
+              out.pixels.data() + static_cast<std::size_t>(i) * 3);
+  c.WritePixels(m.left, m.top, out);
 }
 
 namespace {
 
-// The drawing view whose input a command talks to.
-view::DrawingView* DrawingViewOf(command::CommandView* input) {
-  if (input == nullptr) return nullptr;
-  for (QWidget* widget : QApplication::allWidgets())
-    if (auto* shown = dynamic_cast<view::DrawingView*>(widget))
-      if (static_cast<command::CommandView*>(&shown->input()) == input) return shown;
-  return nullptr;
-}
-
 class ViewRasterizer : public commands::picture::DrawingRasterizer {
  public:
   bool ClientSize(command::CommandView* input, int* width, int* height) override {
-    view::DrawingView* shown = DrawingViewOf(input);
+    view::DrawingView* shown = DrawingViewOfInput(input);
     if (shown == nullptr) return false;
     *width = shown->width(), *height = shown->height();
     return true;
   }
   bool WorldToClient(command::CommandView* input, double x, double y, int* px,
                      int* py) override {
-    view::DrawingView* shown = DrawingViewOf(input);
+    view::DrawingView* shown = DrawingViewOfInput(input);
     if (shown == nullptr) return false;
     shown->transform().WorldToScreen(x, y, px, py, 1);
     return true;
@@ -162,7 +202,7 @@ class ViewRasterizer : public commands::picture::DrawingRasterizer {
   bool RenderArea(command::CommandView* input, document::COrvaneDoc& doc, double left,
                   double top, double pixels_per_unit, int width, int height, bool black_and_white,
                   exchange::raster::CDibImage* out) override {
-    view::DrawingView* shown = DrawingViewOf(input);
+    view::DrawingView* shown = DrawingViewOfInput(input);
     if (shown == nullptr || !(pixels_per_unit > 0)) return false;
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) return false;
@@ -196,7 +236,7 @@ class ViewRasterizer : public commands::picture::DrawingRasterizer {
     return exchange::raster::CaptureImage(out, image, image.rect(), 24);
   }
   bool CaptureView(command::CommandView* input, exchange::raster::CDibImage* out) override {
-    view::DrawingView* shown = DrawingViewOf(input);
+    view::DrawingView* shown = DrawingViewOfInput(input);
     if (shown == nullptr) return false;
     return exchange::raster::CaptureImage(out, shown->backing_image(),
                                           shown->backing_image().rect(), 24);

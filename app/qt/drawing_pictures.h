@@ -26,13 +26,17 @@ document::ImageLoader& ProgramPictureLoader();
 document::DocumentReferences* AttachDrawingReferences(fileio::OpenedDrawing& drawing,
                                                       document::LinkedFileCaches* caches);
 
-// Paints an image reference of `doc`: its picture stretched over its
-// rectangle (only the part inside the canvas's clip box is sampled), or its
+// Paints an image reference of `doc`: the part of its picture inside the
+// canvas's clip box, reduced by the program (1-bit line art to greys) and
+// blended by the reference's transparency, key colour or alpha; its
 // outline in the current pen when the picture cannot be had, is turned, is
-// marked to show as a frame, or the canvas draws in XOR.
+// marked to show as a frame (or "bImageRect" frames all), is under a device
+// pixel, or the canvas draws in XOR. Selected (mode 4) and erased (mode 3)
+// pictures draw their outline first; erasing then fills the visible part
+// with "BackColor".
 void PaintImageReference(view::Canvas& canvas, const view::ViewTransform& transform,
                          const document::COrvaneDoc* doc, const geometry::PrimitiveRecord* r,
-                         int available);
+                         int available, int mode = 1);
 
 // Installs the painting of drawings into pictures for the picture commands
 // (the drawing views' own painters and transforms) and the drawings' paths.

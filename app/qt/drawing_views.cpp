@@ -22,6 +22,7 @@
 #include "app/qt/drawing_pictures.h"
 #include "app/qt/drawing_window.h"
 #include "app/qt/main_window.h"
+#include "app/qt/placeholder_items.h"
 #include "app/qt/print_lists.h"
 #include "app/qt/printer_setup.h"
 #include "document/orvane_doc.h"
@@ -343,13 +344,17 @@ void InstallDrawingViews(COrvaneApp& app) {
       if (fileio::OpenedDrawing* opened = frame->documents().Find(doc))
         AttachDrawingReferences(*opened, &owner->linked_file_caches());
     view->painter().draw_image = [view](::view::Canvas& c, const geometry::PrimitiveRecord* r,
-                                        int n, const ::view::DrawArgs&) {
-      PaintImageReference(c, view->painter().transform(), view->painter().document, r, n);
+                                        int n, const ::view::DrawArgs& args) {
+      PaintImageReference(c, view->painter().transform(), view->painter().document, r, n,
+                          args.mode);
     };
     view->reload_images = [doc] {
       if (document::DocumentReferences* references = document::DocumentReferences::For(*doc))
         references->ReloadChangedImages();
     };
+    // Embedded items are placeholders here; the item tracker moves them.
+    InstallPlaceholderTracker(view, owner);
+    InstallDrawingDrops(view, owner);
     // Keys and characters typed in the view reach the frame's command line.
     if (auto* frame = dynamic_cast<CMainFrame*>(owner->Frame()))
       view->input().SetCommandLine(&frame->command_line());
@@ -442,4 +447,12 @@ void RemoveDrawingViews() {
   text::SetGlyphOutlineSource(nullptr);
   SetDrawingWidgetMaker({});
   SetDrawingWidgetProbe({});
+}
+
+view::DrawingView* DrawingViewOfInput(command::CommandView* input) {
+  if (input == nullptr) return nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* shown = dynamic_cast<view::DrawingView*>(widget))
+      if (static_cast<command::CommandView*>(&shown->input()) == input) return shown;
+  return nullptr;
 }

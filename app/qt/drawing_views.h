@@ -4,6 +4,12 @@
 #pragma once
 
 class COrvaneApp;
+namespace command {
+class CommandView;
+}
+namespace view {
+class DrawingView;
+}
 
 void InstallDrawingViews(COrvaneApp& app);
 class QWidget;
@@ -14,3 +20,6 @@ void CompleteDrawingViews(QWidget* root);
 
 // Back to the placeholder windows.
 void RemoveDrawingViews();
+
+// The drawing view whose input a command talks to; null when none is.
+view::DrawingView* DrawingViewOfInput(command::CommandView* input);

@@ -524,6 +524,9 @@ void CMainFrame::DispatchCommand(int id) {
     if (active_window && (*opener)(*this, active_window->widget(), ActiveDocument())) return;
   }
   switch (id) {
+    case kPasteSpecialCommandId:
+      if (app_) PasteSpecial(*app_);
+      return;
     case kIdFileNew:
       NewDocument();
       return;

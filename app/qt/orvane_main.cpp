@@ -14,11 +14,14 @@
 #include "app/key_assign_dialog.h"
 #include "app/qt/archive_command_host.h"
 #include "app/qt/customise_widgets.h"
+#include "app/qt/clipboard_pictures.h"
 #include "app/qt/drawing_settings_host.h"
 #include "app/qt/overlay_manage_host.h"
 #include "app/qt/drawing_views.h"
 #include "app/qt/file_browser_host.h"
 #include "app/qt/main_window.h"
+#include "app/qt/paste_special_dialog.h"
+#include "app/qt/tablet_services.h"
 #include "app/qt/tool_pictures.h"
 #include "app/qt/qt_app_host.h"
 #include "app/qt/qt_input_events.h"
@@ -62,6 +65,7 @@
 #include "commands/layer/qt/attribute_widgets.h"
 #include "commands/layer/qt/layer_widgets.h"
 #include "commands/picture/picture_commands.h"
+#include "commands/tablet/digitize_command.h"
 #include "commands/picture/qt/picture_widgets.h"
 #include "ui/qt/color_dialogs.h"
 #include "view/input/app_adapters.h"
@@ -159,6 +163,7 @@ int main(int argc, char** argv) {
     commands::layer::RegisterLayerCommands();
     commands::layer::RegisterBlockCommands();
     commands::picture::RegisterPictureCommands();
+    commands::tablet::RegisterTabletCommands();
     commands::layer::InstallBlockDialogWidgets();
     commands::layer::RegisterAttributeDialogWidgets();
     commands::layer::RegisterLayerDialogWidgets();
@@ -205,6 +210,8 @@ int main(int argc, char** argv) {
     RegisterKeyAssignCommand();
     RegisterCustomiseWidgets();
     InstallFileBrowser(frame.get(), app.get());
+    // DIGITIZE reads the tablet through Qt; its dialog sits over the frame.
+    InstallTabletServices(frame.get());
     // The attribute palette: hidden at its stored place until command 33050.
     CMainFrame* palette_frame = frame.get();
     frame->SetAttributePalette(std::make_unique<commands::layer::AttributePaletteWindow>(
@@ -263,6 +270,10 @@ int main(int argc, char** argv) {
       return main_frame->FileStateOf(doc);
     };
     clipboard_host.hand_text = commands::text::HandTextToTextCommand;
+    clipboard_host.render_pictures = RenderCopyPicturesOf;
+    clipboard_host.choose_paste_kind = [main_frame](const std::vector<PasteSpecialChoice>& c) {
+      return ChoosePasteKind(c, main_frame);
+    };
     RegisterClipboardCommands(&clipboard_host);
     host.set_main_window(frame.get());
     // An installation may replace the built-in menus by its menu file.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_dispatch.h"
+#include "app/command_starts.h"
 #include "command/testing/command_harness.h"
 #include "fileio/byte_order.h"
 #include "fileio/mpw_clipboard.h"
@@ -175,7 +176,8 @@ TEST_F(ClipboardCommands, CopyThenPasteAddsTheSelectionAtTheDrawingsOrigin) {
   ASSERT_TRUE(Menu(kPaste));
   const auto lines = LiveLines();
   ASSERT_EQ(lines.size(), 4u);
-  for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[2][k], lines[0][k], 1e-6) << k;
+  // The copy moved the copied line behind the other.
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[2][k], lines[1][k], 1e-6) << k;
   const std::vector<double> moved = {1000, 1000, 1200, 1000};
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[3][k], moved[k], 1e-6) << k;
   EXPECT_EQ(h.beeps(), 0);
@@ -514,6 +516,98 @@ TEST_F(ClipboardCommands, PasteIsOfferedForRecordFormsAndText) {
   EXPECT_FALSE(ClipboardOffersPaste());
   clipboard.blocks[fileio::kMpzClipboardFormat] = {1};
   EXPECT_TRUE(ClipboardOffersPaste());
+}
+
+// The copy's region decides whether anything is copied: a lone point has
+// neither width nor height and leaves the clipboard as it was. A copy
+// moves the copied primitives behind the others and hands the region to
+// the pictures.
+TEST_F(ClipboardCommands, CopyRegionPicturesAndDrawingOrder) {
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  std::vector<CopyExtents> regions;
+  host.render_pictures = [&regions](command::CommandView*, document::COrvaneDoc&,
+                                    const CopyExtents& e) {
+    regions.push_back(e);
+    return std::vector<platform::ClipboardBlock>{{kPngClipboardFormat, {1, 2}},
+                                                 {kSvgClipboardFormat, {}}};
+  };
+  clipboard.blocks["old"] = {9};
+  Line(5, 5, 5, 5, true);  // a line of length 0
+  ASSERT_TRUE(Menu(kCopy));
+  EXPECT_EQ(h.beeps(), 1);
+  EXPECT_EQ(clipboard.blocks.count("old"), 1u);
+  EXPECT_TRUE(regions.empty());
+
+  h.doc().SelectAll(0, 0, 0);
+  Line(0, 0, 10, 0, true);
+  Line(0, 0, 0, 20, false);
+  ASSERT_TRUE(Menu(kCopy));
+  EXPECT_EQ(h.beeps(), 1);
+  ASSERT_EQ(regions.size(), 1u);
+  EXPECT_EQ(regions[0].x1, 0);
+  EXPECT_EQ(regions[0].x2, 10);
+  EXPECT_EQ(regions[0].y1, 0);
+  EXPECT_EQ(regions[0].y2, 0);
+  // The pictures go with the record forms; an empty one is left out.
+  EXPECT_EQ(clipboard.blocks.count(kPngClipboardFormat), 1u);
+  EXPECT_EQ(clipboard.blocks.count(kSvgClipboardFormat), 0u);
+  EXPECT_EQ(clipboard.blocks.count(fileio::kMpzClipboardFormat), 1u);
+  // The copied line now closes the drawing.
+  const auto lines = LiveLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], (std::vector<double>{0, 0, 10, 0}));
+  EXPECT_EQ(lines[1], (std::vector<double>{0, 0, 0, 20}));
+}
+
+// Paste special offers the kinds on the clipboard (in a 3D projection only
+// the two record forms) and starts the paste with the chosen one.
+TEST_F(ClipboardCommands, PasteSpecialStartsThePasteWithTheChosenKind) {
+  FakeText text;
+  text.text = "T";
+  platform::SetClipboardText(&text);
+  struct Uninstall {
+    ~Uninstall() { platform::SetClipboardText(nullptr); }
+  } uninstall;
+  ASSERT_TRUE(h.doc().InitDrawingData());
+  RegisterClipboardCommands(&host);
+  auto kinds = [](const std::vector<PasteSpecialChoice>& choices) {
+    std::vector<int> out;
+    for (const PasteSpecialChoice& c : choices) out.push_back(c.kind * 1000 + c.text_id);
+    return out;
+  };
+  EXPECT_EQ(kinds(PasteSpecialChoices(0)), (std::vector<int>{1903}));
+  Line(0, 0, 10, 0, true);
+  ASSERT_TRUE(Menu(kCopy));
+  h.doc().SelectAll(0, 0, 0);
+  EXPECT_EQ(kinds(PasteSpecialChoices(0)), (std::vector<int>{99901, 98902, 1903}));
+  EXPECT_EQ(kinds(PasteSpecialChoices(6)), (std::vector<int>{99901, 98902}));
+
+  // Without a dialog: the beep.
+  EXPECT_FALSE(PasteSpecial(h.app()));
+  EXPECT_EQ(h.beeps(), 1);
+  std::vector<std::vector<PasteSpecialChoice>> asked;
+  int answer = -1;
+  host.choose_paste_kind = [&](const std::vector<PasteSpecialChoice>& c) {
+    asked.push_back(c);
+    return answer;
+  };
+  EXPECT_FALSE(PasteSpecial(h.app()));  // cancelled: nothing
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(LiveLines().size(), 1u);
+  answer = kPasteMpw;  // the MPW image is added at once
+  EXPECT_TRUE(PasteSpecial(h.app()));
+  h.RunUntilIdle();
+  EXPECT_EQ(LiveLines().size(), 2u);
+  EXPECT_EQ(h.beeps(), 1);
+  // The menu items: paste special with something to paste, never the
+  // insertion of a new embedded object.
+  MenuContext context;
+  context.has_drawing = true;
+  context.paste_available = true;
+  EXPECT_EQ(MenuItemEnabled(kPasteSpecialCommandId, context), std::optional<bool>(true));
+  context.paste_available = false;
+  EXPECT_EQ(MenuItemEnabled(kPasteSpecialCommandId, context), std::optional<bool>(false));
+  EXPECT_EQ(MenuItemEnabled(57856, context), std::optional<bool>(false));
 }
 
 }  // namespace

@@ -104,6 +104,44 @@ TEST_F(PicturesInWindowTest, InsertedPictureShowsInTheView) {
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x) green += shown.pixel(x, y) == qRgb(0, 180, 0);
   EXPECT_GT(green, 20) << "the picture is painted where it was placed";
+  // Its key colour green: exactly those pixels stay transparent; fully
+  // transparent: nothing of it shows.
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    if (doc.records()[p.index].type() == geometry::OBJ_IMAGE) {
+      geometry::PrimitiveRecord* image = doc.RecordAt(p.index);
+      image->bytes[17] |= 4;
+      image->Set<std::uint32_t>(24, 0x00B400);
+    }
+  auto count_green = [&] {
+    view->RedrawNow();
+    Settle(view);
+    const QImage& now = view->backing_image();
+    int n = 0;
+    for (int y = 0; y < now.height(); ++y)
+      for (int x = 0; x < now.width(); ++x) n += now.pixel(x, y) == qRgb(0, 180, 0);
+    return n;
+  };
+  EXPECT_EQ(count_green(), 0);
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    if (doc.records()[p.index].type() == geometry::OBJ_IMAGE) {
+      geometry::PrimitiveRecord* image = doc.RecordAt(p.index);
+      image->Set<std::uint32_t>(24, 0x00B401);  // one step away: drawn
+    }
+  EXPECT_GT(count_green(), 20);
+  // "bImageRect": every picture as its outline.
+  harness.app().settings.bImageRect = 1;
+  EXPECT_EQ(count_green(), 0);
+  harness.app().settings.bImageRect = 0;
+  EXPECT_GT(count_green(), 20);
+  // Erased, its visible part is filled with the background.
+  for (geometry::PrimitiveSpan p : geometry::WalkLivePrimitives(doc.records(), doc.used_count()))
+    if (doc.records()[p.index].type() == geometry::OBJ_IMAGE) doc.DrawPrimitive(p.index, 0);
+  QCoreApplication::processEvents();
+  const QImage& erased = view->backing_image();
+  int left = 0;
+  for (int y = 0; y < erased.height(); ++y)
+    for (int x = 0; x < erased.width(); ++x) left += erased.pixel(x, y) == qRgb(0, 180, 0);
+  EXPECT_EQ(left, 0);
 }
 
 TEST_F(PicturesInWindowTest, SavedPictureHasTheLinesWhereTheyAre) {

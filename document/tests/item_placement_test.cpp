@@ -147,5 +147,84 @@ TEST(ItemPlacement, RegionPictureSizeStepsTheFactorDown) {
   EXPECT_LE(huge.cx, 32000);
 }
 
+// Shift keeps the starting ratio (here height / width = 1/2) by the handle
+// dragged; a rectangle of no size is left alone.
+TEST(ItemPlacement, TrackerKeepsTheStartingRatio) {
+  const ItemScreenRect start{0, 0, 100, 50};
+  struct Case {
+    const char* what;
+    ItemScreenRect last, rect;
+    TrackerHandle handle;
+    ItemScreenRect want;
+  } cases[] = {
+      {"bottom handle sets the width", start, {0, 0, 100, 80}, TrackerHandle::kBottom,
+       {0, 0, 160, 80}},
+      {"right handle sets the height", start, {0, 0, 140, 50}, TrackerHandle::kRight,
+       {0, 0, 140, 70}},
+      {"corner, too high: the right edge follows", start, {0, 0, 120, 90},
+       TrackerHandle::kBottomRight, {0, 0, 180, 90}},
+      {"corner, too high, left edge moved: the left edge follows", start, {-10, 0, 100, 90},
+       TrackerHandle::kBottomLeft, {-80, 0, 100, 90}},
+      {"corner, too wide: the bottom edge follows", start, {0, 0, 200, 60},
+       TrackerHandle::kBottomRight, {0, 0, 200, 100}},
+      {"corner, too wide, top edge moved: the top edge follows", start, {0, -10, 200, 50},
+       TrackerHandle::kTopRight, {0, -50, 200, 50}},
+      {"fractions dropped", start, {0, 0, 100, 33}, TrackerHandle::kTop, {0, 0, 66, 33}},
+      {"no height: left alone", start, {0, 10, 100, 10}, TrackerHandle::kRight, {0, 10, 100, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ItemScreenRect got = AdjustTrackerRect(start, c.last, c.rect, c.handle);
+    EXPECT_EQ(got.left, c.want.left);
+    EXPECT_EQ(got.top, c.want.top);
+    EXPECT_EQ(got.right, c.want.right);
+    EXPECT_EQ(got.bottom, c.want.bottom);
+  }
+}
+
+// A placeholder dragged by the tracker: one undo step with the record's own
+// attributes; a drag of 0 pixels changes nothing and takes no step.
+TEST(ItemPlacement, TrackerMoveIsOneUndoStepAndAZeroDragNone) {
+  COrvaneDoc doc;
+  ASSERT_TRUE(doc.InitDrawingData());
+  FakeView view(2.0, 0, 1000);
+  const int record = doc.AddRectItem(50, 60, 100, 40, 0);
+  ASSERT_GE(record, 0);
+  doc.RecordAt(record)->set_color(5);
+  doc.RecordAt(record)->set_attr(7);
+  const CurrentAttributes before = doc.current_attributes();
+  ItemPlacement shown;
+  shown.x = 50, shown.y = 60, shown.width = 100, shown.height = 40;
+  SetItemVSConv(&shown, view, 1.0);
+  const int steps = doc.undo_count();
+  EXPECT_LT(MoveItemRecord(&doc, record, view, 1.0, shown.rect, shown.rect), 0);
+  EXPECT_EQ(doc.undo_count(), steps);
+  ItemScreenRect to = shown.rect;
+  to.left += 20, to.right += 20;
+  const int moved = MoveItemRecord(&doc, record, view, 1.0, shown.rect, to);
+  ASSERT_GE(moved, 0);
+  EXPECT_EQ(doc.undo_count(), steps + 1);
+  const auto items = LiveItems(doc);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_DOUBLE_EQ(items[0]->Get<double>(16), 60);
+  EXPECT_EQ(items[0]->color(), 5);
+  EXPECT_EQ(items[0]->layer(), 7);
+  EXPECT_EQ(doc.current_attributes().color, before.color);
+  EXPECT_TRUE(doc.IsModified());
+  doc.UndoStep();
+  ASSERT_EQ(LiveItems(doc).size(), 1u);
+  EXPECT_DOUBLE_EQ(LiveItems(doc)[0]->Get<double>(16), 50);
+  // Not a live placement record: nothing.
+  EXPECT_LT(MoveItemRecord(&doc, moved, view, 1.0, shown.rect, to), 0);
+}
+
+TEST(ItemPlacement, DroppedDrawingFilesGoToTheMainWindow) {
+  for (const char* drawing : {"plan.DXF", "/tmp/a.b/plan.dxf", "x.mpz", "old.MPW", "c:\\d\\e.dwg",
+                              "m.mdl", "p.mpp", "p.mppx"})
+    EXPECT_TRUE(DroppedFileIsDrawing(drawing)) << drawing;
+  for (const char* other : {"photo.png", "notes.txt", "dxf", "/tmp/dxf.dir/readme", ""})
+    EXPECT_FALSE(DroppedFileIsDrawing(other)) << other;
+}
+
 }  // namespace
 }  // namespace document

@@ -235,4 +235,34 @@ TEST(MpzClipboardBlock, PastedCurvePairsTakeNumbersOfTheirOwn) {
   EXPECT_NE(numbers[0], numbers[2]);
 }
 
+// A pasted text keeps no link to the copying drawing's text styles, inside
+// a package too; other records keep their bytes.
+TEST(MpzClipboardBlock, PastedTextsLoseTheirStyleLinks) {
+  std::vector<PrimitiveRecord> run = Text(0, 0, "A", false);
+  run[1].bytes[14] = 7;  // registered style 7
+  std::vector<PrimitiveRecord> inner = Text(5, 5, "B", false);
+  inner[1].bytes[14] = 9;
+  PrimitiveRecord package{};
+  package.set_type(geometry::OBJ_PACKAGE);
+  package.set_nrec(static_cast<int>(inner.size()) + 1);
+  run.push_back(package);
+  run.insert(run.end(), inner.begin(), inner.end());
+  PrimitiveRecord line = Line(0, 0, 1, 0);
+  line.bytes[14 + 0] = 0;
+  run.push_back(line);
+  const std::vector<unsigned char> block =
+      fileio::MakeMpzClipboardBlock(run.data(), static_cast<int>(run.size()), 0, 0, 1.0);
+  // The block itself keeps the links (the copy is exact).
+  EXPECT_EQ(RecordAt(block, 2).bytes[14], 7);
+  document::COrvaneDoc doc;
+  ASSERT_TRUE(doc.InitDrawingData());
+  ASSERT_EQ(fileio::PasteMpzClipboardBlock(block.data(), block.size(), 1.0, &doc), 3);
+  std::vector<int> styles;
+  for (int i = 0; i < doc.used_count(); ++i) {
+    const PrimitiveRecord& r = doc.records()[i];
+    if (r.type() == geometry::OBJ_TEXT && r.nrec() >= 2) styles.push_back(doc.records()[i + 1].bytes[14]);
+  }
+  EXPECT_EQ(styles, (std::vector<int>{0, 0}));
+}
+
 }  // namespace

@@ -10,6 +10,9 @@
 namespace platform {
 
 QString MimeTypeOfClipboardFormat(std::string_view format) {
+  // Standard kinds ("image/png") go under their own MIME type.
+  if (format.find('/') != std::string_view::npos)
+    return QString::fromUtf8(format.data(), static_cast<qsizetype>(format.size()));
   return QStringLiteral("application/x-qt-windows-mime;value=\"") +
          QString::fromUtf8(format.data(), static_cast<qsizetype>(format.size())) +
          QStringLiteral("\"");

@@ -10,7 +10,8 @@
 namespace platform {
 
 // The MIME type of a named clipboard format
-// ("application/x-qt-windows-mime;value=\"VELMOR-MPW\"").
+// ("application/x-qt-windows-mime;value=\"VELMOR-MPW\""); a name that is
+// itself a MIME type ("image/png") stays as it is.
 QString MimeTypeOfClipboardFormat(std::string_view format);
 
 class QtClipboardData : public ClipboardData {

@@ -48,5 +48,18 @@ TEST(QtClipboard, OneOfferHoldsEveryBlockAndTheText) {
   EXPECT_EQ(data->data(kCp932TextMimeType).toStdString(), cp932);
 }
 
+// Pictures go under their standard MIME types, so other programs take them.
+TEST(QtClipboard, PicturesTravelUnderStandardMimeTypes) {
+  QtClipboardData clipboard;
+  const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G'}, mpz = {1};
+  ASSERT_TRUE(clipboard.WriteAll({{"VELMOR-MPZ", mpz}, {"image/png", png}}, {}));
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->hasFormat("image/png"));
+  EXPECT_EQ(data->data("image/png").size(), 4);
+  EXPECT_TRUE(clipboard.Has("image/png"));
+  EXPECT_FALSE(clipboard.Has("image/svg+xml"));
+}
+
 }  // namespace
 }  // namespace platform

@@ -153,6 +153,11 @@ bool InputRouter::OnLButtonUp(unsigned flags, int x, int y) {
     RecordRelease(flags, x, y);
     return true;
   }
+  if (p_.app->ViewMode() == kModeItemTracker) {
+    // The end of a move or resize of an embedded item.
+    if (p_.tracker) p_.tracker->Release(flags, x, y);
+    return p_.tracker != nullptr;
+  }
   InputRequest* r = p_.app->CurrentRequest();
   if (!press_request_ || press_request_ != r) return false;
   const int mode = p_.app->ViewMode();

@@ -217,6 +217,7 @@ class ItemTracker {
  public:
   virtual ~ItemTracker() = default;
   virtual void Press(unsigned flags, int x, int y) {}
+  virtual void Release(unsigned flags, int x, int y) {}
   virtual void DoubleClick(unsigned flags, int x, int y) {}
   virtual void RightPress(unsigned flags, int x, int y) {}
   virtual void Move(unsigned flags, int x, int y) {}

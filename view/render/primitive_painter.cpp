@@ -11,6 +11,7 @@
 #include "geometry/bounds.h"
 #include "geometry/record_buffer.h"
 #include "geometry/record_walk.h"
+#include "view/render/rect_item_placeholder.h"
 
 namespace view {
 
@@ -415,7 +416,11 @@ int PrimitivePainter::DrawPrimitive(Canvas& canvas, const PrimitiveRecord* r, in
       return DrawLinePrimitive(canvas, r, n, args);
     case geometry::OBJ_SYMBOL: return hook(draw_symbol);
     case geometry::OBJ_IMAGE: return hook(draw_image);
-    case geometry::OBJ_RECTITEM: return hook(draw_rect_item);
+    case geometry::OBJ_RECTITEM:
+      // No embedded object runs here: without another renderer the record
+      // shows as its placeholder.
+      if (draw_rect_item) return hook(draw_rect_item);
+      return DrawRectItemPrimitive(*this, canvas, r, n, args);
     case geometry::OBJ_PACKAGE: WalkPackage(canvas, r, n, args, false); return 0;
     case geometry::OBJ_CAMERA: return hook(draw_camera);
     case geometry::OBJ_LIGHT: return hook(draw_light);

@@ -1,0 +1,141 @@
+#include "app/qt/placeholder_items.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QDropEvent>
+#include <QtWidgets/QMenu>
+
+#include "app/clipboard_commands.h"
+#include "app/orvane_app.h"
+#include "app/qt/main_window.h"
+#include "document/item_placement.h"
+#include "document/orvane_doc.h"
+#include "geometry/primitive_record.h"
+#include "platform/user_services.h"
+#include "view/input/placeholder_tracker.h"
+#include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
+
+namespace {
+
+// The view's mapping without the drafter's turn.
+class ViewItemMapping : public document::ItemView {
+ public:
+  explicit ViewItemMapping(view::DrawingView* view) : view_(view) {}
+  void WorldToScreen(double x, double y, int* px, int* py) const override {
+    view_->transform().WorldToScreen(x, y, px, py, 0);
+  }
+  void ScreenToWorld(int px, int py, double* x, double* y) const override {
+    view_->transform().ScreenToWorld(px, py, x, y, 0);
+  }
+  double PixelsPerUnitX() const override { return view_->transform().m_ScaleX; }
+  double PixelsPerUnitY() const override { return view_->transform().m_ScaleY; }
+
+ private:
+  view::DrawingView* view_;
+};
+
+struct ViewTracker {
+  ViewTracker(view::DrawingView* view, view::input::PlaceholderTrackerHost host)
+      : mapping(view), tracker(view->document(), mapping, std::move(host)) {}
+  ViewItemMapping mapping;
+  view::input::PlaceholderTracker tracker;
+};
+
+constexpr int kCutId = 57635, kCopyId = 57634;
+
+}  // namespace
+
+void InstallPlaceholderTracker(view::DrawingView* view, COrvaneApp* app) {
+  view::input::PlaceholderTrackerHost host;
+  host.leave_mode = [app] {
+    app->SetViewMode(0);
+    app->EndAllCommands();
+  };
+  host.show_unavailable = [] {
+    platform::ShowMessage(kEmbeddedObjectsUnavailableMessage,
+                          platform::kMbOk | platform::kMbIconInformation);
+  };
+  host.invalidate = [view] { view->InvalidateView(); };
+  // The menu asks the tracker made below for its selection.
+  auto made = std::make_shared<ViewTracker*>(nullptr);
+  host.show_item_menu = [view, app, made](int x, int y) {
+    // Cut and copy take the selected placeholder as a selection.
+    document::COrvaneDoc& doc = view->document();
+    const int record = *made ? (*made)->tracker.selected() : -1;
+    if (record < 0) return;
+    doc.SelectAll(0, 0, 0);
+    doc.SetPrimitiveFlags(record, geometry::kFlagSelected, 1);
+    doc.CountSelected();
+    QMenu menu(view);
+    QAction* cut = menu.addAction(QStringLiteral("切り取り(&T)\tCtrl+X"));
+    QAction* copy = menu.addAction(QStringLiteral("コピー(&C)\tCtrl+C"));
+    QAction* chosen = menu.exec(view->mapToGlobal(QPoint(x, y)));
+    auto* frame = dynamic_cast<CMainFrame*>(app->Frame());
+    if (frame && chosen == cut) frame->DispatchCommand(kCutId);
+    if (frame && chosen == copy) frame->DispatchCommand(kCopyId);
+  };
+  auto* owned = new ViewTracker(view, std::move(host));
+  *made = owned;
+  view->input().SetItemTracker(&owned->tracker);
+  QObject::connect(view, &QObject::destroyed, [owned] { delete owned; });
+}
+
+namespace {
+
+// The local files of a drag, when every one of them is a drawing.
+QList<QUrl> DroppedDrawings(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  const QList<QUrl> urls = data->urls();
+  for (const QUrl& url : urls)
+    if (!url.isLocalFile() ||
+        !document::DroppedFileIsDrawing(url.toLocalFile().toStdString()))
+      return {};
+  return urls;
+}
+
+class DropFilter : public QObject {
+ public:
+  DropFilter(QObject* parent, COrvaneApp* app) : QObject(parent), app_(app) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (DroppedDrawings(drag->mimeData()).isEmpty()) drag->ignore();
+        else drag->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QList<QUrl> drawings = DroppedDrawings(drop->mimeData());
+        auto* frame = dynamic_cast<CMainFrame*>(app_->Frame());
+        if (drawings.isEmpty() || frame == nullptr) {
+          drop->ignore();
+          return true;
+        }
+        drop->acceptProposedAction();
+        for (const QUrl& url : drawings)
+          frame->OpenDocumentFile(std::filesystem::path(url.toLocalFile().toStdString()));
+        return true;
+      }
+      default:
+        return QObject::eventFilter(watched, event);
+    }
+  }
+
+ private:
+  COrvaneApp* app_;
+};
+
+}  // namespace
+
+void InstallDrawingDrops(view::DrawingView* view, COrvaneApp* app) {
+  view->setAcceptDrops(true);
+  view->installEventFilter(new DropFilter(view, app));
+}

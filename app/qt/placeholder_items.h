@@ -1,0 +1,17 @@
+// Embedded items in the drawing views: their placeholders are moved and
+// resized by the item tracker of ViewMode 32764, with the item menu (cut,
+// copy) on the right button.
+#pragma once
+
+class COrvaneApp;
+namespace view {
+class DrawingView;
+}
+
+// Gives the view its item tracker; it lives as long as the view.
+void InstallPlaceholderTracker(view::DrawingView* view, COrvaneApp* app);
+
+// Files dropped on the view: drawings (by their extension) go to the main
+// window, which opens them; anything else is refused, since no embedded
+// object can be made of it here.
+void InstallDrawingDrops(view::DrawingView* view, COrvaneApp* app);

@@ -1,0 +1,205 @@
+#include "view/render/image_resample.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace view {
+
+namespace {
+
+int Rounded(double v) { return static_cast<int>(std::trunc(v + 0.5)); }
+
+std::uint8_t Channel(double v) {
+  return static_cast<std::uint8_t>(std::clamp(static_cast<int>(std::lround(v)), 0, 255));
+}
+
+// The source index of destination index k along an axis (start + 0.5 +
+// k x ratio, truncated), kept inside the part.
+int Nearest(int start, int size, int k, double ratio) {
+  const int i = static_cast<int>(std::trunc(0.5 + k * ratio));
+  return start + std::clamp(i, 0, size - 1);
+}
+
+}  // namespace
+
+bool SourcePixels::Read(int x, int y, std::uint8_t rgba[4]) const {
+  if (rows == nullptr || x < 0 || y < 0 || x >= width || y >= height) return false;
+  const std::uint8_t* row = rows + static_cast<std::size_t>(y) * stride;
+  rgba[3] = 255;
+  int index = -1;
+  switch (bits) {
+    case 1: index = (row[x >> 3] >> (7 - (x & 7))) & 1; break;
+    case 4: index = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F; break;
+    case 8: index = row[x]; break;
+    case 24:
+      rgba[0] = row[x * 3 + 2], rgba[1] = row[x * 3 + 1], rgba[2] = row[x * 3];
+      return true;
+    case 32:
+      rgba[0] = row[x * 4 + 2], rgba[1] = row[x * 4 + 1], rgba[2] = row[x * 4];
+      rgba[3] = row[x * 4 + 3];
+      return true;
+    default: return false;
+  }
+  const std::uint32_t c = palette && index < palette_size ? palette[index] : 0;
+  rgba[0] = c & 0xFF, rgba[1] = (c >> 8) & 0xFF, rgba[2] = (c >> 16) & 0xFF;
+  return true;
+}
+
+bool RgbaBuffer::Allocate(int w, int h, std::uint8_t fill) {
+  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > (1LL << 28)) return false;
+  width = w, height = h;
+  pixels.assign(static_cast<std::size_t>(w) * h * 4, fill);
+  return true;
+}
+
+ImageMapping MapImage(int sx1, int sy1, int sx2, int sy2, int pic_w, int pic_h, int clip_left,
+                      int clip_top, int clip_right, int clip_bottom) {
+  ImageMapping m;
+  if (pic_w <= 0 || pic_h <= 0) return m;
+  const double kx = static_cast<double>(sx2 - sx1) / pic_w;
+  const double ky = static_cast<double>(sy1 - sy2) / pic_h;
+  if (!(kx > 0) || !(ky > 0)) {
+    m.result = ImageMapping::kOutline;
+    return m;
+  }
+  m.left = std::max(sx1, clip_left), m.right = std::min(sx2, clip_right);
+  m.bottom = std::min(sy1, clip_bottom), m.top = std::max(sy2, clip_top);
+  if (m.right <= m.left || m.bottom <= m.top) return m;
+  m.src_x = Rounded((m.left - sx1) / kx);
+  m.src_width = Rounded((m.right - m.left) / kx);
+  m.src_bottom = Rounded((sy1 - m.bottom) / ky);
+  m.src_height = Rounded((m.bottom - m.top) / ky);
+  if (m.src_x < 0 || m.src_bottom < 0) return m;
+  m.src_width = std::min(m.src_width, pic_w - m.src_x);
+  m.src_height = std::min(m.src_height, pic_h - m.src_bottom);
+  if (m.src_width <= 0 || m.src_height <= 0) return m;
+  m.result = ImageMapping::kDraw;
+  return m;
+}
+
+bool ResampleImage(const SourcePixels& src, int x, int bottom, int width, int height, int dw,
+                   int dh, bool fast, RgbaBuffer* out) {
+  if (width <= 0 || height <= 0 || x < 0 || bottom < 0 || x + width > src.width ||
+      bottom + height > src.height || !out->Allocate(dw, dh))
+    return false;
+  const double rx = static_cast<double>(width) / dw, ry = static_cast<double>(height) / dh;
+  // The part's row of a destination row from the top.
+  auto source_row = [&](int from_top) { return bottom + height - 1 - from_top; };
+  std::uint8_t p[4];
+  if (fast) {
+    for (int j = 0; j < dh; ++j) {
+      const int from_top = Nearest(0, height, j, ry);
+      for (int i = 0; i < dw; ++i) {
+        if (!src.Read(Nearest(x, width, i, rx), source_row(from_top), p)) return false;
+        std::copy(p, p + 4, out->At(i, j));
+      }
+    }
+    return true;
+  }
+  // Along a reducing axis a line-drawing walk gives every source index one
+  // destination index (i x d / s, rising with i); along an enlarging axis
+  // every destination index takes its one source index. Rows are summed one
+  // destination row at a time, so only a row of sums is kept.
+  const bool reduce_x = width >= dw, reduce_y = height >= dh;
+  const int nx = reduce_x ? width : dw;
+  std::vector<int> column_to(nx), column_from(nx);
+  for (int a = 0; a < nx; ++a) {
+    column_from[a] = reduce_x ? x + a : Nearest(x, width, a, rx);
+    column_to[a] = reduce_x ? static_cast<int>(static_cast<long long>(a) * dw / width) : a;
+  }
+  std::vector<std::uint64_t> sum(static_cast<std::size_t>(dw) * 4);
+  std::vector<std::uint64_t> count(dw);
+  int next_row = 0;  // the next source row from the top (reducing)
+  for (int j = 0; j < dh; ++j) {
+    std::fill(sum.begin(), sum.end(), 0);
+    std::fill(count.begin(), count.end(), 0);
+    auto add_row = [&](int from_top) {
+      for (int a = 0; a < nx; ++a) {
+        if (!src.Read(column_from[a], source_row(from_top), p)) return false;
+        const std::size_t di = static_cast<std::size_t>(column_to[a]);
+        for (int c = 0; c < 4; ++c) sum[di * 4 + c] += p[c];
+        ++count[di];
+      }
+      return true;
+    };
+    if (reduce_y) {
+      for (; next_row < height &&
+             static_cast<int>(static_cast<long long>(next_row) * dh / height) == j;
+           ++next_row)
+        if (!add_row(next_row)) return false;
+    } else if (!add_row(Nearest(0, height, j, ry))) {
+      return false;
+    }
+    for (int i = 0; i < dw; ++i) {
+      if (count[i] == 0) continue;  // stays white
+      for (int c = 0; c < 4; ++c)
+        out->At(i, j)[c] = static_cast<std::uint8_t>((sum[i * 4 + c] + count[i] / 2) / count[i]);
+    }
+  }
+  return true;
+}
+
+std::array<std::uint32_t, 256> ReductionGreyTable() {
+  std::array<std::uint32_t, 256> table{};
+  for (int i = 0; i < 256; ++i) {
+    const std::uint32_t g = static_cast<std::uint32_t>(255 - i);
+    table[i] = g | (g << 8) | (g << 16);
+  }
+  return table;
+}
+
+bool ReduceOneBit(const SourcePixels& src, int x, int bottom, int width, int height, int dw,
+                  int dh, bool fast, std::vector<std::uint8_t>* out) {
+  if (src.bits != 1 || width <= 0 || height <= 0 || dw <= 0 || dh <= 0 || x < 0 || bottom < 0 ||
+      x + width > src.width || bottom + height > src.height)
+    return false;
+  out->assign(static_cast<std::size_t>(dw) * dh, 0);
+  auto bit = [&](int column, int from_top) {
+    const std::uint8_t* row =
+        src.rows + static_cast<std::size_t>(bottom + height - 1 - from_top) * src.stride;
+    return (row[column >> 3] >> (7 - (column & 7))) & 1;
+  };
+  const double rx = static_cast<double>(width) / dw, ry = static_cast<double>(height) / dh;
+  if (fast) {
+    for (int j = 0; j < dh; ++j)
+      for (int i = 0; i < dw; ++i)
+        (*out)[static_cast<std::size_t>(j) * dw + i] =
+            bit(Nearest(x, width, i, rx), Nearest(0, height, j, ry)) ? 0 : 255;
+    return true;
+  }
+  std::vector<int> clear(static_cast<std::size_t>(dw) * dh, 0), all(clear.size(), 0);
+  for (int b = 0; b < height; ++b) {
+    const int dj = static_cast<int>(static_cast<long long>(b) * dh / height);
+    for (int a = 0; a < width; ++a) {
+      const std::size_t at =
+          static_cast<std::size_t>(dj) * dw + static_cast<int>(static_cast<long long>(a) * dw / width);
+      ++all[at];
+      if (!bit(x + a, b)) ++clear[at];
+    }
+  }
+  for (std::size_t at = 0; at < all.size(); ++at)
+    if (all[at] > 0) (*out)[at] = static_cast<std::uint8_t>(clear[at] * 255 / all[at]);
+  return true;
+}
+
+void BlendImageBuffers(RgbaBuffer* target, const RgbaBuffer& source, double t, bool use_alpha,
+                       bool source_has_alpha, bool use_key, std::uint32_t key) {
+  if (target->width != source.width || target->height != source.height) return;
+  t = std::clamp(std::isfinite(t) ? t : 0.0, 0.0, 1.0);
+  const std::uint8_t kr = key & 0xFF, kg = (key >> 8) & 0xFF, kb = (key >> 16) & 0xFF;
+  for (int y = 0; y < source.height; ++y)
+    for (int x = 0; x < source.width; ++x) {
+      const std::uint8_t* p = source.At(x, y);
+      std::uint8_t* b = target->At(x, y);
+      double m = 1 - t;
+      if (use_alpha && source_has_alpha) {
+        if (p[3] == 0) continue;
+        m = (1 - t) * p[3] / 255.0;
+      } else if (use_key && p[0] == kr && p[1] == kg && p[2] == kb) {
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) b[c] = Channel((1 - m) * b[c] + m * p[c]);
+    }
+}
+
+}  // namespace view
