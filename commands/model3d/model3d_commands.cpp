@@ -32,6 +32,7 @@
 #include "commands/model3d/space_line_command.h"
 #include "commands/model3d/space_polygon_command.h"
 #include "commands/model3d/space_polyline_command.h"
+#include "commands/model3d/tri_divide_command.h"
 #include "commands/model3d/wakeup_command.h"
 
 namespace commands::model3d {
@@ -66,6 +67,7 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("HOLE", [] { return std::make_unique<CHole>(); });
   RegisterCommandClass("ILFACE", [] { return std::make_unique<CIllegalFace>(); });
   RegisterCommandClass("MAKEHOLE", [] { return std::make_unique<CMakeHole>(); });
+  RegisterCommandClass("TRIDIV", [] { return std::make_unique<CTriDivide>(); });
   RegisterCommandClass("MINTER", [] { return std::make_unique<CMakeInterLine>(); });
   RegisterCommandClass("PARALLEL3D", [] { return std::make_unique<CDuplicate3D>(); });
 }
