@@ -25,7 +25,9 @@ std::vector<EdgeLoop> FaceLoops(const PrimitiveRecord* face, int available) {
   auto read_loop = [&](int at, int bound) -> bool {
     const PrimitiveRecord* head = face + at;
     if (head->type() != OBJ_3DPOLY) return false;
-    const int end = std::min(bound, at + std::max<int>(1, head->nrec()));
+    // A loop whose count runs past the records at hand is skipped whole.
+    if (at + std::max<int>(1, head->nrec()) > bound) return false;
+    const int end = at + std::max<int>(1, head->nrec());
     EdgeLoop loop;
     for (int k = at + 1; k < end; ++k) {
       const PrimitiveRecord* e = face + k;
@@ -44,7 +46,8 @@ std::vector<EdgeLoop> FaceLoops(const PrimitiveRecord* face, int available) {
     if (!(Get(face, fields::poly3d::polyflag) & 1)) return {};
     if (!read_loop(0, available)) return {};
   } else if (face->type() == OBJ_3DHOLE) {
-    const int end = std::min(available, std::max<int>(1, face->nrec()));
+    if (face->nrec() > available) return {};
+    const int end = std::max<int>(1, face->nrec());
     for (int i = 1; i < end;) {
       const PrimitiveRecord* r = face + i;
       const int step = std::max<int>(1, r->nrec());

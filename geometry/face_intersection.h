@@ -43,9 +43,8 @@ struct FaceCrossing {
 
 // The segments of faces `a` and `b` (heads with the number of records
 // readable from each). Nothing for other kinds, parallel or degenerate
-// faces, faces whose extents do not meet, loops of fewer than 3 edges and
-// non-finite coordinates. A loop whose count runs past `available` is read
-// only up to it.
+// faces, faces whose extents do not meet, loops of fewer than 3 edges,
+// non-finite coordinates and faces whose counts run past `available`.
 std::vector<FaceSegment> IntersectFaces(const PrimitiveRecord* a, int available_a,
                                         const PrimitiveRecord* b, int available_b,
                                         const FaceIntersectionOptions& options = {});

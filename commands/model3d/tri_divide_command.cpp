@@ -239,7 +239,10 @@ bool CTriDivide::Process() {
       i += step;
       continue;
     }
-    const bool face = IsClosedPolygon(r) || r.type() == geometry::OBJ_3DHOLE || IsFacePackage(r);
+    // A primitive whose count runs past the drawing is left alone.
+    const bool whole = r.nrec() <= end - i;
+    const bool face =
+        whole && (IsClosedPolygon(r) || r.type() == geometry::OBJ_3DHOLE || IsFacePackage(r));
     doc->SetPrimitiveFlags(i, geometry::kFlagSelected, 0);
     if (!face) {
       if (highlight) doc->HighlightPrimitive(i, 0, document::kR2CopyPen);

@@ -117,7 +117,7 @@ TEST(FaceIntersection, NothingComesOfFacesThatCannotMeet) {
     EXPECT_TRUE(Cut(c.a, c.b, 1).empty()) << c.name;
     EXPECT_TRUE(Cut(c.b, c.a, 1).empty()) << c.name;
   }
-  // A count past the records handed over is read only up to them.
+  // A count past the records handed over: the face is skipped.
   const Records square = Flat(-0.5, -0.5, 0.5, 0.5), wall = Upright(-0.5, -0.5, 0.5, 0.5);
   EXPECT_TRUE(IntersectFaces(square.data(), 3, wall.data(), 5).empty());
 }

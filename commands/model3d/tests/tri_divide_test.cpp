@@ -206,6 +206,30 @@ TEST_F(TriDivideTest, ABodyThatCannotBeRebuiltStaysWhole) {
   (void)live;
 }
 
+// A rebuilt body that would count more than 65,534 records after its head
+// loses its head: the split faces stand on their own, all selected.
+TEST_F(TriDivideTest, ARebuiltBodyTooLargeForItsHeadIsFreed) {
+  Options({{"bPoly", 1}, {"bConcaved", 0}});
+  h.app().settings.KeepSel = 1;
+  std::vector<Loop> faces;
+  for (int k = 0; k < 6000; ++k) {
+    Loop f = Hexagon();
+    for (Point3d& p : f) p.z = k;
+    faces.push_back(f);
+  }
+  Select(AddBody(faces));
+  Run();
+  int packages = 0, triangles = 0, selected = 0;
+  for (const PrimitiveRecord* p : h.Live()) {
+    if (p->type() == geometry::OBJ_PACKAGE) ++packages;
+    if (p->type() == geometry::OBJ_3DPOLY && p->nrec() == 4) ++triangles;
+    if (p->flag() & geometry::kFlagSelected) ++selected;
+  }
+  EXPECT_EQ(packages, 0);
+  EXPECT_EQ(triangles, 6000 * 4);
+  EXPECT_EQ(selected, 6000 * 4);
+}
+
 TEST_F(TriDivideTest, TheRightButtonChangesNothing) {
   Options({{"bRectangle", 1}});
   Select(AddLoop(Concave()));
