@@ -16,6 +16,8 @@
 #include "commands/model3d/height_command.h"
 #include "commands/model3d/hole_command.h"
 #include "commands/model3d/illegal_face_command.h"
+#include "commands/model3d/inter_line_command.h"
+#include "commands/model3d/make_hole_command.h"
 #include "commands/model3d/mirror3d_command.h"
 #include "commands/model3d/move3d_command.h"
 #include "commands/model3d/pipe_command.h"
@@ -30,6 +32,7 @@
 #include "commands/model3d/space_line_command.h"
 #include "commands/model3d/space_polygon_command.h"
 #include "commands/model3d/space_polyline_command.h"
+#include "commands/model3d/tri_divide_command.h"
 #include "commands/model3d/wakeup_command.h"
 
 namespace commands::model3d {
@@ -63,6 +66,9 @@ void RegisterModel3dCommands() {
   RegisterCommandClass("CUT3D", [] { return std::make_unique<CCut3D>(); });
   RegisterCommandClass("HOLE", [] { return std::make_unique<CHole>(); });
   RegisterCommandClass("ILFACE", [] { return std::make_unique<CIllegalFace>(); });
+  RegisterCommandClass("MAKEHOLE", [] { return std::make_unique<CMakeHole>(); });
+  RegisterCommandClass("TRIDIV", [] { return std::make_unique<CTriDivide>(); });
+  RegisterCommandClass("MINTER", [] { return std::make_unique<CMakeInterLine>(); });
   RegisterCommandClass("PARALLEL3D", [] { return std::make_unique<CDuplicate3D>(); });
 }
 

@@ -20,6 +20,7 @@
 #include "commands/model3d/skin_command.h"
 #include "commands/model3d/space_polygon_command.h"
 #include "commands/model3d/sphere_command.h"
+#include "commands/model3d/tri_divide_command.h"
 #include "commands/model3d/wakeup_command.h"
 #include "ui/qt/dialog_gallery.h"
 
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
       &CIllegalFaceDlg::Template(), &CCut3DDlg::Template(),
       &commands::edit::CDuplicateDlg::Template(commands::edit::CDuplicateDlg::kTemplate3DId),
       &CRevolveDlg::Template(), &CSphere::Template(), &CRect3D::Template(),
-      &CPipeDlg::Template(), &CSkinDlg::Template()};
+      &CPipeDlg::Template(), &CSkinDlg::Template(), &CTriDivide::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "model3d_gallery", templates, SampleModel,
                                      InstallModel3dDialogWidgets);
 }
