@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/command_dispatch.h"
+#include "display3d/animation_command.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/draw/option_dialog.h"
 #include "document/orvane_doc.h"
@@ -241,6 +242,7 @@ void CViewPers::ApplyToView() {
 
 void RegisterCameraCommands() {
   ::RegisterCommandClass("PERSS", [] { return std::make_unique<CViewPers>(); });
+  ::RegisterCommandClass("ANIMATE", [] { return std::make_unique<CAnimate>(); });
 }
 
 }  // namespace display3d

@@ -97,7 +97,7 @@ class CViewPers : public command::CCommand {
   CameraSetting camera_;
 };
 
-// Registers the camera commands with the command table (PERSS).
+// Registers the camera commands with the command table (PERSS, ANIMATE).
 void RegisterCameraCommands();
 
 }  // namespace display3d
