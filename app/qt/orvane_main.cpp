@@ -66,6 +66,7 @@
 #include "ui/qt/color_dialogs.h"
 #include "view/input/app_adapters.h"
 #include "display3d/perspective_command.h"
+#include "display3d/qt/walk_through_player.h"
 #include "display3d/zbuffer_part_command.h"
 #include "document/dialogs/qt/record_dump_window.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
     view::navigation::RegisterNavigationCommands();
     display3d::RegisterDisplay3DCommands();
     display3d::RegisterCameraCommands();
+    display3d::InstallWalkThroughPlayer();
     app = std::make_unique<COrvaneApp>(&host);
     // Commands that wait for input synchronously take it from the event loop.
     app->SetEventSource(&input_events);
