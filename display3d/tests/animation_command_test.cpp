@@ -171,5 +171,37 @@ TEST_F(AnimationCommandTest, ReplayRefusesAClickBesideAStoredPathWithABeep) {
   EXPECT_EQ(h.app().CurrentOptionDialog(), &cmd->dialog());
 }
 
+TEST_F(AnimationCommandTest, AStoredPathPickedInReplayIsFlownAgain) {
+  CAnimate* cmd = Open();
+  ASSERT_NE(cmd, nullptr);
+  h.DialogOk();
+  ClickPath({{0, 0, 0, 1000}, {1000, 0, 1000, 1000}, {2000, 0, 2000, 1000}});
+  const int package = h.records();
+  h.ClickAt(0, 0, 2);
+  ASSERT_EQ(player.plays, 1);
+  // The view finds the package on its first line, and a camera of it
+  // (not a package) at the first eye.
+  auto& nearest = h.view().picks_script.nearest;
+  nearest[command::testing::FakePicks::At({500, 0})] = {0xFFFFFFFF, {{package, 0}}};
+  nearest[command::testing::FakePicks::At({0, 0})] = {0xFFFFFFFF, {{package + 1, 0}}};
+  const std::vector<CameraKey> first = player.frames;
+  player.Stop(2);
+  ASSERT_EQ(h.app().CurrentOptionDialog(), &cmd->dialog());
+  cmd->dialog().UserSetChecked(kAnimNew, false);
+  cmd->dialog().UserSetChecked(kAnimReplay, true);
+  h.DialogOk();
+  ASSERT_EQ(cmd->step(), 2);
+  const int beeps = h.beeps();
+  h.ClickAt(0, 0);
+  EXPECT_EQ(h.beeps(), beeps + 1);
+  EXPECT_EQ(player.plays, 1);
+  h.ClickAt(500, 0);
+  EXPECT_EQ(h.view().picks_script.masks_asked.back(), CAnimate::kPackageMask);
+  ASSERT_EQ(player.plays, 2);
+  EXPECT_EQ(player.frames, first);
+  player.Stop(1);
+  EXPECT_EQ(h.app().current_command(), nullptr);
+}
+
 }  // namespace
 }  // namespace display3d
