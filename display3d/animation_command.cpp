@@ -140,6 +140,22 @@ int CAnimate::OptionDialogClosed(int result) {
 
 void CAnimate::BeginStep() {
   commands::draw::StepRow row;
+  if ((step_ == 0 || step_ == 1) && !keys_.empty() && doc_) {
+    geometry::PrimitiveRecord attributes;
+    attributes.Clear();
+    doc_->GetCurrentAttributes(&attributes);
+    keys_shown_ = PathRecords(keys_, attributes);
+    if (!keys_shown_.empty()) {
+      // Drawn only, never stored: the package header is left off.
+      keys_shown_.erase(keys_shown_.begin());
+      geometry::PrimitiveRecord end;
+      end.Clear();
+      end.set_type(geometry::EMARK);
+      keys_shown_.push_back(end);
+      row.preview = keys_shown_.data();
+      row.preview_count = static_cast<int>(keys_shown_.size()) - 1;
+    }
+  }
   switch (step_) {
     case 0:
       row.prompt = kPromptEye;

@@ -77,6 +77,7 @@ class CAnimate : public command::CCommand {
   int step() const { return step_; }
   const std::vector<CameraKey>& keys() const { return keys_; }
   const AnimationOptions& options() const { return options_; }
+  const command::InputRequest& request() const { return request_; }
 
  private:
   void BeginStep();
@@ -88,6 +89,9 @@ class CAnimate : public command::CCommand {
   AnimationOptions options_;
   std::vector<CameraKey> keys_;
   std::array<double, 3> pending_eye_{};
+  // The keys entered so far as the view shows them while more are clicked:
+  // their cameras and the lines between their eyes, ended by EMARK.
+  std::vector<geometry::PrimitiveRecord> keys_shown_;
   int step_ = 0;
   bool playing_ = false;
   command::CommandView* view_ = nullptr;

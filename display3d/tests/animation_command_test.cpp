@@ -96,8 +96,13 @@ TEST_F(AnimationCommandTest, ClickedPathIsStoredAsOnePackageAndFlownUntilTheLeft
   h.ClickAt(0, 0);
   EXPECT_EQ(h.last_prompt(), "注視点位置を指示");
   h.ClickAt(0, 1000);
+  // The first key is shown while the next is clicked: its camera.
+  EXPECT_EQ(cmd->request().rubber_count, 3);
   ClickPath({{1000, 0, 1000, 1000}, {2000, 0, 2000, 1000}});
   ASSERT_EQ(cmd->keys().size(), 3u);
+  // Three cameras and the two lines between their eyes.
+  EXPECT_EQ(cmd->request().rubber_count, 11);
+  EXPECT_EQ(cmd->request().rubber_records[11].type(), geometry::EMARK);
   // Eye and target stand at the height of the dialog.
   EXPECT_EQ(cmd->keys()[1].eye, (std::array<double, 3>{1000, 0, 1200}));
   EXPECT_EQ(cmd->keys()[1].target, (std::array<double, 3>{1000, 1000, 1200}));
