@@ -1,6 +1,6 @@
 #include "display3d/animation_command.h"
 
-#include <climits>
+#include <utility>
 
 #include "app/command_dispatch.h"
 #include "app/orvane_app.h"
@@ -83,7 +83,9 @@ bool CAnimateDlg::ExchangeData(bool save) {
 
 CAnimate::CAnimate() : dialog_(std::make_unique<CAnimateDlg>()) {}
 CAnimate::~CAnimate() {
-  if (playing_ && g_player) g_player->Stop(3);
+  // step_ leaves 3 first so the player's report does not come back here.
+  step_ = 0;
+  if (std::exchange(playing_, false) && g_player) g_player->Stop(3);
 }
 
 int CAnimate::Start(command::CommandView* view, document::COrvaneDoc* document, int mode) {
@@ -98,8 +100,8 @@ int CAnimate::Start(command::CommandView* view, document::COrvaneDoc* document, 
 }
 
 int CAnimate::End() {
-  if (playing_ && g_player) g_player->Stop(3);
-  playing_ = false;
+  step_ = 0;
+  if (std::exchange(playing_, false) && g_player) g_player->Stop(3);
   std::vector<CameraKey>().swap(keys_);
   step_ = 0;
   const COrvaneApp* app = TheApp();

@@ -142,6 +142,18 @@ TEST_F(AnimationCommandTest, RightButtonDuringPlaybackReopensTheDialogAndShortPa
   EXPECT_EQ(h.app().current_command(), nullptr);
 }
 
+TEST_F(AnimationCommandTest, EndingTheCommandWhilePlayingStopsThePlayerOnce) {
+  CAnimate* cmd = Open();
+  ASSERT_NE(cmd, nullptr);
+  h.DialogOk();
+  ClickPath({{0, 0, 0, 1000}, {500, 0, 500, 1000}});
+  h.ClickAt(0, 0, 2);
+  ASSERT_EQ(player.plays, 1);
+  cmd->End();
+  EXPECT_EQ(player.stops, std::vector<int>{3});
+  EXPECT_EQ(h.app().current_command(), nullptr);
+}
+
 TEST_F(AnimationCommandTest, NoPlaybackEndsTheCommandAfterStoringThePath) {
   player.can_play = false;
   CAnimate* cmd = Open();
