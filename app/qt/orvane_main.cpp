@@ -69,6 +69,8 @@
 #include "commands/picture/qt/picture_widgets.h"
 #include "ui/qt/color_dialogs.h"
 #include "view/input/app_adapters.h"
+#include "display3d/perspective_command.h"
+#include "display3d/qt/walk_through_player.h"
 #include "display3d/zbuffer_part_command.h"
 #include "document/dialogs/qt/record_dump_window.h"
 #include "exchange/dwg/dwg_exchange_factory.h"
@@ -181,6 +183,8 @@ int main(int argc, char** argv) {
     render::background::InstallBackgroundWidgets();
     view::navigation::RegisterNavigationCommands();
     display3d::RegisterDisplay3DCommands();
+    display3d::RegisterCameraCommands();
+    display3d::InstallWalkThroughPlayer();
     app = std::make_unique<COrvaneApp>(&host);
     // Commands that wait for input synchronously take it from the event loop.
     app->SetEventSource(&input_events);

@@ -3,12 +3,21 @@
 
 #include <memory>
 
+#include "display3d/animation_command.h"
 #include "display3d/hidden_surface_progress.h"
+#include "display3d/perspective_command.h"
 #include "ui/qt/dialog_gallery.h"
 
 namespace {
 
 std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
+  if (t.id == display3d::kPerspectiveDialog) {
+    // The camera of a plain plan view of a 10 m × 8 m × 3 m drawing.
+    auto dialog = std::make_unique<display3d::CViewPersDlg>();
+    dialog->camera = {{5000, -11000, 1500}, {5000, 4000, 1500}, 35, 0};
+    return dialog;
+  }
+  if (t.id == display3d::kAnimationDialog) return std::make_unique<display3d::CAnimateDlg>();
   if (t.id != display3d::kHiddenSurfaceProgressTemplate) return nullptr;
   // The build's stage, a third of the way.
   auto dialog = std::make_unique<display3d::CHiddenSurfaceProgressDlg>();
@@ -22,6 +31,7 @@ std::unique_ptr<ui::DialogModel> SampleModel(const ui::DialogTemplate& t) {
 
 int main(int argc, char** argv) {
   const std::vector<const ui::DialogTemplate*> templates = {
-      &display3d::HiddenSurfaceProgressTemplate()};
+      &display3d::HiddenSurfaceProgressTemplate(), &display3d::CViewPersDlg::Template(),
+      &display3d::CAnimateDlg::Template()};
   return ui::RunDialogGalleryProgram(argc, argv, "display3d_gallery", templates, SampleModel);
 }

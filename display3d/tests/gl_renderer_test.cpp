@@ -23,6 +23,8 @@
 #include "display3d/camera_path.h"
 #include "display3d/qt/animation_player.h"
 #include "display3d/qt/display3d_install.h"
+#include "display3d/qt/walk_through_player.h"
+#include "view/qt/drawing_view_input.h"
 #include "view/navigation/display_services.h"
 #include "display3d/qt/qt_gl_context.h"
 #include "view/qt/drawing_view.h"
@@ -466,6 +468,27 @@ TEST_F(GLPlayback, OpenGLSwitchPaintsTheViewsProjection) {
   EXPECT_LT(c.green(), 60);
   view->display3d_services->SetMethodOn(view::navigation::HiddenSurfaceMethod::kOpenGL, false);
   EXPECT_EQ(view->display3d.opengl, 0);
+}
+
+// ANIMATE's player finds the drawing view of the command's view and tells
+// the command how the playback ended; a view of another kind plays nothing.
+TEST_F(GLPlayback, TheCommandsPlayerPlaysInItsDrawingViewUntilTheRightButton) {
+  WalkThroughPlayer& player = TheGLWalkThroughPlayer();
+  int told = 0;
+  if (!player.Play(&view->input(), BuildFrames(keys, 3), AnimationOptions{},
+                   [&told](int reason) { told = reason; }))
+    GTEST_SKIP() << "no OpenGL context on this machine";
+  // One playback at a time.
+  EXPECT_FALSE(player.Play(&view->input(), BuildFrames(keys, 3), AnimationOptions{}, nullptr));
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), QPointF(50, 50), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view.get(), &press);
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(view->transform().m_nProjection, view::kPerspective);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  // The player is free again; a view that is no drawing view plays nothing.
+  EXPECT_FALSE(player.Play(nullptr, BuildFrames(keys, 3), AnimationOptions{}, nullptr));
 }
 
 // Closing the view while the walk-through plays stops it and frees its

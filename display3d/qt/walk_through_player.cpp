@@ -1,0 +1,68 @@
+#include "display3d/qt/walk_through_player.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+
+#include "app/orvane_app.h"
+#include "display3d/animation_command.h"
+#include "display3d/qt/animation_player.h"
+#include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
+
+namespace display3d {
+
+namespace {
+
+// The drawing view whose input side is `view`; null for any other view.
+view::DrawingView* DrawingViewOf(command::CommandView* input) {
+  if (!input) return nullptr;
+  for (QWidget* widget : QApplication::allWidgets()) {
+    auto* view = dynamic_cast<view::DrawingView*>(widget);
+    if (view && static_cast<command::CommandView*>(&view->input()) == input) return view;
+  }
+  return nullptr;
+}
+
+class GLWalkThroughPlayer : public WalkThroughPlayer {
+ public:
+  bool Play(command::CommandView* input, std::vector<CameraKey> frames,
+            const AnimationOptions& options, std::function<void(int)> stopped) override {
+    view::DrawingView* view = DrawingViewOf(input);
+    if (!view || player_) return false;
+    const COrvaneApp* app = TheApp();
+    auto* player = new AnimationPlayer(*view, std::move(frames), app ? &app->settings : nullptr,
+                                       options.materials != 0, options.wire_frame != 0);
+    player_ = player;
+    player->on_stopped = [this, player, stopped = std::move(stopped)](StopReason reason) {
+      // The player goes once the current event is done with it.
+      player->deleteLater();
+      if (player_ == player) player_ = nullptr;
+      if (stopped) stopped(static_cast<int>(reason));
+    };
+    if (!player->Start()) {
+      player->on_stopped = nullptr;
+      player_ = nullptr;
+      delete player;
+      return false;
+    }
+    return true;
+  }
+
+  void Stop(int reason) override {
+    if (player_) player_->Stop(static_cast<StopReason>(reason));
+  }
+
+ private:
+  QPointer<AnimationPlayer> player_;
+};
+
+}  // namespace
+
+WalkThroughPlayer& TheGLWalkThroughPlayer() {
+  static GLWalkThroughPlayer player;
+  return player;
+}
+
+void InstallWalkThroughPlayer() { SetWalkThroughPlayer(&TheGLWalkThroughPlayer()); }
+
+}  // namespace display3d
