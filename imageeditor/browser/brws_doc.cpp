@@ -1,0 +1,156 @@
+#include "imageeditor/browser/brws_doc.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "imageeditor/common/file_utilities.h"
+#include "imageeditor/processing/colour/browser_palette.h"
+#include "imageeditor/processing/colour/colour_data.h"
+#include "platform/settings_store.h"
+
+namespace imageeditor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder without a trailing '/' (the root keeps it).
+std::string TrimFolder(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+bool EndsWithAlbumSuffix(const std::string& path) {
+  return path.size() > 4 && EqualsNoCase(std::string_view(path).substr(path.size() - 4), ".qbf");
+}
+
+// Raises the busy counter for a scope.
+class BusyBracket {
+ public:
+  explicit BusyBracket(int& counter) : counter_(counter) { ++counter_; }
+  ~BusyBracket() { --counter_; }
+  BusyBracket(const BusyBracket&) = delete;
+  BusyBracket& operator=(const BusyBracket&) = delete;
+
+ private:
+  int& counter_;
+};
+
+// On a case-sensitive file system "a.bmp" and "A.BMP" are two files: the
+// scan compares names exactly so that neither hides the other.
+bool HasExactName(const BrowserEntryList& list, const std::string& name) {
+  for (int i = 0; i < list.size(); ++i)
+    if (list.GetEntry(i)->file_name == name) return true;
+  return false;
+}
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+}  // namespace
+
+Status DecodeForThumbnail(const FormatRegistry& registry, platform::Profile& settings,
+                          const std::string& path, OpenedImage* out) {
+  const int wmf_prompt = settings.GetInt("Format", "WMF_Prompt", 1);
+  const int pcd_size = settings.GetInt("Format", "PCD_LoadSize", 2);
+  settings.WriteInt("Format", "WMF_Prompt", 1);
+  settings.WriteInt("Format", "PCD_LoadSize", 0);
+  const Status status = DecodeImageFile(registry, settings, nullptr, path, 0, out);
+  settings.WriteInt("Format", "WMF_Prompt", wmf_prompt);
+  settings.WriteInt("Format", "PCD_LoadSize", pcd_size);
+  return status;
+}
+
+CBrwsDoc::CBrwsDoc(const FormatRegistry& registry, platform::Profile& settings)
+    : registry_(registry), settings_(settings) {}
+
+bool CBrwsDoc::OpenFolder(const std::string& path) {
+  std::string folder = path;
+  if (EndsWithAlbumSuffix(folder)) folder = fs::path(folder).parent_path().string();
+  folder = TrimFolder(folder);
+  // Names are compared as the file system compares them: exactly.
+  if (folder == folder_) return false;
+  entries_.Clear();
+  folder_ = folder;
+  settings_.WriteString("Browser", "BrowseDir", folder_);
+  ScanFolder();
+  return true;
+}
+
+Status CBrwsDoc::ScanFolder() {
+  BusyBracket busy(busy_);
+  cancel_ = false;
+  if (status_text) status_text(kDetectingNewFiles);
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;  // hidden files
+    std::error_code kind_error;
+    if (!it->is_regular_file(kind_error)) continue;
+    if (registry_.TypeFromExtension(name) == kCodeNone) continue;
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  Status result = kOk;
+  for (const std::string& name : names) {
+    if (cancel_) {
+      result = kCancelled;
+      break;
+    }
+    if (HasExactName(entries_, name)) continue;
+    const Status status = LoadThumbnail(name);
+    if (status == kCancelled || status == kOutOfMemory) {
+      result = status;
+      break;
+    }
+  }
+  if (status_text) status_text(std::string());
+  return result;
+}
+
+Status CBrwsDoc::LoadThumbnail(const std::string& name) {
+  if (status_text) status_text(kLoadingPrefix + name);
+  const std::string path = folder_ == "/" ? "/" + name : folder_ + "/" + name;
+  OpenedImage opened;
+  const Status status = DecodeForThumbnail(registry_, settings_, path, &opened);
+  const bool report = settings_.GetInt("GeneralSetup", "ErrorsWhenLoading", 0) == 1;
+  if (Failed(status) || !opened.image) {
+    if (report && load_error) load_error(name, status);
+    return status == kCancelled ? kCancelled : kOk;
+  }
+  if (!inverse_made_) {
+    inverse_ = MakeInverseTable(BrowserPaletteTable(), 256);
+    inverse_made_ = true;
+  }
+  auto entry = std::make_shared<CThumbnailEntry>();
+  entry->file_name = name;  // kept as the file system has it
+  entry->text = name;
+  const std::uint32_t dot = GetExtensionOffset(name);
+  entry->SetExtensionFromText(dot == kNoExtension ? std::string() : AsciiUpper(name.substr(dot)),
+                              registry_);
+  const Status made = entry->SetFromImage(opened.image, path, BrowserPaletteTable(), inverse_);
+  if (Failed(made)) {
+    if (report && load_error) load_error(name, made);
+    return made == kOutOfMemory ? kOutOfMemory : kOk;
+  }
+  entries_.Append(entry);
+  entries_.SetCacheModified(true);
+  return kOk;
+}
+
+std::vector<std::string> CBrwsDoc::SelectedPaths() const {
+  std::vector<std::string> paths;
+  for (int i = entries_.GetFirstSelected(); i >= 0; i = entries_.GetNextSelected(i))
+    paths.push_back(entries_.GetEntry(i)->GetFullPath(folder_));
+  if (paths.empty())
+    if (const CThumbnailEntry* current = entries_.GetEntry(entries_.current()))
+      paths.push_back(current->GetFullPath(folder_));
+  return paths;
+}
+
+}  // namespace imageeditor
