@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
@@ -8,6 +9,8 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
 
+#include "imageeditor/browser/qt/brws_view.h"
+#include "imageeditor/browser/qt/browser_window.h"
 #include "imageeditor/image_window_dialogs.h"
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_startup.h"
@@ -134,10 +137,21 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
   return true;
 }
 
-void ReportFolderRefused(const std::string& folder) {
-  platform::UserServices().MessageBox(
-      "ﾌｫﾙﾀﾞ \"" + folder + "\" を開くｻﾑﾈｲﾙ ﾌﾞﾗｳｻﾞはまだありません。", "",
-      platform::kMbOk | platform::kMbIconExclamation);
+// Shows a folder in the program's one browser window; its double click and
+// Enter open images in windows of their own.
+// Without a folder the last browsed one (or the home folder) is shown, so a
+// start never waits on a chooser.
+void BrowseFolder(CQRXMainFrame& frame, QrxAppState& app, std::string folder) {
+  if (folder.empty()) folder = app.settings->GetString("Browser", "BrowseDir", "");
+  if (folder.empty() || !IsFolder(folder)) folder = QDir::homePath().toStdString();
+  BrowserWindowServices services;
+  services.open_image = [&frame, &app](const std::string& path) { OpenImageWindow(frame, app, &path); };
+  services.status_text = [&frame](const std::string& text) {
+    // An empty text ends the scan: the panes show no image again.
+    if (text.empty()) frame.image_status_bar()->ShowDocumentPanes(std::nullopt, false);
+    else frame.image_status_bar()->ShowProgressPane(QString::fromStdString(text));
+  };
+  ShowFolderInBrowser(frame.mdi_area(), *app.registry, *app.settings, folder, services);
 }
 
 }  // namespace
@@ -213,11 +227,13 @@ int main(int argc, char** argv) {
         frame->SetNewImageHandler([frame_ptr, &app] { OpenImageWindow(*frame_ptr, *app, nullptr); });
         frame->SetOpenHandlers(
             [frame_ptr, &app](const std::string& path) { OpenImageWindow(*frame_ptr, *app, &path); },
-            [](const std::string& folder) { ReportFolderRefused(folder); });
+            [frame_ptr, &app](const std::string& folder) { BrowseFolder(*frame_ptr, *app, folder); });
         frame->SetBusyQuery([frame_ptr] {
           for (QMdiSubWindow* sub : frame_ptr->mdi_area()->subWindowList())
             if (auto* window = qobject_cast<CQRXImageWindow*>(sub->widget()))
               if (window->document().IsBusy()) return true;
+          if (CBrwsView* browser = FindBrowserView(frame_ptr->mdi_area()))
+            if (browser->document().IsBusy()) return true;
           return false;
         });
         frame->SetActiveImageQuery([frame_ptr] {
@@ -265,7 +281,7 @@ int main(int argc, char** argv) {
             break;
           case QrxCommandLine::Action::kBrowse:
           case QrxCommandLine::Action::kOpenFolder:
-            ReportFolderRefused(target);
+            BrowseFolder(*frame, *app, target);
             break;
           case QrxCommandLine::Action::kOpenFile:
             OpenImageWindow(*frame, *app, &target);

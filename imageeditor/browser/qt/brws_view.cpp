@@ -72,6 +72,7 @@ CBrwsView::CBrwsView(std::unique_ptr<CBrwsDoc> document, platform::Profile& sett
   viewport()->setAutoFillBackground(true);
   QPalette background = viewport()->palette();
   background.setColor(QPalette::Window, kFaceColour);
+  background.setColor(QPalette::Base, kFaceColour);
   viewport()->setPalette(background);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   document_->entries().SetObserver(this);

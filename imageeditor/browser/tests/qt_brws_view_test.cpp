@@ -116,3 +116,35 @@ TEST_F(BrowserViewTest, StampSizeFromTheSettingsAndANarrowWindowShowsOneColumn) 
 }
 
 }  // namespace
+
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+#include "imageeditor/browser/qt/browser_window.h"
+
+namespace {
+
+TEST_F(BrowserViewTest, OneBrowserWindowIsReTargetedAndOpensImages) {
+  view.reset();
+  const fs::path other = folder / "other";
+  fs::create_directories(other);
+  fs::copy_file(folder / "a.bmp", other / "x.bmp");
+  QMdiArea area;
+  area.resize(800, 600);
+  area.show();
+  std::vector<std::string> opened;
+  BrowserWindowServices services;
+  services.open_image = [&opened](const std::string& path) { opened.push_back(path); };
+  CBrwsView* first = ShowFolderInBrowser(&area, FormatRegistry::BuiltIn(), profile, folder.string(), services);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->document().entries().size(), 3);
+  CBrwsView* second = ShowFolderInBrowser(&area, FormatRegistry::BuiltIn(), profile, other.string(), services);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(area.subWindowList().size(), 1);
+  EXPECT_EQ(area.activeSubWindow()->windowTitle(), QString::fromStdString("参照 - " + other.string()));
+  ASSERT_EQ(first->document().entries().size(), 1);
+  first->OpenSelectedImages();
+  EXPECT_EQ(opened, std::vector<std::string>{(other / "x.bmp").string()});
+}
+
+}  // namespace
