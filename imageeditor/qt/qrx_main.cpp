@@ -7,11 +7,14 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
 #include "imageeditor/browser/qt/brws_view.h"
 #include "imageeditor/browser/qt/browser_window.h"
 #include "imageeditor/image_window_dialogs.h"
+#include "imageeditor/settings/qt/settings_qt.h"
+#include "imageeditor/settings/settings_commands.h"
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_startup.h"
 #include "imageeditor/processing/colour/colour_services.h"
@@ -154,6 +157,44 @@ void BrowseFolder(CQRXMainFrame& frame, QrxAppState& app, std::string folder) {
   ShowFolderInBrowser(frame.mdi_area(), *app.registry, *app.settings, folder, services);
 }
 
+// "ﾌｧｲﾙ(&F)" / "環境設定(&F)": the preferences (32805) and the file format
+// settings (32806), each on its first page.
+void AddSettingsMenu(CQRXMainFrame& frame, QrxAppState& app) {
+  QMenu* file = nullptr;
+  for (QAction* action : frame.menuBar()->actions())
+    if (action->menu() && action->menu()->objectName() == QLatin1String("file")) file = action->menu();
+  if (!file) {
+    file = new QMenu(QStringLiteral("ﾌｧｲﾙ(&F)"), &frame);
+    file->setObjectName(QStringLiteral("file"));
+    frame.menuBar()->insertMenu(frame.menuBar()->actions().value(0), file);
+  }
+  QMenu* settings = file->addMenu(QStringLiteral("環境設定(&F)"));
+  QAction* preferences = settings->addAction(QStringLiteral("一般設定(&G)..."));
+  preferences->setData(kCmdPreferences);
+  QObject::connect(preferences, &QAction::triggered, &frame, [&frame, &app] {
+    PreferenceEffects effects;
+    effects.set_undo_mode = [&app](int mode) { app.undo_mode = mode; };
+    effects.set_palette_format = [&frame, &app](int colour, int number, bool changed) {
+      app.tools.colour_mode = colour;
+      app.tools.display_mode = number;
+      if (changed) frame.update();
+    };
+    effects.set_mask_view = [&frame, &app](int view, bool changed) {
+      app.tools.mask_view_type = view;
+      if (!changed) return;
+      for (QMdiSubWindow* sub : frame.mdi_area()->subWindowList())
+        if (auto* window = qobject_cast<CQRXImageWindow*>(sub->widget())) window->update();
+    };
+    effects.reload_browser = [&frame] {
+      if (CBrwsView* browser = FindBrowserView(frame.mdi_area())) browser->ReloadSettings();
+    };
+    ShowPreferences(*app.settings, app.undo_mode, 0, effects);
+  });
+  QAction* formats = settings->addAction(QStringLiteral("ﾌｧｲﾙ ﾌｫｰﾏｯﾄの設定(&F)..."));
+  formats->setData(kCmdFormatSettings);
+  QObject::connect(formats, &QAction::triggered, &frame, [&app] { ShowFormatSettings(*app.settings, 0); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,7 +244,13 @@ int main(int argc, char** argv) {
         InstallImageMenuServices(*app);
         // Dialogs in windows; a run without a person (a screenshot) keeps
         // them headless, so nothing waits on one.
-        if (args.screenshot.empty()) ui::InstallQtDialogs();
+        if (args.screenshot.empty()) {
+          ui::InstallQtDialogs();
+          // The preference pages' folder and colour choosers and swatch.
+          static QtSettingsChoosers choosers;
+          SetSettingsChoosers(&choosers);
+          InstallSettingsPictures();
+        }
         RegisterImageMenuDialogWidgets();
         app->paper_texture_number = profile->GetInt("Brushes", "Texture", 0);
         LoadPaperTexture(FindPapersFolder(), app->paper_texture_number, &app->paper_texture);
@@ -270,6 +317,7 @@ int main(int argc, char** argv) {
             g_tools->SelectRange(*view);
         });
         RouteViewCommands(*frame);
+        AddSettingsMenu(*frame, *app);
         frame->RestoreBarLayout(true);
 
         std::string target;
