@@ -1,6 +1,9 @@
 #include "imageeditor/browser/brws_doc.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -63,6 +66,16 @@ Status DecodeForThumbnail(const FormatRegistry& registry, platform::Profile& set
   settings.WriteInt("Format", "WMF_Prompt", wmf_prompt);
   settings.WriteInt("Format", "PCD_LoadSize", pcd_size);
   return status;
+}
+
+bool IsSameFileTime(std::int64_t stored, std::int64_t current, std::int64_t daylight_step,
+                    std::int64_t zone_offset) {
+  const std::int64_t d = daylight_step < 0 ? -daylight_step : daylight_step;
+  const auto matches = [d](std::int64_t apart) {
+    if (apart < 0) apart = -apart;
+    return apart == 0 || apart == d || apart == 2 * d;
+  };
+  return matches(stored - current) || matches(current - stored - zone_offset + 28800);
 }
 
 CBrwsDoc::CBrwsDoc(const FormatRegistry& registry, platform::Profile& settings)
@@ -141,6 +154,56 @@ Status CBrwsDoc::LoadThumbnail(const std::string& name) {
   entries_.Append(entry);
   entries_.SetCacheModified(true);
   return kOk;
+}
+
+bool CBrwsDoc::Refresh() {
+  BusyBracket busy(busy_);
+  cancel_ = false;
+  bool changed = false;
+  bool removed = false;
+  if (status_text) status_text(kUpdatingThumbnails);
+  for (int index = 0; index < entries_.size() && !cancel_;) {
+    CThumbnailEntry* entry = entries_.GetEntry(index);
+    const std::string path = entry->GetFullPath(folder_);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+      // Only a file that is gone loses its entry; one that cannot be read
+      // just now (locked, no permission) keeps it.
+      entries_.RemoveEntryAt(index);
+      changed = removed = true;
+      continue;
+    }
+    const std::int64_t now = GetFileModifyTime(path);
+    if (now >= 0 && !IsSameFileTime(entry->file_time, now)) {
+      if (status_text) status_text(kLoadingPrefix + entry->file_name);
+      OpenedImage opened;
+      const Status status = DecodeForThumbnail(registry_, settings_, path, &opened);
+      if (status == kCancelled) break;
+      if (!Failed(status) && opened.image) {
+        if (!inverse_made_) {
+          inverse_ = MakeInverseTable(BrowserPaletteTable(), 256);
+          inverse_made_ = true;
+        }
+        if (!Failed(entry->SetFromImage(opened.image, path, BrowserPaletteTable(), inverse_))) {
+          entries_.SetCacheModified(true);
+          changed = true;
+        }
+      }
+      if (status_text) status_text(kUpdatingThumbnails);
+    }
+    ++index;
+  }
+  if (removed && entries_.size() > 0) {
+    // The selection collapses to one entry.
+    entries_.SetPendingClick(std::min(entries_.current(), entries_.size() - 1));
+    entries_.ApplyClick(0);
+  }
+  if (cancel_) {
+    if (status_text) status_text(std::string());
+    return changed;
+  }
+  ScanFolder();
+  return changed;
 }
 
 std::vector<std::string> CBrwsDoc::SelectedPaths() const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,14 @@ namespace imageeditor {
 constexpr const char* kBrowseTitlePrefix = "参照 - ";              // 63512
 constexpr const char* kDetectingNewFiles = "新しいﾌｧｲﾙを検出しています...";  // 63509
 constexpr const char* kLoadingPrefix = "読み込んでいます - ";       // 1521
+constexpr const char* kUpdatingThumbnails = "ｻﾑﾈｲﾙを更新しています...";  // 63511
+
+// Whether a file's time still matches the stored one: equal, or apart by
+// exactly one or two daylight-saving steps (media written under another
+// season), or under a zone 8 hours west once the zone's offset is taken
+// out. Times in seconds.
+bool IsSameFileTime(std::int64_t stored, std::int64_t current, std::int64_t daylight_step = 3600,
+                    std::int64_t zone_offset = 0);
 
 class CBrwsDoc {
  public:
@@ -43,6 +52,11 @@ class CBrwsDoc {
   Status ScanFolder();
   // One file: decoded and added; a file that fails to decode gets no entry.
   Status LoadThumbnail(const std::string& name);
+  // Checks the entries against their files: an entry whose file is gone is
+  // removed, one whose time changed gets a new thumbnail (a file that no
+  // longer decodes keeps the old one), then new files are added. True when
+  // an entry was removed or rebuilt. Esc ends it before the scan.
+  bool Refresh();
 
   // The full paths of the selected entries (the current one when none is
   // selected), in list order: what Enter and double click open.

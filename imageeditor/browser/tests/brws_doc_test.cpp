@@ -1,11 +1,13 @@
 #include "imageeditor/browser/brws_doc.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "imageeditor/browser/browser_geometry.h"
+#include "imageeditor/common/file_utilities.h"
 #include "imageeditor/save_image.h"
 #include "platform/settings_store.h"
 
@@ -126,6 +128,63 @@ TEST_F(BrowserFolderTest, EscStopsTheScanAndFailuresAreReportedWhenAsked) {
   EXPECT_EQ(doc.ScanFolder(), kOk);
   EXPECT_EQ(failed, std::vector<std::string>{"c.bmp"});
   EXPECT_EQ(doc.entries().size(), 2);
+}
+
+void SetFileTime(const fs::path& path, std::int64_t seconds) {
+  fs::last_write_time(path, fs::file_time_type::clock::now() +
+                                std::chrono::seconds(seconds - GetFileModifyTime(path.string())));
+}
+
+TEST_F(BrowserFolderTest, RefreshRebuildsChangedTimesDropsVanishedFilesAndAddsNewOnes) {
+  Write("a.bmp", 10, 10, 1);
+  Write("b.bmp", 20, 20, 1);
+  Write("c.bmp", 30, 30, 1);
+  Write("d.bmp", 40, 40, 1);
+  ASSERT_TRUE(doc.OpenFolder(folder.string()));
+  ASSERT_EQ(doc.entries().size(), 4);
+  const std::int64_t stored = doc.entries().GetEntry(0)->file_time;
+  // a: the same picture size changed, written one hour later: not rebuilt.
+  // b: two hours later, new content: not rebuilt. c: 10 s later: rebuilt.
+  Write("a.bmp", 12, 12, 1);
+  SetFileTime(folder / "a.bmp", stored + 3600);
+  Write("b.bmp", 22, 22, 1);
+  SetFileTime(folder / "b.bmp", doc.entries().GetEntry(1)->file_time + 7200);
+  Write("c.bmp", 64, 32, 1);
+  SetFileTime(folder / "c.bmp", doc.entries().GetEntry(2)->file_time + 10);
+  fs::remove(folder / "d.bmp");
+  Write("e.bmp", 8, 8, 1);
+  std::ofstream(folder / "b.bmp", std::ios::app) << "x";  // size differs, time kept
+  SetFileTime(folder / "b.bmp", doc.entries().GetEntry(1)->file_time + 7200);
+
+  EXPECT_TRUE(doc.Refresh());
+  const BrowserEntryList& list = doc.entries();
+  ASSERT_EQ(list.size(), 4);
+  EXPECT_EQ(list.GetEntry(0)->width, 10u);
+  EXPECT_EQ(list.GetEntry(1)->width, 20u);
+  EXPECT_EQ(list.GetEntry(2)->width, 64u);
+  EXPECT_EQ(list.GetEntry(3)->file_name, "e.bmp");
+  EXPECT_EQ(list.GetSelectedCount(), 1);
+  EXPECT_FALSE(doc.IsBusy());
+
+  // A file that no longer decodes keeps its old thumbnail.
+  std::ofstream(folder / "c.bmp") << "garbage";
+  SetFileTime(folder / "c.bmp", list.GetEntry(2)->file_time + 100);
+  doc.Refresh();
+  ASSERT_EQ(list.size(), 4);
+  EXPECT_EQ(list.GetEntry(2)->width, 64u);
+}
+
+TEST(FileTimeTest, DaylightStepsAndTheWesternZone) {
+  struct Case {
+    std::int64_t stored, current;
+    bool same;
+  } cases[] = {
+      {1000, 1000, true},  {1000, 4600, true},  {4600, 1000, true},  {1000, 8200, true},
+      {1000, 1001, false}, {1000, 11800, false}, {28800 + 5, 5, true}, {1000, 1000 + 3599, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSameFileTime(c.stored, c.current), c.same) << c.stored << " " << c.current;
+  EXPECT_TRUE(IsSameFileTime(0, 1800, 1800));
+  EXPECT_TRUE(IsSameFileTime(100, 100 + 18000 - 28800, 3600, 18000));  // the zone taken out
 }
 
 TEST(BrowserGridTest, CellsHitsAndVisibleRanges) {
