@@ -206,6 +206,32 @@ bool CBrwsDoc::Refresh() {
   return changed;
 }
 
+bool CBrwsDoc::DeleteSelected(bool confirm, TrashServices services) {
+  if (entries_.read_only || entries_.GetSelectedCount() == 0) return false;
+  BusyBracket busy(busy_);
+  cancel_ = false;
+  CBrwsFileList files;
+  std::vector<EntryPtr> selected;
+  for (int i = entries_.GetFirstSelected(); i >= 0; i = entries_.GetNextSelected(i)) {
+    selected.push_back(entries_.GetEntryPtr(i));
+    files.Add(entries_.GetEntry(i)->GetFullPath(folder_));
+  }
+  if (!services.cancelled) services.cancelled = [this] { return cancel_.load(); };
+  const bool result = files.DeleteFiles(confirm, services);
+  bool removed = false;
+  for (const EntryPtr& entry : selected)
+    if (files.IsDone(entry->GetFullPath(folder_))) {
+      entries_.RemoveEntry(entry.get());
+      removed = true;
+    }
+  if (removed && entries_.size() > 0) {
+    entries_.DeselectAll();
+    entries_.SetPendingClick(std::min(entries_.current(), entries_.size() - 1));
+    entries_.ApplyClick(0);
+  }
+  return result;
+}
+
 std::vector<std::string> CBrwsDoc::SelectedPaths() const {
   std::vector<std::string> paths;
   for (int i = entries_.GetFirstSelected(); i >= 0; i = entries_.GetNextSelected(i))

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "imageeditor/browser/browser_entries.h"
+#include "imageeditor/browser/brws_file_list.h"
 #include "imageeditor/open_image.h"
 #include "imageeditor/processing/colour/resampling.h"
 
@@ -57,6 +58,10 @@ class CBrwsDoc {
   // longer decodes keeps the old one), then new files are added. True when
   // an entry was removed or rebuilt. Esc ends it before the scan.
   bool Refresh();
+  // Sends the selected entries' files to the trash after the question and
+  // drops the entries of the files that went; refused (false) while the
+  // album is read-only. False when declined or stopped.
+  bool DeleteSelected(bool confirm, TrashServices services);
 
   // The full paths of the selected entries (the current one when none is
   // selected), in list order: what Enter and double click open.

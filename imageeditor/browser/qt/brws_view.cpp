@@ -7,6 +7,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include "imageeditor/processing/colour/browser_palette.h"
+#include "imageeditor/qt/trash.h"
 #include "platform/settings_store.h"
 
 using namespace imageeditor;
@@ -211,6 +212,21 @@ void CBrwsView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       OpenSelectedImages();
+      return;
+    case Qt::Key_Delete:  // "削除(&D)\tCtrl+Del": to the trash after the question
+      if (!document_->IsBusy()) {
+        TrashServices trash;
+        trash.move_to_trash = &MoveFileToTrash;
+        trash.status_text = [this](const std::string& text) { emit statusText(QString::fromStdString(text)); };
+        document_->DeleteSelected(true, trash);
+        UpdateLayout();
+      }
+      return;
+    case Qt::Key_F5:  // refresh against the files on disk
+      if (!document_->IsBusy() && !document_->entries().read_only) {
+        document_->Refresh();
+        UpdateLayout();
+      }
       return;
     default:
       CZScrollView::keyPressEvent(event);

@@ -258,3 +258,73 @@ TEST(BrowserGridTest, CaptionsLongerThanTheCellAreCut) {
 
 }  // namespace
 }  // namespace imageeditor
+
+#include "platform/user_services.h"
+
+namespace imageeditor {
+namespace {
+
+TEST_F(BrowserFolderTest, DeletingAsksOnceSendsToTheTrashAndEscKeepsTheRest) {
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}) Write(name, 8, 8, 1);
+  ASSERT_TRUE(doc.OpenFolder(folder.string()));
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope{&user};
+  std::vector<std::string> trashed;
+  TrashServices trash;
+  trash.move_to_trash = [&trashed](const std::string& path) {
+    trashed.push_back(path);
+    fs::remove(path);
+    return kOk;
+  };
+  BrowserEntryList& list = doc.entries();
+
+  // One file: its path in the question; No keeps everything.
+  user.QueueReply(platform::kIdNo);
+  EXPECT_FALSE(doc.DeleteSelected(true, trash));
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, "'" + (folder / "a.bmp").string() + "' をごみ箱に送りますか?");
+  EXPECT_EQ(list.size(), 4);
+
+  // Three files, Esc after the first: two stay listed, FALSE.
+  for (int i : {1, 2}) {
+    list.SetPendingClick(i);
+    list.ApplyClick(kClickCtrl);
+  }
+  ASSERT_EQ(list.GetSelectedCount(), 3);
+  user.QueueReply(platform::kIdYes);
+  trash.cancelled = [&trashed] { return trashed.size() == 1; };
+  EXPECT_FALSE(doc.DeleteSelected(true, trash));
+  EXPECT_EQ(user.messages.back().text, "選択したｻﾑﾈｲﾙに関連付けられているﾌｧｲﾙをすべてごみ箱に送りますか?");
+  EXPECT_EQ(trashed, std::vector<std::string>{(folder / "a.bmp").string()});
+  ASSERT_EQ(list.size(), 3);
+  EXPECT_EQ(list.GetEntry(0)->file_name, "b.bmp");
+  EXPECT_EQ(list.GetSelectedCount(), 1);
+
+  // Without a trash nothing is deleted: 204 is reported.
+  user.QueueReply(platform::kIdYes);
+  EXPECT_FALSE(doc.DeleteSelected(true, TrashServices{}));
+  EXPECT_TRUE(fs::exists(folder / "b.bmp"));
+  EXPECT_EQ(list.size(), 3);
+  EXPECT_GE(user.messages.size(), 4u);
+
+  // A failing move ends the walk; the file keeps its entry.
+  list.SetPendingClick(2);
+  list.ApplyClick(kClickCtrl);
+  trash.cancelled = nullptr;
+  trash.move_to_trash = [](const std::string&) { return kCannotDelete; };
+  EXPECT_TRUE(doc.DeleteSelected(false, trash));
+  EXPECT_EQ(list.size(), 3);
+}
+
+TEST(BrowserFileListTest, EachPathOnceComparedExactly) {
+  CBrwsFileList files;
+  EXPECT_TRUE(files.Add("/p/a.bmp"));
+  EXPECT_FALSE(files.Add("/p/a.bmp"));
+  EXPECT_TRUE(files.Add("/p/A.bmp"));  // another file on a case-sensitive system
+  EXPECT_EQ(files.size(), 2);
+  EXPECT_FALSE(files.IsDone("/p/a.bmp"));
+  EXPECT_TRUE(files.IsDone("/p/b.bmp"));
+}
+
+}  // namespace
+}  // namespace imageeditor
