@@ -1,19 +1,13 @@
 #include "imageeditor/browser/contact_sheet.h"
 
+#include "imageeditor/print_placement.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 namespace imageeditor {
 
-std::string FormatMargin(int value, bool metric) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value * (metric ? 0.01 : 0.001));
-  std::string out = text;
-  while (!out.empty() && out.back() == '0') out.pop_back();
-  if (!out.empty() && out.back() == '.') out.pop_back();
-  return out + (metric ? "mm" : "\"");
-}
+std::string FormatMargin(int value, bool metric) { return FormatPageLength(value, !metric); }
 
 PageRect GetBrwsPrintArea(const PrinterPage& page, const PageMargins& margins, int units_per_inch) {
   const auto pixels = [units_per_inch](int margin, int dpi) {
