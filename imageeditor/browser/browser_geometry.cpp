@@ -59,6 +59,23 @@ void BrowserGrid::GetVisibleRange(int scroll_y, int client_height, int count, in
   *last = std::min(((scroll_y + client_height) / pitch_y() + 1) * columns_ - 1, count - 1);
 }
 
+int BrowserGrid::MoveTarget(MoveKey key, int current, int count) const {
+  if (count <= 0) return -1;
+  const long long page = static_cast<long long>(visible_rows_) * columns_;
+  long long target = current;
+  switch (key) {
+    case MoveKey::kPageUp: target -= page; break;
+    case MoveKey::kPageDown: target += page; break;
+    case MoveKey::kEnd: target = count - 1; break;
+    case MoveKey::kHome: target = 0; break;
+    case MoveKey::kLeft: target -= 1; break;
+    case MoveKey::kUp: target -= columns_; break;
+    case MoveKey::kRight: target += 1; break;
+    case MoveKey::kDown: target += columns_; break;
+  }
+  return static_cast<int>(std::clamp<long long>(target, 0, count - 1));
+}
+
 void BrowserGrid::ScaledThumbnailSize(int width, int height, int* out_width,
                                       int* out_height) const {
   if (stamp_size_ == kStoredThumbnailSize) {

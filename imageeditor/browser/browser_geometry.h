@@ -50,6 +50,11 @@ class BrowserGrid {
   // First and last index shown for a scroll position and client height.
   void GetVisibleRange(int scroll_y, int client_height, int count, int* first, int* last) const;
 
+  // The entry a movement key makes current, clamped into the list; -1 with
+  // an empty list.
+  enum class MoveKey { kPageUp, kPageDown, kEnd, kHome, kLeft, kUp, kRight, kDown };
+  int MoveTarget(MoveKey key, int current, int count) const;
+
   // A stored thumbnail's size drawn at the stamp size.
   void ScaledThumbnailSize(int width, int height, int* out_width, int* out_height) const;
 

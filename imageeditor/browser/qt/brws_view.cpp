@@ -229,8 +229,34 @@ void CBrwsView::keyPressEvent(QKeyEvent* event) {
       }
       return;
     default:
-      CZScrollView::keyPressEvent(event);
+      break;
   }
+  static const std::pair<int, BrowserGrid::MoveKey> kMoves[] = {
+      {Qt::Key_PageUp, BrowserGrid::MoveKey::kPageUp}, {Qt::Key_PageDown, BrowserGrid::MoveKey::kPageDown},
+      {Qt::Key_End, BrowserGrid::MoveKey::kEnd},       {Qt::Key_Home, BrowserGrid::MoveKey::kHome},
+      {Qt::Key_Left, BrowserGrid::MoveKey::kLeft},     {Qt::Key_Up, BrowserGrid::MoveKey::kUp},
+      {Qt::Key_Right, BrowserGrid::MoveKey::kRight},   {Qt::Key_Down, BrowserGrid::MoveKey::kDown}};
+  BrowserEntryList& list = document_->entries();
+  for (const auto& [key, move] : kMoves) {
+    if (event->key() != key) continue;
+    const int target = grid_.MoveTarget(move, list.current(), list.size());
+    if (target < 0) return;
+    unsigned flags = 0;
+    if (event->modifiers() & Qt::ShiftModifier) flags |= kClickShift;
+    if (event->modifiers() & Qt::ControlModifier) flags |= kClickCtrl;
+    list.SetPendingClick(target);
+    list.ApplyClick(flags);
+    QScrollBar* bar = verticalScrollBar();
+    if (move == BrowserGrid::MoveKey::kPageUp || move == BrowserGrid::MoveKey::kPageDown) {
+      const int step = move == BrowserGrid::MoveKey::kPageUp ? -grid_.visible_rows() : grid_.visible_rows();
+      bar->setValue(std::clamp(bar->value() + step, 0, grid_.HighestTopRow(list.size())));
+    } else {
+      ShowEntry(target);
+    }
+    viewport()->update();
+    return;
+  }
+  CZScrollView::keyPressEvent(event);
 }
 
 void CBrwsView::closeEvent(QCloseEvent* event) {

@@ -246,6 +246,21 @@ TEST(BrowserGridTest, CellsHitsAndVisibleRanges) {
   EXPECT_EQ(h, 15);
 }
 
+TEST(BrowserGridTest, MovementKeys) {
+  BrowserGrid grid;
+  grid.SetStampSize(80, 12);
+  grid.RecalcGrid(4 * 94 + 3, 2 * 105 + 3);  // 4 columns, 2 rows
+  using Key = BrowserGrid::MoveKey;
+  struct Case {
+    Key key;
+    int current, target;
+  } cases[] = {{Key::kRight, 5, 6}, {Key::kLeft, 0, 0},     {Key::kDown, 5, 9},    {Key::kDown, 17, 19},
+               {Key::kUp, 2, 0},    {Key::kPageDown, 1, 9}, {Key::kPageUp, 9, 1},  {Key::kPageUp, 3, 0},
+               {Key::kEnd, 3, 19},  {Key::kHome, 12, 0}};
+  for (const Case& c : cases) EXPECT_EQ(grid.MoveTarget(c.key, c.current, 20), c.target) << c.current;
+  EXPECT_EQ(grid.MoveTarget(Key::kEnd, 0, 0), -1);
+}
+
 TEST(BrowserGridTest, CaptionsLongerThanTheCellAreCut) {
   bool dots = false;
   EXPECT_EQ(FitCaptionLength(50, 10, 80, &dots), 10);

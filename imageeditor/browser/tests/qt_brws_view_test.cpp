@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -83,6 +84,13 @@ TEST_F(BrowserViewTest, ShowsTheFolderSelectsByClicksAndOpensByDoubleClick) {
   EXPECT_EQ(shot.pixelColor(plain.topLeft() + QPoint(2, 2)), QColor(192, 192, 192));
   const int stamp_middle = view->CellRect(0, true).top() + 5 + 40;
   EXPECT_EQ(shot.pixelColor(view->CellRect(0, true).center().x(), stamp_middle), QColor(255, 0, 0));
+
+  // A movement key moves the focus and selects the entry alone.
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QCoreApplication::sendEvent(view.get(), &left);
+  EXPECT_EQ(list.current(), 1);
+  EXPECT_EQ(list.GetSelectedCount(), 1);
+  Press(CellCentre(2), Qt::ControlModifier);
 
   std::vector<QStringList> opened;
   QObject::connect(view.get(), &CBrwsView::openImages,
