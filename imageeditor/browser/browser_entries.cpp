@@ -69,6 +69,21 @@ void BrowserEntryList::Clear() {
   last_found_ = -1;
 }
 
+bool BrowserEntryList::Reorder(std::vector<EntryPtr> order) {
+  if (order.size() != entries_.size()) return false;
+  std::vector<const CThumbnailEntry*> before, after;
+  for (const EntryPtr& e : entries_) before.push_back(e.get());
+  for (const EntryPtr& e : order) after.push_back(e.get());
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  if (before != after) return false;
+  const CThumbnailEntry* current = GetEntry(current_);
+  entries_ = std::move(order);
+  if (current) current_ = GetIndexOfEntry(current);
+  last_found_ = -1;
+  return true;
+}
+
 void BrowserEntryList::Redraw(int index) {
   if (observer_ && IsValidIndex(index)) observer_->RedrawEntry(index);
 }

@@ -58,6 +58,10 @@ class BrowserEntryList {
   // selected and current.
   void Append(EntryPtr entry);
   void Clear();
+  // The same entries in a new order (the sort): selections stay with their
+  // entries, the current entry keeps its focus. False (nothing changed)
+  // when `order` does not hold exactly the list's entries.
+  bool Reorder(std::vector<EntryPtr> order);
 
   int current() const { return current_; }
   void set_current(int index) { current_ = index; }

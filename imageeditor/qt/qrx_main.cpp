@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -7,9 +8,14 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
+#include "imageeditor/browser/qt/brws_view.h"
+#include "imageeditor/browser/qt/browser_window.h"
 #include "imageeditor/image_window_dialogs.h"
+#include "imageeditor/settings/qt/settings_qt.h"
+#include "imageeditor/settings/settings_commands.h"
 #include "imageeditor/qrx_app_state.h"
 #include "imageeditor/qrx_startup.h"
 #include "imageeditor/processing/colour/colour_services.h"
@@ -153,10 +159,59 @@ bool OpenImageWindow(CQRXMainFrame& frame, QrxAppState& app, const std::string* 
   return true;
 }
 
-void ReportFolderRefused(const std::string& folder) {
-  platform::UserServices().MessageBox(
-      "ﾌｫﾙﾀﾞ \"" + folder + "\" を開くｻﾑﾈｲﾙ ﾌﾞﾗｳｻﾞはまだありません。", "",
-      platform::kMbOk | platform::kMbIconExclamation);
+// Shows a folder in the program's one browser window; its double click and
+// Enter open images in windows of their own.
+// Without a folder the last browsed one (or the home folder) is shown, so a
+// start never waits on a chooser.
+void BrowseFolder(CQRXMainFrame& frame, QrxAppState& app, std::string folder) {
+  if (folder.empty()) folder = app.settings->GetString("Browser", "BrowseDir", "");
+  if (folder.empty() || !IsFolder(folder)) folder = QDir::homePath().toStdString();
+  BrowserWindowServices services;
+  services.open_image = [&frame, &app](const std::string& path) { OpenImageWindow(frame, app, &path); };
+  services.status_text = [&frame](const std::string& text) {
+    // An empty text ends the scan: the panes show no image again.
+    if (text.empty()) frame.image_status_bar()->ShowDocumentPanes(std::nullopt, false);
+    else frame.image_status_bar()->ShowProgressPane(QString::fromStdString(text));
+  };
+  ShowFolderInBrowser(frame.mdi_area(), *app.registry, *app.settings, folder, services);
+}
+
+// "ﾌｧｲﾙ(&F)" / "環境設定(&F)": the preferences (32805) and the file format
+// settings (32806), each on its first page.
+void AddSettingsMenu(CQRXMainFrame& frame, QrxAppState& app) {
+  QMenu* file = nullptr;
+  for (QAction* action : frame.menuBar()->actions())
+    if (action->menu() && action->menu()->objectName() == QLatin1String("file")) file = action->menu();
+  if (!file) {
+    file = new QMenu(QStringLiteral("ﾌｧｲﾙ(&F)"), &frame);
+    file->setObjectName(QStringLiteral("file"));
+    frame.menuBar()->insertMenu(frame.menuBar()->actions().value(0), file);
+  }
+  QMenu* settings = file->addMenu(QStringLiteral("環境設定(&F)"));
+  QAction* preferences = settings->addAction(QStringLiteral("一般設定(&G)..."));
+  preferences->setData(kCmdPreferences);
+  QObject::connect(preferences, &QAction::triggered, &frame, [&frame, &app] {
+    PreferenceEffects effects;
+    effects.set_undo_mode = [&app](int mode) { app.undo_mode = mode; };
+    effects.set_palette_format = [&frame, &app](int colour, int number, bool changed) {
+      app.tools.colour_mode = colour;
+      app.tools.display_mode = number;
+      if (changed) frame.update();
+    };
+    effects.set_mask_view = [&frame, &app](int view, bool changed) {
+      app.tools.mask_view_type = view;
+      if (!changed) return;
+      for (QMdiSubWindow* sub : frame.mdi_area()->subWindowList())
+        if (auto* window = qobject_cast<CQRXImageWindow*>(sub->widget())) window->update();
+    };
+    effects.reload_browser = [&frame] {
+      if (CBrwsView* browser = FindBrowserView(frame.mdi_area())) browser->ReloadSettings();
+    };
+    ShowPreferences(*app.settings, app.undo_mode, 0, effects);
+  });
+  QAction* formats = settings->addAction(QStringLiteral("ﾌｧｲﾙ ﾌｫｰﾏｯﾄの設定(&F)..."));
+  formats->setData(kCmdFormatSettings);
+  QObject::connect(formats, &QAction::triggered, &frame, [&app] { ShowFormatSettings(*app.settings, 0); });
 }
 
 }  // namespace
@@ -208,7 +263,13 @@ int main(int argc, char** argv) {
         InstallImageMenuServices(*app);
         // Dialogs in windows; a run without a person (a screenshot) keeps
         // them headless, so nothing waits on one.
-        if (args.screenshot.empty()) ui::InstallQtDialogs();
+        if (args.screenshot.empty()) {
+          ui::InstallQtDialogs();
+          // The preference pages' folder and colour choosers and swatch.
+          static QtSettingsChoosers choosers;
+          SetSettingsChoosers(&choosers);
+          InstallSettingsPictures();
+        }
         RegisterImageMenuDialogWidgets();
         app->paper_texture_number = profile->GetInt("Brushes", "Texture", 0);
         LoadPaperTexture(FindPapersFolder(), app->paper_texture_number, &app->paper_texture);
@@ -264,11 +325,13 @@ int main(int argc, char** argv) {
         frame->SetNewImageHandler([frame_ptr, &app] { OpenImageWindow(*frame_ptr, *app, nullptr); });
         frame->SetOpenHandlers(
             [frame_ptr, &app](const std::string& path) { OpenImageWindow(*frame_ptr, *app, &path); },
-            [](const std::string& folder) { ReportFolderRefused(folder); });
+            [frame_ptr, &app](const std::string& folder) { BrowseFolder(*frame_ptr, *app, folder); });
         frame->SetBusyQuery([frame_ptr] {
           for (QMdiSubWindow* sub : frame_ptr->mdi_area()->subWindowList())
             if (auto* window = qobject_cast<CQRXImageWindow*>(sub->widget()))
               if (window->document().IsBusy()) return true;
+          if (CBrwsView* browser = FindBrowserView(frame_ptr->mdi_area()))
+            if (browser->document().IsBusy()) return true;
           return false;
         });
         frame->SetActiveImageQuery([frame_ptr] {
@@ -366,6 +429,7 @@ int main(int argc, char** argv) {
           QObject::connect(bar, &QToolBar::visibilityChanged, item, &QAction::setChecked);
         }
         RouteViewCommands(*frame);
+        AddSettingsMenu(*frame, *app);
         frame->RestoreBarLayout(true);
 
         std::string target;
@@ -377,7 +441,7 @@ int main(int argc, char** argv) {
             break;
           case QrxCommandLine::Action::kBrowse:
           case QrxCommandLine::Action::kOpenFolder:
-            ReportFolderRefused(target);
+            BrowseFolder(*frame, *app, target);
             break;
           case QrxCommandLine::Action::kOpenFile:
             OpenImageWindow(*frame, *app, &target);

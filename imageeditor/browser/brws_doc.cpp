@@ -1,0 +1,245 @@
+#include "imageeditor/browser/brws_doc.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "imageeditor/common/file_utilities.h"
+#include "imageeditor/processing/colour/browser_palette.h"
+#include "imageeditor/processing/colour/colour_data.h"
+#include "platform/settings_store.h"
+
+namespace imageeditor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder without a trailing '/' (the root keeps it).
+std::string TrimFolder(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+bool EndsWithAlbumSuffix(const std::string& path) {
+  return path.size() > 4 && EqualsNoCase(std::string_view(path).substr(path.size() - 4), ".qbf");
+}
+
+// Raises the busy counter for a scope.
+class BusyBracket {
+ public:
+  explicit BusyBracket(int& counter) : counter_(counter) { ++counter_; }
+  ~BusyBracket() { --counter_; }
+  BusyBracket(const BusyBracket&) = delete;
+  BusyBracket& operator=(const BusyBracket&) = delete;
+
+ private:
+  int& counter_;
+};
+
+// On a case-sensitive file system "a.bmp" and "A.BMP" are two files: the
+// scan compares names exactly so that neither hides the other.
+bool HasExactName(const BrowserEntryList& list, const std::string& name) {
+  for (int i = 0; i < list.size(); ++i)
+    if (list.GetEntry(i)->file_name == name) return true;
+  return false;
+}
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+}  // namespace
+
+Status DecodeForThumbnail(const FormatRegistry& registry, platform::Profile& settings,
+                          const std::string& path, OpenedImage* out) {
+  const int wmf_prompt = settings.GetInt("Format", "WMF_Prompt", 1);
+  const int pcd_size = settings.GetInt("Format", "PCD_LoadSize", 2);
+  settings.WriteInt("Format", "WMF_Prompt", 1);
+  settings.WriteInt("Format", "PCD_LoadSize", 0);
+  const Status status = DecodeImageFile(registry, settings, nullptr, path, 0, out);
+  settings.WriteInt("Format", "WMF_Prompt", wmf_prompt);
+  settings.WriteInt("Format", "PCD_LoadSize", pcd_size);
+  return status;
+}
+
+bool IsSameFileTime(std::int64_t stored, std::int64_t current, std::int64_t daylight_step,
+                    std::int64_t zone_offset) {
+  const std::int64_t d = daylight_step < 0 ? -daylight_step : daylight_step;
+  const auto matches = [d](std::int64_t apart) {
+    if (apart < 0) apart = -apart;
+    return apart == 0 || apart == d || apart == 2 * d;
+  };
+  return matches(stored - current) || matches(current - stored - zone_offset + 28800);
+}
+
+CBrwsDoc::CBrwsDoc(const FormatRegistry& registry, platform::Profile& settings)
+    : registry_(registry), settings_(settings) {}
+
+bool CBrwsDoc::OpenFolder(const std::string& path) {
+  std::string folder = path;
+  if (EndsWithAlbumSuffix(folder)) folder = fs::path(folder).parent_path().string();
+  folder = TrimFolder(folder);
+  // Names are compared as the file system compares them: exactly.
+  if (folder == folder_) return false;
+  entries_.Clear();
+  folder_ = folder;
+  settings_.WriteString("Browser", "BrowseDir", folder_);
+  ScanFolder();
+  return true;
+}
+
+Status CBrwsDoc::ScanFolder() {
+  BusyBracket busy(busy_);
+  cancel_ = false;
+  if (status_text) status_text(kDetectingNewFiles);
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;  // hidden files
+    std::error_code kind_error;
+    if (!it->is_regular_file(kind_error)) continue;
+    if (registry_.TypeFromExtension(name) == kCodeNone) continue;
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  Status result = kOk;
+  for (const std::string& name : names) {
+    if (cancel_) {
+      result = kCancelled;
+      break;
+    }
+    if (HasExactName(entries_, name)) continue;
+    const Status status = LoadThumbnail(name);
+    if (status == kCancelled || status == kOutOfMemory) {
+      result = status;
+      break;
+    }
+  }
+  if (status_text) status_text(std::string());
+  return result;
+}
+
+Status CBrwsDoc::LoadThumbnail(const std::string& name) {
+  if (status_text) status_text(kLoadingPrefix + name);
+  const std::string path = folder_ == "/" ? "/" + name : folder_ + "/" + name;
+  OpenedImage opened;
+  const Status status = DecodeForThumbnail(registry_, settings_, path, &opened);
+  const bool report = settings_.GetInt("GeneralSetup", "ErrorsWhenLoading", 0) == 1;
+  if (Failed(status) || !opened.image) {
+    if (report && load_error) load_error(name, status);
+    return status == kCancelled ? kCancelled : kOk;
+  }
+  if (!inverse_made_) {
+    inverse_ = MakeInverseTable(BrowserPaletteTable(), 256);
+    inverse_made_ = true;
+  }
+  auto entry = std::make_shared<CThumbnailEntry>();
+  entry->file_name = name;  // kept as the file system has it
+  entry->text = name;
+  const std::uint32_t dot = GetExtensionOffset(name);
+  entry->SetExtensionFromText(dot == kNoExtension ? std::string() : AsciiUpper(name.substr(dot)),
+                              registry_);
+  const Status made = entry->SetFromImage(opened.image, path, BrowserPaletteTable(), inverse_);
+  if (Failed(made)) {
+    if (report && load_error) load_error(name, made);
+    return made == kOutOfMemory ? kOutOfMemory : kOk;
+  }
+  entries_.Append(entry);
+  entries_.SetCacheModified(true);
+  return kOk;
+}
+
+bool CBrwsDoc::Refresh() {
+  BusyBracket busy(busy_);
+  cancel_ = false;
+  bool changed = false;
+  bool removed = false;
+  if (status_text) status_text(kUpdatingThumbnails);
+  for (int index = 0; index < entries_.size() && !cancel_;) {
+    CThumbnailEntry* entry = entries_.GetEntry(index);
+    const std::string path = entry->GetFullPath(folder_);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+      // Only a file that is gone loses its entry; one that cannot be read
+      // just now (locked, no permission) keeps it.
+      entries_.RemoveEntryAt(index);
+      changed = removed = true;
+      continue;
+    }
+    const std::int64_t now = GetFileModifyTime(path);
+    if (now >= 0 && !IsSameFileTime(entry->file_time, now)) {
+      if (status_text) status_text(kLoadingPrefix + entry->file_name);
+      OpenedImage opened;
+      const Status status = DecodeForThumbnail(registry_, settings_, path, &opened);
+      if (status == kCancelled) break;
+      if (!Failed(status) && opened.image) {
+        if (!inverse_made_) {
+          inverse_ = MakeInverseTable(BrowserPaletteTable(), 256);
+          inverse_made_ = true;
+        }
+        if (!Failed(entry->SetFromImage(opened.image, path, BrowserPaletteTable(), inverse_))) {
+          entries_.SetCacheModified(true);
+          changed = true;
+        }
+      }
+      if (status_text) status_text(kUpdatingThumbnails);
+    }
+    ++index;
+  }
+  if (removed && entries_.size() > 0) {
+    // The selection collapses to one entry.
+    entries_.SetPendingClick(std::min(entries_.current(), entries_.size() - 1));
+    entries_.ApplyClick(0);
+  }
+  if (cancel_) {
+    if (status_text) status_text(std::string());
+    return changed;
+  }
+  ScanFolder();
+  return changed;
+}
+
+bool CBrwsDoc::DeleteSelected(bool confirm, TrashServices services) {
+  if (entries_.read_only || entries_.GetSelectedCount() == 0) return false;
+  BusyBracket busy(busy_);
+  cancel_ = false;
+  CBrwsFileList files;
+  std::vector<EntryPtr> selected;
+  for (int i = entries_.GetFirstSelected(); i >= 0; i = entries_.GetNextSelected(i)) {
+    selected.push_back(entries_.GetEntryPtr(i));
+    files.Add(entries_.GetEntry(i)->GetFullPath(folder_));
+  }
+  if (!services.cancelled) services.cancelled = [this] { return cancel_.load(); };
+  const bool result = files.DeleteFiles(confirm, services);
+  bool removed = false;
+  for (const EntryPtr& entry : selected)
+    if (files.IsDone(entry->GetFullPath(folder_))) {
+      entries_.RemoveEntry(entry.get());
+      removed = true;
+    }
+  if (removed && entries_.size() > 0) {
+    entries_.DeselectAll();
+    entries_.SetPendingClick(std::min(entries_.current(), entries_.size() - 1));
+    entries_.ApplyClick(0);
+  }
+  return result;
+}
+
+std::vector<std::string> CBrwsDoc::SelectedPaths() const {
+  std::vector<std::string> paths;
+  for (int i = entries_.GetFirstSelected(); i >= 0; i = entries_.GetNextSelected(i))
+    paths.push_back(entries_.GetEntry(i)->GetFullPath(folder_));
+  if (paths.empty())
+    if (const CThumbnailEntry* current = entries_.GetEntry(entries_.current()))
+      paths.push_back(current->GetFullPath(folder_));
+  return paths;
+}
+
+}  // namespace imageeditor

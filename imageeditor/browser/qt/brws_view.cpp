@@ -1,0 +1,281 @@
+#include "imageeditor/browser/qt/brws_view.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QScrollBar>
+
+#include "imageeditor/processing/colour/browser_palette.h"
+#include "imageeditor/qt/trash.h"
+#include "platform/settings_store.h"
+
+using namespace imageeditor;
+
+namespace {
+
+const QColor kFaceColour(192, 192, 192);
+
+std::uint32_t ReadLe32(const std::uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// A stored thumbnail (8-bit rows, bottom-up, in the browser palette) as an
+// image; null when its header is out of range.
+QImage ThumbnailImage(const CThumbnailImage& thumbnail) {
+  const auto& bytes = thumbnail.bytes();
+  const auto width = static_cast<std::int32_t>(ReadLe32(bytes.data() + 4));
+  const auto height = static_cast<std::int32_t>(ReadLe32(bytes.data() + 8));
+  const bool top_down = height < 0;
+  const int rows = top_down ? -height : height;
+  if (width < 1 || width > kStoredThumbnailSize || rows < 1 || rows > kStoredThumbnailSize)
+    return {};
+  const int stride = (width + 3) & ~3;
+  if (CThumbnailImage::kHeaderBytes + static_cast<std::size_t>(stride) * rows > bytes.size()) return {};
+  QImage image(width, rows, QImage::Format_Indexed8);
+  QList<QRgb> colours;
+  const RgbColour* palette = BrowserPaletteColours();
+  for (int i = 0; i < 256; ++i) colours.append(qRgb(palette[i].red, palette[i].green, palette[i].blue));
+  image.setColorTable(colours);
+  for (int y = 0; y < rows; ++y) {
+    const int source = top_down ? y : rows - 1 - y;
+    std::memcpy(image.scanLine(y), bytes.data() + CThumbnailImage::kHeaderBytes + source * stride,
+                static_cast<std::size_t>(width));
+  }
+  return image;
+}
+
+// A cell drawn as a raised button with the given face.
+void DrawRaisedCell(QPainter& painter, const QRect& outer, const QColor& face) {
+  const int x = outer.left(), y = outer.top();
+  const int w = outer.width() - 1, h = outer.height() - 1;  // the cell without its shared edge
+  painter.fillRect(QRect(x + 3, y + 3, w - 6, h - 6), face);
+  painter.setPen(Qt::black);
+  painter.drawRect(QRect(x, y, w - 1, h - 1));
+  painter.setPen(QColor(128, 128, 128));
+  painter.drawLine(x + 1, y + h - 2, x + w - 2, y + h - 2);
+  painter.drawLine(x + 2, y + h - 3, x + w - 2, y + h - 3);
+  painter.drawLine(x + w - 3, y + 3, x + w - 3, y + h - 3);
+  painter.drawLine(x + w - 2, y + 2, x + w - 2, y + h - 3);
+  painter.setPen(Qt::white);
+  painter.drawLine(x + 1, y + 1, x + 1, y + h - 3);
+  painter.drawLine(x + 2, y + 2, x + 2, y + h - 4);
+  painter.drawLine(x + 1, y + 1, x + w - 2, y + 1);
+  painter.drawLine(x + 1, y + 2, x + w - 3, y + 2);
+}
+
+}  // namespace
+
+CBrwsView::CBrwsView(std::unique_ptr<CBrwsDoc> document, platform::Profile& settings, QWidget* parent)
+    : CZScrollView(parent), document_(std::move(document)), settings_(settings) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setAutoFillBackground(true);
+  QPalette background = viewport()->palette();
+  background.setColor(QPalette::Window, kFaceColour);
+  background.setColor(QPalette::Base, kFaceColour);
+  viewport()->setPalette(background);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  document_->entries().SetObserver(this);
+  document_->status_text = [this](const std::string& text) {
+    emit statusText(QString::fromStdString(text));
+    // The window stays live during a scan: Esc reaches keyPressEvent, the
+    // grid grows as thumbnails arrive.
+    UpdateLayout();
+    QCoreApplication::processEvents();
+  };
+  ReloadSettings();
+}
+
+CBrwsView::~CBrwsView() {
+  document_->entries().SetObserver(nullptr);
+  document_->status_text = nullptr;
+}
+
+void CBrwsView::ReloadSettings() {
+  int stamp = settings_.GetInt("Album", "StampSize", 80);
+  if (stamp != 60 && stamp != 80 && stamp != 100 && stamp != 120) stamp = 80;
+  const int line_height = std::max(fontMetrics().height() - 1, 1);
+  grid_.SetStampSize(stamp, line_height);
+  selection_colour_ = QColor(std::clamp(settings_.GetInt("Album", "SelectionRed", 0), 0, 255),
+                             std::clamp(settings_.GetInt("Album", "SelectionGreen", 0), 0, 255),
+                             std::clamp(settings_.GetInt("Album", "SelectionBlue", 255), 0, 255));
+  UpdateLayout();
+}
+
+bool CBrwsView::OpenFolder(const QString& folder) {
+  if (document_->IsBusy()) return false;
+  verticalScrollBar()->setValue(0);
+  const bool opened = document_->OpenFolder(folder.toStdString());
+  setWindowTitle(QString::fromStdString(document_->title()));
+  UpdateLayout();
+  return opened;
+}
+
+void CBrwsView::UpdateLayout() {
+  const QSize client = viewport()->size();
+  grid_.RecalcGrid(client.width(), client.height());
+  SetZoomFactors(grid_.pitch_x(), grid_.pitch_y(), false);
+  SetContentSize(0, grid_.RowsNeeded(document_->entries().size()), true);
+  SetScrollSteps(1, 1, 1, grid_.visible_rows());
+  viewport()->update();
+}
+
+QRect CBrwsView::CellRect(int index, bool outer) const {
+  const imageeditor::CellRect r = grid_.GetCellRect(index, (outer ? kCellOuter : 0u) | kCellScrolled,
+                                       GetScrollPixels().y());
+  return QRect(r.left, r.top, r.width, r.height);
+}
+
+int CBrwsView::HitTest(QPoint client) const {
+  const QPoint scroll = GetScrollPixels();
+  return grid_.HitTest(client.x(), client.y(), scroll.x(), scroll.y(), document_->entries().size());
+}
+
+void CBrwsView::OpenSelectedImages() {
+  QStringList paths;
+  for (const std::string& path : document_->SelectedPaths()) paths.append(QString::fromStdString(path));
+  if (!paths.isEmpty()) emit openImages(paths);
+}
+
+void CBrwsView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const BrowserEntryList& list = document_->entries();
+  int first = 0, last = -1;
+  grid_.GetVisibleRange(GetScrollPixels().y(), viewport()->height(), list.size(), &first, &last);
+  for (int index = first; index <= last; ++index) {
+    const QRect outer = CellRect(index, true);
+    if (!event->region().intersects(outer)) continue;
+    DrawCell(painter, index, outer);
+  }
+}
+
+void CBrwsView::DrawCell(QPainter& painter, int index, const QRect& outer) {
+  const BrowserEntryList& list = document_->entries();
+  const CThumbnailEntry* entry = list.GetEntry(index);
+  if (!entry) return;
+  DrawRaisedCell(painter, outer, entry->selected ? selection_colour_ : kFaceColour);
+  const int stamp = grid_.stamp_size();
+  if (entry->thumbnail) {
+    const QImage image = ThumbnailImage(*entry->thumbnail);
+    if (!image.isNull()) {
+      int w = 0, h = 0;
+      grid_.ScaledThumbnailSize(image.width(), image.height(), &w, &h);
+      const int x = outer.left() + (grid_.cell_width() - stamp) / 2 + (stamp - w) / 2 + 1;
+      const int y = outer.top() + (stamp - h) / 2 + 5;
+      painter.drawImage(QRect(x, y, w, h), image);
+    }
+  }
+  // The name, cut to the cell, on the selection colour for the current entry.
+  const QFontMetrics metrics(font());
+  const QString name = QString::fromStdString(entry->file_name);
+  const int room = grid_.cell_width() - 9;
+  bool dots = false;
+  const int keep = FitCaptionLength(metrics.horizontalAdvance(name), static_cast<int>(name.size()), room, &dots);
+  const QString caption = dots ? name.left(keep) + QStringLiteral("...") : name;
+  const int text_width = metrics.horizontalAdvance(caption);
+  const QRect text_rect(outer.left() + grid_.cell_width() / 2 - text_width / 2, outer.top() + stamp + 5,
+                        text_width, metrics.height());
+  painter.fillRect(text_rect, index == list.current() ? selection_colour_ : kFaceColour);
+  painter.setPen(Qt::black);
+  painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignTop, caption);
+}
+
+void CBrwsView::resizeEvent(QResizeEvent* event) {
+  CZScrollView::resizeEvent(event);
+  UpdateLayout();
+}
+
+void CBrwsView::mousePressEvent(QMouseEvent* event) {
+  setFocus();
+  const int index = HitTest(event->position().toPoint());
+  if (index < 0) return;
+  if (event->button() == Qt::RightButton && document_->entries().IsEntrySelected(index)) return;
+  unsigned flags = 0;
+  if (event->modifiers() & Qt::ShiftModifier) flags |= kClickShift;
+  if (event->modifiers() & Qt::ControlModifier) flags |= kClickCtrl;
+  BrowserEntryList& list = document_->entries();
+  list.SetPendingClick(index);
+  list.ApplyClick(flags);
+  viewport()->update();
+}
+
+void CBrwsView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (HitTest(event->position().toPoint()) >= 0) OpenSelectedImages();
+}
+
+void CBrwsView::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      document_->RequestCancel();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      OpenSelectedImages();
+      return;
+    case Qt::Key_Delete:  // "削除(&D)\tCtrl+Del": to the trash after the question
+      if (!document_->IsBusy()) {
+        TrashServices trash;
+        trash.move_to_trash = &MoveFileToTrash;
+        trash.status_text = [this](const std::string& text) { emit statusText(QString::fromStdString(text)); };
+        document_->DeleteSelected(true, trash);
+        UpdateLayout();
+      }
+      return;
+    case Qt::Key_F5:  // refresh against the files on disk
+      if (!document_->IsBusy() && !document_->entries().read_only) {
+        document_->Refresh();
+        UpdateLayout();
+      }
+      return;
+    default:
+      break;
+  }
+  static const std::pair<int, BrowserGrid::MoveKey> kMoves[] = {
+      {Qt::Key_PageUp, BrowserGrid::MoveKey::kPageUp}, {Qt::Key_PageDown, BrowserGrid::MoveKey::kPageDown},
+      {Qt::Key_End, BrowserGrid::MoveKey::kEnd},       {Qt::Key_Home, BrowserGrid::MoveKey::kHome},
+      {Qt::Key_Left, BrowserGrid::MoveKey::kLeft},     {Qt::Key_Up, BrowserGrid::MoveKey::kUp},
+      {Qt::Key_Right, BrowserGrid::MoveKey::kRight},   {Qt::Key_Down, BrowserGrid::MoveKey::kDown}};
+  BrowserEntryList& list = document_->entries();
+  for (const auto& [key, move] : kMoves) {
+    if (event->key() != key) continue;
+    const int target = grid_.MoveTarget(move, list.current(), list.size());
+    if (target < 0) return;
+    unsigned flags = 0;
+    if (event->modifiers() & Qt::ShiftModifier) flags |= kClickShift;
+    if (event->modifiers() & Qt::ControlModifier) flags |= kClickCtrl;
+    list.SetPendingClick(target);
+    list.ApplyClick(flags);
+    QScrollBar* bar = verticalScrollBar();
+    if (move == BrowserGrid::MoveKey::kPageUp || move == BrowserGrid::MoveKey::kPageDown) {
+      const int step = move == BrowserGrid::MoveKey::kPageUp ? -grid_.visible_rows() : grid_.visible_rows();
+      bar->setValue(std::clamp(bar->value() + step, 0, grid_.HighestTopRow(list.size())));
+    } else {
+      ShowEntry(target);
+    }
+    viewport()->update();
+    return;
+  }
+  CZScrollView::keyPressEvent(event);
+}
+
+void CBrwsView::closeEvent(QCloseEvent* event) {
+  // A running scan holds the window open.
+  if (document_->IsBusy()) {
+    event->ignore();
+    return;
+  }
+  CZScrollView::closeEvent(event);
+}
+
+void CBrwsView::RedrawEntry(int index) { viewport()->update(CellRect(index, true)); }
+
+void CBrwsView::ShowEntry(int index) {
+  if (grid_.columns() <= 0) return;
+  const int row = index / grid_.columns();
+  QScrollBar* bar = verticalScrollBar();
+  if (row < bar->value()) bar->setValue(row);
+  else if (row >= bar->value() + grid_.visible_rows()) bar->setValue(row - grid_.visible_rows() + 1);
+}
+
+void CBrwsView::SelectionChanged() { viewport()->update(); }

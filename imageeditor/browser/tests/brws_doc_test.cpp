@@ -1,0 +1,345 @@
+#include "imageeditor/browser/brws_doc.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "imageeditor/browser/browser_geometry.h"
+#include "imageeditor/common/file_utilities.h"
+#include "imageeditor/save_image.h"
+#include "platform/settings_store.h"
+
+namespace imageeditor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BrowserFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("brws_doc_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // A w x h picture saved as BMP (format 1) or JPEG (format 10).
+  void Write(const std::string& name, std::uint32_t w, std::uint32_t h, int format) {
+    HDIB image;
+    ASSERT_EQ(CreateDIB(&image, w, h, 24, false, 200, 40, 10), kOk);
+    EncodeRequest request;
+    request.path = (folder / name).string();
+    request.image = &image;
+    request.save_format = format;
+    request.sub_type = format == 1 ? 1 : 0;
+    std::uint16_t index = 0xFFFF;
+    ASSERT_EQ(EncodeImageFile(request, profile, &index), kOk) << name;
+  }
+
+  fs::path folder;
+  platform::SettingsStore store;
+  platform::Profile profile{store, "Software\\Test\\QRX"};
+  CBrwsDoc doc{FormatRegistry::BuiltIn(), profile};
+};
+
+TEST_F(BrowserFolderTest, ScanMakesThumbnailsOfTheImageFilesOnly) {
+  Write("wide.bmp", 160, 40, 1);
+  Write("photo.jpg", 120, 90, 10);
+  std::ofstream(folder / "notes.txt") << "not an image";
+  std::ofstream(folder / "broken.bmp") << "BM but nothing more";
+  fs::create_directories(folder / "sub.bmp");
+  Write(".hidden.bmp", 8, 8, 1);
+  profile.WriteInt("Format", "PCD_LoadSize", 2);
+
+  std::vector<std::string> texts;
+  doc.status_text = [&texts](const std::string& text) { texts.push_back(text); };
+  ASSERT_TRUE(doc.OpenFolder(folder.string() + "/"));
+  EXPECT_EQ(doc.folder(), folder.string());
+  EXPECT_EQ(doc.title(), "参照 - " + folder.string());
+  EXPECT_EQ(profile.GetString("Browser", "BrowseDir", ""), folder.string());
+  // The temporary "Format" values are back.
+  EXPECT_EQ(profile.GetInt("Format", "PCD_LoadSize", 0), 2);
+  EXPECT_FALSE(doc.IsBusy());
+
+  const BrowserEntryList& list = doc.entries();
+  ASSERT_EQ(list.size(), 2);
+  const CThumbnailEntry* photo = list.GetEntry(0);
+  const CThumbnailEntry* wide = list.GetEntry(1);
+  EXPECT_EQ(photo->file_name, "photo.jpg");
+  EXPECT_EQ(photo->GetExtensionText(), "JPG");
+  EXPECT_EQ(photo->width, 120u);
+  EXPECT_EQ(photo->height, 90u);
+  EXPECT_EQ(wide->file_name, "wide.bmp");
+  EXPECT_EQ(wide->GetTypeCode(), FormatRegistry::BuiltIn().TypeFromExtension("wide.bmp"));
+  EXPECT_EQ(wide->file_size, fs::file_size(folder / "wide.bmp"));
+  ASSERT_TRUE(wide->thumbnail);
+  // The 160 x 40 picture's thumbnail fits 80 x 80.
+  const auto& bytes = wide->thumbnail->bytes();
+  EXPECT_EQ(bytes[4] | bytes[5] << 8, 80);
+  EXPECT_EQ(bytes[8] | bytes[9] << 8, 20);
+  // The first entry is selected and current.
+  EXPECT_EQ(list.GetSelectedCount(), 1);
+  EXPECT_EQ(doc.SelectedPaths(), std::vector<std::string>{(folder / "photo.jpg").string()});
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "新しいﾌｧｲﾙを検出しています...");
+  EXPECT_EQ(texts[1], "読み込んでいます - broken.bmp");  // in name order
+  EXPECT_EQ(texts.back(), "");
+}
+
+TEST_F(BrowserFolderTest, TheFolderShownIsNotScannedAgainAndAnAlbumPathNamesItsFolder) {
+  Write("a.bmp", 10, 10, 1);
+  ASSERT_TRUE(doc.OpenFolder(folder.string()));
+  Write("b.bmp", 10, 10, 1);
+  EXPECT_FALSE(doc.OpenFolder((folder / "qrxbrwse.qbf").string()));
+  EXPECT_EQ(doc.entries().size(), 1);
+  // A scan adds only the files not listed yet.
+  EXPECT_EQ(doc.ScanFolder(), kOk);
+  ASSERT_EQ(doc.entries().size(), 2);
+  EXPECT_EQ(doc.entries().GetEntry(1)->file_name, "b.bmp");
+}
+
+TEST_F(BrowserFolderTest, NamesKeepTheirCaseAndDifferentCasesAreDifferentFiles) {
+  Write("IMAGE.BMP", 10, 10, 1);
+  Write("image.bmp", 12, 12, 1);
+  ASSERT_TRUE(doc.OpenFolder(folder.string()));
+  ASSERT_EQ(doc.entries().size(), 2);
+  EXPECT_EQ(doc.entries().GetEntry(0)->file_name, "IMAGE.BMP");
+  EXPECT_EQ(doc.entries().GetEntry(1)->file_name, "image.bmp");
+  EXPECT_TRUE(fs::exists(doc.entries().GetEntry(0)->GetFullPath(doc.folder())));
+}
+
+TEST_F(BrowserFolderTest, EscStopsTheScanAndFailuresAreReportedWhenAsked) {
+  Write("a.bmp", 10, 10, 1);
+  Write("b.bmp", 10, 10, 1);
+  std::ofstream(folder / "c.bmp") << "broken";
+  doc.status_text = [this](const std::string& text) {
+    if (text == "読み込んでいます - b.bmp") doc.RequestCancel();
+  };
+  ASSERT_TRUE(doc.OpenFolder(folder.string()));
+  EXPECT_EQ(doc.entries().size(), 2);  // b was under way when Esc came
+  doc.status_text = nullptr;
+  profile.WriteInt("GeneralSetup", "ErrorsWhenLoading", 1);
+  std::vector<std::string> failed;
+  doc.load_error = [&failed](const std::string& name, Status) { failed.push_back(name); };
+  EXPECT_EQ(doc.ScanFolder(), kOk);
+  EXPECT_EQ(failed, std::vector<std::string>{"c.bmp"});
+  EXPECT_EQ(doc.entries().size(), 2);
+}
+
+void SetFileTime(const fs::path& path, std::int64_t seconds) {
+  fs::last_write_time(path, fs::file_time_type::clock::now() +
+                                std::chrono::seconds(seconds - GetFileModifyTime(path.string())));
+}
+
+TEST_F(BrowserFolderTest, RefreshRebuildsChangedTimesDropsVanishedFilesAndAddsNewOnes) {
+  Write("a.bmp", 10, 10, 1);
+  Write("b.bmp", 20, 20, 1);
+  Write("c.bmp", 30, 30, 1);
+  Write("d.bmp", 40, 40, 1);
+  ASSERT_TRUE(doc.OpenFolder(folder.string()));
+  ASSERT_EQ(doc.entries().size(), 4);
+  const std::int64_t stored = doc.entries().GetEntry(0)->file_time;
+  // a: the same picture size changed, written one hour later: not rebuilt.
+  // b: two hours later, new content: not rebuilt. c: 10 s later: rebuilt.
+  Write("a.bmp", 12, 12, 1);
+  SetFileTime(folder / "a.bmp", stored + 3600);
+  Write("b.bmp", 22, 22, 1);
+  SetFileTime(folder / "b.bmp", doc.entries().GetEntry(1)->file_time + 7200);
+  Write("c.bmp", 64, 32, 1);
+  SetFileTime(folder / "c.bmp", doc.entries().GetEntry(2)->file_time + 10);
+  fs::remove(folder / "d.bmp");
+  Write("e.bmp", 8, 8, 1);
+  std::ofstream(folder / "b.bmp", std::ios::app) << "x";  // size differs, time kept
+  SetFileTime(folder / "b.bmp", doc.entries().GetEntry(1)->file_time + 7200);
+
+  EXPECT_TRUE(doc.Refresh());
+  const BrowserEntryList& list = doc.entries();
+  ASSERT_EQ(list.size(), 4);
+  EXPECT_EQ(list.GetEntry(0)->width, 10u);
+  EXPECT_EQ(list.GetEntry(1)->width, 20u);
+  EXPECT_EQ(list.GetEntry(2)->width, 64u);
+  EXPECT_EQ(list.GetEntry(3)->file_name, "e.bmp");
+  EXPECT_EQ(list.GetSelectedCount(), 1);
+  EXPECT_FALSE(doc.IsBusy());
+
+  // A file that no longer decodes keeps its old thumbnail.
+  std::ofstream(folder / "c.bmp") << "garbage";
+  SetFileTime(folder / "c.bmp", list.GetEntry(2)->file_time + 100);
+  doc.Refresh();
+  ASSERT_EQ(list.size(), 4);
+  EXPECT_EQ(list.GetEntry(2)->width, 64u);
+}
+
+TEST(FileTimeTest, DaylightStepsAndTheWesternZone) {
+  struct Case {
+    std::int64_t stored, current;
+    bool same;
+  } cases[] = {
+      {1000, 1000, true},  {1000, 4600, true},  {4600, 1000, true},  {1000, 8200, true},
+      {1000, 1001, false}, {1000, 11800, false}, {28800 + 5, 5, true}, {1000, 1000 + 3599, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSameFileTime(c.stored, c.current), c.same) << c.stored << " " << c.current;
+  EXPECT_TRUE(IsSameFileTime(0, 1800, 1800));
+  EXPECT_TRUE(IsSameFileTime(100, 100 + 18000 - 28800, 3600, 18000));  // the zone taken out
+}
+
+TEST(BrowserGridTest, CellsHitsAndVisibleRanges) {
+  BrowserGrid grid;
+  grid.SetStampSize(80, 12);
+  EXPECT_EQ(grid.cell_width(), 91);
+  EXPECT_EQ(grid.cell_height(), 102);
+  // A window narrower than a cell shows one column.
+  grid.RecalcGrid(50, 50);
+  EXPECT_EQ(grid.columns(), 1);
+  EXPECT_EQ(grid.visible_rows(), 1);
+  EXPECT_TRUE(grid.RecalcGrid(4 * 94 + 10, 2 * 105 + 1));
+  EXPECT_EQ(grid.columns(), 4);
+  EXPECT_EQ(grid.visible_rows(), 2);
+  EXPECT_FALSE(grid.RecalcGrid(4 * 94 + 12, 2 * 105 + 2));
+  EXPECT_EQ(grid.RowsNeeded(9), 3);
+  EXPECT_EQ(grid.RowsNeeded(8), 2);
+  EXPECT_EQ(grid.HighestTopRow(9), 1);
+  EXPECT_EQ(grid.HighestTopRow(3), 0);
+
+  EXPECT_EQ(grid.GetCellRect(5, kCellOuter), (CellRect{97, 108, 92, 103}));
+  EXPECT_EQ(grid.GetCellRect(5, 0), (CellRect{100, 111, 86, 97}));
+  EXPECT_EQ(grid.GetCellRect(5, kCellOuter | kCellScrolled, 105), (CellRect{97, 3, 92, 103}));
+
+  struct Hit {
+    int x, y, scroll_y, index;
+  } hits[] = {
+      {2, 50, 0, -1},      // left of the margin
+      {3, 3, 0, 0},        // the first cell's corner
+      {94, 50, 0, 0},      // the gap right next to the cell's edge
+      {95, 50, 0, -1},     // further into the gap
+      {97, 108, 0, 5},     // the second row
+      {97, 3, 105, 5},     // the same cell scrolled up by one row
+      {3 + 94 * 4, 3, 0, -1},  // past the last column
+      {3, 3 + 105 * 2, 0, 8},  // the last entry
+      {3 + 94, 3 + 105 * 2, 0, -1},  // past the list
+  };
+  for (const Hit& h : hits) EXPECT_EQ(grid.HitTest(h.x, h.y, 0, h.scroll_y, 9), h.index) << h.x << "," << h.y;
+
+  int first = 0, last = 0;
+  grid.GetVisibleRange(0, 210, 9, &first, &last);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 8);
+  grid.GetVisibleRange(105, 100, 30, &first, &last);
+  EXPECT_EQ(first, 4);
+  EXPECT_EQ(last, 7);
+
+  // At stamp size 120 the 80-pixel thumbnails are enlarged by 3/2; at 60
+  // reduced by 3/4.
+  int w = 0, h = 0;
+  grid.SetStampSize(120, 12);
+  EXPECT_EQ(grid.cell_width(), 131);
+  grid.ScaledThumbnailSize(80, 20, &w, &h);
+  EXPECT_EQ(w, 120);
+  EXPECT_EQ(h, 30);
+  grid.SetStampSize(60, 12);
+  grid.ScaledThumbnailSize(80, 20, &w, &h);
+  EXPECT_EQ(w, 60);
+  EXPECT_EQ(h, 15);
+}
+
+TEST(BrowserGridTest, MovementKeys) {
+  BrowserGrid grid;
+  grid.SetStampSize(80, 12);
+  grid.RecalcGrid(4 * 94 + 3, 2 * 105 + 3);  // 4 columns, 2 rows
+  using Key = BrowserGrid::MoveKey;
+  struct Case {
+    Key key;
+    int current, target;
+  } cases[] = {{Key::kRight, 5, 6}, {Key::kLeft, 0, 0},     {Key::kDown, 5, 9},    {Key::kDown, 17, 19},
+               {Key::kUp, 2, 0},    {Key::kPageDown, 1, 9}, {Key::kPageUp, 9, 1},  {Key::kPageUp, 3, 0},
+               {Key::kEnd, 3, 19},  {Key::kHome, 12, 0}};
+  for (const Case& c : cases) EXPECT_EQ(grid.MoveTarget(c.key, c.current, 20), c.target) << c.current;
+  EXPECT_EQ(grid.MoveTarget(Key::kEnd, 0, 0), -1);
+}
+
+TEST(BrowserGridTest, CaptionsLongerThanTheCellAreCut) {
+  bool dots = false;
+  EXPECT_EQ(FitCaptionLength(50, 10, 80, &dots), 10);
+  EXPECT_FALSE(dots);
+  EXPECT_EQ(FitCaptionLength(200, 40, 80, &dots), 13);  // 80*40/200 - 3
+  EXPECT_TRUE(dots);
+  EXPECT_EQ(FitCaptionLength(200, 10, 80, &dots), 10);  // 4 - 3 is not above 3
+  EXPECT_FALSE(dots);
+}
+
+}  // namespace
+}  // namespace imageeditor
+
+#include "platform/user_services.h"
+
+namespace imageeditor {
+namespace {
+
+TEST_F(BrowserFolderTest, DeletingAsksOnceSendsToTheTrashAndEscKeepsTheRest) {
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}) Write(name, 8, 8, 1);
+  ASSERT_TRUE(doc.OpenFolder(folder.string()));
+  platform::RecordingUserServices user;
+  platform::ScopedUserServices scope{&user};
+  std::vector<std::string> trashed;
+  TrashServices trash;
+  trash.move_to_trash = [&trashed](const std::string& path) {
+    trashed.push_back(path);
+    fs::remove(path);
+    return kOk;
+  };
+  BrowserEntryList& list = doc.entries();
+
+  // One file: its path in the question; No keeps everything.
+  user.QueueReply(platform::kIdNo);
+  EXPECT_FALSE(doc.DeleteSelected(true, trash));
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, "'" + (folder / "a.bmp").string() + "' をごみ箱に送りますか?");
+  EXPECT_EQ(list.size(), 4);
+
+  // Three files, Esc after the first: two stay listed, FALSE.
+  for (int i : {1, 2}) {
+    list.SetPendingClick(i);
+    list.ApplyClick(kClickCtrl);
+  }
+  ASSERT_EQ(list.GetSelectedCount(), 3);
+  user.QueueReply(platform::kIdYes);
+  trash.cancelled = [&trashed] { return trashed.size() == 1; };
+  EXPECT_FALSE(doc.DeleteSelected(true, trash));
+  EXPECT_EQ(user.messages.back().text, "選択したｻﾑﾈｲﾙに関連付けられているﾌｧｲﾙをすべてごみ箱に送りますか?");
+  EXPECT_EQ(trashed, std::vector<std::string>{(folder / "a.bmp").string()});
+  ASSERT_EQ(list.size(), 3);
+  EXPECT_EQ(list.GetEntry(0)->file_name, "b.bmp");
+  EXPECT_EQ(list.GetSelectedCount(), 1);
+
+  // Without a trash nothing is deleted: 204 is reported.
+  user.QueueReply(platform::kIdYes);
+  EXPECT_FALSE(doc.DeleteSelected(true, TrashServices{}));
+  EXPECT_TRUE(fs::exists(folder / "b.bmp"));
+  EXPECT_EQ(list.size(), 3);
+  EXPECT_GE(user.messages.size(), 4u);
+
+  // A failing move ends the walk; the file keeps its entry.
+  list.SetPendingClick(2);
+  list.ApplyClick(kClickCtrl);
+  trash.cancelled = nullptr;
+  trash.move_to_trash = [](const std::string&) { return kCannotDelete; };
+  EXPECT_TRUE(doc.DeleteSelected(false, trash));
+  EXPECT_EQ(list.size(), 3);
+}
+
+TEST(BrowserFileListTest, EachPathOnceComparedExactly) {
+  CBrwsFileList files;
+  EXPECT_TRUE(files.Add("/p/a.bmp"));
+  EXPECT_FALSE(files.Add("/p/a.bmp"));
+  EXPECT_TRUE(files.Add("/p/A.bmp"));  // another file on a case-sensitive system
+  EXPECT_EQ(files.size(), 2);
+  EXPECT_FALSE(files.IsDone("/p/a.bmp"));
+  EXPECT_TRUE(files.IsDone("/p/b.bmp"));
+}
+
+}  // namespace
+}  // namespace imageeditor
