@@ -72,6 +72,9 @@ void OrvOptCmdInvoke(void* instance, std::int32_t method, OrvOptCmdArg* args, st
     }
   }
   Log(text);
+  // A left press is consumed: the view does nothing more with it.
+  if (method == ORV_OPTCMD_LBUTTON_DOWN && n == 4 && args[3].type == ORV_OPTCMD_I4)
+    *static_cast<std::int32_t*>(args[3].value) = 7;
   for (const ScriptedFire& fire : g_script) {
     if (fire.on_method != method) continue;
     const std::int32_t status = self->host->fire(self->host, fire.dispid, nullptr, 0);

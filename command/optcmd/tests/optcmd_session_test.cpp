@@ -1,41 +1,14 @@
 #include "command/optcmd/optcmd_session.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "command/optcmd/optcmd_events.h"
+#include "command/optcmd/tests/sample_library.h"
 
 namespace command::optcmd {
 namespace {
-
-// Holds a sample loaded for the test itself, so its log and script outlive
-// the runs the session makes (the session's own load shares this one).
-class Sample {
- public:
-  explicit Sample(const char* path) : path(path) {
-    handle_ = ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) return;
-    log_ = reinterpret_cast<const char* (*)()>(::dlsym(handle_, "OrvSampleLog"));
-    reset_ = reinterpret_cast<void (*)()>(::dlsym(handle_, "OrvSampleReset"));
-    script_ = reinterpret_cast<void (*)(std::int32_t, std::int32_t)>(::dlsym(handle_, "OrvSampleScript"));
-    reset_();
-  }
-  ~Sample() {
-    if (handle_) ::dlclose(handle_);
-  }
-  bool loaded() const { return handle_ && log_ && reset_ && script_; }
-  std::string log() const { return log_(); }
-  void Script(std::int32_t on_method, std::int32_t dispid) { script_(on_method, dispid); }
-  const char* path;
-
- private:
-  void* handle_ = nullptr;
-  const char* (*log_)() = nullptr;
-  void (*reset_)() = nullptr;
-  void (*script_)(std::int32_t, std::int32_t) = nullptr;
-};
 
 TEST(OptionCommandRun, EachGenerationStartsAndIsToldItWasCreated) {
   const struct {
