@@ -17,7 +17,11 @@ int COptCommand::Start(CommandView* view, COrvaneDoc* document, int mode) {
     End();
     return kEmptyProgId;
   }
-  const int result = session_.Start(ProgId, Path);
+  int result = session_.Start(ProgId, Path);
+  if (result == kNotLoaded && Reregister) {
+    Path = Reregister();
+    if (!Path.empty()) result = session_.Start(ProgId, Path);
+  }
   if (result == kUnknownGeneration)
     platform::UserServices().MessageBox(kNewerProgramNeeded, "", platform::kMbOk);
   if (result != kStarted) {

@@ -4,6 +4,7 @@
 // key events to it and ends when the plug-in or the application ends it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "command/command.h"
@@ -50,6 +51,9 @@ class COptCommand : public CCommand {
   std::string ProgId;
   std::string Path;  // the registered path; the plug-in loads from here only
   int InterfaceVersion = 0;
+  // Registers the plug-in file again and gives its registered path (empty:
+  // refused); a start that could not load the plug-in retries once with it.
+  std::function<std::string()> Reregister;
 
   OptionCommandSession& session() { return session_; }
 

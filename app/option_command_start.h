@@ -1,0 +1,16 @@
+// Starting a registered option command (ids 34100-34739): the record of the
+// id's slot, an error beep for an empty one, and the command object of
+// "ID_OPTCOMMAND" prepared for the record's plug-in by the option-command
+// library, which registers its preparer here.
+#pragma once
+
+#include <functional>
+
+#include "app/option_command.h"
+#include "command/command.h"
+
+using OptionCommandPreparer = std::function<void(command::CCommand& command, const OptionCommandRecord& record)>;
+void RegisterOptionCommandPreparer(OptionCommandPreparer preparer);
+const OptionCommandPreparer& TheOptionCommandPreparer();
+
+inline constexpr std::string_view kOptionCommandKeyword = "ID_OPTCOMMAND";
