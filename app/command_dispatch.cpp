@@ -473,6 +473,20 @@ void RegisterOptionCommandPreparer(OptionCommandPreparer preparer) {
 const OptionCommandPreparer& TheOptionCommandPreparer() { return OptionCommandPreparerSlot(); }
 
 namespace {
+OptionCommandExit& OptionCommandExitSlot() {
+  static OptionCommandExit exit;
+  return exit;
+}
+}  // namespace
+
+void RegisterOptionCommandExit(OptionCommandExit exit) { OptionCommandExitSlot() = std::move(exit); }
+
+void ExitOptionCommandControls(command::CCommand& command) {
+  if (SameKeyword(command.keyword(), kOptionCommandKeyword) && OptionCommandExitSlot())
+    OptionCommandExitSlot()(command);
+}
+
+namespace {
 
 // The layer menu's entries for all layers, handled without a command: show,
 // hide or invert every layer (views updated, the drawing not marked

@@ -14,3 +14,10 @@ void RegisterOptionCommandPreparer(OptionCommandPreparer preparer);
 const OptionCommandPreparer& TheOptionCommandPreparer();
 
 inline constexpr std::string_view kOptionCommandKeyword = "ID_OPTCOMMAND";
+
+// Tells a running option command that it is about to be ended (the item
+// that ends the running command); registered by the option-command library.
+using OptionCommandExit = std::function<void(command::CCommand& command)>;
+void RegisterOptionCommandExit(OptionCommandExit exit);
+// Calls the registered exit when `command` is the option command.
+void ExitOptionCommandControls(command::CCommand& command);

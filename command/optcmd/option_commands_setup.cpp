@@ -26,6 +26,9 @@ void RegisterOptionCommands(PluginRegistry& registry) {
   RegisterOptionCommandPreparer([&registry](CCommand& command, const OptionCommandRecord& record) {
     PrepareOptionCommand(command, record, registry);
   });
+  RegisterOptionCommandExit([](CCommand& command) {
+    if (auto* option = dynamic_cast<COptCommand*>(&command)) option->ExitControls();
+  });
 }
 
 }  // namespace command::optcmd

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/command_starts.h"
 #include "app/option_command_start.h"
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/option_commands_setup.h"
+#include "command/optcmd/tests/sample_library.h"
 #include "command/testing/command_harness.h"
 
 namespace command::optcmd {
@@ -62,6 +64,58 @@ TEST_F(OptionCommandStart, AnEmptySlotBeepsAndAMissingCommandIsReported) {
   bool reported = false;
   for (const auto& m : h.user().messages) reported |= m.text == "ID_OPTCOMMAND Command Error !!";
   EXPECT_TRUE(reported);
+}
+
+}  // namespace
+}  // namespace command::optcmd
+
+namespace command::optcmd {
+namespace {
+
+TEST(OptionCommandGreying, ByTheRecordsTypeAndTheEditingMode) {
+  const struct {
+    int use_3d, mode_3d;
+    bool type0, type1, type2, type3;
+  } cases[] = {
+      {0, 0, true, true, true, false},  // 2D only
+      {3, 0, false, true, false, true}, // 3D only
+      {1, 0, true, true, true, false},  // both, 2D editing
+      {1, 1, false, true, false, true}, // both, 3D editing
+  };
+  for (const auto& c : cases) {
+    MenuContext context;
+    context.use_3d = c.use_3d;
+    context.mode_3d = c.mode_3d;
+    EXPECT_EQ(OptionCommandItemEnabled(0, context), c.type0) << c.use_3d << c.mode_3d;
+    EXPECT_EQ(OptionCommandItemEnabled(1, context), c.type1) << c.use_3d << c.mode_3d;
+    EXPECT_EQ(OptionCommandItemEnabled(2, context), c.type2) << c.use_3d << c.mode_3d;
+    EXPECT_EQ(OptionCommandItemEnabled(3, context), c.type3) << c.use_3d << c.mode_3d;
+    EXPECT_TRUE(OptionCommandItemEnabled(7, context));
+  }
+}
+
+TEST(OptionCommandEnd, TheEndItemTellsTheRunningPluginFirst) {
+  command::testing::CommandHarness h;
+  platform::SettingsStore store;
+  PluginRegistry registry{store};
+  RegisterOptionCommands(registry);
+  Sample sample(OPTCMD_SAMPLE_200);
+  ASSERT_TRUE(sample.loaded());
+  const PluginCheck check = CheckPluginFile(OPTCMD_SAMPLE_200);
+  ASSERT_TRUE(check);
+  ASSERT_EQ(registry.RegisterControlServer(OPTCMD_SAMPLE_200, 1), 1);
+  FillOptionCommandRecord(h.app().option_commands[0], 0, *check.info);
+  COptCommand* command = nullptr;
+  for (int slot = 0; slot < kCommandSlots; ++slot)
+    if (CommandSlotKeyword(slot) == kOptionCommandKeyword) command = h.Put<COptCommand>(slot);
+  ASSERT_TRUE(command);
+  ASSERT_TRUE(h.Start(34100));
+  ASSERT_TRUE(command->session().running());
+  ExitOptionCommandControls(*command);
+  command->End();
+  EXPECT_EQ(sample.log(), "create\ninvoke 0x60030000 n=0\ninvoke 0x60030006 n=0\ndestroy\n");
+  RegisterOptionCommandPreparer(nullptr);
+  RegisterOptionCommandExit(nullptr);
 }
 
 }  // namespace
