@@ -481,6 +481,20 @@ OptionCommandExit& OptionCommandExitSlot() {
 
 void RegisterOptionCommandExit(OptionCommandExit exit) { OptionCommandExitSlot() = std::move(exit); }
 
+namespace {
+OptionCommandFileRegistrar& OptionCommandFileRegistrarSlot() {
+  static OptionCommandFileRegistrar registrar;
+  return registrar;
+}
+}  // namespace
+
+void RegisterOptionCommandFileRegistrar(OptionCommandFileRegistrar registrar) {
+  OptionCommandFileRegistrarSlot() = std::move(registrar);
+}
+void RegisterOptionCommandFile(const std::string& path) {
+  if (OptionCommandFileRegistrarSlot()) OptionCommandFileRegistrarSlot()(path);
+}
+
 void ExitOptionCommandControls(command::CCommand& command) {
   if (SameKeyword(command.keyword(), kOptionCommandKeyword) && OptionCommandExitSlot())
     OptionCommandExitSlot()(command);

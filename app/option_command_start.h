@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/option_command.h"
 #include "command/command.h"
@@ -21,3 +22,9 @@ using OptionCommandExit = std::function<void(command::CCommand& command)>;
 void RegisterOptionCommandExit(OptionCommandExit exit);
 // Calls the registered exit when `command` is the option command.
 void ExitOptionCommandControls(command::CCommand& command);
+
+// Records a plug-in file named in the menu file (checked, never loaded);
+// does nothing until the option-command library registers its registrar.
+using OptionCommandFileRegistrar = std::function<void(const std::string& path)>;
+void RegisterOptionCommandFileRegistrar(OptionCommandFileRegistrar registrar);
+void RegisterOptionCommandFile(const std::string& path);

@@ -26,6 +26,9 @@ void RegisterOptionCommands(PluginRegistry& registry) {
   RegisterOptionCommandPreparer([&registry](CCommand& command, const OptionCommandRecord& record) {
     PrepareOptionCommand(command, record, registry);
   });
+  RegisterOptionCommandFileRegistrar([&registry](const std::string& path) {
+    registry.EnsureControlRegistered(path);
+  });
   RegisterOptionCommandExit([](CCommand& command) {
     if (auto* option = dynamic_cast<COptCommand*>(&command)) option->ExitControls();
   });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_starts.h"
+#include "app/menu_file.h"
 #include "app/option_command_start.h"
 #include "command/optcmd/opt_command.h"
 #include "command/optcmd/option_commands_setup.h"
@@ -116,6 +117,22 @@ TEST(OptionCommandEnd, TheEndItemTellsTheRunningPluginFirst) {
   EXPECT_EQ(sample.log(), "create\ninvoke 0x60030000 n=0\ninvoke 0x60030006 n=0\ndestroy\n");
   RegisterOptionCommandPreparer(nullptr);
   RegisterOptionCommandExit(nullptr);
+  RegisterOptionCommandFileRegistrar(nullptr);
+}
+
+TEST(OptionCommandMenuFile, AQuotedPluginPathIsRecordedWithoutAnId) {
+  platform::SettingsStore store;
+  PluginRegistry registry{store};
+  RegisterOptionCommands(registry);
+  const std::string text = std::string("TITLE 2D\nMENUITEM \"plug-in\", \"") + OPTCMD_SAMPLE_300 +
+                           "\"\nMENUITEM \"bad\", \"/nonexistent/x.so\"\n";
+  MenuNode menu;
+  ASSERT_TRUE(ReadMenu(CleanMenuLines(text), "2D", &menu));
+  EXPECT_TRUE(registry.Find("Orvane.SampleVelOptCmd300"));
+  EXPECT_EQ(registry.All().size(), 1u);
+  RegisterOptionCommandPreparer(nullptr);
+  RegisterOptionCommandExit(nullptr);
+  RegisterOptionCommandFileRegistrar(nullptr);
 }
 
 }  // namespace
