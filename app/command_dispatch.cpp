@@ -4,7 +4,9 @@
 #include <map>
 #include <utility>
 
+#include "app/command_categories.h"
 #include "app/command_id_table.h"
+#include "app/option_command_start.h"
 #include "app/orvane_app.h"
 #include "command/macro/macro_run.h"
 #include "document/orvane_doc.h"
@@ -458,6 +460,48 @@ bool AppCommandCore::StartCommand(int id, std::string_view keyword, int mode, bo
 
 namespace {
 
+OptionCommandPreparer& OptionCommandPreparerSlot() {
+  static OptionCommandPreparer preparer;
+  return preparer;
+}
+
+}  // namespace
+
+void RegisterOptionCommandPreparer(OptionCommandPreparer preparer) {
+  OptionCommandPreparerSlot() = std::move(preparer);
+}
+const OptionCommandPreparer& TheOptionCommandPreparer() { return OptionCommandPreparerSlot(); }
+
+namespace {
+OptionCommandExit& OptionCommandExitSlot() {
+  static OptionCommandExit exit;
+  return exit;
+}
+}  // namespace
+
+void RegisterOptionCommandExit(OptionCommandExit exit) { OptionCommandExitSlot() = std::move(exit); }
+
+namespace {
+OptionCommandFileRegistrar& OptionCommandFileRegistrarSlot() {
+  static OptionCommandFileRegistrar registrar;
+  return registrar;
+}
+}  // namespace
+
+void RegisterOptionCommandFileRegistrar(OptionCommandFileRegistrar registrar) {
+  OptionCommandFileRegistrarSlot() = std::move(registrar);
+}
+void RegisterOptionCommandFile(const std::string& path) {
+  if (OptionCommandFileRegistrarSlot()) OptionCommandFileRegistrarSlot()(path);
+}
+
+void ExitOptionCommandControls(command::CCommand& command) {
+  if (SameKeyword(command.keyword(), kOptionCommandKeyword) && OptionCommandExitSlot())
+    OptionCommandExitSlot()(command);
+}
+
+namespace {
+
 // The layer menu's entries for all layers, handled without a command: show,
 // hide or invert every layer (views updated, the drawing not marked
 // modified; nothing without a drawing), or invert or clear every lock (the
@@ -489,6 +533,16 @@ bool HandleAllLayersCommand(int id, bool has_view, document::COrvaneDoc* documen
 }  // namespace
 
 bool AppCommandCore::OnCommandMessage(int id) {
+  if (IsOptionCommandId(id)) {
+    const OptionCommandRecord& record = app().option_commands[id - OptionCommandRecord::kFirstId];
+    if (record.ProgID.empty()) {
+      platform::ErrorBeep();
+      return false;
+    }
+    if (CCommand* command = GetCommand(kOptionCommandKeyword); command && TheOptionCommandPreparer())
+      TheOptionCommandPreparer()(*command, record);
+    return StartCommand(id, kOptionCommandKeyword, 0, false);
+  }
   if (id == kRecordDumpMenuId) {
     // The record dump of the whole active drawing, as the typed "dump".
     return HandleTypedKeyword("dump");

@@ -314,6 +314,14 @@ std::optional<bool> MenuItemEnabled(int id, const MenuContext& context) {
   return MenuRuleEnabled(start->rule, context);
 }
 
+bool OptionCommandItemEnabled(int type, const MenuContext& context) {
+  const bool editing_3d = context.use_3d == 3 || (context.use_3d == 1 && context.mode_3d != 0);
+  const bool editing_2d = context.use_3d == 0 || (context.use_3d == 1 && context.mode_3d == 0);
+  if (type == 0 || type == 2) return !editing_3d;
+  if (type == 3) return !editing_2d;
+  return true;
+}
+
 StartRefusal CheckCommandStart(const CommandStart& start, const StartContext& c) {
   if (start.kind == 'N' || start.kind == '-') return StartRefusal::kNone;
   if (!c.has_view || !c.has_document) return StartRefusal::kNoDrawing;

@@ -51,6 +51,10 @@ bool MenuRuleEnabled(MenuRule rule, const MenuContext& context);
 // The enabled state of an id by its rule; nullopt when the id has none.
 std::optional<bool> MenuItemEnabled(int id, const MenuContext& context);
 
+// Whether an option-command item is enabled, by its record's nType: 0 and
+// 2 are for 2D editing, 3 for 3D editing, 1 and any other value for both.
+bool OptionCommandItemEnabled(int type, const MenuContext& context);
+
 // Why a start is refused (kNone: it may go on).
 enum class StartRefusal { kNone, kNoDrawing, kIdleDraws, kPlanView, kRayTracing };
 struct StartContext {

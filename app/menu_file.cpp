@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/button_symbols.h"
+#include "app/option_command_start.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -26,9 +27,14 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 int ParseId(std::string_view field) {
   if (field.empty()) return 0;
   if (field.substr(0, 2) == "ID") return CommandIdBySymbol(field);
-  // A quoted control path registers an option command; those wait for the
-  // option-command support and give no id here.
-  if (field.front() == '"') return 0;
+  // A quoted plug-in path is checked and recorded as an option command (no
+  // code of it runs); the item itself gets no id.
+  if (field.front() == '"') {
+    std::string_view path = field.substr(1);
+    if (const std::size_t close = path.find('"'); close != std::string_view::npos) path = path.substr(0, close);
+    RegisterOptionCommandFile(std::string(path));
+    return 0;
+  }
   long value = field.substr(0, 2) == "0x" ? platform::ParseLong(field.substr(2), nullptr, 16)
                                             : platform::ParseLong(field);
   if (value < 0 || value > 0xFFFF) return 0;

@@ -29,12 +29,14 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 
+#include "app/command_categories.h"
 #include "app/command_id_table.h"
 #include "app/command_popup.h"
 #include "app/toolbar_dialog.h"
 #include "ui/qt/dialog_widget.h"
 #include "app/qt/command_popup_window.h"
 #include "app/command_starts.h"
+#include "app/option_command_start.h"
 #include "app/help_files.h"
 #include "app/input_method_off.h"
 #include "app/snap_settings_dialog.h"
@@ -439,6 +441,9 @@ void CMainFrame::UpdateMenuStates(QMenu* menu) {
     if (id == 0 || action->menu()) continue;
     if (const std::optional<bool> enabled = MenuItemEnabled(id, context))
       action->setEnabled(*enabled);
+    if (app_ && IsOptionCommandId(id))
+      action->setEnabled(
+          OptionCommandItemEnabled(app_->option_commands[id - OptionCommandRecord::kFirstId].nType, context));
     if (DocumentChildWindow* child = active_child) {
       if (const std::optional<bool> enabled = child->CommandEnabled(id))
         action->setEnabled(*enabled);
@@ -562,8 +567,11 @@ void CMainFrame::DispatchCommand(int id) {
       // Ends the running command only; one suspended under it resumes.
       if (app_ && app_->current_command() &&
           platform::ShowMessage(kMsgEndCommand, platform::kMbYesNo | platform::kMbIconQuestion) ==
-              platform::kIdYes)
+              platform::kIdYes) {
+        // An option command hears first that it is about to end.
+        ExitOptionCommandControls(*app_->current_command());
         app_->current_command()->End();
+      }
       return;
     case fileio::kCommandFileSave:
     case fileio::kCommandFileSaveAs:

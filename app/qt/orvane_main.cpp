@@ -26,6 +26,7 @@
 #include "app/qt/qt_app_host.h"
 #include "app/qt/qt_input_events.h"
 #include "app/qt/splash_window.h"
+#include "command/optcmd/option_commands_setup.h"
 #include "commands/annotation/arrow_command.h"
 #include "commands/annotation/qt/annotation_widgets.h"
 #include "analysis/measure/measure_commands.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
   QtInputEventSource input_events;
   std::unique_ptr<platform::SettingsStore> store;
   std::unique_ptr<platform::Profile> profile;
+  std::unique_ptr<command::optcmd::PluginRegistry> option_plugins;
   std::unique_ptr<COrvaneApp> app;
   int result = platform::RunProgram(rest_argc, rest_argv.data(), info, [&](const platform::ProgramArguments& args)
                                         -> std::unique_ptr<QWidget> {
@@ -140,6 +142,9 @@ int main(int argc, char** argv) {
     }
     profile = std::make_unique<platform::Profile>(*store, std::string(kAppRegistryPath));
     platform::SetAppProfile(profile.get());
+    // The option-command plug-ins are recorded beside the program's key, not in it.
+    option_plugins = std::make_unique<command::optcmd::PluginRegistry>(*store);
+    command::optcmd::RegisterOptionCommands(*option_plugins);
     commands::draw::RegisterDrawCommands();
     commands::arch::RegisterArchCommands();
     commands::model3d::RegisterModel3dCommands();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imageeditor/processing/plugins/plugin_resources.h"
+#include "platform/elf_file.h"
 
 namespace imageeditor {
 
@@ -182,31 +183,7 @@ std::string PascalText(std::string_view text) {
 }
 
 std::optional<std::string_view> FindElfSection(std::string_view file, std::string_view name) {
-  if (file.size() < 64 || file.substr(0, 4) != "\x7F" "ELF" || file[4] != 2 || file[5] != 1)
-    return std::nullopt;
-  const std::uint64_t table = Le64(file, 0x28);
-  const std::uint16_t entry_size = Le16(file, 0x3A);
-  const std::uint16_t entries = Le16(file, 0x3C);
-  const std::uint16_t names_index = Le16(file, 0x3E);
-  if (entry_size < 64 || names_index >= entries ||
-      !Inside(table, std::uint64_t{entry_size} * entries, file.size()))
-    return std::nullopt;
-  auto header = [&](std::uint16_t i) { return table + std::uint64_t{entry_size} * i; };
-  const std::uint64_t names_offset = Le64(file, header(names_index) + 0x18);
-  const std::uint64_t names_size = Le64(file, header(names_index) + 0x20);
-  if (!Inside(names_offset, names_size, file.size())) return std::nullopt;
-  const std::string_view names = file.substr(names_offset, names_size);
-  for (std::uint16_t i = 0; i < entries; ++i) {
-    const std::uint64_t h = header(i);
-    const std::uint32_t name_at = Le32(file, h);
-    if (name_at >= names.size()) continue;
-    if (ZeroText(names.substr(name_at)) != name || Le32(file, h + 4) == 8 /* no bits */) continue;
-    const std::uint64_t offset = Le64(file, h + 0x18);
-    const std::uint64_t size = Le64(file, h + 0x20);
-    if (!Inside(offset, size, file.size())) return std::nullopt;
-    return file.substr(offset, size);
-  }
-  return std::nullopt;
+  return platform::FindElfSection(file, name);
 }
 
 std::vector<PluginResource> ParsePluginResources(std::string_view section) {

@@ -1,0 +1,69 @@
+// The command that runs an option-command plug-in (keyword "ID_OPTCOMMAND"):
+// the application sets the ProgID and the registered path before starting
+// it; the command loads the plug-in for the run, passes the view's mouse and
+// key events to it and ends when the plug-in or the application ends it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "command/command.h"
+#include "command/optcmd/optcmd_session.h"
+
+namespace command::optcmd {
+
+// Shown when a ProgID names no generation this program hosts.
+inline constexpr std::string_view kNewerProgramNeeded = "このコマンドは新しいVEL-MORで実行して下さい。";
+
+class COptCommand : public CCommand {
+ public:
+  COptCommand();
+  const char* GetRuntimeClass() const override { return "COptCommand"; }
+
+  // 1 started; 0 no ProgID (ended at once); -1 unknown generation
+  // (message shown); -2 no host; -3 the plug-in could not be loaded (the
+  // application registers the file again and retries once).
+  int Start(CommandView* view, COrvaneDoc* document, int mode) override;
+  // Ends the run; while a plug-in call is on the stack the plug-in is torn
+  // down when that call has returned.
+  int End() override;
+  // Tells the plug-in it is about to be ended or replaced.
+  void ExitControls();
+
+  int OnLButtonDown(unsigned flags, int x, int y) override { return Mouse(ORV_OPTCMD_LBUTTON_DOWN, flags, x, y); }
+  int OnLButtonDblClk(unsigned flags, int x, int y) override { return Mouse(ORV_OPTCMD_LBUTTON_DBLCLK, flags, x, y); }
+  int OnLButtonUp(unsigned flags, int x, int y) override { return Mouse(ORV_OPTCMD_LBUTTON_UP, flags, x, y); }
+  int OnMButtonDown(unsigned flags, int x, int y) override { return Mouse(ORV_OPTCMD_MBUTTON_DOWN, flags, x, y); }
+  int OnMButtonDblClk(unsigned flags, int x, int y) override { return Mouse(ORV_OPTCMD_MBUTTON_DBLCLK, flags, x, y); }
+  int OnMButtonUp(unsigned flags, int x, int y) override { return Mouse(ORV_OPTCMD_MBUTTON_UP, flags, x, y); }
+  int OnRButtonDown(unsigned flags, int x, int y) override { return Mouse(ORV_OPTCMD_RBUTTON_DOWN, flags, x, y); }
+  int OnRButtonDblClk(unsigned flags, int x, int y) override { return Mouse(ORV_OPTCMD_RBUTTON_DBLCLK, flags, x, y); }
+  int OnRButtonUp(unsigned flags, int x, int y) override { return Mouse(ORV_OPTCMD_RBUTTON_UP, flags, x, y); }
+  int OnMouseMove(unsigned flags, int x, int y) override { return Mouse(ORV_OPTCMD_MOUSE_MOVE, flags, x, y); }
+  int OnMouseWheel(unsigned flags, int delta, int x, int y) override;
+  int OnChar(unsigned c, unsigned repeat, unsigned flags) override { return Key(ORV_OPTCMD_CHAR, c, repeat, flags); }
+  int OnKeyDown(unsigned k, unsigned repeat, unsigned flags) override { return Key(ORV_OPTCMD_KEY_DOWN, k, repeat, flags); }
+  int OnKeyUp(unsigned k, unsigned repeat, unsigned flags) override { return Key(ORV_OPTCMD_KEY_UP, k, repeat, flags); }
+  int OnSysKeyDown(unsigned k, unsigned repeat, unsigned flags) override { return Key(ORV_OPTCMD_SYS_KEY_DOWN, k, repeat, flags); }
+  int OnSysKeyUp(unsigned k, unsigned repeat, unsigned flags) override { return Key(ORV_OPTCMD_SYS_KEY_UP, k, repeat, flags); }
+
+  // Set by the application before Start.
+  std::string ProgId;
+  std::string Path;  // the registered path; the plug-in loads from here only
+  int InterfaceVersion = 0;
+  // Registers the plug-in file again and gives its registered path (empty:
+  // refused); a start that could not load the plug-in retries once with it.
+  std::function<std::string()> Reregister;
+
+  OptionCommandSession& session() { return session_; }
+
+ private:
+  int Mouse(std::int32_t method, unsigned flags, int x, int y);
+  int Key(std::int32_t method, unsigned key, unsigned repeat, unsigned flags);
+
+  OptionCommandSession session_;
+  bool ending_ = false;
+  bool started_ = false;
+};
+
+}  // namespace command::optcmd

@@ -1,0 +1,75 @@
+#include "command/optcmd/optcmd_events.h"
+
+#include <cstring>
+
+#include "command/optcmd/optcmd_session.h"
+
+namespace command::optcmd {
+
+namespace {
+
+// Dispid 1: the plug-in ends its own run. The teardown waits until the
+// plug-in's call into which this event was fired has returned.
+std::int32_t EndRun(OptionCommandSession& session, OrvOptCmdArg*) {
+  session.RequestEnd();
+  return ORV_OPTCMD_DONE;
+}
+
+constexpr EventRow kEvents[] = {
+    {ORV_OPTCMD_EVENT_END_RUN, kAllGenerations, "ORV_OPTCMD_EVENT_END_RUN", EndRun, 0, {}},
+};
+
+// Well-formed UTF-8 without overlong forms or surrogates.
+bool ValidUtf8(const char* text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
+  while (*s) {
+    const unsigned c = *s;
+    int more = 0;
+    unsigned min = 0;
+    if (c < 0x80) {
+      ++s;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      more = 1, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      more = 2, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      more = 3, min = 0x10000;
+    } else {
+      return false;
+    }
+    unsigned code = c & (0x3F >> more);
+    for (int i = 1; i <= more; ++i) {
+      if ((s[i] & 0xC0) != 0x80) return false;
+      code = code << 6 | (s[i] & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    s += more + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::span<const EventRow> EventTable() { return kEvents; }
+
+const EventRow* FindEvent(Generation generation, std::int32_t dispid) {
+  const unsigned bit = 1u << static_cast<int>(generation);
+  for (const EventRow& row : kEvents)
+    if (row.dispid == dispid && (row.generations & bit)) return &row;
+  return nullptr;
+}
+
+std::int32_t CheckEventArguments(const EventRow& row, const OrvOptCmdArg* args, std::int32_t n) {
+  if (n != row.count || (n > 0 && !args)) return ORV_OPTCMD_WRONG_ARGUMENTS;
+  for (int i = 0; i < n; ++i)
+    if (args[i].type != row.types[i] || !args[i].value) return ORV_OPTCMD_WRONG_ARGUMENTS;
+  for (int i = 0; i < n; ++i) {
+    if (args[i].type != ORV_OPTCMD_STR) continue;
+    const char* text = *static_cast<char* const*>(args[i].value);
+    if (!text || !ValidUtf8(text)) return ORV_OPTCMD_REFUSED;
+  }
+  return ORV_OPTCMD_DONE;
+}
+
+}  // namespace command::optcmd

@@ -1,0 +1,153 @@
+#include "command/optcmd/optcmd_session.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "command/optcmd/optcmd_events.h"
+
+namespace command::optcmd {
+
+struct OptionCommandSession::Library {
+  void* handle = nullptr;
+  void* (*create)(OrvOptCmdHost*) = nullptr;
+  void (*invoke)(void*, std::int32_t, OrvOptCmdArg*, std::int32_t) = nullptr;
+  void (*destroy)(void*) = nullptr;
+  ~Library() {
+    if (handle) ::dlclose(handle);
+  }
+};
+
+namespace {
+
+OptionCommandSession& SessionOf(OrvOptCmdHost* host) {
+  return *static_cast<OptionCommandSession*>(host->context);
+}
+
+std::int32_t FireFromPlugin(OrvOptCmdHost* host, std::int32_t dispid, OrvOptCmdArg* args, std::int32_t n) {
+  if (!host || !host->context) return ORV_OPTCMD_NOTHING_BOUND;
+  return SessionOf(host).Fire(dispid, args, n);
+}
+
+char* NewString(OrvOptCmdHost*, const char* utf8) {
+  const char* text = utf8 ? utf8 : "";
+  const std::size_t size = std::strlen(text) + 1;
+  char* copy = static_cast<char*>(std::malloc(size));
+  if (copy) std::memcpy(copy, text, size);
+  return copy;
+}
+
+void FreeString(OrvOptCmdHost*, char* text) { std::free(text); }
+
+// Counts a plug-in call on the stack for as long as it runs.
+struct CallDepth {
+  explicit CallDepth(int& depth) : depth(depth) { ++depth; }
+  ~CallDepth() { --depth; }
+  int& depth;
+};
+
+}  // namespace
+
+OptionCommandSession::OptionCommandSession() {
+  host_.size = sizeof host_;
+  host_.context = this;
+  host_.fire = FireFromPlugin;
+  host_.new_string = NewString;
+  host_.free_string = FreeString;
+}
+
+OptionCommandSession::~OptionCommandSession() {
+  end_requested_ = true;
+  if (depth_ == 0) TearDown();
+}
+
+int OptionCommandSession::Start(const std::string& prog_id, const std::string& path) {
+  why_.clear();
+  if (running()) RequestEnd();
+  if (depth_ > 0) {
+    why_ = "a run is still ending";
+    return kNoHost;
+  }
+  if (prog_id.empty()) return kEmptyProgId;
+  const Generation generation = GenerationOfProgId(prog_id);
+  if (generation == Generation::kNone) return kUnknownGeneration;
+  const PluginCheck check = CheckPluginFile(path);
+  if (!check) {
+    why_ = check.why;
+    return kNotLoaded;
+  }
+  if (check.info->prog_id != prog_id) {
+    why_ = "the file now holds " + check.info->prog_id;
+    return kNotLoaded;
+  }
+  auto* library = new Library;
+  library->handle = ::dlopen(check.info->canonical_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library->handle) {
+    library->create = reinterpret_cast<void* (*)(OrvOptCmdHost*)>(::dlsym(library->handle, "OrvOptCmdCreate"));
+    library->invoke = reinterpret_cast<void (*)(void*, std::int32_t, OrvOptCmdArg*, std::int32_t)>(
+        ::dlsym(library->handle, "OrvOptCmdInvoke"));
+    library->destroy = reinterpret_cast<void (*)(void*)>(::dlsym(library->handle, "OrvOptCmdDestroy"));
+  } else {
+    const char* error = ::dlerror();
+    why_ = error ? error : "the file cannot be loaded";
+  }
+  if (!library->create || !library->invoke || !library->destroy) {
+    if (why_.empty()) why_ = "OrvOptCmdCreate, OrvOptCmdInvoke or OrvOptCmdDestroy is missing";
+    delete library;
+    return kNotLoaded;
+  }
+  library_ = library;
+  generation_ = generation;
+  end_requested_ = false;
+  {
+    CallDepth call(depth_);
+    instance_ = library_->create(&host_);
+  }
+  if (!instance_) {
+    why_ = "the plug-in made no instance";
+    TearDown();
+    return kNotLoaded;
+  }
+  Invoke(ORV_OPTCMD_CREATED);
+  return kStarted;
+}
+
+void OptionCommandSession::Invoke(std::int32_t method, OrvOptCmdArg* args, std::int32_t n) {
+  if (!running() || end_requested_) return;
+  {
+    CallDepth call(depth_);
+    library_->invoke(instance_, method, args, n);
+  }
+  if (depth_ == 0 && end_requested_) TearDown();
+}
+
+void OptionCommandSession::RequestEnd() {
+  if (!running()) return;
+  end_requested_ = true;
+  if (depth_ == 0) TearDown();
+}
+
+std::int32_t OptionCommandSession::Fire(std::int32_t dispid, OrvOptCmdArg* args, std::int32_t n) {
+  const EventRow* row = FindEvent(generation_, dispid);
+  if (!row) return ORV_OPTCMD_UNKNOWN_EVENT;
+  const std::int32_t status = CheckEventArguments(*row, args, n);
+  if (status != ORV_OPTCMD_DONE) return status;
+  if (!running() || end_requested_) return ORV_OPTCMD_NOTHING_BOUND;
+  return row->handler(*this, args);
+}
+
+void OptionCommandSession::TearDown() {
+  const bool was_running = running();
+  if (instance_) {
+    CallDepth call(depth_);
+    library_->destroy(instance_);
+  }
+  instance_ = nullptr;
+  delete library_;
+  library_ = nullptr;
+  end_requested_ = false;
+  if (was_running && on_ended) on_ended();
+}
+
+}  // namespace command::optcmd
