@@ -14,6 +14,7 @@
 #include "display3d/hidden_surface_progress.h"
 #include "display3d/qt/qt_gl_context.h"
 #include "display3d/zbuffer_display.h"
+#include "document/orvane_doc.h"
 #include "ui/qt/dialog_widget.h"
 #include "view/paint_pass.h"
 #include "view/qt/drawing_view.h"
