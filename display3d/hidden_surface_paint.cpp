@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/app_settings.h"
 #include "view/canvas.h"
@@ -51,9 +52,12 @@ double InsideTop(const view::ViewTransform& t, const ViewVertex& p) {
   return t.m_WinYMax * HeightScale(t, p) - p.v;
 }
 
-// One Sutherland-Hodgman pass over a ring.
-std::vector<ViewVertex> ClipRing(const std::vector<ViewVertex>& ring, const view::ViewTransform& t,
-                                 Boundary inside) {
+// One Sutherland-Hodgman pass over a ring; a ring wholly inside (the
+// usual case) is kept as it is.
+void ClipRing(std::vector<ViewVertex>& ring, const view::ViewTransform& t, Boundary inside) {
+  if (std::all_of(ring.begin(), ring.end(),
+                  [&](const ViewVertex& p) { return inside(t, p) >= 0; }))
+    return;
   std::vector<ViewVertex> out;
   const std::size_t n = ring.size();
   out.reserve(n + 2);
@@ -74,7 +78,7 @@ std::vector<ViewVertex> ClipRing(const std::vector<ViewVertex>& ring, const view
       crossing(cur.edge);
     }
   }
-  return out;
+  ring = std::move(out);
 }
 
 std::vector<ViewVertex> RingOf(const CBspPolygon& polygon, const view::ViewTransform& t) {
@@ -182,9 +186,9 @@ ColorValue ShadeColour(ColorValue colour, double intensity) {
 std::vector<ViewVertex> ClipFaceToView(std::vector<ViewVertex> ring, const view::ViewTransform& t) {
   for (const ViewVertex& p : ring)
     if (!std::isfinite(p.u) || !std::isfinite(p.v) || !std::isfinite(p.depth)) return {};
-  if (Perspective(t) && ring.size() > 2) ring = ClipRing(ring, t, InsideNear);
+  if (Perspective(t) && ring.size() > 2) ClipRing(ring, t, InsideNear);
   for (Boundary b : {InsideLeft, InsideRight, InsideBottom, InsideTop})
-    if (ring.size() > 2) ring = ClipRing(ring, t, b);
+    if (ring.size() > 2) ClipRing(ring, t, b);
   if (ring.size() < 3) ring.clear();
   return ring;
 }
