@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "document/attribute_tables.h"
 #include "document/orvane_doc.h"
 #include "geometry/primitive_record.h"
 #include "geometry/record_walk.h"
@@ -15,83 +14,6 @@ namespace {
 
 namespace fields = geometry::fields;
 using geometry::PrimitiveRecord;
-
-// The builder marks its vertices with this word.
-constexpr std::uint32_t kBuilderWord = 0xFFFFFF;
-
-std::uint32_t Rgb(const document::COrvaneDoc& doc, int number) {
-  const document::AttributeEntry* colours = doc.color_table();
-  if (colours == nullptr) return 0;
-  return colours[number & 0xFF].Get<std::uint32_t>(document::color_entry::kColor) & 0xFFFFFF;
-}
-
-// The edge chain of an OBJ_3DPOLY: runs start with edge code 1 where an
-// edge does not begin at the previous edge's end.
-std::vector<BspVertex> ChainOf(const PrimitiveRecord* poly, int available) {
-  std::vector<BspVertex> chain;
-  const int n = std::min<int>(poly->nrec(), available);
-  for (int i = 1; i < n; ++i) {
-    const PrimitiveRecord* e = poly + i;
-    if (e->type() != geometry::OBJ_3DLINE) continue;
-    BspVertex a{1, 0, kBuilderWord, geometry::Get(e, fields::line3d::x1),
-                geometry::Get(e, fields::line3d::y1), geometry::Get(e, fields::line3d::z1)};
-    BspVertex b{2, 0, kBuilderWord, geometry::Get(e, fields::line3d::x2),
-                geometry::Get(e, fields::line3d::y2), geometry::Get(e, fields::line3d::z2)};
-    if (chain.empty() || chain.back().x != a.x || chain.back().y != a.y || chain.back().z != a.z)
-      chain.push_back(a);
-    chain.push_back(b);
-  }
-  return chain;
-}
-
-void AddMade(std::unique_ptr<CBspPolygon> p, int made, CBspPolygonList& list,
-             BspBuildContext& context) {
-  if (!made) return;
-  list.Add(std::move(p));
-  ++context.polygon_count;
-}
-
-void AddOne(const document::COrvaneDoc& doc, const PrimitiveRecord* r, int available, int layer,
-            CBspPolygonList& list, int pass, BspBuildContext& context) {
-  switch (r->type()) {
-    case geometry::OBJ_3DPOLY: {
-      const bool closed = (geometry::Get(r, fields::poly3d::polyflag) & 1) != 0;
-      if (closed != (pass == 0)) return;
-      const std::vector<BspVertex> chain = ChainOf(r, available);
-      auto p = std::make_unique<CBspPolygon>();
-      const std::uint32_t line = Rgb(doc, r->color());
-      int made;
-      if (closed) {
-        const int fill_number = geometry::Get(r, fields::poly3d::fillcolor);
-        const std::uint32_t fill = fill_number != 0 ? Rgb(doc, fill_number) : line;
-        made = p->SetPolygon(static_cast<int>(chain.size()), chain.data(), layer, fill, line, 0, 0);
-      } else {
-        made = p->SetPolyline(static_cast<int>(chain.size()), chain.data(), layer, line);
-      }
-      AddMade(std::move(p), made, list, context);
-      return;
-    }
-    case geometry::OBJ_3DLINE: {
-      if (pass != 1) return;
-      const BspVertex v[2] = {
-          {1, 0, kBuilderWord, geometry::Get(r, fields::line3d::x1),
-           geometry::Get(r, fields::line3d::y1), geometry::Get(r, fields::line3d::z1)},
-          {2, 0, kBuilderWord, geometry::Get(r, fields::line3d::x2),
-           geometry::Get(r, fields::line3d::y2), geometry::Get(r, fields::line3d::z2)}};
-      auto p = std::make_unique<CBspPolygon>();
-      const int made = p->SetPolyline(2, v, layer, Rgb(doc, r->color()));
-      AddMade(std::move(p), made, list, context);
-      return;
-    }
-    case geometry::OBJ_PACKAGE: {
-      const int n = std::min<int>(r->nrec(), available);
-      for (int i = 1; i < n; i += geometry::RecordStep(r[i]))
-        AddOne(doc, r + i, n - i, layer, list, pass, context);
-      return;
-    }
-    default: return;
-  }
-}
 
 // One pass of the collection; false when Escape stopped it.
 bool CollectPass(document::COrvaneDoc& doc, CBspPolygonList& list, int pass,
@@ -118,12 +40,6 @@ bool CollectPass(document::COrvaneDoc& doc, CBspPolygonList& list, int pass,
 
 BspStamp StampOf(const document::COrvaneDoc& doc) {
   return {doc.undo_count(), doc.redo_count(), doc.records_stamp()};
-}
-
-void AddBspPolygons(const document::COrvaneDoc& doc, const PrimitiveRecord* record, int available,
-                    CBspPolygonList& list, int pass, BspBuildContext& context) {
-  if (record == nullptr || available <= 0) return;
-  AddOne(doc, record, available, record->layer(), list, pass, context);
 }
 
 int Build3DData(document::COrvaneDoc& doc, HiddenSurfaceData& data, int include_lines,

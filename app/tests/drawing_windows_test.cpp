@@ -27,6 +27,7 @@
 #include "command/testing/command_harness.h"
 #include "desktop/qt/program_icons.h"
 #include "display3d/display_services.h"
+#include "display3d/hidden_surface_paint.h"
 #include "display3d/zbuffer_part_command.h"
 #include "document/attribute_tables.h"
 #include "document/linked_files.h"
@@ -638,6 +639,58 @@ TEST_F(DrawingWindowsTest, ZBufferDisplayShowsTheSelectionOverThePicture) {
   view->InvalidateView();
   Settle(view);
   EXPECT_EQ(view->backing_image(), plain);
+}
+
+// With the list-priority display on, the view paints the faces back to
+// front: where a higher face covers a lower one the higher face's shaded
+// colour shows, elsewhere the lower face's.
+TEST_F(DrawingWindowsTest, ListPriorityDisplayPaintsTheNearerFaceOnTop) {
+  const auto path = folder / "bsp_paint.mpz";
+  {
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(100);
+    const double lx[] = {0, 300, 300, 0, 0}, ly[] = {-300, -300, 0, 0, -300}, lz[] = {0, 0, 0, 0, 0};
+    const double hx[] = {100, 200, 200, 100, 100}, hy[] = {-200, -200, -100, -100, -200},
+                 hz[] = {50, 50, 50, 50, 50};
+    const int low = doc.Add3DPolyline(5, lx, ly, lz, 1), high = doc.Add3DPolyline(5, hx, hy, hz, 1);
+    ASSERT_GE(low, 0);
+    ASSERT_GE(high, 0);
+    geometry::Set(doc.records() + low, geometry::fields::poly3d::fillcolor, 1);
+    geometry::Set(doc.records() + high, geometry::fields::poly3d::fillcolor, 2);
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
+  }
+  CMainFrame frame(&harness.app());
+  frame.resize(800, 600);
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(path));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+  frame.DispatchCommand(33067);  // axonometric
+  Settle(view);
+  frame.DispatchCommand(33073);  // list-priority display on
+  view->InvalidateView();
+  Settle(view);
+  ASSERT_TRUE(view->display3d.hidden_line);
+
+  const view::ViewTransform& t = view->transform();
+  const double up[3] = {0, 0, 1};
+  auto colour_of = [&](int number) {
+    const std::uint32_t rgb =
+        view->document().color_table()[number].Get<std::uint32_t>(document::color_entry::kColor);
+    return display3d::ShadeColour(rgb & 0xFFFFFF, display3d::FaceIntensity(up, t.m_LightDir));
+  };
+  auto pixel_at = [&](double x, double y, double z) {
+    double u, v, d;
+    t.ProjectToView(x, y, z, &u, &v, &d);
+    int px, py;
+    t.WorldToScreen(u, v, &px, &py, 0);
+    const QRgb c = view->backing_image().pixel(px, py);
+    return Rgb(qRed(c), qGreen(c), qBlue(c));
+  };
+  EXPECT_EQ(pixel_at(150, -150, 50), colour_of(2));  // the higher face over the lower
+  EXPECT_EQ(pixel_at(40, -260, 0), colour_of(1));    // the lower face alone
 }
 
 // The view menu's list-priority switch builds the drawing's tree behind

@@ -10,9 +10,11 @@
 #include "app/app_settings.h"
 #include "display3d/display_services.h"
 #include "display3d/gl_renderer.h"
+#include "display3d/hidden_surface_paint.h"
 #include "display3d/hidden_surface_progress.h"
 #include "display3d/qt/qt_gl_context.h"
 #include "display3d/zbuffer_display.h"
+#include "document/orvane_doc.h"
 #include "ui/qt/dialog_widget.h"
 #include "view/paint_pass.h"
 #include "view/qt/drawing_view.h"
@@ -93,6 +95,7 @@ void InstallDisplay3D(view::DrawingView& view, const AppSettings& settings) {
   holder->services.on_switched = [v](view::navigation::HiddenSurfaceMethod method, bool on) {
     if (method == view::navigation::HiddenSurfaceMethod::kZBuffer) v->display3d.zbuffer = on;
     if (method == view::navigation::HiddenSurfaceMethod::kOpenGL) v->display3d.opengl = on;
+    if (method == view::navigation::HiddenSurfaceMethod::kBsp) v->display3d.hidden_line = on;
   };
   view.display3d_services = &holder->services;
   holder->services.document = &view.document();
@@ -113,6 +116,22 @@ void InstallDisplay3D(view::DrawingView& view, const AppSettings& settings) {
     // selected in the view's projection, as after a normal pass.
     if (s->HighLight && result == RenderResult::kDrawn)
       view::RedrawSelected(v->painter(), v->document(), canvas, 0, cancel);
+    return true;
+  };
+  DisplayServices* services = &holder->services;
+  view.display3d.render_hidden_line = [v, s, services](view::Canvas& canvas,
+                                                       view::CancelSource* cancel) {
+    // Off while the tree is built and painted: the build's progress window
+    // lets events through, and a repaint they start must not build again.
+    v->display3d.hidden_line = 0;
+    const BspTreeNode* tree = services->TreeForPaint();
+    const document::COrvaneDoc& doc = v->document();
+    DrawHiddenSurface(
+        tree, v->transform(), canvas, HiddenSurfacePaintFlags(*s),
+        [&doc](int layer) { return doc.IsLayerHidden(layer); },
+        [cancel] { return cancel != nullptr && cancel->StopRequested(); });
+    // The build's progress window may have let the switch be turned off.
+    v->display3d.hidden_line = services->MethodOn(view::navigation::HiddenSurfaceMethod::kBsp);
     return true;
   };
   InstallQtGLContexts();
