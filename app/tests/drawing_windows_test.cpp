@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "app/command_dispatch.h"
 #include "app/document_commands.h"
@@ -667,13 +668,13 @@ TEST_F(DrawingWindowsTest, ListPrioritySwitchBuildsTheTree) {
   frame.DispatchCommand(33073);  // list-priority display on
   Settle(view);
   EXPECT_TRUE(services->MethodOn(view::navigation::HiddenSurfaceMethod::kBsp));
-  ASSERT_NE(services->data().tree(), nullptr);
-  EXPECT_TRUE(services->data().IsCurrent(view->document()));
+  ASSERT_NE(services->data()->tree(), nullptr);
+  EXPECT_TRUE(services->data()->IsCurrent(view->document()));
   EXPECT_EQ(ShownDialog(30724), nullptr);  // the progress window is gone
 
   // Escape in the progress window while the polygons are collected: the
   // previous tree stays. Its close box cancels: no tree.
-  const display3d::BspTreeNode* tree = services->data().tree();
+  const display3d::BspTreeNode* tree = services->data()->tree();
   const double xs[] = {0, 10, 10, 0, 0}, ys[] = {0, 0, 10, 10, 0}, zs[] = {9, 9, 9, 9, 9};
   ASSERT_GE(view->document().Add3DPolyline(5, xs, ys, zs, 1), 0);
   harness.app().settings.nESCCheck = 1;
@@ -684,20 +685,65 @@ TEST_F(DrawingWindowsTest, ListPrioritySwitchBuildsTheTree) {
     }
   });
   EXPECT_TRUE(services->BuildHiddenSurfaceTree());
-  EXPECT_EQ(services->data().tree(), tree);
-  EXPECT_FALSE(services->data().IsCurrent(view->document()));
+  EXPECT_EQ(services->data()->tree(), tree);
+  EXPECT_FALSE(services->data()->IsCurrent(view->document()));
   QTimer::singleShot(0, [] {
     if (ui::DialogWidget* progress = ShownDialog(30724)) progress->close();
   });
   EXPECT_FALSE(services->BuildHiddenSurfaceTree());
-  EXPECT_EQ(services->data().tree(), nullptr);
-  EXPECT_TRUE(services->data().CancelKept(view->document()));
+  EXPECT_EQ(services->data()->tree(), nullptr);
+  EXPECT_TRUE(services->data()->CancelKept(view->document()));
   EXPECT_EQ(ShownDialog(30724), nullptr);
 
   frame.DispatchCommand(33073);  // and off
   Settle(view);
   EXPECT_FALSE(services->MethodOn(view::navigation::HiddenSurfaceMethod::kBsp));
-  EXPECT_EQ(services->data().tree(), nullptr);
+  EXPECT_EQ(services->data(), nullptr);
+}
+
+// The drawing keeps the tree: a second window on it paints the tree the
+// first built, switching off in either frees it, and closing the drawing
+// takes it along.
+TEST_F(DrawingWindowsTest, WindowsOfADrawingShareItsTree) {
+  CMainFrame frame(&harness.app());
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteDrawing("shared.mpz")));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+  {
+    const double xs[] = {0, 300, 300, 0, 0}, ys[] = {-300, -300, 0, 0, -300}, zs[] = {5, 5, 5, 5, 5};
+    ASSERT_GE(view->document().Add3DPolyline(5, xs, ys, zs, 1), 0);
+  }
+  frame.DispatchCommand(57648);  // a second window
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  view::DrawingView* second = ViewOf(frame.mdi_area()->subWindowList().back());
+  ASSERT_NE(second, nullptr);
+  Settle(second);
+  auto* first_services = dynamic_cast<display3d::DisplayServices*>(view->display3d_services);
+  auto* second_services = dynamic_cast<display3d::DisplayServices*>(second->display3d_services);
+  ASSERT_NE(first_services, nullptr);
+  ASSERT_NE(second_services, nullptr);
+  ASSERT_NE(first_services, second_services);
+  ASSERT_TRUE(first_services->BuildHiddenSurfaceTree());
+  const display3d::BspTreeNode* tree = first_services->TreeForPaint();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(second_services->data(), first_services->data());
+  EXPECT_EQ(second_services->TreeForPaint(), tree);  // current: no second build
+  second_services->FreeHiddenSurfaceTree();
+  EXPECT_EQ(first_services->data(), nullptr);
+
+  ASSERT_TRUE(second_services->BuildHiddenSurfaceTree());
+  std::weak_ptr<void> held = view->document().bsp_data();
+  ASSERT_FALSE(held.expired());
+  view->document().SetModifiedFlag(false);
+  frame.mdi_area()->closeAllSubWindows();
+  for (int i = 0; i < 5 && !held.expired(); ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 0);
+  EXPECT_TRUE(held.expired());
 }
 
 // ZBUFPART in a plan view: two clicks draw the face shaded inside their
