@@ -5,6 +5,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtPrintSupport/QPrinter>
@@ -795,4 +796,85 @@ TEST_F(DrawingWindowsTest, PartialZBufferPatchStaysUntilTheNextRepaint) {
   view->InvalidateView();
   Settle(view);
   EXPECT_EQ(view->backing_image(), before);
+}
+
+// ZBUFPART's drawing is stopped by a click, Escape or Space that comes while
+// it draws: the patch stays unfinished, the command ends and the input is
+// used up (the click does not become a point of anything). A key that
+// does not stop it is used up too and the patch is finished.
+TEST_F(DrawingWindowsTest, PartialZBufferStopsAtAClickEscapeOrSpace) {
+  display3d::RegisterDisplay3DCommands();
+  harness.app().CreateCommands();
+  const auto path = folder / "stop.mpz";
+  {
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(100);
+    doc.current_attributes().color = 2;
+    const double xs[] = {0, 300, 300, 0, 0}, ys[] = {-300, -300, 0, 0, -300}, zs[] = {0, 0, 0, 0, 0};
+    ASSERT_GE(doc.Add3DPolyline(5, xs, ys, zs, 1), 0);
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
+  }
+  CMainFrame frame(&harness.app());
+  frame.resize(800, 600);
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(path));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+  frame.OnTimer();
+  const QImage before = view->backing_image().copy();
+  int ax, ay, bx, by;
+  view->transform().WorldToScreen(100, -100, &ax, &ay, 0);
+  view->transform().WorldToScreen(200, -200, &bx, &by, 0);
+  const QRect patch = QRect(QPoint(ax, ay), QPoint(bx, by)).normalized();
+  const int used_count = view->document().used_count();
+
+  // Runs ZBUFPART with `input` arriving during the drawing; the pixels of
+  // the patch that changed.
+  auto run = [&](QEvent* input) {
+    frame.DispatchCommand(33262);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    ClickInWidget(view, QPoint(bx, by));
+    const QPoint at(ax, ay);
+    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    QCoreApplication::processEvents();
+    // Posted now, delivered only when the drawing lets events through.
+    QCoreApplication::postEvent(view, input);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &release);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(harness.app().current_command(), nullptr);
+    EXPECT_EQ(view->document().used_count(), used_count);
+    const QImage after = view->backing_image();
+    int changed = 0;
+    for (int y = patch.top(); y <= patch.bottom(); ++y)
+      for (int x = patch.left(); x <= patch.right(); ++x) changed += after.pixel(x, y) != before.pixel(x, y);
+    view->InvalidateView();
+    Settle(view);
+    EXPECT_EQ(view->backing_image(), before);
+    return changed;
+  };
+  const int full = run(new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+  EXPECT_GT(full, patch.width() * patch.height() / 2);
+  const QPoint elsewhere(ax + 3, ay + 3);
+  const struct {
+    const char* name;
+    QEvent* input;
+  } stops[] = {
+      {"click", new QMouseEvent(QEvent::MouseButtonPress, elsewhere, view->mapToGlobal(elsewhere),
+                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier)},
+      {"Escape", new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier)},
+      {"Space", new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier)},
+  };
+  for (const auto& stop : stops) {
+    EXPECT_LT(run(stop.input), full / 2) << stop.name;
+    EXPECT_FALSE(view->IsPassRunning()) << stop.name;
+  }
 }

@@ -1,5 +1,6 @@
 #include "view/qt/drawing_view.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -28,6 +29,70 @@ class DrawingView::StopFlag : public CancelSource {
   bool StopRequested() override { return stop; }
   bool stop = false;
 };
+
+namespace {
+
+// The stop source of a long drawing over the picture: at most every
+// kPollMilliseconds it lets the events through that have arrived, with a
+// filter over the whole application that turns a click, Escape or Space
+// into the stop and uses up every input event and window close, so that
+// nothing the user does runs inside the drawing.
+class InputStopProbe : public CancelSource, public QObject {
+ public:
+  static constexpr int kPollMilliseconds = 40;
+
+  bool StopRequested() override {
+    if (stop_) return true;
+    if (clock_.isValid() && clock_.elapsed() < kPollMilliseconds) return false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) return false;
+    app->installEventFilter(this);
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    app->removeEventFilter(this);
+    clock_.start();
+    return stop_;
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Space) stop_ = true;
+        return true;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        stop_ = true;
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletMove:
+      case QEvent::TabletRelease:
+        return true;
+      case QEvent::Close:
+        event->ignore();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool stop_ = false;
+  QElapsedTimer clock_;
+};
+
+}  // namespace
 
 DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* parent)
     : QWidget(parent), app_(app), doc_(doc), stop_(std::make_unique<StopFlag>()) {
@@ -141,7 +206,8 @@ Canvas& DrawingView::canvas() {
 }
 
 void DrawingView::ReleaseCanvas() {
-  if (pass_) return;  // the pass still draws with it
+  // The pass, or a stoppable drawing, still draws with it.
+  if (pass_ || picture_busy_) return;
   canvas_.reset();
 }
 
@@ -200,7 +266,8 @@ void DrawingView::StartPass(int start, bool clear) {
 
 void DrawingView::RunSlice() {
   slice_scheduled_ = false;
-  if (!pass_) return;
+  // Started again when the stoppable drawing ends.
+  if (!pass_ || picture_busy_) return;
   QElapsedTimer clock;
   clock.start();
   PaintPass::State state;
@@ -252,6 +319,11 @@ void DrawingView::paintEvent(QPaintEvent*) {
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {
+  if (picture_busy_) {
+    // The picture and its canvas are in use: resized when the drawing ends.
+    resize_pending_ = true;
+    return;
+  }
   const int w = width(), h = height();
   if (w <= 0 || h <= 0) return;
   pass_.reset();
@@ -504,6 +576,24 @@ void DrawingView::DrawPaperFrame(bool erase) {
 void DrawingView::DrawOverPicture(const std::function<void(Canvas&)>& draw) {
   draw(canvas());
   ReleaseCanvas();
+  update();
+}
+
+void DrawingView::DrawOverPictureStoppable(
+    const std::function<void(Canvas&, CancelSource*)>& draw) {
+  if (picture_busy_) return;  // one at a time
+  InputStopProbe stop;
+  picture_busy_ = true;
+  draw(canvas(), &stop);
+  picture_busy_ = false;
+  ReleaseCanvas();
+  if (resize_pending_) {
+    resize_pending_ = false;
+    resizeEvent(nullptr);
+  } else if (pass_ && !slice_scheduled_) {
+    slice_scheduled_ = true;
+    QTimer::singleShot(0, this, &DrawingView::RunSlice);
+  }
   update();
 }
 
