@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/command_dispatch.h"
@@ -598,6 +599,53 @@ TEST_F(DrawingWindowsTest, ZBufferDisplayPaintsShadedFaces) {
   EXPECT_TRUE(view->display3d_services->MethodOn(view::navigation::HiddenSurfaceMethod::kZBuffer));
   Settle(view);
   EXPECT_GT(shaded_pixels(), before + 1000);
+  const int full = shaded_pixels();
+
+  // A click, Escape or Space while the renderer draws stops the repaint and
+  // is used up; a repaint asked for meanwhile waits for the renderer's end.
+  // A timer (the window system's input comes the same way) delivers each
+  // once the renderer runs (its switch is off while it draws).
+  auto while_rendering = [&](std::function<void()> act) {
+    int done = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (done == 0 && view->display3d.zbuffer == 0) {
+        ++done;
+        act();
+      }
+    });
+    timer.start();
+    view->InvalidateView();
+    Settle(view);
+    timer.stop();
+    return done;
+  };
+  const QPoint at(5, 5);
+  auto click = [&] {
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+  };
+  auto key = [&](Qt::Key k) {
+    return [view, k] {
+      QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+      QCoreApplication::sendEvent(view, &press);
+    };
+  };
+  for (const std::function<void()>& input :
+       std::vector<std::function<void()>>{click, key(Qt::Key_Escape), key(Qt::Key_Space)}) {
+    EXPECT_EQ(while_rendering(input), 1);
+    EXPECT_FALSE(view->IsPassRunning());
+    EXPECT_LT(shaded_pixels(), full / 2);
+    EXPECT_EQ(harness.app().current_command(), nullptr);
+  }
+  EXPECT_EQ(while_rendering(key(Qt::Key_A)), 1);  // used up, no stop
+  EXPECT_EQ(shaded_pixels(), full);
+  EXPECT_EQ(while_rendering([view] { view->InvalidateView(); }), 1);
+  EXPECT_FALSE(view->IsPassRunning());
+  EXPECT_EQ(shaded_pixels(), full);
+
   frame.DispatchCommand(33139);  // and off
   Settle(view);
   EXPECT_FALSE(view->display3d_services->MethodOn(view::navigation::HiddenSurfaceMethod::kZBuffer));

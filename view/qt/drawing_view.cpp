@@ -24,11 +24,6 @@
 
 namespace view {
 
-class DrawingView::StopFlag : public CancelSource {
- public:
-  bool StopRequested() override { return stop; }
-  bool stop = false;
-};
 
 namespace {
 
@@ -93,6 +88,18 @@ class InputStopProbe : public CancelSource, public QObject {
 };
 
 }  // namespace
+
+class DrawingView::StopFlag : public CancelSource {
+ public:
+  bool StopRequested() override {
+    if (!stop && probe != nullptr && probe->StopRequested()) stop = true;
+    return stop;
+  }
+  bool stop = false;
+  // Set while a 3D renderer draws the picture in one call: input is looked
+  // at during the drawing, not only between slices.
+  CancelSource* probe = nullptr;
+};
 
 DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* parent)
     : QWidget(parent), app_(app), doc_(doc), stop_(std::make_unique<StopFlag>()) {
@@ -219,6 +226,13 @@ int DrawingView::Available(const geometry::PrimitiveRecord* record) const {
 }
 
 void DrawingView::InvalidateView() {
+  if (picture_busy_) {
+    // The overlays are not reloaded under a running drawing: all of it
+    // waits until the drawing has ended (and stops a repaint's renderer).
+    invalidate_pending_ = true;
+    stop_->stop = true;
+    return;
+  }
   auto reload = [](int& setting, const std::function<void()>& run) {
     if (setting != 2) return;
     setting = 0;
@@ -232,6 +246,14 @@ void DrawingView::InvalidateView() {
 }
 
 void DrawingView::StartPass(int start, bool clear) {
+  if (picture_busy_) {
+    // What draws now is stopped; the pass starts when it has ended.
+    start_pending_ = true;
+    pending_start_ = start;
+    pending_clear_ = pending_clear_ || clear;
+    stop_->stop = true;
+    return;
+  }
   pass_.reset();
   RefreshTables();
   // The pens of drawing colours are made on first use from the drawing
@@ -274,8 +296,23 @@ void DrawingView::RunSlice() {
   // Bands paint a slice of records in about the time one thread takes for
   // its share: slices grow with the bands, so that each round of the
   // threads has enough to do.
+  // A 3D renderer draws the whole picture in one call: input is looked at
+  // while it draws, and what it would disturb waits.
+  const bool in_one_go = transform_.m_nProjection != kPlan2D &&
+                         (display3d.zbuffer || display3d.hidden_line || display3d.opengl);
+  InputStopProbe probe;
+  if (in_one_go) {
+    stop_->probe = &probe;
+    picture_busy_ = true;
+  }
   do state = pass_->Run(stop_.get(), slice_records * std::max(1, pass_->band_count()));
   while (state == PaintPass::State::kRunning && clock.elapsed() < slice_milliseconds);
+  stop_->probe = nullptr;
+  picture_busy_ = false;
+  if (in_one_go && RunDeferred()) {
+    update();
+    return;
+  }
   if (state != PaintPass::State::kRunning) EndPass();
   update();
   if (pass_ && !slice_scheduled_) {
@@ -298,6 +335,10 @@ void DrawingView::EndPass() {
 }
 
 void DrawingView::RedrawNow(int start, bool clear) {
+  if (picture_busy_) {
+    StartPass(start, clear);  // when the drawing running now has ended
+    return;
+  }
   StartPass(start, clear);
   while (pass_ && pass_->Run(stop_.get()) == PaintPass::State::kRunning) {
   }
@@ -587,14 +628,33 @@ void DrawingView::DrawOverPictureStoppable(
   draw(canvas(), &stop);
   picture_busy_ = false;
   ReleaseCanvas();
-  if (resize_pending_) {
-    resize_pending_ = false;
-    resizeEvent(nullptr);
-  } else if (pass_ && !slice_scheduled_) {
+  if (!RunDeferred() && pass_ && !slice_scheduled_) {
     slice_scheduled_ = true;
     QTimer::singleShot(0, this, &DrawingView::RunSlice);
   }
   update();
+}
+
+bool DrawingView::RunDeferred() {
+  if (resize_pending_) {
+    resize_pending_ = false;
+    invalidate_pending_ = false;
+    start_pending_ = false;
+    pending_clear_ = false;
+    resizeEvent(nullptr);  // starts the pass anew
+    return true;
+  }
+  if (std::exchange(invalidate_pending_, false)) {
+    start_pending_ = false;
+    pending_clear_ = false;
+    InvalidateView();
+    return true;
+  }
+  if (!start_pending_) return false;
+  start_pending_ = false;
+  const bool clear = std::exchange(pending_clear_, false);
+  StartPass(pending_start_, clear);
+  return true;
 }
 
 void DrawingView::DrawGrid(unsigned color) {
