@@ -24,7 +24,6 @@
 
 namespace view {
 
-
 namespace {
 
 // The stop source of a long drawing over the picture: at most every
@@ -293,9 +292,6 @@ void DrawingView::RunSlice() {
   QElapsedTimer clock;
   clock.start();
   PaintPass::State state;
-  // Bands paint a slice of records in about the time one thread takes for
-  // its share: slices grow with the bands, so that each round of the
-  // threads has enough to do.
   // A 3D renderer draws the whole picture in one call: input is looked at
   // while it draws, and what it would disturb waits.
   const bool in_one_go = transform_.m_nProjection != kPlan2D &&
@@ -305,6 +301,9 @@ void DrawingView::RunSlice() {
     stop_->probe = &probe;
     picture_busy_ = true;
   }
+  // Bands paint a slice of records in about the time one thread takes for
+  // its share: slices grow with the bands, so that each round of the
+  // threads has enough to do.
   do state = pass_->Run(stop_.get(), slice_records * std::max(1, pass_->band_count()));
   while (state == PaintPass::State::kRunning && clock.elapsed() < slice_milliseconds);
   stop_->probe = nullptr;
