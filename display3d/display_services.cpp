@@ -26,30 +26,48 @@ void DisplayServices::SetMethodOn(HiddenSurfaceMethod method, bool on) {
 }
 
 bool DisplayServices::BuildHiddenSurfaceTree() {
-  data_.ForgetCancel();
+  if (document == nullptr) return false;
+  HiddenSurfaceDataOf(*document)->ForgetCancel();
   return Build();
+}
+
+void DisplayServices::FreeHiddenSurfaceTree() {
+  if (document != nullptr) document->FreeBspTree();
+}
+
+const HiddenSurfaceData* DisplayServices::data() const {
+  return document != nullptr ? FindHiddenSurfaceData(*document) : nullptr;
 }
 
 const BspTreeNode* DisplayServices::TreeForPaint() {
   if (document == nullptr) return nullptr;
-  if (!data_.IsCurrent(*document) && !data_.CancelKept(*document)) Build();
-  return data_.IsCurrent(*document) ? data_.tree() : nullptr;
+  const std::shared_ptr<HiddenSurfaceData> data = HiddenSurfaceDataOf(*document);
+  if (data->building) return nullptr;
+  if (!data->IsCurrent(*document) && !data->CancelKept(*document)) Build();
+  return data->IsCurrent(*document) ? data->tree() : nullptr;
 }
 
 bool DisplayServices::Build() {
   if (document == nullptr) return false;
+  // Held for the build: the progress window lets events through, and the
+  // drawing's tree may be freed meanwhile.
+  const std::shared_ptr<HiddenSurfaceData> data = HiddenSurfaceDataOf(*document);
+  // One build at a time: another view's repaint during the build waits.
+  if (data->building) return false;
+  data->building = true;
   // Symbols and overlays are built into the tree as they are drawn.
   const bool expanded = !document->IsReferenceExpansionActive() &&
                         document->BeginReferenceExpansion(0, 0, 0, 0) == 1;
   int result;
   {
     std::unique_ptr<HiddenSurfaceProgress> progress = make_progress ? make_progress() : nullptr;
-    result = Build3DData(*document, data_, settings ? settings->bBspDispLine : 0, progress.get(),
+    result = Build3DData(*document, *data, settings ? settings->bBspDispLine : 0, progress.get(),
                          settings ? settings->nESCCheck : 1000);
   }
   if (expanded) document->EndReferenceExpansion(0);
   // The tree stands for the drawing as it is again after the expansion.
-  data_.Restamp(*document);
+  data->Restamp(*document);
+  data->building = false;
   return result == 0;
 }
 

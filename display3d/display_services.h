@@ -32,22 +32,24 @@ class DisplayServices : public view::navigation::Display3DServices {
   void SetMethodOn(view::navigation::HiddenSurfaceMethod method, bool on) override;
   // Switching the display on builds afresh, even after a cancelled build.
   bool BuildHiddenSurfaceTree() override;
-  void FreeHiddenSurfaceTree() override { data_.FreeBspTree(); }
+  // Frees the drawing's tree (for all its views).
+  void FreeHiddenSurfaceTree() override;
   bool Has3DDialog() const override { return false; }
   void Open3DDialog() override {}
   void Close3DDialog() override {}
   bool ConvertToPlan(std::vector<geometry::PrimitiveRecord>*) override { return false; }
 
   // The tree a repaint paints: built again when the drawing changed since;
-  // null when there is nothing to paint (no polygons, or a build the user
-  // cancelled for the drawing as it is).
+  // null when there is nothing to paint (no polygons, a build the user
+  // cancelled for the drawing as it is, or a build still running).
   const BspTreeNode* TreeForPaint();
-  const HiddenSurfaceData& data() const { return data_; }
+  // The drawing's list-priority data, which all its views share; null
+  // while it has none.
+  const HiddenSurfaceData* data() const;
 
  private:
   bool Build();
   bool zbuffer_ = false, bsp_ = false, opengl_ = false;
-  HiddenSurfaceData data_;
 };
 
 }  // namespace display3d

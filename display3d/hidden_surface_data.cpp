@@ -42,6 +42,17 @@ BspStamp StampOf(const document::COrvaneDoc& doc) {
   return {doc.undo_count(), doc.redo_count(), doc.records_stamp()};
 }
 
+std::shared_ptr<HiddenSurfaceData> HiddenSurfaceDataOf(document::COrvaneDoc& doc) {
+  // Only this library puts anything in the slot, always this type.
+  std::shared_ptr<void>& slot = doc.bsp_data();
+  if (!slot) slot = std::make_shared<HiddenSurfaceData>();
+  return std::static_pointer_cast<HiddenSurfaceData>(slot);
+}
+
+const HiddenSurfaceData* FindHiddenSurfaceData(const document::COrvaneDoc& doc) {
+  return static_cast<const HiddenSurfaceData*>(doc.bsp_data());
+}
+
 int Build3DData(document::COrvaneDoc& doc, HiddenSurfaceData& data, int include_lines,
                 HiddenSurfaceProgress* progress, int esc_check) {
   CBspPolygonList list;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "display3d/bsp_tree.h"
@@ -75,6 +76,9 @@ class HiddenSurfaceData {
     built_ = false;
     return 1;
   }
+  // A build of this data is running (it lets events through, so a repaint
+  // of another view of the drawing may ask for the tree meanwhile).
+  bool building = false;
 
  private:
   friend int Build3DData(document::COrvaneDoc&, HiddenSurfaceData&, int, HiddenSurfaceProgress*,
@@ -86,6 +90,12 @@ class HiddenSurfaceData {
   BspStamp cancelled_stamp_;
   bool fresh_ = false;  // the last build stamped (built or was cancelled)
 };
+
+// The drawing's list-priority data, shared by all its views: made on first
+// use, freed with the drawing or by its FreeBspTree.
+std::shared_ptr<HiddenSurfaceData> HiddenSurfaceDataOf(document::COrvaneDoc& doc);
+// The same, null while the drawing has none.
+const HiddenSurfaceData* FindHiddenSurfaceData(const document::COrvaneDoc& doc);
 
 // The polygons of one primitive for the list-priority display: pass 0 the
 // closed faces, pass 1 the open 3D polylines and 3D lines; package

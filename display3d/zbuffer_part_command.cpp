@@ -10,6 +10,7 @@
 #include "view/canvas.h"
 #include "view/navigation/command_input.h"
 #include "view/navigation/navigation_target.h"
+#include "view/paint_pass.h"
 
 namespace display3d {
 
@@ -95,8 +96,9 @@ int CZbufPart::DrawPart() {
   // is not drawn at all; the renderer then finds the expansion active.
   if (doc_->BeginReferenceExpansion(0, 0, 0, 0) != 1) return 1;
   view::PixelRect rect{first_pixel_.x, first_pixel_.y, second_pixel_.x, second_pixel_.y};
-  const bool drawn = nav->DrawIntoPicture([&](view::Canvas& canvas) {
-    DrawZBufferView(*doc_, nav->Transform(), canvas, *settings, nullptr, &rect);
+  const bool drawn = nav->DrawIntoPicture([&](view::Canvas& canvas, view::CancelSource* stop) {
+    DrawZBufferView(*doc_, nav->Transform(), canvas, *settings,
+                    [stop] { return stop != nullptr && stop->StopRequested(); }, &rect);
   });
   doc_->EndReferenceExpansion(0);
   return drawn ? 0 : 1;

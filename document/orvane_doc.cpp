@@ -36,6 +36,8 @@ COrvaneDoc::COrvaneDoc()
 COrvaneDoc::~COrvaneDoc() = default;
 
 int COrvaneDoc::InitDrawingData(int capacity) {
+  // A new or freshly read drawing has no tree of the old one.
+  FreeBspTree();
   current_ = CurrentAttributes();
   material_by_layer_ = 0;
   InitAttributeTables();

@@ -145,6 +145,17 @@ class COrvaneDoc {
   std::uint64_t records_stamp() const { return records_stamp_; }
   void NoteRecordsChanged() { ++records_stamp_; }
 
+  // The list-priority display's data (its BSP tree and stamp): made and
+  // read by the 3D display, held here without its type so that all views
+  // of the drawing share one tree and it goes with the drawing.
+  std::shared_ptr<void>& bsp_data() { return bsp_data_; }
+  const void* bsp_data() const { return bsp_data_.get(); }
+  // Frees the list-priority display's tree; 1.
+  int FreeBspTree() {
+    bsp_data_.reset();
+    return 1;
+  }
+
   int capacity() const { return records_.capacity(); }
   // Index of the end marker; records 0 .. used_count - 1 are in use.
   int used_count() const { return records_.count(); }
@@ -919,6 +930,7 @@ class COrvaneDoc {
   int scratch_limit_for_testing_ = 0;
   int last_scratch_records_ = 0;
   mutable std::shared_ptr<ReferenceExpansion> expansion_;
+  std::shared_ptr<void> bsp_data_;
 };
 
 // Installs the extents rule of block references (the eight corners of the

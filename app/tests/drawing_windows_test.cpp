@@ -5,6 +5,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtPrintSupport/QPrinter>
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "app/command_dispatch.h"
 #include "app/document_commands.h"
@@ -597,6 +600,53 @@ TEST_F(DrawingWindowsTest, ZBufferDisplayPaintsShadedFaces) {
   EXPECT_TRUE(view->display3d_services->MethodOn(view::navigation::HiddenSurfaceMethod::kZBuffer));
   Settle(view);
   EXPECT_GT(shaded_pixels(), before + 1000);
+  const int full = shaded_pixels();
+
+  // A click, Escape or Space while the renderer draws stops the repaint and
+  // is used up; a repaint asked for meanwhile waits for the renderer's end.
+  // A timer (the window system's input comes the same way) delivers each
+  // once the renderer runs (its switch is off while it draws).
+  auto while_rendering = [&](std::function<void()> act) {
+    int done = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (done == 0 && view->display3d.zbuffer == 0) {
+        ++done;
+        act();
+      }
+    });
+    timer.start();
+    view->InvalidateView();
+    Settle(view);
+    timer.stop();
+    return done;
+  };
+  const QPoint at(5, 5);
+  auto click = [&] {
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+  };
+  auto key = [&](Qt::Key k) {
+    return [view, k] {
+      QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+      QCoreApplication::sendEvent(view, &press);
+    };
+  };
+  for (const std::function<void()>& input :
+       std::vector<std::function<void()>>{click, key(Qt::Key_Escape), key(Qt::Key_Space)}) {
+    EXPECT_EQ(while_rendering(input), 1);
+    EXPECT_FALSE(view->IsPassRunning());
+    EXPECT_LT(shaded_pixels(), full / 2);
+    EXPECT_EQ(harness.app().current_command(), nullptr);
+  }
+  EXPECT_EQ(while_rendering(key(Qt::Key_A)), 1);  // used up, no stop
+  EXPECT_EQ(shaded_pixels(), full);
+  EXPECT_EQ(while_rendering([view] { view->InvalidateView(); }), 1);
+  EXPECT_FALSE(view->IsPassRunning());
+  EXPECT_EQ(shaded_pixels(), full);
+
   frame.DispatchCommand(33139);  // and off
   Settle(view);
   EXPECT_FALSE(view->display3d_services->MethodOn(view::navigation::HiddenSurfaceMethod::kZBuffer));
@@ -720,13 +770,13 @@ TEST_F(DrawingWindowsTest, ListPrioritySwitchBuildsTheTree) {
   frame.DispatchCommand(33073);  // list-priority display on
   Settle(view);
   EXPECT_TRUE(services->MethodOn(view::navigation::HiddenSurfaceMethod::kBsp));
-  ASSERT_NE(services->data().tree(), nullptr);
-  EXPECT_TRUE(services->data().IsCurrent(view->document()));
+  ASSERT_NE(services->data()->tree(), nullptr);
+  EXPECT_TRUE(services->data()->IsCurrent(view->document()));
   EXPECT_EQ(ShownDialog(30724), nullptr);  // the progress window is gone
 
   // Escape in the progress window while the polygons are collected: the
   // previous tree stays. Its close box cancels: no tree.
-  const display3d::BspTreeNode* tree = services->data().tree();
+  const display3d::BspTreeNode* tree = services->data()->tree();
   const double xs[] = {0, 10, 10, 0, 0}, ys[] = {0, 0, 10, 10, 0}, zs[] = {9, 9, 9, 9, 9};
   ASSERT_GE(view->document().Add3DPolyline(5, xs, ys, zs, 1), 0);
   harness.app().settings.nESCCheck = 1;
@@ -737,20 +787,65 @@ TEST_F(DrawingWindowsTest, ListPrioritySwitchBuildsTheTree) {
     }
   });
   EXPECT_TRUE(services->BuildHiddenSurfaceTree());
-  EXPECT_EQ(services->data().tree(), tree);
-  EXPECT_FALSE(services->data().IsCurrent(view->document()));
+  EXPECT_EQ(services->data()->tree(), tree);
+  EXPECT_FALSE(services->data()->IsCurrent(view->document()));
   QTimer::singleShot(0, [] {
     if (ui::DialogWidget* progress = ShownDialog(30724)) progress->close();
   });
   EXPECT_FALSE(services->BuildHiddenSurfaceTree());
-  EXPECT_EQ(services->data().tree(), nullptr);
-  EXPECT_TRUE(services->data().CancelKept(view->document()));
+  EXPECT_EQ(services->data()->tree(), nullptr);
+  EXPECT_TRUE(services->data()->CancelKept(view->document()));
   EXPECT_EQ(ShownDialog(30724), nullptr);
 
   frame.DispatchCommand(33073);  // and off
   Settle(view);
   EXPECT_FALSE(services->MethodOn(view::navigation::HiddenSurfaceMethod::kBsp));
-  EXPECT_EQ(services->data().tree(), nullptr);
+  EXPECT_EQ(services->data(), nullptr);
+}
+
+// The drawing keeps the tree: a second window on it paints the tree the
+// first built, switching off in either frees it, and closing the drawing
+// takes it along.
+TEST_F(DrawingWindowsTest, WindowsOfADrawingShareItsTree) {
+  CMainFrame frame(&harness.app());
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(WriteDrawing("shared.mpz")));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+  {
+    const double xs[] = {0, 300, 300, 0, 0}, ys[] = {-300, -300, 0, 0, -300}, zs[] = {5, 5, 5, 5, 5};
+    ASSERT_GE(view->document().Add3DPolyline(5, xs, ys, zs, 1), 0);
+  }
+  frame.DispatchCommand(57648);  // a second window
+  ASSERT_EQ(frame.mdi_area()->subWindowList().size(), 2);
+  view::DrawingView* second = ViewOf(frame.mdi_area()->subWindowList().back());
+  ASSERT_NE(second, nullptr);
+  Settle(second);
+  auto* first_services = dynamic_cast<display3d::DisplayServices*>(view->display3d_services);
+  auto* second_services = dynamic_cast<display3d::DisplayServices*>(second->display3d_services);
+  ASSERT_NE(first_services, nullptr);
+  ASSERT_NE(second_services, nullptr);
+  ASSERT_NE(first_services, second_services);
+  ASSERT_TRUE(first_services->BuildHiddenSurfaceTree());
+  const display3d::BspTreeNode* tree = first_services->TreeForPaint();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(second_services->data(), first_services->data());
+  EXPECT_EQ(second_services->TreeForPaint(), tree);  // current: no second build
+  second_services->FreeHiddenSurfaceTree();
+  EXPECT_EQ(first_services->data(), nullptr);
+
+  ASSERT_TRUE(second_services->BuildHiddenSurfaceTree());
+  std::weak_ptr<void> held = view->document().bsp_data();
+  ASSERT_FALSE(held.expired());
+  view->document().SetModifiedFlag(false);
+  frame.mdi_area()->closeAllSubWindows();
+  for (int i = 0; i < 5 && !held.expired(); ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(frame.mdi_area()->subWindowList().size(), 0);
+  EXPECT_TRUE(held.expired());
 }
 
 // ZBUFPART in a plan view: two clicks draw the face shaded inside their
@@ -802,4 +897,85 @@ TEST_F(DrawingWindowsTest, PartialZBufferPatchStaysUntilTheNextRepaint) {
   view->InvalidateView();
   Settle(view);
   EXPECT_EQ(view->backing_image(), before);
+}
+
+// ZBUFPART's drawing is stopped by a click, Escape or Space that comes while
+// it draws: the patch stays unfinished, the command ends and the input is
+// used up (the click does not become a point of anything). A key that
+// does not stop it is used up too and the patch is finished.
+TEST_F(DrawingWindowsTest, PartialZBufferStopsAtAClickEscapeOrSpace) {
+  display3d::RegisterDisplay3DCommands();
+  harness.app().CreateCommands();
+  const auto path = folder / "stop.mpz";
+  {
+    document::COrvaneDoc doc;
+    doc.InitDrawingData(100);
+    doc.current_attributes().color = 2;
+    const double xs[] = {0, 300, 300, 0, 0}, ys[] = {-300, -300, 0, 0, -300}, zs[] = {0, 0, 0, 0, 0};
+    ASSERT_GE(doc.Add3DPolyline(5, xs, ys, zs, 1), 0);
+    fileio::DrawingFileState state;
+    ASSERT_TRUE(fileio::SaveDrawing(path, &doc, &state, false));
+  }
+  CMainFrame frame(&harness.app());
+  frame.resize(800, 600);
+  frame.show();
+  ASSERT_TRUE(frame.OpenDocumentFile(path));
+  view::DrawingView* view = ViewOf(frame.mdi_area()->subWindowList().front());
+  ASSERT_NE(view, nullptr);
+  Settle(view);
+  frame.OnTimer();
+  const QImage before = view->backing_image().copy();
+  int ax, ay, bx, by;
+  view->transform().WorldToScreen(100, -100, &ax, &ay, 0);
+  view->transform().WorldToScreen(200, -200, &bx, &by, 0);
+  const QRect patch = QRect(QPoint(ax, ay), QPoint(bx, by)).normalized();
+  const int used_count = view->document().used_count();
+
+  // Runs ZBUFPART with `input` arriving during the drawing; the pixels of
+  // the patch that changed.
+  auto run = [&](QEvent* input) {
+    frame.DispatchCommand(33262);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    ClickInWidget(view, QPoint(bx, by));
+    const QPoint at(ax, ay);
+    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    QCoreApplication::processEvents();
+    // Posted now, delivered only when the drawing lets events through.
+    QCoreApplication::postEvent(view, input);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &release);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(harness.app().current_command(), nullptr);
+    EXPECT_EQ(view->document().used_count(), used_count);
+    const QImage after = view->backing_image();
+    int changed = 0;
+    for (int y = patch.top(); y <= patch.bottom(); ++y)
+      for (int x = patch.left(); x <= patch.right(); ++x) changed += after.pixel(x, y) != before.pixel(x, y);
+    view->InvalidateView();
+    Settle(view);
+    EXPECT_EQ(view->backing_image(), before);
+    return changed;
+  };
+  const int full = run(new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+  EXPECT_GT(full, patch.width() * patch.height() / 2);
+  const QPoint elsewhere(ax + 3, ay + 3);
+  const struct {
+    const char* name;
+    QEvent* input;
+  } stops[] = {
+      {"click", new QMouseEvent(QEvent::MouseButtonPress, elsewhere, view->mapToGlobal(elsewhere),
+                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier)},
+      {"Escape", new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier)},
+      {"Space", new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier)},
+  };
+  for (const auto& stop : stops) {
+    EXPECT_LT(run(stop.input), full / 2) << stop.name;
+    EXPECT_FALSE(view->IsPassRunning()) << stop.name;
+  }
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include "app/app_settings.h"
 #include "display3d/hidden_surface_progress.h"
 #include "document/orvane_doc.h"
@@ -100,7 +104,104 @@ TEST_F(ServicesTest, RepaintsRebuildOnlyAfterChanges) {
   ASSERT_NE(services.TreeForPaint(), nullptr);
   EXPECT_EQ(builds, 2);
   services.FreeHiddenSurfaceTree();
-  EXPECT_EQ(services.data().tree(), nullptr);
+  EXPECT_EQ(services.data(), nullptr);
+  EXPECT_EQ(doc.bsp_data(), nullptr);
+}
+
+// All views of a drawing share its one tree and stamp: what one built the
+// other paints without a build; freed by any of them, or by the drawing's
+// FreeBspTree, it is gone for all; the drawing takes it with it.
+TEST_F(ServicesTest, ViewsOfADrawingShareItsTree) {
+  DisplayServices other;
+  other.document = &doc;
+  other.settings = &settings;
+  int other_builds = 0;
+  other.make_progress = [&]() -> std::unique_ptr<HiddenSurfaceProgress> {
+    ++other_builds;
+    return std::make_unique<Recorder>(false);
+  };
+  ASSERT_TRUE(services.BuildHiddenSurfaceTree());
+  const BspTreeNode* tree = services.TreeForPaint();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(other.data(), services.data());
+  EXPECT_EQ(other.TreeForPaint(), tree);
+  EXPECT_EQ(other_builds, 0);
+  // A change is built once, by whichever view paints first.
+  AddFace(8);
+  const BspTreeNode* changed = other.TreeForPaint();
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(services.TreeForPaint(), changed);
+  EXPECT_EQ(other_builds, 1);
+  EXPECT_EQ(builds, 1);
+  other.FreeHiddenSurfaceTree();
+  EXPECT_EQ(services.data(), nullptr);
+  ASSERT_TRUE(services.BuildHiddenSurfaceTree());
+  EXPECT_EQ(doc.FreeBspTree(), 1);
+  EXPECT_EQ(services.data(), nullptr);
+  EXPECT_EQ(other.data(), nullptr);
+
+  // A new drawing in the document has no tree of the old one.
+  ASSERT_TRUE(services.BuildHiddenSurfaceTree());
+  ASSERT_EQ(doc.InitDrawingData(), 1);
+  EXPECT_EQ(doc.bsp_data(), nullptr);
+
+  // Closing the drawing frees it.
+  std::weak_ptr<void> held;
+  {
+    document::COrvaneDoc closing;
+    ASSERT_EQ(closing.InitDrawingData(), 1);
+    const double xs[] = {0, 1, 1, 0}, ys[] = {0, 0, 1, 1}, zs[] = {0, 0, 0, 0};
+    closing.Add3DPolyline(4, xs, ys, zs, 1);
+    DisplayServices view;
+    view.document = &closing;
+    ASSERT_TRUE(view.BuildHiddenSurfaceTree());
+    ASSERT_NE(view.data()->tree(), nullptr);
+    held = closing.bsp_data();
+    EXPECT_FALSE(held.expired());
+  }
+  EXPECT_TRUE(held.expired());
+}
+
+// A build lets events through: another view's repaint meanwhile starts no
+// second build and paints nothing; the drawing's tree freed meanwhile does
+// not pull the data from under the build.
+TEST_F(ServicesTest, RepaintsDuringABuildWait) {
+  class Pumping : public Recorder {
+   public:
+    explicit Pumping(std::function<void()> pump) : Recorder(false), pump_(std::move(pump)) {}
+    bool PumpOne() override {
+      if (pump_) std::exchange(pump_, nullptr)();
+      return false;
+    }
+
+   private:
+    std::function<void()> pump_;
+  };
+  DisplayServices other;
+  other.document = &doc;
+  other.settings = &settings;
+  int other_builds = 0;
+  other.make_progress = [&]() -> std::unique_ptr<HiddenSurfaceProgress> {
+    ++other_builds;
+    return std::make_unique<Recorder>(false);
+  };
+  bool pumped = false;
+  services.make_progress = [&]() -> std::unique_ptr<HiddenSurfaceProgress> {
+    return std::make_unique<Pumping>([&] {
+      pumped = true;
+      EXPECT_EQ(other.TreeForPaint(), nullptr);
+      EXPECT_FALSE(other.BuildHiddenSurfaceTree());
+      doc.FreeBspTree();
+    });
+  };
+  EXPECT_TRUE(services.BuildHiddenSurfaceTree());
+  EXPECT_TRUE(pumped);
+  EXPECT_EQ(other_builds, 0);
+  EXPECT_FALSE(doc.IsReferenceExpansionActive());
+  // The freed tree stays freed; the next repaint builds it again.
+  EXPECT_EQ(services.data(), nullptr);
+  EXPECT_NE(other.TreeForPaint(), nullptr);
+  EXPECT_EQ(other_builds, 1);
 }
 
 // A cancelled build paints nothing and is not started again by repaints

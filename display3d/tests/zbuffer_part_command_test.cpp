@@ -7,6 +7,7 @@
 #include "display3d/zbuffer_display.h"
 #include "document/orvane_doc.h"
 #include "view/navigation/navigation_target.h"
+#include "view/paint_pass.h"
 #include "view/recording_canvas.h"
 
 namespace display3d {
@@ -29,11 +30,18 @@ class FakePictureView : public view::navigation::NavigationTarget {
   view::ViewTransform& Transform() override { return transform; }
   view::ViewHistory& History() override { return history; }
   void InvalidateView() override {}
-  bool DrawIntoPicture(const std::function<void(view::Canvas&)>& draw) override {
+  bool DrawIntoPicture(
+      const std::function<void(view::Canvas&, view::CancelSource*)>& draw) override {
     ++draws;
-    draw(picture);
+    draw(picture, &stop);
     return true;
   }
+  // Stops the drawing at its `stop_at`th poll (never at 0).
+  class CountingStop : public view::CancelSource {
+   public:
+    bool StopRequested() override { return ++polls >= stop_at && stop_at > 0; }
+    int polls = 0, stop_at = 0;
+  } stop;
   view::ViewTransform transform;
   view::ViewHistory history;
   view::RecordingCanvas picture{{0, 0, kW, kH}};
@@ -131,6 +139,31 @@ TEST_F(ZbufPartTest, CornersInEitherOrderGiveOnePicture) {
   EXPECT_EQ(Painted(0, 22, kW, kH), 0);
   EXPECT_GT(Painted(0, 0, 9, kH), 0);  // the line's run left of the patch
   EXPECT_EQ(Painted(0, 0, 9, 14) + Painted(0, 17, 9, kH), 0);
+  EXPECT_TRUE(Records() == records);
+  EXPECT_FALSE(h.doc().IsReferenceExpansionActive());
+}
+
+// The view's stop source (a click, Escape or Space) stops the drawing: the
+// patch is left as far as it came, the command ends and the drawing is as
+// it was, with its references put back.
+TEST_F(ZbufPartTest, StopSourceStopsTheDrawing) {
+  const std::vector<geometry::PrimitiveRecord> records = Records();
+  ASSERT_TRUE(Run());
+  h.Click(10, 8);
+  h.Click(25, 20);
+  const int full = Painted(0, 0, kW, kH);
+  const int polls = nav.stop.polls;
+  ASSERT_GT(polls, 2) << "the drawing looks at its stop source as it goes";
+  nav.picture.image.Fill(Rgb(255, 255, 255));
+  nav.stop.polls = 0;
+  nav.stop.stop_at = 1;
+  ASSERT_TRUE(Run());
+  h.Click(10, 8);
+  h.Click(25, 20);
+  EXPECT_EQ(nav.draws, 2);
+  EXPECT_EQ(nav.stop.polls, 1) << "no poll after the stop";
+  EXPECT_LT(Painted(0, 0, kW, kH), full);
+  EXPECT_EQ(running(), nullptr);
   EXPECT_TRUE(Records() == records);
   EXPECT_FALSE(h.doc().IsReferenceExpansionActive());
 }

@@ -12,6 +12,7 @@
 
 namespace view {
 class Canvas;
+class CancelSource;
 }
 
 namespace view::navigation {
@@ -41,8 +42,13 @@ class NavigationTarget {
   virtual void DrawCentreMark(Canvas* canvas) {}
   // Draws into the picture the view shows; it stays until the view is drawn
   // anew from the drawing. The cross-hair and rubber band are taken off
-  // first and put back after. False when the view keeps no picture.
-  virtual bool DrawIntoPicture(const std::function<void(Canvas&)>& draw) { return false; }
+  // first and put back after. `draw` polls the stop source it gets (null
+  // when nothing can stop it): a click, Escape or Space stops the drawing
+  // and is used up, other input meanwhile is used up too. False when the
+  // view keeps no picture.
+  virtual bool DrawIntoPicture(const std::function<void(Canvas&, CancelSource*)>& draw) {
+    return false;
+  }
   // The drawing's last reference point (the last snapped point).
   virtual void SetLastReferencePoint(command::Point3d p) {}
 

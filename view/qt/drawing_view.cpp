@@ -1,5 +1,6 @@
 #include "view/qt/drawing_view.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -23,10 +24,80 @@
 
 namespace view {
 
+namespace {
+
+// The stop source of a long drawing over the picture: at most every
+// kPollMilliseconds it lets the events through that have arrived, with a
+// filter over the whole application that turns a click, Escape or Space
+// into the stop and uses up every input event and window close, so that
+// nothing the user does runs inside the drawing.
+class InputStopProbe : public CancelSource, public QObject {
+ public:
+  static constexpr int kPollMilliseconds = 40;
+
+  bool StopRequested() override {
+    if (stop_) return true;
+    if (clock_.isValid() && clock_.elapsed() < kPollMilliseconds) return false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) return false;
+    app->installEventFilter(this);
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    app->removeEventFilter(this);
+    clock_.start();
+    return stop_;
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Space) stop_ = true;
+        return true;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        stop_ = true;
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletMove:
+      case QEvent::TabletRelease:
+        return true;
+      case QEvent::Close:
+        event->ignore();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool stop_ = false;
+  QElapsedTimer clock_;
+};
+
+}  // namespace
+
 class DrawingView::StopFlag : public CancelSource {
  public:
-  bool StopRequested() override { return stop; }
+  bool StopRequested() override {
+    if (!stop && probe != nullptr && probe->StopRequested()) stop = true;
+    return stop;
+  }
   bool stop = false;
+  // Set while a 3D renderer draws the picture in one call: input is looked
+  // at during the drawing, not only between slices.
+  CancelSource* probe = nullptr;
 };
 
 DrawingView::DrawingView(COrvaneApp& app, document::COrvaneDoc& doc, QWidget* parent)
@@ -141,7 +212,8 @@ Canvas& DrawingView::canvas() {
 }
 
 void DrawingView::ReleaseCanvas() {
-  if (pass_) return;  // the pass still draws with it
+  // The pass, or a stoppable drawing, still draws with it.
+  if (pass_ || picture_busy_) return;
   canvas_.reset();
 }
 
@@ -153,6 +225,13 @@ int DrawingView::Available(const geometry::PrimitiveRecord* record) const {
 }
 
 void DrawingView::InvalidateView() {
+  if (picture_busy_) {
+    // The overlays are not reloaded under a running drawing: all of it
+    // waits until the drawing has ended (and stops a repaint's renderer).
+    invalidate_pending_ = true;
+    stop_->stop = true;
+    return;
+  }
   auto reload = [](int& setting, const std::function<void()>& run) {
     if (setting != 2) return;
     setting = 0;
@@ -166,6 +245,14 @@ void DrawingView::InvalidateView() {
 }
 
 void DrawingView::StartPass(int start, bool clear) {
+  if (picture_busy_) {
+    // What draws now is stopped; the pass starts when it has ended.
+    start_pending_ = true;
+    pending_start_ = start;
+    pending_clear_ = pending_clear_ || clear;
+    stop_->stop = true;
+    return;
+  }
   pass_.reset();
   RefreshTables();
   // The pens of drawing colours are made on first use from the drawing
@@ -200,15 +287,31 @@ void DrawingView::StartPass(int start, bool clear) {
 
 void DrawingView::RunSlice() {
   slice_scheduled_ = false;
-  if (!pass_) return;
+  // Started again when the stoppable drawing ends.
+  if (!pass_ || picture_busy_) return;
   QElapsedTimer clock;
   clock.start();
   PaintPass::State state;
+  // A 3D renderer draws the whole picture in one call: input is looked at
+  // while it draws, and what it would disturb waits.
+  const bool in_one_go = transform_.m_nProjection != kPlan2D &&
+                         (display3d.zbuffer || display3d.hidden_line || display3d.opengl);
+  InputStopProbe probe;
+  if (in_one_go) {
+    stop_->probe = &probe;
+    picture_busy_ = true;
+  }
   // Bands paint a slice of records in about the time one thread takes for
   // its share: slices grow with the bands, so that each round of the
   // threads has enough to do.
   do state = pass_->Run(stop_.get(), slice_records * std::max(1, pass_->band_count()));
   while (state == PaintPass::State::kRunning && clock.elapsed() < slice_milliseconds);
+  stop_->probe = nullptr;
+  picture_busy_ = false;
+  if (in_one_go && RunDeferred()) {
+    update();
+    return;
+  }
   if (state != PaintPass::State::kRunning) EndPass();
   update();
   if (pass_ && !slice_scheduled_) {
@@ -231,6 +334,10 @@ void DrawingView::EndPass() {
 }
 
 void DrawingView::RedrawNow(int start, bool clear) {
+  if (picture_busy_) {
+    StartPass(start, clear);  // when the drawing running now has ended
+    return;
+  }
   StartPass(start, clear);
   while (pass_ && pass_->Run(stop_.get()) == PaintPass::State::kRunning) {
   }
@@ -252,6 +359,11 @@ void DrawingView::paintEvent(QPaintEvent*) {
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {
+  if (picture_busy_) {
+    // The picture and its canvas are in use: resized when the drawing ends.
+    resize_pending_ = true;
+    return;
+  }
   const int w = width(), h = height();
   if (w <= 0 || h <= 0) return;
   pass_.reset();
@@ -505,6 +617,43 @@ void DrawingView::DrawOverPicture(const std::function<void(Canvas&)>& draw) {
   draw(canvas());
   ReleaseCanvas();
   update();
+}
+
+void DrawingView::DrawOverPictureStoppable(
+    const std::function<void(Canvas&, CancelSource*)>& draw) {
+  if (picture_busy_) return;  // one at a time
+  InputStopProbe stop;
+  picture_busy_ = true;
+  draw(canvas(), &stop);
+  picture_busy_ = false;
+  ReleaseCanvas();
+  if (!RunDeferred() && pass_ && !slice_scheduled_) {
+    slice_scheduled_ = true;
+    QTimer::singleShot(0, this, &DrawingView::RunSlice);
+  }
+  update();
+}
+
+bool DrawingView::RunDeferred() {
+  if (resize_pending_) {
+    resize_pending_ = false;
+    invalidate_pending_ = false;
+    start_pending_ = false;
+    pending_clear_ = false;
+    resizeEvent(nullptr);  // starts the pass anew
+    return true;
+  }
+  if (std::exchange(invalidate_pending_, false)) {
+    start_pending_ = false;
+    pending_clear_ = false;
+    InvalidateView();
+    return true;
+  }
+  if (!start_pending_) return false;
+  start_pending_ = false;
+  const bool clear = std::exchange(pending_clear_, false);
+  StartPass(pending_start_, clear);
+  return true;
 }
 
 void DrawingView::DrawGrid(unsigned color) {

@@ -103,6 +103,13 @@ class DrawingView : public QWidget, public document::DocumentView {
   // Draws on the picture the window shows, outside a repaint (exclusive-or
   // marks that a second drawing removes).
   void DrawOverPicture(const std::function<void(Canvas&)>& draw);
+  // The same for a long drawing that polls the stop source it gets: each
+  // poll now and then lets events through, where a click, Escape or Space
+  // sets the stop and every input event is used up, so that no command runs
+  // and no window closes meanwhile. The view's repaint waits, and so does a
+  // resize, until the drawing ends. A repaint drawn by a 3D renderer (one
+  // call for the whole picture) is stopped the same way.
+  void DrawOverPictureStoppable(const std::function<void(Canvas&, CancelSource*)>& draw);
   // The XOR feedback (cross-hair, rubber band, previews) in the backing
   // image: whoever draws it sets xor_shown. A pass that draws over the
   // image without clearing it first erases it with erase_feedback (an XOR
@@ -170,6 +177,15 @@ class DrawingView : public QWidget, public document::DocumentView {
   std::unique_ptr<PaintPass> pass_;
   std::unique_ptr<StopFlag> stop_;
   bool slice_scheduled_ = false;
+  // A stoppable drawing over the picture lets events through: the pass and
+  // the canvas wait for it (see DrawOverPictureStoppable).
+  bool picture_busy_ = false;
+  bool resize_pending_ = false;
+  bool invalidate_pending_ = false, start_pending_ = false, pending_clear_ = false;
+  int pending_start_ = 0;
+  // Runs the resize or the pass that waited for the drawing; true when the
+  // picture was started anew.
+  bool RunDeferred();
 
   friend class DrawingViewInput;
   std::unique_ptr<DrawingViewInput> input_;

@@ -45,11 +45,11 @@ struct DrawingViewNavigation::Impl : navigation::NavigationTarget, navigation::V
     if (canvas) draw(*canvas);
     else view.DrawOverPicture(draw);
   }
-  bool DrawIntoPicture(const std::function<void(Canvas&)>& draw) override {
-    view.DrawOverPicture([&](Canvas& c) {
+  bool DrawIntoPicture(const std::function<void(Canvas&, CancelSource*)>& draw) override {
+    view.DrawOverPictureStoppable([&](Canvas& c, CancelSource* stop) {
       if (view.xor_shown && view.erase_feedback) view.erase_feedback(c);
       view.xor_shown = false;
-      draw(c);
+      draw(c, stop);
     });
     if (view.restore_feedback) view.restore_feedback();
     return true;
