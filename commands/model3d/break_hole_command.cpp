@@ -7,6 +7,7 @@
 #include "command/command_view.h"
 #include "commands/draw/draw_kit.h"
 #include "commands/edit/edit_kit.h"
+#include "commands/model3d/solid_kit.h"
 #include "document/orvane_doc.h"
 #include "geometry/polygon_normals.h"
 #include "geometry/record_walk.h"
@@ -17,7 +18,6 @@ namespace commands::model3d {
 namespace {
 
 using geometry::PrimitiveRecord;
-constexpr int kKeyEscape = 27;
 
 bool IsSelected(const PrimitiveRecord& r) {
   return geometry::IsLive(r) && (r.flag() & geometry::kFlagSelected);
@@ -67,26 +67,10 @@ void CBreakHole::KeepOrContinue() {
 
 bool CBreakHole::ConfirmAndBreak() {
   document::COrvaneDoc* doc = document();
-  COrvaneApp* app = TheApp();
-  if (!doc || !app) return false;
-  const bool highlight = edit::HighLightOn();
-  // The user sees what will change.
-  if (!highlight) doc->DrawSelection(1, 1, 0, document::kR2CopyPen);
-  command::InputRequest request;
-  InitInputRequest(&request);
-  request.input_kind = command::kKindButtonOnly;
-  request.prompt = command::PromptText(kPromptConfirm);
-  ShowPrompt(request.prompt);
-  request.button = 0;
-  request.key = 0;
-  app->RunModalInput(&request);
-  if (!highlight) {
-    doc->DrawSelection(1, 0, 0, document::kR2CopyPen);
-    doc->DrawSelection(0, 1, 0, document::kR2CopyPen);
-  }
-  // The right button, Escape or a loop cut short change nothing.
-  if (request.button == 2 || request.key == kKeyEscape || app->modal_button() == -1)
-    return false;
+  if (!doc) return false;
+  // The user sees what will change; the right button, Escape or a loop cut
+  // short change nothing.
+  if (!ConfirmSelection(*this, *doc, kPromptConfirm)) return false;
   int first = 0, count = 0;
   if (doc->MoveSelectionToEnd(&first, &count) != 1) return false;
   if (KeepOnlyHoleFaces(first) == 0) return false;

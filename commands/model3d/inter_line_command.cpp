@@ -17,7 +17,6 @@ namespace {
 
 using geometry::PrimitiveRecord;
 using geometry::PrimitiveSpan;
-constexpr int kKeyEscape = 27;
 
 bool IsClosedFace(const PrimitiveRecord& r) {
   return r.type() == geometry::OBJ_3DHOLE ||
@@ -82,24 +81,8 @@ std::vector<PrimitiveSpan> CMakeInterLine::FacesOf(int index, int count) const {
 
 void CMakeInterLine::ConfirmAndRun() {
   document::COrvaneDoc* doc = document();
-  COrvaneApp* app = TheApp();
-  if (!doc || !app) return;
-  const bool highlight = edit::HighLightOn();
-  if (!highlight) doc->DrawSelection(1, 1, 0, document::kR2CopyPen);
-  command::InputRequest request;
-  InitInputRequest(&request);
-  request.input_kind = command::kKindButtonOnly;
-  request.prompt = command::PromptText(kPromptConfirm);
-  ShowPrompt(request.prompt);
-  request.button = 0;
-  request.key = 0;
-  app->RunModalInput(&request);
-  if (!highlight) {
-    doc->DrawSelection(1, 0, 0, document::kR2CopyPen);
-    doc->DrawSelection(0, 1, 0, document::kR2CopyPen);
-  }
-  const bool cancelled =
-      request.button == 2 || request.key == kKeyEscape || app->modal_button() == -1;
+  if (!doc) return;
+  const bool cancelled = !ConfirmSelection(*this, *doc, kPromptConfirm);
   int first = 0, count = 0;
   if (!cancelled && doc->MoveSelectionToEnd(&first, &count) == 1) {
     int added = 0;
@@ -112,7 +95,7 @@ void CMakeInterLine::ConfirmAndRun() {
     End();
     return;
   }
-  doc->SelectAll(0, highlight ? 1 : 0, 1);
+  doc->SelectAll(0, edit::HighLightOn() ? 1 : 0, 1);
   RequestSelection();
 }
 

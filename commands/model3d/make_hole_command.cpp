@@ -21,7 +21,6 @@ namespace {
 
 using geometry::PrimitiveRecord;
 namespace l3 = geometry::fields::line3d;
-constexpr int kKeyEscape = 27;
 
 bool IsSelected(const PrimitiveRecord& r) {
   return geometry::IsLive(r) && (r.flag() & geometry::kFlagSelected);
@@ -122,24 +121,8 @@ int CMakeHole::OnSelectionDone(int result, command::CommandView* view) {
 
 void CMakeHole::ConfirmAndRun() {
   document::COrvaneDoc* doc = document();
-  COrvaneApp* app = TheApp();
-  if (!doc || !app) return;
-  const bool highlight = edit::HighLightOn();
-  if (!highlight) doc->DrawSelection(1, 1, 0, document::kR2CopyPen);
-  command::InputRequest request;
-  InitInputRequest(&request);
-  request.input_kind = command::kKindButtonOnly;
-  request.prompt = command::PromptText(kPromptConfirm);
-  ShowPrompt(request.prompt);
-  request.button = 0;
-  request.key = 0;
-  app->RunModalInput(&request);
-  if (!highlight) {
-    doc->DrawSelection(1, 0, 0, document::kR2CopyPen);
-    doc->DrawSelection(0, 1, 0, document::kR2CopyPen);
-  }
-  const bool cancelled =
-      request.button == 2 || request.key == kKeyEscape || app->modal_button() == -1;
+  if (!doc) return;
+  const bool cancelled = !ConfirmSelection(*this, *doc, kPromptConfirm);
   if (!cancelled && !Process()) {
     EndForMemory(*this);
     return;
@@ -148,7 +131,7 @@ void CMakeHole::ConfirmAndRun() {
     End();
     return;
   }
-  doc->SelectAll(0, highlight ? 1 : 0, 1);
+  doc->SelectAll(0, edit::HighLightOn() ? 1 : 0, 1);
   RequestSelection();
 }
 

@@ -7,6 +7,7 @@
 #include "app/orvane_app.h"
 #include "command/command_view.h"
 #include "commands/draw/option_dialog.h"
+#include "commands/edit/edit_kit.h"
 #include "document/orvane_doc.h"
 #include "geometry/angles.h"
 #include "geometry/matrix.h"
@@ -137,6 +138,38 @@ bool PlaceFace(document::COrvaneDoc* doc, const GroupOptions& group, const Loop&
 }
 
 void EndForMemory(command::CCommand& command) { command.EndWithMessage(kMessageMemory); }
+
+ButtonAnswer AskButton(command::CCommand& command, int prompt) {
+  ButtonAnswer answer;
+  COrvaneApp* app = TheApp();
+  if (!app) {
+    answer.stopped = true;
+    return answer;
+  }
+  command::InputRequest request;
+  command.InitInputRequest(&request);
+  request.input_kind = command::kKindButtonOnly;
+  request.prompt = command::PromptText(prompt);
+  command.ShowPrompt(request.prompt);
+  request.button = 0;
+  request.key = 0;
+  app->RunModalInput(&request);
+  answer.button = request.button;
+  answer.key = request.key;
+  answer.stopped = app->modal_button() == -1;
+  return answer;
+}
+
+bool ConfirmSelection(command::CCommand& command, document::COrvaneDoc& doc, int prompt) {
+  const bool highlight = edit::HighLightOn();
+  if (!highlight) doc.DrawSelection(1, 1, 0, document::kR2CopyPen);
+  const ButtonAnswer answer = AskButton(command, prompt);
+  if (!highlight) {
+    doc.DrawSelection(1, 0, 0, document::kR2CopyPen);
+    doc.DrawSelection(0, 1, 0, document::kR2CopyPen);
+  }
+  return !answer.Refused();
+}
 
 // ----- Previews
 

@@ -92,6 +92,23 @@ bool PlaceFace(document::COrvaneDoc* doc, const GroupOptions& group, const Loop&
 // A placement that failed: the message, and the command ends.
 void EndForMemory(command::CCommand& command);
 
+// ----- Questions answered by a button
+// The answer to a question asked through the application's synchronous
+// input: the button (1 left, 2 right) or key, and whether the wait ended
+// without an answer (the program quits).
+struct ButtonAnswer {
+  int button = 0, key = 0;
+  bool stopped = false;
+  // The right button, Escape or an ended wait: the question is refused.
+  bool Refused() const { return button == 2 || key == command::kKeyEscape || stopped; }
+};
+// Shows `prompt` and waits for a button.
+ButtonAnswer AskButton(command::CCommand& command, int prompt);
+// The same over the drawing's selection: the selection is shown selected
+// while the question waits (unless highlighting shows it already) and drawn
+// plainly again afterwards. True unless the answer refuses.
+bool ConfirmSelection(command::CCommand& command, document::COrvaneDoc& doc, int prompt);
+
 // ----- Previews
 // 3D lines with the document's current attributes behind an end marker;
 // the request draws them as its rubber band.

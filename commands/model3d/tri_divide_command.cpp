@@ -17,7 +17,6 @@ namespace commands::model3d {
 namespace {
 
 using geometry::PrimitiveRecord;
-constexpr int kKeyEscape = 27;
 
 bool IsClosedPolygon(const PrimitiveRecord& r) {
   return r.type() == geometry::OBJ_3DPOLY && (r.bytes[17] & kClosedFace);
@@ -122,19 +121,8 @@ int CTriDivide::OnSelectionDone(int result, command::CommandView* view) {
 
 void CTriDivide::BeginStep() {
   document::COrvaneDoc* doc = document();
-  COrvaneApp* app = TheApp();
-  if (!doc || !app) return;
-  command::InputRequest request;
-  InitInputRequest(&request);
-  request.input_kind = command::kKindButtonOnly;
-  request.prompt = command::PromptText(kPromptConfirm);
-  ShowPrompt(request.prompt);
-  request.button = 0;
-  request.key = 0;
-  app->RunModalInput(&request);
-  const bool back =
-      request.button == 2 || request.key == kKeyEscape || app->modal_button() == -1;
-  if (back) {
+  if (!doc) return;
+  if (AskButton(*this, kPromptConfirm).Refused()) {
     if (edit::KeepSelOn()) {
       End();
       return;
