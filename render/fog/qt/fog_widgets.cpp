@@ -25,33 +25,11 @@ QImage PaintFogCurve(const FogCurve& curve, const FogCurveInput& input, const QF
   // The frame: white with a sunken edge in the system's 3-D colours.
   const ui::Rect& a = l.axis_rect;
   painter.fillRect(a.left, a.top, a.width(), a.height(), Qt::white);
-  const QPalette palette = QApplication::palette();
-  auto edge = [&](int inset, const QColor& top_left, const QColor& bottom_right) {
-    const int left = a.left + inset, top = a.top + inset, right = a.right - 1 - inset,
-              bottom = a.bottom - 1 - inset;
-    painter.setPen(top_left);
-    painter.drawLine(left, top, right, top);
-    painter.drawLine(left, top, left, bottom);
-    painter.setPen(bottom_right);
-    painter.drawLine(left, bottom, right, bottom);
-    painter.drawLine(right, top, right, bottom);
-  };
-  edge(0, palette.color(QPalette::Dark), palette.color(QPalette::Light));
-  edge(1, palette.color(QPalette::Shadow), palette.color(QPalette::Midlight));
+  preview::DrawSunkenBorder(painter, a.width(), a.height(), a.left, a.top);
   if (!curve.has_plot()) return image;
 
   const ui::Rect& p = l.plot_rect;
-  painter.setPen(Qt::black);
-  // The distance axis along the plot's bottom, arrow head and tick.
-  painter.drawLine(a.left, p.bottom, a.right, p.bottom);
-  painter.drawLine(a.right, p.bottom, a.right - 5, p.bottom - 2);
-  painter.drawLine(a.right, p.bottom, a.right - 5, p.bottom + 2);
-  painter.drawLine(p.right, p.bottom - 2, p.right, p.bottom + 2);
-  // The ratio axis along the plot's left.
-  painter.drawLine(p.left, a.bottom, p.left, a.top);
-  painter.drawLine(p.left, a.top, p.left - 2, a.top + 5);
-  painter.drawLine(p.left, a.top, p.left + 2, a.top + 5);
-  painter.drawLine(p.left - 2, p.top, p.left + 2, p.top);
+  preview::DrawCurveAxes(painter, a, p);
 
   // The curve, column by column, filled down to the axis.
   for (int i = curve.first_column(); i <= curve.last_column(); ++i) {

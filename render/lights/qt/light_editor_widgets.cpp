@@ -133,32 +133,13 @@ void AttenuationCurveWidget::paintEvent(QPaintEvent*) {
   const CurveLayout& l = curve.layout;
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  const QPalette palette = QApplication::palette();
-  const int w = width(), h = height();
-  auto frame = [&](int inset, const QColor& top_left, const QColor& bottom_right) {
-    painter.setPen(top_left);
-    painter.drawLine(inset, inset, w - 1 - inset, inset);
-    painter.drawLine(inset, inset, inset, h - 1 - inset);
-    painter.setPen(bottom_right);
-    painter.drawLine(inset, h - 1 - inset, w - 1 - inset, h - 1 - inset);
-    painter.drawLine(w - 1 - inset, inset, w - 1 - inset, h - 1 - inset);
-  };
-  frame(0, palette.color(QPalette::Dark), palette.color(QPalette::Light));
-  frame(1, palette.color(QPalette::Shadow), palette.color(QPalette::Midlight));
+  DrawSunkenBorder(painter, width(), height());
   if (l.plot_rect.IsEmpty()) return;
 
   const ui::Rect& a = l.axis_rect;
   const ui::Rect& p = l.plot_rect;
   const int axis_y = p.bottom, axis_x = p.left;
-  painter.setPen(Qt::black);
-  painter.drawLine(a.left, axis_y, a.right, axis_y);
-  painter.drawLine(a.right, axis_y, a.right - 5, axis_y - 2);
-  painter.drawLine(a.right, axis_y, a.right - 5, axis_y + 2);
-  painter.drawLine(p.right, axis_y - 2, p.right, axis_y + 2);
-  painter.drawLine(axis_x, a.bottom, axis_x, a.top);
-  painter.drawLine(axis_x, a.top, axis_x - 2, a.top + 5);
-  painter.drawLine(axis_x, a.top, axis_x + 2, a.top + 5);
-  painter.drawLine(axis_x - 2, p.top, axis_x + 2, p.top);
+  preview::DrawCurveAxes(painter, a, p);
 
   // The curve, column by column, filled down to the axis.
   const Attenuation k = dialog_.EditedCoefficients();
@@ -175,7 +156,7 @@ void AttenuationCurveWidget::paintEvent(QPaintEvent*) {
     painter.drawText(centre - metrics.horizontalAdvance(text) / 2, y + metrics.ascent(), text);
   };
   if (curve.readout)
-    centred(w / 2, 3,
+    centred(width() / 2, 3,
             QString::fromStdString(CurveLayout::ShortNumber(curve.readout->distance) + " , " +
                                    CurveLayout::ShortNumber(curve.readout->value)));
   right_aligned(axis_x - 1, axis_y + 1, QStringLiteral("0.0"));

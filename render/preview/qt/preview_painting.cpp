@@ -20,9 +20,9 @@ QImage PictureToImage(const ui::Picture& picture) {
   return image;
 }
 
-void DrawSunkenBorder(QPainter& painter, int width, int height) {
+void DrawSunkenBorder(QPainter& painter, int width, int height, int left, int top) {
   const QPalette palette = QApplication::palette();
-  const int l = 0, t = 0, r = width - 1, b = height - 1;
+  const int l = left, t = top, r = left + width - 1, b = top + height - 1;
   painter.setPen(palette.color(QPalette::Light));
   painter.drawLine(l, b, r, b);
   painter.drawLine(r, b, r, t);
@@ -35,6 +35,18 @@ void DrawSunkenBorder(QPainter& painter, int width, int height) {
   painter.setPen(palette.color(QPalette::Dark));
   painter.drawLine(r - 1, t, l, t);
   painter.drawLine(l, t, l, b - 1);
+}
+
+void DrawCurveAxes(QPainter& painter, const ui::Rect& a, const ui::Rect& p) {
+  painter.setPen(Qt::black);
+  painter.drawLine(a.left, p.bottom, a.right, p.bottom);
+  painter.drawLine(a.right, p.bottom, a.right - 5, p.bottom - 2);
+  painter.drawLine(a.right, p.bottom, a.right - 5, p.bottom + 2);
+  painter.drawLine(p.right, p.bottom - 2, p.right, p.bottom + 2);
+  painter.drawLine(p.left, a.bottom, p.left, a.top);
+  painter.drawLine(p.left, a.top, p.left - 2, a.top + 5);
+  painter.drawLine(p.left, a.top, p.left + 2, a.top + 5);
+  painter.drawLine(p.left - 2, p.top, p.left + 2, p.top);
 }
 
 namespace {
