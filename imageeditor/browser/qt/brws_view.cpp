@@ -6,6 +6,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QScrollBar>
 
+#include "imageeditor/dib.h"
 #include "imageeditor/processing/colour/browser_palette.h"
 #include "imageeditor/qt/trash.h"
 #include "platform/settings_store.h"
@@ -15,10 +16,6 @@ using namespace imageeditor;
 namespace {
 
 const QColor kFaceColour(192, 192, 192);
-
-std::uint32_t ReadLe32(const std::uint8_t* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // A stored thumbnail (8-bit rows, bottom-up, in the browser palette) as an
 // image; null when its header is out of range.

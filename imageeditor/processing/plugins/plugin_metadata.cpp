@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imageeditor/dib.h"
 #include "imageeditor/processing/plugins/plugin_resources.h"
 #include "platform/elf_file.h"
 
@@ -11,14 +12,10 @@ namespace imageeditor {
 namespace {
 
 std::uint16_t Le16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) |
-                                    static_cast<std::uint8_t>(b[at + 1]) << 8);
+  return ReadLe16(reinterpret_cast<const std::uint8_t*>(b.data() + at));
 }
 std::uint32_t Le32(std::string_view b, std::size_t at) {
-  return static_cast<std::uint32_t>(Le16(b, at)) | static_cast<std::uint32_t>(Le16(b, at + 2)) << 16;
-}
-std::uint64_t Le64(std::string_view b, std::size_t at) {
-  return static_cast<std::uint64_t>(Le32(b, at)) | static_cast<std::uint64_t>(Le32(b, at + 4)) << 32;
+  return ReadLe32(reinterpret_cast<const std::uint8_t*>(b.data() + at));
 }
 
 // [offset, offset + size) lies inside `total`.
