@@ -11,6 +11,7 @@
 #include "document/item_placement.h"
 #include "document/orvane_doc.h"
 #include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
 #include "view/qt/qpainter_canvas.h"
 #include "view/region_picture.h"
 #include "view/render/primitive_painter.h"
@@ -94,5 +95,5 @@ std::vector<platform::ClipboardBlock> RenderCopyPictures(view::DrawingView* show
 std::vector<platform::ClipboardBlock> RenderCopyPicturesOf(command::CommandView* input,
                                                            document::COrvaneDoc& doc,
                                                            const CopyExtents& extents) {
-  return RenderCopyPictures(DrawingViewOfInput(input), doc, extents);
+  return RenderCopyPictures(view::DrawingViewOfInput(input), doc, extents);
 }

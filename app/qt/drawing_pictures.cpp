@@ -187,14 +187,14 @@ namespace {
 class ViewRasterizer : public commands::picture::DrawingRasterizer {
  public:
   bool ClientSize(command::CommandView* input, int* width, int* height) override {
-    view::DrawingView* shown = DrawingViewOfInput(input);
+    view::DrawingView* shown = view::DrawingViewOfInput(input);
     if (shown == nullptr) return false;
     *width = shown->width(), *height = shown->height();
     return true;
   }
   bool WorldToClient(command::CommandView* input, double x, double y, int* px,
                      int* py) override {
-    view::DrawingView* shown = DrawingViewOfInput(input);
+    view::DrawingView* shown = view::DrawingViewOfInput(input);
     if (shown == nullptr) return false;
     shown->transform().WorldToScreen(x, y, px, py, 1);
     return true;
@@ -202,7 +202,7 @@ class ViewRasterizer : public commands::picture::DrawingRasterizer {
   bool RenderArea(command::CommandView* input, document::COrvaneDoc& doc, double left,
                   double top, double pixels_per_unit, int width, int height, bool black_and_white,
                   exchange::raster::CDibImage* out) override {
-    view::DrawingView* shown = DrawingViewOfInput(input);
+    view::DrawingView* shown = view::DrawingViewOfInput(input);
     if (shown == nullptr || !(pixels_per_unit > 0)) return false;
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) return false;
@@ -236,7 +236,7 @@ class ViewRasterizer : public commands::picture::DrawingRasterizer {
     return exchange::raster::CaptureImage(out, image, image.rect(), 24);
   }
   bool CaptureView(command::CommandView* input, exchange::raster::CDibImage* out) override {
-    view::DrawingView* shown = DrawingViewOfInput(input);
+    view::DrawingView* shown = view::DrawingViewOfInput(input);
     if (shown == nullptr) return false;
     return exchange::raster::CaptureImage(out, shown->backing_image(),
                                           shown->backing_image().rect(), 24);

@@ -449,10 +449,3 @@ void RemoveDrawingViews() {
   SetDrawingWidgetProbe({});
 }
 
-view::DrawingView* DrawingViewOfInput(command::CommandView* input) {
-  if (input == nullptr) return nullptr;
-  for (QWidget* widget : QApplication::allWidgets())
-    if (auto* shown = dynamic_cast<view::DrawingView*>(widget))
-      if (static_cast<command::CommandView*>(&shown->input()) == input) return shown;
-  return nullptr;
-}

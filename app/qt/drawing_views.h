@@ -20,6 +20,3 @@ void CompleteDrawingViews(QWidget* root);
 
 // Back to the placeholder windows.
 void RemoveDrawingViews();
-
-// The drawing view whose input a command talks to; null when none is.
-view::DrawingView* DrawingViewOfInput(command::CommandView* input);

@@ -7,6 +7,7 @@
 #include "commands/tablet/digitize_command.h"
 #include "commands/tablet/qt/qt_tablet.h"
 #include "view/qt/drawing_view.h"
+#include "view/qt/drawing_view_input.h"
 
 void InstallTabletServices(QWidget* main_window) {
   using namespace commands::tablet;
@@ -17,7 +18,7 @@ void InstallTabletServices(QWidget* main_window) {
     return MakeQtTabletDialog(command, main_window);
   };
   services.visible_window = [](command::CommandView* input, double window[4]) {
-    view::DrawingView* shown = DrawingViewOfInput(input);
+    view::DrawingView* shown = view::DrawingViewOfInput(input);
     if (shown == nullptr) return false;
     const view::ViewTransform& t = shown->transform();
     window[0] = t.m_WinXMin, window[1] = t.m_WinYMin;
@@ -26,7 +27,7 @@ void InstallTabletServices(QWidget* main_window) {
   };
   // Where the system allows programs to move the cursor.
   services.move_cursor = [](command::CommandView* input, command::Point2d world) {
-    view::DrawingView* shown = DrawingViewOfInput(input);
+    view::DrawingView* shown = view::DrawingViewOfInput(input);
     if (shown == nullptr) return;
     int px = 0, py = 0;
     shown->transform().WorldToScreen(world.x, world.y, &px, &py, 1);

@@ -1,7 +1,6 @@
 #include "display3d/qt/walk_through_player.h"
 
 #include <QtCore/QPointer>
-#include <QtWidgets/QApplication>
 
 #include "app/orvane_app.h"
 #include "display3d/animation_command.h"
@@ -13,24 +12,14 @@ namespace display3d {
 
 namespace {
 
-// The drawing view whose input side is `view`; null for any other view.
-view::DrawingView* DrawingViewOf(command::CommandView* input) {
-  if (!input) return nullptr;
-  for (QWidget* widget : QApplication::allWidgets()) {
-    auto* view = dynamic_cast<view::DrawingView*>(widget);
-    if (view && static_cast<command::CommandView*>(&view->input()) == input) return view;
-  }
-  return nullptr;
-}
-
 class GLWalkThroughPlayer : public WalkThroughPlayer {
  public:
   bool Play(command::CommandView* input, std::vector<CameraKey> frames,
             const AnimationOptions& options, std::function<void(int)> stopped) override {
-    view::DrawingView* view = DrawingViewOf(input);
-    if (!view || player_) return false;
+    view::DrawingView* shown = view::DrawingViewOfInput(input);
+    if (!shown || player_) return false;
     const COrvaneApp* app = TheApp();
-    auto* player = new AnimationPlayer(*view, std::move(frames), app ? &app->settings : nullptr,
+    auto* player = new AnimationPlayer(*shown, std::move(frames), app ? &app->settings : nullptr,
                                        options.materials != 0, options.wire_frame != 0);
     player_ = player;
     player->on_stopped = [this, player, stopped = std::move(stopped)](StopReason reason) {

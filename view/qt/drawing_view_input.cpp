@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QtWidgets/QApplication>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtGui/QBitmap>
@@ -588,6 +589,14 @@ void DrawingViewInput::SetWaitCursor(bool on) {
   wait_cursor_ = on;
   if (on) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   else QGuiApplication::restoreOverrideCursor();
+}
+
+DrawingView* DrawingViewOfInput(command::CommandView* input) {
+  if (input == nullptr) return nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* shown = dynamic_cast<DrawingView*>(widget))
+      if (static_cast<command::CommandView*>(&shown->input()) == input) return shown;
+  return nullptr;
 }
 
 }  // namespace view

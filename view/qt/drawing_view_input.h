@@ -161,4 +161,7 @@ class DrawingViewInput : public command::CommandView,
   bool wait_cursor_ = false;
 };
 
+// The drawing view whose input side a command talks to; null when none is.
+DrawingView* DrawingViewOfInput(command::CommandView* input);
+
 }  // namespace view
