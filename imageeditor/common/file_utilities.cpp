@@ -7,14 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/user_services.h"
 #include "ui/spin.h"
 
@@ -216,25 +217,19 @@ bool AskToReplace(const std::string& target, const std::string& question,
          platform::kIdYes;
 }
 
-fs::path TemporaryBeside(const fs::path& target) {
-  static std::atomic<unsigned> counter{0};
-  return target.parent_path() /
-         ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-          std::to_string(counter.fetch_add(1)) + ".tmp");
-}
-
-// Copies the source beside the target and renames the copy over it.
+// Copies the source into a file beside the target that replaces it only
+// when whole.
 Status CopyOver(const fs::path& source, const fs::path& target) {
-  std::error_code error;
-  const fs::path temporary = TemporaryBeside(target);
-  if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error)) {
-    fs::remove(temporary, error);
-    return kCopyFailed;
+  std::ifstream in(source, std::ios::binary);
+  platform::AtomicFileWriter writer;
+  if (!in || !writer.Open(target)) return kCopyFailed;
+  std::vector<char> chunk(1 << 20);
+  while (in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const std::streamsize got = in.gcount();
+    if (got > 0 && !writer.Write(chunk.data(), static_cast<std::size_t>(got))) return kCopyFailed;
   }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    fs::remove(temporary, error);
-    return kCopyFailed;
-  }
+  if (in.bad() || !writer.Commit()) return kCopyFailed;
   return kOk;
 }
 
